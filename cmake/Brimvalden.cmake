@@ -20,8 +20,13 @@ function(brim_module name)
 endfunction()
 
 function(brim_tests name)
+  brim_tests_in(${name} ${CMAKE_CURRENT_SOURCE_DIR} ${ARGN})
+endfunction()
+
+# The same for the .cpp files of a given folder.
+function(brim_tests_in name folder)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} testsupport GTest::gtest_main GTest::gmock)
   target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <string> <vector>)
