@@ -10,14 +10,10 @@
 
 #include "ui/forms/ScreenArea.h"
 
+#include "testsupport/QtTestApp.h"
+
 namespace {
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "ui_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
-}
+void App() { testsupport::TestApp(); }
 }  // namespace
 
 TEST(ScreenArea, MonitorAreaOfAFormOnTheScreen) {
