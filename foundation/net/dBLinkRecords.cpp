@@ -1,0 +1,560 @@
+// The link's record, attached-text, list, server-job and upgrade-file
+// requests.
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "foundation/entity/MyList.h"
+#include "foundation/lib/Clock.h"
+#include "foundation/lib/Codepage.h"
+#include "foundation/lib/MyLan.h"
+#include "foundation/lib/MyMath.h"
+#include "foundation/lib/UiBridge.h"
+#include "foundation/lib/uLogging.h"
+#include "foundation/net/dBLink.h"
+
+namespace {
+
+// The unread rest of a message body.
+std::string_view RestOf(const TFieldStream& stream) {
+  return std::string_view(reinterpret_cast<const char*>(stream.Memory()) + stream.Position(),
+                          static_cast<std::size_t>(stream.Remaining()));
+}
+
+// Whether a caller's buffer can take Size bytes.
+bool ValidBuffer(const void* buffer, std::int32_t size) {
+  return size >= 0 && (size == 0 || buffer != nullptr);
+}
+
+void ZeroFill(void* buffer, std::int32_t size) {
+  if (buffer != nullptr && size > 0) std::memset(buffer, 0, static_cast<std::size_t>(size));
+}
+
+// The total width in characters of a grid whose columns are fitted to its
+// area: the grid's pixel width over the pixel width of "abcdef12345", times
+// 10, to the nearest whole number (halves to the even neighbour).
+std::int32_t FittedTotalWidth(const TLinkView& view) {
+  const std::int32_t sample = view.LinkTextPixelWidth("abcdef12345");
+  if (sample <= 0) return 0;
+  return static_cast<std::int32_t>(
+      std::nearbyint(static_cast<double>(view.LinkPixelWidth()) / sample * 10.0));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Binding (request 2)
+
+bool TLink::BindTables(std::string& Names) {
+  TRequestStamp stamp(*this);
+  TNetStream msg(rqBindTables, true);
+  msg.WriteText(Names);
+  if (!Exchange(msg)) return false;
+  return msg.ReadText(Names);
+}
+
+// ---------------------------------------------------------------------------
+// List and view replies
+
+bool TLink::DecodeListFromStream(TFieldStream& Stream, TStrFpList& List) {
+  List.HeadLines = 0;
+  List.FootLines = 0;
+  const std::string_view body = RestOf(Stream);
+  // The header (translated) defines the columns of a list that has none,
+  // before the lines are added.
+  std::string listFlags, header;
+  if (Stream.ReadText(listFlags) && Stream.ReadText(header)) {
+    if (List.ColumnCount() == 0) List.SetHeader(LanString(CurrentLan, header));
+    TListReplyHead head;
+    List.AppendListReply(body, head);
+    List.ApplyListFlags(head.ListFlags);
+  }
+  Stream.SetPosition(Stream.Size());
+  DebugInfo("DecodeListFromStream: Decode " + IntText(List.Count()) + " lines");
+  return true;
+}
+
+bool TLink::DecodeViewFromStream(TFieldStream& Stream, TLinkView& View) {
+  TStrFpList& lines = View.LinkLines();
+  lines.HeadLines = 0;
+  lines.FootLines = 0;
+  const bool hadColumns = lines.ColumnCount() > 0;
+  const std::string_view body = RestOf(Stream);
+
+  // The header goes to the grid before the lines are added.
+  std::string listFlags, header;
+  if (Stream.ReadText(listFlags) && Stream.ReadText(header)) {
+    if (!hadColumns) View.LinkSetHeader(LanString(CurrentLan, header));
+    TListReplyHead head;
+    std::vector<std::string> alternatives;
+    lines.AppendListReply(body, head, &alternatives);
+    if (!hadColumns) {
+      for (const std::string& name : alternatives) View.LinkAddAlternativeView(name);
+    }
+    lines.ApplyListFlags(head.ListFlags);
+  }
+  Stream.SetPosition(Stream.Size());
+  DebugInfo("DecodeViewFromStream: Decode " + IntText(lines.Count()) + " lines");
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Lists and views (requests 3 and 19)
+
+bool TLink::RequestList(std::int32_t Table, std::int16_t ViewType, std::int16_t OversiktNr,
+                        std::uint32_t RecMask, std::int32_t L1, std::int32_t L2, std::int32_t L3,
+                        const std::string& AStr, TStrFpList& List, bool ShowHourglass,
+                        std::int32_t Param) {
+  TRequestStamp stamp(*this);
+  List.ClearAll();
+  TNetStream msg(rqList, true);
+  msg.Header.Table = Table;
+  msg.Header.Param = Param;
+  msg.ShowHourglass = ShowHourglass;
+  msg.WriteInt16(ViewType);
+  msg.WriteInt16(OversiktNr);
+  msg.WriteUInt32(RecMask);
+  msg.WriteInt32(L1);
+  msg.WriteInt32(L2);
+  msg.WriteInt32(L3);
+  msg.WriteText(AStr);
+  DebugTrace("Sending request for list");
+  if (!Exchange(msg)) return false;
+  return DecodeListFromStream(msg, List);
+}
+
+bool TLink::RequestView(std::int32_t Table, std::int16_t ViewType, std::int16_t OversiktNr,
+                        std::uint32_t RecMask, std::int32_t L1, std::int32_t L2, std::int32_t L3,
+                        const std::string& AStr, TLinkView& View, std::int32_t Param) {
+  TRequestStamp stamp(*this);
+  View.LinkHoldUpdates();
+  View.LinkClearLines();
+  TViewCtl& ctl = View.LinkViewCtl();
+  ctl.ViewType = ViewType;
+  ctl.OversiktNr = static_cast<std::uint16_t>(OversiktNr);
+  ctl.RecMask = RecMask;
+  ctl.L1 = L1;
+  ctl.L2 = L2;
+  ctl.L3 = L3;
+  ctl.AStr = AStr;
+
+  TNetStream msg(rqList, true);
+  msg.Header.Table = Table;
+  msg.Header.Param = Param;
+  msg.WriteInt16(ViewType);
+  msg.WriteInt16(OversiktNr);
+  msg.WriteUInt32(RecMask);
+  msg.WriteInt32(L1);
+  msg.WriteInt32(L2);
+  msg.WriteInt32(L3);
+  msg.WriteText(AStr);
+  DebugTrace("Sending request for view");
+  const bool ok = Exchange(msg);
+  if (ok) {
+    DecodeViewFromStream(msg, View);
+    TStrFpList& lines = View.LinkLines();
+    if (View.LinkFitOnFirstLoad()) {
+      lines.AutoColumnWidths(FittedTotalWidth(View));
+      View.LinkSetFitOnFirstLoad(false);
+    } else {
+      lines.AutoColumnWidths(0);
+      View.LinkFitColumnsToWidth();
+    }
+  }
+  View.LinkReleaseUpdates();
+  return ok;
+}
+
+bool TLink::RefreshViewLines(std::int32_t Table, std::int16_t OversiktNr, TLinkView& View) {
+  TRequestStamp stamp(*this);
+  TStrFpList& lines = View.LinkLines();
+  std::vector<std::int32_t> selectedRows;
+  TNetStream msg(rqRefreshViewLines, true);
+  msg.Header.Table = Table;
+  msg.WriteInt16(OversiktNr);
+  for (std::int32_t row = 0; row < lines.Count(); ++row) {
+    if (lines.IsSelected(row)) selectedRows.push_back(row);
+    const std::int32_t fp = lines.GetFp(row);
+    if (fp > 0) msg.WriteInt32(fp);
+  }
+  View.LinkHoldUpdates();
+  View.LinkClearLinesAndColumns();
+  const bool ok = Exchange(msg);
+  if (ok) {
+    DecodeViewFromStream(msg, View);
+    for (std::int32_t row : selectedRows) {
+      if (row < lines.Count()) lines.SelectLine(row);
+    }
+  }
+  View.LinkReleaseUpdates();
+  return ok;
+}
+
+// ---------------------------------------------------------------------------
+// Records (requests 4, 5, 8, 11, 53, 12, 13, 14, 15, 16, 25, 26, 46, 77)
+
+bool TLink::ReadRecord(std::int32_t Table, std::int32_t Fp, std::int16_t Mode, void* Record,
+                       std::int32_t Size) {
+  TRequestStamp stamp(*this);
+  if (!ValidBuffer(Record, Size)) return false;
+  TNetStream msg(rqReadRecord, true);
+  msg.Header.Table = Table;
+  msg.WriteInt32(Fp);
+  msg.WriteInt32(Size);
+  msg.WriteInt16(Mode);
+  if (!Exchange(msg)) {
+    ZeroFill(Record, Size);
+    return false;
+  }
+  if (msg.Header.Result <= 0 || !msg.ReadBlock(Record, Size)) {
+    ZeroFill(Record, Size);
+    return false;
+  }
+  return true;
+}
+
+bool TLink::ReadNextRecord(std::int32_t Table, std::int32_t& Pos, std::uint8_t Lock,
+                           std::int32_t Step, void* Record, std::int32_t Size) {
+  TRequestStamp stamp(*this);
+  if (!ValidBuffer(Record, Size)) return false;
+  TNetStream msg(rqReadNextRecord, true);
+  msg.Header.Table = Table;
+  msg.WriteInt32(Pos);
+  msg.WriteByte(Lock);
+  msg.WriteInt32(Step);
+  msg.WriteInt32(Size);
+  if (!Exchange(msg)) return false;
+  std::int32_t next = 0;
+  if (!msg.ReadInt32(next)) return false;
+  Pos = next;
+  return msg.ReadBlock(Record, Size);
+}
+
+bool TLink::ReadRecordXml(std::int32_t Table, std::int32_t Fp, std::string& Xml) {
+  TRequestStamp stamp(*this);
+  Xml.clear();
+  TNetStream msg(rqReadRecordXml, true);
+  msg.Header.Table = Table;
+  msg.WriteInt32(Fp);
+  if (!Exchange(msg)) return false;
+  std::int32_t count = 0;
+  if (!msg.ReadInt32(count) || count <= 0) return false;
+  return msg.ReadLongText(Xml);
+}
+
+bool TLink::WriteRecord(std::int32_t Table, void* Record, std::int32_t Size, std::uint8_t Mode,
+                        std::int32_t Kind) {
+  TRequestStamp stamp(*this);
+  if (!ValidBuffer(Record, Size)) return false;
+  TNetStream msg(rqWriteRecord, true);
+  msg.Header.Table = Table;
+  msg.WriteByte(Mode);
+  msg.WriteInt32(Kind);
+  msg.WriteBlock(Record, Size);
+  if (!Exchange(msg)) return false;
+  if (msg.Header.Result < 1) return false;
+  if (!msg.ReadBlock(Record, Size)) {
+    DebugError("TLink.WriteRecord: the stored record did not come back whole, table " +
+               IntText(Table));
+    return false;
+  }
+  return true;
+}
+
+bool TLink::SaveRecord(std::int32_t Table, void* Record, std::int32_t Size,
+                       std::int32_t OversiktNr, std::int32_t Kind, std::string& LineText) {
+  TRequestStamp stamp(*this);
+  LineText.clear();
+  if (!ValidBuffer(Record, Size)) return false;
+  TNetStream msg(rqSaveRecord, true);
+  msg.Header.Table = Table;
+  msg.WriteInt32(Kind);
+  msg.WriteInt32(OversiktNr);
+  msg.WriteBlock(Record, Size);
+  if (!Exchange(msg)) return false;
+  if (!msg.ReadBlock(Record, Size)) return false;
+  msg.ReadText(LineText);
+  return true;
+}
+
+bool TLink::GetViewHeader(std::int32_t Table, std::int16_t OversiktNr, std::string& Header) {
+  TRequestStamp stamp(*this);
+  Header.clear();
+  TNetStream msg(rqGetViewHeader, true);
+  msg.Header.Table = Table;
+  msg.WriteInt16(OversiktNr);
+  if (!Exchange(msg)) return false;
+  return msg.ReadText(Header);
+}
+
+bool TLink::GetViewLine(std::int32_t Table, std::int16_t OversiktNr, std::int32_t Fp,
+                        std::string& Line) {
+  TRequestStamp stamp(*this);
+  Line.clear();
+  TNetStream msg(rqGetViewLine, true);
+  msg.Header.Table = Table;
+  msg.WriteInt16(OversiktNr);
+  msg.WriteInt32(Fp);
+  if (!Exchange(msg)) return false;
+  return msg.ReadText(Line);
+}
+
+bool TLink::DeleteRecord(std::int32_t Table, std::int32_t Fp, std::int32_t Kind,
+                         std::uint8_t FlagA, std::uint8_t FlagB, std::uint8_t Force,
+                         const std::string& Note) {
+  if (Fp == 0) {
+    UiBridge().MessageDlg("Can not delete record at fp = 0", TMsgDlgType::Error, mbOK);
+    return false;
+  }
+  TRequestStamp stamp(*this);
+  TNetStream msg(rqDeleteRecord, true);
+  msg.Header.Table = Table;
+  msg.WriteInt32(Fp);
+  msg.WriteInt32(Kind);
+  msg.WriteByte(FlagA);
+  msg.WriteByte(FlagB);
+  msg.WriteByte(Force);
+  msg.WriteText(Note);
+  if (!Exchange(msg)) return false;
+  // A deletion the server refused (a user below the level, a record locked
+  // by another) must not look done to the caller, who would drop the line
+  // and the cached record.
+  return msg.Header.Result > 0;
+}
+
+bool TLink::UnlockRecord(std::int32_t Table, std::int32_t Fp) {
+  TRequestStamp stamp(*this);
+  TNetStream msg(rqUnlockRecord, true);
+  msg.Header.Table = Table;
+  msg.WriteInt32(Fp);
+  return Exchange(msg);
+}
+
+bool TLink::RebuildIds(std::int32_t Table, std::uint8_t All, std::int32_t NewId) {
+  TRequestStamp stamp(*this);
+  TNetStream msg(rqRebuildIds, true);
+  msg.Header.Table = Table;
+  msg.WriteByte(1);
+  msg.WriteByte(All);
+  msg.WriteInt32(NewId);
+  return Exchange(msg);
+}
+
+bool TLink::CheckDelete(std::int32_t Table, std::int32_t Fp, std::string& Message,
+                        std::uint8_t& Flag, std::uint8_t& MayDelete) {
+  TRequestStamp stamp(*this);
+  Flag = 0;
+  MayDelete = 0;
+  TNetStream msg(rqCheckDelete, true);
+  msg.Header.Table = Table;
+  msg.WriteInt32(Fp);
+  msg.WriteText("");
+  Message.clear();
+  if (!Exchange(msg)) return false;
+  return msg.ReadText(Message) && msg.ReadByte(Flag) && msg.ReadByte(MayDelete);
+}
+
+bool TLink::CleanDemoTable(std::int32_t Table) {
+  TRequestStamp stamp(*this);
+  TNetStream msg(rqCleanDemoTable, true);
+  msg.Header.Table = Table;
+  return Exchange(msg);
+}
+
+bool TLink::GetSysRecId(std::int32_t Table, std::int32_t Fp, std::int32_t& SystemId,
+                        std::int32_t& RecordId) {
+  TRequestStamp stamp(*this);
+  SystemId = -1;
+  RecordId = -1;
+  TNetStream msg(rqGetSysRecId, true);
+  msg.Header.Table = Table;
+  msg.WriteInt32(Fp);
+  if (!Exchange(msg)) return false;
+  std::int64_t both = 0;
+  if (!msg.ReadInt64(both)) return false;
+  const std::uint64_t bits = static_cast<std::uint64_t>(both);
+  SystemId = static_cast<std::int32_t>(static_cast<std::uint32_t>(bits & 0xFFFFFFFFu));
+  RecordId = static_cast<std::int32_t>(static_cast<std::uint32_t>(bits >> 32));
+  return true;
+}
+
+bool TLink::IsRecordLocked(std::int32_t Table, std::int32_t Fp) {
+  TRequestStamp stamp(*this);
+  TNetStream msg(rqIsRecordLocked, true);
+  msg.Header.Table = Table;
+  msg.Header.Compressed = 1;
+  msg.WriteInt32(Fp);
+  if (!Exchange(msg)) return false;
+  std::uint8_t locked = 0;
+  return msg.ReadByte(locked) && locked != 0;
+}
+
+// ---------------------------------------------------------------------------
+// Attached texts (requests 40, 41, 42)
+
+bool TLink::HasRecordText(std::int32_t TextKey, std::int32_t Fp, std::int32_t& TextFp) {
+  TRequestStamp stamp(*this);
+  TextFp = 0;
+  TNetStream msg(rqHasRecordText, true);
+  msg.WriteInt16(static_cast<std::int16_t>(TextKey));
+  msg.WriteInt32(Fp);
+  if (!Exchange(msg)) return false;
+  if (msg.Header.Result <= 0) return false;
+  return msg.ReadInt32(TextFp) && TextFp > 0;
+}
+
+bool TLink::WriteRecordText(void* TextHeader, const std::string& Text) {
+  TRequestStamp stamp(*this);
+  if (TextHeader == nullptr) return false;
+  TNetStream msg(rqWriteRecordText, true);
+  msg.WriteBlock(TextHeader, kRecordHeaderSize);
+  const std::string bytes = Utf8ToCp1252(Text);
+  msg.WriteBlock(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+  msg.WriteByte(0);
+  if (!Exchange(msg)) return false;
+  return msg.ReadBlock(TextHeader, kRecordHeaderSize);
+}
+
+bool TLink::ReadRecordText(std::int32_t TextKey, std::int32_t Fp, std::int16_t Mode,
+                           std::string& Buffer) {
+  TRequestStamp stamp(*this);
+  Buffer.clear();
+  TNetStream msg(rqReadRecordText, true);
+  msg.WriteInt16(static_cast<std::int16_t>(TextKey));
+  msg.WriteInt32(Fp);
+  msg.WriteInt16(Mode);
+  if (!Exchange(msg)) return false;
+  Buffer.assign(RestOf(msg));
+  msg.SetPosition(msg.Size());
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Server jobs (requests 29-32)
+
+bool TLink::StartServerJob(std::int32_t Kind, const std::string& Department,
+                           const std::string& Text1, const std::string& Text2,
+                           const std::string& Text3, const std::string& Text4,
+                           std::string& Message) {
+  TRequestStamp stamp(*this);
+  Message.clear();
+  TNetStream msg(rqStartServerJob, true);
+  msg.Header.Compressed = 1;
+  msg.WriteInt32(Kind);
+  msg.WriteText(Utf8Left(Department, kJobDepartmentLength));
+  msg.WriteText(Text1);
+  msg.WriteText(Text2);
+  msg.WriteText(Text3);
+  msg.WriteText(Text4);
+  if (!Exchange(msg)) return false;
+  msg.ReadText(Message);
+  return msg.Header.Result > 0;
+}
+
+bool TLink::GetServerJobStatus(void* Status, std::string& Message) {
+  TRequestStamp stamp(*this);
+  Message.clear();
+  if (Status == nullptr) return false;
+  TNetStream msg(rqGetServerJobStatus, true);
+  msg.Header.Compressed = 1;
+  if (!Exchange(msg)) return false;
+  if (!msg.ReadBlock(Status, kServerJobStatusSize)) return false;
+  return msg.ReadText(Message);
+}
+
+bool TLink::GetServerJobLog(std::string& Text) {
+  TRequestStamp stamp(*this);
+  Text.clear();
+  TNetStream msg(rqGetServerJobLog, true);
+  msg.Header.Compressed = 1;
+  if (!Exchange(msg)) return false;
+  return msg.ReadText(Text);
+}
+
+bool TLink::StopServerJob() {
+  TRequestStamp stamp(*this);
+  TNetStream msg(rqStopServerJob, true);
+  msg.Header.Compressed = 1;
+  if (!Exchange(msg)) return false;
+  return msg.Header.Result > 0;
+}
+
+// ---------------------------------------------------------------------------
+// Upgrade files and transfers (requests 62-66)
+
+bool TLink::GetUpgradeFileInfo(const std::string& Path, std::int64_t& Size, std::int32_t& Blocks,
+                               double& Date) {
+  TRequestStamp stamp(*this);
+  Size = 0;
+  Blocks = 0;
+  Date = 0;
+  TNetStream msg(rqGetUpgradeFileInfo, true);
+  msg.WriteText(Path);
+  if (!Exchange(msg)) return false;
+  std::int32_t size32 = 0;
+  if (!msg.ReadInt32(size32) || !msg.ReadInt32(Blocks) || !msg.ReadDouble(Date)) return false;
+  std::int64_t size64 = 0;
+  Size = msg.ReadInt64(size64) ? size64 : size32;
+  return true;
+}
+
+bool TLink::ReadUpgradeBlock(const std::string& Path, std::int32_t BlockNo, void* Buffer,
+                             std::int32_t BufferSize, std::int32_t& Length) {
+  TRequestStamp stamp(*this);
+  Length = 0;
+  if (!ValidBuffer(Buffer, BufferSize)) return false;
+  TNetStream msg(rqReadUpgradeBlock, true);
+  msg.WriteText(Path);
+  msg.WriteInt32(BlockNo);
+  if (!Exchange(msg)) return false;
+  if (!msg.ReadInt32(Length)) return false;
+  if (Length <= 0 || Length > BufferSize) return false;
+  return msg.ReadBlock(Buffer, Length);
+}
+
+std::int32_t TLink::UploadBlock(const std::string& Path, std::int32_t BlockNo, double Date,
+                                const void* Data, std::int32_t Length) {
+  TRequestStamp stamp(*this);
+  if (!ValidBuffer(Data, Length)) return 0;
+  TNetStream msg(rqUploadBlock, true);
+  msg.Header.Compressed = 1;
+  msg.WriteText(Path);
+  msg.WriteInt32(BlockNo);
+  msg.WriteDouble(Date);
+  msg.WriteInt32(Length);
+  msg.WriteBlock(Data, Length);
+  if (!Exchange(msg)) return 0;
+  return msg.Header.Result;
+}
+
+std::int32_t TLink::GetDownloadInfo(const std::string& Path, std::int64_t& Size,
+                                    std::int32_t& Blocks, double& Date) {
+  TRequestStamp stamp(*this);
+  Size = 0;
+  Blocks = 0;
+  Date = 0;
+  TNetStream msg(rqGetDownloadInfo, true);
+  msg.WriteText(Path);
+  if (!Exchange(msg)) return 0;
+  if (msg.ReadInt64(Size) && msg.ReadInt32(Blocks)) msg.ReadDouble(Date);
+  return msg.Header.Result;
+}
+
+bool TLink::DownloadBlock(const std::string& Path, std::int32_t BlockNo, void* Buffer,
+                          std::int32_t BufferSize, std::int32_t& Length, std::int32_t Count) {
+  TRequestStamp stamp(*this);
+  Length = 0;
+  if (!ValidBuffer(Buffer, BufferSize)) return false;
+  TNetStream msg(rqDownloadBlock, true);
+  msg.Header.Compressed = 1;
+  msg.WriteText(Path);
+  msg.WriteInt32(BlockNo);
+  msg.WriteInt32(Count);
+  if (!Exchange(msg)) return false;
+  if (!msg.ReadInt32(Length)) return false;
+  if (Length <= 0 || Length > BufferSize) return false;
+  return msg.ReadBlock(Buffer, Length);
+}

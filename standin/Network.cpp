@@ -1,0 +1,198 @@
+#include "standin/Network.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+int OpenListener(std::uint16_t port, std::uint16_t& bound, std::string& error) {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) {
+    error = std::string("socket: ") + std::strerror(errno);
+    return -1;
+  }
+  const int one = 1;
+  setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = htons(port);
+  if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(fd, 64) != 0) {
+    error = "port " + std::to_string(port) + ": " + std::strerror(errno);
+    close(fd);
+    return -1;
+  }
+  socklen_t len = sizeof addr;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  bound = ntohs(addr.sin_port);
+  return fd;
+}
+
+// Reads exactly Count bytes. The first byte may wait as long as the
+// connection is idle (checking Stopping every second); the rest must come
+// within the frame time-out. False when the peer closed, a read failed, the
+// time ran out or the server stops.
+bool ReadExact(int fd, char* buffer, std::size_t count, bool firstMayIdle,
+               const std::atomic<bool>& stopping, bool& idleClose) {
+  idleClose = false;
+  std::size_t got = 0;
+  auto deadline = std::chrono::steady_clock::now() +
+                  std::chrono::milliseconds(TStandInListener::kFrameTimeoutMs);
+  while (got < count) {
+    if (stopping) return false;
+    int wait = 1000;
+    if (!(firstMayIdle && got == 0)) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            deadline - std::chrono::steady_clock::now())
+                            .count();
+      if (left <= 0) return false;
+      wait = static_cast<int>(std::min<long long>(left, 1000));
+    }
+    pollfd p{fd, POLLIN, 0};
+    const int rc = poll(&p, 1, wait);
+    if (rc < 0 && errno == EINTR) continue;
+    if (rc < 0) return false;
+    if (rc == 0) continue;
+    const ssize_t n = recv(fd, buffer + got, count - got, 0);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) {
+      if (got == 0 && firstMayIdle) idleClose = true;
+      return false;
+    }
+    if (got == 0 && firstMayIdle)
+      deadline = std::chrono::steady_clock::now() +
+                 std::chrono::milliseconds(TStandInListener::kFrameTimeoutMs);
+    got += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool WriteAll(int fd, const std::string& data) {
+  std::size_t sent = 0;
+  while (sent < data.size()) {
+    pollfd p{fd, POLLOUT, 0};
+    const int rc = poll(&p, 1, TStandInListener::kFrameTimeoutMs);
+    if (rc < 0 && errno == EINTR) continue;
+    if (rc <= 0) return false;
+    const ssize_t n = send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) return false;
+    sent += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+TStandInListener::TStandInListener(TStandInServer& server) : server_(server) {
+  if (pipe2(wakeFds_, O_CLOEXEC | O_NONBLOCK) != 0) wakeFds_[0] = wakeFds_[1] = -1;
+}
+
+TStandInListener::~TStandInListener() {
+  if (listenFd_ >= 0) close(listenFd_);
+  if (fileListenFd_ >= 0) close(fileListenFd_);
+  if (wakeFds_[0] >= 0) close(wakeFds_[0]);
+  if (wakeFds_[1] >= 0) close(wakeFds_[1]);
+}
+
+bool TStandInListener::Listen(std::uint16_t port, std::uint16_t filePort, std::string& error) {
+  listenFd_ = OpenListener(port, port_, error);
+  if (listenFd_ < 0) return false;
+  fileListenFd_ = OpenListener(filePort, filePort_, error);
+  if (fileListenFd_ < 0) {
+    close(listenFd_);
+    listenFd_ = -1;
+    return false;
+  }
+  return true;
+}
+
+void TStandInListener::Stop() {
+  stopping_ = true;
+  if (wakeFds_[1] >= 0) {
+    const char c = 1;
+    [[maybe_unused]] const ssize_t n = write(wakeFds_[1], &c, 1);
+  }
+}
+
+void TStandInListener::Run() {
+  while (!stopping_) {
+    pollfd p[3] = {{listenFd_, POLLIN, 0}, {fileListenFd_, POLLIN, 0}, {wakeFds_[0], POLLIN, 0}};
+    const int rc = poll(p, 3, 1000);
+    if (rc < 0 && errno != EINTR) break;
+    if (rc <= 0) continue;
+    for (int i = 0; i < 2; ++i) {
+      if (!(p[i].revents & POLLIN)) continue;
+      sockaddr_in addr{};
+      socklen_t len = sizeof addr;
+      const int fd = accept4(p[i].fd, reinterpret_cast<sockaddr*>(&addr), &len, SOCK_CLOEXEC);
+      if (fd < 0) continue;
+      const int one = 1;
+      setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+      char ip[INET_ADDRSTRLEN] = "?";
+      inet_ntop(AF_INET, &addr.sin_addr, ip, sizeof ip);
+      const TServiceKind kind = i == 0 ? TServiceKind::Main : TServiceKind::Files;
+      {
+        std::lock_guard<std::mutex> g(mutex_);
+        connections_.insert(fd);
+        ++running_;
+      }
+      std::thread([this, fd, kind, peer = std::string(ip)] { Serve(fd, kind, peer); }).detach();
+    }
+  }
+  // End every connection and wait for their threads.
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (int fd : connections_) shutdown(fd, SHUT_RDWR);
+  done_.wait_for(lock, std::chrono::seconds(10), [this] { return running_ == 0; });
+}
+
+void TStandInListener::Serve(int fd, TServiceKind kind, std::string peer) {
+  const std::int32_t conn = server_.Connect(kind, peer);
+  const std::string who = "connection " + std::to_string(conn) + " (" + peer + ", " +
+                          (kind == TServiceKind::Main ? "main" : "file service") + ")";
+  while (!stopping_) {
+    char raw[kStreamHeaderSize];
+    bool idleClose = false;
+    if (!ReadExact(fd, raw, sizeof raw, true, stopping_, idleClose)) {
+      if (!idleClose && !stopping_) server_.Log(who + ": frame header cut off, closing");
+      break;
+    }
+    const StreamHeader h = StreamHeader::Decode(reinterpret_cast<const std::uint8_t*>(raw));
+    std::string why;
+    const std::int64_t length = RequestBodyLength(h, kMaxRequestBytes, why);
+    if (length < 0) {
+      server_.Log(who + ": malformed frame (" + why + "), closing");
+      break;
+    }
+    std::string wire(static_cast<std::size_t>(length), '\0');
+    if (length > 0 && !ReadExact(fd, wire.data(), wire.size(), false, stopping_, idleClose)) {
+      if (!stopping_) server_.Log(who + ": frame body cut off, closing");
+      break;
+    }
+    std::string body;
+    if (!DecodeRequestBody(h, wire, body, why)) {
+      server_.Log(who + ": malformed frame (" + why + "), closing");
+      break;
+    }
+    const TReply reply = server_.Handle(conn, h, body);
+    if (!WriteAll(fd, EncodeReplyFrame(h, kind, reply.Result, reply.Body))) break;
+  }
+  server_.Disconnect(conn);
+  {
+    std::lock_guard<std::mutex> g(mutex_);
+    connections_.erase(fd);
+    close(fd);
+    --running_;
+  }
+  done_.notify_all();
+}

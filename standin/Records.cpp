@@ -1,0 +1,809 @@
+// The stand-in server's record, list and text requests.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+#include "foundation/lib/Codepage.h"
+#include "foundation/lib/MyString.h"
+#include "foundation/lib/MyTime.h"
+#include "foundation/lib/SystemFormat.h"
+#include "shell/users/UserRecord.h"
+#include "standin/RecordHeader.h"
+#include "standin/Server.h"
+
+namespace {
+
+// Texts the server keeps for attached texts: 2,048 bytes after the header,
+// the last of them always the closing NUL.
+constexpr std::size_t kMaxTextBytes = 2047;
+
+template <class T>
+T ValueAt(std::string_view record, std::int32_t offset) {
+  T v{};
+  if (offset >= 0 && static_cast<std::size_t>(offset) + sizeof(T) <= record.size())
+    std::memcpy(&v, record.data() + offset, sizeof(T));
+  return v;
+}
+
+// A cell never holds the separators of the list form.
+std::string CleanCell(std::string text) {
+  for (char& c : text)
+    if (c == '\r' || c == '\n' || c == '\t' || c == '\0') c = ' ';
+  return text;
+}
+
+std::int32_t Today() { return static_cast<std::int32_t>(DayNumberToday()); }
+
+// Day numbers the date texts can show (1 January 1900 .. 31 December 9999).
+bool ShowableDay(double day) { return day >= 2 && day <= 2958465; }
+
+// The empty list of a refused list request.
+std::string EmptyList() {
+  TFieldStream out;
+  out.WriteText("00");
+  out.WriteText("");
+  return out.Bytes();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Tables, records and locks
+
+const TRegisteredTable* TStandInServer::TableOf(std::int32_t no) const {
+  auto it = tableIndex_.find(no);
+  return it == tableIndex_.end() ? nullptr : &tables_[it->second];
+}
+
+const TTableDef* TStandInServer::DefOf(const TRegisteredTable& t) const {
+  return FindCatalogTable(t.Name);
+}
+
+std::int32_t TStandInServer::LockOwner(std::int32_t table, std::int32_t fp) const {
+  auto it = locks_.find({table, fp});
+  return it == locks_.end() ? 0 : it->second;
+}
+
+bool TStandInServer::LoadRecord(const TRegisteredTable& t, std::int32_t fp, std::string& data) {
+  if (fp <= 0 || !store_.GetRecord(t.No, fp, data)) {
+    data.clear();
+    return false;
+  }
+  data.resize(static_cast<std::size_t>(t.RecordSize), '\0');
+  return true;
+}
+
+std::string TStandInServer::ForReader(const TSession& s, const TRegisteredTable& t,
+                                      std::int32_t fp, std::string data) const {
+  if (data.size() >= kRecordHeaderSize) {
+    auto flags = static_cast<std::uint8_t>(data[0]);
+    flags = static_cast<std::uint8_t>(flags & ~kFlagLocked);
+    if (fp > 0 && LockOwner(t.No, fp) == s.Id) flags |= kFlagLocked;
+    data[0] = static_cast<char>(flags);
+  }
+  if (t.Name == kUserTableName && data.size() >= UserRecordSize) {
+    // A password never leaves the server.
+    auto* pw = reinterpret_cast<ShortStr<40>*>(data.data() + offsetof(TUserRecord, Password));
+    pw->clear();
+  }
+  return data;
+}
+
+TReply TStandInServer::ReadRecord(TSession& s, const TRegisteredTable& t, TIn& in) {
+  const std::int32_t fp = in.I32();
+  const std::int32_t size = in.I32();
+  const std::int16_t mode = in.I16();
+  TReply r;
+  if (!in.ok || size != t.RecordSize || fp <= 0) {
+    if (in.ok && size != t.RecordSize)
+      Log("read of " + t.Name + " with record size " + std::to_string(size) + ", the table's is " +
+          std::to_string(t.RecordSize));
+    return r;
+  }
+  std::string data;
+  if (!LoadRecord(t, fp, data)) return r;
+  if (mode == 1 && LockOwner(t.No, fp) == 0) locks_[{t.No, fp}] = s.Id;
+  r.Result = 1;
+  r.Body = ForReader(s, t, fp, std::move(data));
+  return r;
+}
+
+TReply TStandInServer::ReadNext(TSession& s, const TRegisteredTable& t, TIn& in) {
+  const std::int32_t pos = in.I32();
+  const std::uint8_t lock = in.U8();
+  const std::int32_t step = in.I32();
+  const std::int32_t size = in.I32();
+  TReply r;
+  if (!in.ok || size != t.RecordSize) return r;
+  std::int32_t fp = 0;
+  std::string data;
+  if (!store_.NextRecord(t.No, pos, step, fp, data)) return r;
+  data.resize(static_cast<std::size_t>(t.RecordSize), '\0');
+  if (lock == 1 && LockOwner(t.No, fp) == 0) locks_[{t.No, fp}] = s.Id;
+  TFieldStream out;
+  out.WriteInt32(fp);
+  const std::string rec = ForReader(s, t, fp, std::move(data));
+  out.WriteBlock(rec.data(), static_cast<std::int64_t>(rec.size()));
+  r.Result = 1;
+  r.Body = out.Bytes();
+  return r;
+}
+
+bool TStandInServer::StoreRecord(TSession& s, const TRegisteredTable& t, std::string record,
+                                 bool keepLock, std::string& stored, std::string& why) {
+  if (record.size() != static_cast<std::size_t>(t.RecordSize)) {
+    why = "record of " + std::to_string(record.size()) + " bytes, the table's are " +
+          std::to_string(t.RecordSize);
+    return false;
+  }
+  if (t.Name == kTextTableName) {
+    why = "texts are written with the text request";
+    return false;
+  }
+  const bool isUser = t.Name == kUserTableName;
+  if (s.Setup && (!isUser || AnyUser())) {
+    why = "only the first administrator may be created";
+    return false;
+  }
+  if (!s.LoggedIn && !s.Setup) {
+    why = "not logged in";
+    return false;
+  }
+  TStandInRecordHeader h = ReadRecordHeader(record);
+  std::int32_t fp = h.RecNo;
+  if (fp < 0 || (s.Setup && fp != 0)) {
+    why = "record number " + std::to_string(fp);
+    return false;
+  }
+  std::string old;
+  const bool exists = fp > 0 && LoadRecord(t, fp, old);
+  if (fp > 0 && !exists) {
+    why = "no record " + std::to_string(fp);
+    return false;
+  }
+  const std::int32_t owner = fp > 0 ? LockOwner(t.No, fp) : 0;
+  if (owner != 0 && owner != s.Id) {
+    why = "record " + std::to_string(fp) + " is locked by connection " + std::to_string(owner);
+    return false;
+  }
+
+  // Users: levels, codes and passwords.
+  TPasswordHash newHash;
+  bool setHash = false;
+  std::int32_t userLevel = 0;
+  if (isUser) {
+    TUserRecord u;
+    std::memcpy(&u, record.data(), sizeof u);
+    userLevel = u.Level;
+    if (u.Level < UserLevelMin || u.Level > UserLevelMax) {
+      why = "user level " + std::to_string(u.Level);
+      return false;
+    }
+    const std::string code = u.Code.get();
+    if (StrIsBlank(code)) {
+      why = "user without code";
+      return false;
+    }
+    std::int32_t otherFp = 0;
+    std::string other;
+    if (FindUserByCode(code, otherFp, other) && otherFp != fp) {
+      why = "user code " + code + " is taken";
+      return false;
+    }
+    if (s.Setup) {
+      if (u.Level < UserLevelAdmin || u.Password.empty()) {
+        why = "the first user must be an administrator with a password";
+        return false;
+      }
+    } else {
+      const bool own = fp > 0 && fp == s.UserFp;
+      if (!own && s.Level < UserLevelSave) {
+        why = "user level " + std::to_string(UserLevelSave) + " needed to change users";
+        return false;
+      }
+      if (u.Level > s.Level) {
+        why = "user level above the writer's";
+        return false;
+      }
+      if (exists && !own) {
+        TUserRecord was;
+        std::memcpy(&was, old.data(), sizeof was);
+        if (was.Level > s.Level) {
+          why = "user with a level above the writer's";
+          return false;
+        }
+      }
+    }
+    if (!u.Password.empty()) {
+      if (!HashPassword(u.Password.raw(), hashIterations_, newHash)) {
+        why = "no password hash";
+        return false;
+      }
+      setHash = true;
+    }
+    u.Password.clear();
+    u.ReplyNo = 0;
+    std::memcpy(record.data(), &u, sizeof u);
+  }
+
+  const bool isNew = fp == 0;
+  if (isNew) {
+    const std::int32_t max = store_.MaxFp(t.No);
+    if (max >= std::numeric_limits<std::int32_t>::max()) {
+      why = "table is full";
+      return false;
+    }
+    fp = max + 1;
+  }
+  h.RecNo = fp;
+  h.Flags = static_cast<std::uint8_t>((h.Flags & (kFlagNew | kFlagCopy)) | kFlagActive);
+  h.ChangeDate = Today();
+  if (s.Setup) {
+    TUserRecord u;
+    std::memcpy(&u, record.data(), sizeof u);
+    h.ChangedBy.set(Utf8Left(u.Name.get(), 16));
+  } else {
+    h.ChangedBy.set(Utf8Left(s.UserName, 16));
+  }
+  if (h.RecId == 0) h.RecId = fp;
+  if (h.SysId == 0) h.SysId = systemId_;
+  WriteRecordHeader(record, h);
+
+  if (!store_.Begin()) {
+    why = "database busy: " + store_.LastError();
+    return false;
+  }
+  if (!store_.PutRecord(t.No, fp, record) || (setHash && !store_.PutPassword(fp, newHash))) {
+    why = "database: " + store_.LastError();
+    store_.Rollback();
+    return false;
+  }
+  if (!store_.Commit()) {
+    why = "database: " + store_.LastError();
+    store_.Rollback();
+    return false;
+  }
+  if (isNew) s.Created.insert({t.No, fp});
+  if (keepLock)
+    locks_[{t.No, fp}] = s.Id;
+  else if (owner == s.Id)
+    locks_.erase({t.No, fp});
+  if (isUser && !s.Setup && fp == s.UserFp) {
+    TUserRecord u;
+    std::memcpy(&u, record.data(), sizeof u);
+    s.Level = userLevel;
+    s.UserName = u.Name.get();
+    s.UserCode = u.Code.get();
+    s.Department = u.DepartmentCode.get();
+  }
+  if (isUser)
+    Log("user record " + std::to_string(fp) + " written by connection " + std::to_string(s.Id) +
+        (setHash ? " (new password)" : ""));
+  stored = std::move(record);
+  return true;
+}
+
+TReply TStandInServer::WriteRecordRequest(TSession& s, const TRegisteredTable& t, TIn& in,
+                                          bool save) {
+  TReply r;
+  std::uint8_t mode = 1;
+  std::int32_t oversiktNr = 0;
+  if (save) {
+    in.I32();  // kind
+    oversiktNr = in.I32();
+  } else {
+    mode = in.U8();
+    in.I32();  // kind
+  }
+  std::string record = in.Rest();
+  if (!in.ok) return r;
+  std::string stored, why;
+  if (!StoreRecord(s, t, std::move(record), !save && mode == 0, stored, why)) {
+    Log("write to " + t.Name + " by connection " + std::to_string(s.Id) + " refused: " + why);
+    return r;
+  }
+  const std::int32_t fp = ReadRecordHeader(stored).RecNo;
+  TFieldStream out;
+  const std::string rec = ForReader(s, t, fp, stored);
+  out.WriteBlock(rec.data(), static_cast<std::int64_t>(rec.size()));
+  if (save) {
+    const TTableDef* def = DefOf(t);
+    out.WriteText(def ? ViewLine(t, ViewOf(*def, oversiktNr), stored) : std::string());
+  }
+  r.Result = 1;
+  r.Body = out.Bytes();
+  return r;
+}
+
+TReply TStandInServer::DeleteRecord(TSession& s, const TRegisteredTable& t, TIn& in) {
+  const std::int32_t fp = in.I32();
+  const std::int32_t kind = in.I32();
+  in.U8();  // FlagA
+  const std::uint8_t flagB = in.U8();
+  in.U8();  // Force
+  const std::string note = in.Text();
+  TReply r;
+  if (!in.ok) return r;
+  std::string data;
+  if (!LoadRecord(t, fp, data)) return r;
+  TStandInRecordHeader h = ReadRecordHeader(data);
+  if (!(h.Flags & kFlagActive)) return r;
+  const std::int32_t owner = LockOwner(t.No, fp);
+  std::string why;
+  const bool ownNew = flagB == 1 && s.Created.count({t.No, fp}) > 0;
+  if (owner != 0 && owner != s.Id)
+    why = "locked by connection " + std::to_string(owner);
+  else if (s.Level < UserLevelDelete && !ownNew)
+    why = "user level " + std::to_string(UserLevelDelete) + " needed";
+  if (why.empty() && t.Name == kUserTableName) {
+    TUserRecord u;
+    std::memcpy(&u, data.data(), sizeof u);
+    if (fp == s.UserFp)
+      why = "a user cannot delete himself";
+    else if (u.Level > s.Level)
+      why = "user with a level above the deleter's";
+  }
+  if (!why.empty()) {
+    Log("delete of " + t.Name + " " + std::to_string(fp) + " by connection " +
+        std::to_string(s.Id) + " refused: " + why);
+    return r;
+  }
+  h.Flags = static_cast<std::uint8_t>(h.Flags & ~(kFlagActive | kFlagLocked));
+  h.ChangeDate = Today();
+  h.ChangedBy.set(Utf8Left(s.UserName, 16));
+  WriteRecordHeader(data, h);
+  if (!store_.Begin()) return r;
+  bool ok = store_.PutRecord(t.No, fp, data);
+  if (ok && t.Name == kUserTableName) ok = store_.DeletePassword(fp);
+  if (ok && t.Name == kTextTableName && store_.TextFp(h.LinkKey2, h.LinkKey1) == fp)
+    ok = store_.DeleteTextFp(h.LinkKey2, h.LinkKey1);
+  if (!ok || !store_.Commit()) {
+    store_.Rollback();
+    return r;
+  }
+  locks_.erase({t.No, fp});
+  s.Created.erase({t.No, fp});
+  Log(t.Name + " " + std::to_string(fp) + " deleted by " + s.UserCode + " (kind " +
+      std::to_string(kind) + (note.empty() ? "" : ", " + note) + ")");
+  r.Result = 1;
+  return r;
+}
+
+TReply TStandInServer::UnlockRecord(TSession& s, const TRegisteredTable& t, TIn& in) {
+  const std::int32_t fp = in.I32();
+  TReply r;
+  if (!in.ok) return r;
+  const std::int32_t owner = LockOwner(t.No, fp);
+  if (owner == 0) return r;
+  if (owner != s.Id) {
+    if (s.Level < UserLevelDelete) {
+      Log("unlock of " + t.Name + " " + std::to_string(fp) + " held by connection " +
+          std::to_string(owner) + " refused to connection " + std::to_string(s.Id));
+      return r;
+    }
+    Log(s.UserCode + " released the lock of connection " + std::to_string(owner) + " on " +
+        t.Name + " " + std::to_string(fp));
+  }
+  locks_.erase({t.No, fp});
+  r.Result = 1;
+  return r;
+}
+
+TReply TStandInServer::CheckDelete(TSession& s, const TRegisteredTable& t, TIn& in) {
+  const std::int32_t fp = in.I32();
+  in.Text();
+  TReply r;
+  if (!in.ok) return r;
+  std::string message;
+  std::uint8_t may = 0;
+  std::string data;
+  const std::int32_t owner = LockOwner(t.No, fp);
+  if (!LoadRecord(t, fp, data) || !(ReadRecordHeader(data).Flags & kFlagActive)) {
+    message = Lan(s, "¦Posten finnes ikke¦The record does not exist¦Posten finst ikkje¦¦");
+  } else if (owner != 0 && owner != s.Id) {
+    message = Lan(s, "¦Posten er låst av en annen bruker¦The record is locked by another "
+                     "user¦Posten er låst av ein annan brukar¦¦");
+  } else if (s.Level < UserLevelDelete && s.Created.count({t.No, fp}) == 0) {
+    message = Lan(s, "¦Du må ha nivå 5 for å slette data¦You need level 5 to delete data¦Du må "
+                     "ha nivå 5 for å sletta data¦¦");
+  } else if (t.Name == kUserTableName && fp == s.UserFp) {
+    message = Lan(s, "¦Du kan ikke slette deg selv¦You cannot delete yourself¦Du kan ikkje "
+                     "sletta deg sjølv¦¦");
+  } else {
+    may = 1;
+  }
+  TFieldStream out;
+  out.WriteText(message);
+  out.WriteByte(0);
+  out.WriteByte(may);
+  r.Result = 1;
+  r.Body = out.Bytes();
+  return r;
+}
+
+TReply TStandInServer::SysRecId(TSession&, const TRegisteredTable& t, TIn& in) {
+  const std::int32_t fp = in.I32();
+  TReply r;
+  std::string data;
+  if (!in.ok || !LoadRecord(t, fp, data)) return r;
+  const TStandInRecordHeader h = ReadRecordHeader(data);
+  TFieldStream out;
+  out.WriteInt32(h.SysId);
+  out.WriteInt32(h.RecId);
+  r.Result = 1;
+  r.Body = out.Bytes();
+  return r;
+}
+
+TReply TStandInServer::IsLocked(TSession&, const TRegisteredTable& t, TIn& in) {
+  const std::int32_t fp = in.I32();
+  TReply r;
+  if (!in.ok) return r;
+  TFieldStream out;
+  out.WriteByte(LockOwner(t.No, fp) != 0 ? 1 : 0);
+  r.Result = 1;
+  r.Body = out.Bytes();
+  return r;
+}
+
+// ---------------------------------------------------------------------------
+// Attached texts
+
+TReply TStandInServer::HasText(TSession& s, TIn& in) {
+  const std::int16_t key = in.I16();
+  const std::int32_t fp = in.I32();
+  TReply r;
+  if (!in.ok || !s.LoggedIn) return r;
+  std::int32_t textFp = key > 0 && fp > 0 ? store_.TextFp(key, fp) : 0;
+  const TRegisteredTable* tt = TableOf(TableNoOf(kTextTableName));
+  std::string data;
+  if (textFp > 0 && (!tt || !LoadRecord(*tt, textFp, data) ||
+                     !(ReadRecordHeader(data).Flags & kFlagActive)))
+    textFp = 0;
+  TFieldStream out;
+  out.WriteInt32(textFp);
+  r.Result = textFp > 0 ? 1 : 0;
+  r.Body = out.Bytes();
+  return r;
+}
+
+TReply TStandInServer::ReadText(TSession& s, TIn& in) {
+  const std::int16_t key = in.I16();
+  const std::int32_t fp = in.I32();
+  const std::int16_t mode = in.I16();
+  TReply r;
+  const TRegisteredTable* tt = TableOf(TableNoOf(kTextTableName));
+  if (!in.ok || !s.LoggedIn || !tt || key <= 0 || fp <= 0) return r;
+  const std::int32_t textFp = store_.TextFp(key, fp);
+  std::string data;
+  if (textFp > 0 && LoadRecord(*tt, textFp, data) &&
+      (ReadRecordHeader(data).Flags & kFlagActive)) {
+    if (mode == 1 && LockOwner(tt->No, textFp) == 0) locks_[{tt->No, textFp}] = s.Id;
+    r.Body = ForReader(s, *tt, textFp, std::move(data));
+  } else {
+    // No text yet: an empty text record that names its owner, for the
+    // write that creates it.
+    std::string rec(static_cast<std::size_t>(tt->RecordSize), '\0');
+    TStandInRecordHeader h = ReadRecordHeader(rec);
+    h.Flags = kFlagActive;
+    h.LinkKey1 = fp;
+    h.LinkKey2 = key;
+    WriteRecordHeader(rec, h);
+    r.Body = std::move(rec);
+  }
+  r.Result = 1;
+  return r;
+}
+
+TReply TStandInServer::WriteText(TSession& s, TIn& in) {
+  std::string block = in.Rest();
+  TReply r;
+  const TRegisteredTable* tt = TableOf(TableNoOf(kTextTableName));
+  if (!in.ok || !s.LoggedIn || !tt || block.size() < kRecordHeaderSize) return r;
+  TStandInRecordHeader h = ReadRecordHeader(block);
+  std::string text = block.substr(kRecordHeaderSize);
+  text = text.substr(0, text.find('\0'));
+  if (text.size() > kMaxTextBytes) text.resize(kMaxTextBytes);
+
+  std::int32_t ownerFp = h.LinkKey1, key = h.LinkKey2;
+  std::int32_t textFp = 0;
+  std::string old;
+  if (h.RecNo > 0) {
+    if (!LoadRecord(*tt, h.RecNo, old)) return r;
+    const TStandInRecordHeader was = ReadRecordHeader(old);
+    ownerFp = was.LinkKey1;
+    key = was.LinkKey2;
+    textFp = h.RecNo;
+  }
+  // The owner: a record of the table whose text key this is.
+  const TRegisteredTable* ownerTable = nullptr;
+  for (const auto& x : tables_)
+    if (x.TextKey > 0 && x.TextKey == key) ownerTable = &x;
+  std::string owner;
+  if (!ownerTable || !LoadRecord(*ownerTable, ownerFp, owner)) {
+    Log("text for table key " + std::to_string(key) + " record " + std::to_string(ownerFp) +
+        " refused: no such record");
+    return r;
+  }
+  if (textFp == 0) textFp = store_.TextFp(key, ownerFp);
+  if (textFp > 0 && old.empty() && !LoadRecord(*tt, textFp, old)) textFp = 0;
+  const std::int32_t lockOwner = textFp > 0 ? LockOwner(tt->No, textFp) : 0;
+  if (lockOwner != 0 && lockOwner != s.Id) {
+    Log("text " + std::to_string(textFp) + " is locked by connection " + std::to_string(lockOwner));
+    return r;
+  }
+
+  TStandInRecordHeader out = ReadRecordHeader(old);
+  if (text.empty()) {
+    // An empty text deletes the text.
+    if (textFp > 0 && (out.Flags & kFlagActive)) {
+      out.Flags = 0;
+      out.ChangeDate = Today();
+      out.ChangedBy.set(Utf8Left(s.UserName, 16));
+      WriteRecordHeader(old, out);
+      if (!store_.Begin()) return r;
+      if (!store_.PutRecord(tt->No, textFp, old) || !store_.DeleteTextFp(key, ownerFp) ||
+          !store_.Commit()) {
+        store_.Rollback();
+        return r;
+      }
+    } else {
+      out = h;
+      out.RecNo = 0;
+    }
+  } else {
+    const bool isNew = textFp == 0;
+    if (isNew) textFp = store_.MaxFp(tt->No) + 1;
+    if (isNew || old.empty()) {
+      out = TStandInRecordHeader{};
+      std::memset(&out, 0, sizeof out);
+      out.RecId = textFp;
+      out.SysId = systemId_;
+    }
+    out.Flags = kFlagActive;
+    out.UserCtl = h.UserCtl;
+    out.RecNo = textFp;
+    out.LinkKey1 = ownerFp;
+    out.LinkKey2 = key;
+    out.ChangeDate = Today();
+    out.ChangedBy.set(Utf8Left(s.UserName, 16));
+    std::string rec(static_cast<std::size_t>(tt->RecordSize), '\0');
+    WriteRecordHeader(rec, out);
+    std::memcpy(rec.data() + kRecordHeaderSize, text.data(), text.size());
+    if (!store_.Begin()) return r;
+    if (!store_.PutRecord(tt->No, textFp, rec) || !store_.SetTextFp(key, ownerFp, textFp) ||
+        !store_.Commit()) {
+      store_.Rollback();
+      return r;
+    }
+  }
+  if (textFp > 0 && lockOwner == s.Id) locks_.erase({tt->No, textFp});
+  TFieldStream reply;
+  reply.WriteBlock(&out, static_cast<std::int64_t>(sizeof out));
+  r.Result = 1;
+  r.Body = reply.Bytes();
+  return r;
+}
+
+// ---------------------------------------------------------------------------
+// Lists
+
+const TViewDef& TStandInServer::ViewOf(const TTableDef& def, std::int32_t oversiktNr) const {
+  if (oversiktNr >= 1 && static_cast<std::size_t>(oversiktNr) <= def.Views.size())
+    return def.Views[static_cast<std::size_t>(oversiktNr - 1)];
+  return def.Views.front();
+}
+
+std::string TStandInServer::ViewHeader(const TViewDef& view) const {
+  std::string header;
+  for (const auto& f : view.Fields) {
+    if (!header.empty()) header += "\r\n";
+    if (f.Source == 'X') {
+      header += "T";
+      continue;
+    }
+    char digits[8];
+    header += f.Type;
+    header += f.Format;
+    if (f.Format == 'F') {
+      std::snprintf(digits, sizeof digits, "%02d", std::clamp(f.Width, 0, 99));
+    } else {
+      std::snprintf(digits, sizeof digits, "%02d%02d", std::clamp(f.MinWidth, 0, 99),
+                    std::clamp(f.Width, 0, 99));
+    }
+    header += digits;
+    header += f.Title;
+  }
+  return header;
+}
+
+std::string TStandInServer::ViewLine(const TRegisteredTable& t, const TViewDef& view,
+                                     std::string_view record) {
+  std::string line;
+  bool first = true;
+  const std::int32_t fp = ReadRecordHeader(record).RecNo;
+  for (const auto& f : view.Fields) {
+    if (!first) line += '\r';
+    first = false;
+    std::string cell;
+    switch (f.Source) {
+      case 'S': {
+        if (f.Offset >= 0 && static_cast<std::size_t>(f.Offset) < record.size()) {
+          const std::size_t len = std::min<std::size_t>(
+              {static_cast<std::uint8_t>(record[static_cast<std::size_t>(f.Offset)]),
+               static_cast<std::size_t>(std::max(f.Bytes, 0)),
+               record.size() - static_cast<std::size_t>(f.Offset) - 1});
+          cell = Cp1252ToUtf8(record.substr(static_cast<std::size_t>(f.Offset) + 1, len));
+        }
+        break;
+      }
+      case 'Z': {
+        if (f.Offset >= 0 && static_cast<std::size_t>(f.Offset) < record.size()) {
+          std::string_view raw = record.substr(static_cast<std::size_t>(f.Offset),
+                                               static_cast<std::size_t>(std::max(f.Bytes, 0)));
+          raw = raw.substr(0, raw.find('\0'));
+          cell = Cp1252ToUtf8(raw);
+        }
+        break;
+      }
+      case 'B': cell = std::to_string(ValueAt<std::uint8_t>(record, f.Offset)); break;
+      case 'W': cell = std::to_string(ValueAt<std::int16_t>(record, f.Offset)); break;
+      case 'L': cell = std::to_string(ValueAt<std::int32_t>(record, f.Offset)); break;
+      case 'Q': cell = std::to_string(ValueAt<std::int64_t>(record, f.Offset)); break;
+      case 'N': {
+        const std::int32_t day = ValueAt<std::int32_t>(record, f.Offset);
+        if (ShowableDay(day)) cell = DateText(true, true, day);
+        break;
+      }
+      case 'T': {
+        const double dt = ValueAt<double>(record, f.Offset);
+        if (std::isfinite(dt) && ShowableDay(dt)) cell = DateTimeText(true, dt);
+        break;
+      }
+      case 'F': {
+        const double v = ValueAt<double>(record, f.Offset);
+        if (std::isfinite(v) && std::fabs(v) < 1e15) {
+          char buf[64];
+          std::snprintf(buf, sizeof buf, "%.2f", v);
+          cell = buf;
+          for (char& c : cell)
+            if (c == '.') c = SystemFormat().DecimalSeparator;
+        }
+        break;
+      }
+      case 'X': {
+        const std::int32_t textFp = t.TextKey > 0 && fp > 0 ? store_.TextFp(t.TextKey, fp) : 0;
+        cell = textFp > 0 ? "*" : " ";
+        break;
+      }
+      default: break;
+    }
+    line += CleanCell(std::move(cell));
+  }
+  return line;
+}
+
+void TStandInServer::WriteLine(TFieldStream& out, const std::string& text, std::int32_t fp) {
+  out.WriteText(text);
+  out.WriteInt32(fp);
+  out.WriteInt16(0);
+  out.WriteInt32(0);
+}
+
+TReply TStandInServer::List(TSession& s, const TRegisteredTable& t, TIn& in) {
+  const std::int16_t viewType = in.I16();
+  const std::int16_t oversiktNr = in.I16();
+  std::int32_t recMask = in.I32();
+  in.I32();  // L1
+  in.I32();  // L2
+  in.I32();  // L3
+  const std::string filter = in.Text();
+  TReply r;
+  const TTableDef* def = DefOf(t);
+  if (!in.ok || !def) {
+    r.Body = EmptyList();
+    return r;
+  }
+  (void)s;
+  if (recMask == 0) recMask = 1;
+  // The filter: every part of the text between bars must occur in the line
+  // (a search, view type 3, names its field in the first part).
+  std::vector<std::string> words;
+  {
+    std::string rest = filter;
+    bool skip = viewType == 3 && rest.find('|') != std::string::npos;
+    while (true) {
+      const std::size_t bar = rest.find('|');
+      std::string part = TrimText(rest.substr(0, bar));
+      if (!skip && !part.empty()) words.push_back(UpperText(part));
+      skip = false;
+      if (bar == std::string::npos) break;
+      rest = rest.substr(bar + 1);
+    }
+  }
+  const TViewDef& view = ViewOf(*def, oversiktNr);
+  TFieldStream out;
+  out.WriteText("00");
+  out.WriteText(ViewHeader(view));
+  if (def->Views.size() > 1)
+    for (const auto& v : def->Views) WriteLine(out, v.Name, -1);
+  std::vector<std::pair<std::int32_t, std::string>> records;
+  store_.ForEachRecord(t.No, [&](std::int32_t fp, std::string_view data) {
+    const bool active = !data.empty() && (static_cast<std::uint8_t>(data[0]) & kFlagActive);
+    if ((active && (recMask & 1)) || (!active && (recMask & 2)))
+      records.emplace_back(fp, std::string(data));
+    return true;
+  });
+  for (auto& [fp, data] : records) {
+    data.resize(static_cast<std::size_t>(t.RecordSize), '\0');
+    const std::string line = ViewLine(t, view, data);
+    if (!words.empty()) {
+      const std::string upper = UpperText(line);
+      bool all = true;
+      for (const auto& w : words)
+        if (upper.find(w) == std::string::npos) all = false;
+      if (!all) continue;
+    }
+    WriteLine(out, line, fp);
+  }
+  r.Result = 1;
+  r.Body = out.Bytes();
+  return r;
+}
+
+TReply TStandInServer::ViewHeaderRequest(TSession&, const TRegisteredTable& t, TIn& in) {
+  const std::int16_t nr = in.I16();
+  TReply r;
+  const TTableDef* def = DefOf(t);
+  if (!in.ok || !def) return r;
+  TFieldStream out;
+  out.WriteText(ViewHeader(ViewOf(*def, nr)));
+  r.Result = 1;
+  r.Body = out.Bytes();
+  return r;
+}
+
+TReply TStandInServer::ViewLineRequest(TSession&, const TRegisteredTable& t, TIn& in) {
+  const std::int16_t nr = in.I16();
+  const std::int32_t fp = in.I32();
+  TReply r;
+  const TTableDef* def = DefOf(t);
+  if (!in.ok || !def) return r;
+  std::string data;
+  TFieldStream out;
+  if (LoadRecord(t, fp, data)) {
+    out.WriteText(ViewLine(t, ViewOf(*def, nr), data));
+    r.Result = 1;
+  } else {
+    out.WriteText("");
+  }
+  r.Body = out.Bytes();
+  return r;
+}
+
+TReply TStandInServer::RefreshLines(TSession&, const TRegisteredTable& t, TIn& in) {
+  const std::int16_t nr = in.I16();
+  TReply r;
+  const TTableDef* def = DefOf(t);
+  if (!in.ok || !def) {
+    r.Body = EmptyList();
+    return r;
+  }
+  const TViewDef& view = ViewOf(*def, nr);
+  TFieldStream out;
+  out.WriteText("00");
+  out.WriteText(ViewHeader(view));
+  std::int32_t fp = 0;
+  while (in.s.ReadInt32(fp)) {
+    std::string data;
+    // Records that are gone have no line (a line with fp -1 would be taken
+    // for the name of a view).
+    if (LoadRecord(t, fp, data)) WriteLine(out, ViewLine(t, view, data), fp);
+  }
+  r.Result = 1;
+  r.Body = out.Bytes();
+  return r;
+}

@@ -1,0 +1,689 @@
+// The stand-in server: connections, sessions, login and logout, the table
+// binding and the dispatch of every request.
+
+#include "standin/Server.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
+#include "foundation/lib/Clock.h"
+#include "foundation/lib/Codepage.h"
+#include "foundation/lib/ConfigFiles.h"
+#include "foundation/lib/MyLan.h"
+#include "foundation/lib/MyMath.h"
+#include "foundation/lib/MyString.h"
+#include "foundation/lib/MyTime.h"
+#include "shell/users/UserRecord.h"
+#include "standin/Passwords.h"
+#include "standin/PathGuard.h"
+#include "standin/RecordHeader.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The settings file of the server in the data folder, with its defaults.
+constexpr const char* kSettingsFile = "StandIn.cfg";
+constexpr const char* kDatabaseFile = "StandIn.sqlite";
+
+struct TSettingDefault {
+  const char* key;
+  const char* value;
+};
+// SystemId: the system number given to records that come without one.
+// ClientVersion: the lowest client version accepted; older clients are told
+//   to upgrade ("NEWVER"); empty accepts every version.
+// NewLangPassword: the password of the client's language-change login.
+// PasswordHashIterations: PBKDF2 iterations of new password hashes.
+// SystemMessage: the text shown in the client's welcome dialog.
+const TSettingDefault kSettingDefaults[] = {
+    {"SystemId", "1"},
+    {"ClientVersion", ""},
+    {"NewLangPassword", "kvelbor71x"},
+    {"PasswordHashIterations", "600000"},
+    {"SystemMessage", ""},
+};
+
+// The folders of the file service below the data folder.
+const char* const kDataFolders[] = {"UPGRADE", "CONFIG", "REPLICATE/IN", "TMP", "UPLOADED"};
+
+// Version texts compared number by number ("3.702" < "3.710" < "4.1").
+bool VersionOlder(const std::string& have, const std::string& want) {
+  auto parts = [](const std::string& v) {
+    std::vector<long long> out;
+    long long n = 0;
+    bool any = false;
+    for (char c : v) {
+      if (c >= '0' && c <= '9') {
+        if (n < 100000000) n = n * 10 + (c - '0');
+        any = true;
+      } else if (c == '.') {
+        out.push_back(n);
+        n = 0;
+        any = false;
+      } else {
+        break;
+      }
+    }
+    if (any || !out.empty()) out.push_back(n);
+    return out;
+  };
+  const auto a = parts(have), b = parts(want);
+  for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+    const long long x = i < a.size() ? a[i] : 0, y = i < b.size() ? b[i] : 0;
+    if (x != y) return x < y;
+  }
+  return false;
+}
+
+std::string NowStamp() {
+  const std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
+  return buf;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Reading a request body
+
+std::int32_t TStandInServer::TIn::I32() {
+  std::int32_t v = 0;
+  if (ok && !s.ReadInt32(v)) ok = false;
+  return ok ? v : 0;
+}
+std::int16_t TStandInServer::TIn::I16() {
+  std::int16_t v = 0;
+  if (ok && !s.ReadInt16(v)) ok = false;
+  return ok ? v : 0;
+}
+std::uint8_t TStandInServer::TIn::U8() {
+  std::uint8_t v = 0;
+  if (ok && !s.ReadByte(v)) ok = false;
+  return ok ? v : 0;
+}
+double TStandInServer::TIn::Dbl() {
+  double v = 0;
+  if (ok && !s.ReadDouble(v)) ok = false;
+  return ok ? v : 0;
+}
+std::string TStandInServer::TIn::Text() {
+  std::string v;
+  if (ok && !s.ReadText(v)) ok = false;
+  return ok ? v : std::string();
+}
+std::string TStandInServer::TIn::TextBytes() {
+  std::string v;
+  if (ok && !s.ReadTextBytes(v)) ok = false;
+  return ok ? v : std::string();
+}
+std::string TStandInServer::TIn::Rest() {
+  if (!ok) return {};
+  const std::int64_t n = s.Remaining();
+  std::string v(static_cast<std::size_t>(n), '\0');
+  if (n > 0) s.Read(v.data(), n);
+  return v;
+}
+
+// ---------------------------------------------------------------------------
+// Life of the server
+
+TStandInServer::TStandInServer(TStandInOptions options) : options_(std::move(options)) {}
+
+TStandInServer::~TStandInServer() { Close(); }
+
+void TStandInServer::Log(const std::string& text) {
+  std::lock_guard<std::mutex> g(logMutex_);
+  if (options_.LogSink) {
+    options_.LogSink(text);
+    return;
+  }
+  std::fprintf(stderr, "%s StandInServer: %s\n", NowStamp().c_str(), text.c_str());
+  std::fflush(stderr);
+}
+
+std::string TStandInServer::Setting(const std::string& key, const std::string& def) const {
+  auto it = settings_.find(key);
+  return it == settings_.end() ? def : it->second;
+}
+
+bool TStandInServer::Open(std::string& error) {
+  std::lock_guard<std::mutex> g(mutex_);
+  if (open_) return true;
+  if (options_.DataFolder.empty()) {
+    error = "no data folder given";
+    return false;
+  }
+  std::error_code ec;
+  fs::create_directories(options_.DataFolder, ec);
+  if (!fs::is_directory(options_.DataFolder, ec)) {
+    error = "data folder " + options_.DataFolder + " cannot be used";
+    return false;
+  }
+  options_.DataFolder = fs::weakly_canonical(options_.DataFolder, ec).string();
+  for (const char* sub : kDataFolders) fs::create_directories(fs::path(options_.DataFolder) / sub, ec);
+
+  {
+    // The settings file, written with its defaults where a key is missing.
+    TIniFile ini((fs::path(options_.DataFolder) / kSettingsFile).string());
+    for (const auto& d : kSettingDefaults) {
+      std::string value;
+      if (!ini.ReadValue(d.key, value)) {
+        ini.PutStr(d.key, d.value);
+        value = d.value;
+      }
+      settings_[d.key] = TrimText(value);
+    }
+  }
+  std::int32_t n = 0;
+  systemId_ = ParseIntText(Setting("SystemId", "1"), n) && n > 0 ? n : 1;
+  hashIterations_ = options_.HashIterations > 0 ? options_.HashIterations
+                    : ParseIntText(Setting("PasswordHashIterations", ""), n) && n >= 1000
+                        ? n
+                        : kDefaultHashIterations;
+
+  if (!store_.Open((fs::path(options_.DataFolder) / kDatabaseFile).string(), error)) return false;
+
+  // The registry: every table of the catalogue, numbered in the catalogue's
+  // order when it is first made; numbers stay as they are once given.
+  tables_ = store_.LoadRegistry();
+  std::int32_t next = 1;
+  for (const auto& t : tables_) next = std::max(next, t.No + 1);
+  for (const auto& def : StandInCatalog()) {
+    bool found = false;
+    for (auto& t : tables_) {
+      if (UpperText(t.Name) != UpperText(def.Name)) continue;
+      found = true;
+      if (t.RecordSize != def.RecordSize && store_.SetRecordSize(t.No, def.RecordSize))
+        t.RecordSize = def.RecordSize;
+    }
+    if (found) continue;
+    TRegisteredTable t;
+    t.No = next++;
+    t.Name = def.Name;
+    t.RecordSize = def.RecordSize;
+    const bool isText = def.Name == kTextTableName;
+    const bool isDoc = def.Name == "DOC" || def.Name == "DOCIDX";
+    t.TextKey = isText ? 0 : t.No;
+    t.DocKey = isText || isDoc ? 0 : t.No;
+    t.BarcodeKey = isText ? 0 : t.No;
+    t.XmlName = def.Name;
+    if (!store_.AddTable(t)) {
+      error = "cannot register table " + def.Name + ": " + store_.LastError();
+      store_.Close();
+      return false;
+    }
+    tables_.push_back(t);
+  }
+  tableIndex_.clear();
+  for (std::size_t i = 0; i < tables_.size(); ++i) tableIndex_[tables_[i].No] = i;
+  open_ = true;
+  Log("data folder " + options_.DataFolder + ", " + std::to_string(tables_.size()) + " tables");
+  return true;
+}
+
+void TStandInServer::Close() {
+  std::lock_guard<std::mutex> g(mutex_);
+  store_.Close();
+  open_ = false;
+}
+
+std::int32_t TStandInServer::TableNumber(const std::string& name) const {
+  std::lock_guard<std::mutex> g(mutex_);
+  const std::string key = UpperText(name);
+  for (const auto& t : tables_)
+    if (UpperText(t.Name) == key) return t.No;
+  return 0;
+}
+
+std::int32_t TStandInServer::Connect(TServiceKind kind, const std::string& peer) {
+  std::lock_guard<std::mutex> g(mutex_);
+  TSession s;
+  s.Id = nextConnection_++;
+  s.Kind = kind;
+  s.Peer = peer;
+  sessions_[s.Id] = s;
+  return s.Id;
+}
+
+void TStandInServer::Disconnect(std::int32_t connection) {
+  std::lock_guard<std::mutex> g(mutex_);
+  auto it = sessions_.find(connection);
+  if (it == sessions_.end()) return;
+  const std::int32_t released = ReleaseLocks(connection);
+  if (released > 0)
+    Log("connection " + std::to_string(connection) + " closed, " + std::to_string(released) +
+        " locks released");
+  sessions_.erase(it);
+}
+
+std::int32_t TStandInServer::ReleaseLocks(std::int32_t connection) {
+  std::int32_t n = 0;
+  for (auto it = locks_.begin(); it != locks_.end();) {
+    if (it->second == connection) {
+      it = locks_.erase(it);
+      ++n;
+    } else {
+      ++it;
+    }
+  }
+  return n;
+}
+
+void TStandInServer::EndSession(TSession& s) {
+  ReleaseLocks(s.Id);
+  const std::int32_t id = s.Id;
+  const TServiceKind kind = s.Kind;
+  const std::string peer = s.Peer;
+  s = TSession{};
+  s.Id = id;
+  s.Kind = kind;
+  s.Peer = peer;
+}
+
+// ---------------------------------------------------------------------------
+// Texts of the replies, in the session's language
+
+std::string TStandInServer::Lan(const TSession& s, std::string_view text) const {
+  return LanString(s.Language, text);
+}
+
+std::string TStandInServer::Denied(const TSession& s, std::int32_t level) const {
+  return Lan(s, "¦Ingen tilgang: krever brukernivå " + std::to_string(level) +
+                    "¦Access denied: user level " + std::to_string(level) +
+                    " required¦Inga tilgang: krev brukarnivå " + std::to_string(level) + "¦¦");
+}
+
+std::string TStandInServer::NotLoggedIn(const TSession& s) const {
+  return Lan(s, "¦Ikke logget inn¦Not logged in¦Ikkje logga inn¦¦");
+}
+
+// ---------------------------------------------------------------------------
+// Dispatch
+
+TReply TStandInServer::Handle(std::int32_t connection, const StreamHeader& header,
+                              std::string_view body) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  TReply reply;
+  auto it = sessions_.find(connection);
+  if (it == sessions_.end() || !open_) return reply;
+  TIn in;
+  in.s.Assign(body);
+  try {
+    loginLock_ = &lock;
+    reply = Dispatch(it->second, header, in);
+  } catch (const std::exception& e) {
+    Log("request " + std::to_string(header.Command) + " of connection " +
+        std::to_string(connection) + " failed: " + e.what());
+    reply = TReply{};
+  } catch (...) {
+    Log("request " + std::to_string(header.Command) + " of connection " +
+        std::to_string(connection) + " failed");
+    reply = TReply{};
+  }
+  loginLock_ = nullptr;
+  return reply;
+}
+
+TReply TStandInServer::Dispatch(TSession& s, const StreamHeader& h, TIn& in) {
+  const std::int32_t cmd = h.Command;
+  if (s.Kind == TServiceKind::Files) {
+    switch (cmd) {
+      case rqLogin: return Login(s, in);
+      case rqLogout: return TReply{1, {}};  // the file service's ping
+      case rqKeepAlive: return TReply{1, {}};
+      case rqUploadBlock: return UploadBlock(s, in);
+      case rqFileInfo: return FileInfo(s, in);
+      case rqDownloadBlock: return DownloadBlock(s, in);
+      case rqListDirectory: return ListDirectory(s, in);
+      case rqDeleteFile: return DeleteFile(s, in);
+      case rqFileExists: return FileExists(s, in);
+      case rqRenameFile: return RenameFile(s, in);
+      default:
+        Log("file service: request " + std::to_string(cmd) + " of connection " +
+            std::to_string(s.Id) + " is not answered");
+        return TReply{};
+    }
+  }
+
+  switch (cmd) {
+    case rqLogin: return Login(s, in);
+    case rqLogout: return Logout(s);
+    case rqKeepAlive: return TReply{1, {}};
+    case rqBindTables: return BindTables(s, in);
+    case rqUpgradeInfo: return UpgradeInfo(s, in);
+    case rqUpgradeBlock: return UpgradeBlock(s, in);
+    case rqHasText: return HasText(s, in);
+    case rqWriteText: return WriteText(s, in);
+    case rqReadText: return ReadText(s, in);
+    case rqQuery: return Query(s, h, in);
+    case rqQuery2: return Query2(s, h, in);
+    case rqUploadBlock: return UploadBlock(s, in);
+    case rqFileInfo: return FileInfo(s, in);
+    case rqDownloadBlock: return DownloadBlock(s, in);
+    default: break;
+  }
+
+  // Table requests.
+  switch (cmd) {
+    case rqList: case rqRefreshLines: case rqViewHeader: case rqViewLine:
+    case rqReadRecord: case rqReadNext: case rqWriteRecord: case rqSaveRecord:
+    case rqDeleteRecord: case rqUnlockRecord: case rqCheckDelete: case rqSysRecId:
+    case rqIsLocked: break;
+    default:
+      Log("request " + std::to_string(cmd) + " of connection " + std::to_string(s.Id) +
+          " is not answered by this server");
+      return TReply{};
+  }
+  const TRegisteredTable* t = TableOf(h.Table);
+  const bool setupWrite = s.Setup && t && t->Name == kUserTableName &&
+                          (cmd == rqWriteRecord || cmd == rqSaveRecord);
+  if (!t || (!s.LoggedIn && !setupWrite)) {
+    TReply r;
+    if (cmd == rqList || cmd == rqRefreshLines) {
+      // A refused list still has the list form: no head or foot lines, no
+      // columns, no lines.
+      TFieldStream out;
+      out.WriteText("00");
+      out.WriteText("");
+      r.Body = out.Bytes();
+    }
+    if (!t)
+      Log("request " + std::to_string(cmd) + " for unknown table " + std::to_string(h.Table));
+    return r;
+  }
+  switch (cmd) {
+    case rqList: return List(s, *t, in);
+    case rqRefreshLines: return RefreshLines(s, *t, in);
+    case rqViewHeader: return ViewHeaderRequest(s, *t, in);
+    case rqViewLine: return ViewLineRequest(s, *t, in);
+    case rqReadRecord: return ReadRecord(s, *t, in);
+    case rqReadNext: return ReadNext(s, *t, in);
+    case rqWriteRecord: return WriteRecordRequest(s, *t, in, false);
+    case rqSaveRecord: return WriteRecordRequest(s, *t, in, true);
+    case rqDeleteRecord: return DeleteRecord(s, *t, in);
+    case rqUnlockRecord: return UnlockRecord(s, *t, in);
+    case rqCheckDelete: return CheckDelete(s, *t, in);
+    case rqSysRecId: return SysRecId(s, *t, in);
+    case rqIsLocked: return IsLocked(s, *t, in);
+    default: return TReply{};
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Users and login
+
+bool TStandInServer::AnyUser() {
+  const TRegisteredTable* t = nullptr;
+  for (const auto& x : tables_)
+    if (x.Name == kUserTableName) t = &x;
+  if (!t) return false;
+  bool any = false;
+  store_.ForEachRecord(t->No, [&](std::int32_t, std::string_view data) {
+    if (!data.empty() && (static_cast<std::uint8_t>(data[0]) & kFlagActive)) any = true;
+    return !any;
+  });
+  return any;
+}
+
+bool TStandInServer::FindUserByCode(const std::string& code, std::int32_t& fp,
+                                    std::string& record) {
+  fp = 0;
+  record.clear();
+  const TRegisteredTable* t = nullptr;
+  for (const auto& x : tables_)
+    if (x.Name == kUserTableName) t = &x;
+  if (!t || StrIsBlank(code)) return false;
+  const std::string key = UpperText(code);
+  store_.ForEachRecord(t->No, [&](std::int32_t f, std::string_view data) {
+    if (data.size() < UserRecordSize || !(static_cast<std::uint8_t>(data[0]) & kFlagActive))
+      return true;
+    TUserRecord u;
+    std::memcpy(&u, data.data(), sizeof u);
+    if (UpperText(u.Code.get()) != key) return true;
+    fp = f;
+    record.assign(data.substr(0, UserRecordSize));
+    return false;
+  });
+  return fp > 0;
+}
+
+void TStandInServer::LoginReplyBody(TReply& r, const TSession& s, const std::string& message,
+                                    const std::string& systemMessage,
+                                    const std::string* userRecord) {
+  TFieldStream out;
+  out.WriteText("StandInServer");
+  out.WriteInt16(static_cast<std::int16_t>(s.Language));
+  out.WriteText("1");
+  out.WriteText(message);
+  out.WriteText(systemMessage);
+  if (userRecord) out.WriteBlock(userRecord->data(), static_cast<std::int64_t>(userRecord->size()));
+  r.Body = out.Bytes();
+}
+
+TReply TStandInServer::Login(TSession& s, TIn& in) {
+  TReply r;
+  const std::string user = TrimText(in.Text());
+  const std::string password = in.TextBytes();  // Windows-1252, as the record holds it
+  const std::int16_t language = in.I16();
+  const std::string clientText = in.Text();
+  const std::string version = in.Text();
+  const std::int32_t option = in.I32();
+  (void)option;
+  TSession reply = s;  // the language of this reply's texts
+  if (language >= 1 && language <= 3) reply.Language = static_cast<std::uint16_t>(language);
+  if (!in.ok) {
+    Log("connection " + std::to_string(s.Id) + ": login request without all its fields");
+    LoginReplyBody(r, reply, Lan(reply, "¦Ufullstendig påloggingsforespørsel¦Incomplete login request¦¦"),
+                   "", nullptr);
+    return r;
+  }
+
+  // The language change of a logged-in client: the same user goes on in the
+  // new language.
+  if (s.Kind == TServiceKind::Main && s.LoggedIn && clientText == "NewLang") {
+    if (password != Utf8ToCp1252(Setting("NewLangPassword", ""))) {
+      LoginReplyBody(r, reply, Lan(reply, "¦Språkbytte avvist¦Change of language refused¦¦"), "",
+                     nullptr);
+      return r;
+    }
+    s.Language = reply.Language;
+    const TRegisteredTable* ut = TableOf(TableNoOf(kUserTableName));
+    std::string rec;
+    if (ut && LoadRecord(*ut, s.UserFp, rec)) {
+      rec = ForReader(s, *ut, s.UserFp, rec);
+      TUserRecord u;
+      std::memcpy(&u, rec.data(), sizeof u);
+      u.ReplyNo = s.Id;
+      std::memcpy(rec.data(), &u, sizeof u);
+      r.Result = 1;
+      LoginReplyBody(r, s, Lan(s, "¦Språk endret¦Language changed¦Språk endra¦¦"),
+                     Setting("SystemMessage", ""), &rec);
+    }
+    return r;
+  }
+
+  // An older client is told to fetch the new version first.
+  const std::string wanted = Setting("ClientVersion", "");
+  if (s.Kind == TServiceKind::Main && !wanted.empty() && VersionOlder(version, wanted)) {
+    Log("connection " + std::to_string(s.Id) + ": client version " + version + " below " + wanted);
+    LoginReplyBody(r, reply,
+                   "NEWVER" + Lan(reply, "¦Serveren har en ny versjon (" + wanted +
+                                             "), den lastes ned nå¦The server has a new version (" +
+                                             wanted + "), it is downloaded now¦¦"),
+                   "", nullptr);
+    return r;
+  }
+
+  // A data folder without users: the login is taken for the creation of
+  // the first administrator, and nothing else.
+  if (!AnyUser()) {
+    if (s.Kind == TServiceKind::Files) {
+      LoginReplyBody(r, reply, Lan(reply, "¦Ingen brukere¦No users¦Ingen brukarar¦¦"), "", nullptr);
+      return r;
+    }
+    EndSession(s);
+    s.Setup = true;
+    s.Language = reply.Language;
+    s.ClientText = clientText;
+    s.Version = version;
+    s.LoginTime = NowDateTime();
+    s.UserName = "Administrator Account";
+    s.Level = UserLevelFirstAdmin;
+    TUserRecord u;
+    std::memset(&u, 0, sizeof u);
+    u.Header[0] = kFlagActive;
+    u.Code.set(user);
+    u.Level = UserLevelFirstAdmin;
+    u.ReplyNo = s.Id;
+    std::string rec(reinterpret_cast<const char*>(&u), sizeof u);
+    r.Result = 1;
+    LoginReplyBody(r, s,
+                   Lan(s, "¦Ingen brukere ennå: opprett administratoren¦No users yet: create the "
+                          "administrator¦Ingen brukarar enno: opprett administratoren¦¦"),
+                   "", &rec);
+    Log("connection " + std::to_string(s.Id) + " from " + s.Peer +
+        ": no users, first-administrator login");
+    return r;
+  }
+
+  std::int32_t fp = 0;
+  std::string record;
+  const bool found = FindUserByCode(user, fp, record);
+  TPasswordHash hash;
+  const bool hasHash = found && store_.GetPassword(fp, hash);
+  std::string code;
+  if (found) {
+    TUserRecord u;
+    std::memcpy(&u, record.data(), sizeof u);
+    code = std::string(u.Code.raw());
+  }
+  if (!hasHash) {
+    // The same work for an unknown user as for a known one.
+    hash.Salt.assign(16, '\x5A');
+    hash.Hash.assign(32, '\0');
+    hash.Iterations = hashIterations_;
+  }
+  // The slow hash runs without holding up the other connections (the
+  // session and the tables stay where they are meanwhile).
+  std::unique_lock<std::mutex>* lock = loginLock_;
+  if (lock) lock->unlock();
+  bool ok = VerifyPassword(password, hash) && hasHash;
+  if (lock) lock->lock();
+  // A user without a password logs in with the user code as password (and
+  // the client makes the user choose one).
+  if (found && !hasHash && !password.empty() && password == code) ok = true;
+  std::string current;
+  const TRegisteredTable* ut = TableOf(TableNoOf(kUserTableName));
+  if (ok && (!ut || !LoadRecord(*ut, fp, current) ||
+             !(static_cast<std::uint8_t>(current[0]) & kFlagActive)))
+    ok = false;
+  if (!ok) {
+    Log("connection " + std::to_string(s.Id) + " from " + s.Peer + ": login refused for \"" +
+        user + "\"");
+    LoginReplyBody(r, reply,
+                   Lan(reply, "¦Feil brukerkode eller passord¦Wrong user code or password¦Feil "
+                              "brukarkode eller passord¦¦"),
+                   "", nullptr);
+    return r;
+  }
+
+  // Logged in: a relogin on the same connection keeps its locks.
+  TUserRecord u;
+  std::memcpy(&u, current.data(), sizeof u);
+  s.LoggedIn = true;
+  s.Setup = false;
+  s.UserFp = fp;
+  s.Level = u.Level;
+  s.UserName = u.Name.get();
+  s.UserCode = u.Code.get();
+  s.Department = u.DepartmentCode.get();
+  s.Language = reply.Language;
+  s.ClientText = clientText;
+  s.Version = version;
+  s.LoginTime = NowDateTime();
+  std::string rec = ForReader(s, *ut, fp, current);
+  std::memcpy(&u, rec.data(), sizeof u);
+  u.ReplyNo = s.Id;
+  std::memcpy(rec.data(), &u, sizeof u);
+  r.Result = 1;
+  LoginReplyBody(r, s,
+                 Lan(s, "¦Velkommen¦Welcome¦Velkomen¦¦") + " " + s.UserName,
+                 Setting("SystemMessage", ""), &rec);
+  Log("connection " + std::to_string(s.Id) + " from " + s.Peer + ": " + s.UserCode +
+      " logged in (level " + std::to_string(s.Level) + ", " + clientText + ")");
+  return r;
+}
+
+TReply TStandInServer::Logout(TSession& s) {
+  if (s.LoggedIn || s.Setup)
+    Log("connection " + std::to_string(s.Id) + ": " + (s.UserCode.empty() ? s.UserName : s.UserCode) +
+        " logged out");
+  EndSession(s);
+  return TReply{1, {}};
+}
+
+TReply TStandInServer::BindTables(TSession& s, TIn& in) {
+  TReply r;
+  if (!s.LoggedIn && !s.Setup) {
+    TFieldStream out;
+    out.WriteText("");
+    r.Body = out.Bytes();
+    return r;
+  }
+  const std::string names = in.Text();
+  std::string reply;
+  auto addLine = [&](const std::string& line) {
+    reply += line;
+    reply += "\r\n";
+  };
+  std::int32_t count = 0;
+  for (const auto& raw : SplitTextLines(names)) {
+    if (++count > 10000) break;
+    const std::string name = TrimText(raw);
+    const TRegisteredTable* t = nullptr;
+    const std::string key = UpperText(name);
+    for (const auto& x : tables_)
+      if (UpperText(x.Name) == key) t = &x;
+    if (!t) {
+      Log("bind: no table \"" + name + "\"");
+      addLine("-1");
+      addLine("0");
+      addLine("0");
+      addLine("0");
+      addLine("N");
+      addLine("N");
+      addLine("N");
+      addLine("");
+      continue;
+    }
+    addLine(std::to_string(t->No));
+    addLine(std::to_string(t->TextKey));
+    addLine(std::to_string(t->DocKey));
+    addLine(std::to_string(t->BarcodeKey));
+    addLine(t->Flag5 ? "Y" : "N");
+    addLine(t->Flag6 ? "Y" : "N");
+    addLine(t->OfficeOnly ? "Y" : "N");
+    addLine(t->XmlName);
+  }
+  TFieldStream out;
+  out.WriteText(reply);
+  r.Result = 1;
+  r.Body = out.Bytes();
+  return r;
+}
+
+std::int32_t TStandInServer::TableNoOf(const std::string& name) const {
+  const std::string key = UpperText(name);
+  for (const auto& t : tables_)
+    if (UpperText(t.Name) == key) return t.No;
+  return 0;
+}

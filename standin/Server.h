@@ -1,0 +1,235 @@
+#pragma once
+// The stand-in server's request handling, free of sockets: connections are
+// numbers, a request is a header and a (decompressed) body, a reply is a
+// result and a body. The network layer (Network.h) and the fuzz target feed
+// it; every call is serialised by one mutex, so connection threads may call
+// it at once.
+//
+// What it keeps: the registry of tables and their records (Store.h), the
+// record locks of every connection, the sessions (who is logged in on which
+// connection) and the files of the data folder.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "foundation/net/FieldStream.h"
+#include "foundation/net/MySockets.h"
+#include "standin/Frames.h"
+#include "standin/Store.h"
+#include "standin/TableCatalog.h"
+
+struct TStandInOptions {
+  // The data folder: the database file, the server's settings file and the
+  // file service's folders (UPGRADE/, CONFIG/, REPLICATE/IN/, TMP/ ...).
+  std::string DataFolder;
+  // Iterations of new password hashes; 0 takes the settings file's value.
+  std::int32_t HashIterations = 0;
+  // Where log lines go (stderr when empty).
+  std::function<void(const std::string&)> LogSink;
+};
+
+// One request's answer.
+struct TReply {
+  std::int32_t Result = 0;
+  std::string Body;
+};
+
+// Request codes the server answers.
+enum TStandInRequest : std::int32_t {
+  rqLogin = 1,
+  rqBindTables = 2,
+  rqList = 3,
+  rqReadRecord = 4,
+  rqReadNext = 5,
+  rqReadXml = 8,
+  rqWriteRecord = 11,
+  rqViewHeader = 12,
+  rqViewLine = 13,
+  rqDeleteRecord = 14,
+  rqUnlockRecord = 15,
+  rqRefreshLines = 19,
+  rqLogout = 20,
+  rqCheckDelete = 25,
+  rqHasText = 40,
+  rqWriteText = 41,
+  rqReadText = 42,
+  rqSysRecId = 46,
+  rqSaveRecord = 53,
+  rqQuery = 55,
+  rqQuery2 = 59,
+  rqUpgradeInfo = 62,
+  rqUpgradeBlock = 63,
+  rqUploadBlock = 64,
+  rqFileInfo = 65,
+  rqDownloadBlock = 66,
+  rqListDirectory = 72,
+  rqDeleteFile = 74,
+  rqFileExists = 75,
+  rqRenameFile = 76,
+  rqIsLocked = 77,
+  rqKeepAlive = 99,
+};
+
+// Size of the blocks of file transfers.
+inline constexpr std::int32_t kFileBlockSize = 32768;
+// The largest text a settings file of the server may hold.
+inline constexpr std::int64_t kMaxSettingsFileBytes = 1024 * 1024;
+
+class TStandInServer {
+ public:
+  explicit TStandInServer(TStandInOptions options);
+  ~TStandInServer();
+  TStandInServer(const TStandInServer&) = delete;
+  TStandInServer& operator=(const TStandInServer&) = delete;
+
+  // Prepares the data folder (its folders, the settings file with its
+  // defaults, the database and the registry of tables). False with Error
+  // when the folder or the database cannot be used.
+  bool Open(std::string& error);
+  void Close();
+
+  // A new connection on one of the two services; returns its number (from
+  // 1, never reused while the server runs).
+  std::int32_t Connect(TServiceKind kind, const std::string& peer);
+  // The connection ended: its locks are released and its session ends.
+  void Disconnect(std::int32_t connection);
+  // Answers one request of a connection. Never throws.
+  TReply Handle(std::int32_t connection, const StreamHeader& header, std::string_view body);
+
+  // Writes a line to the server's log.
+  void Log(const std::string& text);
+
+  const std::string& DataFolder() const { return options_.DataFolder; }
+  // The table number of a table name; 0 when the server has no such table.
+  std::int32_t TableNumber(const std::string& name) const;
+
+ private:
+  struct TSession {
+    std::int32_t Id = 0;
+    TServiceKind Kind = TServiceKind::Main;
+    std::string Peer;
+    bool LoggedIn = false;
+    // Logged in to a data folder without users: only the first
+    // administrator may be created.
+    bool Setup = false;
+    std::int32_t UserFp = 0;
+    std::int32_t Level = 0;
+    std::string UserName;
+    std::string UserCode;
+    std::string Department;
+    std::uint16_t Language = 1;
+    std::string ClientText;
+    std::string Version;
+    double LoginTime = 0;
+    // Records this connection appended (table, fp); it may drop them again.
+    std::set<std::pair<std::int32_t, std::int32_t>> Created;
+  };
+
+  // A request body being read field by field; Ok turns false at the first
+  // field that is missing.
+  struct TIn {
+    TFieldStream s;
+    bool ok = true;
+    std::int32_t I32();
+    std::int16_t I16();
+    std::uint8_t U8();
+    double Dbl();
+    std::string Text();       // UTF-8
+    std::string TextBytes();  // as on the wire
+    std::string Rest();       // the remaining bytes
+  };
+
+  TReply Dispatch(TSession& s, const StreamHeader& h, TIn& in);
+
+  // Sessions and users (Server.cpp).
+  TReply Login(TSession& s, TIn& in);
+  TReply Logout(TSession& s);
+  TReply BindTables(TSession& s, TIn& in);
+  bool AnyUser();
+  bool FindUserByCode(const std::string& code, std::int32_t& fp, std::string& record);
+  void LoginReplyBody(TReply& r, const TSession& s, const std::string& message,
+                      const std::string& systemMessage, const std::string* userRecord);
+  std::string Lan(const TSession& s, std::string_view text) const;
+  std::string Denied(const TSession& s, std::int32_t level) const;
+  std::string NotLoggedIn(const TSession& s) const;
+  std::int32_t ReleaseLocks(std::int32_t connection);
+  void EndSession(TSession& s);
+  std::string Setting(const std::string& key, const std::string& def) const;
+  std::int32_t TableNoOf(const std::string& name) const;
+
+  // Records, lists and texts (Records.cpp).
+  const TRegisteredTable* TableOf(std::int32_t no) const;
+  const TTableDef* DefOf(const TRegisteredTable& t) const;
+  std::int32_t LockOwner(std::int32_t table, std::int32_t fp) const;
+  bool LoadRecord(const TRegisteredTable& t, std::int32_t fp, std::string& data);
+  std::string ForReader(const TSession& s, const TRegisteredTable& t, std::int32_t fp,
+                        std::string data) const;
+  TReply ReadRecord(TSession& s, const TRegisteredTable& t, TIn& in);
+  TReply ReadNext(TSession& s, const TRegisteredTable& t, TIn& in);
+  TReply WriteRecordRequest(TSession& s, const TRegisteredTable& t, TIn& in, bool save);
+  bool StoreRecord(TSession& s, const TRegisteredTable& t, std::string record, bool keepLock,
+                   std::string& stored, std::string& why);
+  TReply DeleteRecord(TSession& s, const TRegisteredTable& t, TIn& in);
+  TReply UnlockRecord(TSession& s, const TRegisteredTable& t, TIn& in);
+  TReply CheckDelete(TSession& s, const TRegisteredTable& t, TIn& in);
+  TReply SysRecId(TSession& s, const TRegisteredTable& t, TIn& in);
+  TReply IsLocked(TSession& s, const TRegisteredTable& t, TIn& in);
+  TReply HasText(TSession& s, TIn& in);
+  TReply WriteText(TSession& s, TIn& in);
+  TReply ReadText(TSession& s, TIn& in);
+  const TViewDef& ViewOf(const TTableDef& def, std::int32_t oversiktNr) const;
+  std::string ViewHeader(const TViewDef& view) const;
+  std::string ViewLine(const TRegisteredTable& t, const TViewDef& view, std::string_view record);
+  void WriteListReply(TFieldStream& out, const TTableDef& def, const TViewDef& view,
+                      bool withViewNames);
+  TReply List(TSession& s, const TRegisteredTable& t, TIn& in);
+  TReply ViewHeaderRequest(TSession& s, const TRegisteredTable& t, TIn& in);
+  TReply ViewLineRequest(TSession& s, const TRegisteredTable& t, TIn& in);
+  TReply RefreshLines(TSession& s, const TRegisteredTable& t, TIn& in);
+  static void WriteLine(TFieldStream& out, const std::string& text, std::int32_t fp);
+
+  // Server functions (Functions.cpp).
+  TReply Query(TSession& s, const StreamHeader& h, TIn& in);
+  TReply Query2(TSession& s, const StreamHeader& h, TIn& in);
+
+  // Files (Files.cpp).
+  std::int32_t FilePath(TSession& s, const std::string& clientPath, bool write,
+                        std::string& local);
+  TReply UpgradeInfo(TSession& s, TIn& in);
+  TReply UpgradeBlock(TSession& s, TIn& in);
+  TReply UploadBlock(TSession& s, TIn& in);
+  TReply FileInfo(TSession& s, TIn& in);
+  TReply DownloadBlock(TSession& s, TIn& in);
+  TReply ListDirectory(TSession& s, TIn& in);
+  TReply DeleteFile(TSession& s, TIn& in);
+  TReply FileExists(TSession& s, TIn& in);
+  TReply RenameFile(TSession& s, TIn& in);
+  bool ReadConfigFile(const std::string& name, std::string& text, std::int32_t& code);
+  bool WriteConfigFile(const std::string& name, const std::string& text);
+
+  TStandInOptions options_;
+  mutable std::mutex mutex_;
+  TStandInStore store_;
+  std::vector<TRegisteredTable> tables_;
+  std::map<std::int32_t, std::size_t> tableIndex_;  // number -> tables_ index
+  std::map<std::int32_t, TSession> sessions_;
+  std::int32_t nextConnection_ = 1;
+  // (table, fp) -> connection holding the lock
+  std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> locks_;
+  // Settings of the server (StandIn.cfg).
+  std::map<std::string, std::string> settings_;
+  std::int32_t hashIterations_ = 0;
+  std::int32_t systemId_ = 1;
+  bool open_ = false;
+  // The lock of the request being handled (the login lets it go while it
+  // computes a password hash).
+  std::unique_lock<std::mutex>* loginLock_ = nullptr;
+  std::mutex logMutex_;
+};

@@ -1,0 +1,89 @@
+#pragma once
+// The stand-in server's one SQLite file: the registry of bound tables, the
+// records of every table (fixed-size blobs addressed by table number and
+// fp), the index of attached texts, the password hashes of the users and a
+// few server values. Not thread-safe: the server serialises every call.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "standin/Passwords.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// One table of the registry.
+struct TRegisteredTable {
+  std::int32_t No = 0;
+  std::string Name;
+  std::int32_t RecordSize = 0;
+  std::int32_t TextKey = 0;
+  std::int32_t DocKey = 0;
+  std::int32_t BarcodeKey = 0;
+  bool Flag5 = false;
+  bool Flag6 = false;
+  bool OfficeOnly = false;
+  std::string XmlName;
+};
+
+class TStandInStore {
+ public:
+  TStandInStore() = default;
+  ~TStandInStore();
+  TStandInStore(const TStandInStore&) = delete;
+  TStandInStore& operator=(const TStandInStore&) = delete;
+
+  // Opens (creating when missing) the database file and its tables.
+  bool Open(const std::string& file, std::string& error);
+  void Close();
+  bool IsOpen() const { return db_ != nullptr; }
+
+  // One transaction around several changes.
+  bool Begin();
+  bool Commit();
+  void Rollback();
+
+  // Registry.
+  std::vector<TRegisteredTable> LoadRegistry();
+  bool AddTable(const TRegisteredTable& table);
+  bool SetRecordSize(std::int32_t no, std::int32_t size);
+
+  // Records.
+  bool GetRecord(std::int32_t table, std::int32_t fp, std::string& data);
+  bool PutRecord(std::int32_t table, std::int32_t fp, std::string_view data);
+  std::int32_t MaxFp(std::int32_t table);
+  // The first record after (Step > 0) or before (Step < 0) From; with From
+  // 0 and Step < 0 the last record. False at the end.
+  bool NextRecord(std::int32_t table, std::int32_t from, std::int32_t step, std::int32_t& fp,
+                  std::string& data);
+  // Every record of a table in fp order; Visit returns false to stop.
+  void ForEachRecord(std::int32_t table,
+                     const std::function<bool(std::int32_t fp, std::string_view data)>& visit);
+
+  // Attached texts: the fp of the text record of (TextKey, owner fp); 0 when
+  // there is none.
+  std::int32_t TextFp(std::int32_t textKey, std::int32_t ownerFp);
+  bool SetTextFp(std::int32_t textKey, std::int32_t ownerFp, std::int32_t textFp);
+  bool DeleteTextFp(std::int32_t textKey, std::int32_t ownerFp);
+
+  // Password hashes by the user record's fp.
+  bool GetPassword(std::int32_t userFp, TPasswordHash& hash);
+  bool PutPassword(std::int32_t userFp, const TPasswordHash& hash);
+  bool DeletePassword(std::int32_t userFp);
+
+  // Server values.
+  std::string GetValue(const std::string& key, const std::string& defaultValue);
+  bool PutValue(const std::string& key, const std::string& value);
+
+  const std::string& LastError() const { return lastError_; }
+
+ private:
+  bool Exec(const char* sql);
+  sqlite3_stmt* Prepare(const char* sql);
+
+  sqlite3* db_ = nullptr;
+  std::string lastError_;
+};

@@ -1,0 +1,90 @@
+// StandInServer: a small stand-in for the database server, so that the
+// client runs and is tested on one machine.
+//
+//   StandInServer --data DIR [--port N] [--file-port M]
+//
+// Listens on 127.0.0.1 only: the main link on port N (5001 unless told
+// otherwise), the file service on port M (N + 1 unless told otherwise;
+// with N = 0 both ports are picked free). Prints the ports when listening.
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "standin/Network.h"
+#include "standin/Server.h"
+
+namespace {
+
+TStandInListener* g_listener = nullptr;
+
+void OnSignal(int) {
+  if (g_listener) g_listener->Stop();
+}
+
+bool ParsePort(const char* text, std::uint16_t& port) {
+  char* end = nullptr;
+  const long v = std::strtol(text, &end, 10);
+  if (!end || *end != '\0' || v < 0 || v > 65535) return false;
+  port = static_cast<std::uint16_t>(v);
+  return true;
+}
+
+int Usage() {
+  std::fprintf(stderr, "usage: StandInServer --data DIR [--port N] [--file-port M]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string data;
+  std::uint16_t port = 5001, filePort = 0;
+  bool filePortGiven = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--data" && i + 1 < argc) {
+      data = argv[++i];
+    } else if (arg == "--port" && i + 1 < argc) {
+      if (!ParsePort(argv[++i], port)) return Usage();
+    } else if (arg == "--file-port" && i + 1 < argc) {
+      if (!ParsePort(argv[++i], filePort)) return Usage();
+      filePortGiven = true;
+    } else {
+      return Usage();
+    }
+  }
+  if (data.empty()) return Usage();
+  if (!filePortGiven) filePort = port == 0 || port == 65535 ? 0 : static_cast<std::uint16_t>(port + 1);
+
+  std::signal(SIGPIPE, SIG_IGN);
+  TStandInOptions options;
+  options.DataFolder = data;
+  TStandInServer server(options);
+  std::string error;
+  if (!server.Open(error)) {
+    std::fprintf(stderr, "StandInServer: %s\n", error.c_str());
+    return 1;
+  }
+  TStandInListener listener(server);
+  if (!listener.Listen(port, filePort, error)) {
+    std::fprintf(stderr, "StandInServer: cannot listen: %s\n", error.c_str());
+    return 1;
+  }
+  g_listener = &listener;
+  struct sigaction sa {};
+  sa.sa_handler = OnSignal;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
+
+  std::printf("StandInServer listening on 127.0.0.1 port=%u file-port=%u\n",
+              static_cast<unsigned>(listener.Port()), static_cast<unsigned>(listener.FilePort()));
+  std::fflush(stdout);
+  listener.Run();
+  g_listener = nullptr;
+  server.Close();
+  server.Log("stopped");
+  return 0;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// A running stand-in server with its first administrator, for the tests
+// that talk to it over loopback.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "standin/tests/StandInClient.h"
+#include "testsupport/StandIn.h"
+
+class StandInServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server.Start()) << server.LastError();
+    ASSERT_TRUE(server.CreateFirstAdmin("admin", "secret1")) << server.LastError();
+  }
+
+  // A new connection, logged in as Code.
+  std::unique_ptr<TStandInTestClient> Client(const std::string& code = "admin",
+                                             const std::string& password = "secret1") {
+    auto c = std::make_unique<TStandInTestClient>(server.Port());
+    EXPECT_TRUE(c->Connected());
+    EXPECT_TRUE(c->Login(code, password)) << c->Message;
+    return c;
+  }
+
+  // Adds a user through the administrator; its fp.
+  std::int32_t AddUser(const std::string& code, const std::string& password, std::int32_t level) {
+    auto admin = Client();
+    const std::int32_t users = admin->TableNo("USER");
+    std::string rec = UserRecordOf(code, password, level, "User " + code);
+    EXPECT_TRUE(admin->Write(users, rec, 1));
+    return HeaderOf(rec).RecNo;
+  }
+
+  testsupport::StandIn server;
+};

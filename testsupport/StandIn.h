@@ -1,0 +1,60 @@
+#pragma once
+// A real StandInServer process for the tests: started on free loopback
+// ports with a fresh temporary data folder, stopped (and the folder
+// removed) when the object goes.
+
+#include <cstdint>
+#include <string>
+#include <sys/types.h>
+
+namespace testsupport {
+
+class StandIn {
+ public:
+  StandIn();
+  ~StandIn();
+  StandIn(const StandIn&) = delete;
+  StandIn& operator=(const StandIn&) = delete;
+
+  // Starts the server with a fresh data folder and waits until it listens.
+  // False (see LastError) when the program is missing or does not start.
+  bool Start();
+  // Starts the server on a data folder of the caller's (kept after Stop),
+  // for example to start it again on the data of an earlier run.
+  bool Start(const std::string& dataFolder);
+  // Ends the server (SIGTERM, then SIGKILL after 5 s). A fresh data folder
+  // stays until the object goes, so that a test may start again on it.
+  void Stop();
+  bool Running() const { return pid_ > 0; }
+
+  std::uint16_t Port() const { return port_; }
+  std::uint16_t FilePort() const { return filePort_; }
+  const std::string& DataFolder() const { return data_; }
+  const std::string& LastError() const { return error_; }
+  // What the server has written to its log so far.
+  std::string Log() const;
+
+  // Creates the first administrator as the client does on a data folder
+  // without users: logs in (any user and password are taken), binds the
+  // user table and writes a user record with the name "Administrator
+  // Account", this code and password and level 11. True when the server
+  // stored it.
+  bool CreateFirstAdmin(const std::string& code, const std::string& password);
+
+  // The path of the StandInServer program of this build; empty when the
+  // build has none.
+  static std::string ServerPath();
+
+ private:
+  bool Launch(const std::string& dataFolder);
+
+  pid_t pid_ = -1;
+  std::uint16_t port_ = 0;
+  std::uint16_t filePort_ = 0;
+  std::string base_;  // the temporary folder holding data/ and the log
+  std::string data_;
+  std::string logFile_;
+  std::string error_;
+};
+
+}  // namespace testsupport
