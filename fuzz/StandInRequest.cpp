@@ -53,7 +53,7 @@ void Setup() {
   std::atexit(RemoveFolder);
   TStandInOptions options;
   options.DataFolder = g_folder;
-  options.HashIterations = 1000;
+  options.HashIterations = 1;  // the hash itself is not under test here
   options.LogSink = [](const std::string&) {};
   g_server = new TStandInServer(options);
   std::string error;

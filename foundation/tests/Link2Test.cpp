@@ -43,11 +43,6 @@ std::string ReadFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void WriteFile(const std::string& path, const std::string& bytes) {
-  fs::create_directories(fs::path(path).parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 // Files in a folder whose name begins with Prefix.
 int FilesStartingWith(const std::string& folder, const std::string& prefix) {
   int n = 0;

@@ -407,3 +407,30 @@ TEST_F(StandInServerTest, AttachedTextsBelongToTheirRecord) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StandInRestart, KeepsTablesRecordsAndUsersAcrossARestart) {
+  testsupport::StandIn server;
+  ASSERT_TRUE(server.Start()) << server.LastError();
+  ASSERT_TRUE(server.CreateFirstAdmin("admin", "secret1"));
+  std::int32_t palle = 0;
+  {
+    TStandInTestClient c(server.Port());
+    ASSERT_TRUE(c.Login("admin", "secret1"));
+    palle = c.TableNo("Palle");
+    std::string rec = NewRecord(1112);
+    rec[500] = 'p';
+    ASSERT_TRUE(c.Write(palle, rec, 1));
+  }
+  server.Stop();
+  ASSERT_TRUE(server.Start(server.DataFolder())) << server.LastError();
+  TStandInTestClient c(server.Port());
+  ASSERT_TRUE(c.Login("admin", "secret1"));
+  EXPECT_EQ(c.TableNo("Palle"), palle);
+  std::string rec;
+  ASSERT_TRUE(c.Read(palle, 1, 0, rec, 1112));
+  EXPECT_EQ(rec[500], 'p');
+}
+
+}  // namespace
