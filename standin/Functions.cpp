@@ -33,7 +33,7 @@ enum : std::int16_t {
 };
 
 // Size of the table information block.
-constexpr std::int32_t kTableInfoSize = 231;
+constexpr std::int32_t kInfoBlockSize = 231;
 
 }  // namespace
 
@@ -216,7 +216,7 @@ TReply TStandInServer::Query2(TSession& s, const StreamHeader& h, TIn& in) {
     std::int32_t locked = 0;
     for (const auto& [key, owner] : locks_)
       if (key.first == table->No) ++locked;
-    std::string info(kTableInfoSize, '\0');
+    std::string info(kInfoBlockSize, '\0');
     const std::int32_t values[] = {store_.MaxFp(table->No), active, table->RecordSize, table->No,
                                    locked};
     std::memcpy(info.data(), values, sizeof values);

@@ -34,7 +34,7 @@ static_assert(offsetof(TStandInRecordHeader, RecId) == 20);
 static_assert(offsetof(TStandInRecordHeader, ChangeDate) == 28);
 static_assert(offsetof(TStandInRecordHeader, ChangedBy) == 32);
 
-inline constexpr std::size_t kRecordHeaderSize = sizeof(TStandInRecordHeader);
+inline constexpr std::size_t kStandInHeaderSize = sizeof(TStandInRecordHeader);
 
 inline constexpr std::uint8_t kFlagActive = 0x01;
 inline constexpr std::uint8_t kFlagLocked = 0x02;

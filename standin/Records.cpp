@@ -78,7 +78,7 @@ bool TStandInServer::LoadRecord(const TRegisteredTable& t, std::int32_t fp, std:
 
 std::string TStandInServer::ForReader(const TSession& s, const TRegisteredTable& t,
                                       std::int32_t fp, std::string data) const {
-  if (data.size() >= kRecordHeaderSize) {
+  if (data.size() >= kStandInHeaderSize) {
     auto flags = static_cast<std::uint8_t>(data[0]);
     flags = static_cast<std::uint8_t>(flags & ~kFlagLocked);
     if (fp > 0 && LockOwner(t.No, fp) == s.Id) flags |= kFlagLocked;
@@ -86,8 +86,7 @@ std::string TStandInServer::ForReader(const TSession& s, const TRegisteredTable&
   }
   if (t.Name == kUserTableName && data.size() >= UserRecordSize) {
     // A password never leaves the server.
-    auto* pw = reinterpret_cast<ShortStr<40>*>(data.data() + offsetof(TUserRecord, Password));
-    pw->clear();
+    std::memset(data.data() + offsetof(TUserRecord, Password), 0, sizeof(TUserRecord::Password));
   }
   return data;
 }
@@ -412,6 +411,10 @@ TReply TStandInServer::CheckDelete(TSession& s, const TRegisteredTable& t, TIn& 
   } else if (t.Name == kUserTableName && fp == s.UserFp) {
     message = Lan(s, "¦Du kan ikke slette deg selv¦You cannot delete yourself¦Du kan ikkje "
                      "sletta deg sjølv¦¦");
+  } else if (t.Name == kUserTableName &&
+             ValueAt<std::int32_t>(data, offsetof(TUserRecord, Level)) > s.Level) {
+    message = Lan(s, "¦Brukeren har høyere nivå enn deg¦The user has a higher level than "
+                     "you¦Brukaren har høgare nivå enn deg¦¦");
   } else {
     may = 1;
   }
@@ -502,9 +505,9 @@ TReply TStandInServer::WriteText(TSession& s, TIn& in) {
   std::string block = in.Rest();
   TReply r;
   const TRegisteredTable* tt = TableOf(TableNoOf(kTextTableName));
-  if (!in.ok || !s.LoggedIn || !tt || block.size() < kRecordHeaderSize) return r;
+  if (!in.ok || !s.LoggedIn || !tt || block.size() < kStandInHeaderSize) return r;
   TStandInRecordHeader h = ReadRecordHeader(block);
-  std::string text = block.substr(kRecordHeaderSize);
+  std::string text = block.substr(kStandInHeaderSize);
   text = text.substr(0, text.find('\0'));
   if (text.size() > kMaxTextBytes) text.resize(kMaxTextBytes);
 
@@ -572,7 +575,7 @@ TReply TStandInServer::WriteText(TSession& s, TIn& in) {
     out.ChangedBy.set(Utf8Left(s.UserName, 16));
     std::string rec(static_cast<std::size_t>(tt->RecordSize), '\0');
     WriteRecordHeader(rec, out);
-    std::memcpy(rec.data() + kRecordHeaderSize, text.data(), text.size());
+    std::memcpy(rec.data() + kStandInHeaderSize, text.data(), text.size());
     if (!store_.Begin()) return r;
     if (!store_.PutRecord(tt->No, textFp, rec) || !store_.SetTextFp(key, ownerFp, textFp) ||
         !store_.Commit()) {

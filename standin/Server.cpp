@@ -195,6 +195,7 @@ bool TStandInServer::Open(std::string& error) {
   // The registry: every table of the catalogue, numbered in the catalogue's
   // order when it is first made; numbers stay as they are once given.
   tables_ = store_.LoadRegistry();
+  store_.Begin();
   std::int32_t next = 1;
   for (const auto& t : tables_) next = std::max(next, t.No + 1);
   for (const auto& def : StandInCatalog()) {
@@ -218,10 +219,16 @@ bool TStandInServer::Open(std::string& error) {
     t.XmlName = def.Name;
     if (!store_.AddTable(t)) {
       error = "cannot register table " + def.Name + ": " + store_.LastError();
+      store_.Rollback();
       store_.Close();
       return false;
     }
     tables_.push_back(t);
+  }
+  if (!store_.Commit()) {
+    error = "cannot register the tables: " + store_.LastError();
+    store_.Close();
+    return false;
   }
   tableIndex_.clear();
   for (std::size_t i = 0; i < tables_.size(); ++i) tableIndex_[tables_[i].No] = i;
@@ -337,16 +344,16 @@ TReply TStandInServer::Dispatch(TSession& s, const StreamHeader& h, TIn& in) {
   const std::int32_t cmd = h.Command;
   if (s.Kind == TServiceKind::Files) {
     switch (cmd) {
-      case rqLogin: return Login(s, in);
-      case rqLogout: return TReply{1, {}};  // the file service's ping
-      case rqKeepAlive: return TReply{1, {}};
-      case rqUploadBlock: return UploadBlock(s, in);
-      case rqFileInfo: return FileInfo(s, in);
-      case rqDownloadBlock: return DownloadBlock(s, in);
-      case rqListDirectory: return ListDirectory(s, in);
-      case rqDeleteFile: return DeleteFile(s, in);
-      case rqFileExists: return FileExists(s, in);
-      case rqRenameFile: return RenameFile(s, in);
+      case srLogin: return Login(s, in);
+      case srLogout: return TReply{1, {}};  // the file service's ping
+      case srKeepAlive: return TReply{1, {}};
+      case srUploadBlock: return UploadBlock(s, in);
+      case srFileInfo: return FileInfo(s, in);
+      case srDownloadBlock: return DownloadBlock(s, in);
+      case srListDirectory: return ListDirectory(s, in);
+      case srDeleteFile: return DeleteFile(s, in);
+      case srFileExists: return FileExists(s, in);
+      case srRenameFile: return RenameFile(s, in);
       default:
         Log("file service: request " + std::to_string(cmd) + " of connection " +
             std::to_string(s.Id) + " is not answered");
@@ -355,29 +362,29 @@ TReply TStandInServer::Dispatch(TSession& s, const StreamHeader& h, TIn& in) {
   }
 
   switch (cmd) {
-    case rqLogin: return Login(s, in);
-    case rqLogout: return Logout(s);
-    case rqKeepAlive: return TReply{1, {}};
-    case rqBindTables: return BindTables(s, in);
-    case rqUpgradeInfo: return UpgradeInfo(s, in);
-    case rqUpgradeBlock: return UpgradeBlock(s, in);
-    case rqHasText: return HasText(s, in);
-    case rqWriteText: return WriteText(s, in);
-    case rqReadText: return ReadText(s, in);
-    case rqQuery: return Query(s, h, in);
-    case rqQuery2: return Query2(s, h, in);
-    case rqUploadBlock: return UploadBlock(s, in);
-    case rqFileInfo: return FileInfo(s, in);
-    case rqDownloadBlock: return DownloadBlock(s, in);
+    case srLogin: return Login(s, in);
+    case srLogout: return Logout(s);
+    case srKeepAlive: return TReply{1, {}};
+    case srBindTables: return BindTables(s, in);
+    case srUpgradeInfo: return UpgradeInfo(s, in);
+    case srUpgradeBlock: return UpgradeBlock(s, in);
+    case srHasText: return HasText(s, in);
+    case srWriteText: return WriteText(s, in);
+    case srReadText: return ReadText(s, in);
+    case srQuery: return Query(s, h, in);
+    case srQuery2: return Query2(s, h, in);
+    case srUploadBlock: return UploadBlock(s, in);
+    case srFileInfo: return FileInfo(s, in);
+    case srDownloadBlock: return DownloadBlock(s, in);
     default: break;
   }
 
   // Table requests.
   switch (cmd) {
-    case rqList: case rqRefreshLines: case rqViewHeader: case rqViewLine:
-    case rqReadRecord: case rqReadNext: case rqWriteRecord: case rqSaveRecord:
-    case rqDeleteRecord: case rqUnlockRecord: case rqCheckDelete: case rqSysRecId:
-    case rqIsLocked: break;
+    case srList: case srRefreshLines: case srViewHeader: case srViewLine:
+    case srReadRecord: case srReadNext: case srWriteRecord: case srSaveRecord:
+    case srDeleteRecord: case srUnlockRecord: case srCheckDelete: case srSysRecId:
+    case srIsLocked: break;
     default:
       Log("request " + std::to_string(cmd) + " of connection " + std::to_string(s.Id) +
           " is not answered by this server");
@@ -385,10 +392,10 @@ TReply TStandInServer::Dispatch(TSession& s, const StreamHeader& h, TIn& in) {
   }
   const TRegisteredTable* t = TableOf(h.Table);
   const bool setupWrite = s.Setup && t && t->Name == kUserTableName &&
-                          (cmd == rqWriteRecord || cmd == rqSaveRecord);
+                          (cmd == srWriteRecord || cmd == srSaveRecord);
   if (!t || (!s.LoggedIn && !setupWrite)) {
     TReply r;
-    if (cmd == rqList || cmd == rqRefreshLines) {
+    if (cmd == srList || cmd == srRefreshLines) {
       // A refused list still has the list form: no head or foot lines, no
       // columns, no lines.
       TFieldStream out;
@@ -401,19 +408,19 @@ TReply TStandInServer::Dispatch(TSession& s, const StreamHeader& h, TIn& in) {
     return r;
   }
   switch (cmd) {
-    case rqList: return List(s, *t, in);
-    case rqRefreshLines: return RefreshLines(s, *t, in);
-    case rqViewHeader: return ViewHeaderRequest(s, *t, in);
-    case rqViewLine: return ViewLineRequest(s, *t, in);
-    case rqReadRecord: return ReadRecord(s, *t, in);
-    case rqReadNext: return ReadNext(s, *t, in);
-    case rqWriteRecord: return WriteRecordRequest(s, *t, in, false);
-    case rqSaveRecord: return WriteRecordRequest(s, *t, in, true);
-    case rqDeleteRecord: return DeleteRecord(s, *t, in);
-    case rqUnlockRecord: return UnlockRecord(s, *t, in);
-    case rqCheckDelete: return CheckDelete(s, *t, in);
-    case rqSysRecId: return SysRecId(s, *t, in);
-    case rqIsLocked: return IsLocked(s, *t, in);
+    case srList: return List(s, *t, in);
+    case srRefreshLines: return RefreshLines(s, *t, in);
+    case srViewHeader: return ViewHeaderRequest(s, *t, in);
+    case srViewLine: return ViewLineRequest(s, *t, in);
+    case srReadRecord: return ReadRecord(s, *t, in);
+    case srReadNext: return ReadNext(s, *t, in);
+    case srWriteRecord: return WriteRecordRequest(s, *t, in, false);
+    case srSaveRecord: return WriteRecordRequest(s, *t, in, true);
+    case srDeleteRecord: return DeleteRecord(s, *t, in);
+    case srUnlockRecord: return UnlockRecord(s, *t, in);
+    case srCheckDelete: return CheckDelete(s, *t, in);
+    case srSysRecId: return SysRecId(s, *t, in);
+    case srIsLocked: return IsLocked(s, *t, in);
     default: return TReply{};
   }
 }

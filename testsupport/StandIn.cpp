@@ -3,10 +3,11 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -79,6 +80,11 @@ bool StandIn::Launch(const std::string& dataFolder) {
   data_ = dataFolder;
   std::error_code ec;
   fs::create_directories(data_, ec);
+  // A fresh test server hashes passwords with the least cost it accepts:
+  // the real cost makes every login of a test take a noticeable while.
+  if (const fs::path cfg = fs::path(data_) / "StandIn.cfg"; !fs::exists(cfg, ec)) {
+    std::ofstream(cfg, std::ios::binary) << "PasswordHashIterations=1000\r\n";
+  }
   if (base_.empty()) {
     std::string tmpl = (fs::temp_directory_path() / "brim-standin-XXXXXX").string();
     if (mkdtemp(tmpl.data())) base_ = tmpl;
@@ -90,22 +96,28 @@ bool StandIn::Launch(const std::string& dataFolder) {
     error_ = "pipe failed";
     return false;
   }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logFile_.c_str(),
-                                   O_WRONLY | O_CREAT | O_APPEND, 0644);
   std::vector<std::string> args = {program, "--data", data_, "--port", "0"};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  pid_t pid = -1;
-  const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  const int logFd = open(logFile_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    // The child: only calls that are safe after a fork until the exec. The
+    // server ends with the test process, also when that is killed.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(127);
+    dup2(out[1], STDOUT_FILENO);
+    if (logFd >= 0) dup2(logFd, STDERR_FILENO);
+    execve(program.c_str(), argv.data(), environ);
+    _exit(127);
+  }
+  if (logFd >= 0) close(logFd);
   close(out[1]);
-  if (rc != 0) {
+  if (pid < 0) {
     close(out[0]);
-    error_ = std::string("cannot start StandInServer: ") + std::strerror(rc);
+    error_ = std::string("cannot start StandInServer: ") + std::strerror(errno);
     return false;
   }
   pid_ = pid;

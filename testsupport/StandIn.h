@@ -17,6 +17,8 @@ class StandIn {
   StandIn& operator=(const StandIn&) = delete;
 
   // Starts the server with a fresh data folder and waits until it listens.
+  // The server ends with the thread that started it (also when the test
+  // process is killed), so start it from the test's own thread.
   // False (see LastError) when the program is missing or does not start.
   bool Start();
   // Starts the server on a data folder of the caller's (kept after Stop),

@@ -25,6 +25,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -32,6 +33,10 @@ class QPainter;
 enum class TChartSeriesKind { Line, Bar, Pie };
 
 struct TChartPoint {
+  TChartPoint() = default;
+  TChartPoint(double x, double y, std::string label = {}, QColor colour = QColor())
+      : X(x), Y(y), Label(std::move(label)), Colour(colour) {}
+
   double X = 0;
   double Y = 0;
   // Text for the x axis (line and bar series; may hold line breaks) or the

@@ -60,6 +60,8 @@ QFont BaseFont(const TAllBoxFont& f) {
   q.setStrikeOut(f.StrikeOut);
   // Unhinted outlines: the same advances on the screen, a printer and PDF.
   q.setHintingPreference(QFont::PreferNoHinting);
+  // No ligatures: "fi" stays two letters that a PDF reader can find and copy.
+  q.setStyleStrategy(QFont::PreferNoShaping);
   return q;
 }
 
@@ -76,10 +78,31 @@ const QImage& MeasureDevice() {
   return device;
 }
 
-QFontMetricsF Metrics(const TAllBoxFont& f) {
-  QFont q = BaseFont(f);
-  q.setPointSizeF(PointSize(f));
-  return QFontMetricsF(q, &MeasureDevice());
+bool SameFont(const TAllBoxFont& a, const TAllBoxFont& b) {
+  return a.Name == b.Name && a.Size == b.Size && a.Bold == b.Bold && a.Italic == b.Italic &&
+         a.Underline == b.Underline && a.StrikeOut == b.StrikeOut;
+}
+
+// Texts are measured at ten times their size and the result divided by
+// ten, so that glyph advances rounded to whole pixels do not add up: the
+// width of a text grows in proportion to its font size.
+constexpr double kMeasureScale = 10.0;
+
+// Metrics of a font in kit units x kMeasureScale. Printouts measure many texts in the same
+// font one after the other, so the last font's metrics are kept (the
+// user-interface thread is the only one that prints). Never freed, so
+// that no font outlives the application object at exit.
+const QFontMetricsF& Metrics(const TAllBoxFont& f) {
+  static TAllBoxFont lastFont;
+  static QFontMetricsF* last = nullptr;
+  if (!last || !SameFont(f, lastFont)) {
+    QFont q = BaseFont(f);
+    q.setPointSizeF(PointSize(f) * kMeasureScale);
+    delete last;
+    last = new QFontMetricsF(q, &MeasureDevice());
+    lastFont = f;
+  }
+  return *last;
 }
 
 // The font for a painter whose coordinates are kit units: its size is
@@ -211,7 +234,7 @@ void TAllBoxCanvas::AddText(int X, int Y, const QString& Text, bool Field) {
   op.rect = QRectF(X, Y, 0, 0);
   op.text = text;
   op.font = Font;
-  op.ascent = Metrics(Font).ascent();
+  op.ascent = Metrics(Font).ascent() / kMeasureScale;
   page->ops.push_back(std::move(op));
 }
 
@@ -232,11 +255,11 @@ void TAllBoxCanvas::TextRect(const QRect& Rect, const QString& Text, int Align, 
 }
 
 int TAllBoxCanvas::TextWidth(const QString& Text) const {
-  return static_cast<int>(std::lround(Metrics(Font).horizontalAdvance(WithoutControls(Text))));
+  return static_cast<int>(std::lround(Metrics(Font).horizontalAdvance(WithoutControls(Text)) / kMeasureScale));
 }
 
 int TAllBoxCanvas::TextHeight(const QString&) const {
-  return static_cast<int>(std::lround(Metrics(Font).height()));
+  return static_cast<int>(std::lround(Metrics(Font).height() / kMeasureScale));
 }
 
 void TAllBoxCanvas::StretchDraw(const QRect& Rect, const QImage& Image) {

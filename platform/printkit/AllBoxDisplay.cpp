@@ -112,6 +112,16 @@ TAllBoxDisplay::TAllBoxDisplay(QWidget* Parent) : QWidget(Parent) {
   area_ = new TPageArea(*this);
   scroll_->setWidget(area_);
   scroll_->viewport()->installEventFilter(this);
+  connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+    if (scrolling_) return;
+    const int middle = value + scroll_->viewport()->height() / 2;
+    const std::vector<QRect> rects = area_->PageRects();
+    for (int i = 0; i < int(rects.size()); ++i)
+      if (rects[i].bottom() + kGap >= middle) {
+        current_ = i;
+        return;
+      }
+  });
   layout->addWidget(scroll_, 1);
 }
 
@@ -153,6 +163,7 @@ void TAllBoxDisplay::Relayout() {
       break;
     case ZoomMode::Factor: area_->scale = zoom_ * kScreenUnitsPerKit; break;
   }
+  if (!doc_ || current_ >= doc_->PageCount()) current_ = 0;
   const QSize content = area_->ContentSize();
   area_->resize(std::max(content.width(), view.width()), content.height());
   area_->update();
@@ -176,19 +187,15 @@ void TAllBoxDisplay::SetZoom(double Factor) {
 
 double TAllBoxDisplay::Zoom() const { return area_->scale / kScreenUnitsPerKit; }
 
-int TAllBoxDisplay::CurrentPageIndex() const {
-  const int top = scroll_->verticalScrollBar()->value();
-  const std::vector<QRect> rects = area_->PageRects();
-  for (int i = 0; i < int(rects.size()); ++i)
-    if (rects[i].bottom() + kGap > top) return i;
-  return rects.empty() ? 0 : int(rects.size()) - 1;
-}
+int TAllBoxDisplay::CurrentPageIndex() const { return current_; }
 
 void TAllBoxDisplay::GoToPage(int Index) {
   const std::vector<QRect> rects = area_->PageRects();
   if (rects.empty()) return;
-  Index = std::clamp(Index, 0, int(rects.size()) - 1);
-  scroll_->verticalScrollBar()->setValue(rects[Index].top() - kGap);
+  current_ = std::clamp(Index, 0, int(rects.size()) - 1);
+  scrolling_ = true;
+  scroll_->verticalScrollBar()->setValue(rects[current_].top() - kGap);
+  scrolling_ = false;
 }
 
 void TAllBoxDisplay::SetTools(const std::vector<int>& Tools) {

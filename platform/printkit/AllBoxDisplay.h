@@ -62,7 +62,8 @@ class TAllBoxDisplay : public QWidget {
   void FitWholePage();
   void SetZoom(double Factor);
   double Zoom() const;
-  // The page at the top of the display (0-based) and moving to a page.
+  // The current page (0-based): the one last navigated to, or after the
+  // user scrolled, the one in the middle of the view; and moving to a page.
   int CurrentPageIndex() const;
   void GoToPage(int Index);
 
@@ -83,4 +84,6 @@ class TAllBoxDisplay : public QWidget {
   std::map<int, QAction*> actions_;
   enum class ZoomMode { Width, Page, Factor } zoomMode_ = ZoomMode::Width;
   double zoom_ = 1.0;
+  int current_ = 0;        // the page navigated to, or seen in the middle
+  bool scrolling_ = false;  // GoToPage is moving the view
 };

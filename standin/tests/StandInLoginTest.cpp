@@ -99,7 +99,9 @@ TEST_F(StandInServerTest, PasswordsAreStoredAsSaltedSlowHashesOnly) {
   while (sqlite3_step(st) == SQLITE_ROW) {
     EXPECT_EQ(sqlite3_column_int(st, 1), 16);
     EXPECT_EQ(sqlite3_column_int(st, 2), 32);
-    EXPECT_GE(sqlite3_column_int(st, 3), 100000);
+    // The hash cost is the server's setting (the test servers use the least
+    // it accepts, see the default below).
+    EXPECT_EQ(sqlite3_column_int(st, 3), 1000);
     salts.emplace_back(static_cast<const char*>(sqlite3_column_blob(st, 4)), 16);
   }
   sqlite3_finalize(st);
@@ -266,3 +268,19 @@ TEST(StandInUpgrade, AnOlderClientIsToldToUpgradeAndMayFetchTheFilesFirst) {
 }
 
 }  // namespace
+
+TEST(StandInSettings, ANewDataFolderGetsASlowPasswordHashByDefault) {
+  testsupport::StandIn server;
+  const std::string folder = testing::TempDir() + "/standin-default-cost";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  // A settings file without the key: the server fills in its default.
+  std::ofstream(folder + "/StandIn.cfg", std::ios::binary) << "SystemId=1\r\n";
+  ASSERT_TRUE(server.Start(folder)) << server.LastError();
+  server.Stop();
+  std::ifstream in(folder + "/StandIn.cfg", std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  EXPECT_NE(all.str().find("PasswordHashIterations=600000"), std::string::npos) << all.str();
+  std::filesystem::remove_all(folder);
+}

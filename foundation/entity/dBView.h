@@ -1,0 +1,495 @@
+#pragma once
+// The base entity class: the client-side proxy of one server table of
+// fixed-size records.
+//
+// The main form creates one object of a descendant class per server table
+// (TdBLevering for the table "Levering", and so on), adds it to TableList,
+// and after the login binds every object to the server's table number
+// (BindTableNumbers). From then on each module reads, locks, writes, deletes
+// and lists the table's records only through its table object, which talks
+// to the server through the link (dBLink) and keeps the last records it
+// fetched in its TRecordCache.
+//
+// Records travel as raw buffers of the table's record size, beginning with
+// the 49-byte record header (RecordHeader.h). The lock state travels in the
+// buffer's own header flags (bit 1), so whichever form holds the buffer can
+// release the lock.
+//
+// A table object that is not bound (TableNo 0, also after the server said it
+// has no such table) never sends a record, list or table request: table 0
+// addresses the server's server-wide functions. Such a request fails with
+// an error in the error log and the operation's failure result.
+//
+// The entity layer includes no user-interface code. The operations that
+// open forms, ask questions or print reach the user interface through the
+// small interfaces declared here (TEntityWindow, TEntityViewForm,
+// TRecordEditForm, TEntityPrint), which the user-interface layer implements
+// on its forms; the table object holds forms only as pointers to them. Their
+// virtual hooks in TdbView have harmless defaults here (no form, nothing
+// printed); the descendants and the user-interface layer fill them in.
+// Messages to the user go through UiBridge().
+//
+// User-interface thread only.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/entity/RecordCache.h"
+#include "foundation/entity/RecordHeader.h"
+
+class TdbView;
+class TLinkView;
+class TStrFpList;
+
+// ---------------------------------------------------------------------------
+// What the entity layer knows of the user interface
+
+// Any window of the user interface that can own forms (the main form, an
+// overview, an edit form). Opaque to the entity layer.
+class TEntityWindow {
+ public:
+  virtual ~TEntityWindow() = default;
+};
+
+// A print object of the print framework (preview or PDF). Opaque to the
+// entity layer; the table objects' print operations pass it on.
+class TEntityPrint {
+ public:
+  virtual ~TEntityPrint() = default;
+};
+
+// An overview form (list form over a grid) as the table objects see it.
+class TEntityViewForm : public TEntityWindow {
+ public:
+  // The overview's grid; null when it has none.
+  virtual TLinkView* ViewGrid() { return nullptr; }
+  // The Fp of the grid's current line; 0 when there is none.
+  virtual std::int32_t CurrentLineFp() { return 0; }
+  // The overview's filter text (what a new record is filled from).
+  virtual std::string FilterText() { return {}; }
+  // The overview's position on the screen, in pixels.
+  virtual std::int32_t FormLeft() { return 0; }
+  virtual std::int32_t FormTop() { return 0; }
+};
+
+class TdbTable;
+
+// The source of an edit form opened for a link record: the parent record,
+// the link record and the link table that made the form. The form's OK runs
+// the link table's SaveLink, its cancel the link table's CloseLink.
+struct TLinkFormSource {
+  TdbTable* LinkTable = nullptr;
+  std::vector<std::uint8_t> ParentRecord;  // empty when the link table has no parent view
+  std::vector<std::uint8_t> LinkRecord;
+  std::int32_t ParentFp = 0;
+};
+
+// A record edit form as the table objects see it. The user interface's
+// edit form (TdBEdit) implements it; the table object creates it through
+// its CreateEditForm hook and calls back through these operations.
+class TRecordEditForm : public TEntityWindow {
+ public:
+  // The record being edited: a buffer of the table's record size, owned by
+  // the form.
+  virtual void* EditRecord() = 0;
+  // True when the form's controls hold data that differ from Record.
+  virtual bool IsChanged(const void* Record) = 0;
+  // Copies the controls' values into Record.
+  virtual void FormToRecord(void* Record) = 0;
+  // Called before saving, after the changed form data went into the record
+  // with date and user stamped: the form marks the groups of fields that
+  // changed (the header's control byte).
+  virtual void MarkChangedFields(void* Record) { (void)Record; }
+  // Called last before every save.
+  virtual void BeforeSave() {}
+  // The form got a record (at opening and when browsing), then shows it.
+  virtual void RecordLoaded(void* Record) { (void)Record; }
+  virtual void RecordToForm(const void* Record) { (void)Record; }
+  // The form's caption, in the current language.
+  virtual std::string FormCaption() { return {}; }
+  virtual void SetFormCaption(const std::string& Caption) { (void)Caption; }
+  // Makes the form visible (not modal).
+  virtual void ShowForm() {}
+  // The caption of the form's attached-text button, in the current
+  // language (the form has no such button: nothing).
+  virtual void SetTextButtonCaption(const std::string& Caption) { (void)Caption; }
+
+  // State the table objects keep on the form.
+  // The grid the record was opened from (none: null), and the row of its
+  // line there (-1: none).
+  TLinkView* SourceGrid = nullptr;
+  std::int32_t SourceRow = -1;
+  // The record is new (no number yet, or a copy).
+  bool IsNew = false;
+  // A new record that was stored when its form opened, to get its number.
+  bool NumberedOnOpen = false;
+  // The Fp of the record a copy was made from.
+  std::int32_t SourceFp = 0;
+  // Set for a form opened for a link record (link tables).
+  std::unique_ptr<TLinkFormSource> LinkSource;
+};
+
+// The two identity numbers of a record deleted by the replication.
+struct TReplicaIds {
+  std::uint32_t First = 0;
+  std::uint32_t Second = 0;
+};
+
+// ---------------------------------------------------------------------------
+// The table list
+
+// Every table object, in the order the main form created them; the binding
+// goes through it in this order. Holds references: the main form owns the
+// table objects, and a table object leaves the list when it is destroyed.
+class TTableList {
+ public:
+  // Appends a table object (one that is already in the list is not added
+  // again); its position.
+  std::int32_t Add(TdbView* Table);
+  // Takes a table object out of the list; false when it was not in it.
+  bool Remove(TdbView* Table);
+  void Clear() { Items_.clear(); }
+  std::int32_t Count() const { return static_cast<std::int32_t>(Items_.size()); }
+  // The table object at a position; null outside the list.
+  TdbView* Get(std::int32_t Index) const;
+  // The first table object with this table name (case-insensitive); null
+  // when none.
+  TdbView* Find(std::string_view TableName) const;
+  const std::vector<TdbView*>& Items() const { return Items_; }
+
+ private:
+  std::vector<TdbView*> Items_;
+};
+
+extern TTableList TableList;
+
+// The word for a department in search dialogs and department fields: the
+// current language's part of "¦Avdeling¦Department", fixed when the table
+// list is created.
+extern std::string DepartmentCaption;
+
+// Starts the table list of a run: empties it and fixes DepartmentCaption in
+// the current language.
+void CreateTableList();
+
+// ---------------------------------------------------------------------------
+// The base entity class
+
+class TdbView {
+ public:
+  // The user level needed to edit records (CanEdit).
+  static constexpr std::int32_t EditLevel = 3;
+  // Longest table name, in characters.
+  static constexpr std::size_t MaxTableNameLength = 20;
+  // Longest filter text of InitNewRecord, in characters.
+  static constexpr std::size_t MaxFilterLength = 80;
+  // Size of the table information block (query 1002).
+  static constexpr std::int32_t TableInfoSize = 231;
+
+  // TableName is cut to 20 characters; Caption1 and Caption2 start as the
+  // table name; TableNo 0, keys 0, flags false; a record cache for
+  // RecordSize bytes with the expiry of the connection's compression level.
+  // A record size below the header's 49 bytes is an error of the program:
+  // it is logged and the size raised to 49.
+  TdbView(TEntityWindow* Owner, std::string_view TableName, std::int32_t RecordSize);
+  // Leaves TableList.
+  virtual ~TdbView();
+  TdbView(const TdbView&) = delete;
+  TdbView& operator=(const TdbView&) = delete;
+
+  // ---- data ----------------------------------------------------------------
+
+  TEntityWindow* Owner = nullptr;  // the main form
+  std::string TableName;           // the server's name of the table
+  std::string Caption1;            // singular display name (triple-language)
+  std::string Caption2;            // plural display name (triple-language)
+  std::string XmlName;             // element name of the records in XML
+  std::int16_t TableNo = 0;        // the server's table number; 0 before binding
+  const std::int32_t RecordSize;   // size of the table's records in bytes
+  TRecordCache Cache;
+  std::int32_t TextKey = 0;        // key of attached texts; 0: the table has none
+  std::int32_t DocKey = 0;         // key of the table in the document archive
+  std::int32_t BarcodeKey = 0;
+  bool Flag5 = false;
+  bool Flag6 = false;
+  bool OfficeOnly = false;         // may be changed only from the office
+  bool DocsAsIndex = false;        // documents shown as an index overview
+  bool NumberOnOpen = false;       // a new record is stored when its form opens
+  std::uint8_t CompactPrint = 0;   // passed to the print dialog
+  std::int32_t LastTextFp = 0;     // memo of the last attached-text question
+  std::int32_t LastTextFpAnswer = 0;
+  // Handler of scanned barcodes of this table (Fp, code, extra code).
+  std::function<void(TdbView& Table, std::int32_t Fp, const std::string& Code,
+                     const std::string& ExtraCode)>
+      OnBarcode;
+
+  // ---- binding -------------------------------------------------------------
+
+  // Sends the names of every table object of TableList (request 2) and
+  // stores the eight binding lines of each: table number, text key,
+  // document key, barcode key, Flag5, Flag6, OfficeOnly ("Y" exactly) and
+  // the XML name. A table the server does not have (a negative number)
+  // keeps table number 0 and gets the error message "Database <name> not
+  // connected"; binding goes on. A line that is not a number, or too few
+  // lines, end the binding with false (the objects before it keep their
+  // values). The code-table object also gives its number to the link.
+  static bool BindTableNumbers();
+  // Runs DoAfterBind; the login runs it for every table after the binding.
+  virtual void AfterBind();
+  // Empty here; descendants set themselves up once their number is known.
+  virtual void DoAfterBind() {}
+  // True for the code-table object, whose table number the link keeps for
+  // the code-table lookups.
+  virtual bool IsCodeTable() const { return false; }
+
+  // ---- records -------------------------------------------------------------
+
+  // The whole buffer zero; Flags active; ChangeDate today; ChangedBy the
+  // current user's name (at most 16 characters).
+  virtual void InitRecord(void* Record);
+  // Fills a new record for an overview whose filter is FilterText:
+  // InitRecord, true. Descendants fill fields from the overview.
+  virtual bool InitNewRecord(const std::string& FilterText, void* Record, TLinkView* View);
+
+  // Plain read through the cache (request 4, mode 0). A record read from
+  // the server is cached whether active or deleted. Result: the record's
+  // active flag. Fp <= 0 or a failed read: InitRecord, false.
+  virtual bool GetRecord(std::int32_t Fp, void* Record);
+  // The same, but only an active record is cached and returned; a deleted
+  // or unreadable one gives an initialised buffer and false. Fp 0 and -1
+  // are refused without a request.
+  virtual bool GetActiveRecord(std::int32_t Fp, void* Record);
+  // Read with lock (request 4, mode 1), not through the cache; the server
+  // sets Flags bit 1 when this client got the lock. True when the record
+  // was read. Fp <= 0 or a failed read: InitRecord, false.
+  virtual bool ReadAndLock(std::int32_t Fp, void* Record);
+  // Read with lock; true when the record is active and locked by this
+  // client. A record locked by this client but deleted is unlocked again.
+  bool ReadAndCheckLock(std::int32_t Fp, void* Record);
+  // Read for a change in program code (request 4, mode 2), not through the
+  // cache.
+  bool ReadRecordMode2(std::int32_t Fp, void* Record);
+  // Read with lock (request 4, mode 1), always through the server.
+  bool ReadAndLockBase(std::int32_t Fp, void* Record);
+  // The record after Pos (request 5); Pos advanced. Lock 1 reads with lock.
+  // Callers start with Pos 0 and pass Step 1. A failed read: InitRecord,
+  // false.
+  virtual bool ReadNext(std::int32_t& Pos, std::uint8_t Lock, std::int32_t Step, void* Record);
+
+  // The write that ends an edit (request 11, mode 1): the stored record
+  // comes back into Record and is cached. Refused: Record unchanged, false.
+  virtual bool WriteRecord(void* Record);
+  // A write during an edit (request 11, mode 0): this client keeps the
+  // lock; a record without number is appended and comes back with it. The
+  // stored record is not cached; an older copy of it leaves the cache.
+  virtual bool WriteKeepLock(void* Record);
+  // Request 53: the record is stored, comes back into Record and is cached;
+  // LineText is its line in the view OversiktNr.
+  virtual bool SaveRecord(void* Record, std::int32_t OversiktNr, std::string& LineText,
+                          std::int32_t Kind = 3);
+  // Request 14 with Kind 3; the record leaves the cache. False for Fp <= 0.
+  virtual bool DeleteRecord(std::int32_t Fp, std::uint8_t FlagA, std::uint8_t FlagB,
+                            std::uint8_t Force, const std::string& Note);
+  // DeleteRecord of the buffer's RecNo with FlagA 0 and no note; on success
+  // the buffer is initialised and its Flags set to 0. FlagB 1: a record that
+  // got its number when its form opened is dropped on cancel.
+  virtual bool DeleteRecordBuffer(void* Record, std::uint8_t FlagB, std::uint8_t Force);
+  // A deletion by the replication: request 14 with Kind 2, Force 1 and the
+  // note "Replication <second>:<first> in <Where>"; the record leaves the
+  // cache.
+  virtual bool DeleteReplicated(std::int32_t Fp, const TReplicaIds& Ids, const std::string& Where);
+  // Request 15 when the buffer has a RecNo and Flags bit 1; on success bit
+  // 1 is cleared. Otherwise false and nothing is sent.
+  virtual bool UnlockRecord(void* Record);
+
+  // RecNo > 0 and Flags bit 1.
+  static bool IsLockedByMe(const void* Record);
+  // RecNo 0, or RecNo > 0 with Flags bit 1.
+  static bool IsEditable(const void* Record);
+  // Flags bit 0.
+  static bool IsActive(const void* Record);
+
+  // ---- views and lists -----------------------------------------------------
+
+  // Request 13: the record's line in a view; "?" when it fails.
+  virtual void GetViewLine(std::int16_t OversiktNr, std::int32_t Fp, std::string& Text);
+  // Request 12: the view's header; "?" when it fails.
+  virtual void GetViewHeader(std::int16_t OversiktNr, std::string& Text);
+  // Request 19 for the grid's lines, then the grid fits its columns.
+  virtual void ReloadView(std::int16_t OversiktNr, TLinkView& View);
+  // Request 3 on this table into a list / into a grid.
+  bool RequestList(std::int16_t ViewType, std::int16_t OversiktNr, std::uint32_t RecMask,
+                   std::int32_t L1, std::int32_t L2, std::int32_t L3, const std::string& AStr,
+                   TStrFpList& List, bool ShowHourglass = true);
+  bool RequestView(std::int16_t ViewType, std::int16_t OversiktNr, std::uint32_t RecMask,
+                   std::int32_t L1, std::int32_t L2, std::int32_t L3, const std::string& AStr,
+                   TLinkView& View);
+
+  // ---- record information --------------------------------------------------
+
+  // Request 8: the record as an XML text.
+  bool GetRecordXml(std::int32_t Fp, std::string& Xml);
+  // Request 46: the record's system id and its id there; both 0 for
+  // Fp <= 0 (and when the request fails); -1 and -1 when the server sends
+  // no data. True when the exchange succeeded.
+  bool GetSysRecId(std::int32_t Fp, std::int32_t& SysId, std::int32_t& RecId);
+  // GetRecord, then GetRecordText; empty when the record cannot be read.
+  void GetRecordTextByFp(std::int32_t Fp, std::string& Text);
+  // Whether the record has an attached text: false when the table has no
+  // TextKey; for an Fp other than LastTextFp the server is asked (request
+  // 40) and Fp and the answer are remembered.
+  bool HasText(std::int32_t Fp);
+
+  // ---- editing -------------------------------------------------------------
+
+  // When the form's data differ from Record: ChangeDate today, ChangedBy
+  // the current user, the form's values into Record and the changed fields
+  // marked; in every case the form's BeforeSave runs last.
+  virtual void PrepareSave(TRecordEditForm* EditForm, void* Record);
+  // True when the current user's level is above 2; otherwise Reason is the
+  // level-3 text and the result false. Descendants add their own rules.
+  virtual bool CanEdit(TRecordEditForm* EditForm, TLinkView* View, const void* Record,
+                       std::string& Reason);
+
+  // ---- table functions on the server ----------------------------------------
+
+  // The first int32 of the table information block; 0 on failure.
+  std::int32_t RecordCount();
+  // The whole 231-byte table information block (query 1002) into Block.
+  bool GetTableInfo(void* Block);
+  // Query 1005: Faults := I1, Report := S1; 0 and empty when it fails.
+  void CheckTableOnServer(std::int32_t& Faults, std::string& Report);
+  // Request 16.
+  bool RebuildIdsOnServer(bool All, std::int32_t NewId);
+  // Query 1020: true when the server answers 1.
+  bool FlushServerTable();
+  // Query 1014: a record just created was deleted again on cancel.
+  bool ReportDeleted(std::int32_t Fp);
+  // Query 1019: true when a user holds the record's lock; Locked when the
+  // server says the record is locked.
+  bool GetLockOwner(std::int32_t Fp, std::int32_t& UserNo, bool& Locked);
+  // Query 109: name, department and workstation of a logged-in user.
+  bool GetUserInfo(std::int32_t UserNo, std::string& Name, std::string& Department,
+                   std::string& Workstation);
+  // GetLockOwner, then GetUserInfo.
+  bool GetLockedBy(std::int32_t Fp, std::string& Name, std::string& Department,
+                   std::string& Workstation, bool& Locked);
+  // Query 1010: the record's folder in the document archive (created when
+  // asked). True when the server gave a folder record.
+  bool GetDocFolder(std::int32_t Fp, bool Create, std::int32_t& FolderFp, std::string& Folder);
+  // Clears the cache of every table object in TableList; the number of
+  // records dropped.
+  static std::int32_t ClearAllRecordCaches();
+
+  // ---- edit forms, overviews and deleting (hooks) ---------------------------
+  // Defaults: no form is made, nothing is shown.
+
+  virtual TRecordEditForm* OpenFromView(TLinkView* View, std::int32_t Fp, std::int32_t Top,
+                                        std::int32_t Left);
+  virtual void CopySelectedRecord(TEntityViewForm* ViewForm);
+  virtual void AddRecord(TEntityViewForm* ViewForm);
+  virtual void AddRecordFromView(TLinkView* View, std::int32_t Top, std::int32_t Left);
+  // Empty: descendants reset fields a copy must not carry over.
+  virtual void PrepareCopy(TLinkView* View, void* Record, std::int32_t SourceFp);
+  // Empty: descendants copy dependent records when a copy is saved.
+  virtual void AfterCopySaved(void* Record, std::int32_t SourceFp);
+  // MayDelete true, Flag false, Message empty, result false: ask the server.
+  virtual bool CheckDeleteLocal(TStrFpList& List, std::int32_t Row, bool& MayDelete, bool& Flag,
+                                std::string& Message, std::int32_t Fp);
+  // Request 25.
+  virtual void CheckDeleteOnServer(std::int32_t Fp, std::string& Message, bool& MayDelete,
+                                   bool& Flag);
+  using TDeleteCallback =
+      std::function<void(void* Data, TLinkView& View, std::int32_t Row, std::int32_t Fp)>;
+  virtual void DeleteMarked(TLinkView& View, const TDeleteCallback& Callback, void* Data);
+  virtual TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View,
+                                          std::int32_t Top, std::int32_t Left,
+                                          std::int16_t TableNo, void* Record,
+                                          const std::string& Caption);
+  virtual void EditCaption(const void* Record, std::string& Caption);
+  virtual void SaveFromEditForm(TEntityWindow* Button, TRecordEditForm* EditForm);
+  virtual void CloseEditForm(TEntityWindow* Button, TRecordEditForm* EditForm);
+  virtual TRecordEditForm* CreateEditFormFor(TEntityWindow* Owner, TEntityViewForm* ViewForm,
+                                             std::int32_t Top, std::int32_t Left, void* Record,
+                                             const std::string& Caption);
+  virtual TRecordEditForm* OpenEditForm(TEntityWindow* Owner, TEntityViewForm* ViewForm,
+                                        std::int32_t Top, std::int32_t Left, void* Record,
+                                        const std::string& Caption);
+  virtual void ShowIndexForm();
+  virtual TEntityViewForm* CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
+                                              std::uint32_t RecMask, std::int32_t L1,
+                                              std::int32_t L2, std::int32_t L3,
+                                              const std::string& Filter);
+  virtual TEntityViewForm* CreateSelectForm(TEntityWindow* Owner, std::int16_t ViewType,
+                                            std::uint32_t RecMask, std::int32_t L1,
+                                            std::int32_t L2, std::int32_t L3,
+                                            const std::string& Filter);
+  // A scanned code of this table without an OnBarcode handler: the
+  // program's barcode target, when one is set, gets Code + ExtraCode.
+  virtual void BarcodeScanned(std::int32_t Fp, const std::string& Code,
+                              const std::string& ExtraCode);
+
+  // ---- printing, labels, attached texts and documents (hooks) ---------------
+
+  // A one-line description of a record; empty here.
+  virtual void GetRecordText(const void* Record, std::string& Text);
+  // False here: the table's own code is used on labels.
+  virtual bool GetLabelBarcode(const void* Record, std::string& Code);
+  virtual TEntityWindow* ShowPrintDialog(TEntityViewForm* ViewForm, bool Show);
+  virtual void PrintFromEditForm(TRecordEditForm* EditForm);
+  virtual void EditTextFromView(TLinkView& View);
+  virtual void EditTextFromEditForm(TRecordEditForm* EditForm);
+  virtual void ShowDocumentsFromView(TEntityWindow* Owner, TLinkView& View);
+  virtual void ShowDocuments(TEntityWindow* Owner, std::int32_t Row, const void* Record);
+  // "Full" for 1 and 2, else empty.
+  virtual void FullPrintCaption(std::int32_t N, std::string& Caption);
+  // GetRecord, then PrintRecordData.
+  virtual void PrintRecordByFp(TEntityWindow* Form, TEntityPrint* Print, std::int32_t Fp,
+                               bool IncludeText, TStrFpList* List, std::int32_t LineNr);
+  // PrintRecord.
+  virtual void PrintRecordData(TEntityWindow* Form, TEntityPrint* Print, const void* Record,
+                               bool IncludeText);
+  // The full print of one record; nothing here (false).
+  virtual bool PrintRecord(TEntityWindow* Form, TEntityPrint* Print, const void* Record,
+                           bool IncludeText);
+  // "Komprimert" for 1 and 3, "Compressed" for 2, else empty.
+  virtual void CompactPrintCaption(std::int32_t N, std::string& Caption);
+  virtual bool CompactPrintLandscape();
+  // One record in the reduced list layout; Y unchanged here.
+  virtual double PrintRecordCompact(TEntityWindow* Form, TEntityPrint* Print, std::int32_t Fp,
+                                    std::int32_t Index, double Y);
+  // Handled false here: the standard label is printed.
+  virtual void DrawLabel(TEntityWindow* Owner, TEntityPrint* Print, const void* Record, double X,
+                         double Y, double W, double H, bool& Handled);
+  // Title := GetRecordText, Body empty, true.
+  virtual bool GetLabelTexts(const void* Record, std::string& Title, std::string& Body);
+  virtual void UpdateTextButton(TRecordEditForm* EditForm, const void* Record);
+
+ protected:
+  // True when this object may address the server's table: the link exists,
+  // the object is a server table and it is bound. Otherwise logs that
+  // Operation was refused and returns false.
+  bool CheckBound(const char* Operation) const;
+  // False for tables whose records live in memory (no request is ever sent
+  // for them).
+  virtual bool IsServerTable() const { return true; }
+  // The current user's name and level.
+  static std::string CurrentUserName();
+  static std::int32_t CurrentUserLevel();
+  // Stamps ChangeDate (today) and ChangedBy (the current user) on a record.
+  static void StampChange(void* Record);
+  // Makes a record a copy of itself for a new record: RecNo, RecId and
+  // SysId 0, the lock flag cleared, the copy flag set, today, the current
+  // user.
+  static void MakeRecordCopy(void* Record);
+  // Puts the line of a saved record into the grid it was opened from: a new
+  // record's line is inserted after Row (below 0: appended at the end), an
+  // existing record's line replaces Row (a row outside the grid: appended);
+  // the line becomes the only selected one and Row its row.
+  static void PutSavedLine(TLinkView& Grid, std::int32_t& Row, bool IsNew, std::int32_t Fp,
+                           const std::string& LineText);
+};
