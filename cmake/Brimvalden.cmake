@@ -35,3 +35,22 @@ function(brim_tests_in name folder)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# brim_subsystem(NAME [LIBS lib...])  one static library from every .cpp and
+#   .h below the calling folder except tests/ and tools/, and, when the
+#   folder has tests/, one GoogleTest program NAME_tests from its .cpp files.
+function(brim_subsystem name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  list(FILTER sources EXCLUDE REGEX "/(tests|tools)/")
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  target_precompile_headers(${name} PRIVATE <QtWidgets> <string> <vector>)
+  if(BRIMVALDEN_TESTS AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+    brim_tests_in(${name}_tests ${CMAKE_CURRENT_SOURCE_DIR}/tests LIBS ${name} Qt6::Test)
+    set_target_properties(${name}_tests PROPERTIES AUTOMOC ON)
+  endif()
+endfunction()
