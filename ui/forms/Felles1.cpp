@@ -379,6 +379,16 @@ QWidget* ShowWaitWindow(QWidget* Owner, std::string_view Caption, std::string_vi
   return form;
 }
 
+void AnchorAtCurrentSize(QWidget* Form) {
+  if (!Form) return;
+  const QWidget* window = Form->window();
+  for (QWidget* w : Form->findChildren<QWidget*>()) {
+    if (w->isWindow() || w->window() != window) continue;
+    const unsigned anchors = AnchorsOf(w);
+    if (anchors != (akLeft | akTop)) SetAnchors(w, anchors);
+  }
+}
+
 void CentreOnOwnerForm(QWidget* Form, QWidget* Owner) {
   if (!Form) return;
   QRect area;
@@ -413,6 +423,7 @@ TMyInputShortStr::TMyInputShortStr(QWidget* Owner) : TOverlappedEditForm(Owner) 
   MyEdit1->setGeometry(104, 56, 145, 21);
   BtnOK->setDefault(true);
   BtnOK->setAutoDefault(true);
+  AnchorAtCurrentSize(this);
 }
 
 void TMyInputShortStr::FitEditToLabel() {
@@ -422,7 +433,11 @@ void TMyInputShortStr::FitEditToLabel() {
   LLabel->move(LLabel->x(), MyEdit1->y() + (MyEdit1->height() - LLabel->height()) / 2);
   MyEdit1->move(LLabel->x() + LLabel->width() + 20, MyEdit1->y());
   const int editRight = MyEdit1->x() + MyEdit1->width();
-  if (width() - 30 < editRight + 30) resize(editRight + 60, height());
+  if (width() - 30 < editRight + 30) {
+    resize(editRight + 60, height());
+    Panel1->resize(width() - 16, Panel1->height());
+    AnchorAtCurrentSize(this);
+  }
   SetAdjustingSize(false);
 }
 
@@ -437,6 +452,7 @@ TMyInputDate::TMyInputDate(QWidget* Owner) : TOverlappedEditForm(Owner) {
   DDate->setObjectName("DDate");
   DDate->setGeometry(96, 40, 121, 21);
   BtnOK->setDefault(true);
+  AnchorAtCurrentSize(this);
 }
 
 TMyInputDateTime::TMyInputDateTime(QWidget* Owner) : TOverlappedEditForm(Owner) {
@@ -450,6 +466,7 @@ TMyInputDateTime::TMyInputDateTime(QWidget* Owner) : TOverlappedEditForm(Owner) 
   DDate->setObjectName("DDate");
   DDate->setGeometry(96, 40, 137, 21);
   BtnOK->setDefault(true);
+  AnchorAtCurrentSize(this);
 }
 
 TMyInputBox::TMyInputBox(QWidget* Owner, int Width) : TMyLanForm2(Owner) {
@@ -467,6 +484,7 @@ TMyInputBox::TMyInputBox(QWidget* Owner, int Width) : TMyLanForm2(Owner) {
   Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo->setGeometry(16, 32, Panel1->width() - 32, Panel1->height() - 32 - 8);
   SetAnchors(Memo, akAll);
+  AnchorAtCurrentSize(this);
 }
 
 void TMyInputBox::KeepMemoBelowPrompt() {
@@ -484,6 +502,43 @@ void TMyInputBox::FormShow() {
   KeepMemoBelowPrompt();
 }
 
+void TMyInputShortStr::Prepare(std::string_view LabelText, std::string_view InfoText,
+                               const std::string& Value) {
+  SetLanCaptions("Velg", "Enter", "Velg");
+  SetWrappedText(LInfo, LanText(InfoText), 305);
+  LLabel->setText(Q(LanText(LabelText)));
+  MyEdit1->SetStr(Value);
+  FitEditToLabel();
+  BtnOK->SetCaptions("OK", "OK", "OK");
+  BtnOK->SetLan(CurrentLan);
+}
+
+void TMyInputDate::Prepare(std::string_view InfoText, std::string_view LabelText,
+                           std::int32_t DayNumber) {
+  SetLanCaptions("Dato", "Date", "Dato");
+  SetAutoSizeText(LInfo, LanText(InfoText));
+  SetAutoSizeText(LLabel, LanText(LabelText));
+  DDate->SetDayNumber(DayNumber);
+}
+
+void TMyInputDateTime::Prepare(std::string_view InfoText, std::string_view LabelText,
+                               double DateTime) {
+  SetLanCaptions("Dato", "Date", "Dato");
+  SetAutoSizeText(LInfo, LanText(InfoText));
+  SetAutoSizeText(LLabel, LanText(LabelText));
+  DDate->SetDateTime(DateTime);
+}
+
+void TMyInputBox::Prepare(std::string_view Caption, std::string_view PromptText,
+                          std::string_view Text) {
+  const std::string caption = LanText(Caption);
+  SetLanCaptions(caption, caption, caption);
+  const std::string prompt = LanText(PromptText);
+  Prompt->SetCaptions(prompt, prompt, prompt);
+  Prompt->setText(Q(prompt));
+  Memo->setPlainText(Q(LanText(Text)));
+}
+
 // ---------------------------------------------------------------------------
 // Input dialogs
 
@@ -491,14 +546,7 @@ bool AskShortStr(QWidget* Owner, std::string_view LabelText, std::string_view In
                  std::string& Value) {
   TMyInputShortStr form(Owner);
   form.SetFreeOnClose(false);
-  form.SetLanCaptions("Velg", "Enter", "Velg");
-  form.SetCaption(LanText("¦Velg¦Enter¦Velg¦¦"));
-  SetWrappedText(form.LInfo, LanText(InfoText), 305);
-  form.LLabel->setText(Q(LanText(LabelText)));
-  form.MyEdit1->SetStr(Value);
-  form.FitEditToLabel();
-  form.BtnOK->SetCaptions("OK", "OK", "OK");
-  form.BtnOK->SetLan(CurrentLan);
+  form.Prepare(LabelText, InfoText, Value);
   CentreOnOwnerForm(&form, Owner);
   if (form.ShowModal() != mrOk) return false;
   Value = form.MyEdit1->GetStr();
@@ -509,11 +557,7 @@ bool AskDate(QWidget* Owner, std::string_view InfoText, std::string_view LabelTe
              std::int32_t& DayNumber) {
   TMyInputDate form(Owner);
   form.SetFreeOnClose(false);
-  form.SetLanCaptions("Dato", "Date", "Dato");
-  form.SetCaption(LanText("¦Dato¦Date¦Dato¦¦"));
-  SetAutoSizeText(form.LInfo, LanText(InfoText));
-  SetAutoSizeText(form.LLabel, LanText(LabelText));
-  form.DDate->SetDayNumber(DayNumber);
+  form.Prepare(InfoText, LabelText, DayNumber);
   CentreOnOwnerForm(&form, Owner);
   if (form.ShowModal() != mrOk) return false;
   DayNumber = form.DDate->GetDayNumber();
@@ -524,11 +568,7 @@ bool AskDateTime(QWidget* Owner, std::string_view InfoText, std::string_view Lab
                  double& DateTime) {
   TMyInputDateTime form(Owner);
   form.SetFreeOnClose(false);
-  form.SetLanCaptions("Dato", "Date", "Dato");
-  form.SetCaption(LanText("¦Dato¦Date¦Dato¦¦"));
-  SetAutoSizeText(form.LInfo, LanText(InfoText));
-  SetAutoSizeText(form.LLabel, LanText(LabelText));
-  form.DDate->SetDateTime(DateTime);
+  form.Prepare(InfoText, LabelText, DateTime);
   CentreOnOwnerForm(&form, Owner);
   if (form.ShowModal() != mrOk) return false;
   DateTime = form.DDate->GetDateTime();
@@ -539,12 +579,7 @@ bool AskText(QWidget* Owner, std::string_view Caption, std::string_view PromptTe
              std::string& Text, int Width) {
   TMyInputBox form(Owner, Width);
   form.SetFreeOnClose(false);
-  const std::string caption = LanText(Caption);
-  form.SetLanCaptions(caption, caption, caption);
-  const std::string prompt = LanText(PromptText);
-  form.Prompt->SetCaptions(prompt, prompt, prompt);
-  form.Prompt->setText(Q(prompt));
-  form.Memo->setPlainText(Q(LanText(Text)));
+  form.Prepare(Caption, PromptText, Text);
   CentreOnOwnerForm(&form, Owner);
   if (form.ShowModal() != mrOk) return false;
   Text = form.Memo->toPlainText().toStdString();
@@ -554,10 +589,27 @@ bool AskText(QWidget* Owner, std::string_view Caption, std::string_view PromptTe
 // ---------------------------------------------------------------------------
 // Control helpers
 
+namespace {
+
+// The objects Component holds at any depth, without those of the other
+// windows it owns (their forms translate their own controls).
+QList<QObject*> ControlsOwnedBy(QObject* Component) {
+  QList<QObject*> result;
+  const auto* widget = qobject_cast<QWidget*>(Component);
+  const QWidget* window = widget ? widget->window() : nullptr;
+  for (QObject* o : Component->findChildren<QObject*>()) {
+    if (const auto* w = qobject_cast<QWidget*>(o); w && window && w->window() != window) continue;
+    result.push_back(o);
+  }
+  return result;
+}
+
+}  // namespace
+
 void TranslateMyControls(QObject* Component) {
   if (!Component) return;
   const int lan = CurrentLan;
-  for (QObject* o : Component->findChildren<QObject*>()) {
+  for (QObject* o : ControlsOwnedBy(Component)) {
     if (auto* b = qobject_cast<TMyButtonBase*>(o))
       b->SetLan(lan);  // TMyButton and TMyBitBtn
     else if (auto* l = qobject_cast<TMyLabel*>(o))
@@ -577,7 +629,7 @@ void TranslateMyControls(QObject* Component) {
 
 void SetMyControlsLanguage(QObject* Form, int Lan) {
   if (!Form) return;
-  for (QObject* o : Form->findChildren<QObject*>()) {
+  for (QObject* o : ControlsOwnedBy(Form)) {
     if (auto* e = qobject_cast<TMyEdit*>(o))
       e->SetLan(Lan);
     else if (auto* l = qobject_cast<TMyLabel*>(o))

@@ -142,6 +142,9 @@ class TMyInputShortStr : public TOverlappedEditForm {
   QLabel* LLabel;    // 16, 60
   TMyEdit* MyEdit1;  // 104, 56, 145 wide
 
+  // Caption "Velg"/"Enter", the texts and the value, the edit box fitted
+  // to the label, OK captioned "OK" in every language.
+  void Prepare(std::string_view LabelText, std::string_view InfoText, const std::string& Value);
   // Moves the edit box 20 pixels right of the label and widens the form when
   // the edit box would not fit (done while the adjusting-size flag is set).
   void FitEditToLabel();
@@ -157,6 +160,9 @@ class TMyInputDate : public TOverlappedEditForm {
   QLabel* LInfo;   // 16, 12
   QLabel* LLabel;  // 16, 44
   TMyDate* DDate;  // 96, 40, 121 wide
+
+  // Caption "Dato"/"Date", the texts and the day shown.
+  void Prepare(std::string_view InfoText, std::string_view LabelText, std::int32_t DayNumber);
 };
 
 // A date and time: client 285 x 127; OK is the default button.
@@ -169,6 +175,9 @@ class TMyInputDateTime : public TOverlappedEditForm {
   QLabel* LInfo;       // 16, 12
   QLabel* LLabel;      // 16, 44
   TMyDateTime* DDate;  // 96, 40, 137 wide
+
+  // Caption "Dato"/"Date", the texts and the date and time shown.
+  void Prepare(std::string_view InfoText, std::string_view LabelText, double DateTime);
 };
 
 // A multi-line text: client 499 x 216 (Width, when above 0, replaces the
@@ -181,11 +190,19 @@ class TMyInputBox : public TMyLanForm2 {
   TMyLabel* Prompt;      // 16, 10
   QPlainTextEdit* Memo;  // 16, 32, 459 x 130, vertical scroll bar, anchored on all sides
 
+  // Caption, prompt and memo text (each through LanText).
+  void Prepare(std::string_view Caption, std::string_view PromptText, std::string_view Text);
   void FormShow() override;
   // Moves the memo down to 6 pixels below the prompt when the prompt would
   // overlap it, keeping the memo's bottom edge.
   void KeepMemoBelowPrompt();
 };
+
+// The anchored controls of Form (at any depth, not those of other windows)
+// keep their current places as the ones to keep: a later resize of their
+// parent moves or stretches them from there. Forms that change their size
+// and place their controls in code call it before they are shown.
+void AnchorAtCurrentSize(QWidget* Form);
 
 // Places Form centred on Owner's window (on the main form, else the primary
 // screen, when there is no owner).

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/UMyLanForm.h"
 
@@ -34,7 +35,7 @@ class TSearchDlg : public TMyLanForm {
   TMyLabel* LSearchFor;   // "Søk etter" / "Search for"
   TMyEdit* ESeekStr;      // 88, 20, 193 wide
   QLabel* LAvd;           // DepartmentWord, tag 1014; hidden until asked for
-  QComboBox* FKAvdeling;  // department code (category "AD"), 161 wide; hidden until asked for
+  TFKLookup* FKAvdeling;  // department code (category "AD"), 161 wide; hidden until asked for
   TMyGroup* GSearchIn;    // "Søk i" / "Search in"
   TMyRadio* RAll;         // "Alle data" / "All data"
   TMyRadio* RTitel;       // "Kun tittel" / "Title only" (checked)
@@ -148,6 +149,9 @@ class TProgressWindow : public TMyLanForm {
   void BtnStoppClick();
   // While the position is below the maximum, steps the bar by one.
   void AutoProgressTimerTimer();
+  // Closing the window (close box, Escape) asks the work to stop; the
+  // window is only hidden, the caller frees it.
+  void FormClose(TCloseAction& Action) override;
 
  private:
   bool stopped_ = false;
@@ -204,3 +208,10 @@ class TViewColumnSum : public TMyOverlappedForm {
   // Closes the box.
   void BtnCancelClick();
 };
+
+// ---------------------------------------------------------------------------
+// Registers the message dialog, the input dialogs, the small dialogs above
+// and the reconnect window with the form registry (FormRegistry.h), each
+// filled with sample texts, for the developer tool that renders forms.
+// Calling it again changes nothing.
+void RegisterSmallDialogForms();

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QResizeEvent>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -33,19 +34,27 @@ class TAnchorKeeper : public QObject {
  public:
   explicit TAnchorKeeper(QWidget* Parent) : QObject(Parent) { Parent->installEventFilter(this); }
 
+  // Each anchored child remembers the size its parent had when the child
+  // was last placed; a resize moves or stretches it by the difference.
+  static void Remember(QWidget* Child, const QSize& ParentSize) {
+    Child->setProperty("AnchorParentSize", ParentSize);
+  }
+
   bool eventFilter(QObject* Watched, QEvent* Event) override {
     if (Event->type() != QEvent::Resize) return false;
     auto* parent = qobject_cast<QWidget*>(Watched);
-    const auto* resize = static_cast<QResizeEvent*>(Event);
-    const QSize oldSize = resize->oldSize();
-    if (!parent || !oldSize.isValid()) return false;
-    const int dw = resize->size().width() - oldSize.width();
-    const int dh = resize->size().height() - oldSize.height();
-    if (dw == 0 && dh == 0) return false;
+    if (!parent) return false;
+    const QSize size = static_cast<QResizeEvent*>(Event)->size();
     for (QWidget* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
       if (child->isWindow()) continue;
       const unsigned anchors = AnchorsOf(child);
-      if (anchors == (akLeft | akTop)) continue;
+      const QVariant remembered = child->property("AnchorParentSize");
+      if (anchors == (akLeft | akTop) || !remembered.isValid()) continue;
+      const QSize before = remembered.toSize();
+      const int dw = size.width() - before.width();
+      const int dh = size.height() - before.height();
+      Remember(child, size);
+      if (dw == 0 && dh == 0) continue;
       QRect g = child->geometry();
       if ((anchors & akLeft) && (anchors & akRight))
         g.setWidth(std::max(0, g.width() + dw));
@@ -105,8 +114,10 @@ void SetLookColor(QWidget* Widget, bool Editable) {
   Widget->setPalette(p);
 }
 
-// The editable or read-only look of one control, by kind.
+}  // namespace
+
 void SetControlEditable(QWidget* w, bool Editable) {
+  if (!w) return;
   if (auto* e = qobject_cast<TMyEdit*>(w)) {
     e->SetEditable(Editable);
   } else if (auto* m = qobject_cast<TMyMaskEdit*>(w)) {
@@ -142,8 +153,6 @@ void SetControlEditable(QWidget* w, bool Editable) {
   }
 }
 
-}  // namespace
-
 // ---------------------------------------------------------------------------
 // Anchors
 
@@ -152,8 +161,10 @@ void SetAnchors(QWidget* Control, unsigned Anchors) {
   Control->setProperty("Anchors", Anchors);
   QWidget* parent = Control->parentWidget();
   if (!parent) return;
-  if (!parent->findChild<TAnchorKeeper*>(QString(), Qt::FindDirectChildrenOnly))
-    new TAnchorKeeper(parent);
+  bool kept = false;
+  for (QObject* o : parent->children()) kept = kept || dynamic_cast<TAnchorKeeper*>(o) != nullptr;
+  if (!kept) new TAnchorKeeper(parent);
+  TAnchorKeeper::Remember(Control, parent->size());
 }
 
 unsigned AnchorsOf(const QWidget* Control) {
@@ -197,14 +208,11 @@ std::string TMyLanForm::Caption() const { return windowTitle().toStdString(); }
 void TMyLanForm::SetCaption(const std::string& Text) { setWindowTitle(Q(Text)); }
 
 void TMyLanForm::SetKeyPreview(bool Value) {
-  if (Value == keyPreview_ && Value) {
-    qApp->removeEventFilter(this);  // installed once only
-  }
   keyPreview_ = Value;
-  if (Value)
-    qApp->installEventFilter(this);
-  else
-    qApp->removeEventFilter(this);
+  // The form sees the keys of its controls through the application's event
+  // filter (installed once).
+  qApp->removeEventFilter(this);
+  if (Value) qApp->installEventFilter(this);
 }
 
 int TMyLanForm::ShowModal() { return exec(); }
@@ -220,14 +228,23 @@ int TMyLanForm::exec() {
 
 void TMyLanForm::SetModalResult(std::int32_t Value) {
   modalResult_ = Value;
-  if (Value == mrNone || !shownModally_) return;
-  // Closed once the event being handled (the button's click) is done.
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        if (modalResult_ != mrNone && shownModally_ && isVisible()) done(modalResult_);
-      },
-      Qt::QueuedConnection);
+  if (Value != mrNone && shownModally_) ScheduleModalEnd(0);
+}
+
+// A modal result ends the modal form once the event being handled (the
+// button's click with its handlers) is done. While a further modal window
+// opened from this one is up, the form waits for it to close: its handlers
+// may still take the modal result back.
+void TMyLanForm::ScheduleModalEnd(int DelayMs) {
+  QTimer::singleShot(DelayMs, this, [this] {
+    if (modalResult_ == mrNone || !shownModally_ || !isVisible()) return;
+    QWidget* top = QApplication::activeModalWidget();
+    if (top && top != this) {
+      ScheduleModalEnd(10);
+      return;
+    }
+    done(modalResult_);
+  });
 }
 
 void TMyLanForm::FormShow() {

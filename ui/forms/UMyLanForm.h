@@ -50,6 +50,12 @@ inline constexpr unsigned akAll = akLeft | akTop | akRight | akBottom;
 void SetAnchors(QWidget* Control, unsigned Anchors);
 unsigned AnchorsOf(const QWidget* Control);
 
+// The editable or read-only look of one control, by its kind: the controls
+// of the family through their own SetEditable; other edit boxes, memos and
+// combo boxes through the plain-control helpers; check boxes, radio buttons,
+// push buttons, group boxes and labels are enabled or disabled.
+void SetControlEditable(QWidget* Control, bool Editable);
+
 // ---------------------------------------------------------------------------
 // Controls initialised at the first showing of their form
 
@@ -208,6 +214,7 @@ class TMyLanForm : public QDialog {
   void EnableButtonsByLevel();
   bool HandlePreviewKey(QKeyEvent* Event);
   void CloseModal(int Result);
+  void ScheduleModalEnd(int DelayMs);
 
   std::array<std::string, 6> lanArray_;
   bool activated_ = false;

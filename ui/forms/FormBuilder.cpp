@@ -1,0 +1,212 @@
+#include "ui/forms/FormBuilder.h"
+
+#include <QFontMetrics>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "foundation/lib/MyLan.h"
+
+namespace {
+
+constexpr int kMargin = 10;
+constexpr int kRowSpacing = 6;
+constexpr int kLabelGap = 10;
+constexpr int kColumnGap = 24;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TMyTabSheet
+
+TMyTabSheet::TMyTabSheet(QTabWidget* Tabs, const std::string& TripleCaption)
+    : QWidget(Tabs), tabs_(Tabs) {
+  tabs_->addTab(this, QString());
+  SetLanCaptions(TripleCaption);
+  SetLan(CurrentLan);
+}
+
+void TMyTabSheet::ShowCaption(const std::string& Text) {
+  const int index = tabs_->indexOf(this);
+  if (index >= 0) tabs_->setTabText(index, QString::fromStdString(Text));
+}
+
+void TMyTabSheet::SetLan(int Lan) {
+  if (Lan < 1 || Lan > 3) {
+    ShowCaption(kLanOutOfBoundsText);
+    return;
+  }
+  static const std::vector<int> chains[] = {{1, 3, 2}, {2}, {3, 1, 2}};
+  const std::vector<int>& chain = chains[Lan - 1];
+  for (int slot : chain) {
+    if (!Caption(slot).empty()) {
+      ShowCaption(Caption(slot));
+      return;
+    }
+  }
+  ShowCaption({});
+}
+
+// ---------------------------------------------------------------------------
+// TFormBuilder
+
+TFormBuilder::TFormBuilder(QWidget* Target) : target_(Target) {
+  main_ = qobject_cast<QVBoxLayout*>(target_->layout());
+  if (!main_) {
+    delete target_->layout();
+    main_ = new QVBoxLayout(target_);
+  }
+  main_->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+  main_->setSpacing(kMargin);
+}
+
+int TFormBuilder::CharWidth(int Chars) const {
+  const QFontMetrics fm(target_->font());
+  // Average digit width, plus the frame and inner margins of an edit box.
+  return fm.horizontalAdvance(QLatin1Char('0')) * Chars + 12;
+}
+
+QWidget* TFormBuilder::Parent() const {
+  if (group_) return group_;
+  return page_ ? page_ : target_;
+}
+
+void TFormBuilder::EnsurePage() {
+  if (columns_) return;
+  // No tab page asked for: the rows go straight onto the target.
+  page_ = target_;
+  columns_ = new QHBoxLayout;
+  columns_->setSpacing(kColumnGap);
+  columns_->addStretch(1);
+  main_->addLayout(columns_);
+  NewColumn();
+}
+
+void TFormBuilder::NewColumn() {
+  columnGrid_ = new QGridLayout;
+  columnGrid_->setHorizontalSpacing(kLabelGap);
+  columnGrid_->setVerticalSpacing(kRowSpacing);
+  // The columns stay at the top; the stretch after them takes the room left.
+  auto* column = new QVBoxLayout;
+  column->addLayout(columnGrid_);
+  column->addStretch(1);
+  columns_->insertLayout(columns_->count() - 1, column);
+  grid_ = columnGrid_;
+  group_ = nullptr;
+}
+
+TMyLabel* TFormBuilder::Row(const std::string& Caption, QWidget* Field) {
+  return Row(Caption, {Field});
+}
+
+TMyLabel* TFormBuilder::Row(const std::string& Caption, std::initializer_list<QWidget*> Fields) {
+  EnsurePage();
+  auto* label = new TMyLabel(Parent());
+  label->SetLanCaptions(Caption);
+  label->SetLan(CurrentLan);
+  const int row = grid_->rowCount();
+  const bool tall = Fields.size() == 1 && qobject_cast<QAbstractScrollArea*>(*Fields.begin());
+  grid_->addWidget(label, row, 0, tall ? Qt::AlignLeft | Qt::AlignTop : Qt::AlignLeft | Qt::AlignVCenter);
+  if (Fields.size() == 1) {
+    grid_->addWidget(*Fields.begin(), row, 1, Qt::AlignLeft | Qt::AlignVCenter);
+  } else {
+    auto* line = new QHBoxLayout;
+    line->setSpacing(6);
+    for (QWidget* f : Fields) line->addWidget(f);
+    line->addStretch(1);
+    grid_->addLayout(line, row, 1);
+  }
+  if (Fields.size() > 0) label->setBuddy(*Fields.begin());
+  return label;
+}
+
+void TFormBuilder::WideRow(QWidget* Field) {
+  EnsurePage();
+  grid_->addWidget(Field, grid_->rowCount(), 0, 1, 2, Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+TMyTabSheet* TFormBuilder::Tab(const std::string& Caption) {
+  if (!tabs_) {
+    tabs_ = new QTabWidget(target_);
+    main_->addWidget(tabs_, 1);
+  }
+  auto* sheet = new TMyTabSheet(tabs_, Caption);
+  auto* layout = new QVBoxLayout(sheet);
+  layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+  page_ = sheet;
+  columns_ = new QHBoxLayout;
+  columns_->setSpacing(kColumnGap);
+  columns_->addStretch(1);
+  layout->addLayout(columns_);
+  NewColumn();
+  return sheet;
+}
+
+TMyGroup* TFormBuilder::Group(const std::string& Caption) {
+  EnsurePage();
+  EndGroup();
+  auto* group = new TMyGroup(page_);
+  group->SetLanCaptions(Caption);
+  group->SetLan(CurrentLan);
+  auto* inner = new QGridLayout(group);
+  inner->setHorizontalSpacing(kLabelGap);
+  inner->setVerticalSpacing(kRowSpacing);
+  columnGrid_->addWidget(group, columnGrid_->rowCount(), 0, 1, 2);
+  group_ = group;
+  grid_ = inner;
+  return group;
+}
+
+void TFormBuilder::EndGroup() {
+  group_ = nullptr;
+  grid_ = columnGrid_;
+}
+
+void TFormBuilder::NextColumn() {
+  EnsurePage();
+  NewColumn();
+}
+
+QHBoxLayout* TFormBuilder::ButtonRow() {
+  if (!buttons_) {
+    if (!tabs_) main_->addStretch(1);
+    buttons_ = new QHBoxLayout;
+    buttons_->setSpacing(4);
+    buttons_->addStretch(1);
+    main_->addLayout(buttons_);
+  }
+  return buttons_;
+}
+
+std::vector<TMyBitBtn*> TFormBuilder::Buttons(const std::vector<TButtonSpec>& Specs) {
+  std::vector<TMyBitBtn*> result;
+  QHBoxLayout* row = ButtonRow();
+  for (const TButtonSpec& spec : Specs) {
+    auto* b = new TMyBitBtn(target_);
+    b->SetLanCaptions(spec.Caption);
+    if (!spec.Hint.empty()) b->SetLanHints(spec.Hint);
+    b->SetLan(CurrentLan);
+    b->SetUserLevel(spec.UserLevel);
+    b->SetModalResult(spec.ModalResult);
+    if (!spec.Name.empty()) b->setObjectName(QString::fromStdString(spec.Name));
+    b->setMinimumWidth(92);
+    if (spec.OnClick) QObject::connect(b, &QPushButton::clicked, b, spec.OnClick);
+    row->insertWidget(row->count() - 1, b);
+    result.push_back(b);
+  }
+  return result;
+}
+
+void TFormBuilder::AddButtons(std::initializer_list<QPushButton*> Existing) {
+  QHBoxLayout* row = ButtonRow();
+  for (QPushButton* b : Existing) {
+    if (!b) continue;
+    SetAnchors(b, akLeft | akTop);  // the layout places it now
+    b->setMinimumWidth(std::max(92, b->width()));
+    row->insertWidget(row->count() - 1, b);
+  }
+}
+
+void TFormBuilder::Finish() {
+  EnsurePage();
+  if (target_->isWindow()) target_->resize(target_->sizeHint().expandedTo(target_->minimumSizeHint()));
+}
