@@ -120,7 +120,9 @@ TEST_F(SmallDialogs, SearchDialogSelectsItsTextWhenShownAndAnswersOk) {
   dlg->ESeekStr->SetStr("pærer");
   WhenModal<TSearchDlg>([](TSearchDlg* d) {
     EXPECT_EQ(d->ESeekStr->selectedText(), "pærer");
-    EXPECT_TRUE(d->ESeekStr->hasFocus());
+    // The field the dialog gives the focus to (the window itself may not be
+    // active yet on a busy offscreen display).
+    EXPECT_EQ(d->focusWidget(), d->ESeekStr);
     EXPECT_EQ(d->LSearchFor->text(), "Search for");
     EXPECT_EQ(d->GSearchIn->title(), "Search in");
     EXPECT_EQ(d->RTitel->text(), "Title only");
