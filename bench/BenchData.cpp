@@ -183,7 +183,7 @@ bool TBenchEnv::FillDataFolder(const std::string& folder, std::string& error) {
     return false;
   }
   TRandom rnd{20240517};
-  for (std::int32_t fp = 1; fp <= kListLines; ++fp) {
+  for (std::int32_t fp = 1; fp <= ListLines; ++fp) {
     if (!store.PutRecord(TextTable, fp, TextRecord(rnd, fp, MedlemTable))) {
       error = "cannot store a text record: " + store.LastError();
       store.Rollback();
@@ -344,9 +344,9 @@ bool TBenchEnv::SetUp(std::string& error) {
 
   // The list as the link decodes it must be the whole table.
   TStrFpList list;
-  if (!link_->RequestList(TextTable, 1, 1, 1, 0, 0, 0, "", list) || list.Count() != kListLines) {
+  if (!link_->RequestList(TextTable, 1, 1, 1, 0, 0, 0, "", list) || list.Count() != ListLines) {
     error = "the list holds " + std::to_string(list.Count()) + " lines, not " +
-            std::to_string(kListLines);
+            std::to_string(ListLines);
     return false;
   }
   return true;

@@ -48,6 +48,10 @@ class TBenchEnv {
   bool SetUp(std::string& error);
   void TearDown();
 
+  // Lines of the text table's list (set before SetUp; the benchmarks use
+  // kListLines, the profiling program fewer).
+  std::int32_t ListLines = kListLines;
+
   // The tables.
   std::int32_t TextTable = 0;
   std::int32_t MedlemTable = 0;

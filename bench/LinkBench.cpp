@@ -474,8 +474,9 @@ void BM_ServerListFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ServerListFrame)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
-// What-if: the list body deflated at zlib's default level (6, what the
-// server's frames use) and at level 1.
+// What-if: the list body deflated in one piece at zlib's default level (6)
+// and at level 1 (the level of the server's frames, which deflate a body
+// of 2 MB or more in pieces on several threads).
 void BM_WhatIf_DeflateLevel(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
   const std::string& body = Env().ListBody();
@@ -646,11 +647,12 @@ void BM_ServerReadRecord(benchmark::State& state) {
 BENCHMARK(BM_ServerReadRecord)->Arg(2)->Arg(0)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1.0);
 
 // What-if: compressing one small message. Variant 0 is what DeflateZlib does
-// (compress2: a full-size zlib state, 64K hash heads cleared, for every
-// message); 1 the same default level with a window and hash sized to the
-// message (deflateInit2 with windowBits and memLevel from its length); 2 as 1
-// at level 1. Data 0: the 10-byte body of a record-read request; 1: the
-// 3390-byte record of its reply.
+// (the default level, the 32 KB window, a hash table sized to the message);
+// 1 the same default level with a window and hash sized to the message
+// (deflateInit2 with windowBits and memLevel from its length); 2 as 1 at
+// level 1; 3 what the server's reply frames do (DeflateZlib at level 1).
+// Data 0: the 10-byte body of a record-read request; 1: the 3390-byte
+// record of its reply.
 bool DeflateSized(std::string_view data, int level, std::string& out) {
   int bits = 9;
   while (bits < 15 && (std::size_t{1} << bits) < data.size() + 262) ++bits;
@@ -685,6 +687,8 @@ void BM_WhatIf_DeflateMessage(benchmark::State& state) {
   for (auto _ : state) {
     if (variant == 0)
       DeflateZlib(input, out);
+    else if (variant == 3)
+      DeflateZlib(input, out, kDeflateFastest);
     else
       DeflateSized(input, variant == 1 ? Z_DEFAULT_COMPRESSION : 1, out);
     benchmark::DoNotOptimize(out.data());
@@ -695,7 +699,7 @@ void BM_WhatIf_DeflateMessage(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(out.size());
 }
 BENCHMARK(BM_WhatIf_DeflateMessage)
-    ->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Args({1, 2})
+    ->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Args({1, 2})->Args({1, 3})
     ->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.5);
 
 // ---------------------------------------------------------------------------
@@ -825,7 +829,7 @@ void PrintSummary(const TCollectingReporter& r) {
                 r.Time("BM_ServerListFrame/2") * ms, r.Time("BM_ServerListFrame/0") * ms);
   if (r.Has("BM_ServerListReply") || r.Has("BM_ServerListFrame/2")) std::printf("\n");
   if (r.Has("BM_WhatIf_DeflateLevel/6"))
-    std::printf("   what-if: deflate of the body at zlib level 6 %.2f ms (%.2f MB), at level 1 %.2f ms (%.2f MB)\n",
+    std::printf("   what-if: deflate of the body in one piece at zlib level 6 %.2f ms (%.2f MB), at level 1 %.2f ms (%.2f MB)\n",
                 r.Time("BM_WhatIf_DeflateLevel/6") * ms, r.Counter("BM_WhatIf_DeflateLevel/6", "wire_MB"),
                 r.Time("BM_WhatIf_DeflateLevel/1") * ms, r.Counter("BM_WhatIf_DeflateLevel/1", "wire_MB"));
   if (r.Has("BM_ListInflateExact") || r.Has("BM_ListDecode"))
@@ -870,6 +874,7 @@ void PrintSummary(const TCollectingReporter& r) {
     line("as DeflateZlib", "BM_WhatIf_DeflateMessage/1/0");
     line(", window sized", "BM_WhatIf_DeflateMessage/1/1");
     line(", window sized at level 1", "BM_WhatIf_DeflateMessage/1/2");
+    line(", as the server's reply frames (level 1)", "BM_WhatIf_DeflateMessage/1/3");
     std::printf("\n");
   }
   std::fflush(stdout);

@@ -1,10 +1,14 @@
 // The stand-in server's record, list and text requests.
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <functional>
 #include <limits>
+#include <unordered_map>
 
 #include "foundation/lib/Codepage.h"
 #include "foundation/lib/MyString.h"
@@ -47,6 +51,166 @@ std::string EmptyList() {
   out.WriteText("");
   return out.Bytes();
 }
+
+// A reply body that hands its bytes over instead of copying them (a list
+// reply runs to megabytes).
+class TReplyStream : public TFieldStream {
+ public:
+  std::string Take() {
+    pos_ = 0;
+    return std::move(data_);
+  }
+};
+
+// One display line entry of a list reply: the line's wire bytes, its fp,
+// line flags 0 and tag 0.
+void WriteWireLine(TFieldStream& out, std::string_view line, std::int32_t fp) {
+  out.WriteTextBytes(line);
+  out.WriteInt32(fp);
+  out.WriteInt16(0);
+  out.WriteInt32(0);
+}
+
+// The same entry appended to a reply body (the field stream's layout: the
+// text and its NUL, then little-endian numbers).
+void AppendWireLine(std::string& body, std::string_view line, std::int32_t fp) {
+  const auto v = static_cast<std::uint32_t>(fp);
+  const char entry[11] = {'\0',
+                          static_cast<char>(v & 0xFF),
+                          static_cast<char>((v >> 8) & 0xFF),
+                          static_cast<char>((v >> 16) & 0xFF),
+                          static_cast<char>((v >> 24) & 0xFF),
+                          0, 0, 0, 0, 0, 0};
+  body.append(line);
+  body.append(entry, sizeof entry);
+}
+
+// Builds the display lines of one view, record after record, as they go on
+// the wire: texts stay in their Windows-1252 bytes, numbers and dates are
+// written as text, cells are separated by CR. A record shorter than its
+// table's record size reads as if padded with zero bytes (as the records
+// are handed out); the padding happens in one buffer kept for the whole
+// build. Date texts are made once per day number. HasText answers the
+// attached-text mark of a record fp.
+class TLineBuilder {
+ public:
+  TLineBuilder(const TViewDef& view, std::int32_t recordSize,
+               std::function<bool(std::int32_t fp)> hasText)
+      : view_(view),
+        recordSize_(static_cast<std::size_t>(std::max(recordSize, 0))),
+        hasText_(std::move(hasText)),
+        padded_(recordSize_, '\0') {}
+
+  // The line of a stored record, valid until the next call.
+  const std::string& Build(std::string_view stored) {
+    line_.clear();
+    std::size_t dirty = 0;
+    std::string_view record;
+    if (stored.size() >= recordSize_) {
+      record = stored.substr(0, recordSize_);
+    } else {
+      if (!stored.empty()) std::memcpy(padded_.data(), stored.data(), stored.size());
+      dirty = stored.size();
+      record = padded_;
+    }
+    bool first = true;
+    for (const auto& f : view_.Fields) {
+      if (!first) line_ += '\r';
+      first = false;
+      AppendCell(f, record);
+    }
+    // Back to zeros for the next record.
+    if (dirty > 0) std::memset(padded_.data(), 0, dirty);
+    return line_;
+  }
+
+ private:
+  // Appends text that needs no conversion, with the separators of the list
+  // form turned into blanks.
+  void AppendClean(std::string_view bytes) {
+    const std::size_t at = line_.size();
+    line_.append(bytes);
+    for (std::size_t i = at; i < line_.size(); ++i) {
+      const auto c = static_cast<unsigned char>(line_[i]);
+      if (c < 0x20 && (c == '\r' || c == '\n' || c == '\t' || c == '\0')) line_[i] = ' ';
+    }
+  }
+  // Appends a text made in UTF-8.
+  void AppendUtf8(const std::string& text) { AppendClean(Utf8ToCp1252(text)); }
+  template <class T>
+  void AppendNumber(T value) {
+    char buf[24];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value);
+    line_.append(buf, static_cast<std::size_t>(res.ptr - buf));
+  }
+
+  void AppendCell(const TViewField& f, std::string_view record) {
+    switch (f.Source) {
+      case 'S': {
+        if (f.Offset >= 0 && static_cast<std::size_t>(f.Offset) < record.size()) {
+          const std::size_t len = std::min<std::size_t>(
+              {static_cast<std::uint8_t>(record[static_cast<std::size_t>(f.Offset)]),
+               static_cast<std::size_t>(std::max(f.Bytes, 0)),
+               record.size() - static_cast<std::size_t>(f.Offset) - 1});
+          AppendClean(record.substr(static_cast<std::size_t>(f.Offset) + 1, len));
+        }
+        break;
+      }
+      case 'Z': {
+        if (f.Offset >= 0 && static_cast<std::size_t>(f.Offset) < record.size()) {
+          std::string_view raw = record.substr(static_cast<std::size_t>(f.Offset),
+                                               static_cast<std::size_t>(std::max(f.Bytes, 0)));
+          AppendClean(raw.substr(0, raw.find('\0')));
+        }
+        break;
+      }
+      case 'B': AppendNumber(ValueAt<std::uint8_t>(record, f.Offset)); break;
+      case 'W': AppendNumber(ValueAt<std::int16_t>(record, f.Offset)); break;
+      case 'L': AppendNumber(ValueAt<std::int32_t>(record, f.Offset)); break;
+      case 'Q': AppendNumber(ValueAt<std::int64_t>(record, f.Offset)); break;
+      case 'N': {
+        const std::int32_t day = ValueAt<std::int32_t>(record, f.Offset);
+        if (ShowableDay(day)) {
+          auto it = dates_.find(day);
+          if (it == dates_.end())
+            it = dates_.emplace(day, Utf8ToCp1252(CleanCell(DateText(true, true, day)))).first;
+          line_ += it->second;
+        }
+        break;
+      }
+      case 'T': {
+        const double dt = ValueAt<double>(record, f.Offset);
+        if (std::isfinite(dt) && ShowableDay(dt)) AppendUtf8(DateTimeText(true, dt));
+        break;
+      }
+      case 'F': {
+        const double v = ValueAt<double>(record, f.Offset);
+        if (std::isfinite(v) && std::fabs(v) < 1e15) {
+          char buf[64];
+          std::snprintf(buf, sizeof buf, "%.2f", v);
+          std::string cell = buf;
+          for (char& c : cell)
+            if (c == '.') c = SystemFormat().DecimalSeparator;
+          AppendUtf8(cell);
+        }
+        break;
+      }
+      case 'X': {
+        const std::int32_t fp = ReadRecordHeader(record).RecNo;
+        line_ += fp > 0 && hasText_ && hasText_(fp) ? '*' : ' ';
+        break;
+      }
+      default: break;
+    }
+  }
+
+  const TViewDef& view_;
+  std::size_t recordSize_;
+  std::function<bool(std::int32_t)> hasText_;
+  std::string padded_;
+  std::string line_;
+  std::unordered_map<std::int32_t, std::string> dates_;
+};
 
 }  // namespace
 
@@ -625,68 +789,10 @@ std::string TStandInServer::ViewHeader(const TViewDef& view) const {
 
 std::string TStandInServer::ViewLine(const TRegisteredTable& t, const TViewDef& view,
                                      std::string_view record) {
-  std::string line;
-  bool first = true;
-  const std::int32_t fp = ReadRecordHeader(record).RecNo;
-  for (const auto& f : view.Fields) {
-    if (!first) line += '\r';
-    first = false;
-    std::string cell;
-    switch (f.Source) {
-      case 'S': {
-        if (f.Offset >= 0 && static_cast<std::size_t>(f.Offset) < record.size()) {
-          const std::size_t len = std::min<std::size_t>(
-              {static_cast<std::uint8_t>(record[static_cast<std::size_t>(f.Offset)]),
-               static_cast<std::size_t>(std::max(f.Bytes, 0)),
-               record.size() - static_cast<std::size_t>(f.Offset) - 1});
-          cell = Cp1252ToUtf8(record.substr(static_cast<std::size_t>(f.Offset) + 1, len));
-        }
-        break;
-      }
-      case 'Z': {
-        if (f.Offset >= 0 && static_cast<std::size_t>(f.Offset) < record.size()) {
-          std::string_view raw = record.substr(static_cast<std::size_t>(f.Offset),
-                                               static_cast<std::size_t>(std::max(f.Bytes, 0)));
-          raw = raw.substr(0, raw.find('\0'));
-          cell = Cp1252ToUtf8(raw);
-        }
-        break;
-      }
-      case 'B': cell = std::to_string(ValueAt<std::uint8_t>(record, f.Offset)); break;
-      case 'W': cell = std::to_string(ValueAt<std::int16_t>(record, f.Offset)); break;
-      case 'L': cell = std::to_string(ValueAt<std::int32_t>(record, f.Offset)); break;
-      case 'Q': cell = std::to_string(ValueAt<std::int64_t>(record, f.Offset)); break;
-      case 'N': {
-        const std::int32_t day = ValueAt<std::int32_t>(record, f.Offset);
-        if (ShowableDay(day)) cell = DateText(true, true, day);
-        break;
-      }
-      case 'T': {
-        const double dt = ValueAt<double>(record, f.Offset);
-        if (std::isfinite(dt) && ShowableDay(dt)) cell = DateTimeText(true, dt);
-        break;
-      }
-      case 'F': {
-        const double v = ValueAt<double>(record, f.Offset);
-        if (std::isfinite(v) && std::fabs(v) < 1e15) {
-          char buf[64];
-          std::snprintf(buf, sizeof buf, "%.2f", v);
-          cell = buf;
-          for (char& c : cell)
-            if (c == '.') c = SystemFormat().DecimalSeparator;
-        }
-        break;
-      }
-      case 'X': {
-        const std::int32_t textFp = t.TextKey > 0 && fp > 0 ? store_.TextFp(t.TextKey, fp) : 0;
-        cell = textFp > 0 ? "*" : " ";
-        break;
-      }
-      default: break;
-    }
-    line += CleanCell(std::move(cell));
-  }
-  return line;
+  TLineBuilder builder(view, static_cast<std::int32_t>(record.size()), [&](std::int32_t fp) {
+    return t.TextKey > 0 && store_.TextFp(t.TextKey, fp) > 0;
+  });
+  return Cp1252ToUtf8(builder.Build(record));
 }
 
 void TStandInServer::WriteLine(TFieldStream& out, const std::string& text, std::int32_t fp) {
@@ -728,32 +834,50 @@ TReply TStandInServer::List(TSession& s, const TRegisteredTable& t, TIn& in) {
     }
   }
   const TViewDef& view = ViewOf(*def, oversiktNr);
-  TFieldStream out;
+  TReplyStream out;
   out.WriteText("00");
   out.WriteText(ViewHeader(view));
   if (def->Views.size() > 1)
     for (const auto& v : def->Views) WriteLine(out, v.Name, -1);
-  std::vector<std::pair<std::int32_t, std::string>> records;
+  // The attached-text mark: the owners that have a text, looked up once.
+  std::vector<std::int32_t> textOwners;
+  if (t.TextKey > 0 &&
+      std::any_of(view.Fields.begin(), view.Fields.end(), [](const TViewField& f) { return f.Source == 'X'; }))
+    textOwners = store_.TextOwnerFps(t.TextKey);
+  TLineBuilder builder(view, t.RecordSize, [&](std::int32_t fp) {
+    return std::binary_search(textOwners.begin(), textOwners.end(), fp);
+  });
+  // Each record's line is made in the builder's buffer and appended to the
+  // body; no record is copied. Once some records have been seen, the body
+  // is reserved at the size they promise for the whole table (address space
+  // only), so that a long list is not copied again and again as it grows.
+  std::string body = out.Take();
+  const std::size_t front = body.size();
+  const auto records = static_cast<std::size_t>(std::max(store_.MaxFp(t.No), 0));
+  std::size_t seen = 0;
   store_.ForEachRecord(t.No, [&](std::int32_t fp, std::string_view data) {
+    if (++seen == 256 && records > seen) {
+      const std::size_t more = std::min<std::size_t>(
+          (body.size() - front) / seen * (records - seen) * 9 / 8, kMaxMessageSize);
+      try {
+        body.reserve(body.size() + more);
+      } catch (const std::exception&) {
+        // Only a guess: without it the body grows as it goes.
+      }
+    }
     const bool active = !data.empty() && (static_cast<std::uint8_t>(data[0]) & kFlagActive);
-    if ((active && (recMask & 1)) || (!active && (recMask & 2)))
-      records.emplace_back(fp, std::string(data));
+    if (!((active && (recMask & 1)) || (!active && (recMask & 2)))) return true;
+    const std::string& line = builder.Build(data);
+    if (!words.empty()) {
+      const std::string upper = UpperText(Cp1252ToUtf8(line));
+      for (const auto& w : words)
+        if (upper.find(w) == std::string::npos) return true;
+    }
+    AppendWireLine(body, line, fp);
     return true;
   });
-  for (auto& [fp, data] : records) {
-    data.resize(static_cast<std::size_t>(t.RecordSize), '\0');
-    const std::string line = ViewLine(t, view, data);
-    if (!words.empty()) {
-      const std::string upper = UpperText(line);
-      bool all = true;
-      for (const auto& w : words)
-        if (upper.find(w) == std::string::npos) all = false;
-      if (!all) continue;
-    }
-    WriteLine(out, line, fp);
-  }
   r.Result = 1;
-  r.Body = out.Bytes();
+  r.Body = std::move(body);
   return r;
 }
 
@@ -778,7 +902,10 @@ TReply TStandInServer::ViewLineRequest(TSession&, const TRegisteredTable& t, TIn
   std::string data;
   TFieldStream out;
   if (LoadRecord(t, fp, data)) {
-    out.WriteText(ViewLine(t, ViewOf(*def, nr), data));
+    TLineBuilder builder(ViewOf(*def, nr), t.RecordSize, [&](std::int32_t owner) {
+      return t.TextKey > 0 && store_.TextFp(t.TextKey, owner) > 0;
+    });
+    out.WriteTextBytes(builder.Build(data));
     r.Result = 1;
   } else {
     out.WriteText("");
@@ -796,17 +923,20 @@ TReply TStandInServer::RefreshLines(TSession&, const TRegisteredTable& t, TIn& i
     return r;
   }
   const TViewDef& view = ViewOf(*def, nr);
-  TFieldStream out;
+  TReplyStream out;
   out.WriteText("00");
   out.WriteText(ViewHeader(view));
+  TLineBuilder builder(view, t.RecordSize, [&](std::int32_t owner) {
+    return t.TextKey > 0 && store_.TextFp(t.TextKey, owner) > 0;
+  });
   std::int32_t fp = 0;
+  std::string data;
   while (in.s.ReadInt32(fp)) {
-    std::string data;
     // Records that are gone have no line (a line with fp -1 would be taken
     // for the name of a view).
-    if (LoadRecord(t, fp, data)) WriteLine(out, ViewLine(t, view, data), fp);
+    if (fp > 0 && store_.GetRecord(t.No, fp, data)) WriteWireLine(out, builder.Build(data), fp);
   }
   r.Result = 1;
-  r.Body = out.Bytes();
+  r.Body = out.Take();
   return r;
 }

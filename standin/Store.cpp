@@ -4,11 +4,19 @@
 
 namespace {
 
-// A prepared statement freed when it goes out of scope.
+// A prepared statement freed when it goes out of scope; a kept one (Kept)
+// is reset instead and its bindings cleared, ready for the next call.
 class TStmt {
  public:
-  explicit TStmt(sqlite3_stmt* s) : s_(s) {}
-  ~TStmt() { sqlite3_finalize(s_); }
+  explicit TStmt(sqlite3_stmt* s, bool kept = false) : s_(s), kept_(kept) {}
+  ~TStmt() {
+    if (!kept_) {
+      sqlite3_finalize(s_);
+    } else if (s_) {
+      sqlite3_reset(s_);
+      sqlite3_clear_bindings(s_);
+    }
+  }
   TStmt(const TStmt&) = delete;
   TStmt& operator=(const TStmt&) = delete;
   explicit operator bool() const { return s_ != nullptr; }
@@ -22,15 +30,18 @@ class TStmt {
   }
   int Step() { return sqlite3_step(s_); }
   std::int64_t ColInt(int c) { return sqlite3_column_int64(s_, c); }
-  std::string ColBytes(int c) {
+  std::string ColBytes(int c) { return std::string(ColView(c)); }
+  // The column's bytes where SQLite keeps them (valid until the next step).
+  std::string_view ColView(int c) {
     const void* p = sqlite3_column_blob(s_, c);
     const int n = sqlite3_column_bytes(s_, c);
-    return p && n > 0 ? std::string(static_cast<const char*>(p), static_cast<std::size_t>(n))
-                      : std::string();
+    return p && n > 0 ? std::string_view(static_cast<const char*>(p), static_cast<std::size_t>(n))
+                      : std::string_view();
   }
 
  private:
   sqlite3_stmt* s_;
+  bool kept_;
 };
 
 const char* kSchema =
@@ -56,8 +67,11 @@ TStandInStore::~TStandInStore() { Close(); }
 
 bool TStandInStore::Open(const std::string& file, std::string& error) {
   Close();
-  if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-      SQLITE_OK) {
+  // One connection, used by one thread at a time (the server serialises
+  // every call), so SQLite need not lock it on every call.
+  if (sqlite3_open_v2(file.c_str(), &db_,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                      nullptr) != SQLITE_OK) {
     error = db_ ? sqlite3_errmsg(db_) : "out of memory";
     Close();
     return false;
@@ -72,6 +86,7 @@ bool TStandInStore::Open(const std::string& file, std::string& error) {
 }
 
 void TStandInStore::Close() {
+  FinalizeKept();
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
 }
@@ -95,6 +110,19 @@ sqlite3_stmt* TStandInStore::Prepare(const char* sql) {
     return nullptr;
   }
   return s;
+}
+
+sqlite3_stmt* TStandInStore::Kept(const char* sql) {
+  for (const auto& [text, stmt] : kept_)
+    if (text == sql) return stmt;
+  sqlite3_stmt* s = Prepare(sql);
+  if (s) kept_.emplace_back(sql, s);
+  return s;
+}
+
+void TStandInStore::FinalizeKept() {
+  for (const auto& entry : kept_) sqlite3_finalize(entry.second);
+  kept_.clear();
 }
 
 bool TStandInStore::Begin() { return Exec("BEGIN IMMEDIATE;"); }
@@ -150,17 +178,17 @@ bool TStandInStore::SetRecordSize(std::int32_t no, std::int32_t size) {
 
 bool TStandInStore::GetRecord(std::int32_t table, std::int32_t fp, std::string& data) {
   data.clear();
-  TStmt s(Prepare("SELECT data FROM records WHERE tab = ? AND fp = ?"));
+  TStmt s(Kept("SELECT data FROM records WHERE tab = ? AND fp = ?"), true);
   if (!s) return false;
   s.Int(1, table);
   s.Int(2, fp);
   if (s.Step() != SQLITE_ROW) return false;
-  data = s.ColBytes(0);
+  data.assign(s.ColView(0));
   return true;
 }
 
 bool TStandInStore::PutRecord(std::int32_t table, std::int32_t fp, std::string_view data) {
-  TStmt s(Prepare("INSERT OR REPLACE INTO records(tab, fp, data) VALUES(?,?,?)"));
+  TStmt s(Kept("INSERT OR REPLACE INTO records(tab, fp, data) VALUES(?,?,?)"), true);
   if (!s) return false;
   s.Int(1, table);
   s.Int(2, fp);
@@ -171,7 +199,7 @@ bool TStandInStore::PutRecord(std::int32_t table, std::int32_t fp, std::string_v
 }
 
 std::int32_t TStandInStore::MaxFp(std::int32_t table) {
-  TStmt s(Prepare("SELECT COALESCE(MAX(fp), 0) FROM records WHERE tab = ?"));
+  TStmt s(Kept("SELECT COALESCE(MAX(fp), 0) FROM records WHERE tab = ?"), true);
   if (!s) return 0;
   s.Int(1, table);
   return s.Step() == SQLITE_ROW ? static_cast<std::int32_t>(s.ColInt(0)) : 0;
@@ -186,13 +214,13 @@ bool TStandInStore::NextRecord(std::int32_t table, std::int32_t from, std::int32
     sql = "SELECT fp, data FROM records WHERE tab = ? ORDER BY fp DESC LIMIT 1";
   else
     sql = "SELECT fp, data FROM records WHERE tab = ? AND fp < ? ORDER BY fp DESC LIMIT 1";
-  TStmt s(Prepare(sql));
+  TStmt s(Kept(sql), true);
   if (!s) return false;
   s.Int(1, table);
   if (step >= 0 || from > 0) s.Int(2, from);
   if (s.Step() != SQLITE_ROW) return false;
   fp = static_cast<std::int32_t>(s.ColInt(0));
-  data = s.ColBytes(1);
+  data.assign(s.ColView(1));
   return true;
 }
 
@@ -202,13 +230,13 @@ void TStandInStore::ForEachRecord(
   if (!s) return;
   s.Int(1, table);
   while (s.Step() == SQLITE_ROW) {
-    const std::string data = s.ColBytes(1);
-    if (!visit(static_cast<std::int32_t>(s.ColInt(0)), data)) break;
+    const auto fp = static_cast<std::int32_t>(s.ColInt(0));
+    if (!visit(fp, s.ColView(1))) break;
   }
 }
 
 std::int32_t TStandInStore::TextFp(std::int32_t textKey, std::int32_t ownerFp) {
-  TStmt s(Prepare("SELECT text_fp FROM texts WHERE text_key = ? AND owner_fp = ?"));
+  TStmt s(Kept("SELECT text_fp FROM texts WHERE text_key = ? AND owner_fp = ?"), true);
   if (!s) return 0;
   s.Int(1, textKey);
   s.Int(2, ownerFp);
@@ -216,7 +244,7 @@ std::int32_t TStandInStore::TextFp(std::int32_t textKey, std::int32_t ownerFp) {
 }
 
 bool TStandInStore::SetTextFp(std::int32_t textKey, std::int32_t ownerFp, std::int32_t textFp) {
-  TStmt s(Prepare("INSERT OR REPLACE INTO texts(text_key, owner_fp, text_fp) VALUES(?,?,?)"));
+  TStmt s(Kept("INSERT OR REPLACE INTO texts(text_key, owner_fp, text_fp) VALUES(?,?,?)"), true);
   if (!s) return false;
   s.Int(1, textKey);
   s.Int(2, ownerFp);
@@ -225,16 +253,25 @@ bool TStandInStore::SetTextFp(std::int32_t textKey, std::int32_t ownerFp, std::i
 }
 
 bool TStandInStore::DeleteTextFp(std::int32_t textKey, std::int32_t ownerFp) {
-  TStmt s(Prepare("DELETE FROM texts WHERE text_key = ? AND owner_fp = ?"));
+  TStmt s(Kept("DELETE FROM texts WHERE text_key = ? AND owner_fp = ?"), true);
   if (!s) return false;
   s.Int(1, textKey);
   s.Int(2, ownerFp);
   return s.Step() == SQLITE_DONE;
 }
 
+std::vector<std::int32_t> TStandInStore::TextOwnerFps(std::int32_t textKey) {
+  std::vector<std::int32_t> out;
+  TStmt s(Prepare("SELECT owner_fp FROM texts WHERE text_key = ? AND text_fp > 0 ORDER BY owner_fp"));
+  if (!s) return out;
+  s.Int(1, textKey);
+  while (s.Step() == SQLITE_ROW) out.push_back(static_cast<std::int32_t>(s.ColInt(0)));
+  return out;
+}
+
 bool TStandInStore::GetPassword(std::int32_t userFp, TPasswordHash& hash) {
   hash = TPasswordHash{};
-  TStmt s(Prepare("SELECT salt, hash, iterations FROM passwords WHERE user_fp = ?"));
+  TStmt s(Kept("SELECT salt, hash, iterations FROM passwords WHERE user_fp = ?"), true);
   if (!s) return false;
   s.Int(1, userFp);
   if (s.Step() != SQLITE_ROW) return false;
@@ -263,14 +300,14 @@ bool TStandInStore::DeletePassword(std::int32_t userFp) {
 }
 
 std::string TStandInStore::GetValue(const std::string& key, const std::string& defaultValue) {
-  TStmt s(Prepare("SELECT value FROM server_values WHERE key = ?"));
+  TStmt s(Kept("SELECT value FROM server_values WHERE key = ?"), true);
   if (!s) return defaultValue;
   s.Text(1, key);
   return s.Step() == SQLITE_ROW ? s.ColBytes(0) : defaultValue;
 }
 
 bool TStandInStore::PutValue(const std::string& key, const std::string& value) {
-  TStmt s(Prepare("INSERT OR REPLACE INTO server_values(key, value) VALUES(?,?)"));
+  TStmt s(Kept("INSERT OR REPLACE INTO server_values(key, value) VALUES(?,?)"), true);
   if (!s) return false;
   s.Text(1, key);
   s.Text(2, value);

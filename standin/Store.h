@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "standin/Passwords.h"
@@ -59,7 +60,8 @@ class TStandInStore {
   // 0 and Step < 0 the last record. False at the end.
   bool NextRecord(std::int32_t table, std::int32_t from, std::int32_t step, std::int32_t& fp,
                   std::string& data);
-  // Every record of a table in fp order; Visit returns false to stop.
+  // Every record of a table in fp order; Visit returns false to stop. Data
+  // is the stored blob itself, valid only during the call.
   void ForEachRecord(std::int32_t table,
                      const std::function<bool(std::int32_t fp, std::string_view data)>& visit);
 
@@ -68,6 +70,8 @@ class TStandInStore {
   std::int32_t TextFp(std::int32_t textKey, std::int32_t ownerFp);
   bool SetTextFp(std::int32_t textKey, std::int32_t ownerFp, std::int32_t textFp);
   bool DeleteTextFp(std::int32_t textKey, std::int32_t ownerFp);
+  // The owner fps (ascending) of every attached text of a text key.
+  std::vector<std::int32_t> TextOwnerFps(std::int32_t textKey);
 
   // Password hashes by the user record's fp.
   bool GetPassword(std::int32_t userFp, TPasswordHash& hash);
@@ -83,7 +87,13 @@ class TStandInStore {
  private:
   bool Exec(const char* sql);
   sqlite3_stmt* Prepare(const char* sql);
+  // The statement of SQL prepared once and kept while the file is open
+  // (the statements of single-row reads and writes, run many times); null
+  // when it cannot be prepared. The caller resets it after use.
+  sqlite3_stmt* Kept(const char* sql);
+  void FinalizeKept();
 
   sqlite3* db_ = nullptr;
   std::string lastError_;
+  std::vector<std::pair<const char*, sqlite3_stmt*>> kept_;
 };

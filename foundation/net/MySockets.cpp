@@ -167,16 +167,25 @@ std::int64_t TMyWinSocketStream::Pending() {
 std::int64_t TMyWinSocketStream::Read(void* buffer, std::int64_t count) {
   if (!Connected() || buffer == nullptr || count < 0) return -1;
   if (count == 0) return 0;
-  if (!WaitForData(TimeoutMs)) return Connected() ? 0 : -1;
+  // What has arrived already is taken at once; only when nothing has does
+  // the read wait (a reply's bytes are mostly there by the time they are
+  // read, so this saves a poll per read).
+  bool waited = false;
   for (;;) {
-    const ssize_t n = ::recv(ClientSocket->Handle(), buffer, static_cast<std::size_t>(count), 0);
+    const ssize_t n =
+        ::recv(ClientSocket->Handle(), buffer, static_cast<std::size_t>(count), waited ? 0 : MSG_DONTWAIT);
     if (n > 0) {
       LastActivity = NowDateTime();
       return n;
     }
     if (n == 0) return 0;
     if (errno == EINTR) continue;
-    if (errno == EAGAIN || errno == EWOULDBLOCK) return 0;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      if (waited) return 0;
+      if (!WaitForData(TimeoutMs)) return Connected() ? 0 : -1;
+      waited = true;
+      continue;
+    }
     return -1;
   }
 }
@@ -261,9 +270,16 @@ bool InflateExact(std::string_view compressed, std::int64_t expectedLength, std:
   zs.avail_in = static_cast<uInt>(compressed.size());
   // Grow the output as the data inflates, never beyond the expected length
   // plus one byte (which shows that the data gives more than announced).
+  // The expected length is reserved at once: address space only, so a
+  // length that lies costs no memory until data inflates into it.
+  //
+  // Each step asks for the end of the stream (Z_FINISH): a stream that ends
+  // within the room given needs no sliding window, so zlib allocates none;
+  // one that fills the room goes on in the next step.
   std::string buffer;
+  buffer.reserve(static_cast<std::size_t>(expectedLength) + 1);
   int rc = Z_OK;
-  while (rc == Z_OK) {
+  for (;;) {
     const std::int64_t room = expectedLength + 1 - static_cast<std::int64_t>(buffer.size());
     if (room <= 0) break;
     const std::size_t step = static_cast<std::size_t>(std::min<std::int64_t>(room, 1 << 20));
@@ -271,9 +287,11 @@ bool InflateExact(std::string_view compressed, std::int64_t expectedLength, std:
     buffer.resize(before + step);
     zs.next_out = reinterpret_cast<Bytef*>(buffer.data() + before);
     zs.avail_out = static_cast<uInt>(step);
-    rc = inflate(&zs, Z_NO_FLUSH);
+    rc = inflate(&zs, Z_FINISH);
+    const bool full = zs.avail_out == 0;
     buffer.resize(before + (step - zs.avail_out));
-    if (rc == Z_BUF_ERROR && zs.avail_in == 0) break;  // input ended early
+    if (rc == Z_OK || (rc == Z_BUF_ERROR && full)) continue;  // more output to come
+    break;  // the end, an error, or input that ended early
   }
   inflateEnd(&zs);
   if (rc != Z_STREAM_END || static_cast<std::int64_t>(buffer.size()) != expectedLength) return false;
@@ -281,17 +299,46 @@ bool InflateExact(std::string_view compressed, std::int64_t expectedLength, std:
   return true;
 }
 
-bool DeflateZlib(std::string_view data, std::string& out) {
-  out.clear();
-  uLongf bound = compressBound(static_cast<uLong>(data.size()));
-  std::string buffer(bound, '\0');
-  const int rc = compress2(reinterpret_cast<Bytef*>(buffer.data()), &bound,
-                           reinterpret_cast<const Bytef*>(data.data()), static_cast<uLong>(data.size()),
-                           Z_DEFAULT_COMPRESSION);
-  if (rc != Z_OK) return false;
-  buffer.resize(bound);
-  out = std::move(buffer);
+bool DeflateZlibAppend(std::string_view data, std::string& out, int level) {
+  // A message much shorter than zlib's 32 KB window gets a hash table
+  // sized to it (zlib clears the whole table for every stream: 64 KB at the
+  // default memory level, however short the message). The window, the
+  // level and so the stream's zlib header stay the default ones.
+  int bits = 9;
+  while (bits < 15 && (std::size_t{1} << bits) < data.size() + 262) ++bits;
+  const int memLevel = std::clamp(bits - 7, 1, 8);
+  z_stream zs{};
+  if (deflateInit2(&zs, level, Z_DEFLATED, 15, memLevel, Z_DEFAULT_STRATEGY) != Z_OK) return false;
+  const std::size_t start = out.size();
+  // Room for the worst case is reserved (address space only); the output
+  // grows into it 256 KB at most at a time as deflate writes, so little
+  // more memory is touched than the compressed bytes need.
+  const std::size_t bound = deflateBound(&zs, static_cast<uLong>(data.size()));
+  out.reserve(start + bound);
+  zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  zs.avail_in = static_cast<uInt>(data.size());
+  int rc = Z_OK;
+  while (rc == Z_OK) {
+    const std::size_t written = out.size() - start;
+    const std::size_t step = std::clamp<std::size_t>(bound > written ? bound - written : 0, 4096, 256 * 1024);
+    const std::size_t before = out.size();
+    out.resize(before + step);
+    zs.next_out = reinterpret_cast<Bytef*>(out.data() + before);
+    zs.avail_out = static_cast<uInt>(step);
+    rc = deflate(&zs, Z_FINISH);
+    out.resize(before + (step - zs.avail_out));
+  }
+  deflateEnd(&zs);
+  if (rc != Z_STREAM_END) {
+    out.resize(start);
+    return false;
+  }
   return true;
+}
+
+bool DeflateZlib(std::string_view data, std::string& out, int level) {
+  out.clear();
+  return DeflateZlibAppend(data, out, level);
 }
 
 // ---------------------------------------------------------------------------
@@ -321,17 +368,17 @@ bool TNetStream::Send(TMyWinSocketStream& socketStream) {
     return false;
   }
   if (Header.Compressed != 0 && Size() > variant_.compressAbove) {
-    std::string packed;
-    if (!DeflateZlib(std::string_view(data_).substr(kStreamHeaderSize), packed)) {
+    // The header's room, then the compressed body straight behind it.
+    std::string wire(kStreamHeaderSize, '\0');
+    if (!DeflateZlibAppend(std::string_view(data_).substr(kStreamHeaderSize), wire)) {
       DebugError("TNetStream.Send: Error compressing data, aborting");
       return false;
     }
     Header.Size = static_cast<std::int32_t>(Size());
-    Header.WireSize = static_cast<std::int32_t>(kStreamHeaderSize + packed.size());
+    Header.WireSize = static_cast<std::int32_t>(wire.size());
     Header.Compressed = 1;
     WriteHeaderBytes();
-    std::string wire(data_, 0, kStreamHeaderSize);
-    wire += packed;
+    std::memcpy(wire.data(), data_.data(), kStreamHeaderSize);
     if (variant_.traceSizes)
       DebugTrace("TNetStream.Send: Compressed from " + std::to_string(Header.Size) + " to " +
                  std::to_string(Header.WireSize));
@@ -388,28 +435,36 @@ bool TNetStream::Receive(TMyWinSocketStream& socketStream, std::int32_t& result)
     DebugError("TNEtStream.Receive: Error waiting for data, aborting");
     return false;
   }
-  std::string chunk(static_cast<std::size_t>(kChunk), '\0');
+  // The body is read straight into the message. Its announced size is
+  // reserved (address space only); the buffer grows as the bytes arrive, at
+  // most 1 MB ahead of them, so that a header that lies costs no memory
+  // beyond that.
+  const auto wireBody = static_cast<std::size_t>(Header.WireSize - kStreamHeaderSize);
+  data_.reserve(wireBody);
+  std::size_t filled = 0;
   std::int64_t total = kStreamHeaderSize;
   int reads = 0;
-  while (total < Header.WireSize) {
+  while (filled < wireBody) {
     if (reads >= kMaxReads) {
       DebugError("TNEtStream.Receive: Loopcount exceeded 10000, aborting");
       Clear();
       return false;
     }
     ++reads;
-    n = ss.Read(chunk.data(), kChunk);
+    if (data_.size() == filled) data_.resize(std::min(wireBody, filled + (std::size_t{1} << 20)));
+    n = ss.Read(data_.data() + filled, static_cast<std::int64_t>(data_.size() - filled));
     if (n < 0) {
       DebugError("TNEtStream.Receive: Not able to read from socket (1), aborting");
       Clear();
       return false;
     }
-    data_.append(chunk.data(), static_cast<std::size_t>(n));
+    filled += static_cast<std::size_t>(n);
     total += n;
   }
-  // Bytes beyond the announced size, in the last read or already waiting
-  // behind it, belong to no reply: drain them and fail.
-  if (total == Header.WireSize && ss.Pending() > 0) {
+  // Bytes beyond the announced size, already waiting behind it, belong to no
+  // reply: drain them and fail.
+  if (ss.Pending() > 0) {
+    std::string chunk(static_cast<std::size_t>(kChunk), '\0');
     n = ss.Read(chunk.data(), kChunk);
     if (n > 0) total += n;
   }
@@ -433,7 +488,8 @@ bool TNetStream::Receive(TMyWinSocketStream& socketStream, std::int32_t& result)
     if (variant_.traceSizes)
       DebugTrace("TNetStream.Receive: Deompressed from " + std::to_string(Header.WireSize) + " to " +
                  std::to_string(Header.Size));
-    Assign(plain);
+    data_ = std::move(plain);
+    pos_ = 0;
   }
   return true;
 }

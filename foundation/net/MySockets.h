@@ -186,8 +186,16 @@ std::int64_t CheckedBodyLength(const StreamHeader& header, std::string& why);
 // False (Out empty) when the data is not a complete zlib stream or gives
 // another length.
 bool InflateExact(std::string_view compressed, std::int64_t expectedLength, std::string& out);
-// Compresses data as one zlib stream (zlib format, default level).
-bool DeflateZlib(std::string_view data, std::string& out);
+// zlib compression levels for DeflateZlib: zlib's default (6) and the
+// fastest (1).
+inline constexpr int kDeflateDefaultLevel = -1;
+inline constexpr int kDeflateFastest = 1;
+// Compresses data as one zlib stream (zlib format) at Level (0..9, or
+// kDeflateDefaultLevel). False (Out empty) when zlib fails.
+bool DeflateZlib(std::string_view data, std::string& out, int level = kDeflateDefaultLevel);
+// The same, appending the stream to Out (what Out held stays; on failure Out
+// is as it was).
+bool DeflateZlibAppend(std::string_view data, std::string& out, int level = kDeflateDefaultLevel);
 
 // One message. While a request is built, the stream's first 28 bytes are a
 // copy of the header and the body follows them; after a reply has been
