@@ -158,7 +158,11 @@ TReply TStandInServer::Query(TSession& s, const StreamHeader& h, TIn& in) {
       i1 = 1;  // every write is in the database when its reply goes out
       return answer(1);
     }
-    default: break;
+    default: {
+      std::int32_t result = 0;
+      if (RegisteredQuery(s, h, type, i1, i2, i3, s1, s2, s3, result)) return answer(result);
+      break;
+    }
   }
   Log("function " + std::to_string(type) + " on table " + std::to_string(h.Table) +
       " refused: not available");
@@ -227,6 +231,8 @@ TReply TStandInServer::Query2(TSession& s, const StreamHeader& h, TIn& in) {
     i1 = values[0];
     return answer(1);
   }
+  std::int32_t result = 0;
+  if (RegisteredBufferQuery(s, h, type, i1, i2, text, buffer, result)) return answer(result);
   Log("function " + std::to_string(type) + " (buffer) on table " + std::to_string(h.Table) +
       " refused: not available");
   return refuse(Lan(s, "¦Funksjon " + std::to_string(type) +

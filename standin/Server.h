@@ -198,6 +198,15 @@ class TStandInServer {
   // Server functions (Functions.cpp).
   TReply Query(TSession& s, const StreamHeader& h, TIn& in);
   TReply Query2(TSession& s, const StreamHeader& h, TIn& in);
+  // Functions registered by table and code (FunctionRegistry.h,
+  // FunctionRegistry.cpp): false when none is registered for the request.
+  class TRegistryContext;
+  bool RegisteredQuery(TSession& s, const StreamHeader& h, std::int16_t type, std::int32_t& i1,
+                       std::int32_t& i2, std::int32_t& i3, std::string& s1, std::string& s2,
+                       std::string& s3, std::int32_t& result);
+  bool RegisteredBufferQuery(TSession& s, const StreamHeader& h, std::int16_t type,
+                             std::int32_t& i1, std::int32_t& i2, std::string& text,
+                             std::string& buffer, std::int32_t& result);
 
   // Files (Files.cpp).
   std::int32_t FilePath(TSession& s, const std::string& clientPath, bool write,

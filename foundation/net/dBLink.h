@@ -37,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/entity/RecordHeader.h"
 #include "foundation/net/MySockets.h"
 
 class TStrFpList;
@@ -47,7 +48,7 @@ class TStrFpList;
 // The current-user record returned by the login.
 inline constexpr std::int32_t kUserRecordSize = 10313;
 // The common header that begins every record and every text record.
-inline constexpr std::int32_t kRecordHeaderSize = 49;
+inline constexpr std::int32_t kRecordHeaderSize = RecordHeaderSize;
 // The server job status block (request 30).
 inline constexpr std::int32_t kServerJobStatusSize = 728;
 // The table information block (query 1002).

@@ -4,12 +4,18 @@
 // block the login returns for the user who logs in. Every byte not named
 // here is reserved: it is kept byte for byte as it was read.
 //
+// Short strings are a length byte and N bytes of Windows-1252 text; the two
+// text areas at 1573 and 3621 hold zero-terminated text; integers are
+// little-endian. What the fields mean to the program (access areas, levels,
+// login kinds) is in MyUser.h.
+//
 // Qt-free, so that the stand-in server can use it as well as the client.
 
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
+#include "foundation/entity/RecordHeader.h"
 #include "foundation/lib/ShortStr.h"
 
 // ---------------------------------------------------------------------------
@@ -52,7 +58,23 @@ inline constexpr std::int32_t UserTypeDirectDelivery = 1;
 
 inline constexpr std::size_t UserRecordSize = 10313;
 // Size of the common record header that begins every record.
-inline constexpr std::size_t UserRecordHeaderSize = 49;
+inline constexpr std::size_t UserRecordHeaderSize = sizeof(TRecordHeader);
+
+// Sizes of the two zero-terminated text areas (the last byte always the
+// closing zero).
+inline constexpr std::size_t UserSubGroupsBytes = 2048;
+inline constexpr std::size_t UserCustomerLinesBytes = 1024;
+
+// The common record header of a user record. Besides its named fields it
+// can be read and written as its 49 bytes (Header[0] is the flags byte,
+// Header + 4 the record number), the form in which older code of the
+// stand-in and its tests still fills a record.
+struct TUserRecordHeader : TRecordHeader {
+  operator std::uint8_t*() { return reinterpret_cast<std::uint8_t*>(this); }
+  operator const std::uint8_t*() const { return reinterpret_cast<const std::uint8_t*>(this); }
+};
+static_assert(sizeof(TUserRecordHeader) == 49);
+static_assert(std::is_standard_layout_v<TUserRecordHeader>);
 
 // ---------------------------------------------------------------------------
 // The record
@@ -61,7 +83,7 @@ inline constexpr std::size_t UserRecordHeaderSize = 49;
 struct TUserRecord {
   // The common 49-byte record header (flags, control byte, record number,
   // link keys, record and system id, change date, changed-by).
-  std::uint8_t Header[49];               //     0
+  TUserRecordHeader Header;              //     0
   ShortStr<40> Name;                     //    49
   ShortStr<40> Password;                 //    90
   ShortStr<40> Code;                     //   131 the user code typed at login
@@ -76,32 +98,32 @@ struct TUserRecord {
   ShortStr<60> Access;                   //  1390 character k: area k
   ShortStr<60> MemberText;               //  1451
   std::uint8_t Reserved1512[61];         //  1512
-  char SubPackerSubGroups[2048];         //  1573 zero-terminated, codes of "F2", one a line
-  char CustomerLines[1024];              //  3621 zero-terminated display lines, one a line
+  char SubPackerSubGroups[UserSubGroupsBytes];  //  1573 zero-terminated, codes of "F2", one a line
+  char CustomerLines[UserCustomerLinesBytes];  //  3621 zero-terminated display lines, one a line
   std::uint8_t Reserved4645[122];        //  4645
   std::int32_t GS1PrefixOverride;        //  4767 0 = none
   std::uint8_t Reserved4771[4];          //  4771
   std::int32_t Type;                     //  4775 UserTypeStandard / UserTypeDirectDelivery
   std::int32_t MemberRecNo;              //  4779 the member this user is (0 = none)
   std::uint8_t Reserved4783[24];         //  4783
-  std::uint8_t EmployeeFlag;             //  4807
+  std::uint8_t EmployeeFlag;             //  4807 taken into the login profile of employee logins
   std::uint8_t Reserved4808;             //  4808
-  std::uint8_t IsSubPacker;              //  4809
-  std::uint8_t Flag4810;                 //  4810
+  std::uint8_t IsSubPacker;              //  4809 1 = packs finished goods for delivery
+  std::uint8_t Flag4810;                 //  4810 copied into the current user after a staff login
   std::uint8_t Reserved4811;             //  4811
-  std::uint8_t MayCreatePO;              //  4812
-  std::uint8_t MaySendPOApproved;        //  4813
-  std::uint8_t MaySendPOAll;             //  4814
-  std::uint8_t WaybillOwnAddress;        //  4815
+  std::uint8_t MayCreatePO;              //  4812 may create purchase orders
+  std::uint8_t MaySendPOApproved;        //  4813 ... send them to approved vendors
+  std::uint8_t MaySendPOAll;             //  4814 ... send them to all vendors
+  std::uint8_t WaybillOwnAddress;        //  4815 1 = this user's address is the waybill sender
   std::uint8_t Reserved4816[4];          //  4816
-  std::uint8_t AdjustHomePacked;         //  4820
+  std::uint8_t AdjustHomePacked;         //  4820 adjust home-packed deliveries to pallets and waybills
   std::uint8_t Reserved4821[6];          //  4821
   ShortStr<30> DepartmentCode;           //  4827 kept by the server
   ShortStr<30> PONumberSeries;           //  4858 code of category "PO"
   std::uint8_t Reserved4889[93];         //  4889
   ShortStr<255> POPhone;                 //  4982
   ShortStr<255> EMail;                   //  5238
-  ShortStr<255> PODeliveryAddress;       //  5494
+  ShortStr<255> PODeliveryAddress;       //  5494 lines of a multi-line text
   std::uint8_t Reserved5750[2541];       //  5750
   std::int32_t LoginKind;                //  8291 LoginKindMember, LoginKindEmployee, else staff
   std::int32_t LoginMemberRecNo;         //  8295 the member of a member's login
@@ -113,18 +135,19 @@ struct TUserRecord {
   ShortStr<20> EpcisUser;                // 10117 pallet-pool (NLP) EPCIS user
   ShortStr<20> EpcisPassword;            // 10138
   ShortStr<20> PalletPoolAccount;        // 10159
-  ShortStr<20> ZadoUser;                 // 10180
+  ShortStr<20> ZadoUser;                 // 10180 ZADO EDI user
   ShortStr<20> ZadoPassword;             // 10201
   std::uint8_t Reserved10222[43];        // 10222
-  ShortStr<40> BackgroundName;           // 10265
+  ShortStr<40> BackgroundName;           // 10265 overrides the default background picture
   std::uint8_t Reserved10306[2];         // 10306
-  std::uint8_t MaySendSms;               // 10308
+  std::uint8_t MaySendSms;               // 10308 1 = may send SMS
   std::int32_t ReplyNo;                  // 10309 filled by the server in the login reply
 };
 #pragma pack(pop)
 
 static_assert(sizeof(TUserRecord) == UserRecordSize, "user record: 10,313 bytes");
 static_assert(std::is_trivially_copyable_v<TUserRecord>);
+static_assert(std::is_standard_layout_v<TUserRecord>);
 static_assert(offsetof(TUserRecord, Name) == 49);
 static_assert(offsetof(TUserRecord, Password) == 90);
 static_assert(offsetof(TUserRecord, Code) == 131);
@@ -166,10 +189,3 @@ static_assert(offsetof(TUserRecord, ZadoPassword) == 10201);
 static_assert(offsetof(TUserRecord, BackgroundName) == 10265);
 static_assert(offsetof(TUserRecord, MaySendSms) == 10308);
 static_assert(offsetof(TUserRecord, ReplyNo) == 10309);
-
-// True when character k (1-based) of the user's access string is '1'.
-inline bool UserHasAccess(const TUserRecord& user, int area) {
-  if (area < 1 || area > UserAccessAreas) return false;
-  const auto raw = user.Access.raw();
-  return static_cast<std::size_t>(area) <= raw.size() && raw[area - 1] == '1';
-}

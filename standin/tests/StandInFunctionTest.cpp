@@ -21,7 +21,7 @@ TEST_F(StandInServerTest, RefusesEveryFunctionItDoesNotKnowClearly) {
   // The buffer query gives the caller's buffer back unchanged.
   std::string buffer(15761, 'b');
   ASSERT_TRUE(c->Request(59, 0, [&](TFieldStream& s) {
-    s.WriteInt16(2012);
+    s.WriteInt16(2099);
     s.WriteInt32(1);
     s.WriteInt32(2);
     s.WriteText("");
@@ -35,7 +35,7 @@ TEST_F(StandInServerTest, RefusesEveryFunctionItDoesNotKnowClearly) {
   ASSERT_TRUE(c->Reply().ReadInt32(i2));
   ASSERT_TRUE(c->Reply().ReadText(text));
   ASSERT_TRUE(c->Reply().ReadInt32(size));
-  EXPECT_EQ(text, "Function 2012 is not available on this server");
+  EXPECT_EQ(text, "Function 2099 is not available on this server");
   EXPECT_EQ(size, 15761);
   std::string back(15761, '\0');
   ASSERT_TRUE(c->Reply().ReadBlock(back.data(), 15761));

@@ -1,0 +1,30 @@
+#pragma once
+// The EDI message tables: messages and their lines.
+//
+// The main form creates one object of each class at the first login, adds
+// it to the table list and binds it to its server table; the global
+// reference below then points to it (null until then).
+
+#include <cstdint>
+
+#include "foundation/entity/dBView.h"
+
+// The record sizes of the tables below.
+inline constexpr std::int32_t EDIRecordSize = 5069;
+inline constexpr std::int32_t EDIItemRecordSize = 1404;
+
+// EDI messages of table "EDI".
+class TdBEDI : public TdbView {
+ public:
+  explicit TdBEDI(TEntityWindow* Owner = nullptr);
+};
+
+// EDI message lines of table "EDIItem".
+class TdBEDIItem : public TdbView {
+ public:
+  explicit TdBEDIItem(TEntityWindow* Owner = nullptr);
+};
+
+// The program's table objects.
+extern TdBEDI* dBEDI;
+extern TdBEDIItem* dBEDIItem;

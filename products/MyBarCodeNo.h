@@ -1,0 +1,22 @@
+#pragma once
+// The barcode number table.
+//
+// The main form creates one object of each class at the first login, adds
+// it to the table list and binds it to its server table; the global
+// reference below then points to it (null until then).
+
+#include <cstdint>
+
+#include "foundation/entity/dBView.h"
+
+// The record sizes of the tables below.
+inline constexpr std::int32_t BarCodeNoRecordSize = 133;
+
+// Barcode numbers of table "BarCodeNo".
+class TdBBarCodeNo : public TdbView {
+ public:
+  explicit TdBBarCodeNo(TEntityWindow* Owner = nullptr);
+};
+
+// The program's table objects.
+extern TdBBarCodeNo* dBBarCodeNo;

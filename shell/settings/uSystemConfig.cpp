@@ -1,0 +1,116 @@
+// The in-memory system settings, their load and save, and the apply steps.
+
+#include "shell/settings/uSystemConfig.h"
+
+#include <cstring>
+
+#include "foundation/lib/Accounting.h"
+#include "foundation/lib/CodeLists.h"
+#include "foundation/lib/uLogging.h"
+#include "foundation/net/dBLink.h"
+
+TSystemConfigRecord SystemConfig{};
+TSystemConfigReceivers SystemConfigReceivers;
+
+namespace {
+
+// Table 0: the server-wide functions.
+constexpr std::int32_t kServerTable = 0;
+
+// One exchange of the whole record with the server; the reply's buffer
+// replaces the record.
+void ExchangeSystemConfig(std::int16_t function) {
+  if (!dBLink) {
+    LogError("system settings: no link to the server (function " + std::to_string(function) + ")");
+    return;
+  }
+  std::int32_t i1 = 0, i2 = 0;
+  std::string text;
+  dBLink->QueryDatabase2(kServerTable, function, i1, i2, text, &SystemConfig,
+                         static_cast<std::int32_t>(sizeof SystemConfig));
+}
+
+void ApplyAll() {
+  ApplySalarySettings();
+  ApplyAccountingSettings();
+  ApplySmsSettings();
+  if (SystemConfigReceivers.PurchaseOrderDefaults)
+    SystemConfigReceivers.PurchaseOrderDefaults(SystemConfig.Org, SystemConfig.OrgVat);
+}
+
+}  // namespace
+
+void LoadSystemConfig() {
+  ExchangeSystemConfig(kQueryLoadSystemConfig);
+  ApplyAll();
+}
+
+void SaveSystemConfig() {
+  ExchangeSystemConfig(kQuerySaveSystemConfig);
+  ApplyAll();
+}
+
+void ApplySalarySettings() {
+  const TSystemConfigRecord& c = SystemConfig;
+  if (SystemConfigReceivers.SalarySetups) {
+    std::array<TSalarySetup, 6> setups;
+    std::memcpy(setups.data(), c.Salary, sizeof c.Salary);
+    SystemConfigReceivers.SalarySetups(setups);
+  }
+  // The certificate-requirement texts read "Firma spesifikk".
+  ShippingCompany = false;
+  if (SystemConfigReceivers.SalaryPeriodStart)
+    SystemConfigReceivers.SalaryPeriodStart(c.DayMndSalaryStart);
+  if (SystemConfigReceivers.WorkHourGraphs) {
+    TWorkHourGraphSettings g;
+    g.Limits = {c.wdTimerDayLow,  c.wdTimerDayHigh, c.wdTimerWeekLow,
+                c.wdTimerWeekHigh, c.wdTimerMndLow,  c.wdTimerMndHigh};
+    g.Colours = {c.wdColDayLow,  c.wdColDayMedium,  c.wdColDayHigh,
+                 c.wdColWeekLow, c.wdColWeekMedium, c.wdColWeekHigh,
+                 c.wdColMndLow,  c.wdColMndMedium,  c.wdColMndHigh};
+    SystemConfigReceivers.WorkHourGraphs(g);
+  }
+}
+
+void ApplyAccountingSettings() {
+  const TSystemConfigRecord& c = SystemConfig;
+  AccountingType = static_cast<std::uint32_t>(c.RekType);
+  AccountingCustomerNo = c.RekKundeNr.get();
+  AccountingDepartmentNo = c.RekAvdNr;
+  KidSettings.UseKid = c.UseKID != 0;
+  KidSettings.UseInvoiceNo = c.UseKIDFakturaNr != 0;
+  KidSettings.UseCustomerNo = c.UseKIDKundeNr != 0;
+  KidSettings.KidLength = c.KIDAntSiffer;
+  KidSettings.InvoiceNoWidth = c.KIDFakturaNrLen;
+  KidSettings.InvoiceNoPos = c.KIDFakturaNrPos;
+  KidSettings.CustomerNoWidth = c.KIDKundeNrLen;
+  KidSettings.CustomerNoPos = c.KIDKundeNrPos;
+  if (SystemConfigReceivers.WorkTypeExportCodes) {
+    TWorkTypeExportCodes w;
+    w.WorkFast = c.wtWorkFast.get();
+    w.WorkSesong = c.wtWorkSesong.get();
+    w.WorkExp = c.wtWorkExp != 0;
+    w.TrainingFast = c.wtTrainingFast.get();
+    w.TrainingSesong = c.wtTrainingSesong.get();
+    w.TrainingExp = c.wtTrainingExp != 0;
+    w.Sick = c.wtSick.get();
+    w.SickExp = c.wtSickExp != 0;
+    w.Holliday = c.wtHolliday.get();
+    w.HollidayExp = c.wtHollidayExp != 0;
+    w.TimeOff = c.wtTimeOff.get();
+    w.TimeOffExp = c.wtTimeOffExp != 0;
+    w.Permisjon = c.wtPermisjon.get();
+    w.PermisjonExp = c.wtPermisjonExp != 0;
+    w.Other = c.wtOther.get();
+    w.OtherExp = c.wtOtherExp != 0;
+    SystemConfigReceivers.WorkTypeExportCodes(w);
+  }
+}
+
+void ApplySmsSettings() {
+  if (!SystemConfigReceivers.SmsAccount) return;
+  const TSystemConfigRecord& c = SystemConfig;
+  SystemConfigReceivers.SmsAccount({c.SmsSenderName.get(), c.SmsUserName.get(),
+                                    c.SmsPassword.get(), c.SmsPartnerID.get(),
+                                    c.SmsPlatformID.get(), c.SmsAccountMarker.get()});
+}

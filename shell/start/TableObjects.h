@@ -1,0 +1,61 @@
+#pragma once
+// The global table objects: one object per server table the client uses,
+// created by the main form at the first login in a fixed order. Each object
+// is appended to the program-wide table list right after it is created, so
+// that the binding at login (and every later walk over the list) follows
+// this order, and each is kept in the global reference of its role (the
+// delivery table dBLevering, the member table dBMedlem, ...). Where one
+// object serves two roles both references point to it: the pickers' work
+// and employee tables of an installation with harvest picking are also the
+// program's work and employee tables.
+//
+// The five harvest-picking tables exist only with PickingOnly, the
+// departments table only with MultiSystem (installation switches of the
+// system settings); without them their references stay null.
+//
+// User-interface thread only.
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "foundation/entity/dBView.h"
+
+class TGlobalTables {
+ public:
+  TGlobalTables() = default;
+  // The references are cleared, then the objects are destroyed last to
+  // first (each leaves the table list).
+  ~TGlobalTables();
+  TGlobalTables(const TGlobalTables&) = delete;
+  TGlobalTables& operator=(const TGlobalTables&) = delete;
+
+  std::int32_t Count() const { return static_cast<std::int32_t>(Items_.size()); }
+  // The object at a position of the creation order; null outside it.
+  TdbView* Get(std::int32_t Index) const;
+  // The first object with this table name (case-insensitive); null when
+  // there is none.
+  TdbView* Find(std::string_view TableName) const;
+
+  // Takes an object that has just been created: appends it to the table
+  // list and keeps it. Returns it.
+  template <typename T>
+  T* Add(std::unique_ptr<T> Table) {
+    T* raw = Table.get();
+    TableList.Add(raw);
+    Items_.push_back(std::move(Table));
+    return raw;
+  }
+
+ private:
+  std::vector<std::unique_ptr<TdbView>> Items_;
+};
+
+// Creates the global table objects with Owner (the main form) as their
+// owner, in the binding order, and sets their global references.
+std::unique_ptr<TGlobalTables> CreateGlobalTables(TEntityWindow* Owner, bool PickingOnly,
+                                                  bool MultiSystem);
+
+// Sets every global reference that CreateGlobalTables sets back to null.
+void ClearGlobalTableReferences();

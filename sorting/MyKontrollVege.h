@@ -1,0 +1,22 @@
+#pragma once
+// The check-weighing table.
+//
+// The main form creates one object of each class at the first login, adds
+// it to the table list and binds it to its server table; the global
+// reference below then points to it (null until then).
+
+#include <cstdint>
+
+#include "foundation/entity/dBView.h"
+
+// The record sizes of the tables below.
+inline constexpr std::int32_t KontrollVegeRecordSize = 360;
+
+// Check weighings of table "KontrollVege".
+class TdBKontrollVege : public TdbView {
+ public:
+  explicit TdBKontrollVege(TEntityWindow* Owner = nullptr);
+};
+
+// The program's table objects.
+extern TdBKontrollVege* dBKontrollVege;

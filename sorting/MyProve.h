@@ -1,0 +1,30 @@
+#pragma once
+// The quality-test tables: tests and their items.
+//
+// The main form creates one object of each class at the first login, adds
+// it to the table list and binds it to its server table; the global
+// reference below then points to it (null until then).
+
+#include <cstdint>
+
+#include "foundation/entity/dBView.h"
+
+// The record sizes of the tables below.
+inline constexpr std::int32_t ProveRecordSize = 1801;
+inline constexpr std::int32_t ProveItemRecordSize = 124;
+
+// Quality tests of table "Prove".
+class TdBProve : public TdbView {
+ public:
+  explicit TdBProve(TEntityWindow* Owner = nullptr);
+};
+
+// Quality-test items of table "ProveItem".
+class TdBProveItem : public TdbView {
+ public:
+  explicit TdBProveItem(TEntityWindow* Owner = nullptr);
+};
+
+// The program's table objects.
+extern TdBProve* dBProve;
+extern TdBProveItem* dBProveItem;

@@ -1,0 +1,224 @@
+// The registry of the stand-in's server functions and the view of the server
+// that a registered function gets.
+
+#include "standin/FunctionRegistry.h"
+
+#include <map>
+#include <mutex>
+#include <utility>
+
+#include "foundation/lib/MyString.h"
+#include "standin/RecordHeader.h"
+#include "standin/Server.h"
+
+namespace {
+
+using TKey = std::pair<std::string, std::int16_t>;  // upper-case table name, function
+
+struct TRegistry {
+  std::mutex Mutex;
+  std::map<TKey, TQueryFunction> Queries;
+  std::map<TKey, TBufferFunction> Buffers;
+};
+
+TRegistry& Registry() {
+  static TRegistry registry;
+  return registry;
+}
+
+// Registers every group of functions, once per process.
+void RegisterAllGroups() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    RegisterSystemConfigFunctions();
+    RegisterCodeTableFunctions();
+  });
+}
+
+}  // namespace
+
+void RegisterQueryFunction(const std::string& Table, std::int16_t Function,
+                           TQueryFunction Handler) {
+  TRegistry& r = Registry();
+  std::lock_guard<std::mutex> g(r.Mutex);
+  r.Queries[{UpperText(Table), Function}] = std::move(Handler);
+}
+
+void RegisterBufferFunction(const std::string& Table, std::int16_t Function,
+                            TBufferFunction Handler) {
+  TRegistry& r = Registry();
+  std::lock_guard<std::mutex> g(r.Mutex);
+  r.Buffers[{UpperText(Table), Function}] = std::move(Handler);
+}
+
+TQueryFunction FindQueryFunction(const std::string& Table, std::int16_t Function) {
+  RegisterAllGroups();
+  TRegistry& r = Registry();
+  std::lock_guard<std::mutex> g(r.Mutex);
+  auto it = r.Queries.find({UpperText(Table), Function});
+  return it == r.Queries.end() ? TQueryFunction() : it->second;
+}
+
+TBufferFunction FindBufferFunction(const std::string& Table, std::int16_t Function) {
+  RegisterAllGroups();
+  TRegistry& r = Registry();
+  std::lock_guard<std::mutex> g(r.Mutex);
+  auto it = r.Buffers.find({UpperText(Table), Function});
+  return it == r.Buffers.end() ? TBufferFunction() : it->second;
+}
+
+// ---------------------------------------------------------------------------
+// The server as a registered function sees it
+
+class TStandInServer::TRegistryContext final : public TFunctionContext {
+ public:
+  TRegistryContext(TStandInServer& server, TSession& session, const TRegisteredTable* table)
+      : server_(server), s_(session), table_(table) {}
+
+  std::int32_t Connection() const override { return s_.Id; }
+  std::int32_t UserLevel() const override { return s_.Level; }
+  std::int32_t UserFp() const override { return s_.LoggedIn ? s_.UserFp : 0; }
+  std::string UserCode() const override { return s_.UserCode; }
+  std::string UserName() const override { return s_.UserName; }
+
+  bool UserRecord(std::string& Record) override {
+    Record.clear();
+    if (!s_.LoggedIn || s_.UserFp <= 0) return false;
+    const TRegisteredTable* ut = server_.TableOf(server_.TableNoOf(kUserTableName));
+    std::string data;
+    if (!ut || !server_.LoadRecord(*ut, s_.UserFp, data)) return false;
+    Record = server_.ForReader(s_, *ut, s_.UserFp, std::move(data));
+    return true;
+  }
+
+  std::string Lan(std::string_view Text) const override { return server_.Lan(s_, Text); }
+  std::string Denied(std::int32_t Level) const override { return server_.Denied(s_, Level); }
+
+  std::int32_t TableNo() const override { return table_ ? table_->No : 0; }
+  std::string TableName() const override { return table_ ? table_->Name : std::string(); }
+  std::int32_t RecordSize() const override { return table_ ? table_->RecordSize : 0; }
+
+  std::int32_t TableNumber(const std::string& Name) const override {
+    return server_.TableNoOf(Name);
+  }
+  std::int32_t TableRecordSize(std::int32_t Table) const override {
+    const TRegisteredTable* t = server_.TableOf(Table);
+    return t ? t->RecordSize : 0;
+  }
+
+  bool ReadRecord(std::int32_t Table, std::int32_t Fp, std::string& Record) override {
+    const TRegisteredTable* t = server_.TableOf(Table);
+    if (!t) {
+      Record.clear();
+      return false;
+    }
+    return server_.LoadRecord(*t, Fp, Record);
+  }
+
+  void ForEachRecord(std::int32_t Table, const TVisit& Visit) override {
+    const TRegisteredTable* t = server_.TableOf(Table);
+    if (!t) return;
+    const std::size_t size = static_cast<std::size_t>(t->RecordSize);
+    server_.store_.ForEachRecord(t->No, [&](std::int32_t fp, std::string_view data) {
+      if (data.size() == size) return Visit(fp, data);
+      std::string full(data.substr(0, size));
+      full.resize(size, '\0');
+      return Visit(fp, full);
+    });
+  }
+
+  std::string ForReader(std::int32_t Table, std::int32_t Fp, std::string Record) override {
+    const TRegisteredTable* t = server_.TableOf(Table);
+    if (!t) return Record;
+    return server_.ForReader(s_, *t, Fp, std::move(Record));
+  }
+
+  bool LockRecord(std::int32_t Table, std::int32_t Fp) override {
+    if (Fp <= 0 || !server_.TableOf(Table)) return false;
+    const std::int32_t owner = server_.LockOwner(Table, Fp);
+    if (owner != 0 && owner != s_.Id) return false;
+    server_.locks_[{Table, Fp}] = s_.Id;
+    return true;
+  }
+
+  std::string Value(const std::string& Key, const std::string& Default) override {
+    return server_.store_.GetValue(Key, Default);
+  }
+  bool PutValue(const std::string& Key, const std::string& Value) override {
+    return server_.store_.PutValue(Key, Value);
+  }
+
+  void Log(const std::string& Text) override { server_.Log(Text); }
+
+ private:
+  TStandInServer& server_;
+  TSession& s_;
+  const TRegisteredTable* table_;
+};
+
+namespace {
+
+// The registered name of a request's table: "" for table 0; false when the
+// request names a table the server does not have.
+bool RequestTableName(std::int32_t tableNo, const TRegisteredTable* table, std::string& name) {
+  if (tableNo == 0) {
+    name.clear();
+    return true;
+  }
+  if (!table) return false;
+  name = table->Name;
+  return true;
+}
+
+}  // namespace
+
+bool TStandInServer::RegisteredQuery(TSession& s, const StreamHeader& h, std::int16_t type,
+                                     std::int32_t& i1, std::int32_t& i2, std::int32_t& i3,
+                                     std::string& s1, std::string& s2, std::string& s3,
+                                     std::int32_t& result) {
+  const TRegisteredTable* table = TableOf(h.Table);
+  std::string name;
+  if (!RequestTableName(h.Table, table, name)) return false;
+  const TQueryFunction fn = FindQueryFunction(name, type);
+  if (!fn) return false;
+  TQueryCall call;
+  call.Function = type;
+  call.I1 = i1;
+  call.I2 = i2;
+  call.I3 = i3;
+  call.S1 = std::move(s1);
+  call.S2 = std::move(s2);
+  call.S3 = std::move(s3);
+  TRegistryContext context(*this, s, table);
+  result = fn(context, call);
+  i1 = call.I1;
+  i2 = call.I2;
+  i3 = call.I3;
+  s1 = std::move(call.S1);
+  s2 = std::move(call.S2);
+  s3 = std::move(call.S3);
+  return true;
+}
+
+bool TStandInServer::RegisteredBufferQuery(TSession& s, const StreamHeader& h, std::int16_t type,
+                                           std::int32_t& i1, std::int32_t& i2, std::string& text,
+                                           std::string& buffer, std::int32_t& result) {
+  const TRegisteredTable* table = TableOf(h.Table);
+  std::string name;
+  if (!RequestTableName(h.Table, table, name)) return false;
+  const TBufferFunction fn = FindBufferFunction(name, type);
+  if (!fn) return false;
+  TBufferCall call;
+  call.Function = type;
+  call.I1 = i1;
+  call.I2 = i2;
+  call.Text = std::move(text);
+  call.Buffer = std::move(buffer);
+  TRegistryContext context(*this, s, table);
+  result = fn(context, call);
+  i1 = call.I1;
+  i2 = call.I2;
+  text = std::move(call.Text);
+  buffer = std::move(call.Buffer);
+  return true;
+}

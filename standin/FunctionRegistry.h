@@ -1,0 +1,131 @@
+#pragma once
+// Server functions of the two query requests, registered by table and
+// function code, so that each group of functions lives in a file of its own
+// and the server's dispatch needs no change when one is added.
+//
+//   request 55 (query):        three integers and three texts go in, and the
+//                              same six come back
+//   request 59 (buffer query): two integers, one text and a fixed-size buffer
+//                              go in, and the same four come back
+//
+// A function code means different things on different tables (2002 on the
+// code table is not 2002 on the member table), so a handler is registered
+// for one table name (compared without case) or for table 0, the server-wide
+// functions (an empty table name).
+//
+// A handler runs under the server's lock, like every request. It sees the
+// server through TFunctionContext (the session's user, the records of the
+// tables, the server's stored values) and answers by changing the call's
+// values and returning the reply's result. To refuse, it calls Refuse, which
+// empties the values and puts the reason in the first text (request 55) or
+// in the text (request 59; the buffer goes back as it came).
+//
+// Registration: every group of functions has one Register... routine, listed
+// once in FunctionRegistry.cpp (a static library would drop self-registering
+// files that nothing else refers to).
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+// The values of one query (request 55), in and out.
+struct TQueryCall {
+  std::int16_t Function = 0;
+  std::int32_t I1 = 0, I2 = 0, I3 = 0;
+  std::string S1, S2, S3;  // UTF-8
+
+  // Empties the values, puts Reason into S1 and gives result 0.
+  std::int32_t Refuse(const std::string& Reason) {
+    I1 = I2 = I3 = 0;
+    S1 = Reason;
+    S2.clear();
+    S3.clear();
+    return 0;
+  }
+};
+
+// The values of one buffer query (request 59), in and out. The buffer's size
+// is the one the client sent; a handler that needs another size refuses.
+struct TBufferCall {
+  std::int16_t Function = 0;
+  std::int32_t I1 = 0, I2 = 0;
+  std::string Text;    // UTF-8
+  std::string Buffer;  // raw bytes
+
+  // I1 and I2 0, Reason into Text, the buffer as it came; result 0.
+  std::int32_t Refuse(const std::string& Reason) {
+    I1 = I2 = 0;
+    Text = Reason;
+    return 0;
+  }
+};
+
+// What a server function sees of the server.
+class TFunctionContext {
+ public:
+  virtual ~TFunctionContext() = default;
+
+  // ---- the session ------------------------------------------------------
+  virtual std::int32_t Connection() const = 0;
+  // The logged-in user: level, the user record's fp (0 for none), code.
+  virtual std::int32_t UserLevel() const = 0;
+  virtual std::int32_t UserFp() const = 0;
+  virtual std::string UserCode() const = 0;
+  virtual std::string UserName() const = 0;
+  // The logged-in user's record as stored (the password field blank); false
+  // when there is none.
+  virtual bool UserRecord(std::string& Record) = 0;
+  // The text for the session's language of a triple-language text.
+  virtual std::string Lan(std::string_view Text) const = 0;
+  // "Access denied: user level N required", in the session's language.
+  virtual std::string Denied(std::int32_t Level) const = 0;
+
+  // ---- tables and records -------------------------------------------------
+  // The table the request names: its number (0 for the server-wide
+  // functions), name and record size (empty and 0 for table 0).
+  virtual std::int32_t TableNo() const = 0;
+  virtual std::string TableName() const = 0;
+  virtual std::int32_t RecordSize() const = 0;
+  // The number and record size of a table by name; 0 when there is none.
+  virtual std::int32_t TableNumber(const std::string& Name) const = 0;
+  virtual std::int32_t TableRecordSize(std::int32_t Table) const = 0;
+  // A record as stored, at the table's record size; false when it is missing.
+  virtual bool ReadRecord(std::int32_t Table, std::int32_t Fp, std::string& Record) = 0;
+  // Every stored record of a table, active or not, in fp order (at the
+  // table's record size); Visit returns false to stop.
+  using TVisit = std::function<bool(std::int32_t Fp, std::string_view Record)>;
+  virtual void ForEachRecord(std::int32_t Table, const TVisit& Visit) = 0;
+  // A record as this connection's reader sees it: the lock flag set when
+  // this connection holds the record's lock.
+  virtual std::string ForReader(std::int32_t Table, std::int32_t Fp, std::string Record) = 0;
+  // Takes the record's lock for this connection; false when another
+  // connection holds it.
+  virtual bool LockRecord(std::int32_t Table, std::int32_t Fp) = 0;
+
+  // ---- values the server keeps ----------------------------------------------
+  virtual std::string Value(const std::string& Key, const std::string& Default) = 0;
+  virtual bool PutValue(const std::string& Key, const std::string& Value) = 0;
+
+  // ---- the server's log -------------------------------------------------------
+  virtual void Log(const std::string& Text) = 0;
+};
+
+// A handler: changes the call's values and returns the reply's result.
+using TQueryFunction = std::function<std::int32_t(TFunctionContext& Context, TQueryCall& Call)>;
+using TBufferFunction = std::function<std::int32_t(TFunctionContext& Context, TBufferCall& Call)>;
+
+// Registers a handler for a table name ("" = table 0) and function code; a
+// later registration of the same pair replaces the earlier one.
+void RegisterQueryFunction(const std::string& Table, std::int16_t Function, TQueryFunction Handler);
+void RegisterBufferFunction(const std::string& Table, std::int16_t Function,
+                            TBufferFunction Handler);
+
+// The handler of a table name and function code; empty when none is
+// registered. The first call registers every group of functions.
+TQueryFunction FindQueryFunction(const std::string& Table, std::int16_t Function);
+TBufferFunction FindBufferFunction(const std::string& Table, std::int16_t Function);
+
+// The groups of functions (each in a file of its own).
+void RegisterSystemConfigFunctions();
+void RegisterCodeTableFunctions();

@@ -1,0 +1,143 @@
+// The stand-in's system settings functions (buffer query on table 0): 2012
+// gives the system settings record, 2013 stores it and gives it back. The
+// whole 15,761-byte record travels as the buffer.
+//
+// The record carries the passwords of outside services (the pallet pool, the
+// four accounting upload targets, the SMTP server and the SMS gateway). Only
+// ordinary staff users get them: for member, customer, employee and
+// sub-packer logins they are blank in the record returned. Storing the
+// record needs an ordinary staff user with access area "System oppsett" or
+// the administrator level.
+
+#include <cstring>
+#include <string>
+
+#include "shell/settings/SystemConfigRecord.h"
+#include "shell/users/MyUser.h"
+#include "standin/FunctionRegistry.h"
+
+namespace {
+
+constexpr std::int16_t kLoadSystemConfig = 2012;
+constexpr std::int16_t kSaveSystemConfig = 2013;
+// Access area "System oppsett".
+constexpr int kAreaSystemSetup = 43;
+// The server value that holds the record, as hexadecimal digits.
+constexpr const char* kValueKey = "SystemConfig";
+
+std::string ToHex(const std::string& bytes) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (unsigned char c : bytes) {
+    out += digits[c >> 4];
+    out += digits[c & 15];
+  }
+  return out;
+}
+
+bool FromHex(const std::string& text, std::string& bytes) {
+  auto nibble = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+  };
+  if (text.size() % 2 != 0) return false;
+  bytes.assign(text.size() / 2, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const int hi = nibble(text[2 * i]), lo = nibble(text[2 * i + 1]);
+    if (hi < 0 || lo < 0) return false;
+    bytes[i] = static_cast<char>(hi * 16 + lo);
+  }
+  return true;
+}
+
+// The stored record; all zero when none was stored (or the stored one is
+// unreadable, which the log reports).
+TSystemConfigRecord StoredRecord(TFunctionContext& c) {
+  TSystemConfigRecord r;
+  std::memset(&r, 0, sizeof r);
+  const std::string hex = c.Value(kValueKey, "");
+  if (hex.empty()) return r;
+  std::string bytes;
+  if (!FromHex(hex, bytes) || bytes.size() != sizeof r) {
+    c.Log("system settings: the stored record is unreadable, an empty one is given");
+    return r;
+  }
+  std::memcpy(&r, bytes.data(), sizeof r);
+  return r;
+}
+
+// The session's user record; false when there is none.
+bool SessionUser(TFunctionContext& c, TUserRecord& u) {
+  std::string rec;
+  if (!c.UserRecord(rec) || rec.size() < sizeof u) return false;
+  std::memcpy(&u, rec.data(), sizeof u);
+  return true;
+}
+
+// Only ordinary staff users see the passwords of outside services.
+bool SeesServicePasswords(TFunctionContext& c) {
+  TUserRecord u;
+  return SessionUser(c, u) && IsStaffUser(u);
+}
+
+void BlankServicePasswords(TSystemConfigRecord& r) {
+  r.NLP_Passord.clear();
+  r.RekExpAvrekning.PassWd.clear();
+  r.RekExpFaktura.PassWd.clear();
+  r.RekExpBilag.PassWd.clear();
+  r.RekExpSalary.PassWd.clear();
+  r.SMTPPasswd.clear();
+  r.SmsPassword.clear();
+}
+
+// The record as this session may see it, into the call's buffer.
+void GiveRecord(TFunctionContext& c, TBufferCall& call, TSystemConfigRecord r) {
+  if (!SeesServicePasswords(c)) BlankServicePasswords(r);
+  call.Buffer.assign(reinterpret_cast<const char*>(&r), sizeof r);
+}
+
+std::string WrongSize(TFunctionContext& c, std::size_t size) {
+  c.Log("system settings: buffer of " + std::to_string(size) + " bytes, the record has " +
+        std::to_string(SystemConfigRecordSize));
+  return c.Lan("¦Systemoppsettet har feil størrelse¦The system settings have the wrong "
+               "size¦Systemoppsettet har feil storleik¦¦");
+}
+
+std::int32_t Load(TFunctionContext& c, TBufferCall& call) {
+  if (call.Buffer.size() != SystemConfigRecordSize)
+    return call.Refuse(WrongSize(c, call.Buffer.size()));
+  GiveRecord(c, call, StoredRecord(c));
+  return 1;
+}
+
+std::int32_t Save(TFunctionContext& c, TBufferCall& call) {
+  if (call.Buffer.size() != SystemConfigRecordSize)
+    return call.Refuse(WrongSize(c, call.Buffer.size()));
+  TUserRecord u;
+  if (!SessionUser(c, u) || !IsStaffUser(u))
+    return call.Refuse(c.Lan("¦Bare ansatte kan endre systemoppsettet¦Only staff users may "
+                             "change the system settings¦Berre tilsette kan endra "
+                             "systemoppsettet¦¦"));
+  if (!UserHasAccess(u, kAreaSystemSetup) && !LevelIsAdministrator(c.UserLevel()))
+    return call.Refuse(c.Denied(UserLevelAdmin));
+  TSystemConfigRecord r;
+  std::memcpy(&r, call.Buffer.data(), sizeof r);
+  if (!c.PutValue(kValueKey, ToHex(call.Buffer))) {
+    c.Log("system settings: the record could not be stored");
+    return call.Refuse(c.Lan("¦Systemoppsettet ble ikke lagret¦The system settings were not "
+                             "stored¦Systemoppsettet vart ikkje lagra¦¦"));
+  }
+  c.Log("system settings stored by " + c.UserCode());
+  GiveRecord(c, call, r);
+  return 1;
+}
+
+}  // namespace
+
+void RegisterSystemConfigFunctions() {
+  RegisterBufferFunction("", kLoadSystemConfig, Load);
+  RegisterBufferFunction("", kSaveSystemConfig, Save);
+}
