@@ -386,7 +386,118 @@ class TdbView {
   static std::int32_t ClearAllRecordCaches();
 
   // ---- edit forms, overviews and deleting (hooks) ---------------------------
-  // Defaults: no form is made, nothing is shown.
+  // The entity layer makes no window itself. The user interface installs its
+  // form makers in TdbView::Forms() at start-up (TEntityForms); a business
+  // table whose edit form is its own overrides CreateEditForm. Without a
+  // maker no form is made and nothing is shown.
+
+  // What the table object asks of an edit form beyond TRecordEditForm; the
+  // user interface's edit form implements both, and the table object finds
+  // this one by a dynamic cast of the TRecordEditForm.
+  class TEditFormControl {
+   public:
+    virtual ~TEditFormControl() = default;
+    // Runs once, after the form and all its controls exist: the form's own
+    // set-up step, its bottom-button row, its caption and its text button.
+    virtual void FormCreated() = 0;
+    // The form's position on the screen, in pixels.
+    virtual void SetFormPosition(std::int32_t Left, std::int32_t Top) = 0;
+    // Stores a new record without number at once (flag bit 2, WriteKeepLock)
+    // to give it its number; restarts the edit clock. False when the store
+    // failed.
+    virtual bool AppendNewRecord() = 0;
+    // The edit clock (from which the lock timer measures) starts again now.
+    virtual void RestartEditClock() = 0;
+    // The record has been loaded into the form's controls.
+    virtual void SetRecordLoaded() = 0;
+    // True when cancelling must save the record anyway; Message is shown to
+    // the user first when it is not blank.
+    virtual bool ForceSaveOnClose(void* Record, std::string& Message) = 0;
+    // The table's save of the form's record was refused (the error has been
+    // shown): the form stays open.
+    virtual void SaveFailed() = 0;
+  };
+
+  // The makers of the user interface's forms for the table objects. Each
+  // may be empty (then nothing is made or shown).
+  struct TEntityForms {
+    // A plain edit form (TdBEdit) for a record of Table, not shown; Record
+    // is copied into the form's own buffer.
+    std::function<TRecordEditForm*(TdbView& Table, TEntityWindow* Owner, TLinkView* View,
+                                   std::int16_t TableNo, void* Record, const std::string& Caption)>
+        CreateEditForm;
+    // A plain overview of Table with these request values (OversiktNr 1),
+    // not shown; and the same made into a picker.
+    std::function<TEntityViewForm*(TdbView& Table, TEntityWindow* Owner, std::int16_t ViewType,
+                                   std::uint32_t RecMask, std::int32_t L1, std::int32_t L2,
+                                   std::int32_t L3, const std::string& Filter)>
+        CreateOverviewForm;
+    std::function<TEntityViewForm*(TdbView& Table, TEntityWindow* Owner, std::int16_t ViewType,
+                                   std::uint32_t RecMask, std::int32_t L1, std::int32_t L2,
+                                   std::int32_t L3, const std::string& Filter)>
+        CreateSelectForm;
+    // The delete question for one line: Caption and Message in the current
+    // language, LinesLeft the lines still to be asked for (this one
+    // included), MayDelete whether this line may be deleted. Answers mrOk
+    // (delete it), mrYes (delete it and all further ones without asking),
+    // mrAbort (stop) or anything else (skip it). Empty: the message dialog
+    // of the bridge asks instead.
+    std::function<std::int32_t(const std::string& Caption, const std::string& Message,
+                               std::int32_t LinesLeft, bool MayDelete)>
+        AskDelete;
+    // The search dialog of Table (Search).
+    std::function<void(TdbView& Table, TEntityWindow* Owner, std::int32_t Left, std::int32_t Top,
+                       const std::string& DepartmentText, bool WithDepartment,
+                       std::int32_t Department)>
+        Search;
+    // The record maintenance form of Table (ShowIndexForm).
+    std::function<void(TdbView& Table)> ShowIndexForm;
+  };
+  // The installed makers (one set for the program).
+  static TEntityForms& Forms();
+
+  // The standard button tags the table object handles (a form sends the tag
+  // of a button it does not handle itself).
+  static constexpr std::int32_t TagDeleteMarked = 1002;
+  static constexpr std::int32_t TagPrintDialog = 1003;
+  static constexpr std::int32_t TagPrintRecord = 1004;
+  static constexpr std::int32_t TagTextFromView = 1007;
+  static constexpr std::int32_t TagTextFromEditForm = 1008;
+  static constexpr std::int32_t TagDocuments = 1011;
+  static constexpr std::int32_t TagLockInfo = 1012;
+  // A button's tag sent to the table object by an overview (Form is a
+  // TEntityViewForm) or an edit form (a TRecordEditForm): the standard tags
+  // above are carried out; true when the tag was handled. Descendants handle
+  // their own tags and pass the others on.
+  virtual bool ButtonMessage(std::int32_t Tag, TEntityWindow* Form);
+  // Tag 1012 for an edit form's record: who holds its lock, and the offer
+  // to release it.
+  virtual void LockInformation(TRecordEditForm* EditForm);
+
+  // The new edit form of a record, not shown: OpenEditForm of a record read
+  // with lock, owned by Owner (may be null); null when the record cannot be
+  // read or no form is made.
+  virtual TRecordEditForm* OpenEditFormByFp(TEntityWindow* Owner, std::int32_t Fp,
+                                            std::int32_t Top, std::int32_t Left,
+                                            const std::string& Caption);
+  // The same, tied to the grid View (the form browses its lines).
+  virtual TRecordEditForm* OpenEditFormFromView(TLinkView* View, std::int32_t Fp,
+                                                std::int32_t Top, std::int32_t Left,
+                                                const std::string& Caption);
+  // A copy of Record in a new buffer (flag bit 2 set when New), in a form
+  // made by CreateEditFormFor / shown by OpenEditForm.
+  TRecordEditForm* CreateEditFormForCopy(TEntityWindow* Owner, TEntityViewForm* ViewForm,
+                                         std::int32_t Top, std::int32_t Left, const void* Record,
+                                         const std::string& Caption, bool New);
+  TRecordEditForm* OpenEditFormForCopy(TEntityWindow* Owner, TEntityViewForm* ViewForm,
+                                       std::int32_t Top, std::int32_t Left, const void* Record,
+                                       const std::string& Caption);
+  // DeleteMarked without callback.
+  void DeleteViewMarked(TLinkView& View);
+  // The search dialog and the record maintenance form, through Forms().
+  virtual void Search(TEntityWindow* Owner, std::int32_t Left, std::int32_t Top,
+                      const std::string& DepartmentText, bool WithDepartment,
+                      std::int32_t Department);
 
   virtual TRecordEditForm* OpenFromView(TLinkView* View, std::int32_t Fp, std::int32_t Top,
                                         std::int32_t Left);
@@ -467,7 +578,116 @@ class TdbView {
                          double Y, double W, double H, bool& Handled);
   // Title := GetRecordText, Body empty, true.
   virtual bool GetLabelTexts(const void* Record, std::string& Title, std::string& Body);
+  // The edit form's text button: "&Tekst" in the current language, with
+  // "(*)" when the record has an attached text (never asked at compression
+  // level 3).
   virtual void UpdateTextButton(TRecordEditForm* EditForm, const void* Record);
+
+  // The record's own barcode: "2", the table number (at least 2 digits),
+  // Code (at most 2 characters), Fp (at least 7 digits), the GS1 mod-10
+  // check digit of all that.
+  void MakeRecordBarcode(const std::string& Code, std::int32_t Fp, std::string& Text) const;
+  // One record's label in the box (X, Y, W, H) of a label page: DrawLabel
+  // may draw it all; otherwise title, body and barcode (the standard label).
+  virtual void PrintLabel(TEntityWindow* Owner, TEntityPrint* Print, const void* Record, double X,
+                          double Y, double W, double H);
+  // The record's attached text (at most 2,048 characters) from (X, Y),
+  // word-wrapped in Times New Roman 11, over as many pages as it takes.
+  // False when there is no text or it could not be read.
+  bool PrintRecordText(TEntityPrint* Print, std::int32_t Fp, double X, double Y);
+  // A new print object titled Title with the record's full printout, its
+  // document ended but not shown: the caller shows or prints it and owns
+  // it (FreeEntityPrint). False (Print null) when no print object could be
+  // made.
+  bool PrintRecordToPrint(TEntityWindow* Form, const std::string& Title, const void* Record,
+                          bool IncludeText, TEntityPrint*& Print);
+  // The record's full printout into a PDF file: FileName (a blank name gives
+  // "File.pdf", no folder "TMP\", no extension ".pdf") comes back as the
+  // full local path written. False when nothing was written.
+  bool PrintRecordToPdf(TEntityWindow* Form, const std::string& Title, std::string& FileName,
+                        const void* Record, bool IncludeText);
+  // The attached-text dialog for the record Fp: OK writes the text (true),
+  // No deletes it (false), Cancel releases the lock (whether the record had
+  // a text before).
+  bool EditRecordText(TEntityWindow* Control, std::int32_t Fp);
+  // What a panel shows, as a PDF in "TMP\" named after FileTitle (blank:
+  // the table name), handed to the e-mail sending with the given texts.
+  bool SendPanelAsPdf(TEntityWindow* Form, TEntityWindow* Panel, const std::string& FileTitle,
+                      const std::string& To, const std::string& Cc, const std::string& Subject,
+                      const std::string& Body);
+  // Frees a print object made by PrintRecordToPrint.
+  static void FreeEntityPrint(TEntityPrint* Print);
+
+  // The print results of a record edit form, set when its record print
+  // dialog closes (each flag only ever set, never cleared there). An edit
+  // form that wants them derives from this as well.
+  class TEditPrintResults {
+   public:
+    virtual ~TEditPrintResults() = default;
+    bool PrintSavedAsPdf = false;
+    bool PrintPrinted = false;
+    bool PrintMailed = false;
+  };
+
+  // What the overview's print dialog is filled with by ShowPrintDialog.
+  struct TPrintDialogSetup {
+    std::int32_t ExtraTextMode = 0;      // <= 0: the extra-text box hidden
+    bool ExtraTextChecked = false;
+    std::string FullCaptions[6];         // the "Full utskrift" radio, slots 1-6
+    std::string CompactCaptions[6];      // the "Redusert utskrift" radio
+    bool CompactLandscape = false;       // the reduced printout in landscape
+  };
+
+  // The print side of the user interface, as the table objects use it. The
+  // user interface installs its implementation at start-up (SetPrintUi);
+  // without one no dialog opens and nothing is printed.
+  class TPrintUi {
+   public:
+    virtual ~TPrintUi() = default;
+    // The overview's print dialog for Table, filled from Setup; shown when
+    // Show. Null when none could be made.
+    virtual TEntityWindow* ShowPrintDialog(TdbView& Table, TEntityViewForm* ViewForm,
+                                           const TPrintDialogSetup& Setup, bool Show) = 0;
+    // The record print dialog of an edit form for a copy of Record, with
+    // Caption; shown.
+    virtual TEntityWindow* ShowRecordPrintDialog(TdbView& Table, TRecordEditForm* EditForm,
+                                                 const void* Record, const std::string& Caption) = 0;
+    // A new print object titled Title, its document begun: for the preview,
+    // or with ToPdf into the PDF file FileName (made a safe full path, which
+    // comes back). Null on failure.
+    virtual TEntityPrint* BeginPrint(TEntityWindow* Owner, const std::string& Title, bool ToPdf,
+                                     std::string& FileName) = 0;
+    // Ends the document (a PDF is written then); true when it succeeded.
+    virtual bool FinishPrint(TEntityPrint* Print) = 0;
+    virtual void FreePrint(TEntityPrint* Print) = 0;
+    // The label settings of a print object: the font size of its label
+    // layout, and whether the label's box is framed.
+    virtual void LabelSettings(TEntityPrint* Print, std::int32_t& FontSize, bool& Frame) = 0;
+    // The standard label: Title in Times New Roman bold (two lines when it
+    // holds a line break), Body in Courier New word-wrapped below, Barcode
+    // near the lower right corner (errors while drawing it are ignored).
+    virtual void PrintStandardLabel(TEntityPrint* Print, const std::string& Title,
+                                    const std::string& Body, const std::string& Barcode,
+                                    std::int32_t FontSize, bool Frame, double X, double Y,
+                                    double W, double H) = 0;
+    // Text from (X, Y) in Times New Roman 11, word-wrapped, new pages while
+    // text remains.
+    virtual bool PrintText(TEntityPrint* Print, const std::string& Text, double X, double Y) = 0;
+    // The modal attached-text dialog with Caption and Text (read-only when
+    // Control is a read-only form); the answer mrOk, mrNo or mrCancel and
+    // the text as the user left it.
+    virtual std::int32_t EditTextDialog(TEntityWindow* Control, const std::string& Caption,
+                                        std::string& Text) = 0;
+    // The panel's image as a PDF file FileName (a full local path) and the
+    // mail handed on; true when the mail was handed on.
+    virtual bool SendPanelAsPdf(TEntityWindow* Form, TEntityWindow* Panel,
+                                const std::string& FileName, const std::string& To,
+                                const std::string& Cc, const std::string& Subject,
+                                const std::string& Body) = 0;
+  };
+  // Installs the print side (not owned; null removes it); the one in place.
+  static void SetPrintUi(TPrintUi* Ui);
+  static TPrintUi* PrintUi();
 
  protected:
   // True when this object may address the server's table: the link exists,

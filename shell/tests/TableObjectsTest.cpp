@@ -2,10 +2,6 @@
 // the binding list binds in its place of the order to the server's table of
 // its name and record size, and the tables of every module read, lock,
 // write, list and delete records through their cache.
-//
-// Waiting here, outside the shell's test program, until the shell library
-// links the module libraries (shell/CMakeLists.txt); then it moves up to
-// shell/tests.
 
 #include <gtest/gtest.h>
 
