@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/entity/MyList.h"
+#include "foundation/lib/ConfigFiles.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyString.h"
@@ -31,6 +32,9 @@ TBuffer NewRecordBuffer(const TdbView& Table) {
 // no overview form (OpenEditFormFromView): CreateEditFormFor hands it to the
 // form maker. User-interface thread only.
 TLinkView* openingGrid = nullptr;
+
+// Query of the background pictures the server offers.
+constexpr std::int16_t kQueryBackgrounds = 1023;
 
 class TOpeningGrid {
  public:
@@ -93,9 +97,15 @@ TRecordEditForm* TdbView::CreateEditFormFor(TEntityWindow* Owner, TEntityViewFor
                                            (HeaderFlags(Record) & RecFlagNew) != 0 ||
                                            (HeaderFlags(Record) & RecFlagCopy) != 0);
 
-  // The overview's hooks before the form exists are the overview's own
-  // business (its TdBForm implementation); the entity layer only passes the
-  // record on.
+  // The overview's hooks; their errors are swallowed.
+  auto* hooks = dynamic_cast<TViewFormEditHooks*>(ViewForm);
+  if (hooks != nullptr && Record != nullptr) {
+    try {
+      if (isNew) hooks->BeforeNewRecordForm(Record);
+      hooks->BeforeEditForm(Record);
+    } catch (...) {
+    }
+  }
   TRecordEditForm* form = nullptr;
   try {
     form = CreateEditForm(Owner, grid, Top, Left, TableNo, Record, Caption);
@@ -119,6 +129,14 @@ TRecordEditForm* TdbView::CreateEditFormFor(TEntityWindow* Owner, TEntityViewFor
                               : (SetHeaderFlags(record, HeaderFlags(record) | RecFlagNew),
                                  WriteKeepLock(record));
     if (appended && HeaderRecNo(record) > 0) form->NumberedOnOpen = true;
+  }
+
+  if (hooks != nullptr && record != nullptr) {
+    try {
+      if (form->IsNew && (HeaderFlags(record) & RecFlagCopy) == 0) hooks->InitNewRecordForm(record);
+      hooks->EditFormCreated(form, record);
+    } catch (...) {
+    }
   }
 
   // Each of the following steps ignores its own errors.
@@ -515,6 +533,35 @@ TEntityViewForm* TdbView::CreateSelectForm(TEntityWindow* Owner, std::int16_t Vi
                                            const std::string& Filter) {
   if (!Forms().CreateSelectForm) return nullptr;
   return Forms().CreateSelectForm(*this, Owner, ViewType, RecMask, L1, L2, L3, Filter);
+}
+
+std::string TdbView::GetBackupPath() {
+  std::string folder = BackupFolder();
+  if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
+  return folder;
+}
+
+void TdbView::SetBackupPath(const std::string& Path, bool& Stored) {
+  std::string folder = Path;
+  if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
+  {
+    TConfigFile file(SettingsFolder + "BKPath.CFG", 'C');
+    file.AddLine(folder);
+  }  // written when the file object goes
+  TConfigFile check(SettingsFolder + "BKPath.CFG", 'R');
+  std::string first;
+  check.ReadNext(first, std::string());
+  Stored = !folder.empty() && first == folder;
+  SetBackupFolder(folder);
+}
+
+void TdbView::GetBakgrunnList(std::vector<std::string>& Names) {
+  Names.clear();
+  if (!CheckBound("GetBakgrunnList")) return;
+  std::string text;
+  if (!dBLink->QueryS1(TableNo, kQueryBackgrounds, text)) return;
+  for (std::string& line : SplitTextLines(text))
+    if (!StrIsBlank(line)) Names.push_back(std::move(line));
 }
 
 void TdbView::Search(TEntityWindow* Owner, std::int32_t Left, std::int32_t Top,
