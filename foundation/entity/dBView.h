@@ -418,6 +418,25 @@ class TdbView {
     virtual void SaveFailed() = 0;
   };
 
+  // What an overview may do while an edit form is made for one of its
+  // records; the overview form (TdBForm) implements it beside
+  // TEntityViewForm, and CreateEditFormFor finds it by a dynamic cast.
+  // Errors there are swallowed.
+  class TViewFormEditHooks {
+   public:
+    virtual ~TViewFormEditHooks() = default;
+    // Before the form exists: for a new record, then for every record.
+    virtual void BeforeNewRecordForm(void* Record) { (void)Record; }
+    virtual void BeforeEditForm(void* Record) { (void)Record; }
+    // After the form exists: for a new record that is not a copy, then for
+    // every record.
+    virtual void InitNewRecordForm(void* Record) { (void)Record; }
+    virtual void EditFormCreated(TRecordEditForm* EditForm, void* Record) {
+      (void)EditForm;
+      (void)Record;
+    }
+  };
+
   // The makers of the user interface's forms for the table objects. Each
   // may be empty (then nothing is made or shown).
   struct TEntityForms {
@@ -494,6 +513,14 @@ class TdbView {
                                        const std::string& Caption);
   // DeleteMarked without callback.
   void DeleteViewMarked(TLinkView& View);
+  // The client's backup folder ("BKPath.CFG"), always ending with a path
+  // delimiter (empty when none was stored); read once and kept for the run.
+  static std::string GetBackupPath();
+  // Stores Path as the backup folder (first line of "BKPath.CFG") and keeps
+  // it for the run; Stored tells whether the file was written.
+  static void SetBackupPath(const std::string& Path, bool& Stored);
+  // Query 1023: the names of the background pictures the server offers.
+  void GetBakgrunnList(std::vector<std::string>& Names);
   // The search dialog and the record maintenance form, through Forms().
   virtual void Search(TEntityWindow* Owner, std::int32_t Left, std::int32_t Top,
                       const std::string& DepartmentText, bool WithDepartment,
@@ -678,10 +705,11 @@ class TdbView {
     // the text as the user left it.
     virtual std::int32_t EditTextDialog(TEntityWindow* Control, const std::string& Caption,
                                         std::string& Text) = 0;
-    // The panel's image as a PDF file FileName (a full local path) and the
-    // mail handed on; true when the mail was handed on.
+    // The panel's image as a PDF file named after FileTitle in "TMP\\"
+    // (".pdf" added when missing; landscape when the panel is wider than
+    // high) and the mail handed on with it; true when the mail was handed on.
     virtual bool SendPanelAsPdf(TEntityWindow* Form, TEntityWindow* Panel,
-                                const std::string& FileName, const std::string& To,
+                                const std::string& FileTitle, const std::string& To,
                                 const std::string& Cc, const std::string& Subject,
                                 const std::string& Body) = 0;
   };

@@ -31,6 +31,7 @@
 #include "foundation/lib/MyFile.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyMath.h"
+#include "ui/forms/FormRegistry.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/UiBridge.h"
@@ -644,4 +645,28 @@ TPrint2ButtonList::TPrint2ButtonList(QWidget* AOwner) : TPrint(AOwner) {
   auto* buttons = new QHBoxLayout(pnButtons);
   buttons->setContentsMargins(4, 4, 4, 4);
   if (auto* main = qobject_cast<QVBoxLayout*>(layout())) main->insertWidget(0, pnButtons);
+}
+
+void RegisterPrintForms() {
+  RegisterForm(
+      "TPrint",
+      [](QWidget* Owner) -> QWidget* {
+        auto* print = new TPrint(Owner);
+        print->Title = "¦Leveranser¦Deliveries¦Leveransar¦";
+        print->Document->CountPages = true;
+        if (print->StartDoc()) {
+          for (int page = 1; page <= 3; ++page) {
+            if (page > 1) print->NewPage();
+            double y = print->PrintHeader() + 4;
+            y = print->PrintLabelValue("¦Medlem¦Member¦¦", "101 Nordgard, Kari", 0, y, 35);
+            y = print->PrintLabelValue("¦Dato¦Date¦¦", "01.06.2024", 0, y, 35);
+            y = print->PrintLabelValue("¦Kg levert¦Kg delivered¦¦", "12 480,5", 0, y, 35);
+            print->PrintAt("¦Side¦Page¦¦ " + std::to_string(page), 0, 0, y + 4, 0);
+          }
+          print->FinishDoc();
+        }
+        print->resize(640, 820);
+        return print;
+      },
+      "the print preview with a sample printout of three pages");
 }

@@ -156,3 +156,7 @@ class TPrint2ButtonList : public TPrint {
 
   QWidget* pnButtons = nullptr;
 };
+
+// Registers the print-preview window with a sample printout of three pages
+// (page header, label/value rows, a line of text) for the form renderer.
+void RegisterPrintForms();
