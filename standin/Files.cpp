@@ -165,7 +165,10 @@ TReply TStandInServer::UploadBlock(TSession& s, TIn& in) {
   const std::int32_t blockNo = in.I32();
   const double date = in.Dbl();
   const std::int32_t length = in.I32();
+  // A block that is not written answers -1: to the upload a zero result
+  // means the block was taken.
   TReply r;
+  r.Result = -1;
   if (!in.ok || !s.LoggedIn) return r;
   if (length < 0 || length > kFileBlockSize || length > in.s.Remaining() || blockNo < 0 ||
       blockNo >= kMaxUploadBlocks)

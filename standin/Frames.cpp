@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <thread>
 #include <vector>
@@ -116,6 +117,188 @@ bool DeflateInPieces(std::string_view data, std::string& out, int level) {
   return true;
 }
 
+// Short reply bodies (a record, a few texts or numbers) are deflated here
+// rather than by zlib: for a body of a few KB, zlib spends most of its time
+// building the Huffman tables of its block, whatever the level. This
+// encoder writes the same kind of zlib stream as zlib's fastest level (the
+// header says so) with one block of the fixed Huffman codes of the deflate
+// format: greedy matches of 4 bytes or more found through a hash of the
+// next 4 bytes, literals between them, then the Adler-32 of the body. Any
+// zlib reader inflates it.
+constexpr std::size_t kShortBodyBytes = 32768;
+
+class TBitWriter {
+ public:
+  explicit TBitWriter(unsigned char* out) : out_(out) {}
+  // Appends the Count low bits of Bits (Count <= 32), the first bit first.
+  void Put(std::uint64_t bits, unsigned count) {
+    acc_ |= bits << used_;
+    used_ += count;
+    if (used_ >= 32) {
+      for (int i = 0; i < 4; ++i) out_[i] = static_cast<unsigned char>(acc_ >> (8 * i));
+      out_ += 4;
+      acc_ >>= 32;
+      used_ -= 32;
+    }
+  }
+  // Writes the bits left, the last byte completed with zero bits.
+  unsigned char* Finish() {
+    while (used_ > 0) {
+      *out_++ = static_cast<unsigned char>(acc_);
+      acc_ >>= 8;
+      used_ = used_ > 8 ? used_ - 8 : 0;
+    }
+    return out_;
+  }
+
+ private:
+  unsigned char* out_;
+  std::uint64_t acc_ = 0;
+  unsigned used_ = 0;
+};
+
+constexpr std::uint16_t kLengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                           31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr std::uint8_t kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                           2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+constexpr std::uint16_t kDistanceBase[30] = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,
+                                             33,  49,  65,  97,  129, 193,  257,  385,  513,  769,
+                                             1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr std::uint8_t kDistanceExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
+                                             6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+
+// The fixed literal/length codes, bit-reversed for writing first bit first.
+struct TFixedCodes {
+  std::uint16_t code[288];
+  std::uint8_t length[288];
+  std::uint8_t distance[30];
+  TFixedCodes() {
+    for (unsigned v = 0; v < 288; ++v) {
+      unsigned c, n;
+      if (v < 144) {
+        c = 0x30 + v;
+        n = 8;
+      } else if (v < 256) {
+        c = 0x190 + (v - 144);
+        n = 9;
+      } else if (v < 280) {
+        c = v - 256;
+        n = 7;
+      } else {
+        c = 0xC0 + (v - 280);
+        n = 8;
+      }
+      code[v] = static_cast<std::uint16_t>(Reverse(c, n));
+      length[v] = static_cast<std::uint8_t>(n);
+    }
+    for (unsigned d = 0; d < 30; ++d) distance[d] = static_cast<std::uint8_t>(Reverse(d, 5));
+    for (unsigned l = 0, len = 3; len <= 258; ++len) {
+      while (l + 1 < 29 && kLengthBase[l + 1] <= len) ++l;
+      lengthCode[len] = static_cast<std::uint8_t>(l);
+    }
+    for (unsigned d = 0, dist = 1; dist <= 32768; ++dist) {
+      while (d + 1 < 30 && kDistanceBase[d + 1] <= dist) ++d;
+      if (dist <= 256)
+        nearCode[dist - 1] = static_cast<std::uint8_t>(d);
+      else
+        farCode[(dist - 1) >> 7] = static_cast<std::uint8_t>(d);
+    }
+  }
+  // The length code (0..28) of a match length 3..258.
+  std::uint8_t lengthCode[259] = {};
+  // The distance code (0..29) of a distance: of 1..256 by the distance,
+  // beyond by the distance's 128-byte step (the codes there cover whole
+  // steps).
+  std::uint8_t nearCode[256] = {};
+  std::uint8_t farCode[256] = {};
+  unsigned DistanceCode(unsigned dist) const {
+    return dist <= 256 ? nearCode[dist - 1] : farCode[(dist - 1) >> 7];
+  }
+  static unsigned Reverse(unsigned c, unsigned n) {
+    unsigned r = 0;
+    for (unsigned i = 0; i < n; ++i) r |= ((c >> i) & 1u) << (n - 1 - i);
+    return r;
+  }
+};
+
+const TFixedCodes& FixedCodes() {
+  static const TFixedCodes codes;
+  return codes;
+}
+
+void PutLiteral(TBitWriter& w, const TFixedCodes& fc, unsigned char c) { w.Put(fc.code[c], fc.length[c]); }
+
+void PutMatch(TBitWriter& w, const TFixedCodes& fc, unsigned length, unsigned distance) {
+  const unsigned l = fc.lengthCode[length];
+  const unsigned d = fc.DistanceCode(distance);
+  const unsigned sym = 257 + l;
+  w.Put(fc.code[sym] | (std::uint64_t{length - kLengthBase[l]} << fc.length[sym]),
+        fc.length[sym] + kLengthExtra[l]);
+  w.Put(fc.distance[d] | (std::uint64_t{distance - kDistanceBase[d]} << 5), 5u + kDistanceExtra[d]);
+}
+
+std::uint32_t Load32(const unsigned char* p) {
+  std::uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
+// Appends Data (at most kShortBodyBytes) to Out as one zlib stream.
+void DeflateShort(std::string_view data, std::string& out) {
+  const TFixedCodes& fc = FixedCodes();
+  const auto* in = reinterpret_cast<const unsigned char*>(data.data());
+  const std::size_t n = data.size();
+  const std::size_t start = out.size();
+  // Worst case: every byte a 9-bit literal, the header, the block's bits,
+  // the end code and the checksum.
+  out.resize(start + n + n / 8 + 16);
+  auto* o = reinterpret_cast<unsigned char*>(out.data() + start);
+  o[0] = 0x78;  // deflate, 32 KB window
+  o[1] = 0x01;  // the fastest level, no dictionary, check bits
+  TBitWriter w(o + 2);
+  w.Put(3, 3);  // the final block, fixed codes
+
+  constexpr unsigned kHashBits = 12;
+  constexpr unsigned kMaxMatch = 258;
+  // Position + 1 of the last 4 bytes seen with each hash; 0: none.
+  std::uint16_t last[1u << kHashBits] = {};
+  auto hash = [](std::uint32_t v) { return (v * 2654435761u) >> (32 - kHashBits); };
+  std::size_t pos = 0;
+  while (pos + 4 <= n) {
+    const std::uint32_t v = Load32(in + pos);
+    const std::uint32_t h = hash(v);
+    const std::size_t candidate = last[h];
+    last[h] = static_cast<std::uint16_t>(pos + 1);
+    if (candidate > 0 && Load32(in + candidate - 1) == v) {
+      const std::size_t from = candidate - 1;
+      std::size_t length = 4;
+      const std::size_t most = std::min<std::size_t>(kMaxMatch, n - pos);
+      while (length + 8 <= most) {
+        std::uint64_t a, b;
+        std::memcpy(&a, in + from + length, 8);
+        std::memcpy(&b, in + pos + length, 8);
+        if (a != b) break;
+        length += 8;
+      }
+      while (length < most && in[from + length] == in[pos + length]) ++length;
+      PutMatch(w, fc, static_cast<unsigned>(length), static_cast<unsigned>(pos - from));
+      pos += length;
+      // The last position of the match is remembered too, so that a run
+      // goes on as matches one byte back.
+      if (pos + 3 <= n && pos >= 1) last[hash(Load32(in + pos - 1))] = static_cast<std::uint16_t>(pos);
+    } else {
+      PutLiteral(w, fc, in[pos]);
+      ++pos;
+    }
+  }
+  while (pos < n) PutLiteral(w, fc, in[pos++]);
+  w.Put(fc.code[256], fc.length[256]);  // end of block
+  unsigned char* end = w.Finish();
+  const std::uint32_t adler = Adler32Of(data);
+  for (int shift = 24; shift >= 0; shift -= 8) *end++ = static_cast<unsigned char>(adler >> shift);
+  out.resize(start + static_cast<std::size_t>(end - reinterpret_cast<unsigned char*>(out.data() + start)));
+}
+
 }  // namespace
 
 std::int64_t RequestBodyLength(const StreamHeader& h, std::int64_t maxBytes, std::string& why) {
@@ -176,7 +359,12 @@ std::string EncodeReplyFrame(const StreamHeader& request, TServiceKind kind, std
   // level: on a local network the time saved in deflating is worth more
   // than the bytes a higher level saves.
   std::string frame(kStreamHeaderSize, '\0');
-  if (compress && !DeflateInPieces(body, frame, kDeflateFastest)) compress = false;
+  if (compress) {
+    if (body.size() <= kShortBodyBytes)
+      DeflateShort(body, frame);
+    else if (!DeflateInPieces(body, frame, kDeflateFastest))
+      compress = false;
+  }
   if (!compress) frame.append(body);
   h.Size = static_cast<std::int32_t>(whole);
   h.Compressed = compress ? 1 : 0;

@@ -6,6 +6,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -77,19 +78,70 @@ bool ReadExact(int fd, char* buffer, std::size_t count, bool firstMayIdle,
   return true;
 }
 
-bool WriteAll(int fd, const std::string& data) {
-  std::size_t sent = 0;
-  while (sent < data.size()) {
+// Request buffers up to this size stay with the connection.
+constexpr std::size_t kKeepBytes = std::size_t{1} << 20;
+
+// Waits until the socket takes more bytes; false when the frame time-out
+// runs out or the socket fails.
+bool WaitWritable(int fd) {
+  for (;;) {
     pollfd p{fd, POLLOUT, 0};
     const int rc = poll(&p, 1, TStandInListener::kFrameTimeoutMs);
     if (rc < 0 && errno == EINTR) continue;
-    if (rc <= 0) return false;
-    const ssize_t n = send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    return rc > 0;
+  }
+}
+
+// Writes the header and then the body straight from where they lie (a
+// gathered write), so that a large plain reply is not copied into a frame.
+// Each part goes out at once while the socket takes it; only a full send
+// buffer makes the write wait.
+bool WriteGathered(int fd, const char* head, std::size_t headBytes, std::string_view body) {
+  std::size_t sent = 0;
+  const std::size_t whole = headBytes + body.size();
+  while (sent < whole) {
+    iovec parts[2];
+    int count = 0;
+    if (sent < headBytes) {
+      parts[count++] = {const_cast<char*>(head + sent), headBytes - sent};
+      if (!body.empty()) parts[count++] = {const_cast<char*>(body.data()), body.size()};
+    } else {
+      parts[count++] = {const_cast<char*>(body.data() + (sent - headBytes)), whole - sent};
+    }
+    msghdr msg{};
+    msg.msg_iov = parts;
+    msg.msg_iovlen = static_cast<std::size_t>(count);
+    const ssize_t n = sendmsg(fd, &msg, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (!WaitWritable(fd)) return false;
+      continue;
+    }
     if (n <= 0) return false;
     sent += static_cast<std::size_t>(n);
   }
   return true;
+}
+
+bool WriteAll(int fd, const std::string& data) { return WriteGathered(fd, data.data(), data.size(), {}); }
+
+// The reply frame of a request. A reply that goes out plain (the request
+// was not compressed, or a short one of the file service) is sent as its
+// header and the body as it stands, with the header EncodeReplyFrame would
+// give it; a compressed one as the frame EncodeReplyFrame makes.
+bool WriteReply(int fd, const StreamHeader& request, TServiceKind kind, const TReply& reply) {
+  const std::int64_t whole = kStreamHeaderSize + static_cast<std::int64_t>(reply.Body.size());
+  const bool plain = request.Compressed != 1 || (kind == TServiceKind::Files && whole <= 100);
+  if (!plain) return WriteAll(fd, EncodeReplyFrame(request, kind, reply.Result, reply.Body));
+  StreamHeader plainRequest = request;
+  plainRequest.Compressed = 0;
+  const std::string head = EncodeReplyFrame(plainRequest, kind, reply.Result, std::string_view());
+  StreamHeader h = StreamHeader::Decode(reinterpret_cast<const std::uint8_t*>(head.data()));
+  h.Compressed = 0;
+  h.Size = h.WireSize = static_cast<std::int32_t>(whole);
+  std::uint8_t bytes[kStreamHeaderSize];
+  h.Encode(bytes);
+  return WriteGathered(fd, reinterpret_cast<const char*>(bytes), sizeof bytes, reply.Body);
 }
 
 }  // namespace
@@ -160,6 +212,8 @@ void TStandInListener::Serve(int fd, TServiceKind kind, std::string peer) {
   const std::int32_t conn = server_.Connect(kind, peer);
   const std::string who = "connection " + std::to_string(conn) + " (" + peer + ", " +
                           (kind == TServiceKind::Main ? "main" : "file service") + ")";
+  // The connection's buffers, reused from one request to the next.
+  std::string wire, body;
   while (!stopping_) {
     char raw[kStreamHeaderSize];
     bool idleClose = false;
@@ -174,18 +228,20 @@ void TStandInListener::Serve(int fd, TServiceKind kind, std::string peer) {
       server_.Log(who + ": malformed frame (" + why + "), closing");
       break;
     }
-    std::string wire(static_cast<std::size_t>(length), '\0');
+    wire.resize(static_cast<std::size_t>(length));
     if (length > 0 && !ReadExact(fd, wire.data(), wire.size(), false, stopping_, idleClose)) {
       if (!stopping_) server_.Log(who + ": frame body cut off, closing");
       break;
     }
-    std::string body;
     if (!DecodeRequestBody(h, wire, body, why)) {
       server_.Log(who + ": malformed frame (" + why + "), closing");
       break;
     }
     const TReply reply = server_.Handle(conn, h, body);
-    if (!WriteAll(fd, EncodeReplyFrame(h, kind, reply.Result, reply.Body))) break;
+    if (!WriteReply(fd, h, kind, reply)) break;
+    // A buffer that grew for one large request is not kept.
+    if (wire.capacity() > kKeepBytes) std::string().swap(wire);
+    if (body.capacity() > kKeepBytes) std::string().swap(body);
   }
   server_.Disconnect(conn);
   {

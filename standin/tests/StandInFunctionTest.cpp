@@ -241,7 +241,8 @@ TEST_F(StandInFiles, UploadsAndDownloadsInBlocksOnBothServices) {
   double got = 0;
   EXPECT_EQ(Info(c, "TMP\\empty.txt", size, blocks, got), 1);
   EXPECT_EQ(blocks, 0);
-  // A block that would leave a gap is refused.
+  // A block that would leave a gap, or a file that is a folder, is refused
+  // with a negative result: to an upload a zero result means "taken".
   ASSERT_TRUE(c.Request(64, 0, [&](TFieldStream& s) {
     s.WriteText("TMP\\gap.bin");
     s.WriteInt32(5);
@@ -249,7 +250,8 @@ TEST_F(StandInFiles, UploadsAndDownloadsInBlocksOnBothServices) {
     s.WriteInt32(1);
     s.WriteByte(1);
   }));
-  EXPECT_EQ(c.Result, 0);
+  EXPECT_EQ(c.Result, -1);
+  EXPECT_EQ(Upload(c, "TMP", "x", date), -1);
 }
 
 TEST_F(StandInFiles, TheFileServiceListsMovesAndDeletesInsideTheDataFolder) {
