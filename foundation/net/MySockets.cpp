@@ -13,11 +13,16 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
 #include <exception>
+#include <memory>
 
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyHeader.h"
@@ -194,7 +199,17 @@ std::int64_t TMyWinSocketStream::Write(const void* buffer, std::int64_t count) {
   if (!Connected() || buffer == nullptr || count < 0) return -1;
   const auto* p = static_cast<const char*>(buffer);
   std::int64_t written = 0;
+  // Each part goes out at once while the socket takes it; only when its
+  // send buffer is full does the write wait (up to TimeoutMs) for room.
   while (written < count) {
+    const ssize_t n = ::send(ClientSocket->Handle(), p + written, static_cast<std::size_t>(count - written),
+                             MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n >= 0) {
+      written += n;
+      continue;
+    }
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return -1;
     pollfd pfd{ClientSocket->Handle(), POLLOUT, 0};
     int pr;
     do {
@@ -202,13 +217,6 @@ std::int64_t TMyWinSocketStream::Write(const void* buffer, std::int64_t count) {
     } while (pr < 0 && errno == EINTR);
     if (pr < 0) return -1;
     if (pr == 0) break;  // time-out: report what went out
-    const ssize_t n = ::send(ClientSocket->Handle(), p + written, static_cast<std::size_t>(count - written),
-                             MSG_NOSIGNAL | MSG_DONTWAIT);
-    if (n < 0) {
-      if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
-      return -1;
-    }
-    written += n;
   }
   if (written > 0) LastActivity = NowDateTime();
   return written;
@@ -261,42 +269,211 @@ std::int64_t CheckedBodyLength(const StreamHeader& header, std::string& why) {
   return header.WireSize - kStreamHeaderSize;
 }
 
+// ---------------------------------------------------------------------------
+// zlib streams
+
+namespace {
+
+// Buffers and zlib streams kept per thread and reused from one message to
+// the next: making a zlib stream allocates some 200 KB that a message of a
+// few hundred bytes hardly touches, and a buffer given back to the system
+// costs a page fault per 4 KB when it is taken again. A buffer that grew
+// beyond kKeepBytes for one large message is let go after it.
+constexpr std::size_t kKeepBytes = std::size_t{1} << 20;
+
+void ReleaseIfLarge(std::string& buffer) {
+  if (buffer.capacity() > kKeepBytes) {
+    std::string none;
+    buffer.swap(none);
+  } else {
+    buffer.clear();
+  }
+}
+
+// One raw inflate stream per thread (the zlib header and the Adler-32
+// trailer are checked by InflateExact itself).
+struct TKeptInflate {
+  z_stream zs{};
+  bool live = false;
+  // Cleared when the thread's copy has been destroyed (a message sent from
+  // the destructor of a static object at the end of the program).
+  bool alive = true;
+  ~TKeptInflate() {
+    if (live) inflateEnd(&zs);
+    live = false;
+    alive = false;
+  }
+  z_stream* Get() {
+    if (live) {
+      if (inflateReset(&zs) == Z_OK) return &zs;
+      inflateEnd(&zs);
+      live = false;
+    }
+    zs = z_stream{};
+    if (inflateInit2(&zs, -MAX_WBITS) != Z_OK) return nullptr;
+    live = true;
+    return &zs;
+  }
+};
+
+// A few deflate streams per thread, one per level and memory level in use
+// (a thread that sends requests uses one or two).
+struct TKeptDeflate {
+  struct TSlot {
+    z_stream zs{};
+    int level = 0;
+    int memLevel = 0;
+    bool live = false;
+  };
+  static constexpr int kSlots = 3;
+  TSlot slots[kSlots];
+  int next = 0;
+  bool alive = true;
+  ~TKeptDeflate() {
+    for (TSlot& s : slots) {
+      if (s.live) deflateEnd(&s.zs);
+      s.live = false;
+    }
+    alive = false;
+  }
+  z_stream* Get(int level, int memLevel) {
+    for (TSlot& s : slots) {
+      if (s.live && s.level == level && s.memLevel == memLevel) {
+        if (deflateReset(&s.zs) == Z_OK) return &s.zs;
+        deflateEnd(&s.zs);
+        s.live = false;
+      }
+    }
+    TSlot& s = slots[next];
+    next = (next + 1) % kSlots;
+    if (s.live) deflateEnd(&s.zs);
+    s.live = false;
+    s.zs = z_stream{};
+    if (deflateInit2(&s.zs, level, Z_DEFLATED, MAX_WBITS, memLevel, Z_DEFAULT_STRATEGY) != Z_OK)
+      return nullptr;
+    s.level = level;
+    s.memLevel = memLevel;
+    s.live = true;
+    return &s.zs;
+  }
+};
+
+thread_local TKeptInflate t_inflate;
+thread_local TKeptDeflate t_deflate;
+
+// The compressed bytes of a message on their way out or in.
+struct TKeptWire {
+  std::string bytes;
+  bool alive = true;
+  ~TKeptWire() { alive = false; }
+};
+thread_local TKeptWire t_wire;
+
+// The thread's kept buffer, or Local once it is gone.
+std::string& WireBuffer(std::string& local) { return t_wire.alive ? t_wire.bytes : local; }
+
+constexpr std::uint32_t kAdlerBase = 65521;
+// The most bytes whose sums fit 32 bits before they must be reduced.
+constexpr std::size_t kAdlerMax = 5552;
+
+}  // namespace
+
+std::uint32_t Adler32Of(std::string_view data, std::uint32_t adler) {
+  std::uint32_t a = adler & 0xFFFF;
+  std::uint32_t b = adler >> 16;
+  const auto* p = reinterpret_cast<const unsigned char*>(data.data());
+  std::size_t left = data.size();
+  while (left > 0) {
+    std::size_t n = std::min(left, kAdlerMax);
+    left -= n;
+#if defined(__SSE2__)
+    // 16 bytes at a time: the byte sums, the sums of the sums before each
+    // block, and the bytes weighted 16..1 by their place in the block.
+    const std::size_t blocks = n / 16;
+    if (blocks > 0) {
+      const __m128i zero = _mm_setzero_si128();
+      const __m128i weightsHigh = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
+      const __m128i weightsLow = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
+      __m128i sums = zero, prefix = zero, weighted = zero;
+      for (std::size_t i = 0; i < blocks; ++i) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+        prefix = _mm_add_epi32(prefix, sums);
+        sums = _mm_add_epi32(sums, _mm_sad_epu8(v, zero));
+        weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpacklo_epi8(v, zero), weightsHigh));
+        weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpackhi_epi8(v, zero), weightsLow));
+      }
+      alignas(16) std::uint32_t s[4], q[4], w[4];
+      _mm_store_si128(reinterpret_cast<__m128i*>(s), sums);
+      _mm_store_si128(reinterpret_cast<__m128i*>(q), prefix);
+      _mm_store_si128(reinterpret_cast<__m128i*>(w), weighted);
+      const std::uint64_t byteSum = std::uint64_t{s[0]} + s[2];
+      const std::uint64_t prefixSum = std::uint64_t{q[0]} + q[2];
+      const std::uint64_t weightSum = std::uint64_t{w[0]} + w[1] + w[2] + w[3];
+      const std::uint64_t bb = b + std::uint64_t{16} * blocks * a + 16 * prefixSum + weightSum;
+      a = static_cast<std::uint32_t>((a + byteSum) % kAdlerBase);
+      b = static_cast<std::uint32_t>(bb % kAdlerBase);
+      p += 16 * blocks;
+      n -= 16 * blocks;
+    }
+#endif
+    while (n-- > 0) {
+      a += *p++;
+      b += a;
+    }
+    a %= kAdlerBase;
+    b %= kAdlerBase;
+  }
+  return (b << 16) | a;
+}
+
 bool InflateExact(std::string_view compressed, std::int64_t expectedLength, std::string& out) {
   out.clear();
   if (expectedLength < 0) return false;
-  z_stream zs{};
-  if (inflateInit(&zs) != Z_OK) return false;
-  zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
-  zs.avail_in = static_cast<uInt>(compressed.size());
+  // The zlib header: deflate with a window of at most 32 KB, a valid check,
+  // no preset dictionary.
+  if (compressed.size() < 2) return false;
+  const auto cmf = static_cast<unsigned char>(compressed[0]);
+  const auto flg = static_cast<unsigned char>(compressed[1]);
+  if ((cmf & 0x0F) != Z_DEFLATED || (cmf >> 4) > 7 || ((cmf << 8) | flg) % 31 != 0 || (flg & 0x20) != 0)
+    return false;
+  TKeptInflate once;
+  z_stream* zs = (t_inflate.alive ? t_inflate : once).Get();
+  if (zs == nullptr) return false;
+  zs->next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data() + 2));
+  zs->avail_in = static_cast<uInt>(compressed.size() - 2);
   // Grow the output as the data inflates, never beyond the expected length
   // plus one byte (which shows that the data gives more than announced).
   // The expected length is reserved at once: address space only, so a
   // length that lies costs no memory until data inflates into it.
-  //
-  // Each step asks for the end of the stream (Z_FINISH): a stream that ends
-  // within the room given needs no sliding window, so zlib allocates none;
-  // one that fills the room goes on in the next step.
-  std::string buffer;
-  buffer.reserve(static_cast<std::size_t>(expectedLength) + 1);
+  out.reserve(static_cast<std::size_t>(expectedLength) + 1);
   int rc = Z_OK;
   for (;;) {
-    const std::int64_t room = expectedLength + 1 - static_cast<std::int64_t>(buffer.size());
+    const std::int64_t room = expectedLength + 1 - static_cast<std::int64_t>(out.size());
     if (room <= 0) break;
     const std::size_t step = static_cast<std::size_t>(std::min<std::int64_t>(room, 1 << 20));
-    const std::size_t before = buffer.size();
-    buffer.resize(before + step);
-    zs.next_out = reinterpret_cast<Bytef*>(buffer.data() + before);
-    zs.avail_out = static_cast<uInt>(step);
-    rc = inflate(&zs, Z_FINISH);
-    const bool full = zs.avail_out == 0;
-    buffer.resize(before + (step - zs.avail_out));
+    const std::size_t before = out.size();
+    out.resize(before + step);
+    zs->next_out = reinterpret_cast<Bytef*>(out.data() + before);
+    zs->avail_out = static_cast<uInt>(step);
+    rc = inflate(zs, Z_FINISH);
+    const bool full = zs->avail_out == 0;
+    out.resize(before + (step - zs->avail_out));
     if (rc == Z_OK || (rc == Z_BUF_ERROR && full)) continue;  // more output to come
     break;  // the end, an error, or input that ended early
   }
-  inflateEnd(&zs);
-  if (rc != Z_STREAM_END || static_cast<std::int64_t>(buffer.size()) != expectedLength) return false;
-  out = std::move(buffer);
-  return true;
+  // The Adler-32 of the data follows the deflate stream, most significant
+  // byte first.
+  bool ok = rc == Z_STREAM_END && static_cast<std::int64_t>(out.size()) == expectedLength && zs->avail_in >= 4;
+  if (ok) {
+    const auto* t = zs->next_in;
+    const std::uint32_t stored = (std::uint32_t{t[0]} << 24) | (std::uint32_t{t[1]} << 16) |
+                                 (std::uint32_t{t[2]} << 8) | std::uint32_t{t[3]};
+    ok = stored == Adler32Of(out);
+  }
+  zs->next_in = nullptr;
+  zs->next_out = nullptr;
+  if (!ok) out.clear();
+  return ok;
 }
 
 bool DeflateZlibAppend(std::string_view data, std::string& out, int level) {
@@ -307,28 +484,32 @@ bool DeflateZlibAppend(std::string_view data, std::string& out, int level) {
   int bits = 9;
   while (bits < 15 && (std::size_t{1} << bits) < data.size() + 262) ++bits;
   const int memLevel = std::clamp(bits - 7, 1, 8);
-  z_stream zs{};
-  if (deflateInit2(&zs, level, Z_DEFLATED, 15, memLevel, Z_DEFAULT_STRATEGY) != Z_OK) return false;
+  // A stream made here (at the end of the program) is ended with it.
+  std::unique_ptr<TKeptDeflate> once;
+  if (!t_deflate.alive) once = std::make_unique<TKeptDeflate>();
+  z_stream* zs = (once ? *once : t_deflate).Get(level, memLevel);
+  if (zs == nullptr) return false;
   const std::size_t start = out.size();
   // Room for the worst case is reserved (address space only); the output
   // grows into it 256 KB at most at a time as deflate writes, so little
   // more memory is touched than the compressed bytes need.
-  const std::size_t bound = deflateBound(&zs, static_cast<uLong>(data.size()));
+  const std::size_t bound = deflateBound(zs, static_cast<uLong>(data.size()));
   out.reserve(start + bound);
-  zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-  zs.avail_in = static_cast<uInt>(data.size());
+  zs->next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  zs->avail_in = static_cast<uInt>(data.size());
   int rc = Z_OK;
   while (rc == Z_OK) {
     const std::size_t written = out.size() - start;
-    const std::size_t step = std::clamp<std::size_t>(bound > written ? bound - written : 0, 4096, 256 * 1024);
+    const std::size_t step = std::clamp<std::size_t>(bound > written ? bound - written : 0, 64, 256 * 1024);
     const std::size_t before = out.size();
     out.resize(before + step);
-    zs.next_out = reinterpret_cast<Bytef*>(out.data() + before);
-    zs.avail_out = static_cast<uInt>(step);
-    rc = deflate(&zs, Z_FINISH);
-    out.resize(before + (step - zs.avail_out));
+    zs->next_out = reinterpret_cast<Bytef*>(out.data() + before);
+    zs->avail_out = static_cast<uInt>(step);
+    rc = deflate(zs, Z_FINISH);
+    out.resize(before + (step - zs->avail_out));
   }
-  deflateEnd(&zs);
+  zs->next_in = nullptr;
+  zs->next_out = nullptr;
   if (rc != Z_STREAM_END) {
     out.resize(start);
     return false;
@@ -368,9 +549,13 @@ bool TNetStream::Send(TMyWinSocketStream& socketStream) {
     return false;
   }
   if (Header.Compressed != 0 && Size() > variant_.compressAbove) {
-    // The header's room, then the compressed body straight behind it.
-    std::string wire(kStreamHeaderSize, '\0');
+    // The header's room, then the compressed body straight behind it, in
+    // the thread's kept buffer.
+    std::string local;
+    std::string& wire = WireBuffer(local);
+    wire.assign(kStreamHeaderSize, '\0');
     if (!DeflateZlibAppend(std::string_view(data_).substr(kStreamHeaderSize), wire)) {
+      ReleaseIfLarge(wire);
       DebugError("TNetStream.Send: Error compressing data, aborting");
       return false;
     }
@@ -382,8 +567,10 @@ bool TNetStream::Send(TMyWinSocketStream& socketStream) {
     if (variant_.traceSizes)
       DebugTrace("TNetStream.Send: Compressed from " + std::to_string(Header.Size) + " to " +
                  std::to_string(Header.WireSize));
-    return socketStream.Write(wire.data(), static_cast<std::int64_t>(wire.size())) ==
-           static_cast<std::int64_t>(wire.size());
+    const auto length = static_cast<std::int64_t>(wire.size());
+    const bool sent = socketStream.Write(wire.data(), length) == length;
+    ReleaseIfLarge(wire);
+    return sent;
   }
   Header.Size = Header.WireSize = static_cast<std::int32_t>(Size());
   Header.Compressed = 0;
@@ -435,51 +622,62 @@ bool TNetStream::Receive(TMyWinSocketStream& socketStream, std::int32_t& result)
     DebugError("TNEtStream.Receive: Error waiting for data, aborting");
     return false;
   }
-  // The body is read straight into the message. Its announced size is
-  // reserved (address space only); the buffer grows as the bytes arrive, at
-  // most 1 MB ahead of them, so that a header that lies costs no memory
-  // beyond that.
+  // A plain body is read straight into the message, a compressed one into
+  // the thread's kept buffer and inflated from there into the message. The
+  // announced size is reserved (address space only); the buffer grows as
+  // the bytes arrive, at most 1 MB ahead of them, so that a header that lies
+  // costs no memory beyond that. The last read asks for one byte more than
+  // the body: bytes beyond the announced size, already waiting behind it,
+  // belong to no reply and show there.
+  const bool compressed = Header.Compressed == 1;
+  std::string local;
+  std::string& buffer = compressed ? WireBuffer(local) : data_;
+  buffer.clear();
   const auto wireBody = static_cast<std::size_t>(Header.WireSize - kStreamHeaderSize);
-  data_.reserve(wireBody);
+  buffer.reserve(wireBody + 1);
   std::size_t filled = 0;
   std::int64_t total = kStreamHeaderSize;
   int reads = 0;
+  auto fail = [&] {
+    buffer.clear();
+    Clear();
+    if (compressed) ReleaseIfLarge(buffer);
+    return false;
+  };
   while (filled < wireBody) {
     if (reads >= kMaxReads) {
       DebugError("TNEtStream.Receive: Loopcount exceeded 10000, aborting");
-      Clear();
-      return false;
+      return fail();
     }
     ++reads;
-    if (data_.size() == filled) data_.resize(std::min(wireBody, filled + (std::size_t{1} << 20)));
-    n = ss.Read(data_.data() + filled, static_cast<std::int64_t>(data_.size() - filled));
+    if (buffer.size() == filled) buffer.resize(std::min(wireBody + 1, filled + (std::size_t{1} << 20)));
+    n = ss.Read(buffer.data() + filled, static_cast<std::int64_t>(buffer.size() - filled));
     if (n < 0) {
       DebugError("TNEtStream.Receive: Not able to read from socket (1), aborting");
-      Clear();
-      return false;
+      return fail();
     }
     filled += static_cast<std::size_t>(n);
     total += n;
   }
-  // Bytes beyond the announced size, already waiting behind it, belong to no
-  // reply: drain them and fail.
-  if (ss.Pending() > 0) {
-    std::string chunk(static_cast<std::size_t>(kChunk), '\0');
-    n = ss.Read(chunk.data(), kChunk);
-    if (n > 0) total += n;
-  }
   if (total > Header.WireSize) {
+    // The surplus that has arrived with it counts too.
+    if (ss.Pending() > 0) {
+      std::string chunk(static_cast<std::size_t>(kChunk), '\0');
+      n = ss.Read(chunk.data(), kChunk);
+      if (n > 0) total += n;
+    }
     DebugError("TNEtStream.Receive:ERROR, too much data, received " + std::to_string(total) + ", expected " +
                std::to_string(Header.WireSize) + ", flushing and aborting");
     Drain(ss, total);
-    Clear();
-    return false;
+    return fail();
   }
+  buffer.resize(wireBody);
 
-  SetPosition(0);
-  if (Header.Compressed == 1) {
-    std::string plain;
-    if (!InflateExact(data_, bodyLength, plain)) {
+  pos_ = 0;
+  if (compressed) {
+    const bool inflated = InflateExact(buffer, bodyLength, data_);
+    ReleaseIfLarge(buffer);
+    if (!inflated) {
       DebugError("TNEtStream.Receive: Error decompressing " + std::to_string(Header.WireSize) + " to " +
                  std::to_string(Header.Size) + ", aborting");
       Clear();
@@ -488,8 +686,6 @@ bool TNetStream::Receive(TMyWinSocketStream& socketStream, std::int32_t& result)
     if (variant_.traceSizes)
       DebugTrace("TNetStream.Receive: Deompressed from " + std::to_string(Header.WireSize) + " to " +
                  std::to_string(Header.Size));
-    data_ = std::move(plain);
-    pos_ = 0;
   }
   return true;
 }

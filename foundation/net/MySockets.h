@@ -196,6 +196,9 @@ bool DeflateZlib(std::string_view data, std::string& out, int level = kDeflateDe
 // The same, appending the stream to Out (what Out held stays; on failure Out
 // is as it was).
 bool DeflateZlibAppend(std::string_view data, std::string& out, int level = kDeflateDefaultLevel);
+// The Adler-32 checksum of Data (the trailer of a zlib stream), continuing
+// from Adler (1 for a fresh checksum).
+std::uint32_t Adler32Of(std::string_view data, std::uint32_t adler = 1);
 
 // One message. While a request is built, the stream's first 28 bytes are a
 // copy of the header and the body follows them; after a reply has been

@@ -27,6 +27,10 @@
 #include "ui/forms/PasteImport.h"
 #include "ui/forms/SmallDialogs.h"
 #include "ui/forms/UMyLanForm.h"
+#include "ui/forms/UdBEdit.h"
+#include "ui/forms/udBForm.h"
+#include "ui/print/Print.h"
+#include "ui/print/PrintDialogs.h"
 
 namespace {
 
@@ -52,6 +56,10 @@ int main(int argc, char** argv) {
   RegisterLookupComboForms();
   RegisterPasteImportForms();
   RegisterTextPageForms();
+  RegisterPrintForms();
+  RegisterViewForms();
+  RegisterEditForms();
+  RegisterPrintDialogForms();
 
   if (argc == 2 && std::string(argv[1]) == "--list") {
     ListForms();
