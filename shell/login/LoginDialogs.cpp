@@ -62,6 +62,11 @@ void SizeLanForm2(TMyLanForm2* Form, int Width, int Height) {
   Form->Panel1->setGeometry(8, 8, Width - 16, Height - 51);
   Form->BtnCancel->setGeometry(8, Height - 35, 90, 27);
   Form->BtnOK->setGeometry(104, Height - 35, 90, 27);
+  // The anchors follow the form's later resizes from these places, not
+  // from the places the base form had at its smaller size.
+  SetAnchors(Form->Panel1, akAll);
+  SetAnchors(Form->BtnCancel, akLeft | akBottom);
+  SetAnchors(Form->BtnOK, akLeft | akBottom);
   Form->BtnOK->SetUserLevel(-2);
   Form->BtnCancel->SetUserLevel(-2);
 }

@@ -358,6 +358,25 @@ TEST(ClientStartDialogs, LoginDialogSettings) {
   EXPECT_TRUE(a.BtnOK->isEnabled());
 }
 
+// The small dialogs grow from the base form's size: once shown, their panel
+// and their buttons lie inside the window, the buttons below the panel.
+TEST(LoginDialogLayout, PanelAndButtonsStayInsideTheShownWindow) {
+  testsupport::TestApp();
+  TCreateAdmin admin;
+  TSelectServer server;
+  TChangePassword password;
+  for (TMyLanForm2* d : std::vector<TMyLanForm2*>{&admin, &server, &password}) {
+    SCOPED_TRACE(d->objectName().toStdString());
+    d->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+    const QRect inside = d->rect();
+    for (QWidget* w : std::vector<QWidget*>{d->Panel1, d->BtnOK, d->BtnCancel})
+      EXPECT_TRUE(inside.contains(w->geometry())) << w->objectName().toStdString();
+    EXPECT_GE(d->BtnOK->geometry().top(), d->Panel1->geometry().bottom());
+    d->hide();
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Against the server
 
