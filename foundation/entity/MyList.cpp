@@ -132,9 +132,11 @@ TClipboardSink& ClipboardSink() {
 // Text order of the sort: letters by their alphabet position (Norwegian: Æ Ø
 // Å after Z) without regard to case, then, between texts that differ only
 // in case, lower case before upper case. Independent of the process locale.
-// AppendTextSortKey appends a cell's primary key (one weight per character)
-// to Keys; CaseOrder breaks ties between cells whose keys are equal.
-void AppendTextSortKey(std::string_view cell, std::vector<char32_t>& keys) {
+// AppendTextSortKey appends a cell's primary key (one weight per character,
+// each as three bytes, most significant first, so that comparing the bytes
+// compares the weights) to Keys; CaseOrder breaks ties between cells whose
+// keys are equal.
+void AppendTextSortKey(std::string_view cell, std::string& keys) {
   for (std::size_t i = 0; i < cell.size();) {
     const auto b = static_cast<unsigned char>(cell[i]);
     char32_t c;
@@ -159,7 +161,9 @@ void AppendTextSortKey(std::string_view cell, std::vector<char32_t>& keys) {
       case U'\u00E5': weight = U'z' * 4 + 3; break;  // å
       default: weight = c * 4; break;
     }
-    keys.push_back(weight);
+    keys.push_back(static_cast<char>((weight >> 16) & 0xFF));
+    keys.push_back(static_cast<char>((weight >> 8) & 0xFF));
+    keys.push_back(static_cast<char>(weight & 0xFF));
   }
 }
 
@@ -1225,7 +1229,7 @@ void TStrFpList::SortRange(std::int32_t First, std::int32_t Last, std::int32_t C
 
   // Each line's key, extracted once.
   std::vector<double> numbers;
-  std::vector<char32_t> keys;            // the text keys, one after the other
+  std::string keys;                      // the text keys, one after the other
   std::vector<std::uint32_t> keyStart;   // where each line's key begins (n + 1 entries)
   std::vector<std::string_view> cells;   // the cells themselves, for ties of case
   if (numeric) {
@@ -1250,11 +1254,20 @@ void TStrFpList::SortRange(std::int32_t First, std::int32_t Last, std::int32_t C
       cells[i] = CellView(First + static_cast<std::int32_t>(i), Col);
       chars += cells[i].size();
     }
-    keys.reserve(chars);
+    // A column of plain ASCII (the usual case) needs one byte a character:
+    // the lower-cased characters order as their weights do.
+    const bool ascii = std::all_of(cells.begin(), cells.end(), [](std::string_view c) {
+      return std::all_of(c.begin(), c.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+    });
+    keys.reserve(ascii ? chars : chars * 3);
     keyStart.reserve(n + 1);
     for (std::size_t i = 0; i < n; ++i) {
       keyStart.push_back(static_cast<std::uint32_t>(keys.size()));
-      AppendTextSortKey(cells[i], keys);
+      if (ascii) {
+        for (char ch : cells[i]) keys.push_back(ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch + 32) : ch);
+      } else {
+        AppendTextSortKey(cells[i], keys);
+      }
     }
     keyStart.push_back(static_cast<std::uint32_t>(keys.size()));
   }
@@ -1267,8 +1280,8 @@ void TStrFpList::SortRange(std::int32_t First, std::int32_t Last, std::int32_t C
     if (numeric) {
       c = numbers[a] < numbers[b] ? -1 : (numbers[a] > numbers[b] ? 1 : 0);
     } else {
-      const std::u32string_view ka(keys.data() + keyStart[a], keyStart[a + 1] - keyStart[a]);
-      const std::u32string_view kb(keys.data() + keyStart[b], keyStart[b + 1] - keyStart[b]);
+      const std::string_view ka(keys.data() + keyStart[a], keyStart[a + 1] - keyStart[a]);
+      const std::string_view kb(keys.data() + keyStart[b], keyStart[b + 1] - keyStart[b]);
       int r = ka.compare(kb);
       if (r == 0) r = CaseOrder(cells[a], cells[b]);
       c = r < 0 ? -1 : (r > 0 ? 1 : 0);
@@ -1276,31 +1289,9 @@ void TStrFpList::SortRange(std::int32_t First, std::int32_t Last, std::int32_t C
     return Ascending ? c : -c;
   };
 
-  // Quicksort with the middle element as pivot; the smaller part is sorted
-  // by recursion, the larger by the loop, so the depth stays logarithmic.
-  auto quickSort = [&](auto&& self, std::int64_t lo, std::int64_t hi) -> void {
-    while (lo < hi) {
-      std::int64_t i = lo, j = hi;
-      const std::uint32_t pivot = order[static_cast<std::size_t>((lo + hi) / 2)];
-      do {
-        while (compare(order[static_cast<std::size_t>(i)], pivot) < 0) ++i;
-        while (compare(order[static_cast<std::size_t>(j)], pivot) > 0) --j;
-        if (i <= j) {
-          std::swap(order[static_cast<std::size_t>(i)], order[static_cast<std::size_t>(j)]);
-          ++i;
-          --j;
-        }
-      } while (i <= j);
-      if (j - lo < hi - i) {
-        if (lo < j) self(self, lo, j);
-        lo = i;
-      } else {
-        if (i < hi) self(self, i, hi);
-        hi = j;
-      }
-    }
-  };
-  quickSort(quickSort, 0, static_cast<std::int64_t>(n) - 1);
+  // A stable sort: lines with equal keys keep their order.
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::uint32_t a, std::uint32_t b) { return compare(a, b) < 0; });
 
   std::vector<TStrLongRec> sorted;
   sorted.reserve(n);

@@ -488,6 +488,24 @@ TEST(List, SortingByNumberTextAndDate) {
   EXPECT_FALSE(list.Column(2)->Ascending);
 }
 
+// A column of plain ASCII sorts by the same rules as any other: case does
+// not separate letters, lower case first on ties, and lines with equal
+// cells keep their order in both directions.
+TEST(List, SortingIsStableAndIgnoresCaseInPlainAsciiColumns) {
+  TStrFpList list;
+  list.SetHeader("AS1030Navn\r\nIS0612Nr");
+  list.AddLine("pear\r1", 1);
+  list.AddLine("Apple\r2", 2);
+  list.AddLine("pear\r3", 3);
+  list.AddLine("apple\r4", 4);
+  list.AddLine("Zulu\r5", 5);
+  list.AddLine("pear\r6", 6);
+  list.SortByColumn(0, true);
+  EXPECT_EQ(Column(list, 1), (std::vector<std::string>{"4", "2", "1", "3", "6", "5"}));
+  list.SortByColumn(0, false);
+  EXPECT_EQ(Column(list, 1), (std::vector<std::string>{"5", "1", "3", "6", "2", "4"}));
+}
+
 TEST(List, SortingLeavesHeadAndFootLines) {
   TStrFpList list;
   list.SetHeader("IS0612Kg");

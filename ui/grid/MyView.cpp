@@ -1527,69 +1527,8 @@ void TView::SortByColumn(std::int32_t ColNr, bool Ascending) {
 }
 
 void TView::SortLinesStable(std::int32_t ColNr, bool Ascending) {
-  TStrFpList& lines = *lines_;
-  const std::int32_t n = lines.Count();
-  // Each line carries its former place in its mark while the list sorts.
-  std::vector<std::int32_t> marks(static_cast<std::size_t>(n));
-  for (std::int32_t row = 0; row < n; ++row) {
-    marks[static_cast<std::size_t>(row)] = lines.GetMark(row);
-    lines.SetMark(row, row);
-  }
-  lines.SortByColumn(ColNr, Ascending);
-
-  // Lines with equal keys go back into their former order.
-  const char kind = lines.ColumnType(ColNr);
-  const bool numeric = kind == 'D' || kind == 'I' || kind == 'J' || kind == 'K' || kind == 'L';
-  auto numberOf = [&](std::int32_t row) {
-    if (kind == 'D') return lines.GetDateTime(row, ColNr);
-    if (kind == 'K' || kind == 'L') return lines.GetHours(row, ColNr);
-    double v = 0;
-    if (!ParseFloatText(lines.CellView(row, ColNr), v)) v = 0;
-    return v;
-  };
-  auto sameKey = [&](std::int32_t a, std::int32_t b) {
-    const std::string_view ca = lines.CellView(a, ColNr);
-    const std::string_view cb = lines.CellView(b, ColNr);
-    if (ca == cb) return true;
-    return numeric && numberOf(a) == numberOf(b);
-  };
-  const std::int32_t first = std::max(0, lines.HeadLines);
-  const std::int32_t last = n - 1 - std::max(0, lines.FootLines);
-  std::int32_t start = first;
-  std::vector<std::int32_t> order, at, pos;
-  while (start <= last) {
-    std::int32_t end = start;
-    while (end < last && sameKey(end, end + 1)) ++end;
-    const std::int32_t m = end - start + 1;
-    if (m > 1) {
-      // order[k]: the run's line (by its place in the run) that goes to place k.
-      order.resize(static_cast<std::size_t>(m));
-      for (std::int32_t k = 0; k < m; ++k) order[static_cast<std::size_t>(k)] = k;
-      std::sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
-        return lines.GetMark(start + a) < lines.GetMark(start + b);
-      });
-      at.resize(static_cast<std::size_t>(m));
-      pos.resize(static_cast<std::size_t>(m));
-      for (std::int32_t k = 0; k < m; ++k) {
-        at[static_cast<std::size_t>(k)] = k;
-        pos[static_cast<std::size_t>(k)] = k;
-      }
-      for (std::int32_t k = 0; k < m; ++k) {
-        const std::int32_t want = order[static_cast<std::size_t>(k)];
-        const std::int32_t p = pos[static_cast<std::size_t>(want)];
-        if (p == k) continue;
-        lines.SwapLines(start + k, start + p);
-        const std::int32_t displaced = at[static_cast<std::size_t>(k)];
-        at[static_cast<std::size_t>(k)] = want;
-        at[static_cast<std::size_t>(p)] = displaced;
-        pos[static_cast<std::size_t>(want)] = k;
-        pos[static_cast<std::size_t>(displaced)] = p;
-      }
-    }
-    start = end + 1;
-  }
-  for (std::int32_t row = 0; row < n; ++row)
-    lines.SetMark(row, marks[static_cast<std::size_t>(lines.GetMark(row))]);
+  // The line store's sort is stable: lines with equal keys keep their order.
+  lines_->SortByColumn(ColNr, Ascending);
 }
 
 void TView::SortGrouped(bool Ascending, std::int32_t SortCol, std::int32_t GroupCol, const std::string& Prefix) {
