@@ -15,6 +15,7 @@
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/SystemFormat.h"
 #include "shell/users/UserRecord.h"
+#include "standin/CodeCategories.h"
 #include "standin/RecordHeader.h"
 #include "standin/Server.h"
 
@@ -833,6 +834,10 @@ TReply TStandInServer::List(TSession& s, const TRegisteredTable& t, TIn& in) {
       rest = rest.substr(bar + 1);
     }
   }
+  // The code lists of the code table (lookups, view type 101; the code
+  // lists of the link, 1002) name their category, master category and
+  // master code in the filter instead of words to search for.
+  const bool codeList = t.Name == "FK" && (viewType == 101 || viewType == 1002);
   const TViewDef& view = ViewOf(*def, oversiktNr);
   TReplyStream out;
   out.WriteText("00");
@@ -867,8 +872,9 @@ TReply TStandInServer::List(TSession& s, const TRegisteredTable& t, TIn& in) {
     }
     const bool active = !data.empty() && (static_cast<std::uint8_t>(data[0]) & kFlagActive);
     if (!((active && (recMask & 1)) || (!active && (recMask & 2)))) return true;
+    if (codeList && !StandInCodeListMatches(data, filter)) return true;
     const std::string& line = builder.Build(data);
-    if (!words.empty()) {
+    if (!codeList && !words.empty()) {
       const std::string upper = UpperText(Cp1252ToUtf8(line));
       for (const auto& w : words)
         if (upper.find(w) == std::string::npos) return true;

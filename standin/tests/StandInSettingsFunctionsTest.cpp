@@ -311,3 +311,47 @@ TEST_F(StandInCodeTableFunctions, CategoryTagsFollowTheCategoryListAndUnknownOne
   EXPECT_EQ(c->Result, 0);
   EXPECT_EQ(elsewhere.S1, "Function 2001 is not available on this server");
 }
+
+// The code lookups ask the code table's list with the category, master
+// category and master code as the filter: only the codes that belong come.
+TEST_F(StandInCodeTableFunctions, CodeListsHoldOnlyTheCodesOfTheirFilter) {
+  auto c = Client();
+  const std::int32_t fk = c->TableNo("FK");
+  ASSERT_GT(fk, 0);
+  auto add = [&](const char* category, const char* code, const char* masterCategory,
+                 const char* masterCode) {
+    TFKRecord r;
+    std::memset(&r, 0, sizeof r);
+    r.Category.set(category);
+    r.Code.set(code);
+    r.MasterCategory.set(masterCategory);
+    r.MasterCode.set(masterCode);
+    std::string rec(reinterpret_cast<const char*>(&r), sizeof r);
+    ASSERT_TRUE(c->Write(fk, rec, 1)) << code;
+  };
+  add("F1", "EPLE", "", "");
+  add("F1", "PÆRE", "", "");
+  add("FI", "KG10", "F1", "EPLE");
+  add("FI", "KG20", "F1", "PÆRE");
+  auto codes = [&](std::int16_t viewType, const std::string& filter) {
+    std::vector<std::int32_t> fps;
+    EXPECT_TRUE(c->Request(3, fk, [&](TFieldStream& s) {
+      s.WriteInt16(viewType);
+      s.WriteInt16(0);
+      s.WriteInt32(1);
+      s.WriteInt32(0);
+      s.WriteInt32(0);
+      s.WriteInt32(0);
+      s.WriteText(filter);
+    }));
+    TListReply l;
+    EXPECT_TRUE(l.Read(c->Reply()));
+    for (const auto& line : l.Lines)
+      if (line.Fp > 0) fps.push_back(line.Fp);
+    return fps;
+  };
+  EXPECT_EQ(codes(101, "F1"), (std::vector<std::int32_t>{1, 2}));
+  EXPECT_EQ(codes(101, "FI|F1"), (std::vector<std::int32_t>{3, 4}));
+  EXPECT_EQ(codes(1002, "FI|F1|PÆRE"), (std::vector<std::int32_t>{4}));
+  EXPECT_TRUE(codes(101, "SS").empty());
+}
