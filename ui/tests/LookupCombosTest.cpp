@@ -23,6 +23,7 @@
 #include "foundation/lib/UiBridge.h"
 #include "foundation/lib/uLogging.h"
 #include "foundation/net/dBLink.h"
+#include "members/FKRecord.h"
 #include "shell/users/UserRecord.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/StandIn.h"
@@ -354,22 +355,29 @@ TEST_F(DBLookupServer, ClearKeepSelectionKeepsTheChosenRecordAcrossARefetch) {
 }
 
 // The code lookups send their list request to the code table that the
-// binding gave the link.
+// binding gave the link, with their category as the filter: the server
+// gives the codes of that category only.
 TEST_F(DBLookupServer, CodeLookupListsTheCodeTableThroughTheLink) {
-  std::string fk(6326, '\0');
-  fk[0] = 1;
-  ASSERT_TRUE(link_->WriteRecord(fkTable_, fk.data(), 6326, kWriteEndEdit));
+  TFKRecord r;
+  std::memset(&r, 0, sizeof r);
+  r.Header.Flags = 1;
+  r.Category.set("F1");
+  r.Code.set("EPLE");
+  std::string fk(reinterpret_cast<const char*>(&r), sizeof r);
+  ASSERT_TRUE(link_->WriteRecord(fkTable_, fk.data(), static_cast<std::int32_t>(fk.size()),
+                                 kWriteEndEdit));
   std::int32_t fp = 0;
   std::memcpy(&fp, fk.data() + 4, 4);
 
   TFKLookup lookup;
+  lookup.SetFKCode("F1");
   OpenList(lookup);
   // The stand-in's code table offers only its standard view; its first
   // column after the text mark is the record number.
   EXPECT_EQ(Items(lookup), (std::vector<std::string>{std::to_string(fp), " "}));
   EXPECT_EQ(lookup.ItemIndex(), -1);
 
-  lookup.SetFKCode("F1");
+  lookup.SetFKCode("F2");
   lookup.ClearItems();
   OpenList(lookup);
   EXPECT_EQ(Items(lookup), (std::vector<std::string>{" "}));
