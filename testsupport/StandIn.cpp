@@ -19,6 +19,7 @@
 
 #include "foundation/net/FieldStream.h"
 #include "foundation/net/MySockets.h"
+#include "foundation/net/dBLink.h"
 #include "shell/users/UserRecord.h"
 
 extern char** environ;
@@ -236,6 +237,21 @@ bool StandIn::CreateFirstAdmin(const std::string& code, const std::string& passw
   logout.WriteText("");
   Exchange(ss, logout, result);
   return true;
+}
+
+std::string StandIn::StartWithAdminLink(const std::string& password,
+                                        std::unique_ptr<TClientSocket>& socket,
+                                        std::unique_ptr<TLink>& link) {
+  if (ServerPath().empty()) return "no StandInServer in this build";
+  if (!Start()) return LastError();
+  if (!CreateFirstAdmin("admin", password)) return LastError();
+  socket = std::make_unique<TClientSocket>("127.0.0.1", Port());
+  if (!socket->Open()) return socket->LastError();
+  link = std::make_unique<TLink>(*socket);
+  std::string message, systemMessage;
+  if (!link->Login("admin", password, "Login|test", 1, 0, nullptr, message, systemMessage))
+    return "login refused: " + message;
+  return {};
 }
 
 }  // namespace testsupport

@@ -4,8 +4,12 @@
 // removed) when the object goes.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <sys/types.h>
+
+class TClientSocket;
+class TLink;
 
 namespace testsupport {
 
@@ -42,6 +46,14 @@ class StandIn {
   // Account", this code and password and level 11. True when the server
   // stored it.
   bool CreateFirstAdmin(const std::string& code, const std::string& password);
+
+  // Starts the server, creates the first administrator "admin" with this
+  // password and logs a new link in as it (workstation "Login|test",
+  // language 1, option 0). Empty when all of it worked, else
+  // what failed.
+  std::string StartWithAdminLink(const std::string& password,
+                                 std::unique_ptr<TClientSocket>& socket,
+                                 std::unique_ptr<TLink>& link);
 
   // The path of the StandInServer program of this build; empty when the
   // build has none.

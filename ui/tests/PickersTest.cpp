@@ -56,16 +56,7 @@ class Pickers : public ::testing::Test {
     CurrentUser.CompressionLevel = 0;
     CurrentLan = 1;
     ClearSavedCredentials();
-    ASSERT_FALSE(testsupport::StandIn::ServerPath().empty()) << "no StandInServer in this build";
-    ASSERT_TRUE(server_.Start()) << server_.LastError();
-    ASSERT_TRUE(server_.CreateFirstAdmin("admin", kAdminPassword)) << server_.LastError();
-    socket_ = std::make_unique<TClientSocket>("127.0.0.1", server_.Port());
-    ASSERT_TRUE(socket_->Open()) << socket_->LastError();
-    link_ = std::make_unique<TLink>(*socket_);
-    std::string message, systemMessage;
-    ASSERT_TRUE(link_->Login("admin", kAdminPassword, "Login|test", 1, 0, nullptr, message,
-                             systemMessage))
-        << message;
+    ASSERT_EQ(server_.StartWithAdminLink(kAdminPassword, socket_, link_), "");
     dBLink = link_.get();
     CurrentUser.Level = 11;
     CreateTableList();
