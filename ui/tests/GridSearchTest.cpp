@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/tests/ModalDialogs.h"
 #include "foundation/lib/Codepage.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
@@ -32,33 +33,7 @@ namespace {
 
 using testsupport::FixedFormat;
 
-// Runs Action on the next visible modal dialog of class T; gives up after
-// five seconds (closing the open modal dialog) so that a test never hangs.
-template <class T>
-void WhenModal(std::function<void(T*)> Action) {
-  auto* timer = new QTimer;
-  auto* clock = new QElapsedTimer;
-  clock->start();
-  timer->setInterval(5);
-  QObject::connect(timer, &QTimer::timeout, [timer, clock, Action] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (auto* dialog = qobject_cast<T*>(modal); dialog && dialog->isVisible()) {
-      timer->stop();
-      timer->deleteLater();
-      delete clock;
-      Action(dialog);
-      return;
-    }
-    if (clock->elapsed() > 5000) {
-      timer->stop();
-      timer->deleteLater();
-      delete clock;
-      ADD_FAILURE() << "the expected dialog did not appear";
-      if (auto* d = qobject_cast<QDialog*>(modal)) d->done(-99);
-    }
-  });
-  timer->start();
-}
+using testsupport::WhenModal;
 
 std::string L(std::initializer_list<std::string> cells) {
   std::string line;

@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "ui/tests/ModalDialogs.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "testsupport/QtTestApp.h"
@@ -30,33 +31,7 @@
 
 namespace {
 
-// Runs Action on the next visible modal dialog of class T; gives up after
-// five seconds (closing the open modal dialog) so that a test never hangs.
-template <class T>
-void WhenModal(std::function<void(T*)> Action) {
-  auto* timer = new QTimer;
-  auto* clock = new QElapsedTimer;
-  clock->start();
-  timer->setInterval(5);
-  QObject::connect(timer, &QTimer::timeout, [timer, clock, Action] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (auto* dialog = qobject_cast<T*>(modal); dialog && dialog->isVisible()) {
-      timer->stop();
-      timer->deleteLater();
-      delete clock;
-      Action(dialog);
-      return;
-    }
-    if (clock->elapsed() > 5000) {
-      timer->stop();
-      timer->deleteLater();
-      delete clock;
-      ADD_FAILURE() << "the expected dialog did not appear";
-      if (auto* d = qobject_cast<QDialog*>(modal)) d->done(-99);
-    }
-  });
-  timer->start();
-}
+using testsupport::WhenModal;
 
 class SmallDialogs : public ::testing::Test {
  protected:

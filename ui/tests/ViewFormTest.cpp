@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/tests/ModalDialogs.h"
 #include "foundation/entity/MyList.h"
 #include "foundation/lib/ConfigFiles.h"
 #include "foundation/lib/MyFile.h"
@@ -33,33 +34,7 @@
 
 namespace {
 
-// Runs Action on the next visible modal dialog of class T; gives up after
-// five seconds (closing the open modal dialog) so that a test never hangs.
-template <class T>
-void WhenModal(std::function<void(T*)> Action) {
-  auto* timer = new QTimer;
-  auto* clock = new QElapsedTimer;
-  clock->start();
-  timer->setInterval(5);
-  QObject::connect(timer, &QTimer::timeout, [timer, clock, Action] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (auto* dialog = qobject_cast<T*>(modal); dialog && dialog->isVisible()) {
-      timer->stop();
-      timer->deleteLater();
-      delete clock;
-      Action(dialog);
-      return;
-    }
-    if (clock->elapsed() > 5000) {
-      timer->stop();
-      timer->deleteLater();
-      delete clock;
-      ADD_FAILURE() << "the expected dialog did not appear";
-      if (auto* d = qobject_cast<QDialog*>(modal)) d->done(-99);
-    }
-  });
-  timer->start();
-}
+using testsupport::WhenModal;
 
 // Ten lines: a name, an amount with a decimal comma and a date.
 const char* kHeader = "AS1030Navn\r\nJS0608Antall\r\nDF10Dato";

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/tests/ModalDialogs.h"
 #include "foundation/entity/MyList.h"
 #include "foundation/entity/RecordHeader.h"
 #include "foundation/entity/dBView.h"
@@ -47,31 +48,7 @@ namespace {
 
 const std::string kAdminPassword = "Admin-Pw-9";
 
-template <class T>
-void WhenModal(std::function<void(T*)> Action) {
-  auto* timer = new QTimer;
-  auto* clock = new QElapsedTimer;
-  clock->start();
-  timer->setInterval(5);
-  QObject::connect(timer, &QTimer::timeout, [timer, clock, Action] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (auto* dialog = qobject_cast<T*>(modal); dialog && dialog->isVisible()) {
-      timer->stop();
-      timer->deleteLater();
-      delete clock;
-      Action(dialog);
-      return;
-    }
-    if (clock->elapsed() > 5000) {
-      timer->stop();
-      timer->deleteLater();
-      delete clock;
-      ADD_FAILURE() << "the expected dialog did not appear";
-      if (auto* d = qobject_cast<QDialog*>(modal)) d->done(-99);
-    }
-  });
-  timer->start();
-}
+using testsupport::WhenModal;
 
 // An edit form as the table object makes it: owned by the overview, placed
 // where it was asked to be, holding the record.
