@@ -32,6 +32,9 @@ void RegisterAllGroups() {
   std::call_once(once, [] {
     RegisterSystemConfigFunctions();
     RegisterCodeTableFunctions();
+    RegisterAdminFunctions();
+    RegisterUserFunctions();
+    RegisterMessageFunctions();
   });
 }
 

@@ -129,3 +129,6 @@ TBufferFunction FindBufferFunction(const std::string& Table, std::int16_t Functi
 // The groups of functions (each in a file of its own).
 void RegisterSystemConfigFunctions();
 void RegisterCodeTableFunctions();
+void RegisterAdminFunctions();
+void RegisterUserFunctions();
+void RegisterMessageFunctions();
