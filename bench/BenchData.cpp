@@ -201,7 +201,20 @@ bool TBenchEnv::FillDataFolder(const std::string& folder, std::string& error) {
     error = store.LastError();
     return false;
   }
+  dbFile_ = dbFile;
   return true;
+}
+
+bool TBenchEnv::TouchTextTable() {
+  if (!side_) {
+    auto store = std::make_unique<TStandInStore>();
+    std::string error;
+    if (dbFile_.empty() || !store->Open(dbFile_, error) ||
+        !store->GetRecord(TextTable, 1, firstText_))
+      return false;
+    side_ = std::move(store);
+  }
+  return side_->PutRecord(TextTable, 1, firstText_);
 }
 
 bool TBenchEnv::LoginRaw(std::string& error) {
@@ -353,6 +366,7 @@ bool TBenchEnv::SetUp(std::string& error) {
 }
 
 void TBenchEnv::TearDown() {
+  side_.reset();
   if (inProcess_) {
     inProcess_->Disconnect(inProcessConn_);
     inProcess_->Close();

@@ -13,6 +13,7 @@
 #include "foundation/net/MySockets.h"
 #include "foundation/net/dBLink.h"
 #include "standin/Server.h"
+#include "standin/Store.h"
 #include "testsupport/StandIn.h"
 #include "testsupport/TestSupport.h"
 
@@ -80,6 +81,12 @@ class TBenchEnv {
 
   static const std::string& Password();
 
+  // Writes the first record of the text table again, as it is, through a
+  // connection of its own to the database file: for the server the table
+  // has changed, so its next list is built anew. False when the write
+  // fails.
+  bool TouchTextTable();
+
  private:
   bool FillDataFolder(const std::string& folder, std::string& error);
   bool LoginRaw(std::string& error);
@@ -94,6 +101,10 @@ class TBenchEnv {
   std::unique_ptr<TCapturingStream> raw_;
   std::unique_ptr<TStandInServer> inProcess_;
   std::int32_t inProcessConn_ = 0;
+
+  std::string dbFile_;
+  std::unique_ptr<TStandInStore> side_;
+  std::string firstText_;
 
   std::string listFrame0_, listFrame2_, listBody_;
   std::string recordFrame0_, recordFrame2_;

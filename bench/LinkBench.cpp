@@ -4,6 +4,8 @@
 //   1. a list of 100,000 display lines fetched from a real StandInServer
 //      over loopback and parsed into a TStrFpList, beside inflating the same
 //      compressed body and splitting it into lines (a std::string each);
+//      once as the server answers a list it keeps for an unchanged table,
+//      once right after the table changed (the list built anew);
 //   2. the memory the parsed list holds, beside its text size;
 //   3. single record reads per second, beside a bare loopback round trip of
 //      the same wire sizes (a tiny echo peer in this program).
@@ -141,7 +143,10 @@ TClientSocket& EchoSocket() {
 // the level-2 body and splitting it into lines, and splitting the
 // uncompressed body alone. The time is the fetch's; the counters hold the
 // baselines and the ratios.
-void BM_ListFetch(benchmark::State& state) {
+// Touch: before each fetch (outside the time) the table is written to by
+// another connection, so that the server builds the list anew instead of
+// answering with the reply it keeps for an unchanged table.
+void ListFetch(benchmark::State& state, bool touch) {
   const int level = static_cast<int>(state.range(0));
   CurrentUser.CompressionLevel = level;
   TLink& link = Env().Link();
@@ -150,6 +155,10 @@ void BM_ListFetch(benchmark::State& state) {
   double fetch = 0, inflateSplit = 0, splitOnly = 0;
   std::int64_t lines = 0;
   for (auto _ : state) {
+    if (touch && !Env().TouchTextTable()) {
+      state.SkipWithError("the table could not be changed");
+      break;
+    }
     const auto t0 = Clock::now();
     {
       TStrFpList list;
@@ -185,7 +194,14 @@ void BM_ListFetch(benchmark::State& state) {
   state.counters["x_split"] = splitOnly > 0 ? fetch / splitOnly : 0;
   CurrentUser.CompressionLevel = 2;
 }
+
+void BM_ListFetch(benchmark::State& state) { ListFetch(state, false); }
 BENCHMARK(BM_ListFetch)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
+
+// The same fetch right after the table changed: the list is built from the
+// database and compressed anew.
+void BM_ListFetchAfterChange(benchmark::State& state) { ListFetch(state, true); }
+BENCHMARK(BM_ListFetchAfterChange)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
 
 void BM_ListBaseline_InflateSplit(benchmark::State& state) {
   const std::string& frame = Env().ListFrame(2);
@@ -443,9 +459,11 @@ void BM_WhatIf_ListFetchCanned(benchmark::State& state) {
 }
 BENCHMARK(BM_WhatIf_ListFetchCanned)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
-// The server's part in-process: building the list reply, then the frame
+// The server's part in-process: the list reply (0: as kept for an
+// unchanged table; 1: built anew after a change), then the frame
 // (compressed at level 2).
 void BM_ServerListReply(benchmark::State& state) {
+  const bool touch = state.range(0) == 1;
   TFieldStream req;
   {
     TNetStream msg(rqList, false);
@@ -455,12 +473,24 @@ void BM_ServerListReply(benchmark::State& state) {
   StreamHeader h;
   h.Command = rqList;
   h.Table = Env().TextTable;
+  // The reply as the server keeps it from here on.
+  if (!touch) Env().InProcess().HandleShared(Env().InProcessConnection(), h, req.Bytes());
   for (auto _ : state) {
-    const TReply r = Env().InProcess().Handle(Env().InProcessConnection(), h, req.Bytes());
+    if (touch) {
+      state.PauseTiming();
+      const bool changed = Env().TouchTextTable();
+      state.ResumeTiming();
+      if (!changed) {
+        state.SkipWithError("the table could not be changed");
+        break;
+      }
+    }
+    const TReply r = Env().InProcess().HandleShared(Env().InProcessConnection(), h, req.Bytes());
     benchmark::DoNotOptimize(r.Body.data());
+    benchmark::DoNotOptimize(r.Shared.get());
   }
 }
-BENCHMARK(BM_ServerListReply)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ServerListReply)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 void BM_ServerListFrame(benchmark::State& state) {
   StreamHeader h;
@@ -793,6 +823,13 @@ void PrintSummary(const TCollectingReporter& r) {
     std::printf("\n");
   }
   for (int level : {2, 0}) {
+    const std::string key = "BM_ListFetchAfterChange/" + std::to_string(level);
+    if (!r.Has(key)) continue;
+    std::printf("   fetch right after the table changed, level %d       %9.2f ms  = %.2fx inflate+split "
+                "(paired: %.2f ms)\n",
+                level, r.Time(key) * ms, r.Counter(key, "x_inflate_split"), r.Counter(key, "inflate_split_ms"));
+  }
+  for (int level : {2, 0}) {
     const std::string key = "BM_ListFetchCanned/" + std::to_string(level);
     if (!r.Has(key)) continue;
     const double t = r.Time(key);
@@ -822,12 +859,13 @@ void PrintSummary(const TCollectingReporter& r) {
                   r.Counter(key, "server_ms"), r.Counter(key, "recv_inflate_ms"), r.Counter(key, "decode_ms"),
                   r.Counter(key, "sys_ms"), r.Counter(key, "faults"));
     }
-  if (r.Has("BM_ServerListReply"))
-    std::printf("   server in-process: list reply built %.2f ms", r.Time("BM_ServerListReply") * ms);
+  if (r.Has("BM_ServerListReply/1"))
+    std::printf("   server in-process: list reply built %.2f ms (kept for an unchanged table: %.3f ms)",
+                r.Time("BM_ServerListReply/1") * ms, r.Time("BM_ServerListReply/0") * ms);
   if (r.Has("BM_ServerListFrame/2"))
     std::printf(", frame at level 2 (deflate) %.2f ms, at level 0 %.2f ms",
                 r.Time("BM_ServerListFrame/2") * ms, r.Time("BM_ServerListFrame/0") * ms);
-  if (r.Has("BM_ServerListReply") || r.Has("BM_ServerListFrame/2")) std::printf("\n");
+  if (r.Has("BM_ServerListReply/1") || r.Has("BM_ServerListFrame/2")) std::printf("\n");
   if (r.Has("BM_WhatIf_DeflateLevel/6"))
     std::printf("   what-if: deflate of the body in one piece at zlib level 6 %.2f ms (%.2f MB), at level 1 %.2f ms (%.2f MB)\n",
                 r.Time("BM_WhatIf_DeflateLevel/6") * ms, r.Counter("BM_WhatIf_DeflateLevel/6", "wire_MB"),

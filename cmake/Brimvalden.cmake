@@ -36,14 +36,19 @@ function(brim_tests_in name folder)
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
-# brim_subsystem(NAME [LIBS lib...])  one static library from every .cpp and
-#   .h below the calling folder except tests/ and tools/, and, when the
-#   folder has tests/, one GoogleTest program NAME_tests from its .cpp files.
+# brim_subsystem(NAME [LIBS lib...] [EXCLUDE file...])  one static library
+#   from every .cpp and .h below the calling folder except tests/, tools/,
+#   app/ and the files named under EXCLUDE (relative to the folder), and,
+#   when the folder has tests/, one GoogleTest program NAME_tests from its
+#   .cpp files.
 function(brim_subsystem name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   list(FILTER sources EXCLUDE REGEX "/(tests|tools|app)/")
+  foreach(x IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${x})
+  endforeach()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})

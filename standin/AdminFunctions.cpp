@@ -1,5 +1,159 @@
-// The stand-in server's functions for server administration: blocked addresses, maintenance jobs of the tables.
+// The stand-in server's functions for server administration: the table of
+// blocked addresses (211 lists it, 212 clears it) and the maintenance jobs
+// of the tables that the main window's administration tools start.
+//
+// Maintenance jobs need the database-administrator level. The ones whose
+// work the stand-in can do from what it stores are answered:
+//   2009 on "PalleItem": pallet lines whose pallet does not exist (test mode
+//        counts and lists them; change mode deletes them)
+//   2006 on "Medlem":    a short information text about the member table
+// The others (crate choice and price-group updates of deliveries and
+// sortings, the spraying-link, member-data and document-tree checks and the
+// demo deletion) belong to a full database server: they are refused with a
+// text that says so, and change nothing.
 
+#include <cstring>
+#include <string>
+
+#include "foundation/lib/MyString.h"
+#include "pallets/PalleItemRecord.h"
+#include "shell/users/UserRecord.h"
+#include "standin/BlockedAddresses.h"
 #include "standin/FunctionRegistry.h"
+#include "standin/RecordHeader.h"
 
-void RegisterAdminFunctions() {}
+namespace {
+
+constexpr std::int16_t kBlockedAddressText = 211;
+constexpr std::int16_t kClearBlockedAddresses = 212;
+constexpr std::int16_t kCleanPalleItems = 2009;
+constexpr std::int16_t kMemberInfo = 2006;
+
+// ---------------------------------------------------------------------------
+// Blocked addresses (administrator level)
+
+std::int32_t BlockedAddressText(TFunctionContext& c, TQueryCall& call) {
+  if (c.UserLevel() < UserLevelAdmin) return call.Refuse(c.Denied(UserLevelAdmin));
+  call.S1 = BlockedAddresses().Text();
+  call.S2.clear();
+  call.S3.clear();
+  call.I1 = BlockedAddresses().Count();
+  call.I2 = call.I3 = 0;
+  return 1;
+}
+
+std::int32_t ClearBlockedAddresses(TFunctionContext& c, TQueryCall& call) {
+  if (c.UserLevel() < UserLevelAdmin) return call.Refuse(c.Denied(UserLevelAdmin));
+  call.I1 = BlockedAddresses().Clear();
+  call.I2 = call.I3 = 0;
+  call.S1.clear();
+  call.S2.clear();
+  call.S3.clear();
+  c.Log(c.UserCode() + " cleared the blocked addresses (" + std::to_string(call.I1) + ")");
+  return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Maintenance jobs (database-administrator level)
+
+bool IsActive(std::string_view record) {
+  return !record.empty() && (static_cast<std::uint8_t>(record[0]) & kFlagActive) != 0;
+}
+
+// Pallet lines whose pallet record does not exist (or is deleted). Mode 1
+// (test) lists them; mode 0 (change) deletes them, which this server cannot
+// do yet: it refuses without changing anything.
+std::int32_t CleanPalleItems(TFunctionContext& c, TQueryCall& call) {
+  if (c.UserLevel() < UserLevelDbAdmin) return call.Refuse(c.Denied(UserLevelDbAdmin));
+  const bool test = call.I1 != 0;
+  if (!test)
+    return call.Refuse(c.Lan(
+        "¦Sletting av ubrukte palleelement er ikke tilgjengelig på denne serveren; bruk "
+        "testmodus¦Deleting unused pallet items is not available on this server; use test "
+        "mode¦Sletting av ubrukte palleelement er ikkje tilgjengeleg på denne serveren; bruk "
+        "testmodus¦¦"));
+  const std::int32_t items = c.TableNo();
+  const std::int32_t pallets = c.TableNumber("Palle");
+  if (c.RecordSize() != PalleItemRecordSize || pallets == 0)
+    return call.Refuse(c.Lan("¦Palletabellene mangler¦The pallet tables are missing¦Palletabellane manglar¦¦"));
+  std::string report;
+  std::int32_t found = 0, checked = 0;
+  c.ForEachRecord(items, [&](std::int32_t fp, std::string_view data) {
+    if (!IsActive(data) || data.size() < sizeof(TPalleItemRecord)) return true;
+    ++checked;
+    TPalleItemRecord item;
+    std::memcpy(&item, data.data(), sizeof item);
+    std::string pallet;
+    const bool hasPallet = item.PalleFp > 0 && c.ReadRecord(pallets, item.PalleFp, pallet) &&
+                           IsActive(pallet);
+    if (!hasPallet) {
+      ++found;
+      report += c.Lan("¦Palleelement¦Pallet item¦Palleelement¦¦") + " " + std::to_string(fp) +
+                ": " + c.Lan("¦palle¦pallet¦palle¦¦") + " " + std::to_string(item.PalleFp) +
+                " " + c.Lan("¦finnes ikke¦does not exist¦finst ikkje¦¦") + "\r\n";
+    }
+    return true;
+  });
+  report += c.Lan("¦Kontrollert¦Checked¦Kontrollert¦¦") + " " + std::to_string(checked) + ", " +
+            c.Lan("¦ubrukte¦unused¦ubrukte¦¦") + " " + std::to_string(found) + " (" +
+            c.Lan("¦test, ingenting slettet¦test, nothing deleted¦test, ingenting sletta¦¦") +
+            ")\r\n";
+  call.S1 = report;
+  call.S2.clear();
+  call.S3.clear();
+  call.I1 = 0;  // deleted
+  call.I2 = found;
+  call.I3 = 0;
+  return 1;
+}
+
+// A short text about the member table for the main window's information
+// line: the number of members.
+std::int32_t MemberInfo(TFunctionContext& c, TQueryCall& call) {
+  std::int32_t members = 0;
+  c.ForEachRecord(c.TableNo(), [&](std::int32_t, std::string_view data) {
+    if (IsActive(data)) ++members;
+    return true;
+  });
+  call.S1 = c.Lan("¦Medlemmer¦Members¦Medlemmar¦¦") + ": " + std::to_string(members);
+  call.S2.clear();
+  call.S3.clear();
+  call.I1 = members;
+  call.I2 = call.I3 = 0;
+  return 1;
+}
+
+// A maintenance job of a full database server: refused (after the level
+// check) with its name, nothing changed.
+TQueryFunction NotHere(std::string Job) {
+  return [Job = std::move(Job)](TFunctionContext& c, TQueryCall& call) -> std::int32_t {
+    if (c.UserLevel() < UserLevelDbAdmin) return call.Refuse(c.Denied(UserLevelDbAdmin));
+    c.Log("maintenance job " + std::to_string(call.Function) + " on " + c.TableName() +
+          " refused: not available");
+    return call.Refuse(c.Lan(Job) + ": " +
+                       c.Lan("¦ikke tilgjengelig på denne serveren¦not available on this "
+                             "server¦ikkje tilgjengeleg på denne serveren¦¦"));
+  };
+}
+
+}  // namespace
+
+void RegisterAdminFunctions() {
+  RegisterQueryFunction("", kBlockedAddressText, BlockedAddressText);
+  RegisterQueryFunction("", kClearBlockedAddresses, ClearBlockedAddresses);
+  RegisterQueryFunction("PalleItem", kCleanPalleItems, CleanPalleItems);
+  RegisterQueryFunction("Medlem", kMemberInfo, MemberInfo);
+  RegisterQueryFunction("Levering", 2004,
+                        NotHere("¦Oppdatering av kassevalg¦Crate choice update¦¦"));
+  RegisterQueryFunction("Levering", 2006, NotHere("¦Oppdatering av prisgrupper i leveranser¦"
+                                                  "Price-group update of deliveries¦¦"));
+  RegisterQueryFunction("Sortering", 2003, NotHere("¦Oppdatering av prisgrupper i sorteringer¦"
+                                                   "Price-group update of sortings¦¦"));
+  RegisterQueryFunction("SproytLink", 2006,
+                        NotHere("¦Opprydding av sprøytelinker¦Spraying-link clean-up¦¦"));
+  RegisterQueryFunction("Medlem", 2031,
+                        NotHere("¦Kontroll av medlemsdata¦Member data check¦¦"));
+  RegisterQueryFunction("Medlem", 2010, NotHere("¦Sletting av demodata¦Demo data deletion¦¦"));
+  RegisterQueryFunction("DOC", 2028,
+                        NotHere("¦Kontroll av dokumenttreet¦Document tree check¦¦"));
+}

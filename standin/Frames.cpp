@@ -340,8 +340,25 @@ bool DecodeRequestBody(const StreamHeader& h, std::string_view wireBody, std::st
   return true;
 }
 
-std::string EncodeReplyFrame(const StreamHeader& request, TServiceKind kind, std::int32_t result,
-                             std::string_view body) {
+bool CompressReply(const StreamHeader& request, TServiceKind kind, std::size_t bodyBytes) {
+  if (request.Compressed != 1) return false;
+  return !(kind == TServiceKind::Files &&
+           kStreamHeaderSize + static_cast<std::int64_t>(bodyBytes) <= 100);
+}
+
+bool DeflateReplyBody(std::string_view body, std::string& out) {
+  // Compressed at zlib's fastest level: on a local network the time saved
+  // in deflating is worth more than the bytes a higher level saves.
+  if (body.size() <= kShortBodyBytes) {
+    DeflateShort(body, out);
+    return true;
+  }
+  return DeflateInPieces(body, out, kDeflateFastest);
+}
+
+void EncodeReplyHeader(const StreamHeader& request, TServiceKind kind, std::int32_t result,
+                       std::size_t bodyBytes, bool compressed, std::size_t wireBodyBytes,
+                       std::uint8_t* out) {
   StreamHeader h;
   h.Command = request.Command;
   h.Result = result;
@@ -352,25 +369,34 @@ std::string EncodeReplyFrame(const StreamHeader& request, TServiceKind kind, std
     h.Fixed10 = 0;
     h.Fixed11 = 0;
   }
-  const std::int64_t whole = kStreamHeaderSize + static_cast<std::int64_t>(body.size());
-  bool compress = request.Compressed == 1;
-  if (kind == TServiceKind::Files && whole <= 100) compress = false;
-  // The body goes straight behind the header, compressed at zlib's fastest
-  // level: on a local network the time saved in deflating is worth more
-  // than the bytes a higher level saves.
+  h.Size = static_cast<std::int32_t>(kStreamHeaderSize + static_cast<std::int64_t>(bodyBytes));
+  h.Compressed = compressed ? 1 : 0;
+  h.WireSize =
+      static_cast<std::int32_t>(kStreamHeaderSize + static_cast<std::int64_t>(wireBodyBytes));
+  h.Encode(out);
+}
+
+std::string EncodeReplyFrame(const StreamHeader& request, TServiceKind kind, std::int32_t result,
+                             std::string_view body) {
+  // The body goes straight behind the header.
   std::string frame(kStreamHeaderSize, '\0');
-  if (compress) {
-    if (body.size() <= kShortBodyBytes)
-      DeflateShort(body, frame);
-    else if (!DeflateInPieces(body, frame, kDeflateFastest))
-      compress = false;
-  }
+  bool compress = CompressReply(request, kind, body.size());
+  if (compress && !DeflateReplyBody(body, frame)) compress = false;
   if (!compress) frame.append(body);
-  h.Size = static_cast<std::int32_t>(whole);
-  h.Compressed = compress ? 1 : 0;
-  h.WireSize = static_cast<std::int32_t>(frame.size());
-  h.Encode(reinterpret_cast<std::uint8_t*>(frame.data()));
+  EncodeReplyHeader(request, kind, result, body.size(), compress,
+                    frame.size() - static_cast<std::size_t>(kStreamHeaderSize),
+                    reinterpret_cast<std::uint8_t*>(frame.data()));
   return frame;
+}
+
+bool TSharedReplyBody::Deflated(std::string_view& out) const {
+  std::call_once(once_, [this] {
+    std::string z;
+    deflatedOk_ = DeflateReplyBody(body_, z);
+    if (deflatedOk_) deflated_ = std::move(z);
+  });
+  out = deflated_;
+  return deflatedOk_;
 }
 
 TFrameStatus TakeRequestFrame(std::string_view buffer, std::int64_t maxBytes, StreamHeader& header,

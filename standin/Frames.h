@@ -6,8 +6,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "foundation/net/MySockets.h"
 
@@ -33,6 +35,42 @@ bool DecodeRequestBody(const StreamHeader& header, std::string_view wireBody, st
 // (the file service only when the whole message is longer than 100 bytes).
 std::string EncodeReplyFrame(const StreamHeader& request, TServiceKind kind, std::int32_t result,
                              std::string_view body);
+
+// Whether the reply to a request goes compressed: when the request was (on
+// the file service only when the whole message is longer than 100 bytes).
+bool CompressReply(const StreamHeader& request, TServiceKind kind, std::size_t bodyBytes);
+
+// Appends Body to Out compressed as the reply frames carry it (one zlib
+// stream); false (Out as it was) when zlib fails.
+bool DeflateReplyBody(std::string_view body, std::string& out);
+
+// The 28 header bytes of a reply frame whose body follows as it lies:
+// BodyBytes uncompressed, WireBodyBytes on the wire.
+void EncodeReplyHeader(const StreamHeader& request, TServiceKind kind, std::int32_t result,
+                       std::size_t bodyBytes, bool compressed, std::size_t wireBodyBytes,
+                       std::uint8_t* out);
+
+// A reply body the server hands out for more than one reply (the list of a
+// table that has not changed since it was built). It is never changed once
+// made; its compressed form is made once, by the first reply that needs it,
+// and every later compressed reply sends those same bytes. Thread-safe.
+class TSharedReplyBody {
+ public:
+  explicit TSharedReplyBody(std::string body) : body_(std::move(body)) {}
+  TSharedReplyBody(const TSharedReplyBody&) = delete;
+  TSharedReplyBody& operator=(const TSharedReplyBody&) = delete;
+
+  const std::string& Bytes() const { return body_; }
+  // The body as DeflateReplyBody gives it; false when zlib fails (the
+  // reply then goes plain).
+  bool Deflated(std::string_view& out) const;
+
+ private:
+  std::string body_;
+  mutable std::once_flag once_;
+  mutable std::string deflated_;
+  mutable bool deflatedOk_ = false;
+};
 
 // Splits whole request frames off the front of Buffer, as a connection
 // receives them. Complete: Header and Body hold the request and Used the

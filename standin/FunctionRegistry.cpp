@@ -7,9 +7,12 @@
 #include <mutex>
 #include <utility>
 
+#include "foundation/lib/Codepage.h"
 #include "foundation/lib/MyString.h"
+#include "foundation/lib/MyTime.h"
 #include "standin/RecordHeader.h"
 #include "standin/Server.h"
+#include "standin/UserLog.h"
 
 namespace {
 
@@ -73,7 +76,7 @@ TBufferFunction FindBufferFunction(const std::string& Table, std::int16_t Functi
 // ---------------------------------------------------------------------------
 // The server as a registered function sees it
 
-class TStandInServer::TRegistryContext final : public TFunctionContext {
+class TStandInServer::TRegistryContext final : public TFunctionContext, public TServerSessions {
  public:
   TRegistryContext(TStandInServer& server, TSession& session, const TRegisteredTable* table)
       : server_(server), s_(session), table_(table) {}
@@ -141,6 +144,59 @@ class TStandInServer::TRegistryContext final : public TFunctionContext {
     const std::int32_t owner = server_.LockOwner(Table, Fp);
     if (owner != 0 && owner != s_.Id) return false;
     server_.locks_[{Table, Fp}] = s_.Id;
+    return true;
+  }
+
+  bool DeleteRecord(std::int32_t Table, std::int32_t Fp) override {
+    const TRegisteredTable* t = server_.TableOf(Table);
+    if (!t || Fp <= 0) return false;
+    // Users and attached texts keep data beside the record (password,
+    // text index); they are deleted through the delete request only.
+    if (t->Name == kUserTableName || t->Name == kTextTableName) return false;
+    const std::int32_t owner = server_.LockOwner(Table, Fp);
+    if (owner != 0 && owner != s_.Id) return false;
+    std::string data;
+    if (!server_.LoadRecord(*t, Fp, data)) return false;
+    TStandInRecordHeader h = ReadRecordHeader(data);
+    if (!(h.Flags & kFlagActive)) return false;
+    h.Flags = static_cast<std::uint8_t>(h.Flags & ~(kFlagActive | kFlagLocked));
+    h.ChangeDate = static_cast<std::int32_t>(DayNumberToday());
+    h.ChangedBy.set(Utf8Left(s_.UserName, 16));
+    WriteRecordHeader(data, h);
+    if (!server_.store_.Begin()) return false;
+    if (!server_.store_.PutRecord(t->No, Fp, data) || !server_.store_.Commit()) {
+      server_.store_.Rollback();
+      return false;
+    }
+    server_.locks_.erase({Table, Fp});
+    return true;
+  }
+
+  std::string DataFolder() const override { return server_.DataFolder(); }
+
+  // ---- TServerSessions ----
+  std::vector<TSessionInfo> Sessions() override {
+    std::vector<TSessionInfo> out;
+    for (const auto& [id, x] : server_.sessions_) {
+      if (x.Kind != TServiceKind::Main) continue;
+      out.push_back({id, x.LoggedIn, x.UserName, x.UserCode, x.Peer, x.LoginTime});
+    }
+    return out;
+  }
+  std::vector<TLockInfo> Locks() override {
+    std::vector<TLockInfo> out;
+    for (const auto& [key, owner] : server_.locks_) {
+      const TRegisteredTable* t = server_.TableOf(key.first);
+      out.push_back({key.first, t ? t->Name : std::string(), key.second, owner});
+    }
+    return out;
+  }
+  bool LogOut(std::int32_t Connection) override {
+    auto it = server_.sessions_.find(Connection);
+    if (it == server_.sessions_.end() || !it->second.LoggedIn) return false;
+    server_.Log("connection " + std::to_string(Connection) + ": " + it->second.UserCode +
+                " logged out by " + s_.UserCode);
+    server_.EndSession(it->second);
     return true;
   }
 

@@ -102,6 +102,16 @@ class TFunctionContext {
   // Takes the record's lock for this connection; false when another
   // connection holds it.
   virtual bool LockRecord(std::int32_t Table, std::int32_t Fp) = 0;
+  // Marks a record deleted (inactive), as a delete request does, stamped
+  // with today's date and the session's user; false when it is missing,
+  // already deleted or locked by another connection. The caller checks the
+  // user's right first. Users and attached texts are refused: they are
+  // deleted through the delete request only.
+  virtual bool DeleteRecord(std::int32_t Table, std::int32_t Fp) = 0;
+
+  // ---- the server ---------------------------------------------------------
+  // The server's data folder (a local path).
+  virtual std::string DataFolder() const = 0;
 
   // ---- values the server keeps ----------------------------------------------
   virtual std::string Value(const std::string& Key, const std::string& Default) = 0;

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <thread>
 
+#include "standin/BlockedAddresses.h"
+
 namespace {
 
 int OpenListener(std::uint16_t port, std::uint16_t& bound, std::string& error) {
@@ -130,6 +132,20 @@ bool WriteAll(int fd, const std::string& data) { return WriteGathered(fd, data.d
 // header and the body as it stands, with the header EncodeReplyFrame would
 // give it; a compressed one as the frame EncodeReplyFrame makes.
 bool WriteReply(int fd, const StreamHeader& request, TServiceKind kind, const TReply& reply) {
+  if (reply.Shared) {
+    // A body the server keeps: it (or its compressed form, made once)
+    // goes out from where it lies, behind its header.
+    const std::string& plainBody = reply.Shared->Bytes();
+    std::string_view wireBody = plainBody;
+    std::string_view deflated;
+    const bool compress =
+        CompressReply(request, kind, plainBody.size()) && reply.Shared->Deflated(deflated);
+    if (compress) wireBody = deflated;
+    std::uint8_t head[kStreamHeaderSize];
+    EncodeReplyHeader(request, kind, reply.Result, plainBody.size(), compress, wireBody.size(),
+                      head);
+    return WriteGathered(fd, reinterpret_cast<const char*>(head), sizeof head, wireBody);
+  }
   const std::int64_t whole = kStreamHeaderSize + static_cast<std::int64_t>(reply.Body.size());
   const bool plain = request.Compressed != 1 || (kind == TServiceKind::Files && whole <= 100);
   if (!plain) return WriteAll(fd, EncodeReplyFrame(request, kind, reply.Result, reply.Body));
@@ -193,6 +209,13 @@ void TStandInListener::Run() {
       setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
       char ip[INET_ADDRSTRLEN] = "?";
       inet_ntop(AF_INET, &addr.sin_addr, ip, sizeof ip);
+      if (IsAddressBlocked(ip)) {
+        // An address that sent invalid frames while the attack check was on
+        // is refused until an administrator clears the table.
+        server_.Log(std::string("connection from blocked address ") + ip + " refused");
+        close(fd);
+        continue;
+      }
       const TServiceKind kind = i == 0 ? TServiceKind::Main : TServiceKind::Files;
       {
         std::lock_guard<std::mutex> g(mutex_);
@@ -226,6 +249,7 @@ void TStandInListener::Serve(int fd, TServiceKind kind, std::string peer) {
     const std::int64_t length = RequestBodyLength(h, kMaxRequestBytes, why);
     if (length < 0) {
       server_.Log(who + ": malformed frame (" + why + "), closing");
+      ReportInvalidFrame(server_.DataFolder(), peer, why);
       break;
     }
     wire.resize(static_cast<std::size_t>(length));
@@ -235,9 +259,10 @@ void TStandInListener::Serve(int fd, TServiceKind kind, std::string peer) {
     }
     if (!DecodeRequestBody(h, wire, body, why)) {
       server_.Log(who + ": malformed frame (" + why + "), closing");
+      ReportInvalidFrame(server_.DataFolder(), peer, why);
       break;
     }
-    const TReply reply = server_.Handle(conn, h, body);
+    const TReply reply = server_.HandleShared(conn, h, body);
     if (!WriteReply(fd, h, kind, reply)) break;
     // A buffer that grew for one large request is not kept.
     if (wire.capacity() > kKeepBytes) std::string().swap(wire);

@@ -18,12 +18,15 @@
 #include "standin/CodeCategories.h"
 #include "standin/RecordHeader.h"
 #include "standin/Server.h"
+#include "standin/UserLog.h"
 
 namespace {
 
 // Texts the server keeps for attached texts: 2,048 bytes after the header,
 // the last of them always the closing NUL.
 constexpr std::size_t kMaxTextBytes = 2047;
+// Where the message log's record keeps the date and time it was sent.
+constexpr std::size_t kMessageSentAt = 49;
 
 template <class T>
 T ValueAt(std::string_view record, std::int32_t offset) {
@@ -44,6 +47,19 @@ std::int32_t Today() { return static_cast<std::int32_t>(DayNumberToday()); }
 
 // Day numbers the date texts can show (1 January 1900 .. 31 December 9999).
 bool ShowableDay(double day) { return day >= 2 && day <= 2958465; }
+
+// The most bytes of list replies the server keeps for reuse (the oldest
+// give way first); a longer list is not kept.
+constexpr std::size_t kListCacheBytes = std::size_t{64} << 20;
+
+// The system formats that the number and date cells of a line are written
+// with, as one text: a kept list is reused only with the same.
+std::string FormatKey() {
+  const TSystemFormat& f = SystemFormat();
+  std::string key{f.DecimalSeparator, f.ThousandSeparator, f.DateSeparator, f.TimeSeparator};
+  key += f.ShortDateFormat;
+  return key;
+}
 
 // The empty list of a refused list request.
 std::string EmptyList() {
@@ -807,9 +823,9 @@ TReply TStandInServer::List(TSession& s, const TRegisteredTable& t, TIn& in) {
   const std::int16_t viewType = in.I16();
   const std::int16_t oversiktNr = in.I16();
   std::int32_t recMask = in.I32();
-  in.I32();  // L1
-  in.I32();  // L2
-  in.I32();  // L3
+  const std::int32_t l1 = in.I32();
+  const std::int32_t l2 = in.I32();
+  const std::int32_t l3 = in.I32();
   const std::string filter = in.Text();
   TReply r;
   const TTableDef* def = DefOf(t);
@@ -838,7 +854,47 @@ TReply TStandInServer::List(TSession& s, const TRegisteredTable& t, TIn& in) {
   // lists of the link, 1002) name their category, master category and
   // master code in the filter instead of words to search for.
   const bool codeList = t.Name == "FK" && (viewType == 101 || viewType == 1002);
+  // The period lists (view type 1002) of the login log and of the message
+  // log: the logins from the first day (L1) to the last (L2) of one user
+  // (L3, 0 for all), the messages sent from L1 to L2.
+  const bool userLogPeriod = viewType == 1002 && t.Name == "UserLog";
+  const bool messagePeriod = viewType == 1002 && t.Name == "Melding";
+  auto inPeriod = [&](std::string_view data) {
+    if (userLogPeriod) return UserLogInPeriod(data, l1, l2, l3);
+    if (messagePeriod) {
+      double sent = 0;
+      if (data.size() >= kMessageSentAt + sizeof sent)
+        std::memcpy(&sent, data.data() + kMessageSentAt, sizeof sent);
+      const auto day = static_cast<std::int32_t>(std::floor(sent));
+      return !((l1 > 0 && day < l1) || (l2 > 0 && day > l2));
+    }
+    return true;
+  };
   const TViewDef& view = ViewOf(*def, oversiktNr);
+  // A list of whole records (no words to search for, not a code list) is
+  // kept once built and answered again as it is while nothing it was made
+  // from has changed: the table's records, the attached texts when the view
+  // marks them, and the system formats of its number and date cells.
+  const bool marksTexts =
+      t.TextKey > 0 && std::any_of(view.Fields.begin(), view.Fields.end(),
+                                   [](const TViewField& f) { return f.Source == 'X'; });
+  const std::size_t viewIndex = static_cast<std::size_t>(&view - def->Views.data());
+  const std::int32_t mask = recMask & 3;
+  TStoreStamp stamp;
+  const bool keep = words.empty() && !codeList && !userLogPeriod && !messagePeriod &&
+                    store_.ChangeStamp(t.No, marksTexts, stamp);
+  const std::string format = keep ? FormatKey() : std::string();
+  if (keep) {
+    for (auto& e : listCache_) {
+      if (e.Table == t.No && e.View == viewIndex && e.Mask == mask && e.Stamp == stamp &&
+          e.Format == format) {
+        e.LastUse = ++listCacheUses_;
+        r.Result = 1;
+        r.Shared = e.Body;
+        return r;
+      }
+    }
+  }
   TReplyStream out;
   out.WriteText("00");
   out.WriteText(ViewHeader(view));
@@ -873,6 +929,7 @@ TReply TStandInServer::List(TSession& s, const TRegisteredTable& t, TIn& in) {
     const bool active = !data.empty() && (static_cast<std::uint8_t>(data[0]) & kFlagActive);
     if (!((active && (recMask & 1)) || (!active && (recMask & 2)))) return true;
     if (codeList && !StandInCodeListMatches(data, filter)) return true;
+    if (!inPeriod(data)) return true;
     const std::string& line = builder.Build(data);
     if (!codeList && !words.empty()) {
       const std::string upper = UpperText(Cp1252ToUtf8(line));
@@ -883,9 +940,40 @@ TReply TStandInServer::List(TSession& s, const TRegisteredTable& t, TIn& in) {
     return true;
   });
   r.Result = 1;
-  r.Body = std::move(body);
+  if (keep && body.size() <= kListCacheBytes) {
+    // Kept for the next request: the oldest entries give way to stay
+    // within the budget, and an entry of the same list is replaced.
+    auto shared = std::make_shared<const TSharedReplyBody>(std::move(body));
+    std::erase_if(listCache_, [&](const TListCacheEntry& e) {
+      return e.Table == t.No && e.View == viewIndex && e.Mask == mask;
+    });
+    std::size_t held = shared->Bytes().size();
+    for (const auto& e : listCache_) held += e.Body->Bytes().size();
+    while (held > kListCacheBytes && !listCache_.empty()) {
+      auto oldest = std::min_element(listCache_.begin(), listCache_.end(),
+                                     [](const TListCacheEntry& a, const TListCacheEntry& b) {
+                                       return a.LastUse < b.LastUse;
+                                     });
+      held -= oldest->Body->Bytes().size();
+      listCache_.erase(oldest);
+    }
+    TListCacheEntry e;
+    e.Table = t.No;
+    e.View = viewIndex;
+    e.Mask = mask;
+    e.Stamp = stamp;
+    e.Format = format;
+    e.Body = shared;
+    e.LastUse = ++listCacheUses_;
+    listCache_.push_back(std::move(e));
+    r.Shared = std::move(shared);
+  } else {
+    r.Body = std::move(body);
+  }
   return r;
 }
+
+void TStandInServer::ClearListCache() { listCache_.clear(); }
 
 TReply TStandInServer::ViewHeaderRequest(TSession&, const TRegisteredTable& t, TIn& in) {
   const std::int16_t nr = in.I16();

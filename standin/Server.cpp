@@ -22,6 +22,7 @@
 #include "standin/Passwords.h"
 #include "standin/PathGuard.h"
 #include "standin/RecordHeader.h"
+#include "standin/UserLog.h"
 
 namespace fs = std::filesystem;
 
@@ -141,6 +142,7 @@ TStandInServer::TStandInServer(TStandInOptions options) : options_(std::move(opt
 TStandInServer::~TStandInServer() { Close(); }
 
 void TStandInServer::Log(const std::string& text) {
+  KeepServerLogLine(text);
   std::lock_guard<std::mutex> g(logMutex_);
   if (options_.LogSink) {
     options_.LogSink(text);
@@ -239,6 +241,7 @@ bool TStandInServer::Open(std::string& error) {
 
 void TStandInServer::Close() {
   std::lock_guard<std::mutex> g(mutex_);
+  ClearListCache();
   store_.Close();
   open_ = false;
 }
@@ -265,6 +268,7 @@ void TStandInServer::Disconnect(std::int32_t connection) {
   std::lock_guard<std::mutex> g(mutex_);
   auto it = sessions_.find(connection);
   if (it == sessions_.end()) return;
+  CloseUserLog(it->second);
   const std::int32_t released = ReleaseLocks(connection);
   if (released > 0)
     Log("connection " + std::to_string(connection) + " closed, " + std::to_string(released) +
@@ -285,7 +289,15 @@ std::int32_t TStandInServer::ReleaseLocks(std::int32_t connection) {
   return n;
 }
 
+// Completes the login log's record of a logged-in session of the main
+// service with the logout time.
+void TStandInServer::CloseUserLog(const TSession& s) {
+  if (!s.LoggedIn || s.Kind != TServiceKind::Main) return;
+  CloseUserLogLogin(store_, TableNoOf(kUserLogTableName), s.Id, s.UserFp, NowDateTime());
+}
+
 void TStandInServer::EndSession(TSession& s) {
+  CloseUserLog(s);
   ReleaseLocks(s.Id);
   const std::int32_t id = s.Id;
   const TServiceKind kind = s.Kind;
@@ -318,6 +330,25 @@ std::string TStandInServer::NotLoggedIn(const TSession& s) const {
 
 TReply TStandInServer::Handle(std::int32_t connection, const StreamHeader& header,
                               std::string_view body) {
+  TReply reply = HandleRequest(connection, header, body);
+  if (reply.Shared) {
+    try {
+      reply.Body = reply.Shared->Bytes();
+    } catch (const std::exception&) {
+      reply = TReply{};
+    }
+    reply.Shared.reset();
+  }
+  return reply;
+}
+
+TReply TStandInServer::HandleShared(std::int32_t connection, const StreamHeader& header,
+                                    std::string_view body) {
+  return HandleRequest(connection, header, body);
+}
+
+TReply TStandInServer::HandleRequest(std::int32_t connection, const StreamHeader& header,
+                                     std::string_view body) {
   std::unique_lock<std::mutex> lock(mutex_);
   TReply reply;
   auto it = sessions_.find(connection);
@@ -606,6 +637,7 @@ TReply TStandInServer::Login(TSession& s, TIn& in) {
   // Logged in: a relogin on the same connection keeps its locks.
   TUserRecord u;
   std::memcpy(&u, current.data(), sizeof u);
+  CloseUserLog(s);
   s.LoggedIn = true;
   s.Setup = false;
   s.UserFp = fp;
@@ -617,6 +649,10 @@ TReply TStandInServer::Login(TSession& s, TIn& in) {
   s.ClientText = clientText;
   s.Version = version;
   s.LoginTime = NowDateTime();
+  if (s.Kind == TServiceKind::Main)
+    AppendUserLogLogin(store_, TableNoOf(kUserLogTableName),
+                       {s.Id, s.UserName, u.LoginKind, s.UserFp, s.Peer, clientText, version,
+                        s.LoginTime, systemId_});
   std::string rec = ForReader(s, *ut, fp, current);
   std::memcpy(&u, rec.data(), sizeof u);
   u.ReplyNo = s.Id;

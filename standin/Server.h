@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -39,6 +40,9 @@ struct TStandInOptions {
 struct TReply {
   std::int32_t Result = 0;
   std::string Body;
+  // Set (and Body empty) when the body is one the server keeps for more
+  // than one reply; only HandleShared answers so.
+  std::shared_ptr<const TSharedReplyBody> Shared{};
 };
 
 // Request codes the server answers.
@@ -102,6 +106,10 @@ class TStandInServer {
   void Disconnect(std::int32_t connection);
   // Answers one request of a connection. Never throws.
   TReply Handle(std::int32_t connection, const StreamHeader& header, std::string_view body);
+  // As Handle, but a body the server keeps for more than one reply (a list
+  // of an unchanged table) comes as Shared, not copied into Body: for the
+  // network layer, which sends it (and its compressed form) as it lies.
+  TReply HandleShared(std::int32_t connection, const StreamHeader& header, std::string_view body);
 
   // Writes a line to the server's log.
   void Log(const std::string& text);
@@ -147,6 +155,7 @@ class TStandInServer {
   };
 
   TReply Dispatch(TSession& s, const StreamHeader& h, TIn& in);
+  TReply HandleRequest(std::int32_t connection, const StreamHeader& header, std::string_view body);
 
   // Sessions and users (Server.cpp).
   TReply Login(TSession& s, TIn& in);
@@ -161,6 +170,7 @@ class TStandInServer {
   std::string NotLoggedIn(const TSession& s) const;
   std::int32_t ReleaseLocks(std::int32_t connection);
   void EndSession(TSession& s);
+  void CloseUserLog(const TSession& s);
   std::string Setting(const std::string& key, const std::string& def) const;
   std::int32_t TableNoOf(const std::string& name) const;
 
@@ -194,6 +204,26 @@ class TStandInServer {
   TReply ViewLineRequest(TSession& s, const TRegisteredTable& t, TIn& in);
   TReply RefreshLines(TSession& s, const TRegisteredTable& t, TIn& in);
   static void WriteLine(TFieldStream& out, const std::string& text, std::int32_t fp);
+
+  // Built list replies, kept for the next request of the same list while
+  // the table is unchanged (Records.cpp). A list reply holds nothing of
+  // the session that asks (its line flags are 0, it shows no locks), so
+  // one reply serves every connection. An entry is reused only while the
+  // store's change stamp of its table (and of the attached texts, when the
+  // view marks them) and the system formats its cells were written with
+  // are still the same.
+  struct TListCacheEntry {
+    std::int32_t Table = 0;
+    std::size_t View = 0;
+    std::int32_t Mask = 0;
+    TStoreStamp Stamp;
+    std::string Format;
+    std::shared_ptr<const TSharedReplyBody> Body;
+    std::uint64_t LastUse = 0;
+  };
+  void ClearListCache();
+  std::vector<TListCacheEntry> listCache_;
+  std::uint64_t listCacheUses_ = 0;
 
   // Server functions (Functions.cpp).
   TReply Query(TSession& s, const StreamHeader& h, TIn& in);

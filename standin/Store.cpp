@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace {
 
 // A prepared statement freed when it goes out of scope; a kept one (Kept)
@@ -76,6 +78,7 @@ bool TStandInStore::Open(const std::string& file, std::string& error) {
     Close();
     return false;
   }
+  everything_ = Touch();
   sqlite3_busy_timeout(db_, 5000);
   if (!Exec("PRAGMA journal_mode=WAL;") || !Exec("PRAGMA synchronous=NORMAL;") || !Exec(kSchema)) {
     error = lastError_;
@@ -86,6 +89,7 @@ bool TStandInStore::Open(const std::string& file, std::string& error) {
 }
 
 void TStandInStore::Close() {
+  everything_ = Touch();
   FinalizeKept();
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
@@ -127,7 +131,29 @@ void TStandInStore::FinalizeKept() {
 
 bool TStandInStore::Begin() { return Exec("BEGIN IMMEDIATE;"); }
 bool TStandInStore::Commit() { return Exec("COMMIT;"); }
-void TStandInStore::Rollback() { Exec("ROLLBACK;"); }
+void TStandInStore::Rollback() {
+  // What the transaction wrote is gone again: whatever was made from the
+  // records in between must not be reused.
+  everything_ = Touch();
+  Exec("ROLLBACK;");
+}
+
+void TStandInStore::TableTouched(std::int32_t table) { tableChanged_[table] = Touch(); }
+
+bool TStandInStore::ChangeStamp(std::int32_t table, bool texts, TStoreStamp& stamp) {
+  stamp = TStoreStamp{};
+  // The file's version: it changes when another connection has committed
+  // to the file since this one last looked (this store's own writes are
+  // counted below).
+  TStmt s(Kept("PRAGMA data_version"), true);
+  if (!s || s.Step() != SQLITE_ROW) return false;
+  stamp.File = s.ColInt(0);
+  stamp.Own = everything_;
+  auto it = tableChanged_.find(table);
+  if (it != tableChanged_.end()) stamp.Own = std::max(stamp.Own, it->second);
+  if (texts) stamp.Own = std::max(stamp.Own, textsChanged_);
+  return true;
+}
 
 std::vector<TRegisteredTable> TStandInStore::LoadRegistry() {
   std::vector<TRegisteredTable> out;
@@ -152,6 +178,7 @@ std::vector<TRegisteredTable> TStandInStore::LoadRegistry() {
 }
 
 bool TStandInStore::AddTable(const TRegisteredTable& t) {
+  everything_ = Touch();
   TStmt s(Prepare("INSERT INTO registry(no, name, record_size, text_key, doc_key, barcode_key,"
                   " flag5, flag6, office_only, xml_name) VALUES(?,?,?,?,?,?,?,?,?,?)"));
   if (!s) return false;
@@ -169,6 +196,7 @@ bool TStandInStore::AddTable(const TRegisteredTable& t) {
 }
 
 bool TStandInStore::SetRecordSize(std::int32_t no, std::int32_t size) {
+  everything_ = Touch();
   TStmt s(Prepare("UPDATE registry SET record_size = ? WHERE no = ?"));
   if (!s) return false;
   s.Int(1, size);
@@ -188,6 +216,7 @@ bool TStandInStore::GetRecord(std::int32_t table, std::int32_t fp, std::string& 
 }
 
 bool TStandInStore::PutRecord(std::int32_t table, std::int32_t fp, std::string_view data) {
+  TableTouched(table);
   TStmt s(Kept("INSERT OR REPLACE INTO records(tab, fp, data) VALUES(?,?,?)"), true);
   if (!s) return false;
   s.Int(1, table);
@@ -244,6 +273,7 @@ std::int32_t TStandInStore::TextFp(std::int32_t textKey, std::int32_t ownerFp) {
 }
 
 bool TStandInStore::SetTextFp(std::int32_t textKey, std::int32_t ownerFp, std::int32_t textFp) {
+  textsChanged_ = Touch();
   TStmt s(Kept("INSERT OR REPLACE INTO texts(text_key, owner_fp, text_fp) VALUES(?,?,?)"), true);
   if (!s) return false;
   s.Int(1, textKey);
@@ -253,6 +283,7 @@ bool TStandInStore::SetTextFp(std::int32_t textKey, std::int32_t ownerFp, std::i
 }
 
 bool TStandInStore::DeleteTextFp(std::int32_t textKey, std::int32_t ownerFp) {
+  textsChanged_ = Touch();
   TStmt s(Kept("DELETE FROM texts WHERE text_key = ? AND owner_fp = ?"), true);
   if (!s) return false;
   s.Int(1, textKey);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,6 +16,15 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+
+// What a change stamp of the store compares: the store's own count of
+// changes and the database file's version (which moves when another
+// connection commits to the file).
+struct TStoreStamp {
+  std::uint64_t Own = 0;
+  std::int64_t File = -1;
+  bool operator==(const TStoreStamp&) const = default;
+};
 
 // One table of the registry.
 struct TRegisteredTable {
@@ -82,6 +92,13 @@ class TStandInStore {
   std::string GetValue(const std::string& key, const std::string& defaultValue);
   bool PutValue(const std::string& key, const std::string& value);
 
+  // A stamp that changes whenever the records of Table may have changed
+  // (and, with Texts, the index of attached texts): by a write through this
+  // store, a rolled-back transaction, a reopening or a commit of another
+  // connection to the file. False when it cannot be told; a caller then
+  // must not reuse anything made from the records.
+  bool ChangeStamp(std::int32_t table, bool texts, TStoreStamp& stamp);
+
   const std::string& LastError() const { return lastError_; }
 
  private:
@@ -96,4 +113,14 @@ class TStandInStore {
   sqlite3* db_ = nullptr;
   std::string lastError_;
   std::vector<std::pair<const char*, sqlite3_stmt*>> kept_;
+  // Change counting: each change takes the next number; a table remembers
+  // the number of its last change, the text index its own, and Everything
+  // the last change that may touch any table (a rollback, opening,
+  // closing, the registry).
+  std::uint64_t Touch() { return ++changes_; }
+  std::uint64_t changes_ = 0;
+  std::uint64_t everything_ = 0;
+  std::uint64_t textsChanged_ = 0;
+  std::map<std::int32_t, std::uint64_t> tableChanged_;
+  void TableTouched(std::int32_t table);
 };

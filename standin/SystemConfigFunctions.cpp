@@ -5,8 +5,9 @@
 // The record carries the passwords of outside services (the pallet pool, the
 // four accounting upload targets, the SMTP server and the SMS gateway). Only
 // ordinary staff users get them: for member, customer, employee and
-// sub-packer logins they are blank in the record returned. Storing the
-// record needs an ordinary staff user with access area "System oppsett" or
+// sub-packer logins they are blank in the record returned, except that a
+// sub-packer whose user record allows sending SMS gets the SMS gateway's
+// password (it could not send otherwise). Storing the record needs an ordinary staff user with access area "System oppsett" or
 // the administrator level.
 
 #include <cstring>
@@ -93,9 +94,21 @@ void BlankServicePasswords(TSystemConfigRecord& r) {
   r.SmsPassword.clear();
 }
 
+// A sub-packer whose user record allows sending SMS needs the SMS
+// gateway's password to send; of the outside services' passwords that one
+// alone is given to it.
+bool SeesSmsPassword(TFunctionContext& c) {
+  TUserRecord u;
+  return SessionUser(c, u) && IsSubPackerUser(u) && u.MaySendSms == 1;
+}
+
 // The record as this session may see it, into the call's buffer.
 void GiveRecord(TFunctionContext& c, TBufferCall& call, TSystemConfigRecord r) {
-  if (!SeesServicePasswords(c)) BlankServicePasswords(r);
+  if (!SeesServicePasswords(c)) {
+    const ShortStr<255> smsPassword = r.SmsPassword;
+    BlankServicePasswords(r);
+    if (SeesSmsPassword(c)) r.SmsPassword = smsPassword;
+  }
   call.Buffer.assign(reinterpret_cast<const char*>(&r), sizeof r);
 }
 

@@ -57,3 +57,4 @@ std::vector<TViewField> HeaderViewFields();
 // Names of the tables with a special role on the server.
 inline constexpr const char* kTextTableName = "TEXT";
 inline constexpr const char* kUserTableName = "USER";
+inline constexpr const char* kUserLogTableName = "UserLog";

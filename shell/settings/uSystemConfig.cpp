@@ -8,6 +8,7 @@
 #include "foundation/lib/CodeLists.h"
 #include "foundation/lib/uLogging.h"
 #include "foundation/net/dBLink.h"
+#include "ui/output/SmsGateway.h"
 
 TSystemConfigRecord SystemConfig{};
 TSystemConfigReceivers SystemConfigReceivers;
@@ -108,9 +109,12 @@ void ApplyAccountingSettings() {
 }
 
 void ApplySmsSettings() {
-  if (!SystemConfigReceivers.SmsAccount) return;
   const TSystemConfigRecord& c = SystemConfig;
-  SystemConfigReceivers.SmsAccount({c.SmsSenderName.get(), c.SmsUserName.get(),
-                                    c.SmsPassword.get(), c.SmsPartnerID.get(),
-                                    c.SmsPlatformID.get(), c.SmsAccountMarker.get()});
+  const TSmsAccountTexts account{c.SmsSenderName.get(), c.SmsUserName.get(),
+                                 c.SmsPassword.get(),   c.SmsPartnerID.get(),
+                                 c.SmsPlatformID.get(), c.SmsAccountMarker.get()};
+  // The SMS gateway's account (it keeps the settings file's account when
+  // the record holds none).
+  SetSmsAccount(account);
+  if (SystemConfigReceivers.SmsAccount) SystemConfigReceivers.SmsAccount(account);
 }

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QPointer>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -14,21 +15,39 @@
 
 #include <cmath>
 #include <exception>
+#include <filesystem>
 
+#include "deliveries/serial/ComPort.h"
+#include "foundation/entity/LoginProfile.h"
 #include "foundation/entity/dBView.h"
+#include "foundation/lib/Codepage.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
+#include "foundation/lib/MyString.h"
+#include "foundation/lib/MyTime.h"
 #include "foundation/lib/UiBridge.h"
+#include "foundation/lib/WorkFolder.h"
 #include "foundation/lib/uLogging.h"
+#include "members/MyFK.h"
+#include "members/MyMedlem.h"
 #include "shell/login/LoginDialogs.h"
 #include "shell/login/LoginSettings.h"
+#include "shell/settings/TemperaturMonitor.h"
 #include "shell/settings/uLocalConfig.h"
 #include "shell/settings/uSystemConfig.h"
+#include "shell/start/AdminTools.h"
+#include "shell/start/LoginProfileFill.h"
+#include "shell/start/DroppedFiles.h"
+#include "shell/start/MainMenus.h"
+#include "shell/start/MenuMap.h"
+#include "shell/start/ShellScreens.h"
 #include "shell/start/TableObjects.h"
+#include "shell/start/Upgrade.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/UdBEdit.h"
 #include "ui/forms/udBForm.h"
 #include "ui/grid/MyView.h"
+#include "ui/output/SmsGateway.h"
 #include "ui/print/PrintDialogs.h"
 
 namespace {
@@ -52,9 +71,19 @@ TProgramRestarter& Restarter() {
   return restarter;
 }
 
+TPrivacyNoticeHandler& PrivacyNotice() {
+  static TPrivacyNoticeHandler handler;
+  return handler;
+}
+
+// The background picture and its control file in the working folder.
+constexpr const char* kBackgroundPicture = "Bakgrunn.jpg";
+constexpr const char* kBackgroundControl = "Bakgrunn.txt";
+
 }  // namespace
 
 void SetProgramRestarter(TProgramRestarter R) { Restarter() = std::move(R); }
+void SetPrivacyNoticeHandler(TPrivacyNoticeHandler H) { PrivacyNotice() = std::move(H); }
 
 // ---------------------------------------------------------------------------
 
@@ -64,6 +93,17 @@ TMainForm::TMainForm(QWidget* Owner, bool RunStartUp) : TMyMainForm(Owner) {
 }
 
 TMainForm::~TMainForm() {
+  // The thermometers are closed before the window goes.
+  if (TThermometers* t = Thermometers()) {
+    t->CloseSensor(1);
+    t->CloseSensor(2);
+  }
+  CloseBarcodePort();
+  // The screens' openers and tools go before the tables they use.
+  delete adminTools_;
+  adminTools_ = nullptr;
+  delete actions_;
+  actions_ = nullptr;
   // The table objects go before the link and the window.
   tables_.reset();
   ClearGlobalTableReferences();
@@ -76,36 +116,59 @@ void TMainForm::BuildWindow() {
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
   auto* bar = new QMenuBar(this);
   bar->setObjectName("MainMenu");
   layout->setMenuBar(bar);
 
-  MenuFile = bar->addMenu("&Fil");
-  MenuFile->setObjectName("MenuFile");
-  MenuFileLan = MenuFile->addMenu("Språk");
-  MenuFileLan->setObjectName("MenuFileLan");
-  MenuNorskBokmal = MenuFileLan->addAction("Norsk bokmål");
-  MenuNorskBokmal->setObjectName("MenuNorskBokmal");
-  MenuEngelsk = MenuFileLan->addAction("English");
-  MenuEngelsk->setObjectName("MenuEngelsk");
-  MenuNorskNynorsk = MenuFileLan->addAction("Norsk nynorsk");
-  MenuNorskNynorsk->setObjectName("MenuNorskNynorsk");
+  area_ = new QWidget(this);
+  area_->setObjectName("MainArea");
+  area_->setAutoFillBackground(true);
+  layout->addWidget(area_, 1);
+
+  // The background image lies under everything else of the client area.
+  LogoSaltberg = new TBackgroundPicture(area_);
+  LogoSaltberg->setGeometry(0, 0, area_->width(), area_->height());
+  LogoSaltberg->lower();
+  area_->installEventFilter(this);
+  connect(LogoSaltberg, &TBackgroundPicture::Clicked, this,
+          [this](int X, int Y) { LogoSaltbergClick(X, Y); });
+
+  // The whole menu tree and every button of the window.
+  menus_ = new TMainMenus(bar, area_);
+
+  MenuFile = menus_->Menu("MenuFile");
+  MenuFileLan = menus_->Menu("MenuFileLan");
+  MenuNorskBokmal = menus_->Item("MenuNorskBokmal");
+  MenuEngelsk = menus_->Item("MenuEngelsk");
+  MenuNorskNynorsk = menus_->Item("MenuNorskNynorsk");
+  MenuFileExit = menus_->Item("MenuFileExit");
+  if (MenuFile == nullptr || MenuFileLan == nullptr || MenuNorskBokmal == nullptr ||
+      MenuEngelsk == nullptr || MenuNorskNynorsk == nullptr || MenuFileExit == nullptr) {
+    // A menu tree without the file menu: the window keeps its own.
+    ownFileMenu_ = true;
+    MenuFile = bar->addMenu("&Fil");
+    MenuFile->setObjectName("MenuFile");
+    MenuFileLan = MenuFile->addMenu("Språk");
+    MenuFileLan->setObjectName("MenuFileLan");
+    MenuNorskBokmal = MenuFileLan->addAction("Norsk bokmål");
+    MenuNorskBokmal->setObjectName("MenuNorskBokmal");
+    MenuEngelsk = MenuFileLan->addAction("English");
+    MenuEngelsk->setObjectName("MenuEngelsk");
+    MenuNorskNynorsk = MenuFileLan->addAction("Norsk nynorsk");
+    MenuNorskNynorsk->setObjectName("MenuNorskNynorsk");
+    MenuFile->addSeparator();
+    MenuFileExit = MenuFile->addAction("Avslutt");
+    MenuFileExit->setObjectName("MenuFileExit");
+    MenuFile->menuAction()->setVisible(false);
+  }
   for (QAction* a : {MenuNorskBokmal, MenuEngelsk, MenuNorskNynorsk}) a->setCheckable(true);
-  MenuFile->addSeparator();
-  MenuFileExit = MenuFile->addAction("Avslutt");
-  MenuFileExit->setObjectName("MenuFileExit");
   connect(MenuNorskBokmal, &QAction::triggered, this, [this] { ChangeLanguage(LanBokmal); });
   connect(MenuEngelsk, &QAction::triggered, this, [this] { ChangeLanguage(LanEnglish); });
   connect(MenuNorskNynorsk, &QAction::triggered, this, [this] { ChangeLanguage(LanNynorsk); });
   connect(MenuFileExit, &QAction::triggered, this, [this] { close(); });
-  MenuFile->menuAction()->setVisible(false);
 
-  auto* area = new QWidget(this);
-  area->setObjectName("MainArea");
-  area->setAutoFillBackground(true);
-  layout->addWidget(area, 1);
-
-  LUserLoggedIn = new QLabel(area);
+  LUserLoggedIn = new QLabel(area_);
   LUserLoggedIn->setObjectName("LUserLoggedIn");
   LUserLoggedIn->setGeometry(48, 24, 600, 24);
   QFont f = LUserLoggedIn->font();
@@ -114,24 +177,40 @@ void TMainForm::BuildWindow() {
   LUserLoggedIn->setFont(f);
   LUserLoggedIn->hide();
 
-  BtnRelogin = new TMyBitBtn("Bytt bruker", "Change user", "Byt brukar", area);
-  BtnRelogin->setObjectName("BtnRelogin");
-  BtnRelogin->setGeometry(48, 60, 140, 30);
-  BtnRelogin->SetUserLevel(-2);
-  BtnRelogin->hide();
+  BtnRelogin = menus_->Button("BtnRelogin");
+  if (BtnRelogin == nullptr) {
+    ownRelogin_ = true;
+    BtnRelogin = new TMyBitBtn("Bytt bruker", "Change user", "Byt brukar", area_);
+    BtnRelogin->setObjectName("BtnRelogin");
+    BtnRelogin->setGeometry(48, 60, 140, 30);
+    BtnRelogin->SetUserLevel(-2);
+    BtnRelogin->hide();
+  }
   connect(BtnRelogin, &QPushButton::clicked, this, [this] { Relogin("", "", false, false); });
 
-  LInfo = new QLabel(area);
+  LInfo = new QLabel(area_);
   LInfo->setObjectName("LInfo");
   LInfo->setGeometry(48, 110, 800, 24);
+  menus_->SetWindowLabels(LUserLoggedIn, LInfo);
 }
 
 TWelcomeDlg* TMainForm::WelcomeDialog() const { return findChild<TWelcomeDlg*>(); }
 
+bool TMainForm::eventFilter(QObject* Watched, QEvent* Event) {
+  // Without a picture of its own the background image fills the client area.
+  if (Watched == area_ && Event->type() == QEvent::Resize && !pictureLoaded_)
+    LogoSaltberg->setGeometry(0, 0, area_->width(), area_->height());
+  return TMyMainForm::eventFilter(Watched, Event);
+}
+
 // ---------------------------------------------------------------------------
 // The hooks
 
-void TMainForm::InitProgramOptions() { setAcceptDrops(true); }
+void TMainForm::InitProgramOptions() {
+  setAcceptDrops(true);
+  MenuOff = InfoOff = ButtonsOff = false;
+  fileSwitches_ = {};
+}
 
 void TMainForm::DoSomethingAfterInit() {
   try {
@@ -142,7 +221,11 @@ void TMainForm::DoSomethingAfterInit() {
     InstallPrintDialogs();
     SetViewDeveloperUserCode(LoginSettings.DeveloperUserCode);
     InstallComPortMapping();
+    RegisterAllScreens();
     ReadLocalConfig();
+    LoadSmsSettingsFile();
+    LoadBackground();
+    ApplyAltAnalysisTitle();
   } catch (const std::exception& e) {
     LogError(std::string("DoSomethingAfterInit: ") + e.what());
     LanMessageDlg(nullptr, "Error during DoSomethinAfterInit", TMsgDlgType::Error, mbOK);
@@ -157,22 +240,105 @@ void TMainForm::CreateDatabases() {
   LoadSystemConfig();
   if (ProgramEnded) return;
   ClearGlobalTableReferences();
+  delete adminTools_;
+  adminTools_ = nullptr;
+  delete actions_;
+  actions_ = nullptr;
   tables_.reset();
   CreateTableList();
   tables_ = CreateGlobalTables(nullptr, SystemConfig.PickingOnly != 0,
                                SystemConfig.MultiSystem != 0);
+  CreateMenuObjects();
+}
+
+void TMainForm::CreateMenuObjects() {
+  // What the items and buttons open, and the administration tools; each
+  // connects its items once.
+  actions_ = new TMainActions(this, *menus_, tables_.get());
+  actions_->ConnectMenuMap();
+  adminTools_ = new TAdminTools(this, *menus_);
+  adminTools_->Connect();
 }
 
 void TMainForm::InitAfterDatabasesOK(TUserRecord& User) {
-  (void)User;
+  // 1. The settings of the system and of this workstation.
   LoadSystemConfig();
   if (ProgramEnded) return;
   ReadLocalConfig();
+  ApplyAltAnalysisTitle();
+
+  // 2. The code-table menu lists the categories of the code table.
+  if (QMenu* fk = menus_->Menu("MenuFK"); fk != nullptr && dBFK != nullptr) {
+    fk->clear();
+    dBFK->FillCategoryMenu(fk);
+  }
+  if (dBFK != nullptr) {
+    dBFK->MainFormTop = y();
+    dBFK->MainFormLeft = x();
+  }
+
+  // 4.-7. The kind of login and the login profile.
+  const TMemberReader readMember = [](std::int32_t Fp, TMedlemRecord& Record) {
+    return dBMedlem != nullptr && Fp > 0 && dBMedlem->GetRecord(Fp, &Record);
+  };
+  const TLoginFillResult fill =
+      FillLoginProfile(User, readMember, IsDeveloperUserCode(User.Code.get()),
+                       SystemConfig.PickingOnly != 0);
+  if (!fill.CaptionSuffix.empty()) {
+    const std::string caption = Caption() + fill.CaptionSuffix;
+    SetLanCaptions(caption, caption, caption);
+    SetCaption(caption);
+  }
+  if (fill.EndProgram) {
+    LanMessageDlg(nullptr, fill.EndMessage, TMsgDlgType::Error, mbOK);
+    EndProgram(1);
+    return;
+  }
+  // The switches of the background's control file, and those of this login
+  // kind on top (a later login of another kind does not inherit them).
+  MenuOff = fileSwitches_.MenuOff || fill.MenuOff;
+  InfoOff = fileSwitches_.InfoOff || fill.InfoOff;
+  ButtonsOff = fileSwitches_.ButtonsOff || fill.ButtonsOff;
+  if (fill.ShowPickersMenu)
+    if (QAction* pickers = menus_->Item("MenuPlukkere")) pickers->setVisible(true);
 }
 
 void TMainForm::InitAfterLogin(TUserRecord& User) {
+  // 1.
   TMyMainForm::InitAfterLogin(User);
-  if (LocalConfig.Card_Login_Active) OpenCardReaderPort(LocalConfig.Card_Login_Port);
+  // 2.
+  if (TMyBitBtn* b = menus_->Button("BtnNibioEksport")) b->show();
+
+  // 3. The background picture of this login from the server.
+  if (DownloadBackground(User)) {
+    menus_->RemoveMainOrderButtons();
+    LoadBackground();
+    InitAfterDatabasesOK(User);
+    if (ProgramEnded) return;
+    ApplyMenuRights();
+  }
+
+  // 4.
+  ShowPrivacyNotice();
+
+  // 5. The serial devices of the workstation (not for an employee's login).
+  const bool developer = IsDeveloperUserCode(User.Code.get());
+  if (!LoginProfile.WorkerLogin || developer) {
+    if (LocalConfig.BarCodeActive && LocalConfig.BarCodePortNr > 0) OpenBarcodePort();
+    if (LocalConfig.Card_Login_Active) OpenCardReaderPort(LocalConfig.Card_Login_Port);
+    if (TThermometers* t = Thermometers()) {
+      if (LocalConfig.TempSensor1_Active) t->OpenSensor(1, LocalConfig.TempSensor1_ComPortNr);
+      if (LocalConfig.TempSensor2_Active) t->OpenSensor(2, LocalConfig.TempSensor2_ComPortNr);
+    }
+  }
+
+  // 6.
+  RunStartCommands();
+
+  // 7. The developer's test buttons.
+  if (developer)
+    for (const char* name : {"BtnTest1", "BtnTest2", "BtnMakeDemo"})
+      if (TMyBitBtn* b = menus_->Button(name)) b->show();
 }
 
 void TMainForm::PrepareChangePassword(TChangePassword* Dialog) {
@@ -182,21 +348,33 @@ void TMainForm::PrepareChangePassword(TChangePassword* Dialog) {
 }
 
 void TMainForm::ApplyMenuRights() {
-  MenuFile->menuAction()->setVisible(true);
-  MenuFileLan->menuAction()->setVisible(true);
-  MenuFileExit->setVisible(true);
+  TBackgroundSwitches switches;
+  switches.MenuOff = MenuOff;
+  switches.InfoOff = InfoOff;
+  switches.ButtonsOff = ButtonsOff;
+  menus_->SetBackgroundBottom(pictureLoaded_ ? LogoSaltberg->geometry().bottom() + 1 : 0);
+  menus_->ApplyRights(switches);
 
-  BtnRelogin->show();
-  LUserLoggedIn->setText(Q(CurrentUser.Name.get() + "  (" + CurrentUser.Code.get() + ")"));
-  LUserLoggedIn->show();
+  // What the menu tree does not hold, the window shows itself.
+  if (ownFileMenu_) {
+    MenuFile->menuAction()->setVisible(!MenuOff);
+    MenuFileLan->menuAction()->setVisible(true);
+    MenuFileExit->setVisible(true);
+  }
+  if (ownRelogin_) BtnRelogin->show();
+  if (LUserLoggedIn->text().isEmpty()) {
+    LUserLoggedIn->setText(Q(CurrentUser.Name.get() + "  (" + CurrentUser.Code.get() + ")"));
+    LUserLoggedIn->show();
+  }
   const int bottom = BtnRelogin->geometry().bottom();
-  if (height() < bottom) resize(width(), bottom + 20);
+  if (!pictureLoaded_ && area_->height() < bottom)
+    resize(width(), height() + bottom + 20 - area_->height());
 
   // The window is scaled for the screen's resolution once per run, not again
-  // at every relogin.
+  // at every relogin (a background picture keeps its own size).
   if (!scaledForScreen_) {
     scaledForScreen_ = true;
-    if (QScreen* s = screen()) {
+    if (QScreen* s = screen(); s != nullptr && !pictureLoaded_) {
       const double factor = s->logicalDotsPerInch() / 96.0;
       if (factor > 0 && std::abs(factor - 1.0) > 0.01)
         resize(static_cast<int>(std::lround(width() * factor)),
@@ -206,14 +384,27 @@ void TMainForm::ApplyMenuRights() {
 }
 
 void TMainForm::SetLanguageCaptions(std::uint16_t Lan) {
-  auto pick = [Lan](const char* text) { return Q(LanString(Lan, text)); };
-  MenuFile->setTitle(pick("¦&Fil¦&File¦&Fil¦¦"));
-  MenuFileLan->setTitle(pick("¦Språk¦Language¦Språk¦¦"));
-  MenuFileExit->setText(pick("¦Avslutt¦Exit¦Avslutt¦¦"));
+  menus_->SetCaptions(Lan);
+  if (ownFileMenu_) {
+    auto pick = [Lan](const char* text) { return Q(LanString(Lan, text)); };
+    MenuFile->setTitle(pick("¦&Fil¦&File¦&Fil¦¦"));
+    MenuFileLan->setTitle(pick("¦Språk¦Language¦Språk¦¦"));
+    MenuFileExit->setText(pick("¦Avslutt¦Exit¦Avslutt¦¦"));
+  }
   MenuNorskBokmal->setChecked(Lan == LanBokmal);
   MenuEngelsk->setChecked(Lan == LanEnglish);
   MenuNorskNynorsk->setChecked(Lan == LanNynorsk);
   BtnRelogin->SetLan(Lan);
+  ApplyAltAnalysisTitle();
+}
+
+void TMainForm::ApplyAltAnalysisTitle() {
+  // Installations that call the grower analysis "Hagesyn Pluss".
+  if (SystemConfig.AltAnalysisTitle != 1) return;
+  TMyBitBtn* b = menus_ != nullptr ? menus_->Button("BtnGrenvaktaProd") : nullptr;
+  if (b == nullptr) return;
+  b->SetCaptions("Hagesyn Pluss", "Hagesyn Plus", "Hagesyn Pluss");
+  b->setText("Hagesyn Pluss");
 }
 
 void TMainForm::LinkLost(bool& ShowMessage) {
@@ -230,8 +421,151 @@ void TMainForm::LinkLost(bool& ShowMessage) {
   if (!started) LogError("The program could not be started again");
 }
 
-void TMainForm::FilesDropped(const std::string& Files) { lastDropped_ = Files; }
+void TMainForm::FilesDropped(const std::string& Files) {
+  lastDropped_ = Files;
+  lastDroppedKinds_ = HandleDroppedFiles(this, Files, CurrentUser.Level);
+}
 
 TWelcomeDlg* TMainForm::CreateWelcomeDialog() {
   return new TWelcomeDlg(this, SystemConfig.DocGDPRFp);
+}
+
+// ---------------------------------------------------------------------------
+// Background picture and click areas
+
+void TMainForm::FitClientTo(int Width, int Height) {
+  const int barHeight = layout() != nullptr && layout()->menuBar() != nullptr
+                            ? layout()->menuBar()->sizeHint().height()
+                            : 0;
+  resize(Width, Height + barHeight);
+}
+
+void TMainForm::LoadBackground() {
+  const std::string picturePath = LocalPath(kBackgroundPicture);
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(picturePath, error)) return;
+  QPixmap picture;
+  if (!picture.load(Q(picturePath))) {
+    // A picture that cannot be read is treated like a missing one.
+    LogError("The background picture " + picturePath + " could not be read");
+    return;
+  }
+  pictureLoaded_ = true;
+  LogoSaltberg->setScaledContents(false);
+  LogoSaltberg->setPixmap(picture);
+  LogoSaltberg->setGeometry(0, 0, picture.width(), picture.height());
+  LogoSaltberg->lower();
+  FitClientTo(picture.width(), picture.height());
+
+  TBackgroundControl control;
+  if (ReadBackgroundControl(LocalPath(kBackgroundControl), control)) {
+    ClickAreas = std::move(control.Areas);
+    fileSwitches_ = {control.MenuOff, control.InfoOff, control.ButtonsOff};
+    MenuOff = control.MenuOff;
+    InfoOff = control.InfoOff;
+    ButtonsOff = control.ButtonsOff;
+  }
+}
+
+void TMainForm::ClearBackground() {
+  pictureLoaded_ = false;
+  LogoSaltberg->clear();
+  LogoSaltberg->setGeometry(0, 0, area_->width(), area_->height());
+  ClickAreas.clear();
+  fileSwitches_ = {};
+}
+
+void TMainForm::LogoSaltbergClick(int X, int Y) {
+  const TClickArea* area = ClickAreaAt(ClickAreas, X, Y);
+  if (area == nullptr) return;
+  // The command may reload the areas: run a copy of its text.
+  const std::string command = area->Command;
+  RunStartCommand(command);
+}
+
+bool TMainForm::DownloadBackground(const TUserRecord& User) {
+  const std::string name = BackgroundPictureName(User, LoginProfile.SubPacker, LocalConfig.Bakgrunn);
+  bool serverHasPicture = false;
+  bool changed = DownloadIfNewer(this, name + ".jpg", kBackgroundPicture, serverHasPicture,
+                                 "¦Bakgrunnsbilde¦Background picture");
+  if (ProgramEnded) return false;
+  if (serverHasPicture) {
+    bool serverHasControl = false;
+    changed = DownloadIfNewer(this, name + ".txt", kBackgroundControl, serverHasControl,
+                              "¦Bakgrunnskontrollfil¦Background control file") ||
+              changed;
+    return changed;
+  }
+  // The server has no background for this login: the local one goes too.
+  bool deleted = false;
+  for (const char* file : {kBackgroundPicture, kBackgroundControl}) {
+    std::error_code error;
+    if (std::filesystem::remove(LocalPath(file), error)) deleted = true;
+  }
+  if (deleted) ClearBackground();
+  return changed || deleted;
+}
+
+// ---------------------------------------------------------------------------
+// Privacy notice
+
+void TMainForm::ShowPrivacyNotice() {
+  const std::int32_t document = SystemConfig.DocGDPRFp;
+  if (!PrivacyNotice() || document <= 0 || !LoginProfile.ProducerLogin) return;
+  if (OwnMemberRecord.Header.RecNo <= 0 || OwnMemberRecord.GdprDato != 0) return;
+  if (!PrivacyNotice()(this, document) || dBMedlem == nullptr) return;
+  TMedlemRecord member{};
+  if (!dBMedlem->ReadAndLock(OwnMemberRecord.Header.RecNo, &member)) return;
+  member.GdprDato = static_cast<std::int32_t>(DayNumberToday());
+  if (dBMedlem->WriteRecord(&member)) OwnMemberRecord.GdprDato = member.GdprDato;
+}
+
+// ---------------------------------------------------------------------------
+// Scanner and start commands
+
+void TMainForm::OpenBarcodePort() {
+  CloseBarcodePort();
+  const std::int32_t number = LocalConfig.BarCodePortNr;
+  std::string name = "COM" + std::to_string(number);
+  if (number > 4) name = "\\\\.\\" + name;
+  // The port belongs to the application, like the program's other devices.
+  auto* port = new TComPort(QCoreApplication::instance());
+  port->SetPort(name);
+  port->SetReceiveMode(rmTERM);
+  port->SetTerminator("#13");
+  port->ReceiveCallBack = [this](const std::string& Line) { BarcodeReceived(Line); };
+  if (!port->TryOpen()) {
+    delete port;
+    LanMessageDlg(nullptr, "Barcode port Com " + std::to_string(number) + " not found",
+                  TMsgDlgType::Error, mbOK);
+    return;
+  }
+  BarcodePort = port;
+}
+
+void TMainForm::CloseBarcodePort() {
+  if (BarcodePort == nullptr) return;
+  BarcodePort->Close();
+  delete BarcodePort;
+  BarcodePort = nullptr;
+}
+
+void TMainForm::BarcodeReceived(const std::string& Code) {
+  lastBarcode_ = TrimText(Code);
+  // A form waiting for a scan in one of its fields gets every code, SSCCs
+  // included; otherwise a scanned SSCC goes to the pallets.
+  if (BarcodeTargetEdit == nullptr && RouteSsccScan(lastBarcode_)) return;
+  TMyMainForm::BarcodeReceived(Code);
+}
+
+void TMainForm::RunStartCommands() {
+  for (const std::string& argument : LeadingArguments(ProgramArguments())) {
+    if (Utf8Length(argument) > 4 && argument.rfind("R-", 0) == 0)
+      RunStartCommand(argument.substr(2));
+  }
+}
+
+void TMainForm::RunStartCommand(const std::string& Text) {
+  ranCommands_.push_back(Text);
+  if (actions_ != nullptr) actions_->RunStartCommand(Text);
 }

@@ -31,6 +31,7 @@
 #include "settlement/MyAvreknExtra.h"
 #include "settlement/MyPakkeTrekk.h"
 #include "settlement/MyPayment.h"
+#include "shell/users/UserTables.h"
 #include "sorting/MyKontrollVege.h"
 #include "sorting/MyProve.h"
 #include "sorting/MySortering.h"
@@ -38,6 +39,7 @@
 #include "staff/MyHenting.h"
 #include "staff/MyWork.h"
 #include "ui/forms/MyText.h"
+#include "ui/output/Melding.h"
 
 namespace {
 
@@ -56,9 +58,6 @@ T* New(TGlobalTables& Tables, TEntityWindow* Owner) {
 }
 
 // Record sizes of the tables made by Plain.
-constexpr std::int32_t kUserSize = 10313;
-constexpr std::int32_t kUserLogSize = 296;
-constexpr std::int32_t kMeldingSize = 2260;
 constexpr std::int32_t kPrintEtikettSize = 39811;
 constexpr std::int32_t kTranslationSize = 438;
 constexpr std::int32_t kAvdelingSize = 115;
@@ -88,7 +87,7 @@ std::unique_ptr<TGlobalTables> CreateGlobalTables(TEntityWindow* Owner, bool Pic
   TGlobalTables& t = *tables;
 
   dBText = New<TdBText>(t, Owner);                                            //  1 TEXT
-  t.Add(Plain(Owner, "USER", kUserSize));                                     //  2 USER
+  New<TdBUser2>(t, Owner);                                                    //  2 USER
   dBFK = New<TdBFK>(t, Owner);                                                //  3 FK
   dBLev = New<TdBLev>(t, Owner);                                              //  4 LEV
   dBPerson = New<TdBPerson>(t, Owner);                                        //  5 Person
@@ -117,7 +116,7 @@ std::unique_ptr<TGlobalTables> CreateGlobalTables(TEntityWindow* Owner, bool Pic
   dBSortering = New<TdBSortering>(t, Owner);                                  // 28 Sortering
   dBFruktUtPris = New<TdBFruktUtPris>(t, Owner);                              // 29 FruktUtPris
   dBPakkeTrekk = New<TdBPakkeTrekk>(t, Owner);                                // 30 PakkeTrekk
-  t.Add(Plain(Owner, "UserLog", kUserLogSize));                               // 31 UserLog
+  New<TdBUserLog>(t, Owner);                                                  // 31 UserLog
   dBKasseBest = New<TdBKasseBest>(t, Owner);                                  // 32 KasseBest
   if (PickingOnly) {                                                          // 33 Work
     dBWork2 = New<TdBWork2>(t, Owner);
@@ -139,7 +138,7 @@ std::unique_ptr<TGlobalTables> CreateGlobalTables(TEntityWindow* Owner, bool Pic
   dBResept = New<TdBResept>(t, Owner);                                        // 40 Resept
   dBPayment = New<TdBPayment>(t, Owner);                                      // 41 Payment
   dBAvreknExtra = New<TdBAvreknExtra>(t, Owner);                              // 42 AvreknExtra
-  t.Add(Plain(Owner, "Melding", kMeldingSize));                               // 43 Melding
+  New<TdBMelding>(t, Owner);                                                  // 43 Melding
   dBPalle = New<TdBPalle>(t, Owner);                                          // 44 Palle
   dBFraktbrevItem = New<TdBFraktbrevItem>(t, Owner);                          // 45 FraktbrevItem
   dBFraktBrev = New<TdBFraktBrev>(t, Owner);                                  // 46 FraktBrev

@@ -634,7 +634,8 @@ TEST_F(ClientStart, LanguageChangeKeepsTheUsersCredentials) {
   EXPECT_EQ(CurrentLan, LanBokmal);
   EXPECT_EQ(work_->read("CONFIG/LANG.CFG"), "1\r\n");
   EXPECT_EQ(SavedLoginUser(), "admin");
-  EXPECT_EQ(Text(form_->MenuFileExit->text()), "Avslutt");
+  // The menu captions carry their keyboard marks ("&Avslutt").
+  EXPECT_EQ(Text(form_->MenuFileExit->text().remove(QChar('&'))), "Avslutt");
   // The session goes on: a request after the change is answered.
   std::string text;
   EXPECT_TRUE(dBLink->GetViewHeader(TableList.Find("Medlem")->TableNo, 1, text));

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -145,3 +146,49 @@ std::vector<std::int32_t> UserCustomerFps(const TUserRecord& User);
 // the record number of the header, Login kind and the number at 10309.
 // Nothing else of CurrentUser changes.
 void SetCurrentUserFromRecord(const TUserRecord& User);
+
+// ---------------------------------------------------------------------------
+// The user log
+
+// One record of the server table "UserLog" (296 bytes): written at every
+// login, completed at the logout. The client only reads it.
+inline constexpr std::size_t UserLogRecordSize = 296;
+
+#pragma pack(push, 1)
+struct TUserLogRecord {
+  TRecordHeader Header;             //   0
+  std::int32_t Connection;          //  49 the server's connection number (not read by the client)
+  ShortStr<42> UserName;            //  53
+  std::int32_t UserType;            //  96
+  std::int32_t UserFp;              // 100 record number of the user
+  std::uint8_t Reserved104[32];     // 104
+  double LoginTime;                 // 136 date and time
+  double LogoutTime;                // 144 0 while logged in
+  ShortStr<30> IP;                  // 152 the workstation's address
+  ShortStr<80> Extra;               // 183
+  ShortStr<31> WinVersion;          // 264 the workstation's operating system
+};
+#pragma pack(pop)
+static_assert(sizeof(TUserLogRecord) == UserLogRecordSize, "user log record: 296 bytes");
+static_assert(offsetof(TUserLogRecord, UserName) == 53);
+static_assert(offsetof(TUserLogRecord, UserType) == 96);
+static_assert(offsetof(TUserLogRecord, UserFp) == 100);
+static_assert(offsetof(TUserLogRecord, LoginTime) == 136);
+static_assert(offsetof(TUserLogRecord, LogoutTime) == 144);
+static_assert(offsetof(TUserLogRecord, IP) == 152);
+static_assert(offsetof(TUserLogRecord, Extra) == 183);
+static_assert(offsetof(TUserLogRecord, WinVersion) == 264);
+
+// The time a user-log record covers: logged-out minus logged-in, or Now
+// minus logged-in while the logout time is not above 0; as "hh:nn:ss" (two
+// digits each; hours past 99 keep all their digits). Negative spans: 0.
+inline std::string UserLogDurationText(double LoginTime, double LogoutTime, double Now) {
+  const double end = LogoutTime > 0 ? LogoutTime : Now;
+  double days = end - LoginTime;
+  if (!(days > 0)) days = 0;
+  const long long seconds = static_cast<long long>(days * 86400.0 + 0.5);
+  const long long h = seconds / 3600, m = seconds / 60 % 60, s = seconds % 60;
+  char buffer[48];
+  std::snprintf(buffer, sizeof buffer, "%02lld:%02lld:%02lld", h, m, s);
+  return buffer;
+}

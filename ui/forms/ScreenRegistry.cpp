@@ -1,13 +1,168 @@
 #include "ui/forms/ScreenRegistry.h"
 
+#include <QDialog>
+#include <QEventLoop>
+#include <QPointer>
+
 #include <algorithm>
+#include <exception>
+#include <map>
+#include <utility>
+
+#include "foundation/entity/LoginProfile.h"
+#include "foundation/lib/MyLan.h"
+#include "foundation/lib/uLogging.h"
+#include "ui/forms/Felles1.h"
+#include "ui/forms/udBForm.h"
+#include "ui/grid/MyView.h"
+
+namespace {
+
+std::map<std::string, TScreenOpener>& Openers() {
+  static std::map<std::string, TScreenOpener> openers;
+  return openers;
+}
+
+TScreenObserver& Observer() {
+  static TScreenObserver observer;
+  return observer;
+}
+
+void Notify(const std::string& Name, bool Registered, QWidget* Window) {
+  // A copy, so that an observer may replace itself while it runs.
+  TScreenObserver observer = Observer();
+  if (observer) observer(Name, Registered, Window);
+}
+
+// The message shown when a screen has neither an opener nor a table.
+constexpr const char* kNotAvailable =
+    "¦Dette skjermbildet er ikke tilgjengelig i denne installasjonen ennå"
+    "¦This screen is not available in this installation yet"
+    "¦Dette skjermbiletet er ikkje tilgjengeleg i denne installasjonen enno¦¦";
+
+// The plain overview of the table that stands in for a screen no module
+// has registered.
+QWidget* OpenFallbackOverview(QWidget* Owner, const TScreenArgs& Args) {
+  auto* form = new TdBForm(Owner, Args.Table, Args.ViewType, Args.ViewNo, Args.P1, Args.P2,
+                           Args.P3, Args.P4, Args.Text);
+  if (Args.Has("NoAddCopyDelete")) {
+    form->AllowAdd = false;
+    form->AllowCopy = false;
+    form->AllowDelete = false;
+  }
+  if (Args.Has("NoAddCopy")) {
+    form->AllowAdd = false;
+    form->AllowCopy = false;
+  }
+  if (Args.Has("ReadOnly") || (Args.Has("ReadOnlyForMembers") && LoginProfile.MemberLogin))
+    form->ReadOnlyView = true;
+  if (Args.Has("LinesFrozen") && form->View) form->View->LinesFrozen = true;
+  if (!Args.Caption.empty())
+    form->SetLanCaptions(LanString(1, Args.Caption), LanString(2, Args.Caption),
+                         LanString(3, Args.Caption));
+  return form;
+}
+
+void PlaceWindow(QWidget* Window, QWidget* Owner, const TScreenArgs& Args) {
+  if (!Args.Place) return;
+  int left = Args.Left;
+  int top = Args.Top;
+  if (Owner) {
+    const QWidget* top_level = Owner->window();
+    left += top_level->x();
+    top += top_level->y();
+  }
+  Window->move(left, top);
+}
+
+// Shows the window as the arguments say. Modal: waits until it is closed
+// (the window may be gone then).
+void ShowWindow(QWidget* Window, const TScreenArgs& Args) {
+  if (Args.Modal) {
+    QPointer<QWidget> guard(Window);
+    if (auto* dialog = qobject_cast<QDialog*>(Window)) {
+      if (Args.Maximised) dialog->setWindowState(dialog->windowState() | Qt::WindowMaximized);
+      dialog->exec();
+      return;
+    }
+    Window->setWindowModality(Qt::ApplicationModal);
+    if (Args.Maximised)
+      Window->showMaximized();
+    else
+      Window->show();
+    QEventLoop loop;
+    QObject::connect(Window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    while (guard && guard->isVisible()) loop.processEvents(QEventLoop::WaitForMoreEvents);
+    return;
+  }
+  if (Args.Maximised)
+    Window->showMaximized();
+  else
+    Window->show();
+  Window->raise();
+  Window->activateWindow();
+}
+
+}  // namespace
 
 bool TScreenArgs::Has(const std::string& Option) const {
   return std::find(Options.begin(), Options.end(), Option) != Options.end();
 }
 
-bool RegisterScreen(const std::string&, TScreenOpener) { return false; }
-bool IsScreenRegistered(const std::string&) { return false; }
-std::vector<std::string> RegisteredScreenNames() { return {}; }
-QWidget* OpenScreen(const std::string&, QWidget*, const TScreenArgs&) { return nullptr; }
-void SetScreenObserver(TScreenObserver) {}
+bool RegisterScreen(const std::string& Name, TScreenOpener Opener) {
+  if (Name.empty()) return false;
+  if (!Opener) {
+    Openers().erase(Name);
+    return true;
+  }
+  Openers()[Name] = std::move(Opener);
+  return true;
+}
+
+bool IsScreenRegistered(const std::string& Name) { return Openers().count(Name) > 0; }
+
+std::vector<std::string> RegisteredScreenNames() {
+  std::vector<std::string> names;
+  names.reserve(Openers().size());
+  for (const auto& [name, opener] : Openers()) names.push_back(name);
+  return names;
+}
+
+QWidget* OpenScreen(const std::string& Name, QWidget* Owner, const TScreenArgs& Args) {
+  const auto it = Openers().find(Name);
+  const bool registered = it != Openers().end();
+  QWidget* window = nullptr;
+  try {
+    if (registered) {
+      TScreenOpener opener = it->second;  // the opener may register screens itself
+      window = opener(Owner, Args);
+    } else if (Args.Table) {
+      window = OpenFallbackOverview(Owner, Args);
+    } else {
+      ShowLanMessage(Owner, std::string(kNotAvailable) + " (" + Name + ")");
+    }
+  } catch (const std::exception& e) {
+    LogError("Screen " + Name + " could not be opened: " + e.what());
+    window = nullptr;
+  } catch (...) {
+    LogError("Screen " + Name + " could not be opened");
+    window = nullptr;
+  }
+  if (!window) {
+    Notify(Name, registered, nullptr);
+    return nullptr;
+  }
+  PlaceWindow(window, Owner, Args);
+  QPointer<QWidget> guard(window);
+  if (Args.Modal) {
+    // The observer sees the window before the wait, while it is shown.
+    Notify(Name, registered, window);
+    ShowWindow(window, Args);
+    return guard.data();
+  }
+  ShowWindow(window, Args);
+  Notify(Name, registered, guard.data());
+  return guard.data();
+}
+
+void SetScreenObserver(TScreenObserver Observer_) { Observer() = std::move(Observer_); }

@@ -1,0 +1,36 @@
+#pragma once
+// One HTTP or HTTPS POST: a body of a given content type, optional basic
+// authentication, a time-out; the answer is the status code, the reason
+// text of the status line and the body. Used for the SMS gateway and other
+// outside services that take one request and give one reply.
+//
+// The password and the Authorization header are never logged, traced or
+// put into an error text: the credentials go to the transfer library as
+// user name and password, not inside the address.
+
+#include <cstdint>
+#include <string>
+
+struct THttpPostRequest {
+  std::string Url;           // "http://host[:port]/path" or "https://..."
+  std::string Body;
+  std::string ContentType = "application/json";
+  std::string UserAgent;     // empty: none is sent
+  std::string User;          // empty: no authentication
+  std::string Password;
+  std::int32_t TimeoutMs = 30000;     // the whole exchange
+  std::int32_t ConnectTimeoutMs = 10000;
+};
+
+struct THttpPostReply {
+  // True when a reply arrived (whatever its status); false on a transport
+  // failure, whose reason is in Error.
+  bool Ok = false;
+  std::string Error;
+  std::int32_t Status = 0;   // 200, 401, ...; 0 when no reply arrived
+  std::string StatusText;    // the code and reason of the status line, "401 Unauthorized"
+  std::string Body;
+};
+
+// Sends the request and waits for the reply. Never throws.
+THttpPostReply HttpPost(const THttpPostRequest& Request);

@@ -1,0 +1,528 @@
+// The main window end to end against a real StandInServer, offscreen: users
+// of every login kind are stored through the administrator's own client,
+// then logged in (or changed to) through the login dialogs, and the window
+// is checked as the user sees it: the login profile, menus and buttons,
+// captions, start commands, the background picture from the server and its
+// click areas, dropped files and the barcode scanner on a pseudo-terminal.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "foundation/entity/LoginProfile.h"
+#include "foundation/entity/dBView.h"
+#include "foundation/lib/Codepage.h"
+#include "foundation/lib/MyHeader.h"
+#include "foundation/lib/MyLan.h"
+#include "foundation/lib/UiBridge.h"
+#include "foundation/net/dBLink.h"
+#include "deliveries/serial/ComPort.h"
+#include "members/MedlemRecord.h"
+#include "pallets/MyPalle.h"
+#include "shell/login/LoginDialogs.h"
+#include "shell/start/Main.h"
+#include "shell/start/MainMenus.h"
+#include "shell/start/MenuMap.h"
+#include "shell/start/Upgrade.h"
+#include "shell/users/UserRecord.h"
+#include "testsupport/QtTestApp.h"
+#include "testsupport/StandIn.h"
+#include "testsupport/TestSupport.h"
+#include "ui/forms/Felles1.h"
+#include "ui/forms/Myedits.h"
+#include "ui/forms/QtUiBridge.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kAdminPassword = "Admin-Pw-1";
+
+std::string Text(const QString& s) { return s.toStdString(); }
+std::string NoAmpersand(const QString& s) { return Text(QString(s).remove('&')); }
+
+std::string ShippedLoginSettings() {
+  const fs::path file = fs::path(__FILE__).parent_path().parent_path() / "defaults" / "CONFIG" /
+                        "Login.cfg";
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void TypeInto(QLineEdit* Edit, const std::string& Value) {
+  Edit->clear();
+  QTest::keyClicks(Edit, QString::fromStdString(Value));
+}
+
+// Answers every modal dialog as a user would: the login and change-user
+// dialogs with the credentials set last, the download dialog with Start,
+// a message with its first button (its text kept). Anything else is noted
+// and closed.
+class Driver {
+ public:
+  Driver() {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
+    timer_.start();
+  }
+  std::string User, Password;
+  std::vector<std::string> Messages;
+  std::vector<std::string> Unexpected;
+  int Downloads = 0;
+
+ private:
+  void Tick() {
+    QWidget* w = QApplication::activeModalWidget();
+    if (w == nullptr || !w->isVisible() || busy_) return;
+    if (w->property("driven").toBool()) return;
+    busy_ = true;
+    w->setProperty("driven", true);
+    if (auto* login = qobject_cast<TLoginForm*>(w)) {
+      TypeInto(login->EUser, User);
+      TypeInto(login->EPassword, Password);
+      login->LoginBtn->click();
+    } else if (auto* relogin = qobject_cast<TReLogin*>(w)) {
+      TypeInto(relogin->EUser, User);
+      TypeInto(relogin->EPassword, Password);
+      relogin->BtnOK->click();
+    } else if (auto* download = qobject_cast<TUpgradeFile*>(w)) {
+      ++Downloads;
+      QTest::mouseClick(download->BtnStart, Qt::LeftButton);
+    } else if (auto* m = qobject_cast<TMessageForm*>(w)) {
+      Messages.push_back(Text(m->MessageLabel()->text()));
+      for (std::int32_t r : {mrOk, mrYes, mrCancel})
+        if (QPushButton* b = m->Button(r)) {
+          b->click();
+          break;
+        }
+    } else {
+      Unexpected.push_back(w->metaObject()->className());
+      if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+    }
+    busy_ = false;
+  }
+  QTimer timer_;
+  bool busy_ = false;
+};
+
+// A pseudo-terminal pair joined by socat: the port opens A(), the test plays
+// the scanner on B().
+class PtyPair {
+ public:
+  PtyPair() {
+    char pattern[] = "/tmp/brim-scanner-XXXXXX";
+    if (!mkdtemp(pattern)) return;
+    dir_ = pattern;
+    a_ = dir_ + "/a";
+    b_ = dir_ + "/b";
+    const std::string left = "pty,raw,echo=0,link=" + a_;
+    const std::string right = "pty,raw,echo=0,link=" + b_;
+    std::vector<char*> argv = {const_cast<char*>("socat"), const_cast<char*>(left.c_str()),
+                               const_cast<char*>(right.c_str()), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (posix_spawnp(&pid_, "socat", &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (pid_ > 0 && std::chrono::steady_clock::now() < until) {
+      std::error_code ec;
+      if (fs::exists(a_, ec) && fs::exists(b_, ec)) {
+        ready_ = true;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  ~PtyPair() {
+    if (fd_ >= 0) ::close(fd_);
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      int status = 0;
+      ::waitpid(pid_, &status, 0);
+    }
+    std::error_code ec;
+    if (!dir_.empty()) fs::remove_all(dir_, ec);
+  }
+  bool Ready() const { return ready_; }
+  const std::string& A() const { return a_; }
+  // Sends bytes as the scanner does.
+  bool Send(const std::string& Bytes) {
+    if (fd_ < 0) fd_ = ::open(b_.c_str(), O_RDWR | O_NOCTTY);
+    return fd_ >= 0 && ::write(fd_, Bytes.data(), Bytes.size()) == static_cast<ssize_t>(Bytes.size());
+  }
+
+ private:
+  std::string dir_, a_, b_;
+  pid_t pid_ = -1;
+  int fd_ = -1;
+  bool ready_ = false;
+};
+
+class MainFormLogin : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testsupport::TestApp();
+    // The driver's timer needs the application.
+    driver_ = std::make_unique<Driver>();
+    ASSERT_FALSE(testsupport::StandIn::ServerPath().empty()) << "no StandInServer in this build";
+    work_ = std::make_unique<testsupport::TempWorkFolder>();
+    work_->write("CONFIG/Login.cfg", ShippedLoginSettings());
+    work_->write("CONFIG/LANG.CFG", "2\r\n");
+    bridge_ = &InstallQtUiBridge();
+    bridge_->SetEndProgramHandler([this](int code) { endCodes_.push_back(code); });
+    SetProgramArguments({});
+    CurrentLan = LanEnglish;
+    ASSERT_TRUE(server_.Start()) << server_.LastError();
+    ASSERT_TRUE(server_.CreateFirstAdmin("admin", kAdminPassword)) << server_.LastError();
+    work_->write("CONFIG/ServerIP.cfg", "127.0.0.1\r\n");
+    work_->write("CONFIG/ServerPort.CFG", std::to_string(server_.Port()) + "\r\n");
+  }
+
+  void TearDown() override {
+    form_.reset();
+    SetMainForm(nullptr);
+    bridge_->SetEndProgramHandler(nullptr);
+    UninstallQtUiBridge();
+    SetProgramArguments({});
+    SetDroppedFileAsk(nullptr);
+    DroppedFileHandlers() = {};
+    ClearSavedCredentials();
+    server_.Stop();
+  }
+
+  bool RunUntil(const std::function<bool()>& Done, int Ms = 15000) {
+    QElapsedTimer t;
+    t.start();
+    while (!Done() && t.elapsed() < Ms) QTest::qWait(10);
+    return Done();
+  }
+
+  // A new main window; the login dialog is answered with User and Password.
+  void LoginFresh(const std::string& User, const std::string& Password) {
+    form_.reset();
+    driver_->User = User;
+    driver_->Password = Password;
+    form_ = std::make_unique<TMainForm>(nullptr, false);
+    SetMainForm(form_.get());
+    form_->StartUp();
+    form_->show();
+    ASSERT_TRUE(RunUntil([&] { return form_->LoggedIn || !endCodes_.empty(); }));
+    ASSERT_TRUE(form_->LoggedIn);
+  }
+
+  // The change of user through the window's button.
+  void ChangeUser(const std::string& User, const std::string& Password) {
+    driver_->User = User;
+    driver_->Password = Password;
+    form_->BtnRelogin->click();
+    ASSERT_EQ(std::string(CurrentUser.Code.get()), User.substr(0, 10));
+  }
+
+  // Stores a user through the administrator's client; Change fills the rest.
+  void AddUser(const std::string& Code, std::int32_t Level, std::int32_t Kind,
+               const std::function<void(TUserRecord&)>& Change = nullptr) {
+    TdbView* users = TableList.Find("USER");
+    ASSERT_NE(users, nullptr);
+    TUserRecord u;
+    users->InitNewRecord("", &u, nullptr);
+    u.Name.set("User " + Code);
+    u.Code.set(Code);
+    u.Password.set(Code + "-secret");
+    u.Level = Level;
+    u.LoginKind = Kind;
+    u.Access.set("1");
+    if (Change) Change(u);
+    ASSERT_TRUE(users->WriteRecord(&u));
+  }
+
+  // Stores a member; its record number.
+  std::int32_t AddMember(std::int32_t Number, const std::string& Type) {
+    TdbView* members = TableList.Find("Medlem");
+    EXPECT_NE(members, nullptr);
+    if (members == nullptr) return 0;
+    TMedlemRecord m;
+    members->InitNewRecord("", &m, nullptr);
+    m.MedlemsNr = Number;
+    m.ForNavn.set("Kari");
+    m.EtterNavn.set("Nordmann");
+    m.MedlemType.set(Type);
+    m.Mobil.set("91234567,4799887766");
+    EXPECT_TRUE(members->WriteRecord(&m));
+    return m.Header.RecNo;
+  }
+
+  TMainMenus& Menus() { return *form_->Menus(); }
+  // The buttons of a tag the user sees.
+  int VisibleButtons(int Tag) {
+    int n = 0;
+    for (const std::string& name : Menus().ButtonNames())
+      if (TMyBitBtn* b = Menus().Button(name); b->Tag() == Tag && b->isVisible()) ++n;
+    return n;
+  }
+
+  std::unique_ptr<testsupport::TempWorkFolder> work_;
+  testsupport::StandIn server_;
+  TQtUiBridge* bridge_ = nullptr;
+  std::unique_ptr<Driver> driver_;
+  std::unique_ptr<TMainForm> form_;
+  std::vector<int> endCodes_;
+};
+
+TEST_F(MainFormLogin, StaffAtLevelsElevenAndThree) {
+  LoginFresh("admin", kAdminPassword);
+  ASSERT_NE(form_->Menus(), nullptr);
+  ASSERT_NE(form_->Actions(), nullptr);
+  ASSERT_NE(form_->AdminTools(), nullptr);
+  EXPECT_TRUE(LoginProfile.StaffLogin);
+  EXPECT_FALSE(LoginProfile.MemberLogin || LoginProfile.WorkerLogin || LoginProfile.SubPacker);
+  EXPECT_TRUE(Menus().Reachable("MenuFileExit"));
+  EXPECT_TRUE(Menus().Reachable("MenuFileDatabase"));  // level 10 and above
+  EXPECT_TRUE(form_->BtnRelogin->isVisible());
+  EXPECT_GT(VisibleButtons(2), 0);  // the staff buttons
+
+  AddUser("lager3", 3, 0);
+  ChangeUser("lager3", "lager3-secret");
+  EXPECT_EQ(CurrentUser.Level, 3);
+  EXPECT_TRUE(LoginProfile.StaffLogin);
+  EXPECT_TRUE(ProfileHasAccess(1));
+  EXPECT_FALSE(ProfileHasAccess(38));
+  EXPECT_FALSE(Menus().Reachable("MenuFileDatabase"));
+  EXPECT_TRUE(Menus().Reachable("MenuFileExit"));
+  EXPECT_TRUE(driver_->Unexpected.empty()) << driver_->Unexpected.front();
+  EXPECT_TRUE(endCodes_.empty());
+}
+
+TEST_F(MainFormLogin, MemberProducerAndCustomer) {
+  LoginFresh("admin", kAdminPassword);
+  const std::int32_t producer = AddMember(7, "PRODUSENT");
+  const std::int32_t customer = AddMember(512, "KUNDE");
+  ASSERT_GT(producer, 0);
+  AddUser("kari", 2, LoginKindMember, [&](TUserRecord& u) { u.LoginMemberRecNo = producer; });
+  AddUser("butikk", 2, LoginKindMember, [&](TUserRecord& u) { u.LoginMemberRecNo = customer; });
+
+  ChangeUser("kari", "kari-secret");
+  EXPECT_TRUE(LoginProfile.MemberLogin);
+  EXPECT_TRUE(LoginProfile.ProducerLogin);
+  EXPECT_FALSE(LoginProfile.CustomerLogin || LoginProfile.StaffLogin);
+  EXPECT_EQ(LoginProfile.MemberNo, 7);
+  EXPECT_EQ(LoginProfile.MemberFp, producer);
+  EXPECT_EQ(LoginProfile.Phone, "91234567");
+  EXPECT_NE(Text(form_->windowTitle()).find(" - 007 Kari Nordmann"), std::string::npos)
+      << Text(form_->windowTitle());
+  EXPECT_FALSE(Menus().Reachable("MenuFileDatabase"));
+  EXPECT_TRUE(Menus().Reachable("MenuFileExit"));
+  EXPECT_GT(VisibleButtons(1), 0);   // the members' buttons
+  EXPECT_EQ(VisibleButtons(2), 0);   // no staff button
+
+  ChangeUser("butikk", "butikk-secret");
+  EXPECT_TRUE(LoginProfile.CustomerLogin);
+  EXPECT_FALSE(LoginProfile.ProducerLogin);
+  EXPECT_EQ(LoginProfile.MemberNo, 512);
+  EXPECT_FALSE(Menus().Reachable("MenuFileDatabase"));
+  EXPECT_TRUE(endCodes_.empty());
+}
+
+TEST_F(MainFormLogin, SubPackerEmployeeAndBackToStaff) {
+  LoginFresh("admin", kAdminPassword);
+  AddUser("pakk", 5, 0, [](TUserRecord& u) {
+    u.IsSubPacker = 1;
+    u.SubPackerAddress.set("Pakk AS|Fjordvegen 2|5600|Norheimsund");
+  });
+  AddUser("plukk", 1, LoginKindEmployee, [](TUserRecord& u) {
+    u.EmployeeRecNo = 5;
+    u.EmployeeNo = 105;
+  });
+
+  ChangeUser("pakk", "pakk-secret");
+  EXPECT_TRUE(LoginProfile.SubPacker);
+  EXPECT_FALSE(LoginProfile.StaffLogin);
+  EXPECT_EQ(LoginProfile.SubPackerCity, "Norheimsund");
+  EXPECT_TRUE(form_->InfoOff);
+  EXPECT_TRUE(Menus().Reachable("MenuFileExit"));
+
+  ChangeUser("plukk", "plukk-secret");
+  EXPECT_TRUE(LoginProfile.WorkerLogin);
+  EXPECT_EQ(CurrentUser.EmployeeNo, 105);
+  EXPECT_TRUE(form_->MenuOff && form_->ButtonsOff && form_->InfoOff);
+  // Only the background: no menu, no button but the change of user.
+  EXPECT_FALSE(Menus().Reachable("MenuFile"));
+  EXPECT_FALSE(Menus().Reachable("MenuFileExit"));
+  EXPECT_EQ(VisibleButtons(2), 0);
+  EXPECT_TRUE(form_->BtnRelogin->isVisible());
+
+  // The employee's switches do not stay with the next user.
+  ChangeUser("admin", kAdminPassword);
+  EXPECT_FALSE(form_->MenuOff || form_->ButtonsOff || form_->InfoOff);
+  EXPECT_TRUE(Menus().Reachable("MenuFileDatabase"));
+  EXPECT_TRUE(endCodes_.empty());
+}
+
+TEST_F(MainFormLogin, LanguageChangeChangesTheCaptions) {
+  LoginFresh("admin", kAdminPassword);
+  form_->ChangeLanguage(LanBokmal);
+  EXPECT_EQ(NoAmpersand(form_->MenuFileExit->text()), "Avslutt");
+  EXPECT_EQ(NoAmpersand(form_->MenuFile->title()), "Fil");
+  EXPECT_TRUE(form_->MenuNorskBokmal->isChecked());
+  form_->ChangeLanguage(LanEnglish);
+  EXPECT_EQ(NoAmpersand(form_->MenuFileExit->text()), "Exit");
+  EXPECT_EQ(NoAmpersand(form_->MenuFile->title()), "File");
+  EXPECT_EQ(Text(form_->BtnRelogin->text()), "Change user");
+  EXPECT_TRUE(form_->MenuEngelsk->isChecked());
+  EXPECT_FALSE(form_->MenuNorskBokmal->isChecked());
+}
+
+TEST_F(MainFormLogin, StartCommandsRunAtLoginInOrder) {
+  SetProgramArguments({"R-Weight,9,0,0", "R-Abc", "R-Ab", "R-Produce_Orders_Today ", "",
+                       "R-DocTree"});
+  LoginFresh("admin", kAdminPassword);
+  // Longer than four characters, up to the first blank argument.
+  EXPECT_EQ(form_->RanCommands(),
+            (std::vector<std::string>{"Weight,9,0,0", "Abc", "Produce_Orders_Today "}));
+  EXPECT_TRUE(endCodes_.empty());
+}
+
+TEST_F(MainFormLogin, BackgroundFromTheServerIsClickable) {
+  QImage picture(400, 300, QImage::Format_RGB32);
+  picture.fill(Qt::darkGreen);
+  fs::create_directories(server_.DataFolder() + "/UPGRADE");
+  ASSERT_TRUE(picture.save(QString::fromStdString(server_.DataFolder() + "/UPGRADE/Bakgrunn.jpg"),
+                           "JPG"));
+  {
+    std::ofstream f(server_.DataFolder() + "/UPGRADE/Bakgrunn.txt", std::ios::binary);
+    f << "# reception\r\n:MENU_OFF\r\n0,0,100,50:Weight,9,1,2\r\n50,25,100,50:Weight,9,3,4\r\n";
+  }
+  LoginFresh("admin", kAdminPassword);
+  EXPECT_EQ(driver_->Downloads, 2);
+  EXPECT_TRUE(work_->exists("Bakgrunn.jpg"));
+  EXPECT_TRUE(work_->exists("Bakgrunn.txt"));
+  ASSERT_EQ(form_->ClickAreas.size(), 2u);
+  EXPECT_EQ(form_->LogoSaltberg->pixmap().size(), QSize(400, 300));
+  EXPECT_EQ(form_->LogoSaltberg->size(), QSize(400, 300));
+  // The control file switched the menus off for this workstation.
+  EXPECT_TRUE(form_->MenuOff);
+  EXPECT_FALSE(Menus().Reachable("MenuFileExit"));
+
+  form_->ChangeLanguage(LanEnglish);
+  QTest::mouseClick(form_->LogoSaltberg, Qt::LeftButton, {}, QPoint(99, 49));
+  QTest::mouseClick(form_->LogoSaltberg, Qt::LeftButton, {}, QPoint(100, 49));
+  QTest::mouseClick(form_->LogoSaltberg, Qt::LeftButton, {}, QPoint(300, 200));  // no area
+  EXPECT_EQ(form_->RanCommands(), (std::vector<std::string>{"Weight,9,1,2", "Weight,9,3,4"}));
+}
+
+TEST_F(MainFormLogin, ALocalBackgroundTheServerLacksIsRemoved) {
+  QImage picture(200, 100, QImage::Format_RGB32);
+  picture.fill(Qt::blue);
+  ASSERT_TRUE(picture.save(QString::fromStdString(work_->file("Bakgrunn.jpg")), "JPG"));
+  work_->write("Bakgrunn.txt", "0,0,10,10:Weight,9\r\n");
+  LoginFresh("admin", kAdminPassword);
+  EXPECT_FALSE(work_->exists("Bakgrunn.jpg"));
+  EXPECT_FALSE(work_->exists("Bakgrunn.txt"));
+  EXPECT_TRUE(form_->ClickAreas.empty());
+  EXPECT_TRUE(form_->LogoSaltberg->pixmap().isNull());
+  EXPECT_EQ(driver_->Downloads, 0);
+}
+
+TEST_F(MainFormLogin, DroppedFilesReachTheirHandlers) {
+  LoginFresh("admin", kAdminPassword);
+  std::vector<std::string> calls;
+  DroppedFileHandlers().ImportSortingFile = [&](QWidget* w, const std::string& f) {
+    EXPECT_EQ(w, form_.get());
+    calls.push_back("packing " + f);
+  };
+  DroppedFileHandlers().Restore = [&](QWidget*, const std::string& f) {
+    calls.push_back("restore " + f);
+  };
+  std::vector<std::string> asked;
+  SetDroppedFileAsk([&](QWidget*, const std::string& q) {
+    asked.push_back(q);
+    return true;
+  });
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile("/tmp/pakking/linje.TXT"),
+                QUrl::fromLocalFile("/tmp/backup/Medlem.xml"),
+                QUrl::fromLocalFile("/tmp/bilde.png")});
+  // As the desktop delivers a drag: it enters, then it is dropped.
+  QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(form_.get(), &enter);
+  ASSERT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(form_.get(), &drop);
+  ASSERT_EQ(form_->LastDroppedFiles(), "/tmp/pakking/linje.TXT\r\n/tmp/backup/Medlem.xml\r\n/tmp/bilde.png");
+  EXPECT_EQ(asked, std::vector<std::string>{"Importer pakkedata"});
+  EXPECT_EQ(calls, (std::vector<std::string>{"packing /tmp/pakking/linje.TXT",
+                                             "restore /tmp/backup/Medlem.xml"}));
+  EXPECT_EQ(form_->LastDroppedKinds(),
+            (std::vector<TDroppedFileKind>{TDroppedFileKind::PackingData,
+                                           TDroppedFileKind::Restore}));
+}
+
+TEST_F(MainFormLogin, ScannerOnAPseudoTerminal) {
+  PtyPair pty;
+  ASSERT_TRUE(pty.Ready()) << "socat could not make a pseudo-terminal pair";
+  work_->write("CONFIG/LocalConfig.cfg",
+               "BarCodeActive=True\r\nBarCodePortNr=3\r\nCOM3=" + pty.A() + "\r\n");
+  LoginFresh("admin", kAdminPassword);
+  std::vector<std::string> pallets;
+  ASSERT_NE(dBPalle, nullptr);
+  dBPalle->OnBarcode = [&](TdbView&, std::int32_t, const std::string& Code, const std::string&) {
+    pallets.push_back(Code);
+  };
+  ASSERT_NE(form_->BarcodePort, nullptr);
+  EXPECT_TRUE(form_->BarcodePort->IsOpen());
+  EXPECT_EQ(form_->BarcodePort->DevicePath(), pty.A());
+
+  ASSERT_TRUE(pty.Send("2990100001234\r"));
+  EXPECT_TRUE(RunUntil([&] { return form_->LastBarcode() == "2990100001234"; }, 5000));
+  EXPECT_TRUE(pallets.empty());
+  // A scanned SSCC goes to the pallets.
+  ASSERT_TRUE(pty.Send("00370123450000000017\r"));
+  EXPECT_TRUE(RunUntil([&] { return !pallets.empty(); }, 5000));
+  EXPECT_EQ(pallets, std::vector<std::string>{"00370123450000000017"});
+
+  // An employee's login opens no serial device.
+  AddUser("plukk", 1, LoginKindEmployee);
+  LoginFresh("plukk", "plukk-secret");
+  EXPECT_EQ(form_->BarcodePort, nullptr);
+  for (const std::string& m : driver_->Messages) EXPECT_EQ(m.find("Barcode port"), std::string::npos);
+}
+
+TEST_F(MainFormLogin, MissingScannerPortIsReported) {
+  work_->write("CONFIG/LocalConfig.cfg",
+               "BarCodeActive=True\r\nBarCodePortNr=7\r\nCOM7=/nonexistent/brim-scanner\r\n");
+  LoginFresh("admin", kAdminPassword);
+  EXPECT_EQ(form_->BarcodePort, nullptr);
+  ASSERT_EQ(driver_->Messages.size(), 1u);
+  EXPECT_EQ(driver_->Messages[0], "Barcode port Com 7 not found");
+}
+
+}  // namespace

@@ -1,0 +1,581 @@
+// The user log, the login graph, the sent-SMS list and the server's lists.
+
+#include "shell/users/UserAdminViews.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <cstring>
+
+#include "foundation/entity/MyList.h"
+#include "foundation/lib/Clock.h"
+#include "foundation/lib/MyHeader.h"
+#include "foundation/lib/MyLan.h"
+#include "foundation/lib/MyMath.h"
+#include "foundation/lib/MyString.h"
+#include "foundation/lib/MyTime.h"
+#include "foundation/lib/UiBridge.h"
+#include "foundation/net/dBLink.h"
+#include "platform/charts/ChartWidget.h"
+#include "ui/forms/Felles1.h"
+#include "ui/grid/MyView.h"
+#include "ui/print/Print.h"
+
+namespace {
+
+QString Q(const std::string& Text) { return QString::fromStdString(Text); }
+std::string S(const QString& Text) { return Text.toStdString(); }
+
+TMyLabel* MakeLabel(const char* Bokmal, const char* English, const char* Nynorsk, QWidget* Parent) {
+  auto* l = new TMyLabel(Bokmal, English, Nynorsk, Parent);
+  l->SetLan(CurrentLan);
+  return l;
+}
+
+TMyBitBtn* Button(const char* Bokmal, const char* English, const char* Nynorsk, QWidget* Parent,
+                  const char* Name) {
+  auto* b = new TMyBitBtn(Bokmal, English, Nynorsk, Parent);
+  b->setObjectName(Name);
+  b->SetLan(CurrentLan);
+  return b;
+}
+
+std::int32_t Today() { return static_cast<std::int32_t>(std::floor(NowDateTime())); }
+
+// The first column of a list that is not the attached-text mark.
+std::int32_t FirstDataColumn(const TStrFpList& Lines) {
+  for (std::int32_t c = 0; c < Lines.ColumnCount(); ++c) {
+    const TColumnCtl* col = Lines.Column(c);
+    if (col && TrimText(col->Title) != "T") return c;
+  }
+  return 0;
+}
+
+// The date fields and the refresh button of a period overview, in its top
+// panel left of the view choice.
+void PeriodControls(QWidget* Panel, TMyLabel*& LFra, TMyDate*& Date1, TMyLabel*& LTil,
+                    TMyDate*& Date2, TMyBitBtn*& BtnUpdate, int Left) {
+  LFra = MakeLabel("Fra", "From", "Frå", Panel);
+  LFra->setObjectName("LFra");
+  LFra->setGeometry(Left, 8, 30, 17);
+  Date1 = new TMyDate(Panel);
+  Date1->setObjectName("Date1");
+  Date1->setGeometry(Left + 32, 5, 90, 22);
+  LTil = MakeLabel("Til", "To", "Til", Panel);
+  LTil->setObjectName("LTil");
+  LTil->setGeometry(Left + 130, 8, 26, 17);
+  Date2 = new TMyDate(Panel);
+  Date2->setObjectName("Date2");
+  Date2->setGeometry(Left + 158, 5, 90, 22);
+  BtnUpdate = Button("Oppdater", "Refresh", "Oppdater", Panel, "BtnUpdate");
+  BtnUpdate->setGeometry(Left + 256, 4, 80, 24);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TUserLogEdit
+
+TUserLogEdit::TUserLogEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table,
+                           std::int16_t TableNo, const void* Record, const std::string& Caption_)
+    : TdBEdit(Owner, SourceGrid, Table, TableNo, Record, Caption_) {
+  setObjectName("UserLogEdit");
+  resize(420, 330);
+  auto* panel = new QWidget(this);
+  panel->setGeometry(0, 0, 420, 290);
+  auto* grid = new QGridLayout(panel);
+  grid->setContentsMargins(8, 8, 8, 4);
+  int row = 0;
+  auto field = [&](const char* Bokmal, const char* English, const char* Name) {
+    grid->addWidget(MakeLabel(Bokmal, English, "", panel), row, 0);
+    auto* e = new TMyEdit(panel);
+    e->setObjectName(Name);
+    e->SetEditable(false);
+    grid->addWidget(e, row++, 1);
+    return e;
+  };
+  EName = field("Navn", "Name", "EName");
+  EType = field("Bruker Type", "User Type", "EType");
+  EFP = field("Bruker Fp", "User Fp", "EFP");
+  TLogin = field("Logget in", "Login", "TLogin");
+  TLogout = field("Logget ut", "Logout", "TLogout");
+  TDuration = field("Tid", "Duration", "TDuration");
+  EExtra = field("Ekstra", "Extra", "EExtra");
+  EWinVersion = field("Windows", "Windows", "EWinVersion");
+  EIP = field("IP", "IP", "EIP");
+  grid->setRowStretch(row, 1);
+  CloseBtn->move(8, 330 - 32);
+  OKBtn->move(88, 330 - 32);
+  OKBtn->hide();
+  AnchorAtCurrentSize(this);
+}
+
+void TUserLogEdit::RecordToForm(const void* Record) {
+  TUserLogRecord r;
+  std::memcpy(&r, Record, sizeof r);
+  EName->SetStr(r.UserName.get());
+  EType->SetInt(r.UserType);
+  EFP->SetInt(r.UserFp);
+  TLogin->SetStr(r.LoginTime > 0 ? DateTimeText(true, r.LoginTime) : std::string());
+  TLogout->SetStr(r.LogoutTime > 0 ? DateTimeText(true, r.LogoutTime) : std::string());
+  TDuration->SetStr(UserLogDurationText(r.LoginTime, r.LogoutTime, NowDateTime()));
+  EExtra->SetStr(r.Extra.get());
+  EWinVersion->SetStr(r.WinVersion.get());
+  EIP->SetStr(r.IP.get());
+}
+
+bool TUserLogEdit::IsChanged(const void*) { return false; }
+
+// ---------------------------------------------------------------------------
+// TUserLogOversikt
+
+TUserLogOversikt::TUserLogOversikt(QWidget* Owner, TdbView* Table, const std::string& Caption_,
+                                   std::int32_t FirstDay, std::int32_t LastDay,
+                                   std::int32_t UserFp)
+    : TdBForm(Owner, Table, TBareTag{}), userFp_(UserFp) {
+  SetFormName("UserLogOversikt");
+  PeriodControls(TopPanel, LFra, Date1, LTil, Date2, BtnUpdate, 250);
+  const std::int32_t today = Today();
+  Date1->SetDayNumber(FirstDay > 0 ? FirstDay : today - 30);
+  Date2->SetDayNumber(LastDay > 0 ? LastDay : today);
+  InitOverview(UserLogPeriodViewType, 1, 1, Date1->GetDayNumber(), Date2->GetDayNumber(), userFp_,
+               std::string(), 0);
+  if (!Caption_.empty()) {
+    for (int lan = 1; lan <= 3; ++lan) SetLanCaption(lan, LanString(static_cast<std::uint16_t>(lan), Caption_));
+    SetCaption(LanText(Caption_));
+  }
+  connect(BtnUpdate, &QPushButton::clicked, this, [this] { LoadList(); });
+  LoadList();
+}
+
+bool TUserLogOversikt::LoadList() {
+  TdbView* table = Table();
+  if (!table) return false;
+  const bool ok = table->RequestView(UserLogPeriodViewType, 1, 1, Date1->GetDayNumber(),
+                                     Date2->GetDayNumber(), userFp_, std::string(), *View);
+  View->SortByColumn(FirstDataColumn(View->LinkLines()), false);
+  UpdateStatusBar();
+  return ok;
+}
+
+// ---------------------------------------------------------------------------
+// TMeldingOversikt
+
+void DefaultMeldingPeriod(std::int32_t TodayNo, std::int32_t& FirstDay, std::int32_t& LastDay) {
+  int year = 0, month = 0, day = 0;
+  DecodeDateValue(static_cast<double>(TodayNo), year, month, day);
+  if (--month < 1) {
+    month = 12;
+    --year;
+  }
+  FirstDay = EncodeDayNumber(1, month, year);
+  LastDay = TodayNo;
+}
+
+TMeldingOversikt::TMeldingOversikt(QWidget* Owner, TdbView* Table, std::int32_t FirstDay,
+                                   std::int32_t LastDay)
+    : TdBForm(Owner, Table, TBareTag{}) {
+  SetFormName("MeldingOversikt");
+  PeriodControls(TopPanel, LFra, Date1, LTil, Date2, BtnUpdate, 250);
+  std::int32_t first = 0, last = 0;
+  DefaultMeldingPeriod(Today(), first, last);
+  Date1->SetDayNumber(FirstDay > 0 ? FirstDay : first);
+  Date2->SetDayNumber(LastDay > 0 ? LastDay : last);
+  InitOverview(1002, 1, 1, Date1->GetDayNumber(), Date2->GetDayNumber(), 0, std::string(), 0);
+  connect(BtnUpdate, &QPushButton::clicked, this, [this] { LoadList(); });
+  LoadList();
+}
+
+bool TMeldingOversikt::LoadList() {
+  TdbView* table = Table();
+  if (!table) return false;
+  const bool ok = table->RequestView(1002, 1, 1, Date1->GetDayNumber(), Date2->GetDayNumber(), 0,
+                                     std::string(), *View);
+  UpdateStatusBar();
+  return ok;
+}
+
+// ---------------------------------------------------------------------------
+// TLoginGraph
+
+std::array<std::int64_t, 12> LoginsPerMonth(std::int32_t Year, const std::string& DailyText) {
+  std::array<std::int64_t, 12> months{};
+  const std::int32_t first = EncodeDayNumber(1, 1, Year);
+  if (first <= 0) return months;
+  std::int32_t day = first;
+  std::size_t start = 0;
+  while (start <= DailyText.size()) {
+    const std::size_t comma = DailyText.find(',', start);
+    const std::string part =
+        DailyText.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    std::int64_t n = 0;
+    if (!ParseInt64Text(TrimText(part), n) || n < 0) n = 0;
+    int y = 0, m = 0, d = 0;
+    DecodeDateValue(static_cast<double>(day), y, m, d);
+    if (y != Year) break;
+    months[static_cast<std::size_t>(m - 1)] += n;
+    ++day;
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return months;
+}
+
+std::string LoginSeriesTitle(std::int32_t Year, std::int64_t Total) {
+  std::string digits = std::to_string(Total < 0 ? 0 : Total);
+  std::string grouped;
+  const int n = static_cast<int>(digits.size());
+  for (int i = 0; i < n; ++i) {
+    if (i > 0 && (n - i) % 3 == 0) grouped += ' ';
+    grouped += digits[static_cast<std::size_t>(i)];
+  }
+  return std::to_string(Year) + " " + grouped + " login";
+}
+
+TLoginGraph::TLoginGraph(QWidget* Owner, TdbView* UserLogTable)
+    : TMyOverlappedForm(Owner), table_(UserLogTable) {
+  setObjectName("LoginGraph");
+  SetLanCaptions("Innlogginger pr måned", "Logins per month", "Innloggingar pr månad");
+  SetCaption(LanText("¦Innlogginger pr måned¦Logins per month¦Innloggingar pr månad¦¦"));
+  resize(820, 540);
+  auto* main = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
+  main->addLayout(top);
+
+  GPeriod = new TMyGroup("Periode", "Period", "Periode", this);
+  GPeriod->setObjectName("GPeriod");
+  GPeriod->SetLan(CurrentLan);
+  auto* gp = new QHBoxLayout(GPeriod);
+  LFra = MakeLabel("Fra", "From", "Frå", GPeriod);
+  ComboYear1 = new QComboBox(GPeriod);
+  ComboYear1->setObjectName("ComboYear1");
+  LTil = MakeLabel("Til", "To", "Til", GPeriod);
+  ComboYear2 = new QComboBox(GPeriod);
+  ComboYear2->setObjectName("ComboYear2");
+  gp->addWidget(LFra);
+  gp->addWidget(ComboYear1);
+  gp->addWidget(LTil);
+  gp->addWidget(ComboYear2);
+  top->addWidget(GPeriod);
+
+  BtnPrint = Button("Skriv ut", "Print", "Skriv ut", this, "BtnPrint");
+  BtnPDF = Button("Lag PDF", "Create PDF", "Lag PDF", this, "BtnPDF");
+  top->addWidget(BtnPrint);
+  top->addWidget(BtnPDF);
+  GClipboard = new TMyGroup("Kopier data til utklippstavle", "Copy Data to Clipboard", "", this);
+  GClipboard->setObjectName("GClipboard");
+  GClipboard->SetLan(CurrentLan);
+  auto* gc = new QHBoxLayout(GClipboard);
+  BtnCopyClipBoardBMP = Button("Grafikk som et bilde", "Graph as a picture", "", GClipboard,
+                               "BtnCopyClipBoardBMP");
+  gc->addWidget(BtnCopyClipBoardBMP);
+  top->addWidget(GClipboard);
+  top->addStretch(1);
+  BtnClose = Button("Lukk", "Close", "Lukk", this, "BtnClose");
+  top->addWidget(BtnClose, 0, Qt::AlignBottom);
+
+  Chart = new TChartWidget(this);
+  Chart->setObjectName("Chart");
+  Chart->Chart().Title = LanText("¦Innlogginger pr måned¦Logins per month¦Innloggingar pr månad¦¦");
+  Chart->Chart().Legend = TChartLegend::Shown;
+  main->addWidget(Chart, 1);
+
+  // The years 2009 up to now; "Fra" the previous year, "Til" this one.
+  int year = 0, month = 0, day = 0;
+  DecodeDateValue(NowDateTime(), year, month, day);
+  for (QComboBox* c : {ComboYear1, ComboYear2})
+    for (int y = 2009; y <= std::max(year, 2009); ++y) c->addItem(QString::number(y));
+  ComboYear1->setCurrentText(QString::number(year - 1));
+  ComboYear2->setCurrentText(QString::number(year));
+
+  connect(ComboYear1, &QComboBox::currentIndexChanged, this, [this] { DrawChart(); });
+  connect(ComboYear2, &QComboBox::currentIndexChanged, this, [this] { DrawChart(); });
+  connect(BtnPrint, &QPushButton::clicked, this, [this] { BtnPrintClick(); });
+  connect(BtnPDF, &QPushButton::clicked, this, [this] { BtnPDFClick(); });
+  connect(BtnCopyClipBoardBMP, &QPushButton::clicked, this, [this] { BtnCopyClipBoardBMPClick(); });
+  connect(BtnClose, &QPushButton::clicked, this, [this] { close(); });
+  setAttribute(Qt::WA_DeleteOnClose);
+  DrawChart();
+}
+
+const TChart& TLoginGraph::ChartData() const { return Chart->Chart(); }
+
+void TLoginGraph::DrawChart() {
+  TChart& chart = Chart->Chart();
+  chart.Clear();
+  const int from = ComboInt(ComboYear1);
+  const int to = ComboInt(ComboYear2);
+  if (from <= 0 || to < from || !table_ || !dBLink || table_->TableNo <= 0) {
+    Chart->Redraw();
+    return;
+  }
+  for (int year = from; year <= to; ++year) {
+    std::int32_t i1 = EncodeDayNumber(1, 1, year), i2 = EncodeDayNumber(31, 12, year), i3 = 0;
+    std::string s1, s2, s3;
+    if (!dBLink->QueryDataBase(table_->TableNo, fnUserLogLoginsPerDay, i1, i2, i3, s1, s2, s3))
+      break;
+    const auto months = LoginsPerMonth(year, s1);
+    std::int64_t total = 0;
+    for (auto n : months) total += n;
+    auto& series = chart.AddSeries(TChartSeriesKind::Line, LoginSeriesTitle(year, total));
+    series.Tag = year;
+    for (int m = 1; m <= 12; ++m)
+      series.Points.push_back({static_cast<double>(m),
+                               static_cast<double>(months[static_cast<std::size_t>(m - 1)]),
+                               MonthNameLan(CurrentLan, m)});
+  }
+  Chart->Redraw();
+}
+
+void TLoginGraph::BtnPrintClick() {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageOrientation(QPageLayout::Landscape);
+  QPrintDialog dialog(&printer, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  QPainter painter;
+  if (!painter.begin(&printer)) return;
+  // Across the whole page, not kept in proportion.
+  const QRectF box(QPointF(0, 0),
+                   QSizeF(printer.pageLayout().paintRectPixels(printer.resolution()).size()));
+  Chart->Chart().Paint(painter, box);
+  painter.end();
+}
+
+TPrint* TLoginGraph::MakeChartPrint(const std::string& PdfFile) {
+  auto* print = new TPrint(this);
+  print->setAttribute(Qt::WA_DeleteOnClose);
+  print->Title = LanText("¦Innlogginger pr måned¦Logins per month¦Innloggingar pr månad¦¦");
+  print->Document->Title = Q(print->Title);
+  print->Document->SetOrientation(TAllBoxOrientation::Landscape);
+  if (!PdfFile.empty()) {
+    std::string full;
+    print->SetPdfFileName(PdfFile, full);
+    print->Document->OutputChannel = TAllBoxOutput::Pdf;
+  } else {
+    print->IsPreview = true;
+    print->Document->OutputChannel = TAllBoxOutput::Display;
+  }
+  if (!print->StartDoc()) {
+    delete print;
+    return nullptr;
+  }
+  const TChart chart = Chart->Chart();
+  const QSize screen = Chart->size().isEmpty() ? QSize(640, 400) : Chart->size();
+  print->PrintChart([chart](QPainter& Painter, const QRectF& Box) { chart.Paint(Painter, Box); },
+                    screen, 0, 2, 0, 0);
+  if (!print->FinishDoc()) {
+    delete print;
+    return nullptr;
+  }
+  return print;
+}
+
+void TLoginGraph::BtnPDFClick() {
+  TPrint* print = MakeChartPrint(std::string());
+  if (print) print->show();
+}
+
+void TLoginGraph::BtnCopyClipBoardBMPClick() {
+  QApplication::clipboard()->setImage(Chart->Image());
+}
+
+// ---------------------------------------------------------------------------
+// The server list windows
+
+TAdminShowList::TAdminShowList(QWidget* Owner, std::int16_t Function, const std::string& Caption_)
+    : TMyOverlappedForm(Owner), function_(Function) {
+  SetLanCaptions(LanString(1, Caption_), LanString(2, Caption_), LanString(3, Caption_));
+  SetCaption(LanText(Caption_));
+  setAttribute(Qt::WA_DeleteOnClose);
+  resize(720, 420);
+  auto* main = new QVBoxLayout(this);
+  LB1 = new QListWidget(this);
+  LB1->setObjectName("LB1");
+  QFont mono("Monospace");
+  mono.setStyleHint(QFont::TypeWriter);
+  LB1->setFont(mono);
+  main->addWidget(LB1, 1);
+  auto* buttons = new QHBoxLayout;
+  main->addLayout(buttons);
+  BtnUpdate = Button("Oppdater", "Refresh", "Oppdater", this, "BtnUpdate");
+  BtnCopy = Button("Kopier", "Copy", "Kopier", this, "BtnCopy");
+  BtnCopy->SetHints("Kopier til utklippstavle", "Copy to clipboard", "");
+  BtnClose = Button("Lukk", "Close", "Lukk", this, "BtnClose");
+  buttons->addWidget(BtnUpdate);
+  buttons->addWidget(BtnCopy);
+  buttons->addStretch(1);
+  buttons->addWidget(BtnClose);
+  connect(BtnUpdate, &QPushButton::clicked, this, [this] { LoadList(); });
+  connect(BtnCopy, &QPushButton::clicked, this, [this] { CopyToClipboard(); });
+  connect(BtnClose, &QPushButton::clicked, this, [this] { close(); });
+  CentreOnOwner();
+}
+
+void TAdminShowList::CentreOnOwner() { CentreOnOwnerForm(this, parentWidget()); }
+
+bool TAdminShowList::LoadList() {
+  if (!dBLink) return false;
+  std::int32_t i1 = 0, i2 = 0, i3 = 0;
+  std::string s1, s2, s3;
+  if (!dBLink->QueryDataBase(0, function_, i1, i2, i3, s1, s2, s3)) return false;
+  // A refusal: the reason in the first text, nothing else.
+  if (i1 == 0 && s2.empty() && !s1.empty()) {
+    UiBridge().MessageDlg(s1, TMsgDlgType::Error, mbOK);
+    return false;
+  }
+  ShowLines(s1);
+  return true;
+}
+
+void TAdminShowList::ShowLines(const std::string& Text) {
+  LB1->clear();
+  std::size_t start = 0;
+  while (start < Text.size()) {
+    std::size_t end = Text.find_first_of("\r\n", start);
+    const std::string line = Text.substr(start, end == std::string::npos ? std::string::npos
+                                                                         : end - start);
+    if (!line.empty()) LB1->addItem(Q(line));
+    if (end == std::string::npos) break;
+    if (Text[end] == '\r' && end + 1 < Text.size() && Text[end + 1] == '\n') ++end;
+    start = end + 1;
+  }
+}
+
+std::vector<std::string> TAdminShowList::Lines() const {
+  std::vector<std::string> out;
+  for (int i = 0; i < LB1->count(); ++i) out.push_back(S(LB1->item(i)->text()));
+  return out;
+}
+
+void TAdminShowList::CopyToClipboard() {
+  std::string text;
+  for (const auto& l : Lines()) text += l + "\r\n";
+  QApplication::clipboard()->setText(Q(text));
+}
+
+TAdminShowUsers::TAdminShowUsers(QWidget* Owner)
+    : TAdminShowList(Owner, fnServerUsers,
+                     "¦Innloggede brukere¦Logged-in users¦Innlogga brukarar¦¦") {
+  setObjectName("AdminShowUsers");
+  BtnLogOut = Button("Logg ut", "Logout", "Logg ut", this, "BtnLogOut");
+  BtnUnlockUser = Button("Opphev låsing", "Unlock records", "Opphev låsing", this,
+                         "BtnUnlockUser");
+  if (auto* row = qobject_cast<QHBoxLayout*>(layout()->itemAt(1)->layout())) {
+    row->insertWidget(2, BtnLogOut);
+    row->insertWidget(3, BtnUnlockUser);
+  }
+  connect(BtnLogOut, &QPushButton::clicked, this, [this] { BtnLogOutClick(); });
+  connect(BtnUnlockUser, &QPushButton::clicked, this, [this] { BtnUnlockUserClick(); });
+  LoadList();
+}
+
+bool TAdminShowUsers::LoadList() {
+  if (!dBLink) return false;
+  std::int32_t i1 = 0, i2 = 0, i3 = 0;
+  std::string s1, s2, s3;
+  if (!dBLink->QueryDataBase(0, Function(), i1, i2, i3, s1, s2, s3)) return false;
+  if (i1 == 0 && s2.empty() && !s1.empty()) {
+    UiBridge().MessageDlg(s1, TMsgDlgType::Error, mbOK);
+    return false;
+  }
+  ShowLines(s1);
+  SetCaption(s2 + " (" + std::to_string(LB1->count()) + ")");
+  return true;
+}
+
+bool TAdminShowUsers::LineUserId(const std::string& Line, std::int32_t& Id) {
+  Id = 0;
+  const std::size_t at = Line.find("ID=");
+  if (at == std::string::npos) return false;
+  const std::size_t from = at + 3;
+  const std::size_t comma = Line.find(',', from);
+  const std::string text =
+      Line.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+  // Digits only (a sign or letters are no user id).
+  const std::string digits = TrimText(text);
+  if (digits.empty() || digits.size() > 9 ||
+      digits.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  Id = std::stoi(digits);
+  return true;
+}
+
+bool TAdminShowUsers::SelectedUserId(std::int32_t& Id, std::string& Line) {
+  QListWidgetItem* item = LB1->currentItem();
+  if (!item || !item->isSelected()) {
+    UiBridge().MessageDlg("¦Ingen valgt¦None selected¦¦", TMsgDlgType::Information, mbOK);
+    return false;
+  }
+  Line = S(item->text());
+  if (!LineUserId(Line, Id)) {
+    const std::size_t at = Line.find("ID=");
+    std::string text = at == std::string::npos ? Line : Line.substr(at + 3);
+    const std::size_t comma = text.find(',');
+    if (comma != std::string::npos) text = text.substr(0, comma);
+    UiBridge().MessageDlg("Error decoding UserID: " + text, TMsgDlgType::Error, mbOK);
+    return false;
+  }
+  return true;
+}
+
+void TAdminShowUsers::BtnLogOutClick() {
+  std::int32_t id = 0;
+  std::string line;
+  if (!SelectedUserId(id, line) || !dBLink) return;
+  if (UiBridge().MessageDlg("¦Vil du logge ut¦Do you want to log out¦¦\r\n" + line,
+                            TMsgDlgType::Warning, mbOK | mbCancel) != mrOk)
+    return;
+  std::int32_t i1 = id, i2 = 0, i3 = 0;
+  std::string s1, s2, s3;
+  if (dBLink->QueryDataBase(0, fnServerLogOutUser, i1, i2, i3, s1, s2, s3) && i1 == 0 &&
+      !s1.empty())
+    UiBridge().MessageDlg(s1, TMsgDlgType::Error, mbOK);
+  LoadList();
+}
+
+void TAdminShowUsers::BtnUnlockUserClick() {
+  std::int32_t id = 0;
+  std::string line;
+  if (!SelectedUserId(id, line) || !dBLink) return;
+  if (UiBridge().MessageDlg("¦Vil du låse opp alle poster til¦Do you want to unlock all records "
+                            "belonging to¦¦\r\n" +
+                                line,
+                            TMsgDlgType::Warning, mbOK | mbCancel) != mrOk)
+    return;
+  std::int32_t i1 = id, i2 = 0, i3 = 0;
+  std::string s1, s2, s3;
+  if (!dBLink->QueryDataBase(0, fnServerUnlockUser, i1, i2, i3, s1, s2, s3)) return;
+  if (i1 == 0 && !s1.empty()) {
+    UiBridge().MessageDlg(s1, TMsgDlgType::Error, mbOK);
+    return;
+  }
+  UiBridge().MessageDlg(std::to_string(i2) + " ¦poster låst opp¦records unlocked¦¦",
+                        TMsgDlgType::Information, mbOK);
+}
+
+TAdminShowTransactions::TAdminShowTransactions(QWidget* Owner)
+    : TAdminShowList(Owner, fnServerTransactions,
+                     "¦Åpne transaksjoner¦Open transactions¦Opne transaksjonar¦¦") {
+  setObjectName("AdminShowTransactions");
+  LoadList();
+}
+
+TAdminShowUserLog::TAdminShowUserLog(QWidget* Owner)
+    : TAdminShowList(Owner, fnServerUserLog, "¦Brukerlogg på serveren¦Server user log¦¦") {
+  setObjectName("AdminShowUserLog");
+  LoadList();
+}
+
+TAdminShowErrors::TAdminShowErrors(QWidget* Owner)
+    : TAdminShowList(Owner, fnServerErrors, "¦Feillogg på serveren¦Server error log¦¦") {
+  setObjectName("AdminShowErrors");
+  LoadList();
+}

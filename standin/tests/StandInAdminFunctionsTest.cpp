@@ -1,0 +1,241 @@
+// The stand-in's administration functions on a real server: the blocked-
+// address table (211 lists, 212 clears) for administrators only, the
+// pallet-item check (2009) on real records, the member information text
+// (2006), the maintenance jobs the stand-in refuses, and the recording of
+// invalid frames under the AttackCheck setting.
+
+#include <cstring>
+#include <filesystem>
+
+#include "pallets/PalleItemRecord.h"
+#include "shell/settings/SystemConfigRecord.h"
+#include "shell/users/UserRecord.h"
+#include "standin/BlockedAddresses.h"
+#include "standin/tests/StandInFixture.h"
+#include "testsupport/TestSupport.h"
+
+namespace {
+
+constexpr std::int32_t kPalleRecordSize = 1112;
+
+class StandInAdminFunctions : public StandInServerTest {
+ protected:
+  // A logged-in connection of a new user with this level.
+  std::unique_ptr<TStandInTestClient> UserAt(const std::string& code, std::int32_t level) {
+    AddUser(code, "pw-" + code, level);
+    return Client(code, "pw-" + code);
+  }
+
+  // Writes a new record; its fp.
+  static std::int32_t Append(TStandInTestClient& c, std::int32_t table, std::string record) {
+    EXPECT_TRUE(c.Write(table, record, 1));
+    return HeaderOf(record).RecNo;
+  }
+
+  static std::string PalleItem(std::int32_t palleFp) {
+    std::string rec = NewRecord(PalleItemRecordSize);
+    TPalleItemRecord item;
+    std::memcpy(&item, rec.data(), sizeof item);
+    item.PalleFp = palleFp;
+    std::memcpy(rec.data(), &item, sizeof item);
+    return rec;
+  }
+
+  // The stored system settings with AttackCheck set as given.
+  void SetAttackCheck(TStandInTestClient& admin, bool on) {
+    TSystemConfigRecord r;
+    std::memset(&r, 0, sizeof r);
+    r.AttackCheck = on ? 1 : 0;
+    std::string buffer(reinterpret_cast<const char*>(&r), sizeof r);
+    ASSERT_TRUE(admin.Request(59, 0, [&](TFieldStream& s) {
+      s.WriteInt16(2013);
+      s.WriteInt32(0);
+      s.WriteInt32(0);
+      s.WriteText("");
+      s.WriteInt32(static_cast<std::int32_t>(buffer.size()));
+      s.WriteBlock(buffer.data(), static_cast<std::int64_t>(buffer.size()));
+    }));
+    ASSERT_EQ(admin.Result, 1);
+  }
+};
+
+}  // namespace
+
+TEST_F(StandInAdminFunctions, BlockedAddressesAreForAdministratorsOnly) {
+  auto admin = Client();
+  auto dbAdmin = UserAt("dba", UserLevelRestore);  // below the administrator level
+
+  for (std::int16_t fn : {211, 212}) {
+    SCOPED_TRACE(fn);
+    TStandInTestClient::TQuery q;
+    q.I1 = 5;
+    ASSERT_TRUE(dbAdmin->Query(0, fn, q));
+    EXPECT_EQ(dbAdmin->Result, 0);
+    EXPECT_EQ(q.I1, 0);
+    EXPECT_NE(q.S1.find("Access denied"), std::string::npos) << q.S1;
+    EXPECT_NE(q.S1.find(std::to_string(UserLevelAdmin)), std::string::npos) << q.S1;
+  }
+
+  TStandInTestClient::TQuery list;
+  ASSERT_TRUE(admin->Query(0, 211, list));
+  EXPECT_EQ(admin->Result, 1);
+  EXPECT_EQ(list.I1, 0);
+  EXPECT_EQ(list.S1, "No blocked addresses\r\n");
+
+  TStandInTestClient::TQuery clear;
+  clear.S1 = "ignored";
+  ASSERT_TRUE(admin->Query(0, 212, clear));
+  EXPECT_EQ(admin->Result, 1);
+  EXPECT_EQ(clear.I1, 0);
+  EXPECT_EQ(clear.S1, "");
+  EXPECT_NE(server.Log().find("admin cleared the blocked addresses (0)"), std::string::npos);
+}
+
+TEST_F(StandInAdminFunctions, PalletItemsWithoutTheirPalletAreFoundInTestModeAndKept) {
+  auto admin = Client();
+  const std::int32_t items = admin->TableNo("PalleItem");
+  const std::int32_t pallets = admin->TableNo("Palle");
+  ASSERT_GT(items, 0);
+  ASSERT_GT(pallets, 0);
+  const std::int32_t pallet = Append(*admin, pallets, NewRecord(kPalleRecordSize));
+  const std::int32_t onPallet = Append(*admin, items, PalleItem(pallet));
+  const std::int32_t orphan = Append(*admin, items, PalleItem(pallet + 40));
+  const std::int32_t noPallet = Append(*admin, items, PalleItem(0));
+
+  TStandInTestClient::TQuery q;
+  q.I1 = 1;  // test
+  ASSERT_TRUE(admin->Query(items, 2009, q));
+  EXPECT_EQ(admin->Result, 1) << q.S1;
+  EXPECT_EQ(q.I1, 0);  // nothing deleted in test mode
+  EXPECT_EQ(q.I2, 2);  // found
+  EXPECT_NE(q.S1.find("Pallet item " + std::to_string(orphan) + ": pallet " +
+                      std::to_string(pallet + 40) + " does not exist"),
+            std::string::npos)
+      << q.S1;
+  EXPECT_NE(q.S1.find("Pallet item " + std::to_string(noPallet) + ":"), std::string::npos);
+  EXPECT_EQ(q.S1.find("Pallet item " + std::to_string(onPallet) + ":"), std::string::npos);
+  EXPECT_NE(q.S1.find("Checked 3, unused 2 (test, nothing deleted)"), std::string::npos) << q.S1;
+
+  // Change mode is refused and deletes nothing.
+  TStandInTestClient::TQuery change;
+  change.I1 = 0;
+  ASSERT_TRUE(admin->Query(items, 2009, change));
+  EXPECT_EQ(admin->Result, 0);
+  EXPECT_EQ(change.I1, 0);
+  EXPECT_NE(change.S1.find("not available"), std::string::npos) << change.S1;
+  std::string rec;
+  ASSERT_TRUE(admin->Read(items, orphan, 0, rec, PalleItemRecordSize));
+  EXPECT_EQ(HeaderOf(rec).Flags & 1, 1);
+
+  // Below the database-administrator level it is refused outright.
+  auto clerk = UserAt("clerk", UserLevelDbAdmin - 1);
+  TStandInTestClient::TQuery low;
+  low.I1 = 1;
+  ASSERT_TRUE(clerk->Query(items, 2009, low));
+  EXPECT_EQ(clerk->Result, 0);
+  EXPECT_NE(low.S1.find("Access denied"), std::string::npos) << low.S1;
+}
+
+TEST_F(StandInAdminFunctions, MemberInformationCountsTheActiveMembers) {
+  auto admin = Client();
+  const std::int32_t members = admin->TableNo("Medlem");
+  ASSERT_GT(members, 0);
+  TStandInTestClient::TQuery empty;
+  ASSERT_TRUE(admin->Query(members, 2006, empty));
+  EXPECT_EQ(empty.S1, "Members: 0");
+  Append(*admin, members, NewRecord(3390));
+  Append(*admin, members, NewRecord(3390));
+  TStandInTestClient::TQuery two;
+  ASSERT_TRUE(admin->Query(members, 2006, two));
+  EXPECT_EQ(admin->Result, 1);
+  EXPECT_EQ(two.S1, "Members: 2");
+  EXPECT_EQ(two.I1, 2);
+}
+
+TEST_F(StandInAdminFunctions, JobsOfAFullServerAreRefusedByLevelAndThenAsNotAvailable) {
+  auto admin = Client();
+  auto clerk = UserAt("clerk", UserLevelDbAdmin - 1);
+  struct Case {
+    const char* table;
+    std::int16_t fn;
+    const char* job;
+  };
+  const Case cases[] = {
+      {"Levering", 2004, "Crate choice update"},
+      {"Levering", 2006, "Price-group update of deliveries"},
+      {"Sortering", 2003, "Price-group update of sortings"},
+      {"SproytLink", 2006, "Spraying-link clean-up"},
+      {"Medlem", 2031, "Member data check"},
+      {"Medlem", 2010, "Demo data deletion"},
+      {"DOC", 2028, "Document tree check"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.table) + " " + std::to_string(c.fn));
+    const std::int32_t table = admin->TableNo(c.table);
+    ASSERT_GT(table, 0);
+    TStandInTestClient::TQuery q;
+    q.I1 = 1;
+    ASSERT_TRUE(admin->Query(table, c.fn, q));
+    EXPECT_EQ(admin->Result, 0);
+    EXPECT_EQ(q.I1, 0);
+    EXPECT_EQ(q.S1, std::string(c.job) + ": not available on this server");
+    TStandInTestClient::TQuery low;
+    ASSERT_TRUE(clerk->Query(table, c.fn, low));
+    EXPECT_EQ(clerk->Result, 0);
+    EXPECT_NE(low.S1.find("Access denied"), std::string::npos) << low.S1;
+  }
+}
+
+TEST(StandInBlockedAddresses, KeepsEachAddressWithItsFramesUntilCleared) {
+  TBlockedAddresses table;
+  EXPECT_EQ(table.Text(), "No blocked addresses\r\n");
+  const double t1 = testsupport::DateTimeOf(2026, 3, 4, 10, 11, 12, 0);
+  const double t2 = testsupport::DateTimeOf(2026, 3, 4, 10, 15, 0, 0);
+  table.Record("10.0.0.7", "bad length", t1);
+  table.Record("10.0.0.7", "bad compression", t2);
+  table.Record("10.0.0.12", "bad length", t1);
+  table.Record("", "no address", t1);
+  EXPECT_EQ(table.Count(), 2);
+  EXPECT_TRUE(table.IsBlocked("10.0.0.7"));
+  EXPECT_FALSE(table.IsBlocked("10.0.0.70"));
+  const auto entries = table.Entries();
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[1].Address, "10.0.0.7");
+  EXPECT_EQ(entries[1].Count, 2);
+  EXPECT_EQ(entries[1].First, t1);
+  EXPECT_EQ(entries[1].Last, t2);
+  EXPECT_EQ(entries[1].Why, "bad compression");
+  const std::string text = table.Text();
+  EXPECT_NE(text.find("10.0.0.7  invalid frames: 2  first: 04.03.2026 10:11"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("(bad compression)\r\n"), std::string::npos) << text;
+  EXPECT_EQ(table.Clear(), 2);
+  EXPECT_FALSE(table.IsBlocked("10.0.0.7"));
+  EXPECT_EQ(table.Text(), "No blocked addresses\r\n");
+}
+
+TEST_F(StandInAdminFunctions, InvalidFramesAreRecordedOnlyWhileAttackCheckIsOn) {
+  const std::string address = "192.0.2.55";
+  BlockedAddresses().Clear();
+  auto admin = Client();
+  // No settings stored yet.
+  EXPECT_FALSE(AttackCheckOn(server.DataFolder()));
+  EXPECT_FALSE(ReportInvalidFrame(server.DataFolder(), address, "bad length"));
+  EXPECT_FALSE(IsAddressBlocked(address));
+
+  SetAttackCheck(*admin, true);
+  EXPECT_TRUE(AttackCheckOn(server.DataFolder()));
+  EXPECT_TRUE(ReportInvalidFrame(server.DataFolder(), address, "bad length"));
+  EXPECT_TRUE(IsAddressBlocked(address));
+
+  SetAttackCheck(*admin, false);
+  BlockedAddresses().Clear();
+  EXPECT_FALSE(AttackCheckOn(server.DataFolder()));
+  EXPECT_FALSE(ReportInvalidFrame(server.DataFolder(), address, "bad length"));
+  EXPECT_FALSE(IsAddressBlocked(address));
+
+  // A folder without a database is no setting at all (and gets none).
+  testsupport::TempWorkFolder empty;
+  EXPECT_FALSE(AttackCheckOn(empty.path()));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(empty.path()) / "StandIn.sqlite"));
+}
