@@ -22,3 +22,19 @@ std::string MedlemNrAndName(const TMedlemRecord& Medlem);
 // "PRODUSENT", respectively "KUNDE", ignoring case.
 bool IsProdusentType(std::string_view TypeCode);
 bool IsKundeType(std::string_view TypeCode);
+
+// Invoices, waybills and labels: the invoice- or delivery-address name when
+// it is not blank, else last name, a blank and first name (trimmed).
+std::string MedlemInvoiceName(const TMedlemRecord& Medlem);
+std::string MedlemDeliveryName(const TMedlemRecord& Medlem);
+// The invoice or delivery address when it is not blank, else the postal
+// address.
+std::string MedlemInvoiceAddress(const TMedlemRecord& Medlem);
+std::string MedlemDeliveryAddress(const TMedlemRecord& Medlem);
+
+// An address text split as a postal address: the street is line 1, with
+// ", " and line 2 when line 2 is not blank (leading separators removed);
+// post code and place as split.
+std::string AddressStreetOf(std::string_view Address);
+std::string AddressPostcodeOf(std::string_view Address);
+std::string AddressPlaceOf(std::string_view Address);

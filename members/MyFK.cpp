@@ -18,6 +18,7 @@
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/net/dBLink.h"
+#include "members/CodeTableForms.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/print/uPrintBase.h"
 
@@ -169,8 +170,17 @@ bool TdBFK::CanEditCodes(const std::string&, const std::string&, const std::stri
   return CurrentUser.Level > 9;
 }
 
-void TdBFK::ShowCategoryOverview(const std::string&, const std::string&, std::int32_t,
-                                 std::int32_t) {}
+void TdBFK::ShowCategoryOverview(const std::string& Category, const std::string& Caption,
+                                 std::int32_t Top, std::int32_t Left) {
+  ShowFKOverview(Category, Caption, Top, Left);
+}
+
+TRecordEditForm* TdBFK::CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t,
+                                       std::int32_t, std::int16_t TableNo, void* Record,
+                                       const std::string& Caption) {
+  if (!Record) return nullptr;
+  return CreateFKEditForm(dynamic_cast<QWidget*>(Owner), View, this, TableNo, Record, Caption);
+}
 
 void TdBFK::OpenCategoryOverview(std::int32_t Tag) {
   if (!CheckBound("OpenCategoryOverview")) return;

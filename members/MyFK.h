@@ -65,6 +65,11 @@ class TdBFK : public TdbView {
   // "New <category>", "Copy <category>", or the category with the date and
   // user of the last change; translated for the current language.
   void EditCaption(const void* Record, std::string& Caption) override;
+  // The code form of the record (the code-table forms choose it by
+  // category).
+  TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
+                                  std::int32_t Left, std::int16_t TableNo, void* Record,
+                                  const std::string& Caption) override;
 
   // ---- new virtual operations ------------------------------------------------
 
@@ -77,9 +82,9 @@ class TdBFK : public TdbView {
   // category: level above 9.
   virtual bool CanEditCodes(const std::string& Category, const std::string& CurrentCode,
                             const std::string& MasterCode);
-  // Shows the overview of a category's codes (the code-table forms do);
+  // Shows the overview of a category's codes (the code-table forms);
   // Caption is the overview's triple-language caption, Top and Left its
-  // position. Nothing here.
+  // position.
   virtual void ShowCategoryOverview(const std::string& Category, const std::string& Caption,
                                     std::int32_t Top, std::int32_t Left);
 

@@ -6,16 +6,56 @@
 // reference below then points to it (null until then).
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "foundation/entity/dBView.h"
+#include "members/LevRecord.h"
 
-// The record sizes of the tables below.
-inline constexpr std::int32_t LevRecordSize = 1608;
+class QWidget;
+
+// Server functions of the supplier and contact-person tables.
+inline constexpr std::int16_t kLevFindByName = 2001;      // on "LEV"
+inline constexpr std::int16_t kPersonCountOfFirm = 2002;  // on "Person"
+inline constexpr std::int16_t kPersonTitlesSaved = 2003;  // on "Person"
+// The view type of the supplier pick list.
+inline constexpr std::int16_t kLevSelectViewType = 1103;
 
 // Suppliers, customers and dealers of table "LEV".
 class TdBLev : public TdbView {
  public:
   explicit TdBLev(TEntityWindow* Owner = nullptr);
+
+  // The name.
+  void GetRecordText(const void* Record, std::string& Text) override;
+  // Title the name, body the address.
+  bool GetLabelTexts(const void* Record, std::string& Title, std::string& Body) override;
+  // Label and value rows of the firm, its flags, products and note.
+  bool PrintRecord(TEntityWindow* Form, TEntityPrint* Print, const void* Record,
+                   bool IncludeText) override;
+  // The supplier edit form.
+  TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
+                                  std::int32_t Left, std::int16_t TableNo, void* Record,
+                                  const std::string& Caption) override;
+
+  // A modal pick list of the firms (view type 1103, view number 1, the
+  // caller's filter) with an empty first line. On OK the chosen firm's
+  // record number and name, and true; with MarkAsSupplier a firm not yet
+  // marked as a supplier is marked and stored. False on cancel, for the
+  // empty line and when the chosen record cannot be read (nothing changed).
+  bool SelectSupplier(QWidget* Owner, const std::string& Filter, bool MarkAsSupplier,
+                      std::int32_t& RecNo, std::string& Name);
+  // Marks a firm as a supplier (read with lock, flag set, stored) unless
+  // it already is one; true when it is one afterwards.
+  bool MarkAsSupplier(std::int32_t RecNo);
+  // Function 2002 of the person table: the number of contact persons of a
+  // firm; 0 when the request fails.
+  std::int32_t CountContactPersons(std::int32_t SupplierRecNo);
+  // Function 2001: the record number of a firm with this name (0: none).
+  std::int32_t FindByName(const std::string& Name);
+  // The e-mail recipients of the firms: each non-blank address followed by
+  // ";". Firms that cannot be read are left out.
+  std::string EmailRecipients(const std::vector<std::int32_t>& Fps);
 };
 
 // The program's table objects.

@@ -3,7 +3,10 @@
 
 #include "standin/FunctionRegistry.h"
 
+#include <algorithm>
+#include <limits>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <utility>
 
@@ -22,6 +25,7 @@ struct TRegistry {
   std::mutex Mutex;
   std::map<TKey, TQueryFunction> Queries;
   std::map<TKey, TBufferFunction> Buffers;
+  std::map<std::int32_t, TRequestFunction> Requests;
 };
 
 TRegistry& Registry() {
@@ -38,6 +42,14 @@ void RegisterAllGroups() {
     RegisterAdminFunctions();
     RegisterUserFunctions();
     RegisterMessageFunctions();
+    RegisterDbAdminFunctions();
+    RegisterJobFunctions();
+    RegisterMultiSystemFunctions();
+    RegisterMemberFunctions();
+    RegisterMemberSearchFunctions();
+    RegisterSupplierFunctions();
+    RegisterLabelFunctions();
+    RegisterLabelPrintFunctions();
   });
 }
 
@@ -55,6 +67,20 @@ void RegisterBufferFunction(const std::string& Table, std::int16_t Function,
   TRegistry& r = Registry();
   std::lock_guard<std::mutex> g(r.Mutex);
   r.Buffers[{UpperText(Table), Function}] = std::move(Handler);
+}
+
+void RegisterRequestFunction(std::int32_t Command, TRequestFunction Handler) {
+  TRegistry& r = Registry();
+  std::lock_guard<std::mutex> g(r.Mutex);
+  r.Requests[Command] = std::move(Handler);
+}
+
+TRequestFunction FindRequestFunction(std::int32_t Command) {
+  RegisterAllGroups();
+  TRegistry& r = Registry();
+  std::lock_guard<std::mutex> g(r.Mutex);
+  auto it = r.Requests.find(Command);
+  return it == r.Requests.end() ? TRequestFunction() : it->second;
 }
 
 TQueryFunction FindQueryFunction(const std::string& Table, std::int16_t Function) {
@@ -172,6 +198,55 @@ class TStandInServer::TRegistryContext final : public TFunctionContext, public T
     return true;
   }
 
+  std::int32_t StoreRecord(std::int32_t Table, std::int32_t Fp, std::string_view Record) override {
+    const TRegisteredTable* t = server_.TableOf(Table);
+    if (!t || Record.size() != static_cast<std::size_t>(t->RecordSize)) return 0;
+    if (t->Name == kUserTableName || t->Name == kTextTableName) return 0;
+    if (Fp <= 0) {
+      const std::int32_t max = server_.store_.MaxFp(t->No);
+      if (max >= std::numeric_limits<std::int32_t>::max()) return 0;
+      Fp = max + 1;
+    }
+    const std::int32_t owner = server_.LockOwner(Table, Fp);
+    if (owner != 0 && owner != s_.Id) return 0;
+    std::string data(Record);
+    TStandInRecordHeader h = ReadRecordHeader(data);
+    h.RecNo = Fp;
+    WriteRecordHeader(data, h);
+    if (!server_.store_.Begin()) return 0;
+    if (!server_.store_.PutRecord(t->No, Fp, data) || !server_.store_.Commit()) {
+      server_.store_.Rollback();
+      return 0;
+    }
+    return Fp;
+  }
+
+  std::int32_t MaxFp(std::int32_t Table) override {
+    const TRegisteredTable* t = server_.TableOf(Table);
+    return t ? std::max(server_.store_.MaxFp(t->No), 0) : 0;
+  }
+
+  std::int32_t RemoveRecordsFrom(std::int32_t Table, std::int32_t Fp) override {
+    const TRegisteredTable* t = server_.TableOf(Table);
+    if (!t || Fp <= 0) return -1;
+    if (t->Name == kUserTableName || t->Name == kTextTableName) return -1;
+    for (const auto& [key, owner] : server_.locks_)
+      if (key.first == Table && key.second >= Fp && owner != s_.Id) return -1;
+    const std::int32_t removed = server_.store_.RemoveRecordsFrom(t->No, Fp);
+    if (removed < 0) return -1;
+    std::erase_if(server_.locks_,
+                  [&](const auto& entry) { return entry.first.first == Table && entry.first.second >= Fp; });
+    return removed;
+  }
+
+  std::string ViewLineText(std::int32_t Table, std::int32_t ViewNo, std::int32_t Fp) override {
+    const TRegisteredTable* t = server_.TableOf(Table);
+    const TTableDef* def = t ? server_.DefOf(*t) : nullptr;
+    std::string data;
+    if (!def || !server_.LoadRecord(*t, Fp, data)) return {};
+    return server_.ViewLine(*t, server_.ViewOf(*def, ViewNo), data);
+  }
+
   std::string DataFolder() const override { return server_.DataFolder(); }
 
   // ---- TServerSessions ----
@@ -257,6 +332,26 @@ bool TStandInServer::RegisteredQuery(TSession& s, const StreamHeader& h, std::in
   s2 = std::move(call.S2);
   s3 = std::move(call.S3);
   return true;
+}
+
+std::unique_ptr<TFunctionContext> TStandInServer::NewContext(TSession& s,
+                                                             const TRegisteredTable* table) {
+  return std::make_unique<TRegistryContext>(*this, s, table);
+}
+
+TReply TStandInServer::RegisteredRequest(TSession& s, const StreamHeader& h, TIn& in,
+                                         const TRequestFunction& fn) {
+  TReply r;
+  if (!s.LoggedIn) return r;
+  const TRegisteredTable* table = TableOf(h.Table);
+  TRequestCall call;
+  call.Command = h.Command;
+  call.TableNo = table ? table->No : 0;
+  call.Body = in.Rest();
+  TRegistryContext context(*this, s, table);
+  r.Result = fn(context, call);
+  r.Body = std::move(call.Reply);
+  return r;
 }
 
 bool TStandInServer::RegisteredBufferQuery(TSession& s, const StreamHeader& h, std::int16_t type,

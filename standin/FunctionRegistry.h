@@ -108,6 +108,23 @@ class TFunctionContext {
   // user's right first. Users and attached texts are refused: they are
   // deleted through the delete request only.
   virtual bool DeleteRecord(std::int32_t Table, std::int32_t Fp) = 0;
+  // Stores a record's bytes as given (header included, at the table's record
+  // size) at Fp, or appended at the next free number when Fp is 0 or less:
+  // the restore and repair jobs' write, which keeps the header it is handed.
+  // Gives the record number stored, 0 when it failed (wrong size, a lock of
+  // another connection, the user or text table, a database error). The
+  // caller checks the user's right first.
+  virtual std::int32_t StoreRecord(std::int32_t Table, std::int32_t Fp, std::string_view Record) = 0;
+  // The highest record number a table has used (0 for an empty table).
+  virtual std::int32_t MaxFp(std::int32_t Table) = 0;
+  // Removes a table's records from Fp on (the table maintenance's cut of
+  // the file), releasing their locks; the number removed, -1 when it is
+  // refused (users and attached texts, or a record from there locked by
+  // another connection) or failed. The caller checks the user's right first.
+  virtual std::int32_t RemoveRecordsFrom(std::int32_t, std::int32_t) { return -1; }
+  // The line of a stored record in a list view of its table (as the list
+  // request shows it); empty when the record is missing.
+  virtual std::string ViewLineText(std::int32_t, std::int32_t, std::int32_t) { return {}; }
 
   // ---- the server ---------------------------------------------------------
   // The server's data folder (a local path).
@@ -121,9 +138,21 @@ class TFunctionContext {
   virtual void Log(const std::string& Text) = 0;
 };
 
+// A request of its own (not a query): the record-id rebuild (16), the
+// server jobs (29-32). The handler reads the request's body (the fields as
+// the client wrote them, see foundation/net/FieldStream.h) and writes the
+// reply's body; TableNo is the table the request names (0 for none).
+struct TRequestCall {
+  std::int32_t Command = 0;
+  std::int32_t TableNo = 0;
+  std::string Body;   // raw request body
+  std::string Reply;  // raw reply body
+};
+
 // A handler: changes the call's values and returns the reply's result.
 using TQueryFunction = std::function<std::int32_t(TFunctionContext& Context, TQueryCall& Call)>;
 using TBufferFunction = std::function<std::int32_t(TFunctionContext& Context, TBufferCall& Call)>;
+using TRequestFunction = std::function<std::int32_t(TFunctionContext& Context, TRequestCall& Call)>;
 
 // Registers a handler for a table name ("" = table 0) and function code; a
 // later registration of the same pair replaces the earlier one.
@@ -131,10 +160,15 @@ void RegisterQueryFunction(const std::string& Table, std::int16_t Function, TQue
 void RegisterBufferFunction(const std::string& Table, std::int16_t Function,
                             TBufferFunction Handler);
 
+// Registers the handler of a request of its own; only logged-in sessions
+// reach it.
+void RegisterRequestFunction(std::int32_t Command, TRequestFunction Handler);
+
 // The handler of a table name and function code; empty when none is
 // registered. The first call registers every group of functions.
 TQueryFunction FindQueryFunction(const std::string& Table, std::int16_t Function);
 TBufferFunction FindBufferFunction(const std::string& Table, std::int16_t Function);
+TRequestFunction FindRequestFunction(std::int32_t Command);
 
 // The groups of functions (each in a file of its own).
 void RegisterSystemConfigFunctions();
@@ -142,3 +176,11 @@ void RegisterCodeTableFunctions();
 void RegisterAdminFunctions();
 void RegisterUserFunctions();
 void RegisterMessageFunctions();
+void RegisterDbAdminFunctions();      // table checks and repairs, request 16
+void RegisterJobFunctions();          // backup, restore, replication: requests 29-32
+void RegisterMultiSystemFunctions();  // departments, translations, multi-system lists
+void RegisterMemberFunctions();       // members
+void RegisterMemberSearchFunctions(); // member search and imports
+void RegisterSupplierFunctions();     // suppliers, contact persons, code-table forms
+void RegisterLabelFunctions();        // label layouts and their lists
+void RegisterLabelPrintFunctions();   // what the label printing screens ask (grading status)

@@ -2,13 +2,18 @@
 // functions the link's own operations use; every other function is refused
 // with result 0 and a text that says so.
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "shell/users/UserRecord.h"
 #include "standin/PathGuard.h"
 #include "standin/RecordHeader.h"
+#include "standin/RecordHooks.h"
 #include "standin/Server.h"
 
 namespace {
@@ -34,6 +39,49 @@ enum : std::int16_t {
 
 // Size of the table information block.
 constexpr std::int32_t kInfoBlockSize = 231;
+
+// The path (as the client writes it) of a table's raw data file below the
+// data folder.
+std::string TableDataFilePath(const TRegisteredTable& t) { return "DATA\\" + t.Name + ".dat"; }
+
+// Writes a table's records as its raw data file: each record at the place
+// of its position ((fp - 1) times the record size), positions never used
+// as zero bytes. False when the file cannot be written.
+bool WriteTableDataFile(TStandInStore& store, const std::string& folder, const TRegisteredTable& t) {
+  if (!IsPlainFileName(t.Name + ".dat") || t.RecordSize <= 0) return false;
+  std::string local;
+  if (ResolveDataPath(folder, TableDataFilePath(t), local) != 1) return false;
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(local).parent_path(), ec);
+  const std::string temp = local + ".part";
+  {
+    std::ofstream f(temp, std::ios::binary | std::ios::trunc);
+    if (!f) return false;
+    std::int64_t at = 0;
+    const std::string zero(static_cast<std::size_t>(t.RecordSize), '\0');
+    bool ok = true;
+    store.ForEachRecord(t.No, [&](std::int32_t fp, std::string_view data) {
+      const std::int64_t place = static_cast<std::int64_t>(fp - 1) * t.RecordSize;
+      while (at < place) {
+        f.write(zero.data(), static_cast<std::streamsize>(zero.size()));
+        at += t.RecordSize;
+      }
+      std::string record(data.substr(0, static_cast<std::size_t>(t.RecordSize)));
+      record.resize(static_cast<std::size_t>(t.RecordSize), '\0');
+      f.write(record.data(), static_cast<std::streamsize>(record.size()));
+      at += t.RecordSize;
+      ok = static_cast<bool>(f);
+      return ok;
+    });
+    f.close();
+    if (!ok || !f) {
+      std::filesystem::remove(temp, ec);
+      return false;
+    }
+  }
+  std::filesystem::rename(temp, local, ec);
+  return !ec;
+}
 
 }  // namespace
 
@@ -155,7 +203,17 @@ TReply TStandInServer::Query(TSession& s, const StreamHeader& h, TIn& in) {
     }
     case fnFlushTable: {
       if (!table) break;
-      i1 = 1;  // every write is in the database when its reply goes out
+      // Every write is in the database when its reply goes out. For an
+      // administrator the table's records are also written out as its raw
+      // data file (the path of the table information block), which the
+      // database administration downloads; tables whose records are read
+      // only record by record (with a rule on who may read which) keep no
+      // such file.
+      i1 = 1;
+      if (s.Level >= UserLevelAdmin) {
+        const TRecordHooks* hooks = FindRecordHooks(table->Name);
+        if (!(hooks && hooks->Allow) && !WriteTableDataFile(store_, DataFolder(), *table)) i1 = 0;
+      }
       return answer(1);
     }
     default: {
@@ -210,25 +268,46 @@ TReply TStandInServer::Query2(TSession& s, const StreamHeader& h, TIn& in) {
   if (!s.LoggedIn && !setupInfo) return refuse(NotLoggedIn(s));
 
   if (type == fnTableInfo && table) {
-    // The table information block: record count (the highest fp), active
-    // records, record size, table number, locked records, the table's name.
-    std::int32_t active = 0;
+    // The table information block, from the stored records: active and
+    // deleted records, record positions (the highest fp), record size, the
+    // size of the table's raw data (positions times record size), the
+    // share of deleted records as fragmentation, the path of its raw data
+    // file and the archive and export permissions (query 214), and the
+    // table's number at byte 40. The stand-in keeps no index file: its
+    // sizes are 0.
+    std::int32_t active = 0, deleted = 0;
     store_.ForEachRecord(table->No, [&](std::int32_t, std::string_view data) {
-      if (!data.empty() && (static_cast<std::uint8_t>(data[0]) & kFlagActive)) ++active;
+      if (!data.empty() && (static_cast<std::uint8_t>(data[0]) & kFlagActive))
+        ++active;
+      else
+        ++deleted;
       return true;
     });
-    std::int32_t locked = 0;
-    for (const auto& [key, owner] : locks_)
-      if (key.first == table->No) ++locked;
+    const std::int32_t positions = std::max(store_.MaxFp(table->No), 0);
+    const std::int64_t dataBytes = static_cast<std::int64_t>(positions) * table->RecordSize;
+    const std::int32_t values[] = {active,
+                                   deleted,
+                                   positions,
+                                   table->RecordSize,
+                                   0,
+                                   static_cast<std::int32_t>(std::min<std::int64_t>(dataBytes, INT32_MAX)),
+                                   0,
+                                   0};
     std::string info(kInfoBlockSize, '\0');
-    const std::int32_t values[] = {store_.MaxFp(table->No), active, table->RecordSize, table->No,
-                                   locked};
     std::memcpy(info.data(), values, sizeof values);
-    ShortStr<20> name;
-    name.set(table->Name);
-    std::memcpy(info.data() + sizeof values, &name, sizeof name);
+    const double fragmentation = positions > 0 ? 100.0 * deleted / positions : 0.0;
+    std::memcpy(info.data() + 32, &fragmentation, sizeof fragmentation);
+    // The table's number, in bytes the administration does not read.
+    const std::int32_t number = table->No;
+    std::memcpy(info.data() + 40, &number, sizeof number);
+    ShortStr<180> path;
+    path.set(TableDataFilePath(*table));
+    std::memcpy(info.data() + 48, &path, sizeof path);
+    const std::string permissions = store_.GetValue("ArchivePermission." + UpperText(table->Name), "11");
+    info[229] = permissions.size() > 0 && permissions[0] == '0' ? 0 : 1;
+    info[230] = permissions.size() > 1 && permissions[1] == '0' ? 0 : 1;
     std::memcpy(buffer.data(), info.data(), std::min<std::size_t>(buffer.size(), info.size()));
-    i1 = values[0];
+    i1 = active;
     return answer(1);
   }
   std::int32_t result = 0;

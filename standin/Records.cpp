@@ -18,6 +18,7 @@
 #include "standin/CodeCategories.h"
 #include "standin/RecordHeader.h"
 #include "standin/Server.h"
+#include "standin/RecordHooks.h"
 #include "standin/UserLog.h"
 
 namespace {
@@ -272,6 +273,25 @@ std::string TStandInServer::ForReader(const TSession& s, const TRegisteredTable&
   return data;
 }
 
+bool TStandInServer::HookAllows(const TRecordHooks& hooks, TFunctionContext& context,
+                                TRecordAccess access, const TRegisteredTable& t, std::int32_t fp,
+                                std::string_view data) {
+  if (!hooks.Allow) return true;
+  const std::string why = hooks.Allow(context, access, fp, data);
+  if (why.empty()) return true;
+  Log(t.Name + " " + std::to_string(fp) + " refused to connection " +
+      std::to_string(context.Connection()) + ": " + why);
+  return false;
+}
+
+bool TStandInServer::SessionMayRead(TSession& s, const TRegisteredTable& t, std::int32_t fp,
+                                    std::string_view data) {
+  const TRecordHooks* hooks = FindRecordHooks(t.Name);
+  if (!hooks || !hooks->Allow) return true;
+  auto context = NewContext(s, &t);
+  return hooks->Allow(*context, TRecordAccess::Read, fp, data).empty();
+}
+
 TReply TStandInServer::ReadRecord(TSession& s, const TRegisteredTable& t, TIn& in) {
   const std::int32_t fp = in.I32();
   const std::int32_t size = in.I32();
@@ -285,9 +305,16 @@ TReply TStandInServer::ReadRecord(TSession& s, const TRegisteredTable& t, TIn& i
   }
   std::string data;
   if (!LoadRecord(t, fp, data)) return r;
+  const TRecordHooks* hooks = FindRecordHooks(t.Name);
+  std::unique_ptr<TFunctionContext> context;
+  if (hooks) {
+    context = NewContext(s, &t);
+    if (!HookAllows(*hooks, *context, TRecordAccess::Read, t, fp, data)) return r;
+  }
   if (mode == 1 && LockOwner(t.No, fp) == 0) locks_[{t.No, fp}] = s.Id;
   r.Result = 1;
   r.Body = ForReader(s, t, fp, std::move(data));
+  if (hooks && hooks->BeforeSend) hooks->BeforeSend(*context, fp, r.Body);
   return r;
 }
 
@@ -300,12 +327,23 @@ TReply TStandInServer::ReadNext(TSession& s, const TRegisteredTable& t, TIn& in)
   if (!in.ok || size != t.RecordSize) return r;
   std::int32_t fp = 0;
   std::string data;
-  if (!store_.NextRecord(t.No, pos, step, fp, data)) return r;
-  data.resize(static_cast<std::size_t>(t.RecordSize), '\0');
+  // Records this session may not read are passed over.
+  const TRecordHooks* hooks = FindRecordHooks(t.Name);
+  std::unique_ptr<TFunctionContext> context;
+  if (hooks) context = NewContext(s, &t);
+  std::int32_t from = pos;
+  while (true) {
+    if (!store_.NextRecord(t.No, from, step, fp, data)) return r;
+    data.resize(static_cast<std::size_t>(t.RecordSize), '\0');
+    if (!hooks || HookAllows(*hooks, *context, TRecordAccess::Read, t, fp, data)) break;
+    if (fp == from) return r;
+    from = fp;
+  }
   if (lock == 1 && LockOwner(t.No, fp) == 0) locks_[{t.No, fp}] = s.Id;
   TFieldStream out;
   out.WriteInt32(fp);
-  const std::string rec = ForReader(s, t, fp, std::move(data));
+  std::string rec = ForReader(s, t, fp, std::move(data));
+  if (hooks && hooks->BeforeSend) hooks->BeforeSend(*context, fp, rec);
   out.WriteBlock(rec.data(), static_cast<std::int64_t>(rec.size()));
   r.Result = 1;
   r.Body = out.Bytes();
@@ -480,14 +518,40 @@ TReply TStandInServer::WriteRecordRequest(TSession& s, const TRegisteredTable& t
   }
   std::string record = in.Rest();
   if (!in.ok) return r;
+  // The module's rules: who may write the record, and what it loses on its
+  // way in.
+  const TRecordHooks* hooks = s.LoggedIn ? FindRecordHooks(t.Name) : nullptr;
+  std::unique_ptr<TFunctionContext> context;
+  std::string sent;
+  if (hooks) {
+    context = NewContext(s, &t);
+    if (record.size() == static_cast<std::size_t>(t.RecordSize)) {
+      const std::int32_t target = ReadRecordHeader(record).RecNo;
+      std::string old;
+      const bool exists = target > 0 && LoadRecord(t, target, old);
+      if (!HookAllows(*hooks, *context, TRecordAccess::Write, t, exists ? target : 0,
+                      exists ? old : record))
+        return r;
+      sent = record;
+      if (hooks->BeforeStore) {
+        const std::string why = hooks->BeforeStore(*context, target, record);
+        if (!why.empty()) {
+          Log("write to " + t.Name + " by connection " + std::to_string(s.Id) + " refused: " + why);
+          return r;
+        }
+      }
+    }
+  }
   std::string stored, why;
   if (!StoreRecord(s, t, std::move(record), !save && mode == 0, stored, why)) {
     Log("write to " + t.Name + " by connection " + std::to_string(s.Id) + " refused: " + why);
     return r;
   }
   const std::int32_t fp = ReadRecordHeader(stored).RecNo;
+  if (hooks && hooks->AfterStore) hooks->AfterStore(*context, fp, sent);
   TFieldStream out;
-  const std::string rec = ForReader(s, t, fp, stored);
+  std::string rec = ForReader(s, t, fp, stored);
+  if (hooks && hooks->BeforeSend) hooks->BeforeSend(*context, fp, rec);
   out.WriteBlock(rec.data(), static_cast<std::int64_t>(rec.size()));
   if (save) {
     const TTableDef* def = DefOf(t);
@@ -518,6 +582,12 @@ TReply TStandInServer::DeleteRecord(TSession& s, const TRegisteredTable& t, TIn&
     why = "locked by connection " + std::to_string(owner);
   else if (s.Level < UserLevelDelete && !ownNew)
     why = "user level " + std::to_string(UserLevelDelete) + " needed";
+  if (why.empty()) {
+    if (const TRecordHooks* hooks = FindRecordHooks(t.Name); hooks && hooks->Allow) {
+      auto context = NewContext(s, &t);
+      why = hooks->Allow(*context, TRecordAccess::Delete, fp, data);
+    }
+  }
   if (why.empty() && t.Name == kUserTableName) {
     TUserRecord u;
     std::memcpy(&u, data.data(), sizeof u);
@@ -776,9 +846,18 @@ TReply TStandInServer::WriteText(TSession& s, TIn& in) {
 // Lists
 
 const TViewDef& TStandInServer::ViewOf(const TTableDef& def, std::int32_t oversiktNr) const {
-  if (oversiktNr >= 1 && static_cast<std::size_t>(oversiktNr) <= def.Views.size())
-    return def.Views[static_cast<std::size_t>(oversiktNr - 1)];
-  return def.Views.front();
+  // A view with a number of its own answers that number; the others are
+  // counted by their place.
+  for (const auto& v : def.Views)
+    if (v.Number != 0 && v.Number == oversiktNr) return v;
+  std::int32_t place = 0;
+  const TViewDef* first = nullptr;
+  for (const auto& v : def.Views) {
+    if (v.Number != 0) continue;
+    if (!first) first = &v;
+    if (++place == oversiktNr) return v;
+  }
+  return first ? *first : def.Views.front();
 }
 
 std::string TStandInServer::ViewHeader(const TViewDef& view) const {
@@ -833,7 +912,6 @@ TReply TStandInServer::List(TSession& s, const TRegisteredTable& t, TIn& in) {
     r.Body = EmptyList();
     return r;
   }
-  (void)s;
   if (recMask == 0) recMask = 1;
   // The filter: every part of the text between bars must occur in the line
   // (a search, view type 3, names its field in the first part).
@@ -871,6 +949,26 @@ TReply TStandInServer::List(TSession& s, const TRegisteredTable& t, TIn& in) {
     return true;
   };
   const TViewDef& view = ViewOf(*def, oversiktNr);
+  // The module's own filter of this list, and its rule on who may see which
+  // records.
+  const TRecordHooks* hooks = FindRecordHooks(t.Name);
+  const TListFilter listFilter = FindListFilter(t.Name, viewType);
+  std::unique_ptr<TFunctionContext> context;
+  TListPredicate predicate;
+  if (hooks || listFilter) context = NewContext(s, &t);
+  if (listFilter) {
+    TListRequest request;
+    request.ViewType = viewType;
+    request.ViewNo = oversiktNr;
+    request.RecMask = recMask;
+    request.L1 = l1;
+    request.L2 = l2;
+    request.L3 = l3;
+    request.Filter = filter;
+    predicate = listFilter(*context, request);
+    words.clear();
+  }
+  const bool guarded = hooks && hooks->Allow;
   // A list of whole records (no words to search for, not a code list) is
   // kept once built and answered again as it is while nothing it was made
   // from has changed: the table's records, the attached texts when the view
@@ -882,7 +980,7 @@ TReply TStandInServer::List(TSession& s, const TRegisteredTable& t, TIn& in) {
   const std::int32_t mask = recMask & 3;
   TStoreStamp stamp;
   const bool keep = words.empty() && !codeList && !userLogPeriod && !messagePeriod &&
-                    store_.ChangeStamp(t.No, marksTexts, stamp);
+                    !listFilter && !guarded && store_.ChangeStamp(t.No, marksTexts, stamp);
   const std::string format = keep ? FormatKey() : std::string();
   if (keep) {
     for (auto& e : listCache_) {
@@ -898,8 +996,10 @@ TReply TStandInServer::List(TSession& s, const TRegisteredTable& t, TIn& in) {
   TReplyStream out;
   out.WriteText("00");
   out.WriteText(ViewHeader(view));
-  if (def->Views.size() > 1)
-    for (const auto& v : def->Views) WriteLine(out, v.Name, -1);
+  if (std::count_if(def->Views.begin(), def->Views.end(),
+                    [](const TViewDef& v) { return v.Number == 0; }) > 1)
+    for (const auto& v : def->Views)
+      if (v.Number == 0) WriteLine(out, v.Name, -1);
   // The attached-text mark: the owners that have a text, looked up once.
   std::vector<std::int32_t> textOwners;
   if (t.TextKey > 0 &&
@@ -930,6 +1030,8 @@ TReply TStandInServer::List(TSession& s, const TRegisteredTable& t, TIn& in) {
     if (!((active && (recMask & 1)) || (!active && (recMask & 2)))) return true;
     if (codeList && !StandInCodeListMatches(data, filter)) return true;
     if (!inPeriod(data)) return true;
+    if (predicate && !predicate(fp, data)) return true;
+    if (guarded && !hooks->Allow(*context, TRecordAccess::Read, fp, data).empty()) return true;
     const std::string& line = builder.Build(data);
     if (!codeList && !words.empty()) {
       const std::string upper = UpperText(Cp1252ToUtf8(line));
@@ -987,7 +1089,7 @@ TReply TStandInServer::ViewHeaderRequest(TSession&, const TRegisteredTable& t, T
   return r;
 }
 
-TReply TStandInServer::ViewLineRequest(TSession&, const TRegisteredTable& t, TIn& in) {
+TReply TStandInServer::ViewLineRequest(TSession& s, const TRegisteredTable& t, TIn& in) {
   const std::int16_t nr = in.I16();
   const std::int32_t fp = in.I32();
   TReply r;
@@ -995,7 +1097,7 @@ TReply TStandInServer::ViewLineRequest(TSession&, const TRegisteredTable& t, TIn
   if (!in.ok || !def) return r;
   std::string data;
   TFieldStream out;
-  if (LoadRecord(t, fp, data)) {
+  if (LoadRecord(t, fp, data) && SessionMayRead(s, t, fp, data)) {
     TLineBuilder builder(ViewOf(*def, nr), t.RecordSize, [&](std::int32_t owner) {
       return t.TextKey > 0 && store_.TextFp(t.TextKey, owner) > 0;
     });
@@ -1008,7 +1110,7 @@ TReply TStandInServer::ViewLineRequest(TSession&, const TRegisteredTable& t, TIn
   return r;
 }
 
-TReply TStandInServer::RefreshLines(TSession&, const TRegisteredTable& t, TIn& in) {
+TReply TStandInServer::RefreshLines(TSession& s, const TRegisteredTable& t, TIn& in) {
   const std::int16_t nr = in.I16();
   TReply r;
   const TTableDef* def = DefOf(t);
@@ -1028,7 +1130,8 @@ TReply TStandInServer::RefreshLines(TSession&, const TRegisteredTable& t, TIn& i
   while (in.s.ReadInt32(fp)) {
     // Records that are gone have no line (a line with fp -1 would be taken
     // for the name of a view).
-    if (fp > 0 && store_.GetRecord(t.No, fp, data)) WriteWireLine(out, builder.Build(data), fp);
+    if (fp > 0 && store_.GetRecord(t.No, fp, data) && SessionMayRead(s, t, fp, data))
+      WriteWireLine(out, builder.Build(data), fp);
   }
   r.Result = 1;
   r.Body = out.Take();

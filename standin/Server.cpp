@@ -219,6 +219,9 @@ bool TStandInServer::Open(std::string& error) {
     t.DocKey = isText || isDoc ? 0 : t.No;
     t.BarcodeKey = isText ? 0 : t.No;
     t.XmlName = def.Name;
+    // Binding flag 6 marks the tables a manual backup offers: all but the
+    // users and the attached texts.
+    t.Flag6 = !isText && def.Name != kUserTableName;
     if (!store_.AddTable(t)) {
       error = "cannot register table " + def.Name + ": " + store_.LastError();
       store_.Rollback();
@@ -409,6 +412,9 @@ TReply TStandInServer::Dispatch(TSession& s, const StreamHeader& h, TIn& in) {
     case srDownloadBlock: return DownloadBlock(s, in);
     default: break;
   }
+
+  // Requests answered by a registered handler (jobs, table repairs).
+  if (const TRequestFunction fn = FindRequestFunction(cmd)) return RegisteredRequest(s, h, in, fn);
 
   // Table requests.
   switch (cmd) {

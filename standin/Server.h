@@ -23,6 +23,8 @@
 #include "foundation/net/FieldStream.h"
 #include "foundation/net/MySockets.h"
 #include "standin/Frames.h"
+#include "standin/FunctionRegistry.h"
+#include "standin/RecordHooks.h"
 #include "standin/Store.h"
 #include "standin/TableCatalog.h"
 
@@ -231,6 +233,18 @@ class TStandInServer {
   // Functions registered by table and code (FunctionRegistry.h,
   // FunctionRegistry.cpp): false when none is registered for the request.
   class TRegistryContext;
+  // The modules' record hooks (RecordHooks.h): whether the hook lets this
+  // session at the record (a refusal is logged), and the same without the log.
+  bool HookAllows(const TRecordHooks& hooks, TFunctionContext& context,
+                  TRecordAccess access, const TRegisteredTable& t, std::int32_t fp,
+                  std::string_view data);
+  bool SessionMayRead(TSession& s, const TRegisteredTable& t, std::int32_t fp,
+                      std::string_view data);
+  // A server function's view of the server for this session (FunctionRegistry.cpp).
+  std::unique_ptr<TFunctionContext> NewContext(TSession& s, const TRegisteredTable* table);
+  // A request of its own answered by its registered handler.
+  TReply RegisteredRequest(TSession& s, const StreamHeader& h, TIn& in,
+                           const TRequestFunction& fn);
   bool RegisteredQuery(TSession& s, const StreamHeader& h, std::int16_t type, std::int32_t& i1,
                        std::int32_t& i2, std::int32_t& i3, std::string& s1, std::string& s2,
                        std::string& s3, std::int32_t& result);

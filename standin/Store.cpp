@@ -344,3 +344,16 @@ bool TStandInStore::PutValue(const std::string& key, const std::string& value) {
   s.Text(2, value);
   return s.Step() == SQLITE_DONE;
 }
+
+std::int32_t TStandInStore::RemoveRecordsFrom(std::int32_t table, std::int32_t fp) {
+  TableTouched(table);
+  TStmt s(Prepare("DELETE FROM records WHERE tab = ? AND fp >= ?"));
+  if (!s) return -1;
+  s.Int(1, table);
+  s.Int(2, fp);
+  if (s.Step() != SQLITE_DONE) {
+    lastError_ = sqlite3_errmsg(db_);
+    return -1;
+  }
+  return static_cast<std::int32_t>(sqlite3_changes(db_));
+}

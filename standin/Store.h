@@ -99,6 +99,10 @@ class TStandInStore {
   // must not reuse anything made from the records.
   bool ChangeStamp(std::int32_t table, bool texts, TStoreStamp& stamp);
 
+  // Removes the records of Table from Fp on (the file cut at a position);
+  // the number removed, -1 when the database refused.
+  std::int32_t RemoveRecordsFrom(std::int32_t table, std::int32_t fp);
+
   const std::string& LastError() const { return lastError_; }
 
  private:

@@ -11,27 +11,7 @@ namespace {
 
 TViewField Col(char source, std::int32_t offset, std::int32_t bytes, char type, char format,
                int minWidth, int width, std::string title) {
-  TViewField f;
-  f.Source = source;
-  f.Offset = offset;
-  f.Bytes = bytes;
-  f.Type = type;
-  f.Format = format;
-  f.MinWidth = minWidth;
-  f.Width = width;
-  f.Title = std::move(title);
-  return f;
-}
-
-// A table's standard view: the mark of an attached text ("T"), the table's
-// own columns, then the columns of the record header.
-TViewDef StandardView(std::vector<TViewField> own, bool textMark = true) {
-  TViewDef v;
-  v.Name = "¦Standard¦Standard¦¦";
-  if (textMark) v.Fields.push_back(Col('X', 0, 0, 'T', 'F', 3, 3, "T"));
-  for (auto& f : own) v.Fields.push_back(std::move(f));
-  for (auto& f : HeaderViewFields()) v.Fields.push_back(f);
-  return v;
+  return ViewColumn(source, offset, bytes, type, format, minWidth, width, std::move(title));
 }
 
 std::vector<TViewDef> UserViews() {
@@ -112,10 +92,50 @@ std::vector<TTableDef> BuildCatalog() {
       t.Views = {StandardView({})};
     out.push_back(std::move(t));
   }
+  AddDbAdminViews(out);
+  AddMemberViews(out);
+  AddMemberSearchViews(out);
+  AddSupplierViews(out);
+  AddLabelViews(out);
+  // Last: the multi-system views add numbered views to tables whose own
+  // views the groups above set.
+  AddMultiSystemViews(out);
   return out;
 }
 
 }  // namespace
+
+TViewField ViewColumn(char Source, std::int32_t Offset, std::int32_t Bytes, char Type, char Format,
+                      int MinWidth, int Width, std::string Title) {
+  TViewField f;
+  f.Source = Source;
+  f.Offset = Offset;
+  f.Bytes = Bytes;
+  f.Type = Type;
+  f.Format = Format;
+  f.MinWidth = MinWidth;
+  f.Width = Width;
+  f.Title = std::move(Title);
+  return f;
+}
+
+// A table's standard view: the mark of an attached text ("T"), the table's
+// own columns, then the columns of the record header.
+TViewDef StandardView(std::vector<TViewField> Own, bool TextMark) {
+  TViewDef v;
+  v.Name = "¦Standard¦Standard¦¦";
+  if (TextMark) v.Fields.push_back(ViewColumn('X', 0, 0, 'T', 'F', 3, 3, "T"));
+  for (auto& f : Own) v.Fields.push_back(std::move(f));
+  for (auto& f : HeaderViewFields()) v.Fields.push_back(f);
+  return v;
+}
+
+TTableDef* CatalogTable(std::vector<TTableDef>& Catalog, const std::string& Name) {
+  const std::string key = UpperText(Name);
+  for (auto& t : Catalog)
+    if (UpperText(t.Name) == key) return &t;
+  return nullptr;
+}
 
 std::vector<TViewField> HeaderViewFields() {
   return {

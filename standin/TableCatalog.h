@@ -33,6 +33,11 @@ struct TViewField {
 struct TViewDef {
   std::string Name;  // shown in the overview's choice of views
   std::vector<TViewField> Fields;
+  // 0: the view is asked for by its place among the table's views (1..n)
+  // and offered in the choice of views. Otherwise the view number a client
+  // screen asks for directly (1006, 1021, ...); such a view is not offered
+  // in the choice and does not count among the places.
+  std::int32_t Number = 0;
 };
 
 // A table of the client's table list.
@@ -53,6 +58,24 @@ const TTableDef* FindCatalogTable(const std::string& name);
 // The columns of the common record header that every table's default view
 // ends with: record number, change date, changed by.
 std::vector<TViewField> HeaderViewFields();
+
+// Helpers for the views of the modules' tables: one column, and a table's
+// standard form of a view (the attached-text mark, the given columns, then
+// the columns of the record header).
+TViewField ViewColumn(char Source, std::int32_t Offset, std::int32_t Bytes, char Type, char Format,
+                      int MinWidth, int Width, std::string Title);
+TViewDef StandardView(std::vector<TViewField> Own, bool TextMark = true);
+// The entry of a table in a catalogue being built; null when it has none.
+TTableDef* CatalogTable(std::vector<TTableDef>& Catalog, const std::string& Name);
+
+// Each group of module functions sets the views of its tables (in the file
+// of its functions); called once when the catalogue is built.
+void AddDbAdminViews(std::vector<TTableDef>& Catalog);
+void AddMultiSystemViews(std::vector<TTableDef>& Catalog);
+void AddMemberViews(std::vector<TTableDef>& Catalog);
+void AddMemberSearchViews(std::vector<TTableDef>& Catalog);
+void AddSupplierViews(std::vector<TTableDef>& Catalog);
+void AddLabelViews(std::vector<TTableDef>& Catalog);
 
 // Names of the tables with a special role on the server.
 inline constexpr const char* kTextTableName = "TEXT";

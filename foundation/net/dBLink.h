@@ -303,7 +303,8 @@ class TLink : public TLinkOperations {
                     std::uint8_t FlagB, std::uint8_t Force, const std::string& Note);
   // Request 15. True when the exchange succeeded.
   bool UnlockRecord(std::int32_t Table, std::int32_t Fp);
-  // Request 16. True when the exchange succeeded.
+  // Request 16. True when the exchange succeeded and the server's Result is
+  // above 0 (the rebuild was done).
   bool RebuildIds(std::int32_t Table, std::uint8_t All, std::int32_t NewId);
   // Request 25: Message (sent empty) comes back with Flag and MayDelete.
   // True when all three were read.
@@ -371,6 +372,10 @@ class TLink : public TLinkOperations {
   bool QueryDataBase(std::int32_t Table, std::int16_t QueryType, std::int32_t& I1,
                      std::int32_t& I2, std::int32_t& I3, std::string& S1, std::string& S2,
                      std::string& S3, std::int32_t Param = 0);
+  // The Result of the reply to the last query request (request 55): above
+  // 0 when the server did the work, 0 when it refused (its reason is in S1);
+  // 0 as well when the exchange failed.
+  std::int32_t LastQueryResult = 0;
   // Short-hands over QueryDataBase: the values named go out and come back;
   // the other integers go out as 0 and the other texts empty.
   bool QueryS1(std::int32_t Table, std::int16_t QueryType, std::string& S1);

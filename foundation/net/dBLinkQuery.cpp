@@ -27,7 +27,9 @@ bool TLink::QueryDataBase(std::int32_t Table, std::int16_t QueryType, std::int32
   msg.WriteText(S1);
   msg.WriteText(S2);
   msg.WriteText(S3);
+  LastQueryResult = 0;
   if (!Exchange(msg)) return false;
+  LastQueryResult = msg.Header.Result;
   // Fields the reply does not hold leave the integers as sent and the texts
   // empty.
   msg.ReadInt32(I1);

@@ -340,7 +340,7 @@ bool TLink::RebuildIds(std::int32_t Table, std::uint8_t All, std::int32_t NewId)
   msg.WriteByte(1);
   msg.WriteByte(All);
   msg.WriteInt32(NewId);
-  return Exchange(msg);
+  return Exchange(msg) && msg.Header.Result > 0;
 }
 
 bool TLink::CheckDelete(std::int32_t Table, std::int32_t Fp, std::string& Message,

@@ -906,7 +906,7 @@ TEST_F(DbViewServer, TableFunctionsOfTheServer) {
   std::vector<std::uint8_t> info(TdbView::TableInfoSize, 0);
   ASSERT_TRUE(medlem->GetTableInfo(info.data()));
   std::int32_t size = 0;
-  std::memcpy(&size, info.data() + 8, 4);
+  std::memcpy(&size, info.data() + 12, 4);
   EXPECT_EQ(size, kMedlemSize);
   EXPECT_EQ(levering->RecordCount(), 0);
   EXPECT_TRUE(medlem->FlushServerTable());

@@ -2,6 +2,8 @@
 
 #include "shell/settings/uSystemConfig.h"
 
+#include "members/MedlemEdit.h"
+
 #include <cstring>
 
 #include "foundation/lib/Accounting.h"
@@ -35,6 +37,7 @@ void ApplyAll() {
   ApplySalarySettings();
   ApplyAccountingSettings();
   ApplySmsSettings();
+  ApplyMemberSettings();
   if (SystemConfigReceivers.PurchaseOrderDefaults)
     SystemConfigReceivers.PurchaseOrderDefaults(SystemConfig.Org, SystemConfig.OrgVat);
 }
@@ -117,4 +120,14 @@ void ApplySmsSettings() {
   // the record holds none).
   SetSmsAccount(account);
   if (SystemConfigReceivers.SmsAccount) SystemConfigReceivers.SmsAccount(account);
+}
+
+void ApplyMemberSettings() {
+  TMedlemSettings& m = MedlemSettings();
+  for (int i = 0; i < MedlemShareSlots && i < 30; ++i)
+    m.ShareYears[static_cast<std::size_t>(i)] = SystemConfig.PartYear[i];
+  m.ShareUnitText = SystemConfig.PartValue.get();
+  m.AnalysisAltTitle = SystemConfig.AltAnalysisTitle != 0;
+  m.OwnGln = SystemConfig.GLN;
+  m.CompanyName = SystemConfig.Name.get();
 }

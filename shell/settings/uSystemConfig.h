@@ -43,6 +43,8 @@ void SaveSystemConfig();
 void ApplySalarySettings();
 void ApplyAccountingSettings();
 void ApplySmsSettings();
+// The member screens' settings: share years and unit, GLN, company name.
+void ApplyMemberSettings();
 
 // ---------------------------------------------------------------------------
 // Receivers of the apply steps

@@ -73,6 +73,9 @@ const char* const kTableMissing =
     "¦Tabellen er ikke tilgjengelig¦The table is not available¦Tabellen er ikkje tilgjengeleg¦¦";
 
 // The answer of one query (request 55).
+// Asks the server whether a member has a password (its records never show it).
+constexpr std::int16_t kQueryMemberHasPassword = 2036;
+
 struct TAnswer {
   bool Sent = false;  // the exchange succeeded
   std::int32_t I1 = 0, I2 = 0, I3 = 0;
@@ -527,7 +530,13 @@ std::int32_t TAdminTools::SetBlankMemberPasswords() {
     while (dBMedlem->ReadNext(pos, 1, 1, &rec)) {
       if (rec.Header.RecNo <= 0) break;
       if (!TdbView::IsLockedByMe(&rec)) continue;
-      if (!TdbView::IsActive(&rec) || !StrIsBlank(rec.Passord.get())) {
+      // A server that keeps passwords to itself sends the field blank and
+      // tells on request whether one is stored; a server that refuses the
+      // question sends the field as stored.
+      const TAnswer has = Ask(dBMedlem->TableNo, kQueryMemberHasPassword, rec.Header.RecNo);
+      const bool hasPassword =
+          has.Sent && dBLink->LastQueryResult > 0 ? has.I2 == 1 : !StrIsBlank(rec.Passord.get());
+      if (!TdbView::IsActive(&rec) || hasPassword) {
         dBMedlem->UnlockRecord(&rec);
         continue;
       }

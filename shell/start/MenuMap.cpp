@@ -122,7 +122,7 @@ std::vector<TMenuMapRow> BuildRows() {
   const char* kInStore = "¦Innmeldt eller mottatt på lager¦Planned or received into store";
   return {
       // ---- Fil ----
-      R("MenuFileDatabase", "TdBAdmin"),
+      R("MenuFileDatabase", "TdBAdmin").at(10, 60),
       R("MenuReplicate", "TTransferForm").at(240, 150),
       Do("MenuVelkomstmelding", "LogonMessage"),
       R("MenuShowUser", "TAdminShowUsers"),

@@ -1,7 +1,10 @@
 #include "shell/start/ShellScreens.h"
 
+#include "members/MemberScreens.h"
+#include "shell/admin/AdminScreens.h"
 #include "shell/settings/SystemConfigForm.h"
 #include "shell/users/UserForms.h"
+#include "ui/labels/LabelScreens.h"
 #include "ui/output/Melding.h"
 
 void RegisterAllScreens() {
@@ -11,4 +14,11 @@ void RegisterAllScreens() {
   RegisterSettingsScreens();
   RegisterUserScreens();
   RegisterSmsScreens();
+  RegisterDbAdminScreens();
+  RegisterBackupScreens();
+  RegisterMultiSystemScreens();
+  RegisterLabelLayoutScreens();
+  RegisterLabelPrintScreens();
+  RegisterMemberScreens();
+  RegisterSupplierScreens();
 }

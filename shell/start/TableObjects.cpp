@@ -31,6 +31,8 @@
 #include "settlement/MyAvreknExtra.h"
 #include "settlement/MyPakkeTrekk.h"
 #include "settlement/MyPayment.h"
+#include "shell/admin/MyAvdeling.h"
+#include "shell/admin/MyTranslation.h"
 #include "shell/users/UserTables.h"
 #include "sorting/MyKontrollVege.h"
 #include "sorting/MyProve.h"
@@ -39,28 +41,16 @@
 #include "staff/MyHenting.h"
 #include "staff/MyWork.h"
 #include "ui/forms/MyText.h"
+#include "ui/labels/MyPrintEtikett.h"
 #include "ui/output/Melding.h"
 
 namespace {
-
-// A table whose own class is not part of the program yet: a plain table
-// object with the server table's name and record size, so that the table
-// is bound in its place of the order.
-std::unique_ptr<TdbView> Plain(TEntityWindow* Owner, const char* TableName,
-                               std::int32_t RecordSize) {
-  return std::make_unique<TdbView>(Owner, TableName, RecordSize);
-}
 
 // Creates a table object of class T and hands it to the tables.
 template <typename T>
 T* New(TGlobalTables& Tables, TEntityWindow* Owner) {
   return Tables.Add(std::make_unique<T>(Owner));
 }
-
-// Record sizes of the tables made by Plain.
-constexpr std::int32_t kPrintEtikettSize = 39811;
-constexpr std::int32_t kTranslationSize = 438;
-constexpr std::int32_t kAvdelingSize = 115;
 
 }  // namespace
 
@@ -149,8 +139,8 @@ std::unique_ptr<TGlobalTables> CreateGlobalTables(TEntityWindow* Owner, bool Pic
   dBBarCodeNo = New<TdBBarCodeNo>(t, Owner);                                  // 51 BarCodeNo
   dBEDI = New<TdBEDI>(t, Owner);                                              // 52 EDI
   dBEDIItem = New<TdBEDIItem>(t, Owner);                                      // 53 EDIItem
-  t.Add(Plain(Owner, "PrintEtikett", kPrintEtikettSize));                     // 54 PrintEtikett
-  t.Add(Plain(Owner, "Translation", kTranslationSize));                       // 55 Translation
+  dBPrintEtikett = New<TdBPrintEtikett>(t, Owner);                            // 54 PrintEtikett
+  New<TdBTranslation>(t, Owner);                                              // 55 Translation
   dBVatning = New<TdBVatning>(t, Owner);                                      // 56 Vatning
   dBKontrollVege = New<TdBKontrollVege>(t, Owner);                            // 57 KontrollVege
   if (PickingOnly) {
@@ -161,7 +151,7 @@ std::unique_ptr<TGlobalTables> CreateGlobalTables(TEntityWindow* Owner, bool Pic
     dBAkkordOverstyring = New<TdBAkkordOverstyring>(t, Owner);  // 62 AkkordOverstyring
   }
   dBKasseVegd = New<TdBKasseVegd>(t, Owner);                                  // 63 KasseVegd
-  if (MultiSystem) t.Add(Plain(Owner, "Avdeling", kAvdelingSize));            // 64 Avdeling
+  if (MultiSystem) New<TdBAvdeling>(t, Owner);                                // 64 Avdeling
   dBMiddelIkkeBlande = New<TdBMiddelIkkeBlande>(t, Owner);                    // 65 MiddelIkkeBlande
   dBNotat = New<TdBNotat>(t, Owner);                                          // 66 Notat
   dBKvote = New<TdBKvote>(t, Owner);                                          // 67 Kvote

@@ -490,11 +490,15 @@ TEST_F(AdminToolsTest, BlankMemberPasswordsAreSetThroughTheRecordWrite) {
     ASSERT_TRUE(dBLink->QueryI2(medlem_->TableNo, 1019, owner, locked));
     EXPECT_EQ(locked, 0) << fp;
   }
+  // The server never sends a password back; it says whether one is kept.
   TMedlemRecord back;
   ASSERT_TRUE(medlem_->ReadRecordMode2(keeps, &back));
-  EXPECT_EQ(back.Passord.get(), "own-secret");
-  ASSERT_TRUE(medlem_->ReadRecordMode2(blank, &back));
-  EXPECT_FALSE(StrIsBlank(back.Passord.get()));
+  EXPECT_TRUE(StrIsBlank(back.Passord.get()));
+  for (std::int32_t fp : {keeps, blank}) {
+    std::int32_t member = fp, has = 0;
+    ASSERT_TRUE(dBLink->QueryI2(medlem_->TableNo, 2036, member, has));
+    EXPECT_EQ(has, 1) << fp;
+  }
   // A second run finds no blank password left.
   EXPECT_EQ(tools_->SetBlankMemberPasswords(), 0);
 }

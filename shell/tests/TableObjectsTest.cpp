@@ -97,11 +97,13 @@ ServerTable ServerInfo(TdbView& table) {
   std::vector<std::uint8_t> block(TdbView::TableInfoSize, 0);
   ServerTable s;
   if (!table.GetTableInfo(block.data())) return s;
-  std::memcpy(&s.recordSize, block.data() + 8, 4);
-  std::memcpy(&s.tableNo, block.data() + 12, 4);
-  ShortStr<20> name;
-  std::memcpy(&name, block.data() + 20, sizeof name);
-  s.name = name.get();
+  std::memcpy(&s.recordSize, block.data() + 12, 4);
+  std::memcpy(&s.tableNo, block.data() + 40, 4);
+  // The path of the table's data file: "DATA\" + name + ".dat".
+  ShortStr<180> path;
+  std::memcpy(&path, block.data() + 48, sizeof path);
+  s.name = path.get();
+  if (s.name.rfind("DATA\\", 0) == 0 && s.name.size() > 9) s.name = s.name.substr(5, s.name.size() - 9);
   return s;
 }
 

@@ -159,7 +159,7 @@ TEST_F(StandInServerTest, AnswersTheServerFunctionsOfTheLink) {
   ASSERT_TRUE(admin->Reply().ReadBlock(info.data(), 231));
   std::int32_t count = 0, recordSize = 0;
   std::memcpy(&count, info.data(), 4);
-  std::memcpy(&recordSize, info.data() + 8, 4);
+  std::memcpy(&recordSize, info.data() + 12, 4);
   EXPECT_EQ(count, 2);
   EXPECT_EQ(recordSize, 1972);
 }

@@ -307,9 +307,9 @@ TEST_F(StandInCodeTableFunctions, CategoryTagsFollowTheCategoryListAndUnknownOne
   // The code-table functions belong to the code table.
   TStandInTestClient::TQuery elsewhere;
   elsewhere.I1 = 1;
-  ASSERT_TRUE(c->Query(c->TableNo("Medlem"), 2001, elsewhere));
+  ASSERT_TRUE(c->Query(c->TableNo("Medlem"), 2005, elsewhere));
   EXPECT_EQ(c->Result, 0);
-  EXPECT_EQ(elsewhere.S1, "Function 2001 is not available on this server");
+  EXPECT_EQ(elsewhere.S1, "Function 2005 is not available on this server");
 }
 
 // The code lookups ask the code table's list with the category, master

@@ -363,9 +363,9 @@ TEST_F(DBLookupServer, CodeLookupListsTheCodeTableThroughTheLink) {
   TFKLookup lookup;
   lookup.SetFKCode("F1");
   OpenList(lookup);
-  // The stand-in's code table offers only its standard view; its first
-  // column after the text mark is the record number.
-  EXPECT_EQ(Items(lookup), (std::vector<std::string>{std::to_string(fp), " "}));
+  // The stand-in's code-table view starts with the code.
+  (void)fp;
+  EXPECT_EQ(Items(lookup), (std::vector<std::string>{"EPLE", " "}));
   EXPECT_EQ(lookup.ItemIndex(), -1);
 
   lookup.SetFKCode("F2");

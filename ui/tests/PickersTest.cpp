@@ -36,7 +36,7 @@ const std::string kAdminPassword = "Admin-Pw-8";
 // The member table; a record's one-line text is "Medlem " and its number.
 class MemberTable : public TdbView {
  public:
-  MemberTable() : TdbView(nullptr, "Medlem", 3390) {
+  MemberTable() : TdbView(nullptr, "Notat", 1249) {
     Caption1 = "¦Medlem¦Member¦¦";
     Caption2 = "¦Medlemmer¦Members¦¦";
   }

@@ -175,7 +175,7 @@ class ScreenRegistryServer : public ScreenRegistryBase {
     dBLink = link_.get();
     CurrentUser.Level = 11;
     CreateTableList();
-    table_ = std::make_unique<TdbView>(nullptr, "Medlem", 3390);
+    table_ = std::make_unique<TdbView>(nullptr, "Notat", 1249);
     table_->Caption2 = "¦Medlemmer¦Members¦¦";
     TableList.Add(table_.get());
     ASSERT_TRUE(TdbView::BindTableNumbers());

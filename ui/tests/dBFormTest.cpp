@@ -70,7 +70,7 @@ class FakeEditForm : public TMyOverlappedForm, public TRecordEditForm {
 // button tags it is sent.
 class TestTable : public TdbView {
  public:
-  TestTable() : TdbView(nullptr, "Medlem", 3390) {}
+  TestTable() : TdbView(nullptr, "Notat", 1249) {}
   std::vector<std::int32_t> opened;
   std::vector<QPoint> places;  // left and top asked for
   std::vector<std::int32_t> tags;
@@ -188,7 +188,7 @@ TEST_F(DBFormServer, ShowsTheTablesLinesAndSortsThem) {
   form_ = Overview();
   form_->show();
   QApplication::processEvents();
-  EXPECT_EQ(form_->Caption(), "Oversikt Medlem");
+  EXPECT_EQ(form_->Caption(), "Oversikt Notat");
   EXPECT_EQ(Fps(form_->View), fps_);
   EXPECT_EQ(form_->StatusPanels[0]->text(), "3 Linjer");
   std::int32_t nr = -1;
@@ -413,7 +413,7 @@ class DBFormXml : public linktest::LinkFixture {
     Connect(peer.Port());
     LoginAs("admin", "pw");
     dBLink = link.get();
-    table = std::make_unique<TdbView>(nullptr, "Medlem", 3390);
+    table = std::make_unique<TdbView>(nullptr, "Notat", 1249);
     table->TableNo = 7;
     table->XmlName = "MEDLEM";
     VersionInfo.CustomerText = "Fruktlaget";
@@ -475,7 +475,7 @@ TEST_F(DBFormXml, F9WritesTheSelectedRecordsWithTheBackupHeader) {
   EXPECT_EQ(xml.GetInt("BACKUP_TYPE", 0, info), 1);
   EXPECT_EQ(xml.ReadStr("SYSTEM_ID", "", info), "4000000001");
   EXPECT_EQ(xml.GetInt("CONTENTS", 0, info), 3) << "the selected count, also when one is missing";
-  EXPECT_EQ(xml.ReadStr("INFO", "", info), "Medlem");
+  EXPECT_EQ(xml.ReadStr("INFO", "", info), "Notat");
 
   // The records inside MEDLEMS: the second could not be read.
   std::string list;

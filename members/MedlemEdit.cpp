@@ -1,0 +1,627 @@
+// The member edit form.
+
+#include "members/MedlemEdit.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+
+#include <cstring>
+
+#include "foundation/entity/LoginProfile.h"
+#include "foundation/lib/ConfigFiles.h"
+#include "foundation/lib/MyHeader.h"
+#include "foundation/lib/MyLan.h"
+#include "foundation/lib/MyMath.h"
+#include "foundation/lib/MyString.h"
+#include "foundation/lib/UiBridge.h"
+#include "members/MedlemCalc.h"
+#include "members/MyMedlem.h"
+#include "ui/forms/Felles1.h"
+#include "ui/forms/LookupCombos.h"
+
+TMedlemSettings& MedlemSettings() {
+  static TMedlemSettings settings;
+  return settings;
+}
+
+TMedlemEditRules MedlemEditRules(bool MemberLogin, bool NewOrCopy, std::int32_t UserLevel) {
+  TMedlemEditRules r;
+  if (MemberLogin) {
+    r.Producer = true;
+    r.HideInternalInfo = true;
+  } else if (NewOrCopy || UserLevel >= 10) {
+    r.Member = r.Staff = r.Org = r.Producer = true;
+    r.ShowDeactivated = true;
+  }
+  return r;
+}
+
+namespace {
+
+using TRec = TMedlemRecord;
+using TFields = TRecordBuilder<TMedlemRecord>;
+
+// Access area "Økonomi".
+constexpr int kAccessEconomy = 32;
+
+std::string MemoText(const QPlainTextEdit* Memo) {
+  std::string text = Memo->toPlainText().toStdString();
+  std::string out;
+  for (char c : text) {
+    if (c == '\n')
+      out += "\r\n";
+    else
+      out += c;
+  }
+  return out;
+}
+
+void SetMemoText(QPlainTextEdit* Memo, const std::string& Text) {
+  std::string plain;
+  for (char c : Text)
+    if (c != '\r') plain += c;
+  Memo->setPlainText(QString::fromStdString(plain));
+}
+
+// A multi-line text of at most 255 characters.
+QPlainTextEdit* Memo(TFields& F, const std::string& Caption, ShortStr<255> TRec::*Field,
+                     const char* Name) {
+  auto* m = new QPlainTextEdit(F.Target());
+  m->setObjectName(Name);
+  m->setFixedSize(F.CharWidth(40), 72);
+  F.Row(Caption, m);
+  F.Bind(
+      m, [=](const TRec& r) { SetMemoText(m, (r.*Field).get()); },
+      [=](TRec& r) {
+        (r.*Field).set(Utf8Left(MemoText(m), 255));
+        return true;
+      });
+  return m;
+}
+
+// A code lookup of Category.
+TFKLookup* Code(TFields& F, const std::string& Caption, ShortStr<30> TRec::*Field,
+                const char* Category, const char* Name) {
+  auto* l = new TFKLookup(F.Target());
+  l->setObjectName(Name);
+  l->SetFKCode(Category);
+  l->setMinimumWidth(F.CharWidth(20));
+  F.Row(Caption, l);
+  F.Bind(
+      l, [=](const TRec& r) { l->SetItem((r.*Field).get()); },
+      [=](TRec& r) {
+        (r.*Field).set(Utf8Left(TrimText(l->Text()), 30));
+        return true;
+      });
+  return l;
+}
+
+// An edit box bound through two functions (fields inside entries, 64-bit
+// numbers).
+TMyEdit* Custom(TFields& F, const std::string& Caption, const char* Name, FDataTypeItems Type,
+                int Chars, std::function<std::string(const TRec&)> Get,
+                std::function<bool(TRec&, const std::string&)> Put) {
+  auto* e = new TMyEdit(F.Target());
+  e->setObjectName(Name);
+  e->SetDataType(Type);
+  e->setFixedWidth(F.CharWidth(Chars));
+  F.Row(Caption, e);
+  F.Bind(
+      e, [=](const TRec& r) { e->SetStr(Get(r)); },
+      [=](TRec& r) { return Put(r, e->GetStr()); });
+  return e;
+}
+
+template <class T>
+T* Named(T* Control, const char* Name) {
+  Control->setObjectName(Name);
+  return Control;
+}
+
+bool NumberOr0(const std::string& Text, std::int32_t& Value) {
+  if (StrIsBlank(Text)) {
+    Value = 0;
+    return true;
+  }
+  return ParseIntText(TrimText(Text), Value);
+}
+
+bool FloatOr0(const std::string& Text, double& Value) {
+  if (StrIsBlank(Text)) {
+    Value = 0;
+    return true;
+  }
+  return ParseFloatText(TrimText(Text), Value);
+}
+
+std::string FloatShown(double Value, int Decimals) {
+  return Value == 0 ? std::string() : FloatText(Decimals, Value);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+TMedlemEdit::TMedlemEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table,
+                         std::int16_t TableNo, const void* Record, const std::string& Caption)
+    : TdBEdit(Owner, SourceGrid, Table, TableNo, Record, Caption),
+      Fields(new QWidget(this)) {
+  setObjectName("MedlemEdit");
+  BuildTop();
+  BuildTabs();
+  // The fields take the room they need; the buttons go below them.
+  QWidget* panel = Fields.Target();
+  panel->adjustSize();
+  const int bottom = panel->height();
+  resize(std::max(640, panel->width()), bottom + 45);
+  CloseBtn->move(8, bottom + 8);
+  OKBtn->move(88, bottom + 8);
+  AnchorAtCurrentSize(this);
+
+  for (QWidget* w : {static_cast<QWidget*>(ENr), static_cast<QWidget*>(EPassord)})
+    w->installEventFilter(this);
+  connect(FKType, &QComboBox::currentTextChanged, this, [this] { FKTypeChanged(); });
+}
+
+void TMedlemEdit::BuildTop() {
+  TFields& F = Fields;
+  F.Group("¦Namn og Adresse¦Name and Address¦Namn og Adresse¦¦");
+  EForNavn = Tagged(Named(F.Text("¦Fornamn¦First Name¦Fornamn¦¦", &TRec::ForNavn), "EForNavn"),
+                    MedlemTagMember);
+  EEtterNavn = Tagged(
+      Named(F.Text("¦Etternamn¦Family name¦Etternamn¦¦", &TRec::EtterNavn), "EEtterNavn"),
+      MedlemTagMember);
+  Memo(F, "¦Adresse¦Address¦Adresse¦¦", &TRec::Adresse, "MAdresse");
+  ENr = Tagged(Custom(
+                   F, "¦Nummer¦Number¦Nummer¦¦", "ENr", eInt, 8,
+                   [](const TRec& r) { return r.MedlemsNr > 0 ? ZeroPad3(r.MedlemsNr) : ""; },
+                   [](TRec& r, const std::string& t) {
+                     std::int32_t v = 0;
+                     if (!NumberOr0(t, v)) return false;
+                     r.MedlemsNr = v;
+                     return true;
+                   }),
+               MedlemTagMember);
+  F.NextColumn();
+  Memo(F, "¦Anmerk¦Note¦Anmerk¦¦", &TRec::Anmerk, "MAnmerk");
+  FKDefRute = Code(F, "¦Kjørerute¦Truck route¦Køyrerute¦¦", &TRec::Rute, "LT", "FKDefRute");
+  FKHentePunkt =
+      Code(F, "¦Hentepunkt¦Pickup point¦Hentepunkt¦¦", &TRec::HentePunkt, "HP|LT", "FKHentePunkt");
+  FKDefRute->FKSlave = FKHentePunkt;
+  CBLand = Named(new QComboBox(F.Target()), "CBLand");
+  CBLand->setEditable(true);
+  CBLand->setMinimumWidth(F.CharWidth(20));
+  F.Row("¦Land¦Country¦Land¦¦", CBLand);
+  F.Bind(
+      CBLand, [this](const TRec& r) { CBLand->setEditText(QString::fromStdString(r.Land.get())); },
+      [this](TRec& r) {
+        r.Land.set(Utf8Left(TrimText(CBLand->currentText().toStdString()), 40));
+        return true;
+      });
+  CBLand->installEventFilter(this);
+  CDeAktivert = Named(F.Check("¦Ikke aktiv¦Deactivated¦Ikkje aktiv¦¦", &TRec::Deaktivert),
+                      "CDeAktivert");
+}
+
+void TMedlemEdit::BuildTabs() {
+  TFields& F = Fields;
+  const auto member = MedlemTagMember, staff = MedlemTagStaff, org = MedlemTagOrg,
+             producer = MedlemTagProducer;
+  auto hideForMembers = [this](QWidget* w) {
+    hiddenForMembers_.push_back(w);
+    return w;
+  };
+
+  F.Tab("¦Kontakt¦Contact¦Kontakt¦¦");
+  Named(F.Text("¦Telefon¦Telephone¦Telefon¦¦", &TRec::Telefon), "ETlf");
+  Named(F.Text("¦Mobil¦Mobile¦Mobil¦¦", &TRec::Mobil), "EMobil")
+      ->SetLanHints("¦Skill mobilnummer med komma¦Separate mobile numbers with commas¦¦");
+  Named(F.Text("¦E-Post¦E-Mail¦E-Post¦¦", &TRec::EMail, 40), "EEmail")
+      ->SetLanHints("¦Du kan skille flere adresser med semikolon¦Separate addresses with "
+                    "semicolons¦¦");
+  EKonto = Named(F.Text("¦Konto¦Account¦Konto¦¦", &TRec::Konto), "EKonto");
+  EPassord = Named(new TMyEdit(F.Target()), "EPassord");
+  EPassord->setEchoMode(QLineEdit::Password);
+  EPassord->setMaxLength(20);
+  EPassord->setFixedWidth(F.CharWidth(20));
+  F.Row("¦Passord¦Password¦Passord¦¦", EPassord);
+  Code(F, "¦Område¦Area¦Område¦¦", &TRec::Omraade, "MG", "FKArea");
+  FKType = Tagged(Code(F, "¦Type¦Type¦Type¦¦", &TRec::MedlemType, "MT", "FKType"), staff);
+  FKSalgOrg =
+      Tagged(Code(F, "¦Salgs.Org¦Sales org.¦Sals.Org¦¦", &TRec::SalgsOrg, "SS", "FKSalgOrg"), org);
+  EGLN = Custom(
+      F, "GLN", "EGLN", eString, 16,
+      [](const TRec& r) { return r.Gln > 0 ? std::to_string(r.Gln) : std::string(); },
+      [](TRec& r, const std::string& t) {
+        std::int64_t v = 0;
+        if (!StrIsBlank(t) && (!ParseInt64Text(TrimText(t), v) || v < 0)) return false;
+        r.Gln = v;
+        return true;
+      });
+  hideForMembers(EGLN);
+  Named(F.Text("¦Kontakt¦Contact¦Kontakt¦¦", &TRec::Kontaktperson, 40), "EKontakt");
+  MDiv = hideForMembers(Memo(F, "¦Intern info¦Internal info¦Intern info¦¦", &TRec::InternInfo, "MDiv"));
+  BtnZadoProdPlan = Named(new TMyBitBtn(F.Target()), "BtnZadoProdPlan");
+  BtnZadoProdPlan->SetLanCaptions("Zidezoreveduz produksjonsavtale");
+  BtnZadoProdPlan->SetLan(CurrentLan);
+  F.WideRow(BtnZadoProdPlan);
+  connect(BtnZadoProdPlan, &QPushButton::clicked, this, [this] {
+    TMedlemRecord r;
+    std::memcpy(&r, EditRecord(), sizeof r);
+    Fields.Read(r);
+    std::int32_t nr = 0;
+    if (StrIsBlank(r.ZidezoreveduzNr.get()) || !ParseIntText(TrimText(r.ZidezoreveduzNr.get()), nr))
+      UiBridge().MessageDlg("¦Medlemsnummer i Zidezoreveduz mangler/feil¦Zidezoreveduz member "
+                            "number is missing/wrong¦Medlemsnummer i Zidezoreveduz manglar/feil",
+                            TMsgDlgType::Warning, mbOK);
+  });
+
+  F.Tab("¦Produsent¦Member¦Produsent¦¦");
+  Tagged(Named(F.Text("ProdusentNr", &TRec::ProdusentNr), "EProdusentNr"), producer)
+      ->SetLanHints("Sentralt prodsentnummer (f.eks brukt i KSL)");
+  Tagged(Named(F.Text("MedlemsNr", &TRec::ZidezoreveduzNr), "EMedlemNr"), producer);
+  Tagged(Named(F.Text("¦Organisasjonsnr¦Organisation no¦Organisasjonsnr¦¦", &TRec::OrgNr), "EOrgNo"),
+         producer);
+  Tagged(Named(F.Int("¦Gards Nr¦Farm no¦Gards Nr¦¦", &TRec::GardsNr), "EGardsNr"), producer);
+  Tagged(Named(F.Int("¦Bruks Nr¦Holding no¦Bruks Nr¦¦", &TRec::BruksNr), "EBruksNr"), producer);
+  Tagged(Named(F.Text("¦Kommune Nr¦Municipality no¦Kommune Nr¦¦", &TRec::KommuneNr), "EKommuneNr"),
+         producer);
+  Tagged(Named(F.Check("EurepGAP", &TRec::EurepGAP), "CEurepGAP"), producer);
+  Tagged(Named(F.Check("Premium", &TRec::Premium), "CPremium"), producer);
+  F.Group("¦Stemmeberettigede¦Represented by¦Stemmeberettiga¦¦");
+  Tagged(F.Text("¦Fornamn 1¦First name 1¦¦", &TRec::Rep1ForNavn), producer);
+  Tagged(F.Text("¦Etternamn 1¦Family name 1¦¦", &TRec::Rep1EtterNavn), producer);
+  Tagged(F.Text("¦Fornamn 2¦First name 2¦¦", &TRec::Rep2ForNavn), producer);
+  Tagged(F.Text("¦Etternamn 2¦Family name 2¦¦", &TRec::Rep2EtterNavn), producer);
+  F.EndGroup();
+  auto* advisor = Named(F.Check("¦Gi rådgiver innsyn ¦Give the advisor access ¦¦",
+                                &TRec::RaadgiverInnsyn),
+                        "CAdvisorAccess");
+  advisor->setVisible(MedlemSettings().AdvisorInstallation);
+  advisor->setEnabled(IsMemberLogin() || CurrentUser.Level >= 11);
+
+  F.Tab("¦Partar¦Parts¦Partar¦¦");
+  F.Group("¦Parter a¦Parts at¦Partar a¦¦ " + MedlemSettings().ShareUnitText);
+  for (int k = 0; k < MedlemShareSlots; ++k) {
+    if (k == MedlemShareSlots / 2) F.NextColumn();
+    auto* e = new TMyEdit(F.Target());
+    e->setObjectName(QString("EYr%1").arg(k + 1));
+    e->SetDataType(eInt);
+    e->SetTag(k + 1);
+    e->setFixedWidth(F.CharWidth(8));
+    LYr[static_cast<std::size_t>(k)] = F.Row("-", e);
+    LYr[static_cast<std::size_t>(k)]->setObjectName(QString("LYr%1").arg(k + 1));
+    EYr[static_cast<std::size_t>(k)] = e;
+    F.Bind(
+        e, [=](const TRec& r) { e->SetStr(r.Parter[k] ? std::to_string(r.Parter[k]) : ""); },
+        [=](TRec& r) {
+          std::int32_t v = 0;
+          if (!NumberOr0(e->GetStr(), v)) return false;
+          r.Parter[k] = v;
+          return true;
+        });
+  }
+  F.EndGroup();
+  Tagged(Named(F.Int("B-Kaptial ", &TRec::BKapital), "EBKapital"), staff);
+  Tagged(Named(F.Int("C-Kaptial ", &TRec::CKapital), "ECKapital"), staff);
+  BtnPartUnlock = Named(new TMyBitBtn(F.Target()), "BtnPartUnlock");
+  BtnPartUnlock->SetLanCaptions("¦Lås opp for endring¦Unlock to edit¦Lås opp for endring¦¦");
+  BtnPartUnlock->SetLan(CurrentLan);
+  F.WideRow(BtnPartUnlock);
+  connect(BtnPartUnlock, &QPushButton::clicked, this, [this] { BtnPartUnlockClick(); });
+
+  F.Tab("¦Omsetning¦Totals¦Omsetning¦¦");
+  F.Group("Levert frukt i Kr (eks mva - uten trekk)");
+  for (int k = 0; k < MedlemTurnoverYears; ++k) {
+    if (k == MedlemTurnoverYears / 2) F.NextColumn();
+    const int year = MedlemTurnoverFirstYear + k;
+    auto* e = new TMyEdit(F.Target());
+    e->setObjectName(QString("EKr%1").arg(year));
+    e->SetTag(year);
+    e->setFixedWidth(F.CharWidth(10));
+    F.Row(std::to_string(year), e);
+    F.Bind(
+        e, [=](const TRec& r) { e->SetStr(std::to_string(r.LevertKr[k])); },
+        [](TRec&) { return true; });  // shown only: the server keeps the turnover
+    groups_[MedlemTagOffice].push_back(e);
+  }
+  F.EndGroup();
+
+  F.Tab("¦Godkjen¦Approval¦Godkjen¦¦");
+  F.Group("Autorisasjonsbevis - Gift");
+  Tagged(Named(F.Date("Utløper", &TRec::GiftSertUtloper), "DGiftSertExpiry"), producer);
+  F.Group("Gjødselplan");
+  Tagged(Named(F.Date("Utløper", &TRec::GjodselPlanTil), "DGjodselPlanTil"), producer);
+  F.Group("Liter pr Da");
+  Named(F.Int("0 = anbefalinger", &TRec::LiterPrDa), "ELiterPrDa");
+  F.NextColumn();
+  for (int k = 0; k < MedlemSprayers; ++k) {
+    F.Group("Tåkesprøyte / Åkersprøyte " + std::to_string(k + 1));
+    const std::string n = std::to_string(k + 1);
+    Tagged(Custom(
+               F, "Navn/type", ("ESproyteNavn" + n).c_str(), eString, 16,
+               [k](const TRec& r) { return r.Sproyter[k].Navn.get(); },
+               [k](TRec& r, const std::string& t) {
+                 r.Sproyter[k].Navn.set(t);
+                 return true;
+               }),
+           producer);
+    Tagged(Custom(
+               F, "Tank volum", ("ESproyteTank" + n).c_str(), eInt, 8,
+               [k](const TRec& r) {
+                 const std::int32_t v = r.Sproyter[k].TankVolum;
+                 return v ? std::to_string(v) : std::string();
+               },
+               [k](TRec& r, const std::string& t) {
+                 std::int32_t v = 0;
+                 if (!NumberOr0(t, v)) return false;
+                 r.Sproyter[k].TankVolum = v;
+                 return true;
+               }),
+           producer);
+    auto* approved = new TMyDate(F.Target());
+    approved->setObjectName(QString::fromStdString("DSproyteGodkjent" + n));
+    F.Row("Godkjennt til", approved);
+    F.Bind(
+        approved, [=](const TRec& r) { approved->SetDayNumber(r.Sproyter[k].GodkjentTil); },
+        [=](TRec& r) {
+          const std::int32_t day = approved->GetDayNumber();
+          if (day < 0) return false;
+          r.Sproyter[k].GodkjentTil = day;
+          return true;
+        });
+    Tagged(approved, producer);
+    struct TRateField {
+      const char* Caption;
+      double TMedlemSproyte::*Field;
+      int Decimals;
+      int Tag;
+    };
+    const TRateField rates[] = {
+        {"Trykk", &TMedlemSproyte::Trykk, 1, producer},
+        {"Liter pr min. Alle dyser åpne", &TMedlemSproyte::LiterAlleOpne, 1, 0},
+        {"Liter pr min. En stengt (på hver side)", &TMedlemSproyte::LiterEnStengt, 1, 0},
+        {"Liter pr min. To stengt (på hver side)", &TMedlemSproyte::LiterToStengt, 1, 0},
+    };
+    for (const TRateField& rate : rates) {
+      auto* e = Custom(
+          F, rate.Caption, "", eReal, 8,
+          [k, rate](const TRec& r) {
+            double v;
+            std::memcpy(&v, &(r.Sproyter[k].*rate.Field), sizeof v);
+            return FloatShown(v, rate.Decimals);
+          },
+          [k, rate](TRec& r, const std::string& t) {
+            double v = 0;
+            if (!FloatOr0(t, v)) return false;
+            std::memcpy(&(r.Sproyter[k].*rate.Field), &v, sizeof v);
+            return true;
+          });
+      if (rate.Tag) Tagged(e, rate.Tag);
+    }
+    Tagged(Custom(
+               F, "Dysefarge", ("ESproyteFarge" + n).c_str(), eString, 16,
+               [k](const TRec& r) { return r.Sproyter[k].DyseFarge.get(); },
+               [k](TRec& r, const std::string& t) {
+                 r.Sproyter[k].DyseFarge.set(t);
+                 return true;
+               }),
+           producer);
+  }
+  F.EndGroup();
+
+  F.Tab("Div");
+  Tagged(Named(F.Text("Eiere (f.eks i et AS)", &TRec::Eiere, 40), "EEiere"), org)
+      ->SetLanHints("Separer medlemsnummer med komma");
+  F.Group("Rabatt ved salg ");
+  Tagged(Named(F.Float("Bestiller over nett %", &TRec::RabattNett, 2), "ERabattOnline"), org);
+  Tagged(Named(F.Float("Direkte salg %", &TRec::RabattDirekte, 2), "ERabattOffline"), org);
+  hideForMembers(F.Group("Alternative navn eller nummer ved import av tekst ordre"));
+  Named(F.Text("1", &TRec::ImportNavn1, 40), "EImpName1");
+  Named(F.Text("2", &TRec::ImportNavn2, 40), "EImpName2");
+  F.EndGroup();
+  CHidePrices = Tagged(
+      Named(F.Check("Ikke vis priser ved bestilling av varer", &TRec::SkjulPriser), "CHidePrices"),
+      org);
+  Named(F.Check("Ikke motta automatiske epostmeldinger", &TRec::IkkeAutoEpost), "CNoAutoEmail");
+  Named(F.Check("Er transittlager", &TRec::TransittLager), "CTransittLager")
+      ->SetLanHints("Brukt for å styre direktelevering: Pallepakking eller ikke");
+
+  F.Tab("¦Levering¦Delivery¦Levering¦¦");
+  F.Group("Leveirngsadresse");
+  Named(F.Text("Navn", &TRec::LeveringNavn, 40), "ELevAdrNavn");
+  Memo(F, "Adresse", &TRec::LeveringAdresse, "MLevAdrAdr");
+  hideForMembers(F.Group("Transporttør"));
+  Named(F.Text("Navn", &TRec::TransportorNavn), "ETransporterName");
+  Named(F.Text("Kundenummer", &TRec::TransportorKundeNr), "ETransporterKundeNr");
+  F.EndGroup();
+  hideForMembers(Tagged(Named(F.Check("Betaler frakt", &TRec::BetalerFrakt), "CBetalerFrakt"), staff));
+
+  F.Tab("¦Faktura¦Invoice¦Faktura¦¦");
+  Tagged(Named(F.Int("Betalingsfrist (Dager)", &TRec::Betalingsfrist), "EBetalingsfrist"), staff);
+  Tagged(Named(F.Float("Fakturagebyr (Kr)", &TRec::FakturaGebyr, 2), "EFakturaGebyr"), staff);
+  Tagged(Named(F.Float("Frakt (Kr / kg)", &TRec::FraktPrKg, 4), "EFraktPrKg"), staff);
+  Tagged(Named(F.Check("Ikke fakturer", &TRec::IkkeFakturer), "CDisableInvoice"), staff);
+  F.Group("Fakturaadresse");
+  Named(F.Text("Navn", &TRec::FakturaNavn, 40), "EFakAdrNavn");
+  Memo(F, "Adresse", &TRec::FakturaAdresse, "MFakAdrAdr");
+  Named(F.Text("E-Post", &TRec::FakturaEMail, 40), "EMailFaktura");
+  F.EndGroup();
+
+  F.Tab("¦Rekneskap¦Accounting¦Rekneskap¦¦");
+  accounting_ = {Named(F.Int("Kunde nr", &TRec::ReknskapKundeNr), "EReknskapKundeNr"),
+                 Tagged(Named(F.Int("Leverandør nr", &TRec::ReknskapLevNr), "EReknskapLevNr"), org),
+                 Named(F.Text("Avdeling", &TRec::ReknskapAvdeling), "ERekSysAvd")};
+  Tagged(Named(F.Check("Ikke avregn", &TRec::IkkeAvregn), "CDisableAvrekning"), staff);
+  Tabs = Fields.Target()->findChild<QTabWidget*>();
+  (void)member;
+}
+
+void TMedlemEdit::AfterFormCreate() {
+  // Browsing through the overview's lines is for the register's keepers.
+  if (SourceGrid && !IsMemberLogin()) AddPrevNextButtons();
+  AddPrintButton();
+}
+
+// ---------------------------------------------------------------------------
+// Rules
+
+void TMedlemEdit::UpdateEditState() {
+  TdBEdit::UpdateEditState();
+  ApplyRules();
+}
+
+void TMedlemEdit::ApplyRules() {
+  const auto* header = static_cast<const TRecordHeader*>(EditRecord());
+  const bool newOrCopy = header->RecNo <= 0 || IsNew;
+  rules_ = MedlemEditRules(IsMemberLogin(), newOrCopy, CurrentUser.Level);
+  const bool editable = !ReadOnly();
+  auto apply = [&](int Tag, bool Rule) {
+    for (QWidget* w : groups_[Tag]) SetControlEditable(w, editable && Rule);
+  };
+  apply(MedlemTagOffice, false);
+  apply(MedlemTagMember, rules_.Member);
+  apply(MedlemTagStaff, rules_.Staff);
+  apply(MedlemTagOrg, rules_.Org);
+  apply(MedlemTagProducer, rules_.Producer);
+  // The accounting numbers belong to the economy right.
+  for (QWidget* w : accounting_)
+    SetControlEditable(w, editable && ProfileHasAccess(kAccessEconomy) &&
+                              (TagOf(w) != MedlemTagOrg || rules_.Org));
+  // Shares and capital stay locked until unlocked with the password.
+  for (TMyEdit* e : EYr) SetControlEditable(e, editable && sharesUnlocked_);
+  for (const char* name : {"EBKapital", "ECKapital"})
+    if (auto* w = findChild<QWidget*>(name)) SetControlEditable(w, editable && sharesUnlocked_);
+  for (QWidget* w : hiddenForMembers_) {
+    w->setVisible(!rules_.HideInternalInfo);
+    for (QLabel* l : findChildren<QLabel*>())
+      if (l->buddy() == w) l->setVisible(!rules_.HideInternalInfo);
+  }
+  CDeAktivert->setVisible(rules_.ShowDeactivated);
+  BtnPartUnlock->setVisible(CurrentUser.Level >= 11);
+}
+
+// ---------------------------------------------------------------------------
+// Record and form
+
+void TMedlemEdit::RecordLoaded(void* Record) {
+  TMedlemRecord r;
+  std::memcpy(&r, Record, sizeof r);
+  loadedNr_ = r.MedlemsNr;
+  const auto& years = MedlemSettings().ShareYears;
+  for (int k = 0; k < MedlemShareSlots; ++k) {
+    const std::int32_t year = years[static_cast<std::size_t>(k)];
+    TMyLabel* label = LYr[static_cast<std::size_t>(k)];
+    label->SetLanCaptions(year > 0 ? std::to_string(year) : std::string("-"));
+    label->SetLan(CurrentLan);
+  }
+}
+
+void TMedlemEdit::RecordToForm(const void* Record) {
+  TMedlemRecord r;
+  std::memcpy(&r, Record, sizeof r);
+  Fields.Fill(r);
+  // The stored password is never shown.
+  EPassord->clear();
+  FKTypeChanged();
+  BtnZadoProdPlan->setVisible(r.SalgsOrg.get() == "ZADO");
+}
+
+void TMedlemEdit::FormToRecord(void* Record) {
+  TMedlemRecord r;
+  std::memcpy(&r, Record, sizeof r);
+  Fields.Read(r);
+  // A blank password keeps the stored one (the server keeps it).
+  r.Passord.set(Utf8Left(EPassord->GetStr(), 20));
+  if (loadedNr_ > 0 && r.MedlemsNr != loadedNr_) r.Header.UserCtl |= 1;
+  std::memcpy(Record, &r, sizeof r);
+}
+
+void TMedlemEdit::OKBtnClick(QObject* Sender) {
+  if (Sender != OKBtn) {
+    OKBtn->click();
+    return;
+  }
+  TMedlemRecord probe;
+  std::memcpy(&probe, EditRecord(), sizeof probe);
+  if (!Fields.Read(probe)) {
+    UiBridge().MessageDlg("¦Ugyldig verdi¦Invalid value¦Ugyldig verdi¦¦", TMsgDlgType::Error, mbOK);
+    if (QWidget* w = Fields.FirstInvalid()) w->setFocus();
+    return;
+  }
+  if (!EPassordExit()) return;
+  const bool own = IsMemberLogin() && probe.MedlemsNr == OwnMemberNo();
+  TdBEdit::OKBtnClick(OKBtn);
+  if (own && Closed() && TdBMedlem::OwnRecordSaved()) {
+    TMedlemRecord saved;
+    std::memcpy(&saved, EditRecord(), sizeof saved);
+    TdBMedlem::OwnRecordSaved()(saved);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Checks and handlers
+
+bool TMedlemEdit::ENrExit() {
+  if (ReadOnly() || !dBMedlem) return true;
+  std::int32_t nr = 0, fp = 0;
+  if (!ParseIntText(TrimText(ENr->GetStr()), nr) || nr <= 0) return true;
+  const auto* header = static_cast<const TRecordHeader*>(EditRecord());
+  if (dBMedlem->FindMedlemFpByNr(nr, fp) && fp != header->RecNo) {
+    // Only a warning: the save is not refused.
+    UiBridge().MessageDlg("¦Nummer er i bruk¦Number in use", TMsgDlgType::Warning, mbOK);
+    ENr->setFocus();
+    return false;
+  }
+  return true;
+}
+
+bool TMedlemEdit::EPassordExit() {
+  // A blank field keeps the stored password; a new one needs 5 characters.
+  const std::string typed = TrimTrailing(EPassord->GetStr());
+  if (EPassord->GetStr().empty() || Utf8Length(typed) >= 5) return true;
+  UiBridge().MessageDlg("Passord må være minst 5 tegn", TMsgDlgType::Warning, mbOK);
+  EPassord->setFocus();
+  return false;
+}
+
+void TMedlemEdit::FKTypeChanged() {
+  const bool customer = IsKundeType(FKType->Text());
+  CHidePrices->setVisible(customer);
+  if (!customer) CHidePrices->setChecked(false);
+}
+
+void TMedlemEdit::CBLandDropDown() {
+  if (CBLand->count() > 0 || !dBMedlem) return;
+  const QString current = CBLand->currentText();
+  for (const std::string& line : SplitTextLines(dBMedlem->GetCountryList()))
+    if (!StrIsBlank(line)) CBLand->addItem(QString::fromStdString(line));
+  CBLand->setEditText(current);
+}
+
+void TMedlemEdit::BtnPartUnlockClick() {
+  std::string answer;
+  if (!AskShortStr(this, LanText("¦Passord¦Password"), LanText("¦Endre parter¦Change parts¦Endre partar"),
+                   answer))
+    return;
+  const auto& check = MedlemSettings().CheckSharePassword;
+  if (check && check(answer)) {
+    sharesUnlocked_ = true;
+    ApplyRules();
+  } else {
+    UiBridge().MessageDlg("¦Feil passord¦Incorrect passord", TMsgDlgType::Error, mbOK);
+  }
+}
+
+bool TMedlemEdit::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Event->type() == QEvent::FocusOut && QApplication::focusWidget() != CloseBtn) {
+    if (Watched == ENr) ENrExit();
+    if (Watched == EPassord) EPassordExit();
+  }
+  if (Watched == CBLand && Event->type() == QEvent::MouseButtonPress) CBLandDropDown();
+  return TdBEdit::eventFilter(Watched, Event);
+}

@@ -1,0 +1,362 @@
+// The contact-person screens: the edit form, the titles dialog of the
+// definable fields and the overview of a firm's persons.
+
+#include "members/PersonForms.h"
+
+#include <QComboBox>
+
+#include <algorithm>
+#include <cstring>
+
+#include "foundation/entity/MyList.h"
+#include "foundation/lib/CodeLists.h"
+#include "foundation/lib/MyLan.h"
+#include "foundation/lib/MyMath.h"
+#include "foundation/lib/MyString.h"
+#include "members/MyLev.h"
+#include "members/MyPerson.h"
+#include "ui/forms/LookupCombos.h"
+#include "ui/grid/MyView.h"
+#include "ui/output/mapimail.h"
+
+namespace {
+
+// The number of relation texts (codes 1 to 6).
+constexpr int kRelationCount = 6;
+
+// Where the firm's edit form opens, right of and below the overview.
+constexpr int kFirmOffset = 40;
+
+TFKLookup* CodeLookup(QWidget* Parent, const char* Category, const char* Name) {
+  auto* l = new TFKLookup(Parent);
+  l->setObjectName(Name);
+  l->SetFKCode(Category);
+  l->setMinimumWidth(160);
+  return l;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TPersonEdit
+
+TPersonEdit::TPersonEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table,
+                         std::int16_t TableNo, const void* Record, const std::string& Caption)
+    : TBuiltEdit<TPersonRecord>(Owner, SourceGrid, Table, TableNo, Record, Caption) {
+  setObjectName("PersonEdit");
+  using R = TPersonRecord;
+  auto& f = Fields;
+  f.Group("Navn og Adresse");
+  EFornavn = Named(f.Text("Fornavn", &R::FirstName, 30), "EFornavn");
+  EEtternavn = Named(f.Text("Etternavn", &R::LastName, 30), "EEtternavn");
+  EEtternavn->SetColor(RequiredFieldColor);
+  MAdresse = Named(ZMemo(f, "Adresse", &R::Address, 260, 60), "MAdresse");
+  FKLand = CodeLookup(Panel, "CO", "FKLand");
+  f.Row("Land", FKLand);
+  f.Bind(
+      FKLand, [this](const R& r) { FKLand->SetItem(r.Country.get()); },
+      [this](R& r) {
+        r.Country.set(FKLand->Text());
+        return true;
+      });
+  f.Group("Notat");
+  MNotat = Named(ZMemo(f, "", &R::Note, 260, 60), "MNotat");
+  f.EndGroup();
+
+  f.Tab("Kontakt");
+  f.Group("Personlig kontakt");
+  ETelefon = Named(f.Text("Telefon", &R::PrivatePhone, 20), "ETelefon");
+  EEMail = Named(f.Text("E-Mail", &R::PrivateEMail, 30), "EEMail");
+  f.Group("Firma kontakt");
+  EStilling = Named(f.Text("Stilling", &R::Position, 30), "EStilling");
+  EFirmaTelefon = Named(f.Text("Telefon", &R::FirmPhone, 20), "EFirmaTelefon");
+  EFirma = Named(new TMyEdit(Panel), "EFirma");
+  EFirma->setMinimumWidth(f.CharWidth(30));
+  EFirma->SetEditable(false);
+  BtnFirma = Named(new TMyBitBtn("...", "...", "...", Panel), "BtnFirma");
+  BtnFirma->setFixedWidth(28);
+  f.Row("Firma", {EFirma, BtnFirma});
+  EFirmaEMail = Named(f.Text("E-Mail", &R::FirmEMail, 30), "EFirmaEMail");
+  EMobil = Named(f.Text("Mobil", &R::Mobile, 20), "EMobil");
+
+  f.Tab("Pårørende");
+  EKinName = Named(f.Text("Navn", &R::KinName, 30), "EKinName");
+  CForhold = Named(new QComboBox(Panel), "CForhold");
+  f.Row("Forhold", CForhold);
+  f.Bind(
+      CForhold,
+      [this](const R& r) {
+        CForhold->setCurrentIndex(r.KinRelation >= 0 && r.KinRelation < CForhold->count()
+                                      ? r.KinRelation
+                                      : -1);
+      },
+      [this](R& r) {
+        // A relation outside the list stays as stored.
+        if (CForhold->currentIndex() >= 0) r.KinRelation = CForhold->currentIndex();
+        return true;
+      });
+  EKinTelefon = Named(f.Text("Telefon", &R::KinPhone, 20), "EKinTelefon");
+
+  f.Tab("Div");
+  FKDef1 = CodeLookup(Panel, "PX", "FKDef1");
+  LDef[0] = f.Row("Def 1", FKDef1);
+  f.Bind(
+      FKDef1, [this](const R& r) { FKDef1->SetItem(r.Def1.get()); },
+      [this](R& r) {
+        r.Def1.set(FKDef1->Text());
+        return true;
+      });
+  auto text = [&](int i, ShortStr<40> R::*field, const char* name) {
+    auto* e = Named(new TMyEdit(Panel), name);
+    e->setMaxLength(40);
+    e->setFixedWidth(f.CharWidth(30));
+    LDef[i] = f.Row("Def " + std::to_string(i + 1), e);
+    f.Bind(
+        e, [=](const R& r) { e->SetStr((r.*field).get()); },
+        [=](R& r) {
+          (r.*field).set(e->GetStr());
+          return true;
+        });
+    return e;
+  };
+  EDef2 = text(1, &R::Def2, "EDef2");
+  EDef3 = text(2, &R::Def3, "EDef3");
+  EDef4 = text(3, &R::Def4, "EDef4");
+  EDef5 = Named(new TMyDateTime(Panel), "EDef5");
+  EDef5->setFixedWidth(f.CharWidth(16));
+  LDef[4] = f.Row("Def 5", EDef5);
+  f.Bind(
+      EDef5,
+      [this](const R& r) {
+        double v;
+        std::memcpy(&v, &r.Def5, sizeof v);
+        EDef5->SetDateTime(v);
+      },
+      [this](R& r) {
+        const double v = EDef5->GetDateTime();
+        if (v < 0) return false;
+        std::memcpy(&r.Def5, &v, sizeof v);
+        return true;
+      });
+  EDef6 = Named(new TMyEdit(Panel), "EDef6");
+  EDef6->SetDataType(eReal);
+  EDef6->SetDecimals(4);
+  EDef6->setFixedWidth(f.CharWidth(12));
+  LDef[5] = f.Row("Def 6", EDef6);
+  f.Bind(
+      EDef6,
+      [this](const R& r) {
+        double v;
+        std::memcpy(&v, &r.Def6, sizeof v);
+        EDef6->SetFloat(v);
+      },
+      [this](R& r) {
+        double v = 0;
+        if (!ParseFloatText(EDef6->GetStr(), v)) return false;
+        std::memcpy(&r.Def6, &v, sizeof v);
+        return true;
+      });
+  CDef[0] = Named(f.Check("Def 7", &R::DefCheck1), "CDef7");
+  CDef[1] = Named(f.Check("Def 8", &R::DefCheck2), "CDef8");
+  CDef[2] = Named(f.Check("Def 9", &R::DefCheck3), "CDef9");
+  BtnOppsett = Named(new TMyBitBtn("Oppsett", "Setup", "Oppsett", Panel), "BtnOppsett");
+  f.Row("", BtnOppsett);
+  FinishLayout();
+
+  // The relation texts of the current language, up to the last one that
+  // is not blank (the first line is no relation).
+  int last = 0;
+  for (int i = 1; i <= kRelationCount; ++i)
+    if (!StrIsBlank(RelationText(static_cast<std::uint16_t>(CurrentLan), i))) last = i;
+  CForhold->addItem(QString());
+  for (int i = 1; i <= last; ++i)
+    CForhold->addItem(
+        QString::fromStdString(RelationText(static_cast<std::uint16_t>(CurrentLan), i)));
+
+  connect(BtnFirma, &QPushButton::clicked, this, [this] {
+    std::int32_t recNo = 0;
+    std::string name;
+    if (dBLev && dBLev->SelectSupplier(this, "", true, recNo, name)) SetFirm(recNo, name);
+  });
+  connect(BtnOppsett, &QPushButton::clicked, this, [this] { SetupTitles(); });
+}
+
+void TPersonEdit::AfterFormCreate() {
+  AddPrevNextButtons();
+  AddPrintButton();
+  if (auto* table = dynamic_cast<TdBPerson*>(Table())) table->LoadDefFieldTitles();
+  ShowTitles();
+}
+
+void TPersonEdit::RecordLoaded(void*) {
+  if (auto* table = dynamic_cast<TdBPerson*>(Table())) table->LoadDefFieldTitles();
+  ShowTitles();
+}
+
+void TPersonEdit::ShowTitles() {
+  auto* table = dynamic_cast<TdBPerson*>(Table());
+  if (!table) return;
+  for (int i = 0; i < 6; ++i) {
+    if (!LDef[i]) continue;
+    LDef[i]->SetLanCaptions(table->DefFieldTitles[i]);
+    LDef[i]->SetLan(CurrentLan);
+  }
+  for (int i = 0; i < 3; ++i) {
+    CDef[i]->SetLanCaptions(table->DefFieldTitles[6 + i]);
+    CDef[i]->SetLan(CurrentLan);
+  }
+}
+
+bool TPersonEdit::SetupTitles() {
+  auto* table = dynamic_cast<TdBPerson*>(Table());
+  if (!table) return false;
+  TPersonSetupDefFields dialog(this, table->DefFieldTitles);
+  if (dialog.ShowModal() != mrOk) return false;
+  table->DefFieldTitles = dialog.Titles();
+  const bool saved = table->SaveDefFieldTitles();
+  ShowTitles();
+  table->TitlesSaved();
+  return saved;
+}
+
+void TPersonEdit::SetFirm(std::int32_t RecNo, const std::string& Name) {
+  firmRecNo_ = RecNo;
+  EFirma->SetStr(Name);
+}
+
+void TPersonEdit::AfterFill(const TPersonRecord& Record) {
+  firmRecNo_ = Record.Header.LinkKey1;
+  EFirma->SetStr(Record.FirmName.get());
+}
+
+void TPersonEdit::AfterRead(TPersonRecord& Record) {
+  Record.Header.LinkKey1 = firmRecNo_;
+  Record.FirmName.set(EFirma->GetStr());
+}
+
+// ---------------------------------------------------------------------------
+// TPersonSetupDefFields
+
+TPersonSetupDefFields::TPersonSetupDefFields(
+    QWidget* Owner, const std::array<std::string, PersonDefFieldCount>& Titles)
+    : TMyLanForm2(Owner) {
+  setObjectName("PersonSetupDefFields");
+  SetLanCaption(1, "Person valgfrie felt");
+  SetLanCaption(2, "Person definable fields");
+  SetLanCaption(3, "Person valfrie felt");
+  SetCaption(LanText("¦Person valgfrie felt¦Person definable fields¦Person valfrie felt"));
+  TFormBuilder rows(Panel1);
+  for (int i = 0; i < PersonDefFieldCount; ++i) {
+    auto* e = new TMyEdit(Panel1);
+    e->setObjectName(QString("ETitle%1").arg(i + 1));
+    e->setMaxLength(255);
+    e->setMinimumWidth(rows.CharWidth(30));
+    e->SetStr(Titles[i]);
+    rows.Row("¦Tittel " + std::to_string(i + 1) + "¦Title " + std::to_string(i + 1) + "¦Tittel " +
+                 std::to_string(i + 1),
+             e);
+    ETitle[i] = e;
+  }
+  Panel1->adjustSize();
+  const int bottom = Panel1->y() + Panel1->height();
+  resize(std::max(280, Panel1->width() + 16), bottom + 45);
+  BtnCancel->move(8, bottom + 8);
+  BtnOK->move(88, bottom + 8);
+}
+
+std::array<std::string, PersonDefFieldCount> TPersonSetupDefFields::Titles() const {
+  std::array<std::string, PersonDefFieldCount> out;
+  for (int i = 0; i < PersonDefFieldCount; ++i) out[i] = ETitle[i]->GetStr();
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// TPersonOversikt
+
+TPersonOversikt::TPersonOversikt(QWidget* Owner, TdbView* Table, std::int16_t ViewType,
+                                 std::int16_t ViewNo, std::uint32_t P1, std::int32_t P2,
+                                 std::int32_t P3, std::int32_t P4, const std::string& Text)
+    : TdBForm(Owner, Table, ViewType, ViewNo, P1, P2, P3, P4, Text) {
+  SetFormName("PersonOversikt");
+  View->PrintLayouts = "FWEL";
+  ESeek = AddSeekField(this);
+  BtnFirma = AddMsgButton("Leveran&dør", "&Dealer", TagFirm, 90, 0);
+  BtnEmail = AddMsgButton("E-Mail", "E-Mail", TagEmail, 75, 0);
+  if (BtnFirma) BtnFirma->setObjectName("BtnFirma");
+  if (BtnEmail) BtnEmail->setObjectName("BtnEmail");
+}
+
+void TPersonOversikt::FormShow() {
+  TdBForm::FormShow();
+  ESeek->clear();
+  ESeek->setFocus();
+}
+
+void TPersonOversikt::FormMessage(TViewButtonMsg& Msg) {
+  if (Msg.Msg == TagFirm)
+    ShowFirm();
+  else if (Msg.Msg == TagEmail)
+    MailToRecipients(MarkedEmails());
+}
+
+TRecordEditForm* TPersonOversikt::ShowFirm() {
+  const std::int32_t fp = View->CurrentFp();
+  if (fp <= 0 || !dBLev || !Table()) return nullptr;
+  TPersonRecord r;
+  if (!Table()->GetRecord(fp, &r) || r.Header.LinkKey1 <= 0) return nullptr;
+  TRecordEditForm* form =
+      dBLev->OpenEditFormByFp(this, r.Header.LinkKey1, y() + kFirmOffset, x() + kFirmOffset, "");
+  if (form) form->ShowForm();
+  return form;
+}
+
+std::string TPersonOversikt::MarkedEmails() {
+  auto* table = dynamic_cast<TdBPerson*>(Table());
+  return table ? table->EmailRecipients(MarkedFps(this)) : std::string();
+}
+
+// ---------------------------------------------------------------------------
+
+TPersonOversikt* OpenContactPersons(QWidget* Owner, std::int32_t FirmRecNo,
+                                    const std::string& FirmName, int Left, int Top) {
+  if (!dBPerson) return nullptr;
+  auto* form = new TPersonOversikt(Owner, dBPerson, 1, 1, 1, FirmRecNo, 0, 0, std::string());
+  const std::string bokmal = "Oversikt over kontaktpersoner til " + FirmName;
+  const std::string english = "Contact Persons for " + FirmName;
+  form->SetLanCaption(1, bokmal);
+  form->SetLanCaption(2, english);
+  form->SetLanCaption(3, bokmal);
+  form->SetCaption(CurrentLan == 2 ? english : bokmal);
+  SetGridFirm(form->View, FirmRecNo, FirmName);
+  form->View->SortByColumn(0, true);
+  form->move(Left, Top);
+  form->show();
+  return form;
+}
+
+TMyEdit* AddSeekField(TViewForm* Form) {
+  auto* label = new TMyLabel("Søk", "Seek", "Søk", Form->TopPanel);
+  label->SetLan(CurrentLan);
+  label->move(330, 9);
+  auto* edit = new TMyEdit(Form->TopPanel);
+  edit->setObjectName("ESeek");
+  edit->setGeometry(365, 5, 120, 22);
+  QObject::connect(edit, &QLineEdit::textEdited, Form, [Form, edit] {
+    const std::string text = edit->GetStr();
+    if (!text.empty()) Form->View->SearchLinesToTop(text);
+  });
+  return edit;
+}
+
+std::vector<std::int32_t> MarkedFps(TViewForm* Form) {
+  std::vector<std::int32_t> out;
+  const TStrFpList& lines = Form->View->Lines();
+  for (std::int32_t row = 0; row < lines.Count(); ++row)
+    if (lines.IsSelected(row) && lines.GetFp(row) > 0) out.push_back(lines.GetFp(row));
+  return out;
+}
+
+bool MailToRecipients(const std::string& Recipients) {
+  if (Recipients.empty()) return false;
+  return SendEmail("", "", Recipients, "", " ", " ", "", true);
+}

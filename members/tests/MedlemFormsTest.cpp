@@ -1,0 +1,516 @@
+// The member screens against a real StandInServer: a grower registered in
+// the edit form with address and bank account, found in the overview,
+// edited, printed as a member card (PDF) and exported as XML; what member,
+// customer, sub-packer and staff logins may change in the form; a member's
+// own login kept to its own member by the server; the member's password
+// hashed by the server and never sent back; combining members.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "members/MedlemCalc.h"
+#include "members/MedlemEdit.h"
+#include "members/MedlemOversikt.h"
+#include "members/MedlemXml.h"
+#include "members/tests/MedlemSearchFixture.h"
+#include "shell/users/UserRecord.h"
+#include "ui/forms/LookupCombos.h"
+#include "ui/grid/MyView.h"
+#include "ui/print/PrintDialogs.h"
+#include "ui/tests/ModalDialogs.h"
+#include "ui/tests/PdfTestTools.h"
+
+namespace {
+
+using medlemtest::Settle;
+using pdftest::Has;
+using pdftest::PdfText;
+
+template <class T>
+T* Child(QWidget* Parent, const char* Name) {
+  T* w = Parent->findChild<T*>(Name);
+  EXPECT_NE(w, nullptr) << Name;
+  return w;
+}
+
+void Type(QWidget* Form, const char* Name, const std::string& Text) {
+  if (auto* e = Form->findChild<QLineEdit*>(Name)) {
+    e->setText(QString::fromStdString(Text));
+    return;
+  }
+  if (auto* m = Form->findChild<QPlainTextEdit*>(Name)) {
+    m->setPlainText(QString::fromStdString(Text));
+    return;
+  }
+  ADD_FAILURE() << "no field " << Name;
+}
+
+bool Editable(QWidget* Form, const char* Name) {
+  QWidget* w = Form->findChild<QWidget*>(Name);
+  if (!w) {
+    ADD_FAILURE() << "no field " << Name;
+    return false;
+  }
+  if (auto* e = qobject_cast<QLineEdit*>(w)) return !e->isReadOnly() && e->isEnabled();
+  if (auto* m = qobject_cast<QPlainTextEdit*>(w)) return !m->isReadOnly() && m->isEnabled();
+  if (auto* c = qobject_cast<QComboBox*>(w)) return c->isEnabled();
+  return w->isEnabled();
+}
+
+std::string ReadAll(const std::string& Path) {
+  std::ifstream in(Path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class MedlemForms : public medlemtest::MemberServer {
+ protected:
+  void SetUp() override {
+    MemberServer::SetUp();
+    LoginProfile.Access[TdBMedlem::AccessEditMembers] = true;
+    InstallPrintDialogs();
+  }
+  void TearDown() override {
+    TdbView::SetPrintUi(nullptr);
+    MemberServer::TearDown();
+  }
+
+  TMedlemEdit* OpenNew() {
+    auto m = std::make_unique<TMedlemRecord>();
+    medlem_.InitRecord(m.get());
+    auto* f = dynamic_cast<TMedlemEdit*>(medlem_.OpenEditForm(nullptr, nullptr, 0, 0, m.get(), ""));
+    EXPECT_NE(f, nullptr);
+    Settle();
+    return f;
+  }
+
+  TMedlemEdit* OpenFp(std::int32_t fp) {
+    auto* f = dynamic_cast<TMedlemEdit*>(medlem_.OpenEditFormByFp(nullptr, fp, 0, 0, ""));
+    EXPECT_NE(f, nullptr);
+    if (f) f->ShowForm();
+    Settle();
+    return f;
+  }
+
+  TMedlemRecord Stored(std::int32_t fp) {
+    auto m = std::make_unique<TMedlemRecord>();
+    EXPECT_TRUE(link_->ReadRecord(medlem_.TableNo, fp, 0, m.get(), MedlemRecordSize));
+    return *m;
+  }
+
+  // A user of the member's own login (login kind 1) tied to the member fp.
+  void AddMemberUser(const std::string& code, const std::string& password, std::int32_t fp) {
+    auto u = std::make_unique<TUserRecord>();
+    users_.InitRecord(u.get());
+    u->Code.set(code);
+    u->Password.set(password);
+    u->Name.set("Medlem " + code);
+    u->Level = 3;
+    u->LoginKind = LoginKindMember;
+    u->LoginMemberRecNo = fp;
+    ASSERT_TRUE(users_.WriteRecord(u.get()));
+  }
+
+  // The bytes of the server's database files (main file and journal).
+  std::string DatabaseBytes() {
+    std::string all;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(server_.DataFolder()))
+      if (e.is_regular_file()) all += ReadAll(e.path().string());
+    return all;
+  }
+};
+
+// ---------------------------------------------------------------------------
+
+TEST_F(MedlemForms, AGrowerIsRegisteredFoundEditedPrintedAndExported) {
+  AddCode("MT", "PRODUSENT", "Produsent");
+  // Register in the edit form.
+  TMedlemEdit* f = OpenNew();
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(Editable(f, "ENr")) << "a new member is filled in completely";
+  Type(f, "EForNavn", "Ola");
+  Type(f, "EEtterNavn", "Nordmann");
+  Type(f, "MAdresse", "Fjordvegen 3\n5780 KINSARVIK");
+  Type(f, "ENr", "412");
+  Type(f, "EKonto", "3624.51.12345");
+  f->FKType->SetItem("PRODUSENT");
+  f->OKBtn->click();
+  Settle();
+  TMedlemRecord m = Member(412);
+  ASSERT_GT(m.Header.RecNo, 0) << "the grower was stored";
+  EXPECT_EQ(m.EtterNavn.get(), "Nordmann");
+  EXPECT_EQ(m.Adresse.get(), "Fjordvegen 3\r\n5780 KINSARVIK");
+  EXPECT_EQ(m.Konto.get(), "3624.51.12345");
+  EXPECT_EQ(m.MedlemType.get(), "PRODUSENT");
+  const std::int32_t fp = m.Header.RecNo;
+
+  // Find it from the overview, among others; the filter keeps a customer
+  // and a deactivated producer out.
+  AddMember(7, "Kari", "Kunde", "KUNDE");
+  AddMember(8, "Per", "Sluttet", "PRODUSENT", true);
+  AddMember(9, "Anne", "Annen", "PRODUSENT");
+  auto* o = new TMedlemOversikt(nullptr, &medlem_, 1004, 1, 1, 0, 0, 0, "|PRODUSENT|");
+  Settle();
+  std::vector<std::int32_t> listed;
+  for (std::int32_t i = 0; i < o->View->LineCount(); ++i) listed.push_back(o->View->LineFp(i));
+  EXPECT_NE(std::find(listed.begin(), listed.end(), fp), listed.end());
+  EXPECT_EQ(listed.size(), 2u) << "producers only, deactivated left out";
+  o->CVisInAktive->setChecked(true);
+  Settle();
+  EXPECT_EQ(o->View->LineCount(), 3) << "deactivated members shown when asked for";
+  QTest::keyClicks(o->EText, "Nordm");
+  Settle();
+  EXPECT_EQ(o->View->LineFp(0), fp) << "the search brings the grower to the top";
+
+  // Edit it from the overview's line.
+  o->ListDoubleClicked(0, fp);
+  Settle();
+  TMedlemEdit* e = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* x = dynamic_cast<TMedlemEdit*>(w); x && x->isVisible()) e = x;
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->ENr->GetStr(), "412");
+  Type(e, "EMobil", "99887766");
+  e->OKBtn->click();
+  Settle();
+  EXPECT_EQ(Stored(fp).Mobil.get(), "99887766");
+  EXPECT_EQ(Stored(fp).Konto.get(), "3624.51.12345") << "nothing else changed";
+
+  // The member card as PDF.
+  m = Stored(fp);
+  std::string file = "Medlemskort";
+  ASSERT_TRUE(medlem_.PrintRecordToPdf(nullptr, "Medlem", file, &m, false));
+  const std::string card = PdfText(file);
+  for (const char* part : {"Ola Nordmann", "412", "Fjordvegen 3", "5780 KINSARVIK", "3624.51.12345",
+                           "99887766", "PRODUSENT", "00.00.0000"})
+    EXPECT_TRUE(Has(card, part)) << part << " in " << card;
+
+  // The XML export of the member.
+  TMedlemExportOptions opt;
+  std::string xmlFile;
+  TMedlemExportCounts n;
+  ASSERT_TRUE(ExportMembersXml({fp}, opt, xmlFile, n));
+  EXPECT_EQ(n.Members, 1);
+  const std::string xml = ReadAll(xmlFile);
+  EXPECT_EQ(xml.rfind("<?xml", 0), 0u) << xml;
+  for (const char* part : {"<BACKUP>", "<BACKUPINFO>", "<BACKUPTYPE>MEMBER W/DATA</BACKUPTYPE>",
+                           "<BACKUP_TYPE>5</BACKUP_TYPE>", "<ETTERNAVN>Nordmann</ETTERNAVN>",
+                           "<KONTO>3624.51.12345</KONTO>", "</BACKUP>"})
+    EXPECT_TRUE(Has(xml, part)) << part << " in " << xml;
+}
+
+// ---------------------------------------------------------------------------
+
+TEST_F(MedlemForms, EachLoginChangesOnlyWhatItsRulesAllow) {
+  // The rules as a table: member login, new record, level.
+  struct Case {
+    bool member, fresh;
+    int level;
+    bool names, staff, org, producer, deactivatedShown;
+  };
+  const Case cases[] = {
+      {true, false, 3, false, false, false, true, false},   // a member or customer, own record
+      {false, false, 5, false, false, false, false, false}, // staff below 10, existing member
+      {false, true, 5, true, true, true, true, true},       // staff below 10, new member
+      {false, false, 10, true, true, true, true, true},     // administrator
+  };
+  for (const Case& c : cases) {
+    const TMedlemEditRules r = MedlemEditRules(c.member, c.fresh, c.level);
+    EXPECT_EQ(r.Member, c.names);
+    EXPECT_EQ(r.Staff, c.staff);
+    EXPECT_EQ(r.Org, c.org);
+    EXPECT_EQ(r.Producer, c.producer);
+    EXPECT_EQ(r.ShowDeactivated, c.deactivatedShown);
+    EXPECT_EQ(r.HideInternalInfo, c.member);
+  }
+
+  const std::int32_t own = AddMember(21, "Kari", "Kunde", "KUNDE");
+  // A customer's own login.
+  LoginProfile = TLoginProfile();
+  LoginProfile.MemberLogin = true;
+  LoginProfile.CustomerLogin = true;
+  LoginProfile.MemberFp = own;
+  LoginProfile.MemberNo = 21;
+  CurrentUser.Level = 3;
+  TMedlemEdit* f = OpenFp(own);
+  ASSERT_NE(f, nullptr);
+  EXPECT_FALSE(f->ReadOnly());
+  EXPECT_FALSE(Editable(f, "EForNavn"));
+  EXPECT_FALSE(Editable(f, "ENr"));
+  EXPECT_FALSE(Editable(f, "FKType"));
+  EXPECT_FALSE(Editable(f, "FKSalgOrg"));
+  EXPECT_FALSE(Editable(f, "ERabattOnline"));
+  EXPECT_TRUE(Editable(f, "EProdusentNr")) << "producer data are the member's own";
+  EXPECT_TRUE(Editable(f, "EMobil"));
+  EXPECT_TRUE(f->MDiv->isHidden()) << "internal information is not shown to a member";
+  EXPECT_TRUE(f->EGLN->isHidden());
+  EXPECT_TRUE(f->CDeAktivert->isHidden());
+  EXPECT_FALSE(f->CHidePrices->isHidden()) << "a customer type offers hiding prices";
+  Type(f, "EProdusentNr", "NO-4411");
+  Type(f, "EMobil", "41234567");
+  f->OKBtn->click();
+  Settle();
+  EXPECT_EQ(Stored(own).ProdusentNr.get(), "NO-4411");
+  EXPECT_EQ(Stored(own).Mobil.get(), "41234567");
+  // Another member's record is not the member's to change.
+  const std::int32_t other = AddMember(22, "Per", "Produsent", "PRODUSENT");
+  std::string why;
+  TMedlemRecord rec = Stored(other);
+  EXPECT_FALSE(medlem_.CanEdit(nullptr, nullptr, &rec, why));
+
+  // A sub-packer is a staff login: below level 10 it keeps names, number,
+  // type and capital of an existing member, and fills in a new one.
+  LoginProfile = TLoginProfile();
+  LoginProfile.StaffLogin = true;
+  LoginProfile.SubPacker = true;
+  LoginProfile.Access[TdBMedlem::AccessEditMembers] = true;
+  CurrentUser.Level = 5;
+  f = OpenFp(other);
+  ASSERT_NE(f, nullptr);
+  EXPECT_FALSE(Editable(f, "ENr"));
+  EXPECT_FALSE(Editable(f, "EEtterNavn"));
+  EXPECT_FALSE(Editable(f, "FKType"));
+  EXPECT_FALSE(Editable(f, "EBKapital"));
+  EXPECT_FALSE(Editable(f, "EProdusentNr"));
+  EXPECT_TRUE(Editable(f, "EKonto"));
+  EXPECT_FALSE(f->MDiv->isHidden());
+  delete f;
+  Settle();
+  f = OpenNew();
+  EXPECT_TRUE(Editable(f, "ENr"));
+  EXPECT_TRUE(Editable(f, "FKType"));
+  EXPECT_TRUE(Editable(f, "EProdusentNr"));
+
+  delete f;
+  Settle();
+  // Staff without the right to edit members: the form is read-only.
+  LoginProfile.Access[TdBMedlem::AccessEditMembers] = false;
+  f = OpenFp(other);
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(f->ReadOnly());
+}
+
+TEST_F(MedlemForms, ChangingAStoredMembersNumberMarksTheRecord) {
+  const std::int32_t fp = AddMember(30, "Ola", "Nummer", "PRODUSENT");
+  TMedlemEdit* f = OpenFp(fp);
+  ASSERT_NE(f, nullptr);
+  auto buffer = std::make_unique<TMedlemRecord>(Stored(fp));
+  f->FormToRecord(buffer.get());
+  EXPECT_EQ(buffer->Header.UserCtl & 1, 0) << "the number is unchanged";
+  Type(f, "ENr", "31");
+  f->FormToRecord(buffer.get());
+  EXPECT_EQ(buffer->MedlemsNr, 31);
+  EXPECT_EQ(buffer->Header.UserCtl & 1, 1);
+
+  // A new record's number is no renumbering.
+  TMedlemEdit* n = OpenNew();
+  auto fresh = std::make_unique<TMedlemRecord>();
+  medlem_.InitRecord(fresh.get());
+  Type(n, "ENr", "77");
+  n->FormToRecord(fresh.get());
+  EXPECT_EQ(fresh->Header.UserCtl & 1, 0);
+
+  // A number in use is reported, the focus goes back, the save is not refused.
+  AddMember(40, "Anne", "Brukt", "PRODUSENT");
+  Type(f, "ENr", "40");
+  EXPECT_FALSE(f->ENrExit());
+  EXPECT_TRUE(std::any_of(ui_.Messages.begin(), ui_.Messages.end(),
+                          [](const auto& m) { return Has(m.text, "Nummer er i bruk"); }));
+}
+
+// ---------------------------------------------------------------------------
+
+TEST_F(MedlemForms, TheMembersPasswordIsHashedNeverSentBackAndABlankKeepsIt) {
+  const std::string secret = "Eple-Hemmelig-77";
+  TMedlemEdit* f = OpenNew();
+  Type(f, "EEtterNavn", "Passordsen");
+  Type(f, "ENr", "55");
+  Type(f, "EPassord", "abc");
+  EXPECT_FALSE(f->EPassordExit()) << "a new password needs five characters";
+  Type(f, "EPassord", secret);
+  EXPECT_TRUE(f->EPassordExit());
+  f->OKBtn->click();
+  Settle();
+  const std::int32_t fp = Member(55).Header.RecNo;
+  ASSERT_GT(fp, 0);
+  EXPECT_EQ(Stored(fp).Passord.get(), "") << "never sent back";
+  auto byNr = std::make_unique<TMedlemRecord>();
+  ASSERT_TRUE(medlem_.GetMedlemByNr(55, false, byNr.get()));
+  EXPECT_EQ(byNr->Passord.get(), "");
+
+  // The server holds only a salted hash.
+  std::string db = DatabaseBytes();
+  EXPECT_EQ(db.find(secret), std::string::npos) << "the password is not stored readable";
+  // Every salted hash the database files hold (old row versions included).
+  auto hashes = [](const std::string& bytes) {
+    static const std::regex hashed("pbkdf2-sha256\\$[0-9]+\\$[0-9a-f]{32}\\$[0-9a-f]{64}");
+    std::set<std::string> found;
+    for (std::sregex_iterator it(bytes.begin(), bytes.end(), hashed), end; it != end; ++it)
+      found.insert(it->str());
+    return found;
+  };
+  const std::set<std::string> before = hashes(db);
+  ASSERT_EQ(before.size(), 1u) << "one hash is kept for the member";
+  const std::string first = *before.begin();
+
+  // The form never shows it; saving with a blank field keeps it.
+  f = OpenFp(fp);
+  EXPECT_EQ(f->EPassord->GetStr(), "");
+  EXPECT_TRUE(f->EPassordExit()) << "a blank field keeps the password";
+  Type(f, "EMobil", "90000000");
+  f->OKBtn->click();
+  Settle();
+  EXPECT_EQ(Stored(fp).Mobil.get(), "90000000");
+  EXPECT_EQ(hashes(DatabaseBytes()), std::set<std::string>{first}) << "no new hash was made";
+
+  // The export leaves it out.
+  std::string xmlFile;
+  TMedlemExportCounts n;
+  ASSERT_TRUE(ExportMembersXml({fp}, TMedlemExportOptions{}, xmlFile, n));
+  const std::string xml = ReadAll(xmlFile);
+  EXPECT_TRUE(Has(xml, "Passordsen")) << xml;
+  EXPECT_FALSE(Has(xml, secret));
+}
+
+// ---------------------------------------------------------------------------
+
+TEST_F(MedlemForms, AMemberLoginReachesOnlyItsOwnMemberOnTheServer) {
+  const std::int32_t own = AddMember(61, "Eigen", "Medlem", "PRODUSENT");
+  const std::int32_t other = AddMember(62, "Annan", "Medlem", "PRODUSENT");
+  AddMemberUser("medlem61", "Medlem-Pw-61", own);
+
+  TClientSocket socket("127.0.0.1", server_.Port());
+  ASSERT_TRUE(socket.Open());
+  TLink link(socket);
+  const TCurrentUser savedUser = CurrentUser;
+  TLink* saved = dBLink;
+  std::string message, systemMessage;
+  ASSERT_TRUE(link.Login("medlem61", "Medlem-Pw-61", "Login|test", 2, 0, nullptr, message,
+                         systemMessage))
+      << message;
+  dBLink = saved;
+  CurrentUser = savedUser;
+
+  auto buffer = std::make_unique<TMedlemRecord>();
+  EXPECT_TRUE(link.ReadRecord(medlem_.TableNo, own, 0, buffer.get(), MedlemRecordSize));
+  EXPECT_EQ(buffer->EtterNavn.get(), "Medlem");
+  EXPECT_FALSE(link.ReadRecord(medlem_.TableNo, other, 0, buffer.get(), MedlemRecordSize))
+      << "another member is not read";
+
+  // Written: its own member only.
+  ASSERT_TRUE(link.ReadRecord(medlem_.TableNo, own, 1, buffer.get(), MedlemRecordSize));
+  buffer->Mobil.set("40000061");
+  EXPECT_TRUE(link.WriteRecord(medlem_.TableNo, buffer.get(), MedlemRecordSize, 1, 3));
+  EXPECT_EQ(Stored(own).Mobil.get(), "40000061");
+  *buffer = Stored(other);
+  buffer->Mobil.set("40000062");
+  EXPECT_FALSE(link.WriteRecord(medlem_.TableNo, buffer.get(), MedlemRecordSize, 1, 3));
+  EXPECT_NE(Stored(other).Mobil.get(), "40000062");
+
+  // Lists and lookups show no other member.
+  dBLink = &link;
+  TStrFpList list;
+  ASSERT_TRUE(medlem_.RequestList(1004, 1, 1, 0, 0, 0, "|PRODUSENT|||", list, false));
+  std::int32_t fp = 0;
+  const bool foundOther = medlem_.FindMedlemFpByNr(62, fp);
+  auto byNr = std::make_unique<TMedlemRecord>();
+  const bool readOther = medlem_.GetMedlemByNr(62, false, byNr.get());
+  dBLink = saved;
+  ASSERT_EQ(list.Count(), 1);
+  EXPECT_EQ(list.GetFp(0), own);
+  EXPECT_FALSE(foundOther);
+  EXPECT_FALSE(readOther);
+}
+
+// ---------------------------------------------------------------------------
+
+TEST_F(MedlemForms, CombiningDeletesTheMergedMembersOnlyWhenTheCombineSucceeded) {
+  const std::int32_t keep = AddMember(71, "Ola", "Behold", "PRODUSENT");
+  const std::int32_t b = AddMember(72, "Kari", "Andre", "PRODUSENT");
+  const std::int32_t c = AddMember(73, "Per", "Tredje", "PRODUSENT");
+
+  // A user below the level of the combine may delete members, but the
+  // server refuses the combine: nothing is deleted.
+  auto u = std::make_unique<TUserRecord>();
+  users_.InitRecord(u.get());
+  u->Code.set("kontor5");
+  u->Password.set("Kontor-Pw-5");
+  u->Name.set("Kontor");
+  u->Level = 5;
+  ASSERT_TRUE(users_.WriteRecord(u.get()));
+  {
+    TClientSocket socket("127.0.0.1", server_.Port());
+    ASSERT_TRUE(socket.Open());
+    TLink link(socket);
+    const TCurrentUser savedUser = CurrentUser;
+    TLink* saved = dBLink;
+    std::string message, systemMessage;
+    ASSERT_TRUE(link.Login("kontor5", "Kontor-Pw-5", "Login|test", 2, 0, nullptr, message,
+                           systemMessage));
+    dBLink = &link;
+    const TMedlemCombineResult r = CombineMembers(medlem_, keep, {b}, 1);
+    dBLink = saved;
+    CurrentUser = savedUser;
+    EXPECT_EQ(r.Merged, 0);
+    EXPECT_EQ(r.SubRecords, -1) << "a failed combine counts -1";
+    EXPECT_TRUE(r.DeletedFps.empty());
+  }
+  EXPECT_EQ(Member(72).Header.RecNo, b) << "the member is kept when the combine failed";
+
+  // The administrator combines two members into the kept one.
+  const TMedlemCombineResult r = CombineMembers(medlem_, keep, {b, c}, 1);
+  EXPECT_EQ(r.Merged, 2);
+  EXPECT_EQ(r.DeletedFps, (std::vector<std::int32_t>{b, c}));
+  EXPECT_TRUE(r.KeptSaved);
+  EXPECT_EQ(Member(72).Header.RecNo, 0);
+  EXPECT_EQ(Member(73).Header.RecNo, 0);
+  const std::string remark = Stored(keep).Anmerk.get();
+  EXPECT_TRUE(Has(remark, "Kari Andre")) << remark;
+  EXPECT_TRUE(Has(remark, "Per Tredje")) << remark;
+  EXPECT_EQ(remark.rfind("Slått sammen fra", 0), 0u) << remark;
+}
+
+// ---------------------------------------------------------------------------
+
+TEST_F(MedlemForms, MassActionsChangeTheMarkedMembersAndSkipOnBadAnswers) {
+  const std::int32_t a = AddMember(81, "A", "En", "PRODUSENT");
+  const std::int32_t b = AddMember(82, "B", "To", "PRODUSENT");
+  AddMember(83, "C", "Tre", "PRODUSENT");
+  auto* o = new TMedlemOversikt(nullptr, &medlem_, 1004, 1, 1, 0, 0, 0, "|PRODUSENT|");
+  Settle();
+  ASSERT_EQ(o->View->LineCount(), 3);
+  for (std::int32_t i = 0; i < o->View->LineCount(); ++i)
+    if (o->View->LineFp(i) == a || o->View->LineFp(i) == b) o->View->LinkLines().SelectLine(i);
+  EXPECT_EQ(o->SetArea("VEST"), 2);
+  EXPECT_EQ(Stored(a).Omraade.get(), "VEST");
+  EXPECT_EQ(Stored(b).Omraade.get(), "VEST");
+  EXPECT_EQ(Member(83).Omraade.get(), "");
+
+  // An answer that is not a number changes nothing.
+  testsupport::WhenModal<QDialog>([](QDialog* d) {
+    if (auto* e = d->findChild<QLineEdit*>()) e->setText("mange");
+    d->accept();
+  });
+  o->SetPaymentDays();
+  EXPECT_EQ(Stored(a).Betalingsfrist, 0);
+  testsupport::WhenModal<QDialog>([](QDialog* d) {
+    if (auto* e = d->findChild<QLineEdit*>()) e->setText("14");
+    d->accept();
+  });
+  o->SetPaymentDays();
+  EXPECT_EQ(Stored(a).Betalingsfrist, 14);
+  EXPECT_EQ(Stored(b).Betalingsfrist, 14);
+}
+
+}  // namespace

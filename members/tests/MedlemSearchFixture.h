@@ -1,0 +1,149 @@
+#pragma once
+// A real stand-in server with the member, code and user tables bound, for
+// the tests of the member search, the check lists and the member imports.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPointer>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/entity/LoginProfile.h"
+#include "foundation/entity/MyList.h"
+#include "foundation/lib/Clock.h"
+#include "foundation/lib/MyHeader.h"
+#include "foundation/lib/MyLan.h"
+#include "foundation/lib/MyTime.h"
+#include "foundation/lib/UiBridge.h"
+#include "foundation/lib/uLogging.h"
+#include "foundation/net/MySockets.h"
+#include "foundation/net/dBLink.h"
+#include "members/FKRecord.h"
+#include "members/MedlemRecord.h"
+#include "members/MyFK.h"
+#include "members/MyMedlem.h"
+#include "testsupport/QtTestApp.h"
+#include "testsupport/StandIn.h"
+#include "testsupport/TestSupport.h"
+#include "ui/forms/UMyLanForm.h"
+#include "ui/forms/udBForm.h"
+
+namespace medlemtest {
+
+inline void Settle() {
+  QApplication::processEvents();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QApplication::processEvents();
+}
+
+class MemberServer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testsupport::TestApp();
+    SetUiBridge(&ui_);
+    SetCurrentUserDefaults();
+    CurrentUser.CompressionLevel = 0;
+    CurrentLan = 1;
+    LoginProfile = TLoginProfile();
+    LoginProfile.StaffLogin = true;
+    ClearSavedCredentials();
+    ASSERT_EQ(server_.StartWithAdminLink("Admin-Pw-42", socket_, link_), "");
+    dBLink = link_.get();
+    CreateTableList();
+    TableList.Add(&users_);
+    TableList.Add(&fk_);
+    TableList.Add(&medlem_);
+    ASSERT_TRUE(TdbView::BindTableNumbers());
+    ASSERT_GT(medlem_.TableNo, 0);
+    ASSERT_GT(fk_.TableNo, 0);
+    ASSERT_GT(users_.TableNo, 0);
+    dBMedlem = &medlem_;
+    dBFK = &fk_;
+    InstallOverviewForms();
+    CurrentUser.Name.set("Administrator Account");
+    CurrentUser.Level = 11;
+    CurrentUser.RecNo = 1;
+  }
+
+  void TearDown() override {
+    std::vector<QPointer<QWidget>> open;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (dynamic_cast<TMyLanForm*>(w) != nullptr) open.emplace_back(w);
+    for (auto& w : open) delete w.data();
+    Settle();
+    dBMedlem = nullptr;
+    dBFK = nullptr;
+    TableList.Clear();
+    dBLink = nullptr;
+    link_.reset();
+    socket_.reset();
+    SetUiBridge(nullptr);
+    FreeSystemLogs();
+    ClearSavedCredentials();
+    SetCurrentUserDefaults();
+    LoginProfile = TLoginProfile();
+  }
+
+  // A member written through the link; its record number.
+  std::int32_t AddMember(std::int32_t nr, const std::string& first, const std::string& last,
+                         const std::string& type, bool deactivated = false) {
+    auto m = std::make_unique<TMedlemRecord>();
+    medlem_.InitRecord(m.get());
+    m->MedlemsNr = nr;
+    m->ForNavn.set(first);
+    m->EtterNavn.set(last);
+    m->MedlemType.set(type);
+    m->Deaktivert = deactivated ? 1 : 0;
+    EXPECT_TRUE(medlem_.WriteRecord(m.get()));
+    EXPECT_GT(m->Header.RecNo, 0);
+    return m->Header.RecNo;
+  }
+
+  // The member with this number as the server holds it; RecNo 0 when none.
+  TMedlemRecord Member(std::int32_t nr) {
+    auto m = std::make_unique<TMedlemRecord>();
+    std::memset(m.get(), 0, sizeof *m);
+    std::int32_t fp = 0;
+    if (medlem_.FindMedlemFpByNr(nr, fp) && fp > 0) medlem_.GetRecord(fp, m.get());
+    return *m;
+  }
+
+  // The record numbers of every active member.
+  std::vector<std::int32_t> AllMemberFps() {
+    TStrFpList list;
+    medlem_.RequestList(1, 1, 1, 0, 0, 0, "", list, false);
+    std::vector<std::int32_t> fps;
+    for (std::int32_t i = 0; i < list.Count(); ++i)
+      if (list.GetFp(i) > 0) fps.push_back(list.GetFp(i));
+    return fps;
+  }
+
+  // A code of the code table written through the link.
+  std::int32_t AddCode(const std::string& category, const std::string& code,
+                       const std::string& name) {
+    TFKRecord r;
+    fk_.InitRecord(&r);
+    r.Category.set(category);
+    r.Code.set(code);
+    r.Name.set(name);
+    EXPECT_TRUE(fk_.WriteRecord(&r));
+    return r.Header.RecNo;
+  }
+
+  testsupport::TempWorkFolder work_;
+  testsupport::FixedTimeZone zone_{"UTC"};
+  testsupport::FixedClock clock_{EncodeDateValue(2026, 3, 15) + 0.5};
+  TPlainUiBridge ui_;
+  testsupport::StandIn server_;
+  std::unique_ptr<TClientSocket> socket_;
+  std::unique_ptr<TLink> link_;
+  TdbView users_{nullptr, "USER", 10313};
+  TdBFK fk_{nullptr};
+  TdBMedlem medlem_{nullptr};
+};
+
+}  // namespace medlemtest

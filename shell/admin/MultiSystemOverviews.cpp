@@ -1,0 +1,441 @@
+// The multi-system overviews of members, fields and deliveries.
+
+#include <QComboBox>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "deliveries/MyLevering.h"
+#include "fields/MyFelt.h"
+#include "foundation/entity/LoginProfile.h"
+#include "foundation/lib/MyHeader.h"
+#include "foundation/lib/MyLan.h"
+#include "foundation/lib/MyMath.h"
+#include "foundation/lib/MyString.h"
+#include "foundation/lib/MyTime.h"
+#include "members/MedlemRecord.h"
+#include "members/MyMedlem.h"
+#include "shell/admin/MultiSystemCsv.h"
+#include "shell/admin/dbFormMultiSystem.h"
+#include "shell/login/LoginSettings.h"
+#include "shell/settings/uLocalConfig.h"
+#include "sorting/MySortering.h"
+#include "ui/forms/Felles1.h"
+#include "ui/forms/LookupCombos.h"
+#include "ui/forms/Myedits.h"
+#include "ui/grid/MyView.h"
+
+namespace {
+
+bool IsDeveloper() { return IsDeveloperUserCode(CurrentUser.Code.get()); }
+
+std::string Code(const TFKLookup* L) { return L ? TrimText(L->Text()) : std::string(); }
+
+// The column titled Title in any language (numbers first, then texts);
+// -1 when the grid has none.
+std::int32_t FindTitled(TView* View, const std::string& Title) {
+  std::int32_t col = -1;
+  for (std::int32_t kind : {1, 0, 2})
+    if (View->FindColumn(Title, col, kind, false)) return col;
+  return -1;
+}
+
+// Shows a form made by a table object beside its owner.
+void ShowBeside(QWidget* Owner, QWidget* Form, int Right, int Below) {
+  if (!Form) return;
+  Form->move(Owner->x() + Right, Owner->y() + Below);
+  Form->show();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Members
+
+TMultiSystemMedlemOversikt::TMultiSystemMedlemOversikt(QWidget* Owner, TdbView* Table,
+                                                       std::int16_t ViewType,
+                                                       std::int16_t OversiktNr,
+                                                       std::uint32_t RecMask, std::int32_t L1,
+                                                       std::int32_t L2, std::int32_t L3,
+                                                       const std::string& AStr)
+    : TdbFormMultiSystem(Owner, Table, ViewType, OversiktNr, RecMask, L1, L2, L3, AStr) {
+  setObjectName("MultiSystemMedlemOversikt");
+  ComboShowType = new QComboBox(FilterPanel);
+  ComboShowType->setObjectName("ComboShowType");
+  for (const char* t : {"¦ALT¦ALL¦ALT", "¦STANDARD¦STANDARD¦STANDARD",
+                        "¦ØKOLOGISK¦ECOLOGICAL¦ØKOLOGISK"})
+    ComboShowType->addItem(QString::fromStdString(LanText(t)));
+  ComboShowType->setCurrentIndex(0);
+  AddFilter(ComboShowType);
+  FKHovedGruppe = FilterCodeLookup("FKHovedGruppe", "F1");
+  FKUnderGruppe = FilterCodeLookup("FKUnderGruppe", "F2|F1");
+  FKHovedGruppe->FKSlave = FKUnderGruppe;
+  AddFilterRow();
+  CShowFieldStatus = FilterCheck(
+      "¦Vis oversikt med felt oppdateringsstatus de siste¦Show field update status¦¦",
+      "CShowFieldStatus", false);
+  EMnd = new TMyEdit(FilterPanel);
+  EMnd->setObjectName("EMnd");
+  EMnd->SetDataType(eInt);
+  EMnd->setFixedWidth(40);
+  EMnd->SetStr("12");
+  EMnd->setReadOnly(true);
+  AddFilter(EMnd);
+  // The field-status box switches the view: the columns differ.
+  disconnect(CShowFieldStatus, &QCheckBox::clicked, this, nullptr);
+  connect(CShowFieldStatus, &QCheckBox::clicked, this, [this](bool On) {
+    EMnd->setReadOnly(!On);
+    viewNo_ = On ? 1007 : 1006;
+    View->ClearColumns();
+    RefreshView();
+  });
+  connect(ComboShowType, &QComboBox::activated, this, [this] { RefreshView(); });
+  connect(EMnd, &QLineEdit::editingFinished, this, [this] {
+    if (viewNo_ == 1007) RefreshView();
+  });
+
+  AllowAdd = false;
+  AllowCopy = false;
+  AllowDelete = IsDeveloper();
+  HideAddCopy = true;
+  HideDelete = !AllowDelete;
+
+  BtnFields = AddMsgButton("Plantefelt", "Fields", TagFields, 80, 1);
+  BtnSortings = AddMsgButton("Sorteringer", "Sorting", TagSortings, 90, 0);
+  BtnDeliveries = AddMsgButton("Leveringer", "Deliveries", TagDeliveries, 90, 0);
+  for (TMyBitBtn* b : {BtnFields, BtnSortings, BtnDeliveries})
+    if (b) b->setObjectName(b == BtnFields ? "BtnFields" : b == BtnSortings ? "BtnSortings"
+                                                                            : "BtnDeliveries");
+  const bool above10 = CurrentUser.Level > 10;
+  if (BtnSortings) BtnSortings->setVisible(above10);
+  if (BtnDeliveries) BtnDeliveries->setVisible(above10);
+  AddCsvButton(MultiSystemCsvAllowed(SystemId));
+  viewNo_ = OversiktNr == 1007 ? 1007 : 1006;
+  RefreshView();
+}
+
+std::string TMultiSystemMedlemOversikt::ShowTypeLetter() const {
+  switch (ComboShowType->currentIndex()) {
+    case 1: return "F";
+    case 2: return "E";
+    default: return "";
+  }
+}
+
+void TMultiSystemMedlemOversikt::RefreshView() {
+  std::int32_t months = 0;
+  if (viewNo_ == 1007) ParseIntText(TrimText(EMnd->GetStr()), months);
+  const std::string filter = ShowTypeLetter() + "|" + LoginProfile.SalesOrg + "|" +
+                             Code(FKHovedGruppe) + "|" + Code(FKUnderGruppe);
+  SendRequest(1025, viewNo_, 0, viewNo_ == 1007 ? months : 0, filter, 0);
+}
+
+bool TMultiSystemMedlemOversikt::CsvExport() { return ExportMembersCsv(*this); }
+
+void TMultiSystemMedlemOversikt::ListDoubleClicked(std::int32_t LineNr, std::int32_t Fp) {
+  const bool staff = CurrentUser.Level > 7 && !LoginProfile.MemberLogin;
+  const bool own = LoginProfile.MemberLogin && LoginProfile.MemberFp == Fp;
+  if (staff || own) {
+    TdBForm::ListDoubleClicked(LineNr, Fp);
+    return;
+  }
+  LanMessageDlg(this, "Du har ikke adgang til å endre medlemmer", TMsgDlgType::Warning, mbOK);
+}
+
+void TMultiSystemMedlemOversikt::FormMessage(TViewButtonMsg& Msg) {
+  const std::int32_t fp = View->CurrentFp();
+  if (Msg.Msg == TagFields) {
+    if (fp <= 0 || !dBFelt) return;
+    auto* f = new TdBForm(this, dBFelt, 1002, 1, 1, fp, 0, 0, std::string());
+    ShowBeside(this, f, 40, 50);
+    return;
+  }
+  if (Msg.Msg == TagSortings || Msg.Msg == TagDeliveries) {
+    if (fp <= 0 || !Table()) return;
+    TMedlemRecord m{};
+    if (Table()->RecordSize != static_cast<std::int32_t>(sizeof m)) return;
+    Table()->GetRecord(fp, &m);
+    if (Msg.Msg == TagSortings) {
+      if (!dBSortering) return;
+      int y = 0, mo = 0, d = 0;
+      const auto today = static_cast<std::int32_t>(DayNumberToday());
+      DecodeDateValue(today, y, mo, d);
+      const std::string filter = "|||||" + m.EtterNavn.get() + " " + m.ForNavn.get();
+      auto* f = new TdBForm(this, dBSortering, 1002, 1004, 1, fp, EncodeDayNumber(1, 1, y), today,
+                            filter);
+      ShowBeside(this, f, 70, 60);
+    } else {
+      if (!dBLevering) return;
+      auto* f = new TdBForm(this, dBLevering, 1002, 2, 1, fp, 0, 0, "111A ");
+      ShowBeside(this, f, 60, 60);
+    }
+    return;
+  }
+  TdbFormMultiSystem::FormMessage(Msg);
+}
+
+// ---------------------------------------------------------------------------
+// Fields
+
+TMultiSystemFeltOversikt::TMultiSystemFeltOversikt(QWidget* Owner, TdbView* Table,
+                                                   std::int16_t ViewType, std::int16_t OversiktNr,
+                                                   std::uint32_t RecMask, std::int32_t L1,
+                                                   std::int32_t L2, std::int32_t L3,
+                                                   const std::string& AStr)
+    : TdbFormMultiSystem(Owner, Table, ViewType, OversiktNr, RecMask, L1, L2, L3, AStr) {
+  setObjectName("MultiSystemFeltOversikt");
+  FilterLabel("¦Gjelder¦Valid for¦¦");
+  DDate = FilterDate("DDate", static_cast<std::int32_t>(DayNumberToday()));
+  FKHovedGruppe = FilterCodeLookup("FKHovedGruppe", "F1");
+  FKUnderGruppe = FilterCodeLookup("FKUnderGruppe", "F2|F1");
+  FKHovedGruppe->FKSlave = FKUnderGruppe;
+  AddFilterRow();
+  COkologisk = FilterCheck("¦Økologisk¦Ecological¦Økologisk¦¦", "COkologisk", true);
+  CKonvensjonell = FilterCheck("¦Konvensjonell¦Conventional¦¦", "CKonvensjonell", true);
+  CKonsum = FilterCheck("¦Konsum¦Consumption¦¦", "CKonsum", true);
+  CIndustri = FilterCheck("Industri", "CIndustri", true);
+  CIkkeHostet = FilterCheck("¦Ikke høstet i år¦Not harvested¦¦", "CIkkeHostet", true);
+  LSum = FilterLabel(std::string());
+  LSum->setObjectName("LSum");
+  AddCsvButton(MultiSystemCsvAllowed(SystemId));
+  RefreshView();
+}
+
+std::string TMultiSystemFeltOversikt::FieldLetters() const {
+  std::string s;
+  const bool eco = COkologisk->isChecked();
+  const bool conv = CKonvensjonell->isChecked();
+  if (eco && !conv) s += "E";
+  if (conv && !eco) s += "F";
+  if (CKonsum->isChecked()) s += "K";
+  if (CIndustri->isChecked()) s += "I";
+  if (CIkkeHostet->isChecked()) s += "N";
+  return s;
+}
+
+void TMultiSystemFeltOversikt::RefreshView() {
+  AllowAdd = false;
+  AllowCopy = false;
+  AllowDelete = false;
+  const std::string filter = FieldLetters() + "|" + LoginProfile.SalesOrg + "|" +
+                             Code(FKHovedGruppe) + "|" + Code(FKUnderGruppe);
+  std::int32_t day = DDate->GetDayNumber();
+  if (day < 0) day = 0;
+  SendRequest(1007, 1016, 0, day, filter, 0);
+  std::int32_t trees = -1, area = -1;
+  View->FindColumn("¦Antall¦Trees¦Antal¦¦", trees, 1, true);
+  View->FindColumn("¦Areal¦Area¦¦", area, 1, true);
+  const double sumTrees = trees >= 0 ? View->ColumnSum(trees, false) : 0;
+  const double sumArea = area >= 0 ? View->ColumnSum(area, false) : 0;
+  LSum->setText(QString::fromStdString(FloatText(0, sumTrees) + " / " + FloatText(1, sumArea) +
+                                       " mål"));
+}
+
+bool TMultiSystemFeltOversikt::CsvExport() { return ExportFieldsCsv(*this); }
+
+// ---------------------------------------------------------------------------
+// Deliveries
+
+TMultiSystemLeveringOversikt::TMultiSystemLeveringOversikt(
+    QWidget* Owner, TdbView* Table, std::int16_t ViewType, std::int16_t OversiktNr,
+    std::uint32_t RecMask, std::int32_t L1, std::int32_t L2, std::int32_t L3,
+    const std::string& AStr)
+    : TdbFormMultiSystem(Owner, Table, ViewType, OversiktNr, RecMask, L1, L2, L3, AStr),
+      viewType_(ViewType == 1017 ? 1017 : 1016),
+      viewNo_(OversiktNr) {
+  setObjectName("MultiSystemLeveringOversikt");
+  SetLanCaptions("Oversikt Leveringer", "Oversikt Deliveries", "Oversikt Leveringar");
+  View->PrintLayouts = "FWEL";
+  AllowAdd = false;
+  AllowCopy = false;
+  AllowDelete = CurrentUser.Level > 9;
+  HideAddCopy = true;
+
+  Date1 = FilterDate("Date1", 0);
+  Date2 = FilterDate("Date2", 0);
+  if (L3 != 0) {
+    Date1->SetDayNumber(L2);
+    Date2->SetDayNumber(L3);
+  } else {
+    double from = 0, to = 0;
+    DefaultPeriod(false, from, to);
+    Date1->SetDate(from);
+    Date2->SetDate(to);
+  }
+  CType = new QComboBox(FilterPanel);
+  CType->setObjectName("CType");
+  for (const char* t : {"¦ALLE¦ALL¦ALLE", "¦ØKOLOGISK¦ECOLOGICAL¦ØKOLOGISK",
+                        "¦KONVENSJONELL¦CONVENTIONAL¦KONVENSJONELL"})
+    CType->addItem(QString::fromStdString(LanText(t)));
+  CType->setCurrentIndex(0);
+  AddFilter(CType);
+  connect(CType, &QComboBox::activated, this, [this] { RefreshView(); });
+  LSalgsOrg = FilterLabel("¦Salgs.Org¦Sale Org.¦¦");
+  FKSalgsOrg = FilterCodeLookup("FKSalgsOrg", "SS");
+  FKHovedGruppe = FilterCodeLookup("FKHovedGruppe", "F1");
+  FKUnderGruppe = FilterCodeLookup("FKUnderGruppe", "F2|F1");
+  FKEnhet = FilterCodeLookup("FKEnhet", "FI|F1");
+  FKEnhet->hide();
+  FKHovedGruppe->FKSlave = FKUnderGruppe;
+  FKHovedGruppe->FKSlave2 = FKEnhet;
+  // The main group chosen here is the member table's default from now on.
+  FKHovedGruppe->OnFKChanged = [this](TFKLookup* L) {
+    if (dBMedlem) dBMedlem->SetDefaultHovedGruppe(Code(L));
+    RefreshView();
+  };
+  AddFilterRow();
+  CPlan = FilterCheck("¦Vis planlagt¦Show plan¦¦", "CPlan", false);
+  CInnmeldt = FilterCheck("¦Innmeldt¦Registered¦¦", "CInnmeldt", true);
+  CLager = FilterCheck("¦Inne på lager¦In store¦¦", "CLager", true);
+  CPress = FilterCheck("¦Vis press¦Show press¦¦", "CPress", false);
+  CUtAvLager = FilterCheck("¦Vis ut av lager¦Show out of store¦¦", "CUtAvLager", false);
+  FilterLabel("¦Grense¦Limit¦¦");
+  EFordeling = new TMyEdit(FilterPanel);
+  EFordeling->setObjectName("EFordeling");
+  EFordeling->SetDataType(eReal);
+  EFordeling->setFixedWidth(50);
+  AddFilter(EFordeling);
+  connect(EFordeling, &QLineEdit::editingFinished, this, [this] { RefreshView(); });
+  ROver = new TMyRadio(FilterPanel);
+  ROver->setObjectName("ROver");
+  ROver->SetLanCaptions("Over");
+  ROver->SetLan(CurrentLan);
+  AddFilter(ROver);
+  RUnder = new TMyRadio(FilterPanel);
+  RUnder->setObjectName("RUnder");
+  RUnder->SetLanCaptions("Under");
+  RUnder->SetLan(CurrentLan);
+  RUnder->setChecked(true);
+  AddFilter(RUnder);
+  connect(ROver, &QRadioButton::clicked, this, [this] { RefreshView(); });
+  connect(RUnder, &QRadioButton::clicked, this, [this] { RefreshView(); });
+  AddFilterRow();
+  LPrintKg = FilterLabel(std::string());
+  LPrintKg->setObjectName("LPrintKg");
+  LKgProd = FilterLabel(std::string());
+  LKgProd->setObjectName("LKgProd");
+  LKgUnder = FilterLabel(std::string());
+  LKgUnder->setObjectName("LKgUnder");
+
+  // A filter given by the menu: letters, sales organisation, main and sub
+  // group.
+  const std::vector<std::string> parts = [&] {
+    std::vector<std::string> out;
+    std::string rest = AStr;
+    while (true) {
+      const std::size_t bar = rest.find('|');
+      out.push_back(rest.substr(0, bar));
+      if (bar == std::string::npos) break;
+      rest = rest.substr(bar + 1);
+    }
+    return out;
+  }();
+  if (!TrimText(AStr).empty()) {
+    const std::string& letters = parts[0];
+    CInnmeldt->setChecked(letters.find('I') != std::string::npos);
+    CLager->setChecked(letters.find('S') != std::string::npos);
+    CPlan->setChecked(letters.find('P') != std::string::npos);
+    CUtAvLager->setChecked(letters.find('L') != std::string::npos);
+    if (parts.size() > 1) FKSalgsOrg->SetItem(TrimText(parts[1]));
+    if (parts.size() > 2) FKHovedGruppe->SetItem(TrimText(parts[2]));
+    if (parts.size() > 3) FKUnderGruppe->SetItem(TrimText(parts[3]));
+  }
+  if (Code(FKHovedGruppe).empty() && dBMedlem) FKHovedGruppe->SetItem(dBMedlem->GetDefaultHovedGruppe());
+  FKEnhet->SetMasterNameCode(Code(FKHovedGruppe));
+  EFordeling->SetStr("");
+  const bool developer = IsDeveloper();
+  LSalgsOrg->setVisible(developer);
+  FKSalgsOrg->setVisible(developer);
+  AddCsvButton(MultiSystemCsvAllowed(SystemId));
+  RefreshView();
+}
+
+std::string TMultiSystemLeveringOversikt::DeliveryLetters() const {
+  std::string s;
+  if (CPlan->isChecked()) s += "P";
+  if (CInnmeldt->isChecked()) s += "I";
+  if (CLager->isChecked()) s += "S";
+  if (CPress->isChecked()) s += "X";
+  if (CUtAvLager->isChecked()) s += "L";
+  switch (CType->currentIndex()) {
+    case 1: s += "Ø"; break;
+    case 2: s += "K"; break;
+    default: s += "A"; break;
+  }
+  return s;
+}
+
+bool TMultiSystemLeveringOversikt::ApplySizeDistribution() {
+  double limit = 0;
+  if (!ParseFloatText(TrimText(EFordeling->GetStr()), limit)) limit = 0;
+  const std::int16_t before = viewNo_;
+  const std::int16_t bySide = ROver->isChecked() ? 1023 : 1022;
+  if (viewNo_ == 1021 && limit > 0.1)
+    viewNo_ = bySide;
+  else if (viewNo_ == 1022 || viewNo_ == 1023)
+    viewNo_ = limit < 0.1 ? 1021 : bySide;
+  if (viewNo_ == before) return false;
+  View->ClearColumns();
+  return true;
+}
+
+void TMultiSystemLeveringOversikt::RefreshView() {
+  ApplySizeDistribution();
+  const std::string salesOrg = FKSalgsOrg->isHidden() ? LoginProfile.SalesOrg : Code(FKSalgsOrg);
+  const std::string filter = DeliveryLetters() + "|" + salesOrg + "|" + Code(FKHovedGruppe) +
+                             "|" + Code(FKUnderGruppe) + "|" + Code(FKEnhet) + "|" +
+                             TrimText(EFordeling->GetStr());
+  const std::int32_t d1 = std::max(Date1->GetDayNumber(), 0);
+  const std::int32_t d2 = std::max(Date2->GetDayNumber(), 0);
+  if (!SendRequest(viewType_, viewNo_, d1, d2, filter, 0)) return;
+  if (View->ColumnCount() > 2) View->SortByColumn(2, false);
+  SetSummaryLabels();
+  if (View->LineCount() > 0) View->AddSumLines();
+}
+
+void TMultiSystemLeveringOversikt::SetSummaryLabels() {
+  const std::int32_t items = FindTitled(View, "¦Antall¦Items¦¦");
+  std::int32_t store = FindTitled(View, "¦Lager¦Store¦¦");
+  if (store < 0) store = FindTitled(View, "Kg");
+  const std::int32_t prod = FindTitled(View, "¦Prod¦Prod¦¦");
+  const std::int32_t size = FindTitled(View, "¦%Ford¦%Size¦¦");
+  double storeKg = 0, itemCount = 0, prodKg = 0;
+  if (items >= 0 || store >= 0) {
+    for (std::int32_t i = 0; i < View->LineCount(); ++i) {
+      if (View->IsFootLine(i)) continue;
+      if (store >= 0) storeKg += std::max(View->CellFloat(i, store), 0.0);
+      if (items >= 0) itemCount += View->CellFloat(i, items);
+      if (prod >= 0) prodKg += std::max(View->CellFloat(i, prod), 0.0);
+    }
+  }
+  LKgProd->setVisible(prod >= 0);
+  if (prod >= 0)
+    LKgProd->setText(QString::fromStdString(FloatGroupedText(0, prodKg) + " kg " +
+                                            LanText("¦hos produsent¦at producers¦¦")));
+  std::string print;
+  if (viewNo_ == 1021)
+    print = FloatGroupedText(0, storeKg) + " kg " + LanText("¦på lager¦in store¦¦");
+  else if (itemCount > 0)
+    print = LanText("¦Levert¦Delivered¦¦") + " " + FloatText(0, std::round(itemCount)) + " " +
+            LanText("¦kasser¦boxes¦kassar¦¦") + " / " + FloatGroupedText(0, storeKg) + " kg";
+  else
+    print = LanText("¦Levert¦Delivered¦¦") + " " + FloatGroupedText(0, storeKg) + " kg";
+  LPrintKg->setText(QString::fromStdString(print));
+  const bool under = viewNo_ == 1022 || viewNo_ == 1023;
+  LKgUnder->setVisible(under);
+  if (under && size >= 0 && size + 1 < View->ColumnCount()) {
+    const double below = View->ColumnSum(size + 1, false);
+    LKgUnder->setText(QString::fromStdString(LanText("¦Kg under er estimert til¦Kg below estimated to¦¦") +
+                                             " " + FloatGroupedText(0, below)));
+    View->SortByColumn(size, false);
+  } else {
+    LKgUnder->setText(QString());
+  }
+}
+
+bool TMultiSystemLeveringOversikt::CsvExport() { return ExportDeliveriesCsv(*this); }
+
+void TMultiSystemLeveringOversikt::FormMessage(TViewButtonMsg& Msg) {
+  TdbFormMultiSystem::FormMessage(Msg);
+}

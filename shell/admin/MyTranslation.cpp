@@ -1,0 +1,262 @@
+// The translation table, its edit form and its overview.
+
+#include "shell/admin/MyTranslation.h"
+
+#include <QComboBox>
+#include <QToolButton>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstring>
+
+#include "foundation/lib/MyMath.h"
+#include "foundation/lib/MyString.h"
+#include "ui/forms/Felles1.h"
+#include "ui/forms/LookupCombos.h"
+
+namespace {
+
+TTranslationRecord TranslationOf(const void* Record) {
+  TTranslationRecord r{};
+  if (Record) std::memcpy(&r, Record, sizeof r);
+  return r;
+}
+
+// An edit for an unsigned id (system id or record id).
+TMyEdit* IdEdit(QWidget* Parent, const char* Name) {
+  auto* e = new TMyEdit(Parent);
+  e->setObjectName(Name);
+  e->SetDataType(eInt);
+  e->setFixedWidth(100);
+  return e;
+}
+
+// An id as typed: an unsigned whole number; false when it is not one.
+bool ReadId(const TMyEdit* Edit, std::uint32_t& Value) {
+  std::int64_t v = 0;
+  const std::string text = TrimText(Edit->GetStr());
+  if (text.empty()) {
+    Value = 0;
+    return true;
+  }
+  if (!ParseInt64Text(text, v) || v < 0 || v > 0xFFFFFFFFll) return false;
+  Value = static_cast<std::uint32_t>(v);
+  return true;
+}
+
+TFKLookup* CodeLookup(QWidget* Parent, const char* Name, const char* Category) {
+  auto* l = new TFKLookup(Parent);
+  l->setObjectName(Name);
+  l->SetFKCode(Category);
+  l->setFixedWidth(180);
+  return l;
+}
+
+template <std::size_t N>
+void BindCode(TRecordBuilder<TTranslationRecord>& B, TFKLookup* L,
+              ShortStr<N> TTranslationRecord::*Field) {
+  B.Bind(
+      L, [=](const TTranslationRecord& r) { L->SetItem((r.*Field).get()); },
+      [=](TTranslationRecord& r) {
+        (r.*Field).set(TrimText(L->Text()));
+        return true;
+      });
+}
+
+bool IsFruitTable(const std::string& Name) { return Name == "LEVERING" || Name == "FELT"; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TdBTranslation
+
+TdBTranslation::TdBTranslation(TEntityWindow* Owner)
+    : TdbView(Owner, "Translation", TranslationRecordSize) {
+  Caption1 = "¦Translation¦Translation¦Translation¦¦";
+  Caption2 = "¦Translation¦Translations¦Translationr¦¦";
+}
+
+TRecordEditForm* TdBTranslation::CreateEditForm(TEntityWindow* Owner, TLinkView* View,
+                                                std::int32_t, std::int32_t, std::int16_t TableNo,
+                                                void* Record, const std::string& Caption) {
+  return new TTranslationEdit(dynamic_cast<QWidget*>(Owner), View, this, TableNo, Record,
+                              Caption);
+}
+
+TEntityViewForm* TdBTranslation::CreateOverviewForm(TEntityWindow* Owner, std::int16_t,
+                                                    std::uint32_t, std::int32_t, std::int32_t,
+                                                    std::int32_t, const std::string&) {
+  return new TTranslationOversikt(WindowWidget(Owner), this);
+}
+
+// ---------------------------------------------------------------------------
+// TTranslationEdit
+
+TTranslationEdit::TTranslationEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table,
+                                   std::int16_t TableNo, const void* Record,
+                                   const std::string& Caption)
+    : TdBEdit(Owner, SourceGrid, Table, TableNo, Record, Caption) {
+  setObjectName("TranslationEdit");
+  auto* panel = new QWidget(this);
+  panel->setObjectName("FieldPanel");
+  fields_ = std::make_unique<TRecordBuilder<TTranslationRecord>>(panel);
+  auto& b = *fields_;
+
+  DbCombo = new QComboBox(panel);
+  DbCombo->setObjectName("DbCombo");
+  DbCombo->setEditable(true);
+  DbCombo->setFixedWidth(180);
+  for (TdbView* t : TableList.Items())
+    if (t) DbCombo->addItem(QString::fromStdString(UpperText(t->TableName)));
+  DbCombo->setCurrentIndex(-1);
+  b.Row("¦DatabaseNavn¦Database name¦¦", DbCombo);
+  b.Bind(
+      DbCombo,
+      [this](const TTranslationRecord& r) {
+        DbCombo->setEditText(QString::fromStdString(r.TableName.get()));
+      },
+      [this](TTranslationRecord& r) {
+        r.TableName.set(TrimText(DbCombo->currentText().toStdString()));
+        return true;
+      });
+
+  FKSalgOrg = CodeLookup(panel, "FKSalgOrg", "SS");
+  FKSalgOrg->AllowEmptyChoise = true;
+  b.Row("¦Salgs.Org¦Sale Org.¦¦", FKSalgOrg);
+  BindCode(b, FKSalgOrg, &TTranslationRecord::SalgsOrg);
+  FKHovedGruppe = CodeLookup(panel, "FKHovedGruppe", "F1");
+  b.Row("¦Hovedgruppe¦Main Group¦¦", FKHovedGruppe);
+  BindCode(b, FKHovedGruppe, &TTranslationRecord::Hovedgruppe);
+  FKUnderGruppe = CodeLookup(panel, "FKUnderGruppe", "F2|F1");
+  FKHovedGruppe->FKSlave = FKUnderGruppe;
+  b.Row("¦Undergruppe¦Sub Group¦¦", FKUnderGruppe);
+  BindCode(b, FKUnderGruppe, &TTranslationRecord::Undergruppe);
+
+  auto idPair = [&](const char* Caption_, TMyEdit*& SysEdit, const char* SysName,
+                    TMyEdit*& RecEdit, const char* RecName,
+                    std::uint32_t TTranslationRecord::*SysField,
+                    std::uint32_t TTranslationRecord::*RecField) {
+    SysEdit = IdEdit(panel, SysName);
+    RecEdit = IdEdit(panel, RecName);
+    b.Row(Caption_, {SysEdit, RecEdit});
+    TMyEdit* s = SysEdit;
+    TMyEdit* rc = RecEdit;
+    b.Bind(
+        s, [=](const TTranslationRecord& r) { s->SetCardinal(r.*SysField); },
+        [=](TTranslationRecord& r) {
+          std::uint32_t v = 0;
+          if (!ReadId(s, v)) return false;
+          r.*SysField = v;
+          return true;
+        });
+    b.Bind(
+        rc, [=](const TTranslationRecord& r) { rc->SetCardinal(r.*RecField); },
+        [=](TTranslationRecord& r) {
+          std::uint32_t v = 0;
+          if (!ReadId(rc, v)) return false;
+          r.*RecField = v;
+          return true;
+        });
+  };
+  idPair("Org ID", EOrgIDSysNr, "EOrgIDSysNr", EOrgIDRecNo, "EOrgIDRecNo",
+         &TTranslationRecord::OrgSysId, &TTranslationRecord::OrgRecId);
+  idPair("¦Ny ID¦New ID¦¦", ENewIDSysNr, "ENewIDSysNr", ENewIDRecNo, "ENewIDRecNo",
+         &TTranslationRecord::NewSysId, &TTranslationRecord::NewRecId);
+  EOrgNr = b.Int("¦Org Nr¦Org No¦¦", &TTranslationRecord::OrgNr);
+  EOrgNr->setObjectName("EOrgNr");
+  ENewNr = b.Int("¦Nytt Nr¦New No¦¦", &TTranslationRecord::NewNr);
+  ENewNr->setObjectName("ENewNr");
+  EOrgText = b.Text("¦Org Tekst¦Org Text¦¦", &TTranslationRecord::OrgText, 40);
+  EOrgText->setObjectName("EOrgText");
+  ENewText = b.Text("¦Ny Tekst¦New Text¦¦", &TTranslationRecord::NewText, 40);
+  ENewText->setObjectName("ENewText");
+
+  FKNewSalgOrg = CodeLookup(panel, "FKNewSalgOrg", "SS");
+  b.Row("¦Ny Salgs.Org¦New Sale Org.¦¦", FKNewSalgOrg);
+  BindCode(b, FKNewSalgOrg, &TTranslationRecord::NewSalgsOrg);
+  FKNewHovedGruppe = CodeLookup(panel, "FKNewHovedGruppe", "F1");
+  b.Row("¦Ny Hovedgruppe¦New Main Group¦¦", FKNewHovedGruppe);
+  BindCode(b, FKNewHovedGruppe, &TTranslationRecord::NewHovedgruppe);
+  FKNewUnderGruppe = CodeLookup(panel, "FKNewUnderGruppe", "F2|F1");
+  FKNewHovedGruppe->FKSlave = FKNewUnderGruppe;
+  b.Row("¦Ny Undergruppe¦New Sub Group¦¦", FKNewUnderGruppe);
+  BindCode(b, FKNewUnderGruppe, &TTranslationRecord::NewUndergruppe);
+
+  panel->adjustSize();
+  const int h = panel->height();
+  const int w = std::max(panel->width(), 380);
+  panel->setGeometry(0, 0, w, h);
+  CloseBtn->move(8, h + 8);
+  OKBtn->move(88, h + 8);
+  resize(w, h + 8 + 25 + 8);
+
+  connect(DbCombo, &QComboBox::currentTextChanged, this,
+          [this](const QString& Text) { DbComboChange(Text.toStdString()); });
+}
+
+TTranslationEdit::~TTranslationEdit() = default;
+
+void TTranslationEdit::AfterFormCreate() { AddPrevNextButtons(); }
+
+void TTranslationEdit::DbComboChange(const std::string& Text) {
+  const std::string name = UpperText(TrimText(Text));
+  TFKLookup* mains[] = {FKHovedGruppe, FKNewHovedGruppe};
+  TFKLookup* subs[] = {FKUnderGruppe, FKNewUnderGruppe};
+  if (IsFruitTable(name)) {
+    for (TFKLookup* l : mains) l->SetFKCode("F1");
+    for (TFKLookup* l : subs) l->SetFKCode("F2|F1");
+    // A record that is a delivery or field translation already holds fruit
+    // groups: the lists fetched for them stay.
+    const std::string stored =
+        UpperText(TrimText(TranslationOf(EditRecord()).TableName.get()));
+    if (!IsFruitTable(stored)) {
+      for (TFKLookup* l : mains) l->ClearItems();
+      for (TFKLookup* l : subs) l->ClearItems();
+    }
+  } else if (name == "VARE") {
+    for (TFKLookup* l : mains) l->SetFKCode("V1");
+    for (TFKLookup* l : subs) l->SetFKCode("V2|V1");
+    for (TFKLookup* l : mains) l->ClearItems();
+    for (TFKLookup* l : subs) l->ClearItems();
+  }
+}
+
+void TTranslationEdit::RecordToForm(const void* Record) {
+  if (!Record) return;
+  const TTranslationRecord r = TranslationOf(Record);
+  // The lookups take the categories of the stored table first, so that the
+  // stored codes are shown against the right lists.
+  const bool items = UpperText(TrimText(r.TableName.get())) == "VARE";
+  FKHovedGruppe->SetFKCode(items ? "V1" : "F1");
+  FKNewHovedGruppe->SetFKCode(items ? "V1" : "F1");
+  FKUnderGruppe->SetFKCode(items ? "V2|V1" : "F2|F1");
+  FKNewUnderGruppe->SetFKCode(items ? "V2|V1" : "F2|F1");
+  DbCombo->blockSignals(true);
+  fields_->Fill(r);
+  DbCombo->blockSignals(false);
+}
+
+bool TTranslationEdit::CanSave() {
+  TTranslationRecord r{};
+  if (fields_->Read(r)) return true;
+  LanMessageDlg(this, "¦Ugyldig verdi¦Invalid value¦Ugyldig verdi¦¦", TMsgDlgType::Error, mbOK);
+  if (QWidget* w = fields_->FirstInvalid()) w->setFocus();
+  return false;
+}
+
+void TTranslationEdit::FormToRecord(void* Record) {
+  if (!Record) return;
+  TTranslationRecord r = TranslationOf(Record);
+  fields_->Read(r);
+  std::memcpy(Record, &r, sizeof r);
+}
+
+// ---------------------------------------------------------------------------
+// TTranslationOversikt
+
+TTranslationOversikt::TTranslationOversikt(QWidget* Owner, TdbView* Table)
+    : TdBForm(Owner, Table, 1002, 1, 1, 0, 0, 0, std::string()) {
+  setObjectName("TranslationOversikt");
+  // Output: word processor and spreadsheet.
+  TBtnExcel->setVisible(true);
+}

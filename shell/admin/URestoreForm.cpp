@@ -1,0 +1,317 @@
+#include "shell/admin/URestoreForm.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QPointer>
+#include <QProgressBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "archive/UpDownLoad.h"
+#include "foundation/entity/dBView.h"
+#include "foundation/lib/ConfigFiles.h"
+#include "foundation/lib/MyFile.h"
+#include "foundation/lib/MyHeader.h"
+#include "foundation/lib/MyLan.h"
+#include "foundation/lib/MyString.h"
+#include "foundation/net/dBLink.h"
+#include "shell/admin/BackupHeader.h"
+#include "ui/forms/Felles1.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QString Q(const std::string& Text) { return QString::fromStdString(Text); }
+std::string L(const std::string& Text) { return LanString(CurrentLan, Text); }
+
+// The level from which newer records may be overwritten.
+constexpr std::int32_t kOverwriteLevel = 10;
+
+void ProcessTwice() {
+  QApplication::processEvents();
+  QApplication::processEvents();
+}
+
+}  // namespace
+
+TRestoreForm::TRestoreForm(QWidget* Owner, const std::string& Files) : TMyOverlappedForm(Owner) {
+  setObjectName("TRestoreForm");
+  SetLanCaptions("Restore av Data", "Restore Data", "Restore av Data");
+  auto* top = new QVBoxLayout(this);
+  auto* dirRow = new QHBoxLayout;
+  EDir = new TMyEdit(this);
+  EDir->setObjectName("EDir");
+  BtnDir = new TMyBitBtn("...", "...", "...", this);
+  dirRow->addWidget(EDir, 1);
+  dirRow->addWidget(BtnDir);
+  top->addLayout(dirRow);
+
+  auto* middle = new QHBoxLayout;
+  View1 = new QTreeWidget(this);
+  View1->setObjectName("View1");
+  View1->setRootIsDecorated(false);
+  View1->setSelectionMode(QAbstractItemView::MultiSelection);
+  View1->setHeaderLabels({"File", "Size"});
+  middle->addWidget(View1, 1);
+  View2 = new QTreeWidget(this);
+  View2->setObjectName("View2");
+  View2->setRootIsDecorated(false);
+  View2->setHeaderLabels({"Title", "Info"});
+  ListBox1 = new QListWidget(this);
+  ListBox1->setObjectName("ListBox1");
+  ListBox1->hide();
+  middle->addWidget(View2, 1);
+  middle->addWidget(ListBox1, 1);
+  top->addLayout(middle, 1);
+
+  auto* row = new QHBoxLayout;
+  BtnMarkAll = new TMyBitBtn("Merk alle", "Select all", "Merk alle", this);
+  LFiles = new TMyLabel(this);
+  LFiles->setObjectName("LFiles");
+  BtnClipboard = new TMyBitBtn("Utklippstavle", "Clipboard", "Utklippstavle", this);
+  COverWriteNewer = new TMyCheck("Overskriv om mål er nyere", "Overwrite newer target",
+                                 "Overskriv om mål er nyare", this);
+  COverWriteNewer->setObjectName("COverWriteNewer");
+  row->addWidget(BtnMarkAll);
+  row->addWidget(LFiles, 1);
+  row->addWidget(BtnClipboard);
+  row->addWidget(COverWriteNewer);
+  top->addLayout(row);
+
+  auto* bottom = new QHBoxLayout;
+  BtnStart = new TMyBitBtn("Start Restore", "Start Restore", "Start Restore", this);
+  BtnStart->setObjectName("BtnStart");
+  ProgressBar1 = new QProgressBar(this);
+  ProgressBar2 = new QProgressBar(this);
+  BtnClose = new TMyBitBtn("Lukk", "Close", "Lukk", this);
+  bottom->addWidget(BtnStart);
+  bottom->addWidget(ProgressBar1, 1);
+  bottom->addWidget(ProgressBar2, 1);
+  bottom->addWidget(BtnClose);
+  top->addLayout(bottom);
+
+  COverWriteNewer->setVisible(CurrentUser.Level > kOverwriteLevel);
+
+  if (!StrIsBlank(Files)) {
+    const std::vector<std::string> paths = SplitTextLines(Files);
+    bool first = true;
+    for (const std::string& p : paths) {
+      if (StrIsBlank(p)) continue;
+      const fs::path path(p);
+      if (first) {
+        EDir->setText(Q(path.parent_path().string()));
+        first = false;
+      }
+      const std::string name = path.filename().string();
+      AddFileLine(name, FileByteSize(p), UpperText(path.extension().string()).find("XML") !=
+                                             std::string::npos);
+    }
+    if (View1->topLevelItemCount() > 0) ShowHeader(0);
+    UpdateCount();
+  }
+
+  connect(BtnDir, &QPushButton::clicked, this, [this] {
+    const QString dir = QFileDialog::getExistingDirectory(this, "Select",
+                                                          Q(TdbView::GetBackupPath()));
+    if (dir.isEmpty()) return;
+    EDir->setText(Q(TrimTrailingChar(dir.toStdString(), U'/')));
+    RebuildList();
+  });
+  connect(EDir, &QLineEdit::editingFinished, this, [this] { DirExit(); });
+  connect(View1, &QTreeWidget::itemClicked, this,
+          [this](QTreeWidgetItem* Item) { ShowHeader(View1->indexOfTopLevelItem(Item)); });
+  connect(View1, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateCount(); });
+  connect(BtnMarkAll, &QPushButton::clicked, this, [this] {
+    View1->selectAll();
+    UpdateCount();
+  });
+  connect(BtnClipboard, &QPushButton::clicked, this, [this] { CopyToClipboard(); });
+  connect(BtnStart, &QPushButton::clicked, this, [this] { BtnStartClick(); });
+  connect(BtnClose, &QPushButton::clicked, this, [this] { close(); });
+}
+
+std::string TRestoreForm::Folder() const {
+  std::string dir = EDir->text().toStdString();
+  while (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();
+  return dir;
+}
+
+void TRestoreForm::AddFileLine(const std::string& Name, std::int64_t Size, bool AtTop) {
+  auto* item = new QTreeWidgetItem({Q(Name), Q(ByteSizeText(std::max<std::int64_t>(Size, 0)))});
+  if (AtTop)
+    View1->insertTopLevelItem(0, item);
+  else
+    View1->addTopLevelItem(item);
+}
+
+void TRestoreForm::DirExit() {
+  std::string dir = TrimTrailing(TrimLeadingSeps(EDir->text().toStdString()));
+  while (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();
+  if (dir != EDir->text().toStdString()) EDir->setText(Q(dir));
+  if (IsDirectoryPath(dir)) {
+    RebuildList();
+  } else {
+    View1->clear();
+    View2->clear();
+    UpdateCount();
+  }
+}
+
+void TRestoreForm::RebuildList() {
+  View1->clear();
+  const QDir dir(Q(Folder()));
+  for (const char* pattern : {"*.XML", "*.FIL", "*.FORM"}) {
+    for (const QFileInfo& info : dir.entryInfoList({pattern}, QDir::Files, QDir::Name))
+      AddFileLine(info.fileName().toStdString(), info.size(), false);
+  }
+  if (View1->topLevelItemCount() > 0) ShowHeader(0);
+  UpdateCount();
+  BtnStart->setText(Q(L("¦START RESTORE¦START RESTORE¦¦")));
+}
+
+void TRestoreForm::ShowHeader(int Line) {
+  View2->show();
+  View2->clear();
+  ListBox1->hide();
+  if (Line < 0 || Line >= View1->topLevelItemCount()) return;
+  const std::string name = View1->topLevelItem(Line)->text(0).toStdString();
+  if (UpperText(name).find("XML") == std::string::npos) return;
+  const std::string text = ReadBackupHeader(CurrentLan, Folder() + "/" + name);
+  for (const std::string& line : SplitTextLines(text)) {
+    const std::size_t tab = line.find('\t');
+    View2->addTopLevelItem(new QTreeWidgetItem(
+        {Q(line.substr(0, tab)), Q(tab == std::string::npos ? "" : line.substr(tab + 1))}));
+  }
+}
+
+void TRestoreForm::UpdateCount() {
+  const int all = View1->topLevelItemCount();
+  const int marked = static_cast<int>(View1->selectedItems().size());
+  if (marked > 0 && marked < all)
+    LFiles->setText(Q(std::to_string(marked) + L(" ¦av¦of¦¦ ") + std::to_string(all)));
+  else
+    LFiles->setText(Q(std::to_string(all) + L(" ¦filer¦files¦¦")));
+}
+
+void TRestoreForm::CopyToClipboard() {
+  QStringList lines;
+  if (View2->isVisible()) {
+    for (int i = 0; i < View2->topLevelItemCount(); ++i)
+      lines << View2->topLevelItem(i)->text(0) + "\t" + View2->topLevelItem(i)->text(1);
+  } else {
+    for (int i = 0; i < ListBox1->count(); ++i) lines << ListBox1->item(i)->text();
+  }
+  QApplication::clipboard()->setText(lines.join("\r\n"));
+}
+
+bool TRestoreForm::RestoreFile(const std::string& FileName, const std::string& Option) {
+  // The name goes to the server inside "REPLICATE\IN\": a bare file name.
+  std::string path;
+  if (!LocalFileInFolder(Folder(), FileName, path)) {
+    LanMessageDlg(this, "¦Ugyldig filnavn¦Invalid file name¦Ugyldig filnamn¦¦: " + FileName,
+                  TMsgDlgType::Error, mbOK);
+    return false;
+  }
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) {
+    LanMessageDlg(this, "¦Filen finnes ikke lenger¦The file no longer exists¦Fila finst ikkje lenger¦¦: " + path,
+                  TMsgDlgType::Error, mbOK);
+    return false;
+  }
+  {
+    TUpLoadFile upload(this, "REPLICATE\\IN\\" + FileName, path, FileName, false, true);
+    upload.SetFreeOnClose(false);
+    upload.ShowModal();
+    if (!upload.Done()) return false;
+  }
+  std::string message;
+  if (dBLink == nullptr ||
+      !dBLink->StartServerJob(0, "", Option, "", FileName, "", message)) {
+    LanMessageDlg(this, message.empty() ? std::string("¦Restore kunne ikke starte¦Restore could not start¦¦")
+                                        : message,
+                  TMsgDlgType::Error, mbOK);
+    return false;
+  }
+  // The form may be closed while the user interface runs between polls.
+  QPointer<TRestoreForm> self(this);
+  std::uint8_t state = 0;
+  do {
+    ProcessTwice();
+    if (!self) return false;
+    char block[kServerJobStatusSize] = {};
+    message.clear();
+    if (!dBLink->GetServerJobStatus(block, message)) {
+      LanMessageDlg(this, "¦Mistet kontakt med serveren¦Lost contact with the server¦¦",
+                    TMsgDlgType::Error, mbOK);
+      return false;
+    }
+    state = static_cast<std::uint8_t>(block[0]);
+    if (StrNotBlank(message)) {
+      for (const std::string& line : SplitTextLines(message)) ListBox1->addItem(Q(line));
+      ListBox1->scrollToBottom();
+    }
+    std::int32_t progress = 0;
+    std::memcpy(&progress, block + 100, 4);
+    ProgressBar1->setValue(std::clamp(progress, 0, 100));
+    ProcessTwice();
+    if (!self) return false;
+  } while (state != 8 && state != 9 && state != 0);
+  if (state != 8) {
+    LanMessageDlg(this, "¦Restore feilet¦Restore failed¦Restore feila¦¦: " + FileName,
+                  TMsgDlgType::Error, mbOK);
+    return false;
+  }
+  return true;
+}
+
+void TRestoreForm::BtnStartClick() {
+  if (running_) {
+    stop_ = true;
+    return;
+  }
+  running_ = true;
+  stop_ = false;
+  startCaption_ = BtnStart->text().toStdString();
+  BtnStart->setText(Q(L("¦STOPP¦STOP¦¦ !!")));
+  View2->hide();
+  ListBox1->clear();
+  ListBox1->show();
+  std::vector<std::string> names;
+  const bool any = !View1->selectedItems().isEmpty();
+  for (int i = 0; i < View1->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = View1->topLevelItem(i);
+    if (!any || item->isSelected()) names.push_back(item->text(0).toStdString());
+  }
+  ProgressBar1->setRange(0, 100);
+  ProgressBar1->setValue(0);
+  ProgressBar2->setRange(1, std::max<int>(1, static_cast<int>(names.size())));
+  ProgressBar2->setValue(1);
+  const std::string option =
+      !COverWriteNewer->isHidden() && COverWriteNewer->isChecked() ? ",OverWriteNewer" : "";
+  bool ok = true;
+  QPointer<TRestoreForm> self(this);
+  for (const std::string& name : names) {
+    if (stop_) break;
+    const bool restored = RestoreFile(name, option);
+    if (!self) return;
+    if (!restored) {
+      ok = false;
+      break;
+    }
+    ProgressBar2->setValue(ProgressBar2->value() + 1);
+  }
+  running_ = false;
+  BtnStart->setText(Q(ok && !stop_ ? L("¦FERDIG¦FINISHED¦¦ !!") : startCaption_));
+}

@@ -1,0 +1,162 @@
+// The base of the multi-system overviews: department chooser, search field,
+// filter row and the one refresh step.
+
+#include "shell/admin/dbFormMultiSystem.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include <cstring>
+
+#include "foundation/lib/MyLan.h"
+#include "foundation/lib/MyString.h"
+#include "foundation/net/dBLink.h"
+#include "ui/forms/LookupCombos.h"
+#include "ui/forms/Myedits.h"
+#include "ui/grid/MyView.h"
+
+bool MultiSystemCsvAllowed(std::uint32_t Id) { return Id == CsvExportSystemId; }
+
+TdbFormMultiSystem::TdbFormMultiSystem(QWidget* Owner, TdbView* Table, std::int16_t ViewType,
+                                       std::int16_t OversiktNr, std::uint32_t RecMask,
+                                       std::int32_t L1, std::int32_t L2, std::int32_t L3,
+                                       const std::string& AStr, std::int32_t Param)
+    : TdBForm(Owner, Table, TBareTag{}), param_(Param) {
+  FilterPanel = new QWidget(this);
+  FilterPanel->setObjectName("FilterPanel");
+  auto* rows = new QVBoxLayout(FilterPanel);
+  rows->setContentsMargins(6, 4, 6, 4);
+  rows->setSpacing(4);
+  if (auto* main = qobject_cast<QVBoxLayout*>(layout())) main->insertWidget(1, FilterPanel);
+  AddFilterRow();
+
+  DBLookup1 = new TDBLookup(FilterPanel);
+  DBLookup1->setObjectName("DBLookup1");
+  DBLookup1->setFixedWidth(180);
+  DBLookup1->setPlaceholderText(QString::fromUtf8("(Velg pakkeri)"));
+  DBLookup1->LookupInit = [](TDBLookup*, std::int32_t& TableNo, std::string& Text,
+                             std::int32_t& Fp) {
+    TdbView* t = TableList.Find("Avdeling");
+    TableNo = t ? t->TableNo : -1;
+    Text.clear();
+    Fp = 0;
+  };
+  // The departments come from their own list view type; the other request
+  // values are the lookup's.
+  DBLookup1->LookupFillList = [](TdBLookupBase*, std::int16_t, std::int16_t OversiktNr,
+                                 std::uint32_t Mask, std::int32_t A1, std::int32_t A2,
+                                 std::int32_t A3, const std::string& Text, TStrFpList& List) {
+    TdbView* t = TableList.Find("Avdeling");
+    if (t && t->TableNo > 0 && dBLink)
+      dBLink->RequestList(t->TableNo, 1002, OversiktNr, Mask, A1, A2, A3, Text, List, true);
+  };
+  DBLookup1->LookupChange = [this](TDBLookup*, const std::string& Text, std::int32_t Fp) {
+    ChooseDepartment(Text, Fp);
+  };
+  AddFilter(DBLookup1);
+
+  LNavn = FilterLabel("¦Søk¦Search¦Søk¦¦");
+  LNavn->setObjectName("LNavn");
+  EText = new TMyEdit(FilterPanel);
+  EText->setObjectName("EText");
+  EText->setFixedWidth(140);
+  AddFilter(EText);
+  connect(EText, &QLineEdit::textChanged, this, [this] {
+    if (EText->hasFocus()) SearchTextChanged();
+  });
+
+  InitOverview(ViewType, OversiktNr, RecMask, L1, L2, L3, AStr, 0);
+}
+
+void TdbFormMultiSystem::Create2(std::int16_t, std::int16_t, std::uint32_t, std::int32_t,
+                                 std::int32_t, std::int32_t, const std::string&) {}
+
+void TdbFormMultiSystem::ChooseDepartment(const std::string& Text, std::int32_t Fp) {
+  departmentText_ = TrimText(Text);
+  departmentFp_ = Fp > 0 ? Fp : 0;
+  std::memset(&department_, 0, sizeof department_);
+  TdbView* t = TableList.Find("Avdeling");
+  if (departmentFp_ > 0 && t && t->RecordSize == AvdelingRecordSize)
+    t->GetRecord(departmentFp_, &department_);
+  RefreshView();
+}
+
+bool TdbFormMultiSystem::SendRequest(std::int16_t ViewType, std::int16_t ViewNo, std::int32_t L2,
+                                     std::int32_t L3, const std::string& Filter,
+                                     std::int32_t HeaderParam) {
+  if (!Table() || !dBLink || Table()->TableNo <= 0) return false;
+  return dBLink->RequestView(Table()->TableNo, ViewType, ViewNo, 1, departmentFp_, L2, L3, Filter,
+                             *View, HeaderParam);
+}
+
+void TdbFormMultiSystem::SearchTextChanged() {
+  const std::string text = TrimText(EText->GetStr());
+  if (!text.empty()) View->SearchLinesToTop(text);
+}
+
+void TdbFormMultiSystem::FormMessage(TViewButtonMsg& Msg) {
+  if (Msg.Msg == TagCsvExport)
+    CsvExport();
+  else if (Msg.Msg == TagRefresh)
+    RefreshView();
+}
+
+void TdbFormMultiSystem::AddFilterRow() {
+  row_ = new QHBoxLayout;
+  row_->setSpacing(6);
+  row_->addStretch(1);
+  static_cast<QVBoxLayout*>(FilterPanel->layout())->addLayout(row_);
+}
+
+void TdbFormMultiSystem::AddFilter(QWidget* Control) {
+  Control->setParent(FilterPanel);
+  row_->insertWidget(row_->count() - 1, Control);
+}
+
+TMyLabel* TdbFormMultiSystem::FilterLabel(const std::string& Triple) {
+  auto* l = new TMyLabel(FilterPanel);
+  l->SetLanCaptions(Triple);
+  l->SetLan(CurrentLan);
+  AddFilter(l);
+  return l;
+}
+
+TMyCheck* TdbFormMultiSystem::FilterCheck(const std::string& Triple, const char* Name,
+                                          bool Checked) {
+  auto* c = new TMyCheck(FilterPanel);
+  c->setObjectName(Name);
+  c->SetLanCaptions(Triple);
+  c->SetLan(CurrentLan);
+  c->setChecked(Checked);
+  AddFilter(c);
+  connect(c, &QCheckBox::clicked, this, [this] { RefreshView(); });
+  return c;
+}
+
+TFKLookup* TdbFormMultiSystem::FilterCodeLookup(const char* Name, const std::string& Category) {
+  auto* l = new TFKLookup(FilterPanel);
+  l->setObjectName(Name);
+  l->SetFKCode(Category);
+  l->setFixedWidth(120);
+  AddFilter(l);
+  l->OnFKChanged = [this](TFKLookup*) { RefreshView(); };
+  return l;
+}
+
+TMyDate* TdbFormMultiSystem::FilterDate(const char* Name, std::int32_t Day) {
+  auto* d = new TMyDate(FilterPanel);
+  d->setObjectName(Name);
+  d->setFixedWidth(90);
+  d->SetDayNumber(Day);
+  AddFilter(d);
+  connect(d, &QLineEdit::editingFinished, this, [this] { RefreshView(); });
+  return d;
+}
+
+void TdbFormMultiSystem::AddCsvButton(bool Visible) {
+  BtnCsv = AddMsgButton("Full CSV Eksport", "CSV Export", TagCsvExport, 110, 4);
+  if (BtnCsv) {
+    BtnCsv->setObjectName("BtnCsv");
+    BtnCsv->setVisible(Visible);
+  }
+}

@@ -1,0 +1,464 @@
+// The database administration form and the table maintenance view against a
+// real StandInServer: the table list and a table's figures, the index check
+// in blocks of 1,000 positions with its error total, refusals shown as
+// failures (the record-id rebuild included), the download of a table's raw
+// data file, the maintenance view's repairs and replication flags, and the
+// operations that want exactly one table.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QListWidget>
+#include <QPointer>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/entity/RecordHeader.h"
+#include "foundation/lib/MyHeader.h"
+#include "foundation/lib/MyLan.h"
+#include "foundation/lib/UiBridge.h"
+#include "foundation/lib/uLogging.h"
+#include "foundation/net/MySockets.h"
+#include "foundation/net/dBLink.h"
+#include "shell/admin/DBaseNewSysId.h"
+#include "shell/admin/ShowIdx.h"
+#include "shell/admin/UdBAdmin.h"
+#include "shell/login/LoginSettings.h"
+#include "shell/users/UserRecord.h"
+#include "testsupport/QtTestApp.h"
+#include "testsupport/StandIn.h"
+#include "testsupport/TestSupport.h"
+#include "ui/forms/Felles1.h"
+#include "ui/grid/MyView.h"
+#include "ui/tests/ModalDialogs.h"
+
+namespace {
+
+const std::string kAdminPassword = "Admin-Pw-9";
+constexpr std::int32_t kSiloSize = 204;
+
+void Settle() {
+  QApplication::processEvents();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QApplication::processEvents();
+}
+
+class DbAdmin : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testsupport::TestApp();
+    SetUiBridge(&ui_);
+    SetCurrentUserDefaults();
+    CurrentUser.CompressionLevel = 0;
+    CurrentLan = 2;
+    ClearSavedCredentials();
+    ASSERT_EQ(server_.StartWithAdminLink(kAdminPassword, socket_, link_), "");
+    dBLink = link_.get();
+    CreateTableList();
+    silo_.Caption2 = "¦Siloer¦Silos¦Siloar¦¦";
+    notat_.Caption2 = "¦Notater¦Notes¦Notat¦¦";
+    TableList.Add(&silo_);
+    TableList.Add(&notat_);
+    TableList.Add(&users_);
+    ASSERT_TRUE(TdbView::BindTableNumbers());
+    ASSERT_GT(silo_.TableNo, 0);
+    CurrentUser.Name.set("Administrator");
+    CurrentUser.Code.set("admin");
+    CurrentUser.Level = 11;
+    LoginSettings = TLoginSettings();
+  }
+
+  void TearDown() override {
+    std::vector<QPointer<QWidget>> open;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (dynamic_cast<TMyLanForm*>(w) != nullptr) open.emplace_back(w);
+    for (auto& w : open) delete w.data();
+    Settle();
+    TableList.Clear();
+    dBLink = nullptr;
+    lowLink_.reset();
+    lowSocket_.reset();
+    link_.reset();
+    socket_.reset();
+    SetUiBridge(nullptr);
+    FreeSystemLogs();
+    ClearSavedCredentials();
+    SetCurrentUserDefaults();
+    LoginSettings = TLoginSettings();
+  }
+
+  // A silo record with a mark in its first own byte; its fp.
+  std::int32_t AddSilo(char mark = 'x') {
+    std::vector<std::uint8_t> r(kSiloSize);
+    silo_.InitRecord(r.data());
+    r[49] = static_cast<std::uint8_t>(mark);
+    EXPECT_TRUE(silo_.WriteRecord(r.data()));
+    return RecordHeaderOf(r.data()).RecNo;
+  }
+
+  // The record as the server holds it.
+  std::vector<std::uint8_t> Stored(std::int32_t fp) {
+    std::vector<std::uint8_t> r(kSiloSize);
+    EXPECT_TRUE(link_->ReadRecord(silo_.TableNo, fp, 0, r.data(), kSiloSize));
+    return r;
+  }
+
+  // Runs SQL on the stand-in's database file (records written or damaged
+  // behind the server's back, as a damaged data file holds them).
+  void Sql(const std::string& statement) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((server_.DataFolder() + "/StandIn.sqlite").c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, statement.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+        << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+  }
+
+  // Positions 1..Count of the silo table with sound headers, written at
+  // once; the positions in Wrong get another record number.
+  void FillSilos(std::int32_t count, const std::vector<std::int32_t>& wrong) {
+    std::string sql = "BEGIN;";
+    for (std::int32_t fp = 1; fp <= count; ++fp) {
+      std::vector<std::uint8_t> r(kSiloSize, 0);
+      TRecordHeader h{};
+      h.Flags = RecFlagActive;
+      h.RecNo = std::find(wrong.begin(), wrong.end(), fp) != wrong.end() ? fp + 100000 : fp;
+      h.RecId = fp;
+      h.SysId = 1;
+      std::memcpy(r.data(), &h, sizeof h);
+      std::string hex;
+      char two[3];
+      for (std::uint8_t b : r) {
+        std::snprintf(two, sizeof two, "%02X", b);
+        hex += two;
+      }
+      sql += "INSERT INTO records(tab, fp, data) VALUES(" + std::to_string(silo_.TableNo) + "," +
+             std::to_string(fp) + ",X'" + hex + "');";
+    }
+    sql += "COMMIT;";
+    Sql(sql);
+  }
+
+  // Logs a second connection in as a new user of this level and makes it
+  // the program's link.
+  void UseUserAt(std::int32_t level, const std::string& code = "low") {
+    std::vector<std::uint8_t> b(UserRecordSize);
+    users_.InitRecord(b.data());
+    TUserRecord u;
+    std::memcpy(&u, b.data(), sizeof u);
+    u.Code.set(code);
+    u.Password.set("Low-Pw-1");
+    u.Name.set("Low User");
+    u.Level = level;
+    std::memcpy(b.data(), &u, sizeof u);
+    ASSERT_TRUE(users_.WriteRecord(b.data()));
+    lowSocket_ = std::make_unique<TClientSocket>("127.0.0.1", server_.Port());
+    ASSERT_TRUE(lowSocket_->Open());
+    lowLink_ = std::make_unique<TLink>(*lowSocket_);
+    std::string message, systemMessage;
+    ASSERT_TRUE(lowLink_->Login(code, "Low-Pw-1", "Login|low", 2, 0, nullptr, message, systemMessage))
+        << message;
+    dBLink = lowLink_.get();
+    ASSERT_TRUE(TdbView::BindTableNumbers());
+    CurrentUser.Level = level;
+  }
+
+  TdBAdmin* Form() {
+    auto* form = new TdBAdmin(nullptr);
+    form->show();
+    Settle();
+    return form;
+  }
+
+  static void Mark(TdBAdmin* form, std::initializer_list<int> rows) {
+    form->dBLB->clearSelection();
+    for (int r : rows) form->dBLB->item(r)->setSelected(true);
+    form->dBLB->setCurrentRow(*rows.begin(), QItemSelectionModel::NoUpdate);
+  }
+
+  static bool Has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+  }
+
+  testsupport::TempWorkFolder work_;
+  testsupport::FixedFormat format_{','};
+  TPlainUiBridge ui_;
+  testsupport::StandIn server_;
+  std::unique_ptr<TClientSocket> socket_, lowSocket_;
+  std::unique_ptr<TLink> link_, lowLink_;
+  TdbView silo_{nullptr, "Silo", kSiloSize};
+  TdbView notat_{nullptr, "Notat", 1249};
+  TdbView users_{nullptr, "USER", UserRecordSize};
+};
+
+}  // namespace
+
+TEST(DbAdminTexts, OptionLettersAndDownloadNames) {
+  EXPECT_EQ(IndexCheckLetters(true, true, true, true), "UFES");
+  EXPECT_EQ(IndexCheckLetters(false, true, false, true), "FS");
+  EXPECT_EQ(DocIndexLetters(true, false, true, true), "PCU");
+  const bool types[4] = {true, false, true, true};
+  EXPECT_EQ(ReplicationDigits(types), "134");
+
+  // Only a plain file name is taken from the server's path.
+  struct Case {
+    const char* path;
+    const char* name;
+  };
+  for (const Case& c : {Case{"DATA\\Silo.dat", "Silo.dat"}, Case{"D:\\Data\\Medlem.dat", "Medlem.dat"},
+                        Case{"DATA/x/Silo.dat", "Silo.dat"}, Case{"DATA\\..", ""},
+                        Case{"DATA\\.", ""}, Case{"C:", ""}, Case{"DATA\\", ""},
+                        Case{"DATA\\a*b", ""}, Case{"", ""}})
+    EXPECT_EQ(DownloadFileName(c.path), c.name) << c.path;
+}
+
+TEST(DbAdminTexts, ReplicationBatchesHoldAtMostAHundredPositions) {
+  std::vector<std::int32_t> fps;
+  for (std::int32_t fp = 1; fp <= 250; ++fp) fps.push_back(fp);
+  const std::vector<std::string> batches = FpBatches(fps, kReplicationBatch);
+  ASSERT_EQ(batches.size(), 3u);
+  EXPECT_EQ(std::count(batches[0].begin(), batches[0].end(), ','), 99);
+  EXPECT_EQ(std::count(batches[2].begin(), batches[2].end(), ','), 49);
+  EXPECT_EQ(batches[2].substr(0, 4), "201,");
+  EXPECT_NE(batches[2].back(), ',');
+  const bool types[4] = {false, true, false, true};
+  EXPECT_EQ(ReplicationChoiceText(true, types), "1 1 1");
+  EXPECT_EQ(ReplicationChoiceText(false, types), "  1 1");
+}
+
+TEST_F(DbAdmin, TheFormListsTheTablesAndShowsTheChosenTablesFigures) {
+  AddSilo();
+  const std::int32_t gone = AddSilo();
+  AddSilo();
+  ASSERT_TRUE(silo_.DeleteRecord(gone, 0, 0, 0, ""));
+  TdBAdmin* form = Form();
+  ASSERT_EQ(form->dBLB->count(), 3);
+  EXPECT_EQ(form->dBLB->item(0)->text().toStdString(), "Silos");
+  EXPECT_EQ(form->dBLB->item(1)->text().toStdString(), "Notes");
+  EXPECT_EQ(form->ESystemID->GetStr(), std::to_string(SystemId));
+
+  Mark(form, {0});
+  form->TableClicked();
+  EXPECT_EQ(form->EAntPoster->GetStr(), "2");
+  EXPECT_EQ(form->EDeleted->GetStr(), "1");
+  EXPECT_EQ(form->ERecSize->GetStr(), "204 byte");
+  EXPECT_EQ(form->EDbSize->GetStr(), "612 bytes");
+  EXPECT_EQ(form->EFragment->GetStr(), "33,3 %");
+  EXPECT_TRUE(form->CCanDoArchive->isChecked());
+  EXPECT_TRUE(form->CCanDoExport->isChecked());
+
+  // The archive permission is kept by the server for the table.
+  form->CCanDoArchive->setChecked(false);
+  form->SetArchiveStatus();
+  form->CCanDoArchive->setChecked(true);
+  Mark(form, {1});
+  form->TableClicked();
+  EXPECT_TRUE(form->CCanDoArchive->isChecked());
+  Mark(form, {0});
+  form->TableClicked();
+  EXPECT_FALSE(form->CCanDoArchive->isChecked());
+  EXPECT_TRUE(form->CCanDoExport->isChecked());
+
+  // Two tables marked: only the status message, nothing is sent or opened.
+  Mark(form, {0, 1});
+  form->CCanDoArchive->setChecked(true);
+  form->SetArchiveStatus();
+  EXPECT_EQ(form->StatusText(), "Select only one database\r\n");
+  const auto windows = QApplication::topLevelWidgets().size();
+  form->UnDelete();
+  EXPECT_TRUE(Has(form->StatusText(), "Select only one database\r\n"));
+  EXPECT_EQ(QApplication::topLevelWidgets().size(), windows);
+  Mark(form, {0});
+  form->TableClicked();
+  EXPECT_FALSE(form->CCanDoArchive->isChecked());
+
+  // With one table the deleted records' overview opens.
+  form->UnDelete();
+  Settle();
+  EXPECT_EQ(QApplication::topLevelWidgets().size(), windows + 1);
+}
+
+TEST_F(DbAdmin, TheIndexCheckWalksBlocksOfAThousandAndTotalsTheErrors) {
+  FillSilos(2500, {5, 1500, 2400});
+  TdBAdmin* form = Form();
+  Mark(form, {0, 1});
+  form->CheckIndex();
+  const std::string status = form->StatusText();
+  EXPECT_TRUE(Has(status, "Silo 3 ERRORS\r\n")) << status;
+  EXPECT_FALSE(Has(status, "Checking Silo")) << status;
+  for (const char* fp : {"fp 5:", "fp 1500:", "fp 2400:"}) EXPECT_TRUE(Has(status, fp)) << status;
+  // The empty table sends nothing and is sound.
+  EXPECT_TRUE(Has(status, "Notat ALL OK\r\n")) << status;
+  EXPECT_EQ(form->LPos->text().toStdString(), "0");
+  // One request per block: each block had one error, which the server logs.
+  const std::string log = server_.Log();
+  EXPECT_TRUE(Has(log, "Silo 1..1000: 1 errors")) << log;
+  EXPECT_TRUE(Has(log, "Silo 1001..2000: 1 errors")) << log;
+  EXPECT_TRUE(Has(log, "Silo 2001..2500: 1 errors")) << log;
+
+  // The re-index repairs them; the empty table shows 0 ms per record.
+  form->ReIndex();
+  const std::string reindex = form->StatusText();
+  EXPECT_TRUE(Has(reindex, "Silos: 2500 recs in ")) << reindex;
+  EXPECT_TRUE(Has(reindex, "Notes: 0 recs in ")) << reindex;
+  EXPECT_TRUE(Has(reindex, " s, 0,0000 ms/Rec")) << reindex;
+  EXPECT_TRUE(Has(reindex, "Done\r\n")) << reindex;
+  form->CheckIndex();
+  EXPECT_TRUE(Has(form->StatusText(), "Silo ALL OK\r\n")) << form->StatusText();
+}
+
+TEST_F(DbAdmin, RefusedRequestsAreShownAsFailures) {
+  const std::int32_t fp = AddSilo();
+  const std::int32_t systemBefore = RecordHeaderOf(Stored(fp).data()).SysId;
+  UseUserAt(UserLevelDbAdmin);
+  TdBAdmin* form = Form();
+  Mark(form, {0});
+
+  // The record-id rebuild needs the administrator level.
+  testsupport::WhenModal<TDBaseNewSysId>([](TDBaseNewSysId* d) {
+    d->CAll->setChecked(true);
+    d->EID->SetStr("4242");
+    d->BtnOK->click();
+  });
+  form->RebuildIds();
+  std::string status = form->StatusText();
+  EXPECT_TRUE(Has(status, "Re-Building IDs Silos FAILED")) << status;
+  EXPECT_FALSE(Has(status, " OK")) << status;
+  EXPECT_EQ(RecordHeaderOf(Stored(fp).data()).SysId, systemBefore);
+
+  // Below the administration level the checks are refused too.
+  dBLink = link_.get();
+  lowLink_.reset();
+  lowSocket_.reset();
+  SetCurrentUserDefaults();
+  UseUserAt(UserLevelDbAdmin - 1, "lower");
+  form->CheckIndex();
+  status = form->StatusText();
+  EXPECT_TRUE(Has(status, "FAILED")) << status;
+  EXPECT_TRUE(Has(status, "Access denied")) << status;
+  EXPECT_FALSE(Has(status, "ALL OK")) << status;
+  form->CheckIds();
+  EXPECT_TRUE(Has(form->StatusText(), "Silo: FAILED")) << form->StatusText();
+}
+
+TEST_F(DbAdmin, TheRecordIdRebuildGivesTheRecordsTheNewSystemId) {
+  const std::int32_t fp = AddSilo();
+  TdBAdmin* form = Form();
+  Mark(form, {0});
+  testsupport::WhenModal<TDBaseNewSysId>([](TDBaseNewSysId* d) {
+    EXPECT_TRUE(d->COwnRecs->isChecked());
+    d->CAll->setChecked(true);
+    d->EID->SetStr("4242");
+    d->BtnOK->click();
+  });
+  form->RebuildIds();
+  EXPECT_TRUE(Has(form->StatusText(), "Re-Building IDs Silos OK\r\n")) << form->StatusText();
+  EXPECT_EQ(RecordHeaderOf(Stored(fp).data()).SysId, 4242);
+}
+
+TEST_F(DbAdmin, TheRawDataFileIsDownloadedIntoTheChosenFolder) {
+  AddSilo('a');
+  AddSilo('b');
+  TdBAdmin* form = Form();
+  // The button: level 10 and the developer's code or name.
+  EXPECT_TRUE(form->BtnDownload->isHidden());
+  EXPECT_TRUE(form->BtnFlush->isHidden());
+  delete form;
+  work_.write("CONFIG/Login.cfg", "DeveloperUserName=Administrator\r\n");
+  form = Form();
+  EXPECT_FALSE(form->BtnDownload->isHidden());
+  CurrentUser.Level = 9;
+  delete form;
+  form = Form();
+  EXPECT_TRUE(form->BtnDownload->isHidden());
+  CurrentUser.Level = 11;
+
+  form->DownloadFolder = work_.file("chosen");
+  Mark(form, {0});
+  form->Download();
+  const std::string local = work_.read("chosen/Silo.dat");
+  ASSERT_EQ(local.size(), 2u * kSiloSize) << form->StatusText();
+  const std::vector<std::uint8_t> second = Stored(2);
+  EXPECT_EQ(local.substr(kSiloSize), std::string(second.begin(), second.end()));
+  EXPECT_TRUE(Has(form->StatusText(), "DATA\\Silo.dat 1 blocks")) << form->StatusText();
+}
+
+TEST_F(DbAdmin, TheMaintenanceViewListsDeletedRecordsAndRepairsThem) {
+  const std::int32_t a = AddSilo('a');
+  const std::int32_t b = AddSilo('b');
+  const std::int32_t c = AddSilo('c');
+  ASSERT_TRUE(silo_.DeleteRecord(b, 0, 0, 0, ""));
+  std::error_code ec;
+  std::filesystem::create_directories(server_.DataFolder() + "/CONFIG", ec);
+  {
+    std::ofstream cfg(server_.DataFolder() + "/CONFIG/Replication.cfg");
+    cfg << "ReplicateName2=Kontor\r\n";
+  }
+  auto* view = new TShowIdx(nullptr, &silo_);
+  view->show();
+  Settle();
+  EXPECT_EQ(view->windowTitle().toStdString(), "Silo Index");
+  ASSERT_EQ(view->View->LineCount(), 3);
+  std::int32_t row = -1;
+  ASSERT_TRUE(view->View->FindFp(b, row));
+
+  // Replication flags through the dialog: type 2 (named by the server) set
+  // on a and c.
+  view->View->UnselectAll();
+  view->View->AddToSelection(0);
+  view->View->AddToSelection(2);
+  testsupport::WhenModal<TShowIdxSetReplicationFlag>([](TShowIdxSetReplicationFlag* d) {
+    EXPECT_EQ(d->CB2->text().toStdString(), "Kontor");
+    EXPECT_TRUE(d->CB2->isChecked());
+    EXPECT_FALSE(d->CB1->isChecked());
+    d->BtnSet->click();
+  });
+  view->SetExportFlag();
+  EXPECT_EQ(Stored(a)[2], 0x02);
+  EXPECT_EQ(Stored(c)[2], 0x02);
+  testsupport::WhenModal<TShowIdxSetReplicationFlag>([](TShowIdxSetReplicationFlag* d) {
+    d->BtnRemove->click();
+  });
+  view->SetExportFlag();
+  EXPECT_EQ(Stored(a)[2], 0x00);
+
+  // Positions from the clipboard: a line that is not a number, or a number
+  // no line holds, is skipped.
+  QApplication::clipboard()->setText(
+      QString::fromStdString(std::to_string(c) + "\r\nabc\r\n999\r\n" + std::to_string(a) + "\r\n"));
+  view->TagFromClipboard();
+  EXPECT_EQ(view->View->SelectedCount(), 2);
+  EXPECT_TRUE(view->View->IsSelected(0));
+  EXPECT_FALSE(view->View->IsSelected(1));
+  EXPECT_TRUE(view->View->IsSelected(2));
+  EXPECT_EQ(ui_.Messages.back().text, "2 lines selected");
+
+  // Clearing record a: its contents are zero.
+  view->View->UnselectAll();
+  view->View->AddToSelection(0);
+  ui_.Answers.push_back(mrOk);
+  view->ClearRecords();
+  EXPECT_EQ(Stored(a)[49], 0);
+  EXPECT_EQ(RecordHeaderOf(Stored(a).data()).RecNo, a);
+
+  // Truncating at the second line removes b and c.
+  view->View->UnselectAll();
+  view->View->SelectLine(1);
+  ui_.Answers.push_back(mrOk);
+  view->Truncate();
+  ASSERT_FALSE(ui_.Messages.empty());
+  EXPECT_EQ(ui_.Messages.back().text, "¦Slettet¦Deleted¦¦ 2 ¦poster¦records");
+  EXPECT_EQ(view->View->LineCount(), 1);
+  std::vector<std::uint8_t> r(kSiloSize);
+  EXPECT_FALSE(link_->ReadRecord(silo_.TableNo, c, 0, r.data(), kSiloSize));
+}

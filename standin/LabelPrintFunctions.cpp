@@ -1,0 +1,147 @@
+// The stand-in server's functions that the label printing screens ask for.
+//
+//   "Sortering" 2009 (buffer query): the grading status of a machine. The
+//       1,305-byte status block goes in with the machine code (short string
+//       at 138) and the manual batch text (short string at 1284). I1 = 0
+//       reads: the status last stored for that machine comes back, the
+//       caller's machine code and batch text kept; a machine without a
+//       stored status answers a block with no delivery (number 0). I1 = 1
+//       stores the block as the machine's status (the grading line's side;
+//       user level "save"); when it names a delivery record number (at 134)
+//       the member, delivery number and group fields are taken from that
+//       delivery. Result 1; 0 for a refused request.
+//   "Levering" 2002 (query): the delivery with a number in a period. S1 the
+//       member record number as text ("0" or blank: any member), I1 the
+//       delivery number, I2 and I3 the first and last day; the reply's I2
+//       is the record number of a matching delivery (the highest), I3 the
+//       number of matches. Result 1.
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "deliveries/LeveringRecord.h"
+#include "foundation/lib/MyMath.h"
+#include "foundation/lib/MyString.h"
+#include "foundation/lib/ShortStr.h"
+#include "shell/users/UserRecord.h"
+#include "standin/FunctionRegistry.h"
+#include "standin/RecordHooks.h"
+#include "ui/labels/GradingStatusRecord.h"
+
+namespace {
+
+constexpr std::int16_t kFindDeliveryByNr = 2002;
+
+std::string ToHex(const std::string& Bytes) {
+  static const char* digits = "0123456789abcdef";
+  std::string out;
+  out.reserve(Bytes.size() * 2);
+  for (unsigned char c : Bytes) {
+    out += digits[c >> 4];
+    out += digits[c & 15];
+  }
+  return out;
+}
+
+std::string FromHex(const std::string& Hex) {
+  auto nibble = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+  };
+  std::string out;
+  if (Hex.size() % 2 != 0) return out;
+  for (std::size_t i = 0; i + 1 < Hex.size(); i += 2) {
+    const int hi = nibble(Hex[i]), lo = nibble(Hex[i + 1]);
+    if (hi < 0 || lo < 0) return {};
+    out += static_cast<char>(hi * 16 + lo);
+  }
+  return out;
+}
+
+// The machine codes are compared without case and outer blanks.
+std::string StatusKey(const std::string& Machine) {
+  return "GradingStatus:" + UpperText(TrimText(Machine));
+}
+
+// Fills the member, delivery and group fields of a status from the delivery
+// it names, when that delivery exists.
+void FillFromDelivery(TFunctionContext& c, TGradingStatus& Status) {
+  const std::int32_t table = c.TableNumber("Levering");
+  std::string rec;
+  if (Status.LeveringFp <= 0 || table <= 0 || !c.ReadRecord(table, Status.LeveringFp, rec) ||
+      rec.size() != sizeof(TLeveringRecord))
+    return;
+  TLeveringRecord lev;
+  std::memcpy(&lev, rec.data(), sizeof lev);
+  Status.MedlemNr = lev.MedlemNr;
+  Status.Tekst1.set(lev.ProdusentNavn.get());
+  Status.LeveringNr = lev.LeveringNr;
+  Status.SalgsOrg.set(lev.SalgsOrg.get());
+  Status.Hovedgruppe.set(lev.Hovedgruppe.get());
+  Status.Undergruppe.set(lev.Undergruppe.get());
+}
+
+std::int32_t GradingStatus(TFunctionContext& c, TBufferCall& call) {
+  if (call.Buffer.size() != sizeof(TGradingStatus))
+    return call.Refuse(c.Lan("¦Feil storleik på statusblokka¦Wrong size of the status block¦"
+                             "Feil storleik på statusblokka¦¦"));
+  TGradingStatus asked;
+  std::memcpy(&asked, call.Buffer.data(), sizeof asked);
+  if (asked.Maskin.len > 30) asked.Maskin.len = 30;
+  if (asked.BatchNr.len > 20) asked.BatchNr.len = 20;
+  const std::string machine = asked.Maskin.get();
+  if (TrimText(machine).empty())
+    return call.Refuse(c.Lan("¦Maskin mangler¦Machine missing¦Maskin manglar¦¦"));
+  TGradingStatus status{};
+  if (call.I1 == 1) {
+    if (c.UserLevel() < UserLevelSave) return call.Refuse(c.Denied(UserLevelSave));
+    status = asked;
+    FillFromDelivery(c, status);
+    c.PutValue(StatusKey(machine), ToHex(std::string(reinterpret_cast<const char*>(&status),
+                                                      sizeof status)));
+  } else {
+    const std::string stored = FromHex(c.Value(StatusKey(machine), ""));
+    if (stored.size() == sizeof status) std::memcpy(&status, stored.data(), sizeof status);
+    status.Maskin = asked.Maskin;
+    status.BatchNr = asked.BatchNr;
+  }
+  call.Buffer.assign(reinterpret_cast<const char*>(&status), sizeof status);
+  return 1;
+}
+
+std::int32_t FindDeliveryByNr(TFunctionContext& c, TQueryCall& call) {
+  const std::int32_t number = call.I1, first = call.I2, last = call.I3;
+  std::int32_t member = 0;
+  if (!TrimText(call.S1).empty() && !ParseIntText(TrimText(call.S1), member)) member = -1;
+  const std::int32_t table = c.TableNumber("Levering");
+  std::int32_t found = 0, count = 0;
+  if (number > 0 && table > 0 && member >= 0) {
+    c.ForEachRecord(table, [&](std::int32_t fp, std::string_view rec) {
+      if (rec.size() != sizeof(TLeveringRecord)) return true;
+      TLeveringRecord lev;
+      std::memcpy(&lev, rec.data(), sizeof lev);
+      if (!(lev.Header.Flags & 1)) return true;  // deleted
+      const auto day = static_cast<std::int32_t>(std::floor(lev.LeveringsDato));
+      if (lev.LeveringNr != number || day < first || day > last) return true;
+      if (member > 0 && lev.MedlemFp != member) return true;
+      found = fp;
+      ++count;
+      return true;
+    });
+  }
+  call.I1 = 0;
+  call.I2 = found;
+  call.I3 = count;
+  return 1;
+}
+
+}  // namespace
+
+void RegisterLabelPrintFunctions() {
+  RegisterBufferFunction("Sortering", GradingStatusFunction, GradingStatus);
+  RegisterQueryFunction("Levering", kFindDeliveryByNr, FindDeliveryByNr);
+}

@@ -1,0 +1,454 @@
+// The stand-in server's functions for members: the member lookups the
+// client's screens need, the rules of the member table and the filters of
+// the member lists.
+//
+// Rules of table "Medlem":
+// * A member's own login (login kind 1) reads and writes only its own
+//   member, sees only that member in lists and deletes none; the lookups
+//   below answer such a login only about its own member.
+// * The member's login password never stays readable: a password received
+//   in a member record is replaced by its salted hash (kept among the
+//   server's values under "MedlemPassord:<fp>"), the stored record keeps the
+//   field blank and no record leaves the server with it. A blank password
+//   in a written record keeps the stored hash.
+// * Filters typed by the user are data: the list filter compares codes
+//   taken from the filter text with the records' fields.
+//
+// Functions (request 55 unless said):
+//   2001 I1 member number -> I2 record number (0: none)
+//   2002 (59) I1 member number -> the member record in the buffer
+//   2003 I1 member record number -> I1 the user record of its login, I2 1
+//        when one was found
+//   2004 I1 member number -> S1 last and first name, S2 the postal address
+//   2015 S1 a name ("last first" or "first last") -> I1 record number
+//   2016 (59) text a GLN -> the member record in the buffer, I1 its number
+//   2018 -> S1 the countries of the members, one a line
+//   2028 I1 kept member, I2 merged member -> I1 sub-records moved; -1 when
+//        refused. The stand-in keeps no sub-records of members, so a combine
+//        that is allowed moves none.
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "foundation/lib/Codepage.h"
+#include "foundation/lib/MyMath.h"
+#include "foundation/lib/MyXml.h"
+#include "foundation/net/FieldStream.h"
+#include "foundation/lib/MyString.h"
+#include "members/MedlemRecord.h"
+#include "shell/users/UserRecord.h"
+#include "standin/FunctionRegistry.h"
+#include "standin/Passwords.h"
+#include "standin/RecordHeader.h"
+#include "standin/RecordHooks.h"
+#include "standin/TableCatalog.h"
+
+namespace {
+
+constexpr const char* kTable = "Medlem";
+constexpr std::int16_t kFindFpByNr = 2001;
+constexpr std::int16_t kGetByNr = 2002;
+constexpr std::int16_t kUserOfMember = 2003;
+constexpr std::int16_t kNamesByNr = 2004;
+constexpr std::int16_t kFindFpByName = 2015;
+constexpr std::int16_t kGetByGln = 2016;
+constexpr std::int16_t kCountryList = 2018;
+constexpr std::int16_t kCombine = 2028;
+
+TMedlemRecord MedlemOf(std::string_view Data) {
+  TMedlemRecord m{};
+  std::memcpy(&m, Data.data(), std::min(Data.size(), sizeof m));
+  return m;
+}
+
+bool IsActive(std::string_view Record) {
+  return !Record.empty() && (static_cast<std::uint8_t>(Record[0]) & kFlagActive) != 0;
+}
+
+// The member a member's own login is tied to; 0 for every other login.
+std::int32_t OwnMemberOfSession(TFunctionContext& c) {
+  std::string user;
+  if (!c.UserRecord(user) || user.size() < sizeof(TUserRecord)) return 0;
+  TUserRecord u;
+  std::memcpy(&u, user.data(), sizeof u);
+  if (u.LoginKind != LoginKindMember) return 0;
+  // A member login without a member sees none (-1 matches no record).
+  return u.LoginMemberRecNo > 0 ? u.LoginMemberRecNo : -1;
+}
+
+// Whether the session may see the member Fp.
+bool MaySee(TFunctionContext& c, std::int32_t Fp) {
+  const std::int32_t own = OwnMemberOfSession(c);
+  return own == 0 || own == Fp;
+}
+
+// The first active member the predicate accepts; 0 when none.
+template <class TPred>
+std::int32_t FindMember(TFunctionContext& c, TPred Accept, std::string* Record = nullptr) {
+  std::int32_t found = 0;
+  c.ForEachRecord(c.TableNumber(kTable), [&](std::int32_t fp, std::string_view data) {
+    if (!IsActive(data) || !MaySee(c, fp)) return true;
+    if (!Accept(MedlemOf(data))) return true;
+    found = fp;
+    if (Record) Record->assign(data);
+    return false;
+  });
+  return found;
+}
+
+// Last name, a blank and first name.
+std::string MedlemName(const TMedlemRecord& m) {
+  return TrimText(m.EtterNavn.get() + " " + m.ForNavn.get());
+}
+
+// The stand-in's own function: does a member have a password.
+constexpr std::int16_t kQueryMemberHasPassword = 2036;
+
+std::string PasswordKey(std::int32_t Fp) { return "MedlemPassord:" + std::to_string(Fp); }
+
+std::string Hex(const std::string& Bytes) {
+  static const char* digits = "0123456789abcdef";
+  std::string out;
+  for (unsigned char b : Bytes) {
+    out += digits[b >> 4];
+    out += digits[b & 15];
+  }
+  return out;
+}
+
+// The hash cost the server's settings file gives ("PasswordHashIterations").
+std::int32_t HashIterations(TFunctionContext& c) {
+  std::ifstream in(c.DataFolder() + "/StandIn.cfg", std::ios::binary);
+  std::string line;
+  while (std::getline(in, line)) {
+    const std::string key = "PasswordHashIterations=";
+    if (line.rfind(key, 0) != 0) continue;
+    std::int32_t n = 0;
+    if (ParseIntText(TrimText(line.substr(key.size())), n) && n >= 1000) return n;
+  }
+  return kDefaultHashIterations;
+}
+
+void BlankPassword(std::string& Record) {
+  if (Record.size() < sizeof(TMedlemRecord)) return;
+  std::memset(Record.data() + offsetof(TMedlemRecord, Passord), 0, sizeof(ShortStr<20>));
+}
+
+// ---------------------------------------------------------------------------
+// Record hooks
+
+std::string Allow(TFunctionContext& c, TRecordAccess Access, std::int32_t Fp, std::string_view) {
+  const std::int32_t own = OwnMemberOfSession(c);
+  if (own == 0) return {};
+  if (Access == TRecordAccess::Delete) return "a member login deletes no member";
+  if (Fp != own) return "a member login reaches only its own member";
+  return {};
+}
+
+std::string BeforeStore(TFunctionContext&, std::int32_t, std::string& Record) {
+  BlankPassword(Record);
+  return {};
+}
+
+void AfterStore(TFunctionContext& c, std::int32_t Fp, std::string_view Sent) {
+  if (Fp <= 0 || Sent.size() < sizeof(TMedlemRecord)) return;
+  const std::string password = MedlemOf(Sent).Passord.get();
+  if (password.empty()) return;  // a blank field keeps the stored password
+  TPasswordHash hash;
+  if (!HashPassword(password, HashIterations(c), hash)) {
+    c.Log("member " + std::to_string(Fp) + ": the password could not be hashed");
+    return;
+  }
+  c.PutValue(PasswordKey(Fp), "pbkdf2-sha256$" + std::to_string(hash.Iterations) + "$" +
+                                  Hex(hash.Salt) + "$" + Hex(hash.Hash));
+}
+
+void BeforeSend(TFunctionContext&, std::int32_t, std::string& Record) { BlankPassword(Record); }
+
+// ---------------------------------------------------------------------------
+// List filter of the member overview: "flags|type|org|area|main group".
+
+bool SameCode(const std::string& A, const std::string& B) {
+  return UpperText(TrimText(A)) == UpperText(TrimText(B));
+}
+
+TListPredicate MemberListFilter(TFunctionContext&, const TListRequest& Request) {
+  std::vector<std::string> parts;
+  std::string filter = Request.Filter;
+  if (filter == "P") filter = "|PRODUSENT";  // the producer picker
+  std::size_t from = 0;
+  while (true) {
+    const std::size_t bar = filter.find('|', from);
+    parts.push_back(filter.substr(from, bar == std::string::npos ? std::string::npos : bar - from));
+    if (bar == std::string::npos) break;
+    from = bar + 1;
+  }
+  parts.resize(5);
+  const bool withDeactivated = parts[0].find('I') != std::string::npos;
+  const std::string type = TrimText(parts[1]), org = TrimText(parts[2]), area = TrimText(parts[3]);
+  return [=](std::int32_t, std::string_view Data) {
+    const TMedlemRecord m = MedlemOf(Data);
+    if (m.Deaktivert && !withDeactivated) return false;
+    if (!type.empty() && !SameCode(type, m.MedlemType.get())) return false;
+    if (!org.empty() && !SameCode(org, m.SalgsOrg.get())) return false;
+    if (!area.empty() && !SameCode(area, m.Omraade.get())) return false;
+    return true;
+  };
+}
+
+// ---------------------------------------------------------------------------
+// Functions
+
+std::int32_t FindFpByNr(TFunctionContext& c, TQueryCall& call) {
+  const std::int32_t nr = call.I1;
+  call.I2 = nr > 0 ? FindMember(c, [&](const TMedlemRecord& m) { return m.MedlemsNr == nr; }) : 0;
+  return 1;
+}
+
+std::int32_t GetByNr(TFunctionContext& c, TBufferCall& call) {
+  if (call.Buffer.size() != sizeof(TMedlemRecord)) return call.Refuse("buffer size");
+  const std::int32_t nr = call.I1;
+  std::string record;
+  const std::int32_t fp =
+      nr > 0 ? FindMember(c, [&](const TMedlemRecord& m) { return m.MedlemsNr == nr; }, &record)
+             : 0;
+  if (fp <= 0) {
+    std::fill(call.Buffer.begin(), call.Buffer.end(), '\0');
+    return 1;
+  }
+  BlankPassword(record);
+  call.Buffer = c.ForReader(c.TableNo(), fp, record);
+  return 1;
+}
+
+std::int32_t UserOfMember(TFunctionContext& c, TQueryCall& call) {
+  const std::int32_t member = call.I1;
+  if (!MaySee(c, member)) return call.Refuse(c.Lan("¦Ingen tilgang¦No access¦¦"));
+  call.I1 = call.I2 = 0;
+  c.ForEachRecord(c.TableNumber(kUserTableName), [&](std::int32_t fp, std::string_view data) {
+    if (!IsActive(data) || data.size() < sizeof(TUserRecord)) return true;
+    TUserRecord u;
+    std::memcpy(&u, data.data(), sizeof u);
+    if (u.LoginKind != LoginKindMember || u.LoginMemberRecNo != member) return true;
+    call.I1 = fp;
+    call.I2 = 1;
+    return false;
+  });
+  return 1;
+}
+
+std::int32_t NamesByNr(TFunctionContext& c, TQueryCall& call) {
+  const std::int32_t nr = call.I1;
+  std::string record;
+  call.S1.clear();
+  call.S2.clear();
+  if (nr > 0 &&
+      FindMember(c, [&](const TMedlemRecord& m) { return m.MedlemsNr == nr; }, &record) > 0) {
+    const TMedlemRecord m = MedlemOf(record);
+    call.S1 = MedlemName(m);
+    call.S2 = m.Adresse.get();
+  }
+  return 1;
+}
+
+std::int32_t FindFpByName(TFunctionContext& c, TQueryCall& call) {
+  const std::string name = UpperText(TrimText(call.S1));
+  call.I1 = name.empty() ? 0 : FindMember(c, [&](const TMedlemRecord& m) {
+    return UpperText(MedlemName(m)) == name ||
+           UpperText(TrimText(m.ForNavn.get() + " " + m.EtterNavn.get())) == name;
+  });
+  return 1;
+}
+
+std::int32_t GetByGln(TFunctionContext& c, TBufferCall& call) {
+  if (call.Buffer.size() != sizeof(TMedlemRecord)) return call.Refuse("buffer size");
+  std::int64_t gln = 0;
+  std::string record;
+  std::int32_t fp = 0;
+  if (ParseInt64Text(TrimText(call.Text), gln) && gln > 0)
+    fp = FindMember(c, [&](const TMedlemRecord& m) { return m.Gln == gln; }, &record);
+  call.I1 = fp;
+  if (fp > 0) {
+    BlankPassword(record);
+    call.Buffer = c.ForReader(c.TableNo(), fp, record);
+  } else {
+    std::fill(call.Buffer.begin(), call.Buffer.end(), '\0');
+  }
+  return 1;
+}
+
+std::int32_t CountryList(TFunctionContext& c, TQueryCall& call) {
+  std::set<std::string> countries{"NORGE"};
+  c.ForEachRecord(c.TableNo(), [&](std::int32_t fp, std::string_view data) {
+    if (IsActive(data) && MaySee(c, fp)) {
+      const std::string land = TrimText(MedlemOf(data).Land.get());
+      if (!land.empty()) countries.insert(UpperText(land));
+    }
+    return true;
+  });
+  call.S1.clear();
+  for (const auto& land : countries) call.S1 += land + "\r\n";
+  return 1;
+}
+
+std::int32_t Combine(TFunctionContext& c, TQueryCall& call) {
+  auto refuse = [&](const std::string& why) {
+    call.Refuse(why);
+    call.I1 = -1;
+    return 0;
+  };
+  if (c.UserLevel() < UserLevelAdmin) return refuse(c.Denied(UserLevelAdmin));
+  const std::int32_t keep = call.I1, source = call.I2;
+  std::string a, b;
+  if (keep <= 0 || source <= 0 || keep == source || !c.ReadRecord(c.TableNo(), keep, a) ||
+      !c.ReadRecord(c.TableNo(), source, b) || !IsActive(a) || !IsActive(b))
+    return refuse(c.Lan("¦Finner ikke medlemmene¦The members were not found¦¦"));
+  c.Log(c.UserCode() + " combined member " + std::to_string(source) + " into " +
+        std::to_string(keep));
+  call.I1 = 0;  // no sub-records of members are kept here
+  call.I2 = call.I3 = 0;
+  call.S1.clear();
+  return 1;
+}
+
+// ---------------------------------------------------------------------------
+// A record as XML text (request 8): the member's fields by name, without the
+// login password; a record of another table as its number and its bytes in
+// hexadecimal.
+
+std::string Element(const char* Tag, const std::string& Value) {
+  return std::string("<") + Tag + ">" + TXMLBaseWriter::EscapeText(Value) + "</" + Tag + ">\r\n";
+}
+
+std::string MemberXml(std::int32_t Fp, const TMedlemRecord& m) {
+  std::string x = Element("FP", std::to_string(Fp));
+  x += Element("MEDLEMSNR", std::to_string(m.MedlemsNr));
+  x += Element("FORNAVN", m.ForNavn.get());
+  x += Element("ETTERNAVN", m.EtterNavn.get());
+  x += Element("ADRESSE", m.Adresse.get());
+  x += Element("TELEFON", m.Telefon.get());
+  x += Element("MOBIL", m.Mobil.get());
+  x += Element("EPOST", m.EMail.get());
+  x += Element("KONTO", m.Konto.get());
+  x += Element("TYPE", m.MedlemType.get());
+  x += Element("OMRAADE", m.Omraade.get());
+  x += Element("SALGSORG", m.SalgsOrg.get());
+  x += Element("RUTE", m.Rute.get());
+  x += Element("PRODUSENTNR", m.ProdusentNr.get());
+  x += Element("ORGNR", m.OrgNr.get());
+  x += Element("GLN", std::to_string(m.Gln));
+  x += Element("LAND", m.Land.get());
+  x += Element("DEAKTIVERT", std::to_string(m.Deaktivert));
+  return x;
+}
+
+std::int32_t RecordXml(TFunctionContext& c, TRequestCall& call) {
+  std::int32_t fp = 0;
+  if (call.TableNo <= 0 || call.Body.size() < sizeof fp) return 0;
+  std::memcpy(&fp, call.Body.data(), sizeof fp);
+  std::string data;
+  if (fp <= 0 || !c.ReadRecord(call.TableNo, fp, data) || !IsActive(data)) return 0;
+  const std::string name = c.TableName();
+  if (const TRecordHooks* hooks = FindRecordHooks(name); hooks && hooks->Allow &&
+                                                         !hooks->Allow(c, TRecordAccess::Read, fp, data).empty())
+    return 0;
+  std::string xml;
+  if (UpperText(name) == UpperText(kTable)) {
+    BlankPassword(data);
+    xml = MemberXml(fp, MedlemOf(data));
+  } else {
+    static const char* digits = "0123456789ABCDEF";
+    std::string hex;
+    for (unsigned char b : data) {
+      hex += digits[b >> 4];
+      hex += digits[b & 15];
+    }
+    xml = Element("FP", std::to_string(fp)) + Element("HEX", hex);
+  }
+  const std::string bytes = Utf8ToCp1252(xml);
+  TFieldStream out;
+  out.WriteInt32(1);
+  out.WriteText(std::to_string(bytes.size()));
+  out.WriteBlock(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+  call.Reply = out.Bytes();
+  return 1;
+}
+
+}  // namespace
+
+void RegisterMemberFunctions() {
+  RegisterRequestFunction(8, RecordXml);
+  // Whether member I1 has a password, for the administrators' tool that
+  // gives members without one a first password: the record never shows it.
+  // I2 = 1 when one is stored.
+  RegisterQueryFunction("Medlem", kQueryMemberHasPassword,
+                        [](TFunctionContext& c, TQueryCall& call) -> std::int32_t {
+                          if (c.UserLevel() < UserLevelAdmin)
+                            return call.Refuse(c.Denied(UserLevelAdmin));
+                          call.I2 = c.Value(PasswordKey(call.I1), "").empty() ? 0 : 1;
+                          return 1;
+                        });
+  TRecordHooks hooks;
+  hooks.Allow = Allow;
+  hooks.BeforeStore = BeforeStore;
+  hooks.AfterStore = AfterStore;
+  hooks.BeforeSend = BeforeSend;
+  RegisterRecordHooks(kTable, std::move(hooks));
+  RegisterListFilter(kTable, 0, MemberListFilter);
+  RegisterListFilter(kTable, 1004, MemberListFilter);
+
+  RegisterQueryFunction(kTable, kFindFpByNr, FindFpByNr);
+  RegisterBufferFunction(kTable, kGetByNr, GetByNr);
+  RegisterQueryFunction(kTable, kUserOfMember, UserOfMember);
+  RegisterQueryFunction(kTable, kNamesByNr, NamesByNr);
+  RegisterQueryFunction(kTable, kFindFpByName, FindFpByName);
+  RegisterBufferFunction(kTable, kGetByGln, GetByGln);
+  RegisterQueryFunction(kTable, kCountryList, CountryList);
+  RegisterQueryFunction(kTable, kCombine, Combine);
+}
+
+void AddMemberViews(std::vector<TTableDef>& Catalog) {
+  TTableDef* t = CatalogTable(Catalog, kTable);
+  if (!t) return;
+  using R = TMedlemRecord;
+  auto text = [](std::size_t Offset, int Bytes, int Width, const char* Title) {
+    return ViewColumn('S', static_cast<std::int32_t>(Offset), Bytes, 'A', 'S', 4, Width, Title);
+  };
+  const TViewField nr = ViewColumn('L', offsetof(R, MedlemsNr), 4, 'J', 'S', 3, 6, "¦Nr¦No¦¦");
+  const TViewField last = text(offsetof(R, EtterNavn), 60, 20, "¦Etternamn¦Last name¦¦");
+  const TViewField first = text(offsetof(R, ForNavn), 60, 16, "¦Fornamn¦First name¦¦");
+  TViewDef members = StandardView({
+      nr, last, first,
+      text(offsetof(R, Adresse), 255, 30, "¦Adresse¦Address¦¦"),
+      text(offsetof(R, Mobil), 40, 12, "¦Mobil¦Mobile¦¦"),
+      text(offsetof(R, MedlemType), 30, 10, "¦Type¦Type¦¦"),
+      text(offsetof(R, Omraade), 30, 8, "¦Område¦Area¦¦"),
+      text(offsetof(R, SalgsOrg), 30, 8, "¦Salgs.Org¦Sales org.¦¦"),
+      text(offsetof(R, Rute), 30, 8, "¦Rute¦Route¦¦"),
+  });
+  members.Name = "¦Medlemmer¦Members¦¦";
+  TViewDef contact = StandardView({
+      nr, last, first,
+      text(offsetof(R, Telefon), 40, 12, "¦Telefon¦Telephone¦¦"),
+      text(offsetof(R, Mobil), 40, 12, "¦Mobil¦Mobile¦¦"),
+      text(offsetof(R, EMail), 80, 25, "¦E-post¦E-mail¦¦"),
+      text(offsetof(R, Konto), 40, 14, "¦Konto¦Account¦¦"),
+  });
+  contact.Name = "¦Kontakt¦Contact¦¦";
+  TViewDef producer = StandardView({
+      nr, last, first,
+      text(offsetof(R, ProdusentNr), 20, 10, "¦ProdusentNr¦Producer no¦¦"),
+      text(offsetof(R, OrgNr), 20, 10, "¦Org.nr¦Org. no¦¦"),
+      ViewColumn('L', offsetof(R, GardsNr), 4, 'J', 'S', 3, 6, "¦Gnr¦Farm¦¦"),
+      ViewColumn('L', offsetof(R, BruksNr), 4, 'J', 'S', 3, 6, "¦Bnr¦Holding¦¦"),
+      text(offsetof(R, KommuneNr), 10, 6, "¦Kommune¦Municipality¦¦"),
+      ViewColumn('Q', offsetof(R, Gln), 8, 'J', 'S', 6, 14, "GLN"),
+  });
+  producer.Name = "¦Produsent¦Producer¦¦";
+  t->Views = {members, contact, producer};
+}

@@ -1,0 +1,390 @@
+// The stand-in server's functions for departments, translations and the
+// multi-system lists.
+//
+// The multi-system lists show the records of every system that shares the
+// database, or of one department: L1 of the list request is the department's
+// record number, and a record belongs to the department whose system id its
+// header carries. The rest of the filter text (letters, sales organisation,
+// groups) is compared with the record's fields; it never becomes part of a
+// query.
+
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "deliveries/LeveringRecord.h"
+#include "fields/FeltRecord.h"
+#include "fields/SproytRecord.h"
+#include "foundation/lib/MyString.h"
+#include "members/MedlemRecord.h"
+#include "shell/admin/AvdelingRecord.h"
+#include "shell/admin/TranslationRecord.h"
+#include "sorting/SorteringRecord.h"
+#include "standin/FunctionRegistry.h"
+#include "standin/RecordHooks.h"
+#include "standin/TableCatalog.h"
+
+namespace {
+
+constexpr std::int32_t kSysIdAt = offsetof(TRecordHeader, SysId);
+
+template <class TRec>
+bool AsRecord(std::string_view Data, TRec& Rec) {
+  if (Data.size() < sizeof Rec) return false;
+  std::memcpy(static_cast<void*>(&Rec), Data.data(), sizeof Rec);
+  return true;
+}
+
+std::uint32_t SystemIdOf(std::string_view Data) {
+  std::uint32_t id = 0;
+  if (Data.size() >= kSysIdAt + sizeof id) std::memcpy(&id, Data.data() + kSysIdAt, sizeof id);
+  return id;
+}
+
+std::vector<std::string> Parts(const std::string& Filter) {
+  std::vector<std::string> out;
+  std::string rest = Filter;
+  while (true) {
+    const std::size_t bar = rest.find('|');
+    out.push_back(TrimText(rest.substr(0, bar)));
+    if (bar == std::string::npos) break;
+    rest = rest.substr(bar + 1);
+  }
+  return out;
+}
+
+std::string Part(const std::vector<std::string>& P, std::size_t I) {
+  return I < P.size() ? P[I] : std::string();
+}
+
+// A code of the filter matches a field when the filter's code is empty or
+// equal to the field's (case ignored).
+bool CodeMatches(const std::string& Wanted, const std::string& Field) {
+  return Wanted.empty() || UpperText(Wanted) == UpperText(TrimText(Field));
+}
+
+bool InPeriod(double Day, std::int32_t First, std::int32_t Last) {
+  if (Last <= 0) return true;
+  const auto d = static_cast<std::int32_t>(std::floor(Day));
+  return d >= First && d <= Last;
+}
+
+// The department of L1: false when one is chosen but cannot be read (no line
+// is shown then); Id 0 and All when none is chosen.
+struct TDepartment {
+  bool All = true;
+  bool Known = true;
+  std::uint32_t Id = 0;
+};
+
+TDepartment DepartmentOf(TFunctionContext& C, std::int32_t Fp) {
+  TDepartment d;
+  if (Fp <= 0) return d;
+  d.All = false;
+  const std::int32_t table = C.TableNumber("Avdeling");
+  std::string data;
+  TAvdelingRecord rec{};
+  if (table <= 0 || !C.ReadRecord(table, Fp, data) || !AsRecord(data, rec)) {
+    d.Known = false;
+    return d;
+  }
+  d.Id = rec.SystemId;
+  return d;
+}
+
+bool OfDepartment(const TDepartment& D, std::string_view Data) {
+  if (D.All) return true;
+  return D.Known && SystemIdOf(Data) == D.Id;
+}
+
+// ---- the lists ------------------------------------------------------------
+
+TListPredicate MemberList(TFunctionContext& C, const TListRequest& R) {
+  const TDepartment dep = DepartmentOf(C, R.L1);
+  const auto p = Parts(R.Filter);
+  const std::string salesOrg = Part(p, 1);
+  return [dep, salesOrg](std::int32_t, std::string_view Data) {
+    TMedlemRecord m;
+    if (!OfDepartment(dep, Data) || !AsRecord(Data, m)) return false;
+    return CodeMatches(salesOrg, m.SalgsOrg.get());
+  };
+}
+
+TListPredicate FieldList(TFunctionContext& C, const TListRequest& R) {
+  const TDepartment dep = DepartmentOf(C, R.L1);
+  const auto p = Parts(R.Filter);
+  const std::string letters = Part(p, 0), main = Part(p, 2), sub = Part(p, 3);
+  const std::int32_t day = R.L3;
+  return [=](std::int32_t, std::string_view Data) {
+    TFeltRecord f;
+    if (!OfDepartment(dep, Data) || !AsRecord(Data, f)) return false;
+    if (letters.find('E') != std::string::npos && !f.Okologisk) return false;
+    if (letters.find('F') != std::string::npos && f.Okologisk) return false;
+    // A field removed before the day asked for is no longer there.
+    if (day > 0 && f.RyddaDato > 0 && f.RyddaDato < day) return false;
+    return CodeMatches(main, f.Hovedgruppe.get()) && CodeMatches(sub, f.Undergruppe.get());
+  };
+}
+
+TListPredicate DeliveryList(TFunctionContext& C, const TListRequest& R) {
+  const TDepartment dep = DepartmentOf(C, R.L1);
+  const auto p = Parts(R.Filter);
+  const std::string letters = Part(p, 0), salesOrg = Part(p, 1), main = Part(p, 2),
+                    sub = Part(p, 3), unit = Part(p, 4);
+  const std::int32_t first = R.L2, last = R.L3;
+  auto has = [letters](const char* L) { return letters.find(L) != std::string::npos; };
+  const bool registered = has("I"), inStore = has("S"), outOfStore = has("L");
+  const bool anyState = registered || inStore || outOfStore;
+  const bool ecoOnly = has("Ø"), convOnly = has("K");
+  return [=](std::int32_t, std::string_view Data) {
+    TLeveringRecord l;
+    if (!OfDepartment(dep, Data) || !AsRecord(Data, l)) return false;
+    if (!InPeriod(l.LeveringsDato, first, last)) return false;
+    if (ecoOnly && !l.Okologisk) return false;
+    if (convOnly && l.Okologisk) return false;
+    if (anyState) {
+      const bool isRegistered = l.DatoInn <= 0;
+      const bool isInStore = l.DatoInn > 0 && l.DatoUt == 0;
+      const bool isOut = l.DatoUt > 0;
+      if (!((registered && isRegistered) || (inStore && isInStore) || (outOfStore && isOut)))
+        return false;
+    }
+    return CodeMatches(salesOrg, l.SalgsOrg.get()) && CodeMatches(main, l.Hovedgruppe.get()) &&
+           CodeMatches(sub, l.Undergruppe.get()) && CodeMatches(unit, l.Enhet.get());
+  };
+}
+
+TListPredicate DepartmentOnlyList(TFunctionContext& C, const TListRequest& R) {
+  const TDepartment dep = DepartmentOf(C, R.L1);
+  return [dep](std::int32_t, std::string_view Data) { return OfDepartment(dep, Data); };
+}
+
+TListPredicate SprayingList(TFunctionContext& C, const TListRequest& R) {
+  const TDepartment dep = DepartmentOf(C, R.L1);
+  // The treatment group's index, directly followed by the main group.
+  std::size_t digits = 0;
+  while (digits < R.Filter.size() && R.Filter[digits] >= '0' && R.Filter[digits] <= '9') ++digits;
+  const std::string main = TrimText(R.Filter.substr(digits));
+  const std::int32_t first = R.L2, last = R.L3;
+  return [=](std::int32_t, std::string_view Data) {
+    TSproytRecord s;
+    if (!OfDepartment(dep, Data) || !AsRecord(Data, s)) return false;
+    return InPeriod(s.Dato, first, last) && CodeMatches(main, s.Hovedgruppe.get());
+  };
+}
+
+TListPredicate SortingList(TFunctionContext& C, const TListRequest& R) {
+  const TDepartment dep = DepartmentOf(C, R.L1);
+  const auto p = Parts(R.Filter);
+  const std::string salesOrg = Part(p, 1), main = Part(p, 2), sub = Part(p, 3);
+  const std::int32_t first = R.L2, last = R.L3;
+  return [=](std::int32_t, std::string_view Data) {
+    TSorteringRecord s;
+    if (!OfDepartment(dep, Data) || !AsRecord(Data, s)) return false;
+    return InPeriod(s.Dato, first, last) && CodeMatches(salesOrg, s.SalgsOrg.get()) &&
+           CodeMatches(main, s.Hovedgruppe.get()) && CodeMatches(sub, s.Undergruppe.get());
+  };
+}
+
+// ---- the server functions -----------------------------------------------------
+
+// The extra columns of one sorting (I1 its record number): I1 1, the titles
+// in S1 and the values in S2, one a line.
+std::int32_t SortingExtras(TFunctionContext& C, TQueryCall& Call) {
+  std::string data;
+  TSorteringRecord s;
+  const std::int32_t fp = Call.I1;
+  Call.I2 = Call.I3 = 0;
+  Call.S1.clear();
+  Call.S2.clear();
+  Call.S3.clear();
+  if (fp <= 0 || !C.ReadRecord(C.TableNo(), fp, data) || !AsRecord(data, s)) {
+    Call.I1 = 0;
+    return 1;
+  }
+  Call.I1 = 1;
+  Call.S1 = "Godkjent\r\nRegistrertAv";
+  Call.S2 = std::string(s.Godkjent ? "1" : "0") + "\r\n" + s.RegistrertAv.get();
+  return 1;
+}
+
+// The result block of a delivery (I1 its record number, 192 bytes): the kg
+// delivered and the kg of the sortings that name the delivery, by class.
+std::int32_t DeliveryResultBlock(TFunctionContext& C, TBufferCall& Call) {
+  constexpr std::size_t kSize = 192;
+  if (Call.Buffer.size() != kSize) return Call.Refuse("Wrong buffer size");
+  const std::int32_t deliveries = C.TableNumber("Levering");
+  const std::int32_t sortings = C.TableNumber("Sortering");
+  std::string data;
+  TLeveringRecord l;
+  if (Call.I1 <= 0 || deliveries <= 0 || !C.ReadRecord(deliveries, Call.I1, data) ||
+      !AsRecord(data, l))
+    return Call.Refuse(C.Lan("¦Fant ikke leveringen¦Delivery not found¦¦"));
+  double block[kSize / sizeof(double)] = {};
+  const double delivered = l.KgVegd > 0 ? l.KgVegd : l.KgEstimert;
+  block[1] = delivered;                      //   8 kg delivered
+  if (l.HjemmePakket) block[0] = delivered;  //   0 home-packed kg
+  const std::int32_t fp = Call.I1;
+  if (sortings > 0) {
+    C.ForEachRecord(sortings, [&](std::int32_t, std::string_view rec) {
+      TSorteringRecord s;
+      if (!AsRecord(rec, s) || !(s.Header.Flags & RecFlagActive)) return true;
+      for (int e = 0; e < SorteringLevRader; ++e) {
+        if (s.Levering[e].LeveringFp != fp) continue;
+        block[2] += s.KgSortert;  //  16 kg sorted
+        block[8] += s.KgUtkast;   //  64 kg rejected
+        block[11] += s.KgKlasse1; //  88 kg class 1
+        block[13] += s.KgKlasse2; // 104 kg class 2
+        break;
+      }
+      return true;
+    });
+  }
+  Call.Buffer.assign(reinterpret_cast<const char*>(block), kSize);
+  return 1;
+}
+
+}  // namespace
+
+void RegisterMultiSystemFunctions() {
+  RegisterListFilter("Medlem", 1025, MemberList);
+  RegisterListFilter("Felt", 1007, FieldList);
+  RegisterListFilter("Levering", 1016, DeliveryList);
+  RegisterListFilter("Levering", 1017, DeliveryList);
+  RegisterListFilter("Palle", 1013, DepartmentOnlyList);
+  RegisterListFilter("Palle", 1012, DepartmentOnlyList);
+  RegisterListFilter("SPROYT", 1006, SprayingList);
+  RegisterListFilter("Sortering", 1011, SortingList);
+  RegisterQueryFunction("Sortering", 2014, SortingExtras);
+  RegisterBufferFunction("Medlem", 2021, DeliveryResultBlock);
+}
+
+// ---- the views -------------------------------------------------------------------
+
+namespace {
+
+TViewField SysIdColumn() {
+  return ViewColumn('L', kSysIdAt, 4, 'J', 'S', 4, 8, "¦System¦System¦¦");
+}
+
+// A view asked for by its number, without the attached-text mark, so that
+// the columns stand where the overviews look for them.
+void AddNumbered(std::vector<TTableDef>& Catalog, const char* Table, std::int32_t Number,
+                 std::vector<TViewField> Own) {
+  TTableDef* t = CatalogTable(Catalog, Table);
+  if (!t) return;
+  TViewDef v = StandardView(std::move(Own), false);
+  v.Number = Number;
+  t->Views.push_back(std::move(v));
+}
+
+}  // namespace
+
+void AddMultiSystemViews(std::vector<TTableDef>& Catalog) {
+  if (TTableDef* t = CatalogTable(Catalog, "Avdeling"))
+    t->Views = {StandardView(
+        {ViewColumn('S', offsetof(TAvdelingRecord, Navn), 60, 'A', 'S', 10, 30,
+                    "¦Navn¦Name¦Namn¦¦"),
+         ViewColumn('B', offsetof(TAvdelingRecord, Aktiv), 1, 'I', 'S', 3, 5, "¦Aktiv¦Active¦¦")},
+        false)};
+  if (TTableDef* t = CatalogTable(Catalog, "Translation"))
+    t->Views = {StandardView({
+        ViewColumn('S', offsetof(TTranslationRecord, TableName), 40, 'A', 'S', 6, 12,
+                   "¦Tabell¦Table¦¦"),
+        ViewColumn('L', offsetof(TTranslationRecord, OrgSysId), 4, 'J', 'S', 4, 8, "Org Sys"),
+        ViewColumn('L', offsetof(TTranslationRecord, OrgRecId), 4, 'J', 'S', 4, 8, "Org ID"),
+        ViewColumn('L', offsetof(TTranslationRecord, NewSysId), 4, 'J', 'S', 4, 8, "¦Ny Sys¦New Sys¦¦"),
+        ViewColumn('L', offsetof(TTranslationRecord, NewRecId), 4, 'J', 'S', 4, 8, "¦Ny ID¦New ID¦¦"),
+        ViewColumn('L', offsetof(TTranslationRecord, OrgNr), 4, 'J', 'S', 4, 8, "¦Org Nr¦Org No¦¦"),
+        ViewColumn('L', offsetof(TTranslationRecord, NewNr), 4, 'J', 'S', 4, 8, "¦Nytt Nr¦New No¦¦"),
+        ViewColumn('S', offsetof(TTranslationRecord, OrgText), 60, 'A', 'S', 6, 20,
+                   "¦Org Tekst¦Org Text¦¦"),
+        ViewColumn('S', offsetof(TTranslationRecord, NewText), 60, 'A', 'S', 6, 20,
+                   "¦Ny Tekst¦New Text¦¦"),
+    })};
+
+  const auto members = [] {
+    return std::vector<TViewField>{
+        ViewColumn('L', offsetof(TMedlemRecord, MedlemsNr), 4, 'J', 'S', 4, 7, "¦Nr¦No¦¦"),
+        ViewColumn('S', offsetof(TMedlemRecord, EtterNavn), 60, 'A', 'S', 10, 24,
+                   "¦Etternavn¦Last name¦¦"),
+        ViewColumn('S', offsetof(TMedlemRecord, ForNavn), 60, 'A', 'S', 10, 20,
+                   "¦Fornavn¦First name¦¦"),
+        ViewColumn('S', offsetof(TMedlemRecord, Omraade), 30, 'A', 'S', 4, 10,
+                   "¦Område¦Area¦¦"),
+        ViewColumn('S', offsetof(TMedlemRecord, SalgsOrg), 30, 'A', 'S', 4, 10,
+                   "¦Salgs.Org¦Sale Org.¦¦"),
+        SysIdColumn()};
+  };
+  AddNumbered(Catalog, "Medlem", 1006, members());
+  {
+    auto cols = members();
+    cols.push_back(ViewColumn('N', offsetof(TRecordHeader, ChangeDate), 4, 'D', 'S', 8, 10,
+                              "¦Oppdatert¦Updated¦¦"));
+    AddNumbered(Catalog, "Medlem", 1007, cols);
+  }
+  AddNumbered(Catalog, "Felt", 1016,
+              {ViewColumn('L', offsetof(TFeltRecord, MedlemsNr), 4, 'J', 'S', 4, 7, "¦Medlem¦Member¦¦"),
+               ViewColumn('S', offsetof(TFeltRecord, TeigNavn), 40, 'A', 'S', 8, 16, "¦Teig¦Plot¦¦"),
+               ViewColumn('S', offsetof(TFeltRecord, FeltNavn), 20, 'A', 'S', 8, 14, "¦Felt¦Field¦¦"),
+               ViewColumn('S', offsetof(TFeltRecord, Hovedgruppe), 30, 'A', 'S', 4, 10,
+                          "¦Hovedgruppe¦Main Group¦¦"),
+               ViewColumn('S', offsetof(TFeltRecord, Undergruppe), 30, 'A', 'S', 4, 10,
+                          "¦Undergruppe¦Sub Group¦¦"),
+               ViewColumn('L', offsetof(TFeltRecord, AntallTre), 4, 'J', 'S', 4, 8,
+                          "¦Antall¦Trees¦Antal¦¦"),
+               ViewColumn('F', offsetof(TFeltRecord, Areal), 8, 'J', 'S', 4, 8, "¦Areal¦Area¦¦"),
+               SysIdColumn()});
+  const auto deliveries = [] {
+    return std::vector<TViewField>{
+        ViewColumn('L', offsetof(TLeveringRecord, LeveringNr), 4, 'J', 'S', 4, 7, "¦Nr¦No¦¦"),
+        ViewColumn('S', offsetof(TLeveringRecord, ProdusentNavn), 40, 'A', 'S', 10, 24,
+                   "¦Produsent¦Producer¦¦"),
+        ViewColumn('F', offsetof(TLeveringRecord, AntKasser), 8, 'J', 'S', 4, 8,
+                   "¦Antall¦Items¦¦"),
+        ViewColumn('F', offsetof(TLeveringRecord, KgVegd), 8, 'J', 'S', 4, 9, "¦Lager¦Store¦¦"),
+        ViewColumn('S', offsetof(TLeveringRecord, Hovedgruppe), 30, 'A', 'S', 4, 10,
+                   "¦Hovedgruppe¦Main Group¦¦"),
+        ViewColumn('S', offsetof(TLeveringRecord, Undergruppe), 30, 'A', 'S', 4, 10,
+                   "¦Undergruppe¦Sub Group¦¦"),
+        SysIdColumn()};
+  };
+  for (std::int32_t n : {1001, 1021, 1022, 1023}) AddNumbered(Catalog, "Levering", n, deliveries());
+  for (std::int32_t n : {1013, 1014}) AddNumbered(Catalog, "Palle", n, {SysIdColumn()});
+  AddNumbered(Catalog, "SPROYT", 121,
+              {ViewColumn('N', offsetof(TSproytRecord, Dato), 4, 'D', 'S', 8, 10, "¦Dato¦Date¦¦"),
+               ViewColumn('L', offsetof(TSproytRecord, MedlemsNr), 4, 'J', 'S', 4, 7,
+                          "¦Medlem¦Member¦¦"),
+               ViewColumn('S', offsetof(TSproytRecord, MedlemNavn), 30, 'A', 'S', 10, 20,
+                          "¦Navn¦Name¦Namn¦¦"),
+               ViewColumn('S', offsetof(TSproytRecord, Hovedgruppe), 30, 'A', 'S', 4, 10,
+                          "¦Hovedgruppe¦Main Group¦¦"),
+               ViewColumn('S', offsetof(TSproytRecord, Tittel), 40, 'A', 'S', 8, 20,
+                          "¦Tittel¦Title¦¦"),
+               SysIdColumn()});
+  // Columns 7 to 11 are the kg the sorting overview sums.
+  AddNumbered(Catalog, "Sortering", 1008,
+              {ViewColumn('N', offsetof(TSorteringRecord, Dato), 4, 'D', 'S', 8, 10, "¦Dato¦Date¦¦"),
+               ViewColumn('L', offsetof(TSorteringRecord, MedlemsNr), 4, 'J', 'S', 4, 7,
+                          "¦Medlem¦Member¦¦"),
+               ViewColumn('S', offsetof(TSorteringRecord, MedlemNavn), 40, 'A', 'S', 10, 20,
+                          "¦Navn¦Name¦Namn¦¦"),
+               ViewColumn('S', offsetof(TSorteringRecord, Hovedgruppe), 30, 'A', 'S', 4, 10,
+                          "¦Hovedgruppe¦Main Group¦¦"),
+               ViewColumn('S', offsetof(TSorteringRecord, Undergruppe), 30, 'A', 'S', 4, 10,
+                          "¦Undergruppe¦Sub Group¦¦"),
+               ViewColumn('S', offsetof(TSorteringRecord, SalgsOrg), 30, 'A', 'S', 4, 10,
+                          "¦Salgs.Org¦Sale Org.¦¦"),
+               SysIdColumn(),
+               ViewColumn('F', offsetof(TSorteringRecord, KgInnveid), 8, 'J', 'S', 4, 9,
+                          "¦Kg inn¦Kg in¦¦"),
+               ViewColumn('F', offsetof(TSorteringRecord, KgSortert), 8, 'J', 'S', 4, 9,
+                          "¦Sortert¦Sorted¦¦"),
+               ViewColumn('F', offsetof(TSorteringRecord, KgKlasse1), 8, 'J', 'S', 4, 9, "Std1"),
+               ViewColumn('F', offsetof(TSorteringRecord, KgKlasse2), 8, 'J', 'S', 4, 9, "Std2"),
+               ViewColumn('F', offsetof(TSorteringRecord, KgUtkast), 8, 'J', 'S', 4, 9,
+                          "¦Utkast¦Disposed¦¦")});
+}

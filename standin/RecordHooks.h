@@ -1,0 +1,64 @@
+#pragma once
+// What a module's tables add to the server's generic record and list
+// handling: who may see, write or delete a record, what a record loses on
+// its way in or out (a password), and list filters of their own.
+//
+// Hooks are registered by table name (compared without case) from the
+// module's Register...Functions routine (see FunctionRegistry.h), so that a
+// module's rules live beside its functions and the generic request code
+// needs no change when one is added.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "standin/FunctionRegistry.h"
+
+enum class TRecordAccess { Read, Write, Delete };
+
+struct TRecordHooks {
+  // Whether this session may read, write or delete the record (as stored; a
+  // new record as sent, with Fp 0). Empty allows; a text refuses (it is
+  // logged and the request fails as for a missing record). Lists leave out
+  // the lines whose records may not be read.
+  std::function<std::string(TFunctionContext&, TRecordAccess, std::int32_t Fp,
+                            std::string_view Record)>
+      Allow;
+  // A record on its way in, before it is stored (Fp 0 for a new one): may
+  // change it, for example take a password out. A text refuses the write.
+  std::function<std::string(TFunctionContext&, std::int32_t Fp, std::string& Record)> BeforeStore;
+  // After a record was stored: its number and the record as the client sent
+  // it (before BeforeStore changed it).
+  std::function<void(TFunctionContext&, std::int32_t Fp, std::string_view Sent)> AfterStore;
+  // A record on its way out (reads and the reply of a write): may blank
+  // fields that never leave the server.
+  std::function<void(TFunctionContext&, std::int32_t Fp, std::string& Record)> BeforeSend;
+};
+
+void RegisterRecordHooks(const std::string& Table, TRecordHooks Hooks);
+// The hooks of a table; null when it has none. The first call registers
+// every group of functions.
+const TRecordHooks* FindRecordHooks(const std::string& Table);
+
+// A list request (3) as the client sent it.
+struct TListRequest {
+  std::int16_t ViewType = 0;
+  std::int16_t ViewNo = 0;
+  std::int32_t RecMask = 1;  // 1 active, 2 deleted, 3 both
+  std::int32_t L1 = 0, L2 = 0, L3 = 0;
+  std::string Filter;  // UTF-8
+};
+
+// Decides for each record whether the list shows its line. It is made for
+// one request and may keep references to the context until the list is
+// built.
+using TListPredicate = std::function<bool(std::int32_t Fp, std::string_view Record)>;
+using TListFilter = std::function<TListPredicate(TFunctionContext&, const TListRequest&)>;
+
+// Registers the filter of a table's lists of one view type (-1: every view
+// type without a filter of its own). A list with a registered filter takes
+// its filter text as the filter's (no word search) and is never kept in
+// the server's list cache.
+void RegisterListFilter(const std::string& Table, std::int16_t ViewType, TListFilter Filter);
+TListFilter FindListFilter(const std::string& Table, std::int16_t ViewType);
