@@ -316,11 +316,10 @@ TEST_F(MultiSystem, FieldLettersReachTheServerAndSelectTheFields) {
   EXPECT_EQ(view->View->Cell(0, 2), "Okofelt");
 }
 
-// Switched off until its fault is found: it fails with the other modules'
-// stand-in functions registered beside its own.
-TEST_F(MultiSystem, DISABLED_TheSizeDistributionSwitchesTheDeliveryView) {
+TEST_F(MultiSystem, TheSizeDistributionSwitchesTheDeliveryView) {
   for (double kg : {1200.0, 300.0}) {
     auto l = New<TLeveringRecord>(deliveries_);
+    l.Hovedgruppe.set("EPLE");  // the default main group the view starts with
     l.LeveringsDato = today_;
     l.KgVegd = kg;
     l.AntKasser = 3;
@@ -366,21 +365,22 @@ TEST(MultiSystemPeriods, PalletsSentStartTwoMonthsBack) {
   }
 }
 
-// Switched off until its fault is found: it fails with the other modules'
-// stand-in functions registered beside its own.
-TEST_F(MultiSystem, DISABLED_TheSortingExportWritesItsColumnsWithQuotedTexts) {
+TEST_F(MultiSystem, TheSortingExportWritesItsColumnsWithQuotedTexts) {
   SystemId = CsvExportSystemId;
   const std::int32_t member = Member("Berg", 42, 11);
   auto d1 = New<TLeveringRecord>(deliveries_);
+  d1.Hovedgruppe.set("EPLE");  // the default main group the view starts with
   d1.LeveringNr = 7;
   d1.Okologisk = 1;
   const std::int32_t lev1 = Store(deliveries_, d1, 11);
   auto d2 = New<TLeveringRecord>(deliveries_);
+  d2.Hovedgruppe.set("EPLE");  // the default main group the view starts with
   d2.LeveringNr = 8;
   const std::int32_t lev2 = Store(deliveries_, d2, 11);
 
   const std::string name = "Berg, \"Ola\"\r\nJr";
   auto s = New<TSorteringRecord>(sortings_);
+  s.Hovedgruppe.set("EPLE");  // the default main group the view starts with
   s.Dato = today_;
   s.MedlemNavn.set(name);
   s.MedlemFp = member;
@@ -395,6 +395,7 @@ TEST_F(MultiSystem, DISABLED_TheSortingExportWritesItsColumnsWithQuotedTexts) {
   s.RegistrertAv.set("Kari");
   Store(sortings_, s, 11);
   auto tiny = New<TSorteringRecord>(sortings_);
+  tiny.Hovedgruppe.set("EPLE");  // the default main group the view starts with
   tiny.Dato = today_;
   tiny.KgSortert = 0.05;
   Store(sortings_, tiny, 22);
@@ -433,11 +434,10 @@ TEST_F(MultiSystem, DISABLED_TheSortingExportWritesItsColumnsWithQuotedTexts) {
   EXPECT_EQ(r.back(), "Kari");
 }
 
-// Switched off until its fault is found: it fails with the other modules'
-// stand-in functions registered beside its own.
-TEST_F(MultiSystem, DISABLED_ASortingExportWithoutRowsLeavesTheFileEmpty) {
+TEST_F(MultiSystem, ASortingExportWithoutRowsLeavesTheFileEmpty) {
   SystemId = CsvExportSystemId;
   auto tiny = New<TSorteringRecord>(sortings_);
+  tiny.Hovedgruppe.set("EPLE");  // the default main group the view starts with
   tiny.Dato = today_;
   tiny.KgSortert = 0.09;
   Store(sortings_, tiny, 22);
@@ -499,15 +499,14 @@ TEST_F(MultiSystem, TheExportButtonIsOfferedInItsInstallationOnly) {
   EXPECT_FALSE(MultiSystemCsvAllowed(20025));
 }
 
-// Switched off until its fault is found: it fails with the other modules'
-// stand-in functions registered beside its own.
-TEST_F(MultiSystem, DISABLED_TheSortingSummaryNotesOverweightOnlyBeyondTwoKg) {
+TEST_F(MultiSystem, TheSortingSummaryNotesOverweightOnlyBeyondTwoKg) {
   struct Case {
     double in, sorted;
     bool note;
   } cases[] = {{502, 500, false}, {503, 500, true}, {0.5, 0, false}};
   for (const auto& c : cases) {
     auto s = New<TSorteringRecord>(sortings_);
+    s.Hovedgruppe.set("EPLE");  // the default main group the view starts with
     s.Dato = today_;
     s.KgInnveid = c.in;
     s.KgSortert = c.sorted;
