@@ -53,9 +53,7 @@ class LabelPrintSorting : public LabelPrintFixture {
 
 }  // namespace
 
-// Switched off until its fault is found: it fails with the other modules'
-// stand-in functions registered beside its own.
-TEST_F(LabelPrintSorting, DISABLED_ANewDeliveryFindsTheLayoutAndPrintsOnEveryRowWithAPrinter) {
+TEST_F(LabelPrintSorting, ANewDeliveryFindsTheLayoutAndPrintsOnEveryRowWithAPrinter) {
   const std::int32_t general = AddLayout("Eple generell", "SS1", "EPLE", "", {{9, "Gen: "}});
   const std::int32_t graven =
       AddLayout("Gravenstein", "SS1", "EPLE", "GRAVENSTEIN", {{9, "Grav: "}, {7, "Lot: "}});
