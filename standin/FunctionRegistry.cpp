@@ -50,6 +50,8 @@ void RegisterAllGroups() {
     RegisterSupplierFunctions();
     RegisterLabelFunctions();
     RegisterLabelPrintFunctions();
+    RegisterMemberPrintFunctions();
+    RegisterDeliveryToolFunctions();
   });
 }
 

@@ -184,3 +184,5 @@ void RegisterMemberSearchFunctions(); // member search and imports
 void RegisterSupplierFunctions();     // suppliers, contact persons, code-table forms
 void RegisterLabelFunctions();        // label layouts and their lists
 void RegisterLabelPrintFunctions();   // what the label printing screens ask (grading status)
+void RegisterMemberPrintFunctions();  // member printouts: the quality sheet of a delivery
+void RegisterDeliveryToolFunctions(); // delivery-table mass updates

@@ -97,6 +97,8 @@ std::vector<TTableDef> BuildCatalog() {
   AddMemberSearchViews(out);
   AddSupplierViews(out);
   AddLabelViews(out);
+  AddMemberPrintViews(out);
+  AddDeliveryToolViews(out);
   // Last: the multi-system views add numbered views to tables whose own
   // views the groups above set.
   AddMultiSystemViews(out);

@@ -76,6 +76,8 @@ void AddMemberViews(std::vector<TTableDef>& Catalog);
 void AddMemberSearchViews(std::vector<TTableDef>& Catalog);
 void AddSupplierViews(std::vector<TTableDef>& Catalog);
 void AddLabelViews(std::vector<TTableDef>& Catalog);
+void AddMemberPrintViews(std::vector<TTableDef>& Catalog);
+void AddDeliveryToolViews(std::vector<TTableDef>& Catalog);
 
 // Names of the tables with a special role on the server.
 inline constexpr const char* kTextTableName = "TEXT";
