@@ -56,7 +56,10 @@ struct TLeveringRecord {
   std::int32_t MedlemFp;                //   98 the member's record number
   std::int32_t MedlemNr;                //  102 member number
   std::int32_t LeveringNr;              //  106 delivery-note number; 0: not numbered
-  std::uint8_t Reserved110[43];         //  110
+  std::int32_t Hausting;                //  110 harvest number: item index 0-3
+  std::int32_t Hentefrist;              //  114 earliest picking day allowed by the spraying journal
+  std::int32_t AvregnetDato;            //  118 day settled; 0: not settled
+  ShortStr<30> RegistrertAv;            //  122 the user who registered the delivery
   ShortStr<30> Enhet;                   //  153 unit code (category "FI")
   ShortStr<30> SalgsOrg;                //  184 sales organisation (category "SS")
   ShortStr<30> Hovedgruppe;             //  215 fruit main group (category "F1")
@@ -76,15 +79,45 @@ struct TLeveringRecord {
   std::uint8_t Reserved620[152];        //  620
   TLeveringPrisGruppe PrisGruppe[2];    //  772 price groups 1 and 2
   float PrisGruppe1Andel;               //  826 share of price group 1, percent
-  std::uint8_t Reserved830[37];         //  830
+  std::int32_t VareFp;                  //  830 the finished item's record number
+  std::int32_t VareFelt834;             //  834 cleared whenever the finished item changes
+  std::int32_t AntVarer;                //  838 number of finished items
+  float KgPrVare;                       //  842 kg per finished item, from the item
+  ShortStr<20> VareKode;                //  846 finished-item code
   TLeveringLagerRad LagerRad[LeveringLagerRader];  //  867 store parts 1-5
   std::uint8_t Reserved1177[156];       // 1177
   std::int32_t KasserVegd;              // 1333 crates weighed
   std::int32_t LotNr;                   // 1337 batch number after repacking
   std::int32_t LotDato;                 // 1341 batch date after repacking
-  std::uint8_t Reserved1345[133];       // 1345
+  std::int32_t AvregningFp;             // 1345 settlement record number; above 0: settled
+  std::int32_t AvregningNr;             // 1349 settlement number
+  std::int16_t Kvalitet;                // 1353 quality grade: 0 none, 1 good, 2 medium, 3 weak
+  ShortStr<10> BilNr;                   // 1355 truck that collected the fruit
+  double KontrollVeiing[10];            // 1366 check weighings 1-10 in kg
+  std::uint8_t Reserved1446[8];         // 1446
+  double KgSortert;                     // 1454 kg sorted (from grading)
+  double BelopAvregnet;                 // 1462 amount settled
+  double Trekk;                         // 1470 deductions
   TLeveringFeltRad FeltRad[LeveringFeltRader];     // 1478 fields 1-5
-  std::uint8_t Reserved1693[969];       // 1693
+  ShortStr<30> Klassifisering;          // 1693 classification code (category "QA")
+  std::uint8_t Reserved1724[16];        // 1724
+  std::uint8_t LevertSelv;              // 1740 the producer delivered himself
+  std::int64_t PakkeriGLN;              // 1741 GLN of the packing house handling the delivery
+  ShortStr<30> PakkeriNavn;             // 1749 name of that packing house
+  std::uint8_t Reserved1780[101];       // 1780
+  float PrisJustering;                  // 1881 price adjustment in percent; 100: none
+  std::uint8_t Reserved1885[248];       // 1885 quality tests and their sample
+  double DaMeter;                       // 2133 DA-meter value
+  std::uint8_t AvregnetMerke2141;       // 2141 cleared when settlement marks are written or reset
+  double KasserHosProdusent;            // 2142 at-producer crates
+  double KgHosProdusent;                // 2150 at-producer kg
+  std::uint8_t Bulk;                    // 2158 bulk delivery
+  ShortStr<255> InternNotat;            // 2159 internal note
+  std::int32_t AntPrEnhet;              // 2415 pieces per unit (from the unit)
+  ShortStr<20> StykkNavn;               // 2419 name of the piece (from the unit)
+  std::uint8_t PrisPrStykk;             // 2440 settled per piece instead of per kg
+  std::uint8_t Vraket;                  // 2441 rejected
+  std::uint8_t Reserved2442[220];       // 2442
 };
 #pragma pack(pop)
 
@@ -116,3 +149,31 @@ static_assert(offsetof(TLeveringRecord, KasserVegd) == 1333);
 static_assert(offsetof(TLeveringRecord, LotNr) == 1337);
 static_assert(offsetof(TLeveringRecord, LotDato) == 1341);
 static_assert(offsetof(TLeveringRecord, FeltRad) == 1478);
+static_assert(offsetof(TLeveringRecord, Hausting) == 110);
+static_assert(offsetof(TLeveringRecord, AvregnetDato) == 118);
+static_assert(offsetof(TLeveringRecord, RegistrertAv) == 122);
+static_assert(offsetof(TLeveringRecord, VareFp) == 830);
+static_assert(offsetof(TLeveringRecord, VareFelt834) == 834);
+static_assert(offsetof(TLeveringRecord, AntVarer) == 838);
+static_assert(offsetof(TLeveringRecord, KgPrVare) == 842);
+static_assert(offsetof(TLeveringRecord, VareKode) == 846);
+static_assert(offsetof(TLeveringRecord, AvregningFp) == 1345);
+static_assert(offsetof(TLeveringRecord, AvregningNr) == 1349);
+static_assert(offsetof(TLeveringRecord, Kvalitet) == 1353);
+static_assert(offsetof(TLeveringRecord, BilNr) == 1355);
+static_assert(offsetof(TLeveringRecord, KontrollVeiing) == 1366);
+static_assert(offsetof(TLeveringRecord, KgSortert) == 1454);
+static_assert(offsetof(TLeveringRecord, Klassifisering) == 1693);
+static_assert(offsetof(TLeveringRecord, LevertSelv) == 1740);
+static_assert(offsetof(TLeveringRecord, PakkeriGLN) == 1741);
+static_assert(offsetof(TLeveringRecord, PakkeriNavn) == 1749);
+static_assert(offsetof(TLeveringRecord, PrisJustering) == 1881);
+static_assert(offsetof(TLeveringRecord, DaMeter) == 2133);
+static_assert(offsetof(TLeveringRecord, AvregnetMerke2141) == 2141);
+static_assert(offsetof(TLeveringRecord, KasserHosProdusent) == 2142);
+static_assert(offsetof(TLeveringRecord, Bulk) == 2158);
+static_assert(offsetof(TLeveringRecord, InternNotat) == 2159);
+static_assert(offsetof(TLeveringRecord, AntPrEnhet) == 2415);
+static_assert(offsetof(TLeveringRecord, StykkNavn) == 2419);
+static_assert(offsetof(TLeveringRecord, PrisPrStykk) == 2440);
+static_assert(offsetof(TLeveringRecord, Vraket) == 2441);

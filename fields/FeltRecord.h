@@ -43,7 +43,8 @@ struct TFeltRecord {
   std::uint8_t Reserved646[5];      // 646
   std::int32_t FeltNr;              // 651 field number, counted per grower
   std::int32_t GyldigFra;           // 655 valid-from date (day number)
-  std::uint8_t Reserved659[9];      // 659
+  double Dryppvanning;              // 659 drip irrigation, litres per metre of row per hour
+  std::uint8_t Gjodselvanning;      // 667 fertiliser added to the irrigation water
 };
 #pragma pack(pop)
 
@@ -63,3 +64,5 @@ static_assert(offsetof(TFeltRecord, TeigFp) == 617);
 static_assert(offsetof(TFeltRecord, FeltNavn) == 625);
 static_assert(offsetof(TFeltRecord, FeltNr) == 651);
 static_assert(offsetof(TFeltRecord, GyldigFra) == 655);
+static_assert(offsetof(TFeltRecord, Dryppvanning) == 659);
+static_assert(offsetof(TFeltRecord, Gjodselvanning) == 667);

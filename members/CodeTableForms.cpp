@@ -3,17 +3,24 @@
 #include "members/CodeTableForms.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
+#include <QLineEdit>
 #include <QString>
 
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <utility>
 
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/UiBridge.h"
+#include "foundation/entity/LoginProfile.h"
 #include "members/CodeFields.h"
+#include "ui/forms/ColourBox.h"
+#include "members/MedlemEdit.h"
 #include "members/MyFK.h"
 #include "ui/forms/Felles1.h"
 #include "foundation/entity/MyList.h"
@@ -23,6 +30,30 @@
 #include "ui/forms/ScreenRegistry.h"
 
 namespace {
+
+// Runs Left when the watched control loses the focus to another control of
+// its window (not to a popup, a dialog or another window).
+class TLeaveWatcher : public QObject {
+ public:
+  TLeaveWatcher(QObject* Parent, std::function<void()> Left)
+      : QObject(Parent), left_(std::move(Left)) {}
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Event->type() == QEvent::FocusOut) {
+      const auto reason = static_cast<QFocusEvent*>(Event)->reason();
+      if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) left_();
+    }
+    return QObject::eventFilter(Watched, Event);
+  }
+
+ private:
+  std::function<void()> left_;
+};
+
+void WatchLeaving(QWidget* Control, std::function<void()> Left) {
+  Control->installEventFilter(new TLeaveWatcher(Control, std::move(Left)));
+}
 
 // Rates below this magnitude are shown and stored as 1.
 constexpr double kTinyRate = 1e-7;
@@ -52,13 +83,71 @@ void StoreRoomFields(TFKEdit& f) {
 
 void OutgoingUnitFields(TFKEdit& f) { Named(f.Fields.Float("Kg", &R::Real205, 3), "EKg"); }
 
-void SortingClassFields(TFKEdit& f) {
-  Named(f.Fields.Float("Minimum (mm)", &R::Real205, 2), "EMin");
-  Named(f.Fields.Float("¦Maksimum (mm)¦Maximum (mm)", &R::Real211, 2), "EMax");
+// The unit shown after a field ("%", "mm"), triple-language.
+TMyLabel* UnitLabel(TFKEdit& f, const std::string& Unit, const char* Name) {
+  auto* l = Named(new TMyLabel(LanString(1, Unit), LanString(2, Unit), LanString(3, Unit), f.Panel),
+                  Name);
+  l->SetLan(CurrentLan);
+  return l;
+}
+
+// A whole number of the record's 16-bit field 187 with its unit after it.
+TMyEdit* Int187WithUnit(TFKEdit& f, const std::string& Caption, const char* Name,
+                        TMyLabel* Unit) {
+  auto* e = Named(NumberEdit(f.Panel, eInt, 0, f.Fields.CharWidth(6)), Name);
+  f.Fields.Row(Caption, {e, Unit});
+  f.Fields.Bind(
+      e,
+      [=](const R& r) {
+        std::int16_t v;
+        std::memcpy(&v, &r.Int187, sizeof v);
+        e->SetInt(v);
+      },
+      [=](R& r) {
+        std::int32_t v = 0;
+        const std::string text = TrimText(e->GetStr());
+        if (!text.empty() && (!ParseIntText(text, v) || !std::in_range<std::int16_t>(v)))
+          return false;
+        const auto stored = static_cast<std::int16_t>(v);
+        std::memcpy(&r.Int187, &stored, sizeof stored);
+        return true;
+      });
+  return e;
+}
+
+// A real number of the record with something after it (a unit, a tick).
+TMyEdit* RealRow(TFKEdit& f, const std::string& Caption, Real48 R::*Field, const char* Name,
+                 int Decimals, QWidget* After) {
+  auto* e = Named(NumberEdit(f.Panel, eReal, Decimals, f.Fields.CharWidth(12)), Name);
+  if (After)
+    f.Fields.Row(Caption, {e, After});
+  else
+    f.Fields.Row(Caption, e);
+  f.Fields.Bind(
+      e,
+      [=](const R& r) {
+        Real48 v;
+        std::memcpy(&v, &(r.*Field), sizeof v);
+        e->SetFloat(static_cast<double>(v));
+      },
+      [=](R& r) {
+        double value = 0;
+        const std::string text = TrimText(e->GetStr());
+        if (!text.empty() && !ParseFloatText(text, value)) return false;
+        const Real48 v = Real48::from(value);
+        std::memcpy(&(r.*Field), &v, sizeof v);
+        return true;
+      });
+  return e;
 }
 
 void RootstockFields(TFKEdit& f) {
-  Named(f.Fields.Int("¦Avling %¦Crop %", &R::Int187, 6), "ECrop");
+  Int187WithUnit(f, "¦Avling¦Crop", "ECrop", UnitLabel(f, "%", "LCropPercent"));
+}
+
+void SortingClassFields(TFKEdit& f) {
+  RealRow(f, "Minimum", &R::Real205, "EMin", 2, UnitLabel(f, "mm", "LMinUnit"));
+  RealRow(f, "¦Maksimum¦Maximum", &R::Real211, "EMax", 2, UnitLabel(f, "mm", "LMaxUnit"));
 }
 
 void TestTypeFields(TFKEdit& f) {
@@ -130,37 +219,12 @@ TMyCheck* WarningTick(TFKEdit& f, std::uint8_t R::*Field, const char* Name) {
   return c;
 }
 
-// A real number beside a warning tick.
-void RealWithTick(TFKEdit& f, const std::string& Caption, Real48 R::*Field, const char* Name,
-                  TMyCheck* Tick) {
-  auto* e = Named(NumberEdit(f.Panel, eReal, 3, f.Fields.CharWidth(12)), Name);
-  if (Tick)
-    f.Fields.Row(Caption, {e, Tick});
-  else
-    f.Fields.Row(Caption, e);
-  f.Fields.Bind(
-      e,
-      [=](const R& r) {
-        Real48 v;
-        std::memcpy(&v, &(r.*Field), sizeof v);
-        e->SetFloat(static_cast<double>(v));
-      },
-      [=](R& r) {
-        double kg = 0;
-        const std::string text = TrimText(e->GetStr());
-        if (!text.empty() && !ParseFloatText(text, kg)) return false;
-        const Real48 v = Real48::from(kg);
-        std::memcpy(&(r.*Field), &v, sizeof v);
-        return true;
-      });
-}
-
 void CheckWeighingFields(TFKEdit& f) {
-  RealWithTick(f, "¦Kg forventet¦Kg expected", &R::Real205, "EExpected", nullptr);
-  RealWithTick(f, "¦Minimum vekt 1¦Minimum weight 1", &R::Real211, "EMin1",
-               WarningTick(f, &R::Flag2220, "CMin1"));
-  RealWithTick(f, "¦Minimum vekt 2¦Minimum weight 2", &R::Real217, "EMin2",
-               WarningTick(f, &R::Flag2221, "CMin2"));
+  RealRow(f, "¦Kg forventet¦Kg expected", &R::Real205, "EExpected", 3, nullptr);
+  RealRow(f, "¦Minimum vekt 1¦Minimum weight 1", &R::Real211, "EMin1", 3,
+          WarningTick(f, &R::Flag2220, "CMin1"));
+  RealRow(f, "¦Minimum vekt 2¦Minimum weight 2", &R::Real217, "EMin2", 3,
+          WarningTick(f, &R::Flag2221, "CMin2"));
   ScaledKg(f, "¦Minimum snittvekt¦Minimum average", &R::Int193, "EMinAverage",
            WarningTick(f, &R::Flag2222, "CMinAverage"));
   ScaledKg(f, "¦Maksimum vekt¦Maximum weight", &R::Int197, "EMax",
@@ -171,8 +235,25 @@ void CheckWeighingFields(TFKEdit& f) {
   mail->SetLanHints("Bruk semikolon for å skille adresser");
 }
 
+// The GLN a new weighing queue gets: a sub-packer's own, else the own
+// company's from the system settings; blank when there is none.
+std::string NewQueueGln() {
+  const std::int64_t gln =
+      LoginProfile.SubPacker ? LoginProfile.OwnGLN : MedlemSettings().OwnGln;
+  return gln > 0 ? std::to_string(gln) : std::string();
+}
+
 void SortingMachineFields(TFKEdit& f) {
-  Named(f.Fields.Text("GLN", &R::Str223, 16), "EGLN");
+  auto* gln = Named(f.Fields.Text("GLN", &R::Str223, 16), "EGLN");
+  // A new queue belongs to this packing house.
+  f.Fields.Bind(
+      gln,
+      [=](const R& r) {
+        if (r.Header.RecNo > 0) return;
+        const std::string own = NewQueueGln();
+        if (!own.empty()) gln->SetStr(own);
+      },
+      [](R&) { return true; });
   Named(f.Fields.Check("¦\"Kg Inn\" settes til \"Kg Sortert\"¦Set \"Kg In\" to \"Kg Sorted\"",
                        &R::Flag2220),
         "CKgInIsSorted");
@@ -251,7 +332,8 @@ void LabelFields(TFKEdit& f) {
   b.Group("¦Etikett¦Label");
   auto* name = Named(b.Text("¦Merkelapp¦Label", &R::Str284, 30), "ELabelName");
   auto* barcode = Named(b.Text("¦Strek kode¦Bar Code", &R::Str223, 30), "EBarCode");
-  auto* count = Named(b.Int("¦Antall¦No of", &R::Int187, 6), "ECount");
+  auto* count = Int187WithUnit(f, "¦Antall¦No of", "ECount",
+                               UnitLabel(f, "¦Pakninger pr kasse¦Bags pr box", "LBagsPerBox"));
   auto* kg = Named(b.Float("¦Kg pr kasse¦Kg pr box", &R::Real205, 3), "EKgPerBox");
   b.Group("For kontroll / oversikt");
   auto* main = Named(new TFKLookup(f.Panel), "FKMainGroupF1");
@@ -357,7 +439,11 @@ TdBFK* TFKEdit::CodeTable() const { return dynamic_cast<TdBFK*>(Table()); }
 void TFKEdit::CodeExistsNotice(QWidget* Focus) {
   LanNoticeBox(this, "¦Kode eksisterer allerede¦Code already exists",
                "¦Kode for forkortelse¦Code for abbreviation");
-  if (Focus) Focus->setFocus();
+  if (Focus) {
+    movingFocus_ = true;
+    Focus->setFocus();
+    movingFocus_ = false;
+  }
 }
 
 bool TFKEdit::CheckCode() {
@@ -390,7 +476,16 @@ TFKEditSlave::TFKEditSlave(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table
         r.MasterCode.set(TrimText(FKMainGroup->Text()));
         return true;
       });
-  connect(FKMainGroup, &QComboBox::activated, this, [this] { CheckCode(); });
+  // A main group chosen (from the list, the pick list or a key that sets
+  // it, not while it is being typed) is checked at once, as is leaving the
+  // field.
+  FKMainGroup->OnFKChanged = [this](TFKLookup* Lookup) {
+    const bool typing = Lookup->lineEdit() && Lookup->lineEdit()->isModified();
+    if (!typing && !StrIsBlank(Lookup->Text())) CheckCode();
+  };
+  WatchLeaving(FKMainGroup, [this] {
+    if (!CloseBtn->hasFocus() && !MovingFocus()) CheckCode();
+  });
 }
 
 void TFKEditSlave::AfterFill(const TFKRecord& Record) {
@@ -513,7 +608,24 @@ TFKEditSort::TFKEditSort(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table,
                 &R::Flag2220),
         "CDeactivated");
   b.Group("¦Farge (silo)¦Color (silo)");
-  Named(b.Int("¦Svart = standard farge¦Black = default color", &R::Int193, 10), "EColour");
+  EColour = Named(new TColorBox(Panel), "EColour");
+  auto* blackIsDefault = Named(new TMyLabel("Svart = standard farge", "Black = default color",
+                                            "Svart = standard farge", Panel),
+                               "LBlackIsDefault");
+  b.WideRow(EColour);
+  b.WideRow(blackIsDefault);
+  b.Bind(
+      EColour,
+      [this](const R& r) {
+        std::int32_t v;
+        std::memcpy(&v, &r.Int193, sizeof v);
+        EColour->SetSelected(v);
+      },
+      [this](R& r) {
+        const std::int32_t v = EColour->Selected();
+        std::memcpy(&r.Int193, &v, sizeof v);
+        return true;
+      });
   b.Group("Zidezoreveduz varekoder");
   auto* conventional = Named(b.Text("¦Konvensjonell¦Conventional", &R::Str284, 20), "EItemConv");
   auto* ecological = Named(b.Text("¦Økologisk¦Ecological", &R::Str345, 20), "EItemEco");

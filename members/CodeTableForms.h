@@ -15,6 +15,7 @@
 #include "ui/forms/UMyLanForm.h"
 #include "ui/forms/udBForm.h"
 
+class TColorBox;
 class TdBFK;
 class TFKLookup;
 class TMyCheck;
@@ -73,12 +74,17 @@ class TFKEdit : public TBuiltEdit<TFKRecord> {
 
  protected:
   void AfterFill(const TFKRecord& Record) override;
-  // Shows the notice of a code that exists already.
+  // Shows the notice of a code that exists already and puts the focus on
+  // Focus.
   void CodeExistsNotice(QWidget* Focus);
   TdBFK* CodeTable() const;
+  // While the notice puts the focus back: the field that loses it is not
+  // being left by the user.
+  bool MovingFocus() const { return movingFocus_; }
 
  private:
   bool nameFollows_ = false;
+  bool movingFocus_ = false;
 };
 
 class TFKEditSlave : public TFKEdit {
@@ -128,6 +134,8 @@ class TFKEditSort : public TFKEditSlave {
               const void* Record, const std::string& Caption);
   // The nine crop fields (ages 0-6, 7-15, 16 and older).
   TMyEdit* ECrop[9]{};
+  // The colour of the variety in the silo displays.
+  TColorBox* EColour = nullptr;
 };
 
 // HO main order: the delivery date change is marked for the server.

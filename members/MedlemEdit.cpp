@@ -7,8 +7,10 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <cstring>
 
 #include "foundation/entity/LoginProfile.h"
@@ -19,6 +21,7 @@
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/UiBridge.h"
 #include "members/MedlemCalc.h"
+#include "fields/MyGrenvakta.h"
 #include "members/MyMedlem.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
@@ -245,20 +248,20 @@ void TMedlemEdit::BuildTabs() {
   hideForMembers(EGLN);
   Named(F.Text("¦Kontakt¦Contact¦Kontakt¦¦", &TRec::Kontaktperson, 40), "EKontakt");
   MDiv = hideForMembers(Memo(F, "¦Intern info¦Internal info¦Intern info¦¦", &TRec::InternInfo, "MDiv"));
+  BtnGrenvakta = Named(new TMyBitBtn(F.Target()), "BtnGrenvakta");
+  if (MedlemSettings().AnalysisAltTitle)
+    BtnGrenvakta->SetLanCaptions("¦Hagesyn Pluss¦Hagesyn Plus¦Hagesyn Pluss¦¦");
+  else
+    BtnGrenvakta->SetLanCaptions("Grenvakta");
+  BtnGrenvakta->SetLan(CurrentLan);
+  F.WideRow(BtnGrenvakta);
+  BtnGrenvakta->setVisible(MedlemSettings().AnalysisShown);
+  connect(BtnGrenvakta, &QPushButton::clicked, this, [this] { BtnGrenvaktaClick(); });
   BtnZadoProdPlan = Named(new TMyBitBtn(F.Target()), "BtnZadoProdPlan");
   BtnZadoProdPlan->SetLanCaptions("Zidezoreveduz produksjonsavtale");
   BtnZadoProdPlan->SetLan(CurrentLan);
   F.WideRow(BtnZadoProdPlan);
-  connect(BtnZadoProdPlan, &QPushButton::clicked, this, [this] {
-    TMedlemRecord r;
-    std::memcpy(&r, EditRecord(), sizeof r);
-    Fields.Read(r);
-    std::int32_t nr = 0;
-    if (StrIsBlank(r.ZidezoreveduzNr.get()) || !ParseIntText(TrimText(r.ZidezoreveduzNr.get()), nr))
-      UiBridge().MessageDlg("¦Medlemsnummer i Zidezoreveduz mangler/feil¦Zidezoreveduz member "
-                            "number is missing/wrong¦Medlemsnummer i Zidezoreveduz manglar/feil",
-                            TMsgDlgType::Warning, mbOK);
-  });
+  connect(BtnZadoProdPlan, &QPushButton::clicked, this, [this] { BtnZadoProdPlanClick(); });
 
   F.Tab("¦Produsent¦Member¦Produsent¦¦");
   Tagged(Named(F.Text("ProdusentNr", &TRec::ProdusentNr), "EProdusentNr"), producer)
@@ -452,12 +455,47 @@ void TMedlemEdit::BuildTabs() {
   Named(F.Text("E-Post", &TRec::FakturaEMail, 40), "EMailFaktura");
   F.EndGroup();
 
-  F.Tab("¦Rekneskap¦Accounting¦Rekneskap¦¦");
+  tabRekneskap_ = F.Tab("¦Rekneskap¦Accounting¦Rekneskap¦¦");
   accounting_ = {Named(F.Int("Kunde nr", &TRec::ReknskapKundeNr), "EReknskapKundeNr"),
                  Tagged(Named(F.Int("Leverandør nr", &TRec::ReknskapLevNr), "EReknskapLevNr"), org),
                  Named(F.Text("Avdeling", &TRec::ReknskapAvdeling), "ERekSysAvd")};
   Tagged(Named(F.Check("Ikke avregn", &TRec::IkkeAvregn), "CDisableAvrekning"), staff);
+  GUnderPakkeriRekLevNr = Named(
+      F.Group("Eksport av data for underpakkeri - Leverandørnummer regneskap"), "GUnderPakkeriRekLevNr");
+  for (int k = 0; k < MedlemPackingHouses; ++k) {
+    const std::string n = std::to_string(k + 1);
+    auto* combo = Named(new QComboBox(F.Target()), ("ComboPakkeri" + n).c_str());
+    combo->setMinimumWidth(F.CharWidth(24));
+    ComboPakkeri[static_cast<std::size_t>(k)] = combo;
+    auto* levNr = new TMyEdit(F.Target());
+    levNr->setObjectName(QString::fromStdString("Pakkeri" + n + "LevNr"));
+    levNr->SetDataType(eInt);
+    levNr->SetTag(k + 1);
+    levNr->setFixedWidth(F.CharWidth(10));
+    F.Row(n, {combo, levNr});
+    F.Bind(
+        levNr,
+        [=](const TRec& r) {
+          const std::int32_t v = r.Pakkeri[k].LevNr;
+          levNr->SetStr(v ? std::to_string(v) : std::string());
+        },
+        [=](TRec& r) {
+          std::int32_t v = 0;
+          if (!NumberOr0(levNr->GetStr(), v)) return false;
+          r.Pakkeri[k].LevNr = v;
+          return true;
+        });
+    connect(combo, &QComboBox::activated, this, [this, k] { ComboPakkeriSelect(k); });
+  }
+  F.EndGroup();
+  GUnderPakkeriRekLevNr->setVisible(MedlemSettings().SubPackerSwitch);
   Tabs = Fields.Target()->findChild<QTabWidget*>();
+  if (Tabs)
+    connect(Tabs, &QTabWidget::currentChanged, this, [this](int Index) {
+      QWidget* page = Tabs->widget(Index);
+      if (page && (page == tabRekneskap_ || page->isAncestorOf(tabRekneskap_)))
+        TabSheetRekneskapShow();
+    });
   (void)member;
 }
 
@@ -529,6 +567,8 @@ void TMedlemEdit::RecordToForm(const void* Record) {
   EPassord->clear();
   FKTypeChanged();
   BtnZadoProdPlan->setVisible(r.SalgsOrg.get() == "ZADO");
+  pakkeriChosen_.fill(-1);
+  if (!pakkerier_.empty()) TabSheetRekneskapShow();
 }
 
 void TMedlemEdit::FormToRecord(void* Record) {
@@ -538,6 +578,9 @@ void TMedlemEdit::FormToRecord(void* Record) {
   // A blank password keeps the stored one (the server keeps it).
   r.Passord.set(Utf8Left(EPassord->GetStr(), 20));
   if (loadedNr_ > 0 && r.MedlemsNr != loadedNr_) r.Header.UserCtl |= 1;
+  for (int k = 0; k < MedlemPackingHouses; ++k)
+    if (pakkeriChosen_[static_cast<std::size_t>(k)] >= 0)
+      r.Pakkeri[k].Gln = pakkeriChosen_[static_cast<std::size_t>(k)];
   std::memcpy(Record, &r, sizeof r);
 }
 
@@ -604,12 +647,22 @@ void TMedlemEdit::CBLandDropDown() {
 }
 
 void TMedlemEdit::BtnPartUnlockClick() {
+  // The answer is typed masked, compared once and not kept.
   std::string answer;
-  if (!AskShortStr(this, LanText("¦Passord¦Password"), LanText("¦Endre parter¦Change parts¦Endre partar"),
-                   answer))
-    return;
+  {
+    TMyInputShortStr ask(this);
+    ask.SetFreeOnClose(false);
+    ask.Prepare(LanText("¦Passord¦Password"), LanText("¦Endre parter¦Change parts¦Endre partar"), "");
+    ask.MyEdit1->setEchoMode(QLineEdit::Password);
+    CentreOnOwnerForm(&ask, this);
+    if (ask.ShowModal() != mrOk) return;
+    answer = ask.MyEdit1->GetStr();
+    ask.MyEdit1->clear();
+  }
   const auto& check = MedlemSettings().CheckSharePassword;
-  if (check && check(answer)) {
+  const bool right = check ? check(answer) : (dBMedlem && dBMedlem->CheckSharePassword(answer));
+  std::fill(answer.begin(), answer.end(), '\0');
+  if (right) {
     sharesUnlocked_ = true;
     ApplyRules();
   } else {
@@ -624,4 +677,83 @@ bool TMedlemEdit::eventFilter(QObject* Watched, QEvent* Event) {
   }
   if (Watched == CBLand && Event->type() == QEvent::MouseButtonPress) CBLandDropDown();
   return TdBEdit::eventFilter(Watched, Event);
+}
+
+// ---------------------------------------------------------------------------
+// Packing houses, analysis and production agreement
+
+void TMedlemEdit::TabSheetRekneskapShow() {
+  const TMedlemSettings& settings = MedlemSettings();
+  pakkerier_.clear();
+  pakkerier_.push_back({settings.CompanyName, settings.OwnGln});
+  // Then the packing houses of the user table (PakkeriSource); a blank name
+  // offers nothing to choose.
+  for (TPakkeri& p : PakkeriList())
+    if (!TrimText(p.Name).empty()) pakkerier_.push_back(std::move(p));
+  TMedlemRecord r;
+  std::memcpy(&r, EditRecord(), sizeof r);
+  for (int k = 0; k < MedlemPackingHouses; ++k) {
+    QComboBox* combo = ComboPakkeri[static_cast<std::size_t>(k)];
+    const std::int64_t chosen = pakkeriChosen_[static_cast<std::size_t>(k)];
+    const std::int64_t gln = chosen >= 0 ? chosen : r.Pakkeri[k].Gln;
+    const QSignalBlocker quiet(combo);
+    combo->clear();
+    int selected = -1;
+    for (std::size_t i = 0; i < pakkerier_.size(); ++i) {
+      combo->addItem(QString::fromStdString(pakkerier_[i].Name));
+      if (selected < 0 && gln > 0 && pakkerier_[i].Gln == gln) selected = static_cast<int>(i);
+    }
+    combo->setCurrentIndex(selected);
+  }
+}
+
+void TMedlemEdit::ComboPakkeriSelect(int Slot) {
+  if (Slot < 0 || Slot >= MedlemPackingHouses) return;
+  QComboBox* combo = ComboPakkeri[static_cast<std::size_t>(Slot)];
+  const int index = combo->currentIndex();
+  if (index < 0) return;
+  const std::int64_t gln = index == 0 ? MedlemSettings().OwnGln
+                                      : PakkeriGln(combo->currentText().toStdString());
+  pakkeriChosen_[static_cast<std::size_t>(Slot)] = gln > 0 ? gln : 0;
+}
+
+void TMedlemEdit::BtnGrenvaktaClick() {
+  TMedlemRecord r;
+  std::memcpy(&r, EditRecord(), sizeof r);
+  Fields.Read(r);
+  if (!dBGrenvakta) return;
+  if (r.Header.RecNo <= 0) {
+    // The analysis belongs to a stored member.
+    UiBridge().MessageDlg("¦Lagre medlemmet først¦Save the member first¦Lagre medlemen først¦¦",
+                          TMsgDlgType::Warning, mbOK);
+    return;
+  }
+  TGrenvaktaProducer producer;
+  producer.MedlemFp = r.Header.RecNo;
+  producer.MedlemsNr = r.MedlemsNr;
+  producer.Navn = r.EtterNavn.get() + " " + r.ForNavn.get();
+  producer.Adresse = r.Adresse.get();
+  producer.Mobil = r.Mobil.get();
+  const int left = x() + 100, top = y() + 250;
+  CloseBtnClick();
+  dBGrenvakta->OpenForProducer(nullptr, producer, left, top);
+}
+
+void TMedlemEdit::BtnZadoProdPlanClick() {
+  TMedlemRecord r;
+  std::memcpy(&r, EditRecord(), sizeof r);
+  Fields.Read(r);
+  // A whole number: digits only (no sign, no decimals, nothing after them).
+  const std::string text = TrimText(r.ZidezoreveduzNr.get());
+  std::int64_t nr = 0;
+  const bool whole = !text.empty() && text.size() <= 18 &&
+                     std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+                     ParseInt64Text(text, nr);
+  if (!whole) {
+    UiBridge().MessageDlg("¦Medlemsnummer i Zidezoreveduz mangler/feil¦Zidezoreveduz member "
+                          "number is missing/wrong¦Medlemsnummer i Zidezoreveduz manglar/feil",
+                          TMsgDlgType::Warning, mbOK);
+    return;
+  }
+  if (dBMedlem) dBMedlem->OpenProdPlan(this, r.Header.RecNo);
 }

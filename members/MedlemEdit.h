@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/entity/PackingHouses.h"
 #include "members/MedlemRecord.h"
 #include "ui/forms/FormBuilder.h"
 #include "ui/forms/UdBEdit.h"
@@ -39,8 +40,9 @@ struct TMedlemSettings {
   std::int64_t OwnGln = 0;          // the own company's GLN
   std::string CompanyName;          // of the program identity
   // Compares an answer with the share-editing password of the settings
-  // (the password itself never reaches the screens); empty: no password set,
-  // every answer is wrong.
+  // (the password itself never reaches the screens). Unset: the member
+  // table's server check (TdBMedlem::CheckSharePassword), where only a
+  // salted hash is kept; with no password set every answer is wrong.
   std::function<bool(const std::string& Answer)> CheckSharePassword;
 };
 TMedlemSettings& MedlemSettings();
@@ -87,6 +89,9 @@ class TMedlemEdit : public TdBEdit {
   QWidget* MDiv;                 // internal information
   TMyBitBtn* BtnPartUnlock;
   TMyBitBtn* BtnZadoProdPlan;
+  TMyBitBtn* BtnGrenvakta;
+  QWidget* GUnderPakkeriRekLevNr = nullptr;
+  std::array<QComboBox*, MedlemPackingHouses> ComboPakkeri{};
   std::array<TMyEdit*, MedlemShareSlots> EYr{};
   std::array<TMyLabel*, MedlemShareSlots> LYr{};
 
@@ -101,6 +106,13 @@ class TMedlemEdit : public TdBEdit {
   void FKTypeChanged();
   void CBLandDropDown();
   void BtnPartUnlockClick();
+  // Fills the packing-house boxes and selects each slot's packing house.
+  void TabSheetRekneskapShow();
+  // A packing house chosen in box Slot (0-3): entry 0 is the own company.
+  void ComboPakkeriSelect(int Slot);
+  // Opens the member's grower analysis; the member form closes.
+  void BtnGrenvaktaClick();
+  void BtnZadoProdPlanClick();
 
   // ---- TdBEdit ----
   void AfterFormCreate() override;
@@ -130,4 +142,9 @@ class TMedlemEdit : public TdBEdit {
   TMedlemEditRules rules_;
   std::int32_t loadedNr_ = 0;
   bool sharesUnlocked_ = false;
+  // The packing houses in the boxes (entry 0 the own company), and per
+  // slot the GLN chosen since the record was shown (-1: none chosen).
+  std::vector<TPakkeri> pakkerier_;
+  std::array<std::int64_t, MedlemPackingHouses> pakkeriChosen_{};
+  QWidget* tabRekneskap_ = nullptr;
 };

@@ -130,8 +130,7 @@ TMedlemOversikt::TMedlemOversikt(QWidget* Owner, TdbView* Table, std::int16_t Vi
     FKType->setEnabled(false);
     CVisInAktive->setChecked(false);
     for (QWidget* w : {static_cast<QWidget*>(CVisInAktive), static_cast<QWidget*>(FKHovedGruppe),
-                       static_cast<QWidget*>(ComboShowType), static_cast<QWidget*>(BtnDiv),
-                       static_cast<QWidget*>(BtnSendSMS)})
+                       static_cast<QWidget*>(ComboShowType)})
       w->hide();
   } else if (ViewType != 3) {
     // The filter given at creation: skipped part, type, organisation, area.
@@ -152,6 +151,7 @@ TMedlemOversikt::TMedlemOversikt(QWidget* Owner, TdbView* Table, std::int16_t Vi
     }
   }
   if (!StrIsBlank(LoginProfile.SalesOrg)) FKSalgOrg->SetItem(LoginProfile.SalesOrg);
+  ShowButtonsForLogin();
   const bool producers = TrimText(FKType->Text()) == "PRODUSENT";
   FKHovedGruppe->setEnabled(producers);
   ComboShowType->setEnabled(producers);
@@ -212,36 +212,58 @@ void TMedlemOversikt::BuildFilters() {
 }
 
 void TMedlemOversikt::BuildButtons() {
-  auto button = [this](const char* Name, const char* Bokmal, const char* English, int Level,
-                       std::function<void()> Click) {
-    TMyBitBtn* b = AddMsgButton(Bokmal, English, 2000, 90, Level);
+  auto button = [this](const char* Name, const char* Bokmal, const char* English, int Tag,
+                       int Level, std::function<void()> Click) {
+    TMyBitBtn* b = AddMsgButton(Bokmal, English, Tag, 90, Level);
     b->setObjectName(Name);
     disconnect(b, &QPushButton::clicked, nullptr, nullptr);
     connect(b, &QPushButton::clicked, this, std::move(Click));
     return b;
   };
-  BtnEmail = button("BtnEmail", "Send E-Post", "Send E-Mail", 0, [this] {
-    std::string bcc;
-    for (std::int32_t fp : MarkedFps()) {
-      TMedlemRecord m{};
-      if (!Table()->GetRecord(fp, &m) || StrIsBlank(m.EMail.get())) continue;
-      bcc += (bcc.empty() ? "" : ";") + TrimText(m.EMail.get());
-    }
-    if (bcc.empty()) {
-      UiBridge().MessageDlg("¦Ingen epost adresser funnet¦No email addresses found¦Ingen epost "
-                            "adresser funnen",
-                            TMsgDlgType::Information, mbOK);
-      return;
-    }
-    // Blind copies only; the mail program shows the mail for editing first.
-    SendEmail("", "", bcc, "", "Fra " + VersionInfo.CustomerText, " ", "", true);
+  constexpr int kTagButton = 2000;
+  constexpr int kTagStaffTool = 1011;  // hidden for a member's own login
+  BtnEmail = button("BtnEmail", "Send E-Post", "Send E-Mail", kTagButton, 0, [this] {
+    if (!View->RequireSelection(Caption())) return;
+    if (auto* table = dynamic_cast<TdBMedlem*>(Table())) table->EmailMembersOfList(this, MarkedFps());
   });
-  BtnDiv = button("BtnDiv", "Diverse", "Misc", 9, [this] {
+  BtnNewOrders = button("BtnNewOrders", "Bestillinger", "Orders", kTagButton, 0,
+                        [this] { ShowOrders(false); });
+  BtnOldOrders = button("BtnOldOrders", "Leverte varer", "Delivered items", kTagButton, 0,
+                        [this] { ShowOrders(true); });
+  BtnDiv = button("BtnDiv", "Diverse", "Misc", kTagStaffTool, 9, [this] {
     DivMenu->popup(BtnDiv->mapToGlobal(QPoint(0, BtnDiv->height())));
   });
-  BtnSendSMS = button("BtnSendSMS", "Send SMS", "Send SMS", 6, [] {});
-  BtnSendSMS->hide();  // the SMS sending of the marked members is not offered here yet
+  BtnFelter = button("BtnFelter", "Plantefelt", "Fields", kTagStaffTool, 0, [this] { ShowFields(); });
+  BtnSproyt = button("BtnSproyt", "Sprøyting", "Spraying", kTagStaffTool, 0, [this] { ShowSpraying(); });
+  BtnSendSMS = button("BtnSendSMS", "Send SMS", "Send SMS", kTagStaffTool, 6, [this] { SendSms(); });
+  BtnSortering = button("BtnSortering", "Sorteringer", "Sortings", kTagStaffTool, 0,
+                        [this] { ShowSortings(); });
+  BtnInnmeldingMedlem = button("BtnInnmeldingMedlem", "Innmelding", "Deliver fruit", kTagButton, 0,
+                               [this] { ShowAnnouncement(); });
   BuildDivMenu();
+}
+
+void TMedlemOversikt::ShowButtonsForLogin() {
+  const bool staff = LoginProfile.StaffLogin && !IsMemberLogin();
+  for (TMyBitBtn* b : {BtnNewOrders, BtnOldOrders, BtnFelter, BtnInnmeldingMedlem, BtnSortering,
+                       BtnSproyt, BtnDiv})
+    b->setVisible(staff);
+  BtnSendSMS->setVisible(!IsMemberLogin() && (staff || LoginProfile.SubPacker));
+}
+
+void TMedlemOversikt::FormShow() {
+  TdBForm::FormShow();
+  // The base enabled the visible buttons by the user's level; the buttons
+  // of other modules also need the user's right there.
+  const std::pair<TMyBitBtn*, int> rights[] = {
+      {BtnNewOrders, AccessOrders},        {BtnOldOrders, AccessOrders},
+      {BtnFelter, AccessFields},           {BtnInnmeldingMedlem, AccessAnnouncements},
+      {BtnSortering, AccessSorting},       {BtnSproyt, AccessSprayingSetup}};
+  for (const auto& [b, area] : rights)
+    if (!ProfileHasAccess(area)) b->setEnabled(false);
+  // SMS follows the user's SMS permission alone.
+  BtnSendSMS->setEnabled(CurrentUser.MaySendSms);
+  EText->setFocus();
 }
 
 void TMedlemOversikt::BuildDivMenu() {
@@ -273,7 +295,12 @@ void TMedlemOversikt::BuildDivMenu() {
   item("MenuSetOffline", "¦Sett vanlig rabatt¦Set offline discount",
        [this] { SetOfflineDiscount(); });
   item("MenuSetPayment", "¦Sett betalingsfrist¦Set payment deadline", [this] { SetPaymentDays(); });
+  item("MenuShowLogin", "¦Vis innlogging¦Show login", [this] { ShowLogin(); });
+  item("MenuToAccounting", "¦Overfør kundedata til rekneskap¦Transfer customerdata to accounting",
+       [this] { TransferToAccounting(); });
   if (CurrentUser.Level >= 10) {
+    item("MenuAutoAdjustYield", "¦Automatisk justering av avlingsnivå¦Adjust expected field yield",
+         [this] { AutoAdjustYield(); });
     item("MenuCombine", "¦Slå sammen medlemmer¦Combine members¦Slå samen medlemer",
          [this] { OpenCombine(); });
     item("MenuExport", "¦Eksporter data¦Eksport data¦Eksporter data", [this] { OpenExport(); });

@@ -56,10 +56,23 @@ class TMedlemOversikt : public TdBForm {
   QComboBox* ComboShowType;  // ALT, STANDARD, ØKOLOGISK
   TMyCheck* CVisInAktive;
   TMyEdit* EText;
-  TMyBitBtn* BtnEmail;
-  TMyBitBtn* BtnDiv;
-  TMyBitBtn* BtnSendSMS;
+  TMyBitBtn* BtnEmail;             // "Send E-Post"
+  TMyBitBtn* BtnNewOrders;         // "Bestillinger"
+  TMyBitBtn* BtnOldOrders;         // "Leverte varer"
+  TMyBitBtn* BtnDiv;               // "Diverse"
+  TMyBitBtn* BtnFelter;            // "Plantefelt"
+  TMyBitBtn* BtnSproyt;            // "Sprøyting"
+  TMyBitBtn* BtnSendSMS;           // "Send SMS"
+  TMyBitBtn* BtnSortering;         // "Sorteringer"
+  TMyBitBtn* BtnInnmeldingMedlem;  // "Innmelding"
   QMenu* DivMenu;
+
+  // The access areas that enable the member buttons.
+  static constexpr int AccessOrders = 7;        // "Varebestilling - ..."
+  static constexpr int AccessFields = 8;        // "Felt - Felter, ..."
+  static constexpr int AccessAnnouncements = 3; // "Innmeldinger"
+  static constexpr int AccessSorting = 15;      // "Sortering 2 - ..."
+  static constexpr int AccessSprayingSetup = 10;  // "Oppsett plantevernmidler"
 
   // The filter text the controls give now.
   std::string CurrentFilterText() const;
@@ -87,14 +100,52 @@ class TMedlemOversikt : public TdBForm {
   // The record numbers of the marked lines, in grid order.
   std::vector<std::int32_t> MarkedFps() const;
 
+  // ---- the buttons of one member ----
+  // The screens these open belong to other modules and are opened by name
+  // (ui/forms/ScreenRegistry.h) with the view values of the overview they
+  // stand for. What the opened overview is told beyond the view values
+  // goes in TScreenArgs::Options as "Key=value" switches:
+  //   MemberNo=<member number>      MemberFp=<record number>
+  //   MemberLastName=<last name>    MemberFirstName=<first name>
+  //   MemberName=<last first>       (spraying: the member's name)
+  //   MemberField=<no last first>   (spraying: what its member field shows)
+  //   MemberRoute=<route code>      MemberDiscount=<discount %, 2 decimals>
+  // "Bestillinger" (Delivered false) and "Leverte varer" (true): the order
+  // overview of the member.
+  QWidget* ShowOrders(bool Delivered);
+  QWidget* ShowSpraying();
+  QWidget* ShowSortings();
+  // "Plantefelt" and "Innmelding": the main window's commands for the
+  // member (members/MemberCommands.h).
+  void ShowFields();
+  void ShowAnnouncement();
+  // "Send SMS": TdBMedlem::SmsMarkedMembers for the grid.
+  void SendSms();
+
+  // ---- "Diverse" tools ----
+  // The user log of the current member's own user.
+  QWidget* ShowLogin();
+  // The marked members' customer data as a file for the accounting system;
+  // the path written, empty when nothing was written.
+  std::string TransferToAccounting();
+  // The dialog TMedlemAutojusterAvling, then the adjustment of each marked
+  // member; false when cancelled or refused.
+  bool AutoAdjustYield();
+
   // ---- TdBForm ----
   void ListDoubleClicked(std::int32_t LineNr, std::int32_t Fp) override;
+  void FormShow() override;
 
  private:
   void BuildFilters();
   void BuildButtons();
   void BuildDivMenu();
   void FiltersChanged();
+  // Which buttons the login kind shows.
+  void ShowButtonsForLogin();
+  // The member of the one marked line (the grid's notice unless exactly
+  // one line is marked); false when there is none or it cannot be read.
+  bool OneMarkedMember(TMedlemRecord& Member, std::int32_t& Fp);
   // Asks one value for the marked members (a chooser of one code category).
   void ChooseCode(const std::string& Category, const std::function<int(const std::string&)>& Set);
   std::int16_t viewType_;

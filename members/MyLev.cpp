@@ -11,6 +11,7 @@
 #include "members/LevForms.h"
 #include "members/MyPerson.h"
 #include "members/RecordText.h"
+#include "ui/forms/TableSearch.h"
 #include "ui/forms/Pickers.h"
 #include "ui/forms/UMyLanForm.h"
 #include "ui/grid/MyView.h"
@@ -91,6 +92,12 @@ bool TdBLev::PrintRecord(TEntityWindow*, TEntityPrint* Print, const void* Record
   p->CurrentY = y;
   if (IncludeText) PrintRecordText(Print, r.Header.RecNo, x, y + 5);
   return true;
+}
+
+void TdBLev::Search(TEntityWindow* Owner, std::int32_t Left, std::int32_t Top,
+                    const std::string& DepartmentText, bool WithDepartment,
+                    std::int32_t Department) {
+  RunTableSearch(*this, Owner, Left, Top, DepartmentText, WithDepartment, Department);
 }
 
 TRecordEditForm* TdBLev::CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t,

@@ -108,12 +108,14 @@ bool TdBMedlem::PrintRecord(TEntityWindow* Form, TEntityPrint* Print, const void
 
 namespace {
 
-// Request 55 on the member table; false when the table is not bound or the
-// exchange failed.
+// Request 55 on the member table; false when the table is not bound, the
+// exchange failed or the server refused the function (result 0: its reason
+// is then in S1, not an answer).
 bool Query(const TdBMedlem& T, std::int16_t Fn, std::int32_t& I1, std::int32_t& I2,
            std::int32_t& I3, std::string& S1, std::string& S2, std::string& S3) {
   if (!dBLink || T.TableNo <= 0) return false;
-  return dBLink->QueryDataBase(T.TableNo, Fn, I1, I2, I3, S1, S2, S3);
+  return dBLink->QueryDataBase(T.TableNo, Fn, I1, I2, I3, S1, S2, S3) &&
+         dBLink->LastQueryResult > 0;
 }
 
 }  // namespace

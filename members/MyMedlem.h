@@ -20,7 +20,9 @@
 #include "foundation/entity/dBView.h"
 #include "members/MedlemRecord.h"
 
+class QWidget;
 class TLinkView;
+class TView;
 
 // The members (growers and customers) of table "Medlem".
 class TdBMedlem : public TdbView {
@@ -114,6 +116,18 @@ class TdBMedlem : public TdbView {
   bool GetSprayerNames(std::int32_t Fp, std::string& Name1, std::string& Name2,
                        std::string& Name3);
 
+  // ---- mail and text messages to members ---------------------------------------
+
+  // The e-mail fields of the members (record numbers) as blind-copy
+  // recipients of one mail, subject "Fra " and the company name, shown in
+  // the mail program for editing; "no addresses found" when none has one.
+  void EmailMembersOfList(QWidget* Owner, const std::vector<std::int32_t>& Fps);
+  // The mobile numbers of the members of the grid's marked lines (with the
+  // line number and the first and last name) into the SMS dialog, shown
+  // modally; a sent message is logged in the message table when it exists.
+  // Without a valid number the user is told so.
+  void SmsMarkedMembers(QWidget* Form, TView* View);
+
   // ---- selection ------------------------------------------------------------
 
   // The member search dialog (installed by the search unit): opens modally
@@ -152,6 +166,49 @@ class TdBMedlem : public TdbView {
   std::int32_t YieldYearFrom;  // the current year - 3
   std::int32_t YieldYearTo;    // the current year - 1
   std::int32_t YieldDay;       // today - 90
+
+  // ---- production plan, packing houses, quality sheet, share password -------
+  // (MedlemProdPlan.cpp and MedlemKsl.cpp)
+
+  // Server functions of the share-editing password (request 55): the
+  // answer is compared on the server, which keeps only a salted hash; only
+  // an administrator may set it.
+  static constexpr std::int16_t FnCheckSharePassword = 2041;
+  static constexpr std::int16_t FnSetSharePassword = 2042;
+  // The size of a production-plan block.
+  static constexpr std::int32_t ProdPlanBlockSize = 192;
+
+  // A production-plan block (Kind 1 "C", 2 "E"; the L and S flags add their
+  // letters). Block gets ProdPlanBlockSize bytes, cleared first. False
+  // without a request for a record number <= 0.
+  bool GetProdPlanBlock(std::int32_t Fp, std::int32_t Value1, std::int32_t Value2,
+                        const std::string& Text1, const std::string& Text2, void* Block,
+                        bool LFlag, bool SFlag, std::int32_t Kind);
+  // The producer of a production plan; true when the record number is above 0.
+  bool FindProdPlanProducer(std::int32_t Value1, std::int32_t Value2, std::int32_t& Fp,
+                            std::string& Text1, std::string& Text2);
+  // The year a production agreement opened today is for: this year, or the
+  // next after 1 August.
+  static std::int32_t ProdPlanYear(std::int32_t Today);
+  // Opens the production agreement of the member for ProdPlanYear(today)
+  // (screen "TZadoProdPlanlegging", P2 the member's record number, P3 the
+  // year), 20 px right of and 120 px below Owner. False when it could not be
+  // opened.
+  bool OpenProdPlan(TEntityWindow* Owner, std::int32_t MedlemFp);
+  // The packing-house GLN of a sub-packer login while the sub-packer switch
+  // is on; 0 otherwise. As decimal text.
+  static std::int64_t GetOwnPakkeriGLN();
+  static std::string GetOwnPakkeriGLNText();
+  // True when Answer is the share-editing password (false when none is set
+  // or the request fails). The answer is sent once and never kept.
+  bool CheckSharePassword(const std::string& Answer);
+  // Sets the share-editing password (an empty one clears it); false when the
+  // server refuses (administrators only). Reason gets the server's text.
+  bool SetSharePassword(const std::string& Password, std::string& Reason);
+
+  // The quality-documentation sheet of a delivery (its record number), in
+  // the preview window. False when nothing was printed.
+  bool PrintKslDelivery(std::int32_t DeliveryFp);
 
   // ---- the login's own member ------------------------------------------------
 

@@ -15,6 +15,7 @@
 #include "members/MyLev.h"
 #include "members/PersonForms.h"
 #include "members/RecordText.h"
+#include "ui/forms/TableSearch.h"
 #include "ui/grid/MyView.h"
 #include "ui/print/uPrintBase.h"
 
@@ -105,6 +106,12 @@ bool TdBPerson::PrintRecord(TEntityWindow*, TEntityPrint* Print, const void* Rec
   p->CurrentY = y;
   if (IncludeText) PrintRecordText(Print, r.Header.RecNo, x, y + 5);
   return true;
+}
+
+void TdBPerson::Search(TEntityWindow* Owner, std::int32_t Left, std::int32_t Top,
+                    const std::string& DepartmentText, bool WithDepartment,
+                    std::int32_t Department) {
+  RunTableSearch(*this, Owner, Left, Top, DepartmentText, WithDepartment, Department);
 }
 
 TRecordEditForm* TdBPerson::CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t,

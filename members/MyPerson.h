@@ -40,6 +40,11 @@ class TdBPerson : public TdbView {
   bool InitNewRecord(const std::string& FilterText, void* Record, TLinkView* View) override;
   bool PrintRecord(TEntityWindow* Form, TEntityPrint* Print, const void* Record,
                    bool IncludeText) override;
+  // The text search of the records (the search dialog, then an overview of
+  // the records found).
+  void Search(TEntityWindow* Owner, std::int32_t Left, std::int32_t Top,
+              const std::string& DepartmentText, bool WithDepartment,
+              std::int32_t Department) override;
   TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
                                   std::int32_t Left, std::int16_t TableNo, void* Record,
                                   const std::string& Caption) override;

@@ -9,9 +9,11 @@
 
 #include "foundation/entity/dBView.h"
 #include "pallets/PalleItemRecord.h"
+#include "pallets/PalleRecord.h"
 
 // The record sizes of the tables below.
 inline constexpr std::int32_t PalleRecordSize = 1112;
+static_assert(sizeof(TPalleRecord) == PalleRecordSize);
 
 // Pallets of table "Palle".
 class TdBPalle : public TdbView {

@@ -23,11 +23,49 @@
 //   2015 S1 a name ("last first" or "first last") -> I1 record number
 //   2016 (59) text a GLN -> the member record in the buffer, I1 its number
 //   2018 -> S1 the countries of the members, one a line
+//   2025 I1 member record number, I2 first day, I3 last day -> I1 the logins
+//        of the member's own user in the period (user log; 0 without a user)
+//   2025 (59) I1 first day, I2 last day (0: open), text = kind letters "|"
+//        member record number (0: all members) "|" main group "|" variety
+//        (blank: any) -> the 192-byte history block of the member's
+//        deliveries in the period, as doubles: byte 0 deliveries counted,
+//        8 kg (weighed, else estimated), 16 crates, 88 class-1 kg (price
+//        group 1's share of the kg, all when no share is given, and price
+//        group 2 the rest, for groups whose class counts as class 1: 1-3,
+//        5-7); the rest 0. Kind letters: "C" conventional deliveries only,
+//        "E" ecological only, "L" only deliveries received into store, "S"
+//        only deliveries with a price group (graded).
+//   2026 I1 member, I2 day, I3 mode, S1 main group (blank: all), S2 "from|to"
+//        years, S3 "U" -> I1 fields changed, S1 kg per year. Administrators
+//        only. The expected yield of a field (kg per year) is a value the
+//        stand-in keeps beside the record ("FeltForventaKg:<field>", its
+//        backup "FeltForventaKgBackup:<field>" and the day it was last set
+//        by mode 0 with "U", "FeltForventaKgDato:<field>"). The fields are
+//        the member's fields of the main group not cleared (removal date
+//        0). Mode 0: a field set after the day is left alone; the others
+//        get the kg of the member's deliveries of the years from..to that
+//        name the field (a delivery's kg shared among its fields by their
+//        crates, evenly when no crates are given) divided by the number of
+//        years; a field counts as changed when its figure changed; "U" sets
+//        the field's day to today. Mode 1 copies each figure to its backup,
+//        mode 2 the backup back (fields without one are skipped); each copy
+//        counts as changed. S1: the total of the figures written.
 //   2028 I1 kept member, I2 merged member -> I1 sub-records moved; -1 when
 //        refused. The stand-in keeps no sub-records of members, so a combine
 //        that is allowed moves none.
+//   2032 I1 member, I2 sprayer 1-3 -> I1 tank volume, I2 pressure (whole
+//        bar, rounded), S1-S3 l/min all open / one closed / two closed
+//   2033 I1 member -> S1-S3 the names of sprayers 1-3
+//   2034 I1 member record number, I2 member number -> I1 the first producer
+//        whose production-plan data the member may add (0: none), S1 the
+//        record numbers of all of them, S2 their member numbers (both
+//        comma-separated). Staff reach every active producer but the member
+//        itself; a member's own login only the producers whose owner list
+//        ("Eiere") names its member number.
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <cstring>
 #include <fstream>
 #include <set>
@@ -42,7 +80,11 @@
 #include "foundation/lib/MyString.h"
 #include "members/MedlemRecord.h"
 #include "shell/users/UserRecord.h"
+#include "deliveries/LeveringRecord.h"
+#include "fields/FeltRecord.h"
+#include "foundation/lib/MyTime.h"
 #include "standin/FunctionRegistry.h"
+#include "standin/UserLog.h"
 #include "standin/Passwords.h"
 #include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"
@@ -59,6 +101,13 @@ constexpr std::int16_t kFindFpByName = 2015;
 constexpr std::int16_t kGetByGln = 2016;
 constexpr std::int16_t kCountryList = 2018;
 constexpr std::int16_t kCombine = 2028;
+constexpr std::int16_t kCountLogins = 2025;    // request 55
+constexpr std::int16_t kProdPlanBlock = 2025;  // request 59
+constexpr std::int16_t kAdjustYield = 2026;
+constexpr std::int16_t kSprayerData = 2032;
+constexpr std::int16_t kSprayerNames = 2033;
+constexpr std::int16_t kProdPlanProducer = 2034;
+constexpr std::size_t kProdPlanBlockSize = 192;
 
 TMedlemRecord MedlemOf(std::string_view Data) {
   TMedlemRecord m{};
@@ -81,10 +130,18 @@ std::int32_t OwnMemberOfSession(TFunctionContext& c) {
   return u.LoginMemberRecNo > 0 ? u.LoginMemberRecNo : -1;
 }
 
-// Whether the session may see the member Fp.
-bool MaySee(TFunctionContext& c, std::int32_t Fp) {
+// Whether the session may see the member Fp (Record: its stored bytes when
+// the caller has them). Every read rule of the member table applies, so the
+// look-ups by number, name and GLN keep to what the session's lists show (a
+// member login: its own member; a limited sub-packer: its customers).
+bool MaySee(TFunctionContext& c, std::int32_t Fp, std::string_view Record = {}) {
   const std::int32_t own = OwnMemberOfSession(c);
-  return own == 0 || own == Fp;
+  if (own != 0 && own != Fp) return false;
+  const TRecordHooks* hooks = FindRecordHooks(kTable);
+  if (hooks == nullptr || !hooks->Allow) return true;
+  std::string stored;
+  if (Record.empty() && Fp > 0 && c.ReadRecord(c.TableNumber(kTable), Fp, stored)) Record = stored;
+  return hooks->Allow(c, TRecordAccess::Read, Fp, Record).empty();
 }
 
 // The first active member the predicate accepts; 0 when none.
@@ -92,7 +149,7 @@ template <class TPred>
 std::int32_t FindMember(TFunctionContext& c, TPred Accept, std::string* Record = nullptr) {
   std::int32_t found = 0;
   c.ForEachRecord(c.TableNumber(kTable), [&](std::int32_t fp, std::string_view data) {
-    if (!IsActive(data) || !MaySee(c, fp)) return true;
+    if (!IsActive(data) || !MaySee(c, fp, data)) return true;
     if (!Accept(MedlemOf(data))) return true;
     found = fp;
     if (Record) Record->assign(data);
@@ -285,7 +342,7 @@ std::int32_t GetByGln(TFunctionContext& c, TBufferCall& call) {
 std::int32_t CountryList(TFunctionContext& c, TQueryCall& call) {
   std::set<std::string> countries{"NORGE"};
   c.ForEachRecord(c.TableNo(), [&](std::int32_t fp, std::string_view data) {
-    if (IsActive(data) && MaySee(c, fp)) {
+    if (IsActive(data) && MaySee(c, fp, data)) {
       const std::string land = TrimText(MedlemOf(data).Land.get());
       if (!land.empty()) countries.insert(UpperText(land));
     }
@@ -313,6 +370,293 @@ std::int32_t Combine(TFunctionContext& c, TQueryCall& call) {
   call.I1 = 0;  // no sub-records of members are kept here
   call.I2 = call.I3 = 0;
   call.S1.clear();
+  return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Logins, production-plan history, yield adjustment, sprayers
+
+// The user record of the member's own login; 0 when it has none.
+std::int32_t UserFpOfMember(TFunctionContext& c, std::int32_t Member) {
+  std::int32_t found = 0;
+  if (Member <= 0) return 0;
+  c.ForEachRecord(c.TableNumber(kUserTableName), [&](std::int32_t fp, std::string_view data) {
+    if (!IsActive(data) || data.size() < sizeof(TUserRecord)) return true;
+    TUserRecord u;
+    std::memcpy(&u, data.data(), sizeof u);
+    if (u.LoginKind != LoginKindMember || u.LoginMemberRecNo != Member) return true;
+    found = fp;
+    return false;
+  });
+  return found;
+}
+
+// The active member record Fp; false when there is none.
+bool ReadMember(TFunctionContext& c, std::int32_t Fp, TMedlemRecord& M) {
+  std::string data;
+  if (Fp <= 0 || !c.ReadRecord(c.TableNumber(kTable), Fp, data) || !IsActive(data)) return false;
+  M = MedlemOf(data);
+  return true;
+}
+
+std::string DecimalText(double Value) { return FloatTextSep(2, '.', Value); }
+
+std::int32_t YearOfDay(double Day) {
+  int year = 0, month = 0, day = 0;
+  DecodeDateValue(Day, year, month, day);
+  return year;
+}
+
+std::int32_t CountLogins(TFunctionContext& c, TQueryCall& call) {
+  const std::int32_t member = call.I1;
+  if (!MaySee(c, member)) return call.Refuse(c.Lan("¦Ingen tilgang¦No access¦¦"));
+  const std::int32_t user = UserFpOfMember(c, member);
+  std::int32_t count = 0;
+  if (user > 0) {
+    c.ForEachRecord(c.TableNumber("UserLog"), [&](std::int32_t, std::string_view data) {
+      if (IsActive(data) && UserLogInPeriod(data, call.I2, call.I3, user)) ++count;
+      return true;
+    });
+  }
+  call.I1 = count;
+  return 1;
+}
+
+// The delivered kg of a delivery: weighed, else estimated.
+double DeliveryKg(const TLeveringRecord& L) { return L.KgVegd > 0 ? L.KgVegd : L.KgEstimert; }
+
+// Whether a sorting class counts as class 1 (classes 1-3 and 5-7).
+bool CountsAsClass1(int Class) { return (Class >= 1 && Class <= 3) || (Class >= 5 && Class <= 7); }
+
+// Visits the active deliveries.
+template <class TVisitDelivery>
+void ForEachDelivery(TFunctionContext& c, TVisitDelivery Visit) {
+  c.ForEachRecord(c.TableNumber("Levering"), [&](std::int32_t, std::string_view data) {
+    if (!IsActive(data) || data.size() < sizeof(TLeveringRecord)) return true;
+    TLeveringRecord l;
+    std::memcpy(&l, data.data(), sizeof l);
+    Visit(l);
+    return true;
+  });
+}
+
+std::int32_t ProdPlanBlock(TFunctionContext& c, TBufferCall& call) {
+  if (call.Buffer.size() != kProdPlanBlockSize) return call.Refuse("buffer size");
+  // Text: kind letters "|" record number "|" main group "|" variety.
+  std::vector<std::string> parts(1);
+  for (char ch : call.Text) {
+    if (ch == '|')
+      parts.emplace_back();
+    else
+      parts.back() += ch;
+  }
+  parts.resize(4);
+  std::int32_t member = 0;
+  if (!ParseIntText(TrimText(parts[1]), member) || member < 0)
+    return call.Refuse(c.Lan("¦Ugyldig forespørsel¦Invalid request¦¦"));
+  if (member > 0 && !MaySee(c, member)) return call.Refuse(c.Lan("¦Ingen tilgang¦No access¦¦"));
+  const std::string kinds = UpperText(parts[0]);
+  const bool conventional = kinds.find('C') != std::string::npos;
+  const bool organic = kinds.find('E') != std::string::npos;
+  const bool received = kinds.find('L') != std::string::npos;
+  const bool graded = kinds.find('S') != std::string::npos;
+  const std::string mainGroup = TrimText(parts[2]), variety = TrimText(parts[3]);
+  const std::int32_t first = call.I1, last = call.I2;
+  double block[kProdPlanBlockSize / sizeof(double)] = {};
+  ForEachDelivery(c, [&](const TLeveringRecord& l) {
+    if (member > 0 && l.MedlemFp != member) return;
+    const auto day = static_cast<std::int32_t>(l.LeveringsDato);
+    if ((first > 0 && day < first) || (last > 0 && day > last)) return;
+    if ((conventional && l.Okologisk) || (organic && !l.Okologisk)) return;
+    if (!mainGroup.empty() && !SameCode(mainGroup, l.Hovedgruppe.get())) return;
+    if (!variety.empty() && !SameCode(variety, l.Undergruppe.get())) return;
+    if (received && l.DatoInn <= 0) return;
+    if (graded && l.PrisGruppe[0].PrisGruppeFp <= 0) return;
+    const double kg = DeliveryKg(l);
+    block[0] += 1;
+    block[1] += kg;
+    block[2] += l.AntKasser;
+    // The class-1 share: price group 1 takes its share (all when no share
+    // is given), price group 2 the rest.
+    const double share1 = l.PrisGruppe1Andel > 0 ? l.PrisGruppe1Andel / 100.0 : 1.0;
+    if (CountsAsClass1(l.PrisGruppe[0].Klasse)) block[11] += kg * share1;
+    if (share1 < 1.0 && CountsAsClass1(l.PrisGruppe[1].Klasse)) block[11] += kg * (1.0 - share1);
+  });
+  std::memcpy(call.Buffer.data(), block, sizeof block);
+  return 1;
+}
+
+// The stored expected-yield figures of a field (kg per year).
+std::string YieldKey(const char* What, std::int32_t FieldFp) {
+  return std::string("FeltForventaKg") + What + ":" + std::to_string(FieldFp);
+}
+
+std::int32_t AdjustYield(TFunctionContext& c, TQueryCall& call) {
+  if (c.UserLevel() < UserLevelAdmin) return call.Refuse(c.Denied(UserLevelAdmin));
+  const std::int32_t member = call.I1, notAfter = call.I2, mode = call.I3;
+  TMedlemRecord m{};
+  if (!ReadMember(c, member, m))
+    return call.Refuse(c.Lan("¦Finner ikke medlemmet¦The member was not found¦¦"));
+  std::int32_t yearFrom = 0, yearTo = 0;
+  const std::size_t bar = call.S2.find('|');
+  if (mode < 0 || mode > 2 || bar == std::string::npos ||
+      !ParseIntText(TrimText(call.S2.substr(0, bar)), yearFrom) ||
+      !ParseIntText(TrimText(call.S2.substr(bar + 1)), yearTo) || yearFrom > yearTo ||
+      yearTo - yearFrom > 50)
+    return call.Refuse(c.Lan("¦Ugyldig forespørsel¦Invalid request¦¦"));
+  const std::string mainGroup = TrimText(call.S1);
+  const bool setDate = TrimText(call.S3) == "U";
+
+  // The member's fields of the main group that are still in the ground.
+  std::vector<std::int32_t> fields;
+  c.ForEachRecord(c.TableNumber("Felt"), [&](std::int32_t fp, std::string_view data) {
+    if (!IsActive(data) || data.size() < sizeof(TFeltRecord)) return true;
+    TFeltRecord f;
+    std::memcpy(&f, data.data(), sizeof f);
+    if (f.MedlemFp != member || f.RyddaDato > 0) return true;
+    if (!mainGroup.empty() && !SameCode(mainGroup, f.Hovedgruppe.get())) return true;
+    fields.push_back(fp);
+    return true;
+  });
+
+  auto figure = [&](const char* What, std::int32_t Fp, bool& Present) {
+    const std::string text = c.Value(YieldKey(What, Fp), "");
+    Present = !text.empty();
+    double v = 0;
+    ParseFloatText(text, v);
+    return v;
+  };
+  std::int32_t changed = 0;
+  double kgPerYear = 0;
+  if (mode == 0) {
+    // The kg picked from each field in the years, by the crates the
+    // member's deliveries name for it.
+    std::map<std::int32_t, double> kg;
+    ForEachDelivery(c, [&](const TLeveringRecord& l) {
+      if (l.MedlemFp != member) return;
+      const std::int32_t year = YearOfDay(l.LeveringsDato);
+      if (year < yearFrom || year > yearTo) return;
+      double crates = 0;
+      int named = 0;
+      for (const auto& r : l.FeltRad)
+        if (r.FeltFp > 0) {
+          crates += r.Kasser;
+          ++named;
+        }
+      for (const auto& r : l.FeltRad) {
+        if (r.FeltFp <= 0) continue;
+        const double part = crates > 0 ? r.Kasser / crates : 1.0 / named;
+        kg[r.FeltFp] += DeliveryKg(l) * part;
+      }
+    });
+    const double years = yearTo - yearFrom + 1;
+    for (std::int32_t fp : fields) {
+      bool hasDate = false;
+      const double updated = figure("Dato", fp, hasDate);
+      if (hasDate && notAfter > 0 && updated > notAfter) continue;  // updated since
+      bool present = false;
+      const double old = figure("", fp, present);
+      const double average = std::round(kg[fp] / years * 100.0) / 100.0;
+      if (setDate) c.PutValue(YieldKey("Dato", fp), std::to_string(DayNumberToday()));
+      if (present && std::fabs(old - average) < 0.005) continue;
+      c.PutValue(YieldKey("", fp), DecimalText(average));
+      ++changed;
+      kgPerYear += average;
+    }
+  } else {
+    const char* from = mode == 1 ? "" : "Backup";
+    const char* to = mode == 1 ? "Backup" : "";
+    for (std::int32_t fp : fields) {
+      bool present = false;
+      const double v = figure(from, fp, present);
+      if (!present) continue;
+      c.PutValue(YieldKey(to, fp), DecimalText(v));
+      ++changed;
+      kgPerYear += v;
+    }
+  }
+  c.Log(c.UserCode() + " adjusted the expected yield of member " + std::to_string(member) +
+        " (mode " + std::to_string(mode) + "): " + std::to_string(changed) + " fields");
+  call.I1 = changed;
+  call.I2 = call.I3 = 0;
+  call.S1 = DecimalText(kgPerYear);
+  call.S2.clear();
+  call.S3.clear();
+  return 1;
+}
+
+std::int32_t SprayerData(TFunctionContext& c, TQueryCall& call) {
+  TMedlemRecord m{};
+  const std::int32_t sprayer = call.I2;
+  if (!MaySee(c, call.I1)) return call.Refuse(c.Lan("¦Ingen tilgang¦No access¦¦"));
+  if (sprayer < 1 || sprayer > MedlemSprayers || !ReadMember(c, call.I1, m))
+    return call.Refuse(c.Lan("¦Finner ikke sprøyta¦The sprayer was not found¦¦"));
+  const TMedlemSproyte& s = m.Sproyter[sprayer - 1];
+  call.I1 = s.TankVolum;
+  call.I2 = static_cast<std::int32_t>(std::lround(s.Trykk));
+  call.I3 = 0;
+  call.S1 = DecimalText(s.LiterAlleOpne);
+  call.S2 = DecimalText(s.LiterEnStengt);
+  call.S3 = DecimalText(s.LiterToStengt);
+  return 1;
+}
+
+std::int32_t SprayerNames(TFunctionContext& c, TQueryCall& call) {
+  TMedlemRecord m{};
+  if (!MaySee(c, call.I1)) return call.Refuse(c.Lan("¦Ingen tilgang¦No access¦¦"));
+  if (!ReadMember(c, call.I1, m))
+    return call.Refuse(c.Lan("¦Finner ikke medlemmet¦The member was not found¦¦"));
+  call.I1 = call.I2 = call.I3 = 0;
+  call.S1 = m.Sproyter[0].Navn.get();
+  call.S2 = m.Sproyter[1].Navn.get();
+  call.S3 = m.Sproyter[2].Navn.get();
+  return 1;
+}
+
+// Whether a member-number list ("12, 40 7") names Nr.
+bool ListsNumber(const std::string& List, std::int32_t Nr) {
+  std::string digits;
+  for (std::size_t i = 0; i <= List.size(); ++i) {
+    const char ch = i < List.size() ? List[i] : ' ';
+    if (ch >= '0' && ch <= '9') {
+      digits += ch;
+      continue;
+    }
+    std::int32_t n = 0;
+    if (!digits.empty() && ParseIntText(digits, n) && n == Nr) return true;
+    digits.clear();
+  }
+  return false;
+}
+
+bool IsProducer(const TMedlemRecord& M) {
+  return UpperText(M.MedlemType.get()).find("PRODUSENT") != std::string::npos;
+}
+
+std::int32_t ProdPlanProducer(TFunctionContext& c, TQueryCall& call) {
+  const std::int32_t member = call.I1;
+  TMedlemRecord asking{};
+  if (!MaySee(c, member) || !ReadMember(c, member, asking))
+    return call.Refuse(c.Lan("¦Ingen tilgang¦No access¦¦"));
+  const bool ownLogin = OwnMemberOfSession(c) != 0;
+  std::string fps, numbers;
+  std::int32_t first = 0;
+  c.ForEachRecord(c.TableNo(), [&](std::int32_t fp, std::string_view data) {
+    if (!IsActive(data) || fp == member) return true;
+    const TMedlemRecord m = MedlemOf(data);
+    if (!IsProducer(m) || m.Deaktivert) return true;
+    // A member's own login reaches the producers it is an owner of.
+    if (ownLogin && !ListsNumber(m.Eiere.get(), asking.MedlemsNr)) return true;
+    if (first == 0) first = fp;
+    fps += (fps.empty() ? "" : ",") + std::to_string(fp);
+    numbers += (numbers.empty() ? "" : ",") + std::to_string(m.MedlemsNr);
+    return true;
+  });
+  call.I1 = first;
+  call.I2 = call.I3 = 0;
+  call.S1 = fps;
+  call.S2 = numbers;
+  call.S3.clear();
   return 1;
 }
 
@@ -410,6 +754,12 @@ void RegisterMemberFunctions() {
   RegisterBufferFunction(kTable, kGetByGln, GetByGln);
   RegisterQueryFunction(kTable, kCountryList, CountryList);
   RegisterQueryFunction(kTable, kCombine, Combine);
+  RegisterQueryFunction(kTable, kCountLogins, CountLogins);
+  RegisterBufferFunction(kTable, kProdPlanBlock, ProdPlanBlock);
+  RegisterQueryFunction(kTable, kAdjustYield, AdjustYield);
+  RegisterQueryFunction(kTable, kSprayerData, SprayerData);
+  RegisterQueryFunction(kTable, kSprayerNames, SprayerNames);
+  RegisterQueryFunction(kTable, kProdPlanProducer, ProdPlanProducer);
 }
 
 void AddMemberViews(std::vector<TTableDef>& Catalog) {

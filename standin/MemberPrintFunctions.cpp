@@ -1,10 +1,248 @@
-// The stand-in server's part in the member printouts: the lists the quality
-// sheet of a delivery prints (soil samples and spraying of a field).
+// The stand-in server's part in the member printouts and the member form's
+// extras:
+//
+// - the lists the quality sheet of a delivery prints:
+//     "JordProve", view type 0, view 11, N2 = a plot's record number: the
+//       soil samples taken on that plot (the sample's plot record number);
+//       columns day, sample number, plot, soil type, humus, pH, P-Al, K-Al,
+//       Mg-Al, Ca-Al;
+//     "SPROYT", view type 1003, view 13, N2 = a field's record number, N3
+//       the first day and N4 the last day: the treatments of that field in
+//       the period, linked to it by a "SproytLink" record (the link's first
+//       header key the treatment, its second the field); columns day, what
+//       was treated, fruit kind, products 1-3, litres of water;
+//   other lists of these view types keep every record;
+// - "Grenvakta" function 2001: the grower-analysis record of a member
+//   (integer 1 the member's record number; integer 2 the analysis's, 0 when
+//   there is none);
+// - "Medlem" functions 2041 and 2042: the share-editing password of the
+//   member form. 2041 compares the answer in text 1 with the stored hash
+//   (integer 1 = 1 when it matches); 2042 sets a new password from text 1
+//   (empty: none), for administrators of level 11 only. Only a salted
+//   PBKDF2 hash is kept, as a stored value of the server; the password is
+//   never stored, logged or returned.
 
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "fields/GrenvaktaRecord.h"
+#include "fields/SproytRecord.h"
+#include "foundation/lib/MyMath.h"
+#include "foundation/lib/MyString.h"
+#include "shell/users/UserRecord.h"
 #include "standin/FunctionRegistry.h"
+#include "standin/Passwords.h"
+#include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"
 #include "standin/TableCatalog.h"
 
-void RegisterMemberPrintFunctions() {}
+namespace {
 
-void AddMemberPrintViews(std::vector<TTableDef>&) {}
+// The soil-sample record ("JordProve", 590 bytes): the fields the list shows.
+constexpr std::int32_t kSampleDay = 57;
+constexpr std::int32_t kSampleNo = 61;
+constexpr std::int32_t kSamplePlotFp = 65;
+constexpr std::int32_t kSamplePlotName = 69;
+constexpr std::int32_t kSampleSoilType = 151;
+constexpr std::int32_t kSampleHumus = 497;
+constexpr std::int32_t kSamplePh = 505;
+constexpr std::int32_t kSampleP = 513;
+constexpr std::int32_t kSampleK = 521;
+constexpr std::int32_t kSampleMg = 529;
+constexpr std::int32_t kSampleCa = 537;
+
+constexpr std::int16_t kSoilSampleView = 11;
+constexpr std::int16_t kSprayingViewType = 1003;
+constexpr std::int16_t kSprayingView = 13;
+constexpr const char* kSharePasswordKey = "SharePassword";
+
+std::int32_t Int32At(std::string_view Record, std::size_t Offset) {
+  std::int32_t v = 0;
+  if (Record.size() >= Offset + sizeof v) std::memcpy(&v, Record.data() + Offset, sizeof v);
+  return v;
+}
+
+bool Active(std::string_view Record) { return (ReadRecordHeader(Record).Flags & kFlagActive) != 0; }
+
+TListPredicate SoilSampleList(TFunctionContext&, const TListRequest& Request) {
+  if (Request.ViewNo != kSoilSampleView) return {};
+  const std::int32_t plot = Request.L1;
+  return [plot](std::int32_t, std::string_view Data) {
+    return plot > 0 && Int32At(Data, kSamplePlotFp) == plot;
+  };
+}
+
+TListPredicate SprayingList(TFunctionContext& C, const TListRequest& Request) {
+  if (Request.ViewNo != kSprayingView) return {};
+  const std::int32_t field = Request.L1, first = Request.L2, last = Request.L3;
+  // The treatments linked to the field.
+  std::vector<std::int32_t> linked;
+  if (const std::int32_t links = C.TableNumber("SproytLink"); links > 0 && field > 0) {
+    C.ForEachRecord(links, [&](std::int32_t, std::string_view Link) {
+      const TStandInRecordHeader h = ReadRecordHeader(Link);
+      if (Active(Link) && h.LinkKey2 == field && h.LinkKey1 > 0) linked.push_back(h.LinkKey1);
+      return true;
+    });
+  }
+  return [=](std::int32_t Fp, std::string_view Data) {
+    const std::int32_t day = Int32At(Data, offsetof(TSproytRecord, Dato));
+    if (day < first || day > last) return false;
+    for (std::int32_t t : linked)
+      if (t == Fp) return true;
+    return false;
+  };
+}
+
+std::int32_t FindAnalysisByMember(TFunctionContext& C, TQueryCall& Call) {
+  const std::int32_t member = Call.I1;
+  std::int32_t found = 0;
+  if (member > 0) {
+    C.ForEachRecord(C.TableNo(), [&](std::int32_t Fp, std::string_view Data) {
+      if (!Active(Data) || Int32At(Data, offsetof(TGrenvaktaRecord, MedlemFp)) != member) return true;
+      found = Fp;
+      return false;
+    });
+  }
+  Call.I1 = member;
+  Call.I2 = found;
+  Call.I3 = 0;
+  return 1;
+}
+
+// ---- the share-editing password ------------------------------------------------
+
+std::string Hex(const std::string& Bytes) {
+  static const char* digits = "0123456789abcdef";
+  std::string out;
+  for (unsigned char b : Bytes) {
+    out += digits[b >> 4];
+    out += digits[b & 15];
+  }
+  return out;
+}
+
+bool Unhex(const std::string& Text, std::string& Bytes) {
+  Bytes.clear();
+  if (Text.size() % 2 != 0) return false;
+  auto nibble = [](char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+  };
+  for (std::size_t i = 0; i < Text.size(); i += 2) {
+    const int hi = nibble(Text[i]), lo = nibble(Text[i + 1]);
+    if (hi < 0 || lo < 0) return false;
+    Bytes += static_cast<char>(hi * 16 + lo);
+  }
+  return true;
+}
+
+// The hash cost of the server's settings file ("PasswordHashIterations").
+std::int32_t HashIterations(TFunctionContext& C) {
+  std::ifstream in(C.DataFolder() + "/StandIn.cfg", std::ios::binary);
+  std::string line;
+  const std::string key = "PasswordHashIterations=";
+  while (std::getline(in, line)) {
+    if (line.rfind(key, 0) != 0) continue;
+    std::int32_t n = 0;
+    if (ParseIntText(TrimText(line.substr(key.size())), n) && n >= 1000) return n;
+  }
+  return kDefaultHashIterations;
+}
+
+// "pbkdf2-sha256$iterations$salt$hash" (hex) into a hash; false for
+// anything else.
+bool ParseStoredHash(const std::string& Stored, TPasswordHash& Hash) {
+  const std::string prefix = "pbkdf2-sha256$";
+  if (Stored.rfind(prefix, 0) != 0) return false;
+  const std::string rest = Stored.substr(prefix.size());
+  const std::size_t a = rest.find('$');
+  const std::size_t b = a == std::string::npos ? a : rest.find('$', a + 1);
+  if (b == std::string::npos) return false;
+  std::int32_t iterations = 0;
+  if (!ParseIntText(rest.substr(0, a), iterations) || iterations < 1) return false;
+  Hash.Iterations = iterations;
+  return Unhex(rest.substr(a + 1, b - a - 1), Hash.Salt) && Unhex(rest.substr(b + 1), Hash.Hash) &&
+         !Hash.Hash.empty();
+}
+
+std::int32_t CheckSharePassword(TFunctionContext& C, TQueryCall& Call) {
+  const std::string answer = Call.S1;
+  Call.S1.clear();  // the answer goes no further, not even back
+  Call.I1 = Call.I2 = Call.I3 = 0;
+  TPasswordHash stored;
+  if (!answer.empty() && ParseStoredHash(C.Value(kSharePasswordKey, ""), stored) &&
+      VerifyPassword(answer, stored))
+    Call.I1 = 1;
+  return 1;
+}
+
+std::int32_t SetSharePassword(TFunctionContext& C, TQueryCall& Call) {
+  if (C.UserLevel() < UserLevelFirstAdmin) {
+    Call.Refuse(C.Denied(UserLevelFirstAdmin));
+    return 1;
+  }
+  const std::string password = Call.S1;
+  Call.S1.clear();
+  Call.I1 = Call.I2 = Call.I3 = 0;
+  if (password.empty()) {
+    if (C.PutValue(kSharePasswordKey, "")) Call.I1 = 1;
+    C.Log(C.UserCode() + " cleared the share-editing password");
+    return 1;
+  }
+  TPasswordHash hash;
+  if (!HashPassword(password, HashIterations(C), hash)) return Call.Refuse("the password could not be hashed");
+  if (C.PutValue(kSharePasswordKey, "pbkdf2-sha256$" + std::to_string(hash.Iterations) + "$" +
+                                        Hex(hash.Salt) + "$" + Hex(hash.Hash)))
+    Call.I1 = 1;
+  C.Log(C.UserCode() + " set the share-editing password");
+  return 1;
+}
+
+}  // namespace
+
+void RegisterMemberPrintFunctions() {
+  RegisterListFilter("JordProve", 0, SoilSampleList);
+  RegisterListFilter("SPROYT", kSprayingViewType, SprayingList);
+  RegisterQueryFunction("Grenvakta", 2001, FindAnalysisByMember);
+  RegisterQueryFunction("Medlem", 2041, CheckSharePassword);
+  RegisterQueryFunction("Medlem", 2042, SetSharePassword);
+}
+
+void AddMemberPrintViews(std::vector<TTableDef>& Catalog) {
+  if (TTableDef* t = CatalogTable(Catalog, "JordProve")) {
+    TViewDef v;
+    v.Name = "KSL";
+    v.Fields = {ViewColumn('N', kSampleDay, 4, 'D', 'F', 10, 10, "¦Dato¦Date¦Dato¦¦"),
+         ViewColumn('L', kSampleNo, 4, 'I', 'S', 4, 8, "¦Prøve Nr¦Sample no¦Prøve Nr¦¦"),
+         ViewColumn('S', kSamplePlotName, 40, 'A', 'S', 8, 20, "¦Teig¦Plot¦Teig¦¦"),
+         ViewColumn('S', kSampleSoilType, 40, 'A', 'S', 8, 16, "¦Jordtype¦Soil type¦Jordtype¦¦"),
+         ViewColumn('F', kSampleHumus, 8, 'J', 'S', 4, 8, "¦Mold¦Humus¦Mold¦¦"),
+         ViewColumn('F', kSamplePh, 8, 'J', 'S', 4, 6, "pH"),
+         ViewColumn('F', kSampleP, 8, 'J', 'S', 4, 6, "P-Al"),
+         ViewColumn('F', kSampleK, 8, 'J', 'S', 4, 6, "K-Al"),
+         ViewColumn('F', kSampleMg, 8, 'J', 'S', 4, 6, "Mg-Al"),
+         ViewColumn('F', kSampleCa, 8, 'J', 'S', 4, 6, "Ca-Al")};
+    v.Number = kSoilSampleView;
+    t->Views.push_back(std::move(v));
+  }
+  if (TTableDef* t = CatalogTable(Catalog, "SPROYT")) {
+    const std::int32_t product = offsetof(TSproytRecord, Middel);
+    const std::int32_t step = sizeof(TSproytMiddel);
+    TViewDef v;
+    v.Name = "KSL";
+    v.Fields = {ViewColumn('N', offsetof(TSproytRecord, Dato), 4, 'D', 'F', 10, 10, "¦Dato¦Date¦Dato¦¦"),
+         ViewColumn('S', offsetof(TSproytRecord, Tittel), 40, 'A', 'S', 10, 24,
+                    "¦Behandling¦Treatment¦Behandling¦¦"),
+         ViewColumn('S', offsetof(TSproytRecord, Hovedgruppe), 30, 'A', 'S', 6, 10,
+                    "¦Frukt¦Fruit¦Frukt¦¦"),
+         ViewColumn('S', product, 20, 'A', 'S', 6, 14, "¦Middel 1¦Product 1¦Middel 1¦¦"),
+         ViewColumn('S', product + step, 20, 'A', 'S', 6, 14, "¦Middel 2¦Product 2¦Middel 2¦¦"),
+         ViewColumn('S', product + 2 * step, 20, 'A', 'S', 6, 14, "¦Middel 3¦Product 3¦Middel 3¦¦"),
+         ViewColumn('L', offsetof(TSproytRecord, LiterVann), 4, 'I', 'S', 4, 8,
+                    "¦Liter vann¦Litres water¦Liter vatn¦¦")};
+    v.Number = kSprayingView;
+    t->Views.push_back(std::move(v));
+  }
+}

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +22,8 @@
 #include "fields/SproytRecord.h"
 #include "foundation/lib/MyString.h"
 #include "members/MedlemRecord.h"
+#include "pallets/PalleItemRecord.h"
+#include "pallets/PalleRecord.h"
 #include "shell/admin/AvdelingRecord.h"
 #include "shell/admin/TranslationRecord.h"
 #include "sorting/SorteringRecord.h"
@@ -157,9 +161,65 @@ TListPredicate DeliveryList(TFunctionContext& C, const TListRequest& R) {
   };
 }
 
-TListPredicate DepartmentOnlyList(TFunctionContext& C, const TListRequest& R) {
+// The main and sub groups on each pallet: the sub group of its lines and
+// the main group of the deliveries its lines came from.
+struct TPalletGroups {
+  std::set<std::string> Main, Sub;
+};
+
+std::map<std::int32_t, TPalletGroups> PalletGroups(TFunctionContext& C) {
+  std::map<std::int32_t, TPalletGroups> out;
+  const std::int32_t items = C.TableNumber("PalleItem");
+  const std::int32_t deliveries = C.TableNumber("Levering");
+  if (items <= 0) return out;
+  std::map<std::int32_t, std::string> mainOfDelivery;
+  C.ForEachRecord(items, [&](std::int32_t, std::string_view rec) {
+    TPalleItemRecord item;
+    if (!AsRecord(rec, item) || !(item.Header.Flags & RecFlagActive) || item.PalleFp <= 0)
+      return true;
+    TPalletGroups& g = out[item.PalleFp];
+    g.Sub.insert(UpperText(TrimText(item.UnderGruppe.get())));
+    if (item.LevFp > 0 && deliveries > 0) {
+      auto found = mainOfDelivery.find(item.LevFp);
+      if (found == mainOfDelivery.end()) {
+        std::string data;
+        TLeveringRecord l;
+        std::string main;
+        if (C.ReadRecord(deliveries, item.LevFp, data) && AsRecord(data, l))
+          main = UpperText(TrimText(l.Hovedgruppe.get()));
+        found = mainOfDelivery.emplace(item.LevFp, main).first;
+      }
+      if (!found->second.empty()) g.Main.insert(found->second);
+    }
+    return true;
+  });
+  return out;
+}
+
+// Pallets in store (view type 1013) or sent (1012, "S", sent within L2-L3).
+// Deactivated pallets are not listed; a main or sub group asked for must be
+// on one of the pallet's lines.
+TListPredicate PalletList(TFunctionContext& C, const TListRequest& R) {
   const TDepartment dep = DepartmentOf(C, R.L1);
-  return [dep](std::int32_t, std::string_view Data) { return OfDepartment(dep, Data); };
+  const auto p = Parts(R.Filter);
+  const bool sent = R.ViewType == 1012;
+  const std::string main = UpperText(Part(p, 2)), sub = UpperText(Part(p, 3));
+  std::map<std::int32_t, TPalletGroups> groups;
+  if (!main.empty() || !sub.empty()) groups = PalletGroups(C);
+  const std::int32_t first = R.L2, last = R.L3;
+  return [=](std::int32_t Fp, std::string_view Data) {
+    TPalleRecord pal;
+    if (!OfDepartment(dep, Data) || !AsRecord(Data, pal) || pal.Deaktivert) return false;
+    if (sent) {
+      if (pal.DatoSendt < 1 || !InPeriod(pal.DatoSendt, first, last)) return false;
+    } else if (pal.DatoSendt >= 1) {
+      return false;
+    }
+    if (main.empty() && sub.empty()) return true;
+    const auto g = groups.find(Fp);
+    if (g == groups.end()) return false;
+    return (main.empty() || g->second.Main.count(main)) && (sub.empty() || g->second.Sub.count(sub));
+  };
 }
 
 TListPredicate SprayingList(TFunctionContext& C, const TListRequest& R) {
@@ -254,8 +314,8 @@ void RegisterMultiSystemFunctions() {
   RegisterListFilter("Felt", 1007, FieldList);
   RegisterListFilter("Levering", 1016, DeliveryList);
   RegisterListFilter("Levering", 1017, DeliveryList);
-  RegisterListFilter("Palle", 1013, DepartmentOnlyList);
-  RegisterListFilter("Palle", 1012, DepartmentOnlyList);
+  RegisterListFilter("Palle", 1013, PalletList);
+  RegisterListFilter("Palle", 1012, PalletList);
   RegisterListFilter("SPROYT", 1006, SprayingList);
   RegisterListFilter("Sortering", 1011, SortingList);
   RegisterQueryFunction("Sortering", 2014, SortingExtras);
@@ -353,7 +413,38 @@ void AddMultiSystemViews(std::vector<TTableDef>& Catalog) {
         SysIdColumn()};
   };
   for (std::int32_t n : {1001, 1021, 1022, 1023}) AddNumbered(Catalog, "Levering", n, deliveries());
-  for (std::int32_t n : {1013, 1014}) AddNumbered(Catalog, "Palle", n, {SysIdColumn()});
+  // Pallets in store and sent: the pallet number first, then the date the
+  // overviews sort by (column 1, newest first).
+  AddNumbered(Catalog, "Palle", 1013,
+              {ViewColumn('L', offsetof(TPalleRecord, PalleNr), 4, 'J', 'S', 4, 8,
+                          "¦PalleNr¦PalletNo¦PalleNr¦¦"),
+               ViewColumn('T', offsetof(TPalleRecord, DatoLaget), 8, 'D', 'S', 10, 16,
+                          "¦Laget¦Made¦Laga¦¦"),
+               ViewColumn('S', offsetof(TPalleRecord, Pos), 60, 'A', 'S', 6, 12,
+                          "¦Posisjon¦Position¦Posisjon¦¦"),
+               ViewColumn('S', offsetof(TPalleRecord, Pakkeri), 30, 'A', 'S', 8, 16,
+                          "¦Pakkeri¦Packery¦Pakkeri¦¦"),
+               ViewColumn('F', offsetof(TPalleRecord, KgNetto), 8, 'J', 'S', 4, 9, "Kg"),
+               ViewColumn('S', offsetof(TPalleRecord, LagetFra), 80, 'A', 'S', 8, 20,
+                          "¦Laget fra¦Made from¦Laga frå¦¦"),
+               ViewColumn('S', offsetof(TPalleRecord, LagetAv), 20, 'A', 'S', 6, 10,
+                          "¦Laget av¦Made by¦Laga av¦¦"),
+               SysIdColumn()});
+  AddNumbered(Catalog, "Palle", 1014,
+              {ViewColumn('L', offsetof(TPalleRecord, PalleNr), 4, 'J', 'S', 4, 8,
+                          "¦PalleNr¦PalletNo¦PalleNr¦¦"),
+               ViewColumn('T', offsetof(TPalleRecord, DatoSendt), 8, 'D', 'S', 10, 16,
+                          "¦Sendt¦Sent¦Sendt¦¦"),
+               ViewColumn('S', offsetof(TPalleRecord, SendtAv), 20, 'A', 'S', 6, 10,
+                          "¦Sendt av¦Sent by¦Sendt av¦¦"),
+               ViewColumn('S', offsetof(TPalleRecord, TurNr), 20, 'A', 'S', 6, 10,
+                          "¦Tur¦Trip¦Tur¦¦"),
+               ViewColumn('S', offsetof(TPalleRecord, Pakkeri), 30, 'A', 'S', 8, 16,
+                          "¦Pakkeri¦Packery¦Pakkeri¦¦"),
+               ViewColumn('F', offsetof(TPalleRecord, KgNetto), 8, 'J', 'S', 4, 9, "Kg"),
+               ViewColumn('T', offsetof(TPalleRecord, DatoLaget), 8, 'D', 'S', 10, 16,
+                          "¦Laget¦Made¦Laga¦¦"),
+               SysIdColumn()});
   AddNumbered(Catalog, "SPROYT", 121,
               {ViewColumn('N', offsetof(TSproytRecord, Dato), 4, 'D', 'S', 8, 10, "¦Dato¦Date¦¦"),
                ViewColumn('L', offsetof(TSproytRecord, MedlemsNr), 4, 'J', 'S', 4, 7,

@@ -2,19 +2,68 @@
 
 #include "standin/RecordHooks.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 #include "foundation/lib/MyString.h"
 
 namespace {
 
+// The hooks of one table: those of RegisterRecordHooks, those added, and
+// the one set that runs them all.
+struct TTableHooks {
+  TRecordHooks Primary;
+  std::vector<TRecordHooks> Added;
+  TRecordHooks Combined;
+};
+
 struct THookRegistry {
   std::mutex Mutex;
-  std::map<std::string, TRecordHooks> Hooks;  // by upper-case table name
+  std::map<std::string, TTableHooks> Hooks;  // by upper-case table name
   std::map<std::pair<std::string, std::int16_t>, TListFilter> Filters;
 };
+
+// One set of hooks that runs the primary ones and then the added ones.
+TRecordHooks Combine(const TRecordHooks& Primary, const std::vector<TRecordHooks>& Added) {
+  if (Added.empty()) return Primary;
+  std::vector<TRecordHooks> all;
+  all.push_back(Primary);
+  all.insert(all.end(), Added.begin(), Added.end());
+  TRecordHooks c;
+  auto any = [&](auto member) {
+    return std::any_of(all.begin(), all.end(),
+                       [&](const TRecordHooks& h) { return bool(h.*member); });
+  };
+  if (any(&TRecordHooks::Allow))
+    c.Allow = [all](TFunctionContext& Context, TRecordAccess Access, std::int32_t Fp,
+                    std::string_view Record) {
+      for (const auto& h : all)
+        if (h.Allow)
+          if (std::string why = h.Allow(Context, Access, Fp, Record); !why.empty()) return why;
+      return std::string();
+    };
+  if (any(&TRecordHooks::BeforeStore))
+    c.BeforeStore = [all](TFunctionContext& Context, std::int32_t Fp, std::string& Record) {
+      for (const auto& h : all)
+        if (h.BeforeStore)
+          if (std::string why = h.BeforeStore(Context, Fp, Record); !why.empty()) return why;
+      return std::string();
+    };
+  if (any(&TRecordHooks::AfterStore))
+    c.AfterStore = [all](TFunctionContext& Context, std::int32_t Fp, std::string_view Sent) {
+      for (const auto& h : all)
+        if (h.AfterStore) h.AfterStore(Context, Fp, Sent);
+    };
+  if (any(&TRecordHooks::BeforeSend))
+    c.BeforeSend = [all](TFunctionContext& Context, std::int32_t Fp, std::string& Record) {
+      for (const auto& h : all)
+        if (h.BeforeSend) h.BeforeSend(Context, Fp, Record);
+    };
+  return c;
+}
 
 THookRegistry& HookRegistry() {
   static THookRegistry registry;
@@ -29,7 +78,17 @@ void RegisterGroupsOnce() { (void)FindQueryFunction(std::string(), 0); }
 void RegisterRecordHooks(const std::string& Table, TRecordHooks Hooks) {
   THookRegistry& r = HookRegistry();
   std::lock_guard<std::mutex> g(r.Mutex);
-  r.Hooks[UpperText(Table)] = std::move(Hooks);
+  TTableHooks& t = r.Hooks[UpperText(Table)];
+  t.Primary = std::move(Hooks);
+  t.Combined = Combine(t.Primary, t.Added);
+}
+
+void AddRecordHooks(const std::string& Table, TRecordHooks Hooks) {
+  THookRegistry& r = HookRegistry();
+  std::lock_guard<std::mutex> g(r.Mutex);
+  TTableHooks& t = r.Hooks[UpperText(Table)];
+  t.Added.push_back(std::move(Hooks));
+  t.Combined = Combine(t.Primary, t.Added);
 }
 
 const TRecordHooks* FindRecordHooks(const std::string& Table) {
@@ -38,7 +97,7 @@ const TRecordHooks* FindRecordHooks(const std::string& Table) {
   std::lock_guard<std::mutex> g(r.Mutex);
   auto it = r.Hooks.find(UpperText(Table));
   // Entries are never removed, so the address stays valid.
-  return it == r.Hooks.end() ? nullptr : &it->second;
+  return it == r.Hooks.end() ? nullptr : &it->second.Combined;
 }
 
 void RegisterListFilter(const std::string& Table, std::int16_t ViewType, TListFilter Filter) {

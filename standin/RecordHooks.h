@@ -37,6 +37,11 @@ struct TRecordHooks {
 };
 
 void RegisterRecordHooks(const std::string& Table, TRecordHooks Hooks);
+// Further hooks of a table whose rules live in more than one group of
+// functions. They run after the hooks of RegisterRecordHooks, whichever was
+// registered first: every Allow and BeforeStore in turn until one refuses
+// (its text is the answer), every AfterStore and BeforeSend in turn.
+void AddRecordHooks(const std::string& Table, TRecordHooks Hooks);
 // The hooks of a table; null when it has none. The first call registers
 // every group of functions.
 const TRecordHooks* FindRecordHooks(const std::string& Table);

@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -26,84 +25,39 @@
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/SystemFormat.h"
-#include "foundation/lib/UiBridge.h"
-#include "foundation/lib/uLogging.h"
-#include "foundation/net/MySockets.h"
 #include "foundation/net/dBLink.h"
 #include "members/CodeFields.h"
 #include "members/CodeTableForms.h"
 #include "members/MyFK.h"
-#include "testsupport/QtTestApp.h"
-#include "testsupport/StandIn.h"
 #include "testsupport/TestSupport.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/grid/MyView.h"
+#include "ui/tests/AdminSession.h"
 #include "ui/tests/ModalDialogs.h"
 
 namespace {
 
-const std::string kAdminPassword = "Admin-Pw-5";
+using testsupport::DialogText;
+using testsupport::OpenWindows;
+using testsupport::Settle;
 
-void Settle() {
-  QApplication::processEvents();
-  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  QApplication::processEvents();
-}
-
-template <class T>
-std::vector<T*> OpenWindows() {
-  std::vector<T*> out;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* t = dynamic_cast<T*>(w); t && t->isVisible()) out.push_back(t);
-  return out;
-}
-
-std::string DialogText(QWidget* Dialog) {
-  std::string text;
-  for (auto* l : Dialog->findChildren<QLabel*>()) text += l->text().toStdString() + "\n";
-  return text;
-}
-
-class CodeTableForms : public ::testing::Test {
+// In English with a decimal comma, the code table bound and a list to make
+// new codes as a list makes them.
+class CodeTableForms : public testsupport::AdminSession {
  protected:
-  void SetUp() override {
-    testsupport::TestApp();
-    SetUiBridge(&ui_);
-    SetCurrentUserDefaults();
-    CurrentUser.CompressionLevel = 0;
-    CurrentLan = 2;
-    SystemFormat().DecimalSeparator = ',';
-    ClearSavedCredentials();
-    ASSERT_EQ(server_.StartWithAdminLink(kAdminPassword, socket_, link_), "");
-    dBLink = link_.get();
-    CreateTableList();
-    TableList.Add(&fk_);
-    ASSERT_TRUE(TdbView::BindTableNumbers());
+  void AddTables() override { TableList.Add(&fk_); }
+
+  void AfterBind() override {
     ASSERT_GT(fk_.TableNo, 0);
+    SystemFormat().DecimalSeparator = ',';
     dBFK = &fk_;
     // New codes are made as a list makes them.
     grid_ = std::make_unique<TView>();
-    CurrentUser.Name.set("Administrator Account");
-    CurrentUser.Level = 11;
   }
 
-  void TearDown() override {
-    std::vector<QPointer<QWidget>> open;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (dynamic_cast<TdBEdit*>(w) != nullptr || dynamic_cast<TdBForm*>(w) != nullptr)
-        open.emplace_back(w);
-    for (auto& w : open) delete w.data();
-    Settle();
+  void BeforeClose() override {
     grid_.reset();
     dBFK = nullptr;
-    TableList.Clear();
-    dBLink = nullptr;
-    link_.reset();
-    socket_.reset();
-    SetUiBridge(nullptr);
-    FreeSystemLogs();
-    ClearSavedCredentials();
-    SetCurrentUserDefaults();
   }
 
   // A code stored through the table object, made as a list would make it.
@@ -154,12 +108,7 @@ class CodeTableForms : public ::testing::Test {
     return out;
   }
 
-  testsupport::TempWorkFolder work_;
   testsupport::FixedTimeZone zone_{"UTC"};
-  TPlainUiBridge ui_;
-  testsupport::StandIn server_;
-  std::unique_ptr<TClientSocket> socket_;
-  std::unique_ptr<TLink> link_;
   TdBFK fk_{nullptr};
   std::unique_ptr<TView> grid_;
 };

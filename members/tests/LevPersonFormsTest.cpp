@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QPointer>
 #include <QTest>
 
 #include <algorithm>
@@ -21,87 +20,41 @@
 #include "foundation/entity/MyList.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
-#include "foundation/lib/UiBridge.h"
-#include "foundation/lib/uLogging.h"
-#include "foundation/net/MySockets.h"
 #include "foundation/net/dBLink.h"
 #include "members/LevForms.h"
 #include "members/MyLev.h"
 #include "members/MyPerson.h"
 #include "members/PersonForms.h"
 #include "members/RecordText.h"
-#include "testsupport/QtTestApp.h"
-#include "testsupport/StandIn.h"
 #include "testsupport/TestSupport.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/grid/MyView.h"
+#include "ui/tests/AdminSession.h"
 #include "ui/tests/ModalDialogs.h"
 
 namespace {
 
-const std::string kAdminPassword = "Admin-Pw-5";
+using testsupport::DialogText;
+using testsupport::OpenWindows;
+using testsupport::Settle;
 
-void Settle() {
-  QApplication::processEvents();
-  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  QApplication::processEvents();
-}
-
-template <class T>
-std::vector<T*> OpenWindows() {
-  std::vector<T*> out;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* t = dynamic_cast<T*>(w); t && t->isVisible()) out.push_back(t);
-  return out;
-}
-
-// The texts of the labels of a dialog.
-std::string DialogText(QWidget* Dialog) {
-  std::string text;
-  for (auto* l : Dialog->findChildren<QLabel*>()) text += l->text().toStdString() + "\n";
-  return text;
-}
-
-class SupplierForms : public ::testing::Test {
+class SupplierForms : public testsupport::AdminSession {
  protected:
-  void SetUp() override {
-    testsupport::TestApp();
-    SetUiBridge(&ui_);
-    SetCurrentUserDefaults();
-    CurrentUser.CompressionLevel = 0;
-    CurrentLan = 2;
-    ClearSavedCredentials();
-    ASSERT_EQ(server_.StartWithAdminLink(kAdminPassword, socket_, link_), "");
-    dBLink = link_.get();
-    CreateTableList();
+  void AddTables() override {
     TableList.Add(&lev_);
     TableList.Add(&person_);
-    ASSERT_TRUE(TdbView::BindTableNumbers());
+  }
+
+  void AfterBind() override {
     ASSERT_GT(lev_.TableNo, 0);
     ASSERT_GT(person_.TableNo, 0);
     dBLev = &lev_;
     dBPerson = &person_;
-    CurrentUser.Name.set("Administrator Account");
-    CurrentUser.Level = 11;
   }
 
-  void TearDown() override {
-    std::vector<QPointer<QWidget>> open;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (dynamic_cast<TdBEdit*>(w) != nullptr || dynamic_cast<TdBForm*>(w) != nullptr)
-        open.emplace_back(w);
-    for (auto& w : open) delete w.data();
-    Settle();
+  void BeforeClose() override {
     dBLev = nullptr;
     dBPerson = nullptr;
-    TableList.Clear();
-    dBLink = nullptr;
-    link_.reset();
-    socket_.reset();
-    SetUiBridge(nullptr);
-    FreeSystemLogs();
-    ClearSavedCredentials();
-    SetCurrentUserDefaults();
   }
 
   TLevEdit* NewFirmForm() {
@@ -170,12 +123,7 @@ class SupplierForms : public ::testing::Test {
     Settle();
   }
 
-  testsupport::TempWorkFolder work_;
   testsupport::FixedTimeZone zone_{"UTC"};
-  TPlainUiBridge ui_;
-  testsupport::StandIn server_;
-  std::unique_ptr<TClientSocket> socket_;
-  std::unique_ptr<TLink> link_;
   TdBLev lev_{nullptr};
   TdBPerson person_{nullptr};
 };

@@ -176,10 +176,9 @@ TEST_F(MedlemForms, AGrowerIsRegisteredFoundEditedPrintedAndExported) {
   // Edit it from the overview's line.
   o->ListDoubleClicked(0, fp);
   Settle();
-  TMedlemEdit* e = nullptr;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* x = dynamic_cast<TMedlemEdit*>(w); x && x->isVisible()) e = x;
-  ASSERT_NE(e, nullptr);
+  const auto open = testsupport::OpenWindows<TMedlemEdit>();
+  ASSERT_FALSE(open.empty());
+  TMedlemEdit* e = open.back();
   EXPECT_EQ(e->ENr->GetStr(), "412");
   Type(e, "EMobil", "99887766");
   e->OKBtn->click();

@@ -2,90 +2,52 @@
 // A real stand-in server with the member, code and user tables bound, for
 // the tests of the member search, the check lists and the member imports.
 
-#include <gtest/gtest.h>
-
-#include <QApplication>
-#include <QPointer>
-
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "foundation/entity/LoginProfile.h"
 #include "foundation/entity/MyList.h"
 #include "foundation/lib/Clock.h"
-#include "foundation/lib/MyHeader.h"
-#include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyTime.h"
-#include "foundation/lib/UiBridge.h"
-#include "foundation/lib/uLogging.h"
-#include "foundation/net/MySockets.h"
-#include "foundation/net/dBLink.h"
 #include "members/FKRecord.h"
 #include "members/MedlemRecord.h"
 #include "members/MyFK.h"
 #include "members/MyMedlem.h"
-#include "testsupport/QtTestApp.h"
-#include "testsupport/StandIn.h"
 #include "testsupport/TestSupport.h"
-#include "ui/forms/UMyLanForm.h"
 #include "ui/forms/udBForm.h"
+#include "ui/tests/AdminSession.h"
 
 namespace medlemtest {
 
-inline void Settle() {
-  QApplication::processEvents();
-  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  QApplication::processEvents();
-}
+using testsupport::Settle;
 
-class MemberServer : public ::testing::Test {
+// In bokmål, on 15 March 2026 (UTC), with the user, code and member
+// tables bound and the overview forms installed.
+class MemberServer : public testsupport::AdminSession {
  protected:
-  void SetUp() override {
-    testsupport::TestApp();
-    SetUiBridge(&ui_);
-    SetCurrentUserDefaults();
-    CurrentUser.CompressionLevel = 0;
-    CurrentLan = 1;
-    LoginProfile = TLoginProfile();
-    LoginProfile.StaffLogin = true;
-    ClearSavedCredentials();
-    ASSERT_EQ(server_.StartWithAdminLink("Admin-Pw-42", socket_, link_), "");
-    dBLink = link_.get();
-    CreateTableList();
+  MemberServer() {
+    Language = 1;
+  }
+
+  void AddTables() override {
     TableList.Add(&users_);
     TableList.Add(&fk_);
     TableList.Add(&medlem_);
-    ASSERT_TRUE(TdbView::BindTableNumbers());
+  }
+
+  void AfterBind() override {
     ASSERT_GT(medlem_.TableNo, 0);
     ASSERT_GT(fk_.TableNo, 0);
     ASSERT_GT(users_.TableNo, 0);
     dBMedlem = &medlem_;
     dBFK = &fk_;
     InstallOverviewForms();
-    CurrentUser.Name.set("Administrator Account");
-    CurrentUser.Level = 11;
-    CurrentUser.RecNo = 1;
   }
 
-  void TearDown() override {
-    std::vector<QPointer<QWidget>> open;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (dynamic_cast<TMyLanForm*>(w) != nullptr) open.emplace_back(w);
-    for (auto& w : open) delete w.data();
-    Settle();
+  void BeforeClose() override {
     dBMedlem = nullptr;
     dBFK = nullptr;
-    TableList.Clear();
-    dBLink = nullptr;
-    link_.reset();
-    socket_.reset();
-    SetUiBridge(nullptr);
-    FreeSystemLogs();
-    ClearSavedCredentials();
-    SetCurrentUserDefaults();
-    LoginProfile = TLoginProfile();
   }
 
   // A member written through the link; its record number.
@@ -134,13 +96,8 @@ class MemberServer : public ::testing::Test {
     return r.Header.RecNo;
   }
 
-  testsupport::TempWorkFolder work_;
   testsupport::FixedTimeZone zone_{"UTC"};
   testsupport::FixedClock clock_{EncodeDateValue(2026, 3, 15) + 0.5};
-  TPlainUiBridge ui_;
-  testsupport::StandIn server_;
-  std::unique_ptr<TClientSocket> socket_;
-  std::unique_ptr<TLink> link_;
   TdbView users_{nullptr, "USER", 10313};
   TdBFK fk_{nullptr};
   TdBMedlem medlem_{nullptr};

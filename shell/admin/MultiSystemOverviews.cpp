@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "deliveries/LeveringCalc.h"
 #include "deliveries/MyLevering.h"
 #include "fields/MyFelt.h"
 #include "foundation/entity/LoginProfile.h"
@@ -110,6 +111,15 @@ TMultiSystemMedlemOversikt::TMultiSystemMedlemOversikt(QWidget* Owner, TdbView* 
   const bool above10 = CurrentUser.Level > 10;
   if (BtnSortings) BtnSortings->setVisible(above10);
   if (BtnDeliveries) BtnDeliveries->setVisible(above10);
+  BtnEmail = AddMsgButton("Send E-Post", "Send EMail", TagEmail, 90, 0);
+  if (BtnEmail) BtnEmail->setObjectName("BtnEmail");
+  BtnSms = AddMsgButton("Send SMS", "Send SMS", TagSms, 80, 0);
+  if (BtnSms) {
+    BtnSms->setObjectName("BtnSms");
+    BtnSms->setVisible(LoginProfile.StaffLogin);
+    // A user without the right to send SMS sees the button disabled.
+    if (!CurrentUser.MaySendSms) BtnSms->SetUserLevel(-1);
+  }
   AddCsvButton(MultiSystemCsvAllowed(SystemId));
   viewNo_ = OversiktNr == 1007 ? 1007 : 1006;
   RefreshView();
@@ -143,7 +153,38 @@ void TMultiSystemMedlemOversikt::ListDoubleClicked(std::int32_t LineNr, std::int
   LanMessageDlg(this, "Du har ikke adgang til å endre medlemmer", TMsgDlgType::Warning, mbOK);
 }
 
+void TMultiSystemMedlemOversikt::SendEmail() {
+  if (!View->RequireSelection(Caption())) return;
+  auto* members = dynamic_cast<TdBMedlem*>(Table());
+  if (!members) members = dBMedlem;
+  if (!members) return;
+  std::vector<std::int32_t> fps;
+  std::int32_t line = -1, fp = 0;
+  while (View->NextSelectedFp(line, fp))
+    if (fp > 0) fps.push_back(fp);
+  members->EmailMembersOfList(this, fps);
+  View->Paint();
+}
+
+void TMultiSystemMedlemOversikt::SendSms() {
+  if (!LoginProfile.StaffLogin || !CurrentUser.MaySendSms || !View->RequireSelection(Caption()))
+    return;
+  auto* members = dynamic_cast<TdBMedlem*>(Table());
+  if (!members) members = dBMedlem;
+  if (!members) return;
+  members->SmsMarkedMembers(this, View);
+  View->Paint();
+}
+
 void TMultiSystemMedlemOversikt::FormMessage(TViewButtonMsg& Msg) {
+  if (Msg.Msg == TagEmail) {
+    SendEmail();
+    return;
+  }
+  if (Msg.Msg == TagSms) {
+    SendSms();
+    return;
+  }
   const std::int32_t fp = View->CurrentFp();
   if (Msg.Msg == TagFields) {
     if (fp <= 0 || !dBFelt) return;
@@ -198,8 +239,25 @@ TMultiSystemFeltOversikt::TMultiSystemFeltOversikt(QWidget* Owner, TdbView* Tabl
   CIkkeHostet = FilterCheck("¦Ikke høstet i år¦Not harvested¦¦", "CIkkeHostet", true);
   LSum = FilterLabel(std::string());
   LSum->setObjectName("LSum");
+  AddToolsButton(0, CurrentUser.Level > 9);
   AddCsvButton(MultiSystemCsvAllowed(SystemId));
   RefreshView();
+}
+
+std::vector<TdbFormMultiSystem::TToolEntry> TMultiSystemFeltOversikt::ToolEntries() {
+  return {{"¦Bytt Hovedgruppe/Undergruppe¦Set Main/Sub groups", [this] {
+             auto* fields = dynamic_cast<TdBFelt*>(Table());
+             if (!fields) fields = dBFelt;
+             if (fields) fields->ChangeGroupsOnSelected(this, *View);
+           }}};
+}
+
+void TMultiSystemFeltOversikt::FormMessage(TViewButtonMsg& Msg) {
+  if (Msg.Msg == TagTools) {
+    PopupTools(Msg.Button, ToolEntries());
+    return;
+  }
+  TdbFormMultiSystem::FormMessage(Msg);
 }
 
 std::string TMultiSystemFeltOversikt::FieldLetters() const {
@@ -347,6 +405,16 @@ TMultiSystemLeveringOversikt::TMultiSystemLeveringOversikt(
   const bool developer = IsDeveloper();
   LSalgsOrg->setVisible(developer);
   FKSalgsOrg->setVisible(developer);
+  AddToolsButton(6, CurrentUser.Level > 9);
+  BtnSorted = AddMsgButton("Vis sortert", "Sorted", TagSorted, 80, 2);
+  if (BtnSorted) BtnSorted->setObjectName("BtnSorted");
+  BtnOutOfStore = AddMsgButton("Ut fra lager", "Out of Store", TagOutOfStore, 90, 4);
+  if (BtnOutOfStore) BtnOutOfStore->setObjectName("BtnOutOfStore");
+  BtnDel2 = AddMsgButton("Slett merkede", "Delete marked", TagDel2, 90, 0);
+  if (BtnDel2) {
+    BtnDel2->setObjectName("BtnDel2");
+    BtnDel2->setVisible(developer);
+  }
   AddCsvButton(MultiSystemCsvAllowed(SystemId));
   RefreshView();
 }
@@ -437,5 +505,124 @@ void TMultiSystemLeveringOversikt::SetSummaryLabels() {
 bool TMultiSystemLeveringOversikt::CsvExport() { return ExportDeliveriesCsv(*this); }
 
 void TMultiSystemLeveringOversikt::FormMessage(TViewButtonMsg& Msg) {
-  TdbFormMultiSystem::FormMessage(Msg);
+  switch (Msg.Msg) {
+    case TagTools: PopupTools(Msg.Button, ToolEntries()); return;
+    case TagSorted: ShowSorted(); return;
+    case TagOutOfStore: BookOutMarked(); return;
+    case TagDel2:
+      // Only for the developer user code, whatever the button's state.
+      if (IsDeveloper()) DeleteMarkedDeliveries();
+      return;
+    default: TdbFormMultiSystem::FormMessage(Msg);
+  }
+}
+
+namespace {
+
+TdBLevering* DeliveryTable(TdbView* Table) {
+  if (auto* t = dynamic_cast<TdBLevering*>(Table)) return t;
+  return dBLevering;
+}
+
+}  // namespace
+
+std::vector<TdbFormMultiSystem::TToolEntry> TMultiSystemLeveringOversikt::ToolEntries() {
+  std::vector<TToolEntry> out;
+  auto tool = [this](void (TdBLevering::*Run)(QWidget*, TView&)) {
+    return [this, Run] {
+      if (TdBLevering* t = DeliveryTable(Table())) (t->*Run)(this, *View);
+    };
+  };
+  out.push_back({"¦Oppdater produsentnavn¦Update producer name¦Oppdater produsentnamn",
+                 tool(&TdBLevering::UpdateProducerNames)});
+  out.push_back({"¦Bytt SalgsOrg¦Swap Sales Organisation", tool(&TdBLevering::SetSalgsOrgOnSelected)});
+  out.push_back({"¦Bytt Sort/Kasse¦Swap Sort/Box", tool(&TdBLevering::SwapSortKasseOnSelected)});
+  out.push_back({"¦Sett prisgruppe¦Set price group¦Set prisgruppe", [this] { SetPriceGroups(); }});
+  out.push_back({"¦Sett vare ut¦Set item produced¦Set vare ut", tool(&TdBLevering::SetVareOnSelected)});
+  out.push_back({"¦Sett bil henta av¦Set car picked up no/name¦Set bil henta av",
+                 tool(&TdBLevering::SetBilOnSelected)});
+  if (!LoginProfile.SubPacker && View->ViewCtl.OversiktNr == 1021)
+    out.push_back({"¦Sett pakkeri¦Set packery¦Set pakkeri", tool(&TdBLevering::SetPakkeriOnSelected)});
+  return out;
+}
+
+void TMultiSystemLeveringOversikt::SetPriceGroups() {
+  TdBLevering* t = DeliveryTable(Table());
+  if (!t || !View->RequireSelection(Caption())) return;
+  const std::string main = Code(FKHovedGruppe);
+  if (main.empty()) {
+    LanMessageDlg(this, "Velg hovedgruppe", TMsgDlgType::Error, mbOK);
+    return;
+  }
+  float share = 0;
+  std::int32_t group1 = 0, group2 = 0;
+  if (!t->FirstSelectedPrisGrupper(*View, share, group1, group2)) return;
+  t->SetPrisGrupperOnSelected(this, *View, share, group1, group2, main);
+}
+
+TdBForm* TMultiSystemLeveringOversikt::ShowSorted() {
+  const std::int32_t fp = View->CurrentFp();
+  if (fp <= 0 || !Table() || !dBSortering) return nullptr;
+  TLeveringRecord l{};
+  if (Table()->RecordSize != static_cast<std::int32_t>(sizeof l) || !Table()->GetRecord(fp, &l))
+    return nullptr;
+  const std::string text = IntText(l.LeveringNr) + " - " + IntText(l.MedlemNr) + " " +
+                           l.ProdusentNavn.get();
+  const std::string home = " -- ¦HJEMMEPAKKET¦HOME PACKED¦HEIMEPAKKA¦¦ --";
+  auto caption = [&](int Lan, const char* Prefix) {
+    return Prefix + text + (l.HjemmePakket ? LanString(Lan, home) : std::string());
+  };
+  auto* f = new TdBForm(this, dBSortering, 1006, 1, 1, fp, 0, 0, std::string());
+  f->setObjectName("SortedForDelivery");
+  f->SetLanCaptions(caption(1, "Sorteringer for "), caption(2, "Sorterings for "),
+                    caption(3, "Sorteringar for "));
+  ShowBeside(this, f, 90, 110);
+  return f;
+}
+
+std::int32_t TMultiSystemLeveringOversikt::BookOutMarked() {
+  TdbView* t = Table();
+  if (!t || t->RecordSize != static_cast<std::int32_t>(sizeof(TLeveringRecord)) ||
+      !View->RequireSelection(Caption()))
+    return 0;
+  if (LanMessageDlg(this, "Ta ut " + IntText(View->SelectedCount()) + " parti ut fra lager",
+                    TMsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
+    return 0;
+  std::int32_t done = 0;
+  std::int32_t line = -1, fp = 0;
+  while (View->NextSelectedFp(line, fp)) {
+    TLeveringRecord l{};
+    // A delivery locked by another user is left as it is.
+    if (fp <= 0 || !t->ReadAndCheckLock(fp, &l)) continue;
+    if (l.DatoInn == 0) l.DatoInn = l.LeveringsDato;
+    LeveringBookOut(l, 0);
+    std::string text;
+    if (t->SaveRecord(&l, View->ViewCtl.OversiktNr, text, 3)) {
+      View->SetLine(line, text, fp);
+      ++done;
+    } else {
+      t->UnlockRecord(&l);
+    }
+  }
+  return done;
+}
+
+std::int32_t TMultiSystemLeveringOversikt::DeleteMarkedDeliveries() {
+  TdbView* t = Table();
+  if (!t || !View->RequireSelection(Caption())) return 0;
+  // The marked lines first: every deletion shortens the list below them.
+  std::vector<std::int32_t> fps;
+  for (std::int32_t i = 0; i < View->LineCount(); ++i)
+    if (View->IsSelected(i) && !View->IsFootLine(i)) fps.push_back(View->LineFp(i));
+  if (LanMessageDlg(this, "Slette " + IntText(static_cast<std::int32_t>(fps.size())) + " leveringer",
+                    TMsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
+    return 0;
+  std::int32_t deleted = 0;
+  for (std::int32_t fp : fps) {
+    if (fp <= 0 || !t->DeleteRecord(fp, 0, 0, 0, std::string())) continue;
+    std::int32_t line = -1;
+    if (View->FindFp(fp, line)) View->DeleteLine(line);
+    ++deleted;
+  }
+  return deleted;
 }

@@ -28,6 +28,7 @@
 #include "foundation/net/dBLink.h"
 #include "shell/admin/BackupHeader.h"
 #include "ui/forms/Felles1.h"
+#include "ui/grid/MyView.h"
 
 namespace fs = std::filesystem;
 
@@ -59,11 +60,10 @@ TRestoreForm::TRestoreForm(QWidget* Owner, const std::string& Files) : TMyOverla
   top->addLayout(dirRow);
 
   auto* middle = new QHBoxLayout;
-  View1 = new QTreeWidget(this);
+  View1 = new TView(this);
   View1->setObjectName("View1");
-  View1->setRootIsDecorated(false);
-  View1->setSelectionMode(QAbstractItemView::MultiSelection);
-  View1->setHeaderLabels({"File", "Size"});
+  View1->MultiSelect = true;
+  View1->SetHeader("AS1040File\r\nAS0612Size");
   middle->addWidget(View1, 1);
   View2 = new QTreeWidget(this);
   View2->setObjectName("View2");
@@ -118,7 +118,7 @@ TRestoreForm::TRestoreForm(QWidget* Owner, const std::string& Files) : TMyOverla
       AddFileLine(name, FileByteSize(p), UpperText(path.extension().string()).find("XML") !=
                                              std::string::npos);
     }
-    if (View1->topLevelItemCount() > 0) ShowHeader(0);
+    if (View1->LineCount() > 0) ShowHeader(0);
     UpdateCount();
   }
 
@@ -130,11 +130,10 @@ TRestoreForm::TRestoreForm(QWidget* Owner, const std::string& Files) : TMyOverla
     RebuildList();
   });
   connect(EDir, &QLineEdit::editingFinished, this, [this] { DirExit(); });
-  connect(View1, &QTreeWidget::itemClicked, this,
-          [this](QTreeWidgetItem* Item) { ShowHeader(View1->indexOfTopLevelItem(Item)); });
-  connect(View1, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateCount(); });
+  View1->OnListClicked = [this](TView*, std::int32_t LineNr, std::int32_t) { ShowHeader(LineNr); };
+  View1->OnListSelChanged = [this](TView*) { UpdateCount(); };
   connect(BtnMarkAll, &QPushButton::clicked, this, [this] {
-    View1->selectAll();
+    View1->SelectAll();
     UpdateCount();
   });
   connect(BtnClipboard, &QPushButton::clicked, this, [this] { CopyToClipboard(); });
@@ -149,11 +148,12 @@ std::string TRestoreForm::Folder() const {
 }
 
 void TRestoreForm::AddFileLine(const std::string& Name, std::int64_t Size, bool AtTop) {
-  auto* item = new QTreeWidgetItem({Q(Name), Q(ByteSizeText(std::max<std::int64_t>(Size, 0)))});
+  // A line is the file name, CR and the size as a byte-size text.
+  const std::string line = Name + "\r" + ByteSizeText(std::max<std::int64_t>(Size, 0));
   if (AtTop)
-    View1->insertTopLevelItem(0, item);
+    View1->InsertLine(0, line, 0);
   else
-    View1->addTopLevelItem(item);
+    View1->AddLine(line, 0);
 }
 
 void TRestoreForm::DirExit() {
@@ -163,20 +163,20 @@ void TRestoreForm::DirExit() {
   if (IsDirectoryPath(dir)) {
     RebuildList();
   } else {
-    View1->clear();
+    View1->ClearLines();
     View2->clear();
     UpdateCount();
   }
 }
 
 void TRestoreForm::RebuildList() {
-  View1->clear();
+  View1->ClearLines();
   const QDir dir(Q(Folder()));
   for (const char* pattern : {"*.XML", "*.FIL", "*.FORM"}) {
     for (const QFileInfo& info : dir.entryInfoList({pattern}, QDir::Files, QDir::Name))
       AddFileLine(info.fileName().toStdString(), info.size(), false);
   }
-  if (View1->topLevelItemCount() > 0) ShowHeader(0);
+  if (View1->LineCount() > 0) ShowHeader(0);
   UpdateCount();
   BtnStart->setText(Q(L("¦START RESTORE¦START RESTORE¦¦")));
 }
@@ -185,8 +185,8 @@ void TRestoreForm::ShowHeader(int Line) {
   View2->show();
   View2->clear();
   ListBox1->hide();
-  if (Line < 0 || Line >= View1->topLevelItemCount()) return;
-  const std::string name = View1->topLevelItem(Line)->text(0).toStdString();
+  if (Line < 0 || Line >= View1->LineCount()) return;
+  const std::string name = View1->Cell(Line, 0);
   if (UpperText(name).find("XML") == std::string::npos) return;
   const std::string text = ReadBackupHeader(CurrentLan, Folder() + "/" + name);
   for (const std::string& line : SplitTextLines(text)) {
@@ -197,8 +197,8 @@ void TRestoreForm::ShowHeader(int Line) {
 }
 
 void TRestoreForm::UpdateCount() {
-  const int all = View1->topLevelItemCount();
-  const int marked = static_cast<int>(View1->selectedItems().size());
+  const std::int32_t all = View1->LineCount();
+  const std::int32_t marked = View1->SelectedCount();
   if (marked > 0 && marked < all)
     LFiles->setText(Q(std::to_string(marked) + L(" ¦av¦of¦¦ ") + std::to_string(all)));
   else
@@ -289,11 +289,9 @@ void TRestoreForm::BtnStartClick() {
   ListBox1->clear();
   ListBox1->show();
   std::vector<std::string> names;
-  const bool any = !View1->selectedItems().isEmpty();
-  for (int i = 0; i < View1->topLevelItemCount(); ++i) {
-    QTreeWidgetItem* item = View1->topLevelItem(i);
-    if (!any || item->isSelected()) names.push_back(item->text(0).toStdString());
-  }
+  const bool any = View1->SelectedCount() > 0;
+  for (std::int32_t i = 0; i < View1->LineCount(); ++i)
+    if (!any || View1->IsSelected(i)) names.push_back(View1->Cell(i, 0));
   ProgressBar1->setRange(0, 100);
   ProgressBar1->setValue(0);
   ProgressBar2->setRange(1, std::max<int>(1, static_cast<int>(names.size())));

@@ -12,6 +12,7 @@
 class QListWidget;
 class QProgressBar;
 class QTreeWidget;
+class TView;
 
 class TRestoreForm : public TMyOverlappedForm {
   Q_OBJECT
@@ -22,7 +23,7 @@ class TRestoreForm : public TMyOverlappedForm {
 
   TMyEdit* EDir;
   TMyBitBtn* BtnDir;         // "..."
-  QTreeWidget* View1;        // "File", "Size"; marked = selected
+  TView* View1;              // "File", "Size"; the marked lines are restored
   TMyBitBtn* BtnMarkAll;     // "Merk alle"
   TMyLabel* LFiles;
   QTreeWidget* View2;        // "Title", "Info": the backup header

@@ -34,6 +34,7 @@
 #include "shell/admin/ShowIdx.h"
 #include "shell/login/LoginSettings.h"
 #include "ui/forms/Felles1.h"
+#include "ui/forms/FigureRows.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/forms/udBForm.h"
 
@@ -234,24 +235,18 @@ TdBAdmin::TdBAdmin(QWidget* Owner) : TMyLanForm(Owner) {
 
   auto* middle = new QVBoxLayout();
   main->addLayout(middle, 1);
-  auto* figures = new QGridLayout();
-  middle->addLayout(figures);
-  int row = 0;
-  auto figure = [&](const char* Bokmal, const char* English, const char* Name) {
-    figures->addWidget(Label(Bokmal, English, this), row, 0);
-    TMyEdit* e = Figure(this, Name);
-    figures->addWidget(e, row++, 1);
-    return e;
-  };
-  EDbSize = figure("Database fil", "Database file", "EDbSize");
-  EIdxdBSize = figure("Indeks fil", "Index file", "EIdxdBSize");
-  EIdxMemSize = figure("Indeks Minne", "Index memory", "EIdxMemSize");
-  ERecSize = figure("dBase Record", "dBase Record", "ERecSize");
-  EIdxRecSize = figure("Idx Record", "Idx Record", "EIdxRecSize");
-  EAntPoster = figure("Antall poster", "Active records", "EAntPoster");
-  EDeleted = figure("Slettet", "Deleted", "EDeleted");
-  EFragment = figure("Fragmentering", "Fragmentation", "EFragment");
-  ECacheHit = figure("Cache treff", "Cache hit", "ECacheHit");
+  auto* figureGrid = new QGridLayout();
+  middle->addLayout(figureGrid);
+  TFigureRows figures(figureGrid, this);
+  EDbSize = figures.Add("Database fil", "Database file", "Database fil", "EDbSize");
+  EIdxdBSize = figures.Add("Indeks fil", "Index file", "Indeks fil", "EIdxdBSize");
+  EIdxMemSize = figures.Add("Indeks Minne", "Index memory", "Indeks Minne", "EIdxMemSize");
+  ERecSize = figures.Add("dBase Record", "dBase Record", "dBase Record", "ERecSize");
+  EIdxRecSize = figures.Add("Idx Record", "Idx Record", "Idx Record", "EIdxRecSize");
+  EAntPoster = figures.Add("Antall poster", "Active records", "Antall poster", "EAntPoster");
+  EDeleted = figures.Add("Slettet", "Deleted", "Slettet", "EDeleted");
+  EFragment = figures.Add("Fragmentering", "Fragmentation", "Fragmentering", "EFragment");
+  ECacheHit = figures.Add("Cache treff", "Cache hit", "Cache treff", "ECacheHit");
 
   PageControl = new QTabWidget(this);
   PageControl->setObjectName("PageControl");

@@ -4,6 +4,7 @@
 #include "shell/admin/dbFormMultiSystem.h"
 
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QVBoxLayout>
 
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/net/dBLink.h"
+#include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/grid/MyView.h"
@@ -159,4 +161,31 @@ void TdbFormMultiSystem::AddCsvButton(bool Visible) {
     BtnCsv->setObjectName("BtnCsv");
     BtnCsv->setVisible(Visible);
   }
+}
+
+void TdbFormMultiSystem::AddToolsButton(int UserLevel, bool Visible) {
+  BtnTools = AddMsgButton("Verktøy", "Tools", TagTools, 80, UserLevel);
+  if (BtnTools) {
+    BtnTools->setObjectName("BtnTools");
+    BtnTools->setVisible(Visible);
+  }
+}
+
+void TdbFormMultiSystem::PopupTools(QObject* Button, const std::vector<TToolEntry>& Entries) {
+  if (!ToolsMenu) {
+    ToolsMenu = new QMenu(this);
+    ToolsMenu->setObjectName("ToolsMenu");
+  }
+  ToolsMenu->clear();
+  for (const TToolEntry& e : Entries) {
+    QAction* a = ToolsMenu->addAction(QString::fromStdString(LanText(e.Caption)));
+    const std::function<void()> run = e.Run;
+    connect(a, &QAction::triggered, this, [run] {
+      if (run) run();
+    });
+  }
+  QWidget* under = qobject_cast<QWidget*>(Button);
+  if (!under) under = BtnTools;
+  const QPoint at = under ? under->mapToGlobal(QPoint(0, under->height())) : QCursor::pos();
+  ToolsMenu->popup(at);
 }

@@ -9,13 +9,16 @@
 // summary labels and the full CSV export (MultiSystemCsv.h).
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "shell/admin/AvdelingRecord.h"
 #include "ui/forms/udBForm.h"
 
 class QComboBox;
 class QHBoxLayout;
+class QMenu;
 class QWidget;
 class TDBLookup;
 class TFKLookup;
@@ -41,6 +44,18 @@ class TdbFormMultiSystem : public TdBForm {
   static constexpr int TagSortings = 2104;
   static constexpr int TagDeliveries = 2105;
   static constexpr int TagSorted = 2106;
+  static constexpr int TagTools = 2107;
+  static constexpr int TagOutOfStore = 2108;
+  static constexpr int TagDel2 = 2109;
+  static constexpr int TagEmail = 2110;
+  static constexpr int TagSms = 2111;
+
+  // One entry of a "Verktøy" pop-up menu: its triple-language caption and
+  // what it runs.
+  struct TToolEntry {
+    std::string Caption;
+    std::function<void()> Run;
+  };
 
   // The view values as the menu gives them; Param is the header parameter
   // the view's requests carry where it uses one.
@@ -54,6 +69,9 @@ class TdbFormMultiSystem : public TdBForm {
   TMyLabel* LNavn;        // "Søk" / "Search"
   TMyEdit* EText;         // lines containing it move to the top
   TMyBitBtn* BtnCsv = nullptr;  // "Full CSV Eksport", when the view has one
+  TMyBitBtn* BtnTools = nullptr;  // "Verktøy", when the view has one
+  // The last "Verktøy" pop-up shown (its entries as built for that click).
+  QMenu* ToolsMenu = nullptr;
 
   // The chosen department: its text and record number (0: all departments)
   // and its record.
@@ -92,6 +110,12 @@ class TdbFormMultiSystem : public TdBForm {
   TMyDate* FilterDate(const char* Name, std::int32_t Day);
   // The "Full CSV Eksport" button (user level 4), shown when Visible.
   void AddCsvButton(bool Visible);
+  // The "Verktøy" / "Tools" button (tag TagTools) for users of UserLevel and
+  // above, shown when Visible.
+  void AddToolsButton(int UserLevel, bool Visible);
+  // Builds the pop-up menu of Entries afresh and shows it under Button (or
+  // under the tools button when Button is none).
+  void PopupTools(QObject* Button, const std::vector<TToolEntry>& Entries);
   // Moves the lines containing the search text to the top.
   void SearchTextChanged();
 
@@ -121,7 +145,12 @@ class TMultiSystemMedlemOversikt : public TdbFormMultiSystem {
   TMyBitBtn* BtnFields;
   TMyBitBtn* BtnSortings;
   TMyBitBtn* BtnDeliveries;
+  TMyBitBtn* BtnEmail;  // "Send E-Post"
+  TMyBitBtn* BtnSms;    // "Send SMS", staff logins only
 
+  // The marked lines' members: e-mail or SMS through the member table.
+  void SendEmail();
+  void SendSms();
   // "F" standard, "E" ecological, "" all.
   std::string ShowTypeLetter() const;
   void RefreshView() override;
@@ -156,6 +185,9 @@ class TMultiSystemFeltOversikt : public TdbFormMultiSystem {
   std::string FieldLetters() const;
   void RefreshView() override;
   bool CsvExport() override;
+  void FormMessage(TViewButtonMsg& Msg) override;
+  // The entries of the "Verktøy" pop-up.
+  std::vector<TToolEntry> ToolEntries();
 };
 
 // ---------------------------------------------------------------------------
@@ -187,8 +219,27 @@ class TMultiSystemLeveringOversikt : public TdbFormMultiSystem {
   TMyLabel* LKgProd;
   TMyLabel* LPrintKg;
   TMyLabel* LKgUnder;
+  TMyBitBtn* BtnSorted;     // "Vis sortert" (level 2)
+  TMyBitBtn* BtnOutOfStore; // "Ut fra lager" (level 4)
+  TMyBitBtn* BtnDel2;       // deletes the marked deliveries (developer only)
 
   std::string DeliveryLetters() const;
+  // The grid's view number as the last refresh asked for it.
+  std::int16_t ViewNo() const { return viewNo_; }
+  // The entries of the "Verktøy" pop-up for the current login and view.
+  std::vector<TToolEntry> ToolEntries();
+  // "Sett prisgruppe": the marked lines and the main group needed, then the
+  // delivery table's price-group tool preset from the first marked delivery.
+  void SetPriceGroups();
+  // "Vis sortert": the sortings of the current line's delivery in a plain
+  // overview of the sorting table; the form opened (none without a line).
+  TdBForm* ShowSorted();
+  // "Ut fra lager": books the marked deliveries out of store after a
+  // question; returns the number booked out.
+  std::int32_t BookOutMarked();
+  // BtnDel2: deletes the marked deliveries after a question; returns the
+  // number deleted.
+  std::int32_t DeleteMarkedDeliveries();
   // The view number after the size-distribution rule; true when it changed.
   bool ApplySizeDistribution();
   void RefreshView() override;

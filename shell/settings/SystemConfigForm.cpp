@@ -1,4 +1,5 @@
 #include "shell/settings/SystemConfigForm.h"
+#include "members/MedlemSharePassword.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -453,6 +454,7 @@ std::vector<TField> BuildTable() {
   t.push_back(Tab("¦Parter¦Parts¦¦"));
   t.push_back(Group("¦Andeler¦Shares¦¦"));
   t.push_back(Field(K::Text, "EPartValue", "¦Verdi pr part¦Value per share¦¦", OFS(PartValue), 20, 12));
+  t.push_back(Special("SharePassword"));
   t.push_back(Special("Years"));
 
   // ---- Employees
@@ -906,6 +908,13 @@ void TSystemConfig::BuildSpecial(const std::string& Name, TSettingsLayout& b) {
     BtnSalaryUpdate = button("BtnSalaryUpdate", "¦Rekalkuler¦Recalculate¦¦");
     b.Row("", BtnSalaryUpdate);
     connect(BtnSalaryUpdate, &QPushButton::clicked, this, [this] { BtnSalaryUpdateClick(); });
+  } else if (Name == "SharePassword") {
+    // Kept on the server as a salted hash; only level 11 may set it.
+    auto* btn = button("BtnSharePassword", "¦Passord for endring av parter¦Password for changing "
+                                           "shares¦Passord for endring av partar¦¦");
+    btn->SetUserLevel(11);
+    b.Row("", {btn});
+    connect(btn, &QPushButton::clicked, this, [this] { AskSharePassword(this); });
   } else if (Name == "Years") {
     // The thirty year edits, tags 1-30, directly inside GParts.
     b.EndGroup();

@@ -128,6 +128,11 @@ void ApplyMemberSettings() {
     m.ShareYears[static_cast<std::size_t>(i)] = SystemConfig.PartYear[i];
   m.ShareUnitText = SystemConfig.PartValue.get();
   m.AnalysisAltTitle = SystemConfig.AltAnalysisTitle != 0;
+  // The option bytes after the analysis title (6929: the member form offers
+  // the analysis button; 6930: sub-packers in use) are the server's; the
+  // member form reads them.
+  m.AnalysisShown = SystemConfig.Reserved6929[0] != 0;
+  m.SubPackerSwitch = SystemConfig.Reserved6929[1] != 0;
   m.OwnGln = SystemConfig.GLN;
   m.CompanyName = SystemConfig.Name.get();
 }

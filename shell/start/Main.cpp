@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 
@@ -21,6 +22,8 @@
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/entity/dBView.h"
 #include "foundation/lib/Codepage.h"
+#include "foundation/lib/ConfigFiles.h"
+#include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyString.h"
@@ -28,8 +31,14 @@
 #include "foundation/lib/UiBridge.h"
 #include "foundation/lib/WorkFolder.h"
 #include "foundation/lib/uLogging.h"
+#include "members/MemberCommands.h"
 #include "members/MyFK.h"
+#include "deliveries/LeveringCalc.h"
+#include "fields/MyGrenvakta.h"
+#include "members/MedlemEdit.h"
+#include "members/MedlemKsl.h"
 #include "members/MyMedlem.h"
+#include "shell/users/UserTables.h"
 #include "shell/login/LoginDialogs.h"
 #include "shell/login/LoginSettings.h"
 #include "shell/settings/TemperaturMonitor.h"
@@ -53,6 +62,32 @@
 namespace {
 
 QString Q(const std::string& Text) { return QString::fromStdString(Text); }
+
+// What the member screens and the main window's commands need of the
+// modules: the quality sheet of a delivery, the
+// member's grower analysis and the login's own member copy after a member
+// saved it.
+void WireMemberScreens(TMainActions& Actions) {
+  Actions.PrintKslReport = [](std::int32_t DeliveryFp) {
+    return dBMedlem != nullptr && dBMedlem->PrintKslDelivery(DeliveryFp);
+  };
+  Actions.FindGrenvaktaByMember = [](std::int32_t MemberFp) {
+    std::int32_t fp = 0;
+    return dBGrenvakta != nullptr && dBGrenvakta->FindFpByMedlem(MemberFp, fp) ? fp : 0;
+  };
+  TdBMedlem::OwnRecordSaved() = [](const TMedlemRecord& Saved) { OwnMemberRecord = Saved; };
+  // The member overview's "Plantefelt" and "Innmelding" for one member.
+  ShowMemberFields() = [&Actions](QWidget*, std::int32_t Fp) { Actions.ShowFeltOversikt(Fp); };
+  AnnounceForMember() = [&Actions](QWidget*, std::int32_t Fp) {
+    if (const TMenuMapRow* row = FindMenuMapRow("@Announcement"))
+      Actions.OpenRow(*row, [Fp](TScreenArgs& a) { a.P2 = Fp; });
+  };
+  KslDeliveryKg() = [](const void* Delivery) {
+    TLeveringRecord l;
+    std::memcpy(&l, Delivery, sizeof l);
+    return LeveringKg(l);
+  };
+}
 
 bool DefaultRestart(const std::vector<std::string>& Arguments, const std::string& Password) {
   QProcess process;
@@ -255,6 +290,7 @@ void TMainForm::CreateMenuObjects() {
   // What the items and buttons open, and the administration tools; each
   // connects its items once.
   actions_ = new TMainActions(this, *menus_, tables_.get());
+  WireMemberScreens(*actions_);
   actions_->ConnectMenuMap();
   adminTools_ = new TAdminTools(this, *menus_);
   adminTools_->Connect();

@@ -1,9 +1,16 @@
 #include "shell/start/ShellScreens.h"
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "foundation/entity/PackingHouses.h"
+#include "foundation/entity/dBView.h"
 #include "members/MemberScreens.h"
 #include "shell/admin/AdminScreens.h"
 #include "shell/settings/SystemConfigForm.h"
 #include "shell/users/UserForms.h"
+#include "shell/users/UserTables.h"
 #include "ui/labels/LabelScreens.h"
 #include "ui/output/Melding.h"
 
@@ -21,4 +28,20 @@ void RegisterAllScreens() {
   RegisterLabelPrintScreens();
   RegisterMemberScreens();
   RegisterSupplierScreens();
+
+  // Every packing-house box and chooser of the modules asks the user table
+  // for the packing houses: their names and GLNs in the server's order, and
+  // the GLN of a name.
+  PakkeriSource() = {
+      [] {
+        auto* users = dynamic_cast<TdBUser2*>(TableList.Find("USER"));
+        std::string names, glns;
+        if (!users || !users->GetPakkeriList(names, glns)) return std::vector<TPakkeri>();
+        return PakkeriListFromText(names, glns);
+      },
+      [](const std::string& Name, std::int64_t& GLN) {
+        auto* users = dynamic_cast<TdBUser2*>(TableList.Find("USER"));
+        std::int32_t recNo = 0;
+        return users != nullptr && users->GetPakkeriGLN(Name, GLN, recNo);
+      }};
 }

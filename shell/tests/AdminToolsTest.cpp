@@ -30,9 +30,6 @@
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyString.h"
-#include "foundation/lib/UiBridge.h"
-#include "foundation/lib/uLogging.h"
-#include "foundation/net/MySockets.h"
 #include "foundation/net/dBLink.h"
 #include "members/MedlemRecord.h"
 #include "members/MyMedlem.h"
@@ -42,19 +39,16 @@
 #include "shell/start/AdminTools.h"
 #include "shell/start/MainMenus.h"
 #include "sorting/MySortering.h"
-#include "testsupport/QtTestApp.h"
-#include "testsupport/StandIn.h"
 #include "testsupport/TestSupport.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/SmallDialogs.h"
+#include "ui/tests/AdminSession.h"
 #include "ui/tests/ModalDialogs.h"
 
 using testsupport::WhenModal;
 
 namespace {
-
-const std::string kAdminPassword = "Admin-Pw-9";
 
 // What a message dialog showed, and the button pressed to close it.
 struct TShown {
@@ -110,20 +104,10 @@ std::size_t Occurrences(const std::string& Log, const std::string& Text) {
   return n;
 }
 
-class AdminToolsTest : public ::testing::Test {
+class AdminToolsTest : public testsupport::AdminSession {
  protected:
-  void SetUp() override {
-    testsupport::TestApp();
-    SetUiBridge(&ui_);
-    SetCurrentUserDefaults();
-    CurrentUser.CompressionLevel = 0;
-    CurrentLan = 2;
-    ClearSavedCredentials();
-    ASSERT_EQ(server_.StartWithAdminLink(kAdminPassword, socket_, link_), "");
-    dBLink = link_.get();
+  void AddTables() override {
     CreateSystemLogs();
-
-    CreateTableList();
     levering_ = Add(dBLevering);
     sortering_ = Add(dBSortering);
     palle_ = Add(dBPalle);
@@ -131,9 +115,10 @@ class AdminToolsTest : public ::testing::Test {
     sproytLink_ = Add(dBSproytLink);
     medlem_ = Add(dBMedlem);
     doc_ = Add(dbDoc);
-    ASSERT_TRUE(TdbView::BindTableNumbers());
-    ASSERT_GT(dBPalleItem->TableNo, 0);
+  }
 
+  void AfterBind() override {
+    ASSERT_GT(dBPalleItem->TableNo, 0);
     form_ = std::make_unique<QWidget>();
     auto* bar = new QMenuBar(form_.get());
     menus_ = std::make_unique<TMainMenus>(bar, form_.get());
@@ -143,6 +128,12 @@ class AdminToolsTest : public ::testing::Test {
   void TearDown() override {
     form_.reset();  // frees the tools and every window they left open
     menus_.reset();
+    AdminSession::TearDown();
+    LoginSettings = TLoginSettings();
+    DebugLevel = 0;
+  }
+
+  void BeforeClose() override {
     dBLevering = nullptr;
     dBSortering = nullptr;
     dBPalle = nullptr;
@@ -151,16 +142,6 @@ class AdminToolsTest : public ::testing::Test {
     dBMedlem = nullptr;
     dbDoc = nullptr;
     tables_.clear();
-    TableList.Clear();
-    dBLink = nullptr;
-    link_.reset();
-    socket_.reset();
-    SetUiBridge(nullptr);
-    FreeSystemLogs();
-    ClearSavedCredentials();
-    SetCurrentUserDefaults();
-    LoginSettings = TLoginSettings();
-    DebugLevel = 0;
   }
 
   // Creates a table object, puts it in the table list and its reference.
@@ -189,10 +170,6 @@ class AdminToolsTest : public ::testing::Test {
     return level;
   }
 
-  TPlainUiBridge ui_;
-  testsupport::StandIn server_;
-  std::unique_ptr<TClientSocket> socket_;
-  std::unique_ptr<TLink> link_;
   std::vector<std::unique_ptr<TdbView>> tables_;
   TdbView* levering_ = nullptr;
   TdbView* sortering_ = nullptr;
@@ -432,8 +409,7 @@ TEST_F(AdminToolsTest, BlockedAddressesAreShownAndClearedAfterTheQuestion) {
   QWidget* window = tools_->LogonControlOverview();
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->windowTitle().toStdString(), "Logon Control");
-  std::string shown;
-  for (QLabel* l : window->findChildren<QLabel*>()) shown += l->text().toStdString();
+  const std::string shown = testsupport::DialogText(window);
   EXPECT_NE(shown.find("No blocked addresses"), std::string::npos) << shown;
 
   TShown question;

@@ -39,6 +39,7 @@
 #include "testsupport/StandIn.h"
 #include "testsupport/TestSupport.h"
 #include "ui/forms/Felles1.h"
+#include "ui/grid/MyView.h"
 #include "ui/tests/ModalDialogs.h"
 
 namespace fs = std::filesystem;
@@ -221,7 +222,7 @@ TEST_F(BackupForms, BackupFetchedAndRestoredIntoEmptyServerByteForByte) {
   restore->show();
   restore->EDir->setText(QString::fromStdString(target));
   restore->RebuildList();
-  ASSERT_EQ(restore->View1->topLevelItemCount(), 3);
+  ASSERT_EQ(restore->View1->LineCount(), 3);
   EXPECT_EQ(restore->LFiles->text().toStdString(), "3 files");
   // The header of the first file is shown.
   ASSERT_GE(restore->View2->topLevelItemCount(), 9);

@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QListWidget>
-#include <QPointer>
 
 #include <sqlite3.h>
 
@@ -25,74 +24,47 @@
 #include "foundation/entity/RecordHeader.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
-#include "foundation/lib/UiBridge.h"
-#include "foundation/lib/uLogging.h"
-#include "foundation/net/MySockets.h"
 #include "foundation/net/dBLink.h"
 #include "shell/admin/DBaseNewSysId.h"
 #include "shell/admin/ShowIdx.h"
 #include "shell/admin/UdBAdmin.h"
 #include "shell/login/LoginSettings.h"
 #include "shell/users/UserRecord.h"
-#include "testsupport/QtTestApp.h"
-#include "testsupport/StandIn.h"
 #include "testsupport/TestSupport.h"
 #include "ui/forms/Felles1.h"
 #include "ui/grid/MyView.h"
+#include "ui/tests/AdminSession.h"
 #include "ui/tests/ModalDialogs.h"
 
 namespace {
 
-const std::string kAdminPassword = "Admin-Pw-9";
 constexpr std::int32_t kSiloSize = 204;
 
-void Settle() {
-  QApplication::processEvents();
-  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  QApplication::processEvents();
-}
+using testsupport::Settle;
 
-class DbAdmin : public ::testing::Test {
+class DbAdmin : public testsupport::AdminSession {
  protected:
-  void SetUp() override {
-    testsupport::TestApp();
-    SetUiBridge(&ui_);
-    SetCurrentUserDefaults();
-    CurrentUser.CompressionLevel = 0;
-    CurrentLan = 2;
-    ClearSavedCredentials();
-    ASSERT_EQ(server_.StartWithAdminLink(kAdminPassword, socket_, link_), "");
-    dBLink = link_.get();
-    CreateTableList();
+  void AddTables() override {
     silo_.Caption2 = "¦Siloer¦Silos¦Siloar¦¦";
     notat_.Caption2 = "¦Notater¦Notes¦Notat¦¦";
     TableList.Add(&silo_);
     TableList.Add(&notat_);
     TableList.Add(&users_);
-    ASSERT_TRUE(TdbView::BindTableNumbers());
+  }
+
+  void AfterBind() override {
     ASSERT_GT(silo_.TableNo, 0);
     CurrentUser.Name.set("Administrator");
-    CurrentUser.Code.set("admin");
-    CurrentUser.Level = 11;
     LoginSettings = TLoginSettings();
   }
 
-  void TearDown() override {
-    std::vector<QPointer<QWidget>> open;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (dynamic_cast<TMyLanForm*>(w) != nullptr) open.emplace_back(w);
-    for (auto& w : open) delete w.data();
-    Settle();
-    TableList.Clear();
-    dBLink = nullptr;
+  void BeforeClose() override {
     lowLink_.reset();
     lowSocket_.reset();
-    link_.reset();
-    socket_.reset();
-    SetUiBridge(nullptr);
-    FreeSystemLogs();
-    ClearSavedCredentials();
-    SetCurrentUserDefaults();
+  }
+
+  void TearDown() override {
+    AdminSession::TearDown();
     LoginSettings = TLoginSettings();
   }
 
@@ -162,12 +134,8 @@ class DbAdmin : public ::testing::Test {
     u.Level = level;
     std::memcpy(b.data(), &u, sizeof u);
     ASSERT_TRUE(users_.WriteRecord(b.data()));
-    lowSocket_ = std::make_unique<TClientSocket>("127.0.0.1", server_.Port());
-    ASSERT_TRUE(lowSocket_->Open());
-    lowLink_ = std::make_unique<TLink>(*lowSocket_);
-    std::string message, systemMessage;
-    ASSERT_TRUE(lowLink_->Login(code, "Low-Pw-1", "Login|low", 2, 0, nullptr, message, systemMessage))
-        << message;
+    lowLink_ = LogIn(lowSocket_, code, "Low-Pw-1", 2, "Login|low");
+    ASSERT_TRUE(lowLink_);
     dBLink = lowLink_.get();
     ASSERT_TRUE(TdbView::BindTableNumbers());
     CurrentUser.Level = level;
@@ -190,12 +158,9 @@ class DbAdmin : public ::testing::Test {
     return text.find(part) != std::string::npos;
   }
 
-  testsupport::TempWorkFolder work_;
   testsupport::FixedFormat format_{','};
-  TPlainUiBridge ui_;
-  testsupport::StandIn server_;
-  std::unique_ptr<TClientSocket> socket_, lowSocket_;
-  std::unique_ptr<TLink> link_, lowLink_;
+  std::unique_ptr<TClientSocket> lowSocket_;
+  std::unique_ptr<TLink> lowLink_;
   TdbView silo_{nullptr, "Silo", kSiloSize};
   TdbView notat_{nullptr, "Notat", 1249};
   TdbView users_{nullptr, "USER", UserRecordSize};

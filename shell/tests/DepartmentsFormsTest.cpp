@@ -16,62 +16,34 @@
 
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
-#include "foundation/lib/UiBridge.h"
-#include "foundation/lib/uLogging.h"
-#include "foundation/net/MySockets.h"
 #include "foundation/net/dBLink.h"
 #include "shell/admin/MyAvdeling.h"
 #include "shell/admin/MyTranslation.h"
-#include "testsupport/QtTestApp.h"
-#include "testsupport/StandIn.h"
 #include "testsupport/TestSupport.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/grid/MyView.h"
 #include "ui/forms/Felles1.h"
+#include "ui/tests/AdminSession.h"
 #include "ui/tests/ModalDialogs.h"
 
 namespace {
 
-void Settle() {
-  QApplication::processEvents();
-  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  QApplication::processEvents();
-}
+using testsupport::Settle;
 
-class Departments : public ::testing::Test {
+// In bokmål, the translation and department tables bound.
+class Departments : public testsupport::AdminSession {
  protected:
-  void SetUp() override {
-    testsupport::TestApp();
-    SetUiBridge(&ui_);
-    SetCurrentUserDefaults();
-    CurrentUser.CompressionLevel = 0;
-    CurrentLan = 1;
-    ASSERT_EQ(server_.StartWithAdminLink("Admin-Pw-5", socket_, link_), "");
-    dBLink = link_.get();
-    CreateTableList();
+  Departments() { Language = 1; }
+
+  void AddTables() override {
     TableList.Add(&translations_);
     TableList.Add(&departments_);
-    ASSERT_TRUE(TdbView::BindTableNumbers());
+  }
+
+  void AfterBind() override {
     ASSERT_GT(departments_.TableNo, 0);
     ASSERT_GT(translations_.TableNo, 0);
     CurrentUser.Name.set("Administrator");
-    CurrentUser.Level = 11;
-  }
-
-  void TearDown() override {
-    std::vector<QPointer<QWidget>> open;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (dynamic_cast<TdBEdit*>(w) != nullptr || dynamic_cast<TdBForm*>(w) != nullptr)
-        open.emplace_back(w);
-    for (auto& w : open) delete w.data();
-    Settle();
-    TableList.Clear();
-    dBLink = nullptr;
-    link_.reset();
-    socket_.reset();
-    SetUiBridge(nullptr);
-    FreeSystemLogs();
-    SetCurrentUserDefaults();
   }
 
   template <class TForm>
@@ -108,11 +80,6 @@ class Departments : public ::testing::Test {
     return last;
   }
 
-  testsupport::TempWorkFolder work_;
-  TPlainUiBridge ui_;
-  testsupport::StandIn server_;
-  std::unique_ptr<TClientSocket> socket_;
-  std::unique_ptr<TLink> link_;
   TdBTranslation translations_{nullptr};
   TdBAvdeling departments_{nullptr};
 };

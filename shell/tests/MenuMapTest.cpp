@@ -28,23 +28,21 @@
 #include "foundation/entity/dBView.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
-#include "foundation/lib/UiBridge.h"
-#include "foundation/lib/uLogging.h"
 #include "foundation/net/dBLink.h"
 #include "foundation/tests/LinkTestSupport.h"
 #include "pallets/MyPalle.h"
 #include "shell/settings/uSystemConfig.h"
 #include "shell/start/MainMenus.h"
 #include "shell/start/MenuMap.h"
+#include "shell/users/UserForms.h"
 #include "shell/start/TableObjects.h"
-#include "testsupport/QtTestApp.h"
-#include "testsupport/StandIn.h"
 #include "testsupport/TestSupport.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/forms/udBForm.h"
 #include "ui/grid/MyView.h"
+#include "ui/tests/AdminSession.h"
 #include "ui/tests/ModalDialogs.h"
 
 namespace {
@@ -60,25 +58,19 @@ struct TSeen {
   QPointer<QWidget> Window;
 };
 
-class MenuMapServer : public ::testing::Test {
+class MenuMapServer : public testsupport::AdminSession {
  protected:
+  MenuMapServer() { Language = 1; }
+
   void SetUp() override {
-    testsupport::TestApp();
-    SetUiBridge(&ui_);
-    SetCurrentUserDefaults();
     SetVersionDefaults();
-    CurrentUser.CompressionLevel = 0;
-    CurrentLan = 1;
-    LoginProfile = TLoginProfile{};
-    LoginProfile.StaffLogin = true;
     SystemConfig.MultiSystem = 0;
-    ClearSavedCredentials();
-    ASSERT_EQ(server_.StartWithAdminLink("Admin-Pw-7", socket_, link_), "");
-    dBLink = link_.get();
-    CurrentUser.Level = 11;
-    CreateTableList();
-    tables_ = CreateGlobalTables(nullptr, false, false);
-    ASSERT_TRUE(TdbView::BindTableNumbers());
+    AdminSession::SetUp();
+  }
+
+  void AddTables() override { tables_ = CreateGlobalTables(nullptr, false, false); }
+
+  void AfterBind() override {
     main_ = std::make_unique<QWidget>();
     main_->setGeometry(0, 0, 700, 500);
     main_->show();
@@ -86,6 +78,9 @@ class MenuMapServer : public ::testing::Test {
     menus_ = std::make_unique<TMainMenus>(bar_, main_.get());
     actions_ = std::make_unique<TMainActions>(main_.get(), *menus_, tables_.get());
     actions_->ConnectMenuMap();
+    // The user screens are the program's own in every run (another test of
+    // the program may have registered them already).
+    RegisterUserScreens();
     SetScreenObserver([this](const std::string& Name, bool Registered, QWidget* Window) {
       seen_.push_back({Name, Registered, Window});
     });
@@ -99,18 +94,11 @@ class MenuMapServer : public ::testing::Test {
     actions_.reset();
     menus_.reset();
     main_.reset();
-    tables_.reset();
-    TableList.Clear();
-    dBLink = nullptr;
-    link_.reset();
-    socket_.reset();
-    SetUiBridge(nullptr);
-    FreeSystemLogs();
-    ClearSavedCredentials();
-    SetCurrentUserDefaults();
-    LoginProfile = TLoginProfile{};
+    AdminSession::TearDown();
     SystemConfig.MultiSystem = 0;
   }
+
+  void BeforeClose() override { tables_.reset(); }
 
   // Closes every window the last click opened and every message.
   void CloseWindows() {
@@ -166,12 +154,7 @@ class MenuMapServer : public ::testing::Test {
     return out;
   }
 
-  TPlainUiBridge ui_;
-  testsupport::TempWorkFolder work_;
   testsupport::FixedClock clock_{DateTimeOf(2026, 3, 15, 10, 30)};
-  testsupport::StandIn server_;
-  std::unique_ptr<TClientSocket> socket_;
-  std::unique_ptr<TLink> link_;
   std::unique_ptr<TGlobalTables> tables_;
   std::unique_ptr<QWidget> main_;
   QMenuBar* bar_ = nullptr;
@@ -276,7 +259,8 @@ TEST_F(MenuMapServer, SampleRowsCarryTheirViewValues) {
   LoginProfile.MemberFp = 17;  // a staff user linked to a member (sub-packers)
   const std::int32_t today = Day(2026, 3, 15);
   const TSample samples[] = {
-      {"MenuVisLogin", "TUserLogOversikt", "UserLog", 1002, 1, 1, -1, Day(2026, 3, 1), today, "",
+      // The user-log overview asks for its period first, then the user (-1: all).
+      {"MenuVisLogin", "TUserLogOversikt", "UserLog", 1002, 1, 1, Day(2026, 3, 1), today, -1, "",
        "", 120, 88},
       {"MenuFruktInnmeldt", "TLeveringOversikt", "Levering", 1002, 1005, 1, 0, Day(2025, 1, 1),
        today + 60, "1000AA", "Innmeldinger", 0, 0},

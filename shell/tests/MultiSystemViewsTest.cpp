@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QPointer>
 #include <QTest>
 
 #include <algorithm>
@@ -33,9 +32,6 @@
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyTime.h"
-#include "foundation/lib/UiBridge.h"
-#include "foundation/lib/uLogging.h"
-#include "foundation/net/MySockets.h"
 #include "foundation/net/dBLink.h"
 #include "members/MedlemRecord.h"
 #include "members/MyMedlem.h"
@@ -45,23 +41,18 @@
 #include "shell/admin/dbFormMultiSystem.h"
 #include "sorting/MySortering.h"
 #include "sorting/SorteringRecord.h"
-#include "testsupport/QtTestApp.h"
-#include "testsupport/StandIn.h"
 #include "testsupport/TestSupport.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/UMyLanForm.h"
 #include "ui/grid/MyView.h"
 #include "ui/forms/Felles1.h"
+#include "ui/tests/AdminSession.h"
 #include "ui/tests/ModalDialogs.h"
 
 namespace {
 
-void Settle() {
-  QApplication::processEvents();
-  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  QApplication::processEvents();
-}
+using testsupport::Settle;
 
 std::string Digits(const std::string& Text) {
   std::string d;
@@ -70,25 +61,26 @@ std::string Digits(const std::string& Text) {
   return d;
 }
 
-class MultiSystem : public ::testing::Test {
+// In bokmål as system 1, the tables of every multi-system view bound.
+class MultiSystem : public testsupport::AdminSession {
  protected:
+  MultiSystem() { Language = 1; }
+
   void SetUp() override {
-    testsupport::TestApp();
-    SetUiBridge(&ui_);
-    SetCurrentUserDefaults();
-    CurrentUser.CompressionLevel = 0;
-    CurrentLan = 1;
     savedSystemId_ = SystemId;
     SystemId = 1;
     SetMultiSystemCsvShowFile(false);
-    ASSERT_EQ(server_.StartWithAdminLink("Admin-Pw-5", socket_, link_), "");
-    dBLink = link_.get();
-    CreateTableList();
+    AdminSession::SetUp();
+  }
+
+  void AddTables() override {
     for (TdbView* t : std::initializer_list<TdbView*>{&departments_, &members_, &fields_, &plots_,
                                                       &deliveries_, &sortings_, &sprayings_,
                                                       &sprayLinks_, &pallets_})
       TableList.Add(t);
-    ASSERT_TRUE(TdbView::BindTableNumbers());
+  }
+
+  void AfterBind() override {
     for (TdbView* t : TableList.Items()) ASSERT_GT(t->TableNo, 0) << t->TableName;
     dBMedlem = &members_;
     dBFelt = &fields_;
@@ -98,16 +90,10 @@ class MultiSystem : public ::testing::Test {
     dBSproyt = &sprayings_;
     dBSproytLink = &sprayLinks_;
     CurrentUser.Name.set("Administrator");
-    CurrentUser.Level = 11;
     today_ = static_cast<std::int32_t>(DayNumberToday());
   }
 
-  void TearDown() override {
-    std::vector<QPointer<QWidget>> open;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (dynamic_cast<TdBForm*>(w) != nullptr) open.emplace_back(w);
-    for (auto& w : open) delete w.data();
-    Settle();
+  void BeforeClose() override {
     dBMedlem = nullptr;
     dBFelt = nullptr;
     dBTeig = nullptr;
@@ -115,15 +101,12 @@ class MultiSystem : public ::testing::Test {
     dBSortering = nullptr;
     dBSproyt = nullptr;
     dBSproytLink = nullptr;
-    TableList.Clear();
-    dBLink = nullptr;
-    link_.reset();
-    socket_.reset();
+  }
+
+  void TearDown() override {
+    AdminSession::TearDown();
     SystemId = savedSystemId_;
     SetMultiSystemCsvShowFile(true);
-    SetUiBridge(nullptr);
-    FreeSystemLogs();
-    SetCurrentUserDefaults();
   }
 
   // Stores a record of the given system; its number.
@@ -204,12 +187,7 @@ class MultiSystem : public ::testing::Test {
     return 0;
   }
 
-  testsupport::TempWorkFolder work_;
   testsupport::FixedTimeZone zone_{"UTC"};
-  TPlainUiBridge ui_;
-  testsupport::StandIn server_;
-  std::unique_ptr<TClientSocket> socket_;
-  std::unique_ptr<TLink> link_;
   TdBAvdeling departments_{nullptr};
   TdBMedlem members_{nullptr};
   TdBFelt fields_{nullptr};

@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
-#include <QPointer>
 
 #include <cstdlib>
 #include <cstring>
@@ -20,14 +19,11 @@
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/SystemFormat.h"
-#include "foundation/lib/UiBridge.h"
-#include "foundation/net/MySockets.h"
 #include "foundation/net/dBLink.h"
 #include "shell/admin/uTransferForm.h"
-#include "testsupport/QtTestApp.h"
-#include "testsupport/StandIn.h"
 #include "testsupport/TestSupport.h"
 #include "ui/forms/Felles1.h"
+#include "ui/tests/AdminSession.h"
 #include "ui/tests/ModalDialogs.h"
 
 namespace {
@@ -37,39 +33,27 @@ const std::string kPassword = "Repl-Pw-9";
 // server registers; both servers bind the same catalogue.
 constexpr std::int32_t kSiloSize = 204;
 
-void Settle() {
-  for (int i = 0; i < 3; ++i) {
-    QApplication::processEvents();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-}
+using testsupport::Settle;
 
-class ReplicationForms : public ::testing::Test {
+// Server A is the session's own (its link dBLink); server B, the peer, is
+// started first with a link of its own.
+class ReplicationForms : public testsupport::AdminSession {
  protected:
+  ReplicationForms() { AdminPassword = kPassword; }
+
   void SetUp() override {
-    testsupport::TestApp();
-    SetUiBridge(&ui_);
-    SetCurrentUserDefaults();
-    CurrentUser.CompressionLevel = 0;
-    CurrentLan = 2;
     ASSERT_EQ(b_.StartWithAdminLink(kPassword, socketB_, linkB_), "");
-    ASSERT_EQ(a_.StartWithAdminLink(kPassword, socketA_, linkA_), "");
-    dBLink = linkA_.get();
-    CurrentUser.Level = 11;
+    AdminSession::SetUp();
+    if (HasFatalFailure()) return;
     siloA_ = TableNo(*linkA_, "Silo");
     siloB_ = TableNo(*linkB_, "Silo");
     ASSERT_GT(siloA_, 0);
     ASSERT_GT(siloB_, 0);
   }
 
-  void TearDown() override {
-    std::vector<QPointer<QWidget>> open;
-    for (QWidget* w : QApplication::topLevelWidgets()) open.emplace_back(w);
-    for (auto& w : open)
-      if (w && w->inherits("TMyLanForm")) delete w.data();
-    Settle();
-    dBLink = nullptr;
-    SetUiBridge(nullptr);
+  void BeforeClose() override {
+    linkB_.reset();
+    socketB_.reset();
   }
 
   // The number a server gives a table, through its binding request.
@@ -106,12 +90,12 @@ class ReplicationForms : public ::testing::Test {
     for (int i = 0; i < 20 && Form.BtnGo->isEnabled(); ++i) Form.Timer1Timer();
   }
 
-  TPlainUiBridge ui_;
-  testsupport::TempWorkFolder work_;
   testsupport::FixedFormat format_{','};
-  testsupport::StandIn a_, b_;
-  std::unique_ptr<TClientSocket> socketA_, socketB_;
-  std::unique_ptr<TLink> linkA_, linkB_;
+  testsupport::StandIn& a_ = server_;
+  std::unique_ptr<TLink>& linkA_ = link_;
+  testsupport::StandIn b_;
+  std::unique_ptr<TClientSocket> socketB_;
+  std::unique_ptr<TLink> linkB_;
   std::int32_t siloA_ = 0, siloB_ = 0;
 };
 

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QPointer>
 #include <QClipboard>
 #include <QComboBox>
 #include <QTest>
@@ -23,64 +22,31 @@
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyTime.h"
-#include "foundation/lib/UiBridge.h"
-#include "foundation/lib/uLogging.h"
-#include "foundation/net/MySockets.h"
 #include "foundation/net/dBLink.h"
 #include "platform/charts/ChartWidget.h"
 #include "shell/users/UserAdminViews.h"
-#include "testsupport/QtTestApp.h"
-#include "testsupport/StandIn.h"
 #include "testsupport/TestSupport.h"
 #include "ui/grid/MyView.h"
 #include "ui/print/Print.h"
+#include "ui/tests/AdminSession.h"
 #include "ui/tests/PdfTestTools.h"
 
 namespace {
 
 const std::string kAdminPassword = "Admin-Pw-6";
 
-void Settle() {
-  QApplication::processEvents();
-  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  QApplication::processEvents();
-}
+using testsupport::Settle;
 
-class UserAdminViews : public ::testing::Test {
+class UserAdminViews : public testsupport::AdminSession {
  protected:
-  void SetUp() override {
-    testsupport::TestApp();
-    SetUiBridge(&ui_);
-    SetCurrentUserDefaults();
-    CurrentUser.CompressionLevel = 0;
-    CurrentLan = 2;
-    ClearSavedCredentials();
-    ASSERT_EQ(server_.StartWithAdminLink(kAdminPassword, socket_, link_), "");
-    dBLink = link_.get();
-    CreateTableList();
+  UserAdminViews() { AdminPassword = kAdminPassword; }
+
+  void AddTables() override {
     TableList.Add(&log_);
     TableList.Add(&silo_);
-    ASSERT_TRUE(TdbView::BindTableNumbers());
-    ASSERT_GT(log_.TableNo, 0);
-    CurrentUser.Name.set("Administrator Account");
-    CurrentUser.Level = 11;
   }
 
-  void TearDown() override {
-    std::vector<QPointer<QWidget>> open;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (dynamic_cast<TMyLanForm*>(w) != nullptr) open.emplace_back(w);
-    for (auto& w : open) delete w.data();
-    Settle();
-    TableList.Clear();
-    dBLink = nullptr;
-    link_.reset();
-    socket_.reset();
-    SetUiBridge(nullptr);
-    FreeSystemLogs();
-    ClearSavedCredentials();
-    SetCurrentUserDefaults();
-  }
+  void AfterBind() override { ASSERT_GT(log_.TableNo, 0); }
 
   // A user-log record written through the link; its fp.
   std::int32_t AddLog(const std::string& name, std::int32_t userFp, double login, double logout) {
@@ -99,15 +65,7 @@ class UserAdminViews : public ::testing::Test {
 
   // A second connection logged in as the administrator.
   std::unique_ptr<TLink> SecondLink(std::unique_ptr<TClientSocket>& socket) {
-    socket = std::make_unique<TClientSocket>("127.0.0.1", server_.Port());
-    if (!socket->Open()) return nullptr;
-    auto link = std::make_unique<TLink>(*socket);
-    std::string message, systemMessage;
-    TLink* saved = dBLink;
-    const bool ok =
-        link->Login("admin", kAdminPassword, "Login|second", 2, 0, nullptr, message, systemMessage);
-    dBLink = saved;
-    return ok ? std::move(link) : nullptr;
+    return LogIn(socket, "admin", kAdminPassword, 2, "Login|second");
   }
 
   bool Shown(const std::string& part) const {
@@ -116,13 +74,8 @@ class UserAdminViews : public ::testing::Test {
     return false;
   }
 
-  testsupport::TempWorkFolder work_;
   testsupport::FixedTimeZone zone_{"UTC"};
   testsupport::FixedClock clock_{EncodeDateValue(2026, 3, 15) + 0.5};
-  TPlainUiBridge ui_;
-  testsupport::StandIn server_;
-  std::unique_ptr<TClientSocket> socket_;
-  std::unique_ptr<TLink> link_;
   TdBUserLog log_{nullptr};
   TdbView silo_{nullptr, "Silo", 204};
 };

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QPointer>
 #include <QTest>
 
 #include <cstring>
@@ -19,15 +18,11 @@
 #include "foundation/entity/MyList.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
-#include "foundation/lib/UiBridge.h"
-#include "foundation/lib/uLogging.h"
-#include "foundation/net/MySockets.h"
 #include "foundation/net/dBLink.h"
 #include "shell/users/UserForms.h"
-#include "testsupport/QtTestApp.h"
-#include "testsupport/StandIn.h"
 #include "testsupport/TestSupport.h"
 #include "ui/grid/MyView.h"
+#include "ui/tests/AdminSession.h"
 
 namespace {
 
@@ -39,49 +34,17 @@ TUserRecord UserOf(const std::vector<std::uint8_t>& Buffer) {
   return u;
 }
 
-void Settle() {
-  QApplication::processEvents();
-  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  QApplication::processEvents();
-}
+using testsupport::Settle;
 
 std::string Text(const QLabel* Label) { return Label->text().toStdString(); }
 
-class UserForms : public ::testing::Test {
+class UserForms : public testsupport::AdminSession {
  protected:
-  void SetUp() override {
-    testsupport::TestApp();
-    SetUiBridge(&ui_);
-    SetCurrentUserDefaults();
-    CurrentUser.CompressionLevel = 0;
-    CurrentLan = 2;
-    ClearSavedCredentials();
-    ASSERT_EQ(server_.StartWithAdminLink(kAdminPassword, socket_, link_), "");
-    dBLink = link_.get();
-    CreateTableList();
-    TableList.Add(&users_);
-    ASSERT_TRUE(TdbView::BindTableNumbers());
-    ASSERT_GT(users_.TableNo, 0);
-    CurrentUser.Name.set("Administrator Account");
-    CurrentUser.Level = 11;
-  }
+  UserForms() { AdminPassword = kAdminPassword; }
 
-  void TearDown() override {
-    std::vector<QPointer<QWidget>> open;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (dynamic_cast<TdBEdit*>(w) != nullptr || dynamic_cast<TdBForm*>(w) != nullptr)
-        open.emplace_back(w);
-    for (auto& w : open) delete w.data();
-    Settle();
-    TableList.Clear();
-    dBLink = nullptr;
-    link_.reset();
-    socket_.reset();
-    SetUiBridge(nullptr);
-    FreeSystemLogs();
-    ClearSavedCredentials();
-    SetCurrentUserDefaults();
-  }
+  void AddTables() override { TableList.Add(&users_); }
+
+  void AfterBind() override { ASSERT_GT(users_.TableNo, 0); }
 
   // A user stored through the table object; its fp.
   std::int32_t AddUser(const std::string& code, const std::string& password, std::int32_t level,
@@ -108,14 +71,8 @@ class UserForms : public ::testing::Test {
 
   // Whether a new connection logs in with these credentials.
   bool LogsIn(const std::string& code, const std::string& password) {
-    TClientSocket socket("127.0.0.1", server_.Port());
-    if (!socket.Open()) return false;
-    TLink link(socket);
-    std::string message, systemMessage;
-    TLink* saved = dBLink;
-    const bool ok = link.Login(code, password, "Login|test", 2, 0, nullptr, message, systemMessage);
-    dBLink = saved;
-    return ok;
+    std::unique_ptr<TClientSocket> socket;
+    return LogIn(socket, code, password) != nullptr;
   }
 
   // The form of a new user.
@@ -150,12 +107,7 @@ class UserForms : public ::testing::Test {
     return n;
   }
 
-  testsupport::TempWorkFolder work_;
   testsupport::FixedTimeZone zone_{"UTC"};
-  TPlainUiBridge ui_;
-  testsupport::StandIn server_;
-  std::unique_ptr<TClientSocket> socket_;
-  std::unique_ptr<TLink> link_;
   TdBUser2 users_{nullptr};
 };
 

@@ -26,6 +26,7 @@
 #include "foundation/net/dBLink.h"
 #include "platform/charts/ChartWidget.h"
 #include "ui/forms/Felles1.h"
+#include "ui/forms/FigureRows.h"
 #include "ui/grid/MyView.h"
 #include "ui/print/Print.h"
 
@@ -93,25 +94,17 @@ TUserLogEdit::TUserLogEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table
   panel->setGeometry(0, 0, 420, 290);
   auto* grid = new QGridLayout(panel);
   grid->setContentsMargins(8, 8, 8, 4);
-  int row = 0;
-  auto field = [&](const char* Bokmal, const char* English, const char* Name) {
-    grid->addWidget(MakeLabel(Bokmal, English, "", panel), row, 0);
-    auto* e = new TMyEdit(panel);
-    e->setObjectName(Name);
-    e->SetEditable(false);
-    grid->addWidget(e, row++, 1);
-    return e;
-  };
-  EName = field("Navn", "Name", "EName");
-  EType = field("Bruker Type", "User Type", "EType");
-  EFP = field("Bruker Fp", "User Fp", "EFP");
-  TLogin = field("Logget in", "Login", "TLogin");
-  TLogout = field("Logget ut", "Logout", "TLogout");
-  TDuration = field("Tid", "Duration", "TDuration");
-  EExtra = field("Ekstra", "Extra", "EExtra");
-  EWinVersion = field("Windows", "Windows", "EWinVersion");
-  EIP = field("IP", "IP", "EIP");
-  grid->setRowStretch(row, 1);
+  TFigureRows fields(grid, panel);
+  EName = fields.Add("Navn", "Name", "", "EName");
+  EType = fields.Add("Bruker Type", "User Type", "", "EType");
+  EFP = fields.Add("Bruker Fp", "User Fp", "", "EFP");
+  TLogin = fields.Add("Logget in", "Login", "", "TLogin");
+  TLogout = fields.Add("Logget ut", "Logout", "", "TLogout");
+  TDuration = fields.Add("Tid", "Duration", "", "TDuration");
+  EExtra = fields.Add("Ekstra", "Extra", "", "EExtra");
+  EWinVersion = fields.Add("Windows", "Windows", "", "EWinVersion");
+  EIP = fields.Add("IP", "IP", "", "EIP");
+  grid->setRowStretch(fields.NextRow(), 1);
   CloseBtn->move(8, 330 - 32);
   OKBtn->move(88, 330 - 32);
   OKBtn->hide();

@@ -1,4 +1,5 @@
 #include "ui/forms/udBForm.h"
+#include "ui/forms/TableSearch.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -535,6 +536,12 @@ void InstallOverviewForms() {
   TdbView::TEntityForms& forms = TdbView::Forms();
   forms.CreateOverviewForm = CreateTableOverviewForm;
   forms.CreateSelectForm = CreateTableSelectForm;
+  // The search of any table whose class has no search of its own.
+  forms.Search = [](TdbView& Table, TEntityWindow* Owner, std::int32_t Left, std::int32_t Top,
+                    const std::string& DepartmentText, bool WithDepartment,
+                    std::int32_t Department) {
+    RunTableSearch(Table, Owner, Left, Top, DepartmentText, WithDepartment, Department);
+  };
 }
 
 void SetOverviewDocumentsAvailable(bool Available) { DocumentsAvailable() = Available; }

@@ -22,13 +22,9 @@
 #include "foundation/entity/MyList.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
-#include "foundation/lib/UiBridge.h"
 #include "foundation/lib/WorkFolder.h"
-#include "foundation/lib/uLogging.h"
 #include "foundation/net/dBLink.h"
 #include "platform/mail/DesktopMail.h"
-#include "testsupport/QtTestApp.h"
-#include "testsupport/StandIn.h"
 #include "testsupport/TestSupport.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/MyText.h"
@@ -36,6 +32,7 @@
 #include "ui/print/PrintDialogs.h"
 
 #include "PdfTestTools.h"
+#include "ui/tests/AdminSession.h"
 
 using namespace pdftest;
 
@@ -298,7 +295,6 @@ TEST_F(EntityPrint, APanelGoesAsAPdfToTheMailProgram) {
 
 namespace {
 
-const std::string kAdminPassword = "Admin-Pw-5";
 constexpr std::int32_t kMedlemSize = 3390;
 
 class FakeEditForm : public QWidget, public TRecordEditForm {
@@ -334,36 +330,27 @@ void AnswerTextDialog(TextDialogAnswer& Seen, const std::string& Type, std::int3
   });
 }
 
-class EntityTexts : public ::testing::Test {
+// In bokmål, on 1 June 2024 (UTC), as Kari Nordmann, with the text table
+// and a member table that keeps texts bound and the print dialogs installed.
+class EntityTexts : public testsupport::AdminSession {
  protected:
-  void SetUp() override {
-    testsupport::TestApp();
-    SetUiBridge(&ui_);
-    SetCurrentUserDefaults();
-    CurrentUser.CompressionLevel = 0;
-    CurrentUser.Name.set("Kari Nordmann");
-    CurrentLan = 1;
-    ClearSavedCredentials();
-    InstallPrintDialogs();
-    ASSERT_EQ(server_.StartWithAdminLink(kAdminPassword, socket_, link_), "");
-    dBLink = link_.get();
-    CreateTableList();
+  EntityTexts() { Language = 1; }
+
+  void AddTables() override {
     TableList.Add(&texts_);
     TableList.Add(&medlem_);
-    ASSERT_TRUE(TdbView::BindTableNumbers());
-    ASSERT_GT(medlem_.TextKey, 0);
   }
+
+  void AfterBind() override {
+    ASSERT_GT(medlem_.TextKey, 0);
+    CurrentUser.Name.set("Kari Nordmann");
+    InstallPrintDialogs();
+  }
+
   void TearDown() override {
-    TableList.Clear();
-    dBLink = nullptr;
-    link_.reset();
-    socket_.reset();
+    AdminSession::TearDown();
     TdbView::SetPrintUi(nullptr);
     SetViewPrintDialogHooks({});
-    SetUiBridge(nullptr);
-    FreeSystemLogs();
-    ClearSavedCredentials();
-    SetCurrentUserDefaults();
   }
 
   std::int32_t AddMedlem(const char* Name) {
@@ -372,13 +359,8 @@ class EntityTexts : public ::testing::Test {
     return HeaderRecNo(rec.data());
   }
 
-  testsupport::TempWorkFolder work_;
   testsupport::FixedTimeZone zone_{"UTC"};
   testsupport::FixedClock clock_{testsupport::DateTimeOf(2024, 6, 1, 14, 30)};
-  TPlainUiBridge ui_;
-  testsupport::StandIn server_;
-  std::unique_ptr<TClientSocket> socket_;
-  std::unique_ptr<TLink> link_;
   TdBText texts_;
   TdBFrukt medlem_{"Medlem", kMedlemSize};
 };

@@ -20,21 +20,16 @@
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyString.h"
-#include "foundation/lib/UiBridge.h"
-#include "foundation/lib/uLogging.h"
 #include "foundation/net/dBLink.h"
 #include "members/FKRecord.h"
 #include "shell/users/UserRecord.h"
-#include "testsupport/QtTestApp.h"
-#include "testsupport/StandIn.h"
 #include "testsupport/TestSupport.h"
 #include "ui/forms/FormRegistry.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/UMyLanForm.h"
+#include "ui/tests/AdminSession.h"
 
 namespace {
-
-const std::string kAdminPassword = "Admin-Pw-7";
 
 // The texts of a combo's items, in order.
 std::vector<std::string> Items(const QComboBox& combo) {
@@ -85,37 +80,18 @@ struct Change {
 // ---------------------------------------------------------------------------
 // Record lookups against the stand-in server
 
-class DBLookupServer : public ::testing::Test {
+// In bokmål; the user and code tables bound by the link's own request,
+// as a form's lookups find them.
+class DBLookupServer : public testsupport::AdminSession {
  protected:
-  void SetUp() override {
-    testsupport::TestApp();
-    SetUiBridge(&ui_);
-    SetCurrentUserDefaults();
-    CurrentUser.CompressionLevel = 0;
-    CurrentLan = 1;
-    ClearSavedCredentials();
-    ASSERT_EQ(server_.StartWithAdminLink(kAdminPassword, socket_, link_), "");
-    std::string names = "USER\r\nFK\r\n";
-    ASSERT_TRUE(link_->BindTables(names));
-    std::vector<std::string> lines;
-    std::int32_t lineNo = 0;
-    std::string line;
-    while (NextLineOf(names, lineNo, line)) lines.push_back(line);
+  DBLookupServer() { Language = 1; }
+
+  void AfterBind() override {
+    const std::vector<std::string> lines = BindByName("USER\r\nFK\r\n");
     ASSERT_GE(lines.size(), 16u);
     userTable_ = std::stoi(lines[0]);
     fkTable_ = std::stoi(lines[8]);
     link_->FKTable = fkTable_;
-    dBLink = link_.get();
-  }
-
-  void TearDown() override {
-    dBLink = nullptr;
-    link_.reset();
-    socket_.reset();
-    SetUiBridge(nullptr);
-    FreeSystemLogs();
-    ClearSavedCredentials();
-    SetCurrentUserDefaults();
   }
 
   // Writes a user through the link; its fp.
@@ -150,12 +126,7 @@ class DBLookupServer : public ::testing::Test {
     lookup.Init();
   }
 
-  testsupport::TempWorkFolder work_;
   testsupport::FixedTimeZone zone_{"UTC"};
-  TPlainUiBridge ui_;
-  testsupport::StandIn server_;
-  std::unique_ptr<TClientSocket> socket_;
-  std::unique_ptr<TLink> link_;
   std::int32_t userTable_ = 0;
   std::int32_t fkTable_ = 0;
   std::vector<Change> changes_;

@@ -20,18 +20,13 @@
 #include "foundation/entity/dBView.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
-#include "foundation/lib/UiBridge.h"
-#include "foundation/lib/uLogging.h"
 #include "foundation/net/dBLink.h"
-#include "testsupport/QtTestApp.h"
-#include "testsupport/StandIn.h"
 #include "testsupport/TestSupport.h"
 #include "ui/forms/Pickers.h"
 #include "ui/grid/MyView.h"
+#include "ui/tests/AdminSession.h"
 
 namespace {
-
-const std::string kAdminPassword = "Admin-Pw-8";
 
 // The member table; a record's one-line text is "Medlem " and its number.
 class MemberTable : public TdbView {
@@ -47,22 +42,17 @@ class MemberTable : public TdbView {
 
 }  // namespace
 
-class Pickers : public ::testing::Test {
+// In bokmål, five members bound and written, each by another user.
+class Pickers : public testsupport::AdminSession {
  protected:
-  void SetUp() override {
-    testsupport::TestApp();
-    SetUiBridge(&ui_);
-    SetCurrentUserDefaults();
-    CurrentUser.CompressionLevel = 0;
-    CurrentLan = 1;
-    ClearSavedCredentials();
-    ASSERT_EQ(server_.StartWithAdminLink(kAdminPassword, socket_, link_), "");
-    dBLink = link_.get();
-    CurrentUser.Level = 11;
-    CreateTableList();
+  Pickers() { Language = 1; }
+
+  void AddTables() override {
     table_ = std::make_unique<MemberTable>();
     TableList.Add(table_.get());
-    ASSERT_TRUE(TdbView::BindTableNumbers());
+  }
+
+  void AfterBind() override {
     // Five members, each written by another user (the "changed by" column).
     for (const char* name : {"Ola", "Kari", "Per", "Kjersti", "Nils"}) {
       CurrentUser.Name.set(name);
@@ -72,18 +62,6 @@ class Pickers : public ::testing::Test {
       fps_.push_back(HeaderRecNo(record.data()));
     }
     CurrentUser.Name.set("NN");
-  }
-
-  void TearDown() override {
-    TableList.Clear();
-    table_.reset();
-    dBLink = nullptr;
-    link_.reset();
-    socket_.reset();
-    SetUiBridge(nullptr);
-    FreeSystemLogs();
-    ClearSavedCredentials();
-    SetCurrentUserDefaults();
   }
 
   std::unique_ptr<TdbSelectForm> Select(bool multi, bool remove,
@@ -100,11 +78,6 @@ class Pickers : public ::testing::Test {
     return out;
   }
 
-  TPlainUiBridge ui_;
-  testsupport::TempWorkFolder work_;
-  testsupport::StandIn server_;
-  std::unique_ptr<TClientSocket> socket_;
-  std::unique_ptr<TLink> link_;
   std::unique_ptr<MemberTable> table_;
   std::vector<std::int32_t> fps_;
 };

@@ -32,6 +32,7 @@
 #include "ui/grid/SpreadSheet.h"
 #include "ui/print/LabelSetup.h"
 #include "ui/print/PrintDialogs.h"
+#include "ui/tests/AdminSession.h"
 
 #include "PdfTestTools.h"
 
@@ -410,9 +411,8 @@ class FakeEditForm : public QWidget, public TRecordEditForm, public TdbView::TEd
 };
 
 TPrintForm2* OpenRecordDialog() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* d = qobject_cast<TPrintForm2*>(w); d && d->isVisible()) return d;
-  return nullptr;
+  const auto open = testsupport::OpenWindows<TPrintForm2>();
+  return open.empty() ? nullptr : open.front();
 }
 
 }  // namespace

@@ -19,17 +19,14 @@
 #include "foundation/entity/dBView.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
-#include "foundation/lib/UiBridge.h"
-#include "foundation/lib/uLogging.h"
 #include "foundation/net/dBLink.h"
 #include "foundation/tests/LinkTestSupport.h"
-#include "testsupport/QtTestApp.h"
-#include "testsupport/StandIn.h"
 #include "testsupport/TestSupport.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/forms/udBForm.h"
 #include "ui/grid/MyView.h"
+#include "ui/tests/AdminSession.h"
 
 namespace {
 
@@ -39,9 +36,14 @@ struct TSeen {
   QWidget* Window = nullptr;
 };
 
-class ScreenRegistryBase : public ::testing::Test {
+// The owner window on the screen and the observer noting every call, in
+// bokmål, over a plain test or over a logged-in session.
+template <class Base>
+class ScreenRegistryFixture : public Base {
  protected:
   void SetUp() override {
+    Base::SetUp();
+    if (this->HasFatalFailure()) return;
     testsupport::TestApp();
     CurrentLan = 1;
     owner_ = std::make_unique<QWidget>();
@@ -57,6 +59,7 @@ class ScreenRegistryBase : public ::testing::Test {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (qobject_cast<TMessageForm*>(w)) delete w;
     owner_.reset();
+    Base::TearDown();
   }
   void Register(const std::string& Name, TScreenOpener Opener) {
     ASSERT_TRUE(RegisterScreen(Name, std::move(Opener)));
@@ -75,6 +78,8 @@ class ScreenRegistryBase : public ::testing::Test {
   std::vector<TSeen> seen_;
   std::vector<std::string> registered_;
 };
+
+class ScreenRegistryBase : public ScreenRegistryFixture<::testing::Test> {};
 
 using ScreenRegistry = ScreenRegistryBase;
 
@@ -162,40 +167,27 @@ TEST_F(ScreenRegistry, ModalScreenIsWaitedFor) {
 // ---------------------------------------------------------------------------
 // The plain overview that stands in, against the stand-in server
 
-class ScreenRegistryServer : public ScreenRegistryBase {
+class ScreenRegistryServer : public ScreenRegistryFixture<testsupport::AdminSession> {
  protected:
+  ScreenRegistryServer() { Language = 1; }
+
   void SetUp() override {
-    ScreenRegistryBase::SetUp();
-    SetUiBridge(&ui_);
-    SetCurrentUserDefaults();
     SetVersionDefaults();
-    CurrentUser.CompressionLevel = 0;
-    ClearSavedCredentials();
-    ASSERT_EQ(server_.StartWithAdminLink("Admin-Pw-9", socket_, link_), "");
-    dBLink = link_.get();
-    CurrentUser.Level = 11;
-    CreateTableList();
+    ScreenRegistryFixture::SetUp();
+  }
+  void AddTables() override {
     table_ = std::make_unique<TdbView>(nullptr, "Notat", 1249);
     table_->Caption2 = "¦Medlemmer¦Members¦¦";
     TableList.Add(table_.get());
-    ASSERT_TRUE(TdbView::BindTableNumbers());
+  }
+  void AfterBind() override {
     ASSERT_GT(table_->TableNo, 0);
     SetDebugErrorSink([this](const std::string& Text) { errors_.push_back(Text); });
   }
   void TearDown() override {
     SetDebugErrorSink(nullptr);
     for (QWidget* w : windows_) delete w;
-    ScreenRegistryBase::TearDown();
-    LoginProfile = TLoginProfile{};
-    TableList.Clear();
-    table_.reset();
-    dBLink = nullptr;
-    link_.reset();
-    socket_.reset();
-    SetUiBridge(nullptr);
-    FreeSystemLogs();
-    ClearSavedCredentials();
-    SetCurrentUserDefaults();
+    ScreenRegistryFixture::TearDown();
   }
 
   TdBForm* Open(const TScreenArgs& Args) {
@@ -204,11 +196,6 @@ class ScreenRegistryServer : public ScreenRegistryBase {
     return qobject_cast<TdBForm*>(w);
   }
 
-  TPlainUiBridge ui_;
-  testsupport::TempWorkFolder work_;
-  testsupport::StandIn server_;
-  std::unique_ptr<TClientSocket> socket_;
-  std::unique_ptr<TLink> link_;
   std::unique_ptr<TdbView> table_;
   std::vector<QWidget*> windows_;
   std::vector<std::string> errors_;

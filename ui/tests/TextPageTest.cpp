@@ -19,19 +19,15 @@
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyString.h"
-#include "foundation/lib/UiBridge.h"
-#include "foundation/lib/uLogging.h"
 #include "foundation/net/dBLink.h"
-#include "testsupport/QtTestApp.h"
-#include "testsupport/StandIn.h"
 #include "testsupport/TestSupport.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/FormRegistry.h"
 #include "ui/forms/MyText.h"
+#include "ui/tests/AdminSession.h"
 
 namespace {
 
-const std::string kAdminPassword = "Admin-Pw-5";
 constexpr std::int32_t kMedlemSize = 3390;
 
 std::int32_t RecNoOf(const std::string& rec) { return HeaderRecNo(rec.data()); }
@@ -248,38 +244,19 @@ TEST_F(EditTextDialog, TheDeveloperToolCanCreateBothLooks) {
 // ---------------------------------------------------------------------------
 // The text table against the stand-in server
 
-class TextTableServer : public ::testing::Test {
+// In bokmål; the text table and the member table bound by the link's own
+// request.
+class TextTableServer : public testsupport::AdminSession {
  protected:
-  void SetUp() override {
-    testsupport::TestApp();
-    SetUiBridge(&ui_);
-    SetCurrentUserDefaults();
-    CurrentUser.CompressionLevel = 0;
-    CurrentLan = 1;
-    ClearSavedCredentials();
-    ASSERT_EQ(server_.StartWithAdminLink(kAdminPassword, socket_, link_), "");
-    std::string names = "TEXT\r\nMedlem\r\n";
-    ASSERT_TRUE(link_->BindTables(names));
-    std::vector<std::string> lines;
-    std::int32_t lineNo = 0;
-    std::string line;
-    while (NextLineOf(names, lineNo, line)) lines.push_back(line);
+  TextTableServer() { Language = 1; }
+
+  void AfterBind() override {
+    const std::vector<std::string> lines = BindByName("TEXT\r\nMedlem\r\n");
     ASSERT_GE(lines.size(), 16u);
     texts_.TableNo = static_cast<std::int16_t>(std::stoi(lines[0]));
     medlemTable_ = std::stoi(lines[8]);
     medlemTextKey_ = std::stoi(lines[9]);
     ASSERT_GT(medlemTextKey_, 0);
-    dBLink = link_.get();
-  }
-
-  void TearDown() override {
-    dBLink = nullptr;
-    link_.reset();
-    socket_.reset();
-    SetUiBridge(nullptr);
-    FreeSystemLogs();
-    ClearSavedCredentials();
-    SetCurrentUserDefaults();
   }
 
   std::int32_t AddMedlem() {
@@ -289,12 +266,7 @@ class TextTableServer : public ::testing::Test {
     return RecNoOf(rec);
   }
 
-  testsupport::TempWorkFolder work_;
   testsupport::FixedTimeZone zone_{"UTC"};
-  TPlainUiBridge ui_;
-  testsupport::StandIn server_;
-  std::unique_ptr<TClientSocket> socket_;
-  std::unique_ptr<TLink> link_;
   TdBText texts_;
   std::int32_t medlemTable_ = 0;
   std::int32_t medlemTextKey_ = 0;

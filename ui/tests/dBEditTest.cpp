@@ -21,15 +21,12 @@
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyString.h"
-#include "foundation/lib/UiBridge.h"
-#include "foundation/lib/uLogging.h"
 #include "foundation/net/dBLink.h"
-#include "testsupport/QtTestApp.h"
-#include "testsupport/StandIn.h"
 #include "testsupport/TestSupport.h"
 #include "ui/forms/FormBuilder.h"
 #include "ui/forms/UdBEdit.h"
 #include "ui/grid/MyView.h"
+#include "ui/tests/AdminSession.h"
 
 namespace {
 
@@ -115,73 +112,42 @@ class TTestViewForm : public TEntityViewForm {
   TView& grid_;
 };
 
-// Runs the deferred deletions and the other posted events.
-void Settle() {
-  QApplication::processEvents();
-  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  QApplication::processEvents();
-}
+using testsupport::Settle;
 
 // The edit forms on the screen.
-std::vector<TSiloEdit*> OpenForms() {
-  std::vector<TSiloEdit*> out;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* f = dynamic_cast<TSiloEdit*>(w); f != nullptr && f->isVisible()) out.push_back(f);
-  return out;
-}
+std::vector<TSiloEdit*> OpenForms() { return testsupport::OpenWindows<TSiloEdit>(); }
 
 }  // namespace
 
-class DBEditForm : public ::testing::Test {
+// Two logins of the administrator in English: the forms work through link
+// A (dBLink), link B looks at the locks from outside. The user is a plain
+// one named "Tester".
+class DBEditForm : public testsupport::AdminSession {
  protected:
-  void SetUp() override {
-    testsupport::TestApp();
-    SetUiBridge(&ui_);
+  DBEditForm() { AdminPassword = kAdminPassword; }
+
+  void AddTables() override { TableList.Add(&silo_); }
+
+  void AfterBind() override {
+    ASSERT_GT(silo_.TableNo, 0);
     SetCurrentUserDefaults();
     CurrentUser.Name.set(kUserName);
     CurrentUser.CompressionLevel = 0;
-    CurrentLan = 2;
-    ClearSavedCredentials();
-    ASSERT_FALSE(testsupport::StandIn::ServerPath().empty()) << "no StandInServer in this build";
-    ASSERT_TRUE(server_.Start()) << server_.LastError();
-    ASSERT_TRUE(server_.CreateFirstAdmin("admin", kAdminPassword)) << server_.LastError();
-    linkA_ = Connect(socketA_);
-    linkB_ = Connect(socketB_);
+    linkA_ = LogIn(socketA_, "admin", kAdminPassword);
+    linkB_ = LogIn(socketB_, "admin", kAdminPassword);
     ASSERT_TRUE(linkA_ && linkB_);
     dBLink = linkA_.get();
-    CreateTableList();
-    TableList.Add(&silo_);
-    ASSERT_TRUE(TdbView::BindTableNumbers());
-    ASSERT_GT(silo_.TableNo, 0);
     grid_.ViewCtl.OversiktNr = 1;
     grid_.resize(400, 300);
   }
 
-  void TearDown() override {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (dynamic_cast<TdBEdit*>(w) != nullptr) delete w;
-    Settle();
+  void BeforeClose() override {
     TdbView::Forms() = TdbView::TEntityForms();
-    TableList.Clear();
-    dBLink = nullptr;
+    dBLink = link_.get();
     linkA_.reset();
     linkB_.reset();
     socketA_.reset();
     socketB_.reset();
-    SetUiBridge(nullptr);
-    FreeSystemLogs();
-    ClearSavedCredentials();
-    SetCurrentUserDefaults();
-  }
-
-  std::unique_ptr<TLink> Connect(std::unique_ptr<TClientSocket>& socket) {
-    socket = std::make_unique<TClientSocket>("127.0.0.1", server_.Port());
-    if (!socket->Open()) return nullptr;
-    auto link = std::make_unique<TLink>(*socket);
-    std::string message, systemMessage;
-    if (!link->Login("admin", kAdminPassword, "Login|test", 2, 0, nullptr, message, systemMessage))
-      return nullptr;
-    return link;
   }
 
   // A silo stored through the table object; its fp.
@@ -237,10 +203,7 @@ class DBEditForm : public ::testing::Test {
   struct AppFirst {
     AppFirst() { testsupport::TestApp(); }
   } app_;
-  testsupport::TempWorkFolder work_;
   testsupport::FixedTimeZone zone_{"UTC"};
-  TPlainUiBridge ui_;
-  testsupport::StandIn server_;
   std::unique_ptr<TClientSocket> socketA_, socketB_;
   std::unique_ptr<TLink> linkA_, linkB_;
   TdBSilo silo_;

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/tests/AdminSession.h"
 #include "ui/tests/ModalDialogs.h"
 #include "foundation/entity/MyList.h"
 #include "foundation/entity/RecordHeader.h"
@@ -32,12 +33,8 @@
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/MyXml.h"
-#include "foundation/lib/UiBridge.h"
-#include "foundation/lib/uLogging.h"
 #include "foundation/net/dBLink.h"
 #include "foundation/tests/LinkTestSupport.h"
-#include "testsupport/QtTestApp.h"
-#include "testsupport/StandIn.h"
 #include "testsupport/TestSupport.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/UdBEdit.h"
@@ -45,8 +42,6 @@
 #include "ui/grid/MyView.h"
 
 namespace {
-
-const std::string kAdminPassword = "Admin-Pw-9";
 
 using testsupport::WhenModal;
 
@@ -110,23 +105,21 @@ class MessageForm : public TdBForm {
 // ---------------------------------------------------------------------------
 // Against the stand-in server
 
-class DBFormServer : public ::testing::Test {
+class DBFormServer : public testsupport::AdminSession {
  protected:
+  DBFormServer() { Language = 1; }
+
   void SetUp() override {
-    testsupport::TestApp();
-    SetUiBridge(&ui_);
-    SetCurrentUserDefaults();
     SetVersionDefaults();
-    CurrentUser.CompressionLevel = 0;
-    CurrentLan = 1;
-    ClearSavedCredentials();
-    ASSERT_EQ(server_.StartWithAdminLink(kAdminPassword, socket_, link_), "");
-    dBLink = link_.get();
-    CurrentUser.Level = 11;
-    CreateTableList();
+    AdminSession::SetUp();
+  }
+
+  void AddTables() override {
     table_ = std::make_unique<TestTable>();
     TableList.Add(table_.get());
-    ASSERT_TRUE(TdbView::BindTableNumbers());
+  }
+
+  void AfterBind() override {
     ASSERT_GT(table_->TableNo, 0);
     for (int i = 0; i < 3; ++i) fps_.push_back(AddRecord());
   }
@@ -134,15 +127,7 @@ class DBFormServer : public ::testing::Test {
   void TearDown() override {
     delete form_;
     delete owner_;
-    TableList.Clear();
-    table_.reset();
-    dBLink = nullptr;
-    link_.reset();
-    socket_.reset();
-    SetUiBridge(nullptr);
-    FreeSystemLogs();
-    ClearSavedCredentials();
-    SetCurrentUserDefaults();
+    AdminSession::TearDown();
   }
 
   std::int32_t AddRecord() {
@@ -173,11 +158,6 @@ class DBFormServer : public ::testing::Test {
     return out;
   }
 
-  TPlainUiBridge ui_;
-  testsupport::TempWorkFolder work_;
-  testsupport::StandIn server_;
-  std::unique_ptr<TClientSocket> socket_;
-  std::unique_ptr<TLink> link_;
   std::unique_ptr<TestTable> table_;
   std::vector<std::int32_t> fps_;
   TdBForm* form_ = nullptr;

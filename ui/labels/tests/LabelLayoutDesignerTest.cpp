@@ -17,31 +17,21 @@
 #include "foundation/entity/MyList.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
-#include "foundation/lib/UiBridge.h"
-#include "foundation/lib/uLogging.h"
-#include "foundation/net/MySockets.h"
 #include "foundation/net/dBLink.h"
-#include "testsupport/QtTestApp.h"
-#include "testsupport/StandIn.h"
 #include "testsupport/TestSupport.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/labels/MyPrintEtikett.h"
 #include "ui/labels/PrintEtikettEdit.h"
 #include "ui/print/Print.h"
+#include "ui/tests/AdminSession.h"
 #include "ui/tests/PdfTestTools.h"
 
 using namespace pdftest;
 
 namespace {
 
-const std::string kAdminPassword = "Admin-Pw-5";
-
-void Settle() {
-  QApplication::processEvents();
-  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  QApplication::processEvents();
-}
+using testsupport::Settle;
 
 // Replaces what a box holds by typing.
 void Type(QLineEdit* Edit, const std::string& Text) {
@@ -54,40 +44,16 @@ TMyEdit* EditNamed(QWidget* Form, const std::string& Name) {
   return Form->findChild<TMyEdit*>(QString::fromStdString(Name));
 }
 
-class LabelLayoutDesigner : public ::testing::Test {
+class LabelLayoutDesigner : public testsupport::AdminSession {
  protected:
-  void SetUp() override {
-    testsupport::TestApp();
-    SetUiBridge(&ui_);
-    SetCurrentUserDefaults();
-    CurrentUser.CompressionLevel = 0;
-    CurrentLan = 2;
-    ASSERT_EQ(server_.StartWithAdminLink(kAdminPassword, socket_, link_), "");
-    dBLink = link_.get();
-    CreateTableList();
-    TableList.Add(&layouts_);
-    ASSERT_TRUE(TdbView::BindTableNumbers());
+  void AddTables() override { TableList.Add(&layouts_); }
+
+  void AfterBind() override {
     ASSERT_GT(layouts_.TableNo, 0);
     dBPrintEtikett = &layouts_;
-    CurrentUser.Name.set("Administrator Account");
-    CurrentUser.Level = 11;
   }
 
-  void TearDown() override {
-    std::vector<QPointer<QWidget>> open;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (dynamic_cast<TdBEdit*>(w) != nullptr) open.emplace_back(w);
-    for (auto& w : open) delete w.data();
-    Settle();
-    dBPrintEtikett = nullptr;
-    TableList.Clear();
-    dBLink = nullptr;
-    link_.reset();
-    socket_.reset();
-    SetUiBridge(nullptr);
-    FreeSystemLogs();
-    SetCurrentUserDefaults();
-  }
+  void BeforeClose() override { dBPrintEtikett = nullptr; }
 
   std::unique_ptr<TPrintEtikettRecord> NewLayout() {
     auto r = std::make_unique<TPrintEtikettRecord>();
@@ -120,12 +86,7 @@ class LabelLayoutDesigner : public ::testing::Test {
     return titles;
   }
 
-  testsupport::TempWorkFolder work_;
   testsupport::FixedFormat format_{'.'};
-  TPlainUiBridge ui_;
-  testsupport::StandIn server_;
-  std::unique_ptr<TClientSocket> socket_;
-  std::unique_ptr<TLink> link_;
   TdBPrintEtikett layouts_{nullptr};
 };
 

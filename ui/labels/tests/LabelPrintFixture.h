@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -24,9 +23,6 @@
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyString.h"
-#include "foundation/lib/UiBridge.h"
-#include "foundation/lib/uLogging.h"
-#include "foundation/net/MySockets.h"
 #include "foundation/net/dBLink.h"
 #include "members/FKRecord.h"
 #include "members/MyFK.h"
@@ -35,8 +31,6 @@
 #include "products/MyPrisGruppe.h"
 #include "products/MyVare.h"
 #include "sorting/MySortering.h"
-#include "testsupport/QtTestApp.h"
-#include "testsupport/StandIn.h"
 #include "testsupport/TestSupport.h"
 #include "ui/labels/LabelPrintCommon.h"
 #include "ui/labels/MyPrintEtikett.h"
@@ -44,17 +38,14 @@
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/UMyLanForm.h"
 #include "ui/print/Print.h"
+#include "ui/tests/AdminSession.h"
 #include "ui/tests/PdfTestTools.h"
 
 namespace labelprint {
 
 using namespace pdftest;
 
-inline void Settle() {
-  QApplication::processEvents();
-  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  QApplication::processEvents();
-}
+using testsupport::Settle;
 
 // A job that reached a printer, and the PDF it was written to.
 struct TPrintedJob {
@@ -67,22 +58,18 @@ struct TPrintedJob {
   std::string Pdf;
 };
 
-class LabelPrintFixture : public ::testing::Test {
+// In bokmål, on 3 June 2024 (UTC) with a decimal comma.
+class LabelPrintFixture : public testsupport::AdminSession {
  protected:
-  void SetUp() override {
-    testsupport::TestApp();
-    SetUiBridge(&ui_);
-    SetCurrentUserDefaults();
-    CurrentUser.CompressionLevel = 0;
-    CurrentLan = 1;
-    ClearSavedCredentials();
-    ASSERT_EQ(server_.StartWithAdminLink("Admin-Pw-5", socket_, link_), "");
-    dBLink = link_.get();
-    CreateTableList();
+  LabelPrintFixture() { Language = 1; }
+
+  void AddTables() override {
     for (TdbView* t : std::initializer_list<TdbView*>{&etikett_, &levering_, &silo_, &bestilling_,
                                                       &vare_, &sortering_, &prisgruppe_, &fk_})
       TableList.Add(t);
-    ASSERT_TRUE(TdbView::BindTableNumbers());
+  }
+
+  void AfterBind() override {
     ASSERT_GT(etikett_.TableNo, 0);
     ASSERT_GT(levering_.TableNo, 0);
     dBPrintEtikett = &etikett_;
@@ -93,8 +80,6 @@ class LabelPrintFixture : public ::testing::Test {
     dBSortering = &sortering_;
     dBPrisGruppe = &prisgruppe_;
     dBFK = &fk_;
-    CurrentUser.Name.set("Administrator Account");
-    CurrentUser.Level = 11;
     LastLabelChoice() = TLabelChoice{};
     // The workstation's label printers; what is sent to them becomes a PDF.
     SetLabelPrinterNames([] { return QStringList{"Etikett A", "Etikett B"}; });
@@ -113,13 +98,7 @@ class LabelPrintFixture : public ::testing::Test {
     });
   }
 
-  void TearDown() override {
-    std::vector<QPointer<QWidget>> open;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (dynamic_cast<TMyOverlappedForm*>(w) != nullptr || dynamic_cast<TPrint*>(w) != nullptr)
-        open.emplace_back(w);
-    for (auto& w : open) delete w.data();
-    Settle();
+  void BeforeClose() override {
     SetLabelPrinterSink({});
     SetLabelPrinterNames({});
     LastLabelChoice() = TLabelChoice{};
@@ -131,14 +110,6 @@ class LabelPrintFixture : public ::testing::Test {
     dBSortering = nullptr;
     dBPrisGruppe = nullptr;
     dBFK = nullptr;
-    TableList.Clear();
-    dBLink = nullptr;
-    link_.reset();
-    socket_.reset();
-    SetUiBridge(nullptr);
-    FreeSystemLogs();
-    ClearSavedCredentials();
-    SetCurrentUserDefaults();
   }
 
   // A layout for the groups that prints "<prefix><value>" of Field at
@@ -237,14 +208,9 @@ class LabelPrintFixture : public ::testing::Test {
     return pages;
   }
 
-  testsupport::TempWorkFolder work_;
   testsupport::FixedClock clock_{testsupport::DateTimeOf(2024, 6, 3, 10, 15)};
   testsupport::FixedFormat format_{',', '.', ':'};
   testsupport::FixedTimeZone zone_{"UTC"};
-  TPlainUiBridge ui_;
-  testsupport::StandIn server_;
-  std::unique_ptr<TClientSocket> socket_;
-  std::unique_ptr<TLink> link_;
   TdBPrintEtikett etikett_;
   TdBLevering levering_;
   TdBSiloInnUt silo_;

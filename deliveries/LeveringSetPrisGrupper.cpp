@@ -1,0 +1,229 @@
+#include "deliveries/LeveringSetPrisGrupper.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <type_traits>
+
+#include "foundation/entity/RecordHeader.h"
+#include "foundation/lib/Codepage.h"
+#include "foundation/lib/CodeLists.h"
+#include "foundation/lib/MyLan.h"
+#include "foundation/lib/MyString.h"
+#include "foundation/lib/ShortStr.h"
+#include "products/MyPrisGruppe.h"
+#include "ui/forms/Felles1.h"
+#include "ui/forms/Myedits.h"
+#include "ui/forms/Pickers.h"
+#include "ui/grid/MyView.h"
+
+namespace {
+
+inline constexpr int kTagOffice = 1014;
+inline constexpr int kTagMemberFilled = 1015;
+
+// The fields of a price-group record the dialog reads (the table "PrisGruppe",
+// 704 bytes); the rest is carried as read.
+#pragma pack(push, 1)
+struct TPrisGruppeFields {
+  TRecordHeader Header;            //   0
+  ShortStr<30> Hovedgruppe;        //  49 fruit main group
+  ShortStr<60> Navn;               //  80
+  std::int32_t Klasse;             // 141 sorting class 0-13
+  std::uint8_t Reserved145[559];   // 145
+};
+#pragma pack(pop)
+static_assert(sizeof(TPrisGruppeFields) == PrisGruppeRecordSize);
+static_assert(offsetof(TPrisGruppeFields, Navn) == 80);
+static_assert(offsetof(TPrisGruppeFields, Klasse) == 141);
+
+// The price-group table's pick list of a main group's packed groups, until
+// the price-group module installs its own chooser.
+bool PriceGroupPickList(QWidget* Owner, const std::string& MainGroup, std::int32_t CurrentFp,
+                        void* Record) {
+  std::memset(Record, 0, PrisGruppeRecordSize);
+  if (!dBPrisGruppe) return false;
+  TdbSelectForm form(Owner, dBPrisGruppe, 1002, 1, 1, 0, 1003, 0,
+                     "HA|" + Utf8Left(TrimText(MainGroup), 30), false, true);
+  form.SetFreeOnClose(false);
+  if (CurrentFp > 0) form.SelectFp(CurrentFp);
+  if (form.ShowModal() != mrOk) return false;
+  const std::int32_t fp = form.ChosenFp() > 0 ? form.ChosenFp() : form.View->CurrentFp();
+  return fp > 0 && dBPrisGruppe->GetRecord(fp, Record);
+}
+
+// Reads a price group into Choice; a record number of 0 (or a group that
+// cannot be read) leaves it cleared.
+void ReadPrisGruppe(std::int32_t Fp, TLevPrisGruppeValg& Choice) {
+  Choice = TLevPrisGruppeValg();
+  if (Fp <= 0 || !dBPrisGruppe) return;
+  auto rec = std::make_unique<TPrisGruppeFields>();
+  if (!dBPrisGruppe->GetRecord(Fp, rec.get())) return;
+  Choice.Fp = rec->Header.RecNo;
+  Choice.Navn = rec->Navn.get();
+  Choice.Klasse = rec->Klasse;
+}
+
+TMyLabel* NewLabel(QWidget* Parent, const char* Name, int X, int Y, int W,
+                   const std::string& Nb, const std::string& En, const std::string& Nn) {
+  auto* l = new TMyLabel(Nb, En, Nn, Parent);
+  l->setObjectName(Name);
+  l->SetLan(CurrentLan);
+  l->setGeometry(X, Y, W, 17);
+  return l;
+}
+
+TMyEdit* NewEdit(QWidget* Parent, const char* Name, int X, int Y, int W, int Tag) {
+  auto* e = new TMyEdit(Parent);
+  e->setObjectName(Name);
+  e->SetTag(Tag);
+  e->setGeometry(X, Y, W, 21);
+  return e;
+}
+
+}  // namespace
+
+TPrisGruppeChooser& LeveringPrisGruppeChooser() {
+  static TPrisGruppeChooser chooser = PriceGroupPickList;
+  return chooser;
+}
+
+TLeveringSetPrisGrupper::TLeveringSetPrisGrupper(QWidget* Owner, double Share,
+                                                 std::int32_t PrisGruppe1Fp,
+                                                 std::int32_t PrisGruppe2Fp,
+                                                 const std::string& MainGroup)
+    : TMyLanForm2(Owner), mainGroup_(Utf8Left(MainGroup, 30)) {
+  setObjectName("LeveringSetPrisGrupper");
+  SetLanCaptions("Sett prisgruppe", "Set price group", "Set prisgruppe");
+  resize(470, 290);
+  Panel1->setGeometry(8, 8, 454, 246);
+  BtnCancel->move(8, 260);
+  BtnOK->move(88, 260);
+
+  LInfo1 = NewLabel(Panel1, "LInfo1", 8, 6, 438,
+                    "Heimepakka levering blir prisa med ei hovedprisgruppe. Eventuelt kan "
+                    "levering fordeles på to prisgrupper.",
+                    "Homepacked delvieries is priced with a price group, alternatively by two "
+                    "weighted price groups",
+                    "");
+  LInfo1->setWordWrap(true);
+  LInfo1->setGeometry(8, 6, 438, 34);
+
+  LPrisGruppe1 = NewLabel(Panel1, "LPrisGruppe1", 8, 51, 120, "Hovedprisgruppe",
+                          "Main Price Group", "");
+  EPrisGruppe1 = NewEdit(Panel1, "EPrisGruppe1", 130, 48, 170, kTagOffice);
+  LSortering1 = NewLabel(Panel1, "LSortering1", 306, 51, 140, "", "", "");
+  LPrisGruppe2 = NewLabel(Panel1, "LPrisGruppe2", 8, 79, 120, "Underprisgruppe",
+                          "Sub price group", "");
+  EPrisGruppe2 = NewEdit(Panel1, "EPrisGruppe2", 130, 76, 170, kTagOffice);
+  LSortering2 = NewLabel(Panel1, "LSortering2", 306, 79, 140, "", "", "");
+  LAndel = NewLabel(Panel1, "LAndel", 8, 107, 120, "Andel", "Part", "");
+  EPr1 = NewEdit(Panel1, "EPr1", 130, 104, 60, kTagMemberFilled);
+  EPr2 = NewEdit(Panel1, "EPr2", 196, 104, 60, kTagMemberFilled);
+
+  for (TMyEdit* e : {EPrisGruppe1, EPrisGruppe2}) {
+    e->SetEditable(false);
+    e->SetHints("Klikk for å valge", "Click to select", "Klikk for å endra");
+    e->SetLan(CurrentLan);
+    e->installEventFilter(this);
+  }
+  for (TMyEdit* e : {EPr1, EPr2}) {
+    e->SetDataType(eReal);
+    e->SetDecimals(1);
+    e->SetHints("Påviker avregningspris", "Affect pricing", "Påverkar avrekningspris");
+    e->SetLan(CurrentLan);
+  }
+
+  Check1 = new TMyCheck("Oppdater hovedprisgruppe", "Update main price group", "", Panel1);
+  Check2 = new TMyCheck("Oppdater underprisgruppe", "Update sub price group", "", Panel1);
+  Check3 = new TMyCheck("Oppdater Prosentfordeling", "Update Percent Weight", "", Panel1);
+  TMyCheck* checks[] = {Check1, Check2, Check3};
+  const char* checkNames[] = {"Check1", "Check2", "Check3"};
+  for (int i = 0; i < 3; ++i) {
+    checks[i]->setObjectName(checkNames[i]);
+    checks[i]->SetLan(CurrentLan);
+    checks[i]->setChecked(true);
+    checks[i]->setGeometry(130, 134 + 22 * i, 300, 19);
+  }
+
+  LInfo2 = NewLabel(Panel1, "LInfo2", 8, 206, 438, "Er underprisgruppe tom blir ev. rest andel ikke betalt",
+                    "Is subgroup empty the rest will not be payed", "");
+  LInfo2->setWordWrap(true);
+  LInfo2->setGeometry(8, 204, 438, 34);
+
+  // Both groups read by their record numbers (0: none), then shown.
+  ReadPrisGruppe(PrisGruppe1Fp, groups_[0]);
+  ReadPrisGruppe(PrisGruppe2Fp, groups_[1]);
+  ShowPrisGruppe(0);
+  ShowPrisGruppe(1);
+  updatingShares_ = true;
+  EPr1->SetFloat(Share);
+  EPr2->SetFloat(100.0 - Share);
+  updatingShares_ = false;
+
+  // Typing one share gives the other the rest of 100.
+  connect(EPr1, &QLineEdit::textEdited, this, [this] { SharesTyped(0); });
+  connect(EPr2, &QLineEdit::textEdited, this, [this] { SharesTyped(1); });
+}
+
+double TLeveringSetPrisGrupper::Share() const { return EPr1->GetFloat(); }
+
+void TLeveringSetPrisGrupper::ShowPrisGruppe(int Index) {
+  const TLevPrisGruppeValg& g = groups_[Index];
+  TMyEdit* edit = Index == 0 ? EPrisGruppe1 : EPrisGruppe2;
+  TMyLabel* label = Index == 0 ? LSortering1 : LSortering2;
+  std::string name = g.Navn;
+  // An empty main price group invites a click.
+  if (Index == 0 && StrIsBlank(name))
+    name = "(" + LanText("¦Klikk for å velge prisgruppe¦Click to select¦Klikk for val av prisgruppe¦¦") + ")";
+  edit->SetStr(name);
+  label->setText(QString::fromStdString(g.Fp > 0 ? KlasseGroupText(CurrentLan, g.Klasse) : ""));
+}
+
+void TLeveringSetPrisGrupper::SharesTyped(int Index) {
+  if (updatingShares_) return;
+  updatingShares_ = true;
+  if (Index == 0)
+    EPr2->SetFloat(100.0 - EPr1->GetFloat());
+  else
+    EPr1->SetFloat(100.0 - EPr2->GetFloat());
+  updatingShares_ = false;
+}
+
+void TLeveringSetPrisGrupper::ChoosePrisGruppe(int Index) {
+  const TPrisGruppeChooser& chooser = LeveringPrisGruppeChooser();
+  if (!chooser) return;
+  TLevPrisGruppeValg& g = groups_[Index == 0 ? 0 : 1];
+  auto rec = std::make_unique<TPrisGruppeFields>();
+  std::memset(rec.get(), 0, sizeof *rec);
+  if (chooser(this, mainGroup_, g.Fp, rec.get())) {
+    g.Fp = rec->Header.RecNo;
+    g.Navn = rec->Navn.get();
+    g.Klasse = rec->Klasse;
+  } else {
+    // The chooser cleared its record (cancel or "remove choice"): the
+    // dialog shows that, so that what is shown is what OK passes on.
+    g = TLevPrisGruppeValg();
+  }
+  ShowPrisGruppe(Index == 0 ? 0 : 1);
+}
+
+bool TLeveringSetPrisGrupper::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Event->type() == QEvent::MouseButtonRelease) {
+    auto* mouse = static_cast<QMouseEvent*>(Event);
+    if (mouse->button() == Qt::LeftButton) {
+      if (Watched == EPrisGruppe1) {
+        ChoosePrisGruppe(0);
+        return true;
+      }
+      if (Watched == EPrisGruppe2) {
+        ChoosePrisGruppe(1);
+        return true;
+      }
+    }
+  }
+  return TMyLanForm2::eventFilter(Watched, Event);
+}

@@ -1,0 +1,35 @@
+#include "foundation/entity/PackingHouses.h"
+
+#include "foundation/lib/ConfigFiles.h"
+#include "foundation/lib/MyMath.h"
+#include "foundation/lib/MyString.h"
+
+TPakkeriSource& PakkeriSource() {
+  static TPakkeriSource source;
+  return source;
+}
+
+std::vector<TPakkeri> PakkeriList() {
+  const TPakkeriSource& source = PakkeriSource();
+  return source.List ? source.List() : std::vector<TPakkeri>();
+}
+
+std::int64_t PakkeriGln(const std::string& Name) {
+  const TPakkeriSource& source = PakkeriSource();
+  std::int64_t gln = 0;
+  if (StrIsBlank(Name) || !source.FindGLN || !source.FindGLN(Name, gln)) return 0;
+  return gln;
+}
+
+std::vector<TPakkeri> PakkeriListFromText(const std::string& Names, const std::string& GLNs) {
+  const std::vector<std::string> names = SplitTextLines(Names);
+  const std::vector<std::string> glns = SplitTextLines(GLNs);
+  std::vector<TPakkeri> out;
+  out.reserve(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    std::int64_t gln = 0;
+    if (i >= glns.size() || !ParseInt64Text(TrimText(glns[i]), gln)) gln = 0;
+    out.push_back({names[i], gln});
+  }
+  return out;
+}

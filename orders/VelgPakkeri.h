@@ -1,0 +1,42 @@
+#pragma once
+// "VelgPakkeri": the modal chooser of one packing house, the own company
+// (always the first entry) or one of the other packing houses the server
+// knows. Its result is the packing house's name and GLN, which the caller
+// stamps into the selected records. The packing houses come from
+// PakkeriSource() (foundation/entity/PackingHouses.h); the first one listed
+// stands for the own company.
+
+#include <cstdint>
+#include <string>
+
+#include "foundation/entity/PackingHouses.h"
+#include "ui/forms/UMyLanForm.h"
+
+class QComboBox;
+class TMyCheck;
+class TMyLabel;
+
+class TVelgPakkeri : public TMyLanForm2 {
+  Q_OBJECT
+ public:
+  // PakkeriName: the name to preselect (blank: none); ShowOverride asks for
+  // the override box, shown only to the developer user code.
+  TVelgPakkeri(QWidget* Owner, const std::string& PakkeriName, bool ShowOverride);
+
+  TMyLabel* LPakkeri;       // "Pakkeri" / "Packery"
+  QComboBox* ComboPakkeri;  // the names; a name may also be typed
+  TMyCheck* COvveride;      // "Overstyr EDI" / "EDI override", hidden by default
+
+  // The result of the last OK: the GLN (0 when not resolved) and the name
+  // (empty when not resolved).
+  std::int64_t GetGLN() const { return gln_; }
+  std::string GetPakkeriName() const { return name_; }
+
+  // Runs before the dialog closes with OK: the first entry is the own
+  // company (system settings), any other text is resolved by name.
+  void BtnOKClick();
+
+ private:
+  std::int64_t gln_ = 0;
+  std::string name_;
+};
