@@ -194,24 +194,9 @@ bool PrintKslSheet(TPrintTables& P, std::int32_t DeliveryFp) {
 
 TPrint* MakeKslDelivery(QWidget* Owner, std::int32_t DeliveryFp, const std::string& PdfFile) {
   if (DeliveryFp <= 0) return nullptr;
-  auto* print = new TPrint(Owner);
-  print->setAttribute(Qt::WA_DeleteOnClose);
+  TPrint* print = TPrint::StartReport(Owner, "KSL " + std::to_string(DeliveryFp), true, PdfFile);
+  if (print == nullptr) return nullptr;
   print->PrintLanguage = static_cast<std::uint16_t>(CurrentLan);
-  print->Title = "KSL " + std::to_string(DeliveryFp);
-  print->Document->Title = QString::fromStdString(print->Title);
-  print->Document->SetOrientation(TAllBoxOrientation::Landscape);
-  if (!PdfFile.empty()) {
-    std::string full;
-    print->SetPdfFileName(PdfFile, full);
-    print->Document->OutputChannel = TAllBoxOutput::Pdf;
-  } else {
-    print->IsPreview = true;
-    print->Document->OutputChannel = TAllBoxOutput::Display;
-  }
-  if (!print->StartDoc()) {
-    delete print;
-    return nullptr;
-  }
   print->CurrentY = 0;
   const bool printed = PrintKslSheet(*print, DeliveryFp);
   if (!print->FinishDoc() || !printed) {

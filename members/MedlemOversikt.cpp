@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include <chrono>
 #include <cstring>
 #include <utility>
 
@@ -321,8 +322,17 @@ std::string TMedlemOversikt::CurrentFilterText() const {
 
 void TMedlemOversikt::RefreshList() {
   const TViewCtl& c = View->ViewCtl;
+  const auto started = std::chrono::steady_clock::now();
   Create2(viewType_, static_cast<std::int16_t>(c.OversiktNr == 0 ? 1 : c.OversiktNr), c.RecMask,
           c.L1, c.L2, c.L3, CurrentFilterText());
+  // The maintenance user sees how long the list took.
+  const std::string& maintenance = ViewDeveloperUserCode();
+  if (!maintenance.empty() && TrimText(CurrentUser.Code.get()) == maintenance) {
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+    SetCaption(FloatText(1, took.count()) + " seconds");
+  }
+  // A member login chooses among the first three views only.
+  if (IsMemberLogin() && View->AlternativeViews().size() > 3) View->AlternativeViews().resize(3);
 }
 
 void TMedlemOversikt::FiltersChanged() {

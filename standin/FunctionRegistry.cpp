@@ -250,6 +250,7 @@ class TStandInServer::TRegistryContext final : public TFunctionContext, public T
   }
 
   std::string DataFolder() const override { return server_.DataFolder(); }
+  std::int32_t PasswordHashIterations() const override { return server_.PasswordHashIterations(); }
 
   // ---- TServerSessions ----
   std::vector<TSessionInfo> Sessions() override {

@@ -129,6 +129,8 @@ class TFunctionContext {
   // ---- the server ---------------------------------------------------------
   // The server's data folder (a local path).
   virtual std::string DataFolder() const = 0;
+  // The PBKDF2 iterations of new password hashes (the server's setting).
+  virtual std::int32_t PasswordHashIterations() const { return 600000; }
 
   // ---- values the server keeps ----------------------------------------------
   virtual std::string Value(const std::string& Key, const std::string& Default) = 0;

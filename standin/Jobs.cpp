@@ -34,6 +34,7 @@
 #include "foundation/net/FieldStream.h"
 #include "shell/users/UserRecord.h"
 #include "standin/FunctionRegistry.h"
+#include "standin/Passwords.h"
 #include "standin/Jobs.h"
 #include "standin/PathGuard.h"
 #include "standin/RecordHeader.h"
@@ -77,39 +78,6 @@ std::string TableNameOf(TFunctionContext& Context, std::int32_t No) {
 bool IsMovableTable(const std::string& Name) {
   return !Name.empty() && UpperText(Name) != UpperText(kUserTableName) &&
          UpperText(Name) != UpperText(kTextTableName);
-}
-
-// ---------------------------------------------------------------------------
-// Hexadecimal record bytes
-
-std::string HexOf(std::string_view Bytes) {
-  static const char* kDigits = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(Bytes.size() * 2);
-  for (unsigned char c : Bytes) {
-    out += kDigits[c >> 4];
-    out += kDigits[c & 15];
-  }
-  return out;
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-bool BytesOfHex(std::string_view Hex, std::string& Bytes) {
-  Bytes.clear();
-  if (Hex.size() % 2 != 0) return false;
-  Bytes.reserve(Hex.size() / 2);
-  for (std::size_t i = 0; i < Hex.size(); i += 2) {
-    const int hi = HexDigit(Hex[i]), lo = HexDigit(Hex[i + 1]);
-    if (hi < 0 || lo < 0) return false;
-    Bytes += static_cast<char>(hi * 16 + lo);
-  }
-  return true;
 }
 
 // ---------------------------------------------------------------------------

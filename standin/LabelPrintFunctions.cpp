@@ -28,39 +28,13 @@
 #include "foundation/lib/ShortStr.h"
 #include "shell/users/UserRecord.h"
 #include "standin/FunctionRegistry.h"
+#include "standin/Passwords.h"
 #include "standin/RecordHooks.h"
 #include "ui/labels/GradingStatusRecord.h"
 
 namespace {
 
 constexpr std::int16_t kFindDeliveryByNr = 2002;
-
-std::string ToHex(const std::string& Bytes) {
-  static const char* digits = "0123456789abcdef";
-  std::string out;
-  out.reserve(Bytes.size() * 2);
-  for (unsigned char c : Bytes) {
-    out += digits[c >> 4];
-    out += digits[c & 15];
-  }
-  return out;
-}
-
-std::string FromHex(const std::string& Hex) {
-  auto nibble = [](char c) -> int {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-  };
-  std::string out;
-  if (Hex.size() % 2 != 0) return out;
-  for (std::size_t i = 0; i + 1 < Hex.size(); i += 2) {
-    const int hi = nibble(Hex[i]), lo = nibble(Hex[i + 1]);
-    if (hi < 0 || lo < 0) return {};
-    out += static_cast<char>(hi * 16 + lo);
-  }
-  return out;
-}
 
 // The machine codes are compared without case and outer blanks.
 std::string StatusKey(const std::string& Machine) {
@@ -101,10 +75,11 @@ std::int32_t GradingStatus(TFunctionContext& c, TBufferCall& call) {
     if (c.UserLevel() < UserLevelSave) return call.Refuse(c.Denied(UserLevelSave));
     status = asked;
     FillFromDelivery(c, status);
-    c.PutValue(StatusKey(machine), ToHex(std::string(reinterpret_cast<const char*>(&status),
+    c.PutValue(StatusKey(machine), HexOf(std::string(reinterpret_cast<const char*>(&status),
                                                       sizeof status)));
   } else {
-    const std::string stored = FromHex(c.Value(StatusKey(machine), ""));
+    std::string stored;
+    BytesOfHex(c.Value(StatusKey(machine), ""), stored);
     if (stored.size() == sizeof status) std::memcpy(&status, stored.data(), sizeof status);
     status.Maskin = asked.Maskin;
     status.BatchNr = asked.BatchNr;

@@ -168,29 +168,6 @@ constexpr std::int16_t kQueryMemberHasPassword = 2036;
 
 std::string PasswordKey(std::int32_t Fp) { return "MedlemPassord:" + std::to_string(Fp); }
 
-std::string Hex(const std::string& Bytes) {
-  static const char* digits = "0123456789abcdef";
-  std::string out;
-  for (unsigned char b : Bytes) {
-    out += digits[b >> 4];
-    out += digits[b & 15];
-  }
-  return out;
-}
-
-// The hash cost the server's settings file gives ("PasswordHashIterations").
-std::int32_t HashIterations(TFunctionContext& c) {
-  std::ifstream in(c.DataFolder() + "/StandIn.cfg", std::ios::binary);
-  std::string line;
-  while (std::getline(in, line)) {
-    const std::string key = "PasswordHashIterations=";
-    if (line.rfind(key, 0) != 0) continue;
-    std::int32_t n = 0;
-    if (ParseIntText(TrimText(line.substr(key.size())), n) && n >= 1000) return n;
-  }
-  return kDefaultHashIterations;
-}
-
 void BlankPassword(std::string& Record) {
   if (Record.size() < sizeof(TMedlemRecord)) return;
   std::memset(Record.data() + offsetof(TMedlemRecord, Passord), 0, sizeof(ShortStr<20>));
@@ -217,12 +194,11 @@ void AfterStore(TFunctionContext& c, std::int32_t Fp, std::string_view Sent) {
   const std::string password = MedlemOf(Sent).Passord.get();
   if (password.empty()) return;  // a blank field keeps the stored password
   TPasswordHash hash;
-  if (!HashPassword(password, HashIterations(c), hash)) {
+  if (!HashPassword(password, c.PasswordHashIterations(), hash)) {
     c.Log("member " + std::to_string(Fp) + ": the password could not be hashed");
     return;
   }
-  c.PutValue(PasswordKey(Fp), "pbkdf2-sha256$" + std::to_string(hash.Iterations) + "$" +
-                                  Hex(hash.Salt) + "$" + Hex(hash.Hash));
+  c.PutValue(PasswordKey(Fp), PasswordHashText(hash));
 }
 
 void BeforeSend(TFunctionContext&, std::int32_t, std::string& Record) { BlankPassword(Record); }
@@ -706,13 +682,7 @@ std::int32_t RecordXml(TFunctionContext& c, TRequestCall& call) {
     BlankPassword(data);
     xml = MemberXml(fp, MedlemOf(data));
   } else {
-    static const char* digits = "0123456789ABCDEF";
-    std::string hex;
-    for (unsigned char b : data) {
-      hex += digits[b >> 4];
-      hex += digits[b & 15];
-    }
-    xml = Element("FP", std::to_string(fp)) + Element("HEX", hex);
+    xml = Element("FP", std::to_string(fp)) + Element("HEX", HexOf(data));
   }
   const std::string bytes = Utf8ToCp1252(xml);
   TFieldStream out;

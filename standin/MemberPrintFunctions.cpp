@@ -112,67 +112,12 @@ std::int32_t FindAnalysisByMember(TFunctionContext& C, TQueryCall& Call) {
 
 // ---- the share-editing password ------------------------------------------------
 
-std::string Hex(const std::string& Bytes) {
-  static const char* digits = "0123456789abcdef";
-  std::string out;
-  for (unsigned char b : Bytes) {
-    out += digits[b >> 4];
-    out += digits[b & 15];
-  }
-  return out;
-}
-
-bool Unhex(const std::string& Text, std::string& Bytes) {
-  Bytes.clear();
-  if (Text.size() % 2 != 0) return false;
-  auto nibble = [](char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-  };
-  for (std::size_t i = 0; i < Text.size(); i += 2) {
-    const int hi = nibble(Text[i]), lo = nibble(Text[i + 1]);
-    if (hi < 0 || lo < 0) return false;
-    Bytes += static_cast<char>(hi * 16 + lo);
-  }
-  return true;
-}
-
-// The hash cost of the server's settings file ("PasswordHashIterations").
-std::int32_t HashIterations(TFunctionContext& C) {
-  std::ifstream in(C.DataFolder() + "/StandIn.cfg", std::ios::binary);
-  std::string line;
-  const std::string key = "PasswordHashIterations=";
-  while (std::getline(in, line)) {
-    if (line.rfind(key, 0) != 0) continue;
-    std::int32_t n = 0;
-    if (ParseIntText(TrimText(line.substr(key.size())), n) && n >= 1000) return n;
-  }
-  return kDefaultHashIterations;
-}
-
-// "pbkdf2-sha256$iterations$salt$hash" (hex) into a hash; false for
-// anything else.
-bool ParseStoredHash(const std::string& Stored, TPasswordHash& Hash) {
-  const std::string prefix = "pbkdf2-sha256$";
-  if (Stored.rfind(prefix, 0) != 0) return false;
-  const std::string rest = Stored.substr(prefix.size());
-  const std::size_t a = rest.find('$');
-  const std::size_t b = a == std::string::npos ? a : rest.find('$', a + 1);
-  if (b == std::string::npos) return false;
-  std::int32_t iterations = 0;
-  if (!ParseIntText(rest.substr(0, a), iterations) || iterations < 1) return false;
-  Hash.Iterations = iterations;
-  return Unhex(rest.substr(a + 1, b - a - 1), Hash.Salt) && Unhex(rest.substr(b + 1), Hash.Hash) &&
-         !Hash.Hash.empty();
-}
-
 std::int32_t CheckSharePassword(TFunctionContext& C, TQueryCall& Call) {
   const std::string answer = Call.S1;
   Call.S1.clear();  // the answer goes no further, not even back
   Call.I1 = Call.I2 = Call.I3 = 0;
   TPasswordHash stored;
-  if (!answer.empty() && ParseStoredHash(C.Value(kSharePasswordKey, ""), stored) &&
+  if (!answer.empty() && ParsePasswordHashText(C.Value(kSharePasswordKey, ""), stored) &&
       VerifyPassword(answer, stored))
     Call.I1 = 1;
   return 1;
@@ -192,9 +137,8 @@ std::int32_t SetSharePassword(TFunctionContext& C, TQueryCall& Call) {
     return 1;
   }
   TPasswordHash hash;
-  if (!HashPassword(password, HashIterations(C), hash)) return Call.Refuse("the password could not be hashed");
-  if (C.PutValue(kSharePasswordKey, "pbkdf2-sha256$" + std::to_string(hash.Iterations) + "$" +
-                                        Hex(hash.Salt) + "$" + Hex(hash.Hash)))
+  if (!HashPassword(password, C.PasswordHashIterations(), hash)) return Call.Refuse("the password could not be hashed");
+  if (C.PutValue(kSharePasswordKey, PasswordHashText(hash)))
     Call.I1 = 1;
   C.Log(C.UserCode() + " set the share-editing password");
   return 1;

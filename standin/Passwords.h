@@ -23,3 +23,15 @@ bool HashPassword(std::string_view password, std::int32_t iterations, TPasswordH
 
 // True when Password gives Stored's hash (compared in constant time).
 bool VerifyPassword(std::string_view password, const TPasswordHash& stored);
+
+// A hash as the server keeps it in one text:
+// "pbkdf2-sha256$<iterations>$<salt in hex>$<hash in hex>".
+std::string PasswordHashText(const TPasswordHash& Hash);
+// Reads such a text; false for anything else.
+bool ParsePasswordHashText(std::string_view Text, TPasswordHash& Hash);
+
+// Bytes as hexadecimal text (two upper-case digits a byte, lower-case when
+// asked), and back (either case); BytesOfHex is false for an odd length or
+// a character that is no hexadecimal digit.
+std::string HexOf(std::string_view Bytes, bool LowerCase = false);
+bool BytesOfHex(std::string_view Hex, std::string& Bytes);

@@ -117,6 +117,8 @@ class TStandInServer {
   void Log(const std::string& text);
 
   const std::string& DataFolder() const { return options_.DataFolder; }
+  // The PBKDF2 iterations of new password hashes.
+  std::int32_t PasswordHashIterations() const { return hashIterations_; }
   // The table number of a table name; 0 when the server has no such table.
   std::int32_t TableNumber(const std::string& name) const;
 

@@ -16,6 +16,7 @@
 #include "shell/settings/SystemConfigRecord.h"
 #include "shell/users/MyUser.h"
 #include "standin/FunctionRegistry.h"
+#include "standin/Passwords.h"
 
 namespace {
 
@@ -26,34 +27,6 @@ constexpr int kAreaSystemSetup = 43;
 // The server value that holds the record, as hexadecimal digits.
 constexpr const char* kValueKey = "SystemConfig";
 
-std::string ToHex(const std::string& bytes) {
-  static const char digits[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(bytes.size() * 2);
-  for (unsigned char c : bytes) {
-    out += digits[c >> 4];
-    out += digits[c & 15];
-  }
-  return out;
-}
-
-bool FromHex(const std::string& text, std::string& bytes) {
-  auto nibble = [](char c) -> int {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-  };
-  if (text.size() % 2 != 0) return false;
-  bytes.assign(text.size() / 2, '\0');
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const int hi = nibble(text[2 * i]), lo = nibble(text[2 * i + 1]);
-    if (hi < 0 || lo < 0) return false;
-    bytes[i] = static_cast<char>(hi * 16 + lo);
-  }
-  return true;
-}
-
 // The stored record; all zero when none was stored (or the stored one is
 // unreadable, which the log reports).
 TSystemConfigRecord StoredRecord(TFunctionContext& c) {
@@ -62,7 +35,7 @@ TSystemConfigRecord StoredRecord(TFunctionContext& c) {
   const std::string hex = c.Value(kValueKey, "");
   if (hex.empty()) return r;
   std::string bytes;
-  if (!FromHex(hex, bytes) || bytes.size() != sizeof r) {
+  if (!BytesOfHex(hex, bytes) || bytes.size() != sizeof r) {
     c.Log("system settings: the stored record is unreadable, an empty one is given");
     return r;
   }
@@ -138,7 +111,7 @@ std::int32_t Save(TFunctionContext& c, TBufferCall& call) {
     return call.Refuse(c.Denied(UserLevelAdmin));
   TSystemConfigRecord r;
   std::memcpy(&r, call.Buffer.data(), sizeof r);
-  if (!c.PutValue(kValueKey, ToHex(call.Buffer))) {
+  if (!c.PutValue(kValueKey, HexOf(call.Buffer))) {
     c.Log("system settings: the record could not be stored");
     return call.Refuse(c.Lan("¦Systemoppsettet ble ikke lagret¦The system settings were not "
                              "stored¦Systemoppsettet vart ikkje lagra¦¦"));

@@ -29,10 +29,10 @@
 #include "members/CodeFields.h"
 #include "members/CodeTableForms.h"
 #include "members/MyFK.h"
+#include "members/tests/CodeTableFixture.h"
 #include "testsupport/TestSupport.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/grid/MyView.h"
-#include "ui/tests/AdminSession.h"
 #include "ui/tests/ModalDialogs.h"
 
 namespace {
@@ -41,76 +41,20 @@ using testsupport::DialogText;
 using testsupport::OpenWindows;
 using testsupport::Settle;
 
-// In English with a decimal comma, the code table bound and a list to make
-// new codes as a list makes them.
-class CodeTableForms : public testsupport::AdminSession {
+// The code-table fixture in English with a decimal comma.
+class CodeTableForms : public codetabletest::CodeTableFixture {
  protected:
-  void AddTables() override { TableList.Add(&fk_); }
-
   void AfterBind() override {
-    ASSERT_GT(fk_.TableNo, 0);
+    CodeTableFixture::AfterBind();
+    if (HasFatalFailure()) return;
     SystemFormat().DecimalSeparator = ',';
-    dBFK = &fk_;
-    // New codes are made as a list makes them.
-    grid_ = std::make_unique<TView>();
-  }
-
-  void BeforeClose() override {
-    grid_.reset();
-    dBFK = nullptr;
   }
 
   // A code stored through the table object, made as a list would make it.
   std::int32_t AddCode(const std::string& filter, const std::string& code,
                        const std::string& name) {
-    TFKRecord r;
-    fk_.InitRecord(&r);
-    EXPECT_TRUE(fk_.InitNewRecord(filter, &r, grid_.get()));
-    r.Code.set(code);
-    r.Name.set(name);
-    EXPECT_TRUE(fk_.WriteRecord(&r)) << code;
-    return r.Header.RecNo;
+    return AddRecord(filter, code, name);
   }
-
-  TFKRecord Stored(std::int32_t fp) {
-    TFKRecord r;
-    EXPECT_TRUE(link_->ReadRecord(fk_.TableNo, fp, 0, &r, FKRecordSize));
-    return r;
-  }
-
-  template <class T = TFKEdit>
-  T* EditForm(std::int32_t fp) {
-    auto* form = dynamic_cast<T*>(fk_.OpenEditFormByFp(nullptr, fp, 0, 0, ""));
-    EXPECT_NE(form, nullptr);
-    if (form) form->ShowForm();
-    Settle();
-    return form;
-  }
-
-  // The form of a new code made from a list with this filter.
-  template <class T = TFKEdit>
-  T* NewForm(const std::string& filter) {
-    std::vector<std::uint8_t> b(FKRecordSize);
-    fk_.InitRecord(b.data());
-    EXPECT_TRUE(fk_.InitNewRecord(filter, b.data(), grid_.get()));
-    auto* form = dynamic_cast<T*>(fk_.OpenEditForm(nullptr, nullptr, 0, 0, b.data(), ""));
-    EXPECT_NE(form, nullptr);
-    Settle();
-    return form;
-  }
-
-  std::vector<std::int32_t> FpsOf(const std::string& category, const std::string& code) {
-    std::vector<std::int32_t> out;
-    std::int32_t pos = 0;
-    TFKRecord r;
-    while (fk_.ReadNext(pos, 0, 1, &r))
-      if (r.Category.get() == category && r.Code.get() == code) out.push_back(r.Header.RecNo);
-    return out;
-  }
-
-  testsupport::FixedTimeZone zone_{"UTC"};
-  TdBFK fk_{nullptr};
-  std::unique_ptr<TView> grid_;
 };
 
 }  // namespace

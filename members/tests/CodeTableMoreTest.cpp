@@ -21,6 +21,7 @@
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/lib/MyLan.h"
 #include "members/CodeTableForms.h"
+#include "members/tests/CodeTableFixture.h"
 #include "ui/forms/ColourBox.h"
 #include "members/FKRecord.h"
 #include "members/MedlemEdit.h"
@@ -29,7 +30,6 @@
 #include "ui/forms/Myedits.h"
 #include "ui/grid/MyView.h"
 #include "testsupport/QtTestApp.h"
-#include "ui/tests/AdminSession.h"
 
 namespace {
 
@@ -58,72 +58,30 @@ class NoticeWatch {
   std::vector<std::string> texts_;
 };
 
-class CodeTableMore : public testsupport::AdminSession {
+// The code-table fixture keeping the company's GLN; new forms are shown.
+class CodeTableMore : public codetabletest::CodeTableFixture {
  protected:
-  void AddTables() override { TableList.Add(&fk_); }
-
   void AfterBind() override {
-    ASSERT_GT(fk_.TableNo, 0);
-    dBFK = &fk_;
-    grid_ = std::make_unique<TView>();
+    CodeTableFixture::AfterBind();
+    if (HasFatalFailure()) return;
     savedGln_ = MedlemSettings().OwnGln;
   }
 
   void BeforeClose() override {
     MedlemSettings().OwnGln = savedGln_;
-    grid_.reset();
-    dBFK = nullptr;
+    CodeTableFixture::BeforeClose();
   }
 
-  // A code stored as a list of Filter makes it, with a master code when
-  // given.
+  // A code stored as a list of Filter makes it (named as its code), with a
+  // master code when given.
   std::int32_t AddCode(const std::string& filter, const std::string& code,
                        const std::string& master = "", std::int32_t int193 = 0) {
-    TFKRecord r;
-    fk_.InitRecord(&r);
-    EXPECT_TRUE(fk_.InitNewRecord(filter, &r, grid_.get()));
-    r.Code.set(code);
-    r.Name.set(code);
-    if (!master.empty()) r.MasterCode.set(master);
-    r.Int193 = int193;
-    EXPECT_TRUE(fk_.WriteRecord(&r)) << code;
-    return r.Header.RecNo;
-  }
-
-  TFKRecord Stored(std::int32_t fp) {
-    TFKRecord r;
-    EXPECT_TRUE(link_->ReadRecord(fk_.TableNo, fp, 0, &r, FKRecordSize));
-    return r;
-  }
-
-  std::vector<std::int32_t> FpsOf(const std::string& category, const std::string& code) {
-    std::vector<std::int32_t> out;
-    std::int32_t pos = 0;
-    TFKRecord r;
-    while (fk_.ReadNext(pos, 0, 1, &r))
-      if (r.Category.get() == category && r.Code.get() == code) out.push_back(r.Header.RecNo);
-    return out;
+    return AddRecord(filter, code, code, master, int193);
   }
 
   template <class T = TFKEdit>
   T* NewForm(const std::string& filter) {
-    std::vector<std::uint8_t> b(FKRecordSize);
-    fk_.InitRecord(b.data());
-    EXPECT_TRUE(fk_.InitNewRecord(filter, b.data(), grid_.get()));
-    auto* form = dynamic_cast<T*>(fk_.OpenEditForm(nullptr, nullptr, 0, 0, b.data(), ""));
-    EXPECT_NE(form, nullptr);
-    if (form) form->show();
-    Settle();
-    return form;
-  }
-
-  template <class T = TFKEdit>
-  T* EditForm(std::int32_t fp) {
-    auto* form = dynamic_cast<T*>(fk_.OpenEditFormByFp(nullptr, fp, 0, 0, ""));
-    EXPECT_NE(form, nullptr);
-    if (form) form->ShowForm();
-    Settle();
-    return form;
+    return CodeTableFixture::NewForm<T>(filter, true);
   }
 
   // Chooses Code from a lookup's drop-down list, as a click on it does.
@@ -136,9 +94,6 @@ class CodeTableMore : public testsupport::AdminSession {
     Settle();
   }
 
-  testsupport::FixedTimeZone zone_{"UTC"};
-  TdBFK fk_{nullptr};
-  std::unique_ptr<TView> grid_;
   std::int64_t savedGln_ = 0;
 };
 

@@ -26,10 +26,10 @@
 #include "members/MyPerson.h"
 #include "members/PersonForms.h"
 #include "members/RecordText.h"
+#include "members/tests/SupplierFixture.h"
 #include "testsupport/TestSupport.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/grid/MyView.h"
-#include "ui/tests/AdminSession.h"
 #include "ui/tests/ModalDialogs.h"
 
 namespace {
@@ -38,25 +38,8 @@ using testsupport::DialogText;
 using testsupport::OpenWindows;
 using testsupport::Settle;
 
-class SupplierForms : public testsupport::AdminSession {
+class SupplierForms : public suppliertest::SupplierFixture {
  protected:
-  void AddTables() override {
-    TableList.Add(&lev_);
-    TableList.Add(&person_);
-  }
-
-  void AfterBind() override {
-    ASSERT_GT(lev_.TableNo, 0);
-    ASSERT_GT(person_.TableNo, 0);
-    dBLev = &lev_;
-    dBPerson = &person_;
-  }
-
-  void BeforeClose() override {
-    dBLev = nullptr;
-    dBPerson = nullptr;
-  }
-
   TLevEdit* NewFirmForm() {
     std::vector<std::uint8_t> b(LevRecordSize);
     lev_.InitRecord(b.data());
@@ -124,8 +107,6 @@ class SupplierForms : public testsupport::AdminSession {
   }
 
   testsupport::FixedTimeZone zone_{"UTC"};
-  TdBLev lev_{nullptr};
-  TdBPerson person_{nullptr};
 };
 
 }  // namespace

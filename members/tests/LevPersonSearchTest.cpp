@@ -22,11 +22,11 @@
 #include "members/PersonForms.h"
 #include "members/PersonRecord.h"
 #include "members/RecordText.h"
+#include "members/tests/SupplierFixture.h"
 #include "ui/forms/SmallDialogs.h"
 #include "ui/forms/udBForm.h"
 #include "ui/grid/MyView.h"
 #include "ui/print/PrintDialogs.h"
-#include "ui/tests/AdminSession.h"
 #include "ui/tests/ModalDialogs.h"
 #include "ui/tests/PdfTestTools.h"
 
@@ -38,26 +38,19 @@ using testsupport::OpenWindows;
 using testsupport::Settle;
 using testsupport::WhenModal;
 
-class LevPersonSearch : public testsupport::AdminSession {
+// The supplier fixture with the overview forms and print dialogs installed.
+class LevPersonSearch : public suppliertest::SupplierFixture {
  protected:
-  void AddTables() override {
-    TableList.Add(&lev_);
-    TableList.Add(&person_);
-  }
-
   void AfterBind() override {
-    ASSERT_GT(lev_.TableNo, 0);
-    ASSERT_GT(person_.TableNo, 0);
-    dBLev = &lev_;
-    dBPerson = &person_;
+    SupplierFixture::AfterBind();
+    if (HasFatalFailure()) return;
     InstallOverviewForms();
     InstallPrintDialogs();
   }
 
   void BeforeClose() override {
     TdbView::SetPrintUi(nullptr);
-    dBLev = nullptr;
-    dBPerson = nullptr;
+    SupplierFixture::BeforeClose();
   }
 
   std::int32_t AddFirm(const std::string& name, const std::string& address) {
@@ -107,8 +100,6 @@ class LevPersonSearch : public testsupport::AdminSession {
   }
 
   std::string askedAgain_;
-  TdBLev lev_{nullptr};
-  TdBPerson person_{nullptr};
 };
 
 TEST_F(LevPersonSearch, TheSupplierSearchShowsTheFirmsFoundAndOpensTheChosenOne) {

@@ -20,7 +20,7 @@
 #include "foundation/entity/PackingHouses.h"
 #include "members/MedlemEdit.h"
 #include "members/MedlemSharePassword.h"
-#include "members/tests/MedlemSearchFixture.h"
+#include "members/tests/MedlemFormFixture.h"
 #include "shell/users/UserRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/ScreenRegistry.h"
@@ -35,30 +35,30 @@ constexpr std::int64_t kOwnGln = 7080001000001;
 constexpr std::int64_t kOdda = 7080002000002;
 constexpr std::int64_t kHardanger = 7080003000003;
 
-class MedlemEditMore : public medlemtest::MemberServer {
+class MedlemEditMore : public medlemtest::MemberFormServer {
  protected:
   void AddTables() override {
-    MemberServer::AddTables();
+    MemberFormServer::AddTables();
     TableList.Add(&grenvakta_);
   }
   void AfterBind() override {
-    MemberServer::AfterBind();
+    MemberFormServer::AfterBind();
+    if (HasFatalFailure()) return;
     ASSERT_GT(grenvakta_.TableNo, 0);
     dBGrenvakta = &grenvakta_;
     InstallEditForms();
   }
   void BeforeClose() override {
     dBGrenvakta = nullptr;
-    MemberServer::BeforeClose();
+    MemberFormServer::BeforeClose();
   }
   void SetUp() override {
     saved_ = MedlemSettings();
     savedSource_ = PakkeriSource();
-    MemberServer::SetUp();
-    LoginProfile.Access[TdBMedlem::AccessEditMembers] = true;
+    MemberFormServer::SetUp();
   }
   void TearDown() override {
-    MemberServer::TearDown();
+    MemberFormServer::TearDown();
     MedlemSettings() = saved_;
     PakkeriSource() = savedSource_;
     TdBMedlem::OwnRecordSaved() = nullptr;
@@ -75,18 +75,6 @@ class MedlemEditMore : public medlemtest::MemberServer {
     m.ForNavn.set(first);
     m.EtterNavn.set(last);
     m.MedlemType.set("PRODUSENT");
-    return m;
-  }
-  TMedlemEdit* OpenFp(std::int32_t fp) {
-    auto* f = dynamic_cast<TMedlemEdit*>(medlem_.OpenEditFormByFp(nullptr, fp, 0, 0, ""));
-    EXPECT_NE(f, nullptr);
-    if (f) f->ShowForm();
-    Settle();
-    return f;
-  }
-  TMedlemRecord Stored(std::int32_t fp) {
-    TMedlemRecord m;
-    EXPECT_TRUE(medlem_.GetRecord(fp, &m));
     return m;
   }
   bool Said(const std::string& part) {

@@ -24,7 +24,7 @@
 #include "members/MedlemEdit.h"
 #include "members/MedlemOversikt.h"
 #include "members/MedlemXml.h"
-#include "members/tests/MedlemSearchFixture.h"
+#include "members/tests/MedlemFormFixture.h"
 #include "shell/users/UserRecord.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/grid/MyView.h"
@@ -74,16 +74,16 @@ std::string ReadAll(const std::string& Path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class MedlemForms : public medlemtest::MemberServer {
+class MedlemForms : public medlemtest::MemberFormServer {
  protected:
   void SetUp() override {
-    MemberServer::SetUp();
-    LoginProfile.Access[TdBMedlem::AccessEditMembers] = true;
+    MemberFormServer::SetUp();
+    if (HasFatalFailure()) return;
     InstallPrintDialogs();
   }
   void TearDown() override {
     TdbView::SetPrintUi(nullptr);
-    MemberServer::TearDown();
+    MemberFormServer::TearDown();
   }
 
   TMedlemEdit* OpenNew() {
@@ -93,20 +93,6 @@ class MedlemForms : public medlemtest::MemberServer {
     EXPECT_NE(f, nullptr);
     Settle();
     return f;
-  }
-
-  TMedlemEdit* OpenFp(std::int32_t fp) {
-    auto* f = dynamic_cast<TMedlemEdit*>(medlem_.OpenEditFormByFp(nullptr, fp, 0, 0, ""));
-    EXPECT_NE(f, nullptr);
-    if (f) f->ShowForm();
-    Settle();
-    return f;
-  }
-
-  TMedlemRecord Stored(std::int32_t fp) {
-    auto m = std::make_unique<TMedlemRecord>();
-    EXPECT_TRUE(link_->ReadRecord(medlem_.TableNo, fp, 0, m.get(), MedlemRecordSize));
-    return *m;
   }
 
   // A user of the member's own login (login kind 1) tied to the member fp.

@@ -17,6 +17,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <regex>
 
 #include "foundation/lib/Accounting.h"
 #include "foundation/lib/Codepage.h"
@@ -235,6 +236,23 @@ TEST_F(OverviewTools, ButtonsFollowTheLoginKindTheRightsAndTheLevel) {
     delete o;
     Settle();
   }
+}
+
+TEST_F(OverviewTools, OnlyTheMaintenanceUserSeesHowLongTheListTook) {
+  AddMember(1, "Kari", "Nordmann");
+  TMedlemOversikt* o = Open();
+  EXPECT_EQ(o->Caption().find(" seconds"), std::string::npos) << o->Caption();
+  o->close();
+  Settle();
+
+  SetViewDeveloperUserCode("admin");
+  o = Open();
+  o->RefreshList();  // as a change of a filter refreshes it
+  const std::string caption = o->Caption();
+  SetViewDeveloperUserCode("");
+  static const std::regex seconds("^[0-9]+[.,][0-9] seconds$");
+  EXPECT_TRUE(std::regex_match(caption, seconds)) << caption;
+  EXPECT_EQ(o->View->LineCount(), 1);
 }
 
 TEST_F(OverviewTools, MemberButtonsOpenTheirScreensWithTheViewValues) {

@@ -343,23 +343,9 @@ void TLoginGraph::BtnPrintClick() {
 }
 
 TPrint* TLoginGraph::MakeChartPrint(const std::string& PdfFile) {
-  auto* print = new TPrint(this);
-  print->setAttribute(Qt::WA_DeleteOnClose);
-  print->Title = LanText("¦Innlogginger pr måned¦Logins per month¦Innloggingar pr månad¦¦");
-  print->Document->Title = Q(print->Title);
-  print->Document->SetOrientation(TAllBoxOrientation::Landscape);
-  if (!PdfFile.empty()) {
-    std::string full;
-    print->SetPdfFileName(PdfFile, full);
-    print->Document->OutputChannel = TAllBoxOutput::Pdf;
-  } else {
-    print->IsPreview = true;
-    print->Document->OutputChannel = TAllBoxOutput::Display;
-  }
-  if (!print->StartDoc()) {
-    delete print;
-    return nullptr;
-  }
+  TPrint* print = TPrint::StartReport(
+      this, LanText("¦Innlogginger pr måned¦Logins per month¦Innloggingar pr månad¦¦"), true, PdfFile);
+  if (print == nullptr) return nullptr;
   const TChart chart = Chart->Chart();
   const QSize screen = Chart->size().isEmpty() ? QSize(640, 400) : Chart->size();
   print->PrintChart([chart](QPainter& Painter, const QRectF& Box) { chart.Paint(Painter, Box); },

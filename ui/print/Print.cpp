@@ -241,6 +241,29 @@ TPrint::TPrint(QWidget* AOwner) : TPrintTables(AOwner) {
 
 TPrint::~TPrint() = default;
 
+TPrint* TPrint::StartReport(QWidget* Owner, const std::string& Title, bool Landscape,
+                            const std::string& PdfFile) {
+  auto* print = new TPrint(Owner);
+  print->setAttribute(Qt::WA_DeleteOnClose);
+  print->Title = Title;
+  print->Document->Title = QString::fromStdString(Title);
+  print->Document->SetOrientation(Landscape ? TAllBoxOrientation::Landscape
+                                            : TAllBoxOrientation::Portrait);
+  if (!PdfFile.empty()) {
+    std::string full;
+    print->SetPdfFileName(PdfFile, full);
+    print->Document->OutputChannel = TAllBoxOutput::Pdf;
+  } else {
+    print->IsPreview = true;
+    print->Document->OutputChannel = TAllBoxOutput::Display;
+  }
+  if (!print->StartDoc()) {
+    delete print;
+    return nullptr;
+  }
+  return print;
+}
+
 void TPrint::FormClose(TCloseAction& Action) {
   if (OnPrintClose) OnPrintClose(this, Action);
 }

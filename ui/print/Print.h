@@ -68,6 +68,13 @@ class TPrint : public TPrintTables {
   explicit TPrint(QWidget* AOwner = nullptr);
   ~TPrint() override;
 
+  // A report of the program, started: titled, in landscape or portrait,
+  // written to the PDF file PdfFile when it is given, else shown in the
+  // preview when finished; the window deletes itself when closed. Null
+  // when the document could not be started (nothing is left behind).
+  static TPrint* StartReport(QWidget* Owner, const std::string& Title, bool Landscape,
+                             const std::string& PdfFile);
+
   // --- Fields -----------------------------------------------------------
   std::int32_t CurrentLabelSetup = 0;   // the label layout in use
   std::vector<LabelLayout> LabelSetups;  // as read from the settings file
