@@ -360,24 +360,14 @@ TEST_F(MedlemEditMore, OnlyAnAdministratorOfLevelElevenSetsTheSharePassword) {
   u.Name.set("Kontor");
   u.Level = 10;
   ASSERT_TRUE(users_.WriteRecord(&u));
-  {
-    TClientSocket socket("127.0.0.1", server_.Port());
-    ASSERT_TRUE(socket.Open());
-    TLink link(socket);
-    const TCurrentUser savedUser = CurrentUser;
-    TLink* saved = dBLink;
-    std::string message, systemMessage;
-    ASSERT_TRUE(link.Login("kontor10", "Kontor-Pw-10", "Login|test", 2, 0, nullptr, message,
-                           systemMessage));
-    dBLink = &link;
-    const bool set = medlem_.SetSharePassword("Kontor-satt", reason);
-    const bool checks = medlem_.CheckSharePassword("Admin-satt-1");
-    dBLink = saved;
-    CurrentUser = savedUser;
-    EXPECT_FALSE(set);
-    EXPECT_FALSE(reason.empty()) << "the server's refusal";
-    EXPECT_TRUE(checks) << "any login may have its answer compared";
-  }
+  bool set = true, checks = false;
+  ASSERT_TRUE(AsUser("kontor10", "Kontor-Pw-10", [&] {
+    set = medlem_.SetSharePassword("Kontor-satt", reason);
+    checks = medlem_.CheckSharePassword("Admin-satt-1");
+  }));
+  EXPECT_FALSE(set);
+  EXPECT_FALSE(reason.empty()) << "the server's refusal";
+  EXPECT_TRUE(checks) << "any login may have its answer compared";
   EXPECT_TRUE(medlem_.CheckSharePassword("Admin-satt-1")) << "the refused set changed nothing";
   EXPECT_FALSE(medlem_.CheckSharePassword("Kontor-satt"));
 }

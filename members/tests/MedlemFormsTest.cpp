@@ -435,18 +435,9 @@ TEST_F(MedlemForms, CombiningDeletesTheMergedMembersOnlyWhenTheCombineSucceeded)
   u->Level = 5;
   ASSERT_TRUE(users_.WriteRecord(u.get()));
   {
-    TClientSocket socket("127.0.0.1", server_.Port());
-    ASSERT_TRUE(socket.Open());
-    TLink link(socket);
-    const TCurrentUser savedUser = CurrentUser;
-    TLink* saved = dBLink;
-    std::string message, systemMessage;
-    ASSERT_TRUE(link.Login("kontor5", "Kontor-Pw-5", "Login|test", 2, 0, nullptr, message,
-                           systemMessage));
-    dBLink = &link;
-    const TMedlemCombineResult r = CombineMembers(medlem_, keep, {b}, 1);
-    dBLink = saved;
-    CurrentUser = savedUser;
+    TMedlemCombineResult r;
+    ASSERT_TRUE(AsUser("kontor5", "Kontor-Pw-5",
+                       [&] { r = CombineMembers(medlem_, keep, {b}, 1); }));
     EXPECT_EQ(r.Merged, 0);
     EXPECT_EQ(r.SubRecords, -1) << "a failed combine counts -1";
     EXPECT_TRUE(r.DeletedFps.empty());

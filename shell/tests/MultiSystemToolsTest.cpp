@@ -152,15 +152,7 @@ class MultiSystemTools : public testsupport::AdminSession {
 
   // A second connection logged in as the administrator.
   std::unique_ptr<TLink> SecondLink(std::unique_ptr<TClientSocket>& Socket) {
-    Socket = std::make_unique<TClientSocket>("127.0.0.1", server_.Port());
-    if (!Socket->Open()) return nullptr;
-    auto link = std::make_unique<TLink>(*Socket);
-    std::string message, systemMessage;
-    TLink* saved = dBLink;
-    const bool ok =
-        link->Login("admin", AdminPassword, "Login|second", 2, 0, nullptr, message, systemMessage);
-    dBLink = saved;
-    return ok ? std::move(link) : nullptr;
+    return LogIn(Socket, "admin", AdminPassword, 2, "Login|second");
   }
 
   testsupport::FixedTimeZone zone_{"UTC"};

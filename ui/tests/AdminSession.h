@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -148,6 +149,26 @@ class AdminSession : public ::testing::Test {
     const bool ok = link->Login(Code, Password, Workstation, Lan, 0, nullptr, message, systemMessage);
     dBLink = session;
     return ok ? std::move(link) : nullptr;
+  }
+
+  // Runs Body with the program's link logged in as another user (Code,
+  // Password); the session's link and the current user are given back
+  // afterwards. False, and Body not run, when the server refused the login.
+  bool AsUser(const std::string& Code, const std::string& Password,
+              const std::function<void()>& Body) {
+    const TCurrentUser savedUser = CurrentUser;
+    std::unique_ptr<TClientSocket> socket;
+    std::unique_ptr<TLink> link = LogIn(socket, Code, Password);
+    if (!link) {
+      CurrentUser = savedUser;
+      return false;
+    }
+    TLink* const saved = dBLink;
+    dBLink = link.get();
+    Body();
+    dBLink = saved;
+    CurrentUser = savedUser;
+    return true;
   }
 
   // Binds tables by name through the session's link, as a form's lookups

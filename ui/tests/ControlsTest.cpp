@@ -22,6 +22,7 @@
 #include "testsupport/QtTestApp.h"
 #include "testsupport/TestSupport.h"
 #include "ui/forms/Myedits.h"
+#include "ui/tests/ModalDialogs.h"
 
 namespace {
 
@@ -38,24 +39,7 @@ class Controls : public ::testing::Test {
   testsupport::FixedFormat format_{','};
 };
 
-// Runs Action on the next modal dialog that opens (other than Except), once;
-// gives up after five seconds. Returns the poll, for a caller that expects no
-// dialog to stop it.
-QTimer* OnNextModal(std::function<void(QWidget*)> Action, const QWidget* Except = nullptr) {
-  auto* timer = new QTimer;
-  auto clock = std::make_shared<QElapsedTimer>();
-  clock->start();
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, clock, Action, Except] {
-    QWidget* modal = QApplication::activeModalWidget();
-    const bool found = modal && modal != Except && modal->isVisible();
-    if (!found && clock->elapsed() < 5000) return;
-    timer->stop();
-    timer->deleteLater();
-    if (found) Action(modal);
-  });
-  timer->start(5);
-  return timer;
-}
+using testsupport::OnNextModal;
 
 // ---------------------------------------------------------------------------
 // Captions and hints

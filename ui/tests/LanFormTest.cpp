@@ -22,6 +22,7 @@
 #include "testsupport/QtTestApp.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/UMyLanForm.h"
+#include "ui/tests/ModalDialogs.h"
 
 namespace {
 
@@ -43,24 +44,7 @@ class LanForm : public ::testing::Test {
   }
 };
 
-// Runs Action on the next modal dialog that opens (other than Except), once;
-// gives up after five seconds. Returns the poll, for a caller that expects no
-// dialog to stop it.
-QTimer* OnNextModal(std::function<void(QWidget*)> Action, const QWidget* Except = nullptr) {
-  auto* timer = new QTimer;
-  auto clock = std::make_shared<QElapsedTimer>();
-  clock->start();
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, clock, Action, Except] {
-    QWidget* modal = QApplication::activeModalWidget();
-    const bool found = modal && modal != Except && modal->isVisible();
-    if (!found && clock->elapsed() < 5000) return;
-    timer->stop();
-    timer->deleteLater();
-    if (found) Action(modal);
-  });
-  timer->start(5);
-  return timer;
-}
+using testsupport::OnNextModal;
 
 // Clicks a named button of the next modal dialog.
 void ClickInNextModal(const char* Button, const QWidget* Except = nullptr) {

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 namespace testsupport {
 
@@ -40,6 +41,25 @@ void WhenModal(std::function<void(T*)> Action) {
     }
   });
   timer->start();
+}
+
+// Runs Action on the next modal dialog that opens (other than Except), once,
+// whatever its class; gives up after five seconds without a failure (a
+// caller that expects no dialog stops the returned poll).
+inline QTimer* OnNextModal(std::function<void(QWidget*)> Action, const QWidget* Except = nullptr) {
+  auto* timer = new QTimer;
+  auto clock = std::make_shared<QElapsedTimer>();
+  clock->start();
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, clock, Action, Except] {
+    QWidget* modal = QApplication::activeModalWidget();
+    const bool found = modal && modal != Except && modal->isVisible();
+    if (!found && clock->elapsed() < 5000) return;
+    timer->stop();
+    timer->deleteLater();
+    if (found) Action(modal);
+  });
+  timer->start(5);
+  return timer;
 }
 
 }  // namespace testsupport
