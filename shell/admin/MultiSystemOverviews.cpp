@@ -310,17 +310,7 @@ TMultiSystemLeveringOversikt::TMultiSystemLeveringOversikt(
   AllowDelete = CurrentUser.Level > 9;
   HideAddCopy = true;
 
-  Date1 = FilterDate("Date1", 0);
-  Date2 = FilterDate("Date2", 0);
-  if (L3 != 0) {
-    Date1->SetDayNumber(L2);
-    Date2->SetDayNumber(L3);
-  } else {
-    double from = 0, to = 0;
-    DefaultPeriod(false, from, to);
-    Date1->SetDate(from);
-    Date2->SetDate(to);
-  }
+  FilterPeriod(Date1, Date2, L2, L3);
   CType = new QComboBox(FilterPanel);
   CType->setObjectName("CType");
   for (const char* t : {"¦ALLE¦ALL¦ALLE", "¦ØKOLOGISK¦ECOLOGICAL¦ØKOLOGISK",

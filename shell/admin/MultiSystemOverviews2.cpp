@@ -193,17 +193,7 @@ TMultiSystemSorteringOversikt::TMultiSystemSorteringOversikt(
   HideAddCopy = true;
   AllowDelete = CurrentUser.Level >= 9;
 
-  Date1 = FilterDate("Date1", 0);
-  Date2 = FilterDate("Date2", 0);
-  if (L3 != 0) {
-    Date1->SetDayNumber(L2);
-    Date2->SetDayNumber(L3);
-  } else {
-    double from = 0, to = 0;
-    DefaultPeriod(false, from, to);
-    Date1->SetDate(from);
-    Date2->SetDate(to);
-  }
+  FilterPeriod(Date1, Date2, L2, L3);
   CEco = FilterCheck("¦Bare økologisk¦Only ecological¦¦", "CEco", false);
   FKSalgsOrg = FilterCodeLookup("FKSalgsOrg", "SS");
   FKHovedGruppe = FilterCodeLookup("FKHovedGruppe", "F1");

@@ -12,6 +12,7 @@
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/net/dBLink.h"
+#include "shell/settings/uLocalConfig.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
@@ -153,6 +154,21 @@ TMyDate* TdbFormMultiSystem::FilterDate(const char* Name, std::int32_t Day) {
   AddFilter(d);
   connect(d, &QLineEdit::editingFinished, this, [this] { RefreshView(); });
   return d;
+}
+
+void TdbFormMultiSystem::FilterPeriod(TMyDate*& From, TMyDate*& To, std::int32_t L2,
+                                      std::int32_t L3) {
+  From = FilterDate("Date1", 0);
+  To = FilterDate("Date2", 0);
+  if (L3 != 0) {
+    From->SetDayNumber(L2);
+    To->SetDayNumber(L3);
+    return;
+  }
+  double from = 0, to = 0;
+  DefaultPeriod(false, from, to);
+  From->SetDate(from);
+  To->SetDate(to);
 }
 
 void TdbFormMultiSystem::AddCsvButton(bool Visible) {

@@ -108,6 +108,9 @@ class TdbFormMultiSystem : public TdBForm {
   TMyCheck* FilterCheck(const std::string& Triple, const char* Name, bool Checked);
   TFKLookup* FilterCodeLookup(const char* Name, const std::string& Category);
   TMyDate* FilterDate(const char* Name, std::int32_t Day);
+  // The two period dates "Date1" and "Date2": L2 to L3 when a period was
+  // given at creation (L3 not 0), else the workstation's default period.
+  void FilterPeriod(TMyDate*& From, TMyDate*& To, std::int32_t L2, std::int32_t L3);
   // The "Full CSV Eksport" button (user level 4), shown when Visible.
   void AddCsvButton(bool Visible);
   // The "Verktøy" / "Tools" button (tag TagTools) for users of UserLevel and

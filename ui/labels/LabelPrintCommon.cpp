@@ -137,6 +137,15 @@ void SetLabelPrinterNames(std::function<QStringList()> Source) {
   PrinterNamesSource() = std::move(Source);
 }
 
+QComboBox* NewLastLabelPrinterCombo(QWidget* Parent) {
+  auto* combo = new QComboBox(Parent);
+  combo->setObjectName("PrinterCombo");
+  FillLabelPrinterCombo(combo, LastLabelChoice().PrinterIndex, true);
+  QObject::connect(combo, qOverload<int>(&QComboBox::activated), combo,
+                   [combo](int) { LastLabelChoice().PrinterIndex = LabelPrinterComboIndex(combo); });
+  return combo;
+}
+
 void FillLabelPrinterCombo(QComboBox* Combo, std::int32_t Index, bool DefaultEntry) {
   const QSignalBlocker block(Combo);
   Combo->clear();

@@ -85,6 +85,10 @@ void SetLabelPrinterNames(std::function<QStringList()> Source);
 void FillLabelPrinterCombo(QComboBox* Combo, std::int32_t Index, bool DefaultEntry);
 std::int32_t LabelPrinterComboIndex(const QComboBox* Combo);
 void SelectLabelPrinter(QComboBox* Combo, std::int32_t Index);
+// The printer combo "PrinterCombo" of a label screen: filled with the
+// default entry first, the printer chosen last selected, and a choice
+// remembered as the printer chosen last.
+QComboBox* NewLastLabelPrinterCombo(QWidget* Parent);
 
 // ---------------------------------------------------------------------------
 // Label print jobs

@@ -75,11 +75,7 @@ void TPrintEtikettForLevering::Build(std::int32_t LabelCount) {
   SetLanCaptions("IFCO Merkelapp", "IFCO Label", "IFCO Merkelapp");
   TFormBuilder b(this);
 
-  PrinterCombo = new QComboBox(this);
-  PrinterCombo->setObjectName("PrinterCombo");
-  FillLabelPrinterCombo(PrinterCombo, LastLabelChoice().PrinterIndex, true);
-  connect(PrinterCombo, qOverload<int>(&QComboBox::activated), this,
-          [this](int) { LastLabelChoice().PrinterIndex = LabelPrinterComboIndex(PrinterCombo); });
+  PrinterCombo = NewLastLabelPrinterCombo(this);
   b.Row("¦Skriver¦Printer¦Skrivar¦¦", PrinterCombo);
 
   DBLookupEtikett = new TDBLookup(this);

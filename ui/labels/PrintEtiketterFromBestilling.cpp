@@ -72,11 +72,7 @@ TPrintEtiketterFromBestilling::TPrintEtiketterFromBestilling(QWidget* Owner)
                  "Merkelappar for bestillingar");
   TFormBuilder b(this);
 
-  PrinterCombo = new QComboBox(this);
-  PrinterCombo->setObjectName("PrinterCombo");
-  FillLabelPrinterCombo(PrinterCombo, LastLabelChoice().PrinterIndex, true);
-  connect(PrinterCombo, qOverload<int>(&QComboBox::activated), this,
-          [this](int) { LastLabelChoice().PrinterIndex = LabelPrinterComboIndex(PrinterCombo); });
+  PrinterCombo = NewLastLabelPrinterCombo(this);
   b.Row("¦Skriver¦Printer¦Skrivar¦¦", PrinterCombo);
 
   DBLookupEtikett = new TDBLookup(this);
