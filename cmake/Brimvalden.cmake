@@ -6,6 +6,23 @@
 # brim_tests(NAME LIBS lib...)   one GoogleTest program from every .cpp file
 #   in the calling folder, registered with CTest test by test.
 
+# brim_pch_owner(NAME HEADERS h... LIBS lib...)  a target of one empty
+#   source that builds a precompiled header for other targets to reuse
+#   (target_precompile_headers(... REUSE_FROM NAME)). A header of all of Qt
+#   Widgets with debug information is hundreds of megabytes: built once per
+#   library and test program it cost minutes and gigabytes. The users must
+#   be built with the same options as the owner: LIBS gives them.
+function(brim_pch_owner name)
+  cmake_parse_arguments(ARG "" "" "HEADERS;LIBS" ${ARGN})
+  set(source ${CMAKE_BINARY_DIR}/${name}.cpp)
+  if(NOT EXISTS ${source})
+    file(WRITE ${source} "// Owner of a shared precompiled header.\n")
+  endif()
+  add_library(${name} OBJECT ${source})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
+endfunction()
+
 function(brim_module name)
   cmake_parse_arguments(ARG "" "" "DIRS" ${ARGN})
   set(sources)
@@ -29,7 +46,14 @@ function(brim_tests_in name folder)
   file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} testsupport GTest::gtest_main GTest::gmock)
-  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <string> <vector>)
+  # The source tree, for tests that read the files the installation ships
+  # (__FILE__ may be relative when the compiler cache rewrites paths).
+  target_compile_definitions(${name} PRIVATE BRIM_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
+  if(Qt6::Test IN_LIST ARG_LIBS)
+    target_precompile_headers(${name} REUSE_FROM brim_qt_tests_pch)
+  else()
+    target_precompile_headers(${name} REUSE_FROM brim_tests_pch)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
@@ -53,7 +77,7 @@ function(brim_subsystem name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
-  target_precompile_headers(${name} PRIVATE <QtWidgets> <string> <vector>)
+  target_precompile_headers(${name} REUSE_FROM brim_qt_pch)
   if(BRIMVALDEN_TESTS AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests)
     brim_tests_in(${name}_tests ${CMAKE_CURRENT_SOURCE_DIR}/tests LIBS ${name} Qt6::Test)
     set_target_properties(${name}_tests PROPERTIES AUTOMOC ON)

@@ -52,6 +52,13 @@ void RegisterAllGroups() {
     RegisterLabelPrintFunctions();
     RegisterMemberPrintFunctions();
     RegisterDeliveryToolFunctions();
+    RegisterItemFunctions();
+    RegisterItemToolFunctions();
+    RegisterStockFunctions();
+    RegisterPriceFunctions();
+    RegisterRecipeFunctions();
+    RegisterPurchaseFunctions();
+    RegisterQuotaFunctions();
   });
 }
 

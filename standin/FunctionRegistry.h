@@ -188,3 +188,10 @@ void RegisterLabelFunctions();        // label layouts and their lists
 void RegisterLabelPrintFunctions();   // what the label printing screens ask (grading status)
 void RegisterMemberPrintFunctions();  // member printouts: the quality sheet of a delivery
 void RegisterDeliveryToolFunctions(); // delivery-table mass updates
+void RegisterItemFunctions();          // items: lookups by number and GTIN, stock change, combine, barcode numbers
+void RegisterItemToolFunctions();      // item overview and item tools
+void RegisterStockFunctions();         // stock bookings in, out and adjustments
+void RegisterPriceFunctions();         // price groups and fruit out-prices
+void RegisterRecipeFunctions();        // recipes and production from recipes
+void RegisterPurchaseFunctions();      // purchase orders, their lines and defaults
+void RegisterQuotaFunctions();         // quotas and the production plan

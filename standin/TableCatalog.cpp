@@ -99,6 +99,13 @@ std::vector<TTableDef> BuildCatalog() {
   AddLabelViews(out);
   AddMemberPrintViews(out);
   AddDeliveryToolViews(out);
+  AddItemViews(out);
+  AddItemToolViews(out);
+  AddStockViews(out);
+  AddPriceViews(out);
+  AddRecipeViews(out);
+  AddPurchaseViews(out);
+  AddQuotaViews(out);
   // Last: the multi-system views add numbered views to tables whose own
   // views the groups above set.
   AddMultiSystemViews(out);

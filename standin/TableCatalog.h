@@ -78,6 +78,13 @@ void AddSupplierViews(std::vector<TTableDef>& Catalog);
 void AddLabelViews(std::vector<TTableDef>& Catalog);
 void AddMemberPrintViews(std::vector<TTableDef>& Catalog);
 void AddDeliveryToolViews(std::vector<TTableDef>& Catalog);
+void AddItemViews(std::vector<TTableDef>& Catalog);
+void AddItemToolViews(std::vector<TTableDef>& Catalog);
+void AddStockViews(std::vector<TTableDef>& Catalog);
+void AddPriceViews(std::vector<TTableDef>& Catalog);
+void AddRecipeViews(std::vector<TTableDef>& Catalog);
+void AddPurchaseViews(std::vector<TTableDef>& Catalog);
+void AddQuotaViews(std::vector<TTableDef>& Catalog);
 
 // Names of the tables with a special role on the server.
 inline constexpr const char* kTextTableName = "TEXT";

@@ -359,7 +359,7 @@ TEST_F(UpDownLoad, MissingServerFileEndsWithIgnore) {
 TEST_F(UpDownLoad, PasswordOfTheShippedSettingsGatesTheStartButton) {
   // The settings file the installation ships.
   const fs::path shipped =
-      fs::path(__FILE__).parent_path().parent_path() / "defaults" / "CONFIG" / "UpLoad.cfg";
+      fs::path(BRIM_SOURCE_ROOT) / "archive" / "defaults" / "CONFIG" / "UpLoad.cfg";
   ASSERT_TRUE(fs::exists(shipped)) << shipped;
   work_.write("CONFIG/UpLoad.cfg", ReadAll(shipped.string()));
   const std::string password = UploadPassword();

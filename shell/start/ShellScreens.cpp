@@ -7,6 +7,7 @@
 #include "foundation/entity/PackingHouses.h"
 #include "foundation/entity/dBView.h"
 #include "members/MemberScreens.h"
+#include "products/ProductScreens.h"
 #include "shell/admin/AdminScreens.h"
 #include "shell/settings/SystemConfigForm.h"
 #include "shell/users/UserForms.h"
@@ -28,6 +29,13 @@ void RegisterAllScreens() {
   RegisterLabelPrintScreens();
   RegisterMemberScreens();
   RegisterSupplierScreens();
+  RegisterItemScreens();
+  RegisterItemFormScreens();
+  RegisterStockScreens();
+  RegisterPriceScreens();
+  RegisterRecipeScreens();
+  RegisterPurchaseScreens();
+  RegisterQuotaScreens();
 
   // Every packing-house box and chooser of the modules asks the user table
   // for the packing houses: their names and GLNs in the server's order, and

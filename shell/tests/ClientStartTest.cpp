@@ -53,7 +53,7 @@ std::string Text(const QString& s) { return s.toStdString(); }
 
 // The default settings the program ships, as the installer copies them.
 std::string ShippedLoginSettings() {
-  const fs::path file = fs::path(__FILE__).parent_path().parent_path() / "defaults" / "CONFIG" /
+  const fs::path file = fs::path(BRIM_SOURCE_ROOT) / "shell" / "defaults" / "CONFIG" /
                         "Login.cfg";
   std::ifstream in(file, std::ios::binary);
   std::stringstream ss;

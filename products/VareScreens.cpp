@@ -1,0 +1,3 @@
+#include "products/ProductScreens.h"
+
+void RegisterItemScreens() {}
