@@ -15,6 +15,7 @@
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/ShortStr.h"
 #include "products/MyPrisGruppe.h"
+#include "products/PrisGruppeRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/Pickers.h"
@@ -24,21 +25,6 @@ namespace {
 
 inline constexpr int kTagOffice = 1014;
 inline constexpr int kTagMemberFilled = 1015;
-
-// The fields of a price-group record the dialog reads (the table "PrisGruppe",
-// 704 bytes); the rest is carried as read.
-#pragma pack(push, 1)
-struct TPrisGruppeFields {
-  TRecordHeader Header;            //   0
-  ShortStr<30> Hovedgruppe;        //  49 fruit main group
-  ShortStr<60> Navn;               //  80
-  std::int32_t Klasse;             // 141 sorting class 0-13
-  std::uint8_t Reserved145[559];   // 145
-};
-#pragma pack(pop)
-static_assert(sizeof(TPrisGruppeFields) == PrisGruppeRecordSize);
-static_assert(offsetof(TPrisGruppeFields, Navn) == 80);
-static_assert(offsetof(TPrisGruppeFields, Klasse) == 141);
 
 // The price-group table's pick list of a main group's packed groups, until
 // the price-group module installs its own chooser.
@@ -60,7 +46,7 @@ bool PriceGroupPickList(QWidget* Owner, const std::string& MainGroup, std::int32
 void ReadPrisGruppe(std::int32_t Fp, TLevPrisGruppeValg& Choice) {
   Choice = TLevPrisGruppeValg();
   if (Fp <= 0 || !dBPrisGruppe) return;
-  auto rec = std::make_unique<TPrisGruppeFields>();
+  auto rec = std::make_unique<TPrisGruppeRecord>();
   if (!dBPrisGruppe->GetRecord(Fp, rec.get())) return;
   Choice.Fp = rec->Header.RecNo;
   Choice.Navn = rec->Navn.get();
@@ -197,7 +183,7 @@ void TLeveringSetPrisGrupper::ChoosePrisGruppe(int Index) {
   const TPrisGruppeChooser& chooser = LeveringPrisGruppeChooser();
   if (!chooser) return;
   TLevPrisGruppeValg& g = groups_[Index == 0 ? 0 : 1];
-  auto rec = std::make_unique<TPrisGruppeFields>();
+  auto rec = std::make_unique<TPrisGruppeRecord>();
   std::memset(rec.get(), 0, sizeof *rec);
   if (chooser(this, mainGroup_, g.Fp, rec.get())) {
     g.Fp = rec->Header.RecNo;

@@ -6,16 +6,39 @@
 // reference below then points to it (null until then).
 
 #include <cstdint>
+#include <string>
 
 #include "foundation/entity/dBView.h"
+#include "products/KvoteRecord.h"
 
-// The record sizes of the tables below.
-inline constexpr std::int32_t KvoteRecordSize = 571;
-
-// Quotas of table "Kvote".
+// Quotas of table "Kvote": a producer's planned volume of one variety in
+// one year, over the 53 weeks.
 class TdBKvote : public TdbView {
  public:
   explicit TdBKvote(TEntityWindow* Owner = nullptr);
+
+  // Server function 2001: the record number of the quota of Key, MainGroup
+  // and Variety (each cut to 30 characters) for the year and producer; true
+  // when one was found (Fp above 0). Fp is 0 otherwise.
+  bool FindQuota(std::int32_t ProducerFp, std::int32_t Year, std::int32_t& Fp,
+                 const std::string& Variety, const std::string& MainGroup,
+                 const std::string& Key);
+
+  // A cleared record, made by the current user's name, made at now.
+  void InitRecord(void* Record) override;
+  // The bold label "Info" (14 pt) and the information text wrapped beside it.
+  bool PrintRecord(TEntityWindow* Form, TEntityPrint* Print, const void* Record,
+                   bool IncludeText) override;
+  // The table's name as title and a blank body.
+  bool GetLabelTexts(const void* Record, std::string& Title, std::string& Body) override;
+  // The quota edit form.
+  TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
+                                  std::int32_t Left, std::int16_t TableNo, void* Record,
+                                  const std::string& Caption) override;
+  // The quota overview.
+  TEntityViewForm* CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
+                                      std::uint32_t RecMask, std::int32_t L1, std::int32_t L2,
+                                      std::int32_t L3, const std::string& Filter) override;
 };
 
 // The program's table objects.

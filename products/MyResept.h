@@ -6,17 +6,42 @@
 // reference below then points to it (null until then).
 
 #include <cstdint>
+#include <string>
 
 #include "foundation/entity/dBView.h"
+#include "products/ReseptRecord.h"
 
 // The record sizes of the tables below.
-inline constexpr std::int32_t ReseptRecordSize = 1284;
+inline constexpr std::int32_t ReseptRecordSize = ReseptRecordSizeBytes;
 
 // Recipes of table "Resept".
 class TdBResept : public TdbView {
  public:
   explicit TdBResept(TEntityWindow* Owner = nullptr);
+
+  // The recipe overview (TReseptOversikt) and edit form (TReseptEdit).
+  TEntityViewForm* CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
+                                      std::uint32_t RecMask, std::int32_t L1, std::int32_t L2,
+                                      std::int32_t L3, const std::string& Filter) override;
+  TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
+                                  std::int32_t Left, std::int16_t TableNo, void* Record,
+                                  const std::string& Caption) override;
+  // The recipe's name.
+  void GetRecordText(const void* Record, std::string& Text) override;
+  // Title the table's name, no body.
+  bool GetLabelTexts(const void* Record, std::string& Title, std::string& Body) override;
+  // Name, item number, weight, bags per box, note and the mix of the ten
+  // raw-item lines; the attached text when asked.
+  bool PrintRecord(TEntityWindow* Form, TEntityPrint* Print, const void* Record,
+                   bool IncludeText) override;
 };
+
+// The price per kg of a fruit variety in the fruit out-prices on a day
+// (function 2002 of the out-price table): true and the price when a price
+// was found; false, Price unchanged, when none was found or the request
+// failed.
+bool FindFruitOutPrice(std::int32_t Day, const std::string& SalgsOrg,
+                       const std::string& HovedGruppe, const std::string& Sort, double& Price);
 
 // The program's table objects.
 extern TdBResept* dBResept;

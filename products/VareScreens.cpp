@@ -1,3 +1,37 @@
-#include "products/ProductScreens.h"
+// The item screens of the main window: the item search, the main-order
+// overview and the two item imports; and the item search as the delivery
+// tools' item chooser.
 
-void RegisterItemScreens() {}
+#include "deliveries/LeveringTools.h"
+#include "products/MyVare.h"
+#include "products/ProductScreens.h"
+#include "products/VareImport.h"
+#include "products/VareSearch.h"
+#include "ui/forms/ScreenRegistry.h"
+
+void RegisterItemScreens() {
+  RegisterVareImportScreens();
+
+  // The item search: Text the filter ("sales org|main group|sub group"), P2
+  // the item to pre-select.
+  RegisterScreen("TVareSearch", [](QWidget* Owner, const TScreenArgs& Args) -> QWidget* {
+    if (dBVare == nullptr) return nullptr;
+    return new TVareSearch(Owner, dBVare, Args.Text, Args.P2, Args.P3);
+  });
+
+  // The items of one main order: Text "code|name", P4 its delivery day.
+  RegisterScreen("TVareHovedOrdreOversikt",
+                 [](QWidget* Owner, const TScreenArgs& Args) -> QWidget* {
+                   TdbView* table = Args.Table ? Args.Table : dBVare;
+                   if (table == nullptr) return nullptr;
+                   return new TVareHovedOrdreOversikt(Owner, table, Args.ViewNo, Args.P1,
+                                                      Args.Text, Args.P4);
+                 });
+
+  // The delivery tools choose an item of the lines' main group.
+  LeveringVareSearch() = [](QWidget* Owner, const std::string& MainGroup) -> std::int32_t {
+    std::int32_t recNo = 0;
+    const std::int32_t result = TVareSearch::Execute(Owner, "|" + MainGroup, recNo);
+    return result == 1 && recNo > 0 ? recNo : 0;
+  };
+}

@@ -1,8 +1,392 @@
-// The stand-in's server functions and list views of the purchase orders, their lines and defaults.
+// The stand-in's server functions and list views of the purchase orders
+// ("PO") and their lines ("POItem"): the order and line lists, the number
+// series, status changes, the receipt into stock, copying an order's lines
+// and the account and project lists.
+//
+// Rules of the stand-in:
+// * A receipt is taken into stock when the server is told of it (the end of
+//   a receipt, or an order set to received): for every line the difference
+//   between the quantity entered at the receipt and the quantity already
+//   taken into stock changes the stock item's count, and the line keeps the
+//   quantity taken. The order is then received (2) when every line has all
+//   it ordered, else received in part (3), with today as its received day.
+// * The status choices of the order list: 0 outstanding (not received,
+//   posted or cancelled), 1 all, 2 received (2, 3), 3 posted (7), 4
+//   cancelled (5). Orders are listed by their order date between the from
+//   day and the to date, of the series named (blank: all) and the supplier
+//   given (0: all).
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "foundation/lib/Codepage.h"
+#include "foundation/lib/MyString.h"
+#include "foundation/lib/MyTime.h"
+#include "members/FKRecord.h"
+#include "products/PORecord.h"
+#include "products/VareRecord.h"
 #include "standin/FunctionRegistry.h"
+#include "standin/RecordHeader.h"
+#include "standin/RecordHooks.h"
 #include "standin/TableCatalog.h"
 
-void RegisterPurchaseFunctions() {}
+namespace {
 
-void AddPurchaseViews(std::vector<TTableDef>& Catalog) { (void)Catalog; }
+constexpr const char* kPOTable = "PO";
+constexpr const char* kPOItemTable = "POItem";
+constexpr const char* kFKTable = "FK";
+constexpr const char* kVareTable = "Vare";
+
+enum : std::int16_t {
+  fnSetStatus = 2003,
+  fnGetStatus = 2004,
+  fnReceiptDone = 2009,
+  fnCopyLines = 2012,
+  fnNextNumber = 2014,
+  fnReturnNumber = 2015,
+  fnAccountList = 2016,
+  fnProjectList = 2017,
+};
+
+constexpr std::int16_t kListViewType = 1002;
+// The user level that may create orders (and so copy lines into one).
+constexpr std::int32_t kCreateLevel = 6;
+
+bool Active(std::string_view record) {
+  return !record.empty() && (static_cast<std::uint8_t>(record[0]) & kFlagActive);
+}
+
+template <class TRec>
+TRec RecordOf(std::string_view data) {
+  TRec r;
+  std::memset(&r, 0, sizeof r);
+  std::memcpy(&r, data.data(), std::min(data.size(), sizeof r));
+  return r;
+}
+
+template <class TRec>
+std::string BytesOf(const TRec& r) {
+  return std::string(reinterpret_cast<const char*>(&r), sizeof r);
+}
+
+std::int32_t Today() { return static_cast<std::int32_t>(DayNumberToday()); }
+
+std::string Key(const std::string& text) { return UpperText(TrimText(text)); }
+
+std::vector<std::string> SplitFields(const std::string& text, char sep) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t at = text.find(sep, start);
+    out.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+    if (at == std::string::npos) return out;
+    start = at + 1;
+  }
+}
+
+// Stamps the change date and the session's user on a record header.
+template <class TRec>
+void Stamp(TFunctionContext& c, TRec& r) {
+  r.Header.ChangeDate = Today();
+  r.Header.ChangedBy.set(Utf8Left(c.UserName(), 16));
+}
+
+bool ReadOrder(TFunctionContext& c, std::int32_t fp, TPORecord& order) {
+  std::string data;
+  if (fp <= 0 || !c.ReadRecord(c.TableNumber(kPOTable), fp, data) || !Active(data)) return false;
+  order = RecordOf<TPORecord>(data);
+  return true;
+}
+
+// The number series record (category "PO") of a code; 0 when there is none.
+std::int32_t FindSeries(TFunctionContext& c, const std::string& code, TFKRecord& series) {
+  const std::string wanted = Key(code);
+  std::int32_t found = 0;
+  if (wanted.empty()) return 0;
+  c.ForEachRecord(c.TableNumber(kFKTable), [&](std::int32_t fp, std::string_view data) {
+    if (!Active(data)) return true;
+    const auto r = RecordOf<TFKRecord>(data);
+    if (Key(r.Category.get()) != FKPurchaseOrderSeries || Key(r.Code.get()) != wanted) return true;
+    series = r;
+    found = fp;
+    return false;
+  });
+  return found;
+}
+
+// Takes the receipts of an order's lines into stock and sets the order's
+// receipt status. False when a record could not be stored.
+bool TakeReceiptsIntoStock(TFunctionContext& c, std::int32_t orderFp, TPORecord& order) {
+  const std::int32_t lineTable = c.TableNumber(kPOItemTable);
+  const std::int32_t itemTable = c.TableNumber(kVareTable);
+  std::vector<std::pair<std::int32_t, TPOItemRecord>> lines;
+  c.ForEachRecord(lineTable, [&](std::int32_t fp, std::string_view data) {
+    if (Active(data)) {
+      const auto line = RecordOf<TPOItemRecord>(data);
+      if (line.POFp == orderFp) lines.emplace_back(fp, line);
+    }
+    return true;
+  });
+  bool all = !lines.empty(), any = false, ok = true;
+  for (auto& [fp, line] : lines) {
+    const std::int32_t delta = line.Received - line.Booked;
+    if (delta != 0 && line.VareFp > 0 && itemTable > 0) {
+      std::string data;
+      if (c.ReadRecord(itemTable, line.VareFp, data) && Active(data)) {
+        auto item = RecordOf<TVareRecord>(data);
+        item.PaaLager += delta;
+        Stamp(c, item);
+        if (c.StoreRecord(itemTable, line.VareFp, BytesOf(item)) <= 0) {
+          ok = false;
+          continue;
+        }
+      }
+    }
+    if (delta != 0) {
+      line.Booked = line.Received;
+      Stamp(c, line);
+      if (c.StoreRecord(lineTable, fp, BytesOf(line)) <= 0) ok = false;
+    }
+    if (line.Received < line.Ordered) all = false;
+    if (line.Received > 0) any = true;
+  }
+  if (all || any) {
+    order.Status = all ? POStatusReceived : POStatusPartReceived;
+    order.ReceivedDay = Today();
+  }
+  return ok;
+}
+
+bool StoreOrder(TFunctionContext& c, std::int32_t fp, TPORecord& order) {
+  Stamp(c, order);
+  return c.StoreRecord(c.TableNumber(kPOTable), fp, BytesOf(order)) > 0;
+}
+
+// 2003: I1 view, I2 new status, I3 order -> S1 the order's new line.
+std::int32_t SetStatus(TFunctionContext& c, TQueryCall& q) {
+  const std::int32_t view = q.I1, status = q.I2, fp = q.I3;
+  TPORecord order;
+  if (!ReadOrder(c, fp, order)) return q.Refuse(c.Lan("¦Fant ikke ordren¦Order not found¦¦"));
+  static const std::set<std::int32_t> allowed{POStatusReady, POStatusSent, POStatusReceived,
+                                              POStatusDraft, POStatusCancelled, POStatusEnquirySent};
+  if (!allowed.count(status))
+    return q.Refuse(c.Lan("¦Ugyldig status¦Invalid status¦¦ ") + std::to_string(status));
+  order.Status = status;
+  if (status == POStatusReady) order.ReadyDay = Today();
+  if (status == POStatusSent && order.SentSupplierDay <= 0) order.SentSupplierDay = Today();
+  if (status == POStatusReceived && !TakeReceiptsIntoStock(c, fp, order))
+    return q.Refuse(c.Lan("¦Kunne ikke lagre mottaket¦Could not store the receipt¦¦"));
+  if (status == POStatusReceived) {
+    order.Status = POStatusReceived;
+    order.ReceivedDay = Today();
+  }
+  if (!StoreOrder(c, fp, order))
+    return q.Refuse(c.Lan("¦Ordren er låst¦The order is locked¦¦"));
+  q.S1 = c.ViewLineText(c.TableNo(), view, fp);
+  q.S2.clear();
+  q.S3.clear();
+  return 1;
+}
+
+// 2004: I1 order -> I1 its status.
+std::int32_t GetStatus(TFunctionContext& c, TQueryCall& q) {
+  TPORecord order;
+  if (!ReadOrder(c, q.I1, order)) return q.Refuse(c.Lan("¦Fant ikke ordren¦Order not found¦¦"));
+  q.I1 = order.Status;
+  return 1;
+}
+
+// 2009: S1 user; I1 view, I2 2, I3 order -> S1 the order's new line.
+std::int32_t ReceiptDone(TFunctionContext& c, TQueryCall& q) {
+  const std::int32_t view = q.I1, fp = q.I3;
+  TPORecord order;
+  if (!ReadOrder(c, fp, order)) return q.Refuse(c.Lan("¦Fant ikke ordren¦Order not found¦¦"));
+  if (!TakeReceiptsIntoStock(c, fp, order) || !StoreOrder(c, fp, order))
+    return q.Refuse(c.Lan("¦Kunne ikke lagre mottaket¦Could not store the receipt¦¦"));
+  q.S1 = c.ViewLineText(c.TableNo(), view, fp);
+  q.S2.clear();
+  q.S3.clear();
+  return 1;
+}
+
+// 2012: I1 the new order, I2 the source order: the source's lines copied
+// to the new order (received quantities, bookings and receipts cleared).
+std::int32_t CopyLines(TFunctionContext& c, TQueryCall& q) {
+  if (c.UserLevel() < kCreateLevel) return q.Refuse(c.Denied(kCreateLevel));
+  const std::int32_t target = q.I1, source = q.I2;
+  TPORecord order;
+  if (!ReadOrder(c, target, order) || !ReadOrder(c, source, order))
+    return q.Refuse(c.Lan("¦Fant ikke ordren¦Order not found¦¦"));
+  const std::int32_t lineTable = c.TableNumber(kPOItemTable);
+  std::vector<TPOItemRecord> copies;
+  c.ForEachRecord(lineTable, [&](std::int32_t, std::string_view data) {
+    if (Active(data)) {
+      auto line = RecordOf<TPOItemRecord>(data);
+      if (line.POFp == source) copies.push_back(line);
+    }
+    return true;
+  });
+  std::int32_t copied = 0;
+  for (auto& line : copies) {
+    line.Header.RecNo = 0;
+    line.Header.RecId = 0;
+    line.Header.Flags = kFlagActive;
+    line.POFp = target;
+    line.Received = line.Booked = 0;
+    line.BookInFp = 0;
+    line.LastReceiptDay = 0;
+    line.ReceiptLog.clear();
+    Stamp(c, line);
+    if (c.StoreRecord(lineTable, 0, BytesOf(line)) > 0) ++copied;
+  }
+  q.I1 = copied;
+  q.I2 = q.I3 = 0;
+  return 1;
+}
+
+// 2014: S1 a series -> I1 its next sequence number (taken).
+std::int32_t NextNumber(TFunctionContext& c, TQueryCall& q) {
+  TFKRecord series;
+  const std::int32_t fp = FindSeries(c, q.S1, series);
+  if (fp <= 0) return q.Refuse(c.Lan("¦Ukjent nummerserie¦Unknown number series¦¦ ") + q.S1);
+  const std::int32_t next = std::max(series.Int193, 1);
+  series.Int193 = next + 1;
+  Stamp(c, series);
+  if (c.StoreRecord(c.TableNumber(kFKTable), fp, BytesOf(series)) <= 0)
+    return q.Refuse(c.Lan("¦Nummerserien er låst¦The number series is locked¦¦"));
+  q.I1 = next;
+  q.I2 = q.I3 = 0;
+  return 1;
+}
+
+// 2015: S1 a series, I1 a sequence number -> I1 1 when it was the last
+// number given out and so was taken back.
+std::int32_t ReturnNumber(TFunctionContext& c, TQueryCall& q) {
+  TFKRecord series;
+  const std::int32_t fp = FindSeries(c, q.S1, series);
+  const std::int32_t number = q.I1;
+  q.I1 = q.I2 = q.I3 = 0;
+  if (fp <= 0 || number <= 0 || series.Int193 != number + 1) return 1;
+  series.Int193 = number;
+  Stamp(c, series);
+  if (c.StoreRecord(c.TableNumber(kFKTable), fp, BytesOf(series)) > 0) q.I1 = 1;
+  return 1;
+}
+
+// 2016 and 2017: I1 a day -> S1 the accounts (projects) of the orders made
+// since that day, each once, one per line.
+std::int32_t TextList(TFunctionContext& c, TQueryCall& q, bool Accounts) {
+  const std::int32_t from = q.I1;
+  std::vector<std::string> texts;
+  std::set<std::string> seen;
+  c.ForEachRecord(c.TableNumber(kPOTable), [&](std::int32_t, std::string_view data) {
+    if (!Active(data)) return true;
+    const auto order = RecordOf<TPORecord>(data);
+    if (order.CreatedDay < from) return true;
+    const std::string text = TrimText(Accounts ? order.Account.get() : order.Project.get());
+    if (!text.empty() && seen.insert(Key(text)).second) texts.push_back(text);
+    return true;
+  });
+  std::sort(texts.begin(), texts.end());
+  q.S1.clear();
+  for (const auto& t : texts) q.S1 += t + "\r\n";
+  q.I1 = static_cast<std::int32_t>(texts.size());
+  return 1;
+}
+
+// The order list: to-date "|" series in the filter text; L1 supplier, L2
+// the status choice, L3 the from day.
+TListPredicate OrderList(TFunctionContext&, const TListRequest& r) {
+  const auto fields = SplitFields(r.Filter, '|');
+  const std::int32_t toDay = fields.empty() ? 0 : ParseDateText(fields[0]);
+  const std::string series = fields.size() > 1 ? Key(fields[1]) : std::string();
+  const std::int32_t supplier = r.L1, choice = r.L2, fromDay = r.L3;
+  return [=](std::int32_t, std::string_view data) {
+    if (data.size() < sizeof(TPORecord)) return false;
+    const auto o = RecordOf<TPORecord>(data);
+    if (supplier > 0 && o.LevFp != supplier) return false;
+    if (!series.empty() && Key(o.Series.get()) != series) return false;
+    const auto day = static_cast<std::int32_t>(std::floor(o.OrderDate));
+    if (fromDay > 0 && day < fromDay) return false;
+    if (toDay > 0 && day > toDay) return false;
+    switch (choice) {
+      case 0:
+        return o.Status != POStatusReceived && o.Status != POStatusPartReceived &&
+               o.Status != POStatusPosted && o.Status != POStatusCancelled;
+      case 2: return o.Status == POStatusReceived || o.Status == POStatusPartReceived;
+      case 3: return o.Status == POStatusPosted;
+      case 4: return o.Status == POStatusCancelled;
+      default: return true;
+    }
+  };
+}
+
+// The lines of one order: L3 the order.
+TListPredicate LineList(TFunctionContext&, const TListRequest& r) {
+  const std::int32_t order = r.L3;
+  return [=](std::int32_t, std::string_view data) {
+    return data.size() >= sizeof(TPOItemRecord) && RecordOf<TPOItemRecord>(data).POFp == order;
+  };
+}
+
+}  // namespace
+
+void RegisterPurchaseFunctions() {
+  RegisterQueryFunction(kPOTable, fnSetStatus, SetStatus);
+  RegisterQueryFunction(kPOTable, fnGetStatus, GetStatus);
+  RegisterQueryFunction(kPOTable, fnReceiptDone, ReceiptDone);
+  RegisterQueryFunction(kPOTable, fnCopyLines, CopyLines);
+  RegisterQueryFunction(kPOTable, fnNextNumber, NextNumber);
+  RegisterQueryFunction(kPOTable, fnReturnNumber, ReturnNumber);
+  RegisterQueryFunction(kPOTable, fnAccountList,
+                        [](TFunctionContext& c, TQueryCall& q) { return TextList(c, q, true); });
+  RegisterQueryFunction(kPOTable, fnProjectList,
+                        [](TFunctionContext& c, TQueryCall& q) { return TextList(c, q, false); });
+  RegisterListFilter(kPOTable, kListViewType, OrderList);
+  RegisterListFilter(kPOItemTable, kListViewType, LineList);
+}
+
+void AddPurchaseViews(std::vector<TTableDef>& Catalog) {
+  using R = TPORecord;
+  using L = TPOItemRecord;
+  if (TTableDef* t = CatalogTable(Catalog, kPOTable)) {
+    // Column 3 (the order date) is the overview's sort column.
+    TViewDef v = StandardView({
+        ViewColumn('S', offsetof(R, PONr), 20, 'A', 'S', 8, 12, "¦PO Nr¦PO No¦¦"),
+        ViewColumn('S', offsetof(R, Title), 60, 'A', 'S', 10, 30, "¦Tittel¦Title¦¦"),
+        ViewColumn('T', offsetof(R, OrderDate), 8, 'D', 'F', 10, 16, "¦Dato¦Date¦¦"),
+        ViewColumn('S', offsetof(R, LevName), 60, 'A', 'S', 10, 25, "¦Leverandør¦Supplier¦¦"),
+        ViewColumn('L', offsetof(R, Status), 4, 'I', 'F', 3, 6, "Status"),
+        ViewColumn('F', offsetof(R, OrderSum), 8, 'J', 'F', 8, 12, "Sum"),
+        ViewColumn('S', offsetof(R, Currency), 30, 'A', 'S', 4, 6, "¦Valuta¦Currency¦¦"),
+        ViewColumn('S', offsetof(R, Series), 30, 'A', 'S', 4, 8, "¦Gruppe¦Group¦¦"),
+    });
+    v.Name = "¦Bestillingsordrer¦Purchase orders¦¦";
+    t->Views = {v};
+  }
+  if (TTableDef* t = CatalogTable(Catalog, kPOItemTable)) {
+    const auto lineColumns = [](bool Booked) {
+      std::vector<TViewField> f{
+          ViewColumn('L', offsetof(L, LineNo), 4, 'I', 'F', 3, 4, "¦Nr¦No¦¦"),
+          ViewColumn('S', offsetof(L, PartNo), 30, 'A', 'S', 6, 12, "¦Vare Nr¦Item No¦¦"),
+          ViewColumn('S', offsetof(L, Name), 40, 'A', 'S', 10, 25, "¦Navn¦Name¦¦"),
+          ViewColumn('L', offsetof(L, Ordered), 4, 'I', 'F', 4, 6, "¦Bestilt¦Ordered¦¦"),
+          ViewColumn('L', offsetof(L, Received), 4, 'I', 'F', 4, 6, "¦Mottatt¦Received¦¦"),
+          ViewColumn('F', offsetof(L, Price), 8, 'J', 'F', 6, 10, "¦Pris¦Price¦¦"),
+          ViewColumn('S', offsetof(L, Currency), 30, 'A', 'S', 4, 6, "¦Valuta¦Currency¦¦"),
+          ViewColumn('S', offsetof(L, Unit), 6, 'A', 'S', 3, 5, "¦Enhet¦Unit¦¦"),
+      };
+      if (Booked) f.push_back(ViewColumn('L', offsetof(L, Booked), 4, 'I', 'F', 4, 6, "¦På lager¦In stock¦¦"));
+      return f;
+    };
+    TViewDef standard = StandardView(lineColumns(false));
+    standard.Name = "¦Bestilte varer¦Ordered parts¦¦";
+    TViewDef print{"¦Ordrelinjer¦Order lines¦¦", lineColumns(false), 11};
+    TViewDef exportView{"¦Eksport¦Export¦¦", lineColumns(true), 101};
+    t->Views = {standard, print, exportView};
+  }
+}

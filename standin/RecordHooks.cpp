@@ -24,6 +24,7 @@ struct THookRegistry {
   std::mutex Mutex;
   std::map<std::string, TTableHooks> Hooks;  // by upper-case table name
   std::map<std::pair<std::string, std::int16_t>, TListFilter> Filters;
+  std::map<std::pair<std::string, std::int16_t>, TListBuilder> Builders;
 };
 
 // One set of hooks that runs the primary ones and then the added ones.
@@ -113,4 +114,18 @@ TListFilter FindListFilter(const std::string& Table, std::int16_t ViewType) {
   auto it = r.Filters.find({UpperText(Table), ViewType});
   if (it == r.Filters.end()) it = r.Filters.find({UpperText(Table), std::int16_t(-1)});
   return it == r.Filters.end() ? TListFilter() : it->second;
+}
+
+void RegisterListBuilder(const std::string& Table, std::int16_t ViewType, TListBuilder Builder) {
+  THookRegistry& r = HookRegistry();
+  std::lock_guard<std::mutex> g(r.Mutex);
+  r.Builders[{UpperText(Table), ViewType}] = std::move(Builder);
+}
+
+TListBuilder FindListBuilder(const std::string& Table, std::int16_t ViewType) {
+  RegisterGroupsOnce();
+  THookRegistry& r = HookRegistry();
+  std::lock_guard<std::mutex> g(r.Mutex);
+  auto it = r.Builders.find({UpperText(Table), ViewType});
+  return it == r.Builders.end() ? TListBuilder() : it->second;
 }

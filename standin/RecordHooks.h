@@ -12,8 +12,10 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "standin/FunctionRegistry.h"
+#include "standin/TableCatalog.h"
 
 enum class TRecordAccess { Read, Write, Delete };
 
@@ -67,3 +69,22 @@ using TListFilter = std::function<TListPredicate(TFunctionContext&, const TListR
 // the server's list cache.
 void RegisterListFilter(const std::string& Table, std::int16_t ViewType, TListFilter Filter);
 TListFilter FindListFilter(const std::string& Table, std::int16_t ViewType);
+
+// A list whose lines are worked out rather than one per record of the table
+// (a summary over other tables): the columns of its header and each line's
+// cells (UTF-8) and record number.
+struct TBuiltListLine {
+  std::vector<std::string> Cells;
+  std::int32_t Fp = 0;
+};
+struct TBuiltList {
+  std::vector<TViewField> Columns;
+  std::vector<TBuiltListLine> Lines;
+};
+// Fills the list for one request; false answers the request as an ordinary
+// list of the table's records.
+using TListBuilder = std::function<bool(TFunctionContext&, const TListRequest&, TBuiltList&)>;
+// Registers the builder of a table's lists of one view type; such a list is
+// never kept in the server's list cache.
+void RegisterListBuilder(const std::string& Table, std::int16_t ViewType, TListBuilder Builder);
+TListBuilder FindListBuilder(const std::string& Table, std::int16_t ViewType);

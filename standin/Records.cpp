@@ -948,6 +948,37 @@ TReply TStandInServer::List(TSession& s, const TRegisteredTable& t, TIn& in) {
     }
     return true;
   };
+  // A list a module works out itself (a summary over other tables).
+  if (const TListBuilder build = FindListBuilder(t.Name, viewType)) {
+    TListRequest request;
+    request.ViewType = viewType;
+    request.ViewNo = oversiktNr;
+    request.RecMask = recMask;
+    request.L1 = l1;
+    request.L2 = l2;
+    request.L3 = l3;
+    request.Filter = filter;
+    TBuiltList built;
+    if (build(*NewContext(s, &t), request, built)) {
+      TViewDef builtView;
+      builtView.Fields = built.Columns;
+      TReplyStream head;
+      head.WriteText("00");
+      head.WriteText(ViewHeader(builtView));
+      std::string body = head.Take();
+      for (const auto& line : built.Lines) {
+        std::string text;
+        for (std::size_t i = 0; i < line.Cells.size(); ++i) {
+          if (i > 0) text += '\r';
+          text += Utf8ToCp1252(line.Cells[i]);
+        }
+        AppendWireLine(body, text, line.Fp);
+      }
+      r.Result = 1;
+      r.Body = std::move(body);
+      return r;
+    }
+  }
   const TViewDef& view = ViewOf(*def, oversiktNr);
   // The module's own filter of this list, and its rule on who may see which
   // records.

@@ -2,14 +2,17 @@
 
 #include "shell/settings/uSystemConfig.h"
 
-#include "members/MedlemEdit.h"
-
+#include <array>
 #include <cstring>
 
 #include "foundation/lib/Accounting.h"
 #include "foundation/lib/CodeLists.h"
 #include "foundation/lib/uLogging.h"
 #include "foundation/net/dBLink.h"
+#include "members/MedlemEdit.h"
+#include "products/MyPrisGruppe.h"
+#include "products/MyVare.h"
+#include "products/VareBookInTouch.h"
 #include "ui/output/SmsGateway.h"
 
 TSystemConfigRecord SystemConfig{};
@@ -38,6 +41,20 @@ void ApplyAll() {
   ApplyAccountingSettings();
   ApplySmsSettings();
   ApplyMemberSettings();
+  // The item screens' settings: the add-on titles, the GS1 prefix, recipes.
+  TVareSettings& vare = VareSettings();
+  for (int i = 0; i < VareTilleggCount; ++i)
+    vare.Tillegg[static_cast<std::size_t>(i)] = SystemConfig.VareTillegg[i].get();
+  vare.Gs1Prefix = SystemConfig.GS1;
+  vare.ReseptInUse = SystemConfig.ReseptInUse != 0;
+  // The titles of the ten additions of the fruit out-prices.
+  std::array<std::string, FruktUtPrisTillegg> additions;
+  for (int i = 0; i < FruktUtPrisTillegg; ++i)
+    additions[static_cast<std::size_t>(i)] = SystemConfig.Tillegg[i].get();
+  TdBFruktUtPris::SetAdditionTitles(additions);
+  // Whether grading books into the item stock (the touch booking then books
+  // no consumption of its own).
+  TVareBookInTouch::Hooks().SortsToStore = [] { return SystemConfig.SorterTilVarelager != 0; };
   if (SystemConfigReceivers.PurchaseOrderDefaults)
     SystemConfigReceivers.PurchaseOrderDefaults(SystemConfig.Org, SystemConfig.OrgVat);
 }

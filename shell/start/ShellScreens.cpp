@@ -7,9 +7,11 @@
 #include "foundation/entity/PackingHouses.h"
 #include "foundation/entity/dBView.h"
 #include "members/MemberScreens.h"
+#include "products/PODefaults.h"
 #include "products/ProductScreens.h"
 #include "shell/admin/AdminScreens.h"
 #include "shell/settings/SystemConfigForm.h"
+#include "shell/settings/uSystemConfig.h"
 #include "shell/users/UserForms.h"
 #include "shell/users/UserTables.h"
 #include "ui/labels/LabelScreens.h"
@@ -36,6 +38,13 @@ void RegisterAllScreens() {
   RegisterRecipeScreens();
   RegisterPurchaseScreens();
   RegisterQuotaScreens();
+
+  // The system settings hand their organisation numbers to the
+  // purchase-order defaults whenever they are read or saved.
+  SystemConfigReceivers.PurchaseOrderDefaults = [](const ShortStr<255>& Org,
+                                                   const ShortStr<255>& OrgVat) {
+    SetPODefaultsOrganisation(Org.get(), OrgVat.get());
+  };
 
   // Every packing-house box and chooser of the modules asks the user table
   // for the packing houses: their names and GLNs in the server's order, and

@@ -13,10 +13,10 @@ TEST_F(StandInServerTest, RefusesEveryFunctionItDoesNotKnowClearly) {
   TStandInTestClient::TQuery q;
   q.I1 = 5;
   q.S1 = "in";
-  ASSERT_TRUE(c->Query(c->TableNo("Levering"), 2011, q));
+  ASSERT_TRUE(c->Query(c->TableNo("Levering"), 2099, q));
   EXPECT_EQ(c->Result, 0);
   EXPECT_EQ(q.I1, 0);
-  EXPECT_EQ(q.S1, "Function 2011 is not available on this server");
+  EXPECT_EQ(q.S1, "Function 2099 is not available on this server");
 
   // The buffer query gives the caller's buffer back unchanged.
   std::string buffer(15761, 'b');

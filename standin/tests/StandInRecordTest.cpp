@@ -285,9 +285,10 @@ TEST_F(StandInServerTest, ListsHaveTheListReplyForm) {
   EXPECT_EQ(r.Lines[1].Fp, 1);
   EXPECT_EQ(r.Lines[1].Text, l.Lines[0].Text);
 
-  // Deleted records only when the mask asks for them.
-  const std::int32_t vare = c->TableNo("Vare");
-  std::string a = NewRecord(1972), b = NewRecord(1972);
+  // Deleted records only when the mask asks for them (a table whose lists
+  // are the standard list).
+  const std::int32_t vare = c->TableNo("PostOperation");
+  std::string a = NewRecord(1931), b = NewRecord(1931);
   ASSERT_TRUE(c->Write(vare, a, 1));
   ASSERT_TRUE(c->Write(vare, b, 1));
   ASSERT_TRUE(c->Request(14, vare, [&](TFieldStream& s) {
@@ -306,14 +307,14 @@ TEST_F(StandInServerTest, ListsHaveTheListReplyForm) {
   EXPECT_TRUE(none.Lines.empty());
 
   // Save (53) gives the record and its line in the view.
-  std::string rec = NewRecord(1972);
+  std::string rec = NewRecord(1931);
   ASSERT_TRUE(c->Request(53, vare, [&](TFieldStream& s) {
     s.WriteInt32(3);
     s.WriteInt32(1);
     s.WriteBlock(rec.data(), static_cast<std::int64_t>(rec.size()));
   }));
   EXPECT_EQ(c->Result, 1);
-  ASSERT_TRUE(c->Reply().ReadBlock(rec.data(), 1972));
+  ASSERT_TRUE(c->Reply().ReadBlock(rec.data(), 1931));
   ASSERT_TRUE(c->Reply().ReadText(line));
   EXPECT_EQ(HeaderOf(rec).RecNo, 3);
   EXPECT_EQ(line, " \r3\r" + today + "\rAdministrator Ac");

@@ -171,11 +171,11 @@ TEST_F(StandInUserFunctions, TransactionsListLocksAndAUserIsLoggedOut) {
 TEST_F(StandInUserFunctions, TheErrorListShowsRefusalsOfTheServerLog) {
   auto admin = Client();
   TQuery q;
-  ASSERT_TRUE(admin->Query(admin->TableNo("Levering"), 2011, q));  // refused
+  ASSERT_TRUE(admin->Query(admin->TableNo("Levering"), 2099, q));  // refused
   TQuery errors;
   ASSERT_TRUE(admin->Query(0, 103, errors));
   EXPECT_EQ(admin->Result, 1);
-  EXPECT_NE(errors.S1.find("function 2011"), std::string::npos) << errors.S1;
+  EXPECT_NE(errors.S1.find("function 2099"), std::string::npos) << errors.S1;
 }
 
 TEST_F(StandInUserFunctions, TheServerUserLogTextListsLoginsNewestFirst) {

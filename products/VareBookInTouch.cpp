@@ -1,0 +1,467 @@
+// The touch booking into store.
+
+#include "products/VareBookInTouch.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <cstring>
+
+#include "deliveries/LeveringRecord.h"
+#include "deliveries/MyLevering.h"
+#include "foundation/lib/Clock.h"
+#include "foundation/lib/MyHeader.h"
+#include "foundation/lib/MyLan.h"
+#include "foundation/lib/MyMath.h"
+#include "foundation/lib/MyString.h"
+#include "foundation/lib/MyTime.h"
+#include "foundation/lib/UiBridge.h"
+#include "foundation/net/dBLink.h"
+#include "pallets/MyPalle.h"
+#include "products/MyVare.h"
+#include "products/MyVareBook.h"
+#include "products/VareRecord.h"
+#include "ui/forms/Felles1.h"
+#include "ui/forms/LookupCombos.h"
+#include "ui/forms/Myedits.h"
+#include "ui/grid/MyView.h"
+
+namespace {
+
+// The column description of the log list: time, count, unit, item.
+constexpr const char* kLogHeader =
+    "LF04¦Kl¦Time¦¦\r\nJF04¦Ant¦Count¦¦\r\nAS0406¦Enhet¦Unit¦¦\r\nAS1030¦Vare¦Item¦¦";
+// The delivery search of the delivery table: S1 the member ("0": any), I1
+// the number, I2 and I3 the period; the reply's I2 the record number.
+constexpr std::int16_t kFindLeveringByNr = 2002;
+// How far back a delivery number is looked for, in days.
+constexpr std::int32_t kDeliveryDays = 200;
+// Where the pallet's form opens, right of and below this form.
+constexpr int kPalletFormLeft = 200;
+constexpr int kPalletFormTop = 150;
+// Sizes for fingers.
+constexpr int kDigitSize = 64;
+
+std::int32_t TodayNumber() { return static_cast<std::int32_t>(std::floor(NowDateTime())); }
+
+TMyBitBtn* TouchButton(const std::string& Bokmal, const std::string& English,
+                       const std::string& Nynorsk, QWidget* Parent, const char* Name) {
+  auto* b = new TMyBitBtn(Bokmal, English, Nynorsk, Parent);
+  b->setObjectName(Name);
+  b->setMinimumSize(kDigitSize, kDigitSize);
+  QFont f = b->font();
+  f.setPointSize(16);
+  b->setFont(f);
+  b->SetLan(CurrentLan);
+  b->setAutoDefault(false);
+  return b;
+}
+
+TFKLookup* CodeLookup(const char* Category, QWidget* Parent, const char* Name) {
+  auto* l = new TFKLookup(Parent);
+  l->setObjectName(Name);
+  l->SetFKCode(Category);
+  l->setMinimumWidth(160);
+  return l;
+}
+
+// The delivery table's search by number (a delivery of any member).
+std::int32_t FindDeliveryOnServer(std::int32_t Number, std::int32_t First, std::int32_t Last) {
+  if (Number < 1 || !dBLink || !dBLevering || dBLevering->TableNo <= 0) return 0;
+  std::int32_t i1 = Number, i2 = First, i3 = Last;
+  std::string s1 = "0", s2, s3;
+  if (!dBLink->QueryDataBase(dBLevering->TableNo, kFindLeveringByNr, i1, i2, i3, s1, s2, s3))
+    return 0;
+  return i2 > 0 ? i2 : 0;
+}
+
+// The pallet table's own edit form, modal, for a new pallet.
+bool EditPalletWithTableForm(QWidget*, TPalleRecord& Pallet, int Left, int Top) {
+  if (!dBPalle) return false;
+  TRecordEditForm* form =
+      dBPalle->CreateEditFormForCopy(nullptr, nullptr, Top, Left, &Pallet, std::string(), true);
+  auto* dialog = dynamic_cast<TMyLanForm*>(form);
+  if (!dialog) return false;
+  const int result = dialog->ShowModal();
+  const bool ok = result == mrOk;
+  if (ok) std::memcpy(&Pallet, form->EditRecord(), sizeof Pallet);
+  delete dialog;
+  return ok;
+}
+
+}  // namespace
+
+TTouchHooks& TVareBookInTouch::Hooks() {
+  static TTouchHooks hooks;
+  return hooks;
+}
+
+std::string TVareBookInTouch::BatchCodeNow(double Now) {
+  int year = 0, month = 0, day = 0;
+  DecodeDateValue(Now, year, month, day);
+  const double minutesOfDay = std::floor((Now - std::floor(Now)) * 1440.0 + 1e-6);
+  const int hour = static_cast<int>(minutesOfDay) / 60;
+  const int minute = static_cast<int>(minutesOfDay) % 60;
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d%02d%d%d", month, day, hour, minute);
+  return text;
+}
+
+TVareBookInTouch::TVareBookInTouch(QWidget* Owner) : TMyOverlappedForm(Owner) {
+  setObjectName("VareBookInTouch");
+  SetLanCaptions("Touch - Inn på lager + lage paller", "Touch - Into store + create pallets",
+                 "Touch - Inn på lager + laga pallar");
+  setAttribute(Qt::WA_DeleteOnClose);
+  resize(1000, 700);
+
+  auto* main = new QHBoxLayout(this);
+  // Left: the filters and the item list.
+  auto* left = new QVBoxLayout;
+  auto* filters = new QGridLayout;
+  CSalgsOrg = CodeLookup("SS", this, "CSalgsOrg");
+  CHovedGruppe = CodeLookup("V1", this, "CHovedGruppe");
+  CUnderGruppe = CodeLookup("V2|V1", this, "CUnderGruppe");
+  CHovedGruppe->FKSlave = CUnderGruppe;
+  filters->addWidget(new TMyLabel("Salgsorg.", "Sales org.", "Salsorg.", this), 0, 0);
+  filters->addWidget(CSalgsOrg, 0, 1);
+  filters->addWidget(new TMyLabel("Hovedgruppe", "Main Group", "Hovudgruppe", this), 1, 0);
+  filters->addWidget(CHovedGruppe, 1, 1);
+  filters->addWidget(new TMyLabel("Undergruppe", "Sub Group", "Undergruppe", this), 2, 0);
+  filters->addWidget(CUnderGruppe, 2, 1);
+  left->addLayout(filters);
+  ItemList = new TView(this);
+  ItemList->setObjectName("ItemList");
+  ItemList->MultiSelect = false;
+  ItemList->setMinimumSize(420, 400);
+  left->addWidget(ItemList, 1);
+  main->addLayout(left, 1);
+
+  // Right: the choice, the digits, the actions and the log.
+  auto* right = new QVBoxLayout;
+  auto* fields = new QGridLayout;
+  EVare = new TMyEdit(this);
+  EVare->setObjectName("EVare");
+  EVare->SetEditable(false);
+  LEnhet = new TMyLabel(this);
+  LEnhet->setObjectName("LEnhet");
+  fields->addWidget(new TMyLabel("Vare", "Item", "Vare", this), 0, 0);
+  fields->addWidget(EVare, 0, 1);
+  fields->addWidget(LEnhet, 0, 2);
+  EAntall = new TMyEdit(this);
+  EAntall->setObjectName("EAntall");
+  EAntall->SetDataType(eInt);
+  fields->addWidget(new TMyLabel("Antal", "No", "Antal", this), 1, 0);
+  fields->addWidget(EAntall, 1, 1);
+  ELevNr = new TMyEdit(this);
+  ELevNr->setObjectName("ELevNr");
+  ELevNr->SetDataType(eInt);
+  LLevering = new TMyLabel(this);
+  LLevering->setObjectName("LLevering");
+  fields->addWidget(new TMyLabel("Levering", "Delivery", "Levering", this), 2, 0);
+  fields->addWidget(ELevNr, 2, 1);
+  fields->addWidget(LLevering, 2, 2);
+  for (QWidget* w : {static_cast<QWidget*>(EVare), static_cast<QWidget*>(EAntall),
+                     static_cast<QWidget*>(ELevNr)}) {
+    QFont f = w->font();
+    f.setPointSize(16);
+    w->setFont(f);
+  }
+  right->addLayout(fields);
+
+  auto* digits = new QGridLayout;
+  for (int d = 0; d <= 9; ++d) {
+    const std::string text = std::to_string(d);
+    const std::string name = "BtnDigit" + text;
+    BtnDigit[d] = TouchButton(text, text, text, this, name.c_str());
+    const int pos = d == 0 ? 9 : d - 1;
+    digits->addWidget(BtnDigit[d], pos / 3, pos % 3);
+    connect(BtnDigit[d], &QPushButton::clicked, this, [this, d] { DigitClick(d); });
+  }
+  BtnSlett = TouchButton("Slett", "Clear", "Slett", this, "BtnSlett");
+  digits->addWidget(BtnSlett, 3, 1, 1, 2);
+  right->addLayout(digits);
+
+  auto* actions = new QHBoxLayout;
+  BtnLagre = TouchButton("Lagre", "Save", "Lagre", this, "BtnLagre");
+  BtnAngre = TouchButton("Angre", "Undo", "Angre", this, "BtnAngre");
+  actions->addWidget(BtnLagre);
+  actions->addWidget(BtnAngre);
+  right->addLayout(actions);
+
+  CLagPaller = new TMyCheck("Lag paller", "Create pallets", "Lag pallar", this);
+  CLagPaller->setObjectName("CLagPaller");
+  CMerkPaller = new TMyCheck("Merk paller", "Label pallets", "Merk pallar", this);
+  CMerkPaller->setObjectName("CMerkPaller");
+  CLagPaller->setChecked(true);
+  CMerkPaller->setChecked(true);
+  BtnPrintLast = TouchButton("Skriv ut siste pallelapp", "Print last pallet label",
+                             "Skriv ut siste pallelapp", this, "BtnPrintLast");
+  auto* pallets = new QHBoxLayout;
+  pallets->addWidget(CLagPaller);
+  pallets->addWidget(CMerkPaller);
+  right->addLayout(pallets);
+  right->addWidget(BtnPrintLast);
+
+  LogList = new TView(this);
+  LogList->setObjectName("LogList");
+  LogList->setMinimumHeight(160);
+  LogList->SetHeader(kLogHeader);
+  right->addWidget(LogList, 1);
+  main->addLayout(right);
+
+  for (QWidget* w : findChildren<TMyLabel*>()) static_cast<TMyLabel*>(w)->SetLan(CurrentLan);
+  CLagPaller->SetLan(CurrentLan);
+  CMerkPaller->SetLan(CurrentLan);
+
+  // Events.
+  auto refresh = [this](TFKLookup*) { RefreshItems(); };
+  CSalgsOrg->OnFKChanged = refresh;
+  CHovedGruppe->OnFKChanged = refresh;
+  CUnderGruppe->OnFKChanged = refresh;
+  ItemList->OnListClicked = [this](TView*, std::int32_t LineNr, std::int32_t) {
+    ItemClicked(LineNr);
+  };
+  LogList->OnListSelChanged = [this](TView*) { UpdateButtons(); };
+  connect(EAntall, &QLineEdit::textChanged, this, [this] { UpdateButtons(); });
+  EAntall->installEventFilter(this);
+  ELevNr->installEventFilter(this);
+  connect(ELevNr, &TMyEdit::Exited, this, [this] { LevNrExit(); });
+  connect(BtnSlett, &QPushButton::clicked, this, [this] { ClearClick(); });
+  connect(BtnLagre, &QPushButton::clicked, this, [this] { Save(); });
+  connect(BtnAngre, &QPushButton::clicked, this, [this] { Undo(); });
+  connect(CLagPaller, &QCheckBox::clicked, this, [this] { LagPallerClicked(); });
+  connect(CMerkPaller, &QCheckBox::clicked, this, [this] { MerkPallerClicked(); });
+  connect(BtnPrintLast, &QPushButton::clicked, this, [this] { PrintLastClick(); });
+
+  if (dBPalle) dBPalle->InitRecord(&lastPallet_);
+  lastPallet_.Header.RecNo = 0;
+  BtnAngre->setEnabled(false);
+  UpdateButtons();
+}
+
+TVareBookInTouch::~TVareBookInTouch() = default;
+
+bool TVareBookInTouch::eventFilter(QObject* Watched, QEvent* Event) {
+  // Touching a field (or giving it the focus) chooses what the digits type.
+  if (Event->type() == QEvent::FocusIn || Event->type() == QEvent::MouseButtonPress) {
+    if (Watched == EAntall) mode_ = TMode::Quantity;
+    if (Watched == ELevNr) mode_ = TMode::Delivery;
+  }
+  return TMyOverlappedForm::eventFilter(Watched, Event);
+}
+
+void TVareBookInTouch::RefreshItems() {
+  if (dBVare) {
+    const std::string filter = "F||" + CSalgsOrg->Text() + "|" + CHovedGruppe->Text() + "|" +
+                               CUnderGruppe->Text() + "|";
+    dBVare->RequestView(ItemViewType, ItemViewNo, ItemRecMask, 0, 0, 0, filter, *ItemList);
+  }
+  EVare->SetStr(std::string());
+  EAntall->SetStr(std::string());
+  LEnhet->setText(QString());
+  chosenItem_ = 0;
+  BtnAngre->setEnabled(false);
+  UpdateButtons();
+}
+
+void TVareBookInTouch::ItemClicked(std::int32_t LineNr) {
+  const TStrFpList& lines = ItemList->Lines();
+  const std::int32_t fp = lines.GetFp(LineNr);
+  if (fp <= 0) return;
+  chosenItem_ = fp;
+  EVare->SetStr(lines.SubString(LineNr, 0));
+  LEnhet->setText(QString::fromStdString(lines.SubString(LineNr, 1)));
+  EAntall->SetStr(std::string());
+  EAntall->setFocus();
+  mode_ = TMode::Quantity;
+  UpdateButtons();
+}
+
+void TVareBookInTouch::DigitClick(int Digit) {
+  TMyEdit* field = mode_ == TMode::Delivery ? ELevNr : EAntall;
+  field->SetStr(field->GetStr() + std::to_string(Digit));
+}
+
+void TVareBookInTouch::ClearClick() {
+  TMyEdit* field = mode_ == TMode::Delivery ? ELevNr : EAntall;
+  field->SetStr(std::string());
+}
+
+void TVareBookInTouch::UpdateButtons() {
+  std::int32_t quantity = 0;
+  const bool number = ParseIntText(TrimText(EAntall->GetStr()), quantity);
+  BtnLagre->setEnabled(chosenItem_ > 0 && number && quantity > 0);
+  BtnAngre->setEnabled(LogList->SelectedCount() == 1);
+  const bool pallets = CLagPaller->isChecked();
+  CMerkPaller->setEnabled(pallets);
+  BtnPrintLast->setEnabled(pallets && CMerkPaller->isChecked());
+}
+
+void TVareBookInTouch::LevNrExit() {
+  leveringFp_ = 0;
+  LLevering->setText(QString());
+  std::int32_t number = 0;
+  if (!ParseIntText(TrimText(ELevNr->GetStr()), number) || number < 1) return;
+  const std::int32_t today = TodayNumber();
+  const auto& find = Hooks().FindDelivery;
+  const std::int32_t fp = find ? find(number, today - kDeliveryDays, today)
+                               : FindDeliveryOnServer(number, today - kDeliveryDays, today);
+  TLeveringRecord lev;
+  if (fp <= 0 || !dBLevering || !dBLevering->GetRecord(fp, &lev)) return;
+  leveringFp_ = fp;
+  LLevering->setText(QString::fromStdString(std::to_string(lev.MedlemNr) + " " +
+                                            lev.ProdusentNavn.get() + " " +
+                                            lev.Hovedgruppe.get() + " " +
+                                            lev.Undergruppe.get()));
+}
+
+bool TVareBookInTouch::Save() {
+  std::int32_t quantity = 0;
+  if (!ParseIntText(TrimText(EAntall->GetStr()), quantity) || quantity <= 0 ||
+      chosenItem_ <= 0 || !dBVare || !dBVareBookIn)
+    return false;
+  const std::string unit = LEnhet->text().toStdString();
+  if (quantity >= MaxQuantity) {
+    UiBridge().MessageDlg(LanText("¦Antall¦Number of¦Antall¦¦ ") + unit +
+                              LanText(" ¦må være mindre enn¦must be less than¦må vera mindre enn¦¦") +
+                              " 1000",
+                          TMsgDlgType::Error, mbOK);
+    EAntall->setFocus();
+    return false;
+  }
+  TVareRecord item;
+  if (!dBVare->GetRecord(chosenItem_, &item)) return false;
+
+  // The booking: counted at once when no pallet is made.
+  const double now = NowDateTime();
+  const bool makePallet = CLagPaller->isChecked();
+  const std::int32_t booking =
+      dBVareBookIn->Book(now, chosenItem_, item.Navn.get(), item.Enhet.get(), quantity,
+                         std::string(), makePallet ? 0 : 1);
+  if (booking <= 0) return false;
+  TStrFpList& log = LogList->Lines();
+  log.AddLine(TimeText(false, now - std::floor(now)) + "\r\n" + std::to_string(quantity) +
+                  "\r\n" + item.Enhet.get() + "\r\n" + item.Navn.get(),
+              booking);
+  LogList->UnselectAll();
+  LogList->ListChanged(LogList);
+  EAntall->SetStr(std::string());
+
+  if (makePallet && !MakePallet(quantity, &item)) {
+    UpdateButtons();
+    return true;
+  }
+
+  // The packaging the item consumes.
+  const bool sortsToStore = Hooks().SortsToStore && Hooks().SortsToStore();
+  if (!sortsToStore && dBVareBookUt)
+    dBVareBookUt->BookConsumption(item, quantity, std::floor(now),
+                                  "TouchSreen In: " + DateTimeText(true, now));
+  UpdateButtons();
+  return true;
+}
+
+bool TVareBookInTouch::MakePallet(std::int32_t Quantity, const void* ItemRecord) {
+  if (!dBPalle || !dBPalleItem) return true;
+  TVareRecord item;
+  std::memcpy(&item, ItemRecord, sizeof item);
+  const double now = NowDateTime();
+  TPalleRecord pallet;
+  dBPalle->InitRecord(&pallet);
+  pallet.DatoLaget = now;
+  pallet.LagetAv.set(CurrentUser.Name.get());
+  pallet.TransportTemp = item.Temperatur;
+  pallet.DagerHoldbar = item.Holdbarhet;
+  if (!dBPalle->WriteKeepLock(&pallet)) return true;
+  lastPallet_ = pallet;
+
+  TLeveringRecord lev;
+  std::memset(&lev, 0, sizeof lev);
+  if (leveringFp_ > 0 && dBLevering) dBLevering->GetRecord(leveringFp_, &lev);
+  TPalleItemRecord line;
+  dBPalleItem->InitRecord(&line);
+  line.PalleFp = pallet.Header.RecNo;
+  line.VareFp = chosenItem_;
+  line.Antall = Quantity;
+  line.VareNavn.set(item.Navn.get());
+  line.Enhet.set(item.Enhet.get());
+  line.KgPrEnhet = item.KgPrEnhet;
+  line.Parti.set(BatchCodeNow(now));
+  if (leveringFp_ > 0) {
+    line.LevFp = leveringFp_;
+    line.LevNr = lev.LeveringNr;
+    line.UnderGruppe.set(lev.Undergruppe.get());
+    line.MedlemFp = lev.MedlemFp;
+    line.MedlemNr = lev.MedlemNr;
+    line.MedlemNavn.set(lev.ProdusentNavn.get());
+  }
+  dBPalleItem->WriteRecord(&line);
+
+  if (leveringFp_ <= 0) {
+    // The operator completes the pallet; cancel removes it again.
+    TPalleRecord copy = pallet;
+    copy.Header.Flags = static_cast<std::uint8_t>(copy.Header.Flags | RecFlagNew);
+    const auto& edit = Hooks().EditPallet;
+    const int left = x() + kPalletFormLeft, top = y() + kPalletFormTop;
+    const bool ok = edit ? edit(this, copy, left, top)
+                         : EditPalletWithTableForm(this, copy, left, top);
+    if (!ok) {
+      dBPalle->DeleteRecordBuffer(&pallet, 0, 0);
+      dBPalle->InitRecord(&lastPallet_);
+      lastPallet_.Header.RecNo = 0;
+      return false;
+    }
+    // The form's record, still under this client's lock.
+    const std::uint8_t lockBits = pallet.Header.Flags & RecFlagLocked;
+    pallet = copy;
+    pallet.Header.RecNo = lastPallet_.Header.RecNo;
+    pallet.Header.Flags =
+        static_cast<std::uint8_t>((pallet.Header.Flags & ~RecFlagNew) | lockBits);
+  }
+  dBPalle->WriteRecord(&pallet);
+  lastPallet_ = pallet;
+  if (CMerkPaller->isChecked() && Hooks().PrintPalletLabel)
+    Hooks().PrintPalletLabel(this, lastPallet_);
+  return true;
+}
+
+bool TVareBookInTouch::Undo() {
+  if (LogList->SelectedCount() != 1 || !dBVareBookIn) return false;
+  std::int32_t row = -1;
+  if (!LogList->NextSelected(row)) return false;
+  const TStrFpList& log = LogList->Lines();
+  const std::int32_t fp = log.GetFp(row);
+  const std::string question = LanText("¦Slette¦Delete¦¦ ") + log.SubString(row, 1) + " " +
+                               log.SubString(row, 2) + " " + log.SubString(row, 3);
+  if (UiBridge().MessageDlg(question, TMsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
+    return false;
+  TVareBookInRecord booking;
+  if (!dBVareBookIn->GetRecord(fp, &booking)) return false;
+  TVareRecord item;
+  if (dBVare && dBVare->ReadAndLock(booking.VareFp, &item)) {
+    if (TdbView::IsLockedByMe(&item)) {
+      item.PaaLager -= booking.Antall;
+      dBVare->WriteRecord(&item);
+    }
+  }
+  if (!dBVareBookIn->DeleteRecord(fp, 0, 0, 0, std::string())) return false;
+  LogList->Lines().DeleteLine(row);
+  LogList->UnselectAll();
+  LogList->ListChanged(LogList);
+  UpdateButtons();
+  return true;
+}
+
+void TVareBookInTouch::LagPallerClicked() {
+  if (isVisible()) CMerkPaller->setChecked(false);
+  UpdateButtons();
+}
+
+void TVareBookInTouch::MerkPallerClicked() { UpdateButtons(); }
+
+void TVareBookInTouch::PrintLastClick() {
+  if (HasLastPallet() && Hooks().PrintPalletLabel) Hooks().PrintPalletLabel(this, lastPallet_);
+}

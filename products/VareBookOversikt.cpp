@@ -1,0 +1,186 @@
+// The overviews of the stock bookings and adjustments over a period.
+
+#include "products/VareBookOversikt.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "foundation/lib/Clock.h"
+#include "foundation/lib/MyLan.h"
+#include "foundation/lib/MyTime.h"
+#include "products/VareBookRecord.h"
+#include "ui/forms/Felles1.h"
+#include "ui/forms/Myedits.h"
+#include "ui/forms/UdBEdit.h"
+#include "ui/grid/MyView.h"
+
+namespace {
+
+std::int32_t TodayNumber() { return static_cast<std::int32_t>(std::floor(NowDateTime())); }
+
+template <class TRec>
+TRec RecordOf(const void* Record) {
+  TRec r;
+  std::memcpy(&r, Record, sizeof r);
+  return r;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TVareBookPeriodOversikt
+
+void TVareBookPeriodOversikt::DefaultPeriod(std::int32_t P3, std::int32_t P4, std::int32_t Today,
+                                            std::int32_t& First, std::int32_t& Last) {
+  int year = 0, month = 0, day = 0;
+  DecodeDateValue(static_cast<double>(Today), year, month, day);
+  First = P3 != 0 ? P3 : EncodeDayNumber(1, 1, year);
+  Last = (P4 == 0 || P4 < First) ? Today : P4;
+}
+
+TVareBookPeriodOversikt::TVareBookPeriodOversikt(QWidget* Owner, TdbView* Table,
+                                                 std::int16_t ViewType, std::int16_t ViewNo,
+                                                 std::uint32_t P1, std::int32_t P2,
+                                                 std::int32_t P3, std::int32_t P4,
+                                                 const std::string& Text, const char* FormName,
+                                                 const std::string& Title)
+    : TdBForm(Owner, Table, TBareTag{}) {
+  SetFormName(FormName);
+  constexpr int left = 250;
+  LFra = new TMyLabel("Fra", "From", "Frå", TopPanel);
+  LFra->setObjectName("LFra");
+  LFra->setGeometry(left, 8, 30, 17);
+  Date1 = new TMyDate(TopPanel);
+  Date1->setObjectName("Date1");
+  Date1->setGeometry(left + 32, 5, 90, 22);
+  LTil = new TMyLabel("Til", "To", "Til", TopPanel);
+  LTil->setObjectName("LTil");
+  LTil->setGeometry(left + 130, 8, 26, 17);
+  Date2 = new TMyDate(TopPanel);
+  Date2->setObjectName("Date2");
+  Date2->setGeometry(left + 158, 5, 90, 22);
+  BtnUpdate = new TMyBitBtn("Oppdater", "Refresh", "Oppdater", TopPanel);
+  BtnUpdate->setObjectName("BtnUpdate");
+  BtnUpdate->setGeometry(left + 256, 4, 80, 24);
+  BtnUpdate->SetUserLevel(0);
+  for (TMyLabel* l : {LFra, LTil}) l->SetLan(CurrentLan);
+  BtnUpdate->SetLan(CurrentLan);
+
+  std::int32_t first = 0, last = 0;
+  DefaultPeriod(P3, P4, TodayNumber(), first, last);
+  Date1->SetDayNumber(first);
+  Date2->SetDayNumber(last);
+  BtnUpdate->setEnabled(false);
+
+  View->PrintLayouts = "WE";
+  HideDocuments = true;
+  AllowDocuments = false;
+  InitOverview(ViewType, ViewNo > 0 ? ViewNo : 1, P1, P2, first, last, Text, 0);
+  if (!Title.empty()) SetTitle(Title);
+
+  auto changed = [this] {
+    datesChanged_ = true;
+    BtnUpdate->setEnabled(true);
+  };
+  connect(Date1, &QLineEdit::textChanged, this, changed);
+  connect(Date2, &QLineEdit::textChanged, this, changed);
+  connect(BtnUpdate, &QPushButton::clicked, this, [this] { LoadList(); });
+}
+
+void TVareBookPeriodOversikt::SetTitle(const std::string& Caption) {
+  for (int lan = 1; lan <= 3; ++lan)
+    SetLanCaption(lan, LanString(static_cast<std::uint16_t>(lan), Caption));
+  SetCaption(LanText(Caption));
+  View->PrintTitle = LanText(Caption);
+}
+
+void TVareBookPeriodOversikt::Create2(std::int16_t ViewType, std::int16_t OversiktNr,
+                                      std::uint32_t RecMask, std::int32_t L1, std::int32_t,
+                                      std::int32_t, const std::string& AStr) {
+  TdbView* table = Table();
+  if (!table) return;
+  const std::int32_t first = Date1->GetDayNumber(), last = Date2->GetDayNumber();
+  View->ViewCtl.L2 = first;
+  View->ViewCtl.L3 = last;
+  table->RequestView(ViewType, OversiktNr, RecMask, L1, first, last, AStr, *View);
+}
+
+void TVareBookPeriodOversikt::FormShow() {
+  TdBForm::FormShow();
+  BtnUpdate->setEnabled(datesChanged_);
+}
+
+bool TVareBookPeriodOversikt::LoadList() {
+  TdbView* table = Table();
+  datesChanged_ = false;
+  BtnUpdate->setEnabled(false);
+  if (!table) return false;
+  const TViewCtl& ctl = View->ViewCtl;
+  const std::int32_t first = Date1->GetDayNumber(), last = Date2->GetDayNumber();
+  View->ViewCtl.L2 = first;
+  View->ViewCtl.L3 = last;
+  const bool ok = table->RequestView(ctl.ViewType, static_cast<std::int16_t>(ctl.OversiktNr),
+                                     ctl.RecMask, ctl.L1, first, last, ctl.AStr, *View);
+  UpdateStatusBar();
+  return ok;
+}
+
+void TVareBookPeriodOversikt::EditFormCreated(TRecordEditForm* EditForm, void* Record) {
+  TdBForm::EditFormCreated(EditForm, Record);
+  auto* edit = dynamic_cast<TdBEdit*>(EditForm);
+  if (!edit) return;
+  auto before = edit->OnEditSaved;
+  edit->OnEditSaved = [this, before](QObject* Button, TdBEdit* Form) {
+    if (before) before(Button, Form);
+    if (OnItemChanged) OnItemChanged(ItemOf(Form->EditRecord()));
+  };
+}
+
+// ---------------------------------------------------------------------------
+// The three overviews
+
+TVareBookInOversikt::TVareBookInOversikt(QWidget* Owner, TdbView* Table, std::int16_t ViewType,
+                                         std::int16_t ViewNo, std::uint32_t P1,
+                                         std::int32_t P2, std::int32_t P3, std::int32_t P4,
+                                         const std::string& Text)
+    : TVareBookPeriodOversikt(Owner, Table, ViewType, ViewNo, P1, P2, P3, P4, Text,
+                              "VareBookInOversikt",
+                              "¦Oversikt varer inn på lager¦View purchase to da store¦"
+                              "Oversikt varer inn på lager¦¦") {
+  HideAddCopy = true;
+  AllowAdd = false;
+  AllowCopy = false;
+}
+
+std::int32_t TVareBookInOversikt::ItemOf(const void* Record) const {
+  return RecordOf<TVareBookInRecord>(Record).VareFp;
+}
+
+TVareBookUtOversikt::TVareBookUtOversikt(QWidget* Owner, TdbView* Table, std::int16_t ViewType,
+                                         std::int16_t ViewNo, std::uint32_t P1,
+                                         std::int32_t P2, std::int32_t P3, std::int32_t P4,
+                                         const std::string& Text)
+    : TVareBookPeriodOversikt(Owner, Table, ViewType, ViewNo, P1, P2, P3, P4, Text,
+                              "VareBookUtOversikt", std::string()) {
+  HideAddCopy = true;
+  AllowAdd = false;
+  AllowCopy = false;
+}
+
+std::int32_t TVareBookUtOversikt::ItemOf(const void* Record) const {
+  return RecordOf<TVareBookUtRecord>(Record).VareFp;
+}
+
+TVareJusteringOversikt::TVareJusteringOversikt(QWidget* Owner, TdbView* Table,
+                                               std::int16_t ViewType, std::int16_t ViewNo,
+                                               std::uint32_t P1, std::int32_t P2,
+                                               std::int32_t P3, std::int32_t P4,
+                                               const std::string& Text)
+    : TVareBookPeriodOversikt(Owner, Table, ViewType, ViewNo, P1, P2, P3, P4, Text,
+                              "VareJusteringOversikt",
+                              "¦Oversikt justering av varelager¦View store adjustments¦"
+                              "Oversikt justering av varelager¦¦") {}
+
+std::int32_t TVareJusteringOversikt::ItemOf(const void* Record) const {
+  return RecordOf<TVareJusteringRecord>(Record).VareFp;
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The buyer's web service of the production plan (port type
+// GHLevering_service_v2Soap): the operations SendPlan and HentPlanURL as
+// SOAP 1.2 requests over HTTP. The service address, its namespace, the
+// plan-service password and the packing-house name are settings, never
+// written in the code: the shell fills them from the system settings
+// (SetZadoPlanSettings); until then the address and namespace come from
+// "CONFIG\ZadoProdPlan.cfg" (keys Url and Namespace) with the defaults
+// below, the password is blank.
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct TZadoPlanSettings {
+  std::string Url = "http://localhost/GHLevering_service_v2.asmx";
+  std::string Namespace = "http://tempuri.org/";
+  std::string Password;          // the plan-service password (never logged)
+  std::string PackingHouseName;  // blank: the program identity's company name
+  std::int32_t TimeoutMs = 60000;
+};
+
+// The settings in force (read from the settings file at the first call
+// unless they were set).
+const TZadoPlanSettings& ZadoPlanSettings();
+void SetZadoPlanSettings(const TZadoPlanSettings& Settings);
+
+// One call's outcome: Ok with the operation's result text, or the reason of
+// the failure (transport, HTTP status, SOAP fault, a reply without result).
+struct TZadoCall {
+  bool Ok = false;
+  std::string Result;
+  std::string Error;
+};
+
+class TZadoPlanService {
+ public:
+  explicit TZadoPlanService(TZadoPlanSettings Settings) : settings_(std::move(Settings)) {}
+
+  // SendPlan (xml, medlemsnr, passord): the plan's code number as text.
+  TZadoCall SendPlan(const std::string& Xml, const std::string& MemberNo);
+  // HentPlanURL (bruker, passord, medlemsnr, sesong): the plan page's address.
+  TZadoCall HentPlanURL(const std::string& User, const std::string& MemberNo,
+                        std::int32_t Season);
+
+ private:
+  TZadoCall Call(const std::string& Operation,
+                 const std::vector<std::pair<std::string, std::string>>& Params);
+  TZadoPlanSettings settings_;
+};

@@ -1,0 +1,224 @@
+// The purchase-order overview against a real stand-in server: the list by
+// status choice and period, and the Status, Cancel and Post/Finish actions
+// through their dialogs.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QTest>
+
+#include <string>
+
+#include "foundation/lib/Clock.h"
+#include "foundation/lib/MyTime.h"
+#include "products/PODefaultEdit.h"
+#include "products/POOversikt.h"
+#include "products/ProductScreens.h"
+#include "products/tests/POFixture.h"
+#include "ui/forms/Felles1.h"
+#include "ui/forms/Myedits.h"
+#include "ui/forms/ScreenRegistry.h"
+#include "ui/grid/MyView.h"
+#include "ui/tests/ModalDialogs.h"
+
+namespace {
+
+using potest::POFixture;
+using testsupport::Settle;
+using testsupport::WhenModal;
+
+std::int32_t Today() { return static_cast<std::int32_t>(DayNumberToday()); }
+
+class POOverview : public POFixture {
+ protected:
+  std::int32_t AddOrder(const std::string& title, std::int32_t status, double orderDate) {
+    TPORecord r;
+    po_.InitRecord(&r);
+    r.Title.set(title);
+    r.Status = status;
+    r.OrderDate = orderDate;
+    r.OrderSum = 1234.5;
+    EXPECT_TRUE(po_.WriteRecord(&r));
+    return r.Header.RecNo;
+  }
+
+  TPOOversikt2* Open(std::int32_t choice = 0) {
+    auto* form = new TPOOversikt2(nullptr, &po_, TdBPO::ListViewType, 1, "", 0, choice, 0);
+    form->show();
+    Settle();
+    return form;
+  }
+
+  std::vector<std::string> Titles(TPOOversikt* form) {
+    std::vector<std::string> out;
+    for (std::int32_t i = 0; i < form->View->LineCount(); ++i) {
+      TPORecord r{};
+      EXPECT_TRUE(po_.GetRecord(form->View->LineFp(i), &r));
+      out.push_back(r.Title.get());
+    }
+    return out;
+  }
+
+  void Select(TPOOversikt* form, std::int32_t fp) {
+    std::int32_t line = -1;
+    ASSERT_TRUE(form->View->FindFp(fp, line));
+    form->View->SelectLine(line);
+  }
+
+  TPORecord Stored(std::int32_t fp) { return POFixture::Stored<TPORecord>(po_, fp); }
+
+  // Whether the order is free: another session could lock it.
+  bool Unlocked(std::int32_t fp) {
+    TPORecord r{};
+    const bool got = po_.ReadAndCheckLock(fp, &r);
+    po_.UnlockRecord(&r);
+    return got;
+  }
+};
+
+TEST_F(POOverview, TheStatusChoiceAndThePeriodSelectTheOrders) {
+  const double now = NowDateTime();
+  AddOrder("Utkast", POStatusDraft, now);
+  AddOrder("Sendt", POStatusSent, now - 1);
+  AddOrder("Kansellert", POStatusCancelled, now);
+  AddOrder("Gammel", POStatusDraft, now - 400);
+  auto* form = Open();
+  EXPECT_EQ(form->DateTo->GetDayNumber(), Today());
+  EXPECT_LT(form->DateFrom->GetDayNumber(), Today() - 150);
+  EXPECT_EQ(Titles(form), (std::vector<std::string>{"Utkast", "Sendt"})) << "outstanding, newest first";
+
+  form->CStatus->setCurrentIndex(4);  // cancelled
+  Settle();
+  EXPECT_EQ(Titles(form), std::vector<std::string>{"Kansellert"});
+  form->CStatus->setCurrentIndex(1);  // all in the period
+  Settle();
+  EXPECT_EQ(form->View->LineCount(), 3);
+  form->DateFrom->SetDayNumber(Today() - 500);
+  QTest::mouseClick(form->BtnRefresh, Qt::LeftButton);
+  EXPECT_EQ(form->View->LineCount(), 4);
+}
+
+TEST_F(POOverview, StatusDialogMovesTheStatusAndRefusesOtherStatuses) {
+  const std::int32_t draft = AddOrder("Utkast", POStatusDraft, NowDateTime());
+  const std::int32_t posted = AddOrder("Postert", POStatusPosted, NowDateTime());
+  auto* form = Open(1);
+  Select(form, draft);
+  bool preselected = false;
+  WhenModal<TPOStatus>([&](TPOStatus* d) {
+    preselected = d->RDraft->isChecked();
+    d->RReady->setChecked(true);
+    QTest::mouseClick(d->BtnOK, Qt::LeftButton);
+  });
+  form->StatusClick();
+  EXPECT_TRUE(preselected);
+  EXPECT_EQ(Stored(draft).Status, POStatusReady);
+  EXPECT_EQ(Stored(draft).ReadyDay, Today());
+
+  Select(form, posted);
+  std::string notice;
+  WhenModal<QDialog>([&](QDialog* d) {
+    notice = testsupport::DialogText(d);
+    d->accept();
+  });
+  form->StatusClick();
+  EXPECT_NE(notice.find("Can only change status between Draft"), std::string::npos) << notice;
+  EXPECT_EQ(Stored(posted).Status, POStatusPosted);
+}
+
+TEST_F(POOverview, PostingFinishesAndUnpostingRestoresTheEarlierStatus) {
+  const std::int32_t fp = AddOrder("Motor", POStatusReceived, NowDateTime());
+  auto* form = Open(1);
+  Select(form, fp);
+  double shownSum = 0;
+  WhenModal<TPOPoster>([&](TPOPoster* d) {
+    shownSum = d->EFinalSum->GetFloat();
+    d->EFinalSum->setText("1500");
+    QTest::mouseClick(d->BtnOK, Qt::LeftButton);
+  });
+  form->PostClick();
+  EXPECT_DOUBLE_EQ(shownSum, 1234.5) << "the order sum while there is no final sum";
+  TPORecord r = Stored(fp);
+  EXPECT_EQ(r.Status, POStatusPosted);
+  EXPECT_EQ(r.StatusBeforePost, POStatusReceived);
+  EXPECT_EQ(r.PostedDay, Today());
+  EXPECT_EQ(r.Finished, 1);
+  EXPECT_DOUBLE_EQ(r.FinalSum, 1500);
+  EXPECT_TRUE(Unlocked(fp));
+
+  // Posting a posted order again keeps the earlier status.
+  Select(form, fp);
+  WhenModal<TPOPoster>([&](TPOPoster* d) { QTest::mouseClick(d->BtnOK, Qt::LeftButton); });
+  form->PostClick();
+  EXPECT_EQ(Stored(fp).StatusBeforePost, POStatusReceived);
+
+  // Unposting restores it.
+  Select(form, fp);
+  WhenModal<TPOPoster>([&](TPOPoster* d) {
+    d->CFinished->setChecked(false);
+    QTest::mouseClick(d->BtnOK, Qt::LeftButton);
+  });
+  form->PostClick();
+  r = Stored(fp);
+  EXPECT_EQ(r.Status, POStatusReceived);
+  EXPECT_EQ(r.PostedDay, 0);
+  EXPECT_EQ(r.Finished, 0);
+  EXPECT_TRUE(Unlocked(fp));
+}
+
+TEST_F(POOverview, ABadFinalSumIsRefusedAndCancellingLeavesTheOrderAlone) {
+  const std::int32_t fp = AddOrder("Motor", POStatusSent, NowDateTime());
+  auto* form = Open(1);
+  Select(form, fp);
+  std::string message;
+  WhenModal<TPOPoster>([&](TPOPoster* d) {
+    d->EFinalSum->setText("12,3,4");
+    WhenModal<TMessageForm>([&](TMessageForm* m) {
+      message = testsupport::DialogText(m);
+      m->done(mrOk);
+      WhenModal<TPOPoster>([](TPOPoster* again) { QTest::mouseClick(again->BtnCancel, Qt::LeftButton); });
+    });
+    QTest::mouseClick(d->BtnOK, Qt::LeftButton);
+  });
+  form->PostClick();
+  EXPECT_NE(message.find("not a number"), std::string::npos) << message;
+  EXPECT_EQ(Stored(fp).Status, POStatusSent);
+  EXPECT_TRUE(Unlocked(fp));
+
+  // Cancel the PO: No leaves it, Yes cancels it.
+  Select(form, fp);
+  WhenModal<TMessageForm>([](TMessageForm* m) { m->done(mrNo); });
+  form->CancelClick();
+  EXPECT_EQ(Stored(fp).Status, POStatusSent);
+  Select(form, fp);
+  WhenModal<TMessageForm>([](TMessageForm* m) { m->done(mrYes); });
+  form->CancelClick();
+  EXPECT_EQ(Stored(fp).Status, POStatusCancelled);
+  EXPECT_TRUE(Unlocked(fp));
+  EXPECT_FALSE(form->BtnCancelPO->isEnabled());
+  EXPECT_TRUE(form->BtnStatus->isEnabled());
+}
+
+TEST_F(POOverview, TheMenuScreensOpenTheOverviewAndTheDefaultsForm) {
+  AddOrder("Utkast", POStatusDraft, NowDateTime());
+  AddOrder("Mottatt", POStatusReceived, NowDateTime());
+  RegisterPurchaseScreens();
+  TScreenArgs args;
+  args.Table = &po_;
+  args.ViewType = 1004;
+  args.ViewNo = 1;
+  args.P3 = 2;  // received
+  auto* overview = dynamic_cast<TPOOversikt2*>(OpenScreen("TPOOversikt2", nullptr, args));
+  ASSERT_NE(overview, nullptr);
+  Settle();
+  EXPECT_EQ(overview->CStatus->currentIndex(), 2);
+  EXPECT_EQ(Titles(overview), std::vector<std::string>{"Mottatt"});
+
+  ASSERT_TRUE(link_->WriteServerConfig(kPODefaultsFile, "EMail=innkjop@frukt.example\r\n"));
+  auto* defaults = dynamic_cast<TPODefaultedit*>(OpenScreen("TPODefaultedit", nullptr, TScreenArgs{}));
+  ASSERT_NE(defaults, nullptr);
+  EXPECT_EQ(defaults->EEMail->GetStr(), "innkjop@frukt.example") << "the defaults are read first";
+}
+
+}  // namespace

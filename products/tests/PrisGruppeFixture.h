@@ -1,0 +1,159 @@
+#pragma once
+// A real stand-in server with the code table, the member, delivery,
+// price-group, sorting, out-price and harvest-picking tables bound, and
+// helpers that store the records a price test starts from and read back
+// what the server holds.
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "deliveries/LeveringRecord.h"
+#include "foundation/entity/LoginProfile.h"
+#include "foundation/lib/MyTime.h"
+#include "members/MyFK.h"
+#include "members/FKRecord.h"
+#include "products/MyPrisGruppe.h"
+#include "sorting/SorteringRecord.h"
+#include "ui/print/PrintDialogs.h"
+#include "ui/tests/AdminSession.h"
+
+namespace pristest {
+
+class PrisGruppeFixture : public testsupport::AdminSession {
+ protected:
+  void AddTables() override {
+    TableList.Add(&fk_);
+    TableList.Add(&medlem_);
+    TableList.Add(&levering_);
+    TableList.Add(&prisGruppe_);
+    TableList.Add(&sortering_);
+    TableList.Add(&utPris_);
+    TableList.Add(&henting_);
+  }
+  void AfterBind() override {
+    dBFK = &fk_;
+    dBPrisGruppe = &prisGruppe_;
+    dBFruktUtPris = &utPris_;
+    LoginProfile.Access[kPriceGroupSetupRight] = true;
+    InstallPrintDialogs();
+  }
+  void BeforeClose() override {
+    TdbView::SetPrintUi(nullptr);
+    dBFK = nullptr;
+    dBPrisGruppe = nullptr;
+    dBFruktUtPris = nullptr;
+  }
+
+  // A price group of a main group.
+  std::int32_t AddGroup(const std::string& main, const std::string& name, std::int32_t klasse,
+                        bool homePacked = false, bool inactive = false) {
+    TPrisGruppeRecord r;
+    prisGruppe_.InitRecord(&r);
+    r.Hovedgruppe.set(main);
+    r.Navn.set(name);
+    r.Klasse = klasse;
+    r.Hjemmepakket = homePacked ? 1 : 0;
+    r.Deaktiver = inactive ? 1 : 0;
+    EXPECT_TRUE(prisGruppe_.WriteRecord(&r)) << name;
+    return r.Header.RecNo;
+  }
+
+  // A delivery of a main group and sub group on a day with its two price
+  // groups (record number and name).
+  std::int32_t AddDelivery(const std::string& main, const std::string& sub, std::int32_t day,
+                           std::int32_t group1, const std::string& name1,
+                           std::int32_t group2 = 0, const std::string& name2 = {}) {
+    auto r = std::make_unique<TLeveringRecord>();
+    levering_.InitRecord(r.get());
+    r->Hovedgruppe.set(main);
+    r->Undergruppe.set(sub);
+    r->LeveringsDato = day + 0.5;
+    r->PrisGruppe[0].PrisGruppeFp = group1;
+    r->PrisGruppe[0].Navn.set(name1);
+    r->PrisGruppe[1].PrisGruppeFp = group2;
+    r->PrisGruppe[1].Navn.set(name2);
+    EXPECT_TRUE(levering_.WriteRecord(r.get()));
+    return r->Header.RecNo;
+  }
+
+  // A sorting of a main group on a day whose first exits carry the groups.
+  std::int32_t AddSorting(const std::string& main, const std::string& sub, std::int32_t day,
+                          std::int32_t group1, const std::string& name1,
+                          std::int32_t group2 = 0, const std::string& name2 = {}) {
+    auto r = std::make_unique<TSorteringRecord>();
+    sortering_.InitRecord(r.get());
+    r->Hovedgruppe.set(main);
+    r->Undergruppe.set(sub);
+    r->Dato = day;
+    r->Utgang[0].PrisGruppe = group1;
+    r->Utgang[0].PrisGruppeNavn.set(name1);
+    r->Utgang[1].PrisGruppe = group2;
+    r->Utgang[1].PrisGruppeNavn.set(name2);
+    EXPECT_TRUE(sortering_.WriteRecord(r.get()));
+    return r->Header.RecNo;
+  }
+
+  // An out-price.
+  std::int32_t AddPrice(const std::string& org, const std::string& main, const std::string& sub,
+                        std::int32_t from, std::int32_t to, double price,
+                        std::int32_t group = 0) {
+    TFruktUtPrisRecord r;
+    utPris_.InitRecord(&r);
+    r.SalgsOrg.set(org);
+    r.Hovedgruppe.set(main);
+    r.Undergruppe.set(sub);
+    r.DatoFra = from;
+    r.DatoTil = to;
+    r.Grunnpris = price;
+    r.PrisGruppeFp = group;
+    for (int n = 0; n < FruktUtPrisTillegg; ++n) {
+      const double v = n + 0.25;
+      std::memcpy(reinterpret_cast<char*>(&r.Tillegg) + n * sizeof v, &v, sizeof v);
+    }
+    EXPECT_TRUE(utPris_.WriteRecord(&r));
+    return r.Header.RecNo;
+  }
+
+  // A record as the server holds it now (not through the cache).
+  template <class TRec>
+  std::unique_ptr<TRec> Stored(TdbView& table, std::int32_t fp) {
+    auto r = std::make_unique<TRec>();
+    std::memset(static_cast<void*>(r.get()), 0, sizeof(TRec));
+    EXPECT_TRUE(link_->ReadRecord(table.TableNo, fp, 0, r.get(), sizeof(TRec)));
+    return r;
+  }
+  std::unique_ptr<TLeveringRecord> Delivery(std::int32_t fp) {
+    return Stored<TLeveringRecord>(levering_, fp);
+  }
+  std::unique_ptr<TSorteringRecord> Sorting(std::int32_t fp) {
+    return Stored<TSorteringRecord>(sortering_, fp);
+  }
+  TPrisGruppeRecord Group(std::int32_t fp) { return *Stored<TPrisGruppeRecord>(prisGruppe_, fp); }
+  TFruktUtPrisRecord Price(std::int32_t fp) { return *Stored<TFruktUtPrisRecord>(utPris_, fp); }
+
+  // A code of the code table.
+  void AddCode(const std::string& category, const std::string& code, const std::string& master = {}) {
+    TFKRecord r;
+    fk_.InitRecord(&r);
+    r.Category.set(category);
+    r.Code.set(code);
+    r.Name.set(code);
+    r.MasterCode.set(master);
+    EXPECT_TRUE(fk_.WriteRecord(&r)) << code;
+  }
+
+  static std::int32_t Day(int d, int m, int y) { return EncodeDayNumber(d, m, y); }
+
+  // Decimal comma, as in Norway.
+  testsupport::FixedFormat format_{',', '.', ':'};
+  TdBFK fk_{nullptr};
+  TdbView medlem_{nullptr, "Medlem", 3390};
+  TdbView levering_{nullptr, "Levering", static_cast<std::int32_t>(sizeof(TLeveringRecord))};
+  TdBPrisGruppe prisGruppe_;
+  TdbView sortering_{nullptr, "Sortering", SorteringRecordSize};
+  TdBFruktUtPris utPris_;
+  TdbView henting_{nullptr, "Henting", 1188};
+};
+
+}  // namespace pristest

@@ -1,0 +1,96 @@
+#pragma once
+// A real stand-in server with the item, stock-booking, supplier, delivery
+// and pallet tables bound, and helpers that store the items a test starts
+// from and read back what the server holds (never through the cache).
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "deliveries/MyLevering.h"
+#include "foundation/entity/MyList.h"
+#include "members/MyLev.h"
+#include "pallets/MyPalle.h"
+#include "products/MyVare.h"
+#include "products/MyVareBook.h"
+#include "products/VareBookRecord.h"
+#include "products/VareRecord.h"
+#include "ui/tests/AdminSession.h"
+
+namespace vareboktest {
+
+class VareBookFixture : public testsupport::AdminSession {
+ protected:
+  void AddTables() override {
+    TableList.Add(&lev_);
+    TableList.Add(&levering_);
+    TableList.Add(&vare_);
+    TableList.Add(&bookIn_);
+    TableList.Add(&bookUt_);
+    TableList.Add(&justering_);
+    TableList.Add(&palle_);
+    TableList.Add(&palleItem_);
+  }
+  void AfterBind() override {
+    dBLev = &lev_;
+    dBLevering = &levering_;
+    dBVare = &vare_;
+    dBVareBookIn = &bookIn_;
+    dBVareBookUt = &bookUt_;
+    dBVareJustering = &justering_;
+    dBPalle = &palle_;
+    dBPalleItem = &palleItem_;
+  }
+  void BeforeClose() override {
+    dBLev = nullptr;
+    dBLevering = nullptr;
+    dBVare = nullptr;
+    dBVareBookIn = nullptr;
+    dBVareBookUt = nullptr;
+    dBVareJustering = nullptr;
+    dBPalle = nullptr;
+    dBPalleItem = nullptr;
+  }
+
+  // Stores an item with a name, unit and count in store; its record number.
+  std::int32_t AddItem(const std::string& name, std::int32_t count, double price = 0,
+                       const std::string& unit = "Kasse") {
+    TVareRecord r;
+    vare_.InitRecord(&r);
+    r.Navn.set(name);
+    r.Enhet.set(unit);
+    r.PaaLager = count;
+    r.PrisInn = price;
+    EXPECT_TRUE(vare_.WriteRecord(&r)) << name;
+    return r.Header.RecNo;
+  }
+
+  // A record as the server holds it now.
+  template <class TRec>
+  TRec Stored(TdbView& table, std::int32_t fp) {
+    TRec r{};
+    EXPECT_TRUE(link_->ReadRecord(table.TableNo, fp, 0, &r, sizeof r));
+    return r;
+  }
+  std::int32_t Count(std::int32_t itemFp) { return Stored<TVareRecord>(vare_, itemFp).PaaLager; }
+
+  // Every record of a table's list of view type ViewType, view 1, item L1,
+  // period L2..L3: the number of lines.
+  std::int32_t ListCount(TdbView& table, std::int16_t viewType, std::int32_t item,
+                         std::int32_t first, std::int32_t last) {
+    TStrFpList list;
+    EXPECT_TRUE(table.RequestList(viewType, 1, 1, item, first, last, std::string(), list, false));
+    return list.Count() - list.HeadLines;
+  }
+
+  TdBLev lev_;
+  TdBLevering levering_;
+  TdBVare vare_;
+  TdBVareBookIn bookIn_;
+  TdBVareBookUt bookUt_;
+  TdBVareJustering justering_;
+  TdBPalle palle_;
+  TdBPalleItem palleItem_;
+};
+
+}  // namespace vareboktest

@@ -1,0 +1,748 @@
+// The production plan to the buyer: the curve arithmetic, the rows built
+// from a grower's delivery history on a real StandInServer, the plan's XML
+// document and the sending to the buyer's service, a loopback HTTP peer.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "deliveries/LeveringRecord.h"
+#include "fields/FeltRecord.h"
+#include "foundation/lib/Clock.h"
+#include "foundation/lib/MyTime.h"
+#include "members/FKRecord.h"
+#include "members/MedlemEdit.h"
+#include "members/tests/MedlemSearchFixture.h"
+#include "platform/tests/HttpTestServer.h"
+#include "products/KvoteForms.h"
+#include "products/KvoteWeeks.h"
+#include "products/MyKvote.h"
+#include "products/ProductScreens.h"
+#include "products/ZadoProdPlan.h"
+#include "products/ZadoProdPlanCalc.h"
+#include "products/ZadoProdPlanHentFelt.h"
+#include "products/ZadoProdPlanService.h"
+#include "ui/forms/Felles1.h"
+#include "ui/forms/LookupCombos.h"
+#include "ui/forms/Myedits.h"
+#include "ui/forms/ScreenRegistry.h"
+#include "ui/tests/ModalDialogs.h"
+
+namespace {
+
+using testsupport::Settle;
+
+// ---------------------------------------------------------------------------
+// The arithmetic and the documents
+
+TEST(ZadoPlanCalc, CurvesAreAlignedAtTheirStartAveragedAndScaled) {
+  auto curve = [](std::map<int, double> weeks) {
+    TWeekCurve c(ZadoPlanWeeks, 0.0);
+    for (auto [w, kg] : weeks) c[static_cast<std::size_t>(w - 1)] = kg;
+    return c;
+  };
+  struct Case {
+    const char* name;
+    std::vector<TWeekCurve> curves;
+    std::map<int, double> expected;  // weeks not named are 0
+  } cases[] = {
+      {"same start", {curve({{38, 1200}, {39, 800}}), curve({{38, 2000}})}, {{38, 1600}, {39, 400}}},
+      // Starts 37 and 39 meet at 38; the second curve's 1 % tail (week 38)
+      // is no start.
+      {"moved to the mean start",
+       {curve({{37, 1000}}), curve({{38, 5}, {39, 1000}})},
+       {{37, 2.5}, {38, 1000}}},
+      // An empty curve has no start but counts in the average.
+      {"empty curve", {curve({{40, 600}}), curve({})}, {{40, 300}}},
+      {"no curves", {}, {}},
+  };
+  for (const Case& c : cases) {
+    const TWeekCurve avg = AverageCurves(c.curves);
+    ASSERT_EQ(avg.size(), 53u) << c.name;
+    for (int w = 1; w <= 53; ++w) {
+      const auto it = c.expected.find(w);
+      EXPECT_DOUBLE_EQ(avg[static_cast<std::size_t>(w - 1)], it == c.expected.end() ? 0 : it->second)
+          << c.name << " week " << w;
+    }
+  }
+  const TWeekCurve scaled = ScaleCurveToTotal(curve({{38, 1600}, {39, 400}}), 1500);
+  EXPECT_DOUBLE_EQ(scaled[37], 1200);
+  EXPECT_DOUBLE_EQ(scaled[38], 300);
+  EXPECT_DOUBLE_EQ(CurveSum(ScaleCurveToTotal(curve({}), 1500)), 0);
+  EXPECT_NEAR(CurveSum(ScaleByPercent(curve({{1, 300}, {2, 33}}), 33.333)), 333 * 0.33333, 1e-9);
+}
+
+TEST(ZadoPlanCalc, ResultCodesAndKiloValuesReadAsTheBuyerWrites) {
+  struct Kilo {
+    double kg;
+    const char* text;
+  } kilos[] = {{1125, "1,1"}, {1150, "1,2"}, {270, "0,3"}, {0, "0,0"}, {12345.4, "12,3"}};
+  for (const Kilo& k : kilos) EXPECT_EQ(PlanKiloTonnes(k.kg), k.text) << k.kg;
+
+  struct Result {
+    const char* answer;
+    std::int32_t code;
+    const char* text;
+  } results[] = {
+      {"100", 100, "OK"},
+      {" 101 ", 101, "alt OK, men minst én plan var allerede bekreftet, og ble ikke lest inn"},
+      {"4", 4, "ugyldig produsentnr"},
+      {"8", 8, "Kan ikke fange opp sesong"},
+      {"15", 15, "Det skjedde en feil ved innleggelse av data (ingenting ble gjort)"},
+      {"42", 42, "Ukjent feilmelding: 42"},
+      {"", -1, "Error "},
+      {"feil", -1, "Error feil"},
+  };
+  for (const Result& r : results) {
+    std::int32_t code = 0;
+    EXPECT_EQ(ZadoPlanResultText(r.answer, code), r.text) << r.answer;
+    EXPECT_EQ(code, r.code) << r.answer;
+  }
+}
+
+TEST(ZadoPlanCalc, WeeksOfOneKgOrLessAreLeftOutAndYearsAlwaysSent) {
+  TZadoPlanHead head;
+  head.Name = "Kari <Nordgard>";
+  head.MemberNo = "4711";
+  head.Year = 2027;
+  TZadoPlanRow kept, noCode;
+  kept.Variety = "AROMA";
+  kept.ProductCode = 1101;
+  kept.Weeks[0] = 1;     // 1 kg: left out
+  kept.Weeks[1] = 2;     // sent as 0,0
+  kept.Weeks[52] = 450;  // week 53 as the row has it
+  noCode.Variety = "GRAVENSTEIN";
+  const std::string xml = BuildZadoPlanXml(head, {kept, noCode});
+  EXPECT_NE(xml.find("<NAVN>Kari &lt;Nordgard&gt;</NAVN>"), std::string::npos) << xml;
+  EXPECT_EQ(xml.find("<WEEK1>"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<WEEK2>0,0</WEEK2>"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<WEEK53>0,5</WEEK53>"), std::string::npos) << xml;
+  for (int y = 2027; y <= 2031; ++y)
+    EXPECT_NE(xml.find("<YEAR" + std::to_string(y) + ">0,0</YEAR" + std::to_string(y) + ">"),
+              std::string::npos)
+        << xml;
+  EXPECT_EQ(xml.find("GRAVENSTEIN"), std::string::npos) << "a row without code is not sent";
+}
+
+TEST(ZadoPlanCalc, SoapRepliesGiveTheResultOrTheFault) {
+  const std::string request = BuildSoapRequest("http://zado.example/", "SendPlan",
+                                               {{"xml", "<PLAN>&</PLAN>"}, {"medlemsnr", "4711"}});
+  EXPECT_NE(request.find("<SendPlan xmlns=\"http://zado.example/\">"), std::string::npos);
+  EXPECT_NE(request.find("<xml>&lt;PLAN&gt;&amp;&lt;/PLAN&gt;</xml>"), std::string::npos);
+  EXPECT_NE(request.find("<medlemsnr>4711</medlemsnr>"), std::string::npos);
+
+  struct Case {
+    const char* reply;
+    bool ok;
+    const char *result, *fault;
+  } cases[] = {
+      {"<soap:Envelope><soap:Body><SendPlanResponse xmlns=\"x\"><SendPlanResult>100"
+       "</SendPlanResult></SendPlanResponse></soap:Body></soap:Envelope>",
+       true, "100", ""},
+      {"<s:Body><r:SendPlanResult>a &amp; b</r:SendPlanResult></s:Body>", true, "a & b", ""},
+      {"<Body><SendPlanResult/></Body>", true, "", ""},
+      {"<soap:Body><soap:Fault><soap:Reason><soap:Text xml:lang=\"en\">Server was unable"
+       "</soap:Text></soap:Reason></soap:Fault></soap:Body>",
+       false, "", "Server was unable"},
+      {"<html>Not found</html>", false, "", ""},
+  };
+  for (const Case& c : cases) {
+    std::string result, fault;
+    EXPECT_EQ(ParseSoapResult(c.reply, "SendPlan", result, fault), c.ok) << c.reply;
+    EXPECT_EQ(result, c.result) << c.reply;
+    EXPECT_EQ(fault, c.fault) << c.reply;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The form against the stand-in
+
+// Answers every message dialog while it lives: Yes where there is one,
+// else OK (or the answers queued), and keeps the texts shown.
+class DialogAnswers {
+ public:
+  DialogAnswers() {
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      auto* m = qobject_cast<TMessageForm*>(QApplication::activeModalWidget());
+      if (!m || !m->isVisible() || m->property("answered").toBool()) return;
+      m->setProperty("answered", true);
+      Texts.push_back(m->MessageLabel()->text().toStdString());
+      std::int32_t answer = mrYes;
+      if (!Answers.empty()) {
+        answer = Answers.front();
+        Answers.erase(Answers.begin());
+      }
+      QPushButton* b = m->Button(answer);
+      if (!b) b = m->Button(mrOk);
+      if (b) QTest::mouseClick(b, Qt::LeftButton);
+    });
+    timer_.start();
+  }
+  bool Shown(const std::string& part) const {
+    for (const auto& t : Texts)
+      if (t.find(part) != std::string::npos) return true;
+    return false;
+  }
+  std::string All() const {
+    std::string out;
+    for (const auto& t : Texts) out += t + "\n";
+    return out;
+  }
+  std::vector<std::string> Texts;
+  std::vector<std::int32_t> Answers;
+
+ private:
+  QTimer timer_;
+};
+
+class ZadoPlan : public medlemtest::MemberServer {
+ protected:
+  ZadoPlan() { Language = 2; }
+  void AddTables() override {
+    MemberServer::AddTables();
+    for (TdbView* t : {static_cast<TdbView*>(&felt_), static_cast<TdbView*>(&levering_),
+                       static_cast<TdbView*>(&kvote_)})
+      TableList.Add(t);
+  }
+  void AfterBind() override {
+    MemberServer::AfterBind();
+    if (HasFatalFailure()) return;
+    ASSERT_GT(kvote_.TableNo, 0);
+    dBKvote = &kvote_;
+  }
+  void BeforeClose() override {
+    dBKvote = nullptr;
+    MemberServer::BeforeClose();
+  }
+  void SetUp() override {
+    saved_ = MedlemSettings();
+    // 15 December 2026: after 1 May and 1 October of the current year.
+    SetClock([] { return EncodeDateValue(2026, 12, 15) + 0.5; });
+    MemberServer::SetUp();
+    if (HasFatalFailure()) return;
+    MedlemSettings().CompanyName = "Brimvalden Fruktlager";
+    TZadoPlanSettings s;
+    s.Url = "http://" + peer_.HostAndPort() + "/GHLevering_service_v2.asmx";
+    s.Namespace = "http://zado.example/";
+    s.Password = "plan-pw";
+    s.TimeoutMs = 5000;
+    SetZadoPlanSettings(s);
+    Data();
+  }
+  void TearDown() override {
+    MemberServer::TearDown();
+    MedlemSettings() = saved_;
+    SetClock(nullptr);
+    SetZadoPlanSettings(TZadoPlanSettings{});
+  }
+
+  void Code(const char* category, const char* code, const char* master, const char* str223,
+            const char* str284, const char* str345) {
+    TFKRecord r;
+    fk_.InitRecord(&r);
+    r.Category.set(category);
+    r.Code.set(code);
+    r.Name.set(code);
+    if (*master) {
+      r.MasterCategory.set("F1");
+      r.MasterCode.set(master);
+    }
+    r.Str223.set(str223);
+    r.Str284.set(str284);
+    r.Str345.set(str345);
+    ASSERT_TRUE(fk_.WriteRecord(&r)) << code;
+  }
+  void Field(std::int32_t member, const char* variety) {
+    auto f = std::make_unique<TFeltRecord>();
+    felt_.InitRecord(f.get());
+    f->MedlemFp = member;
+    f->Hovedgruppe.set("EPLE");
+    f->Undergruppe.set(variety);
+    f->PlanteDato = static_cast<std::int32_t>(EncodeDateValue(2015, 4, 20));
+    ASSERT_TRUE(felt_.WriteRecord(f.get()));
+  }
+  // A delivery on the Wednesday of an ISO week; graded with a class-1
+  // share when Class1Share is above 0.
+  void Delivery(std::int32_t member, const char* variety, int year, int week, double kg,
+                float class1Share = 0) {
+    auto l = std::make_unique<TLeveringRecord>();
+    levering_.InitRecord(l.get());
+    l->MedlemFp = member;
+    l->SalgsOrg.set("ZADO");
+    l->Hovedgruppe.set("EPLE");
+    l->Undergruppe.set(variety);
+    l->LeveringsDato = IsoWeekMonday(year, week) + 2 + 0.4;
+    l->KgVegd = kg;
+    if (class1Share > 0) {
+      l->PrisGruppe[0].PrisGruppeFp = 1;
+      l->PrisGruppe[0].Klasse = 1;
+      l->PrisGruppe[1].PrisGruppeFp = 2;
+      l->PrisGruppe[1].Klasse = 9;
+      l->PrisGruppe1Andel = class1Share;
+    }
+    ASSERT_TRUE(levering_.WriteRecord(l.get()));
+  }
+
+  // Kari grows AROMA with three years above 100 kg (2024 graded, 75 %
+  // class 1) and GRAVENSTEIN with one; Ola delivered GRAVENSTEIN once.
+  void Data() {
+    TMedlemRecord m;
+    medlem_.InitRecord(&m);
+    m.MedlemsNr = 101;
+    m.ForNavn.set("Kari");
+    m.EtterNavn.set("Nordgard & Co");
+    m.MedlemType.set("PRODUSENT");
+    m.SalgsOrg.set("ZADO");
+    m.ZidezoreveduzNr.set(" 4711 ");
+    ASSERT_TRUE(medlem_.WriteRecord(&m));
+    kari_ = m.Header.RecNo;
+    ola_ = AddMember(102, "Ola", "Lid", "PRODUSENT");
+    Code("SS", "ZADO", "", "PK-17", "", "");
+    Code("F2", "AROMA", "EPLE", "", "1101", "1102");
+    Code("F2", "GRAVENSTEIN", "EPLE", "", "1201", "");
+    Field(kari_, "AROMA");
+    Field(kari_, "GRAVENSTEIN");
+    Field(ola_, "GRAVENSTEIN");
+    Delivery(kari_, "AROMA", 2023, 38, 1200);
+    Delivery(kari_, "AROMA", 2023, 39, 800);
+    Delivery(kari_, "AROMA", 2024, 38, 2000, 75);
+    Delivery(kari_, "AROMA", 2025, 38, 1600);
+    Delivery(kari_, "AROMA", 2025, 39, 400);
+    Delivery(kari_, "AROMA", 2026, 40, 50);
+    Delivery(kari_, "GRAVENSTEIN", 2025, 36, 800);
+    Delivery(ola_, "GRAVENSTEIN", 2024, 35, 400);
+  }
+
+  TZadoProdPlanlegging* Plan() {
+    auto* f = dynamic_cast<TZadoProdPlanlegging*>(OpenZadoProdPlan(nullptr, kari_, 2027));
+    EXPECT_NE(f, nullptr);
+    if (!f) return nullptr;
+    f->OpenUrl = [this](const std::string& Url) { opened_.push_back(Url); };
+    f->show();
+    f->FKHovedgruppe->SetItem("EPLE");
+    Settle();
+    return f;
+  }
+  static int RowOf(TZadoProdPlanlegging* f, const std::string& variety) {
+    for (std::size_t i = 0; i < f->Rows.size(); ++i)
+      if (f->Rows[i].Name->GetStr() == variety) return static_cast<int>(i);
+    return -1;
+  }
+  static std::string FileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::int32_t StoredQuota(const std::string& variety, TKvoteRecord& r) {
+    std::int32_t fp = 0;
+    if (!kvote_.FindQuota(kari_, 2027, fp, variety, "EPLE", "ZADO")) return 0;
+    EXPECT_TRUE(kvote_.GetRecord(fp, &r));
+    return fp;
+  }
+  void ScriptSoap(const std::string& operation, const std::string& result) {
+    peer_.Script(testsupport::THttpTestServer::Reply(
+        "200 OK", "<?xml version=\"1.0\"?><soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/"
+                  "soap-envelope\"><soap:Body><" + operation + "Response xmlns=\"http://zado."
+                  "example/\"><" + operation + "Result>" + result + "</" + operation +
+                  "Result></" + operation + "Response></soap:Body></soap:Envelope>"));
+  }
+
+  TdbView felt_{nullptr, "Felt", FeltRecordSize};
+  TdbView levering_{nullptr, "Levering", LeveringRecordSize};
+  TdBKvote kvote_;
+  testsupport::THttpTestServer peer_;
+  TMedlemSettings saved_;
+  std::int32_t kari_ = 0, ola_ = 0;
+  std::vector<std::string> opened_;
+};
+
+TEST_F(ZadoPlan, RowsAreBuiltFromTheDeliveryHistory) {
+  // Forecast (the stand-in's): the average yearly kg of 2022-2025. AROMA:
+  // 6000 / 4 = 1500 a year, its curve 1600/400 in weeks 38/39 scaled to
+  // 1500, times the class-1 share of 75 %. GRAVENSTEIN: one year above
+  // 100 kg, so the curves of all producers are added; 800 / 4 = 200 a year
+  // with no graded history, so 90 %.
+  struct Case {
+    bool classOne;
+    const char* variety;
+    std::map<int, std::int32_t> weeks;  // weeks not named are empty
+    std::int32_t year;
+  } cases[] = {
+      {true, "AROMA", {{38, 900}, {39, 225}}, 1125},
+      {true, "GRAVENSTEIN", {{36, 180}}, 180},
+      {false, "AROMA", {{38, 1200}, {39, 300}}, 1500},
+      {false, "GRAVENSTEIN", {{36, 200}}, 200},
+  };
+  DialogAnswers answers;
+  TZadoProdPlanlegging* f = Plan();
+  ASSERT_NE(f, nullptr);
+  for (const Case& c : cases) {
+    if (f->CKlasse1->isChecked() != c.classOne) f->CKlasse1->setChecked(c.classOne);
+    Settle();
+    EXPECT_EQ(f->VarietyCount(), 2);
+    const int row = RowOf(f, c.variety);
+    ASSERT_GE(row, 0) << c.variety;
+    for (int w = 1; w <= 53; ++w) {
+      const auto it = c.weeks.find(w);
+      EXPECT_EQ(f->Rows[static_cast<std::size_t>(row)].Weeks[w - 1]->GetInt(),
+                it == c.weeks.end() ? 0 : it->second)
+          << c.variety << " class1 " << c.classOne << " week " << w;
+    }
+    for (int k = 0; k < ZadoPlanYears; ++k)
+      EXPECT_EQ(f->Rows[static_cast<std::size_t>(row)].Years[k]->GetInt(), c.year)
+          << c.variety << " class1 " << c.classOne << " year " << k;
+    const std::string shown = f->LMessage->text().toStdString();
+    EXPECT_EQ(shown.find("GRAVENSTEIN: No history found, Cl1% is set to 90%") != std::string::npos,
+              c.classOne)
+        << shown;
+    EXPECT_EQ(shown.find("AROMA: No history"), std::string::npos) << shown;
+    // The year and week fields are editable only for class 1.
+    EXPECT_EQ(!f->Rows[0].Weeks[0]->isReadOnly(), c.classOne);
+    EXPECT_EQ(f->BtnSend->isEnabled(), c.classOne);
+  }
+  const std::string message = f->LMessage->text().toStdString();
+  EXPECT_NE(message.find("Using data from 2023 to 2026"), std::string::npos) << message;
+  EXPECT_NE(message.find("GRAVENSTEIN: Må bruke innleveringskurve fra Brimvalden Fruktlager"),
+            std::string::npos)
+      << message;
+  EXPECT_EQ(message.find("AROMA: Må bruke"), std::string::npos) << message;
+  EXPECT_TRUE(answers.Texts.empty()) << answers.All();
+}
+
+TEST_F(ZadoPlan, AnotherShareOfTheSameProducerAddsToTheFigures) {
+  TZadoProdPlanlegging* f = Plan();
+  ASSERT_NE(f, nullptr);
+  const int row = RowOf(f, "AROMA");
+  ASSERT_GE(row, 0);
+  f->BuildRows(kari_, 100);
+  EXPECT_EQ(f->Rows[static_cast<std::size_t>(row)].Weeks[37]->GetInt(), 1800);
+  EXPECT_EQ(f->Rows[static_cast<std::size_t>(row)].Years[4]->GetInt(), 2250);
+  EXPECT_EQ(f->VarietyCount(), 2);
+}
+
+TEST_F(ZadoPlan, WeekAndYearFieldsFollowEachOther) {
+  TZadoProdPlanlegging* f = Plan();
+  ASSERT_NE(f, nullptr);
+  const auto& row = f->Rows[static_cast<std::size_t>(RowOf(f, "AROMA"))];
+  // A week typed: the first year becomes the sum of the weeks.
+  row.Weeks[39]->setFocus();
+  QTest::keyClicks(row.Weeks[39], "75");
+  EXPECT_EQ(row.Years[0]->GetInt(), 900 + 225 + 75);
+  EXPECT_EQ(row.Years[1]->GetInt(), 1125);
+  // The first year typed: the weeks scaled to it.
+  row.Years[0]->setFocus();
+  row.Years[0]->selectAll();
+  QTest::keyClicks(row.Years[0], "2400");
+  EXPECT_EQ(row.Weeks[37]->GetInt(), 1800);
+  EXPECT_EQ(row.Weeks[38]->GetInt(), 450);
+  EXPECT_EQ(row.Weeks[39]->GetInt(), 150);
+}
+
+TEST_F(ZadoPlan, PlanXmlHoldsTheRowsAsTheBuyerReadsThem) {
+  TZadoProdPlanlegging* f = Plan();
+  ASSERT_NE(f, nullptr);
+  const std::string xml = f->PlanXml();
+  const std::string expected =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+      "  <PLAN>\r\n"
+      "  <PRODUSENT>\r\n"
+      "    <NAVN>Kari Nordgard &amp; Co</NAVN>\r\n"
+      "    <MEDLEMSNR>4711</MEDLEMSNR>\r\n"
+      "    <YEAR>2027</YEAR>\r\n"
+      "  </PRODUSENT>\r\n"
+      "  <PRODUKSJON>\r\n"
+      "  <KULTUR>\r\n"
+      "    <SORT>AROMA</SORT>\r\n"
+      "    <VAREKODE>1101</VAREKODE>\r\n"
+      "    <KONTAKTPUNKTKODE>PK-17</KONTAKTPUNKTKODE>\r\n"
+      "    <KONTAKTPUNKTNAVN>Brimvalden Fruktlager</KONTAKTPUNKTNAVN>\r\n"
+      "    <UNIT>KG</UNIT>\r\n"
+      "  <DATA>\r\n"
+      "    <YEAR2027>1,1</YEAR2027>\r\n"
+      "    <YEAR2028>1,1</YEAR2028>\r\n"
+      "    <YEAR2029>1,1</YEAR2029>\r\n"
+      "    <YEAR2030>1,1</YEAR2030>\r\n"
+      "    <YEAR2031>1,1</YEAR2031>\r\n"
+      "    <WEEK38>0,9</WEEK38>\r\n"
+      "    <WEEK39>0,2</WEEK39>\r\n"
+      "  </DATA>\r\n"
+      "  </KULTUR>\r\n";
+  EXPECT_EQ(xml.substr(0, expected.size()), expected);
+  EXPECT_NE(xml.find("<SORT>GRAVENSTEIN</SORT>\r\n    <VAREKODE>1201</VAREKODE>"), std::string::npos);
+  EXPECT_NE(xml.find("<WEEK36>0,2</WEEK36>"), std::string::npos);
+  EXPECT_EQ(xml.find("<WEEK1>"), std::string::npos);
+
+  // Organic: the organic code; GRAVENSTEIN has none and is left out.
+  f->Rows[0].Name->SetStr(f->Rows[0].Name->GetStr());
+  f->COkologisk->blockSignals(true);
+  f->COkologisk->setChecked(true);
+  f->COkologisk->blockSignals(false);
+  const std::string organic = f->PlanXml();
+  EXPECT_NE(organic.find("<VAREKODE>1102</VAREKODE>"), std::string::npos);
+  EXPECT_EQ(organic.find("GRAVENSTEIN"), std::string::npos);
+}
+
+TEST_F(ZadoPlan, SendingPostsThePlanStoresQuotasAndOpensThePlanPage) {
+  TZadoProdPlanlegging* f = Plan();
+  ASSERT_NE(f, nullptr);
+  ScriptSoap("SendPlan", "100");
+  ScriptSoap("HentPlanURL", "https://plan.zado.example/p?id=4711&amp;s=2027");
+  DialogAnswers answers;
+  ASSERT_TRUE(f->SendPlan()) << answers.All();
+  ASSERT_EQ(answers.Texts.size(), 1u) << answers.All();
+  EXPECT_EQ(answers.Texts[0], "Send data for 2 varieties EPLE");
+
+  const auto requests = peer_.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].Method, "POST");
+  EXPECT_EQ(requests[0].Path, "/GHLevering_service_v2.asmx");
+  EXPECT_NE(requests[0].ContentType.find("application/soap+xml"), std::string::npos);
+  EXPECT_NE(requests[0].ContentType.find("action=\"http://zado.example/SendPlan\""), std::string::npos);
+  const std::string& sent = requests[0].Body;
+  EXPECT_NE(sent.find("<medlemsnr>4711</medlemsnr>"), std::string::npos) << sent;
+  EXPECT_NE(sent.find("<passord>plan-pw</passord>"), std::string::npos) << sent;
+  EXPECT_NE(sent.find("&lt;NAVN&gt;Kari Nordgard &amp;amp; Co&lt;/NAVN&gt;"), std::string::npos) << sent;
+  EXPECT_NE(sent.find("&lt;WEEK38&gt;0,9&lt;/WEEK38&gt;"), std::string::npos) << sent;
+  const std::string& page = requests[1].Body;
+  EXPECT_NE(page.find("<HentPlanURL xmlns=\"http://zado.example/\">"), std::string::npos) << page;
+  EXPECT_NE(page.find("<bruker>4711</bruker>"), std::string::npos) << page;
+  EXPECT_NE(page.find("<sesong>2027</sesong>"), std::string::npos) << page;
+  EXPECT_EQ(opened_, std::vector<std::string>{"https://plan.zado.example/p?id=4711&s=2027"});
+
+  // The plan file as sent.
+  EXPECT_EQ(FileText(work_.file("TMP/ZadoProdPlan.xml")), f->PlanXml());
+  EXPECT_EQ(FileText(work_.file("TMP/test.xml")), f->PlanXml());
+
+  TKvoteRecord r{};
+  const std::int32_t fp = StoredQuota("AROMA", r);
+  ASSERT_GT(fp, 0);
+  EXPECT_EQ(r.Uke[37], 900);
+  EXPECT_EQ(r.Uke[38], 225);
+  EXPECT_EQ(r.Volum, 1125);
+  EXPECT_EQ(r.MedlemsNr, 101);
+  EXPECT_EQ(r.Navn.get(), "Kari Nordgard & Co");
+  EXPECT_EQ(r.SalgsOrg.get(), "ZADO");
+  EXPECT_EQ(r.Info.get(), "Generert vha ZADO produksjonsplanlegging");
+  TKvoteRecord g{};
+  EXPECT_GT(StoredQuota("GRAVENSTEIN", g), 0);
+  EXPECT_EQ(g.Uke[35], 180);
+
+  // Sent again with a changed week: the buyer had a confirmed plan (101),
+  // the grower goes on, and the same quota is changed.
+  const auto& row = f->Rows[static_cast<std::size_t>(RowOf(f, "AROMA"))];
+  row.Weeks[37]->SetInt(950);
+  ScriptSoap("SendPlan", "101");
+  ScriptSoap("HentPlanURL", "https://plan.zado.example/p2");
+  DialogAnswers again;
+  ASSERT_TRUE(f->SendPlan()) << again.All();
+  EXPECT_TRUE(again.Shown("Plan already exists, continue to Gartnerhalle ?")) << again.All();
+  TKvoteRecord r2{};
+  EXPECT_EQ(StoredQuota("AROMA", r2), fp);
+  EXPECT_EQ(r2.Uke[37], 950);
+  EXPECT_EQ(r2.Volum, 1175);
+}
+
+TEST_F(ZadoPlan, AFailingServiceIsReportedAndNoQuotaIsStored) {
+  struct Case {
+    const char* name;
+    std::string reply;  // empty: the connection is closed without one
+    const char* message;
+  } cases[] = {
+      {"fault",
+       testsupport::THttpTestServer::Reply(
+           "500 Internal Server Error",
+           "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>"
+           "<soap:Fault><soap:Reason><soap:Text>Server was unable to process request"
+           "</soap:Text></soap:Reason></soap:Fault></soap:Body></soap:Envelope>"),
+       "Error from Zidezoreveduz: Server was unable to process request"},
+      {"status", testsupport::THttpTestServer::Reply("503 Service Unavailable", "busy"),
+       "Error from Zidezoreveduz: HTTP 503 Service Unavailable"},
+      {"closed", "", "Error from Zidezoreveduz: "},
+      {"refused code", "", "ugyldig produsentnr"},
+      {"not a number", "", "Error feil"},
+  };
+  TZadoProdPlanlegging* f = Plan();
+  ASSERT_NE(f, nullptr);
+  const std::string xml = f->PlanXml();
+  for (const Case& c : cases) {
+    const std::string name = c.name;
+    if (name == "refused code")
+      ScriptSoap("SendPlan", "4");
+    else if (name == "not a number")
+      ScriptSoap("SendPlan", "feil");
+    else
+      peer_.Script(c.reply);
+    DialogAnswers answers;
+    EXPECT_FALSE(f->SendPlan()) << c.name;
+    ASSERT_EQ(answers.Texts.size(), 2u) << c.name << "\n" << answers.All();
+    EXPECT_NE(answers.Texts[1].find(c.message), std::string::npos) << c.name << "\n" << answers.All();
+    TKvoteRecord r{};
+    EXPECT_EQ(StoredQuota("AROMA", r), 0) << c.name;
+    // Nothing is lost: the rows stay and the plan file is written.
+    EXPECT_EQ(f->PlanXml(), xml) << c.name;
+    EXPECT_EQ(FileText(work_.file("TMP/ZadoProdPlan.xml")), xml) << c.name;
+  }
+  EXPECT_TRUE(opened_.empty());
+}
+
+TEST_F(ZadoPlan, RefusalsStopTheSendingBeforeTheService) {
+  TZadoProdPlanlegging* f = Plan();
+  ASSERT_NE(f, nullptr);
+  struct Case {
+    const char* name;
+    std::function<void()> setup;
+    std::vector<std::int32_t> answers;
+    const char* message;
+  } cases[] = {
+      {"no", [] {}, {mrNo}, "Send data for 2 varieties EPLE"},
+      {"week kg missing",
+       [f] {
+         const auto& row = f->Rows[0];
+         for (auto* e : row.Weeks) e->SetInt(0);
+       },
+       {mrYes},
+       " has no week kg"},
+      {"variety without code, abort",
+       [f] {
+         f->Rows[1].CodeConventional = 0;
+       },
+       {mrYes, mrYes},
+       "is missing the \"varekode\""},
+      {"class 1 only", [f] { f->CKlasse1->setChecked(false); }, {mrYes},
+       "Zidezoreveduz production plan is base on kg Class 1"},
+  };
+  for (const Case& c : cases) {
+    f->FKHovedgruppe->SetItem("");
+    f->FKHovedgruppe->SetItem("EPLE");
+    f->CKlasse1->setChecked(true);
+    Settle();
+    c.setup();
+    DialogAnswers answers;
+    answers.Answers = c.answers;
+    EXPECT_FALSE(f->SendPlan()) << c.name;
+    EXPECT_TRUE(answers.Shown(c.message)) << c.name << "\n" << answers.All();
+  }
+  // No varieties at all.
+  f->FKHovedgruppe->SetItem("");
+  Settle();
+  f->EmptyRows();
+  DialogAnswers none;
+  EXPECT_FALSE(f->SendPlan());
+  EXPECT_TRUE(none.Shown("No varieties")) << none.All();
+  EXPECT_TRUE(peer_.Requests().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ZadoPlan, AShareOfAnotherProducerIsAddedToTheRows) {
+  TZadoProdPlanlegging* f = Plan();
+  ASSERT_NE(f, nullptr);
+  const int row = RowOf(f, "GRAVENSTEIN");
+  ASSERT_GE(row, 0);
+  ASSERT_EQ(f->Rows[static_cast<std::size_t>(row)].Weeks[35]->GetInt(), 180);
+  // Ola's half: his 2024 curve and Kari's 2025 one (his alone are too
+  // few) averaged at week 36; his forecast 400 / 4 = 100, half of it at
+  // 90 % class 1: 45 more in week 36 and in every year.
+  bool shown = false;
+  testsupport::OnNextModal([this, &shown](QWidget* w) {
+    auto* d = dynamic_cast<TZadoProdPlanleggeringHentFelt*>(w);
+    ASSERT_NE(d, nullptr);
+    shown = true;
+    EXPECT_EQ(d->ComboProdusent->count(), 1);
+    EXPECT_EQ(d->ProducerFp(), ola_);
+    EXPECT_FALSE(d->FKHovedgruppe->isEnabled());
+    EXPECT_EQ(d->EAndel->GetStr(), "33,333");
+    d->EAndel->SetStr("50");
+    QTest::mouseClick(d->BtnOK, Qt::LeftButton);
+  });
+  f->AddOtherProducer();
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(f->Rows[static_cast<std::size_t>(row)].Weeks[35]->GetInt(), 225);
+  EXPECT_EQ(f->Rows[static_cast<std::size_t>(row)].Years[0]->GetInt(), 225);
+  EXPECT_EQ(f->Rows[static_cast<std::size_t>(RowOf(f, "AROMA"))].Weeks[37]->GetInt(), 900);
+  EXPECT_EQ(f->VarietyCount(), 2);
+}
+
+TEST_F(ZadoPlan, TheShareDialogNeedsAMainGroupAndAPercentage) {
+  struct Case {
+    const char *mainGroup, *percent;
+    bool accepted;
+    const char* message;
+  } cases[] = {
+      {"EPLE", "33,333", true, ""},
+      {"EPLE", "100", true, ""},
+      {"", "50", false, "Main group missing"},
+      {"EPLE", "0", false, "Not valid percent 0"},
+      {"EPLE", "100,5", false, "Not valid percent 100,5"},
+      {"EPLE", "mye", false, "Not valid percent mye"},
+  };
+  for (const Case& c : cases) {
+    // Not shown modally, the dialog frees itself when it is accepted.
+    QPointer<TZadoProdPlanleggeringHentFelt> d =
+        new TZadoProdPlanleggeringHentFelt(nullptr, std::to_string(ola_), c.mainGroup);
+    d->EAndel->SetStr(c.percent);
+    DialogAnswers answers;
+    EXPECT_EQ(d->CheckAndAccept(), c.accepted) << c.percent;
+    Settle();
+    delete d.data();
+    if (c.accepted)
+      EXPECT_TRUE(answers.Texts.empty()) << answers.All();
+    else
+      EXPECT_TRUE(answers.Shown(c.message)) << c.percent << "\n" << answers.All();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ZadoPlan, ScreensOpenFromTheMenuAndTheMemberForm) {
+  RegisterQuotaScreens();
+  // The member form: P2 the member, P3 the year.
+  TScreenArgs member;
+  member.P2 = kari_;
+  member.P3 = 2027;
+  auto* plan = dynamic_cast<TZadoProdPlanlegging*>(OpenScreen("TZadoProdPlanlegging", nullptr, member));
+  ASSERT_NE(plan, nullptr);
+  EXPECT_EQ(plan->PlanYear(), 2027);
+  EXPECT_EQ(plan->MemberFp(), kari_);
+  // The menu: P3 the member's number at the buyer, P4 the year.
+  TScreenArgs menu;
+  menu.P2 = kari_;
+  menu.P3 = 4711;
+  menu.P4 = 2028;
+  plan = dynamic_cast<TZadoProdPlanlegging*>(OpenScreen("TZadoProdPlanlegging", nullptr, menu));
+  ASSERT_NE(plan, nullptr);
+  EXPECT_EQ(plan->PlanYear(), 2028);
+  // A member that cannot be read gives no screen, with a message.
+  TScreenArgs missing;
+  missing.P2 = 9999;
+  missing.P3 = 2027;
+  DialogAnswers answers;
+  EXPECT_EQ(OpenScreen("TZadoProdPlanlegging", nullptr, missing), nullptr);
+  EXPECT_TRUE(answers.Shown("Member not found")) << answers.All();
+
+  TScreenArgs quotas;
+  quotas.P2 = 2026;
+  auto* overview = dynamic_cast<TKvoteOversikt*>(OpenScreen("TKvoteOversikt", nullptr, quotas));
+  ASSERT_NE(overview, nullptr);
+  EXPECT_EQ(overview->Year(), 2026);
+  EXPECT_EQ(overview->ProducerFp(), 0);
+}
+
+}  // namespace
