@@ -62,6 +62,48 @@ std::string BookingTitle(const TdbView& Table, const std::string& VareNavn) {
   return LanText(Table.Caption1) + ": " + VareNavn;
 }
 
+// The two booking tables hold the same fields under the same names: their
+// texts, new records and writes are one code over either record.
+template <class TRec>
+void BookingRecordText(const void* Record, std::string& Text) {
+  if (!Record) {
+    Text.clear();
+    return;
+  }
+  const auto r = RecordOf<TRec>(Record);
+  Text = r.VareNavn.get() + " " + std::to_string(r.Antall) + " " + r.Enhet.get();
+}
+
+template <class TRec>
+bool BookingLabelTexts(const TdbView& Table, const void* Record, std::string& Title,
+                       std::string& Body) {
+  if (!Record) return false;
+  Title = BookingTitle(Table, RecordOf<TRec>(Record).VareNavn.get());
+  Body.clear();
+  return true;
+}
+
+template <class TRec>
+void FillBooking(TdbView& Table, const std::string& UserName, TRec& Record, double Dato,
+                 std::int32_t VareFp, const std::string& VareNavn, const std::string& Enhet,
+                 std::int32_t Antall, const std::string& Note, std::uint8_t Lager) {
+  Table.InitRecord(&Record);
+  Record.Dato = Dato;
+  Record.Bruker.set(UserName);
+  Record.VareFp = VareFp;
+  Record.VareNavn.set(VareNavn);
+  Record.Enhet.set(Enhet);
+  Record.Antall = Antall;
+  Record.Anmerk.set(Note);
+  Record.Lager = Lager;
+}
+
+// The stored booking's record number, 0 when it could not be stored.
+template <class TRec>
+std::int32_t WriteBooking(TdbView& Table, TRec& Record) {
+  return Table.WriteRecord(&Record) ? Record.Header.RecNo : 0;
+}
+
 // Where an overview's edit forms open for overviews made by the table
 // object itself.
 QWidget* OwnerWidget(TEntityWindow* Owner) { return dynamic_cast<QWidget*>(Owner); }
@@ -100,19 +142,11 @@ bool TdBVareBookIn::PrintRecord(TEntityWindow*, TEntityPrint* Print, const void*
 }
 
 void TdBVareBookIn::GetRecordText(const void* Record, std::string& Text) {
-  if (!Record) {
-    Text.clear();
-    return;
-  }
-  const auto r = RecordOf<TVareBookInRecord>(Record);
-  Text = r.VareNavn.get() + " " + std::to_string(r.Antall) + " " + r.Enhet.get();
+  BookingRecordText<TVareBookInRecord>(Record, Text);
 }
 
 bool TdBVareBookIn::GetLabelTexts(const void* Record, std::string& Title, std::string& Body) {
-  if (!Record) return false;
-  Title = BookingTitle(*this, RecordOf<TVareBookInRecord>(Record).VareNavn.get());
-  Body.clear();
-  return true;
+  return BookingLabelTexts<TVareBookInRecord>(*this, Record, Title, Body);
 }
 
 bool TdBVareBookIn::CanEdit(TRecordEditForm*, TLinkView*, const void*, std::string& Reason) {
@@ -124,15 +158,7 @@ void TdBVareBookIn::InitBooking(TVareBookInRecord& Record, double Dato, std::int
                                 const std::string& VareNavn, const std::string& Enhet,
                                 std::int32_t Antall, const std::string& Note,
                                 std::uint8_t Lager) {
-  InitRecord(&Record);
-  Record.Dato = Dato;
-  Record.Bruker.set(CurrentUserName());
-  Record.VareFp = VareFp;
-  Record.VareNavn.set(VareNavn);
-  Record.Enhet.set(Enhet);
-  Record.Antall = Antall;
-  Record.Anmerk.set(Note);
-  Record.Lager = Lager;
+  FillBooking(*this, CurrentUserName(), Record, Dato, VareFp, VareNavn, Enhet, Antall, Note, Lager);
 }
 
 std::int32_t TdBVareBookIn::Book(double Dato, std::int32_t VareFp, const std::string& VareNavn,
@@ -140,8 +166,7 @@ std::int32_t TdBVareBookIn::Book(double Dato, std::int32_t VareFp, const std::st
                                  const std::string& Note, std::uint8_t Lager) {
   TVareBookInRecord r;
   InitBooking(r, Dato, VareFp, VareNavn, Enhet, Antall, Note, Lager);
-  if (!WriteRecord(&r)) return 0;
-  return r.Header.RecNo;
+  return WriteBooking(*this, r);
 }
 
 std::int32_t TdBVareBookIn::BookFromSorting(std::int32_t BookingFp, std::int32_t VareFp,
@@ -190,19 +215,11 @@ bool TdBVareBookUt::PrintRecord(TEntityWindow*, TEntityPrint* Print, const void*
 }
 
 void TdBVareBookUt::GetRecordText(const void* Record, std::string& Text) {
-  if (!Record) {
-    Text.clear();
-    return;
-  }
-  const auto r = RecordOf<TVareBookUtRecord>(Record);
-  Text = r.VareNavn.get() + " " + std::to_string(r.Antall) + " " + r.Enhet.get();
+  BookingRecordText<TVareBookUtRecord>(Record, Text);
 }
 
 bool TdBVareBookUt::GetLabelTexts(const void* Record, std::string& Title, std::string& Body) {
-  if (!Record) return false;
-  Title = BookingTitle(*this, RecordOf<TVareBookUtRecord>(Record).VareNavn.get());
-  Body.clear();
-  return true;
+  return BookingLabelTexts<TVareBookUtRecord>(*this, Record, Title, Body);
 }
 
 bool TdBVareBookUt::CanEdit(TRecordEditForm*, TLinkView*, const void*, std::string& Reason) {
@@ -214,15 +231,7 @@ void TdBVareBookUt::InitBooking(TVareBookUtRecord& Record, double Dato, std::int
                                 const std::string& VareNavn, const std::string& Enhet,
                                 std::int32_t Antall, const std::string& Note,
                                 std::uint8_t Lager) {
-  InitRecord(&Record);
-  Record.Dato = Dato;
-  Record.Bruker.set(CurrentUserName());
-  Record.VareFp = VareFp;
-  Record.VareNavn.set(VareNavn);
-  Record.Enhet.set(Enhet);
-  Record.Antall = Antall;
-  Record.Anmerk.set(Note);
-  Record.Lager = Lager;
+  FillBooking(*this, CurrentUserName(), Record, Dato, VareFp, VareNavn, Enhet, Antall, Note, Lager);
 }
 
 std::int32_t TdBVareBookUt::Book(double Dato, std::int32_t VareFp, const std::string& VareNavn,
@@ -230,8 +239,7 @@ std::int32_t TdBVareBookUt::Book(double Dato, std::int32_t VareFp, const std::st
                                  const std::string& Note, std::uint8_t Lager) {
   TVareBookUtRecord r;
   InitBooking(r, Dato, VareFp, VareNavn, Enhet, Antall, Note, Lager);
-  if (!WriteRecord(&r)) return 0;
-  return r.Header.RecNo;
+  return WriteBooking(*this, r);
 }
 
 std::int32_t TdBVareBookUt::ConsumedQuantity(double Per, std::int32_t Antall) {

@@ -65,23 +65,6 @@ constexpr std::int16_t kListViewType = 1002;
 // The numbered views the price-group pick lists ask for.
 constexpr std::int32_t kPrisGruppeSelectView = 1003;
 
-bool Active(std::string_view record) {
-  return !record.empty() && (static_cast<std::uint8_t>(record[0]) & kFlagActive);
-}
-
-template <class TRec>
-TRec RecordOf(std::string_view data) {
-  TRec r;
-  std::memset(&r, 0, sizeof r);
-  std::memcpy(&r, data.data(), std::min(data.size(), sizeof r));
-  return r;
-}
-
-template <class TRec>
-std::string BytesOf(const TRec& r) {
-  return std::string(reinterpret_cast<const char*>(&r), sizeof r);
-}
-
 std::string Key(const std::string& text) { return UpperText(TrimText(text)); }
 
 bool InPeriod(std::int32_t day, std::int32_t from, std::int32_t to) {
@@ -107,8 +90,8 @@ struct TNewGroup {
 bool ReadGroup(TFunctionContext& c, std::int32_t fp, TNewGroup& g) {
   std::string data;
   const std::int32_t table = c.TableNumber(kPrisGruppeTable);
-  if (fp <= 0 || table <= 0 || !c.ReadRecord(table, fp, data) || !Active(data)) return false;
-  const auto r = RecordOf<TPrisGruppeRecord>(data);
+  if (fp <= 0 || table <= 0 || !c.ReadRecord(table, fp, data) || !IsActiveRecord(data)) return false;
+  const auto r = RecordAs<TPrisGruppeRecord>(data);
   g.Fp = fp;
   g.Name = r.Navn.get();
   g.Klasse = r.Klasse;
@@ -134,85 +117,73 @@ bool GroupsMatch(const TMatch& m, const std::string& main, const std::string& su
          (m.SubGroup.empty() || Key(sub) == m.SubGroup);
 }
 
-// Replaces the references of the deliveries; the number of records changed.
-std::int32_t ReplaceOnDeliveries(TFunctionContext& c, const TMatch& m, const TNewGroup& g) {
-  const std::int32_t table = c.TableNumber(kLeveringTable);
+// Reads every active record of a table, lets Change alter a copy (true when
+// it changed it) and stores the changed ones stamped: the number stored.
+template <class TRec, class TChange>
+std::int32_t ChangeEachRecord(TFunctionContext& c, const char* TableName, TChange Change) {
+  const std::int32_t table = c.TableNumber(TableName);
   if (table <= 0) return 0;
-  std::vector<std::pair<std::int32_t, TLeveringRecord>> changed;
+  std::vector<std::pair<std::int32_t, TRec>> changed;
   c.ForEachRecord(table, [&](std::int32_t fp, std::string_view data) {
-    if (!Active(data)) return true;
-    auto r = RecordOf<TLeveringRecord>(data);
-    const auto day = static_cast<std::int32_t>(std::floor(r.LeveringsDato));
-    if (!InPeriod(day, m.From, m.To) || !GroupsMatch(m, r.Hovedgruppe.get(), r.Undergruppe.get()))
-      return true;
-    bool any = false;
-    for (auto& p : r.PrisGruppe) {
-      if (!Matches(m, p.PrisGruppeFp, p.Navn.get())) continue;
-      p.PrisGruppeFp = g.Fp;
-      p.Navn.set(g.Name);
-      p.Klasse = static_cast<std::uint8_t>(g.Klasse);
-      any = true;
-    }
-    if (any) changed.emplace_back(fp, r);
+    if (!IsActiveRecord(data)) return true;
+    auto r = RecordAs<TRec>(data);
+    if (Change(r)) changed.emplace_back(fp, r);
     return true;
   });
   std::int32_t n = 0;
   for (auto& [fp, r] : changed) {
     Stamp(c, r);
-    if (c.StoreRecord(table, fp, BytesOf(r)) > 0) ++n;
+    if (c.StoreRecord(table, fp, RecordBytes(r)) > 0) ++n;
   }
   return n;
+}
+
+// Gives every matching price-group reference of a record the new group.
+template <class TRef, class TFp, class TName>
+bool ReplaceReferences(TRef& Refs, const TMatch& m, const TNewGroup& g, TFp FpOf, TName NameOf) {
+  bool any = false;
+  for (auto& ref : Refs) {
+    if (!Matches(m, FpOf(ref), NameOf(ref).get())) continue;
+    FpOf(ref) = g.Fp;
+    NameOf(ref).set(g.Name);
+    ref.Klasse = static_cast<std::uint8_t>(g.Klasse);
+    any = true;
+  }
+  return any;
+}
+
+// Replaces the references of the deliveries' two price groups.
+std::int32_t ReplaceOnDeliveries(TFunctionContext& c, const TMatch& m, const TNewGroup& g) {
+  return ChangeEachRecord<TLeveringRecord>(c, kLeveringTable, [&](TLeveringRecord& r) {
+    const auto day = static_cast<std::int32_t>(std::floor(r.LeveringsDato));
+    if (!InPeriod(day, m.From, m.To) || !GroupsMatch(m, r.Hovedgruppe.get(), r.Undergruppe.get()))
+      return false;
+    return ReplaceReferences(
+        r.PrisGruppe, m, g, [](auto& p) -> auto& { return p.PrisGruppeFp; },
+        [](auto& p) -> auto& { return p.Navn; });
+  });
 }
 
 // Replaces the references of the sortings' exits.
 std::int32_t ReplaceOnSortings(TFunctionContext& c, const TMatch& m, const TNewGroup& g) {
-  const std::int32_t table = c.TableNumber(kSorteringTable);
-  if (table <= 0) return 0;
-  std::vector<std::pair<std::int32_t, TSorteringRecord>> changed;
-  c.ForEachRecord(table, [&](std::int32_t fp, std::string_view data) {
-    if (!Active(data)) return true;
-    auto r = RecordOf<TSorteringRecord>(data);
+  return ChangeEachRecord<TSorteringRecord>(c, kSorteringTable, [&](TSorteringRecord& r) {
     if (!InPeriod(r.Dato, m.From, m.To) || !GroupsMatch(m, r.Hovedgruppe.get(), r.Undergruppe.get()))
-      return true;
-    bool any = false;
-    for (auto& u : r.Utgang) {
-      if (!Matches(m, u.PrisGruppe, u.PrisGruppeNavn.get())) continue;
-      u.PrisGruppe = g.Fp;
-      u.PrisGruppeNavn.set(g.Name);
-      u.Klasse = static_cast<std::uint8_t>(g.Klasse);
-      any = true;
-    }
-    if (any) changed.emplace_back(fp, r);
-    return true;
+      return false;
+    return ReplaceReferences(
+        r.Utgang, m, g, [](auto& u) -> auto& { return u.PrisGruppe; },
+        [](auto& u) -> auto& { return u.PrisGruppeNavn; });
   });
-  std::int32_t n = 0;
-  for (auto& [fp, r] : changed) {
-    Stamp(c, r);
-    if (c.StoreRecord(table, fp, BytesOf(r)) > 0) ++n;
-  }
-  return n;
 }
 
 // The out-prices tied to a group: they take the new group's number and name.
 std::int32_t ReplaceOnPrices(TFunctionContext& c, std::int32_t oldFp, const TNewGroup& g) {
-  const std::int32_t table = c.TableNumber(kFruktUtPrisTable);
-  if (table <= 0 || oldFp <= 0) return 0;
-  std::vector<std::pair<std::int32_t, TFruktUtPrisRecord>> changed;
-  c.ForEachRecord(table, [&](std::int32_t fp, std::string_view data) {
-    if (!Active(data)) return true;
-    auto r = RecordOf<TFruktUtPrisRecord>(data);
-    if (r.PrisGruppeFp != oldFp) return true;
+  if (oldFp <= 0) return 0;
+  return ChangeEachRecord<TFruktUtPrisRecord>(c, kFruktUtPrisTable, [&](TFruktUtPrisRecord& r) {
+    if (r.PrisGruppeFp != oldFp) return false;
     r.PrisGruppeFp = g.Fp;
     r.PrisGruppeNavn.set(g.Name);
-    changed.emplace_back(fp, r);
     return true;
   });
-  std::int32_t n = 0;
-  for (auto& [fp, r] : changed) {
-    Stamp(c, r);
-    if (c.StoreRecord(table, fp, BytesOf(r)) > 0) ++n;
-  }
-  return n;
 }
 
 std::int32_t ParseFp(const std::string& text) {
@@ -238,8 +209,8 @@ std::int32_t FindByName(TFunctionContext& c, TBufferCall& q) {
   q.Buffer.assign(q.Buffer.size(), '\0');
   if (main.empty() || name.empty()) return 1;
   c.ForEachRecord(c.TableNo(), [&](std::int32_t fp, std::string_view data) {
-    if (!Active(data)) return true;
-    const auto r = RecordOf<TPrisGruppeRecord>(data);
+    if (!IsActiveRecord(data)) return true;
+    const auto r = RecordAs<TPrisGruppeRecord>(data);
     if (Key(r.Hovedgruppe.get()) != main || Key(r.Navn.get()) != name) return true;
     q.I1 = fp;
     q.Buffer = c.ForReader(c.TableNo(), fp, std::string(data));
@@ -317,8 +288,8 @@ std::int32_t ListNames(TFunctionContext& c, TQueryCall& q) {
   const TKinds kinds = KindsOf(q.S2);
   std::string names;
   c.ForEachRecord(c.TableNo(), [&](std::int32_t, std::string_view data) {
-    if (!Active(data)) return true;
-    const auto r = RecordOf<TPrisGruppeRecord>(data);
+    if (!IsActiveRecord(data)) return true;
+    const auto r = RecordAs<TPrisGruppeRecord>(data);
     if (!main.empty() && Key(r.Hovedgruppe.get()) != main) return true;
     if (!KindMatches(kinds, r)) return true;
     names += r.Navn.get() + "\r\n";
@@ -335,7 +306,7 @@ TListPredicate PrisGruppeListFilter(TFunctionContext&, const TListRequest& reque
   const std::string main = Key(TakeField(rest, U'|'));
   const TKinds kinds = KindsOf(letters);
   return [kinds, main](std::int32_t, std::string_view data) {
-    const auto r = RecordOf<TPrisGruppeRecord>(data);
+    const auto r = RecordAs<TPrisGruppeRecord>(data);
     if (!main.empty() && Key(r.Hovedgruppe.get()) != main) return false;
     return KindMatches(kinds, r);
   };
@@ -353,8 +324,8 @@ std::int32_t FindPrice(TFunctionContext& c, TQueryCall& q) {
   bool bestSub = false;
   double bestPrice = 0;
   c.ForEachRecord(c.TableNo(), [&](std::int32_t fp, std::string_view data) {
-    if (!Active(data)) return true;
-    const auto r = RecordOf<TFruktUtPrisRecord>(data);
+    if (!IsActiveRecord(data)) return true;
+    const auto r = RecordAs<TFruktUtPrisRecord>(data);
     if (Key(r.Hovedgruppe.get()) != main) return true;
     const std::string rOrg = Key(r.SalgsOrg.get()), rSub = Key(r.Undergruppe.get());
     if (!rOrg.empty() && rOrg != org) return true;
@@ -387,7 +358,7 @@ TListPredicate FruktUtPrisListFilter(TFunctionContext&, const TListRequest& requ
   const std::string sub = Key(TakeField(rest, U'|'));
   const std::int32_t last = request.L1, first = request.L2, group = request.L3;
   return [=](std::int32_t, std::string_view data) {
-    const auto r = RecordOf<TFruktUtPrisRecord>(data);
+    const auto r = RecordAs<TFruktUtPrisRecord>(data);
     if (!org.empty() && Key(r.SalgsOrg.get()) != org) return false;
     if (!main.empty() && Key(r.Hovedgruppe.get()) != main) return false;
     if (!sub.empty() && Key(r.Undergruppe.get()) != sub) return false;

@@ -56,23 +56,6 @@ constexpr std::int16_t kListViewType = 1002;
 // The user level that may create orders (and so copy lines into one).
 constexpr std::int32_t kCreateLevel = 6;
 
-bool Active(std::string_view record) {
-  return !record.empty() && (static_cast<std::uint8_t>(record[0]) & kFlagActive);
-}
-
-template <class TRec>
-TRec RecordOf(std::string_view data) {
-  TRec r;
-  std::memset(&r, 0, sizeof r);
-  std::memcpy(&r, data.data(), std::min(data.size(), sizeof r));
-  return r;
-}
-
-template <class TRec>
-std::string BytesOf(const TRec& r) {
-  return std::string(reinterpret_cast<const char*>(&r), sizeof r);
-}
-
 std::int32_t Today() { return static_cast<std::int32_t>(DayNumberToday()); }
 
 std::string Key(const std::string& text) { return UpperText(TrimText(text)); }
@@ -97,8 +80,8 @@ void Stamp(TFunctionContext& c, TRec& r) {
 
 bool ReadOrder(TFunctionContext& c, std::int32_t fp, TPORecord& order) {
   std::string data;
-  if (fp <= 0 || !c.ReadRecord(c.TableNumber(kPOTable), fp, data) || !Active(data)) return false;
-  order = RecordOf<TPORecord>(data);
+  if (fp <= 0 || !c.ReadRecord(c.TableNumber(kPOTable), fp, data) || !IsActiveRecord(data)) return false;
+  order = RecordAs<TPORecord>(data);
   return true;
 }
 
@@ -108,8 +91,8 @@ std::int32_t FindSeries(TFunctionContext& c, const std::string& code, TFKRecord&
   std::int32_t found = 0;
   if (wanted.empty()) return 0;
   c.ForEachRecord(c.TableNumber(kFKTable), [&](std::int32_t fp, std::string_view data) {
-    if (!Active(data)) return true;
-    const auto r = RecordOf<TFKRecord>(data);
+    if (!IsActiveRecord(data)) return true;
+    const auto r = RecordAs<TFKRecord>(data);
     if (Key(r.Category.get()) != FKPurchaseOrderSeries || Key(r.Code.get()) != wanted) return true;
     series = r;
     found = fp;
@@ -125,8 +108,8 @@ bool TakeReceiptsIntoStock(TFunctionContext& c, std::int32_t orderFp, TPORecord&
   const std::int32_t itemTable = c.TableNumber(kVareTable);
   std::vector<std::pair<std::int32_t, TPOItemRecord>> lines;
   c.ForEachRecord(lineTable, [&](std::int32_t fp, std::string_view data) {
-    if (Active(data)) {
-      const auto line = RecordOf<TPOItemRecord>(data);
+    if (IsActiveRecord(data)) {
+      const auto line = RecordAs<TPOItemRecord>(data);
       if (line.POFp == orderFp) lines.emplace_back(fp, line);
     }
     return true;
@@ -136,11 +119,11 @@ bool TakeReceiptsIntoStock(TFunctionContext& c, std::int32_t orderFp, TPORecord&
     const std::int32_t delta = line.Received - line.Booked;
     if (delta != 0 && line.VareFp > 0 && itemTable > 0) {
       std::string data;
-      if (c.ReadRecord(itemTable, line.VareFp, data) && Active(data)) {
-        auto item = RecordOf<TVareRecord>(data);
+      if (c.ReadRecord(itemTable, line.VareFp, data) && IsActiveRecord(data)) {
+        auto item = RecordAs<TVareRecord>(data);
         item.PaaLager += delta;
         Stamp(c, item);
-        if (c.StoreRecord(itemTable, line.VareFp, BytesOf(item)) <= 0) {
+        if (c.StoreRecord(itemTable, line.VareFp, RecordBytes(item)) <= 0) {
           ok = false;
           continue;
         }
@@ -149,7 +132,7 @@ bool TakeReceiptsIntoStock(TFunctionContext& c, std::int32_t orderFp, TPORecord&
     if (delta != 0) {
       line.Booked = line.Received;
       Stamp(c, line);
-      if (c.StoreRecord(lineTable, fp, BytesOf(line)) <= 0) ok = false;
+      if (c.StoreRecord(lineTable, fp, RecordBytes(line)) <= 0) ok = false;
     }
     if (line.Received < line.Ordered) all = false;
     if (line.Received > 0) any = true;
@@ -163,7 +146,7 @@ bool TakeReceiptsIntoStock(TFunctionContext& c, std::int32_t orderFp, TPORecord&
 
 bool StoreOrder(TFunctionContext& c, std::int32_t fp, TPORecord& order) {
   Stamp(c, order);
-  return c.StoreRecord(c.TableNumber(kPOTable), fp, BytesOf(order)) > 0;
+  return c.StoreRecord(c.TableNumber(kPOTable), fp, RecordBytes(order)) > 0;
 }
 
 // 2003: I1 view, I2 new status, I3 order -> S1 the order's new line.
@@ -224,8 +207,8 @@ std::int32_t CopyLines(TFunctionContext& c, TQueryCall& q) {
   const std::int32_t lineTable = c.TableNumber(kPOItemTable);
   std::vector<TPOItemRecord> copies;
   c.ForEachRecord(lineTable, [&](std::int32_t, std::string_view data) {
-    if (Active(data)) {
-      auto line = RecordOf<TPOItemRecord>(data);
+    if (IsActiveRecord(data)) {
+      auto line = RecordAs<TPOItemRecord>(data);
       if (line.POFp == source) copies.push_back(line);
     }
     return true;
@@ -241,7 +224,7 @@ std::int32_t CopyLines(TFunctionContext& c, TQueryCall& q) {
     line.LastReceiptDay = 0;
     line.ReceiptLog.clear();
     Stamp(c, line);
-    if (c.StoreRecord(lineTable, 0, BytesOf(line)) > 0) ++copied;
+    if (c.StoreRecord(lineTable, 0, RecordBytes(line)) > 0) ++copied;
   }
   q.I1 = copied;
   q.I2 = q.I3 = 0;
@@ -256,7 +239,7 @@ std::int32_t NextNumber(TFunctionContext& c, TQueryCall& q) {
   const std::int32_t next = std::max(series.Int193, 1);
   series.Int193 = next + 1;
   Stamp(c, series);
-  if (c.StoreRecord(c.TableNumber(kFKTable), fp, BytesOf(series)) <= 0)
+  if (c.StoreRecord(c.TableNumber(kFKTable), fp, RecordBytes(series)) <= 0)
     return q.Refuse(c.Lan("¦Nummerserien er låst¦The number series is locked¦¦"));
   q.I1 = next;
   q.I2 = q.I3 = 0;
@@ -273,7 +256,7 @@ std::int32_t ReturnNumber(TFunctionContext& c, TQueryCall& q) {
   if (fp <= 0 || number <= 0 || series.Int193 != number + 1) return 1;
   series.Int193 = number;
   Stamp(c, series);
-  if (c.StoreRecord(c.TableNumber(kFKTable), fp, BytesOf(series)) > 0) q.I1 = 1;
+  if (c.StoreRecord(c.TableNumber(kFKTable), fp, RecordBytes(series)) > 0) q.I1 = 1;
   return 1;
 }
 
@@ -284,8 +267,8 @@ std::int32_t TextList(TFunctionContext& c, TQueryCall& q, bool Accounts) {
   std::vector<std::string> texts;
   std::set<std::string> seen;
   c.ForEachRecord(c.TableNumber(kPOTable), [&](std::int32_t, std::string_view data) {
-    if (!Active(data)) return true;
-    const auto order = RecordOf<TPORecord>(data);
+    if (!IsActiveRecord(data)) return true;
+    const auto order = RecordAs<TPORecord>(data);
     if (order.CreatedDay < from) return true;
     const std::string text = TrimText(Accounts ? order.Account.get() : order.Project.get());
     if (!text.empty() && seen.insert(Key(text)).second) texts.push_back(text);
@@ -307,7 +290,7 @@ TListPredicate OrderList(TFunctionContext&, const TListRequest& r) {
   const std::int32_t supplier = r.L1, choice = r.L2, fromDay = r.L3;
   return [=](std::int32_t, std::string_view data) {
     if (data.size() < sizeof(TPORecord)) return false;
-    const auto o = RecordOf<TPORecord>(data);
+    const auto o = RecordAs<TPORecord>(data);
     if (supplier > 0 && o.LevFp != supplier) return false;
     if (!series.empty() && Key(o.Series.get()) != series) return false;
     const auto day = static_cast<std::int32_t>(std::floor(o.OrderDate));
@@ -329,7 +312,7 @@ TListPredicate OrderList(TFunctionContext&, const TListRequest& r) {
 TListPredicate LineList(TFunctionContext&, const TListRequest& r) {
   const std::int32_t order = r.L3;
   return [=](std::int32_t, std::string_view data) {
-    return data.size() >= sizeof(TPOItemRecord) && RecordOf<TPOItemRecord>(data).POFp == order;
+    return data.size() >= sizeof(TPOItemRecord) && RecordAs<TPOItemRecord>(data).POFp == order;
   };
 }
 

@@ -70,24 +70,12 @@ constexpr std::int16_t kLeveringListType = 1002;
 constexpr std::int16_t kBatchListView = 1009;
 constexpr std::int32_t kReseptOverviewView = 101;
 
-bool Active(std::string_view record) {
-  return !record.empty() && (static_cast<std::uint8_t>(record[0]) & kFlagActive);
-}
-
-template <class TRec>
-TRec RecordOf(std::string_view data) {
-  TRec r;
-  std::memset(static_cast<void*>(&r), 0, sizeof r);
-  std::memcpy(static_cast<void*>(&r), data.data(), std::min(data.size(), sizeof r));
-  return r;
-}
-
 template <class TRec>
 bool ReadActive(TFunctionContext& c, const char* Table, std::int32_t Fp, TRec& Rec) {
   const std::int32_t table = c.TableNumber(Table);
   std::string data;
-  if (Fp <= 0 || table <= 0 || !c.ReadRecord(table, Fp, data) || !Active(data)) return false;
-  Rec = RecordOf<TRec>(data);
+  if (Fp <= 0 || table <= 0 || !c.ReadRecord(table, Fp, data) || !IsActiveRecord(data)) return false;
+  Rec = RecordAs<TRec>(data);
   return true;
 }
 
@@ -140,7 +128,7 @@ bool OrdersWithRecipes(TFunctionContext& c, const TListRequest& q, TBuiltList& l
                   Column('A', 20, "¦Resept¦Recipe¦Resept¦¦"), Column('A', 12, "¦Ordre¦Order¦Ordre¦¦")};
   std::vector<std::int32_t> fps;
   c.ForEachRecord(c.TableNo(), [&](std::int32_t fp, std::string_view data) {
-    if (Active(data)) fps.push_back(fp);
+    if (IsActiveRecord(data)) fps.push_back(fp);
     return true;
   });
   for (const std::int32_t fp : fps) {
@@ -206,8 +194,8 @@ std::int32_t VarietyFp(TFunctionContext& c, const std::string& Main, const std::
   std::int32_t found = 0;
   if (table <= 0) return 0;
   c.ForEachRecord(table, [&](std::int32_t fp, std::string_view data) {
-    if (!Active(data)) return true;
-    const auto r = RecordOf<TFKRecord>(data);
+    if (!IsActiveRecord(data)) return true;
+    const auto r = RecordAs<TFKRecord>(data);
     if (Key(r.Category.get()) == "F2" && Key(r.Code.get()) == Key(Variety) &&
         (Key(r.MasterCode.get()) == Key(Main) || StrIsBlank(r.MasterCode.get()))) {
       found = fp;
@@ -291,7 +279,7 @@ TListPredicate DeliveryList(TFunctionContext& c, const TListRequest& q) {
   const std::string main = parts.size() > 2 ? Key(parts[2]) : std::string();
   const std::string variety = parts.size() > 3 ? Key(parts[3]) : std::string();
   return [org, main, variety](std::int32_t, std::string_view data) {
-    const auto l = RecordOf<TLeveringRecord>(data);
+    const auto l = RecordAs<TLeveringRecord>(data);
     if (l.Vraket) return false;
     if (!org.empty() && Key(l.SalgsOrg.get()) != org) return false;
     if (Key(l.Hovedgruppe.get()) != main) return false;
@@ -305,8 +293,8 @@ std::int32_t SortedKg(TFunctionContext& c, TQueryCall& q) {
   if (delivery <= 0) return q.Refuse("Levering mangler");
   double kg = 0;
   c.ForEachRecord(c.TableNo(), [&](std::int32_t, std::string_view data) {
-    if (!Active(data)) return true;
-    const auto s = RecordOf<TSorteringRecord>(data);
+    if (!IsActiveRecord(data)) return true;
+    const auto s = RecordAs<TSorteringRecord>(data);
     int used = 0;
     double own = 0;
     bool holds = false;

@@ -36,3 +36,23 @@ inline TStandInRecordHeader ReadRecordHeader(std::string_view record) {
 inline void WriteRecordHeader(std::string& record, const TStandInRecordHeader& h) {
   if (record.size() >= sizeof h) std::memcpy(record.data(), &h, sizeof h);
 }
+
+// True for a record whose active flag is set (not deleted).
+inline bool IsActiveRecord(std::string_view record) {
+  return !record.empty() && (static_cast<std::uint8_t>(record[0]) & kFlagActive);
+}
+
+// A record's bytes read as its layout; a shorter buffer leaves the rest zero.
+template <class TRec>
+TRec RecordAs(std::string_view data) {
+  TRec r;
+  std::memset(static_cast<void*>(&r), 0, sizeof r);
+  std::memcpy(static_cast<void*>(&r), data.data(), data.size() < sizeof r ? data.size() : sizeof r);
+  return r;
+}
+
+// A record layout's bytes, as they are stored and sent.
+template <class TRec>
+std::string RecordBytes(const TRec& r) {
+  return std::string(reinterpret_cast<const char*>(&r), sizeof r);
+}

@@ -45,18 +45,6 @@ constexpr const char* kBookUtTable = "VareBookUt";
 constexpr const char* kJusteringTable = "VareJustering";
 constexpr const char* kVareTable = "Vare";
 
-template <class TRec>
-TRec RecordOf(std::string_view data) {
-  TRec r;
-  std::memset(&r, 0, sizeof r);
-  std::memcpy(&r, data.data(), std::min(data.size(), sizeof r));
-  return r;
-}
-
-bool Active(std::string_view record) {
-  return !record.empty() && (static_cast<std::uint8_t>(record[0]) & kFlagActive);
-}
-
 // What a booking counts: its item and the change it makes to the item's
 // count (0 for a booking without the stock flag or a deleted one).
 struct TCounted {
@@ -66,14 +54,14 @@ struct TCounted {
 
 TCounted CountedOf(bool In, std::string_view data) {
   TCounted c;
-  if (!Active(data)) return c;
+  if (!IsActiveRecord(data)) return c;
   if (In) {
-    const auto r = RecordOf<TVareBookInRecord>(data);
+    const auto r = RecordAs<TVareBookInRecord>(data);
     if (r.Lager != 1) return c;
     c.VareFp = r.VareFp;
     c.Change = r.Antall;
   } else {
-    const auto r = RecordOf<TVareBookUtRecord>(data);
+    const auto r = RecordAs<TVareBookUtRecord>(data);
     if (r.Lager != 1) return c;
     c.VareFp = r.VareFp;
     c.Change = -r.Antall;
@@ -87,12 +75,12 @@ bool ChangeItemCount(TFunctionContext& c, std::int32_t VareFp, std::int32_t Chan
   if (VareFp <= 0 || Change == 0) return true;
   const std::int32_t table = c.TableNumber(kVareTable);
   std::string data;
-  if (table <= 0 || !c.ReadRecord(table, VareFp, data) || !Active(data) ||
+  if (table <= 0 || !c.ReadRecord(table, VareFp, data) || !IsActiveRecord(data) ||
       data.size() != sizeof(TVareRecord)) {
     c.Log("Stock change of item " + std::to_string(VareFp) + ": the item cannot be read");
     return false;
   }
-  auto item = RecordOf<TVareRecord>(data);
+  auto item = RecordAs<TVareRecord>(data);
   item.PaaLager += Change;
   data.assign(reinterpret_cast<const char*>(&item), sizeof item);
   if (c.StoreRecord(table, VareFp, data) != VareFp) {
@@ -153,15 +141,15 @@ TListFilter PeriodFilter(int Kind) {
     return [Kind, item, first, last](std::int32_t, std::string_view data) {
       std::int32_t vare = 0, day = 0;
       if (Kind == 0) {
-        const auto r = RecordOf<TVareBookInRecord>(data);
+        const auto r = RecordAs<TVareBookInRecord>(data);
         vare = r.VareFp;
         day = static_cast<std::int32_t>(std::floor(r.Dato));
       } else if (Kind == 1) {
-        const auto r = RecordOf<TVareBookUtRecord>(data);
+        const auto r = RecordAs<TVareBookUtRecord>(data);
         vare = r.VareFp;
         day = static_cast<std::int32_t>(std::floor(r.Dato));
       } else {
-        const auto r = RecordOf<TVareJusteringRecord>(data);
+        const auto r = RecordAs<TVareJusteringRecord>(data);
         vare = r.VareFp;
         day = r.Dag;
       }
@@ -180,17 +168,17 @@ std::int32_t BookFromSorting(TFunctionContext& c, TQueryCall& q) {
   const std::int32_t vareTable = c.TableNumber(kVareTable);
   std::string itemData;
   if (vareFp <= 0 || vareTable <= 0 || !c.ReadRecord(vareTable, vareFp, itemData) ||
-      !Active(itemData))
+      !IsActiveRecord(itemData))
     return q.Refuse(c.Lan("¦Varen finnes ikke¦The item does not exist¦Varen finst ikkje¦¦"));
-  const auto item = RecordOf<TVareRecord>(itemData);
+  const auto item = RecordAs<TVareRecord>(itemData);
 
   TVareBookInRecord r;
   std::memset(&r, 0, sizeof r);
   TCounted before;
   std::int32_t fp = 0;
   std::string old;
-  if (bookingFp > 0 && c.ReadRecord(c.TableNo(), bookingFp, old) && Active(old)) {
-    r = RecordOf<TVareBookInRecord>(old);
+  if (bookingFp > 0 && c.ReadRecord(c.TableNo(), bookingFp, old) && IsActiveRecord(old)) {
+    r = RecordAs<TVareBookInRecord>(old);
     before = CountedOf(true, old);
     fp = bookingFp;
   }

@@ -37,18 +37,6 @@ enum : std::int16_t {
 constexpr std::int16_t kLevSelectViewType = 1103;
 constexpr std::int16_t kPersonOfFirmViewType = 1;
 
-bool Active(std::string_view record) {
-  return !record.empty() && (static_cast<std::uint8_t>(record[0]) & kFlagActive);
-}
-
-template <class TRec>
-TRec RecordOf(std::string_view data) {
-  TRec r;
-  std::memset(&r, 0, sizeof r);
-  std::memcpy(&r, data.data(), std::min(data.size(), sizeof r));
-  return r;
-}
-
 std::string Key(const std::string& text) { return UpperText(TrimText(text)); }
 
 // Function 2001 on "LEV": the first active firm whose name is S1.
@@ -57,7 +45,7 @@ std::int32_t FindByName(TFunctionContext& c, TQueryCall& q) {
   q.I1 = q.I2 = q.I3 = 0;
   if (name.empty()) return 1;
   c.ForEachRecord(c.TableNo(), [&](std::int32_t fp, std::string_view data) {
-    if (!Active(data) || Key(RecordOf<TLevRecord>(data).Name.get()) != name) return true;
+    if (!IsActiveRecord(data) || Key(RecordAs<TLevRecord>(data).Name.get()) != name) return true;
     q.I1 = fp;
     return false;
   });
@@ -70,7 +58,7 @@ std::int32_t CountPersons(TFunctionContext& c, TQueryCall& q) {
   std::int32_t n = 0;
   if (firm > 0)
     c.ForEachRecord(c.TableNo(), [&](std::int32_t, std::string_view data) {
-      if (Active(data) && ReadRecordHeader(data).LinkKey1 == firm) ++n;
+      if (IsActiveRecord(data) && ReadRecordHeader(data).LinkKey1 == firm) ++n;
       return true;
     });
   q.I2 = n;
@@ -91,7 +79,7 @@ std::int32_t TitlesSaved(TFunctionContext& c, TQueryCall& q) {
 TListPredicate LevSelectFilter(TFunctionContext&, const TListRequest& request) {
   const std::string filter = Key(request.Filter);
   return [filter](std::int32_t, std::string_view data) {
-    const auto r = RecordOf<TLevRecord>(data);
+    const auto r = RecordAs<TLevRecord>(data);
     if (filter.empty()) return true;
     if (filter == "S") return r.IsSupplier != 0;
     if (filter == "K") return r.IsCustomer != 0;

@@ -89,7 +89,9 @@ TEST(HojaCalc, PlainNumbersBecomeNumbersAndEverythingElseText) {
   for (const auto& c : cases) {
     double v = -1;
     EXPECT_EQ(THojaCalc::NumberOfCell(c.text, v), c.number) << c.text;
-    if (c.number) EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+    if (c.number) {
+      EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+    }
   }
 }
 
