@@ -23,6 +23,7 @@
 #include "members/MedlemCalc.h"
 #include "fields/MyGrenvakta.h"
 #include "members/MyMedlem.h"
+#include "members/RecordEdit.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 
@@ -86,21 +87,10 @@ QPlainTextEdit* Memo(TFields& F, const std::string& Caption, ShortStr<255> TRec:
   return m;
 }
 
-// A code lookup of Category.
+// A code lookup of Category, 20 characters wide.
 TFKLookup* Code(TFields& F, const std::string& Caption, ShortStr<30> TRec::*Field,
                 const char* Category, const char* Name) {
-  auto* l = new TFKLookup(F.Target());
-  l->setObjectName(Name);
-  l->SetFKCode(Category);
-  l->setMinimumWidth(F.CharWidth(20));
-  F.Row(Caption, l);
-  F.Bind(
-      l, [=](const TRec& r) { l->SetItem((r.*Field).get()); },
-      [=](TRec& r) {
-        (r.*Field).set(Utf8Left(TrimText(l->Text()), 30));
-        return true;
-      });
-  return l;
+  return CodeRow(F, Caption, Field, Category, Name, 20);
 }
 
 // An edit box bound through two functions (fields inside entries, 64-bit
@@ -117,12 +107,6 @@ TMyEdit* Custom(TFields& F, const std::string& Caption, const char* Name, FDataT
       e, [=](const TRec& r) { e->SetStr(Get(r)); },
       [=](TRec& r) { return Put(r, e->GetStr()); });
   return e;
-}
-
-template <class T>
-T* Named(T* Control, const char* Name) {
-  Control->setObjectName(Name);
-  return Control;
 }
 
 bool NumberOr0(const std::string& Text, std::int32_t& Value) {

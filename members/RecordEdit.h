@@ -15,9 +15,12 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/lib/MyString.h"
+#include "foundation/lib/ShortStr.h"
 #include "members/RecordText.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/FormBuilder.h"
+#include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/UdBEdit.h"
 
@@ -102,6 +105,26 @@ TMyMemo* ZMemo(TRecordBuilder<TRec>& Builder, const std::string& Caption, char (
         return true;
       });
   return m;
+}
+
+// A code lookup of Category in a row of its own, bound to a 30-character
+// code of the record; WidthChars characters wide.
+template <class TRec>
+TFKLookup* CodeRow(TRecordBuilder<TRec>& Builder, const std::string& Caption,
+                   ShortStr<30> TRec::*Field, const char* Category, const char* Name,
+                   int WidthChars = 18) {
+  auto* l = new TFKLookup(Builder.Target());
+  l->setObjectName(Name);
+  l->SetFKCode(Category);
+  l->setMinimumWidth(Builder.CharWidth(WidthChars));
+  Builder.Row(Caption, l);
+  Builder.Bind(
+      l, [=](const TRec& r) { l->SetItem((r.*Field).get()); },
+      [=](TRec& r) {
+        (r.*Field).set(Utf8Left(TrimText(l->Text()), 30));
+        return true;
+      });
+  return l;
 }
 
 // Names a control for look-ups and tests.

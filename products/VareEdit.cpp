@@ -37,23 +37,6 @@ using TFields = TRecordBuilder<TVareRecord>;
 
 std::int32_t Today() { return static_cast<std::int32_t>(DayNumberToday()); }
 
-// A code lookup of Category bound to a 30-character code of the record.
-TFKLookup* Code(TFields& F, const std::string& Caption, ShortStr<30> TRec::*Field,
-                const char* Category, const char* Name) {
-  auto* l = new TFKLookup(F.Target());
-  l->setObjectName(Name);
-  l->SetFKCode(Category);
-  l->setMinimumWidth(F.CharWidth(18));
-  F.Row(Caption, l);
-  F.Bind(
-      l, [=](const TRec& r) { l->SetItem((r.*Field).get()); },
-      [=](TRec& r) {
-        (r.*Field).set(Utf8Left(TrimText(l->Text()), 30));
-        return true;
-      });
-  return l;
-}
-
 // A record lookup of another table: the chosen record's name and number
 // go into the two fields of the record.
 template <std::size_t N>
@@ -229,11 +212,11 @@ void TVareEdit::BuildDetails() {
   ELevVareNr->SetLanHints("¦(for best. driftsmiddel)¦(for ordering supplies)¦¦");
   F.NextColumn();
   F.Group("¦Grupper¦Groups¦Grupper¦¦");
-  FKLokasjon = Code(F, "¦Lokasjon¦Location¦Lokasjon¦¦", &TRec::Lokasjon, "VL", "FKLokasjon");
-  FKSalgsOrg = Code(F, "¦Salgs.Org¦Sale Org.¦Salgs.Org¦¦", &TRec::SalgsOrg, "SS", "FKSalgsOrg");
-  FKHovedGruppe = Code(F, "¦Hovedgruppe¦Main Group¦Hovudgruppe¦¦", &TRec::HovedGruppe, "V1",
+  FKLokasjon = CodeRow(F, "¦Lokasjon¦Location¦Lokasjon¦¦", &TRec::Lokasjon, "VL", "FKLokasjon");
+  FKSalgsOrg = CodeRow(F, "¦Salgs.Org¦Sale Org.¦Salgs.Org¦¦", &TRec::SalgsOrg, "SS", "FKSalgsOrg");
+  FKHovedGruppe = CodeRow(F, "¦Hovedgruppe¦Main Group¦Hovudgruppe¦¦", &TRec::HovedGruppe, "V1",
                        "FKHovedGruppe");
-  FKUnderGruppe = Code(F, "¦Undergruppe¦Sub Group¦Undergruppe¦¦", &TRec::UnderGruppe, "V2|V1",
+  FKUnderGruppe = CodeRow(F, "¦Undergruppe¦Sub Group¦Undergruppe¦¦", &TRec::UnderGruppe, "V2|V1",
                        "FKUnderGruppe");
   FKHovedGruppe->FKSlave = FKUnderGruppe;
   LULev1 = RecordLookup(F, "¦Leverandør 1¦Supplier 1¦Leverandør 1¦¦", "Lev", &TRec::Lev1Navn,
@@ -327,7 +310,7 @@ void TVareEdit::BuildPrices() {
   F.Tab("¦Priser¦Price¦Prisar¦¦");
   TabPriser = Tabs->widget(Tabs->count() - 1);
   F.Group("¦Kampanje / Hovedordre¦Campaign / Main order¦Kampanje / Hovudordre¦¦");
-  FKHovedOrdre = Code(F, "¦Gruppe¦Group¦Gruppe¦¦", &TRec::HovedOrdre, "HO", "FKHovedOrdre");
+  FKHovedOrdre = CodeRow(F, "¦Gruppe¦Group¦Gruppe¦¦", &TRec::HovedOrdre, "HO", "FKHovedOrdre");
   EKampanjePris = Amount(F, "¦Pris¦Price¦Pris¦¦", &TRec::KampanjePris, "EKampanjePris");
   ERabatt = Shown(F, "¦Rabatt¦Discount¦Rabatt¦¦", "ERabatt", 3);
   GInnkjop = F.Group("¦Inkjøpspris¦Cost price¦Innkjøpspris¦¦");
@@ -397,11 +380,11 @@ void TVareEdit::BuildPackaging() {
   TFields& F = Fields;
   F.Tab("¦Emballasje¦Boxes¦Emballasje¦¦");
   Count(F, "¦Antall pr Palle¦Total pr Pallet¦Tal pr Pall¦¦", &TRec::AntPrPalle, "EAntPrPalle");
-  Code(F, "¦Emballasje 1¦Packaging 1¦Emballasje 1¦¦", &TRec::Emballasje, "EM", "FKEmballasje");
+  CodeRow(F, "¦Emballasje 1¦Packaging 1¦Emballasje 1¦¦", &TRec::Emballasje, "EM", "FKEmballasje");
   F.Check("¦Fakturer mottaker¦Charge for use¦Fakturer mottakar¦¦", &TRec::FakturerEmballasje);
-  Code(F, "¦Emballasje 2¦Packaging 2¦Emballasje 2¦¦", &TRec::Emballasje2, "EM", "FKEmballasje2");
+  CodeRow(F, "¦Emballasje 2¦Packaging 2¦Emballasje 2¦¦", &TRec::Emballasje2, "EM", "FKEmballasje2");
   F.Check("¦Fakturer mottaker¦Charge for use¦Fakturer mottakar¦¦", &TRec::FakturerEmballasje2);
-  Code(F, "¦Palle¦Pallet¦Pall¦¦", &TRec::PalleEmballasje, "EM", "FKPalle");
+  CodeRow(F, "¦Palle¦Pallet¦Pall¦¦", &TRec::PalleEmballasje, "EM", "FKPalle");
   F.Check("¦Fakturer mottaker¦Charge for use¦Fakturer mottakar¦¦", &TRec::FakturerPalle);
   Amount(F, "¦Tåler topplast¦Top weight¦Toler topplast¦¦ kg", &TRec::Toppbelastning,
          "EToppbelastning", 2);
@@ -516,11 +499,11 @@ void TVareEdit::BuildOther() {
                                           std::int32_t&, std::string& AStr) {
     AStr = "HSA|" + TrimText(FKFruktHovedGruppe->Text());
   };
-  FKFruktHovedGruppe = Code(F, "¦Innlevering Hovedgruppe¦Delivery main group¦Innlevering Hovudgruppe¦¦",
+  FKFruktHovedGruppe = CodeRow(F, "¦Innlevering Hovedgruppe¦Delivery main group¦Innlevering Hovudgruppe¦¦",
                             &TRec::FruktHovedGruppe, "F1", "FKFruktHovedGruppe");
-  FKFruktUnderGruppe = Code(F, "¦Innlevering undergruppe¦Delivery sub group¦Innlevering undergruppe¦¦",
+  FKFruktUnderGruppe = CodeRow(F, "¦Innlevering undergruppe¦Delivery sub group¦Innlevering undergruppe¦¦",
                             &TRec::FruktUnderGruppe, "F2|F1", "FKFruktUnderGruppe");
-  FKLeveringsEnhet = Code(F, "¦Innlevering enhet¦Delivery unit¦Innlevering eining¦¦",
+  FKLeveringsEnhet = CodeRow(F, "¦Innlevering enhet¦Delivery unit¦Innlevering eining¦¦",
                           &TRec::LeveringsEnhet, "FI|F1", "FKLeveringsEnhet");
   FKFruktHovedGruppe->FKSlave = FKFruktUnderGruppe;
   FKFruktHovedGruppe->FKSlave2 = FKLeveringsEnhet;

@@ -24,6 +24,7 @@
 #include "foundation/lib/WorkFolder.h"
 #include "members/CodeTableForms.h"
 #include "members/MyLev.h"
+#include "members/RecordEdit.h"
 #include "products/MyVare.h"
 #include "products/VareBookRecord.h"
 #include "products/VareEdit.h"
@@ -43,23 +44,6 @@ double AddOns(const TRec& r) { return r.Tillegg1 + r.Tillegg2 + r.Tillegg3 + r.T
 
 const char* const kNoFields =
     "¦Ingen felter er valgt for oppdatering¦No fields are selected for updating";
-
-// A code lookup bound to a 30-character code of the item.
-TFKLookup* CodeRow(TRecordBuilder<TRec>& F, const std::string& Caption, ShortStr<30> TRec::*Field,
-                   const char* Category, const char* Name) {
-  auto* l = new TFKLookup(F.Target());
-  l->setObjectName(Name);
-  l->SetFKCode(Category);
-  l->setMinimumWidth(F.CharWidth(18));
-  F.Row(Caption, l);
-  F.Bind(
-      l, [=](const TRec& r) { l->SetItem((r.*Field).get()); },
-      [=](TRec& r) {
-        (r.*Field).set(Utf8Left(TrimText(l->Text()), 30));
-        return true;
-      });
-  return l;
-}
 
 }  // namespace
 
