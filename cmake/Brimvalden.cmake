@@ -62,14 +62,14 @@ endfunction()
 
 # brim_subsystem(NAME [LIBS lib...] [EXCLUDE file...])  one static library
 #   from every .cpp and .h below the calling folder except tests/, tools/,
-#   app/ and the files named under EXCLUDE (relative to the folder), and,
+#   app/, records/ (the records library holds those) and the files named under EXCLUDE (relative to the folder), and,
 #   when the folder has tests/, one GoogleTest program NAME_tests from its
 #   .cpp files.
 function(brim_subsystem name)
   cmake_parse_arguments(ARG "" "" "LIBS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  list(FILTER sources EXCLUDE REGEX "/(tests|tools|app)/")
+  list(FILTER sources EXCLUDE REGEX "/(tests|tools|app|records)/")
   foreach(x IN LISTS ARG_EXCLUDE)
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${x})
   endforeach()

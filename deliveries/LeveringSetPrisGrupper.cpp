@@ -9,13 +9,13 @@
 #include <type_traits>
 
 #include "foundation/entity/RecordHeader.h"
-#include "foundation/lib/Codepage.h"
 #include "foundation/lib/CodeLists.h"
+#include "foundation/lib/Codepage.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/ShortStr.h"
 #include "products/MyPrisGruppe.h"
-#include "products/PrisGruppeRecord.h"
+#include "products/records/PrisGruppeRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/Pickers.h"

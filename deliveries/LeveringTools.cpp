@@ -7,16 +7,16 @@
 #include <memory>
 #include <set>
 
+#include "codes/CodeFields.h"
+#include "codes/CodeTableForms.h"
+#include "codes/MyFK.h"
+#include "codes/records/FKRecord.h"
 #include "deliveries/FruktByttSortKasse.h"
 #include "deliveries/LeveringSetPrisGrupper.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/UiBridge.h"
-#include "members/CodeFields.h"
-#include "members/CodeTableForms.h"
-#include "members/FKRecord.h"
 #include "members/MedlemCalc.h"
-#include "members/MyFK.h"
 #include "members/MyMedlem.h"
 #include "orders/VelgPakkeri.h"
 #include "products/MyVare.h"

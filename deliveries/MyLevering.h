@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "deliveries/records/LeveringRecord.h"
 #include "foundation/entity/dBView.h"
-#include "deliveries/LeveringRecord.h"
 
 class QWidget;
 class TView;

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "members/LevRecord.h"
-#include "members/RecordEdit.h"
+#include "members/records/LevRecord.h"
+#include "ui/forms/RecordEdit.h"
 #include "ui/forms/udBForm.h"
 
 class TMyEdit;

@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "fields/MyGrenvakta.h"
 #include "foundation/entity/LoginProfile.h"
+#include "foundation/entity/PackingHouses.h"
 #include "foundation/lib/ConfigFiles.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
@@ -21,11 +23,10 @@
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/UiBridge.h"
 #include "members/MedlemCalc.h"
-#include "fields/MyGrenvakta.h"
 #include "members/MyMedlem.h"
-#include "members/RecordEdit.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
+#include "ui/forms/RecordEdit.h"
 
 TMedlemSettings& MedlemSettings() {
   static TMedlemSettings settings;
@@ -667,9 +668,8 @@ bool TMedlemEdit::eventFilter(QObject* Watched, QEvent* Event) {
 // Packing houses, analysis and production agreement
 
 void TMedlemEdit::TabSheetRekneskapShow() {
-  const TMedlemSettings& settings = MedlemSettings();
   pakkerier_.clear();
-  pakkerier_.push_back({settings.CompanyName, settings.OwnGln});
+  pakkerier_.push_back(OwnPakkeri());
   // Then the packing houses of the user table (PakkeriSource); a blank name
   // offers nothing to choose.
   for (TPakkeri& p : PakkeriList())
@@ -696,7 +696,7 @@ void TMedlemEdit::ComboPakkeriSelect(int Slot) {
   QComboBox* combo = ComboPakkeri[static_cast<std::size_t>(Slot)];
   const int index = combo->currentIndex();
   if (index < 0) return;
-  const std::int64_t gln = index == 0 ? MedlemSettings().OwnGln
+  const std::int64_t gln = index == 0 ? OwnPakkeri().Gln
                                       : PakkeriGln(combo->currentText().toStdString());
   pakkeriChosen_[static_cast<std::size_t>(Slot)] = gln > 0 ? gln : 0;
 }

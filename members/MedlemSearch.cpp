@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "codes/MyFK.h"
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/entity/MyList.h"
 #include "foundation/lib/Codepage.h"
@@ -16,7 +17,6 @@
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/ShortStr.h"
-#include "members/MyFK.h"
 #include "members/MyMedlem.h"
 #include "ui/forms/udBForm.h"
 #include "ui/grid/MyView.h"

@@ -4,10 +4,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "foundation/entity/PackingHouses.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyString.h"
-#include "members/MedlemEdit.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/Myedits.h"
 #include "ui/grid/MyView.h"
@@ -63,9 +63,9 @@ void TVelgPakkeri::BtnOKClick() {
   // The current index stands for the text only while the field shows that
   // item; a name typed over it is resolved by name.
   if (index == 0 && text == ComboPakkeri->itemText(0).toStdString()) {
-    const TMedlemSettings& own = MedlemSettings();
-    gln_ = own.OwnGln;
-    name_ = own.CompanyName;
+    const TPakkeri& own = OwnPakkeri();
+    gln_ = own.Gln;
+    name_ = own.Name;
     return;
   }
   const TPakkeriSource& source = PakkeriSource();

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "members/RecordEdit.h"
-#include "products/KvoteRecord.h"
+#include "products/records/KvoteRecord.h"
+#include "ui/forms/RecordEdit.h"
 #include "ui/forms/udBForm.h"
 
 class QComboBox;

@@ -13,7 +13,7 @@
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "products/MyPO.h"
-#include "products/PORecord.h"
+#include "products/records/PORecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/FormBuilder.h"
 #include "ui/forms/Myedits.h"

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "members/RecordEdit.h"
-#include "products/ReseptRecord.h"
+#include "products/records/ReseptRecord.h"
+#include "ui/forms/RecordEdit.h"
 #include "ui/forms/UMyLanForm.h"
 #include "ui/forms/udBForm.h"
 

@@ -10,8 +10,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "deliveries/LeveringRecord.h"
 #include "deliveries/MyLevering.h"
+#include "deliveries/records/LeveringRecord.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
@@ -23,7 +23,7 @@
 #include "pallets/MyPalle.h"
 #include "products/MyVare.h"
 #include "products/MyVareBook.h"
-#include "products/VareRecord.h"
+#include "products/records/VareRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"

@@ -21,7 +21,7 @@
 #include "foundation/lib/UiBridge.h"
 #include "members/MyMedlem.h"
 #include "products/MyVare.h"
-#include "products/VareBookRecord.h"
+#include "products/records/VareBookRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "codes/CodeTableForms.h"
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/lib/Accounting.h"
 #include "foundation/lib/Codepage.h"
@@ -22,15 +23,14 @@
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/UiBridge.h"
 #include "foundation/lib/WorkFolder.h"
-#include "members/CodeTableForms.h"
 #include "members/MyLev.h"
-#include "members/RecordEdit.h"
 #include "products/MyVare.h"
-#include "products/VareBookRecord.h"
 #include "products/VareEdit.h"
 #include "products/VareOversikt.h"
+#include "products/records/VareBookRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
+#include "ui/forms/RecordEdit.h"
 #include "ui/grid/MyView.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "deliveries/LeveringRecord.h"
-#include "sorting/SorteringRecord.h"
+#include "deliveries/records/LeveringRecord.h"
+#include "sorting/records/SorteringRecord.h"
 
 // Empties the sorting's delivery block and fills entry 1 from the delivery
 // (record number, delivery number, crates rounded up, kg weighed, else

@@ -23,12 +23,12 @@
 #include <string>
 #include <vector>
 
+#include "codes/records/FKRecord.h"
 #include "foundation/lib/Codepage.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
-#include "members/FKRecord.h"
-#include "products/PORecord.h"
-#include "products/VareRecord.h"
+#include "products/records/PORecord.h"
+#include "products/records/VareRecord.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"

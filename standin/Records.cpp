@@ -14,11 +14,11 @@
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/SystemFormat.h"
-#include "shell/users/UserRecord.h"
+#include "shell/records/UserRecord.h"
 #include "standin/CodeCategories.h"
 #include "standin/RecordHeader.h"
-#include "standin/Server.h"
 #include "standin/RecordHooks.h"
+#include "standin/Server.h"
 #include "standin/UserLog.h"
 
 namespace {

@@ -16,11 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "codes/CodeTableForms.h"
+#include "codes/MyFK.h"
+#include "codes/records/FKRecord.h"
 #include "deliveries/FruktByttSortKasse.h"
-#include "deliveries/LeveringRecord.h"
 #include "deliveries/LeveringSetPrisGrupper.h"
 #include "deliveries/LeveringTools.h"
 #include "deliveries/MyLevering.h"
+#include "deliveries/records/LeveringRecord.h"
 #include "foundation/entity/PackingHouses.h"
 #include "foundation/entity/RecordHeader.h"
 #include "foundation/lib/CodeLists.h"
@@ -28,16 +31,13 @@
 #include "foundation/lib/MyLan.h"
 #include "foundation/net/MySockets.h"
 #include "foundation/net/dBLink.h"
-#include "members/FKRecord.h"
 #include "members/MedlemEdit.h"
-#include "members/MedlemRecord.h"
-#include "members/MyFK.h"
 #include "members/MyMedlem.h"
-#include "members/CodeTableForms.h"
+#include "members/records/MedlemRecord.h"
 #include "orders/VelgPakkeri.h"
 #include "products/MyPrisGruppe.h"
 #include "products/MyVare.h"
-#include "products/VareRecord.h"
+#include "products/records/VareRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
@@ -268,8 +268,8 @@ void AnswerShortText(const std::string& Text, std::string* Caption = nullptr,
 
 TEST_F(LeveringTools, EachToolChangesOnlyTheMarkedDeliveriesAndReplacesTheirLines) {
   Unit();
-  MedlemSettings().OwnGln = 7080000000017;
-  MedlemSettings().CompanyName = "Brimvalden Frukt";
+  OwnPakkeri().Gln = 7080000000017;
+  OwnPakkeri().Name = "Brimvalden Frukt";
   std::int32_t glnAsked = 0;
   PakkeriSource() = {[] {
                        return std::vector<TPakkeri>{
@@ -788,8 +788,8 @@ TEST_F(LeveringTools, PriceGroupDialogSharesAndChoices) {
 }
 
 TEST_F(LeveringTools, PackingHouseChooserResolvesNamesAndTheOwnCompany) {
-  MedlemSettings().OwnGln = 7080000000017;
-  MedlemSettings().CompanyName = "Brimvalden Frukt";
+  OwnPakkeri().Gln = 7080000000017;
+  OwnPakkeri().Name = "Brimvalden Frukt";
   std::vector<std::string> asked;
   PakkeriSource() = {[] {
                        return std::vector<TPakkeri>{

@@ -21,7 +21,7 @@
 #include "members/MedlemEdit.h"
 #include "members/MedlemSharePassword.h"
 #include "members/tests/MedlemFormFixture.h"
-#include "shell/users/UserRecord.h"
+#include "shell/records/UserRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/forms/UdBEdit.h"
@@ -102,8 +102,7 @@ class MedlemEditMore : public medlemtest::MemberFormServer {
 TEST_F(MedlemEditMore, PackingHouseBoxesSelectByGlnAndStoreTheChosenGln) {
   TMedlemSettings& s = MedlemSettings();
   s.SubPackerSwitch = true;
-  s.CompanyName = "Brimvalden Fruktlager";
-  s.OwnGln = kOwnGln;
+  OwnPakkeri() = {"Brimvalden Fruktlager", kOwnGln};
   std::vector<std::string> asked;
   PakkeriSource() = {
       [] {

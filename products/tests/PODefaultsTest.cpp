@@ -9,10 +9,10 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/entity/RecordText.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/ConfigFiles.h"
 #include "foundation/lib/MyTime.h"
-#include "members/RecordText.h"
 #include "products/PODefaultEdit.h"
 #include "products/tests/POFixture.h"
 #include "ui/forms/Felles1.h"

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "foundation/entity/MyList.h"
+#include "foundation/entity/RecordText.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyTime.h"
-#include "members/RecordText.h"
-#include "products/VareBookRecord.h"
+#include "products/records/VareBookRecord.h"
 #include "products/tests/POFixture.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "pallets/MyPalle.h"
 #include "products/MyVare.h"
 #include "products/MyVareBook.h"
-#include "products/VareBookRecord.h"
-#include "products/VareRecord.h"
+#include "products/records/VareBookRecord.h"
+#include "products/records/VareRecord.h"
 #include "ui/tests/AdminSession.h"
 
 namespace vareboktest {

@@ -16,12 +16,12 @@
 #include "foundation/lib/Sscc.h"
 #include "products/MyVareBook.h"
 #include "products/ProductScreens.h"
-#include "products/VareBookRecord.h"
 #include "products/VareEdit.h"
+#include "products/records/VareBookRecord.h"
 #include "products/tests/VareFixture.h"
 #include "ui/forms/LookupCombos.h"
-#include "ui/forms/udBForm.h"
 #include "ui/forms/ScreenRegistry.h"
+#include "ui/forms/udBForm.h"
 
 namespace {
 

@@ -13,19 +13,19 @@
 #include <iterator>
 #include <memory>
 
+#include "codes/CodeTableForms.h"
 #include "foundation/lib/Accounting.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/net/MySockets.h"
 #include "foundation/net/dBLink.h"
 #include "products/MyVareBook.h"
 #include "products/ProductScreens.h"
-#include "products/VareBookRecord.h"
 #include "products/VareEdit.h"
 #include "products/VareOversikt.h"
 #include "products/VareTools.h"
-#include "members/CodeTableForms.h"
-#include "ui/forms/LookupCombos.h"
+#include "products/records/VareBookRecord.h"
 #include "products/tests/VareFixture.h"
+#include "ui/forms/LookupCombos.h"
 #include "ui/grid/MyView.h"
 #include "ui/tests/ModalDialogs.h"
 

@@ -6,6 +6,7 @@
 
 #include "foundation/entity/PackingHouses.h"
 #include "foundation/entity/dBView.h"
+#include "labels/LabelScreens.h"
 #include "members/MemberScreens.h"
 #include "products/PODefaults.h"
 #include "products/ProductScreens.h"
@@ -14,7 +15,6 @@
 #include "shell/settings/uSystemConfig.h"
 #include "shell/users/UserForms.h"
 #include "shell/users/UserTables.h"
-#include "ui/labels/LabelScreens.h"
 #include "ui/output/Melding.h"
 
 void RegisterAllScreens() {
