@@ -32,7 +32,7 @@ bool PriceGroupPickList(QWidget* Owner, const std::string& MainGroup, std::int32
                         void* Record) {
   std::memset(Record, 0, PrisGruppeRecordSize);
   if (!dBPrisGruppe) return false;
-  TdbSelectForm form(Owner, dBPrisGruppe, 1002, 1, 1, 0, 1003, 0,
+  TdbSelectForm form(Owner, dBPrisGruppe, PrisGruppeView::ListType, 1, 1, 0, 1003, 0,
                      "HA|" + Utf8Left(TrimText(MainGroup), 30), false, true);
   form.SetFreeOnClose(false);
   if (CurrentFp > 0) form.SelectFp(CurrentFp);

@@ -36,7 +36,8 @@ std::string ToolCaption(const TdbView& Table) { return LanText(Table.Caption2); 
 std::int32_t ItemTablePicker(QWidget* Owner, const std::string& MainGroup) {
   if (!dBVare) return 0;
   const std::string filter = "|||" + TrimText(MainGroup) + "|";
-  TdbSelectForm form(Owner, dBVare, 1002, 1, 524289, 0, 0, 0, filter, false, false);
+  TdbSelectForm form(Owner, dBVare, VareView::ListType, 1, 1 | VareListMask::NoDeactivated, 0, 0, 0,
+                     filter, false, false);
   form.SetFreeOnClose(false);
   form.SetLanCaptions("Søk etter varer", "Search after items", "Søk etter varer");
   if (form.ShowModal() != mrOk) return 0;

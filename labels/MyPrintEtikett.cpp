@@ -486,7 +486,8 @@ void RegisterLabelLayoutScreens() {
   RegisterScreen("TPrintEtikettOversikt", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
     TdbView* table = a.Table ? a.Table : dBPrintEtikett;
     if (!table) return nullptr;
-    return new TPrintEtikettOversikt(Owner, table, a.ViewType ? a.ViewType : 1002, a.ViewNo ? a.ViewNo : 1, a.P1,
-                                     a.P2, a.P3, a.P4, a.Text);
+    return new TPrintEtikettOversikt(Owner, table,
+                                     a.ViewType ? a.ViewType : PrintEtikettView::ListType,
+                                     a.ViewNo ? a.ViewNo : 1, a.P1, a.P2, a.P3, a.P4, a.Text);
   });
 }

@@ -607,7 +607,8 @@ void TPrintEtikettEdit::FindPicture(int Index) {
 
 void TPrintEtikettEdit::FetchGtin() {
   if (!dBVare) return;
-  TEntityViewForm* picker = dBVare->CreateSelectForm(this, 1002, 1, 0, 0, 0, TrimText(FKSalgOrg->Text()));
+  TEntityViewForm* picker =
+      dBVare->CreateSelectForm(this, VareView::ListType, 1, 0, 0, 0, TrimText(FKSalgOrg->Text()));
   auto* form = dynamic_cast<TMyLanForm*>(picker);
   if (!form) return;
   // Positioned at the item chosen last time.

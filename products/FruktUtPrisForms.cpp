@@ -35,9 +35,6 @@ void SetAddition(TFruktUtPrisRecord& r, int n, double v) {
   std::memcpy(reinterpret_cast<char*>(&r.Tillegg) + n * sizeof v, &v, sizeof v);
 }
 
-// The view type of the out-price list.
-constexpr std::int16_t kFruktUtPrisViewType = 1002;
-
 std::int32_t Today() { return static_cast<std::int32_t>(DayNumberToday()); }
 
 // The price-group lookup of the out-price screens: view 1002, list 2, the
@@ -46,7 +43,7 @@ TDBLookup* NewPrisGruppeLookup(QWidget* Parent) {
   auto* l = new TDBLookup(Parent);
   l->setObjectName("SorteringLookup");
   l->setMinimumWidth(180);
-  l->CViewType = kPrisGruppeViewType;
+  l->CViewType = PrisGruppeView::ListType;
   l->COversiktNr = 2;
   l->CStr = "HSA|";
   if (dBPrisGruppe) l->SetTableNo(dBPrisGruppe->TableNo);
@@ -281,7 +278,7 @@ TFruktUtPrisOversikt::TFruktUtPrisOversikt(QWidget* Owner, TdbView* Table, std::
     RefreshList();
   };
   built_ = true;
-  InitOverview(kFruktUtPrisViewType, 1, 1, DTil->GetDayNumber(), DFra->GetDayNumber(), 0,
+  InitOverview(FruktUtPrisView::ListType, 1, 1, DTil->GetDayNumber(), DFra->GetDayNumber(), 0,
                ListFilter(), 0);
   AllowDelete = CurrentUser.Level > 4;
   resize(std::max(width(), 1000), std::max(height(), 420));
@@ -295,7 +292,7 @@ std::string TFruktUtPrisOversikt::ListFilter() const {
 void TFruktUtPrisOversikt::RefreshList() {
   if (!built_) return;
   const std::int32_t group = std::max(0, LookupPrisGruppe->CurrentFp());
-  Create2(kFruktUtPrisViewType, 1, 1, DTil->GetDayNumber(), DFra->GetDayNumber(), group,
+  Create2(FruktUtPrisView::ListType, 1, 1, DTil->GetDayNumber(), DFra->GetDayNumber(), group,
           ListFilter());
   MakePriceColumnsEditable();
 }

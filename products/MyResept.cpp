@@ -22,13 +22,6 @@ TReseptRecord ReseptOf(const void* Record) {
   return r;
 }
 
-// The recipe list of the overview: view type and view number.
-constexpr std::int16_t kReseptViewType = 1002;
-constexpr std::int16_t kReseptViewNo = 101;
-
-// The out-price function of the out-price table.
-constexpr std::int16_t kFindPriceFunction = 2002;
-
 }  // namespace
 
 TdBResept::TdBResept(TEntityWindow* Owner) : TdbView(Owner, "Resept", ReseptRecordSize) {
@@ -40,8 +33,9 @@ TEntityViewForm* TdBResept::CreateOverviewForm(TEntityWindow* Owner, std::int16_
                                                std::uint32_t RecMask, std::int32_t L1,
                                                std::int32_t L2, std::int32_t L3,
                                                const std::string& Filter) {
-  return new TReseptOversikt(WindowWidget(Owner), this, ViewType == 0 ? kReseptViewType : ViewType,
-                             kReseptViewNo, RecMask, L1, L2, L3, Filter);
+  return new TReseptOversikt(WindowWidget(Owner), this,
+                             ViewType == 0 ? ReseptView::ListType : ViewType, ReseptView::Overview,
+                             RecMask, L1, L2, L3, Filter);
 }
 
 TRecordEditForm* TdBResept::CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t,
@@ -105,7 +99,8 @@ bool FindFruitOutPrice(std::int32_t Day, const std::string& SalgsOrg,
   std::int32_t i1 = Day, i2 = 0, i3 = 0;
   std::string s1 = Utf8Left(SalgsOrg, 30), s2 = Utf8Left(HovedGruppe, 30),
               s3 = Utf8Left(Sort, 30);
-  if (!dBLink->QueryDataBase(dBFruktUtPris->TableNo, kFindPriceFunction, i1, i2, i3, s1, s2, s3))
+  if (!dBLink->QueryDataBase(dBFruktUtPris->TableNo, FruktUtPrisFn::FindPrice, i1, i2, i3, s1, s2,
+                             s3))
     return false;
   if (dBLink->LastQueryResult <= 0 || i1 <= 0) return false;
   Price = i2 / 1000.0;

@@ -202,7 +202,7 @@ void TPOOversikt::Create2(std::int16_t ViewType, std::int16_t OversiktNr, std::u
   (void)L3;
   (void)AStr;
   (void)ViewType;  // the order list has its own view type
-  View->ViewCtl.ViewType = TdBPO::ListViewType;
+  View->ViewCtl.ViewType = POView::ListType;
   View->ViewCtl.OversiktNr = static_cast<std::uint16_t>(OversiktNr);
   RefreshView();
 }
@@ -211,7 +211,7 @@ void TPOOversikt::RefreshView() {
   if (po_ == nullptr) return;
   const std::string filter = DateText(true, true, static_cast<double>(DateTo->GetDayNumber())) + "|" + series_;
   TViewCtl& ctl = View->ViewCtl;
-  const std::int16_t viewType = TdBPO::ListViewType;
+  const std::int16_t viewType = POView::ListType;
   const auto viewNo = static_cast<std::int16_t>(ctl.OversiktNr > 0 ? ctl.OversiktNr : 1);
   po_->RequestView(viewType, viewNo, 1, supplier_, CStatus->currentIndex(), DateFrom->GetDayNumber(),
                    filter, *View);

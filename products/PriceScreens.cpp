@@ -16,7 +16,7 @@ void RegisterPriceScreens() {
   RegisterScreen("TPrisGruppeOversikt", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
     TdbView* table = a.Table ? a.Table : dBPrisGruppe;
     if (!table) return nullptr;
-    return new TPrisGruppeOversikt(Owner, table, a.ViewType ? a.ViewType : kPrisGruppeViewType,
+    return new TPrisGruppeOversikt(Owner, table, a.ViewType ? a.ViewType : PrisGruppeView::ListType,
                                    a.ViewNo > 0 ? a.ViewNo : 1, a.P1 ? a.P1 : 1, a.P2, a.P3,
                                    a.P4, a.Text);
   });

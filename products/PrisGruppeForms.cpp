@@ -273,7 +273,7 @@ std::string TPrisGruppeOversikt::FilterText() { return ListFilter(); }
 void TPrisGruppeOversikt::RefreshList() {
   if (!CIkkeIBruk) return;  // still being built
   const TViewCtl c = View->ViewCtl;
-  Create2(kPrisGruppeViewType, static_cast<std::int16_t>(c.OversiktNr > 0 ? c.OversiktNr : 1),
+  Create2(PrisGruppeView::ListType, static_cast<std::int16_t>(c.OversiktNr > 0 ? c.OversiktNr : 1),
           c.RecMask ? c.RecMask : 1, c.L1, c.L2, c.L3, ListFilter());
 }
 

@@ -21,7 +21,7 @@ void RegisterPurchaseScreens() {
   // supplier, P3 the status choice, P4 the first day.
   RegisterScreen("TPOOversikt2", [](QWidget* Owner, const TScreenArgs& Args) -> QWidget* {
     if (dBPO == nullptr) return nullptr;
-    return new TPOOversikt2(Owner, dBPO, TdBPO::ListViewType, Args.ViewNo > 0 ? Args.ViewNo : 1,
+    return new TPOOversikt2(Owner, dBPO, POView::ListType, Args.ViewNo > 0 ? Args.ViewNo : 1,
                             Args.Text, Args.P2, Args.P3, Args.P4);
   });
 }

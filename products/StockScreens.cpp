@@ -32,9 +32,9 @@ void RegisterStockScreens() {
   RegisterScreen("TVareBookInOversikt", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
     TdbView* table = a.Table ? a.Table : dBVareBookIn;
     if (!table) return nullptr;
-    auto* form = new TVareBookInOversikt(Owner, table, a.ViewType > 0 ? a.ViewType : VareBookViewType,
-                                         a.ViewNo > 0 ? a.ViewNo : 1, a.P1, a.P2, a.P3, a.P4,
-                                         a.Text);
+    auto* form = new TVareBookInOversikt(
+        Owner, table, a.ViewType > 0 ? a.ViewType : VareBookView::PeriodType,
+        a.ViewNo > 0 ? a.ViewNo : 1, a.P1, a.P2, a.P3, a.P4, a.Text);
     ApplyOptions(form, a);
     return form;
   });
@@ -42,7 +42,7 @@ void RegisterStockScreens() {
     TdbView* table = a.Table ? a.Table : dBVareJustering;
     if (!table) return nullptr;
     auto* form = new TVareJusteringOversikt(
-        Owner, table, a.ViewType > 0 ? a.ViewType : VareJusteringViewType,
+        Owner, table, a.ViewType > 0 ? a.ViewType : VareJusteringView::PeriodType,
         a.ViewNo > 0 ? a.ViewNo : 1, a.P1, a.P2, a.P3, a.P4, a.Text);
     ApplyOptions(form, a);
     return form;

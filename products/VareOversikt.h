@@ -33,9 +33,6 @@ std::string VareFilterText(const std::string& Location, const std::string& Sales
                            const std::string& MainGroup, const std::string& SubGroup,
                            const std::string& MainOrder);
 
-// The view type of the item lists.
-inline constexpr std::int16_t VareListViewType = 1002;
-
 // Hooks to screens of other parts of the products module, with plain
 // defaults:
 //   the item search (modal, view number, pre-selected item; true and the

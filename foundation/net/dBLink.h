@@ -39,6 +39,7 @@
 
 #include "foundation/entity/RecordHeader.h"
 #include "foundation/net/MySockets.h"
+#include "foundation/net/ServerFunctions.h"
 
 class TStrFpList;
 
@@ -109,11 +110,6 @@ inline constexpr std::uint8_t kWriteEndEdit = 1;   // the write that ends an edi
 // deletions by replication (request 14).
 inline constexpr std::int32_t kKindUser = 3;
 inline constexpr std::int32_t kKindReplication = 2;
-
-// Query types used by the link itself.
-inline constexpr std::int16_t kQueryReadServerConfig = 201;
-inline constexpr std::int16_t kQueryWriteServerConfig = 202;
-inline constexpr std::int16_t kQuerySaveServerFile = 204;
 
 // The keep-alive's idle limit: one minute, in days.
 inline constexpr double kKeepAliveIdleDays = 1.0 / 1440.0;

@@ -45,3 +45,15 @@ static_assert(offsetof(TFruktUtPrisRecord, PrisGruppeNavn) == 158);
 static_assert(offsetof(TFruktUtPrisRecord, Tillegg) == 199);
 static_assert(offsetof(TFruktUtPrisRecord, DatoTil) == 279);
 static_assert(offsetof(TFruktUtPrisRecord, PrisPrEnhet) == 283);
+
+// Server functions of table "FruktUtPris" (request 55).
+namespace FruktUtPrisFn {
+// The out-price of a day for a main group, sub group and sales organisation.
+inline constexpr std::int16_t FindPrice = 2002;
+}  // namespace FruktUtPrisFn
+
+// List view types of table "FruktUtPris".
+namespace FruktUtPrisView {
+// The filtered out-price list.
+inline constexpr std::int16_t ListType = 1002;
+}  // namespace FruktUtPrisView

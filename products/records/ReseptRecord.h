@@ -73,3 +73,11 @@ inline TReseptFigures ReseptLineFigures(double WeightGrams, double MixPercent,
   f.Kostnad = PricePerKg * f.Brutto / 1000.0;
   return f;
 }
+
+// List view types and view numbers of table "Resept".
+namespace ReseptView {
+// The recipe overview's list and its view (name, item number, weight, bags
+// per box, machine).
+inline constexpr std::int16_t ListType = 1002;
+inline constexpr std::int16_t Overview = 101;
+}  // namespace ReseptView

@@ -189,3 +189,16 @@ static_assert(offsetof(TUserRecord, ZadoPassword) == 10201);
 static_assert(offsetof(TUserRecord, BackgroundName) == 10265);
 static_assert(offsetof(TUserRecord, MaySendSms) == 10308);
 static_assert(offsetof(TUserRecord, ReplyNo) == 10309);
+
+// Server functions of table "USER" (request 55): the packing-house lookups
+// (a packing house is a user marked as sub-packer).
+namespace UserFn {
+// S1 id -> I1 record number, S2 GLN, S3 name.
+inline constexpr std::int16_t PakkeriById = 2001;
+// S1 GLN -> I1 record number, S2 name.
+inline constexpr std::int16_t PakkeriByGln = 2002;
+// -> S1 names, S2 GLNs (one a line, in the same order).
+inline constexpr std::int16_t PakkeriList = 2003;
+// S1 name -> I1 record number, S2 GLN.
+inline constexpr std::int16_t PakkeriGln = 2004;
+}  // namespace UserFn

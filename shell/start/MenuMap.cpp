@@ -10,8 +10,11 @@
 
 #include "archive/MyDoc.h"
 #include "deliveries/MyLevering.h"
+#include "deliveries/records/LeveringRecord.h"
 #include "fields/MyGrenvakta.h"
 #include "fields/MySproyt.h"
+#include "fields/records/FeltRecord.h"
+#include "fields/records/SproytRecord.h"
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/entity/dBView.h"
 #include "foundation/lib/Clock.h"
@@ -27,17 +30,21 @@
 #include "members/MyMedlem.h"
 #include "members/records/MedlemRecord.h"
 #include "pallets/MyPalle.h"
+#include "pallets/records/PalleRecord.h"
+#include "shell/records/MyUser.h"
 #include "shell/settings/TemperaturMonitor.h"
 #include "shell/settings/uLocalConfig.h"
 #include "shell/settings/uSystemConfig.h"
 #include "shell/start/MainMenus.h"
 #include "shell/start/TableObjects.h"
 #include "shell/start/uMyMainForm.h"
+#include "sorting/records/SorteringRecord.h"
 #include "staff/MyAnsatt.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/udBForm.h"
 #include "ui/print/LabelSetup.h"
+#include "ui/records/MeldingRecord.h"
 
 namespace {
 
@@ -130,9 +137,9 @@ std::vector<TMenuMapRow> BuildRows() {
       R("ShowUserlog", "TAdminShowUserLog"),
       R("MenuShowErrorLog", "TAdminShowErrors"),
       R("MenuAutomatiskBackup", "TBackupSetup"),
-      R("MenuVisLogin", "TUserLogOversikt", "UserLog", 1002, 1).p(V(1), V(-1), Mon(), Td()).at(120, 88),
+      R("MenuVisLogin", "TUserLogOversikt", "UserLog", UserLogView::PeriodType, 1).p(V(1), V(-1), Mon(), Td()).at(120, 88),
       R("MenuVisLoginGraf", "TLoginGraph"),
-      R("MenuVisSMS", "TMeldingOversikt", "Melding", 1002, 1).p(V(1), V(0), Mon(), Td()).at(100, 150),
+      R("MenuVisSMS", "TMeldingOversikt", "Melding", MeldingView::PeriodType, 1).p(V(1), V(0), Mon(), Td()).at(100, 150),
       R("MenuFileBackupData", "TBackupForm"),
       R("MenuFileRestoreData", "TRestoreForm").at(50, 55),
       R("Menu_Backup_Doc", "TDocBackupDocs"),
@@ -162,8 +169,8 @@ std::vector<TMenuMapRow> BuildRows() {
       R("MenuTranslationOversikt", "TTranslationOversikt", "Translation", 1002, 1),
 
       // ---- Medlemar ----
-      R("MenuMedlemOversikt", "TMedlemOversikt", "Medlem", 1004, 1).t("|PRODUSENT|").o({"SortColumn=2"}).at(60, 60),
-      R("MenuMedlemOversikt#Multi", "TMultiSystemMedlemOversikt", "Medlem", 1025, 1006).p1(0).at(60, 60),
+      R("MenuMedlemOversikt", "TMedlemOversikt", "Medlem", MedlemView::SearchType, 1).t("|PRODUSENT|").o({"SortColumn=2"}).at(60, 60),
+      R("MenuMedlemOversikt#Multi", "TMultiSystemMedlemOversikt", "Medlem", MedlemView::MultiSystemType, MedlemView::MultiSystem).p1(0).at(60, 60),
       R("MenuMedlemSeek", "", "Medlem").h("Search"),
       R("MenuGrenvaktaOversikt", "TGrenvaktaOversikt", "Grenvakta", 1002, 1),
       R("MenyGrenvaktaSoknader", "TGrenvaktaSoknadOversikt", "Grenvakta", 1003, 1001).p1(0).cap("¦Oversikt søknader¦List of applications"),
@@ -172,13 +179,13 @@ std::vector<TMenuMapRow> BuildRows() {
       // ---- Felt-Tre ----
       Do("MenuTeigOversikt", "ShowTeigOversikt"),
       Do("MenuFeltOversikt", "ShowFeltOversikt"),
-      R("MenuFeltOversikt#Multi", "TMultiSystemFeltOversikt", "Felt", 1007, 1016).p1(0).at(60, 60),
+      R("MenuFeltOversikt#Multi", "TMultiSystemFeltOversikt", "Felt", FeltView::MultiSystemType, FeltView::MultiSystem).p1(0).at(60, 60),
       R("MenuJordProve", "TJordProveOversikt", "JordProve", 1002, 2),
       R("MenuJordProve#Member", "TJordProveOversikt", "JordProve", 1002, 1).p2(kM),
       R("MenuVanning", "TVatningOversikt", "Vatning", 1002, 1).p(V(1), kPM, Mon(-1), Td()).at(130, 130),
       R("MenuNotatOversikt", "TNotatOversikt", "Notat", 1002, 1).p(V(1), kPM, Td(-180), Td()),
       R("MenySproyt", "TSproytOversikt", "SPROYT", 1002, 1).at(60, 60),
-      R("MenySproyt#Multi", "TMultiSystemSproytOversikt", "SPROYT", 1006, 121).p(V(1), V(0), Jan(), Td(4)).cap("¦Behandlinger¦Treatments").at(80, 80),
+      R("MenySproyt#Multi", "TMultiSystemSproytOversikt", "SPROYT", SproytView::MultiSystemType, SproytView::MultiSystem).p(V(1), V(0), Jan(), Td(4)).cap("¦Behandlinger¦Treatments").at(80, 80),
       R("MenuFeltFertilized", "TFeltOversikt", "Felt", 1010, 1).cap("¦Kg gjødsel pr felt for valgt år¦Kg fertilizer for selected year").o({"HideSumLabel", "HideMemberError", "HideLastYear"}).at(60, 60),
       R("MenuFeltFertilized#Member", "TFeltOversikt", "Felt", 1010, 2).p2(kM).cap("¦Kg gjødsel pr felt for valgt år¦Kg fertilizer for selected year").o({"HideSumLabel", "HideMemberError", "HideLastYear"}).at(60, 60),
       R("MenuShowFieldWithLastSpraying", "TSproytShowLastSpraying", "SPROYT", 1005, 1001).p2(kPM),
@@ -193,19 +200,19 @@ std::vector<TMenuMapRow> BuildRows() {
       R("MenuPrognose", "TKorrigertPrognose", "Felt", 1004, 1),
       R("MenuKvoteOversikt", "TKvoteOversikt", "Kvote", 0, 0).p1(0),
       R("MenuImportTredata", "TTreImport"),
-      R("MenuFeltStatus", "TMedlemOversikt", "Medlem", 1004, 7).t("|PRODUSENT||").cap("¦Felt registreringsstatus)¦Field update status").o({"NoAddCopyDelete", "LinesFrozen"}),
+      R("MenuFeltStatus", "TMedlemOversikt", "Medlem", MedlemView::SearchType, 7).t("|PRODUSENT||").cap("¦Felt registreringsstatus)¦Field update status").o({"NoAddCopyDelete", "LinesFrozen"}),
       R("MenuFeltExportfil", "TFeltEksportDlg"),
 
       // ---- Levering ----
       R("MenuFruktInnmeldt", "TLeveringOversikt", "Levering", 1002, 1005).p(V(1), V(0), Jan(-1), Td(60)).t("1000AA").cap("¦Innmeldinger¦Fruit expected in¦Innmeldingar").o({"HidePacked", "HideInStore", "HideAnnounced", "HideDates", "HideUpdate", "ShowPlan", "ShowRoute"}),
       R("MenuPlanlagtInnmeldt", "TLeveringInnmeldingOverbygg").h("PlannedAnnouncement"),
-      R("MenuFruktInnOgLager", "TLeveringOversikt", "Levering", 1002, 1021).p(V(1), V(0), Jan(), kDec).cap(kInStore).o({"MemberAll", "HidePacked", "ShowPackingStatus", "ShowPlan", "ShowUnit", "ShowKgPerProducer", "ShowSizeDistribution"}).at(60, 60),
-      R("MenuFruktInnOgLager#Multi", "TMultiSystemLeveringOversikt", "Levering", 1016, 1021).p(V(1), V(0), Jan(), Td(4)).cap(kInStore).o({"ShowShowButton"}).at(80, 80),
+      R("MenuFruktInnOgLager", "TLeveringOversikt", "Levering", LeveringView::ListType, LeveringView::InStore).p(V(1), V(0), Jan(), kDec).cap(kInStore).o({"MemberAll", "HidePacked", "ShowPackingStatus", "ShowPlan", "ShowUnit", "ShowKgPerProducer", "ShowSizeDistribution"}).at(60, 60),
+      R("MenuFruktInnOgLager#Multi", "TMultiSystemLeveringOversikt", "Levering", LeveringView::MultiSystemType, LeveringView::InStore).p(V(1), V(0), Jan(), Td(4)).cap(kInStore).o({"ShowShowButton"}).at(80, 80),
       R("MenuFruktInnSummert", "TLeveringBeholdningPrUndersort", "Levering", 1012, 1001).p1(0).at(90, 120),
-      R("MenuFruktInnSummert#Multi", "TMultiSystemLeveringOversikt", "Levering", 1017, 1001).p(V(1), V(0), Jan(), kDec).cap("¦Innmeldt eller mottatt på lager - SUMMERT¦Planned or received into store - SUM").at(80, 80),
+      R("MenuFruktInnSummert#Multi", "TMultiSystemLeveringOversikt", "Levering", LeveringView::MultiSystemSummedType, LeveringView::Summed).p(V(1), V(0), Jan(), kDec).cap("¦Innmeldt eller mottatt på lager - SUMMERT¦Planned or received into store - SUM").at(80, 80),
       R("MenuAlleLeveringer", "TLeveringOversikt", "Levering", 1002, 1).t("1114AA").o({"MemberAll", "ShowPackingStatus", "ShowPacked", "ShowInStore", "ShowAnnounced", "ShowPlan", "ShowUnit", "ShowRoute", "ShowPickupPoint", "ShowArea"}).at(60, 60),
       R("MenuAlleLeveringer#Member", "TLeveringOversikt", "Levering", 1002, 1017).p2(kM).t("1114AA").o({"MemberFields", "HidePacked", "HideInStore", "HideAnnounced", "PlanAtTop"}).at(60, 60),
-      R("MenuAlleLeveringer#Multi", "TMultiSystemLeveringOversikt", "Levering", 1016, 1021).p(V(1), V(0), Jan(), Td(4)).t("L").cap(kInStore).o({"ShowShowButton"}).at(80, 80),
+      R("MenuAlleLeveringer#Multi", "TMultiSystemLeveringOversikt", "Levering", LeveringView::MultiSystemType, LeveringView::InStore).p(V(1), V(0), Jan(), Td(4)).t("L").cap(kInStore).o({"ShowShowButton"}).at(80, 80),
       R("MenuPrivateLeveringer", "TLevPrivatOversikt", "LevPrivat", 1002, 1).p(V(1), kM, Jan(), Td()),
       Do("MenuProveOversikt", "ShowProveOversikt"),
       R("MenuProveStatistikk", "TProveStatistikkOversikt", "Prove", 1003, 1001).p(V(1), kM, Jan(), kDec),
@@ -223,7 +230,7 @@ std::vector<TMenuMapRow> BuildRows() {
 
       // ---- Pakking ----
       R("MenuVisSortert", "TSorteringOversikt", "Sortering", 1002, 1).at(70, 60),
-      R("MenuVisSortert#Multi", "TMultiSystemSorteringOversikt", "Sortering", 1011, 1008).p(V(1), V(0), Jan(), Td(4)).cap("¦Sortert¦Sorted").at(80, 80),
+      R("MenuVisSortert#Multi", "TMultiSystemSorteringOversikt", "Sortering", SorteringView::MultiSystemType, SorteringView::MultiSystem).p(V(1), V(0), Jan(), Td(4)).cap("¦Sortert¦Sorted").at(80, 80),
       R("MenuSortertfruktidag", "TSorteringOversikt", "Sortering", 1002, 1).p(V(1), V(0), Td(), Td()).at(80, 70),
       R("MenuSortertIkkjegodkjennt", "TSorteringOversikt", "Sortering", 1003, 1).cap("¦Oversikt ikke godkjennte sorteringer¦Not accepted sortings¦Oversikt ikkje godkjennte sorteringar"),
       R("MenuVisPakka", "TLeveringOversikt", "Levering", 1002, 1003).t("1110H ").cap(kHomePacked).o({"ShowInStore", "ShowPacked", "ShowAnnounced", "AnnounceLevel99"}),
@@ -430,9 +437,9 @@ std::vector<TMenuMapRow> BuildRows() {
       R("@ShowHentingPrices", "THentingPrisOversikt", "HentingPris", 1002, 1).p(V(1), kPM, Jan(), Td()).at(150, 120),
       // ---- the command words' own screens ----
       R("@PalletsInHouse", "TFraktbrevPalleOversikt", "Palle", 1009, 1008).cap("¦Paller på lager og paller på fraktbrev som ikke er sendt¦Pallets in store and pallets on consignment notes which are not sendt¦Pallar på lager og pallar på fraktbrev som ikkje er sendt").at(100, 140),
-      R("@PalletsInHouse#Multi", "TMultiSystemPalletsInHouse", "Palle", 1013, 1016).at(100, 100),
+      R("@PalletsInHouse#Multi", "TMultiSystemPalletsInHouse", "Palle", PalleView::MultiSystemInStoreType, 1016).at(100, 100),
       R("@PalletsSent", "TPalleSendtOversikt", "Palle", 1002, 1).p1(2).t("SD").cap("¦Oversikt paller etter dato sendt¦View pallets by sent date¦Oversikt pallar etter dato sendt").o({"ShowTransportInvoiceButton"}).at(100, 280),
-      R("@PalletsSent#Multi", "TMultiSystemPalletsSent", "Palle", 1012, 1014).at(100, 100),
+      R("@PalletsSent#Multi", "TMultiSystemPalletsSent", "Palle", PalleView::MultiSystemSentType, PalleView::MultiSystemSent).at(100, 100),
       R("@PalletsProduced", "TPalleSendtOversikt", "Palle", 1002, 1).p1(2).cap("¦Oversikt paller etter produksjonsdato¦View pallets by production date¦Oversikt pallar etter produksjonsdato").at(350, 250),
       R("@PalletBuild", "TPalleBuildOversikt", "Palle", 1005, 0).at(200, 200),
       R("@PalletInStore", "TPalleOversikt", "Palle", 1002, 1005).p1(2).t("L").cap("¦Oversikt paller på lager¦View pallets in store¦Oversikt pallar på lager").o({"HideWaybillButton", "ShowCombineButton"}).at(300, 200),
@@ -519,12 +526,14 @@ bool MemberZadoNumber(std::int32_t MemberFp, std::int32_t& Value) {
 }
 
 // The number of a member's sprayings in a period (the spraying table's
-// server function 2002); -1 when the server could not tell.
+// server function SproytFn::CountOfMember); -1 when the server could not
+// tell.
 std::int32_t SprayingCount(std::int32_t MemberFp, std::int32_t From, std::int32_t To) {
   if (!dBLink || !dBSproyt || dBSproyt->TableNo <= 0) return -1;
   std::int32_t i1 = From, i2 = To, i3 = MemberFp;
   std::string s1, s2, s3;
-  if (!dBLink->QueryDataBase(dBSproyt->TableNo, 2002, i1, i2, i3, s1, s2, s3)) return -1;
+  if (!dBLink->QueryDataBase(dBSproyt->TableNo, SproytFn::CountOfMember, i1, i2, i3, s1, s2, s3))
+    return -1;
   return i1;
 }
 
