@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "fields/MyGrenvakta.h"
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/entity/PackingHouses.h"
 #include "foundation/lib/ConfigFiles.h"
@@ -27,6 +26,7 @@
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/RecordEdit.h"
+#include "ui/forms/ScreenRegistry.h"
 
 TMedlemSettings& MedlemSettings() {
   static TMedlemSettings settings;
@@ -705,22 +705,24 @@ void TMedlemEdit::BtnGrenvaktaClick() {
   TMedlemRecord r;
   std::memcpy(&r, EditRecord(), sizeof r);
   Fields.Read(r);
-  if (!dBGrenvakta) return;
   if (r.Header.RecNo <= 0) {
     // The analysis belongs to a stored member.
     UiBridge().MessageDlg("¦Lagre medlemmet først¦Save the member first¦Lagre medlemen først¦¦",
                           TMsgDlgType::Warning, mbOK);
     return;
   }
-  TGrenvaktaProducer producer;
-  producer.MedlemFp = r.Header.RecNo;
-  producer.MedlemsNr = r.MedlemsNr;
-  producer.Navn = r.EtterNavn.get() + " " + r.ForNavn.get();
-  producer.Adresse = r.Adresse.get();
-  producer.Mobil = r.Mobil.get();
-  const int left = x() + 100, top = y() + 250;
+  // The analysis is a screen of the fields module: the producer goes with
+  // it, and it opens 100 px right of and 250 px below this form.
+  TScreenArgs args;
+  args.P2 = r.Header.RecNo;
+  args.P3 = r.MedlemsNr;
+  args.Options = {"Navn=" + r.EtterNavn.get() + " " + r.ForNavn.get(),
+                  "Adresse=" + r.Adresse.get(), "Mobil=" + r.Mobil.get()};
+  args.Left = x() + 100;
+  args.Top = y() + 250;
+  args.Place = false;
   CloseBtnClick();
-  dBGrenvakta->OpenForProducer(nullptr, producer, left, top);
+  OpenScreen("TGrenvaktaEdit", nullptr, args);
 }
 
 void TMedlemEdit::BtnZadoProdPlanClick() {

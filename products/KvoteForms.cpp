@@ -21,7 +21,7 @@
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "members/MedlemCalc.h"
-#include "members/MedlemSearch.h"
+#include "members/MemberScreens.h"
 #include "members/MyMedlem.h"
 #include "products/KvoteWeeks.h"
 #include "ui/forms/Felles1.h"
@@ -275,7 +275,7 @@ bool TKvoteEdit::TakeProducer(std::int32_t MedlemFp) {
 bool TKvoteEdit::FindProducer() {
   if (!dBMedlem) return false;
   std::int32_t fp = Current().MedlemFp;
-  if (TMedlemSearch::Execute(this, dBMedlem, kMemberSearchView, kMemberSearchFilter, fp) != mrOk)
+  if (SearchMedlem(this, dBMedlem, kMemberSearchView, kMemberSearchFilter, fp) != mrOk)
     return false;
   return TakeProducer(fp);
 }
@@ -378,7 +378,7 @@ void TKvoteOversikt::ChooseProducer() {
   if (OutsideLogin() || !dBMedlem) return;
   std::int32_t fp = producerFp_;
   const std::int32_t result =
-      TMedlemSearch::Execute(this, dBMedlem, kMemberSearchView, kMemberSearchFilter, fp);
+      SearchMedlem(this, dBMedlem, kMemberSearchView, kMemberSearchFilter, fp);
   if (result == mrOk)
     SetProducer(fp);
   else if (result == 8)
