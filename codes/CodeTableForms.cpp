@@ -536,7 +536,7 @@ TFKEditvaluta::TFKEditvaluta(QWidget* Owner, TLinkView* SourceGrid, TdbView* Tab
   EDate = Named(Fields.Date("¦Oppdatert¦Updated", &R::Int193), "EDate");
   if (TdBFK* table = CodeTable()) LBase->setText(QString::fromStdString(table->GetBaseCurrency() + " = 1"));
   connect(ERate, &QLineEdit::textEdited, this,
-          [this] { EDate->SetDayNumber(static_cast<std::int32_t>(DayNumberToday())); });
+          [this] { EDate->SetDayNumber(TodayDayNumber()); });
 }
 
 void TFKEditvaluta::AfterFill(const TFKRecord& Record) {

@@ -38,8 +38,6 @@ void SetAddition(TFruktUtPrisRecord& r, int n, double v) {
 // The view type of the out-price list.
 constexpr std::int16_t kFruktUtPrisViewType = 1002;
 
-std::int32_t Today() { return static_cast<std::int32_t>(DayNumberToday()); }
-
 // The price-group lookup of the out-price screens: view 1002, list 2, the
 // packed and sorted groups of a main group.
 TDBLookup* NewPrisGruppeLookup(QWidget* Parent) {
@@ -171,7 +169,7 @@ void TFruktUtPrisEdit::UpdateEditState() {
 
 void TFruktUtPrisEdit::AfterFill(const TFruktUtPrisRecord& Record) {
   // A new price is valid from today.
-  if (Record.DatoFra == 0) DDate->SetDayNumber(Today());
+  if (Record.DatoFra == 0) DDate->SetDayNumber(TodayDayNumber());
   UpdateGroupFilter();
   UpdateEndDate();
 }
@@ -244,7 +242,7 @@ TFruktUtPrisOversikt::TFruktUtPrisOversikt(QWidget* Owner, TdbView* Table, std::
   DTil = new TMyDate(bar);
   DTil->setObjectName("DTil");
   DTil->setFixedWidth(90);
-  DTil->SetDayNumber(ToDay > 0 ? ToDay : Today());
+  DTil->SetDayNumber(ToDay > 0 ? ToDay : TodayDayNumber());
   add("Til", "To", DTil);
   LookupPrisGruppe = NewPrisGruppeLookup(bar);
   LookupPrisGruppe->setObjectName("LookupPrisGruppe");
@@ -438,7 +436,7 @@ TFruktUtPrisKopier::TFruktUtPrisKopier(QWidget* Owner, std::int32_t Count,
   EPris->SetDecimals(2);
   DFra = new TMyDate(this);
   DFra->setObjectName("DFra");
-  DFra->SetDayNumber(Today());
+  DFra->SetDayNumber(TodayDayNumber());
   DTil = new TMyDate(this);
   DTil->setObjectName("DTil");
   DTil->SetDayNumber(PriceDec31(PriceCurrentYear()));

@@ -290,7 +290,7 @@ int TReseptEdit::ChooseRawItem(int Line) {
   } else if (result == mrOk) {
     SetLineItem(Line, dialog.MainGroup(), dialog.Variety());
     double price = 0;
-    if (FindFruitOutPrice(static_cast<std::int32_t>(DayNumberToday()), "", mainGroup_[n],
+    if (FindFruitOutPrice(TodayDayNumber(), "", mainGroup_[n],
                           variety_[n], price))
       price_[n] = price;
   }

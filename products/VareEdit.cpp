@@ -35,8 +35,6 @@ namespace {
 using TRec = TVareRecord;
 using TFields = TRecordBuilder<TVareRecord>;
 
-std::int32_t Today() { return static_cast<std::int32_t>(DayNumberToday()); }
-
 // A record lookup of another table: the chosen record's name and number
 // go into the two fields of the record.
 template <std::size_t N>
@@ -605,8 +603,8 @@ void TVareEdit::ShowPage(QWidget* Page) {
 // ---------------------------------------------------------------------------
 // Price rules
 
-void TVareEdit::StampPriceInDate() { DPrisInn->SetDayNumber(Today()); }
-void TVareEdit::StampPriceOutDate() { DPrisUt->SetDayNumber(Today()); }
+void TVareEdit::StampPriceInDate() { DPrisInn->SetDayNumber(TodayDayNumber()); }
+void TVareEdit::StampPriceOutDate() { DPrisUt->SetDayNumber(TodayDayNumber()); }
 
 void TVareEdit::ApplyMarkup() {
   const double out = Val(ESumInn) * (1 + Val(EAvanse) / 100);
@@ -911,7 +909,7 @@ bool TVareEdit::WriteStockAdjustment(const TVareRecord& Record) {
   if (!adjustments) return false;
   TVareJusteringRecord j{};
   adjustments->InitRecord(&j);
-  j.Dag = Today();
+  j.Dag = TodayDayNumber();
   j.VareFp = Record.Header.RecNo;
   j.Foer = loadedPaaLager_;
   j.Endring = Record.PaaLager - loadedPaaLager_;

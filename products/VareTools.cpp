@@ -38,7 +38,6 @@ namespace {
 using TRec = TVareRecord;
 
 std::string Tr(const std::string& Text) { return LanText(Text); }
-std::int32_t Today() { return static_cast<std::int32_t>(DayNumberToday()); }
 
 double AddOns(const TRec& r) { return r.Tillegg1 + r.Tillegg2 + r.Tillegg3 + r.Tillegg4; }
 
@@ -334,7 +333,7 @@ bool TVareOversikt::Scrap(std::int32_t Fp, std::int32_t Quantity, const std::str
   if (!table->ReadAndCheckLock(Fp, &item)) return false;
   TVareJusteringRecord j{};
   adjustments->InitRecord(&j);
-  j.Dag = Today();
+  j.Dag = TodayDayNumber();
   j.VareFp = Fp;
   j.Foer = item.PaaLager;
   j.Endring = -Quantity;
@@ -821,12 +820,12 @@ TVareSetPriserOnBestillingerView::TVareSetPriserOnBestillingerView(
   label("¦Fra¦From¦Frå¦¦");
   DFra = new TMyDate(bar);
   DFra->setObjectName("DFra");
-  DFra->SetDayNumber(Today());
+  DFra->SetDayNumber(TodayDayNumber());
   row->addWidget(DFra);
   label("¦Til¦To¦Til¦¦");
   DTil = new TMyDate(bar);
   DTil->setObjectName("DTil");
-  DTil->SetDayNumber(Today());
+  DTil->SetDayNumber(TodayDayNumber());
   row->addWidget(DTil);
   RPlanlagt = new TMyRadio(bar);
   RPlanlagt->setObjectName("RPlanlagt");
@@ -878,7 +877,7 @@ TVareSetPriserOnBestillingerView::TVareSetPriserOnBestillingerView(
   connect(search, &QPushButton::clicked, this, [this] { RefreshList(); });
   connect(RPlanlagt, &QRadioButton::toggled, this, [this] { RefreshList(); });
   connect(set, &QPushButton::clicked, this, [this] { SetPrice(); });
-  InitOverview(1023, 1022, 1, itemFp_, Today(), Today(), "1", 0);
+  InitOverview(1023, 1022, 1, itemFp_, TodayDayNumber(), TodayDayNumber(), "1", 0);
   RefreshList();
 }
 

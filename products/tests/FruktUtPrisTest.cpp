@@ -114,7 +114,7 @@ TEST_F(FruktUtPris, PriceOutsideZeroToFiveThousandIsAsked) {
       EXPECT_FALSE(form->Closed());
       std::int32_t none = 0;
       double nonePrice = 0;
-      EXPECT_FALSE(utPris_.FindPrice(static_cast<std::int32_t>(DayNumberToday()), "", "EPLE", "",
+      EXPECT_FALSE(utPris_.FindPrice(TodayDayNumber(), "", "EPLE", "",
                                      none, nonePrice))
           << c.typed;
       ui_.Answers.push_back(mrNo);
@@ -124,7 +124,7 @@ TEST_F(FruktUtPris, PriceOutsideZeroToFiveThousandIsAsked) {
     EXPECT_EQ(ui_.Messages.size(), c.asked ? 2u : 0u) << c.typed;
     std::int32_t fp = 0;
     double price = 0;
-    ASSERT_TRUE(utPris_.FindPrice(static_cast<std::int32_t>(DayNumberToday()), "", "EPLE", "", fp, price))
+    ASSERT_TRUE(utPris_.FindPrice(TodayDayNumber(), "", "EPLE", "", fp, price))
         << c.typed;
     EXPECT_DOUBLE_EQ(Price(fp).Grunnpris, c.stored);
     utPris_.DeleteRecord(fp, 0, 0, 1, "");
@@ -137,7 +137,7 @@ TEST_F(FruktUtPris, ValidToFollowsTheSubGroup) {
   TFruktUtPrisEdit* form = NewForm("EPLE", "AROMA");
   ASSERT_NE(form, nullptr);
   // A new price is valid from today, and a sub group's price to year end.
-  EXPECT_EQ(form->DDate->GetDayNumber(), static_cast<std::int32_t>(DayNumberToday()));
+  EXPECT_EQ(form->DDate->GetDayNumber(), TodayDayNumber());
   EXPECT_EQ(form->DEnd->GetDayNumber(), PriceDec31(PriceCurrentYear()));
   EXPECT_TRUE(form->DEnd->isEnabled() && !form->DEnd->isReadOnly());
   form->FKUnderGruppe->SetItem("");
@@ -149,7 +149,7 @@ TEST_F(FruktUtPris, ValidToFollowsTheSubGroup) {
   Settle();
   std::int32_t fp = 0;
   double price = 0;
-  ASSERT_TRUE(utPris_.FindPrice(static_cast<std::int32_t>(DayNumberToday()), "", "EPLE", "", fp, price));
+  ASSERT_TRUE(utPris_.FindPrice(TodayDayNumber(), "", "EPLE", "", fp, price));
   EXPECT_EQ(Price(fp).DatoTil, 0);
   EXPECT_EQ(Price(fp).Undergruppe.get(), "");
 }
