@@ -22,6 +22,7 @@
 #include "products/PrisGruppeFields.h"
 #include "ui/forms/FormBuilder.h"
 #include "ui/forms/LookupCombos.h"
+#include "ui/grid/MarkedLines.h"
 #include "ui/grid/MyView.h"
 
 namespace {
@@ -379,17 +380,16 @@ std::int32_t TFruktUtPrisOversikt::SetEndDate() {
   ask.SetFreeOnClose(false);
   if (ask.ShowModal() != mrOk) return -1;
   const std::int32_t day = ask.DDate->GetDayNumber();
-  std::int32_t n = 0, line = -1, fp = 0;
-  while (View->NextSelectedFp(line, fp)) {
-    TFruktUtPrisRecord r;
-    if (fp <= 0 || !Table()->ReadAndLock(fp, &r) || !TdbView::IsLockedByMe(&r)) continue;
-    r.DatoTil = day > 0 ? day : 0;
-    std::string text;
-    if (!Table()->SaveRecord(&r, View->ViewCtl.OversiktNr, text)) continue;
-    View->SetLine(line, text, fp);
-    ++n;
-  }
-  return n;
+  if (!Table()) return -1;
+  // A price locked elsewhere or deleted meanwhile is skipped, and the user
+  // is told how many were.
+  const TMarkedChange done =
+      ChangeMarked<TFruktUtPrisRecord>(*Table(), *View, [day](TFruktUtPrisRecord& r) {
+        r.DatoTil = day > 0 ? day : 0;
+        return true;
+      });
+  TellSkippedLines(done);
+  return done.Changed;
 }
 
 // ---------------------------------------------------------------------------

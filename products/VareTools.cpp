@@ -31,6 +31,7 @@
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/RecordEdit.h"
+#include "ui/grid/MarkedLines.h"
 #include "ui/grid/MyView.h"
 
 namespace {
@@ -300,26 +301,10 @@ void TVareOversikt::BuildToolsMenu() {
 int TVareOversikt::ChangeMarked(const std::function<bool(TVareRecord&)>& Change) {
   TdbView* table = Table();
   if (!table) return 0;
-  const auto viewNo = static_cast<std::int16_t>(View->ViewCtl.OversiktNr);
-  int saved = 0;
-  std::int32_t row = -1, fp = 0;
-  while (View->LinkLines().NextSelectedFp(row, fp)) {
-    TVareRecord item{};
-    if (!table->ReadAndCheckLock(fp, &item)) continue;  // locked elsewhere: skipped
-    if (!Change(item)) {
-      table->UnlockRecord(&item);
-      continue;
-    }
-    std::string line;
-    if (table->SaveRecord(&item, viewNo, line, 3)) {
-      View->SetLineNoRefresh(row, line, fp);
-      ++saved;
-    } else {
-      table->UnlockRecord(&item);
-    }
-  }
-  View->update();
-  return saved;
+  // An item locked elsewhere is skipped, and the user is told how many were.
+  const TMarkedChange done = ::ChangeMarked<TVareRecord>(*table, *View, Change);
+  TellSkippedLines(done);
+  return done.Changed;
 }
 
 // ---------------------------------------------------------------------------

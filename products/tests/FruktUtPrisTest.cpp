@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "foundation/lib/MyHeader.h"
+#include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/UiBridge.h"
 #include "products/FruktUtPrisForms.h"
@@ -256,6 +257,38 @@ TEST_F(FruktUtPris, EndDateIsSetOnEverySelectedPrice) {
   EXPECT_EQ(Price(b).DatoTil, Day(15, 8, 2026));
   EXPECT_EQ(Price(c).DatoTil, 0);
   EXPECT_FALSE(TdbView::IsLockedByMe(&*Stored<TFruktUtPrisRecord>(utPris_, a)));
+}
+
+// A marked price that another user deleted after the overview was filled
+// stays deleted: it is not brought back by being saved with its new date,
+// and the user is told that it was skipped.
+TEST_F(FruktUtPris, EndDateLeavesAPriceDeletedMeanwhileDeleted) {
+  const std::int32_t kept = AddPrice("GH", "EPLE", "AROMA", Day(1, 3, 2026), 0, 5.0);
+  const std::int32_t gone = AddPrice("GH", "EPLE", "GRAVST", Day(2, 3, 2026), 0, 6.0);
+  auto* form = Overview(Day(1, 1, 2026), Day(31, 12, 2026));
+  form->View->UnselectAll();
+  std::int32_t lk = -1, lg = -1;
+  ASSERT_TRUE(form->View->FindFp(kept, lk) && form->View->FindFp(gone, lg));
+  form->View->AddToSelection(lk);
+  form->View->AddToSelection(lg);
+  const std::string goneLine = form->View->LineText(lg);
+  ASSERT_TRUE(utPris_.DeleteRecord(gone, 0, 0, 1, ""));
+  testsupport::WhenModal<TAskDate>([&](TAskDate* dlg) {
+    dlg->DDate->SetDayNumber(Day(15, 8, 2026));
+    dlg->BtnOK->click();
+  });
+  ui_.Messages.clear();
+  EXPECT_EQ(form->SetEndDate(), 1);
+  EXPECT_EQ(Price(kept).DatoTil, Day(15, 8, 2026));
+  const TFruktUtPrisRecord deleted = Price(gone);
+  EXPECT_FALSE(TdbView::IsActive(&deleted)) << "the deleted price was saved again";
+  EXPECT_EQ(deleted.DatoTil, 0);
+  EXPECT_FALSE(TdbView::IsLockedByMe(&deleted));
+  EXPECT_EQ(form->View->LineText(lg), goneLine);
+  ASSERT_EQ(ui_.Messages.size(), 1u);
+  EXPECT_EQ(ui_.Messages[0].text,
+            LanText("¦1 poster var låst og ble ikke endret¦1 records were locked and not "
+                    "changed¦1 postar var låste og vart ikkje endra¦¦"));
 }
 
 TEST_F(FruktUtPris, PrintoutShowsGroupsDatesPriceAndNamedAdditions) {
