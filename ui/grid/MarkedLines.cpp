@@ -7,6 +7,7 @@
 #include "foundation/entity/dBView.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/UiBridge.h"
+#include "ui/forms/Felles1.h"
 #include "ui/grid/MyView.h"
 
 namespace {
