@@ -41,14 +41,18 @@ constexpr std::int16_t kFruktUtPrisViewType = 1002;
 
 // The price-group lookup of the out-price screens: view 1002, list 2, the
 // packed and sorted groups of a main group.
+void ListPrisGrupper(TDBLookup* Lookup) {
+  Lookup->CViewType = kPrisGruppeViewType;
+  Lookup->COversiktNr = 2;
+  Lookup->CStr = "HSA|";
+  if (dBPrisGruppe) Lookup->SetTableNo(dBPrisGruppe->TableNo);
+}
+
 TDBLookup* NewPrisGruppeLookup(QWidget* Parent) {
   auto* l = new TDBLookup(Parent);
   l->setObjectName("SorteringLookup");
   l->setMinimumWidth(180);
-  l->CViewType = kPrisGruppeViewType;
-  l->COversiktNr = 2;
-  l->CStr = "HSA|";
-  if (dBPrisGruppe) l->SetTableNo(dBPrisGruppe->TableNo);
+  ListPrisGrupper(l);
   return l;
 }
 
@@ -73,27 +77,15 @@ TFruktUtPrisEdit::TFruktUtPrisEdit(QWidget* Owner, TLinkView* SourceGrid, TdbVie
   using R = TFruktUtPrisRecord;
   auto& f = Fields;
   f.Group("¦Frukt detaljer¦Fruit details¦Frukt detaljar¦¦");
-  FKSalgOrg = PriceCodeField(f, "¦Salgs.Org¦Sale Org.¦Salgs.Org¦¦", "SS", "FKSalgOrg", &R::SalgsOrg);
-  FKHovedGruppe = PriceCodeField(f, "¦Hovedgruppe¦Main Group¦Hovudgruppe¦¦", "F1", "FKHovedGruppe",
-                                 &R::Hovedgruppe);
-  FKUnderGruppe = PriceCodeField(f, "¦Undergruppe¦Sub Group¦Undergruppe¦¦", "F2|F1",
-                                 "FKUnderGruppe", &R::Undergruppe);
+  FKSalgOrg = CodeRow(f, "¦Salgs.Org¦Sale Org.¦Salgs.Org¦¦", &R::SalgsOrg, "SS", "FKSalgOrg", 20);
+  FKHovedGruppe =
+      CodeRow(f, "¦Hovedgruppe¦Main Group¦Hovudgruppe¦¦", &R::Hovedgruppe, "F1", "FKHovedGruppe", 20);
+  FKUnderGruppe = CodeRow(f, "¦Undergruppe¦Sub Group¦Undergruppe¦¦", &R::Undergruppe, "F2|F1",
+                          "FKUnderGruppe", 20);
   FKHovedGruppe->FKSlave = FKUnderGruppe;
-  SorteringLookup = NewPrisGruppeLookup(f.Target());
-  f.Row("¦Prisgruppe¦Price group¦Prisgruppe¦¦", SorteringLookup);
-  f.Bind(
-      SorteringLookup,
-      [this](const R& r) {
-        SorteringLookup->SetValue(SorteringLookup->TableNo(), r.PrisGruppeNavn.get(),
-                                  r.PrisGruppeFp);
-      },
-      [this](R& r) {
-        const std::int32_t fp = SorteringLookup->CurrentFp();
-        r.PrisGruppeFp = fp > 0 ? fp : 0;
-        r.PrisGruppeNavn.set(fp > 0 ? Utf8Left(TrimText(SorteringLookup->CurrentText()), 40)
-                                    : std::string());
-        return true;
-      });
+  SorteringLookup = RecordRow(f, "¦Prisgruppe¦Price group¦Prisgruppe¦¦", "PrisGruppe",
+                              &R::PrisGruppeNavn, &R::PrisGruppeFp, "SorteringLookup", 24);
+  ListPrisGrupper(SorteringLookup);
   DDate = Named(f.Date("¦Gjelder fra¦Valid from¦Gjeld frå¦¦", &R::DatoFra), "DDate");
   DEnd = Named(f.Date("¦Gjelder til¦Valid to¦Gjeld til¦¦", &R::DatoTil), "DEnd");
   DEnd->SetLanHints(
