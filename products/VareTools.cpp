@@ -654,23 +654,11 @@ void TVareOversikt::SetRawGroups() {
   auto& F = d.Fields;
   F.Group("¦For avrekning av varer på paller/fraktbrev¦For settlement of items on "
           "pallets/waybills¦¦");
-  auto* group = new TDBLookup(F.Target());
-  group->setObjectName("LUPrisGruppe");
-  group->setMinimumWidth(F.CharWidth(24));
+  TDBLookup* group = RecordRow(F, "¦Hovedprisgruppe¦Main price group¦Hovudprisgruppe¦¦",
+                               "PrisGruppe", &TRec::PrisGruppeNavn, &TRec::PrisGruppeFp,
+                               "LUPrisGruppe", 24);
   group->CViewType = 1002;
   group->COversiktNr = 2;
-  F.Row("¦Hovedprisgruppe¦Main price group¦Hovudprisgruppe¦¦", group);
-  F.Bind(
-      group,
-      [=](const TRec& r) {
-        TdbView* t = TableList.Find("PrisGruppe");
-        group->SetValue(t ? t->TableNo : 0, r.PrisGruppeNavn.get(), r.PrisGruppeFp);
-      },
-      [=](TRec& r) {
-        r.PrisGruppeFp = group->CurrentFp();
-        r.PrisGruppeNavn.set(Utf8Left(r.PrisGruppeFp > 0 ? TrimText(group->CurrentText()) : "", 40));
-        return true;
-      });
   d.Update("CPrisGruppe", [](const TRec& c, TRec& r) {
     r.PrisGruppeNavn = c.PrisGruppeNavn;
     r.PrisGruppeFp = c.PrisGruppeFp;
