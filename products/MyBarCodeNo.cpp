@@ -26,7 +26,7 @@ bool TdBBarCodeNo::InitNewRecord(const std::string& FilterText, void* Record, TL
   if (Record) {
     TBarCodeNoRecord r;
     std::memcpy(&r, Record, sizeof r);
-    r.InitDay = static_cast<std::int32_t>(DayNumberToday());
+    r.InitDay = TodayDayNumber();
     std::memcpy(Record, &r, sizeof r);
   }
   return done;

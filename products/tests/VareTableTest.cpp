@@ -210,7 +210,7 @@ TEST_F(VareTable, BarcodeNumbersResolveCodesToTheirTables) {
   const std::int32_t item = AddItem("B-1", "Eple");
   TBarCodeNoRecord rec{};
   ASSERT_TRUE(barCode_.InitNewRecord("", &rec, nullptr));
-  EXPECT_EQ(rec.InitDay, static_cast<std::int32_t>(DayNumberToday())) << "initialised today";
+  EXPECT_EQ(rec.InitDay, TodayDayNumber()) << "initialised today";
   rec.Code.set("(01)07038010000010");
   rec.BarcodeKey = vare_.BarcodeKey;
   rec.Fp = item;

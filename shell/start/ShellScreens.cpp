@@ -10,6 +10,7 @@
 #include "fields/FieldTables.h"
 #include "foundation/entity/PackingHouses.h"
 #include "foundation/entity/dBView.h"
+#include "fields/FieldScreens.h"
 #include "labels/LabelScreens.h"
 #include "labels/LabelTables.h"
 #include "members/MemberScreens.h"
@@ -74,6 +75,7 @@ void RegisterAllScreens() {
   RegisterRecipeScreens();
   RegisterPurchaseScreens();
   RegisterQuotaScreens();
+  RegisterFieldScreens();
 
   // The system settings hand their organisation numbers to the
   // purchase-order defaults whenever they are read or saved.
