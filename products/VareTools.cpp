@@ -851,13 +851,14 @@ TVareSetPriserOnBestillingerView::TVareSetPriserOnBestillingerView(
   connect(search, &QPushButton::clicked, this, [this] { RefreshList(); });
   connect(RPlanlagt, &QRadioButton::toggled, this, [this] { RefreshList(); });
   connect(set, &QPushButton::clicked, this, [this] { SetPrice(); });
-  InitOverview(1023, 1022, 1, itemFp_, TodayDayNumber(), TodayDayNumber(), "1", 0);
+  InitOverview(BestillingView::OfItemType, BestillingView::OfItem, 1, itemFp_, TodayDayNumber(), TodayDayNumber(), "1", 0);
   RefreshList();
 }
 
 void TVareSetPriserOnBestillingerView::RefreshList() {
   const bool planned = RPlanlagt->isChecked();
-  Create2(1023, 1022, 1, itemFp_, DFra->GetDayNumber(), DTil->GetDayNumber(), planned ? "1" : "2");
+  Create2(BestillingView::OfItemType, BestillingView::OfItem, 1, itemFp_, DFra->GetDayNumber(),
+          DTil->GetDayNumber(), planned ? "1" : "2");
   View->ToggleSortColumn(planned ? 5 : 6);
   UpdateCount();
 }

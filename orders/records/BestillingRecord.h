@@ -113,4 +113,9 @@ inline constexpr std::int16_t OrdersWithRecipes = 1015;
 inline constexpr std::int16_t RecipeUnitsType = 1014;
 inline constexpr std::int16_t RawItemsType = 1015;
 inline constexpr std::int16_t RecipeLists = 1001;
+// The orders of one item (L1 the item's record number, L2 first day, L3 last
+// day; filter "1" the planned orders, "2" the delivered ones), whose price
+// the item's price tool sets.
+inline constexpr std::int16_t OfItemType = 1023;
+inline constexpr std::int16_t OfItem = 1022;
 }  // namespace BestillingView

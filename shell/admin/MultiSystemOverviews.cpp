@@ -19,6 +19,7 @@
 #include "foundation/lib/MyTime.h"
 #include "members/MyMedlem.h"
 #include "members/records/MedlemRecord.h"
+#include "sorting/records/SorteringRecord.h"
 #include "shell/admin/MultiSystemCsv.h"
 #include "shell/admin/dbFormMultiSystem.h"
 #include "shell/login/LoginSettings.h"
@@ -192,7 +193,7 @@ void TMultiSystemMedlemOversikt::FormMessage(TViewButtonMsg& Msg) {
   const std::int32_t fp = View->CurrentFp();
   if (Msg.Msg == TagFields) {
     if (fp <= 0 || !dBFelt) return;
-    auto* f = new TdBForm(this, dBFelt, 1002, 1, 1, fp, 0, 0, std::string());
+    auto* f = new TdBForm(this, dBFelt, FeltView::ListType, 1, 1, fp, 0, 0, std::string());
     ShowBeside(this, f, 40, 50);
     return;
   }
@@ -207,8 +208,8 @@ void TMultiSystemMedlemOversikt::FormMessage(TViewButtonMsg& Msg) {
       const auto today = TodayDayNumber();
       DecodeDateValue(today, y, mo, d);
       const std::string filter = "|||||" + m.EtterNavn.get() + " " + m.ForNavn.get();
-      auto* f = new TdBForm(this, dBSortering, 1002, 1004, 1, fp, EncodeDayNumber(1, 1, y), today,
-                            filter);
+      auto* f = new TdBForm(this, dBSortering, SorteringView::ListType, SorteringView::OfMember, 1, fp,
+                            EncodeDayNumber(1, 1, y), today, filter);
       ShowBeside(this, f, 70, 60);
     } else {
       if (!dBLevering) return;
@@ -570,7 +571,7 @@ TdBForm* TMultiSystemLeveringOversikt::ShowSorted() {
   auto caption = [&](int Lan, const char* Prefix) {
     return Prefix + text + (l.HjemmePakket ? LanString(Lan, home) : std::string());
   };
-  auto* f = new TdBForm(this, dBSortering, 1006, 1, 1, fp, 0, 0, std::string());
+  auto* f = new TdBForm(this, dBSortering, SorteringView::OfDeliveryType, 1, 1, fp, 0, 0, std::string());
   f->setObjectName("SortedForDelivery");
   f->SetLanCaptions(caption(1, "Sorteringer for "), caption(2, "Sorterings for "),
                     caption(3, "Sorteringar for "));

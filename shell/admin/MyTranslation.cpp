@@ -14,6 +14,7 @@
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/RecordEdit.h"
+#include "ui/records/ListViews.h"
 
 namespace {
 
@@ -239,7 +240,7 @@ void TTranslationEdit::FormToRecord(void* Record) {
 // TTranslationOversikt
 
 TTranslationOversikt::TTranslationOversikt(QWidget* Owner, TdbView* Table)
-    : TdBForm(Owner, Table, 1002, 1, 1, 0, 0, 0, std::string()) {
+    : TdBForm(Owner, Table, ListView::Filtered, 1, 1, 0, 0, 0, std::string()) {
   setObjectName("TranslationOversikt");
   // Output: word processor and spreadsheet.
   TBtnExcel->setVisible(true);

@@ -686,8 +686,9 @@ void TdBAdmin::UnDelete() {
     AddStatus("¦Ingen databaser merket¦No databases selected");
     return;
   }
-  // The overview of the table's deleted records (view type 104, view 1).
-  auto* form = new TdBForm(parentWidget(), tables.front(), 104, 1, 2, 0, 0, 0, std::string());
+  // The overview of the table's deleted records.
+  auto* form =
+      new TdBForm(parentWidget(), tables.front(), ListView::Deleted, 1, 2, 0, 0, 0, std::string());
   form->move(x() + 55, y() + 98);
   form->show();
 }

@@ -27,10 +27,15 @@
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/Sscc.h"
 #include "foundation/net/dBLink.h"
+#include "labels/records/PrintEtikettRecord.h"
 #include "members/MyMedlem.h"
 #include "members/records/MedlemRecord.h"
 #include "pallets/MyPalle.h"
 #include "pallets/records/PalleRecord.h"
+#include "products/records/PrisGruppeRecord.h"
+#include "products/records/ReseptRecord.h"
+#include "products/records/VareBookRecord.h"
+#include "products/records/VareRecord.h"
 #include "shell/records/MyUser.h"
 #include "shell/settings/TemperaturMonitor.h"
 #include "shell/settings/uLocalConfig.h"
@@ -204,14 +209,14 @@ std::vector<TMenuMapRow> BuildRows() {
       R("MenuFeltExportfil", "TFeltEksportDlg"),
 
       // ---- Levering ----
-      R("MenuFruktInnmeldt", "TLeveringOversikt", "Levering", 1002, 1005).p(V(1), V(0), Jan(-1), Td(60)).t("1000AA").cap("¦Innmeldinger¦Fruit expected in¦Innmeldingar").o({"HidePacked", "HideInStore", "HideAnnounced", "HideDates", "HideUpdate", "ShowPlan", "ShowRoute"}),
+      R("MenuFruktInnmeldt", "TLeveringOversikt", "Levering", LeveringView::ListType, 1005).p(V(1), V(0), Jan(-1), Td(60)).t("1000AA").cap("¦Innmeldinger¦Fruit expected in¦Innmeldingar").o({"HidePacked", "HideInStore", "HideAnnounced", "HideDates", "HideUpdate", "ShowPlan", "ShowRoute"}),
       R("MenuPlanlagtInnmeldt", "TLeveringInnmeldingOverbygg").h("PlannedAnnouncement"),
       R("MenuFruktInnOgLager", "TLeveringOversikt", "Levering", LeveringView::ListType, LeveringView::InStore).p(V(1), V(0), Jan(), kDec).cap(kInStore).o({"MemberAll", "HidePacked", "ShowPackingStatus", "ShowPlan", "ShowUnit", "ShowKgPerProducer", "ShowSizeDistribution"}).at(60, 60),
       R("MenuFruktInnOgLager#Multi", "TMultiSystemLeveringOversikt", "Levering", LeveringView::MultiSystemType, LeveringView::InStore).p(V(1), V(0), Jan(), Td(4)).cap(kInStore).o({"ShowShowButton"}).at(80, 80),
       R("MenuFruktInnSummert", "TLeveringBeholdningPrUndersort", "Levering", 1012, 1001).p1(0).at(90, 120),
       R("MenuFruktInnSummert#Multi", "TMultiSystemLeveringOversikt", "Levering", LeveringView::MultiSystemSummedType, LeveringView::Summed).p(V(1), V(0), Jan(), kDec).cap("¦Innmeldt eller mottatt på lager - SUMMERT¦Planned or received into store - SUM").at(80, 80),
-      R("MenuAlleLeveringer", "TLeveringOversikt", "Levering", 1002, 1).t("1114AA").o({"MemberAll", "ShowPackingStatus", "ShowPacked", "ShowInStore", "ShowAnnounced", "ShowPlan", "ShowUnit", "ShowRoute", "ShowPickupPoint", "ShowArea"}).at(60, 60),
-      R("MenuAlleLeveringer#Member", "TLeveringOversikt", "Levering", 1002, 1017).p2(kM).t("1114AA").o({"MemberFields", "HidePacked", "HideInStore", "HideAnnounced", "PlanAtTop"}).at(60, 60),
+      R("MenuAlleLeveringer", "TLeveringOversikt", "Levering", LeveringView::ListType, 1).t("1114AA").o({"MemberAll", "ShowPackingStatus", "ShowPacked", "ShowInStore", "ShowAnnounced", "ShowPlan", "ShowUnit", "ShowRoute", "ShowPickupPoint", "ShowArea"}).at(60, 60),
+      R("MenuAlleLeveringer#Member", "TLeveringOversikt", "Levering", LeveringView::ListType, 1017).p2(kM).t("1114AA").o({"MemberFields", "HidePacked", "HideInStore", "HideAnnounced", "PlanAtTop"}).at(60, 60),
       R("MenuAlleLeveringer#Multi", "TMultiSystemLeveringOversikt", "Levering", LeveringView::MultiSystemType, LeveringView::InStore).p(V(1), V(0), Jan(), Td(4)).t("L").cap(kInStore).o({"ShowShowButton"}).at(80, 80),
       R("MenuPrivateLeveringer", "TLevPrivatOversikt", "LevPrivat", 1002, 1).p(V(1), kM, Jan(), Td()),
       Do("MenuProveOversikt", "ShowProveOversikt"),
@@ -229,13 +234,13 @@ std::vector<TMenuMapRow> BuildRows() {
       R("MenuDirekteLevering", "TDirekteLevOversikt", "DirekteLev", 1002, 1).p(V(1), V(0), Jan(), Td(100)),
 
       // ---- Pakking ----
-      R("MenuVisSortert", "TSorteringOversikt", "Sortering", 1002, 1).at(70, 60),
+      R("MenuVisSortert", "TSorteringOversikt", "Sortering", SorteringView::ListType, 1).at(70, 60),
       R("MenuVisSortert#Multi", "TMultiSystemSorteringOversikt", "Sortering", SorteringView::MultiSystemType, SorteringView::MultiSystem).p(V(1), V(0), Jan(), Td(4)).cap("¦Sortert¦Sorted").at(80, 80),
-      R("MenuSortertfruktidag", "TSorteringOversikt", "Sortering", 1002, 1).p(V(1), V(0), Td(), Td()).at(80, 70),
+      R("MenuSortertfruktidag", "TSorteringOversikt", "Sortering", SorteringView::ListType, 1).p(V(1), V(0), Td(), Td()).at(80, 70),
       R("MenuSortertIkkjegodkjennt", "TSorteringOversikt", "Sortering", 1003, 1).cap("¦Oversikt ikke godkjennte sorteringer¦Not accepted sortings¦Oversikt ikkje godkjennte sorteringar"),
-      R("MenuVisPakka", "TLeveringOversikt", "Levering", 1002, 1003).t("1110H ").cap(kHomePacked).o({"ShowInStore", "ShowPacked", "ShowAnnounced", "AnnounceLevel99"}),
-      R("MenuVisPakka#Member", "TLeveringOversikt", "Levering", 1002, 1006).p2(kM).t("1110H ").cap(kHomePacked).o({"ReadOnlyForMembers", "AnnounceLevel99"}),
-      R("MenuVisPakkaPrisGr", "TLeveringOversikt", "Levering", 1002, 1004).p2(kM).t("1110H ").cap(kHomePacked).o({"ReadOnlyForMembers", "ShowInStore", "ShowPacked", "ShowAnnounced", "AnnounceLevel99"}),
+      R("MenuVisPakka", "TLeveringOversikt", "Levering", LeveringView::ListType, 1003).t("1110H ").cap(kHomePacked).o({"ShowInStore", "ShowPacked", "ShowAnnounced", "AnnounceLevel99"}),
+      R("MenuVisPakka#Member", "TLeveringOversikt", "Levering", LeveringView::ListType, 1006).p2(kM).t("1110H ").cap(kHomePacked).o({"ReadOnlyForMembers", "AnnounceLevel99"}),
+      R("MenuVisPakkaPrisGr", "TLeveringOversikt", "Levering", LeveringView::ListType, 1004).p2(kM).t("1110H ").cap(kHomePacked).o({"ReadOnlyForMembers", "ShowInStore", "ShowPacked", "ShowAnnounced", "AnnounceLevel99"}),
       Do("MenuKgKontroll", "ShowKgComparison"),
       R("MenuPackingMakeLabel", "TLeveringLagLabel"),
       R("MenuLeveringStrekkodeVeging", "TVektFormStrekkoder"),
@@ -312,12 +317,12 @@ std::vector<TMenuMapRow> BuildRows() {
       R("MenFraktBrevKontroller", "TFraktBrevKontroller", "FraktBrev", 1006, 1001).p1(0),
       R("MenuVareOmsetning", "TBestillingsOversikt", "Bestilling", 1002, 1029).p(V(262145), kM, Td(), Td()).cap("¦All omsetning i ein periode - etter bestillingsdato (for å sletta: endra antal levert til null, og slett frå bestilling, ikkje levert)¦All sales - by order date").o({"HideDeliverButton", "NoAddCopyDelete"}),
       R("MenuVareKontantsalg", "TBestillingKontantView", "Bestilling", 1020, 7),
-      R("MenuVareInnkjop", "TVareBookInOversikt", "VareBookIn", 1004, 1).cap("¦Innkjøp av varer¦Purchase of items").o({"SortColumn=1"}),
+      R("MenuVareInnkjop", "TVareBookInOversikt", "VareBookIn", VareBookView::PeriodType, 1).cap("¦Innkjøp av varer¦Purchase of items").o({"SortColumn=1"}),
       R("MenuSalgGrafisk", "TBestillingKrGraf"),
       Do("MenuVareKasseSalg", "TouchSale"),
-      R("MenuForLiteVarer", "TVareOversikt", "Vare", 1003, 13).cap("¦Varer som det er for lite av på lager¦Items too low in stock").o({"SortColumn=1"}),
-      R("MenuKassertevarer", "TVareJusteringOversikt", "VareJustering", 1002, 1).cap("¦Vis justering av varelager¦Show store adjustments"),
-      R("MenuResept", "TReseptOversikt", "Resept", 1002, 101).p1(65537),
+      R("MenuForLiteVarer", "TVareOversikt", "Vare", 1003, VareView::LowStock).cap("¦Varer som det er for lite av på lager¦Items too low in stock").o({"SortColumn=1"}),
+      R("MenuKassertevarer", "TVareJusteringOversikt", "VareJustering", VareJusteringView::PeriodType, 1).cap("¦Vis justering av varelager¦Show store adjustments"),
+      R("MenuResept", "TReseptOversikt", "Resept", ReseptView::ListType, ReseptView::Overview).p1(65537),
       R("MenuProduserbestillinger", "TProduserFraResept"),
 
       // ---- Kontakter ----
@@ -346,7 +351,7 @@ std::vector<TMenuMapRow> BuildRows() {
       R("MenuLagforskudd", "TMedlemSearchLagForskudd", "Payment", 1001, 1003),
       R("MenuBeregnvolumogtrekk", "TCalcAvrekningTrekkOversikt", "Payment", 1015, 1001),
       R("MenuUnderpakkeriOmsetning", "TUnderpakkeriOmsetningView", "Medlem", 1024, 1).p(V(1001), kM, Jan(), kDec),
-      R("MenuOversiktPrisgrupper", "TPrisGruppeOversikt", "PrisGruppe", 1002, 1),
+      R("MenuOversiktPrisgrupper", "TPrisGruppeOversikt", "PrisGruppe", PrisGruppeView::ListType, 1),
       R("MenuFruktPrisar", "TFruktUtPrisOversikt", "FruktUtPris", 0, 1).p(V(1), V(0), Jan(), Td()).at(50, 70),
       R("MenuPakkeTrekk", "TPakkeTrekkOversikt", "PakkeTrekk", 1002, 1).t("T"),
       R("MenuPakkeTillegg", "TPakkeTrekkOversikt", "PakkeTrekk", 1002, 1).p(V(1), V(0), V(0), V(1)).t("A"),
@@ -407,25 +412,25 @@ std::vector<TMenuMapRow> BuildRows() {
       Do("BtnMedlemEndreInfo", "EditOwnRecord"),
       As("BtnFieldss", "MenuFeltOversikt"),
       R("BtnProdPlan", "TFruktProdPlan").p2(kM).o({"DefaultMainGroup"}).at(10, 50).h("MainGroupText"),
-      R("BtnInnmeldingMedlem", "TLeveringOversikt", "Levering", 1002, 2).p2(kM).t("111A ").o({"MemberFields", "PressAnnounce"}).h("MemberAnnouncement"),
+      R("BtnInnmeldingMedlem", "TLeveringOversikt", "Levering", LeveringView::ListType, 2).p2(kM).t("111A ").o({"MemberFields", "PressAnnounce"}).h("MemberAnnouncement"),
       As("BtnFruktLevert", "MenuAlleLeveringer"),
-      R("BtnSorting", "TSorteringOversikt", "Sortering", 1002, 1004).p2(kPM),
+      R("BtnSorting", "TSorteringOversikt", "Sortering", SorteringView::ListType, SorteringView::OfMember).p2(kPM),
       R("BtnSproyting", "TSproytOversikt", "SPROYT", 1002, 1).p2(kM).o({"MemberAll"}),
       R("BtnSproyting#Member", "TSproytOversikt", "SPROYT", 1002, 1).p2(kM).o({"MemberFields"}),
       R("BtnGrenvaktaProd", "", "Grenvakta").at(100, 250).h("GrenvaktaOwn"),
       R("BtnAnsattData", "", "Ansatt").at(100, 80).h("OwnEmployee"),
 
       // ---- the shared actions' own screens ----
-      R("@ShowFeltOversikt", "TFeltOversikt", "Felt", 1002, 1).at(60, 60),
-      R("@ShowFeltOversikt#Member", "TFeltOversikt", "Felt", 1002, 2).p2(kM).at(60, 60),
-      R("@ShowLinkedMemberDeliveries", "TLeveringOversikt", "Levering", 1002, 1024).p2(kPM).t("1001A ").o({"MemberFields"}),
+      R("@ShowFeltOversikt", "TFeltOversikt", "Felt", FeltView::ListType, 1).at(60, 60),
+      R("@ShowFeltOversikt#Member", "TFeltOversikt", "Felt", FeltView::ListType, 2).p2(kM).at(60, 60),
+      R("@ShowLinkedMemberDeliveries", "TLeveringOversikt", "Levering", LeveringView::ListType, 1024).p2(kPM).t("1001A ").o({"MemberFields"}),
       R("@ShowMassDelivery", "TLeveringMasseEditNy", "Levering", 0, 1008).at(100, 100),
       R("@ShowBuildPalletsByWaybill", "TBestillingProduserIhhtFraktbrev", "Bestilling", 1016, 1023).p(V(1), V(0), Td(), Td()).at(130, 150),
       R("@ShowPickByDeliveryDate", "TProduserPlukkIhhtLeveringsdato", "Bestilling", 1002, 1025).p(V(1), V(0), Td(), Td()).at(130, 150),
       R("@ShowProveOversikt", "TProveOversikt", "Prove", 1002, 1).p1(0).at(100, 120),
       R("@ShowTeigOversikt", "TTeigOversikt", "Teig", 1002, 1).at(100, 100),
       R("@ShowPickerOversikt", "TAnsattPickerOversikt", "Ansatt", 1008, 1).p2(kPM).at(100, 160),
-      R("@ShowLabelOversikt", "TPrintEtikettOversikt", "PrintEtikett", 1002, 1).at(140, 140),
+      R("@ShowLabelOversikt", "TPrintEtikettOversikt", "PrintEtikett", PrintEtikettView::ListType, 1).at(140, 140),
       R("@ShowKgComparison", "TLeveringSorteringPalleSammenlikning").at(150, 150),
       R("@FindPallet", "TPalleFinnPalle"),
       R("@ShowHentingOversikt", "THentingOversikt", "Henting", 1002, 1).p2(kPM).at(100, 100),
@@ -455,17 +460,17 @@ std::vector<TMenuMapRow> BuildRows() {
       R("@SortEllips", "TSorteringEllips"),
       R("@ManualSorting", "TSorteringManual").at(100, 100),
       R("@AnnouncementBuilder", "TLeveringInnmeldingOverbygg"),
-      R("@Announcement", "TLeveringOversikt", "Levering", 1002, 1).o({"MemberFields", "PressAnnounce"}),
+      R("@Announcement", "TLeveringOversikt", "Levering", LeveringView::ListType, 1).o({"MemberFields", "PressAnnounce"}),
       R("@DocTree", "TDocTreeView", "DOC", 1, 1005).at(70, 50),
       R("@DocSimpleView", "TDocLinkOversikt", "DOC", 1001, 1005).at(135, 120),
       R("@BoxView", "TKasseBestOversikt", "KasseBest", 1002, 1).at(200, 220),
       R("@EdiOrder", "TEDI_ItemOversikt", "EDIItem", 1002, 11),
       R("@CreateOrder", "TTelefonSalgOversikt", "Bestilling", 0, 1).at(60, 80),
       R("@ConsignmentView", "TFraktBrevOversikt", "FraktBrev", 1002, 1).at(200, 220),
-      R("@RawItemsPlanned", "TLeveringOversikt", "Levering", 1002, 1005).p(V(1), V(0), Jan(-1), Td(60)).t("1000AA").cap("¦Innmeldinger¦Fruit expected in¦Innmeldingar").o({"HidePacked", "HideInStore", "HideAnnounced", "HideDates", "HideUpdate", "ShowPlanTop=6", "ShowRoute"}).at(60, 60),
-      R("@RawItemsInStore", "TLeveringOversikt", "Levering", 1002, 1021).p(V(1), V(0), Jan(), kDec).cap("¦Innmeldt eller mottatt på lager¦Registered in or received in store").o({"MemberAll", "HidePacked", "ShowPackingStatus", "ShowPlan"}).at(60, 60),
-      R("@RawItemsAll", "TLeveringOversikt", "Levering", 1002, 1).t("1114AA").o({"MemberAll", "ShowPackingStatus", "ShowPacked", "ShowInStore", "ShowAnnounced", "ShowPlan", "ShowUnit", "ShowRoute", "ShowPickupPoint", "ShowArea", "TopPanel=126"}).at(60, 60),
-      R("@SortedView", "TSorteringOversikt", "Sortering", 1002, 1).at(80, 70),
+      R("@RawItemsPlanned", "TLeveringOversikt", "Levering", LeveringView::ListType, 1005).p(V(1), V(0), Jan(-1), Td(60)).t("1000AA").cap("¦Innmeldinger¦Fruit expected in¦Innmeldingar").o({"HidePacked", "HideInStore", "HideAnnounced", "HideDates", "HideUpdate", "ShowPlanTop=6", "ShowRoute"}).at(60, 60),
+      R("@RawItemsInStore", "TLeveringOversikt", "Levering", LeveringView::ListType, LeveringView::InStore).p(V(1), V(0), Jan(), kDec).cap("¦Innmeldt eller mottatt på lager¦Registered in or received in store").o({"MemberAll", "HidePacked", "ShowPackingStatus", "ShowPlan"}).at(60, 60),
+      R("@RawItemsAll", "TLeveringOversikt", "Levering", LeveringView::ListType, 1).t("1114AA").o({"MemberAll", "ShowPackingStatus", "ShowPacked", "ShowInStore", "ShowAnnounced", "ShowPlan", "ShowUnit", "ShowRoute", "ShowPickupPoint", "ShowArea", "TopPanel=126"}).at(60, 60),
+      R("@SortedView", "TSorteringOversikt", "Sortering", SorteringView::ListType, 1).at(80, 70),
       R("@OrderView", "TPlukkListe", "Bestilling", 1004, 2).p1(524289).t("W").at(40, 50),
       R("@Weight1", "TVektForm").o({"ScreenPos"}),
       R("@Weight2", "TVektFormUniversal").o({"ScreenPos"}),

@@ -126,9 +126,16 @@ inline constexpr std::int16_t ReplaceGroupByName = 2011;
 inline constexpr std::int16_t Extras = 2014;
 }  // namespace SorteringFn
 
-// List view types and view numbers of table "Sortering": the multi-system
-// sorting list (L1 a department, L2 first day, L3 last day) and its view.
+// List view types and view numbers of table "Sortering".
 namespace SorteringView {
+// The sorting list; with view OfMember the sortings of one member (L1 the
+// member's record number, L2 first day, L3 last day; filter "|||||name").
+inline constexpr std::int16_t ListType = 1002;
+inline constexpr std::int16_t OfMember = 1004;
+// The sortings made from one delivery (L1 the delivery's record number).
+inline constexpr std::int16_t OfDeliveryType = 1006;
+// The multi-system sorting list (L1 a department, L2 first day, L3 last
+// day) and its view.
 inline constexpr std::int16_t MultiSystemType = 1011;
 inline constexpr std::int16_t MultiSystem = 1008;
 }  // namespace SorteringView

@@ -20,6 +20,9 @@ inline constexpr std::int16_t Lookup = 101;
 // The database administration's list of every record position: view type
 // and view number.
 inline constexpr std::int16_t Maintenance = 102;
+// The database administration's overview of a table's deleted records:
+// view type, asked for with view 1.
+inline constexpr std::int16_t Deleted = 104;
 // A table's filtered list: the filter text's layout is the table's own.
 inline constexpr std::int16_t Filtered = 1002;
 }  // namespace ListView
