@@ -481,17 +481,6 @@ std::int32_t SavedLoginOption();
 void ClearSavedCredentials();
 
 // ---------------------------------------------------------------------------
-// The current user
-
-// Copies from a current-user record as the login returns it (UserRecord,
-// kUserRecordSize bytes) into CurrentUser: the name, the first 10 characters
-// of the code, the level, the department code, the record number from the
-// header, the login kind and the reply number at the record's end. The
-// compression level and the other fields of CurrentUser are left alone. A
-// null record changes nothing.
-void CopyUserRecordToCurrentUser(const void* UserRecord);
-
-// ---------------------------------------------------------------------------
 // Texts
 
 // The client text of an interactive login: "Login|", the name of the

@@ -8,6 +8,7 @@
 #include "foundation/entity/LinkTables.h"
 #include "foundation/entity/RecordHeader.h"
 #include "foundation/tests/LinkTestSupport.h"
+#include "shell/records/MyUser.h"
 #include "testsupport/StandIn.h"
 
 using linktest::FakeView;
@@ -129,12 +130,12 @@ class LinkTable : public linktest::LinkFixture {
     ASSERT_TRUE(server.Start()) << server.LastError();
     ASSERT_TRUE(server.CreateFirstAdmin("admin", kAdminPassword)) << server.LastError();
     Connect(server.Port());
-    std::vector<std::uint8_t> userRecord(kUserRecordSize, 0);
+    TUserRecord userRecord{};
     std::string message, systemMessage;
-    ASSERT_TRUE(link->Login("admin", kAdminPassword, "Login|test", 1, 0, userRecord.data(),
+    ASSERT_TRUE(link->Login("admin", kAdminPassword, "Login|test", 1, 0, &userRecord,
                             message, systemMessage))
         << message;
-    CopyUserRecordToCurrentUser(userRecord.data());
+    SetCurrentUserFromRecord(userRecord);
     dBLink = link.get();
     CreateTableList();
     parents = std::make_unique<TdbView>(nullptr, "Medlem", kMedlemSize);

@@ -11,6 +11,7 @@
 #include "foundation/entity/dBView.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/tests/LinkTestSupport.h"
+#include "shell/records/MyUser.h"
 #include "testsupport/StandIn.h"
 
 using linktest::Body;
@@ -574,12 +575,12 @@ class DbViewServer : public linktest::LinkFixture {
     ASSERT_TRUE(server.Start()) << server.LastError();
     ASSERT_TRUE(server.CreateFirstAdmin("admin", kAdminPassword)) << server.LastError();
     Connect(server.Port());
-    std::vector<std::uint8_t> userRecord(kUserRecordSize, 0);
+    TUserRecord userRecord{};
     std::string message, systemMessage;
-    ASSERT_TRUE(link->Login("admin", kAdminPassword, "Login|test", 2, 0, userRecord.data(),
+    ASSERT_TRUE(link->Login("admin", kAdminPassword, "Login|test", 2, 0, &userRecord,
                             message, systemMessage))
         << message;
-    CopyUserRecordToCurrentUser(userRecord.data());
+    SetCurrentUserFromRecord(userRecord);
     dBLink = link.get();
     CreateTableList();
     medlem = std::make_unique<TdbView>(nullptr, "Medlem", kMedlemSize);

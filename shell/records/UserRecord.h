@@ -65,17 +65,6 @@ inline constexpr std::size_t UserRecordHeaderSize = sizeof(TRecordHeader);
 inline constexpr std::size_t UserSubGroupsBytes = 2048;
 inline constexpr std::size_t UserCustomerLinesBytes = 1024;
 
-// The common record header of a user record. Besides its named fields it
-// can be read and written as its 49 bytes (Header[0] is the flags byte,
-// Header + 4 the record number), the form in which older code of the
-// stand-in and its tests still fills a record.
-struct TUserRecordHeader : TRecordHeader {
-  operator std::uint8_t*() { return reinterpret_cast<std::uint8_t*>(this); }
-  operator const std::uint8_t*() const { return reinterpret_cast<const std::uint8_t*>(this); }
-};
-static_assert(sizeof(TUserRecordHeader) == 49);
-static_assert(std::is_standard_layout_v<TUserRecordHeader>);
-
 // ---------------------------------------------------------------------------
 // The record
 
@@ -83,7 +72,7 @@ static_assert(std::is_standard_layout_v<TUserRecordHeader>);
 struct TUserRecord {
   // The common 49-byte record header (flags, control byte, record number,
   // link keys, record and system id, change date, changed-by).
-  TUserRecordHeader Header;              //     0
+  TRecordHeader Header;                  //     0
   ShortStr<40> Name;                     //    49
   ShortStr<40> Password;                 //    90
   ShortStr<40> Code;                     //   131 the user code typed at login

@@ -48,6 +48,7 @@
 #include "products/MyVareBook.h"
 #include "products/records/VareRecord.h"
 #include "settlement/MyPayment.h"
+#include "shell/records/MyUser.h"
 #include "shell/records/ServerBlocks.h"
 #include "shell/records/TableCatalog.h"
 #include "shell/start/TableObjects.h"
@@ -102,12 +103,12 @@ class TableObjects : public linktest::LinkFixture {
     ASSERT_TRUE(server.Start()) << server.LastError();
     ASSERT_TRUE(server.CreateFirstAdmin("admin", kAdminPassword)) << server.LastError();
     Connect(server.Port());
-    std::vector<std::uint8_t> userRecord(kUserRecordSize, 0);
+    TUserRecord userRecord{};
     std::string message, systemMessage;
-    ASSERT_TRUE(link->Login("admin", kAdminPassword, "Login|test", 2, 0, userRecord.data(),
+    ASSERT_TRUE(link->Login("admin", kAdminPassword, "Login|test", 2, 0, &userRecord,
                             message, systemMessage))
         << message;
-    CopyUserRecordToCurrentUser(userRecord.data());
+    SetCurrentUserFromRecord(userRecord);
     dBLink = link.get();
     CreateTableList();
   }

@@ -50,7 +50,7 @@ class StandInRequests : public ::testing::Test {
     ASSERT_EQ(server->Handle(c, Header(1, 0), LoginBody("a", "b")).Result, 1);
     TUserRecord u;
     std::memset(&u, 0, sizeof u);
-    u.Header[0] = 1;
+    u.Header.Flags = 1;
     u.Code.set("admin");
     u.Password.set("secret1");
     u.Level = 11;
