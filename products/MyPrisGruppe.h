@@ -20,10 +20,6 @@
 
 class QWidget;
 
-// The record sizes of the tables below.
-inline constexpr std::int32_t PrisGruppeRecordSize = PrisGruppeRecordBytes;
-inline constexpr std::int32_t FruktUtPrisRecordSize = FruktUtPrisRecordBytes;
-
 // The server functions and views of the price tables are PrisGruppeFn,
 // PrisGruppeView, FruktUtPrisFn and FruktUtPrisView; the price-group
 // replacements are functions of the tables whose references they change

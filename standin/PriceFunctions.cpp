@@ -187,7 +187,7 @@ std::int32_t ParseFp(const std::string& text) {
 // 2001 (request 59): Text "main group|name" -> the active group of that
 // name in that main group into the buffer, I1 its number.
 std::int32_t FindByName(TFunctionContext& c, TBufferCall& q) {
-  if (static_cast<std::int32_t>(q.Buffer.size()) != PrisGruppeRecordBytes)
+  if (static_cast<std::int32_t>(q.Buffer.size()) != PrisGruppeRecordSize)
     return q.Refuse(c.Lan("¦Feil postlengde¦Wrong record size¦Feil postlengd¦¦"));
   const std::string main = Key(TextBeforeChar(q.Text, U'|'));
   const std::string name = Key(TextAfterChar(q.Text, U'|'));

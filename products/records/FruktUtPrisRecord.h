@@ -13,7 +13,7 @@
 #include "foundation/entity/RecordHeader.h"
 #include "foundation/lib/ShortStr.h"
 
-inline constexpr std::int32_t FruktUtPrisRecordBytes = 284;
+inline constexpr std::int32_t FruktUtPrisRecordSize = 284;
 inline constexpr int FruktUtPrisTillegg = 10;
 
 #pragma pack(push, 1)
@@ -33,7 +33,7 @@ struct TFruktUtPrisRecord {
 };
 #pragma pack(pop)
 
-static_assert(sizeof(TFruktUtPrisRecord) == FruktUtPrisRecordBytes);
+static_assert(sizeof(TFruktUtPrisRecord) == FruktUtPrisRecordSize);
 static_assert(std::is_trivially_copyable_v<TFruktUtPrisRecord>);
 static_assert(offsetof(TFruktUtPrisRecord, PrisGruppeFp) == 49);
 static_assert(offsetof(TFruktUtPrisRecord, Hovedgruppe) == 53);

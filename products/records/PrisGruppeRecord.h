@@ -12,7 +12,7 @@
 #include "foundation/entity/RecordHeader.h"
 #include "foundation/lib/ShortStr.h"
 
-inline constexpr std::int32_t PrisGruppeRecordBytes = 704;
+inline constexpr std::int32_t PrisGruppeRecordSize = 704;
 // The three pairs of class-1 percentage and sales organisation reported to
 // the agriculture authority.
 inline constexpr int PrisGruppeSlfPairs = 3;
@@ -52,7 +52,7 @@ struct TPrisGruppeRecord {
 };
 #pragma pack(pop)
 
-static_assert(sizeof(TPrisGruppeRecord) == PrisGruppeRecordBytes);
+static_assert(sizeof(TPrisGruppeRecord) == PrisGruppeRecordSize);
 static_assert(std::is_trivially_copyable_v<TPrisGruppeRecord>);
 static_assert(offsetof(TPrisGruppeRecord, Hovedgruppe) == 49);
 static_assert(offsetof(TPrisGruppeRecord, Navn) == 80);
