@@ -20,13 +20,6 @@ T Blank() {
   return r;
 }
 
-template <typename T>
-T ReadAt(const void* record, std::size_t offset) {
-  T v;
-  std::memcpy(&v, static_cast<const std::uint8_t*>(record) + offset, sizeof v);
-  return v;
-}
-
 TLeveringRecord ADelivery() {
   auto l = Blank<TLeveringRecord>();
   l.Header.RecNo = 4711;
@@ -64,22 +57,21 @@ TEST_F(SorteringCalcUser, InitFromDeliveryFillsEntryOneAndTheProducerFields) {
   TLeveringRecord l = ADelivery();
   InitSorteringFromLevering(l, s);
 
-  // Read back at the places the sorting record has them.
-  EXPECT_EQ(ReadAt<std::int32_t>(&s, 2593), 4711);  // entry 1: delivery record number
-  EXPECT_EQ(ReadAt<std::int32_t>(&s, 2597), 1234);  // delivery number
-  EXPECT_EQ(ReadAt<std::int32_t>(&s, 2601), 10);    // crates rounded up
-  EXPECT_DOUBLE_EQ(ReadAt<double>(&s, 2605), 170);  // nothing weighed: the estimate
-  EXPECT_EQ(ReadAt<std::int32_t>(&s, 49), 12);      // member number
-  EXPECT_EQ(ReadAt<std::int32_t>(&s, 3308), 88);    // member record number
+  EXPECT_EQ(s.Levering[0].LeveringFp, 4711);
+  EXPECT_EQ(s.Levering[0].LeveringNr, 1234);
+  EXPECT_EQ(s.Levering[0].Kassar, 10);     // crates rounded up
+  EXPECT_DOUBLE_EQ(s.Levering[0].Kg, 170);  // nothing weighed: the estimate
+  EXPECT_EQ(s.MedlemsNr, 12);
+  EXPECT_EQ(s.MedlemFp, 88);
   EXPECT_EQ(s.MedlemNavn.get(), "Hansen Ola");
-  EXPECT_DOUBLE_EQ(ReadAt<double>(&s, 98), 18.5);
+  EXPECT_DOUBLE_EQ(s.KgPrKasse, 18.5);
   EXPECT_EQ(s.Hovedgruppe.get(), "EPLE");
   EXPECT_EQ(s.Undergruppe.get(), "AROMA");
   EXPECT_EQ(s.SalgsOrg.get(), "ZADO");
-  EXPECT_EQ(ReadAt<std::uint16_t>(&s, 901), 10);
-  EXPECT_DOUBLE_EQ(ReadAt<double>(&s, 903), 170);
+  EXPECT_EQ(s.KassarInnveid, 10);
+  EXPECT_DOUBLE_EQ(s.KgInnveid, 170);
   EXPECT_EQ(s.RegistrertAv.get(), "Kari Nordmann");
-  EXPECT_EQ(ReadAt<std::uint8_t>(&s, 1215), 0);
+  EXPECT_EQ(s.Godkjent, 0);
   for (int i = 1; i < SorteringLevBlokk; ++i) {
     EXPECT_EQ(s.Levering[i].LeveringFp, 0) << i;
     EXPECT_EQ(s.Levering[i].Kassar, 0) << i;
@@ -139,8 +131,8 @@ TEST(SorteringCalc, SumsGoByTheClassOfEachExit) {
   s.Utgang[25].Kg = 3;
   s.KgOvervekt = 6;
   CalcSorteringSums(s);
-  EXPECT_DOUBLE_EQ(ReadAt<double>(&s, 927), 164.5);  // class 1: classes 1-3, 5-7
-  EXPECT_DOUBLE_EQ(ReadAt<double>(&s, 935), 22.5);   // class 2: classes 4 and 8
-  EXPECT_DOUBLE_EQ(ReadAt<double>(&s, 919), 41.5);   // all others
-  EXPECT_DOUBLE_EQ(ReadAt<double>(&s, 911), 6 + 164.5 + 22.5 + 41.5);
+  EXPECT_DOUBLE_EQ(s.KgKlasse1, 164.5);  // classes 1-3, 5-7
+  EXPECT_DOUBLE_EQ(s.KgKlasse2, 22.5);   // classes 4 and 8
+  EXPECT_DOUBLE_EQ(s.KgUtkast, 41.5);    // all others
+  EXPECT_DOUBLE_EQ(s.KgSortert, 6 + 164.5 + 22.5 + 41.5);
 }
