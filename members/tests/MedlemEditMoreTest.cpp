@@ -22,10 +22,10 @@
 #include "members/MedlemSharePassword.h"
 #include "members/tests/MedlemFormFixture.h"
 #include "shell/records/UserRecord.h"
+#include "testsupport/ModalDialogs.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/forms/UdBEdit.h"
-#include "ui/tests/ModalDialogs.h"
 
 namespace {
 
@@ -39,18 +39,13 @@ class MedlemEditMore : public medlemtest::MemberFormServer {
  protected:
   void AddTables() override {
     MemberFormServer::AddTables();
-    TableList.Add(&grenvakta_);
+    UseTable(dBGrenvakta, grenvakta_);
   }
   void AfterBind() override {
     MemberFormServer::AfterBind();
     if (HasFatalFailure()) return;
     ASSERT_GT(grenvakta_.TableNo, 0);
-    dBGrenvakta = &grenvakta_;
     InstallEditForms();
-  }
-  void BeforeClose() override {
-    dBGrenvakta = nullptr;
-    MemberFormServer::BeforeClose();
   }
   void SetUp() override {
     saved_ = MedlemSettings();

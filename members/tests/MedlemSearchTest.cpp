@@ -15,8 +15,8 @@
 
 #include "members/MedlemSearch.h"
 #include "members/tests/MedlemSearchFixture.h"
+#include "testsupport/ModalDialogs.h"
 #include "ui/grid/MyView.h"
-#include "ui/tests/ModalDialogs.h"
 
 namespace {
 

@@ -24,47 +24,25 @@
 #include "products/records/ReseptRecord.h"
 #include "products/records/VareRecord.h"
 #include "sorting/MySortering.h"
-#include "ui/tests/AdminSession.h"
+#include "testsupport/AdminSession.h"
 
 namespace recepttest {
 
 class ReseptFixture : public testsupport::AdminSession {
  protected:
   void AddTables() override {
-    TableList.Add(&fk_);
-    TableList.Add(&vare_);
-    TableList.Add(&bookIn_);
-    TableList.Add(&bookUt_);
-    TableList.Add(&prisGruppe_);
-    TableList.Add(&sortering_);
-    TableList.Add(&utPris_);
-    TableList.Add(&resept_);
-    TableList.Add(&bestilling_);
-    TableList.Add(&levering_);
-  }
-  void AfterBind() override {
-    dBFK = &fk_;
-    dBVare = &vare_;
-    dBVareBookIn = &bookIn_;
-    dBVareBookUt = &bookUt_;
-    dBPrisGruppe = &prisGruppe_;
-    dBSortering = &sortering_;
-    dBFruktUtPris = &utPris_;
-    dBResept = &resept_;
-    dBBestilling = &bestilling_;
-    dBLevering = &levering_;
+    UseTable(dBFK, fk_);
+    UseTable(dBVare, vare_);
+    UseTable(dBVareBookIn, bookIn_);
+    UseTable(dBVareBookUt, bookUt_);
+    UseTable(dBPrisGruppe, prisGruppe_);
+    UseTable(dBSortering, sortering_);
+    UseTable(dBFruktUtPris, utPris_);
+    UseTable(dBResept, resept_);
+    UseTable(dBBestilling, bestilling_);
+    UseTable(dBLevering, levering_);
   }
   void BeforeClose() override {
-    dBFK = nullptr;
-    dBVare = nullptr;
-    dBVareBookIn = nullptr;
-    dBVareBookUt = nullptr;
-    dBPrisGruppe = nullptr;
-    dBSortering = nullptr;
-    dBFruktUtPris = nullptr;
-    dBResept = nullptr;
-    dBBestilling = nullptr;
-    dBLevering = nullptr;
   }
 
   std::int32_t Today() const { return static_cast<std::int32_t>(DayNumberToday()); }
