@@ -10,10 +10,8 @@
 
 #include "codes/MyFK.h"
 #include "codes/records/FKRecord.h"
-#include "deliveries/MyLevering.h"
 #include "deliveries/records/LeveringRecord.h"
 #include "foundation/lib/MyTime.h"
-#include "orders/MyBestilling.h"
 #include "orders/records/BestillingRecord.h"
 #include "products/MyPrisGruppe.h"
 #include "products/MyResept.h"
@@ -23,7 +21,7 @@
 #include "products/records/PrisGruppeRecord.h"
 #include "products/records/ReseptRecord.h"
 #include "products/records/VareRecord.h"
-#include "sorting/MySortering.h"
+#include "sorting/records/SorteringRecord.h"
 #include "testsupport/AdminSession.h"
 
 namespace recepttest {
@@ -36,16 +34,13 @@ class ReseptFixture : public testsupport::AdminSession {
     UseTable(dBVareBookIn, bookIn_);
     UseTable(dBVareBookUt, bookUt_);
     UseTable(dBPrisGruppe, prisGruppe_);
-    UseTable(dBSortering, sortering_);
+    TableList.Add(&sortering_);
     UseTable(dBFruktUtPris, utPris_);
     UseTable(dBResept, resept_);
-    UseTable(dBBestilling, bestilling_);
-    UseTable(dBLevering, levering_);
+    TableList.Add(&bestilling_);
+    TableList.Add(&levering_);
   }
-  void BeforeClose() override {
-  }
-
-  std::int32_t Today() const { return static_cast<std::int32_t>(DayNumberToday()); }
+  std::int32_t Today() const { return TodayDayNumber(); }
 
   // A variety (category F2) under a main group (F1).
   std::int32_t AddVariety(const std::string& main, const std::string& variety) {
@@ -166,11 +161,12 @@ class ReseptFixture : public testsupport::AdminSession {
   TdBVareBookIn bookIn_;
   TdBVareBookUt bookUt_;
   TdBPrisGruppe prisGruppe_;
-  TdBSortering sortering_;
+  // Tables of later modules: plain table objects of their names and sizes.
+  TdbView sortering_{nullptr, "Sortering", sizeof(TSorteringRecord)};
   TdBFruktUtPris utPris_;
   TdBResept resept_;
-  TdBBestilling bestilling_;
-  TdBLevering levering_;
+  TdbView bestilling_{nullptr, "Bestilling", sizeof(TBestillingRecord)};
+  TdbView levering_{nullptr, "Levering", sizeof(TLeveringRecord)};
 };
 
 }  // namespace recepttest

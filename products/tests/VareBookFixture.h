@@ -7,10 +7,11 @@
 #include <cstring>
 #include <string>
 
-#include "deliveries/MyLevering.h"
+#include "deliveries/records/LeveringRecord.h"
 #include "foundation/entity/MyList.h"
 #include "members/MyLev.h"
-#include "pallets/MyPalle.h"
+#include "pallets/records/PalleItemRecord.h"
+#include "pallets/records/PalleRecord.h"
 #include "products/MyVare.h"
 #include "products/MyVareBook.h"
 #include "products/records/VareBookRecord.h"
@@ -23,17 +24,14 @@ class VareBookFixture : public testsupport::AdminSession {
  protected:
   void AddTables() override {
     UseTable(dBLev, lev_);
-    UseTable(dBLevering, levering_);
+    TableList.Add(&levering_);
     UseTable(dBVare, vare_);
     UseTable(dBVareBookIn, bookIn_);
     UseTable(dBVareBookUt, bookUt_);
     UseTable(dBVareJustering, justering_);
-    UseTable(dBPalle, palle_);
-    UseTable(dBPalleItem, palleItem_);
+    TableList.Add(&palle_);
+    TableList.Add(&palleItem_);
   }
-  void BeforeClose() override {
-  }
-
   // Stores an item with a name, unit and count in store; its record number.
   std::int32_t AddItem(const std::string& name, std::int32_t count, double price = 0,
                        const std::string& unit = "Kasse") {
@@ -59,13 +57,14 @@ class VareBookFixture : public testsupport::AdminSession {
   }
 
   TdBLev lev_;
-  TdBLevering levering_;
+  // Tables of later modules: plain table objects of their names and sizes.
+  TdbView levering_{nullptr, "Levering", sizeof(TLeveringRecord)};
   TdBVare vare_;
   TdBVareBookIn bookIn_;
   TdBVareBookUt bookUt_;
   TdBVareJustering justering_;
-  TdBPalle palle_;
-  TdBPalleItem palleItem_;
+  TdbView palle_{nullptr, "Palle", sizeof(TPalleRecord)};
+  TdbView palleItem_{nullptr, "PalleItem", sizeof(TPalleItemRecord)};
 };
 
 }  // namespace vareboktest

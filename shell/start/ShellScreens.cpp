@@ -6,6 +6,7 @@
 
 #include "foundation/entity/PackingHouses.h"
 #include "foundation/entity/dBView.h"
+#include "fields/FieldScreens.h"
 #include "labels/LabelScreens.h"
 #include "members/MemberScreens.h"
 #include "products/PODefaults.h"
@@ -38,6 +39,7 @@ void RegisterAllScreens() {
   RegisterRecipeScreens();
   RegisterPurchaseScreens();
   RegisterQuotaScreens();
+  RegisterFieldScreens();
 
   // The system settings hand their organisation numbers to the
   // purchase-order defaults whenever they are read or saved.

@@ -87,7 +87,7 @@ class MultiSystemTools : public testsupport::AdminSession {
   void AfterBind() override {
     for (TdbView* t : TableList.Items()) ASSERT_GT(t->TableNo, 0) << t->TableName;
     savedDeveloper_ = LoginSettings.DeveloperUserCode;
-    today_ = static_cast<std::int32_t>(DayNumberToday());
+    today_ = TodayDayNumber();
   }
 
   void BeforeClose() override {

@@ -89,7 +89,7 @@ class MultiSystem : public testsupport::AdminSession {
   void AfterBind() override {
     for (TdbView* t : TableList.Items()) ASSERT_GT(t->TableNo, 0) << t->TableName;
     CurrentUser.Name.set("Administrator");
-    today_ = static_cast<std::int32_t>(DayNumberToday());
+    today_ = TodayDayNumber();
   }
 
 

@@ -8,7 +8,7 @@
 
 #include "deliveries/records/LeveringRecord.h"
 #include "foundation/lib/MyHeader.h"
-#include "sorting/SorteringCalc.h"
+#include "sorting/records/SorteringCalc.h"
 #include "sorting/records/SorteringRecord.h"
 #include "testsupport/RawRecords.h"
 

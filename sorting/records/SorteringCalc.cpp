@@ -1,4 +1,4 @@
-#include "sorting/SorteringCalc.h"
+#include "sorting/records/SorteringCalc.h"
 
 #include <algorithm>
 #include <cstring>

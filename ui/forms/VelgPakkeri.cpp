@@ -1,4 +1,4 @@
-#include "orders/VelgPakkeri.h"
+#include "ui/forms/VelgPakkeri.h"
 
 #include <QComboBox>
 #include <QLineEdit>
