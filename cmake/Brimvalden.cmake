@@ -50,6 +50,7 @@ function(brim_tests_in name folder)
   # (__FILE__ may be relative when the compiler cache rewrites paths).
   target_compile_definitions(${name} PRIVATE BRIM_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
   if(Qt6::Test IN_LIST ARG_LIBS)
+    target_link_libraries(${name} PRIVATE testsupport_ui)
     target_precompile_headers(${name} REUSE_FROM brim_qt_tests_pch)
   else()
     target_precompile_headers(${name} REUSE_FROM brim_tests_pch)

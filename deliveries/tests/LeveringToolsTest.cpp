@@ -38,15 +38,17 @@
 #include "products/MyPrisGruppe.h"
 #include "products/MyVare.h"
 #include "products/records/VareRecord.h"
+#include "testsupport/AdminSession.h"
+#include "testsupport/ModalDialogs.h"
+#include "testsupport/ViewLines.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/grid/MyView.h"
-#include "ui/tests/AdminSession.h"
-#include "ui/tests/ModalDialogs.h"
 
 namespace {
 
+using testsupport::MarkLines;
 using testsupport::Settle;
 using testsupport::WhenModal;
 
@@ -65,18 +67,15 @@ class LeveringTools : public testsupport::AdminSession {
   LeveringTools() { Language = 2; }
 
   void AddTables() override {
-    for (TdbView* t : std::initializer_list<TdbView*>{&codes_, &members_, &items_, &deliveries_,
-                                                      &priceGroups_})
-      TableList.Add(t);
+    UseTable(dBFK, codes_);
+    UseTable(dBMedlem, members_);
+    UseTable(dBVare, items_);
+    UseTable(dBLevering, deliveries_);
+    UseTable(dBPrisGruppe, priceGroups_);
   }
 
   void AfterBind() override {
     for (TdbView* t : TableList.Items()) ASSERT_GT(t->TableNo, 0) << t->TableName;
-    dBFK = &codes_;
-    dBMedlem = &members_;
-    dBVare = &items_;
-    dBLevering = &deliveries_;
-    dBPrisGruppe = &priceGroups_;
     savedSearch_ = LeveringVareSearch();
     savedChooser_ = LeveringPrisGruppeChooser();
     savedSource_ = PakkeriSource();
@@ -89,11 +88,6 @@ class LeveringTools : public testsupport::AdminSession {
     LeveringPrisGruppeChooser() = savedChooser_;
     PakkeriSource() = savedSource_;
     MedlemSettings() = savedSettings_;
-    dBFK = nullptr;
-    dBMedlem = nullptr;
-    dBVare = nullptr;
-    dBLevering = nullptr;
-    dBPrisGruppe = nullptr;
   }
 
   std::int32_t Delivery(const TLevSetup& Setup) {
@@ -194,15 +188,6 @@ class LeveringTools : public testsupport::AdminSession {
     return *grid_;
   }
 
-  void Mark(TView& View, const std::vector<std::int32_t>& Fps) {
-    View.UnselectAll();
-    for (std::int32_t fp : Fps) {
-      std::int32_t line = -1;
-      ASSERT_TRUE(View.FindFp(fp, line)) << fp;
-      View.AddToSelection(line);
-    }
-  }
-
   TLeveringRecord Read(std::int32_t Fp) {
     TLeveringRecord l;
     std::memset(&l, 0, sizeof l);
@@ -224,16 +209,6 @@ class LeveringTools : public testsupport::AdminSession {
   }
 
   // A second connection logged in as the administrator.
-  std::unique_ptr<TLink> SecondLink(std::unique_ptr<TClientSocket>& Socket) {
-    return LogIn(Socket, "admin", AdminPassword, 2, "Login|second");
-  }
-
-  std::vector<std::string> MessageTexts() const {
-    std::vector<std::string> out;
-    for (const auto& m : ui_.Messages) out.push_back(m.text);
-    return out;
-  }
-
   TdBFK codes_{nullptr};
   TdBMedlem members_{nullptr};
   TdBVare items_{nullptr};
@@ -408,7 +383,7 @@ TEST_F(LeveringTools, EachToolChangesOnlyTheMarkedDeliveriesAndReplacesTheirLine
     const TLeveringRecord before = Read(unmarked);
     TView& grid = Grid();
     const std::string unmarkedLine = GridLine(grid, unmarked);
-    Mark(grid, {first, second});
+    MarkLines(grid, {first, second});
 
     c.run(deliveries_, grid);
     Settle();
@@ -430,7 +405,7 @@ TEST_F(LeveringTools, EachToolChangesOnlyTheMarkedDeliveriesAndReplacesTheirLine
 TEST_F(LeveringTools, TheReturnedLineShowsTheNewValue) {
   const std::int32_t fp = Delivery({1, "Aas, Per"});
   TView& grid = Grid();
-  Mark(grid, {fp});
+  MarkLines(grid, {fp});
   std::int32_t col = -1;
   ASSERT_TRUE(grid.FindColumn("¦Bil Nr¦Truck No¦¦", col, 0, false));
   EXPECT_EQ(TrimText(grid.Cell(0, col)), "OLD 1");
@@ -451,7 +426,7 @@ TEST_F(LeveringTools, UpdateProducerNamesFillsOnlyBlankNamesAndCountsThem) {
   const std::int32_t noMember = Delivery({4, "", 0});
   const std::int32_t unmarked = Delivery({5, "", per});
   TView& grid = Grid();
-  Mark(grid, {blank1, named, blank2, noMember});
+  MarkLines(grid, {blank1, named, blank2, noMember});
 
   deliveries_.UpdateProducerNames(nullptr, grid);
 
@@ -477,7 +452,7 @@ TEST_F(LeveringTools, SetVareOnTwoMainGroupsRefusesAndChangesNothing) {
   const std::int32_t plum = Delivery({2, "Berg, Kari", 0, "PLOMME", "OPAL", true});
   const TLeveringRecord a = Read(apple), p = Read(plum);
   TView& grid = Grid();
-  Mark(grid, {apple, plum});
+  MarkLines(grid, {apple, plum});
 
   deliveries_.SetVareOnSelected(nullptr, grid);
 
@@ -498,7 +473,7 @@ TEST_F(LeveringTools, SetVareGivesHomePackedDeliveriesTheItemAndClearsItOnOthers
   const std::int32_t home = Delivery({1, "Aas, Per", 0, "EPLE", "AROMA", true});
   const std::int32_t plain = Delivery({2, "Berg, Kari", 0, "EPLE", "DISCOVERY", false});
   TView& grid = Grid();
-  Mark(grid, {home, plain});
+  MarkLines(grid, {home, plain});
 
   deliveries_.SetVareOnSelected(nullptr, grid);
 
@@ -524,7 +499,7 @@ TEST_F(LeveringTools, SetPrisGrupperWritesTickedPartsOnHomePackedAndClearsOthers
   const std::int32_t unmarked = Delivery({3, "Dahl, Ola", 0, "EPLE", "AROMA", true});
   const TLeveringRecord before = Read(unmarked);
   TView& grid = Grid();
-  Mark(grid, {home, plain});
+  MarkLines(grid, {home, plain});
 
   double shownShare2 = -1;
   std::string shownName1, shownName2;
@@ -571,7 +546,7 @@ TEST_F(LeveringTools, ADeliveryLockedByAnotherConnectionIsSkipped) {
   ASSERT_TRUE(lock.Header.Flags & RecFlagLocked);
   TView& grid = Grid();
   const std::string heldLine = GridLine(grid, held);
-  Mark(grid, {free1, held, free2});
+  MarkLines(grid, {free1, held, free2});
 
   AnswerShortText("BIL 9");
   deliveries_.SetBilOnSelected(nullptr, grid);
@@ -665,7 +640,7 @@ TEST_F(LeveringTools, CancelledDialogsChangeNothing) {
     ui_.Messages.clear();
     TView& grid = Grid();
     const std::string line = GridLine(grid, fp);
-    Mark(grid, {fp});
+    MarkLines(grid, {fp});
     c.run(deliveries_, grid);
     Settle();
     const TLeveringRecord after = Read(fp);

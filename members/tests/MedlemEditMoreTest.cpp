@@ -21,10 +21,10 @@
 #include "members/MedlemSharePassword.h"
 #include "members/tests/MedlemFormFixture.h"
 #include "shell/records/UserRecord.h"
+#include "testsupport/ModalDialogs.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/forms/UdBEdit.h"
-#include "ui/tests/ModalDialogs.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "members/MedlemEdit.h"
 #include "members/MedlemKsl.h"
 #include "members/tests/MedlemSearchFixture.h"
+#include "testsupport/PdfTools.h"
 #include "ui/print/Print.h"
-#include "ui/tests/PdfTestTools.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "foundation/lib/MyTime.h"
 #include "members/MyMedlem.h"
 #include "members/records/MedlemRecord.h"
+#include "testsupport/AdminSession.h"
 #include "testsupport/TestSupport.h"
 #include "ui/forms/udBForm.h"
-#include "ui/tests/AdminSession.h"
 
 namespace medlemtest {
 
@@ -32,23 +32,17 @@ class MemberServer : public testsupport::AdminSession {
 
   void AddTables() override {
     TableList.Add(&users_);
-    TableList.Add(&fk_);
-    TableList.Add(&medlem_);
+    UseTable(dBFK, fk_);
+    UseTable(dBMedlem, medlem_);
   }
 
   void AfterBind() override {
     ASSERT_GT(medlem_.TableNo, 0);
     ASSERT_GT(fk_.TableNo, 0);
     ASSERT_GT(users_.TableNo, 0);
-    dBMedlem = &medlem_;
-    dBFK = &fk_;
     InstallOverviewForms();
   }
 
-  void BeforeClose() override {
-    dBMedlem = nullptr;
-    dBFK = nullptr;
-  }
 
   // A member written through the link; its record number.
   std::int32_t AddMember(std::int32_t nr, const std::string& first, const std::string& last,

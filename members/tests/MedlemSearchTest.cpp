@@ -16,8 +16,8 @@
 #include "members/MedlemSearch.h"
 #include "members/tests/MedlemSearchFixture.h"
 #include "shell/records/UserRecord.h"
+#include "testsupport/ModalDialogs.h"
 #include "ui/grid/MyView.h"
-#include "ui/tests/ModalDialogs.h"
 
 namespace {
 

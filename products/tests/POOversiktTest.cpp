@@ -17,11 +17,11 @@
 #include "products/POOversikt.h"
 #include "products/ProductScreens.h"
 #include "products/tests/POFixture.h"
+#include "testsupport/ModalDialogs.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
-#include "ui/tests/ModalDialogs.h"
 
 namespace {
 

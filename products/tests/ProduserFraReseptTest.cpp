@@ -21,14 +21,16 @@
 #include "products/records/VareBookRecord.h"
 #include "products/tests/ReseptFixture.h"
 #include "sorting/records/SorteringRecord.h"
+#include "testsupport/ModalDialogs.h"
+#include "testsupport/PdfTools.h"
+#include "testsupport/RawRecords.h"
 #include "ui/forms/Myedits.h"
 #include "ui/grid/MyView.h"
 #include "ui/print/Print.h"
-#include "ui/tests/ModalDialogs.h"
-#include "ui/tests/PdfTestTools.h"
 
 namespace {
 
+using testsupport::ReadAt;
 using testsupport::Settle;
 using testsupport::WhenModal;
 

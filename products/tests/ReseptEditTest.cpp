@@ -13,15 +13,15 @@
 #include <vector>
 
 #include "foundation/lib/MyMath.h"
+#include "products/ProductScreens.h"
 #include "products/ReseptForms.h"
 #include "products/tests/ReseptFixture.h"
+#include "testsupport/ModalDialogs.h"
+#include "testsupport/PdfTools.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
-#include "products/ProductScreens.h"
-#include "ui/tests/ModalDialogs.h"
 #include "ui/print/PrintDialogs.h"
-#include "ui/tests/PdfTestTools.h"
 
 namespace {
 

@@ -21,11 +21,11 @@
 #include "shell/start/CommandWords.h"
 #include "shell/start/MainMenus.h"
 #include "shell/start/MenuMap.h"
+#include "testsupport/ModalDialogs.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/TestSupport.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/ScreenRegistry.h"
-#include "ui/tests/ModalDialogs.h"
 
 namespace {
 

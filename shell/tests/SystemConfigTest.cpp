@@ -10,9 +10,9 @@
 
 #include "foundation/lib/Accounting.h"
 #include "foundation/lib/CodeLists.h"
-#include "foundation/tests/LinkTestSupport.h"
 #include "shell/records/MyUser.h"
 #include "shell/settings/uSystemConfig.h"
+#include "testsupport/LinkFixture.h"
 #include "testsupport/StandIn.h"
 
 namespace {
@@ -173,11 +173,7 @@ class SystemConfigServer : public linktest::LinkFixture {
  protected:
   void SetUp() override {
     LinkFixture::SetUp();
-    ASSERT_FALSE(testsupport::StandIn::ServerPath().empty()) << "no StandInServer in this build";
-    ASSERT_TRUE(server.Start()) << server.LastError();
-    ASSERT_TRUE(server.CreateFirstAdmin("admin", "Admin-Pw-1")) << server.LastError();
-    Connect(server.Port());
-    LoginAs("admin", "Admin-Pw-1");
+    ASSERT_NO_FATAL_FAILURE(StartAsAdmin(server, "Admin-Pw-1"));
     dBLink = link.get();
     std::memset(&SystemConfig, 0, sizeof SystemConfig);
     ResetAccountingSettings();

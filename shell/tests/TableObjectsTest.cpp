@@ -28,7 +28,6 @@
 #include "foundation/entity/MyList.h"
 #include "foundation/entity/TableMakers.h"
 #include "foundation/lib/uLogging.h"
-#include "foundation/tests/LinkTestSupport.h"
 #include "labels/MyPrintEtikett.h"
 #include "members/MyLev.h"
 #include "members/MyMedlem.h"
@@ -48,7 +47,6 @@
 #include "products/MyVareBook.h"
 #include "products/records/VareRecord.h"
 #include "settlement/MyPayment.h"
-#include "shell/records/MyUser.h"
 #include "shell/records/ServerBlocks.h"
 #include "shell/records/TableCatalog.h"
 #include "shell/start/TableObjects.h"
@@ -59,6 +57,7 @@
 #include "staff/MyHenting.h"
 #include "staff/MyWork.h"
 #include "staff/records/WorkRecord.h"
+#include "testsupport/LinkFixture.h"
 #include "testsupport/StandIn.h"
 #include "ui/forms/MyText.h"
 
@@ -99,18 +98,7 @@ class TableObjects : public linktest::LinkFixture {
  protected:
   void SetUp() override {
     LinkFixture::SetUp();
-    ASSERT_FALSE(testsupport::StandIn::ServerPath().empty()) << "no StandInServer in this build";
-    ASSERT_TRUE(server.Start()) << server.LastError();
-    ASSERT_TRUE(server.CreateFirstAdmin("admin", kAdminPassword)) << server.LastError();
-    Connect(server.Port());
-    TUserRecord userRecord{};
-    std::string message, systemMessage;
-    ASSERT_TRUE(link->Login("admin", kAdminPassword, "Login|test", 2, 0, &userRecord,
-                            message, systemMessage))
-        << message;
-    SetCurrentUserFromRecord(userRecord);
-    dBLink = link.get();
-    CreateTableList();
+    ASSERT_NO_FATAL_FAILURE(StartProgramAsAdmin(server, kAdminPassword, 2));
   }
 
   void TearDown() override {

@@ -10,18 +10,15 @@
 #include "foundation/lib/MyHeader.h"
 #include "sorting/records/SorteringCalc.h"
 #include "sorting/records/SorteringRecord.h"
+#include "testsupport/RawRecords.h"
 
 namespace {
 
-template <typename T>
-T Blank() {
-  T r;
-  std::memset(&r, 0, sizeof r);
-  return r;
-}
+using testsupport::ReadAt;
+using testsupport::Zeroed;
 
 TLeveringRecord ADelivery() {
-  auto l = Blank<TLeveringRecord>();
+  auto l = Zeroed<TLeveringRecord>();
   l.Header.RecNo = 4711;
   l.LeveringNr = 1234;
   l.MedlemNr = 12;
@@ -49,7 +46,7 @@ class SorteringCalcUser : public ::testing::Test {
 }  // namespace
 
 TEST_F(SorteringCalcUser, InitFromDeliveryFillsEntryOneAndTheProducerFields) {
-  auto s = Blank<TSorteringRecord>();
+  auto s = Zeroed<TSorteringRecord>();
   // An earlier batch in the delivery block and an approval: both go.
   s.Levering[3].LeveringFp = 5;
   s.Levering[19].Kassar = 7;
@@ -57,21 +54,22 @@ TEST_F(SorteringCalcUser, InitFromDeliveryFillsEntryOneAndTheProducerFields) {
   TLeveringRecord l = ADelivery();
   InitSorteringFromLevering(l, s);
 
-  EXPECT_EQ(s.Levering[0].LeveringFp, 4711);
-  EXPECT_EQ(s.Levering[0].LeveringNr, 1234);
-  EXPECT_EQ(s.Levering[0].Kassar, 10);     // crates rounded up
-  EXPECT_DOUBLE_EQ(s.Levering[0].Kg, 170);  // nothing weighed: the estimate
-  EXPECT_EQ(s.MedlemsNr, 12);
-  EXPECT_EQ(s.MedlemFp, 88);
+  // Read back at the places the sorting record has them.
+  EXPECT_EQ(ReadAt<std::int32_t>(&s, 2593), 4711);  // entry 1: delivery record number
+  EXPECT_EQ(ReadAt<std::int32_t>(&s, 2597), 1234);  // delivery number
+  EXPECT_EQ(ReadAt<std::int32_t>(&s, 2601), 10);    // crates rounded up
+  EXPECT_DOUBLE_EQ(ReadAt<double>(&s, 2605), 170);  // nothing weighed: the estimate
+  EXPECT_EQ(ReadAt<std::int32_t>(&s, 49), 12);      // member number
+  EXPECT_EQ(ReadAt<std::int32_t>(&s, 3308), 88);    // member record number
   EXPECT_EQ(s.MedlemNavn.get(), "Hansen Ola");
-  EXPECT_DOUBLE_EQ(s.KgPrKasse, 18.5);
+  EXPECT_DOUBLE_EQ(ReadAt<double>(&s, 98), 18.5);
   EXPECT_EQ(s.Hovedgruppe.get(), "EPLE");
   EXPECT_EQ(s.Undergruppe.get(), "AROMA");
   EXPECT_EQ(s.SalgsOrg.get(), "ZADO");
-  EXPECT_EQ(s.KassarInnveid, 10);
-  EXPECT_DOUBLE_EQ(s.KgInnveid, 170);
+  EXPECT_EQ(ReadAt<std::uint16_t>(&s, 901), 10);
+  EXPECT_DOUBLE_EQ(ReadAt<double>(&s, 903), 170);
   EXPECT_EQ(s.RegistrertAv.get(), "Kari Nordmann");
-  EXPECT_EQ(s.Godkjent, 0);
+  EXPECT_EQ(ReadAt<std::uint8_t>(&s, 1215), 0);
   for (int i = 1; i < SorteringLevBlokk; ++i) {
     EXPECT_EQ(s.Levering[i].LeveringFp, 0) << i;
     EXPECT_EQ(s.Levering[i].Kassar, 0) << i;
@@ -85,7 +83,7 @@ TEST_F(SorteringCalcUser, InitFromDeliveryFillsEntryOneAndTheProducerFields) {
 }
 
 TEST(SorteringCalc, DeliveryEntriesOfABatch) {
-  auto s = Blank<TSorteringRecord>();
+  auto s = Zeroed<TSorteringRecord>();
   const struct {
     std::int32_t fp, nr, crates;
     double kg;
@@ -109,13 +107,13 @@ TEST(SorteringCalc, DeliveryEntriesOfABatch) {
   EXPECT_EQ(SorteringKasserTotal(s), 24);
   EXPECT_DOUBLE_EQ(SorteringKgInnTotal(s), 305.5);
 
-  const auto empty = Blank<TSorteringRecord>();
+  const auto empty = Zeroed<TSorteringRecord>();
   EXPECT_EQ(SorteringLevNrList(empty), "");
   EXPECT_EQ(SorteringLevCount(empty), 0);
 }
 
 TEST(SorteringCalc, SumsGoByTheClassOfEachExit) {
-  auto s = Blank<TSorteringRecord>();
+  auto s = Zeroed<TSorteringRecord>();
   const struct {
     std::uint8_t klasse;
     float kg;
@@ -131,8 +129,8 @@ TEST(SorteringCalc, SumsGoByTheClassOfEachExit) {
   s.Utgang[25].Kg = 3;
   s.KgOvervekt = 6;
   CalcSorteringSums(s);
-  EXPECT_DOUBLE_EQ(s.KgKlasse1, 164.5);  // classes 1-3, 5-7
-  EXPECT_DOUBLE_EQ(s.KgKlasse2, 22.5);   // classes 4 and 8
-  EXPECT_DOUBLE_EQ(s.KgUtkast, 41.5);    // all others
-  EXPECT_DOUBLE_EQ(s.KgSortert, 6 + 164.5 + 22.5 + 41.5);
+  EXPECT_DOUBLE_EQ(ReadAt<double>(&s, 927), 164.5);  // class 1: classes 1-3, 5-7
+  EXPECT_DOUBLE_EQ(ReadAt<double>(&s, 935), 22.5);   // class 2: classes 4 and 8
+  EXPECT_DOUBLE_EQ(ReadAt<double>(&s, 919), 41.5);   // all others
+  EXPECT_DOUBLE_EQ(ReadAt<double>(&s, 911), 6 + 164.5 + 22.5 + 41.5);
 }

@@ -31,8 +31,8 @@
 #include "ui/forms/UViewForm.h"
 #include "ui/print/PrintDialogs.h"
 
-#include "PdfTestTools.h"
-#include "ui/tests/AdminSession.h"
+#include "testsupport/AdminSession.h"
+#include "testsupport/PdfTools.h"
 
 using namespace pdftest;
 

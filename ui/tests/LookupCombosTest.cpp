@@ -23,11 +23,11 @@
 #include "foundation/lib/MyString.h"
 #include "foundation/net/dBLink.h"
 #include "shell/records/UserRecord.h"
+#include "testsupport/AdminSession.h"
 #include "testsupport/TestSupport.h"
 #include "ui/forms/FormRegistry.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/UMyLanForm.h"
-#include "ui/tests/AdminSession.h"
 
 namespace {
 

@@ -20,13 +20,13 @@
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/net/dBLink.h"
-#include "foundation/tests/LinkTestSupport.h"
+#include "testsupport/AdminSession.h"
+#include "testsupport/LinkFixture.h"
 #include "testsupport/TestSupport.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/forms/udBForm.h"
 #include "ui/grid/MyView.h"
-#include "ui/tests/AdminSession.h"
 
 namespace {
 
