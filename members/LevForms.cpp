@@ -184,14 +184,8 @@ void RegisterLevScreens() {
   RegisterScreen("TLevOversikt", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
     TdbView* table = a.Table ? a.Table : dBLev;
     if (!table) return nullptr;
-    auto* form = new TLevOversikt(Owner, table, a.ViewType, a.ViewNo > 0 ? a.ViewNo : 1, a.P1,
-                                  a.P2, a.P3, a.P4, a.Text);
-    if (!a.Caption.empty()) {
-      for (int lan = 1; lan <= 3; ++lan)
-        form->SetLanCaption(lan, LanString(static_cast<std::uint16_t>(lan), a.Caption));
-      form->SetCaption(LanText(a.Caption));
-    }
-    return form;
+    return new TLevOversikt(Owner, table, a.ViewType, a.ViewNo > 0 ? a.ViewNo : 1, a.P1, a.P2,
+                            a.P3, a.P4, a.Text);
   });
   RegisterScreen("TPersonOversikt", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
     TdbView* table = a.Table ? a.Table : dBPerson;

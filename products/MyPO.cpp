@@ -16,7 +16,6 @@
 #include "products/MyVare.h"
 #include "products/MyVareBook.h"
 #include "products/PODefaults.h"
-#include "products/POOversikt.h"
 #include "products/records/VareBookRecord.h"
 #include "products/records/VareRecord.h"
 #include "ui/forms/udBForm.h"
@@ -118,12 +117,16 @@ void TdBPO::CopyLinesAfterCopy(std::int32_t NewFp, std::int32_t SourceFp) {
 
 void TdBPO::DoAfterBind() { LoadDefaults(); }
 
+TOverviewMakerSlot<TdBPO>& TdBPO::OverviewMaker() {
+  static TOverviewMakerSlot<TdBPO> slot("TdBPO::OverviewMaker");
+  return slot;
+}
+
 TEntityViewForm* TdBPO::CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                           std::uint32_t RecMask, std::int32_t L1, std::int32_t L2,
-                                           std::int32_t L3, const std::string& Filter) {
-  (void)ViewType;
-  (void)RecMask;
-  return new TPOOversikt(WindowWidget(Owner), this, ListViewType, 1, Filter, L1, L2, L3);
+                                           std::uint32_t RecMask, std::int32_t L1,
+                                           std::int32_t L2, std::int32_t L3,
+                                           const std::string& Filter) {
+  return OverviewMaker()(Owner, this, ViewType, RecMask, L1, L2, L3, Filter);
 }
 
 bool TdBPO::LoadDefaults() {

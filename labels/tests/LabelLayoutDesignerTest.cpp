@@ -18,6 +18,7 @@
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/net/dBLink.h"
+#include "labels/LabelScreens.h"
 #include "labels/MyPrintEtikett.h"
 #include "labels/PrintEtikettEdit.h"
 #include "testsupport/TestSupport.h"
@@ -51,6 +52,7 @@ class LabelLayoutDesigner : public testsupport::AdminSession {
   void AfterBind() override {
     ASSERT_GT(layouts_.TableNo, 0);
     dBPrintEtikett = &layouts_;
+    RegisterLabels();
   }
 
   void BeforeClose() override { dBPrintEtikett = nullptr; }

@@ -2,6 +2,7 @@
 // A real stand-in server with the supplier and contact-person tables
 // bound, for the tests of the supplier and person screens.
 
+#include "members/MemberScreens.h"
 #include "members/MyLev.h"
 #include "members/MyPerson.h"
 #include "ui/tests/AdminSession.h"
@@ -21,6 +22,7 @@ class SupplierFixture : public testsupport::AdminSession {
     ASSERT_GT(person_.TableNo, 0);
     dBLev = &lev_;
     dBPerson = &person_;
+    RegisterMembers();
   }
 
   void BeforeClose() override {

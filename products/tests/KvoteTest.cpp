@@ -16,6 +16,7 @@
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/entity/MyList.h"
 #include "members/tests/MedlemSearchFixture.h"
+#include "products/ProductScreens.h"
 #include "products/KvoteForms.h"
 #include "products/KvoteWeeks.h"
 #include "products/MyKvote.h"
@@ -41,6 +42,7 @@ class KvoteServer : public medlemtest::MemberServer {
     if (HasFatalFailure()) return;
     ASSERT_GT(kvote_.TableNo, 0);
     dBKvote = &kvote_;
+    RegisterProducts();
   }
   void BeforeClose() override {
     dBKvote = nullptr;

@@ -13,6 +13,7 @@
 #include "members/MyLev.h"
 #include "members/records/LevRecord.h"
 #include "products/MyPO.h"
+#include "products/ProductScreens.h"
 #include "products/MyVare.h"
 #include "products/MyVareBook.h"
 #include "products/PODefaults.h"
@@ -42,6 +43,7 @@ class POFixture : public testsupport::AdminSession {
     dBPO = &po_;
     dBPOItem = &poItem_;
     PODefaults = TPODefaults();
+    RegisterProducts();
   }
   void BeforeClose() override {
     dBFK = nullptr;

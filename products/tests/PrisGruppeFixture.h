@@ -14,6 +14,7 @@
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/lib/MyTime.h"
 #include "products/MyPrisGruppe.h"
+#include "products/ProductScreens.h"
 #include "sorting/records/SorteringRecord.h"
 #include "ui/print/PrintDialogs.h"
 #include "ui/tests/AdminSession.h"
@@ -37,6 +38,7 @@ class PrisGruppeFixture : public testsupport::AdminSession {
     dBFruktUtPris = &utPris_;
     LoginProfile.Access[kPriceGroupSetupRight] = true;
     InstallPrintDialogs();
+    RegisterProducts();
   }
   void BeforeClose() override {
     TdbView::SetPrintUi(nullptr);

@@ -15,6 +15,7 @@
 #include "orders/records/BestillingRecord.h"
 #include "products/MyPrisGruppe.h"
 #include "products/MyResept.h"
+#include "products/ProductScreens.h"
 #include "products/MyVare.h"
 #include "products/MyVareBook.h"
 #include "products/records/FruktUtPrisRecord.h"
@@ -48,6 +49,7 @@ class ReseptFixture : public testsupport::AdminSession {
     dBPrisGruppe = &prisGruppe_;
     dBFruktUtPris = &utPris_;
     dBResept = &resept_;
+    RegisterProducts();
   }
   void BeforeClose() override {
     dBFK = nullptr;

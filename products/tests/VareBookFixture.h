@@ -14,6 +14,7 @@
 #include "pallets/records/PalleRecord.h"
 #include "products/MyVare.h"
 #include "products/MyVareBook.h"
+#include "products/ProductScreens.h"
 #include "products/records/VareBookRecord.h"
 #include "products/records/VareRecord.h"
 #include "ui/tests/AdminSession.h"
@@ -38,6 +39,7 @@ class VareBookFixture : public testsupport::AdminSession {
     dBVareBookIn = &bookIn_;
     dBVareBookUt = &bookUt_;
     dBVareJustering = &justering_;
+    RegisterProducts();
   }
   void BeforeClose() override {
     dBLev = nullptr;

@@ -37,12 +37,12 @@ class VareEditForm : public varetest::VareFixture {
     VareFixture::AfterBind();
     dBVareJustering = &justering_;
     InstallOverviewForms();
-    RegisterItemFormScreens();
+    RegisterProducts();
     LoginProfile.Access[AccessVarelager] = true;
   }
   void BeforeClose() override {
-    TdBVare::EditFormMaker() = nullptr;
-    TdBVare::OverviewMaker() = nullptr;
+    TdBVare::EditFormMaker().Reset();
+    TdBVare::OverviewMaker().Reset();
     dBVareJustering = nullptr;
     VareFixture::BeforeClose();
   }

@@ -35,12 +35,12 @@ class VareOverview : public varetest::VareFixture {
     VareFixture::AfterBind();
     dBLev = &lev_;
     InstallOverviewForms();
-    RegisterItemFormScreens();
+    RegisterProducts();
     LoginProfile.Access[AccessVarelager] = true;
   }
   void BeforeClose() override {
-    TdBVare::EditFormMaker() = nullptr;
-    TdBVare::OverviewMaker() = nullptr;
+    TdBVare::EditFormMaker().Reset();
+    TdBVare::OverviewMaker().Reset();
     dBLev = nullptr;
     VareFixture::BeforeClose();
   }

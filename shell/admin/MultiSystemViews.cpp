@@ -9,19 +9,14 @@
 
 namespace {
 
-// The menu's caption, when it gives one, replaces the view's own.
-QWidget* Captioned(TdBForm* Form, const TScreenArgs& Args) {
-  if (Form && !Args.Caption.empty()) Form->SetCaption(LanText(Args.Caption));
-  return Form;
-}
-
+// A view built from the screen arguments; the menu's caption, when it gives
+// one, replaces the view's own (the registry applies it).
 template <class TForm>
 void RegisterView(const char* Name, const char* Table) {
-  RegisterScreen(Name, [Table](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
-    TdbView* table = a.Table ? a.Table : TableList.Find(Table);
+  RegisterScreen(Name, [Name, Table](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
+    TdbView* table = ScreenTable(a, TableList.Find(Table), Name);
     if (!table) return nullptr;
-    return Captioned(new TForm(Owner, table, a.ViewType, a.ViewNo, a.P1, a.P2, a.P3, a.P4, a.Text),
-                     a);
+    return new TForm(Owner, table, a.ViewType, a.ViewNo, a.P1, a.P2, a.P3, a.P4, a.Text);
   });
 }
 
@@ -29,9 +24,9 @@ void RegisterView(const char* Name, const char* Table) {
 
 void RegisterMultiSystemScreens() {
   RegisterScreen("TTranslationOversikt", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
-    TdbView* table = a.Table ? a.Table : TableList.Find("Translation");
+    TdbView* table = ScreenTable(a, TableList.Find("Translation"), "TTranslationOversikt");
     if (!table) return nullptr;
-    return Captioned(new TTranslationOversikt(Owner, table), a);
+    return new TTranslationOversikt(Owner, table);
   });
   RegisterView<TMultiSystemMedlemOversikt>("TMultiSystemMedlemOversikt", "Medlem");
   RegisterView<TMultiSystemFeltOversikt>("TMultiSystemFeltOversikt", "Felt");
