@@ -94,51 +94,13 @@ TMyLabel* UnitLabel(TFKEdit& f, const std::string& Unit, const char* Name) {
 // A whole number of the record's 16-bit field 187 with its unit after it.
 TMyEdit* Int187WithUnit(TFKEdit& f, const std::string& Caption, const char* Name,
                         TMyLabel* Unit) {
-  auto* e = Named(NumberEdit(f.Panel, eInt, 0, f.Fields.CharWidth(6)), Name);
-  f.Fields.Row(Caption, {e, Unit});
-  f.Fields.Bind(
-      e,
-      [=](const R& r) {
-        std::int16_t v;
-        std::memcpy(&v, &r.Int187, sizeof v);
-        e->SetInt(v);
-      },
-      [=](R& r) {
-        std::int32_t v = 0;
-        const std::string text = TrimText(e->GetStr());
-        if (!text.empty() && (!ParseIntText(text, v) || !std::in_range<std::int16_t>(v)))
-          return false;
-        const auto stored = static_cast<std::int16_t>(v);
-        std::memcpy(&r.Int187, &stored, sizeof stored);
-        return true;
-      });
-  return e;
+  return CountRow(f.Fields, Caption, &R::Int187, Name, {.WidthChars = 6, .After = Unit});
 }
 
 // A real number of the record with something after it (a unit, a tick).
 TMyEdit* RealRow(TFKEdit& f, const std::string& Caption, Real48 R::*Field, const char* Name,
                  int Decimals, QWidget* After) {
-  auto* e = Named(NumberEdit(f.Panel, eReal, Decimals, f.Fields.CharWidth(12)), Name);
-  if (After)
-    f.Fields.Row(Caption, {e, After});
-  else
-    f.Fields.Row(Caption, e);
-  f.Fields.Bind(
-      e,
-      [=](const R& r) {
-        Real48 v;
-        std::memcpy(&v, &(r.*Field), sizeof v);
-        e->SetFloat(static_cast<double>(v));
-      },
-      [=](R& r) {
-        double value = 0;
-        const std::string text = TrimText(e->GetStr());
-        if (!text.empty() && !ParseFloatText(text, value)) return false;
-        const Real48 v = Real48::from(value);
-        std::memcpy(&(r.*Field), &v, sizeof v);
-        return true;
-      });
-  return e;
+  return AmountRow(f.Fields, Caption, Field, Name, {.Decimals = Decimals, .After = After});
 }
 
 void RootstockFields(TFKEdit& f) {
@@ -305,15 +267,8 @@ void SalesOrgFields(TFKEdit& f) {
         return true;
       });
   b.Group("¦Standard beskjed ved avrekning¦Default payment message");
-  auto* message = Named(new TMyMemo(f.Panel), "MPaymentMessage");
-  message->setMinimumSize(260, 50);
-  b.WideRow(message);
-  b.Bind(
-      message, [=](const R& r) { message->SetText(MemoText(r.Str440.get())); },
-      [=](R& r) {
-        r.Str440.set(StoredLines(message->Text()));
-        return true;
-      });
+  MemoRow(b, "", &R::Str440, "MPaymentMessage",
+          {.Width = 260, .Height = 50, .Grows = true, .Wide = true});
   b.Group("EDI");
   Named(b.Int("¦Sekvensnr.¦Sequence no", &R::Int201), "ESequence");
   auto* partial = Named(b.Check("¦Tillat delvis levering¦Allow partial delivery", &R::Flag2220),
@@ -336,17 +291,8 @@ void LabelFields(TFKEdit& f) {
                                UnitLabel(f, "¦Pakninger pr kasse¦Bags pr box", "LBagsPerBox"));
   auto* kg = Named(b.Float("¦Kg pr kasse¦Kg pr box", &R::Real205, 3), "EKgPerBox");
   b.Group("For kontroll / oversikt");
-  auto* main = Named(new TFKLookup(f.Panel), "FKMainGroupF1");
-  main->SetFKCode(FKMainGroup);
-  main->AllowEmptyChoise = true;
-  main->setMinimumWidth(140);
-  b.Row("¦Frukt Hovedgruppe¦Fruit Main Group", main);
-  b.Bind(
-      main, [=](const R& r) { main->SetItem(r.Str757.get()); },
-      [=](R& r) {
-        r.Str757.set(main->Text());
-        return true;
-      });
+  CodeRow(b, "¦Frukt Hovedgruppe¦Fruit Main Group", &R::Str757, FKMainGroup, "FKMainGroupF1")
+      ->AllowEmptyChoise = true;
   b.Group("Variable tekst");
   auto* text1 = Named(b.Text("Tekst 1", &R::Str818, 30), "EText1");
   text1->SetLanHints("Overført til Kameleon som Info3");
@@ -467,15 +413,9 @@ TFKEditSlave::TFKEditSlave(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table
                            const std::string& MasterCaption)
     : TFKEdit(Owner, SourceGrid, Table, TableNo, Record, Caption) {
   setObjectName("TFKEditSlave");
-  FKMainGroup = Named(new TFKLookup(Panel), "FKMainGroup");
-  FKMainGroup->setMinimumWidth(140);
-  LMainGroup = Fields.Row(MasterCaption, FKMainGroup);
-  Fields.Bind(
-      FKMainGroup, [this](const R& r) { FKMainGroup->SetItem(r.MasterCode.get()); },
-      [this](R& r) {
-        r.MasterCode.set(TrimText(FKMainGroup->Text()));
-        return true;
-      });
+  // The category of the main groups is the record's master category.
+  FKMainGroup = CodeRow(Fields, MasterCaption, &R::MasterCode, "", "FKMainGroup");
+  LMainGroup = Fields.CaptionOf(FKMainGroup);
   // A main group chosen (from the list, the pick list or a key that sets
   // it, not while it is being typed) is checked at once, as is leaving the
   // field.
@@ -536,7 +476,7 @@ TFKEditvaluta::TFKEditvaluta(QWidget* Owner, TLinkView* SourceGrid, TdbView* Tab
   EDate = Named(Fields.Date("¦Oppdatert¦Updated", &R::Int193), "EDate");
   if (TdBFK* table = CodeTable()) LBase->setText(QString::fromStdString(table->GetBaseCurrency() + " = 1"));
   connect(ERate, &QLineEdit::textEdited, this,
-          [this] { EDate->SetDayNumber(static_cast<std::int32_t>(DayNumberToday())); });
+          [this] { EDate->SetDayNumber(TodayDayNumber()); });
 }
 
 void TFKEditvaluta::AfterFill(const TFKRecord& Record) {
@@ -584,20 +524,14 @@ TFKEditSort::TFKEditSort(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table,
   static const char* const kCaptions[9] = {"Planteår", "1 år", "2 år", "3 år", "4 år", "5 år",
                                            "6 år", "7 til 15 år", "16 år og eldre"};
   for (int i = 0; i < 9; ++i) {
-    auto* e = NumberEdit(Panel, eInt, 0, b.CharWidth(7));
-    e->setObjectName(QString("ECrop%1").arg(i));
-    e->setMaxLength(5);
-    b.Row(kCaptions[i], e);
     const std::int32_t age = kAges[i];
-    b.Bind(
-        e, [=](const R& r) { e->SetInt(SortAvling(age, r)); },
-        [=](R& r) {
-          std::int32_t kg = 0;
-          const std::string text = TrimText(e->GetStr());
-          if (!text.empty() && !ParseIntText(text, kg)) return false;
-          SetSortAvling(age, kg, r);
-          return true;
-        });
+    const std::string name = "ECrop" + std::to_string(i);
+    auto* e = CountRow(b, kCaptions[i],
+                       TEntryValue<R, std::int32_t>{
+                           [age](const R& r) { return SortAvling(age, r); },
+                           [age](R& r, std::int32_t kg) { SetSortAvling(age, kg, r); }},
+                       name.c_str(), {.WidthChars = 7});
+    e->setMaxLength(5);
     ECrop[i] = e;
   }
   b.Group("¦Instillinger¦Settings");

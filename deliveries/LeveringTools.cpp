@@ -24,6 +24,7 @@
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Pickers.h"
 #include "ui/forms/VelgPakkeri.h"
+#include "ui/grid/MarkedLines.h"
 #include "ui/grid/MyView.h"
 
 namespace {
@@ -69,23 +70,9 @@ TLeveringVareSearch& LeveringVareSearch() {
 
 void TdBLevering::ChangeSelected(TView& Grid,
                                  const std::function<bool(TLeveringRecord&)>& Change) {
-  const auto viewNo = static_cast<std::int32_t>(Grid.ViewCtl.OversiktNr);
-  std::int32_t row = -1, fp = 0;
-  while (Grid.NextSelectedFp(row, fp)) {
-    if (fp <= 0) continue;
-    auto lev = std::make_unique<TLeveringRecord>();
-    // Not readable, or locked elsewhere: skipped without a message.
-    if (!ReadAndCheckLock(fp, lev.get())) continue;
-    if (!Change(*lev)) {
-      UnlockRecord(lev.get());
-      continue;
-    }
-    std::string line;
-    if (SaveRecord(lev.get(), viewNo, line, 3))
-      Grid.SetLine(row, line, fp);
-    else
-      UnlockRecord(lev.get());  // the line stays as it was
-  }
+  // A delivery locked elsewhere or not readable is skipped, and the user
+  // is told how many were.
+  TellSkippedLines(ChangeMarked<TLeveringRecord>(*this, Grid, Change));
 }
 
 // ---------------------------------------------------------------------------

@@ -302,7 +302,7 @@ bool TPrintEtikettFraSortering::GetLevering(std::int32_t Number) {
   DecodeDateValue(NowDateTime(), year, month, day);
   std::int32_t i1 = Number;
   std::int32_t i2 = EncodeDayNumber(1, 1, year - kYearsBack);
-  std::int32_t i3 = static_cast<std::int32_t>(DayNumberToday());
+  std::int32_t i3 = TodayDayNumber();
   std::string s1 = "0", s2, s3;
   if (!dBLink->QueryDataBase(dBLevering->TableNo, 2002, i1, i2, i3, s1, s2, s3) || i2 <= 0)
     return false;

@@ -24,7 +24,7 @@ class TLevEdit : public TBuiltEdit<TLevRecord> {
            const void* Record, const std::string& Caption);
 
   TMyEdit* EName;
-  TMyMemo* MAddr;
+  QPlainTextEdit* MAddr;
   TMyEdit* EForetaksNr;
   TMyEdit* EKundeNr;
   TMyEdit* ETlf;
@@ -37,8 +37,8 @@ class TLevEdit : public TBuiltEdit<TLevRecord> {
   TMyCheck* CKunde;
   TMyCheck* CLeverandor;
   TMyCheck* CDrivstoff;
-  TMyMemo* MProdukt;
-  TMyMemo* MAnmerk;
+  QPlainTextEdit* MProdukt;
+  QPlainTextEdit* MAnmerk;
   TMyBitBtn* BtnKontakter;
 
   void AfterFormCreate() override;

@@ -53,39 +53,10 @@ using TFields = TRecordBuilder<TMedlemRecord>;
 // Access area "Økonomi".
 constexpr int kAccessEconomy = 32;
 
-std::string MemoText(const QPlainTextEdit* Memo) {
-  std::string text = Memo->toPlainText().toStdString();
-  std::string out;
-  for (char c : text) {
-    if (c == '\n')
-      out += "\r\n";
-    else
-      out += c;
-  }
-  return out;
-}
-
-void SetMemoText(QPlainTextEdit* Memo, const std::string& Text) {
-  std::string plain;
-  for (char c : Text)
-    if (c != '\r') plain += c;
-  Memo->setPlainText(QString::fromStdString(plain));
-}
-
-// A multi-line text of at most 255 characters.
+// A multi-line text of at most 255 characters, 40 characters wide.
 QPlainTextEdit* Memo(TFields& F, const std::string& Caption, ShortStr<255> TRec::*Field,
                      const char* Name) {
-  auto* m = new QPlainTextEdit(F.Target());
-  m->setObjectName(Name);
-  m->setFixedSize(F.CharWidth(40), 72);
-  F.Row(Caption, m);
-  F.Bind(
-      m, [=](const TRec& r) { SetMemoText(m, (r.*Field).get()); },
-      [=](TRec& r) {
-        (r.*Field).set(Utf8Left(MemoText(m), 255));
-        return true;
-      });
-  return m;
+  return MemoRow(F, Caption, Field, Name, {.Width = F.CharWidth(40), .Height = 72});
 }
 
 // A code lookup of Category, 20 characters wide.
@@ -116,18 +87,6 @@ bool NumberOr0(const std::string& Text, std::int32_t& Value) {
     return true;
   }
   return ParseIntText(TrimText(Text), Value);
-}
-
-bool FloatOr0(const std::string& Text, double& Value) {
-  if (StrIsBlank(Text)) {
-    Value = 0;
-    return true;
-  }
-  return ParseFloatText(TrimText(Text), Value);
-}
-
-std::string FloatShown(double Value, int Decimals) {
-  return Value == 0 ? std::string() : FloatText(Decimals, Value);
 }
 
 }  // namespace
@@ -276,22 +235,16 @@ void TMedlemEdit::BuildTabs() {
   F.Group("¦Parter a¦Parts at¦Partar a¦¦ " + MedlemSettings().ShareUnitText);
   for (int k = 0; k < MedlemShareSlots; ++k) {
     if (k == MedlemShareSlots / 2) F.NextColumn();
-    auto* e = new TMyEdit(F.Target());
-    e->setObjectName(QString("EYr%1").arg(k + 1));
-    e->SetDataType(eInt);
+    const std::string name = "EYr" + std::to_string(k + 1);
+    auto* e = CountRow(F, "-",
+                       TEntryValue<TRec, std::int32_t>{
+                           [k](const TRec& r) { return r.Parter[k]; },
+                           [k](TRec& r, std::int32_t v) { r.Parter[k] = v; }},
+                       name.c_str(), {.WidthChars = 8, .BlankWhenZero = true});
     e->SetTag(k + 1);
-    e->setFixedWidth(F.CharWidth(8));
-    LYr[static_cast<std::size_t>(k)] = F.Row("-", e);
+    LYr[static_cast<std::size_t>(k)] = F.CaptionOf(e);
     LYr[static_cast<std::size_t>(k)]->setObjectName(QString("LYr%1").arg(k + 1));
     EYr[static_cast<std::size_t>(k)] = e;
-    F.Bind(
-        e, [=](const TRec& r) { e->SetStr(r.Parter[k] ? std::to_string(r.Parter[k]) : ""); },
-        [=](TRec& r) {
-          std::int32_t v = 0;
-          if (!NumberOr0(e->GetStr(), v)) return false;
-          r.Parter[k] = v;
-          return true;
-        });
   }
   F.EndGroup();
   Tagged(Named(F.Int("B-Kaptial ", &TRec::BKapital), "EBKapital"), staff);
@@ -338,31 +291,18 @@ void TMedlemEdit::BuildTabs() {
                  return true;
                }),
            producer);
-    Tagged(Custom(
-               F, "Tank volum", ("ESproyteTank" + n).c_str(), eInt, 8,
-               [k](const TRec& r) {
-                 const std::int32_t v = r.Sproyter[k].TankVolum;
-                 return v ? std::to_string(v) : std::string();
-               },
-               [k](TRec& r, const std::string& t) {
-                 std::int32_t v = 0;
-                 if (!NumberOr0(t, v)) return false;
-                 r.Sproyter[k].TankVolum = v;
-                 return true;
-               }),
+    Tagged(CountRow(F, "Tank volum",
+                    TEntryValue<TRec, std::int32_t>{
+                        [k](const TRec& r) { return r.Sproyter[k].TankVolum; },
+                        [k](TRec& r, std::int32_t v) { r.Sproyter[k].TankVolum = v; }},
+                    ("ESproyteTank" + n).c_str(), {.WidthChars = 8, .BlankWhenZero = true}),
            producer);
-    auto* approved = new TMyDate(F.Target());
-    approved->setObjectName(QString::fromStdString("DSproyteGodkjent" + n));
-    F.Row("Godkjennt til", approved);
-    F.Bind(
-        approved, [=](const TRec& r) { approved->SetDayNumber(r.Sproyter[k].GodkjentTil); },
-        [=](TRec& r) {
-          const std::int32_t day = approved->GetDayNumber();
-          if (day < 0) return false;
-          r.Sproyter[k].GodkjentTil = day;
-          return true;
-        });
-    Tagged(approved, producer);
+    Tagged(DateRow(F, "Godkjennt til",
+                   TEntryValue<TRec, std::int32_t>{
+                       [k](const TRec& r) { return r.Sproyter[k].GodkjentTil; },
+                       [k](TRec& r, std::int32_t v) { r.Sproyter[k].GodkjentTil = v; }},
+                   ("DSproyteGodkjent" + n).c_str()),
+           producer);
     struct TRateField {
       const char* Caption;
       double TMedlemSproyte::*Field;
@@ -376,19 +316,19 @@ void TMedlemEdit::BuildTabs() {
         {"Liter pr min. To stengt (på hver side)", &TMedlemSproyte::LiterToStengt, 1, 0},
     };
     for (const TRateField& rate : rates) {
-      auto* e = Custom(
-          F, rate.Caption, "", eReal, 8,
-          [k, rate](const TRec& r) {
-            double v;
-            std::memcpy(&v, &(r.Sproyter[k].*rate.Field), sizeof v);
-            return FloatShown(v, rate.Decimals);
-          },
-          [k, rate](TRec& r, const std::string& t) {
-            double v = 0;
-            if (!FloatOr0(t, v)) return false;
-            std::memcpy(&(r.Sproyter[k].*rate.Field), &v, sizeof v);
-            return true;
-          });
+      auto* e = AmountRow(
+          F, rate.Caption,
+          TEntryValue<TRec, double>{
+              [k, rate](const TRec& r) {
+                double v;
+                std::memcpy(&v, &(r.Sproyter[k].*rate.Field), sizeof v);
+                return v;
+              },
+              [k, rate](TRec& r, double v) {
+                std::memcpy(&(r.Sproyter[k].*rate.Field), &v, sizeof v);
+              }},
+          "",
+          {.WidthChars = 8, .Decimals = rate.Decimals, .AllDecimals = true, .BlankWhenZero = true});
       if (rate.Tag) Tagged(e, rate.Tag);
     }
     Tagged(Custom(

@@ -48,7 +48,7 @@ TdBMedlem::TdBMedlem(TEntityWindow* Owner) : TdbView(Owner, "Medlem", MedlemReco
   DecodeDateValue(static_cast<double>(DayNumberToday()), year, month, day);
   YieldYearFrom = year - 3;
   YieldYearTo = year - 1;
-  YieldDay = static_cast<std::int32_t>(DayNumberToday()) - 90;
+  YieldDay = TodayDayNumber() - 90;
 }
 
 // ---------------------------------------------------------------------------

@@ -29,9 +29,9 @@ class TPersonEdit : public TBuiltEdit<TPersonRecord> {
 
   TMyEdit* EFornavn;
   TMyEdit* EEtternavn;
-  TMyMemo* MAdresse;
+  QPlainTextEdit* MAdresse;
   TFKLookup* FKLand;
-  TMyMemo* MNotat;
+  QPlainTextEdit* MNotat;
   TMyEdit* ETelefon;
   TMyEdit* EEMail;
   TMyEdit* EStilling;

@@ -35,7 +35,7 @@ class TKvoteEdit : public TBuiltEdit<TKvoteRecord> {
   TFKLookup* FKUndergruppe;
   TFKLookup* FKSalgsOrg;
   TMyEdit* EVolume;
-  TMyMemo* MInfo;
+  QPlainTextEdit* MInfo;
   TMyLabel* LLagetAv;
   QScrollArea* WeekBox;
   TMyEdit* EWeek[KvoteWeeks];

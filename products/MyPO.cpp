@@ -25,7 +25,7 @@ TdBPOItem* dBPOItem = nullptr;
 
 namespace {
 
-std::int32_t Today() { return static_cast<std::int32_t>(DayNumberToday()); }
+std::int32_t Today() { return TodayDayNumber(); }
 
 template <std::size_t N>
 void SetCut(ShortStr<N>& Field, const std::string& Text, std::size_t Chars) {

@@ -22,7 +22,7 @@
 
 namespace {
 
-std::int32_t Today() { return static_cast<std::int32_t>(DayNumberToday()); }
+std::int32_t Today() { return TodayDayNumber(); }
 
 // The status choices of the list, in order.
 constexpr const char* kChoices[] = {"¦UTESTÅENDE¦OUTSTANDING", "¦ALLE¦ALL", "¦MOTTATT¦RECEIVED",

@@ -144,7 +144,7 @@ TProduserFraResept::TProduserFraResept(QWidget* Owner) : TMyLanForm2(Owner) {
   EFra->setObjectName("EFra");
   ETil = new TMyDate(filters);
   ETil->setObjectName("ETil");
-  const auto today = static_cast<std::int32_t>(DayNumberToday());
+  const auto today = TodayDayNumber();
   EFra->SetDayNumber(today);
   ETil->SetDayNumber(today + 3);
   rows.Row("¦Fra¦From¦Frå¦¦", EFra);
@@ -672,7 +672,7 @@ TLeveringVelgOgVeiParti::TLeveringVelgOgVeiParti(QWidget* Owner, const std::stri
                              Variety + "|" + "|";
   if (TableLevering() && TableLevering()->TableNo > 0)
     TableLevering()->RequestView(kLeveringViewType, kLeveringViewNo, 1,
-                            static_cast<std::int32_t>(DayNumberToday()), 0, 0, filter,
+                            TodayDayNumber(), 0, 0, filter,
                             *ViewLevering);
   SetMyControlsLanguage(this, CurrentLan);
 }

@@ -29,7 +29,7 @@ constexpr int kTagFilter = 1014;   // hidden when the overview serves as a picke
 constexpr int kTagButton = 1014;   // the bottom buttons, hidden with the filters
 constexpr int kTagStaff = 1011;    // top-panel controls for staff use
 
-std::int32_t Today() { return static_cast<std::int32_t>(DayNumberToday()); }
+std::int32_t Today() { return TodayDayNumber(); }
 
 int ThisYear() {
   int year = 0, month = 0, day = 0;

@@ -74,7 +74,7 @@ bool InPeriod(std::int32_t day, std::int32_t from, std::int32_t to) {
 // Stamps a record changed by a function with today and the session's user.
 template <class TRec>
 void Stamp(TFunctionContext& c, TRec& r) {
-  r.Header.ChangeDate = static_cast<std::int32_t>(DayNumberToday());
+  r.Header.ChangeDate = TodayDayNumber();
   r.Header.ChangedBy.set(c.UserName());
 }
 

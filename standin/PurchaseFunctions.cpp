@@ -56,7 +56,7 @@ constexpr std::int16_t kListViewType = 1002;
 // The user level that may create orders (and so copy lines into one).
 constexpr std::int32_t kCreateLevel = 6;
 
-std::int32_t Today() { return static_cast<std::int32_t>(DayNumberToday()); }
+std::int32_t Today() { return TodayDayNumber(); }
 
 std::string Key(const std::string& text) { return UpperText(TrimText(text)); }
 

@@ -196,7 +196,7 @@ TEST_F(CodeTableForms, ACurrencyRateOfZeroIsStoredAsOneAndOnlyAChangedRateIsMark
   form->EDate->SetDayNumber(0);
   form->ERate->clear();
   QTest::keyClicks(form->ERate, "1,1");
-  EXPECT_EQ(form->EDate->GetDayNumber(), static_cast<std::int32_t>(DayNumberToday()));
+  EXPECT_EQ(form->EDate->GetDayNumber(), TodayDayNumber());
   QTest::mouseClick(form->OKBtn, Qt::LeftButton);
   Settle();
   EXPECT_NEAR(static_cast<double>(Stored(fp).Real205), 1.1, 1e-9);

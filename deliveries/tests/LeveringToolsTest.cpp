@@ -576,7 +576,9 @@ TEST_F(LeveringTools, ADeliveryLockedByAnotherConnectionIsSkipped) {
   AnswerShortText("BIL 9");
   deliveries_.SetBilOnSelected(nullptr, grid);
 
-  EXPECT_TRUE(ui_.Messages.empty());
+  // The user is told that one delivery was skipped.
+  ASSERT_EQ(ui_.Messages.size(), 1u);
+  EXPECT_EQ(ui_.Messages[0].text, "1 records were locked and not changed");
   EXPECT_EQ(Read(free1).BilNr.get(), "BIL 9");
   EXPECT_EQ(Read(free2).BilNr.get(), "BIL 9");
   EXPECT_EQ(Read(held).BilNr.get(), "OLD 1");

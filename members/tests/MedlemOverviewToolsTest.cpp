@@ -85,7 +85,7 @@ int ThisYear() {
   return y;
 }
 
-std::int32_t Today() { return static_cast<std::int32_t>(DayNumberToday()); }
+std::int32_t Today() { return TodayDayNumber(); }
 
 class OverviewTools : public testsupport::AdminSession {
  protected:

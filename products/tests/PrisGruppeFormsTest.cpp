@@ -329,7 +329,7 @@ TEST_F(PrisGruppeForms, SwapToolSwapsWhenBothGroupsAreChosen) {
   AddCode("F1", "EPLE");
   const std::int32_t oldFp = AddGroup("EPLE", "Gammel", 1);
   const std::int32_t newFp = AddGroup("EPLE", "Ny", 1);
-  const std::int32_t d = AddDelivery("EPLE", "AROMA", static_cast<std::int32_t>(DayNumberToday()), oldFp, "Gammel");
+  const std::int32_t d = AddDelivery("EPLE", "AROMA", TodayDayNumber(), oldFp, "Gammel");
   auto* tool = new TToolSwapPriceGroup(nullptr);
   tool->show();
   Settle();

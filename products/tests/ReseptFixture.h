@@ -61,7 +61,7 @@ class ReseptFixture : public testsupport::AdminSession {
     dBResept = nullptr;
   }
 
-  std::int32_t Today() const { return static_cast<std::int32_t>(DayNumberToday()); }
+  std::int32_t Today() const { return TodayDayNumber(); }
 
   // A variety (category F2) under a main group (F1).
   std::int32_t AddVariety(const std::string& main, const std::string& variety) {

@@ -550,7 +550,7 @@ void TMainForm::ShowPrivacyNotice() {
   if (!PrivacyNotice()(this, document) || dBMedlem == nullptr) return;
   TMedlemRecord member{};
   if (!dBMedlem->ReadAndLock(OwnMemberRecord.Header.RecNo, &member)) return;
-  member.GdprDato = static_cast<std::int32_t>(DayNumberToday());
+  member.GdprDato = TodayDayNumber();
   if (dBMedlem->WriteRecord(&member)) OwnMemberRecord.GdprDato = member.GdprDato;
 }
 

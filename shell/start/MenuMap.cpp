@@ -469,7 +469,7 @@ std::vector<TMenuMapRow> BuildRows() {
   };
 }
 
-std::int32_t TodayNo() { return static_cast<std::int32_t>(DayNumberToday()); }
+std::int32_t TodayNo() { return TodayDayNumber(); }
 
 std::int32_t DayOf(int Year, int Month, int Day) {
   return static_cast<std::int32_t>(EncodeDateValue(Year, Month, Day));

@@ -89,7 +89,7 @@ class MultiSystemTools : public testsupport::AdminSession {
     dBPalle = &pallets_;
     dBPalleItem = &palletItems_;
     savedDeveloper_ = LoginSettings.DeveloperUserCode;
-    today_ = static_cast<std::int32_t>(DayNumberToday());
+    today_ = TodayDayNumber();
   }
 
   void BeforeClose() override {

@@ -90,7 +90,7 @@ class MultiSystem : public testsupport::AdminSession {
     dBSproyt = &sprayings_;
     dBSproytLink = &sprayLinks_;
     CurrentUser.Name.set("Administrator");
-    today_ = static_cast<std::int32_t>(DayNumberToday());
+    today_ = TodayDayNumber();
   }
 
   void BeforeClose() override {
