@@ -3,6 +3,6 @@
 
 // Installs what the code tables provide: the pick dialog of the code
 // lookups (RegisterFKSelectDialog) and the code lookup's list picker
-// (RegisterCodeListPicker). The code table objects register beside it
+// (CodeListPicker). The code table objects register beside it
 // (RegisterCodesTables). Calling it again changes nothing.
 void RegisterCodes();

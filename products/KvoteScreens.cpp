@@ -21,9 +21,7 @@ void RegisterQuotaScreens() {
   // The quota overview: P2 a year (0: the default), P3 a producer's record
   // number (0: all).
   RegisterScreen("TKvoteOversikt", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
-    TdbView* table = ScreenTable(a, dBKvote, "TKvoteOversikt");
-    if (!table) return nullptr;
-    return new TKvoteOversikt(Owner, table, a.P2, a.P3);
+    return NewOverview<TKvoteOversikt>(Owner, a, dBKvote, "TKvoteOversikt");
   });
   // The production plan of one member: P2 the member's record number; the
   // plan year in P4 when the menu gives it (P3 then holds the member's

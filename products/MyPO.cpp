@@ -9,6 +9,7 @@
 #include "foundation/entity/RecordText.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/Codepage.h"
+#include "foundation/lib/HookSlot.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
@@ -225,7 +226,7 @@ bool TdBPO2::GetItemLevFp(const TVareRecord& Item, std::int32_t& Supplier1, std:
 }
 
 bool TdBPO2::CopyDataFromItem(std::int32_t ItemFp, const std::string& Currency, TPOItemRecord& Line) {
-  if (dBVare == nullptr) return false;
+  if (!CheckWired(dBVare != nullptr, "the table object dBVare of MyPO")) return false;
   TVareRecord item{};
   if (!dBVare->GetRecord(ItemFp, &item)) return false;
   return CopyDataFromItemRec(item, Currency, Line);
@@ -245,12 +246,12 @@ bool TdBPO2::CopyDataFromItemRec(const TVareRecord& Item, const std::string& Cur
 }
 
 bool TdBPO2::SuggestPartsFromOneDealer(std::int32_t SupplierFp, TStrFpList& List) {
-  if (dBVare == nullptr) return false;
+  if (!CheckWired(dBVare != nullptr, "the table object dBVare of MyPO")) return false;
   return dBVare->RequestList(1004, 1, 1, 0, 0, SupplierFp, "", List);
 }
 
 bool TdBPO2::CreateOrUpdateVareBookInUsage(const TPORecord& Order, TPOItemRecord& Line) {
-  if (dBVareBookIn == nullptr) return false;
+  if (!CheckWired(dBVareBookIn != nullptr, "the table object dBVareBookIn of MyPO")) return false;
   TVareBookInRecord b{};
   bool existing = false;
   if (Line.BookInFp > 0) existing = dBVareBookIn->ReadAndLock(Line.BookInFp, &b);

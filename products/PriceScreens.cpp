@@ -26,17 +26,11 @@ void RegisterPriceScreens() {
         return new TFruktUtPrisOversikt(WindowWidget(Owner), Table, L2, L3);
       });
   RegisterScreen("TPrisGruppeOversikt", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
-    TdbView* table = ScreenTable(a, dBPrisGruppe, "TPrisGruppeOversikt");
-    if (!table) return nullptr;
-    return new TPrisGruppeOversikt(Owner, table, a.ViewType ? a.ViewType : kPrisGruppeViewType,
-                                   a.ViewNo > 0 ? a.ViewNo : 1, a.P1 ? a.P1 : 1, a.P2, a.P3,
-                                   a.P4, a.Text);
+    return NewOverview<TPrisGruppeOversikt>(Owner, a, dBPrisGruppe, "TPrisGruppeOversikt");
   });
   RegisterScreen("TFruktUtPrisOversikt", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
-    TdbView* table = ScreenTable(a, dBFruktUtPris, "TFruktUtPrisOversikt");
-    if (!table) return nullptr;
     // The menu gives the period as the third and fourth parameter.
-    return new TFruktUtPrisOversikt(Owner, table, a.P3, a.P4);
+    return NewOverview<TFruktUtPrisOversikt>(Owner, a, dBFruktUtPris, "TFruktUtPrisOversikt");
   });
   RegisterScreen("TToolSwapPriceGroup", [](QWidget* Owner, const TScreenArgs&) -> QWidget* {
     return new TToolSwapPriceGroup(Owner);

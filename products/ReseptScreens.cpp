@@ -12,14 +12,6 @@
 #include "ui/forms/FormMakers.h"
 #include "ui/forms/ScreenRegistry.h"
 
-namespace {
-
-// The recipe list of the overview: view type and view number.
-constexpr std::int16_t kReseptViewType = 1002;
-constexpr std::int16_t kReseptViewNo = 101;
-
-}  // namespace
-
 void RegisterRecipeScreens() {
   // The forms of the recipe table.
   SetEditFormMaker<TReseptEdit>(TdBResept::EditFormMaker());
@@ -28,8 +20,8 @@ void RegisterRecipeScreens() {
          std::int32_t L1, std::int32_t L2, std::int32_t L3,
          const std::string& Filter) -> TEntityViewForm* {
         return new TReseptOversikt(WindowWidget(Owner), Table,
-                                   ViewType == 0 ? kReseptViewType : ViewType, kReseptViewNo,
-                                   RecMask, L1, L2, L3, Filter);
+                                   ViewType == 0 ? TReseptOversikt::ListViewType : ViewType,
+                                   TReseptOversikt::ListViewNo, RecMask, L1, L2, L3, Filter);
       });
   // The item form applies a linked recipe with what it reads here: the
   // recipe's name, its item number and its grams per piece.
@@ -43,11 +35,7 @@ void RegisterRecipeScreens() {
     return true;
   });
   RegisterScreen("TReseptOversikt", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
-    TdbView* table = ScreenTable(a, dBResept, "TReseptOversikt");
-    if (!table) return nullptr;
-    return new TReseptOversikt(Owner, table, a.ViewType == 0 ? kReseptViewType : a.ViewType,
-                               a.ViewNo == 0 ? kReseptViewNo : a.ViewNo, a.P1, a.P2, a.P3, a.P4,
-                               a.Text);
+    return NewOverview<TReseptOversikt>(Owner, a, dBResept, "TReseptOversikt");
   });
   RegisterScreen("TProduserFraResept", [](QWidget* Owner, const TScreenArgs&) -> QWidget* {
     return new TProduserFraResept(Owner);

@@ -23,10 +23,8 @@ void RegisterItemScreens() {
   // The items of one main order: Text "code|name", P4 its delivery day.
   RegisterScreen("TVareHovedOrdreOversikt",
                  [](QWidget* Owner, const TScreenArgs& Args) -> QWidget* {
-                   TdbView* table = ScreenTable(Args, dBVare, "TVareHovedOrdreOversikt");
-                   if (table == nullptr) return nullptr;
-                   return new TVareHovedOrdreOversikt(Owner, table, Args.ViewNo, Args.P1,
-                                                      Args.Text, Args.P4);
+                   return NewOverview<TVareHovedOrdreOversikt>(Owner, Args, dBVare,
+                                                               "TVareHovedOrdreOversikt");
                  });
 }
 

@@ -9,25 +9,20 @@
 
 namespace {
 
-// A view built from the screen arguments; the menu's caption, when it gives
-// one, replaces the view's own (the registry applies it).
+// A view built from the screen arguments, over the named table of the table
+// list unless the caller gives one; the menu's caption, when it gives one,
+// replaces the view's own (the registry applies it).
 template <class TForm>
 void RegisterView(const char* Name, const char* Table) {
   RegisterScreen(Name, [Name, Table](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
-    TdbView* table = ScreenTable(a, TableList.Find(Table), Name);
-    if (!table) return nullptr;
-    return new TForm(Owner, table, a.ViewType, a.ViewNo, a.P1, a.P2, a.P3, a.P4, a.Text);
+    return NewOverview<TForm>(Owner, a, TableList.Find(Table), Name);
   });
 }
 
 }  // namespace
 
 void RegisterMultiSystemScreens() {
-  RegisterScreen("TTranslationOversikt", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
-    TdbView* table = ScreenTable(a, TableList.Find("Translation"), "TTranslationOversikt");
-    if (!table) return nullptr;
-    return new TTranslationOversikt(Owner, table);
-  });
+  RegisterView<TTranslationOversikt>("TTranslationOversikt", "Translation");
   RegisterView<TMultiSystemMedlemOversikt>("TMultiSystemMedlemOversikt", "Medlem");
   RegisterView<TMultiSystemFeltOversikt>("TMultiSystemFeltOversikt", "Felt");
   RegisterView<TMultiSystemLeveringOversikt>("TMultiSystemLeveringOversikt", "Levering");

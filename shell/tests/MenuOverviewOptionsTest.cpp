@@ -182,8 +182,9 @@ class MenuOverviewOptions : public testsupport::AdminSession {
         l.Name.set(name);
         l.IsSupplier = 1;
       });
-    for (const char* table : {"Bestilling", "FraktBrev", "Levering", "Levering"})
-      Write<TRecordHeader>(table, nullptr);
+    // Two plain records of each table whose overviews list every record.
+    for (const char* table : {"Bestilling", "FraktBrev", "Levering"})
+      for (int i = 0; i < 2; ++i) Write<TRecordHeader>(table, nullptr);
   }
 
   // The overview a menu entry's screen opens through OpenScreen.

@@ -942,23 +942,21 @@ void TUserOversikt::FormShow() {
 // The screens
 
 void RegisterUserScreens() {
+  // The users overview over the table the menu names.
   RegisterScreen("TUserOversikt", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
-    if (!ScreenTable(a, nullptr, "TUserOversikt")) return nullptr;
-    return new TUserOversikt(Owner, a.Table, a.ViewType, a.ViewNo, a.P1, a.P2, a.P3, a.P4, a.Text);
+    return NewOverview<TUserOversikt>(Owner, a, nullptr, "TUserOversikt");
   });
   RegisterScreen("TUserLogOversikt", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
-    TdbView* table = a.Table ? a.Table : TableList.Find("UserLog");
-    if (!table) return nullptr;
-    return new TUserLogOversikt(Owner, table, a.Caption, a.P3, a.P4, a.P2);
+    return NewOverview<TUserLogOversikt>(Owner, a, TableList.Find("UserLog"),
+                                         "TUserLogOversikt");
   });
   RegisterScreen("TLoginGraph", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
     TdbView* table = a.Table ? a.Table : TableList.Find("UserLog");
     return new TLoginGraph(Owner, table);
   });
   RegisterScreen("TMeldingOversikt", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
-    TdbView* table = a.Table ? a.Table : TableList.Find("Melding");
-    if (!table) return nullptr;
-    return new TMeldingOversikt(Owner, table, a.P3, a.P4);
+    return NewOverview<TMeldingOversikt>(Owner, a, TableList.Find("Melding"),
+                                         "TMeldingOversikt");
   });
   RegisterScreen("TAdminShowUsers", [](QWidget* Owner, const TScreenArgs&) -> QWidget* {
     return new TAdminShowUsers(Owner);

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 class TdbView;
@@ -85,17 +86,24 @@ void ApplyOverviewOptions(TViewForm& Form, const TScreenArgs& Args);
 // neither is there.
 TdbView* ScreenTable(const TScreenArgs& Args, TdbView* Default, const char* Screen);
 
-// The opener of an overview built from the screen arguments: a TForm made
-// by its constructor TForm(QWidget* Owner, const TScreenArgs& Args), with
-// Args.Table set (to Default when the caller gave none). Null when there is
-// no table object.
+// The opener of an overview built from the screen arguments, with
+// Args.Table set (to Default when the caller gave none): a TForm made by its
+// constructor TForm(QWidget* Owner, const TScreenArgs& Args) when it has
+// one (where the overview reads the arguments its own way, with defaults of
+// its own), else by the overview family's constructor with the view values
+// as they stand, TForm(Owner, Table, ViewType, ViewNo, P1, P2, P3, P4, Text).
+// Null (the missing table logged) when there is no table object.
 template <class TForm>
 QWidget* NewOverview(QWidget* Owner, const TScreenArgs& Args, TdbView* Default,
                      const char* Screen) {
   TScreenArgs args = Args;
   args.Table = ScreenTable(Args, Default, Screen);
   if (!args.Table) return nullptr;
-  return new TForm(Owner, args);
+  if constexpr (std::is_constructible_v<TForm, QWidget*, const TScreenArgs&>)
+    return new TForm(Owner, args);
+  else
+    return new TForm(Owner, args.Table, args.ViewType, args.ViewNo, args.P1, args.P2, args.P3,
+                     args.P4, args.Text);
 }
 
 // For tests and the log: called after every OpenScreen with the screen
