@@ -243,7 +243,9 @@ TEST_F(MenuOverviewOptions, EachOverviewShowsTheSortAndSwitchesItsEntryAsksFor) 
     EXPECT_EQ(form->TBtnDelete->isEnabled(), c.Delete);
     EXPECT_EQ(form->ReadOnlyView, c.ReadOnly);
     EXPECT_EQ(form->View->LinesFrozen, c.Frozen);
-    if (!row->Caption.empty()) EXPECT_EQ(form->Caption(), LanString(1, row->Caption));
+    if (!row->Caption.empty()) {
+      EXPECT_EQ(form->Caption(), LanString(1, row->Caption));
+    }
 
     // The sort: the column marked sorted in the asked direction, over
     // enough lines for a sort to show.
@@ -251,7 +253,9 @@ TEST_F(MenuOverviewOptions, EachOverviewShowsTheSortAndSwitchesItsEntryAsksFor) 
     for (std::int32_t col = 0; col < lines.ColumnCount(); ++col) {
       const bool asked = col == c.SortColumn;
       EXPECT_EQ(lines.Column(col)->Sorted, asked) << "column " << col;
-      if (asked) EXPECT_EQ(lines.Column(col)->Ascending, !c.Descending);
+      if (asked) {
+        EXPECT_EQ(lines.Column(col)->Ascending, !c.Descending);
+      }
     }
     if (c.SortColumn >= 0) {
       EXPECT_GE(lines.Count(), 2);
