@@ -754,5 +754,5 @@ bool FKSelectDialog(const TFKSelectRequest& Request, std::string& LineText) {
 
 void RegisterCodeTableScreens() {
   RegisterFKSelectDialog(FKSelectDialog);
-  RegisterCodeListPicker(ShowFKSelectList);
+  CodeListPicker().Set(ShowFKSelectList);
 }

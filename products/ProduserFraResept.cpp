@@ -65,11 +65,6 @@ constexpr std::uint8_t kSortingFromProduction = 4;
 // Only the first consumption entries of an item are booked.
 constexpr int kBookedConsumption = 5;
 
-TBatchScale& BatchScale() {
-  static TBatchScale scale;
-  return scale;
-}
-
 TMyBitBtn* Button(const char* Nb, const char* En, const char* Nn, QWidget* Parent,
                   const char* Name) {
   auto* b = new TMyBitBtn(Nb, En, Nn, Parent);
@@ -96,7 +91,13 @@ double TodayWhole() { return std::floor(NowDateTime()); }
 
 }  // namespace
 
-void SetBatchScale(TBatchScale Scale) { BatchScale() = std::move(Scale); }
+TBatchScale& BatchScale() {
+  static TBatchScale scale("BatchScale", [](QWidget*, const std::string&, double&, double&) {
+    Message("¦Ingen vekt er satt opp¦No scale is set up¦Inga vekt er sett opp¦¦");
+    return false;
+  });
+  return scale;
+}
 
 // ---------------------------------------------------------------------------
 // TProduserFraResept
@@ -682,10 +683,6 @@ void TLeveringVelgOgVeiParti::DeliveryClicked(std::int32_t Line) {
 
 void TLeveringVelgOgVeiParti::Weigh() {
   double net = 0, tare = 0;
-  if (!BatchScale()) {
-    Message("¦Ingen vekt er satt opp¦No scale is set up¦Inga vekt er sett opp¦¦");
-    return;
-  }
   if (!BatchScale()(this, kScaleSettings, net, tare)) return;
   ETotalVekt->SetStr(FloatText(1, net + tare));
   ETara->SetStr(FloatText(1, tare));

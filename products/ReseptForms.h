@@ -15,6 +15,7 @@
 class TFKLookup;
 class TMyEdit;
 class TMyMemo;
+struct TScreenArgs;
 
 // The modal result of the chooser's "Slett" button.
 inline constexpr int ReseptSelectDelete = 9;
@@ -94,4 +95,8 @@ class TReseptOversikt : public TdBForm {
   TReseptOversikt(QWidget* Owner, TdbView* Table, std::int16_t ViewType, std::int16_t ViewNo,
                   std::uint32_t P1, std::int32_t P2, std::int32_t P3, std::int32_t P4,
                   const std::string& Text);
+  // The overview of the screen "TReseptOversikt": the table and view values
+  // of the arguments (the recipe list when none is given). The registry
+  // applies the standard options (ScreenRegistry.h).
+  TReseptOversikt(QWidget* Owner, const TScreenArgs& Args);
 };

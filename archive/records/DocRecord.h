@@ -35,3 +35,9 @@ namespace DocFn {
 // The check of the document tree (the administration's maintenance job).
 inline constexpr std::int16_t CheckTree = 2028;
 }  // namespace DocFn
+
+// List view types of table "DOC".
+namespace DocView {
+// The document list, from which a document position is chosen.
+inline constexpr std::int16_t ListType = 1002;
+}  // namespace DocView

@@ -76,16 +76,14 @@ class LeveringTools : public testsupport::AdminSession {
 
   void AfterBind() override {
     for (TdbView* t : TableList.Items()) ASSERT_GT(t->TableNo, 0) << t->TableName;
-    savedSearch_ = LeveringVareSearch();
-    savedChooser_ = LeveringPrisGruppeChooser();
     savedSource_ = PakkeriSource();
     savedSettings_ = MedlemSettings();
   }
 
   void BeforeClose() override {
     grid_.reset();
-    LeveringVareSearch() = savedSearch_;
-    LeveringPrisGruppeChooser() = savedChooser_;
+    LeveringVareSearch().Reset();
+    LeveringPrisGruppeChooser().Reset();
     PakkeriSource() = savedSource_;
     MedlemSettings() = savedSettings_;
   }
@@ -215,8 +213,6 @@ class LeveringTools : public testsupport::AdminSession {
   TdBLevering deliveries_{nullptr};
   TdBPrisGruppe priceGroups_{nullptr};
   std::unique_ptr<TView> grid_;
-  TLeveringVareSearch savedSearch_;
-  TPrisGruppeChooser savedChooser_;
   TPakkeriSource savedSource_;
   TMedlemSettings savedSettings_;
 };
@@ -444,10 +440,10 @@ TEST_F(LeveringTools, UpdateProducerNamesFillsOnlyBlankNamesAndCountsThem) {
 
 TEST_F(LeveringTools, SetVareOnTwoMainGroupsRefusesAndChangesNothing) {
   int searched = 0;
-  LeveringVareSearch() = [&searched](QWidget*, const std::string&) {
+  LeveringVareSearch().Set([&searched](QWidget*, const std::string&) {
     ++searched;
     return 1;
-  };
+  });
   const std::int32_t apple = Delivery({1, "Aas, Per", 0, "EPLE", "AROMA", true});
   const std::int32_t plum = Delivery({2, "Berg, Kari", 0, "PLOMME", "OPAL", true});
   const TLeveringRecord a = Read(apple), p = Read(plum);
@@ -466,10 +462,10 @@ TEST_F(LeveringTools, SetVareOnTwoMainGroupsRefusesAndChangesNothing) {
 TEST_F(LeveringTools, SetVareGivesHomePackedDeliveriesTheItemAndClearsItOnOthers) {
   const std::int32_t item = Item("EPLE-6KG-LONG-ITEM-NUMBER", 6.5);
   std::string searchedGroup;
-  LeveringVareSearch() = [&](QWidget*, const std::string& MainGroup) {
+  LeveringVareSearch().Set([&](QWidget*, const std::string& MainGroup) {
     searchedGroup = MainGroup;
     return item;
-  };
+  });
   const std::int32_t home = Delivery({1, "Aas, Per", 0, "EPLE", "AROMA", true});
   const std::int32_t plain = Delivery({2, "Berg, Kari", 0, "EPLE", "DISCOVERY", false});
   TView& grid = Grid();
@@ -561,7 +557,7 @@ TEST_F(LeveringTools, ADeliveryLockedByAnotherConnectionIsSkipped) {
 }
 
 TEST_F(LeveringTools, CancelledDialogsChangeNothing) {
-  LeveringVareSearch() = [](QWidget*, const std::string&) { return 0; };
+  LeveringVareSearch().Set([](QWidget*, const std::string&) { return 0; });
   PakkeriSource() = {[] { return std::vector<TPakkeri>{{"Eget"}, {"Annet"}}; },
                      [](const std::string&, std::int64_t& GLN) {
                        GLN = 5;
@@ -728,12 +724,12 @@ TEST_F(LeveringTools, PriceGroupDialogSharesAndChoices) {
     // A click on the sub price group: the chooser of the main group.
     std::string chooserGroup;
     std::int32_t chooserCurrent = -1;
-    LeveringPrisGruppeChooser() = [&](QWidget*, const std::string& MainGroup,
-                                      std::int32_t CurrentFp, void* Record) {
+    LeveringPrisGruppeChooser().Set([&](QWidget*, const std::string& MainGroup,
+                                        std::int32_t CurrentFp, void* Record) {
       chooserGroup = MainGroup;
       chooserCurrent = CurrentFp;
       return priceGroups_.GetRecord(other, Record);
-    };
+    });
     QTest::mouseClick(dlg.EPrisGruppe2, Qt::LeftButton);
     EXPECT_EQ(chooserGroup, "EPLE");
     EXPECT_EQ(chooserCurrent, 0);
@@ -743,10 +739,10 @@ TEST_F(LeveringTools, PriceGroupDialogSharesAndChoices) {
     EXPECT_EQ(dlg.LSortering2->text().toStdString(), KlasseGroupText(CurrentLan, 5));
 
     // A chooser that answers false has cleared its record: so does the dialog.
-    LeveringPrisGruppeChooser() = [](QWidget*, const std::string&, std::int32_t, void* Record) {
+    LeveringPrisGruppeChooser().Set([](QWidget*, const std::string&, std::int32_t, void* Record) {
       std::memset(Record, 0, PrisGruppeRecordSize);
       return false;
-    };
+    });
     QTest::mouseClick(dlg.EPrisGruppe1, Qt::LeftButton);
     EXPECT_EQ(dlg.PrisGruppe(0).Fp, 0);
     EXPECT_EQ(dlg.EPrisGruppe1->GetStr(), "(Click to select)");

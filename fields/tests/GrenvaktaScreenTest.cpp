@@ -27,7 +27,7 @@ class GrenvaktaScreen : public testsupport::AdminSession {
     ASSERT_GT(grenvakta_.TableNo, 0);
     dBGrenvakta = &grenvakta_;
     InstallEditForms();
-    RegisterFieldScreens();
+    RegisterFields();
   }
   void BeforeClose() override { dBGrenvakta = nullptr; }
 

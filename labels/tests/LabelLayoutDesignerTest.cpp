@@ -18,6 +18,7 @@
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/net/dBLink.h"
+#include "labels/LabelScreens.h"
 #include "labels/MyPrintEtikett.h"
 #include "labels/PrintEtikettEdit.h"
 #include "testsupport/AdminSession.h"
@@ -41,6 +42,7 @@ class LabelLayoutDesigner : public testsupport::AdminSession {
 
   void AfterBind() override {
     ASSERT_GT(layouts_.TableNo, 0);
+    RegisterLabels();
   }
 
   std::unique_ptr<TPrintEtikettRecord> NewLayout() {

@@ -79,8 +79,8 @@ class LabelPrintFixture : public testsupport::AdminSession {
     ASSERT_GT(levering_.TableNo, 0);
     LastLabelChoice() = TLabelChoice{};
     // The workstation's label printers; what is sent to them becomes a PDF.
-    SetLabelPrinterNames([] { return QStringList{"Etikett A", "Etikett B"}; });
-    SetLabelPrinterSink([this](const TLabelJob& Job) {
+    LabelPrinterNameSource().Set([] { return QStringList{"Etikett A", "Etikett B"}; });
+    LabelPrinterSink().Set([this](const TLabelJob& Job) {
       TPrintedJob printed;
       printed.PrinterIndex = Job.PrinterIndex;
       printed.Copies = Job.Copies;
@@ -96,8 +96,8 @@ class LabelPrintFixture : public testsupport::AdminSession {
   }
 
   void BeforeClose() override {
-    SetLabelPrinterSink({});
-    SetLabelPrinterNames({});
+    LabelPrinterSink().Reset();
+    LabelPrinterNameSource().Reset();
     LastLabelChoice() = TLabelChoice{};
   }
 

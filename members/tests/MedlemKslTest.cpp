@@ -40,7 +40,7 @@ class MedlemKsl : public medlemtest::MemberServer {
   void TearDown() override {
     MemberServer::TearDown();
     MedlemSettings() = saved_;
-    KslDeliveryKg() = nullptr;
+    KslDeliveryKg().Reset();
   }
 
   template <class T>
@@ -157,11 +157,11 @@ TEST_F(MedlemKsl, TheSheetShowsProducerFieldDeliveryTheSoilSamplesAndTheTreatmen
   Treatment(2024, 6, 1, "I fjor", field);             // the year before
   Treatment(2025, 6, 1, "Annet felt", otherField);    // another field's
   Treatment(2025, 6, 2, "Uten felt", 0);              // linked to no field
-  KslDeliveryKg() = [](const void* d) {
+  KslDeliveryKg().Set([](const void* d) {
     TLeveringRecord l;
     std::memcpy(&l, d, sizeof l);
     return l.KgVegd + 10;
-  };
+  });
   const std::string text = Sheet(Delivery(member, field, true), "ksl1");
   ASSERT_FALSE(text.empty());
   const auto [w, h] = pdftest::PdfPageSizeMm(pdf_);

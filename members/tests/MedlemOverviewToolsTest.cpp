@@ -94,8 +94,8 @@ class OverviewTools : public testsupport::AdminSession {
     for (int area : {3, 7, 8, 10, 15, 19}) LoginProfile.Access[area] = true;
   }
   void BeforeClose() override {
-    ShowMemberFields() = nullptr;
-    AnnounceForMember() = nullptr;
+    ShowMemberFields().Reset();
+    AnnounceForMember().Reset();
     SetScreenObserver(nullptr);
     AccountingType = kAccNone;
   }
@@ -325,17 +325,17 @@ TEST_F(OverviewTools, FieldsAndAnnouncementRunTheMainWindowsCommands) {
   Mark(o, {fp});
   // No main window has set the commands: the user is told.
   o->BtnFelter->click();
-  EXPECT_TRUE(MessageShown("This function is not available in this installation yet"));
+  EXPECT_TRUE(MessageShown("This is not available in this installation yet"));
   ui_.Messages.clear();
   o->BtnInnmeldingMedlem->click();
   EXPECT_TRUE(MessageShown("not available"));
 
   std::vector<std::pair<std::string, std::int32_t>> calls;
-  ShowMemberFields() = [&](QWidget* owner, std::int32_t f) {
+  ShowMemberFields().Set([&](QWidget* owner, std::int32_t f) {
     EXPECT_EQ(owner, o);
     calls.emplace_back("fields", f);
-  };
-  AnnounceForMember() = [&](QWidget*, std::int32_t f) { calls.emplace_back("announce", f); };
+  });
+  AnnounceForMember().Set([&](QWidget*, std::int32_t f) { calls.emplace_back("announce", f); });
   ui_.Messages.clear();
   o->BtnFelter->click();
   o->BtnInnmeldingMedlem->click();

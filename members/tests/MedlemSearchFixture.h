@@ -12,6 +12,7 @@
 #include "foundation/entity/MyList.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyTime.h"
+#include "members/MemberScreens.h"
 #include "members/MyMedlem.h"
 #include "members/records/MedlemRecord.h"
 #include "testsupport/AdminSession.h"
@@ -23,7 +24,8 @@ namespace medlemtest {
 using testsupport::Settle;
 
 // In bokmål, on 15 March 2026 (UTC), with the user, code and member
-// tables bound and the overview forms installed.
+// tables bound, the overview forms and the member module's forms
+// installed.
 class MemberServer : public testsupport::AdminSession {
  protected:
   MemberServer() {
@@ -41,6 +43,7 @@ class MemberServer : public testsupport::AdminSession {
     ASSERT_GT(fk_.TableNo, 0);
     ASSERT_GT(users_.TableNo, 0);
     InstallOverviewForms();
+    RegisterMembers();
   }
 
 

@@ -206,7 +206,7 @@ TEST_F(MedlemSearchServer, SelectMedlemReadsTheChosenProducerIntoTheBuffer) {
 
   testsupport::WhenModal<TMedlemSearch>([&](TMedlemSearch* form) { form->close(); });
   EXPECT_FALSE(medlem_.SelectMedlem(nullptr, true, m.get(), 0));
-  TdBMedlem::Selector() = nullptr;
+  TdBMedlem::Selector().Reset();
 }
 
 // ---------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // A real stand-in server with the supplier and contact-person tables
 // bound, for the tests of the supplier and person screens.
 
+#include "members/MemberScreens.h"
 #include "members/MyLev.h"
 #include "members/MyPerson.h"
 #include "testsupport/AdminSession.h"
@@ -19,6 +20,7 @@ class SupplierFixture : public testsupport::AdminSession {
   void AfterBind() override {
     ASSERT_GT(lev_.TableNo, 0);
     ASSERT_GT(person_.TableNo, 0);
+    RegisterMembers();
   }
 
 

@@ -16,6 +16,7 @@
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/entity/MyList.h"
 #include "members/tests/MedlemSearchFixture.h"
+#include "products/ProductScreens.h"
 #include "products/KvoteForms.h"
 #include "products/KvoteWeeks.h"
 #include "products/MyKvote.h"
@@ -40,6 +41,7 @@ class KvoteServer : public medlemtest::MemberServer {
     MemberServer::AfterBind();
     if (HasFatalFailure()) return;
     ASSERT_GT(kvote_.TableNo, 0);
+    RegisterProducts();
   }
 
   // A quota written through the link; its record number.

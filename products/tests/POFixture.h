@@ -13,6 +13,7 @@
 #include "members/MyLev.h"
 #include "members/records/LevRecord.h"
 #include "products/MyPO.h"
+#include "products/ProductScreens.h"
 #include "products/MyVare.h"
 #include "products/MyVareBook.h"
 #include "products/PODefaults.h"
@@ -36,6 +37,7 @@ class POFixture : public testsupport::AdminSession {
     ASSERT_GT(po_.TableNo, 0);
     ASSERT_GT(poItem_.TableNo, 0);
     PODefaults = TPODefaults();
+    RegisterProducts();
   }
   void BeforeClose() override {
     PODefaults = TPODefaults();

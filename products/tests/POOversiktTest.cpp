@@ -203,7 +203,7 @@ TEST_F(POOverview, ABadFinalSumIsRefusedAndCancellingLeavesTheOrderAlone) {
 TEST_F(POOverview, TheMenuScreensOpenTheOverviewAndTheDefaultsForm) {
   AddOrder("Utkast", POStatusDraft, NowDateTime());
   AddOrder("Mottatt", POStatusReceived, NowDateTime());
-  RegisterPurchaseScreens();
+  RegisterProducts();
   TScreenArgs args;
   args.Table = &po_;
   args.ViewType = 1004;

@@ -14,6 +14,7 @@
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/lib/MyTime.h"
 #include "products/MyPrisGruppe.h"
+#include "products/ProductScreens.h"
 #include "sorting/records/SorteringRecord.h"
 #include "testsupport/AdminSession.h"
 #include "ui/print/PrintDialogs.h"
@@ -34,6 +35,7 @@ class PrisGruppeFixture : public testsupport::AdminSession {
   void AfterBind() override {
     LoginProfile.Access[kPriceGroupSetupRight] = true;
     InstallPrintDialogs();
+    RegisterProducts();
   }
   void BeforeClose() override {
     TdbView::SetPrintUi(nullptr);

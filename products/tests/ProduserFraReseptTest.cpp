@@ -183,14 +183,14 @@ TEST_F(ProduserTest, OrdersRecipesAndRawItemsAreWorkedOutAndWeighedFromBatches) 
     ASSERT_EQ(ui_.Messages.size(), 1u);
     EXPECT_NE(ui_.Messages[0].text.find("No scale"), std::string::npos);
     std::string settings;
-    SetBatchScale([&](QWidget*, const std::string& file, double& net, double& tare) {
+    BatchScale().Set([&](QWidget*, const std::string& file, double& net, double& tare) {
       settings = file;
       net = 4.2;
       tare = 0.8;
       return true;
     });
     d.BtnVeieVekt->click();
-    SetBatchScale({});
+    BatchScale().Reset();
     EXPECT_EQ(settings, "CONFIG\\ComPortVekt.CFG");
     double gross = 0, tare = 0, net = 0;
     ParseFloatText(d.ETotalVekt->GetStr(), gross);

@@ -15,6 +15,7 @@
 #include "orders/records/BestillingRecord.h"
 #include "products/MyPrisGruppe.h"
 #include "products/MyResept.h"
+#include "products/ProductScreens.h"
 #include "products/MyVare.h"
 #include "products/MyVareBook.h"
 #include "products/records/FruktUtPrisRecord.h"
@@ -40,6 +41,8 @@ class ReseptFixture : public testsupport::AdminSession {
     TableList.Add(&bestilling_);
     TableList.Add(&levering_);
   }
+  void AfterBind() override { RegisterProducts(); }
+
   std::int32_t Today() const { return TodayDayNumber(); }
 
   // A variety (category F2) under a main group (F1).

@@ -14,6 +14,7 @@
 #include "pallets/records/PalleRecord.h"
 #include "products/MyVare.h"
 #include "products/MyVareBook.h"
+#include "products/ProductScreens.h"
 #include "products/records/VareBookRecord.h"
 #include "products/records/VareRecord.h"
 #include "testsupport/AdminSession.h"
@@ -32,6 +33,8 @@ class VareBookFixture : public testsupport::AdminSession {
     TableList.Add(&palle_);
     TableList.Add(&palleItem_);
   }
+  void AfterBind() override { RegisterProducts(); }
+
   // Stores an item with a name, unit and count in store; its record number.
   std::int32_t AddItem(const std::string& name, std::int32_t count, double price = 0,
                        const std::string& unit = "Kasse") {

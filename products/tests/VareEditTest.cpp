@@ -39,12 +39,12 @@ class VareEditForm : public varetest::VareFixture {
   void AfterBind() override {
     VareFixture::AfterBind();
     InstallOverviewForms();
-    RegisterItemFormScreens();
+    RegisterProducts();
     LoginProfile.Access[AccessVarelager] = true;
   }
   void BeforeClose() override {
-    TdBVare::EditFormMaker() = nullptr;
-    TdBVare::OverviewMaker() = nullptr;
+    TdBVare::EditFormMaker().Reset();
+    TdBVare::OverviewMaker().Reset();
     VareFixture::BeforeClose();
   }
 

@@ -36,12 +36,12 @@ class VareOverview : public varetest::VareFixture {
   void AfterBind() override {
     VareFixture::AfterBind();
     InstallOverviewForms();
-    RegisterItemFormScreens();
+    RegisterProducts();
     LoginProfile.Access[AccessVarelager] = true;
   }
   void BeforeClose() override {
-    TdBVare::EditFormMaker() = nullptr;
-    TdBVare::OverviewMaker() = nullptr;
+    TdBVare::EditFormMaker().Reset();
+    TdBVare::OverviewMaker().Reset();
     VareFixture::BeforeClose();
   }
 

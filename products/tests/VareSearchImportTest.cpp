@@ -261,7 +261,7 @@ TEST_F(VareScreens, MainOrderButtonOpensTheItemsOfThatMainOrder) {
   TVareRecord r = NewItem("J-1", "Julepakke");
   r.HovedOrdre.set("JUL");
   const std::int32_t jul = Store(r);
-  RegisterItemScreens();
+  RegisterProducts();
 
   TScreenArgs args;
   args.Table = &vare_;

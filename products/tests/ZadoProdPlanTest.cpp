@@ -707,7 +707,7 @@ TEST_F(ZadoPlan, TheShareDialogNeedsAMainGroupAndAPercentage) {
 namespace {
 
 TEST_F(ZadoPlan, ScreensOpenFromTheMenuAndTheMemberForm) {
-  RegisterQuotaScreens();
+  RegisterProducts();
   // The member form: P2 the member, P3 the year.
   TScreenArgs member;
   member.P2 = kari_;

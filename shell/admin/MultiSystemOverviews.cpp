@@ -12,6 +12,7 @@
 #include "fields/MyFelt.h"
 #include "fields/records/FeltRecord.h"
 #include "foundation/entity/LoginProfile.h"
+#include "foundation/lib/HookSlot.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyMath.h"
@@ -203,7 +204,8 @@ void TMultiSystemMedlemOversikt::FormMessage(TViewButtonMsg& Msg) {
     if (Table()->RecordSize != static_cast<std::int32_t>(sizeof m)) return;
     Table()->GetRecord(fp, &m);
     if (Msg.Msg == TagSortings) {
-      if (!dBSortering) return;
+      if (!CheckWired(dBSortering != nullptr, "the table object dBSortering of MultiSystemOverviews"))
+        return;
       int y = 0, mo = 0, d = 0;
       const auto today = TodayDayNumber();
       DecodeDateValue(today, y, mo, d);
@@ -212,7 +214,8 @@ void TMultiSystemMedlemOversikt::FormMessage(TViewButtonMsg& Msg) {
                             EncodeDayNumber(1, 1, y), today, filter);
       ShowBeside(this, f, 70, 60);
     } else {
-      if (!dBLevering) return;
+      if (!CheckWired(dBLevering != nullptr, "the table object dBLevering of MultiSystemOverviews"))
+        return;
       auto* f = new TdBForm(this, dBLevering, LeveringView::ListType, 2, 1, fp, 0, 0, "111A ");
       ShowBeside(this, f, 60, 60);
     }

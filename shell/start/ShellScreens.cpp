@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "archive/ArchiveTables.h"
+#include "codes/CodeScreens.h"
 #include "codes/CodeTables.h"
+#include "deliveries/DeliveryScreens.h"
 #include "deliveries/DeliveryTables.h"
+#include "fields/FieldScreens.h"
 #include "fields/FieldTables.h"
 #include "foundation/entity/PackingHouses.h"
 #include "foundation/entity/dBView.h"
-#include "fields/FieldScreens.h"
 #include "labels/LabelScreens.h"
 #include "labels/LabelTables.h"
 #include "members/MemberScreens.h"
@@ -54,35 +56,32 @@ void RegisterAllTables() {
 }
 
 void RegisterAllScreens() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+  // Every registration replaces what it registered before, so a second
+  // call puts the program's own screens and hooks back.
   RegisterAllTables();
+  // The modules, each after the ones it uses.
+  RegisterCodes();
+  RegisterMembers();
+  RegisterProducts();
+  RegisterFields();
+  RegisterDeliveries();
+  RegisterLabels();
+  // The shell above them.
+  RegisterShell();
+}
+
+void RegisterShell() {
   RegisterSettingsScreens();
   RegisterUserScreens();
   RegisterSmsScreens();
-  RegisterDbAdminScreens();
-  RegisterBackupScreens();
-  RegisterMultiSystemScreens();
-  RegisterLabelLayoutScreens();
-  RegisterLabelPrintScreens();
-  RegisterMemberScreens();
-  RegisterSupplierScreens();
-  RegisterItemScreens();
-  RegisterItemFormScreens();
-  RegisterStockScreens();
-  RegisterPriceScreens();
-  RegisterRecipeScreens();
-  RegisterPurchaseScreens();
-  RegisterQuotaScreens();
-  RegisterFieldScreens();
+  RegisterAdmin();
 
   // The system settings hand their organisation numbers to the
   // purchase-order defaults whenever they are read or saved.
-  SystemConfigReceivers.PurchaseOrderDefaults = [](const ShortStr<255>& Org,
-                                                   const ShortStr<255>& OrgVat) {
-    SetPODefaultsOrganisation(Org.get(), OrgVat.get());
-  };
+  SystemConfigReceivers.PurchaseOrderDefaults.Set(
+      [](const ShortStr<255>& Org, const ShortStr<255>& OrgVat) {
+        SetPODefaultsOrganisation(Org.get(), OrgVat.get());
+      });
 
   // Every packing-house box and chooser of the modules asks the user table
   // for the packing houses: their names and GLNs in the server's order, and

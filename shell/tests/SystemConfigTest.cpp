@@ -178,36 +178,36 @@ class SystemConfigServer : public linktest::LinkFixture {
     std::memset(&SystemConfig, 0, sizeof SystemConfig);
     ResetAccountingSettings();
     // Every receiver notes that it ran and keeps what it got.
-    SystemConfigReceivers.SalarySetups = [this](const std::array<TSalarySetup, 6>& s) {
+    SystemConfigReceivers.SalarySetups.Set([this](const std::array<TSalarySetup, 6>& s) {
       steps.push_back("salary");
       setups = s;
-    };
-    SystemConfigReceivers.SalaryPeriodStart = [this](std::int32_t day) {
+    });
+    SystemConfigReceivers.SalaryPeriodStart.Set([this](std::int32_t day) {
       steps.push_back("period");
       periodStart = day;
-    };
-    SystemConfigReceivers.WorkHourGraphs = [this](const TWorkHourGraphSettings& g) {
+    });
+    SystemConfigReceivers.WorkHourGraphs.Set([this](const TWorkHourGraphSettings& g) {
       steps.push_back("graphs");
       graphs = g;
-    };
-    SystemConfigReceivers.WorkTypeExportCodes = [this](const TWorkTypeExportCodes& c) {
+    });
+    SystemConfigReceivers.WorkTypeExportCodes.Set([this](const TWorkTypeExportCodes& c) {
       steps.push_back("worktypes");
       workTypes = c;
-    };
-    SystemConfigReceivers.SmsAccount = [this](const TSmsAccountTexts& a) {
+    });
+    SystemConfigReceivers.SmsAccount.Set([this](const TSmsAccountTexts& a) {
       steps.push_back("sms");
       sms = a;
-    };
-    SystemConfigReceivers.PurchaseOrderDefaults = [this](const ShortStr<255>& org,
-                                                         const ShortStr<255>& vat) {
+    });
+    SystemConfigReceivers.PurchaseOrderDefaults.Set([this](const ShortStr<255>& org,
+                                                             const ShortStr<255>& vat) {
       steps.push_back("po");
       std::memcpy(&poOrg, &org, sizeof org);
       std::memcpy(&poVat, &vat, sizeof vat);
-    };
+    });
   }
 
   void TearDown() override {
-    SystemConfigReceivers = TSystemConfigReceivers{};
+    SystemConfigReceivers.Reset();
     std::memset(&SystemConfig, 0, sizeof SystemConfig);
     ResetAccountingSettings();
     ShippingCompany = false;

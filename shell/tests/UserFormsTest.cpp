@@ -276,15 +276,15 @@ TEST_F(UserForms, ASubPackerNeedsAGlnAndKeepsItsAddressAndLimits) {
   EXPECT_TRUE(MessageShown("For limited users the pallets must be labelled with GLN"));
   EXPECT_EQ(Stored(fp).IsSubPacker, 0);
 
-  UserFormDialogs().CodeMultiSelect = [](QWidget*, const std::string& category,
-                                         const std::string&, std::string& chosen) {
+  UserFormDialogs().CodeMultiSelect.Set([](QWidget*, const std::string& category,
+                                            const std::string&, std::string& chosen) {
     chosen = category == "F1" ? "EPLE\r\nPÆRE" : "AKE";
     return true;
-  };
+  });
   QTest::mouseClick(form->BtnHovedGruppe, Qt::LeftButton);
   EXPECT_EQ(Text(form->LHovedGruppe), "EPLE, PÆRE");
   EXPECT_EQ(Text(form->LUnderGruppe), "No limit");
-  UserFormDialogs() = TUserFormDialogs();
+  UserFormDialogs().Reset();
   form->EGLN->setText("7080001234567");
   form->EAdrName->setText("Odda Pakkeri");
   QTest::keyClicks(form->MAdr, "Storgata 1");  // the address is typed

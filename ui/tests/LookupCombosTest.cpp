@@ -388,7 +388,7 @@ class FKLookupTest : public ::testing::Test {
       changed.push_back(sender->Text());
     };
   }
-  void TearDown() override { RegisterCodeListPicker({}); }
+  void TearDown() override { CodeListPicker().Reset(); }
 
   QApplication& app = testsupport::TestApp();  // before the widgets
   CodeTable codes;
@@ -462,7 +462,7 @@ TEST_F(FKLookupTest, SettingTheMasterCodeInCodePassesItOn) {
 
 TEST_F(FKLookupTest, AltOpensTheCodePickerAndPutsTheChosenCodeInTheField) {
   std::vector<std::string> asked;
-  RegisterCodeListPicker([&](TFKLookup* lookup, std::string& code, int readOnly) {
+  CodeListPicker().Set([&](TFKLookup* lookup, std::string& code, int readOnly) {
     asked.push_back(lookup->CategoryText() + ":" + code + ":" + std::to_string(readOnly));
     code = "PLOMME";
     return true;
@@ -480,7 +480,7 @@ TEST_F(FKLookupTest, AltOpensTheCodePickerAndPutsTheChosenCodeInTheField) {
   EXPECT_FALSE(master.Filled());  // the list is fetched again at the next opening
 
   // A picker that answers no leaves the code as it was.
-  RegisterCodeListPicker([&](TFKLookup*, std::string& code, int) {
+  CodeListPicker().Set([&](TFKLookup*, std::string& code, int) {
     code.clear();
     return false;
   });

@@ -374,7 +374,8 @@ TEST_F(PrintDialog, AnOverviewPrintsToAFileAndShowsTheDialogFromItsPrintButton) 
   shown->close();
   delete form;
   TdbView::SetPrintUi(nullptr);
-  SetViewPrintDialogHooks({});
+  ViewPrintDialogShow().Reset();
+  ViewPrintDialogToFile().Reset();
 }
 
 // ---------------------------------------------------------------------------
@@ -448,7 +449,8 @@ TEST_F(PrintDialog, TheRecordDialogPrintsWhatTheFormShowsAndReportsAMailedPrevie
   EXPECT_FALSE(form->PrintPrinted);
   EXPECT_FALSE(form->PrintSavedAsPdf);
   TdbView::SetPrintUi(nullptr);
-  SetViewPrintDialogHooks({});
+  ViewPrintDialogShow().Reset();
+  ViewPrintDialogToFile().Reset();
 }
 
 TEST_F(PrintDialog, TheChoosePrinterDialogListsTheDefaultPrinterFirst) {
