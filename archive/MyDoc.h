@@ -11,11 +11,12 @@
 #include "archive/records/DocRecord.h"
 #include "foundation/entity/LinkTables.h"
 #include "foundation/entity/dBView.h"
+#include "shell/records/TableCatalog.h"
 
-// The record sizes of the tables below.
-inline constexpr std::int32_t DocIdxRecordSize = 67;
-inline constexpr std::int32_t DocGroupRecordSize = 180;
-inline constexpr std::int32_t DocGroupLinkRecordSize = 122;
+// The record sizes of the tables below (from the table catalog).
+inline constexpr std::int32_t DocIdxRecordSize = CatalogRecordSize("DOCIDX");
+inline constexpr std::int32_t DocGroupRecordSize = CatalogRecordSize("DocGroup");
+inline constexpr std::int32_t DocGroupLinkRecordSize = CatalogRecordSize("DocGroupLink");
 
 // Documents of the archive, table "DOC".
 class TdbDoc : public TdbView {

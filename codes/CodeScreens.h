@@ -4,5 +4,5 @@
 // Installs what the code tables provide: the pick dialog of the code
 // lookups (RegisterFKSelectDialog) and the code lookup's list picker
 // (CodeListPicker). The code table objects register beside it
-// (RegisterCodesTables). Calling it again changes nothing.
+// (RegisterCodeTables). Calling it again changes nothing.
 void RegisterCodes();

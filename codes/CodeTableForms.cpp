@@ -28,6 +28,7 @@
 #include "ui/forms/Pickers.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
+#include "ui/records/ListViews.h"
 
 namespace {
 
@@ -312,7 +313,7 @@ void LabelFields(TFKEdit& f) {
 // The overview
 
 TFKOversikt::TFKOversikt(QWidget* Owner, TdbView* Table, const std::string& Category)
-    : TdBForm(Owner, Table, kFKOverviewViewType, 1, 1, 0, 0, 0, Category), category_(Category) {
+    : TdBForm(Owner, Table, ListView::Lookup, 1, 1, 0, 0, 0, Category), category_(Category) {
   SetFormName("FKOversikt");
   View->SortByColumn(0, true);
 }
@@ -719,7 +720,7 @@ bool TFKVelg2::CheckChoices() {
 
 bool FKSelectDialog(const TFKSelectRequest& Request, std::string& LineText) {
   if (!Request.Table) return false;
-  auto* form = new TdbSelectForm(MainForm(), Request.Table, kFKOverviewViewType, 1, 1, Request.L1,
+  auto* form = new TdbSelectForm(MainForm(), Request.Table, ListView::Lookup, 1, 1, Request.L1,
                                  Request.L2, Request.L3, Request.Filter, false, false);
   form->setAttribute(Qt::WA_DeleteOnClose, false);
   form->setObjectName("FKSelectForm");

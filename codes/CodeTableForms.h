@@ -38,9 +38,6 @@ class TFKOversikt : public TdBForm {
   std::string category_;
 };
 
-// The view type of the code lists.
-inline constexpr std::int16_t kFKOverviewViewType = 101;
-
 // Opens the overview of a category's codes, owned by the main window (or
 // Owner when given), captioned with the triple-language Caption, at Left,
 // Top; shown, not modal.

@@ -29,9 +29,8 @@ namespace {
 
 // Rates below this magnitude count as none (and become 1).
 constexpr double kMinRate = 1e-9;
-// View number of the category list and of the slave-code list.
+// View number of the category list.
 constexpr std::int16_t kCategoryListOversiktNr = 1;
-constexpr std::int16_t kSlaveCodeOversiktNr = 1001;
 // Records the lists show: the active ones.
 constexpr std::uint32_t kActiveRecords = 1;
 
@@ -152,8 +151,8 @@ void TdBFK::EditCaption(const void* Record, std::string& Caption) {
 void TdBFK::FillCategoryMenu(QMenu* Menu) {
   if (!Menu || !Menu->actions().isEmpty()) return;
   TStrFpList list;
-  if (!RequestList(kFKCategoryListView, kCategoryListOversiktNr, kActiveRecords, 0, 0, 0, "", list,
-                   true))
+  if (!RequestList(FKView::CategoryListType, kCategoryListOversiktNr, kActiveRecords, 0, 0, 0, "",
+                   list, true))
     return;
   const bool developer =
       !DeveloperUserCode.empty() && CurrentUser.Code.get() == DeveloperUserCode;
@@ -187,7 +186,7 @@ void TdBFK::OpenCategoryOverview(std::int32_t Tag) {
   if (!CheckBound("OpenCategoryOverview")) return;
   std::int32_t i1 = Tag, i2 = 0, i3 = 0;
   std::string s1, s2, s3;
-  if (!dBLink->QueryDataBase(TableNo, kFKCategoryByTag, i1, i2, i3, s1, s2, s3)) return;
+  if (!dBLink->QueryDataBase(TableNo, FKFn::CategoryByTag, i1, i2, i3, s1, s2, s3)) return;
   if (StrIsBlank(s1)) return;
   const std::string caption = "¦Oversikt " + LanString(LanBokmal, s2) + " koder¦View " +
                               LanString(LanEnglish, s2) + " codes¦Oversikt " +
@@ -204,7 +203,7 @@ bool TdBFK::FindCodeRecNo(const std::string& Category, const std::string& Code,
   if (!CheckBound("FindCodeRecNo")) return false;
   std::int32_t i1 = 0, i2 = 0, i3 = 0;
   std::string s1 = CategoryOf(Category), s2 = CodeOf(Code), s3;
-  if (!dBLink->QueryDataBase(TableNo, kFKFindCode, i1, i2, i3, s1, s2, s3)) return false;
+  if (!dBLink->QueryDataBase(TableNo, FKFn::FindCode, i1, i2, i3, s1, s2, s3)) return false;
   RecNo = i1;
   return RecNo > 0;
 }
@@ -220,7 +219,7 @@ bool TdBFK::FindSlaveCodeRecNo(const std::string& Pair, const std::string& Code,
   if (!CheckBound("FindSlaveCodeRecNo")) return false;
   std::int32_t i1 = 0, i2 = 0, i3 = 0;
   std::string s1 = PairOf(Pair), s2 = CodeOf(Code), s3 = CodeOf(MasterCode);
-  if (!dBLink->QueryDataBase(TableNo, kFKFindCode, i1, i2, i3, s1, s2, s3)) return false;
+  if (!dBLink->QueryDataBase(TableNo, FKFn::FindCode, i1, i2, i3, s1, s2, s3)) return false;
   RecNo = i1;
   return RecNo > 0;
 }
@@ -239,7 +238,7 @@ bool TdBFK::GetCategoryInfo(const std::string& CategoryText, std::string& Captio
   if (!CheckBound("GetCategoryInfo")) return false;
   std::int32_t i1 = 0, i2 = 0, i3 = 0;
   std::string s1 = CategoryText, s2, s3;
-  if (!dBLink->QueryDataBase(TableNo, kFKCategoryInfo, i1, i2, i3, s1, s2, s3)) return false;
+  if (!dBLink->QueryDataBase(TableNo, FKFn::CategoryInfo, i1, i2, i3, s1, s2, s3)) return false;
   Caption = s2;
   MasterCategory = TrimTrailing(s3);
   MaxCodeLength = i2;
@@ -251,7 +250,7 @@ bool TdBFK::GetCodeByText(const std::string& Text, std::int16_t Mode, void* Reco
   if (!CheckBound("GetCode")) return false;
   std::int32_t i1 = 0, i2 = Mode;
   std::string text = Text;
-  if (!dBLink->QueryDatabase2(TableNo, kFKGetCode, i1, i2, text, Record,
+  if (!dBLink->QueryDatabase2(TableNo, FKFn::GetCode, i1, i2, text, Record,
                               static_cast<std::int32_t>(FKRecordSize)))
     return false;
   return HeaderRecNo(Record) > 0;
@@ -293,7 +292,7 @@ bool TdBFK::FindCodeByText(const std::string& Category, const std::string& Text,
   std::string s1 = CategoryOf(Category) + "|" + Text;
   std::string s2 = CategoryOf(MasterCategory) + "|" + CodeOf(MasterCode);
   std::string s3;
-  if (!dBLink->QueryDataBase(TableNo, kFKFindCodeByText, i1, i2, i3, s1, s2, s3)) return false;
+  if (!dBLink->QueryDataBase(TableNo, FKFn::FindCodeByText, i1, i2, i3, s1, s2, s3)) return false;
   RecNo = i1;
   if (RecNo <= 0) {
     RecNo = 0;
@@ -307,16 +306,16 @@ bool TdBFK::FindCodeByText(const std::string& Category, const std::string& Text,
 // Lists
 
 bool TdBFK::ListCodes(const std::string& Category, TStrFpList& List, std::int16_t Option) {
-  return RequestList(kFKCodeListView, Option, kActiveRecords, 0, 0, 0, CategoryOf(Category), List,
-                     true);
+  return RequestList(FKView::CodeListType, Option, kActiveRecords, 0, 0, 0, CategoryOf(Category),
+                     List, true);
 }
 
 bool TdBFK::ListSlaveCodes(const std::string& Category, const std::string& MasterCategory,
                            TStrFpList& List, const std::string& MasterCode) {
   const std::string filter =
       CategoryOf(Category) + "|" + CategoryOf(MasterCategory) + "|" + CodeOf(MasterCode);
-  return RequestList(kFKSlaveCodeListView, kSlaveCodeOversiktNr, kActiveRecords, 0, 0, 0, filter,
-                     List, true);
+  return RequestList(FKView::SlaveCodeListType, FKView::SlaveCodeList, kActiveRecords, 0, 0, 0,
+                     filter, List, true);
 }
 
 // ---------------------------------------------------------------------------
@@ -338,7 +337,7 @@ bool TdBFK::LoadBaseCurrency() {
   std::int32_t i1 = 0, i2 = 0, i3 = 0;
   std::string s1, s2, s3;
   if (CheckBound("LoadBaseCurrency") &&
-      dBLink->QueryDataBase(TableNo, kFKBaseCurrency, i1, i2, i3, s1, s2, s3)) {
+      dBLink->QueryDataBase(TableNo, FKFn::BaseCurrency, i1, i2, i3, s1, s2, s3)) {
     baseRate_ = UsableRate(i1 / 1000.0);
     baseCode_ = TrimTrailing(s1);
     baseText_ = s2;
@@ -370,7 +369,7 @@ double TdBFK::GetCurrencyRate(const std::string& Code) {
   if (!CheckBound("GetCurrencyRate")) return 1;
   std::int32_t i1 = 0, i2 = 0, i3 = 0;
   std::string s1 = CodeOf(Code), s2, s3;
-  if (!dBLink->QueryDataBase(TableNo, kFKCurrencyRate, i1, i2, i3, s1, s2, s3)) return 1;
+  if (!dBLink->QueryDataBase(TableNo, FKFn::CurrencyRate, i1, i2, i3, s1, s2, s3)) return 1;
   return UsableRate(i1 / 1000.0);
 }
 

@@ -25,18 +25,8 @@ class QMenu;
 class TFKLookup;
 class TStrFpList;
 
-// Server functions of the code table.
-inline constexpr std::int16_t kFKCategoryByTag = 2001;
-inline constexpr std::int16_t kFKFindCode = 2002;
-inline constexpr std::int16_t kFKCategoryInfo = 2003;
-inline constexpr std::int16_t kFKGetCode = 2005;
-inline constexpr std::int16_t kFKCurrencyRate = 2006;
-inline constexpr std::int16_t kFKBaseCurrency = 2007;
-inline constexpr std::int16_t kFKFindCodeByText = 2008;
-// List views of the code table (the view type of the list request).
-inline constexpr std::int16_t kFKCategoryListView = 6;
-inline constexpr std::int16_t kFKCodeListView = 8;
-inline constexpr std::int16_t kFKSlaveCodeListView = 9;
+// The server functions and list views of the code table are FKFn and FKView
+// (codes/records/FKRecord.h).
 
 class TdBFK : public TdbView {
  public:

@@ -9,6 +9,6 @@
 // Its own slots keep their defaults: the item search and the price-group
 // chooser of the delivery tools are the products module's
 // (LeveringVareSearch, LeveringPrisGruppeChooser).
-// The module's table objects register beside it (RegisterDeliveriesTables).
+// The module's table objects register beside it (RegisterDeliveryTables).
 // Calling it again changes nothing.
 void RegisterDeliveries();

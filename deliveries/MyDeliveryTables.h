@@ -9,13 +9,14 @@
 #include <cstdint>
 
 #include "foundation/entity/dBView.h"
+#include "shell/records/TableCatalog.h"
 
-// The record sizes of the tables below.
-inline constexpr std::int32_t LevPrivatRecordSize = 738;
-inline constexpr std::int32_t LeveringVegdRecordSize = 116;
-inline constexpr std::int32_t KasseBestRecordSize = 458;
-inline constexpr std::int32_t KasseVegdRecordSize = 156;
-inline constexpr std::int32_t PostOperationRecordSize = 1931;
+// The record sizes of the tables below (from the table catalog).
+inline constexpr std::int32_t LevPrivatRecordSize = CatalogRecordSize("LevPrivat");
+inline constexpr std::int32_t LeveringVegdRecordSize = CatalogRecordSize("LeveringVegd");
+inline constexpr std::int32_t KasseBestRecordSize = CatalogRecordSize("KasseBest");
+inline constexpr std::int32_t KasseVegdRecordSize = CatalogRecordSize("KasseVegd");
+inline constexpr std::int32_t PostOperationRecordSize = CatalogRecordSize("PostOperation");
 
 // Private deliveries of table "LevPrivat".
 class TdBLevPrivat : public TdbView {

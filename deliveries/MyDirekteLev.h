@@ -8,9 +8,10 @@
 #include <cstdint>
 
 #include "foundation/entity/dBView.h"
+#include "shell/records/TableCatalog.h"
 
-// The record sizes of the tables below.
-inline constexpr std::int32_t DirekteLevRecordSize = 1657;
+// The record sizes of the tables below (from the table catalog).
+inline constexpr std::int32_t DirekteLevRecordSize = CatalogRecordSize("DirekteLev");
 
 // Direct deliveries of table "DirekteLev".
 class TdBDirekteLev : public TdbView {

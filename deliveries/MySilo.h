@@ -9,9 +9,10 @@
 
 #include "deliveries/records/SiloInnUtRecord.h"
 #include "foundation/entity/dBView.h"
+#include "shell/records/TableCatalog.h"
 
-// The record sizes of the tables below.
-inline constexpr std::int32_t SiloRecordSize = 204;
+// The record sizes of the tables below (from the table catalog).
+inline constexpr std::int32_t SiloRecordSize = CatalogRecordSize("Silo");
 
 // Silos and temporary stores of table "Silo".
 class TdBSilo : public TdbView {

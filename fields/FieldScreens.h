@@ -3,7 +3,7 @@
 
 // Installs what the fields module provides: its screens in the screen
 // registry (ui/forms/ScreenRegistry.h); it has no hooks yet. The module's
-// table objects register beside it (RegisterFieldsTables). Calling it again
+// table objects register beside it (RegisterFieldTables). Calling it again
 // changes nothing.
 //
 //   "TGrenvaktaEdit"  the grower analysis of one producer: the stored one

@@ -8,13 +8,14 @@
 
 #include <cstdint>
 
+#include "fields/records/JordProveRecord.h"
 #include "foundation/entity/dBView.h"
+#include "shell/records/TableCatalog.h"
 
-// The record sizes of the tables below.
-inline constexpr std::int32_t JordProveRecordSize = 590;
-inline constexpr std::int32_t ProdKorrRecordSize = 158;
-inline constexpr std::int32_t VatningRecordSize = 386;
-inline constexpr std::int32_t NotatRecordSize = 1249;
+// The record sizes of the tables below (from the table catalog).
+inline constexpr std::int32_t ProdKorrRecordSize = CatalogRecordSize("ProdKorr");
+inline constexpr std::int32_t VatningRecordSize = CatalogRecordSize("Vatning");
+inline constexpr std::int32_t NotatRecordSize = CatalogRecordSize("Notat");
 
 // Soil samples of table "JordProve".
 class TdBJordProve : public TdbView {

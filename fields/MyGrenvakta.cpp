@@ -30,7 +30,8 @@ bool TdBGrenvakta::FindFpByMedlem(std::int32_t MedlemFp, std::int32_t& Fp) {
   if (!dBLink || !CheckBound("FindFpByMedlem")) return false;
   std::int32_t i1 = MedlemFp, i2 = 0, i3 = 0;
   std::string s1, s2, s3;
-  if (!dBLink->QueryDataBase(TableNo, FnFindFpByMedlem, i1, i2, i3, s1, s2, s3)) return false;
+  if (!dBLink->QueryDataBase(TableNo, GrenvaktaFn::FindFpByMedlem, i1, i2, i3, s1, s2, s3))
+    return false;
   if (i2 <= 0) return false;
   Fp = i2;
   return true;

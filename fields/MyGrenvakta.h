@@ -23,10 +23,6 @@ struct TGrenvaktaProducer {
 // Grower analyses of table "Grenvakta".
 class TdBGrenvakta : public TdbView {
  public:
-  // Server function: the analysis record of a member (integer 1 the
-  // member's record number; the reply's integer 2 the analysis's).
-  static constexpr std::int16_t FnFindFpByMedlem = 2001;
-
   explicit TdBGrenvakta(TEntityWindow* Owner = nullptr);
 
   // The base initialisation; created := now, created-by := the current

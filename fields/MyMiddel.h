@@ -8,10 +8,11 @@
 #include <cstdint>
 
 #include "foundation/entity/dBView.h"
+#include "shell/records/TableCatalog.h"
 
-// The record sizes of the tables below.
-inline constexpr std::int32_t MiddelRecordSize = 3156;
-inline constexpr std::int32_t MiddelIkkeBlandeRecordSize = 57;
+// The record sizes of the tables below (from the table catalog).
+inline constexpr std::int32_t MiddelRecordSize = CatalogRecordSize("Middel");
+inline constexpr std::int32_t MiddelIkkeBlandeRecordSize = CatalogRecordSize("MiddelIkkeBlande");
 
 // Pesticides and fertilisers of table "Middel".
 class TdBMiddel : public TdbView {

@@ -9,9 +9,10 @@
 
 #include "fields/records/SproytRecord.h"
 #include "foundation/entity/dBView.h"
+#include "shell/records/TableCatalog.h"
 
-// The record sizes of the tables below.
-inline constexpr std::int32_t SproytLinkRecordSize = 65;
+// The record sizes of the tables below (from the table catalog).
+inline constexpr std::int32_t SproytLinkRecordSize = CatalogRecordSize("SproytLink");
 
 // Treatments (the spraying journal) of table "SPROYT".
 class TdBSproyt : public TdbView {

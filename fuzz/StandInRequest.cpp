@@ -63,7 +63,7 @@ void Setup() {
   if (g_server->Handle(c, Header(1, 0, 0), Login("x", "y")).Result != 1) std::abort();
   TUserRecord u;
   std::memset(&u, 0, sizeof u);
-  u.Header[0] = 1;
+  u.Header.Flags = 1;
   u.Name.set("Administrator Account");
   u.Code.set("admin");
   u.Password.set("secret1");

@@ -17,6 +17,7 @@
 #include "products/records/VareRecord.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/print/PrintDialogs.h"
+#include "ui/records/ListViews.h"
 
 namespace {
 
@@ -36,8 +37,8 @@ TLabelChoice& LastLabelChoice() {
 bool ListLabelLayouts(const std::string& Filter, TStrFpList& List) {
   List.ClearAll();
   if (dBPrintEtikett == nullptr || dBPrintEtikett->TableNo <= 0) return false;
-  return dBPrintEtikett->RequestList(kLayoutListViewType, kLayoutListNo, 1, 0, 0, 0, Filter, List,
-                                     false);
+  return dBPrintEtikett->RequestList(ListView::Lookup, PrintEtikettView::LayoutList, 1, 0, 0, 0,
+                                     Filter, List, false);
 }
 
 std::vector<std::string> ManualLayoutFilters(const std::string& SalesOrg,
@@ -72,8 +73,8 @@ bool FindFirstLayout(const std::vector<std::string>& Filters, std::int32_t& Fp, 
 }
 
 void SetupLayoutLookup(TDBLookup* Lookup, std::function<std::vector<std::string>()> Filters) {
-  Lookup->CViewType = kLayoutListViewType;
-  Lookup->COversiktNr = kLayoutListNo;
+  Lookup->CViewType = ListView::Lookup;
+  Lookup->COversiktNr = PrintEtikettView::LayoutList;
   Lookup->SetRefill(true);
   Lookup->LookupInit = [](TDBLookup* L, std::int32_t& Table, std::string& Text, std::int32_t& Fp) {
     Table = dBPrintEtikett != nullptr ? dBPrintEtikett->TableNo : 0;
@@ -99,7 +100,9 @@ std::vector<std::string> PriceGroupNames(const std::string& MainGroup) {
   std::vector<std::string> names;
   if (dBPrisGruppe == nullptr || dBPrisGruppe->TableNo <= 0) return names;
   TStrFpList list;
-  if (!dBPrisGruppe->RequestList(101, 101, 1, 0, 0, 0, MainGroup, list, false)) return names;
+  if (!dBPrisGruppe->RequestList(ListView::Lookup, ListView::Lookup, 1, 0, 0, 0, MainGroup, list,
+                                 false))
+    return names;
   const int column = NameColumn(list);
   for (std::int32_t row = list.HeadLines; row < list.Count(); ++row) {
     const std::string name = TrimText(list.SubString(row, column));

@@ -38,11 +38,10 @@ struct TLabelChoice {
 };
 TLabelChoice& LastLabelChoice();
 
-// The list of layouts the server gives for a filter text (list 1002 of
-// "PrintEtikett", view type 101). False when the table is not there or the
-// request failed.
-inline constexpr std::int16_t kLayoutListViewType = 101;
-inline constexpr std::int16_t kLayoutListNo = 1002;
+// The list of layouts the server gives for a filter text (view
+// PrintEtikettView::LayoutList of "PrintEtikett", view type
+// ListView::Lookup). False when the table is not there or the request
+// failed.
 bool ListLabelLayouts(const std::string& Filter, TStrFpList& List);
 
 // The filter texts of the layout lists: the manual lists

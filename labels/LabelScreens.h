@@ -8,6 +8,6 @@
 //   layouts overview "TPrintEtikettOversikt" and the label printing of the
 //   sorting line "TPrintEtikettFraSortering";
 //   its hooks: none yet (the touch booking's pallet label stays unset).
-// The module's table objects register beside it (RegisterLabelsTables).
+// The module's table objects register beside it (RegisterLabelTables).
 // Calling it again changes nothing.
 void RegisterLabels();

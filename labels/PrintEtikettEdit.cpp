@@ -591,7 +591,7 @@ void TPrintEtikettEdit::FontButtonClick(std::int32_t FieldNo) {
 
 void TPrintEtikettEdit::FindPicture(int Index) {
   if (!dbDoc || Index < 0 || Index >= LabelPictureCount) return;
-  TEntityViewForm* picker = dbDoc->CreateSelectForm(this, 1002, 1, 0, 0, 0, "");
+  TEntityViewForm* picker = dbDoc->CreateSelectForm(this, DocView::ListType, 1, 0, 0, 0, "");
   auto* form = dynamic_cast<TMyLanForm*>(picker);
   if (!form) return;
   form->SetLanCaptions("Velg dokument posisjon", "Select document position", "Velg dokument posisjon");
@@ -608,7 +608,8 @@ void TPrintEtikettEdit::FindPicture(int Index) {
 
 void TPrintEtikettEdit::FetchGtin() {
   if (!CheckWired(dBVare != nullptr, "the table object dBVare of PrintEtikettEdit")) return;
-  TEntityViewForm* picker = dBVare->CreateSelectForm(this, 1002, 1, 0, 0, 0, TrimText(FKSalgOrg->Text()));
+  TEntityViewForm* picker =
+      dBVare->CreateSelectForm(this, VareView::ListType, 1, 0, 0, 0, TrimText(FKSalgOrg->Text()));
   auto* form = dynamic_cast<TMyLanForm*>(picker);
   if (!form) return;
   // Positioned at the item chosen last time.

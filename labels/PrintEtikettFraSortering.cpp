@@ -231,8 +231,8 @@ void TPrintEtikettFraSortering::TimerTick() {
   std::int32_t i1 = 0, i2 = 0;
   std::string text;
   const bool ok = dBLink != nullptr && dBSortering != nullptr && dBSortering->TableNo > 0 &&
-                  dBLink->QueryDatabase2(dBSortering->TableNo, GradingStatusFunction, i1, i2, text,
-                                         &reply, sizeof reply);
+                  dBLink->QueryDatabase2(dBSortering->TableNo, SorteringFn::GradingStatus, i1, i2,
+                                         text, &reply, sizeof reply);
   if (ok && reply.LeveringNr > 0 && reply.LeveringNr != LastLeveringNr) {
     bool read = false;
     if (dBLevering != nullptr) {
@@ -304,7 +304,8 @@ bool TPrintEtikettFraSortering::GetLevering(std::int32_t Number) {
   std::int32_t i2 = EncodeDayNumber(1, 1, year - kYearsBack);
   std::int32_t i3 = TodayDayNumber();
   std::string s1 = "0", s2, s3;
-  if (!dBLink->QueryDataBase(dBLevering->TableNo, 2002, i1, i2, i3, s1, s2, s3) || i2 <= 0)
+  if (!dBLink->QueryDataBase(dBLevering->TableNo, LeveringFn::FindByNr, i1, i2, i3, s1, s2, s3) ||
+      i2 <= 0)
     return false;
   dBLevering->InitRecord(&Levering);
   if (!dBLevering->GetRecord(i2, &Levering)) return false;
@@ -401,7 +402,7 @@ int TPrintEtikettFraSortering::PrintAllRows() {
 void TPrintEtikettFraSortering::BtnSetupClick() {
   TScreenArgs args;
   args.Table = dBPrintEtikett;
-  args.ViewType = 1002;
+  args.ViewType = PrintEtikettView::ListType;
   args.ViewNo = 1;
   args.Left = 40;
   args.Top = 60;

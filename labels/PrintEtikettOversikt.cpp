@@ -1,10 +1,11 @@
 #include "labels/PrintEtikettOversikt.h"
 
+#include "labels/records/PrintEtikettRecord.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
 
 TPrintEtikettOversikt::TPrintEtikettOversikt(QWidget* Owner, const TScreenArgs& Args)
-    : TPrintEtikettOversikt(Owner, Args.Table, Args.ViewType ? Args.ViewType : 1002,
+    : TPrintEtikettOversikt(Owner, Args.Table, Args.ViewType ? Args.ViewType : PrintEtikettView::ListType,
                             Args.ViewNo ? Args.ViewNo : 1, Args.P1, Args.P2, Args.P3, Args.P4,
                             Args.Text) {}
 

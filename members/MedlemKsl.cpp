@@ -8,6 +8,8 @@
 
 #include "deliveries/records/LeveringRecord.h"
 #include "fields/records/FeltRecord.h"
+#include "fields/records/JordProveRecord.h"
+#include "fields/records/SproytRecord.h"
 #include "foundation/entity/MyList.h"
 #include "foundation/entity/PackingHouses.h"
 #include "foundation/entity/dBView.h"
@@ -20,15 +22,9 @@
 #include "members/MedlemEdit.h"
 #include "members/MyMedlem.h"
 #include "ui/print/Print.h"
+#include "ui/records/ListViews.h"
 
 namespace {
-
-// The soil-sample list of a plot and the treatment list of a field in a
-// period, as the server prints them.
-constexpr std::int16_t kSoilSampleViewType = 0;
-constexpr std::int16_t kSoilSampleView = 11;
-constexpr std::int16_t kSprayingViewType = 1003;
-constexpr std::int16_t kSprayingView = 13;
 
 // Reads a record of a table found by name into a buffer of its size.
 bool ReadByName(const char* Table, std::int32_t Fp, std::vector<std::uint8_t>& Buffer) {
@@ -172,8 +168,8 @@ bool PrintKslSheet(TPrintTables& P, std::int32_t DeliveryFp) {
   if (felt.TeigFp > 0) {
     if (TdbView* samples = TableList.Find("JordProve")) {
       TStrFpList list;
-      if (samples->RequestList(kSoilSampleViewType, kSoilSampleView, 1, felt.TeigFp, 0, 0, "", list,
-                               false))
+      if (samples->RequestList(ListView::Plain, JordProveView::QualitySheet, 1, felt.TeigFp, 0, 0,
+                               "", list, false))
         y = P.PrintTable(P.LanText(" ¦JORDPRØVER¦ANALYSIS¦JORDPRØVE¦¦"), list, 0, y + 2, 0, false, 0,
                          true, false, true);
     }
@@ -185,8 +181,8 @@ bool PrintKslSheet(TPrintTables& P, std::int32_t DeliveryFp) {
       DecodeDateValue(pickingDay, year, month, day);
       const auto firstDay = static_cast<std::int32_t>(EncodeDateValue(year, 1, 1));
       TStrFpList list;
-      if (spraying->RequestList(kSprayingViewType, kSprayingView, 1, felt.Header.RecNo, firstDay,
-                                pickingDay, "", list, false))
+      if (spraying->RequestList(SproytView::QualitySheetType, SproytView::QualitySheet, 1,
+                                felt.Header.RecNo, firstDay, pickingDay, "", list, false))
         y = P.PrintTable(
             P.LanText("¦SPRØYTING/GJØDSLING¦SPRAYING/FERTILIZING¦SPRØYTING/GJØDSLING¦¦"), list, 0,
             y + 2, 0, false, 0, true, false, false);

@@ -25,7 +25,8 @@ bool TdBMedlem::GetProdPlanBlock(std::int32_t Fp, std::int32_t Value1, std::int3
   if (SFlag) text += "S";
   text += "|" + std::to_string(Fp) + "|" + Utf8Left(Text1, 30) + "|" + Utf8Left(Text2, 30);
   std::int32_t i1 = Value1, i2 = Value2;
-  return dBLink->QueryDatabase2(TableNo, FnProdPlanBlock, i1, i2, text, Block, ProdPlanBlockSize);
+  return dBLink->QueryDatabase2(TableNo, MedlemFn::ProdPlanBlock, i1, i2, text, Block,
+                                ProdPlanBlockSize);
 }
 
 bool TdBMedlem::FindProdPlanProducer(std::int32_t Value1, std::int32_t Value2, std::int32_t& Fp,
@@ -36,7 +37,8 @@ bool TdBMedlem::FindProdPlanProducer(std::int32_t Value1, std::int32_t Value2, s
   if (!dBLink || !CheckBound("FindProdPlanProducer")) return false;
   std::int32_t i1 = Value1, i2 = Value2, i3 = 0;
   std::string s1, s2, s3;
-  if (!dBLink->QueryDataBase(TableNo, FnFindProdPlanProducer, i1, i2, i3, s1, s2, s3)) return false;
+  if (!dBLink->QueryDataBase(TableNo, MedlemFn::FindProdPlanProducer, i1, i2, i3, s1, s2, s3))
+    return false;
   if (i1 <= 0) return false;
   Fp = i1;
   Text1 = s1;
@@ -73,7 +75,8 @@ bool TdBMedlem::CheckSharePassword(const std::string& Answer) {
   if (Answer.empty() || !dBLink || !CheckBound("CheckSharePassword")) return false;
   std::int32_t i1 = 0, i2 = 0, i3 = 0;
   std::string s1 = Answer, s2, s3;
-  const bool sent = dBLink->QueryDataBase(TableNo, FnCheckSharePassword, i1, i2, i3, s1, s2, s3);
+  const bool sent =
+      dBLink->QueryDataBase(TableNo, MedlemFn::CheckSharePassword, i1, i2, i3, s1, s2, s3);
   return sent && i1 == 1;
 }
 
@@ -82,7 +85,8 @@ bool TdBMedlem::SetSharePassword(const std::string& Password, std::string& Reaso
   if (!dBLink || !CheckBound("SetSharePassword")) return false;
   std::int32_t i1 = 0, i2 = 0, i3 = 0;
   std::string s1 = Password, s2, s3;
-  if (!dBLink->QueryDataBase(TableNo, FnSetSharePassword, i1, i2, i3, s1, s2, s3)) return false;
+  if (!dBLink->QueryDataBase(TableNo, MedlemFn::SetSharePassword, i1, i2, i3, s1, s2, s3))
+    return false;
   if (i1 == 1) return true;
   Reason = s1;
   return false;

@@ -19,6 +19,7 @@
 #include "foundation/lib/ShortStr.h"
 #include "members/MemberScreens.h"
 #include "members/MyMedlem.h"
+#include "shell/records/UserRecord.h"
 #include "ui/forms/udBForm.h"
 #include "ui/grid/MyView.h"
 
@@ -26,12 +27,10 @@ namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-// The user table and where a user record keeps its customer restriction
-// (the record numbers of the members a limited sub-packer may see, joined
-// by ",").
+// The user table, whose records keep the customer restriction (CustomerFps:
+// the record numbers of the members a limited sub-packer may see, joined by
+// ",").
 constexpr const char* kUserTable = "USER";
-constexpr std::size_t kUserRecordBytes = 10313;
-constexpr std::size_t kUserCustomerFpsOffset = 1189;
 
 // Whether a letter occurs in the letters (already upper case).
 bool HasLetter(const std::string& Letters, char Letter) {
@@ -151,13 +150,11 @@ std::vector<std::int32_t> RestrictionRecNos(const std::string& Text) {
 std::string CurrentUserCustomerRestriction() {
   if (!LoginProfile.SubPacker || CurrentUser.RecNo <= 0) return {};
   TdbView* users = TableList.Find(kUserTable);
-  if (users == nullptr || users->RecordSize < static_cast<std::int32_t>(kUserRecordBytes))
+  if (users == nullptr || users->RecordSize != static_cast<std::int32_t>(sizeof(TUserRecord)))
     return {};
-  std::vector<char> record(static_cast<std::size_t>(users->RecordSize), '\0');
-  if (!users->GetRecord(CurrentUser.RecNo, record.data())) return {};
-  ShortStr<200> fps;
-  std::memcpy(&fps, record.data() + kUserCustomerFpsOffset, sizeof fps);
-  const std::string text = fps.get();
+  TUserRecord record{};
+  if (!users->GetRecord(CurrentUser.RecNo, &record)) return {};
+  const std::string text = record.CustomerFps.get();
   return StrIsBlank(text) ? std::string() : text;
 }
 
@@ -167,7 +164,7 @@ std::string CurrentUserCustomerRestriction() {
 TMedlemSearch::TMedlemSearch(QWidget* Owner, TdbView* Table, std::int16_t OversiktNr,
                              const std::string& Filter, std::int32_t PresetRecNo,
                              std::int32_t Param)
-    : TdbSelectForm(Owner, Table, kMedlemSearchViewType, OversiktNr, 1, Param, 0, PresetRecNo,
+    : TdbSelectForm(Owner, Table, MedlemView::SearchType, OversiktNr, 1, Param, 0, PresetRecNo,
                     ParseMedlemSearchFilter(Filter).RequestText(), false, false),
       filter_(ParseMedlemSearchFilter(Filter)),
       chosenRecNo_(PresetRecNo) {
@@ -349,7 +346,7 @@ TDlgSelectMultiMedlem::TDlgSelectMultiMedlem(QWidget* Owner, const std::string& 
                              TrimText(Area) + "|" + TrimText(MainGroup);
   auto lines = std::make_unique<TStrFpList>();
   if (TdbView* members = TableList.Find("Medlem"))
-    members->RequestList(kMedlemSearchViewType, kMedlemCheckListView, 1, 0, 0, 0, filter, *lines);
+    members->RequestList(MedlemView::SearchType, MedlemView::CheckList, 1, 0, 0, 0, filter, *lines);
   Fill(std::move(lines), ChosenLines);
 }
 

@@ -27,11 +27,8 @@ class TdbView;
 // ---------------------------------------------------------------------------
 // The filter text of a member search
 
-// The view type of the member lists that the search and the check list ask
-// for: the member table's filtered list.
-inline constexpr std::int16_t kMedlemSearchViewType = 1004;
-// The view number of the member check list.
-inline constexpr std::int16_t kMedlemCheckListView = 101;
+// The search and the check list ask for the member table's filtered list
+// (MedlemView::SearchType; the check list with view MedlemView::CheckList).
 // The modal result of the search after "Alle" (or "Fjern"): no member.
 inline constexpr std::int32_t kMedlemSearchAllResult = 8;
 

@@ -16,6 +16,7 @@
 #include "ui/forms/Felles1.h"
 #include "ui/forms/FormBuilder.h"
 #include "ui/forms/udBForm.h"
+#include "ui/records/ListViews.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ std::int32_t WriteChildren(TXMLDiskWriter& W, const char* TableName, std::int32_
   TdbView* table = TableList.Find(TableName);
   if (!table || table->TableNo <= 0) return 0;
   TStrFpList list;
-  if (!table->RequestList(1002, 1, 1, MemberFp, From, To, Filter, list, false) ||
+  if (!table->RequestList(ListView::Filtered, 1, 1, MemberFp, From, To, Filter, list, false) ||
       list.Count() == 0)
     return 0;
   const std::string element = ElementOf(*table);

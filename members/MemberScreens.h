@@ -17,7 +17,7 @@ class TdbView;
 //   "TPersonOversikt";
 //   its hooks: the member search of TdBMedlem::SelectMedlem
 //   (TdBMedlem::Selector).
-// The module's table objects register beside it (RegisterMembersTables).
+// The module's table objects register beside it (RegisterMemberTables).
 // Calling it again changes nothing.
 void RegisterMembers();
 

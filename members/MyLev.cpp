@@ -112,8 +112,8 @@ TEditFormMakerSlot<TdBLev>& TdBLev::EditFormMaker() {
 
 bool TdBLev::SelectSupplier(QWidget* Owner, const std::string& Filter, bool MarkSupplier,
                             std::int32_t& RecNo, std::string& Name) {
-  auto* form = new TdbSelectForm(Owner, this, kLevSelectViewType, 1, 1, 0, 0, 0, Filter, false,
-                                 false);
+  auto* form =
+      new TdbSelectForm(Owner, this, LevView::SelectType, 1, 1, 0, 0, 0, Filter, false, false);
   form->setAttribute(Qt::WA_DeleteOnClose, false);
   form->HideFilterControls();
   TStrFpList& lines = form->View->Lines();
@@ -147,7 +147,7 @@ std::int32_t TdBLev::CountContactPersons(std::int32_t SupplierRecNo) {
   if (!dBLink || !dBPerson || dBPerson->TableNo <= 0) return 0;
   std::int32_t i1 = SupplierRecNo, i2 = 0, i3 = 0;
   std::string s1, s2, s3;
-  if (!dBLink->QueryDataBase(dBPerson->TableNo, kPersonCountOfFirm, i1, i2, i3, s1, s2, s3))
+  if (!dBLink->QueryDataBase(dBPerson->TableNo, PersonFn::CountOfFirm, i1, i2, i3, s1, s2, s3))
     return 0;
   return i2;
 }
@@ -156,7 +156,7 @@ std::int32_t TdBLev::FindByName(const std::string& Name) {
   if (!dBLink || TableNo <= 0 || StrIsBlank(Name)) return 0;
   std::int32_t i1 = 0, i2 = 0, i3 = 0;
   std::string s1 = Utf8Left(Name, 60), s2, s3;
-  if (!dBLink->QueryDataBase(TableNo, kLevFindByName, i1, i2, i3, s1, s2, s3)) return 0;
+  if (!dBLink->QueryDataBase(TableNo, LevFn::FindByName, i1, i2, i3, s1, s2, s3)) return 0;
   return i1 > 0 ? i1 : 0;
 }
 

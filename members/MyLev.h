@@ -15,13 +15,6 @@
 
 class QWidget;
 
-// Server functions of the supplier and contact-person tables.
-inline constexpr std::int16_t kLevFindByName = 2001;      // on "LEV"
-inline constexpr std::int16_t kPersonCountOfFirm = 2002;  // on "Person"
-inline constexpr std::int16_t kPersonTitlesSaved = 2003;  // on "Person"
-// The view type of the supplier pick list.
-inline constexpr std::int16_t kLevSelectViewType = 1103;
-
 // Suppliers, customers and dealers of table "LEV".
 class TdBLev : public TdbView {
  public:

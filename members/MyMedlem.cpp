@@ -132,7 +132,7 @@ bool TdBMedlem::GetMedlemByNr(std::int32_t MedlemsNr, bool Flag, void* Buffer) {
   if (!Buffer || !dBLink || TableNo <= 0) return false;
   std::int32_t i1 = MedlemsNr, i2 = Flag ? 1 : 0;
   std::string text;
-  if (!dBLink->QueryDatabase2(TableNo, FnGetByNr, i1, i2, text, Buffer, MedlemRecordSize))
+  if (!dBLink->QueryDatabase2(TableNo, MedlemFn::GetByNr, i1, i2, text, Buffer, MedlemRecordSize))
     return false;
   return HeaderFp(Buffer) > 0;
 }
@@ -142,7 +142,7 @@ bool TdBMedlem::FindMedlemFpByNr(std::int32_t MedlemsNr, std::int32_t& Fp) {
   if (MedlemsNr <= 0) return false;
   std::int32_t i1 = MedlemsNr, i2 = 0, i3 = 0;
   std::string s1, s2, s3;
-  if (!Query(*this, FnFindFpByNr, i1, i2, i3, s1, s2, s3)) return false;
+  if (!Query(*this, MedlemFn::FindFpByNr, i1, i2, i3, s1, s2, s3)) return false;
   Fp = i2;
   return i2 > 0;
 }
@@ -151,7 +151,7 @@ bool TdBMedlem::GetUserNoOfMedlem(std::int32_t Fp, std::int32_t& UserNo) {
   std::int32_t i1 = Fp, i2 = 0, i3 = 0;
   std::string s1, s2, s3;
   UserNo = 0;
-  if (!Query(*this, FnUserNoOfMedlem, i1, i2, i3, s1, s2, s3)) return false;
+  if (!Query(*this, MedlemFn::UserOfMember, i1, i2, i3, s1, s2, s3)) return false;
   UserNo = i1;
   return i2 >= 1;
 }
@@ -161,14 +161,14 @@ bool TdBMedlem::GetNamesByNr(std::int32_t MedlemsNr, std::string& Text1, std::st
   std::string s3;
   Text1.clear();
   Text2.clear();
-  return Query(*this, FnNamesByNr, i1, i2, i3, Text1, Text2, s3);
+  return Query(*this, MedlemFn::NamesByNr, i1, i2, i3, Text1, Text2, s3);
 }
 
 bool TdBMedlem::FindFpByName(const std::string& Name, std::int32_t& Fp) {
   std::int32_t i1 = 0, i2 = 0, i3 = 0;
   std::string s1 = Name, s2, s3;
   Fp = 0;
-  if (!Query(*this, FnFindFpByName, i1, i2, i3, s1, s2, s3)) return false;
+  if (!Query(*this, MedlemFn::FindFpByName, i1, i2, i3, s1, s2, s3)) return false;
   Fp = i1;
   return i1 > 0;
 }
@@ -177,7 +177,7 @@ bool TdBMedlem::GetMedlemByGLNText(const std::string& GlnText, void* Buffer) {
   if (!Buffer || StrIsBlank(GlnText) || !dBLink || TableNo <= 0) return false;
   std::int32_t i1 = 0, i2 = 0;
   std::string text = TrimText(GlnText);
-  if (!dBLink->QueryDatabase2(TableNo, FnGetByGln, i1, i2, text, Buffer, MedlemRecordSize))
+  if (!dBLink->QueryDatabase2(TableNo, MedlemFn::GetByGln, i1, i2, text, Buffer, MedlemRecordSize))
     return false;
   return i1 > 0;
 }
@@ -192,7 +192,7 @@ bool TdBMedlem::GetMedlemByGLN(std::int64_t Gln, void* Buffer) {
 std::string TdBMedlem::GetCountryList() {
   std::int32_t i1 = 0, i2 = 0, i3 = 0;
   std::string s1, s2, s3;
-  if (!Query(*this, FnCountryList, i1, i2, i3, s1, s2, s3)) return {};
+  if (!Query(*this, MedlemFn::CountryList, i1, i2, i3, s1, s2, s3)) return {};
   return s1;
 }
 
@@ -200,7 +200,7 @@ bool TdBMedlem::CountLogins(std::int32_t Fp, std::int32_t FromDay, std::int32_t 
                             std::int32_t& Count) {
   std::int32_t i1 = Fp, i2 = FromDay, i3 = ToDay;
   std::string s1, s2, s3;
-  if (!Query(*this, FnCountLogins, i1, i2, i3, s1, s2, s3)) return false;
+  if (!Query(*this, MedlemFn::CountLogins, i1, i2, i3, s1, s2, s3)) return false;
   Count = i1;
   return true;
 }
@@ -208,7 +208,7 @@ bool TdBMedlem::CountLogins(std::int32_t Fp, std::int32_t FromDay, std::int32_t 
 std::int32_t TdBMedlem::CombineInto(std::int32_t TargetFp, std::int32_t SourceFp) {
   std::int32_t i1 = TargetFp, i2 = SourceFp, i3 = 0;
   std::string s1, s2, s3;
-  if (!Query(*this, FnCombine, i1, i2, i3, s1, s2, s3)) return -1;
+  if (!Query(*this, MedlemFn::Combine, i1, i2, i3, s1, s2, s3)) return -1;
   return i1;
 }
 
@@ -222,7 +222,7 @@ void TdBMedlem::AutoAdjustYield(std::int32_t Fp, std::int32_t Mode, std::int32_t
   std::string s1 = Utf8Left(MainGroup, 30);
   std::string s2 = std::to_string(YearFrom) + "|" + std::to_string(YearTo);
   std::string s3 = Update ? "U" : "";
-  if (!Query(*this, FnAutoAdjustYield, i1, i2, i3, s1, s2, s3)) return;
+  if (!Query(*this, MedlemFn::AutoAdjustYield, i1, i2, i3, s1, s2, s3)) return;
   FieldsChanged = i1;
   double kg = 0;
   if (ParseFloatText(s1, kg)) KgPerYear = kg;
@@ -232,7 +232,7 @@ bool TdBMedlem::CleanMemberData(const std::string& Text, bool Flag, std::string&
                                 std::int32_t& Errors) {
   std::int32_t i1 = Flag ? 1 : 0, i2 = 0, i3 = 0;
   std::string s1 = Text, s2, s3;
-  if (!Query(*this, FnCleanData, i1, i2, i3, s1, s2, s3)) return false;
+  if (!Query(*this, MedlemFn::CleanData, i1, i2, i3, s1, s2, s3)) return false;
   Errors = i1;
   Report = s1;
   return true;
@@ -243,7 +243,7 @@ bool TdBMedlem::GetSprayerData(std::int32_t Fp, std::int32_t Sprayer, std::int32
                                double& TwoClosed) {
   std::int32_t i1 = Fp, i2 = Sprayer, i3 = 0;
   std::string s1, s2, s3;
-  if (!Query(*this, FnSprayerData, i1, i2, i3, s1, s2, s3)) return false;
+  if (!Query(*this, MedlemFn::SprayerData, i1, i2, i3, s1, s2, s3)) return false;
   TankVolume = i1;
   Pressure = i2;
   AllOpen = OneClosed = TwoClosed = 0;
@@ -256,7 +256,7 @@ bool TdBMedlem::GetSprayerData(std::int32_t Fp, std::int32_t Sprayer, std::int32
 bool TdBMedlem::GetSprayerNames(std::int32_t Fp, std::string& Name1, std::string& Name2,
                                 std::string& Name3) {
   std::int32_t i1 = Fp, i2 = 0, i3 = 0;
-  return Query(*this, FnSprayerNames, i1, i2, i3, Name1, Name2, Name3);
+  return Query(*this, MedlemFn::SprayerNames, i1, i2, i3, Name1, Name2, Name3);
 }
 
 // ---------------------------------------------------------------------------
@@ -271,7 +271,7 @@ bool TdBMedlem::SelectMedlem(TEntityWindow* Owner, bool ProducersOnly, void* Buf
                              std::int32_t ViewParam) {
   if (!Buffer) return false;
   InitRecord(Buffer);
-  const std::int32_t fp = Selector()(Owner, ProducersOnly ? "P" : "", SearchViewNo, ViewParam);
+  const std::int32_t fp = Selector()(Owner, ProducersOnly ? "P" : "", MedlemView::SearchDialog, ViewParam);
   if (fp <= 0) return false;
   return GetRecord(fp, Buffer);
 }

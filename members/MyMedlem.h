@@ -29,26 +29,9 @@ class TView;
 // The members (growers and customers) of table "Medlem".
 class TdBMedlem : public TdbView {
  public:
-  // Server functions of the member table (request 55 unless said).
-  static constexpr std::int16_t FnFindFpByNr = 2001;
-  static constexpr std::int16_t FnGetByNr = 2002;         // request 59
-  static constexpr std::int16_t FnUserNoOfMedlem = 2003;
-  static constexpr std::int16_t FnNamesByNr = 2004;
-  static constexpr std::int16_t FnFindFpByName = 2015;
-  static constexpr std::int16_t FnGetByGln = 2016;        // request 59
-  static constexpr std::int16_t FnCountryList = 2018;
-  static constexpr std::int16_t FnLeveringResultBlock = 2021;  // request 59
-  static constexpr std::int16_t FnCountLogins = 2025;
-  static constexpr std::int16_t FnProdPlanBlock = 2025;   // request 59
-  static constexpr std::int16_t FnAutoAdjustYield = 2026;
-  static constexpr std::int16_t FnCombine = 2028;
-  static constexpr std::int16_t FnCleanData = 2031;
-  static constexpr std::int16_t FnSprayerData = 2032;
-  static constexpr std::int16_t FnSprayerNames = 2033;
-  static constexpr std::int16_t FnFindProdPlanProducer = 2034;
+  // The server functions and views of the member table are MedlemFn and
+  // MedlemView (members/records/MedlemRecord.h).
 
-  // The view number of the member search dialog.
-  static constexpr std::int16_t SearchViewNo = 13;
   // The access area "Endre medlemmer" (edit members).
   static constexpr int AccessEditMembers = 19;
 
@@ -139,8 +122,9 @@ class TdBMedlem : public TdbView {
   // ---- selection ------------------------------------------------------------
 
   // The member search dialog (installed by RegisterMembers): opens modally
-  // with Filter ("P": producers only), view number SearchViewNo and the view
-  // parameter; the chosen member's record number, 0 when cancelled.
+  // with Filter ("P": producers only), view number MedlemView::SearchDialog
+  // and the view parameter; the chosen member's record number, 0 when
+  // cancelled.
   using TSelector = THookSlot<std::int32_t(TEntityWindow* Owner, const std::string& Filter,
                                            std::int16_t ViewNo, std::int32_t Param)>;
   static TSelector& Selector();
@@ -178,13 +162,8 @@ class TdBMedlem : public TdbView {
   // ---- production plan, packing houses, quality sheet, share password -------
   // (MedlemProdPlan.cpp and MedlemKsl.cpp)
 
-  // Server functions of the share-editing password (request 55): the
-  // answer is compared on the server, which keeps only a salted hash; only
-  // an administrator may set it.
-  static constexpr std::int16_t FnCheckSharePassword = 2041;
-  static constexpr std::int16_t FnSetSharePassword = 2042;
   // The size of a production-plan block.
-  static constexpr std::int32_t ProdPlanBlockSize = 192;
+  static constexpr std::int32_t ProdPlanBlockSize = sizeof(TMedlemProdPlanBlock);
 
   // A production-plan block (Kind 1 "C", 2 "E"; the L and S flags add their
   // letters). Block gets ProdPlanBlockSize bytes, cleared first. False

@@ -163,7 +163,7 @@ void TdBPerson::TitlesSaved() {
   if (!dBLink || TableNo <= 0) return;
   std::int32_t i1 = 0, i2 = 0, i3 = 0;
   std::string s1, s2, s3;
-  dBLink->QueryDataBase(TableNo, kPersonTitlesSaved, i1, i2, i3, s1, s2, s3);
+  dBLink->QueryDataBase(TableNo, PersonFn::TitlesSaved, i1, i2, i3, s1, s2, s3);
 }
 
 std::string TdBPerson::EmailOf(const TPersonRecord& Person) {

@@ -8,10 +8,11 @@
 #include <cstdint>
 
 #include "foundation/entity/dBView.h"
+#include "shell/records/TableCatalog.h"
 
-// The record sizes of the tables below.
-inline constexpr std::int32_t EDIRecordSize = 5069;
-inline constexpr std::int32_t EDIItemRecordSize = 1404;
+// The record sizes of the tables below (from the table catalog).
+inline constexpr std::int32_t EDIRecordSize = CatalogRecordSize("EDI");
+inline constexpr std::int32_t EDIItemRecordSize = CatalogRecordSize("EDIItem");
 
 // EDI messages of table "EDI".
 class TdBEDI : public TdbView {

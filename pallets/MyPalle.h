@@ -11,10 +11,6 @@
 #include "pallets/records/PalleItemRecord.h"
 #include "pallets/records/PalleRecord.h"
 
-// The record sizes of the tables below.
-inline constexpr std::int32_t PalleRecordSize = 1112;
-static_assert(sizeof(TPalleRecord) == PalleRecordSize);
-
 // Pallets of table "Palle".
 class TdBPalle : public TdbView {
  public:

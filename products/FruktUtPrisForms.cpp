@@ -37,13 +37,10 @@ void SetAddition(TFruktUtPrisRecord& r, int n, double v) {
   std::memcpy(reinterpret_cast<char*>(&r.Tillegg) + n * sizeof v, &v, sizeof v);
 }
 
-// The view type of the out-price list.
-constexpr std::int16_t kFruktUtPrisViewType = 1002;
-
 // The price-group lookup of the out-price screens: view 1002, list 2, the
 // packed and sorted groups of a main group.
 void ListPrisGrupper(TDBLookup* Lookup) {
-  Lookup->CViewType = kPrisGruppeViewType;
+  Lookup->CViewType = PrisGruppeView::ListType;
   Lookup->COversiktNr = 2;
   Lookup->CStr = "HSA|";
   if (dBPrisGruppe) Lookup->SetTableNo(dBPrisGruppe->TableNo);
@@ -276,7 +273,7 @@ TFruktUtPrisOversikt::TFruktUtPrisOversikt(QWidget* Owner, TdbView* Table, std::
     RefreshList();
   };
   built_ = true;
-  InitOverview(kFruktUtPrisViewType, 1, 1, DTil->GetDayNumber(), DFra->GetDayNumber(), 0,
+  InitOverview(FruktUtPrisView::ListType, 1, 1, DTil->GetDayNumber(), DFra->GetDayNumber(), 0,
                ListFilter(), 0);
   AllowDelete = CurrentUser.Level > 4;
   resize(std::max(width(), 1000), std::max(height(), 420));
@@ -290,7 +287,7 @@ std::string TFruktUtPrisOversikt::ListFilter() const {
 void TFruktUtPrisOversikt::RefreshList() {
   if (!built_) return;
   const std::int32_t group = std::max(0, LookupPrisGruppe->CurrentFp());
-  Create2(kFruktUtPrisViewType, 1, 1, DTil->GetDayNumber(), DFra->GetDayNumber(), group,
+  Create2(FruktUtPrisView::ListType, 1, 1, DTil->GetDayNumber(), DFra->GetDayNumber(), group,
           ListFilter());
   MakePriceColumnsEditable();
 }

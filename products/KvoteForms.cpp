@@ -33,8 +33,7 @@
 
 namespace {
 
-// The member search's list of producers.
-constexpr std::int16_t kMemberSearchView = 12;
+// The member search's list of producers (view MedlemView::QuotaSearch).
 const char* const kMemberSearchFilter = "VP";
 
 // The week row: columns 48 pixels apart from X 8; number, field and date.
@@ -254,7 +253,7 @@ bool TKvoteEdit::TakeProducer(std::int32_t MedlemFp) {
 bool TKvoteEdit::FindProducer() {
   if (!CheckWired(dBMedlem != nullptr, "the table object dBMedlem of KvoteForms")) return false;
   std::int32_t fp = Current().MedlemFp;
-  if (SearchMedlem(this, dBMedlem, kMemberSearchView, kMemberSearchFilter, fp) != mrOk)
+  if (SearchMedlem(this, dBMedlem, MedlemView::QuotaSearch, kMemberSearchFilter, fp) != mrOk)
     return false;
   return TakeProducer(fp);
 }
@@ -273,7 +272,7 @@ TKvoteOversikt::TKvoteOversikt(QWidget* Owner, const TScreenArgs& Args)
 
 TKvoteOversikt::TKvoteOversikt(QWidget* Owner, TdbView* Table, std::int32_t Year,
                                std::int32_t ProducerFp)
-    : TdBForm(Owner, Table, KvoteOverviewViewType, 1, 1, Year > 0 ? Year : DefaultQuotaYear(), 0,
+    : TdBForm(Owner, Table, KvoteView::OverviewType, 1, 1, Year > 0 ? Year : DefaultQuotaYear(), 0,
               InitialProducer(ProducerFp), "||") {
   SetFormName("KvoteOversikt");
   auto* bar = new QWidget(TopPanel);
@@ -335,7 +334,7 @@ std::string TKvoteOversikt::FilterValue() const {
 void TKvoteOversikt::RefreshList() {
   if (building_) return;
   const TViewCtl& c = View->ViewCtl;
-  Create2(KvoteOverviewViewType, static_cast<std::int16_t>(c.OversiktNr == 0 ? 1 : c.OversiktNr),
+  Create2(KvoteView::OverviewType, static_cast<std::int16_t>(c.OversiktNr == 0 ? 1 : c.OversiktNr),
           1, Year(), 0, producerFp_, FilterValue());
   ListChanged();
 }
@@ -360,7 +359,7 @@ void TKvoteOversikt::ChooseProducer() {
   if (OutsideLogin() || !dBMedlem) return;
   std::int32_t fp = producerFp_;
   const std::int32_t result =
-      SearchMedlem(this, dBMedlem, kMemberSearchView, kMemberSearchFilter, fp);
+      SearchMedlem(this, dBMedlem, MedlemView::QuotaSearch, kMemberSearchFilter, fp);
   if (result == mrOk)
     SetProducer(fp);
   else if (result == 8)

@@ -24,8 +24,10 @@ TRecordEditForm* TdBBarCodeNo::CreateEditForm(TEntityWindow*, TLinkView*, std::i
 bool TdBBarCodeNo::InitNewRecord(const std::string& FilterText, void* Record, TLinkView* View) {
   const bool done = TdbView::InitNewRecord(FilterText, Record, View);
   if (Record) {
-    const auto today = TodayDayNumber();
-    std::memcpy(static_cast<char*>(Record) + BarCodeNoInitDayOffset, &today, sizeof today);
+    TBarCodeNoRecord r;
+    std::memcpy(&r, Record, sizeof r);
+    r.InitDay = TodayDayNumber();
+    std::memcpy(Record, &r, sizeof r);
   }
   return done;
 }
@@ -37,7 +39,7 @@ bool TdBBarCodeNo::FindBarcode(const std::string& Code, std::int32_t& BarcodeKey
   if (!dBLink || TableNo <= 0) return false;
   std::int32_t i1 = 0, i2 = 0, i3 = 0;
   std::string s1 = Utf8Left(Code, BarCodeNoMaxCode), s2, s3;
-  if (!dBLink->QueryDataBase(TableNo, FnFindBarcode, i1, i2, i3, s1, s2, s3) ||
+  if (!dBLink->QueryDataBase(TableNo, BarCodeNoFn::FindBarcode, i1, i2, i3, s1, s2, s3) ||
       dBLink->LastQueryResult <= 0)
     return false;
   BarcodeKey = i1;

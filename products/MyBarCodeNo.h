@@ -14,26 +14,18 @@
 #include <string>
 
 #include "foundation/entity/dBView.h"
-
-// The record sizes of the tables below.
-inline constexpr std::int32_t BarCodeNoRecordSize = 133;
-// Where a barcode record keeps the day it was initialised.
-inline constexpr std::int32_t BarCodeNoInitDayOffset = 129;
-// The longest code looked up, in characters.
-inline constexpr std::size_t BarCodeNoMaxCode = 40;
+#include "products/records/BarCodeNoRecord.h"
 
 // Barcode numbers of table "BarCodeNo".
 class TdBBarCodeNo : public TdbView {
  public:
-  static constexpr std::int16_t FnFindBarcode = 2001;
-
   explicit TdBBarCodeNo(TEntityWindow* Owner = nullptr);
 
   // No edit form.
   TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
                                   std::int32_t Left, std::int16_t TableNo, void* Record,
                                   const std::string& Caption) override;
-  // The inherited initialisation, then today's day number at 129.
+  // The inherited initialisation, then today's day number (InitDay).
   bool InitNewRecord(const std::string& FilterText, void* Record, TLinkView* View) override;
 
   // Looks up a scanned code (cut to 40 characters): the barcode key of the

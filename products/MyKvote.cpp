@@ -27,7 +27,7 @@ bool TdBKvote::FindQuota(std::int32_t ProducerFp, std::int32_t Year, std::int32_
   std::int32_t i1 = Year, i2 = ProducerFp, i3 = 0;
   std::string s1 = Utf8Left(Key, 30) + "|" + Utf8Left(MainGroup, 30) + "|" + Utf8Left(Variety, 30);
   std::string s2, s3;
-  if (!dBLink->QueryDataBase(TableNo, KvoteFnFindQuota, i1, i2, i3, s1, s2, s3)) return false;
+  if (!dBLink->QueryDataBase(TableNo, KvoteFn::FindQuota, i1, i2, i3, s1, s2, s3)) return false;
   if (dBLink->LastQueryResult <= 0 || i2 <= 0) return false;
   Fp = i2;
   return true;

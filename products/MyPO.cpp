@@ -113,7 +113,7 @@ void TdBPO::AfterCopySaved(void* Record, std::int32_t SourceFp) {
 void TdBPO::CopyLinesAfterCopy(std::int32_t NewFp, std::int32_t SourceFp) {
   if (NewFp <= 0 || SourceFp <= 0 || !CheckBound("CopyLinesAfterCopy")) return;
   std::int32_t i1 = NewFp, i2 = SourceFp, i3 = 0;
-  dBLink->QueryI3(TableNo, FnCopyLines, i1, i2, i3);
+  dBLink->QueryI3(TableNo, POFn::CopyLines, i1, i2, i3);
 }
 
 void TdBPO::DoAfterBind() { LoadDefaults(); }
@@ -148,7 +148,8 @@ std::int32_t TdBPO::NextNumber(const std::string& Series) {
   if (!CheckBound("NextNumber")) return 0;
   std::string s1 = Utf8Left(Series, 30);
   std::int32_t i1 = 0;
-  if (!dBLink->QueryS1I1(TableNo, FnNextNumber, s1, i1) || dBLink->LastQueryResult <= 0) return 0;
+  if (!dBLink->QueryS1I1(TableNo, POFn::NextNumber, s1, i1) || dBLink->LastQueryResult <= 0)
+    return 0;
   return std::max(i1, 0);
 }
 
@@ -156,7 +157,7 @@ bool TdBPO::ReturnNumber(const std::string& Series, std::int32_t Number) {
   if (Number <= 0 || !CheckBound("ReturnNumber")) return false;
   std::string s1 = Utf8Left(Series, 30);
   std::int32_t i1 = Number, i2 = 0;
-  if (!dBLink->QueryS1I2(TableNo, FnReturnNumber, s1, i1, i2)) return false;
+  if (!dBLink->QueryS1I2(TableNo, POFn::ReturnNumber, s1, i1, i2)) return false;
   return dBLink->LastQueryResult > 0 && i1 == 1;
 }
 
@@ -164,7 +165,8 @@ std::vector<std::string> TdBPO::GetAccountList() {
   if (!CheckBound("GetAccountList")) return {};
   std::string s1;
   std::int32_t i1 = Today() - 365;
-  if (!dBLink->QueryS1I1(TableNo, FnAccountList, s1, i1) || dBLink->LastQueryResult <= 0) return {};
+  if (!dBLink->QueryS1I1(TableNo, POFn::AccountList, s1, i1) || dBLink->LastQueryResult <= 0)
+    return {};
   return Lines(s1);
 }
 
@@ -172,14 +174,15 @@ std::vector<std::string> TdBPO::GetProjectList() {
   if (!CheckBound("GetProjectList")) return {};
   std::string s1;
   std::int32_t i1 = Today() - 365;
-  if (!dBLink->QueryS1I1(TableNo, FnProjectList, s1, i1) || dBLink->LastQueryResult <= 0) return {};
+  if (!dBLink->QueryS1I1(TableNo, POFn::ProjectList, s1, i1) || dBLink->LastQueryResult <= 0)
+    return {};
   return Lines(s1);
 }
 
 std::int32_t TdBPO::GetStatus(std::int32_t Fp) {
   if (Fp <= 0 || !CheckBound("GetStatus")) return -1;
   std::int32_t i1 = Fp;
-  if (!dBLink->QueryI1(TableNo, FnGetStatus, i1) || dBLink->LastQueryResult <= 0) return -1;
+  if (!dBLink->QueryI1(TableNo, POFn::GetStatus, i1) || dBLink->LastQueryResult <= 0) return -1;
   return i1;
 }
 
@@ -188,7 +191,7 @@ bool TdBPO::SetStatus(std::int32_t OversiktNr, std::int32_t Status, std::int32_t
   if (Fp <= 0 || !CheckBound("SetStatus")) return false;
   std::int32_t i1 = OversiktNr, i2 = Status, i3 = Fp;
   std::string s1, s2, s3;
-  if (!dBLink->QueryDataBase(TableNo, FnSetStatus, i1, i2, i3, s1, s2, s3) ||
+  if (!dBLink->QueryDataBase(TableNo, POFn::SetStatus, i1, i2, i3, s1, s2, s3) ||
       dBLink->LastQueryResult <= 0)
     return false;
   LineText = s1;
@@ -200,7 +203,7 @@ bool TdBPO::ReceiptDone(std::int32_t OversiktNr, std::int32_t Fp, std::string& L
   if (Fp <= 0 || !CheckBound("ReceiptDone")) return false;
   std::int32_t i1 = OversiktNr, i2 = 2, i3 = Fp;
   std::string s1 = CurrentUserName(), s2, s3;
-  if (!dBLink->QueryDataBase(TableNo, FnReceiptDone, i1, i2, i3, s1, s2, s3) ||
+  if (!dBLink->QueryDataBase(TableNo, POFn::ReceiptDone, i1, i2, i3, s1, s2, s3) ||
       dBLink->LastQueryResult <= 0)
     return false;
   LineText = s1;
@@ -247,7 +250,7 @@ bool TdBPO2::CopyDataFromItemRec(const TVareRecord& Item, const std::string& Cur
 
 bool TdBPO2::SuggestPartsFromOneDealer(std::int32_t SupplierFp, TStrFpList& List) {
   if (!CheckWired(dBVare != nullptr, "the table object dBVare of MyPO")) return false;
-  return dBVare->RequestList(1004, 1, 1, 0, 0, SupplierFp, "", List);
+  return dBVare->RequestList(VareView::SupplierSuggestionType, 1, 1, 0, 0, SupplierFp, "", List);
 }
 
 bool TdBPO2::CreateOrUpdateVareBookInUsage(const TPORecord& Order, TPOItemRecord& Line) {
@@ -328,5 +331,5 @@ void TdBPOItem::RegisterReceipt(TPOItemRecord& Line, std::int32_t Quantity) {
 
 bool TdBPOItem::ListLines(std::int32_t OrderFp, const std::string& Filter, TStrFpList& List,
                           std::int16_t OversiktNr) {
-  return RequestList(TdBPO::ListViewType, OversiktNr, 1, 0, 0, OrderFp, Filter, List, false);
+  return RequestList(POItemView::ListType, OversiktNr, 1, 0, 0, OrderFp, Filter, List, false);
 }

@@ -28,20 +28,8 @@ struct TVareRecord;
 // Purchase orders of table "PO".
 class TdBPO : public TdbView {
  public:
-  // Server functions of the order table (request 55).
-  static constexpr std::int16_t FnSetStatus = 2003;
-  static constexpr std::int16_t FnGetStatus = 2004;
-  static constexpr std::int16_t FnReceiptDone = 2009;
-  static constexpr std::int16_t FnCopyLines = 2012;
-  static constexpr std::int16_t FnNextNumber = 2014;
-  static constexpr std::int16_t FnReturnNumber = 2015;
-  static constexpr std::int16_t FnAccountList = 2016;
-  static constexpr std::int16_t FnProjectList = 2017;
-  // The list view type of the orders and of the lines; the line views of
-  // the printout and the edit form, and of the export.
-  static constexpr std::int16_t ListViewType = 1002;
-  static constexpr std::int16_t LinesViewPrint = 11;
-  static constexpr std::int16_t LinesViewExport = 101;
+  // The server functions and views of the order tables are POFn, POView
+  // and POItemView (products/records/PORecord.h).
 
   explicit TdBPO(TEntityWindow* Owner = nullptr);
 
@@ -179,7 +167,7 @@ class TdBPOItem : public TdbView {
   static void RegisterReceipt(TPOItemRecord& Line, std::int32_t Quantity);
   // The lines of an order (view 11), in line order.
   bool ListLines(std::int32_t OrderFp, const std::string& Filter, TStrFpList& List,
-                 std::int16_t OversiktNr = TdBPO::LinesViewPrint);
+                 std::int16_t OversiktNr = POItemView::Print);
 };
 
 // The program's table objects.

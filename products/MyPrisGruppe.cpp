@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "deliveries/records/LeveringRecord.h"
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/lib/Codepage.h"
 #include "foundation/lib/CodeLists.h"
@@ -14,6 +15,9 @@
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/net/dBLink.h"
+#include "members/records/MedlemRecord.h"
+#include "sorting/records/SorteringRecord.h"
+#include "staff/records/HentingRecord.h"
 #include "ui/forms/Pickers.h"
 #include "ui/grid/MyView.h"
 #include "ui/print/uPrintBase.h"
@@ -84,7 +88,7 @@ bool TdBPrisGruppe::FindPriceGroupByName(const std::string& MainGroup, const std
   if (!dBLink || !CheckBound("FindPriceGroupByName")) return false;
   std::int32_t i1 = 0, i2 = 0;
   std::string text = Utf8Left(TrimText(MainGroup), 30) + "|" + Utf8Left(TrimText(Name), 30);
-  if (!dBLink->QueryDatabase2(TableNo, kPrisGruppeFindByName, i1, i2, text, Record,
+  if (!dBLink->QueryDatabase2(TableNo, PrisGruppeFn::FindByName, i1, i2, text, Record,
                               PrisGruppeRecordSize))
     return false;
   return RecordOf<TPrisGruppeRecord>(Record).Header.RecNo > 0;
@@ -95,7 +99,7 @@ std::int32_t TdBPrisGruppe::UpdateRecordsFromPriceGroup(std::int32_t RecNo, std:
   if (!dBLink || !CheckBound("UpdateRecordsFromPriceGroup")) return -1;
   std::int32_t i1 = RecNo, i2 = FromDay, i3 = ToDay;
   std::string s1, s2, s3;
-  if (!dBLink->QueryDataBase(TableNo, kPrisGruppeUpdateRecords, i1, i2, i3, s1, s2, s3) ||
+  if (!dBLink->QueryDataBase(TableNo, PrisGruppeFn::UpdateRecords, i1, i2, i3, s1, s2, s3) ||
       dBLink->LastQueryResult <= 0)
     return -1;
   return i3;
@@ -105,7 +109,7 @@ std::int32_t TdBPrisGruppe::CombinePriceGroup(std::int32_t Kept, std::int32_t Me
   if (!dBLink || !CheckBound("CombinePriceGroup")) return -1;
   std::int32_t i1 = Kept, i2 = Merged, i3 = 0;
   std::string s1, s2, s3;
-  if (!dBLink->QueryDataBase(TableNo, kPrisGruppeCombine, i1, i2, i3, s1, s2, s3) ||
+  if (!dBLink->QueryDataBase(TableNo, PrisGruppeFn::Combine, i1, i2, i3, s1, s2, s3) ||
       dBLink->LastQueryResult <= 0)
     return -1;
   Cache.Clear();
@@ -120,7 +124,7 @@ std::string TdBPrisGruppe::ListPriceGroupNames(const std::string& MainGroup, boo
   if (H) s2 += "H";
   if (S) s2 += "S";
   if (L) s2 += "L";
-  if (!dBLink->QueryDataBase(TableNo, kPrisGruppeListNames, i1, i2, i3, s1, s2, s3) ||
+  if (!dBLink->QueryDataBase(TableNo, PrisGruppeFn::ListNames, i1, i2, i3, s1, s2, s3) ||
       dBLink->LastQueryResult <= 0)
     return {};
   return s2;
@@ -132,8 +136,8 @@ namespace {
 // none), Result the dialog's modal result.
 std::int32_t PickGroup(TdBPrisGruppe& Table, QWidget* Owner, const std::string& Filter,
                        std::int32_t CurrentFp, bool MainGroupDialog, std::int32_t& Result) {
-  TdbSelectForm form(Owner, &Table, kPrisGruppeViewType, kPrisGruppeSelectView, 1, 0, 0, 0, Filter,
-                     false, MainGroupDialog);
+  TdbSelectForm form(Owner, &Table, PrisGruppeView::ListType, PrisGruppeView::Select, 1, 0, 0, 0,
+                     Filter, false, MainGroupDialog);
   form.setObjectName("PrisGruppeSelect");
   form.SetFreeOnClose(false);
   if (MainGroupDialog) {
@@ -178,14 +182,14 @@ bool TdBPrisGruppe::SelectPriceGroupByMainGroup(QWidget* Owner, const std::strin
 std::int32_t TdBPrisGruppe::ReplaceOnDeliveries(std::int32_t NewFp, std::int32_t FromDay,
                                                 std::int32_t ToDay, std::int32_t OldFp,
                                                 const std::string& MainGroup) {
-  return ReplaceQuery("Levering", kLeveringReplaceGroupByFp, NewFp, FromDay, ToDay,
+  return ReplaceQuery("Levering", LeveringFn::ReplaceGroupByFp, NewFp, FromDay, ToDay,
                       std::to_string(OldFp), MainGroup);
 }
 
 std::int32_t TdBPrisGruppe::ReplaceOnSortings(std::int32_t NewFp, std::int32_t FromDay,
                                               std::int32_t ToDay, std::int32_t OldFp,
                                               const std::string& MainGroup) {
-  return ReplaceQuery("Sortering", kSorteringReplaceGroupByFp, NewFp, FromDay, ToDay,
+  return ReplaceQuery("Sortering", SorteringFn::ReplaceGroupByFp, NewFp, FromDay, ToDay,
                       std::to_string(OldFp), MainGroup);
 }
 
@@ -193,9 +197,9 @@ std::int32_t TdBPrisGruppe::ReplaceByNameOnDeliveries(std::int32_t NewFp, std::i
                                                       std::int32_t ToDay,
                                                       const std::string& OldName,
                                                       const std::string& MainGroup) {
-  return ReplaceQuery("Levering", kLeveringReplaceGroupByName, NewFp, FromDay, ToDay, OldName,
+  return ReplaceQuery("Levering", LeveringFn::ReplaceGroupByName, NewFp, FromDay, ToDay, OldName,
                       MainGroup) +
-         ReplaceQuery("Henting", kLeveringReplaceGroupByName, NewFp, FromDay, ToDay, OldName,
+         ReplaceQuery("Henting", HentingFn::ReplaceGroupByName, NewFp, FromDay, ToDay, OldName,
                       MainGroup);
 }
 
@@ -203,7 +207,7 @@ std::int32_t TdBPrisGruppe::ReplaceByNameOnSortings(std::int32_t NewFp, std::int
                                                     std::int32_t ToDay,
                                                     const std::string& OldName,
                                                     const std::string& MainGroup) {
-  return ReplaceQuery("Sortering", kSorteringReplaceGroupByName, NewFp, FromDay, ToDay, OldName,
+  return ReplaceQuery("Sortering", SorteringFn::ReplaceGroupByName, NewFp, FromDay, ToDay, OldName,
                       MainGroup);
 }
 
@@ -211,7 +215,7 @@ std::int32_t TdBPrisGruppe::SwapPriceGroups(std::int32_t NewFp, std::int32_t Fro
                                             std::int32_t ToDay, std::int32_t OldFp,
                                             const std::string& MainGroup,
                                             const std::string& SubGroup) {
-  return ReplaceQuery("Medlem", kMedlemSwapPriceGroups, NewFp, FromDay, ToDay,
+  return ReplaceQuery("Medlem", MedlemFn::SwapPriceGroups, NewFp, FromDay, ToDay,
                       std::to_string(OldFp), MainGroup, SubGroup);
 }
 
@@ -306,7 +310,7 @@ bool TdBFruktUtPris::FindPrice(std::int32_t Day, const std::string& SalesOrg,
   std::int32_t i1 = Day, i2 = 0, i3 = 0;
   std::string s1 = Utf8Left(SalesOrg, 30), s2 = Utf8Left(MainGroup, 30),
               s3 = Utf8Left(SubGroup, 30);
-  if (!dBLink->QueryDataBase(TableNo, kFruktUtPrisFindPrice, i1, i2, i3, s1, s2, s3) ||
+  if (!dBLink->QueryDataBase(TableNo, FruktUtPrisFn::FindPrice, i1, i2, i3, s1, s2, s3) ||
       dBLink->LastQueryResult <= 0)
     return false;
   RecNo = i1;

@@ -21,26 +21,10 @@
 
 class QWidget;
 
-// The record sizes of the tables below.
-inline constexpr std::int32_t PrisGruppeRecordSize = PrisGruppeRecordBytes;
-inline constexpr std::int32_t FruktUtPrisRecordSize = FruktUtPrisRecordBytes;
-
-// Server functions of the price tables and of the tables whose price-group
-// references they change.
-inline constexpr std::int16_t kPrisGruppeFindByName = 2001;       // "PrisGruppe", request 59
-inline constexpr std::int16_t kPrisGruppeUpdateRecords = 2002;    // "PrisGruppe"
-inline constexpr std::int16_t kPrisGruppeCombine = 2003;          // "PrisGruppe"
-inline constexpr std::int16_t kPrisGruppeListNames = 2004;        // "PrisGruppe"
-inline constexpr std::int16_t kFruktUtPrisFindPrice = 2002;       // "FruktUtPris"
-inline constexpr std::int16_t kSorteringReplaceGroupByFp = 2010;  // "Sortering"
-inline constexpr std::int16_t kSorteringReplaceGroupByName = 2011;
-inline constexpr std::int16_t kLeveringReplaceGroupByFp = 2011;   // "Levering"
-inline constexpr std::int16_t kLeveringReplaceGroupByName = 2012; // "Levering", "Henting"
-inline constexpr std::int16_t kMedlemSwapPriceGroups = 2014;      // "Medlem"
-
-// The price-group lists and their pick lists.
-inline constexpr std::int16_t kPrisGruppeViewType = 1002;
-inline constexpr std::int16_t kPrisGruppeSelectView = 1003;
+// The server functions and views of the price tables are PrisGruppeFn,
+// PrisGruppeView, FruktUtPrisFn and FruktUtPrisView; the price-group
+// replacements are functions of the tables whose references they change
+// (LeveringFn, SorteringFn, HentingFn, MedlemFn).
 
 // The right "Oppsett prisgrupper / produksjonstilskot".
 inline constexpr int kPriceGroupSetupRight = 34;

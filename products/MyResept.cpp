@@ -21,9 +21,6 @@ TReseptRecord ReseptOf(const void* Record) {
   return r;
 }
 
-// The out-price function of the out-price table.
-constexpr std::int16_t kFindPriceFunction = 2002;
-
 }  // namespace
 
 TdBResept::TdBResept(TEntityWindow* Owner) : TdbView(Owner, "Resept", ReseptRecordSize) {
@@ -109,7 +106,8 @@ bool FindFruitOutPrice(std::int32_t Day, const std::string& SalgsOrg,
   std::int32_t i1 = Day, i2 = 0, i3 = 0;
   std::string s1 = Utf8Left(SalgsOrg, 30), s2 = Utf8Left(HovedGruppe, 30),
               s3 = Utf8Left(Sort, 30);
-  if (!dBLink->QueryDataBase(dBFruktUtPris->TableNo, kFindPriceFunction, i1, i2, i3, s1, s2, s3))
+  if (!dBLink->QueryDataBase(dBFruktUtPris->TableNo, FruktUtPrisFn::FindPrice, i1, i2, i3, s1, s2,
+                             s3))
     return false;
   if (dBLink->LastQueryResult <= 0 || i1 <= 0) return false;
   Price = i2 / 1000.0;

@@ -12,9 +12,6 @@
 #include "foundation/entity/dBView.h"
 #include "products/records/ReseptRecord.h"
 
-// The record sizes of the tables below.
-inline constexpr std::int32_t ReseptRecordSize = ReseptRecordSizeBytes;
-
 // Recipes of table "Resept".
 class TdBResept : public TdbView {
  public:

@@ -146,7 +146,7 @@ bool TdBVare::FindVareByNr(const std::string& VareNr, std::int32_t& Fp, std::int
   Count = 0;
   std::int32_t i1 = 0, i2 = 0, i3 = 0;
   std::string s1 = VareNr;
-  if (!Query(*this, FnFindByNr, i1, i2, i3, s1)) return false;
+  if (!Query(*this, VareFn::FindByNr, i1, i2, i3, s1)) return false;
   Fp = i1;
   Count = i2;
   return Count >= 1;
@@ -156,7 +156,7 @@ bool TdBVare::GetVareByGtin(const std::string& Gtin, bool Flag, void* Record) {
   if (!Record || StrIsBlank(Gtin) || !dBLink || TableNo <= 0) return false;
   std::int32_t i1 = Flag ? 1 : 0, i2 = 0;
   std::string text = Gtin;
-  if (!dBLink->QueryDatabase2(TableNo, FnGetByGtin, i1, i2, text, Record, VareRecordSize))
+  if (!dBLink->QueryDatabase2(TableNo, VareFn::GetByGtin, i1, i2, text, Record, VareRecordSize))
     return false;
   return i2 > 0;
 }
@@ -164,7 +164,7 @@ bool TdBVare::GetVareByGtin(const std::string& Gtin, bool Flag, void* Record) {
 std::int32_t TdBVare::CombineItems(std::int32_t KeptFp, std::int32_t MergedFp) {
   std::int32_t i1 = KeptFp, i2 = MergedFp, i3 = 0;
   std::string s1;
-  if (!Query(*this, FnCombine, i1, i2, i3, s1)) return -1;
+  if (!Query(*this, VareFn::Combine, i1, i2, i3, s1)) return -1;
   return i3;
 }
 
@@ -172,7 +172,7 @@ std::int32_t TdBVare::ChangeStock(std::int32_t Fp, std::int32_t Change) {
   if (Fp <= 0 || Change == 0) return 0;
   std::int32_t i1 = Fp, i2 = Change, i3 = 0;
   std::string s1;
-  if (!Query(*this, FnChangeStock, i1, i2, i3, s1)) return 0;
+  if (!Query(*this, VareFn::ChangeStock, i1, i2, i3, s1)) return 0;
   return i2;
 }
 
@@ -180,7 +180,7 @@ double TdBVare::GetKgPerUnit(std::int32_t Fp) {
   if (Fp <= 0) return 0;
   std::int32_t i1 = Fp, i2 = 0, i3 = 0;
   std::string s1;
-  if (!Query(*this, FnGramsPerUnit, i1, i2, i3, s1)) return 0;
+  if (!Query(*this, VareFn::GramsPerUnit, i1, i2, i3, s1)) return 0;
   return i1 / 1000.0;
 }
 
@@ -193,6 +193,6 @@ double TdBVare::GetMvaProsent(std::int32_t Fp) {
 std::string TdBVare::GetMainOrderList() {
   std::int32_t i1 = 0, i2 = 0, i3 = 0;
   std::string s1;
-  if (!Query(*this, FnMainOrderList, i1, i2, i3, s1)) return {};
+  if (!Query(*this, VareFn::MainOrderList, i1, i2, i3, s1)) return {};
   return s1;
 }

@@ -38,13 +38,8 @@ TVareSettings& VareSettings();
 // The items of table "Vare".
 class TdBVare : public TdbView {
  public:
-  // Server functions of the item table (request 55 unless said).
-  static constexpr std::int16_t FnMainOrderList = 2001;
-  static constexpr std::int16_t FnFindByNr = 2002;
-  static constexpr std::int16_t FnCombine = 2004;
-  static constexpr std::int16_t FnGetByGtin = 2005;  // request 59
-  static constexpr std::int16_t FnChangeStock = 2006;
-  static constexpr std::int16_t FnGramsPerUnit = 2007;
+  // The server functions and views of the item table are VareFn and
+  // VareView (products/records/VareRecord.h).
 
   // The VAT percent of an item that cannot be read.
   static constexpr double DefaultMvaProsent = 25.0;

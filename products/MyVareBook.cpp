@@ -178,8 +178,7 @@ std::int32_t TdBVareBookIn::BookFromSorting(std::int32_t BookingFp, std::int32_t
   if (!dBLink || TableNo <= 0) return 0;
   std::int32_t i1 = BookingFp, i2 = VareFp, i3 = Antall;
   std::string s1 = UserName, s2 = Note, s3;
-  if (!dBLink->QueryDataBase(TableNo, VareBookFromSortingFunction, i1, i2, i3, s1, s2, s3))
-    return 0;
+  if (!dBLink->QueryDataBase(TableNo, VareBookInFn::FromSorting, i1, i2, i3, s1, s2, s3)) return 0;
   return i1 > 0 ? i1 : 0;
 }
 

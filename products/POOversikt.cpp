@@ -146,7 +146,7 @@ TPOPoster::TPOPoster(QWidget* Owner, const TPORecord& Order) : TMyLanForm(Owner)
 
 TPOOversikt2::TPOOversikt2(QWidget* Owner, const TScreenArgs& Args)
     : TPOOversikt(Owner, dynamic_cast<TdBPO*>(Args.Table) ? dynamic_cast<TdBPO*>(Args.Table) : dBPO,
-                  TdBPO::ListViewType, Args.ViewNo > 0 ? Args.ViewNo : 1, Args.Text, Args.P2,
+                  POView::ListType, Args.ViewNo > 0 ? Args.ViewNo : 1, Args.Text, Args.P2,
                   Args.P3, Args.P4) {}
 
 TPOOversikt::TPOOversikt(QWidget* Owner, TdBPO* Table, std::int16_t ViewType,
@@ -208,7 +208,7 @@ void TPOOversikt::Create2(std::int16_t ViewType, std::int16_t OversiktNr, std::u
   (void)L3;
   (void)AStr;
   (void)ViewType;  // the order list has its own view type
-  View->ViewCtl.ViewType = TdBPO::ListViewType;
+  View->ViewCtl.ViewType = POView::ListType;
   View->ViewCtl.OversiktNr = static_cast<std::uint16_t>(OversiktNr);
   RefreshView();
 }
@@ -217,7 +217,7 @@ void TPOOversikt::RefreshView() {
   if (po_ == nullptr) return;
   const std::string filter = DateText(true, true, static_cast<double>(DateTo->GetDayNumber())) + "|" + series_;
   TViewCtl& ctl = View->ViewCtl;
-  const std::int16_t viewType = TdBPO::ListViewType;
+  const std::int16_t viewType = POView::ListType;
   const auto viewNo = static_cast<std::int16_t>(ctl.OversiktNr > 0 ? ctl.OversiktNr : 1);
   po_->RequestView(viewType, viewNo, 1, supplier_, CStatus->currentIndex(), DateFrom->GetDayNumber(),
                    filter, *View);

@@ -16,7 +16,7 @@ void RegisterPriceScreens() {
          std::int32_t L1, std::int32_t L2, std::int32_t L3,
          const std::string& Filter) -> TEntityViewForm* {
         return new TPrisGruppeOversikt(WindowWidget(Owner), Table,
-                                       ViewType ? ViewType : kPrisGruppeViewType, 1, RecMask, L1,
+                                       ViewType ? ViewType : PrisGruppeView::ListType, 1, RecMask, L1,
                                        L2, L3, Filter);
       });
   SetEditFormMaker<TFruktUtPrisEdit>(TdBFruktUtPris::EditFormMaker());

@@ -200,7 +200,8 @@ bool TPrisGruppeEdit::CanSave() {
 // TPrisGruppeOversikt
 
 TPrisGruppeOversikt::TPrisGruppeOversikt(QWidget* Owner, const TScreenArgs& Args)
-    : TPrisGruppeOversikt(Owner, Args.Table, Args.ViewType ? Args.ViewType : kPrisGruppeViewType,
+    : TPrisGruppeOversikt(Owner, Args.Table,
+                          Args.ViewType ? Args.ViewType : PrisGruppeView::ListType,
                           Args.ViewNo > 0 ? Args.ViewNo : 1, Args.P1 ? Args.P1 : 1, Args.P2,
                           Args.P3, Args.P4, Args.Text) {}
 
@@ -279,7 +280,7 @@ std::string TPrisGruppeOversikt::FilterText() { return ListFilter(); }
 void TPrisGruppeOversikt::RefreshList() {
   if (!CIkkeIBruk) return;  // still being built
   const TViewCtl c = View->ViewCtl;
-  Create2(kPrisGruppeViewType, static_cast<std::int16_t>(c.OversiktNr > 0 ? c.OversiktNr : 1),
+  Create2(PrisGruppeView::ListType, static_cast<std::int16_t>(c.OversiktNr > 0 ? c.OversiktNr : 1),
           c.RecMask ? c.RecMask : 1, c.L1, c.L2, c.L3, ListFilter());
 }
 

@@ -89,7 +89,7 @@ class TPrisGruppeOversikt : public TdBForm {
                       std::uint32_t P1, std::int32_t P2, std::int32_t P3, std::int32_t P4,
                       const std::string& Text);
   // The overview of the screen "TPrisGruppeOversikt": the table and view
-  // values of the arguments (view type kPrisGruppeViewType, view 1 and
+  // values of the arguments (view type PrisGruppeView::ListType, view 1 and
   // record mask 1 when none is given). The registry applies the standard
   // options (ScreenRegistry.h).
   TPrisGruppeOversikt(QWidget* Owner, const TScreenArgs& Args);

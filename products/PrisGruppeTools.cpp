@@ -40,7 +40,7 @@ TDBLookup* NewGroupLookup(QWidget* Parent, const char* Name, std::int16_t ListNo
   auto* l = new TDBLookup(Parent);
   l->setObjectName(Name);
   l->setMinimumWidth(220);
-  l->CViewType = kPrisGruppeViewType;
+  l->CViewType = PrisGruppeView::ListType;
   l->COversiktNr = ListNo;
   l->CStr = Filter;
   if (dBPrisGruppe) l->SetTableNo(dBPrisGruppe->TableNo);

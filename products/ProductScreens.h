@@ -21,7 +21,7 @@ class QWidget;
 //   "TZadoProdPlanlegging");
 //   its hooks: none of its own yet; the item screens' slots for other
 //   parts keep their defaults (VareOversikt.h, VareBookInTouch.h).
-// The module's table objects register beside it (RegisterProductsTables).
+// The module's table objects register beside it (RegisterProductTables).
 // Calling it again changes nothing.
 void RegisterProducts();
 

@@ -60,31 +60,10 @@ constexpr int kColDeliveryNo = 4;
 // The settings file of the batch dialog's scale.
 constexpr const char* kScaleSettings = "CONFIG\\ComPortVekt.CFG";
 
-// Price groups of a main group for the sorting exits (price-group table).
-constexpr std::int16_t kPrisGruppeListType = 1002;
-constexpr std::int16_t kPrisGruppeListNo = 1003;
-// The delivery list of the batch dialog.
-constexpr std::int16_t kLeveringViewType = 1002;
-constexpr std::int16_t kLeveringViewNo = 1009;
-// The kg sorted from a delivery (sorting table).
-constexpr std::int16_t kSortedKgFunction = 2005;
 // Sorting records from production (header control byte).
 constexpr std::uint8_t kSortingFromProduction = 4;
 // Only the first consumption entries of an item are booked.
 constexpr int kBookedConsumption = 5;
-
-// Sorting fields beyond the laid-out part of the sorting record.
-constexpr std::size_t kSortNote = 998;       // string[200]
-constexpr std::size_t kSortStart = 1199;     // date-time
-constexpr std::size_t kSortEnd = 1207;       // date-time
-constexpr std::size_t kSortBatch = 1216;     // i32
-constexpr std::size_t kSortZero1 = 1220;     // i32
-constexpr std::size_t kSortZero2 = 1224;     // i32
-
-template <class T>
-void PutAt(TSorteringRecord& Rec, std::size_t Offset, const T& Value) {
-  std::memcpy(reinterpret_cast<std::uint8_t*>(&Rec) + Offset, &Value, sizeof Value);
-}
 
 TMyBitBtn* Button(const char* Nb, const char* En, const char* Nn, QWidget* Parent,
                   const char* Name) {
@@ -262,7 +241,8 @@ void TProduserFraResept::RefreshOrders() {
   clearMarksNext_ = true;
   if (!TableBestilling() || TableBestilling()->TableNo <= 0) return;
   const std::string filter = FKSalgsOrg->Text() + "|" + FKMaskin->Text();
-  TableBestilling()->RequestView(ProduksjonOrdreView, ProduksjonOrdreView + 2, 1, ETil->GetDayNumber(),
+  TableBestilling()->RequestView(BestillingView::OrdersWithRecipesType,
+                            BestillingView::OrdersWithRecipes, 1, ETil->GetDayNumber(),
                             EFra->GetDayNumber(), 0, filter, *ViewBestilling);
 }
 
@@ -287,14 +267,16 @@ void TProduserFraResept::CalculateRecipes() {
     if (!orders.empty()) orders += ",";
     orders += std::to_string(ViewBestilling->LineFp(i));
   }
-  TableBestilling()->RequestView(ProduksjonReseptView, 1001, 1, 0, 0, 0, orders, *ViewResept);
+  TableBestilling()->RequestView(BestillingView::RecipeUnitsType, BestillingView::RecipeLists, 1, 0, 0,
+                            0, orders, *ViewResept);
   std::string pairs;
   for (std::int32_t i = 0; i < ViewResept->LineCount(); ++i) {
     if (ViewResept->LineFp(i) <= 0) continue;
     pairs += std::to_string(ViewResept->LineFp(i)) + "," + TrimText(ViewResept->Cell(i, 1)) + ",";
   }
   while (!pairs.empty() && pairs.back() == ',') pairs.pop_back();
-  TableBestilling()->RequestView(ProduksjonRavareView, 1001, 1, 0, 0, 0, pairs, *ViewBasisVarer);
+  TableBestilling()->RequestView(BestillingView::RawItemsType, BestillingView::RecipeLists, 1, 0, 0, 0,
+                            pairs, *ViewBasisVarer);
 }
 
 void TProduserFraResept::SplitRawItem() {
@@ -434,10 +416,10 @@ bool TProduserFraResept::Produce() {
     InitSorteringFromLevering(delivery, sort);
     sort.Header.ChangedBy.set(user);
     sort.RegistrertAv.set(user);
-    PutAt(sort, kSortStart, StartTime);
-    PutAt(sort, kSortEnd, end);
-    PutAt(sort, kSortZero1, std::int32_t{0});
-    PutAt(sort, kSortZero2, std::int32_t{0});
+    sort.StartTid = StartTime;
+    sort.SluttTid = end;
+    sort.Null1220 = 0;
+    sort.Null1224 = 0;
     std::string note = Utf8Left(delivery.Anmerkning.get(), 200);
     sort.Dato = static_cast<std::int32_t>(today);
 
@@ -445,7 +427,7 @@ bool TProduserFraResept::Produce() {
     const std::string mainGroup = delivery.Hovedgruppe.get();
     TStrFpList groups;
     if (dBPrisGruppe && dBPrisGruppe->TableNo > 0)
-      dBPrisGruppe->RequestList(kPrisGruppeListType, kPrisGruppeListNo, 1, 0, 0, 0,
+      dBPrisGruppe->RequestList(PrisGruppeView::ListType, PrisGruppeView::Select, 1, 0, 0, 0,
                                 "SA|" + mainGroup, groups, false);
     groups.SortByColumn(0, true);
     auto classOf = [&](std::int32_t row) {
@@ -493,13 +475,11 @@ bool TProduserFraResept::Produce() {
                      "Prisgruppe AVRENSK ikkje funnen¦¦") +
              "\r\n" + note;
     }
-    ShortStr<200> noteField;
-    noteField.set(note);
-    std::memcpy(reinterpret_cast<std::uint8_t*>(&sort) + kSortNote, &noteField, sizeof noteField);
+    sort.Anmerk.set(note);
     sort.KassarInnveid = 0;
     sort.KgInnveid = kg;
     CalcSorteringSums(sort);
-    PutAt(sort, kSortBatch, lotNo);
+    sort.PartiNr = lotNo;
     SetRecChangeFlags(kSortingFromProduction, &sort);
     TableSortering()->WriteRecord(&sort);
   }
@@ -672,7 +652,7 @@ TLeveringVelgOgVeiParti::TLeveringVelgOgVeiParti(QWidget* Owner, const std::stri
   const std::string filter = std::string(" 1  M ") + "|" + SalgsOrg + "|" + MainGroup + "|" +
                              Variety + "|" + "|";
   if (TableLevering() && TableLevering()->TableNo > 0)
-    TableLevering()->RequestView(kLeveringViewType, kLeveringViewNo, 1,
+    TableLevering()->RequestView(LeveringView::ListType, LeveringView::Batches, 1,
                             TodayDayNumber(), 0, 0, filter,
                             *ViewLevering);
   SetMyControlsLanguage(this, CurrentLan);
@@ -689,7 +669,7 @@ void TLeveringVelgOgVeiParti::DeliveryClicked(std::int32_t Line) {
   double used = 0;
   if (dBLink && TableSortering() && TableSortering()->TableNo > 0) {
     std::int32_t hundredths = fp;
-    if (dBLink->QueryI1(TableSortering()->TableNo, kSortedKgFunction, hundredths) &&
+    if (dBLink->QueryI1(TableSortering()->TableNo, SorteringFn::SortedKg, hundredths) &&
         dBLink->LastQueryResult > 0 && hundredths > 0)
       used = hundredths / 100.0;
   }

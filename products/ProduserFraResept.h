@@ -24,11 +24,6 @@ class TMyTime;
 class TPrint;
 class TView;
 
-// The view types of the order table's production lists.
-inline constexpr std::int16_t ProduksjonOrdreView = 1013;
-inline constexpr std::int16_t ProduksjonReseptView = 1014;
-inline constexpr std::int16_t ProduksjonRavareView = 1015;
-
 class TProduserFraResept : public TMyLanForm2 {
   Q_OBJECT
  public:

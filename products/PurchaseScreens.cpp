@@ -15,7 +15,7 @@ void RegisterPurchaseScreens() {
   TdBPO::OverviewMaker().Set([](TEntityWindow* Owner, TdBPO* Table, std::int16_t, std::uint32_t,
                                 std::int32_t L1, std::int32_t L2, std::int32_t L3,
                                 const std::string& Filter) -> TEntityViewForm* {
-    return new TPOOversikt(WindowWidget(Owner), Table, TdBPO::ListViewType, 1, Filter, L1, L2, L3);
+    return new TPOOversikt(WindowWidget(Owner), Table, POView::ListType, 1, Filter, L1, L2, L3);
   });
   // The defaults of new purchase orders ("PO.CFG" on the server).
   RegisterScreen("TPODefaultedit", [](QWidget* Owner, const TScreenArgs&) -> QWidget* {

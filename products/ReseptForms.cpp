@@ -320,8 +320,8 @@ std::string TReseptSelectItem::Variety() const { return FKUndergruppe->Text(); }
 // TReseptOversikt
 
 TReseptOversikt::TReseptOversikt(QWidget* Owner, const TScreenArgs& Args)
-    : TReseptOversikt(Owner, Args.Table, Args.ViewType == 0 ? ListViewType : Args.ViewType,
-                      Args.ViewNo == 0 ? ListViewNo : Args.ViewNo, Args.P1, Args.P2, Args.P3,
+    : TReseptOversikt(Owner, Args.Table, Args.ViewType == 0 ? ReseptView::ListType : Args.ViewType,
+                      Args.ViewNo == 0 ? ReseptView::Overview : Args.ViewNo, Args.P1, Args.P2, Args.P3,
                       Args.P4, Args.Text) {}
 
 TReseptOversikt::TReseptOversikt(QWidget* Owner, TdbView* Table, std::int16_t ViewType,

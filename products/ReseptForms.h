@@ -92,10 +92,6 @@ class TReseptSelectItem : public TMyLanForm2 {
 
 class TReseptOversikt : public TdBForm {
  public:
-  // The recipe list: its view type and view number.
-  static constexpr std::int16_t ListViewType = 1002;
-  static constexpr std::int16_t ListViewNo = 101;
-
   TReseptOversikt(QWidget* Owner, TdbView* Table, std::int16_t ViewType, std::int16_t ViewNo,
                   std::uint32_t P1, std::int32_t P2, std::int32_t P3, std::int32_t P4,
                   const std::string& Text);

@@ -20,8 +20,8 @@ void RegisterRecipeScreens() {
          std::int32_t L1, std::int32_t L2, std::int32_t L3,
          const std::string& Filter) -> TEntityViewForm* {
         return new TReseptOversikt(WindowWidget(Owner), Table,
-                                   ViewType == 0 ? TReseptOversikt::ListViewType : ViewType,
-                                   TReseptOversikt::ListViewNo, RecMask, L1, L2, L3, Filter);
+                                   ViewType == 0 ? ReseptView::ListType : ViewType,
+                                   ReseptView::Overview, RecMask, L1, L2, L3, Filter);
       });
   // The item form applies a linked recipe with what it reads here: the
   // recipe's name, its item number and its grams per piece.

@@ -98,7 +98,7 @@ TVareBookInEdit::TVareBookInEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView*
   CLev = Named(new TDBLookup(Panel), "CLev");
   CLev->setMinimumWidth(Fields.CharWidth(30));
   // The suppliers' pick list.
-  CLev->CViewType = kLevSelectViewType;
+  CLev->CViewType = LevView::SelectType;
   CLev->COversiktNr = 1;
   if (dBLev) CLev->SetTableNo(dBLev->TableNo);
   Fields.Row("¦Leverandør¦Supplier¦Leverandør¦¦", CLev);

@@ -39,9 +39,6 @@ TdbView* TablePalleItem() { return TableList.Find("PalleItem"); }
 // The column description of the log list: time, count, unit, item.
 constexpr const char* kLogHeader =
     "LF04¦Kl¦Time¦¦\r\nJF04¦Ant¦Count¦¦\r\nAS0406¦Enhet¦Unit¦¦\r\nAS1030¦Vare¦Item¦¦";
-// The delivery search of the delivery table: S1 the member ("0": any), I1
-// the number, I2 and I3 the period; the reply's I2 the record number.
-constexpr std::int16_t kFindLeveringByNr = 2002;
 // How far back a delivery number is looked for, in days.
 constexpr std::int32_t kDeliveryDays = 200;
 // Where the pallet's form opens, right of and below this form.
@@ -78,7 +75,7 @@ std::int32_t FindDeliveryOnServer(std::int32_t Number, std::int32_t First, std::
   if (Number < 1 || !dBLink || !TableLevering() || TableLevering()->TableNo <= 0) return 0;
   std::int32_t i1 = Number, i2 = First, i3 = Last;
   std::string s1 = "0", s2, s3;
-  if (!dBLink->QueryDataBase(TableLevering()->TableNo, kFindLeveringByNr, i1, i2, i3, s1, s2, s3))
+  if (!dBLink->QueryDataBase(TableLevering()->TableNo, LeveringFn::FindByNr, i1, i2, i3, s1, s2, s3))
     return 0;
   return i2 > 0 ? i2 : 0;
 }
@@ -281,7 +278,8 @@ void TVareBookInTouch::RefreshItems() {
   if (dBVare) {
     const std::string filter = "F||" + CSalgsOrg->Text() + "|" + CHovedGruppe->Text() + "|" +
                                CUnderGruppe->Text() + "|";
-    dBVare->RequestView(ItemViewType, ItemViewNo, ItemRecMask, 0, 0, 0, filter, *ItemList);
+    dBVare->RequestView(VareView::ListType, VareView::Touch, ItemRecMask, 0, 0, 0, filter,
+                        *ItemList);
   }
   EVare->SetStr(std::string());
   EAntall->SetStr(std::string());

@@ -17,6 +17,7 @@
 
 #include "foundation/lib/HookSlot.h"
 #include "pallets/records/PalleRecord.h"
+#include "products/records/VareRecord.h"
 #include "ui/forms/UMyLanForm.h"
 
 class TFKLookup;
@@ -31,11 +32,9 @@ class TVareBookInTouch : public TMyOverlappedForm {
  public:
   // Quantities from this on are refused.
   static constexpr std::int32_t MaxQuantity = 1000;
-  // The view of the item list: view type 1002, view number 1006, the flags
-  // of no deactivated items.
-  static constexpr std::int16_t ItemViewType = 1002;
-  static constexpr std::int16_t ItemViewNo = 1006;
-  static constexpr std::uint32_t ItemRecMask = 0x80001;
+  // The item list: view type VareView::ListType, view VareView::Touch,
+  // active items and no deactivated items.
+  static constexpr std::uint32_t ItemRecMask = 1 | VareListMask::NoDeactivated;
 
   explicit TVareBookInTouch(QWidget* Owner = nullptr);
   ~TVareBookInTouch() override;

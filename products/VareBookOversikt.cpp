@@ -143,7 +143,8 @@ void TVareBookPeriodOversikt::EditFormCreated(TRecordEditForm* EditForm, void* R
 // The three overviews
 
 TVareBookInOversikt::TVareBookInOversikt(QWidget* Owner, const TScreenArgs& Args)
-    : TVareBookInOversikt(Owner, Args.Table, Args.ViewType > 0 ? Args.ViewType : VareBookViewType,
+    : TVareBookInOversikt(Owner, Args.Table,
+                          Args.ViewType > 0 ? Args.ViewType : VareBookView::PeriodType,
                           Args.ViewNo > 0 ? Args.ViewNo : 1, Args.P1, Args.P2, Args.P3, Args.P4,
                           Args.Text) {}
 
@@ -181,7 +182,7 @@ std::int32_t TVareBookUtOversikt::ItemOf(const void* Record) const {
 
 TVareJusteringOversikt::TVareJusteringOversikt(QWidget* Owner, const TScreenArgs& Args)
     : TVareJusteringOversikt(Owner, Args.Table,
-                             Args.ViewType > 0 ? Args.ViewType : VareJusteringViewType,
+                             Args.ViewType > 0 ? Args.ViewType : VareJusteringView::PeriodType,
                              Args.ViewNo > 0 ? Args.ViewNo : 1, Args.P1, Args.P2, Args.P3,
                              Args.P4, Args.Text) {}
 

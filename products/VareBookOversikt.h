@@ -78,7 +78,7 @@ class TVareBookInOversikt : public TVareBookPeriodOversikt {
                       std::uint32_t P1, std::int32_t P2, std::int32_t P3, std::int32_t P4,
                       const std::string& Text);
   // The overview of the screen "TVareBookInOversikt": the table and view
-  // values of the arguments (view type VareBookViewType and view 1 when
+  // values of the arguments (view type VareBookView::PeriodType and view 1 when
   // none is given). The registry applies the standard options.
   TVareBookInOversikt(QWidget* Owner, const TScreenArgs& Args);
 
@@ -104,7 +104,7 @@ class TVareJusteringOversikt : public TVareBookPeriodOversikt {
                          std::int16_t ViewNo, std::uint32_t P1, std::int32_t P2,
                          std::int32_t P3, std::int32_t P4, const std::string& Text);
   // The overview of the screen "TVareJusteringOversikt": the table and view
-  // values of the arguments (view type VareJusteringViewType and view 1
+  // values of the arguments (view type VareJusteringView::PeriodType and view 1
   // when none is given). The registry applies the standard options.
   TVareJusteringOversikt(QWidget* Owner, const TScreenArgs& Args);
 

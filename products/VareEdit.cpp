@@ -20,6 +20,7 @@
 #include "foundation/lib/Sscc.h"
 #include "foundation/lib/UiBridge.h"
 #include "members/MyMedlem.h"
+#include "members/records/LevRecord.h"
 #include "products/MyVare.h"
 #include "products/records/VareBookRecord.h"
 #include "ui/forms/Felles1.h"
@@ -136,7 +137,7 @@ void TVareEdit::BuildDetails() {
   LULev2 = RecordRow(F, "¦Leverandør 2¦Supplier 2¦Leverandør 2¦¦", "Lev", &TRec::Lev2Navn,
                         &TRec::Lev2Fp, "LULev2");
   for (TDBLookup* l : {LULev1, LULev2}) {
-    l->CViewType = 1103;
+    l->CViewType = LevView::SelectType;
     l->COversiktNr = 101;
     l->CStr = "S";
   }

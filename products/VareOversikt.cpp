@@ -16,6 +16,7 @@
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/UiBridge.h"
 #include "members/MyMedlem.h"
+#include "members/records/LevRecord.h"
 #include "products/VareEdit.h"
 #include "products/records/VareBookRecord.h"
 #include "ui/forms/Felles1.h"
@@ -92,7 +93,7 @@ TVareOversikt::TVareOversikt(QWidget* Owner, TdbView* Table, std::int16_t ViewTy
                              std::int16_t OversiktNr, std::uint32_t RecMask, std::int32_t L1,
                              std::int32_t L2, std::int32_t L3, const std::string& AStr)
     : TdBForm(Owner, Table, ViewType, OversiktNr, RecMask, L1, L2, L3, AStr),
-      viewType_(VareListViewType) {
+      viewType_(VareView::ListType) {
   SetFormName("VareOversikt");
   SetLanCaptions("Oversikt varer", "List of items", "Oversikt varer");
   View->PrintLayouts = "FMWEL";
@@ -158,7 +159,7 @@ void TVareOversikt::BuildFilters() {
   LULev = new TDBLookup(bar);
   LULev->setObjectName("LULev");
   LULev->setMinimumWidth(120);
-  LULev->CViewType = 1103;
+  LULev->CViewType = LevView::SelectType;
   LULev->COversiktNr = 101;
   LULev->CStr = "S";
   LULev->LookupInit = [this](TDBLookup*, std::int32_t& Table, std::string& Text, std::int32_t& Fp) {
@@ -384,7 +385,7 @@ QWidget* TVareOversikt::OpenBookings(bool In) {
   const std::string name = TrimText(item.Navn.get());
   TScreenArgs a;
   a.Table = TableList.Find(In ? "VareBookIn" : "VareBookUt");
-  a.ViewType = VareBookViewType;
+  a.ViewType = VareBookView::PeriodType;
   a.ViewNo = 2;
   a.P1 = 1;
   a.P2 = fp;
@@ -435,7 +436,7 @@ QWidget* TVareOversikt::Justering() {
   if (!OneItem(item, fp)) return nullptr;
   TScreenArgs a;
   a.Table = TableList.Find("VareJustering");
-  a.ViewType = VareJusteringViewType;
+  a.ViewType = VareJusteringView::PeriodType;
   a.ViewNo = 1;
   a.P1 = 1;
   a.P2 = fp;

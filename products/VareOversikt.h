@@ -35,9 +35,6 @@ std::string VareFilterText(const std::string& Location, const std::string& Sales
                            const std::string& MainGroup, const std::string& SubGroup,
                            const std::string& MainOrder);
 
-// The view type of the item lists.
-inline constexpr std::int16_t VareListViewType = 1002;
-
 // The screens of other parts of the program that the item screens call:
 //   the item search (modal, view number, pre-selected item; true and the
 //   chosen item's record number on OK); no default;

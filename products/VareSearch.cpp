@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr std::int16_t kSearchViewType = 1002;
 // The column the search's grid is sorted by (the item name).
 constexpr std::int32_t kSortColumn = 3;
 // The level above which a double click opens the item's edit form.
@@ -41,11 +40,14 @@ TVareSearchFilter ParseVareSearchFilter(const std::string& Text) {
   return f;
 }
 
-std::uint32_t VareSearchRecMask() { return MemberOrProducerLogin() ? 0xA0001u : 0x80001u; }
+std::uint32_t VareSearchRecMask() {
+  return 1 | VareListMask::NoDeactivated | (MemberOrProducerLogin() ? VareListMask::NoInternal : 0);
+}
 
 std::int16_t VareSearchViewNo() {
-  if (LoginProfile.ProducerLogin) return LoginProfile.HidePrices ? 1005 : 1004;
-  return 1007;
+  if (LoginProfile.ProducerLogin)
+    return LoginProfile.HidePrices ? VareView::ProducerSearchNoPrices : VareView::ProducerSearch;
+  return VareView::StaffSearch;
 }
 
 std::string VareSearchRequestText(const TVareSearchFilter& F) {
@@ -59,7 +61,7 @@ std::string VareMainOrderRequestText(const std::string& Code) { return "F|||||" 
 
 TVareSearch::TVareSearch(QWidget* Owner, TdbView* Table, const std::string& Filter,
                          std::int32_t PresetFp, std::int32_t Param3)
-    : TdbSelectForm(Owner, Table, kSearchViewType, VareSearchViewNo(), VareSearchRecMask(),
+    : TdbSelectForm(Owner, Table, VareView::ListType, VareSearchViewNo(), VareSearchRecMask(),
                     PresetFp, Param3, 0, VareSearchRequestText(ParseVareSearchFilter(Filter)),
                     false, PresetFp > 0),
       chosenRecNo_(PresetFp),
@@ -150,8 +152,8 @@ void TVareSearch::RefreshList() {
   f.UnderGruppe = TrimText(EUnderGruppe->Text());
   if (Table()) {
     const TViewCtl ctl = View->ViewCtl;
-    Table()->RequestView(kSearchViewType, VareSearchViewNo(), VareSearchRecMask(), ctl.L1, ctl.L2,
-                         0, VareSearchRequestText(f), *View);
+    Table()->RequestView(VareView::ListType, VareSearchViewNo(), VareSearchRecMask(), ctl.L1,
+                         ctl.L2, 0, VareSearchRequestText(f), *View);
   }
   View->SortByColumn(kSortColumn, true);
   const std::string text = EText->text().toStdString();
@@ -212,7 +214,7 @@ TVareHovedOrdreOversikt::TVareHovedOrdreOversikt(QWidget* Owner, const TScreenAr
 TVareHovedOrdreOversikt::TVareHovedOrdreOversikt(QWidget* Owner, TdbView* Table,
                                                  std::int16_t OversiktNr, std::uint32_t RecMask,
                                                  const std::string& Text, std::int32_t Day)
-    : TdBForm(Owner, Table, 1002, OversiktNr, RecMask == 0 ? 1 : RecMask, 0, 0, 0,
+    : TdBForm(Owner, Table, VareView::ListType, OversiktNr, RecMask == 0 ? 1 : RecMask, 0, 0, 0,
               VareMainOrderRequestText(CodeOf(Text))),
       code_(CodeOf(Text)) {
   setObjectName("VareHovedOrdreOversikt");

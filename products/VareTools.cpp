@@ -24,6 +24,7 @@
 #include "foundation/lib/UiBridge.h"
 #include "foundation/lib/WorkFolder.h"
 #include "members/MyLev.h"
+#include "orders/records/BestillingRecord.h"
 #include "products/MyVare.h"
 #include "products/VareEdit.h"
 #include "products/VareOversikt.h"
@@ -850,13 +851,14 @@ TVareSetPriserOnBestillingerView::TVareSetPriserOnBestillingerView(
   connect(search, &QPushButton::clicked, this, [this] { RefreshList(); });
   connect(RPlanlagt, &QRadioButton::toggled, this, [this] { RefreshList(); });
   connect(set, &QPushButton::clicked, this, [this] { SetPrice(); });
-  InitOverview(1023, 1022, 1, itemFp_, TodayDayNumber(), TodayDayNumber(), "1", 0);
+  InitOverview(BestillingView::OfItemType, BestillingView::OfItem, 1, itemFp_, TodayDayNumber(), TodayDayNumber(), "1", 0);
   RefreshList();
 }
 
 void TVareSetPriserOnBestillingerView::RefreshList() {
   const bool planned = RPlanlagt->isChecked();
-  Create2(1023, 1022, 1, itemFp_, DFra->GetDayNumber(), DTil->GetDayNumber(), planned ? "1" : "2");
+  Create2(BestillingView::OfItemType, BestillingView::OfItem, 1, itemFp_, DFra->GetDayNumber(),
+          DTil->GetDayNumber(), planned ? "1" : "2");
   View->ToggleSortColumn(planned ? 5 : 6);
   UpdateCount();
 }
@@ -885,21 +887,21 @@ int TVareSetPriserOnBestillingerView::SetPrice() {
   TdbView* orders = Table();
   if (!orders) return 0;
   const auto viewNo = static_cast<std::int16_t>(View->ViewCtl.OversiktNr);
-  std::vector<std::uint8_t> rec(static_cast<std::size_t>(orders->RecordSize));
-  if (rec.size() < OrderPriceFixedAt + 1) return 0;
+  if (orders->RecordSize != static_cast<std::int32_t>(sizeof(TBestillingRecord))) return 0;
+  TBestillingRecord rec{};
   int saved = 0;
   std::int32_t row = -1;
   while (View->NextSelectedOrAny(row)) {
     const std::int32_t fp = View->LineFp(row);
-    if (fp <= 0 || !orders->ReadAndCheckLock(fp, rec.data())) continue;
-    rec[OrderPriceFixedAt] = 1;
-    std::memcpy(rec.data() + OrderUnitPriceAt, &price, sizeof price);
+    if (fp <= 0 || !orders->ReadAndCheckLock(fp, &rec)) continue;
+    rec.PrisFast = 1;
+    rec.Pris = price;
     std::string line;
-    if (orders->SaveRecord(rec.data(), viewNo, line, 3)) {
+    if (orders->SaveRecord(&rec, viewNo, line, 3)) {
       View->SetLineNoRefresh(row, line, fp);
       ++saved;
     } else {
-      orders->UnlockRecord(rec.data());
+      orders->UnlockRecord(&rec);
     }
   }
   View->update();

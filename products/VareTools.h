@@ -86,10 +86,6 @@ std::string UniMicroItemLine(const TVareRecord& Item);
 // empty when the type has no item export or an item gives no line.
 std::string VareExportText(std::uint32_t AccountingType, const std::vector<TVareRecord>& Items);
 
-// The order record's fields that the price tool changes.
-inline constexpr std::size_t OrderUnitPriceAt = 873;   // f64 unit price
-inline constexpr std::size_t OrderPriceFixedAt = 906;  // 1: the price is fixed
-
 // The open orders of one item, whose price is set at once
 // ("Oppdater priser på bestillinger").
 class TVareSetPriserOnBestillingerView : public TdBForm {

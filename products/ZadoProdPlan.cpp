@@ -359,7 +359,7 @@ std::vector<TWeekCurve> TZadoProdPlanlegging::Curves(std::int32_t ProducerFp,
     std::int32_t block[ZadoPlanWeeks] = {};
     std::int32_t i1 = y, i2 = ProducerFp;
     std::string text = filter;
-    if (!dBLink->QueryDatabase2(dBKvote->TableNo, KvoteFnDeliveryCurve, i1, i2, text, block,
+    if (!dBLink->QueryDatabase2(dBKvote->TableNo, KvoteFn::DeliveryCurve, i1, i2, text, block,
                                 sizeof block))
       continue;
     TWeekCurve curve(block, block + ZadoPlanWeeks);
@@ -381,17 +381,18 @@ double TZadoProdPlanlegging::ClassOneShare(std::int32_t ProducerFp, const std::s
   const int y0 = afterOctober ? thisYear : thisYear - 1;
   const std::int32_t first = DayOf(y0 - 3, 1, 1), last = DayOf(y0, 12, 31);
   const std::int32_t kind = COkologisk->isChecked() ? 2 : 1;
-  double block[TdBMedlem::ProdPlanBlockSize / sizeof(double)] = {};
+  TMedlemProdPlanBlock block{};
   auto ask = [&](std::int32_t Fp) {
-    std::memset(block, 0, sizeof block);
-    if (dBMedlem) dBMedlem->GetProdPlanBlock(Fp, first, last, MainGroup, Variety, block, false, true, kind);
-    return block[1];
+    block = TMedlemProdPlanBlock{};
+    if (dBMedlem)
+      dBMedlem->GetProdPlanBlock(Fp, first, last, MainGroup, Variety, &block, false, true, kind);
+    return block.Kg;
   };
   double total = ask(ProducerFp);
   if (total < 100 && ProducerFp != memberFp_) total = ask(memberFp_);
   // All members together: the member table answers only for one member
   // (record number above 0), so the fallback ends at the form's member.
-  if (total >= 100) return block[11] / total * 100.0;
+  if (total >= 100) return block.KgKlasse1 / total * 100.0;
   AddMessage(Variety + ": " +
              LanText("¦Finner ikke historikk, KL1% settes til 90%¦No history found, Cl1% is set to "
                      "90%¦Finner ikkje historikk, KL1% settes til 90%"));
@@ -415,7 +416,7 @@ void TZadoProdPlanlegging::BuildRows(std::int32_t ProducerFp, double Percent) {
   const std::int32_t fromDay = DayOf(year_, 5, 1), toDay = DayOf(year_ + 4, 10, 1);
   std::int32_t i1 = ProducerFp, i2 = fromDay, i3 = toDay;
   std::string s1 = Utf8Left(mainGroup, 30), s2, s3;
-  if (!dBLink->QueryDataBase(dBKvote->TableNo, KvoteFnPlanVarieties, i1, i2, i3, s1, s2, s3) ||
+  if (!dBLink->QueryDataBase(dBKvote->TableNo, KvoteFn::PlanVarieties, i1, i2, i3, s1, s2, s3) ||
       dBLink->LastQueryResult <= 0)
     return;
   std::vector<std::string> varieties;
@@ -461,7 +462,7 @@ void TZadoProdPlanlegging::BuildRows(std::int32_t ProducerFp, double Percent) {
     std::int32_t f1 = ProducerFp, f2 = asked;
     std::string text = kind + "|" + Utf8Left(producerOrg, 30) + "|" + Utf8Left(mainGroup, 30) + "|" +
                        Utf8Left(variety, 30) + "|" + std::to_string(thisYear);
-    if (!dBLink->QueryDatabase2(dBKvote->TableNo, KvoteFnYearForecast, f1, f2, text,
+    if (!dBLink->QueryDatabase2(dBKvote->TableNo, KvoteFn::YearForecast, f1, f2, text,
                                 forecast.data(),
                                 static_cast<std::int32_t>(forecast.size() * sizeof(std::int32_t))))
       std::fill(forecast.begin(), forecast.end(), 0);

@@ -8,9 +8,10 @@
 #include <cstdint>
 
 #include "foundation/entity/dBView.h"
+#include "shell/records/TableCatalog.h"
 
-// The record sizes of the tables below.
-inline constexpr std::int32_t AvreknExtraRecordSize = 550;
+// The record sizes of the tables below (from the table catalog).
+inline constexpr std::int32_t AvreknExtraRecordSize = CatalogRecordSize("AvreknExtra");
 
 // Settlement extras of table "AvreknExtra".
 class TdBAvreknExtra : public TdbView {

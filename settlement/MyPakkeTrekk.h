@@ -8,9 +8,10 @@
 #include <cstdint>
 
 #include "foundation/entity/dBView.h"
+#include "shell/records/TableCatalog.h"
 
-// The record sizes of the tables below.
-inline constexpr std::int32_t PakkeTrekkRecordSize = 694;
+// The record sizes of the tables below (from the table catalog).
+inline constexpr std::int32_t PakkeTrekkRecordSize = CatalogRecordSize("PakkeTrekk");
 
 // Settlement deductions and additions of table "PakkeTrekk".
 class TdBPakkeTrekk : public TdbView {

@@ -8,9 +8,10 @@
 #include <cstdint>
 
 #include "foundation/entity/dBView.h"
+#include "shell/records/TableCatalog.h"
 
-// The record sizes of the tables below.
-inline constexpr std::int32_t PaymentRecordSize = 5116;
+// The record sizes of the tables below (from the table catalog).
+inline constexpr std::int32_t PaymentRecordSize = CatalogRecordSize("Payment");
 
 // Payments to growers of table "Payment".
 class TdBPayment : public TdbView {

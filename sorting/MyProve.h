@@ -8,10 +8,11 @@
 #include <cstdint>
 
 #include "foundation/entity/dBView.h"
+#include "shell/records/TableCatalog.h"
 
-// The record sizes of the tables below.
-inline constexpr std::int32_t ProveRecordSize = 1801;
-inline constexpr std::int32_t ProveItemRecordSize = 124;
+// The record sizes of the tables below (from the table catalog).
+inline constexpr std::int32_t ProveRecordSize = CatalogRecordSize("Prove");
+inline constexpr std::int32_t ProveItemRecordSize = CatalogRecordSize("ProveItem");
 
 // Quality tests of table "Prove".
 class TdBProve : public TdbView {

@@ -8,12 +8,13 @@
 #include <cstdint>
 
 #include "foundation/entity/dBView.h"
+#include "shell/records/TableCatalog.h"
 #include "staff/records/AnsattRecord.h"
 
-// The record sizes of the tables below.
-inline constexpr std::int32_t AnsattSertRecordSize = 532;
-inline constexpr std::int32_t AnsattDocLinkRecordSize = 261;
-inline constexpr std::int32_t CrewItemRecordSize = 469;
+// The record sizes of the tables below (from the table catalog).
+inline constexpr std::int32_t AnsattSertRecordSize = CatalogRecordSize("AnsattSert");
+inline constexpr std::int32_t AnsattDocLinkRecordSize = CatalogRecordSize("AnsattDocLink");
+inline constexpr std::int32_t CrewItemRecordSize = CatalogRecordSize("CrewItem");
 
 // Employees of table "Ansatt".
 class TdBAnsatt : public TdbView {

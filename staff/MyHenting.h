@@ -9,13 +9,14 @@
 #include <cstdint>
 
 #include "foundation/entity/dBView.h"
+#include "shell/records/TableCatalog.h"
 
-// The record sizes of the tables below.
-inline constexpr std::int32_t HentingDagRecordSize = 281;
-inline constexpr std::int32_t HentingPrisRecordSize = 211;
-inline constexpr std::int32_t HentingRecordSize = 1188;
-inline constexpr std::int32_t AnsattUtbetalingRecordSize = 211;
-inline constexpr std::int32_t AkkordOverstyringRecordSize = 146;
+// The record sizes of the tables below (from the table catalog).
+inline constexpr std::int32_t HentingDagRecordSize = CatalogRecordSize("HentingDag");
+inline constexpr std::int32_t HentingPrisRecordSize = CatalogRecordSize("HentingPris");
+inline constexpr std::int32_t HentingRecordSize = CatalogRecordSize("Henting");
+inline constexpr std::int32_t AnsattUtbetalingRecordSize = CatalogRecordSize("AnsattUtbetaling");
+inline constexpr std::int32_t AkkordOverstyringRecordSize = CatalogRecordSize("AkkordOverstyring");
 
 // Picking days of table "HentingDag".
 class TdBHentingDag : public TdbView {

@@ -1,12 +1,13 @@
 // The stand-in server's functions for server administration: the table of
-// blocked addresses (211 lists it, 212 clears it) and the maintenance jobs
-// of the tables that the main window's administration tools start.
+// blocked addresses (ServerFn::BlockedAddresses lists it,
+// ServerFn::ClearBlockedAddresses clears it) and the maintenance jobs of the
+// tables that the main window's administration tools start.
 //
 // Maintenance jobs need the database-administrator level. The ones whose
 // work the stand-in can do from what it stores are answered:
-//   2009 on "PalleItem": pallet lines whose pallet does not exist (test mode
-//        counts and lists them; change mode deletes them)
-//   2006 on "Medlem":    a short information text about the member table
+//   PalleItemFn::CleanOrphans: pallet lines whose pallet does not exist
+//        (test mode counts and lists them; change mode deletes them)
+//   MedlemFn::InfoText:        a short information text about the member table
 // The others (crate choice and price-group updates of deliveries and
 // sortings, the spraying-link, member-data and document-tree checks and the
 // demo deletion) belong to a full database server: they are refused with a
@@ -15,19 +16,20 @@
 #include <cstring>
 #include <string>
 
+#include "archive/records/DocRecord.h"
+#include "deliveries/records/LeveringRecord.h"
+#include "fields/records/SproytRecord.h"
 #include "foundation/lib/MyString.h"
+#include "members/records/MedlemRecord.h"
 #include "pallets/records/PalleItemRecord.h"
+#include "shell/records/ServerFunctions.h"
 #include "shell/records/UserRecord.h"
+#include "sorting/records/SorteringRecord.h"
 #include "standin/BlockedAddresses.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/RecordHeader.h"
 
 namespace {
-
-constexpr std::int16_t kBlockedAddressText = 211;
-constexpr std::int16_t kClearBlockedAddresses = 212;
-constexpr std::int16_t kCleanPalleItems = 2009;
-constexpr std::int16_t kMemberInfo = 2006;
 
 // ---------------------------------------------------------------------------
 // Blocked addresses (administrator level)
@@ -139,21 +141,24 @@ TQueryFunction NotHere(std::string Job) {
 }  // namespace
 
 void RegisterAdminFunctions() {
-  RegisterQueryFunction("", kBlockedAddressText, BlockedAddressText);
-  RegisterQueryFunction("", kClearBlockedAddresses, ClearBlockedAddresses);
-  RegisterQueryFunction("PalleItem", kCleanPalleItems, CleanPalleItems);
-  RegisterQueryFunction("Medlem", kMemberInfo, MemberInfo);
-  RegisterQueryFunction("Levering", 2004,
+  RegisterQueryFunction("", ServerFn::BlockedAddresses, BlockedAddressText);
+  RegisterQueryFunction("", ServerFn::ClearBlockedAddresses, ClearBlockedAddresses);
+  RegisterQueryFunction("PalleItem", PalleItemFn::CleanOrphans, CleanPalleItems);
+  RegisterQueryFunction("Medlem", MedlemFn::InfoText, MemberInfo);
+  RegisterQueryFunction("Levering", LeveringFn::UpdateCrateChoice,
                         NotHere("¦Oppdatering av kassevalg¦Crate choice update¦¦"));
-  RegisterQueryFunction("Levering", 2006, NotHere("¦Oppdatering av prisgrupper i leveranser¦"
-                                                  "Price-group update of deliveries¦¦"));
-  RegisterQueryFunction("Sortering", 2003, NotHere("¦Oppdatering av prisgrupper i sorteringer¦"
-                                                   "Price-group update of sortings¦¦"));
-  RegisterQueryFunction("SproytLink", 2006,
+  RegisterQueryFunction("Levering", LeveringFn::UpdatePriceGroups,
+                        NotHere("¦Oppdatering av prisgrupper i leveranser¦"
+                                "Price-group update of deliveries¦¦"));
+  RegisterQueryFunction("Sortering", SorteringFn::UpdatePriceGroups,
+                        NotHere("¦Oppdatering av prisgrupper i sorteringer¦"
+                                "Price-group update of sortings¦¦"));
+  RegisterQueryFunction("SproytLink", SproytLinkFn::CleanLinks,
                         NotHere("¦Opprydding av sprøytelinker¦Spraying-link clean-up¦¦"));
-  RegisterQueryFunction("Medlem", 2031,
+  RegisterQueryFunction("Medlem", MedlemFn::CleanData,
                         NotHere("¦Kontroll av medlemsdata¦Member data check¦¦"));
-  RegisterQueryFunction("Medlem", 2010, NotHere("¦Sletting av demodata¦Demo data deletion¦¦"));
-  RegisterQueryFunction("DOC", 2028,
+  RegisterQueryFunction("Medlem", MedlemFn::DeleteDemoData,
+                        NotHere("¦Sletting av demodata¦Demo data deletion¦¦"));
+  RegisterQueryFunction("DOC", DocFn::CheckTree,
                         NotHere("¦Kontroll av dokumenttreet¦Document tree check¦¦"));
 }

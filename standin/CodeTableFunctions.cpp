@@ -24,16 +24,6 @@ namespace {
 
 constexpr const char* kFKTable = "FK";
 
-enum : std::int16_t {
-  fnCategoryByTag = 2001,
-  fnFindCode = 2002,
-  fnCategoryInfo = 2003,
-  fnGetCode = 2005,
-  fnCurrencyRate = 2006,
-  fnBaseCurrency = 2007,
-  fnFindCodeByText = 2008,
-};
-
 // A text as the matching compares it.
 std::string Key(std::string_view text) { return UpperText(TrimText(text)); }
 
@@ -163,8 +153,8 @@ std::int32_t CategoryInfo(TFunctionContext&, TQueryCall& call) {
 // connection's lock. The buffer becomes the record (all zero when none).
 std::int32_t GetCode(TFunctionContext& c, TBufferCall& call) {
   if (call.Buffer.size() != FKRecordSize) {
-    c.Log("code table: function 2005 with a buffer of " + std::to_string(call.Buffer.size()) +
-          " bytes");
+    c.Log("code table: function " + std::to_string(FKFn::GetCode) + " with a buffer of " +
+          std::to_string(call.Buffer.size()) + " bytes");
     return call.Refuse(c.Lan("¦Feil postlengde¦Wrong record size¦Feil postlengd¦¦"));
   }
   TCodeQuery q;
@@ -331,11 +321,11 @@ bool StandInCodeListMatches(std::string_view Record, const std::string& Filter) 
 }
 
 void RegisterCodeTableFunctions() {
-  RegisterQueryFunction(kFKTable, fnCategoryByTag, CategoryByTag);
-  RegisterQueryFunction(kFKTable, fnFindCode, FindCodeFunction);
-  RegisterQueryFunction(kFKTable, fnCategoryInfo, CategoryInfo);
-  RegisterBufferFunction(kFKTable, fnGetCode, GetCode);
-  RegisterQueryFunction(kFKTable, fnCurrencyRate, CurrencyRate);
-  RegisterQueryFunction(kFKTable, fnBaseCurrency, BaseCurrency);
-  RegisterQueryFunction(kFKTable, fnFindCodeByText, FindCodeByText);
+  RegisterQueryFunction(kFKTable, FKFn::CategoryByTag, CategoryByTag);
+  RegisterQueryFunction(kFKTable, FKFn::FindCode, FindCodeFunction);
+  RegisterQueryFunction(kFKTable, FKFn::CategoryInfo, CategoryInfo);
+  RegisterBufferFunction(kFKTable, FKFn::GetCode, GetCode);
+  RegisterQueryFunction(kFKTable, FKFn::CurrencyRate, CurrencyRate);
+  RegisterQueryFunction(kFKTable, FKFn::BaseCurrency, BaseCurrency);
+  RegisterQueryFunction(kFKTable, FKFn::FindCodeByText, FindCodeByText);
 }

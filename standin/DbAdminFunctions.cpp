@@ -44,6 +44,8 @@
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/net/FieldStream.h"
+#include "foundation/net/dBLink.h"
+#include "shell/records/ServerFunctions.h"
 #include "shell/records/UserRecord.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/RecordHeader.h"
@@ -52,20 +54,9 @@
 
 namespace {
 
-constexpr std::int16_t kArchivePermission = 214;
-constexpr std::int16_t kTruncate = 1003;
-constexpr std::int16_t kCheckIds = 1005;
-constexpr std::int16_t kResetDocIndex = 1015;
-constexpr std::int16_t kCheckIndex = 1016;
-constexpr std::int16_t kCheckFp = 1017;
-constexpr std::int16_t kReplicationAll = 1018;
-constexpr std::int16_t kReplicationListed = 1025;
-constexpr std::int32_t kRebuildIds = 16;
-constexpr std::int16_t kMaintenanceViewType = 102;
-
 // Where the replication flags live in the header, and the flag bits that
 // a stored record may carry.
-constexpr std::size_t kReplicationByte = 2;
+constexpr std::size_t kReplicationByte = offsetof(TRecordHeader, Unused2);
 constexpr std::uint8_t kKnownFlags = kFlagActive | kFlagNew | kFlagCopy;
 
 // The parts of a text between commas.
@@ -383,23 +374,23 @@ std::int32_t ArchivePermission(TFunctionContext& c, TQueryCall& call) {
 }  // namespace
 
 void RegisterDbAdminFunctions() {
-  RegisterQueryFunction("", kArchivePermission, ArchivePermission);
+  RegisterQueryFunction("", ServerFn::ArchivePermission, ArchivePermission);
   for (const TTableDef& t : StandInCatalog()) {
-    RegisterQueryFunction(t.Name, kTruncate, Truncate);
-    RegisterQueryFunction(t.Name, kCheckIds, CheckIds);
-    RegisterQueryFunction(t.Name, kResetDocIndex, ResetDocIndex);
-    RegisterQueryFunction(t.Name, kCheckIndex, CheckIndex);
-    RegisterQueryFunction(t.Name, kCheckFp, CheckFp);
-    RegisterQueryFunction(t.Name, kReplicationAll, ReplicationAll);
-    RegisterQueryFunction(t.Name, kReplicationListed, ReplicationListed);
+    RegisterQueryFunction(t.Name, TableFn::Truncate, Truncate);
+    RegisterQueryFunction(t.Name, TableFn::CheckIds, CheckIds);
+    RegisterQueryFunction(t.Name, TableFn::ResetDocIndex, ResetDocIndex);
+    RegisterQueryFunction(t.Name, TableFn::CheckIndex, CheckIndex);
+    RegisterQueryFunction(t.Name, TableFn::CheckFp, CheckFp);
+    RegisterQueryFunction(t.Name, TableFn::ReplicationAll, ReplicationAll);
+    RegisterQueryFunction(t.Name, TableFn::ReplicationListed, ReplicationListed);
     // The maintenance list: every record position the request's mask asks
     // for, for the database administrators only.
-    RegisterListFilter(t.Name, kMaintenanceViewType, [](TFunctionContext& c, const TListRequest&) {
+    RegisterListFilter(t.Name, ListView::Maintenance, [](TFunctionContext& c, const TListRequest&) {
       const bool allowed = c.UserLevel() >= UserLevelDbAdmin;
       return TListPredicate([allowed](std::int32_t, std::string_view) { return allowed; });
     });
   }
-  RegisterRequestFunction(kRebuildIds, RebuildIds);
+  RegisterRequestFunction(rqRebuildIds, RebuildIds);
 }
 
 void AddDbAdminViews(std::vector<TTableDef>&) {}

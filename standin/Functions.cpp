@@ -10,6 +10,8 @@
 
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
+#include "shell/records/ServerBlocks.h"
+#include "shell/records/ServerFunctions.h"
 #include "shell/records/UserRecord.h"
 #include "standin/PathGuard.h"
 #include "standin/RecordHeader.h"
@@ -17,28 +19,6 @@
 #include "standin/Server.h"
 
 namespace {
-
-// Server functions of the query request (request 55).
-enum : std::int16_t {
-  fnLoggedInUsers = 100,
-  fnUnlockAll = 104,
-  fnUnlockUser = 106,
-  fnUserInfo = 109,
-  fnReadConfig = 201,
-  fnWriteConfig = 202,
-  fnSetDebugLevel = 209,
-  fnGetDebugLevel = 210,
-  fnReportDeleted = 1014,
-  fnLockOwner = 1019,
-  fnFlushTable = 1020,
-};
-// Functions of the buffer query (request 59).
-enum : std::int16_t {
-  fnTableInfo = 1002,
-};
-
-// Size of the table information block.
-constexpr std::int32_t kInfoBlockSize = 231;
 
 // The path (as the client writes it) of a table's raw data file below the
 // data folder.
@@ -115,7 +95,7 @@ TReply TStandInServer::Query(TSession& s, const StreamHeader& h, TIn& in) {
   const TRegisteredTable* table = TableOf(h.Table);
 
   switch (type) {
-    case fnLoggedInUsers: {
+    case ServerFn::LoggedInUsers: {
       if (!needLevel(UserLevelDbAdmin)) return refuse(Denied(s, UserLevelDbAdmin));
       std::string lines;
       std::int32_t n = 0;
@@ -132,21 +112,21 @@ TReply TStandInServer::Query(TSession& s, const StreamHeader& h, TIn& in) {
       i1 = n;
       return answer(1);
     }
-    case fnUnlockAll: {
+    case ServerFn::UnlockAll: {
       if (!needLevel(UserLevelDbAdmin)) return refuse(Denied(s, UserLevelDbAdmin));
       i1 = static_cast<std::int32_t>(locks_.size());
       locks_.clear();
       Log(s.UserCode + " unlocked all records (" + std::to_string(i1) + ")");
       return answer(1);
     }
-    case fnUnlockUser: {
+    case ServerFn::UnlockUser: {
       if (!needLevel(UserLevelDbAdmin)) return refuse(Denied(s, UserLevelDbAdmin));
       i2 = sessions_.count(i1) ? ReleaseLocks(i1) : 0;
       Log(s.UserCode + " unlocked the records of connection " + std::to_string(i1) + " (" +
           std::to_string(i2) + ")");
       return answer(1);
     }
-    case fnUserInfo: {
+    case ServerFn::UserInfo: {
       auto it = sessions_.find(i1);
       if (it == sessions_.end() || !(it->second.LoggedIn || it->second.Setup)) {
         i1 = 0;
@@ -160,7 +140,7 @@ TReply TStandInServer::Query(TSession& s, const StreamHeader& h, TIn& in) {
       s3 = it->second.Department;
       return answer(1);
     }
-    case fnReadConfig: {
+    case ServerFn::ReadServerConfig: {
       std::string text;
       std::int32_t code = 0;
       ReadConfigFile(s1, text, code);
@@ -168,18 +148,18 @@ TReply TStandInServer::Query(TSession& s, const StreamHeader& h, TIn& in) {
       i1 = code;
       return answer(1);
     }
-    case fnWriteConfig: {
+    case ServerFn::WriteServerConfig: {
       if (!needLevel(UserLevelSave)) return refuse(Denied(s, UserLevelSave));
       i1 = WriteConfigFile(s1, s2) ? 1 : 0;
       if (i1 == 1) Log(s.UserCode + " wrote the settings file " + s1);
       return answer(1);
     }
-    case fnSetDebugLevel: {
+    case ServerFn::SetDebugLevel: {
       if (!needLevel(UserLevelDbAdmin)) return refuse(Denied(s, UserLevelDbAdmin));
       store_.PutValue("DebugLevel", std::to_string(i1));
       return answer(1);
     }
-    case fnGetDebugLevel: {
+    case ServerFn::GetDebugLevel: {
       if (!needLevel(UserLevelDbAdmin)) return refuse(Denied(s, UserLevelDbAdmin));
       i1 = 0;
       try {
@@ -189,19 +169,19 @@ TReply TStandInServer::Query(TSession& s, const StreamHeader& h, TIn& in) {
       }
       return answer(1);
     }
-    case fnReportDeleted: {
+    case TableFn::ReportDeleted: {
       if (!table) break;
       Log(table->Name + " " + std::to_string(i1) + " was deleted right after it was created");
       return answer(1);
     }
-    case fnLockOwner: {
+    case TableFn::LockOwner: {
       if (!table) break;
       const std::int32_t owner = LockOwner(table->No, i1);
       i1 = owner;
       i2 = owner != 0 ? 1 : 0;
       return answer(1);
     }
-    case fnFlushTable: {
+    case TableFn::Flush: {
       if (!table) break;
       // Every write is in the database when its reply goes out. For an
       // administrator the table's records are also written out as its raw
@@ -264,16 +244,17 @@ TReply TStandInServer::Query2(TSession& s, const StreamHeader& h, TIn& in) {
   const TRegisteredTable* table = TableOf(h.Table);
   // The table information of the user table also answers the set-up of the
   // first administrator (an empty user table).
-  const bool setupInfo = s.Setup && type == fnTableInfo && table && table->Name == kUserTableName;
+  const bool setupInfo =
+      s.Setup && type == TableFn::TableInfo && table && table->Name == kUserTableName;
   if (!s.LoggedIn && !setupInfo) return refuse(NotLoggedIn(s));
 
-  if (type == fnTableInfo && table) {
+  if (type == TableFn::TableInfo && table) {
     // The table information block, from the stored records: active and
     // deleted records, record positions (the highest fp), record size, the
     // size of the table's raw data (positions times record size), the
     // share of deleted records as fragmentation, the path of its raw data
-    // file and the archive and export permissions (query 214), and the
-    // table's number at byte 40. The stand-in keeps no index file: its
+    // file and the archive and export permissions (ServerFn::ArchivePermission),
+    // and the table's number. The stand-in keeps no index file: its
     // sizes are 0.
     std::int32_t active = 0, deleted = 0;
     store_.ForEachRecord(table->No, [&](std::int32_t, std::string_view data) {
@@ -285,28 +266,20 @@ TReply TStandInServer::Query2(TSession& s, const StreamHeader& h, TIn& in) {
     });
     const std::int32_t positions = std::max(store_.MaxFp(table->No), 0);
     const std::int64_t dataBytes = static_cast<std::int64_t>(positions) * table->RecordSize;
-    const std::int32_t values[] = {active,
-                                   deleted,
-                                   positions,
-                                   table->RecordSize,
-                                   0,
-                                   static_cast<std::int32_t>(std::min<std::int64_t>(dataBytes, INT32_MAX)),
-                                   0,
-                                   0};
-    std::string info(kInfoBlockSize, '\0');
-    std::memcpy(info.data(), values, sizeof values);
-    const double fragmentation = positions > 0 ? 100.0 * deleted / positions : 0.0;
-    std::memcpy(info.data() + 32, &fragmentation, sizeof fragmentation);
+    TTableInfoBlock info{};
+    info.Active = active;
+    info.Deleted = deleted;
+    info.Positions = positions;
+    info.RecordSize = table->RecordSize;
+    info.DataFileSize = static_cast<std::int32_t>(std::min<std::int64_t>(dataBytes, INT32_MAX));
+    info.Fragmentation = positions > 0 ? 100.0 * deleted / positions : 0.0;
     // The table's number, in bytes the administration does not read.
-    const std::int32_t number = table->No;
-    std::memcpy(info.data() + 40, &number, sizeof number);
-    ShortStr<180> path;
-    path.set(TableDataFilePath(*table));
-    std::memcpy(info.data() + 48, &path, sizeof path);
+    info.TableNo = table->No;
+    info.Path.set(TableDataFilePath(*table));
     const std::string permissions = store_.GetValue("ArchivePermission." + UpperText(table->Name), "11");
-    info[229] = permissions.size() > 0 && permissions[0] == '0' ? 0 : 1;
-    info[230] = permissions.size() > 1 && permissions[1] == '0' ? 0 : 1;
-    std::memcpy(buffer.data(), info.data(), std::min<std::size_t>(buffer.size(), info.size()));
+    info.MayArchive = permissions.size() > 0 && permissions[0] == '0' ? 0 : 1;
+    info.MayExport = permissions.size() > 1 && permissions[1] == '0' ? 0 : 1;
+    std::memcpy(buffer.data(), &info, std::min<std::size_t>(buffer.size(), sizeof info));
     i1 = active;
     return answer(1);
   }

@@ -5,7 +5,7 @@
 // What the real server computes for these functions is its own affair; the
 // stand-in answers them with simple, consistent rules:
 //
-// * Item table ("Vare"):
+// * Item table ("Vare"), functions VareFn:
 //   2001  the main-order list: for every active code of category "HO" three
 //         lines, its code, its caption and the number of active items of
 //         that main order (S1, CR LF between the lines)
@@ -18,21 +18,23 @@
 //   2006  stock change: I2 whole units are added to the item I1's count in
 //         store (user level 3); I2 comes back as the new count
 //   2007  grams per unit: I1 the item's kg per unit x 1,000, rounded
-// * Barcode numbers ("BarCodeNo"), 2001: a scanned code (S1) is looked up
-//   first among the barcode records, which the stand-in reads as a code
-//   (short string of 40 at 49), the barcode key of the table it belongs to
-//   (int32 at 90) and the record number there (int32 at 94); then among the
-//   active items' GTINs (the item table's key). I1 the key, I2 the record
-//   number; both 0 when the code is unknown.
-// * The item lists of view type 1002 (the overview and the search) share
-//   one filter text "flags|location|sales org|main group|sub group|main
-//   order" (a blank part does not restrict), the record mask's item bits
-//   (65536 internal items only, 131072 no internal items, 262144
-//   deactivated items too, 524288 no deactivated items; without either of
-//   the last two both are listed) and L3 a supplier's record number (0:
-//   any).
+// * Barcode numbers ("BarCodeNo"), BarCodeNoFn::FindBarcode: a scanned
+//   code (S1) is looked up first among the barcode records (their code, the
+//   barcode key of the table it belongs to and the record number there,
+//   TBarCodeNoRecord); then among the active items' GTINs (the item table's
+//   key). I1 the key, I2 the record number; both 0 when the code is
+//   unknown.
+// * The item lists of view type VareView::ListType (the overview, the
+//   search and the touch booking) share one filter text "flags|location|
+//   sales org|main group|sub group|main order" (a blank part does not
+//   restrict), the record mask's item bits (VareListMask: internal items
+//   only, no internal items, deactivated items too, no deactivated items;
+//   without either of the last two both are listed) and L3 a supplier's
+//   record number (0: any). The suggestions for ordering from a supplier
+//   (VareView::SupplierSuggestionType) are that supplier's items.
 
 #include <climits>
+#include <cstddef>
 #include <cmath>
 #include <functional>
 #include <cstring>
@@ -42,6 +44,7 @@
 
 #include "codes/records/FKRecord.h"
 #include "foundation/lib/MyString.h"
+#include "products/records/BarCodeNoRecord.h"
 #include "products/records/VareRecord.h"
 #include "shell/records/UserRecord.h"
 #include "standin/FunctionRegistry.h"
@@ -54,19 +57,8 @@ constexpr const char* kItemTable = "Vare";
 constexpr const char* kBarCodeTable = "BarCodeNo";
 constexpr const char* kCodeTable = "FK";
 
-// The item bits of a list's record mask.
-constexpr std::int32_t kMaskInternalOnly = 0x10000;
-constexpr std::int32_t kMaskNoInternal = 0x20000;
-constexpr std::int32_t kMaskDeactivatedToo = 0x40000;
-constexpr std::int32_t kMaskNoDeactivated = 0x80000;
-
-// Where the stand-in reads a barcode record.
-constexpr std::size_t kBarCodeCodeAt = 49;
-constexpr std::size_t kBarCodeKeyAt = 90;
-constexpr std::size_t kBarCodeFpAt = 94;
-
 bool IsActive(std::string_view Record) {
-  return !Record.empty() && (static_cast<std::uint8_t>(Record[0]) & 1) != 0;
+  return !Record.empty() && (static_cast<std::uint8_t>(Record[0]) & RecFlagActive) != 0;
 }
 
 template <typename T>
@@ -74,13 +66,6 @@ bool RecordOf(std::string_view Data, T& Out) {
   if (Data.size() < sizeof(T)) return false;
   std::memcpy(&Out, Data.data(), sizeof(T));
   return true;
-}
-
-template <typename T>
-T IntAt(std::string_view Data, std::size_t At) {
-  T v{};
-  if (Data.size() >= At + sizeof v) std::memcpy(&v, Data.data() + At, sizeof v);
-  return v;
 }
 
 // Text fields compared as the server compares codes: trimmed, upper case.
@@ -233,12 +218,11 @@ std::int32_t FindBarcode(TFunctionContext& c, TQueryCall& call) {
     const std::int32_t table = c.TableNumber(kBarCodeTable);
     if (table > 0) {
       c.ForEachRecord(table, [&](std::int32_t, std::string_view data) {
-        if (!IsActive(data) || data.size() < kBarCodeFpAt + 4) return true;
-        ShortStr<40> stored;
-        std::memcpy(&stored, data.data() + kBarCodeCodeAt, sizeof stored);
-        if (TrimText(stored.get()) != code) return true;
-        key = IntAt<std::int32_t>(data, kBarCodeKeyAt);
-        fp = IntAt<std::int32_t>(data, kBarCodeFpAt);
+        TBarCodeNoRecord r;
+        if (!IsActive(data) || !RecordOf(data, r)) return true;
+        if (TrimText(r.Code.get()) != code) return true;
+        key = r.BarcodeKey;
+        fp = r.Fp;
         return false;
       });
     }
@@ -259,7 +243,7 @@ std::int32_t FindBarcode(TFunctionContext& c, TQueryCall& call) {
 }
 
 // ---------------------------------------------------------------------------
-// The item lists of view type 1002
+// The item lists of view type VareView::ListType
 
 std::vector<std::string> Parts(const std::string& Text) {
   std::vector<std::string> out;
@@ -276,7 +260,7 @@ std::vector<std::string> Parts(const std::string& Text) {
 
 TListPredicate ItemListFilter(TFunctionContext&, const TListRequest& r) {
   const std::vector<std::string> p = Parts(r.Filter);
-  const std::int32_t mask = r.RecMask;
+  const std::uint32_t mask = static_cast<std::uint32_t>(r.RecMask);
   const std::int32_t supplier = r.L3;
   return [p, mask, supplier](std::int32_t, std::string_view data) {
     TVareRecord v;
@@ -288,9 +272,11 @@ TListPredicate ItemListFilter(TFunctionContext&, const TListRequest& r) {
         !matches(p[3], v.HovedGruppe.get()) || !matches(p[4], v.UnderGruppe.get()) ||
         !matches(p[5], v.HovedOrdre.get()))
       return false;
-    if ((mask & kMaskInternalOnly) && !v.Intern) return false;
-    if ((mask & kMaskNoInternal) && v.Intern) return false;
-    if ((mask & kMaskNoDeactivated) && !(mask & kMaskDeactivatedToo) && v.Deaktivert) return false;
+    if ((mask & VareListMask::InternalOnly) && !v.Intern) return false;
+    if ((mask & VareListMask::NoInternal) && v.Intern) return false;
+    if ((mask & VareListMask::NoDeactivated) && !(mask & VareListMask::DeactivatedToo) &&
+        v.Deaktivert)
+      return false;
     if (supplier > 0 && v.Lev1Fp != supplier && v.Lev2Fp != supplier) return false;
     return true;
   };
@@ -299,14 +285,15 @@ TListPredicate ItemListFilter(TFunctionContext&, const TListRequest& r) {
 }  // namespace
 
 void RegisterItemFunctions() {
-  RegisterQueryFunction(kItemTable, 2001, MainOrderList);
-  RegisterQueryFunction(kItemTable, 2002, FindByNr);
-  RegisterQueryFunction(kItemTable, 2004, Combine);
-  RegisterBufferFunction(kItemTable, 2005, GetByGtin);
-  RegisterQueryFunction(kItemTable, 2006, ChangeStock);
-  RegisterQueryFunction(kItemTable, 2007, GramsPerUnit);
-  RegisterQueryFunction(kBarCodeTable, 2001, FindBarcode);
-  RegisterListFilter(kItemTable, 1002, ItemListFilter);
+  RegisterQueryFunction(kItemTable, VareFn::MainOrderList, MainOrderList);
+  RegisterQueryFunction(kItemTable, VareFn::FindByNr, FindByNr);
+  RegisterQueryFunction(kItemTable, VareFn::Combine, Combine);
+  RegisterBufferFunction(kItemTable, VareFn::GetByGtin, GetByGtin);
+  RegisterQueryFunction(kItemTable, VareFn::ChangeStock, ChangeStock);
+  RegisterQueryFunction(kItemTable, VareFn::GramsPerUnit, GramsPerUnit);
+  RegisterQueryFunction(kBarCodeTable, BarCodeNoFn::FindBarcode, FindBarcode);
+  RegisterListFilter(kItemTable, VareView::ListType, ItemListFilter);
+  RegisterListFilter(kItemTable, VareView::SupplierSuggestionType, ItemListFilter);
 }
 
 namespace {
@@ -315,28 +302,34 @@ namespace {
 // supplier's item number and name (column 3, by which the overview and the
 // search sort), then what each list adds.
 std::vector<TViewField> ItemColumns(bool Prices, bool Stock, bool Groups) {
+  using R = TVareRecord;
   std::vector<TViewField> f = {
-      ViewColumn('S', 110, 40, 'A', 'S', 6, 12, "¦VareNr¦Item No¦¦"),
-      ViewColumn('S', 713, 40, 'A', 'S', 6, 12, "¦Lev.VareNr¦Suppl.ItemNo¦¦"),
-      ViewColumn('S', 49, 60, 'A', 'S', 10, 30, "¦Navn¦Name¦¦"),
-      ViewColumn('S', 151, 12, 'A', 'S', 4, 8, "¦Enhet¦Unit¦¦"),
+      ViewColumn('S', offsetof(R, VareNr), 40, 'A', 'S', 6, 12, "¦VareNr¦Item No¦¦"),
+      ViewColumn('S', offsetof(R, LevVareNr), 40, 'A', 'S', 6, 12, "¦Lev.VareNr¦Suppl.ItemNo¦¦"),
+      ViewColumn('S', offsetof(R, Navn), 60, 'A', 'S', 10, 30, "¦Navn¦Name¦¦"),
+      ViewColumn('S', offsetof(R, Enhet), 12, 'A', 'S', 4, 8, "¦Enhet¦Unit¦¦"),
   };
   if (Stock) {
-    f.push_back(ViewColumn('L', 188, 4, 'I', 'S', 4, 8, "¦På lager¦In store¦¦"));
-    f.push_back(ViewColumn('L', 204, 4, 'I', 'S', 4, 8, "¦Tilgjengelig¦Available¦¦"));
+    f.push_back(ViewColumn('L', offsetof(R, PaaLager), 4, 'I', 'S', 4, 8, "¦På lager¦In store¦¦"));
+    f.push_back(
+        ViewColumn('L', offsetof(R, Tilgjengelig), 4, 'I', 'S', 4, 8, "¦Tilgjengelig¦Available¦¦"));
   }
   if (Prices) {
-    f.push_back(ViewColumn('F', 164, 8, 'J', 'S', 4, 10, "¦Pris inn¦Price in¦¦"));
-    f.push_back(ViewColumn('F', 172, 8, 'J', 'S', 4, 10, "¦Pris ut¦Price out¦¦"));
+    f.push_back(ViewColumn('F', offsetof(R, PrisInn), 8, 'J', 'S', 4, 10, "¦Pris inn¦Price in¦¦"));
+    f.push_back(ViewColumn('F', offsetof(R, PrisUt), 8, 'J', 'S', 4, 10, "¦Pris ut¦Price out¦¦"));
   }
-  f.push_back(ViewColumn('S', 464, 30, 'A', 'S', 4, 8, "¦Lokasjon¦Location¦¦"));
+  f.push_back(ViewColumn('S', offsetof(R, Lokasjon), 30, 'A', 'S', 4, 8, "¦Lokasjon¦Location¦¦"));
   if (Groups) {
-    f.push_back(ViewColumn('S', 495, 30, 'A', 'S', 4, 8, "¦Hovedgruppe¦Main Group¦¦"));
-    f.push_back(ViewColumn('S', 526, 30, 'A', 'S', 4, 8, "¦Undergruppe¦Sub Group¦¦"));
-    f.push_back(ViewColumn('S', 588, 30, 'A', 'S', 4, 8, "¦Salgsorg¦Sales org¦¦"));
-    f.push_back(ViewColumn('S', 619, 40, 'A', 'S', 6, 15, "¦Leverandør¦Supplier¦¦"));
+    f.push_back(
+        ViewColumn('S', offsetof(R, HovedGruppe), 30, 'A', 'S', 4, 8, "¦Hovedgruppe¦Main Group¦¦"));
+    f.push_back(
+        ViewColumn('S', offsetof(R, UnderGruppe), 30, 'A', 'S', 4, 8, "¦Undergruppe¦Sub Group¦¦"));
+    f.push_back(
+        ViewColumn('S', offsetof(R, SalgsOrg), 30, 'A', 'S', 4, 8, "¦Salgsorg¦Sales org¦¦"));
+    f.push_back(
+        ViewColumn('S', offsetof(R, Lev1Navn), 40, 'A', 'S', 6, 15, "¦Leverandør¦Supplier¦¦"));
   }
-  f.push_back(ViewColumn('S', 1387, 30, 'A', 'S', 6, 14, "GTIN"));
+  f.push_back(ViewColumn('S', offsetof(R, Gtin), 30, 'A', 'S', 6, 14, "GTIN"));
   return f;
 }
 
@@ -355,29 +348,40 @@ void AddItemViews(std::vector<TTableDef>& Catalog) {
     // asked for by its number).
     t->Views.push_back(Named(StandardView(ItemColumns(true, true, true)), "¦Standard¦Standard¦¦"));
     {
+      using R = TVareRecord;
       std::vector<TViewField> f = ItemColumns(false, true, false);
-      f.push_back(ViewColumn('L', 192, 4, 'I', 'S', 4, 8, "¦Normal¦Normal¦¦"));
-      f.push_back(ViewColumn('L', 196, 4, 'I', 'S', 4, 8, "¦Minimum¦Minimum¦¦"));
-      f.push_back(ViewColumn('L', 200, 4, 'I', 'S', 4, 8, "¦Reservert¦Reserved¦¦"));
-      f.push_back(ViewColumn('L', 709, 4, 'I', 'S', 4, 8, "¦Bestilt¦On order¦¦"));
-      t->Views.push_back(Named(StandardView(f), "¦Lager¦Stock¦¦", 2));
+      f.push_back(ViewColumn('L', offsetof(R, NormalLager), 4, 'I', 'S', 4, 8, "¦Normal¦Normal¦¦"));
+      f.push_back(ViewColumn('L', offsetof(R, MinLager), 4, 'I', 'S', 4, 8, "¦Minimum¦Minimum¦¦"));
+      f.push_back(
+          ViewColumn('L', offsetof(R, Reservert), 4, 'I', 'S', 4, 8, "¦Reservert¦Reserved¦¦"));
+      f.push_back(
+          ViewColumn('L', offsetof(R, PaaBestilling), 4, 'I', 'S', 4, 8, "¦Bestilt¦On order¦¦"));
+      t->Views.push_back(Named(StandardView(f), "¦Lager¦Stock¦¦", VareView::Stock));
       // Items low in stock: the same columns.
-      t->Views.push_back(Named(StandardView(f), "¦For lite på lager¦Too low in stock¦¦", 13));
+      t->Views.push_back(
+          Named(StandardView(f), "¦For lite på lager¦Too low in stock¦¦", VareView::LowStock));
     }
-    // The item search: with prices (staff 1007, producers 1004, and the
-    // search of the system settings, view 12) and without (1005).
-    t->Views.push_back(Named(StandardView(ItemColumns(true, true, true)), "search", 12));
-    t->Views.push_back(Named(StandardView(ItemColumns(true, true, false)), "search", 1004));
-    t->Views.push_back(Named(StandardView(ItemColumns(false, true, false)), "search", 1005));
-    t->Views.push_back(Named(StandardView(ItemColumns(true, true, true)), "search", 1007));
+    // The item search: with prices (staff, producers, and the search of the
+    // system settings) and without.
+    t->Views.push_back(
+        Named(StandardView(ItemColumns(true, true, true)), "search", VareView::SettingsSearch));
+    t->Views.push_back(
+        Named(StandardView(ItemColumns(true, true, false)), "search", VareView::ProducerSearch));
+    t->Views.push_back(Named(StandardView(ItemColumns(false, true, false)), "search",
+                             VareView::ProducerSearchNoPrices));
+    t->Views.push_back(
+        Named(StandardView(ItemColumns(true, true, true)), "search", VareView::StaffSearch));
   }
   if (TTableDef* t = CatalogTable(Catalog, kBarCodeTable)) {
     t->Views.clear();
-    t->Views.push_back(Named(StandardView({ViewColumn('S', 49, 40, 'A', 'S', 6, 20, "¦Strekkode¦BarCode¦¦"),
-                                           ViewColumn('L', 90, 4, 'I', 'S', 4, 6, "¦Tabell¦Table¦¦"),
-                                           ViewColumn('L', 94, 4, 'I', 'S', 4, 8, "¦Post¦Record¦¦"),
-                                           ViewColumn('N', 129, 4, 'D', 'S', 8, 10, "¦Dato¦Date¦¦")},
-                                          false),
-                             "¦Standard¦Standard¦¦"));
+    using R = TBarCodeNoRecord;
+    t->Views.push_back(
+        Named(StandardView(
+                  {ViewColumn('S', offsetof(R, Code), 40, 'A', 'S', 6, 20, "¦Strekkode¦BarCode¦¦"),
+                   ViewColumn('L', offsetof(R, BarcodeKey), 4, 'I', 'S', 4, 6, "¦Tabell¦Table¦¦"),
+                   ViewColumn('L', offsetof(R, Fp), 4, 'I', 'S', 4, 8, "¦Post¦Record¦¦"),
+                   ViewColumn('N', offsetof(R, InitDay), 4, 'D', 'S', 8, 10, "¦Dato¦Date¦¦")},
+                  false),
+              "¦Standard¦Standard¦¦"));
   }
 }

@@ -128,22 +128,22 @@ class TReplicationJob final : public TServerJob {
 
   void Stopped(TFunctionContext&) override { Peer.reset(); }
 
-  void Fill(std::string& Block) const override {
-    const std::string name = PeerFolder.substr(0, std::min<std::size_t>(PeerFolder.size(), 22));
-    Block[1] = static_cast<char>(name.size());
-    std::memcpy(Block.data() + 2, name.data(), name.size());
-    PutJobInt(Block, 24, Port);
-    PutJobInt(Block, 28, static_cast<std::int32_t>(PullTables.size()));
-    PutJobInt(Block, 32, State > jsDownloading ? static_cast<std::int32_t>(PullTables.size()) : 0);
-    PutJobInt(Block, 36, static_cast<std::int32_t>(PullTables.size()));
-    PutJobInt(Block, 40, State > jsImporting ? static_cast<std::int32_t>(PullTables.size()) : 0);
-    PutJobInt(Block, 44, static_cast<std::int32_t>(PushTables.size()));
-    PutJobInt(Block, 48, State > jsUploading ? static_cast<std::int32_t>(PushTables.size()) : 0);
-    PutJobInt(Block, 52, State > jsMakingFiles ? static_cast<std::int32_t>(PushTables.size()) : 0);
-    PutJobDouble(Block, 88, static_cast<double>(BytesDown) / 1e6);
-    PutJobDouble(Block, 96, static_cast<double>(BytesUp) / 1e6);
-    PutJobDouble(Block, 104, 0.0);
-    PutJobDouble(Block, 112, 0.0);
+  void Fill(TServerJobStatus& Status) const override {
+    const auto pulled = static_cast<std::int32_t>(PullTables.size());
+    const auto pushed = static_cast<std::int32_t>(PushTables.size());
+    Status.ReplicationServer.set(PeerFolder);
+    Status.Port = Port;
+    Status.FilesToDownload = pulled;
+    Status.FilesDownloaded = State > jsDownloading ? pulled : 0;
+    Status.FilesToImport = pulled;
+    Status.FilesImported = State > jsImporting ? pulled : 0;
+    Status.FilesToUpload = pushed;
+    Status.FilesUploaded = State > jsUploading ? pushed : 0;
+    Status.ReplicationFilesMade = State > jsMakingFiles ? pushed : 0;
+    Status.Replication.MbDownloaded = static_cast<double>(BytesDown) / 1e6;
+    Status.Replication.MbUploaded = static_cast<double>(BytesUp) / 1e6;
+    Status.Replication.SpeedDown = 0.0;
+    Status.Replication.SpeedUp = 0.0;
   }
 
  private:

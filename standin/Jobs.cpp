@@ -1,6 +1,6 @@
 // The stand-in server's functions for server jobs: backup, restore and
 // replication (requests 29-32), and the test backup of the automatic backup
-// settings (functions 107 and 108 on table 0).
+// settings (ServerFn::TestBackupStart and TestBackupStep on table 0).
 //
 // A backup writes the chosen tables' records into XML files with the
 // BACKUPINFO header, one file per table, named "TMP\<login number>-Backup
@@ -32,6 +32,8 @@
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/MyXml.h"
 #include "foundation/net/FieldStream.h"
+#include "foundation/net/dBLink.h"
+#include "shell/records/ServerFunctions.h"
 #include "shell/records/UserRecord.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/Jobs.h"
@@ -42,18 +44,8 @@
 
 namespace fs = std::filesystem;
 
-void PutJobInt(std::string& Block, std::size_t At, std::int32_t Value) {
-  if (At + 4 <= Block.size()) std::memcpy(Block.data() + At, &Value, 4);
-}
-
-void PutJobDouble(std::string& Block, std::size_t At, double Value) {
-  if (At + 8 <= Block.size()) std::memcpy(Block.data() + At, &Value, 8);
-}
-
 namespace {
 
-constexpr std::int16_t kTestBackupStart = 107;
-constexpr std::int16_t kTestBackupStep = 108;
 // The largest restore file the stand-in reads into memory.
 constexpr std::int64_t kMaxRestoreFileBytes = 512LL * 1024 * 1024;
 
@@ -248,10 +240,10 @@ class TBackupJob final : public TServerJob {
     Say(name + ": " + std::to_string(count) + " ¦poster¦records¦postar¦¦");
   }
 
-  void Fill(std::string& Block) const override {
-    PutJobInt(Block, 88, FilesMade);
-    PutJobInt(Block, 104, Done);
-    PutJobInt(Block, 108, State == jsFinished ? 100 : 0);
+  void Fill(TServerJobStatus& Status) const override {
+    Status.Backup.FilesMade = FilesMade;
+    Status.Backup.TablesDone = Done;
+    Status.Backup.Progress = State == jsFinished ? 100 : 0;
   }
 };
 
@@ -372,7 +364,7 @@ class TRestoreJob final : public TServerJob {
     Say(line);
   }
 
-  void Fill(std::string& Block) const override { PutJobInt(Block, 100, Progress); }
+  void Fill(TServerJobStatus& Status) const override { Status.Restore.Progress = Progress; }
 };
 
 // ---------------------------------------------------------------------------
@@ -392,8 +384,6 @@ TTestBackup& TestBackup() {
 
 // ---------------------------------------------------------------------------
 // Requests
-
-std::string BlankBlock() { return std::string(kJobStatusSize, '\0'); }
 
 std::int32_t StartJob(TFunctionContext& Context, TRequestCall& Call) {
   TFieldStream in;
@@ -415,7 +405,7 @@ std::int32_t StartJob(TFunctionContext& Context, TRequestCall& Call) {
 
   std::unique_ptr<TServerJob> next;
   std::string refusal;
-  if (kind == 0 && text1.rfind("Backup:", 0) == 0) {
+  if (kind == ServerJob::BackupOrRestore && text1.rfind("Backup:", 0) == 0) {
     if (Context.UserLevel() < UserLevelDbAdmin) return refuse(Context.Denied(UserLevelDbAdmin));
     auto backup = std::make_unique<TBackupJob>();
     if (!ParseBackupCommand(Context, text1, *backup, refusal)) return refuse(refusal);
@@ -425,7 +415,7 @@ std::int32_t StartJob(TFunctionContext& Context, TRequestCall& Call) {
     backup->Say("Backup: " + std::to_string(backup->Tables.size()) +
                 " ¦tabeller¦tables¦tabellar¦¦");
     next = std::move(backup);
-  } else if (kind == 0) {
+  } else if (kind == ServerJob::BackupOrRestore) {
     if (Context.UserLevel() < UserLevelRestore) return refuse(Context.Denied(UserLevelRestore));
     // The file name stays inside "REPLICATE\IN\".
     if (!IsPlainFileName(text3))
@@ -441,7 +431,7 @@ std::int32_t StartJob(TFunctionContext& Context, TRequestCall& Call) {
     restore->OverwriteNewer = HasText("OverWriteNewer", text1);
     restore->Say("Restore: " + text3);
     next = std::move(restore);
-  } else if (kind >= 1 && kind <= 4) {
+  } else if (kind >= ServerJob::FirstReplication && kind <= ServerJob::LastReplication) {
     if (Context.UserLevel() < UserLevelDbAdmin) return refuse(Context.Denied(UserLevelDbAdmin));
     next = MakeReplicationJob(Context, kind, text1, refusal);
     if (!next) return refuse(refusal);
@@ -459,20 +449,20 @@ std::int32_t StartJob(TFunctionContext& Context, TRequestCall& Call) {
 // The status block and the messages since the last status; a running job
 // does its next step first.
 std::int32_t JobStatus(TFunctionContext& Context, TRequestCall& Call) {
-  std::string block = BlankBlock();
+  TServerJobStatus status{};
   std::string message;
   TFieldStream out;
   if (Context.UserLevel() < UserLevelDbAdmin) {
-    out.WriteBlock(block.data(), static_cast<std::int64_t>(block.size()));
+    out.WriteBlock(&status, static_cast<std::int64_t>(sizeof status));
     out.WriteText(Context.Denied(UserLevelDbAdmin));
     Call.Reply = out.Bytes();
     return 0;
   }
   if (std::unique_ptr<TServerJob>& job = CurrentJob()) {
     if (job->Running()) job->Step(Context);
-    block[0] = static_cast<char>(job->State);
-    PutJobDouble(block, 720, job->Started);
-    job->Fill(block);
+    status.State = job->State;
+    status.Started = job->Started;
+    job->Fill(status);
     std::vector<std::string> lines;
     for (const std::string& m : job->Messages) lines.push_back(Context.Lan(m));
     job->Messages.clear();
@@ -480,7 +470,7 @@ std::int32_t JobStatus(TFunctionContext& Context, TRequestCall& Call) {
     while (!message.empty() && (message.back() == '\n' || message.back() == '\r'))
       message.pop_back();
   }
-  out.WriteBlock(block.data(), static_cast<std::int64_t>(block.size()));
+  out.WriteBlock(&status, static_cast<std::int64_t>(sizeof status));
   out.WriteText(message);
   Call.Reply = out.Bytes();
   return 1;
@@ -557,10 +547,10 @@ std::int32_t TestBackupStep(TFunctionContext& Context, TQueryCall& Call) {
 }  // namespace
 
 void RegisterJobFunctions() {
-  RegisterRequestFunction(29, StartJob);
-  RegisterRequestFunction(30, JobStatus);
-  RegisterRequestFunction(31, JobLog);
-  RegisterRequestFunction(32, StopJob);
-  RegisterQueryFunction("", kTestBackupStart, TestBackupStart);
-  RegisterQueryFunction("", kTestBackupStep, TestBackupStep);
+  RegisterRequestFunction(rqStartServerJob, StartJob);
+  RegisterRequestFunction(rqGetServerJobStatus, JobStatus);
+  RegisterRequestFunction(rqGetServerJobLog, JobLog);
+  RegisterRequestFunction(rqStopServerJob, StopJob);
+  RegisterQueryFunction("", ServerFn::TestBackupStart, TestBackupStart);
+  RegisterQueryFunction("", ServerFn::TestBackupStep, TestBackupStep);
 }

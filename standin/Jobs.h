@@ -5,39 +5,30 @@
 // by request 31 and stopped by request 32. The job is server-wide: a second
 // start while one runs is refused.
 //
-// The status block (728 bytes) is laid out as the client reads it:
-//   0 state (0 none, 1 running, 2 connecting, 3 downloading, 4 importing,
-//     5 making replication files, 6 uploading, 7 disconnecting, 8 finished,
-//     9 aborted); 1 the replication server's name (length byte + 22
-//   characters); 24 its port; 28/32 files to download/downloaded; 36/40 to
-//   import/imported; 44/48 to upload/uploaded; 52 replication files made;
-//   88 backup files made (int32) or megabytes downloaded (double); 96
-//   megabytes uploaded; 100 restore progress 0-100; 104 tables done
-//   (int32) or download speed (double); 108 progress within the current
-//   table; 112 upload speed; 720 the job's start (date-time).
+// The status block is TServerJobStatus (shell/records/ServerBlocks.h), laid
+// out as the client reads it: the state, the replication's counts and each
+// kind of job's own figures, and the job's start.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "shell/records/ServerBlocks.h"
+
 class TFunctionContext;
 
-inline constexpr std::size_t kJobStatusSize = 728;
-
-// Job states.
-enum : std::uint8_t {
-  jsNone = 0,
-  jsRunning = 1,
-  jsConnecting = 2,
-  jsDownloading = 3,
-  jsImporting = 4,
-  jsMakingFiles = 5,
-  jsUploading = 6,
-  jsDisconnecting = 7,
-  jsFinished = 8,
-  jsAborted = 9,
-};
+// Job states (ServerJobState), by the stand-in's short names.
+inline constexpr std::uint8_t jsNone = ServerJobState::None;
+inline constexpr std::uint8_t jsRunning = ServerJobState::Running;
+inline constexpr std::uint8_t jsConnecting = ServerJobState::Connecting;
+inline constexpr std::uint8_t jsDownloading = ServerJobState::Downloading;
+inline constexpr std::uint8_t jsImporting = ServerJobState::Importing;
+inline constexpr std::uint8_t jsMakingFiles = ServerJobState::MakingFiles;
+inline constexpr std::uint8_t jsUploading = ServerJobState::Uploading;
+inline constexpr std::uint8_t jsDisconnecting = ServerJobState::Disconnecting;
+inline constexpr std::uint8_t jsFinished = ServerJobState::Finished;
+inline constexpr std::uint8_t jsAborted = ServerJobState::Aborted;
 
 // One kind of job: its steps and its share of the status block.
 class TServerJob {
@@ -48,7 +39,7 @@ class TServerJob {
   virtual void Step(TFunctionContext& Context) = 0;
   // Writes the job's fields into the status block (state and start are
   // written by the caller).
-  virtual void Fill(std::string& Block) const = 0;
+  virtual void Fill(TServerJobStatus& Status) const = 0;
   // Called once when the job is stopped before its end.
   virtual void Stopped(TFunctionContext&) {}
 
@@ -63,10 +54,6 @@ class TServerJob {
   }
   bool Running() const { return State != jsFinished && State != jsAborted; }
 };
-
-// Helpers of the block.
-void PutJobInt(std::string& Block, std::size_t At, std::int32_t Value);
-void PutJobDouble(std::string& Block, std::size_t At, double Value);
 
 // A replication run of type Type (1-4) against the peer named in the
 // server's "Replication.cfg"; Refusal is set (and null returned) when the

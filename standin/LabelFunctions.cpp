@@ -31,6 +31,7 @@
 #include "standin/FunctionRegistry.h"
 #include "standin/RecordHooks.h"
 #include "standin/TableCatalog.h"
+#include "ui/records/ListViews.h"
 
 namespace {
 
@@ -101,11 +102,11 @@ TListPredicate LayoutListFilter(TFunctionContext&, const TListRequest& Request) 
 }  // namespace
 
 void RegisterLabelFunctions() {
-  // The overview (view type 1002), the lookups (101) and the lists without
-  // a view type of their own.
-  RegisterListFilter(kTable, 0, LayoutListFilter);
-  RegisterListFilter(kTable, 101, LayoutListFilter);
-  RegisterListFilter(kTable, 1002, LayoutListFilter);
+  // The overview, the lookups and the lists without a view type of their
+  // own.
+  RegisterListFilter(kTable, ListView::Plain, LayoutListFilter);
+  RegisterListFilter(kTable, ListView::Lookup, LayoutListFilter);
+  RegisterListFilter(kTable, PrintEtikettView::ListType, LayoutListFilter);
 }
 
 void AddLabelViews(std::vector<TTableDef>& Catalog) {
@@ -136,8 +137,8 @@ void AddLabelViews(std::vector<TTableDef>& Catalog) {
   // shows), then the codes it was chosen by.
   TViewDef lookup = StandardView({title, org, main, sub}, false);
   lookup.Name = "¦Etiketter¦Labels¦¦";
-  lookup.Number = 101;
-  TViewDef lookup1002 = lookup;
-  lookup1002.Number = 1002;
-  t->Views = {byTitle, byGroup, byOrg, lookup, lookup1002};
+  lookup.Number = ListView::Lookup;
+  TViewDef layoutList = lookup;
+  layoutList.Number = PrintEtikettView::LayoutList;
+  t->Views = {byTitle, byGroup, byOrg, lookup, layoutList};
 }

@@ -1,20 +1,20 @@
 // The stand-in server's functions that the label printing screens ask for.
 //
-//   "Sortering" 2009 (buffer query): the grading status of a machine. The
-//       1,305-byte status block goes in with the machine code (short string
-//       at 138) and the manual batch text (short string at 1284). I1 = 0
+//   "Sortering" SorteringFn::GradingStatus (buffer query): the grading
+//       status of a machine. The 1,305-byte status block (TGradingStatus)
+//       goes in with the machine code and the manual batch text. I1 = 0
 //       reads: the status last stored for that machine comes back, the
 //       caller's machine code and batch text kept; a machine without a
 //       stored status answers a block with no delivery (number 0). I1 = 1
 //       stores the block as the machine's status (the grading line's side;
-//       user level "save"); when it names a delivery record number (at 134)
-//       the member, delivery number and group fields are taken from that
+//       user level "save"); when it names a delivery record number the
+//       member, delivery number and group fields are taken from that
 //       delivery. Result 1; 0 for a refused request.
-//   "Levering" 2002 (query): the delivery with a number in a period. S1 the
-//       member record number as text ("0" or blank: any member), I1 the
-//       delivery number, I2 and I3 the first and last day; the reply's I2
-//       is the record number of a matching delivery (the highest), I3 the
-//       number of matches. Result 1.
+//   "Levering" LeveringFn::FindByNr (query): the delivery with a number in
+//       a period. S1 the member record number as text ("0" or blank: any
+//       member), I1 the delivery number, I2 and I3 the first and last day;
+//       the reply's I2 is the record number of a matching delivery (the
+//       highest), I3 the number of matches. Result 1.
 
 #include <cmath>
 #include <cstddef>
@@ -27,14 +27,13 @@
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/ShortStr.h"
 #include "labels/records/GradingStatusRecord.h"
+#include "sorting/records/SorteringRecord.h"
 #include "shell/records/UserRecord.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/Passwords.h"
 #include "standin/RecordHooks.h"
 
 namespace {
-
-constexpr std::int16_t kFindDeliveryByNr = 2002;
 
 // The machine codes are compared without case and outer blanks.
 std::string StatusKey(const std::string& Machine) {
@@ -99,7 +98,7 @@ std::int32_t FindDeliveryByNr(TFunctionContext& c, TQueryCall& call) {
       if (rec.size() != sizeof(TLeveringRecord)) return true;
       TLeveringRecord lev;
       std::memcpy(&lev, rec.data(), sizeof lev);
-      if (!(lev.Header.Flags & 1)) return true;  // deleted
+      if (!(lev.Header.Flags & RecFlagActive)) return true;  // deleted
       const auto day = static_cast<std::int32_t>(std::floor(lev.LeveringsDato));
       if (lev.LeveringNr != number || day < first || day > last) return true;
       if (member > 0 && lev.MedlemFp != member) return true;
@@ -117,6 +116,6 @@ std::int32_t FindDeliveryByNr(TFunctionContext& c, TQueryCall& call) {
 }  // namespace
 
 void RegisterLabelPrintFunctions() {
-  RegisterBufferFunction("Sortering", GradingStatusFunction, GradingStatus);
-  RegisterQueryFunction("Levering", kFindDeliveryByNr, FindDeliveryByNr);
+  RegisterBufferFunction("Sortering", SorteringFn::GradingStatus, GradingStatus);
+  RegisterQueryFunction("Levering", LeveringFn::FindByNr, FindDeliveryByNr);
 }

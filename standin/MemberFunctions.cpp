@@ -14,7 +14,7 @@
 // * Filters typed by the user are data: the list filter compares codes
 //   taken from the filter text with the records' fields.
 //
-// Functions (request 55 unless said):
+// Functions (MedlemFn; request 55 unless said):
 //   2001 I1 member number -> I2 record number (0: none)
 //   2002 (59) I1 member number -> the member record in the buffer
 //   2003 I1 member record number -> I1 the user record of its login, I2 1
@@ -81,6 +81,7 @@
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/MyXml.h"
 #include "foundation/net/FieldStream.h"
+#include "foundation/net/dBLink.h"
 #include "members/records/MedlemRecord.h"
 #include "shell/records/UserRecord.h"
 #include "standin/FunctionRegistry.h"
@@ -89,25 +90,11 @@
 #include "standin/RecordHooks.h"
 #include "standin/TableCatalog.h"
 #include "standin/UserLog.h"
+#include "ui/records/ListViews.h"
 
 namespace {
 
 constexpr const char* kTable = "Medlem";
-constexpr std::int16_t kFindFpByNr = 2001;
-constexpr std::int16_t kGetByNr = 2002;
-constexpr std::int16_t kUserOfMember = 2003;
-constexpr std::int16_t kNamesByNr = 2004;
-constexpr std::int16_t kFindFpByName = 2015;
-constexpr std::int16_t kGetByGln = 2016;
-constexpr std::int16_t kCountryList = 2018;
-constexpr std::int16_t kCombine = 2028;
-constexpr std::int16_t kCountLogins = 2025;    // request 55
-constexpr std::int16_t kProdPlanBlock = 2025;  // request 59
-constexpr std::int16_t kAdjustYield = 2026;
-constexpr std::int16_t kSprayerData = 2032;
-constexpr std::int16_t kSprayerNames = 2033;
-constexpr std::int16_t kProdPlanProducer = 2034;
-constexpr std::size_t kProdPlanBlockSize = 192;
 
 TMedlemRecord MedlemOf(std::string_view Data) {
   TMedlemRecord m{};
@@ -162,9 +149,6 @@ std::int32_t FindMember(TFunctionContext& c, TPred Accept, std::string* Record =
 std::string MedlemName(const TMedlemRecord& m) {
   return TrimText(m.EtterNavn.get() + " " + m.ForNavn.get());
 }
-
-// The stand-in's own function: does a member have a password.
-constexpr std::int16_t kQueryMemberHasPassword = 2036;
 
 std::string PasswordKey(std::int32_t Fp) { return "MedlemPassord:" + std::to_string(Fp); }
 
@@ -417,7 +401,7 @@ void ForEachDelivery(TFunctionContext& c, TVisitDelivery Visit) {
 }
 
 std::int32_t ProdPlanBlock(TFunctionContext& c, TBufferCall& call) {
-  if (call.Buffer.size() != kProdPlanBlockSize) return call.Refuse("buffer size");
+  if (call.Buffer.size() != sizeof(TMedlemProdPlanBlock)) return call.Refuse("buffer size");
   // Text: kind letters "|" record number "|" main group "|" variety.
   std::vector<std::string> parts(1);
   for (char ch : call.Text) {
@@ -438,7 +422,7 @@ std::int32_t ProdPlanBlock(TFunctionContext& c, TBufferCall& call) {
   const bool graded = kinds.find('S') != std::string::npos;
   const std::string mainGroup = TrimText(parts[2]), variety = TrimText(parts[3]);
   const std::int32_t first = call.I1, last = call.I2;
-  double block[kProdPlanBlockSize / sizeof(double)] = {};
+  TMedlemProdPlanBlock block{};
   ForEachDelivery(c, [&](const TLeveringRecord& l) {
     if (member > 0 && l.MedlemFp != member) return;
     const auto day = static_cast<std::int32_t>(l.LeveringsDato);
@@ -449,16 +433,17 @@ std::int32_t ProdPlanBlock(TFunctionContext& c, TBufferCall& call) {
     if (received && l.DatoInn <= 0) return;
     if (graded && l.PrisGruppe[0].PrisGruppeFp <= 0) return;
     const double kg = DeliveryKg(l);
-    block[0] += 1;
-    block[1] += kg;
-    block[2] += l.AntKasser;
+    block.Leveringer += 1;
+    block.Kg += kg;
+    block.Kasser += l.AntKasser;
     // The class-1 share: price group 1 takes its share (all when no share
     // is given), price group 2 the rest.
     const double share1 = l.PrisGruppe1Andel > 0 ? l.PrisGruppe1Andel / 100.0 : 1.0;
-    if (CountsAsClass1(l.PrisGruppe[0].Klasse)) block[11] += kg * share1;
-    if (share1 < 1.0 && CountsAsClass1(l.PrisGruppe[1].Klasse)) block[11] += kg * (1.0 - share1);
+    if (CountsAsClass1(l.PrisGruppe[0].Klasse)) block.KgKlasse1 += kg * share1;
+    if (share1 < 1.0 && CountsAsClass1(l.PrisGruppe[1].Klasse))
+      block.KgKlasse1 += kg * (1.0 - share1);
   });
-  std::memcpy(call.Buffer.data(), block, sizeof block);
+  std::memcpy(call.Buffer.data(), &block, sizeof block);
   return 1;
 }
 
@@ -696,11 +681,11 @@ std::int32_t RecordXml(TFunctionContext& c, TRequestCall& call) {
 }  // namespace
 
 void RegisterMemberFunctions() {
-  RegisterRequestFunction(8, RecordXml);
+  RegisterRequestFunction(rqReadRecordXml, RecordXml);
   // Whether member I1 has a password, for the administrators' tool that
   // gives members without one a first password: the record never shows it.
   // I2 = 1 when one is stored.
-  RegisterQueryFunction("Medlem", kQueryMemberHasPassword,
+  RegisterQueryFunction(kTable, MedlemFn::HasPassword,
                         [](TFunctionContext& c, TQueryCall& call) -> std::int32_t {
                           if (c.UserLevel() < UserLevelAdmin)
                             return call.Refuse(c.Denied(UserLevelAdmin));
@@ -713,23 +698,23 @@ void RegisterMemberFunctions() {
   hooks.AfterStore = AfterStore;
   hooks.BeforeSend = BeforeSend;
   RegisterRecordHooks(kTable, std::move(hooks));
-  RegisterListFilter(kTable, 0, MemberListFilter);
-  RegisterListFilter(kTable, 1004, MemberListFilter);
+  RegisterListFilter(kTable, ListView::Plain, MemberListFilter);
+  RegisterListFilter(kTable, MedlemView::SearchType, MemberListFilter);
 
-  RegisterQueryFunction(kTable, kFindFpByNr, FindFpByNr);
-  RegisterBufferFunction(kTable, kGetByNr, GetByNr);
-  RegisterQueryFunction(kTable, kUserOfMember, UserOfMember);
-  RegisterQueryFunction(kTable, kNamesByNr, NamesByNr);
-  RegisterQueryFunction(kTable, kFindFpByName, FindFpByName);
-  RegisterBufferFunction(kTable, kGetByGln, GetByGln);
-  RegisterQueryFunction(kTable, kCountryList, CountryList);
-  RegisterQueryFunction(kTable, kCombine, Combine);
-  RegisterQueryFunction(kTable, kCountLogins, CountLogins);
-  RegisterBufferFunction(kTable, kProdPlanBlock, ProdPlanBlock);
-  RegisterQueryFunction(kTable, kAdjustYield, AdjustYield);
-  RegisterQueryFunction(kTable, kSprayerData, SprayerData);
-  RegisterQueryFunction(kTable, kSprayerNames, SprayerNames);
-  RegisterQueryFunction(kTable, kProdPlanProducer, ProdPlanProducer);
+  RegisterQueryFunction(kTable, MedlemFn::FindFpByNr, FindFpByNr);
+  RegisterBufferFunction(kTable, MedlemFn::GetByNr, GetByNr);
+  RegisterQueryFunction(kTable, MedlemFn::UserOfMember, UserOfMember);
+  RegisterQueryFunction(kTable, MedlemFn::NamesByNr, NamesByNr);
+  RegisterQueryFunction(kTable, MedlemFn::FindFpByName, FindFpByName);
+  RegisterBufferFunction(kTable, MedlemFn::GetByGln, GetByGln);
+  RegisterQueryFunction(kTable, MedlemFn::CountryList, CountryList);
+  RegisterQueryFunction(kTable, MedlemFn::Combine, Combine);
+  RegisterQueryFunction(kTable, MedlemFn::CountLogins, CountLogins);
+  RegisterBufferFunction(kTable, MedlemFn::ProdPlanBlock, ProdPlanBlock);
+  RegisterQueryFunction(kTable, MedlemFn::AutoAdjustYield, AdjustYield);
+  RegisterQueryFunction(kTable, MedlemFn::SprayerData, SprayerData);
+  RegisterQueryFunction(kTable, MedlemFn::SprayerNames, SprayerNames);
+  RegisterQueryFunction(kTable, MedlemFn::FindProdPlanProducer, ProdPlanProducer);
 }
 
 void AddMemberViews(std::vector<TTableDef>& Catalog) {

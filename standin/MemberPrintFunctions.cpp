@@ -2,22 +2,26 @@
 // extras:
 //
 // - the lists the quality sheet of a delivery prints:
-//     "JordProve", view type 0, view 11, N2 = a plot's record number: the
+//     "JordProve", view type ListView::Plain, view
+//       JordProveView::QualitySheet, N2 = a plot's record number: the
 //       soil samples taken on that plot (the sample's plot record number);
 //       columns day, sample number, plot, soil type, humus, pH, P-Al, K-Al,
 //       Mg-Al, Ca-Al;
-//     "SPROYT", view type 1003, view 13, N2 = a field's record number, N3
+//     "SPROYT", view type SproytView::QualitySheetType, view
+//       SproytView::QualitySheet, N2 = a field's record number, N3
 //       the first day and N4 the last day: the treatments of that field in
 //       the period, linked to it by a "SproytLink" record (the link's first
 //       header key the treatment, its second the field); columns day, what
 //       was treated, fruit kind, products 1-3, litres of water;
 //   other lists of these view types keep every record;
-// - "Grenvakta" function 2001: the grower-analysis record of a member
+// - "Grenvakta" GrenvaktaFn::FindFpByMedlem: the grower-analysis record of a
+//   member
 //   (integer 1 the member's record number; integer 2 the analysis's, 0 when
 //   there is none);
-// - "Medlem" functions 2041 and 2042: the share-editing password of the
-//   member form. 2041 compares the answer in text 1 with the stored hash
-//   (integer 1 = 1 when it matches); 2042 sets a new password from text 1
+// - "Medlem" MedlemFn::CheckSharePassword and SetSharePassword: the
+//   share-editing password of the member form. The check compares the
+//   answer in text 1 with the stored hash (integer 1 = 1 when it matches);
+//   the setting sets a new password from text 1
 //   (empty: none), for administrators of level 11 only. Only a salted
 //   PBKDF2 hash is kept, as a stored value of the server; the password is
 //   never stored, logged or returned.
@@ -27,36 +31,24 @@
 #include <string>
 
 #include "fields/records/GrenvaktaRecord.h"
+#include "fields/records/JordProveRecord.h"
 #include "fields/records/SproytRecord.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
+#include "members/records/MedlemRecord.h"
 #include "shell/records/UserRecord.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/Passwords.h"
 #include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"
 #include "standin/TableCatalog.h"
+#include "ui/records/ListViews.h"
 
 namespace {
 
-// The soil-sample record ("JordProve", 590 bytes): the fields the list shows.
-constexpr std::int32_t kSampleDay = 57;
-constexpr std::int32_t kSampleNo = 61;
-constexpr std::int32_t kSamplePlotFp = 65;
-constexpr std::int32_t kSamplePlotName = 69;
-constexpr std::int32_t kSampleSoilType = 151;
-constexpr std::int32_t kSampleHumus = 497;
-constexpr std::int32_t kSamplePh = 505;
-constexpr std::int32_t kSampleP = 513;
-constexpr std::int32_t kSampleK = 521;
-constexpr std::int32_t kSampleMg = 529;
-constexpr std::int32_t kSampleCa = 537;
-
-constexpr std::int16_t kSoilSampleView = 11;
-constexpr std::int16_t kSprayingViewType = 1003;
-constexpr std::int16_t kSprayingView = 13;
 constexpr const char* kSharePasswordKey = "SharePassword";
 
+// An int32 field of a record (its offset by offsetof of its layout).
 std::int32_t Int32At(std::string_view Record, std::size_t Offset) {
   std::int32_t v = 0;
   if (Record.size() >= Offset + sizeof v) std::memcpy(&v, Record.data() + Offset, sizeof v);
@@ -66,15 +58,15 @@ std::int32_t Int32At(std::string_view Record, std::size_t Offset) {
 bool Active(std::string_view Record) { return (ReadRecordHeader(Record).Flags & kFlagActive) != 0; }
 
 TListPredicate SoilSampleList(TFunctionContext&, const TListRequest& Request) {
-  if (Request.ViewNo != kSoilSampleView) return {};
+  if (Request.ViewNo != JordProveView::QualitySheet) return {};
   const std::int32_t plot = Request.L1;
   return [plot](std::int32_t, std::string_view Data) {
-    return plot > 0 && Int32At(Data, kSamplePlotFp) == plot;
+    return plot > 0 && Int32At(Data, offsetof(TJordProveRecord, TeigFp)) == plot;
   };
 }
 
 TListPredicate SprayingList(TFunctionContext& C, const TListRequest& Request) {
-  if (Request.ViewNo != kSprayingView) return {};
+  if (Request.ViewNo != SproytView::QualitySheet) return {};
   const std::int32_t field = Request.L1, first = Request.L2, last = Request.L3;
   // The treatments linked to the field.
   std::vector<std::int32_t> linked;
@@ -147,28 +139,31 @@ std::int32_t SetSharePassword(TFunctionContext& C, TQueryCall& Call) {
 }  // namespace
 
 void RegisterMemberPrintFunctions() {
-  RegisterListFilter("JordProve", 0, SoilSampleList);
-  RegisterListFilter("SPROYT", kSprayingViewType, SprayingList);
-  RegisterQueryFunction("Grenvakta", 2001, FindAnalysisByMember);
-  RegisterQueryFunction("Medlem", 2041, CheckSharePassword);
-  RegisterQueryFunction("Medlem", 2042, SetSharePassword);
+  RegisterListFilter("JordProve", ListView::Plain, SoilSampleList);
+  RegisterListFilter("SPROYT", SproytView::QualitySheetType, SprayingList);
+  RegisterQueryFunction("Grenvakta", GrenvaktaFn::FindFpByMedlem, FindAnalysisByMember);
+  RegisterQueryFunction("Medlem", MedlemFn::CheckSharePassword, CheckSharePassword);
+  RegisterQueryFunction("Medlem", MedlemFn::SetSharePassword, SetSharePassword);
 }
 
 void AddMemberPrintViews(std::vector<TTableDef>& Catalog) {
   if (TTableDef* t = CatalogTable(Catalog, "JordProve")) {
     TViewDef v;
     v.Name = "KSL";
-    v.Fields = {ViewColumn('N', kSampleDay, 4, 'D', 'F', 10, 10, "¦Dato¦Date¦Dato¦¦"),
-         ViewColumn('L', kSampleNo, 4, 'I', 'S', 4, 8, "¦Prøve Nr¦Sample no¦Prøve Nr¦¦"),
-         ViewColumn('S', kSamplePlotName, 40, 'A', 'S', 8, 20, "¦Teig¦Plot¦Teig¦¦"),
-         ViewColumn('S', kSampleSoilType, 40, 'A', 'S', 8, 16, "¦Jordtype¦Soil type¦Jordtype¦¦"),
-         ViewColumn('F', kSampleHumus, 8, 'J', 'S', 4, 8, "¦Mold¦Humus¦Mold¦¦"),
-         ViewColumn('F', kSamplePh, 8, 'J', 'S', 4, 6, "pH"),
-         ViewColumn('F', kSampleP, 8, 'J', 'S', 4, 6, "P-Al"),
-         ViewColumn('F', kSampleK, 8, 'J', 'S', 4, 6, "K-Al"),
-         ViewColumn('F', kSampleMg, 8, 'J', 'S', 4, 6, "Mg-Al"),
-         ViewColumn('F', kSampleCa, 8, 'J', 'S', 4, 6, "Ca-Al")};
-    v.Number = kSoilSampleView;
+    using R = TJordProveRecord;
+    v.Fields = {
+        ViewColumn('N', offsetof(R, Dato), 4, 'D', 'F', 10, 10, "¦Dato¦Date¦Dato¦¦"),
+        ViewColumn('L', offsetof(R, ProveNr), 4, 'I', 'S', 4, 8, "¦Prøve Nr¦Sample no¦Prøve Nr¦¦"),
+        ViewColumn('S', offsetof(R, TeigNavn), 40, 'A', 'S', 8, 20, "¦Teig¦Plot¦Teig¦¦"),
+        ViewColumn('S', offsetof(R, Jordtype), 40, 'A', 'S', 8, 16,
+                   "¦Jordtype¦Soil type¦Jordtype¦¦"),
+        ViewColumn('F', offsetof(R, Mold), 8, 'J', 'S', 4, 8, "¦Mold¦Humus¦Mold¦¦"),
+        ViewColumn('F', offsetof(R, Ph), 8, 'J', 'S', 4, 6, "pH"),
+        ViewColumn('F', offsetof(R, PAl), 8, 'J', 'S', 4, 6, "P-Al"),
+        ViewColumn('F', offsetof(R, KAl), 8, 'J', 'S', 4, 6, "K-Al"),
+        ViewColumn('F', offsetof(R, MgAl), 8, 'J', 'S', 4, 6, "Mg-Al"),
+        ViewColumn('F', offsetof(R, CaAl), 8, 'J', 'S', 4, 6, "Ca-Al")};
+    v.Number = JordProveView::QualitySheet;
     t->Views.push_back(std::move(v));
   }
   if (TTableDef* t = CatalogTable(Catalog, "SPROYT")) {
@@ -186,7 +181,7 @@ void AddMemberPrintViews(std::vector<TTableDef>& Catalog) {
          ViewColumn('S', product + 2 * step, 20, 'A', 'S', 6, 14, "¦Middel 3¦Product 3¦Middel 3¦¦"),
          ViewColumn('L', offsetof(TSproytRecord, LiterVann), 4, 'I', 'S', 4, 8,
                     "¦Liter vann¦Litres water¦Liter vatn¦¦")};
-    v.Number = kSprayingView;
+    v.Number = SproytView::QualitySheet;
     t->Views.push_back(std::move(v));
   }
 }

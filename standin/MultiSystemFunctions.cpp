@@ -196,13 +196,14 @@ std::map<std::int32_t, TPalletGroups> PalletGroups(TFunctionContext& C) {
   return out;
 }
 
-// Pallets in store (view type 1013) or sent (1012, "S", sent within L2-L3).
+// Pallets in store (PalleView::MultiSystemInStoreType) or sent
+// (PalleView::MultiSystemSentType, "S", sent within L2-L3).
 // Deactivated pallets are not listed; a main or sub group asked for must be
 // on one of the pallet's lines.
 TListPredicate PalletList(TFunctionContext& C, const TListRequest& R) {
   const TDepartment dep = DepartmentOf(C, R.L1);
   const auto p = Parts(R.Filter);
-  const bool sent = R.ViewType == 1012;
+  const bool sent = R.ViewType == PalleView::MultiSystemSentType;
   const std::string main = UpperText(Part(p, 2)), sub = UpperText(Part(p, 3));
   std::map<std::int32_t, TPalletGroups> groups;
   if (!main.empty() || !sub.empty()) groups = PalletGroups(C);
@@ -271,11 +272,11 @@ std::int32_t SortingExtras(TFunctionContext& C, TQueryCall& Call) {
   return 1;
 }
 
-// The result block of a delivery (I1 its record number, 192 bytes): the kg
-// delivered and the kg of the sortings that name the delivery, by class.
+// The result block of a delivery (I1 its record number, a
+// TLeveringResultBlock): the kg delivered and the kg of the sortings that
+// name the delivery, by class.
 std::int32_t DeliveryResultBlock(TFunctionContext& C, TBufferCall& Call) {
-  constexpr std::size_t kSize = 192;
-  if (Call.Buffer.size() != kSize) return Call.Refuse("Wrong buffer size");
+  if (Call.Buffer.size() != sizeof(TLeveringResultBlock)) return Call.Refuse("Wrong buffer size");
   const std::int32_t deliveries = C.TableNumber("Levering");
   const std::int32_t sortings = C.TableNumber("Sortering");
   std::string data;
@@ -283,10 +284,10 @@ std::int32_t DeliveryResultBlock(TFunctionContext& C, TBufferCall& Call) {
   if (Call.I1 <= 0 || deliveries <= 0 || !C.ReadRecord(deliveries, Call.I1, data) ||
       !AsRecord(data, l))
     return Call.Refuse(C.Lan("¦Fant ikke leveringen¦Delivery not found¦¦"));
-  double block[kSize / sizeof(double)] = {};
+  TLeveringResultBlock block{};
   const double delivered = l.KgVegd > 0 ? l.KgVegd : l.KgEstimert;
-  block[1] = delivered;                      //   8 kg delivered
-  if (l.HjemmePakket) block[0] = delivered;  //   0 home-packed kg
+  block.KgLevert = delivered;
+  if (l.HjemmePakket) block.KgHjemmePakket = delivered;
   const std::int32_t fp = Call.I1;
   if (sortings > 0) {
     C.ForEachRecord(sortings, [&](std::int32_t, std::string_view rec) {
@@ -294,32 +295,32 @@ std::int32_t DeliveryResultBlock(TFunctionContext& C, TBufferCall& Call) {
       if (!AsRecord(rec, s) || !(s.Header.Flags & RecFlagActive)) return true;
       for (int e = 0; e < SorteringLevRader; ++e) {
         if (s.Levering[e].LeveringFp != fp) continue;
-        block[2] += s.KgSortert;  //  16 kg sorted
-        block[8] += s.KgUtkast;   //  64 kg rejected
-        block[11] += s.KgKlasse1; //  88 kg class 1
-        block[13] += s.KgKlasse2; // 104 kg class 2
+        block.KgSortert += s.KgSortert;
+        block.KgUtkast += s.KgUtkast;
+        block.KgKlasse1 += s.KgKlasse1;
+        block.KgKlasse2 += s.KgKlasse2;
         break;
       }
       return true;
     });
   }
-  Call.Buffer.assign(reinterpret_cast<const char*>(block), kSize);
+  Call.Buffer.assign(reinterpret_cast<const char*>(&block), sizeof block);
   return 1;
 }
 
 }  // namespace
 
 void RegisterMultiSystemFunctions() {
-  RegisterListFilter("Medlem", 1025, MemberList);
-  RegisterListFilter("Felt", 1007, FieldList);
-  RegisterListFilter("Levering", 1016, DeliveryList);
-  RegisterListFilter("Levering", 1017, DeliveryList);
-  RegisterListFilter("Palle", 1013, PalletList);
-  RegisterListFilter("Palle", 1012, PalletList);
-  RegisterListFilter("SPROYT", 1006, SprayingList);
-  RegisterListFilter("Sortering", 1011, SortingList);
-  RegisterQueryFunction("Sortering", 2014, SortingExtras);
-  RegisterBufferFunction("Medlem", 2021, DeliveryResultBlock);
+  RegisterListFilter("Medlem", MedlemView::MultiSystemType, MemberList);
+  RegisterListFilter("Felt", FeltView::MultiSystemType, FieldList);
+  RegisterListFilter("Levering", LeveringView::MultiSystemType, DeliveryList);
+  RegisterListFilter("Levering", LeveringView::MultiSystemSummedType, DeliveryList);
+  RegisterListFilter("Palle", PalleView::MultiSystemInStoreType, PalletList);
+  RegisterListFilter("Palle", PalleView::MultiSystemSentType, PalletList);
+  RegisterListFilter("SPROYT", SproytView::MultiSystemType, SprayingList);
+  RegisterListFilter("Sortering", SorteringView::MultiSystemType, SortingList);
+  RegisterQueryFunction("Sortering", SorteringFn::Extras, SortingExtras);
+  RegisterBufferFunction("Medlem", MedlemFn::LeveringResultBlock, DeliveryResultBlock);
 }
 
 // ---- the views -------------------------------------------------------------------
@@ -379,25 +380,26 @@ void AddMultiSystemViews(std::vector<TTableDef>& Catalog) {
                    "¦Salgs.Org¦Sale Org.¦¦"),
         SysIdColumn()};
   };
-  AddNumbered(Catalog, "Medlem", 1006, members());
+  AddNumbered(Catalog, "Medlem", MedlemView::MultiSystem, members());
   {
     auto cols = members();
     cols.push_back(ViewColumn('N', offsetof(TRecordHeader, ChangeDate), 4, 'D', 'S', 8, 10,
                               "¦Oppdatert¦Updated¦¦"));
-    AddNumbered(Catalog, "Medlem", 1007, cols);
+    AddNumbered(Catalog, "Medlem", MedlemView::MultiSystemUpdated, cols);
   }
-  AddNumbered(Catalog, "Felt", 1016,
-              {ViewColumn('L', offsetof(TFeltRecord, MedlemsNr), 4, 'J', 'S', 4, 7, "¦Medlem¦Member¦¦"),
-               ViewColumn('S', offsetof(TFeltRecord, TeigNavn), 40, 'A', 'S', 8, 16, "¦Teig¦Plot¦¦"),
-               ViewColumn('S', offsetof(TFeltRecord, FeltNavn), 20, 'A', 'S', 8, 14, "¦Felt¦Field¦¦"),
-               ViewColumn('S', offsetof(TFeltRecord, Hovedgruppe), 30, 'A', 'S', 4, 10,
-                          "¦Hovedgruppe¦Main Group¦¦"),
-               ViewColumn('S', offsetof(TFeltRecord, Undergruppe), 30, 'A', 'S', 4, 10,
-                          "¦Undergruppe¦Sub Group¦¦"),
-               ViewColumn('L', offsetof(TFeltRecord, AntallTre), 4, 'J', 'S', 4, 8,
-                          "¦Antall¦Trees¦Antal¦¦"),
-               ViewColumn('F', offsetof(TFeltRecord, Areal), 8, 'J', 'S', 4, 8, "¦Areal¦Area¦¦"),
-               SysIdColumn()});
+  AddNumbered(
+      Catalog, "Felt", FeltView::MultiSystem,
+      {ViewColumn('L', offsetof(TFeltRecord, MedlemsNr), 4, 'J', 'S', 4, 7, "¦Medlem¦Member¦¦"),
+       ViewColumn('S', offsetof(TFeltRecord, TeigNavn), 40, 'A', 'S', 8, 16, "¦Teig¦Plot¦¦"),
+       ViewColumn('S', offsetof(TFeltRecord, FeltNavn), 20, 'A', 'S', 8, 14, "¦Felt¦Field¦¦"),
+       ViewColumn('S', offsetof(TFeltRecord, Hovedgruppe), 30, 'A', 'S', 4, 10,
+                  "¦Hovedgruppe¦Main Group¦¦"),
+       ViewColumn('S', offsetof(TFeltRecord, Undergruppe), 30, 'A', 'S', 4, 10,
+                  "¦Undergruppe¦Sub Group¦¦"),
+       ViewColumn('L', offsetof(TFeltRecord, AntallTre), 4, 'J', 'S', 4, 8,
+                  "¦Antall¦Trees¦Antal¦¦"),
+       ViewColumn('F', offsetof(TFeltRecord, Areal), 8, 'J', 'S', 4, 8, "¦Areal¦Area¦¦"),
+       SysIdColumn()});
   const auto deliveries = [] {
     return std::vector<TViewField>{
         ViewColumn('L', offsetof(TLeveringRecord, LeveringNr), 4, 'J', 'S', 4, 7, "¦Nr¦No¦¦"),
@@ -412,10 +414,12 @@ void AddMultiSystemViews(std::vector<TTableDef>& Catalog) {
                    "¦Undergruppe¦Sub Group¦¦"),
         SysIdColumn()};
   };
-  for (std::int32_t n : {1001, 1021, 1022, 1023}) AddNumbered(Catalog, "Levering", n, deliveries());
+  for (std::int32_t n : {LeveringView::Summed, LeveringView::InStore,
+                         LeveringView::InStoreUnderSize, LeveringView::InStoreOverSize})
+    AddNumbered(Catalog, "Levering", n, deliveries());
   // Pallets in store and sent: the pallet number first, then the date the
   // overviews sort by (column 1, newest first).
-  AddNumbered(Catalog, "Palle", 1013,
+  AddNumbered(Catalog, "Palle", PalleView::MultiSystemInStore,
               {ViewColumn('L', offsetof(TPalleRecord, PalleNr), 4, 'J', 'S', 4, 8,
                           "¦PalleNr¦PalletNo¦PalleNr¦¦"),
                ViewColumn('T', offsetof(TPalleRecord, DatoLaget), 8, 'D', 'S', 10, 16,
@@ -430,52 +434,51 @@ void AddMultiSystemViews(std::vector<TTableDef>& Catalog) {
                ViewColumn('S', offsetof(TPalleRecord, LagetAv), 20, 'A', 'S', 6, 10,
                           "¦Laget av¦Made by¦Laga av¦¦"),
                SysIdColumn()});
-  AddNumbered(Catalog, "Palle", 1014,
-              {ViewColumn('L', offsetof(TPalleRecord, PalleNr), 4, 'J', 'S', 4, 8,
-                          "¦PalleNr¦PalletNo¦PalleNr¦¦"),
-               ViewColumn('T', offsetof(TPalleRecord, DatoSendt), 8, 'D', 'S', 10, 16,
-                          "¦Sendt¦Sent¦Sendt¦¦"),
-               ViewColumn('S', offsetof(TPalleRecord, SendtAv), 20, 'A', 'S', 6, 10,
-                          "¦Sendt av¦Sent by¦Sendt av¦¦"),
-               ViewColumn('S', offsetof(TPalleRecord, TurNr), 20, 'A', 'S', 6, 10,
-                          "¦Tur¦Trip¦Tur¦¦"),
-               ViewColumn('S', offsetof(TPalleRecord, Pakkeri), 30, 'A', 'S', 8, 16,
-                          "¦Pakkeri¦Packery¦Pakkeri¦¦"),
-               ViewColumn('F', offsetof(TPalleRecord, KgNetto), 8, 'J', 'S', 4, 9, "Kg"),
-               ViewColumn('T', offsetof(TPalleRecord, DatoLaget), 8, 'D', 'S', 10, 16,
-                          "¦Laget¦Made¦Laga¦¦"),
-               SysIdColumn()});
-  AddNumbered(Catalog, "SPROYT", 121,
-              {ViewColumn('N', offsetof(TSproytRecord, Dato), 4, 'D', 'S', 8, 10, "¦Dato¦Date¦¦"),
-               ViewColumn('L', offsetof(TSproytRecord, MedlemsNr), 4, 'J', 'S', 4, 7,
-                          "¦Medlem¦Member¦¦"),
-               ViewColumn('S', offsetof(TSproytRecord, MedlemNavn), 30, 'A', 'S', 10, 20,
-                          "¦Navn¦Name¦Namn¦¦"),
-               ViewColumn('S', offsetof(TSproytRecord, Hovedgruppe), 30, 'A', 'S', 4, 10,
-                          "¦Hovedgruppe¦Main Group¦¦"),
-               ViewColumn('S', offsetof(TSproytRecord, Tittel), 40, 'A', 'S', 8, 20,
-                          "¦Tittel¦Title¦¦"),
-               SysIdColumn()});
+  AddNumbered(
+      Catalog, "Palle", PalleView::MultiSystemSent,
+      {ViewColumn('L', offsetof(TPalleRecord, PalleNr), 4, 'J', 'S', 4, 8,
+                  "¦PalleNr¦PalletNo¦PalleNr¦¦"),
+       ViewColumn('T', offsetof(TPalleRecord, DatoSendt), 8, 'D', 'S', 10, 16,
+                  "¦Sendt¦Sent¦Sendt¦¦"),
+       ViewColumn('S', offsetof(TPalleRecord, SendtAv), 20, 'A', 'S', 6, 10,
+                  "¦Sendt av¦Sent by¦Sendt av¦¦"),
+       ViewColumn('S', offsetof(TPalleRecord, TurNr), 20, 'A', 'S', 6, 10, "¦Tur¦Trip¦Tur¦¦"),
+       ViewColumn('S', offsetof(TPalleRecord, Pakkeri), 30, 'A', 'S', 8, 16,
+                  "¦Pakkeri¦Packery¦Pakkeri¦¦"),
+       ViewColumn('F', offsetof(TPalleRecord, KgNetto), 8, 'J', 'S', 4, 9, "Kg"),
+       ViewColumn('T', offsetof(TPalleRecord, DatoLaget), 8, 'D', 'S', 10, 16,
+                  "¦Laget¦Made¦Laga¦¦"),
+       SysIdColumn()});
+  AddNumbered(
+      Catalog, "SPROYT", SproytView::MultiSystem,
+      {ViewColumn('N', offsetof(TSproytRecord, Dato), 4, 'D', 'S', 8, 10, "¦Dato¦Date¦¦"),
+       ViewColumn('L', offsetof(TSproytRecord, MedlemsNr), 4, 'J', 'S', 4, 7, "¦Medlem¦Member¦¦"),
+       ViewColumn('S', offsetof(TSproytRecord, MedlemNavn), 30, 'A', 'S', 10, 20,
+                  "¦Navn¦Name¦Namn¦¦"),
+       ViewColumn('S', offsetof(TSproytRecord, Hovedgruppe), 30, 'A', 'S', 4, 10,
+                  "¦Hovedgruppe¦Main Group¦¦"),
+       ViewColumn('S', offsetof(TSproytRecord, Tittel), 40, 'A', 'S', 8, 20, "¦Tittel¦Title¦¦"),
+       SysIdColumn()});
   // Columns 7 to 11 are the kg the sorting overview sums.
-  AddNumbered(Catalog, "Sortering", 1008,
-              {ViewColumn('N', offsetof(TSorteringRecord, Dato), 4, 'D', 'S', 8, 10, "¦Dato¦Date¦¦"),
-               ViewColumn('L', offsetof(TSorteringRecord, MedlemsNr), 4, 'J', 'S', 4, 7,
-                          "¦Medlem¦Member¦¦"),
-               ViewColumn('S', offsetof(TSorteringRecord, MedlemNavn), 40, 'A', 'S', 10, 20,
-                          "¦Navn¦Name¦Namn¦¦"),
-               ViewColumn('S', offsetof(TSorteringRecord, Hovedgruppe), 30, 'A', 'S', 4, 10,
-                          "¦Hovedgruppe¦Main Group¦¦"),
-               ViewColumn('S', offsetof(TSorteringRecord, Undergruppe), 30, 'A', 'S', 4, 10,
-                          "¦Undergruppe¦Sub Group¦¦"),
-               ViewColumn('S', offsetof(TSorteringRecord, SalgsOrg), 30, 'A', 'S', 4, 10,
-                          "¦Salgs.Org¦Sale Org.¦¦"),
-               SysIdColumn(),
-               ViewColumn('F', offsetof(TSorteringRecord, KgInnveid), 8, 'J', 'S', 4, 9,
-                          "¦Kg inn¦Kg in¦¦"),
-               ViewColumn('F', offsetof(TSorteringRecord, KgSortert), 8, 'J', 'S', 4, 9,
-                          "¦Sortert¦Sorted¦¦"),
-               ViewColumn('F', offsetof(TSorteringRecord, KgKlasse1), 8, 'J', 'S', 4, 9, "Std1"),
-               ViewColumn('F', offsetof(TSorteringRecord, KgKlasse2), 8, 'J', 'S', 4, 9, "Std2"),
-               ViewColumn('F', offsetof(TSorteringRecord, KgUtkast), 8, 'J', 'S', 4, 9,
-                          "¦Utkast¦Disposed¦¦")});
+  AddNumbered(
+      Catalog, "Sortering", SorteringView::MultiSystem,
+      {ViewColumn('N', offsetof(TSorteringRecord, Dato), 4, 'D', 'S', 8, 10, "¦Dato¦Date¦¦"),
+       ViewColumn('L', offsetof(TSorteringRecord, MedlemsNr), 4, 'J', 'S', 4, 7,
+                  "¦Medlem¦Member¦¦"),
+       ViewColumn('S', offsetof(TSorteringRecord, MedlemNavn), 40, 'A', 'S', 10, 20,
+                  "¦Navn¦Name¦Namn¦¦"),
+       ViewColumn('S', offsetof(TSorteringRecord, Hovedgruppe), 30, 'A', 'S', 4, 10,
+                  "¦Hovedgruppe¦Main Group¦¦"),
+       ViewColumn('S', offsetof(TSorteringRecord, Undergruppe), 30, 'A', 'S', 4, 10,
+                  "¦Undergruppe¦Sub Group¦¦"),
+       ViewColumn('S', offsetof(TSorteringRecord, SalgsOrg), 30, 'A', 'S', 4, 10,
+                  "¦Salgs.Org¦Sale Org.¦¦"),
+       SysIdColumn(),
+       ViewColumn('F', offsetof(TSorteringRecord, KgInnveid), 8, 'J', 'S', 4, 9, "¦Kg inn¦Kg in¦¦"),
+       ViewColumn('F', offsetof(TSorteringRecord, KgSortert), 8, 'J', 'S', 4, 9,
+                  "¦Sortert¦Sorted¦¦"),
+       ViewColumn('F', offsetof(TSorteringRecord, KgKlasse1), 8, 'J', 'S', 4, 9, "Std1"),
+       ViewColumn('F', offsetof(TSorteringRecord, KgKlasse2), 8, 'J', 'S', 4, 9, "Std2"),
+       ViewColumn('F', offsetof(TSorteringRecord, KgUtkast), 8, 'J', 'S', 4, 9,
+                  "¦Utkast¦Disposed¦¦")});
 }

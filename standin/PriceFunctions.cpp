@@ -30,14 +30,17 @@
 #include "deliveries/records/LeveringRecord.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
+#include "members/records/MedlemRecord.h"
 #include "products/records/FruktUtPrisRecord.h"
 #include "products/records/PrisGruppeRecord.h"
 #include "shell/records/UserRecord.h"
 #include "sorting/records/SorteringRecord.h"
+#include "staff/records/HentingRecord.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"
 #include "standin/TableCatalog.h"
+#include "ui/records/ListViews.h"
 
 namespace {
 
@@ -47,23 +50,6 @@ constexpr const char* kLeveringTable = "Levering";
 constexpr const char* kSorteringTable = "Sortering";
 constexpr const char* kHentingTable = "Henting";
 constexpr const char* kMedlemTable = "Medlem";
-
-enum : std::int16_t {
-  fnFindByName = 2001,        // "PrisGruppe", request 59
-  fnUpdateFromGroup = 2002,   // "PrisGruppe"
-  fnCombine = 2003,           // "PrisGruppe"
-  fnListNames = 2004,         // "PrisGruppe"
-  fnFindPrice = 2002,         // "FruktUtPris"
-  fnSortReplaceByFp = 2010,   // "Sortering"
-  fnSortReplaceByName = 2011, // "Sortering"
-  fnLevReplaceByFp = 2011,    // "Levering"
-  fnLevReplaceByName = 2012,  // "Levering", "Henting"
-  fnSwapInPeriod = 2014,      // "Medlem"
-};
-
-constexpr std::int16_t kListViewType = 1002;
-// The numbered views the price-group pick lists ask for.
-constexpr std::int32_t kPrisGruppeSelectView = 1003;
 
 std::string Key(const std::string& text) { return UpperText(TrimText(text)); }
 
@@ -201,7 +187,7 @@ std::int32_t ParseFp(const std::string& text) {
 // 2001 (request 59): Text "main group|name" -> the active group of that
 // name in that main group into the buffer, I1 its number.
 std::int32_t FindByName(TFunctionContext& c, TBufferCall& q) {
-  if (static_cast<std::int32_t>(q.Buffer.size()) != PrisGruppeRecordBytes)
+  if (static_cast<std::int32_t>(q.Buffer.size()) != PrisGruppeRecordSize)
     return q.Refuse(c.Lan("¦Feil postlengde¦Wrong record size¦Feil postlengd¦¦"));
   const std::string main = Key(TextBeforeChar(q.Text, U'|'));
   const std::string name = Key(TextAfterChar(q.Text, U'|'));
@@ -403,35 +389,41 @@ std::int32_t Replace(TFunctionContext& c, TQueryCall& q, bool byFp, bool withSub
 }  // namespace
 
 void RegisterPriceFunctions() {
-  RegisterBufferFunction(kPrisGruppeTable, fnFindByName, FindByName);
-  RegisterQueryFunction(kPrisGruppeTable, fnUpdateFromGroup, UpdateFromGroup);
-  RegisterQueryFunction(kPrisGruppeTable, fnCombine, Combine);
-  RegisterQueryFunction(kPrisGruppeTable, fnListNames, ListNames);
-  RegisterQueryFunction(kFruktUtPrisTable, fnFindPrice, FindPrice);
-  RegisterListFilter(kPrisGruppeTable, kListViewType, PrisGruppeListFilter);
-  RegisterListFilter(kFruktUtPrisTable, kListViewType, FruktUtPrisListFilter);
-  RegisterListFilter(kFruktUtPrisTable, 0, FruktUtPrisListFilter);
+  RegisterBufferFunction(kPrisGruppeTable, PrisGruppeFn::FindByName, FindByName);
+  RegisterQueryFunction(kPrisGruppeTable, PrisGruppeFn::UpdateRecords, UpdateFromGroup);
+  RegisterQueryFunction(kPrisGruppeTable, PrisGruppeFn::Combine, Combine);
+  RegisterQueryFunction(kPrisGruppeTable, PrisGruppeFn::ListNames, ListNames);
+  RegisterQueryFunction(kFruktUtPrisTable, FruktUtPrisFn::FindPrice, FindPrice);
+  RegisterListFilter(kPrisGruppeTable, PrisGruppeView::ListType, PrisGruppeListFilter);
+  RegisterListFilter(kFruktUtPrisTable, FruktUtPrisView::ListType, FruktUtPrisListFilter);
+  RegisterListFilter(kFruktUtPrisTable, ListView::Plain, FruktUtPrisListFilter);
 
-  RegisterQueryFunction(kLeveringTable, fnLevReplaceByFp, [](TFunctionContext& c, TQueryCall& q) {
+  RegisterQueryFunction(kLeveringTable, LeveringFn::ReplaceGroupByFp,
+                        [](TFunctionContext& c, TQueryCall& q) {
     return Replace(c, q, true, false, ReplaceOnDeliveries);
   });
-  RegisterQueryFunction(kLeveringTable, fnLevReplaceByName, [](TFunctionContext& c, TQueryCall& q) {
+  RegisterQueryFunction(kLeveringTable, LeveringFn::ReplaceGroupByName,
+                        [](TFunctionContext& c, TQueryCall& q) {
     return Replace(c, q, false, false, ReplaceOnDeliveries);
   });
-  RegisterQueryFunction(kSorteringTable, fnSortReplaceByFp, [](TFunctionContext& c, TQueryCall& q) {
+  RegisterQueryFunction(kSorteringTable, SorteringFn::ReplaceGroupByFp,
+                        [](TFunctionContext& c, TQueryCall& q) {
     return Replace(c, q, true, false, ReplaceOnSortings);
   });
-  RegisterQueryFunction(kSorteringTable, fnSortReplaceByName, [](TFunctionContext& c, TQueryCall& q) {
+  RegisterQueryFunction(kSorteringTable, SorteringFn::ReplaceGroupByName,
+                        [](TFunctionContext& c, TQueryCall& q) {
     return Replace(c, q, false, false, ReplaceOnSortings);
   });
   // The harvest-picking records carry no price-group reference the stand-in
   // knows of: the replacement is accepted and changes nothing.
-  RegisterQueryFunction(kHentingTable, fnLevReplaceByName, [](TFunctionContext& c, TQueryCall& q) {
+  RegisterQueryFunction(kHentingTable, HentingFn::ReplaceGroupByName,
+                        [](TFunctionContext& c, TQueryCall& q) {
     return Replace(c, q, false, false,
                    [](TFunctionContext&, const TMatch&, const TNewGroup&) { return 0; });
   });
   // The swap tool: deliveries and sortings of a main group (and sub group).
-  RegisterQueryFunction(kMedlemTable, fnSwapInPeriod, [](TFunctionContext& c, TQueryCall& q) {
+  RegisterQueryFunction(kMedlemTable, MedlemFn::SwapPriceGroups,
+                        [](TFunctionContext& c, TQueryCall& q) {
     return Replace(c, q, true, true, [](TFunctionContext& cc, const TMatch& m, const TNewGroup& g) {
       return ReplaceOnDeliveries(cc, m, g) + ReplaceOnSortings(cc, m, g);
     });
@@ -452,7 +444,7 @@ void AddPriceViews(std::vector<TTableDef>& Catalog) {
     };
     TViewDef select = StandardView(columns, false);
     select.Name = "Velg";
-    select.Number = kPrisGruppeSelectView;
+    select.Number = PrisGruppeView::Select;
     pg->Views = {StandardView(columns, false), select};
   }
   if (TTableDef* up = CatalogTable(Catalog, kFruktUtPrisTable)) {

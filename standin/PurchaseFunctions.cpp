@@ -41,18 +41,6 @@ constexpr const char* kPOItemTable = "POItem";
 constexpr const char* kFKTable = "FK";
 constexpr const char* kVareTable = "Vare";
 
-enum : std::int16_t {
-  fnSetStatus = 2003,
-  fnGetStatus = 2004,
-  fnReceiptDone = 2009,
-  fnCopyLines = 2012,
-  fnNextNumber = 2014,
-  fnReturnNumber = 2015,
-  fnAccountList = 2016,
-  fnProjectList = 2017,
-};
-
-constexpr std::int16_t kListViewType = 1002;
 // The user level that may create orders (and so copy lines into one).
 constexpr std::int32_t kCreateLevel = 6;
 
@@ -319,18 +307,18 @@ TListPredicate LineList(TFunctionContext&, const TListRequest& r) {
 }  // namespace
 
 void RegisterPurchaseFunctions() {
-  RegisterQueryFunction(kPOTable, fnSetStatus, SetStatus);
-  RegisterQueryFunction(kPOTable, fnGetStatus, GetStatus);
-  RegisterQueryFunction(kPOTable, fnReceiptDone, ReceiptDone);
-  RegisterQueryFunction(kPOTable, fnCopyLines, CopyLines);
-  RegisterQueryFunction(kPOTable, fnNextNumber, NextNumber);
-  RegisterQueryFunction(kPOTable, fnReturnNumber, ReturnNumber);
-  RegisterQueryFunction(kPOTable, fnAccountList,
+  RegisterQueryFunction(kPOTable, POFn::SetStatus, SetStatus);
+  RegisterQueryFunction(kPOTable, POFn::GetStatus, GetStatus);
+  RegisterQueryFunction(kPOTable, POFn::ReceiptDone, ReceiptDone);
+  RegisterQueryFunction(kPOTable, POFn::CopyLines, CopyLines);
+  RegisterQueryFunction(kPOTable, POFn::NextNumber, NextNumber);
+  RegisterQueryFunction(kPOTable, POFn::ReturnNumber, ReturnNumber);
+  RegisterQueryFunction(kPOTable, POFn::AccountList,
                         [](TFunctionContext& c, TQueryCall& q) { return TextList(c, q, true); });
-  RegisterQueryFunction(kPOTable, fnProjectList,
+  RegisterQueryFunction(kPOTable, POFn::ProjectList,
                         [](TFunctionContext& c, TQueryCall& q) { return TextList(c, q, false); });
-  RegisterListFilter(kPOTable, kListViewType, OrderList);
-  RegisterListFilter(kPOItemTable, kListViewType, LineList);
+  RegisterListFilter(kPOTable, POView::ListType, OrderList);
+  RegisterListFilter(kPOItemTable, POItemView::ListType, LineList);
 }
 
 void AddPurchaseViews(std::vector<TTableDef>& Catalog) {
@@ -368,8 +356,8 @@ void AddPurchaseViews(std::vector<TTableDef>& Catalog) {
     };
     TViewDef standard = StandardView(lineColumns(false));
     standard.Name = "¦Bestilte varer¦Ordered parts¦¦";
-    TViewDef print{"¦Ordrelinjer¦Order lines¦¦", lineColumns(false), 11};
-    TViewDef exportView{"¦Eksport¦Export¦¦", lineColumns(true), 101};
+    TViewDef print{"¦Ordrelinjer¦Order lines¦¦", lineColumns(false), POItemView::Print};
+    TViewDef exportView{"¦Eksport¦Export¦¦", lineColumns(true), POItemView::Export};
     t->Views = {standard, print, exportView};
   }
 }

@@ -264,11 +264,11 @@ void RegisterQuotaFunctions() {
   TRecordHooks hooks;
   hooks.Allow = AllowQuota;
   RegisterRecordHooks(kTable, std::move(hooks));
-  RegisterListFilter(kTable, KvoteOverviewViewType, QuotaList);
-  RegisterQueryFunction(kTable, KvoteFnFindQuota, FindQuota);
-  RegisterQueryFunction(kTable, KvoteFnPlanVarieties, PlanVarieties);
-  RegisterBufferFunction(kTable, KvoteFnDeliveryCurve, DeliveryCurve);
-  RegisterBufferFunction(kTable, KvoteFnYearForecast, YearForecast);
+  RegisterListFilter(kTable, KvoteView::OverviewType, QuotaList);
+  RegisterQueryFunction(kTable, KvoteFn::FindQuota, FindQuota);
+  RegisterQueryFunction(kTable, KvoteFn::PlanVarieties, PlanVarieties);
+  RegisterBufferFunction(kTable, KvoteFn::DeliveryCurve, DeliveryCurve);
+  RegisterBufferFunction(kTable, KvoteFn::YearForecast, YearForecast);
 }
 
 void AddQuotaViews(std::vector<TTableDef>& Catalog) {

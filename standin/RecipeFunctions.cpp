@@ -61,14 +61,7 @@ constexpr const char* kVareTable = "Vare";
 constexpr const char* kFKTable = "FK";
 constexpr const char* kSorteringTable = "Sortering";
 
-constexpr std::int16_t kOrdersWithRecipes = 1013;
-constexpr std::int16_t kRecipeUnits = 1014;
-constexpr std::int16_t kRawItems = 1015;
-constexpr std::int16_t kSortedKgFunction = 2005;
 constexpr const char* kLeveringTable = "Levering";
-constexpr std::int16_t kLeveringListType = 1002;
-constexpr std::int16_t kBatchListView = 1009;
-constexpr std::int32_t kReseptOverviewView = 101;
 
 template <class TRec>
 bool ReadActive(TFunctionContext& c, const char* Table, std::int32_t Fp, TRec& Rec) {
@@ -260,7 +253,7 @@ std::vector<std::string> Parts(const std::string& Text) {
 
 TListPredicate DeliveryList(TFunctionContext& c, const TListRequest& q) {
   const std::vector<std::string> parts = Parts(q.Filter);
-  if (q.ViewNo != kBatchListView) {
+  if (q.ViewNo != LeveringView::Batches) {
     // Every part of the filter must occur in the record's line.
     std::vector<std::string> words;
     for (const auto& p : parts)
@@ -317,11 +310,11 @@ std::int32_t SortedKg(TFunctionContext& c, TQueryCall& q) {
 }  // namespace
 
 void RegisterRecipeFunctions() {
-  RegisterListBuilder(kBestillingTable, kOrdersWithRecipes, OrdersWithRecipes);
-  RegisterListBuilder(kBestillingTable, kRecipeUnits, RecipeUnits);
-  RegisterListBuilder(kBestillingTable, kRawItems, RawItems);
-  RegisterQueryFunction(kSorteringTable, kSortedKgFunction, SortedKg);
-  RegisterListFilter(kLeveringTable, kLeveringListType, DeliveryList);
+  RegisterListBuilder(kBestillingTable, BestillingView::OrdersWithRecipesType, OrdersWithRecipes);
+  RegisterListBuilder(kBestillingTable, BestillingView::RecipeUnitsType, RecipeUnits);
+  RegisterListBuilder(kBestillingTable, BestillingView::RawItemsType, RawItems);
+  RegisterQueryFunction(kSorteringTable, SorteringFn::SortedKg, SortedKg);
+  RegisterListFilter(kLeveringTable, LeveringView::ListType, DeliveryList);
 }
 
 void AddRecipeViews(std::vector<TTableDef>& Catalog) {
@@ -335,6 +328,6 @@ void AddRecipeViews(std::vector<TTableDef>& Catalog) {
       ViewColumn('S', offsetof(TReseptRecord, Maskin), 30, 'A', 'S', 6, 12, "¦Maskin¦Machine¦Maskin¦¦"),
   };
   TViewDef overview = StandardView(columns);
-  overview.Number = kReseptOverviewView;
+  overview.Number = ReseptView::Overview;
   t->Views = {StandardView(columns), overview};
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -10,24 +11,27 @@
 #include <limits>
 #include <unordered_map>
 
+#include "codes/records/FKRecord.h"
 #include "foundation/lib/Codepage.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/SystemFormat.h"
+#include "shell/records/MyUser.h"
 #include "shell/records/UserRecord.h"
 #include "standin/CodeCategories.h"
 #include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"
 #include "standin/Server.h"
 #include "standin/UserLog.h"
+#include "ui/records/ListViews.h"
+#include "ui/records/MeldingRecord.h"
+#include "ui/records/TextRecord.h"
 
 namespace {
 
-// Texts the server keeps for attached texts: 2,048 bytes after the header,
-// the last of them always the closing NUL.
-constexpr std::size_t kMaxTextBytes = 2047;
-// Where the message log's record keeps the date and time it was sent.
-constexpr std::size_t kMessageSentAt = 49;
+// Texts the server keeps for attached texts: the text field of the text
+// record, the last of its bytes always the closing NUL.
+constexpr std::size_t kMaxTextBytes = sizeof(TTextRecord::Text) - 1;
 
 template <class T>
 T ValueAt(std::string_view record, std::int32_t offset) {
@@ -758,7 +762,7 @@ TReply TStandInServer::WriteText(TSession& s, TIn& in) {
   const TRegisteredTable* tt = TableOf(TableNoOf(kTextTableName));
   if (!in.ok || !s.LoggedIn || !tt || block.size() < kStandInHeaderSize) return r;
   TStandInRecordHeader h = ReadRecordHeader(block);
-  std::string text = block.substr(kStandInHeaderSize);
+  std::string text = block.substr(offsetof(TTextRecord, Text));
   text = text.substr(0, text.find('\0'));
   if (text.size() > kMaxTextBytes) text.resize(kMaxTextBytes);
 
@@ -826,7 +830,7 @@ TReply TStandInServer::WriteText(TSession& s, TIn& in) {
     out.ChangedBy.set(Utf8Left(s.UserName, 16));
     std::string rec(static_cast<std::size_t>(tt->RecordSize), '\0');
     WriteRecordHeader(rec, out);
-    std::memcpy(rec.data() + kStandInHeaderSize, text.data(), text.size());
+    std::memcpy(rec.data() + offsetof(TTextRecord, Text), text.data(), text.size());
     if (!store_.Begin()) return r;
     if (!store_.PutRecord(tt->No, textFp, rec) || !store_.SetTextFp(key, ownerFp, textFp) ||
         !store_.Commit()) {
@@ -918,7 +922,7 @@ TReply TStandInServer::List(TSession& s, const TRegisteredTable& t, TIn& in) {
   std::vector<std::string> words;
   {
     std::string rest = filter;
-    bool skip = viewType == 3 && rest.find('|') != std::string::npos;
+    bool skip = viewType == ListView::Search && rest.find('|') != std::string::npos;
     while (true) {
       const std::size_t bar = rest.find('|');
       std::string part = TrimText(rest.substr(0, bar));
@@ -928,21 +932,23 @@ TReply TStandInServer::List(TSession& s, const TRegisteredTable& t, TIn& in) {
       rest = rest.substr(bar + 1);
     }
   }
-  // The code lists of the code table (lookups, view type 101; the code
-  // lists of the link, 1002) name their category, master category and
-  // master code in the filter instead of words to search for.
-  const bool codeList = t.Name == "FK" && (viewType == 101 || viewType == 1002);
-  // The period lists (view type 1002) of the login log and of the message
-  // log: the logins from the first day (L1) to the last (L2) of one user
-  // (L3, 0 for all), the messages sent from L1 to L2.
-  const bool userLogPeriod = viewType == 1002 && t.Name == "UserLog";
-  const bool messagePeriod = viewType == 1002 && t.Name == "Melding";
+  // The code lists of the code table (the lookups and the code lists of the
+  // link) name their category, master category and master code in the
+  // filter instead of words to search for.
+  const bool codeList =
+      t.Name == "FK" && (viewType == ListView::Lookup || viewType == FKView::LinkCodeListType);
+  // The period lists of the login log and of the message log: the logins
+  // from the first day (L1) to the last (L2) of one user (L3, 0 for all),
+  // the messages sent from L1 to L2.
+  const bool userLogPeriod = viewType == UserLogView::PeriodType && t.Name == "UserLog";
+  const bool messagePeriod = viewType == MeldingView::PeriodType && t.Name == "Melding";
   auto inPeriod = [&](std::string_view data) {
     if (userLogPeriod) return UserLogInPeriod(data, l1, l2, l3);
     if (messagePeriod) {
       double sent = 0;
-      if (data.size() >= kMessageSentAt + sizeof sent)
-        std::memcpy(&sent, data.data() + kMessageSentAt, sizeof sent);
+      constexpr std::size_t kSentAt = offsetof(TMeldingRecord, SentAt);
+      if (data.size() >= kSentAt + sizeof sent)
+        std::memcpy(&sent, data.data() + kSentAt, sizeof sent);
       const auto day = static_cast<std::int32_t>(std::floor(sent));
       return !((l1 > 0 && day < l1) || (l2 > 0 && day > l2));
     }

@@ -584,7 +584,7 @@ TReply TStandInServer::Login(TSession& s, TIn& in) {
     s.Level = UserLevelFirstAdmin;
     TUserRecord u;
     std::memset(&u, 0, sizeof u);
-    u.Header[0] = kFlagActive;
+    u.Header.Flags = kFlagActive;
     u.Code.set(user);
     u.Level = UserLevelFirstAdmin;
     u.ReplyNo = s.Id;

@@ -223,10 +223,10 @@ TViewField Col(char Source, std::size_t Offset, std::int32_t Bytes, char Type, i
 void RegisterStockFunctions() {
   RegisterRecordHooks(kBookInTable, BookingHooks(true));
   RegisterRecordHooks(kBookUtTable, BookingHooks(false));
-  RegisterListFilter(kBookInTable, VareBookViewType, PeriodFilter(0));
-  RegisterListFilter(kBookUtTable, VareBookViewType, PeriodFilter(1));
-  RegisterListFilter(kJusteringTable, VareJusteringViewType, PeriodFilter(2));
-  RegisterQueryFunction(kBookInTable, VareBookFromSortingFunction, BookFromSorting);
+  RegisterListFilter(kBookInTable, VareBookView::PeriodType, PeriodFilter(0));
+  RegisterListFilter(kBookUtTable, VareBookView::PeriodType, PeriodFilter(1));
+  RegisterListFilter(kJusteringTable, VareJusteringView::PeriodType, PeriodFilter(2));
+  RegisterQueryFunction(kBookInTable, VareBookInFn::FromSorting, BookFromSorting);
 }
 
 void AddStockViews(std::vector<TTableDef>& Catalog) {
@@ -267,11 +267,11 @@ void AddStockViews(std::vector<TTableDef>& Catalog) {
     one.Name = "¦Valgt vare¦Chosen item¦¦";
     t->Views = {v, one};
   }
-  // The item list of the touch booking (view 1006 of the items): name and
-  // unit first, as the touch form reads them.
+  // The item list of the touch booking (view VareView::Touch of the items):
+  // name and unit first, as the touch form reads them.
   if (TTableDef* t = CatalogTable(Catalog, kVareTable)) {
     const bool has1006 = std::any_of(t->Views.begin(), t->Views.end(),
-                                     [](const TViewDef& v) { return v.Number == 1006; });
+                                     [](const TViewDef& v) { return v.Number == VareView::Touch; });
     if (!has1006) {
       using R = TVareRecord;
       TViewDef v = StandardView({
@@ -281,7 +281,7 @@ void AddStockViews(std::vector<TTableDef>& Catalog) {
           Col('L', offsetof(R, PaaLager), 4, 'J', 4, 8, "¦På lager¦In store¦¦"),
       }, false);
       v.Name = "Touch";
-      v.Number = 1006;
+      v.Number = VareView::Touch;
       t->Views.push_back(v);
     }
   }

@@ -27,16 +27,6 @@ constexpr const char* kLevTable = "LEV";
 constexpr const char* kPersonTable = "Person";
 constexpr const char* kFKTable = "FK";
 
-enum : std::int16_t {
-  fnLevFindByName = 2001,     // on "LEV": S1 a name -> I1 a firm of that name
-  fnPersonCount = 2002,       // on "Person": I1 a firm -> I2 its contact persons
-  fnPersonTitlesSaved = 2003, // on "Person": the definable titles were saved
-};
-
-// The view type of the supplier pick list and of a firm's contact persons.
-constexpr std::int16_t kLevSelectViewType = 1103;
-constexpr std::int16_t kPersonOfFirmViewType = 1;
-
 std::string Key(const std::string& text) { return UpperText(TrimText(text)); }
 
 // Function 2001 on "LEV": the first active firm whose name is S1.
@@ -99,11 +89,11 @@ TListPredicate PersonOfFirmFilter(TFunctionContext&, const TListRequest& request
 }  // namespace
 
 void RegisterSupplierFunctions() {
-  RegisterQueryFunction(kLevTable, fnLevFindByName, FindByName);
-  RegisterQueryFunction(kPersonTable, fnPersonCount, CountPersons);
-  RegisterQueryFunction(kPersonTable, fnPersonTitlesSaved, TitlesSaved);
-  RegisterListFilter(kLevTable, kLevSelectViewType, LevSelectFilter);
-  RegisterListFilter(kPersonTable, kPersonOfFirmViewType, PersonOfFirmFilter);
+  RegisterQueryFunction(kLevTable, LevFn::FindByName, FindByName);
+  RegisterQueryFunction(kPersonTable, PersonFn::CountOfFirm, CountPersons);
+  RegisterQueryFunction(kPersonTable, PersonFn::TitlesSaved, TitlesSaved);
+  RegisterListFilter(kLevTable, LevView::SelectType, LevSelectFilter);
+  RegisterListFilter(kPersonTable, PersonView::OfFirmType, PersonOfFirmFilter);
 }
 
 void AddSupplierViews(std::vector<TTableDef>& catalog) {

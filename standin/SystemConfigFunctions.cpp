@@ -14,14 +14,13 @@
 #include <string>
 
 #include "shell/records/MyUser.h"
+#include "shell/records/ServerFunctions.h"
 #include "shell/records/SystemConfigRecord.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/Passwords.h"
 
 namespace {
 
-constexpr std::int16_t kLoadSystemConfig = 2012;
-constexpr std::int16_t kSaveSystemConfig = 2013;
 // Access area "System oppsett".
 constexpr int kAreaSystemSetup = 43;
 // The server value that holds the record, as hexadecimal digits.
@@ -124,6 +123,6 @@ std::int32_t Save(TFunctionContext& c, TBufferCall& call) {
 }  // namespace
 
 void RegisterSystemConfigFunctions() {
-  RegisterBufferFunction("", kLoadSystemConfig, Load);
-  RegisterBufferFunction("", kSaveSystemConfig, Save);
+  RegisterBufferFunction("", ServerFn::LoadSystemConfig, Load);
+  RegisterBufferFunction("", ServerFn::SaveSystemConfig, Save);
 }

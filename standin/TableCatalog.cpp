@@ -1,11 +1,15 @@
 #include "standin/TableCatalog.h"
 
 #include <cstddef>
+#include <string>
 #include <utility>
 
 #include "foundation/lib/MyString.h"
+#include "shell/records/MyUser.h"
+#include "shell/records/TableCatalog.h"
 #include "shell/records/UserRecord.h"
 #include "standin/RecordHeader.h"
+#include "ui/records/TextRecord.h"
 
 namespace {
 
@@ -26,62 +30,36 @@ std::vector<TViewDef> UserViews() {
 }
 
 std::vector<TViewDef> TextViews() {
-  return {StandardView({
-      Col('L', 8, 4, 'J', 'S', 6, 8, "¦Post¦Record¦¦"),
-      Col('L', 12, 4, 'J', 'S', 4, 6, "¦Tabell¦Table¦¦"),
-      Col('Z', 49, 2048, 'A', 'S', 20, 60, "¦Tekst¦Text¦¦"),
-  }, false)};
+  return {StandardView(
+      {
+          Col('L', offsetof(TRecordHeader, LinkKey1), 4, 'J', 'S', 6, 8, "¦Post¦Record¦¦"),
+          Col('L', offsetof(TRecordHeader, LinkKey2), 4, 'J', 'S', 4, 6, "¦Tabell¦Table¦¦"),
+          Col('Z', offsetof(TTextRecord, Text), sizeof(TTextRecord::Text), 'A', 'S', 20, 60,
+              "¦Tekst¦Text¦¦"),
+      },
+      false)};
 }
 
 // The user log, written at login and logout.
 std::vector<TViewDef> UserLogViews() {
+  using R = TUserLogRecord;
   return {StandardView({
-      Col('S', 53, 42, 'A', 'S', 10, 25, "¦Navn¦Name¦Namn¦¦"),
-      Col('T', 136, 8, 'D', 'F', 16, 16, "¦Logget inn¦Login¦¦"),
-      Col('T', 144, 8, 'D', 'F', 16, 16, "¦Logget ut¦Logout¦¦"),
-      Col('S', 152, 30, 'A', 'S', 8, 15, "IP"),
-      Col('S', 183, 80, 'A', 'S', 8, 20, "¦Ekstra¦Extra¦¦"),
-      Col('S', 264, 31, 'A', 'S', 8, 20, "Windows"),
+      Col('S', offsetof(R, UserName), 42, 'A', 'S', 10, 25, "¦Navn¦Name¦Namn¦¦"),
+      Col('T', offsetof(R, LoginTime), 8, 'D', 'F', 16, 16, "¦Logget inn¦Login¦¦"),
+      Col('T', offsetof(R, LogoutTime), 8, 'D', 'F', 16, 16, "¦Logget ut¦Logout¦¦"),
+      Col('S', offsetof(R, IP), 30, 'A', 'S', 8, 15, "IP"),
+      Col('S', offsetof(R, Extra), 80, 'A', 'S', 8, 20, "¦Ekstra¦Extra¦¦"),
+      Col('S', offsetof(R, WinVersion), 31, 'A', 'S', 8, 20, "Windows"),
   })};
 }
 
 std::vector<TTableDef> BuildCatalog() {
-  struct Entry {
-    const char* name;
-    std::int32_t size;
-  };
-  // The client's table list, in its order.
-  static const Entry entries[] = {
-      {"TEXT", 2097},          {"USER", 10313},        {"FK", 6326},
-      {"LEV", 1608},           {"Person", 3039},       {"DOC", 1485},
-      {"DOCIDX", 67},          {"Medlem", 3390},       {"Vare", 1972},
-      {"VareBookIn", 470},     {"VareBookUt", 425},    {"Middel", 3156},
-      {"JordProve", 590},      {"ProdKorr", 158},      {"Teig", 1091},
-      {"Felt", 668},           {"Bestilling", 1770},   {"Faktura", 1548},
-      {"Levering", 2662},      {"LevPrivat", 738},     {"LeveringVegd", 116},
-      {"VareJustering", 446},  {"PO", 5192},           {"POItem", 458},
-      {"SPROYT", 1620},        {"SproytLink", 65},     {"PrisGruppe", 704},
-      {"Sortering", 3361},     {"FruktUtPris", 284},   {"PakkeTrekk", 694},
-      {"UserLog", 296},        {"KasseBest", 458},     {"Work", 661},
-      {"Ansatt", 2286},        {"AnsattSert", 532},    {"DocGroup", 180},
-      {"DocGroupLink", 122},   {"AnsattDocLink", 261}, {"CrewItem", 469},
-      {"Resept", 1284},        {"Payment", 5116},      {"AvreknExtra", 550},
-      {"Melding", 2260},       {"Palle", 1112},        {"FraktbrevItem", 267},
-      {"FraktBrev", 3177},     {"Prove", 1801},        {"ProveItem", 124},
-      {"PalleItem", 297},      {"Grenvakta", 20658},   {"BarCodeNo", 133},
-      {"EDI", 5069},           {"EDIItem", 1404},      {"PrintEtikett", 39811},
-      {"Translation", 438},    {"Vatning", 386},       {"KontrollVege", 360},
-      {"HentingDag", 281},     {"HentingPris", 211},   {"Henting", 1188},
-      {"AnsattUtbetaling", 211}, {"AkkordOverstyring", 146}, {"KasseVegd", 156},
-      {"Avdeling", 115},       {"MiddelIkkeBlande", 57}, {"Notat", 1249},
-      {"Kvote", 571},          {"DirekteLev", 1657},   {"Silo", 204},
-      {"SiloInnUt", 510},      {"PostOperation", 1931},
-  };
+  // The client's table list (the one table catalog), in its order.
   std::vector<TTableDef> out;
-  for (const auto& e : entries) {
+  for (const TCatalogTable& e : TableCatalog) {
     TTableDef t;
-    t.Name = e.name;
-    t.RecordSize = e.size;
+    t.Name = std::string(e.Name);
+    t.RecordSize = e.RecordSize;
     if (t.Name == "USER")
       t.Views = UserViews();
     else if (t.Name == "TEXT")

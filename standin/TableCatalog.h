@@ -1,7 +1,7 @@
 #pragma once
-// The tables the stand-in server keeps: every table the client binds, in the
-// order of the client's table list, with its record size, and the list views
-// each table offers (columns defined on the record layout).
+// The tables the stand-in server keeps: every table of the one table catalog
+// (shell/records/TableCatalog.h), in its order, with its record size, and the
+// list views each table offers (columns defined on the record layout).
 
 #include <cstdint>
 #include <string>

@@ -1,15 +1,14 @@
 // The stand-in server's functions for users, the user log and the server's
 // administration lists:
 //
-//   "USER" 2001  packing house by id:   S1 id -> I1 record number, S2 GLN, S3 name
-//   "USER" 2002  packing house by GLN:  S1 GLN -> I1 record number, S2 name
-//   "USER" 2003  every packing house:   S1 names, S2 GLNs (one a line, same order)
-//   "USER" 2004  GLN by name:           S1 name -> I1 record number, S2 GLN
-//   "UserLog" 2001  logins per day:     I1 first day, I2 last day -> S1 "n,n,..."
-//   table 0 101  open transactions:     S1 one line per record lock
-//   table 0 102  the server's user log: S1 one line per login, newest first
-//   table 0 103  the server's errors:   S1 the error lines of its log
-//   table 0 105  log a user out:        I1 connection -> I1 1 when logged out
+//   "USER" UserFn (packing houses): by id, by GLN, every packing house, GLN
+//        by name
+//   "UserLog" UserLogFn::LoginsPerDay: I1 first day, I2 last day -> S1
+//        "n,n,..."
+//   table 0 ServerFn::Transactions: S1 one line per record lock
+//   table 0 ServerFn::UserLog:      S1 one line per login, newest first
+//   table 0 ServerFn::Errors:       S1 the error lines of the server's log
+//   table 0 ServerFn::LogOutUser:   I1 connection -> I1 1 when logged out
 //
 // A packing house is a user marked as sub-packer; its name is the name of
 // its sub-packer address, or the user's name when that is blank. The lists
@@ -24,6 +23,7 @@
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
 #include "shell/records/MyUser.h"
+#include "shell/records/ServerFunctions.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/RecordHeader.h"
 #include "standin/UserLog.h"
@@ -98,7 +98,7 @@ std::int32_t NotAvailable(TFunctionContext& c, TQueryCall& call) {
 
 void RegisterUserFunctions() {
   // ---- packing houses ----------------------------------------------------
-  RegisterQueryFunction("USER", 2001, [](TFunctionContext& c, TQueryCall& call) {
+  RegisterQueryFunction("USER", UserFn::PakkeriById, [](TFunctionContext& c, TQueryCall& call) {
     const std::string id = call.S1;
     call.I1 = call.I2 = call.I3 = 0;
     call.S2.clear();
@@ -113,7 +113,7 @@ void RegisterUserFunctions() {
     }
     return 1;
   });
-  RegisterQueryFunction("USER", 2002, [](TFunctionContext& c, TQueryCall& call) {
+  RegisterQueryFunction("USER", UserFn::PakkeriByGln, [](TFunctionContext& c, TQueryCall& call) {
     std::int64_t gln = 0;
     const bool ok = ParseInt64Text(TrimText(call.S1), gln) && gln > 0;
     call.I1 = call.I2 = call.I3 = 0;
@@ -128,7 +128,7 @@ void RegisterUserFunctions() {
     }
     return 1;
   });
-  RegisterQueryFunction("USER", 2003, [](TFunctionContext& c, TQueryCall& call) {
+  RegisterQueryFunction("USER", UserFn::PakkeriList, [](TFunctionContext& c, TQueryCall& call) {
     std::string names, glns;
     std::int32_t n = 0;
     for (const auto& p : PackingHouses(c)) {
@@ -143,7 +143,7 @@ void RegisterUserFunctions() {
     call.S3.clear();
     return 1;
   });
-  RegisterQueryFunction("USER", 2004, [](TFunctionContext& c, TQueryCall& call) {
+  RegisterQueryFunction("USER", UserFn::PakkeriGln, [](TFunctionContext& c, TQueryCall& call) {
     const std::string name = call.S1;
     call.I1 = call.I2 = call.I3 = 0;
     call.S2.clear();
@@ -159,16 +159,17 @@ void RegisterUserFunctions() {
   });
 
   // ---- the user log --------------------------------------------------------
-  RegisterQueryFunction("UserLog", 2001, [](TFunctionContext& c, TQueryCall& call) {
-    if (!IsAdmin(c)) return call.Refuse(c.Denied(UserLevelDbAdmin));
-    call.S1 = UserLogLoginsPerDay(UserLogRecords(c), call.I1, call.I2);
-    call.S2.clear();
-    call.S3.clear();
-    return 1;
-  });
+  RegisterQueryFunction("UserLog", UserLogFn::LoginsPerDay,
+                        [](TFunctionContext& c, TQueryCall& call) {
+                          if (!IsAdmin(c)) return call.Refuse(c.Denied(UserLevelDbAdmin));
+                          call.S1 = UserLogLoginsPerDay(UserLogRecords(c), call.I1, call.I2);
+                          call.S2.clear();
+                          call.S3.clear();
+                          return 1;
+                        });
 
   // ---- the server's administration lists -----------------------------------
-  RegisterQueryFunction("", 101, [](TFunctionContext& c, TQueryCall& call) {
+  RegisterQueryFunction("", ServerFn::Transactions, [](TFunctionContext& c, TQueryCall& call) {
     if (!IsAdmin(c)) return call.Refuse(c.Denied(UserLevelDbAdmin));
     auto* sessions = dynamic_cast<TServerSessions*>(&c);
     if (!sessions) return NotAvailable(c, call);
@@ -193,7 +194,7 @@ void RegisterUserFunctions() {
     call.S3.clear();
     return 1;
   });
-  RegisterQueryFunction("", 102, [](TFunctionContext& c, TQueryCall& call) {
+  RegisterQueryFunction("", ServerFn::UserLog, [](TFunctionContext& c, TQueryCall& call) {
     if (!IsAdmin(c)) return call.Refuse(c.Denied(UserLevelDbAdmin));
     std::vector<TUserLogRecord> records = UserLogRecords(c);
     std::stable_sort(records.begin(), records.end(),
@@ -211,7 +212,7 @@ void RegisterUserFunctions() {
     call.S3.clear();
     return 1;
   });
-  RegisterQueryFunction("", 103, [](TFunctionContext& c, TQueryCall& call) {
+  RegisterQueryFunction("", ServerFn::Errors, [](TFunctionContext& c, TQueryCall& call) {
     if (!IsAdmin(c)) return call.Refuse(c.Denied(UserLevelDbAdmin));
     const std::vector<std::string> errors = ServerErrorLines();
     std::string lines;
@@ -223,7 +224,7 @@ void RegisterUserFunctions() {
     call.S3.clear();
     return 1;
   });
-  RegisterQueryFunction("", 105, [](TFunctionContext& c, TQueryCall& call) {
+  RegisterQueryFunction("", ServerFn::LogOutUser, [](TFunctionContext& c, TQueryCall& call) {
     if (!IsAdmin(c)) return call.Refuse(c.Denied(UserLevelDbAdmin));
     auto* sessions = dynamic_cast<TServerSessions*>(&c);
     if (!sessions) return NotAvailable(c, call);

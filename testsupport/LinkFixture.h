@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "foundation/lib/uLogging.h"
 #include "foundation/net/FieldStream.h"
 #include "foundation/net/dBLink.h"
+#include "shell/records/MyUser.h"
 #include "testsupport/ScriptedPeer.h"
 #include "testsupport/StandIn.h"
 #include "testsupport/TestSupport.h"
@@ -185,7 +187,9 @@ class LinkFixture : public ::testing::Test {
   void StartProgramAsAdmin(testsupport::StandIn& server, const std::string& password,
                            std::uint16_t lan) {
     ASSERT_NO_FATAL_FAILURE(StartAsAdmin(server, password, lan));
-    CopyUserRecordToCurrentUser(loginRecord.data());
+    TUserRecord user{};
+    std::memcpy(&user, loginRecord.data(), sizeof user);
+    SetCurrentUserFromRecord(user);
     dBLink = link.get();
     CreateTableList();
   }

@@ -202,9 +202,7 @@ bool StandIn::CreateFirstAdmin(const std::string& code, const std::string& passw
     error_ = "short login reply";
     return false;
   }
-  std::int32_t recNo = 0;
-  std::memcpy(&recNo, reply.Header + 4, sizeof recNo);
-  if (recNo != 0) {
+  if (reply.Header.RecNo != 0) {
     error_ = "the server has users already";
     return false;
   }
@@ -219,7 +217,7 @@ bool StandIn::CreateFirstAdmin(const std::string& code, const std::string& passw
 
   TUserRecord user;
   std::memset(&user, 0, sizeof user);
-  user.Header[0] = 1;  // active
+  user.Header.Flags = 1;  // active
   user.Name.set("Administrator Account");
   user.Code.set(code);
   user.Password.set(password);

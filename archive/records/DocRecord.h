@@ -29,3 +29,15 @@ static_assert(sizeof(TDocRecord) == DocRecordSize);
 static_assert(std::is_trivially_copyable_v<TDocRecord>);
 static_assert(offsetof(TDocRecord, ParentFp) == 110);
 static_assert(offsetof(TDocRecord, Userfn) == 155);
+
+// Server functions of table "DOC" (request 55).
+namespace DocFn {
+// The check of the document tree (the administration's maintenance job).
+inline constexpr std::int16_t CheckTree = 2028;
+}  // namespace DocFn
+
+// List view types of table "DOC".
+namespace DocView {
+// The document list, from which a document position is chosen.
+inline constexpr std::int16_t ListType = 1002;
+}  // namespace DocView

@@ -193,3 +193,36 @@ inline constexpr const char* FKShift = "WS";
 inline constexpr const char* FKAuthorityGroup = "FF";
 inline constexpr const char* FKPackaging = "EM";
 inline constexpr const char* FKPurchaseOrderSeries = "PO";
+
+// Server functions of table "FK" (request 55 unless said).
+namespace FKFn {
+// A category by its tag.
+inline constexpr std::int16_t CategoryByTag = 2001;
+// A code by category, code and master code.
+inline constexpr std::int16_t FindCode = 2002;
+// The information of a category.
+inline constexpr std::int16_t CategoryInfo = 2003;
+// (59) A code's record into the buffer.
+inline constexpr std::int16_t GetCode = 2005;
+// The rate of a currency, and the base currency.
+inline constexpr std::int16_t CurrencyRate = 2006;
+inline constexpr std::int16_t BaseCurrency = 2007;
+// A code by its text.
+inline constexpr std::int16_t FindCodeByText = 2008;
+}  // namespace FKFn
+
+// List view types and view numbers of table "FK". The code lookups and the
+// code overview ask for the lookup lists (ListView::Lookup in
+// shell/records/ServerFunctions.h), whose filter names the category, master
+// category and master code instead of words to search for.
+namespace FKView {
+// The category list, the codes of a category and the slave codes of a
+// master code (view type; the slave codes with their own view number).
+inline constexpr std::int16_t CategoryListType = 6;
+inline constexpr std::int16_t CodeListType = 8;
+inline constexpr std::int16_t SlaveCodeListType = 9;
+inline constexpr std::int16_t SlaveCodeList = 1001;
+// The code lists of the link: the filter names the category, master
+// category and master code, as for the lookups.
+inline constexpr std::int16_t LinkCodeListType = 1002;
+}  // namespace FKView

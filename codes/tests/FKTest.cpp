@@ -344,7 +344,8 @@ TEST_F(FKServer, ReadingACodeForAChangeLocksIt) {
   std::int32_t i1 = 0, i2 = 1;
   std::string text = "POSTD";
   TFKRecord theirs;
-  ASSERT_TRUE(other.QueryDatabase2(fk->TableNo, kFKGetCode, i1, i2, text, &theirs, sizeof theirs));
+  ASSERT_TRUE(
+      other.QueryDatabase2(fk->TableNo, FKFn::GetCode, i1, i2, text, &theirs, sizeof theirs));
   EXPECT_EQ(theirs.Header.RecNo, fp);
   EXPECT_FALSE(TdbView::IsLockedByMe(&theirs));
 
@@ -556,7 +557,7 @@ TEST_F(FKMenu, TheMenuListsTheCategoriesAndOpensTheOverviewOfTheOneClicked) {
   EXPECT_EQ(LanString(LanNynorsk, fk->shown[0].caption), "Oversikt Valuta kodar");
   EXPECT_EQ(fk->shown[0].top, 60);
   EXPECT_EQ(fk->shown[0].left, 120);
-  EXPECT_EQ(Functions(), std::vector<std::int16_t>{kFKCategoryByTag});
+  EXPECT_EQ(Functions(), std::vector<std::int16_t>{FKFn::CategoryByTag});
 
   // A menu that has items is not filled again.
   const std::size_t requests = peer.RequestCount();
@@ -608,7 +609,7 @@ TEST_F(FKMenu, ThePickListOfALookupAsksTheDialogAndGivesTheFirstColumn) {
   EXPECT_EQ(asked.L1, 80);
   EXPECT_EQ(asked.Top, 120);
   EXPECT_EQ(asked.Left, 70);
-  EXPECT_EQ(Functions().back(), kFKCategoryInfo);
+  EXPECT_EQ(Functions().back(), FKFn::CategoryInfo);
 
   CurrentUser.Level = 9;
   answer = false;

@@ -177,3 +177,39 @@ static_assert(offsetof(TLeveringRecord, AntPrEnhet) == 2415);
 static_assert(offsetof(TLeveringRecord, StykkNavn) == 2419);
 static_assert(offsetof(TLeveringRecord, PrisPrStykk) == 2440);
 static_assert(offsetof(TLeveringRecord, Vraket) == 2441);
+
+// Server functions of table "Levering" (request 55).
+namespace LeveringFn {
+// S1 a member's record number ("0" or blank: any member), I1 a delivery
+// number, I2 and I3 the first and last day -> I2 the record number of a
+// matching delivery (0: none), I3 the number of matches.
+inline constexpr std::int16_t FindByNr = 2002;
+// The crate choice of the deliveries updated (maintenance job).
+inline constexpr std::int16_t UpdateCrateChoice = 2004;
+// The price groups of the deliveries updated (maintenance job).
+inline constexpr std::int16_t UpdatePriceGroups = 2006;
+// A price group replaced in the deliveries of a period, the old group named
+// by its record number (2011) or by its name (2012).
+inline constexpr std::int16_t ReplaceGroupByFp = 2011;
+inline constexpr std::int16_t ReplaceGroupByName = 2012;
+}  // namespace LeveringFn
+
+// List view types and view numbers of table "Levering".
+namespace LeveringView {
+// The filtered delivery list; with view Batches the deliveries a raw item
+// of the production can be taken from (filter: six flag characters, "|",
+// sales organisation, "|", main group, "|", variety).
+inline constexpr std::int16_t ListType = 1002;
+inline constexpr std::int16_t Batches = 1009;
+// The views of the deliveries in store: all, and by the size limit (under,
+// over); and the summed view.
+inline constexpr std::int16_t InStore = 1021;
+inline constexpr std::int16_t InStoreUnderSize = 1022;
+inline constexpr std::int16_t InStoreOverSize = 1023;
+inline constexpr std::int16_t Summed = 1001;
+// The multi-system delivery lists (L1 a department, L2 first day, L3 last
+// day; filter "letters|sales org|main group|sub group|unit"): the
+// deliveries, and the same summed.
+inline constexpr std::int16_t MultiSystemType = 1016;
+inline constexpr std::int16_t MultiSystemSummedType = 1017;
+}  // namespace LeveringView

@@ -52,10 +52,6 @@ using testsupport::MarkLines;
 using testsupport::Settle;
 using testsupport::WhenModal;
 
-// The price-group record's fields the tools read.
-constexpr std::size_t kPrisGruppeNavnAt = 80;
-constexpr std::size_t kPrisGruppeKlasseAt = 141;
-
 // What a test sets up of a delivery.
 struct TLevSetup {
   std::int32_t Nr = 0;
@@ -144,13 +140,13 @@ class LeveringTools : public testsupport::AdminSession {
   }
 
   std::int32_t PriceGroup(const std::string& Name, std::int32_t Klasse) {
-    std::vector<std::uint8_t> rec(PrisGruppeRecordSize, 0);
-    priceGroups_.InitRecord(rec.data());
-    reinterpret_cast<ShortStr<30>*>(rec.data() + 49)->set("EPLE");
-    reinterpret_cast<ShortStr<60>*>(rec.data() + kPrisGruppeNavnAt)->set(Name);
-    std::memcpy(rec.data() + kPrisGruppeKlasseAt, &Klasse, sizeof Klasse);
-    EXPECT_TRUE(priceGroups_.WriteRecord(rec.data()));
-    return reinterpret_cast<TRecordHeader*>(rec.data())->RecNo;
+    auto rec = std::make_unique<TPrisGruppeRecord>();
+    priceGroups_.InitRecord(rec.get());
+    rec->Hovedgruppe.set("EPLE");
+    rec->Navn.set(Name);
+    rec->Klasse = Klasse;
+    EXPECT_TRUE(priceGroups_.WriteRecord(rec.get()));
+    return rec->Header.RecNo;
   }
 
   std::int32_t Item(const std::string& Number, double KgPerUnit) {

@@ -66,3 +66,12 @@ static_assert(offsetof(TFeltRecord, FeltNr) == 651);
 static_assert(offsetof(TFeltRecord, GyldigFra) == 655);
 static_assert(offsetof(TFeltRecord, Dryppvanning) == 659);
 static_assert(offsetof(TFeltRecord, Gjodselvanning) == 667);
+
+// List view types and view numbers of table "Felt".
+namespace FeltView {
+// The fields of a member (L1 the member's record number).
+inline constexpr std::int16_t ListType = 1002;
+// The multi-system field list (L1 a department) and its view.
+inline constexpr std::int16_t MultiSystemType = 1007;
+inline constexpr std::int16_t MultiSystem = 1016;
+}  // namespace FeltView

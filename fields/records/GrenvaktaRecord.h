@@ -44,3 +44,10 @@ static_assert(offsetof(TGrenvaktaRecord, MedlemsNr) == 200);
 static_assert(offsetof(TGrenvaktaRecord, Navn) == 204);
 static_assert(offsetof(TGrenvaktaRecord, Adresse) == 265);
 static_assert(offsetof(TGrenvaktaRecord, Mobil) == 521);
+
+// Server functions of table "Grenvakta" (request 55).
+namespace GrenvaktaFn {
+// I1 a member's record number -> I2 its grower analysis's record number
+// (0: none).
+inline constexpr std::int16_t FindFpByMedlem = 2001;
+}  // namespace GrenvaktaFn

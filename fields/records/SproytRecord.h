@@ -55,3 +55,33 @@ static_assert(offsetof(TSproytRecord, JobType) == 164);
 static_assert(offsetof(TSproytRecord, Middel) == 184);
 static_assert(offsetof(TSproytRecord, Areal) == 962);
 static_assert(offsetof(TSproytRecord, LiterVann) == 974);
+
+// Server functions of table "SPROYT" (request 55).
+namespace SproytFn {
+// I1 first day, I2 last day, I3 a member's record number -> I1 the
+// member's sprayings in the period.
+inline constexpr std::int16_t CountOfMember = 2002;
+}  // namespace SproytFn
+
+// List view types and view numbers of table "SPROYT".
+namespace SproytView {
+// The treatments of one field in a period as the quality sheet of a
+// delivery prints them (L1 the field, L2 first day, L3 last day).
+inline constexpr std::int16_t QualitySheetType = 1003;
+inline constexpr std::int16_t QualitySheet = 13;
+// The multi-system treatment list (L1 a department) and its view.
+inline constexpr std::int16_t MultiSystemType = 1006;
+inline constexpr std::int16_t MultiSystem = 121;
+}  // namespace SproytView
+
+// Server functions of table "SproytLink" (request 55).
+namespace SproytLinkFn {
+// The clean-up of the spraying links (the administration's maintenance job).
+inline constexpr std::int16_t CleanLinks = 2006;
+}  // namespace SproytLinkFn
+
+// List view numbers of table "SproytLink".
+namespace SproytLinkView {
+// The fields linked to one treatment (L1 the treatment's record number).
+inline constexpr std::int16_t FieldsOfSpraying = 105;
+}  // namespace SproytLinkView

@@ -21,15 +21,6 @@
 
 namespace {
 
-// Server function codes used by the table objects.
-constexpr std::int16_t kQueryUserInfo = 109;
-constexpr std::int16_t kQueryTableInfo = 1002;
-constexpr std::int16_t kQueryCheckTable = 1005;
-constexpr std::int16_t kQueryDocFolder = 1010;
-constexpr std::int16_t kQueryReportDeleted = 1014;
-constexpr std::int16_t kQueryLockOwner = 1019;
-constexpr std::int16_t kQueryFlushTable = 1020;
-
 // Lines per table in the binding reply.
 constexpr std::size_t kBindLines = 8;
 
@@ -450,7 +441,7 @@ bool TdbView::GetTableInfo(void* Block) {
   if (!CheckBound("GetTableInfo")) return false;
   std::int32_t i1 = 0, i2 = 0;
   std::string s;
-  return dBLink->QueryDatabase2(TableNo, kQueryTableInfo, i1, i2, s, Block, TableInfoSize);
+  return dBLink->QueryDatabase2(TableNo, TableFn::TableInfo, i1, i2, s, Block, TableInfoSize);
 }
 
 void TdbView::CheckTableOnServer(std::int32_t& Faults, std::string& Report) {
@@ -459,7 +450,7 @@ void TdbView::CheckTableOnServer(std::int32_t& Faults, std::string& Report) {
   if (!CheckBound("CheckTableOnServer")) return;
   std::int32_t i1 = 0, i2 = 0, i3 = 0;
   std::string s1, s2, s3;
-  if (!dBLink->QueryDataBase(TableNo, kQueryCheckTable, i1, i2, i3, s1, s2, s3)) return;
+  if (!dBLink->QueryDataBase(TableNo, TableFn::CheckIds, i1, i2, i3, s1, s2, s3)) return;
   Faults = i1;
   Report = s1;
 }
@@ -472,13 +463,13 @@ bool TdbView::RebuildIdsOnServer(bool All, std::int32_t NewId) {
 bool TdbView::FlushServerTable() {
   if (!CheckBound("FlushServerTable")) return false;
   std::int32_t i1 = 0;
-  return dBLink->QueryI1(TableNo, kQueryFlushTable, i1) && i1 == 1;
+  return dBLink->QueryI1(TableNo, TableFn::Flush, i1) && i1 == 1;
 }
 
 bool TdbView::ReportDeleted(std::int32_t Fp) {
   if (Fp <= 0 || !CheckBound("ReportDeleted")) return false;
   std::int32_t i1 = Fp;
-  return dBLink->QueryI1(TableNo, kQueryReportDeleted, i1);
+  return dBLink->QueryI1(TableNo, TableFn::ReportDeleted, i1);
 }
 
 bool TdbView::GetLockOwner(std::int32_t Fp, std::int32_t& UserNo, bool& Locked) {
@@ -486,7 +477,7 @@ bool TdbView::GetLockOwner(std::int32_t Fp, std::int32_t& UserNo, bool& Locked) 
   Locked = false;
   if (Fp <= 0 || !CheckBound("GetLockOwner")) return false;
   std::int32_t i1 = Fp, i2 = 0;
-  if (!dBLink->QueryI2(TableNo, kQueryLockOwner, i1, i2)) return false;
+  if (!dBLink->QueryI2(TableNo, TableFn::LockOwner, i1, i2)) return false;
   UserNo = i1;
   Locked = i2 == 1;
   return UserNo > 0;
@@ -500,7 +491,7 @@ bool TdbView::GetUserInfo(std::int32_t UserNo, std::string& Name, std::string& D
   if (!CheckBound("GetUserInfo")) return false;
   std::int32_t i1 = UserNo;
   std::string s1, s2, s3;
-  if (!dBLink->QueryS3I1(TableNo, kQueryUserInfo, s1, s2, s3, i1) || i1 <= 0) return false;
+  if (!dBLink->QueryS3I1(TableNo, ServerFn::UserInfo, s1, s2, s3, i1) || i1 <= 0) return false;
   Name = s1;
   Workstation = s2;
   Department = s3;
@@ -524,7 +515,7 @@ bool TdbView::GetDocFolder(std::int32_t Fp, bool Create, std::int32_t& FolderFp,
   if (Fp <= 0 || !CheckBound("GetDocFolder")) return false;
   std::int32_t i1 = Fp, i2 = 0, i3 = Create ? 1 : 0;
   std::string s1;
-  if (!dBLink->QueryS1I3(TableNo, kQueryDocFolder, s1, i1, i2, i3) || i1 <= 0) return false;
+  if (!dBLink->QueryS1I3(TableNo, TableFn::DocFolder, s1, i1, i2, i3) || i1 <= 0) return false;
   FolderFp = i1;
   Folder = s1;
   return true;

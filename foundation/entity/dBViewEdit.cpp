@@ -33,9 +33,6 @@ TBuffer NewRecordBuffer(const TdbView& Table) {
 // form maker. User-interface thread only.
 TLinkView* openingGrid = nullptr;
 
-// Query of the background pictures the server offers.
-constexpr std::int16_t kQueryBackgrounds = 1023;
-
 class TOpeningGrid {
  public:
   explicit TOpeningGrid(TLinkView* Grid) : saved_(openingGrid) { openingGrid = Grid; }
@@ -559,7 +556,7 @@ void TdbView::GetBakgrunnList(std::vector<std::string>& Names) {
   Names.clear();
   if (!CheckBound("GetBakgrunnList")) return;
   std::string text;
-  if (!dBLink->QueryS1(TableNo, kQueryBackgrounds, text)) return;
+  if (!dBLink->QueryS1(TableNo, ServerFn::BackgroundList, text)) return;
   for (std::string& line : SplitTextLines(text))
     if (!StrIsBlank(line)) Names.push_back(std::move(line));
 }

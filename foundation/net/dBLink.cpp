@@ -81,47 +81,6 @@ void ClearSavedCredentials() {
 }
 
 // ---------------------------------------------------------------------------
-// The current user
-
-namespace {
-
-// Offsets in the current-user record returned by the login.
-constexpr std::size_t kUserRecNoAt = 4;
-constexpr std::size_t kUserNameAt = 49;          // short string of 40
-constexpr std::size_t kUserCodeAt = 131;         // short string of 40
-constexpr std::size_t kUserLevelAt = 172;        // int32
-constexpr std::size_t kUserDepartmentAt = 4827;  // short string of 30
-constexpr std::size_t kUserLoginKindAt = 8291;   // int32
-constexpr std::size_t kUserReplyNoAt = 10309;    // int32
-
-std::int32_t Int32At(const std::uint8_t* rec, std::size_t offset) {
-  std::int32_t v = 0;
-  std::memcpy(&v, rec + offset, sizeof v);
-  return v;
-}
-
-template <std::size_t N>
-std::string ShortStrAt(const std::uint8_t* rec, std::size_t offset) {
-  ShortStr<N> s;
-  std::memcpy(&s, rec + offset, sizeof s);
-  return s.get();
-}
-
-}  // namespace
-
-void CopyUserRecordToCurrentUser(const void* UserRecord) {
-  if (UserRecord == nullptr) return;
-  const auto* rec = static_cast<const std::uint8_t*>(UserRecord);
-  CurrentUser.Name.set(ShortStrAt<40>(rec, kUserNameAt));
-  CurrentUser.Code.set(Utf8Left(ShortStrAt<40>(rec, kUserCodeAt), 10));
-  CurrentUser.Level = Int32At(rec, kUserLevelAt);
-  CurrentUser.DepartmentCode.set(ShortStrAt<30>(rec, kUserDepartmentAt));
-  CurrentUser.RecNo = Int32At(rec, kUserRecNoAt);
-  CurrentUser.LoginKind = Int32At(rec, kUserLoginKindAt);
-  CurrentUser.ReplyNo = Int32At(rec, kUserReplyNoAt);
-}
-
-// ---------------------------------------------------------------------------
 // Texts
 
 std::string InteractiveLoginClientText() {

@@ -39,6 +39,7 @@
 
 #include "foundation/entity/RecordHeader.h"
 #include "foundation/net/MySockets.h"
+#include "foundation/net/ServerFunctions.h"
 
 class TStrFpList;
 
@@ -109,11 +110,6 @@ inline constexpr std::uint8_t kWriteEndEdit = 1;   // the write that ends an edi
 // deletions by replication (request 14).
 inline constexpr std::int32_t kKindUser = 3;
 inline constexpr std::int32_t kKindReplication = 2;
-
-// Query types used by the link itself.
-inline constexpr std::int16_t kQueryReadServerConfig = 201;
-inline constexpr std::int16_t kQueryWriteServerConfig = 202;
-inline constexpr std::int16_t kQuerySaveServerFile = 204;
 
 // The keep-alive's idle limit: one minute, in days.
 inline constexpr double kKeepAliveIdleDays = 1.0 / 1440.0;
@@ -483,17 +479,6 @@ std::uint16_t SavedLoginLanguage();
 std::int32_t SavedLoginOption();
 // Wipes the saved credentials (end of program, tests).
 void ClearSavedCredentials();
-
-// ---------------------------------------------------------------------------
-// The current user
-
-// Copies from a current-user record as the login returns it (UserRecord,
-// kUserRecordSize bytes) into CurrentUser: the name, the first 10 characters
-// of the code, the level, the department code, the record number from the
-// header, the login kind and the reply number at the record's end. The
-// compression level and the other fields of CurrentUser are left alone. A
-// null record changes nothing.
-void CopyUserRecordToCurrentUser(const void* UserRecord);
 
 // ---------------------------------------------------------------------------
 // Texts

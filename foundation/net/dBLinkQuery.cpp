@@ -213,13 +213,13 @@ bool TLink::QueryDatabase2Realloc(std::int32_t Table, std::int16_t QueryType, st
 bool TLink::ReadServerConfig(const std::string& FileName, std::string& Text) {
   std::string s1 = FileName;
   Text.clear();
-  return QueryS2(0, kQueryReadServerConfig, s1, Text);
+  return QueryS2(0, ServerFn::ReadServerConfig, s1, Text);
 }
 
 bool TLink::WriteServerConfig(const std::string& FileName, const std::string& Text) {
   std::string s1 = FileName, s2 = Text;
   std::int32_t i1 = 0;
-  return QueryS2I1(0, kQueryWriteServerConfig, s1, s2, i1) && i1 == 1;
+  return QueryS2I1(0, ServerFn::WriteServerConfig, s1, s2, i1) && i1 == 1;
 }
 
 bool TLink::SaveServerFile(const std::string& Folder, const std::string& FileName,
@@ -227,7 +227,7 @@ bool TLink::SaveServerFile(const std::string& Folder, const std::string& FileNam
   Message.clear();
   std::string s1 = Folder, s2 = FileName, s3 = Text;
   std::int32_t i1 = Create ? 1 : 0;
-  if (!QueryS3I1(0, kQuerySaveServerFile, s1, s2, s3, i1)) return false;
+  if (!QueryS3I1(0, ServerFn::SaveServerFile, s1, s2, s3, i1)) return false;
   if (i1 > 0) return true;
   switch (i1) {
     case -1:

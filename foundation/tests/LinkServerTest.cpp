@@ -10,6 +10,7 @@
 
 #include "foundation/lib/Codepage.h"
 #include "foundation/lib/MyString.h"
+#include "shell/records/ServerFunctions.h"
 #include "shell/records/UserRecord.h"
 #include "testsupport/LinkFixture.h"
 #include "testsupport/StandIn.h"
@@ -225,12 +226,12 @@ TEST_F(LinkServer, ASecondClientSeesTheLockUntilTheFirstDisconnects) {
   ASSERT_TRUE(link->ReadRecord(medlemTable, fp, kReadLock, theirs.data(), kMedlemSize));
   EXPECT_EQ(FlagsOf(theirs) & 2, 0);  // not this client's lock
   std::int32_t owner = fp, locked = 0;
-  ASSERT_TRUE(link->QueryI2(medlemTable, 1019, owner, locked));
+  ASSERT_TRUE(link->QueryI2(medlemTable, TableFn::LockOwner, owner, locked));
   EXPECT_GT(owner, 0);
   EXPECT_EQ(locked, 1);
   std::string who, workstation, department;
   std::int32_t found = owner;
-  ASSERT_TRUE(link->QueryS3I1(medlemTable, 109, who, workstation, department, found));
+  ASSERT_TRUE(link->QueryS3I1(medlemTable, ServerFn::UserInfo, who, workstation, department, found));
   EXPECT_EQ(who, "Administrator Account");
   std::string attempt = theirs;
   EXPECT_FALSE(link->WriteRecord(medlemTable, attempt.data(), kMedlemSize, kWriteEndEdit));
@@ -244,7 +245,7 @@ TEST_F(LinkServer, ASecondClientSeesTheLockUntilTheFirstDisconnects) {
 TEST_F(LinkServer, AUserBelowTheDeleteLevelIsRefusedAndTheLinkSaysSo) {
   TUserRecord u;
   std::memset(&u, 0, sizeof u);
-  u.Header[0] = 1;
+  u.Header.Flags = 1;
   u.Name.set("Per Lager");
   u.Code.set("per");
   u.Password.set("Per-pw-12");
@@ -350,7 +351,7 @@ TEST_F(LinkServer, QueriesAndServerFiles) {
   std::vector<std::uint8_t> info(kTableInfoSize, 0);
   std::int32_t i1 = 0, i2 = 0;
   std::string s;
-  ASSERT_TRUE(link->QueryDatabase2(medlemTable, 1002, i1, i2, s, info.data(), kTableInfoSize));
+  ASSERT_TRUE(link->QueryDatabase2(medlemTable, TableFn::TableInfo, i1, i2, s, info.data(), kTableInfoSize));
   std::int32_t count = 0;
   std::memcpy(&count, info.data(), 4);
   EXPECT_EQ(count, 2);
@@ -409,7 +410,7 @@ TEST_F(LinkServer, KeepAliveAfterAMinuteIsAnsweredByTheServer) {
   EXPECT_FALSE(link->KeepAlive());
   EXPECT_EQ(ui.EndProgramCount, 0);
   std::int32_t level = 0;
-  EXPECT_TRUE(link->QueryI1(0, 210, level));
+  EXPECT_TRUE(link->QueryI1(0, ServerFn::GetDebugLevel, level));
   EXPECT_TRUE(link->Logout(""));
 }
 

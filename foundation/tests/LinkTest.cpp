@@ -459,30 +459,3 @@ TEST_F(Link, TouchActivityStampsLastRequest) {
   EXPECT_EQ(l.LastRequest, NowDateTime());
 }
 
-TEST(LinkCurrentUser, CopiesTheLoginFieldsOfTheUserRecord) {
-  SetCurrentUserDefaults();
-  CurrentUser.CompressionLevel = 3;
-  TUserRecord u;
-  std::memset(&u, 0, sizeof u);
-  const std::int32_t recNo = 17;
-  std::memcpy(u.Header + 4, &recNo, 4);
-  u.Name.set("Åse Ødegård");
-  u.Code.set("lagersjef-nord");
-  u.Level = 8;
-  u.DepartmentCode.set("Avd Sør");
-  u.LoginKind = 2;
-  u.ReplyNo = 4711;
-  u.Password.set("must-not-matter");
-  CopyUserRecordToCurrentUser(&u);
-  EXPECT_EQ(CurrentUser.Name.get(), "Åse Ødegård");
-  EXPECT_EQ(CurrentUser.Code.get(), "lagersjef-");
-  EXPECT_EQ(CurrentUser.Level, 8);
-  EXPECT_EQ(CurrentUser.DepartmentCode.get(), "Avd Sør");
-  EXPECT_EQ(CurrentUser.RecNo, 17);
-  EXPECT_EQ(CurrentUser.LoginKind, 2);
-  EXPECT_EQ(CurrentUser.ReplyNo, 4711);
-  EXPECT_EQ(CurrentUser.CompressionLevel, 3);  // left alone
-  CopyUserRecordToCurrentUser(nullptr);
-  EXPECT_EQ(CurrentUser.Level, 8);
-  SetCurrentUserDefaults();
-}

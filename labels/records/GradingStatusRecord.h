@@ -1,8 +1,9 @@
 #pragma once
 // The grading status of a machine: the 1,305-byte block that the sorting
-// table's server function 2009 takes and gives back (buffer query). The
-// caller sets the machine code and the manual batch text; the server fills
-// in what the machine is sorting now. Bytes not named are reserved.
+// table's server function SorteringFn::GradingStatus (2009) takes and gives
+// back (buffer query). The caller sets the machine code and the manual batch
+// text; the server fills in what the machine is sorting now. Bytes not named
+// are reserved.
 //
 // Qt-free, so that the stand-in server can use it.
 
@@ -13,7 +14,6 @@
 #include "foundation/lib/ShortStr.h"
 
 inline constexpr std::int32_t GradingStatusSize = 1305;
-inline constexpr std::int16_t GradingStatusFunction = 2009;
 
 #pragma pack(push, 1)
 struct TGradingStatus {

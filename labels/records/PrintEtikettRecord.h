@@ -133,3 +133,14 @@ static_assert(offsetof(TPrintEtikettRecord, TestBestillingFp) == 39798);
 static_assert(offsetof(TPrintEtikettRecord, BarcodeOrient) == 39802);
 static_assert(offsetof(TPrintEtikettRecord, DPakDecimals) == 39803);
 static_assert(offsetof(TPrintEtikettRecord, FPakDecimals) == 39807);
+
+// List view types and view numbers of table "PrintEtikett". The layout
+// lookups ask for the lookup lists (ListView::Lookup of
+// shell/records/ServerFunctions.h, view type and view number); all of them
+// take the layout filter.
+namespace PrintEtikettView {
+// The overview's list.
+inline constexpr std::int16_t ListType = 1002;
+// The layout list of the label printing: the title first, then the codes.
+inline constexpr std::int16_t LayoutList = 1002;
+}  // namespace PrintEtikettView

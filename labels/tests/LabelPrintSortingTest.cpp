@@ -31,7 +31,7 @@ class LabelPrintSorting : public LabelPrintFixture {
     status.ProgressPos = Progress;
     std::int32_t i1 = 1, i2 = 0;
     std::string text;
-    ASSERT_TRUE(link_->QueryDatabase2(sortering_.TableNo, GradingStatusFunction, i1, i2, text,
+    ASSERT_TRUE(link_->QueryDatabase2(sortering_.TableNo, SorteringFn::GradingStatus, i1, i2, text,
                                       &status, sizeof status));
     ASSERT_EQ(text, "");
   }

@@ -55,3 +55,15 @@ static_assert(offsetof(TLevRecord, DeliversFuel) == 1607);
 
 // The change-control bit an edit form sets when the firm's name changed.
 inline constexpr std::uint8_t LevNameChangedFlag = 64;
+
+// Server functions of table "LEV" (request 55).
+namespace LevFn {
+// S1 a name -> I1 a firm of that name.
+inline constexpr std::int16_t FindByName = 2001;
+}  // namespace LevFn
+
+// List view types of table "LEV".
+namespace LevView {
+// The supplier pick list.
+inline constexpr std::int16_t SelectType = 1103;
+}  // namespace LevView

@@ -189,3 +189,125 @@ static_assert(offsetof(TMedlemRecord, IkkeAutoEpost) == 3286);
 static_assert(offsetof(TMedlemRecord, ReknskapAvdeling) == 3287);
 static_assert(offsetof(TMedlemRecord, TransittLager) == 3328);
 static_assert(offsetof(TMedlemRecord, Eiere) == 3329);
+
+#pragma pack(push, 1)
+// The 192-byte production-plan block of MedlemFn::ProdPlanBlock: the
+// member's deliveries of a period, as doubles.
+struct TMedlemProdPlanBlock {
+  double Leveringer;      //   0 deliveries counted
+  double Kg;              //   8 kg (weighed, else estimated)
+  double Kasser;          //  16 crates
+  double Reserved24[8];   //  24
+  double KgKlasse1;       //  88 class-1 kg
+  double Reserved96[12];  //  96
+};
+
+// The 192-byte result block of a delivery of MedlemFn::LeveringResultBlock,
+// as doubles.
+struct TLeveringResultBlock {
+  double KgHjemmePakket;  //   0 home-packed kg
+  double KgLevert;        //   8 kg delivered
+  double KgSortert;       //  16 kg sorted
+  double Reserved24[4];   //  24
+  double KgPress;         //  56 kg to the press
+  double KgUtkast;        //  64 kg rejected
+  double Reserved72[2];   //  72
+  double KgKlasse1;       //  88 class-1 kg
+  double Reserved96;      //  96
+  double KgKlasse2;       // 104 class-2 kg
+  double Avregnet;        // 112 settled
+  double Trekk;           // 120 deductions
+  double Reserved128[4];  // 128
+  double BelopKlasse1;    // 160 amount of class 1
+  double BelopKlasse2;    // 168 amount of class 2
+  double BelopPress;      // 176 amount of the press fruit
+  double BelopUtkast;     // 184 amount of the rejected fruit
+};
+#pragma pack(pop)
+
+static_assert(sizeof(TMedlemProdPlanBlock) == 192);
+static_assert(offsetof(TMedlemProdPlanBlock, Kg) == 8);
+static_assert(offsetof(TMedlemProdPlanBlock, Kasser) == 16);
+static_assert(offsetof(TMedlemProdPlanBlock, KgKlasse1) == 88);
+static_assert(sizeof(TLeveringResultBlock) == 192);
+static_assert(offsetof(TLeveringResultBlock, KgLevert) == 8);
+static_assert(offsetof(TLeveringResultBlock, KgSortert) == 16);
+static_assert(offsetof(TLeveringResultBlock, KgPress) == 56);
+static_assert(offsetof(TLeveringResultBlock, KgUtkast) == 64);
+static_assert(offsetof(TLeveringResultBlock, KgKlasse1) == 88);
+static_assert(offsetof(TLeveringResultBlock, KgKlasse2) == 104);
+static_assert(offsetof(TLeveringResultBlock, Avregnet) == 112);
+static_assert(offsetof(TLeveringResultBlock, Trekk) == 120);
+static_assert(offsetof(TLeveringResultBlock, BelopKlasse1) == 160);
+static_assert(offsetof(TLeveringResultBlock, BelopKlasse2) == 168);
+static_assert(offsetof(TLeveringResultBlock, BelopPress) == 176);
+static_assert(offsetof(TLeveringResultBlock, BelopUtkast) == 184);
+
+// Server functions of table "Medlem" (request 55 unless said). 2025 means
+// one thing to the query and another to the buffer query.
+namespace MedlemFn {
+// I1 member number -> I2 record number (0: none).
+inline constexpr std::int16_t FindFpByNr = 2001;
+// (59) I1 member number -> the member record in the buffer.
+inline constexpr std::int16_t GetByNr = 2002;
+// I1 member record number -> I1 the user record of its login.
+inline constexpr std::int16_t UserOfMember = 2003;
+// I1 member number -> S1 last and first name, S2 the postal address.
+inline constexpr std::int16_t NamesByNr = 2004;
+// A short information text about the member table: S1 the text, I1 a count
+// (the administration's test and the main window's information line).
+inline constexpr std::int16_t InfoText = 2006;
+// The deletion of the demonstration data.
+inline constexpr std::int16_t DeleteDemoData = 2010;
+// The price groups of the deliveries and sortings of a period swapped.
+inline constexpr std::int16_t SwapPriceGroups = 2014;
+// S1 a name -> I1 record number.
+inline constexpr std::int16_t FindFpByName = 2015;
+// (59) Text a GLN -> the member record in the buffer, I1 its number.
+inline constexpr std::int16_t GetByGln = 2016;
+// -> S1 the countries of the members, one a line.
+inline constexpr std::int16_t CountryList = 2018;
+// (59) I1 a delivery's record number -> its result block
+// (TLeveringResultBlock).
+inline constexpr std::int16_t LeveringResultBlock = 2021;
+// I1 member, I2 first day, I3 last day -> I1 the logins of its user.
+inline constexpr std::int16_t CountLogins = 2025;
+// (59) I1 first day, I2 last day, text kind letters "|" member "|" main
+// group "|" variety -> the production-plan block of the member's
+// deliveries (TMedlemProdPlanBlock).
+inline constexpr std::int16_t ProdPlanBlock = 2025;
+// The expected yield of a member's fields from its deliveries.
+inline constexpr std::int16_t AutoAdjustYield = 2026;
+// I1 kept member, I2 merged member -> I1 sub-records moved.
+inline constexpr std::int16_t Combine = 2028;
+// The check of the member data (the administration's maintenance job).
+inline constexpr std::int16_t CleanData = 2031;
+// I1 member, I2 sprayer 1-3 -> the sprayer's figures.
+inline constexpr std::int16_t SprayerData = 2032;
+// I1 member -> S1-S3 the names of sprayers 1-3.
+inline constexpr std::int16_t SprayerNames = 2033;
+// The producers whose production-plan data the member may add.
+inline constexpr std::int16_t FindProdPlanProducer = 2034;
+// I1 member -> I2 1 when it has a login password.
+inline constexpr std::int16_t HasPassword = 2036;
+// The share-editing password: 2041 checks an answer (S1), 2042 sets it.
+inline constexpr std::int16_t CheckSharePassword = 2041;
+inline constexpr std::int16_t SetSharePassword = 2042;
+}  // namespace MedlemFn
+
+// List view types and view numbers of table "Medlem".
+namespace MedlemView {
+// The filtered member list of the overview, the search and the check list
+// (filter "flags|type|sales organisation|area|main group").
+inline constexpr std::int16_t SearchType = 1004;
+// The view numbers of the member search asked by the quota forms and of
+// the search dialog, and of the member check list.
+inline constexpr std::int16_t QuotaSearch = 12;
+inline constexpr std::int16_t SearchDialog = 13;
+inline constexpr std::int16_t CheckList = 101;
+// The multi-system member list (L1 a department) and its views: the
+// members, and the members with the date of their last update.
+inline constexpr std::int16_t MultiSystemType = 1025;
+inline constexpr std::int16_t MultiSystem = 1006;
+inline constexpr std::int16_t MultiSystemUpdated = 1007;
+}  // namespace MedlemView

@@ -67,3 +67,17 @@ static_assert(offsetof(TPersonRecord, Def4) == 2877);
 static_assert(offsetof(TPersonRecord, DefCheck1) == 2918);
 static_assert(offsetof(TPersonRecord, Def5) == 2921);
 static_assert(offsetof(TPersonRecord, Def6) == 2929);
+
+// Server functions of table "Person" (request 55).
+namespace PersonFn {
+// I1 a firm -> I2 its contact persons.
+inline constexpr std::int16_t CountOfFirm = 2002;
+// The definable titles were saved.
+inline constexpr std::int16_t TitlesSaved = 2003;
+}  // namespace PersonFn
+
+// List view types of table "Person".
+namespace PersonView {
+// The contact persons of one firm (L1 the firm's record number).
+inline constexpr std::int16_t OfFirmType = 1;
+}  // namespace PersonView

@@ -11,17 +11,13 @@
 
 namespace {
 
-// A member as raw bytes with its names and number at their places.
+// A blank member with its names and number.
 TMedlemRecord Member(std::int32_t number, const std::string& last, const std::string& first) {
-  std::vector<std::uint8_t> raw(MedlemRecordSize, 0);
-  ShortStr<60> s;
-  s.set(first);
-  std::memcpy(raw.data() + 49, &s, sizeof s);
-  s.set(last);
-  std::memcpy(raw.data() + 110, &s, sizeof s);
-  std::memcpy(raw.data() + 939, &number, sizeof number);
   TMedlemRecord m;
-  std::memcpy(&m, raw.data(), sizeof m);
+  std::memset(&m, 0, sizeof m);
+  m.ForNavn.set(first);
+  m.EtterNavn.set(last);
+  m.MedlemsNr = number;
   return m;
 }
 

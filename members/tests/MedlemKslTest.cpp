@@ -10,6 +10,7 @@
 
 #include "deliveries/records/LeveringRecord.h"
 #include "fields/records/FeltRecord.h"
+#include "fields/records/JordProveRecord.h"
 #include "fields/records/SproytRecord.h"
 #include "foundation/entity/PackingHouses.h"
 #include "members/MedlemEdit.h"
@@ -78,18 +79,14 @@ class MedlemKsl : public medlemtest::MemberServer {
   }
 
   void SoilSample(std::int32_t plot, const std::string& soil) {
-    std::vector<std::uint8_t> r(590, 0);
-    jordProve_.InitRecord(r.data());
-    const std::int32_t day = static_cast<std::int32_t>(EncodeDateValue(2024, 10, 2)), no = 12;
-    std::memcpy(r.data() + 57, &day, 4);
-    std::memcpy(r.data() + 61, &no, 4);
-    std::memcpy(r.data() + 65, &plot, 4);
-    ShortStr<40> s;
-    s.set(soil);
-    std::memcpy(r.data() + 151, &s, sizeof s);
-    const double ph = 6.3;
-    std::memcpy(r.data() + 505, &ph, 8);
-    ASSERT_TRUE(jordProve_.WriteRecord(r.data()));
+    TJordProveRecord r{};
+    jordProve_.InitRecord(&r);
+    r.Dato = static_cast<std::int32_t>(EncodeDateValue(2024, 10, 2));
+    r.ProveNr = 12;
+    r.TeigFp = plot;
+    r.Jordtype.set(soil);
+    r.Ph = 6.3;
+    ASSERT_TRUE(jordProve_.WriteRecord(&r));
   }
 
   // A treatment on a day, linked to the field when FieldFp > 0.

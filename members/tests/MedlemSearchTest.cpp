@@ -15,6 +15,7 @@
 
 #include "members/MedlemSearch.h"
 #include "members/tests/MedlemSearchFixture.h"
+#include "shell/records/UserRecord.h"
 #include "testsupport/ModalDialogs.h"
 #include "ui/grid/MyView.h"
 
@@ -163,7 +164,7 @@ TEST_F(MedlemSearchServer, ALimitedSubPackerSeesOnlyTheMembersOfItsRestriction) 
   auto setRestriction = [&](const std::string& text) {
     ShortStr<200> fps;
     fps.set(text);
-    std::memcpy(user.data() + 1189, &fps, sizeof fps);
+    std::memcpy(user.data() + offsetof(TUserRecord, CustomerFps), &fps, sizeof fps);
   };
   setRestriction(" " + std::to_string(olsen_) + " ,");
   ASSERT_TRUE(users_.WriteRecord(user.data()));

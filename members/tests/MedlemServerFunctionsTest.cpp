@@ -90,12 +90,6 @@ class MemberFunctions : public testsupport::AdminSession {
     EXPECT_TRUE(levering_.WriteRecord(l.get()));
   }
 
-  static double At(const unsigned char* block, int offset) {
-    double v = 0;
-    std::memcpy(&v, block + offset, sizeof v);
-    return v;
-  }
-
   TdbView users_{nullptr, "USER", 10313};
   TdBMedlem medlem_{nullptr};
   TdbView levering_{nullptr, "Levering", LeveringRecordSize};
@@ -139,16 +133,16 @@ TEST_F(MemberFunctions, TheHistoryBlockSumsTheMembersDeliveriesOfThePeriod) {
   AddDelivery(a, day, 300, true, 1, 0, 0);       // organic
   AddDelivery(b, day, 7000, false, 1, 0, 0);     // another member
   AddDelivery(a, day - 400, 9000, false, 1, 0, 0);  // before the period
-  unsigned char block[TdBMedlem::ProdPlanBlockSize];
+  TMedlemProdPlanBlock block{};
   const std::int32_t first = EncodeDayNumber(1, 1, 2025), last = EncodeDayNumber(31, 12, 2025);
-  ASSERT_TRUE(medlem_.GetProdPlanBlock(a, first, last, "EPLE", "", block, false, false, 1));
-  EXPECT_DOUBLE_EQ(At(block, 0), 2) << "deliveries";
-  EXPECT_DOUBLE_EQ(At(block, 8), 1500) << "kg";
-  EXPECT_DOUBLE_EQ(At(block, 88), 1300) << "class-1 kg";
-  ASSERT_TRUE(medlem_.GetProdPlanBlock(a, first, last, "EPLE", "", block, false, false, 2));
-  EXPECT_DOUBLE_EQ(At(block, 8), 300) << "organic only";
-  ASSERT_TRUE(medlem_.GetProdPlanBlock(a, first, last, "PERE", "", block, false, false, 1));
-  EXPECT_DOUBLE_EQ(At(block, 8), 0) << "another main group";
+  ASSERT_TRUE(medlem_.GetProdPlanBlock(a, first, last, "EPLE", "", &block, false, false, 1));
+  EXPECT_DOUBLE_EQ(block.Leveringer, 2) << "deliveries";
+  EXPECT_DOUBLE_EQ(block.Kg, 1500) << "kg";
+  EXPECT_DOUBLE_EQ(block.KgKlasse1, 1300) << "class-1 kg";
+  ASSERT_TRUE(medlem_.GetProdPlanBlock(a, first, last, "EPLE", "", &block, false, false, 2));
+  EXPECT_DOUBLE_EQ(block.Kg, 300) << "organic only";
+  ASSERT_TRUE(medlem_.GetProdPlanBlock(a, first, last, "PERE", "", &block, false, false, 1));
+  EXPECT_DOUBLE_EQ(block.Kg, 0) << "another main group";
 }
 
 TEST_F(MemberFunctions, AProducerFindsTheProducersItMayAddToItsPlan) {
@@ -185,8 +179,8 @@ TEST_F(MemberFunctions, OnlyAdministratorsAdjustYieldAndMembersAskOnlyAboutThems
   auto adjust = [&] {
     std::int32_t i1 = a, i2 = 0, i3 = 1;
     std::string s1 = "EPLE", s2 = "2020|2021", s3;
-    return dBLink->QueryDataBase(medlem_.TableNo, TdBMedlem::FnAutoAdjustYield, i1, i2, i3, s1,
-                                 s2, s3) &&
+    return dBLink->QueryDataBase(medlem_.TableNo, MedlemFn::AutoAdjustYield, i1, i2, i3, s1, s2,
+                                 s3) &&
            dBLink->LastQueryResult > 0;
   };
   EXPECT_TRUE(adjust()) << "the administrator";

@@ -108,7 +108,7 @@ class MemberRegistration : public testsupport::AdminSession {
 TEST_F(MemberRegistration, WithoutItTheMemberTablesMakeNoFormsAndSaySo) {
   EXPECT_EQ(EditForm<TMedlemRecord>(medlem_), nullptr);
   EXPECT_EQ(std::unique_ptr<TEntityViewForm>(
-                medlem_.CreateOverviewForm(nullptr, 1004, 1, 0, 0, 0, "")),
+                medlem_.CreateOverviewForm(nullptr, MedlemView::SearchType, 1, 0, 0, 0, "")),
             nullptr);
   EXPECT_EQ(EditForm<TLevRecord>(lev_), nullptr);
   EXPECT_EQ(EditForm<TPersonRecord>(person_), nullptr);
@@ -127,7 +127,7 @@ TEST_F(MemberRegistration, InstallsTheFormsOfItsTablesItsScreensAndTheMemberSear
   // The tables make the module's forms.
   EXPECT_NE(dynamic_cast<TMedlemEdit*>(EditForm<TMedlemRecord>(medlem_).get()), nullptr);
   std::unique_ptr<TEntityViewForm> overview(
-      medlem_.CreateOverviewForm(nullptr, 1004, 1, 0, 0, 0, ""));
+      medlem_.CreateOverviewForm(nullptr, MedlemView::SearchType, 1, 0, 0, 0, ""));
   EXPECT_NE(dynamic_cast<TMedlemOversikt*>(overview.get()), nullptr);
   overview.reset();
   EXPECT_NE(dynamic_cast<TLevEdit*>(EditForm<TLevRecord>(lev_).get()), nullptr);

@@ -45,7 +45,8 @@ struct TBestillingRecord {
   double Belop;                         //  889 amount before VAT
   double MvaProsent;                    //  897 VAT in per cent
   std::uint8_t AnnenVare;               //  905 1 = other item, not stocked
-  std::uint8_t Reserved906[163];        //  906
+  std::uint8_t PrisFast;          //  906 1 = the price is fixed (set by the item's price tool)
+  std::uint8_t Reserved907[162];  //  907
   std::int32_t FraktBrevNr;             // 1069 waybill number
   std::int32_t FraktBrevFp;             // 1073 waybill record number
   std::uint8_t Reserved1077[55];        // 1077
@@ -85,6 +86,7 @@ static_assert(offsetof(TBestillingRecord, Rabatt) == 881);
 static_assert(offsetof(TBestillingRecord, Belop) == 889);
 static_assert(offsetof(TBestillingRecord, MvaProsent) == 897);
 static_assert(offsetof(TBestillingRecord, AnnenVare) == 905);
+static_assert(offsetof(TBestillingRecord, PrisFast) == 906);
 static_assert(offsetof(TBestillingRecord, FraktBrevNr) == 1069);
 static_assert(offsetof(TBestillingRecord, FraktBrevFp) == 1073);
 static_assert(offsetof(TBestillingRecord, KundeGln) == 1132);
@@ -96,3 +98,24 @@ static_assert(offsetof(TBestillingRecord, VareNr) == 1368);
 static_assert(offsetof(TBestillingRecord, PrisEnhet) == 1409);
 static_assert(offsetof(TBestillingRecord, SubUnitNavn) == 1410);
 static_assert(offsetof(TBestillingRecord, AntSubUnits) == 1441);
+
+// List view types and view numbers of table "Bestilling": the production
+// from recipes. The server builds these lists itself (their columns are its
+// own).
+namespace BestillingView {
+// The orders of items made from recipes (L1 last day, L2 first day; filter
+// "sales organisation|machine"), asked for with its view number.
+inline constexpr std::int16_t OrdersWithRecipesType = 1013;
+inline constexpr std::int16_t OrdersWithRecipes = 1015;
+// The recipes and units of the listed orders (filter: their record
+// numbers), and the raw items of pairs of recipe and units (filter
+// "recipe,units,..."), both asked for with the view number RecipeLists.
+inline constexpr std::int16_t RecipeUnitsType = 1014;
+inline constexpr std::int16_t RawItemsType = 1015;
+inline constexpr std::int16_t RecipeLists = 1001;
+// The orders of one item (L1 the item's record number, L2 first day, L3 last
+// day; filter "1" the planned orders, "2" the delivered ones), whose price
+// the item's price tool sets.
+inline constexpr std::int16_t OfItemType = 1023;
+inline constexpr std::int16_t OfItem = 1022;
+}  // namespace BestillingView

@@ -48,3 +48,10 @@ static_assert(offsetof(TPalleItemRecord, LevNr) == 150);
 static_assert(offsetof(TPalleItemRecord, MedlemFp) == 185);
 static_assert(offsetof(TPalleItemRecord, MedlemNr) == 189);
 static_assert(offsetof(TPalleItemRecord, MedlemNavn) == 193);
+
+// Server functions of table "PalleItem" (request 55).
+namespace PalleItemFn {
+// The pallet lines whose pallet does not exist: counted and listed (test
+// mode) or deleted (the administration's maintenance job).
+inline constexpr std::int16_t CleanOrphans = 2009;
+}  // namespace PalleItemFn

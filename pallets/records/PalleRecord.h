@@ -18,6 +18,8 @@
 #include "foundation/entity/RecordHeader.h"
 #include "foundation/lib/ShortStr.h"
 
+inline constexpr std::int32_t PalleRecordSize = 1112;
+
 // The kinds of load carrier (PalleType).
 enum TPalleType : std::uint8_t {
   PalleTypeNone = 0,
@@ -69,7 +71,7 @@ struct TPalleRecord {
 };
 #pragma pack(pop)
 
-static_assert(sizeof(TPalleRecord) == 1112, "the pallet record is 1112 bytes");
+static_assert(sizeof(TPalleRecord) == PalleRecordSize, "the pallet record is 1112 bytes");
 static_assert(std::is_trivially_copyable_v<TPalleRecord>);
 static_assert(offsetof(TPalleRecord, PalleNr) == 49);
 static_assert(offsetof(TPalleRecord, DatoLaget) == 53);
@@ -105,3 +107,13 @@ static_assert(offsetof(TPalleRecord, KasseNr) == 776);
 static_assert(offsetof(TPalleRecord, Veies) == 780);
 static_assert(offsetof(TPalleRecord, AsnMerke) == 781);
 static_assert(offsetof(TPalleRecord, Reserved785) == 785);
+
+// List view types and view numbers of table "Palle": the multi-system
+// pallet lists (L1 a department): pallets in store, and pallets sent (L2
+// first day, L3 last day), each with its view.
+namespace PalleView {
+inline constexpr std::int16_t MultiSystemInStoreType = 1013;
+inline constexpr std::int16_t MultiSystemSentType = 1012;
+inline constexpr std::int16_t MultiSystemInStore = 1013;
+inline constexpr std::int16_t MultiSystemSent = 1014;
+}  // namespace PalleView

@@ -13,7 +13,7 @@
 #include "foundation/entity/RecordHeader.h"
 #include "foundation/lib/ShortStr.h"
 
-inline constexpr std::int32_t FruktUtPrisRecordBytes = 284;
+inline constexpr std::int32_t FruktUtPrisRecordSize = 284;
 inline constexpr int FruktUtPrisTillegg = 10;
 
 #pragma pack(push, 1)
@@ -33,7 +33,7 @@ struct TFruktUtPrisRecord {
 };
 #pragma pack(pop)
 
-static_assert(sizeof(TFruktUtPrisRecord) == FruktUtPrisRecordBytes);
+static_assert(sizeof(TFruktUtPrisRecord) == FruktUtPrisRecordSize);
 static_assert(std::is_trivially_copyable_v<TFruktUtPrisRecord>);
 static_assert(offsetof(TFruktUtPrisRecord, PrisGruppeFp) == 49);
 static_assert(offsetof(TFruktUtPrisRecord, Hovedgruppe) == 53);
@@ -45,3 +45,15 @@ static_assert(offsetof(TFruktUtPrisRecord, PrisGruppeNavn) == 158);
 static_assert(offsetof(TFruktUtPrisRecord, Tillegg) == 199);
 static_assert(offsetof(TFruktUtPrisRecord, DatoTil) == 279);
 static_assert(offsetof(TFruktUtPrisRecord, PrisPrEnhet) == 283);
+
+// Server functions of table "FruktUtPris" (request 55).
+namespace FruktUtPrisFn {
+// The out-price of a day for a main group, sub group and sales organisation.
+inline constexpr std::int16_t FindPrice = 2002;
+}  // namespace FruktUtPrisFn
+
+// List view types of table "FruktUtPris".
+namespace FruktUtPrisView {
+// The filtered out-price list.
+inline constexpr std::int16_t ListType = 1002;
+}  // namespace FruktUtPrisView

@@ -190,3 +190,34 @@ static_assert(offsetof(TPOItemRecord, LastReceiptDay) == 332);
 static_assert(offsetof(TPOItemRecord, ReceiptLog) == 336);
 static_assert(offsetof(TPOItemRecord, Location) == 397);
 static_assert(offsetof(TPOItemRecord, Reserved428) == 428);
+
+// Server functions of table "PO" (request 55).
+namespace POFn {
+inline constexpr std::int16_t SetStatus = 2003;
+inline constexpr std::int16_t GetStatus = 2004;
+// The end of a receipt: the lines' quantities are taken into stock.
+inline constexpr std::int16_t ReceiptDone = 2009;
+inline constexpr std::int16_t CopyLines = 2012;
+// The number series: the next number, and a number given back.
+inline constexpr std::int16_t NextNumber = 2014;
+inline constexpr std::int16_t ReturnNumber = 2015;
+// The account and project lists.
+inline constexpr std::int16_t AccountList = 2016;
+inline constexpr std::int16_t ProjectList = 2017;
+}  // namespace POFn
+
+// List view types of table "PO".
+namespace POView {
+// The order list: filter "to-date|series", L1 supplier, L2 status choice
+// 0-4, L3 from-day.
+inline constexpr std::int16_t ListType = 1002;
+}  // namespace POView
+
+// List view types and view numbers of table "POItem".
+namespace POItemView {
+// The lines of one order (L3 the order's record number).
+inline constexpr std::int16_t ListType = 1002;
+// The line views of the printout and the edit form, and of the export.
+inline constexpr std::int16_t Print = 11;
+inline constexpr std::int16_t Export = 101;
+}  // namespace POItemView

@@ -12,7 +12,7 @@
 #include "foundation/entity/RecordHeader.h"
 #include "foundation/lib/ShortStr.h"
 
-inline constexpr std::int32_t PrisGruppeRecordBytes = 704;
+inline constexpr std::int32_t PrisGruppeRecordSize = 704;
 // The three pairs of class-1 percentage and sales organisation reported to
 // the agriculture authority.
 inline constexpr int PrisGruppeSlfPairs = 3;
@@ -52,7 +52,7 @@ struct TPrisGruppeRecord {
 };
 #pragma pack(pop)
 
-static_assert(sizeof(TPrisGruppeRecord) == PrisGruppeRecordBytes);
+static_assert(sizeof(TPrisGruppeRecord) == PrisGruppeRecordSize);
 static_assert(std::is_trivially_copyable_v<TPrisGruppeRecord>);
 static_assert(offsetof(TPrisGruppeRecord, Hovedgruppe) == 49);
 static_assert(offsetof(TPrisGruppeRecord, Navn) == 80);
@@ -73,3 +73,24 @@ static_assert(offsetof(TPrisGruppeRecord, Samlegruppe) == 656);
 static_assert(offsetof(TPrisGruppeRecord, StorrelseMin) == 687);
 static_assert(offsetof(TPrisGruppeRecord, StorrelseMax) == 695);
 static_assert(offsetof(TPrisGruppeRecord, VisForMerkelapper) == 703);
+
+// Server functions of table "PrisGruppe" (request 55 unless said).
+namespace PrisGruppeFn {
+// (59) Text a name -> the price group's record in the buffer.
+inline constexpr std::int16_t FindByName = 2001;
+// The records that name a price group take its new name and class.
+inline constexpr std::int16_t UpdateRecords = 2002;
+// I1 kept group, I2 merged group.
+inline constexpr std::int16_t Combine = 2003;
+// -> S1 the names of the price groups.
+inline constexpr std::int16_t ListNames = 2004;
+}  // namespace PrisGruppeFn
+
+// List view types and view numbers of table "PrisGruppe".
+namespace PrisGruppeView {
+// The filtered price-group list: letters ("H" home-packed, "S" sorted, "D"
+// inactive too), "|", the main group and optionally "|" a sub group.
+inline constexpr std::int16_t ListType = 1002;
+// The pick lists' view (the name first).
+inline constexpr std::int16_t Select = 1003;
+}  // namespace PrisGruppeView

@@ -14,7 +14,7 @@
 #include "foundation/entity/RecordHeader.h"
 #include "foundation/lib/ShortStr.h"
 
-inline constexpr std::int32_t ReseptRecordSizeBytes = 1284;
+inline constexpr std::int32_t ReseptRecordSize = 1284;
 inline constexpr int ReseptLinjer = 10;  // raw-item lines of a recipe
 
 #pragma pack(push, 1)
@@ -45,7 +45,7 @@ struct TReseptRecord {
 
 #pragma pack(pop)
 
-static_assert(sizeof(TReseptRecord) == ReseptRecordSizeBytes);
+static_assert(sizeof(TReseptRecord) == ReseptRecordSize);
 static_assert(std::is_trivially_copyable_v<TReseptRecord>);
 static_assert(offsetof(TReseptRecord, Navn) == 57);
 static_assert(offsetof(TReseptRecord, VareNr) == 118);
@@ -73,3 +73,11 @@ inline TReseptFigures ReseptLineFigures(double WeightGrams, double MixPercent,
   f.Kostnad = PricePerKg * f.Brutto / 1000.0;
   return f;
 }
+
+// List view types and view numbers of table "Resept".
+namespace ReseptView {
+// The recipe overview's list and its view (name, item number, weight, bags
+// per box, machine).
+inline constexpr std::int16_t ListType = 1002;
+inline constexpr std::int16_t Overview = 101;
+}  // namespace ReseptView

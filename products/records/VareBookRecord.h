@@ -104,10 +104,19 @@ static_assert(offsetof(TVareJusteringRecord, Enhet) == 423);
 static_assert(offsetof(TVareJusteringRecord, Pris) == 436);
 static_assert(offsetof(TVareJusteringRecord, Type) == 444);
 
-// The view types of the overviews' list requests.
-inline constexpr std::int16_t VareBookViewType = 1004;       // bookings in and out
-inline constexpr std::int16_t VareJusteringViewType = 1002;  // adjustments
-// Server function of the booking-in table: create or update a booking of a
-// produced item from the grading (I1 booking's record number or 0, I2 item,
-// I3 quantity, S1 user, S2 note; reply I1 the booking's record number).
-inline constexpr std::int16_t VareBookFromSortingFunction = 2001;
+// List view types of tables "VareBookIn" and "VareBookUt": the bookings of
+// a period (L2 first day, L3 last day; L1 an item or 0).
+namespace VareBookView {
+inline constexpr std::int16_t PeriodType = 1004;
+}  // namespace VareBookView
+// List view types of table "VareJustering": the adjustments of a period.
+namespace VareJusteringView {
+inline constexpr std::int16_t PeriodType = 1002;
+}  // namespace VareJusteringView
+// Server functions of table "VareBookIn" (request 55).
+namespace VareBookInFn {
+// Creates or updates a booking of a produced item from the grading (I1
+// booking's record number or 0, I2 item, I3 quantity, S1 user, S2 note;
+// reply I1 the booking's record number).
+inline constexpr std::int16_t FromSorting = 2001;
+}  // namespace VareBookInFn

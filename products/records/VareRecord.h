@@ -145,3 +145,48 @@ inline double VareSumInn(const TVareRecord& Vare) {
 inline double VarePrisMedMva(const TVareRecord& Vare) {
   return Vare.PrisUt * (Vare.MvaProsent + 100.0) / 100.0;
 }
+
+// Server functions of table "Vare" (request 55 unless said).
+namespace VareFn {
+// -> S1 the main orders: code, caption and the number of items of each.
+inline constexpr std::int16_t MainOrderList = 2001;
+// S1 an item number -> I1 the first item's record number, I2 how many.
+inline constexpr std::int16_t FindByNr = 2002;
+// I1 kept item, I2 merged item -> I3 1 when combined.
+inline constexpr std::int16_t Combine = 2004;
+// (59) Text a GTIN -> the item record in the buffer, I2 its number.
+inline constexpr std::int16_t GetByGtin = 2005;
+// I1 item, I2 whole units added to its count in store -> I2 the new count.
+inline constexpr std::int16_t ChangeStock = 2006;
+// I1 item -> I1 its kg per unit x 1,000.
+inline constexpr std::int16_t GramsPerUnit = 2007;
+}  // namespace VareFn
+
+// List view types and view numbers of table "Vare".
+namespace VareView {
+// The filtered item list of the overview, the search and the touch
+// booking: filter "flags|location|sales org|main group|sub group|main
+// order", the record mask's item bits (VareListMask) and L3 a supplier's
+// record number (0: any).
+inline constexpr std::int16_t ListType = 1002;
+// The items suggested for ordering from a supplier (L3 its record number).
+inline constexpr std::int16_t SupplierSuggestionType = 1004;
+// The views asked for by number: stock, items low in stock, the search of
+// the system settings, the producers' search with and without prices, the
+// touch booking's item list and the staff's search.
+inline constexpr std::int16_t Stock = 2;
+inline constexpr std::int16_t SettingsSearch = 12;
+inline constexpr std::int16_t LowStock = 13;
+inline constexpr std::int16_t ProducerSearch = 1004;
+inline constexpr std::int16_t ProducerSearchNoPrices = 1005;
+inline constexpr std::int16_t Touch = 1006;
+inline constexpr std::int16_t StaffSearch = 1007;
+}  // namespace VareView
+
+// The item bits of a record mask of the item lists.
+namespace VareListMask {
+inline constexpr std::uint32_t InternalOnly = 0x10000;
+inline constexpr std::uint32_t NoInternal = 0x20000;
+inline constexpr std::uint32_t DeactivatedToo = 0x40000;
+inline constexpr std::uint32_t NoDeactivated = 0x80000;
+}  // namespace VareListMask

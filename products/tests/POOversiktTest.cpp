@@ -45,7 +45,7 @@ class POOverview : public POFixture {
   }
 
   TPOOversikt2* Open(std::int32_t choice = 0) {
-    auto* form = new TPOOversikt2(nullptr, &po_, TdBPO::ListViewType, 1, "", 0, choice, 0);
+    auto* form = new TPOOversikt2(nullptr, &po_, POView::ListType, 1, "", 0, choice, 0);
     form->show();
     Settle();
     return form;

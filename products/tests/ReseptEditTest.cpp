@@ -32,7 +32,7 @@ using testsupport::WhenModal;
 class ReseptEditTest : public recepttest::ReseptFixture {
  protected:
   TReseptEdit* NewForm() {
-    std::vector<std::uint8_t> b(ReseptRecordSizeBytes);
+    std::vector<std::uint8_t> b(ReseptRecordSize);
     resept_.InitRecord(b.data());
     auto* f = dynamic_cast<TReseptEdit*>(resept_.OpenEditForm(nullptr, nullptr, 0, 0, b.data(), ""));
     EXPECT_NE(f, nullptr);

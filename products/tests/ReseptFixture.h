@@ -125,7 +125,7 @@ class ReseptFixture : public testsupport::AdminSession {
 
   TReseptRecord StoredRecipe(std::int32_t fp) {
     TReseptRecord r;
-    EXPECT_TRUE(link_->ReadRecord(resept_.TableNo, fp, 0, &r, ReseptRecordSizeBytes));
+    EXPECT_TRUE(link_->ReadRecord(resept_.TableNo, fp, 0, &r, ReseptRecordSize));
     return r;
   }
 

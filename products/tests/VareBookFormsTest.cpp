@@ -70,7 +70,7 @@ TEST_F(VareBookForms, MenuOverviewListsThePeriodWithCaptionAndSortAndRefreshes) 
 
   TScreenArgs args;
   args.Table = &bookIn_;
-  args.ViewType = VareBookViewType;
+  args.ViewType = VareBookView::PeriodType;
   args.ViewNo = 1;
   args.P1 = 1;
   args.Caption = "¦Innkjøp av varer¦Purchase of items";
@@ -98,8 +98,8 @@ TEST_F(VareBookForms, MenuOverviewListsThePeriodWithCaptionAndSortAndRefreshes) 
 
 TEST_F(VareBookForms, AdjustmentFromTheItemComputesAndMovesTheCount) {
   const std::int32_t item = AddItem("Kasse 10 kg", 10, 4.0);
-  auto* form = new TVareJusteringOversikt(nullptr, &justering_, VareJusteringViewType, 1, 1, item,
-                                          0, 0, std::string());
+  auto* form = new TVareJusteringOversikt(nullptr, &justering_, VareJusteringView::PeriodType, 1, 1,
+                                          item, 0, 0, std::string());
   std::vector<std::int32_t> reported;
   form->OnItemChanged = [&](std::int32_t fp) { reported.push_back(fp); };
   form->show();
@@ -142,8 +142,8 @@ TEST_F(VareBookForms, AdjustmentFromTheItemComputesAndMovesTheCount) {
 }
 
 TEST_F(VareBookForms, AdjustmentWithoutItemIsRefusedAndKind4IsReadOnly) {
-  auto* form = new TVareJusteringOversikt(nullptr, &justering_, VareJusteringViewType, 1, 1, 0, 0,
-                                          0, std::string());
+  auto* form = new TVareJusteringOversikt(nullptr, &justering_, VareJusteringView::PeriodType, 1, 1,
+                                          0, 0, 0, std::string());
   form->show();
   form->DoAdd();
   auto* edit = OnlyWindow<TVareJusteringEdit>();
@@ -154,7 +154,7 @@ TEST_F(VareBookForms, AdjustmentWithoutItemIsRefusedAndKind4IsReadOnly) {
   edit->OKBtn->click();
   EXPECT_EQ(LastMessage(), "No item is chosen");
   EXPECT_TRUE(edit->isVisible()) << "nothing saved, the form stays";
-  EXPECT_EQ(ListCount(justering_, VareJusteringViewType, 0, 0, 0), 0);
+  EXPECT_EQ(ListCount(justering_, VareJusteringView::PeriodType, 0, 0, 0), 0);
   delete edit;
   Settle();
 
@@ -206,7 +206,7 @@ TEST_F(VareBookForms, BookingFormRefusesBadNumbersAndSavesTheChange) {
   edit->OKBtn->click();
   Settle();
   EXPECT_EQ(Count(item), 4);
-  EXPECT_EQ(ListCount(bookIn_, VareBookViewType, item, 0, 0), 1);
+  EXPECT_EQ(ListCount(bookIn_, VareBookView::PeriodType, item, 0, 0), 1);
 }
 
 }  // namespace

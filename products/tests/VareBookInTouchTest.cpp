@@ -80,7 +80,7 @@ class VareBookInTouchTest : public VareBookFixture {
   // The bookings in of the item: (quantity, stock flag) of the last one.
   TVareBookInRecord LastBooking() {
     TStrFpList list;
-    EXPECT_TRUE(bookIn_.RequestList(VareBookViewType, 1, 1, item_, 0, 0, "", list, false));
+    EXPECT_TRUE(bookIn_.RequestList(VareBookView::PeriodType, 1, 1, item_, 0, 0, "", list, false));
     EXPECT_GT(list.Count(), list.HeadLines);
     return Stored<TVareBookInRecord>(bookIn_, list.GetFp(list.Count() - 1));
   }
@@ -216,7 +216,7 @@ TEST_F(VareBookInTouchTest, ThousandOrMoreIsRefusedAndZeroCannotBeSaved) {
   EXPECT_EQ(ui_.Messages.back().text, "Number of Kolli must be less than 1000");
   EXPECT_EQ(Count(item_), 50);
   EXPECT_EQ(LogLines(), 0);
-  EXPECT_EQ(ListCount(bookIn_, VareBookViewType, 0, 0, 0), 0);
+  EXPECT_EQ(ListCount(bookIn_, VareBookView::PeriodType, 0, 0, 0), 0);
 }
 
 TEST_F(VareBookInTouchTest, UndoAsksThenDeletesTheBookingAndLowersTheCount) {
@@ -239,7 +239,7 @@ TEST_F(VareBookInTouchTest, UndoAsksThenDeletesTheBookingAndLowersTheCount) {
       << ui_.Messages.back().text;
   EXPECT_EQ(Count(item_), 50);
   EXPECT_EQ(LogLines(), 0);
-  EXPECT_EQ(ListCount(bookIn_, VareBookViewType, item_, 0, 0), 0);
+  EXPECT_EQ(ListCount(bookIn_, VareBookView::PeriodType, item_, 0, 0), 0);
   EXPECT_EQ(Count(crate_), 98) << "the consumption of that save stays";
 }
 

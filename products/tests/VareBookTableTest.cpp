@@ -154,19 +154,20 @@ TEST_F(VareBookTable, ListsShowTheItemsBookingsOfThePeriod) {
   ASSERT_GT(bookIn_.Book(jan10 + 0.3, a, "A", "", 1, "", 1), 0);
   ASSERT_GT(bookIn_.Book(feb10 + 0.9, a, "A", "", 1, "", 1), 0);
   ASSERT_GT(bookIn_.Book(feb10, b, "B", "", 1, "", 1), 0);
-  EXPECT_EQ(ListCount(bookIn_, VareBookViewType, 0, 0, 0), 3);
-  EXPECT_EQ(ListCount(bookIn_, VareBookViewType, a, 0, 0), 2);
-  EXPECT_EQ(ListCount(bookIn_, VareBookViewType, 0, feb10, feb10), 2) << "the whole last day";
-  EXPECT_EQ(ListCount(bookIn_, VareBookViewType, a, jan10, jan10), 1);
+  EXPECT_EQ(ListCount(bookIn_, VareBookView::PeriodType, 0, 0, 0), 3);
+  EXPECT_EQ(ListCount(bookIn_, VareBookView::PeriodType, a, 0, 0), 2);
+  EXPECT_EQ(ListCount(bookIn_, VareBookView::PeriodType, 0, feb10, feb10), 2)
+      << "the whole last day";
+  EXPECT_EQ(ListCount(bookIn_, VareBookView::PeriodType, a, jan10, jan10), 1);
 
   TVareRecord item = Stored<TVareRecord>(vare_, a);
   TVareJusteringRecord r;
   justering_.InitAdjustment(r, item, 1, "", JusteringVaretelling);
   r.Dag = jan10;
   ASSERT_TRUE(justering_.WriteRecord(&r));
-  EXPECT_EQ(ListCount(justering_, VareJusteringViewType, a, jan10, jan10), 1);
-  EXPECT_EQ(ListCount(justering_, VareJusteringViewType, b, 0, 0), 0);
-  EXPECT_EQ(ListCount(justering_, VareJusteringViewType, 0, feb10, 0), 0);
+  EXPECT_EQ(ListCount(justering_, VareJusteringView::PeriodType, a, jan10, jan10), 1);
+  EXPECT_EQ(ListCount(justering_, VareJusteringView::PeriodType, b, 0, 0), 0);
+  EXPECT_EQ(ListCount(justering_, VareJusteringView::PeriodType, 0, feb10, 0), 0);
 }
 
 }  // namespace

@@ -208,18 +208,13 @@ TEST_F(VareTable, ItemListsFilterByGroupsFlagsAndSupplier) {
 TEST_F(VareTable, BarcodeNumbersResolveCodesToTheirTables) {
   // A barcode record of another system's code, pointing at an item.
   const std::int32_t item = AddItem("B-1", "Eple");
-  std::vector<std::uint8_t> rec(BarCodeNoRecordSize);
-  ASSERT_TRUE(barCode_.InitNewRecord("", rec.data(), nullptr));
-  std::int32_t day = 0;
-  std::memcpy(&day, rec.data() + BarCodeNoInitDayOffset, sizeof day);
-  EXPECT_EQ(day, TodayDayNumber()) << "initialised today";
-  ShortStr<40> code;
-  code.set("(01)07038010000010");
-  std::memcpy(rec.data() + 49, &code, sizeof code);
-  const std::int32_t key = vare_.BarcodeKey, fp = item;
-  std::memcpy(rec.data() + 90, &key, sizeof key);
-  std::memcpy(rec.data() + 94, &fp, sizeof fp);
-  ASSERT_TRUE(barCode_.WriteRecord(rec.data()));
+  TBarCodeNoRecord rec{};
+  ASSERT_TRUE(barCode_.InitNewRecord("", &rec, nullptr));
+  EXPECT_EQ(rec.InitDay, TodayDayNumber()) << "initialised today";
+  rec.Code.set("(01)07038010000010");
+  rec.BarcodeKey = vare_.BarcodeKey;
+  rec.Fp = item;
+  ASSERT_TRUE(barCode_.WriteRecord(&rec));
 
   std::int32_t foundKey = -1, foundFp = -1;
   EXPECT_TRUE(barCode_.FindBarcode("(01)07038010000010", foundKey, foundFp));
@@ -236,8 +231,7 @@ TEST_F(VareTable, BarcodeNumbersResolveCodesToTheirTables) {
 
   EXPECT_FALSE(barCode_.FindBarcode("99999999999", foundKey, foundFp));
   EXPECT_EQ(foundFp, 0);
-  EXPECT_EQ(barCode_.CreateEditForm(nullptr, nullptr, 0, 0, barCode_.TableNo, rec.data(), ""),
-            nullptr)
+  EXPECT_EQ(barCode_.CreateEditForm(nullptr, nullptr, 0, 0, barCode_.TableNo, &rec, ""), nullptr)
       << "barcode records have no edit form";
 }
 

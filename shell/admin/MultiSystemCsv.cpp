@@ -37,6 +37,7 @@
 #include "ui/forms/Felles1.h"
 #include "ui/forms/SmallDialogs.h"
 #include "ui/grid/MyView.h"
+#include "ui/records/ListViews.h"
 
 namespace {
 
@@ -44,11 +45,6 @@ bool& ShowFile() {
   static bool show = true;
   return show;
 }
-
-// Server function of the sorting table: the extra columns of one sorting.
-constexpr std::int16_t kSortingExtras = 2014;
-// The size of the delivery result block of the member table's function.
-constexpr std::int32_t kResultBlockSize = 192;
 
 // The export file: the system's CSV layout, texts always quoted with their
 // double quotes doubled.
@@ -215,7 +211,8 @@ bool ExportSprayingCsv(TdbFormMultiSystem& Form) {
     std::string fields;
     if (dBSproytLink && r.Header.RecNo > 0) {
       TStrFpList list;
-      dBSproytLink->RequestList(0, 105, 1, r.Header.RecNo, 0, 0, std::string(), list, false);
+      dBSproytLink->RequestList(ListView::Plain, SproytLinkView::FieldsOfSpraying, 1,
+                                r.Header.RecNo, 0, 0, std::string(), list, false);
       for (std::int32_t i = list.HeadLines; i < list.Count(); ++i) {
         std::string cell = list.SubString(i, 0) + "-" + list.SubString(i, 1);
         fields += ReplaceAllText(cell, " ", "") + " ";
@@ -269,7 +266,8 @@ bool ExportSortingCsv(TdbFormMultiSystem& Form) {
     std::int32_t i1 = Fp, i2 = 0, i3 = 0;
     std::string s1, s2, s3;
     if (table && dBLink && table->TableNo > 0 &&
-        dBLink->QueryDataBase(table->TableNo, kSortingExtras, i1, i2, i3, s1, s2, s3) && i1 == 1) {
+        dBLink->QueryDataBase(table->TableNo, SorteringFn::Extras, i1, i2, i3, s1, s2, s3) &&
+        i1 == 1) {
       titles = SplitLines(s1);
       values = SplitLines(s2);
     }
@@ -342,24 +340,20 @@ bool ExportDeliveriesCsv(TdbFormMultiSystem& Form) {
   s.Row = [table](TCsvOut& o, std::int32_t Fp) {
     TLeveringRecord r;
     ReadRec(table, Fp, r);
-    std::array<std::uint8_t, kResultBlockSize> block{};
+    TLeveringResultBlock block{};
     if (dBMedlem && dBLink && dBMedlem->TableNo > 0) {
       std::int32_t i1 = Fp, i2 = 0;
       std::string text;
-      if (!dBLink->QueryDatabase2(dBMedlem->TableNo, TdBMedlem::FnLeveringResultBlock, i1, i2,
-                                  text, block.data(), kResultBlockSize))
-        block.fill(0);
+      if (!dBLink->QueryDatabase2(dBMedlem->TableNo, MedlemFn::LeveringResultBlock, i1, i2, text,
+                                  &block, static_cast<std::int32_t>(sizeof block)))
+        block = TLeveringResultBlock{};
     }
-    auto at = [&](int Offset) {
-      double v = 0;
-      std::memcpy(&v, block.data() + Offset, sizeof v);
-      return v;
-    };
     if (LeveringKg(r) < 0.1) return false;
-    const double homeKg = at(0), delivered = at(8), sorted = at(16), press = at(56),
-                 rejected = at(64), kl1 = at(88), kl2 = at(104), settled = at(112),
-                 deductions = at(120), amKl1 = at(160), amKl2 = at(168), amPress = at(176),
-                 amRejected = at(184);
+    const double homeKg = block.KgHjemmePakket, delivered = block.KgLevert,
+                 sorted = block.KgSortert, press = block.KgPress, rejected = block.KgUtkast,
+                 kl1 = block.KgKlasse1, kl2 = block.KgKlasse2, settled = block.Avregnet,
+                 deductions = block.Trekk, amKl1 = block.BelopKlasse1, amKl2 = block.BelopKlasse2,
+                 amPress = block.BelopPress, amRejected = block.BelopUtkast;
     const double base = r.HjemmePakket ? homeKg : sorted;
     OwnIds(o, r.Header);
     o.Int(r.LeveringNr);

@@ -8,7 +8,9 @@
 
 #include "deliveries/LeveringCalc.h"
 #include "deliveries/MyLevering.h"
+#include "deliveries/records/LeveringRecord.h"
 #include "fields/MyFelt.h"
+#include "fields/records/FeltRecord.h"
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/lib/HookSlot.h"
 #include "foundation/lib/MyHeader.h"
@@ -18,6 +20,7 @@
 #include "foundation/lib/MyTime.h"
 #include "members/MyMedlem.h"
 #include "members/records/MedlemRecord.h"
+#include "sorting/records/SorteringRecord.h"
 #include "shell/admin/MultiSystemCsv.h"
 #include "shell/admin/dbFormMultiSystem.h"
 #include "shell/login/LoginSettings.h"
@@ -88,13 +91,13 @@ TMultiSystemMedlemOversikt::TMultiSystemMedlemOversikt(QWidget* Owner, TdbView* 
   disconnect(CShowFieldStatus, &QCheckBox::clicked, this, nullptr);
   connect(CShowFieldStatus, &QCheckBox::clicked, this, [this](bool On) {
     EMnd->setReadOnly(!On);
-    viewNo_ = On ? 1007 : 1006;
+    viewNo_ = On ? MedlemView::MultiSystemUpdated : MedlemView::MultiSystem;
     View->ClearColumns();
     RefreshView();
   });
   connect(ComboShowType, &QComboBox::activated, this, [this] { RefreshView(); });
   connect(EMnd, &QLineEdit::editingFinished, this, [this] {
-    if (viewNo_ == 1007) RefreshView();
+    if (viewNo_ == MedlemView::MultiSystemUpdated) RefreshView();
   });
 
   AllowAdd = false;
@@ -122,7 +125,8 @@ TMultiSystemMedlemOversikt::TMultiSystemMedlemOversikt(QWidget* Owner, TdbView* 
     if (!CurrentUser.MaySendSms) BtnSms->SetUserLevel(-1);
   }
   AddCsvButton(MultiSystemCsvAllowed(SystemId));
-  viewNo_ = OversiktNr == 1007 ? 1007 : 1006;
+  viewNo_ = OversiktNr == MedlemView::MultiSystemUpdated ? MedlemView::MultiSystemUpdated
+                                                         : MedlemView::MultiSystem;
   RefreshView();
 }
 
@@ -136,10 +140,11 @@ std::string TMultiSystemMedlemOversikt::ShowTypeLetter() const {
 
 void TMultiSystemMedlemOversikt::RefreshView() {
   std::int32_t months = 0;
-  if (viewNo_ == 1007) ParseIntText(TrimText(EMnd->GetStr()), months);
+  if (viewNo_ == MedlemView::MultiSystemUpdated) ParseIntText(TrimText(EMnd->GetStr()), months);
   const std::string filter = ShowTypeLetter() + "|" + LoginProfile.SalesOrg + "|" +
                              Code(FKHovedGruppe) + "|" + Code(FKUnderGruppe);
-  SendRequest(1025, viewNo_, 0, viewNo_ == 1007 ? months : 0, filter, 0);
+  SendRequest(MedlemView::MultiSystemType, viewNo_, 0,
+              viewNo_ == MedlemView::MultiSystemUpdated ? months : 0, filter, 0);
 }
 
 bool TMultiSystemMedlemOversikt::CsvExport() { return ExportMembersCsv(*this); }
@@ -189,7 +194,7 @@ void TMultiSystemMedlemOversikt::FormMessage(TViewButtonMsg& Msg) {
   const std::int32_t fp = View->CurrentFp();
   if (Msg.Msg == TagFields) {
     if (fp <= 0 || !dBFelt) return;
-    auto* f = new TdBForm(this, dBFelt, 1002, 1, 1, fp, 0, 0, std::string());
+    auto* f = new TdBForm(this, dBFelt, FeltView::ListType, 1, 1, fp, 0, 0, std::string());
     ShowBeside(this, f, 40, 50);
     return;
   }
@@ -205,13 +210,13 @@ void TMultiSystemMedlemOversikt::FormMessage(TViewButtonMsg& Msg) {
       const auto today = TodayDayNumber();
       DecodeDateValue(today, y, mo, d);
       const std::string filter = "|||||" + m.EtterNavn.get() + " " + m.ForNavn.get();
-      auto* f = new TdBForm(this, dBSortering, 1002, 1004, 1, fp, EncodeDayNumber(1, 1, y), today,
-                            filter);
+      auto* f = new TdBForm(this, dBSortering, SorteringView::ListType, SorteringView::OfMember, 1, fp,
+                            EncodeDayNumber(1, 1, y), today, filter);
       ShowBeside(this, f, 70, 60);
     } else {
       if (!CheckWired(dBLevering != nullptr, "the table object dBLevering of MultiSystemOverviews"))
         return;
-      auto* f = new TdBForm(this, dBLevering, 1002, 2, 1, fp, 0, 0, "111A ");
+      auto* f = new TdBForm(this, dBLevering, LeveringView::ListType, 2, 1, fp, 0, 0, "111A ");
       ShowBeside(this, f, 60, 60);
     }
     return;
@@ -283,7 +288,7 @@ void TMultiSystemFeltOversikt::RefreshView() {
                              Code(FKHovedGruppe) + "|" + Code(FKUnderGruppe);
   std::int32_t day = DDate->GetDayNumber();
   if (day < 0) day = 0;
-  SendRequest(1007, 1016, 0, day, filter, 0);
+  SendRequest(FeltView::MultiSystemType, FeltView::MultiSystem, 0, day, filter, 0);
   std::int32_t trees = -1, area = -1;
   View->FindColumn("¦Antall¦Trees¦Antal¦¦", trees, 1, true);
   View->FindColumn("¦Areal¦Area¦¦", area, 1, true);
@@ -303,7 +308,9 @@ TMultiSystemLeveringOversikt::TMultiSystemLeveringOversikt(
     std::uint32_t RecMask, std::int32_t L1, std::int32_t L2, std::int32_t L3,
     const std::string& AStr)
     : TdbFormMultiSystem(Owner, Table, ViewType, OversiktNr, RecMask, L1, L2, L3, AStr),
-      viewType_(ViewType == 1017 ? 1017 : 1016),
+      viewType_(ViewType == LeveringView::MultiSystemSummedType
+                    ? LeveringView::MultiSystemSummedType
+                    : LeveringView::MultiSystemType),
       viewNo_(OversiktNr) {
   setObjectName("MultiSystemLeveringOversikt");
   SetLanCaptions("Oversikt Leveringer", "Oversikt Deliveries", "Oversikt Leveringar");
@@ -431,11 +438,12 @@ bool TMultiSystemLeveringOversikt::ApplySizeDistribution() {
   double limit = 0;
   if (!ParseFloatText(TrimText(EFordeling->GetStr()), limit)) limit = 0;
   const std::int16_t before = viewNo_;
-  const std::int16_t bySide = ROver->isChecked() ? 1023 : 1022;
-  if (viewNo_ == 1021 && limit > 0.1)
+  const std::int16_t bySide =
+      ROver->isChecked() ? LeveringView::InStoreOverSize : LeveringView::InStoreUnderSize;
+  if (viewNo_ == LeveringView::InStore && limit > 0.1)
     viewNo_ = bySide;
-  else if (viewNo_ == 1022 || viewNo_ == 1023)
-    viewNo_ = limit < 0.1 ? 1021 : bySide;
+  else if (viewNo_ == LeveringView::InStoreUnderSize || viewNo_ == LeveringView::InStoreOverSize)
+    viewNo_ = limit < 0.1 ? LeveringView::InStore : bySide;
   if (viewNo_ == before) return false;
   View->ClearColumns();
   return true;
@@ -475,7 +483,7 @@ void TMultiSystemLeveringOversikt::SetSummaryLabels() {
     LKgProd->setText(QString::fromStdString(FloatGroupedText(0, prodKg) + " kg " +
                                             LanText("¦hos produsent¦at producers¦¦")));
   std::string print;
-  if (viewNo_ == 1021)
+  if (viewNo_ == LeveringView::InStore)
     print = FloatGroupedText(0, storeKg) + " kg " + LanText("¦på lager¦in store¦¦");
   else if (itemCount > 0)
     print = LanText("¦Levert¦Delivered¦¦") + " " + FloatText(0, std::round(itemCount)) + " " +
@@ -483,7 +491,8 @@ void TMultiSystemLeveringOversikt::SetSummaryLabels() {
   else
     print = LanText("¦Levert¦Delivered¦¦") + " " + FloatGroupedText(0, storeKg) + " kg";
   LPrintKg->setText(QString::fromStdString(print));
-  const bool under = viewNo_ == 1022 || viewNo_ == 1023;
+  const bool under =
+      viewNo_ == LeveringView::InStoreUnderSize || viewNo_ == LeveringView::InStoreOverSize;
   LKgUnder->setVisible(under);
   if (under && size >= 0 && size + 1 < View->ColumnCount()) {
     const double below = View->ColumnSum(size + 1, false);
@@ -534,7 +543,7 @@ std::vector<TdbFormMultiSystem::TToolEntry> TMultiSystemLeveringOversikt::ToolEn
   out.push_back({"¦Sett vare ut¦Set item produced¦Set vare ut", tool(&TdBLevering::SetVareOnSelected)});
   out.push_back({"¦Sett bil henta av¦Set car picked up no/name¦Set bil henta av",
                  tool(&TdBLevering::SetBilOnSelected)});
-  if (!LoginProfile.SubPacker && View->ViewCtl.OversiktNr == 1021)
+  if (!LoginProfile.SubPacker && View->ViewCtl.OversiktNr == LeveringView::InStore)
     out.push_back({"¦Sett pakkeri¦Set packery¦Set pakkeri", tool(&TdBLevering::SetPakkeriOnSelected)});
   return out;
 }
@@ -565,7 +574,7 @@ TdBForm* TMultiSystemLeveringOversikt::ShowSorted() {
   auto caption = [&](int Lan, const char* Prefix) {
     return Prefix + text + (l.HjemmePakket ? LanString(Lan, home) : std::string());
   };
-  auto* f = new TdBForm(this, dBSortering, 1006, 1, 1, fp, 0, 0, std::string());
+  auto* f = new TdBForm(this, dBSortering, SorteringView::OfDeliveryType, 1, 1, fp, 0, 0, std::string());
   f->setObjectName("SortedForDelivery");
   f->SetLanCaptions(caption(1, "Sorteringer for "), caption(2, "Sorterings for "),
                     caption(3, "Sorteringar for "));

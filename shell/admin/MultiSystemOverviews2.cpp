@@ -12,10 +12,13 @@
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
+#include "fields/records/SproytRecord.h"
 #include "members/MyMedlem.h"
+#include "pallets/records/PalleRecord.h"
 #include "shell/admin/MultiSystemCsv.h"
 #include "shell/admin/dbFormMultiSystem.h"
 #include "shell/settings/uLocalConfig.h"
+#include "sorting/records/SorteringRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
@@ -78,7 +81,7 @@ TMultiSystemPallerInHouse::TMultiSystemPallerInHouse(QWidget* Owner, TdbView* Ta
   BtnRefresh = AddMsgButton("Oppdater", "Refresh", TagRefresh, 80, 0);
   if (BtnRefresh) BtnRefresh->setObjectName("BtnRefresh");
   // The sent view refreshes at the end of its own creation.
-  if (OversiktNr != 1014) RefreshView();
+  if (OversiktNr != PalleView::MultiSystemSent) RefreshView();
 }
 
 void TMultiSystemPallerInHouse::RequestPallets(std::int16_t ViewType, std::int16_t ViewNo,
@@ -90,14 +93,18 @@ void TMultiSystemPallerInHouse::RequestPallets(std::int16_t ViewType, std::int16
   if (View->ColumnCount() > 1) View->SortByColumn(1, false);
 }
 
-void TMultiSystemPallerInHouse::RefreshView() { RequestPallets(1013, 1013, 0, 0, std::string()); }
+void TMultiSystemPallerInHouse::RefreshView() {
+  RequestPallets(PalleView::MultiSystemInStoreType, PalleView::MultiSystemInStore, 0, 0,
+                 std::string());
+}
 
 TMultiSystemPallerSent::TMultiSystemPallerSent(QWidget* Owner, TdbView* Table,
                                                std::int16_t ViewType, std::int16_t,
                                                std::uint32_t RecMask, std::int32_t L1,
                                                std::int32_t L2, std::int32_t L3,
                                                const std::string& AStr)
-    : TMultiSystemPallerInHouse(Owner, Table, ViewType, 1014, RecMask, L1, L2, L3, AStr) {
+    : TMultiSystemPallerInHouse(Owner, Table, ViewType, PalleView::MultiSystemSent, RecMask, L1, L2,
+                                L3, AStr) {
   setObjectName("MultiSystemPallerSent");
   SetLanCaptions("Paller sendt", "Pallets sent", "Pallar sendt");
   std::int32_t first = 0, last = 0;
@@ -108,8 +115,8 @@ TMultiSystemPallerSent::TMultiSystemPallerSent(QWidget* Owner, TdbView* Table,
 }
 
 void TMultiSystemPallerSent::RefreshView() {
-  RequestPallets(1012, 1014, std::max(Date1->GetDayNumber(), 0), std::max(Date2->GetDayNumber(), 0),
-                 "S");
+  RequestPallets(PalleView::MultiSystemSentType, PalleView::MultiSystemSent,
+                 std::max(Date1->GetDayNumber(), 0), std::max(Date2->GetDayNumber(), 0), "S");
 }
 
 // ---------------------------------------------------------------------------
@@ -164,8 +171,8 @@ void TMultiSystemSproytOversikt::RefreshView() {
   const std::int32_t year = Year();
   const std::string filter =
       IntText(std::max(CTreatment->currentIndex(), 0)) + Code(FKFruktGruppe);
-  if (!SendRequest(1006, viewNo_, EncodeDayNumber(1, 1, year), EncodeDayNumber(31, 12, year),
-                   filter, Param()))
+  if (!SendRequest(SproytView::MultiSystemType, viewNo_, EncodeDayNumber(1, 1, year),
+                   EncodeDayNumber(31, 12, year), filter, Param()))
     return;
   std::int32_t date = -1;
   if (View->FindColumn("¦Dato¦Date¦¦", date, 2, true)) View->SortByColumn(date, true);
@@ -230,8 +237,9 @@ TMultiSystemSorteringOversikt::TMultiSystemSorteringOversikt(
 void TMultiSystemSorteringOversikt::RefreshView() {
   const std::string filter = std::string(CEco->isChecked() ? "E" : "") + "|" + Code(FKSalgsOrg) +
                              "|" + Code(FKHovedGruppe) + "|" + Code(FKUnderGruppe);
-  SendRequest(1011, 1008, std::max(Date1->GetDayNumber(), 0), std::max(Date2->GetDayNumber(), 0),
-              filter, Param());
+  SendRequest(SorteringView::MultiSystemType, SorteringView::MultiSystem,
+              std::max(Date1->GetDayNumber(), 0), std::max(Date2->GetDayNumber(), 0), filter,
+              Param());
   SetSummaryLabels();
 }
 

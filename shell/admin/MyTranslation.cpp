@@ -15,6 +15,7 @@
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/RecordEdit.h"
 #include "ui/forms/ScreenRegistry.h"
+#include "ui/records/ListViews.h"
 
 namespace {
 
@@ -243,7 +244,7 @@ TTranslationOversikt::TTranslationOversikt(QWidget* Owner, const TScreenArgs& Ar
     : TTranslationOversikt(Owner, Args.Table) {}
 
 TTranslationOversikt::TTranslationOversikt(QWidget* Owner, TdbView* Table)
-    : TdBForm(Owner, Table, 1002, 1, 1, 0, 0, 0, std::string()) {
+    : TdBForm(Owner, Table, ListView::Filtered, 1, 1, 0, 0, 0, std::string()) {
   setObjectName("TranslationOversikt");
   // Output: word processor and spreadsheet.
   TBtnExcel->setVisible(true);

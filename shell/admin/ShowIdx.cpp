@@ -25,13 +25,11 @@
 #include "foundation/lib/UiBridge.h"
 #include "foundation/lib/WorkFolder.h"
 #include "foundation/net/dBLink.h"
+#include "shell/records/ServerFunctions.h"
 #include "ui/forms/Felles1.h"
 #include "ui/grid/MyView.h"
 
 namespace {
-
-constexpr std::int16_t kQueryTruncate = 1003;
-constexpr std::int16_t kQueryReplicationListed = 1025;
 
 enum : int {
   tagTruncate = 2001,
@@ -143,7 +141,7 @@ TShowIdx::TShowIdx(QWidget* Owner, TdbView* Table) : TdBForm(Owner, Table, TBare
   BtnUpdate->setGeometry(250, 4, 80, 24);
   BtnUpdate->SetLan(CurrentLan);
   connect(BtnUpdate, &QPushButton::clicked, this, [this] { Refresh(); });
-  InitOverview(kShowIdxViewType, kShowIdxViewNo, 3, 0, 0, 0, std::string(), 0);
+  InitOverview(ListView::Maintenance, ListView::Maintenance, 3, 0, 0, 0, std::string(), 0);
   const std::string caption = (Table ? Table->TableName : std::string()) + " ¦Indeks¦Index¦Indeks";
   for (int lan = 1; lan <= 3; ++lan) SetLanCaption(lan, LanString(static_cast<std::uint16_t>(lan), caption));
   SetCaption(LanText(caption));
@@ -187,8 +185,8 @@ bool TShowIdx::Refresh() {
   TdbView* table = Table();
   if (!table) return false;
   const TViewCtl& c = View->ViewCtl;
-  const bool ok = table->RequestView(kShowIdxViewType, kShowIdxViewNo, c.RecMask ? c.RecMask : 3,
-                                     c.L1, c.L2, c.L3, c.AStr, *View);
+  const bool ok = table->RequestView(ListView::Maintenance, ListView::Maintenance,
+                                     c.RecMask ? c.RecMask : 3, c.L1, c.L2, c.L3, c.AStr, *View);
   UpdateStatusBar();
   return ok;
 }
@@ -223,7 +221,7 @@ void TShowIdx::Truncate() {
     return;
   std::int32_t i1 = View->LineFp(line), i2 = 0, i3 = 0;
   std::string s1, s2, s3;
-  if (!dBLink->QueryDataBase(table->TableNo, kQueryTruncate, i1, i2, i3, s1, s2, s3) ||
+  if (!dBLink->QueryDataBase(table->TableNo, TableFn::Truncate, i1, i2, i3, s1, s2, s3) ||
       dBLink->LastQueryResult <= 0) {
     Ask(s1.empty() ? std::string("¦Feilet¦Failed¦Feila¦¦") : s1, TMsgDlgType::Error, mbOK);
     return;
@@ -251,7 +249,7 @@ void TShowIdx::ClearRecords() {
     h.RecNo = fp;
     std::memcpy(record.data(), &h, sizeof h);
     std::string text;
-    if (table->SaveRecord(record.data(), kShowIdxViewNo, text, 3)) PutLineText(line, text);
+    if (table->SaveRecord(record.data(), ListView::Maintenance, text, 3)) PutLineText(line, text);
   }
   View->update();
 }
@@ -297,7 +295,7 @@ void TShowIdx::UnLock() {
     if (fp <= 0) continue;
     dBLink->UnlockRecord(table->TableNo, fp);
     std::string text;
-    table->GetViewLine(kShowIdxViewNo, fp, text);
+    table->GetViewLine(ListView::Maintenance, fp, text);
     PutLineText(line, text);
   }
 }
@@ -326,9 +324,10 @@ bool TShowIdx::SendReplicationFlags(bool Set, const bool Types[4]) {
   bool ok = true;
   View->HoldUpdates();
   for (const std::string& batch : FpBatches(fps, kReplicationBatch)) {
-    std::int32_t i1 = kShowIdxViewNo, i2 = 0, i3 = 0;
+    std::int32_t i1 = ListView::Maintenance, i2 = 0, i3 = 0;
     std::string s1 = choice, s2 = batch, s3;
-    if (!dBLink->QueryDataBase(table->TableNo, kQueryReplicationListed, i1, i2, i3, s1, s2, s3) ||
+    if (!dBLink->QueryDataBase(table->TableNo, TableFn::ReplicationListed, i1, i2, i3, s1, s2,
+                               s3) ||
         dBLink->LastQueryResult <= 0) {
       View->ReleaseUpdates();
       Ask(s1.empty() ? std::string("¦Feilet¦Failed¦Feila¦¦") : s1, TMsgDlgType::Error, mbOK);
@@ -373,7 +372,7 @@ void TShowIdx::ChangeSysNo() {
     h.SysId = static_cast<std::int32_t>(id);
     std::memcpy(record.data(), &h, sizeof h);
     std::string text;
-    if (table->SaveRecord(record.data(), kShowIdxViewNo, text, 3)) PutLineText(line, text);
+    if (table->SaveRecord(record.data(), ListView::Maintenance, text, 3)) PutLineText(line, text);
   }
 }
 
@@ -395,7 +394,7 @@ void TShowIdx::SetRecNo() {
   h.RecId = id;
   std::memcpy(record.data(), &h, sizeof h);
   std::string text;
-  if (table->SaveRecord(record.data(), kShowIdxViewNo, text, 3)) PutLineText(line, text);
+  if (table->SaveRecord(record.data(), ListView::Maintenance, text, 3)) PutLineText(line, text);
 }
 
 void TShowIdx::SetActive() {
@@ -410,7 +409,7 @@ void TShowIdx::SetActive() {
     if (fp <= 0 || !table->ReadAndLockBase(fp, record.data())) continue;
     record[0] = static_cast<std::uint8_t>(record[0] | RecFlagActive);
     std::string text;
-    if (table->SaveRecord(record.data(), kShowIdxViewNo, text, 3)) PutLineText(line, text);
+    if (table->SaveRecord(record.data(), ListView::Maintenance, text, 3)) PutLineText(line, text);
   }
 }
 

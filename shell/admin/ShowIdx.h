@@ -9,13 +9,12 @@
 #include <vector>
 
 #include "ui/forms/udBForm.h"
+#include "ui/records/ListViews.h"
 
 class TMyCheck;
 class TMyBitBtn;
 
-// The view type and number of the maintenance list.
-inline constexpr std::int16_t kShowIdxViewType = 102;
-inline constexpr std::int16_t kShowIdxViewNo = 102;
+// The maintenance list is view type and number ListView::Maintenance.
 // The most positions sent in one replication-flag request.
 inline constexpr std::size_t kReplicationBatch = 100;
 

@@ -28,6 +28,8 @@
 #include "shell/admin/AdminScreens.h"
 #include "shell/admin/URestoreForm.h"
 #include "shell/admin/uTransferForm.h"
+#include "shell/records/ServerBlocks.h"
+#include "shell/records/ServerFunctions.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/ScreenRegistry.h"
@@ -41,18 +43,6 @@ std::string L(const std::string& Text) { return LanString(CurrentLan, Text); }
 
 // Backup and job rights.
 constexpr std::int32_t kSpecialBackupLevel = 10;
-
-std::int32_t JobInt(const char* Block, std::size_t At) {
-  std::int32_t v = 0;
-  std::memcpy(&v, Block + At, 4);
-  return v;
-}
-
-double JobDouble(const char* Block, std::size_t At) {
-  double v = 0;
-  std::memcpy(&v, Block + At, 8);
-  return v;
-}
 
 std::string Nnn(std::int32_t Number) {
   char buf[16];
@@ -189,7 +179,7 @@ void TBackupSetup::BtnSaveClick() {
 void TBackupSetup::BtnBackupClick() {
   WriteSettings();
   std::int32_t i1 = 0;
-  if (dBLink == nullptr || !dBLink->QueryI1(0, 107, i1) || i1 <= 0) {
+  if (dBLink == nullptr || !dBLink->QueryI1(0, ServerFn::TestBackupStart, i1) || i1 <= 0) {
     LanMessageDlg(this, "¦Feil ved å starte sikkerhetskopi¦Error starting backup", TMsgDlgType::Error,
                   mbOK);
     return;
@@ -201,7 +191,8 @@ void TBackupSetup::Timer1Timer() {
   Timer1->stop();
   std::string s1;
   std::int32_t position = 0, total = 0;
-  if (dBLink == nullptr || !dBLink->QueryS1I2(0, 108, s1, position, total)) return;
+  if (dBLink == nullptr || !dBLink->QueryS1I2(0, ServerFn::TestBackupStep, s1, position, total))
+    return;
   ELastBackup->setText(Q(s1));
   if (position < 0) {
     LanMessageDlg(this, "¦Feil under sikkerhetskopi - avbrutt¦Error during backup - aborted\r\n" + s1,
@@ -434,8 +425,8 @@ void TBackupForm::StartJob() {
   ProgressBar2->setValue(0);
   std::string message;
   const std::string department = FKAvd->currentText().toStdString();
-  if (dBLink == nullptr ||
-      !dBLink->StartServerJob(0, department, command, "", "", "", message)) {
+  if (dBLink == nullptr || !dBLink->StartServerJob(ServerJob::BackupOrRestore, department, command,
+                                                   "", "", "", message)) {
     // No job runs: the form goes back to its idle state so that the user
     // can try again.
     running_ = false;
@@ -452,16 +443,16 @@ void TBackupForm::StartJob() {
 void TBackupForm::Timer1Timer() {
   Timer1->stop();
   if (!running_ || dBLink == nullptr) return;
-  char block[kServerJobStatusSize] = {};
+  TServerJobStatus status{};
   std::string message;
-  if (!dBLink->GetServerJobStatus(block, message)) {
+  if (!dBLink->GetServerJobStatus(&status, message)) {
     Timer1->start();
     return;
   }
-  ProgressBar1->setValue(std::clamp(JobInt(block, 108), 0, 100));
-  ProgressBar2->setValue(std::clamp(JobInt(block, 104), 0, ProgressBar2->maximum()));
-  const std::uint8_t state = static_cast<std::uint8_t>(block[0]);
-  if (state == 9) {
+  ProgressBar1->setValue(std::clamp(status.Backup.Progress, 0, 100));
+  ProgressBar2->setValue(std::clamp(status.Backup.TablesDone, 0, ProgressBar2->maximum()));
+  const std::uint8_t state = status.State;
+  if (state == ServerJobState::Aborted) {
     // The form is usable again after an aborted backup.
     running_ = false;
     stopSent_ = false;
@@ -471,8 +462,8 @@ void TBackupForm::Timer1Timer() {
     LanMessageDlg(this, "¦Backup avbrutt¦Backup aborted ¦¦", TMsgDlgType::Error, mbOK);
     return;
   }
-  if (state == 8) {
-    JobFinished(JobInt(block, 88), JobDouble(block, 720));
+  if (state == ServerJobState::Finished) {
+    JobFinished(status.Backup.FilesMade, status.Started);
     return;
   }
   Timer1->start();

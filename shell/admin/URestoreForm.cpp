@@ -27,6 +27,8 @@
 #include "foundation/lib/MyString.h"
 #include "foundation/net/dBLink.h"
 #include "shell/admin/BackupHeader.h"
+#include "shell/records/ServerBlocks.h"
+#include "shell/records/ServerFunctions.h"
 #include "ui/forms/Felles1.h"
 #include "ui/grid/MyView.h"
 
@@ -238,7 +240,7 @@ bool TRestoreForm::RestoreFile(const std::string& FileName, const std::string& O
   }
   std::string message;
   if (dBLink == nullptr ||
-      !dBLink->StartServerJob(0, "", Option, "", FileName, "", message)) {
+      !dBLink->StartServerJob(ServerJob::BackupOrRestore, "", Option, "", FileName, "", message)) {
     LanMessageDlg(this, message.empty() ? std::string("¦Restore kunne ikke starte¦Restore could not start¦¦")
                                         : message,
                   TMsgDlgType::Error, mbOK);
@@ -250,25 +252,24 @@ bool TRestoreForm::RestoreFile(const std::string& FileName, const std::string& O
   do {
     ProcessTwice();
     if (!self) return false;
-    char block[kServerJobStatusSize] = {};
+    TServerJobStatus status{};
     message.clear();
-    if (!dBLink->GetServerJobStatus(block, message)) {
+    if (!dBLink->GetServerJobStatus(&status, message)) {
       LanMessageDlg(this, "¦Mistet kontakt med serveren¦Lost contact with the server¦¦",
                     TMsgDlgType::Error, mbOK);
       return false;
     }
-    state = static_cast<std::uint8_t>(block[0]);
+    state = status.State;
     if (StrNotBlank(message)) {
       for (const std::string& line : SplitTextLines(message)) ListBox1->addItem(Q(line));
       ListBox1->scrollToBottom();
     }
-    std::int32_t progress = 0;
-    std::memcpy(&progress, block + 100, 4);
-    ProgressBar1->setValue(std::clamp(progress, 0, 100));
+    ProgressBar1->setValue(std::clamp(status.Restore.Progress, 0, 100));
     ProcessTwice();
     if (!self) return false;
-  } while (state != 8 && state != 9 && state != 0);
-  if (state != 8) {
+  } while (state != ServerJobState::Finished && state != ServerJobState::Aborted &&
+           state != ServerJobState::None);
+  if (state != ServerJobState::Finished) {
     LanMessageDlg(this, "¦Restore feilet¦Restore failed¦Restore feila¦¦: " + FileName,
                   TMsgDlgType::Error, mbOK);
     return false;

@@ -33,6 +33,8 @@
 #include "shell/admin/DBaseNewSysId.h"
 #include "shell/admin/ShowIdx.h"
 #include "shell/login/LoginSettings.h"
+#include "shell/records/ServerBlocks.h"
+#include "shell/records/ServerFunctions.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/FigureRows.h"
 #include "ui/forms/ScreenRegistry.h"
@@ -40,13 +42,6 @@
 
 namespace {
 
-constexpr std::int16_t kQueryArchivePermission = 214;
-constexpr std::int16_t kQueryCheckIds = 1005;
-constexpr std::int16_t kQueryResetDocIndex = 1015;
-constexpr std::int16_t kQueryCheckIndex = 1016;
-constexpr std::int16_t kQueryCheckFp = 1017;
-constexpr std::int16_t kQueryReplication = 1018;
-constexpr std::int16_t kQueryFlush = 1020;
 constexpr std::int32_t kIndexBlock = 1000;
 
 QString Q(const std::string& Text) { return QString::fromStdString(Text); }
@@ -189,28 +184,22 @@ std::string DeveloperUserName() {
 
 bool ReadTableInfo(TdbView& Table, TTableInfoFigures& Info) {
   Info = TTableInfoFigures();
-  std::vector<std::uint8_t> block(TdbView::TableInfoSize, 0);
-  if (Table.TableNo <= 0 || !Table.GetTableInfo(block.data())) return false;
-  auto int32At = [&](std::size_t at) {
-    std::int32_t v = 0;
-    std::memcpy(&v, block.data() + at, sizeof v);
-    return v;
-  };
-  Info.Active = int32At(0);
-  Info.Deleted = int32At(4);
-  Info.Positions = int32At(8);
-  Info.RecordSize = int32At(12);
-  Info.IndexRecordSize = int32At(16);
-  Info.DataFileSize = int32At(20);
-  Info.IndexFileSize = int32At(24);
-  Info.IndexMemory = int32At(28);
-  std::memcpy(&Info.Fragmentation, block.data() + 32, sizeof Info.Fragmentation);
+  TTableInfoBlock block{};
+  if (Table.TableNo <= 0 || !Table.GetTableInfo(&block)) return false;
+  Info.Active = block.Active;
+  Info.Deleted = block.Deleted;
+  Info.Positions = block.Positions;
+  Info.RecordSize = block.RecordSize;
+  Info.IndexRecordSize = block.IndexRecordSize;
+  Info.DataFileSize = block.DataFileSize;
+  Info.IndexFileSize = block.IndexFileSize;
+  Info.IndexMemory = block.IndexMemory;
+  Info.Fragmentation = block.Fragmentation;
   // A length byte and up to 180 characters (never beyond the may-archive
   // byte).
-  const std::size_t length = std::min<std::size_t>(block[48], 229 - 49);
-  Info.Path = Cp1252ToUtf8(std::string(reinterpret_cast<const char*>(block.data()) + 49, length));
-  Info.MayArchive = block[229] != 0;
-  Info.MayExport = block[230] != 0;
+  Info.Path = block.Path.get();
+  Info.MayArchive = block.MayArchive != 0;
+  Info.MayExport = block.MayExport != 0;
   return true;
 }
 
@@ -477,7 +466,7 @@ bool TdBAdmin::CheckTableIndex(TdbView& Table, const std::string& Letters) {
     LInfo->setText(Q(name));
     std::int32_t i1 = p, i2 = p + kIndexBlock, i3 = 0;
     std::string s1 = Letters;
-    if (!RunQuery(Table, kQueryCheckIndex, i1, i2, i3, s1)) {
+    if (!RunQuery(Table, TableFn::CheckIndex, i1, i2, i3, s1)) {
       // The check of this table ends here; the failure is shown.
       AddStatus(FailedLine(name, s1));
       return false;
@@ -571,7 +560,7 @@ void TdBAdmin::CheckIds() {
     LInfo->setText(Q(t->TableName));
     std::int32_t i1 = 0, i2 = 0, i3 = 0;
     std::string s1;
-    const bool ok = RunQuery(*t, kQueryCheckIds, i1, i2, i3, s1);
+    const bool ok = RunQuery(*t, TableFn::CheckIds, i1, i2, i3, s1);
     ProgressBar1->setValue(ProgressBar1->value() + 1);
     if (!ok)
       AddStatus(FailedLine(t->TableName, s1));
@@ -586,7 +575,7 @@ void TdBAdmin::CheckFpIsRecNo() {
   for (TdbView* t : MarkedTables()) {
     std::int32_t i1 = 0, i2 = 0, i3 = 0;
     std::string s1;
-    if (RunQuery(*t, kQueryCheckFp, i1, i2, i3, s1))
+    if (RunQuery(*t, TableFn::CheckFp, i1, i2, i3, s1))
       AppendStatusText(t->TableName + "\r\n" + s1);
     else
       AddStatus(FailedLine(t->TableName, s1));
@@ -620,7 +609,7 @@ void TdBAdmin::ResetDocIndex() {
     const auto started = std::chrono::steady_clock::now();
     std::int32_t i1 = 0, i2 = 0, i3 = 0;
     std::string s1 = letters;
-    if (!RunQuery(*t, kQueryResetDocIndex, i1, i2, i3, s1)) {
+    if (!RunQuery(*t, TableFn::ResetDocIndex, i1, i2, i3, s1)) {
       SetStatus(line, FailedLine(Plural(*t), s1));
       continue;
     }
@@ -641,7 +630,7 @@ void TdBAdmin::Flush() {
     InsertStatusTop(text + " ....");
     std::int32_t i1 = 0, i2 = 0, i3 = 0;
     std::string s1;
-    const bool ok = RunQuery(*t, kQueryFlush, i1, i2, i3, s1) && i1 == 1;
+    const bool ok = RunQuery(*t, TableFn::Flush, i1, i2, i3, s1) && i1 == 1;
     SetStatus(0, ok ? text + " ok." : FailedLine(text, s1));
     ProgressBar1->setValue(ProgressBar1->value() + 1);
   }
@@ -663,7 +652,7 @@ void TdBAdmin::SetReplicationFlags() {
     std::int32_t i1 = 0, i2 = RRepSetFlag->isChecked() ? 2 : 1;
     std::int32_t i3 = static_cast<std::int32_t>(static_cast<std::uint32_t>(system));
     std::string s1 = digits;
-    if (RunQuery(*t, kQueryReplication, i1, i2, i3, s1))
+    if (RunQuery(*t, TableFn::ReplicationAll, i1, i2, i3, s1))
       AppendStatusText(t->TableName + " " + std::to_string(i1) + " records changed\r\n");
     else
       AddStatus(FailedLine(t->TableName, s1));
@@ -680,7 +669,7 @@ void TdBAdmin::SetArchiveStatus() {
   if (!dBLink) return;
   std::int32_t i1 = CCanDoArchive->isChecked() ? 1 : 0, i2 = CCanDoExport->isChecked() ? 1 : 0, i3 = 0;
   std::string s1 = tables.front()->TableName, s2, s3;
-  const bool ok = dBLink->QueryDataBase(0, kQueryArchivePermission, i1, i2, i3, s1, s2, s3) &&
+  const bool ok = dBLink->QueryDataBase(0, ServerFn::ArchivePermission, i1, i2, i3, s1, s2, s3) &&
                   dBLink->LastQueryResult > 0;
   AddStatus(ok ? tables.front()->TableName + " OK" : FailedLine(tables.front()->TableName, s1));
 }
@@ -697,8 +686,9 @@ void TdBAdmin::UnDelete() {
     AddStatus("¦Ingen databaser merket¦No databases selected");
     return;
   }
-  // The overview of the table's deleted records (view type 104, view 1).
-  auto* form = new TdBForm(parentWidget(), tables.front(), 104, 1, 2, 0, 0, 0, std::string());
+  // The overview of the table's deleted records.
+  auto* form =
+      new TdBForm(parentWidget(), tables.front(), ListView::Deleted, 1, 2, 0, 0, 0, std::string());
   form->move(x() + 55, y() + 98);
   form->show();
 }
@@ -717,7 +707,7 @@ void TdBAdmin::Download() {
     ProcessMessages();
     std::int32_t i1 = 0, i2 = 0, i3 = 0;
     std::string s1;
-    RunQuery(*t, kQueryFlush, i1, i2, i3, s1);
+    RunQuery(*t, TableFn::Flush, i1, i2, i3, s1);
     ProcessMessages();
     LInfo->setText(Q(t->TableName));
     const std::string path = info.Path;

@@ -17,6 +17,7 @@
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/grid/MyView.h"
+#include "ui/records/ListViews.h"
 
 bool MultiSystemCsvAllowed(std::uint32_t Id) { return Id == CsvExportSystemId; }
 
@@ -51,7 +52,8 @@ TdbFormMultiSystem::TdbFormMultiSystem(QWidget* Owner, TdbView* Table, std::int1
                                  std::int32_t A3, const std::string& Text, TStrFpList& List) {
     TdbView* t = TableList.Find("Avdeling");
     if (t && t->TableNo > 0 && dBLink)
-      dBLink->RequestList(t->TableNo, 1002, OversiktNr, Mask, A1, A2, A3, Text, List, true);
+      dBLink->RequestList(t->TableNo, ListView::Filtered, OversiktNr, Mask, A1, A2, A3, Text, List,
+                          true);
   };
   DBLookup1->LookupChange = [this](TDBLookup*, const std::string& Text, std::int32_t Fp) {
     ChooseDepartment(Text, Fp);

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "deliveries/records/LeveringRecord.h"
+#include "members/records/MedlemRecord.h"
 #include "shell/records/AvdelingRecord.h"
 #include "ui/forms/udBForm.h"
 
@@ -162,7 +164,7 @@ class TMultiSystemMedlemOversikt : public TdbFormMultiSystem {
   void ListDoubleClicked(std::int32_t LineNr, std::int32_t Fp) override;
 
  private:
-  std::int16_t viewNo_ = 1006;
+  std::int16_t viewNo_ = MedlemView::MultiSystem;
 };
 
 // ---------------------------------------------------------------------------
@@ -251,8 +253,8 @@ class TMultiSystemLeveringOversikt : public TdbFormMultiSystem {
 
  private:
   void SetSummaryLabels();
-  std::int16_t viewType_ = 1016;
-  std::int16_t viewNo_ = 1021;
+  std::int16_t viewType_ = LeveringView::MultiSystemType;
+  std::int16_t viewNo_ = LeveringView::InStore;
 };
 
 // ---------------------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/net/dBLink.h"
+#include "shell/records/ServerFunctions.h"
 #include "ui/forms/Felles1.h"
 
 namespace {
@@ -27,18 +28,6 @@ namespace {
 QString Q(const std::string& Text) { return QString::fromStdString(Text); }
 std::string L(const std::string& Text) { return LanString(CurrentLan, Text); }
 std::string N(int I) { return std::to_string(I); }
-
-std::int32_t IntAt(const char* Block, std::size_t At) {
-  std::int32_t v = 0;
-  std::memcpy(&v, Block + At, 4);
-  return v;
-}
-
-double DoubleAt(const char* Block, std::size_t At) {
-  double v = 0;
-  std::memcpy(&v, Block + At, 8);
-  return v;
-}
 
 std::string Fixed2(double Value) {
   char buf[64];
@@ -345,22 +334,24 @@ void TTransferForm::FormShow() {
 }
 
 void TTransferForm::BtnGoClick() {
-  char block[kServerJobStatusSize] = {};
+  TServerJobStatus status{};
   std::string message;
-  if (dBLink == nullptr || !dBLink->GetServerJobStatus(block, message)) {
+  if (dBLink == nullptr || !dBLink->GetServerJobStatus(&status, message)) {
     LanMessageDlg(this, "¦Mistet kontakt med serveren¦Lost contact with the server¦¦",
                   TMsgDlgType::Error, mbOK);
     return;
   }
-  const std::uint8_t state = static_cast<std::uint8_t>(block[0]);
-  if (state == 0 || state == 8 || state == 9) {
+  const std::uint8_t state = status.State;
+  if (state == ServerJobState::None || state == ServerJobState::Finished ||
+      state == ServerJobState::Aborted) {
     BtnGo->setText("STOPP");
     done_.fill(false);
     for (QLabel* image : StepImage) image->clear();
     const int index = std::max(0, ComboReplikasjonType->currentIndex());
     const std::string chosen = ComboReplikasjonType->currentText().toStdString();
     if (StrIsBlank(runOptions_)) runOptions_ = StdOptions[index];
-    if (dBLink->StartServerJob(index + 1, "", runOptions_, DestIds[index], "", chosen, message)) {
+    if (dBLink->StartServerJob(ServerJob::FirstReplication + index, "", runOptions_, DestIds[index],
+                               "", chosen, message)) {
       if (!Timer1->isActive()) Timer1->start();
       startedRun_ = true;
     } else {
@@ -388,16 +379,16 @@ void TTransferForm::Timer1Timer() {
         for (const std::string& line : SplitTextLines(log)) ListBox1->addItem(Q(line));
     }
     QApplication::processEvents();
-    char block[kServerJobStatusSize] = {};
+    TServerJobStatus status{};
     std::string message;
-    const bool got = dBLink != nullptr && dBLink->GetServerJobStatus(block, message);
+    const bool got = dBLink != nullptr && dBLink->GetServerJobStatus(&status, message);
     QApplication::processEvents();
     if (got) {
       if (StrNotBlank(message)) {
         for (const std::string& line : SplitTextLines(message)) ListBox1->addItem(Q(line));
         ListBox1->setCurrentRow(ListBox1->count() - 1);
       }
-      if (startedRun_) ShowState(block);
+      if (startedRun_) ShowState(status);
     }
   } catch (const std::exception&) {
     BtnGo->setText("EXCEPTION");
@@ -405,85 +396,87 @@ void TTransferForm::Timer1Timer() {
   Timer1->start();
 }
 
-void TTransferForm::ShowState(const char* Block) {
-  const std::uint8_t state = static_cast<std::uint8_t>(Block[0]);
+void TTransferForm::ShowState(const TServerJobStatus& Status) {
+  const std::uint8_t state = Status.State;
   auto stepsUpTo = [&](int Last) {
-    for (int s = 1; s <= Last; ++s) DoStep(s, Block);
+    for (int s = 1; s <= Last; ++s) DoStep(s, Status);
   };
   switch (state) {
-    case 2: {
-      const int len = std::min<int>(static_cast<unsigned char>(Block[1]), 22);
-      LServer->setText(Q("Connecting " + Cp1252ToUtf8(std::string_view(Block + 2, len)) + ":" +
-                         N(IntAt(Block, 24))));
+    case ServerJobState::Connecting:
+      LServer->setText(
+          Q("Connecting " + Status.ReplicationServer.get() + ":" + N(Status.Port)));
       break;
-    }
-    case 3:
-      DoStep(1, Block);
-      LFilesDown->setText(Q(IntAt(Block, 28) > 0
-                                ? N(IntAt(Block, 32)) + " / " + N(IntAt(Block, 28))
+    case ServerJobState::Downloading:
+      DoStep(1, Status);
+      LFilesDown->setText(Q(Status.FilesToDownload > 0
+                                ? N(Status.FilesDownloaded) + " / " + N(Status.FilesToDownload)
                                 : L(kNoFiles)));
-      LBytesDown->setText(Q(Fixed2(DoubleAt(Block, 88)) + " Mb"));
-      LSpeedDown->setText(Q(Fixed2(DoubleAt(Block, 104)) + " kb/s"));
+      LBytesDown->setText(Q(Fixed2(Status.Replication.MbDownloaded) + " Mb"));
+      LSpeedDown->setText(Q(Fixed2(Status.Replication.SpeedDown) + " kb/s"));
       break;
-    case 4:
+    case ServerJobState::Importing:
       stepsUpTo(2);
-      LFilesImported->setText(Q(IntAt(Block, 28) > 0
-                                    ? N(IntAt(Block, 40)) + " / " + N(IntAt(Block, 28))
+      LFilesImported->setText(Q(Status.FilesToDownload > 0
+                                    ? N(Status.FilesImported) + " / " + N(Status.FilesToDownload)
                                     : L(kNoFiles)));
       break;
-    case 5:
+    case ServerJobState::MakingFiles:
       stepsUpTo(3);
-      LFilesArchived->setText(Q(IntAt(Block, 52) > 0 ? N(IntAt(Block, 52)) : L(kNoFiles)));
+      LFilesArchived->setText(Q(Status.ReplicationFilesMade > 0 ? N(Status.ReplicationFilesMade)
+                                                                : L(kNoFiles)));
       break;
-    case 6:
+    case ServerJobState::Uploading:
       stepsUpTo(4);
-      LFilesUp->setText(Q(IntAt(Block, 44) > 0 ? N(IntAt(Block, 48)) + " / " + N(IntAt(Block, 44))
-                                               : L(kNoFiles)));
-      LBytesUp->setText(Q(Fixed2(DoubleAt(Block, 96)) + " Mb"));
-      LSpeedUp->setText(Q(Fixed2(DoubleAt(Block, 112)) + " kb/s"));
+      LFilesUp->setText(Q(Status.FilesToUpload > 0
+                              ? N(Status.FilesUploaded) + " / " + N(Status.FilesToUpload)
+                              : L(kNoFiles)));
+      LBytesUp->setText(Q(Fixed2(Status.Replication.MbUploaded) + " Mb"));
+      LSpeedUp->setText(Q(Fixed2(Status.Replication.SpeedUp) + " kb/s"));
       break;
-    case 7: stepsUpTo(5); break;
-    case 8: stepsUpTo(6); break;
+    case ServerJobState::Disconnecting: stepsUpTo(5); break;
+    case ServerJobState::Finished: stepsUpTo(6); break;
     default: break;
   }
-  const char* caption = state == 0   ? "¦START¦START¦¦"
-                        : state == 8 ? "¦FERDIG¦DONE¦¦"
-                        : state == 9 ? "¦AVRUTT¦ABORTED¦¦"
-                                     : nullptr;
+  const char* caption = state == ServerJobState::None       ? "¦START¦START¦¦"
+                        : state == ServerJobState::Finished ? "¦FERDIG¦DONE¦¦"
+                        : state == ServerJobState::Aborted  ? "¦AVRUTT¦ABORTED¦¦"
+                                                            : nullptr;
   if (caption) {
     BtnGo->setText(Q(L(caption)));
     BtnGo->setEnabled(false);
   }
 }
 
-void TTransferForm::DoStep(int Step, const char* Block) {
+void TTransferForm::DoStep(int Step, const TServerJobStatus& Status) {
   if (Step < 1 || Step > 6 || done_[Step - 1]) return;
   done_[Step - 1] = true;
   StepImage[Step - 1]->setPixmap(MyResurs()->ImageOK);
   switch (Step) {
     case 1: LServer->setText("Connected"); break;
     case 2:
-      LFilesDown->setText(Q(IntAt(Block, 28) > 0
-                                ? N(IntAt(Block, 32)) + " / " + N(IntAt(Block, 28))
+      LFilesDown->setText(Q(Status.FilesToDownload > 0
+                                ? N(Status.FilesDownloaded) + " / " + N(Status.FilesToDownload)
                                 : L(kNoFiles)));
-      LBytesDown->setText(Q(Fixed2(DoubleAt(Block, 88)) + " Mb"));
-      LSpeedDown->setText(Q(Fixed2(DoubleAt(Block, 104)) + " kb/s"));
+      LBytesDown->setText(Q(Fixed2(Status.Replication.MbDownloaded) + " Mb"));
+      LSpeedDown->setText(Q(Fixed2(Status.Replication.SpeedDown) + " kb/s"));
       break;
     case 3:
-      LFilesImported->setText(Q(IntAt(Block, 36) > 0 ? N(IntAt(Block, 40)) + " / " +
-                                                           N(IntAt(Block, 36)) +
-                                                           L(" ¦filer¦files¦¦")
-                                                     : L(kNoFiles)));
+      LFilesImported->setText(Q(Status.FilesToImport > 0 ? N(Status.FilesImported) + " / " +
+                                                               N(Status.FilesToImport) +
+                                                               L(" ¦filer¦files¦¦")
+                                                         : L(kNoFiles)));
       break;
     case 4:
-      LFilesArchived->setText(
-          Q(IntAt(Block, 52) > 0 ? N(IntAt(Block, 52)) + L(" ¦Filer¦Files¦¦") : L(kNoFiles)));
+      LFilesArchived->setText(Q(Status.ReplicationFilesMade > 0
+                                    ? N(Status.ReplicationFilesMade) + L(" ¦Filer¦Files¦¦")
+                                    : L(kNoFiles)));
       break;
     case 5:
-      LFilesUp->setText(Q(IntAt(Block, 44) > 0 ? N(IntAt(Block, 48)) + " / " + N(IntAt(Block, 44))
-                                               : L(kNoFiles)));
-      LBytesUp->setText(Q(Fixed2(DoubleAt(Block, 96)) + " Mb"));
-      LSpeedUp->setText(Q(Fixed2(DoubleAt(Block, 112)) + " kb/s"));
+      LFilesUp->setText(Q(Status.FilesToUpload > 0
+                              ? N(Status.FilesUploaded) + " / " + N(Status.FilesToUpload)
+                              : L(kNoFiles)));
+      LBytesUp->setText(Q(Fixed2(Status.Replication.MbUploaded) + " Mb"));
+      LSpeedUp->setText(Q(Fixed2(Status.Replication.SpeedUp) + " kb/s"));
       break;
     default: break;
   }

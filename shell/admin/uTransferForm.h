@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 
+#include "shell/records/ServerBlocks.h"
 #include "ui/forms/UMyLanForm.h"
 
 class QComboBox;
@@ -112,8 +113,8 @@ class TTransferForm : public TMyOverlappedForm {
   void FormShow() override;
 
  private:
-  void ShowState(const char* Block);
-  void DoStep(int Step, const char* Block);
+  void ShowState(const TServerJobStatus& Status);
+  void DoStep(int Step, const TServerJobStatus& Status);
 
   std::string runOptions_;
   std::array<bool, 6> done_{};

@@ -179,6 +179,20 @@ static_assert(offsetof(TUserLogRecord, IP) == 152);
 static_assert(offsetof(TUserLogRecord, Extra) == 183);
 static_assert(offsetof(TUserLogRecord, WinVersion) == 264);
 
+// Server functions of table "UserLog" (request 55).
+namespace UserLogFn {
+// I1 first day, I2 last day -> S1 the logins of each day from the first
+// on, joined by ",".
+inline constexpr std::int16_t LoginsPerDay = 2001;
+}  // namespace UserLogFn
+
+// List view types of table "UserLog".
+namespace UserLogView {
+// The logins of a period: L1 first day, L2 last day, L3 the user's record
+// number or 0 for all.
+inline constexpr std::int16_t PeriodType = 1002;
+}  // namespace UserLogView
+
 // The time a user-log record covers: logged-out minus logged-in, or Now
 // minus logged-in while the logout time is not above 0; as "hh:nn:ss" (two
 // digits each; hours past 99 keep all their digits). Negative spans: 0.

@@ -65,17 +65,6 @@ inline constexpr std::size_t UserRecordHeaderSize = sizeof(TRecordHeader);
 inline constexpr std::size_t UserSubGroupsBytes = 2048;
 inline constexpr std::size_t UserCustomerLinesBytes = 1024;
 
-// The common record header of a user record. Besides its named fields it
-// can be read and written as its 49 bytes (Header[0] is the flags byte,
-// Header + 4 the record number), the form in which older code of the
-// stand-in and its tests still fills a record.
-struct TUserRecordHeader : TRecordHeader {
-  operator std::uint8_t*() { return reinterpret_cast<std::uint8_t*>(this); }
-  operator const std::uint8_t*() const { return reinterpret_cast<const std::uint8_t*>(this); }
-};
-static_assert(sizeof(TUserRecordHeader) == 49);
-static_assert(std::is_standard_layout_v<TUserRecordHeader>);
-
 // ---------------------------------------------------------------------------
 // The record
 
@@ -83,7 +72,7 @@ static_assert(std::is_standard_layout_v<TUserRecordHeader>);
 struct TUserRecord {
   // The common 49-byte record header (flags, control byte, record number,
   // link keys, record and system id, change date, changed-by).
-  TUserRecordHeader Header;              //     0
+  TRecordHeader Header;                  //     0
   ShortStr<40> Name;                     //    49
   ShortStr<40> Password;                 //    90
   ShortStr<40> Code;                     //   131 the user code typed at login
@@ -189,3 +178,16 @@ static_assert(offsetof(TUserRecord, ZadoPassword) == 10201);
 static_assert(offsetof(TUserRecord, BackgroundName) == 10265);
 static_assert(offsetof(TUserRecord, MaySendSms) == 10308);
 static_assert(offsetof(TUserRecord, ReplyNo) == 10309);
+
+// Server functions of table "USER" (request 55): the packing-house lookups
+// (a packing house is a user marked as sub-packer).
+namespace UserFn {
+// S1 id -> I1 record number, S2 GLN, S3 name.
+inline constexpr std::int16_t PakkeriById = 2001;
+// S1 GLN -> I1 record number, S2 name.
+inline constexpr std::int16_t PakkeriByGln = 2002;
+// -> S1 names, S2 GLNs (one a line, in the same order).
+inline constexpr std::int16_t PakkeriList = 2003;
+// S1 name -> I1 record number, S2 GLN.
+inline constexpr std::int16_t PakkeriGln = 2004;
+}  // namespace UserFn

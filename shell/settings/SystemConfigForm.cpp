@@ -597,7 +597,7 @@ bool StoreSystemConfig(const TSystemConfigRecord& Rec, std::string& Reason) {
   TSystemConfigRecord reply = Rec;
   std::int32_t i1 = 0, i2 = 0;
   std::string text;
-  if (!dBLink->QueryDatabase2(0, kQuerySaveSystemConfig, i1, i2, text, &reply,
+  if (!dBLink->QueryDatabase2(0, ServerFn::SaveSystemConfig, i1, i2, text, &reply,
                               static_cast<std::int32_t>(sizeof reply))) {
     Reason = "¦Systemoppsettet ble ikke lagret¦The system settings were not saved¦"
              "Systemoppsettet vart ikkje lagra¦¦";
@@ -1040,7 +1040,7 @@ void TSystemConfig::FillControls() {
   // The next lot number from the server (0 when it cannot be read).
   std::int32_t lot = 0;
   if (dBLink && dBSortering && dBSortering->TableNo > 0 &&
-      !dBLink->QueryI1(dBSortering->TableNo, kQueryNextLotNo, lot))
+      !dBLink->QueryI1(dBSortering->TableNo, SorteringFn::NextLotNo, lot))
     lot = 0;
   ESorteringNextBatchNo->SetInt(lot);
 
@@ -1205,7 +1205,7 @@ void TSystemConfig::BtnOKClick() {
   // record.
   if (dBLink && dBSortering && dBSortering->TableNo > 0) {
     std::int32_t last = ESorteringNextBatchNo->GetInt() - 1;
-    dBLink->QueryI1(dBSortering->TableNo, kQuerySetLotNo, last);
+    dBLink->QueryI1(dBSortering->TableNo, SorteringFn::SetLotNo, last);
   }
   std::string reason;
   if (!StoreSystemConfig(out, reason)) {
@@ -1252,7 +1252,7 @@ void TSystemConfig::BtnSalaryUpdateClick() {
   }
   std::int32_t i1 = setup, i2 = DUpdate1->GetDayNumber(), i3 = DUpdate2->GetDayNumber();
   const std::int32_t changed =
-      dBLink->QueryI3(dBWork->TableNo, kQueryRecalcWorkHours, i1, i2, i3) ? i1 : 0;
+      dBLink->QueryI3(dBWork->TableNo, WorkFn::RecalcWorkHours, i1, i2, i3) ? i1 : 0;
   Message(IntText(changed) + " " + LanText("¦poster endret¦Records changed¦postar endra¦¦"));
 }
 

@@ -60,11 +60,6 @@ TPalletPoolDefaults ReadPalletPoolDefaults();
 // text or the server's text) and SystemConfig is unchanged.
 bool StoreSystemConfig(const TSystemConfigRecord& Rec, std::string& Reason);
 
-// Server functions the form uses besides the record's load and save.
-inline constexpr std::int16_t kQueryNextLotNo = 2006;       // sorting table: I1 next lot number
-inline constexpr std::int16_t kQuerySetLotNo = 2007;        // sorting table: I1 the last lot used
-inline constexpr std::int16_t kQueryRecalcWorkHours = 2008; // work table: set-up, first, last day
-
 // ---------------------------------------------------------------------------
 // A colour shape: a small framed square showing a Windows RGB colour; a
 // click lets the user choose another colour.

@@ -40,9 +40,6 @@ std::string CutText(const std::string& Text, std::size_t Max) { return Utf8Left(
 
 std::string ComKey(std::int32_t PortNr) { return "COM" + IntText(PortNr); }
 
-// The server's query that lists the background pictures it offers.
-constexpr std::int16_t kQueryBackgroundList = 1023;
-
 // Selects item Port - 1 of a port list (none when the port is outside it).
 void SelectPort(QComboBox* Combo, std::int32_t Port) {
   Combo->setCurrentIndex(Port >= 1 && Port <= Combo->count() ? Port - 1 : -1);
@@ -398,7 +395,7 @@ void TLocalConfig::FillControls() {
 
   ComboBoxBakgrunn->clear();
   std::string names;
-  if (dBLink && dBLink->QueryS1(0, kQueryBackgroundList, names)) {
+  if (dBLink && dBLink->QueryS1(0, ServerFn::BackgroundList, names)) {
     for (const std::string& name : SplitTextLines(names))
       if (StrNotBlank(name)) ComboBoxBakgrunn->addItem(QString::fromStdString(TrimText(name)));
   }

@@ -62,12 +62,12 @@ void ApplyAll() {
 }  // namespace
 
 void LoadSystemConfig() {
-  ExchangeSystemConfig(kQueryLoadSystemConfig);
+  ExchangeSystemConfig(ServerFn::LoadSystemConfig);
   ApplyAll();
 }
 
 void SaveSystemConfig() {
-  ExchangeSystemConfig(kQuerySaveSystemConfig);
+  ExchangeSystemConfig(ServerFn::SaveSystemConfig);
   ApplyAll();
 }
 

@@ -23,11 +23,8 @@
 #include <string>
 
 #include "foundation/lib/HookSlot.h"
+#include "shell/records/ServerFunctions.h"
 #include "shell/records/SystemConfigRecord.h"
-
-// Server functions of the system settings (buffer query on table 0).
-inline constexpr std::int16_t kQueryLoadSystemConfig = 2012;
-inline constexpr std::int16_t kQuerySaveSystemConfig = 2013;
 
 // The one in-memory copy: all zero until the first load after the login.
 extern TSystemConfigRecord SystemConfig;

@@ -24,6 +24,7 @@
 #include "archive/records/DocRecord.h"
 #include "deliveries/MyLevering.h"
 #include "fields/MySproyt.h"
+#include "fields/records/SproytRecord.h"
 #include "foundation/entity/MyList.h"
 #include "foundation/lib/MyFile.h"
 #include "foundation/lib/MyHeader.h"
@@ -36,6 +37,8 @@
 #include "members/MyMedlem.h"
 #include "members/records/MedlemRecord.h"
 #include "pallets/MyPalle.h"
+#include "pallets/records/PalleItemRecord.h"
+#include "shell/records/ServerFunctions.h"
 #include "shell/login/LoginSettings.h"
 #include "shell/start/MainMenus.h"
 #include "shell/start/Upgrade.h"
@@ -48,24 +51,6 @@
 
 namespace {
 
-// Server functions of table 0.
-constexpr std::int16_t kQueryUnlockAll = 104;
-constexpr std::int16_t kQueryServerText = 205;
-constexpr std::int16_t kQuerySetDebugLevel = 209;
-constexpr std::int16_t kQueryGetDebugLevel = 210;
-constexpr std::int16_t kQueryBlockedAddresses = 211;
-constexpr std::int16_t kQueryClearBlockedAddresses = 212;
-// Maintenance jobs of the tables.
-constexpr std::int16_t kQueryCrateChoice = 2004;          // delivery table
-constexpr std::int16_t kQueryPriceGroupsSorted = 2003;    // sorting table
-constexpr std::int16_t kQueryPriceGroupsDelivered = 2006; // delivery table
-constexpr std::int16_t kQueryCleanPalleItems = 2009;      // pallet-item table
-constexpr std::int16_t kQueryCleanSprayLinks = 2006;      // spraying-link table
-constexpr std::int16_t kQueryCleanMembers = 2031;         // member table
-constexpr std::int16_t kQueryCheckDocTree = 2028;         // document table
-constexpr std::int16_t kQueryMakeDemo = 2010;             // member table
-constexpr std::int16_t kQueryMemberTest = 2006;           // member table
-
 const char* const kRequestFailed =
     "¦Forespørselen til serveren mislyktes¦The request to the server failed"
     "¦Førespurnaden til serveren feila¦¦";
@@ -73,9 +58,6 @@ const char* const kTableMissing =
     "¦Tabellen er ikke tilgjengelig¦The table is not available¦Tabellen er ikkje tilgjengeleg¦¦";
 
 // The answer of one query (request 55).
-// Asks the server whether a member has a password (its records never show it).
-constexpr std::int16_t kQueryMemberHasPassword = 2036;
-
 struct TAnswer {
   bool Sent = false;  // the exchange succeeded
   std::int32_t I1 = 0, I2 = 0, I3 = 0;
@@ -192,7 +174,7 @@ std::int32_t TAdminTools::UnLockAllRecords() {
                     "the system¦Vil du låsa opp alle postar i heile systmet¦¦ ?",
                     TMsgDlgType::Warning, mbOK | mbAbort) != mrOk)
     return -1;
-  const TAnswer a = Ask(0, kQueryUnlockAll);
+  const TAnswer a = Ask(0, ServerFn::UnlockAll);
   if (!a.Sent || !a.S1.empty()) {
     Failure(a.Sent ? a.S1 : kRequestFailed);
     return -1;
@@ -202,7 +184,7 @@ std::int32_t TAdminTools::UnLockAllRecords() {
 }
 
 std::int32_t TAdminTools::SetDebugLevel() {
-  const TAnswer current = Ask(0, kQueryGetDebugLevel);
+  const TAnswer current = Ask(0, ServerFn::GetDebugLevel);
   std::string text = current.Sent && current.S1.empty() ? IntText(current.I1) : "0";
   if (!AskShortStr(mainForm_, "Debug Level", "Debug 0 to 4", text)) return -1;
   // Only a whole number: the general number reading takes a text without
@@ -216,7 +198,7 @@ std::int32_t TAdminTools::SetDebugLevel() {
   if (!ParseIntText(number, level)) return -1;
   // The level is this workstation's own as well, whatever the server says.
   DebugLevel = level;
-  const TAnswer a = Ask(0, kQuerySetDebugLevel, level);
+  const TAnswer a = Ask(0, ServerFn::SetDebugLevel, level);
   if (!a.Sent || !a.S1.empty()) {
     Failure(a.Sent ? a.S1 : kRequestFailed);
     return -1;
@@ -226,7 +208,7 @@ std::int32_t TAdminTools::SetDebugLevel() {
 
 QWidget* TAdminTools::LogonControlOverview() {
   std::string text;
-  if (dBLink == nullptr || !dBLink->QueryS1(0, kQueryBlockedAddresses, text)) {
+  if (dBLink == nullptr || !dBLink->QueryS1(0, ServerFn::BlockedAddresses, text)) {
     Failure(kRequestFailed);
     return nullptr;
   }
@@ -240,7 +222,7 @@ bool TAdminTools::LogonControlClear() {
   if (LanMessageDlg(mainForm_, "¦Slette Control Table¦Delete Control Table¦Sletta Control Table¦¦",
                     TMsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
     return false;
-  const TAnswer a = Ask(0, kQueryClearBlockedAddresses);
+  const TAnswer a = Ask(0, ServerFn::ClearBlockedAddresses);
   if (!a.Sent || !a.S1.empty()) {
     Failure(a.Sent ? a.S1 : kRequestFailed);
     return false;
@@ -252,7 +234,7 @@ std::string TAdminTools::ShowServerDirectory() {
   std::string server;
   if (auto* main = qobject_cast<TMyMainForm*>(mainForm_))
     main->GetServerText205(server);
-  else if (dBLink == nullptr || !dBLink->QueryS1(0, kQueryServerText, server))
+  else if (dBLink == nullptr || !dBLink->QueryS1(0, ServerFn::ServerText, server))
     server.clear();
   std::error_code ec;
   const std::string local = std::filesystem::current_path(ec).string();
@@ -276,7 +258,7 @@ std::string TAdminTools::ShowCurrentDir() {
 std::int32_t TAdminTools::RefreshKasseValg() {
   const std::int32_t table = TableNoOf(dBLevering);
   if (table == 0) return Failure(kTableMissing), -1;
-  const TAnswer a = Ask(table, kQueryCrateChoice);
+  const TAnswer a = Ask(table, LeveringFn::UpdateCrateChoice);
   if (!a.Sent) return -1;
   if (!a.S1.empty()) return Failure(a.S1), -1;
   Message(IntText(a.I1) + " leveringar oppdatert");
@@ -286,7 +268,7 @@ std::int32_t TAdminTools::RefreshKasseValg() {
 std::int32_t TAdminTools::OppdaterPrisGrSortert() {
   const std::int32_t table = TableNoOf(dBSortering);
   if (table == 0) return Failure(kTableMissing), -1;
-  const TAnswer a = Ask(table, kQueryPriceGroupsSorted);
+  const TAnswer a = Ask(table, SorteringFn::UpdatePriceGroups);
   if (!a.Sent || !a.S1.empty()) return Failure(a.Sent ? a.S1 : kRequestFailed), -1;
   std::string text = LanText("¦Oppdatert¦Updated¦¦ ") + IntText(a.I2) +
                      LanText(" ¦prisgrupper i sorteringar¦price groups in sortings");
@@ -300,7 +282,7 @@ std::int32_t TAdminTools::OppdaterPrisGrSortert() {
 std::int32_t TAdminTools::OppdaterPrisGrLevert() {
   const std::int32_t table = TableNoOf(dBLevering);
   if (table == 0) return Failure(kTableMissing), -1;
-  const TAnswer a = Ask(table, kQueryPriceGroupsDelivered);
+  const TAnswer a = Ask(table, LeveringFn::UpdatePriceGroups);
   if (!a.Sent || !a.S1.empty()) return Failure(a.Sent ? a.S1 : kRequestFailed), -1;
   Message("Oppdatert " + IntText(a.I1) + " prisgrupper i leveringar");
   return a.I1;
@@ -314,7 +296,7 @@ std::int32_t TAdminTools::CleanPalleItems() {
   if (answer != mrYes && answer != mrNo) return -1;
   std::string report;
   std::int32_t deleted = answer == mrYes ? 0 : 1;  // the mode goes out: 1 test, 0 change
-  if (dBLink == nullptr || !dBLink->QueryS1I1(table, kQueryCleanPalleItems, report, deleted))
+  if (dBLink == nullptr || !dBLink->QueryS1I1(table, PalleItemFn::CleanOrphans, report, deleted))
     return -1;
   if (QClipboard* c = QGuiApplication::clipboard()) c->setText(QString::fromStdString(report));
   Message(IntText(deleted) + " unused palleitems deleted" + "\r\n\r\n" + report);
@@ -329,7 +311,7 @@ std::string TAdminTools::CleanSprytLinkItems() {
   if (answer != mrYes && answer != mrNo) return {};
   std::string report;
   std::int32_t mode = answer == mrYes ? 1 : 0;
-  if (dBLink == nullptr || !dBLink->QueryS1I1(table, kQueryCleanSprayLinks, report, mode)) {
+  if (dBLink == nullptr || !dBLink->QueryS1I1(table, SproytLinkFn::CleanLinks, report, mode)) {
     Failure(kRequestFailed);
     return {};
   }
@@ -347,7 +329,7 @@ std::int32_t TAdminTools::CleanMedlemData() {
   if (answer != mrYes && answer != mrNo) return -1;
   std::string report;
   std::int32_t errors = answer == mrYes ? 1 : 0;
-  if (dBLink == nullptr || !dBLink->QueryS1I1(table, kQueryCleanMembers, report, errors)) {
+  if (dBLink == nullptr || !dBLink->QueryS1I1(table, MedlemFn::CleanData, report, errors)) {
     Failure(kRequestFailed);
     return -1;
   }
@@ -365,8 +347,7 @@ std::string TAdminTools::KontrollerDocDatabase() {
   if (answer != mrYes && answer != mrNo) return {};
   std::string summary, report;
   std::int32_t mode = answer == mrYes ? 1 : 0;
-  if (dBLink == nullptr ||
-      !dBLink->QueryS2I1(table, kQueryCheckDocTree, summary, report, mode)) {
+  if (dBLink == nullptr || !dBLink->QueryS2I1(table, DocFn::CheckTree, summary, report, mode)) {
     Failure(kRequestFailed);
     return {};
   }
@@ -533,7 +514,7 @@ std::int32_t TAdminTools::SetBlankMemberPasswords() {
       // A server that keeps passwords to itself sends the field blank and
       // tells on request whether one is stored; a server that refuses the
       // question sends the field as stored.
-      const TAnswer has = Ask(dBMedlem->TableNo, kQueryMemberHasPassword, rec.Header.RecNo);
+      const TAnswer has = Ask(dBMedlem->TableNo, MedlemFn::HasPassword, rec.Header.RecNo);
       const bool hasPassword =
           has.Sent && dBLink->LastQueryResult > 0 ? has.I2 == 1 : !StrIsBlank(rec.Passord.get());
       if (!TdbView::IsActive(&rec) || hasPassword) {
@@ -561,7 +542,7 @@ std::int32_t TAdminTools::MakeDemo() {
   if (LanMessageDlg(mainForm_, "Slett alle data bortsett frå 10308, 10320, xxxx",
                     TMsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
     return -1;
-  const TAnswer a = Ask(table, kQueryMakeDemo);
+  const TAnswer a = Ask(table, MedlemFn::DeleteDemoData);
   if (!a.Sent) return -1;
   if (!a.S1.empty()) return Failure(a.S1), -1;
   Message("Slettet " + IntText(a.I1) + " poster");
@@ -572,7 +553,7 @@ std::string TAdminTools::Test1() {
   std::string text;
   std::int32_t i1 = 0;
   const std::int32_t table = TableNoOf(dBMedlem);
-  if (table == 0 || dBLink == nullptr || !dBLink->QueryS1I1(table, kQueryMemberTest, text, i1))
+  if (table == 0 || dBLink == nullptr || !dBLink->QueryS1I1(table, MedlemFn::InfoText, text, i1))
     text.clear();
   if (auto* info = mainForm_ ? mainForm_->findChild<QLabel*>("LInfo") : nullptr) {
     info->setText(QString::fromStdString(text));

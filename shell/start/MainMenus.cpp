@@ -1273,7 +1273,7 @@ void TMainMenus::ApplyRights(const TBackgroundSwitches& Switches) {
         source = [](std::string& Text) {
           if (!dBLink || !dBMedlem || dBMedlem->TableNo <= 0) return false;
           std::int32_t number = 0;
-          return dBLink->QueryS1I1(dBMedlem->TableNo, kQueryInfoLine, Text, number);
+          return dBLink->QueryS1I1(dBMedlem->TableNo, MedlemFn::InfoText, Text, number);
         };
       if (!source(text)) text.clear();
     }
@@ -1305,7 +1305,7 @@ void TMainMenus::CreateMainOrderButtons() {
   if (!source)
     source = [](std::string& Text) {
       if (!dBLink || !dBVare || dBVare->TableNo <= 0) return false;
-      return dBLink->QueryS1(dBVare->TableNo, kQueryMainOrderList, Text);
+      return dBLink->QueryS1(dBVare->TableNo, VareFn::MainOrderList, Text);
     };
   std::string text;
   if (!source(text)) return;

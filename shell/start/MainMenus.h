@@ -64,10 +64,6 @@ inline constexpr int kDeveloperMenuTag = 99;
 // The left edge the member and staff buttons move to when shown.
 inline constexpr int kShownButtonLeft = 48;
 
-// Server functions read by the menu rights.
-inline constexpr std::int16_t kQueryMainOrderList = 2001;  // item table, one text
-inline constexpr std::int16_t kQueryInfoLine = 2006;       // member table, text and integer
-
 class TMainMenus : public QObject {
   Q_OBJECT
  public:

@@ -10,8 +10,11 @@
 
 #include "archive/MyDoc.h"
 #include "deliveries/MyLevering.h"
+#include "deliveries/records/LeveringRecord.h"
 #include "fields/MyGrenvakta.h"
 #include "fields/MySproyt.h"
+#include "fields/records/FeltRecord.h"
+#include "fields/records/SproytRecord.h"
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/entity/dBView.h"
 #include "foundation/lib/Clock.h"
@@ -24,20 +27,29 @@
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/Sscc.h"
 #include "foundation/net/dBLink.h"
+#include "labels/records/PrintEtikettRecord.h"
 #include "members/MyMedlem.h"
 #include "members/records/MedlemRecord.h"
 #include "pallets/MyPalle.h"
+#include "pallets/records/PalleRecord.h"
+#include "products/records/PrisGruppeRecord.h"
+#include "products/records/ReseptRecord.h"
+#include "products/records/VareBookRecord.h"
+#include "products/records/VareRecord.h"
+#include "shell/records/MyUser.h"
 #include "shell/settings/TemperaturMonitor.h"
 #include "shell/settings/uLocalConfig.h"
 #include "shell/settings/uSystemConfig.h"
 #include "shell/start/MainMenus.h"
 #include "shell/start/TableObjects.h"
 #include "shell/start/uMyMainForm.h"
+#include "sorting/records/SorteringRecord.h"
 #include "staff/MyAnsatt.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/udBForm.h"
 #include "ui/print/LabelSetup.h"
+#include "ui/records/MeldingRecord.h"
 
 namespace {
 
@@ -130,9 +142,9 @@ std::vector<TMenuMapRow> BuildRows() {
       R("ShowUserlog", "TAdminShowUserLog"),
       R("MenuShowErrorLog", "TAdminShowErrors"),
       R("MenuAutomatiskBackup", "TBackupSetup"),
-      R("MenuVisLogin", "TUserLogOversikt", "UserLog", 1002, 1).p(V(1), V(-1), Mon(), Td()).at(120, 88),
+      R("MenuVisLogin", "TUserLogOversikt", "UserLog", UserLogView::PeriodType, 1).p(V(1), V(-1), Mon(), Td()).at(120, 88),
       R("MenuVisLoginGraf", "TLoginGraph"),
-      R("MenuVisSMS", "TMeldingOversikt", "Melding", 1002, 1).p(V(1), V(0), Mon(), Td()).at(100, 150),
+      R("MenuVisSMS", "TMeldingOversikt", "Melding", MeldingView::PeriodType, 1).p(V(1), V(0), Mon(), Td()).at(100, 150),
       R("MenuFileBackupData", "TBackupForm"),
       R("MenuFileRestoreData", "TRestoreForm").at(50, 55),
       R("Menu_Backup_Doc", "TDocBackupDocs"),
@@ -162,8 +174,8 @@ std::vector<TMenuMapRow> BuildRows() {
       R("MenuTranslationOversikt", "TTranslationOversikt", "Translation", 1002, 1),
 
       // ---- Medlemar ----
-      R("MenuMedlemOversikt", "TMedlemOversikt", "Medlem", 1004, 1).t("|PRODUSENT|").o({"SortColumn=2"}).at(60, 60),
-      R("MenuMedlemOversikt#Multi", "TMultiSystemMedlemOversikt", "Medlem", 1025, 1006).p1(0).at(60, 60),
+      R("MenuMedlemOversikt", "TMedlemOversikt", "Medlem", MedlemView::SearchType, 1).t("|PRODUSENT|").o({"SortColumn=2"}).at(60, 60),
+      R("MenuMedlemOversikt#Multi", "TMultiSystemMedlemOversikt", "Medlem", MedlemView::MultiSystemType, MedlemView::MultiSystem).p1(0).at(60, 60),
       R("MenuMedlemSeek", "", "Medlem").h("Search"),
       R("MenuGrenvaktaOversikt", "TGrenvaktaOversikt", "Grenvakta", 1002, 1),
       R("MenyGrenvaktaSoknader", "TGrenvaktaSoknadOversikt", "Grenvakta", 1003, 1001).p1(0).cap("¦Oversikt søknader¦List of applications"),
@@ -172,13 +184,13 @@ std::vector<TMenuMapRow> BuildRows() {
       // ---- Felt-Tre ----
       Do("MenuTeigOversikt", "ShowTeigOversikt"),
       Do("MenuFeltOversikt", "ShowFeltOversikt"),
-      R("MenuFeltOversikt#Multi", "TMultiSystemFeltOversikt", "Felt", 1007, 1016).p1(0).at(60, 60),
+      R("MenuFeltOversikt#Multi", "TMultiSystemFeltOversikt", "Felt", FeltView::MultiSystemType, FeltView::MultiSystem).p1(0).at(60, 60),
       R("MenuJordProve", "TJordProveOversikt", "JordProve", 1002, 2),
       R("MenuJordProve#Member", "TJordProveOversikt", "JordProve", 1002, 1).p2(kM),
       R("MenuVanning", "TVatningOversikt", "Vatning", 1002, 1).p(V(1), kPM, Mon(-1), Td()).at(130, 130),
       R("MenuNotatOversikt", "TNotatOversikt", "Notat", 1002, 1).p(V(1), kPM, Td(-180), Td()),
       R("MenySproyt", "TSproytOversikt", "SPROYT", 1002, 1).at(60, 60),
-      R("MenySproyt#Multi", "TMultiSystemSproytOversikt", "SPROYT", 1006, 121).p(V(1), V(0), Jan(), Td(4)).cap("¦Behandlinger¦Treatments").at(80, 80),
+      R("MenySproyt#Multi", "TMultiSystemSproytOversikt", "SPROYT", SproytView::MultiSystemType, SproytView::MultiSystem).p(V(1), V(0), Jan(), Td(4)).cap("¦Behandlinger¦Treatments").at(80, 80),
       R("MenuFeltFertilized", "TFeltOversikt", "Felt", 1010, 1).cap("¦Kg gjødsel pr felt for valgt år¦Kg fertilizer for selected year").o({"HideSumLabel", "HideMemberError", "HideLastYear"}).at(60, 60),
       R("MenuFeltFertilized#Member", "TFeltOversikt", "Felt", 1010, 2).p2(kM).cap("¦Kg gjødsel pr felt for valgt år¦Kg fertilizer for selected year").o({"HideSumLabel", "HideMemberError", "HideLastYear"}).at(60, 60),
       R("MenuShowFieldWithLastSpraying", "TSproytShowLastSpraying", "SPROYT", 1005, 1001).p2(kPM),
@@ -193,19 +205,19 @@ std::vector<TMenuMapRow> BuildRows() {
       R("MenuPrognose", "TKorrigertPrognose", "Felt", 1004, 1),
       R("MenuKvoteOversikt", "TKvoteOversikt", "Kvote", 0, 0).p1(0),
       R("MenuImportTredata", "TTreImport"),
-      R("MenuFeltStatus", "TMedlemOversikt", "Medlem", 1004, 7).t("|PRODUSENT||").cap("¦Felt registreringsstatus)¦Field update status").o({"NoAddCopyDelete", "LinesFrozen"}),
+      R("MenuFeltStatus", "TMedlemOversikt", "Medlem", MedlemView::SearchType, 7).t("|PRODUSENT||").cap("¦Felt registreringsstatus)¦Field update status").o({"NoAddCopyDelete", "LinesFrozen"}),
       R("MenuFeltExportfil", "TFeltEksportDlg"),
 
       // ---- Levering ----
-      R("MenuFruktInnmeldt", "TLeveringOversikt", "Levering", 1002, 1005).p(V(1), V(0), Jan(-1), Td(60)).t("1000AA").cap("¦Innmeldinger¦Fruit expected in¦Innmeldingar").o({"HidePacked", "HideInStore", "HideAnnounced", "HideDates", "HideUpdate", "ShowPlan", "ShowRoute"}),
+      R("MenuFruktInnmeldt", "TLeveringOversikt", "Levering", LeveringView::ListType, 1005).p(V(1), V(0), Jan(-1), Td(60)).t("1000AA").cap("¦Innmeldinger¦Fruit expected in¦Innmeldingar").o({"HidePacked", "HideInStore", "HideAnnounced", "HideDates", "HideUpdate", "ShowPlan", "ShowRoute"}),
       R("MenuPlanlagtInnmeldt", "TLeveringInnmeldingOverbygg").h("PlannedAnnouncement"),
-      R("MenuFruktInnOgLager", "TLeveringOversikt", "Levering", 1002, 1021).p(V(1), V(0), Jan(), kDec).cap(kInStore).o({"MemberAll", "HidePacked", "ShowPackingStatus", "ShowPlan", "ShowUnit", "ShowKgPerProducer", "ShowSizeDistribution"}).at(60, 60),
-      R("MenuFruktInnOgLager#Multi", "TMultiSystemLeveringOversikt", "Levering", 1016, 1021).p(V(1), V(0), Jan(), Td(4)).cap(kInStore).o({"ShowShowButton"}).at(80, 80),
+      R("MenuFruktInnOgLager", "TLeveringOversikt", "Levering", LeveringView::ListType, LeveringView::InStore).p(V(1), V(0), Jan(), kDec).cap(kInStore).o({"MemberAll", "HidePacked", "ShowPackingStatus", "ShowPlan", "ShowUnit", "ShowKgPerProducer", "ShowSizeDistribution"}).at(60, 60),
+      R("MenuFruktInnOgLager#Multi", "TMultiSystemLeveringOversikt", "Levering", LeveringView::MultiSystemType, LeveringView::InStore).p(V(1), V(0), Jan(), Td(4)).cap(kInStore).o({"ShowShowButton"}).at(80, 80),
       R("MenuFruktInnSummert", "TLeveringBeholdningPrUndersort", "Levering", 1012, 1001).p1(0).at(90, 120),
-      R("MenuFruktInnSummert#Multi", "TMultiSystemLeveringOversikt", "Levering", 1017, 1001).p(V(1), V(0), Jan(), kDec).cap("¦Innmeldt eller mottatt på lager - SUMMERT¦Planned or received into store - SUM").at(80, 80),
-      R("MenuAlleLeveringer", "TLeveringOversikt", "Levering", 1002, 1).t("1114AA").o({"MemberAll", "ShowPackingStatus", "ShowPacked", "ShowInStore", "ShowAnnounced", "ShowPlan", "ShowUnit", "ShowRoute", "ShowPickupPoint", "ShowArea"}).at(60, 60),
-      R("MenuAlleLeveringer#Member", "TLeveringOversikt", "Levering", 1002, 1017).p2(kM).t("1114AA").o({"MemberFields", "HidePacked", "HideInStore", "HideAnnounced", "PlanAtTop"}).at(60, 60),
-      R("MenuAlleLeveringer#Multi", "TMultiSystemLeveringOversikt", "Levering", 1016, 1021).p(V(1), V(0), Jan(), Td(4)).t("L").cap(kInStore).o({"ShowShowButton"}).at(80, 80),
+      R("MenuFruktInnSummert#Multi", "TMultiSystemLeveringOversikt", "Levering", LeveringView::MultiSystemSummedType, LeveringView::Summed).p(V(1), V(0), Jan(), kDec).cap("¦Innmeldt eller mottatt på lager - SUMMERT¦Planned or received into store - SUM").at(80, 80),
+      R("MenuAlleLeveringer", "TLeveringOversikt", "Levering", LeveringView::ListType, 1).t("1114AA").o({"MemberAll", "ShowPackingStatus", "ShowPacked", "ShowInStore", "ShowAnnounced", "ShowPlan", "ShowUnit", "ShowRoute", "ShowPickupPoint", "ShowArea"}).at(60, 60),
+      R("MenuAlleLeveringer#Member", "TLeveringOversikt", "Levering", LeveringView::ListType, 1017).p2(kM).t("1114AA").o({"MemberFields", "HidePacked", "HideInStore", "HideAnnounced", "PlanAtTop"}).at(60, 60),
+      R("MenuAlleLeveringer#Multi", "TMultiSystemLeveringOversikt", "Levering", LeveringView::MultiSystemType, LeveringView::InStore).p(V(1), V(0), Jan(), Td(4)).t("L").cap(kInStore).o({"ShowShowButton"}).at(80, 80),
       R("MenuPrivateLeveringer", "TLevPrivatOversikt", "LevPrivat", 1002, 1).p(V(1), kM, Jan(), Td()),
       Do("MenuProveOversikt", "ShowProveOversikt"),
       R("MenuProveStatistikk", "TProveStatistikkOversikt", "Prove", 1003, 1001).p(V(1), kM, Jan(), kDec),
@@ -222,13 +234,13 @@ std::vector<TMenuMapRow> BuildRows() {
       R("MenuDirekteLevering", "TDirekteLevOversikt", "DirekteLev", 1002, 1).p(V(1), V(0), Jan(), Td(100)),
 
       // ---- Pakking ----
-      R("MenuVisSortert", "TSorteringOversikt", "Sortering", 1002, 1).at(70, 60),
-      R("MenuVisSortert#Multi", "TMultiSystemSorteringOversikt", "Sortering", 1011, 1008).p(V(1), V(0), Jan(), Td(4)).cap("¦Sortert¦Sorted").at(80, 80),
-      R("MenuSortertfruktidag", "TSorteringOversikt", "Sortering", 1002, 1).p(V(1), V(0), Td(), Td()).at(80, 70),
+      R("MenuVisSortert", "TSorteringOversikt", "Sortering", SorteringView::ListType, 1).at(70, 60),
+      R("MenuVisSortert#Multi", "TMultiSystemSorteringOversikt", "Sortering", SorteringView::MultiSystemType, SorteringView::MultiSystem).p(V(1), V(0), Jan(), Td(4)).cap("¦Sortert¦Sorted").at(80, 80),
+      R("MenuSortertfruktidag", "TSorteringOversikt", "Sortering", SorteringView::ListType, 1).p(V(1), V(0), Td(), Td()).at(80, 70),
       R("MenuSortertIkkjegodkjennt", "TSorteringOversikt", "Sortering", 1003, 1).cap("¦Oversikt ikke godkjennte sorteringer¦Not accepted sortings¦Oversikt ikkje godkjennte sorteringar"),
-      R("MenuVisPakka", "TLeveringOversikt", "Levering", 1002, 1003).t("1110H ").cap(kHomePacked).o({"ShowInStore", "ShowPacked", "ShowAnnounced", "AnnounceLevel99"}),
-      R("MenuVisPakka#Member", "TLeveringOversikt", "Levering", 1002, 1006).p2(kM).t("1110H ").cap(kHomePacked).o({"ReadOnlyForMembers", "AnnounceLevel99"}),
-      R("MenuVisPakkaPrisGr", "TLeveringOversikt", "Levering", 1002, 1004).p2(kM).t("1110H ").cap(kHomePacked).o({"ReadOnlyForMembers", "ShowInStore", "ShowPacked", "ShowAnnounced", "AnnounceLevel99"}),
+      R("MenuVisPakka", "TLeveringOversikt", "Levering", LeveringView::ListType, 1003).t("1110H ").cap(kHomePacked).o({"ShowInStore", "ShowPacked", "ShowAnnounced", "AnnounceLevel99"}),
+      R("MenuVisPakka#Member", "TLeveringOversikt", "Levering", LeveringView::ListType, 1006).p2(kM).t("1110H ").cap(kHomePacked).o({"ReadOnlyForMembers", "AnnounceLevel99"}),
+      R("MenuVisPakkaPrisGr", "TLeveringOversikt", "Levering", LeveringView::ListType, 1004).p2(kM).t("1110H ").cap(kHomePacked).o({"ReadOnlyForMembers", "ShowInStore", "ShowPacked", "ShowAnnounced", "AnnounceLevel99"}),
       Do("MenuKgKontroll", "ShowKgComparison"),
       R("MenuPackingMakeLabel", "TLeveringLagLabel"),
       R("MenuLeveringStrekkodeVeging", "TVektFormStrekkoder"),
@@ -305,12 +317,12 @@ std::vector<TMenuMapRow> BuildRows() {
       R("MenFraktBrevKontroller", "TFraktBrevKontroller", "FraktBrev", 1006, 1001).p1(0),
       R("MenuVareOmsetning", "TBestillingsOversikt", "Bestilling", 1002, 1029).p(V(262145), kM, Td(), Td()).cap("¦All omsetning i ein periode - etter bestillingsdato (for å sletta: endra antal levert til null, og slett frå bestilling, ikkje levert)¦All sales - by order date").o({"HideDeliverButton", "NoAddCopyDelete"}),
       R("MenuVareKontantsalg", "TBestillingKontantView", "Bestilling", 1020, 7),
-      R("MenuVareInnkjop", "TVareBookInOversikt", "VareBookIn", 1004, 1).cap("¦Innkjøp av varer¦Purchase of items").o({"SortColumn=1"}),
+      R("MenuVareInnkjop", "TVareBookInOversikt", "VareBookIn", VareBookView::PeriodType, 1).cap("¦Innkjøp av varer¦Purchase of items").o({"SortColumn=1"}),
       R("MenuSalgGrafisk", "TBestillingKrGraf"),
       Do("MenuVareKasseSalg", "TouchSale"),
-      R("MenuForLiteVarer", "TVareOversikt", "Vare", 1003, 13).cap("¦Varer som det er for lite av på lager¦Items too low in stock").o({"SortColumn=1"}),
-      R("MenuKassertevarer", "TVareJusteringOversikt", "VareJustering", 1002, 1).cap("¦Vis justering av varelager¦Show store adjustments"),
-      R("MenuResept", "TReseptOversikt", "Resept", 1002, 101).p1(65537),
+      R("MenuForLiteVarer", "TVareOversikt", "Vare", 1003, VareView::LowStock).cap("¦Varer som det er for lite av på lager¦Items too low in stock").o({"SortColumn=1"}),
+      R("MenuKassertevarer", "TVareJusteringOversikt", "VareJustering", VareJusteringView::PeriodType, 1).cap("¦Vis justering av varelager¦Show store adjustments"),
+      R("MenuResept", "TReseptOversikt", "Resept", ReseptView::ListType, ReseptView::Overview).p1(65537),
       R("MenuProduserbestillinger", "TProduserFraResept"),
 
       // ---- Kontakter ----
@@ -339,7 +351,7 @@ std::vector<TMenuMapRow> BuildRows() {
       R("MenuLagforskudd", "TMedlemSearchLagForskudd", "Payment", 1001, 1003),
       R("MenuBeregnvolumogtrekk", "TCalcAvrekningTrekkOversikt", "Payment", 1015, 1001),
       R("MenuUnderpakkeriOmsetning", "TUnderpakkeriOmsetningView", "Medlem", 1024, 1).p(V(1001), kM, Jan(), kDec),
-      R("MenuOversiktPrisgrupper", "TPrisGruppeOversikt", "PrisGruppe", 1002, 1),
+      R("MenuOversiktPrisgrupper", "TPrisGruppeOversikt", "PrisGruppe", PrisGruppeView::ListType, 1),
       R("MenuFruktPrisar", "TFruktUtPrisOversikt", "FruktUtPris", 0, 1).p(V(1), V(0), Jan(), Td()).at(50, 70),
       R("MenuPakkeTrekk", "TPakkeTrekkOversikt", "PakkeTrekk", 1002, 1).t("T"),
       R("MenuPakkeTillegg", "TPakkeTrekkOversikt", "PakkeTrekk", 1002, 1).p(V(1), V(0), V(0), V(1)).t("A"),
@@ -400,25 +412,25 @@ std::vector<TMenuMapRow> BuildRows() {
       Do("BtnMedlemEndreInfo", "EditOwnRecord"),
       As("BtnFieldss", "MenuFeltOversikt"),
       R("BtnProdPlan", "TFruktProdPlan").p2(kM).o({"DefaultMainGroup"}).at(10, 50).h("MainGroupText"),
-      R("BtnInnmeldingMedlem", "TLeveringOversikt", "Levering", 1002, 2).p2(kM).t("111A ").o({"MemberFields", "PressAnnounce"}).h("MemberAnnouncement"),
+      R("BtnInnmeldingMedlem", "TLeveringOversikt", "Levering", LeveringView::ListType, 2).p2(kM).t("111A ").o({"MemberFields", "PressAnnounce"}).h("MemberAnnouncement"),
       As("BtnFruktLevert", "MenuAlleLeveringer"),
-      R("BtnSorting", "TSorteringOversikt", "Sortering", 1002, 1004).p2(kPM),
+      R("BtnSorting", "TSorteringOversikt", "Sortering", SorteringView::ListType, SorteringView::OfMember).p2(kPM),
       R("BtnSproyting", "TSproytOversikt", "SPROYT", 1002, 1).p2(kM).o({"MemberAll"}),
       R("BtnSproyting#Member", "TSproytOversikt", "SPROYT", 1002, 1).p2(kM).o({"MemberFields"}),
       R("BtnGrenvaktaProd", "", "Grenvakta").at(100, 250).h("GrenvaktaOwn"),
       R("BtnAnsattData", "", "Ansatt").at(100, 80).h("OwnEmployee"),
 
       // ---- the shared actions' own screens ----
-      R("@ShowFeltOversikt", "TFeltOversikt", "Felt", 1002, 1).at(60, 60),
-      R("@ShowFeltOversikt#Member", "TFeltOversikt", "Felt", 1002, 2).p2(kM).at(60, 60),
-      R("@ShowLinkedMemberDeliveries", "TLeveringOversikt", "Levering", 1002, 1024).p2(kPM).t("1001A ").o({"MemberFields"}),
+      R("@ShowFeltOversikt", "TFeltOversikt", "Felt", FeltView::ListType, 1).at(60, 60),
+      R("@ShowFeltOversikt#Member", "TFeltOversikt", "Felt", FeltView::ListType, 2).p2(kM).at(60, 60),
+      R("@ShowLinkedMemberDeliveries", "TLeveringOversikt", "Levering", LeveringView::ListType, 1024).p2(kPM).t("1001A ").o({"MemberFields"}),
       R("@ShowMassDelivery", "TLeveringMasseEditNy", "Levering", 0, 1008).at(100, 100),
       R("@ShowBuildPalletsByWaybill", "TBestillingProduserIhhtFraktbrev", "Bestilling", 1016, 1023).p(V(1), V(0), Td(), Td()).at(130, 150),
       R("@ShowPickByDeliveryDate", "TProduserPlukkIhhtLeveringsdato", "Bestilling", 1002, 1025).p(V(1), V(0), Td(), Td()).at(130, 150),
       R("@ShowProveOversikt", "TProveOversikt", "Prove", 1002, 1).p1(0).at(100, 120),
       R("@ShowTeigOversikt", "TTeigOversikt", "Teig", 1002, 1).at(100, 100),
       R("@ShowPickerOversikt", "TAnsattPickerOversikt", "Ansatt", 1008, 1).p2(kPM).at(100, 160),
-      R("@ShowLabelOversikt", "TPrintEtikettOversikt", "PrintEtikett", 1002, 1).at(140, 140),
+      R("@ShowLabelOversikt", "TPrintEtikettOversikt", "PrintEtikett", PrintEtikettView::ListType, 1).at(140, 140),
       R("@ShowKgComparison", "TLeveringSorteringPalleSammenlikning").at(150, 150),
       R("@FindPallet", "TPalleFinnPalle"),
       R("@ShowHentingOversikt", "THentingOversikt", "Henting", 1002, 1).p2(kPM).at(100, 100),
@@ -430,9 +442,9 @@ std::vector<TMenuMapRow> BuildRows() {
       R("@ShowHentingPrices", "THentingPrisOversikt", "HentingPris", 1002, 1).p(V(1), kPM, Jan(), Td()).at(150, 120),
       // ---- the command words' own screens ----
       R("@PalletsInHouse", "TFraktbrevPalleOversikt", "Palle", 1009, 1008).cap("¦Paller på lager og paller på fraktbrev som ikke er sendt¦Pallets in store and pallets on consignment notes which are not sendt¦Pallar på lager og pallar på fraktbrev som ikkje er sendt").at(100, 140),
-      R("@PalletsInHouse#Multi", "TMultiSystemPalletsInHouse", "Palle", 1013, 1016).at(100, 100),
+      R("@PalletsInHouse#Multi", "TMultiSystemPalletsInHouse", "Palle", PalleView::MultiSystemInStoreType, 1016).at(100, 100),
       R("@PalletsSent", "TPalleSendtOversikt", "Palle", 1002, 1).p1(2).t("SD").cap("¦Oversikt paller etter dato sendt¦View pallets by sent date¦Oversikt pallar etter dato sendt").o({"ShowTransportInvoiceButton"}).at(100, 280),
-      R("@PalletsSent#Multi", "TMultiSystemPalletsSent", "Palle", 1012, 1014).at(100, 100),
+      R("@PalletsSent#Multi", "TMultiSystemPalletsSent", "Palle", PalleView::MultiSystemSentType, PalleView::MultiSystemSent).at(100, 100),
       R("@PalletsProduced", "TPalleSendtOversikt", "Palle", 1002, 1).p1(2).cap("¦Oversikt paller etter produksjonsdato¦View pallets by production date¦Oversikt pallar etter produksjonsdato").at(350, 250),
       R("@PalletBuild", "TPalleBuildOversikt", "Palle", 1005, 0).at(200, 200),
       R("@PalletInStore", "TPalleOversikt", "Palle", 1002, 1005).p1(2).t("L").cap("¦Oversikt paller på lager¦View pallets in store¦Oversikt pallar på lager").o({"HideWaybillButton", "ShowCombineButton"}).at(300, 200),
@@ -448,17 +460,17 @@ std::vector<TMenuMapRow> BuildRows() {
       R("@SortEllips", "TSorteringEllips"),
       R("@ManualSorting", "TSorteringManual").at(100, 100),
       R("@AnnouncementBuilder", "TLeveringInnmeldingOverbygg"),
-      R("@Announcement", "TLeveringOversikt", "Levering", 1002, 1).o({"MemberFields", "PressAnnounce"}),
+      R("@Announcement", "TLeveringOversikt", "Levering", LeveringView::ListType, 1).o({"MemberFields", "PressAnnounce"}),
       R("@DocTree", "TDocTreeView", "DOC", 1, 1005).at(70, 50),
       R("@DocSimpleView", "TDocLinkOversikt", "DOC", 1001, 1005).at(135, 120),
       R("@BoxView", "TKasseBestOversikt", "KasseBest", 1002, 1).at(200, 220),
       R("@EdiOrder", "TEDI_ItemOversikt", "EDIItem", 1002, 11),
       R("@CreateOrder", "TTelefonSalgOversikt", "Bestilling", 0, 1).at(60, 80),
       R("@ConsignmentView", "TFraktBrevOversikt", "FraktBrev", 1002, 1).at(200, 220),
-      R("@RawItemsPlanned", "TLeveringOversikt", "Levering", 1002, 1005).p(V(1), V(0), Jan(-1), Td(60)).t("1000AA").cap("¦Innmeldinger¦Fruit expected in¦Innmeldingar").o({"HidePacked", "HideInStore", "HideAnnounced", "HideDates", "HideUpdate", "ShowPlanTop=6", "ShowRoute"}).at(60, 60),
-      R("@RawItemsInStore", "TLeveringOversikt", "Levering", 1002, 1021).p(V(1), V(0), Jan(), kDec).cap("¦Innmeldt eller mottatt på lager¦Registered in or received in store").o({"MemberAll", "HidePacked", "ShowPackingStatus", "ShowPlan"}).at(60, 60),
-      R("@RawItemsAll", "TLeveringOversikt", "Levering", 1002, 1).t("1114AA").o({"MemberAll", "ShowPackingStatus", "ShowPacked", "ShowInStore", "ShowAnnounced", "ShowPlan", "ShowUnit", "ShowRoute", "ShowPickupPoint", "ShowArea", "TopPanel=126"}).at(60, 60),
-      R("@SortedView", "TSorteringOversikt", "Sortering", 1002, 1).at(80, 70),
+      R("@RawItemsPlanned", "TLeveringOversikt", "Levering", LeveringView::ListType, 1005).p(V(1), V(0), Jan(-1), Td(60)).t("1000AA").cap("¦Innmeldinger¦Fruit expected in¦Innmeldingar").o({"HidePacked", "HideInStore", "HideAnnounced", "HideDates", "HideUpdate", "ShowPlanTop=6", "ShowRoute"}).at(60, 60),
+      R("@RawItemsInStore", "TLeveringOversikt", "Levering", LeveringView::ListType, LeveringView::InStore).p(V(1), V(0), Jan(), kDec).cap("¦Innmeldt eller mottatt på lager¦Registered in or received in store").o({"MemberAll", "HidePacked", "ShowPackingStatus", "ShowPlan"}).at(60, 60),
+      R("@RawItemsAll", "TLeveringOversikt", "Levering", LeveringView::ListType, 1).t("1114AA").o({"MemberAll", "ShowPackingStatus", "ShowPacked", "ShowInStore", "ShowAnnounced", "ShowPlan", "ShowUnit", "ShowRoute", "ShowPickupPoint", "ShowArea", "TopPanel=126"}).at(60, 60),
+      R("@SortedView", "TSorteringOversikt", "Sortering", SorteringView::ListType, 1).at(80, 70),
       R("@OrderView", "TPlukkListe", "Bestilling", 1004, 2).p1(524289).t("W").at(40, 50),
       R("@Weight1", "TVektForm").o({"ScreenPos"}),
       R("@Weight2", "TVektFormUniversal").o({"ScreenPos"}),
@@ -519,12 +531,14 @@ bool MemberZadoNumber(std::int32_t MemberFp, std::int32_t& Value) {
 }
 
 // The number of a member's sprayings in a period (the spraying table's
-// server function 2002); -1 when the server could not tell.
+// server function SproytFn::CountOfMember); -1 when the server could not
+// tell.
 std::int32_t SprayingCount(std::int32_t MemberFp, std::int32_t From, std::int32_t To) {
   if (!dBLink || !dBSproyt || dBSproyt->TableNo <= 0) return -1;
   std::int32_t i1 = From, i2 = To, i3 = MemberFp;
   std::string s1, s2, s3;
-  if (!dBLink->QueryDataBase(dBSproyt->TableNo, 2002, i1, i2, i3, s1, s2, s3)) return -1;
+  if (!dBLink->QueryDataBase(dBSproyt->TableNo, SproytFn::CountOfMember, i1, i2, i3, s1, s2, s3))
+    return -1;
   return i1;
 }
 

@@ -4,25 +4,61 @@
 #include <string>
 #include <vector>
 
+#include "archive/ArchiveTables.h"
 #include "codes/CodeScreens.h"
+#include "codes/CodeTables.h"
 #include "deliveries/DeliveryScreens.h"
+#include "deliveries/DeliveryTables.h"
 #include "fields/FieldScreens.h"
+#include "fields/FieldTables.h"
 #include "foundation/entity/PackingHouses.h"
 #include "foundation/entity/dBView.h"
 #include "labels/LabelScreens.h"
+#include "labels/LabelTables.h"
 #include "members/MemberScreens.h"
+#include "members/MemberTables.h"
+#include "orders/OrderTables.h"
+#include "pallets/PalletTables.h"
 #include "products/PODefaults.h"
 #include "products/ProductScreens.h"
+#include "products/ProductTables.h"
+#include "settlement/SettlementTables.h"
+#include "shell/ShellTables.h"
 #include "shell/admin/AdminScreens.h"
 #include "shell/settings/SystemConfigForm.h"
 #include "shell/settings/uSystemConfig.h"
+#include "shell/start/TableObjects.h"
 #include "shell/users/UserForms.h"
 #include "shell/users/UserTables.h"
+#include "sorting/SortingTables.h"
+#include "staff/StaffTables.h"
+#include "ui/forms/UiTables.h"
 #include "ui/output/Melding.h"
+
+void RegisterAllTables() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  RegisterUiTables();
+  RegisterCodeTables();
+  RegisterArchiveTables();
+  RegisterMemberTables();
+  RegisterProductTables();
+  RegisterFieldTables();
+  RegisterDeliveryTables();
+  RegisterSortingTables();
+  RegisterOrderTables();
+  RegisterPalletTables();
+  RegisterSettlementTables();
+  RegisterStaffTables();
+  RegisterLabelTables();
+  RegisterShellTables();
+}
 
 void RegisterAllScreens() {
   // Every registration replaces what it registered before, so a second
   // call puts the program's own screens and hooks back.
+  RegisterAllTables();
   // The modules, each after the ones it uses.
   RegisterCodes();
   RegisterMembers();

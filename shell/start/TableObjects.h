@@ -1,17 +1,24 @@
 #pragma once
 // The global table objects: one object per server table the client uses,
-// created by the main form at the first login in a fixed order. Each object
-// is appended to the program-wide table list right after it is created, so
-// that the binding at login (and every later walk over the list) follows
-// this order, and each is kept in the global reference of its role (the
-// delivery table dBLevering, the member table dBMedlem, ...). Where one
-// object serves two roles both references point to it: the pickers' work
-// and employee tables of an installation with harvest picking are also the
-// program's work and employee tables.
+// created by the main form at the first login in the order of the table
+// catalog (shell/records/TableCatalog.h). Each object is made by the maker
+// its module registered (foundation/entity/TableMakers.h, the modules'
+// Register<Module>Tables) and appended to the program-wide table list right
+// after it is created, so that the binding at login (and every later walk
+// over the list) follows this order; the maker keeps it in the global
+// reference of its role (the delivery table dBLevering, the member table
+// dBMedlem, ...). Where one object serves two roles both references point to
+// it: the pickers' work and employee tables of an installation with harvest
+// picking are also the program's work and employee tables.
 //
-// The five harvest-picking tables exist only with PickingOnly, the
-// departments table only with MultiSystem (installation switches of the
-// system settings); without them their references stay null.
+// The tables the catalog has only with PickingOnly or only with MultiSystem
+// (installation switches of the system settings) are not made without them;
+// their references stay null.
+//
+// A catalog table without a maker is a wiring mistake: it is logged (an
+// error-log line naming the table) and a plain TdbView of the table's name
+// and record size takes its place, so that the binding order and the table
+// numbers stay right.
 //
 // User-interface thread only.
 
@@ -52,8 +59,14 @@ class TGlobalTables {
   std::vector<std::unique_ptr<TdbView>> Items_;
 };
 
+// Registers the table makers of every part of the client (each module's
+// Register<Module>Tables), once; calling it again is harmless. Defined in
+// ShellScreens.cpp beside RegisterAllScreens, which calls it too.
+void RegisterAllTables();
+
 // Creates the global table objects with Owner (the main form) as their
-// owner, in the binding order, and sets their global references.
+// owner, in the order of the table catalog, and sets their global
+// references. Registers the table makers first when that has not been done.
 std::unique_ptr<TGlobalTables> CreateGlobalTables(TEntityWindow* Owner, bool PickingOnly,
                                                   bool MultiSystem);
 

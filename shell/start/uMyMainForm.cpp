@@ -31,7 +31,9 @@
 #include "foundation/net/dBLink.h"
 #include "shell/login/LoginDialogs.h"
 #include "shell/login/LoginSettings.h"
+#include "products/records/BarCodeNoRecord.h"
 #include "shell/records/MyUser.h"
+#include "shell/records/ServerFunctions.h"
 #include "shell/start/Upgrade.h"
 #include "ui/forms/Felles1.h"
 
@@ -730,14 +732,15 @@ void TMyMainForm::ChangeLanguage(std::uint16_t Lan) {
 void TMyMainForm::EditLogonMessage() {
   if (dBLink == nullptr) return;
   std::string text;
-  if (!dBLink->QueryS1(0, 208, text)) return;
-  if (AskText(this, "Logon", "¦Påloggingsmelding¦Logon Msg", text)) dBLink->QueryS1(0, 207, text);
+  if (!dBLink->QueryS1(0, ServerFn::LogonMessage, text)) return;
+  if (AskText(this, "Logon", "¦Påloggingsmelding¦Logon Msg", text))
+    dBLink->QueryS1(0, ServerFn::SetLogonMessage, text);
 }
 
 bool TMyMainForm::GetServerText205(std::string& Text) {
   Text.clear();
   if (dBLink == nullptr) return false;
-  if (!dBLink->QueryS1(0, 205, Text)) {
+  if (!dBLink->QueryS1(0, ServerFn::ServerText, Text)) {
     Text.clear();
     return false;
   }
@@ -825,9 +828,9 @@ void TMyMainForm::BarcodeReceived(const std::string& Raw) {
   // The barcode-number table knows codes of other systems.
   if (TdbView* numbers = TableList.Find("BarCodeNo");
       numbers != nullptr && numbers->TableNo > 0 && dBLink != nullptr) {
-    std::string s1 = Utf8Left(code, 40);
+    std::string s1 = Utf8Left(code, BarCodeNoMaxCode);
     std::int32_t key = 0, fp = 0;
-    if (dBLink->QueryS1I2(numbers->TableNo, 2001, s1, key, fp) && fp > 0) {
+    if (dBLink->QueryS1I2(numbers->TableNo, BarCodeNoFn::FindBarcode, s1, key, fp) && fp > 0) {
       for (TdbView* t : TableList.Items()) {
         if (t->BarcodeKey == key) {
           deliver(t, fp, code, "");

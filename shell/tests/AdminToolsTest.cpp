@@ -36,6 +36,7 @@
 #include "pallets/MyPalle.h"
 #include "pallets/records/PalleItemRecord.h"
 #include "shell/login/LoginSettings.h"
+#include "shell/records/ServerFunctions.h"
 #include "shell/start/AdminTools.h"
 #include "shell/start/MainMenus.h"
 #include "sorting/MySortering.h"
@@ -166,7 +167,7 @@ class AdminToolsTest : public testsupport::AdminSession {
 
   std::int32_t ServerDebugLevel() {
     std::int32_t level = -1;
-    EXPECT_TRUE(dBLink->QueryI1(0, 210, level));
+    EXPECT_TRUE(dBLink->QueryI1(0, ServerFn::GetDebugLevel, level));
     return level;
   }
 
@@ -201,7 +202,7 @@ TEST_F(AdminToolsTest, UnlockAllAsksFirstAndAbortSendsNothing) {
   EXPECT_EQ(question.Buttons, mbOK | mbAbort);
   EXPECT_EQ(Occurrences(server_.Log(), "unlocked all records"), 0u);
   std::int32_t owner = fp, locked = 0;
-  ASSERT_TRUE(dBLink->QueryI2(medlem_->TableNo, 1019, owner, locked));
+  ASSERT_TRUE(dBLink->QueryI2(medlem_->TableNo, TableFn::LockOwner, owner, locked));
   EXPECT_EQ(locked, 1);
 
   TShown ok, count;
@@ -210,13 +211,13 @@ TEST_F(AdminToolsTest, UnlockAllAsksFirstAndAbortSendsNothing) {
   EXPECT_EQ(count.Text, "1 records unlocked");
   EXPECT_EQ(count.Type, TMsgDlgType::Information);
   owner = fp;
-  ASSERT_TRUE(dBLink->QueryI2(medlem_->TableNo, 1019, owner, locked));
+  ASSERT_TRUE(dBLink->QueryI2(medlem_->TableNo, TableFn::LockOwner, owner, locked));
   EXPECT_EQ(locked, 0);
 }
 
 TEST_F(AdminToolsTest, DebugLevelChangesOnlyForAWholeNumberAndAnyNumberIsSent) {
   std::int32_t three = 3;
-  ASSERT_TRUE(dBLink->QueryI1(0, 209, three));
+  ASSERT_TRUE(dBLink->QueryI1(0, ServerFn::SetDebugLevel, three));
   DebugLevel = 1;
 
   std::string offered;
@@ -371,7 +372,7 @@ TEST_F(AdminToolsTest, StripEmptyLinesLeavesAFileItCannotHandleAsItWas) {
 
 TEST_F(AdminToolsTest, DirectoriesAreShownWithTheServersTextAndTheCurrentFolder) {
   std::string server205;
-  ASSERT_TRUE(dBLink->QueryS1(0, 205, server205));
+  ASSERT_TRUE(dBLink->QueryS1(0, ServerFn::ServerText, server205));
   const std::string cwd = std::filesystem::current_path().string();
   TShown shown;
   WhenModal<TMessageForm>([&](TMessageForm* d) {
@@ -463,7 +464,7 @@ TEST_F(AdminToolsTest, BlankMemberPasswordsAreSetThroughTheRecordWrite) {
   // Neither record stays locked, and the one that had a password is as it was.
   for (std::int32_t fp : {keeps, blank}) {
     std::int32_t owner = fp, locked = 0;
-    ASSERT_TRUE(dBLink->QueryI2(medlem_->TableNo, 1019, owner, locked));
+    ASSERT_TRUE(dBLink->QueryI2(medlem_->TableNo, TableFn::LockOwner, owner, locked));
     EXPECT_EQ(locked, 0) << fp;
   }
   // The server never sends a password back; it says whether one is kept.
@@ -472,7 +473,7 @@ TEST_F(AdminToolsTest, BlankMemberPasswordsAreSetThroughTheRecordWrite) {
   EXPECT_TRUE(StrIsBlank(back.Passord.get()));
   for (std::int32_t fp : {keeps, blank}) {
     std::int32_t member = fp, has = 0;
-    ASSERT_TRUE(dBLink->QueryI2(medlem_->TableNo, 2036, member, has));
+    ASSERT_TRUE(dBLink->QueryI2(medlem_->TableNo, MedlemFn::HasPassword, member, has));
     EXPECT_EQ(has, 1) << fp;
   }
   // A second run finds no blank password left.
@@ -535,7 +536,7 @@ TEST_F(AdminToolsTest, DocumentFileNamesLoseTheCharactersAFileNameMayNotHold) {
     ASSERT_TRUE(doc_->ReadRecordMode2(d.fp, &back));
     EXPECT_EQ(back.Userfn.get(), StripFileNameChars(d.before));
     std::int32_t owner = d.fp, locked = 0;
-    ASSERT_TRUE(dBLink->QueryI2(doc_->TableNo, 1019, owner, locked));
+    ASSERT_TRUE(dBLink->QueryI2(doc_->TableNo, TableFn::LockOwner, owner, locked));
     EXPECT_EQ(locked, 0);
   }
   auto* progress = form_->findChild<TProgressWindow*>();

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "archive/UpDownLoad.h"
+#include "foundation/entity/RecordHeader.h"
 #include "foundation/entity/dBView.h"
 #include "foundation/lib/MyFile.h"
 #include "foundation/lib/MyHeader.h"
@@ -35,6 +36,8 @@
 #include "shell/admin/BackupHeader.h"
 #include "shell/admin/UBackupForm.h"
 #include "shell/admin/URestoreForm.h"
+#include "shell/records/MyUser.h"
+#include "shell/records/ServerBlocks.h"
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/StandIn.h"
@@ -60,11 +63,11 @@ std::string LoginAdmin(testsupport::StandIn& Server, std::unique_ptr<TClientSock
   Socket = std::make_unique<TClientSocket>("127.0.0.1", Server.Port());
   if (!Socket->Open()) return "no connection";
   Link = std::make_unique<TLink>(*Socket);
-  std::vector<char> user(kUserRecordSize);
+  TUserRecord user{};
   std::string message, systemMessage;
-  if (!Link->Login("admin", kPassword, "Login|test", 2, 0, user.data(), message, systemMessage))
+  if (!Link->Login("admin", kPassword, "Login|test", 2, 0, &user, message, systemMessage))
     return "login refused: " + message;
-  CopyUserRecordToCurrentUser(user.data());
+  SetCurrentUserFromRecord(user);
   return {};
 }
 
@@ -233,17 +236,17 @@ TEST_F(BackupForms, StopEndsTheJobAndLeavesTheFormUsable) {
   AnswerMessage(mrOk, &shown);
   RunToEnd(*form);
   EXPECT_NE(shown.find("Backup aborted"), std::string::npos) << shown;
-  char block[kServerJobStatusSize] = {};
+  TServerJobStatus block{};
   std::string message;
-  ASSERT_TRUE(linkA_->GetServerJobStatus(block, message));
-  EXPECT_EQ(block[0], 9);
+  ASSERT_TRUE(linkA_->GetServerJobStatus(&block, message));
+  EXPECT_EQ(block.State, ServerJobState::Aborted);
   EXPECT_TRUE(form->BtnStart->isEnabled());
   EXPECT_EQ(form->BtnStart->text().toStdString(), "Start Backup");
   // A new backup runs from the same form.
   form->BtnStartClick();
   RunToEnd(*form);
-  ASSERT_TRUE(linkA_->GetServerJobStatus(block, message));
-  EXPECT_EQ(block[0], 8);
+  ASSERT_TRUE(linkA_->GetServerJobStatus(&block, message));
+  EXPECT_EQ(block.State, ServerJobState::Finished);
 }
 
 TEST_F(BackupForms, RefusedStartShowsTheServersMessage) {
@@ -300,9 +303,10 @@ TEST_F(BackupForms, RestoreKeepsNewerRecordsUnlessAskedToOverwrite) {
   std::string message;
   ASSERT_TRUE(linkA_->StartServerJob(0, "", "Backup:|1|0|0|" + std::to_string(silo.TableNo), "",
                                      "", "", message));
-  char block[kServerJobStatusSize] = {};
-  for (int i = 0; i < 10 && block[0] != 8; ++i) linkA_->GetServerJobStatus(block, message);
-  ASSERT_EQ(block[0], 8);
+  TServerJobStatus block{};
+  for (int i = 0; i < 10 && block.State != ServerJobState::Finished; ++i)
+    linkA_->GetServerJobStatus(&block, message);
+  ASSERT_EQ(block.State, ServerJobState::Finished);
   const std::string file = serverA_.DataFolder() + "/TMP/" + std::to_string(CurrentUser.ReplyNo) +
                            "-Backup001.xml";
   fs::create_directories(serverA_.DataFolder() + "/REPLICATE/IN");
@@ -310,10 +314,10 @@ TEST_F(BackupForms, RestoreKeepsNewerRecordsUnlessAskedToOverwrite) {
   const std::vector<std::string> backedUp = Records(*linkA_, silo);
   std::string changed = backedUp[0];
   changed[100] = static_cast<char>(changed[100] + 1);
-  std::int32_t later = 0;
-  std::memcpy(&later, changed.data() + 28, 4);
-  later += 5;
-  std::memcpy(changed.data() + 28, &later, 4);
+  TRecordHeader header{};
+  std::memcpy(&header, changed.data(), sizeof header);
+  header.ChangeDate += 5;
+  std::memcpy(changed.data(), &header, sizeof header);
   // The server stamps its own change date: store it raw through a restore
   // of a hand-made file instead.
   std::string text = ReadFile(serverA_.DataFolder() + "/REPLICATE/IN/silo.xml");
@@ -328,10 +332,12 @@ TEST_F(BackupForms, RestoreKeepsNewerRecordsUnlessAskedToOverwrite) {
   std::ofstream(serverA_.DataFolder() + "/REPLICATE/IN/newer.xml", std::ios::binary) << text;
   auto restoreFile = [&](const char* Name, const char* Option) {
     ASSERT_TRUE(linkA_->StartServerJob(0, "", Option, "", Name, "", message)) << message;
-    block[0] = 0;
-    for (int i = 0; i < 10 && block[0] != 8 && block[0] != 9; ++i)
-      linkA_->GetServerJobStatus(block, message);
-    ASSERT_EQ(block[0], 8);
+    block.State = ServerJobState::None;
+    for (int i = 0; i < 10 && block.State != ServerJobState::Finished &&
+                    block.State != ServerJobState::Aborted;
+         ++i)
+      linkA_->GetServerJobStatus(&block, message);
+    ASSERT_EQ(block.State, ServerJobState::Finished);
   };
   restoreFile("newer.xml", "");
   EXPECT_EQ(Records(*linkA_, silo)[0], changed);

@@ -1,7 +1,9 @@
-// The global table objects against a real StandInServer: every object of
-// the binding list binds in its place of the order to the server's table of
-// its name and record size, and the tables of every module read, lock,
-// write, list and delete records through their cache.
+// The global table objects against a real StandInServer: every table of the
+// one table catalog is made in its place of the order by its module's maker
+// and binds to the server's table of its name and record size; a catalog
+// table without a maker is logged and stands in as a plain table object; and
+// the tables of every module read, lock, write, list and delete records
+// through their cache.
 
 #include <gtest/gtest.h>
 
@@ -14,20 +16,41 @@
 #include "archive/MyDoc.h"
 #include "archive/records/DocRecord.h"
 #include "codes/MyFK.h"
+#include "deliveries/MyDeliveryTables.h"
 #include "deliveries/MyLevering.h"
+#include "deliveries/MySilo.h"
 #include "deliveries/records/LeveringRecord.h"
+#include "fields/FieldTables.h"
 #include "fields/MyFelt.h"
+#include "fields/MyFieldTables.h"
+#include "fields/MyGrenvakta.h"
 #include "fields/records/FeltRecord.h"
 #include "foundation/entity/MyList.h"
+#include "foundation/entity/TableMakers.h"
+#include "foundation/lib/uLogging.h"
+#include "labels/MyPrintEtikett.h"
+#include "members/MyLev.h"
 #include "members/MyMedlem.h"
+#include "members/MyPerson.h"
 #include "members/records/MedlemRecord.h"
 #include "orders/MyBestilling.h"
+#include "orders/MyEDI.h"
 #include "orders/records/BestillingRecord.h"
+#include "pallets/MyFraktBrev.h"
 #include "pallets/MyPalle.h"
+#include "pallets/records/PalleRecord.h"
+#include "products/MyBarCodeNo.h"
+#include "products/MyKvote.h"
+#include "products/MyPO.h"
+#include "products/MyPrisGruppe.h"
 #include "products/MyVare.h"
+#include "products/MyVareBook.h"
 #include "products/records/VareRecord.h"
 #include "settlement/MyPayment.h"
+#include "shell/records/ServerBlocks.h"
+#include "shell/records/TableCatalog.h"
 #include "shell/start/TableObjects.h"
+#include "sorting/MyKontrollVege.h"
 #include "sorting/MySortering.h"
 #include "sorting/records/SorteringRecord.h"
 #include "staff/MyAnsatt.h"
@@ -42,47 +65,11 @@ namespace {
 
 const std::string kAdminPassword = "Admin-Pw-1";
 
-// The binding list: every global table in its order, with its record size.
-struct Expected {
-  const char* name;
-  std::int32_t size;
-  bool picking = false;      // only with harvest picking
-  bool multiSystem = false;  // only in a multi-system installation
-};
-const Expected kBindingList[] = {
-    {"TEXT", 2097},           {"USER", 10313},          {"FK", 6326},
-    {"LEV", 1608},            {"Person", 3039},         {"DOC", 1485},
-    {"DOCIDX", 67},           {"Medlem", 3390},         {"Vare", 1972},
-    {"VareBookIn", 470},      {"VareBookUt", 425},      {"Middel", 3156},
-    {"JordProve", 590},       {"ProdKorr", 158},        {"Teig", 1091},
-    {"Felt", 668},            {"Bestilling", 1770},     {"Faktura", 1548},
-    {"Levering", 2662},       {"LevPrivat", 738},       {"LeveringVegd", 116},
-    {"VareJustering", 446},   {"PO", 5192},             {"POItem", 458},
-    {"SPROYT", 1620},         {"SproytLink", 65},       {"PrisGruppe", 704},
-    {"Sortering", 3361},      {"FruktUtPris", 284},     {"PakkeTrekk", 694},
-    {"UserLog", 296},         {"KasseBest", 458},       {"Work", 661},
-    {"Ansatt", 2286},         {"AnsattSert", 532},      {"DocGroup", 180},
-    {"DocGroupLink", 122},    {"AnsattDocLink", 261},   {"CrewItem", 469},
-    {"Resept", 1284},         {"Payment", 5116},        {"AvreknExtra", 550},
-    {"Melding", 2260},        {"Palle", 1112},          {"FraktbrevItem", 267},
-    {"FraktBrev", 3177},      {"Prove", 1801},          {"ProveItem", 124},
-    {"PalleItem", 297},       {"Grenvakta", 20658},     {"BarCodeNo", 133},
-    {"EDI", 5069},            {"EDIItem", 1404},        {"PrintEtikett", 39811},
-    {"Translation", 438},     {"Vatning", 386},         {"KontrollVege", 360},
-    {"HentingDag", 281, true},      {"HentingPris", 211, true},
-    {"Henting", 1188, true},        {"AnsattUtbetaling", 211, true},
-    {"AkkordOverstyring", 146, true},
-    {"KasseVegd", 156},
-    {"Avdeling", 115, false, true},
-    {"MiddelIkkeBlande", 57}, {"Notat", 1249},          {"Kvote", 571},
-    {"DirekteLev", 1657},     {"Silo", 204},            {"SiloInnUt", 510},
-    {"PostOperation", 1931},
-};
-
-std::vector<Expected> ExpectedTables(bool picking, bool multiSystem) {
-  std::vector<Expected> out;
-  for (const Expected& e : kBindingList)
-    if ((!e.picking || picking) && (!e.multiSystem || multiSystem)) out.push_back(e);
+// The tables of the catalog the client has with these switches, in order.
+std::vector<TCatalogTable> ExpectedTables(bool picking, bool multiSystem) {
+  std::vector<TCatalogTable> out;
+  for (const TCatalogTable& e : TableCatalog)
+    if (CatalogTableIsMade(e, picking, multiSystem)) out.push_back(e);
   return out;
 }
 
@@ -94,15 +81,13 @@ struct ServerTable {
 };
 
 ServerTable ServerInfo(TdbView& table) {
-  std::vector<std::uint8_t> block(TdbView::TableInfoSize, 0);
+  TTableInfoBlock block{};
   ServerTable s;
-  if (!table.GetTableInfo(block.data())) return s;
-  std::memcpy(&s.recordSize, block.data() + 12, 4);
-  std::memcpy(&s.tableNo, block.data() + 40, 4);
+  if (!table.GetTableInfo(&block)) return s;
+  s.recordSize = block.RecordSize;
+  s.tableNo = block.TableNo;
   // The path of the table's data file: "DATA\" + name + ".dat".
-  ShortStr<180> path;
-  std::memcpy(&path, block.data() + 48, sizeof path);
-  s.name = path.get();
+  s.name = block.Path.get();
   if (s.name.rfind("DATA\\", 0) == 0 && s.name.size() > 9) s.name = s.name.substr(5, s.name.size() - 9);
   return s;
 }
@@ -123,16 +108,22 @@ class TableObjects : public linktest::LinkFixture {
     LinkFixture::TearDown();
   }
 
-  // Creates and binds the tables; checks each against the server.
+  // Creates and binds the tables; checks each against the catalog and the
+  // server. The soft assertions of the table wiring go to wiringErrors.
   void CreateAndBind(bool picking, bool multiSystem) {
+    wiringErrors.clear();
+    SetDebugErrorSink([this](const std::string& Text) {
+      if (Text.rfind("CreateGlobalTables", 0) == 0) wiringErrors.push_back(Text);
+    });
     tables = CreateGlobalTables(nullptr, picking, multiSystem);
-    const std::vector<Expected> expected = ExpectedTables(picking, multiSystem);
+    SetDebugErrorSink({});
+    const std::vector<TCatalogTable> expected = ExpectedTables(picking, multiSystem);
     ASSERT_EQ(tables->Count(), static_cast<std::int32_t>(expected.size()));
     ASSERT_EQ(TableList.Count(), tables->Count());
     for (std::int32_t i = 0; i < tables->Count(); ++i) {
       ASSERT_EQ(TableList.Get(i), tables->Get(i)) << "the table list follows the creation order";
-      EXPECT_EQ(tables->Get(i)->TableName, expected[i].name) << "position " << i + 1;
-      EXPECT_EQ(tables->Get(i)->RecordSize, expected[i].size) << expected[i].name;
+      EXPECT_EQ(tables->Get(i)->TableName, expected[i].Name) << "position " << i + 1;
+      EXPECT_EQ(tables->Get(i)->RecordSize, expected[i].RecordSize) << expected[i].Name;
     }
     ASSERT_TRUE(TdbView::BindTableNumbers());
     EXPECT_TRUE(ui.Messages.empty()) << ui.Messages[0].text;
@@ -140,10 +131,14 @@ class TableObjects : public linktest::LinkFixture {
 
   testsupport::StandIn server;
   std::unique_ptr<TGlobalTables> tables;
+  std::vector<std::string> wiringErrors;
 };
 
 TEST_F(TableObjects, EveryTableBindsInItsPlaceToTheServersTable) {
   CreateAndBind(true, true);
+  EXPECT_TRUE(wiringErrors.empty()) << "every table of the catalog has its module's maker: "
+                                    << (wiringErrors.empty() ? "" : wiringErrors[0]);
+  EXPECT_EQ(tables->Count(), static_cast<std::int32_t>(TableCatalog.size()));
   std::vector<std::int16_t> numbers;
   for (std::int32_t i = 0; i < tables->Count(); ++i) {
     TdbView& t = *tables->Get(i);
@@ -163,6 +158,10 @@ TEST_F(TableObjects, EveryTableBindsInItsPlaceToTheServersTable) {
 }
 
 TEST_F(TableObjects, HarvestPickingAndMultiSystemDecideTheOptionalTables) {
+  std::vector<std::string> twoRoles;
+  for (const TCatalogTable& e : TableCatalog)
+    if (e.PickersServeTwoRoles) twoRoles.emplace_back(e.Name);
+  EXPECT_EQ(twoRoles, (std::vector<std::string>{"Work", "Ansatt"}));
   CreateAndBind(true, true);
   // The pickers' variants serve both roles.
   ASSERT_NE(dBWork2, nullptr);
@@ -190,6 +189,67 @@ TEST_F(TableObjects, HarvestPickingAndMultiSystemDecideTheOptionalTables) {
   EXPECT_EQ(tables->Find("Henting"), nullptr);
   EXPECT_EQ(tables->Find("Avdeling"), nullptr);
   for (std::int32_t i = 0; i < tables->Count(); ++i) EXPECT_GT(tables->Get(i)->TableNo, 0);
+}
+
+TEST_F(TableObjects, TheDestructionClearsTheReferencesOfEveryModule) {
+  CreateAndBind(true, true);
+  const std::vector<const void*> references = {dBText,          dBFK,         dbDoc,
+                                               dbDocIdx,        dBDocGroup,   dBMedlem,
+                                               dBLev,           dBPerson,     dBVare,
+                                               dBVareBookIn,    dBPO,         dBPrisGruppe,
+                                               dBKvote,         dBBarCodeNo,  dBFelt,
+                                               dBNotat,         dBGrenvakta,  dBLevering,
+                                               dBPostOperation, dBSilo,       dBSortering,
+                                               dBKontrollVege,  dBBestilling, dBEDI,
+                                               dBPalle,         dBFraktBrev,  dBPayment,
+                                               dBWork,          dBWork2,      dBAnsatt,
+                                               dBAnsatt2,       dBHenting,    dBAkkordOverstyring,
+                                               dBPrintEtikett};
+  for (std::size_t i = 0; i < references.size(); ++i) EXPECT_NE(references[i], nullptr) << i;
+  tables.reset();
+  const std::vector<const void*> after = {dBText,          dBFK,         dbDoc,
+                                          dbDocIdx,        dBDocGroup,   dBMedlem,
+                                          dBLev,           dBPerson,     dBVare,
+                                          dBVareBookIn,    dBPO,         dBPrisGruppe,
+                                          dBKvote,         dBBarCodeNo,  dBFelt,
+                                          dBNotat,         dBGrenvakta,  dBLevering,
+                                          dBPostOperation, dBSilo,       dBSortering,
+                                          dBKontrollVege,  dBBestilling, dBEDI,
+                                          dBPalle,         dBFraktBrev,  dBPayment,
+                                          dBWork,          dBWork2,      dBAnsatt,
+                                          dBAnsatt2,       dBHenting,    dBAkkordOverstyring,
+                                          dBPrintEtikett};
+  for (std::size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i], nullptr) << i;
+}
+
+TEST_F(TableObjects, ACatalogTableWithoutAMakerIsLoggedAndKeepsItsPlace) {
+  // The fields module's maker of "Notat" is missing: a wiring mistake.
+  RegisterAllTables();
+  RegisterTableMaker("Notat", {});
+  CreateAndBind(false, false);
+  RegisterFieldTables();  // the maker is back for the next creation
+
+  ASSERT_EQ(wiringErrors.size(), 1u);
+  EXPECT_NE(wiringErrors[0].find("\"Notat\""), std::string::npos) << wiringErrors[0];
+  const std::vector<TCatalogTable> expected = ExpectedTables(false, false);
+  std::int32_t place = -1;
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    if (expected[i].Name == "Notat") place = static_cast<std::int32_t>(i);
+  ASSERT_GE(place, 0);
+  TdbView* notat = tables->Get(place);
+  ASSERT_NE(notat, nullptr);
+  EXPECT_EQ(notat->TableName, "Notat") << "a plain table object in the table's place";
+  EXPECT_EQ(notat->RecordSize, CatalogRecordSize("Notat"));
+  EXPECT_EQ(dynamic_cast<TdBNotat*>(notat), nullptr);
+  EXPECT_EQ(dBNotat, nullptr);
+  EXPECT_GT(notat->TableNo, 0) << "it binds like the others";
+  EXPECT_EQ(ServerInfo(*notat).name, "Notat");
+
+  tables.reset();
+  CreateAndBind(false, false);
+  EXPECT_TRUE(wiringErrors.empty());
+  ASSERT_NE(dBNotat, nullptr);
+  EXPECT_EQ(static_cast<TdbView*>(dBNotat), tables->Find("Notat"));
 }
 
 namespace {
@@ -261,10 +321,12 @@ std::function<int(const void*)> CheckWith(F get) {
 }
 
 // A mark in the first bytes after the header, for tables laid out later.
-void RawMark(void* p, int v) { std::memcpy(static_cast<std::uint8_t*>(p) + 49, &v, sizeof v); }
+void RawMark(void* p, int v) {
+  std::memcpy(static_cast<std::uint8_t*>(p) + RecordHeaderSize, &v, sizeof v);
+}
 int RawCheck(const void* p) {
   int v;
-  std::memcpy(&v, static_cast<const std::uint8_t*>(p) + 49, sizeof v);
+  std::memcpy(&v, static_cast<const std::uint8_t*>(p) + RecordHeaderSize, sizeof v);
   return v;
 }
 
@@ -286,7 +348,9 @@ TEST_F(TableObjects, EachModulesTablesRoundTripRecordsThroughTheCache) {
   RoundTrip(*dBSortering, *link,
             MarkWith<TSorteringRecord>([](TSorteringRecord& r, int v) { r.MedlemFp = v; }),
             CheckWith<TSorteringRecord>([](const TSorteringRecord& r) { return r.MedlemFp; }));
-  RoundTrip(*dBPalle, *link, RawMark, RawCheck);
+  RoundTrip(*dBPalle, *link,
+            MarkWith<TPalleRecord>([](TPalleRecord& r, int v) { r.KgNetto = v * 2.5; }),
+            CheckWith<TPalleRecord>([](const TPalleRecord& r) { return int(r.KgNetto / 2.5); }));
   RoundTrip(*dBBestilling, *link,
             MarkWith<TBestillingRecord>([](TBestillingRecord& r, int v) { r.Antall = v; }),
             CheckWith<TBestillingRecord>(

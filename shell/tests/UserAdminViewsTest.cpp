@@ -30,6 +30,7 @@
 #include "testsupport/TestSupport.h"
 #include "ui/grid/MyView.h"
 #include "ui/print/Print.h"
+#include "ui/records/MeldingRecord.h"
 
 namespace {
 
@@ -274,16 +275,16 @@ TEST_F(UserAdminViews, TheServerUserLogWindowShowsTheServersLines) {
 }
 
 TEST_F(UserAdminViews, TheSentSmsListProposesLastMonthAndListsTheMessages) {
-  TdbView messages(nullptr, "Melding", 2260);
+  TdbView messages(nullptr, "Melding", MeldingRecordSize);
   TableList.Add(&messages);
   ASSERT_TRUE(TdbView::BindTableNumbers());
   ASSERT_GT(messages.TableNo, 0);
   // One message sent in the period and one sent before it.
   for (const double sent : {EncodeDayNumber(10, 3, 2026) + 0.5, EncodeDayNumber(20, 1, 2026) + 0.5}) {
-    std::vector<std::uint8_t> b(2260, 0);
-    messages.InitRecord(b.data());
-    std::memcpy(b.data() + 49, &sent, sizeof sent);  // the time it was sent
-    ASSERT_TRUE(messages.WriteRecord(b.data()));
+    auto b = std::make_unique<TMeldingRecord>();
+    messages.InitRecord(b.get());
+    b->SentAt = sent;
+    ASSERT_TRUE(messages.WriteRecord(b.get()));
   }
   auto* list = new TMeldingOversikt(nullptr, &messages);
   Settle();

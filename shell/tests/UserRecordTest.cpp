@@ -153,15 +153,9 @@ TEST(UserRecord, ReservedBytesAndTheHeaderSurviveAChangeOfTheFields) {
     SCOPED_TRACE(offset);
     EXPECT_EQ(after.substr(offset, size), raw.bytes.substr(offset, size));
   }
-  // The header is the common record header; older code still reaches its
-  // bytes directly.
+  // The header is the common record header at the record's start.
   EXPECT_EQ(reinterpret_cast<const char*>(&u.Header), reinterpret_cast<const char*>(&u));
   EXPECT_EQ(u.Header.Flags, static_cast<std::uint8_t>(raw.bytes[0]));
-  u.Header[0] = 1;
-  std::int32_t recNo = 4711;
-  std::memcpy(u.Header + 4, &recNo, 4);
-  EXPECT_EQ(u.Header.Flags, 1);
-  EXPECT_EQ(u.Header.RecNo, 4711);
 }
 
 TEST(UserRecord, ZeroTerminatedAreasAreCutToTheirRoom) {
@@ -404,6 +398,12 @@ TEST(UserCurrent, TheLoginCopiesItsPartOfTheRecord) {
   EXPECT_EQ(CurrentUser.ReplyNo, 17);
   EXPECT_EQ(CurrentUser.CompressionLevel, 2);
   EXPECT_EQ(CurrentUser.EMail.get(), "keep@example.no");
+  // Names and codes count characters, not bytes.
+  u.Name.set("Åse Ødegård");
+  u.Code.set("søknadsleder");
+  SetCurrentUserFromRecord(u);
+  EXPECT_EQ(CurrentUser.Name.get(), "Åse Ødegård");
+  EXPECT_EQ(CurrentUser.Code.get(), "søknadsled");
   SetCurrentUserDefaults();
 }
 

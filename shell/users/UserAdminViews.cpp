@@ -30,6 +30,7 @@
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
 #include "ui/print/Print.h"
+#include "ui/records/MeldingRecord.h"
 
 namespace {
 
@@ -143,7 +144,7 @@ TUserLogOversikt::TUserLogOversikt(QWidget* Owner, TdbView* Table, const std::st
   const std::int32_t today = Today();
   Date1->SetDayNumber(FirstDay > 0 ? FirstDay : today - 30);
   Date2->SetDayNumber(LastDay > 0 ? LastDay : today);
-  InitOverview(UserLogPeriodViewType, 1, 1, Date1->GetDayNumber(), Date2->GetDayNumber(), userFp_,
+  InitOverview(UserLogView::PeriodType, 1, 1, Date1->GetDayNumber(), Date2->GetDayNumber(), userFp_,
                std::string(), 0);
   if (!Caption_.empty()) {
     for (int lan = 1; lan <= 3; ++lan) SetLanCaption(lan, LanString(static_cast<std::uint16_t>(lan), Caption_));
@@ -156,7 +157,7 @@ TUserLogOversikt::TUserLogOversikt(QWidget* Owner, TdbView* Table, const std::st
 bool TUserLogOversikt::LoadList() {
   TdbView* table = Table();
   if (!table) return false;
-  const bool ok = table->RequestView(UserLogPeriodViewType, 1, 1, Date1->GetDayNumber(),
+  const bool ok = table->RequestView(UserLogView::PeriodType, 1, 1, Date1->GetDayNumber(),
                                      Date2->GetDayNumber(), userFp_, std::string(), *View);
   View->SortByColumn(FirstDataColumn(View->LinkLines()), false);
   UpdateStatusBar();
@@ -189,7 +190,8 @@ TMeldingOversikt::TMeldingOversikt(QWidget* Owner, TdbView* Table, std::int32_t 
   DefaultMeldingPeriod(Today(), first, last);
   Date1->SetDayNumber(FirstDay > 0 ? FirstDay : first);
   Date2->SetDayNumber(LastDay > 0 ? LastDay : last);
-  InitOverview(1002, 1, 1, Date1->GetDayNumber(), Date2->GetDayNumber(), 0, std::string(), 0);
+  InitOverview(MeldingView::PeriodType, 1, 1, Date1->GetDayNumber(), Date2->GetDayNumber(), 0,
+               std::string(), 0);
   connect(BtnUpdate, &QPushButton::clicked, this, [this] { LoadList(); });
   LoadList();
 }
@@ -197,8 +199,8 @@ TMeldingOversikt::TMeldingOversikt(QWidget* Owner, TdbView* Table, std::int32_t 
 bool TMeldingOversikt::LoadList() {
   TdbView* table = Table();
   if (!table) return false;
-  const bool ok = table->RequestView(1002, 1, 1, Date1->GetDayNumber(), Date2->GetDayNumber(), 0,
-                                     std::string(), *View);
+  const bool ok = table->RequestView(MeldingView::PeriodType, 1, 1, Date1->GetDayNumber(),
+                                     Date2->GetDayNumber(), 0, std::string(), *View);
   UpdateStatusBar();
   return ok;
 }
@@ -320,7 +322,7 @@ void TLoginGraph::DrawChart() {
   for (int year = from; year <= to; ++year) {
     std::int32_t i1 = EncodeDayNumber(1, 1, year), i2 = EncodeDayNumber(31, 12, year), i3 = 0;
     std::string s1, s2, s3;
-    if (!dBLink->QueryDataBase(table_->TableNo, fnUserLogLoginsPerDay, i1, i2, i3, s1, s2, s3))
+    if (!dBLink->QueryDataBase(table_->TableNo, UserLogFn::LoginsPerDay, i1, i2, i3, s1, s2, s3))
       break;
     const auto months = LoginsPerMonth(year, s1);
     std::int64_t total = 0;
@@ -448,7 +450,7 @@ void TAdminShowList::CopyToClipboard() {
 }
 
 TAdminShowUsers::TAdminShowUsers(QWidget* Owner)
-    : TAdminShowList(Owner, fnServerUsers,
+    : TAdminShowList(Owner, ServerFn::LoggedInUsers,
                      "¦Innloggede brukere¦Logged-in users¦Innlogga brukarar¦¦") {
   setObjectName("AdminShowUsers");
   BtnLogOut = Button("Logg ut", "Logout", "Logg ut", this, "BtnLogOut");
@@ -521,7 +523,7 @@ void TAdminShowUsers::BtnLogOutClick() {
     return;
   std::int32_t i1 = id, i2 = 0, i3 = 0;
   std::string s1, s2, s3;
-  if (dBLink->QueryDataBase(0, fnServerLogOutUser, i1, i2, i3, s1, s2, s3) && i1 == 0 &&
+  if (dBLink->QueryDataBase(0, ServerFn::LogOutUser, i1, i2, i3, s1, s2, s3) && i1 == 0 &&
       !s1.empty())
     UiBridge().MessageDlg(s1, TMsgDlgType::Error, mbOK);
   LoadList();
@@ -538,7 +540,7 @@ void TAdminShowUsers::BtnUnlockUserClick() {
     return;
   std::int32_t i1 = id, i2 = 0, i3 = 0;
   std::string s1, s2, s3;
-  if (!dBLink->QueryDataBase(0, fnServerUnlockUser, i1, i2, i3, s1, s2, s3)) return;
+  if (!dBLink->QueryDataBase(0, ServerFn::UnlockUser, i1, i2, i3, s1, s2, s3)) return;
   if (i1 == 0 && !s1.empty()) {
     UiBridge().MessageDlg(s1, TMsgDlgType::Error, mbOK);
     return;
@@ -548,20 +550,20 @@ void TAdminShowUsers::BtnUnlockUserClick() {
 }
 
 TAdminShowTransactions::TAdminShowTransactions(QWidget* Owner)
-    : TAdminShowList(Owner, fnServerTransactions,
+    : TAdminShowList(Owner, ServerFn::Transactions,
                      "¦Åpne transaksjoner¦Open transactions¦Opne transaksjonar¦¦") {
   setObjectName("AdminShowTransactions");
   LoadList();
 }
 
 TAdminShowUserLog::TAdminShowUserLog(QWidget* Owner)
-    : TAdminShowList(Owner, fnServerUserLog, "¦Brukerlogg på serveren¦Server user log¦¦") {
+    : TAdminShowList(Owner, ServerFn::UserLog, "¦Brukerlogg på serveren¦Server user log¦¦") {
   setObjectName("AdminShowUserLog");
   LoadList();
 }
 
 TAdminShowErrors::TAdminShowErrors(QWidget* Owner)
-    : TAdminShowList(Owner, fnServerErrors, "¦Feillogg på serveren¦Server error log¦¦") {
+    : TAdminShowList(Owner, ServerFn::Errors, "¦Feillogg på serveren¦Server error log¦¦") {
   setObjectName("AdminShowErrors");
   LoadList();
 }

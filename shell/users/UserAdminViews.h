@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/charts/Chart.h"
+#include "shell/records/ServerFunctions.h"
 #include "shell/users/UserTables.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/UMyLanForm.h"
@@ -233,10 +234,5 @@ class TAdminShowErrors : public TAdminShowList {
   explicit TAdminShowErrors(QWidget* Owner);
 };
 
-// The server-wide functions of the list windows (table 0).
-inline constexpr std::int16_t fnServerUsers = 100;
-inline constexpr std::int16_t fnServerTransactions = 101;
-inline constexpr std::int16_t fnServerUserLog = 102;
-inline constexpr std::int16_t fnServerErrors = 103;
-inline constexpr std::int16_t fnServerLogOutUser = 105;
-inline constexpr std::int16_t fnServerUnlockUser = 106;
+// The server-wide functions of the list windows (table 0) are ServerFn
+// (shell/records/ServerFunctions.h).

@@ -132,7 +132,7 @@ bool TdBUser2::FindPakkeriById(const std::string& Id, std::int64_t& GLN, std::st
   if (TrimText(Id).empty() || !dBLink || !CheckBound("FindPakkeriById")) return false;
   std::int32_t i1 = 0, i2 = 0, i3 = 0;
   std::string s1 = Id, s2, s3;
-  if (!dBLink->QueryDataBase(TableNo, fnPakkeriById, i1, i2, i3, s1, s2, s3)) return false;
+  if (!dBLink->QueryDataBase(TableNo, UserFn::PakkeriById, i1, i2, i3, s1, s2, s3)) return false;
   std::int64_t gln = 0;
   if (!ParseGln(s2, gln)) gln = 0;
   RecNo = i1;
@@ -147,7 +147,7 @@ bool TdBUser2::FindPakkeriByGLN(std::int64_t GLN, std::int32_t& RecNo, std::stri
   if (GLN <= 0 || !dBLink || !CheckBound("FindPakkeriByGLN")) return false;
   std::int32_t i1 = 0, i2 = 0, i3 = 0;
   std::string s1 = std::to_string(GLN), s2, s3;
-  if (!dBLink->QueryDataBase(TableNo, fnPakkeriByGLN, i1, i2, i3, s1, s2, s3)) return false;
+  if (!dBLink->QueryDataBase(TableNo, UserFn::PakkeriByGln, i1, i2, i3, s1, s2, s3)) return false;
   RecNo = i1;
   Name = s2;
   return RecNo > 0;
@@ -159,7 +159,7 @@ bool TdBUser2::GetPakkeriList(std::string& Names, std::string& GLNs) {
   if (!dBLink || !CheckBound("GetPakkeriList")) return false;
   std::int32_t i1 = 0, i2 = 0, i3 = 0;
   std::string s1, s2, s3;
-  if (!dBLink->QueryDataBase(TableNo, fnPakkeriList, i1, i2, i3, s1, s2, s3)) return false;
+  if (!dBLink->QueryDataBase(TableNo, UserFn::PakkeriList, i1, i2, i3, s1, s2, s3)) return false;
   // A refusal: its reason in the first text and nothing else.
   if (i1 == 0 && s2.empty() && !s1.empty()) return false;
   Names = s1;
@@ -179,7 +179,7 @@ bool TdBUser2::GetPakkeriGLN(const std::string& Name, std::int64_t& GLN, std::in
   if (TrimText(Name).empty() || !dBLink || !CheckBound("GetPakkeriGLN")) return false;
   std::int32_t i1 = 0, i2 = 0, i3 = 0;
   std::string s1 = Name, s2, s3;
-  if (!dBLink->QueryDataBase(TableNo, fnPakkeriGLN, i1, i2, i3, s1, s2, s3)) return false;
+  if (!dBLink->QueryDataBase(TableNo, UserFn::PakkeriGln, i1, i2, i3, s1, s2, s3)) return false;
   std::int64_t gln = 0;
   if (!ParseGln(s2, gln)) gln = 0;
   RecNo = i1;

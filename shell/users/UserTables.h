@@ -92,11 +92,8 @@ class TdBUser2 : public TdBUser {
   bool GetPakkeriGLN(const std::string& Name, std::int64_t& GLN, std::int32_t& RecNo);
 };
 
-// The server functions of the packing-house lookups on "USER".
-inline constexpr std::int16_t fnPakkeriById = 2001;
-inline constexpr std::int16_t fnPakkeriByGLN = 2002;
-inline constexpr std::int16_t fnPakkeriList = 2003;
-inline constexpr std::int16_t fnPakkeriGLN = 2004;
+// The server functions of the packing-house lookups on "USER" are UserFn
+// (shell/records/UserRecord.h).
 
 // ---------------------------------------------------------------------------
 // TdBUserLog
@@ -110,9 +107,5 @@ class TdBUserLog : public TdbView {
                                   const std::string& Caption) override;
 };
 
-// The server function of the logins per day on "UserLog": two day numbers
-// in, the count of each day from the first on, joined by ",", out in S1.
-inline constexpr std::int16_t fnUserLogLoginsPerDay = 2001;
-// The list of the user log for a period (view type of the list request;
-// L1 first day, L2 last day, L3 the user's record number or 0).
-inline constexpr std::int16_t UserLogPeriodViewType = 1002;
+// The server function of the logins per day on "UserLog" and the view type
+// of its period list are UserLogFn and UserLogView (shell/records/MyUser.h).

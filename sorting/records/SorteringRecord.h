@@ -60,9 +60,14 @@ struct TSorteringRecord {
   double KgKlasse2;                             //  935
   std::uint8_t Reserved943[24];                 //  943
   ShortStr<30> RegistrertAv;                    //  967 the user who registered it
-  std::uint8_t Reserved998[217];                //  998
+  ShortStr<200> Anmerk;                         //  998 note
+  double StartTid;                              // 1199 start date-time
+  double SluttTid;                              // 1207 end date-time
   std::uint8_t Godkjent;                        // 1215 1 = approved
-  std::uint8_t Reserved1216[1377];              // 1216
+  std::int32_t PartiNr;                         // 1216 batch (lot) number
+  std::int32_t Null1220;                        // 1220 0 when made by the production
+  std::int32_t Null1224;                        // 1224 0 when made by the production
+  std::uint8_t Reserved1228[1365];              // 1228
   TSorteringLevering Levering[SorteringLevBlokk];  // 2593 deliveries; 1-5 used
   std::uint8_t Reserved2993[263];               // 2993
   double KgOvervekt;                            // 3256 overweight kg
@@ -89,7 +94,48 @@ static_assert(offsetof(TSorteringRecord, KgUtkast) == 919);
 static_assert(offsetof(TSorteringRecord, KgKlasse1) == 927);
 static_assert(offsetof(TSorteringRecord, KgKlasse2) == 935);
 static_assert(offsetof(TSorteringRecord, RegistrertAv) == 967);
+static_assert(offsetof(TSorteringRecord, Anmerk) == 998);
+static_assert(offsetof(TSorteringRecord, StartTid) == 1199);
+static_assert(offsetof(TSorteringRecord, SluttTid) == 1207);
 static_assert(offsetof(TSorteringRecord, Godkjent) == 1215);
+static_assert(offsetof(TSorteringRecord, PartiNr) == 1216);
+static_assert(offsetof(TSorteringRecord, Null1220) == 1220);
+static_assert(offsetof(TSorteringRecord, Null1224) == 1224);
 static_assert(offsetof(TSorteringRecord, Levering) == 2593);
 static_assert(offsetof(TSorteringRecord, KgOvervekt) == 3256);
 static_assert(offsetof(TSorteringRecord, MedlemFp) == 3308);
+
+// Server functions of table "Sortering" (request 55 unless said).
+namespace SorteringFn {
+// The price groups of the sortings updated (maintenance job).
+inline constexpr std::int16_t UpdatePriceGroups = 2003;
+// I1 a delivery's record number -> I1 the kg sorted from it, in hundredths.
+inline constexpr std::int16_t SortedKg = 2005;
+// The lot numbers: 2006 gives the next in I1, 2007 sets the last used (I1).
+inline constexpr std::int16_t NextLotNo = 2006;
+inline constexpr std::int16_t SetLotNo = 2007;
+// (59) The grading machine's status block (TGradingStatus of
+// labels/records/GradingStatusRecord.h).
+inline constexpr std::int16_t GradingStatus = 2009;
+// A price group replaced in the sortings of a period, the old group named
+// by its record number (2010) or by its name (2011).
+inline constexpr std::int16_t ReplaceGroupByFp = 2010;
+inline constexpr std::int16_t ReplaceGroupByName = 2011;
+// I1 a sorting's record number -> I1 1, S1 the titles and S2 the values of
+// its extra columns, one a line.
+inline constexpr std::int16_t Extras = 2014;
+}  // namespace SorteringFn
+
+// List view types and view numbers of table "Sortering".
+namespace SorteringView {
+// The sorting list; with view OfMember the sortings of one member (L1 the
+// member's record number, L2 first day, L3 last day; filter "|||||name").
+inline constexpr std::int16_t ListType = 1002;
+inline constexpr std::int16_t OfMember = 1004;
+// The sortings made from one delivery (L1 the delivery's record number).
+inline constexpr std::int16_t OfDeliveryType = 1006;
+// The multi-system sorting list (L1 a department, L2 first day, L3 last
+// day) and its view.
+inline constexpr std::int16_t MultiSystemType = 1011;
+inline constexpr std::int16_t MultiSystem = 1008;
+}  // namespace SorteringView

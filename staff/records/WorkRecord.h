@@ -81,3 +81,9 @@ static_assert(offsetof(TWorkRecord, Prosjekt) == 571);
 static_assert(offsetof(TWorkRecord, Overtime100) == 614);
 static_assert(offsetof(TWorkRecord, TzOffset) == 624);
 static_assert(offsetof(TWorkRecord, ExportedBy) == 640);
+
+// Server functions of table "Work" (request 55).
+namespace WorkFn {
+// The work hours recalculated: I1 the set-up, I2 first day, I3 last day.
+inline constexpr std::int16_t RecalcWorkHours = 2008;
+}  // namespace WorkFn

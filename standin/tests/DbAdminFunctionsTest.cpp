@@ -12,6 +12,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "foundation/net/dBLink.h"
+#include "shell/records/ServerBlocks.h"
+#include "shell/records/ServerFunctions.h"
 #include "shell/records/UserRecord.h"
 #include "standin/TableCatalog.h"
 #include "standin/tests/StandInFixture.h"
@@ -46,6 +49,11 @@ class DbAdminFunctions : public StandInServerTest {
     WriteRecordHeader(rec, h);
     EXPECT_TRUE(admin->Write(table, rec, 1));
     return HeaderOf(rec).RecNo;
+  }
+
+  // The replication flags of a record (the first unused byte of its header).
+  static std::uint8_t ReplicationFlags(const std::string& Record) {
+    return HeaderOf(Record).Unused2[0];
   }
 
   std::string Stored(std::int32_t fp) {
@@ -85,7 +93,7 @@ class DbAdminFunctions : public StandInServerTest {
   }
 
   std::int32_t RebuildIds(TStandInTestClient& c, std::uint8_t all, std::int32_t id) {
-    EXPECT_TRUE(c.Request(16, table, [&](TFieldStream& s) {
+    EXPECT_TRUE(c.Request(rqRebuildIds, table, [&](TFieldStream& s) {
       s.WriteByte(1);
       s.WriteByte(all);
       s.WriteInt32(id);
@@ -93,36 +101,31 @@ class DbAdminFunctions : public StandInServerTest {
     return c.Result;
   }
 
-  std::string Info(TStandInTestClient& c) {
-    std::string buffer(231, '\0');
+  TTableInfoBlock Info(TStandInTestClient& c) {
+    TTableInfoBlock info{};
+    constexpr std::int32_t kSize = sizeof info;
     EXPECT_TRUE(c.Request(59, table, [&](TFieldStream& s) {
-      s.WriteInt16(1002);
+      s.WriteInt16(TableFn::TableInfo);
       s.WriteInt32(0);
       s.WriteInt32(0);
       s.WriteText("");
-      s.WriteInt32(231);
-      s.WriteBlock(buffer.data(), 231);
+      s.WriteInt32(kSize);
+      s.WriteBlock(&info, kSize);
     }));
     std::int32_t i = 0, size32 = 0;
     std::string text;
     auto& r = c.Reply();
     EXPECT_TRUE(r.ReadInt32(i) && r.ReadInt32(i) && r.ReadText(text) && r.ReadInt32(size32));
-    EXPECT_EQ(size32, 231);
-    EXPECT_TRUE(r.ReadBlock(buffer.data(), 231));
-    return buffer;
-  }
-
-  static std::int32_t IntAt(const std::string& block, std::size_t at) {
-    std::int32_t v = 0;
-    std::memcpy(&v, block.data() + at, 4);
-    return v;
+    EXPECT_EQ(size32, kSize);
+    EXPECT_TRUE(r.ReadBlock(&info, kSize));
+    return info;
   }
 
   std::vector<std::int32_t> MaintenanceList(TStandInTestClient& c) {
     std::vector<std::int32_t> fps;
     EXPECT_TRUE(c.Request(3, table, [&](TFieldStream& s) {
-      s.WriteInt16(102);
-      s.WriteInt16(102);
+      s.WriteInt16(ListView::Maintenance);
+      s.WriteInt16(ListView::Maintenance);
       s.WriteInt32(3);
       s.WriteInt32(0);
       s.WriteInt32(0);
@@ -157,13 +160,15 @@ class DbAdminFunctions : public StandInServerTest {
 TEST_F(DbAdminFunctions, TheIndexCheckCountsHeaderFaultsOfItsBlockAndRepairsOnlyWhenAsked) {
   for (int i = 0; i < 4; ++i) Add();
   const std::int32_t wrongNo = 99;
-  Damage(2, 4, std::string(reinterpret_cast<const char*>(&wrongNo), 4));
-  Damage(3, 0, std::string(1, '\x41'));  // an unknown flag bit beside "active"
+  Damage(2, offsetof(TRecordHeader, RecNo),
+         std::string(reinterpret_cast<const char*>(&wrongNo), 4));
+  // An unknown flag bit beside "active".
+  Damage(3, offsetof(TRecordHeader, Flags), std::string(1, '\x41'));
 
   TStandInTestClient::TQuery q;
   q.I1 = 1;
   q.I2 = 1001;
-  q = Run(*admin, 1016, q);
+  q = Run(*admin, TableFn::CheckIndex, q);
   EXPECT_EQ(admin->Result, 1);
   EXPECT_EQ(q.I1, 2);
   EXPECT_EQ(q.I2, 4);  // the last position there is
@@ -174,29 +179,29 @@ TEST_F(DbAdminFunctions, TheIndexCheckCountsHeaderFaultsOfItsBlockAndRepairsOnly
   TStandInTestClient::TQuery one;
   one.I1 = 3;
   one.I2 = 4;
-  EXPECT_EQ(Run(*admin, 1016, one).I1, 1);
+  EXPECT_EQ(Run(*admin, TableFn::CheckIndex, one).I1, 1);
 
   // Without "U" or "F" nothing changes; with "U" the faults are repaired.
   q = TStandInTestClient::TQuery{1, 1001, 0, "", "", ""};
-  EXPECT_EQ(Run(*admin, 1016, q).I1, 2);
+  EXPECT_EQ(Run(*admin, TableFn::CheckIndex, q).I1, 2);
   q = TStandInTestClient::TQuery{1, 1001, 0, "U", "", ""};
-  EXPECT_EQ(Run(*admin, 1016, q).I1, 2);
+  EXPECT_EQ(Run(*admin, TableFn::CheckIndex, q).I1, 2);
   q = TStandInTestClient::TQuery{1, 1001, 0, "", "", ""};
-  EXPECT_EQ(Run(*admin, 1016, q).I1, 0);
+  EXPECT_EQ(Run(*admin, TableFn::CheckIndex, q).I1, 0);
   EXPECT_EQ(HeaderOf(Stored(2)).RecNo, 2);
   EXPECT_EQ(HeaderOf(Stored(3)).Flags & 0xF0, 0);
 
   // "S" sets every replication flag of the records checked.
   q = TStandInTestClient::TQuery{1, 1001, 0, "S", "", ""};
-  Run(*admin, 1016, q);
-  EXPECT_EQ(static_cast<std::uint8_t>(Stored(4)[2]), 0x0F);
+  Run(*admin, TableFn::CheckIndex, q);
+  EXPECT_EQ(ReplicationFlags(Stored(4)), 0x0F);
 }
 
 TEST_F(DbAdminFunctions, RecordIdsAreCheckedAndRebuiltWithANewSystemId) {
   const std::int32_t a = Add(5, 7);
   const std::int32_t b = Add(5, 7);  // the same id twice
   const std::int32_t own = Add();    // this system's (id 1)
-  TStandInTestClient::TQuery q = Run(*admin, 1005, {});
+  TStandInTestClient::TQuery q = Run(*admin, TableFn::CheckIds, {});
   EXPECT_EQ(admin->Result, 1);
   EXPECT_EQ(q.I1, 1);
   EXPECT_NE(q.S1.find("fp " + std::to_string(b)), std::string::npos) << q.S1;
@@ -206,13 +211,13 @@ TEST_F(DbAdminFunctions, RecordIdsAreCheckedAndRebuiltWithANewSystemId) {
   EXPECT_EQ(HeaderOf(Stored(own)).SysId, 42);
   EXPECT_EQ(HeaderOf(Stored(own)).RecId, own);
   EXPECT_EQ(HeaderOf(Stored(a)).SysId, 5);
-  EXPECT_EQ(Run(*admin, 1005, {}).I1, 1);
+  EXPECT_EQ(Run(*admin, TableFn::CheckIds, {}).I1, 1);
 
   // All records: every id becomes unique.
   EXPECT_EQ(RebuildIds(*admin, 1, 43), 1);
   EXPECT_EQ(HeaderOf(Stored(b)).SysId, 43);
   EXPECT_EQ(HeaderOf(Stored(b)).RecId, b);
-  EXPECT_EQ(Run(*admin, 1005, {}).I1, 0);
+  EXPECT_EQ(Run(*admin, TableFn::CheckIds, {}).I1, 0);
   // A new id of 0 is refused.
   EXPECT_EQ(RebuildIds(*admin, 1, 0), 0);
 }
@@ -220,7 +225,9 @@ TEST_F(DbAdminFunctions, RecordIdsAreCheckedAndRebuiltWithANewSystemId) {
 TEST_F(DbAdminFunctions, EachJobNeedsItsLevel) {
   const std::int32_t fp = Add();
   auto clerk = UserAt("clerk", UserLevelDbAdmin - 1);
-  for (std::int16_t fn : {1016, 1005, 1017, 1015, 1018, 1025, 1003}) {
+  for (std::int16_t fn :
+       {TableFn::CheckIndex, TableFn::CheckIds, TableFn::CheckFp, TableFn::ResetDocIndex,
+        TableFn::ReplicationAll, TableFn::ReplicationListed, TableFn::Truncate}) {
     SCOPED_TRACE(fn);
     TStandInTestClient::TQuery q{1, 1001, 2, "1234", "1", ""};
     q = Run(*clerk, fn, q);
@@ -228,7 +235,7 @@ TEST_F(DbAdminFunctions, EachJobNeedsItsLevel) {
     EXPECT_NE(q.S1.find("Access denied"), std::string::npos) << q.S1;
   }
   TStandInTestClient::TQuery permission{0, 0, 0, "Silo", "", ""};
-  Run(*clerk, 214, permission, 0);
+  Run(*clerk, ServerFn::ArchivePermission, permission, 0);
   EXPECT_EQ(clerk->Result, 0);
 
   // The id rebuild and the cut of a table are the administrator's.
@@ -236,7 +243,7 @@ TEST_F(DbAdminFunctions, EachJobNeedsItsLevel) {
   EXPECT_EQ(RebuildIds(*dba, 1, 77), 0);
   EXPECT_NE(HeaderOf(Stored(fp)).SysId, 77);
   TStandInTestClient::TQuery cut{1, 0, 0, "", "", ""};
-  cut = Run(*dba, 1003, cut);
+  cut = Run(*dba, TableFn::Truncate, cut);
   EXPECT_EQ(dba->Result, 0);
   EXPECT_NE(cut.S1.find(std::to_string(UserLevelAdmin)), std::string::npos) << cut.S1;
   EXPECT_EQ(MaintenanceList(*clerk).size(), 0u);
@@ -248,59 +255,58 @@ TEST_F(DbAdminFunctions, ReplicationFlagsAreSetAndClearedByTypeSystemAndPosition
   const std::int32_t b = Add(9, 1);
   const std::int32_t c = Add();
   TStandInTestClient::TQuery set{0, 2, 0, "13", "", ""};
-  EXPECT_EQ(Run(*admin, 1018, set).I1, 3);
-  EXPECT_EQ(static_cast<std::uint8_t>(Stored(b)[2]), 0x05);
+  EXPECT_EQ(Run(*admin, TableFn::ReplicationAll, set).I1, 3);
+  EXPECT_EQ(ReplicationFlags(Stored(b)), 0x05);
   // Clearing type 1 of system 9's records only.
   TStandInTestClient::TQuery clear{0, 1, 9, "1", "", ""};
-  EXPECT_EQ(Run(*admin, 1018, clear).I1, 1);
-  EXPECT_EQ(static_cast<std::uint8_t>(Stored(b)[2]), 0x04);
-  EXPECT_EQ(static_cast<std::uint8_t>(Stored(a)[2]), 0x05);
+  EXPECT_EQ(Run(*admin, TableFn::ReplicationAll, clear).I1, 1);
+  EXPECT_EQ(ReplicationFlags(Stored(b)), 0x04);
+  EXPECT_EQ(ReplicationFlags(Stored(a)), 0x05);
 
   // Listed positions: set type 2 of a and c; the new line texts come back
   // in their order, separated by char 2.
-  TStandInTestClient::TQuery listed{102, 0, 0, "1 1  ", std::to_string(a) + "," + std::to_string(c), ""};
-  listed = Run(*admin, 1025, listed);
+  TStandInTestClient::TQuery listed{
+      ListView::Maintenance, 0, 0, "1 1  ", std::to_string(a) + "," + std::to_string(c), ""};
+  listed = Run(*admin, TableFn::ReplicationListed, listed);
   EXPECT_EQ(admin->Result, 1);
   EXPECT_EQ(listed.I1, 2);
   EXPECT_EQ(std::count(listed.S1.begin(), listed.S1.end(), '\x02'), 1) << listed.S1;
-  EXPECT_EQ(static_cast<std::uint8_t>(Stored(a)[2]), 0x07);
-  EXPECT_EQ(static_cast<std::uint8_t>(Stored(b)[2]), 0x04);
-  EXPECT_EQ(static_cast<std::uint8_t>(Stored(c)[2]), 0x07);
+  EXPECT_EQ(ReplicationFlags(Stored(a)), 0x07);
+  EXPECT_EQ(ReplicationFlags(Stored(b)), 0x04);
+  EXPECT_EQ(ReplicationFlags(Stored(c)), 0x07);
 }
 
 TEST_F(DbAdminFunctions, TheTableIsCutAtAPositionAndItsFiguresFollowTheRecords) {
   for (int i = 0; i < 4; ++i) Add();
   ASSERT_TRUE(Delete(2));
-  std::string info = Info(*admin);
-  EXPECT_EQ(IntAt(info, 0), 3);   // active
-  EXPECT_EQ(IntAt(info, 4), 1);   // deleted
-  EXPECT_EQ(IntAt(info, 8), 4);   // positions
-  EXPECT_EQ(IntAt(info, 12), size);
-  EXPECT_EQ(IntAt(info, 20), 4 * size);
-  double fragmentation = 0;
-  std::memcpy(&fragmentation, info.data() + 32, 8);
-  EXPECT_DOUBLE_EQ(fragmentation, 25.0);
-  EXPECT_EQ(std::string(info.data() + 49, static_cast<std::size_t>(info[48])), "DATA\\Silo.dat");
-  EXPECT_EQ(info[229], 1);
-  EXPECT_EQ(info[230], 1);
+  TTableInfoBlock info = Info(*admin);
+  EXPECT_EQ(info.Active, 3);
+  EXPECT_EQ(info.Deleted, 1);
+  EXPECT_EQ(info.Positions, 4);
+  EXPECT_EQ(info.RecordSize, size);
+  EXPECT_EQ(info.DataFileSize, 4 * size);
+  EXPECT_DOUBLE_EQ(info.Fragmentation, 25.0);
+  EXPECT_EQ(info.Path.get(), "DATA\\Silo.dat");
+  EXPECT_EQ(info.MayArchive, 1);
+  EXPECT_EQ(info.MayExport, 1);
 
   // The maintenance list holds the deleted record too.
   EXPECT_EQ(MaintenanceList(*admin), (std::vector<std::int32_t>{1, 2, 3, 4}));
 
   // Archive permissions kept per table.
   TStandInTestClient::TQuery permission{0, 1, 0, "Silo", "", ""};
-  Run(*admin, 214, permission, 0);
+  Run(*admin, ServerFn::ArchivePermission, permission, 0);
   EXPECT_EQ(admin->Result, 1);
   info = Info(*admin);
-  EXPECT_EQ(info[229], 0);
-  EXPECT_EQ(info[230], 1);
+  EXPECT_EQ(info.MayArchive, 0);
+  EXPECT_EQ(info.MayExport, 1);
   TStandInTestClient::TQuery unknown{1, 1, 0, "NoSuchTable", "", ""};
-  Run(*admin, 214, unknown, 0);
+  Run(*admin, ServerFn::ArchivePermission, unknown, 0);
   EXPECT_EQ(admin->Result, 0);
 
   // The flush writes the raw data file: each record at its position.
   TStandInTestClient::TQuery flush;
-  EXPECT_EQ(Run(*admin, 1020, flush).I1, 1);
+  EXPECT_EQ(Run(*admin, TableFn::Flush, flush).I1, 1);
   std::ifstream file(server.DataFolder() + "/DATA/Silo.dat", std::ios::binary);
   const std::string raw((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   ASSERT_EQ(raw.size(), static_cast<std::size_t>(4 * size));
@@ -308,11 +314,11 @@ TEST_F(DbAdminFunctions, TheTableIsCutAtAPositionAndItsFiguresFollowTheRecords) 
 
   // Cut at position 3: positions 3 and 4 go.
   TStandInTestClient::TQuery cut{3, 0, 0, "", "", ""};
-  cut = Run(*admin, 1003, cut);
+  cut = Run(*admin, TableFn::Truncate, cut);
   EXPECT_EQ(admin->Result, 1);
   EXPECT_EQ(cut.I2, 2);
   info = Info(*admin);
-  EXPECT_EQ(IntAt(info, 8), 2);
-  EXPECT_EQ(IntAt(info, 0), 1);
+  EXPECT_EQ(info.Positions, 2);
+  EXPECT_EQ(info.Active, 1);
   EXPECT_EQ(MaintenanceList(*admin), (std::vector<std::int32_t>{1, 2}));
 }

@@ -1,22 +1,27 @@
 // The stand-in's administration functions on a real server: the blocked-
-// address table (211 lists, 212 clears) for administrators only, the
-// pallet-item check (2009) on real records, the member information text
-// (2006), the maintenance jobs the stand-in refuses, and the recording of
-// invalid frames under the AttackCheck setting.
+// address table (listed and cleared) for administrators only, the
+// pallet-item check on real records, the member information text, the
+// maintenance jobs the stand-in refuses, and the recording of invalid
+// frames under the AttackCheck setting.
 
 #include <cstring>
 #include <filesystem>
 
+#include "archive/records/DocRecord.h"
+#include "deliveries/records/LeveringRecord.h"
+#include "fields/records/SproytRecord.h"
+#include "members/records/MedlemRecord.h"
 #include "pallets/records/PalleItemRecord.h"
+#include "pallets/records/PalleRecord.h"
+#include "shell/records/ServerFunctions.h"
 #include "shell/records/SystemConfigRecord.h"
 #include "shell/records/UserRecord.h"
 #include "standin/BlockedAddresses.h"
 #include "standin/tests/StandInFixture.h"
+#include "sorting/records/SorteringRecord.h"
 #include "testsupport/TestSupport.h"
 
 namespace {
-
-constexpr std::int32_t kPalleRecordSize = 1112;
 
 class StandInAdminFunctions : public StandInServerTest {
  protected:
@@ -48,7 +53,7 @@ class StandInAdminFunctions : public StandInServerTest {
     r.AttackCheck = on ? 1 : 0;
     std::string buffer(reinterpret_cast<const char*>(&r), sizeof r);
     ASSERT_TRUE(admin.Request(59, 0, [&](TFieldStream& s) {
-      s.WriteInt16(2013);
+      s.WriteInt16(ServerFn::SaveSystemConfig);
       s.WriteInt32(0);
       s.WriteInt32(0);
       s.WriteText("");
@@ -65,7 +70,7 @@ TEST_F(StandInAdminFunctions, BlockedAddressesAreForAdministratorsOnly) {
   auto admin = Client();
   auto dbAdmin = UserAt("dba", UserLevelRestore);  // below the administrator level
 
-  for (std::int16_t fn : {211, 212}) {
+  for (std::int16_t fn : {ServerFn::BlockedAddresses, ServerFn::ClearBlockedAddresses}) {
     SCOPED_TRACE(fn);
     TStandInTestClient::TQuery q;
     q.I1 = 5;
@@ -77,14 +82,14 @@ TEST_F(StandInAdminFunctions, BlockedAddressesAreForAdministratorsOnly) {
   }
 
   TStandInTestClient::TQuery list;
-  ASSERT_TRUE(admin->Query(0, 211, list));
+  ASSERT_TRUE(admin->Query(0, ServerFn::BlockedAddresses, list));
   EXPECT_EQ(admin->Result, 1);
   EXPECT_EQ(list.I1, 0);
   EXPECT_EQ(list.S1, "No blocked addresses\r\n");
 
   TStandInTestClient::TQuery clear;
   clear.S1 = "ignored";
-  ASSERT_TRUE(admin->Query(0, 212, clear));
+  ASSERT_TRUE(admin->Query(0, ServerFn::ClearBlockedAddresses, clear));
   EXPECT_EQ(admin->Result, 1);
   EXPECT_EQ(clear.I1, 0);
   EXPECT_EQ(clear.S1, "");
@@ -97,14 +102,14 @@ TEST_F(StandInAdminFunctions, PalletItemsWithoutTheirPalletAreFoundInTestModeAnd
   const std::int32_t pallets = admin->TableNo("Palle");
   ASSERT_GT(items, 0);
   ASSERT_GT(pallets, 0);
-  const std::int32_t pallet = Append(*admin, pallets, NewRecord(kPalleRecordSize));
+  const std::int32_t pallet = Append(*admin, pallets, NewRecord(PalleRecordSize));
   const std::int32_t onPallet = Append(*admin, items, PalleItem(pallet));
   const std::int32_t orphan = Append(*admin, items, PalleItem(pallet + 40));
   const std::int32_t noPallet = Append(*admin, items, PalleItem(0));
 
   TStandInTestClient::TQuery q;
   q.I1 = 1;  // test
-  ASSERT_TRUE(admin->Query(items, 2009, q));
+  ASSERT_TRUE(admin->Query(items, PalleItemFn::CleanOrphans, q));
   EXPECT_EQ(admin->Result, 1) << q.S1;
   EXPECT_EQ(q.I1, 0);  // nothing deleted in test mode
   EXPECT_EQ(q.I2, 2);  // found
@@ -119,7 +124,7 @@ TEST_F(StandInAdminFunctions, PalletItemsWithoutTheirPalletAreFoundInTestModeAnd
   // Change mode is refused and deletes nothing.
   TStandInTestClient::TQuery change;
   change.I1 = 0;
-  ASSERT_TRUE(admin->Query(items, 2009, change));
+  ASSERT_TRUE(admin->Query(items, PalleItemFn::CleanOrphans, change));
   EXPECT_EQ(admin->Result, 0);
   EXPECT_EQ(change.I1, 0);
   EXPECT_NE(change.S1.find("not available"), std::string::npos) << change.S1;
@@ -131,7 +136,7 @@ TEST_F(StandInAdminFunctions, PalletItemsWithoutTheirPalletAreFoundInTestModeAnd
   auto clerk = UserAt("clerk", UserLevelDbAdmin - 1);
   TStandInTestClient::TQuery low;
   low.I1 = 1;
-  ASSERT_TRUE(clerk->Query(items, 2009, low));
+  ASSERT_TRUE(clerk->Query(items, PalleItemFn::CleanOrphans, low));
   EXPECT_EQ(clerk->Result, 0);
   EXPECT_NE(low.S1.find("Access denied"), std::string::npos) << low.S1;
 }
@@ -141,12 +146,12 @@ TEST_F(StandInAdminFunctions, MemberInformationCountsTheActiveMembers) {
   const std::int32_t members = admin->TableNo("Medlem");
   ASSERT_GT(members, 0);
   TStandInTestClient::TQuery empty;
-  ASSERT_TRUE(admin->Query(members, 2006, empty));
+  ASSERT_TRUE(admin->Query(members, MedlemFn::InfoText, empty));
   EXPECT_EQ(empty.S1, "Members: 0");
   Append(*admin, members, NewRecord(3390));
   Append(*admin, members, NewRecord(3390));
   TStandInTestClient::TQuery two;
-  ASSERT_TRUE(admin->Query(members, 2006, two));
+  ASSERT_TRUE(admin->Query(members, MedlemFn::InfoText, two));
   EXPECT_EQ(admin->Result, 1);
   EXPECT_EQ(two.S1, "Members: 2");
   EXPECT_EQ(two.I1, 2);
@@ -161,13 +166,13 @@ TEST_F(StandInAdminFunctions, JobsOfAFullServerAreRefusedByLevelAndThenAsNotAvai
     const char* job;
   };
   const Case cases[] = {
-      {"Levering", 2004, "Crate choice update"},
-      {"Levering", 2006, "Price-group update of deliveries"},
-      {"Sortering", 2003, "Price-group update of sortings"},
-      {"SproytLink", 2006, "Spraying-link clean-up"},
-      {"Medlem", 2031, "Member data check"},
-      {"Medlem", 2010, "Demo data deletion"},
-      {"DOC", 2028, "Document tree check"},
+      {"Levering", LeveringFn::UpdateCrateChoice, "Crate choice update"},
+      {"Levering", LeveringFn::UpdatePriceGroups, "Price-group update of deliveries"},
+      {"Sortering", SorteringFn::UpdatePriceGroups, "Price-group update of sortings"},
+      {"SproytLink", SproytLinkFn::CleanLinks, "Spraying-link clean-up"},
+      {"Medlem", MedlemFn::CleanData, "Member data check"},
+      {"Medlem", MedlemFn::DeleteDemoData, "Demo data deletion"},
+      {"DOC", DocFn::CheckTree, "Document tree check"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.table) + " " + std::to_string(c.fn));

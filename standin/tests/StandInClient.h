@@ -197,7 +197,7 @@ inline std::string UserRecordOf(const std::string& code, const std::string& pass
                                 std::int32_t level, const std::string& name) {
   TUserRecord u;
   std::memset(&u, 0, sizeof u);
-  u.Header[0] = 1;
+  u.Header.Flags = 1;
   u.Code.set(code);
   u.Password.set(password);
   u.Name.set(name);

@@ -121,7 +121,7 @@ TEST_F(StandInServerTest, AMalformedFrameClosesOnlyItsConnection) {
     ASSERT_TRUE(bad.SendRaw(HeaderBytes(100, 100, 0, 4).substr(0, 10)));
   }
   std::string rec;
-  EXPECT_TRUE(good->Read(good->TableNo("USER"), 1, 0, rec, 10313));
+  EXPECT_TRUE(good->Read(good->TableNo("USER"), 1, 0, rec, static_cast<std::int32_t>(UserRecordSize)));
   const std::string log = server.Log();
   EXPECT_NE(log.find("malformed frame"), std::string::npos) << log;
   // The server still takes new connections.

@@ -1,9 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "foundation/lib/MyTime.h"
+#include "shell/records/ServerBlocks.h"
+#include "shell/records/ServerFunctions.h"
+#include "shell/records/TableCatalog.h"
 #include "standin/tests/StandInFixture.h"
 
 namespace {
@@ -50,118 +59,214 @@ TEST_F(StandInServerTest, RefusesEveryFunctionItDoesNotKnowClearly) {
   EXPECT_EQ(c->Result, 1);
 }
 
+// One call of a server function and what its answer must be: the login it
+// runs under, the table (blank: table 0), the function code, the inputs and
+// the expected outputs. A buffer query (request 59) sends I1, I2, S1 as its
+// text and a zero buffer of BufferSize bytes.
+struct TFunctionCase {
+  std::string What;
+  std::string Login = "admin";
+  std::string Table;
+  std::int16_t Function = 0;
+  TStandInTestClient::TQuery In;
+  std::size_t BufferSize = 0;
+  // What must be done before the call; the inputs known only then.
+  std::function<void()> Before;
+  std::function<void(TStandInTestClient::TQuery&)> Inputs;
+  std::optional<std::int32_t> Result;
+  std::optional<std::int32_t> I1, I2;
+  std::optional<std::string> S1, S2;
+  std::vector<std::string> S1Has;
+  // Further checks of the answer (and what later cases need of it).
+  std::function<void(const TStandInTestClient::TQuery&)> After;
+  std::function<void(const std::string& Buffer)> AfterBuffer;
+};
+
+void RunFunctionCase(const TFunctionCase& k,
+                     const std::map<std::string, TStandInTestClient*>& Logins) {
+  SCOPED_TRACE(k.What + " (function " + std::to_string(k.Function) + ")");
+  TStandInTestClient& c = *Logins.at(k.Login);
+  if (k.Before) k.Before();
+  const std::int32_t table = k.Table.empty() ? 0 : c.TableNo(k.Table);
+  TStandInTestClient::TQuery q = k.In;
+  if (k.Inputs) k.Inputs(q);
+  std::string buffer;
+  if (k.BufferSize == 0) {
+    ASSERT_TRUE(c.Query(table, k.Function, q));
+  } else {
+    buffer.assign(k.BufferSize, '\0');
+    ASSERT_TRUE(c.Request(59, table, [&](TFieldStream& s) {
+      s.WriteInt16(k.Function);
+      s.WriteInt32(q.I1);
+      s.WriteInt32(q.I2);
+      s.WriteText(q.S1);
+      s.WriteInt32(static_cast<std::int32_t>(buffer.size()));
+      s.WriteBlock(buffer.data(), static_cast<std::int64_t>(buffer.size()));
+    }));
+    std::int32_t size = 0;
+    ASSERT_TRUE(c.Reply().ReadInt32(q.I1));
+    ASSERT_TRUE(c.Reply().ReadInt32(q.I2));
+    ASSERT_TRUE(c.Reply().ReadText(q.S1));
+    ASSERT_TRUE(c.Reply().ReadInt32(size));
+    ASSERT_EQ(size, static_cast<std::int32_t>(k.BufferSize));
+    ASSERT_TRUE(c.Reply().ReadBlock(buffer.data(), size));
+  }
+  if (k.Result) EXPECT_EQ(c.Result, *k.Result);
+  if (k.I1) EXPECT_EQ(q.I1, *k.I1);
+  if (k.I2) EXPECT_EQ(q.I2, *k.I2);
+  if (k.S1) EXPECT_EQ(q.S1, *k.S1);
+  if (k.S2) EXPECT_EQ(q.S2, *k.S2);
+  for (const std::string& part : k.S1Has) EXPECT_NE(q.S1.find(part), std::string::npos) << part;
+  if (k.After) k.After(q);
+  if (k.AfterBuffer) k.AfterBuffer(buffer);
+}
+
 TEST_F(StandInServerTest, AnswersTheServerFunctionsOfTheLink) {
   AddUser("clerk", "clerkpw1", 3);
   auto admin = Client();
   auto clerk = Client("clerk", "clerkpw1");
+  const std::map<std::string, TStandInTestClient*> logins = {{"admin", admin.get()},
+                                                             {"clerk", clerk.get()}};
   const std::int32_t vare = admin->TableNo("Vare");
   clerk->TableNo("Vare");
+  const std::int32_t vareSize = CatalogRecordSize("Vare");
+  const std::string denied = "Access denied: user level 8 required";
+  std::int32_t clerkId = 0;
+  std::string a = NewRecord(static_cast<std::size_t>(vareSize));
+  std::string b = NewRecord(static_cast<std::size_t>(vareSize));
 
-  // Settings files kept on the server (201, 202).
-  TStandInTestClient::TQuery q;
-  q.S1 = "Person.cfg";
-  q.S2 = "Def_1=Sjåfør\r\nDef_2=x\r\n";
-  ASSERT_TRUE(clerk->Query(0, 202, q));
-  EXPECT_EQ(q.I1, 1);
-  q = {};
-  q.S1 = "PERSON.CFG";
-  ASSERT_TRUE(admin->Query(0, 201, q));
-  EXPECT_EQ(q.S2, "Def_1=Sjåfør\r\nDef_2=x\r\n");
-  EXPECT_EQ(q.I1, 1);
-  std::ifstream f(server.DataFolder() + "/CONFIG/Person.cfg", std::ios::binary);
-  std::string onDisk((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(onDisk, "Def_1=Sj\xE5" "f\xF8r\r\nDef_2=x\r\n");
+  std::vector<TFunctionCase> cases;
+  auto add = [&](TFunctionCase k) { cases.push_back(std::move(k)); };
+
+  // Settings files kept on the server.
+  {
+    TFunctionCase k{"a clerk writes a settings file", "clerk", "", ServerFn::WriteServerConfig};
+    k.In.S1 = "Person.cfg";
+    k.In.S2 = "Def_1=Sjåfør\r\nDef_2=x\r\n";
+    k.I1 = 1;
+    add(k);
+  }
+  {
+    TFunctionCase k{"the file is read back by any case of its name", "admin", "",
+                    ServerFn::ReadServerConfig};
+    k.In.S1 = "PERSON.CFG";
+    k.S2 = "Def_1=Sjåfør\r\nDef_2=x\r\n";
+    k.I1 = 1;
+    k.After = [&](const TStandInTestClient::TQuery&) {
+      std::ifstream f(server.DataFolder() + "/CONFIG/Person.cfg", std::ios::binary);
+      std::string onDisk((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+      EXPECT_EQ(onDisk,
+                "Def_1=Sj\xE5"
+                "f\xF8r\r\nDef_2=x\r\n")
+          << "kept in Windows-1252";
+    };
+    add(k);
+  }
   for (const char* bad : {"..\\StandIn.cfg", "x/y.cfg", "C:boot.ini", ""}) {
-    q = {};
-    q.S1 = bad;
-    q.S2 = "x";
-    ASSERT_TRUE(admin->Query(0, 202, q));
-    EXPECT_EQ(q.I1, 0) << bad;
-    q = {};
-    q.S1 = bad;
-    ASSERT_TRUE(admin->Query(0, 201, q));
-    EXPECT_TRUE(q.S2.empty()) << bad;
+    TFunctionCase w{std::string("no settings file written at \"") + bad + "\"", "admin", "",
+                    ServerFn::WriteServerConfig};
+    w.In.S1 = bad;
+    w.In.S2 = "x";
+    w.I1 = 0;
+    add(w);
+    TFunctionCase r{std::string("no settings file read at \"") + bad + "\"", "admin", "",
+                    ServerFn::ReadServerConfig};
+    r.In.S1 = bad;
+    r.S2 = "";
+    add(r);
   }
-  q = {};
-  q.S1 = "Missing.cfg";
-  ASSERT_TRUE(admin->Query(0, 201, q));
-  EXPECT_EQ(q.I1, 0);
-  EXPECT_EQ(q.S2, "");
-
-  // Administration functions need level 8.
-  for (std::int16_t type : {100, 104, 106, 209, 210}) {
-    q = {};
-    ASSERT_TRUE(clerk->Query(0, type, q));
-    EXPECT_EQ(clerk->Result, 0) << type;
-    EXPECT_EQ(q.S1, "Access denied: user level 8 required") << type;
+  {
+    TFunctionCase k{"a missing settings file", "admin", "", ServerFn::ReadServerConfig};
+    k.In.S1 = "Missing.cfg";
+    k.I1 = 0;
+    k.S2 = "";
+    add(k);
   }
-  q = {};
-  ASSERT_TRUE(admin->Query(0, 100, q));
-  EXPECT_EQ(q.I1, 2);
-  EXPECT_EQ(q.S2, "Logged-in users");
-  EXPECT_NE(q.S1.find("ID="), std::string::npos);
-  EXPECT_NE(q.S1.find("(clerk)"), std::string::npos);
-  // The clerk's id, as the logged-in users window reads it.
-  const auto at = q.S1.find("ID=", q.S1.find("ID=") + 1);
-  const std::int32_t clerkId = std::stoi(q.S1.substr(at + 3));
 
-  q = {};
-  q.I1 = 3;
-  ASSERT_TRUE(admin->Query(0, 209, q));
-  q = {};
-  ASSERT_TRUE(admin->Query(0, 210, q));
-  EXPECT_EQ(q.I1, 3);
+  // The administration functions need level 8.
+  for (std::int16_t function : {ServerFn::LoggedInUsers, ServerFn::UnlockAll, ServerFn::UnlockUser,
+                                ServerFn::SetDebugLevel, ServerFn::GetDebugLevel}) {
+    TFunctionCase k{"a clerk is refused", "clerk", "", function};
+    k.Result = 0;
+    k.S1 = denied;
+    add(k);
+  }
+  {
+    TFunctionCase k{"the logged-in users", "admin", "", ServerFn::LoggedInUsers};
+    k.I1 = 2;
+    k.S2 = "Logged-in users";
+    k.S1Has = {"ID=", "(clerk)"};
+    // The clerk's id, as the logged-in users window reads it.
+    k.After = [&](const TStandInTestClient::TQuery& q) {
+      const auto at = q.S1.find("ID=", q.S1.find("ID=") + 1);
+      ASSERT_NE(at, std::string::npos);
+      clerkId = std::stoi(q.S1.substr(at + 3));
+    };
+    add(k);
+  }
+  {
+    TFunctionCase k{"the debug level is set", "admin", "", ServerFn::SetDebugLevel};
+    k.In.I1 = 3;
+    add(k);
+    TFunctionCase g{"and read back", "admin", "", ServerFn::GetDebugLevel};
+    g.I1 = 3;
+    add(g);
+  }
 
-  // Unlocking a user (106) and all records (104).
-  std::string a = NewRecord(1972), b = NewRecord(1972);
-  ASSERT_TRUE(clerk->Write(vare, a, 0));
-  ASSERT_TRUE(clerk->Write(vare, b, 0));
-  q = {};
-  q.I1 = clerkId;
-  ASSERT_TRUE(admin->Query(0, 106, q));
-  EXPECT_EQ(q.I2, 2);
-  ASSERT_TRUE(clerk->Read(vare, 1, 1, a, 1972));
-  ASSERT_TRUE(admin->Read(vare, 2, 1, b, 1972));
-  q = {};
-  ASSERT_TRUE(admin->Query(0, 104, q));
-  EXPECT_EQ(q.I1, 2);
-  q = {};
-  q.I1 = 1;
-  ASSERT_TRUE(admin->Query(vare, 1019, q));
-  EXPECT_EQ(q.I1, 0);
-  EXPECT_EQ(q.I2, 0);
-  q = {};
-  q.I1 = 12345;
-  ASSERT_TRUE(admin->Query(0, 109, q));
-  EXPECT_EQ(q.I1, 0);
+  // Unlocking a user's records and all records.
+  {
+    TFunctionCase k{"a user's locks are released", "admin", "", ServerFn::UnlockUser};
+    k.Before = [&] {
+      ASSERT_TRUE(clerk->Write(vare, a, 0));
+      ASSERT_TRUE(clerk->Write(vare, b, 0));
+    };
+    k.Inputs = [&](TStandInTestClient::TQuery& q) { q.I1 = clerkId; };
+    k.I2 = 2;
+    k.After = [&](const TStandInTestClient::TQuery&) {
+      ASSERT_TRUE(clerk->Read(vare, 1, 1, a, vareSize));
+      ASSERT_TRUE(admin->Read(vare, 2, 1, b, vareSize));
+    };
+    add(k);
+  }
+  {
+    TFunctionCase k{"every lock is released", "admin", "", ServerFn::UnlockAll};
+    k.I1 = 2;
+    add(k);
+  }
+  {
+    TFunctionCase k{"the lock owner of an unlocked record", "admin", "Vare", TableFn::LockOwner};
+    k.In.I1 = 1;
+    k.I1 = 0;
+    k.I2 = 0;
+    add(k);
+  }
+  {
+    TFunctionCase k{"a connection nobody uses", "admin", "", ServerFn::UserInfo};
+    k.In.I1 = 12345;
+    k.I1 = 0;
+    add(k);
+  }
 
-  // Flush (1020) and the table information (1002).
-  q = {};
-  ASSERT_TRUE(admin->Query(vare, 1020, q));
-  EXPECT_EQ(q.I1, 1);
-  std::string info(231, '\0');
-  ASSERT_TRUE(admin->Request(59, vare, [&](TFieldStream& s) {
-    s.WriteInt16(1002);
-    s.WriteInt32(0);
-    s.WriteInt32(0);
-    s.WriteText("");
-    s.WriteInt32(231);
-    s.WriteBlock(info.data(), 231);
-  }));
-  EXPECT_EQ(admin->Result, 1);
-  std::int32_t i = 0, size = 0;
-  std::string text;
-  admin->Reply().ReadInt32(i);
-  admin->Reply().ReadInt32(i);
-  admin->Reply().ReadText(text);
-  ASSERT_TRUE(admin->Reply().ReadInt32(size));
-  ASSERT_EQ(size, 231);
-  ASSERT_TRUE(admin->Reply().ReadBlock(info.data(), 231));
-  std::int32_t count = 0, recordSize = 0;
-  std::memcpy(&count, info.data(), 4);
-  std::memcpy(&recordSize, info.data() + 12, 4);
-  EXPECT_EQ(count, 2);
-  EXPECT_EQ(recordSize, 1972);
+  // Flush and the table information.
+  {
+    TFunctionCase k{"the table is flushed", "admin", "Vare", TableFn::Flush};
+    k.I1 = 1;
+    add(k);
+  }
+  {
+    TFunctionCase k{"the table information block", "admin", "Vare", TableFn::TableInfo};
+    k.BufferSize = sizeof(TTableInfoBlock);
+    k.Result = 1;
+    k.AfterBuffer = [&](const std::string& Buffer) {
+      TTableInfoBlock info{};
+      std::memcpy(&info, Buffer.data(), sizeof info);
+      EXPECT_EQ(info.Active, 2);
+      EXPECT_EQ(info.RecordSize, vareSize);
+    };
+    add(k);
+  }
+
+  for (const TFunctionCase& k : cases) RunFunctionCase(k, logins);
 }
 
 // File blocks on the main link and the file service.

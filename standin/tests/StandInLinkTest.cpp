@@ -8,6 +8,7 @@
 #include "foundation/entity/MyList.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/net/dBLink.h"
+#include "foundation/net/ServerFunctions.h"
 #include "standin/TableCatalog.h"
 #include "standin/tests/StandInFixture.h"
 #include "testsupport/TestSupport.h"
@@ -65,7 +66,7 @@ TEST_F(StandInServerTest, TheClientsLinkWorksAgainstIt) {
   ASSERT_TRUE(link.ReadServerConfig("Backup.CFG", text));
   EXPECT_EQ(text, "Path=x\r\n");
   std::int32_t i1 = 0, i2 = 0;
-  ASSERT_TRUE(link.QueryI2(vare, 1019, i1, i2));
+  ASSERT_TRUE(link.QueryI2(vare, TableFn::LockOwner, i1, i2));
   EXPECT_EQ(i1, 0);
   EXPECT_TRUE(link.Logout(""));
 }

@@ -15,8 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include "foundation/lib/Codepage.h"
 #include "foundation/net/FieldStream.h"
+#include "products/records/VareRecord.h"
+#include "shell/records/MyUser.h"
 #include "standin/Network.h"
 #include "standin/RecordHeader.h"
 #include "standin/Server.h"
@@ -27,11 +28,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// The user log's name field and record size (its list shows the name).
-constexpr std::size_t kLogNameOffset = 53;
-constexpr std::size_t kLogRecordSize = 296;
-constexpr std::size_t kVareRecordSize = 1972;
 
 class StandInListCache : public ::testing::Test {
  protected:
@@ -100,15 +96,12 @@ class StandInListCache : public ::testing::Test {
 
   // A user log record with this name (fp 0: a new one).
   static std::string LogRecord(std::int32_t fp, const std::string& name) {
-    std::string rec(kLogRecordSize, '\0');
-    TStandInRecordHeader h = ReadRecordHeader(rec);
-    h.Flags = kFlagActive;
-    h.RecNo = fp;
-    WriteRecordHeader(rec, h);
-    const std::string bytes = Utf8ToCp1252(name);
-    rec[kLogNameOffset] = static_cast<char>(bytes.size());
-    std::memcpy(rec.data() + kLogNameOffset + 1, bytes.data(), bytes.size());
-    return rec;
+    // Its list shows the name.
+    TUserLogRecord r{};
+    r.Header.Flags = kFlagActive;
+    r.Header.RecNo = fp;
+    r.UserName.set(name);
+    return std::string(reinterpret_cast<const char*>(&r), sizeof r);
   }
 
   bool Delete(std::int32_t table, std::int32_t fp) {
@@ -201,7 +194,7 @@ TEST_F(StandInListCache, AWriteADeleteAndARestoreShowInTheNextList) {
 }
 
 TEST_F(StandInListCache, TheTextMarkFollowsTheAttachedTexts) {
-  std::string vare(kVareRecordSize, '\0');
+  std::string vare(VareRecordSize, '\0');
   vare[0] = static_cast<char>(kFlagActive);
   ASSERT_TRUE(client->Write(vareTable, vare, 1));
   const std::int32_t fp = HeaderOf(vare).RecNo;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "foundation/lib/MyTime.h"
+#include "shell/records/ServerFunctions.h"
 #include "standin/tests/StandInFixture.h"
 
 namespace {
@@ -30,7 +31,7 @@ TEST(StandInFirstAdmin, AnEmptyDataFolderTakesOnlyTheCreationOfTheAdministrator)
   std::string member = NewRecord(3390);
   EXPECT_FALSE(c.Write(members, member, 1));
   std::string rec;
-  EXPECT_FALSE(c.Read(users, 1, 0, rec, 10313));
+  EXPECT_FALSE(c.Read(users, 1, 0, rec, static_cast<std::int32_t>(UserRecordSize)));
   std::string clerk = UserRecordOf("clerk", "pw123", 3, "Clerk");
   EXPECT_FALSE(c.Write(users, clerk, 1)) << "the first user must be an administrator";
   std::string noPassword = UserRecordOf("boss", "", 11, "Boss");
@@ -81,7 +82,7 @@ TEST_F(StandInServerTest, PasswordsAreStoredAsSaltedSlowHashesOnly) {
   auto admin = Client();
   // No user record that goes out holds a password.
   std::string rec;
-  ASSERT_TRUE(admin->Read(admin->TableNo("USER"), 2, 0, rec, 10313));
+  ASSERT_TRUE(admin->Read(admin->TableNo("USER"), 2, 0, rec, static_cast<std::int32_t>(UserRecordSize)));
   EXPECT_EQ(AsUser(rec).Code.get(), "clerk");
   EXPECT_TRUE(AsUser(rec).Password.empty());
   EXPECT_EQ(AsUser(rec).Password.len, 0);
@@ -124,7 +125,7 @@ TEST_F(StandInServerTest, ChangingAPasswordKeepsTheOtherFieldsAndABlankOneKeepsT
   const std::int32_t users = clerk->TableNo("USER");
   // The user changes his own password, as the forced change does.
   std::string rec;
-  ASSERT_TRUE(clerk->Read(users, fp, 1, rec, 10313));
+  ASSERT_TRUE(clerk->Read(users, fp, 1, rec, static_cast<std::int32_t>(UserRecordSize)));
   TUserRecord u = AsUser(rec);
   u.Password.set("newpass9");
   std::memcpy(rec.data(), &u, sizeof u);
@@ -137,7 +138,7 @@ TEST_F(StandInServerTest, ChangingAPasswordKeepsTheOtherFieldsAndABlankOneKeepsT
 
   // The administrator renames the user without touching the password.
   auto admin = Client();
-  ASSERT_TRUE(admin->Read(users, fp, 1, rec, 10313));
+  ASSERT_TRUE(admin->Read(users, fp, 1, rec, static_cast<std::int32_t>(UserRecordSize)));
   u = AsUser(rec);
   u.Name.set("Renamed");
   std::memcpy(rec.data(), &u, sizeof u);
@@ -162,7 +163,7 @@ TEST_F(StandInServerTest, UserRecordsFollowTheWritersLevel) {
   std::string taken = UserRecordOf("CLERK", "pw12345", 1, "Dup");
   EXPECT_FALSE(clerk->Write(users, taken, 1)) << "user codes are unique";
   std::string boss;
-  ASSERT_TRUE(clerk->Read(users, 3, 0, boss, 10313));
+  ASSERT_TRUE(clerk->Read(users, 3, 0, boss, static_cast<std::int32_t>(UserRecordSize)));
   EXPECT_FALSE(clerk->Write(users, boss, 1)) << "a user above the writer's level";
   std::string badLevel = UserRecordOf("x3", "pw12345", 12, "X3");
   auto admin = Client();
@@ -187,10 +188,10 @@ TEST_F(StandInServerTest, LanguageChangeKeepsTheUserAndRelogingInAsAnotherNeedsI
   // A refused change of user leaves the user logged in.
   EXPECT_FALSE(c->Login("clerk", "bad", 2, "Relogin"));
   TStandInTestClient::TQuery q;
-  ASSERT_TRUE(c->Query(0, 210, q));
+  ASSERT_TRUE(c->Query(0, ServerFn::GetDebugLevel, q));
   EXPECT_EQ(c->Result, 1) << "still the administrator";
   ASSERT_TRUE(c->Login("clerk", "clerkpw1", 2, "Relogin"));
-  ASSERT_TRUE(c->Query(0, 210, q));
+  ASSERT_TRUE(c->Query(0, ServerFn::GetDebugLevel, q));
   EXPECT_EQ(c->Result, 0) << "now the clerk";
 }
 

@@ -5,6 +5,8 @@
 
 #include "foundation/lib/Codepage.h"
 #include "foundation/lib/MyTime.h"
+#include "shell/records/ServerFunctions.h"
+#include "shell/records/TableCatalog.h"
 #include "standin/TableCatalog.h"
 #include "standin/tests/StandInFixture.h"
 
@@ -19,7 +21,12 @@ std::vector<std::string> CatalogNames() {
 TEST_F(StandInServerTest, BindsEveryTableOfTheListInOrderWithItsRecordSize) {
   auto c = Client();
   auto names = CatalogNames();
-  ASSERT_EQ(names.size(), 71u);
+  // The stand-in keeps the one table catalog's tables, in its order.
+  ASSERT_EQ(names.size(), TableCatalog.size());
+  for (std::size_t i = 0; i < TableCatalog.size(); ++i) {
+    EXPECT_EQ(names[i], TableCatalog[i].Name);
+    EXPECT_EQ(StandInCatalog()[i].RecordSize, TableCatalog[i].RecordSize) << names[i];
+  }
   EXPECT_EQ(names.front(), "TEXT");
   EXPECT_EQ(names[1], "USER");
   EXPECT_EQ(names.back(), "PostOperation");
@@ -27,18 +34,19 @@ TEST_F(StandInServerTest, BindsEveryTableOfTheListInOrderWithItsRecordSize) {
   names.push_back("medlem");  // names compare without case
   const auto lines = c->Bind(names);
   ASSERT_EQ(lines.size(), 8 * names.size());
-  for (std::size_t i = 0; i < 71; ++i) {
+  const std::size_t n = TableCatalog.size();
+  for (std::size_t i = 0; i < n; ++i) {
     EXPECT_EQ(lines[8 * i], std::to_string(i + 1)) << names[i];
     EXPECT_EQ(lines[8 * i + 1], i == 0 ? "0" : std::to_string(i + 1)) << "text key";
     EXPECT_EQ(lines[8 * i + 4], "N");
     EXPECT_EQ(lines[8 * i + 6], "N");
     EXPECT_EQ(lines[8 * i + 7], names[i]) << "XML name";
   }
-  EXPECT_EQ(lines[8 * 71], "-1");
-  EXPECT_EQ(lines[8 * 72], "8");
+  EXPECT_EQ(lines[8 * n], "-1");
+  EXPECT_EQ(lines[8 * (n + 1)], "8");
 
   // Every table keeps records of exactly its size.
-  for (std::size_t i = 0; i < 71; ++i) {
+  for (std::size_t i = 0; i < n; ++i) {
     const auto& t = StandInCatalog()[i];
     const std::int32_t no = static_cast<std::int32_t>(i + 1);
     if (t.Name == "TEXT") continue;  // texts are written with their own request
@@ -89,16 +97,16 @@ TEST_F(StandInServerTest, KeepsTheRecordHeaderAndTheLocksOfEachConnection) {
   std::uint8_t locked = 0;
   ASSERT_TRUE(b->Reply().ReadByte(locked));
   EXPECT_EQ(locked, 1);
-  // Who holds it: the lock owner (1019), then that user (109).
+  // Who holds it: the lock owner, then that user.
   TStandInTestClient::TQuery q;
   q.I1 = 1;
-  ASSERT_TRUE(b->Query(lev, 1019, q));
+  ASSERT_TRUE(b->Query(lev, TableFn::LockOwner, q));
   EXPECT_GT(q.I1, 0);
   EXPECT_EQ(q.I2, 1);
   const std::int32_t holder = q.I1;
   q = {};
   q.I1 = holder;
-  ASSERT_TRUE(b->Query(lev, 109, q));
+  ASSERT_TRUE(b->Query(lev, ServerFn::UserInfo, q));
   EXPECT_EQ(q.I1, holder);
   EXPECT_EQ(q.S1, "Administrator Account");
   EXPECT_EQ(q.S2, "127.0.0.1");
@@ -258,7 +266,7 @@ TEST_F(StandInServerTest, ListsHaveTheListReplyForm) {
 
   // A search (view type 3) names its field first; other filters match as
   // they stand.
-  EXPECT_EQ(list(users, 3, 1, "1|CLERK").Lines.size(), 1u);
+  EXPECT_EQ(list(users, ListView::Search, 1, "1|CLERK").Lines.size(), 1u);
   EXPECT_EQ(list(users, 1, 1, "user clerk").Lines.size(), 1u);
   EXPECT_EQ(list(users, 1, 1, "nobody").Lines.size(), 0u);
   EXPECT_EQ(list(users, 1, 1, "|||").Lines.size(), 2u);
@@ -288,7 +296,7 @@ TEST_F(StandInServerTest, ListsHaveTheListReplyForm) {
   // Deleted records only when the mask asks for them (a table whose lists
   // are the standard list).
   const std::int32_t vare = c->TableNo("PostOperation");
-  std::string a = NewRecord(1931), b = NewRecord(1931);
+  std::string a = NewRecord(CatalogRecordSize("PostOperation")), b = NewRecord(CatalogRecordSize("PostOperation"));
   ASSERT_TRUE(c->Write(vare, a, 1));
   ASSERT_TRUE(c->Write(vare, b, 1));
   ASSERT_TRUE(c->Request(14, vare, [&](TFieldStream& s) {
@@ -307,14 +315,14 @@ TEST_F(StandInServerTest, ListsHaveTheListReplyForm) {
   EXPECT_TRUE(none.Lines.empty());
 
   // Save (53) gives the record and its line in the view.
-  std::string rec = NewRecord(1931);
+  std::string rec = NewRecord(CatalogRecordSize("PostOperation"));
   ASSERT_TRUE(c->Request(53, vare, [&](TFieldStream& s) {
     s.WriteInt32(3);
     s.WriteInt32(1);
     s.WriteBlock(rec.data(), static_cast<std::int64_t>(rec.size()));
   }));
   EXPECT_EQ(c->Result, 1);
-  ASSERT_TRUE(c->Reply().ReadBlock(rec.data(), 1931));
+  ASSERT_TRUE(c->Reply().ReadBlock(rec.data(), CatalogRecordSize("PostOperation")));
   ASSERT_TRUE(c->Reply().ReadText(line));
   EXPECT_EQ(HeaderOf(rec).RecNo, 3);
   EXPECT_EQ(line, " \r3\r" + today + "\rAdministrator Ac");

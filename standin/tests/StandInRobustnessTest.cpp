@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "foundation/net/FieldStream.h"
+#include "shell/records/ServerFunctions.h"
 #include "shell/records/UserRecord.h"
 #include "standin/Frames.h"
 #include "standin/Server.h"
@@ -49,7 +50,7 @@ class StandInRequests : public ::testing::Test {
     ASSERT_EQ(server->Handle(c, Header(1, 0), LoginBody("a", "b")).Result, 1);
     TUserRecord u;
     std::memset(&u, 0, sizeof u);
-    u.Header[0] = 1;
+    u.Header.Flags = 1;
     u.Code.set("admin");
     u.Password.set("secret1");
     u.Level = 11;
@@ -100,11 +101,21 @@ TEST_F(StandInRequests, EveryRequestCutShortIsAnsweredWithoutHarm) {
   body(46, [](TFieldStream& s) { s.WriteInt32(1); });
   body(53, [&](TFieldStream& s) { s.WriteInt32(3); s.WriteInt32(1); s.WriteBlock(rec.data(), 1972); });
   body(55, [](TFieldStream& s) {
-    s.WriteInt16(201); s.WriteInt32(0); s.WriteInt32(0); s.WriteInt32(0);
-    s.WriteText("X.cfg"); s.WriteText(""); s.WriteText("");
+    s.WriteInt16(ServerFn::ReadServerConfig);
+    s.WriteInt32(0);
+    s.WriteInt32(0);
+    s.WriteInt32(0);
+    s.WriteText("X.cfg");
+    s.WriteText("");
+    s.WriteText("");
   });
   body(59, [](TFieldStream& s) {
-    s.WriteInt16(1002); s.WriteInt32(0); s.WriteInt32(0); s.WriteText(""); s.WriteInt32(4); s.WriteInt32(0);
+    s.WriteInt16(TableFn::TableInfo);
+    s.WriteInt32(0);
+    s.WriteInt32(0);
+    s.WriteText("");
+    s.WriteInt32(4);
+    s.WriteInt32(0);
   });
   body(62, [](TFieldStream& s) { s.WriteText("a.bin"); });
   body(63, [](TFieldStream& s) { s.WriteText("a.bin"); s.WriteInt32(0); });

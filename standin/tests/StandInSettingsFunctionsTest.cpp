@@ -9,6 +9,7 @@
 #include "codes/records/FKRecord.h"
 #include "shell/records/MyUser.h"
 #include "shell/records/SystemConfigRecord.h"
+#include "shell/records/ServerFunctions.h"
 #include "standin/CodeCategories.h"
 #include "standin/tests/StandInFixture.h"
 
@@ -45,11 +46,12 @@ TBufferReply BufferQuery(TStandInTestClient& c, std::int32_t table, std::int16_t
 }
 
 TBufferReply Load(TStandInTestClient& c) {
-  return BufferQuery(c, 0, 2012, std::string(SystemConfigRecordSize, '\0'));
+  return BufferQuery(c, 0, ServerFn::LoadSystemConfig, std::string(SystemConfigRecordSize, '\0'));
 }
 
 TBufferReply Save(TStandInTestClient& c, const TSystemConfigRecord& r) {
-  return BufferQuery(c, 0, 2013, std::string(reinterpret_cast<const char*>(&r), sizeof r));
+  return BufferQuery(c, 0, ServerFn::SaveSystemConfig,
+                     std::string(reinterpret_cast<const char*>(&r), sizeof r));
 }
 
 TSystemConfigRecord AsConfig(const std::string& bytes) {
@@ -222,18 +224,18 @@ TEST_F(StandInSettingsFunctions, ARecordOfAnotherSizeOrOnAnotherTableIsRefused) 
   for (std::size_t size : {std::size_t(0), SystemConfigRecordSize - 1, SystemConfigRecordSize + 1}) {
     SCOPED_TRACE(size);
     const std::string wrong(size, 'x');
-    TBufferReply load = BufferQuery(*admin, 0, 2012, wrong);
+    TBufferReply load = BufferQuery(*admin, 0, ServerFn::LoadSystemConfig, wrong);
     EXPECT_EQ(load.Result, 0);
     EXPECT_EQ(load.Text, "The system settings have the wrong size");
     EXPECT_EQ(load.Buffer, wrong);
-    TBufferReply save = BufferQuery(*admin, 0, 2013, wrong);
+    TBufferReply save = BufferQuery(*admin, 0, ServerFn::SaveSystemConfig, wrong);
     EXPECT_EQ(save.Result, 0);
     EXPECT_EQ(save.Buffer, wrong);
   }
   EXPECT_EQ(Load(*admin).Buffer, std::string(SystemConfigRecordSize, '\0'));
 
   // The functions belong to table 0: on a table they are not there.
-  TBufferReply onTable = BufferQuery(*admin, admin->TableNo("USER"), 2012,
+  TBufferReply onTable = BufferQuery(*admin, admin->TableNo("USER"), ServerFn::LoadSystemConfig,
                                      std::string(SystemConfigRecordSize, '\0'));
   EXPECT_EQ(onTable.Result, 0);
   EXPECT_EQ(onTable.Text, "Function 2012 is not available on this server");
@@ -278,7 +280,7 @@ TEST_F(StandInCodeTableFunctions, CategoryTagsFollowTheCategoryListAndUnknownOne
   for (std::size_t i = 0; i < list.size(); ++i) {
     TStandInTestClient::TQuery q;
     q.I1 = static_cast<std::int32_t>(i + 1);
-    ASSERT_TRUE(c->Query(fk, 2001, q));
+    ASSERT_TRUE(c->Query(fk, FKFn::CategoryByTag, q));
     EXPECT_EQ(c->Result, 1);
     EXPECT_EQ(q.S1, list[i].Category);
     EXPECT_EQ(q.S2, list[i].Caption);
@@ -286,28 +288,28 @@ TEST_F(StandInCodeTableFunctions, CategoryTagsFollowTheCategoryListAndUnknownOne
   for (std::int32_t tag : {0, -1, static_cast<std::int32_t>(list.size() + 1)}) {
     TStandInTestClient::TQuery q;
     q.I1 = tag;
-    ASSERT_TRUE(c->Query(fk, 2001, q));
+    ASSERT_TRUE(c->Query(fk, FKFn::CategoryByTag, q));
     EXPECT_EQ(c->Result, 0);
     EXPECT_EQ(q.S1, "");
   }
   TStandInTestClient::TQuery info;
   info.S1 = "ZZ|F1";
-  ASSERT_TRUE(c->Query(fk, 2003, info));
+  ASSERT_TRUE(c->Query(fk, FKFn::CategoryInfo, info));
   EXPECT_EQ(c->Result, 0);
   EXPECT_EQ(info.S2, "");
   EXPECT_EQ(info.I2, 0);
   info.S1 = "ET|SS|ZADO";
-  ASSERT_TRUE(c->Query(fk, 2003, info));
+  ASSERT_TRUE(c->Query(fk, FKFn::CategoryInfo, info));
   EXPECT_EQ(info.S3, "SS");
 
   // A code's record only in a buffer of the record's size.
-  TBufferReply wrong = BufferQuery(*c, fk, 2005, std::string(100, 'w'), "F1EPLE");
+  TBufferReply wrong = BufferQuery(*c, fk, FKFn::GetCode, std::string(100, 'w'), "F1EPLE");
   EXPECT_EQ(wrong.Result, 0);
   EXPECT_EQ(wrong.Buffer, std::string(100, 'w'));
   // The code-table functions belong to the code table.
   TStandInTestClient::TQuery elsewhere;
   elsewhere.I1 = 1;
-  ASSERT_TRUE(c->Query(c->TableNo("Medlem"), 2005, elsewhere));
+  ASSERT_TRUE(c->Query(c->TableNo("Medlem"), FKFn::GetCode, elsewhere));
   EXPECT_EQ(c->Result, 0);
   EXPECT_EQ(elsewhere.S1, "Function 2005 is not available on this server");
 }
@@ -350,8 +352,8 @@ TEST_F(StandInCodeTableFunctions, CodeListsHoldOnlyTheCodesOfTheirFilter) {
       if (line.Fp > 0) fps.push_back(line.Fp);
     return fps;
   };
-  EXPECT_EQ(codes(101, "F1"), (std::vector<std::int32_t>{1, 2}));
-  EXPECT_EQ(codes(101, "FI|F1"), (std::vector<std::int32_t>{3, 4}));
-  EXPECT_EQ(codes(1002, "FI|F1|PÆRE"), (std::vector<std::int32_t>{4}));
-  EXPECT_TRUE(codes(101, "SS").empty());
+  EXPECT_EQ(codes(ListView::Lookup, "F1"), (std::vector<std::int32_t>{1, 2}));
+  EXPECT_EQ(codes(ListView::Lookup, "FI|F1"), (std::vector<std::int32_t>{3, 4}));
+  EXPECT_EQ(codes(FKView::LinkCodeListType, "FI|F1|PÆRE"), (std::vector<std::int32_t>{4}));
+  EXPECT_TRUE(codes(ListView::Lookup, "SS").empty());
 }

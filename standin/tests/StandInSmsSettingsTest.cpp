@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "shell/records/MyUser.h"
+#include "shell/records/ServerFunctions.h"
 #include "shell/records/SystemConfigRecord.h"
 #include "standin/tests/StandInFixture.h"
 
@@ -17,7 +18,7 @@ TSystemConfigRecord LoadAs(TStandInTestClient& c) {
   std::memset(&r, 0, sizeof r);
   const std::string empty(SystemConfigRecordSize, '\0');
   const bool ok = c.Request(59, 0, [&](TFieldStream& s) {
-    s.WriteInt16(2012);
+    s.WriteInt16(ServerFn::LoadSystemConfig);
     s.WriteInt32(0);
     s.WriteInt32(0);
     s.WriteText("");
@@ -39,7 +40,7 @@ TSystemConfigRecord LoadAs(TStandInTestClient& c) {
 
 bool SaveAs(TStandInTestClient& c, const TSystemConfigRecord& r) {
   const bool ok = c.Request(59, 0, [&](TFieldStream& s) {
-    s.WriteInt16(2013);
+    s.WriteInt16(ServerFn::SaveSystemConfig);
     s.WriteInt32(0);
     s.WriteInt32(0);
     s.WriteText("");

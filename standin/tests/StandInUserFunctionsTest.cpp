@@ -13,6 +13,7 @@
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyTime.h"
 #include "shell/records/MyUser.h"
+#include "shell/records/ServerFunctions.h"
 #include "standin/Store.h"
 #include "standin/UserLog.h"
 #include "standin/tests/StandInFixture.h"
@@ -68,7 +69,7 @@ TEST_F(StandInUserFunctions, PackingHousesAreFoundByIdGlnAndNameAndListedInOrder
 
   TQuery q;
   q.S1 = "odda-1";  // case does not matter
-  ASSERT_TRUE(admin->Query(users, 2001, q));
+  ASSERT_TRUE(admin->Query(users, UserFn::PakkeriById, q));
   EXPECT_EQ(admin->Result, 1);
   EXPECT_EQ(q.I1, fpA);
   EXPECT_EQ(q.S2, "7080001234567");
@@ -76,24 +77,24 @@ TEST_F(StandInUserFunctions, PackingHousesAreFoundByIdGlnAndNameAndListedInOrder
 
   q = TQuery();
   q.S1 = "NOSUCH";
-  ASSERT_TRUE(admin->Query(users, 2001, q));
+  ASSERT_TRUE(admin->Query(users, UserFn::PakkeriById, q));
   EXPECT_EQ(q.I1, 0);
   EXPECT_EQ(q.S2, "");
 
   q = TQuery();
   q.S1 = "7080009999999";
-  ASSERT_TRUE(admin->Query(users, 2002, q));
+  ASSERT_TRUE(admin->Query(users, UserFn::PakkeriByGln, q));
   EXPECT_EQ(q.I1, fpB);
   EXPECT_EQ(q.S2, "User ulvik");  // no address name: the user's name
 
   q = TQuery();
-  ASSERT_TRUE(admin->Query(users, 2003, q));
+  ASSERT_TRUE(admin->Query(users, UserFn::PakkeriList, q));
   EXPECT_EQ(q.S1, "Odda Pakkeri\r\nUser ulvik\r\n");
   EXPECT_EQ(q.S2, "7080001234567\r\n7080009999999\r\n");
 
   q = TQuery();
   q.S1 = "User Ulvik";
-  ASSERT_TRUE(admin->Query(users, 2004, q));
+  ASSERT_TRUE(admin->Query(users, UserFn::PakkeriGln, q));
   EXPECT_EQ(q.I1, fpB);
   EXPECT_EQ(q.S2, "7080009999999");
 }
@@ -110,7 +111,7 @@ TEST_F(StandInUserFunctions, LoginsPerDayCountEachDayOfThePeriodForAdministrator
   TQuery q;
   q.I1 = first;
   q.I2 = first + 4;
-  ASSERT_TRUE(admin->Query(log, 2001, q));
+  ASSERT_TRUE(admin->Query(log, UserLogFn::LoginsPerDay, q));
   EXPECT_EQ(admin->Result, 1);
   EXPECT_EQ(q.S1, "2,0,1,0,0");
 
@@ -119,7 +120,7 @@ TEST_F(StandInUserFunctions, LoginsPerDayCountEachDayOfThePeriodForAdministrator
   TQuery refused;
   refused.I1 = first;
   refused.I2 = first + 4;
-  ASSERT_TRUE(clerk->Query(log, 2001, refused));
+  ASSERT_TRUE(clerk->Query(log, UserLogFn::LoginsPerDay, refused));
   EXPECT_EQ(clerk->Result, 0);
   EXPECT_NE(refused.S1.find("8"), std::string::npos) << refused.S1;
 }
@@ -138,7 +139,7 @@ TEST_F(StandInUserFunctions, TransactionsListLocksAndAUserIsLoggedOut) {
   ASSERT_TRUE(other->Read(silo, fp, 1, locked, 204));
 
   TQuery users;
-  ASSERT_TRUE(admin->Query(0, 100, users));
+  ASSERT_TRUE(admin->Query(0, ServerFn::LoggedInUsers, users));
   std::int32_t otherId = 0;
   for (std::size_t at = users.S1.find("ID="); at != std::string::npos;
        at = users.S1.find("ID=", at + 1))
@@ -146,25 +147,25 @@ TEST_F(StandInUserFunctions, TransactionsListLocksAndAUserIsLoggedOut) {
   ASSERT_GT(otherId, 0);
 
   TQuery q;
-  ASSERT_TRUE(admin->Query(0, 101, q));
+  ASSERT_TRUE(admin->Query(0, ServerFn::Transactions, q));
   EXPECT_EQ(admin->Result, 1);
   EXPECT_NE(q.S1.find("ID=" + std::to_string(otherId) + ","), std::string::npos) << q.S1;
   EXPECT_NE(q.S1.find("Silo"), std::string::npos) << q.S1;
 
   q = TQuery();
   q.I1 = otherId;
-  ASSERT_TRUE(admin->Query(0, 105, q));
+  ASSERT_TRUE(admin->Query(0, ServerFn::LogOutUser, q));
   EXPECT_EQ(q.I1, 1);
   TQuery after;
-  ASSERT_TRUE(other->Query(0, 102, after));
+  ASSERT_TRUE(other->Query(0, ServerFn::UserLog, after));
   EXPECT_EQ(other->Result, 0);  // no longer logged in
   q = TQuery();
-  ASSERT_TRUE(admin->Query(0, 101, q));
+  ASSERT_TRUE(admin->Query(0, ServerFn::Transactions, q));
   EXPECT_EQ(q.S1.find("Silo"), std::string::npos) << q.S1;  // its lock went with it
 
   // The log holds both logins, the logged-out one with its logout time.
   TQuery log;
-  ASSERT_TRUE(admin->Query(0, 102, log));
+  ASSERT_TRUE(admin->Query(0, ServerFn::UserLog, log));
   EXPECT_GE(CountOf(log.S1, "Administrator Account"), 2) << log.S1;
 }
 
@@ -173,7 +174,7 @@ TEST_F(StandInUserFunctions, TheErrorListShowsRefusalsOfTheServerLog) {
   TQuery q;
   ASSERT_TRUE(admin->Query(admin->TableNo("Levering"), 2099, q));  // refused
   TQuery errors;
-  ASSERT_TRUE(admin->Query(0, 103, errors));
+  ASSERT_TRUE(admin->Query(0, ServerFn::Errors, errors));
   EXPECT_EQ(admin->Result, 1);
   EXPECT_NE(errors.S1.find("function 2099"), std::string::npos) << errors.S1;
 }
@@ -187,7 +188,7 @@ TEST_F(StandInUserFunctions, TheServerUserLogTextListsLoginsNewestFirst) {
   ASSERT_TRUE(admin->Write(log, older, 1));
   ASSERT_TRUE(admin->Write(log, newer, 1));
   TQuery q;
-  ASSERT_TRUE(admin->Query(0, 102, q));
+  ASSERT_TRUE(admin->Query(0, ServerFn::UserLog, q));
   EXPECT_EQ(admin->Result, 1);
   const std::size_t kari = q.S1.find("Kari Nyere"), ola = q.S1.find("Ola Eldre");
   ASSERT_NE(kari, std::string::npos) << q.S1;

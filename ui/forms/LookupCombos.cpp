@@ -234,8 +234,8 @@ void TDBLookup::DoDropDown() {
   if (Filled() && !Refill()) return;
   SetFilled(true);
 
-  std::int16_t viewType = CViewType != 0 ? CViewType : kLookupViewType;
-  std::int16_t oversiktNr = COversiktNr != 0 ? COversiktNr : kLookupOversiktNr;
+  std::int16_t viewType = CViewType != 0 ? CViewType : ListView::Lookup;
+  std::int16_t oversiktNr = COversiktNr != 0 ? COversiktNr : ListView::Lookup;
   std::uint32_t recMask = CRecMask != 0 ? CRecMask : kLookupRecMask;
   std::int32_t l1 = CL1, l2 = CL2, l3 = CL3;
   std::string text = CStr;
@@ -359,14 +359,14 @@ void TFKLookup::DoDropDown() {
   if (Filled() && !Refill()) return;
   SetFilled(true);
 
-  OvType = kLookupOversiktNr;
+  OvType = ListView::Lookup;
   const std::string category = CategoryText();
   TStrFpList list;
   if (LookupFillList) {
-    LookupFillList(this, kLookupViewType, static_cast<std::int16_t>(OvType), kLookupRecMask, L1,
+    LookupFillList(this, ListView::Lookup, static_cast<std::int16_t>(OvType), kLookupRecMask, L1,
                    L2, L3, category, list);
   } else if (dBLink) {
-    dBLink->RequestList(dBLink->FKTable, kLookupViewType, static_cast<std::int16_t>(OvType),
+    dBLink->RequestList(dBLink->FKTable, ListView::Lookup, static_cast<std::int16_t>(OvType),
                         kLookupRecMask, L1, L2, L3, category, list, true);
   }
 

@@ -32,6 +32,7 @@
 #include "foundation/entity/MyList.h"
 #include "foundation/lib/HookSlot.h"
 #include "ui/forms/UMyLanForm.h"
+#include "ui/records/ListViews.h"
 
 class QKeyEvent;
 
@@ -43,10 +44,8 @@ inline constexpr const char* kFKLookupHint =
     "¦Bruk ALT knappen i feltet for å vise oversikt over katergorier¦Use the ALT key in the field "
     "to get a full view of the categories¦Bruk ALT tasten for å visa ei liste over forkortelsar";
 
-// The view type, view number and record mask a lookup's list request takes
-// when its own are 0.
-inline constexpr std::int16_t kLookupViewType = 101;
-inline constexpr std::int16_t kLookupOversiktNr = 101;
+// The view type and view number (ListView::Lookup) and the record mask a
+// lookup's list request takes when its own are 0.
 inline constexpr std::uint32_t kLookupRecMask = 1;
 
 // The longest code category (FKCode), master code and category text of a
@@ -261,7 +260,7 @@ class TFKLookup : public TdBLookupBase {
   std::int32_t L1 = 0;
   std::int32_t L2 = 0;
   std::int32_t L3 = 0;
-  std::int32_t OvType = kLookupOversiktNr;
+  std::int32_t OvType = ListView::Lookup;
   // Dependent lookups: they get this lookup's code as their master code.
   QPointer<TFKLookup> FKSlave;
   QPointer<TFKLookup> FKSlave2;

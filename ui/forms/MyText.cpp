@@ -27,7 +27,7 @@ constexpr int kClientHeight = 320;
 // ---------------------------------------------------------------------------
 // TdBText
 
-TdBText::TdBText(TEntityWindow* Owner) : TdbView(Owner, "TEXT", kTextRecordSize) {
+TdBText::TdBText(TEntityWindow* Owner) : TdbView(Owner, "TEXT", TextRecordSize) {
   Caption1 = "¦Tekst¦Text¦Tekst";
   Caption2 = "¦Tekst¦Text¦Tekst";
 }

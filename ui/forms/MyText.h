@@ -25,11 +25,11 @@
 #include "foundation/entity/dBView.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/UMyLanForm.h"
+#include "ui/records/TextRecord.h"
 
-// The size of a text record and the longest text it holds, in bytes of
-// Windows-1252 (CR LF counting two).
-inline constexpr std::int32_t kTextRecordSize = 2097;
-inline constexpr std::int32_t kMaxRecordTextLength = kTextRecordSize - RecordHeaderSize - 1;
+// The longest text a text record holds, in bytes of Windows-1252 (CR LF
+// counting two).
+inline constexpr std::int32_t kMaxRecordTextLength = TextRecordSize - RecordHeaderSize - 1;
 
 // The read modes of a text record (request 42).
 inline constexpr std::int16_t kTextReadPlain = 0;  // the text print

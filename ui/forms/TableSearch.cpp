@@ -13,11 +13,9 @@
 #include "ui/forms/UViewForm.h"
 #include "ui/forms/udBForm.h"
 #include "ui/grid/MyView.h"
+#include "ui/records/ListViews.h"
 
 namespace {
-
-// The view type of a search list.
-constexpr std::int16_t kSearchViewType = 3;
 
 // The three captions of a text: Front (triple-language) followed by Tail.
 void SetCaptions(TMyLanForm& Form, const std::string& Front, const std::string& Tail) {
@@ -45,8 +43,7 @@ TEntityViewForm* RunTableSearch(TdbView& Table, TEntityWindow* Owner, std::int32
   QWidget* owner = WindowWidget(Owner);
   while (dlg->ShowModal() == mrOk) {
     const std::string query = dlg->GetQueryText();
-    TEntityViewForm* made =
-        Table.CreateOverviewForm(Owner, kSearchViewType, 1, 0, 0, 0, query);
+    TEntityViewForm* made = Table.CreateOverviewForm(Owner, ListView::Search, 1, 0, 0, 0, query);
     auto* form = dynamic_cast<TViewForm*>(made);
     if (form == nullptr) return made;
     form->HideFilterControls();

@@ -62,6 +62,12 @@ static_assert(offsetof(TMeldingRecord, Zero) == 2235);
 static_assert(offsetof(TMeldingRecord, Reserved) == 2236);
 static_assert(offsetof(TMeldingRecord, PerSms) == 2256);
 
+// List view types of table "Melding".
+namespace MeldingView {
+// The messages sent in a period: L1 first day, L2 last day.
+inline constexpr std::int16_t PeriodType = 1002;
+}  // namespace MeldingView
+
 // A NUL-terminated Windows-1252 field of N bytes as UTF-8 text.
 template <std::size_t N>
 std::string MeldingTextGet(const char (&Field)[N]) {

@@ -98,13 +98,12 @@ class DBLookupServer : public testsupport::AdminSession {
   std::int32_t AddUser(const std::string& code, const std::string& name) {
     TUserRecord u;
     std::memset(&u, 0, sizeof u);
-    u.Header[0] = 1;
+    u.Header.Flags = 1;
     u.Code.set(code);
     u.Name.set(name);
     u.Level = 1;
     EXPECT_TRUE(link_->WriteRecord(userTable_, &u, sizeof u, kWriteEndEdit)) << code;
-    std::int32_t fp = 0;
-    std::memcpy(&fp, u.Header + 4, 4);
+    const std::int32_t fp = u.Header.RecNo;
     EXPECT_GT(fp, 0);
     return fp;
   }

@@ -1,0 +1,6 @@
+#include "codes/CodeTables.h"
+
+#include "codes/MyFK.h"
+#include "foundation/entity/TableMakers.h"
+
+void RegisterCodeTables() { RegisterTableClass<TdBFK>("FK", dBFK); }

@@ -1,0 +1,5 @@
+#pragma once
+// The table objects of the labels (the label layouts): registers the makers
+// of its tables with the table makers (foundation/entity/TableMakers.h).
+// Called once at start-up, before the tables are created.
+void RegisterLabelTables();

@@ -1,0 +1,12 @@
+#include "pallets/PalletTables.h"
+
+#include "foundation/entity/TableMakers.h"
+#include "pallets/MyFraktBrev.h"
+#include "pallets/MyPalle.h"
+
+void RegisterPalletTables() {
+  RegisterTableClass<TdBPalle>("Palle", dBPalle);
+  RegisterTableClass<TdBFraktbrevItem>("FraktbrevItem", dBFraktbrevItem);
+  RegisterTableClass<TdBFraktBrev>("FraktBrev", dBFraktBrev);
+  RegisterTableClass<TdBPalleItem>("PalleItem", dBPalleItem);
+}

@@ -1,0 +1,12 @@
+#include "settlement/SettlementTables.h"
+
+#include "foundation/entity/TableMakers.h"
+#include "settlement/MyAvreknExtra.h"
+#include "settlement/MyPakkeTrekk.h"
+#include "settlement/MyPayment.h"
+
+void RegisterSettlementTables() {
+  RegisterTableClass<TdBPakkeTrekk>("PakkeTrekk", dBPakkeTrekk);
+  RegisterTableClass<TdBPayment>("Payment", dBPayment);
+  RegisterTableClass<TdBAvreknExtra>("AvreknExtra", dBAvreknExtra);
+}

@@ -1,0 +1,6 @@
+#pragma once
+// The table objects of the shell (users, the user log, translations and
+// departments): registers the makers of its tables with the table makers
+// (foundation/entity/TableMakers.h). Called once at start-up, before the
+// tables are created.
+void RegisterShellTables();
