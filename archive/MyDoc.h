@@ -8,9 +8,9 @@
 
 #include <cstdint>
 
+#include "archive/records/DocRecord.h"
 #include "foundation/entity/LinkTables.h"
 #include "foundation/entity/dBView.h"
-#include "archive/DocRecord.h"
 
 // The record sizes of the tables below.
 inline constexpr std::int32_t DocIdxRecordSize = 67;

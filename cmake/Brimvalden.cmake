@@ -270,20 +270,22 @@ endfunction()
 
 # brim_subsystem(NAME [LIBS lib...] [EXCLUDE file...])  one static library
 #   from every .cpp and .h below the calling folder except tests/, tools/,
-#   app/ and the files named under EXCLUDE (relative to the folder), and,
+#   app/, records/ (the records library holds those) and the files named under EXCLUDE (relative to the folder), and,
 #   when the folder has tests/, one GoogleTest program NAME_tests from its
 #   .cpp files.
 function(brim_subsystem name)
   cmake_parse_arguments(ARG "" "" "LIBS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  list(FILTER sources EXCLUDE REGEX "/(tests|tools|app)/")
+  list(FILTER sources EXCLUDE REGEX "/(tests|tools|app|records)/")
   foreach(x IN LISTS ARG_EXCLUDE)
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${x})
   endforeach()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  # Every folder above the user-interface layer is a Qt Widgets library (and
+  # uses the Qt precompiled header), whatever else it links.
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS} Qt6::Widgets Qt6::PrintSupport)
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   target_precompile_headers(${name} REUSE_FROM brim_qt_pch)
   if(BRIMVALDEN_TESTS AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests)

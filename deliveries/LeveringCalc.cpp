@@ -72,7 +72,7 @@ void LeveringBookOut(TLeveringRecord& Levering, std::int32_t Date) {
     rad[0].DatoUt = Date;
   } else {
     Date = Levering.DatoUt;
-    if (Date <= 0) Date = static_cast<std::int32_t>(DayNumberToday());
+    if (Date <= 0) Date = TodayDayNumber();
   }
   if (Levering.DatoUt <= 0) {
     Levering.DatoUt = Date;

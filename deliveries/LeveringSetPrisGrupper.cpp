@@ -9,13 +9,13 @@
 #include <type_traits>
 
 #include "foundation/entity/RecordHeader.h"
-#include "foundation/lib/Codepage.h"
 #include "foundation/lib/CodeLists.h"
+#include "foundation/lib/Codepage.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/ShortStr.h"
 #include "products/MyPrisGruppe.h"
-#include "products/PrisGruppeRecord.h"
+#include "products/records/PrisGruppeRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/Pickers.h"
@@ -25,21 +25,6 @@ namespace {
 
 inline constexpr int kTagOffice = 1014;
 inline constexpr int kTagMemberFilled = 1015;
-
-// The price-group table's pick list of a main group's packed groups, until
-// the price-group module installs its own chooser.
-bool PriceGroupPickList(QWidget* Owner, const std::string& MainGroup, std::int32_t CurrentFp,
-                        void* Record) {
-  std::memset(Record, 0, PrisGruppeRecordSize);
-  if (!dBPrisGruppe) return false;
-  TdbSelectForm form(Owner, dBPrisGruppe, 1002, 1, 1, 0, 1003, 0,
-                     "HA|" + Utf8Left(TrimText(MainGroup), 30), false, true);
-  form.SetFreeOnClose(false);
-  if (CurrentFp > 0) form.SelectFp(CurrentFp);
-  if (form.ShowModal() != mrOk) return false;
-  const std::int32_t fp = form.ChosenFp() > 0 ? form.ChosenFp() : form.View->CurrentFp();
-  return fp > 0 && dBPrisGruppe->GetRecord(fp, Record);
-}
 
 // Reads a price group into Choice; a record number of 0 (or a group that
 // cannot be read) leaves it cleared.
@@ -73,7 +58,14 @@ TMyEdit* NewEdit(QWidget* Parent, const char* Name, int X, int Y, int W, int Tag
 }  // namespace
 
 TPrisGruppeChooser& LeveringPrisGruppeChooser() {
-  static TPrisGruppeChooser chooser = PriceGroupPickList;
+  static TPrisGruppeChooser chooser = [](QWidget* Owner, const std::string& MainGroup,
+                                         std::int32_t CurrentFp, void* Record) {
+    if (!dBPrisGruppe) {
+      std::memset(Record, 0, PrisGruppeRecordSize);
+      return false;
+    }
+    return dBPrisGruppe->SelectPriceGroupByMainGroup(Owner, MainGroup, CurrentFp, Record);
+  };
   return chooser;
 }
 

@@ -19,8 +19,8 @@ class TMyLabel;
 // The price-group chooser of a fruit main group: shown over Owner with the
 // group CurrentFp marked; on a choice true and Record (a price-group record
 // buffer) holding the chosen group; on cancel or "remove choice" false with
-// Record cleared. Until the price-group module installs its own chooser, a
-// pick list of the price-group table (filter "HA|" + main group) is used.
+// Record cleared. The price-group table's chooser of a main group's packed
+// groups; a test may put its own in its place.
 using TPrisGruppeChooser = std::function<bool(QWidget* Owner, const std::string& MainGroup,
                                               std::int32_t CurrentFp, void* Record)>;
 TPrisGruppeChooser& LeveringPrisGruppeChooser();

@@ -7,41 +7,30 @@
 #include <memory>
 #include <set>
 
+#include "codes/CodeFields.h"
+#include "codes/CodeTableForms.h"
+#include "codes/MyFK.h"
+#include "codes/records/FKRecord.h"
 #include "deliveries/FruktByttSortKasse.h"
 #include "deliveries/LeveringSetPrisGrupper.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/UiBridge.h"
-#include "members/CodeFields.h"
-#include "members/CodeTableForms.h"
-#include "members/FKRecord.h"
 #include "members/MedlemCalc.h"
-#include "members/MyFK.h"
 #include "members/MyMedlem.h"
-#include "orders/VelgPakkeri.h"
 #include "products/MyVare.h"
+#include "products/ProductScreens.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Pickers.h"
+#include "ui/forms/VelgPakkeri.h"
+#include "ui/grid/MarkedLines.h"
 #include "ui/grid/MyView.h"
 
 namespace {
 
 // The caption of the grid's selection notice: the table's plural name.
 std::string ToolCaption(const TdbView& Table) { return LanText(Table.Caption2); }
-
-// The item search until the item module offers its own: the item table's
-// pick list with the filter of the item search ("||", sales organisation,
-// "|", main group, "|", sub group), no deactivated items.
-std::int32_t ItemTablePicker(QWidget* Owner, const std::string& MainGroup) {
-  if (!dBVare) return 0;
-  const std::string filter = "|||" + TrimText(MainGroup) + "|";
-  TdbSelectForm form(Owner, dBVare, 1002, 1, 524289, 0, 0, 0, filter, false, false);
-  form.SetFreeOnClose(false);
-  form.SetLanCaptions("Søk etter varer", "Search after items", "Søk etter varer");
-  if (form.ShowModal() != mrOk) return 0;
-  return form.ChosenFp() > 0 ? form.ChosenFp() : form.View->CurrentFp();
-}
 
 // A short text asked with its own caption: Caption and Label are
 // triple-language. True and the text after OK.
@@ -72,7 +61,7 @@ bool WholeNumber(const std::string& Text, std::int32_t& Value) {
 }  // namespace
 
 TLeveringVareSearch& LeveringVareSearch() {
-  static TLeveringVareSearch search = ItemTablePicker;
+  static TLeveringVareSearch search = SearchVareOfMainGroup;
   return search;
 }
 
@@ -81,23 +70,9 @@ TLeveringVareSearch& LeveringVareSearch() {
 
 void TdBLevering::ChangeSelected(TView& Grid,
                                  const std::function<bool(TLeveringRecord&)>& Change) {
-  const auto viewNo = static_cast<std::int32_t>(Grid.ViewCtl.OversiktNr);
-  std::int32_t row = -1, fp = 0;
-  while (Grid.NextSelectedFp(row, fp)) {
-    if (fp <= 0) continue;
-    auto lev = std::make_unique<TLeveringRecord>();
-    // Not readable, or locked elsewhere: skipped without a message.
-    if (!ReadAndCheckLock(fp, lev.get())) continue;
-    if (!Change(*lev)) {
-      UnlockRecord(lev.get());
-      continue;
-    }
-    std::string line;
-    if (SaveRecord(lev.get(), viewNo, line, 3))
-      Grid.SetLine(row, line, fp);
-    else
-      UnlockRecord(lev.get());  // the line stays as it was
-  }
+  // A delivery locked elsewhere or not readable is skipped, and the user
+  // is told how many were.
+  TellSkippedLines(ChangeMarked<TLeveringRecord>(*this, Grid, Change));
 }
 
 // ---------------------------------------------------------------------------

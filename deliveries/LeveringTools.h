@@ -28,7 +28,7 @@
 //   SetVareOnSelected           the item search (LeveringVareSearch below)
 //   SetPrisJusteringOnSelected, SetBilOnSelected   a short text (AskShortStr)
 //   ResetAvregnetOnSelected     a yes/no question
-//   SetPakkeriOnSelected        the packing-house chooser TVelgPakkeri (orders/VelgPakkeri.h)
+//   SetPakkeriOnSelected        the packing-house chooser TVelgPakkeri (ui/forms/VelgPakkeri.h)
 
 #include <cstdint>
 #include <functional>
@@ -40,8 +40,8 @@ class QWidget;
 
 // The item search of SetVareOnSelected: shown over Owner for the items of
 // the fruit main group of the selected lines; the chosen item's record
-// number, 0 or below when the user cancelled. Until the item module installs
-// its own search, the item table's select form is used.
+// number, 0 or below when the user cancelled. The item search of the
+// products module; a test may put its own in its place.
 using TLeveringVareSearch =
     std::function<std::int32_t(QWidget* Owner, const std::string& MainGroup)>;
 TLeveringVareSearch& LeveringVareSearch();

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "deliveries/records/LeveringRecord.h"
 #include "foundation/entity/dBView.h"
-#include "deliveries/LeveringRecord.h"
 
 class QWidget;
 class TView;
@@ -65,7 +65,7 @@ class TdBLevering : public TdbView {
   void ResetAvregnetOnSelected(QWidget* Owner, TView& Grid);
   // The truck that collected the fruit (10 characters).
   void SetBilOnSelected(QWidget* Owner, TView& Grid);
-  // The packing house from the packing-house chooser (orders/VelgPakkeri.h):
+  // The packing house from the packing-house chooser (ui/forms/VelgPakkeri.h):
   // its GLN and name.
   void SetPakkeriOnSelected(QWidget* Owner, TView& Grid);
 

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
+#include "deliveries/records/SiloInnUtRecord.h"
 #include "foundation/entity/dBView.h"
-#include "deliveries/SiloInnUtRecord.h"
 
 // The record sizes of the tables below.
 inline constexpr std::int32_t SiloRecordSize = 204;

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "fields/records/FeltRecord.h"
 #include "foundation/entity/dBView.h"
-#include "fields/FeltRecord.h"
 
 class QWidget;
 class TView;

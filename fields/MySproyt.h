@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
+#include "fields/records/SproytRecord.h"
 #include "foundation/entity/dBView.h"
-#include "fields/SproytRecord.h"
 
 // The record sizes of the tables below.
 inline constexpr std::int32_t SproytLinkRecordSize = 65;

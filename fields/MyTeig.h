@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
+#include "fields/records/TeigRecord.h"
 #include "foundation/entity/dBView.h"
-#include "fields/TeigRecord.h"
 
 // Plots of table "Teig".
 class TdBTeig : public TdbView {

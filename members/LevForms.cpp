@@ -38,7 +38,7 @@ TLevEdit::TLevEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table, std::i
   auto& f = Fields;
   EName = Named(f.Text("Navn", &TLevRecord::Name, 40), "EName");
   EName->SetColor(RequiredFieldColor);
-  MAddr = Named(ZMemo(f, "Adresse", &TLevRecord::Address, 280, 60), "MAddr");
+  MAddr = MemoRow(f, "Adresse", &TLevRecord::Address, "MAddr", {.Grows = true});
   EForetaksNr = Named(f.Text("¦Foretaksnr¦Registration No¦Foretaksnr", &TLevRecord::OrgNo), "EForetaksNr");
   EKundeNr = Named(f.Text("Kundenummer", &TLevRecord::CustomerNo), "EKundeNr");
   EKundeNr->SetLanHints("Ditt kundenummer");
@@ -56,8 +56,8 @@ TLevEdit::TLevEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table, std::i
   CKunde = Named(f.Check("Kunde", &TLevRecord::IsCustomer), "CKunde");
   CLeverandor = Named(f.Check("Leverandør", &TLevRecord::IsSupplier), "CLeverandor");
   CDrivstoff = Named(f.Check("Leverer drivstoff", &TLevRecord::DeliversFuel), "CDrivstoff");
-  MProdukt = Named(ZMemo(f, "Produkt", &TLevRecord::Products, 280, 70), "MProdukt");
-  MAnmerk = Named(ZMemo(f, "Anmerk", &TLevRecord::Remark, 280, 70), "MAnmerk");
+  MProdukt = MemoRow(f, "Produkt", &TLevRecord::Products, "MProdukt", {.Height = 70, .Grows = true});
+  MAnmerk = MemoRow(f, "Anmerk", &TLevRecord::Remark, "MAnmerk", {.Height = 70, .Grows = true});
   BtnKontakter = Named(new TMyBitBtn("&KontaktPersoner", "Contact &Persons", "&KontaktPersonar", Panel),
                        "BtnKontakter");
   f.Row("", BtnKontakter);

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "members/LevRecord.h"
-#include "members/RecordEdit.h"
+#include "members/records/LevRecord.h"
+#include "ui/forms/RecordEdit.h"
 #include "ui/forms/udBForm.h"
 
 class TMyEdit;
@@ -24,7 +24,7 @@ class TLevEdit : public TBuiltEdit<TLevRecord> {
            const void* Record, const std::string& Caption);
 
   TMyEdit* EName;
-  TMyMemo* MAddr;
+  QPlainTextEdit* MAddr;
   TMyEdit* EForetaksNr;
   TMyEdit* EKundeNr;
   TMyEdit* ETlf;
@@ -37,8 +37,8 @@ class TLevEdit : public TBuiltEdit<TLevRecord> {
   TMyCheck* CKunde;
   TMyCheck* CLeverandor;
   TMyCheck* CDrivstoff;
-  TMyMemo* MProdukt;
-  TMyMemo* MAnmerk;
+  QPlainTextEdit* MProdukt;
+  QPlainTextEdit* MAnmerk;
   TMyBitBtn* BtnKontakter;
 
   void AfterFormCreate() override;

@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "foundation/entity/LoginProfile.h"
+#include "foundation/entity/PackingHouses.h"
 #include "foundation/lib/ConfigFiles.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
@@ -21,11 +22,11 @@
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/UiBridge.h"
 #include "members/MedlemCalc.h"
-#include "fields/MyGrenvakta.h"
 #include "members/MyMedlem.h"
-#include "members/RecordEdit.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
+#include "ui/forms/RecordEdit.h"
+#include "ui/forms/ScreenRegistry.h"
 
 TMedlemSettings& MedlemSettings() {
   static TMedlemSettings settings;
@@ -52,39 +53,10 @@ using TFields = TRecordBuilder<TMedlemRecord>;
 // Access area "Økonomi".
 constexpr int kAccessEconomy = 32;
 
-std::string MemoText(const QPlainTextEdit* Memo) {
-  std::string text = Memo->toPlainText().toStdString();
-  std::string out;
-  for (char c : text) {
-    if (c == '\n')
-      out += "\r\n";
-    else
-      out += c;
-  }
-  return out;
-}
-
-void SetMemoText(QPlainTextEdit* Memo, const std::string& Text) {
-  std::string plain;
-  for (char c : Text)
-    if (c != '\r') plain += c;
-  Memo->setPlainText(QString::fromStdString(plain));
-}
-
-// A multi-line text of at most 255 characters.
+// A multi-line text of at most 255 characters, 40 characters wide.
 QPlainTextEdit* Memo(TFields& F, const std::string& Caption, ShortStr<255> TRec::*Field,
                      const char* Name) {
-  auto* m = new QPlainTextEdit(F.Target());
-  m->setObjectName(Name);
-  m->setFixedSize(F.CharWidth(40), 72);
-  F.Row(Caption, m);
-  F.Bind(
-      m, [=](const TRec& r) { SetMemoText(m, (r.*Field).get()); },
-      [=](TRec& r) {
-        (r.*Field).set(Utf8Left(MemoText(m), 255));
-        return true;
-      });
-  return m;
+  return MemoRow(F, Caption, Field, Name, {.Width = F.CharWidth(40), .Height = 72});
 }
 
 // A code lookup of Category, 20 characters wide.
@@ -115,18 +87,6 @@ bool NumberOr0(const std::string& Text, std::int32_t& Value) {
     return true;
   }
   return ParseIntText(TrimText(Text), Value);
-}
-
-bool FloatOr0(const std::string& Text, double& Value) {
-  if (StrIsBlank(Text)) {
-    Value = 0;
-    return true;
-  }
-  return ParseFloatText(TrimText(Text), Value);
-}
-
-std::string FloatShown(double Value, int Decimals) {
-  return Value == 0 ? std::string() : FloatText(Decimals, Value);
 }
 
 }  // namespace
@@ -275,22 +235,16 @@ void TMedlemEdit::BuildTabs() {
   F.Group("¦Parter a¦Parts at¦Partar a¦¦ " + MedlemSettings().ShareUnitText);
   for (int k = 0; k < MedlemShareSlots; ++k) {
     if (k == MedlemShareSlots / 2) F.NextColumn();
-    auto* e = new TMyEdit(F.Target());
-    e->setObjectName(QString("EYr%1").arg(k + 1));
-    e->SetDataType(eInt);
+    const std::string name = "EYr" + std::to_string(k + 1);
+    auto* e = CountRow(F, "-",
+                       TEntryValue<TRec, std::int32_t>{
+                           [k](const TRec& r) { return r.Parter[k]; },
+                           [k](TRec& r, std::int32_t v) { r.Parter[k] = v; }},
+                       name.c_str(), {.WidthChars = 8, .BlankWhenZero = true});
     e->SetTag(k + 1);
-    e->setFixedWidth(F.CharWidth(8));
-    LYr[static_cast<std::size_t>(k)] = F.Row("-", e);
+    LYr[static_cast<std::size_t>(k)] = F.CaptionOf(e);
     LYr[static_cast<std::size_t>(k)]->setObjectName(QString("LYr%1").arg(k + 1));
     EYr[static_cast<std::size_t>(k)] = e;
-    F.Bind(
-        e, [=](const TRec& r) { e->SetStr(r.Parter[k] ? std::to_string(r.Parter[k]) : ""); },
-        [=](TRec& r) {
-          std::int32_t v = 0;
-          if (!NumberOr0(e->GetStr(), v)) return false;
-          r.Parter[k] = v;
-          return true;
-        });
   }
   F.EndGroup();
   Tagged(Named(F.Int("B-Kaptial ", &TRec::BKapital), "EBKapital"), staff);
@@ -337,31 +291,18 @@ void TMedlemEdit::BuildTabs() {
                  return true;
                }),
            producer);
-    Tagged(Custom(
-               F, "Tank volum", ("ESproyteTank" + n).c_str(), eInt, 8,
-               [k](const TRec& r) {
-                 const std::int32_t v = r.Sproyter[k].TankVolum;
-                 return v ? std::to_string(v) : std::string();
-               },
-               [k](TRec& r, const std::string& t) {
-                 std::int32_t v = 0;
-                 if (!NumberOr0(t, v)) return false;
-                 r.Sproyter[k].TankVolum = v;
-                 return true;
-               }),
+    Tagged(CountRow(F, "Tank volum",
+                    TEntryValue<TRec, std::int32_t>{
+                        [k](const TRec& r) { return r.Sproyter[k].TankVolum; },
+                        [k](TRec& r, std::int32_t v) { r.Sproyter[k].TankVolum = v; }},
+                    ("ESproyteTank" + n).c_str(), {.WidthChars = 8, .BlankWhenZero = true}),
            producer);
-    auto* approved = new TMyDate(F.Target());
-    approved->setObjectName(QString::fromStdString("DSproyteGodkjent" + n));
-    F.Row("Godkjennt til", approved);
-    F.Bind(
-        approved, [=](const TRec& r) { approved->SetDayNumber(r.Sproyter[k].GodkjentTil); },
-        [=](TRec& r) {
-          const std::int32_t day = approved->GetDayNumber();
-          if (day < 0) return false;
-          r.Sproyter[k].GodkjentTil = day;
-          return true;
-        });
-    Tagged(approved, producer);
+    Tagged(DateRow(F, "Godkjennt til",
+                   TEntryValue<TRec, std::int32_t>{
+                       [k](const TRec& r) { return r.Sproyter[k].GodkjentTil; },
+                       [k](TRec& r, std::int32_t v) { r.Sproyter[k].GodkjentTil = v; }},
+                   ("DSproyteGodkjent" + n).c_str()),
+           producer);
     struct TRateField {
       const char* Caption;
       double TMedlemSproyte::*Field;
@@ -375,19 +316,19 @@ void TMedlemEdit::BuildTabs() {
         {"Liter pr min. To stengt (på hver side)", &TMedlemSproyte::LiterToStengt, 1, 0},
     };
     for (const TRateField& rate : rates) {
-      auto* e = Custom(
-          F, rate.Caption, "", eReal, 8,
-          [k, rate](const TRec& r) {
-            double v;
-            std::memcpy(&v, &(r.Sproyter[k].*rate.Field), sizeof v);
-            return FloatShown(v, rate.Decimals);
-          },
-          [k, rate](TRec& r, const std::string& t) {
-            double v = 0;
-            if (!FloatOr0(t, v)) return false;
-            std::memcpy(&(r.Sproyter[k].*rate.Field), &v, sizeof v);
-            return true;
-          });
+      auto* e = AmountRow(
+          F, rate.Caption,
+          TEntryValue<TRec, double>{
+              [k, rate](const TRec& r) {
+                double v;
+                std::memcpy(&v, &(r.Sproyter[k].*rate.Field), sizeof v);
+                return v;
+              },
+              [k, rate](TRec& r, double v) {
+                std::memcpy(&(r.Sproyter[k].*rate.Field), &v, sizeof v);
+              }},
+          "",
+          {.WidthChars = 8, .Decimals = rate.Decimals, .AllDecimals = true, .BlankWhenZero = true});
       if (rate.Tag) Tagged(e, rate.Tag);
     }
     Tagged(Custom(
@@ -667,9 +608,8 @@ bool TMedlemEdit::eventFilter(QObject* Watched, QEvent* Event) {
 // Packing houses, analysis and production agreement
 
 void TMedlemEdit::TabSheetRekneskapShow() {
-  const TMedlemSettings& settings = MedlemSettings();
   pakkerier_.clear();
-  pakkerier_.push_back({settings.CompanyName, settings.OwnGln});
+  pakkerier_.push_back(OwnPakkeri());
   // Then the packing houses of the user table (PakkeriSource); a blank name
   // offers nothing to choose.
   for (TPakkeri& p : PakkeriList())
@@ -696,7 +636,7 @@ void TMedlemEdit::ComboPakkeriSelect(int Slot) {
   QComboBox* combo = ComboPakkeri[static_cast<std::size_t>(Slot)];
   const int index = combo->currentIndex();
   if (index < 0) return;
-  const std::int64_t gln = index == 0 ? MedlemSettings().OwnGln
+  const std::int64_t gln = index == 0 ? OwnPakkeri().Gln
                                       : PakkeriGln(combo->currentText().toStdString());
   pakkeriChosen_[static_cast<std::size_t>(Slot)] = gln > 0 ? gln : 0;
 }
@@ -705,22 +645,24 @@ void TMedlemEdit::BtnGrenvaktaClick() {
   TMedlemRecord r;
   std::memcpy(&r, EditRecord(), sizeof r);
   Fields.Read(r);
-  if (!dBGrenvakta) return;
   if (r.Header.RecNo <= 0) {
     // The analysis belongs to a stored member.
     UiBridge().MessageDlg("¦Lagre medlemmet først¦Save the member first¦Lagre medlemen først¦¦",
                           TMsgDlgType::Warning, mbOK);
     return;
   }
-  TGrenvaktaProducer producer;
-  producer.MedlemFp = r.Header.RecNo;
-  producer.MedlemsNr = r.MedlemsNr;
-  producer.Navn = r.EtterNavn.get() + " " + r.ForNavn.get();
-  producer.Adresse = r.Adresse.get();
-  producer.Mobil = r.Mobil.get();
-  const int left = x() + 100, top = y() + 250;
+  // The analysis is a screen of the fields module: the producer goes with
+  // it, and it opens 100 px right of and 250 px below this form.
+  TScreenArgs args;
+  args.P2 = r.Header.RecNo;
+  args.P3 = r.MedlemsNr;
+  args.Options = {"Navn=" + r.EtterNavn.get() + " " + r.ForNavn.get(),
+                  "Adresse=" + r.Adresse.get(), "Mobil=" + r.Mobil.get()};
+  args.Left = x() + 100;
+  args.Top = y() + 250;
+  args.Place = false;
   CloseBtnClick();
-  dBGrenvakta->OpenForProducer(nullptr, producer, left, top);
+  OpenScreen("TGrenvaktaEdit", nullptr, args);
 }
 
 void TMedlemEdit::BtnZadoProdPlanClick() {

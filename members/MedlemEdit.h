@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "foundation/entity/PackingHouses.h"
-#include "members/MedlemRecord.h"
+#include "members/records/MedlemRecord.h"
 #include "ui/forms/FormBuilder.h"
 #include "ui/forms/UdBEdit.h"
 
@@ -37,8 +37,6 @@ struct TMedlemSettings {
   bool AnalysisShown = false;       // the analysis button is offered
   bool SubPackerSwitch = false;     // packing-house data for sub-packers
   bool AdvisorInstallation = false; // an advisor's installation
-  std::int64_t OwnGln = 0;          // the own company's GLN
-  std::string CompanyName;          // of the program identity
   // Compares an answer with the share-editing password of the settings
   // (the password itself never reaches the screens). Unset: the member
   // table's server check (TdBMedlem::CheckSharePassword), where only a

@@ -5,16 +5,16 @@
 #include <cstring>
 #include <memory>
 
+#include "codes/MyFK.h"
+#include "codes/records/FKRecord.h"
 #include "foundation/entity/MyList.h"
 #include "foundation/lib/Codepage.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/UiBridge.h"
-#include "members/FKRecord.h"
-#include "members/MedlemRecord.h"
-#include "members/MyFK.h"
 #include "members/MyMedlem.h"
+#include "members/records/MedlemRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/forms/UViewForm.h"

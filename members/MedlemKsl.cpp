@@ -6,9 +6,10 @@
 #include <cstring>
 #include <vector>
 
-#include "deliveries/LeveringRecord.h"
-#include "fields/FeltRecord.h"
+#include "deliveries/records/LeveringRecord.h"
+#include "fields/records/FeltRecord.h"
 #include "foundation/entity/MyList.h"
+#include "foundation/entity/PackingHouses.h"
 #include "foundation/entity/dBView.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyHeader.h"
@@ -161,7 +162,7 @@ bool PrintKslSheet(TPrintTables& P, std::int32_t DeliveryFp) {
          {"¦Levert¦Delivered¦Levert¦¦", DayText(deliveredDay)},
          {"¦Økologisk¦Ecological¦Økologisk¦¦", P.LanText(levering.Okologisk ? "¦Ja¦Yes" : "¦Nei¦No")}});
   cells({{"¦Pakka av¦Packed by¦Pakka av¦¦",
-          levering.HjemmePakket ? MedlemNrAndName(medlem) : MedlemSettings().CompanyName}});
+          levering.HjemmePakket ? MedlemNrAndName(medlem) : OwnPakkeri().Name}});
   separator();
 
   // The soil samples of the field's plot.

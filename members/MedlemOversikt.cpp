@@ -26,6 +26,7 @@
 #include "ui/forms/Felles1.h"
 #include "ui/forms/FormBuilder.h"
 #include "ui/forms/LookupCombos.h"
+#include "ui/grid/MarkedLines.h"
 #include "ui/grid/MyView.h"
 #include "ui/output/mapimail.h"
 
@@ -368,25 +369,10 @@ std::vector<std::int32_t> TMedlemOversikt::MarkedFps() const {
 int TMedlemOversikt::ChangeMarked(const std::function<bool(TMedlemRecord&)>& Change) {
   TdbView* table = Table();
   if (!table) return 0;
-  const auto viewNo = static_cast<std::int16_t>(View->ViewCtl.OversiktNr);
-  int saved = 0;
-  std::int32_t row = -1, fp = 0;
-  while (View->LinkLines().NextSelectedFp(row, fp)) {
-    TMedlemRecord m{};
-    if (!table->ReadAndCheckLock(fp, &m)) continue;  // locked elsewhere: skipped
-    if (!Change(m)) {
-      table->UnlockRecord(&m);
-      continue;
-    }
-    std::string line;
-    if (table->SaveRecord(&m, viewNo, line, 3)) {
-      View->SetLine(row, line, fp);
-      ++saved;
-    } else {
-      table->UnlockRecord(&m);
-    }
-  }
-  return saved;
+  // A member locked elsewhere is skipped, and the user is told how many were.
+  const TMarkedChange done = ::ChangeMarked<TMedlemRecord>(*table, *View, Change);
+  TellSkippedLines(done);
+  return done.Changed;
 }
 
 int TMedlemOversikt::SetArea(const std::string& Code) {

@@ -31,7 +31,7 @@ const char* const kSprayingScreen = "TSproytOversikt";
 const char* const kSortingScreen = "TSorteringOversikt";
 const char* const kUserLogScreen = "TUserLogOversikt";
 
-std::int32_t TodayDay() { return static_cast<std::int32_t>(DayNumberToday()); }
+std::int32_t TodayDay() { return TodayDayNumber(); }
 
 int ThisYear() {
   int year = 0, month = 0, day = 0;

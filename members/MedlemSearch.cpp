@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "codes/MyFK.h"
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/entity/MyList.h"
 #include "foundation/lib/Codepage.h"
@@ -16,7 +17,7 @@
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/ShortStr.h"
-#include "members/MyFK.h"
+#include "members/MemberScreens.h"
 #include "members/MyMedlem.h"
 #include "ui/forms/udBForm.h"
 #include "ui/grid/MyView.h"
@@ -385,4 +386,9 @@ std::string TDlgSelectMultiFK::ItemTextOfRow(std::int32_t Row) const {
   if (col < 0) col = lines_->FindColumnByTitle("Code");
   if (col < 0) col = FirstOwnColumn(*lines_);
   return TrimText(lines_->SubString(Row, col));
+}
+
+std::int32_t SearchMedlem(QWidget* Owner, TdbView* Table, std::int16_t OversiktNr,
+                          const std::string& Filter, std::int32_t& RecNo, std::int32_t Param) {
+  return TMedlemSearch::Execute(Owner, Table, OversiktNr, Filter, RecNo, Param);
 }

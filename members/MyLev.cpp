@@ -6,13 +6,13 @@
 #include <cstring>
 
 #include "foundation/entity/MyList.h"
+#include "foundation/entity/RecordText.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/net/dBLink.h"
 #include "members/LevForms.h"
 #include "members/MyPerson.h"
-#include "members/RecordText.h"
-#include "ui/forms/TableSearch.h"
 #include "ui/forms/Pickers.h"
+#include "ui/forms/TableSearch.h"
 #include "ui/forms/UMyLanForm.h"
 #include "ui/grid/MyView.h"
 #include "ui/print/uPrintBase.h"

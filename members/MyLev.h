@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "foundation/entity/dBView.h"
-#include "members/LevRecord.h"
+#include "members/records/LevRecord.h"
 
 class QWidget;
 

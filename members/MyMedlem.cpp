@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "codes/MyFK.h"
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/lib/ConfigFiles.h"
 #include "foundation/lib/MyFile.h"
@@ -16,7 +17,6 @@
 #include "members/MedlemEdit.h"
 #include "members/MedlemOversikt.h"
 #include "members/MedlemPrint.h"
-#include "members/MyFK.h"
 #include "ui/forms/udBForm.h"
 
 TdBMedlem* dBMedlem = nullptr;
@@ -50,7 +50,7 @@ TdBMedlem::TdBMedlem(TEntityWindow* Owner) : TdbView(Owner, "Medlem", MedlemReco
   DecodeDateValue(static_cast<double>(DayNumberToday()), year, month, day);
   YieldYearFrom = year - 3;
   YieldYearTo = year - 1;
-  YieldDay = static_cast<std::int32_t>(DayNumberToday()) - 90;
+  YieldDay = TodayDayNumber() - 90;
 }
 
 // ---------------------------------------------------------------------------

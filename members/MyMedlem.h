@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "foundation/entity/dBView.h"
-#include "members/MedlemRecord.h"
+#include "members/records/MedlemRecord.h"
 
 class QWidget;
 class TLinkView;

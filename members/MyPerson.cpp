@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "foundation/entity/RecordText.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/CodeLists.h"
 #include "foundation/lib/ConfigFiles.h"
@@ -14,7 +15,6 @@
 #include "foundation/net/dBLink.h"
 #include "members/MyLev.h"
 #include "members/PersonForms.h"
-#include "members/RecordText.h"
 #include "ui/forms/TableSearch.h"
 #include "ui/grid/MyView.h"
 #include "ui/print/uPrintBase.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "foundation/entity/dBView.h"
-#include "members/PersonRecord.h"
+#include "members/records/PersonRecord.h"
 
 // The settings file on the server that holds the titles of the definable
 // fields, and how long titles read from it are trusted (days).

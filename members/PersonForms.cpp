@@ -27,13 +27,8 @@ constexpr int kRelationCount = 6;
 // Where the firm's edit form opens, right of and below the overview.
 constexpr int kFirmOffset = 40;
 
-TFKLookup* CodeLookup(QWidget* Parent, const char* Category, const char* Name) {
-  auto* l = new TFKLookup(Parent);
-  l->setObjectName(Name);
-  l->SetFKCode(Category);
-  l->setMinimumWidth(160);
-  return l;
-}
+// The width of the code lookups, in characters.
+constexpr int kCodeWidth = 21;
 
 }  // namespace
 
@@ -50,17 +45,10 @@ TPersonEdit::TPersonEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table,
   EFornavn = Named(f.Text("Fornavn", &R::FirstName, 30), "EFornavn");
   EEtternavn = Named(f.Text("Etternavn", &R::LastName, 30), "EEtternavn");
   EEtternavn->SetColor(RequiredFieldColor);
-  MAdresse = Named(ZMemo(f, "Adresse", &R::Address, 260, 60), "MAdresse");
-  FKLand = CodeLookup(Panel, "CO", "FKLand");
-  f.Row("Land", FKLand);
-  f.Bind(
-      FKLand, [this](const R& r) { FKLand->SetItem(r.Country.get()); },
-      [this](R& r) {
-        r.Country.set(FKLand->Text());
-        return true;
-      });
+  MAdresse = MemoRow(f, "Adresse", &R::Address, "MAdresse", {.Width = 260, .Grows = true});
+  FKLand = CodeRow(f, "Land", &R::Country, "CO", "FKLand", kCodeWidth);
   f.Group("Notat");
-  MNotat = Named(ZMemo(f, "", &R::Note, 260, 60), "MNotat");
+  MNotat = MemoRow(f, "", &R::Note, "MNotat", {.Width = 260, .Grows = true});
   f.EndGroup();
 
   f.Tab("Kontakt");
@@ -98,14 +86,8 @@ TPersonEdit::TPersonEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table,
   EKinTelefon = Named(f.Text("Telefon", &R::KinPhone, 20), "EKinTelefon");
 
   f.Tab("Div");
-  FKDef1 = CodeLookup(Panel, "PX", "FKDef1");
-  LDef[0] = f.Row("Def 1", FKDef1);
-  f.Bind(
-      FKDef1, [this](const R& r) { FKDef1->SetItem(r.Def1.get()); },
-      [this](R& r) {
-        r.Def1.set(FKDef1->Text());
-        return true;
-      });
+  FKDef1 = CodeRow(f, "Def 1", &R::Def1, "PX", "FKDef1", kCodeWidth);
+  LDef[0] = f.CaptionOf(FKDef1);
   auto text = [&](int i, ShortStr<40> R::*field, const char* name) {
     auto* e = Named(new TMyEdit(Panel), name);
     e->setMaxLength(40);
@@ -122,40 +104,10 @@ TPersonEdit::TPersonEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table,
   EDef2 = text(1, &R::Def2, "EDef2");
   EDef3 = text(2, &R::Def3, "EDef3");
   EDef4 = text(3, &R::Def4, "EDef4");
-  EDef5 = Named(new TMyDateTime(Panel), "EDef5");
-  EDef5->setFixedWidth(f.CharWidth(16));
-  LDef[4] = f.Row("Def 5", EDef5);
-  f.Bind(
-      EDef5,
-      [this](const R& r) {
-        double v;
-        std::memcpy(&v, &r.Def5, sizeof v);
-        EDef5->SetDateTime(v);
-      },
-      [this](R& r) {
-        const double v = EDef5->GetDateTime();
-        if (v < 0) return false;
-        std::memcpy(&r.Def5, &v, sizeof v);
-        return true;
-      });
-  EDef6 = Named(new TMyEdit(Panel), "EDef6");
-  EDef6->SetDataType(eReal);
-  EDef6->SetDecimals(4);
-  EDef6->setFixedWidth(f.CharWidth(12));
-  LDef[5] = f.Row("Def 6", EDef6);
-  f.Bind(
-      EDef6,
-      [this](const R& r) {
-        double v;
-        std::memcpy(&v, &r.Def6, sizeof v);
-        EDef6->SetFloat(v);
-      },
-      [this](R& r) {
-        double v = 0;
-        if (!ParseFloatText(EDef6->GetStr(), v)) return false;
-        std::memcpy(&r.Def6, &v, sizeof v);
-        return true;
-      });
+  EDef5 = DateTimeRow(f, "Def 5", &R::Def5, "EDef5");
+  LDef[4] = f.CaptionOf(EDef5);
+  EDef6 = AmountRow(f, "Def 6", &R::Def6, "EDef6", {.Decimals = 4});
+  LDef[5] = f.CaptionOf(EDef6);
   CDef[0] = Named(f.Check("Def 7", &R::DefCheck1), "CDef7");
   CDef[1] = Named(f.Check("Def 8", &R::DefCheck2), "CDef8");
   CDef[2] = Named(f.Check("Def 9", &R::DefCheck3), "CDef9");

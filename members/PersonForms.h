@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "members/PersonRecord.h"
-#include "members/RecordEdit.h"
+#include "members/records/PersonRecord.h"
+#include "ui/forms/RecordEdit.h"
 #include "ui/forms/UMyLanForm.h"
 #include "ui/forms/udBForm.h"
 
@@ -29,9 +29,9 @@ class TPersonEdit : public TBuiltEdit<TPersonRecord> {
 
   TMyEdit* EFornavn;
   TMyEdit* EEtternavn;
-  TMyMemo* MAdresse;
+  QPlainTextEdit* MAdresse;
   TFKLookup* FKLand;
-  TMyMemo* MNotat;
+  QPlainTextEdit* MNotat;
   TMyEdit* ETelefon;
   TMyEdit* EEMail;
   TMyEdit* EStilling;

@@ -1,7 +1,7 @@
 // Registers the supplier, contact-person and code-table screens with the
 // main window's screen registry.
 
-#include "members/CodeTableForms.h"
+#include "codes/CodeTableForms.h"
 #include "members/LevForms.h"
 #include "members/MemberScreens.h"
 

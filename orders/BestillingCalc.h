@@ -5,10 +5,10 @@
 //
 // Qt-free.
 
-#include "members/MedlemRecord.h"
-#include "orders/BestillingRecord.h"
-#include "pallets/FraktBrevRecord.h"
-#include "products/VareRecord.h"
+#include "members/records/MedlemRecord.h"
+#include "orders/records/BestillingRecord.h"
+#include "pallets/records/FraktBrevRecord.h"
+#include "products/records/VareRecord.h"
 
 // Recomputes the amount: kg per unit below 0.0001 becomes 1 first; price
 // unit 1 (per kg): price / kg per unit * kg * (100 - discount) / 100; price

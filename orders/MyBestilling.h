@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "foundation/entity/dBView.h"
-#include "orders/BestillingRecord.h"
+#include "orders/records/BestillingRecord.h"
 
 // Customer order lines of table "Bestilling".
 class TdBBestilling : public TdbView {

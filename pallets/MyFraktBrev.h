@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "foundation/entity/dBView.h"
-#include "pallets/FraktBrevRecord.h"
-#include "pallets/FraktbrevItemRecord.h"
+#include "pallets/records/FraktBrevRecord.h"
+#include "pallets/records/FraktbrevItemRecord.h"
 
 // Waybills of table "FraktBrev".
 class TdBFraktBrev : public TdbView {

@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "foundation/entity/dBView.h"
-#include "pallets/PalleItemRecord.h"
-#include "pallets/PalleRecord.h"
+#include "pallets/records/PalleItemRecord.h"
+#include "pallets/records/PalleRecord.h"
 
 // The record sizes of the tables below.
 inline constexpr std::int32_t PalleRecordSize = 1112;

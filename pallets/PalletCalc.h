@@ -4,11 +4,11 @@
 //
 // Qt-free.
 
-#include "deliveries/LeveringRecord.h"
-#include "orders/BestillingRecord.h"
-#include "pallets/FraktbrevItemRecord.h"
-#include "pallets/PalleItemRecord.h"
-#include "products/VareRecord.h"
+#include "deliveries/records/LeveringRecord.h"
+#include "orders/records/BestillingRecord.h"
+#include "pallets/records/FraktbrevItemRecord.h"
+#include "pallets/records/PalleItemRecord.h"
+#include "products/records/VareRecord.h"
 
 // The item into a waybill line: record number, name (40), item number (30),
 // kg per unit, unit and sub-unit names (16), sub-units per unit, whether the

@@ -22,6 +22,7 @@
 #include "products/PrisGruppeFields.h"
 #include "ui/forms/FormBuilder.h"
 #include "ui/forms/LookupCombos.h"
+#include "ui/grid/MarkedLines.h"
 #include "ui/grid/MyView.h"
 
 namespace {
@@ -38,18 +39,20 @@ void SetAddition(TFruktUtPrisRecord& r, int n, double v) {
 // The view type of the out-price list.
 constexpr std::int16_t kFruktUtPrisViewType = 1002;
 
-std::int32_t Today() { return static_cast<std::int32_t>(DayNumberToday()); }
-
 // The price-group lookup of the out-price screens: view 1002, list 2, the
 // packed and sorted groups of a main group.
+void ListPrisGrupper(TDBLookup* Lookup) {
+  Lookup->CViewType = kPrisGruppeViewType;
+  Lookup->COversiktNr = 2;
+  Lookup->CStr = "HSA|";
+  if (dBPrisGruppe) Lookup->SetTableNo(dBPrisGruppe->TableNo);
+}
+
 TDBLookup* NewPrisGruppeLookup(QWidget* Parent) {
   auto* l = new TDBLookup(Parent);
   l->setObjectName("SorteringLookup");
   l->setMinimumWidth(180);
-  l->CViewType = kPrisGruppeViewType;
-  l->COversiktNr = 2;
-  l->CStr = "HSA|";
-  if (dBPrisGruppe) l->SetTableNo(dBPrisGruppe->TableNo);
+  ListPrisGrupper(l);
   return l;
 }
 
@@ -74,27 +77,15 @@ TFruktUtPrisEdit::TFruktUtPrisEdit(QWidget* Owner, TLinkView* SourceGrid, TdbVie
   using R = TFruktUtPrisRecord;
   auto& f = Fields;
   f.Group("¦Frukt detaljer¦Fruit details¦Frukt detaljar¦¦");
-  FKSalgOrg = PriceCodeField(f, "¦Salgs.Org¦Sale Org.¦Salgs.Org¦¦", "SS", "FKSalgOrg", &R::SalgsOrg);
-  FKHovedGruppe = PriceCodeField(f, "¦Hovedgruppe¦Main Group¦Hovudgruppe¦¦", "F1", "FKHovedGruppe",
-                                 &R::Hovedgruppe);
-  FKUnderGruppe = PriceCodeField(f, "¦Undergruppe¦Sub Group¦Undergruppe¦¦", "F2|F1",
-                                 "FKUnderGruppe", &R::Undergruppe);
+  FKSalgOrg = CodeRow(f, "¦Salgs.Org¦Sale Org.¦Salgs.Org¦¦", &R::SalgsOrg, "SS", "FKSalgOrg", 20);
+  FKHovedGruppe =
+      CodeRow(f, "¦Hovedgruppe¦Main Group¦Hovudgruppe¦¦", &R::Hovedgruppe, "F1", "FKHovedGruppe", 20);
+  FKUnderGruppe = CodeRow(f, "¦Undergruppe¦Sub Group¦Undergruppe¦¦", &R::Undergruppe, "F2|F1",
+                          "FKUnderGruppe", 20);
   FKHovedGruppe->FKSlave = FKUnderGruppe;
-  SorteringLookup = NewPrisGruppeLookup(f.Target());
-  f.Row("¦Prisgruppe¦Price group¦Prisgruppe¦¦", SorteringLookup);
-  f.Bind(
-      SorteringLookup,
-      [this](const R& r) {
-        SorteringLookup->SetValue(SorteringLookup->TableNo(), r.PrisGruppeNavn.get(),
-                                  r.PrisGruppeFp);
-      },
-      [this](R& r) {
-        const std::int32_t fp = SorteringLookup->CurrentFp();
-        r.PrisGruppeFp = fp > 0 ? fp : 0;
-        r.PrisGruppeNavn.set(fp > 0 ? Utf8Left(TrimText(SorteringLookup->CurrentText()), 40)
-                                    : std::string());
-        return true;
-      });
+  SorteringLookup = RecordRow(f, "¦Prisgruppe¦Price group¦Prisgruppe¦¦", "PrisGruppe",
+                              &R::PrisGruppeNavn, &R::PrisGruppeFp, "SorteringLookup", 24);
+  ListPrisGrupper(SorteringLookup);
   DDate = Named(f.Date("¦Gjelder fra¦Valid from¦Gjeld frå¦¦", &R::DatoFra), "DDate");
   DEnd = Named(f.Date("¦Gjelder til¦Valid to¦Gjeld til¦¦", &R::DatoTil), "DEnd");
   DEnd->SetLanHints(
@@ -171,7 +162,7 @@ void TFruktUtPrisEdit::UpdateEditState() {
 
 void TFruktUtPrisEdit::AfterFill(const TFruktUtPrisRecord& Record) {
   // A new price is valid from today.
-  if (Record.DatoFra == 0) DDate->SetDayNumber(Today());
+  if (Record.DatoFra == 0) DDate->SetDayNumber(TodayDayNumber());
   UpdateGroupFilter();
   UpdateEndDate();
 }
@@ -244,7 +235,7 @@ TFruktUtPrisOversikt::TFruktUtPrisOversikt(QWidget* Owner, TdbView* Table, std::
   DTil = new TMyDate(bar);
   DTil->setObjectName("DTil");
   DTil->setFixedWidth(90);
-  DTil->SetDayNumber(ToDay > 0 ? ToDay : Today());
+  DTil->SetDayNumber(ToDay > 0 ? ToDay : TodayDayNumber());
   add("Til", "To", DTil);
   LookupPrisGruppe = NewPrisGruppeLookup(bar);
   LookupPrisGruppe->setObjectName("LookupPrisGruppe");
@@ -381,17 +372,16 @@ std::int32_t TFruktUtPrisOversikt::SetEndDate() {
   ask.SetFreeOnClose(false);
   if (ask.ShowModal() != mrOk) return -1;
   const std::int32_t day = ask.DDate->GetDayNumber();
-  std::int32_t n = 0, line = -1, fp = 0;
-  while (View->NextSelectedFp(line, fp)) {
-    TFruktUtPrisRecord r;
-    if (fp <= 0 || !Table()->ReadAndLock(fp, &r) || !TdbView::IsLockedByMe(&r)) continue;
-    r.DatoTil = day > 0 ? day : 0;
-    std::string text;
-    if (!Table()->SaveRecord(&r, View->ViewCtl.OversiktNr, text)) continue;
-    View->SetLine(line, text, fp);
-    ++n;
-  }
-  return n;
+  if (!Table()) return -1;
+  // A price locked elsewhere or deleted meanwhile is skipped, and the user
+  // is told how many were.
+  const TMarkedChange done =
+      ChangeMarked<TFruktUtPrisRecord>(*Table(), *View, [day](TFruktUtPrisRecord& r) {
+        r.DatoTil = day > 0 ? day : 0;
+        return true;
+      });
+  TellSkippedLines(done);
+  return done.Changed;
 }
 
 // ---------------------------------------------------------------------------
@@ -438,7 +428,7 @@ TFruktUtPrisKopier::TFruktUtPrisKopier(QWidget* Owner, std::int32_t Count,
   EPris->SetDecimals(2);
   DFra = new TMyDate(this);
   DFra->setObjectName("DFra");
-  DFra->SetDayNumber(Today());
+  DFra->SetDayNumber(TodayDayNumber());
   DTil = new TMyDate(this);
   DTil->setObjectName("DTil");
   DTil->SetDayNumber(PriceDec31(PriceCurrentYear()));

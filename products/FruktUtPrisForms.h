@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "members/RecordEdit.h"
-#include "products/FruktUtPrisRecord.h"
+#include "products/records/FruktUtPrisRecord.h"
+#include "ui/forms/RecordEdit.h"
 #include "ui/forms/UMyLanForm.h"
 #include "ui/forms/udBForm.h"
 

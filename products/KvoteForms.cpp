@@ -21,7 +21,7 @@
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "members/MedlemCalc.h"
-#include "members/MedlemSearch.h"
+#include "members/MemberScreens.h"
 #include "members/MyMedlem.h"
 #include "products/KvoteWeeks.h"
 #include "ui/forms/Felles1.h"
@@ -93,24 +93,12 @@ TKvoteEdit::TKvoteEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table,
       [](TKvoteRecord&) { return true; });
 
   f.Group("¦Kultur¦Type¦Kultur¦¦");
-  auto code = [&](const char* Caption, const char* Name, const char* Category,
-                  ShortStr<30> TKvoteRecord::*Field) {
-    TFKLookup* l = NewCode(Panel, Name, Category, f.CharWidth(20));
-    f.Row(Caption, l);
-    f.Bind(
-        l, [=](const TKvoteRecord& r) { l->SetItem((r.*Field).get()); },
-        [=](TKvoteRecord& r) {
-          (r.*Field).set(Utf8Left(TrimText(l->Text()), 30));
-          return true;
-        });
-    return l;
-  };
-  FKHovedgruppe = code("¦Hovedgruppe¦Main Group¦Hovudgruppe¦¦", "FKHovedgruppe", "F1",
-                       &TKvoteRecord::Hovedgruppe);
-  FKUndergruppe = code("¦Undergruppe¦Sub Group¦Undergruppe¦¦", "FKUndergruppe", "F2|F1",
-                       &TKvoteRecord::Undergruppe);
+  FKHovedgruppe = CodeRow(f, "¦Hovedgruppe¦Main Group¦Hovudgruppe¦¦", &TKvoteRecord::Hovedgruppe,
+                          "F1", "FKHovedgruppe", 20);
+  FKUndergruppe = CodeRow(f, "¦Undergruppe¦Sub Group¦Undergruppe¦¦", &TKvoteRecord::Undergruppe,
+                          "F2|F1", "FKUndergruppe", 20);
   FKHovedgruppe->FKSlave = FKUndergruppe;
-  FKSalgsOrg = code("SalgsOrg", "FKSalgsOrg", "SS", &TKvoteRecord::SalgsOrg);
+  FKSalgsOrg = CodeRow(f, "SalgsOrg", &TKvoteRecord::SalgsOrg, "SS", "FKSalgsOrg", 20);
   EVolume = Named(new TMyEdit(Panel), "EVolume");
   EVolume->SetDataType(eInt);
   EVolume->setFixedWidth(f.CharWidth(10));
@@ -118,19 +106,8 @@ TKvoteEdit::TKvoteEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table,
   f.Row("¦Antall¦Boxes¦Antall¦¦", EVolume);
 
   f.Group("Info");
-  MInfo = Named(new TMyMemo(Panel), "MInfo");
-  MInfo->setMinimumSize(300, 50);
-  MInfo->setMaximumHeight(70);
-  f.WideRow(MInfo);
-  f.Bind(
-      MInfo, [this](const TKvoteRecord& r) { MInfo->SetText(r.Info.get()); },
-      [this](TKvoteRecord& r) {
-        std::string text = MInfo->Text();
-        std::replace(text.begin(), text.end(), '\n', ' ');
-        text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
-        r.Info.set(Utf8Left(text, 100));
-        return true;
-      });
+  MInfo = MemoRow(f, "", &TKvoteRecord::Info, "MInfo",
+                  {.Width = 300, .Height = 50, .Grows = true, .Wide = true, .OneLine = true});
   LLagetAv = Named(new TMyLabel(Panel), "LLagetAv");
   f.WideRow(LLagetAv);
   f.EndGroup();
@@ -275,7 +252,7 @@ bool TKvoteEdit::TakeProducer(std::int32_t MedlemFp) {
 bool TKvoteEdit::FindProducer() {
   if (!dBMedlem) return false;
   std::int32_t fp = Current().MedlemFp;
-  if (TMedlemSearch::Execute(this, dBMedlem, kMemberSearchView, kMemberSearchFilter, fp) != mrOk)
+  if (SearchMedlem(this, dBMedlem, kMemberSearchView, kMemberSearchFilter, fp) != mrOk)
     return false;
   return TakeProducer(fp);
 }
@@ -378,7 +355,7 @@ void TKvoteOversikt::ChooseProducer() {
   if (OutsideLogin() || !dBMedlem) return;
   std::int32_t fp = producerFp_;
   const std::int32_t result =
-      TMedlemSearch::Execute(this, dBMedlem, kMemberSearchView, kMemberSearchFilter, fp);
+      SearchMedlem(this, dBMedlem, kMemberSearchView, kMemberSearchFilter, fp);
   if (result == mrOk)
     SetProducer(fp);
   else if (result == 8)

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "members/RecordEdit.h"
-#include "products/KvoteRecord.h"
+#include "products/records/KvoteRecord.h"
+#include "ui/forms/RecordEdit.h"
 #include "ui/forms/udBForm.h"
 
 class QComboBox;
@@ -35,7 +35,7 @@ class TKvoteEdit : public TBuiltEdit<TKvoteRecord> {
   TFKLookup* FKUndergruppe;
   TFKLookup* FKSalgsOrg;
   TMyEdit* EVolume;
-  TMyMemo* MInfo;
+  QPlainTextEdit* MInfo;
   TMyLabel* LLagetAv;
   QScrollArea* WeekBox;
   TMyEdit* EWeek[KvoteWeeks];

@@ -24,7 +24,7 @@ TRecordEditForm* TdBBarCodeNo::CreateEditForm(TEntityWindow*, TLinkView*, std::i
 bool TdBBarCodeNo::InitNewRecord(const std::string& FilterText, void* Record, TLinkView* View) {
   const bool done = TdbView::InitNewRecord(FilterText, Record, View);
   if (Record) {
-    const auto today = static_cast<std::int32_t>(DayNumberToday());
+    const auto today = TodayDayNumber();
     std::memcpy(static_cast<char*>(Record) + BarCodeNoInitDayOffset, &today, sizeof today);
   }
   return done;

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "foundation/entity/dBView.h"
-#include "products/KvoteRecord.h"
+#include "products/records/KvoteRecord.h"
 
 // Quotas of table "Kvote": a producer's planned volume of one variety in
 // one year, over the 53 weeks.

@@ -3,30 +3,30 @@
 #include <algorithm>
 #include <cstring>
 
+#include "codes/MyFK.h"
+#include "codes/records/FKRecord.h"
 #include "foundation/entity/MyList.h"
+#include "foundation/entity/RecordText.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/Codepage.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/net/dBLink.h"
-#include "ui/forms/udBForm.h"
-#include "members/FKRecord.h"
-#include "members/MyFK.h"
-#include "members/RecordText.h"
 #include "products/MyVare.h"
 #include "products/MyVareBook.h"
 #include "products/PODefaults.h"
 #include "products/POOversikt.h"
-#include "products/VareBookRecord.h"
-#include "products/VareRecord.h"
+#include "products/records/VareBookRecord.h"
+#include "products/records/VareRecord.h"
+#include "ui/forms/udBForm.h"
 
 TdBPO2* dBPO = nullptr;
 TdBPOItem* dBPOItem = nullptr;
 
 namespace {
 
-std::int32_t Today() { return static_cast<std::int32_t>(DayNumberToday()); }
+std::int32_t Today() { return TodayDayNumber(); }
 
 template <std::size_t N>
 void SetCut(ShortStr<N>& Field, const std::string& Text, std::size_t Chars) {

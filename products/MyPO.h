@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "foundation/entity/dBView.h"
-#include "products/PORecord.h"
+#include "products/records/PORecord.h"
 
 class TPrintbase;
 class TStrFpList;

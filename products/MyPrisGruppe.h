@@ -15,8 +15,8 @@
 #include <string>
 
 #include "foundation/entity/dBView.h"
-#include "products/FruktUtPrisRecord.h"
-#include "products/PrisGruppeRecord.h"
+#include "products/records/FruktUtPrisRecord.h"
+#include "products/records/PrisGruppeRecord.h"
 
 class QWidget;
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "foundation/entity/dBView.h"
-#include "products/ReseptRecord.h"
+#include "products/records/ReseptRecord.h"
 
 // The record sizes of the tables below.
 inline constexpr std::int32_t ReseptRecordSize = ReseptRecordSizeBytes;

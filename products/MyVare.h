@@ -18,7 +18,7 @@
 #include <string>
 
 #include "foundation/entity/dBView.h"
-#include "products/VareRecord.h"
+#include "products/records/VareRecord.h"
 
 class QWidget;
 

@@ -16,7 +16,7 @@
 #include "products/MyVare.h"
 #include "products/VareBookForms.h"
 #include "products/VareBookOversikt.h"
-#include "products/VareRecord.h"
+#include "products/records/VareRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/grid/MyView.h"
 #include "ui/print/uPrintBase.h"

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "foundation/entity/dBView.h"
-#include "products/VareBookRecord.h"
+#include "products/records/VareBookRecord.h"
 
 struct TVareRecord;
 

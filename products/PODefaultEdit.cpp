@@ -19,11 +19,18 @@
 
 namespace {
 
-TMyMemo* Memo(QWidget* Parent, const char* Name, int Width, int Height) {
-  auto* m = new TMyMemo(Parent);
+// A memo the defaults are typed into.
+QPlainTextEdit* Memo(QWidget* Parent, const char* Name, int Width, int Height) {
+  auto* m = new QPlainTextEdit(Parent);
   m->setObjectName(Name);
+  m->setTabChangesFocus(true);
   m->setFixedSize(Width, Height);
   return m;
+}
+
+std::string TextOf(const QPlainTextEdit* M) { return M->toPlainText().toStdString(); }
+void Show(QPlainTextEdit* M, const std::string& Text) {
+  M->setPlainText(QString::fromStdString(Text));
 }
 
 TMyEdit* Edit(QWidget* Parent, const char* Name, int Width, int MaxLength) {
@@ -45,8 +52,8 @@ std::string FromMemo(const std::string& Text) {
   return out;
 }
 
-void MemoToNameAddress(const TMyMemo* M, std::string& Name, std::string& Address) {
-  SplitNameAddress(M->Text(), Name, Address);
+void MemoToNameAddress(const QPlainTextEdit* M, std::string& Name, std::string& Address) {
+  SplitNameAddress(TextOf(M), Name, Address);
   Address = FromMemo(Address);
 }
 
@@ -108,17 +115,17 @@ TPODefaultedit::TPODefaultedit(QWidget* Owner, TdBPO* Table) : TMyLanForm(Owner)
 
 void TPODefaultedit::RecordToForm() {
   const TPODefaults& d = PODefaults;
-  MFirma->SetText(ToMemo(JoinNameAddress(d.CompanyName, d.CompanyAdr)));
-  MLevAdr->SetText(ToMemo(JoinNameAddress(d.DeliverToName, d.DeliverToAdr)));
-  MFakturaAdr->SetText(ToMemo(JoinNameAddress(d.InvoiceToName, d.InvoiceToAdr)));
-  MSignatur->SetText(ToMemo(d.Signature));
+  Show(MFirma, ToMemo(JoinNameAddress(d.CompanyName, d.CompanyAdr)));
+  Show(MLevAdr, ToMemo(JoinNameAddress(d.DeliverToName, d.DeliverToAdr)));
+  Show(MFakturaAdr, ToMemo(JoinNameAddress(d.InvoiceToName, d.InvoiceToAdr)));
+  Show(MSignatur, ToMemo(d.Signature));
   EEnhet->SetStr(d.Enhet);
   EBottomMsg->SetStr(d.BottomText);
   ETlf->SetStr(d.Tlf);
   EInvoiceEmail->SetStr(d.InvoiceEMail);
   EEMail->SetStr(d.EMail);
   cHidePrices->setChecked(d.HidePrices);
-  MExtraTxt->SetText(ToMemo(d.ExtraMsg));
+  Show(MExtraTxt, ToMemo(d.ExtraMsg));
   ETxtFontSize->SetInt(d.ExtraMsgFontSize);
   SetTextColor(d.ExtraMsgFontColor);
 }
@@ -128,14 +135,14 @@ void TPODefaultedit::FormToRecord() {
   MemoToNameAddress(MFirma, d.CompanyName, d.CompanyAdr);
   MemoToNameAddress(MLevAdr, d.DeliverToName, d.DeliverToAdr);
   MemoToNameAddress(MFakturaAdr, d.InvoiceToName, d.InvoiceToAdr);
-  d.Signature = FromMemo(MSignatur->Text());
+  d.Signature = FromMemo(TextOf(MSignatur));
   d.BottomText = EBottomMsg->GetStr();
   d.Enhet = EEnhet->GetStr();
   d.Tlf = ETlf->GetStr();
   d.InvoiceEMail = EInvoiceEmail->GetStr();
   d.EMail = EEMail->GetStr();
   d.HidePrices = cHidePrices->isChecked();
-  d.ExtraMsg = FromMemo(MExtraTxt->Text());
+  d.ExtraMsg = FromMemo(TextOf(MExtraTxt));
   std::int32_t size = 0;
   const std::string sizeText = TrimText(ETxtFontSize->GetStr());
   std::from_chars(sizeText.data(), sizeText.data() + sizeText.size(), size);

@@ -9,7 +9,7 @@
 
 #include "ui/forms/UMyLanForm.h"
 
-class TMyMemo;
+class QPlainTextEdit;
 class TdBPO;
 
 class TPODefaultedit : public TMyLanForm {
@@ -19,17 +19,17 @@ class TPODefaultedit : public TMyLanForm {
   // them); the controls show the defaults record as it is.
   explicit TPODefaultedit(QWidget* Owner, TdBPO* Table);
 
-  TMyMemo* MFirma;
-  TMyMemo* MLevAdr;
-  TMyMemo* MFakturaAdr;
-  TMyMemo* MSignatur;
+  QPlainTextEdit* MFirma;
+  QPlainTextEdit* MLevAdr;
+  QPlainTextEdit* MFakturaAdr;
+  QPlainTextEdit* MSignatur;
   TMyEdit* EEnhet;
   TMyEdit* EBottomMsg;
   TMyEdit* ETlf;
   TMyEdit* EInvoiceEmail;
   TMyEdit* EEMail;
   TMyCheck* cHidePrices;
-  TMyMemo* MExtraTxt;
+  QPlainTextEdit* MExtraTxt;
   TMyEdit* ETxtFontSize;
   TMyEdit* ETxtColor;
   TMyBitBtn* BtnOK;

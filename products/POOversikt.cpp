@@ -13,7 +13,7 @@
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "products/MyPO.h"
-#include "products/PORecord.h"
+#include "products/records/PORecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/FormBuilder.h"
 #include "ui/forms/Myedits.h"
@@ -21,7 +21,7 @@
 
 namespace {
 
-std::int32_t Today() { return static_cast<std::int32_t>(DayNumberToday()); }
+std::int32_t Today() { return TodayDayNumber(); }
 
 // The status choices of the list, in order.
 constexpr const char* kChoices[] = {"¦UTESTÅENDE¦OUTSTANDING", "¦ALLE¦ALL", "¦MOTTATT¦RECEIVED",

@@ -8,17 +8,17 @@
 #include <cmath>
 #include <string>
 
+#include "codes/MyFK.h"
+#include "codes/records/FKRecord.h"
 #include "foundation/entity/MyList.h"
+#include "foundation/entity/RecordText.h"
 #include "foundation/lib/Codepage.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
-#include "members/FKRecord.h"
-#include "members/LevRecord.h"
-#include "members/MyFK.h"
 #include "members/MyLev.h"
-#include "members/RecordText.h"
+#include "members/records/LevRecord.h"
 #include "products/MyPO.h"
 #include "products/PODefaults.h"
 #include "ui/print/uPrintBase.h"

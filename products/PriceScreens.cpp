@@ -1,10 +1,6 @@
 // The price screens of the menu map: the price-group overview, the swap
-// tool and the out-price overview "Prisar"; and the price-group chooser of
-// the delivery tools.
+// tool and the out-price overview "Prisar".
 
-#include <cstring>
-
-#include "deliveries/LeveringSetPrisGrupper.h"
 #include "foundation/lib/MyLan.h"
 #include "products/FruktUtPrisForms.h"
 #include "products/MyPrisGruppe.h"
@@ -29,12 +25,4 @@ void RegisterPriceScreens() {
   RegisterScreen("TToolSwapPriceGroup", [](QWidget* Owner, const TScreenArgs&) -> QWidget* {
     return new TToolSwapPriceGroup(Owner);
   });
-  LeveringPrisGruppeChooser() = [](QWidget* Owner, const std::string& MainGroup,
-                                   std::int32_t CurrentFp, void* Record) {
-    if (!dBPrisGruppe) {
-      std::memset(Record, 0, PrisGruppeRecordSize);
-      return false;
-    }
-    return dBPrisGruppe->SelectPriceGroupByMainGroup(Owner, MainGroup, CurrentFp, Record);
-  };
 }

@@ -68,8 +68,8 @@ TPrisGruppeEdit::TPrisGruppeEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView*
   auto& f = Fields;
   using R = TPrisGruppeRecord;
   f.Group("¦Frukt detaljer¦Fruit details¦Frukt detaljar¦¦");
-  FKHovedGruppe = PriceCodeField(f, "¦Hovedgruppe¦Main Group¦Hovudgruppe¦¦", "F1", "FKHovedGruppe",
-                                 &R::Hovedgruppe);
+  FKHovedGruppe =
+      CodeRow(f, "¦Hovedgruppe¦Main Group¦Hovudgruppe¦¦", &R::Hovedgruppe, "F1", "FKHovedGruppe", 20);
   EName = Named(f.Text("¦Navn¦Name¦Namn¦¦", &R::Navn, 40), "EName");
   CSortering = Named(new QComboBox(f.Target()), "CSortering");
   CSortering->addItem("");
@@ -85,7 +85,7 @@ TPrisGruppeEdit::TPrisGruppeEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView*
         r.Klasse = std::max(0, CSortering->currentIndex());
         return true;
       });
-  MAnmerk = PriceMemoField(f, "¦Anmerk¦Note¦Anmerk¦¦", "MAnmerk", &R::Anmerk);
+  MAnmerk = MemoRow(f, "¦Anmerk¦Note¦Anmerk¦¦", &R::Anmerk, "MAnmerk", {.Width = f.CharWidth(40)});
   CHide = Named(f.Check("¦Deaktiver¦DeActivate¦Deaktiver¦¦", &R::Deaktiver), "CHide");
   CHide->SetLanHints("¦Ikke vis i vanlige oversikter¦Not shown in ordinary lists¦Ikkje vis i vanlege oversikter¦¦");
   CHeimePakka = Named(f.Check("Hjemmepakket", &R::Hjemmepakket), "CHeimePakka");
@@ -96,8 +96,7 @@ TPrisGruppeEdit::TPrisGruppeEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView*
   EName3 = Named(f.Text("Alt 3", &R::Navn3), "EName3");
   EName4 = Named(f.Text("Alt 4", &R::Navn4), "EName4");
   EName5 = Named(f.Text("Alt 5", &R::Navn5), "EName5");
-  FKSLFOverride = PriceCodeField(f, "¦SLF Kode¦SLF Code¦SLF Kode¦¦", "VT", "FKSLFOverride",
-                                 &R::SlfKode);
+  FKSLFOverride = CodeRow(f, "¦SLF Kode¦SLF Code¦SLF Kode¦¦", &R::SlfKode, "VT", "FKSLFOverride", 20);
   FKSLFOverride->setToolTip(QString::fromStdString(LanText("(Overstyr SLF kode i hovedgruppe)")));
   for (int i = 0; i < 3; ++i) {
     const auto pair = kSlf[i];
@@ -118,13 +117,14 @@ TPrisGruppeEdit::TPrisGruppeEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView*
           return true;
         });
     ESLFKL1Prosent[i] = e;
-    FKSLFSalgOrg[i] = PriceCodeField<R>(
-        f, "Salgs.Org", "SS", kSlfOrgNames[i],
-        [pair](const R& r) { return (r.*pair).SalgsOrg.get(); },
-        [pair](R& r, const std::string& v) { (r.*pair).SalgsOrg.set(v); });
+    FKSLFSalgOrg[i] = CodeRow(f, "Salgs.Org",
+                              TEntryValue<R, std::string>{
+                                  [pair](const R& r) { return (r.*pair).SalgsOrg.get(); },
+                                  [pair](R& r, std::string v) { (r.*pair).SalgsOrg.set(v); }},
+                              "SS", kSlfOrgNames[i], 20);
   }
-  FKHovedKlasse = PriceCodeField(f, "¦Samlegruppe¦Main Group¦Samlegruppe¦¦", "SK|F1",
-                                 "FKHovedKlasse", &R::Samlegruppe);
+  FKHovedKlasse =
+      CodeRow(f, "¦Samlegruppe¦Main Group¦Samlegruppe¦¦", &R::Samlegruppe, "SK|F1", "FKHovedKlasse", 20);
   FKHovedGruppe->FKSlave = FKHovedKlasse;
   EMin = Named(f.Float("¦Størrelse¦Size¦Storleik¦¦", &R::StorrelseMin, 2), "EMin");
   EMax = Named(f.Float("¦Størrelse¦Size¦Storleik¦¦", &R::StorrelseMax, 2), "EMax");

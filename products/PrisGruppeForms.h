@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string>
 
-#include "members/RecordEdit.h"
-#include "products/PrisGruppeRecord.h"
+#include "products/records/PrisGruppeRecord.h"
+#include "ui/forms/RecordEdit.h"
 #include "ui/forms/UMyLanForm.h"
 #include "ui/forms/udBForm.h"
 

@@ -201,7 +201,7 @@ TToolSwapPriceGroup::TToolSwapPriceGroup(QWidget* Owner) : TMyOverlappedForm(Own
   f.Row("¦Fra¦From¦Frå¦¦", DFra);
   DTil = new TMyDate(this);
   DTil->setObjectName("DTil");
-  DTil->SetDayNumber(static_cast<std::int32_t>(DayNumberToday()));
+  DTil->SetDayNumber(TodayDayNumber());
   f.Row("¦Til¦To¦Til¦¦", DTil);
   FKHovedGruppe = new TFKLookup(this);
   FKHovedGruppe->setObjectName("FKHovedGruppe");

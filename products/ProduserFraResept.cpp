@@ -12,8 +12,9 @@
 #include <cstring>
 #include <vector>
 
-#include "deliveries/LeveringRecord.h"
-#include "deliveries/MyLevering.h"
+#include "codes/MyFK.h"
+#include "codes/records/FKRecord.h"
+#include "deliveries/records/LeveringRecord.h"
 #include "foundation/entity/MyList.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/CodeLists.h"
@@ -24,20 +25,16 @@
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/UiBridge.h"
-#include "members/FKRecord.h"
-#include "members/MyFK.h"
-#include "orders/BestillingRecord.h"
-#include "orders/MyBestilling.h"
+#include "orders/records/BestillingRecord.h"
 #include "products/MyPrisGruppe.h"
 #include "products/MyResept.h"
 #include "products/MyVare.h"
 #include "products/MyVareBook.h"
-#include "products/PrisGruppeRecord.h"
-#include "products/VareBookRecord.h"
-#include "products/VareRecord.h"
-#include "sorting/MySortering.h"
-#include "sorting/SorteringCalc.h"
-#include "sorting/SorteringRecord.h"
+#include "products/records/PrisGruppeRecord.h"
+#include "products/records/VareBookRecord.h"
+#include "products/records/VareRecord.h"
+#include "sorting/records/SorteringCalc.h"
+#include "sorting/records/SorteringRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/FormBuilder.h"
 #include "ui/forms/LookupCombos.h"
@@ -46,6 +43,12 @@
 #include "ui/print/Print.h"
 
 namespace {
+
+// The tables of later modules, found in the table list by name: this module
+// reads and writes their records through their layouts only.
+TdbView* TableLevering() { return TableList.Find("Levering"); }
+TdbView* TableBestilling() { return TableList.Find("Bestilling"); }
+TdbView* TableSortering() { return TableList.Find("Sortering"); }
 
 // Columns of the raw-item list.
 constexpr int kColName = 0;
@@ -141,7 +144,7 @@ TProduserFraResept::TProduserFraResept(QWidget* Owner) : TMyLanForm2(Owner) {
   EFra->setObjectName("EFra");
   ETil = new TMyDate(filters);
   ETil->setObjectName("ETil");
-  const auto today = static_cast<std::int32_t>(DayNumberToday());
+  const auto today = TodayDayNumber();
   EFra->SetDayNumber(today);
   ETil->SetDayNumber(today + 3);
   rows.Row("¦Fra¦From¦Frå¦¦", EFra);
@@ -256,9 +259,9 @@ TProduserFraResept::TProduserFraResept(QWidget* Owner) : TMyLanForm2(Owner) {
 
 void TProduserFraResept::RefreshOrders() {
   clearMarksNext_ = true;
-  if (!dBBestilling || dBBestilling->TableNo <= 0) return;
+  if (!TableBestilling() || TableBestilling()->TableNo <= 0) return;
   const std::string filter = FKSalgsOrg->Text() + "|" + FKMaskin->Text();
-  dBBestilling->RequestView(ProduksjonOrdreView, ProduksjonOrdreView + 2, 1, ETil->GetDayNumber(),
+  TableBestilling()->RequestView(ProduksjonOrdreView, ProduksjonOrdreView + 2, 1, ETil->GetDayNumber(),
                             EFra->GetDayNumber(), 0, filter, *ViewBestilling);
 }
 
@@ -275,7 +278,7 @@ void TProduserFraResept::MarkAllClick() {
 }
 
 void TProduserFraResept::CalculateRecipes() {
-  if (!dBBestilling || dBBestilling->TableNo <= 0) return;
+  if (!TableBestilling() || TableBestilling()->TableNo <= 0) return;
   if (ViewBestilling->SelectedCount() == 0) ViewBestilling->SelectAll();
   std::string orders;
   for (std::int32_t i = 0; i < ViewBestilling->LineCount(); ++i) {
@@ -283,14 +286,14 @@ void TProduserFraResept::CalculateRecipes() {
     if (!orders.empty()) orders += ",";
     orders += std::to_string(ViewBestilling->LineFp(i));
   }
-  dBBestilling->RequestView(ProduksjonReseptView, 1001, 1, 0, 0, 0, orders, *ViewResept);
+  TableBestilling()->RequestView(ProduksjonReseptView, 1001, 1, 0, 0, 0, orders, *ViewResept);
   std::string pairs;
   for (std::int32_t i = 0; i < ViewResept->LineCount(); ++i) {
     if (ViewResept->LineFp(i) <= 0) continue;
     pairs += std::to_string(ViewResept->LineFp(i)) + "," + TrimText(ViewResept->Cell(i, 1)) + ",";
   }
   while (!pairs.empty() && pairs.back() == ',') pairs.pop_back();
-  dBBestilling->RequestView(ProduksjonRavareView, 1001, 1, 0, 0, 0, pairs, *ViewBasisVarer);
+  TableBestilling()->RequestView(ProduksjonRavareView, 1001, 1, 0, 0, 0, pairs, *ViewBasisVarer);
 }
 
 void TProduserFraResept::SplitRawItem() {
@@ -367,7 +370,7 @@ bool TProduserFraResept::Produce() {
       return false;
     }
   }
-  if (!dBBestilling || !dBVare || !dBVareBookIn || !dBVareBookUt || !dBSortering || !dBLevering)
+  if (!TableBestilling() || !dBVare || !dBVareBookIn || !dBVareBookUt || !TableSortering() || !TableLevering())
     return false;
   if (UiBridge().MessageDlg("Produser merka bestillinger ut i fra råvarer ?",
                             TMsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
@@ -379,7 +382,7 @@ bool TProduserFraResept::Produce() {
   for (std::int32_t i = 0; i < ViewBestilling->LineCount(); ++i) {
     if (!ViewBestilling->IsSelected(i)) continue;
     TBestillingRecord order;
-    if (!dBBestilling->GetRecord(ViewBestilling->LineFp(i), &order)) {
+    if (!TableBestilling()->GetRecord(ViewBestilling->LineFp(i), &order)) {
       Message("¦Kan ikke lese bestilling¦Cannot read order¦Kan ikkje lese bestilling¦¦");
       return false;
     }
@@ -424,9 +427,9 @@ bool TProduserFraResept::Produce() {
     double kg = ViewBasisVarer->CellFloat(i, kColWeighed);
     if (kg < 0.1) kg = gross;
     TLeveringRecord delivery;
-    dBLevering->GetRecord(ViewBasisVarer->LineTag(i), &delivery);
+    TableLevering()->GetRecord(ViewBasisVarer->LineTag(i), &delivery);
     TSorteringRecord sort;
-    dBSortering->InitRecord(&sort);
+    TableSortering()->InitRecord(&sort);
     InitSorteringFromLevering(delivery, sort);
     sort.Header.ChangedBy.set(user);
     sort.RegistrertAv.set(user);
@@ -497,7 +500,7 @@ bool TProduserFraResept::Produce() {
     CalcSorteringSums(sort);
     PutAt(sort, kSortBatch, lotNo);
     SetRecChangeFlags(kSortingFromProduction, &sort);
-    dBSortering->WriteRecord(&sort);
+    TableSortering()->WriteRecord(&sort);
   }
   return true;
 }
@@ -667,25 +670,25 @@ TLeveringVelgOgVeiParti::TLeveringVelgOgVeiParti(QWidget* Owner, const std::stri
   // Six flag characters, then sales organisation, main group and variety.
   const std::string filter = std::string(" 1  M ") + "|" + SalgsOrg + "|" + MainGroup + "|" +
                              Variety + "|" + "|";
-  if (dBLevering && dBLevering->TableNo > 0)
-    dBLevering->RequestView(kLeveringViewType, kLeveringViewNo, 1,
-                            static_cast<std::int32_t>(DayNumberToday()), 0, 0, filter,
+  if (TableLevering() && TableLevering()->TableNo > 0)
+    TableLevering()->RequestView(kLeveringViewType, kLeveringViewNo, 1,
+                            TodayDayNumber(), 0, 0, filter,
                             *ViewLevering);
   SetMyControlsLanguage(this, CurrentLan);
 }
 
 void TLeveringVelgOgVeiParti::DeliveryClicked(std::int32_t Line) {
-  if (!dBLevering || Line < 0 || Line >= ViewLevering->LineCount()) return;
+  if (!TableLevering() || Line < 0 || Line >= ViewLevering->LineCount()) return;
   TLeveringRecord lev;
   const std::int32_t fp = ViewLevering->LineFp(Line);
-  if (!dBLevering->GetRecord(fp, &lev)) return;
+  if (!TableLevering()->GetRecord(fp, &lev)) return;
   deliveryFp_ = fp;
   deliveryNo_ = lev.LeveringNr;
   const double total = lev.KgVegd > 0.1 ? lev.KgVegd : lev.KgEstimert;
   double used = 0;
-  if (dBLink && dBSortering && dBSortering->TableNo > 0) {
+  if (dBLink && TableSortering() && TableSortering()->TableNo > 0) {
     std::int32_t hundredths = fp;
-    if (dBLink->QueryI1(dBSortering->TableNo, kSortedKgFunction, hundredths) &&
+    if (dBLink->QueryI1(TableSortering()->TableNo, kSortedKgFunction, hundredths) &&
         dBLink->LastQueryResult > 0 && hundredths > 0)
       used = hundredths / 100.0;
   }

@@ -69,48 +69,16 @@ TReseptEdit::TReseptEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table,
   // A whole number with its unit beside it.
   auto withUnit = [&](const std::string& caption, std::int32_t R::*field, const char* unitNb,
                       const char* unitEn, const char* name) {
-    auto* e = Named(new TMyEdit(ENavn->parentWidget()), name);
-    e->SetDataType(eInt);
-    e->setFixedWidth(f.CharWidth(10));
     auto* unit = new TMyLabel(unitNb, unitEn, unitNb, ENavn->parentWidget());
-    f.Row(caption, {e, unit});
-    f.Bind(
-        e,
-        [=](const R& r) {
-          e->SetInt(r.*field);
-        },
-        [=](R& r) {
-          std::int32_t v = 0;
-          if (!ParseIntText(e->GetStr(), v)) return false;
-          r.*field = v;
-          return true;
-        });
-    return e;
+    return CountRow(f, caption, field, name, {.After = unit});
   };
   EVekt = withUnit("¦Vekt¦Weight¦Vekt¦¦", &R::Vekt, "gram", "gram", "EVekt");
   EAntPrKasse = withUnit("¦Antall¦Count¦Tal¦¦", &R::AntPrKasse, "beger pr kasse",
                          "bags in each box", "EAntPrKasse");
   EVareNo = Named(f.Text("¦VareNr.¦ItemNo.¦VareNr.¦¦", &R::VareNr, 30), "EVareNo");
-  FKMaskin = Named(new TFKLookup(EVekt->parentWidget()), "FKMaskin");
-  FKMaskin->SetFKCode("MR");
-  FKMaskin->setMinimumWidth(f.CharWidth(20));
-  f.Row("¦Maskin¦Machine¦Maskin¦¦", FKMaskin);
-  f.Bind(
-      FKMaskin, [this](const R& r) { FKMaskin->SetItem(r.Maskin.get()); },
-      [this](R& r) {
-        r.Maskin.set(FKMaskin->Text());
-        return true;
-      });
-  MAnmerk = Named(new TMyMemo(EVekt->parentWidget()), "MAnmerk");
-  MAnmerk->setMinimumSize(320, 50);
-  MAnmerk->setMaximumHeight(80);
-  f.Row("¦Anmerk¦Note¦Merknad¦¦", MAnmerk);
-  f.Bind(
-      MAnmerk, [this](const R& r) { MAnmerk->SetText(MemoText(r.Anmerk.get())); },
-      [this](R& r) {
-        r.Anmerk.set(StoredLines(MAnmerk->Text()));
-        return true;
-      });
+  FKMaskin = CodeRow(f, "¦Maskin¦Machine¦Maskin¦¦", &R::Maskin, "MR", "FKMaskin", 20);
+  MAnmerk = MemoRow(f, "¦Anmerk¦Note¦Merknad¦¦", &R::Anmerk, "MAnmerk",
+                    {.Width = 320, .Height = 50, .Grows = true});
 
   f.Group("¦Blanding (vekt i gram)¦Mixture (weight in grams)¦Blanding (vekt i gram)¦¦");
   auto* table = new QWidget(EVekt->parentWidget());
@@ -290,7 +258,7 @@ int TReseptEdit::ChooseRawItem(int Line) {
   } else if (result == mrOk) {
     SetLineItem(Line, dialog.MainGroup(), dialog.Variety());
     double price = 0;
-    if (FindFruitOutPrice(static_cast<std::int32_t>(DayNumberToday()), "", mainGroup_[n],
+    if (FindFruitOutPrice(TodayDayNumber(), "", mainGroup_[n],
                           variety_[n], price))
       price_[n] = price;
   }

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "members/RecordEdit.h"
-#include "products/ReseptRecord.h"
+#include "products/records/ReseptRecord.h"
+#include "ui/forms/RecordEdit.h"
 #include "ui/forms/UMyLanForm.h"
 #include "ui/forms/udBForm.h"
 
@@ -29,7 +29,7 @@ class TReseptEdit : public TBuiltEdit<TReseptRecord> {
   TMyEdit* EAntPrKasse;
   TMyEdit* EVareNo;
   TFKLookup* FKMaskin;
-  TMyMemo* MAnmerk;
+  QPlainTextEdit* MAnmerk;
   // The rows of raw-item lines 1 to 10 (index 0 is line 1).
   std::array<TMyEdit*, ReseptLinjer> ENa{};
   std::array<TMyEdit*, ReseptLinjer> ESvinn{};

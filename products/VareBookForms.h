@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <string>
 
-#include "members/RecordEdit.h"
-#include "products/VareBookRecord.h"
+#include "products/records/VareBookRecord.h"
+#include "ui/forms/RecordEdit.h"
 
 class TDBLookup;
 class TMyDate;

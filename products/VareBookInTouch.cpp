@@ -10,8 +10,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "deliveries/LeveringRecord.h"
-#include "deliveries/MyLevering.h"
+#include "deliveries/records/LeveringRecord.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
@@ -20,16 +19,22 @@
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/UiBridge.h"
 #include "foundation/net/dBLink.h"
-#include "pallets/MyPalle.h"
+#include "pallets/records/PalleItemRecord.h"
 #include "products/MyVare.h"
 #include "products/MyVareBook.h"
-#include "products/VareRecord.h"
+#include "products/records/VareRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/grid/MyView.h"
 
 namespace {
+
+// The tables of later modules, found in the table list by name: this module
+// reads and writes their records through their layouts only.
+TdbView* TableLevering() { return TableList.Find("Levering"); }
+TdbView* TablePalle() { return TableList.Find("Palle"); }
+TdbView* TablePalleItem() { return TableList.Find("PalleItem"); }
 
 // The column description of the log list: time, count, unit, item.
 constexpr const char* kLogHeader =
@@ -70,19 +75,19 @@ TFKLookup* CodeLookup(const char* Category, QWidget* Parent, const char* Name) {
 
 // The delivery table's search by number (a delivery of any member).
 std::int32_t FindDeliveryOnServer(std::int32_t Number, std::int32_t First, std::int32_t Last) {
-  if (Number < 1 || !dBLink || !dBLevering || dBLevering->TableNo <= 0) return 0;
+  if (Number < 1 || !dBLink || !TableLevering() || TableLevering()->TableNo <= 0) return 0;
   std::int32_t i1 = Number, i2 = First, i3 = Last;
   std::string s1 = "0", s2, s3;
-  if (!dBLink->QueryDataBase(dBLevering->TableNo, kFindLeveringByNr, i1, i2, i3, s1, s2, s3))
+  if (!dBLink->QueryDataBase(TableLevering()->TableNo, kFindLeveringByNr, i1, i2, i3, s1, s2, s3))
     return 0;
   return i2 > 0 ? i2 : 0;
 }
 
 // The pallet table's own edit form, modal, for a new pallet.
 bool EditPalletWithTableForm(QWidget*, TPalleRecord& Pallet, int Left, int Top) {
-  if (!dBPalle) return false;
+  if (!TablePalle()) return false;
   TRecordEditForm* form =
-      dBPalle->CreateEditFormForCopy(nullptr, nullptr, Top, Left, &Pallet, std::string(), true);
+      TablePalle()->CreateEditFormForCopy(nullptr, nullptr, Top, Left, &Pallet, std::string(), true);
   auto* dialog = dynamic_cast<TMyLanForm*>(form);
   if (!dialog) return false;
   const int result = dialog->ShowModal();
@@ -236,7 +241,7 @@ TVareBookInTouch::TVareBookInTouch(QWidget* Owner) : TMyOverlappedForm(Owner) {
   connect(CMerkPaller, &QCheckBox::clicked, this, [this] { MerkPallerClicked(); });
   connect(BtnPrintLast, &QPushButton::clicked, this, [this] { PrintLastClick(); });
 
-  if (dBPalle) dBPalle->InitRecord(&lastPallet_);
+  if (TablePalle()) TablePalle()->InitRecord(&lastPallet_);
   lastPallet_.Header.RecNo = 0;
   BtnAngre->setEnabled(false);
   UpdateButtons();
@@ -310,7 +315,7 @@ void TVareBookInTouch::LevNrExit() {
   const std::int32_t fp = find ? find(number, today - kDeliveryDays, today)
                                : FindDeliveryOnServer(number, today - kDeliveryDays, today);
   TLeveringRecord lev;
-  if (fp <= 0 || !dBLevering || !dBLevering->GetRecord(fp, &lev)) return;
+  if (fp <= 0 || !TableLevering() || !TableLevering()->GetRecord(fp, &lev)) return;
   leveringFp_ = fp;
   LLevering->setText(QString::fromStdString(std::to_string(lev.MedlemNr) + " " +
                                             lev.ProdusentNavn.get() + " " +
@@ -365,24 +370,24 @@ bool TVareBookInTouch::Save() {
 }
 
 bool TVareBookInTouch::MakePallet(std::int32_t Quantity, const void* ItemRecord) {
-  if (!dBPalle || !dBPalleItem) return true;
+  if (!TablePalle() || !TablePalleItem()) return true;
   TVareRecord item;
   std::memcpy(&item, ItemRecord, sizeof item);
   const double now = NowDateTime();
   TPalleRecord pallet;
-  dBPalle->InitRecord(&pallet);
+  TablePalle()->InitRecord(&pallet);
   pallet.DatoLaget = now;
   pallet.LagetAv.set(CurrentUser.Name.get());
   pallet.TransportTemp = item.Temperatur;
   pallet.DagerHoldbar = item.Holdbarhet;
-  if (!dBPalle->WriteKeepLock(&pallet)) return true;
+  if (!TablePalle()->WriteKeepLock(&pallet)) return true;
   lastPallet_ = pallet;
 
   TLeveringRecord lev;
   std::memset(&lev, 0, sizeof lev);
-  if (leveringFp_ > 0 && dBLevering) dBLevering->GetRecord(leveringFp_, &lev);
+  if (leveringFp_ > 0 && TableLevering()) TableLevering()->GetRecord(leveringFp_, &lev);
   TPalleItemRecord line;
-  dBPalleItem->InitRecord(&line);
+  TablePalleItem()->InitRecord(&line);
   line.PalleFp = pallet.Header.RecNo;
   line.VareFp = chosenItem_;
   line.Antall = Quantity;
@@ -398,7 +403,7 @@ bool TVareBookInTouch::MakePallet(std::int32_t Quantity, const void* ItemRecord)
     line.MedlemNr = lev.MedlemNr;
     line.MedlemNavn.set(lev.ProdusentNavn.get());
   }
-  dBPalleItem->WriteRecord(&line);
+  TablePalleItem()->WriteRecord(&line);
 
   if (leveringFp_ <= 0) {
     // The operator completes the pallet; cancel removes it again.
@@ -409,8 +414,8 @@ bool TVareBookInTouch::MakePallet(std::int32_t Quantity, const void* ItemRecord)
     const bool ok = edit ? edit(this, copy, left, top)
                          : EditPalletWithTableForm(this, copy, left, top);
     if (!ok) {
-      dBPalle->DeleteRecordBuffer(&pallet, 0, 0);
-      dBPalle->InitRecord(&lastPallet_);
+      TablePalle()->DeleteRecordBuffer(&pallet, 0, 0);
+      TablePalle()->InitRecord(&lastPallet_);
       lastPallet_.Header.RecNo = 0;
       return false;
     }
@@ -421,7 +426,7 @@ bool TVareBookInTouch::MakePallet(std::int32_t Quantity, const void* ItemRecord)
     pallet.Header.Flags =
         static_cast<std::uint8_t>((pallet.Header.Flags & ~RecFlagNew) | lockBits);
   }
-  dBPalle->WriteRecord(&pallet);
+  TablePalle()->WriteRecord(&pallet);
   lastPallet_ = pallet;
   if (CMerkPaller->isChecked() && Hooks().PrintPalletLabel)
     Hooks().PrintPalletLabel(this, lastPallet_);

@@ -16,7 +16,7 @@
 #include <functional>
 #include <string>
 
-#include "pallets/PalleRecord.h"
+#include "pallets/records/PalleRecord.h"
 #include "ui/forms/UMyLanForm.h"
 
 class TFKLookup;

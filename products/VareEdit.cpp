@@ -21,7 +21,7 @@
 #include "foundation/lib/UiBridge.h"
 #include "members/MyMedlem.h"
 #include "products/MyVare.h"
-#include "products/VareBookRecord.h"
+#include "products/records/VareBookRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 
@@ -35,53 +35,6 @@ namespace {
 using TRec = TVareRecord;
 using TFields = TRecordBuilder<TVareRecord>;
 
-std::int32_t Today() { return static_cast<std::int32_t>(DayNumberToday()); }
-
-// A record lookup of another table: the chosen record's name and number
-// go into the two fields of the record.
-template <std::size_t N>
-TDBLookup* RecordLookup(TFields& F, const std::string& Caption, const char* Table,
-                        ShortStr<N> TRec::*NameField, std::int32_t TRec::*FpField,
-                        const char* Name) {
-  auto* l = new TDBLookup(F.Target());
-  l->setObjectName(Name);
-  l->setMinimumWidth(F.CharWidth(22));
-  F.Row(Caption, l);
-  const std::string table = Table;
-  F.Bind(
-      l,
-      [=](const TRec& r) {
-        TdbView* t = TableList.Find(table);
-        std::int32_t fp = 0;
-        std::memcpy(&fp, &(r.*FpField), sizeof fp);
-        l->SetValue(t ? t->TableNo : 0, (r.*NameField).get(), fp);
-      },
-      [=](TRec& r) {
-        const std::int32_t fp = l->CurrentFp();
-        std::memcpy(&(r.*FpField), &fp, sizeof fp);
-        (r.*NameField).set(Utf8Left(l->CurrentFp() > 0 ? TrimText(l->CurrentText()) : "", N));
-        return true;
-      });
-  return l;
-}
-
-// A multi-line note of at most 255 characters.
-QPlainTextEdit* Note(TFields& F, const std::string& Caption, ShortStr<255> TRec::*Field,
-                     const char* Name, TMyLabel** Label = nullptr) {
-  auto* m = new QPlainTextEdit(F.Target());
-  m->setObjectName(Name);
-  m->setFixedSize(F.CharWidth(36), 48);
-  TMyLabel* l = F.Row(Caption, m);
-  if (Label) *Label = l;
-  F.Bind(
-      m, [=](const TRec& r) { m->setPlainText(QString::fromStdString(MemoText((r.*Field).get()))); },
-      [=](TRec& r) {
-        (r.*Field).set(Utf8Left(StoredLines(m->toPlainText().toStdString()), 255));
-        return true;
-      });
-  return m;
-}
-
 // A number edit not bound to the record (a shown or computed value).
 TMyEdit* Shown(TFields& F, const std::string& Caption, const char* Name, int Decimals = 4) {
   auto* e = new TMyEdit(F.Target());
@@ -93,60 +46,19 @@ TMyEdit* Shown(TFields& F, const std::string& Caption, const char* Name, int Dec
   return e;
 }
 
-// A number with Decimals decimals bound to a double; a blank field is 0.
-TMyEdit* Amount(TFields& F, const std::string& Caption, double TRec::*Field, const char* Name,
-                int Decimals = 4) {
-  auto* e = new TMyEdit(F.Target());
-  e->setObjectName(Name);
-  e->SetDataType(eReal);
-  e->SetDecimals(Decimals);
-  e->setFixedWidth(F.CharWidth(12));
-  F.Row(Caption, e);
-  F.Bind(
-      e, [=](const TRec& r) { double v; std::memcpy(&v, &(r.*Field), sizeof v); e->SetFloat(v); },
-      [=](TRec& r) {
-        double v = 0;
-        const std::string t = TrimText(e->GetStr());
-        if (!t.empty() && !ParseFloatText(t, v)) return false;
-        std::memcpy(&(r.*Field), &v, sizeof v);
-        return true;
-      });
-  return e;
+// Prices and weights are shown with up to 4 decimals.
+constexpr TNumberLook kFourDecimals{.Decimals = 4};
+
+// A whole number shown from the record, never typed in.
+TMyEdit* ShownOnly(TMyEdit* Edit) {
+  Edit->SetEditable(false);
+  return Edit;
 }
 
-// A whole number bound to an int32; a blank field is 0.
-TMyEdit* Count(TFields& F, const std::string& Caption, std::int32_t TRec::*Field, const char* Name,
-               int Chars = 10) {
-  auto* e = new TMyEdit(F.Target());
-  e->setObjectName(Name);
-  e->SetDataType(eInt);
-  e->setFixedWidth(F.CharWidth(Chars));
-  F.Row(Caption, e);
-  F.Bind(
-      e, [=](const TRec& r) { std::int32_t v; std::memcpy(&v, &(r.*Field), 4); e->SetInt(v); },
-      [=](TRec& r) {
-        std::int32_t v = 0;
-        const std::string t = TrimText(e->GetStr());
-        if (!t.empty() && !ParseIntText(t, v)) return false;
-        std::memcpy(&(r.*Field), &v, 4);
-        return true;
-      });
-  return e;
-}
-
-// A read-only whole number shown from the record (never written back).
-TMyEdit* ShownCount(TFields& F, const std::string& Caption, std::int32_t TRec::*Field,
-                    const char* Name) {
-  auto* e = new TMyEdit(F.Target());
-  e->setObjectName(Name);
-  e->SetDataType(eInt);
-  e->setFixedWidth(F.CharWidth(10));
-  e->SetEditable(false);
-  F.Row(Caption, e);
-  F.Bind(
-      e, [=](const TRec& r) { std::int32_t v; std::memcpy(&v, &(r.*Field), 4); e->SetInt(v); },
-      [](TRec&) { return true; });
-  return e;
+// A multi-line note of at most 255 characters.
+QPlainTextEdit* Note(TFields& F, const std::string& Caption, ShortStr<255> TRec::*Field,
+                     const char* Name) {
+  return MemoRow(F, Caption, Field, Name, {.Width = F.CharWidth(36), .Height = 48});
 }
 
 // Three radios (unit, kg, sub-unit) bound to a 0/1/2 choice.
@@ -205,7 +117,7 @@ void TVareEdit::BuildDetails() {
   ENavn->SetColor(RequiredFieldColor);
   EEnhet = Named(F.Text("¦Enhet¦Unit¦Eining¦¦", &TRec::Enhet), "EEnhet");
   EEnhet->SetColor(RequiredFieldColor);
-  EKgPrEnhet = Amount(F, "¦Kg/Enhet¦Kg/Unit¦Kg/Eining¦¦", &TRec::KgPrEnhet, "EKgPrEnhet");
+  EKgPrEnhet = AmountRow(F, "¦Kg/Enhet¦Kg/Unit¦Kg/Eining¦¦", &TRec::KgPrEnhet, "EKgPrEnhet", kFourDecimals);
   EVareNr = Named(F.Text("¦VareNummer¦Item No¦Varenummer¦¦", &TRec::VareNr, 20), "EVareNr");
   ELevVareNr = Named(F.Text("¦Lev.VareNr¦Suppl.ItemNo¦Lev.VareNr¦¦", &TRec::LevVareNr, 20),
                      "ELevVareNr");
@@ -219,9 +131,9 @@ void TVareEdit::BuildDetails() {
   FKUnderGruppe = CodeRow(F, "¦Undergruppe¦Sub Group¦Undergruppe¦¦", &TRec::UnderGruppe, "V2|V1",
                        "FKUnderGruppe");
   FKHovedGruppe->FKSlave = FKUnderGruppe;
-  LULev1 = RecordLookup(F, "¦Leverandør 1¦Supplier 1¦Leverandør 1¦¦", "Lev", &TRec::Lev1Navn,
+  LULev1 = RecordRow(F, "¦Leverandør 1¦Supplier 1¦Leverandør 1¦¦", "Lev", &TRec::Lev1Navn,
                         &TRec::Lev1Fp, "LULev1");
-  LULev2 = RecordLookup(F, "¦Leverandør 2¦Supplier 2¦Leverandør 2¦¦", "Lev", &TRec::Lev2Navn,
+  LULev2 = RecordRow(F, "¦Leverandør 2¦Supplier 2¦Leverandør 2¦¦", "Lev", &TRec::Lev2Navn,
                         &TRec::Lev2Fp, "LULev2");
   for (TDBLookup* l : {LULev1, LULev2}) {
     l->CViewType = 1103;
@@ -232,7 +144,8 @@ void TVareEdit::BuildDetails() {
   F.Group("¦Merknad¦Note¦Merknad¦¦");
   Note(F, "¦Anmerk¦Note¦Anmerk¦¦", &TRec::Anmerkning, "MAnmerk");
   MInternMerknad = Note(F, "¦Anmerk intern¦Internal Note¦Anmerk intern¦¦", &TRec::InternMerknad,
-                        "MInternMerknad", &LInternMerknad);
+                        "MInternMerknad");
+  LInternMerknad = F.CaptionOf(MInternMerknad);
   connect(EEnhet, &QLineEdit::textChanged, this, [this] { EnhetChange(); });
   connect(EKgPrEnhet, &QLineEdit::textChanged, this, [this] {
     if (!Quiet()) ApplyMarkup();
@@ -243,14 +156,14 @@ void TVareEdit::BuildStore() {
   Fields.Tab("¦Lager¦Store¦Lager¦¦");
   TabLager = Tabs->widget(Tabs->count() - 1);
   TFields& F = Fields;
-  EPaaLager = Count(F, "¦På lager¦In Store¦På lager¦¦", &TRec::PaaLager, "EPaaLager");
-  ENormal = Count(F, "Normal", &TRec::NormalLager, "ENormal");
-  EMinimum = Count(F, "Minimum", &TRec::MinLager, "EMinimum");
+  EPaaLager = CountRow(F, "¦På lager¦In Store¦På lager¦¦", &TRec::PaaLager, "EPaaLager");
+  ENormal = CountRow(F, "Normal", &TRec::NormalLager, "ENormal");
+  EMinimum = CountRow(F, "Minimum", &TRec::MinLager, "EMinimum");
   shownOnly_ = {
-      ShownCount(F, "¦Reservert¦Reserved¦Reservert¦¦", &TRec::Reservert, "EReservert"),
-      ShownCount(F, "¦Tilgjengelig¦Available¦Tilgjengeleg¦¦", &TRec::Tilgjengelig, "ETilgjengelig"),
-      ShownCount(F, "¦Leverandør¦Supplier¦Leverandør¦¦", &TRec::PaaBestilling, "EPaaBestilling")};
-  Count(F, "¦Ant dager holdbar¦No days best before¦Tal dagar haldbar¦¦", &TRec::Holdbarhet,
+      ShownOnly(CountRow(F, "¦Reservert¦Reserved¦Reservert¦¦", &TRec::Reservert, "EReservert")),
+      ShownOnly(CountRow(F, "¦Tilgjengelig¦Available¦Tilgjengeleg¦¦", &TRec::Tilgjengelig, "ETilgjengelig")),
+      ShownOnly(CountRow(F, "¦Leverandør¦Supplier¦Leverandør¦¦", &TRec::PaaBestilling, "EPaaBestilling"))};
+  CountRow(F, "¦Ant dager holdbar¦No days best before¦Tal dagar haldbar¦¦", &TRec::Holdbarhet,
         "EHoldbarhet");
   F.NextColumn();
   F.Group("GTIN Nr");
@@ -311,21 +224,21 @@ void TVareEdit::BuildPrices() {
   TabPriser = Tabs->widget(Tabs->count() - 1);
   F.Group("¦Kampanje / Hovedordre¦Campaign / Main order¦Kampanje / Hovudordre¦¦");
   FKHovedOrdre = CodeRow(F, "¦Gruppe¦Group¦Gruppe¦¦", &TRec::HovedOrdre, "HO", "FKHovedOrdre");
-  EKampanjePris = Amount(F, "¦Pris¦Price¦Pris¦¦", &TRec::KampanjePris, "EKampanjePris");
+  EKampanjePris = AmountRow(F, "¦Pris¦Price¦Pris¦¦", &TRec::KampanjePris, "EKampanjePris", kFourDecimals);
   ERabatt = Shown(F, "¦Rabatt¦Discount¦Rabatt¦¦", "ERabatt", 3);
   GInnkjop = F.Group("¦Inkjøpspris¦Cost price¦Innkjøpspris¦¦");
-  EPrisInn = Amount(F, "¦Pris inn¦Price in¦Pris inn¦¦", &TRec::PrisInn, "EPrisInn");
+  EPrisInn = AmountRow(F, "¦Pris inn¦Price in¦Pris inn¦¦", &TRec::PrisInn, "EPrisInn", kFourDecimals);
   double TRec::*addOns[VareTilleggCount] = {&TRec::Tillegg1, &TRec::Tillegg2, &TRec::Tillegg3,
                                             &TRec::Tillegg4};
   for (int i = 0; i < VareTilleggCount; ++i) {
     const std::string name = "ETillegg" + std::to_string(i + 1);
     const std::string& title = VareSettings().Tillegg[static_cast<std::size_t>(i)];
-    ETillegg[i] = Amount(F, StrIsBlank(title) ? "¦Tillegg¦Add-on¦Tillegg¦¦ " + std::to_string(i + 1) : title,
-                         addOns[i], name.c_str());
+    ETillegg[i] = AmountRow(F, StrIsBlank(title) ? "¦Tillegg¦Add-on¦Tillegg¦¦ " + std::to_string(i + 1) : title,
+                            addOns[i], name.c_str(), kFourDecimals);
     LTillegg[i] = nullptr;
   }
   ESumInn = Shown(F, "¦Sum grunnlag¦Sum base¦Sum grunnlag¦¦", "ESumInn");
-  EMva = Amount(F, "¦MVA %¦VAT %¦MVA %¦¦", &TRec::MvaProsent, "EMva", 2);
+  EMva = AmountRow(F, "¦MVA %¦VAT %¦MVA %¦¦", &TRec::MvaProsent, "EMva");
   ESumTot = Shown(F, "¦Sum totalt¦Sum total¦Sum totalt¦¦", "ESumTot");
   DPrisInn = Named(F.Date("¦Oppdatert¦Updated¦Oppdatert¦¦", &TRec::PrisInnDato), "DPrisInn");
   CPrisInnFraUtPris = Named(F.Check("PrisInn fra Økonomi, Priser", &TRec::PrisInnFraUtPris),
@@ -345,8 +258,8 @@ void TVareEdit::BuildPrices() {
       });
   F.NextColumn();
   GPriserUt = F.Group("¦Priser ut¦Price out¦Prisar ut¦¦");
-  EPrisUt = Amount(F, "¦Pris pr enhet¦Price per unit¦Pris pr eining¦¦", &TRec::PrisUt, "EPrisUt");
-  EAvanse = Amount(F, "¦Avanse¦AddOn¦Avanse¦¦ %", &TRec::Paaslag, "EAvanse", 2);
+  EPrisUt = AmountRow(F, "¦Pris pr enhet¦Price per unit¦Pris pr eining¦¦", &TRec::PrisUt, "EPrisUt", kFourDecimals);
+  EAvanse = AmountRow(F, "¦Avanse¦AddOn¦Avanse¦¦ %", &TRec::Paaslag, "EAvanse");
   DPrisUt = Named(F.Date("¦Oppdatert¦Updated¦Oppdatert¦¦", &TRec::PrisUtDato), "DPrisUt");
   EPrKg = Shown(F, "¦Pris pr kg¦Price per kg¦Pris pr kg¦¦", "EPrKg");
   EPrSubUnit = Shown(F, "¦Pris pr under-enhet¦Price per sub-unit¦Pris pr under-eining¦¦",
@@ -379,21 +292,21 @@ void TVareEdit::BuildPrices() {
 void TVareEdit::BuildPackaging() {
   TFields& F = Fields;
   F.Tab("¦Emballasje¦Boxes¦Emballasje¦¦");
-  Count(F, "¦Antall pr Palle¦Total pr Pallet¦Tal pr Pall¦¦", &TRec::AntPrPalle, "EAntPrPalle");
+  CountRow(F, "¦Antall pr Palle¦Total pr Pallet¦Tal pr Pall¦¦", &TRec::AntPrPalle, "EAntPrPalle");
   CodeRow(F, "¦Emballasje 1¦Packaging 1¦Emballasje 1¦¦", &TRec::Emballasje, "EM", "FKEmballasje");
   F.Check("¦Fakturer mottaker¦Charge for use¦Fakturer mottakar¦¦", &TRec::FakturerEmballasje);
   CodeRow(F, "¦Emballasje 2¦Packaging 2¦Emballasje 2¦¦", &TRec::Emballasje2, "EM", "FKEmballasje2");
   F.Check("¦Fakturer mottaker¦Charge for use¦Fakturer mottakar¦¦", &TRec::FakturerEmballasje2);
   CodeRow(F, "¦Palle¦Pallet¦Pall¦¦", &TRec::PalleEmballasje, "EM", "FKPalle");
   F.Check("¦Fakturer mottaker¦Charge for use¦Fakturer mottakar¦¦", &TRec::FakturerPalle);
-  Amount(F, "¦Tåler topplast¦Top weight¦Toler topplast¦¦ kg", &TRec::Toppbelastning,
-         "EToppbelastning", 2);
-  Amount(F, "¦Transport temperatur¦Transport temp.¦Transport temperatur¦¦", &TRec::Temperatur,
-         "ETemperatur", 1);
+  AmountRow(F, "¦Tåler topplast¦Top weight¦Toler topplast¦¦ kg", &TRec::Toppbelastning,
+            "EToppbelastning");
+  AmountRow(F, "¦Transport temperatur¦Transport temp.¦Transport temperatur¦¦", &TRec::Temperatur,
+            "ETemperatur", {.Decimals = 1});
   F.NextColumn();
   F.Group("¦Omregning for under-enhet (f.eks korg i kasse)¦Sub-unit (e.g. punnets in a box)¦"
           "Omrekning for under-eining (t.d. korg i kasse)¦¦");
-  EAntSubUnits = Count(F, "¦Antall¦No units¦Tal¦¦", &TRec::AntSubUnits, "EAntSubUnits");
+  EAntSubUnits = CountRow(F, "¦Antall¦No units¦Tal¦¦", &TRec::AntSubUnits, "EAntSubUnits");
   ESubUnitNavn = Named(F.Text("¦Enhet¦Unit¦Eining¦¦", &TRec::SubUnitNavn), "ESubUnitNavn");
   F.Group("¦Valg av enhet på¦Unit used on¦Val av eining på¦¦");
   auto* heads = new QWidget(F.Target());
@@ -461,7 +374,7 @@ void TVareEdit::BuildOther() {
   F.Tab("Div");
   TabDiv = Tabs->widget(Tabs->count() - 1);
   GResept = F.Group("¦Resept¦Recipe¦Resept¦¦");
-  LUResept = RecordLookup(F, "¦Resept¦Recipe¦Resept¦¦", "Resept", &TRec::ReseptNavn,
+  LUResept = RecordRow(F, "¦Resept¦Recipe¦Resept¦¦", "Resept", &TRec::ReseptNavn,
                           &TRec::ReseptFp, "LUResept");
   LUResept->CViewType = 1002;
   LUResept->COversiktNr = 101;
@@ -489,7 +402,7 @@ void TVareEdit::BuildOther() {
   F.NextColumn();
   F.Group("¦For avrekning av varer på paller/fraktbrev (og pris overstyring)¦"
           "For settlement of items on pallets/waybills (and price override)¦¦");
-  LUPrisGruppe = RecordLookup(F, "¦Hovedprisgruppe¦Main price group¦Hovudprisgruppe¦¦",
+  LUPrisGruppe = RecordRow(F, "¦Hovedprisgruppe¦Main price group¦Hovudprisgruppe¦¦",
                               "PrisGruppe", &TRec::PrisGruppeNavn, &TRec::PrisGruppeFp,
                               "LUPrisGruppe");
   LUPrisGruppe->CViewType = 1002;
@@ -518,7 +431,7 @@ void TVareEdit::BuildOther() {
   F.Group("¦Eksport til regnskap¦Export to accounting¦Eksport til rekneskap¦¦");
   EKonto_ = Named(F.Text("Konto", &TRec::Konto), "EKonto");
   EMvaKode_ = Named(F.Text("¦MVA Kode¦VAT code¦MVA Kode¦¦", &TRec::MvaKode), "EMvaKode");
-  Count(F, "¦Avdeling¦Department¦Avdeling¦¦", &TRec::Avdeling, "EAvdeling");
+  CountRow(F, "¦Avdeling¦Department¦Avdeling¦¦", &TRec::Avdeling, "EAvdeling");
   Named(F.Text("¦Varenummer¦Item No¦Varenummer¦¦", &TRec::EksportVareNr, 20), "EEksportVareNr");
   connect(EKonto_, &QLineEdit::textEdited, this, [this] { kontoTouched_ = true; });
   connect(EMvaKode_, &QLineEdit::textEdited, this, [this] { mvaKodeTouched_ = true; });
@@ -605,8 +518,8 @@ void TVareEdit::ShowPage(QWidget* Page) {
 // ---------------------------------------------------------------------------
 // Price rules
 
-void TVareEdit::StampPriceInDate() { DPrisInn->SetDayNumber(Today()); }
-void TVareEdit::StampPriceOutDate() { DPrisUt->SetDayNumber(Today()); }
+void TVareEdit::StampPriceInDate() { DPrisInn->SetDayNumber(TodayDayNumber()); }
+void TVareEdit::StampPriceOutDate() { DPrisUt->SetDayNumber(TodayDayNumber()); }
 
 void TVareEdit::ApplyMarkup() {
   const double out = Val(ESumInn) * (1 + Val(EAvanse) / 100);
@@ -911,7 +824,7 @@ bool TVareEdit::WriteStockAdjustment(const TVareRecord& Record) {
   if (!adjustments) return false;
   TVareJusteringRecord j{};
   adjustments->InitRecord(&j);
-  j.Dag = Today();
+  j.Dag = TodayDayNumber();
   j.VareFp = Record.Header.RecNo;
   j.Foer = loadedPaaLager_;
   j.Endring = Record.PaaLager - loadedPaaLager_;

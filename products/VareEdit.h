@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "members/RecordEdit.h"
-#include "products/VareRecord.h"
+#include "products/records/VareRecord.h"
+#include "ui/forms/RecordEdit.h"
 
 class QTabWidget;
 class TDBLookup;

@@ -16,8 +16,8 @@
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/UiBridge.h"
 #include "members/MyMedlem.h"
-#include "products/VareBookRecord.h"
 #include "products/VareEdit.h"
+#include "products/records/VareBookRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/ScreenRegistry.h"
@@ -29,7 +29,7 @@ constexpr int kTagFilter = 1014;   // hidden when the overview serves as a picke
 constexpr int kTagButton = 1014;   // the bottom buttons, hidden with the filters
 constexpr int kTagStaff = 1011;    // top-panel controls for staff use
 
-std::int32_t Today() { return static_cast<std::int32_t>(DayNumberToday()); }
+std::int32_t Today() { return TodayDayNumber(); }
 
 int ThisYear() {
   int year = 0, month = 0, day = 0;

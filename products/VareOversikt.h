@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "products/VareRecord.h"
+#include "products/records/VareRecord.h"
 #include "ui/forms/udBForm.h"
 
 class QMenu;

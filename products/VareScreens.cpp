@@ -1,8 +1,7 @@
 // The item screens of the main window: the item search, the main-order
-// overview and the two item imports; and the item search as the delivery
-// tools' item chooser.
+// overview and the two item imports; and the item search of one main group
+// that other modules' tools offer.
 
-#include "deliveries/LeveringTools.h"
 #include "products/MyVare.h"
 #include "products/ProductScreens.h"
 #include "products/VareImport.h"
@@ -27,11 +26,10 @@ void RegisterItemScreens() {
                    return new TVareHovedOrdreOversikt(Owner, table, Args.ViewNo, Args.P1,
                                                       Args.Text, Args.P4);
                  });
+}
 
-  // The delivery tools choose an item of the lines' main group.
-  LeveringVareSearch() = [](QWidget* Owner, const std::string& MainGroup) -> std::int32_t {
-    std::int32_t recNo = 0;
-    const std::int32_t result = TVareSearch::Execute(Owner, "|" + MainGroup, recNo);
-    return result == 1 && recNo > 0 ? recNo : 0;
-  };
+std::int32_t SearchVareOfMainGroup(QWidget* Owner, const std::string& MainGroup) {
+  std::int32_t recNo = 0;
+  const std::int32_t result = TVareSearch::Execute(Owner, "|" + MainGroup, recNo);
+  return result == 1 && recNo > 0 ? recNo : 0;
 }

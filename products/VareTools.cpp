@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "codes/CodeTableForms.h"
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/lib/Accounting.h"
 #include "foundation/lib/Codepage.h"
@@ -22,15 +23,15 @@
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/UiBridge.h"
 #include "foundation/lib/WorkFolder.h"
-#include "members/CodeTableForms.h"
 #include "members/MyLev.h"
-#include "members/RecordEdit.h"
 #include "products/MyVare.h"
-#include "products/VareBookRecord.h"
 #include "products/VareEdit.h"
 #include "products/VareOversikt.h"
+#include "products/records/VareBookRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
+#include "ui/forms/RecordEdit.h"
+#include "ui/grid/MarkedLines.h"
 #include "ui/grid/MyView.h"
 
 namespace {
@@ -38,7 +39,6 @@ namespace {
 using TRec = TVareRecord;
 
 std::string Tr(const std::string& Text) { return LanText(Text); }
-std::int32_t Today() { return static_cast<std::int32_t>(DayNumberToday()); }
 
 double AddOns(const TRec& r) { return r.Tillegg1 + r.Tillegg2 + r.Tillegg3 + r.Tillegg4; }
 
@@ -301,26 +301,10 @@ void TVareOversikt::BuildToolsMenu() {
 int TVareOversikt::ChangeMarked(const std::function<bool(TVareRecord&)>& Change) {
   TdbView* table = Table();
   if (!table) return 0;
-  const auto viewNo = static_cast<std::int16_t>(View->ViewCtl.OversiktNr);
-  int saved = 0;
-  std::int32_t row = -1, fp = 0;
-  while (View->LinkLines().NextSelectedFp(row, fp)) {
-    TVareRecord item{};
-    if (!table->ReadAndCheckLock(fp, &item)) continue;  // locked elsewhere: skipped
-    if (!Change(item)) {
-      table->UnlockRecord(&item);
-      continue;
-    }
-    std::string line;
-    if (table->SaveRecord(&item, viewNo, line, 3)) {
-      View->SetLineNoRefresh(row, line, fp);
-      ++saved;
-    } else {
-      table->UnlockRecord(&item);
-    }
-  }
-  View->update();
-  return saved;
+  // An item locked elsewhere is skipped, and the user is told how many were.
+  const TMarkedChange done = ::ChangeMarked<TVareRecord>(*table, *View, Change);
+  TellSkippedLines(done);
+  return done.Changed;
 }
 
 // ---------------------------------------------------------------------------
@@ -334,7 +318,7 @@ bool TVareOversikt::Scrap(std::int32_t Fp, std::int32_t Quantity, const std::str
   if (!table->ReadAndCheckLock(Fp, &item)) return false;
   TVareJusteringRecord j{};
   adjustments->InitRecord(&j);
-  j.Dag = Today();
+  j.Dag = TodayDayNumber();
   j.VareFp = Fp;
   j.Foer = item.PaaLager;
   j.Endring = -Quantity;
@@ -670,23 +654,11 @@ void TVareOversikt::SetRawGroups() {
   auto& F = d.Fields;
   F.Group("¦For avrekning av varer på paller/fraktbrev¦For settlement of items on "
           "pallets/waybills¦¦");
-  auto* group = new TDBLookup(F.Target());
-  group->setObjectName("LUPrisGruppe");
-  group->setMinimumWidth(F.CharWidth(24));
+  TDBLookup* group = RecordRow(F, "¦Hovedprisgruppe¦Main price group¦Hovudprisgruppe¦¦",
+                               "PrisGruppe", &TRec::PrisGruppeNavn, &TRec::PrisGruppeFp,
+                               "LUPrisGruppe", 24);
   group->CViewType = 1002;
   group->COversiktNr = 2;
-  F.Row("¦Hovedprisgruppe¦Main price group¦Hovudprisgruppe¦¦", group);
-  F.Bind(
-      group,
-      [=](const TRec& r) {
-        TdbView* t = TableList.Find("PrisGruppe");
-        group->SetValue(t ? t->TableNo : 0, r.PrisGruppeNavn.get(), r.PrisGruppeFp);
-      },
-      [=](TRec& r) {
-        r.PrisGruppeFp = group->CurrentFp();
-        r.PrisGruppeNavn.set(Utf8Left(r.PrisGruppeFp > 0 ? TrimText(group->CurrentText()) : "", 40));
-        return true;
-      });
   d.Update("CPrisGruppe", [](const TRec& c, TRec& r) {
     r.PrisGruppeNavn = c.PrisGruppeNavn;
     r.PrisGruppeFp = c.PrisGruppeFp;
@@ -821,12 +793,12 @@ TVareSetPriserOnBestillingerView::TVareSetPriserOnBestillingerView(
   label("¦Fra¦From¦Frå¦¦");
   DFra = new TMyDate(bar);
   DFra->setObjectName("DFra");
-  DFra->SetDayNumber(Today());
+  DFra->SetDayNumber(TodayDayNumber());
   row->addWidget(DFra);
   label("¦Til¦To¦Til¦¦");
   DTil = new TMyDate(bar);
   DTil->setObjectName("DTil");
-  DTil->SetDayNumber(Today());
+  DTil->SetDayNumber(TodayDayNumber());
   row->addWidget(DTil);
   RPlanlagt = new TMyRadio(bar);
   RPlanlagt->setObjectName("RPlanlagt");
@@ -878,7 +850,7 @@ TVareSetPriserOnBestillingerView::TVareSetPriserOnBestillingerView(
   connect(search, &QPushButton::clicked, this, [this] { RefreshList(); });
   connect(RPlanlagt, &QRadioButton::toggled, this, [this] { RefreshList(); });
   connect(set, &QPushButton::clicked, this, [this] { SetPrice(); });
-  InitOverview(1023, 1022, 1, itemFp_, Today(), Today(), "1", 0);
+  InitOverview(1023, 1022, 1, itemFp_, TodayDayNumber(), TodayDayNumber(), "1", 0);
   RefreshList();
 }
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "products/VareRecord.h"
+#include "products/records/VareRecord.h"
 #include "ui/forms/FormBuilder.h"
 #include "ui/forms/udBForm.h"
 

@@ -14,6 +14,10 @@
 #include <cstring>
 #include <filesystem>
 
+#include "codes/CodeFields.h"
+#include "codes/MyFK.h"
+#include "codes/records/FKRecord.h"
+#include "foundation/entity/PackingHouses.h"
 #include "foundation/entity/dBView.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/Codepage.h"
@@ -25,10 +29,6 @@
 #include "foundation/lib/UiBridge.h"
 #include "foundation/lib/WorkFolder.h"
 #include "foundation/net/dBLink.h"
-#include "members/CodeFields.h"
-#include "members/FKRecord.h"
-#include "members/MedlemEdit.h"
-#include "members/MyFK.h"
 #include "members/MyMedlem.h"
 #include "products/KvoteWeeks.h"
 #include "products/MyKvote.h"
@@ -95,7 +95,7 @@ std::vector<std::string> SplitBars(const std::string& Text) {
 // the program identity's.
 std::string PackingHouseName() {
   const std::string& own = ZadoPlanSettings().PackingHouseName;
-  return own.empty() ? MedlemSettings().CompanyName : own;
+  return own.empty() ? OwnPakkeri().Name : own;
 }
 
 void Tell(QWidget* Owner, const std::string& Text) {

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "foundation/entity/dBView.h"
-#include "sorting/SorteringRecord.h"
+#include "sorting/records/SorteringRecord.h"
 
 // Sortings (grading results) of table "Sortering".
 class TdBSortering : public TdbView {

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "foundation/entity/dBView.h"
-#include "staff/AnsattRecord.h"
+#include "staff/records/AnsattRecord.h"
 
 // The record sizes of the tables below.
 inline constexpr std::int32_t AnsattSertRecordSize = 532;

@@ -16,8 +16,8 @@
 #include <string>
 
 #include "foundation/lib/MyString.h"
-#include "pallets/PalleItemRecord.h"
-#include "shell/users/UserRecord.h"
+#include "pallets/records/PalleItemRecord.h"
+#include "shell/records/UserRecord.h"
 #include "standin/BlockedAddresses.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/RecordHeader.h"

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "codes/records/FKRecord.h"
 #include "foundation/lib/Codepage.h"
 #include "foundation/lib/MyString.h"
-#include "members/FKRecord.h"
 #include "standin/CodeCategories.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/RecordHeader.h"

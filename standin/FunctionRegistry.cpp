@@ -195,7 +195,7 @@ class TStandInServer::TRegistryContext final : public TFunctionContext, public T
     TStandInRecordHeader h = ReadRecordHeader(data);
     if (!(h.Flags & kFlagActive)) return false;
     h.Flags = static_cast<std::uint8_t>(h.Flags & ~(kFlagActive | kFlagLocked));
-    h.ChangeDate = static_cast<std::int32_t>(DayNumberToday());
+    h.ChangeDate = TodayDayNumber();
     h.ChangedBy.set(Utf8Left(s_.UserName, 16));
     WriteRecordHeader(data, h);
     if (!server_.store_.Begin()) return false;

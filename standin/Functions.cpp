@@ -10,7 +10,7 @@
 
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
-#include "shell/users/UserRecord.h"
+#include "shell/records/UserRecord.h"
 #include "standin/PathGuard.h"
 #include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"

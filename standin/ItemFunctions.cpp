@@ -40,10 +40,10 @@
 #include <string_view>
 #include <vector>
 
+#include "codes/records/FKRecord.h"
 #include "foundation/lib/MyString.h"
-#include "members/FKRecord.h"
-#include "products/VareRecord.h"
-#include "shell/users/UserRecord.h"
+#include "products/records/VareRecord.h"
+#include "shell/records/UserRecord.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/RecordHooks.h"
 #include "standin/TableCatalog.h"

@@ -27,10 +27,10 @@
 #include <vector>
 
 #include "foundation/lib/MyString.h"
+#include "labels/records/PrintEtikettRecord.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/RecordHooks.h"
 #include "standin/TableCatalog.h"
-#include "ui/labels/PrintEtikettRecord.h"
 
 namespace {
 

@@ -22,15 +22,15 @@
 #include <cstring>
 #include <string>
 
-#include "deliveries/LeveringRecord.h"
+#include "deliveries/records/LeveringRecord.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/ShortStr.h"
-#include "shell/users/UserRecord.h"
+#include "labels/records/GradingStatusRecord.h"
+#include "shell/records/UserRecord.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/Passwords.h"
 #include "standin/RecordHooks.h"
-#include "ui/labels/GradingStatusRecord.h"
 
 namespace {
 

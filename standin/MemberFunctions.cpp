@@ -73,22 +73,22 @@
 #include <string>
 #include <vector>
 
+#include "deliveries/records/LeveringRecord.h"
+#include "fields/records/FeltRecord.h"
 #include "foundation/lib/Codepage.h"
 #include "foundation/lib/MyMath.h"
+#include "foundation/lib/MyString.h"
+#include "foundation/lib/MyTime.h"
 #include "foundation/lib/MyXml.h"
 #include "foundation/net/FieldStream.h"
-#include "foundation/lib/MyString.h"
-#include "members/MedlemRecord.h"
-#include "shell/users/UserRecord.h"
-#include "deliveries/LeveringRecord.h"
-#include "fields/FeltRecord.h"
-#include "foundation/lib/MyTime.h"
+#include "members/records/MedlemRecord.h"
+#include "shell/records/UserRecord.h"
 #include "standin/FunctionRegistry.h"
-#include "standin/UserLog.h"
 #include "standin/Passwords.h"
 #include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"
 #include "standin/TableCatalog.h"
+#include "standin/UserLog.h"
 
 namespace {
 

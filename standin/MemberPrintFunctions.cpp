@@ -26,11 +26,11 @@
 #include <fstream>
 #include <string>
 
-#include "fields/GrenvaktaRecord.h"
-#include "fields/SproytRecord.h"
+#include "fields/records/GrenvaktaRecord.h"
+#include "fields/records/SproytRecord.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
-#include "shell/users/UserRecord.h"
+#include "shell/records/UserRecord.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/Passwords.h"
 #include "standin/RecordHeader.h"

@@ -27,13 +27,13 @@
 #include <string>
 #include <vector>
 
-#include "deliveries/LeveringRecord.h"
+#include "deliveries/records/LeveringRecord.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
-#include "products/FruktUtPrisRecord.h"
-#include "products/PrisGruppeRecord.h"
-#include "shell/users/UserRecord.h"
-#include "sorting/SorteringRecord.h"
+#include "products/records/FruktUtPrisRecord.h"
+#include "products/records/PrisGruppeRecord.h"
+#include "shell/records/UserRecord.h"
+#include "sorting/records/SorteringRecord.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"
@@ -74,7 +74,7 @@ bool InPeriod(std::int32_t day, std::int32_t from, std::int32_t to) {
 // Stamps a record changed by a function with today and the session's user.
 template <class TRec>
 void Stamp(TFunctionContext& c, TRec& r) {
-  r.Header.ChangeDate = static_cast<std::int32_t>(DayNumberToday());
+  r.Header.ChangeDate = TodayDayNumber();
   r.Header.ChangedBy.set(c.UserName());
 }
 

@@ -23,12 +23,12 @@
 #include <string>
 #include <vector>
 
+#include "codes/records/FKRecord.h"
 #include "foundation/lib/Codepage.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
-#include "members/FKRecord.h"
-#include "products/PORecord.h"
-#include "products/VareRecord.h"
+#include "products/records/PORecord.h"
+#include "products/records/VareRecord.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"
@@ -56,7 +56,7 @@ constexpr std::int16_t kListViewType = 1002;
 // The user level that may create orders (and so copy lines into one).
 constexpr std::int32_t kCreateLevel = 6;
 
-std::int32_t Today() { return static_cast<std::int32_t>(DayNumberToday()); }
+std::int32_t Today() { return TodayDayNumber(); }
 
 std::string Key(const std::string& text) { return UpperText(TrimText(text)); }
 

@@ -30,14 +30,14 @@
 #include <string>
 #include <vector>
 
-#include "deliveries/LeveringRecord.h"
-#include "fields/FeltRecord.h"
+#include "deliveries/records/LeveringRecord.h"
+#include "fields/records/FeltRecord.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
-#include "products/KvoteRecord.h"
-#include "shell/users/UserRecord.h"
+#include "products/records/KvoteRecord.h"
+#include "shell/records/UserRecord.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"

@@ -41,13 +41,13 @@
 #include <utility>
 #include <vector>
 
-#include "deliveries/LeveringRecord.h"
+#include "codes/records/FKRecord.h"
+#include "deliveries/records/LeveringRecord.h"
 #include "foundation/lib/MyString.h"
-#include "members/FKRecord.h"
-#include "orders/BestillingRecord.h"
-#include "products/ReseptRecord.h"
-#include "products/VareRecord.h"
-#include "sorting/SorteringRecord.h"
+#include "orders/records/BestillingRecord.h"
+#include "products/records/ReseptRecord.h"
+#include "products/records/VareRecord.h"
+#include "sorting/records/SorteringRecord.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"

@@ -14,11 +14,11 @@
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/SystemFormat.h"
-#include "shell/users/UserRecord.h"
+#include "shell/records/UserRecord.h"
 #include "standin/CodeCategories.h"
 #include "standin/RecordHeader.h"
-#include "standin/Server.h"
 #include "standin/RecordHooks.h"
+#include "standin/Server.h"
 #include "standin/UserLog.h"
 
 namespace {
@@ -44,7 +44,7 @@ std::string CleanCell(std::string text) {
   return text;
 }
 
-std::int32_t Today() { return static_cast<std::int32_t>(DayNumberToday()); }
+std::int32_t Today() { return TodayDayNumber(); }
 
 // Day numbers the date texts can show (1 January 1900 .. 31 December 9999).
 bool ShowableDay(double day) { return day >= 2 && day <= 2958465; }

@@ -31,8 +31,8 @@
 
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyTime.h"
-#include "products/VareBookRecord.h"
-#include "products/VareRecord.h"
+#include "products/records/VareBookRecord.h"
+#include "products/records/VareRecord.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "codes/records/FKRecord.h"
 #include "foundation/lib/MyString.h"
-#include "members/FKRecord.h"
-#include "members/LevRecord.h"
-#include "members/PersonRecord.h"
+#include "members/records/LevRecord.h"
+#include "members/records/PersonRecord.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"

@@ -13,8 +13,8 @@
 #include <cstring>
 #include <string>
 
-#include "shell/settings/SystemConfigRecord.h"
-#include "shell/users/MyUser.h"
+#include "shell/records/MyUser.h"
+#include "shell/records/SystemConfigRecord.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/Passwords.h"
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "foundation/lib/MyString.h"
-#include "shell/users/UserRecord.h"
+#include "shell/records/UserRecord.h"
 #include "standin/RecordHeader.h"
 
 namespace {

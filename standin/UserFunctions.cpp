@@ -23,7 +23,7 @@
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
-#include "shell/users/MyUser.h"
+#include "shell/records/MyUser.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/RecordHeader.h"
 #include "standin/UserLog.h"

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/users/MyUser.h"
+#include "shell/records/MyUser.h"
 
 class TStandInStore;
 

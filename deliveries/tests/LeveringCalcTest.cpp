@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "deliveries/LeveringCalc.h"
-#include "deliveries/LeveringRecord.h"
+#include "deliveries/records/LeveringRecord.h"
 #include "foundation/lib/UiBridge.h"
 #include "testsupport/TestSupport.h"
 

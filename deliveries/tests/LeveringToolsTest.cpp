@@ -16,11 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "codes/CodeTableForms.h"
+#include "codes/MyFK.h"
+#include "codes/records/FKRecord.h"
 #include "deliveries/FruktByttSortKasse.h"
-#include "deliveries/LeveringRecord.h"
 #include "deliveries/LeveringSetPrisGrupper.h"
 #include "deliveries/LeveringTools.h"
 #include "deliveries/MyLevering.h"
+#include "deliveries/records/LeveringRecord.h"
 #include "foundation/entity/PackingHouses.h"
 #include "foundation/entity/RecordHeader.h"
 #include "foundation/lib/CodeLists.h"
@@ -28,16 +31,13 @@
 #include "foundation/lib/MyLan.h"
 #include "foundation/net/MySockets.h"
 #include "foundation/net/dBLink.h"
-#include "members/FKRecord.h"
 #include "members/MedlemEdit.h"
-#include "members/MedlemRecord.h"
-#include "members/MyFK.h"
 #include "members/MyMedlem.h"
-#include "members/CodeTableForms.h"
-#include "orders/VelgPakkeri.h"
+#include "members/records/MedlemRecord.h"
+#include "ui/forms/VelgPakkeri.h"
 #include "products/MyPrisGruppe.h"
 #include "products/MyVare.h"
-#include "products/VareRecord.h"
+#include "products/records/VareRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
@@ -268,8 +268,8 @@ void AnswerShortText(const std::string& Text, std::string* Caption = nullptr,
 
 TEST_F(LeveringTools, EachToolChangesOnlyTheMarkedDeliveriesAndReplacesTheirLines) {
   Unit();
-  MedlemSettings().OwnGln = 7080000000017;
-  MedlemSettings().CompanyName = "Brimvalden Frukt";
+  OwnPakkeri().Gln = 7080000000017;
+  OwnPakkeri().Name = "Brimvalden Frukt";
   std::int32_t glnAsked = 0;
   PakkeriSource() = {[] {
                        return std::vector<TPakkeri>{
@@ -580,7 +580,9 @@ TEST_F(LeveringTools, ADeliveryLockedByAnotherConnectionIsSkipped) {
   AnswerShortText("BIL 9");
   deliveries_.SetBilOnSelected(nullptr, grid);
 
-  EXPECT_TRUE(ui_.Messages.empty());
+  // The user is told that one delivery was skipped.
+  ASSERT_EQ(ui_.Messages.size(), 1u);
+  EXPECT_EQ(ui_.Messages[0].text, "1 records were locked and not changed");
   EXPECT_EQ(Read(free1).BilNr.get(), "BIL 9");
   EXPECT_EQ(Read(free2).BilNr.get(), "BIL 9");
   EXPECT_EQ(Read(held).BilNr.get(), "OLD 1");
@@ -785,54 +787,4 @@ TEST_F(LeveringTools, PriceGroupDialogSharesAndChoices) {
     EXPECT_EQ(dlg.EPrisGruppe1->GetStr(), "(Click to select)");
     EXPECT_DOUBLE_EQ(dlg.EPr2->GetFloat(), 0);
   }
-}
-
-TEST_F(LeveringTools, PackingHouseChooserResolvesNamesAndTheOwnCompany) {
-  MedlemSettings().OwnGln = 7080000000017;
-  MedlemSettings().CompanyName = "Brimvalden Frukt";
-  std::vector<std::string> asked;
-  PakkeriSource() = {[] {
-                       return std::vector<TPakkeri>{
-                           {"Eget selskap"}, {"Fjord Pakk", 7080000000444}, {"Små Pakk"}};
-                     },
-                     [&asked](const std::string& Name, std::int64_t& GLN) {
-                       asked.push_back(Name);
-                       if (Name == "Fjord Pakk" || Name == "Ny Pakk") {
-                         GLN = Name == "Fjord Pakk" ? 7080000000444 : 7080000000555;
-                         return true;
-                       }
-                       return false;
-                     }};
-  struct Case {
-    const char* name;
-    std::string preselect;
-    std::function<void(TVelgPakkeri&)> choose;
-    std::int64_t gln;
-    std::string result;
-  } cases[] = {
-      {"own company", "", [](TVelgPakkeri& d) { d.ComboPakkeri->setCurrentIndex(0); },
-       7080000000017, "Brimvalden Frukt"},
-      {"preselected", "Fjord Pakk", [](TVelgPakkeri&) {}, 7080000000444, "Fjord Pakk"},
-      {"unknown to the server", "", [](TVelgPakkeri& d) { d.ComboPakkeri->setCurrentIndex(2); },
-       0, ""},
-      {"typed", "", [](TVelgPakkeri& d) { d.ComboPakkeri->setEditText("Ny Pakk"); },
-       7080000000555, "Ny Pakk"},
-      {"nothing", "", [](TVelgPakkeri&) {}, 0, ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TVelgPakkeri dlg(nullptr, c.preselect, false);
-    EXPECT_EQ(dlg.ComboPakkeri->count(), 3);
-    EXPECT_FALSE(dlg.COvveride->isVisibleTo(&dlg));
-    c.choose(dlg);
-    dlg.BtnOKClick();
-    EXPECT_EQ(dlg.GetGLN(), c.gln);
-    EXPECT_EQ(dlg.GetPakkeriName(), c.result);
-  }
-  // The own company and an empty choice were never looked up.
-  EXPECT_EQ(asked, (std::vector<std::string>{"Fjord Pakk", "Små Pakk", "Ny Pakk"}));
-
-  // A preselected name not in the list leaves nothing selected.
-  TVelgPakkeri dlg(nullptr, "Ukjent", false);
-  EXPECT_EQ(dlg.ComboPakkeri->currentIndex(), -1);
 }

@@ -4,6 +4,11 @@
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
 
+TPakkeri& OwnPakkeri() {
+  static TPakkeri own;
+  return own;
+}
+
 TPakkeriSource& PakkeriSource() {
   static TPakkeriSource source;
   return source;

@@ -25,6 +25,11 @@ struct TPakkeriSource {
 };
 TPakkeriSource& PakkeriSource();
 
+// The own company: the packing house of this installation (entry 0 of every
+// packing-house choice), its name and GLN from the system settings. The main
+// window sets it after the login; until then the name is blank and the GLN 0.
+TPakkeri& OwnPakkeri();
+
 // The installed list, or empty when none is installed.
 std::vector<TPakkeri> PakkeriList();
 // The GLN of a name by the installed lookup: 0 when none is installed, the

@@ -127,7 +127,7 @@ std::int32_t TdbView::CurrentUserLevel() { return CurrentUser.Level; }
 
 void TdbView::StampChange(void* Record) {
   TRecordHeader h = RecordHeaderOf(Record);
-  h.ChangeDate = static_cast<std::int32_t>(DayNumberToday());
+  h.ChangeDate = TodayDayNumber();
   h.ChangedBy.set(Utf8Left(CurrentUserName(), h.ChangedBy.capacity()));
   PutRecordHeader(Record, h);
 }

@@ -225,6 +225,7 @@ int DayOfWeekIso(double date) {
 // Clock and today
 
 int64_t DayNumberToday() { return SplitValue(NowDateTime()).day; }
+std::int32_t TodayDayNumber() { return static_cast<std::int32_t>(DayNumberToday()); }
 
 int HourNow() { return PartsOf(NowDateTime()).hour; }
 

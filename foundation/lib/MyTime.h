@@ -47,6 +47,8 @@ int DayOfWeekIso(double date);
 
 // Today's day number.
 int64_t DayNumberToday();
+// The same as a record's day-number field holds it.
+std::int32_t TodayDayNumber();
 // The current hour 0-23.
 int HourNow();
 // The current time as hh:mm:ss (':' separators).

@@ -11,7 +11,7 @@
 #include "foundation/lib/Codepage.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/tests/LinkTestSupport.h"
-#include "shell/users/UserRecord.h"
+#include "shell/records/UserRecord.h"
 #include "testsupport/StandIn.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyFile.h"
 #include "foundation/tests/LinkTestSupport.h"
-#include "shell/users/UserRecord.h"
+#include "shell/records/UserRecord.h"
 
 using linktest::AcceptLogins;
 using linktest::Body;

@@ -82,6 +82,25 @@ TEST(MyTimeClock, TodayAndNowComeFromTheClock) {
   EXPECT_EQ(TodayYYYYMMDD(), "20241231");
 }
 
+TEST(MyTimeClock, TodayAsADayNumberField) {
+  // Late on a day, early on the next, and days far from 1899 in both
+  // directions: always the day the clock is on.
+  const struct {
+    double now;
+    std::int32_t day;
+  } cases[] = {
+      {DateTimeOf(2024, 5, 7, 23, 59, 59), static_cast<std::int32_t>(DateTimeOf(2024, 5, 7))},
+      {DateTimeOf(2024, 5, 8, 0, 0, 1), static_cast<std::int32_t>(DateTimeOf(2024, 5, 8))},
+      {DateTimeOf(2099, 12, 31, 12), 73050},
+      {DateTimeOf(1900, 1, 1, 6), 2},
+  };
+  for (const auto& c : cases) {
+    FixedClock clock(c.now);
+    EXPECT_EQ(TodayDayNumber(), c.day) << c.now;
+    EXPECT_EQ(TodayDayNumber(), DayNumberToday()) << c.now;
+  }
+}
+
 TEST(MyTimeClock, TimeZoneOffsetIsSignedStandardTime) {
   // Standard time in either season, and in both hemispheres.
   const struct { const char* tz; double days; } cases[] = {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "foundation/entity/MyList.h"
+#include "foundation/entity/RecordText.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/net/dBLink.h"
@@ -25,7 +26,6 @@
 #include "members/MyLev.h"
 #include "members/MyPerson.h"
 #include "members/PersonForms.h"
-#include "members/RecordText.h"
 #include "members/tests/SupplierFixture.h"
 #include "testsupport/TestSupport.h"
 #include "ui/forms/LookupCombos.h"

@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "foundation/entity/RecordText.h"
 #include "foundation/lib/MyLan.h"
 #include "members/LevForms.h"
-#include "members/LevRecord.h"
 #include "members/MyLev.h"
 #include "members/MyPerson.h"
 #include "members/PersonForms.h"
-#include "members/PersonRecord.h"
-#include "members/RecordText.h"
+#include "members/records/LevRecord.h"
+#include "members/records/PersonRecord.h"
 #include "members/tests/SupplierFixture.h"
 #include "ui/forms/SmallDialogs.h"
 #include "ui/forms/udBForm.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "members/MedlemCalc.h"
-#include "members/MedlemRecord.h"
+#include "members/records/MedlemRecord.h"
 
 namespace {
 

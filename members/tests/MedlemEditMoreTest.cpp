@@ -16,12 +16,11 @@
 #include <iterator>
 #include <memory>
 
-#include "fields/MyGrenvakta.h"
 #include "foundation/entity/PackingHouses.h"
 #include "members/MedlemEdit.h"
 #include "members/MedlemSharePassword.h"
 #include "members/tests/MedlemFormFixture.h"
-#include "shell/users/UserRecord.h"
+#include "shell/records/UserRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/forms/UdBEdit.h"
@@ -37,20 +36,10 @@ constexpr std::int64_t kHardanger = 7080003000003;
 
 class MedlemEditMore : public medlemtest::MemberFormServer {
  protected:
-  void AddTables() override {
-    MemberFormServer::AddTables();
-    TableList.Add(&grenvakta_);
-  }
   void AfterBind() override {
     MemberFormServer::AfterBind();
     if (HasFatalFailure()) return;
-    ASSERT_GT(grenvakta_.TableNo, 0);
-    dBGrenvakta = &grenvakta_;
     InstallEditForms();
-  }
-  void BeforeClose() override {
-    dBGrenvakta = nullptr;
-    MemberFormServer::BeforeClose();
   }
   void SetUp() override {
     saved_ = MedlemSettings();
@@ -91,7 +80,6 @@ class MedlemEditMore : public medlemtest::MemberFormServer {
     emit c->activated(index);
   }
 
-  TdBGrenvakta grenvakta_;
   TMedlemSettings saved_;
   TPakkeriSource savedSource_;
 };
@@ -102,8 +90,7 @@ class MedlemEditMore : public medlemtest::MemberFormServer {
 TEST_F(MedlemEditMore, PackingHouseBoxesSelectByGlnAndStoreTheChosenGln) {
   TMedlemSettings& s = MedlemSettings();
   s.SubPackerSwitch = true;
-  s.CompanyName = "Brimvalden Fruktlager";
-  s.OwnGln = kOwnGln;
+  OwnPakkeri() = {"Brimvalden Fruktlager", kOwnGln};
   std::vector<std::string> asked;
   PakkeriSource() = {
       [] {
@@ -227,59 +214,44 @@ TEST(MedlemProdPlanYear, TheNextSeasonStartsAfterTheFirstOfAugust) {
 // ---------------------------------------------------------------------------
 // Grower analysis
 
-TEST_F(MedlemEditMore, AnalysisButtonFillsANewAnalysisAndThenOpensTheStoredOne) {
+TEST_F(MedlemEditMore, AnalysisButtonOpensTheAnalysisScreenForTheProducer) {
   MedlemSettings().AnalysisShown = true;
   MedlemSettings().AnalysisAltTitle = true;
   TMedlemRecord m = NewMember(130, "Kari", "Nordgard");
   m.Adresse.set("Nordgard\r\n5750 Odda");
   m.Mobil.set("90000001,90000002");
   const std::int32_t fp = Write(m);
-  std::int32_t found = -1;
-  EXPECT_FALSE(grenvakta_.FindFpByMedlem(fp, found));
-  EXPECT_EQ(found, 0);
+  // The analysis is the fields module's screen; here it only records what
+  // it was asked.
+  std::vector<TScreenArgs> asked;
+  RegisterScreen("TGrenvaktaEdit", [&asked](QWidget*, const TScreenArgs& a) -> QWidget* {
+    asked.push_back(a);
+    return nullptr;
+  });
 
   TMedlemEdit* f = OpenFp(fp);
   ASSERT_NE(f, nullptr);
   EXPECT_FALSE(f->BtnGrenvakta->isHidden());
   EXPECT_EQ(f->BtnGrenvakta->text().toStdString(), "Hagesyn Pluss");
   f->move(200, 100);
+  const int left = f->x() + 100, top = f->y() + 250;
   QPointer<TMedlemEdit> member(f);
   QTest::mouseClick(f->BtnGrenvakta, Qt::LeftButton);
   Settle();
+  RegisterScreen("TGrenvaktaEdit", nullptr);
   EXPECT_TRUE(member.isNull() || !member->isVisible()) << "the member form closes";
-  auto open = testsupport::OpenWindows<TdBEdit>();
-  ASSERT_EQ(open.size(), 1u);
-  TdBEdit* a = open[0];
-  // 100 px right of and 250 px below the member form (the window frame may
-  // shift both by a few pixels).
-  EXPECT_LE(std::abs(a->x() - 300), 4) << a->x();
-  EXPECT_LE(std::abs(a->y() - 350), 4) << a->y();
-  TGrenvaktaRecord r;
-  std::memcpy(&r, a->EditRecord(), sizeof r);
-  EXPECT_EQ(r.MedlemFp, fp);
-  EXPECT_EQ(r.MedlemsNr, 130);
-  EXPECT_EQ(r.Navn.get(), "Nordgard Kari");
-  EXPECT_EQ(r.Adresse.get(), "Nordgard\r\n5750 Odda");
-  EXPECT_EQ(r.Mobil.get(), "90000001,90000002");
-  EXPECT_EQ(r.OpprettetAv.get(), "Administrator Account");
-  EXPECT_GT(r.Opprettet, 0);
-  ASSERT_TRUE(grenvakta_.WriteRecord(&r));
-  const std::int32_t analysis = r.Header.RecNo;
-  ASSERT_GT(analysis, 0);
-  testsupport::CloseClientForms();
+  ASSERT_EQ(asked.size(), 1u);
+  const TScreenArgs& a = asked[0];
+  EXPECT_EQ(a.P2, fp);
+  EXPECT_EQ(a.P3, 130);
+  EXPECT_EQ(a.Value("Navn"), "Nordgard Kari");
+  EXPECT_EQ(a.Value("Adresse"), "Nordgard\r\n5750 Odda");
+  EXPECT_EQ(a.Value("Mobil"), "90000001,90000002");
+  // 100 px right of and 250 px below the member form, kept where it is put.
+  EXPECT_EQ(a.Left, left);
+  EXPECT_EQ(a.Top, top);
+  EXPECT_FALSE(a.Place);
 
-  EXPECT_TRUE(grenvakta_.FindFpByMedlem(fp, found));
-  EXPECT_EQ(found, analysis);
-  f = OpenFp(fp);
-  ASSERT_NE(f, nullptr);
-  QTest::mouseClick(f->BtnGrenvakta, Qt::LeftButton);
-  Settle();
-  open = testsupport::OpenWindows<TdBEdit>();
-  ASSERT_EQ(open.size(), 1u);
-  TGrenvaktaRecord again;
-  std::memcpy(&again, open[0]->EditRecord(), sizeof again);
-  EXPECT_EQ(again.Header.RecNo, analysis) << "the stored analysis, read with lock";
-  EXPECT_TRUE(TdbView::IsLockedByMe(&again));
 }
 
 TEST_F(MedlemEditMore, AnalysisButtonFollowsTheOptionAndItsTitle) {

@@ -25,7 +25,7 @@
 #include "members/MedlemOversikt.h"
 #include "members/MedlemXml.h"
 #include "members/tests/MedlemFormFixture.h"
-#include "shell/users/UserRecord.h"
+#include "shell/records/UserRecord.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/grid/MyView.h"
 #include "ui/print/PrintDialogs.h"

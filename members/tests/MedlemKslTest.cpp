@@ -8,9 +8,10 @@
 #include <cstring>
 #include <memory>
 
-#include "deliveries/LeveringRecord.h"
-#include "fields/FeltRecord.h"
-#include "fields/SproytRecord.h"
+#include "deliveries/records/LeveringRecord.h"
+#include "fields/records/FeltRecord.h"
+#include "fields/records/SproytRecord.h"
+#include "foundation/entity/PackingHouses.h"
 #include "members/MedlemEdit.h"
 #include "members/MedlemKsl.h"
 #include "members/tests/MedlemSearchFixture.h"
@@ -33,7 +34,7 @@ class MedlemKsl : public medlemtest::MemberServer {
   void SetUp() override {
     saved_ = MedlemSettings();
     MemberServer::SetUp();
-    MedlemSettings().CompanyName = "Brimvalden Fruktlager";
+    OwnPakkeri().Name = "Brimvalden Fruktlager";
   }
   void TearDown() override {
     MemberServer::TearDown();

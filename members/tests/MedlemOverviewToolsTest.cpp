@@ -19,19 +19,19 @@
 #include <memory>
 #include <regex>
 
+#include "codes/MyFK.h"
+#include "codes/records/FKRecord.h"
+#include "deliveries/records/LeveringRecord.h"
+#include "fields/records/FeltRecord.h"
 #include "foundation/lib/Accounting.h"
 #include "foundation/lib/Codepage.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/WorkFolder.h"
-#include "deliveries/LeveringRecord.h"
-#include "fields/FeltRecord.h"
-#include "members/FKRecord.h"
 #include "members/MedlemAutojusterAvling.h"
 #include "members/MedlemOversikt.h"
 #include "members/MemberCommands.h"
-#include "members/MyFK.h"
 #include "members/MyMedlem.h"
-#include "shell/users/UserRecord.h"
+#include "shell/records/UserRecord.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
@@ -85,7 +85,7 @@ int ThisYear() {
   return y;
 }
 
-std::int32_t Today() { return static_cast<std::int32_t>(DayNumberToday()); }
+std::int32_t Today() { return TodayDayNumber(); }
 
 class OverviewTools : public testsupport::AdminSession {
  protected:

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "codes/MyFK.h"
+#include "codes/records/FKRecord.h"
 #include "foundation/entity/MyList.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyTime.h"
-#include "members/FKRecord.h"
-#include "members/MedlemRecord.h"
-#include "members/MyFK.h"
 #include "members/MyMedlem.h"
+#include "members/records/MedlemRecord.h"
 #include "testsupport/TestSupport.h"
 #include "ui/forms/udBForm.h"
 #include "ui/tests/AdminSession.h"

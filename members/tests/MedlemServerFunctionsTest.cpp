@@ -8,11 +8,11 @@
 #include <cstring>
 #include <memory>
 
-#include "deliveries/LeveringRecord.h"
+#include "codes/MyFK.h"
+#include "deliveries/records/LeveringRecord.h"
 #include "foundation/lib/MyTime.h"
-#include "members/MyFK.h"
 #include "members/MyMedlem.h"
-#include "shell/users/UserRecord.h"
+#include "shell/records/UserRecord.h"
 #include "ui/tests/AdminSession.h"
 
 namespace {

@@ -11,9 +11,9 @@
 
 #include "foundation/net/MySockets.h"
 #include "foundation/net/dBLink.h"
-#include "members/MedlemRecord.h"
+#include "members/records/MedlemRecord.h"
 #include "members/tests/MedlemSearchFixture.h"
-#include "shell/users/UserRecord.h"
+#include "shell/records/UserRecord.h"
 
 namespace {
 

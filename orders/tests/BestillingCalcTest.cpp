@@ -5,11 +5,11 @@
 
 #include <cstring>
 
-#include "members/MedlemRecord.h"
+#include "members/records/MedlemRecord.h"
 #include "orders/BestillingCalc.h"
-#include "orders/BestillingRecord.h"
-#include "pallets/FraktBrevRecord.h"
-#include "products/VareRecord.h"
+#include "orders/records/BestillingRecord.h"
+#include "pallets/records/FraktBrevRecord.h"
+#include "products/records/VareRecord.h"
 
 namespace {
 

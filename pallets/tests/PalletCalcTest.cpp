@@ -5,10 +5,10 @@
 
 #include <cstring>
 
-#include "deliveries/LeveringRecord.h"
-#include "orders/BestillingRecord.h"
+#include "deliveries/records/LeveringRecord.h"
+#include "orders/records/BestillingRecord.h"
 #include "pallets/PalletCalc.h"
-#include "products/VareRecord.h"
+#include "products/records/VareRecord.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "foundation/lib/MyHeader.h"
+#include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/UiBridge.h"
 #include "products/FruktUtPrisForms.h"
@@ -114,7 +115,7 @@ TEST_F(FruktUtPris, PriceOutsideZeroToFiveThousandIsAsked) {
       EXPECT_FALSE(form->Closed());
       std::int32_t none = 0;
       double nonePrice = 0;
-      EXPECT_FALSE(utPris_.FindPrice(static_cast<std::int32_t>(DayNumberToday()), "", "EPLE", "",
+      EXPECT_FALSE(utPris_.FindPrice(TodayDayNumber(), "", "EPLE", "",
                                      none, nonePrice))
           << c.typed;
       ui_.Answers.push_back(mrNo);
@@ -124,7 +125,7 @@ TEST_F(FruktUtPris, PriceOutsideZeroToFiveThousandIsAsked) {
     EXPECT_EQ(ui_.Messages.size(), c.asked ? 2u : 0u) << c.typed;
     std::int32_t fp = 0;
     double price = 0;
-    ASSERT_TRUE(utPris_.FindPrice(static_cast<std::int32_t>(DayNumberToday()), "", "EPLE", "", fp, price))
+    ASSERT_TRUE(utPris_.FindPrice(TodayDayNumber(), "", "EPLE", "", fp, price))
         << c.typed;
     EXPECT_DOUBLE_EQ(Price(fp).Grunnpris, c.stored);
     utPris_.DeleteRecord(fp, 0, 0, 1, "");
@@ -137,7 +138,7 @@ TEST_F(FruktUtPris, ValidToFollowsTheSubGroup) {
   TFruktUtPrisEdit* form = NewForm("EPLE", "AROMA");
   ASSERT_NE(form, nullptr);
   // A new price is valid from today, and a sub group's price to year end.
-  EXPECT_EQ(form->DDate->GetDayNumber(), static_cast<std::int32_t>(DayNumberToday()));
+  EXPECT_EQ(form->DDate->GetDayNumber(), TodayDayNumber());
   EXPECT_EQ(form->DEnd->GetDayNumber(), PriceDec31(PriceCurrentYear()));
   EXPECT_TRUE(form->DEnd->isEnabled() && !form->DEnd->isReadOnly());
   form->FKUnderGruppe->SetItem("");
@@ -149,7 +150,7 @@ TEST_F(FruktUtPris, ValidToFollowsTheSubGroup) {
   Settle();
   std::int32_t fp = 0;
   double price = 0;
-  ASSERT_TRUE(utPris_.FindPrice(static_cast<std::int32_t>(DayNumberToday()), "", "EPLE", "", fp, price));
+  ASSERT_TRUE(utPris_.FindPrice(TodayDayNumber(), "", "EPLE", "", fp, price));
   EXPECT_EQ(Price(fp).DatoTil, 0);
   EXPECT_EQ(Price(fp).Undergruppe.get(), "");
 }
@@ -256,6 +257,38 @@ TEST_F(FruktUtPris, EndDateIsSetOnEverySelectedPrice) {
   EXPECT_EQ(Price(b).DatoTil, Day(15, 8, 2026));
   EXPECT_EQ(Price(c).DatoTil, 0);
   EXPECT_FALSE(TdbView::IsLockedByMe(&*Stored<TFruktUtPrisRecord>(utPris_, a)));
+}
+
+// A marked price that another user deleted after the overview was filled
+// stays deleted: it is not brought back by being saved with its new date,
+// and the user is told that it was skipped.
+TEST_F(FruktUtPris, EndDateLeavesAPriceDeletedMeanwhileDeleted) {
+  const std::int32_t kept = AddPrice("GH", "EPLE", "AROMA", Day(1, 3, 2026), 0, 5.0);
+  const std::int32_t gone = AddPrice("GH", "EPLE", "GRAVST", Day(2, 3, 2026), 0, 6.0);
+  auto* form = Overview(Day(1, 1, 2026), Day(31, 12, 2026));
+  form->View->UnselectAll();
+  std::int32_t lk = -1, lg = -1;
+  ASSERT_TRUE(form->View->FindFp(kept, lk) && form->View->FindFp(gone, lg));
+  form->View->AddToSelection(lk);
+  form->View->AddToSelection(lg);
+  const std::string goneLine = form->View->LineText(lg);
+  ASSERT_TRUE(utPris_.DeleteRecord(gone, 0, 0, 1, ""));
+  testsupport::WhenModal<TAskDate>([&](TAskDate* dlg) {
+    dlg->DDate->SetDayNumber(Day(15, 8, 2026));
+    dlg->BtnOK->click();
+  });
+  ui_.Messages.clear();
+  EXPECT_EQ(form->SetEndDate(), 1);
+  EXPECT_EQ(Price(kept).DatoTil, Day(15, 8, 2026));
+  const TFruktUtPrisRecord deleted = Price(gone);
+  EXPECT_FALSE(TdbView::IsActive(&deleted)) << "the deleted price was saved again";
+  EXPECT_EQ(deleted.DatoTil, 0);
+  EXPECT_FALSE(TdbView::IsLockedByMe(&deleted));
+  EXPECT_EQ(form->View->LineText(lg), goneLine);
+  ASSERT_EQ(ui_.Messages.size(), 1u);
+  EXPECT_EQ(ui_.Messages[0].text,
+            LanText("¦1 poster var låst og ble ikke endret¦1 records were locked and not "
+                    "changed¦1 postar var låste og vart ikkje endra¦¦"));
 }
 
 TEST_F(FruktUtPris, PrintoutShowsGroupsDatesPriceAndNamedAdditions) {

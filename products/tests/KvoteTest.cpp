@@ -151,7 +151,11 @@ TEST_F(KvoteServer, EditFormShowsTheWeeksAndStoresAChangedWeek) {
   f->EWeek[39]->selectAll();
   QTest::keyClicks(f->EWeek[39], "450");
   EXPECT_EQ(f->EVolume->GetInt(), 2450);
-  f->MInfo->SetText("Sein hausting");
+  // The note is typed on two lines and kept as one.
+  f->MInfo->clear();
+  QTest::keyClicks(f->MInfo, "Sein");
+  QTest::keyClick(f->MInfo, Qt::Key_Return);
+  QTest::keyClicks(f->MInfo, "hausting");
   QTest::mouseClick(f->OKBtn, Qt::LeftButton);
   Settle();
 

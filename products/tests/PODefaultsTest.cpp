@@ -9,10 +9,10 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/entity/RecordText.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/ConfigFiles.h"
 #include "foundation/lib/MyTime.h"
-#include "members/RecordText.h"
 #include "products/PODefaultEdit.h"
 #include "products/tests/POFixture.h"
 #include "ui/forms/Felles1.h"
@@ -131,12 +131,19 @@ TEST_F(PODefaultsForm, OkWritesTheEditedDefaultsAndKeepsTheOthers) {
 
   auto* form = new TPODefaultedit(nullptr, &po_);
   form->show();
-  EXPECT_EQ(form->MFirma->Text(), "Fruktlaget\nVegen 1");
+  EXPECT_EQ(form->MFirma->toPlainText().toStdString(), "Fruktlaget\nVegen 1");
   EXPECT_EQ(form->ETlf->GetStr(), "55 11 22 33");
   EXPECT_EQ(form->ETxtFontSize->GetInt(), 11);
 
-  form->MFirma->SetText("Eplelaget");  // one line: name and address alike
-  form->MLevAdr->SetText("Lageret\nKaia 3\n5000 Bygd");
+  form->MFirma->setPlainText("Eplelaget");  // one line: name and address alike
+  // The delivery address is typed, a line at a time.
+  form->MLevAdr->clear();
+  QTest::keyClicks(form->MLevAdr, "Lageret");
+  QTest::keyClick(form->MLevAdr, Qt::Key_Return);
+  QTest::keyClicks(form->MLevAdr, "Kaia 3");
+  QTest::keyClick(form->MLevAdr, Qt::Key_Return);
+  QTest::keyClicks(form->MLevAdr, "5000 Bygd");
+  EXPECT_EQ(form->MLevAdr->toPlainText().toStdString(), "Lageret\nKaia 3\n5000 Bygd");
   form->EEnhet->setText("Verkstad");
   form->cHidePrices->setChecked(true);
   QPointer<TPODefaultedit> alive(form);
@@ -171,7 +178,7 @@ TEST_F(PODefaultsForm, ABadTextSizeIsRefusedWithAMessageAndNothingIsSaved) {
   ASSERT_TRUE(po_.LoadDefaults());
   auto* form = new TPODefaultedit(nullptr, &po_);
   form->show();
-  form->MFirma->SetText("Anna");
+  form->MFirma->setPlainText("Anna");
   form->ETxtFontSize->setText("tolv");
   std::string message;
   testsupport::WhenModal<TMessageForm>([&](TMessageForm* m) {

@@ -6,18 +6,18 @@
 #include <cstdint>
 #include <string>
 
+#include "codes/MyFK.h"
+#include "codes/records/FKRecord.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/net/dBLink.h"
-#include "members/FKRecord.h"
-#include "members/LevRecord.h"
-#include "members/MyFK.h"
 #include "members/MyLev.h"
+#include "members/records/LevRecord.h"
 #include "products/MyPO.h"
 #include "products/MyVare.h"
 #include "products/MyVareBook.h"
 #include "products/PODefaults.h"
-#include "products/PORecord.h"
-#include "products/VareRecord.h"
+#include "products/records/PORecord.h"
+#include "products/records/VareRecord.h"
 #include "ui/tests/AdminSession.h"
 
 namespace potest {

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "foundation/entity/MyList.h"
+#include "foundation/entity/RecordText.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyTime.h"
-#include "members/RecordText.h"
-#include "products/VareBookRecord.h"
+#include "products/records/VareBookRecord.h"
 #include "products/tests/POFixture.h"
 
 namespace {
@@ -67,7 +67,7 @@ TEST_F(POOrders, ANewOrderIsNumberedFromItsSeriesAndNumbersAreGivenBack) {
   EXPECT_EQ(r.Status, POStatusDraft);
   EXPECT_EQ(r.Title.get(), "");
   EXPECT_EQ(r.OurRef.get(), "Administrator Account");
-  EXPECT_EQ(r.CreatedDay, static_cast<std::int32_t>(DayNumberToday()));
+  EXPECT_EQ(r.CreatedDay, TodayDayNumber());
   EXPECT_EQ(r.CompanyName.get(), "Fruktlaget");
   EXPECT_EQ(r.Series.get(), "A");
   EXPECT_EQ(r.PONr.get(), ThisYear() + "-nnnn") << "no sequence number taken yet";
@@ -135,10 +135,10 @@ TEST_F(POOrders, StatusesMoveOnTheServerAndBadStatusesAreRefused) {
   ASSERT_TRUE(po_.SetStatus(1, POStatusReady, fp, line));
   EXPECT_NE(line.find("Deler til sorteringsmaskin"), std::string::npos) << line;
   EXPECT_EQ(po_.GetStatus(fp), POStatusReady);
-  EXPECT_EQ(Stored<TPORecord>(po_, fp).ReadyDay, static_cast<std::int32_t>(DayNumberToday()));
+  EXPECT_EQ(Stored<TPORecord>(po_, fp).ReadyDay, TodayDayNumber());
 
   ASSERT_TRUE(po_.SetStatus(1, POStatusSent, fp, line));
-  EXPECT_EQ(Stored<TPORecord>(po_, fp).SentSupplierDay, static_cast<std::int32_t>(DayNumberToday()));
+  EXPECT_EQ(Stored<TPORecord>(po_, fp).SentSupplierDay, TodayDayNumber());
 
   for (std::int32_t bad : {POStatusPosted, POStatusSentOffice, POStatusPartReceived, 8, -1}) {
     std::string unchanged = "x";
@@ -162,7 +162,7 @@ TEST_F(POOrders, ReceivedLinesAreBookedIntoStoreAndTakenIntoStock) {
   const std::int32_t booking = line.BookInFp;
   ASSERT_GT(booking, 0);
   EXPECT_EQ(line.Received, 5);
-  EXPECT_EQ(line.LastReceiptDay, static_cast<std::int32_t>(DayNumberToday()));
+  EXPECT_EQ(line.LastReceiptDay, TodayDayNumber());
   EXPECT_EQ(line.ReceiptLog.get().rfind("(5) ", 0), 0u) << line.ReceiptLog.get();
   EXPECT_NE(line.ReceiptLog.get().find("Administrator Account,"), std::string::npos);
 
@@ -189,7 +189,7 @@ TEST_F(POOrders, ReceivedLinesAreBookedIntoStoreAndTakenIntoStock) {
   EXPECT_EQ(Stored<TVareRecord>(vare_, item).PaaLager, 10);
   EXPECT_EQ(po_.GetStatus(order.Header.RecNo), POStatusReceived);
   const TPORecord stored = Stored<TPORecord>(po_, order.Header.RecNo);
-  EXPECT_EQ(stored.ReceivedDay, static_cast<std::int32_t>(DayNumberToday()));
+  EXPECT_EQ(stored.ReceivedDay, TodayDayNumber());
 
   // Telling the server again changes nothing.
   ASSERT_TRUE(po_.ReceiptDone(1, order.Header.RecNo, text));

@@ -29,7 +29,7 @@ using potest::POFixture;
 using testsupport::Settle;
 using testsupport::WhenModal;
 
-std::int32_t Today() { return static_cast<std::int32_t>(DayNumberToday()); }
+std::int32_t Today() { return TodayDayNumber(); }
 
 class POOverview : public POFixture {
  protected:

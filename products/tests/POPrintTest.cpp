@@ -8,10 +8,10 @@
 
 #include <string>
 
+#include "foundation/entity/RecordText.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyTime.h"
-#include "members/RecordText.h"
 #include "products/tests/POFixture.h"
 #include "testsupport/TestSupport.h"
 #include "ui/print/PrintDialogs.h"

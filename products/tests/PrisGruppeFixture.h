@@ -8,13 +8,13 @@
 #include <cstring>
 #include <string>
 
-#include "deliveries/LeveringRecord.h"
+#include "codes/MyFK.h"
+#include "codes/records/FKRecord.h"
+#include "deliveries/records/LeveringRecord.h"
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/lib/MyTime.h"
-#include "members/MyFK.h"
-#include "members/FKRecord.h"
 #include "products/MyPrisGruppe.h"
-#include "sorting/SorteringRecord.h"
+#include "sorting/records/SorteringRecord.h"
 #include "ui/print/PrintDialogs.h"
 #include "ui/tests/AdminSession.h"
 

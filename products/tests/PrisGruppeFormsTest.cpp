@@ -15,7 +15,6 @@
 
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/UiBridge.h"
-#include "deliveries/LeveringSetPrisGrupper.h"
 #include "products/MyPrisGruppe.h"
 #include "products/ProductScreens.h"
 #include "ui/forms/Pickers.h"
@@ -112,7 +111,9 @@ TEST_F(PrisGruppeForms, PercentageAboveHalfNeedsItsSalesOrganisation) {
     EXPECT_EQ(prisGruppe_.FindPriceGroupByName("EPLE", std::string("Gruppe ") + c.pct, &r), c.saves)
         << c.pct;
     // A half percent is stored as none, so the saved group saves again as it is.
-    if (c.saves) EXPECT_EQ(r.Slf2.Kl1Prosent, 0);
+    if (c.saves) {
+      EXPECT_EQ(r.Slf2.Kl1Prosent, 0);
+    }
     if (!c.saves) {
       EXPECT_FALSE(form->Closed());
       // With the sales organisation it saves.
@@ -278,12 +279,10 @@ TEST_F(PrisGruppeForms, PrintoutShowsNameMainGroupClassFlagsAndWeight) {
 }
 
 
-TEST_F(PrisGruppeForms, DeliveryToolsChooseAmongTheMainGroupsHomePackedGroups) {
+TEST_F(PrisGruppeForms, TheChooserOfAMainGroupOffersItsHomePackedGroups) {
   AddGroup("EPLE", "Sortert", 1);
   const std::int32_t home = AddGroup("EPLE", "Heime", 4, true);
   AddGroup("PERE", "Heime pere", 4, true);
-  RegisterPriceScreens();
-  ASSERT_TRUE(static_cast<bool>(LeveringPrisGruppeChooser()));
   std::vector<std::int32_t> offered;
   testsupport::WhenModal<TdbSelectForm>([&](TdbSelectForm* dlg) {
     for (std::int32_t i = 0; i < dlg->View->LineCount(); ++i) offered.push_back(dlg->View->LineFp(i));
@@ -292,14 +291,14 @@ TEST_F(PrisGruppeForms, DeliveryToolsChooseAmongTheMainGroupsHomePackedGroups) {
     dlg->BtnSelect->click();
   });
   TPrisGruppeRecord r;
-  ASSERT_TRUE(LeveringPrisGruppeChooser()(nullptr, "EPLE", 0, &r));
+  ASSERT_TRUE(dBPrisGruppe->SelectPriceGroupByMainGroup(nullptr, "EPLE", 0, &r));
   EXPECT_EQ(offered, std::vector<std::int32_t>{home});
   EXPECT_EQ(r.Header.RecNo, home);
   EXPECT_EQ(r.Navn.get(), "Heime");
 
   // Cancel clears the record.
   testsupport::WhenModal<TdbSelectForm>([](TdbSelectForm* dlg) { dlg->CloseBtn->click(); });
-  EXPECT_FALSE(LeveringPrisGruppeChooser()(nullptr, "EPLE", home, &r));
+  EXPECT_FALSE(dBPrisGruppe->SelectPriceGroupByMainGroup(nullptr, "EPLE", home, &r));
   EXPECT_EQ(r.Header.RecNo, 0);
 }
 
@@ -330,7 +329,7 @@ TEST_F(PrisGruppeForms, SwapToolSwapsWhenBothGroupsAreChosen) {
   AddCode("F1", "EPLE");
   const std::int32_t oldFp = AddGroup("EPLE", "Gammel", 1);
   const std::int32_t newFp = AddGroup("EPLE", "Ny", 1);
-  const std::int32_t d = AddDelivery("EPLE", "AROMA", static_cast<std::int32_t>(DayNumberToday()), oldFp, "Gammel");
+  const std::int32_t d = AddDelivery("EPLE", "AROMA", TodayDayNumber(), oldFp, "Gammel");
   auto* tool = new TToolSwapPriceGroup(nullptr);
   tool->show();
   Settle();

@@ -8,22 +8,20 @@
 #include <cstring>
 #include <string>
 
-#include "deliveries/LeveringRecord.h"
-#include "deliveries/MyLevering.h"
+#include "codes/MyFK.h"
+#include "codes/records/FKRecord.h"
+#include "deliveries/records/LeveringRecord.h"
 #include "foundation/lib/MyTime.h"
-#include "members/FKRecord.h"
-#include "members/MyFK.h"
-#include "orders/BestillingRecord.h"
-#include "orders/MyBestilling.h"
-#include "products/FruktUtPrisRecord.h"
+#include "orders/records/BestillingRecord.h"
 #include "products/MyPrisGruppe.h"
 #include "products/MyResept.h"
 #include "products/MyVare.h"
 #include "products/MyVareBook.h"
-#include "products/PrisGruppeRecord.h"
-#include "products/ReseptRecord.h"
-#include "products/VareRecord.h"
-#include "sorting/MySortering.h"
+#include "products/records/FruktUtPrisRecord.h"
+#include "products/records/PrisGruppeRecord.h"
+#include "products/records/ReseptRecord.h"
+#include "products/records/VareRecord.h"
+#include "sorting/records/SorteringRecord.h"
 #include "ui/tests/AdminSession.h"
 
 namespace recepttest {
@@ -48,11 +46,8 @@ class ReseptFixture : public testsupport::AdminSession {
     dBVareBookIn = &bookIn_;
     dBVareBookUt = &bookUt_;
     dBPrisGruppe = &prisGruppe_;
-    dBSortering = &sortering_;
     dBFruktUtPris = &utPris_;
     dBResept = &resept_;
-    dBBestilling = &bestilling_;
-    dBLevering = &levering_;
   }
   void BeforeClose() override {
     dBFK = nullptr;
@@ -60,14 +55,11 @@ class ReseptFixture : public testsupport::AdminSession {
     dBVareBookIn = nullptr;
     dBVareBookUt = nullptr;
     dBPrisGruppe = nullptr;
-    dBSortering = nullptr;
     dBFruktUtPris = nullptr;
     dBResept = nullptr;
-    dBBestilling = nullptr;
-    dBLevering = nullptr;
   }
 
-  std::int32_t Today() const { return static_cast<std::int32_t>(DayNumberToday()); }
+  std::int32_t Today() const { return TodayDayNumber(); }
 
   // A variety (category F2) under a main group (F1).
   std::int32_t AddVariety(const std::string& main, const std::string& variety) {
@@ -188,11 +180,12 @@ class ReseptFixture : public testsupport::AdminSession {
   TdBVareBookIn bookIn_;
   TdBVareBookUt bookUt_;
   TdBPrisGruppe prisGruppe_;
-  TdBSortering sortering_;
+  // Tables of later modules: plain table objects of their names and sizes.
+  TdbView sortering_{nullptr, "Sortering", sizeof(TSorteringRecord)};
   TdBFruktUtPris utPris_;
   TdBResept resept_;
-  TdBBestilling bestilling_;
-  TdBLevering levering_;
+  TdbView bestilling_{nullptr, "Bestilling", sizeof(TBestillingRecord)};
+  TdbView levering_{nullptr, "Levering", sizeof(TLeveringRecord)};
 };
 
 }  // namespace recepttest

@@ -7,14 +7,15 @@
 #include <cstring>
 #include <string>
 
-#include "deliveries/MyLevering.h"
+#include "deliveries/records/LeveringRecord.h"
 #include "foundation/entity/MyList.h"
 #include "members/MyLev.h"
-#include "pallets/MyPalle.h"
+#include "pallets/records/PalleItemRecord.h"
+#include "pallets/records/PalleRecord.h"
 #include "products/MyVare.h"
 #include "products/MyVareBook.h"
-#include "products/VareBookRecord.h"
-#include "products/VareRecord.h"
+#include "products/records/VareBookRecord.h"
+#include "products/records/VareRecord.h"
 #include "ui/tests/AdminSession.h"
 
 namespace vareboktest {
@@ -33,23 +34,17 @@ class VareBookFixture : public testsupport::AdminSession {
   }
   void AfterBind() override {
     dBLev = &lev_;
-    dBLevering = &levering_;
     dBVare = &vare_;
     dBVareBookIn = &bookIn_;
     dBVareBookUt = &bookUt_;
     dBVareJustering = &justering_;
-    dBPalle = &palle_;
-    dBPalleItem = &palleItem_;
   }
   void BeforeClose() override {
     dBLev = nullptr;
-    dBLevering = nullptr;
     dBVare = nullptr;
     dBVareBookIn = nullptr;
     dBVareBookUt = nullptr;
     dBVareJustering = nullptr;
-    dBPalle = nullptr;
-    dBPalleItem = nullptr;
   }
 
   // Stores an item with a name, unit and count in store; its record number.
@@ -84,13 +79,14 @@ class VareBookFixture : public testsupport::AdminSession {
   }
 
   TdBLev lev_;
-  TdBLevering levering_;
+  // Tables of later modules: plain table objects of their names and sizes.
+  TdbView levering_{nullptr, "Levering", sizeof(TLeveringRecord)};
   TdBVare vare_;
   TdBVareBookIn bookIn_;
   TdBVareBookUt bookUt_;
   TdBVareJustering justering_;
-  TdBPalle palle_;
-  TdBPalleItem palleItem_;
+  TdbView palle_{nullptr, "Palle", sizeof(TPalleRecord)};
+  TdbView palleItem_{nullptr, "PalleItem", sizeof(TPalleItemRecord)};
 };
 
 }  // namespace vareboktest

@@ -9,10 +9,10 @@
 
 #include <cmath>
 
-#include "deliveries/LeveringRecord.h"
+#include "deliveries/records/LeveringRecord.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyTime.h"
-#include "pallets/PalleItemRecord.h"
+#include "pallets/records/PalleItemRecord.h"
 #include "products/VareBookInTouch.h"
 #include "products/tests/VareBookFixture.h"
 #include "ui/forms/LookupCombos.h"

@@ -16,12 +16,12 @@
 #include "foundation/lib/Sscc.h"
 #include "products/MyVareBook.h"
 #include "products/ProductScreens.h"
-#include "products/VareBookRecord.h"
 #include "products/VareEdit.h"
+#include "products/records/VareBookRecord.h"
 #include "products/tests/VareFixture.h"
 #include "ui/forms/LookupCombos.h"
-#include "ui/forms/udBForm.h"
 #include "ui/forms/ScreenRegistry.h"
+#include "ui/forms/udBForm.h"
 
 namespace {
 
@@ -156,8 +156,8 @@ TEST_F(VareEditForm, NewItemTypedSavedAndReopened) {
   EXPECT_DOUBLE_EQ(r.MvaProsent, 15);
   EXPECT_DOUBLE_EQ(r.Paaslag, 50);
   EXPECT_DOUBLE_EQ(r.PrisUt, 150);
-  EXPECT_EQ(r.PrisUtDato, static_cast<std::int32_t>(DayNumberToday()));
-  EXPECT_EQ(r.PrisInnDato, static_cast<std::int32_t>(DayNumberToday()));
+  EXPECT_EQ(r.PrisUtDato, TodayDayNumber());
+  EXPECT_EQ(r.PrisInnDato, TodayDayNumber());
   EXPECT_EQ(r.AntPrPalle, 60);
   EXPECT_EQ(r.AntSubUnits, 8);
   EXPECT_EQ(r.SubUnitNavn.get(), "Korg");
@@ -309,7 +309,7 @@ TEST_F(VareEditForm, ChangedCountWritesOneAdjustment) {
   EXPECT_EQ(adj[0].Foer, 10);
   EXPECT_EQ(adj[0].Endring, -3);
   EXPECT_EQ(adj[0].Type, JusteringEndring);
-  EXPECT_EQ(adj[0].Dag, static_cast<std::int32_t>(DayNumberToday()));
+  EXPECT_EQ(adj[0].Dag, TodayDayNumber());
   EXPECT_EQ(adj[0].VareNavn.get(), "Lager");
   EXPECT_DOUBLE_EQ(adj[0].Pris, 7.5);
   EXPECT_EQ(adj[0].Grunn.get(), "Store count changed manually");

@@ -7,11 +7,11 @@
 #include <cstring>
 #include <string>
 
-#include "members/FKRecord.h"
-#include "members/MyFK.h"
+#include "codes/MyFK.h"
+#include "codes/records/FKRecord.h"
 #include "products/MyBarCodeNo.h"
 #include "products/MyVare.h"
-#include "products/VareRecord.h"
+#include "products/records/VareRecord.h"
 #include "ui/tests/AdminSession.h"
 
 namespace varetest {

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "deliveries/LeveringTools.h"
 #include "foundation/lib/UiBridge.h"
 #include "products/ProductScreens.h"
 #include "products/VareImport.h"
@@ -133,17 +132,15 @@ TEST_F(VareScreens, SearchChoosesAnItemOrRemovesThePreselectedOne) {
   EXPECT_EQ(recNo, aroma_);
 }
 
-TEST_F(VareScreens, DeliveryToolsChooseAnItemOfTheLinesMainGroup) {
-  RegisterItemScreens();
-  ASSERT_TRUE(LeveringVareSearch());
+TEST_F(VareScreens, TheItemSearchOfAMainGroupOffersOnlyItsItems) {
   WhenModal<TVareSearch>([this](TVareSearch* s) {
     EXPECT_EQ(Sorted(Listed(*s->View)), Sorted({aroma_, clara_})) << "main group FRUKT only";
     s->SelectFp(aroma_);
     s->BtnSelect->click();
   });
-  EXPECT_EQ(LeveringVareSearch()(nullptr, "FRUKT"), aroma_);
+  EXPECT_EQ(SearchVareOfMainGroup(nullptr, "FRUKT"), aroma_);
   WhenModal<TVareSearch>([](TVareSearch* s) { s->close(); });
-  EXPECT_LE(LeveringVareSearch()(nullptr, "FRUKT"), 0) << "cancelled";
+  EXPECT_LE(SearchVareOfMainGroup(nullptr, "FRUKT"), 0) << "cancelled";
 }
 
 // ---------------------------------------------------------------------------

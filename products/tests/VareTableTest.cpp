@@ -212,7 +212,7 @@ TEST_F(VareTable, BarcodeNumbersResolveCodesToTheirTables) {
   ASSERT_TRUE(barCode_.InitNewRecord("", rec.data(), nullptr));
   std::int32_t day = 0;
   std::memcpy(&day, rec.data() + BarCodeNoInitDayOffset, sizeof day);
-  EXPECT_EQ(day, static_cast<std::int32_t>(DayNumberToday())) << "initialised today";
+  EXPECT_EQ(day, TodayDayNumber()) << "initialised today";
   ShortStr<40> code;
   code.set("(01)07038010000010");
   std::memcpy(rec.data() + 49, &code, sizeof code);

@@ -13,19 +13,19 @@
 #include <iterator>
 #include <memory>
 
+#include "codes/CodeTableForms.h"
 #include "foundation/lib/Accounting.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/net/MySockets.h"
 #include "foundation/net/dBLink.h"
 #include "products/MyVareBook.h"
 #include "products/ProductScreens.h"
-#include "products/VareBookRecord.h"
 #include "products/VareEdit.h"
 #include "products/VareOversikt.h"
 #include "products/VareTools.h"
-#include "members/CodeTableForms.h"
-#include "ui/forms/LookupCombos.h"
+#include "products/records/VareBookRecord.h"
 #include "products/tests/VareFixture.h"
+#include "ui/forms/LookupCombos.h"
 #include "ui/grid/MyView.h"
 #include "ui/tests/ModalDialogs.h"
 
@@ -116,6 +116,9 @@ TEST_F(VareTools, PriceOutOverMarkedSkipsLockedItem) {
 
   Mark(o, {a, b, c});
   EXPECT_EQ(o->ApplyPriceOut(125), 2);
+  // The user is told that one item was skipped.
+  ASSERT_EQ(ui_.Messages.size(), 1u);
+  EXPECT_EQ(ui_.Messages[0].text, "1 records were locked and not changed");
   const TVareRecord ra = Stored(a), rb = Stored(b), rc = Stored(c);
   EXPECT_DOUBLE_EQ(ra.PrisUt, 125);
   EXPECT_DOUBLE_EQ(ra.PrisInn, 90);  // sum in 100 less the add-ons

@@ -17,11 +17,12 @@
 #include <string>
 #include <vector>
 
-#include "deliveries/LeveringRecord.h"
-#include "fields/FeltRecord.h"
+#include "codes/records/FKRecord.h"
+#include "deliveries/records/LeveringRecord.h"
+#include "fields/records/FeltRecord.h"
+#include "foundation/entity/PackingHouses.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyTime.h"
-#include "members/FKRecord.h"
 #include "members/MedlemEdit.h"
 #include "members/tests/MedlemSearchFixture.h"
 #include "platform/tests/HttpTestServer.h"
@@ -227,12 +228,12 @@ class ZadoPlan : public medlemtest::MemberServer {
     MemberServer::BeforeClose();
   }
   void SetUp() override {
-    saved_ = MedlemSettings();
+    saved_ = OwnPakkeri();
     // 15 December 2026: after 1 May and 1 October of the current year.
     SetClock([] { return EncodeDateValue(2026, 12, 15) + 0.5; });
     MemberServer::SetUp();
     if (HasFatalFailure()) return;
-    MedlemSettings().CompanyName = "Brimvalden Fruktlager";
+    OwnPakkeri().Name = "Brimvalden Fruktlager";
     TZadoPlanSettings s;
     s.Url = "http://" + peer_.HostAndPort() + "/GHLevering_service_v2.asmx";
     s.Namespace = "http://zado.example/";
@@ -243,7 +244,7 @@ class ZadoPlan : public medlemtest::MemberServer {
   }
   void TearDown() override {
     MemberServer::TearDown();
-    MedlemSettings() = saved_;
+    OwnPakkeri() = saved_;
     SetClock(nullptr);
     SetZadoPlanSettings(TZadoPlanSettings{});
   }
@@ -364,7 +365,7 @@ class ZadoPlan : public medlemtest::MemberServer {
   TdbView levering_{nullptr, "Levering", LeveringRecordSize};
   TdBKvote kvote_;
   testsupport::THttpTestServer peer_;
-  TMedlemSettings saved_;
+  TPakkeri saved_;
   std::int32_t kari_ = 0, ola_ = 0;
   std::vector<std::string> opened_;
 };

@@ -15,8 +15,8 @@
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
-#include "members/MedlemRecord.h"
 #include "members/MyMedlem.h"
+#include "members/records/MedlemRecord.h"
 #include "shell/admin/MultiSystemCsv.h"
 #include "shell/admin/dbFormMultiSystem.h"
 #include "shell/login/LoginSettings.h"
@@ -200,7 +200,7 @@ void TMultiSystemMedlemOversikt::FormMessage(TViewButtonMsg& Msg) {
     if (Msg.Msg == TagSortings) {
       if (!dBSortering) return;
       int y = 0, mo = 0, d = 0;
-      const auto today = static_cast<std::int32_t>(DayNumberToday());
+      const auto today = TodayDayNumber();
       DecodeDateValue(today, y, mo, d);
       const std::string filter = "|||||" + m.EtterNavn.get() + " " + m.ForNavn.get();
       auto* f = new TdBForm(this, dBSortering, 1002, 1004, 1, fp, EncodeDayNumber(1, 1, y), today,
@@ -227,7 +227,7 @@ TMultiSystemFeltOversikt::TMultiSystemFeltOversikt(QWidget* Owner, TdbView* Tabl
     : TdbFormMultiSystem(Owner, Table, ViewType, OversiktNr, RecMask, L1, L2, L3, AStr) {
   setObjectName("MultiSystemFeltOversikt");
   FilterLabel("¦Gjelder¦Valid for¦¦");
-  DDate = FilterDate("DDate", static_cast<std::int32_t>(DayNumberToday()));
+  DDate = FilterDate("DDate", TodayDayNumber());
   FKHovedGruppe = FilterCodeLookup("FKHovedGruppe", "F1");
   FKUnderGruppe = FilterCodeLookup("FKUnderGruppe", "F2|F1");
   FKHovedGruppe->FKSlave = FKUnderGruppe;

@@ -101,7 +101,7 @@ TMultiSystemPallerSent::TMultiSystemPallerSent(QWidget* Owner, TdbView* Table,
   setObjectName("MultiSystemPallerSent");
   SetLanCaptions("Paller sendt", "Pallets sent", "Pallar sendt");
   std::int32_t first = 0, last = 0;
-  PalletsSentPeriod(static_cast<std::int32_t>(DayNumberToday()), first, last);
+  PalletsSentPeriod(TodayDayNumber(), first, last);
   Date1 = FilterDate("Date1", first);
   Date2 = FilterDate("Date2", last);
   RefreshView();

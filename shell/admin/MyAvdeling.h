@@ -9,7 +9,7 @@
 #include <string>
 
 #include "foundation/entity/dBView.h"
-#include "shell/admin/AvdelingRecord.h"
+#include "shell/records/AvdelingRecord.h"
 #include "ui/forms/FormBuilder.h"
 #include "ui/forms/UdBEdit.h"
 

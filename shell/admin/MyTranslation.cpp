@@ -13,6 +13,7 @@
 #include "foundation/lib/MyString.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
+#include "ui/forms/RecordEdit.h"
 
 namespace {
 
@@ -44,23 +45,13 @@ bool ReadId(const TMyEdit* Edit, std::uint32_t& Value) {
   return true;
 }
 
-TFKLookup* CodeLookup(QWidget* Parent, const char* Name, const char* Category) {
-  auto* l = new TFKLookup(Parent);
-  l->setObjectName(Name);
-  l->SetFKCode(Category);
+// A code row of the form: 180 pixels wide, as its other fields.
+template <std::size_t N>
+TFKLookup* Code(TRecordBuilder<TTranslationRecord>& B, const std::string& Caption,
+                ShortStr<N> TTranslationRecord::*Field, const char* Category, const char* Name) {
+  TFKLookup* l = CodeRow(B, Caption, Field, Category, Name);
   l->setFixedWidth(180);
   return l;
-}
-
-template <std::size_t N>
-void BindCode(TRecordBuilder<TTranslationRecord>& B, TFKLookup* L,
-              ShortStr<N> TTranslationRecord::*Field) {
-  B.Bind(
-      L, [=](const TTranslationRecord& r) { L->SetItem((r.*Field).get()); },
-      [=](TTranslationRecord& r) {
-        (r.*Field).set(TrimText(L->Text()));
-        return true;
-      });
 }
 
 bool IsFruitTable(const std::string& Name) { return Name == "LEVERING" || Name == "FELT"; }
@@ -120,17 +111,13 @@ TTranslationEdit::TTranslationEdit(QWidget* Owner, TLinkView* SourceGrid, TdbVie
         return true;
       });
 
-  FKSalgOrg = CodeLookup(panel, "FKSalgOrg", "SS");
+  FKSalgOrg = Code(b, "¦Salgs.Org¦Sale Org.¦¦", &TTranslationRecord::SalgsOrg, "SS", "FKSalgOrg");
   FKSalgOrg->AllowEmptyChoise = true;
-  b.Row("¦Salgs.Org¦Sale Org.¦¦", FKSalgOrg);
-  BindCode(b, FKSalgOrg, &TTranslationRecord::SalgsOrg);
-  FKHovedGruppe = CodeLookup(panel, "FKHovedGruppe", "F1");
-  b.Row("¦Hovedgruppe¦Main Group¦¦", FKHovedGruppe);
-  BindCode(b, FKHovedGruppe, &TTranslationRecord::Hovedgruppe);
-  FKUnderGruppe = CodeLookup(panel, "FKUnderGruppe", "F2|F1");
+  FKHovedGruppe =
+      Code(b, "¦Hovedgruppe¦Main Group¦¦", &TTranslationRecord::Hovedgruppe, "F1", "FKHovedGruppe");
+  FKUnderGruppe = Code(b, "¦Undergruppe¦Sub Group¦¦", &TTranslationRecord::Undergruppe, "F2|F1",
+                       "FKUnderGruppe");
   FKHovedGruppe->FKSlave = FKUnderGruppe;
-  b.Row("¦Undergruppe¦Sub Group¦¦", FKUnderGruppe);
-  BindCode(b, FKUnderGruppe, &TTranslationRecord::Undergruppe);
 
   auto idPair = [&](const char* Caption_, TMyEdit*& SysEdit, const char* SysName,
                     TMyEdit*& RecEdit, const char* RecName,
@@ -171,16 +158,13 @@ TTranslationEdit::TTranslationEdit(QWidget* Owner, TLinkView* SourceGrid, TdbVie
   ENewText = b.Text("¦Ny Tekst¦New Text¦¦", &TTranslationRecord::NewText, 40);
   ENewText->setObjectName("ENewText");
 
-  FKNewSalgOrg = CodeLookup(panel, "FKNewSalgOrg", "SS");
-  b.Row("¦Ny Salgs.Org¦New Sale Org.¦¦", FKNewSalgOrg);
-  BindCode(b, FKNewSalgOrg, &TTranslationRecord::NewSalgsOrg);
-  FKNewHovedGruppe = CodeLookup(panel, "FKNewHovedGruppe", "F1");
-  b.Row("¦Ny Hovedgruppe¦New Main Group¦¦", FKNewHovedGruppe);
-  BindCode(b, FKNewHovedGruppe, &TTranslationRecord::NewHovedgruppe);
-  FKNewUnderGruppe = CodeLookup(panel, "FKNewUnderGruppe", "F2|F1");
+  FKNewSalgOrg = Code(b, "¦Ny Salgs.Org¦New Sale Org.¦¦", &TTranslationRecord::NewSalgsOrg, "SS",
+                      "FKNewSalgOrg");
+  FKNewHovedGruppe = Code(b, "¦Ny Hovedgruppe¦New Main Group¦¦",
+                          &TTranslationRecord::NewHovedgruppe, "F1", "FKNewHovedGruppe");
+  FKNewUnderGruppe = Code(b, "¦Ny Undergruppe¦New Sub Group¦¦",
+                          &TTranslationRecord::NewUndergruppe, "F2|F1", "FKNewUnderGruppe");
   FKNewHovedGruppe->FKSlave = FKNewUnderGruppe;
-  b.Row("¦Ny Undergruppe¦New Sub Group¦¦", FKNewUnderGruppe);
-  BindCode(b, FKNewUnderGruppe, &TTranslationRecord::NewUndergruppe);
 
   panel->adjustSize();
   const int h = panel->height();

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "foundation/entity/dBView.h"
-#include "shell/admin/TranslationRecord.h"
+#include "shell/records/TranslationRecord.h"
 #include "ui/forms/FormBuilder.h"
 #include "ui/forms/UdBEdit.h"
 #include "ui/forms/udBForm.h"

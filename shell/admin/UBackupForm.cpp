@@ -314,7 +314,7 @@ TBackupForm::TBackupForm(QWidget* Owner) : TMyOverlappedForm(Owner) {
   const std::string company = RemoveBlanks(TextBeforeChar(VersionInfo.CustomerText, U'#'), true);
   Efn->setText(Q(folder + company + "_BACKUP_" + RemoveBlanks(FileStampText(false, false), true) + ".XML"));
   RAll->setChecked(true);
-  const std::int32_t today = static_cast<std::int32_t>(DayNumberToday());
+  const std::int32_t today = TodayDayNumber();
   DDate1->SetDayNumber(today - 30);
   DDate2->SetDayNumber(today);
   DDate1->setEnabled(false);
@@ -388,7 +388,7 @@ std::string TBackupForm::BackupCommand() {
   if (dBLB->selectedItems().isEmpty()) dBLB->selectAll();
   std::int32_t kind = 1;
   std::int32_t first = 0;
-  std::int32_t last = static_cast<std::int32_t>(DayNumberToday());
+  std::int32_t last = TodayDayNumber();
   if (!RBackupSpecial1->isHidden() && RBackupSpecial1->isChecked()) {
     kind = 5;
   } else if (RDate->isChecked() && DDate1->GetDayNumber() > 0) {

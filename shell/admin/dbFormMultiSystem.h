@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/admin/AvdelingRecord.h"
+#include "shell/records/AvdelingRecord.h"
 #include "ui/forms/udBForm.h"
 
 class QComboBox;

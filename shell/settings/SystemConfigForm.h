@@ -30,7 +30,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/settings/SystemConfigRecord.h"
+#include "shell/records/SystemConfigRecord.h"
 #include "ui/forms/UMyLanForm.h"
 
 class QButtonGroup;

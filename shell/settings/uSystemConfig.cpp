@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 
+#include "foundation/entity/PackingHouses.h"
 #include "foundation/lib/Accounting.h"
 #include "foundation/lib/CodeLists.h"
 #include "foundation/lib/uLogging.h"
@@ -150,6 +151,5 @@ void ApplyMemberSettings() {
   // member form reads them.
   m.AnalysisShown = SystemConfig.Reserved6929[0] != 0;
   m.SubPackerSwitch = SystemConfig.Reserved6929[1] != 0;
-  m.OwnGln = SystemConfig.GLN;
-  m.CompanyName = SystemConfig.Name.get();
+  OwnPakkeri() = {SystemConfig.Name.get(), SystemConfig.GLN};
 }

@@ -21,7 +21,7 @@
 #include <functional>
 #include <string>
 
-#include "shell/settings/SystemConfigRecord.h"
+#include "shell/records/SystemConfigRecord.h"
 
 // Server functions of the system settings (buffer query on table 0).
 inline constexpr std::int16_t kQueryLoadSystemConfig = 2012;

@@ -19,21 +19,22 @@
 
 #include <unistd.h>
 
-#include "archive/DocRecord.h"
 #include "archive/MyDoc.h"
 #include "archive/UpDownLoad.h"
+#include "archive/records/DocRecord.h"
 #include "deliveries/MyLevering.h"
 #include "fields/MySproyt.h"
-#include "foundation/lib/MyHeader.h"
+#include "foundation/entity/MyList.h"
 #include "foundation/lib/MyFile.h"
+#include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/UiBridge.h"
 #include "foundation/lib/WorkFolder.h"
 #include "foundation/lib/uLogging.h"
 #include "foundation/net/dBLink.h"
-#include "members/MedlemRecord.h"
 #include "members/MyMedlem.h"
+#include "members/records/MedlemRecord.h"
 #include "pallets/MyPalle.h"
 #include "shell/login/LoginSettings.h"
 #include "shell/start/MainMenus.h"
@@ -44,7 +45,6 @@
 #include "ui/forms/Myedits.h"
 #include "ui/forms/SmallDialogs.h"
 #include "ui/print/Print.h"
-#include "foundation/entity/MyList.h"
 
 namespace {
 

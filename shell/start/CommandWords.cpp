@@ -51,7 +51,7 @@ std::string Field(const std::string& Text, std::size_t Index) {
 
 bool ContainsS(const std::string& Text) { return Text.find_first_of("sS") != std::string::npos; }
 
-std::int32_t TodayNo() { return static_cast<std::int32_t>(DayNumberToday()); }
+std::int32_t TodayNo() { return TodayDayNumber(); }
 
 constexpr const char* kNoAccess =
     "¦Du har ikke tilgang til denne funksjonen¦You have no access to this function"

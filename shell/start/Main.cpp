@@ -18,40 +18,40 @@
 #include <exception>
 #include <filesystem>
 
+#include "codes/MyFK.h"
+#include "deliveries/LeveringCalc.h"
 #include "deliveries/serial/ComPort.h"
+#include "fields/MyGrenvakta.h"
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/entity/dBView.h"
 #include "foundation/lib/Codepage.h"
 #include "foundation/lib/ConfigFiles.h"
-#include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
+#include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/UiBridge.h"
 #include "foundation/lib/WorkFolder.h"
 #include "foundation/lib/uLogging.h"
-#include "members/MemberCommands.h"
-#include "members/MyFK.h"
-#include "deliveries/LeveringCalc.h"
-#include "fields/MyGrenvakta.h"
 #include "members/MedlemEdit.h"
 #include "members/MedlemKsl.h"
+#include "members/MemberCommands.h"
 #include "members/MyMedlem.h"
-#include "shell/users/UserTables.h"
 #include "shell/login/LoginDialogs.h"
 #include "shell/login/LoginSettings.h"
 #include "shell/settings/TemperaturMonitor.h"
 #include "shell/settings/uLocalConfig.h"
 #include "shell/settings/uSystemConfig.h"
 #include "shell/start/AdminTools.h"
-#include "shell/start/LoginProfileFill.h"
 #include "shell/start/DroppedFiles.h"
+#include "shell/start/LoginProfileFill.h"
 #include "shell/start/MainMenus.h"
 #include "shell/start/MenuMap.h"
 #include "shell/start/ShellScreens.h"
 #include "shell/start/TableObjects.h"
 #include "shell/start/Upgrade.h"
+#include "shell/users/UserTables.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/UdBEdit.h"
 #include "ui/forms/udBForm.h"
@@ -552,7 +552,7 @@ void TMainForm::ShowPrivacyNotice() {
   if (!PrivacyNotice()(this, document) || dBMedlem == nullptr) return;
   TMedlemRecord member{};
   if (!dBMedlem->ReadAndLock(OwnMemberRecord.Header.RecNo, &member)) return;
-  member.GdprDato = static_cast<std::int32_t>(DayNumberToday());
+  member.GdprDato = TodayDayNumber();
   if (dBMedlem->WriteRecord(&member)) OwnMemberRecord.GdprDato = member.GdprDato;
 }
 

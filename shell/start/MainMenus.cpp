@@ -10,6 +10,8 @@
 #include <QPoint>
 #include <QPushButton>
 
+#include "codes/MyFK.h"
+#include "codes/records/FKRecord.h"
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/Codepage.h"
@@ -18,8 +20,6 @@
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/net/dBLink.h"
-#include "members/FKRecord.h"
-#include "members/MyFK.h"
 #include "members/MyMedlem.h"
 #include "products/MyVare.h"
 #include "shell/login/LoginSettings.h"

@@ -24,12 +24,12 @@
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/Sscc.h"
 #include "foundation/net/dBLink.h"
-#include "members/MedlemRecord.h"
 #include "members/MyMedlem.h"
+#include "members/records/MedlemRecord.h"
 #include "pallets/MyPalle.h"
+#include "shell/settings/TemperaturMonitor.h"
 #include "shell/settings/uLocalConfig.h"
 #include "shell/settings/uSystemConfig.h"
-#include "shell/settings/TemperaturMonitor.h"
 #include "shell/start/MainMenus.h"
 #include "shell/start/TableObjects.h"
 #include "shell/start/uMyMainForm.h"
@@ -469,7 +469,7 @@ std::vector<TMenuMapRow> BuildRows() {
   };
 }
 
-std::int32_t TodayNo() { return static_cast<std::int32_t>(DayNumberToday()); }
+std::int32_t TodayNo() { return TodayDayNumber(); }
 
 std::int32_t DayOf(int Year, int Month, int Day) {
   return static_cast<std::int32_t>(EncodeDateValue(Year, Month, Day));

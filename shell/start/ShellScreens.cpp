@@ -6,6 +6,8 @@
 
 #include "foundation/entity/PackingHouses.h"
 #include "foundation/entity/dBView.h"
+#include "fields/FieldScreens.h"
+#include "labels/LabelScreens.h"
 #include "members/MemberScreens.h"
 #include "products/PODefaults.h"
 #include "products/ProductScreens.h"
@@ -14,7 +16,6 @@
 #include "shell/settings/uSystemConfig.h"
 #include "shell/users/UserForms.h"
 #include "shell/users/UserTables.h"
-#include "ui/labels/LabelScreens.h"
 #include "ui/output/Melding.h"
 
 void RegisterAllScreens() {
@@ -38,6 +39,7 @@ void RegisterAllScreens() {
   RegisterRecipeScreens();
   RegisterPurchaseScreens();
   RegisterQuotaScreens();
+  RegisterFieldScreens();
 
   // The system settings hand their organisation numbers to the
   // purchase-order defaults whenever they are read or saved.

@@ -1,6 +1,7 @@
 #include "shell/start/TableObjects.h"
 
 #include "archive/MyDoc.h"
+#include "codes/MyFK.h"
 #include "deliveries/MyDeliveryTables.h"
 #include "deliveries/MyDirekteLev.h"
 #include "deliveries/MyLevering.h"
@@ -12,7 +13,7 @@
 #include "fields/MySproyt.h"
 #include "fields/MyTeig.h"
 #include "foundation/lib/MyString.h"
-#include "members/MyFK.h"
+#include "labels/MyPrintEtikett.h"
 #include "members/MyLev.h"
 #include "members/MyMedlem.h"
 #include "members/MyPerson.h"
@@ -41,7 +42,6 @@
 #include "staff/MyHenting.h"
 #include "staff/MyWork.h"
 #include "ui/forms/MyText.h"
-#include "ui/labels/MyPrintEtikett.h"
 #include "ui/output/Melding.h"
 
 namespace {

@@ -31,8 +31,8 @@
 #include "foundation/net/dBLink.h"
 #include "shell/login/LoginDialogs.h"
 #include "shell/login/LoginSettings.h"
+#include "shell/records/MyUser.h"
 #include "shell/start/Upgrade.h"
-#include "shell/users/MyUser.h"
 #include "ui/forms/Felles1.h"
 
 #if __has_include("deliveries/serial/ComPort.h")

@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "archive/DocRecord.h"
 #include "archive/MyDoc.h"
+#include "archive/records/DocRecord.h"
 #include "deliveries/MyLevering.h"
 #include "fields/MySproyt.h"
 #include "foundation/lib/MyFile.h"
@@ -31,10 +31,10 @@
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/net/dBLink.h"
-#include "members/MedlemRecord.h"
 #include "members/MyMedlem.h"
+#include "members/records/MedlemRecord.h"
 #include "pallets/MyPalle.h"
-#include "pallets/PalleItemRecord.h"
+#include "pallets/records/PalleItemRecord.h"
 #include "shell/login/LoginSettings.h"
 #include "shell/start/AdminTools.h"
 #include "shell/start/MainMenus.h"

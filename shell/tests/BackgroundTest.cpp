@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "foundation/lib/Codepage.h"
+#include "shell/records/UserRecord.h"
 #include "shell/start/Background.h"
-#include "shell/users/UserRecord.h"
 #include "testsupport/TestSupport.h"
 
 namespace {

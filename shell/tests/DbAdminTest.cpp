@@ -29,7 +29,7 @@
 #include "shell/admin/ShowIdx.h"
 #include "shell/admin/UdBAdmin.h"
 #include "shell/login/LoginSettings.h"
-#include "shell/users/UserRecord.h"
+#include "shell/records/UserRecord.h"
 #include "testsupport/TestSupport.h"
 #include "ui/forms/Felles1.h"
 #include "ui/grid/MyView.h"

@@ -35,6 +35,7 @@
 #include <thread>
 #include <vector>
 
+#include "deliveries/serial/ComPort.h"
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/entity/dBView.h"
 #include "foundation/lib/Codepage.h"
@@ -42,15 +43,14 @@
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/UiBridge.h"
 #include "foundation/net/dBLink.h"
-#include "deliveries/serial/ComPort.h"
-#include "members/MedlemRecord.h"
+#include "members/records/MedlemRecord.h"
 #include "pallets/MyPalle.h"
 #include "shell/login/LoginDialogs.h"
+#include "shell/records/UserRecord.h"
 #include "shell/start/Main.h"
 #include "shell/start/MainMenus.h"
 #include "shell/start/MenuMap.h"
 #include "shell/start/Upgrade.h"
-#include "shell/users/UserRecord.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/StandIn.h"
 #include "testsupport/TestSupport.h"

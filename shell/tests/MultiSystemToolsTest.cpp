@@ -22,19 +22,19 @@
 #include <string>
 #include <vector>
 
-#include "deliveries/LeveringRecord.h"
+#include "codes/MyFK.h"
 #include "deliveries/MyLevering.h"
+#include "deliveries/records/LeveringRecord.h"
 #include "fields/FeltGroupDlg.h"
-#include "fields/FeltRecord.h"
 #include "fields/MyFelt.h"
+#include "fields/records/FeltRecord.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/net/dBLink.h"
-#include "members/MyFK.h"
 #include "members/MyMedlem.h"
 #include "pallets/MyPalle.h"
-#include "pallets/PalleRecord.h"
+#include "pallets/records/PalleRecord.h"
 #include "shell/admin/MyAvdeling.h"
 #include "shell/admin/URestoreForm.h"
 #include "shell/admin/dbFormMultiSystem.h"
@@ -89,7 +89,7 @@ class MultiSystemTools : public testsupport::AdminSession {
     dBPalle = &pallets_;
     dBPalleItem = &palletItems_;
     savedDeveloper_ = LoginSettings.DeveloperUserCode;
-    today_ = static_cast<std::int32_t>(DayNumberToday());
+    today_ = TodayDayNumber();
   }
 
   void BeforeClose() override {

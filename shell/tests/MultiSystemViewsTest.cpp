@@ -20,33 +20,33 @@
 #include <string>
 #include <vector>
 
-#include "deliveries/LeveringRecord.h"
 #include "deliveries/MyLevering.h"
-#include "fields/FeltRecord.h"
+#include "deliveries/records/LeveringRecord.h"
 #include "fields/MyFelt.h"
 #include "fields/MySproyt.h"
 #include "fields/MyTeig.h"
-#include "fields/TeigRecord.h"
+#include "fields/records/FeltRecord.h"
+#include "fields/records/TeigRecord.h"
 #include "foundation/lib/CsvFile.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/net/dBLink.h"
-#include "members/MedlemRecord.h"
 #include "members/MyMedlem.h"
+#include "members/records/MedlemRecord.h"
 #include "pallets/MyPalle.h"
 #include "shell/admin/MultiSystemCsv.h"
 #include "shell/admin/MyAvdeling.h"
 #include "shell/admin/dbFormMultiSystem.h"
 #include "sorting/MySortering.h"
-#include "sorting/SorteringRecord.h"
+#include "sorting/records/SorteringRecord.h"
 #include "testsupport/TestSupport.h"
+#include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/UMyLanForm.h"
 #include "ui/grid/MyView.h"
-#include "ui/forms/Felles1.h"
 #include "ui/tests/AdminSession.h"
 #include "ui/tests/ModalDialogs.h"
 
@@ -90,7 +90,7 @@ class MultiSystem : public testsupport::AdminSession {
     dBSproyt = &sprayings_;
     dBSproytLink = &sprayLinks_;
     CurrentUser.Name.set("Administrator");
-    today_ = static_cast<std::int32_t>(DayNumberToday());
+    today_ = TodayDayNumber();
   }
 
   void BeforeClose() override {

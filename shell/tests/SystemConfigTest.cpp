@@ -11,8 +11,8 @@
 #include "foundation/lib/Accounting.h"
 #include "foundation/lib/CodeLists.h"
 #include "foundation/tests/LinkTestSupport.h"
+#include "shell/records/MyUser.h"
 #include "shell/settings/uSystemConfig.h"
-#include "shell/users/MyUser.h"
 #include "testsupport/StandIn.h"
 
 namespace {

@@ -293,6 +293,7 @@ TEST_F(UserForms, ASubPackerNeedsAGlnAndKeepsItsAddressAndLimits) {
   UserFormDialogs() = TUserFormDialogs();
   form->EGLN->setText("7080001234567");
   form->EAdrName->setText("Odda Pakkeri");
+  QTest::keyClicks(form->MAdr, "Storgata 1");  // the address is typed
   form->EPostNr->setText("5750");
   form->EPostSted->setText("Odda");
   form->EPakkeriID->setText("ODDA-1");
@@ -301,7 +302,7 @@ TEST_F(UserForms, ASubPackerNeedsAGlnAndKeepsItsAddressAndLimits) {
   const TUserRecord u = Stored(fp);
   EXPECT_EQ(u.IsSubPacker, 1);
   EXPECT_EQ(u.GLN, 7080001234567);
-  EXPECT_EQ(u.SubPackerAddress.get(), "Odda Pakkeri||5750|Odda");
+  EXPECT_EQ(u.SubPackerAddress.get(), "Odda Pakkeri|Storgata 1|5750|Odda");
   EXPECT_EQ(u.SubPackerMainGroups.get(), "EPLE\r\nPÆRE");
 
   // The packing-house lookups find it.

@@ -14,7 +14,7 @@
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/tests/LinkTestSupport.h"
-#include "shell/users/MyUser.h"
+#include "shell/records/MyUser.h"
 #include "testsupport/StandIn.h"
 
 namespace {

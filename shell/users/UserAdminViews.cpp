@@ -49,7 +49,7 @@ TMyBitBtn* Button(const char* Bokmal, const char* English, const char* Nynorsk, 
   return b;
 }
 
-std::int32_t Today() { return static_cast<std::int32_t>(std::floor(NowDateTime())); }
+std::int32_t Today() { return TodayDayNumber(); }
 
 // The first column of a list that is not the attached-text mark.
 std::int32_t FirstDataColumn(const TStrFpList& Lines) {

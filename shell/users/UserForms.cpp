@@ -404,8 +404,9 @@ void TUserEdit2::BuildTabs() {
     FKPONr = new TFKLookup(g);
     FKPONr->setObjectName("FKPONr");
     FKPONr->SetFKCode("PO");
-    MAddr = new TMyMemo(g);
+    MAddr = new QPlainTextEdit(g);
     MAddr->setObjectName("MAddr");
+    MAddr->setTabChangesFocus(true);
     MAddr->setFixedHeight(70);
     EPOEpost = Edit(g, "EPOEpost", 200);
     CCanCreatePO = Check("Kan lage bestillingsordre (PO)", "Allowed to create PO", "", g,
@@ -540,8 +541,9 @@ void TUserEdit2::BuildTabs() {
     auto* gAdr = Group("Adresse", "Address", "Adresse", TabSubPacker);
     auto* ga = new QGridLayout(gAdr);
     EAdrName = Edit(gAdr, "EAdrName", 0);
-    MAdr = new TMyMemo(gAdr);
+    MAdr = new QPlainTextEdit(gAdr);
     MAdr->setObjectName("MAdr");
+    MAdr->setTabChangesFocus(true);
     MAdr->setFixedHeight(54);
     EPostNr = Edit(gAdr, "EPostNr", 0);
     EPostNr->setFixedWidth(60);
@@ -633,12 +635,12 @@ void TUserEdit2::BuildTabs() {
 void TUserEdit2::ExtraToForm(const TUserRecord& u) {
   EPOTel->SetStr(u.POPhone.get());
   FKPONr->SetItem(u.PONumberSeries.get());
-  MAddr->SetText(u.PODeliveryAddress.get());
+  MAddr->setPlainText(QString::fromStdString(u.PODeliveryAddress.get()));
   FKSalgOrg->SetItem(u.SalesOrg.get());
   EPakkeriID->SetStr(u.PackingHouseId.get());
   const TSubPackerAddress adr = SplitSubPackerAddress(u.SubPackerAddress.get());
   EAdrName->SetStr(adr.Name);
-  MAdr->SetText(adr.Address);
+  MAdr->setPlainText(QString::fromStdString(adr.Address));
   EPostNr->SetStr(adr.PostCode);
   EPostSted->SetStr(adr.City);
 
@@ -712,12 +714,12 @@ void TUserEdit2::ExtraToForm(const TUserRecord& u) {
 void TUserEdit2::ExtraToRecord(TUserRecord& u) {
   u.POPhone.set(S(EPOTel->text()));
   u.PONumberSeries.set(FKPONr->Text());
-  u.PODeliveryAddress.set(MAddr->Text());
+  u.PODeliveryAddress.set(S(MAddr->toPlainText()));
   u.SalesOrg.set(FKSalgOrg->Text());
   u.PackingHouseId.set(S(EPakkeriID->text()));
   TSubPackerAddress adr;
   adr.Name = S(EAdrName->text());
-  adr.Address = MAdr->Text();
+  adr.Address = S(MAdr->toPlainText());
   adr.PostCode = S(EPostNr->text());
   adr.City = S(EPostSted->text());
   u.SubPackerAddress.set(Utf8Left(JoinSubPackerAddress(adr), 200));

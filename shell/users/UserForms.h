@@ -166,7 +166,7 @@ class TUserEdit2 : public TUserEdit {
   // Purchase orders
   TMyEdit* EPOTel;
   TFKLookup* FKPONr;             // category "PO"
-  TMyMemo* MAddr;
+  QPlainTextEdit* MAddr;
   TMyEdit* EPOEpost;
   TMyCheck* CCanCreatePO;
   TMyCheck* CCanSendPOApproved;
@@ -192,7 +192,7 @@ class TUserEdit2 : public TUserEdit {
   TMyEdit* EGLN;
   TMyEdit* EGS1;
   TMyEdit* EAdrName;
-  TMyMemo* MAdr;
+  QPlainTextEdit* MAdr;
   TMyEdit* EPostNr;
   TMyEdit* EPostSted;
   TMyRadio* RFraktbrevSenderAdrUnderpakkeri;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "foundation/entity/dBView.h"
-#include "shell/users/MyUser.h"
+#include "shell/records/MyUser.h"
 
 class TFKLookup;
 

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <vector>
 
-#include "deliveries/LeveringRecord.h"
+#include "deliveries/records/LeveringRecord.h"
 #include "foundation/lib/MyHeader.h"
-#include "sorting/SorteringCalc.h"
-#include "sorting/SorteringRecord.h"
+#include "sorting/records/SorteringCalc.h"
+#include "sorting/records/SorteringRecord.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "staff/SalarySetup.h"
 #include "staff/WorkCalc.h"
-#include "staff/WorkRecord.h"
+#include "staff/records/WorkRecord.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "shell/users/UserRecord.h"
+#include "shell/records/UserRecord.h"
 #include "standin/TableCatalog.h"
 #include "standin/tests/StandInFixture.h"
 

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <filesystem>
 
-#include "pallets/PalleItemRecord.h"
-#include "shell/settings/SystemConfigRecord.h"
-#include "shell/users/UserRecord.h"
+#include "pallets/records/PalleItemRecord.h"
+#include "shell/records/SystemConfigRecord.h"
+#include "shell/records/UserRecord.h"
 #include "standin/BlockedAddresses.h"
 #include "standin/tests/StandInFixture.h"
 #include "testsupport/TestSupport.h"

@@ -14,7 +14,7 @@
 
 #include "foundation/net/FieldStream.h"
 #include "foundation/net/MySockets.h"
-#include "shell/users/UserRecord.h"
+#include "shell/records/UserRecord.h"
 #include "standin/RecordHeader.h"
 
 class TStandInTestClient {

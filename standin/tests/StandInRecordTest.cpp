@@ -74,7 +74,7 @@ TEST_F(StandInServerTest, KeepsTheRecordHeaderAndTheLocksOfEachConnection) {
   h = HeaderOf(rec);
   EXPECT_EQ(h.RecNo, 1);
   EXPECT_EQ(h.Flags, 0x01 | 0x02 | 0x04) << "active, locked by this client, new; no stray bits";
-  EXPECT_EQ(h.ChangeDate, static_cast<std::int32_t>(DayNumberToday()));
+  EXPECT_EQ(h.ChangeDate, TodayDayNumber());
   EXPECT_EQ(h.ChangedBy.get(), "Administrator Ac") << "the writer's name, 16 characters";
   EXPECT_EQ(h.RecId, 1);
   EXPECT_EQ(h.SysId, 1);

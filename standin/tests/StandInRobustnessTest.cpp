@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "foundation/net/FieldStream.h"
-#include "shell/users/UserRecord.h"
+#include "shell/records/UserRecord.h"
 #include "standin/Frames.h"
 #include "standin/Server.h"
 #include "testsupport/TestSupport.h"

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <random>
 
-#include "members/FKRecord.h"
-#include "shell/settings/SystemConfigRecord.h"
-#include "shell/users/MyUser.h"
+#include "codes/records/FKRecord.h"
+#include "shell/records/MyUser.h"
+#include "shell/records/SystemConfigRecord.h"
 #include "standin/CodeCategories.h"
 #include "standin/tests/StandInFixture.h"
 

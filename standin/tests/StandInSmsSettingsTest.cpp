@@ -6,8 +6,8 @@
 #include <cstring>
 #include <functional>
 
-#include "shell/settings/SystemConfigRecord.h"
-#include "shell/users/MyUser.h"
+#include "shell/records/MyUser.h"
+#include "shell/records/SystemConfigRecord.h"
 #include "standin/tests/StandInFixture.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyTime.h"
-#include "shell/users/MyUser.h"
+#include "shell/records/MyUser.h"
 #include "standin/Store.h"
 #include "standin/UserLog.h"
 #include "standin/tests/StandInFixture.h"

@@ -119,6 +119,12 @@ TMyLabel* TFormBuilder::Row(const std::string& Caption, std::initializer_list<QW
   return label;
 }
 
+TMyLabel* TFormBuilder::CaptionOf(const QWidget* Field) const {
+  for (TMyLabel* label : target_->findChildren<TMyLabel*>())
+    if (label->buddy() == Field) return label;
+  return nullptr;
+}
+
 void TFormBuilder::WideRow(QWidget* Field) {
   EnsurePage();
   grid_->addWidget(Field, grid_->rowCount(), 0, 1, 2, Qt::AlignLeft | Qt::AlignVCenter);

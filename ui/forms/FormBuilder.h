@@ -100,6 +100,8 @@ class TFormBuilder {
   TMyLabel* Row(const std::string& Caption, std::initializer_list<QWidget*> Fields);
   // A field across both columns (a check box, a memo), without caption.
   void WideRow(QWidget* Field);
+  // The caption of the row whose (first) field is Field; null when none.
+  TMyLabel* CaptionOf(const QWidget* Field) const;
   // A new tab page; the following rows go on it.
   TMyTabSheet* Tab(const std::string& Caption);
   // A group box in the current column; the following rows go into it until

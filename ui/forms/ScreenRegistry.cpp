@@ -109,6 +109,13 @@ bool TScreenArgs::Has(const std::string& Option) const {
   return std::find(Options.begin(), Options.end(), Option) != Options.end();
 }
 
+std::string TScreenArgs::Value(const std::string& Key) const {
+  const std::string prefix = Key + "=";
+  for (const std::string& o : Options)
+    if (o.compare(0, prefix.size(), prefix) == 0) return o.substr(prefix.size());
+  return std::string();
+}
+
 bool RegisterScreen(const std::string& Name, TScreenOpener Opener) {
   if (Name.empty()) return false;
   if (!Opener) {

@@ -37,6 +37,9 @@ struct TScreenArgs {
   // screen's opener (for instance "HideWaybillButton", "ReadOnly").
   std::vector<std::string> Options;
   bool Has(const std::string& Option) const;
+  // The text after "Key=" of the first option that begins so; empty when
+  // there is none.
+  std::string Value(const std::string& Key) const;
 };
 
 // Creates the screen (owned by Owner); OpenScreen places and shows it.

@@ -11,7 +11,7 @@
 
 #include "foundation/entity/dBView.h"
 #include "ui/forms/UdBEdit.h"
-#include "ui/output/MeldingRecord.h"
+#include "ui/records/MeldingRecord.h"
 
 class TMyDateTime;
 class TMyEdit;

@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "codes/records/FKRecord.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/net/dBLink.h"
-#include "members/FKRecord.h"
-#include "shell/users/UserRecord.h"
+#include "shell/records/UserRecord.h"
 #include "testsupport/TestSupport.h"
 #include "ui/forms/FormRegistry.h"
 #include "ui/forms/LookupCombos.h"

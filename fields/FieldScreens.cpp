@@ -1,0 +1,24 @@
+#include "fields/FieldScreens.h"
+
+#include <QWidget>
+
+#include "fields/MyGrenvakta.h"
+#include "foundation/lib/uLogging.h"
+#include "ui/forms/ScreenRegistry.h"
+
+void RegisterFieldScreens() {
+  RegisterScreen("TGrenvaktaEdit", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
+    (void)Owner;
+    if (!dBGrenvakta) {
+      LogError("TGrenvaktaEdit: the grower-analysis table is not bound");
+      return nullptr;
+    }
+    TGrenvaktaProducer producer;
+    producer.MedlemFp = a.P2;
+    producer.MedlemsNr = a.P3;
+    producer.Navn = a.Value("Navn");
+    producer.Adresse = a.Value("Adresse");
+    producer.Mobil = a.Value("Mobil");
+    return dynamic_cast<QWidget*>(dBGrenvakta->OpenForProducer(nullptr, producer, a.Left, a.Top));
+  });
+}

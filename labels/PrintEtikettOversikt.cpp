@@ -1,0 +1,14 @@
+#include "labels/PrintEtikettOversikt.h"
+
+#include "ui/grid/MyView.h"
+
+TPrintEtikettOversikt::TPrintEtikettOversikt(QWidget* Owner, TdbView* Table, std::int16_t ViewType,
+                                             std::int16_t OversiktNr, std::uint32_t RecMask, std::int32_t L1,
+                                             std::int32_t L2, std::int32_t L3, const std::string& AStr)
+    : TdBForm(Owner, Table, ViewType, OversiktNr, RecMask, L1, L2, L3, AStr) {
+  SetFormName("TPrintEtikettOversikt");
+  SetLanCaption(1, "Etiketter");
+  SetLanCaption(2, "Labels");
+  SetLanCaption(3, "Etiketter");
+  View->PrintLayouts = "WEL";
+}

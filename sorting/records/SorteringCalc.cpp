@@ -1,0 +1,85 @@
+#include "sorting/records/SorteringCalc.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "foundation/lib/CodeLists.h"
+#include "foundation/lib/MyHeader.h"
+#include "foundation/lib/MyMath.h"
+
+void InitSorteringFromLevering(const TLeveringRecord& Levering, TSorteringRecord& Sortering) {
+  std::memset(&Sortering.Levering, 0, sizeof Sortering.Levering);
+  const std::int32_t kasser = RoundUpInt(Levering.AntKasser);
+  const double kg = Levering.KgVegd > 0 ? Levering.KgVegd : Levering.KgEstimert;
+  TSorteringLevering& first = Sortering.Levering[0];
+  first.LeveringFp = Levering.Header.RecNo;
+  first.LeveringNr = Levering.LeveringNr;
+  first.Kassar = kasser;
+  first.Kg = kg;
+
+  Sortering.MedlemsNr = Levering.MedlemNr;
+  Sortering.MedlemFp = Levering.MedlemFp;
+  Sortering.MedlemNavn.set(Levering.ProdusentNavn.get());
+  Sortering.KgPrKasse = Levering.KgPrKasse;
+  Sortering.Hovedgruppe.set(Levering.Hovedgruppe.get());
+  Sortering.Undergruppe.set(Levering.Undergruppe.get());
+  Sortering.SalgsOrg.set(Levering.SalgsOrg.get());
+  // The crates weighed in are a 16-bit field.
+  Sortering.KassarInnveid = static_cast<std::uint16_t>(std::clamp(kasser, 0, 65535));
+  Sortering.KgInnveid = kg;
+  Sortering.RegistrertAv.set(CurrentUser.Name.get());
+  Sortering.Godkjent = 0;
+}
+
+std::string SorteringLevNrList(const TSorteringRecord& Sortering) {
+  std::string list;
+  for (int i = 0; i < SorteringLevRader; ++i) {
+    const TSorteringLevering& e = Sortering.Levering[i];
+    if (e.LeveringFp <= 0) continue;
+    if (!list.empty()) list += ',';
+    list += IntText(e.LeveringNr);
+  }
+  return list;
+}
+
+std::int32_t SorteringLevCount(const TSorteringRecord& Sortering) {
+  std::int32_t n = 0;
+  for (int i = 0; i < SorteringLevRader; ++i)
+    if (Sortering.Levering[i].LeveringFp > 0) ++n;
+  return n;
+}
+
+std::int32_t SorteringLevKasser(const TSorteringRecord& Sortering, std::int32_t Entry) {
+  if (Entry < 1 || Entry > SorteringLevRader) return 0;
+  return Sortering.Levering[Entry - 1].Kassar;
+}
+
+std::int32_t SorteringKasserTotal(const TSorteringRecord& Sortering) {
+  std::int32_t sum = 0;
+  for (int i = 0; i < SorteringLevRader; ++i) sum += Sortering.Levering[i].Kassar;
+  return sum;
+}
+
+double SorteringKgInnTotal(const TSorteringRecord& Sortering) {
+  double sum = 0;
+  for (int i = 0; i < SorteringLevRader; ++i)
+    if (Sortering.Levering[i].LeveringFp > 0) sum += Sortering.Levering[i].Kg;
+  return sum;
+}
+
+void CalcSorteringSums(TSorteringRecord& Sortering) {
+  double klasse1 = 0, klasse2 = 0, rest = 0;
+  for (const TSorteringUtgang& u : Sortering.Utgang) {
+    const double kg = u.Kg;
+    if (IsKlasse1(u.Klasse))
+      klasse1 += kg;
+    else if (IsKlasse2(u.Klasse))
+      klasse2 += kg;
+    else
+      rest += kg;
+  }
+  Sortering.KgKlasse1 = klasse1;
+  Sortering.KgKlasse2 = klasse2;
+  Sortering.KgUtkast = rest;
+  Sortering.KgSortert = Sortering.KgOvervekt + klasse1 + klasse2 + rest;
+}
