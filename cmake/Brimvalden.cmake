@@ -4,7 +4,11 @@
 #   the given folders (relative to the calling CMakeLists); the project root
 #   is the include root, so headers are included as "foundation/lib/X.h".
 # brim_tests(NAME LIBS lib...)   one GoogleTest program from every .cpp file
-#   in the calling folder, registered with CTest test by test.
+#   in the calling folder, registered with CTest test by test; its own code
+#   is compiled with BRIM_TEST_OPTIMIZE.
+# A library or program gets its precompiled header where it is made (the
+#   one of brim_pch_owner that fits it), its unity sources at the end
+#   (brim_finish_targets).
 
 # brim_pch_owner(NAME HEADERS h... LIBS lib...)  a target of one empty
 #   source that builds a precompiled header for other targets to reuse
@@ -23,186 +27,104 @@ function(brim_pch_owner name)
   target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
 endfunction()
 
-# _brim_links_to(TARGET PATTERN OUT)  whether TARGET or a library it uses
-#   with its compile options (not one only linked) is named by PATTERN.
-function(_brim_links_to target pattern out)
-  set(seen)
-  get_target_property(queue ${target} LINK_LIBRARIES)
-  if(NOT queue)
-    set(queue)
-  endif()
-  set(found OFF)
-  while(queue)
-    list(POP_FRONT queue lib)
-    if(lib IN_LIST seen OR lib MATCHES "^\\$<LINK_ONLY:")
-      continue()
-    endif()
-    list(APPEND seen ${lib})
-    if(lib MATCHES "${pattern}")
-      set(found ON)
-      break()
-    endif()
-    if(TARGET ${lib})
-      get_target_property(more ${lib} INTERFACE_LINK_LIBRARIES)
-      if(more)
-        list(APPEND queue ${more})
-      endif()
-    endif()
-  endwhile()
-  set(${out} ${found} PARENT_SCOPE)
-endfunction()
-
-# brim_finish_targets(DIR)  the build options every library and program
-#   below DIR gets, also those of modules added later; called once at the
-#   end of the top CMakeLists:
-#   - the shared precompiled header that fits it (Qt or not, a test program
-#     or not) when it has none of its own;
-#   - unity sources (brim_unity) for one of several source files.
-function(brim_finish_targets dir)
-  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
-  foreach(t IN LISTS targets)
-    get_target_property(type ${t} TYPE)
-    if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|EXECUTABLE)$")
-      continue()
-    endif()
-    get_target_property(sources ${t} SOURCES)
-    list(FILTER sources INCLUDE REGEX "\\.(cpp|cc|cxx)$")
-    if(NOT sources)
-      continue()
-    endif()
-    if(NOT BRIMVALDEN_PCH)
-      set_target_properties(${t} PROPERTIES DISABLE_PRECOMPILE_HEADERS ON)
-    else()
-      get_target_property(reuse ${t} PRECOMPILE_HEADERS_REUSE_FROM)
-      get_target_property(own ${t} PRECOMPILE_HEADERS)
-      if(NOT reuse AND NOT own)
-        _brim_links_to(${t} "^Qt6::" qt)
-        _brim_links_to(${t} "^GTest::" gtest)
-        if(qt AND gtest AND TARGET brim_qt_tests_pch)
-          set(owner brim_qt_tests_pch)
-        elseif(qt)
-          set(owner brim_qt_pch)
-        elseif(gtest AND TARGET brim_tests_pch)
-          set(owner brim_tests_pch)
-        else()
-          set(owner brim_std_pch)
-        endif()
-        target_precompile_headers(${t} REUSE_FROM ${owner})
-      endif()
-    endif()
-    get_target_property(unity ${t} UNITY_BUILD)
-    if(NOT unity)
-      brim_unity(${t})
-    endif()
-  endforeach()
-  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-  foreach(sub IN LISTS subdirs)
-    brim_finish_targets(${sub})
-  endforeach()
-endfunction()
-
-# _brim_file_names(FILE OUT)  the names a source file declares at namespace
-#   scope (classes, functions, variables, aliases, macros), read from the
-#   lines that begin in the first column. Two files that share one of them
-#   are not compiled in one unity source: their helpers in anonymous
-#   namespaces would clash or, worse, overload each other.
+# _brim_file_names(FILE OUT)  what a source file declares at file scope,
+#   read from the lines that begin in the first column (declarations at
+#   namespace scope do in our layout, class members and function bodies are
+#   indented):
+#   - the names of classes, functions, variables and macros;
+#   - "name=what" for an alias or a using-declaration: the same one in two
+#     files is fine;
+#   - "#using:ns" for a using-directive.
+#   A name too many only keeps two files apart; a name missed lets them
+#   share a unity source, where a clash shows as a compile error.
 function(_brim_file_names file out)
   file(STRINGS ${file} lines ENCODING UTF-8 REGEX "^(#[ \t]*define[ \t]|[A-Za-z_])")
   set(names)
+  set(id "[A-Za-z_][A-Za-z0-9_]*")
   foreach(line IN LISTS lines)
-    if(line MATCHES "^#[ \t]*define[ \t]+([A-Za-z_][A-Za-z0-9_]*)")
+    if(line MATCHES "^#[ \t]*define[ \t]+(${id})")
       list(APPEND names ${CMAKE_MATCH_1})
-    elseif(NOT line MATCHES "^[A-Za-z_]"
-           OR line MATCHES "^(template|extern[ \t]+\"|public|private|protected)([^A-Za-z0-9_]|$)"
-           OR line MATCHES "^namespace[ \t]*([A-Za-z_][A-Za-z0-9_:]*[ \t]*)?({|$)")
-      # nothing declared by the line itself
-    elseif(line MATCHES "^(class|struct|union|enum)[ \t]+((class|struct)[ \t]+)?([A-Za-z_][A-Za-z0-9_]*)")
-      list(APPEND names ${CMAKE_MATCH_4})
-    elseif(line MATCHES "^(using|namespace)[ \t]+([A-Za-z_][A-Za-z0-9_]*)[ \t]*=")
-      # an alias (a using-declaration may name one thing twice)
-      list(APPEND names ${CMAKE_MATCH_2})
-    elseif(line MATCHES "^using[ \t]+namespace[ \t]+([A-Za-z_][A-Za-z0-9_:]*)")
-      # its names are seen by every file after it in a unity source
+    elseif(line MATCHES "^using[ \t]+namespace[ \t]+([A-Za-z0-9_:]+)")
       list(APPEND names "#using:${CMAKE_MATCH_1}")
-    elseif(line MATCHES "^using[ \t]+(([A-Za-z_0-9]*::)+([A-Za-z_][A-Za-z0-9_]*))")
-      # the same using-declaration in two files is fine, another name not
-      list(APPEND names "${CMAKE_MATCH_3}=${CMAKE_MATCH_1}")
-    elseif(line MATCHES "^([^(=[{]*)([(=[{]|$)")
-      set(head "${CMAKE_MATCH_1}")
-      set(stop "${CMAKE_MATCH_2}")
-      if(head MATCHES "(:*)([A-Za-z_][A-Za-z0-9_]*)[ \t*&]*$" AND NOT CMAKE_MATCH_1)
-        set(n ${CMAKE_MATCH_2})
-        if(stop STREQUAL "(" AND head MATCHES "^[A-Z0-9_]+[ \t]*$")
-          # a macro's use: TEST, TEST_F, MATCHER_P, ...
-        elseif(NOT n MATCHES "^(operator|return|static_assert|else|const|final|override)$")
-          list(APPEND names ${n})
-        endif()
+    elseif(line MATCHES "^(using|namespace)[ \t]+(${id})[ \t]*=([^;]*)")
+      set(name ${CMAKE_MATCH_2})
+      string(REGEX REPLACE "[ \t]" "" what "${CMAKE_MATCH_3}")
+      list(APPEND names "${name}=${what}")
+    elseif(line MATCHES "^using[ \t]+([A-Za-z0-9_:]*::(${id}))[ \t]*;")
+      list(APPEND names "${CMAKE_MATCH_2}=${CMAKE_MATCH_1}")
+    elseif(line MATCHES "^(template|extern|namespace|using|typedef)([^A-Za-z0-9_]|$)"
+           OR line MATCHES "^(class|struct|union)[ \t]+${id}[ \t]*;"
+           OR line MATCHES "^[A-Z][A-Z0-9_]*[ \t]*\\(")
+      # nothing of its own: a template's head (its declaration follows),
+      # a linkage block, a namespace, a forward declaration, or a macro's
+      # use (TEST, TEST_F, Q_DECLARE_METATYPE, ...)
+    elseif(line MATCHES "^(class|struct|union|enum)[ \t]+((class|struct)[ \t]+)?(${id})")
+      list(APPEND names ${CMAKE_MATCH_4})
+    elseif(line MATCHES "^([^(=[{;]*[^A-Za-z0-9_:])?(${id})[ \t]*([(=[{;]|$)")
+      # a function or variable; "X::Y(" defines a member of a class
+      # declared elsewhere
+      set(name ${CMAKE_MATCH_2})
+      if(NOT name MATCHES "^(operator|const|final|override|noexcept|sizeof|alignof|decltype|static_assert)$")
+        list(APPEND names ${name})
       endif()
     endif()
   endforeach()
   list(REMOVE_DUPLICATES names)
+  list(SORT names)
   set(${out} ${names} PARENT_SCOPE)
 endfunction()
 
-# brim_unity(TARGET)  compiles the sources of TARGET in unity sources, as
-#   many as BRIMVALDEN_UNITY_BATCH files in one needs and of even size.
-#   Files that declare the same name (see _brim_file_names) go into
-#   different ones, files with using-directives only with files of the same
-#   ones; the files named in BRIM_UNITY_ALONE (file names without folder)
-#   are compiled on their own.
+# brim_unity(TARGET)  compiles the .cpp files of TARGET in unity sources
+#   (several files included into one translation unit), as many as
+#   BRIMVALDEN_UNITY_BATCH files in one needs and of even size. Each of our
+#   translation units pays seconds for loading the precompiled header and
+#   parsing our headers, and instantiating the same templates; a unity
+#   source pays that once for all its files.
+#   Files of one target often have file-local helpers of the same name (in
+#   anonymous namespaces): in one unity source they would clash or, worse,
+#   overload each other. So two files that declare the same name at file
+#   scope (see _brim_file_names) never share one, and a file with a
+#   using-directive shares one only with files of the same directives.
+#   A file whose SKIP_UNITY_BUILD_INCLUSION is set is compiled on its own.
 function(brim_unity target)
-  if(NOT BRIMVALDEN_UNITY OR BRIMVALDEN_UNITY_BATCH LESS 2)
-    return()
-  endif()
-  if(BRIM_UNITY_ONLY_TESTS AND NOT target MATCHES "_tests$")
-    return()
-  endif()
   get_target_property(sources ${target} SOURCES)
   get_target_property(folder ${target} SOURCE_DIR)
-  list(FILTER sources INCLUDE REGEX "\\.cpp$")
-  set(batched)
+  list(FILTER sources INCLUDE REGEX "\\.(cpp|cc|cxx)$")
+  set(files)
   foreach(src IN LISTS sources)
     get_filename_component(src ${src} ABSOLUTE BASE_DIR ${folder})
-    get_filename_component(base ${src} NAME)
-    if(base IN_LIST BRIM_UNITY_ALONE)
-      set_source_files_properties(${src} TARGET_DIRECTORY ${target}
-                                  PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-    else()
-      list(APPEND batched ${src})
+    get_source_file_property(alone ${src} TARGET_DIRECTORY ${target} SKIP_UNITY_BUILD_INCLUSION)
+    if(NOT alone)
+      list(APPEND files ${src})
     endif()
   endforeach()
-  list(LENGTH batched count)
-  if(count EQUAL 0)
+  list(SORT files)
+  list(LENGTH files count)
+  if(count LESS 2)
     return()
   endif()
   math(EXPR groups "(${count} + ${BRIMVALDEN_UNITY_BATCH} - 1) / ${BRIMVALDEN_UNITY_BATCH}")
   foreach(g RANGE 1 ${groups})
     set(size_${g} 0)
   endforeach()
-  foreach(src IN LISTS batched)
-    _brim_file_names(${src} tokens)
-    set(key ${tokens})
-    list(FILTER key INCLUDE REGEX "^#using:")
-    list(SORT key)
-    string(REPLACE ";" "," key "${key}")
-    list(FILTER tokens EXCLUDE REGEX "^#using:")
-    set(ids)
-    foreach(t IN LISTS tokens)
-      string(REGEX REPLACE "=.*" "" id "${t}")
-      list(APPEND ids ${id})
-    endforeach()
-    # the emptiest group with room, of the same using-directives and
-    # without a name of this file
+  foreach(src IN LISTS files)
+    _brim_file_names(${src} names)
+    set(directives ${names})
+    list(FILTER directives INCLUDE REGEX "^#using:")
+    list(FILTER names EXCLUDE REGEX "^#using:")
+    # the least filled group with room and the same using-directives that
+    # declares none of these names, else a new one
     set(best 0)
     foreach(g RANGE 1 ${groups})
       if(size_${g} GREATER_EQUAL BRIMVALDEN_UNITY_BATCH
-         OR (best AND NOT size_${g} LESS size_${best})
-         OR (size_${g} GREATER 0 AND NOT "${key_${g}}" STREQUAL "${key}"))
+         OR (best AND size_${g} GREATER_EQUAL size_${best})
+         OR (size_${g} GREATER 0 AND NOT "${directives_${g}}" STREQUAL "${directives}"))
         continue()
       endif()
       set(clash OFF)
-      foreach(t id IN ZIP_LISTS tokens ids)
-        if(id IN_LIST ids_${g} AND NOT (t MATCHES "=" AND t IN_LIST tokens_${g}))
+      foreach(n IN LISTS names)
+        string(REGEX REPLACE "=.*" "" key "${n}")
+        if(key IN_LIST keys_${g} AND NOT (n MATCHES "=" AND n IN_LIST names_${g}))
           set(clash ON)
           break()
         endif()
@@ -217,18 +139,52 @@ function(brim_unity target)
       set(size_${best} 0)
     endif()
     math(EXPR size_${best} "${size_${best}} + 1")
-    set(key_${best} "${key}")
-    list(APPEND ids_${best} ${ids})
-    list(APPEND tokens_${best} ${tokens})
+    set(directives_${best} "${directives}")
+    foreach(n IN LISTS names)
+      string(REGEX REPLACE "=.*" "" key "${n}")
+      list(APPEND keys_${best} ${key})
+      list(APPEND names_${best} ${n})
+    endforeach()
     set_source_files_properties(${src} TARGET_DIRECTORY ${target}
                                 PROPERTIES UNITY_GROUP ${target}_${best})
   endforeach()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
-  # A class of one file whose member's type is in that file's anonymous
+  # A class of one file with a member of a type in that file's anonymous
   # namespace is fine; GCC warns about it when the file is included.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
+endfunction()
+
+# brim_finish_targets(DIR)  called once at the end of the top CMakeLists, so
+#   that it reaches every library and program below DIR, also those a later
+#   module adds:
+#   - unity sources (brim_unity) when BRIMVALDEN_UNITY is on;
+#   - the file AUTOMOC writes (which includes the moc output of the target's
+#     headers, and nothing when they have no Q_OBJECT) without the
+#     precompiled header: most such files are empty, and loading the header
+#     costs seconds.
+function(brim_finish_targets dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(t IN LISTS targets)
+    get_target_property(type ${t} TYPE)
+    if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|EXECUTABLE)$")
+      continue()
+    endif()
+    if(BRIMVALDEN_UNITY)
+      brim_unity(${t})
+    endif()
+    get_target_property(automoc ${t} AUTOMOC)
+    if(automoc)
+      get_target_property(bin ${t} BINARY_DIR)
+      set_source_files_properties(${bin}/${t}_autogen/mocs_compilation.cpp TARGET_DIRECTORY ${t}
+                                  PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    brim_finish_targets(${sub})
+  endforeach()
 endfunction()
 
 function(brim_module name)
@@ -257,6 +213,7 @@ function(brim_tests_in name folder)
   # The source tree, for tests that read the files the installation ships
   # (__FILE__ may be relative when the compiler cache rewrites paths).
   target_compile_definitions(${name} PRIVATE BRIM_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
+  target_compile_options(${name} PRIVATE ${BRIM_TEST_OPTIMIZE})
   if(Qt6::Test IN_LIST ARG_LIBS)
     target_precompile_headers(${name} REUSE_FROM brim_qt_tests_pch)
   else()
@@ -270,9 +227,9 @@ endfunction()
 
 # brim_subsystem(NAME [LIBS lib...] [EXCLUDE file...])  one static library
 #   from every .cpp and .h below the calling folder except tests/, tools/,
-#   app/, records/ (the records library holds those) and the files named under EXCLUDE (relative to the folder), and,
-#   when the folder has tests/, one GoogleTest program NAME_tests from its
-#   .cpp files.
+#   app/, records/ (the records library holds those) and the files named
+#   under EXCLUDE (relative to the folder), and, when the folder has tests/,
+#   one GoogleTest program NAME_tests from its .cpp files.
 function(brim_subsystem name)
   cmake_parse_arguments(ARG "" "" "LIBS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
