@@ -753,5 +753,5 @@ bool FKSelectDialog(const TFKSelectRequest& Request, std::string& LineText) {
 
 void RegisterCodeTableScreens() {
   RegisterFKSelectDialog(FKSelectDialog);
-  RegisterCodeListPicker(ShowFKSelectList);
+  CodeListPicker().Set(ShowFKSelectList);
 }

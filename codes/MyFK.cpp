@@ -13,6 +13,7 @@
 
 #include "codes/CodeTableForms.h"
 #include "foundation/entity/MyList.h"
+#include "foundation/lib/HookSlot.h"
 #include "foundation/lib/Codepage.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
@@ -58,8 +59,8 @@ std::string FirstColumn(const std::string& line) {
 
 double UsableRate(double rate) { return std::fabs(rate) < kMinRate ? 1.0 : rate; }
 
-TFKSelectDialog& SelectDialog() {
-  static TFKSelectDialog dialog;
+THookSlot<bool(const TFKSelectRequest& Request, std::string& LineText)>& SelectDialog() {
+  static THookSlot<bool(const TFKSelectRequest&, std::string&)> dialog("FKSelectDialog");
   return dialog;
 }
 
@@ -390,7 +391,7 @@ double TdBFK::ConvertCurrency(const std::string& FromCode, const std::string& To
 // ---------------------------------------------------------------------------
 // The pick list
 
-void RegisterFKSelectDialog(TFKSelectDialog Dialog) { SelectDialog() = std::move(Dialog); }
+void RegisterFKSelectDialog(TFKSelectDialog Dialog) { SelectDialog().Set(std::move(Dialog)); }
 
 TFKSelectRequest MakeFKSelectRequest(TdBFK& Table, const std::string& CategoryText,
                                      const std::string& MasterCode,
@@ -412,8 +413,7 @@ TFKSelectRequest MakeFKSelectRequest(TdBFK& Table, const std::string& CategoryTe
 }
 
 bool ShowFKSelectList(TFKLookup* Lookup, std::string& Code, int) {
-  const TFKSelectDialog& dialog = SelectDialog();
-  if (!Lookup || !dBFK || !dialog) {
+  if (!Lookup || !CheckWired(dBFK != nullptr, "the code table of the code pick list")) {
     Code.clear();
     return false;
   }
@@ -424,7 +424,7 @@ bool ShowFKSelectList(TFKLookup* Lookup, std::string& Code, int) {
   q.Top = Lookup->y() + 50;
   q.Left = Lookup->x() + 40;
   std::string line;
-  if (!dialog(q, line)) {
+  if (!SelectDialog()(q, line)) {
     Code.clear();
     return false;
   }

@@ -209,7 +209,8 @@ struct TFKSelectRequest {
   std::string CurrentCode;
 };
 
-// The pick dialog (the code-table forms register it): shows the list
+// The pick dialog (RegisterCodes installs the code-table forms' one; until
+// then the pick list says that it is not available): shows the list
 // modally; true with the chosen line's text after OK.
 using TFKSelectDialog = std::function<bool(const TFKSelectRequest& Request, std::string& LineText)>;
 void RegisterFKSelectDialog(TFKSelectDialog Dialog);

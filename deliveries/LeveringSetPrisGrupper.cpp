@@ -58,14 +58,15 @@ TMyEdit* NewEdit(QWidget* Parent, const char* Name, int X, int Y, int W, int Tag
 }  // namespace
 
 TPrisGruppeChooser& LeveringPrisGruppeChooser() {
-  static TPrisGruppeChooser chooser = [](QWidget* Owner, const std::string& MainGroup,
-                                         std::int32_t CurrentFp, void* Record) {
-    if (!dBPrisGruppe) {
-      std::memset(Record, 0, PrisGruppeRecordSize);
-      return false;
-    }
-    return dBPrisGruppe->SelectPriceGroupByMainGroup(Owner, MainGroup, CurrentFp, Record);
-  };
+  static TPrisGruppeChooser chooser(
+      "LeveringPrisGruppeChooser",
+      [](QWidget* Owner, const std::string& MainGroup, std::int32_t CurrentFp, void* Record) {
+        if (!CheckWired(dBPrisGruppe != nullptr, "the price-group table of the chooser")) {
+          std::memset(Record, 0, PrisGruppeRecordSize);
+          return false;
+        }
+        return dBPrisGruppe->SelectPriceGroupByMainGroup(Owner, MainGroup, CurrentFp, Record);
+      });
   return chooser;
 }
 
@@ -172,8 +173,7 @@ void TLeveringSetPrisGrupper::SharesTyped(int Index) {
 }
 
 void TLeveringSetPrisGrupper::ChoosePrisGruppe(int Index) {
-  const TPrisGruppeChooser& chooser = LeveringPrisGruppeChooser();
-  if (!chooser) return;
+  TPrisGruppeChooser& chooser = LeveringPrisGruppeChooser();
   TLevPrisGruppeValg& g = groups_[Index == 0 ? 0 : 1];
   auto rec = std::make_unique<TPrisGruppeRecord>();
   std::memset(rec.get(), 0, sizeof *rec);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/lib/HookSlot.h"
 #include "ui/forms/UMyLanForm.h"
 
 class TMyCheck;
@@ -21,8 +22,8 @@ class TMyLabel;
 // buffer) holding the chosen group; on cancel or "remove choice" false with
 // Record cleared. The price-group table's chooser of a main group's packed
 // groups; a test may put its own in its place.
-using TPrisGruppeChooser = std::function<bool(QWidget* Owner, const std::string& MainGroup,
-                                              std::int32_t CurrentFp, void* Record)>;
+using TPrisGruppeChooser = THookSlot<bool(QWidget* Owner, const std::string& MainGroup,
+                                          std::int32_t CurrentFp, void* Record)>;
 TPrisGruppeChooser& LeveringPrisGruppeChooser();
 
 // A price group as the dialog holds it.

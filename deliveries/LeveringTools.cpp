@@ -61,7 +61,7 @@ bool WholeNumber(const std::string& Text, std::int32_t& Value) {
 }  // namespace
 
 TLeveringVareSearch& LeveringVareSearch() {
-  static TLeveringVareSearch search = SearchVareOfMainGroup;
+  static TLeveringVareSearch search("LeveringVareSearch", SearchVareOfMainGroup);
   return search;
 }
 
@@ -214,8 +214,7 @@ void TdBLevering::SetVareOnSelected(QWidget* Owner, TView& Grid) {
     UiBridge().MessageDlg(LanText(kLevOneMainGroupText), TMsgDlgType::Warning, mbOK);
     return;
   }
-  const TLeveringVareSearch& search = LeveringVareSearch();
-  const std::int32_t itemFp = search ? search(Owner, *groups.begin()) : 0;
+  const std::int32_t itemFp = LeveringVareSearch()(Owner, *groups.begin());
   if (itemFp <= 0 || !dBVare) return;
   auto item = std::make_unique<TVareRecord>();
   if (!dBVare->GetRecord(itemFp, item.get())) return;

@@ -35,6 +35,7 @@
 #include <string>
 
 #include "deliveries/MyLevering.h"
+#include "foundation/lib/HookSlot.h"
 
 class QWidget;
 
@@ -43,7 +44,7 @@ class QWidget;
 // number, 0 or below when the user cancelled. The item search of the
 // products module; a test may put its own in its place.
 using TLeveringVareSearch =
-    std::function<std::int32_t(QWidget* Owner, const std::string& MainGroup)>;
+    THookSlot<std::int32_t(QWidget* Owner, const std::string& MainGroup)>;
 TLeveringVareSearch& LeveringVareSearch();
 
 // The texts the tools show (triple-language).

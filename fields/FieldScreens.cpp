@@ -3,16 +3,14 @@
 #include <QWidget>
 
 #include "fields/MyGrenvakta.h"
-#include "foundation/lib/uLogging.h"
+#include "foundation/lib/HookSlot.h"
 #include "ui/forms/ScreenRegistry.h"
 
-void RegisterFieldScreens() {
+void RegisterFields() {
   RegisterScreen("TGrenvaktaEdit", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
     (void)Owner;
-    if (!dBGrenvakta) {
-      LogError("TGrenvaktaEdit: the grower-analysis table is not bound");
+    if (!CheckWired(dBGrenvakta != nullptr, "the grower-analysis table of screen TGrenvaktaEdit"))
       return nullptr;
-    }
     TGrenvaktaProducer producer;
     producer.MedlemFp = a.P2;
     producer.MedlemsNr = a.P3;

@@ -1,6 +1,10 @@
 #pragma once
-// The screens of the fields module, registered with the main window's
-// screen registry (ui/forms/ScreenRegistry.h).
+// The fields module's registration with the program.
+
+// Installs what the fields module provides: its screens in the screen
+// registry (ui/forms/ScreenRegistry.h); it has no hooks yet. The module's
+// table objects register beside it (RegisterFieldsTables). Calling it again
+// changes nothing.
 //
 //   "TGrenvaktaEdit"  the grower analysis of one producer: the stored one
 //                     read with lock, else a new one filled from the
@@ -8,4 +12,4 @@
 //                     member number; options "Navn=", "Adresse=" and
 //                     "Mobil=" the producer's name, postal address and
 //                     mobile numbers as the member form holds them.
-void RegisterFieldScreens();
+void RegisterFields();

@@ -20,16 +20,6 @@
 
 namespace {
 
-std::function<QStringList()>& PrinterNamesSource() {
-  static std::function<QStringList()> source;
-  return source;
-}
-
-TLabelPrinterSink& PrinterSink() {
-  static TLabelPrinterSink sink;
-  return sink;
-}
-
 // The column of a list line that holds the name: the second when the list
 // begins with the attached-text mark column "T".
 int NameColumn(const TStrFpList& List) {
@@ -128,14 +118,13 @@ void FillPriceGroupCombo(QComboBox* Combo, const std::string& MainGroup) {
 // ---------------------------------------------------------------------------
 // Printers
 
-QStringList LabelPrinterNames() {
-  if (PrinterNamesSource()) return PrinterNamesSource()();
-  return TAllBox::PrinterNames();
+THookSlot<QStringList()>& LabelPrinterNameSource() {
+  static THookSlot<QStringList()> source("LabelPrinterNameSource",
+                                         [] { return TAllBox::PrinterNames(); });
+  return source;
 }
 
-void SetLabelPrinterNames(std::function<QStringList()> Source) {
-  PrinterNamesSource() = std::move(Source);
-}
+QStringList LabelPrinterNames() { return LabelPrinterNameSource()(); }
 
 QComboBox* NewLastLabelPrinterCombo(QWidget* Parent) {
   auto* combo = new QComboBox(Parent);
@@ -168,10 +157,20 @@ void SelectLabelPrinter(QComboBox* Combo, std::int32_t Index) {
 // ---------------------------------------------------------------------------
 // Label print jobs
 
+THookSlot<bool(const TLabelJob& Job)>& LabelPrinterSink() {
+  static THookSlot<bool(const TLabelJob&)> sink("LabelPrinterSink", MakeLabelJob);
+  return sink;
+}
+
 bool PrintLabelJob(const TLabelJob& Job) {
   if (Job.Layout == nullptr) return false;
-  if (!Job.Preview && PrinterSink()) return PrinterSink()(Job);
-  if (dBPrintEtikett == nullptr) return false;
+  return Job.Preview ? MakeLabelJob(Job) : LabelPrinterSink()(Job);
+}
+
+bool MakeLabelJob(const TLabelJob& Job) {
+  if (Job.Layout == nullptr) return false;
+  if (!CheckWired(dBPrintEtikett != nullptr, "the label layout table of the label print"))
+    return false;
   if (Job.Order != nullptr)
     return dBPrintEtikett->PrintOrderLabel(Job.Owner, *Job.Layout, Job.PriceGroupText, Job.Order,
                                            Job.Item, Job.Copies, Job.FirstNumber, Job.Total,
@@ -188,8 +187,6 @@ bool PrintLabelJob(const TLabelJob& Job) {
                                             Job.Preview, Job.PrinterIndex, Job.VariableText2,
                                             Job.VariableText1);
 }
-
-void SetLabelPrinterSink(TLabelPrinterSink Sink) { PrinterSink() = std::move(Sink); }
 
 bool RenderLabelJobToPdf(const TLabelJob& Job, const std::string& FileName) {
   if (Job.Layout == nullptr || dBPrintEtikett == nullptr) return false;

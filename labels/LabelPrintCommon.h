@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/lib/HookSlot.h"
+
 class QComboBox;
 class QWidget;
 class TDBLookup;
@@ -72,12 +74,13 @@ void FillPriceGroupCombo(QComboBox* Combo, const std::string& MainGroup);
 // ---------------------------------------------------------------------------
 // Printers
 
-// The workstation's printer names (the print kit's list unless replaced).
+// The workstation's printer names (LabelPrinterNameSource's list).
 QStringList LabelPrinterNames();
-// Replaces the printer list the label screens offer (an empty function
-// brings back the print kit's list): a workstation without printers may
-// offer its PDF printers here, and tests offer printers of their own.
-void SetLabelPrinterNames(std::function<QStringList()> Source);
+// Where the printer list the label screens offer comes from: by default the
+// print kit's list; a workstation without printers may offer its PDF
+// printers here, and tests offer printers of their own (Reset brings back
+// the print kit's list).
+THookSlot<QStringList()>& LabelPrinterNameSource();
 
 // Fills a printer combo: with DefaultEntry "(standard)" for index -1
 // first, else an empty entry for "no printer" (-1); then every printer;
@@ -112,16 +115,19 @@ struct TLabelJob {
   std::string VariableText2;
 };
 
-// Hands a job on: a delivery label (no order) through PrintDeliveryLabel,
-// an order label through PrintOrderLabel. Jobs for a printer go to the
-// printer sink instead when one is set. True when the labels were made.
+// Hands a job on: a preview straight to the layout table
+// (MakeLabelJob), a job for a printer to the printer sink. True when
+// the labels were made.
 bool PrintLabelJob(const TLabelJob& Job);
+// Makes the labels of a job with the layout table: a delivery label (no
+// order) through PrintDeliveryLabel, an order label through
+// PrintOrderLabel. False (the missing table logged) without a layout table.
+bool MakeLabelJob(const TLabelJob& Job);
 
-// Where jobs for a printer go instead of the printer (an empty function:
-// the printer): a workstation may print its labels to files, and tests
-// write them as PDF files.
-using TLabelPrinterSink = std::function<bool(const TLabelJob& Job)>;
-void SetLabelPrinterSink(TLabelPrinterSink Sink);
+// Where jobs for a printer go: by default the printer (MakeLabelJob);
+// a workstation may print its labels to files, and tests write them as PDF
+// files (Reset brings back the printer).
+THookSlot<bool(const TLabelJob& Job)>& LabelPrinterSink();
 
 // Renders a job into a PDF file (a local path): the print kit's document
 // with its output channel set to PDF. True when the file was written.

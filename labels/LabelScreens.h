@@ -1,8 +1,13 @@
 #pragma once
-// The label screens, registered with the main window's screen registry
-// (ui/forms/ScreenRegistry.h).
+// The label module's registration with the program.
 
-// The label layouts overview and the label designer.
-void RegisterLabelLayoutScreens();
-// Label printing for deliveries, the sorting line and orders.
-void RegisterLabelPrintScreens();
+// Installs what the label module provides:
+//   the forms of its table class: the label designer and the layouts
+//   overview (TdBPrintEtikett::EditFormMaker, OverviewMaker);
+//   its screens in the screen registry (ui/forms/ScreenRegistry.h): the
+//   layouts overview "TPrintEtikettOversikt" and the label printing of the
+//   sorting line "TPrintEtikettFraSortering";
+//   its hooks: none yet (the touch booking's pallet label stays unset).
+// The module's table objects register beside it (RegisterLabelsTables).
+// Calling it again changes nothing.
+void RegisterLabels();

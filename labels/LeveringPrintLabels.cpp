@@ -15,6 +15,7 @@
 #include "codes/records/FKRecord.h"
 #include "deliveries/MyLevering.h"
 #include "foundation/entity/MyList.h"
+#include "foundation/lib/HookSlot.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
@@ -222,7 +223,8 @@ bool TLeveringPrintLabels::PrintOrPreview(bool Preview) {
 }
 
 bool TLeveringPrintLabels::PrintTicket(bool Preview) {
-  if (dBLevering == nullptr) return false;
+  if (!CheckWired(dBLevering != nullptr, "the table object dBLevering of LeveringPrintLabels"))
+    return false;
   delete ticketPrint_;
   ticketPrint_ = new TTablePrint(this);
   const std::int32_t printer = LabelPrinterComboIndex(PrinterCombo);

@@ -21,14 +21,10 @@
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/WorkFolder.h"
-#include "labels/LabelScreens.h"
-#include "labels/PrintEtikettEdit.h"
-#include "labels/PrintEtikettOversikt.h"
 #include "members/MedlemCalc.h"
 #include "members/MyMedlem.h"
 #include "orders/MyBestilling.h"
 #include "products/MyVare.h"
-#include "ui/forms/ScreenRegistry.h"
 #include "ui/forms/udBForm.h"
 #include "ui/print/Print.h"
 
@@ -219,7 +215,17 @@ TRecordEditForm* TdBPrintEtikett::CreateEditForm(TEntityWindow* Owner, TLinkView
                                                  const std::string& Caption) {
   (void)Top;
   (void)Left;
-  return new TPrintEtikettEdit(WindowWidget(Owner), View, this, TableNo, Record, Caption);
+  return EditFormMaker()(Owner, View, this, TableNo, Record, Caption);
+}
+
+TEditFormMakerSlot<TdBPrintEtikett>& TdBPrintEtikett::EditFormMaker() {
+  static TEditFormMakerSlot<TdBPrintEtikett> slot("TdBPrintEtikett::EditFormMaker");
+  return slot;
+}
+
+TOverviewMakerSlot<TdBPrintEtikett>& TdBPrintEtikett::OverviewMaker() {
+  static TOverviewMakerSlot<TdBPrintEtikett> slot("TdBPrintEtikett::OverviewMaker");
+  return slot;
 }
 
 void TdBPrintEtikett::InitRecord(void* Record) {
@@ -248,7 +254,7 @@ void TdBPrintEtikett::InitRecord(void* Record) {
 TEntityViewForm* TdBPrintEtikett::CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
                                                      std::uint32_t RecMask, std::int32_t L1, std::int32_t L2,
                                                      std::int32_t L3, const std::string& Filter) {
-  return new TPrintEtikettOversikt(WindowWidget(Owner), this, ViewType, 1, RecMask, L1, L2, L3, Filter);
+  return OverviewMaker()(Owner, this, ViewType, RecMask, L1, L2, L3, Filter);
 }
 
 // ---------------------------------------------------------------------------
@@ -477,16 +483,4 @@ bool TdBPrintEtikett::PrintOrderLabel(QWidget* Owner, const TPrintEtikettRecord&
                                       const std::string& VariableText2, const std::string& VariableText1) {
   return PrintLabel(Owner, Layout, PriceGroupText, NowDateTime(), std::string(), nullptr, Order, Item, Copies,
                     FirstNumber, Total, Preview, PrinterIndex, VariableText2, VariableText1);
-}
-
-// ---------------------------------------------------------------------------
-// Screens
-
-void RegisterLabelLayoutScreens() {
-  RegisterScreen("TPrintEtikettOversikt", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
-    TdbView* table = a.Table ? a.Table : dBPrintEtikett;
-    if (!table) return nullptr;
-    return new TPrintEtikettOversikt(Owner, table, a.ViewType ? a.ViewType : 1002, a.ViewNo ? a.ViewNo : 1, a.P1,
-                                     a.P2, a.P3, a.P4, a.Text);
-  });
 }

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/entity/FormMakerSlots.h"
 #include "foundation/entity/dBView.h"
 #include "labels/records/PrintEtikettRecord.h"
 
@@ -66,7 +67,11 @@ class TdBPrintEtikett : public TdbView {
 
   // Layouts have no printed record label: empty title and body, true.
   bool GetLabelTexts(const void* Record, std::string& Title, std::string& Body) override;
-  // The designer.
+  // The designer (TPrintEtikettEdit) and the layouts overview
+  // (TPrintEtikettOversikt), installed by RegisterLabels (LabelScreens.h).
+  static TEditFormMakerSlot<TdBPrintEtikett>& EditFormMaker();
+  static TOverviewMakerSlot<TdBPrintEtikett>& OverviewMaker();
+  // The designer (EditFormMaker).
   TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
                                   std::int32_t Left, std::int16_t TableNo, void* Record,
                                   const std::string& Caption) override;
@@ -74,7 +79,7 @@ class TdBPrintEtikett : public TdbView {
   // switched off (X = Y = -1) in Arial 12, black, upright, not centred, and
   // the prefixes of fields 1, 3, 5 and 7 in the current language.
   void InitRecord(void* Record) override;
-  // The layouts overview.
+  // The layouts overview (OverviewMaker).
   TEntityViewForm* CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
                                       std::uint32_t RecMask, std::int32_t L1, std::int32_t L2,
                                       std::int32_t L3, const std::string& Filter) override;

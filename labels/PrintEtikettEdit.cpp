@@ -14,6 +14,7 @@
 #include "archive/MyDoc.h"
 #include "deliveries/MyLevering.h"
 #include "foundation/lib/Clock.h"
+#include "foundation/lib/HookSlot.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyMath.h"
@@ -606,7 +607,7 @@ void TPrintEtikettEdit::FindPicture(int Index) {
 }
 
 void TPrintEtikettEdit::FetchGtin() {
-  if (!dBVare) return;
+  if (!CheckWired(dBVare != nullptr, "the table object dBVare of PrintEtikettEdit")) return;
   TEntityViewForm* picker = dBVare->CreateSelectForm(this, 1002, 1, 0, 0, 0, TrimText(FKSalgOrg->Text()));
   auto* form = dynamic_cast<TMyLanForm*>(picker);
   if (!form) return;
@@ -628,7 +629,8 @@ void TPrintEtikettEdit::FetchGtin() {
 }
 
 bool TPrintEtikettEdit::TestPrint(bool Preview) {
-  if (!dBPrintEtikett) return false;
+  if (!CheckWired(dBPrintEtikett != nullptr, "the table object dBPrintEtikett of PrintEtikettEdit"))
+    return false;
   auto layout = std::make_unique<TPrintEtikettRecord>();
   std::memcpy(layout.get(), EditRecord(), sizeof *layout);
   FormToRecord(layout.get());

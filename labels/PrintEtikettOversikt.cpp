@@ -1,6 +1,12 @@
 #include "labels/PrintEtikettOversikt.h"
 
+#include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
+
+TPrintEtikettOversikt::TPrintEtikettOversikt(QWidget* Owner, const TScreenArgs& Args)
+    : TPrintEtikettOversikt(Owner, Args.Table, Args.ViewType ? Args.ViewType : 1002,
+                            Args.ViewNo ? Args.ViewNo : 1, Args.P1, Args.P2, Args.P3, Args.P4,
+                            Args.Text) {}
 
 TPrintEtikettOversikt::TPrintEtikettOversikt(QWidget* Owner, TdbView* Table, std::int16_t ViewType,
                                              std::int16_t OversiktNr, std::uint32_t RecMask, std::int32_t L1,

@@ -7,6 +7,8 @@
 
 #include "ui/forms/udBForm.h"
 
+struct TScreenArgs;
+
 class TPrintEtikettOversikt : public TdBForm {
   Q_OBJECT
  public:
@@ -15,4 +17,8 @@ class TPrintEtikettOversikt : public TdBForm {
   TPrintEtikettOversikt(QWidget* Owner, TdbView* Table, std::int16_t ViewType, std::int16_t OversiktNr,
                         std::uint32_t RecMask, std::int32_t L1, std::int32_t L2, std::int32_t L3,
                         const std::string& AStr);
+  // The overview of the screen "TPrintEtikettOversikt": the table and view
+  // values of the arguments (view type 1002 and view 1 when none is given).
+  // The registry applies the standard options (ScreenRegistry.h).
+  TPrintEtikettOversikt(QWidget* Owner, const TScreenArgs& Args);
 };

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "foundation/lib/Clock.h"
+#include "foundation/lib/HookSlot.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/UiBridge.h"
 #include "labels/LabelPrintCommon.h"
@@ -246,7 +247,8 @@ void TPrintEtiketterFromBestilling::BoxesChanged() {
 
 bool TPrintEtiketterFromBestilling::ReadItem(const TBestillingRecord& Order,
                                              TVareRecord& Item) const {
-  if (dBVare == nullptr) return false;
+  if (!CheckWired(dBVare != nullptr, "the table object dBVare of PrintEtiketterFromBestilling"))
+    return false;
   dBVare->InitRecord(&Item);
   return Order.VareFp > 0 && dBVare->GetRecord(Order.VareFp, &Item);
 }

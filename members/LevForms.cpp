@@ -126,6 +126,10 @@ QWidget* TLevEdit::ShowContacts() {
 // ---------------------------------------------------------------------------
 // TLevOversikt
 
+TLevOversikt::TLevOversikt(QWidget* Owner, const TScreenArgs& Args)
+    : TLevOversikt(Owner, Args.Table, Args.ViewType, Args.ViewNo > 0 ? Args.ViewNo : 1, Args.P1,
+                   Args.P2, Args.P3, Args.P4, Args.Text) {}
+
 TLevOversikt::TLevOversikt(QWidget* Owner, TdbView* Table, std::int16_t ViewType,
                            std::int16_t ViewNo, std::uint32_t P1, std::int32_t P2,
                            std::int32_t P3, std::int32_t P4, const std::string& Text)
@@ -182,21 +186,9 @@ std::string TLevOversikt::MarkedEmails() {
 
 void RegisterLevScreens() {
   RegisterScreen("TLevOversikt", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
-    TdbView* table = a.Table ? a.Table : dBLev;
-    if (!table) return nullptr;
-    auto* form = new TLevOversikt(Owner, table, a.ViewType, a.ViewNo > 0 ? a.ViewNo : 1, a.P1,
-                                  a.P2, a.P3, a.P4, a.Text);
-    if (!a.Caption.empty()) {
-      for (int lan = 1; lan <= 3; ++lan)
-        form->SetLanCaption(lan, LanString(static_cast<std::uint16_t>(lan), a.Caption));
-      form->SetCaption(LanText(a.Caption));
-    }
-    return form;
+    return NewOverview<TLevOversikt>(Owner, a, dBLev, "TLevOversikt");
   });
   RegisterScreen("TPersonOversikt", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
-    TdbView* table = a.Table ? a.Table : dBPerson;
-    if (!table) return nullptr;
-    return new TPersonOversikt(Owner, table, a.ViewType, a.ViewNo > 0 ? a.ViewNo : 1, a.P1, a.P2,
-                               a.P3, a.P4, a.Text);
+    return NewOverview<TPersonOversikt>(Owner, a, dBPerson, "TPersonOversikt");
   });
 }

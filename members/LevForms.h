@@ -14,6 +14,7 @@ class TMyEdit;
 class TMyMemo;
 class TMyCheck;
 class TMyBitBtn;
+struct TScreenArgs;
 
 class TLevEdit : public TBuiltEdit<TLevRecord> {
  public:
@@ -70,6 +71,10 @@ class TLevOversikt : public TdBForm {
   TLevOversikt(QWidget* Owner, TdbView* Table, std::int16_t ViewType, std::int16_t ViewNo,
                std::uint32_t P1, std::int32_t P2, std::int32_t P3, std::int32_t P4,
                const std::string& Text);
+  // The overview of the screen "TLevOversikt": the table and view values of
+  // the arguments (view 1 when none is given). The registry applies the
+  // standard options (ScreenRegistry.h).
+  TLevOversikt(QWidget* Owner, const TScreenArgs& Args);
 
   TMyEdit* ESeek;
   TMyBitBtn* BtnKontakter;

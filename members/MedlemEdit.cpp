@@ -524,7 +524,7 @@ void TMedlemEdit::OKBtnClick(QObject* Sender) {
   if (!EPassordExit()) return;
   const bool own = IsMemberLogin() && probe.MedlemsNr == OwnMemberNo();
   TdBEdit::OKBtnClick(OKBtn);
-  if (own && Closed() && TdBMedlem::OwnRecordSaved()) {
+  if (own && Closed()) {
     TMedlemRecord saved;
     std::memcpy(&saved, EditRecord(), sizeof saved);
     TdBMedlem::OwnRecordSaved()(saved);

@@ -9,6 +9,7 @@
 #include "codes/records/FKRecord.h"
 #include "foundation/entity/MyList.h"
 #include "foundation/lib/Codepage.h"
+#include "foundation/lib/HookSlot.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
@@ -92,7 +93,7 @@ TViewForm* TMedlemImportBase::ResultForm() const {
 
 bool TMedlemImportBase::OpenResultForm() {
   resultForm_.clear();
-  if (dBMedlem == nullptr) return false;
+  if (!CheckWired(dBMedlem != nullptr, "the table object dBMedlem of MedlemImport")) return false;
   TEntityViewForm* made = dBMedlem->CreateOverviewForm(nullptr, 1, 1, 0, 0, 0, std::string());
   auto* form = dynamic_cast<TViewForm*>(made);
   if (form == nullptr) {
@@ -240,7 +241,7 @@ void TImportKunde::RowToRecord(std::int32_t Row, TMedlemRecord& Medlem) {
 
 void TImportKunde::BtnGoClick() {
   result_ = TMedlemImportResult();
-  if (dBMedlem == nullptr) return;
+  if (!CheckWired(dBMedlem != nullptr, "the table object dBMedlem of MedlemImport")) return;
   OpenResultForm();
   if (TViewForm* form = ResultForm()) form->View->HoldUpdates();
   for (std::int32_t row = 1; row < Grid->RowCount(); ++row) {
@@ -278,7 +279,7 @@ TImportKundeReknKonto::TImportKundeReknKonto(QWidget* Owner) : TMedlemImportBase
 
 void TImportKundeReknKonto::BtnGoClick() {
   result_ = TMedlemImportResult();
-  if (dBMedlem == nullptr) return;
+  if (!CheckWired(dBMedlem != nullptr, "the table object dBMedlem of MedlemImport")) return;
   OpenResultForm();
   if (TViewForm* form = ResultForm()) form->View->HoldUpdates();
   for (std::int32_t row = 1; row < Grid->RowCount(); ++row) {

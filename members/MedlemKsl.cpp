@@ -62,8 +62,12 @@ std::string DayText(double Day) { return Day > 0 ? DateText(true, true, std::flo
 
 }  // namespace
 
-std::function<double(const void* Delivery)>& KslDeliveryKg() {
-  static std::function<double(const void*)> kg;
+THookSlot<double(const void* Delivery)>& KslDeliveryKg() {
+  static THookSlot<double(const void*)> kg("KslDeliveryKg", [](const void* Delivery) {
+    TLeveringRecord levering;
+    std::memcpy(&levering, Delivery, sizeof levering);
+    return levering.KgVegd > 0 ? levering.KgVegd : levering.KgEstimert;
+  });
   return kg;
 }
 
@@ -82,8 +86,7 @@ bool PrintKslSheet(TPrintTables& P, std::int32_t DeliveryFp) {
   std::vector<std::uint8_t> feltBuffer;
   if (ReadByName("Felt", levering.FeltRad[0].FeltFp, feltBuffer)) felt = RecordOf<TFeltRecord>(feltBuffer);
 
-  const double kg = KslDeliveryKg() ? KslDeliveryKg()(&levering)
-                                    : (levering.KgVegd > 0 ? levering.KgVegd : levering.KgEstimert);
+  const double kg = KslDeliveryKg()(&levering);
   const std::int32_t pickingDay = static_cast<std::int32_t>(std::floor(levering.LeveringsDato));
   const double deliveredDay = levering.DatoInn > 0 ? levering.DatoInn : levering.LeveringsDato;
 

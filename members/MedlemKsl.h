@@ -7,19 +7,20 @@
 // The delivery and the field are read through the table objects found by
 // name in the table list ("Levering", "Felt", "JordProve", "SPROYT"), so the
 // member module needs none of those modules. The delivery's kg come from a
-// routine the main window sets (the delivery module's rule).
+// routine the delivery module sets (its rule, RegisterDeliveries).
 
 #include <cstdint>
-#include <functional>
 #include <string>
+
+#include "foundation/lib/HookSlot.h"
 
 class QWidget;
 class TPrint;
 class TPrintTables;
 
-// The kg of a delivery record (the delivery module's LeveringKg). Unset: the
-// weighed kg, else the estimated kg.
-std::function<double(const void* Delivery)>& KslDeliveryKg();
+// The kg of a delivery record (the delivery module's LeveringKg). By
+// default the weighed kg, else the estimated kg.
+THookSlot<double(const void* Delivery)>& KslDeliveryKg();
 
 // Prints the sheet of the delivery into a begun document. False, with
 // nothing printed, when the delivery cannot be read or has no record

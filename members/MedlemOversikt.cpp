@@ -26,6 +26,7 @@
 #include "ui/forms/Felles1.h"
 #include "ui/forms/FormBuilder.h"
 #include "ui/forms/LookupCombos.h"
+#include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MarkedLines.h"
 #include "ui/grid/MyView.h"
 #include "ui/output/mapimail.h"
@@ -160,6 +161,10 @@ TMedlemOversikt::TMedlemOversikt(QWidget* Owner, TdbView* Table, std::int16_t Vi
   building_ = false;
   RefreshList();
 }
+
+TMedlemOversikt::TMedlemOversikt(QWidget* Owner, const TScreenArgs& Args)
+    : TMedlemOversikt(Owner, Args.Table, Args.ViewType, Args.ViewNo == 0 ? 1 : Args.ViewNo,
+                      Args.P1, Args.P2, Args.P3, Args.P4, Args.Text) {}
 
 void TMedlemOversikt::BuildFilters() {
   auto* bar = new QWidget(TopPanel);

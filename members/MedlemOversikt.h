@@ -19,6 +19,7 @@ class QComboBox;
 class QMenu;
 class TFKLookup;
 class TdBMedlem;
+struct TScreenArgs;
 
 // The filter text of the member lists: flags ("I" deactivated members
 // included, then "F" standard or "E" ecological), "|", type, "|", sales
@@ -48,6 +49,10 @@ class TMedlemOversikt : public TdBForm {
   TMedlemOversikt(QWidget* Owner, TdbView* Table, std::int16_t ViewType, std::int16_t OversiktNr,
                   std::uint32_t RecMask, std::int32_t L1, std::int32_t L2, std::int32_t L3,
                   const std::string& AStr);
+  // The overview of the screen "TMedlemOversikt": the table and view values
+  // of the arguments (view 1 when none is given). The registry applies the
+  // standard options (ScreenRegistry.h).
+  TMedlemOversikt(QWidget* Owner, const TScreenArgs& Args);
 
   TFKLookup* FKType;
   TFKLookup* FKSalgOrg;

@@ -135,13 +135,13 @@ QWidget* TMedlemOversikt::ShowSortings() {
 void TMedlemOversikt::ShowFields() {
   TMedlemRecord m{};
   std::int32_t fp = 0;
-  if (OneMarkedMember(m, fp)) RunMemberCommand(ShowMemberFields(), this, fp);
+  if (OneMarkedMember(m, fp)) ShowMemberFields()(this, fp);
 }
 
 void TMedlemOversikt::ShowAnnouncement() {
   TMedlemRecord m{};
   std::int32_t fp = 0;
-  if (OneMarkedMember(m, fp)) RunMemberCommand(AnnounceForMember(), this, fp);
+  if (OneMarkedMember(m, fp)) AnnounceForMember()(this, fp);
 }
 
 void TMedlemOversikt::SendSms() {

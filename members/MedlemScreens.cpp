@@ -1,29 +1,43 @@
-// The member screens the main window's menus and command words open.
+// The member module's registration: the forms of its table classes, its
+// screens and its hooks.
 
 #include "members/MemberScreens.h"
 
 #include "foundation/entity/dBView.h"
-#include "foundation/lib/MyLan.h"
-#include "ui/forms/Felles1.h"
+#include "members/LevForms.h"
+#include "members/MedlemEdit.h"
 #include "members/MedlemImport.h"
 #include "members/MedlemOversikt.h"
 #include "members/MedlemSearch.h"
+#include "members/MyLev.h"
 #include "members/MyMedlem.h"
+#include "members/MyPerson.h"
+#include "members/PersonForms.h"
+#include "ui/forms/FormMakers.h"
 #include "ui/forms/ScreenRegistry.h"
+#include "ui/forms/udBForm.h"
 
-void RegisterMemberScreens() {
-  // The imports from pasted spreadsheet rows, and the search dialog that
-  // SelectMedlem opens.
-  RegisterMedlemImportScreens();
-  InstallMedlemSearch();
-  // The overview of members and customers.
+void RegisterMembers() {
+  // The forms of the table classes.
+  SetEditFormMaker<TMedlemEdit>(TdBMedlem::EditFormMaker());
+  TdBMedlem::OverviewMaker().Set(
+      [](TEntityWindow* Owner, TdBMedlem* Table, std::int16_t ViewType, std::uint32_t RecMask,
+         std::int32_t L1, std::int32_t L2, std::int32_t L3,
+         const std::string& Filter) -> TEntityViewForm* {
+        return new TMedlemOversikt(WindowWidget(Owner), Table, ViewType, 1, RecMask, L1, L2, L3,
+                                   Filter);
+      });
+  SetEditFormMaker<TLevEdit>(TdBLev::EditFormMaker());
+  SetEditFormMaker<TPersonEdit>(TdBPerson::EditFormMaker());
+
+  // The screens: the overview of members and customers, the imports from
+  // pasted spreadsheet rows, suppliers and contact persons.
   RegisterScreen("TMedlemOversikt", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
-    TdbView* table = a.Table ? a.Table : dBMedlem;
-    if (!table) return nullptr;
-    auto* f = new TMedlemOversikt(Owner, table, a.ViewType, a.ViewNo == 0 ? 1 : a.ViewNo, a.P1,
-                                  a.P2, a.P3, a.P4, a.Text);
-    if (a.Has("NoAddCopyDelete")) f->HideAddCopy = f->HideDelete = true;
-    if (!a.Caption.empty()) f->SetCaption(LanText(a.Caption));
-    return f;
+    return NewOverview<TMedlemOversikt>(Owner, a, dBMedlem, "TMedlemOversikt");
   });
+  RegisterMedlemImportScreens();
+  RegisterLevScreens();
+
+  // The search dialog that SelectMedlem opens.
+  InstallMedlemSearch();
 }

@@ -255,14 +255,14 @@ void TMedlemSearch::ListDoubleClicked(std::int32_t, std::int32_t Fp) {
 }
 
 void InstallMedlemSearch() {
-  TdBMedlem::Selector() = [](TEntityWindow* Owner, const std::string& Filter,
-                             std::int16_t ViewNo, std::int32_t Param) -> std::int32_t {
-    if (dBMedlem == nullptr) return 0;
+  TdBMedlem::Selector().Set([](TEntityWindow* Owner, const std::string& Filter,
+                               std::int16_t ViewNo, std::int32_t Param) -> std::int32_t {
+    if (!CheckWired(dBMedlem != nullptr, "the member table of the member search")) return 0;
     std::int32_t recNo = 0;
     const std::int32_t result =
         TMedlemSearch::Execute(WindowWidget(Owner), dBMedlem, ViewNo, Filter, recNo, Param);
     return result == mrOk && recNo > 0 ? recNo : 0;
-  };
+  });
 }
 
 // ---------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "foundation/lib/HookSlot.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/UiBridge.h"
 #include "members/MyMedlem.h"
@@ -28,7 +29,8 @@ void Wipe(std::string& Text) { std::fill(Text.begin(), Text.end(), '\0'); }
 }  // namespace
 
 bool AskSharePassword(QWidget* Owner) {
-  if (!dBMedlem) return false;
+  if (!CheckWired(dBMedlem != nullptr, "the table object dBMedlem of MedlemSharePassword"))
+    return false;
   std::string first, second;
   if (!AskMasked(Owner, "¦Nytt passord for endring av parter¦New password for changing shares¦Nytt "
                         "passord for endring av partar¦¦",

@@ -1,7 +1,6 @@
 #pragma once
-// The screens of the member module, registered with the main window's
-// screen registry (ui/forms/ScreenRegistry.h); and the member search that
-// later modules' screens offer.
+// The member module's registration with the program, and the member search
+// that later modules' screens offer.
 
 #include <cstdint>
 #include <string>
@@ -9,10 +8,18 @@
 class QWidget;
 class TdbView;
 
-// Members: overview, edit form and member tools.
-void RegisterMemberScreens();
-// Suppliers, contact persons and the code tables.
-void RegisterSupplierScreens();
+// Installs what the member module provides:
+//   the forms of its table classes: the member edit form and overview
+//   (TdBMedlem::EditFormMaker, OverviewMaker), the supplier and
+//   contact-person edit forms (TdBLev, TdBPerson::EditFormMaker);
+//   its screens in the screen registry: "TMedlemOversikt", the imports
+//   "TImportKunde" and "TImportKundeReknKonto", "TLevOversikt" and
+//   "TPersonOversikt";
+//   its hooks: the member search of TdBMedlem::SelectMedlem
+//   (TdBMedlem::Selector).
+// The module's table objects register beside it (RegisterMembersTables).
+// Calling it again changes nothing.
+void RegisterMembers();
 
 // The member search over Owner, shown modally, of list view OversiktNr of
 // Table with Filter: mrOk (RecNo the chosen member), mrCancel (RecNo

@@ -9,7 +9,6 @@
 #include "foundation/entity/RecordText.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/net/dBLink.h"
-#include "members/LevForms.h"
 #include "members/MyPerson.h"
 #include "ui/forms/Pickers.h"
 #include "ui/forms/TableSearch.h"
@@ -103,7 +102,12 @@ void TdBLev::Search(TEntityWindow* Owner, std::int32_t Left, std::int32_t Top,
 TRecordEditForm* TdBLev::CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t,
                                         std::int32_t, std::int16_t TableNo, void* Record,
                                         const std::string& Caption) {
-  return new TLevEdit(dynamic_cast<QWidget*>(Owner), View, this, TableNo, Record, Caption);
+  return EditFormMaker()(Owner, View, this, TableNo, Record, Caption);
+}
+
+TEditFormMakerSlot<TdBLev>& TdBLev::EditFormMaker() {
+  static TEditFormMakerSlot<TdBLev> slot("TdBLev::EditFormMaker");
+  return slot;
 }
 
 bool TdBLev::SelectSupplier(QWidget* Owner, const std::string& Filter, bool MarkSupplier,

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/entity/FormMakerSlots.h"
 #include "foundation/entity/dBView.h"
 #include "members/records/LevRecord.h"
 
@@ -38,7 +39,8 @@ class TdBLev : public TdbView {
   void Search(TEntityWindow* Owner, std::int32_t Left, std::int32_t Top,
               const std::string& DepartmentText, bool WithDepartment,
               std::int32_t Department) override;
-  // The supplier edit form.
+  // The supplier edit form (TLevEdit), installed by RegisterMembers.
+  static TEditFormMakerSlot<TdBLev>& EditFormMaker();
   TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
                                   std::int32_t Left, std::int16_t TableNo, void* Record,
                                   const std::string& Caption) override;

@@ -14,8 +14,6 @@
 #include "foundation/lib/WorkFolder.h"
 #include "foundation/net/dBLink.h"
 #include "members/MedlemCalc.h"
-#include "members/MedlemEdit.h"
-#include "members/MedlemOversikt.h"
 #include "members/MedlemPrint.h"
 #include "ui/forms/udBForm.h"
 
@@ -56,17 +54,27 @@ TdBMedlem::TdBMedlem(TEntityWindow* Owner) : TdbView(Owner, "Medlem", MedlemReco
 // ---------------------------------------------------------------------------
 // TdbView
 
+TEditFormMakerSlot<TdBMedlem>& TdBMedlem::EditFormMaker() {
+  static TEditFormMakerSlot<TdBMedlem> slot("TdBMedlem::EditFormMaker");
+  return slot;
+}
+
+TOverviewMakerSlot<TdBMedlem>& TdBMedlem::OverviewMaker() {
+  static TOverviewMakerSlot<TdBMedlem> slot("TdBMedlem::OverviewMaker");
+  return slot;
+}
+
 TRecordEditForm* TdBMedlem::CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t,
                                            std::int32_t, std::int16_t TableNo_, void* Record,
                                            const std::string& Caption) {
-  return new TMedlemEdit(WindowWidget(Owner), View, this, TableNo_, Record, Caption);
+  return EditFormMaker()(Owner, View, this, TableNo_, Record, Caption);
 }
 
 TEntityViewForm* TdBMedlem::CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
                                                std::uint32_t RecMask, std::int32_t L1,
                                                std::int32_t L2, std::int32_t L3,
                                                const std::string& Filter) {
-  return new TMedlemOversikt(WindowWidget(Owner), this, ViewType, 1, RecMask, L1, L2, L3, Filter);
+  return OverviewMaker()(Owner, this, ViewType, RecMask, L1, L2, L3, Filter);
 }
 
 void TdBMedlem::GetRecordText(const void* Record, std::string& Text) {
@@ -255,7 +263,7 @@ bool TdBMedlem::GetSprayerNames(std::int32_t Fp, std::string& Name1, std::string
 // Selection
 
 TdBMedlem::TSelector& TdBMedlem::Selector() {
-  static TSelector selector;
+  static TSelector selector("TdBMedlem::Selector");
   return selector;
 }
 
@@ -263,7 +271,6 @@ bool TdBMedlem::SelectMedlem(TEntityWindow* Owner, bool ProducersOnly, void* Buf
                              std::int32_t ViewParam) {
   if (!Buffer) return false;
   InitRecord(Buffer);
-  if (!Selector()) return false;
   const std::int32_t fp = Selector()(Owner, ProducersOnly ? "P" : "", SearchViewNo, ViewParam);
   if (fp <= 0) return false;
   return GetRecord(fp, Buffer);
@@ -306,7 +313,7 @@ void TdBMedlem::SetDefaultHovedGruppe(const std::string& Code) {
   if (SaveStrToFile(code, LocalPath(kDefaultHovedGruppeFile))) defaultHovedGruppe_ = code;
 }
 
-std::function<void(const TMedlemRecord&)>& TdBMedlem::OwnRecordSaved() {
-  static std::function<void(const TMedlemRecord&)> callback;
-  return callback;
+THookSlot<void(const TMedlemRecord&)>& TdBMedlem::OwnRecordSaved() {
+  static THookSlot<void(const TMedlemRecord&)> slot("TdBMedlem::OwnRecordSaved");
+  return slot;
 }

@@ -17,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "foundation/entity/FormMakerSlots.h"
 #include "foundation/entity/dBView.h"
+#include "foundation/lib/HookSlot.h"
 #include "members/records/MedlemRecord.h"
 
 class QWidget;
@@ -52,13 +54,19 @@ class TdBMedlem : public TdbView {
 
   explicit TdBMedlem(TEntityWindow* Owner = nullptr);
 
+  // ---- the member forms ------------------------------------------------------
+  // The member edit form (TMedlemEdit) and the member overview
+  // (TMedlemOversikt), installed by RegisterMembers (MemberScreens.h).
+  static TEditFormMakerSlot<TdBMedlem>& EditFormMaker();
+  static TOverviewMakerSlot<TdBMedlem>& OverviewMaker();
+
   // ---- TdbView -------------------------------------------------------------
 
-  // The member edit form (TMedlemEdit).
+  // The member edit form (EditFormMaker).
   TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
                                   std::int32_t Left, std::int16_t TableNo, void* Record,
                                   const std::string& Caption) override;
-  // The member overview (TMedlemOversikt).
+  // The member overview (OverviewMaker).
   TEntityViewForm* CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
                                       std::uint32_t RecMask, std::int32_t L1, std::int32_t L2,
                                       std::int32_t L3, const std::string& Filter) override;
@@ -130,11 +138,11 @@ class TdBMedlem : public TdbView {
 
   // ---- selection ------------------------------------------------------------
 
-  // The member search dialog (installed by the search unit): opens modally
+  // The member search dialog (installed by RegisterMembers): opens modally
   // with Filter ("P": producers only), view number SearchViewNo and the view
   // parameter; the chosen member's record number, 0 when cancelled.
-  using TSelector = std::function<std::int32_t(TEntityWindow* Owner, const std::string& Filter,
-                                               std::int16_t ViewNo, std::int32_t Param)>;
+  using TSelector = THookSlot<std::int32_t(TEntityWindow* Owner, const std::string& Filter,
+                                           std::int16_t ViewNo, std::int32_t Param)>;
   static TSelector& Selector();
   // Buffer initialised; the search dialog; on OK the chosen member read into
   // Buffer (GetRecord's result). False when cancelled or no dialog exists.
@@ -214,7 +222,7 @@ class TdBMedlem : public TdbView {
 
   // Called after a member saved its own record from the edit form, with the
   // stored record (the main window keeps the login's copy up to date).
-  static std::function<void(const TMedlemRecord&)>& OwnRecordSaved();
+  static THookSlot<void(const TMedlemRecord&)>& OwnRecordSaved();
 
  private:
   std::string defaultHovedGruppe_;

@@ -14,7 +14,6 @@
 #include "foundation/lib/MyString.h"
 #include "foundation/net/dBLink.h"
 #include "members/MyLev.h"
-#include "members/PersonForms.h"
 #include "ui/forms/TableSearch.h"
 #include "ui/grid/MyView.h"
 #include "ui/print/uPrintBase.h"
@@ -117,7 +116,12 @@ void TdBPerson::Search(TEntityWindow* Owner, std::int32_t Left, std::int32_t Top
 TRecordEditForm* TdBPerson::CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t,
                                            std::int32_t, std::int16_t TableNo, void* Record,
                                            const std::string& Caption) {
-  return new TPersonEdit(dynamic_cast<QWidget*>(Owner), View, this, TableNo, Record, Caption);
+  return EditFormMaker()(Owner, View, this, TableNo, Record, Caption);
+}
+
+TEditFormMakerSlot<TdBPerson>& TdBPerson::EditFormMaker() {
+  static TEditFormMakerSlot<TdBPerson> slot("TdBPerson::EditFormMaker");
+  return slot;
 }
 
 std::string TdBPerson::DefaultTitle(int Number) { return "Def " + std::to_string(Number); }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/entity/FormMakerSlots.h"
 #include "foundation/entity/dBView.h"
 #include "members/records/PersonRecord.h"
 
@@ -45,6 +46,8 @@ class TdBPerson : public TdbView {
   void Search(TEntityWindow* Owner, std::int32_t Left, std::int32_t Top,
               const std::string& DepartmentText, bool WithDepartment,
               std::int32_t Department) override;
+  // The contact-person edit form (TPersonEdit), installed by RegisterMembers.
+  static TEditFormMakerSlot<TdBPerson>& EditFormMaker();
   TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
                                   std::int32_t Left, std::int16_t TableNo, void* Record,
                                   const std::string& Caption) override;

@@ -10,12 +10,14 @@
 
 #include "foundation/entity/MyList.h"
 #include "foundation/lib/CodeLists.h"
+#include "foundation/lib/HookSlot.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
 #include "members/MyLev.h"
 #include "members/MyPerson.h"
 #include "ui/forms/LookupCombos.h"
+#include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
 #include "ui/output/mapimail.h"
 
@@ -225,6 +227,10 @@ std::array<std::string, PersonDefFieldCount> TPersonSetupDefFields::Titles() con
 // ---------------------------------------------------------------------------
 // TPersonOversikt
 
+TPersonOversikt::TPersonOversikt(QWidget* Owner, const TScreenArgs& Args)
+    : TPersonOversikt(Owner, Args.Table, Args.ViewType, Args.ViewNo > 0 ? Args.ViewNo : 1, Args.P1,
+                      Args.P2, Args.P3, Args.P4, Args.Text) {}
+
 TPersonOversikt::TPersonOversikt(QWidget* Owner, TdbView* Table, std::int16_t ViewType,
                                  std::int16_t ViewNo, std::uint32_t P1, std::int32_t P2,
                                  std::int32_t P3, std::int32_t P4, const std::string& Text)
@@ -271,7 +277,7 @@ std::string TPersonOversikt::MarkedEmails() {
 
 TPersonOversikt* OpenContactPersons(QWidget* Owner, std::int32_t FirmRecNo,
                                     const std::string& FirmName, int Left, int Top) {
-  if (!dBPerson) return nullptr;
+  if (!CheckWired(dBPerson != nullptr, "the table object dBPerson of PersonForms")) return nullptr;
   auto* form = new TPersonOversikt(Owner, dBPerson, 1, 1, 1, FirmRecNo, 0, 0, std::string());
   const std::string bokmal = "Oversikt over kontaktpersoner til " + FirmName;
   const std::string english = "Contact Persons for " + FirmName;

@@ -21,6 +21,7 @@ class TMyEdit;
 class TMyLabel;
 class TMyMemo;
 class TViewForm;
+struct TScreenArgs;
 
 class TPersonEdit : public TBuiltEdit<TPersonRecord> {
  public:
@@ -89,6 +90,10 @@ class TPersonOversikt : public TdBForm {
   TPersonOversikt(QWidget* Owner, TdbView* Table, std::int16_t ViewType, std::int16_t ViewNo,
                   std::uint32_t P1, std::int32_t P2, std::int32_t P3, std::int32_t P4,
                   const std::string& Text);
+  // The overview of the screen "TPersonOversikt": the table and view values
+  // of the arguments (view 1 when none is given). The registry applies the
+  // standard options (ScreenRegistry.h).
+  TPersonOversikt(QWidget* Owner, const TScreenArgs& Args);
 
   TMyEdit* ESeek;
   TMyBitBtn* BtnFirma;

@@ -22,6 +22,7 @@
 #include "products/PrisGruppeFields.h"
 #include "ui/forms/FormBuilder.h"
 #include "ui/forms/LookupCombos.h"
+#include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MarkedLines.h"
 #include "ui/grid/MyView.h"
 
@@ -202,6 +203,9 @@ bool TFruktUtPrisEdit::CanSave() {
 
 // ---------------------------------------------------------------------------
 // TFruktUtPrisOversikt
+
+TFruktUtPrisOversikt::TFruktUtPrisOversikt(QWidget* Owner, const TScreenArgs& Args)
+    : TFruktUtPrisOversikt(Owner, Args.Table, Args.P3, Args.P4) {}
 
 TFruktUtPrisOversikt::TFruktUtPrisOversikt(QWidget* Owner, TdbView* Table, std::int32_t FromDay,
                                            std::int32_t ToDay)

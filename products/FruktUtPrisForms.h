@@ -18,6 +18,7 @@ class TMyDate;
 class TMyEdit;
 class TMyLabel;
 class TMyRadio;
+struct TScreenArgs;
 
 // ---------------------------------------------------------------------------
 // TFruktUtPrisEdit
@@ -70,6 +71,10 @@ class TFruktUtPrisOversikt : public TdBForm {
 
   // The period's first and last day.
   TFruktUtPrisOversikt(QWidget* Owner, TdbView* Table, std::int32_t FromDay, std::int32_t ToDay);
+  // The overview of the screen "TFruktUtPrisOversikt": the table of the
+  // arguments and the period as their third and fourth parameter. The
+  // registry applies the standard options (ScreenRegistry.h).
+  TFruktUtPrisOversikt(QWidget* Owner, const TScreenArgs& Args);
 
   TFKLookup* FKHovedGruppe;
   TFKLookup* FKUnderGruppe;

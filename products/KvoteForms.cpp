@@ -16,6 +16,7 @@
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/entity/MyList.h"
 #include "foundation/lib/Clock.h"
+#include "foundation/lib/HookSlot.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyString.h"
@@ -27,6 +28,7 @@
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
 
 namespace {
@@ -250,7 +252,7 @@ bool TKvoteEdit::TakeProducer(std::int32_t MedlemFp) {
 }
 
 bool TKvoteEdit::FindProducer() {
-  if (!dBMedlem) return false;
+  if (!CheckWired(dBMedlem != nullptr, "the table object dBMedlem of KvoteForms")) return false;
   std::int32_t fp = Current().MedlemFp;
   if (SearchMedlem(this, dBMedlem, kMemberSearchView, kMemberSearchFilter, fp) != mrOk)
     return false;
@@ -265,6 +267,9 @@ std::int32_t InitialProducer(std::int32_t ProducerFp) {
   return OutsideLogin() && LoginProfile.MemberFp > 0 ? LoginProfile.MemberFp : ProducerFp;
 }
 }  // namespace
+
+TKvoteOversikt::TKvoteOversikt(QWidget* Owner, const TScreenArgs& Args)
+    : TKvoteOversikt(Owner, Args.Table, Args.P2, Args.P3) {}
 
 TKvoteOversikt::TKvoteOversikt(QWidget* Owner, TdbView* Table, std::int32_t Year,
                                std::int32_t ProducerFp)

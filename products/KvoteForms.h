@@ -18,6 +18,7 @@ class TMyBitBtn;
 class TMyEdit;
 class TMyLabel;
 class TMyMemo;
+struct TScreenArgs;
 
 class TKvoteEdit : public TBuiltEdit<TKvoteRecord> {
  public:
@@ -68,6 +69,10 @@ class TKvoteOversikt : public TdBForm {
   // Year 0: the current year, the next from November. ProducerFp 0: all
   // producers (a member login always sees its own).
   TKvoteOversikt(QWidget* Owner, TdbView* Table, std::int32_t Year, std::int32_t ProducerFp);
+  // The overview of the screen "TKvoteOversikt": the table of the
+  // arguments, P2 the year and P3 the producer. The registry applies the
+  // standard options (ScreenRegistry.h).
+  TKvoteOversikt(QWidget* Owner, const TScreenArgs& Args);
 
   TFKLookup* FKSalgsOrg;
   TFKLookup* FKHovedgruppe;

@@ -10,7 +10,6 @@
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/net/dBLink.h"
-#include "products/KvoteForms.h"
 #include "ui/print/uPrintBase.h"
 
 TdBKvote* dBKvote = nullptr;
@@ -65,17 +64,25 @@ bool TdBKvote::GetLabelTexts(const void*, std::string& Title, std::string& Body)
   return true;
 }
 
+TEditFormMakerSlot<TdBKvote>& TdBKvote::EditFormMaker() {
+  static TEditFormMakerSlot<TdBKvote> slot("TdBKvote::EditFormMaker");
+  return slot;
+}
+
+TOverviewMakerSlot<TdBKvote>& TdBKvote::OverviewMaker() {
+  static TOverviewMakerSlot<TdBKvote> slot("TdBKvote::OverviewMaker");
+  return slot;
+}
+
 TRecordEditForm* TdBKvote::CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t,
                                           std::int32_t, std::int16_t TableNo, void* Record,
                                           const std::string& Caption) {
-  return new TKvoteEdit(dynamic_cast<QWidget*>(Owner), View, this, TableNo, Record, Caption);
+  return EditFormMaker()(Owner, View, this, TableNo, Record, Caption);
 }
 
 TEntityViewForm* TdBKvote::CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
                                               std::uint32_t RecMask, std::int32_t L1,
-                                              std::int32_t, std::int32_t L3,
-                                              const std::string&) {
-  (void)ViewType;
-  (void)RecMask;
-  return new TKvoteOversikt(dynamic_cast<QWidget*>(Owner), this, L1, L3);
+                                              std::int32_t L2, std::int32_t L3,
+                                              const std::string& Filter) {
+  return OverviewMaker()(Owner, this, ViewType, RecMask, L1, L2, L3, Filter);
 }

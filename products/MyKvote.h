@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/entity/FormMakerSlots.h"
 #include "foundation/entity/dBView.h"
 #include "products/records/KvoteRecord.h"
 
@@ -31,6 +32,9 @@ class TdBKvote : public TdbView {
                    bool IncludeText) override;
   // The table's name as title and a blank body.
   bool GetLabelTexts(const void* Record, std::string& Title, std::string& Body) override;
+  // The forms of the table, installed by RegisterProducts (ProductScreens.h).
+  static TEditFormMakerSlot<TdBKvote>& EditFormMaker();
+  static TOverviewMakerSlot<TdBKvote>& OverviewMaker();
   // The quota edit form.
   TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
                                   std::int32_t Left, std::int16_t TableNo, void* Record,

@@ -9,6 +9,7 @@
 #include "foundation/entity/RecordText.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/Codepage.h"
+#include "foundation/lib/HookSlot.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
@@ -16,7 +17,6 @@
 #include "products/MyVare.h"
 #include "products/MyVareBook.h"
 #include "products/PODefaults.h"
-#include "products/POOversikt.h"
 #include "products/records/VareBookRecord.h"
 #include "products/records/VareRecord.h"
 #include "ui/forms/udBForm.h"
@@ -118,12 +118,16 @@ void TdBPO::CopyLinesAfterCopy(std::int32_t NewFp, std::int32_t SourceFp) {
 
 void TdBPO::DoAfterBind() { LoadDefaults(); }
 
+TOverviewMakerSlot<TdBPO>& TdBPO::OverviewMaker() {
+  static TOverviewMakerSlot<TdBPO> slot("TdBPO::OverviewMaker");
+  return slot;
+}
+
 TEntityViewForm* TdBPO::CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                           std::uint32_t RecMask, std::int32_t L1, std::int32_t L2,
-                                           std::int32_t L3, const std::string& Filter) {
-  (void)ViewType;
-  (void)RecMask;
-  return new TPOOversikt(WindowWidget(Owner), this, ListViewType, 1, Filter, L1, L2, L3);
+                                           std::uint32_t RecMask, std::int32_t L1,
+                                           std::int32_t L2, std::int32_t L3,
+                                           const std::string& Filter) {
+  return OverviewMaker()(Owner, this, ViewType, RecMask, L1, L2, L3, Filter);
 }
 
 bool TdBPO::LoadDefaults() {
@@ -222,7 +226,7 @@ bool TdBPO2::GetItemLevFp(const TVareRecord& Item, std::int32_t& Supplier1, std:
 }
 
 bool TdBPO2::CopyDataFromItem(std::int32_t ItemFp, const std::string& Currency, TPOItemRecord& Line) {
-  if (dBVare == nullptr) return false;
+  if (!CheckWired(dBVare != nullptr, "the table object dBVare of MyPO")) return false;
   TVareRecord item{};
   if (!dBVare->GetRecord(ItemFp, &item)) return false;
   return CopyDataFromItemRec(item, Currency, Line);
@@ -242,12 +246,12 @@ bool TdBPO2::CopyDataFromItemRec(const TVareRecord& Item, const std::string& Cur
 }
 
 bool TdBPO2::SuggestPartsFromOneDealer(std::int32_t SupplierFp, TStrFpList& List) {
-  if (dBVare == nullptr) return false;
+  if (!CheckWired(dBVare != nullptr, "the table object dBVare of MyPO")) return false;
   return dBVare->RequestList(1004, 1, 1, 0, 0, SupplierFp, "", List);
 }
 
 bool TdBPO2::CreateOrUpdateVareBookInUsage(const TPORecord& Order, TPOItemRecord& Line) {
-  if (dBVareBookIn == nullptr) return false;
+  if (!CheckWired(dBVareBookIn != nullptr, "the table object dBVareBookIn of MyPO")) return false;
   TVareBookInRecord b{};
   bool existing = false;
   if (Line.BookInFp > 0) existing = dBVareBookIn->ReadAndLock(Line.BookInFp, &b);

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/entity/FormMakerSlots.h"
 #include "foundation/entity/dBView.h"
 #include "products/records/PORecord.h"
 
@@ -55,6 +56,8 @@ class TdBPO : public TdbView {
   void CopyLinesAfterCopy(std::int32_t NewFp, std::int32_t SourceFp);
   // Loads the defaults once the table is bound.
   void DoAfterBind() override;
+  // The forms of the table, installed by RegisterProducts (ProductScreens.h).
+  static TOverviewMakerSlot<TdBPO>& OverviewMaker();
   // The order overview (TPOOversikt): L1 a supplier, L2 the status choice,
   // L3 the first day; the filter's first field the number series.
   TEntityViewForm* CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,

@@ -14,8 +14,6 @@
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/net/dBLink.h"
-#include "products/FruktUtPrisForms.h"
-#include "products/PrisGruppeForms.h"
 #include "ui/forms/Pickers.h"
 #include "ui/grid/MyView.h"
 #include "ui/print/uPrintBase.h"
@@ -269,19 +267,27 @@ bool TdBPrisGruppe::CanEdit(TRecordEditForm* EditForm, TLinkView* View, const vo
   return false;
 }
 
+TEditFormMakerSlot<TdBPrisGruppe>& TdBPrisGruppe::EditFormMaker() {
+  static TEditFormMakerSlot<TdBPrisGruppe> slot("TdBPrisGruppe::EditFormMaker");
+  return slot;
+}
+
+TOverviewMakerSlot<TdBPrisGruppe>& TdBPrisGruppe::OverviewMaker() {
+  static TOverviewMakerSlot<TdBPrisGruppe> slot("TdBPrisGruppe::OverviewMaker");
+  return slot;
+}
+
 TRecordEditForm* TdBPrisGruppe::CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t,
                                                std::int32_t, std::int16_t TableNo, void* Record,
                                                const std::string& Caption) {
-  return new TPrisGruppeEdit(dynamic_cast<QWidget*>(Owner), View, this, TableNo, Record, Caption);
+  return EditFormMaker()(Owner, View, this, TableNo, Record, Caption);
 }
 
 TEntityViewForm* TdBPrisGruppe::CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
                                                    std::uint32_t RecMask, std::int32_t L1,
                                                    std::int32_t L2, std::int32_t L3,
                                                    const std::string& Filter) {
-  return new TPrisGruppeOversikt(dynamic_cast<QWidget*>(Owner), this,
-                                 ViewType ? ViewType : kPrisGruppeViewType, 1, RecMask, L1, L2, L3,
-                                 Filter);
+  return OverviewMaker()(Owner, this, ViewType, RecMask, L1, L2, L3, Filter);
 }
 
 // ---------------------------------------------------------------------------
@@ -386,14 +392,25 @@ bool TdBFruktUtPris::PrintRecord(TEntityWindow*, TEntityPrint* Print, const void
   return true;
 }
 
-TRecordEditForm* TdBFruktUtPris::CreateEditForm(TEntityWindow* Owner, TLinkView* View,
-                                                std::int32_t, std::int32_t, std::int16_t TableNo,
-                                                void* Record, const std::string& Caption) {
-  return new TFruktUtPrisEdit(dynamic_cast<QWidget*>(Owner), View, this, TableNo, Record, Caption);
+TEditFormMakerSlot<TdBFruktUtPris>& TdBFruktUtPris::EditFormMaker() {
+  static TEditFormMakerSlot<TdBFruktUtPris> slot("TdBFruktUtPris::EditFormMaker");
+  return slot;
 }
 
-TEntityViewForm* TdBFruktUtPris::CreateOverviewForm(TEntityWindow* Owner, std::int16_t,
-                                                    std::uint32_t, std::int32_t, std::int32_t L2,
-                                                    std::int32_t L3, const std::string&) {
-  return new TFruktUtPrisOversikt(dynamic_cast<QWidget*>(Owner), this, L2, L3);
+TOverviewMakerSlot<TdBFruktUtPris>& TdBFruktUtPris::OverviewMaker() {
+  static TOverviewMakerSlot<TdBFruktUtPris> slot("TdBFruktUtPris::OverviewMaker");
+  return slot;
+}
+
+TRecordEditForm* TdBFruktUtPris::CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t,
+                                                std::int32_t, std::int16_t TableNo, void* Record,
+                                                const std::string& Caption) {
+  return EditFormMaker()(Owner, View, this, TableNo, Record, Caption);
+}
+
+TEntityViewForm* TdBFruktUtPris::CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
+                                                    std::uint32_t RecMask, std::int32_t L1,
+                                                    std::int32_t L2, std::int32_t L3,
+                                                    const std::string& Filter) {
+  return OverviewMaker()(Owner, this, ViewType, RecMask, L1, L2, L3, Filter);
 }

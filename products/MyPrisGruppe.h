@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/entity/FormMakerSlots.h"
 #include "foundation/entity/dBView.h"
 #include "products/records/FruktUtPrisRecord.h"
 #include "products/records/PrisGruppeRecord.h"
@@ -108,6 +109,9 @@ class TdBPrisGruppe : public TdbView {
                std::string& Reason) override;
   // A new group from an overview gets the overview's main group.
   bool InitNewRecord(const std::string& FilterText, void* Record, TLinkView* View) override;
+  // The forms of the table, installed by RegisterProducts (ProductScreens.h).
+  static TEditFormMakerSlot<TdBPrisGruppe>& EditFormMaker();
+  static TOverviewMakerSlot<TdBPrisGruppe>& OverviewMaker();
   TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
                                   std::int32_t Left, std::int16_t TableNo, void* Record,
                                   const std::string& Caption) override;
@@ -142,6 +146,9 @@ class TdBFruktUtPris : public TdbView {
   bool GetLabelTexts(const void* Record, std::string& Title, std::string& Body) override;
   bool PrintRecord(TEntityWindow* Form, TEntityPrint* Print, const void* Record,
                    bool IncludeText) override;
+  // The forms of the table, installed by RegisterProducts (ProductScreens.h).
+  static TEditFormMakerSlot<TdBFruktUtPris>& EditFormMaker();
+  static TOverviewMakerSlot<TdBFruktUtPris>& OverviewMaker();
   TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
                                   std::int32_t Left, std::int16_t TableNo, void* Record,
                                   const std::string& Caption) override;

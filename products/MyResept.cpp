@@ -9,7 +9,6 @@
 #include "foundation/lib/MyMath.h"
 #include "foundation/net/dBLink.h"
 #include "products/MyPrisGruppe.h"
-#include "products/ReseptForms.h"
 #include "ui/print/uPrintBase.h"
 
 TdBResept* dBResept = nullptr;
@@ -22,10 +21,6 @@ TReseptRecord ReseptOf(const void* Record) {
   return r;
 }
 
-// The recipe list of the overview: view type and view number.
-constexpr std::int16_t kReseptViewType = 1002;
-constexpr std::int16_t kReseptViewNo = 101;
-
 // The out-price function of the out-price table.
 constexpr std::int16_t kFindPriceFunction = 2002;
 
@@ -36,18 +31,27 @@ TdBResept::TdBResept(TEntityWindow* Owner) : TdbView(Owner, "Resept", ReseptReco
   Caption2 = "¦Resepter¦Recipes¦Resepter¦¦";
 }
 
+TEditFormMakerSlot<TdBResept>& TdBResept::EditFormMaker() {
+  static TEditFormMakerSlot<TdBResept> slot("TdBResept::EditFormMaker");
+  return slot;
+}
+
+TOverviewMakerSlot<TdBResept>& TdBResept::OverviewMaker() {
+  static TOverviewMakerSlot<TdBResept> slot("TdBResept::OverviewMaker");
+  return slot;
+}
+
 TEntityViewForm* TdBResept::CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
                                                std::uint32_t RecMask, std::int32_t L1,
                                                std::int32_t L2, std::int32_t L3,
                                                const std::string& Filter) {
-  return new TReseptOversikt(WindowWidget(Owner), this, ViewType == 0 ? kReseptViewType : ViewType,
-                             kReseptViewNo, RecMask, L1, L2, L3, Filter);
+  return OverviewMaker()(Owner, this, ViewType, RecMask, L1, L2, L3, Filter);
 }
 
 TRecordEditForm* TdBResept::CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t,
                                            std::int32_t, std::int16_t TableNo, void* Record,
                                            const std::string& Caption) {
-  return new TReseptEdit(dynamic_cast<QWidget*>(Owner), View, this, TableNo, Record, Caption);
+  return EditFormMaker()(Owner, View, this, TableNo, Record, Caption);
 }
 
 void TdBResept::GetRecordText(const void* Record, std::string& Text) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/entity/FormMakerSlots.h"
 #include "foundation/entity/dBView.h"
 #include "products/records/ReseptRecord.h"
 
@@ -19,6 +20,9 @@ class TdBResept : public TdbView {
  public:
   explicit TdBResept(TEntityWindow* Owner = nullptr);
 
+  // The forms of the table, installed by RegisterProducts (ProductScreens.h).
+  static TEditFormMakerSlot<TdBResept>& EditFormMaker();
+  static TOverviewMakerSlot<TdBResept>& OverviewMaker();
   // The recipe overview (TReseptOversikt) and edit form (TReseptEdit).
   TEntityViewForm* CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
                                       std::uint32_t RecMask, std::int32_t L1, std::int32_t L2,

@@ -46,14 +46,24 @@ TdBVare::TdBVare(TEntityWindow* Owner) : TdbView(Owner, "Vare", VareRecordSize) 
   InitRecord(&Vare);
 }
 
-TdBVare::TEditFormMaker& TdBVare::EditFormMaker() {
-  static TEditFormMaker maker;
-  return maker;
+TEditFormMakerSlot<TdBVare>& TdBVare::EditFormMaker() {
+  static TEditFormMakerSlot<TdBVare> slot(
+      "TdBVare::EditFormMaker",
+      [](TEntityWindow* Owner, TLinkView* View, TdBVare* Table, std::int16_t TableNo,
+         void* Record, const std::string& Caption) {
+        return Table->TdbView::CreateEditForm(Owner, View, 0, 0, TableNo, Record, Caption);
+      });
+  return slot;
 }
 
-TdBVare::TOverviewMaker& TdBVare::OverviewMaker() {
-  static TOverviewMaker maker;
-  return maker;
+TOverviewMakerSlot<TdBVare>& TdBVare::OverviewMaker() {
+  static TOverviewMakerSlot<TdBVare> slot(
+      "TdBVare::OverviewMaker",
+      [](TEntityWindow* Owner, TdBVare* Table, std::int16_t ViewType, std::uint32_t RecMask,
+         std::int32_t L1, std::int32_t L2, std::int32_t L3, const std::string& Filter) {
+        return Table->TdbView::CreateOverviewForm(Owner, ViewType, RecMask, L1, L2, L3, Filter);
+      });
+  return slot;
 }
 
 std::string TdBVare::TilleggTitle(int Index) {
@@ -67,10 +77,9 @@ std::string TdBVare::TilleggTitle(int Index) {
 TRecordEditForm* TdBVare::CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
                                          std::int32_t Left, std::int16_t TableNo_, void* Record,
                                          const std::string& Caption) {
-  TRecordEditForm* form =
-      EditFormMaker()
-          ? EditFormMaker()(WindowWidget(Owner), View, this, TableNo_, Record, Caption)
-          : TdbView::CreateEditForm(Owner, View, Top, Left, TableNo_, Record, Caption);
+  (void)Top;
+  (void)Left;
+  TRecordEditForm* form = EditFormMaker()(Owner, View, this, TableNo_, Record, Caption);
   if (form && LoginProfile.MemberLogin)
     if (auto* edit = dynamic_cast<TdBEdit*>(form))
       if (edit->OKBtn) edit->OKBtn->SetUserLevel(MemberSaveLevel);
@@ -81,9 +90,7 @@ TEntityViewForm* TdBVare::CreateOverviewForm(TEntityWindow* Owner, std::int16_t 
                                              std::uint32_t RecMask, std::int32_t L1,
                                              std::int32_t L2, std::int32_t L3,
                                              const std::string& Filter) {
-  if (OverviewMaker())
-    return OverviewMaker()(WindowWidget(Owner), this, ViewType, RecMask, L1, L2, L3, Filter);
-  return TdbView::CreateOverviewForm(Owner, ViewType, RecMask, L1, L2, L3, Filter);
+  return OverviewMaker()(Owner, this, ViewType, RecMask, L1, L2, L3, Filter);
 }
 
 void TdBVare::GetRecordText(const void* Record, std::string& Text) {

@@ -17,6 +17,7 @@
 #include <functional>
 #include <string>
 
+#include "foundation/entity/FormMakerSlots.h"
 #include "foundation/entity/dBView.h"
 #include "products/records/VareRecord.h"
 
@@ -55,18 +56,12 @@ class TdBVare : public TdbView {
   // The table object's own record buffer, initialised when it is made.
   TVareRecord Vare{};
 
-  // ---- the item screens of other units ---------------------------------------
-  // The item edit form (TVareEdit) and the item overview (TVareOversikt)
-  // live in units of their own, which install their makers here at start-up.
-  // Without a maker the plain forms of the table are made.
-  using TEditFormMaker =
-      std::function<TRecordEditForm*(QWidget* Owner, TLinkView* View, TdBVare* Table,
-                                     std::int16_t TableNo, void* Record, const std::string& Caption)>;
-  using TOverviewMaker = std::function<TEntityViewForm*(
-      QWidget* Owner, TdBVare* Table, std::int16_t ViewType, std::uint32_t RecMask,
-      std::int32_t L1, std::int32_t L2, std::int32_t L3, const std::string& Filter)>;
-  static TEditFormMaker& EditFormMaker();
-  static TOverviewMaker& OverviewMaker();
+  // ---- the item forms --------------------------------------------------------
+  // The item edit form (TVareEdit) and the item overview (TVareOversikt),
+  // installed by RegisterProducts (ProductScreens.h). By default the plain
+  // forms of the table are made.
+  static TEditFormMakerSlot<TdBVare>& EditFormMaker();
+  static TOverviewMakerSlot<TdBVare>& OverviewMaker();
 
   // ---- TdbView -------------------------------------------------------------
 

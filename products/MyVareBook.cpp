@@ -14,8 +14,6 @@
 #include "foundation/lib/MyTime.h"
 #include "foundation/net/dBLink.h"
 #include "products/MyVare.h"
-#include "products/VareBookForms.h"
-#include "products/VareBookOversikt.h"
 #include "products/records/VareRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/grid/MyView.h"
@@ -104,10 +102,6 @@ std::int32_t WriteBooking(TdbView& Table, TRec& Record) {
   return Table.WriteRecord(&Record) ? Record.Header.RecNo : 0;
 }
 
-// Where an overview's edit forms open for overviews made by the table
-// object itself.
-QWidget* OwnerWidget(TEntityWindow* Owner) { return dynamic_cast<QWidget*>(Owner); }
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -119,18 +113,27 @@ TdBVareBookIn::TdBVareBookIn(TEntityWindow* Owner)
   Caption2 = "¦VareBookInar¦ItemsIntoStore¦VareBookInar¦¦";
 }
 
-TRecordEditForm* TdBVareBookIn::CreateEditForm(TEntityWindow* Owner, TLinkView* View,
-                                               std::int32_t, std::int32_t, std::int16_t TableNo,
-                                               void* Record, const std::string& Caption) {
-  return new TVareBookInEdit(OwnerWidget(Owner), View, this, TableNo, Record, Caption);
+TEditFormMakerSlot<TdBVareBookIn>& TdBVareBookIn::EditFormMaker() {
+  static TEditFormMakerSlot<TdBVareBookIn> slot("TdBVareBookIn::EditFormMaker");
+  return slot;
+}
+
+TOverviewMakerSlot<TdBVareBookIn>& TdBVareBookIn::OverviewMaker() {
+  static TOverviewMakerSlot<TdBVareBookIn> slot("TdBVareBookIn::OverviewMaker");
+  return slot;
+}
+
+TRecordEditForm* TdBVareBookIn::CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t,
+                                               std::int32_t, std::int16_t TableNo, void* Record,
+                                               const std::string& Caption) {
+  return EditFormMaker()(Owner, View, this, TableNo, Record, Caption);
 }
 
 TEntityViewForm* TdBVareBookIn::CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
                                                    std::uint32_t RecMask, std::int32_t L1,
                                                    std::int32_t L2, std::int32_t L3,
                                                    const std::string& Filter) {
-  return new TVareBookInOversikt(OwnerWidget(Owner), this, ViewType, 1, RecMask, L1, L2, L3,
-                                 Filter);
+  return OverviewMaker()(Owner, this, ViewType, RecMask, L1, L2, L3, Filter);
 }
 
 bool TdBVareBookIn::PrintRecord(TEntityWindow*, TEntityPrint* Print, const void* Record, bool) {
@@ -189,18 +192,27 @@ TdBVareBookUt::TdBVareBookUt(TEntityWindow* Owner)
   Caption2 = "¦VareBookUtar¦ItemsOutOfStore¦VareBookUtar¦¦";
 }
 
-TRecordEditForm* TdBVareBookUt::CreateEditForm(TEntityWindow* Owner, TLinkView* View,
-                                               std::int32_t, std::int32_t, std::int16_t TableNo,
-                                               void* Record, const std::string& Caption) {
-  return new TVareBookUtEdit(OwnerWidget(Owner), View, this, TableNo, Record, Caption);
+TEditFormMakerSlot<TdBVareBookUt>& TdBVareBookUt::EditFormMaker() {
+  static TEditFormMakerSlot<TdBVareBookUt> slot("TdBVareBookUt::EditFormMaker");
+  return slot;
+}
+
+TOverviewMakerSlot<TdBVareBookUt>& TdBVareBookUt::OverviewMaker() {
+  static TOverviewMakerSlot<TdBVareBookUt> slot("TdBVareBookUt::OverviewMaker");
+  return slot;
+}
+
+TRecordEditForm* TdBVareBookUt::CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t,
+                                               std::int32_t, std::int16_t TableNo, void* Record,
+                                               const std::string& Caption) {
+  return EditFormMaker()(Owner, View, this, TableNo, Record, Caption);
 }
 
 TEntityViewForm* TdBVareBookUt::CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
                                                    std::uint32_t RecMask, std::int32_t L1,
                                                    std::int32_t L2, std::int32_t L3,
                                                    const std::string& Filter) {
-  return new TVareBookUtOversikt(OwnerWidget(Owner), this, ViewType, 1, RecMask, L1, L2, L3,
-                                 Filter);
+  return OverviewMaker()(Owner, this, ViewType, RecMask, L1, L2, L3, Filter);
 }
 
 bool TdBVareBookUt::PrintRecord(TEntityWindow*, TEntityPrint* Print, const void* Record,
@@ -273,20 +285,27 @@ TdBVareJustering::TdBVareJustering(TEntityWindow* Owner)
   Caption2 = "¦VareJusteringar¦StoreItemsAdjusted¦¦";
 }
 
-TRecordEditForm* TdBVareJustering::CreateEditForm(TEntityWindow* Owner, TLinkView* View,
-                                                  std::int32_t, std::int32_t,
-                                                  std::int16_t TableNo, void* Record,
-                                                  const std::string& Caption) {
-  return new TVareJusteringEdit(OwnerWidget(Owner), View, this, TableNo, Record, Caption);
+TEditFormMakerSlot<TdBVareJustering>& TdBVareJustering::EditFormMaker() {
+  static TEditFormMakerSlot<TdBVareJustering> slot("TdBVareJustering::EditFormMaker");
+  return slot;
 }
 
-TEntityViewForm* TdBVareJustering::CreateOverviewForm(TEntityWindow* Owner,
-                                                      std::int16_t ViewType,
+TOverviewMakerSlot<TdBVareJustering>& TdBVareJustering::OverviewMaker() {
+  static TOverviewMakerSlot<TdBVareJustering> slot("TdBVareJustering::OverviewMaker");
+  return slot;
+}
+
+TRecordEditForm* TdBVareJustering::CreateEditForm(TEntityWindow* Owner, TLinkView* View,
+                                                  std::int32_t, std::int32_t, std::int16_t TableNo,
+                                                  void* Record, const std::string& Caption) {
+  return EditFormMaker()(Owner, View, this, TableNo, Record, Caption);
+}
+
+TEntityViewForm* TdBVareJustering::CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
                                                       std::uint32_t RecMask, std::int32_t L1,
                                                       std::int32_t L2, std::int32_t L3,
                                                       const std::string& Filter) {
-  return new TVareJusteringOversikt(OwnerWidget(Owner), this, ViewType, 1, RecMask, L1, L2, L3,
-                                    Filter);
+  return OverviewMaker()(Owner, this, ViewType, RecMask, L1, L2, L3, Filter);
 }
 
 bool TdBVareJustering::PrintRecord(TEntityWindow*, TEntityPrint* Print, const void* Record,

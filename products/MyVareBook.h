@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/entity/FormMakerSlots.h"
 #include "foundation/entity/dBView.h"
 #include "products/records/VareBookRecord.h"
 
@@ -23,6 +24,9 @@ class TdBVareBookIn : public TdbView {
  public:
   explicit TdBVareBookIn(TEntityWindow* Owner = nullptr);
 
+  // The forms of the table, installed by RegisterProducts (ProductScreens.h).
+  static TEditFormMakerSlot<TdBVareBookIn>& EditFormMaker();
+  static TOverviewMakerSlot<TdBVareBookIn>& OverviewMaker();
   TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
                                   std::int32_t Left, std::int16_t TableNo, void* Record,
                                   const std::string& Caption) override;
@@ -67,6 +71,9 @@ class TdBVareBookUt : public TdbView {
 
   explicit TdBVareBookUt(TEntityWindow* Owner = nullptr);
 
+  // The forms of the table, installed by RegisterProducts (ProductScreens.h).
+  static TEditFormMakerSlot<TdBVareBookUt>& EditFormMaker();
+  static TOverviewMakerSlot<TdBVareBookUt>& OverviewMaker();
   TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
                                   std::int32_t Left, std::int16_t TableNo, void* Record,
                                   const std::string& Caption) override;
@@ -106,6 +113,9 @@ class TdBVareJustering : public TdbView {
  public:
   explicit TdBVareJustering(TEntityWindow* Owner = nullptr);
 
+  // The forms of the table, installed by RegisterProducts (ProductScreens.h).
+  static TEditFormMakerSlot<TdBVareJustering>& EditFormMaker();
+  static TOverviewMakerSlot<TdBVareJustering>& OverviewMaker();
   TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
                                   std::int32_t Left, std::int16_t TableNo, void* Record,
                                   const std::string& Caption) override;

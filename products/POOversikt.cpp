@@ -17,6 +17,7 @@
 #include "ui/forms/Felles1.h"
 #include "ui/forms/FormBuilder.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
 
 namespace {
@@ -142,6 +143,11 @@ TPOPoster::TPOPoster(QWidget* Owner, const TPORecord& Order) : TMyLanForm(Owner)
 
 // ---------------------------------------------------------------------------
 // TPOOversikt
+
+TPOOversikt2::TPOOversikt2(QWidget* Owner, const TScreenArgs& Args)
+    : TPOOversikt(Owner, dynamic_cast<TdBPO*>(Args.Table) ? dynamic_cast<TdBPO*>(Args.Table) : dBPO,
+                  TdBPO::ListViewType, Args.ViewNo > 0 ? Args.ViewNo : 1, Args.Text, Args.P2,
+                  Args.P3, Args.P4) {}
 
 TPOOversikt::TPOOversikt(QWidget* Owner, TdBPO* Table, std::int16_t ViewType,
                          std::int16_t OversiktNr, const std::string& Text, std::int32_t Supplier,

@@ -20,6 +20,7 @@
 class QComboBox;
 class TMyDate;
 class TdBPO;
+struct TScreenArgs;
 struct TPORecord;
 
 // The status dialog: five radio buttons, OK and Cancel.
@@ -106,4 +107,9 @@ class TPOOversikt2 : public TPOOversikt {
   Q_OBJECT
  public:
   using TPOOversikt::TPOOversikt;
+  // The overview of the screen "TPOOversikt2": the order table of the
+  // arguments (the program's when none), view 1 unless given, Text the
+  // number series before the first "|", P2 a supplier, P3 the status
+  // choice, P4 the first day. The registry applies the standard options.
+  TPOOversikt2(QWidget* Owner, const TScreenArgs& Args);
 };

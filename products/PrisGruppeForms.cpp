@@ -23,6 +23,7 @@
 #include "products/PrisGruppeFields.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
+#include "ui/forms/ScreenRegistry.h"
 #include "ui/forms/SmallDialogs.h"
 #include "ui/grid/MyView.h"
 
@@ -197,6 +198,11 @@ bool TPrisGruppeEdit::CanSave() {
 
 // ---------------------------------------------------------------------------
 // TPrisGruppeOversikt
+
+TPrisGruppeOversikt::TPrisGruppeOversikt(QWidget* Owner, const TScreenArgs& Args)
+    : TPrisGruppeOversikt(Owner, Args.Table, Args.ViewType ? Args.ViewType : kPrisGruppeViewType,
+                          Args.ViewNo > 0 ? Args.ViewNo : 1, Args.P1 ? Args.P1 : 1, Args.P2,
+                          Args.P3, Args.P4, Args.Text) {}
 
 TPrisGruppeOversikt::TPrisGruppeOversikt(QWidget* Owner, TdbView* Table, std::int16_t ViewType,
                                          std::int16_t ViewNo, std::uint32_t P1, std::int32_t P2,

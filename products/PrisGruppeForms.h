@@ -24,6 +24,7 @@ class TMyEdit;
 class TMyLabel;
 class TMyRadio;
 class TView;
+struct TScreenArgs;
 
 // ---------------------------------------------------------------------------
 // TPrisGruppeEdit
@@ -87,6 +88,11 @@ class TPrisGruppeOversikt : public TdBForm {
   TPrisGruppeOversikt(QWidget* Owner, TdbView* Table, std::int16_t ViewType, std::int16_t ViewNo,
                       std::uint32_t P1, std::int32_t P2, std::int32_t P3, std::int32_t P4,
                       const std::string& Text);
+  // The overview of the screen "TPrisGruppeOversikt": the table and view
+  // values of the arguments (view type kPrisGruppeViewType, view 1 and
+  // record mask 1 when none is given). The registry applies the standard
+  // options (ScreenRegistry.h).
+  TPrisGruppeOversikt(QWidget* Owner, const TScreenArgs& Args);
 
   TFKLookup* FKHovedGruppe;
   TMyCheck* CSortert;

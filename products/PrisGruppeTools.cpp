@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "foundation/lib/MyHeader.h"
+#include "foundation/lib/HookSlot.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
@@ -123,13 +124,15 @@ TPrisGruppeChange::TPrisGruppeChange(QWidget* Owner, const TPrisGruppeRecord& Ol
   f.Finish();
 
   connect(BtnLevering, &QPushButton::clicked, this, [this] {
-    if (!dBPrisGruppe) return;
+    if (!CheckWired(dBPrisGruppe != nullptr, "the table object dBPrisGruppe of PrisGruppeTools"))
+      return;
     TPrisGruppeRecord r;
     if (dBPrisGruppe->SelectPriceGroupByMainGroup(this, EHovedGruppe->GetStr(), NewLeveringFp, &r))
       SetNewLevering(r.Header.RecNo, r.Navn.get());
   });
   connect(BtnSortering, &QPushButton::clicked, this, [this] {
-    if (!dBPrisGruppe) return;
+    if (!CheckWired(dBPrisGruppe != nullptr, "the table object dBPrisGruppe of PrisGruppeTools"))
+      return;
     TPrisGruppeRecord r;
     if (dBPrisGruppe->SelectPriceGroupBySubGroup(this, EHovedGruppe->GetStr(), "", NewSorteringFp,
                                                  &r))

@@ -1,27 +1,29 @@
 #pragma once
-// The screens of the products module, registered with the main window's
-// screen registry (ui/forms/ScreenRegistry.h), one routine per part of the
-// module; and the product choosers that later modules' screens offer.
+// The products module's registration with the program, and the product
+// choosers that later modules' screens offer.
 
 #include <cstdint>
 #include <string>
 
 class QWidget;
 
-// Items: search, imports, barcode numbers.
-void RegisterItemScreens();
-// Items: edit form, overview and item tools.
-void RegisterItemFormScreens();
-// Stock bookings in, out and adjustments; touch booking into store.
-void RegisterStockScreens();
-// Price groups and fruit out-prices.
-void RegisterPriceScreens();
-// Recipes and production from recipes.
-void RegisterRecipeScreens();
-// Purchase orders and their defaults.
-void RegisterPurchaseScreens();
-// Quotas and the production plan to the buyer.
-void RegisterQuotaScreens();
+// Installs what the products module provides:
+//   the forms of its table classes (each class's EditFormMaker and
+//   OverviewMaker): items, price groups, out-prices, recipes, purchase
+//   orders, quotas, stock bookings in and out, stock adjustments;
+//   its screens in the screen registry: items ("TVareEdit", "TVareOversikt",
+//   "TVareSearch", "TVareHovedOrdreOversikt", the imports "TImportVare" and
+//   "TImportVarePris"), stock ("TVareBookInOversikt",
+//   "TVareJusteringOversikt", "TVareBookInTouch"), prices
+//   ("TPrisGruppeOversikt", "TFruktUtPrisOversikt", "TToolSwapPriceGroup"),
+//   recipes ("TReseptOversikt", "TProduserFraResept"), purchase orders
+//   ("TPODefaultedit", "TPOOversikt2"), quotas ("TKvoteOversikt",
+//   "TZadoProdPlanlegging");
+//   its hooks: none of its own yet; the item screens' slots for other
+//   parts keep their defaults (VareOversikt.h, VareBookInTouch.h).
+// The module's table objects register beside it (RegisterProductsTables).
+// Calling it again changes nothing.
+void RegisterProducts();
 
 // The item search over Owner for the items of one fruit main group: the
 // chosen item's record number, 0 when the user cancelled.

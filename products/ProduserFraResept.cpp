@@ -81,11 +81,6 @@ constexpr std::size_t kSortBatch = 1216;     // i32
 constexpr std::size_t kSortZero1 = 1220;     // i32
 constexpr std::size_t kSortZero2 = 1224;     // i32
 
-TBatchScale& BatchScale() {
-  static TBatchScale scale;
-  return scale;
-}
-
 template <class T>
 void PutAt(TSorteringRecord& Rec, std::size_t Offset, const T& Value) {
   std::memcpy(reinterpret_cast<std::uint8_t*>(&Rec) + Offset, &Value, sizeof Value);
@@ -117,7 +112,13 @@ double TodayWhole() { return std::floor(NowDateTime()); }
 
 }  // namespace
 
-void SetBatchScale(TBatchScale Scale) { BatchScale() = std::move(Scale); }
+TBatchScale& BatchScale() {
+  static TBatchScale scale("BatchScale", [](QWidget*, const std::string&, double&, double&) {
+    Message("¦Ingen vekt er satt opp¦No scale is set up¦Inga vekt er sett opp¦¦");
+    return false;
+  });
+  return scale;
+}
 
 // ---------------------------------------------------------------------------
 // TProduserFraResept
@@ -702,10 +703,6 @@ void TLeveringVelgOgVeiParti::DeliveryClicked(std::int32_t Line) {
 
 void TLeveringVelgOgVeiParti::Weigh() {
   double net = 0, tare = 0;
-  if (!BatchScale()) {
-    Message("¦Ingen vekt er satt opp¦No scale is set up¦Inga vekt er sett opp¦¦");
-    return;
-  }
   if (!BatchScale()(this, kScaleSettings, net, tare)) return;
   ETotalVekt->SetStr(FloatText(1, net + tare));
   ETara->SetStr(FloatText(1, tare));

@@ -12,9 +12,9 @@
 // (the rest).
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
+#include "foundation/lib/HookSlot.h"
 #include "ui/forms/UMyLanForm.h"
 
 class TFKLookup;
@@ -84,10 +84,11 @@ class TProduserFraResept : public TMyLanForm2 {
 
 // The scale the batch dialog's "Veie" weighs with: true and the total net
 // kg and the sum of tares after the user accepted a weighing. The program
-// installs the universal weighing form here; without one "Veie" says so.
-using TBatchScale = std::function<bool(QWidget* Owner, const std::string& SettingsFile,
-                                       double& NetKg, double& TareKg)>;
-void SetBatchScale(TBatchScale Scale);
+// sets the universal weighing form here; by default the user is told that
+// no scale is set up (false).
+using TBatchScale =
+    THookSlot<bool(QWidget* Owner, const std::string& SettingsFile, double& NetKg, double& TareKg)>;
+TBatchScale& BatchScale();
 
 class TLeveringVelgOgVeiParti : public TMyLanForm2 {
   Q_OBJECT

@@ -17,6 +17,7 @@
 #include "foundation/lib/UiBridge.h"
 #include "products/MyResept.h"
 #include "ui/forms/LookupCombos.h"
+#include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
 
 namespace {
@@ -317,6 +318,11 @@ std::string TReseptSelectItem::Variety() const { return FKUndergruppe->Text(); }
 
 // ---------------------------------------------------------------------------
 // TReseptOversikt
+
+TReseptOversikt::TReseptOversikt(QWidget* Owner, const TScreenArgs& Args)
+    : TReseptOversikt(Owner, Args.Table, Args.ViewType == 0 ? ListViewType : Args.ViewType,
+                      Args.ViewNo == 0 ? ListViewNo : Args.ViewNo, Args.P1, Args.P2, Args.P3,
+                      Args.P4, Args.Text) {}
 
 TReseptOversikt::TReseptOversikt(QWidget* Owner, TdbView* Table, std::int16_t ViewType,
                                  std::int16_t ViewNo, std::uint32_t P1, std::int32_t P2,

@@ -15,6 +15,7 @@
 class TFKLookup;
 class TMyEdit;
 class TMyMemo;
+struct TScreenArgs;
 
 // The modal result of the chooser's "Slett" button.
 inline constexpr int ReseptSelectDelete = 9;
@@ -91,7 +92,15 @@ class TReseptSelectItem : public TMyLanForm2 {
 
 class TReseptOversikt : public TdBForm {
  public:
+  // The recipe list: its view type and view number.
+  static constexpr std::int16_t ListViewType = 1002;
+  static constexpr std::int16_t ListViewNo = 101;
+
   TReseptOversikt(QWidget* Owner, TdbView* Table, std::int16_t ViewType, std::int16_t ViewNo,
                   std::uint32_t P1, std::int32_t P2, std::int32_t P3, std::int32_t P4,
                   const std::string& Text);
+  // The overview of the screen "TReseptOversikt": the table and view values
+  // of the arguments (the recipe list when none is given). The registry
+  // applies the standard options (ScreenRegistry.h).
+  TReseptOversikt(QWidget* Owner, const TScreenArgs& Args);
 };

@@ -1,22 +1,41 @@
 // The recipe screens the main window's menus open: the recipe overview and
 // the production from recipes.
 
-#include "products/ProductScreens.h"
+#include "products/ProductScreenParts.h"
 
-#include "foundation/lib/MyLan.h"
+#include "foundation/lib/HookSlot.h"
 #include "products/MyResept.h"
 #include "products/ProduserFraResept.h"
 #include "products/ReseptForms.h"
+#include "products/VareEdit.h"
+#include "products/records/ReseptRecord.h"
+#include "ui/forms/FormMakers.h"
 #include "ui/forms/ScreenRegistry.h"
 
 void RegisterRecipeScreens() {
+  // The forms of the recipe table.
+  SetEditFormMaker<TReseptEdit>(TdBResept::EditFormMaker());
+  TdBResept::OverviewMaker().Set(
+      [](TEntityWindow* Owner, TdBResept* Table, std::int16_t ViewType, std::uint32_t RecMask,
+         std::int32_t L1, std::int32_t L2, std::int32_t L3,
+         const std::string& Filter) -> TEntityViewForm* {
+        return new TReseptOversikt(WindowWidget(Owner), Table,
+                                   ViewType == 0 ? TReseptOversikt::ListViewType : ViewType,
+                                   TReseptOversikt::ListViewNo, RecMask, L1, L2, L3, Filter);
+      });
+  // The item form applies a linked recipe with what it reads here: the
+  // recipe's name, its item number and its grams per piece.
+  VareReseptReader().Set([](std::int32_t Fp, TVareReseptInfo& Info) {
+    if (!CheckWired(dBResept != nullptr, "the recipe table of the item form")) return false;
+    TReseptRecord r;
+    if (!dBResept->GetRecord(Fp, &r)) return false;
+    Info.Navn = r.Navn.get();
+    Info.VareNr = r.VareNr.get();
+    Info.GramPrStk = r.Vekt;
+    return true;
+  });
   RegisterScreen("TReseptOversikt", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
-    TdbView* table = a.Table ? a.Table : dBResept;
-    if (!table) return nullptr;
-    auto* f = new TReseptOversikt(Owner, table, a.ViewType == 0 ? 1002 : a.ViewType,
-                                  a.ViewNo == 0 ? 101 : a.ViewNo, a.P1, a.P2, a.P3, a.P4, a.Text);
-    if (!a.Caption.empty()) f->SetCaption(LanText(a.Caption));
-    return f;
+    return NewOverview<TReseptOversikt>(Owner, a, dBResept, "TReseptOversikt");
   });
   RegisterScreen("TProduserFraResept", [](QWidget* Owner, const TScreenArgs&) -> QWidget* {
     return new TProduserFraResept(Owner);

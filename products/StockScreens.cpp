@@ -1,51 +1,42 @@
 // The stock screens of the main window: the overviews of bookings in and of
 // adjustments, and the touch booking into store.
 
-#include <cstdlib>
-#include <string>
-
-#include "foundation/lib/MyLan.h"
 #include "products/MyVareBook.h"
-#include "products/ProductScreens.h"
+#include "products/ProductScreenParts.h"
 #include "products/VareBookInTouch.h"
+#include "products/VareBookForms.h"
 #include "products/VareBookOversikt.h"
+#include "ui/forms/FormMakers.h"
 #include "ui/forms/ScreenRegistry.h"
-#include "ui/grid/MyView.h"
 
 namespace {
 
-// The options every overview opener reads: "SortColumn=N" sorts the grid by
-// column N, ascending.
-void ApplyOptions(TVareBookPeriodOversikt* Form, const TScreenArgs& Args) {
-  if (!Args.Caption.empty()) Form->SetTitle(Args.Caption);
-  for (const std::string& o : Args.Options) {
-    static const std::string key = "SortColumn=";
-    if (o.rfind(key, 0) != 0) continue;
-    const int column = std::atoi(o.c_str() + key.size());
-    if (column >= 0) Form->View->SortByColumn(column, true);
-  }
+// The overview maker of a stock table: its period overview, view 1.
+template <class TForm, class TTable>
+void SetPeriodOverviewMaker(TOverviewMakerSlot<TTable>& Slot) {
+  Slot.Set([](TEntityWindow* Owner, TTable* Table, std::int16_t ViewType, std::uint32_t RecMask,
+              std::int32_t L1, std::int32_t L2, std::int32_t L3,
+              const std::string& Filter) -> TEntityViewForm* {
+    return new TForm(WindowWidget(Owner), Table, ViewType, 1, RecMask, L1, L2, L3, Filter);
+  });
 }
 
 }  // namespace
 
 void RegisterStockScreens() {
+  // The forms of the stock tables.
+  SetEditFormMaker<TVareBookInEdit>(TdBVareBookIn::EditFormMaker());
+  SetPeriodOverviewMaker<TVareBookInOversikt>(TdBVareBookIn::OverviewMaker());
+  SetEditFormMaker<TVareBookUtEdit>(TdBVareBookUt::EditFormMaker());
+  SetPeriodOverviewMaker<TVareBookUtOversikt>(TdBVareBookUt::OverviewMaker());
+  SetEditFormMaker<TVareJusteringEdit>(TdBVareJustering::EditFormMaker());
+  SetPeriodOverviewMaker<TVareJusteringOversikt>(TdBVareJustering::OverviewMaker());
   RegisterScreen("TVareBookInOversikt", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
-    TdbView* table = a.Table ? a.Table : dBVareBookIn;
-    if (!table) return nullptr;
-    auto* form = new TVareBookInOversikt(Owner, table, a.ViewType > 0 ? a.ViewType : VareBookViewType,
-                                         a.ViewNo > 0 ? a.ViewNo : 1, a.P1, a.P2, a.P3, a.P4,
-                                         a.Text);
-    ApplyOptions(form, a);
-    return form;
+    return NewOverview<TVareBookInOversikt>(Owner, a, dBVareBookIn, "TVareBookInOversikt");
   });
   RegisterScreen("TVareJusteringOversikt", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
-    TdbView* table = a.Table ? a.Table : dBVareJustering;
-    if (!table) return nullptr;
-    auto* form = new TVareJusteringOversikt(
-        Owner, table, a.ViewType > 0 ? a.ViewType : VareJusteringViewType,
-        a.ViewNo > 0 ? a.ViewNo : 1, a.P1, a.P2, a.P3, a.P4, a.Text);
-    ApplyOptions(form, a);
-    return form;
+    return NewOverview<TVareJusteringOversikt>(Owner, a, dBVareJustering,
+                                               "TVareJusteringOversikt");
   });
   RegisterScreen("TVareBookInTouch", [](QWidget* Owner, const TScreenArgs&) -> QWidget* {
     auto* form = new TVareBookInTouch(Owner);

@@ -99,9 +99,28 @@ bool EditPalletWithTableForm(QWidget*, TPalleRecord& Pallet, int Left, int Top) 
 
 }  // namespace
 
-TTouchHooks& TVareBookInTouch::Hooks() {
-  static TTouchHooks hooks;
-  return hooks;
+THookSlot<bool(QWidget* Owner, TPalleRecord& Pallet, int Left, int Top)>&
+TVareBookInTouch::EditPallet() {
+  static THookSlot<bool(QWidget*, TPalleRecord&, int, int)> slot("TVareBookInTouch::EditPallet",
+                                                                 EditPalletWithTableForm);
+  return slot;
+}
+
+THookSlot<void(QWidget* Owner, const TPalleRecord& Pallet)>& TVareBookInTouch::PrintPalletLabel() {
+  static THookSlot<void(QWidget*, const TPalleRecord&)> slot("TVareBookInTouch::PrintPalletLabel");
+  return slot;
+}
+
+THookSlot<std::int32_t(std::int32_t Number, std::int32_t First, std::int32_t Last)>&
+TVareBookInTouch::FindDelivery() {
+  static THookSlot<std::int32_t(std::int32_t, std::int32_t, std::int32_t)> slot(
+      "TVareBookInTouch::FindDelivery", FindDeliveryOnServer);
+  return slot;
+}
+
+THookSlot<bool()>& TVareBookInTouch::SortsToStore() {
+  static THookSlot<bool()> slot("TVareBookInTouch::SortsToStore", [] { return false; });
+  return slot;
 }
 
 std::string TVareBookInTouch::BatchCodeNow(double Now) {
@@ -311,9 +330,7 @@ void TVareBookInTouch::LevNrExit() {
   std::int32_t number = 0;
   if (!ParseIntText(TrimText(ELevNr->GetStr()), number) || number < 1) return;
   const std::int32_t today = TodayNumber();
-  const auto& find = Hooks().FindDelivery;
-  const std::int32_t fp = find ? find(number, today - kDeliveryDays, today)
-                               : FindDeliveryOnServer(number, today - kDeliveryDays, today);
+  const std::int32_t fp = FindDelivery()(number, today - kDeliveryDays, today);
   TLeveringRecord lev;
   if (fp <= 0 || !TableLevering() || !TableLevering()->GetRecord(fp, &lev)) return;
   leveringFp_ = fp;
@@ -361,7 +378,7 @@ bool TVareBookInTouch::Save() {
   }
 
   // The packaging the item consumes.
-  const bool sortsToStore = Hooks().SortsToStore && Hooks().SortsToStore();
+  const bool sortsToStore = SortsToStore()();
   if (!sortsToStore && dBVareBookUt)
     dBVareBookUt->BookConsumption(item, quantity, std::floor(now),
                                   "TouchSreen In: " + DateTimeText(true, now));
@@ -409,10 +426,8 @@ bool TVareBookInTouch::MakePallet(std::int32_t Quantity, const void* ItemRecord)
     // The operator completes the pallet; cancel removes it again.
     TPalleRecord copy = pallet;
     copy.Header.Flags = static_cast<std::uint8_t>(copy.Header.Flags | RecFlagNew);
-    const auto& edit = Hooks().EditPallet;
     const int left = x() + kPalletFormLeft, top = y() + kPalletFormTop;
-    const bool ok = edit ? edit(this, copy, left, top)
-                         : EditPalletWithTableForm(this, copy, left, top);
+    const bool ok = EditPallet()(this, copy, left, top);
     if (!ok) {
       TablePalle()->DeleteRecordBuffer(&pallet, 0, 0);
       TablePalle()->InitRecord(&lastPallet_);
@@ -428,8 +443,7 @@ bool TVareBookInTouch::MakePallet(std::int32_t Quantity, const void* ItemRecord)
   }
   TablePalle()->WriteRecord(&pallet);
   lastPallet_ = pallet;
-  if (CMerkPaller->isChecked() && Hooks().PrintPalletLabel)
-    Hooks().PrintPalletLabel(this, lastPallet_);
+  if (CMerkPaller->isChecked()) PrintPalletLabel()(this, lastPallet_);
   return true;
 }
 
@@ -468,5 +482,5 @@ void TVareBookInTouch::LagPallerClicked() {
 void TVareBookInTouch::MerkPallerClicked() { UpdateButtons(); }
 
 void TVareBookInTouch::PrintLastClick() {
-  if (HasLastPallet() && Hooks().PrintPalletLabel) Hooks().PrintPalletLabel(this, lastPallet_);
+  if (HasLastPallet()) PrintPalletLabel()(this, lastPallet_);
 }

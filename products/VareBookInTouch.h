@@ -9,13 +9,13 @@
 // be given so that the pallet line carries the grower's delivery.
 //
 // What the form needs of the pallet screens, the deliveries and the system
-// settings comes through TTouchHooks, so that the program (or a test)
-// decides which pallet form and label printing are used.
+// settings comes through the slots below (HookSlot.h), so that the program
+// (or a test) decides which pallet form and label printing are used.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
+#include "foundation/lib/HookSlot.h"
 #include "pallets/records/PalleRecord.h"
 #include "ui/forms/UMyLanForm.h"
 
@@ -25,23 +25,6 @@ class TMyCheck;
 class TMyEdit;
 class TMyLabel;
 class TView;
-
-struct TTouchHooks {
-  // The pallet's edit form, modal, for a new pallet at (Left, Top) on the
-  // screen: true with the edited record on OK, false on cancel. Empty: the
-  // pallet table's own edit form.
-  std::function<bool(QWidget* Owner, TPalleRecord& Pallet, int Left, int Top)> EditPallet;
-  // Prints a pallet's label straight to the printer. Empty: no label can be
-  // printed (the pallet module's label printing is not installed).
-  std::function<void(QWidget* Owner, const TPalleRecord& Pallet)> PrintPalletLabel;
-  // The delivery with a delivery-note number in a period (day numbers): its
-  // record number, 0 when none. Empty: the delivery table's search by number.
-  std::function<std::int32_t(std::int32_t Number, std::int32_t First, std::int32_t Last)>
-      FindDelivery;
-  // The system setting "Sorter til varelager" (the grading books into the
-  // item stock): then no consumption is booked. Empty: off.
-  std::function<bool()> SortsToStore;
-};
 
 class TVareBookInTouch : public TMyOverlappedForm {
   Q_OBJECT
@@ -57,8 +40,23 @@ class TVareBookInTouch : public TMyOverlappedForm {
   explicit TVareBookInTouch(QWidget* Owner = nullptr);
   ~TVareBookInTouch() override;
 
-  // The program's hooks (shared by every touch form).
-  static TTouchHooks& Hooks();
+  // ---- the slots (shared by every touch form) ----
+  // The pallet's edit form, modal, for a new pallet at (Left, Top) on the
+  // screen: true with the edited record on OK, false on cancel. By default
+  // the pallet table's own edit form.
+  static THookSlot<bool(QWidget* Owner, TPalleRecord& Pallet, int Left, int Top)>& EditPallet();
+  // Prints a pallet's label straight to the printer (the label module's
+  // printing); no default.
+  static THookSlot<void(QWidget* Owner, const TPalleRecord& Pallet)>& PrintPalletLabel();
+  // The delivery with a delivery-note number in a period (day numbers): its
+  // record number, 0 when none. By default the delivery table's search by
+  // number.
+  static THookSlot<std::int32_t(std::int32_t Number, std::int32_t First, std::int32_t Last)>&
+  FindDelivery();
+  // The system setting "Sorter til varelager" (the grading books into the
+  // item stock): then no consumption is booked. By default off; the system
+  // settings set it whenever they are read or saved.
+  static THookSlot<bool()>& SortsToStore();
 
   TFKLookup* CSalgsOrg;
   TFKLookup* CHovedGruppe;

@@ -11,6 +11,7 @@
 #include "products/records/VareBookRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/ScreenRegistry.h"
 #include "ui/forms/UdBEdit.h"
 #include "ui/grid/MyView.h"
 
@@ -94,6 +95,8 @@ void TVareBookPeriodOversikt::SetTitle(const std::string& Caption) {
   View->PrintTitle = LanText(Caption);
 }
 
+void TVareBookPeriodOversikt::SetScreenCaption(const std::string& Caption) { SetTitle(Caption); }
+
 void TVareBookPeriodOversikt::Create2(std::int16_t ViewType, std::int16_t OversiktNr,
                                       std::uint32_t RecMask, std::int32_t L1, std::int32_t,
                                       std::int32_t, const std::string& AStr) {
@@ -139,6 +142,11 @@ void TVareBookPeriodOversikt::EditFormCreated(TRecordEditForm* EditForm, void* R
 // ---------------------------------------------------------------------------
 // The three overviews
 
+TVareBookInOversikt::TVareBookInOversikt(QWidget* Owner, const TScreenArgs& Args)
+    : TVareBookInOversikt(Owner, Args.Table, Args.ViewType > 0 ? Args.ViewType : VareBookViewType,
+                          Args.ViewNo > 0 ? Args.ViewNo : 1, Args.P1, Args.P2, Args.P3, Args.P4,
+                          Args.Text) {}
+
 TVareBookInOversikt::TVareBookInOversikt(QWidget* Owner, TdbView* Table, std::int16_t ViewType,
                                          std::int16_t ViewNo, std::uint32_t P1,
                                          std::int32_t P2, std::int32_t P3, std::int32_t P4,
@@ -170,6 +178,12 @@ TVareBookUtOversikt::TVareBookUtOversikt(QWidget* Owner, TdbView* Table, std::in
 std::int32_t TVareBookUtOversikt::ItemOf(const void* Record) const {
   return RecordOf<TVareBookUtRecord>(Record).VareFp;
 }
+
+TVareJusteringOversikt::TVareJusteringOversikt(QWidget* Owner, const TScreenArgs& Args)
+    : TVareJusteringOversikt(Owner, Args.Table,
+                             Args.ViewType > 0 ? Args.ViewType : VareJusteringViewType,
+                             Args.ViewNo > 0 ? Args.ViewNo : 1, Args.P1, Args.P2, Args.P3,
+                             Args.P4, Args.Text) {}
 
 TVareJusteringOversikt::TVareJusteringOversikt(QWidget* Owner, TdbView* Table,
                                                std::int16_t ViewType, std::int16_t ViewNo,

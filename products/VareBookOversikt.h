@@ -19,6 +19,7 @@
 class TMyBitBtn;
 class TMyDate;
 class TMyLabel;
+struct TScreenArgs;
 
 // Reports the record number of an item whose count may have changed.
 using TVareChangedCallback = std::function<void(std::int32_t VareFp)>;
@@ -37,8 +38,10 @@ class TVareBookPeriodOversikt : public TdBForm {
   // The list of the period in the date fields; disables "Oppdater". False
   // when the request failed.
   bool LoadList();
-  // A triple-language caption.
+  // A triple-language caption: the form's and the print title.
   void SetTitle(const std::string& Caption);
+  // The caption of the screen's opener is the title (SetTitle).
+  void SetScreenCaption(const std::string& Caption) override;
 
   // The period of P3 and P4 on Today (day numbers): P3, or 1 January of
   // Today's year when 0; P4, or Today when 0 or before the first day.
@@ -74,6 +77,10 @@ class TVareBookInOversikt : public TVareBookPeriodOversikt {
   TVareBookInOversikt(QWidget* Owner, TdbView* Table, std::int16_t ViewType, std::int16_t ViewNo,
                       std::uint32_t P1, std::int32_t P2, std::int32_t P3, std::int32_t P4,
                       const std::string& Text);
+  // The overview of the screen "TVareBookInOversikt": the table and view
+  // values of the arguments (view type VareBookViewType and view 1 when
+  // none is given). The registry applies the standard options.
+  TVareBookInOversikt(QWidget* Owner, const TScreenArgs& Args);
 
  protected:
   std::int32_t ItemOf(const void* Record) const override;
@@ -96,6 +103,10 @@ class TVareJusteringOversikt : public TVareBookPeriodOversikt {
   TVareJusteringOversikt(QWidget* Owner, TdbView* Table, std::int16_t ViewType,
                          std::int16_t ViewNo, std::uint32_t P1, std::int32_t P2,
                          std::int32_t P3, std::int32_t P4, const std::string& Text);
+  // The overview of the screen "TVareJusteringOversikt": the table and view
+  // values of the arguments (view type VareJusteringViewType and view 1
+  // when none is given). The registry applies the standard options.
+  TVareJusteringOversikt(QWidget* Owner, const TScreenArgs& Args);
 
  protected:
   std::int32_t ItemOf(const void* Record) const override;

@@ -26,7 +26,7 @@
 #include "ui/forms/LookupCombos.h"
 
 TVareReseptReader& VareReseptReader() {
-  static TVareReseptReader reader;
+  static TVareReseptReader reader("VareReseptReader");
   return reader;
 }
 
@@ -690,7 +690,7 @@ void TVareEdit::ScanChange() {
 // Recipe
 
 void TVareEdit::ApplyRecipe() {
-  if (reseptFp_ <= 0 || !VareReseptReader()) return;
+  if (reseptFp_ <= 0) return;
   TVareReseptInfo info;
   if (!VareReseptReader()(reseptFp_, info)) return;
   std::int32_t n = static_cast<std::int32_t>(std::lround(Val(EAntSubUnits)));

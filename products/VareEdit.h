@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/lib/HookSlot.h"
 #include "products/records/VareRecord.h"
 #include "ui/forms/RecordEdit.h"
 
@@ -45,8 +46,9 @@ struct TVareReseptInfo {
   double GramPrStk = 0;        // grams per piece
 };
 // Reads a recipe (through the cache); false when it cannot be read. The
-// recipe module installs it; unset, no recipe can be applied.
-using TVareReseptReader = std::function<bool(std::int32_t Fp, TVareReseptInfo& Info)>;
+// recipe part of the products module sets it (RegisterProducts); unset, the
+// user is told that it is not available (HookSlot.h).
+using TVareReseptReader = THookSlot<bool(std::int32_t Fp, TVareReseptInfo& Info)>;
 TVareReseptReader& VareReseptReader();
 
 class TVareEdit : public TBuiltEdit<TVareRecord> {

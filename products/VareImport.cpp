@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "foundation/lib/HookSlot.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
@@ -87,7 +88,7 @@ void TImportVare::RowToRecord(std::int32_t Row, TVareRecord& v) const {
 void TImportVare::BtnGoClick() {
   imported_ = 0;
   failed_.clear();
-  if (dBVare == nullptr) return;
+  if (!CheckWired(dBVare != nullptr, "the table object dBVare of VareImport")) return;
   resultForm_ = TdBForm::CreateForRecord(nullptr, dBVare, kResultView, 0);
   if (resultForm_) resultForm_->show();
 
@@ -194,7 +195,7 @@ std::string TImportVarePris::ImportRow(std::int32_t Row) {
 }
 
 void TImportVarePris::BtnGoClick() {
-  if (dBVare == nullptr) return;
+  if (!CheckWired(dBVare != nullptr, "the table object dBVare of VareImport")) return;
   const std::int32_t rows = Grid->RowCount();
   for (std::int32_t row = 1; row < rows; ++row) SetCell(row, ColResultat, ImportRow(row));
 }

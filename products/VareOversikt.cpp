@@ -50,9 +50,22 @@ std::string NamedCaption(const std::string& Bokmal, const std::string& English,
 
 }  // namespace
 
-TVareHooks& VareHooks() {
-  static TVareHooks hooks;
-  return hooks;
+THookSlot<bool(QWidget* Owner, std::int16_t ViewNo, std::int32_t& Fp)>& VareFindItem() {
+  static THookSlot<bool(QWidget*, std::int16_t, std::int32_t&)> slot("VareFindItem");
+  return slot;
+}
+
+THookSlot<void(QWidget* Owner, const std::vector<std::int32_t>& Items)>& VareOrderFromItems() {
+  static THookSlot<void(QWidget*, const std::vector<std::int32_t>&)> slot(
+      "VareOrderFromItems", [](QWidget* Owner, const std::vector<std::int32_t>& Items) {
+        std::string list;
+        for (std::int32_t fp : Items) list += (list.empty() ? "" : ",") + std::to_string(fp);
+        TScreenArgs a;
+        a.Table = TableList.Find("PO");
+        a.Options = {"Items=" + list};
+        OpenScreen("TPOFromItems", Owner, a);
+      });
+  return slot;
 }
 
 std::uint32_t VareRecMask(bool Staff, bool OnlyInternal, bool WithDeactivated) {
@@ -70,6 +83,10 @@ std::string VareFilterText(const std::string& Location, const std::string& Sales
 }
 
 // ---------------------------------------------------------------------------
+
+TVareOversikt::TVareOversikt(QWidget* Owner, const TScreenArgs& Args)
+    : TVareOversikt(Owner, Args.Table, Args.ViewType, Args.ViewNo == 0 ? 1 : Args.ViewNo, Args.P1,
+                    Args.P2, Args.P3, Args.P4, Args.Text) {}
 
 TVareOversikt::TVareOversikt(QWidget* Owner, TdbView* Table, std::int16_t ViewType,
                              std::int16_t OversiktNr, std::uint32_t RecMask, std::int32_t L1,
@@ -321,17 +338,7 @@ bool TVareOversikt::OneItem(TVareRecord& Item, std::int32_t& Fp) {
 
 void TVareOversikt::Bestill() {
   if (!View->RequireSelection(Caption())) return;
-  const std::vector<std::int32_t> items = MarkedFps();
-  if (VareHooks().OrderFromItems) {
-    VareHooks().OrderFromItems(this, items);
-    return;
-  }
-  std::string list;
-  for (std::int32_t fp : items) list += (list.empty() ? "" : ",") + std::to_string(fp);
-  TScreenArgs a;
-  a.Table = TableList.Find("PO");
-  a.Options = {"Items=" + list};
-  OpenScreen("TPOFromItems", this, a);
+  VareOrderFromItems()(this, MarkedFps());
 }
 
 QWidget* TVareOversikt::VisBestillinger() {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/lib/HookSlot.h"
 #include "products/records/VareRecord.h"
 #include "ui/forms/udBForm.h"
 
@@ -21,6 +22,7 @@ class QMenu;
 class QAction;
 class TDBLookup;
 class TFKLookup;
+struct TScreenArgs;
 
 // The record mask of the item lists: 1, then for a staff login 0x10000
 // when only internal items are asked for, for other logins 0x20000 (no
@@ -36,17 +38,13 @@ std::string VareFilterText(const std::string& Location, const std::string& Sales
 // The view type of the item lists.
 inline constexpr std::int16_t VareListViewType = 1002;
 
-// Hooks to screens of other parts of the products module, with plain
-// defaults:
+// The screens of other parts of the program that the item screens call:
 //   the item search (modal, view number, pre-selected item; true and the
-//   chosen item's record number on OK): default the item table's pick list;
-//   a new purchase order from marked items (default: the screen "TPOEdit"
-//   opened with the items as the switch "Items=fp,fp,...").
-struct TVareHooks {
-  std::function<bool(QWidget* Owner, std::int16_t ViewNo, std::int32_t& Fp)> FindItem;
-  std::function<void(QWidget* Owner, const std::vector<std::int32_t>& Items)> OrderFromItems;
-};
-TVareHooks& VareHooks();
+//   chosen item's record number on OK); no default;
+THookSlot<bool(QWidget* Owner, std::int16_t ViewNo, std::int32_t& Fp)>& VareFindItem();
+//   a new purchase order from marked items; by default the screen
+//   "TPOFromItems" opened with the items as the switch "Items=fp,fp,...".
+THookSlot<void(QWidget* Owner, const std::vector<std::int32_t>& Items)>& VareOrderFromItems();
 
 class TVareOversikt : public TdBForm {
   Q_OBJECT
@@ -54,6 +52,10 @@ class TVareOversikt : public TdBForm {
   TVareOversikt(QWidget* Owner, TdbView* Table, std::int16_t ViewType, std::int16_t OversiktNr,
                 std::uint32_t RecMask, std::int32_t L1, std::int32_t L2, std::int32_t L3,
                 const std::string& AStr);
+  // The overview of the screen "TVareOversikt": the table and view values of
+  // the arguments (view 1 when none is given). The registry applies the
+  // standard options (ScreenRegistry.h).
+  TVareOversikt(QWidget* Owner, const TScreenArgs& Args);
   // The windows it opened no longer report back.
   ~TVareOversikt() override;
 

@@ -2,7 +2,9 @@
 // overview and the two item imports; and the item search of one main group
 // that other modules' tools offer.
 
+#include "foundation/lib/HookSlot.h"
 #include "products/MyVare.h"
+#include "products/ProductScreenParts.h"
 #include "products/ProductScreens.h"
 #include "products/VareImport.h"
 #include "products/VareSearch.h"
@@ -14,17 +16,15 @@ void RegisterItemScreens() {
   // The item search: Text the filter ("sales org|main group|sub group"), P2
   // the item to pre-select.
   RegisterScreen("TVareSearch", [](QWidget* Owner, const TScreenArgs& Args) -> QWidget* {
-    if (dBVare == nullptr) return nullptr;
+    if (!CheckWired(dBVare != nullptr, "the item table of screen TVareSearch")) return nullptr;
     return new TVareSearch(Owner, dBVare, Args.Text, Args.P2, Args.P3);
   });
 
   // The items of one main order: Text "code|name", P4 its delivery day.
   RegisterScreen("TVareHovedOrdreOversikt",
                  [](QWidget* Owner, const TScreenArgs& Args) -> QWidget* {
-                   TdbView* table = Args.Table ? Args.Table : dBVare;
-                   if (table == nullptr) return nullptr;
-                   return new TVareHovedOrdreOversikt(Owner, table, Args.ViewNo, Args.P1,
-                                                      Args.Text, Args.P4);
+                   return NewOverview<TVareHovedOrdreOversikt>(Owner, Args, dBVare,
+                                                               "TVareHovedOrdreOversikt");
                  });
 }
 

@@ -1,6 +1,7 @@
 #include "products/VareSearch.h"
 
 #include "foundation/entity/LoginProfile.h"
+#include "foundation/lib/HookSlot.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyString.h"
@@ -9,6 +10,7 @@
 #include "products/MyVare.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
 
 namespace {
@@ -131,7 +133,7 @@ void TVareSearch::SetSearchCaption(const std::string& SalgsOrg) {
 
 std::int32_t TVareSearch::Execute(QWidget* Owner, const std::string& Filter, std::int32_t& RecNo,
                                   std::int32_t Param3) {
-  if (dBVare == nullptr) return mrCancel;
+  if (!CheckWired(dBVare != nullptr, "the table object dBVare of VareSearch")) return mrCancel;
   auto* form = new TVareSearch(Owner, dBVare, Filter, RecNo, Param3);
   form->SetFreeOnClose(false);
   if (Owner) form->move(Owner->x() + 200, Owner->y() + 150);
@@ -203,6 +205,9 @@ std::string NameOf(const std::string& Text) {
 }
 
 }  // namespace
+
+TVareHovedOrdreOversikt::TVareHovedOrdreOversikt(QWidget* Owner, const TScreenArgs& Args)
+    : TVareHovedOrdreOversikt(Owner, Args.Table, Args.ViewNo, Args.P1, Args.Text, Args.P4) {}
 
 TVareHovedOrdreOversikt::TVareHovedOrdreOversikt(QWidget* Owner, TdbView* Table,
                                                  std::int16_t OversiktNr, std::uint32_t RecMask,

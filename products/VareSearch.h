@@ -21,6 +21,7 @@
 class TFKLookup;
 class TMyLabel;
 class TdbView;
+struct TScreenArgs;
 
 // The parts of a search's filter text "sales org|main group|sub group".
 struct TVareSearchFilter {
@@ -90,6 +91,10 @@ class TVareHovedOrdreOversikt : public TdBForm {
  public:
   TVareHovedOrdreOversikt(QWidget* Owner, TdbView* Table, std::int16_t OversiktNr,
                           std::uint32_t RecMask, const std::string& Text, std::int32_t Day);
+  // The overview of the screen "TVareHovedOrdreOversikt": the table, view
+  // number, record mask and text of the arguments, P4 the day. The registry
+  // applies the standard options (ScreenRegistry.h).
+  TVareHovedOrdreOversikt(QWidget* Owner, const TScreenArgs& Args);
 
   const std::string& Code() const { return code_; }
 

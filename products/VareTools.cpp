@@ -863,7 +863,7 @@ void TVareSetPriserOnBestillingerView::RefreshList() {
 
 void TVareSetPriserOnBestillingerView::FindItem() {
   std::int32_t fp = itemFp_;
-  if (!VareHooks().FindItem || !VareHooks().FindItem(this, 12, fp) || fp <= 0) return;
+  if (!VareFindItem()(this, 12, fp) || fp <= 0) return;
   TdbView* items = TableList.Find("Vare");
   TVareRecord r{};
   if (!items || !items->GetRecord(fp, &r)) return;

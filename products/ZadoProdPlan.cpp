@@ -22,6 +22,7 @@
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/Codepage.h"
 #include "foundation/lib/ConfigFiles.h"
+#include "foundation/lib/HookSlot.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
@@ -643,7 +644,7 @@ bool TZadoProdPlanlegging::SendPlan() {
 }
 
 int TZadoProdPlanlegging::StoreQuotas() {
-  if (!dBKvote) return 0;
+  if (!CheckWired(dBKvote != nullptr, "the table object dBKvote of ZadoProdPlan")) return 0;
   const std::string mainGroup = Utf8Left(TrimText(FKHovedgruppe->Text()), 30);
   int stored = 0;
   for (int i = 0; i < VarietyCount(); ++i) {
@@ -678,7 +679,7 @@ int TZadoProdPlanlegging::StoreQuotas() {
 }
 
 void TZadoProdPlanlegging::AddOtherProducer() {
-  if (!dBMedlem) return;
+  if (!CheckWired(dBMedlem != nullptr, "the table object dBMedlem of ZadoProdPlan")) return;
   std::int32_t fp = 0;
   std::string producers, text2;
   if (!dBMedlem->FindProdPlanProducer(memberFp_, member_.MedlemsNr, fp, producers, text2)) {

@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/WorkFolder.h"
+#include "foundation/lib/uLogging.h"
 
 namespace fs = std::filesystem;
 
@@ -90,5 +92,29 @@ FixedTimeZone::~FixedTimeZone() {
   else unsetenv("TZ");
   tzset();
 }
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const std::string& path, std::string_view bytes) {
+  std::error_code ec;
+  if (fs::path(path).has_parent_path()) fs::create_directories(fs::path(path).parent_path(), ec);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string RandomBytes(std::size_t n, unsigned seed) {
+  std::mt19937 gen(seed);
+  std::string s(n, '\0');
+  for (auto& c : s) c = static_cast<char>(gen() & 0xFF);
+  return s;
+}
+
+DebugErrors::DebugErrors() {
+  SetDebugErrorSink([this](const std::string& t) { texts.push_back(t); });
+}
+DebugErrors::~DebugErrors() { SetDebugErrorSink(nullptr); }
 
 }  // namespace testsupport

@@ -1,8 +1,10 @@
 #pragma once
 // Fixtures shared by the test programs.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/lib/SystemFormat.h"
 
@@ -68,6 +70,27 @@ class FixedTimeZone {
  private:
   std::string saved_;
   bool had_;
+};
+
+// The bytes of a file; empty when it cannot be read.
+std::string ReadFile(const std::string& path);
+
+// Writes bytes to a file (replacing it), creating its folders.
+void WriteFile(const std::string& path, std::string_view bytes);
+
+// N bytes of a fixed pseudo-random sequence: the same seed gives the same
+// bytes.
+std::string RandomBytes(std::size_t n, unsigned seed);
+
+// Collects the texts sent to the debug-error hook while the object lives.
+class DebugErrors {
+ public:
+  DebugErrors();
+  ~DebugErrors();
+  DebugErrors(const DebugErrors&) = delete;
+  DebugErrors& operator=(const DebugErrors&) = delete;
+
+  std::vector<std::string> texts;
 };
 
 }  // namespace testsupport

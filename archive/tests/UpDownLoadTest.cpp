@@ -30,12 +30,16 @@
 #include "foundation/lib/UiBridge.h"
 #include "foundation/lib/uLogging.h"
 #include "foundation/net/dBLink.h"
+#include "testsupport/AdminSession.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/StandIn.h"
 #include "testsupport/TestSupport.h"
 #include "ui/forms/Felles1.h"
 
 namespace {
+
+using testsupport::ReadFile;
+using testsupport::WriteFile;
 
 namespace fs = std::filesystem;
 
@@ -52,17 +56,6 @@ std::string Pattern(std::size_t size) {
     s[i] = static_cast<char>(x & 0xff);
   }
   return s;
-}
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
-
-void WriteAll(const std::string& path, const std::string& bytes) {
-  fs::create_directories(fs::path(path).parent_path());
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // Answers every error box that appears with OK and keeps its text; a box
@@ -96,29 +89,10 @@ void Watchdog(TUpDownLoadBase* dialog) {
   });
 }
 
-class UpDownLoad : public ::testing::Test {
+// An administrator logged in to a fresh stand-in, with no tables bound.
+class UpDownLoad : public testsupport::AdminSession {
  protected:
-  void SetUp() override {
-    testsupport::TestApp();
-    SetUiBridge(&ui_);
-    SetCurrentUserDefaults();
-    CurrentUser.CompressionLevel = 0;
-    CurrentLan = 2;
-    ClearSavedCredentials();
-    ASSERT_EQ(server_.StartWithAdminLink(kAdminPassword, socket_, link_), "");
-    dBLink = link_.get();
-  }
-
-  void TearDown() override {
-    dBLink = nullptr;
-    link_.reset();
-    socket_.reset();
-    SetUiBridge(nullptr);
-    FreeSystemLogs();
-    ClearSavedCredentials();
-    SetCurrentUserDefaults();
-    CurrentLan = 1;
-  }
+  UpDownLoad() { AdminPassword = kAdminPassword; }
 
   // The server's copy of a file of its file area ('\' separated).
   std::string ServerFile(const std::string& rel) const {
@@ -135,12 +109,6 @@ class UpDownLoad : public ::testing::Test {
       if (value > 0 && dlg.Running() && !dlg.Stopped()) dlg.BtnStop->click();
     });
   }
-
-  testsupport::TempWorkFolder work_;
-  TPlainUiBridge ui_;
-  testsupport::StandIn server_;
-  std::unique_ptr<TClientSocket> socket_;
-  std::unique_ptr<TLink> link_;
 };
 
 }  // namespace
@@ -174,7 +142,7 @@ TEST(UpDownLoadPaths, NamesFromTheServerStayInTheirFolder) {
 TEST_F(UpDownLoad, FileOfSeveralBlocksGoesUpAndComesBackIdentical) {
   const std::string bytes = Pattern(100000);  // three whole blocks and a part
   const std::string local = work_.file("DOC/sample.bin");
-  WriteAll(local, bytes);
+  WriteFile(local, bytes);
 
   TUpLoadFile up(nullptr, "DOCS\\sample.bin", local, "Sample", false, true);
   EXPECT_EQ(up.Caption(), "Upload " + work_.file("DOC/"));
@@ -184,14 +152,14 @@ TEST_F(UpDownLoad, FileOfSeveralBlocksGoesUpAndComesBackIdentical) {
   EXPECT_EQ(up.ProgressBar1->value(), up.ProgressBar1->maximum());
   EXPECT_EQ(up.ProgressBar1->maximum(), 100000);
   EXPECT_EQ(up.LFn->text().toStdString(), "Done ......");
-  ASSERT_EQ(ReadAll(ServerFile("DOCS\\sample.bin")), bytes);
+  ASSERT_EQ(ReadFile(ServerFile("DOCS\\sample.bin")), bytes);
   // The server's copy carries the local file's date.
   EXPECT_NEAR(FileModifiedTime(ServerFile("DOCS\\sample.bin")), FileModifiedTime(local),
               1.0 / 86400);
 
   // Back into a read-only file of older content, which is overwritten.
   const std::string back = work_.file("TMP/back.bin");
-  WriteAll(back, "old content that is longer than nothing");
+  WriteFile(back, "old content that is longer than nothing");
   ASSERT_TRUE(SetReadOnlyFlag(back, true));
   struct timeval times[2] = {{1600000000, 0}, {1600000000, 0}};  // 13 Sep 2020
   ASSERT_EQ(::utimes(ServerFile("DOCS\\sample.bin").c_str(), times), 0);
@@ -205,7 +173,7 @@ TEST_F(UpDownLoad, FileOfSeveralBlocksGoesUpAndComesBackIdentical) {
   EXPECT_FALSE(down.Missing());
   EXPECT_EQ(down.ProgressBar1->maximum(), 4);
   EXPECT_EQ(down.ProgressBar1->value(), 4);
-  EXPECT_EQ(ReadAll(back), bytes);
+  EXPECT_EQ(ReadFile(back), bytes);
   EXPECT_NEAR(FileModifiedTime(back), serverDate, 1.0 / 86400);
 }
 
@@ -213,20 +181,20 @@ TEST_F(UpDownLoad, ExactMultipleOfTheBlockAndEmptyFiles) {
   ErrorBoxes boxes;
   const std::string bytes = Pattern(2 * 32768);
   const std::string local = work_.file("DOC/two.bin");
-  WriteAll(local, bytes);
+  WriteFile(local, bytes);
   TUpLoadFile up(nullptr, "DOCS\\two.bin", local, "", false, true);
   Watchdog(&up);
   EXPECT_EQ(up.ShowModal(), mrOk);
-  EXPECT_EQ(ReadAll(ServerFile("DOCS\\two.bin")), bytes);
+  EXPECT_EQ(ReadFile(ServerFile("DOCS\\two.bin")), bytes);
 
   TDownLoadFile down(nullptr, "DOCS\\two.bin", work_.file("TMP/two.bin"), "", true, true);
   Watchdog(&down);
   EXPECT_EQ(down.ShowModal(), mrOk);
-  EXPECT_EQ(ReadAll(work_.file("TMP/two.bin")), bytes);
+  EXPECT_EQ(ReadFile(work_.file("TMP/two.bin")), bytes);
 
   // An empty file sends no block and is done at once.
   const std::string empty = work_.file("DOC/empty.bin");
-  WriteAll(empty, "");
+  WriteFile(empty, "");
   TUpLoadFile none(nullptr, "DOCS\\empty.bin", empty, "", false, true);
   Watchdog(&none);
   EXPECT_EQ(none.ShowModal(), mrOk);
@@ -240,7 +208,7 @@ TEST_F(UpDownLoad, ExactMultipleOfTheBlockAndEmptyFiles) {
 TEST_F(UpDownLoad, StopInTheMiddleEndsTheUploadAfterTheCurrentBlock) {
   const std::string bytes = Pattern(5 * 32768 + 10);
   const std::string local = work_.file("DOC/big.bin");
-  WriteAll(local, bytes);
+  WriteFile(local, bytes);
   TUpLoadFile up(nullptr, "DOCS\\big.bin", local, "", false, true);
   StopAfterFirstStep(up);
   Watchdog(&up);
@@ -254,7 +222,7 @@ TEST_F(UpDownLoad, StopInTheMiddleEndsTheUploadAfterTheCurrentBlock) {
 
 TEST_F(UpDownLoad, StopInTheMiddleEndsTheDownloadAndStartRunsAgainFromTheStart) {
   const std::string bytes = Pattern(4 * 32768);
-  WriteAll(ServerFile("DOCS\\four.bin"), bytes);
+  WriteFile(ServerFile("DOCS\\four.bin"), bytes);
   const std::string local = work_.file("TMP/four.bin");
 
   TDownLoadFile down(nullptr, "DOCS\\four.bin", local, "", true, false);
@@ -279,13 +247,13 @@ TEST_F(UpDownLoad, StopInTheMiddleEndsTheDownloadAndStartRunsAgainFromTheStart) 
   Watchdog(&down);
   EXPECT_EQ(down.ShowModal(), mrOk);
   EXPECT_TRUE(stopped);
-  EXPECT_EQ(ReadAll(local), bytes);
+  EXPECT_EQ(ReadFile(local), bytes);
 }
 
 TEST_F(UpDownLoad, ClosingDuringARunStopsItFirst) {
   const std::string bytes = Pattern(6 * 32768);
   const std::string local = work_.file("DOC/six.bin");
-  WriteAll(local, bytes);
+  WriteFile(local, bytes);
   TUpLoadFile up(nullptr, "DOCS\\six.bin", local, "", false, true);
   QObject::connect(up.ProgressBar1, &QProgressBar::valueChanged, &up, [&up](int value) {
     if (value > 0 && up.Running()) up.close();  // the close box, in the middle of the run
@@ -302,7 +270,7 @@ TEST_F(UpDownLoad, ClosingDuringARunStopsItFirst) {
 TEST_F(UpDownLoad, PathsThatLeaveTheirFolderAreRefused) {
   ErrorBoxes boxes;
   const std::string local = work_.file("DOC/x.bin");
-  WriteAll(local, Pattern(1000));
+  WriteFile(local, Pattern(1000));
 
   // The server refuses a server path outside its file area.
   TUpLoadFile up(nullptr, "..\\..\\escaped.bin", local, "", false, true);
@@ -323,7 +291,7 @@ TEST_F(UpDownLoad, PathsThatLeaveTheirFolderAreRefused) {
   EXPECT_FALSE(work_.exists("TMP/p"));
 
   // A local path that leads out of its folder is not written.
-  WriteAll(ServerFile("DOCS\\ok.bin"), "content");
+  WriteFile(ServerFile("DOCS\\ok.bin"), "content");
   const std::string outside = work_.file("DOC/../escaped.bin");
   TDownLoadFile down(nullptr, "DOCS\\ok.bin", outside, "", true, true);
   Watchdog(&down);
@@ -361,13 +329,13 @@ TEST_F(UpDownLoad, PasswordOfTheShippedSettingsGatesTheStartButton) {
   const fs::path shipped =
       fs::path(BRIM_SOURCE_ROOT) / "archive" / "defaults" / "CONFIG" / "UpLoad.cfg";
   ASSERT_TRUE(fs::exists(shipped)) << shipped;
-  work_.write("CONFIG/UpLoad.cfg", ReadAll(shipped.string()));
+  work_.write("CONFIG/UpLoad.cfg", ReadFile(shipped.string()));
   const std::string password = UploadPassword();
   ASSERT_FALSE(password.empty());
   EXPECT_EQ(Utf8Length(password), 7u);  // read as text, not as code-page bytes
 
   const std::string local = work_.file("DOC/upgrade.bin");
-  WriteAll(local, Pattern(40000));
+  WriteFile(local, Pattern(40000));
   TUpLoadFile up(nullptr, "UPGRADE\\upgrade.bin", local, "", true, false);
   up.SetFreeOnClose(false);
   up.show();
@@ -395,7 +363,7 @@ TEST_F(UpDownLoad, PasswordOfTheShippedSettingsGatesTheStartButton) {
 
 TEST_F(UpDownLoad, WithoutThePasswordSettingNothingOpensTheStartButton) {
   const std::string local = work_.file("DOC/upgrade.bin");
-  WriteAll(local, Pattern(100));
+  WriteFile(local, Pattern(100));
   TUpLoadFile up(nullptr, "UPGRADE\\upgrade.bin", local, "", true, false);
   up.SetFreeOnClose(false);
   up.show();

@@ -10,29 +10,12 @@
 #include "codes/CodeFields.h"
 #include "foundation/lib/Real48.h"
 #include "foundation/lib/ShortStr.h"
+#include "testsupport/RawRecords.h"
 
 namespace {
 
-struct RawCode {
-  std::vector<std::uint8_t> bytes = std::vector<std::uint8_t>(FKRecordSize, 0);
-  template <typename T>
-  RawCode& Put(std::size_t offset, T value) {
-    std::memcpy(bytes.data() + offset, &value, sizeof value);
-    return *this;
-  }
-  RawCode& Real(std::size_t offset, double value) { return Put(offset, Real48::from(value)); }
-  template <std::size_t N>
-  RawCode& Text(std::size_t offset, const std::string& text) {
-    ShortStr<N> s;
-    s.set(text);
-    return Put(offset, s);
-  }
-  TFKRecord Record() const {
-    TFKRecord r;
-    std::memcpy(&r, bytes.data(), sizeof r);
-    return r;
-  }
-};
+// A code-table record as raw bytes, its fields put at their places.
+using RawCode = testsupport::RawRecord<TFKRecord>;
 
 }  // namespace
 

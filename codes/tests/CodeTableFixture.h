@@ -11,9 +11,9 @@
 #include "codes/CodeTableForms.h"
 #include "codes/MyFK.h"
 #include "codes/records/FKRecord.h"
+#include "testsupport/AdminSession.h"
 #include "testsupport/TestSupport.h"
 #include "ui/grid/MyView.h"
-#include "ui/tests/AdminSession.h"
 
 namespace codetabletest {
 
@@ -23,17 +23,15 @@ using testsupport::Settle;
 // makes them.
 class CodeTableFixture : public testsupport::AdminSession {
  protected:
-  void AddTables() override { TableList.Add(&fk_); }
+  void AddTables() override { UseTable(dBFK, fk_); }
 
   void AfterBind() override {
     ASSERT_GT(fk_.TableNo, 0);
-    dBFK = &fk_;
     grid_ = std::make_unique<TView>();
   }
 
   void BeforeClose() override {
     grid_.reset();
-    dBFK = nullptr;
   }
 
   // A code stored through the table object, made as a list with Filter
@@ -53,11 +51,7 @@ class CodeTableFixture : public testsupport::AdminSession {
   }
 
   // The code as the server holds it.
-  TFKRecord Stored(std::int32_t fp) {
-    TFKRecord r;
-    EXPECT_TRUE(link_->ReadRecord(fk_.TableNo, fp, 0, &r, FKRecordSize));
-    return r;
-  }
+  TFKRecord Stored(std::int32_t fp) { return AdminSession::Stored<TFKRecord>(fk_, fp); }
 
   // The record numbers of every code Code of Category.
   std::vector<std::int32_t> FpsOf(const std::string& category, const std::string& code) {

@@ -30,10 +30,10 @@
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/SystemFormat.h"
 #include "foundation/net/dBLink.h"
+#include "testsupport/ModalDialogs.h"
 #include "testsupport/TestSupport.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/grid/MyView.h"
-#include "ui/tests/ModalDialogs.h"
 
 namespace {
 

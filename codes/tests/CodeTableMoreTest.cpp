@@ -157,13 +157,13 @@ TEST_F(CodeTableMore, ChoosingAMainGroupChecksTheCodeAtOnce) {
 
   // The same when the group comes from the pick list (the lookup's Alt key).
   Choose(form->FKMainGroup, "PÆRE");
-  RegisterCodeListPicker([](TFKLookup*, std::string& code, int) {
+  CodeListPicker().Set([](TFKLookup*, std::string& code, int) {
     code = "EPLE";
     return true;
   });
   form->FKMainGroup->HandleShowList();
   Settle();
-  RegisterCodeListPicker({});
+  CodeListPicker().Reset();
   EXPECT_EQ(form->FKMainGroup->Text(), "EPLE");
   EXPECT_EQ(notices.Count(), 2) << "a group from the pick list is checked too";
 }

@@ -15,7 +15,7 @@
 
 #include "codes/MyFK.h"
 #include "foundation/entity/MyList.h"
-#include "foundation/tests/LinkTestSupport.h"
+#include "testsupport/LinkFixture.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/StandIn.h"
 #include "ui/forms/LookupCombos.h"
@@ -209,11 +209,7 @@ class FKServer : public linktest::LinkFixture {
  protected:
   void SetUp() override {
     LinkFixture::SetUp();
-    ASSERT_FALSE(testsupport::StandIn::ServerPath().empty()) << "no StandInServer in this build";
-    ASSERT_TRUE(server.Start()) << server.LastError();
-    ASSERT_TRUE(server.CreateFirstAdmin("admin", "Admin-Pw-1")) << server.LastError();
-    Connect(server.Port());
-    LoginAs("admin", "Admin-Pw-1");
+    ASSERT_NO_FATAL_FAILURE(StartAsAdmin(server, "Admin-Pw-1"));
     CurrentUser.Level = 11;
     dBLink = link.get();
     CreateTableList();

@@ -9,29 +9,15 @@
 #include "deliveries/LeveringCalc.h"
 #include "deliveries/records/LeveringRecord.h"
 #include "foundation/lib/UiBridge.h"
+#include "testsupport/RawRecords.h"
 #include "testsupport/TestSupport.h"
 
 namespace {
 
-TLeveringRecord Blank() {
-  TLeveringRecord r;
-  std::memset(&r, 0, sizeof r);
-  return r;
-}
-
 // A delivery as raw bytes, its fields put at their places in the record.
-struct RawLevering {
-  std::vector<std::uint8_t> bytes = std::vector<std::uint8_t>(LeveringRecordSize, 0);
-  template <typename T>
-  void Put(std::size_t offset, T value) {
-    std::memcpy(bytes.data() + offset, &value, sizeof value);
-  }
-  TLeveringRecord Record() const {
-    TLeveringRecord r;
-    std::memcpy(&r, bytes.data(), sizeof r);
-    return r;
-  }
-};
+using RawLevering = testsupport::RawRecord<TLeveringRecord>;
+
+TLeveringRecord Blank() { return testsupport::Zeroed<TLeveringRecord>(); }
 
 TLeveringRecord Delivery(double crates, std::int32_t weighedCrates, double kgWeighed,
                          double kgPerCrate, double kgEstimated = 0) {

@@ -38,15 +38,17 @@
 #include "products/MyPrisGruppe.h"
 #include "products/MyVare.h"
 #include "products/records/VareRecord.h"
+#include "testsupport/AdminSession.h"
+#include "testsupport/ModalDialogs.h"
+#include "testsupport/ViewLines.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/grid/MyView.h"
-#include "ui/tests/AdminSession.h"
-#include "ui/tests/ModalDialogs.h"
 
 namespace {
 
+using testsupport::MarkLines;
 using testsupport::Settle;
 using testsupport::WhenModal;
 
@@ -69,35 +71,25 @@ class LeveringTools : public testsupport::AdminSession {
   LeveringTools() { Language = 2; }
 
   void AddTables() override {
-    for (TdbView* t : std::initializer_list<TdbView*>{&codes_, &members_, &items_, &deliveries_,
-                                                      &priceGroups_})
-      TableList.Add(t);
+    UseTable(dBFK, codes_);
+    UseTable(dBMedlem, members_);
+    UseTable(dBVare, items_);
+    UseTable(dBLevering, deliveries_);
+    UseTable(dBPrisGruppe, priceGroups_);
   }
 
   void AfterBind() override {
     for (TdbView* t : TableList.Items()) ASSERT_GT(t->TableNo, 0) << t->TableName;
-    dBFK = &codes_;
-    dBMedlem = &members_;
-    dBVare = &items_;
-    dBLevering = &deliveries_;
-    dBPrisGruppe = &priceGroups_;
-    savedSearch_ = LeveringVareSearch();
-    savedChooser_ = LeveringPrisGruppeChooser();
     savedSource_ = PakkeriSource();
     savedSettings_ = MedlemSettings();
   }
 
   void BeforeClose() override {
     grid_.reset();
-    LeveringVareSearch() = savedSearch_;
-    LeveringPrisGruppeChooser() = savedChooser_;
+    LeveringVareSearch().Reset();
+    LeveringPrisGruppeChooser().Reset();
     PakkeriSource() = savedSource_;
     MedlemSettings() = savedSettings_;
-    dBFK = nullptr;
-    dBMedlem = nullptr;
-    dBVare = nullptr;
-    dBLevering = nullptr;
-    dBPrisGruppe = nullptr;
   }
 
   std::int32_t Delivery(const TLevSetup& Setup) {
@@ -198,15 +190,6 @@ class LeveringTools : public testsupport::AdminSession {
     return *grid_;
   }
 
-  void Mark(TView& View, const std::vector<std::int32_t>& Fps) {
-    View.UnselectAll();
-    for (std::int32_t fp : Fps) {
-      std::int32_t line = -1;
-      ASSERT_TRUE(View.FindFp(fp, line)) << fp;
-      View.AddToSelection(line);
-    }
-  }
-
   TLeveringRecord Read(std::int32_t Fp) {
     TLeveringRecord l;
     std::memset(&l, 0, sizeof l);
@@ -228,24 +211,12 @@ class LeveringTools : public testsupport::AdminSession {
   }
 
   // A second connection logged in as the administrator.
-  std::unique_ptr<TLink> SecondLink(std::unique_ptr<TClientSocket>& Socket) {
-    return LogIn(Socket, "admin", AdminPassword, 2, "Login|second");
-  }
-
-  std::vector<std::string> MessageTexts() const {
-    std::vector<std::string> out;
-    for (const auto& m : ui_.Messages) out.push_back(m.text);
-    return out;
-  }
-
   TdBFK codes_{nullptr};
   TdBMedlem members_{nullptr};
   TdBVare items_{nullptr};
   TdBLevering deliveries_{nullptr};
   TdBPrisGruppe priceGroups_{nullptr};
   std::unique_ptr<TView> grid_;
-  TLeveringVareSearch savedSearch_;
-  TPrisGruppeChooser savedChooser_;
   TPakkeriSource savedSource_;
   TMedlemSettings savedSettings_;
 };
@@ -412,7 +383,7 @@ TEST_F(LeveringTools, EachToolChangesOnlyTheMarkedDeliveriesAndReplacesTheirLine
     const TLeveringRecord before = Read(unmarked);
     TView& grid = Grid();
     const std::string unmarkedLine = GridLine(grid, unmarked);
-    Mark(grid, {first, second});
+    MarkLines(grid, {first, second});
 
     c.run(deliveries_, grid);
     Settle();
@@ -434,7 +405,7 @@ TEST_F(LeveringTools, EachToolChangesOnlyTheMarkedDeliveriesAndReplacesTheirLine
 TEST_F(LeveringTools, TheReturnedLineShowsTheNewValue) {
   const std::int32_t fp = Delivery({1, "Aas, Per"});
   TView& grid = Grid();
-  Mark(grid, {fp});
+  MarkLines(grid, {fp});
   std::int32_t col = -1;
   ASSERT_TRUE(grid.FindColumn("¦Bil Nr¦Truck No¦¦", col, 0, false));
   EXPECT_EQ(TrimText(grid.Cell(0, col)), "OLD 1");
@@ -455,7 +426,7 @@ TEST_F(LeveringTools, UpdateProducerNamesFillsOnlyBlankNamesAndCountsThem) {
   const std::int32_t noMember = Delivery({4, "", 0});
   const std::int32_t unmarked = Delivery({5, "", per});
   TView& grid = Grid();
-  Mark(grid, {blank1, named, blank2, noMember});
+  MarkLines(grid, {blank1, named, blank2, noMember});
 
   deliveries_.UpdateProducerNames(nullptr, grid);
 
@@ -473,15 +444,15 @@ TEST_F(LeveringTools, UpdateProducerNamesFillsOnlyBlankNamesAndCountsThem) {
 
 TEST_F(LeveringTools, SetVareOnTwoMainGroupsRefusesAndChangesNothing) {
   int searched = 0;
-  LeveringVareSearch() = [&searched](QWidget*, const std::string&) {
+  LeveringVareSearch().Set([&searched](QWidget*, const std::string&) {
     ++searched;
     return 1;
-  };
+  });
   const std::int32_t apple = Delivery({1, "Aas, Per", 0, "EPLE", "AROMA", true});
   const std::int32_t plum = Delivery({2, "Berg, Kari", 0, "PLOMME", "OPAL", true});
   const TLeveringRecord a = Read(apple), p = Read(plum);
   TView& grid = Grid();
-  Mark(grid, {apple, plum});
+  MarkLines(grid, {apple, plum});
 
   deliveries_.SetVareOnSelected(nullptr, grid);
 
@@ -495,14 +466,14 @@ TEST_F(LeveringTools, SetVareOnTwoMainGroupsRefusesAndChangesNothing) {
 TEST_F(LeveringTools, SetVareGivesHomePackedDeliveriesTheItemAndClearsItOnOthers) {
   const std::int32_t item = Item("EPLE-6KG-LONG-ITEM-NUMBER", 6.5);
   std::string searchedGroup;
-  LeveringVareSearch() = [&](QWidget*, const std::string& MainGroup) {
+  LeveringVareSearch().Set([&](QWidget*, const std::string& MainGroup) {
     searchedGroup = MainGroup;
     return item;
-  };
+  });
   const std::int32_t home = Delivery({1, "Aas, Per", 0, "EPLE", "AROMA", true});
   const std::int32_t plain = Delivery({2, "Berg, Kari", 0, "EPLE", "DISCOVERY", false});
   TView& grid = Grid();
-  Mark(grid, {home, plain});
+  MarkLines(grid, {home, plain});
 
   deliveries_.SetVareOnSelected(nullptr, grid);
 
@@ -528,7 +499,7 @@ TEST_F(LeveringTools, SetPrisGrupperWritesTickedPartsOnHomePackedAndClearsOthers
   const std::int32_t unmarked = Delivery({3, "Dahl, Ola", 0, "EPLE", "AROMA", true});
   const TLeveringRecord before = Read(unmarked);
   TView& grid = Grid();
-  Mark(grid, {home, plain});
+  MarkLines(grid, {home, plain});
 
   double shownShare2 = -1;
   std::string shownName1, shownName2;
@@ -575,7 +546,7 @@ TEST_F(LeveringTools, ADeliveryLockedByAnotherConnectionIsSkipped) {
   ASSERT_TRUE(lock.Header.Flags & RecFlagLocked);
   TView& grid = Grid();
   const std::string heldLine = GridLine(grid, held);
-  Mark(grid, {free1, held, free2});
+  MarkLines(grid, {free1, held, free2});
 
   AnswerShortText("BIL 9");
   deliveries_.SetBilOnSelected(nullptr, grid);
@@ -590,7 +561,7 @@ TEST_F(LeveringTools, ADeliveryLockedByAnotherConnectionIsSkipped) {
 }
 
 TEST_F(LeveringTools, CancelledDialogsChangeNothing) {
-  LeveringVareSearch() = [](QWidget*, const std::string&) { return 0; };
+  LeveringVareSearch().Set([](QWidget*, const std::string&) { return 0; });
   PakkeriSource() = {[] { return std::vector<TPakkeri>{{"Eget"}, {"Annet"}}; },
                      [](const std::string&, std::int64_t& GLN) {
                        GLN = 5;
@@ -669,7 +640,7 @@ TEST_F(LeveringTools, CancelledDialogsChangeNothing) {
     ui_.Messages.clear();
     TView& grid = Grid();
     const std::string line = GridLine(grid, fp);
-    Mark(grid, {fp});
+    MarkLines(grid, {fp});
     c.run(deliveries_, grid);
     Settle();
     const TLeveringRecord after = Read(fp);
@@ -757,12 +728,12 @@ TEST_F(LeveringTools, PriceGroupDialogSharesAndChoices) {
     // A click on the sub price group: the chooser of the main group.
     std::string chooserGroup;
     std::int32_t chooserCurrent = -1;
-    LeveringPrisGruppeChooser() = [&](QWidget*, const std::string& MainGroup,
-                                      std::int32_t CurrentFp, void* Record) {
+    LeveringPrisGruppeChooser().Set([&](QWidget*, const std::string& MainGroup,
+                                        std::int32_t CurrentFp, void* Record) {
       chooserGroup = MainGroup;
       chooserCurrent = CurrentFp;
       return priceGroups_.GetRecord(other, Record);
-    };
+    });
     QTest::mouseClick(dlg.EPrisGruppe2, Qt::LeftButton);
     EXPECT_EQ(chooserGroup, "EPLE");
     EXPECT_EQ(chooserCurrent, 0);
@@ -772,10 +743,10 @@ TEST_F(LeveringTools, PriceGroupDialogSharesAndChoices) {
     EXPECT_EQ(dlg.LSortering2->text().toStdString(), KlasseGroupText(CurrentLan, 5));
 
     // A chooser that answers false has cleared its record: so does the dialog.
-    LeveringPrisGruppeChooser() = [](QWidget*, const std::string&, std::int32_t, void* Record) {
+    LeveringPrisGruppeChooser().Set([](QWidget*, const std::string&, std::int32_t, void* Record) {
       std::memset(Record, 0, PrisGruppeRecordSize);
       return false;
-    };
+    });
     QTest::mouseClick(dlg.EPrisGruppe1, Qt::LeftButton);
     EXPECT_EQ(dlg.PrisGruppe(0).Fp, 0);
     EXPECT_EQ(dlg.EPrisGruppe1->GetStr(), "(Click to select)");

@@ -11,9 +11,10 @@
 #include "fields/MyGrenvakta.h"
 #include "fields/records/GrenvaktaRecord.h"
 #include "foundation/entity/dBView.h"
+#include "testsupport/AdminSession.h"
+#include "testsupport/Widgets.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/forms/UdBEdit.h"
-#include "ui/tests/AdminSession.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ class GrenvaktaScreen : public testsupport::AdminSession {
     ASSERT_GT(grenvakta_.TableNo, 0);
     dBGrenvakta = &grenvakta_;
     InstallEditForms();
-    RegisterFieldScreens();
+    RegisterFields();
   }
   void BeforeClose() override { dBGrenvakta = nullptr; }
 

@@ -10,20 +10,11 @@
 #include "foundation/lib/uLogging.h"
 #include "testsupport/TestSupport.h"
 
+using testsupport::DebugErrors;
 using testsupport::FixedFormat;
 using testsupport::TempWorkFolder;
 
 namespace {
-
-// Collects the texts sent to the debug-error hook while it lives.
-class ErrorCatcher {
- public:
-  ErrorCatcher() {
-    SetDebugErrorSink([this](const std::string& t) { texts.push_back(t); });
-  }
-  ~ErrorCatcher() { SetDebugErrorSink(nullptr); }
-  std::vector<std::string> texts;
-};
 
 }  // namespace
 
@@ -125,7 +116,7 @@ TEST(ConfigFile, UnchangedFileIsNotRewritten) {
 TEST(ConfigFile, BlankTextIsNeverSavedAndIsReported) {
   TempWorkFolder wf;
   wf.write("CONFIG/Lang.cfg", "2\r\n");
-  ErrorCatcher errors;
+  DebugErrors errors;
   {
     TConfigFile f("CONFIG\\Lang.cfg", 'R');
     f.Lines.clear();
@@ -140,7 +131,7 @@ TEST(ConfigFile, SaveIntoAPathThatIsAFolderFailsCleanly) {
   // A folder in the file's place: the write fails (also for root).
   TempWorkFolder wf;
   wf.write("CONFIG/Dir.cfg/inner", "x");
-  ErrorCatcher errors;
+  DebugErrors errors;
   {
     TConfigFile f("CONFIG\\Dir.cfg", 'C');
     f.AddLine("1");
@@ -256,7 +247,7 @@ TEST(IniFile, SavedOnlyWhenChangedAndInWindows1252) {
 TEST(IniFile, DestroyWithAllLinesDeletedLeavesTheFile) {
   TempWorkFolder wf;
   wf.write("CONFIG/Dev.cfg", "Port=COM1\r\n");
-  ErrorCatcher errors;
+  DebugErrors errors;
   {
     TIniFile ini("CONFIG\\Dev.cfg");
     ini.Lines.clear();

@@ -31,17 +31,8 @@ using testsupport::ScriptedPeer;
 
 namespace {
 
-std::string RandomBytes(std::size_t n, unsigned seed) {
-  std::mt19937 gen(seed);
-  std::string s(n, '\0');
-  for (auto& c : s) c = static_cast<char>(gen() & 0xFF);
-  return s;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testsupport::RandomBytes;
+using testsupport::ReadFile;
 
 // Files in a folder whose name begins with Prefix.
 int FilesStartingWith(const std::string& folder, const std::string& prefix) {

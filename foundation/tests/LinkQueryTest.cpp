@@ -2,7 +2,7 @@
 // peer: request 55 and its short-hands, request 59, the settings files and
 // files on the server, the access-denied texts.
 
-#include "foundation/tests/LinkTestSupport.h"
+#include "testsupport/LinkFixture.h"
 
 using LinkQuery = linktest::LinkFixture;
 using linktest::Body;

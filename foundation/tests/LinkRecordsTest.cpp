@@ -7,7 +7,7 @@
 #include <map>
 
 #include "foundation/lib/Codepage.h"
-#include "foundation/tests/LinkTestSupport.h"
+#include "testsupport/LinkFixture.h"
 
 using LinkRecords = linktest::LinkFixture;
 using linktest::Body;

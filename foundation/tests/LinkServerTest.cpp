@@ -10,8 +10,8 @@
 
 #include "foundation/lib/Codepage.h"
 #include "foundation/lib/MyString.h"
-#include "foundation/tests/LinkTestSupport.h"
 #include "shell/records/UserRecord.h"
+#include "testsupport/LinkFixture.h"
 #include "testsupport/StandIn.h"
 
 namespace {
@@ -64,15 +64,8 @@ class LinkServer : public linktest::LinkFixture {
  protected:
   void SetUp() override {
     LinkFixture::SetUp();
-    ASSERT_FALSE(testsupport::StandIn::ServerPath().empty()) << "no StandInServer in this build";
-    ASSERT_TRUE(server.Start()) << server.LastError();
-    ASSERT_TRUE(server.CreateFirstAdmin("admin", kAdminPassword)) << server.LastError();
-    Connect(server.Port());
-    std::string message, systemMessage;
-    userRecord.assign(kUserRecordSize, '\0');
-    ASSERT_TRUE(link->Login("admin", kAdminPassword, "Login|test", 2, 0, userRecord.data(),
-                            message, systemMessage))
-        << message;
+    ASSERT_NO_FATAL_FAILURE(StartAsAdmin(server, kAdminPassword, 2));
+    userRecord.assign(loginRecord.begin(), loginRecord.end());
     Bind();
   }
 

@@ -7,7 +7,7 @@
 
 #include "foundation/entity/LinkTables.h"
 #include "foundation/entity/RecordHeader.h"
-#include "foundation/tests/LinkTestSupport.h"
+#include "testsupport/LinkFixture.h"
 #include "testsupport/StandIn.h"
 
 using linktest::FakeView;
@@ -98,24 +98,6 @@ class FakeViewForm : public TEntityViewForm {
   std::int32_t currentFp = 0;
 };
 
-struct Client {
-  std::unique_ptr<TClientSocket> socket;
-  std::unique_ptr<TLink> link;
-  bool Open(std::uint16_t port) {
-    socket = std::make_unique<TClientSocket>("127.0.0.1", port);
-    if (!socket->Open()) return false;
-    link = std::make_unique<TLink>(*socket);
-    std::string message, systemMessage;
-    return link->Login("admin", kAdminPassword, "Login|other", 2, 0, nullptr, message,
-                       systemMessage);
-  }
-  void Close() {
-    link.reset();
-    if (socket) socket->Close();
-    socket.reset();
-  }
-};
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -125,18 +107,7 @@ class LinkTable : public linktest::LinkFixture {
  protected:
   void SetUp() override {
     LinkFixture::SetUp();
-    ASSERT_FALSE(testsupport::StandIn::ServerPath().empty()) << "no StandInServer in this build";
-    ASSERT_TRUE(server.Start()) << server.LastError();
-    ASSERT_TRUE(server.CreateFirstAdmin("admin", kAdminPassword)) << server.LastError();
-    Connect(server.Port());
-    std::vector<std::uint8_t> userRecord(kUserRecordSize, 0);
-    std::string message, systemMessage;
-    ASSERT_TRUE(link->Login("admin", kAdminPassword, "Login|test", 1, 0, userRecord.data(),
-                            message, systemMessage))
-        << message;
-    CopyUserRecordToCurrentUser(userRecord.data());
-    dBLink = link.get();
-    CreateTableList();
+    ASSERT_NO_FATAL_FAILURE(StartProgramAsAdmin(server, kAdminPassword, 1));
     parents = std::make_unique<TdbView>(nullptr, "Medlem", kMedlemSize);
     targets = std::make_unique<FormTable>(nullptr, "Levering", kLeveringSize);
     links = std::make_unique<TdbTable>(nullptr, parents.get(), targets.get(), "SproytLink",
@@ -146,7 +117,7 @@ class LinkTable : public linktest::LinkFixture {
       TableList.Add(t);
     ASSERT_TRUE(TdbView::BindTableNumbers());
     ASSERT_GT(links->TableNo, 0);
-    ASSERT_TRUE(other.Open(server.Port()));
+    ASSERT_TRUE(other.Open(server.Port(), kAdminPassword));
     grid.ctl.OversiktNr = 1;
   }
 
@@ -193,7 +164,7 @@ class LinkTable : public linktest::LinkFixture {
   }
 
   testsupport::StandIn server;
-  Client other;
+  linktest::SecondClient other;
   std::unique_ptr<TdbView> parents;
   std::unique_ptr<FormTable> targets;
   std::unique_ptr<TdbTable> links;

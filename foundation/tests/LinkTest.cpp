@@ -6,8 +6,8 @@
 
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyFile.h"
-#include "foundation/tests/LinkTestSupport.h"
 #include "shell/records/UserRecord.h"
+#include "testsupport/LinkFixture.h"
 
 using linktest::AcceptLogins;
 using linktest::Body;

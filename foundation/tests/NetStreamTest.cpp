@@ -17,6 +17,7 @@
 #include "foundation/lib/UiBridge.h"
 #include "foundation/lib/uLogging.h"
 #include "foundation/net/MySockets.h"
+#include "testsupport/PeerStream.h"
 #include "testsupport/ScriptedPeer.h"
 #include "testsupport/TestSupport.h"
 
@@ -25,6 +26,11 @@ using testsupport::PeerReply;
 using testsupport::ScriptedPeer;
 
 namespace {
+
+using testsupport::ConnectStream;
+using testsupport::ReloginLink;
+
+using testsupport::RandomBytes;
 
 // A reconnect window that leaves its final state behind when it is freed.
 struct DialogRecord {
@@ -56,34 +62,6 @@ class TestBridge : public TPlainUiBridge {
   }
 };
 
-// The link's side of a reconnect, as the tests script it. The relogin sends
-// a real login request (code 1) on the reconnected socket.
-class FakeLink : public TLinkOperations {
- public:
-  explicit FakeLink(TMyWinSocketStream& ss) : ss_(ss) {}
-  bool savedPassword = true;
-  int disconnected = 0, connected = 0, relogins = 0;
-  std::function<void()> onDisconnected;
-
-  bool HasSavedPassword() const override { return savedPassword; }
-  void Disconnected() override {
-    ++disconnected;
-    if (onDisconnected) onDisconnected();
-  }
-  void Connected() override { ++connected; }
-  TReloginResult Relogin(std::string& message) override {
-    ++relogins;
-    TNetStream login(1, false);
-    login.WriteText("user");
-    if (!login.Transact(ss_)) return TReloginResult::Failed;
-    login.ReadText(message);
-    return login.Header.Result > 0 ? TReloginResult::Ok : TReloginResult::Refused;
-  }
-
- private:
-  TMyWinSocketStream& ss_;
-};
-
 class NetStream : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -103,17 +81,6 @@ class NetStream : public ::testing::Test {
     SetDebugTraceSink({});
     SetUiBridge(nullptr);
     CurrentUser.CompressionLevel = savedLevel_;
-  }
-
-  // A socket stream connected to the peer, with short waits.
-  std::unique_ptr<TMyWinSocketClientStream> Connect(TClientSocket& socket) {
-    socket.Host = "127.0.0.1";
-    socket.Port = peer.Port();
-    EXPECT_TRUE(socket.Open()) << socket.LastError();
-    auto ss = std::make_unique<TMyWinSocketClientStream>(socket, 2000);
-    ss->HeaderWaitMs = 2000;
-    ss->BodyWaitMs = 1000;
-    return ss;
   }
 
   bool HasError(const std::string& text) const {
@@ -148,13 +115,6 @@ std::string Raw(std::int32_t size, std::int32_t wireSize, std::uint8_t compresse
   h.Command = 3;
   h.Result = result;
   return ScriptedPeer::RawFrame(h, body);
-}
-
-std::string RandomBytes(std::size_t n, unsigned seed) {
-  std::mt19937 gen(seed);
-  std::string s(n, '\0');
-  for (auto& c : s) c = static_cast<char>(gen() & 0xFF);
-  return s;
 }
 
 }  // namespace
@@ -213,7 +173,7 @@ TEST_F(NetStream, HeaderEncodesLittleEndianAtItsOffsets) {
 
 TEST_F(NetStream, SendsUncompressedAtLevelZeroAndCompressedWhenFlaggedEvenWhenEmpty) {
   TClientSocket socket;
-  auto ss = Connect(socket);
+  auto ss = ConnectStream(socket, peer.Port());
 
   TNetStream plain(3, false);
   plain.Header.Table = 12;
@@ -271,7 +231,7 @@ TEST_F(NetStream, CompressedBodyIsOneZlibStreamAtTheDefaultLevel) {
 TEST_F(NetStream, ReplyOfExactly28BytesHasAnEmptyBody) {
   peer.SetDefault(ScriptedPeer::Serve([](const PeerFrame&) { return PeerReply::Of(5); }));
   TClientSocket socket;
-  auto ss = Connect(socket);
+  auto ss = ConnectStream(socket, peer.Port());
   TNetStream m(3, false);
   m.WriteText("request");
   std::int32_t result = 0;
@@ -294,7 +254,7 @@ TEST_F(NetStream, ReceivesPlainAndCompressedBodiesLargerThanOneChunk) {
       return PeerReply::Of(req.header.Command + 1, body, compress);
     }));
     TClientSocket socket;
-    auto ss = Connect(socket);
+    auto ss = ConnectStream(socket, peer.Port());
     TNetStream m(41, false);
     ASSERT_TRUE(m.Transact(*ss));
     EXPECT_EQ(m.Header.Result, 42);
@@ -312,7 +272,7 @@ TEST_F(NetStream, ReplyLongerThanAnnouncedIsDrainedAndFails) {
     return PeerReply::Of(9, "ok");
   }));
   TClientSocket socket;
-  auto ss = Connect(socket);
+  auto ss = ConnectStream(socket, peer.Port());
   TNetStream m(3, false);
   std::int32_t result = 0;
   ASSERT_TRUE(m.Send(*ss));
@@ -334,7 +294,7 @@ TEST_F(NetStream, SurplusBehindAnExactChunkIsDetectedToo) {
     return PeerReply::Raw(Raw(28 + 32768, 28 + 32768, 0, body + std::string(100, 'x')));
   }));
   TClientSocket socket;
-  auto ss = Connect(socket);
+  auto ss = ConnectStream(socket, peer.Port());
   TNetStream m(3, false);
   EXPECT_FALSE(m.Transact(*ss));
   ASSERT_FALSE(errors.empty());
@@ -350,7 +310,7 @@ TEST_F(NetStream, ReplyCutShortFailsAfterTheReadLimit) {
     c.Close();
   });
   TClientSocket socket;
-  auto ss = Connect(socket);
+  auto ss = ConnectStream(socket, peer.Port());
   TNetStream m(3, false);
   EXPECT_FALSE(m.Transact(*ss));
   EXPECT_TRUE(HasError("TNEtStream.Receive: Loopcount exceeded 10000, aborting")) << AllErrors();
@@ -360,7 +320,7 @@ TEST_F(NetStream, ReplyCutShortFailsAfterTheReadLimit) {
 TEST_F(NetStream, DroppedConnectionFailsTheHeaderRead) {
   peer.SetDefault(ScriptedPeer::DropAfterRequest());
   TClientSocket socket;
-  auto ss = Connect(socket);
+  auto ss = ConnectStream(socket, peer.Port());
   TNetStream m(3, false);
   EXPECT_FALSE(m.Transact(*ss));
   EXPECT_TRUE(HasError("TNetStream.Receive: Error reading 0 which should be StreamHeader data 28, aborting"))
@@ -375,7 +335,7 @@ TEST_F(NetStream, ShortHeaderIsReportedWithItsCount) {
     c.Close();
   });
   TClientSocket socket;
-  auto ss = Connect(socket);
+  auto ss = ConnectStream(socket, peer.Port());
   TNetStream m(3, false);
   EXPECT_FALSE(m.Transact(*ss));
   EXPECT_TRUE(HasError("TNetStream.Receive: Error reading 10 which should be StreamHeader data 28, aborting"))
@@ -385,7 +345,7 @@ TEST_F(NetStream, ShortHeaderIsReportedWithItsCount) {
 TEST_F(NetStream, WaitsForHeaderAndBodyRunOut) {
   peer.SetDefault(ScriptedPeer::Serve([](const PeerFrame&) { return PeerReply::NoAnswer(); }));
   TClientSocket s1;
-  auto ss1 = Connect(s1);
+  auto ss1 = ConnectStream(s1, peer.Port());
   ss1->HeaderWaitMs = 50;
   TNetStream m(3, false);
   EXPECT_FALSE(m.Transact(*ss1));
@@ -395,7 +355,7 @@ TEST_F(NetStream, WaitsForHeaderAndBodyRunOut) {
   peer.SetDefault(ScriptedPeer::Serve(
       [](const PeerFrame&) { return PeerReply::Raw(Raw(100, 100, 0, "")); }));  // header only
   TClientSocket s2;
-  auto ss2 = Connect(s2);
+  auto ss2 = ConnectStream(s2, peer.Port());
   ss2->BodyWaitMs = 50;
   std::int32_t result = 0;
   TNetStream m2(3, false);
@@ -435,7 +395,7 @@ TEST_F(NetStream, MalformedHeadersFailWithoutHarm) {
     const std::string frame = c.frame;
     peer.SetDefault(ScriptedPeer::Serve([frame](const PeerFrame&) { return PeerReply::Raw(frame); }));
     TClientSocket socket;
-    auto ss = Connect(socket);
+    auto ss = ConnectStream(socket, peer.Port());
     ss->DrainWaitMs = 20;
     TNetStream m(3, false);
     EXPECT_FALSE(m.Transact(*ss));
@@ -447,7 +407,7 @@ TEST_F(NetStream, MalformedHeadersFailWithoutHarm) {
 
 TEST_F(NetStream, SocketStreamStampsLastActivity) {
   TClientSocket socket;
-  auto ss = Connect(socket);
+  auto ss = ConnectStream(socket, peer.Port());
   EXPECT_EQ(ss->LastActivity, 0);
   const double t = testsupport::DateTimeOf(2024, 5, 17, 10, 0);
   clock.set(t);
@@ -472,7 +432,7 @@ TEST_F(NetStream, TransactShowsTheHourglassAndClearsBusy) {
     return PeerReply::Of(r.header.Command == 3 ? 1 : 0, std::string("hi\0", 3));
   }));
   TClientSocket socket;
-  auto ss = Connect(socket);
+  auto ss = ConnectStream(socket, peer.Port());
   TNetStream m(3, true);
   ASSERT_TRUE(m.Transact(*ss));
   EXPECT_FALSE(ss->Busy);
@@ -491,8 +451,8 @@ TEST_F(NetStream, TransactShowsTheHourglassAndClearsBusy) {
 TEST_F(NetStream, TransactWithoutReconnectTriesOnce) {
   peer.SetDefault(ScriptedPeer::DropAfterRequest());
   TClientSocket socket;
-  auto ss = Connect(socket);
-  FakeLink link(*ss);
+  auto ss = ConnectStream(socket, peer.Port());
+  ReloginLink link(*ss);
   ss->Link = &link;
   TNetStream m(1, false);
   EXPECT_FALSE(m.Transact(*ss));
@@ -507,9 +467,9 @@ TEST_F(NetStream, WithoutSavedPasswordTheRequestIsResentAtOnceAFewTimes) {
   // the socket is not reopened, so the resends fail at once.
   peer.SetDefault(ScriptedPeer::Serve([](const PeerFrame&) { return PeerReply::Raw(Raw(28, 20, 0, "")); }));
   TClientSocket socket;
-  auto ss = Connect(socket);
+  auto ss = ConnectStream(socket, peer.Port());
   ss->DrainWaitMs = 10;
-  FakeLink link(*ss);
+  ReloginLink link(*ss);
   link.savedPassword = false;
   ss->Link = &link;
   TNetStream m(3, true);
@@ -537,8 +497,8 @@ TEST_F(NetStream, ReconnectScheduleReloginAndResendOfTheSameRequest) {
     return PeerReply::Of(77, std::string("reply\0", 6), true);
   }));
   TClientSocket socket;
-  auto ss = Connect(socket);
-  FakeLink link(*ss);
+  auto ss = ConnectStream(socket, peer.Port());
+  ReloginLink link(*ss);
   ss->Link = &link;
   link.onDisconnected = [&] { peer.CloseListener(); };
   onSleep = [&](std::size_t n) {
@@ -597,8 +557,8 @@ TEST_F(NetStream, RefusedReloginIsRetriedWithTheNextWait) {
     return PeerReply::Of(5);
   }));
   TClientSocket socket;
-  auto ss = Connect(socket);
-  FakeLink link(*ss);
+  auto ss = ConnectStream(socket, peer.Port());
+  ReloginLink link(*ss);
   ss->Link = &link;
   TNetStream m(4, true);
   ASSERT_TRUE(m.Transact(*ss));
@@ -614,8 +574,8 @@ TEST_F(NetStream, ReloginRefusedWithNewVersionEndsTheProgram) {
     return PeerReply::Of(0, std::string("NEWVER 3.703\0", 13));
   }));
   TClientSocket socket;
-  auto ss = Connect(socket);
-  FakeLink link(*ss);
+  auto ss = ConnectStream(socket, peer.Port());
+  ReloginLink link(*ss);
   ss->Link = &link;
   TNetStream m(4, true);
   EXPECT_FALSE(m.Transact(*ss));
@@ -632,8 +592,8 @@ TEST_F(NetStream, ReloginRefusedWithNewVersionEndsTheProgram) {
 TEST_F(NetStream, ClosingTheReconnectWindowEndsTheRetries) {
   peer.Then(ScriptedPeer::DropAfterRequest());
   TClientSocket socket;
-  auto ss = Connect(socket);
-  FakeLink link(*ss);
+  auto ss = ConnectStream(socket, peer.Port());
+  ReloginLink link(*ss);
   ss->Link = &link;
   link.onDisconnected = [&] { peer.CloseListener(); };
   onSleep = [&](std::size_t n) {
@@ -652,8 +612,8 @@ TEST_F(NetStream, RequestWhileAnotherIsInFlightIsRefusedWithoutTouchingTheSocket
   // the same link: it must fail at once, the first one then completes.
   peer.Then(ScriptedPeer::DropAfterRequest());
   TClientSocket socket;
-  auto ss = Connect(socket);
-  FakeLink link(*ss);
+  auto ss = ConnectStream(socket, peer.Port());
+  ReloginLink link(*ss);
   ss->Link = &link;
   bool innerResult = true, innerRefused = false;
   std::size_t requestsAtInner = 0;
@@ -678,7 +638,7 @@ TEST_F(NetStream, RequestWhileAnotherIsInFlightIsRefusedWithoutTouchingTheSocket
 
 TEST_F(NetStream, BusyStreamRefusesAtOnce) {
   TClientSocket socket;
-  auto ss = Connect(socket);
+  auto ss = ConnectStream(socket, peer.Port());
   ss->Busy = true;
   TNetStream m(3, true);
   EXPECT_FALSE(m.Transact(*ss));

@@ -11,19 +11,11 @@
 #include "testsupport/TestSupport.h"
 
 using testsupport::DateTimeOf;
+using testsupport::DebugErrors;
 using testsupport::FixedFormat;
 using testsupport::TempWorkFolder;
 
 namespace {
-
-class ErrorCatcher {
- public:
-  ErrorCatcher() {
-    SetDebugErrorSink([this](const std::string& t) { texts.push_back(t); });
-  }
-  ~ErrorCatcher() { SetDebugErrorSink(nullptr); }
-  std::vector<std::string> texts;
-};
 
 const std::string kDecl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
 
@@ -181,7 +173,7 @@ TEST(XmlReader, ValuesRoundTripThroughTheWriter) {
 }
 
 TEST(XmlReader, EntitiesResolveOnceAndBadOnesAreReported) {
-  ErrorCatcher errors;
+  DebugErrors errors;
   auto r = TXMLReader::CreateFromText(
       "<A>&#65;&#230;&amp;amp;</A><B>x &nbsp; y</B><C>R&D</C><D>&#9;</D>"
       "<E>&verylongname;</E><F>&#1114112;</F><Password>p&w</Password>");

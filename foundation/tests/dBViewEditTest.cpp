@@ -20,35 +20,20 @@
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/UiBridge.h"
 #include "foundation/net/dBLink.h"
+#include "testsupport/LinkFixture.h"
 #include "testsupport/TestSupport.h"
 
 namespace {
 
 constexpr std::int32_t kSize = 80;
 
-// A grid as the link sees it, over a list of its own.
-class FakeGrid : public TLinkView {
- public:
-  TStrFpList& LinkLines() override { return lines; }
-  TViewCtl& LinkViewCtl() override { return ctl; }
-  void LinkHoldUpdates() override { ++holds; }
-  void LinkReleaseUpdates() override { ++releases; }
-  void LinkClearLines() override { lines.ClearLines(); }
-  void LinkClearLinesAndColumns() override { lines.ClearAll(); }
-  void LinkSetHeader(const std::string& header) override { lines.SetHeader(header); }
-  void LinkAddAlternativeView(const std::string&) override {}
-  bool LinkFitOnFirstLoad() const override { return false; }
-  void LinkSetFitOnFirstLoad(bool) override {}
-  std::int32_t LinkPixelWidth() const override { return 400; }
-  std::int32_t LinkTextPixelWidth(const std::string& text) const override {
-    return static_cast<std::int32_t>(text.size()) * 7;
+// A grid as the link sees it, over a list of its own, 400 pixels wide,
+// never fitted on the first load.
+struct FakeGrid : linktest::FakeView {
+  FakeGrid() {
+    fitOnFirstLoad = false;
+    pixelWidth = 400;
   }
-  void LinkFitColumnsToWidth() override {}
-
-  TStrFpList lines;
-  TViewCtl ctl;
-  int holds = 0;
-  int releases = 0;
 };
 
 // An edit form as the table object sees it, recording what it was asked.

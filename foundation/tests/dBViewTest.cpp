@@ -10,7 +10,7 @@
 #include "foundation/entity/RecordHeader.h"
 #include "foundation/entity/dBView.h"
 #include "foundation/lib/MyTime.h"
-#include "foundation/tests/LinkTestSupport.h"
+#include "testsupport/LinkFixture.h"
 #include "testsupport/StandIn.h"
 
 using linktest::Body;
@@ -542,46 +542,11 @@ TEST_F(DbView, OperationsOnFpZeroAndUnlockWithoutTheLockBitSendNothing) {
 // ---------------------------------------------------------------------------
 // Against a real StandInServer
 
-namespace {
-
-// A second logged-in client with a link of its own.
-struct Client {
-  std::unique_ptr<TClientSocket> socket;
-  std::unique_ptr<TLink> link;
-
-  bool Open(std::uint16_t port) {
-    socket = std::make_unique<TClientSocket>("127.0.0.1", port);
-    if (!socket->Open()) return false;
-    link = std::make_unique<TLink>(*socket);
-    std::string message, systemMessage;
-    return link->Login("admin", kAdminPassword, "Login|other", 2, 0, nullptr, message,
-                       systemMessage);
-  }
-  void Close() {
-    link.reset();
-    if (socket) socket->Close();
-    socket.reset();
-  }
-};
-
-}  // namespace
-
 class DbViewServer : public linktest::LinkFixture {
  protected:
   void SetUp() override {
     LinkFixture::SetUp();
-    ASSERT_FALSE(testsupport::StandIn::ServerPath().empty()) << "no StandInServer in this build";
-    ASSERT_TRUE(server.Start()) << server.LastError();
-    ASSERT_TRUE(server.CreateFirstAdmin("admin", kAdminPassword)) << server.LastError();
-    Connect(server.Port());
-    std::vector<std::uint8_t> userRecord(kUserRecordSize, 0);
-    std::string message, systemMessage;
-    ASSERT_TRUE(link->Login("admin", kAdminPassword, "Login|test", 2, 0, userRecord.data(),
-                            message, systemMessage))
-        << message;
-    CopyUserRecordToCurrentUser(userRecord.data());
-    dBLink = link.get();
-    CreateTableList();
+    ASSERT_NO_FATAL_FAILURE(StartProgramAsAdmin(server, kAdminPassword, 2));
     medlem = std::make_unique<TdbView>(nullptr, "Medlem", kMedlemSize);
     missing = std::make_unique<TdbView>(nullptr, "NOSUCH", 100);
     levering = std::make_unique<TdbView>(nullptr, "Levering", kLeveringSize);
@@ -589,7 +554,7 @@ class DbViewServer : public linktest::LinkFixture {
     ASSERT_TRUE(TdbView::BindTableNumbers());
     ASSERT_GT(medlem->TableNo, 0);
     ASSERT_GT(levering->TableNo, 0);
-    ASSERT_TRUE(other.Open(server.Port()));
+    ASSERT_TRUE(other.Open(server.Port(), kAdminPassword));
   }
 
   void TearDown() override {
@@ -623,7 +588,7 @@ class DbViewServer : public linktest::LinkFixture {
   bool LockedOnServer(std::int32_t fp) { return other.link->IsRecordLocked(medlem->TableNo, fp); }
 
   testsupport::StandIn server;
-  Client other;
+  linktest::SecondClient other;
   std::unique_ptr<TdbView> medlem, missing, levering;
 };
 

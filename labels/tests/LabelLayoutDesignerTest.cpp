@@ -18,42 +18,32 @@
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/net/dBLink.h"
+#include "labels/LabelScreens.h"
 #include "labels/MyPrintEtikett.h"
 #include "labels/PrintEtikettEdit.h"
+#include "testsupport/AdminSession.h"
+#include "testsupport/PdfTools.h"
 #include "testsupport/TestSupport.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/print/Print.h"
-#include "ui/tests/AdminSession.h"
-#include "ui/tests/PdfTestTools.h"
 
 using namespace pdftest;
 
 namespace {
 
+using testsupport::Child;
 using testsupport::Settle;
-
-// Replaces what a box holds by typing.
-void Type(QLineEdit* Edit, const std::string& Text) {
-  Edit->selectAll();
-  Edit->del();
-  QTest::keyClicks(Edit, QString::fromStdString(Text));
-}
-
-TMyEdit* EditNamed(QWidget* Form, const std::string& Name) {
-  return Form->findChild<TMyEdit*>(QString::fromStdString(Name));
-}
+using testsupport::TypeOver;
 
 class LabelLayoutDesigner : public testsupport::AdminSession {
  protected:
-  void AddTables() override { TableList.Add(&layouts_); }
+  void AddTables() override { UseTable(dBPrintEtikett, layouts_); }
 
   void AfterBind() override {
     ASSERT_GT(layouts_.TableNo, 0);
-    dBPrintEtikett = &layouts_;
+    RegisterLabels();
   }
-
-  void BeforeClose() override { dBPrintEtikett = nullptr; }
 
   std::unique_ptr<TPrintEtikettRecord> NewLayout() {
     auto r = std::make_unique<TPrintEtikettRecord>();
@@ -99,23 +89,23 @@ TEST_F(LabelLayoutDesigner, ALayoutMadeInTheDesignerIsStoredReadBackAndPrintsWit
   Settle();
   EXPECT_TRUE(form->MissingControls().empty());
 
-  Type(form->ETittel, "Apple crate");
-  Type(form->EAnmerk, "Grading line 2");
+  TypeOver(form->ETittel, "Apple crate");
+  TypeOver(form->EAnmerk, "Grading line 2");
   form->FKHovedGruppe->SetItem("EPLE");
   form->FKSalgOrg->SetItem("GRO");
-  Type(form->EWidth, "100");
-  Type(form->EHeight, "50");
+  TypeOver(form->EWidth, "100");
+  TypeOver(form->EHeight, "50");
   // Field 3 keeps its new-layout prefix; placed at 10, 5.
-  Type(EditNamed(form, "Ex3"), "10");
-  Type(EditNamed(form, "Ey3"), "5");
-  EXPECT_EQ(EditNamed(form, "EStr3")->GetStr(), "Producer: ");
+  TypeOver(Child<TMyEdit>(form, "Ex3"), "10");
+  TypeOver(Child<TMyEdit>(form, "Ey3"), "5");
+  EXPECT_EQ(Child<TMyEdit>(form, "EStr3")->GetStr(), "Producer: ");
   // A fixed text.
-  Type(EditNamed(form, "EStr11"), "Fresh fruit");
-  Type(EditNamed(form, "Ex11"), "10");
-  Type(EditNamed(form, "Ey11"), "15");
-  Type(EditNamed(form, "EStil11"), "b");
+  TypeOver(Child<TMyEdit>(form, "EStr11"), "Fresh fruit");
+  TypeOver(Child<TMyEdit>(form, "Ex11"), "10");
+  TypeOver(Child<TMyEdit>(form, "Ey11"), "15");
+  TypeOver(Child<TMyEdit>(form, "EStil11"), "b");
   // A centred field loses its offset and locks it.
-  Type(EditNamed(form, "EOfs9"), "25");
+  TypeOver(Child<TMyEdit>(form, "EOfs9"), "25");
   form->Rows[9].CSent->click();
   EXPECT_EQ(form->Rows[9].EOfs->GetFloat(), 0);
   EXPECT_TRUE(form->Rows[9].EOfs->isReadOnly());
@@ -123,21 +113,21 @@ TEST_F(LabelLayoutDesigner, ALayoutMadeInTheDesignerIsStoredReadBackAndPrintsWit
   EXPECT_FALSE(form->Rows[9].EOfs->isReadOnly());
   form->Rows[9].CSent->click();
   // Fixed texts have no offset box.
-  EXPECT_EQ(EditNamed(form, "EOfs11"), nullptr);
+  EXPECT_EQ(form->findChild<TMyEdit*>("EOfs11"), nullptr);
   // The GTIN barcode's place; a picture without document name.
-  Type(form->EGTIN, "7038010009457");
-  Type(form->EGtinX, "40");
-  Type(form->EGtinY, "22");
-  Type(form->EGtinW, "50");
-  Type(form->EGtinH, "20");
+  TypeOver(form->EGTIN, "7038010009457");
+  TypeOver(form->EGtinX, "40");
+  TypeOver(form->EGtinY, "22");
+  TypeOver(form->EGtinW, "50");
+  TypeOver(form->EGtinH, "20");
   form->ROrient[0]->setChecked(true);
-  Type(form->Pictures[0].EW, "10");
+  TypeOver(form->Pictures[0].EW, "10");
   // A line, and the landscape byte.
-  Type(form->Lines[0].Ex1, "5");
-  Type(form->Lines[0].Ey1, "45");
-  Type(form->Lines[0].Ex2, "95");
-  Type(form->Lines[0].Ey2, "45");
-  Type(form->Lines[0].EPen, "0.5");
+  TypeOver(form->Lines[0].Ex1, "5");
+  TypeOver(form->Lines[0].Ey1, "45");
+  TypeOver(form->Lines[0].Ex2, "95");
+  TypeOver(form->Lines[0].Ey2, "45");
+  TypeOver(form->Lines[0].EPen, "0.5");
   form->CPortrait->setChecked(true);
 
   QPointer<TPrintEtikettEdit> guard(form);
@@ -178,11 +168,11 @@ TEST_F(LabelLayoutDesigner, ALayoutMadeInTheDesignerIsStoredReadBackAndPrintsWit
   again->ShowForm();
   Settle();
   EXPECT_EQ(again->ETittel->GetStr(), "Apple crate");
-  EXPECT_EQ(EditNamed(again, "Ex3")->GetFloat(), 10);
+  EXPECT_EQ(Child<TMyEdit>(again, "Ex3")->GetFloat(), 10);
   EXPECT_TRUE(again->Rows[9].CSent->isChecked());
   EXPECT_TRUE(again->Rows[9].EOfs->isReadOnly());
   EXPECT_TRUE(again->CPortrait->isChecked());
-  EXPECT_EQ(EditNamed(again, "Ex4")->GetFloat(), -1);
+  EXPECT_EQ(Child<TMyEdit>(again, "Ex4")->GetFloat(), -1);
 
   // Printed to PDF: the texts at their places and the barcode readable.
   auto delivery = std::make_unique<TLeveringRecord>();
@@ -215,8 +205,8 @@ TEST_F(LabelLayoutDesigner, ABadNumberInABoxIsRefusedWithAMessageAndNothingIsSto
   auto* form = dynamic_cast<TPrintEtikettEdit*>(layouts_.OpenEditForm(nullptr, nullptr, 0, 0, fresh.get(), ""));
   ASSERT_NE(form, nullptr);
   Settle();
-  Type(form->ETittel, "Bad");
-  Type(EditNamed(form, "Ex5"), "12,5,5");
+  TypeOver(form->ETittel, "Bad");
+  TypeOver(Child<TMyEdit>(form, "Ex5"), "12,5,5");
   form->OKBtn->click();
   Settle();
   ASSERT_FALSE(ui_.Messages.empty());
@@ -226,8 +216,8 @@ TEST_F(LabelLayoutDesigner, ABadNumberInABoxIsRefusedWithAMessageAndNothingIsSto
   EXPECT_FALSE(layouts_.ReadNext(pos, 0, 1, stored.get()));
 
   // Blank boxes are 0: a blank X places the field at the edge.
-  Type(EditNamed(form, "Ex5"), "");
-  Type(EditNamed(form, "Ey5"), "");
+  TypeOver(Child<TMyEdit>(form, "Ex5"), "");
+  TypeOver(Child<TMyEdit>(form, "Ey5"), "");
   form->OKBtn->click();
   Settle();
   pos = 0;

@@ -17,22 +17,17 @@
 #include "labels/MyPrintEtikett.h"
 #include "orders/records/BestillingRecord.h"
 #include "products/records/VareRecord.h"
+#include "testsupport/PdfTools.h"
 #include "testsupport/QtTestApp.h"
+#include "testsupport/RawRecords.h"
 #include "testsupport/TestSupport.h"
 #include "ui/print/Print.h"
-#include "ui/tests/PdfTestTools.h"
 
 using namespace pdftest;
 
 namespace {
 
-// Records of the sizes the server keeps, zeroed.
-template <class T>
-std::unique_ptr<T> Zeroed() {
-  auto r = std::make_unique<T>();
-  std::memset(r.get(), 0, sizeof *r);
-  return r;
-}
+using testsupport::MakeZeroed;
 
 class LabelLayoutRender : public ::testing::Test {
  protected:
@@ -41,12 +36,12 @@ class LabelLayoutRender : public ::testing::Test {
     SetCurrentUserDefaults();
     CurrentLan = 2;
     table_ = std::make_unique<TdBPrintEtikett>(nullptr);
-    layout_ = Zeroed<TPrintEtikettRecord>();
+    layout_ = MakeZeroed<TPrintEtikettRecord>();
     table_->InitRecord(layout_.get());
     layout_->Tittel.set("Test label");
-    delivery_ = Zeroed<TLeveringRecord>();
-    order_ = Zeroed<TBestillingRecord>();
-    item_ = Zeroed<TVareRecord>();
+    delivery_ = MakeZeroed<TLeveringRecord>();
+    order_ = MakeZeroed<TBestillingRecord>();
+    item_ = MakeZeroed<TVareRecord>();
   }
 
   // Places field k at (X, Y) with a prefix.

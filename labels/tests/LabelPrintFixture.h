@@ -34,12 +34,12 @@
 #include "products/MyPrisGruppe.h"
 #include "products/MyVare.h"
 #include "sorting/MySortering.h"
+#include "testsupport/AdminSession.h"
+#include "testsupport/PdfTools.h"
 #include "testsupport/TestSupport.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/UMyLanForm.h"
 #include "ui/print/Print.h"
-#include "ui/tests/AdminSession.h"
-#include "ui/tests/PdfTestTools.h"
 
 namespace labelprint {
 
@@ -64,26 +64,23 @@ class LabelPrintFixture : public testsupport::AdminSession {
   LabelPrintFixture() { Language = 1; }
 
   void AddTables() override {
-    for (TdbView* t : std::initializer_list<TdbView*>{&etikett_, &levering_, &silo_, &bestilling_,
-                                                      &vare_, &sortering_, &prisgruppe_, &fk_})
-      TableList.Add(t);
+    UseTable(dBPrintEtikett, etikett_);
+    UseTable(dBLevering, levering_);
+    UseTable(dBSiloInnUt, silo_);
+    UseTable(dBBestilling, bestilling_);
+    UseTable(dBVare, vare_);
+    UseTable(dBSortering, sortering_);
+    UseTable(dBPrisGruppe, prisgruppe_);
+    UseTable(dBFK, fk_);
   }
 
   void AfterBind() override {
     ASSERT_GT(etikett_.TableNo, 0);
     ASSERT_GT(levering_.TableNo, 0);
-    dBPrintEtikett = &etikett_;
-    dBLevering = &levering_;
-    dBSiloInnUt = &silo_;
-    dBBestilling = &bestilling_;
-    dBVare = &vare_;
-    dBSortering = &sortering_;
-    dBPrisGruppe = &prisgruppe_;
-    dBFK = &fk_;
     LastLabelChoice() = TLabelChoice{};
     // The workstation's label printers; what is sent to them becomes a PDF.
-    SetLabelPrinterNames([] { return QStringList{"Etikett A", "Etikett B"}; });
-    SetLabelPrinterSink([this](const TLabelJob& Job) {
+    LabelPrinterNameSource().Set([] { return QStringList{"Etikett A", "Etikett B"}; });
+    LabelPrinterSink().Set([this](const TLabelJob& Job) {
       TPrintedJob printed;
       printed.PrinterIndex = Job.PrinterIndex;
       printed.Copies = Job.Copies;
@@ -99,17 +96,9 @@ class LabelPrintFixture : public testsupport::AdminSession {
   }
 
   void BeforeClose() override {
-    SetLabelPrinterSink({});
-    SetLabelPrinterNames({});
+    LabelPrinterSink().Reset();
+    LabelPrinterNameSource().Reset();
     LastLabelChoice() = TLabelChoice{};
-    dBPrintEtikett = nullptr;
-    dBLevering = nullptr;
-    dBSiloInnUt = nullptr;
-    dBBestilling = nullptr;
-    dBVare = nullptr;
-    dBSortering = nullptr;
-    dBPrisGruppe = nullptr;
-    dBFK = nullptr;
   }
 
   // A layout for the groups that prints "<prefix><value>" of Field at

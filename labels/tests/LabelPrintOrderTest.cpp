@@ -9,8 +9,8 @@
 
 #include "LabelPrintFixture.h"
 #include "labels/PrintEtiketterFromBestilling.h"
+#include "testsupport/ModalDialogs.h"
 #include "ui/forms/Myedits.h"
-#include "ui/tests/ModalDialogs.h"
 
 using namespace labelprint;
 

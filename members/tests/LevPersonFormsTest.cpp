@@ -27,10 +27,10 @@
 #include "members/MyPerson.h"
 #include "members/PersonForms.h"
 #include "members/tests/SupplierFixture.h"
+#include "testsupport/ModalDialogs.h"
 #include "testsupport/TestSupport.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/grid/MyView.h"
-#include "ui/tests/ModalDialogs.h"
 
 namespace {
 

@@ -23,12 +23,12 @@
 #include "members/records/LevRecord.h"
 #include "members/records/PersonRecord.h"
 #include "members/tests/SupplierFixture.h"
+#include "testsupport/ModalDialogs.h"
+#include "testsupport/PdfTools.h"
 #include "ui/forms/SmallDialogs.h"
 #include "ui/forms/udBForm.h"
 #include "ui/grid/MyView.h"
 #include "ui/print/PrintDialogs.h"
-#include "ui/tests/ModalDialogs.h"
-#include "ui/tests/PdfTestTools.h"
 
 namespace {
 

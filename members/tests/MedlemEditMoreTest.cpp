@@ -21,10 +21,10 @@
 #include "members/MedlemSharePassword.h"
 #include "members/tests/MedlemFormFixture.h"
 #include "shell/records/UserRecord.h"
+#include "testsupport/ModalDialogs.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/forms/UdBEdit.h"
-#include "ui/tests/ModalDialogs.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ class MedlemEditMore : public medlemtest::MemberFormServer {
     MemberFormServer::TearDown();
     MedlemSettings() = saved_;
     PakkeriSource() = savedSource_;
-    TdBMedlem::OwnRecordSaved() = nullptr;
+    TdBMedlem::OwnRecordSaved().Reset();
   }
 
   std::int32_t Write(TMedlemRecord& m) {
@@ -386,7 +386,7 @@ TEST_F(MedlemEditMore, AMemberSavingItsOwnRecordUpdatesTheLoginsCopy) {
   TMedlemRecord other = NewMember(151, "Ola", "Li");
   const std::int32_t otherFp = Write(other);
   std::vector<TMedlemRecord> copies;
-  TdBMedlem::OwnRecordSaved() = [&](const TMedlemRecord& r) { copies.push_back(r); };
+  TdBMedlem::OwnRecordSaved().Set([&](const TMedlemRecord& r) { copies.push_back(r); });
   LoginProfile.MemberLogin = true;
   LoginProfile.StaffLogin = false;
   LoginProfile.MemberNo = 150;

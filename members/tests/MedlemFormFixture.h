@@ -31,11 +31,7 @@ class MemberFormServer : public MemberServer {
   }
 
   // The member Fp as the server holds it.
-  TMedlemRecord Stored(std::int32_t fp) {
-    auto m = std::make_unique<TMedlemRecord>();
-    EXPECT_TRUE(link_->ReadRecord(medlem_.TableNo, fp, 0, m.get(), MedlemRecordSize));
-    return *m;
-  }
+  TMedlemRecord Stored(std::int32_t fp) { return AdminSession::Stored<TMedlemRecord>(medlem_, fp); }
 };
 
 }  // namespace medlemtest

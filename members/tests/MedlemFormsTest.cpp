@@ -26,53 +26,20 @@
 #include "members/MedlemXml.h"
 #include "members/tests/MedlemFormFixture.h"
 #include "shell/records/UserRecord.h"
+#include "testsupport/ModalDialogs.h"
+#include "testsupport/PdfTools.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/grid/MyView.h"
 #include "ui/print/PrintDialogs.h"
-#include "ui/tests/ModalDialogs.h"
-#include "ui/tests/PdfTestTools.h"
 
 namespace {
 
 using medlemtest::Settle;
+using testsupport::FieldEditable;
+using testsupport::ReadFile;
+using testsupport::SetFieldText;
 using pdftest::Has;
 using pdftest::PdfText;
-
-template <class T>
-T* Child(QWidget* Parent, const char* Name) {
-  T* w = Parent->findChild<T*>(Name);
-  EXPECT_NE(w, nullptr) << Name;
-  return w;
-}
-
-void Type(QWidget* Form, const char* Name, const std::string& Text) {
-  if (auto* e = Form->findChild<QLineEdit*>(Name)) {
-    e->setText(QString::fromStdString(Text));
-    return;
-  }
-  if (auto* m = Form->findChild<QPlainTextEdit*>(Name)) {
-    m->setPlainText(QString::fromStdString(Text));
-    return;
-  }
-  ADD_FAILURE() << "no field " << Name;
-}
-
-bool Editable(QWidget* Form, const char* Name) {
-  QWidget* w = Form->findChild<QWidget*>(Name);
-  if (!w) {
-    ADD_FAILURE() << "no field " << Name;
-    return false;
-  }
-  if (auto* e = qobject_cast<QLineEdit*>(w)) return !e->isReadOnly() && e->isEnabled();
-  if (auto* m = qobject_cast<QPlainTextEdit*>(w)) return !m->isReadOnly() && m->isEnabled();
-  if (auto* c = qobject_cast<QComboBox*>(w)) return c->isEnabled();
-  return w->isEnabled();
-}
-
-std::string ReadAll(const std::string& Path) {
-  std::ifstream in(Path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class MedlemForms : public medlemtest::MemberFormServer {
  protected:
@@ -112,7 +79,7 @@ class MedlemForms : public medlemtest::MemberFormServer {
   std::string DatabaseBytes() {
     std::string all;
     for (const auto& e : std::filesystem::recursive_directory_iterator(server_.DataFolder()))
-      if (e.is_regular_file()) all += ReadAll(e.path().string());
+      if (e.is_regular_file()) all += ReadFile(e.path().string());
     return all;
   }
 };
@@ -124,12 +91,12 @@ TEST_F(MedlemForms, AGrowerIsRegisteredFoundEditedPrintedAndExported) {
   // Register in the edit form.
   TMedlemEdit* f = OpenNew();
   ASSERT_NE(f, nullptr);
-  EXPECT_TRUE(Editable(f, "ENr")) << "a new member is filled in completely";
-  Type(f, "EForNavn", "Ola");
-  Type(f, "EEtterNavn", "Nordmann");
-  Type(f, "MAdresse", "Fjordvegen 3\n5780 KINSARVIK");
-  Type(f, "ENr", "412");
-  Type(f, "EKonto", "3624.51.12345");
+  EXPECT_TRUE(FieldEditable(f, "ENr")) << "a new member is filled in completely";
+  SetFieldText(f, "EForNavn", "Ola");
+  SetFieldText(f, "EEtterNavn", "Nordmann");
+  SetFieldText(f, "MAdresse", "Fjordvegen 3\n5780 KINSARVIK");
+  SetFieldText(f, "ENr", "412");
+  SetFieldText(f, "EKonto", "3624.51.12345");
   f->FKType->SetItem("PRODUSENT");
   f->OKBtn->click();
   Settle();
@@ -166,7 +133,7 @@ TEST_F(MedlemForms, AGrowerIsRegisteredFoundEditedPrintedAndExported) {
   ASSERT_FALSE(open.empty());
   TMedlemEdit* e = open.back();
   EXPECT_EQ(e->ENr->GetStr(), "412");
-  Type(e, "EMobil", "99887766");
+  SetFieldText(e, "EMobil", "99887766");
   e->OKBtn->click();
   Settle();
   EXPECT_EQ(Stored(fp).Mobil.get(), "99887766");
@@ -187,7 +154,7 @@ TEST_F(MedlemForms, AGrowerIsRegisteredFoundEditedPrintedAndExported) {
   TMedlemExportCounts n;
   ASSERT_TRUE(ExportMembersXml({fp}, opt, xmlFile, n));
   EXPECT_EQ(n.Members, 1);
-  const std::string xml = ReadAll(xmlFile);
+  const std::string xml = ReadFile(xmlFile);
   EXPECT_EQ(xml.rfind("<?xml", 0), 0u) << xml;
   for (const char* part : {"<BACKUP>", "<BACKUPINFO>", "<BACKUPTYPE>MEMBER W/DATA</BACKUPTYPE>",
                            "<BACKUP_TYPE>5</BACKUP_TYPE>", "<ETTERNAVN>Nordmann</ETTERNAVN>",
@@ -231,19 +198,19 @@ TEST_F(MedlemForms, EachLoginChangesOnlyWhatItsRulesAllow) {
   TMedlemEdit* f = OpenFp(own);
   ASSERT_NE(f, nullptr);
   EXPECT_FALSE(f->ReadOnly());
-  EXPECT_FALSE(Editable(f, "EForNavn"));
-  EXPECT_FALSE(Editable(f, "ENr"));
-  EXPECT_FALSE(Editable(f, "FKType"));
-  EXPECT_FALSE(Editable(f, "FKSalgOrg"));
-  EXPECT_FALSE(Editable(f, "ERabattOnline"));
-  EXPECT_TRUE(Editable(f, "EProdusentNr")) << "producer data are the member's own";
-  EXPECT_TRUE(Editable(f, "EMobil"));
+  EXPECT_FALSE(FieldEditable(f, "EForNavn"));
+  EXPECT_FALSE(FieldEditable(f, "ENr"));
+  EXPECT_FALSE(FieldEditable(f, "FKType"));
+  EXPECT_FALSE(FieldEditable(f, "FKSalgOrg"));
+  EXPECT_FALSE(FieldEditable(f, "ERabattOnline"));
+  EXPECT_TRUE(FieldEditable(f, "EProdusentNr")) << "producer data are the member's own";
+  EXPECT_TRUE(FieldEditable(f, "EMobil"));
   EXPECT_TRUE(f->MDiv->isHidden()) << "internal information is not shown to a member";
   EXPECT_TRUE(f->EGLN->isHidden());
   EXPECT_TRUE(f->CDeAktivert->isHidden());
   EXPECT_FALSE(f->CHidePrices->isHidden()) << "a customer type offers hiding prices";
-  Type(f, "EProdusentNr", "NO-4411");
-  Type(f, "EMobil", "41234567");
+  SetFieldText(f, "EProdusentNr", "NO-4411");
+  SetFieldText(f, "EMobil", "41234567");
   f->OKBtn->click();
   Settle();
   EXPECT_EQ(Stored(own).ProdusentNr.get(), "NO-4411");
@@ -263,19 +230,19 @@ TEST_F(MedlemForms, EachLoginChangesOnlyWhatItsRulesAllow) {
   CurrentUser.Level = 5;
   f = OpenFp(other);
   ASSERT_NE(f, nullptr);
-  EXPECT_FALSE(Editable(f, "ENr"));
-  EXPECT_FALSE(Editable(f, "EEtterNavn"));
-  EXPECT_FALSE(Editable(f, "FKType"));
-  EXPECT_FALSE(Editable(f, "EBKapital"));
-  EXPECT_FALSE(Editable(f, "EProdusentNr"));
-  EXPECT_TRUE(Editable(f, "EKonto"));
+  EXPECT_FALSE(FieldEditable(f, "ENr"));
+  EXPECT_FALSE(FieldEditable(f, "EEtterNavn"));
+  EXPECT_FALSE(FieldEditable(f, "FKType"));
+  EXPECT_FALSE(FieldEditable(f, "EBKapital"));
+  EXPECT_FALSE(FieldEditable(f, "EProdusentNr"));
+  EXPECT_TRUE(FieldEditable(f, "EKonto"));
   EXPECT_FALSE(f->MDiv->isHidden());
   delete f;
   Settle();
   f = OpenNew();
-  EXPECT_TRUE(Editable(f, "ENr"));
-  EXPECT_TRUE(Editable(f, "FKType"));
-  EXPECT_TRUE(Editable(f, "EProdusentNr"));
+  EXPECT_TRUE(FieldEditable(f, "ENr"));
+  EXPECT_TRUE(FieldEditable(f, "FKType"));
+  EXPECT_TRUE(FieldEditable(f, "EProdusentNr"));
 
   delete f;
   Settle();
@@ -293,7 +260,7 @@ TEST_F(MedlemForms, ChangingAStoredMembersNumberMarksTheRecord) {
   auto buffer = std::make_unique<TMedlemRecord>(Stored(fp));
   f->FormToRecord(buffer.get());
   EXPECT_EQ(buffer->Header.UserCtl & 1, 0) << "the number is unchanged";
-  Type(f, "ENr", "31");
+  SetFieldText(f, "ENr", "31");
   f->FormToRecord(buffer.get());
   EXPECT_EQ(buffer->MedlemsNr, 31);
   EXPECT_EQ(buffer->Header.UserCtl & 1, 1);
@@ -302,13 +269,13 @@ TEST_F(MedlemForms, ChangingAStoredMembersNumberMarksTheRecord) {
   TMedlemEdit* n = OpenNew();
   auto fresh = std::make_unique<TMedlemRecord>();
   medlem_.InitRecord(fresh.get());
-  Type(n, "ENr", "77");
+  SetFieldText(n, "ENr", "77");
   n->FormToRecord(fresh.get());
   EXPECT_EQ(fresh->Header.UserCtl & 1, 0);
 
   // A number in use is reported, the focus goes back, the save is not refused.
   AddMember(40, "Anne", "Brukt", "PRODUSENT");
-  Type(f, "ENr", "40");
+  SetFieldText(f, "ENr", "40");
   EXPECT_FALSE(f->ENrExit());
   EXPECT_TRUE(std::any_of(ui_.Messages.begin(), ui_.Messages.end(),
                           [](const auto& m) { return Has(m.text, "Nummer er i bruk"); }));
@@ -319,11 +286,11 @@ TEST_F(MedlemForms, ChangingAStoredMembersNumberMarksTheRecord) {
 TEST_F(MedlemForms, TheMembersPasswordIsHashedNeverSentBackAndABlankKeepsIt) {
   const std::string secret = "Eple-Hemmelig-77";
   TMedlemEdit* f = OpenNew();
-  Type(f, "EEtterNavn", "Passordsen");
-  Type(f, "ENr", "55");
-  Type(f, "EPassord", "abc");
+  SetFieldText(f, "EEtterNavn", "Passordsen");
+  SetFieldText(f, "ENr", "55");
+  SetFieldText(f, "EPassord", "abc");
   EXPECT_FALSE(f->EPassordExit()) << "a new password needs five characters";
-  Type(f, "EPassord", secret);
+  SetFieldText(f, "EPassord", secret);
   EXPECT_TRUE(f->EPassordExit());
   f->OKBtn->click();
   Settle();
@@ -353,7 +320,7 @@ TEST_F(MedlemForms, TheMembersPasswordIsHashedNeverSentBackAndABlankKeepsIt) {
   f = OpenFp(fp);
   EXPECT_EQ(f->EPassord->GetStr(), "");
   EXPECT_TRUE(f->EPassordExit()) << "a blank field keeps the password";
-  Type(f, "EMobil", "90000000");
+  SetFieldText(f, "EMobil", "90000000");
   f->OKBtn->click();
   Settle();
   EXPECT_EQ(Stored(fp).Mobil.get(), "90000000");
@@ -363,7 +330,7 @@ TEST_F(MedlemForms, TheMembersPasswordIsHashedNeverSentBackAndABlankKeepsIt) {
   std::string xmlFile;
   TMedlemExportCounts n;
   ASSERT_TRUE(ExportMembersXml({fp}, TMedlemExportOptions{}, xmlFile, n));
-  const std::string xml = ReadAll(xmlFile);
+  const std::string xml = ReadFile(xmlFile);
   EXPECT_TRUE(Has(xml, "Passordsen")) << xml;
   EXPECT_FALSE(Has(xml, secret));
 }

@@ -13,15 +13,16 @@
 
 #include "members/MedlemImport.h"
 #include "members/tests/MedlemSearchFixture.h"
+#include "testsupport/MessageDialogs.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/UViewForm.h"
 #include "ui/grid/MyView.h"
-#include "ui/tests/ModalDialogs.h"
 
 namespace {
 
 using medlemtest::MemberServer;
 using medlemtest::Settle;
+using testsupport::AnswerMessage;
 
 // Pastes the lines of a spreadsheet column into a column of the grid, as
 // the user does through the clipboard.
@@ -31,13 +32,6 @@ void Paste(TCalcImport& Form, int Col, const std::string& Lines) {
 }
 
 // The text of the next message box, answered with its first button.
-void AnswerMessage(std::string& Text) {
-  testsupport::WhenModal<TMessageForm>([&Text](TMessageForm* box) {
-    Text = box->MessageLabel()->text().toStdString();
-    box->done(mrOk);
-  });
-}
-
 class MedlemImportServer : public MemberServer {};
 
 }  // namespace
@@ -142,7 +136,7 @@ TEST_F(MedlemImportServer, ABadRowIsNamedAndKeptWhileTheOthersAreImportedEveryRu
   Paste(form, 0, "601\r\n60x\r\n603\r\n");
   Paste(form, 2, "Aas\r\nBye\r\nDal\r\n");
   std::string message;
-  AnswerMessage(message);
+  AnswerMessage(mrOk, &message);
   QTest::mouseClick(form.BtnGo, Qt::LeftButton);
   Settle();
   EXPECT_NE(message.find("Rad 2"), std::string::npos) << message;
@@ -157,7 +151,7 @@ TEST_F(MedlemImportServer, ABadRowIsNamedAndKeptWhileTheOthersAreImportedEveryRu
 
   // Rows are never matched against existing members: a second run creates
   // the good rows again.
-  AnswerMessage(message);
+  AnswerMessage(mrOk, &message);
   QTest::mouseClick(form.BtnGo, Qt::LeftButton);
   Settle();
   EXPECT_EQ(AllMemberFps().size(), 4u);
@@ -182,7 +176,7 @@ TEST_F(MedlemImportServer, AccountNumbersAreSetOnFoundMembersAndMissingOnesListe
   Paste(form, 1, "7001\r\n\r\n7003\r\nabc\r\n");
   Paste(form, 2, "8001\r\n8002\r\n\r\n9\r\n");
   std::string message;
-  AnswerMessage(message);
+  AnswerMessage(mrOk, &message);
   QTest::mouseClick(form.BtnGo, Qt::LeftButton);
   Settle();
 

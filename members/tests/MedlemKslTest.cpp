@@ -15,8 +15,8 @@
 #include "members/MedlemEdit.h"
 #include "members/MedlemKsl.h"
 #include "members/tests/MedlemSearchFixture.h"
+#include "testsupport/PdfTools.h"
 #include "ui/print/Print.h"
-#include "ui/tests/PdfTestTools.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ class MedlemKsl : public medlemtest::MemberServer {
   void TearDown() override {
     MemberServer::TearDown();
     MedlemSettings() = saved_;
-    KslDeliveryKg() = nullptr;
+    KslDeliveryKg().Reset();
   }
 
   template <class T>
@@ -160,11 +160,11 @@ TEST_F(MedlemKsl, TheSheetShowsProducerFieldDeliveryTheSoilSamplesAndTheTreatmen
   Treatment(2024, 6, 1, "I fjor", field);             // the year before
   Treatment(2025, 6, 1, "Annet felt", otherField);    // another field's
   Treatment(2025, 6, 2, "Uten felt", 0);              // linked to no field
-  KslDeliveryKg() = [](const void* d) {
+  KslDeliveryKg().Set([](const void* d) {
     TLeveringRecord l;
     std::memcpy(&l, d, sizeof l);
     return l.KgVegd + 10;
-  };
+  });
   const std::string text = Sheet(Delivery(member, field, true), "ksl1");
   ASSERT_FALSE(text.empty());
   const auto [w, h] = pdftest::PdfPageSizeMm(pdf_);

@@ -32,27 +32,21 @@
 #include "members/MemberCommands.h"
 #include "members/MyMedlem.h"
 #include "shell/records/UserRecord.h"
+#include "testsupport/AdminSession.h"
+#include "testsupport/ModalDialogs.h"
+#include "testsupport/UrlCatcher.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
 #include "ui/output/EditSms.h"
 #include "ui/output/Melding.h"
-#include "ui/tests/AdminSession.h"
-#include "ui/tests/ModalDialogs.h"
 
 namespace {
 
+using testsupport::ReadFile;
+
 using testsupport::Settle;
 using testsupport::WhenModal;
-
-// Takes the URLs the desktop would open.
-class FolderCatcher : public QObject {
-  Q_OBJECT
- public:
-  std::vector<QUrl> urls;
- public slots:
-  void open(const QUrl& url) { urls.push_back(url); }
-};
 
 // The arguments of the last opening of each screen name a test took over.
 std::map<std::string, TScreenArgs>& Opened() {
@@ -74,11 +68,6 @@ bool HasSwitch(const TScreenArgs& a, const std::string& s) {
   return std::find(a.Options.begin(), a.Options.end(), s) != a.Options.end();
 }
 
-std::string ReadAll(const std::string& Path) {
-  std::ifstream in(Path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 int ThisYear() {
   int y = 0, m = 0, d = 0;
   DecodeDateValue(static_cast<double>(DayNumberToday()), y, m, d);
@@ -91,8 +80,8 @@ class OverviewTools : public testsupport::AdminSession {
  protected:
   void AddTables() override {
     TableList.Add(&users_);
-    TableList.Add(&fk_);
-    TableList.Add(&medlem_);
+    UseTable(dBFK, fk_);
+    UseTable(dBMedlem, medlem_);
     TableList.Add(&felt_);
     TableList.Add(&levering_);
     TableList.Add(&sortering_);
@@ -100,17 +89,13 @@ class OverviewTools : public testsupport::AdminSession {
     TableList.Add(&melding_);
   }
   void AfterBind() override {
-    dBMedlem = &medlem_;
-    dBFK = &fk_;
     InstallOverviewForms();
     CurrentUser.MaySendSms = true;
     for (int area : {3, 7, 8, 10, 15, 19}) LoginProfile.Access[area] = true;
   }
   void BeforeClose() override {
-    dBMedlem = nullptr;
-    dBFK = nullptr;
-    ShowMemberFields() = nullptr;
-    AnnounceForMember() = nullptr;
+    ShowMemberFields().Reset();
+    AnnounceForMember().Reset();
     SetScreenObserver(nullptr);
     AccountingType = kAccNone;
   }
@@ -141,12 +126,6 @@ class OverviewTools : public testsupport::AdminSession {
     for (std::int32_t i = 0; i < o->View->LineCount(); ++i)
       for (std::int32_t fp : fps)
         if (o->View->LineFp(i) == fp) o->View->ToggleSelected(i);
-  }
-
-  bool Shown(const std::string& needle) const {
-    for (const auto& m : ui_.Messages)
-      if (m.text.find(needle) != std::string::npos) return true;
-    return false;
   }
 
   std::int32_t AddCode(const std::string& category, const std::string& code) {
@@ -346,17 +325,17 @@ TEST_F(OverviewTools, FieldsAndAnnouncementRunTheMainWindowsCommands) {
   Mark(o, {fp});
   // No main window has set the commands: the user is told.
   o->BtnFelter->click();
-  EXPECT_TRUE(Shown("This function is not available in this installation yet"));
+  EXPECT_TRUE(MessageShown("This is not available in this installation yet"));
   ui_.Messages.clear();
   o->BtnInnmeldingMedlem->click();
-  EXPECT_TRUE(Shown("not available"));
+  EXPECT_TRUE(MessageShown("not available"));
 
   std::vector<std::pair<std::string, std::int32_t>> calls;
-  ShowMemberFields() = [&](QWidget* owner, std::int32_t f) {
+  ShowMemberFields().Set([&](QWidget* owner, std::int32_t f) {
     EXPECT_EQ(owner, o);
     calls.emplace_back("fields", f);
-  };
-  AnnounceForMember() = [&](QWidget*, std::int32_t f) { calls.emplace_back("announce", f); };
+  });
+  AnnounceForMember().Set([&](QWidget*, std::int32_t f) { calls.emplace_back("announce", f); });
   ui_.Messages.clear();
   o->BtnFelter->click();
   o->BtnInnmeldingMedlem->click();
@@ -382,13 +361,13 @@ TEST_F(OverviewTools, SmsGoesToTheMobileNumbersOfTheMarkedMembers) {
   o->BtnSendSMS->click();
   Settle();
   EXPECT_EQ(caption, "Send SMS to 3 recipients");
-  EXPECT_FALSE(Shown("No valid telephone numbers"));
+  EXPECT_FALSE(MessageShown("No valid telephone numbers"));
 
   // A member without a mobile number: no dialog.
   Mark(o, {none});
   o->BtnSendSMS->click();
   Settle();
-  EXPECT_TRUE(Shown("No valid telephone numbers found"));
+  EXPECT_TRUE(MessageShown("No valid telephone numbers found"));
   EXPECT_TRUE(testsupport::OpenWindows<TEditSMS>().empty());
 }
 
@@ -398,7 +377,7 @@ TEST_F(OverviewTools, MailWithoutAnyAddressTellsTheUser) {
   TMedlemOversikt* o = Open();
   Mark(o, {a, b});
   o->BtnEmail->click();
-  EXPECT_TRUE(Shown("No email addresses found"));
+  EXPECT_TRUE(MessageShown("No email addresses found"));
 }
 
 class AccountingTransfer : public OverviewTools {
@@ -419,7 +398,7 @@ class AccountingTransfer : public OverviewTools {
       files.push_back(e.path().filename().string());
     return files;
   }
-  FolderCatcher catcher_;
+  testsupport::UrlCatcher catcher_;
 };
 
 TEST_F(AccountingTransfer, UniMicroGetsACustomerAndASupplierLinePerMember) {
@@ -437,7 +416,7 @@ TEST_F(AccountingTransfer, UniMicroGetsACustomerAndASupplierLinePerMember) {
   const std::string name = std::filesystem::path(path).filename().string();
   EXPECT_EQ(name.rfind("Kunde_", 0), 0u) << name;
   EXPECT_EQ(name.substr(name.size() - 4), ".csv");
-  EXPECT_EQ(ReadAll(path),
+  EXPECT_EQ(ReadFile(path),
             "30,100012,Ola Nordmann. AS,Storgata 1,Postboks 5,5000,BERGEN,0,,14,,0,0,55 12 34 "
             "56,,,0,0,,987654321,,NORGE,\r\n"
             "40,10012,Ola Nordmann. AS,Storgata 1,Postboks 5,5000,BERGEN,0,,,55 12 34 "
@@ -466,7 +445,7 @@ TEST_F(AccountingTransfer, DuettGetsAHeaderAndQuotedTextsWithoutNorway) {
   Mark(o, {a, b});
   const std::string path = o->TransferToAccounting();
   ASSERT_FALSE(path.empty());
-  EXPECT_EQ(ReadAll(path),
+  EXPECT_EQ(ReadFile(path),
             Utf8ToCp1252(
                 "Kundenummer;Kundenavn;Gateadresse;Postboksadresse;Postnummer;Orgnummer;Epost;"
                 "Telefonnummer;Kredittid;Max purringer;Rentekode;Land\r\n"
@@ -482,7 +461,7 @@ TEST_F(AccountingTransfer, AnotherAccountingSystemGetsTheMessageAndNoFile) {
   TMedlemOversikt* o = Open();
   Mark(o, {fp});
   EXPECT_EQ(o->TransferToAccounting(), "");
-  EXPECT_TRUE(Shown("Valgt økonomisystem støtter ikke vareeksport"));
+  EXPECT_TRUE(MessageShown("Valgt økonomisystem støtter ikke vareeksport"));
   EXPECT_TRUE(Files().empty());
   EXPECT_TRUE(catcher_.urls.empty());
 }
@@ -650,9 +629,7 @@ TEST_F(OverviewTools, ShowLoginOpensTheLogOfTheMembersOwnUser) {
   ASSERT_EQ(o->CurrentLineFp(), other);
   EXPECT_EQ(o->ShowLogin(), nullptr);
   EXPECT_TRUE(Opened().empty());
-  EXPECT_TRUE(Shown("The member has no user of its own"));
+  EXPECT_TRUE(MessageShown("The member has no user of its own"));
 }
 
 }  // namespace
-
-#include "MedlemOverviewToolsTest.moc"

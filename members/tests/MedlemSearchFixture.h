@@ -12,18 +12,20 @@
 #include "foundation/entity/MyList.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyTime.h"
+#include "members/MemberScreens.h"
 #include "members/MyMedlem.h"
 #include "members/records/MedlemRecord.h"
+#include "testsupport/AdminSession.h"
 #include "testsupport/TestSupport.h"
 #include "ui/forms/udBForm.h"
-#include "ui/tests/AdminSession.h"
 
 namespace medlemtest {
 
 using testsupport::Settle;
 
 // In bokmål, on 15 March 2026 (UTC), with the user, code and member
-// tables bound and the overview forms installed.
+// tables bound, the overview forms and the member module's forms
+// installed.
 class MemberServer : public testsupport::AdminSession {
  protected:
   MemberServer() {
@@ -32,23 +34,18 @@ class MemberServer : public testsupport::AdminSession {
 
   void AddTables() override {
     TableList.Add(&users_);
-    TableList.Add(&fk_);
-    TableList.Add(&medlem_);
+    UseTable(dBFK, fk_);
+    UseTable(dBMedlem, medlem_);
   }
 
   void AfterBind() override {
     ASSERT_GT(medlem_.TableNo, 0);
     ASSERT_GT(fk_.TableNo, 0);
     ASSERT_GT(users_.TableNo, 0);
-    dBMedlem = &medlem_;
-    dBFK = &fk_;
     InstallOverviewForms();
+    RegisterMembers();
   }
 
-  void BeforeClose() override {
-    dBMedlem = nullptr;
-    dBFK = nullptr;
-  }
 
   // A member written through the link; its record number.
   std::int32_t AddMember(std::int32_t nr, const std::string& first, const std::string& last,

@@ -15,8 +15,8 @@
 
 #include "members/MedlemSearch.h"
 #include "members/tests/MedlemSearchFixture.h"
+#include "testsupport/ModalDialogs.h"
 #include "ui/grid/MyView.h"
-#include "ui/tests/ModalDialogs.h"
 
 namespace {
 
@@ -205,7 +205,7 @@ TEST_F(MedlemSearchServer, SelectMedlemReadsTheChosenProducerIntoTheBuffer) {
 
   testsupport::WhenModal<TMedlemSearch>([&](TMedlemSearch* form) { form->close(); });
   EXPECT_FALSE(medlem_.SelectMedlem(nullptr, true, m.get(), 0));
-  TdBMedlem::Selector() = nullptr;
+  TdBMedlem::Selector().Reset();
 }
 
 // ---------------------------------------------------------------------------

@@ -13,7 +13,7 @@
 #include "foundation/lib/MyTime.h"
 #include "members/MyMedlem.h"
 #include "shell/records/UserRecord.h"
-#include "ui/tests/AdminSession.h"
+#include "testsupport/AdminSession.h"
 
 namespace {
 

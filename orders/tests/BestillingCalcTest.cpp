@@ -10,25 +10,15 @@
 #include "orders/records/BestillingRecord.h"
 #include "pallets/records/FraktBrevRecord.h"
 #include "products/records/VareRecord.h"
+#include "testsupport/RawRecords.h"
 
 namespace {
 
-template <typename T>
-T Blank() {
-  T r;
-  std::memset(&r, 0, sizeof r);
-  return r;
-}
-
-template <typename T>
-T ReadAt(const void* record, std::size_t offset) {
-  T v;
-  std::memcpy(&v, static_cast<const std::uint8_t*>(record) + offset, sizeof v);
-  return v;
-}
+using testsupport::ReadAt;
+using testsupport::Zeroed;
 
 TVareRecord AnItem() {
-  auto v = Blank<TVareRecord>();
+  auto v = Zeroed<TVareRecord>();
   v.Header.RecNo = 501;
   v.Navn.set("Eple Aroma klasse 1, 10 kg");
   v.VareNr.set("A-1001");
@@ -59,7 +49,7 @@ TEST(BestillingCalc, AmountByPriceUnit) {
       {1, 100, 0.00005, 95, 3, 20, 7600},
   };
   for (const Case& c : cases) {
-    auto b = Blank<TBestillingRecord>();
+    auto b = Zeroed<TBestillingRecord>();
     b.PrisEnhet = c.unit;
     b.Pris = c.price;
     b.KgPrEnhet = c.kgPerUnit;
@@ -72,7 +62,7 @@ TEST(BestillingCalc, AmountByPriceUnit) {
     EXPECT_GE(b.KgPrEnhet, 0.0001);
   }
   // Another price unit leaves the amount.
-  auto b = Blank<TBestillingRecord>();
+  auto b = Zeroed<TBestillingRecord>();
   b.PrisEnhet = 7;
   b.Belop = 42;
   b.Pris = 100;
@@ -83,7 +73,7 @@ TEST(BestillingCalc, AmountByPriceUnit) {
 
 TEST(BestillingCalc, SetVareCopiesTheItemIntoTheOrderLine) {
   const TVareRecord v = AnItem();
-  auto b = Blank<TBestillingRecord>();
+  auto b = Zeroed<TBestillingRecord>();
   b.Antall = 4;
   b.AnnenVare = 1;
   BestillingSetVare(v, b);
@@ -114,7 +104,7 @@ TEST(BestillingCalc, SetVareCopiesTheItemIntoTheOrderLine) {
 
 TEST(BestillingCalc, SetVarePakkeCopiesOnlyThePackageFields) {
   const TVareRecord v = AnItem();
-  auto b = Blank<TBestillingRecord>();
+  auto b = Zeroed<TBestillingRecord>();
   b.Pris = 7;
   BestillingSetVarePakke(v, b);
   EXPECT_EQ(b.SubUnitNavn.get(), "Pose");
@@ -125,7 +115,7 @@ TEST(BestillingCalc, SetVarePakkeCopiesOnlyThePackageFields) {
 }
 
 TEST(BestillingCalc, MemberAsCustomerAndAsSupplier) {
-  auto m = Blank<TMedlemRecord>();
+  auto m = Zeroed<TMedlemRecord>();
   m.Header.RecNo = 77;
   m.MedlemsNr = 12;
   m.EtterNavn.set("Hansen");
@@ -133,7 +123,7 @@ TEST(BestillingCalc, MemberAsCustomerAndAsSupplier) {
   m.Gln = 7080001234567LL;
   m.SalgsOrg.set("ZADO");
 
-  auto b = Blank<TBestillingRecord>();
+  auto b = Zeroed<TBestillingRecord>();
   BestillingSetMedlem(m, b);
   EXPECT_EQ(ReadAt<std::int32_t>(&b, 109), 12);
   EXPECT_EQ(ReadAt<std::int32_t>(&b, 113), 77);
@@ -142,17 +132,17 @@ TEST(BestillingCalc, MemberAsCustomerAndAsSupplier) {
   EXPECT_EQ(b.VareFilter.get(), "ZADO");
   EXPECT_EQ(b.LeverandorGln, 0);
 
-  auto p = Blank<TBestillingRecord>();
+  auto p = Zeroed<TBestillingRecord>();
   BestillingSetProdusent(m, p);
   EXPECT_EQ(ReadAt<std::int64_t>(&p, 1140), 7080001234567LL);
   EXPECT_EQ(p.KundeNr, 0);
 }
 
 TEST(BestillingCalc, SetFraktBrevNamesTheWaybill) {
-  auto f = Blank<TFraktBrevRecord>();
+  auto f = Zeroed<TFraktBrevRecord>();
   f.Header.RecNo = 300;
   f.FraktBrevNr = 45012;
-  auto b = Blank<TBestillingRecord>();
+  auto b = Zeroed<TBestillingRecord>();
   BestillingSetFraktBrev(f, b);
   EXPECT_EQ(ReadAt<std::int32_t>(&b, 1069), 45012);
   EXPECT_EQ(ReadAt<std::int32_t>(&b, 1073), 300);

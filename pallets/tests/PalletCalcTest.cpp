@@ -9,25 +9,15 @@
 #include "orders/records/BestillingRecord.h"
 #include "pallets/PalletCalc.h"
 #include "products/records/VareRecord.h"
+#include "testsupport/RawRecords.h"
 
 namespace {
 
-template <typename T>
-T Blank() {
-  T r;
-  std::memset(&r, 0, sizeof r);
-  return r;
-}
-
-template <typename T>
-T ReadAt(const void* record, std::size_t offset) {
-  T v;
-  std::memcpy(&v, static_cast<const std::uint8_t*>(record) + offset, sizeof v);
-  return v;
-}
+using testsupport::ReadAt;
+using testsupport::Zeroed;
 
 TVareRecord AnItem() {
-  auto v = Blank<TVareRecord>();
+  auto v = Zeroed<TVareRecord>();
   v.Header.RecNo = 501;
   v.Navn.set("Plomme Opal i kurv, 12 kurver a 0,5 kg pr kasse");  // longer than 40
   v.VareNr.set("P-0042-OPAL-KURV-1/2KG-ORIGINALPAKNING");          // longer than 30
@@ -45,7 +35,7 @@ TVareRecord AnItem() {
 
 TEST(PalletCalc, WaybillLineFromItemAndOrder) {
   const TVareRecord v = AnItem();
-  auto l = Blank<TFraktbrevItemRecord>();
+  auto l = Zeroed<TFraktbrevItemRecord>();
   FraktbrevItemSetVare(v, l);
   EXPECT_EQ(ReadAt<std::int32_t>(&l, 57), 501);
   EXPECT_EQ(l.VareTekst.get(), "Plomme Opal i kurv, 12 kurver a 0,5 kg p");  // cut to 40
@@ -57,7 +47,7 @@ TEST(PalletCalc, WaybillLineFromItemAndOrder) {
   EXPECT_EQ(ReadAt<std::uint8_t>(&l, 218), 1);
   EXPECT_EQ(ReadAt<std::uint8_t>(&l, 250), 1);
 
-  auto b = Blank<TBestillingRecord>();
+  auto b = Zeroed<TBestillingRecord>();
   b.Header.RecNo = 9001;
   b.OrdreNr.set("PO-2024-000123 / Bunnpris Sentrallager Trondheim");  // longer than 30
   b.KundeNavn.set("Bunnpris");
@@ -68,7 +58,7 @@ TEST(PalletCalc, WaybillLineFromItemAndOrder) {
 
 TEST(PalletCalc, PalletLineFromItemAndDelivery) {
   const TVareRecord v = AnItem();
-  auto p = Blank<TPalleItemRecord>();
+  auto p = Zeroed<TPalleItemRecord>();
   DirekteLevSetVare(v, p);
   EXPECT_EQ(ReadAt<std::int32_t>(&p, 68), 501);
   EXPECT_EQ(ReadAt<std::int32_t>(&p, 72), 120);  // units per pallet as the count
@@ -76,7 +66,7 @@ TEST(PalletCalc, PalletLineFromItemAndDelivery) {
   EXPECT_EQ(p.Enhet.get(), "Kasse");
   EXPECT_DOUBLE_EQ(ReadAt<double>(&p, 138), 6);
 
-  auto d = Blank<TLeveringRecord>();
+  auto d = Zeroed<TLeveringRecord>();
   d.Header.RecNo = 3210;
   d.LeveringNr = 777;
   d.MedlemFp = 88;

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/net/HttpPost.h"
-#include "platform/tests/HttpTestServer.h"
+#include "testsupport/HttpTestServer.h"
 
 TEST(HttpPost, SendsTheRequestAndReturnsStatusAndBody) {
   testsupport::THttpTestServer server;

@@ -8,12 +8,13 @@
 #include <QTest>
 
 #include "platform/mail/DesktopMail.h"
+#include "testsupport/FakeMailProgram.h"
 #include "testsupport/QtTestApp.h"
 
 namespace {
 
-// A folder with a fake mail program that writes its arguments, each ended
-// by a NUL byte, to "args.bin" beside itself and ends with a given code.
+// A folder with a fake mail program that writes its arguments down and ends
+// with a given code.
 class Mail : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -26,57 +27,13 @@ class Mail : public ::testing::Test {
     SetMailProgramTimeoutMs(30000);
   }
 
-  // Writes the fake program (Extra runs after the arguments are written)
-  // and makes it the mail program.
-  std::string FakeProgram(int exitCode = 0, const std::string& extra = "") {
-    const QString path = folder.filePath("fake-xdg-email");
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    const std::string script = "#!/bin/sh\n"
-                               "for a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"" +
-                               folder.filePath("args.bin").toStdString() + "\"\n" + extra +
-                               "\nexit " + std::to_string(exitCode) + "\n";
-    file.write(script.c_str());
-    file.close();
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    SetMailProgram(path.toStdString());
-    return path.toStdString();
-  }
-
-  // The arguments the fake program got; empty when it did not run.
-  std::vector<std::string> Recorded() const {
-    QFile file(folder.filePath("args.bin"));
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    const QByteArray data = file.readAll();
-    std::vector<std::string> arguments;
-    std::string current;
-    for (char ch : data) {
-      if (ch == '\0') {
-        arguments.push_back(current);
-        current.clear();
-      } else {
-        current += ch;
-      }
-    }
-    return arguments;
-  }
-
-  bool Ran() const { return QFileInfo::exists(folder.filePath("args.bin")); }
-
-  // An attachment file in the folder.
-  std::string Attachment(const QString& name) {
-    QFile file(folder.filePath(name));
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("%PDF-1.4\n");
-    return folder.filePath(name).toStdString();
-  }
-
-  QTemporaryDir folder;
+  testsupport::FakeMailProgram fake;
+  QTemporaryDir& folder = fake.folder;
 };
 
 TEST_F(Mail, OneRecipientAndOneAttachment) {
-  FakeProgram();
-  const std::string pdf = Attachment("Faktura 1001.pdf");
+  fake.Install();
+  const std::string pdf = fake.Attachment("Faktura 1001.pdf");
   TDesktopMail mail;
   mail.To = {"kunde@example.no"};
   mail.Subject = "Faktura 1001";
@@ -88,14 +45,14 @@ TEST_F(Mail, OneRecipientAndOneAttachment) {
   EXPECT_EQ(reply.ExitCode, 0);
   const std::vector<std::string> expected{"--utf8",   "--subject", "Faktura 1001", "--body", mail.Body,
                                           "--attach", pdf,         "kunde@example.no"};
-  EXPECT_EQ(Recorded(), expected);
+  EXPECT_EQ(fake.Arguments(), expected);
   EXPECT_EQ(DesktopMailArguments(mail), expected);
 }
 
 TEST_F(Mail, SeveralRecipientsOfEachKindAndSeveralAttachments) {
-  FakeProgram();
-  const std::string a = Attachment("a.pdf");
-  const std::string b = Attachment("b b.pdf");
+  fake.Install();
+  const std::string a = fake.Attachment("a.pdf");
+  const std::string b = fake.Attachment("b b.pdf");
   TDesktopMail mail;
   mail.To = {"a@example.no", "b@example.no"};
   mail.Cc = {"c@example.no", "d@example.no"};
@@ -106,12 +63,12 @@ TEST_F(Mail, SeveralRecipientsOfEachKindAndSeveralAttachments) {
                                           "--bcc",        "e@example.no", "--bcc",        "f@example.no",
                                           "--attach",     a,              "--attach",     b,
                                           "a@example.no", "b@example.no"};
-  EXPECT_EQ(Recorded(), expected);
+  EXPECT_EQ(fake.Arguments(), expected);
 }
 
 TEST_F(Mail, RelativeAttachmentGoesWithItsFullPath) {
-  FakeProgram();
-  Attachment("rel.pdf");
+  fake.Install();
+  fake.Attachment("rel.pdf");
   const QString before = QDir::currentPath();
   ASSERT_TRUE(QDir::setCurrent(folder.path()));
   TDesktopMail mail;
@@ -121,11 +78,11 @@ TEST_F(Mail, RelativeAttachmentGoesWithItsFullPath) {
   ASSERT_EQ(reply.Result, TMailResult::Handed) << reply.Text;
   const std::vector<std::string> expected{"--utf8", "--attach",
                                           QFileInfo(folder.filePath("rel.pdf")).absoluteFilePath().toStdString()};
-  EXPECT_EQ(Recorded(), expected);
+  EXPECT_EQ(fake.Arguments(), expected);
 }
 
 TEST_F(Mail, NoMailProgramIsAClearFailureAndTheAttachmentStays) {
-  const std::string pdf = Attachment("keep.pdf");
+  const std::string pdf = fake.Attachment("keep.pdf");
   TDesktopMail mail;
   mail.To = {"kunde@example.no"};
   mail.Attachments = {pdf};
@@ -140,12 +97,12 @@ TEST_F(Mail, NoMailProgramIsAClearFailureAndTheAttachmentStays) {
   EXPECT_TRUE(FindMailProgram().empty());
 
   // A file that is not executable is no program either.
-  const std::string plain = Attachment("not-a-program");
+  const std::string plain = fake.Attachment("not-a-program");
   SetMailProgram(plain);
   EXPECT_EQ(SendDesktopMail(mail).Result, TMailResult::NoMailProgram);
 
   // The mail program runs but finds no composer set up (xdg-email's code 3).
-  FakeProgram(3, "echo 'no method available for opening mailto' >&2");
+  fake.Install(3, "echo 'no method available for opening mailto' >&2");
   reply = SendDesktopMail(mail);
   EXPECT_EQ(reply.Result, TMailResult::NoMailProgram);
   EXPECT_EQ(reply.ExitCode, 3);
@@ -155,7 +112,7 @@ TEST_F(Mail, NoMailProgramIsAClearFailureAndTheAttachmentStays) {
 }
 
 TEST_F(Mail, ExitCodesOfTheMailProgram) {
-  const std::string pdf = Attachment("x.pdf");
+  const std::string pdf = fake.Attachment("x.pdf");
   TDesktopMail mail;
   mail.Attachments = {pdf};
   const struct {
@@ -168,7 +125,7 @@ TEST_F(Mail, ExitCodesOfTheMailProgram) {
       {5, TMailResult::AttachmentUnreadable},
   };
   for (const auto& c : cases) {
-    FakeProgram(c.code, "echo 'composer said no' >&2");
+    fake.Install(c.code, "echo 'composer said no' >&2");
     const TMailReply reply = SendDesktopMail(mail);
     EXPECT_EQ(reply.Result, c.result) << c.code;
     EXPECT_EQ(reply.ExitCode, c.code);
@@ -178,13 +135,13 @@ TEST_F(Mail, ExitCodesOfTheMailProgram) {
 }
 
 TEST_F(Mail, BadInputIsRefusedBeforeTheProgramRuns) {
-  FakeProgram();
+  fake.Install();
   TDesktopMail missing;
   missing.Attachments = {folder.filePath("gone.pdf").toStdString()};
   TMailReply reply = SendDesktopMail(missing);
   EXPECT_EQ(reply.Result, TMailResult::AttachmentMissing);
   EXPECT_NE(reply.Text.find("gone.pdf"), std::string::npos);
-  EXPECT_FALSE(Ran());
+  EXPECT_FALSE(fake.Ran());
 
   for (const std::string address : {"-x@example.no", "--attach", "a@example.no,b@example.no", "mailto:a@example.no",
                                     "a b@example.no", "no-at-sign", "", "a@example.no\n--bcc"}) {
@@ -192,13 +149,13 @@ TEST_F(Mail, BadInputIsRefusedBeforeTheProgramRuns) {
     mail.Cc = {address};
     EXPECT_EQ(SendDesktopMail(mail).Result, TMailResult::BadRecipient) << address;
   }
-  EXPECT_FALSE(Ran());
+  EXPECT_FALSE(fake.Ran());
 }
 
 TEST_F(Mail, AComposerThatStaysOpenHasTheMailAndKeepsRunning) {
   // The program writes its arguments, then stays open like a composer in
   // the foreground and leaves a mark when it ends.
-  FakeProgram(0, "sleep 1; touch \"" + folder.filePath("ended").toStdString() + "\"");
+  fake.Install(0, "sleep 1; touch \"" + folder.filePath("ended").toStdString() + "\"");
   SetMailProgramTimeoutMs(100);
   TDesktopMail mail;
   mail.To = {"kunde@example.no"};

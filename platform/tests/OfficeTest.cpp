@@ -8,20 +8,11 @@
 #include <string>
 
 #include "platform/office/HojaCalc.h"
+#include "testsupport/PdfTools.h"
 #include "testsupport/TestSupport.h"
 
-namespace {
-
-std::string Unzip(const std::string& File, const std::string& Member) {
-  QProcess p;
-  p.start("unzip", {"-p", QString::fromStdString(File), QString::fromStdString(Member)});
-  if (!p.waitForFinished(30000)) return {};
-  return p.readAllStandardOutput().toStdString();
-}
-
-bool Has(const std::string& Text, const std::string& Part) { return Text.find(Part) != std::string::npos; }
-
-}  // namespace
+using pdftest::Has;
+using pdftest::Unzip;
 
 TEST(HojaCalc, SheetNamesAreMadeValid) {
   THojaCalc calc;

@@ -20,66 +20,18 @@
 #include "platform/printkit/AllBoxDisplay.h"
 #include "platform/printkit/PictureFile.h"
 
+#include "testsupport/PdfTools.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/TestSupport.h"
 
+using namespace pdftest;
+
 namespace {
-
-void App() { testsupport::TestApp(); }
-
-std::string RunTool(const QString& program, const QStringList& args) {
-  QProcess p;
-  p.start(program, args);
-  if (!p.waitForFinished(30000)) return {};
-  return p.readAllStandardOutput().toStdString();
-}
-
-int PdfPages(const std::string& pdf) {
-  const std::string info = RunTool("pdfinfo", {QString::fromStdString(pdf)});
-  const QRegularExpressionMatch m = QRegularExpression("Pages:\\s+(\\d+)").match(QString::fromStdString(info));
-  return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
 
 std::string PdfPageSize(const std::string& pdf) {
   const std::string info = RunTool("pdfinfo", {QString::fromStdString(pdf)});
   const QRegularExpressionMatch m = QRegularExpression("Page size:\\s+([^\\n]+)").match(QString::fromStdString(info));
   return m.hasMatch() ? m.captured(1).trimmed().toStdString() : std::string();
-}
-
-// The text of one page (1-based) or of all pages (0), laid out.
-std::string PdfText(const std::string& pdf, int page = 0) {
-  QStringList args{"-layout"};
-  if (page > 0) args << "-f" << QString::number(page) << "-l" << QString::number(page);
-  args << QString::fromStdString(pdf) << "-";
-  return RunTool("pdftotext", args);
-}
-
-// A word of a PDF page with its box, in millimetres from the page's
-// top-left corner.
-struct Word {
-  std::string text;
-  double x1, y1, x2, y2;
-};
-
-std::vector<Word> PdfWords(const std::string& pdf, int page) {
-  const std::string html = RunTool("pdftotext", {"-bbox", "-f", QString::number(page), "-l", QString::number(page),
-                                             QString::fromStdString(pdf), "-"});
-  std::vector<Word> words;
-  static const QRegularExpression re(
-      "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>");
-  constexpr double mm = 25.4 / 72.0;
-  for (auto it = re.globalMatch(QString::fromStdString(html)); it.hasNext();) {
-    const auto m = it.next();
-    words.push_back({m.captured(5).toStdString(), m.captured(1).toDouble() * mm, m.captured(2).toDouble() * mm,
-                     m.captured(3).toDouble() * mm, m.captured(4).toDouble() * mm});
-  }
-  return words;
-}
-
-const Word* FindWord(const std::vector<Word>& words, const std::string& text) {
-  for (const Word& w : words)
-    if (w.text == text) return &w;
-  return nullptr;
 }
 
 // A JPEG written by Qt's own encoder: left half red, right half blue.
@@ -100,7 +52,7 @@ bool IsDark(QRgb c) { return qGray(c) < 100; }
 // Document and canvas
 
 TEST(PrintKit, PageCountMacroIsFilledInAtTheEndOfTheDocument) {
-  App();
+  testsupport::TestApp();
   testsupport::TempWorkFolder dir;
   TAllBox doc;
   doc.OutputChannel = TAllBoxOutput::Pdf;
@@ -128,7 +80,7 @@ TEST(PrintKit, PageCountMacroIsFilledInAtTheEndOfTheDocument) {
 }
 
 TEST(PrintKit, TextIsPlacedInKitUnitsFromThePageEdge) {
-  App();
+  testsupport::TestApp();
   testsupport::TempWorkFolder dir;
   TAllBox doc;
   doc.OutputChannel = TAllBoxOutput::Pdf;
@@ -162,7 +114,7 @@ TEST(PrintKit, TextIsPlacedInKitUnitsFromThePageEdge) {
 }
 
 TEST(PrintKit, TextMeasuresScaleWithTheFontSize) {
-  App();
+  testsupport::TestApp();
   TAllBox doc;
   TAllBoxCanvas& c = doc.Canvas();
   c.Font.Name = "Times New Roman";
@@ -180,7 +132,7 @@ TEST(PrintKit, TextMeasuresScaleWithTheFontSize) {
 }
 
 TEST(PrintKit, RotatedTextTurnsCounterClockwiseAboutItsCorner) {
-  App();
+  testsupport::TestApp();
   TAllBox doc;
   doc.SetPaperSize(1000, 1000);
   doc.BeginDoc();
@@ -208,7 +160,7 @@ TEST(PrintKit, RotatedTextTurnsCounterClockwiseAboutItsCorner) {
 }
 
 TEST(PrintKit, WordWrappedTextInARectangleBreaksAtBlanks) {
-  App();
+  testsupport::TestApp();
   testsupport::TempWorkFolder dir;
   TAllBox doc;
   doc.OutputChannel = TAllBoxOutput::Pdf;
@@ -226,7 +178,7 @@ TEST(PrintKit, WordWrappedTextInARectangleBreaksAtBlanks) {
 }
 
 TEST(PrintKit, PagesReplayAtTheirExactPlaceOnAnyPainter) {
-  App();
+  testsupport::TestApp();
   TAllBox doc;
   doc.SetPaperSize(500, 300);  // 50 x 30 mm
   doc.BeginDoc();
@@ -248,7 +200,7 @@ TEST(PrintKit, PagesReplayAtTheirExactPlaceOnAnyPainter) {
 }
 
 TEST(PrintKit, LinesFollowPenWidthUnlessALineWidthIsSet) {
-  App();
+  testsupport::TestApp();
   TAllBox doc;
   doc.SetPaperSize(400, 400);
   doc.BeginDoc();
@@ -274,7 +226,7 @@ TEST(PrintKit, LinesFollowPenWidthUnlessALineWidthIsSet) {
 }
 
 TEST(PrintKit, RoundedRectangleLeavesItsCornersOpen) {
-  App();
+  testsupport::TestApp();
   TAllBox doc;
   doc.SetPaperSize(600, 400);
   doc.BeginDoc();
@@ -290,7 +242,7 @@ TEST(PrintKit, RoundedRectangleLeavesItsCornersOpen) {
 }
 
 TEST(PrintKit, PaperSizesAndOrientationReachThePdf) {
-  App();
+  testsupport::TestApp();
   testsupport::TempWorkFolder dir;
   TAllBox doc;
   EXPECT_EQ(doc.PaperName().toStdString(), "A4");
@@ -323,7 +275,7 @@ TEST(PrintKit, PaperSizesAndOrientationReachThePdf) {
 }
 
 TEST(PrintKit, OutputFailuresAreReported) {
-  App();
+  testsupport::TestApp();
   testsupport::TempWorkFolder dir;
   TAllBox doc;
   EXPECT_FALSE(doc.EndDoc());  // never begun
@@ -348,7 +300,7 @@ TEST(PrintKit, OutputFailuresAreReported) {
 // Pictures
 
 TEST(PrintKit, JpegFilesAreDecodedByLibjpeg) {
-  App();
+  testsupport::TestApp();
   testsupport::TempWorkFolder dir;
   const std::string path = WriteTestJpeg(dir, "photo.jpg", 160, 90);
   QImage img;
@@ -370,7 +322,7 @@ TEST(PrintKit, JpegFilesAreDecodedByLibjpeg) {
 }
 
 TEST(PrintKit, BrokenOrMissingPictureFilesLoadNothing) {
-  App();
+  testsupport::TestApp();
   testsupport::TempWorkFolder dir;
   const std::string path = WriteTestJpeg(dir, "cut.jpg", 200, 200);
   QFile f(QString::fromStdString(path));
@@ -400,7 +352,7 @@ TEST(PrintKit, BrokenOrMissingPictureFilesLoadNothing) {
 }
 
 TEST(PrintKit, JpegPictureIsPlacedOnThePage) {
-  App();
+  testsupport::TestApp();
   testsupport::TempWorkFolder dir;
   const std::string jpg = WriteTestJpeg(dir, "photo.jpg", 320, 180);
   TAllBox doc;
@@ -427,7 +379,7 @@ TEST(PrintKit, JpegPictureIsPlacedOnThePage) {
 // Painting callers (barcodes, charts)
 
 TEST(PrintKit, PaintedContentFillsItsRectangleWithTrueFontSizes) {
-  App();
+  testsupport::TestApp();
   testsupport::TempWorkFolder dir;
   TAllBox doc;
   doc.BeginDoc();
@@ -458,7 +410,7 @@ TEST(PrintKit, PaintedContentFillsItsRectangleWithTrueFontSizes) {
 // Output channels
 
 TEST(PrintKit, TiffOutputHoldsOnePicturePerPage) {
-  App();
+  testsupport::TestApp();
   testsupport::TempWorkFolder dir;
   TAllBox doc;
   doc.SetPaperSize(500, 300);
@@ -508,7 +460,7 @@ TEST(PrintKit, TiffOutputHoldsOnePicturePerPage) {
 }
 
 TEST(PrintKit, PrinterOutputDrawsTheSamePages) {
-  App();
+  testsupport::TestApp();
   testsupport::TempWorkFolder dir;
   TAllBox doc;
   doc.Title = "Printed";
@@ -531,7 +483,7 @@ TEST(PrintKit, PrinterOutputDrawsTheSamePages) {
 // Display
 
 TEST(PrintKitDisplay, ToolClicksGoToTheOwnerFirst) {
-  App();
+  testsupport::TestApp();
   TAllBox doc;
   doc.BeginDoc();
   for (int i = 0; i < 4; ++i) {

@@ -21,10 +21,10 @@
 #include "products/MyPrisGruppe.h"
 #include "products/PrisGruppeFields.h"
 #include "products/tests/PrisGruppeFixture.h"
+#include "testsupport/ModalDialogs.h"
+#include "testsupport/PdfTools.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/grid/MyView.h"
-#include "ui/tests/ModalDialogs.h"
-#include "ui/tests/PdfTestTools.h"
 
 namespace {
 

@@ -16,15 +16,16 @@
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/entity/MyList.h"
 #include "members/tests/MedlemSearchFixture.h"
+#include "products/ProductScreens.h"
 #include "products/KvoteForms.h"
 #include "products/KvoteWeeks.h"
 #include "products/MyKvote.h"
+#include "testsupport/PdfTools.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/UdBEdit.h"
 #include "ui/grid/MyView.h"
 #include "ui/print/PrintDialogs.h"
-#include "ui/tests/PdfTestTools.h"
 
 namespace {
 
@@ -34,17 +35,13 @@ class KvoteServer : public medlemtest::MemberServer {
  protected:
   void AddTables() override {
     MemberServer::AddTables();
-    TableList.Add(&kvote_);
+    UseTable(dBKvote, kvote_);
   }
   void AfterBind() override {
     MemberServer::AfterBind();
     if (HasFatalFailure()) return;
     ASSERT_GT(kvote_.TableNo, 0);
-    dBKvote = &kvote_;
-  }
-  void BeforeClose() override {
-    dBKvote = nullptr;
-    MemberServer::BeforeClose();
+    RegisterProducts();
   }
 
   // A quota written through the link; its record number.
@@ -69,11 +66,7 @@ class KvoteServer : public medlemtest::MemberServer {
     EXPECT_GT(r.Header.RecNo, 0);
     return r.Header.RecNo;
   }
-  TKvoteRecord Stored(std::int32_t fp) {
-    TKvoteRecord r{};
-    EXPECT_TRUE(link_->ReadRecord(kvote_.TableNo, fp, 0, &r, KvoteRecordSize));
-    return r;
-  }
+  TKvoteRecord Stored(std::int32_t fp) { return AdminSession::Stored<TKvoteRecord>(kvote_, fp); }
   TKvoteEdit* Open(std::int32_t fp) {
     auto* f = dynamic_cast<TKvoteEdit*>(kvote_.OpenEditFormByFp(nullptr, fp, 0, 0, ""));
     EXPECT_NE(f, nullptr);

@@ -15,9 +15,9 @@
 #include "foundation/lib/MyTime.h"
 #include "products/PODefaultEdit.h"
 #include "products/tests/POFixture.h"
+#include "testsupport/ModalDialogs.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/Myedits.h"
-#include "ui/tests/ModalDialogs.h"
 
 namespace {
 

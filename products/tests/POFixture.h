@@ -13,43 +13,33 @@
 #include "members/MyLev.h"
 #include "members/records/LevRecord.h"
 #include "products/MyPO.h"
+#include "products/ProductScreens.h"
 #include "products/MyVare.h"
 #include "products/MyVareBook.h"
 #include "products/PODefaults.h"
 #include "products/records/PORecord.h"
 #include "products/records/VareRecord.h"
-#include "ui/tests/AdminSession.h"
+#include "testsupport/AdminSession.h"
 
 namespace potest {
 
 class POFixture : public testsupport::AdminSession {
  protected:
   void AddTables() override {
-    TableList.Add(&fk_);
-    TableList.Add(&lev_);
-    TableList.Add(&vare_);
-    TableList.Add(&bookIn_);
-    TableList.Add(&po_);
-    TableList.Add(&poItem_);
+    UseTable(dBFK, fk_);
+    UseTable(dBLev, lev_);
+    UseTable(dBVare, vare_);
+    UseTable(dBVareBookIn, bookIn_);
+    UseTable(dBPO, po_);
+    UseTable(dBPOItem, poItem_);
   }
   void AfterBind() override {
     ASSERT_GT(po_.TableNo, 0);
     ASSERT_GT(poItem_.TableNo, 0);
-    dBFK = &fk_;
-    dBLev = &lev_;
-    dBVare = &vare_;
-    dBVareBookIn = &bookIn_;
-    dBPO = &po_;
-    dBPOItem = &poItem_;
     PODefaults = TPODefaults();
+    RegisterProducts();
   }
   void BeforeClose() override {
-    dBFK = nullptr;
-    dBLev = nullptr;
-    dBVare = nullptr;
-    dBVareBookIn = nullptr;
-    dBPO = nullptr;
-    dBPOItem = nullptr;
     PODefaults = TPODefaults();
   }
 
@@ -92,13 +82,6 @@ class POFixture : public testsupport::AdminSession {
     r.PrisInn = priceIn;
     EXPECT_TRUE(vare_.WriteRecord(&r));
     return r.Header.RecNo;
-  }
-
-  template <class TRec>
-  TRec Stored(TdbView& table, std::int32_t fp) {
-    TRec r{};
-    EXPECT_TRUE(link_->ReadRecord(table.TableNo, fp, 0, &r, sizeof r));
-    return r;
   }
 
   TdBFK fk_{nullptr};

@@ -17,11 +17,11 @@
 #include "products/POOversikt.h"
 #include "products/ProductScreens.h"
 #include "products/tests/POFixture.h"
+#include "testsupport/ModalDialogs.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
-#include "ui/tests/ModalDialogs.h"
 
 namespace {
 
@@ -203,7 +203,7 @@ TEST_F(POOverview, ABadFinalSumIsRefusedAndCancellingLeavesTheOrderAlone) {
 TEST_F(POOverview, TheMenuScreensOpenTheOverviewAndTheDefaultsForm) {
   AddOrder("Utkast", POStatusDraft, NowDateTime());
   AddOrder("Mottatt", POStatusReceived, NowDateTime());
-  RegisterPurchaseScreens();
+  RegisterProducts();
   TScreenArgs args;
   args.Table = &po_;
   args.ViewType = 1004;

@@ -13,9 +13,9 @@
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyTime.h"
 #include "products/tests/POFixture.h"
+#include "testsupport/PdfTools.h"
 #include "testsupport/TestSupport.h"
 #include "ui/print/PrintDialogs.h"
-#include "ui/tests/PdfTestTools.h"
 
 namespace {
 

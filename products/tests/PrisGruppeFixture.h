@@ -14,35 +14,31 @@
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/lib/MyTime.h"
 #include "products/MyPrisGruppe.h"
+#include "products/ProductScreens.h"
 #include "sorting/records/SorteringRecord.h"
+#include "testsupport/AdminSession.h"
 #include "ui/print/PrintDialogs.h"
-#include "ui/tests/AdminSession.h"
 
 namespace pristest {
 
 class PrisGruppeFixture : public testsupport::AdminSession {
  protected:
   void AddTables() override {
-    TableList.Add(&fk_);
+    UseTable(dBFK, fk_);
     TableList.Add(&medlem_);
     TableList.Add(&levering_);
-    TableList.Add(&prisGruppe_);
+    UseTable(dBPrisGruppe, prisGruppe_);
     TableList.Add(&sortering_);
-    TableList.Add(&utPris_);
+    UseTable(dBFruktUtPris, utPris_);
     TableList.Add(&henting_);
   }
   void AfterBind() override {
-    dBFK = &fk_;
-    dBPrisGruppe = &prisGruppe_;
-    dBFruktUtPris = &utPris_;
     LoginProfile.Access[kPriceGroupSetupRight] = true;
     InstallPrintDialogs();
+    RegisterProducts();
   }
   void BeforeClose() override {
     TdbView::SetPrintUi(nullptr);
-    dBFK = nullptr;
-    dBPrisGruppe = nullptr;
-    dBFruktUtPris = nullptr;
   }
 
   // A price group of a main group.

@@ -16,16 +16,16 @@
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/UiBridge.h"
 #include "products/MyPrisGruppe.h"
-#include "products/ProductScreens.h"
-#include "ui/forms/Pickers.h"
-#include "ui/forms/SmallDialogs.h"
 #include "products/PrisGruppeFields.h"
 #include "products/PrisGruppeForms.h"
+#include "products/ProductScreens.h"
 #include "products/tests/PrisGruppeFixture.h"
+#include "testsupport/ModalDialogs.h"
+#include "testsupport/PdfTools.h"
 #include "ui/forms/LookupCombos.h"
+#include "ui/forms/Pickers.h"
+#include "ui/forms/SmallDialogs.h"
 #include "ui/grid/MyView.h"
-#include "ui/tests/ModalDialogs.h"
-#include "ui/tests/PdfTestTools.h"
 
 namespace {
 

@@ -21,23 +21,18 @@
 #include "products/records/VareBookRecord.h"
 #include "products/tests/ReseptFixture.h"
 #include "sorting/records/SorteringRecord.h"
+#include "testsupport/ModalDialogs.h"
+#include "testsupport/PdfTools.h"
+#include "testsupport/RawRecords.h"
 #include "ui/forms/Myedits.h"
 #include "ui/grid/MyView.h"
 #include "ui/print/Print.h"
-#include "ui/tests/ModalDialogs.h"
-#include "ui/tests/PdfTestTools.h"
 
 namespace {
 
+using testsupport::ReadAt;
 using testsupport::Settle;
 using testsupport::WhenModal;
-
-template <class T>
-T At(const TSorteringRecord& r, std::size_t offset) {
-  T v;
-  std::memcpy(&v, reinterpret_cast<const std::uint8_t*>(&r) + offset, sizeof v);
-  return v;
-}
 
 class ProduserTest : public recepttest::ReseptFixture {
  protected:
@@ -188,14 +183,14 @@ TEST_F(ProduserTest, OrdersRecipesAndRawItemsAreWorkedOutAndWeighedFromBatches) 
     ASSERT_EQ(ui_.Messages.size(), 1u);
     EXPECT_NE(ui_.Messages[0].text.find("No scale"), std::string::npos);
     std::string settings;
-    SetBatchScale([&](QWidget*, const std::string& file, double& net, double& tare) {
+    BatchScale().Set([&](QWidget*, const std::string& file, double& net, double& tare) {
       settings = file;
       net = 4.2;
       tare = 0.8;
       return true;
     });
     d.BtnVeieVekt->click();
-    SetBatchScale({});
+    BatchScale().Reset();
     EXPECT_EQ(settings, "CONFIG\\ComPortVekt.CFG");
     double gross = 0, tare = 0, net = 0;
     ParseFloatText(d.ETotalVekt->GetStr(), gross);
@@ -263,8 +258,8 @@ TEST_F(ProduserTest, ProduceBooksStockAndWritesOneSortingPerRawItem) {
   EXPECT_NEAR(s1.KgKlasse1, 3.0, 1e-5);
   EXPECT_EQ(s1.Dato, Today());
   EXPECT_EQ(s1.RegistrertAv.get(), "Administrator Account");
-  EXPECT_EQ(At<std::int32_t>(s1, 1216), 4711);
-  EXPECT_NEAR(At<double>(s1, 1207) - At<double>(s1, 1199), 2.0 / 24, 1e-6);
+  EXPECT_EQ(ReadAt<std::int32_t>(&s1, 1216), 4711);
+  EXPECT_NEAR(ReadAt<double>(&s1, 1207) - ReadAt<double>(&s1, 1199), 2.0 / 24, 1e-6);
   EXPECT_EQ(s1.Header.UserCtl & 4, 4);
   ShortStr<200> note;
   std::memcpy(&note, reinterpret_cast<const std::uint8_t*>(&s1) + 998, sizeof note);

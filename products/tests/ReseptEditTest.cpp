@@ -13,15 +13,16 @@
 #include <vector>
 
 #include "foundation/lib/MyMath.h"
+#include "products/ProductScreens.h"
 #include "products/ReseptForms.h"
+#include "products/VareEdit.h"
 #include "products/tests/ReseptFixture.h"
+#include "testsupport/ModalDialogs.h"
+#include "testsupport/PdfTools.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
-#include "products/ProductScreens.h"
-#include "ui/tests/ModalDialogs.h"
 #include "ui/print/PrintDialogs.h"
-#include "ui/tests/PdfTestTools.h"
 
 namespace {
 
@@ -231,10 +232,35 @@ TEST_F(ReseptEditTest, PrintOfOneRecipeShowsItsRowsAndMix) {
   EXPECT_TRUE(pdftest::Has(text, "35")) << text;
 }
 
+// The item form of an item linked to a recipe takes its item number, its
+// name and its kg per unit from the recipe: the products module's
+// registration gives the form the recipe table's reader.
+TEST_F(ReseptEditTest, TheItemFormAppliesItsLinkedRecipe) {
+  TReseptRecord r;
+  resept_.InitRecord(&r);
+  r.Navn.set("Fruktmiks");
+  r.VareNr.set("MIX-1");
+  r.Vekt = 250;
+  ASSERT_TRUE(resept_.WriteRecord(&r));
+  const std::int32_t item = AddItem("Miks", 0, r.Header.RecNo);
+  auto* f = dynamic_cast<TVareEdit*>(vare_.OpenEditFormByFp(nullptr, item, 0, 0, ""));
+  ASSERT_NE(f, nullptr);
+  f->ShowForm();
+  Settle();
+  f->EAntSubUnits->clear();
+  QTest::keyClicks(f->EAntSubUnits, "4");
+  EXPECT_EQ(f->EVareNr->GetStr(), "MIX-1");
+  EXPECT_EQ(f->ENavn->GetStr(), "Fruktmiks (4 x 250gr)");
+  double kg = 0;
+  ASSERT_TRUE(ParseFloatText(f->EKgPrEnhet->GetStr(), kg)) << f->EKgPrEnhet->GetStr();
+  EXPECT_DOUBLE_EQ(kg, 1.0);
+  EXPECT_TRUE(ui_.Messages.empty()) << ui_.Messages.front().text;
+}
+
 TEST_F(ReseptEditTest, TheMenuOpensTheRecipeOverviewWithTheRecipes) {
   AddRecipe("Sommermiks", 750, {{"EPLE", "AROMA", 65, 10, 0, 0, 12.0}});
   AddRecipe("Vintermiks", 500, {{"EPLE", "DISCOVERY", 100, 5, 0, 0, 8.0}});
-  RegisterRecipeScreens();
+  RegisterProducts();
   TScreenArgs a;
   a.ViewType = 1002;
   a.ViewNo = 101;

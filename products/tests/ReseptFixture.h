@@ -15,6 +15,7 @@
 #include "orders/records/BestillingRecord.h"
 #include "products/MyPrisGruppe.h"
 #include "products/MyResept.h"
+#include "products/ProductScreens.h"
 #include "products/MyVare.h"
 #include "products/MyVareBook.h"
 #include "products/records/FruktUtPrisRecord.h"
@@ -22,42 +23,25 @@
 #include "products/records/ReseptRecord.h"
 #include "products/records/VareRecord.h"
 #include "sorting/records/SorteringRecord.h"
-#include "ui/tests/AdminSession.h"
+#include "testsupport/AdminSession.h"
 
 namespace recepttest {
 
 class ReseptFixture : public testsupport::AdminSession {
  protected:
   void AddTables() override {
-    TableList.Add(&fk_);
-    TableList.Add(&vare_);
-    TableList.Add(&bookIn_);
-    TableList.Add(&bookUt_);
-    TableList.Add(&prisGruppe_);
+    UseTable(dBFK, fk_);
+    UseTable(dBVare, vare_);
+    UseTable(dBVareBookIn, bookIn_);
+    UseTable(dBVareBookUt, bookUt_);
+    UseTable(dBPrisGruppe, prisGruppe_);
     TableList.Add(&sortering_);
-    TableList.Add(&utPris_);
-    TableList.Add(&resept_);
+    UseTable(dBFruktUtPris, utPris_);
+    UseTable(dBResept, resept_);
     TableList.Add(&bestilling_);
     TableList.Add(&levering_);
   }
-  void AfterBind() override {
-    dBFK = &fk_;
-    dBVare = &vare_;
-    dBVareBookIn = &bookIn_;
-    dBVareBookUt = &bookUt_;
-    dBPrisGruppe = &prisGruppe_;
-    dBFruktUtPris = &utPris_;
-    dBResept = &resept_;
-  }
-  void BeforeClose() override {
-    dBFK = nullptr;
-    dBVare = nullptr;
-    dBVareBookIn = nullptr;
-    dBVareBookUt = nullptr;
-    dBPrisGruppe = nullptr;
-    dBFruktUtPris = nullptr;
-    dBResept = nullptr;
-  }
+  void AfterBind() override { RegisterProducts(); }
 
   std::int32_t Today() const { return TodayDayNumber(); }
 

@@ -14,38 +14,26 @@
 #include "pallets/records/PalleRecord.h"
 #include "products/MyVare.h"
 #include "products/MyVareBook.h"
+#include "products/ProductScreens.h"
 #include "products/records/VareBookRecord.h"
 #include "products/records/VareRecord.h"
-#include "ui/tests/AdminSession.h"
+#include "testsupport/AdminSession.h"
 
 namespace vareboktest {
 
 class VareBookFixture : public testsupport::AdminSession {
  protected:
   void AddTables() override {
-    TableList.Add(&lev_);
+    UseTable(dBLev, lev_);
     TableList.Add(&levering_);
-    TableList.Add(&vare_);
-    TableList.Add(&bookIn_);
-    TableList.Add(&bookUt_);
-    TableList.Add(&justering_);
+    UseTable(dBVare, vare_);
+    UseTable(dBVareBookIn, bookIn_);
+    UseTable(dBVareBookUt, bookUt_);
+    UseTable(dBVareJustering, justering_);
     TableList.Add(&palle_);
     TableList.Add(&palleItem_);
   }
-  void AfterBind() override {
-    dBLev = &lev_;
-    dBVare = &vare_;
-    dBVareBookIn = &bookIn_;
-    dBVareBookUt = &bookUt_;
-    dBVareJustering = &justering_;
-  }
-  void BeforeClose() override {
-    dBLev = nullptr;
-    dBVare = nullptr;
-    dBVareBookIn = nullptr;
-    dBVareBookUt = nullptr;
-    dBVareJustering = nullptr;
-  }
+  void AfterBind() override { RegisterProducts(); }
 
   // Stores an item with a name, unit and count in store; its record number.
   std::int32_t AddItem(const std::string& name, std::int32_t count, double price = 0,
@@ -60,13 +48,6 @@ class VareBookFixture : public testsupport::AdminSession {
     return r.Header.RecNo;
   }
 
-  // A record as the server holds it now.
-  template <class TRec>
-  TRec Stored(TdbView& table, std::int32_t fp) {
-    TRec r{};
-    EXPECT_TRUE(link_->ReadRecord(table.TableNo, fp, 0, &r, sizeof r));
-    return r;
-  }
   std::int32_t Count(std::int32_t itemFp) { return Stored<TVareRecord>(vare_, itemFp).PaaLager; }
 
   // Every record of a table's list of view type ViewType, view 1, item L1,

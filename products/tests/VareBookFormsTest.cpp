@@ -58,7 +58,7 @@ TEST(VareBookPeriod, DefaultsToThisYearUpToToday) {
 }
 
 TEST_F(VareBookForms, MenuOverviewListsThePeriodWithCaptionAndSortAndRefreshes) {
-  RegisterStockScreens();
+  RegisterProducts();
   const std::int32_t pear = AddItem("Pære", 0), apple = AddItem("Eple", 0);
   const double now = NowDateTime();
   ASSERT_GT(bookIn_.Book(now, pear, "Pære", "Kasse", 2, "", 1), 0);

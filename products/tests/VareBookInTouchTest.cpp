@@ -27,15 +27,15 @@ class VareBookInTouchTest : public VareBookFixture {
   void SetUp() override {
     VareBookFixture::SetUp();
     if (HasFatalFailure()) return;
-    TVareBookInTouch::Hooks() = TTouchHooks();
-    TVareBookInTouch::Hooks().EditPallet = [this](QWidget*, TPalleRecord& p, int, int) {
+    ResetSlots();
+    TVareBookInTouch::EditPallet().Set([this](QWidget*, TPalleRecord& p, int, int) {
       ++palletForms_;
       p.KgNetto = 480;
       return answerPalletForm_;
-    };
-    TVareBookInTouch::Hooks().PrintPalletLabel = [this](QWidget*, const TPalleRecord& p) {
+    });
+    TVareBookInTouch::PrintPalletLabel().Set([this](QWidget*, const TPalleRecord& p) {
       printed_.push_back(p.Header.RecNo);
-    };
+    });
     crate_ = AddItem("Kasse", 100);
     TVareRecord r;
     vare_.InitRecord(&r);
@@ -55,8 +55,14 @@ class VareBookInTouchTest : public VareBookFixture {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form_));
   }
   void TearDown() override {
-    TVareBookInTouch::Hooks() = TTouchHooks();
+    ResetSlots();
     VareBookFixture::TearDown();
+  }
+  static void ResetSlots() {
+    TVareBookInTouch::EditPallet().Reset();
+    TVareBookInTouch::PrintPalletLabel().Reset();
+    TVareBookInTouch::FindDelivery().Reset();
+    TVareBookInTouch::SortsToStore().Reset();
   }
 
   // Picks the item from the list and types Digits with the buttons.

@@ -25,25 +25,26 @@
 
 namespace {
 
+using testsupport::Child;
+using testsupport::FieldText;
 using testsupport::Settle;
+using testsupport::TypeOver;
 
 class VareEditForm : public varetest::VareFixture {
  protected:
   void AddTables() override {
     VareFixture::AddTables();
-    TableList.Add(&justering_);
+    UseTable(dBVareJustering, justering_);
   }
   void AfterBind() override {
     VareFixture::AfterBind();
-    dBVareJustering = &justering_;
     InstallOverviewForms();
-    RegisterItemFormScreens();
+    RegisterProducts();
     LoginProfile.Access[AccessVarelager] = true;
   }
   void BeforeClose() override {
-    TdBVare::EditFormMaker() = nullptr;
-    TdBVare::OverviewMaker() = nullptr;
-    dBVareJustering = nullptr;
+    TdBVare::EditFormMaker().Reset();
+    TdBVare::OverviewMaker().Reset();
     VareFixture::BeforeClose();
   }
 
@@ -61,20 +62,6 @@ class VareEditForm : public varetest::VareFixture {
     EXPECT_NE(f, nullptr);
     Settle();
     return f;
-  }
-  static void Type(QWidget* w, const std::string& text) {
-    if (auto* e = qobject_cast<QLineEdit*>(w)) e->clear();
-    QTest::keyClicks(w, QString::fromStdString(text));
-  }
-  template <class T>
-  static T* Find(QWidget* f, const char* name) {
-    T* w = f->findChild<T*>(name);
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-  }
-  static std::string Text(QWidget* f, const char* name) {
-    auto* e = Find<QLineEdit>(f, name);
-    return e ? e->text().toStdString() : std::string();
   }
   std::int32_t FpOf(const std::string& nr) {
     std::int32_t fp = 0, count = 0;
@@ -101,35 +88,35 @@ TEST_F(VareEditForm, NewItemTypedSavedAndReopened) {
   VareSettings().Gs1Prefix = 7071234;
   TVareEdit* f = OpenNew();
   ASSERT_NE(f, nullptr);
-  Type(f->ENavn, "Eple Aroma 4 kg");
-  Type(f->EEnhet, "Kasse");
-  Type(f->EKgPrEnhet, "4,5");
-  Type(f->EVareNr, "T-100");
-  Type(Find<QWidget>(f, "ELevVareNr"), "L-9");
-  Find<QPlainTextEdit>(f, "MAnmerk")->setPlainText("Første linje\nAndre");
-  Type(f->EPaaLager, "12");
-  Type(f->ENormal, "40");
-  Type(f->EMinimum, "5");
-  Type(Find<QWidget>(f, "EHoldbarhet"), "14");
-  Type(f->EArtikkel, "56");
-  Type(f->EPrisInn, "80");
-  Type(f->ETillegg[0], "20");
-  Type(f->EMva, "15");
-  Type(f->EAvanse, "50");
-  Type(Find<QWidget>(f, "EAntPrPalle"), "60");
-  Type(f->EAntSubUnits, "8");
-  Type(f->ESubUnitNavn, "Korg");
+  TypeOver(f->ENavn, "Eple Aroma 4 kg");
+  TypeOver(f->EEnhet, "Kasse");
+  TypeOver(f->EKgPrEnhet, "4,5");
+  TypeOver(f->EVareNr, "T-100");
+  TypeOver(Child<QWidget>(f, "ELevVareNr"), "L-9");
+  Child<QPlainTextEdit>(f, "MAnmerk")->setPlainText("Første linje\nAndre");
+  TypeOver(f->EPaaLager, "12");
+  TypeOver(f->ENormal, "40");
+  TypeOver(f->EMinimum, "5");
+  TypeOver(Child<QWidget>(f, "EHoldbarhet"), "14");
+  TypeOver(f->EArtikkel, "56");
+  TypeOver(f->EPrisInn, "80");
+  TypeOver(f->ETillegg[0], "20");
+  TypeOver(f->EMva, "15");
+  TypeOver(f->EAvanse, "50");
+  TypeOver(Child<QWidget>(f, "EAntPrPalle"), "60");
+  TypeOver(f->EAntSubUnits, "8");
+  TypeOver(f->ESubUnitNavn, "Korg");
   f->REnhetValg[1][2]->setChecked(true);
-  Find<QCheckBox>(f, "CIntern")->setChecked(true);
-  Type(Find<QWidget>(f, "EKonto"), "3000");
-  Type(Find<QWidget>(f, "EMvaKode"), "3");
-  Type(Find<QWidget>(f, "EAvdeling"), "2");
+  Child<QCheckBox>(f, "CIntern")->setChecked(true);
+  TypeOver(Child<QWidget>(f, "EKonto"), "3000");
+  TypeOver(Child<QWidget>(f, "EMvaKode"), "3");
+  TypeOver(Child<QWidget>(f, "EAvdeling"), "2");
   // The prices follow while typing.
-  EXPECT_EQ(Text(f, "ESumInn"), "100");
-  EXPECT_EQ(Text(f, "ESumTot"), "115");
-  EXPECT_EQ(Text(f, "EPrisUt"), "150");
-  EXPECT_EQ(Text(f, "EPrKg"), "33,3333");
-  EXPECT_EQ(Text(f, "EPrSubUnit"), "18,75");
+  EXPECT_EQ(FieldText(f, "ESumInn"), "100");
+  EXPECT_EQ(FieldText(f, "ESumTot"), "115");
+  EXPECT_EQ(FieldText(f, "EPrisUt"), "150");
+  EXPECT_EQ(FieldText(f, "EPrKg"), "33,3333");
+  EXPECT_EQ(FieldText(f, "EPrSubUnit"), "18,75");
   EXPECT_EQ(f->ShownGtin(), BuildGtin(7071234, 56, false));
   f->OKBtn->click();
   Settle();
@@ -173,10 +160,10 @@ TEST_F(VareEditForm, NewItemTypedSavedAndReopened) {
   TVareEdit* again = OpenFp(fp);
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->ENavn->text().toStdString(), "Eple Aroma 4 kg");
-  EXPECT_EQ(Text(again, "EPrisUt"), "150");
-  EXPECT_EQ(Text(again, "ESumInn"), "100");
-  EXPECT_EQ(Text(again, "EPrSubUnit"), "18,75");
-  EXPECT_EQ(Text(again, "EPaaLager"), "12");
+  EXPECT_EQ(FieldText(again, "EPrisUt"), "150");
+  EXPECT_EQ(FieldText(again, "ESumInn"), "100");
+  EXPECT_EQ(FieldText(again, "EPrSubUnit"), "18,75");
+  EXPECT_EQ(FieldText(again, "EPaaLager"), "12");
   EXPECT_TRUE(again->REnhetValg[1][2]->isChecked());
   EXPECT_EQ(again->LEnhetKolonne[2]->text().toStdString(), "Korg");
   EXPECT_EQ(again->ShownGtin(), BuildGtin(7071234, 56, false));
@@ -192,38 +179,38 @@ TEST_F(VareEditForm, PriceRulesAsOpenedAndTyped) {
   TVareEdit* f = OpenFp(fa);
   ASSERT_NE(f, nullptr);
   // Base price in from price out and markup; kg per unit 0 shows 1.
-  EXPECT_EQ(Text(f, "EPrisInn"), "100");
-  EXPECT_EQ(Text(f, "EKgPrEnhet"), "1");
-  EXPECT_EQ(Text(f, "EPrKg"), "150");
+  EXPECT_EQ(FieldText(f, "EPrisInn"), "100");
+  EXPECT_EQ(FieldText(f, "EKgPrEnhet"), "1");
+  EXPECT_EQ(FieldText(f, "EPrKg"), "150");
   // Sub-units 0 leave the per-sub-unit price empty.
-  EXPECT_EQ(Text(f, "EPrSubUnit"), "");
+  EXPECT_EQ(FieldText(f, "EPrSubUnit"), "");
   // A campaign discount gives the campaign price.
-  Type(f->ERabatt, "10");
-  EXPECT_EQ(Text(f, "EKampanjePris"), "135");
+  TypeOver(f->ERabatt, "10");
+  EXPECT_EQ(FieldText(f, "EKampanjePris"), "135");
   // The total with VAT typed gives sum in and base price in.
-  Type(f->EMva, "25");
-  Type(f->ESumTot, "250");
-  EXPECT_EQ(Text(f, "ESumInn"), "200");
-  EXPECT_EQ(Text(f, "EPrisInn"), "200");
-  EXPECT_EQ(Text(f, "EPrisUt"), "300");
+  TypeOver(f->EMva, "25");
+  TypeOver(f->ESumTot, "250");
+  EXPECT_EQ(FieldText(f, "ESumInn"), "200");
+  EXPECT_EQ(FieldText(f, "EPrisInn"), "200");
+  EXPECT_EQ(FieldText(f, "EPrisUt"), "300");
   // Price out typed: markup follows.
-  Type(f->EPrisUt, "250");
-  EXPECT_EQ(Text(f, "EAvanse"), "25");
+  TypeOver(f->EPrisUt, "250");
+  EXPECT_EQ(FieldText(f, "EAvanse"), "25");
 
   TVareRecord b = NewItem("P-2", "Null");
   const std::int32_t fb = Store(b);
   TVareEdit* g = OpenFp(fb);
   ASSERT_NE(g, nullptr);
   // Markup typed while the sum in is 0: price out 0.
-  Type(g->EAvanse, "40");
-  EXPECT_EQ(Text(g, "EPrisUt"), "0");
+  TypeOver(g->EAvanse, "40");
+  EXPECT_EQ(FieldText(g, "EPrisUt"), "0");
   // Price out 0: the discount shows 0 when a campaign price is typed.
-  Type(g->EKampanjePris, "5");
-  EXPECT_EQ(Text(g, "ERabatt"), "0");
+  TypeOver(g->EKampanjePris, "5");
+  EXPECT_EQ(FieldText(g, "ERabatt"), "0");
   // A price per kg with a sum in below 0.001 sets the markup to 0.
-  Type(g->EPrKg, "12");
-  EXPECT_EQ(Text(g, "EPrisUt"), "12");
-  EXPECT_EQ(Text(g, "EAvanse"), "0");
+  TypeOver(g->EPrKg, "12");
+  EXPECT_EQ(FieldText(g, "EPrisUt"), "12");
+  EXPECT_EQ(FieldText(g, "EAvanse"), "0");
 }
 
 // A field without a valid value stops the save with a message; what was
@@ -233,7 +220,7 @@ TEST_F(VareEditForm, BadInputRefusedAndNothingLost) {
   const std::int32_t fp = Store(NewItem("B-1", "Before"));
   TVareEdit* f = OpenFp(fp);
   ASSERT_NE(f, nullptr);
-  Type(f->ENavn, "After");
+  TypeOver(f->ENavn, "After");
   f->ENormal->setText("5-");
   f->OKBtn->click();
   Settle();
@@ -256,7 +243,7 @@ TEST_F(VareEditForm, BadInputRefusedAndNothingLost) {
 
   // With the name back the save goes through.
   ui_.Messages.clear();
-  Type(f->ENavn, "After");
+  TypeOver(f->ENavn, "After");
   f->OKBtn->click();
   Settle();
   EXPECT_TRUE(ui_.Messages.empty());
@@ -269,9 +256,9 @@ TEST_F(VareEditForm, BadInputRefusedAndNothingLost) {
 TEST_F(VareEditForm, NewItemQuestionsForMissingCodes) {
   TVareEdit* f = OpenNew();
   ASSERT_NE(f, nullptr);
-  Type(f->ENavn, "Uten mva");
-  Type(f->EEnhet, "Stk");
-  Type(f->EVareNr, "Q-1");
+  TypeOver(f->ENavn, "Uten mva");
+  TypeOver(f->EEnhet, "Stk");
+  TypeOver(f->EVareNr, "Q-1");
   ui_.Answers = {mrYes};
   f->OKBtn->click();
   Settle();
@@ -299,7 +286,7 @@ TEST_F(VareEditForm, ChangedCountWritesOneAdjustment) {
   const std::int32_t fp = Store(r);
   TVareEdit* f = OpenFp(fp);
   ASSERT_NE(f, nullptr);
-  Type(f->EPaaLager, "7");
+  TypeOver(f->EPaaLager, "7");
   f->OKBtn->click();
   Settle();
   EXPECT_EQ(Stored(fp).PaaLager, 7);
@@ -327,7 +314,7 @@ TEST_F(VareEditForm, ScannedGtinAndChangeFlag) {
   TVareEdit* f = OpenFp(fp);
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->ShownGtin(), BuildGtin(7071234, 5, false));
-  Type(f->EScan, "07038010000010");
+  TypeOver(f->EScan, "07038010000010");
   EXPECT_EQ(f->ShownGtin(), "07038010000010");
   EXPECT_EQ(f->EGs1->text().toStdString(), "");
   f->CVariabelVekt->setChecked(true);
@@ -353,8 +340,8 @@ TEST_F(VareEditForm, ScannedGtinAndChangeFlag) {
   TVareEdit* g = OpenFp(fp);
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(g->ShownGtin(), "07038010000010");
-  Type(g->EGs1, "7070000");
-  Type(g->EArtikkel, "12");
+  TypeOver(g->EGs1, "7070000");
+  TypeOver(g->EArtikkel, "12");
   EXPECT_EQ(g->ShownGtin(), BuildGtin(7070000, 12, true));
   // An unchanged GTIN leaves the flag alone.
   TVareRecord other = NewItem("G-2", "Uendra");
@@ -362,7 +349,7 @@ TEST_F(VareEditForm, ScannedGtinAndChangeFlag) {
   other.Gtin.set("07038010000027");
   TVareEdit* h = OpenFp(Store(other));
   ASSERT_NE(h, nullptr);
-  Type(h->ENavn, "Endra");
+  TypeOver(h->ENavn, "Endra");
   std::memcpy(sent.data(), h->EditRecord(), sent.size());
   sent[1] = 0;
   h->FormToRecord(sent.data());

@@ -12,27 +12,21 @@
 #include "products/MyBarCodeNo.h"
 #include "products/MyVare.h"
 #include "products/records/VareRecord.h"
-#include "ui/tests/AdminSession.h"
+#include "testsupport/AdminSession.h"
 
 namespace varetest {
 
 class VareFixture : public testsupport::AdminSession {
  protected:
   void AddTables() override {
-    TableList.Add(&fk_);
-    TableList.Add(&vare_);
-    TableList.Add(&barCode_);
+    UseTable(dBFK, fk_);
+    UseTable(dBVare, vare_);
+    UseTable(dBBarCodeNo, barCode_);
   }
   void AfterBind() override {
-    dBFK = &fk_;
-    dBVare = &vare_;
-    dBBarCodeNo = &barCode_;
     VareSettings() = TVareSettings();
   }
   void BeforeClose() override {
-    dBFK = nullptr;
-    dBVare = nullptr;
-    dBBarCodeNo = nullptr;
     VareSettings() = TVareSettings();
   }
 
@@ -55,11 +49,7 @@ class VareFixture : public testsupport::AdminSession {
   }
 
   // The item as the server holds it now (not through the cache).
-  TVareRecord Stored(std::int32_t fp) {
-    TVareRecord r{};
-    EXPECT_TRUE(link_->ReadRecord(vare_.TableNo, fp, 0, &r, VareRecordSize));
-    return r;
-  }
+  TVareRecord Stored(std::int32_t fp) { return AdminSession::Stored<TVareRecord>(vare_, fp); }
 
   // A code of the code table.
   void AddCode(const std::string& category, const std::string& code, const std::string& name) {

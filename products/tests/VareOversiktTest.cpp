@@ -14,34 +14,34 @@
 #include "products/VareEdit.h"
 #include "products/VareOversikt.h"
 #include "products/VareTools.h"
-#include "ui/tests/ModalDialogs.h"
+#include "testsupport/ModalDialogs.h"
 #include <QListWidget>
 #include "products/tests/VareFixture.h"
+#include "testsupport/ViewLines.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
 
 namespace {
 
+using testsupport::MarkLines;
 using testsupport::Settle;
 
 class VareOverview : public varetest::VareFixture {
  protected:
   void AddTables() override {
     VareFixture::AddTables();
-    TableList.Add(&lev_);
+    UseTable(dBLev, lev_);
   }
   void AfterBind() override {
     VareFixture::AfterBind();
-    dBLev = &lev_;
     InstallOverviewForms();
-    RegisterItemFormScreens();
+    RegisterProducts();
     LoginProfile.Access[AccessVarelager] = true;
   }
   void BeforeClose() override {
-    TdBVare::EditFormMaker() = nullptr;
-    TdBVare::OverviewMaker() = nullptr;
-    dBLev = nullptr;
+    TdBVare::EditFormMaker().Reset();
+    TdBVare::OverviewMaker().Reset();
     VareFixture::BeforeClose();
   }
 
@@ -63,15 +63,6 @@ class VareOverview : public varetest::VareFixture {
     for (std::int32_t i = 0; i < o->View->LineCount(); ++i)
       if (o->View->LineFp(i) > 0) fps.insert(o->View->LineFp(i));
     return fps;
-  }
-
-  static void Mark(TVareOversikt* o, std::initializer_list<std::int32_t> fps) {
-    o->View->UnselectAll();
-    for (std::int32_t fp : fps) {
-      std::int32_t line = -1;
-      ASSERT_TRUE(o->View->FindFp(fp, line)) << fp;
-      o->View->AddToSelection(line);
-    }
   }
 
   TdBLev lev_;
@@ -167,12 +158,12 @@ TEST_F(VareOverview, CombineKeepsTheChosenItem) {
   TVareOversikt* o = Open();
 
   // Fewer than two marked: the warning, nothing else.
-  Mark(o, {a});
+  MarkLines(*o->View, {a});
   o->Combine();
   ASSERT_EQ(ui_.Messages.size(), 1u);
   EXPECT_NE(ui_.Messages[0].text.find("Du må merke minst to varer"), std::string::npos);
 
-  Mark(o, {a, b, c});
+  MarkLines(*o->View, {a, b, c});
   testsupport::WhenModal<TVareCombine>([b](TVareCombine* dlg) {
     EXPECT_EQ(dlg->List->count(), 3);
     EXPECT_FALSE(dlg->BtnOK->isEnabled());
@@ -210,7 +201,7 @@ TEST_F(VareOverview, OneLineButtonsAndTheirScreens) {
       auto* w = new QWidget(Owner, Qt::Window);
       return w;
     });
-  Mark(o, {a, b});
+  MarkLines(*o->View, {a, b});
   bool noticed = false;
   testsupport::WhenModal<QDialog>([&noticed](QDialog* d) {
     noticed = testsupport::DialogText(d).find("Select only one") != std::string::npos;
@@ -220,7 +211,7 @@ TEST_F(VareOverview, OneLineButtonsAndTheirScreens) {
   EXPECT_TRUE(noticed);
   EXPECT_TRUE(opened.empty());
 
-  Mark(o, {b});
+  MarkLines(*o->View, {b});
   ASSERT_NE(o->VisSalg(), nullptr);
   EXPECT_EQ(opened, "TBestillingVisSalg");
   EXPECT_EQ(seen.ViewType, 1010);

@@ -14,8 +14,8 @@
 #include "foundation/entity/MyList.h"
 #include "products/VarePrint.h"
 #include "products/tests/VareFixture.h"
+#include "testsupport/PdfTools.h"
 #include "ui/print/PrintDialogs.h"
-#include "ui/tests/PdfTestTools.h"
 
 using namespace pdftest;
 

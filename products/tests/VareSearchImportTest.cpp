@@ -16,12 +16,12 @@
 #include "products/VareImport.h"
 #include "products/VareSearch.h"
 #include "products/tests/VareFixture.h"
+#include "testsupport/ModalDialogs.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/forms/udBForm.h"
 #include "ui/grid/MyView.h"
-#include "ui/tests/ModalDialogs.h"
 
 namespace varetest {
 namespace {
@@ -261,7 +261,7 @@ TEST_F(VareScreens, MainOrderButtonOpensTheItemsOfThatMainOrder) {
   TVareRecord r = NewItem("J-1", "Julepakke");
   r.HovedOrdre.set("JUL");
   const std::int32_t jul = Store(r);
-  RegisterItemScreens();
+  RegisterProducts();
 
   TScreenArgs args;
   args.Table = &vare_;

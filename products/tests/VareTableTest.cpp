@@ -243,8 +243,8 @@ TEST_F(VareTable, BarcodeNumbersResolveCodesToTheirTables) {
 
 TEST_F(VareTable, AMemberLoginNeedsLevelElevenToSaveAnItem) {
   const TdbView::TEntityForms saved = TdbView::Forms();
-  const TdBVare::TEditFormMaker savedMaker = TdBVare::EditFormMaker();
-  TdBVare::EditFormMaker() = nullptr;  // the plain edit form of the table
+  const auto savedMaker = TdBVare::EditFormMaker().Function();
+  TdBVare::EditFormMaker().Reset();  // the plain edit form of the table
   InstallEditForms();
   TVareRecord r = NewItem("M-1", "Eple");
   r.Header.RecNo = Store(r);
@@ -259,7 +259,7 @@ TEST_F(VareTable, AMemberLoginNeedsLevelElevenToSaveAnItem) {
   }
   LoginProfile.MemberLogin = false;
   TdbView::Forms() = saved;
-  TdBVare::EditFormMaker() = savedMaker;
+  TdBVare::EditFormMaker().Set(savedMaker);
 }
 
 }  // namespace

@@ -25,32 +25,27 @@
 #include "products/VareTools.h"
 #include "products/records/VareBookRecord.h"
 #include "products/tests/VareFixture.h"
+#include "testsupport/ModalDialogs.h"
+#include "testsupport/UrlCatcher.h"
+#include "testsupport/ViewLines.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/grid/MyView.h"
-#include "ui/tests/ModalDialogs.h"
 
 namespace {
 
-using testsupport::Settle;
+using testsupport::ReadFile;
 
-// Takes the folders the desktop would open.
-class FolderCatcher : public QObject {
-  Q_OBJECT
- public:
-  std::vector<QUrl> urls;
- public slots:
-  void open(const QUrl& url) { urls.push_back(url); }
-};
+using testsupport::MarkLines;
+using testsupport::Settle;
 
 class VareTools : public varetest::VareFixture {
  protected:
   void AddTables() override {
     VareFixture::AddTables();
-    TableList.Add(&justering_);
+    UseTable(dBVareJustering, justering_);
   }
   void AfterBind() override {
     VareFixture::AfterBind();
-    dBVareJustering = &justering_;
     InstallOverviewForms();
     LoginProfile.Access[AccessVarelager] = true;
     QDesktopServices::setUrlHandler("file", &catcher_, "open");
@@ -58,7 +53,6 @@ class VareTools : public varetest::VareFixture {
   void BeforeClose() override {
     QDesktopServices::unsetUrlHandler("file");
     AccountingType = kAccNone;
-    dBVareJustering = nullptr;
     VareFixture::BeforeClose();
   }
 
@@ -73,25 +67,12 @@ class VareTools : public varetest::VareFixture {
     Settle();
     return o;
   }
-  static void Mark(TVareOversikt* o, std::initializer_list<std::int32_t> fps) {
-    o->View->UnselectAll();
-    for (std::int32_t fp : fps) {
-      std::int32_t line = -1;
-      ASSERT_TRUE(o->View->FindFp(fp, line)) << fp;
-      o->View->AddToSelection(line);
-    }
-  }
   static std::string LineOf(TVareOversikt* o, std::int32_t fp) {
     std::int32_t line = -1;
     return o->View->FindFp(fp, line) ? o->View->LineText(line) : std::string();
   }
-  static std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-
   TdBVareJustering justering_;
-  FolderCatcher catcher_;
+  testsupport::UrlCatcher catcher_;
 };
 
 // "Sett pris ut" over three marked items: the markup stays, the price in
@@ -114,7 +95,7 @@ TEST_F(VareTools, PriceOutOverMarkedSkipsLockedItem) {
   TVareRecord held{};
   ASSERT_TRUE(other->ReadRecord(vare_.TableNo, b, 1, &held, VareRecordSize));
 
-  Mark(o, {a, b, c});
+  MarkLines(*o->View, {a, b, c});
   EXPECT_EQ(o->ApplyPriceOut(125), 2);
   // The user is told that one item was skipped.
   ASSERT_EQ(ui_.Messages.size(), 1u);
@@ -146,14 +127,14 @@ TEST_F(VareTools, PricePerKgAndPriceIn) {
     r.Paaslag = 100;
   });
   TVareOversikt* o = Open();
-  Mark(o, {a, b});
+  MarkLines(*o->View, {a, b});
   EXPECT_EQ(o->ApplyPricePerKg(20), 2);
   EXPECT_DOUBLE_EQ(Stored(a).PrisUt, 0);
   EXPECT_DOUBLE_EQ(Stored(a).PrisInn, -5);
   EXPECT_DOUBLE_EQ(Stored(b).PrisUt, 40);
   EXPECT_DOUBLE_EQ(Stored(b).PrisInn, 20);
 
-  Mark(o, {b});
+  MarkLines(*o->View, {b});
   EXPECT_EQ(o->ApplyPriceIn(30), 1);
   EXPECT_DOUBLE_EQ(Stored(b).PrisInn, 30);
   EXPECT_DOUBLE_EQ(Stored(b).PrisUt, 60);
@@ -177,7 +158,7 @@ TEST_F(VareTools, ScrapLeavesSevenAndAnAdjustment) {
     r.PrisInn = 12;
   });
   TVareOversikt* o = Open();
-  Mark(o, {a});
+  MarkLines(*o->View, {a});
   testsupport::WhenModal<TVareKasserDlg>([](TVareKasserDlg* d) {
     EXPECT_EQ(d->EAntall->text().toStdString(), "1");
     EXPECT_EQ(d->LEnhet->text().toStdString(), "Kasse");
@@ -215,7 +196,7 @@ TEST_F(VareTools, AccountingCodesOnlyTickedFields) {
   });
   const std::int32_t b = Item("B", [](TVareRecord& r) { r.Konto.set("3100"); });
   TVareOversikt* o = Open();
-  Mark(o, {a, b});
+  MarkLines(*o->View, {a, b});
   bool stayedOpen = false;
   testsupport::WhenModal<TVareToolDlg>([this, &stayedOpen](TVareToolDlg* d) {
     auto* ok = d->findChild<QPushButton*>("BtnOK");
@@ -243,7 +224,7 @@ TEST_F(VareTools, DaysGood) {
   const std::int32_t a = Item("A", [](TVareRecord& r) { r.Holdbarhet = 3; });
   const std::int32_t b = Item("B", [](TVareRecord&) {});
   TVareOversikt* o = Open();
-  Mark(o, {a, b});
+  MarkLines(*o->View, {a, b});
   for (const char* answer : {"0", "x"}) {
     testsupport::OnNextModal([answer](QWidget* w) {
       w->findChildren<QLineEdit*>().front()->setText(answer);
@@ -283,7 +264,7 @@ TEST_F(VareTools, ExportFileForAccounting) {
     r.PrisUt = 1.25;
   });
   TVareOversikt* o = Open();
-  Mark(o, {a, b});
+  MarkLines(*o->View, {a, b});
 
   AccountingType = kAccNone;
   EXPECT_EQ(o->ExportToAccounting(), "");
@@ -296,7 +277,7 @@ TEST_F(VareTools, ExportFileForAccounting) {
   const std::string name = std::filesystem::path(duett).filename().string();
   EXPECT_EQ(name.rfind("VareEksport", 0), 0u) << name;
   EXPECT_EQ(std::filesystem::path(duett).parent_path().filename().string(), "FAKTURA");
-  EXPECT_EQ(ReadAll(duett),
+  EXPECT_EQ(ReadFile(duett),
             "Varenummer;VareNavn;Enhet;Type;KostPris;SalgsPris\r\n"
             "\"A-1\";\"Eple; raud\";\"Kasse\";1;12.50;20.00\r\n"
             "\"EXP-2\";\"P\xE6re\";\"Kasse\";1;0.00;1.25\r\n");
@@ -305,7 +286,7 @@ TEST_F(VareTools, ExportFileForAccounting) {
   AccountingType = kAccUniMicro;
   const std::string uni = o->ExportToAccounting();
   ASSERT_FALSE(uni.empty());
-  const std::string text = ReadAll(uni);
+  const std::string text = ReadFile(uni);
   const std::string first = text.substr(0, text.find("\r\n"));
   EXPECT_EQ(first, "70,A-1,Eple. raud,Kasse,3000,0,31,,,20.00,12.50,0,0,0,7,0,,,0,0");
   EXPECT_EQ(std::count(first.begin(), first.end(), ','), 19);
@@ -318,7 +299,7 @@ TEST_F(VareTools, GroupAndLocationCodes) {
   const std::int32_t a = Item("A", [](TVareRecord& r) { r.UnderGruppe.set("GAMMEL"); });
   const std::int32_t b = Item("B", [](TVareRecord&) {});
   TVareOversikt* o = Open();
-  Mark(o, {a, b});
+  MarkLines(*o->View, {a, b});
   testsupport::OnNextModal([](QWidget* w) {
     auto* d = dynamic_cast<TFKVelg2*>(w);
     ASSERT_NE(d, nullptr);
@@ -352,5 +333,3 @@ TEST_F(VareTools, GroupAndLocationCodes) {
 }
 
 }  // namespace
-
-#include "VareToolsTest.moc"

@@ -25,7 +25,6 @@
 #include "foundation/lib/MyTime.h"
 #include "members/MedlemEdit.h"
 #include "members/tests/MedlemSearchFixture.h"
-#include "platform/tests/HttpTestServer.h"
 #include "products/KvoteForms.h"
 #include "products/KvoteWeeks.h"
 #include "products/MyKvote.h"
@@ -34,13 +33,16 @@
 #include "products/ZadoProdPlanCalc.h"
 #include "products/ZadoProdPlanHentFelt.h"
 #include "products/ZadoProdPlanService.h"
+#include "testsupport/HttpTestServer.h"
+#include "testsupport/ModalDialogs.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/ScreenRegistry.h"
-#include "ui/tests/ModalDialogs.h"
 
 namespace {
+
+using testsupport::ReadFile;
 
 using testsupport::Settle;
 
@@ -213,18 +215,16 @@ class ZadoPlan : public medlemtest::MemberServer {
   ZadoPlan() { Language = 2; }
   void AddTables() override {
     MemberServer::AddTables();
-    for (TdbView* t : {static_cast<TdbView*>(&felt_), static_cast<TdbView*>(&levering_),
-                       static_cast<TdbView*>(&kvote_)})
-      TableList.Add(t);
+    TableList.Add(&felt_);
+    TableList.Add(&levering_);
+    UseTable(dBKvote, kvote_);
   }
   void AfterBind() override {
     MemberServer::AfterBind();
     if (HasFatalFailure()) return;
     ASSERT_GT(kvote_.TableNo, 0);
-    dBKvote = &kvote_;
   }
   void BeforeClose() override {
-    dBKvote = nullptr;
     MemberServer::BeforeClose();
   }
   void SetUp() override {
@@ -340,12 +340,6 @@ class ZadoPlan : public medlemtest::MemberServer {
     for (std::size_t i = 0; i < f->Rows.size(); ++i)
       if (f->Rows[i].Name->GetStr() == variety) return static_cast<int>(i);
     return -1;
-  }
-  static std::string FileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
   }
   std::int32_t StoredQuota(const std::string& variety, TKvoteRecord& r) {
     std::int32_t fp = 0;
@@ -524,8 +518,8 @@ TEST_F(ZadoPlan, SendingPostsThePlanStoresQuotasAndOpensThePlanPage) {
   EXPECT_EQ(opened_, std::vector<std::string>{"https://plan.zado.example/p?id=4711&s=2027"});
 
   // The plan file as sent.
-  EXPECT_EQ(FileText(work_.file("TMP/ZadoProdPlan.xml")), f->PlanXml());
-  EXPECT_EQ(FileText(work_.file("TMP/test.xml")), f->PlanXml());
+  EXPECT_EQ(ReadFile(work_.file("TMP/ZadoProdPlan.xml")), f->PlanXml());
+  EXPECT_EQ(ReadFile(work_.file("TMP/test.xml")), f->PlanXml());
 
   TKvoteRecord r{};
   const std::int32_t fp = StoredQuota("AROMA", r);
@@ -594,7 +588,7 @@ TEST_F(ZadoPlan, AFailingServiceIsReportedAndNoQuotaIsStored) {
     EXPECT_EQ(StoredQuota("AROMA", r), 0) << c.name;
     // Nothing is lost: the rows stay and the plan file is written.
     EXPECT_EQ(f->PlanXml(), xml) << c.name;
-    EXPECT_EQ(FileText(work_.file("TMP/ZadoProdPlan.xml")), xml) << c.name;
+    EXPECT_EQ(ReadFile(work_.file("TMP/ZadoProdPlan.xml")), xml) << c.name;
   }
   EXPECT_TRUE(opened_.empty());
 }
@@ -713,7 +707,7 @@ TEST_F(ZadoPlan, TheShareDialogNeedsAMainGroupAndAPercentage) {
 namespace {
 
 TEST_F(ZadoPlan, ScreensOpenFromTheMenuAndTheMemberForm) {
-  RegisterQuotaScreens();
+  RegisterProducts();
   // The member form: P2 the member, P3 the year.
   TScreenArgs member;
   member.P2 = kari_;

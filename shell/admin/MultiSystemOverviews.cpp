@@ -10,6 +10,7 @@
 #include "deliveries/MyLevering.h"
 #include "fields/MyFelt.h"
 #include "foundation/entity/LoginProfile.h"
+#include "foundation/lib/HookSlot.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyMath.h"
@@ -198,7 +199,8 @@ void TMultiSystemMedlemOversikt::FormMessage(TViewButtonMsg& Msg) {
     if (Table()->RecordSize != static_cast<std::int32_t>(sizeof m)) return;
     Table()->GetRecord(fp, &m);
     if (Msg.Msg == TagSortings) {
-      if (!dBSortering) return;
+      if (!CheckWired(dBSortering != nullptr, "the table object dBSortering of MultiSystemOverviews"))
+        return;
       int y = 0, mo = 0, d = 0;
       const auto today = TodayDayNumber();
       DecodeDateValue(today, y, mo, d);
@@ -207,7 +209,8 @@ void TMultiSystemMedlemOversikt::FormMessage(TViewButtonMsg& Msg) {
                             filter);
       ShowBeside(this, f, 70, 60);
     } else {
-      if (!dBLevering) return;
+      if (!CheckWired(dBLevering != nullptr, "the table object dBLevering of MultiSystemOverviews"))
+        return;
       auto* f = new TdBForm(this, dBLevering, 1002, 2, 1, fp, 0, 0, "111A ");
       ShowBeside(this, f, 60, 60);
     }

@@ -9,30 +9,20 @@
 
 namespace {
 
-// The menu's caption, when it gives one, replaces the view's own.
-QWidget* Captioned(TdBForm* Form, const TScreenArgs& Args) {
-  if (Form && !Args.Caption.empty()) Form->SetCaption(LanText(Args.Caption));
-  return Form;
-}
-
+// A view built from the screen arguments, over the named table of the table
+// list unless the caller gives one; the menu's caption, when it gives one,
+// replaces the view's own (the registry applies it).
 template <class TForm>
 void RegisterView(const char* Name, const char* Table) {
-  RegisterScreen(Name, [Table](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
-    TdbView* table = a.Table ? a.Table : TableList.Find(Table);
-    if (!table) return nullptr;
-    return Captioned(new TForm(Owner, table, a.ViewType, a.ViewNo, a.P1, a.P2, a.P3, a.P4, a.Text),
-                     a);
+  RegisterScreen(Name, [Name, Table](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
+    return NewOverview<TForm>(Owner, a, TableList.Find(Table), Name);
   });
 }
 
 }  // namespace
 
 void RegisterMultiSystemScreens() {
-  RegisterScreen("TTranslationOversikt", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
-    TdbView* table = a.Table ? a.Table : TableList.Find("Translation");
-    if (!table) return nullptr;
-    return Captioned(new TTranslationOversikt(Owner, table), a);
-  });
+  RegisterView<TTranslationOversikt>("TTranslationOversikt", "Translation");
   RegisterView<TMultiSystemMedlemOversikt>("TMultiSystemMedlemOversikt", "Medlem");
   RegisterView<TMultiSystemFeltOversikt>("TMultiSystemFeltOversikt", "Felt");
   RegisterView<TMultiSystemLeveringOversikt>("TMultiSystemLeveringOversikt", "Levering");

@@ -14,6 +14,7 @@
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/RecordEdit.h"
+#include "ui/forms/ScreenRegistry.h"
 
 namespace {
 
@@ -237,6 +238,9 @@ void TTranslationEdit::FormToRecord(void* Record) {
 
 // ---------------------------------------------------------------------------
 // TTranslationOversikt
+
+TTranslationOversikt::TTranslationOversikt(QWidget* Owner, const TScreenArgs& Args)
+    : TTranslationOversikt(Owner, Args.Table) {}
 
 TTranslationOversikt::TTranslationOversikt(QWidget* Owner, TdbView* Table)
     : TdBForm(Owner, Table, 1002, 1, 1, 0, 0, 0, std::string()) {

@@ -16,6 +16,7 @@
 
 class QComboBox;
 class TFKLookup;
+struct TScreenArgs;
 
 class TdBTranslation : public TdbView {
  public:
@@ -73,4 +74,8 @@ class TTranslationOversikt : public TdBForm {
   Q_OBJECT
  public:
   TTranslationOversikt(QWidget* Owner, TdbView* Table);
+  // The overview of the screen "TTranslationOversikt" over the table of the
+  // arguments. The registry applies the standard options
+  // (ui/forms/ScreenRegistry.h).
+  TTranslationOversikt(QWidget* Owner, const TScreenArgs& Args);
 };

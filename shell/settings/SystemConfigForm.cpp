@@ -613,8 +613,7 @@ bool StoreSystemConfig(const TSystemConfigRecord& Rec, std::string& Reason) {
   ApplySalarySettings();
   ApplyAccountingSettings();
   ApplySmsSettings();
-  if (SystemConfigReceivers.PurchaseOrderDefaults)
-    SystemConfigReceivers.PurchaseOrderDefaults(SystemConfig.Org, SystemConfig.OrgVat);
+  SystemConfigReceivers.PurchaseOrderDefaults(SystemConfig.Org, SystemConfig.OrgVat);
   return true;
 }
 

@@ -55,9 +55,8 @@ void ApplyAll() {
   TdBFruktUtPris::SetAdditionTitles(additions);
   // Whether grading books into the item stock (the touch booking then books
   // no consumption of its own).
-  TVareBookInTouch::Hooks().SortsToStore = [] { return SystemConfig.SorterTilVarelager != 0; };
-  if (SystemConfigReceivers.PurchaseOrderDefaults)
-    SystemConfigReceivers.PurchaseOrderDefaults(SystemConfig.Org, SystemConfig.OrgVat);
+  TVareBookInTouch::SortsToStore().Set([] { return SystemConfig.SorterTilVarelager != 0; });
+  SystemConfigReceivers.PurchaseOrderDefaults(SystemConfig.Org, SystemConfig.OrgVat);
 }
 
 }  // namespace
@@ -74,24 +73,19 @@ void SaveSystemConfig() {
 
 void ApplySalarySettings() {
   const TSystemConfigRecord& c = SystemConfig;
-  if (SystemConfigReceivers.SalarySetups) {
-    std::array<TSalarySetup, 6> setups;
-    std::memcpy(setups.data(), c.Salary, sizeof c.Salary);
-    SystemConfigReceivers.SalarySetups(setups);
-  }
+  std::array<TSalarySetup, 6> setups;
+  std::memcpy(setups.data(), c.Salary, sizeof c.Salary);
+  SystemConfigReceivers.SalarySetups(setups);
   // The certificate-requirement texts read "Firma spesifikk".
   ShippingCompany = false;
-  if (SystemConfigReceivers.SalaryPeriodStart)
-    SystemConfigReceivers.SalaryPeriodStart(c.DayMndSalaryStart);
-  if (SystemConfigReceivers.WorkHourGraphs) {
-    TWorkHourGraphSettings g;
-    g.Limits = {c.wdTimerDayLow,  c.wdTimerDayHigh, c.wdTimerWeekLow,
-                c.wdTimerWeekHigh, c.wdTimerMndLow,  c.wdTimerMndHigh};
-    g.Colours = {c.wdColDayLow,  c.wdColDayMedium,  c.wdColDayHigh,
-                 c.wdColWeekLow, c.wdColWeekMedium, c.wdColWeekHigh,
-                 c.wdColMndLow,  c.wdColMndMedium,  c.wdColMndHigh};
-    SystemConfigReceivers.WorkHourGraphs(g);
-  }
+  SystemConfigReceivers.SalaryPeriodStart(c.DayMndSalaryStart);
+  TWorkHourGraphSettings g;
+  g.Limits = {c.wdTimerDayLow,  c.wdTimerDayHigh, c.wdTimerWeekLow,
+              c.wdTimerWeekHigh, c.wdTimerMndLow,  c.wdTimerMndHigh};
+  g.Colours = {c.wdColDayLow,  c.wdColDayMedium,  c.wdColDayHigh,
+               c.wdColWeekLow, c.wdColWeekMedium, c.wdColWeekHigh,
+               c.wdColMndLow,  c.wdColMndMedium,  c.wdColMndHigh};
+  SystemConfigReceivers.WorkHourGraphs(g);
 }
 
 void ApplyAccountingSettings() {
@@ -107,26 +101,24 @@ void ApplyAccountingSettings() {
   KidSettings.InvoiceNoPos = c.KIDFakturaNrPos;
   KidSettings.CustomerNoWidth = c.KIDKundeNrLen;
   KidSettings.CustomerNoPos = c.KIDKundeNrPos;
-  if (SystemConfigReceivers.WorkTypeExportCodes) {
-    TWorkTypeExportCodes w;
-    w.WorkFast = c.wtWorkFast.get();
-    w.WorkSesong = c.wtWorkSesong.get();
-    w.WorkExp = c.wtWorkExp != 0;
-    w.TrainingFast = c.wtTrainingFast.get();
-    w.TrainingSesong = c.wtTrainingSesong.get();
-    w.TrainingExp = c.wtTrainingExp != 0;
-    w.Sick = c.wtSick.get();
-    w.SickExp = c.wtSickExp != 0;
-    w.Holliday = c.wtHolliday.get();
-    w.HollidayExp = c.wtHollidayExp != 0;
-    w.TimeOff = c.wtTimeOff.get();
-    w.TimeOffExp = c.wtTimeOffExp != 0;
-    w.Permisjon = c.wtPermisjon.get();
-    w.PermisjonExp = c.wtPermisjonExp != 0;
-    w.Other = c.wtOther.get();
-    w.OtherExp = c.wtOtherExp != 0;
-    SystemConfigReceivers.WorkTypeExportCodes(w);
-  }
+  TWorkTypeExportCodes w;
+  w.WorkFast = c.wtWorkFast.get();
+  w.WorkSesong = c.wtWorkSesong.get();
+  w.WorkExp = c.wtWorkExp != 0;
+  w.TrainingFast = c.wtTrainingFast.get();
+  w.TrainingSesong = c.wtTrainingSesong.get();
+  w.TrainingExp = c.wtTrainingExp != 0;
+  w.Sick = c.wtSick.get();
+  w.SickExp = c.wtSickExp != 0;
+  w.Holliday = c.wtHolliday.get();
+  w.HollidayExp = c.wtHollidayExp != 0;
+  w.TimeOff = c.wtTimeOff.get();
+  w.TimeOffExp = c.wtTimeOffExp != 0;
+  w.Permisjon = c.wtPermisjon.get();
+  w.PermisjonExp = c.wtPermisjonExp != 0;
+  w.Other = c.wtOther.get();
+  w.OtherExp = c.wtOtherExp != 0;
+  SystemConfigReceivers.WorkTypeExportCodes(w);
 }
 
 void ApplySmsSettings() {
@@ -137,7 +129,7 @@ void ApplySmsSettings() {
   // The SMS gateway's account (it keeps the settings file's account when
   // the record holds none).
   SetSmsAccount(account);
-  if (SystemConfigReceivers.SmsAccount) SystemConfigReceivers.SmsAccount(account);
+  SystemConfigReceivers.SmsAccount(account);
 }
 
 void ApplyMemberSettings() {

@@ -10,9 +10,10 @@
 // to the SMS gateway; then the organisation numbers go to the purchase-order
 // defaults. The accounting settings and the certificate-text switch live in
 // the general library and are set directly; the other receivers are
-// connected by the start-up (SystemConfigReceivers), so that this unit does
-// not depend on the modules that use them. A receiver not connected is
-// skipped.
+// connected by the start-up (SystemConfigReceivers, slots of HookSlot.h), so
+// that this unit does not depend on the modules that use them. A receiver
+// not connected receives nothing (its default does nothing: settings are
+// handed on, nobody asked for them).
 //
 // Qt-free. User-interface thread only.
 
@@ -21,6 +22,7 @@
 #include <functional>
 #include <string>
 
+#include "foundation/lib/HookSlot.h"
 #include "shell/records/SystemConfigRecord.h"
 
 // Server functions of the system settings (buffer query on table 0).
@@ -81,15 +83,31 @@ using TSmsAccountTexts = std::array<std::string, 6>;
 
 struct TSystemConfigReceivers {
   // The six salary set-ups, entry for entry.
-  std::function<void(const std::array<TSalarySetup, 6>& Setups)> SalarySetups;
+  THookSlot<void(const std::array<TSalarySetup, 6>& Setups)> SalarySetups{
+      "SystemConfigReceivers.SalarySetups", [](const std::array<TSalarySetup, 6>&) {}};
   // The day of the month on which the monthly salary period starts.
-  std::function<void(std::int32_t DayMndSalaryStart)> SalaryPeriodStart;
-  std::function<void(const TWorkHourGraphSettings& Settings)> WorkHourGraphs;
-  std::function<void(const TWorkTypeExportCodes& Codes)> WorkTypeExportCodes;
-  std::function<void(const TSmsAccountTexts& Account)> SmsAccount;
+  THookSlot<void(std::int32_t DayMndSalaryStart)> SalaryPeriodStart{
+      "SystemConfigReceivers.SalaryPeriodStart", [](std::int32_t) {}};
+  THookSlot<void(const TWorkHourGraphSettings& Settings)> WorkHourGraphs{
+      "SystemConfigReceivers.WorkHourGraphs", [](const TWorkHourGraphSettings&) {}};
+  THookSlot<void(const TWorkTypeExportCodes& Codes)> WorkTypeExportCodes{
+      "SystemConfigReceivers.WorkTypeExportCodes", [](const TWorkTypeExportCodes&) {}};
+  THookSlot<void(const TSmsAccountTexts& Account)> SmsAccount{
+      "SystemConfigReceivers.SmsAccount", [](const TSmsAccountTexts&) {}};
   // The organisation and VAT numbers, whole (all 256 bytes of each string).
-  std::function<void(const ShortStr<255>& Org, const ShortStr<255>& OrgVat)>
-      PurchaseOrderDefaults;
+  THookSlot<void(const ShortStr<255>& Org, const ShortStr<255>& OrgVat)> PurchaseOrderDefaults{
+      "SystemConfigReceivers.PurchaseOrderDefaults",
+      [](const ShortStr<255>&, const ShortStr<255>&) {}};
+
+  // Every receiver back to its default (nothing received).
+  void Reset() {
+    SalarySetups.Reset();
+    SalaryPeriodStart.Reset();
+    WorkHourGraphs.Reset();
+    WorkTypeExportCodes.Reset();
+    SmsAccount.Reset();
+    PurchaseOrderDefaults.Reset();
+  }
 };
 
 extern TSystemConfigReceivers SystemConfigReceivers;

@@ -88,7 +88,7 @@ const std::vector<std::pair<std::string, TWord>>& WordTable() {
           const std::string title = c.T.find('|') == std::string::npos
                                         ? std::string()
                                         : c.T.substr(c.T.find('|') + 1);
-          const std::int32_t fp = a.FindDocumentByTitle ? a.FindDocumentByTitle(title) : 0;
+          const std::int32_t fp = a.FindDocumentByTitle(title);
           if (fp <= 0) return;
           const TMenuMapRow* row = FindMenuMapRow("@DocSimpleView");
           if (!row) return;
@@ -381,7 +381,10 @@ bool IsPlainSettingsFileName(const std::string& Name) {
 
 bool TMainActions::MayRun(const std::string& Item) const {
   if (Item.empty()) return true;
-  if (ItemAllowed) return ItemAllowed(Item);
+  return ItemAllowed(Item);
+}
+
+bool TMainActions::MenuRights(const std::string& Item) const {
   if (menus_.Item(Item)) {
     if (menus_.Switches().MenuOff) return true;
     return menus_.Usable(Item);

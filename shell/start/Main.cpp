@@ -19,7 +19,6 @@
 #include <filesystem>
 
 #include "codes/MyFK.h"
-#include "deliveries/LeveringCalc.h"
 #include "deliveries/serial/ComPort.h"
 #include "fields/MyGrenvakta.h"
 #include "foundation/entity/LoginProfile.h"
@@ -35,7 +34,6 @@
 #include "foundation/lib/WorkFolder.h"
 #include "foundation/lib/uLogging.h"
 #include "members/MedlemEdit.h"
-#include "members/MedlemKsl.h"
 #include "members/MemberCommands.h"
 #include "members/MyMedlem.h"
 #include "shell/login/LoginDialogs.h"
@@ -68,25 +66,22 @@ QString Q(const std::string& Text) { return QString::fromStdString(Text); }
 // member's grower analysis and the login's own member copy after a member
 // saved it.
 void WireMemberScreens(TMainActions& Actions) {
-  Actions.PrintKslReport = [](std::int32_t DeliveryFp) {
+  Actions.PrintKslReport.Set([](std::int32_t DeliveryFp) {
     return dBMedlem != nullptr && dBMedlem->PrintKslDelivery(DeliveryFp);
-  };
-  Actions.FindGrenvaktaByMember = [](std::int32_t MemberFp) {
+  });
+  Actions.FindGrenvaktaByMember.Set([](std::int32_t MemberFp) {
     std::int32_t fp = 0;
     return dBGrenvakta != nullptr && dBGrenvakta->FindFpByMedlem(MemberFp, fp) ? fp : 0;
-  };
-  TdBMedlem::OwnRecordSaved() = [](const TMedlemRecord& Saved) { OwnMemberRecord = Saved; };
+  });
+  TdBMedlem::OwnRecordSaved().Set(
+      [](const TMedlemRecord& Saved) { OwnMemberRecord = Saved; });
   // The member overview's "Plantefelt" and "Innmelding" for one member.
-  ShowMemberFields() = [&Actions](QWidget*, std::int32_t Fp) { Actions.ShowFeltOversikt(Fp); };
-  AnnounceForMember() = [&Actions](QWidget*, std::int32_t Fp) {
+  ShowMemberFields().Set(
+      [&Actions](QWidget*, std::int32_t Fp) { Actions.ShowFeltOversikt(Fp); });
+  AnnounceForMember().Set([&Actions](QWidget*, std::int32_t Fp) {
     if (const TMenuMapRow* row = FindMenuMapRow("@Announcement"))
       Actions.OpenRow(*row, [Fp](TScreenArgs& a) { a.P2 = Fp; });
-  };
-  KslDeliveryKg() = [](const void* Delivery) {
-    TLeveringRecord l;
-    std::memcpy(&l, Delivery, sizeof l);
-    return LeveringKg(l);
-  };
+  });
 }
 
 bool DefaultRestart(const std::vector<std::string>& Arguments, const std::string& Password) {
@@ -101,13 +96,14 @@ bool DefaultRestart(const std::vector<std::string>& Arguments, const std::string
   return process.startDetached();
 }
 
-TProgramRestarter& Restarter() {
-  static TProgramRestarter restarter;
+THookSlot<bool(const std::vector<std::string>&, const std::string&)>& Restarter() {
+  static THookSlot<bool(const std::vector<std::string>&, const std::string&)> restarter(
+      "ProgramRestarter", DefaultRestart);
   return restarter;
 }
 
-TPrivacyNoticeHandler& PrivacyNotice() {
-  static TPrivacyNoticeHandler handler;
+THookSlot<bool(QWidget*, std::int32_t)>& PrivacyNotice() {
+  static THookSlot<bool(QWidget*, std::int32_t)> handler("PrivacyNoticeHandler");
   return handler;
 }
 
@@ -117,8 +113,8 @@ constexpr const char* kBackgroundControl = "Bakgrunn.txt";
 
 }  // namespace
 
-void SetProgramRestarter(TProgramRestarter R) { Restarter() = std::move(R); }
-void SetPrivacyNoticeHandler(TPrivacyNoticeHandler H) { PrivacyNotice() = std::move(H); }
+void SetProgramRestarter(TProgramRestarter R) { Restarter().Set(std::move(R)); }
+void SetPrivacyNoticeHandler(TPrivacyNoticeHandler H) { PrivacyNotice().Set(std::move(H)); }
 
 // ---------------------------------------------------------------------------
 
@@ -134,7 +130,10 @@ TMainForm::~TMainForm() {
     t->CloseSensor(2);
   }
   CloseBarcodePort();
-  // The screens' openers and tools go before the tables they use.
+  // The member overview's commands go with the actions they run; the
+  // screens' openers and tools go before the tables they use.
+  ShowMemberFields().Reset();
+  AnnounceForMember().Reset();
   delete adminTools_;
   adminTools_ = nullptr;
   delete actions_;
@@ -452,8 +451,7 @@ void TMainForm::LinkLost(bool& ShowMessage) {
   ShowMessage = false;
   SleepMs(20000);
   const auto args = RestartArguments(ProgramArguments());
-  const bool started = Restarter() ? Restarter()(args, UnattendedPassword())
-                                   : DefaultRestart(args, UnattendedPassword());
+  const bool started = Restarter()(args, UnattendedPassword());
   if (!started) LogError("The program could not be started again");
 }
 
@@ -547,7 +545,7 @@ bool TMainForm::DownloadBackground(const TUserRecord& User) {
 
 void TMainForm::ShowPrivacyNotice() {
   const std::int32_t document = SystemConfig.DocGDPRFp;
-  if (!PrivacyNotice() || document <= 0 || !LoginProfile.ProducerLogin) return;
+  if (document <= 0 || !LoginProfile.ProducerLogin) return;
   if (OwnMemberRecord.Header.RecNo <= 0 || OwnMemberRecord.GdprDato != 0) return;
   if (!PrivacyNotice()(this, document) || dBMedlem == nullptr) return;
   TMedlemRecord member{};

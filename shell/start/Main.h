@@ -39,14 +39,15 @@ class TAdminTools;
 // Starts the program anew after the link was lost in an unattended run: the
 // same program file with the same arguments except the password, which
 // travels in the new process's environment. True when the new process was
-// started. Tests replace it.
+// started. Tests replace it (an empty one puts the program's own back).
 using TProgramRestarter = std::function<bool(const std::vector<std::string>& Arguments,
                                              const std::string& Password)>;
 void SetProgramRestarter(TProgramRestarter Restarter);
 
 // Shows the privacy notice of the document archive to a producer who has not
 // accepted it yet; true when the member accepted it. Set by the archive
-// module; while it is unset nothing is shown.
+// module; while it is unset the producer is told that the notice is not
+// available in this installation yet (HookSlot.h).
 using TPrivacyNoticeHandler = std::function<bool(QWidget* Owner, std::int32_t DocumentFp)>;
 void SetPrivacyNoticeHandler(TPrivacyNoticeHandler Handler);
 

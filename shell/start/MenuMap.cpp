@@ -786,9 +786,8 @@ QWidget* TMainActions::KslReport() {
     return nullptr;
   int year = 0, month = 0, day = 0;
   DecodeDateValue(NowDateTime(), year, month, day);
-  const std::int32_t fp =
-      FindDeliveryByNo ? FindDeliveryByNo(no, DayOf(year - 2, 1, 1), TodayNo()) : 0;
-  if (fp > 0 && PrintKslReport) PrintKslReport(fp);
+  const std::int32_t fp = FindDeliveryByNo(no, DayOf(year - 2, 1, 1), TodayNo());
+  if (fp > 0) PrintKslReport(fp);
   return nullptr;
 }
 
@@ -980,8 +979,7 @@ void TMainActions::InstallHandlers() {
       return;
     int year = 0, month = 0, day = 0;
     DecodeDateValue(NowDateTime(), year, month, day);
-    const std::int32_t fp =
-        FindDeliveryByNo ? FindDeliveryByNo(no, DayOf(year - 2, 1, 1), TodayNo()) : 0;
+    const std::int32_t fp = FindDeliveryByNo(no, DayOf(year - 2, 1, 1), TodayNo());
     TdbView* table = TableByName(Row.Table);
     if (fp <= 0 || !table) return;
     const QPoint origin = mainForm_ ? mainForm_->window()->pos() : QPoint();
@@ -1016,7 +1014,7 @@ void TMainActions::InstallHandlers() {
     if (!LoginProfile.MemberLogin) return;
     TdbView* table = TableByName(Row.Table);
     if (!table) return;
-    const std::int32_t fp = FindGrenvaktaByMember ? FindGrenvaktaByMember(LoginProfile.MemberFp) : 0;
+    const std::int32_t fp = FindGrenvaktaByMember(LoginProfile.MemberFp);
     const QPoint origin = mainForm_ ? mainForm_->window()->pos() : QPoint();
     TRecordEditForm* form = nullptr;
     if (fp > 0) {

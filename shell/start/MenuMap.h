@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/lib/HookSlot.h"
 #include "ui/forms/ScreenRegistry.h"
 
 class TMainMenus;
@@ -162,27 +163,31 @@ class TMainActions : public QObject {
   // Shows a message of the main window in the current language (modal).
   void Message(const std::string& Text);
 
-  // Look-ups that belong to the module tables; until the modules offer
-  // them, the main window's owner (or a test) sets them. Each returns the
-  // record number found, 0 when none.
+  // Look-ups that belong to the module tables; the main window sets them
+  // from the modules that offer them (HookSlot.h: until then the user is
+  // told that they are not available). Each returns the record number
+  // found, 0 when none.
   //   a delivery by its delivery-note number within a period (first day,
   //   last day);
-  std::function<std::int32_t(std::int32_t No, std::int32_t From, std::int32_t To)>
-      FindDeliveryByNo;
+  THookSlot<std::int32_t(std::int32_t No, std::int32_t From, std::int32_t To)> FindDeliveryByNo{
+      "TMainActions::FindDeliveryByNo"};
   //   the grower-analysis record of a member.
-  std::function<std::int32_t(std::int32_t MemberFp)> FindGrenvaktaByMember;
+  THookSlot<std::int32_t(std::int32_t MemberFp)> FindGrenvaktaByMember{
+      "TMainActions::FindGrenvaktaByMember"};
   // The KSL report print of one delivery (its record number); true when
   // printed.
-  std::function<bool(std::int32_t DeliveryFp)> PrintKslReport;
+  THookSlot<bool(std::int32_t DeliveryFp)> PrintKslReport{"TMainActions::PrintKslReport"};
   //   a document of the archive by its title.
-  std::function<std::int32_t(const std::string& Title)> FindDocumentByTitle;
+  THookSlot<std::int32_t(const std::string& Title)> FindDocumentByTitle{
+      "TMainActions::FindDocumentByTitle"};
 
   // Whether the user may run what a menu item or button stands for (the
-  // command words check it). Unset: the item must be usable in the menu
-  // (or the button visible and enabled) as the menu rights left it; while
-  // the background switches the menus (or buttons) off, the rights of those
-  // items cannot be read from the menus and the word runs.
-  std::function<bool(const std::string& Item)> ItemAllowed;
+  // command words check it). By default the item must be usable in the
+  // menu (or the button visible and enabled) as the menu rights left it;
+  // while the background switches the menus (or buttons) off, the rights
+  // of those items cannot be read from the menus and the word runs.
+  THookSlot<bool(const std::string& Item)> ItemAllowed{
+      "TMainActions::ItemAllowed", [this](const std::string& Item) { return MenuRights(Item); }};
   bool MayRun(const std::string& Item) const;
 
   // The document tree a command word opened last (the program's open
@@ -202,6 +207,8 @@ class TMainActions : public QObject {
   QWidget* OpenNamed(const std::string& Name,
                      const std::function<void(TScreenArgs&)>& Changes = nullptr);
   std::int32_t PickingMemberFp() const;
+  // The menus' own rights of an item or button (ItemAllowed's default).
+  bool MenuRights(const std::string& Item) const;
 
   QWidget* mainForm_;
   TMainMenus& menus_;

@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "codes/CodeScreens.h"
+#include "deliveries/DeliveryScreens.h"
+#include "fields/FieldScreens.h"
 #include "foundation/entity/PackingHouses.h"
 #include "foundation/entity/dBView.h"
-#include "fields/FieldScreens.h"
 #include "labels/LabelScreens.h"
 #include "members/MemberScreens.h"
 #include "products/PODefaults.h"
@@ -19,34 +21,31 @@
 #include "ui/output/Melding.h"
 
 void RegisterAllScreens() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+  // Every registration replaces what it registered before, so a second
+  // call puts the program's own screens and hooks back.
+  // The modules, each after the ones it uses.
+  RegisterCodes();
+  RegisterMembers();
+  RegisterProducts();
+  RegisterFields();
+  RegisterDeliveries();
+  RegisterLabels();
+  // The shell above them.
+  RegisterShell();
+}
+
+void RegisterShell() {
   RegisterSettingsScreens();
   RegisterUserScreens();
   RegisterSmsScreens();
-  RegisterDbAdminScreens();
-  RegisterBackupScreens();
-  RegisterMultiSystemScreens();
-  RegisterLabelLayoutScreens();
-  RegisterLabelPrintScreens();
-  RegisterMemberScreens();
-  RegisterSupplierScreens();
-  RegisterItemScreens();
-  RegisterItemFormScreens();
-  RegisterStockScreens();
-  RegisterPriceScreens();
-  RegisterRecipeScreens();
-  RegisterPurchaseScreens();
-  RegisterQuotaScreens();
-  RegisterFieldScreens();
+  RegisterAdmin();
 
   // The system settings hand their organisation numbers to the
   // purchase-order defaults whenever they are read or saved.
-  SystemConfigReceivers.PurchaseOrderDefaults = [](const ShortStr<255>& Org,
-                                                   const ShortStr<255>& OrgVat) {
-    SetPODefaultsOrganisation(Org.get(), OrgVat.get());
-  };
+  SystemConfigReceivers.PurchaseOrderDefaults.Set(
+      [](const ShortStr<255>& Org, const ShortStr<255>& OrgVat) {
+        SetPODefaultsOrganisation(Org.get(), OrgVat.get());
+      });
 
   // Every packing-house box and chooser of the modules asks the user table
   // for the packing houses: their names and GLNs in the server's order, and

@@ -39,12 +39,12 @@
 #include "shell/start/AdminTools.h"
 #include "shell/start/MainMenus.h"
 #include "sorting/MySortering.h"
+#include "testsupport/AdminSession.h"
+#include "testsupport/ModalDialogs.h"
 #include "testsupport/TestSupport.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/SmallDialogs.h"
-#include "ui/tests/AdminSession.h"
-#include "ui/tests/ModalDialogs.h"
 
 using testsupport::WhenModal;
 

@@ -23,8 +23,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/entity/dBView.h"
 #include "archive/UpDownLoad.h"
+#include "foundation/entity/dBView.h"
 #include "foundation/lib/MyFile.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
@@ -35,40 +35,23 @@
 #include "shell/admin/BackupHeader.h"
 #include "shell/admin/UBackupForm.h"
 #include "shell/admin/URestoreForm.h"
+#include "testsupport/MessageDialogs.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/StandIn.h"
 #include "testsupport/TestSupport.h"
+#include "testsupport/Widgets.h"
 #include "ui/forms/Felles1.h"
 #include "ui/grid/MyView.h"
-#include "ui/tests/ModalDialogs.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using testsupport::AnswerMessage;
+using testsupport::ReadFile;
+using testsupport::Settle;
+
 const std::string kPassword = "Backup-Pw-7";
-
-std::string FileBytes(const std::string& Path) {
-  std::ifstream f(Path, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-void Settle() {
-  for (int i = 0; i < 3; ++i) {
-    QApplication::processEvents();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-}
-
-// The text of the next message dialog, answered with its first button.
-void AnswerMessage(std::string& Text, std::int32_t Result = mrOk) {
-  testsupport::WhenModal<TMessageForm>([&Text, Result](TMessageForm* Dlg) {
-    Text = Dlg->MessageLabel()->text().toStdString();
-    Dlg->done(Result);
-  });
-}
 
 // Logs a new link in as the administrator and takes the login reply into
 // the current user (its login number names the server's backup files).
@@ -199,7 +182,7 @@ TEST_F(BackupForms, BackupFetchedAndRestoredIntoEmptyServerByteForByte) {
     const std::string server = serverA_.DataFolder() + "/TMP/" +
                                std::to_string(CurrentUser.ReplyNo) + "-Backup00" +
                                std::to_string(i) + ".xml";
-    EXPECT_EQ(FileBytes(files[i - 1]), FileBytes(server)) << server;
+    EXPECT_EQ(ReadFile(files[i - 1]), ReadFile(server)) << server;
   }
 
   // An emptied server gets the records back from the files.
@@ -247,7 +230,7 @@ TEST_F(BackupForms, StopEndsTheJobAndLeavesTheFormUsable) {
   EXPECT_EQ(form->BtnStart->text().toStdString(), "STOPING...");
   EXPECT_FALSE(form->BtnStart->isEnabled());
   std::string shown;
-  AnswerMessage(shown);
+  AnswerMessage(mrOk, &shown);
   RunToEnd(*form);
   EXPECT_NE(shown.find("Backup aborted"), std::string::npos) << shown;
   char block[kServerJobStatusSize] = {};
@@ -271,7 +254,7 @@ TEST_F(BackupForms, RefusedStartShowsTheServersMessage) {
   auto* form = new TBackupForm(nullptr);
   form->show();
   std::string shown;
-  AnswerMessage(shown);
+  AnswerMessage(mrOk, &shown);
   form->BtnStartClick();
   EXPECT_EQ(shown, "A server job is already running");
   EXPECT_FALSE(form->Running());
@@ -306,7 +289,7 @@ TEST_F(BackupForms, RestoreFormRefusesANameThatLeavesItsFolder) {
   restore->show();
   restore->EDir->setText(QString::fromStdString(work_.path()));
   std::string shown;
-  AnswerMessage(shown);
+  AnswerMessage(mrOk, &shown);
   EXPECT_FALSE(restore->RestoreFile("..\\x.xml", ""));
   EXPECT_EQ(shown, "Invalid file name: ..\\x.xml");
 }
@@ -333,7 +316,7 @@ TEST_F(BackupForms, RestoreKeepsNewerRecordsUnlessAskedToOverwrite) {
   std::memcpy(changed.data() + 28, &later, 4);
   // The server stamps its own change date: store it raw through a restore
   // of a hand-made file instead.
-  std::string text = FileBytes(serverA_.DataFolder() + "/REPLICATE/IN/silo.xml");
+  std::string text = ReadFile(serverA_.DataFolder() + "/REPLICATE/IN/silo.xml");
   static const char* kHex = "0123456789ABCDEF";
   std::string hex;
   for (unsigned char c : changed) {
@@ -399,7 +382,7 @@ TEST_F(BackupForms, TestBackupRunsToTheEnd) {
   form.BtnBackupClick();
   ASSERT_TRUE(form.Timer1->isActive());
   std::string shown;
-  AnswerMessage(shown);
+  AnswerMessage(mrOk, &shown);
   for (int i = 0; i < 200 && form.Timer1->isActive(); ++i) form.Timer1Timer();
   EXPECT_EQ(shown, "Finished");
   EXPECT_FALSE(form.ELastBackup->text().isEmpty());

@@ -40,12 +40,16 @@
 #include "testsupport/QtTestApp.h"
 #include "testsupport/StandIn.h"
 #include "testsupport/TestSupport.h"
+#include "testsupport/Widgets.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/QtUiBridge.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+using testsupport::TypeOver;
+using testsupport::WaitUntil;
 
 const std::string kAdminPassword = "Admin-Pw-1";
 
@@ -135,11 +139,6 @@ class DialogScript {
   QPointer<QWidget> handled_;
 };
 
-void TypeInto(QLineEdit* Edit, const std::string& Value) {
-  Edit->clear();
-  QTest::keyClicks(Edit, QString::fromStdString(Value));
-}
-
 class ClientStart : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -186,20 +185,13 @@ class ClientStart : public ::testing::Test {
   }
 
   // Lets the program run until Done or the time is up.
-  bool RunUntil(const std::function<bool()>& Done, int Ms = 15000) {
-    QElapsedTimer t;
-    t.start();
-    while (!Done() && t.elapsed() < Ms) QTest::qWait(20);
-    return Done();
-  }
-
   bool Ended() const { return !endCodes_.empty(); }
 
   // The login dialog: user and password typed, the login button pressed.
   void ExpectLogin(DialogScript& Script, const std::string& User, const std::string& Password) {
     Script.Expect<TLoginForm>([User, Password](TLoginForm* d) {
-      TypeInto(d->EUser, User);
-      TypeInto(d->EPassword, Password);
+      TypeOver(d->EUser, User);
+      TypeOver(d->EPassword, Password);
       ASSERT_TRUE(d->LoginBtn->isEnabled());
       d->LoginBtn->click();
     });
@@ -209,7 +201,7 @@ class ClientStart : public ::testing::Test {
   void LoginAsAdmin(DialogScript& Script) {
     ExpectLogin(Script, "admin", kAdminPassword);
     StartClient();
-    ASSERT_TRUE(RunUntil([&] { return form_->LoggedIn || Ended(); }));
+    ASSERT_TRUE(WaitUntil([&] { return form_->LoggedIn || Ended(); }));
     ASSERT_TRUE(form_->LoggedIn);
   }
 
@@ -314,15 +306,15 @@ TEST(ClientStartDialogs, PasswordChangeMessages) {
   TChangePassword d;
   d.EKode->setText("anna");
   EXPECT_FALSE(d.BtnOK->isEnabled());
-  TypeInto(d.EPassord1, "ab");
+  TypeOver(d.EPassord1, "ab");
   EXPECT_EQ(Text(d.LMsg->text()), "Password must be at least three charactes long");
-  TypeInto(d.EPassord1, "anna");
-  TypeInto(d.EPassord2, "anna");
+  TypeOver(d.EPassord1, "anna");
+  TypeOver(d.EPassord2, "anna");
   EXPECT_EQ(Text(d.LMsg->text()), "The password must be different from the user code");
-  TypeInto(d.EPassord2, "other");
+  TypeOver(d.EPassord2, "other");
   EXPECT_EQ(Text(d.LMsg->text()), "The passwords do not match");
   EXPECT_FALSE(d.BtnOK->isEnabled());
-  TypeInto(d.EPassord1, "other");
+  TypeOver(d.EPassord1, "other");
   EXPECT_EQ(Text(d.LMsg->text()), "OK");
   EXPECT_TRUE(d.BtnOK->isEnabled());
 }
@@ -338,23 +330,23 @@ TEST(ClientStartDialogs, LoginDialogSettings) {
   EXPECT_EQ(d.CompressionLevel(), 1);  // 0 in the file shows level 1
   EXPECT_EQ(d.Address(), "10.0.0.7");
   EXPECT_FALSE(d.LoginBtn->isEnabled());
-  TypeInto(d.EUser, "anna");
-  TypeInto(d.EPassword, "ab");
+  TypeOver(d.EUser, "anna");
+  TypeOver(d.EPassword, "ab");
   EXPECT_FALSE(d.LoginBtn->isEnabled());
-  TypeInto(d.EPassword, "abc");
+  TypeOver(d.EPassword, "abc");
   EXPECT_TRUE(d.LoginBtn->isEnabled());
   // An empty user with the special login password.
-  TypeInto(d.EUser, "");
+  TypeOver(d.EUser, "");
   d.EPassword->setText(QString::fromStdString(LoginSettings.SpecialLoginPassword));
   EXPECT_TRUE(d.LoginBtn->isEnabled());
 
   TCreateAdmin a;
   EXPECT_EQ(Text(a.EKode->text()), "Administrator");
-  TypeInto(a.EPassord1, "abcd");
-  TypeInto(a.EPassord2, "abcd");
+  TypeOver(a.EPassord1, "abcd");
+  TypeOver(a.EPassord2, "abcd");
   EXPECT_FALSE(a.BtnOK->isEnabled());  // at least 5 characters
-  TypeInto(a.EPassord1, "abcde");
-  TypeInto(a.EPassord2, "abcde");
+  TypeOver(a.EPassord1, "abcde");
+  TypeOver(a.EPassord2, "abcde");
   EXPECT_TRUE(a.BtnOK->isEnabled());
 }
 
@@ -412,7 +404,7 @@ TEST_F(ClientStart, RefusedLoginShowsTheMessageAndStaysAtTheLogin) {
   script.ExpectMessage();
   ExpectLogin(script, "admin", kAdminPassword);
   StartClient();
-  ASSERT_TRUE(RunUntil([&] { return form_->LoggedIn || Ended(); }));
+  ASSERT_TRUE(WaitUntil([&] { return form_->LoggedIn || Ended(); }));
   EXPECT_TRUE(form_->LoggedIn);
   ASSERT_EQ(script.messages.size(), 1u);
   EXPECT_EQ(script.messages[0], "Wrong user code or password");
@@ -427,7 +419,7 @@ TEST_F(ClientStart, TheThirdRefusalEndsTheProgram) {
     script.ExpectMessage();
   }
   StartClient();
-  ASSERT_TRUE(RunUntil([&] { return Ended(); }));
+  ASSERT_TRUE(WaitUntil([&] { return Ended(); }));
   EXPECT_FALSE(form_->LoggedIn);
   EXPECT_EQ(script.messages.size(), 3u);
   EXPECT_TRUE(script.Done());
@@ -439,7 +431,7 @@ TEST_F(ClientStart, CancelAtTheLoginEndsTheProgram) {
   DialogScript script;
   script.Expect<TLoginForm>([](TLoginForm* d) { d->CancelBtn->click(); });
   StartClient();
-  ASSERT_TRUE(RunUntil([&] { return Ended(); }));
+  ASSERT_TRUE(WaitUntil([&] { return Ended(); }));
   EXPECT_FALSE(form_->LoggedIn);
 }
 
@@ -452,8 +444,8 @@ TEST_F(ClientStart, ReloginAsAnotherUser) {
   // A refused change keeps the administrator.
   script.Expect<TReLogin>([](TReLogin* d) {
     EXPECT_FALSE(d->BtnOK->isEnabled());
-    TypeInto(d->EUser, "anna");
-    TypeInto(d->EPassword, "not-hers");
+    TypeOver(d->EUser, "anna");
+    TypeOver(d->EPassword, "not-hers");
     d->BtnOK->click();
   });
   script.ExpectMessage();
@@ -463,8 +455,8 @@ TEST_F(ClientStart, ReloginAsAnotherUser) {
   EXPECT_EQ(script.messages[0], "Change of user failed");
 
   script.Expect<TReLogin>([](TReLogin* d) {
-    TypeInto(d->EUser, "anna");
-    TypeInto(d->EPassword, "anna-pw");
+    TypeOver(d->EUser, "anna");
+    TypeOver(d->EPassword, "anna-pw");
     d->BtnOK->click();
   });
   form_->BtnRelogin->click();
@@ -491,8 +483,8 @@ TEST_F(ClientStart, IdleLogoutOpensTheRelogin) {
 
   clock.set(dBLink->LastRequest + 11.0 / 1440.0);
   script.Expect<TReLogin>([](TReLogin* d) {
-    TypeInto(d->EUser, "anna");
-    TypeInto(d->EPassword, "anna-pw");
+    TypeOver(d->EUser, "anna");
+    TypeOver(d->EPassword, "anna-pw");
     d->BtnOK->click();
   });
   form_->AutoLogoutTick();
@@ -521,15 +513,15 @@ TEST_F(ClientStart, PasswordEqualToTheCodeMustBeChanged) {
   AddUser("bob", "Bob Dahl", "", 3);  // without a password: logs in with the code
 
   script.Expect<TReLogin>([](TReLogin* d) {
-    TypeInto(d->EUser, "bob");
-    TypeInto(d->EPassword, "bob");
+    TypeOver(d->EUser, "bob");
+    TypeOver(d->EPassword, "bob");
     d->BtnOK->click();
   });
   script.Expect<TChangePassword>([](TChangePassword* d) {
     EXPECT_EQ(Text(d->EKode->text()), "bob");
     EXPECT_TRUE(d->EKode->isReadOnly());  // below level 6
-    TypeInto(d->EPassord1, "bobs-new");
-    TypeInto(d->EPassord2, "bobs-new");
+    TypeOver(d->EPassord1, "bobs-new");
+    TypeOver(d->EPassord2, "bobs-new");
     d->BtnOK->click();
   });
   form_->BtnRelogin->click();
@@ -538,8 +530,8 @@ TEST_F(ClientStart, PasswordEqualToTheCodeMustBeChanged) {
 
   // The new password is the one that works now.
   script.Expect<TReLogin>([](TReLogin* d) {
-    TypeInto(d->EUser, "bob");
-    TypeInto(d->EPassword, "bobs-new");
+    TypeOver(d->EUser, "bob");
+    TypeOver(d->EPassword, "bobs-new");
     d->BtnOK->click();
   });
   form_->BtnRelogin->click();
@@ -556,13 +548,13 @@ TEST_F(ClientStart, FirstAdministratorOnAnEmptyServer) {
     ExpectLogin(script, "someone", "anything");
     script.Expect<TCreateAdmin>([](TCreateAdmin* d) {
       EXPECT_FALSE(d->BtnOK->isEnabled());
-      TypeInto(d->EPassord1, "First-Pw");
-      TypeInto(d->EPassord2, "First-Pw");
+      TypeOver(d->EPassord1, "First-Pw");
+      TypeOver(d->EPassord2, "First-Pw");
       d->BtnOK->click();
     });
     script.ExpectMessage();
     StartClient();
-    ASSERT_TRUE(RunUntil([&] { return Ended(); }));
+    ASSERT_TRUE(WaitUntil([&] { return Ended(); }));
     ASSERT_EQ(endCodes_.size(), 1u);
     EXPECT_EQ(endCodes_[0], kExitFirstAdminCreated);
     ASSERT_EQ(script.messages.size(), 1u);
@@ -576,7 +568,7 @@ TEST_F(ClientStart, FirstAdministratorOnAnEmptyServer) {
   DialogScript again;
   ExpectLogin(again, "Administrator", "First-Pw");
   StartClient();
-  ASSERT_TRUE(RunUntil([&] { return form_->LoggedIn || Ended(); }));
+  ASSERT_TRUE(WaitUntil([&] { return form_->LoggedIn || Ended(); }));
   ASSERT_TRUE(form_->LoggedIn) << server_.Log()
                                << (again.unexpected.empty() ? "" : again.unexpected.front());
   EXPECT_EQ(CurrentUser.Level, UserLevelFirstAdmin);
@@ -589,7 +581,7 @@ TEST_F(ClientStart, UnattendedLoginFromTheCommandLine) {
   SetProgramArguments({"U-admin", "P-" + kAdminPassword});
   DialogScript script;  // no dialog expected
   StartClient();
-  ASSERT_TRUE(RunUntil([&] { return form_->LoggedIn || Ended(); }));
+  ASSERT_TRUE(WaitUntil([&] { return form_->LoggedIn || Ended(); }));
   EXPECT_TRUE(form_->LoggedIn);
   EXPECT_TRUE(form_->UnattendedLogin);
   EXPECT_TRUE(script.unexpected.empty()) << script.unexpected.front();
@@ -621,7 +613,7 @@ TEST_F(ClientStart, RestartedProgramTakesThePasswordFromItsEnvironment) {
   DialogScript script;
   StartClient();
   EXPECT_EQ(std::getenv(kRestartPasswordVariable), nullptr);  // gone at once
-  ASSERT_TRUE(RunUntil([&] { return form_->LoggedIn || Ended(); }));
+  ASSERT_TRUE(WaitUntil([&] { return form_->LoggedIn || Ended(); }));
   EXPECT_TRUE(form_->LoggedIn);
   EXPECT_TRUE(script.unexpected.empty()) << script.unexpected.front();
 }

@@ -21,11 +21,11 @@
 #include "shell/start/CommandWords.h"
 #include "shell/start/MainMenus.h"
 #include "shell/start/MenuMap.h"
+#include "testsupport/ModalDialogs.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/TestSupport.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/ScreenRegistry.h"
-#include "ui/tests/ModalDialogs.h"
 
 namespace {
 
@@ -101,7 +101,7 @@ class CommandWordsRun : public ::testing::Test {
     bar_ = new QMenuBar(main_.get());
     menus_ = std::make_unique<TMainMenus>(bar_, main_.get());
     actions_ = std::make_unique<TMainActions>(main_.get(), *menus_, nullptr);
-    actions_->ItemAllowed = [](const std::string&) { return true; };
+    actions_->ItemAllowed.Set([](const std::string&) { return true; });
     SetScreenObserver([this](const std::string& Name, bool, QWidget*) { seen_.push_back(Name); });
   }
   void TearDown() override {
@@ -281,7 +281,7 @@ TEST_F(CommandWordsRun, WeightTakesOnlyAPlainSettingsFileName) {
 
 TEST_F(CommandWordsRun, WordsCheckTheRightsOfTheirMenuItems) {
   Record({"TPalleBuildOversikt", "TTeigOversikt"});
-  actions_->ItemAllowed = nullptr;  // the menus' own rights
+  actions_->ItemAllowed.Reset();  // the menus' own rights
   // Every item hidden, as the menu rights begin: nothing may run.
   menus_->SetMenuItemsByTag(-1, 0);
   const std::string shown = RunExpectingMessage("PalletBuild");

@@ -30,11 +30,11 @@
 #include "shell/admin/UdBAdmin.h"
 #include "shell/login/LoginSettings.h"
 #include "shell/records/UserRecord.h"
+#include "testsupport/AdminSession.h"
+#include "testsupport/ModalDialogs.h"
 #include "testsupport/TestSupport.h"
 #include "ui/forms/Felles1.h"
 #include "ui/grid/MyView.h"
-#include "ui/tests/AdminSession.h"
-#include "ui/tests/ModalDialogs.h"
 
 namespace {
 

@@ -19,12 +19,13 @@
 #include "foundation/net/dBLink.h"
 #include "shell/admin/MyAvdeling.h"
 #include "shell/admin/MyTranslation.h"
+#include "testsupport/AdminSession.h"
+#include "testsupport/MessageDialogs.h"
+#include "testsupport/ModalDialogs.h"
 #include "testsupport/TestSupport.h"
+#include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/grid/MyView.h"
-#include "ui/forms/Felles1.h"
-#include "ui/tests/AdminSession.h"
-#include "ui/tests/ModalDialogs.h"
 
 namespace {
 
@@ -63,13 +64,6 @@ class Departments : public testsupport::AdminSession {
     if (form) form->ShowForm();
     Settle();
     return form;
-  }
-
-  template <class TRec>
-  TRec Stored(TdbView& Table, std::int32_t Fp) {
-    TRec r{};
-    EXPECT_TRUE(link_->ReadRecord(Table.TableNo, Fp, 0, &r, sizeof r));
-    return r;
   }
 
   // The number of the last record of a table (the one just saved).
@@ -119,10 +113,7 @@ TEST_F(Departments, AnIdThatIsNoUnsignedNumberIsRefusedWithAMessage) {
   form->ENavn->setText("Feil");
   form->EID->setText("5000000000");  // beyond 32 bits
   std::string shown;
-  testsupport::WhenModal<TMessageForm>([&shown](TMessageForm* d) {
-    shown = d->MessageLabel()->text().toStdString();
-    d->done(mrOk);
-  });
+  testsupport::AnswerMessage(mrOk, &shown);
   form->OKBtn->click();
   Settle();
   EXPECT_EQ(shown, "Ugyldig verdi");

@@ -8,9 +8,9 @@
 
 #include "foundation/lib/MyLan.h"
 #include "shell/start/DroppedFiles.h"
+#include "testsupport/ModalDialogs.h"
 #include "testsupport/QtTestApp.h"
 #include "ui/forms/Felles1.h"
-#include "ui/tests/ModalDialogs.h"
 
 namespace {
 

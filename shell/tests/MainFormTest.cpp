@@ -51,18 +51,21 @@
 #include "shell/start/MainMenus.h"
 #include "shell/start/MenuMap.h"
 #include "shell/start/Upgrade.h"
+#include "testsupport/PtyPair.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/StandIn.h"
 #include "testsupport/TestSupport.h"
+#include "testsupport/Widgets.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/QtUiBridge.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
+
+using testsupport::TypeOver;
+using testsupport::WaitUntil;
 
 const std::string kAdminPassword = "Admin-Pw-1";
 
@@ -76,11 +79,6 @@ std::string ShippedLoginSettings() {
   std::stringstream ss;
   ss << in.rdbuf();
   return ss.str();
-}
-
-void TypeInto(QLineEdit* Edit, const std::string& Value) {
-  Edit->clear();
-  QTest::keyClicks(Edit, QString::fromStdString(Value));
 }
 
 // Answers every modal dialog as a user would: the login and change-user
@@ -107,12 +105,12 @@ class Driver {
     busy_ = true;
     w->setProperty("driven", true);
     if (auto* login = qobject_cast<TLoginForm*>(w)) {
-      TypeInto(login->EUser, User);
-      TypeInto(login->EPassword, Password);
+      TypeOver(login->EUser, User);
+      TypeOver(login->EPassword, Password);
       login->LoginBtn->click();
     } else if (auto* relogin = qobject_cast<TReLogin*>(w)) {
-      TypeInto(relogin->EUser, User);
-      TypeInto(relogin->EPassword, Password);
+      TypeOver(relogin->EUser, User);
+      TypeOver(relogin->EPassword, Password);
       relogin->BtnOK->click();
     } else if (auto* download = qobject_cast<TUpgradeFile*>(w)) {
       ++Downloads;
@@ -132,60 +130,6 @@ class Driver {
   }
   QTimer timer_;
   bool busy_ = false;
-};
-
-// A pseudo-terminal pair joined by socat: the port opens A(), the test plays
-// the scanner on B().
-class PtyPair {
- public:
-  PtyPair() {
-    char pattern[] = "/tmp/brim-scanner-XXXXXX";
-    if (!mkdtemp(pattern)) return;
-    dir_ = pattern;
-    a_ = dir_ + "/a";
-    b_ = dir_ + "/b";
-    const std::string left = "pty,raw,echo=0,link=" + a_;
-    const std::string right = "pty,raw,echo=0,link=" + b_;
-    std::vector<char*> argv = {const_cast<char*>("socat"), const_cast<char*>(left.c_str()),
-                               const_cast<char*>(right.c_str()), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    if (posix_spawnp(&pid_, "socat", &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (pid_ > 0 && std::chrono::steady_clock::now() < until) {
-      std::error_code ec;
-      if (fs::exists(a_, ec) && fs::exists(b_, ec)) {
-        ready_ = true;
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-  }
-  ~PtyPair() {
-    if (fd_ >= 0) ::close(fd_);
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      int status = 0;
-      ::waitpid(pid_, &status, 0);
-    }
-    std::error_code ec;
-    if (!dir_.empty()) fs::remove_all(dir_, ec);
-  }
-  bool Ready() const { return ready_; }
-  const std::string& A() const { return a_; }
-  // Sends bytes as the scanner does.
-  bool Send(const std::string& Bytes) {
-    if (fd_ < 0) fd_ = ::open(b_.c_str(), O_RDWR | O_NOCTTY);
-    return fd_ >= 0 && ::write(fd_, Bytes.data(), Bytes.size()) == static_cast<ssize_t>(Bytes.size());
-  }
-
- private:
-  std::string dir_, a_, b_;
-  pid_t pid_ = -1;
-  int fd_ = -1;
-  bool ready_ = false;
 };
 
 class MainFormLogin : public ::testing::Test {
@@ -220,13 +164,6 @@ class MainFormLogin : public ::testing::Test {
     server_.Stop();
   }
 
-  bool RunUntil(const std::function<bool()>& Done, int Ms = 15000) {
-    QElapsedTimer t;
-    t.start();
-    while (!Done() && t.elapsed() < Ms) QTest::qWait(10);
-    return Done();
-  }
-
   // A new main window; the login dialog is answered with User and Password.
   void LoginFresh(const std::string& User, const std::string& Password) {
     form_.reset();
@@ -236,7 +173,7 @@ class MainFormLogin : public ::testing::Test {
     SetMainForm(form_.get());
     form_->StartUp();
     form_->show();
-    ASSERT_TRUE(RunUntil([&] { return form_->LoggedIn || !endCodes_.empty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return form_->LoggedIn || !endCodes_.empty(); }));
     ASSERT_TRUE(form_->LoggedIn);
   }
 
@@ -487,7 +424,7 @@ TEST_F(MainFormLogin, DroppedFilesReachTheirHandlers) {
 }
 
 TEST_F(MainFormLogin, ScannerOnAPseudoTerminal) {
-  PtyPair pty;
+  testsupport::PtyPair pty;
   ASSERT_TRUE(pty.Ready()) << "socat could not make a pseudo-terminal pair";
   work_->write("CONFIG/LocalConfig.cfg",
                "BarCodeActive=True\r\nBarCodePortNr=3\r\nCOM3=" + pty.A() + "\r\n");
@@ -501,12 +438,12 @@ TEST_F(MainFormLogin, ScannerOnAPseudoTerminal) {
   EXPECT_TRUE(form_->BarcodePort->IsOpen());
   EXPECT_EQ(form_->BarcodePort->DevicePath(), pty.A());
 
-  ASSERT_TRUE(pty.Send("2990100001234\r"));
-  EXPECT_TRUE(RunUntil([&] { return form_->LastBarcode() == "2990100001234"; }, 5000));
+  ASSERT_NO_FATAL_FAILURE(pty.DeviceSends("2990100001234\r"));
+  EXPECT_TRUE(WaitUntil([&] { return form_->LastBarcode() == "2990100001234"; }, 5000));
   EXPECT_TRUE(pallets.empty());
   // A scanned SSCC goes to the pallets.
-  ASSERT_TRUE(pty.Send("00370123450000000017\r"));
-  EXPECT_TRUE(RunUntil([&] { return !pallets.empty(); }, 5000));
+  ASSERT_NO_FATAL_FAILURE(pty.DeviceSends("00370123450000000017\r"));
+  EXPECT_TRUE(WaitUntil([&] { return !pallets.empty(); }, 5000));
   EXPECT_EQ(pallets, std::vector<std::string>{"00370123450000000017"});
 
   // An employee's login opens no serial device.

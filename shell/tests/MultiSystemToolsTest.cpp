@@ -40,14 +40,15 @@
 #include "shell/admin/dbFormMultiSystem.h"
 #include "shell/login/LoginSettings.h"
 #include "sorting/MySortering.h"
+#include "testsupport/AdminSession.h"
+#include "testsupport/MessageDialogs.h"
+#include "testsupport/ModalDialogs.h"
 #include "testsupport/TestSupport.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/UMyLanForm.h"
 #include "ui/grid/MyView.h"
-#include "ui/tests/AdminSession.h"
-#include "ui/tests/ModalDialogs.h"
 
 namespace {
 
@@ -73,34 +74,24 @@ class MultiSystemTools : public testsupport::AdminSession {
   MultiSystemTools() { Language = 1; }
 
   void AddTables() override {
-    for (TdbView* t : std::initializer_list<TdbView*>{&departments_, &codes_, &members_, &fields_,
-                                                      &deliveries_, &sortings_, &pallets_,
-                                                      &palletItems_})
-      TableList.Add(t);
+    TableList.Add(&departments_);
+    UseTable(dBFK, codes_);
+    UseTable(dBMedlem, members_);
+    UseTable(dBFelt, fields_);
+    UseTable(dBLevering, deliveries_);
+    UseTable(dBSortering, sortings_);
+    UseTable(dBPalle, pallets_);
+    UseTable(dBPalleItem, palletItems_);
   }
 
   void AfterBind() override {
     for (TdbView* t : TableList.Items()) ASSERT_GT(t->TableNo, 0) << t->TableName;
-    dBFK = &codes_;
-    dBMedlem = &members_;
-    dBFelt = &fields_;
-    dBLevering = &deliveries_;
-    dBSortering = &sortings_;
-    dBPalle = &pallets_;
-    dBPalleItem = &palletItems_;
     savedDeveloper_ = LoginSettings.DeveloperUserCode;
     today_ = TodayDayNumber();
   }
 
   void BeforeClose() override {
     LoginSettings.DeveloperUserCode = savedDeveloper_;
-    dBFK = nullptr;
-    dBMedlem = nullptr;
-    dBFelt = nullptr;
-    dBLevering = nullptr;
-    dBSortering = nullptr;
-    dBPalle = nullptr;
-    dBPalleItem = nullptr;
   }
 
   template <class TRec>
@@ -151,10 +142,6 @@ class MultiSystemTools : public testsupport::AdminSession {
   }
 
   // A second connection logged in as the administrator.
-  std::unique_ptr<TLink> SecondLink(std::unique_ptr<TClientSocket>& Socket) {
-    return LogIn(Socket, "admin", AdminPassword, 2, "Login|second");
-  }
-
   testsupport::FixedTimeZone zone_{"UTC"};
   TdBAvdeling departments_{nullptr};
   TdBFK codes_{nullptr};
@@ -214,10 +201,7 @@ TEST_F(MultiSystemTools, SetPriceGroupWithoutAMainGroupAsksForOne) {
   QAction* entry = MenuEntry(view->ToolsMenu, "Sett prisgruppe");
   ASSERT_NE(entry, nullptr);
   std::string shown;
-  testsupport::WhenModal<TMessageForm>([&shown](TMessageForm* d) {
-    shown = d->MessageLabel()->text().toStdString();
-    d->done(mrOk);
-  });
+  testsupport::AnswerMessage(mrOk, &shown);
   entry->trigger();
   Settle();
   EXPECT_EQ(shown, "Velg hovedgruppe");
@@ -299,10 +283,7 @@ TEST_F(MultiSystemTools, OutOfStoreBooksOutTheMarkedDeliveriesAndSkipsOneLockedE
     view->View->AddToSelection(line);
   }
   std::string asked;
-  testsupport::WhenModal<TMessageForm>([&asked](TMessageForm* d) {
-    asked = d->MessageLabel()->text().toStdString();
-    d->done(mrYes);
-  });
+  testsupport::AnswerMessage(mrYes, &asked);
   view->BtnOutOfStore->click();
   Settle();
   EXPECT_EQ(asked, "Ta ut 3 parti ut fra lager");
@@ -346,10 +327,7 @@ TEST_F(MultiSystemTools, TheDevelopersDeleteRemovesEveryMarkedDelivery) {
   }
   ASSERT_EQ(marked.size(), 4u);
   std::string asked;
-  testsupport::WhenModal<TMessageForm>([&asked](TMessageForm* d) {
-    asked = d->MessageLabel()->text().toStdString();
-    d->done(mrYes);
-  });
+  testsupport::AnswerMessage(mrYes, &asked);
   view->BtnDel2->click();
   Settle();
   EXPECT_EQ(asked, "Slette 4 leveringer");

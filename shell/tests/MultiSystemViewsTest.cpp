@@ -41,14 +41,15 @@
 #include "shell/admin/dbFormMultiSystem.h"
 #include "sorting/MySortering.h"
 #include "sorting/records/SorteringRecord.h"
+#include "testsupport/AdminSession.h"
+#include "testsupport/MessageDialogs.h"
+#include "testsupport/ModalDialogs.h"
 #include "testsupport/TestSupport.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/UMyLanForm.h"
 #include "ui/grid/MyView.h"
-#include "ui/tests/AdminSession.h"
-#include "ui/tests/ModalDialogs.h"
 
 namespace {
 
@@ -74,34 +75,23 @@ class MultiSystem : public testsupport::AdminSession {
   }
 
   void AddTables() override {
-    for (TdbView* t : std::initializer_list<TdbView*>{&departments_, &members_, &fields_, &plots_,
-                                                      &deliveries_, &sortings_, &sprayings_,
-                                                      &sprayLinks_, &pallets_})
-      TableList.Add(t);
+    TableList.Add(&departments_);
+    UseTable(dBMedlem, members_);
+    UseTable(dBFelt, fields_);
+    UseTable(dBTeig, plots_);
+    UseTable(dBLevering, deliveries_);
+    UseTable(dBSortering, sortings_);
+    UseTable(dBSproyt, sprayings_);
+    UseTable(dBSproytLink, sprayLinks_);
+    TableList.Add(&pallets_);
   }
 
   void AfterBind() override {
     for (TdbView* t : TableList.Items()) ASSERT_GT(t->TableNo, 0) << t->TableName;
-    dBMedlem = &members_;
-    dBFelt = &fields_;
-    dBTeig = &plots_;
-    dBLevering = &deliveries_;
-    dBSortering = &sortings_;
-    dBSproyt = &sprayings_;
-    dBSproytLink = &sprayLinks_;
     CurrentUser.Name.set("Administrator");
     today_ = TodayDayNumber();
   }
 
-  void BeforeClose() override {
-    dBMedlem = nullptr;
-    dBFelt = nullptr;
-    dBTeig = nullptr;
-    dBLevering = nullptr;
-    dBSortering = nullptr;
-    dBSproyt = nullptr;
-    dBSproytLink = nullptr;
-  }
 
   void TearDown() override {
     AdminSession::TearDown();
@@ -164,10 +154,7 @@ class MultiSystem : public testsupport::AdminSession {
   // Clicks the export button and answers its question with Yes.
   static void Export(TdbFormMultiSystem& View) {
     std::string asked;
-    testsupport::WhenModal<TMessageForm>([&asked](TMessageForm* d) {
-      asked = d->MessageLabel()->text().toStdString();
-      d->done(mrYes);
-    });
+    testsupport::AnswerMessage(mrYes, &asked);
     ASSERT_NE(View.BtnCsv, nullptr);
     View.BtnCsv->click();
     Settle();

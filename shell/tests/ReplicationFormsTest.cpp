@@ -21,10 +21,10 @@
 #include "foundation/lib/SystemFormat.h"
 #include "foundation/net/dBLink.h"
 #include "shell/admin/uTransferForm.h"
+#include "testsupport/AdminSession.h"
+#include "testsupport/ModalDialogs.h"
 #include "testsupport/TestSupport.h"
 #include "ui/forms/Felles1.h"
-#include "ui/tests/AdminSession.h"
-#include "ui/tests/ModalDialogs.h"
 
 namespace {
 

@@ -24,10 +24,11 @@
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyTime.h"
-#include "foundation/tests/LinkTestSupport.h"
 #include "shell/records/MyUser.h"
 #include "shell/settings/SystemConfigForm.h"
 #include "shell/settings/uSystemConfig.h"
+#include "testsupport/LinkFixture.h"
+#include "testsupport/ModalDialogs.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/StandIn.h"
 #include "testsupport/TestSupport.h"
@@ -35,7 +36,6 @@
 #include "ui/forms/FormBuilder.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/output/SmsGateway.h"
-#include "ui/tests/ModalDialogs.h"
 
 namespace {
 
@@ -57,11 +57,7 @@ class SystemConfigFormTest : public linktest::LinkFixture {
   void SetUp() override {
     testsupport::TestApp();
     LinkFixture::SetUp();
-    ASSERT_FALSE(testsupport::StandIn::ServerPath().empty()) << "no StandInServer in this build";
-    ASSERT_TRUE(server.Start()) << server.LastError();
-    ASSERT_TRUE(server.CreateFirstAdmin("admin", "Admin-Pw-1")) << server.LastError();
-    Connect(server.Port());
-    LoginAs("admin", "Admin-Pw-1");
+    ASSERT_NO_FATAL_FAILURE(StartAsAdmin(server, "Admin-Pw-1"));
     dBLink = link.get();
     std::memset(&SystemConfig, 0, sizeof SystemConfig);
   }

@@ -10,9 +10,9 @@
 
 #include "foundation/lib/Accounting.h"
 #include "foundation/lib/CodeLists.h"
-#include "foundation/tests/LinkTestSupport.h"
 #include "shell/records/MyUser.h"
 #include "shell/settings/uSystemConfig.h"
+#include "testsupport/LinkFixture.h"
 #include "testsupport/StandIn.h"
 
 namespace {
@@ -173,45 +173,41 @@ class SystemConfigServer : public linktest::LinkFixture {
  protected:
   void SetUp() override {
     LinkFixture::SetUp();
-    ASSERT_FALSE(testsupport::StandIn::ServerPath().empty()) << "no StandInServer in this build";
-    ASSERT_TRUE(server.Start()) << server.LastError();
-    ASSERT_TRUE(server.CreateFirstAdmin("admin", "Admin-Pw-1")) << server.LastError();
-    Connect(server.Port());
-    LoginAs("admin", "Admin-Pw-1");
+    ASSERT_NO_FATAL_FAILURE(StartAsAdmin(server, "Admin-Pw-1"));
     dBLink = link.get();
     std::memset(&SystemConfig, 0, sizeof SystemConfig);
     ResetAccountingSettings();
     // Every receiver notes that it ran and keeps what it got.
-    SystemConfigReceivers.SalarySetups = [this](const std::array<TSalarySetup, 6>& s) {
+    SystemConfigReceivers.SalarySetups.Set([this](const std::array<TSalarySetup, 6>& s) {
       steps.push_back("salary");
       setups = s;
-    };
-    SystemConfigReceivers.SalaryPeriodStart = [this](std::int32_t day) {
+    });
+    SystemConfigReceivers.SalaryPeriodStart.Set([this](std::int32_t day) {
       steps.push_back("period");
       periodStart = day;
-    };
-    SystemConfigReceivers.WorkHourGraphs = [this](const TWorkHourGraphSettings& g) {
+    });
+    SystemConfigReceivers.WorkHourGraphs.Set([this](const TWorkHourGraphSettings& g) {
       steps.push_back("graphs");
       graphs = g;
-    };
-    SystemConfigReceivers.WorkTypeExportCodes = [this](const TWorkTypeExportCodes& c) {
+    });
+    SystemConfigReceivers.WorkTypeExportCodes.Set([this](const TWorkTypeExportCodes& c) {
       steps.push_back("worktypes");
       workTypes = c;
-    };
-    SystemConfigReceivers.SmsAccount = [this](const TSmsAccountTexts& a) {
+    });
+    SystemConfigReceivers.SmsAccount.Set([this](const TSmsAccountTexts& a) {
       steps.push_back("sms");
       sms = a;
-    };
-    SystemConfigReceivers.PurchaseOrderDefaults = [this](const ShortStr<255>& org,
-                                                         const ShortStr<255>& vat) {
+    });
+    SystemConfigReceivers.PurchaseOrderDefaults.Set([this](const ShortStr<255>& org,
+                                                             const ShortStr<255>& vat) {
       steps.push_back("po");
       std::memcpy(&poOrg, &org, sizeof org);
       std::memcpy(&poVat, &vat, sizeof vat);
-    };
+    });
   }
 
   void TearDown() override {
-    SystemConfigReceivers = TSystemConfigReceivers{};
+    SystemConfigReceivers.Reset();
     std::memset(&SystemConfig, 0, sizeof SystemConfig);
     ResetAccountingSettings();
     ShippingCompany = false;

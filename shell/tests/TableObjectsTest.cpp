@@ -19,7 +19,6 @@
 #include "fields/MyFelt.h"
 #include "fields/records/FeltRecord.h"
 #include "foundation/entity/MyList.h"
-#include "foundation/tests/LinkTestSupport.h"
 #include "members/MyMedlem.h"
 #include "members/records/MedlemRecord.h"
 #include "orders/MyBestilling.h"
@@ -35,6 +34,7 @@
 #include "staff/MyHenting.h"
 #include "staff/MyWork.h"
 #include "staff/records/WorkRecord.h"
+#include "testsupport/LinkFixture.h"
 #include "testsupport/StandIn.h"
 #include "ui/forms/MyText.h"
 
@@ -113,18 +113,7 @@ class TableObjects : public linktest::LinkFixture {
  protected:
   void SetUp() override {
     LinkFixture::SetUp();
-    ASSERT_FALSE(testsupport::StandIn::ServerPath().empty()) << "no StandInServer in this build";
-    ASSERT_TRUE(server.Start()) << server.LastError();
-    ASSERT_TRUE(server.CreateFirstAdmin("admin", kAdminPassword)) << server.LastError();
-    Connect(server.Port());
-    std::vector<std::uint8_t> userRecord(kUserRecordSize, 0);
-    std::string message, systemMessage;
-    ASSERT_TRUE(link->Login("admin", kAdminPassword, "Login|test", 2, 0, userRecord.data(),
-                            message, systemMessage))
-        << message;
-    CopyUserRecordToCurrentUser(userRecord.data());
-    dBLink = link.get();
-    CreateTableList();
+    ASSERT_NO_FATAL_FAILURE(StartProgramAsAdmin(server, kAdminPassword, 2));
   }
 
   void TearDown() override {

@@ -48,6 +48,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using testsupport::ReadFile;
+using testsupport::WriteFile;
+
 // An Ed25519 key pair made for one test.
 class KeyPair {
  public:
@@ -96,17 +99,6 @@ std::string Pattern(std::size_t n, unsigned seed) {
   return s;
 }
 
-std::string ReadAll(const std::string& path) {
-  std::string bytes;
-  LoadStrFromFile(path, bytes);
-  return bytes;
-}
-
-void WriteAll(const std::string& path, const std::string& bytes) {
-  fs::create_directories(fs::path(path).parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 // The installation settings with an upgrade key (one line, as an
 // administrator would paste it, or the PEM over several lines).
 void WriteInstallationKey(const std::string& pem, bool oneLine) {
@@ -114,7 +106,7 @@ void WriteInstallationKey(const std::string& pem, bool oneLine) {
   if (oneLine)
     for (char& c : value)
       if (c == '\n') c = ' ';
-  WriteAll(LocalPath("CONFIG\\Installation.cfg"), "SystemId=3\r\nUpgradePublicKey=" + value + "\r\n");
+  WriteFile(LocalPath("CONFIG\\Installation.cfg"), "SystemId=3\r\nUpgradePublicKey=" + value + "\r\n");
 }
 
 // Presses the buttons of every download dialog shown modally, as a user
@@ -173,7 +165,7 @@ class UpgradeServer : public ::testing::Test {
     programFolder_ = work_.path() + "/Program Files/Brim valden";
     fs::create_directories(programFolder_);
     SetRunningProgramPath(programFolder_ + "/BrimvaldenClient");
-    WriteAll(programFolder_ + "/BrimvaldenClient", "old program");
+    WriteFile(programFolder_ + "/BrimvaldenClient", "old program");
     SetUpgradeStarter([this](const std::string& program, const std::vector<std::string>& params) {
       startedProgram_ = program;
       startedParams_ = params;
@@ -194,8 +186,8 @@ class UpgradeServer : public ::testing::Test {
   // Offers a file in the server's UPGRADE/ folder, with a signature when one
   // is given, dated Date when above 0.
   void Offer(const std::string& name, const std::string& bytes, const std::string* sig = nullptr) {
-    WriteAll(server_.DataFolder() + "/UPGRADE/" + name, bytes);
-    if (sig) WriteAll(server_.DataFolder() + "/UPGRADE/" + name + ".sig", *sig);
+    WriteFile(server_.DataFolder() + "/UPGRADE/" + name, bytes);
+    if (sig) WriteFile(server_.DataFolder() + "/UPGRADE/" + name + ".sig", *sig);
   }
   void OfferSigned(const std::string& name, const std::string& bytes) {
     const std::string sig = keys_.Sign(bytes);
@@ -228,13 +220,13 @@ TEST(UpgradeSignature, OnlyTheSignatureOfTheWholeFileUnderTheInstallationKeyVeri
   KeyPair keys, otherKeys;
   const std::string bytes = Pattern(70000, 1);
   const std::string file = work.file("new.bin");
-  WriteAll(file, bytes);
+  WriteFile(file, bytes);
   const std::string good = keys.Sign(bytes);
   std::string flipped = good;
   flipped[10] ^= 0x01;
   std::string changed = bytes;
   changed[69999] ^= 0x40;
-  WriteAll(work.file("changed.bin"), changed);
+  WriteFile(work.file("changed.bin"), changed);
 
   struct Case {
     const char* what;
@@ -259,7 +251,7 @@ TEST(UpgradeSignature, TheKeyIsReadFromTheInstallationSettingsInEachForm) {
   testsupport::TempWorkFolder work;
   KeyPair keys;
   const std::string bytes = "program bytes";
-  WriteAll(work.file("p.bin"), bytes);
+  WriteFile(work.file("p.bin"), bytes);
   const std::string sig = keys.Sign(bytes);
 
   EXPECT_EQ(UpgradePublicKeyPem(), "") << "no settings file: no key";
@@ -270,7 +262,7 @@ TEST(UpgradeSignature, TheKeyIsReadFromTheInstallationSettingsInEachForm) {
   // The base64 body alone.
   std::string pem = keys.PublicPem();
   const std::string body = pem.substr(pem.find('\n') + 1, pem.find("-----END") - pem.find('\n') - 2);
-  WriteAll(LocalPath("CONFIG\\Installation.cfg"), "UpgradePublicKey=" + body + "\r\n");
+  WriteFile(LocalPath("CONFIG\\Installation.cfg"), "UpgradePublicKey=" + body + "\r\n");
   EXPECT_TRUE(VerifyFileSignature(work.file("p.bin"), sig, UpgradePublicKeyPem()));
 }
 
@@ -299,7 +291,7 @@ TEST_F(UpgradeServer, ServerFileIsNewerComparesDatesToTheMinuteEitherWay) {
     bool newer;
   } cases[] = {{30, false}, {-30, false}, {120, true}, {-120, true}};
   for (const auto& c : cases) {
-    WriteAll(local, "old logo");
+    WriteFile(local, "old logo");
     // Local date = server date - secondsApart (negative: the local file is newer).
     const double localDate = serverDate - c.secondsApart / 86400.0;
     int y, mo, d, h, mi, s, ms;
@@ -329,7 +321,7 @@ TEST_F(UpgradeServer, DownloadIfNewerFetchesRenamesAndShowsNoDialogForAMissingFi
   EXPECT_TRUE(DownloadIfNewer(nullptr, "Gardsbilde.jpg", "Bakgrunn.jpg", has, "¦Bakgrunnsbilde¦Background picture"));
   EXPECT_TRUE(has);
   EXPECT_EQ(driver.Started, 1);
-  EXPECT_EQ(ReadAll(LocalPath("Bakgrunn.jpg")), picture);
+  EXPECT_EQ(ReadFile(LocalPath("Bakgrunn.jpg")), picture);
   EXPECT_FALSE(fs::exists(LocalPath("Gardsbilde.jpg")));
   EXPECT_NEAR(FileModifiedTime(LocalPath("Bakgrunn.jpg")),
               FileModifiedTime(server_.DataFolder() + "/UPGRADE/Gardsbilde.jpg"), 1.0 / 86400);
@@ -350,7 +342,7 @@ TEST_F(UpgradeServer, DownloadIfNewerFetchesRenamesAndShowsNoDialogForAMissingFi
 
 TEST_F(UpgradeServer, StopAfterBlockThreeOfTenKeepsTheOldFileAndTheDialogOpen) {
   Offer("Big.dat", Pattern(10 * kUpgradeBlockSize, 3));
-  WriteAll(LocalPath("Big.dat"), "previous");
+  WriteFile(LocalPath("Big.dat"), "previous");
   TUpgradeFile dialog(nullptr, "Big.dat", "Big.dat", "Big.dat");
   dialog.OnBlock = [](TUpgradeFile* d, std::int32_t block) {
     if (block == 3) QTest::mouseClick(d->BtnStop, Qt::LeftButton);
@@ -363,7 +355,7 @@ TEST_F(UpgradeServer, StopAfterBlockThreeOfTenKeepsTheOldFileAndTheDialogOpen) {
   EXPECT_TRUE(dialog.BtnStart->isEnabled());
   EXPECT_FALSE(dialog.BtnStop->isEnabled());
   EXPECT_EQ(dialog.ProgressBar1->value(), 3);
-  EXPECT_EQ(ReadAll(LocalPath("Big.dat")), "previous");
+  EXPECT_EQ(ReadFile(LocalPath("Big.dat")), "previous");
   EXPECT_FALSE(fs::exists(LocalPath("Big.dat") + ".download")) << "the partial file is deleted";
 
   // Started again, it runs to the end.
@@ -371,7 +363,7 @@ TEST_F(UpgradeServer, StopAfterBlockThreeOfTenKeepsTheOldFileAndTheDialogOpen) {
   QTest::mouseClick(dialog.BtnStart, Qt::LeftButton);
   EXPECT_TRUE(dialog.Downloaded());
   EXPECT_EQ(dialog.ProgressBar1->value(), 10);
-  EXPECT_EQ(ReadAll(LocalPath("Big.dat")), Pattern(10 * kUpgradeBlockSize, 3));
+  EXPECT_EQ(ReadFile(LocalPath("Big.dat")), Pattern(10 * kUpgradeBlockSize, 3));
 }
 
 TEST_F(UpgradeServer, AFileTheServerCannotFindIsReported) {
@@ -393,11 +385,11 @@ TEST_F(UpgradeServer, AValidlySignedUpgradeIsInstalledBesideTheProgramAndRestart
 
   EXPECT_TRUE(RunUpgrade(nullptr));
   EXPECT_EQ(driver.Started, 2);
-  EXPECT_EQ(ReadAll(programFolder_ + "/Client.exe"), program);
-  EXPECT_EQ(ReadAll(programFolder_ + "/BrimvaldenClient"), "old program")
+  EXPECT_EQ(ReadFile(programFolder_ + "/Client.exe"), program);
+  EXPECT_EQ(ReadFile(programFolder_ + "/BrimvaldenClient"), "old program")
       << "the restart program replaces the program, not the client";
   EXPECT_EQ(startedProgram_, LocalPath("Restart.exe"));
-  EXPECT_EQ(ReadAll(startedProgram_), restart);
+  EXPECT_EQ(ReadFile(startedProgram_), restart);
   ASSERT_EQ(startedParams_.size(), 2u);
   EXPECT_EQ(startedParams_[0], RestartParameters(programFolder_ + "/BrimvaldenClient", "")[0]);
   EXPECT_EQ(startedParams_[1], RestartParameters(programFolder_ + "/Client.exe", "")[0]);
@@ -434,8 +426,8 @@ TEST_F(UpgradeServer, AnUnsignedOrWronglySignedRestartProgramIsNeverStarted) {
   EXPECT_EQ(PlainUiBridge().EndProgramCount, 0);
 
   // A restart program left from before, changed since it was verified.
-  WriteAll(LocalPath("Restart.exe"), "tampered");
-  WriteAll(LocalPath("Restart.exe.sig"), keys_.Sign("original"));
+  WriteFile(LocalPath("Restart.exe"), "tampered");
+  WriteFile(LocalPath("Restart.exe.sig"), keys_.Sign("original"));
   EXPECT_FALSE(RunUpgrade(nullptr));
   EXPECT_TRUE(startedProgram_.empty());
 }

@@ -25,11 +25,11 @@
 #include "foundation/net/dBLink.h"
 #include "platform/charts/ChartWidget.h"
 #include "shell/users/UserAdminViews.h"
+#include "testsupport/AdminSession.h"
+#include "testsupport/PdfTools.h"
 #include "testsupport/TestSupport.h"
 #include "ui/grid/MyView.h"
 #include "ui/print/Print.h"
-#include "ui/tests/AdminSession.h"
-#include "ui/tests/PdfTestTools.h"
 
 namespace {
 
@@ -64,16 +64,6 @@ class UserAdminViews : public testsupport::AdminSession {
   }
 
   // A second connection logged in as the administrator.
-  std::unique_ptr<TLink> SecondLink(std::unique_ptr<TClientSocket>& socket) {
-    return LogIn(socket, "admin", kAdminPassword, 2, "Login|second");
-  }
-
-  bool Shown(const std::string& part) const {
-    for (const auto& m : ui_.Messages)
-      if (m.text.find(part) != std::string::npos) return true;
-    return false;
-  }
-
   testsupport::FixedTimeZone zone_{"UTC"};
   testsupport::FixedClock clock_{EncodeDateValue(2026, 3, 15) + 0.5};
   TdBUserLog log_{nullptr};
@@ -241,7 +231,7 @@ TEST_F(UserAdminViews, TheLoggedInUsersWindowShowsTheServersListAndReleasesAUser
   users->LB1->setCurrentRow(-1);
   users->LB1->clearSelection();
   QTest::mouseClick(users->BtnUnlockUser, Qt::LeftButton);
-  EXPECT_TRUE(Shown("None selected"));
+  EXPECT_TRUE(MessageShown("None selected"));
 
   // Cancel: the lock stays; OK: released and counted.
   users->LB1->setCurrentRow(row);
@@ -253,7 +243,7 @@ TEST_F(UserAdminViews, TheLoggedInUsersWindowShowsTheServersListAndReleasesAUser
   ui_.Answers.push_back(mrOk);
   ui_.Answers.push_back(mrOk);
   QTest::mouseClick(users->BtnUnlockUser, Qt::LeftButton);
-  EXPECT_TRUE(Shown("1 ¦poster låst opp¦records unlocked¦¦"));
+  EXPECT_TRUE(MessageShown("1 ¦poster låst opp¦records unlocked¦¦"));
   ASSERT_TRUE(link_->ReadRecord(silo_.TableNo, fp, 1, mine.data(), 204));
   EXPECT_TRUE(HeaderFlags(mine.data()) & RecFlagLocked);
 
@@ -265,7 +255,7 @@ TEST_F(UserAdminViews, TheLoggedInUsersWindowShowsTheServersListAndReleasesAUser
   users->LB1->addItem("ID=x1, Kari");
   users->LB1->setCurrentRow(users->LB1->count() - 1);
   QTest::mouseClick(users->BtnLogOut, Qt::LeftButton);
-  EXPECT_TRUE(Shown("Error decoding UserID: x1"));
+  EXPECT_TRUE(MessageShown("Error decoding UserID: x1"));
   delete users;
 }
 

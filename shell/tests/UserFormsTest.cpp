@@ -20,9 +20,9 @@
 #include "foundation/lib/MyLan.h"
 #include "foundation/net/dBLink.h"
 #include "shell/users/UserForms.h"
+#include "testsupport/AdminSession.h"
 #include "testsupport/TestSupport.h"
 #include "ui/grid/MyView.h"
-#include "ui/tests/AdminSession.h"
 
 namespace {
 
@@ -91,12 +91,6 @@ class UserForms : public testsupport::AdminSession {
     if (form) form->ShowForm();
     Settle();
     return form;
-  }
-
-  bool Shown(const std::string& part) const {
-    for (const auto& m : ui_.Messages)
-      if (m.text.find(part) != std::string::npos) return true;
-    return false;
   }
 
   std::int32_t UserCount() {
@@ -210,14 +204,14 @@ TEST_F(UserForms, AFirstLoginUserLogsInWithItsCodeAsPassword) {
   // refused.
   EXPECT_TRUE(form->OKBtn->isEnabled());
   QTest::mouseClick(form->OKBtn, Qt::LeftButton);
-  EXPECT_TRUE(Shown("Password is missing"));
+  EXPECT_TRUE(MessageShown("Password is missing"));
   EXPECT_TRUE(form->isVisible());
 
   form->CUserSetPassword->setChecked(true);
   EXPECT_TRUE(form->EPassWord->isReadOnly());
   QTest::mouseClick(form->OKBtn, Qt::LeftButton);
   Settle();
-  EXPECT_TRUE(Shown("The user logs in vith"));
+  EXPECT_TRUE(MessageShown("The user logs in vith"));
   EXPECT_TRUE(LogsIn("ola", "ola"));
 }
 
@@ -240,8 +234,8 @@ TEST_F(UserForms, NoUserIsRaisedAboveTheEditorsLevel) {
   form->CLevel->setCurrentIndex(6);
   QTest::mouseClick(form->OKBtn, Qt::LeftButton);
   Settle();
-  EXPECT_TRUE(Shown("Can not set higher userl level than yourselve"));
-  EXPECT_TRUE(Shown("(5)"));
+  EXPECT_TRUE(MessageShown("Can not set higher userl level than yourselve"));
+  EXPECT_TRUE(MessageShown("(5)"));
   EXPECT_TRUE(form->isVisible());
   EXPECT_EQ(Stored(low).Level, 2);
 }
@@ -279,18 +273,18 @@ TEST_F(UserForms, ASubPackerNeedsAGlnAndKeepsItsAddressAndLimits) {
   form->Tabs->setCurrentWidget(form->TabSubPacker);
   form->CIsUnderpakkeri->setChecked(true);
   QTest::mouseClick(form->OKBtn, Qt::LeftButton);
-  EXPECT_TRUE(Shown("For limited users the pallets must be labelled with GLN"));
+  EXPECT_TRUE(MessageShown("For limited users the pallets must be labelled with GLN"));
   EXPECT_EQ(Stored(fp).IsSubPacker, 0);
 
-  UserFormDialogs().CodeMultiSelect = [](QWidget*, const std::string& category,
-                                         const std::string&, std::string& chosen) {
+  UserFormDialogs().CodeMultiSelect.Set([](QWidget*, const std::string& category,
+                                            const std::string&, std::string& chosen) {
     chosen = category == "F1" ? "EPLE\r\nPÆRE" : "AKE";
     return true;
-  };
+  });
   QTest::mouseClick(form->BtnHovedGruppe, Qt::LeftButton);
   EXPECT_EQ(Text(form->LHovedGruppe), "EPLE, PÆRE");
   EXPECT_EQ(Text(form->LUnderGruppe), "No limit");
-  UserFormDialogs() = TUserFormDialogs();
+  UserFormDialogs().Reset();
   form->EGLN->setText("7080001234567");
   form->EAdrName->setText("Odda Pakkeri");
   QTest::keyClicks(form->MAdr, "Storgata 1");  // the address is typed

@@ -13,8 +13,8 @@
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyString.h"
-#include "foundation/tests/LinkTestSupport.h"
 #include "shell/records/MyUser.h"
+#include "testsupport/LinkFixture.h"
 #include "testsupport/StandIn.h"
 
 namespace {
@@ -414,11 +414,7 @@ class UserRecordServer : public linktest::LinkFixture {
  protected:
   void SetUp() override {
     LinkFixture::SetUp();
-    ASSERT_FALSE(testsupport::StandIn::ServerPath().empty()) << "no StandInServer in this build";
-    ASSERT_TRUE(server.Start()) << server.LastError();
-    ASSERT_TRUE(server.CreateFirstAdmin("admin", "Admin-Pw-1")) << server.LastError();
-    Connect(server.Port());
-    LoginAs("admin", "Admin-Pw-1");
+    ASSERT_NO_FATAL_FAILURE(StartAsAdmin(server, "Admin-Pw-1"));
     std::string names = "USER\r\n";
     ASSERT_TRUE(link->BindTables(names));
     userTable = std::stoi(names.substr(0, names.find('\r')));

@@ -27,6 +27,7 @@
 #include "platform/charts/ChartWidget.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/FigureRows.h"
+#include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
 #include "ui/print/Print.h"
 
@@ -130,6 +131,9 @@ bool TUserLogEdit::IsChanged(const void*) { return false; }
 // ---------------------------------------------------------------------------
 // TUserLogOversikt
 
+TUserLogOversikt::TUserLogOversikt(QWidget* Owner, const TScreenArgs& Args)
+    : TUserLogOversikt(Owner, Args.Table, std::string(), Args.P3, Args.P4, Args.P2) {}
+
 TUserLogOversikt::TUserLogOversikt(QWidget* Owner, TdbView* Table, const std::string& Caption_,
                                    std::int32_t FirstDay, std::int32_t LastDay,
                                    std::int32_t UserFp)
@@ -172,6 +176,9 @@ void DefaultMeldingPeriod(std::int32_t TodayNo, std::int32_t& FirstDay, std::int
   FirstDay = EncodeDayNumber(1, month, year);
   LastDay = TodayNo;
 }
+
+TMeldingOversikt::TMeldingOversikt(QWidget* Owner, const TScreenArgs& Args)
+    : TMeldingOversikt(Owner, Args.Table, Args.P3, Args.P4) {}
 
 TMeldingOversikt::TMeldingOversikt(QWidget* Owner, TdbView* Table, std::int32_t FirstDay,
                                    std::int32_t LastDay)

@@ -23,6 +23,7 @@
 class QComboBox;
 class TChartWidget;
 class TPrint;
+struct TScreenArgs;
 
 // ---------------------------------------------------------------------------
 // TUserLogEdit: one user-log record, read-only
@@ -58,6 +59,10 @@ class TUserLogOversikt : public TdBForm {
   // numbers and the user's record number (0: all users).
   TUserLogOversikt(QWidget* Owner, TdbView* Table, const std::string& Caption,
                    std::int32_t FirstDay, std::int32_t LastDay, std::int32_t UserFp);
+  // The overview of the screen "TUserLogOversikt": the table of the
+  // arguments, P3 and P4 the period, P2 the user. The registry applies the
+  // caption and the other standard options (ui/forms/ScreenRegistry.h).
+  TUserLogOversikt(QWidget* Owner, const TScreenArgs& Args);
 
   TMyLabel* LFra;
   TMyDate* Date1;
@@ -84,6 +89,10 @@ class TMeldingOversikt : public TdBForm {
   // today.
   TMeldingOversikt(QWidget* Owner, TdbView* Table, std::int32_t FirstDay = 0,
                    std::int32_t LastDay = 0);
+  // The overview of the screen "TMeldingOversikt": the table of the
+  // arguments, P3 and P4 the period. The registry applies the standard
+  // options (ui/forms/ScreenRegistry.h).
+  TMeldingOversikt(QWidget* Owner, const TScreenArgs& Args);
 
   TMyLabel* LFra;
   TMyDate* Date1;

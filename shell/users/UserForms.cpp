@@ -101,11 +101,6 @@ std::string JoinLines(const std::vector<std::string>& Lines) {
   return out;
 }
 
-void NotAvailable() {
-  UiBridge().MessageDlg("¦Ikke tilgjengelig her¦Not available here¦Ikkje tilgjengeleg her¦¦",
-                        TMsgDlgType::Information, mbOK);
-}
-
 }  // namespace
 
 TUserFormDialogs& UserFormDialogs() {
@@ -809,29 +804,23 @@ void TUserEdit2::RefreshListLabels() {
 }
 
 void TUserEdit2::BtnHovedGruppeClick() {
-  auto& select = UserFormDialogs().CodeMultiSelect;
-  if (!select) return NotAvailable();
   std::string chosen;
-  if (!select(this, "F1", mainGroups_, chosen)) return;
+  if (!UserFormDialogs().CodeMultiSelect(this, "F1", mainGroups_, chosen)) return;
   mainGroups_ = Utf8Left(JoinLines(UserListLines(chosen)), 200);
   RefreshListLabels();
 }
 
 void TUserEdit2::BtnUnderGruppeClick() {
-  auto& select = UserFormDialogs().CodeMultiSelect;
-  if (!select) return NotAvailable();
   std::string chosen;
-  if (!select(this, "F2", subGroups_, chosen)) return;
+  if (!UserFormDialogs().CodeMultiSelect(this, "F2", subGroups_, chosen)) return;
   subGroups_ = Utf8Left(JoinLines(UserListLines(chosen)), UserSubGroupsBytes - 1);
   RefreshListLabels();
 }
 
 void TUserEdit2::BtnKunderClick() {
-  auto& select = UserFormDialogs().MemberMultiSelect;
-  if (!select) return NotAvailable();
   std::string lines;
   std::vector<std::int32_t> fps;
-  if (!select(this, "KUNDE", customerLines_, lines, fps)) return;
+  if (!UserFormDialogs().MemberMultiSelect(this, "KUNDE", customerLines_, lines, fps)) return;
   customerLines_ = Utf8Left(JoinLines(UserListLines(lines)), UserCustomerLinesBytes - 1);
   std::string joined;
   for (auto fp : fps) {
@@ -844,15 +833,12 @@ void TUserEdit2::BtnKunderClick() {
 
 void TUserEdit2::EMedlemClick() {
   if (ReadOnly()) return;
-  auto& search = UserFormDialogs().MemberSearch;
-  if (!search) return NotAvailable();
   std::int32_t chosen = 0;
-  switch (search(this, memberRecNo_, chosen)) {
+  switch (UserFormDialogs().MemberSearch(this, memberRecNo_, chosen)) {
     case TUserMemberSearchResult::Chosen: {
       std::int32_t number = 0;
       std::string name1, name2;
-      auto& read = UserFormDialogs().ReadMember;
-      if (!read || !read(chosen, number, name1, name2)) return;
+      if (!UserFormDialogs().ReadMember(chosen, number, name1, name2)) return;
       if (chosen != memberRecNo_) SetForcedChanged(true);
       memberRecNo_ = chosen;
       memberText_ = std::to_string(number) + " " + name1 + " " + name2;
@@ -875,9 +861,8 @@ void TUserEdit2::EmployeeChosen(std::int32_t RecNo) {
   employeeRecNo_ = RecNo > 0 ? RecNo : 0;
   employeeNo_ = 0;
   if (employeeRecNo_ > 0) {
-    auto& read = UserFormDialogs().ReadEmployee;
     std::int32_t number = 0;
-    if (read && read(employeeRecNo_, number)) employeeNo_ = number;
+    if (UserFormDialogs().ReadEmployee(employeeRecNo_, number)) employeeNo_ = number;
   }
 }
 
@@ -957,26 +942,21 @@ void TUserOversikt::FormShow() {
 // The screens
 
 void RegisterUserScreens() {
+  // The users overview over the table the menu names.
   RegisterScreen("TUserOversikt", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
-    if (!a.Table) return nullptr;
-    auto* f = new TUserOversikt(Owner, a.Table, a.ViewType, a.ViewNo, a.P1, a.P2, a.P3, a.P4,
-                                a.Text);
-    if (!a.Caption.empty()) f->SetCaption(LanText(a.Caption));
-    return f;
+    return NewOverview<TUserOversikt>(Owner, a, nullptr, "TUserOversikt");
   });
   RegisterScreen("TUserLogOversikt", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
-    TdbView* table = a.Table ? a.Table : TableList.Find("UserLog");
-    if (!table) return nullptr;
-    return new TUserLogOversikt(Owner, table, a.Caption, a.P3, a.P4, a.P2);
+    return NewOverview<TUserLogOversikt>(Owner, a, TableList.Find("UserLog"),
+                                         "TUserLogOversikt");
   });
   RegisterScreen("TLoginGraph", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
     TdbView* table = a.Table ? a.Table : TableList.Find("UserLog");
     return new TLoginGraph(Owner, table);
   });
   RegisterScreen("TMeldingOversikt", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
-    TdbView* table = a.Table ? a.Table : TableList.Find("Melding");
-    if (!table) return nullptr;
-    return new TMeldingOversikt(Owner, table, a.P3, a.P4);
+    return NewOverview<TMeldingOversikt>(Owner, a, TableList.Find("Melding"),
+                                         "TMeldingOversikt");
   });
   RegisterScreen("TAdminShowUsers", [](QWidget* Owner, const TScreenArgs&) -> QWidget* {
     return new TAdminShowUsers(Owner);

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/lib/HookSlot.h"
 #include "shell/users/UserTables.h"
 #include "ui/forms/FormBuilder.h"
 #include "ui/forms/Myedits.h"
@@ -57,15 +58,32 @@ using TUserMemberReader = std::function<bool(std::int32_t RecNo, std::int32_t& M
 // read.
 using TUserEmployeeReader = std::function<bool(std::int32_t RecNo, std::int32_t& EmployeeNo)>;
 
+// The dialogs in use, slots that the program sets (HookSlot.h: one that is
+// not set tells the user that it is not available in this installation
+// yet).
 struct TUserFormDialogs {
-  TUserCodeMultiSelect CodeMultiSelect;
-  TUserMemberMultiSelect MemberMultiSelect;
-  TUserMemberSearch MemberSearch;
-  TUserMemberReader ReadMember;
-  TUserEmployeeReader ReadEmployee;
+  THookSlot<bool(QWidget* Owner, const std::string& Category, const std::string& Current,
+                 std::string& Chosen)>
+      CodeMultiSelect{"UserFormDialogs.CodeMultiSelect"};
+  THookSlot<bool(QWidget* Owner, const std::string& Kind, const std::string& CurrentLines,
+                 std::string& ChosenLines, std::vector<std::int32_t>& ChosenFps)>
+      MemberMultiSelect{"UserFormDialogs.MemberMultiSelect"};
+  THookSlot<TUserMemberSearchResult(QWidget* Owner, std::int32_t Current, std::int32_t& Chosen)>
+      MemberSearch{"UserFormDialogs.MemberSearch"};
+  THookSlot<bool(std::int32_t RecNo, std::int32_t& MemberNo, std::string& Name1,
+                 std::string& Name2)>
+      ReadMember{"UserFormDialogs.ReadMember"};
+  THookSlot<bool(std::int32_t RecNo, std::int32_t& EmployeeNo)> ReadEmployee{
+      "UserFormDialogs.ReadEmployee"};
+  // Every dialog unset again.
+  void Reset() {
+    CodeMultiSelect.Reset();
+    MemberMultiSelect.Reset();
+    MemberSearch.Reset();
+    ReadMember.Reset();
+    ReadEmployee.Reset();
+  }
 };
-// The dialogs in use (empty ones: the button shows that it is not
-// available).
 TUserFormDialogs& UserFormDialogs();
 
 // ---------------------------------------------------------------------------

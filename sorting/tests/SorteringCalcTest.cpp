@@ -10,25 +10,15 @@
 #include "foundation/lib/MyHeader.h"
 #include "sorting/records/SorteringCalc.h"
 #include "sorting/records/SorteringRecord.h"
+#include "testsupport/RawRecords.h"
 
 namespace {
 
-template <typename T>
-T Blank() {
-  T r;
-  std::memset(&r, 0, sizeof r);
-  return r;
-}
-
-template <typename T>
-T ReadAt(const void* record, std::size_t offset) {
-  T v;
-  std::memcpy(&v, static_cast<const std::uint8_t*>(record) + offset, sizeof v);
-  return v;
-}
+using testsupport::ReadAt;
+using testsupport::Zeroed;
 
 TLeveringRecord ADelivery() {
-  auto l = Blank<TLeveringRecord>();
+  auto l = Zeroed<TLeveringRecord>();
   l.Header.RecNo = 4711;
   l.LeveringNr = 1234;
   l.MedlemNr = 12;
@@ -56,7 +46,7 @@ class SorteringCalcUser : public ::testing::Test {
 }  // namespace
 
 TEST_F(SorteringCalcUser, InitFromDeliveryFillsEntryOneAndTheProducerFields) {
-  auto s = Blank<TSorteringRecord>();
+  auto s = Zeroed<TSorteringRecord>();
   // An earlier batch in the delivery block and an approval: both go.
   s.Levering[3].LeveringFp = 5;
   s.Levering[19].Kassar = 7;
@@ -93,7 +83,7 @@ TEST_F(SorteringCalcUser, InitFromDeliveryFillsEntryOneAndTheProducerFields) {
 }
 
 TEST(SorteringCalc, DeliveryEntriesOfABatch) {
-  auto s = Blank<TSorteringRecord>();
+  auto s = Zeroed<TSorteringRecord>();
   const struct {
     std::int32_t fp, nr, crates;
     double kg;
@@ -117,13 +107,13 @@ TEST(SorteringCalc, DeliveryEntriesOfABatch) {
   EXPECT_EQ(SorteringKasserTotal(s), 24);
   EXPECT_DOUBLE_EQ(SorteringKgInnTotal(s), 305.5);
 
-  const auto empty = Blank<TSorteringRecord>();
+  const auto empty = Zeroed<TSorteringRecord>();
   EXPECT_EQ(SorteringLevNrList(empty), "");
   EXPECT_EQ(SorteringLevCount(empty), 0);
 }
 
 TEST(SorteringCalc, SumsGoByTheClassOfEachExit) {
-  auto s = Blank<TSorteringRecord>();
+  auto s = Zeroed<TSorteringRecord>();
   const struct {
     std::uint8_t klasse;
     float kg;

@@ -8,15 +8,11 @@
 #include "staff/SalarySetup.h"
 #include "staff/WorkCalc.h"
 #include "staff/records/WorkRecord.h"
+#include "testsupport/RawRecords.h"
 
 namespace {
 
-template <typename T>
-T ReadAt(const void* record, std::size_t offset) {
-  T v;
-  std::memcpy(&v, static_cast<const std::uint8_t*>(record) + offset, sizeof v);
-  return v;
-}
+using testsupport::ReadAt;
 
 double Clock(int hour, int minute = 0) { return (hour + minute / 60.0) / 24.0; }
 

@@ -19,11 +19,6 @@ std::string S(const QString& Text) { return Text.toStdString(); }
 // The item role that holds an item's fp.
 constexpr int kFpRole = Qt::UserRole;
 
-TCodeListPicker& PickerSlot() {
-  static TCodeListPicker picker;
-  return picker;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -318,9 +313,10 @@ void TDBLookup::HandleSelChange() {
 // ---------------------------------------------------------------------------
 // TFKLookup
 
-void RegisterCodeListPicker(TCodeListPicker Picker) { PickerSlot() = std::move(Picker); }
-
-const TCodeListPicker& CodeListPicker() { return PickerSlot(); }
+TCodeListPicker& CodeListPicker() {
+  static TCodeListPicker picker("CodeListPicker");
+  return picker;
+}
 
 TFKLookup::TFKLookup(QWidget* Parent) : TdBLookupBase(Parent) {
   resize(73, height());
@@ -416,11 +412,9 @@ void TFKLookup::HandleSelChange() {
 }
 
 void TFKLookup::HandleShowList() {
-  const TCodeListPicker& picker = CodeListPicker();
-  if (!picker) return;
   SetFilled(false);
   std::string code = Text();
-  if (picker(this, code, 0)) SetItem(code);
+  if (CodeListPicker()(this, code, 0)) SetItem(code);
   HandleSelChange();
 }
 

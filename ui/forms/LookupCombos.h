@@ -30,6 +30,7 @@
 #include <string>
 
 #include "foundation/entity/MyList.h"
+#include "foundation/lib/HookSlot.h"
 #include "ui/forms/UMyLanForm.h"
 
 class QKeyEvent;
@@ -230,14 +231,12 @@ class TDBLookup : public TdBLookupBase, public TFormShowInit {
 
 class TFKLookup;
 
-// The code-list picker registered by the code-table module: Code holds the
-// lookup's text in and the chosen code out; ReadOnly is 0 from a lookup.
-// True when a code was chosen.
-using TCodeListPicker = std::function<bool(TFKLookup* Lookup, std::string& Code, int ReadOnly)>;
-// Registers the program's code-list picker (an empty function removes it).
-void RegisterCodeListPicker(TCodeListPicker Picker);
-// The registered picker (empty when none).
-const TCodeListPicker& CodeListPicker();
+// The code-list picker that the code tables' registration sets (RegisterCodes):
+// Code holds the lookup's text in and the chosen code out; ReadOnly is 0
+// from a lookup. True when a code was chosen. Unset, the lookup's list key
+// says that the list is not available (HookSlot.h).
+using TCodeListPicker = THookSlot<bool(TFKLookup* Lookup, std::string& Code, int ReadOnly)>;
+TCodeListPicker& CodeListPicker();
 
 // A code lookup changed its value.
 using TFKChanged = std::function<void(TFKLookup* Sender)>;

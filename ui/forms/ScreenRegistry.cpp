@@ -10,7 +10,9 @@
 #include <utility>
 
 #include "foundation/entity/LoginProfile.h"
+#include "foundation/lib/HookSlot.h"
 #include "foundation/lib/MyLan.h"
+#include "foundation/lib/MyMath.h"
 #include "foundation/lib/uLogging.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/udBForm.h"
@@ -43,24 +45,8 @@ constexpr const char* kNotAvailable =
 // The plain overview of the table that stands in for a screen no module
 // has registered.
 QWidget* OpenFallbackOverview(QWidget* Owner, const TScreenArgs& Args) {
-  auto* form = new TdBForm(Owner, Args.Table, Args.ViewType, Args.ViewNo, Args.P1, Args.P2,
-                           Args.P3, Args.P4, Args.Text);
-  if (Args.Has("NoAddCopyDelete")) {
-    form->AllowAdd = false;
-    form->AllowCopy = false;
-    form->AllowDelete = false;
-  }
-  if (Args.Has("NoAddCopy")) {
-    form->AllowAdd = false;
-    form->AllowCopy = false;
-  }
-  if (Args.Has("ReadOnly") || (Args.Has("ReadOnlyForMembers") && LoginProfile.MemberLogin))
-    form->ReadOnlyView = true;
-  if (Args.Has("LinesFrozen") && form->View) form->View->LinesFrozen = true;
-  if (!Args.Caption.empty())
-    form->SetLanCaptions(LanString(1, Args.Caption), LanString(2, Args.Caption),
-                         LanString(3, Args.Caption));
-  return form;
+  return new TdBForm(Owner, Args.Table, Args.ViewType, Args.ViewNo, Args.P1, Args.P2, Args.P3,
+                     Args.P4, Args.Text);
 }
 
 void PlaceWindow(QWidget* Window, QWidget* Owner, const TScreenArgs& Args) {
@@ -116,6 +102,33 @@ std::string TScreenArgs::Value(const std::string& Key) const {
   return std::string();
 }
 
+void ApplyOverviewOptions(TViewForm& Form, const TScreenArgs& Args) {
+  if (!Args.Caption.empty()) Form.SetScreenCaption(Args.Caption);
+  if (Args.Has("NoAddCopyDelete")) {
+    Form.AllowAdd = false;
+    Form.AllowCopy = false;
+    Form.AllowDelete = false;
+  }
+  if (Args.Has("NoAddCopy")) {
+    Form.AllowAdd = false;
+    Form.AllowCopy = false;
+  }
+  if (Args.Has("ReadOnly") || (Args.Has("ReadOnlyForMembers") && LoginProfile.MemberLogin))
+    Form.ReadOnlyView = true;
+  if (!Form.View) return;
+  const std::string column = Args.Value("SortColumn");
+  std::int32_t n = -1;
+  if (!column.empty() && ParseIntText(column, n) && n >= 0)
+    Form.View->SortByColumn(n, !Args.Has("SortDescending"));
+  if (Args.Has("LinesFrozen")) Form.View->LinesFrozen = true;
+}
+
+TdbView* ScreenTable(const TScreenArgs& Args, TdbView* Default, const char* Screen) {
+  TdbView* table = Args.Table ? Args.Table : Default;
+  CheckWired(table != nullptr, (std::string("the table object of screen ") + Screen).c_str());
+  return table;
+}
+
 bool RegisterScreen(const std::string& Name, TScreenOpener Opener) {
   if (Name.empty()) return false;
   if (!Opener) {
@@ -159,6 +172,7 @@ QWidget* OpenScreen(const std::string& Name, QWidget* Owner, const TScreenArgs& 
     Notify(Name, registered, nullptr);
     return nullptr;
   }
+  if (auto* overview = qobject_cast<TViewForm*>(window)) ApplyOverviewOptions(*overview, Args);
   PlaceWindow(window, Owner, Args);
   QPointer<QWidget> guard(window);
   if (Args.Modal) {

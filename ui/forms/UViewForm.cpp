@@ -36,11 +36,6 @@ namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-TViewPrintDialogHooks& PrintHooks() {
-  static TViewPrintDialogHooks hooks;
-  return hooks;
-}
-
 // The toolbar pictures, drawn in code: 0 add, 1 copy, 2 delete, 3 print,
 // 4 clipboard, 5 word processor, 6 spreadsheet, 7 documents, 8 extra text.
 QIcon ToolPicture(int image) {
@@ -160,9 +155,15 @@ bool IsMsgPanelButton(QWidget* w, QWidget* panel) {
 
 }  // namespace
 
-void SetViewPrintDialogHooks(TViewPrintDialogHooks Hooks) { PrintHooks() = std::move(Hooks); }
+THookSlot<QWidget*(TViewForm& Form)>& ViewPrintDialogShow() {
+  static THookSlot<QWidget*(TViewForm&)> slot("ViewPrintDialogShow");
+  return slot;
+}
 
-const TViewPrintDialogHooks& ViewPrintDialogHooks() { return PrintHooks(); }
+THookSlot<bool(TViewForm& Form, std::int32_t Layout, std::int32_t Range)>& ViewPrintDialogToFile() {
+  static THookSlot<bool(TViewForm&, std::int32_t, std::int32_t)> slot("ViewPrintDialogToFile");
+  return slot;
+}
 
 // ---------------------------------------------------------------------------
 // Creation
@@ -307,6 +308,10 @@ TViewForm::~TViewForm() {
 void TViewForm::SetFormName(const std::string& Name) {
   setObjectName(Q(Name));
   ViewConfigFile = SettingsFolder + "View_" + Name + ".cfg";
+}
+
+void TViewForm::SetScreenCaption(const std::string& Caption) {
+  SetLanCaptions(LanString(1, Caption), LanString(2, Caption), LanString(3, Caption));
 }
 
 QToolButton* TViewForm::MakeToolButton(const char* Name, int Image) {
@@ -564,8 +569,7 @@ bool TViewForm::PrintToFile(const std::string& Title, std::int32_t Layout, std::
                             const std::string& FileName) {
   (void)FileName;  // the print dialog names the file after the title
   View->PrintTitle = Title;
-  if (!PrintHooks().ToFile) return false;
-  return PrintHooks().ToFile(*this, Layout, Range);
+  return ViewPrintDialogToFile()(*this, Layout, Range);
 }
 
 // ---------------------------------------------------------------------------
@@ -577,7 +581,7 @@ void TViewForm::DoCopyRecord() {}
 void TViewForm::DoDelete() {}
 
 void TViewForm::DoPrint() {
-  if (PrintHooks().Show) PrintHooks().Show(*this);
+  ViewPrintDialogShow()(*this);
 }
 
 void TViewForm::DoCopyToClipboard() { View->CopyToClipboard(true); }

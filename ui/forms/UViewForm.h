@@ -22,6 +22,7 @@
 #include <string>
 
 #include "foundation/entity/dBView.h"
+#include "foundation/lib/HookSlot.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/UMyLanForm.h"
 
@@ -38,8 +39,9 @@ using TListClick = std::function<void(std::int32_t LineNr, std::int32_t Fp)>;
 using TListChangeView = std::function<void(std::int32_t OversiktNr)>;
 
 // How the overview's print dialog is made. The print dialogs live above the
-// overview (ui/print); the program installs these at start. Without them
-// the overview's own print action does nothing and PrintToFile is false.
+// overview (ui/print); InstallPrintDialogs sets these slots at start. Unset,
+// the overview's print button and PrintToFile say that printing is not
+// available in this installation (PrintToFile is then false).
 //   Show: creates the print dialog of the overview's grid, owned by the
 //         form, and shows it without waiting; returns the dialog.
 //   ToFile: creates the dialog owned by the form, sets its layout (1 full,
@@ -47,12 +49,8 @@ using TListChangeView = std::function<void(std::int32_t OversiktNr)>;
 //         (1 all lines, 2 the selected ones), presses its "to file" button
 //         and frees it; true when the file was written.
 class TViewForm;
-struct TViewPrintDialogHooks {
-  std::function<QWidget*(TViewForm& Form)> Show;
-  std::function<bool(TViewForm& Form, std::int32_t Layout, std::int32_t Range)> ToFile;
-};
-void SetViewPrintDialogHooks(TViewPrintDialogHooks Hooks);
-const TViewPrintDialogHooks& ViewPrintDialogHooks();
+THookSlot<QWidget*(TViewForm& Form)>& ViewPrintDialogShow();
+THookSlot<bool(TViewForm& Form, std::int32_t Layout, std::int32_t Range)>& ViewPrintDialogToFile();
 
 class TViewForm : public TMyOverlappedForm,
                   public TEntityViewForm,
@@ -114,6 +112,10 @@ class TViewForm : public TMyOverlappedForm,
 
   // Sets the form's object name and with it ViewConfigFile.
   void SetFormName(const std::string& Name);
+  // The caption the opener of the screen gives (a triple-language text):
+  // the form's caption in every language. An overview that shows its
+  // caption elsewhere too (a title, the print title) extends it.
+  virtual void SetScreenCaption(const std::string& Caption);
 
   // ---- virtual operations, in the order of the overview family ----
   virtual void TBtnAddClick();

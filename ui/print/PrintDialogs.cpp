@@ -808,20 +808,18 @@ TQtPrintUi qtPrintUi;
 
 void InstallPrintDialogs() {
   TdbView::SetPrintUi(&qtPrintUi);
-  TViewPrintDialogHooks hooks;
-  hooks.Show = [](TViewForm& Form) -> QWidget* {
+  ViewPrintDialogShow().Set([](TViewForm& Form) -> QWidget* {
     auto* dialog = new TPrintForm(&Form, ViewFormPrintSource(Form));
     dialog->show();
     return dialog;
-  };
-  hooks.ToFile = [](TViewForm& Form, std::int32_t Layout, std::int32_t Range) {
+  });
+  ViewPrintDialogToFile().Set([](TViewForm& Form, std::int32_t Layout, std::int32_t Range) {
     TPrintForm dialog(&Form, ViewFormPrintSource(Form));
     dialog.SetFreeOnClose(false);
     dialog.Layout = Layout;
     dialog.Range = Range;
     return dialog.BtnToFileClick();
-  };
-  SetViewPrintDialogHooks(std::move(hooks));
+  });
 }
 
 // ---------------------------------------------------------------------------

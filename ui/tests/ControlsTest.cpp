@@ -19,10 +19,10 @@
 
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
+#include "testsupport/ModalDialogs.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/TestSupport.h"
 #include "ui/forms/Myedits.h"
-#include "ui/tests/ModalDialogs.h"
 
 namespace {
 

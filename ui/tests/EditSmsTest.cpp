@@ -29,6 +29,7 @@
 #include "foundation/lib/uLogging.h"
 #include "foundation/net/MySockets.h"
 #include "foundation/net/dBLink.h"
+#include "testsupport/HttpTestServer.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/StandIn.h"
 #include "testsupport/TestSupport.h"
@@ -37,7 +38,6 @@
 #include "ui/output/EditSms.h"
 #include "ui/output/Melding.h"
 #include "ui/output/SmsGateway.h"
-#include "platform/tests/HttpTestServer.h"
 
 namespace {
 

@@ -31,8 +31,8 @@
 #include "ui/forms/UViewForm.h"
 #include "ui/print/PrintDialogs.h"
 
-#include "PdfTestTools.h"
-#include "ui/tests/AdminSession.h"
+#include "testsupport/AdminSession.h"
+#include "testsupport/PdfTools.h"
 
 using namespace pdftest;
 
@@ -103,7 +103,8 @@ class EntityPrint : public ::testing::Test {
   }
   void TearDown() override {
     TdbView::SetPrintUi(nullptr);
-    SetViewPrintDialogHooks({});
+    ViewPrintDialogShow().Reset();
+    ViewPrintDialogToFile().Reset();
     ResetSharedRunValues();
   }
 
@@ -350,7 +351,8 @@ class EntityTexts : public testsupport::AdminSession {
   void TearDown() override {
     AdminSession::TearDown();
     TdbView::SetPrintUi(nullptr);
-    SetViewPrintDialogHooks({});
+    ViewPrintDialogShow().Reset();
+    ViewPrintDialogToFile().Reset();
   }
 
   std::int32_t AddMedlem(const char* Name) {

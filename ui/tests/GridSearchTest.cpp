@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "ui/tests/ModalDialogs.h"
 #include "foundation/lib/Codepage.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
+#include "testsupport/ModalDialogs.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/TestSupport.h"
 #include "ui/forms/Felles1.h"

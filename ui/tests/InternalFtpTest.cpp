@@ -24,12 +24,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kAdminPassword = "Admin-Pw-7";
+using testsupport::ReadFile;
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+const std::string kAdminPassword = "Admin-Pw-7";
 
 }  // namespace
 
@@ -75,11 +72,11 @@ TEST_F(InternalFtp, UploadsAndDownloadsShowingEveryStep) {
   window.ShowFinished();
 
   // Moved below its own folder's UPLOADED, and renamed.
-  EXPECT_EQ(ReadAll(OnServer("TMP/UPLOADED/export.txt")), big);
+  EXPECT_EQ(ReadFile(OnServer("TMP/UPLOADED/export.txt")), big);
   EXPECT_FALSE(fs::exists(OnServer("TMP/export.txt")));
-  EXPECT_EQ(ReadAll(OnServer("TMP/second.csv")), "a;b\r\n1;2\r\n");
+  EXPECT_EQ(ReadFile(OnServer("TMP/second.csv")), "a;b\r\n1;2\r\n");
   EXPECT_FALSE(fs::exists(OnServer("TMP/second.tmp")));
-  EXPECT_EQ(ReadAll(work_.file("back.txt")), big);
+  EXPECT_EQ(ReadFile(work_.file("back.txt")), big);
 
   const std::string port = std::to_string(server_.FilePort());
   const std::string expected =

@@ -19,10 +19,10 @@
 
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
+#include "testsupport/ModalDialogs.h"
 #include "testsupport/QtTestApp.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/UMyLanForm.h"
-#include "ui/tests/ModalDialogs.h"
 
 namespace {
 

@@ -23,11 +23,11 @@
 #include "foundation/lib/MyString.h"
 #include "foundation/net/dBLink.h"
 #include "shell/records/UserRecord.h"
+#include "testsupport/AdminSession.h"
 #include "testsupport/TestSupport.h"
 #include "ui/forms/FormRegistry.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/UMyLanForm.h"
-#include "ui/tests/AdminSession.h"
 
 namespace {
 
@@ -389,7 +389,7 @@ class FKLookupTest : public ::testing::Test {
       changed.push_back(sender->Text());
     };
   }
-  void TearDown() override { RegisterCodeListPicker({}); }
+  void TearDown() override { CodeListPicker().Reset(); }
 
   QApplication& app = testsupport::TestApp();  // before the widgets
   CodeTable codes;
@@ -463,7 +463,7 @@ TEST_F(FKLookupTest, SettingTheMasterCodeInCodePassesItOn) {
 
 TEST_F(FKLookupTest, AltOpensTheCodePickerAndPutsTheChosenCodeInTheField) {
   std::vector<std::string> asked;
-  RegisterCodeListPicker([&](TFKLookup* lookup, std::string& code, int readOnly) {
+  CodeListPicker().Set([&](TFKLookup* lookup, std::string& code, int readOnly) {
     asked.push_back(lookup->CategoryText() + ":" + code + ":" + std::to_string(readOnly));
     code = "PLOMME";
     return true;
@@ -481,7 +481,7 @@ TEST_F(FKLookupTest, AltOpensTheCodePickerAndPutsTheChosenCodeInTheField) {
   EXPECT_FALSE(master.Filled());  // the list is fetched again at the next opening
 
   // A picker that answers no leaves the code as it was.
-  RegisterCodeListPicker([&](TFKLookup*, std::string& code, int) {
+  CodeListPicker().Set([&](TFKLookup*, std::string& code, int) {
     code.clear();
     return false;
   });

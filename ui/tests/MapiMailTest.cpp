@@ -8,6 +8,7 @@
 #include "foundation/lib/UiBridge.h"
 #include "foundation/lib/uLogging.h"
 #include "platform/mail/DesktopMail.h"
+#include "testsupport/FakeMailProgram.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/TestSupport.h"
 #include "ui/output/mapimail.h"
@@ -88,43 +89,7 @@ class MapiMail : public ::testing::Test {
     FreeSystemLogs();
   }
 
-  void FakeProgram(int exitCode = 0) {
-    const QString path = folder.filePath("fake-xdg-email");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    const std::string script = "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"" +
-                               folder.filePath("args.bin").toStdString() + "\"\nexit " + std::to_string(exitCode) +
-                               "\n";
-    file.write(script.c_str());
-    file.close();
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    SetMailProgram(path.toStdString());
-  }
   void NoProgram() { SetMailProgram(folder.filePath("no-mail-program-here").toStdString()); }
-
-  std::vector<std::string> Recorded() const {
-    QFile file(folder.filePath("args.bin"));
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    std::vector<std::string> arguments;
-    std::string current;
-    for (char ch : file.readAll()) {
-      if (ch == '\0') {
-        arguments.push_back(current);
-        current.clear();
-      } else {
-        current += ch;
-      }
-    }
-    return arguments;
-  }
-  bool Ran() const { return QFileInfo::exists(folder.filePath("args.bin")); }
-
-  std::string Attachment(const QString& name) {
-    QFile file(folder.filePath(name));
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("%PDF-1.4\n");
-    return QFileInfo(folder.filePath(name)).absoluteFilePath().toStdString();
-  }
 
   std::string LastMessage() const {
     const auto& messages = PlainUiBridge().Messages;
@@ -132,24 +97,25 @@ class MapiMail : public ::testing::Test {
   }
 
   testsupport::TempWorkFolder work;
-  QTemporaryDir folder;
+  testsupport::FakeMailProgram fake;
+  QTemporaryDir& folder = fake.folder;
 };
 
 TEST_F(MapiMail, OneRecipientAndOneAttachment) {
-  FakeProgram();
-  const std::string pdf = Attachment("Faktura 1001.pdf");
+  fake.Install();
+  const std::string pdf = fake.Attachment("Faktura 1001.pdf");
   EXPECT_TRUE(SendEmail("kunde@example.no", "", "", "", "Faktura 1001", "Faktura fra Brimvalden", pdf, false));
   const std::vector<std::string> expected{"--utf8",   "--subject", "Faktura 1001", "--body", "Faktura fra Brimvalden",
                                           "--attach", pdf,         "kunde@example.no"};
-  EXPECT_EQ(Recorded(), expected);
+  EXPECT_EQ(fake.Arguments(), expected);
   EXPECT_EQ(MapiLastError, 0);
   EXPECT_TRUE(PlainUiBridge().Messages.empty());
 }
 
 TEST_F(MapiMail, SeveralRecipientsAndAttachmentsMakeOneMail) {
-  FakeProgram();
-  const std::string a = Attachment("a.pdf");
-  const std::string b = Attachment("b.pdf");
+  fake.Install();
+  const std::string a = fake.Attachment("a.pdf");
+  const std::string b = fake.Attachment("b.pdf");
   // Recipients come sorted and once each; attachment lines may end with CR
   // LF and blank lines are skipped.
   EXPECT_TRUE(SendEmail("per@example.no; ola@example.no, per@example.no", "kari@example.no:anne@example.no",
@@ -158,19 +124,19 @@ TEST_F(MapiMail, SeveralRecipientsAndAttachmentsMakeOneMail) {
       "--utf8",       "--cc",         "anne@example.no", "--cc",     "kari@example.no", "--bcc", "y@example.no",
       "--bcc",        "z@example.no", "--subject",       "Oppgjer",  "--body",          "Sjå vedlegg",
       "--attach",     a,              "--attach",        b,          "ola@example.no",  "per@example.no"};
-  EXPECT_EQ(Recorded(), expected);
+  EXPECT_EQ(fake.Arguments(), expected);
 }
 
 TEST_F(MapiMail, AnEmptyToListStillOpensTheMail) {
-  FakeProgram();
+  fake.Install();
   EXPECT_TRUE(SendEmail("", "", "", "", "Fraktbrev 12", "", "", false));
   const std::vector<std::string> expected{"--utf8", "--subject", "Fraktbrev 12"};
-  EXPECT_EQ(Recorded(), expected);
+  EXPECT_EQ(fake.Arguments(), expected);
 }
 
 TEST_F(MapiMail, RelativeAttachmentsComeFromTheCurrentFolderWhichIsKept) {
-  FakeProgram();
-  const std::string pdf = Attachment("rel.pdf");
+  fake.Install();
+  const std::string pdf = fake.Attachment("rel.pdf");
   const QString before = QDir::currentPath();
   ASSERT_TRUE(QDir::setCurrent(folder.path()));
   const bool sent = SendEmail("kunde@example.no", "", "", "", "S", "B", "rel.pdf", false);
@@ -178,14 +144,14 @@ TEST_F(MapiMail, RelativeAttachmentsComeFromTheCurrentFolderWhichIsKept) {
   QDir::setCurrent(before);
   EXPECT_TRUE(sent);
   EXPECT_EQ(QFileInfo(after).canonicalFilePath(), QFileInfo(folder.path()).canonicalFilePath());
-  const auto args = Recorded();
+  const auto args = fake.Arguments();
   ASSERT_GE(args.size(), 2u);
   EXPECT_EQ(args[args.size() - 2], pdf);
 }
 
 TEST_F(MapiMail, NoMailProgramTellsTheUserAndKeepsTheAttachment) {
   NoProgram();
-  const std::string pdf = Attachment("Faktura 7.pdf");
+  const std::string pdf = fake.Attachment("Faktura 7.pdf");
   EXPECT_FALSE(SendEmail("kunde@example.no", "", "", "", "Faktura 7", "", pdf, true));
   ASSERT_EQ(PlainUiBridge().Messages.size(), 1u);
   const std::string message = LastMessage();
@@ -198,14 +164,14 @@ TEST_F(MapiMail, NoMailProgramTellsTheUserAndKeepsTheAttachment) {
 }
 
 TEST_F(MapiMail, MapiFailuresShowTheirTextAndKeepTheLastError) {
-  FakeProgram();
+  fake.Install();
   EXPECT_FALSE(SendEmail("kunde@example.no", "", "", "", "S", "B", folder.filePath("gone.pdf").toStdString(), false));
-  EXPECT_FALSE(Ran());
+  EXPECT_FALSE(fake.Ran());
   EXPECT_EQ(MapiLastError, 11);
   EXPECT_EQ(MapiLastErrorText.rfind("The specified attachment was not found; no message was sent.", 0), 0u);
   EXPECT_NE(LastMessage().find("gone.pdf"), std::string::npos);
 
-  FakeProgram(4);  // the mail program ran and failed
+  fake.Install(4);  // the mail program ran and failed
   EXPECT_FALSE(SendEmail("kunde@example.no", "", "", "", "S", "B", "", false));
   EXPECT_EQ(MapiLastError, 2);
   EXPECT_EQ(LastMessage().rfind("One or more unspecified errors occurred; no message was sent.", 0), 0u);
@@ -225,8 +191,8 @@ TEST_F(MapiMail, OutlookPathWithoutAMailProgram) {
 
 TEST_F(MapiMail, OutlookPathSkipsMissingAttachmentsAndSendsHtmlAsText) {
   Use_OutlookDirect = true;
-  FakeProgram();
-  const std::string pdf = Attachment("here.pdf");
+  fake.Install();
+  const std::string pdf = fake.Attachment("here.pdf");
   const std::string gone = folder.filePath("gone.pdf").toStdString();
   EXPECT_TRUE(SendEmail("b@example.no;a@example.no", "c@example.no", "d@example.no", "", "Tilbud",
                         "<html><body><p>Hei</p><p>Sj&aring; <b>vedlegg</b></p></body></html>", gone + "\n" + pdf,
@@ -234,7 +200,7 @@ TEST_F(MapiMail, OutlookPathSkipsMissingAttachmentsAndSendsHtmlAsText) {
   const std::vector<std::string> expected{"--utf8", "--cc",     "c@example.no", "--bcc", "d@example.no",
                                           "--subject", "Tilbud", "--body",       "Hei\nSjå vedlegg",
                                           "--attach",  pdf,      "a@example.no", "b@example.no"};
-  EXPECT_EQ(Recorded(), expected);
+  EXPECT_EQ(fake.Arguments(), expected);
   const std::string log = SystemMsgLog->GetMessages();
   for (const char* step : {"Get Outlook", "Get MailInspector", "Attachment", "No Preview", "Finally"})
     EXPECT_NE(log.find(step), std::string::npos) << step;

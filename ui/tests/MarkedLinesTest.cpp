@@ -15,9 +15,9 @@
 #include "foundation/entity/dBView.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/net/dBLink.h"
+#include "testsupport/AdminSession.h"
 #include "ui/grid/MarkedLines.h"
 #include "ui/grid/MyView.h"
-#include "ui/tests/AdminSession.h"
 
 namespace {
 

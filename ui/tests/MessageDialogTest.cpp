@@ -22,12 +22,13 @@
 #include <string>
 #include <vector>
 
-#include "ui/tests/ModalDialogs.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/uLogging.h"
+#include "testsupport/ModalDialogs.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/TestSupport.h"
+#include "testsupport/UrlCatcher.h"
 #include "ui/forms/Felles1.h"
 
 namespace {
@@ -502,25 +503,12 @@ TEST_F(MessageDialogTest, YearComboListsAndSelectsYears) {
 
 namespace {
 
-// Takes the URLs the desktop services would open.
-class UrlCatcher : public QObject {
-  Q_OBJECT
- public:
-  std::vector<QUrl> urls;
-  std::function<void()> whileOpening;
- public slots:
-  void open(const QUrl& url) {
-    urls.push_back(url);
-    if (whileOpening) whileOpening();
-  }
-};
-
 }  // namespace
 
 TEST_F(MessageDialogTest, DesktopHelpersOpenFilesAndFoldersByUrl) {
   testsupport::TempWorkFolder folder;
   folder.write("DOC/report.pdf", "%PDF");
-  UrlCatcher catcher;
+  testsupport::UrlCatcher catcher;
   QDesktopServices::setUrlHandler("file", &catcher, "open");
   QDesktopServices::setUrlHandler("https", &catcher, "open");
 
@@ -550,5 +538,3 @@ TEST_F(MessageDialogTest, DesktopHelpersOpenFilesAndFoldersByUrl) {
   AcceptFileDrops(&window);
   EXPECT_TRUE(window.acceptDrops());
 }
-
-#include "MessageDialogTest.moc"

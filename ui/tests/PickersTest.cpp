@@ -21,12 +21,15 @@
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/net/dBLink.h"
+#include "testsupport/AdminSession.h"
 #include "testsupport/TestSupport.h"
+#include "testsupport/ViewLines.h"
 #include "ui/forms/Pickers.h"
 #include "ui/grid/MyView.h"
-#include "ui/tests/AdminSession.h"
 
 namespace {
+
+using testsupport::LineFps;
 
 // The member table; a record's one-line text is "Medlem " and its number.
 class MemberTable : public TdbView {
@@ -72,19 +75,13 @@ class Pickers : public testsupport::AdminSession {
     return f;
   }
 
-  static std::vector<std::int32_t> Fps(TView* view) {
-    std::vector<std::int32_t> out;
-    for (std::int32_t i = 0; i < view->LineCount(); ++i) out.push_back(view->LineFp(i));
-    return out;
-  }
-
   std::unique_ptr<MemberTable> table_;
   std::vector<std::int32_t> fps_;
 };
 
 TEST_F(Pickers, SelectFormReturnsTheChosenFp) {
   auto form = Select(false, false);
-  ASSERT_EQ(Fps(form->View), fps_);
+  ASSERT_EQ(LineFps(*form->View), fps_);
   EXPECT_EQ(form->ChosenFp(), 0);
   QTimer::singleShot(0, [&] {
     form->View->SelectAndClick(2);
@@ -187,7 +184,7 @@ TEST_F(Pickers, PickDialogMovesRecordsBetweenTheLists) {
   dialog.SetFreeOnClose(false);
   EXPECT_EQ(dialog.Caption(), "Velg Medlemmer");
   EXPECT_EQ(dialog.View1->ColumnTitle(0), "Valgte Medlemmer");
-  ASSERT_EQ(Fps(dialog.View2), fps_);
+  ASSERT_EQ(LineFps(*dialog.View2), fps_);
   EXPECT_EQ(dialog.LSelected1->text().toStdString(), "0 valgt");
 
   dialog.View2->AddToSelection(0);
@@ -195,10 +192,10 @@ TEST_F(Pickers, PickDialogMovesRecordsBetweenTheLists) {
   dialog.View2->AddToSelection(3);
   QTest::mouseClick(dialog.BtnCopyFromView2, Qt::LeftButton);
   // The last one picked is on top.
-  EXPECT_EQ(Fps(dialog.View1), (std::vector<std::int32_t>{fps_[3], fps_[2], fps_[0]}));
+  EXPECT_EQ(LineFps(*dialog.View1), (std::vector<std::int32_t>{fps_[3], fps_[2], fps_[0]}));
   EXPECT_EQ(dialog.View1->Cell(0, 0), "Medlem " + std::to_string(fps_[3]));
   EXPECT_EQ(dialog.View1->SelectedCount(), 3);
-  EXPECT_EQ(Fps(dialog.View2), (std::vector<std::int32_t>{fps_[1], fps_[4]}));
+  EXPECT_EQ(LineFps(*dialog.View2), (std::vector<std::int32_t>{fps_[1], fps_[4]}));
   EXPECT_EQ(dialog.LSelected1->text().toStdString(), "3 valgt");
 
   // Removing puts the record back on top of the table's list, with its line.
@@ -206,7 +203,7 @@ TEST_F(Pickers, PickDialogMovesRecordsBetweenTheLists) {
   dialog.View1->UnselectAll();
   dialog.View1->AddToSelection(1);
   QTest::mouseClick(dialog.BtnCopyFromView1, Qt::LeftButton);
-  EXPECT_EQ(Fps(dialog.View1), (std::vector<std::int32_t>{fps_[3], fps_[0]}));
+  EXPECT_EQ(LineFps(*dialog.View1), (std::vector<std::int32_t>{fps_[3], fps_[0]}));
   ASSERT_EQ(dialog.View2->LineCount(), 3);
   EXPECT_EQ(dialog.View2->LineFp(0), fps_[2]);
   EXPECT_TRUE(dialog.View2->IsSelected(0));

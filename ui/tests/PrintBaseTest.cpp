@@ -22,30 +22,13 @@
 #include "platform/printkit/AllBoxDisplay.h"
 #include "ui/print/uPrintBase.h"
 
+#include "testsupport/PdfTools.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/TestSupport.h"
 
+using namespace pdftest;
+
 namespace {
-
-std::string RunTool(const QString& program, const QStringList& args) {
-  QProcess p;
-  p.start(program, args);
-  if (!p.waitForFinished(30000)) return {};
-  return p.readAllStandardOutput().toStdString();
-}
-
-int PdfPages(const std::string& pdf) {
-  const std::string info = RunTool("pdfinfo", {QString::fromStdString(pdf)});
-  const auto m = QRegularExpression("Pages:\\s+(\\d+)").match(QString::fromStdString(info));
-  return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
-
-std::string PdfText(const std::string& pdf, int page = 0) {
-  QStringList args{"-layout"};
-  if (page > 0) args << "-f" << QString::number(page) << "-l" << QString::number(page);
-  args << QString::fromStdString(pdf) << "-";
-  return RunTool("pdftotext", args);
-}
 
 int PdfImageCount(const std::string& pdf) {
   const std::string list = RunTool("pdfimages", {"-list", QString::fromStdString(pdf)});
@@ -53,35 +36,6 @@ int PdfImageCount(const std::string& pdf) {
   for (char c : list) lines += c == '\n';
   return lines - 2;  // two heading lines
 }
-
-// A word on a page, its box in mm from the page's top-left corner.
-struct Word {
-  std::string text;
-  double x1, y1, x2, y2;
-};
-
-std::vector<Word> PdfWords(const std::string& pdf, int page) {
-  const std::string html = RunTool("pdftotext", {"-bbox", "-f", QString::number(page), "-l", QString::number(page),
-                                                 QString::fromStdString(pdf), "-"});
-  static const QRegularExpression re(
-      "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>");
-  constexpr double mm = 25.4 / 72.0;
-  std::vector<Word> words;
-  for (auto it = re.globalMatch(QString::fromStdString(html)); it.hasNext();) {
-    const auto m = it.next();
-    words.push_back({m.captured(5).toStdString(), m.captured(1).toDouble() * mm, m.captured(2).toDouble() * mm,
-                     m.captured(3).toDouble() * mm, m.captured(4).toDouble() * mm});
-  }
-  return words;
-}
-
-const Word* FindWord(const std::vector<Word>& words, const std::string& text) {
-  for (const Word& w : words)
-    if (w.text == text) return &w;
-  return nullptr;
-}
-
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 bool IsDark(QRgb c) { return qGray(c) < 110; }
 
@@ -106,13 +60,9 @@ class PrintBase : public ::testing::Test {
   // to a folder, a copy is left there for a person to look at.
   std::string EndPdf(TPrintbase& print) {
     EXPECT_TRUE(print.Document->EndDoc()) << print.Document->LastError().toStdString();
-    const QString pdf = print.Document->OutputFileName;
-    if (const char* keep = std::getenv("BRIM_KEEP_PRINTOUTS")) {
-      const QString copy = QString::fromUtf8(keep) + "/" + QFileInfo(pdf).fileName();
-      QFile::remove(copy);
-      QFile::copy(pdf, copy);
-    }
-    return pdf.toStdString();
+    const std::string pdf = print.Document->OutputFileName.toStdString();
+    Keep(pdf);
+    return pdf;
   }
 
   testsupport::TempWorkFolder dir;

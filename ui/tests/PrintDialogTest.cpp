@@ -24,6 +24,7 @@
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/WorkFolder.h"
+#include "testsupport/AdminSession.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/TestSupport.h"
 #include "ui/forms/Felles1.h"
@@ -32,9 +33,9 @@
 #include "ui/grid/SpreadSheet.h"
 #include "ui/print/LabelSetup.h"
 #include "ui/print/PrintDialogs.h"
-#include "ui/tests/AdminSession.h"
 
-#include "PdfTestTools.h"
+#include "testsupport/MessageDialogs.h"
+#include "testsupport/PdfTools.h"
 
 using namespace pdftest;
 
@@ -315,10 +316,7 @@ TEST_F(PrintDialog, PrintingWithoutAPrinterTellsTheUserAndKeepsTheDialog) {
   d->show();
   QApplication::processEvents();
   std::string told;
-  WhenModal<TMessageForm>([&told](TMessageForm* m) {
-    told = m->MessageLabel()->text().toStdString();
-    m->done(mrOk);
-  });
+  testsupport::AnswerMessage(mrOk, &told);
   QTest::mouseClick(d->PrintBtn, Qt::LeftButton);
   QApplication::processEvents();
   EXPECT_FALSE(told.empty());
@@ -376,7 +374,8 @@ TEST_F(PrintDialog, AnOverviewPrintsToAFileAndShowsTheDialogFromItsPrintButton) 
   shown->close();
   delete form;
   TdbView::SetPrintUi(nullptr);
-  SetViewPrintDialogHooks({});
+  ViewPrintDialogShow().Reset();
+  ViewPrintDialogToFile().Reset();
 }
 
 // ---------------------------------------------------------------------------
@@ -450,7 +449,8 @@ TEST_F(PrintDialog, TheRecordDialogPrintsWhatTheFormShowsAndReportsAMailedPrevie
   EXPECT_FALSE(form->PrintPrinted);
   EXPECT_FALSE(form->PrintSavedAsPdf);
   TdbView::SetPrintUi(nullptr);
-  SetViewPrintDialogHooks({});
+  ViewPrintDialogShow().Reset();
+  ViewPrintDialogToFile().Reset();
 }
 
 TEST_F(PrintDialog, TheChoosePrinterDialogListsTheDefaultPrinterFirst) {
@@ -540,13 +540,6 @@ TEST_F(PrintDialog, ALayoutThatCannotBeLoadedIsReportedAndTheDesignValuesStay) {
 // The grid's spreadsheet and word-processor exports
 
 namespace {
-
-std::string Unzip(const std::string& File, const std::string& Member) {
-  QProcess p;
-  p.start("unzip", {"-p", QString::fromStdString(File), QString::fromStdString(Member)});
-  if (!p.waitForFinished(30000)) return {};
-  return p.readAllStandardOutput().toStdString();
-}
 
 class SpreadSheetExport : public ::testing::Test {
  protected:

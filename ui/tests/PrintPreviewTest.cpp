@@ -39,13 +39,17 @@
 #include "ui/output/mapimail.h"
 #include "ui/print/Print.h"
 
-#include "PdfTestTools.h"
+#include "testsupport/FakeMailProgram.h"
+#include "testsupport/MessageDialogs.h"
+#include "testsupport/PdfTools.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/TestSupport.h"
 
 using namespace pdftest;
 
 namespace {
+
+using testsupport::AnswerMessage;
 
 class PrintPreview : public ::testing::Test {
  protected:
@@ -62,6 +66,7 @@ class PrintPreview : public ::testing::Test {
     OverridePDFEmail = false;
     Use_OutlookDirect = false;
     SetSystemPrinterIndex(-1);
+    SetMailProgramTimeoutMs(10000);
   }
   void TearDown() override {
     CurrentLan = savedLan_;
@@ -94,17 +99,6 @@ class PrintPreview : public ::testing::Test {
     QTest::mouseClick(button, Qt::LeftButton);
   }
 
-  // Answers the next message dialog with a button and records its text.
-  static void AnswerMessage(std::int32_t result, std::string* shown = nullptr) {
-    WhenModal<TMessageForm>([result, shown](TMessageForm* d) {
-      if (shown) *shown = d->MessageLabel()->text().toStdString();
-      QPushButton* button = d->Button(result);
-      if (button)
-        button->click();
-      else
-        d->done(result);
-    });
-  }
   // Answers the next message dialog, and when it is answered the one
   // after it.
   static void AnswerTwoMessages(std::int32_t first, std::string* firstShown, std::int32_t second,
@@ -145,29 +139,6 @@ class PrintPreview : public ::testing::Test {
     });
   }
 
-  // A mail program that writes its arguments (each ended by a NUL byte)
-  // into the working folder.
-  void FakeMailProgram(int exitCode = 0) {
-    const std::string path = dir.file("fake-xdg-email");
-    dir.write("fake-xdg-email", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"" +
-                                    dir.file("mail-args.bin") + "\"\nexit " + std::to_string(exitCode) + "\n");
-    QFile::setPermissions(QString::fromStdString(path), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    SetMailProgram(path);
-    SetMailProgramTimeoutMs(10000);
-  }
-  std::vector<std::string> MailArguments() const {
-    std::vector<std::string> args;
-    std::string current;
-    for (char ch : dir.read("mail-args.bin")) {
-      if (ch == '\0') {
-        args.push_back(current);
-        current.clear();
-      } else {
-        current += ch;
-      }
-    }
-    return args;
-  }
   static std::string After(const std::vector<std::string>& args, const std::string& option) {
     for (std::size_t i = 0; i + 1 < args.size(); ++i)
       if (args[i] == option) return args[i + 1];
@@ -177,6 +148,8 @@ class PrintPreview : public ::testing::Test {
   testsupport::TempWorkFolder dir;
   testsupport::FixedClock clock{testsupport::DateTimeOf(2024, 6, 1, 14, 30)};
   testsupport::FixedFormat format{',', '.', ':'};
+  // A mail program that writes its arguments down.
+  testsupport::FakeMailProgram mail_;
   std::uint16_t savedLan_ = 1;
 };
 
@@ -353,7 +326,7 @@ TEST_F(PrintPreview, TheWarningIsAskedOnceBeforeTheFirstOutput) {
 }
 
 TEST_F(PrintPreview, LockedToolsShowTheLockTextAndDoNothingElse) {
-  FakeMailProgram();
+  mail_.Install();
   TPrint print;
   MakePages(print);
   ASSERT_TRUE(print.FinishDoc());
@@ -406,7 +379,7 @@ TEST_F(PrintPreview, PrintingWithoutAPrinterSaysSoAndIsNotReportedAsPrinted) {
 // E-mail
 
 TEST_F(PrintPreview, EmailWithOverrideSendsThePdfNamedAfterTheTitle) {
-  FakeMailProgram();
+  mail_.Install();
   OverridePDFEmail = true;
   TPrint print;
   print.Title = "Rapport uke 22.PDF";
@@ -423,7 +396,7 @@ TEST_F(PrintPreview, EmailWithOverrideSendsThePdfNamedAfterTheTitle) {
   EXPECT_EQ(print.MailSubject, "Rapport uke 22.PDF");
   EXPECT_EQ(print.Document->OutputFileName, output);
 
-  const std::vector<std::string> args = MailArguments();
+  const std::vector<std::string> args = mail_.Arguments();
   ASSERT_FALSE(args.empty());
   const std::string attachment = dir.file("TMP/Rapport uke 22.PDF");
   EXPECT_EQ(After(args, "--subject"), "Rapport uke 22.PDF");
@@ -437,7 +410,7 @@ TEST_F(PrintPreview, EmailWithOverrideSendsThePdfNamedAfterTheTitle) {
 }
 
 TEST_F(PrintPreview, EmailWithoutOverrideNamesThePdfAfterTheDocumentTitle) {
-  FakeMailProgram();
+  mail_.Install();
   TPrint print;
   print.Title = "¦Rapport¦Report¦¦";
   print.Document->Title = "Dokument 7";
@@ -447,7 +420,7 @@ TEST_F(PrintPreview, EmailWithoutOverrideNamesThePdfAfterTheDocumentTitle) {
   ASSERT_TRUE(print.FinishDoc());
   Click(print, kToolMail);
   EXPECT_TRUE(print.Mailed);
-  const std::vector<std::string> args = MailArguments();
+  const std::vector<std::string> args = mail_.Arguments();
   EXPECT_EQ(After(args, "--subject"), "Emne");
   EXPECT_EQ(After(args, "--attach"), dir.file("TMP/Dokument 7.pdf"));
   ASSERT_GE(args.size(), 2u);
@@ -459,11 +432,11 @@ TEST_F(PrintPreview, EmailWithoutOverrideNamesThePdfAfterTheDocumentTitle) {
   MakePages(untitled);
   ASSERT_TRUE(untitled.FinishDoc());
   Click(untitled, kToolMail);
-  EXPECT_EQ(After(MailArguments(), "--attach"), dir.file("TMP/File.pdf"));
+  EXPECT_EQ(After(mail_.Arguments(), "--attach"), dir.file("TMP/File.pdf"));
 }
 
 TEST_F(PrintPreview, AMailProgramThatFailsLeavesTheDocumentUnmailed) {
-  FakeMailProgram(3);
+  mail_.Install(3);
   TPrint print;
   print.Title = "Rapport";
   print.MailTo = "ola@example.no";

@@ -14,7 +14,7 @@
 #include "platform/charts/Chart.h"
 #include "ui/print/PrintTables.h"
 
-#include "PdfTestTools.h"
+#include "testsupport/PdfTools.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/TestSupport.h"
 

@@ -20,11 +20,12 @@
 #include <string>
 #include <vector>
 
-#include "ui/tests/ModalDialogs.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/UiBridge.h"
 #include "foundation/net/MySockets.h"
+#include "testsupport/ModalDialogs.h"
+#include "testsupport/PeerStream.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/ScriptedPeer.h"
 #include "testsupport/TestSupport.h"
@@ -37,6 +38,9 @@ using testsupport::PeerReply;
 using testsupport::ScriptedPeer;
 
 namespace {
+
+using testsupport::ConnectStream;
+using testsupport::ReloginLink;
 
 using testsupport::WhenModal;
 
@@ -212,31 +216,6 @@ TEST_F(QtUiBridgeTest, ClosingTheWindowFreesIt) {
 
 namespace {
 
-// The link's side of a reconnect: the relogin sends a real login request.
-class FakeLink : public TLinkOperations {
- public:
-  explicit FakeLink(TMyWinSocketStream& ss) : ss_(ss) {}
-  int relogins = 0;
-  std::function<void()> onDisconnected;
-
-  bool HasSavedPassword() const override { return true; }
-  void Disconnected() override {
-    if (onDisconnected) onDisconnected();
-  }
-  void Connected() override {}
-  TReloginResult Relogin(std::string& message) override {
-    ++relogins;
-    TNetStream login(1, false);
-    login.WriteText("user");
-    if (!login.Transact(ss_)) return TReloginResult::Failed;
-    login.ReadText(message);
-    return login.Header.Result > 0 ? TReloginResult::Ok : TReloginResult::Refused;
-  }
-
- private:
-  TMyWinSocketStream& ss_;
-};
-
 class LinkReconnect : public QtUiBridgeTest {
  protected:
   void SetUp() override {
@@ -261,16 +240,6 @@ class LinkReconnect : public QtUiBridgeTest {
     QtUiBridgeTest::TearDown();
   }
 
-  std::unique_ptr<TMyWinSocketClientStream> Connect(TClientSocket& socket) {
-    socket.Host = "127.0.0.1";
-    socket.Port = peer.Port();
-    EXPECT_TRUE(socket.Open()) << socket.LastError();
-    auto ss = std::make_unique<TMyWinSocketClientStream>(socket, 2000);
-    ss->HeaderWaitMs = 2000;
-    ss->BodyWaitMs = 1000;
-    return ss;
-  }
-
   ScriptedPeer peer;
   std::vector<std::int64_t> sleeps;
   std::function<void(std::size_t)> onSleep;
@@ -292,8 +261,8 @@ TEST_F(LinkReconnect, WindowCountsTheRetriesAndGoesAfterTheRelogin) {
     return PeerReply::Of(42);
   }));
   TClientSocket socket;
-  auto ss = Connect(socket);
-  FakeLink link(*ss);
+  auto ss = ConnectStream(socket, peer.Port());
+  ReloginLink link(*ss);
   ss->Link = &link;
   link.onDisconnected = [&] { peer.CloseListener(); };
   QPointer<TDlgReconnectForm> window;
@@ -322,8 +291,8 @@ TEST_F(LinkReconnect, WindowCountsTheRetriesAndGoesAfterTheRelogin) {
 TEST_F(LinkReconnect, ClosingTheWindowEndsTheRetries) {
   peer.Then(ScriptedPeer::DropAfterRequest());
   TClientSocket socket;
-  auto ss = Connect(socket);
-  FakeLink link(*ss);
+  auto ss = ConnectStream(socket, peer.Port());
+  ReloginLink link(*ss);
   ss->Link = &link;
   link.onDisconnected = [&] { peer.CloseListener(); };
   onSleep = [&](std::size_t n) {
@@ -341,8 +310,8 @@ TEST_F(LinkReconnect, ClosingTheWindowEndsTheRetries) {
 TEST_F(LinkReconnect, CancelInTheWindowEndsTheProgram) {
   peer.Then(ScriptedPeer::DropAfterRequest());
   TClientSocket socket;
-  auto ss = Connect(socket);
-  FakeLink link(*ss);
+  auto ss = ConnectStream(socket, peer.Port());
+  ReloginLink link(*ss);
   ss->Link = &link;
   link.onDisconnected = [&] { peer.CloseListener(); };
   onSleep = [&](std::size_t n) {

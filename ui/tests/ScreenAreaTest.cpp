@@ -13,11 +13,10 @@
 #include "testsupport/QtTestApp.h"
 
 namespace {
-void App() { testsupport::TestApp(); }
 }  // namespace
 
 TEST(ScreenArea, MonitorAreaOfAFormOnTheScreen) {
-  App();
+  testsupport::TestApp();
   QWidget form;
   form.setGeometry(10, 10, 200, 100);
   int l = -1, t = -1, w = -1, h = -1;
@@ -27,7 +26,7 @@ TEST(ScreenArea, MonitorAreaOfAFormOnTheScreen) {
 }
 
 TEST(ScreenArea, NoMonitorHoldsAFormFarAway) {
-  App();
+  testsupport::TestApp();
   QWidget form;
   form.setGeometry(100000, 100000, 200, 100);
   int l, t, w, h;
@@ -35,7 +34,7 @@ TEST(ScreenArea, NoMonitorHoldsAFormFarAway) {
 }
 
 TEST(ScreenArea, FitNarrowsAndMovesIntoTheArea) {
-  App();
+  testsupport::TestApp();
   QWidget form;
   form.setGeometry(-50, 900, 900, 300);
   FitFormToArea(&form, 0, 0, 800, 1000, 0);
@@ -43,7 +42,7 @@ TEST(ScreenArea, FitNarrowsAndMovesIntoTheArea) {
 }
 
 TEST(ScreenArea, FitTallContentGetsAreaHeightAndScrollBarRoom) {
-  App();
+  testsupport::TestApp();
   QScrollArea form;
   form.setGeometry(100, 100, 300, 400);
   FitFormToArea(&form, 0, 0, 1000, 500, 1200);
@@ -52,7 +51,7 @@ TEST(ScreenArea, FitTallContentGetsAreaHeightAndScrollBarRoom) {
 }
 
 TEST(ScreenArea, RotateQuarterTurns) {
-  App();
+  testsupport::TestApp();
   QImage img(3, 2, QImage::Format_RGB32);
   img.fill(Qt::white);
   img.setPixel(0, 0, qRgb(255, 0, 0));  // red in the top-left corner

@@ -1,7 +1,8 @@
 // The screen registry: a registered opener serves its name (the last
 // registration wins), a screen no module registered opens as the plain
 // overview of its table against a real StandInServer with the caller's view
-// values, a screen with neither shows a message and gives nothing, and the
+// values, a screen with neither shows a message and gives nothing, the
+// standard options reach whatever overview an opener returns, and the
 // observer sees every call.
 
 #include <gtest/gtest.h>
@@ -20,13 +21,13 @@
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/net/dBLink.h"
-#include "foundation/tests/LinkTestSupport.h"
+#include "testsupport/AdminSession.h"
+#include "testsupport/LinkFixture.h"
 #include "testsupport/TestSupport.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/forms/udBForm.h"
 #include "ui/grid/MyView.h"
-#include "ui/tests/AdminSession.h"
 
 namespace {
 
@@ -270,6 +271,62 @@ TEST_F(ScreenRegistryServer, FallbackKeepsItsOwnCaptionAndReadsTheReadOnlySwitch
   EXPECT_FALSE(noAdd->AllowAdd);
   EXPECT_FALSE(noAdd->AllowCopy);
   EXPECT_TRUE(noAdd->AllowDelete);
+}
+
+TEST_F(ScreenRegistryServer, TheStandardOptionsReachTheOverviewOfARegisteredOpener) {
+  // The opener builds its overview from the arguments and reads no option.
+  Register("TTestOversikt", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
+    auto* f = new TdBForm(Owner, a.Table, a.ViewType, a.ViewNo, a.P1, a.P2, a.P3, a.P4, a.Text);
+    f->SetLanCaptions("Eigen", "Own", "Eigen");
+    return f;
+  });
+  struct TCase {
+    std::vector<std::string> Options;
+    std::string Caption;
+    bool Add, Copy, Delete, ReadOnly, Frozen;
+    std::string Shown;
+  };
+  const std::vector<TCase> cases = {
+      {{}, "", true, true, true, false, false, "Eigen"},
+      {{"NoAddCopyDelete", "LinesFrozen"}, "¦Felt status¦Field status", false, false, false,
+       false, true, "Felt status"},
+      {{"NoAddCopy"}, "", false, false, true, false, false, "Eigen"},
+      // Read-only: the show takes every right away.
+      {{"ReadOnly"}, "¦Lese¦Read¦Lesa", false, false, false, true, false, "Lese"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Shown + " " + std::to_string(c.Options.size()));
+    TScreenArgs args;
+    args.Table = table_.get();
+    args.ViewNo = 5;
+    args.Options = c.Options;
+    args.Caption = c.Caption;
+    QWidget* w = OpenScreen("TTestOversikt", owner_.get(), args);
+    windows_.push_back(w);
+    auto* form = qobject_cast<TdBForm*>(w);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->AllowAdd, c.Add);
+    EXPECT_EQ(form->AllowCopy, c.Copy);
+    EXPECT_EQ(form->AllowDelete, c.Delete);
+    EXPECT_EQ(form->ReadOnlyView, c.ReadOnly);
+    EXPECT_EQ(form->View->LinesFrozen, c.Frozen);
+    EXPECT_EQ(form->Caption(), c.Shown);
+    EXPECT_EQ(form->TBtnAdd->isEnabled(), c.Add);
+    EXPECT_EQ(form->TBtnDelete->isEnabled(), c.Delete);
+  }
+  // A window that is no overview is shown as it is.
+  Register("TTestWindow", [](QWidget* Owner, const TScreenArgs&) -> QWidget* {
+    auto* w = new QWidget(Owner, Qt::Window);
+    w->setWindowTitle("Vindauge");
+    return w;
+  });
+  TScreenArgs args;
+  args.Caption = "¦Anna¦Other";
+  args.Options = {"NoAddCopyDelete", "SortColumn=1"};
+  QWidget* w = OpenScreen("TTestWindow", owner_.get(), args);
+  windows_.push_back(w);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->windowTitle().toStdString(), "Vindauge");
 }
 
 }  // namespace

@@ -19,9 +19,9 @@
 #include <memory>
 #include <string>
 
-#include "ui/tests/ModalDialogs.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
+#include "testsupport/ModalDialogs.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/TestSupport.h"
 #include "ui/forms/DlgReconnect.h"

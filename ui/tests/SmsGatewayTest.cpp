@@ -20,10 +20,10 @@
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/UiBridge.h"
 #include "foundation/lib/uLogging.h"
+#include "testsupport/HttpTestServer.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/TestSupport.h"
 #include "ui/output/SmsGateway.h"
-#include "platform/tests/HttpTestServer.h"
 
 namespace {
 

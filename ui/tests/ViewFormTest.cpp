@@ -19,13 +19,13 @@
 #include <string>
 #include <vector>
 
-#include "ui/tests/ModalDialogs.h"
 #include "foundation/entity/MyList.h"
 #include "foundation/lib/ConfigFiles.h"
 #include "foundation/lib/MyFile.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyMath.h"
+#include "testsupport/ModalDialogs.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/TestSupport.h"
 #include "ui/forms/Felles1.h"

@@ -22,8 +22,6 @@
 #include <string>
 #include <vector>
 
-#include "ui/tests/AdminSession.h"
-#include "ui/tests/ModalDialogs.h"
 #include "foundation/entity/MyList.h"
 #include "foundation/entity/RecordHeader.h"
 #include "foundation/entity/dBView.h"
@@ -34,14 +32,20 @@
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/MyXml.h"
 #include "foundation/net/dBLink.h"
-#include "foundation/tests/LinkTestSupport.h"
+#include "testsupport/AdminSession.h"
+#include "testsupport/LinkFixture.h"
+#include "testsupport/ModalDialogs.h"
 #include "testsupport/TestSupport.h"
+#include "testsupport/UrlCatcher.h"
+#include "testsupport/ViewLines.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/UdBEdit.h"
 #include "ui/forms/udBForm.h"
 #include "ui/grid/MyView.h"
 
 namespace {
+
+using testsupport::LineFps;
 
 using testsupport::WhenModal;
 
@@ -152,12 +156,6 @@ class DBFormServer : public testsupport::AdminSession {
     QApplication::processEvents();
   }
 
-  std::vector<std::int32_t> Fps(TView* view) const {
-    std::vector<std::int32_t> out;
-    for (std::int32_t i = 0; i < view->LineCount(); ++i) out.push_back(view->LineFp(i));
-    return out;
-  }
-
   std::unique_ptr<TestTable> table_;
   std::vector<std::int32_t> fps_;
   TdBForm* form_ = nullptr;
@@ -169,13 +167,13 @@ TEST_F(DBFormServer, ShowsTheTablesLinesAndSortsThem) {
   form_->show();
   QApplication::processEvents();
   EXPECT_EQ(form_->Caption(), "Oversikt Notat");
-  EXPECT_EQ(Fps(form_->View), fps_);
+  EXPECT_EQ(LineFps(*form_->View), fps_);
   EXPECT_EQ(form_->StatusPanels[0]->text(), "3 Linjer");
   std::int32_t nr = -1;
   ASSERT_TRUE(form_->View->FindColumn("¦Nr¦No¦¦", nr, 1, false));
   form_->View->ToggleSortColumn(nr);
   form_->View->ToggleSortColumn(nr);
-  EXPECT_EQ(Fps(form_->View), (std::vector<std::int32_t>{fps_[2], fps_[1], fps_[0]}));
+  EXPECT_EQ(LineFps(*form_->View), (std::vector<std::int32_t>{fps_[2], fps_[1], fps_[0]}));
   EXPECT_EQ(form_->View->Cell(0, nr), std::to_string(fps_[2]));
   // A search overview is captioned with the search text after the first '|'.
   delete form_;
@@ -255,7 +253,7 @@ TEST_F(DBFormServer, TreeOverviewKeepsItsSizeAndShowsTheTreeBesideTheGrid) {
   tree->show();
   QApplication::processEvents();
   EXPECT_EQ(form_->View->TotalColumnWidth, -1) << "not sized to the grid's columns";
-  EXPECT_EQ(Fps(form_->View), fps_);
+  EXPECT_EQ(LineFps(*form_->View), fps_);
   EXPECT_EQ(tree->TreeView->width(), 193);
   EXPECT_LT(tree->TreeView->x() + tree->TreeView->width(), form_->View->mapTo(form_, QPoint(0, 0)).x());
   EXPECT_TRUE(tree->IsBoldNode(root));
@@ -357,15 +355,6 @@ TEST_F(DBFormServer, SelectFormMadeForTheTableReturnsTheChoice) {
 
 namespace {
 
-// Takes the URLs the desktop would open.
-class UrlCatcher : public QObject {
-  Q_OBJECT
- public:
-  std::vector<QUrl> urls;
- public slots:
-  void open(const QUrl& url) { urls.push_back(url); }
-};
-
 std::string XmlOf(std::int32_t fp) {
   return "<NR>" + std::to_string(fp) + "</NR><NAVN>Ås &amp; Co</NAVN>";
 }
@@ -426,7 +415,7 @@ class DBFormXml : public linktest::LinkFixture {
   testsupport::ScriptedPeer peer;
   std::unique_ptr<TdbView> table;
   TdBForm* form = nullptr;
-  UrlCatcher catcher;
+  testsupport::UrlCatcher catcher;
   int lastKey = 0;
 };
 
@@ -499,5 +488,3 @@ TEST(BackupInfo, KindTexts) {
   EXPECT_EQ(BackupKindText(0), "Unkonwn backup type");
   EXPECT_EQ(BackupKindText(1, true), "Unkonwn backup type");
 }
-
-#include "dBFormTest.moc"

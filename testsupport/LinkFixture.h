@@ -1,8 +1,11 @@
 #pragma once
-// Shared fixture of the link tests: a fresh working folder, a fixed clock and
-// time zone, the plain user-interface bridge (which records messages and
-// the end of the program), a sleeper that records the reconnect waits
-// instead of sleeping, and helpers to build reply bodies.
+// The fixture of the tests of the server link and of what talks to the
+// server without forms: a fresh working folder, a fixed clock and time
+// zone, the plain user-interface bridge (which records messages and the end
+// of the program), a sleeper that records the reconnect waits instead of
+// sleeping, a link to a scripted peer or to a real stand-in server logged
+// in as its first administrator, a second client of the same server, and
+// helpers to build and read request and reply bodies. Qt-free.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "foundation/entity/MyList.h"
+#include "foundation/entity/dBView.h"
 #include "foundation/lib/Codepage.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
@@ -21,6 +25,7 @@
 #include "foundation/net/FieldStream.h"
 #include "foundation/net/dBLink.h"
 #include "testsupport/ScriptedPeer.h"
+#include "testsupport/StandIn.h"
 #include "testsupport/TestSupport.h"
 
 namespace linktest {
@@ -152,13 +157,37 @@ class LinkFixture : public ::testing::Test {
     link = std::make_unique<TLink>(*socket);
   }
 
-  // Logs in (the peer or server must accept).
-  void LoginAs(const std::string& user, const std::string& password) {
+  // Logs in from "Login|test" in language Lan (the peer or server must
+  // accept); the reply's user record is kept in loginRecord.
+  void LoginAs(const std::string& user, const std::string& password, std::uint16_t lan = 1) {
     std::string message, systemMessage;
-    std::vector<std::uint8_t> rec(kUserRecordSize);
-    ASSERT_TRUE(link->Login(user, password, "Login|test", 1, CurrentUser.CompressionLevel,
-                            rec.data(), message, systemMessage))
+    loginRecord.assign(kUserRecordSize, 0);
+    ASSERT_TRUE(link->Login(user, password, "Login|test", lan, CurrentUser.CompressionLevel,
+                            loginRecord.data(), message, systemMessage))
         << message;
+  }
+
+  // Starts Server on a fresh data folder, creates its first administrator
+  // "admin" with Password, connects to it and logs in as the administrator
+  // in language Lan. Callers check with ASSERT_NO_FATAL_FAILURE.
+  void StartAsAdmin(testsupport::StandIn& server, const std::string& password,
+                    std::uint16_t lan = 1) {
+    ASSERT_FALSE(testsupport::StandIn::ServerPath().empty()) << "no StandInServer in this build";
+    ASSERT_TRUE(server.Start()) << server.LastError();
+    ASSERT_TRUE(server.CreateFirstAdmin("admin", password)) << server.LastError();
+    Connect(server.Port());
+    ASSERT_NO_FATAL_FAILURE(LoginAs("admin", password, lan));
+  }
+
+  // StartAsAdmin, and the program's side of the login: the reply's user
+  // record becomes the current user, the link becomes dBLink and the table
+  // list is made (empty). TearDown of the test clears dBLink.
+  void StartProgramAsAdmin(testsupport::StandIn& server, const std::string& password,
+                           std::uint16_t lan) {
+    ASSERT_NO_FATAL_FAILURE(StartAsAdmin(server, password, lan));
+    CopyUserRecordToCurrentUser(loginRecord.data());
+    dBLink = link.get();
+    CreateTableList();
   }
 
   testsupport::TempWorkFolder work;
@@ -169,6 +198,27 @@ class LinkFixture : public ::testing::Test {
   std::function<void()> onSleep;
   std::unique_ptr<TClientSocket> socket;
   std::unique_ptr<TLink> link;
+  std::vector<std::uint8_t> loginRecord;
+};
+
+// A second client of a server with a link of its own, logged in as the
+// administrator from "Login|other" in language 2.
+struct SecondClient {
+  std::unique_ptr<TClientSocket> socket;
+  std::unique_ptr<TLink> link;
+
+  bool Open(std::uint16_t port, const std::string& password) {
+    socket = std::make_unique<TClientSocket>("127.0.0.1", port);
+    if (!socket->Open()) return false;
+    link = std::make_unique<TLink>(*socket);
+    std::string message, systemMessage;
+    return link->Login("admin", password, "Login|other", 2, 0, nullptr, message, systemMessage);
+  }
+  void Close() {
+    link.reset();
+    if (socket) socket->Close();
+    socket.reset();
+  }
 };
 
 }  // namespace linktest

@@ -1,9 +1,11 @@
 #pragma once
-// What the printout tests read back from a PDF file: the page count
-// (pdfinfo), the text laid out as on the page (pdftotext -layout), the words
-// with their places in millimetres (pdftotext -bbox), the barcodes on a page
-// (pdftoppm at 300 dpi, then zbarimg), and a way to answer the next modal
-// dialog. Header-only; each test file takes what it needs.
+// What the printout tests read back from the files they make: from a PDF
+// file the page count (pdfinfo), the text laid out as on the page
+// (pdftotext -layout), the words with their places in millimetres
+// (pdftotext -bbox) and the barcodes on a page (pdftoppm at 300 dpi, then
+// zbarimg); a member of a zipped office file (unzip -p); and a way to
+// answer the next modal dialog. Header-only over Qt; each test file takes
+// what it needs.
 
 #include <gtest/gtest.h>
 
@@ -22,10 +24,12 @@
 #include <string>
 #include <vector>
 
-#include "ui/tests/ModalDialogs.h"
+#include "testsupport/ModalDialogs.h"
 
 namespace pdftest {
 
+// The standard output of a program run with these arguments; empty when it
+// does not end within a minute.
 inline std::string RunTool(const QString& program, const QStringList& args) {
   QProcess p;
   p.start(program, args);
@@ -33,6 +37,7 @@ inline std::string RunTool(const QString& program, const QStringList& args) {
   return p.readAllStandardOutput().toStdString();
 }
 
+// The number of pages; -1 when pdfinfo cannot read the file.
 inline int PdfPages(const std::string& pdf) {
   const std::string info = RunTool("pdfinfo", {QString::fromStdString(pdf)});
   const auto m = QRegularExpression("Pages:\\s+(\\d+)").match(QString::fromStdString(info));
@@ -76,12 +81,14 @@ inline std::vector<Word> PdfWords(const std::string& pdf, int page) {
   return words;
 }
 
+// The first word with this text, or null.
 inline const Word* FindWord(const std::vector<Word>& words, const std::string& text) {
   for (const Word& w : words)
     if (w.text == text) return &w;
   return nullptr;
 }
 
+// How often Part stands in Text; whether it stands there.
 inline int CountOf(const std::string& text, const std::string& part) {
   int n = 0;
   for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
@@ -100,6 +107,11 @@ inline std::string ReadBarcodes(const std::string& pdf, int page = 1, double Hei
   const std::string found = RunTool("zbarimg", {"-q", base + ".png"});
   QFile::remove(base + ".png");
   return found;
+}
+
+// One member of a zip file (an .xlsx or .odt file), as unzip gives it.
+inline std::string Unzip(const std::string& File, const std::string& Member) {
+  return RunTool("unzip", {"-p", QString::fromStdString(File), QString::fromStdString(Member)});
 }
 
 // Copies a printout to $BRIM_KEEP_PRINTOUTS (when set) for a person to look at.

@@ -23,9 +23,9 @@
 #include "foundation/lib/MyLan.h"
 #include "foundation/net/MySockets.h"
 #include "foundation/net/dBLink.h"
+#include "testsupport/AdminSession.h"
 #include "ui/forms/UMyLanForm.h"
 #include "ui/print/uPrintBase.h"
-#include "ui/tests/AdminSession.h"
 
 namespace {
 

@@ -1,0 +1,14 @@
+#pragma once
+// The deliveries module's registration with the program.
+
+// Installs what the deliveries module provides:
+//   its screens: none registered yet (the menu's delivery overviews open
+//   as the plain overviews of their tables);
+//   its hooks: the kg of a delivery on the member's quality sheet
+//   (KslDeliveryKg, members/MedlemKsl.h: the delivery's LeveringKg).
+// Its own slots keep their defaults: the item search and the price-group
+// chooser of the delivery tools are the products module's
+// (LeveringVareSearch, LeveringPrisGruppeChooser).
+// The module's table objects register beside it (RegisterDeliveriesTables).
+// Calling it again changes nothing.
+void RegisterDeliveries();

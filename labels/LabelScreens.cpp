@@ -1,0 +1,29 @@
+// The label module's registration: the forms of its table class and its
+// screens.
+
+#include "labels/LabelScreens.h"
+
+#include "labels/MyPrintEtikett.h"
+#include "labels/PrintEtikettEdit.h"
+#include "labels/PrintEtikettFraSortering.h"
+#include "labels/PrintEtikettOversikt.h"
+#include "ui/forms/FormMakers.h"
+#include "ui/forms/ScreenRegistry.h"
+#include "ui/forms/udBForm.h"
+
+void RegisterLabels() {
+  SetEditFormMaker<TPrintEtikettEdit>(TdBPrintEtikett::EditFormMaker());
+  TdBPrintEtikett::OverviewMaker().Set(
+      [](TEntityWindow* Owner, TdBPrintEtikett* Table, std::int16_t ViewType,
+         std::uint32_t RecMask, std::int32_t L1, std::int32_t L2, std::int32_t L3,
+         const std::string& Filter) -> TEntityViewForm* {
+        return new TPrintEtikettOversikt(WindowWidget(Owner), Table, ViewType, 1, RecMask, L1, L2,
+                                         L3, Filter);
+      });
+  RegisterScreen("TPrintEtikettOversikt", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
+    return NewOverview<TPrintEtikettOversikt>(Owner, a, dBPrintEtikett, "TPrintEtikettOversikt");
+  });
+  RegisterScreen("TPrintEtikettFraSortering", [](QWidget* Owner, const TScreenArgs&) -> QWidget* {
+    return new TPrintEtikettFraSortering(Owner);
+  });
+}

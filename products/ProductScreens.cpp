@@ -1,0 +1,16 @@
+// The products module's registration: the forms of its table classes, its
+// screens and its hooks, part by part.
+
+#include "products/ProductScreens.h"
+
+#include "products/ProductScreenParts.h"
+
+void RegisterProducts() {
+  RegisterItemScreens();
+  RegisterItemFormScreens();
+  RegisterStockScreens();
+  RegisterPriceScreens();
+  RegisterRecipeScreens();
+  RegisterPurchaseScreens();
+  RegisterQuotaScreens();
+}

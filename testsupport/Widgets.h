@@ -1,0 +1,115 @@
+#pragma once
+// What the widget tests of every module do with widgets: letting posted
+// events and deferred deletes run, waiting for a condition, finding the
+// open windows of a kind, finding a form's child widget by its object name,
+// reading and writing a form's edit boxes by name, typing over a box, and
+// reading a dialog's texts. Header-only over Qt (no library of the project),
+// so that the Qt-free test support library does not link Qt.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QWidget>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// Runs what is posted, deferred deletes included.
+inline void Settle() {
+  QApplication::processEvents();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QApplication::processEvents();
+}
+
+// Runs the event loop until Done() holds or Ms milliseconds have passed;
+// whether Done() holds.
+inline bool WaitUntil(const std::function<bool()>& Done, int Ms = 15000) {
+  QElapsedTimer t;
+  t.start();
+  while (!Done() && t.elapsed() < Ms) QTest::qWait(10);
+  return Done();
+}
+
+// The visible top-level windows of this kind.
+template <class T>
+std::vector<T*> OpenWindows() {
+  std::vector<T*> out;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* t = dynamic_cast<T*>(w); t && t->isVisible()) out.push_back(t);
+  return out;
+}
+
+// Every label text of a dialog, a line each.
+inline std::string DialogText(QWidget* dialog) {
+  std::string text;
+  for (auto* l : dialog->findChildren<QLabel*>()) text += l->text().toStdString() + "\n";
+  return text;
+}
+
+// The child widget of Parent with this object name and class; the test
+// fails (and null is returned) when there is none.
+template <class T>
+T* Child(const QWidget* Parent, const std::string& Name) {
+  T* w = Parent->findChild<T*>(QString::fromStdString(Name));
+  EXPECT_NE(w, nullptr) << "no " << Name;
+  return w;
+}
+
+// The text of a form's edit box (a line or a memo) by its object name;
+// empty, and the test failed, when there is none.
+inline std::string FieldText(const QWidget* Form, const std::string& Name) {
+  const QString name = QString::fromStdString(Name);
+  if (auto* e = Form->findChild<QLineEdit*>(name)) return e->text().toStdString();
+  if (auto* m = Form->findChild<QPlainTextEdit*>(name)) return m->toPlainText().toStdString();
+  ADD_FAILURE() << "no field " << Name;
+  return {};
+}
+
+// Sets the text of a form's edit box (a line or a memo) by its object name,
+// as a program would (no key presses); the test fails when there is none.
+inline void SetFieldText(QWidget* Form, const std::string& Name, const std::string& Text) {
+  const QString name = QString::fromStdString(Name);
+  if (auto* e = Form->findChild<QLineEdit*>(name)) {
+    e->setText(QString::fromStdString(Text));
+    return;
+  }
+  if (auto* m = Form->findChild<QPlainTextEdit*>(name)) {
+    m->setPlainText(QString::fromStdString(Text));
+    return;
+  }
+  ADD_FAILURE() << "no field " << Name;
+}
+
+// Whether the user may change a form's control (found by its object name):
+// enabled and, for an edit box, not read-only. False, and the test failed,
+// when there is none.
+inline bool FieldEditable(const QWidget* Form, const std::string& Name) {
+  QWidget* w = Form->findChild<QWidget*>(QString::fromStdString(Name));
+  if (!w) {
+    ADD_FAILURE() << "no field " << Name;
+    return false;
+  }
+  if (auto* e = qobject_cast<QLineEdit*>(w)) return !e->isReadOnly() && e->isEnabled();
+  if (auto* m = qobject_cast<QPlainTextEdit*>(w)) return !m->isReadOnly() && m->isEnabled();
+  return w->isEnabled();
+}
+
+// Replaces what an edit box holds by typing, as a user does: a line box's
+// old text is selected and deleted, then the new text is typed key by key.
+inline void TypeOver(QWidget* Edit, const std::string& Text) {
+  if (auto* e = qobject_cast<QLineEdit*>(Edit)) {
+    e->selectAll();
+    e->del();
+  }
+  QTest::keyClicks(Edit, QString::fromStdString(Text));
+}
+
+}  // namespace testsupport
