@@ -54,7 +54,7 @@ class PrintTables : public ::testing::Test {
 void DeliveryList(TStrFpList& list, int lines) {
   ASSERT_TRUE(list.SetHeader("AS0508Nummer\r\nAS1030Navn\r\nJS0510Kilo"));
   for (int i = 1; i <= lines; ++i) {
-    char code[8];
+    char code[16];
     std::snprintf(code, sizeof code, "L%03d", i);
     list.AddLine(std::string(code) + "\rProdusent nummer " + std::to_string(i) + "\r" +
                      std::to_string(100 + i * 7) + ",5",
@@ -170,7 +170,7 @@ TEST_F(PrintTables, ATableContinuesOverPagesWithItsHeadRepeated) {
     for (const Word& w : words) {
       if (w.text.size() != 4 || w.text[0] != 'L') continue;
       if (expected == 51) ++expected;
-      char code[8];
+      char code[16];
       std::snprintf(code, sizeof code, "L%03d", expected);
       EXPECT_EQ(w.text, code);
       EXPECT_GT(w.y1, head->y2);
