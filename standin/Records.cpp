@@ -1060,11 +1060,11 @@ TReply TStandInServer::List(TSession& s, const TRegisteredTable& t, TIn& in) {
   // The walk pauses when other requests wait (and goes on after them from
   // the record where it stopped); a body past the reply limit ends it.
   std::int32_t after = 0;
-  bool paused = false, more = true, tooLong = false;
+  bool paused = false, interrupted = true, tooLong = false;
   const auto maxBody = static_cast<std::size_t>(limits_.MaxReplyBytes);
   auto visit = [&](std::int32_t fp, std::string_view data) {
     if ((seen & 63) == 63 && YieldDue()) {
-      more = true;
+      interrupted = true;
       return false;
     }
     after = fp;
@@ -1096,17 +1096,17 @@ TReply TStandInServer::List(TSession& s, const TRegisteredTable& t, TIn& in) {
     AppendWireLine(body, line, fp);
     return true;
   };
-  while (more) {
-    more = false;
+  while (interrupted) {
+    interrupted = false;
     store_.ForEachRecordAfter(t.No, after, visit);
-    if (more && YieldToWaiting()) {
+    if (interrupted && YieldToWaiting()) {
       paused = true;
       // Logged out meanwhile: the list is not finished.
       if (!s.LoggedIn) {
         r.Body = EmptyList();
         return r;
       }
-    } else if (more) {
+    } else if (interrupted) {
       ++seen;  // not paused: the walk goes on at once
     }
   }
