@@ -21,6 +21,8 @@
 #include <vector>
 
 #include "members/records/MedlemRecord.h"
+#include "shell/records/ServerFunctions.h"
+#include "shell/records/SystemConfigRecord.h"
 #include "standin/RecordHeader.h"
 #include "standin/Server.h"
 #include "standin/Store.h"
@@ -448,6 +450,55 @@ TEST_F(StandInFairness, OneAddressHoldsAtMostTheLimitOfConnections) {
   const auto first = log.find(line);
   ASSERT_NE(first, std::string::npos) << log;
   EXPECT_EQ(log.find(line, first + 1), std::string::npos);
+}
+
+// ---------------------------------------------------------------------------
+// The attack check stays as it is: an address that sent an invalid frame is
+// refused until an administrator clears it, which the administrator's
+// connection, open already, can do.
+
+TEST_F(StandInFairness, ABlockedAddressIsClearedThroughTheAdministratorsOpenConnection) {
+  Start({});
+  auto admin = Client();
+  {
+    TSystemConfigRecord r;
+    std::memset(&r, 0, sizeof r);
+    r.AttackCheck = 1;
+    std::string buffer(reinterpret_cast<const char*>(&r), sizeof r);
+    ASSERT_TRUE(admin->Request(59, 0, [&](TFieldStream& s) {
+      s.WriteInt16(ServerFn::SaveSystemConfig);
+      s.WriteInt32(0);
+      s.WriteInt32(0);
+      s.WriteText("");
+      s.WriteInt32(static_cast<std::int32_t>(buffer.size()));
+      s.WriteBlock(buffer.data(), static_cast<std::int64_t>(buffer.size()));
+    }));
+    ASSERT_EQ(admin->Result, 1);
+  }
+  {
+    // A frame whose size is less than its header.
+    TStandInTestClient bad(server.Port());
+    std::string frame(28, '\0');
+    frame[0] = 5;
+    frame[4] = 5;
+    frame[10] = 1;
+    frame[11] = static_cast<char>(211);
+    ASSERT_TRUE(bad.SendRaw(frame));
+    EXPECT_TRUE(bad.ClosedByServer(3000));
+  }
+  {
+    TStandInTestClient refused(server.Port());
+    EXPECT_TRUE(refused.ClosedByServer(3000));
+  }
+  TStandInTestClient::TQuery list;
+  ASSERT_TRUE(admin->Query(0, ServerFn::BlockedAddresses, list));
+  EXPECT_EQ(list.I1, 1);
+  EXPECT_NE(list.S1.find("127.0.0.1"), std::string::npos) << list.S1;
+  TStandInTestClient::TQuery clear;
+  ASSERT_TRUE(admin->Query(0, ServerFn::ClearBlockedAddresses, clear));
+  EXPECT_EQ(clear.I1, 1);
+  auto again = Client();
+  EXPECT_TRUE(again->Request(99, 0, nullptr));
 }
 
 }  // namespace
