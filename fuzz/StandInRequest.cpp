@@ -54,6 +54,9 @@ void Setup() {
   TStandInOptions options;
   options.DataFolder = g_folder;
   options.HashIterations = 1;  // the hash itself is not under test here
+  // Wrong logins are not slowed here: the fuzzer sends them by the thousand.
+  options.LoginDelayMs = 0;
+  options.LoginMaxDelayMs = 0;
   options.LogSink = [](const std::string&) {};
   g_server = new TStandInServer(options);
   std::string error;

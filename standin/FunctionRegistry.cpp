@@ -133,6 +133,9 @@ class TStandInServer::TRegistryContext final : public TFunctionContext, public T
   }
 
   std::string Lan(std::string_view Text) const override { return server_.Lan(s_, Text); }
+  bool CheckPasswordAnswer(const std::string& Kind, const std::function<bool()>& Verify) override {
+    return server_.CheckPasswordAnswer(s_.Id, Kind, Verify);
+  }
   std::string Denied(std::int32_t Level) const override { return server_.Denied(s_, Level); }
 
   std::int32_t TableNo() const override { return table_ ? table_->No : 0; }

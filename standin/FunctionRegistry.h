@@ -136,6 +136,17 @@ class TFunctionContext {
   virtual std::string Value(const std::string& Key, const std::string& Default) = 0;
   virtual bool PutValue(const std::string& Key, const std::string& Value) = 0;
 
+  // ---- passwords the server checks -------------------------------------------
+  // Checks an answer to a password the server keeps (Kind names it in the
+  // log): Verify (the slow hash) runs without holding up the other
+  // connections, after the wait that earlier wrong answers from this address
+  // or user earned; a wrong answer adds to it. False also when the answer is
+  // refused unchecked (too many wrong ones).
+  virtual bool CheckPasswordAnswer(const std::string& Kind, const std::function<bool()>& Verify) {
+    (void)Kind;
+    return Verify();
+  }
+
   // ---- the server's log -------------------------------------------------------
   virtual void Log(const std::string& Text) = 0;
 };

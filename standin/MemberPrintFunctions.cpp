@@ -109,8 +109,11 @@ std::int32_t CheckSharePassword(TFunctionContext& C, TQueryCall& Call) {
   Call.S1.clear();  // the answer goes no further, not even back
   Call.I1 = Call.I2 = Call.I3 = 0;
   TPasswordHash stored;
+  // Wrong answers are slowed as failed logins are (the hash is checked
+  // without holding up the other connections).
   if (!answer.empty() && ParsePasswordHashText(C.Value(kSharePasswordKey, ""), stored) &&
-      VerifyPassword(answer, stored))
+      C.CheckPasswordAnswer("share-editing password",
+                            [&] { return VerifyPassword(answer, stored); }))
     Call.I1 = 1;
   return 1;
 }

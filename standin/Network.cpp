@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 #include "standin/BlockedAddresses.h"
@@ -46,7 +47,8 @@ int OpenListener(std::uint16_t port, std::uint16_t& bound, std::string& error) {
 // within the frame time-out. False when the peer closed, a read failed, the
 // time ran out or the server stops.
 bool ReadExact(int fd, char* buffer, std::size_t count, bool firstMayIdle,
-               const std::atomic<bool>& stopping, bool& idleClose) {
+               const std::atomic<bool>& stopping, bool& idleClose,
+               const std::function<long long()>& msLeft = {}) {
   idleClose = false;
   std::size_t got = 0;
   auto deadline = std::chrono::steady_clock::now() +
@@ -60,6 +62,12 @@ bool ReadExact(int fd, char* buffer, std::size_t count, bool firstMayIdle,
                             .count();
       if (left <= 0) return false;
       wait = static_cast<int>(std::min<long long>(left, 1000));
+    }
+    // A connection that idles may have to go (it has not logged in in time).
+    if (firstMayIdle && got == 0 && msLeft) {
+      const long long left = msLeft();
+      if (left == 0) return false;
+      if (left > 0) wait = static_cast<int>(std::min<long long>(wait, left));
     }
     pollfd p{fd, POLLIN, 0};
     const int rc = poll(&p, 1, wait);
@@ -209,6 +217,7 @@ void TStandInListener::Run() {
       setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
       char ip[INET_ADDRSTRLEN] = "?";
       inet_ntop(AF_INET, &addr.sin_addr, ip, sizeof ip);
+      const std::string peer(ip);
       if (IsAddressBlocked(ip)) {
         // An address that sent invalid frames while the attack check was on
         // is refused until an administrator clears the table.
@@ -219,10 +228,22 @@ void TStandInListener::Run() {
       const TServiceKind kind = i == 0 ? TServiceKind::Main : TServiceKind::Files;
       {
         std::lock_guard<std::mutex> g(mutex_);
+        // One address holds at most so many connections (both services
+        // together); the refusals of one burst make one log line.
+        int& open = perAddress_[peer];
+        if (open >= server_.Limits().MaxConnectionsPerAddress) {
+          if (refusedAddresses_.insert(peer).second)
+            server_.Log("connection from " + peer + " refused: it holds " + std::to_string(open) +
+                        " connections already, the most one address may");
+          close(fd);
+          continue;
+        }
+        refusedAddresses_.erase(peer);
+        ++open;
         connections_.insert(fd);
         ++running_;
       }
-      std::thread([this, fd, kind, peer = std::string(ip)] { Serve(fd, kind, peer); }).detach();
+      std::thread([this, fd, kind, peer] { Serve(fd, kind, peer); }).detach();
     }
   }
   // End every connection and wait for their threads.
@@ -237,11 +258,22 @@ void TStandInListener::Serve(int fd, TServiceKind kind, std::string peer) {
                           (kind == TServiceKind::Main ? "main" : "file service") + ")";
   // The connection's buffers, reused from one request to the next.
   std::string wire, body;
+  bool overdue = false;
+  const auto loginLeft = [&] {
+    const long long left = server_.LoginMsLeft(conn);
+    overdue = left == 0;
+    return left;
+  };
   while (!stopping_) {
     char raw[kStreamHeaderSize];
     bool idleClose = false;
-    if (!ReadExact(fd, raw, sizeof raw, true, stopping_, idleClose)) {
-      if (!idleClose && !stopping_) server_.Log(who + ": frame header cut off, closing");
+    if (!ReadExact(fd, raw, sizeof raw, true, stopping_, idleClose, loginLeft)) {
+      if (overdue) {
+        server_.Log(who + ": not logged in within " +
+                    std::to_string(server_.Limits().LoginTimeoutMs) + " ms, closing");
+      } else if (!idleClose && !stopping_) {
+        server_.Log(who + ": frame header cut off, closing");
+      }
       break;
     }
     const StreamHeader h = StreamHeader::Decode(reinterpret_cast<const std::uint8_t*>(raw));
@@ -264,6 +296,12 @@ void TStandInListener::Serve(int fd, TServiceKind kind, std::string peer) {
     }
     const TReply reply = server_.HandleShared(conn, h, body);
     if (!WriteReply(fd, h, kind, reply)) break;
+    // Requests do not keep a connection that never logs in.
+    if (loginLeft() == 0) {
+      server_.Log(who + ": not logged in within " +
+                  std::to_string(server_.Limits().LoginTimeoutMs) + " ms, closing");
+      break;
+    }
     // A buffer that grew for one large request is not kept.
     if (wire.capacity() > kKeepBytes) std::string().swap(wire);
     if (body.capacity() > kKeepBytes) std::string().swap(body);
@@ -273,6 +311,8 @@ void TStandInListener::Serve(int fd, TServiceKind kind, std::string peer) {
     std::lock_guard<std::mutex> g(mutex_);
     connections_.erase(fd);
     close(fd);
+    if (auto it = perAddress_.find(peer); it != perAddress_.end() && --it->second <= 0)
+      perAddress_.erase(it);
     --running_;
   }
   done_.notify_all();

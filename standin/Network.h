@@ -3,11 +3,14 @@
 // (the main link and the file service) and one thread per connection, each
 // reading request frames and writing the replies of TStandInServer. A
 // malformed or oversized frame, or a frame that stops arriving half-way,
-// closes that one connection.
+// closes that one connection; so does the login time-out of a connection
+// that has not logged in. One address holds at most the server's limit of
+// connections; the ones beyond it are closed at once.
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -49,5 +52,9 @@ class TStandInListener {
   std::mutex mutex_;
   std::condition_variable done_;
   std::set<int> connections_;
+  // Open connections per address, and the addresses refused since their
+  // last accepted connection (their refusals are logged once).
+  std::map<std::string, int> perAddress_;
+  std::set<std::string> refusedAddresses_;
   int running_ = 0;
 };

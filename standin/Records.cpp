@@ -66,6 +66,10 @@ std::string FormatKey() {
   return key;
 }
 
+// Record numbers a line refresh may always carry, however few records its
+// table has.
+constexpr std::int64_t kFewRecordNumbers = 1024;
+
 // The empty list of a refused list request.
 std::string EmptyList() {
   TFieldStream out;
@@ -1016,8 +1020,8 @@ TReply TStandInServer::List(TSession& s, const TRegisteredTable& t, TIn& in) {
   const std::size_t viewIndex = static_cast<std::size_t>(&view - def->Views.data());
   const std::int32_t mask = recMask & 3;
   TStoreStamp stamp;
-  const bool keep = words.empty() && !codeList && !userLogPeriod && !messagePeriod &&
-                    !listFilter && !guarded && store_.ChangeStamp(t.No, marksTexts, stamp);
+  bool keep = words.empty() && !codeList && !userLogPeriod && !messagePeriod && !listFilter &&
+              !guarded && store_.ChangeStamp(t.No, marksTexts, stamp);
   const std::string format = keep ? FormatKey() : std::string();
   if (keep) {
     for (auto& e : listCache_) {
@@ -1053,7 +1057,21 @@ TReply TStandInServer::List(TSession& s, const TRegisteredTable& t, TIn& in) {
   const std::size_t front = body.size();
   const auto records = static_cast<std::size_t>(std::max(store_.MaxFp(t.No), 0));
   std::size_t seen = 0;
-  store_.ForEachRecord(t.No, [&](std::int32_t fp, std::string_view data) {
+  // The walk pauses when other requests wait (and goes on after them from
+  // the record where it stopped); a body past the reply limit ends it.
+  std::int32_t after = 0;
+  bool paused = false, interrupted = true, tooLong = false;
+  const auto maxBody = static_cast<std::size_t>(limits_.MaxReplyBytes);
+  auto visit = [&](std::int32_t fp, std::string_view data) {
+    if ((seen & 63) == 63 && YieldDue()) {
+      interrupted = true;
+      return false;
+    }
+    after = fp;
+    if (body.size() > maxBody) {
+      tooLong = true;
+      return false;
+    }
     if (++seen == 256 && records > seen) {
       const std::size_t more = std::min<std::size_t>(
           (body.size() - front) / seen * (records - seen) * 9 / 8, kMaxMessageSize);
@@ -1077,7 +1095,34 @@ TReply TStandInServer::List(TSession& s, const TRegisteredTable& t, TIn& in) {
     }
     AppendWireLine(body, line, fp);
     return true;
-  });
+  };
+  while (interrupted) {
+    interrupted = false;
+    store_.ForEachRecordAfter(t.No, after, visit);
+    if (interrupted && YieldToWaiting()) {
+      paused = true;
+      // Logged out meanwhile: the list is not finished.
+      if (!s.LoggedIn) {
+        r.Body = EmptyList();
+        return r;
+      }
+    } else if (interrupted) {
+      ++seen;  // not paused: the walk goes on at once
+    }
+  }
+  if (tooLong || body.size() > maxBody) {
+    Log("list of " + t.Name + " for connection " + std::to_string(s.Id) +
+        " refused: its reply is above the limit of " + std::to_string(limits_.MaxReplyBytes) +
+        " bytes");
+    r.Body = EmptyList();
+    return r;
+  }
+  // A list built in pieces is kept only when nothing it was made from
+  // changed in between.
+  if (keep && paused) {
+    TStoreStamp now;
+    keep = store_.ChangeStamp(t.No, marksTexts, now) && now == stamp;
+  }
   r.Result = 1;
   if (keep && body.size() <= kListCacheBytes) {
     // Kept for the next request: the oldest entries give way to stay
@@ -1155,6 +1200,18 @@ TReply TStandInServer::RefreshLines(TSession& s, const TRegisteredTable& t, TIn&
     r.Body = EmptyList();
     return r;
   }
+  // No more record numbers than the table has records (however few it has,
+  // a short list is always answered), and never more than the limit.
+  const std::int64_t count = in.s.Remaining() / 4;
+  const std::int64_t allowed =
+      std::min<std::int64_t>(limits_.MaxRequestRecords,
+                             std::max<std::int64_t>(store_.MaxFp(t.No), kFewRecordNumbers));
+  if (count > allowed) {
+    Log("line refresh of " + t.Name + " for connection " + std::to_string(s.Id) + " refused: " +
+        std::to_string(count) + " record numbers, at most " + std::to_string(allowed));
+    r.Body = EmptyList();
+    return r;
+  }
   const TViewDef& view = ViewOf(*def, nr);
   TReplyStream out;
   out.WriteText("00");
@@ -1164,11 +1221,25 @@ TReply TStandInServer::RefreshLines(TSession& s, const TRegisteredTable& t, TIn&
   });
   std::int32_t fp = 0;
   std::string data;
+  std::int64_t done = 0;
   while (in.s.ReadInt32(fp)) {
+    // Other requests that wait go first now and then; each line is read
+    // on its own, so nothing is held over the pause.
+    if ((++done & 63) == 0 && YieldToWaiting() && !s.LoggedIn) {
+      r.Body = EmptyList();
+      return r;
+    }
     // Records that are gone have no line (a line with fp -1 would be taken
     // for the name of a view).
     if (fp > 0 && store_.GetRecord(t.No, fp, data) && SessionMayRead(s, t, fp, data))
       WriteWireLine(out, builder.Build(data), fp);
+    if (out.Size() > limits_.MaxReplyBytes) {
+      Log("line refresh of " + t.Name + " for connection " + std::to_string(s.Id) +
+          " refused: its reply is above the limit of " + std::to_string(limits_.MaxReplyBytes) +
+          " bytes");
+      r.Body = EmptyList();
+      return r;
+    }
   }
   r.Result = 1;
   r.Body = out.Take();

@@ -10,6 +10,7 @@
 #include <exception>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/Codepage.h"
@@ -42,13 +43,43 @@ struct TSettingDefault {
 // NewLangPassword: the password of the client's language-change login.
 // PasswordHashIterations: PBKDF2 iterations of new password hashes.
 // SystemMessage: the text shown in the client's welcome dialog.
+// LoginTimeoutMs: a connection not logged in this long after it came (or
+//   after its logout) is closed; 0 never closes it.
+// MaxConnectionsPerAddress: connections one address may hold open.
+// MaxRequestRecords: the most record numbers one request may carry.
+// MaxReplyBytes: the largest reply body the server sends.
+// LoginFreeFailures, LoginDelayMs, LoginMaxDelayMs: failed logins (and wrong
+//   answers to the passwords the server checks) of one address or user code
+//   beyond the free ones wait LoginDelayMs before they are checked, doubled
+//   with every further failure up to LoginMaxDelayMs.
 const TSettingDefault kSettingDefaults[] = {
     {"SystemId", "1"},
     {"ClientVersion", ""},
     {"NewLangPassword", "kvelbor71x"},
     {"PasswordHashIterations", "600000"},
     {"SystemMessage", ""},
+    {"LoginTimeoutMs", "30000"},
+    {"MaxConnectionsPerAddress", "64"},
+    {"MaxRequestRecords", "250000"},
+    {"MaxReplyBytes", "134217728"},
+    {"LoginFreeFailures", "3"},
+    {"LoginDelayMs", "1000"},
+    {"LoginMaxDelayMs", "30000"},
 };
+
+// How long a long request works before it lets waiting requests in.
+constexpr auto kWorkSlice = std::chrono::milliseconds(2);
+
+// A whole number of a setting, or of an option when that is given (0 or
+// more); Def when neither holds one.
+std::int64_t LimitOf(std::int64_t option, const std::string& setting, std::int64_t def) {
+  if (option >= 0) return option;
+  char* end = nullptr;
+  const std::string text = TrimText(setting);
+  const long long v = std::strtoll(text.c_str(), &end, 10);
+  if (text.empty() || !end || *end != '\0' || v < 0) return def;
+  return v;
+}
 
 // The folders of the file service below the data folder.
 const char* const kDataFolders[] = {"UPGRADE", "CONFIG", "REPLICATE/IN", "TMP", "UPLOADED"};
@@ -141,7 +172,9 @@ TStandInServer::TStandInServer(TStandInOptions options) : options_(std::move(opt
 
 TStandInServer::~TStandInServer() { Close(); }
 
-void TStandInServer::Log(const std::string& text) {
+void TStandInServer::Log(const std::string& line) {
+  // Whatever a line quotes from outside, it stays one line of the log.
+  const std::string text = LogLine(line);
   KeepServerLogLine(text);
   std::lock_guard<std::mutex> g(logMutex_);
   if (options_.LogSink) {
@@ -158,7 +191,7 @@ std::string TStandInServer::Setting(const std::string& key, const std::string& d
 }
 
 bool TStandInServer::Open(std::string& error) {
-  std::lock_guard<std::mutex> g(mutex_);
+  std::lock_guard<TFairLock> g(mutex_);
   if (open_) return true;
   if (options_.DataFolder.empty()) {
     error = "no data folder given";
@@ -191,6 +224,28 @@ bool TStandInServer::Open(std::string& error) {
                     : ParseIntText(Setting("PasswordHashIterations", ""), n) && n >= 1000
                         ? n
                         : kDefaultHashIterations;
+
+  limits_.LoginTimeoutMs = LimitOf(options_.LoginTimeoutMs, Setting("LoginTimeoutMs", ""), 30000);
+  limits_.MaxConnectionsPerAddress = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+      LimitOf(options_.MaxConnectionsPerAddress, Setting("MaxConnectionsPerAddress", ""), 64), 1,
+      100000));
+  limits_.MaxRequestRecords = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+      LimitOf(options_.MaxRequestRecords, Setting("MaxRequestRecords", ""), 250000), 1,
+      kMaxRequestBytes / 4));
+  limits_.MaxReplyBytes = std::clamp<std::int64_t>(
+      LimitOf(options_.MaxReplyBytes, Setting("MaxReplyBytes", ""), 128LL * 1024 * 1024), 1024,
+      kMaxMessageSize - 1024);
+  {
+    TLoginThrottleSettings t;
+    t.FreeFailures = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        LimitOf(options_.LoginFreeFailures, Setting("LoginFreeFailures", ""), 3), 0, 1000));
+    t.FirstDelay = std::chrono::milliseconds(std::clamp<std::int64_t>(
+        LimitOf(options_.LoginDelayMs, Setting("LoginDelayMs", ""), 1000), 0, 600000));
+    t.MaxDelay = std::chrono::milliseconds(std::clamp<std::int64_t>(
+        LimitOf(options_.LoginMaxDelayMs, Setting("LoginMaxDelayMs", ""), 30000), 0, 600000));
+    if (t.MaxDelay < t.FirstDelay) t.MaxDelay = t.FirstDelay;
+    throttle_.SetSettings(t);
+  }
 
   if (!store_.Open((fs::path(options_.DataFolder) / kDatabaseFile).string(), error)) return false;
 
@@ -243,14 +298,14 @@ bool TStandInServer::Open(std::string& error) {
 }
 
 void TStandInServer::Close() {
-  std::lock_guard<std::mutex> g(mutex_);
+  std::lock_guard<TFairLock> g(mutex_);
   ClearListCache();
   store_.Close();
   open_ = false;
 }
 
 std::int32_t TStandInServer::TableNumber(const std::string& name) const {
-  std::lock_guard<std::mutex> g(mutex_);
+  std::lock_guard<TFairLock> g(mutex_);
   const std::string key = UpperText(name);
   for (const auto& t : tables_)
     if (UpperText(t.Name) == key) return t.No;
@@ -258,17 +313,19 @@ std::int32_t TStandInServer::TableNumber(const std::string& name) const {
 }
 
 std::int32_t TStandInServer::Connect(TServiceKind kind, const std::string& peer) {
-  std::lock_guard<std::mutex> g(mutex_);
+  std::lock_guard<TFairLock> g(mutex_);
   TSession s;
   s.Id = nextConnection_++;
   s.Kind = kind;
   s.Peer = peer;
   sessions_[s.Id] = s;
+  ArmLoginDeadline(s.Id);
   return s.Id;
 }
 
 void TStandInServer::Disconnect(std::int32_t connection) {
-  std::lock_guard<std::mutex> g(mutex_);
+  std::lock_guard<TFairLock> g(mutex_);
+  DisarmLoginDeadline(connection);
   auto it = sessions_.find(connection);
   if (it == sessions_.end()) return;
   CloseUserLog(it->second);
@@ -309,6 +366,8 @@ void TStandInServer::EndSession(TSession& s) {
   s.Id = id;
   s.Kind = kind;
   s.Peer = peer;
+  // Logged out: the connection has the login time-out again.
+  ArmLoginDeadline(id);
 }
 
 // ---------------------------------------------------------------------------
@@ -352,15 +411,31 @@ TReply TStandInServer::HandleShared(std::int32_t connection, const StreamHeader&
 
 TReply TStandInServer::HandleRequest(std::int32_t connection, const StreamHeader& header,
                                      std::string_view body) {
-  std::unique_lock<std::mutex> lock(mutex_);
+  std::unique_lock<TFairLock> lock(mutex_);
   TReply reply;
   auto it = sessions_.find(connection);
   if (it == sessions_.end() || !open_) return reply;
   TIn in;
   in.s.Assign(body);
   try {
-    loginLock_ = &lock;
+    requestLock_ = &lock;
+    workingSince_ = TLoginThrottle::TClock::now();
     reply = Dispatch(it->second, header, in);
+    // No reply larger than the limit: it is refused as a whole (a list in
+    // the form of an empty list).
+    const std::size_t size = reply.Shared ? reply.Shared->Bytes().size() : reply.Body.size();
+    if (size > static_cast<std::size_t>(limits_.MaxReplyBytes)) {
+      Log("request " + std::to_string(header.Command) + " of connection " +
+          std::to_string(connection) + " refused: its reply of " + std::to_string(size) +
+          " bytes is above the limit of " + std::to_string(limits_.MaxReplyBytes));
+      reply = TReply{};
+      if (header.Command == srList || header.Command == srRefreshLines) {
+        TFieldStream out;
+        out.WriteText("00");
+        out.WriteText("");
+        reply.Body = out.Bytes();
+      }
+    }
   } catch (const std::exception& e) {
     Log("request " + std::to_string(header.Command) + " of connection " +
         std::to_string(connection) + " failed: " + e.what());
@@ -370,8 +445,108 @@ TReply TStandInServer::HandleRequest(std::int32_t connection, const StreamHeader
         std::to_string(connection) + " failed");
     reply = TReply{};
   }
-  loginLock_ = nullptr;
+  requestLock_ = nullptr;
   return reply;
+}
+
+bool TStandInServer::YieldDue() const {
+  return requestLock_ && requestLock_->owns_lock() && mutex_.Waiting() &&
+         TLoginThrottle::TClock::now() - workingSince_ >= kWorkSlice;
+}
+
+bool TStandInServer::YieldToWaiting() {
+  if (!YieldDue()) return false;
+  std::unique_lock<TFairLock>* lock = requestLock_;
+  // The lock goes round: every request that waits now runs first.
+  lock->unlock();
+  lock->lock();
+  requestLock_ = lock;
+  workingSince_ = TLoginThrottle::TClock::now();
+  return true;
+}
+
+void TStandInServer::RunUnlocked(const std::function<void()>& work) {
+  std::unique_lock<TFairLock>* lock = requestLock_;
+  if (lock && lock->owns_lock()) lock->unlock();
+  work();
+  if (lock && !lock->owns_lock()) {
+    lock->lock();
+    requestLock_ = lock;
+    workingSince_ = TLoginThrottle::TClock::now();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Login time-out and the slowing of password guesses
+
+void TStandInServer::ArmLoginDeadline(std::int32_t connection) {
+  std::lock_guard<std::mutex> g(deadlineMutex_);
+  if (limits_.LoginTimeoutMs <= 0) {
+    loginDeadlines_.erase(connection);
+    return;
+  }
+  loginDeadlines_[connection] =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(limits_.LoginTimeoutMs);
+}
+
+void TStandInServer::DisarmLoginDeadline(std::int32_t connection) {
+  std::lock_guard<std::mutex> g(deadlineMutex_);
+  loginDeadlines_.erase(connection);
+}
+
+long long TStandInServer::LoginMsLeft(std::int32_t connection) const {
+  std::lock_guard<std::mutex> g(deadlineMutex_);
+  auto it = loginDeadlines_.find(connection);
+  if (it == loginDeadlines_.end()) return -1;
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        it->second - std::chrono::steady_clock::now())
+                        .count();
+  return left > 0 ? left : 0;
+}
+
+bool TStandInServer::WaitForAttempt(const TLoginThrottle::TKeys& keys) {
+  const auto wait = throttle_.Wait(keys, TLoginThrottle::TClock::now());
+  // Refused unchecked; not logged (the burst's first failure was).
+  if (wait > throttle_.Settings().MaxDelay) return false;
+  if (wait > TLoginThrottle::TClock::duration::zero())
+    RunUnlocked([&] { std::this_thread::sleep_for(wait); });
+  return true;
+}
+
+void TStandInServer::AttemptDone(const TSession& s, const TLoginThrottle::TKeys& keys,
+                                 const std::string& what, const std::string& tried, bool ok) {
+  if (ok) {
+    const std::int32_t before = throttle_.Succeeded(keys);
+    if (before > 1)
+      Log(what + " from " + s.Peer + ": " + std::to_string(before) +
+          " failed attempts before this one");
+    return;
+  }
+  const TLoginThrottle::TFailure f = throttle_.Failed(keys, TLoginThrottle::TClock::now());
+  if (f.Earlier > 1)
+    Log(what + " from " + s.Peer + ": " + std::to_string(f.Earlier) +
+        " failed attempts in an earlier burst");
+  // One line per burst of failures: its first one (later ones are counted
+  // and told when the burst ends).
+  if (f.First)
+    Log("connection " + std::to_string(s.Id) + " from " + s.Peer + ": " + what +
+        " refused for \"" + LogText(tried) + "\"; further failures are slowed");
+}
+
+bool TStandInServer::CheckPasswordAnswer(std::int32_t connection, const std::string& kind,
+                                         const std::function<bool()>& verify) {
+  auto it = sessions_.find(connection);
+  if (it == sessions_.end()) return false;
+  const TSession& s = it->second;
+  const TLoginThrottle::TKeys keys = TLoginThrottle::KeysOf(s.Peer, s.UserCode, kind);
+  if (!WaitForAttempt(keys)) return false;
+  bool ok = false;
+  RunUnlocked([&] { ok = verify(); });
+  // The session is looked up again: the map may have changed meanwhile.
+  it = sessions_.find(connection);
+  if (it == sessions_.end()) return false;
+  AttemptDone(it->second, keys, kind, it->second.UserCode, ok);
+  return ok;
 }
 
 TReply TStandInServer::Dispatch(TSession& s, const StreamHeader& h, TIn& in) {
@@ -531,10 +706,25 @@ TReply TStandInServer::Login(TSession& s, TIn& in) {
     return r;
   }
 
+  // Every password attempt waits the time its address's and user code's
+  // earlier failures earned; beyond the longest wait it is refused unchecked.
+  const TLoginThrottle::TKeys keys = TLoginThrottle::KeysOf(s.Peer, user);
+  auto tooMany = [&] {
+    LoginReplyBody(r, reply,
+                   Lan(reply, "¦For mange mislykkede pålogginger, prøv igjen senere¦Too many failed "
+                              "logins, try again later¦For mange mislukka pålogginger, prøv igjen "
+                              "seinare¦¦"),
+                   "", nullptr);
+    return r;
+  };
+
   // The language change of a logged-in client: the same user goes on in the
   // new language.
   if (s.Kind == TServiceKind::Main && s.LoggedIn && clientText == "NewLang") {
-    if (password != Utf8ToCp1252(Setting("NewLangPassword", ""))) {
+    if (!WaitForAttempt(keys)) return tooMany();
+    const bool right = password == Utf8ToCp1252(Setting("NewLangPassword", ""));
+    AttemptDone(s, keys, "language change", user, right);
+    if (!right) {
       LoginReplyBody(r, reply, Lan(reply, "¦Språkbytte avvist¦Change of language refused¦¦"), "",
                      nullptr);
       return r;
@@ -558,7 +748,8 @@ TReply TStandInServer::Login(TSession& s, TIn& in) {
   // An older client is told to fetch the new version first.
   const std::string wanted = Setting("ClientVersion", "");
   if (s.Kind == TServiceKind::Main && !wanted.empty() && VersionOlder(version, wanted)) {
-    Log("connection " + std::to_string(s.Id) + ": client version " + version + " below " + wanted);
+    Log("connection " + std::to_string(s.Id) + ": client version \"" + LogText(version) +
+        "\" below " + wanted);
     LoginReplyBody(r, reply,
                    "NEWVER" + Lan(reply, "¦Serveren har en ny versjon (" + wanted +
                                              "), den lastes ned nå¦The server has a new version (" +
@@ -575,6 +766,7 @@ TReply TStandInServer::Login(TSession& s, TIn& in) {
       return r;
     }
     EndSession(s);
+    DisarmLoginDeadline(s.Id);
     s.Setup = true;
     s.Language = reply.Language;
     s.ClientText = clientText;
@@ -599,6 +791,7 @@ TReply TStandInServer::Login(TSession& s, TIn& in) {
     return r;
   }
 
+  if (!WaitForAttempt(keys)) return tooMany();
   std::int32_t fp = 0;
   std::string record;
   const bool found = FindUserByCode(user, fp, record);
@@ -618,10 +811,8 @@ TReply TStandInServer::Login(TSession& s, TIn& in) {
   }
   // The slow hash runs without holding up the other connections (the
   // session and the tables stay where they are meanwhile).
-  std::unique_lock<std::mutex>* lock = loginLock_;
-  if (lock) lock->unlock();
-  bool ok = VerifyPassword(password, hash) && hasHash;
-  if (lock) lock->lock();
+  bool ok = false;
+  RunUnlocked([&] { ok = VerifyPassword(password, hash) && hasHash; });
   // A user without a password logs in with the user code as password (and
   // the client makes the user choose one).
   if (found && !hasHash && !password.empty() && password == code) ok = true;
@@ -630,9 +821,8 @@ TReply TStandInServer::Login(TSession& s, TIn& in) {
   if (ok && (!ut || !LoadRecord(*ut, fp, current) ||
              !(static_cast<std::uint8_t>(current[0]) & kFlagActive)))
     ok = false;
+  AttemptDone(s, keys, "login", user, ok);
   if (!ok) {
-    Log("connection " + std::to_string(s.Id) + " from " + s.Peer + ": login refused for \"" +
-        user + "\"");
     LoginReplyBody(r, reply,
                    Lan(reply, "¦Feil brukerkode eller passord¦Wrong user code or password¦Feil "
                               "brukarkode eller passord¦¦"),
@@ -646,6 +836,7 @@ TReply TStandInServer::Login(TSession& s, TIn& in) {
   CloseUserLog(s);
   s.LoggedIn = true;
   s.Setup = false;
+  DisarmLoginDeadline(s.Id);
   s.UserFp = fp;
   s.Level = u.Level;
   s.UserName = u.Name.get();
@@ -667,15 +858,15 @@ TReply TStandInServer::Login(TSession& s, TIn& in) {
   LoginReplyBody(r, s,
                  Lan(s, "¦Velkommen¦Welcome¦Velkomen¦¦") + " " + s.UserName,
                  Setting("SystemMessage", ""), &rec);
-  Log("connection " + std::to_string(s.Id) + " from " + s.Peer + ": " + s.UserCode +
-      " logged in (level " + std::to_string(s.Level) + ", " + clientText + ")");
+  Log("connection " + std::to_string(s.Id) + " from " + s.Peer + ": " + LogText(s.UserCode) +
+      " logged in (level " + std::to_string(s.Level) + ", " + LogText(clientText) + ")");
   return r;
 }
 
 TReply TStandInServer::Logout(TSession& s) {
   if (s.LoggedIn || s.Setup)
-    Log("connection " + std::to_string(s.Id) + ": " + (s.UserCode.empty() ? s.UserName : s.UserCode) +
-        " logged out");
+    Log("connection " + std::to_string(s.Id) + ": " +
+        LogText(s.UserCode.empty() ? s.UserName : s.UserCode) + " logged out");
   EndSession(s);
   return TReply{1, {}};
 }
@@ -694,7 +885,8 @@ TReply TStandInServer::BindTables(TSession& s, TIn& in) {
     reply += line;
     reply += "\r\n";
   };
-  std::int32_t count = 0;
+  std::int32_t count = 0, unknown = 0;
+  std::string firstUnknown;
   for (const auto& raw : SplitTextLines(names)) {
     if (++count > 10000) break;
     const std::string name = TrimText(raw);
@@ -703,7 +895,7 @@ TReply TStandInServer::BindTables(TSession& s, TIn& in) {
     for (const auto& x : tables_)
       if (UpperText(x.Name) == key) t = &x;
     if (!t) {
-      Log("bind: no table \"" + name + "\"");
+      if (++unknown == 1) firstUnknown = name;
       addLine("-1");
       addLine("0");
       addLine("0");
@@ -723,6 +915,10 @@ TReply TStandInServer::BindTables(TSession& s, TIn& in) {
     addLine(t->OfficeOnly ? "Y" : "N");
     addLine(t->XmlName);
   }
+  // One line however many names are unknown.
+  if (unknown > 0)
+    Log("bind: no table \"" + LogText(firstUnknown) + "\"" +
+        (unknown > 1 ? " and " + std::to_string(unknown - 1) + " more unknown names" : ""));
   TFieldStream out;
   out.WriteText(reply);
   r.Result = 1;

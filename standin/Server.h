@@ -2,13 +2,17 @@
 // The stand-in server's request handling, free of sockets: connections are
 // numbers, a request is a header and a (decompressed) body, a reply is a
 // result and a body. The network layer (Network.h) and the fuzz target feed
-// it; every call is serialised by one mutex, so connection threads may call
-// it at once.
+// it; connection threads may call it at once. The requests take the
+// server's lock in the order they came; a long one (a list of many records)
+// lets go of it whenever others wait and goes on after them, so that one
+// client's long request does not hold up the others' short ones. A write
+// holds the lock to its end, so writes never interleave.
 //
 // What it keeps: the registry of tables and their records (Store.h), the
 // record locks of every connection, the sessions (who is logged in on which
 // connection) and the files of the data folder.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -22,8 +26,10 @@
 
 #include "foundation/net/FieldStream.h"
 #include "foundation/net/MySockets.h"
+#include "standin/FairLock.h"
 #include "standin/Frames.h"
 #include "standin/FunctionRegistry.h"
+#include "standin/LoginThrottle.h"
 #include "standin/RecordHooks.h"
 #include "standin/Store.h"
 #include "standin/TableCatalog.h"
@@ -36,6 +42,31 @@ struct TStandInOptions {
   std::int32_t HashIterations = 0;
   // Where log lines go (stderr when empty).
   std::function<void(const std::string&)> LogSink;
+  // Fairness and logins; a value below 0 takes the settings file's value
+  // (StandIn.cfg, written there with its default when missing):
+  // - LoginTimeoutMs: a connection that has not logged in this long after
+  //   it came (or after its logout) is closed (0: never).
+  // - MaxConnectionsPerAddress: connections one address may hold open.
+  // - MaxRequestRecords: the most record numbers one request may carry.
+  // - MaxReplyBytes: the largest reply body; a bigger one is refused.
+  // - LoginFreeFailures, LoginDelayMs, LoginMaxDelayMs: failed logins of an
+  //   address or user code beyond the free ones wait LoginDelayMs before
+  //   they are checked, doubling with each failure up to LoginMaxDelayMs.
+  std::int64_t LoginTimeoutMs = -1;
+  std::int32_t MaxConnectionsPerAddress = -1;
+  std::int32_t MaxRequestRecords = -1;
+  std::int64_t MaxReplyBytes = -1;
+  std::int32_t LoginFreeFailures = -1;
+  std::int64_t LoginDelayMs = -1;
+  std::int64_t LoginMaxDelayMs = -1;
+};
+
+// The limits a server runs with (TStandInOptions after the settings file).
+struct TStandInLimits {
+  std::int64_t LoginTimeoutMs = 30000;
+  std::int32_t MaxConnectionsPerAddress = 64;
+  std::int32_t MaxRequestRecords = 250000;
+  std::int64_t MaxReplyBytes = 128LL * 1024 * 1024;
 };
 
 // One request's answer.
@@ -122,6 +153,18 @@ class TStandInServer {
   // The table number of a table name; 0 when the server has no such table.
   std::int32_t TableNumber(const std::string& name) const;
 
+  // The limits of fairness and logins in force (after Open).
+  const TStandInLimits& Limits() const { return limits_; }
+  // How long a connection that has not logged in may stay so (the network
+  // layer closes it at 0); -1 when it has logged in or never has to.
+  long long LoginMsLeft(std::int32_t connection) const;
+  // Checks an answer to a password the server keeps (Kind names it in the
+  // log): Verify runs without holding up the other connections, after the
+  // wait that earlier wrong answers from this address or user earned; a
+  // wrong answer adds to it. False also when the answer is refused unchecked.
+  bool CheckPasswordAnswer(std::int32_t connection, const std::string& kind,
+                           const std::function<bool()>& verify);
+
  private:
   struct TSession {
     std::int32_t Id = 0;
@@ -159,6 +202,24 @@ class TStandInServer {
   };
 
   TReply Dispatch(TSession& s, const StreamHeader& h, TIn& in);
+  // A long request's pause: when other requests wait for the lock (and the
+  // request has worked for a while since it last paused), lets go of it
+  // until they are done. True when it paused; everything read under the
+  // lock before may have changed then.
+  bool YieldToWaiting();
+  // Whether YieldToWaiting would pause now.
+  bool YieldDue() const;
+  // Runs Work without the server's lock (for waits and slow hashes that use
+  // nothing of the server).
+  void RunUnlocked(const std::function<void()>& work);
+  // The login deadlines of the connections that are not logged in.
+  void ArmLoginDeadline(std::int32_t connection);
+  void DisarmLoginDeadline(std::int32_t connection);
+  // The wait of a password attempt (without the lock); false when the
+  // attempt is refused unchecked. Then the burst's log lines.
+  bool WaitForAttempt(const TLoginThrottle::TKeys& keys);
+  void AttemptDone(const TSession& s, const TLoginThrottle::TKeys& keys, const std::string& what,
+                   const std::string& tried, bool ok);
   TReply HandleRequest(std::int32_t connection, const StreamHeader& header, std::string_view body);
 
   // Sessions and users (Server.cpp).
@@ -270,7 +331,8 @@ class TStandInServer {
   bool WriteConfigFile(const std::string& name, const std::string& text);
 
   TStandInOptions options_;
-  mutable std::mutex mutex_;
+  TStandInLimits limits_;
+  mutable TFairLock mutex_;
   TStandInStore store_;
   std::vector<TRegisteredTable> tables_;
   std::map<std::int32_t, std::size_t> tableIndex_;  // number -> tables_ index
@@ -283,8 +345,14 @@ class TStandInServer {
   std::int32_t hashIterations_ = 0;
   std::int32_t systemId_ = 1;
   bool open_ = false;
-  // The lock of the request being handled (the login lets it go while it
-  // computes a password hash).
-  std::unique_lock<std::mutex>* loginLock_ = nullptr;
+  // The lock of the request being handled (a long request lets it go now
+  // and then, the login while it waits or computes a password hash).
+  std::unique_lock<TFairLock>* requestLock_ = nullptr;
+  TLoginThrottle::TClock::time_point workingSince_{};
   std::mutex logMutex_;
+  // Failed password attempts, by address and user code.
+  TLoginThrottle throttle_;
+  // Connections not logged in, and when they must have.
+  mutable std::mutex deadlineMutex_;
+  std::map<std::int32_t, std::chrono::steady_clock::time_point> loginDeadlines_;
 };

@@ -264,6 +264,19 @@ void TStandInStore::ForEachRecord(
   }
 }
 
+void TStandInStore::ForEachRecordAfter(
+    std::int32_t table, std::int32_t afterFp,
+    const std::function<bool(std::int32_t, std::string_view)>& visit) {
+  TStmt s(Prepare("SELECT fp, data FROM records WHERE tab = ? AND fp > ? ORDER BY fp"));
+  if (!s) return;
+  s.Int(1, table);
+  s.Int(2, afterFp);
+  while (s.Step() == SQLITE_ROW) {
+    const auto fp = static_cast<std::int32_t>(s.ColInt(0));
+    if (!visit(fp, s.ColView(1))) break;
+  }
+}
+
 std::int32_t TStandInStore::TextFp(std::int32_t textKey, std::int32_t ownerFp) {
   TStmt s(Kept("SELECT text_fp FROM texts WHERE text_key = ? AND owner_fp = ?"), true);
   if (!s) return 0;

@@ -74,6 +74,10 @@ class TStandInStore {
   // is the stored blob itself, valid only during the call.
   void ForEachRecord(std::int32_t table,
                      const std::function<bool(std::int32_t fp, std::string_view data)>& visit);
+  // The same from the first record after AfterFp on (a long walk goes on
+  // where it stopped, with no statement left open in between).
+  void ForEachRecordAfter(std::int32_t table, std::int32_t afterFp,
+                          const std::function<bool(std::int32_t fp, std::string_view data)>& visit);
 
   // Attached texts: the fp of the text record of (TextKey, owner fp); 0 when
   // there is none.

@@ -134,6 +134,52 @@ std::string UserLogLine(const TUserLogRecord& Record, double Now) {
          Record.UserName.get() + "  " + Record.IP.get() + "  " + Record.Extra.get();
 }
 
+namespace {
+
+// Appends C escaped when it is a control character (and, with Quotes, when
+// it is a backslash or a double quote).
+void AppendEscaped(std::string& out, char c, bool quotes) {
+  const auto u = static_cast<unsigned char>(c);
+  switch (c) {
+    case '\r': out += "\\r"; return;
+    case '\n': out += "\\n"; return;
+    case '\t': out += "\\t"; return;
+    case '\\': out += quotes ? "\\\\" : "\\"; return;
+    case '"': out += quotes ? "\\\"" : "\""; return;
+    default: break;
+  }
+  if (u < 0x20 || u == 0x7F) {
+    static const char digits[] = "0123456789ABCDEF";
+    out += "\\x";
+    out += digits[u >> 4];
+    out += digits[u & 15];
+    return;
+  }
+  out += c;
+}
+
+std::string Escaped(std::string_view text, std::size_t maxBytes, bool quotes) {
+  std::size_t keep = text.size();
+  if (keep > maxBytes) {
+    keep = maxBytes;
+    // Not in the middle of a UTF-8 character.
+    while (keep > 0 && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80) --keep;
+  }
+  std::string out;
+  out.reserve(keep + 16);
+  for (std::size_t i = 0; i < keep; ++i) AppendEscaped(out, text[i], quotes);
+  if (keep < text.size()) out += "...(" + std::to_string(text.size()) + " bytes)";
+  return out;
+}
+
+}  // namespace
+
+std::string LogText(std::string_view Text, std::size_t MaxBytes) {
+  return Escaped(Text, MaxBytes, true);
+}
+
+std::string LogLine(std::string_view Line) { return Escaped(Line, LogLineBytes, false); }
+
 void KeepServerLogLine(const std::string& Line) {
   const std::string lower = LowerText(Line);
   if (lower.find("refused") == std::string::npos && lower.find("fail") == std::string::npos &&

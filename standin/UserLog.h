@@ -8,6 +8,7 @@
 // CloseUserLogLogin; TStandInServer::Log passes every line to
 // KeepServerLogLine.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -53,6 +54,19 @@ std::string UserLogLoginsPerDay(const std::vector<TUserLogRecord>& Records,
 // One line of the server's user-log text: login, logout (or "-"), duration,
 // user, address and client text.
 std::string UserLogLine(const TUserLogRecord& Record, double Now);
+
+// Text from outside (a user code, a client text, a name) as a log line may
+// hold it: control characters (CR, LF, TAB and the others) written as \r,
+// \n, \t and \xNN, backslashes and double quotes escaped, so that it can
+// neither start a line of its own nor end the quotes around it; cut at
+// MaxBytes (on a character boundary) with "...(N bytes)" telling the whole
+// length.
+inline constexpr std::size_t LogTextBytes = 64;
+std::string LogText(std::string_view Text, std::size_t MaxBytes = LogTextBytes);
+// A whole log line made safe to write: control characters escaped as above
+// (backslashes and quotes stay as they are) and cut at LogLineBytes.
+inline constexpr std::size_t LogLineBytes = 2000;
+std::string LogLine(std::string_view Line);
 
 // The server's log lines that report an error (a refusal, a failure or an
 // error), the newest last; at most ServerErrorLinesKept are kept.

@@ -1,7 +1,15 @@
 // StandInServer: a small stand-in for the database server, so that the
 // client runs and is tested on one machine.
 //
-//   StandInServer --data DIR [--port N] [--file-port M]
+//   StandInServer --data DIR [--port N] [--file-port M] [--login-timeout MS]
+//                 [--max-connections-per-address N] [--max-request-records N]
+//                 [--max-reply-bytes N] [--login-free-failures N]
+//                 [--login-delay MS] [--login-max-delay MS]
+//
+// The limits of fairness and logins default to the data folder's
+// StandIn.cfg (LoginTimeoutMs, MaxConnectionsPerAddress, MaxRequestRecords,
+// MaxReplyBytes, LoginFreeFailures, LoginDelayMs, LoginMaxDelayMs); an
+// option given here overrides the file for this run.
 //
 // Listens on 127.0.0.1 only: the main link on port N (5001 unless told
 // otherwise), the file service on port M (N + 1 unless told otherwise;
@@ -31,8 +39,20 @@ bool ParsePort(const char* text, std::uint16_t& port) {
   return true;
 }
 
+bool ParseCount(const char* text, std::int64_t& value) {
+  char* end = nullptr;
+  const long long v = std::strtoll(text, &end, 10);
+  if (!end || end == text || *end != '\0' || v < 0) return false;
+  value = v;
+  return true;
+}
+
 int Usage() {
-  std::fprintf(stderr, "usage: StandInServer --data DIR [--port N] [--file-port M]\n");
+  std::fprintf(stderr,
+               "usage: StandInServer --data DIR [--port N] [--file-port M] [--login-timeout MS]\n"
+               "                     [--max-connections-per-address N] [--max-request-records N]\n"
+               "                     [--max-reply-bytes N] [--login-free-failures N]\n"
+               "                     [--login-delay MS] [--login-max-delay MS]\n");
   return 2;
 }
 
@@ -42,8 +62,33 @@ int main(int argc, char** argv) {
   std::string data;
   std::uint16_t port = 5001, filePort = 0;
   bool filePortGiven = false;
+  TStandInOptions options;
+  // The options of the limits, each into its field of the options.
+  const struct {
+    const char* name;
+    std::int64_t* wide;
+    std::int32_t* narrow;
+  } limits[] = {
+      {"--login-timeout", &options.LoginTimeoutMs, nullptr},
+      {"--max-connections-per-address", nullptr, &options.MaxConnectionsPerAddress},
+      {"--max-request-records", nullptr, &options.MaxRequestRecords},
+      {"--max-reply-bytes", &options.MaxReplyBytes, nullptr},
+      {"--login-free-failures", nullptr, &options.LoginFreeFailures},
+      {"--login-delay", &options.LoginDelayMs, nullptr},
+      {"--login-max-delay", &options.LoginMaxDelayMs, nullptr},
+  };
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    bool limit = false;
+    for (const auto& l : limits) {
+      if (arg != l.name || i + 1 >= argc) continue;
+      std::int64_t v = 0;
+      if (!ParseCount(argv[++i], v) || (l.narrow && v > 0x7FFFFFFF)) return Usage();
+      if (l.wide) *l.wide = v;
+      if (l.narrow) *l.narrow = static_cast<std::int32_t>(v);
+      limit = true;
+    }
+    if (limit) continue;
     if (arg == "--data" && i + 1 < argc) {
       data = argv[++i];
     } else if (arg == "--port" && i + 1 < argc) {
@@ -59,7 +104,6 @@ int main(int argc, char** argv) {
   if (!filePortGiven) filePort = port == 0 || port == 65535 ? 0 : static_cast<std::uint16_t>(port + 1);
 
   std::signal(SIGPIPE, SIG_IGN);
-  TStandInOptions options;
   options.DataFolder = data;
   TStandInServer server(options);
   std::string error;
