@@ -33,6 +33,7 @@
 #include "testsupport/AdminSession.h"
 #include "testsupport/ModalDialogs.h"
 #include "testsupport/TestSupport.h"
+#include "testsupport/ViewLines.h"
 #include "ui/forms/Felles1.h"
 #include "ui/grid/MyView.h"
 
@@ -314,6 +315,60 @@ TEST_F(DbAdmin, RefusedRequestsAreShownAsFailures) {
   EXPECT_FALSE(Has(status, "ALL OK")) << status;
   form->CheckIds();
   EXPECT_TRUE(Has(form->StatusText(), "Silo: FAILED")) << form->StatusText();
+}
+
+// An edit form as the table object sees it, over one record.
+class LockedRecordForm : public TRecordEditForm {
+ public:
+  explicit LockedRecordForm(std::vector<std::uint8_t> Record) : record(std::move(Record)) {}
+  void* EditRecord() override { return record.data(); }
+  bool IsChanged(const void*) override { return false; }
+  void FormToRecord(void*) override {}
+  std::vector<std::uint8_t> record;
+};
+
+// An unlock the server refuses (another client's lock, the user below the
+// level for it) is shown as refused, in the maintenance view and in an edit
+// form's lock information; the administrator's unlock goes through.
+TEST_F(DbAdmin, RefusedUnlocksAreShownAsRefused) {
+  const std::int32_t fp = AddSilo('a');
+  std::unique_ptr<TClientSocket> otherSocket;
+  std::unique_ptr<TLink> other = SecondLink(otherSocket);
+  ASSERT_TRUE(other);
+  std::vector<std::uint8_t> held(kSiloSize);
+  ASSERT_TRUE(other->ReadRecord(silo_.TableNo, fp, kReadLock, held.data(), kSiloSize));
+  ASSERT_TRUE(link_->IsRecordLocked(silo_.TableNo, fp));
+
+  // The view lists the table for the administrator; the unlock then goes
+  // out on the link of a user below the level to release another's lock.
+  auto* view = new TShowIdx(nullptr, &silo_);
+  view->show();
+  Settle();
+  testsupport::MarkLines(*view->View, {fp});
+  UseUserAt(UserLevelSave);
+  ui_.Answers.push_back(mrYes);
+  view->UnLock();
+  EXPECT_TRUE(link_->IsRecordLocked(silo_.TableNo, fp));
+  ASSERT_FALSE(ui_.Messages.empty());
+  EXPECT_EQ(LanString(LanEnglish, ui_.Messages.back().text),
+            "1 records were not unlocked: the server refused");
+
+  LockedRecordForm form(Stored(fp));
+  ui_.Answers.push_back(mrYes);  // "Unlock ?"
+  ASSERT_TRUE(silo_.ButtonMessage(TdbView::TagLockInfo, &form));
+  EXPECT_TRUE(link_->IsRecordLocked(silo_.TableNo, fp));
+  EXPECT_EQ(LanString(LanEnglish, ui_.Messages.back().text),
+            "The server refused to unlock: the record is still locked");
+
+  // The administrator may: no refusal, the lock is gone.
+  dBLink = link_.get();
+  CurrentUser.Level = UserLevelFirstAdmin;
+  const std::size_t shown = ui_.Messages.size();
+  ui_.Answers.push_back(mrYes);
+  view->UnLock();
+  EXPECT_FALSE(link_->IsRecordLocked(silo_.TableNo, fp));
+  EXPECT_EQ(ui_.Messages.size(), shown + 1) << "only the question";
+  delete view;
 }
 
 TEST_F(DbAdmin, TheRecordIdRebuildGivesTheRecordsTheNewSystemId) {
