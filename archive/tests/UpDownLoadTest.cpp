@@ -1,7 +1,8 @@
 // The upload and download dialogs against a real StandInServer: files of
 // several blocks go up and come back byte for byte, runs are stopped in the
-// middle, refused paths end the run, and the administrator's password
-// gates the start button.
+// middle, a download that fails or is stopped keeps the earlier copy of its
+// file, refused paths end the run, and the administrator's password gates
+// the start button.
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,17 @@
 // The database administration form and the table maintenance view against a
 // real StandInServer: the table list and a table's figures, the index check
 // in blocks of 1,000 positions with its error total, refusals shown as
-// failures (the record-id rebuild included), the download of a table's raw
-// data file, the maintenance view's repairs and replication flags, and the
-// operations that want exactly one table.
+// failures (the record-id rebuild included) and refused unlocks shown as
+// refused, the download of a table's raw data file (a failed one keeping the
+// earlier copy), the maintenance view's repairs and replication flags, and
+// the operations that want exactly one table.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QListWidget>
+#include <QProgressBar>
 
 #include <sqlite3.h>
 
@@ -411,6 +413,36 @@ TEST_F(DbAdmin, TheRawDataFileIsDownloadedIntoTheChosenFolder) {
   const std::vector<std::uint8_t> second = Stored(2);
   EXPECT_EQ(local.substr(kSiloSize), std::string(second.begin(), second.end()));
   EXPECT_TRUE(Has(form->StatusText(), "DATA\\Silo.dat 1 blocks")) << form->StatusText();
+}
+
+// A raw-file download that fails halfway keeps the earlier copy in the
+// chosen folder, byte for byte, and leaves nothing beside it.
+TEST_F(DbAdmin, AFailedRawFileDownloadKeepsTheEarlierCopy) {
+  FillSilos(200, {});  // 40,800 bytes: two blocks
+  work_.write("CONFIG/Login.cfg", "DeveloperUserName=Administrator\r\n");
+  TdBAdmin* form = Form();
+  form->DownloadFolder = work_.file("chosen");
+  const std::string earlier = "the copy of last week";
+  work_.write("chosen/Silo.dat", earlier);
+  // The server's file goes away once the first block has arrived.
+  QObject::connect(form->ProgressBar1, &QProgressBar::valueChanged, form, [this](int value) {
+    if (value == 1) std::filesystem::remove(server_.DataFolder() + "/DATA/Silo.dat");
+  });
+  Mark(form, {0});
+  form->Download();
+  ASSERT_FALSE(ui_.Messages.empty());
+  EXPECT_TRUE(Has(LanString(LanEnglish, ui_.Messages.back().text), "Error downloading block no 1 of 2"))
+      << ui_.Messages.back().text;
+  EXPECT_EQ(work_.read("chosen/Silo.dat"), earlier);
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(work_.file("chosen")))
+    names.push_back(e.path().filename());
+  EXPECT_EQ(names, std::vector<std::string>{"Silo.dat"});
+
+  // A whole download replaces it.
+  QObject::disconnect(form->ProgressBar1, nullptr, form, nullptr);
+  form->Download();
+  EXPECT_EQ(work_.read("chosen/Silo.dat").size(), 200u * kSiloSize) << form->StatusText();
 }
 
 TEST_F(DbAdmin, TheMaintenanceViewListsDeletedRecordsAndRepairsThem) {
