@@ -10,12 +10,16 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/lib/ConfigFiles.h"
@@ -72,6 +76,84 @@ bool SetFileModifiedTime(const std::string& path, double dateTime) {
 }
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// The file a download writes into: a new file beside its target, which
+// takes the target's place only when the whole file has arrived. Until
+// then the earlier copy of the target stays as it was; a run that fails or
+// is stopped (or a dialog freed in the middle of one) removes the new file
+// again when this object goes.
+class TDownloadTarget {
+ public:
+  explicit TDownloadTarget(std::string Target) : target_(std::move(Target)) {}
+  ~TDownloadTarget() { Discard(); }
+  TDownloadTarget(const TDownloadTarget&) = delete;
+  TDownloadTarget& operator=(const TDownloadTarget&) = delete;
+
+  // Creates the new file beside the target (never over an existing file,
+  // nor through a link); false when it cannot be created.
+  bool Open() {
+    static unsigned counter = 0;
+    for (int attempt = 0; attempt < 100 && !file_; ++attempt) {
+      const std::string name = target_ + ".~" + std::to_string(::getpid()) + "-" +
+                               std::to_string(++counter) + ".part";
+      const int fd =
+          ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+      if (fd < 0) {
+        if (errno == EEXIST) continue;
+        return false;
+      }
+      // A file replaced keeps its permissions (writable for its owner, as
+      // the read-only attribute of the earlier copy is cleared).
+      struct stat st{};
+      if (::stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        ::fchmod(fd, (st.st_mode & 07777) | S_IWUSR);
+      file_ = ::fdopen(fd, "wb");
+      if (!file_) {
+        ::close(fd);
+        ::unlink(name.c_str());
+        return false;
+      }
+      temp_ = name;
+    }
+    return file_ != nullptr;
+  }
+
+  std::FILE* File() const { return file_; }
+
+  // Writes the file out to the disk and puts it in the target's place;
+  // false when that fails (the new file is then removed and the earlier
+  // copy kept).
+  bool Commit(double FileDate) {
+    if (!file_) return false;
+    const bool flushed = std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
+    const bool closed = std::fclose(file_) == 0;
+    file_ = nullptr;
+    if (!flushed || !closed) {
+      Discard();
+      return false;
+    }
+    SetFileModifiedTime(temp_, FileDate);
+    if (std::rename(temp_.c_str(), target_.c_str()) != 0) {
+      Discard();
+      return false;
+    }
+    temp_.clear();
+    return true;
+  }
+
+  // Closes and removes the new file; the target is not touched.
+  void Discard() {
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+    temp_.clear();
+  }
+
+ private:
+  std::string target_;
+  std::string temp_;
+  std::FILE* file_ = nullptr;
+};
 
 }  // namespace
 
@@ -430,11 +512,13 @@ bool TDownLoadFile::DownloadFile() {
   BtnStart->setEnabled(false);
   SetProgressRange(blocks);
 
-  if (IsReadOnlyFile(localFile_)) SetReadOnlyFlag(localFile_, false);
   const std::string folder = FolderOfPath(localFile_);
   if (!folder.empty() && !IsDirectoryPath(folder)) CreateDirPath(folder);
-  TFilePtr file(std::fopen(localFile_.c_str(), "wb"));
-  if (!file) {
+  // The blocks go into a new file beside the local file, which replaces it
+  // only when every block arrived: a failed or stopped download keeps the
+  // earlier copy.
+  TDownloadTarget file(localFile_);
+  if (!file.Open()) {
     ErrorBox("¦Feil ved skriving til filen¦Error writing to file¦¦ " + localFile_);
     BtnStart->setEnabled(true);
     BtnStop->setEnabled(false);
@@ -460,7 +544,7 @@ bool TDownLoadFile::DownloadFile() {
     }
     SetProgress(blockNo + 1);
     const std::size_t written =
-        std::fwrite(buffer.data(), 1, static_cast<std::size_t>(length), file.get());
+        std::fwrite(buffer.data(), 1, static_cast<std::size_t>(length), file.File());
     if (written < static_cast<std::size_t>(length)) {
       ErrorBox("¦Feil ved skriving til filen¦Error writing to file¦¦ " + localFile_);
       return false;
@@ -479,16 +563,10 @@ bool TDownLoadFile::DownloadFile() {
     blockError(blocks - 1);
     return false;
   }
-  if (std::fflush(file.get()) != 0) {
+  if (!file.Commit(date)) {
     ErrorBox("¦Feil ved skriving til filen¦Error writing to file¦¦ " + localFile_);
     return false;
   }
-  const bool closed = std::fclose(file.release()) == 0;
-  if (!closed) {
-    ErrorBox("¦Feil ved skriving til filen¦Error writing to file¦¦ " + localFile_);
-    return false;
-  }
-  SetFileModifiedTime(localFile_, date);
   LFn->setText(Q(LanText("¦Ferdig¦Done¦¦ ......")));
   return true;
 }

@@ -173,7 +173,10 @@ class TDownLoadFile : public TUpDownLoadBase {
   // True when the server reported no such file in the last run.
   bool Missing() const { return missing_; }
 
-  // Fetches the file; true when the whole file arrived.
+  // Fetches the file; true when the whole file arrived. The blocks go into
+  // a new file beside the local file, which takes its place only when
+  // every block arrived: after a failed or stopped run the earlier copy of
+  // the local file is as it was, and the new file is gone.
   bool DownloadFile();
   // mrIgnore when the server lacks the file, else mrOk when done or
   // mrCancel; closes the form.

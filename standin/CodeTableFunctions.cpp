@@ -2,6 +2,12 @@
 // and category information, finding codes by category, code, master code
 // and text, reading a code's record, and the currency rates.
 //
+// The categories are the server's own definitions (StandInCodeCategories),
+// not records of the table: every data folder has them from its first
+// start, a fresh one included, and the category list (view type 6, the
+// client's category menu) lists them in the order whose 1-based positions
+// function 2001 answers, whatever codes the table holds.
+//
 // Matching rules of the stand-in: categories, codes and master codes are
 // compared without trailing blanks and without regard to case; only active
 // records count; the first match by record number wins.
@@ -19,6 +25,8 @@
 #include "standin/CodeCategories.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/RecordHeader.h"
+#include "standin/RecordHooks.h"
+#include "standin/TableCatalog.h"
 
 namespace {
 
@@ -248,6 +256,23 @@ std::int32_t FindCodeByText(TFunctionContext& c, TQueryCall& call) {
   return 1;
 }
 
+// The category list (view type 6): one line per category, in the order of
+// the category list: its caption (triple-language; the menu shows the
+// first column translated), the category and its master category.
+bool CategoryList(TFunctionContext&, const TListRequest&, TBuiltList& List) {
+  List.Columns = {
+      ViewColumn('S', 0, 0, 'A', 'S', 10, 30, "¦Kategori¦Category¦Kategori"),
+      ViewColumn('S', 0, 0, 'A', 'S', 3, 4, "¦Kat¦Cat¦Kat"),
+      ViewColumn('S', 0, 0, 'A', 'S', 3, 6, "¦Hovedkat¦Master¦Hovudkat"),
+  };
+  for (const TStandInCodeCategory& category : StandInCodeCategories()) {
+    TBuiltListLine line;
+    line.Cells = {category.Caption, category.Category, category.Master};
+    List.Lines.push_back(std::move(line));
+  }
+  return true;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -328,4 +353,5 @@ void RegisterCodeTableFunctions() {
   RegisterQueryFunction(kFKTable, FKFn::CurrencyRate, CurrencyRate);
   RegisterQueryFunction(kFKTable, FKFn::BaseCurrency, BaseCurrency);
   RegisterQueryFunction(kFKTable, FKFn::FindCodeByText, FindCodeByText);
+  RegisterListBuilder(kFKTable, FKView::CategoryListType, CategoryList);
 }

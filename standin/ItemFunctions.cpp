@@ -17,6 +17,10 @@
 //         exact) into the buffer, I2 its record number; 0 when none
 //   2006  stock change: I2 whole units are added to the item I1's count in
 //         store (user level 3); I2 comes back as the new count
+// * Every write of an item record settles the counts the server keeps
+//   (ItemCounts.h): the reserved count and the count on order stay the
+//   server's, and the available count is the count in store less the
+//   reserved count.
 //   2007  grams per unit: I1 the item's kg per unit x 1,000, rounded
 // * Barcode numbers ("BarCodeNo"), BarCodeNoFn::FindBarcode: a scanned
 //   code (S1) is looked up first among the barcode records (their code, the
@@ -40,6 +44,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "codes/records/FKRecord.h"
@@ -48,6 +53,7 @@
 #include "products/records/VareRecord.h"
 #include "shell/records/UserRecord.h"
 #include "standin/FunctionRegistry.h"
+#include "standin/ItemCounts.h"
 #include "standin/RecordHooks.h"
 #include "standin/TableCatalog.h"
 
@@ -191,6 +197,7 @@ std::int32_t ChangeStock(TFunctionContext& c, TQueryCall& call) {
   if (count > INT32_MAX || count < INT32_MIN)
     return call.Refuse(c.Lan("¦Ugyldig antall¦Invalid count¦¦"));
   v.PaaLager = static_cast<std::int32_t>(count);
+  SettleItemCounts(v);
   std::memcpy(data.data(), &v, sizeof v);
   if (c.StoreRecord(c.TableNumber(kItemTable), call.I1, data) <= 0)
     return call.Refuse(c.Lan("¦Varen er låst¦The item is locked¦¦"));
@@ -282,6 +289,19 @@ TListPredicate ItemListFilter(TFunctionContext&, const TListRequest& r) {
   };
 }
 
+// An item record on its way in from the client: the server's counts as
+// stored, the available count settled.
+std::string SettleSentItem(TFunctionContext& c, std::int32_t Fp, std::string& Record) {
+  TVareRecord sent;
+  if (!RecordOf(Record, sent)) return {};
+  std::string stored;
+  TVareRecord old;
+  const bool exists = Fp > 0 && c.ReadRecord(c.TableNo(), Fp, stored) && RecordOf(stored, old);
+  SettleSentItemCounts(sent, exists ? &old : nullptr);
+  std::memcpy(Record.data(), &sent, sizeof sent);
+  return {};
+}
+
 }  // namespace
 
 void RegisterItemFunctions() {
@@ -294,6 +314,9 @@ void RegisterItemFunctions() {
   RegisterQueryFunction(kBarCodeTable, BarCodeNoFn::FindBarcode, FindBarcode);
   RegisterListFilter(kItemTable, VareView::ListType, ItemListFilter);
   RegisterListFilter(kItemTable, VareView::SupplierSuggestionType, ItemListFilter);
+  TRecordHooks counts;
+  counts.BeforeStore = SettleSentItem;
+  AddRecordHooks(kItemTable, std::move(counts));
 }
 
 namespace {

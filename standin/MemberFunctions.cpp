@@ -208,10 +208,15 @@ TListPredicate MemberListFilter(TFunctionContext&, const TListRequest& Request) 
   parts.resize(5);
   const bool withDeactivated = parts[0].find('I') != std::string::npos;
   const std::string type = TrimText(parts[1]), org = TrimText(parts[2]), area = TrimText(parts[3]);
+  // The producers' lists (the overview's default filter, the producer
+  // picker) also hold the members saved without a type, who would
+  // otherwise be in no list but the unfiltered one.
+  const bool producers = SameCode(type, "PRODUSENT");
   return [=](std::int32_t, std::string_view Data) {
     const TMedlemRecord m = MedlemOf(Data);
     if (m.Deaktivert && !withDeactivated) return false;
-    if (!type.empty() && !SameCode(type, m.MedlemType.get())) return false;
+    const bool untyped = producers && TrimText(m.MedlemType.get()).empty();
+    if (!type.empty() && !untyped && !SameCode(type, m.MedlemType.get())) return false;
     if (!org.empty() && !SameCode(org, m.SalgsOrg.get())) return false;
     if (!area.empty() && !SameCode(area, m.Omraade.get())) return false;
     return true;

@@ -30,6 +30,7 @@
 #include "products/records/PORecord.h"
 #include "products/records/VareRecord.h"
 #include "standin/FunctionRegistry.h"
+#include "standin/ItemCounts.h"
 #include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"
 #include "standin/TableCatalog.h"
@@ -110,6 +111,7 @@ bool TakeReceiptsIntoStock(TFunctionContext& c, std::int32_t orderFp, TPORecord&
       if (c.ReadRecord(itemTable, line.VareFp, data) && IsActiveRecord(data)) {
         auto item = RecordAs<TVareRecord>(data);
         item.PaaLager += delta;
+        SettleItemCounts(item);
         Stamp(c, item);
         if (c.StoreRecord(itemTable, line.VareFp, RecordBytes(item)) <= 0) {
           ok = false;

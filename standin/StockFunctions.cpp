@@ -34,6 +34,7 @@
 #include "products/records/VareBookRecord.h"
 #include "products/records/VareRecord.h"
 #include "standin/FunctionRegistry.h"
+#include "standin/ItemCounts.h"
 #include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"
 #include "standin/TableCatalog.h"
@@ -82,6 +83,7 @@ bool ChangeItemCount(TFunctionContext& c, std::int32_t VareFp, std::int32_t Chan
   }
   auto item = RecordAs<TVareRecord>(data);
   item.PaaLager += Change;
+  SettleItemCounts(item);
   data.assign(reinterpret_cast<const char*>(&item), sizeof item);
   if (c.StoreRecord(table, VareFp, data) != VareFp) {
     c.Log("Stock change of item " + std::to_string(VareFp) + ": the item cannot be stored");

@@ -1,7 +1,8 @@
 // The upload and download dialogs against a real StandInServer: files of
 // several blocks go up and come back byte for byte, runs are stopped in the
-// middle, refused paths end the run, and the administrator's password
-// gates the start button.
+// middle, a download that fails or is stopped keeps the earlier copy of its
+// file, refused paths end the run, and the administrator's password gates
+// the start button.
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,14 @@
 #include <sys/stat.h>
 #include <sys/time.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "archive/UpDownLoad.h"
 #include "foundation/lib/Codepage.h"
@@ -77,6 +80,15 @@ class ErrorBoxes {
  private:
   QTimer timer_;
 };
+
+// The names of the files in a local folder, sorted.
+std::vector<std::string> FilesIn(const std::string& Folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(Folder, ec)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 // Closes a dialog still open after five seconds, so that no test hangs.
 void Watchdog(TUpDownLoadBase* dialog) {
@@ -224,6 +236,8 @@ TEST_F(UpDownLoad, StopInTheMiddleEndsTheDownloadAndStartRunsAgainFromTheStart) 
   const std::string bytes = Pattern(4 * 32768);
   WriteFile(ServerFile("DOCS\\four.bin"), bytes);
   const std::string local = work_.file("TMP/four.bin");
+  const std::string earlier = "the copy fetched last week";
+  WriteFile(local, earlier);
 
   TDownLoadFile down(nullptr, "DOCS\\four.bin", local, "", true, false);
   StopAfterFirstStep(down);
@@ -236,7 +250,9 @@ TEST_F(UpDownLoad, StopInTheMiddleEndsTheDownloadAndStartRunsAgainFromTheStart) 
     if (!down.isVisible() || down.Running()) return;
     if (!stopped && down.Stopped()) {
       stopped = true;
-      EXPECT_EQ(FileByteSize(local), 32768);
+      // The stopped run left the earlier copy as it was, and nothing beside it.
+      EXPECT_EQ(ReadFile(local), earlier);
+      EXPECT_EQ(FilesIn(work_.file("TMP")), std::vector<std::string>{"four.bin"});
       QObject::disconnect(down.ProgressBar1, nullptr, &down, nullptr);
       down.BtnStart->click();  // a whole new run
       return;
@@ -248,6 +264,76 @@ TEST_F(UpDownLoad, StopInTheMiddleEndsTheDownloadAndStartRunsAgainFromTheStart) 
   EXPECT_EQ(down.ShowModal(), mrOk);
   EXPECT_TRUE(stopped);
   EXPECT_EQ(ReadFile(local), bytes);
+  EXPECT_EQ(FilesIn(work_.file("TMP")), std::vector<std::string>{"four.bin"});
+}
+
+TEST_F(UpDownLoad, OnlyADownloadThatGotEveryBlockReplacesTheEarlierCopy) {
+  const std::string bytes = Pattern(4 * 32768 + 100);
+  struct Case {
+    const char* name;
+    bool earlierCopy;
+    // What happens once the first block has arrived: the user stops the
+    // run, or the server's file goes away (the next block fails).
+    enum { Nothing, Stop, ServerFileGone } midway;
+    std::int32_t result;
+    const char* box;  // the error box shown, "" when none
+  };
+  const std::vector<Case> cases = {
+      {"stopped halfway", true, Case::Stop, mrCancel, ""},
+      {"failing midway", true, Case::ServerFileGone, mrCancel, "Error downloading block no 1 of 5"},
+      {"failing midway, no earlier copy", false, Case::ServerFileGone, mrCancel,
+       "Error downloading block no 1 of 5"},
+      {"complete", true, Case::Nothing, mrOk, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ErrorBoxes boxes;
+    fs::remove_all(work_.file("DOC"));
+    WriteFile(ServerFile("DOCS\\report.pdf"), bytes);
+    const std::string local = work_.file("DOC/report.pdf");
+    const std::string earlier = "%PDF-1.4 the earlier copy\n" + Pattern(5000);
+    double earlierDate = 0;
+    if (c.earlierCopy) {
+      WriteFile(local, earlier);
+      struct timeval times[2] = {{1500000000, 0}, {1500000000, 0}};
+      ASSERT_EQ(::utimes(local.c_str(), times), 0);
+      earlierDate = FileModifiedTime(local);
+    } else {
+      fs::create_directories(work_.file("DOC"));
+    }
+
+    TDownLoadFile down(nullptr, "DOCS\\report.pdf", local, "", true, true);
+    QObject::connect(down.ProgressBar1, &QProgressBar::valueChanged, &down, [&](int value) {
+      if (value != 1 || !down.Running()) return;
+      if (c.midway == Case::Stop) down.BtnStop->click();
+      if (c.midway == Case::ServerFileGone) fs::remove(ServerFile("DOCS\\report.pdf"));
+    });
+    Watchdog(&down);
+    EXPECT_EQ(down.ShowModal(), c.result);
+    EXPECT_EQ(down.Done(), c.result == mrOk);
+    if (*c.box) {
+      ASSERT_EQ(boxes.texts.size(), 1u);
+      EXPECT_EQ(boxes.texts[0], c.box);
+    } else {
+      EXPECT_TRUE(boxes.texts.empty());
+    }
+
+    if (c.result == mrOk) {
+      EXPECT_EQ(ReadFile(local), bytes);
+    } else if (c.earlierCopy) {
+      // Byte for byte the earlier copy, with its date.
+      EXPECT_EQ(ReadFile(local), earlier);
+      EXPECT_NEAR(FileModifiedTime(local), earlierDate, 1.0 / 86400);
+    } else {
+      EXPECT_FALSE(work_.exists("DOC/report.pdf"));
+    }
+    // No half-written file stays beside it.
+    const std::vector<std::string> left = FilesIn(work_.file("DOC"));
+    if (c.earlierCopy || c.result == mrOk)
+      EXPECT_EQ(left, std::vector<std::string>{"report.pdf"});
+    else
+      EXPECT_TRUE(left.empty());
+  }
 }
 
 TEST_F(UpDownLoad, ClosingDuringARunStopsItFirst) {

@@ -10,9 +10,11 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -63,6 +65,40 @@ TEST(CodeNames, TheNameFollowingACodeIsItsCapitalisedLowerCase) {
   EXPECT_EQ(NameFromCode("PLOMME"), "Plomme");
   EXPECT_EQ(NameFromCode("ÆRFUGL"), "Ærfugl");
   EXPECT_EQ(NameFromCode(""), "");
+}
+
+// A fresh server knows every category from its first start: the category
+// menu lists them (and no codes), and each item opens its own category.
+TEST_F(CodeTableForms, TheCategoryMenuOfAFreshServerListsTheCategoriesAndOpensTheOneClicked) {
+  QMenu empty;
+  fk_.FillCategoryMenu(&empty);
+  const QList<QAction*> fresh = empty.actions();
+  ASSERT_GE(fresh.size(), 40);
+  EXPECT_EQ(fresh[0]->text().toStdString(), "Area");
+
+  // Codes in the table change nothing in the menu.
+  AddCode("F1", "EPLE", "Eple");
+  AddCode("VA", "SEK", "Svenske kroner");
+  QMenu menu;
+  fk_.FillCategoryMenu(&menu);
+  std::vector<std::string> items;
+  for (QAction* a : menu.actions()) items.push_back(a->text().toStdString());
+  ASSERT_EQ(items.size(), static_cast<std::size_t>(fresh.size()));
+  for (const char* caption : {"Main Group", "Sub Group", "Unit", "Member type", "Currency",
+                              "Box type", "Sales org.", "Department"})
+    EXPECT_NE(std::find(items.begin(), items.end(), caption), items.end()) << caption;
+  for (const char* code : {"EPLE", "Eple", "SEK", "Svenske kroner"})
+    EXPECT_EQ(std::find(items.begin(), items.end(), code), items.end()) << code;
+
+  // "Currency" opens the overview of the currencies.
+  const auto currency = std::find(items.begin(), items.end(), "Currency");
+  menu.actions()[static_cast<int>(currency - items.begin())]->trigger();
+  Settle();
+  const auto overviews = OpenWindows<TFKOversikt>();
+  ASSERT_EQ(overviews.size(), 1u);
+  EXPECT_EQ(overviews[0]->Caption(), "View Currency codes");
+  ASSERT_EQ(overviews[0]->View->Lines().Count(), 1);
+  EXPECT_EQ(overviews[0]->View->Lines().SubString(0, 0), "SEK");
 }
 
 TEST_F(CodeTableForms, TheOverviewListsACategoryAndACodeAddedThereBelongsToIt) {

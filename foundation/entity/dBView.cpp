@@ -324,7 +324,12 @@ bool TdbView::DeleteReplicated(std::int32_t Fp, const TReplicaIds& Ids, const st
 
 bool TdbView::UnlockRecord(void* Record) {
   if (!IsLockedByMe(Record) || !CheckBound("UnlockRecord")) return false;
-  if (!dBLink->UnlockRecord(TableNo, HeaderRecNo(Record))) return false;
+  bool answered = false;
+  dBLink->UnlockRecord(TableNo, HeaderRecNo(Record), &answered);
+  if (!answered) return false;
+  // Released, or refused because this client held the lock no longer (an
+  // administrator released it meanwhile): either way the buffer holds no
+  // lock of this client now.
   SetHeaderFlags(Record, static_cast<std::uint8_t>(HeaderFlags(Record) & ~RecFlagLocked));
   return true;
 }

@@ -58,6 +58,9 @@ constexpr const char* kLockedBy = "¦Låst av¦Locked by¦¦ ";
 constexpr const char* kLockedFrom = " ¦fra¦from¦¦ ";
 constexpr const char* kUnlockQuestion = "¦Låse opp¦Unlock¦¦ ?";
 constexpr const char* kTryReopen = "¦Prøv å åpne posten på nytt¦Try to reopen the record¦¦";
+constexpr const char* kUnlockRefused =
+    "¦Serveren avviste opplåsingen: posten er fortsatt låst¦The server refused to unlock: the "
+    "record is still locked¦Tenaren avviste opplåsinga: posten er framleis låst¦¦";
 constexpr const char* kNotLockedAnyMore =
     "¦Ikke låst lenger, prøv å åpne posten på nytt¦Noe locked any more, try to reopen the "
     "record¦¦";
@@ -413,7 +416,15 @@ void TdbView::LockInformation(TRecordEditForm* EditForm) {
                                LanString(CurrentLan, kUnlockQuestion);
   if (UiBridge().MessageDlg(question, TMsgDlgType::Confirmation, mbYes | mbNo) != mrYes) return;
   if (!CheckBound("LockInformation")) return;
-  dBLink->UnlockRecord(TableNo, fp);
+  bool answered = false;
+  const bool released = dBLink->UnlockRecord(TableNo, fp, &answered);
+  if (!answered) return;
+  // A refusal while the lock is gone anyway (its owner let go meanwhile)
+  // is no refusal to the user.
+  if (!released && dBLink->IsRecordLocked(TableNo, fp)) {
+    UiBridge().MessageDlg(kUnlockRefused, TMsgDlgType::Warning, mbOK);
+    return;
+  }
   UiBridge().MessageDlg(kTryReopen, TMsgDlgType::Information, mbOK);
 }
 

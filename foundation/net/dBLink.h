@@ -297,8 +297,12 @@ class TLink : public TLinkOperations {
   // at fp = 0", false. True when the server's Result is above 0.
   bool DeleteRecord(std::int32_t Table, std::int32_t Fp, std::int32_t Kind, std::uint8_t FlagA,
                     std::uint8_t FlagB, std::uint8_t Force, const std::string& Note);
-  // Request 15. True when the exchange succeeded.
-  bool UnlockRecord(std::int32_t Table, std::int32_t Fp);
+  // Request 15. True when the server released the lock (its Result above
+  // 0). A refusal (the record was not locked, or it is another client's
+  // lock and this user may not release it) is false like a failed
+  // exchange; Answered (when given) tells the two apart: true when the
+  // server answered, whatever it answered.
+  bool UnlockRecord(std::int32_t Table, std::int32_t Fp, bool* Answered = nullptr);
   // Request 16. True when the exchange succeeded and the server's Result is
   // above 0 (the rebuild was done).
   bool RebuildIds(std::int32_t Table, std::uint8_t All, std::int32_t NewId);
@@ -306,7 +310,8 @@ class TLink : public TLinkOperations {
   // True when all three were read.
   bool CheckDelete(std::int32_t Table, std::int32_t Fp, std::string& Message, std::uint8_t& Flag,
                    std::uint8_t& MayDelete);
-  // Request 26. True when the exchange succeeded.
+  // Request 26. True when the server cleaned the table (its Result above
+  // 0); a refusal is false.
   bool CleanDemoTable(std::int32_t Table);
   // Request 40: true when Result > 0 and a TextFp above 0 was read.
   bool HasRecordText(std::int32_t TextKey, std::int32_t Fp, std::int32_t& TextFp);

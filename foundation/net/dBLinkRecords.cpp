@@ -325,12 +325,18 @@ bool TLink::DeleteRecord(std::int32_t Table, std::int32_t Fp, std::int32_t Kind,
   return msg.Header.Result > 0;
 }
 
-bool TLink::UnlockRecord(std::int32_t Table, std::int32_t Fp) {
+bool TLink::UnlockRecord(std::int32_t Table, std::int32_t Fp, bool* Answered) {
   TRequestStamp stamp(*this);
+  if (Answered != nullptr) *Answered = false;
   TNetStream msg(rqUnlockRecord, true);
   msg.Header.Table = Table;
   msg.WriteInt32(Fp);
-  return Exchange(msg);
+  if (!Exchange(msg)) return false;
+  if (Answered != nullptr) *Answered = true;
+  // An unlock the server refused (another client's lock and a user below
+  // the level to release it) must not look done to the administrator who
+  // asked for it.
+  return msg.Header.Result > 0;
 }
 
 bool TLink::RebuildIds(std::int32_t Table, std::uint8_t All, std::int32_t NewId) {
@@ -361,7 +367,7 @@ bool TLink::CleanDemoTable(std::int32_t Table) {
   TRequestStamp stamp(*this);
   TNetStream msg(rqCleanDemoTable, true);
   msg.Header.Table = Table;
-  return Exchange(msg);
+  return Exchange(msg) && msg.Header.Result > 0;
 }
 
 bool TLink::GetSysRecId(std::int32_t Table, std::int32_t Fp, std::int32_t& SystemId,

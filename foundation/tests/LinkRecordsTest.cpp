@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
+#include <vector>
 
 #include "foundation/lib/Codepage.h"
 #include "testsupport/LinkFixture.h"
@@ -397,6 +399,37 @@ TEST_F(LinkRecords, DeleteRecordAtFpZeroSendsNothingAndARefusalIsNotSuccess) {
   EXPECT_FALSE(link->DeleteRecord(7, 5, kKindUser, 0, 0, 0, ""));
   canned.Answer(rqDeleteRecord, PeerReply::Of(1));
   EXPECT_TRUE(link->DeleteRecord(7, 5, kKindUser, 0, 0, 0, ""));
+}
+
+TEST_F(LinkRecords, ARefusedUnlockIdRebuildOrTableCleanIsNotSuccess) {
+  CannedPeer canned;
+  Connect(canned.peer.Port());
+  struct Case {
+    const char* name;
+    std::int32_t request;
+    std::function<bool(TLink&)> run;
+  };
+  const std::vector<Case> cases = {
+      {"unlock", rqUnlockRecord, [](TLink& l) { return l.UnlockRecord(7, 5); }},
+      {"id rebuild", rqRebuildIds, [](TLink& l) { return l.RebuildIds(7, 1, 500); }},
+      {"table clean", rqCleanDemoTable, [](TLink& l) { return l.CleanDemoTable(7); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (std::int32_t result : {0, -1}) {
+      canned.Answer(c.request, PeerReply::Of(result));
+      EXPECT_FALSE(c.run(*link)) << result;
+    }
+    canned.Answer(c.request, PeerReply::Of(1));
+    EXPECT_TRUE(c.run(*link));
+  }
+  // A refused unlock was answered: the caller can tell it from a failed
+  // exchange.
+  bool answered = false;
+  canned.Answer(rqUnlockRecord, PeerReply::Of(0));
+  EXPECT_FALSE(link->UnlockRecord(7, 5, &answered));
+  EXPECT_TRUE(answered);
+  EXPECT_EQ(ui.EndProgramCount, 0);
 }
 
 TEST_F(LinkRecords, SmallRepliesAreReadAsTheRequestDefines) {

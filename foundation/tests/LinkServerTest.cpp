@@ -263,6 +263,46 @@ TEST_F(LinkServer, AUserBelowTheDeleteLevelIsRefusedAndTheLinkSaysSo) {
   EXPECT_EQ(ui.EndProgramCount, 0);
 }
 
+// Unlocking another's record, new record ids and cleaning a table are
+// refused below their levels; the link answers false for each, and tells
+// a refused unlock from a failed exchange.
+TEST_F(LinkServer, RefusedUnlocksIdRebuildsAndTableCleansAreNotSuccess) {
+  TUserRecord u;
+  std::memset(&u, 0, sizeof u);
+  u.Header.Flags = 1;
+  u.Name.set("Per Lager");
+  u.Code.set("per");
+  u.Password.set("Per-pw-12");
+  u.Level = UserLevelSave;
+  ASSERT_TRUE(link->WriteRecord(userTable, &u, kUserRecordSize, kWriteEndEdit));
+  const std::int32_t fp = RecNoOf(AddMedlem("Låst av admin"));
+  std::string held(kMedlemSize, '\0');
+  ASSERT_TRUE(link->ReadRecord(medlemTable, fp, kReadLock, held.data(), kMedlemSize));
+
+  Client per;
+  ASSERT_TRUE(per.Open(server.Port(), "per", "Per-pw-12"));
+  bool answered = false;
+  EXPECT_FALSE(per.link->UnlockRecord(medlemTable, fp, &answered));
+  EXPECT_TRUE(answered);
+  EXPECT_TRUE(link->IsRecordLocked(medlemTable, fp)) << "the administrator's lock stays";
+  EXPECT_FALSE(per.link->RebuildIds(medlemTable, 1, 500));
+  EXPECT_FALSE(per.link->CleanDemoTable(medlemTable));
+
+  // The administrator releases a lock of per's; an unlock of a record
+  // nobody holds releases nothing.
+  EXPECT_TRUE(link->UnlockRecord(medlemTable, fp, &answered));
+  EXPECT_TRUE(answered);
+  std::string perHeld(kMedlemSize, '\0');
+  ASSERT_TRUE(per.link->ReadRecord(medlemTable, fp, kReadLock, perHeld.data(), kMedlemSize));
+  EXPECT_EQ(FlagsOf(perHeld) & 2, 2);
+  EXPECT_TRUE(link->UnlockRecord(medlemTable, fp));
+  EXPECT_FALSE(link->IsRecordLocked(medlemTable, fp));
+  answered = false;
+  EXPECT_FALSE(link->UnlockRecord(medlemTable, fp, &answered));
+  EXPECT_TRUE(answered);
+  EXPECT_EQ(ui.EndProgramCount, 0);
+}
+
 // ---------------------------------------------------------------------------
 // Lists, views and texts
 

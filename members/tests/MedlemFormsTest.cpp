@@ -20,6 +20,7 @@
 #include <set>
 #include <sstream>
 
+#include "foundation/lib/MyString.h"
 #include "members/MedlemCalc.h"
 #include "members/MedlemEdit.h"
 #include "members/MedlemOversikt.h"
@@ -160,6 +161,42 @@ TEST_F(MedlemForms, AGrowerIsRegisteredFoundEditedPrintedAndExported) {
                            "<BACKUP_TYPE>5</BACKUP_TYPE>", "<ETTERNAVN>Nordmann</ETTERNAVN>",
                            "<KONTO>3624.51.12345</KONTO>", "</BACKUP>"})
     EXPECT_TRUE(Has(xml, part)) << part << " in " << xml;
+}
+
+// A member saved without a type stays in the overview the menu opens (type
+// filter PRODUSENT); the customers' filter still holds customers only.
+TEST_F(MedlemForms, AMemberSavedWithoutATypeStaysInTheDefaultOverview) {
+  AddCode("MT", "PRODUSENT", "Produsent");
+  AddCode("MT", "KUNDE", "Kunde");
+  TMedlemEdit* f = OpenNew();
+  ASSERT_NE(f, nullptr);
+  SetFieldText(f, "EForNavn", "Uten");
+  SetFieldText(f, "EEtterNavn", "Type");
+  SetFieldText(f, "ENr", "501");
+  f->OKBtn->click();
+  Settle();
+  const TMedlemRecord untyped = Member(501);
+  ASSERT_GT(untyped.Header.RecNo, 0) << "the member was stored";
+  EXPECT_EQ(TrimText(untyped.MedlemType.get()), "");
+  const std::int32_t producer = AddMember(502, "Ola", "Dyrker", "PRODUSENT");
+  const std::int32_t customer = AddMember(503, "Kari", "Kjøper", "KUNDE");
+
+  auto* o = new TMedlemOversikt(nullptr, &medlem_, 1004, 1, 1, 0, 0, 0, "|PRODUSENT|");
+  Settle();
+  EXPECT_EQ(TrimText(o->FKType->Text()), "PRODUSENT");
+  auto listed = [&] {
+    std::set<std::int32_t> fps;
+    for (std::int32_t i = 0; i < o->View->LineCount(); ++i) fps.insert(o->View->LineFp(i));
+    return fps;
+  };
+  EXPECT_EQ(listed(), (std::set<std::int32_t>{untyped.Header.RecNo, producer}));
+
+  o->FKType->SetItem("KUNDE");
+  Settle();
+  EXPECT_EQ(listed(), std::set<std::int32_t>{customer});
+  o->FKType->SetItem("");
+  Settle();
+  EXPECT_EQ(listed(), (std::set<std::int32_t>{untyped.Header.RecNo, producer, customer}));
 }
 
 // ---------------------------------------------------------------------------

@@ -178,6 +178,7 @@ TEST_F(POOrders, ReceivedLinesAreBookedIntoStoreAndTakenIntoStock) {
   // Closing the receipt: into stock, received in part.
   ASSERT_TRUE(po_.ReceiptDone(1, order.Header.RecNo, text));
   EXPECT_EQ(Stored<TVareRecord>(vare_, item).PaaLager, 8);
+  EXPECT_EQ(Stored<TVareRecord>(vare_, item).Tilgjengelig, 8) << "available follows";
   EXPECT_EQ(po_.GetStatus(order.Header.RecNo), POStatusPartReceived);
   EXPECT_EQ(Stored<TPOItemRecord>(poItem_, line.Header.RecNo).Booked, 5);
 

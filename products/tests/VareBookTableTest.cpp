@@ -44,6 +44,9 @@ TEST_F(VareBookTable, CountedBookingsMoveTheCountAndUncountedOnesDoNot) {
   ASSERT_TRUE(bookIn_.WriteRecord(&r));
   EXPECT_EQ(Count(item), 7);
   EXPECT_EQ(Count(other), 8);
+  // What is available follows the count in store.
+  EXPECT_EQ(Stored<TVareRecord>(vare_, item).Tilgjengelig, 7);
+  EXPECT_EQ(Stored<TVareRecord>(vare_, other).Tilgjengelig, 8);
 
   // Deleting a booking leaves the count to whoever deletes it.
   ASSERT_TRUE(bookIn_.DeleteRecord(in, 0, 0, 0, std::string()));

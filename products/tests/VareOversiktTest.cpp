@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <set>
 
+#include "foundation/lib/MyString.h"
 #include "members/MyLev.h"
 #include "products/ProductScreens.h"
 #include "products/VareEdit.h"
@@ -111,6 +112,50 @@ TEST_F(VareOverview, FiltersNarrowTheList) {
   Settle();
   EXPECT_EQ(o->FKHovedOrdre->Text(), "");
   EXPECT_EQ(Fps(o), (std::set<std::int32_t>{c}));
+}
+
+// "Tilgjengelig" (available) follows "På lager" (in store): the server
+// works it out whenever the count in store changes, by a server function
+// or by a record the client stores, and keeps its own reserved count.
+TEST_F(VareOverview, AvailableFollowsTheCountInStore) {
+  const std::int32_t fp = Item("S", [](TVareRecord& r) { r.PaaLager = 10; });
+  TVareOversikt* o = Open();
+  TStrFpList& lines = o->View->Lines();
+  const std::int32_t inStore = lines.FindColumnByTitle("In store");
+  const std::int32_t available = lines.FindColumnByTitle("Available");
+  ASSERT_GE(inStore, 0);
+  ASSERT_GE(available, 0);
+  auto shown = [&](std::int32_t col) {
+    std::int32_t row = -1;
+    EXPECT_TRUE(o->View->FindFp(fp, row));
+    return row < 0 ? std::string("?") : TrimText(lines.SubString(row, col));
+  };
+  EXPECT_EQ(shown(inStore), "10");
+  EXPECT_EQ(shown(available), "10");
+
+  // Out of store by the stock change.
+  EXPECT_EQ(vare_.ChangeStock(fp, -3), 7);
+  o->RefreshList();
+  Settle();
+  EXPECT_EQ(shown(inStore), "7");
+  EXPECT_EQ(shown(available), "7");
+
+  // A record the client stores with counts of its own: the server keeps
+  // its reserved count and on-order count and works out the available.
+  TVareRecord r = Stored(fp);
+  r.PaaLager = 12;
+  r.Reservert = 50;
+  r.Tilgjengelig = 999;
+  r.PaaBestilling = 4;
+  ASSERT_TRUE(vare_.WriteRecord(&r));
+  const TVareRecord back = Stored(fp);
+  EXPECT_EQ(back.PaaLager, 12);
+  EXPECT_EQ(back.Reservert, 0);
+  EXPECT_EQ(back.PaaBestilling, 0);
+  EXPECT_EQ(back.Tilgjengelig, 12);
+  o->RefreshList();
+  Settle();
+  EXPECT_EQ(shown(available), "12");
 }
 
 // Internal and deactivated items by the check boxes for staff; a member

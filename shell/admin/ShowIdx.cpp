@@ -290,14 +290,25 @@ void TShowIdx::UnLock() {
   const std::vector<std::int32_t> lines = MarkedLines();
   if (lines.empty()) return;
   if (!Confirm("Unlock " + std::to_string(lines.size()) + " records", false)) return;
+  std::int32_t refused = 0;
   for (std::int32_t line : lines) {
     const std::int32_t fp = View->LineFp(line);
     if (fp <= 0) continue;
-    dBLink->UnlockRecord(table->TableNo, fp);
+    bool answered = false;
+    const bool released = dBLink->UnlockRecord(table->TableNo, fp, &answered);
+    if (!answered) return;
+    // The server refuses to release another's lock below the level for
+    // it; a record that was not locked (any more) is no refusal.
+    if (!released && dBLink->IsRecordLocked(table->TableNo, fp)) ++refused;
     std::string text;
     table->GetViewLine(ListView::Maintenance, fp, text);
     PutLineText(line, text);
   }
+  if (refused > 0)
+    Ask(std::to_string(refused) +
+            " ¦poster ble ikke låst opp: serveren avviste det¦records were not unlocked: the "
+            "server refused¦postar vart ikkje låste opp: tenaren avviste det¦¦",
+        TMsgDlgType::Warning, mbOK);
 }
 
 void TShowIdx::SetExportFlag() {

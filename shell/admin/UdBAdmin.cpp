@@ -16,6 +16,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "foundation/entity/dBView.h"
 #include "foundation/lib/Codepage.h"
@@ -739,10 +742,13 @@ void TdBAdmin::Download() {
     SetStatus(0, LanText("¦Laster ned¦Downloading¦¦ ") + path + LanText(" ¦til¦to¦¦ TMP"));
     std::error_code ec;
     std::filesystem::create_directories(DownloadFolder, ec);
-    if (std::filesystem::exists(local, ec))
-      std::filesystem::permissions(local, std::filesystem::perms::owner_write,
-                                   std::filesystem::perm_options::add, ec);
-    std::ofstream file(local, std::ios::binary | std::ios::trunc);
+    // The blocks go into a new file beside the local one, which takes its
+    // place only when every block arrived: a failed download keeps the
+    // earlier copy.
+    std::filesystem::path part = local;
+    part += ".~" + std::to_string(::getpid()) + ".part";
+    std::filesystem::remove(part, ec);
+    std::ofstream file(part, std::ios::binary | std::ios::trunc);
     if (!file) {
       UiBridge().MessageDlg(LanText("¦Feil ved skriving til filen¦Error writing to file¦¦ ") + local.string(),
                             TMsgDlgType::Error, mbOK);
@@ -753,7 +759,7 @@ void TdBAdmin::Download() {
       std::int32_t length = 0;
       if (!dBLink->DownloadBlock(path, b, buffer.data(), kTransferBlockSize, length)) {
         file.close();
-        std::filesystem::remove(local, ec);
+        std::filesystem::remove(part, ec);
         UiBridge().MessageDlg(LanText("¦Feil ved nedlasting, blokk nr¦Error downloading block no¦¦ ") +
                                   std::to_string(b) + LanText(" ¦av¦of¦¦ ") + std::to_string(blocks),
                               TMsgDlgType::Error, mbOK);
@@ -762,7 +768,7 @@ void TdBAdmin::Download() {
       file.write(buffer.data(), length);
       if (!file) {
         file.close();
-        std::filesystem::remove(local, ec);
+        std::filesystem::remove(part, ec);
         UiBridge().MessageDlg(LanText("¦Feil ved skriving til filen¦Error writing to file¦¦ ") + local.string(),
                               TMsgDlgType::Error, mbOK);
         return;
@@ -771,6 +777,19 @@ void TdBAdmin::Download() {
       ProcessMessages();
     }
     file.close();
+    if (file.fail()) {
+      std::filesystem::remove(part, ec);
+      UiBridge().MessageDlg(LanText("¦Feil ved skriving til filen¦Error writing to file¦¦ ") + local.string(),
+                            TMsgDlgType::Error, mbOK);
+      return;
+    }
+    std::filesystem::rename(part, local, ec);
+    if (ec) {
+      std::filesystem::remove(part, ec);
+      UiBridge().MessageDlg(LanText("¦Feil ved skriving til filen¦Error writing to file¦¦ ") + local.string(),
+                            TMsgDlgType::Error, mbOK);
+      return;
+    }
     std::filesystem::last_write_time(local, std::filesystem::file_time_type::clock::now(), ec);
     SetStatus(0, path + " " + std::to_string(blocks) + LanText(" ¦blokker¦blocks¦¦"));
   }

@@ -1,15 +1,17 @@
 // The database administration form and the table maintenance view against a
 // real StandInServer: the table list and a table's figures, the index check
 // in blocks of 1,000 positions with its error total, refusals shown as
-// failures (the record-id rebuild included), the download of a table's raw
-// data file, the maintenance view's repairs and replication flags, and the
-// operations that want exactly one table.
+// failures (the record-id rebuild included) and refused unlocks shown as
+// refused, the download of a table's raw data file (a failed one keeping the
+// earlier copy), the maintenance view's repairs and replication flags, and
+// the operations that want exactly one table.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QListWidget>
+#include <QProgressBar>
 
 #include <sqlite3.h>
 
@@ -33,6 +35,7 @@
 #include "testsupport/AdminSession.h"
 #include "testsupport/ModalDialogs.h"
 #include "testsupport/TestSupport.h"
+#include "testsupport/ViewLines.h"
 #include "ui/forms/Felles1.h"
 #include "ui/grid/MyView.h"
 
@@ -316,6 +319,60 @@ TEST_F(DbAdmin, RefusedRequestsAreShownAsFailures) {
   EXPECT_TRUE(Has(form->StatusText(), "Silo: FAILED")) << form->StatusText();
 }
 
+// An edit form as the table object sees it, over one record.
+class LockedRecordForm : public TRecordEditForm {
+ public:
+  explicit LockedRecordForm(std::vector<std::uint8_t> Record) : record(std::move(Record)) {}
+  void* EditRecord() override { return record.data(); }
+  bool IsChanged(const void*) override { return false; }
+  void FormToRecord(void*) override {}
+  std::vector<std::uint8_t> record;
+};
+
+// An unlock the server refuses (another client's lock, the user below the
+// level for it) is shown as refused, in the maintenance view and in an edit
+// form's lock information; the administrator's unlock goes through.
+TEST_F(DbAdmin, RefusedUnlocksAreShownAsRefused) {
+  const std::int32_t fp = AddSilo('a');
+  std::unique_ptr<TClientSocket> otherSocket;
+  std::unique_ptr<TLink> other = SecondLink(otherSocket);
+  ASSERT_TRUE(other);
+  std::vector<std::uint8_t> held(kSiloSize);
+  ASSERT_TRUE(other->ReadRecord(silo_.TableNo, fp, kReadLock, held.data(), kSiloSize));
+  ASSERT_TRUE(link_->IsRecordLocked(silo_.TableNo, fp));
+
+  // The view lists the table for the administrator; the unlock then goes
+  // out on the link of a user below the level to release another's lock.
+  auto* view = new TShowIdx(nullptr, &silo_);
+  view->show();
+  Settle();
+  testsupport::MarkLines(*view->View, {fp});
+  UseUserAt(UserLevelSave);
+  ui_.Answers.push_back(mrYes);
+  view->UnLock();
+  EXPECT_TRUE(link_->IsRecordLocked(silo_.TableNo, fp));
+  ASSERT_FALSE(ui_.Messages.empty());
+  EXPECT_EQ(LanString(LanEnglish, ui_.Messages.back().text),
+            "1 records were not unlocked: the server refused");
+
+  LockedRecordForm form(Stored(fp));
+  ui_.Answers.push_back(mrYes);  // "Unlock ?"
+  ASSERT_TRUE(silo_.ButtonMessage(TdbView::TagLockInfo, &form));
+  EXPECT_TRUE(link_->IsRecordLocked(silo_.TableNo, fp));
+  EXPECT_EQ(LanString(LanEnglish, ui_.Messages.back().text),
+            "The server refused to unlock: the record is still locked");
+
+  // The administrator may: no refusal, the lock is gone.
+  dBLink = link_.get();
+  CurrentUser.Level = UserLevelFirstAdmin;
+  const std::size_t shown = ui_.Messages.size();
+  ui_.Answers.push_back(mrYes);
+  view->UnLock();
+  EXPECT_FALSE(link_->IsRecordLocked(silo_.TableNo, fp));
+  EXPECT_EQ(ui_.Messages.size(), shown + 1) << "only the question";
+  delete view;
+}
+
 TEST_F(DbAdmin, TheRecordIdRebuildGivesTheRecordsTheNewSystemId) {
   const std::int32_t fp = AddSilo();
   TdBAdmin* form = Form();
@@ -356,6 +413,36 @@ TEST_F(DbAdmin, TheRawDataFileIsDownloadedIntoTheChosenFolder) {
   const std::vector<std::uint8_t> second = Stored(2);
   EXPECT_EQ(local.substr(kSiloSize), std::string(second.begin(), second.end()));
   EXPECT_TRUE(Has(form->StatusText(), "DATA\\Silo.dat 1 blocks")) << form->StatusText();
+}
+
+// A raw-file download that fails halfway keeps the earlier copy in the
+// chosen folder, byte for byte, and leaves nothing beside it.
+TEST_F(DbAdmin, AFailedRawFileDownloadKeepsTheEarlierCopy) {
+  FillSilos(200, {});  // 40,800 bytes: two blocks
+  work_.write("CONFIG/Login.cfg", "DeveloperUserName=Administrator\r\n");
+  TdBAdmin* form = Form();
+  form->DownloadFolder = work_.file("chosen");
+  const std::string earlier = "the copy of last week";
+  work_.write("chosen/Silo.dat", earlier);
+  // The server's file goes away once the first block has arrived.
+  QObject::connect(form->ProgressBar1, &QProgressBar::valueChanged, form, [this](int value) {
+    if (value == 1) std::filesystem::remove(server_.DataFolder() + "/DATA/Silo.dat");
+  });
+  Mark(form, {0});
+  form->Download();
+  ASSERT_FALSE(ui_.Messages.empty());
+  EXPECT_TRUE(Has(LanString(LanEnglish, ui_.Messages.back().text), "Error downloading block no 1 of 2"))
+      << ui_.Messages.back().text;
+  EXPECT_EQ(work_.read("chosen/Silo.dat"), earlier);
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(work_.file("chosen")))
+    names.push_back(e.path().filename());
+  EXPECT_EQ(names, std::vector<std::string>{"Silo.dat"});
+
+  // A whole download replaces it.
+  QObject::disconnect(form->ProgressBar1, nullptr, form, nullptr);
+  form->Download();
+  EXPECT_EQ(work_.read("chosen/Silo.dat").size(), 200u * kSiloSize) << form->StatusText();
 }
 
 TEST_F(DbAdmin, TheMaintenanceViewListsDeletedRecordsAndRepairsThem) {
