@@ -495,10 +495,13 @@ TEST_F(ZadoPlan, SendingPostsThePlanStoresQuotasAndOpensThePlanPage) {
   ASSERT_NE(f, nullptr);
   ScriptSoap("SendPlan", "100");
   ScriptSoap("HentPlanURL", "https://plan.zado.example/p?id=4711&amp;s=2027");
-  DialogAnswers answers;
-  ASSERT_TRUE(f->SendPlan()) << answers.All();
-  ASSERT_EQ(answers.Texts.size(), 1u) << answers.All();
-  EXPECT_EQ(answers.Texts[0], "Send data for 2 varieties EPLE");
+  // The first round's answerer goes before the second round starts: two
+  // answerers alive at once race for the same dialog.
+  auto answers = std::make_unique<DialogAnswers>();
+  ASSERT_TRUE(f->SendPlan()) << answers->All();
+  ASSERT_EQ(answers->Texts.size(), 1u) << answers->All();
+  EXPECT_EQ(answers->Texts[0], "Send data for 2 varieties EPLE");
+  answers.reset();
 
   const auto requests = peer_.Requests();
   ASSERT_EQ(requests.size(), 2u);
