@@ -477,7 +477,9 @@ void TMainForm::ApplyMenuRights() {
   }
   if (ownRelogin_) BtnRelogin->show();
   if (LUserLoggedIn->text().isEmpty()) {
-    LUserLoggedIn->setText(Q(CurrentUser.Name.get() + "  (" + CurrentUser.Code.get() + ")"));
+    // The whole user code of the login (the current-user record keeps only
+    // its first 10 characters).
+    LUserLoggedIn->setText(Q(CurrentUser.Name.get() + "  (" + LoginUserRecord.Code.get() + ")"));
     LUserLoggedIn->show();
   }
   PlaceWindowLabels();

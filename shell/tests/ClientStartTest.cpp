@@ -355,8 +355,8 @@ TEST(ClientStartDialogs, LoginDialogSettings) {
 }
 
 // The first-administrator dialog answers the keyboard: the cursor starts in
-// the code field with the preset code marked, Tab goes through the fields
-// to OK, and Enter presses OK only once the passwords agree.
+// the code field with the preset code marked, Tab goes through the fields,
+// and Enter presses OK only once the passwords agree.
 TEST(LoginDialogKeyboard, FirstAdministratorDialogStartsInTheCodeAndEnterPressesOk) {
   testsupport::TestApp();
   CurrentLan = LanEnglish;
