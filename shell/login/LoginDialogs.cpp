@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "foundation/lib/ConfigFiles.h"
 #include "foundation/lib/MyHeader.h"
@@ -43,6 +44,23 @@ TMyEdit* NewEdit(QWidget* Parent, const char* Name, int X, int Y, int Width, boo
   e->setGeometry(X, Y, Width, 23);
   if (Masked) e->setEchoMode(QLineEdit::Password);
   return e;
+}
+
+// The keyboard order of a small OK/Cancel dialog: Tab goes through Fields,
+// then OK and Cancel; the cursor starts in First (the first field when
+// none is named) and Enter presses OK while it is enabled.
+void KeyboardOrder(TMyLanForm2* Dialog, std::initializer_list<QWidget*> Fields,
+                   QWidget* First = nullptr) {
+  QWidget* previous = nullptr;
+  for (QWidget* w : Fields) {
+    if (previous != nullptr) QWidget::setTabOrder(previous, w);
+    previous = w;
+  }
+  if (previous != nullptr) QWidget::setTabOrder(previous, Dialog->BtnOK);
+  QWidget::setTabOrder(Dialog->BtnOK, Dialog->BtnCancel);
+  Dialog->BtnOK->setDefault(true);
+  if (First == nullptr && Fields.size() > 0) First = *Fields.begin();
+  if (First != nullptr) First->setFocus(Qt::OtherFocusReason);
 }
 
 TMyBitBtn* NewButton(QWidget* Parent, const char* Name, const std::string& Bokmal,
@@ -331,6 +349,9 @@ TChangePassword::TChangePassword(QWidget* Owner) : TMyLanForm2(Owner) {
   BtnOK->setEnabled(false);
   connect(EPassord1, &QLineEdit::textChanged, this, [this] { CheckPasswords(); });
   connect(EPassord2, &QLineEdit::textChanged, this, [this] { CheckPasswords(); });
+  // The code is filled in by the caller: the cursor starts in the new
+  // password; Enter presses OK once the passwords are accepted.
+  KeyboardOrder(this, {EKode, EPassord1, EPassord2}, EPassord1);
 }
 
 void TChangePassword::CheckPasswords() {
@@ -495,6 +516,10 @@ TCreateAdmin::TCreateAdmin(QWidget* Owner) : TMyLanForm2(Owner) {
   BtnOK->setEnabled(false);
   connect(EPassord1, &QLineEdit::textChanged, this, [this] { CheckPasswords(); });
   connect(EPassord2, &QLineEdit::textChanged, this, [this] { CheckPasswords(); });
+  // The cursor starts in the code field with its preset text marked (typing
+  // replaces it, Tab keeps it); Enter presses OK once the passwords agree.
+  KeyboardOrder(this, {EKode, EPassord1, EPassord2});
+  EKode->selectAll();
 }
 
 void TCreateAdmin::CheckPasswords() {

@@ -124,6 +124,10 @@ bool SetUserAccess(TUserRecord& User, int Area, bool Granted) {
   return true;
 }
 
+void GrantAllAccess(TUserRecord& User) {
+  for (int k = 1; k <= UserAccessAreas; ++k) SetUserAccess(User, k, true);
+}
+
 TAccessRights UserAccessRights(const TUserRecord& User, bool DeveloperUser) {
   std::string text(User.Access.raw());
   if (text.size() < 60) text.append(60 - text.size(), '0');

@@ -39,6 +39,10 @@ inline bool UserHasAccess(const TUserRecord& User, int Area) {
 // changed, for an area outside 1-52.
 bool SetUserAccess(TUserRecord& User, int Area, bool Granted);
 
+// Grants every access area 1-52, as "Sett alle" of the user form does (the
+// first administrator is made with it).
+void GrantAllAccess(TUserRecord& User);
+
 // The rights of areas 1-52 as the login takes them (index 0 unused): the
 // access string padded with '0' to 60 characters; for the developer user
 // code characters 1-50 then count as '1' and 51-60 keep the padded text;

@@ -10,9 +10,12 @@
 #include <QPointer>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QPushButton>
+#include <QFontMetrics>
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -111,6 +114,17 @@ THookSlot<bool(QWidget*, std::int32_t)>& PrivacyNotice() {
 constexpr const char* kBackgroundPicture = "Bakgrunn.jpg";
 constexpr const char* kBackgroundControl = "Bakgrunn.txt";
 
+// The window's designed size, the room kept right of and below the
+// canvas's controls, and the top of the user's line.
+constexpr int kDesignWidth = 1000;
+constexpr int kDesignHeight = 680;
+constexpr int kCanvasMargin = 20;
+constexpr int kLabelTop = 6;
+
+// A label's whole text and the text it shows (which may be cut).
+constexpr const char* kWholeText = "WholeText";
+constexpr const char* kShownText = "ShownText";
+
 }  // namespace
 
 void SetProgramRestarter(TProgramRestarter R) { Restarter().Set(std::move(R)); }
@@ -146,7 +160,7 @@ TMainForm::~TMainForm() {
 void TMainForm::BuildWindow() {
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-  resize(1000, 680);
+  resize(kDesignWidth, kDesignHeight);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -155,21 +169,30 @@ void TMainForm::BuildWindow() {
   bar->setObjectName("MainMenu");
   layout->setMenuBar(bar);
 
+  // The client area below the menu bar holds the window's canvas: the
+  // background picture, the buttons and the two labels at their designed
+  // places. The canvas keeps its designed size (or the picture's) and stands
+  // in the middle of a larger client area, so that a maximised window shows
+  // its content in the middle rather than in its top-left corner.
   area_ = new QWidget(this);
   area_->setObjectName("MainArea");
   area_->setAutoFillBackground(true);
   layout->addWidget(area_, 1);
-
-  // The background image lies under everything else of the client area.
-  LogoSaltberg = new TBackgroundPicture(area_);
-  LogoSaltberg->setGeometry(0, 0, area_->width(), area_->height());
-  LogoSaltberg->lower();
+  canvas_ = new QWidget(area_);
+  canvas_->setObjectName("MainCanvas");
+  designClient_ = QSize(kDesignWidth, kDesignHeight - bar->sizeHint().height());
+  canvas_->setGeometry(QRect(QPoint(0, 0), designClient_));
   area_->installEventFilter(this);
+
+  // The background image lies under everything else of the canvas.
+  LogoSaltberg = new TBackgroundPicture(canvas_);
+  LogoSaltberg->setGeometry(canvas_->rect());
+  LogoSaltberg->lower();
   connect(LogoSaltberg, &TBackgroundPicture::Clicked, this,
           [this](int X, int Y) { LogoSaltbergClick(X, Y); });
 
   // The whole menu tree and every button of the window.
-  menus_ = new TMainMenus(bar, area_);
+  menus_ = new TMainMenus(bar, canvas_);
 
   MenuFile = menus_->Menu("MenuFile");
   MenuFileLan = menus_->Menu("MenuFileLan");
@@ -202,9 +225,9 @@ void TMainForm::BuildWindow() {
   connect(MenuNorskNynorsk, &QAction::triggered, this, [this] { ChangeLanguage(LanNynorsk); });
   connect(MenuFileExit, &QAction::triggered, this, [this] { close(); });
 
-  LUserLoggedIn = new QLabel(area_);
+  LUserLoggedIn = new QLabel(canvas_);
   LUserLoggedIn->setObjectName("LUserLoggedIn");
-  LUserLoggedIn->setGeometry(48, 24, 600, 24);
+  LUserLoggedIn->setGeometry(kShownButtonLeft, kLabelTop, 600, 24);
   QFont f = LUserLoggedIn->font();
   f.setPointSize(f.pointSize() + 3);
   f.setBold(true);
@@ -214,7 +237,7 @@ void TMainForm::BuildWindow() {
   BtnRelogin = menus_->Button("BtnRelogin");
   if (BtnRelogin == nullptr) {
     ownRelogin_ = true;
-    BtnRelogin = new TMyBitBtn("Bytt bruker", "Change user", "Byt brukar", area_);
+    BtnRelogin = new TMyBitBtn("Bytt bruker", "Change user", "Byt brukar", canvas_);
     BtnRelogin->setObjectName("BtnRelogin");
     BtnRelogin->setGeometry(48, 60, 140, 30);
     BtnRelogin->SetUserLevel(-2);
@@ -222,19 +245,75 @@ void TMainForm::BuildWindow() {
   }
   connect(BtnRelogin, &QPushButton::clicked, this, [this] { Relogin("", "", false, false); });
 
-  LInfo = new QLabel(area_);
+  LInfo = new QLabel(canvas_);
   LInfo->setObjectName("LInfo");
-  LInfo->setGeometry(48, 110, 800, 24);
+  LInfo->setGeometry(kShownButtonLeft, kLabelTop + 26, 800, 20);
   menus_->SetWindowLabels(LUserLoggedIn, LInfo);
 }
 
 TWelcomeDlg* TMainForm::WelcomeDialog() const { return findChild<TWelcomeDlg*>(); }
 
 bool TMainForm::eventFilter(QObject* Watched, QEvent* Event) {
-  // Without a picture of its own the background image fills the client area.
-  if (Watched == area_ && Event->type() == QEvent::Resize && !pictureLoaded_)
-    LogoSaltberg->setGeometry(0, 0, area_->width(), area_->height());
+  if (Watched == area_ && Event->type() == QEvent::Resize) PlaceCanvas();
   return TMyMainForm::eventFilter(Watched, Event);
+}
+
+// ---------------------------------------------------------------------------
+// The canvas
+
+void TMainForm::FitCanvas() {
+  // The designed size, or the picture's; larger where a shown control
+  // reaches further (the change-user button keeps 20 pixels below it).
+  QRect used(QPoint(0, 0), pictureLoaded_ ? LogoSaltberg->size() : designClient_);
+  for (QWidget* w : canvas_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (w == LogoSaltberg || !w->isVisibleTo(canvas_)) continue;
+    used |= w->geometry().adjusted(0, 0, kCanvasMargin, kCanvasMargin);
+  }
+  canvas_->resize(used.width(), used.height());
+  if (!pictureLoaded_) LogoSaltberg->setGeometry(canvas_->rect());
+  PlaceCanvas();
+}
+
+void TMainForm::PlaceCanvas() {
+  // In the middle of a larger client area; at the top left of a smaller one.
+  const int left = std::max(0, (area_->width() - canvas_->width()) / 2);
+  const int top = std::max(0, (area_->height() - canvas_->height()) / 2);
+  canvas_->move(left, top);
+}
+
+void TMainForm::PlaceWindowLabels() {
+  // The user's line and the information line stand above the button
+  // columns, right of the main-order buttons when there are any; each is
+  // as wide as its text, cut with "…" (the whole text as its tip) only
+  // where the canvas has no room for it.
+  int left = kShownButtonLeft;
+  for (QPushButton* b : menus_->MainOrderButtons())
+    if (b->isVisibleTo(canvas_)) left = std::max(left, b->geometry().right() + 1 + kCanvasMargin);
+  const int room = std::max(kDesignWidth, canvas_->width()) - left - kCanvasMargin;
+  int top = kLabelTop;
+  for (QLabel* label : {LUserLoggedIn, LInfo}) {
+    ShowWhole(label, room);
+    label->move(left, top);
+    if (label->isVisibleTo(canvas_) && !label->text().isEmpty()) top = label->geometry().bottom() + 3;
+  }
+}
+
+void TMainForm::ShowWhole(QLabel* Label, int Room) {
+  // The whole text is kept in a property, the shown text may be cut.
+  QString text = Label->property(kWholeText).toString();
+  if (Label->property(kShownText).toString() != Label->text()) text = Label->text();
+  Label->setProperty(kWholeText, text);
+  const QFontMetrics metrics(Label->font());
+  QString shown = text;
+  if (metrics.horizontalAdvance(text) > Room) {
+    shown = metrics.elidedText(text, Qt::ElideRight, Room);
+    Label->setToolTip(text);
+  } else {
+    Label->setToolTip(QString());
+  }
+  Label->setText(shown);
+  Label->setProperty(kShownText, shown);
+  Label->resize(std::min(Room, metrics.horizontalAdvance(shown) + 4), Label->sizeHint().height());
 }
 
 // ---------------------------------------------------------------------------
@@ -398,12 +477,16 @@ void TMainForm::ApplyMenuRights() {
   }
   if (ownRelogin_) BtnRelogin->show();
   if (LUserLoggedIn->text().isEmpty()) {
-    LUserLoggedIn->setText(Q(CurrentUser.Name.get() + "  (" + CurrentUser.Code.get() + ")"));
+    // The whole user code of the login (the current-user record keeps only
+    // its first 10 characters).
+    LUserLoggedIn->setText(Q(CurrentUser.Name.get() + "  (" + LoginUserRecord.Code.get() + ")"));
     LUserLoggedIn->show();
   }
-  const int bottom = BtnRelogin->geometry().bottom();
+  PlaceWindowLabels();
+  FitCanvas();
+  const int bottom = BtnRelogin->geometry().bottom() + 1 + kCanvasMargin;
   if (!pictureLoaded_ && area_->height() < bottom)
-    resize(width(), height() + bottom + 20 - area_->height());
+    resize(width(), height() + bottom - area_->height());
 
   // The window is scaled for the screen's resolution once per run, not again
   // at every relogin (a background picture keeps its own size).
@@ -431,6 +514,14 @@ void TMainForm::SetLanguageCaptions(std::uint16_t Lan) {
   MenuNorskNynorsk->setChecked(Lan == LanNynorsk);
   BtnRelogin->SetLan(Lan);
   ApplyAltAnalysisTitle();
+}
+
+void TMainForm::LanguageChanged(std::uint16_t Lan) {
+  // The user's line and the server's information line in the new language.
+  if (LUserLoggedIn->isHidden()) return;
+  menus_->RefreshWindowLabels(Lan);
+  PlaceWindowLabels();
+  FitCanvas();
 }
 
 void TMainForm::ApplyAltAnalysisTitle() {
@@ -489,6 +580,7 @@ void TMainForm::LoadBackground() {
   LogoSaltberg->setPixmap(picture);
   LogoSaltberg->setGeometry(0, 0, picture.width(), picture.height());
   LogoSaltberg->lower();
+  FitCanvas();
   FitClientTo(picture.width(), picture.height());
 
   TBackgroundControl control;
@@ -504,7 +596,7 @@ void TMainForm::LoadBackground() {
 void TMainForm::ClearBackground() {
   pictureLoaded_ = false;
   LogoSaltberg->clear();
-  LogoSaltberg->setGeometry(0, 0, area_->width(), area_->height());
+  FitCanvas();
   ClickAreas.clear();
   fileSwitches_ = {};
 }

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include <QSize>
+
 #include "shell/start/uMyMainForm.h"
 
 #include "shell/start/Background.h"
@@ -133,6 +135,12 @@ class TMainForm : public TMyMainForm {
   void FilesDropped(const std::string& Files) override;
   TWelcomeDlg* CreateWelcomeDialog() override;
   void BarcodeReceived(const std::string& Code) override;
+  void LanguageChanged(std::uint16_t Lan) override;
+
+  // The canvas of the client area: the background picture, the buttons and
+  // the labels at their designed places; it stands in the middle of a
+  // larger client area.
+  QWidget* Canvas() const { return canvas_; }
 
  protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
@@ -146,6 +154,13 @@ class TMainForm : public TMyMainForm {
 
   void BuildWindow();
   void FitClientTo(int Width, int Height);
+  // The canvas as large as its design (or its picture) and its shown
+  // controls, placed in the middle of the client area.
+  void FitCanvas();
+  void PlaceCanvas();
+  // The user's line and the information line: above the buttons, whole.
+  void PlaceWindowLabels();
+  static void ShowWhole(QLabel* Label, int Room);
   void ClearBackground();
   void ApplyAltAnalysisTitle();
   void ShowPrivacyNotice();
@@ -158,6 +173,8 @@ class TMainForm : public TMyMainForm {
   std::vector<std::string> ranCommands_;
   std::vector<TDroppedFileKind> lastDroppedKinds_;
   QWidget* area_ = nullptr;       // the client area below the menu bar
+  QWidget* canvas_ = nullptr;     // the designed content, inside area_
+  QSize designClient_;            // the designed size of the client area
   bool ownFileMenu_ = false;      // the file menu is the window's own
   bool ownRelogin_ = false;       // the change-user button is the window's own
   bool pictureLoaded_ = false;    // "Bakgrunn.jpg" is shown

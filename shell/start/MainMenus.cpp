@@ -9,6 +9,12 @@
 #include <QMenuBar>
 #include <QPoint>
 #include <QPushButton>
+#include <QVariant>
+
+#include <algorithm>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include "codes/MyFK.h"
 #include "codes/records/FKRecord.h"
@@ -30,6 +36,104 @@
 namespace {
 
 QString Q(const std::string& Text) { return QString::fromUtf8(Text.data(), static_cast<int>(Text.size())); }
+
+// Alt letters of the menus. An item keeps its caption as given (the text
+// last set by anyone but the marking) and the text as marked, so that a
+// caption set anew (another language) is marked afresh.
+constexpr const char* kGivenCaption = "GivenCaption";
+constexpr const char* kMarkedCaption = "MarkedCaption";
+
+// The position of the '&' that marks a caption's Alt letter ("&&" is a
+// plain ampersand); -1 when the caption marks none.
+int AltLetterAt(const QString& Text) {
+  for (int i = 0; i + 1 < Text.size(); ++i) {
+    if (Text[i] != u'&') continue;
+    if (Text[i + 1] == u'&') {
+      ++i;
+      continue;
+    }
+    return i;
+  }
+  return -1;
+}
+
+QString GivenCaption(QAction* Item) {
+  const QString text = Item->text();
+  const QVariant marked = Item->property(kMarkedCaption);
+  const QVariant given = Item->property(kGivenCaption);
+  if (!marked.isValid() || !given.isValid() || marked.toString() != text) {
+    Item->setProperty(kGivenCaption, text);
+    return text;
+  }
+  return given.toString();
+}
+
+void SetMarkedCaption(QAction* Item, const QString& Text) {
+  Item->setProperty(kMarkedCaption, Text);
+  if (Item->text() != Text) Item->setText(Text);
+}
+
+// The letters and digits of a caption that could mark it, in order, each
+// once (lower case), with the position of its first occurrence.
+std::vector<std::pair<char16_t, int>> AltCandidates(const QString& Caption) {
+  std::vector<std::pair<char16_t, int>> letters;
+  std::set<char16_t> seen;
+  for (int i = 0; i < Caption.size(); ++i) {
+    if (Caption[i] == u'&') {  // "&&": a plain ampersand
+      ++i;
+      continue;
+    }
+    if (!Caption[i].isLetterOrNumber()) continue;
+    const char16_t c = Caption[i].toLower().unicode();
+    if (seen.insert(c).second) letters.emplace_back(c, i);
+  }
+  return letters;
+}
+
+// Marks an Alt letter in every caption of one menu (or the menu bar) and
+// its sub-menus: the letter the caption gives with its own '&', else the
+// first letter of the caption that no visible sibling uses yet. Captions
+// with fewer letters to choose from choose first, so that "PO" keeps a
+// letter beside "Plantinger"; a caption whose letters are all taken shares
+// its first one (the key then steps through the items that share it).
+// Hidden items show their caption as given and take no letter.
+void MarkAltLettersIn(const QList<QAction*>& Items) {
+  std::set<char16_t> used;
+  struct TOpen {
+    QAction* Item;
+    QString Given;
+    std::vector<std::pair<char16_t, int>> Letters;
+  };
+  std::vector<TOpen> open;
+  for (QAction* item : Items) {
+    if (item->isSeparator()) continue;
+    const QString given = GivenCaption(item);
+    const int at = AltLetterAt(given);
+    if (at >= 0 && item->isVisible()) used.insert(given[at + 1].toLower().unicode());
+    if (at >= 0 || !item->isVisible())
+      SetMarkedCaption(item, given);
+    else
+      open.push_back({item, given, AltCandidates(given)});
+  }
+  std::stable_sort(open.begin(), open.end(), [](const TOpen& a, const TOpen& b) {
+    return a.Letters.size() < b.Letters.size();
+  });
+  for (TOpen& o : open) {
+    int at = -1;
+    for (const auto& [letter, position] : o.Letters)
+      if (used.count(letter) == 0) {
+        used.insert(letter);
+        at = position;
+        break;
+      }
+    if (at < 0 && !o.Letters.empty()) at = o.Letters.front().second;
+    QString marked = o.Given;
+    if (at >= 0) marked.insert(at, u'&');
+    SetMarkedCaption(o.Item, marked);
+  }
+  for (QAction* item : Items)
+    if (QMenu* menu = item->menu()) MarkAltLettersIn(menu->actions());
+}
 
 }  // namespace
 
@@ -664,6 +768,11 @@ void TMainMenus::BuildMenus(QMenuBar* Bar) {
   if (QMenu* file = Menu("MenuFile")) {
     if (QAction* exit = Item("MenuFileExit")) file->insertSeparator(exit);
   }
+  MarkAltLettersIn(Bar->actions());
+}
+
+void TMainMenus::MarkAltLetters() {
+  if (bar_ != nullptr) MarkAltLettersIn(bar_->actions());
 }
 
 void TMainMenus::BuildButtons(QWidget* Parent) {
@@ -1106,9 +1215,10 @@ void TMainMenus::ApplyRights(const TBackgroundSwitches& Switches) {
   HideAllButtons();
   RemoveMainOrderButtons();
 
-  // 2. The file menu with the language choice and the exit.
+  // 2. The file menu with the language choice and the exit, and the help
+  // menu with the about box: every login keeps them.
   for (const char* item : {"MenuFile", "MenuFileLan", "MenuNorskBokmal", "MenuNorskNynorsk",
-                           "MenuEngelsk", "MenuFileExit"})
+                           "MenuEngelsk", "MenuFileExit", "MenuHelp", "MenuHelpAbout"})
     Show(item);
 
   // 3. The branch of this kind of login.
@@ -1260,25 +1370,38 @@ void TMainMenus::ApplyRights(const TBackgroundSwitches& Switches) {
     }
   }
   if (userLoggedIn_) {
-    userLoggedIn_->setText(Q(UserLoggedInText()));
+    loggedInAt_ = NowDateTime();
+    userLoggedIn_->setText(Q(UserLoggedInText(static_cast<std::uint16_t>(CurrentLan), loggedInAt_)));
     userLoggedIn_->show();
   }
 
   // 10. The information line.
-  if (info_) {
-    std::string text;
-    if (!switches_.InfoOff) {
-      TTextSource source = infoSource_;
-      if (!source)
-        source = [](std::string& Text) {
-          if (!dBLink || !dBMedlem || dBMedlem->TableNo <= 0) return false;
-          std::int32_t number = 0;
-          return dBLink->QueryS1I1(dBMedlem->TableNo, MedlemFn::InfoText, Text, number);
-        };
-      if (!source(text)) text.clear();
-    }
-    info_->setText(Q(text));
+  RefreshInfoLine();
+
+  // The Alt letters follow what the rights left visible.
+  MarkAltLetters();
+}
+
+void TMainMenus::RefreshInfoLine() {
+  if (!info_) return;
+  std::string text;
+  if (!switches_.InfoOff) {
+    TTextSource source = infoSource_;
+    if (!source)
+      source = [](std::string& Text) {
+        if (!dBLink || !dBMedlem || dBMedlem->TableNo <= 0) return false;
+        std::int32_t number = 0;
+        return dBLink->QueryS1I1(dBMedlem->TableNo, MedlemFn::InfoText, Text, number);
+      };
+    if (!source(text)) text.clear();
   }
+  info_->setText(Q(text));
+}
+
+void TMainMenus::RefreshWindowLabels(std::uint16_t Lan) {
+  if (userLoggedIn_ && userLoggedIn_->isVisible())
+    userLoggedIn_->setText(Q(UserLoggedInText(Lan, loggedInAt_)));
+  RefreshInfoLine();
 }
 
 void TMainMenus::SetWindowLabels(QLabel* UserLoggedIn, QLabel* Info) {
@@ -1286,8 +1409,10 @@ void TMainMenus::SetWindowLabels(QLabel* UserLoggedIn, QLabel* Info) {
   info_ = Info;
 }
 
-std::string TMainMenus::UserLoggedInText() {
-  return CurrentUser.Name.get() + " logget inn " + TimeText(false, NowDateTime());
+std::string TMainMenus::UserLoggedInText(std::uint16_t Lan, double At) {
+  // " logget inn " is the bokmål text; English and nynorsk read alike.
+  return CurrentUser.Name.get() + LanString(Lan, "¦ logget inn ¦ logged in ¦ logga inn ¦¦") +
+         TimeText(false, At);
 }
 
 // ---------------------------------------------------------------------------
@@ -1399,4 +1524,7 @@ void TMainMenus::SetCaptions(std::uint16_t Lan) {
     set("MenuSiloDisplay", "¦Grafisk visning¦Display¦Grafisk visning");
     set("MenuSiloLagPalle", "¦Lag palle fra mellomlager¦Create pallet from temporary storage¦Lag palle frå mellomlager");
   }
+
+  // 5. The Alt letters of the new captions.
+  MarkAltLetters();
 }

@@ -110,8 +110,20 @@ class TMainMenus : public QObject {
   // The labels of the window that ApplyRights fills when set: the logged-in
   // user ("<name> logget inn <time>") and the information line.
   void SetWindowLabels(QLabel* UserLoggedIn, QLabel* Info);
-  // The logged-in user's line as ApplyRights writes it.
-  static std::string UserLoggedInText();
+  // The logged-in user's line as ApplyRights writes it: the current user's
+  // name, " logget inn " in language Lan and the time At.
+  static std::string UserLoggedInText(std::uint16_t Lan, double At);
+  // The information line asked of the server again (emptied with info off
+  // or when the request fails).
+  void RefreshInfoLine();
+  // Both labels again in language Lan, after a change of language: the
+  // user's line keeps the time of the login.
+  void RefreshWindowLabels(std::uint16_t Lan);
+
+  // Marks the Alt letter of every caption of the menu bar and its menus:
+  // the letter a caption gives with '&', else its first letter that no
+  // visible sibling uses. SetCaptions and ApplyRights call it.
+  void MarkAltLetters();
 
   // The captions in the current language (Lan 1 bokmål, 2 English, 3
   // nynorsk), with the language menu's texts and tick.
@@ -169,4 +181,5 @@ class TMainMenus : public QObject {
   TTextSource mainOrderSource_;
   TTextSource infoSource_;
   int backgroundBottom_ = 0;
+  double loggedInAt_ = 0;  // when ApplyRights last wrote the user's line
 };

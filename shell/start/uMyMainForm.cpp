@@ -586,6 +586,11 @@ void TMyMainForm::CreateFirstAdministrator() {
       u.Password.set(password);
       Wipe(password);
       u.Level = UserLevelFirstAdmin;
+      // The first administrator reaches every screen at once: all access
+      // areas, as "Sett alle" gives them, so that the member register, the
+      // staff buttons and the accounting menu work without a second trip
+      // through the user form and a new login.
+      GrantAllAccess(u);
       stored = users->WriteRecord(&u);
       std::memset(&u, 0, sizeof u);
     }
@@ -724,6 +729,7 @@ void TMyMainForm::ChangeLanguage(std::uint16_t Lan) {
   }
   TConfigFile file(SettingsFolder + "LANG.CFG", 'C');
   file.AddWord(Lan);
+  LanguageChanged(Lan);
 }
 
 // ---------------------------------------------------------------------------

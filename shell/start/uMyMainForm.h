@@ -167,6 +167,10 @@ class TMyMainForm : public TMyOverlappedForm {
   virtual void Login();
   virtual void ApplyMenuRights() {}
   virtual void SetLanguageCaptions(std::uint16_t Lan) { (void)Lan; }
+  // After a change of language, once the server has been told of it: the
+  // texts the window shows that come from the server or carry the time of
+  // the login are written again in the new language.
+  virtual void LanguageChanged(std::uint16_t Lan) { (void)Lan; }
   virtual void AfterPing() {}
   virtual void LinkLost(bool& ShowMessage) { ShowMessage = true; }
   virtual void LinkDisconnected() {}

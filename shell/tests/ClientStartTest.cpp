@@ -33,15 +33,19 @@
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/UiBridge.h"
 #include "foundation/net/dBLink.h"
+#include "members/MyMedlem.h"
 #include "shell/login/LoginDialogs.h"
 #include "shell/login/LoginSettings.h"
+#include "shell/records/MyUser.h"
 #include "shell/records/UserRecord.h"
 #include "shell/start/Main.h"
+#include "shell/start/MainMenus.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/StandIn.h"
 #include "testsupport/TestSupport.h"
 #include "testsupport/Widgets.h"
 #include "ui/forms/Felles1.h"
+#include "ui/forms/Myedits.h"
 #include "ui/forms/QtUiBridge.h"
 
 namespace {
@@ -350,6 +354,39 @@ TEST(ClientStartDialogs, LoginDialogSettings) {
   EXPECT_TRUE(a.BtnOK->isEnabled());
 }
 
+// The first-administrator dialog answers the keyboard: the cursor starts in
+// the code field with the preset code marked, Tab goes through the fields,
+// and Enter presses OK only once the passwords agree.
+TEST(LoginDialogKeyboard, FirstAdministratorDialogStartsInTheCodeAndEnterPressesOk) {
+  testsupport::TestApp();
+  CurrentLan = LanEnglish;
+  TCreateAdmin d;
+  d.SetFreeOnClose(false);
+  std::int32_t result = mrNone;
+  bool early = false;
+  QTimer::singleShot(0, &d, [&] {
+    EXPECT_EQ(d.focusWidget(), d.EKode);
+    EXPECT_EQ(Text(d.EKode->selectedText()), "Administrator");
+    // Enter with the passwords missing leaves the dialog open.
+    QTest::keyClick(d.EKode, Qt::Key_Return);
+    QTest::qWait(200);
+    early = !d.isVisible();
+    QTest::keyClick(d.EKode, Qt::Key_Tab);
+    EXPECT_EQ(d.focusWidget(), d.EPassord1);
+    QTest::keyClicks(d.EPassord1, "abcde");
+    QTest::keyClick(d.EPassord1, Qt::Key_Tab);
+    EXPECT_EQ(d.focusWidget(), d.EPassord2);
+    QTest::keyClicks(d.EPassord2, "abcde");
+    // Enter in the last field presses OK.
+    QTest::keyClick(d.EPassord2, Qt::Key_Return);
+  });
+  QTimer::singleShot(5000, &d, [&] { d.SetModalResult(mrCancel); });  // never hangs
+  result = d.ShowModal();
+  EXPECT_FALSE(early);
+  EXPECT_EQ(result, mrOk);
+  EXPECT_EQ(Text(d.EKode->text()), "Administrator");
+}
+
 // The small dialogs grow from the base form's size: once shown, their panel
 // and their buttons lie inside the window, the buttons below the panel.
 TEST(LoginDialogLayout, PanelAndButtonsStayInsideTheShownWindow) {
@@ -543,14 +580,20 @@ TEST_F(ClientStart, PasswordEqualToTheCodeMustBeChanged) {
 
 TEST_F(ClientStart, FirstAdministratorOnAnEmptyServer) {
   StartServer(false);
-  {  // the first start
+  {  // the first start, answered from the keyboard as a new user would
     DialogScript script;
     ExpectLogin(script, "someone", "anything");
     script.Expect<TCreateAdmin>([](TCreateAdmin* d) {
       EXPECT_FALSE(d->BtnOK->isEnabled());
-      TypeOver(d->EPassord1, "First-Pw");
-      TypeOver(d->EPassord2, "First-Pw");
-      d->BtnOK->click();
+      // The cursor stands in the code field; Tab keeps the code.
+      EXPECT_EQ(d->focusWidget(), d->EKode);
+      QTest::keyClick(d->focusWidget(), Qt::Key_Tab);
+      QTest::keyClicks(d->focusWidget(), "First-Pw");
+      QTest::keyClick(d->focusWidget(), Qt::Key_Tab);
+      QTest::keyClicks(d->focusWidget(), "First-Pw");
+      EXPECT_EQ(Text(d->EPassord2->text()), "First-Pw");
+      // Enter presses OK.
+      QTest::keyClick(d->focusWidget(), Qt::Key_Return);
     });
     script.ExpectMessage();
     StartClient();
@@ -574,6 +617,24 @@ TEST_F(ClientStart, FirstAdministratorOnAnEmptyServer) {
   EXPECT_EQ(CurrentUser.Level, UserLevelFirstAdmin);
   EXPECT_EQ(CurrentUser.Name.get(), "Administrator Account");
   EXPECT_TRUE(again.unexpected.empty()) << again.unexpected.front();
+
+  // The first administrator was made with every access area, so the
+  // first session can work: the member register takes changes, the staff
+  // buttons are enabled and the accounting menu is there.
+  for (int k = 1; k <= UserAccessAreas; ++k)
+    EXPECT_TRUE(UserHasAccess(form_->LoginUserRecord, k)) << "area " << k;
+  ASSERT_NE(dBMedlem, nullptr);
+  std::string reason;
+  EXPECT_TRUE(dBMedlem->CanEdit(nullptr, nullptr, nullptr, reason)) << reason;
+  TMainMenus& menus = *form_->Menus();
+  for (const char* button : {"BtnKontantSalg", "BtnMedlemSalg", "BtnInnmelding", "BtnVisOmsetning",
+                             "BtnKSL"}) {
+    EXPECT_TRUE(menus.Button(button)->isVisible()) << button;
+    EXPECT_TRUE(menus.Button(button)->isEnabled()) << button;
+  }
+  for (const char* item : {"MenuEconomi", "MenuAvrekn", "MenuFakturaOversikt", "MenuFileUsers",
+                           "MenuFK", "MenuMedlemOversikt"})
+    EXPECT_TRUE(menus.Usable(item)) << item;
 }
 
 TEST_F(ClientStart, UnattendedLoginFromTheCommandLine) {

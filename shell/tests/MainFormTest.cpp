@@ -14,6 +14,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
+#include <QKeySequence>
+#include <QAbstractButton>
 #include <QMimeData>
 #include <QPointer>
 #include <QTest>
@@ -336,6 +339,146 @@ TEST_F(MainFormLogin, LanguageChangeChangesTheCaptions) {
   EXPECT_EQ(Text(form_->BtnRelogin->text()), "Change user");
   EXPECT_TRUE(form_->MenuEngelsk->isChecked());
   EXPECT_FALSE(form_->MenuNorskBokmal->isChecked());
+}
+
+// The shown controls of the window's canvas that carry a text.
+std::vector<QWidget*> ShownTexts(TMainForm& Form) {
+  std::vector<QWidget*> shown;
+  for (QWidget* w : Form.Canvas()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (w == Form.LogoSaltberg || !w->isVisible()) continue;
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+      if (!label->text().isEmpty()) shown.push_back(w);
+    } else if (qobject_cast<QAbstractButton*>(w) != nullptr) {
+      shown.push_back(w);
+    }
+  }
+  return shown;
+}
+
+// No two shown texts of the canvas overlap, both labels show their whole
+// text inside the canvas, and the canvas lies inside the client area.
+void ExpectClearAndWhole(TMainForm& Form) {
+  const std::vector<QWidget*> shown = ShownTexts(Form);
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    for (std::size_t j = i + 1; j < shown.size(); ++j)
+      EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
+          << Text(shown[i]->objectName()) << " over " << Text(shown[j]->objectName());
+  for (QLabel* label : {Form.LUserLoggedIn, Form.LInfo}) {
+    if (label->text().isEmpty()) continue;
+    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()))
+        << Text(label->text());
+    EXPECT_TRUE(label->toolTip().isEmpty()) << Text(label->toolTip());
+    EXPECT_TRUE(Form.Canvas()->rect().contains(label->geometry())) << Text(label->text());
+  }
+}
+
+TEST_F(MainFormLogin, UserAndInformationLinesStandClearOfTheButtonsAndShowWhole) {
+  LoginFresh("admin", kAdminPassword);
+  // The information line of the server ("Members: N") and the staff
+  // buttons, among them "Direct sale to customer".
+  EXPECT_EQ(Text(form_->LInfo->text()).rfind("Members: ", 0), 0u) << Text(form_->LInfo->text());
+  ASSERT_TRUE(Menus().Button("BtnMedlemSalg")->isVisible());
+  EXPECT_NE(Text(form_->LUserLoggedIn->text()).find("Administrator Account logged in "),
+            std::string::npos);
+  // The staff buttons keep their designed left edge.
+  EXPECT_EQ(Menus().Button("BtnMedlemSalg")->x(), kShownButtonLeft);
+  ExpectClearAndWhole(*form_);
+
+  // A user with a long name and the right to order: the main-order buttons
+  // come at their own place, the labels move right of them.
+  const std::string longName = "Kristoffer Andreas Haugland-Brattebø Jr.";
+  AddUser("Administrator-2", 11, 0, [&](TUserRecord& u) {
+    u.Name.set(longName);
+    u.Access.set("11111");
+  });
+  Menus().SetMainOrderSource([](std::string& Text) {
+    Text = "JUL\nJuletre og krans\n46000\nVÅR\nVårkampanje\n46120\n";
+    return true;
+  });
+  ChangeUser("Administrator-2", "Administrator-2-secret");
+  ASSERT_EQ(Menus().MainOrderButtons().size(), 2u);
+  EXPECT_EQ(Menus().MainOrderButtons()[0]->geometry(), QRect(250, 8, 180, 25));
+  EXPECT_EQ(Text(form_->LUserLoggedIn->text()).rfind(longName + " logged in ", 0), 0u)
+      << Text(form_->LUserLoggedIn->text());
+  ExpectClearAndWhole(*form_);
+}
+
+TEST_F(MainFormLogin, ALargerWindowShowsItsContentInTheMiddle) {
+  LoginFresh("admin", kAdminPassword);
+  TMyBitBtn* sale = Menus().Button("BtnKontantSalg");
+  QWidget* canvas = form_->Canvas();
+  QWidget* area = canvas->parentWidget();
+  auto resizeTo = [&](QSize Size) {
+    form_->resize(Size);
+    ASSERT_TRUE(WaitUntil([&] { return form_->size() == Size; }));
+    QCoreApplication::processEvents();
+  };
+
+  // At its designed width the window shows the staff buttons at their
+  // designed left edge.
+  ASSERT_NO_FATAL_FAILURE(resizeTo(QSize(1000, 680)));
+  EXPECT_EQ(sale->mapTo(form_.get(), QPoint(0, 0)).x(), kShownButtonLeft);
+
+  // Maximised on a large screen: the content stands in the middle, with
+  // the room gained shared on both sides.
+  ASSERT_NO_FATAL_FAILURE(resizeTo(QSize(1600, 1000)));
+  EXPECT_NEAR(canvas->x(), (area->width() - canvas->width()) / 2, 1);
+  EXPECT_NEAR(canvas->y(), (area->height() - canvas->height()) / 2, 1);
+  const QPoint moved = sale->mapTo(form_.get(), QPoint(0, 0));
+  EXPECT_GE(moved.x(), kShownButtonLeft + 290);
+  EXPECT_GE(moved.y(), sale->y() + 150);
+  ExpectClearAndWhole(*form_);
+
+  // Smaller again: back to the designed place.
+  ASSERT_NO_FATAL_FAILURE(resizeTo(QSize(1000, 680)));
+  EXPECT_EQ(sale->mapTo(form_.get(), QPoint(0, 0)).x(), kShownButtonLeft);
+}
+
+TEST_F(MainFormLogin, LanguageChangeRewritesTheUserAndInformationLines) {
+  LoginFresh("admin", kAdminPassword);
+  const std::string english = Text(form_->LUserLoggedIn->text());
+  ASSERT_NE(english.find(" logged in "), std::string::npos) << english;
+  ASSERT_EQ(Text(form_->LInfo->text()).rfind("Members: ", 0), 0u);
+  const std::string time = english.substr(english.rfind(' ') + 1);
+
+  struct Case {
+    std::uint16_t Lan;
+    const char* LoggedIn;
+    const char* Members;
+  };
+  for (const Case& c : {Case{LanBokmal, " logget inn ", "Medlemmer: "},
+                        Case{LanNynorsk, " logga inn ", "Medlemmar: "},
+                        Case{LanEnglish, " logged in ", "Members: "}}) {
+    form_->ChangeLanguage(c.Lan);
+    const std::string user = Text(form_->LUserLoggedIn->text());
+    EXPECT_EQ(user, "Administrator Account" + std::string(c.LoggedIn) + time) << c.Lan;
+    EXPECT_EQ(Text(form_->LInfo->text()).rfind(c.Members, 0), 0u)
+        << Text(form_->LInfo->text()) << " in language " << c.Lan;
+    ExpectClearAndWhole(*form_);
+  }
+}
+
+TEST_F(MainFormLogin, HelpMenuStaysAfterTheLoginAndMenusAnswerAlt) {
+  LoginFresh("admin", kAdminPassword);
+  EXPECT_TRUE(Menus().Usable("MenuHelpAbout"));
+  // The top menus the administrator sees each mark an Alt letter.
+  QMenuBar* bar = form_->findChild<QMenuBar*>("MainMenu");
+  ASSERT_NE(bar, nullptr);
+  for (QAction* a : bar->actions())
+    if (a->isVisible())
+      EXPECT_FALSE(QKeySequence::mnemonic(a->text()).isEmpty()) << Text(a->text());
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  QMenu* help = Menus().Menu("MenuHelp");
+  ASSERT_EQ(NoAmpersand(help->title()), "Help");
+  const QKeySequence alt = QKeySequence::mnemonic(help->title());
+  ASSERT_FALSE(alt.isEmpty());
+  QTest::keySequence(form_.get(), alt);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return help->isVisible(); }, 2000));
+  help->hide();
+  // A relogin keeps it too.
+  ChangeUser("admin", kAdminPassword);
+  EXPECT_TRUE(Menus().Usable("MenuHelpAbout"));
 }
 
 TEST_F(MainFormLogin, StartCommandsRunAtLoginInOrder) {

@@ -13,12 +13,14 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <set>
@@ -38,6 +40,16 @@
 namespace {
 
 std::string S(const QString& Text) { return Text.toStdString(); }
+
+// A caption without the '&' that marks its Alt letter ("&&" stays one '&').
+std::string Plain(const QString& Text) {
+  QString out;
+  for (int i = 0; i < Text.size(); ++i) {
+    if (Text[i] == u'&' && i + 1 < Text.size()) ++i;
+    out += Text[i];
+  }
+  return S(out);
+}
 
 // Grants access area k the way the login does: the areas kept in the
 // current-user record there, all others in the login profile.
@@ -319,6 +331,8 @@ TEST_P(MainMenusRights, LoginSeesAndUsesWhatItsRightsGive) {
   // menus are off, and the change of user.
   EXPECT_EQ(menus_->Reachable("MenuFileExit"), !c.Switches.MenuOff);
   EXPECT_EQ(menus_->Reachable("MenuNorskNynorsk"), !c.Switches.MenuOff);
+  // And the help menu with the about box.
+  EXPECT_EQ(menus_->Usable("MenuHelpAbout"), !c.Switches.MenuOff);
   EXPECT_TRUE(Shown("BtnRelogin"));
 }
 
@@ -329,7 +343,7 @@ const RightsCase kRightsCases[] = {
      {"MenuTools"},
      // Members, fields and documents are emptied and hidden.
      {"MenuMedlem", "MenuFelt", "MenuDoumenter", "MenuOppsett", "MenuLabelStd", "MenuDiverse",
-      "MenuFeltOversikt", "MenuServerAdmin", "MenuMyTools", "MenuPlukkere", "MenuHelp"},
+      "MenuFeltOversikt", "MenuServerAdmin", "MenuMyTools", "MenuPlukkere", "MenuHelpFile"},
      {"MenuTools"},
      {},
      {},
@@ -869,8 +883,8 @@ TEST_F(MainMenusTest, CaptionsFollowTheLanguageWithTheTickOnOneLanguage) {
       {1, "MenuZadoOverforUtkast", "ZADO: Overfør kg utkast"},
       {2, "MenuZadoOverforUtkast", "ZADO: Transfer kg disposed"},
       {2, "MenuPO", "PO"},
-      {2, "MenuFileExit", "E&xit"},
-      {1, "MenuFile", "&Fil"},
+      {2, "MenuFileExit", "Exit"},
+      {1, "MenuFile", "Fil"},
       // Items without captions of their own keep their designed text.
       {2, "MenuMyTools", "My Tools"},
       {2, "MenuTranslationOversikt", "Translation"},
@@ -878,7 +892,7 @@ TEST_F(MainMenusTest, CaptionsFollowTheLanguageWithTheTickOnOneLanguage) {
   for (const Row& r : rows) {
     CurrentLan = r.Lan;
     menus_->SetCaptions(r.Lan);
-    EXPECT_EQ(S(menus_->Item(r.Item)->text()), r.Text) << r.Item << " in language " << r.Lan;
+    EXPECT_EQ(Plain(menus_->Item(r.Item)->text()), r.Text) << r.Item << " in language " << r.Lan;
   }
 }
 
@@ -888,15 +902,15 @@ TEST_F(MainMenusTest, LanguageMenuTextsAndTickMoveWithTheLanguage) {
   QAction* english = menus_->Item("MenuEngelsk");
 
   menus_->SetCaptions(2);
-  EXPECT_EQ(S(bokmal->text()), "Norwegian bokmål");
-  EXPECT_EQ(S(nynorsk->text()), "Norwegian nynorsk");
-  EXPECT_EQ(S(english->text()), "English");
+  EXPECT_EQ(Plain(bokmal->text()), "Norwegian bokmål");
+  EXPECT_EQ(Plain(nynorsk->text()), "Norwegian nynorsk");
+  EXPECT_EQ(Plain(english->text()), "English");
   EXPECT_TRUE(english->isChecked());
   EXPECT_FALSE(bokmal->isChecked() || nynorsk->isChecked());
 
   menus_->SetCaptions(3);
-  EXPECT_EQ(S(bokmal->text()), "Norsk bokmål");
-  EXPECT_EQ(S(english->text()), "Engelsk");
+  EXPECT_EQ(Plain(bokmal->text()), "Norsk bokmål");
+  EXPECT_EQ(Plain(english->text()), "Engelsk");
   EXPECT_TRUE(nynorsk->isChecked());
   EXPECT_FALSE(english->isChecked());
   EXPECT_FALSE(bokmal->isChecked());
@@ -904,35 +918,35 @@ TEST_F(MainMenusTest, LanguageMenuTextsAndTickMoveWithTheLanguage) {
   menus_->SetCaptions(1);
   EXPECT_TRUE(bokmal->isChecked());
   EXPECT_FALSE(nynorsk->isChecked() || english->isChecked());
-  EXPECT_EQ(S(nynorsk->text()), "Norsk nynorsk");
+  EXPECT_EQ(Plain(nynorsk->text()), "Norsk nynorsk");
 
   // Language 0 reads as English.
   menus_->SetCaptions(0);
   EXPECT_TRUE(english->isChecked());
-  EXPECT_EQ(S(bokmal->text()), "Norwegian bokmål");
+  EXPECT_EQ(Plain(bokmal->text()), "Norwegian bokmål");
 }
 
 TEST_F(MainMenusTest, ConditionalCaptionsForTheAnalysisAndTheTemporaryStore) {
   menus_->SetCaptions(2);
-  EXPECT_EQ(S(menus_->Item("MenuGrenvakta")->text()), "Grenvakta");
-  EXPECT_EQ(S(menus_->Item("MenuSilo")->text()), "Silo");
+  EXPECT_EQ(Plain(menus_->Item("MenuGrenvakta")->text()), "Grenvakta");
+  EXPECT_EQ(Plain(menus_->Item("MenuSilo")->text()), "Silo");
 
   SystemConfig.AltAnalysisTitle = 1;
   SystemConfig.SorterTilMellomlager = 1;
   menus_->SetCaptions(2);
-  EXPECT_EQ(S(menus_->Item("MenuGrenvakta")->text()), "Hagesyn Pluss");
-  EXPECT_EQ(S(menus_->Item("MenuSilo")->text()), "Temporary storage");
-  EXPECT_EQ(S(menus_->Item("MenuSiloLagPalle")->text()), "Create pallet from temporary storage");
-  EXPECT_EQ(S(menus_->Item("MenuSiloMultiDisplay")->text()), "Display - multipple");
+  EXPECT_EQ(Plain(menus_->Item("MenuGrenvakta")->text()), "Hagesyn Pluss");
+  EXPECT_EQ(Plain(menus_->Item("MenuSilo")->text()), "Temporary storage");
+  EXPECT_EQ(Plain(menus_->Item("MenuSiloLagPalle")->text()), "Create pallet from temporary storage");
+  EXPECT_EQ(Plain(menus_->Item("MenuSiloMultiDisplay")->text()), "Display - multipple");
   menus_->SetCaptions(3);
-  EXPECT_EQ(S(menus_->Item("MenuGrenvakta")->text()), "Hagesyn Pluss");
-  EXPECT_EQ(S(menus_->Item("MenuSiloLagPalle")->text()), "Lag palle frå mellomlager");
+  EXPECT_EQ(Plain(menus_->Item("MenuGrenvakta")->text()), "Hagesyn Pluss");
+  EXPECT_EQ(Plain(menus_->Item("MenuSiloLagPalle")->text()), "Lag palle frå mellomlager");
 
   // With silos as well the silo menu keeps its own name.
   SystemConfig.SorterTilSilo = 1;
   menus_->SetCaptions(1);
-  EXPECT_EQ(S(menus_->Item("MenuSilo")->text()), "Silo");
-  EXPECT_EQ(S(menus_->Item("MenuSiloLagPalle")->text()), "Lag palle fra silo");
+  EXPECT_EQ(Plain(menus_->Item("MenuSilo")->text()), "Silo");
+  EXPECT_EQ(Plain(menus_->Item("MenuSiloLagPalle")->text()), "Lag palle fra silo");
 }
 
 TEST_F(MainMenusTest, ButtonsTakeTheirOwnLanguageCaptions) {
@@ -943,6 +957,102 @@ TEST_F(MainMenusTest, ButtonsTakeTheirOwnLanguageCaptions) {
   menus_->SetCaptions(3);  // no nynorsk caption: bokmål
   EXPECT_EQ(S(menus_->Button("BtnRelogin")->text()), "Bytt bruker");
   EXPECT_EQ(S(menus_->Button("BtnKontantSalg")->text()), "&Kontant salg");
+}
+
+// ---------------------------------------------------------------------------
+// Alt letters
+
+// The letter a caption marks for Alt (lower case); 0 when it marks none.
+char16_t AltLetter(const QString& Text) {
+  for (int i = 0; i + 1 < Text.size(); ++i) {
+    if (Text[i] != u'&') continue;
+    if (Text[i + 1] == u'&') {
+      ++i;
+      continue;
+    }
+    return Text[i + 1].toLower().unicode();
+  }
+  return 0;
+}
+
+// Every visible item of the bar and of each menu below it marks a letter;
+// no two visible top menus mark the same (a long menu may share a letter
+// among items once its captions have no free letter left: the key then
+// steps through them).
+void ExpectOwnAltLetters(const QList<QAction*>& Items, const std::string& Where,
+                         bool Distinct = true) {
+  std::map<char16_t, std::string> taken;
+  for (QAction* a : Items) {
+    if (a->isSeparator() || !a->isVisible()) continue;
+    const std::string name = S(a->objectName()) + " \"" + S(a->text()) + "\" in " + Where;
+    const char16_t letter = AltLetter(a->text());
+    EXPECT_NE(letter, 0) << name;
+    if (letter != 0 && Distinct) {
+      const auto [it, fresh] = taken.emplace(letter, name);
+      EXPECT_TRUE(fresh) << name << " takes the letter of " << it->second;
+    }
+    if (QMenu* menu = a->menu()) ExpectOwnAltLetters(menu->actions(), S(a->objectName()), false);
+  }
+}
+
+TEST_F(MainMenusTest, EveryVisibleMenuAndItemHasAnAltLetterOfItsOwnInEachLanguage) {
+  std::vector<int> all;
+  for (int k = 1; k <= 52; ++k) all.push_back(k);
+  Staff(11, all);
+  menus_->Menu("MenuFK")->addAction("Frukt");
+  menus_->Menu("MenuFK")->addAction("Forpakning");
+  Apply();
+  for (std::uint16_t lan : {1, 2, 3}) {
+    SCOPED_TRACE("language " + std::to_string(lan));
+    CurrentLan = lan;
+    menus_->SetCaptions(lan);
+    ExpectOwnAltLetters(bar_->actions(), "the menu bar");
+    // Menus of a few items have a letter for each.
+    for (const char* menu : {"MenuFile", "MenuOppsett", "MenuMedlem", "MenuKontakt", "MenuHelp"})
+      ExpectOwnAltLetters(menus_->Menu(menu)->actions(), menu);
+  }
+  // The letter a caption gives itself is kept.
+  CurrentLan = 2;
+  menus_->SetCaptions(2);
+  EXPECT_EQ(S(menus_->Item("MenuFile")->text()), "&File");
+  EXPECT_EQ(S(menus_->Item("MenuFileExit")->text()), "E&xit");
+  EXPECT_EQ(S(menus_->Item("MenuMedlem")->text()), "&Members");
+  // Two code categories beginning alike take different letters.
+  const QList<QAction*> categories = menus_->Menu("MenuFK")->actions();
+  EXPECT_EQ(S(categories[0]->text()), "&Frukt");
+  EXPECT_EQ(S(categories[1]->text()), "F&orpakning");
+}
+
+TEST_F(MainMenusTest, AltLettersFollowWhatTheRightsLeaveVisible) {
+  // A producer sees members, fields, deliveries ...: the hidden menus of
+  // the staff take no letter from them, and a later staff login gets its
+  // own letters again.
+  LoginProfile.MemberLogin = LoginProfile.ProducerLogin = true;
+  Apply();
+  menus_->SetCaptions(1);
+  ExpectOwnAltLetters(bar_->actions(), "the menu bar");
+  ResetLogin();
+  Staff(11, {2, 5, 32, 33});
+  Apply();
+  ExpectOwnAltLetters(bar_->actions(), "the menu bar");
+  // A hidden item shows its caption as given.
+  EXPECT_FALSE(menus_->Item("MenuPlukkere")->isVisible());
+  EXPECT_EQ(S(menus_->Item("MenuPlukkere")->text()), "Plukking");
+}
+
+TEST_F(MainMenusTest, AltWithTheLetterOpensItsMenu) {
+  Staff(11, {18, 32});
+  Apply();
+  CurrentLan = 2;
+  menus_->SetCaptions(2);
+  window_->show();
+  window_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  QMenu* members = menus_->Menu("MenuMedlem");
+  ASSERT_EQ(S(members->title()), "&Members");
+  QTest::keyClick(window_.get(), Qt::Key_M, Qt::AltModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return members->isVisible(); }, 2000));
+  members->hide();
 }
 
 // ---------------------------------------------------------------------------
