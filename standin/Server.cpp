@@ -376,6 +376,7 @@ TReply TStandInServer::HandleRequest(std::int32_t connection, const StreamHeader
 
 TReply TStandInServer::Dispatch(TSession& s, const StreamHeader& h, TIn& in) {
   const std::int32_t cmd = h.Command;
+  RefreshRights(s);
   if (s.Kind == TServiceKind::Files) {
     switch (cmd) {
       case srLogin: return Login(s, in);
@@ -444,6 +445,7 @@ TReply TStandInServer::Dispatch(TSession& s, const StreamHeader& h, TIn& in) {
       Log("request " + std::to_string(cmd) + " for unknown table " + std::to_string(h.Table));
     return r;
   }
+  if (TReply refused; TableRequestRefused(s, cmd, *t, refused)) return refused;
   switch (cmd) {
     case srList: return List(s, *t, in);
     case srRefreshLines: return RefreshLines(s, *t, in);
