@@ -282,17 +282,6 @@ std::string TStandInServer::ForReader(const TSession& s, const TRegisteredTable&
   return data;
 }
 
-bool TStandInServer::HookAllows(const TRecordHooks& hooks, TFunctionContext& context,
-                                TRecordAccess access, const TRegisteredTable& t, std::int32_t fp,
-                                std::string_view data) {
-  if (!hooks.Allow) return true;
-  const std::string why = hooks.Allow(context, access, fp, data);
-  if (why.empty()) return true;
-  Log(t.Name + " " + std::to_string(fp) + " refused to connection " +
-      std::to_string(context.Connection()) + ": " + why);
-  return false;
-}
-
 bool TStandInServer::SessionMayRead(TSession& s, const TRegisteredTable& t, std::int32_t fp,
                                     std::string_view data) {
   return MayReach(s, t, TRecordAccess::Read, fp, data, {}, false);
@@ -442,7 +431,7 @@ bool TStandInServer::StoreRecord(TSession& s, const TRegisteredTable& t, std::st
     if (exists && !s.Setup) {
       // A blank outside-service password keeps the stored one.
       std::memcpy(record.data(), &u, sizeof u);
-      KeepUserSecrets(record, old);
+      KeepUserSecrets(s.Rights, fp, record, old);
       if (fp == s.UserFp && !s.Rights.HasArea(kAreaSetupUsers)) {
         // Without "Oppsett brukere" a user changes on its own record only
         // what is its own to choose (name, password, e-mail, background
@@ -998,8 +987,11 @@ TReply TStandInServer::List(TSession& s, const TRegisteredTable& t, TIn& in) {
     }
     return true;
   };
-  // A list a module works out itself (a summary over other tables).
-  if (const TListBuilder build = FindListBuilder(t.Name, viewType)) {
+  // A list a module works out itself (a summary over other tables): for
+  // the logins that may list the whole table; the others get the lines of
+  // their own records.
+  const TListBuilder build = FindListBuilder(t.Name, viewType);
+  if (build && OfficeRuleAllows(s.Rights, t.Name, TRightsAction::List)) {
     TListRequest request;
     request.ViewType = viewType;
     request.ViewNo = oversiktNr;

@@ -16,8 +16,10 @@
 #include "fields/records/TeigRecord.h"
 #include "foundation/lib/ConfigFiles.h"
 #include "foundation/lib/MyString.h"
+#include "members/records/MedlemRecord.h"
 #include "orders/records/BestillingRecord.h"
 #include "products/records/KvoteRecord.h"
+#include "products/records/VareRecord.h"
 #include "shell/records/MyUser.h"
 #include "shell/records/ServerFunctions.h"
 #include "shell/records/SystemConfigRecord.h"
@@ -175,6 +177,14 @@ const TFunctionRights kFunctionRights[] = {
     {"USER", UserFn::PakkeriByGln, lkOffice, Staff(0)},
     {"USER", UserFn::PakkeriList, lkOffice, Staff(0)},
     {"USER", UserFn::PakkeriGln, lkOffice, Staff(0)},
+    // Functions that change records of tables an outside login only reads
+    // (or not even that): office logins only; the records they write keep
+    // the rights of their tables.
+    {"Medlem", MedlemFn::Combine, lkOffice, Staff(0)},
+    {"Medlem", MedlemFn::AutoAdjustYield, lkOffice, Staff(0)},
+    {"Medlem", MedlemFn::HasPassword, lkOffice, Staff(0)},
+    {"Vare", VareFn::ChangeStock, lkOffice, Staff(0)},
+    {"Vare", VareFn::Combine, lkOffice, Staff(0)},
     // The system settings: read by every login (their secrets by the
     // secrets' rule), stored with "System oppsett".
     {"", ServerFn::LoadSystemConfig, lkEveryone, Staff(0)},
@@ -566,26 +576,33 @@ void BlankUserSecrets(const TLoginRights& Login, std::int32_t Fp, std::string& R
   for (const auto& f : kUserSecrets) std::memset(Record.data() + f.Offset, 0, f.Size);
 }
 
-void KeepUserSecrets(std::string& Sent, std::string_view Stored) {
+void KeepUserSecrets(const TLoginRights& Login, std::int32_t Fp, std::string& Sent,
+                     std::string_view Stored) {
   if (Sent.size() < sizeof(TUserRecord) || Stored.size() < sizeof(TUserRecord)) return;
+  if (Login.LoggedIn && Login.UserFp > 0 && Fp == Login.UserFp) return;
   for (const auto& f : kUserSecrets)
-    if (BlankAt(Sent.data(), f.Offset)) std::memcpy(Sent.data() + f.Offset, Stored.data() + f.Offset, f.Size);
+    if (BlankAt(Sent.data(), f.Offset) && !BlankAt(Stored.data(), f.Offset))
+      std::memcpy(Sent.data() + f.Offset, Stored.data() + f.Offset, f.Size);
+}
+
+// Whether the login is given the secret.
+static bool GivenSecret(const TLoginRights& Login, const TSystemSecret& Secret) {
+  return Login.LoggedIn &&
+         ((Login.Kind == lkStaff && (Login.HasArea(aSystemSetup) || Secret.Rule.Allows(Login))) ||
+          (Secret.SubPackerSms && Login.Kind == lkSubPacker && Login.MaySendSms));
 }
 
 void BlankSystemSecrets(const TLoginRights& Login, TSystemConfigRecord& Record) {
   auto* base = reinterpret_cast<char*>(&Record);
-  for (const auto& s : kSystemSecrets) {
-    const bool given =
-        Login.LoggedIn &&
-        ((Login.Kind == lkStaff && (Login.HasArea(aSystemSetup) || s.Rule.Allows(Login))) ||
-         (s.SubPackerSms && Login.Kind == lkSubPacker && Login.MaySendSms));
-    if (!given) std::memset(base + s.Offset, 0, s.Size);
-  }
+  for (const auto& s : kSystemSecrets)
+    if (!GivenSecret(Login, s)) std::memset(base + s.Offset, 0, s.Size);
 }
 
-void KeepSystemSecrets(TSystemConfigRecord& Sent, const TSystemConfigRecord& Stored) {
+void KeepSystemSecrets(const TLoginRights& Login, TSystemConfigRecord& Sent,
+                       const TSystemConfigRecord& Stored) {
   auto* sent = reinterpret_cast<char*>(&Sent);
   const auto* stored = reinterpret_cast<const char*>(&Stored);
   for (const auto& s : kSystemSecrets)
-    if (BlankAt(sent, s.Offset)) std::memcpy(sent + s.Offset, stored + s.Offset, s.Size);
+    if (!GivenSecret(Login, s) && BlankAt(sent, s.Offset) && !BlankAt(stored, s.Offset))
+      std::memcpy(sent + s.Offset, stored + s.Offset, s.Size);
 }

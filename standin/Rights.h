@@ -222,10 +222,16 @@ bool NamesServerFile(std::string_view ClientPath);
 // The outside-service passwords of a user record go to that user only:
 // blanked in a record on its way to any other login.
 void BlankUserSecrets(const TLoginRights& Login, std::int32_t Fp, std::string& Record);
-// A blank secret received means "unchanged": the stored value is put back.
-void KeepUserSecrets(std::string& Sent, std::string_view Stored);
+// A blank secret received from a login that was given it blank means
+// "unchanged": the stored value is put back. From the user itself a blank
+// clears it (it was given the real value).
+void KeepUserSecrets(const TLoginRights& Login, std::int32_t Fp, std::string& Sent,
+                     std::string_view Stored);
 
 // The outside-service passwords of the system settings go to the logins
 // with the right of the screen that uses them, blank to everyone else.
 void BlankSystemSecrets(const TLoginRights& Login, TSystemConfigRecord& Record);
-void KeepSystemSecrets(TSystemConfigRecord& Sent, const TSystemConfigRecord& Stored);
+// The same for the system settings: a blank from a login that is given the
+// secret clears it, from any other login it keeps the stored one.
+void KeepSystemSecrets(const TLoginRights& Login, TSystemConfigRecord& Sent,
+                       const TSystemConfigRecord& Stored);

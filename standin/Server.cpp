@@ -42,12 +42,15 @@ struct TSettingDefault {
 // NewLangPassword: the password of the client's language-change login.
 // PasswordHashIterations: PBKDF2 iterations of new password hashes.
 // SystemMessage: the text shown in the client's welcome dialog.
+// ReplicationPeerRoot: the folder inside which a replication peer's data
+//   folder must lie; empty allows none.
 const TSettingDefault kSettingDefaults[] = {
     {"SystemId", "1"},
     {"ClientVersion", ""},
     {"NewLangPassword", "kvelbor71x"},
     {"PasswordHashIterations", "600000"},
     {"SystemMessage", ""},
+    {"ReplicationPeerRoot", ""},
 };
 
 // The folders of the file service below the data folder.

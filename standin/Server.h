@@ -257,11 +257,8 @@ class TStandInServer {
   // Functions registered by table and code (FunctionRegistry.h,
   // FunctionRegistry.cpp): false when none is registered for the request.
   class TRegistryContext;
-  // The modules' record hooks (RecordHooks.h): whether the hook lets this
-  // session at the record (a refusal is logged), and the same without the log.
-  bool HookAllows(const TRecordHooks& hooks, TFunctionContext& context,
-                  TRecordAccess access, const TRegisteredTable& t, std::int32_t fp,
-                  std::string_view data);
+  // Whether this session may read the record (the rights table and the
+  // module's record hook, ServerRights.cpp), without a log line.
   bool SessionMayRead(TSession& s, const TRegisteredTable& t, std::int32_t fp,
                       std::string_view data);
   // A server function's view of the server for this session (FunctionRegistry.cpp).

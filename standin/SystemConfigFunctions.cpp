@@ -8,8 +8,9 @@
 // secrets' rule of the rights table, Rights.cpp): staff with "System
 // oppsett" get them all, member, customer and employee logins none, a
 // sub-packer whose user record allows sending SMS the SMS gateway's alone.
-// A blank password in a stored record keeps the one stored before, so that
-// a login that got it blank does not wipe it by saving. Storing the record
+// A blank password from a login that was given it blank keeps the one stored
+// before, so that such a login does not wipe it by saving; from a login
+// given the password a blank clears it. Storing the record
 // needs an ordinary staff user with access area "System oppsett" or the
 // administrator level.
 
@@ -85,7 +86,7 @@ std::int32_t Save(TFunctionContext& c, TBufferCall& call) {
     return call.Refuse(c.Denied(UserLevelAdmin));
   TSystemConfigRecord r;
   std::memcpy(&r, call.Buffer.data(), sizeof r);
-  KeepSystemSecrets(r, StoredRecord(c));
+  KeepSystemSecrets(c.Rights(), r, StoredRecord(c));
   const std::string bytes(reinterpret_cast<const char*>(&r), sizeof r);
   if (!c.PutValue(kValueKey, HexOf(bytes))) {
     c.Log("system settings: the record could not be stored");

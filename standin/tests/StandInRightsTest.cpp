@@ -11,6 +11,8 @@
 #include <functional>
 #include <map>
 
+#include <unistd.h>
+
 #include "deliveries/records/LeveringRecord.h"
 #include "fields/records/FeltRecord.h"
 #include "members/records/LevRecord.h"
@@ -388,12 +390,19 @@ TEST_F(StandInRights, ABlankSecretReceivedKeepsTheStoredOne) {
   ASSERT_TRUE(Read(*member, users_, fps_["member"], u));
   EXPECT_EQ(u.Name.get(), "Renamed");
   EXPECT_EQ(u.EpcisPassword.get(), "epcis-secret");
-  // A new one replaces it.
+  // The user itself, who is given it, replaces it, and clears it with a
+  // blank.
   u.EpcisPassword.set("epcis-new");
   rec = Bytes(u);
   ASSERT_TRUE(member->Write(users_, rec, 1));
   ASSERT_TRUE(Read(*member, users_, fps_["member"], u));
   EXPECT_EQ(u.EpcisPassword.get(), "epcis-new");
+  u.EpcisPassword.clear();
+  rec = Bytes(u);
+  ASSERT_TRUE(member->Write(users_, rec, 1));
+  ASSERT_TRUE(Read(*member, users_, fps_["member"], u));
+  EXPECT_EQ(u.EpcisPassword.get(), "");
+  EXPECT_EQ(u.ZadoPassword.get(), "zado-secret");
 }
 
 // ---------------------------------------------------------------------------
@@ -631,10 +640,10 @@ TEST_F(StandInRights, ServicePasswordsGoToTheRightsOfTheScreensThatUseThem) {
     EXPECT_EQ(r.SmsPassword.get(), k.sms ? "sms-secret" : "");
   }
 
-  // Saved back with blank passwords: the stored ones stay.
+  // Saved back by a login that was given them: a blank clears the one
+  // password, the other stays as sent.
   TSystemConfigRecord blank = stored;
   blank.NLP_Passord.clear();
-  blank.SmsPassword.clear();
   blank.Tlf.set("55 11 11 11");
   auto clerk = Login("clerk");
   ASSERT_EQ(call(*clerk, ServerFn::SaveSystemConfig, blank), 1);
@@ -642,7 +651,7 @@ TEST_F(StandInRights, ServicePasswordsGoToTheRightsOfTheScreensThatUseThem) {
   std::memset(&r, 0, sizeof r);
   ASSERT_EQ(call(*admin_, ServerFn::LoadSystemConfig, r), 1);
   EXPECT_EQ(r.Tlf.get(), "55 11 11 11");
-  EXPECT_EQ(r.NLP_Passord.get(), "nlp-secret");
+  EXPECT_EQ(r.NLP_Passord.get(), "");
   EXPECT_EQ(r.SmsPassword.get(), "sms-secret");
 }
 
@@ -679,6 +688,41 @@ TEST_F(StandInRights, ServerFunctionsAnswerOnlyTheLoginsOfTheirTable) {
   q.I1 = 1001;
   ASSERT_TRUE(member->Query(members_, MedlemFn::FindFpByNr, q));
   EXPECT_EQ(q.I2, memberA_);
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// The replication peer
+
+// Starts replication run 1 (request 29); its result and the reply's text.
+std::int32_t StartReplication(TStandInTestClient& c, std::string& text) {
+  EXPECT_TRUE(c.Request(29, 0, [](TFieldStream& s) {
+    s.WriteInt32(1);
+    for (int i = 0; i < 5; ++i) s.WriteText("");
+  }));
+  text.clear();
+  c.Reply().ReadText(text);
+  return c.Result;
+}
+
+TEST_F(StandInRights, TheReplicationPeerLiesInsideTheRootTheServerAllows) {
+  // A peer folder outside the server's ReplicationPeerRoot (the test
+  // servers allow the temporary folder) is refused, even to the
+  // administrator who wrote the settings file.
+  ASSERT_TRUE(WriteSettings(*admin_, "Replication.cfg", "StandInPeerFolder=/\r\n"));
+  std::string text;
+  EXPECT_EQ(StartReplication(*admin_, text), 0);
+  EXPECT_NE(text.find("not allowed"), std::string::npos) << text;
+  // Inside the root the run is taken.
+  const fs::path peer = fs::temp_directory_path() / ("brim-rights-peer-" + std::to_string(::getpid()));
+  fs::create_directories(peer);
+  ASSERT_TRUE(WriteSettings(*admin_, "Replication.cfg", "StandInPeerFolder=" + peer.string() + "\r\n"));
+  EXPECT_EQ(StartReplication(*admin_, text), 1) << text;
+  std::error_code ec;
+  fs::remove_all(peer, ec);
 }
 
 }  // namespace
