@@ -85,18 +85,10 @@ bool ReadBlockOf(const std::string& path, std::int32_t blockNo, std::string& dat
   return !data.empty();
 }
 
-bool UnderUpgrade(const std::string& clientPath) {
-  std::string p = clientPath;
-  for (char& c : p)
-    if (c == '\\') c = '/';
-  while (!p.empty() && p[0] == '/') p.erase(0, 1);
-  return UpperText(p.substr(0, 8)) == "UPGRADE/" || UpperText(p) == "UPGRADE";
-}
-
 }  // namespace
 
 std::int32_t TStandInServer::FilePath(TSession& s, const std::string& clientPath, bool write,
-                                      std::string& local) {
+                                      std::string& local, bool upgrade) {
   local.clear();
   const std::int32_t code = ResolveDataPath(options_.DataFolder, clientPath, local);
   if (code != 1) {
@@ -105,14 +97,20 @@ std::int32_t TStandInServer::FilePath(TSession& s, const std::string& clientPath
     local.clear();
     return code;
   }
-  if (write) {
-    const std::int32_t level = UnderUpgrade(clientPath) ? UserLevelAdmin : UserLevelSave;
-    if (s.Level < level) {
-      Log("connection " + std::to_string(s.Id) + ": writing \"" + clientPath + "\" needs level " +
-          std::to_string(level));
-      local.clear();
-      return kPathNotAllowed;
-    }
+  if (upgrade && !write) return 1;
+  // The maker of a file of a per-login folder; an existing file without one
+  // (made by the server) is no login's.
+  std::int32_t madeBy = 0;
+  if (FolderRightsOf(clientPath).PerLogin) {
+    std::error_code ec;
+    madeBy = FileMadeBy(clientPath);
+    if (madeBy == 0 && fs::exists(local, ec)) madeBy = -1;
+  }
+  if (const std::string why = FileRefusal(s.Rights, clientPath, write, madeBy); !why.empty()) {
+    Log("connection " + std::to_string(s.Id) + ": " + (write ? "writing" : "reading") +
+        " a file refused: " + why);
+    local.clear();
+    return kPathNotAllowed;
   }
   return 1;
 }
@@ -125,7 +123,7 @@ TReply TStandInServer::UpgradeInfo(TSession& s, TIn& in) {
   const std::string name = in.Text();
   TReply r;
   std::string local;
-  const bool found = in.ok && FilePath(s, "UPGRADE\\" + name, false, local) == 1 &&
+  const bool found = in.ok && FilePath(s, "UPGRADE\\" + name, false, local, true) == 1 &&
                      !TrimText(name).empty() && IsRegularFile(local);
   const std::int64_t size = found ? SizeOf(local) : 0;
   TFieldStream out;
@@ -145,7 +143,8 @@ TReply TStandInServer::UpgradeBlock(TSession& s, TIn& in) {
   TReply r;
   std::string local, data;
   TFieldStream out;
-  if (in.ok && !TrimText(name).empty() && FilePath(s, "UPGRADE\\" + name, false, local) == 1 &&
+  if (in.ok && !TrimText(name).empty() &&
+      FilePath(s, "UPGRADE\\" + name, false, local, true) == 1 &&
       ReadBlockOf(local, blockNo, data)) {
     out.WriteInt32(static_cast<std::int32_t>(data.size()));
     out.WriteBlock(data.data(), static_cast<std::int64_t>(data.size()));
@@ -202,6 +201,8 @@ TReply TStandInServer::UploadBlock(TSession& s, TIn& in) {
     if (!f) return r;
   }
   SetFileDate(local, date);
+  if (blockNo == 0 && FolderRightsOf(path).PerLogin && FileMadeBy(path) != s.UserFp)
+    SetFileMadeBy(path, s.UserFp);
   r.Result = 1;
   return r;
 }
@@ -262,7 +263,25 @@ TReply TStandInServer::ListDirectory(TSession& s, TIn& in) {
   std::string listing;
   if (in.ok && s.LoggedIn) {
     std::string local;
-    const std::int32_t code = ResolveDataPath(options_.DataFolder, path, local, true);
+    std::int32_t code = ResolveDataPath(options_.DataFolder, path, local, true);
+    // The folder's rights: a per-login folder lists each login's own files
+    // to it, every file to those its rules let read all.
+    const std::string inside = path + "\\*";
+    bool ownFilesOnly = false;
+    if (code == 1) {
+      if (const std::string why = FileRefusal(s.Rights, inside, false, 0); !why.empty()) {
+        const TFolderRights& folder = FolderRightsOf(inside);
+        if (folder.PerLogin && (folder.ReadKinds & s.Rights.Kind) && s.Rights.LoggedIn) {
+          ownFilesOnly = true;
+        } else {
+          Log("connection " + std::to_string(s.Id) + ": listing a folder refused: " + why);
+          code = kPathNotAllowed;
+        }
+      }
+    }
+    std::string folderPath = path;
+    while (!folderPath.empty() && (folderPath.back() == '\\' || folderPath.back() == '/'))
+      folderPath.pop_back();
     std::error_code ec;
     if (code != 1) {
       r.Result = code;
@@ -277,10 +296,9 @@ TReply TStandInServer::ListDirectory(TSession& s, TIn& in) {
       for (fs::directory_iterator it(local, ec), end; !ec && it != end; it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;
         const std::string name = it->path().filename().string();
-        // The server's own files stay out of sight.
-        if (fs::equivalent(local, options_.DataFolder, ec) &&
-            UpperText(name).rfind(UpperText(kServerFilePrefix), 0) == 0)
-          continue;
+        // The server's own files stay out of sight, wherever they lie.
+        if (UpperText(name).rfind(UpperText(kServerFilePrefix), 0) == 0) continue;
+        if (ownFilesOnly && FileMadeBy(folderPath + "\\" + name) != s.UserFp) continue;
         if (!FileMaskMatches(mask, name)) continue;
         entries.push_back({name, SizeOf(it->path().string()), FileModifiedTime(it->path().string())});
       }
@@ -314,6 +332,7 @@ TReply TStandInServer::DeleteFile(TSession& s, TIn& in) {
   }
   std::error_code ec;
   if (IsRegularFile(local) && fs::remove(local, ec)) {
+    if (FolderRightsOf(path).PerLogin) SetFileMadeBy(path, 0);
     Log(s.UserCode + " deleted the file " + path);
     r.Result = 1;
   }
@@ -352,6 +371,10 @@ TReply TStandInServer::RenameFile(TSession& s, TIn& in) {
   fs::create_directories(fs::path(localTo).parent_path(), ec);
   fs::rename(localFrom, localTo, ec);
   if (ec) return r;
+  // The file keeps its maker where folders keep makers.
+  const std::int32_t maker = FileMadeBy(from);
+  if (FolderRightsOf(from).PerLogin) SetFileMadeBy(from, 0);
+  if (FolderRightsOf(to).PerLogin) SetFileMadeBy(to, maker > 0 ? maker : s.UserFp);
   Log(s.UserCode + " moved the file " + from + " to " + to);
   r.Result = 1;
   return r;

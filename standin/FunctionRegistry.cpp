@@ -136,6 +136,17 @@ class TStandInServer::TRegistryContext final : public TFunctionContext, public T
   bool CheckPasswordAnswer(const std::string& Kind, const std::function<bool()>& Verify) override {
     return server_.CheckPasswordAnswer(s_.Id, Kind, Verify);
   }
+  const TLoginRights& Rights() const override { return s_.Rights; }
+  bool MayRead(std::int32_t Table, std::int32_t Fp, std::string_view Record) override {
+    const TRegisteredTable* t = server_.TableOf(Table);
+    if (!t) return false;
+    std::string stored;
+    if (Record.empty()) {
+      if (!server_.LoadRecord(*t, Fp, stored)) return false;
+      Record = stored;
+    }
+    return server_.MayReach(s_, *t, TRecordAccess::Read, Fp, Record, {}, false);
+  }
   std::string Denied(std::int32_t Level) const override { return server_.Denied(s_, Level); }
 
   std::int32_t TableNo() const override { return table_ ? table_->No : 0; }
@@ -197,6 +208,13 @@ class TStandInServer::TRegistryContext final : public TFunctionContext, public T
     if (!server_.LoadRecord(*t, Fp, data)) return false;
     TStandInRecordHeader h = ReadRecordHeader(data);
     if (!(h.Flags & kFlagActive)) return false;
+    if (const std::string why =
+            FunctionWriteRefusal(s_.Rights, t->Name, TRightsAction::Delete, Fp, data, {});
+        !why.empty()) {
+      server_.Log(t->Name + " " + std::to_string(Fp) + ": delete refused to connection " +
+                  std::to_string(s_.Id) + ": " + why);
+      return false;
+    }
     h.Flags = static_cast<std::uint8_t>(h.Flags & ~(kFlagActive | kFlagLocked));
     h.ChangeDate = TodayDayNumber();
     h.ChangedBy.set(Utf8Left(s_.UserName, 16));
@@ -221,6 +239,16 @@ class TStandInServer::TRegistryContext final : public TFunctionContext, public T
     }
     const std::int32_t owner = server_.LockOwner(Table, Fp);
     if (owner != 0 && owner != s_.Id) return 0;
+    std::string old;
+    const bool exists = server_.LoadRecord(*t, Fp, old);
+    if (const std::string why = FunctionWriteRefusal(s_.Rights, t->Name, TRightsAction::Write,
+                                                     exists ? Fp : 0, exists ? old : std::string(),
+                                                     Record);
+        !why.empty()) {
+      server_.Log(t->Name + " " + std::to_string(Fp) + ": write refused to connection " +
+                  std::to_string(s_.Id) + ": " + why);
+      return 0;
+    }
     std::string data(Record);
     TStandInRecordHeader h = ReadRecordHeader(data);
     h.RecNo = Fp;
@@ -242,6 +270,9 @@ class TStandInServer::TRegistryContext final : public TFunctionContext, public T
     const TRegisteredTable* t = server_.TableOf(Table);
     if (!t || Fp <= 0) return -1;
     if (t->Name == kUserTableName || t->Name == kTextTableName) return -1;
+    if (!FunctionWriteRefusal(s_.Rights, t->Name, TRightsAction::Delete, 0, {}, {}).empty() ||
+        !s_.Rights.Office())
+      return -1;
     for (const auto& [key, owner] : server_.locks_)
       if (key.first == Table && key.second >= Fp && owner != s_.Id) return -1;
     const std::int32_t removed = server_.store_.RemoveRecordsFrom(t->No, Fp);
@@ -261,6 +292,9 @@ class TStandInServer::TRegistryContext final : public TFunctionContext, public T
 
   std::string DataFolder() const override { return server_.DataFolder(); }
   std::int32_t PasswordHashIterations() const override { return server_.PasswordHashIterations(); }
+  std::string ServerSetting(const std::string& Key, const std::string& Default) const override {
+    return server_.Setting(Key, Default);
+  }
 
   // ---- TServerSessions ----
   std::vector<TSessionInfo> Sessions() override {

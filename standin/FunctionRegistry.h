@@ -29,6 +29,8 @@
 #include <string>
 #include <string_view>
 
+#include "standin/Rights.h"
+
 // The values of one query (request 55), in and out.
 struct TQueryCall {
   std::int16_t Function = 0;
@@ -80,6 +82,13 @@ class TFunctionContext {
   virtual std::string Lan(std::string_view Text) const = 0;
   // "Access denied: user level N required", in the session's language.
   virtual std::string Denied(std::int32_t Level) const = 0;
+  // What the session's login may do (Rights.h).
+  virtual const TLoginRights& Rights() const = 0;
+  // Whether the session may read a record (Record: its stored bytes; read
+  // when empty): the rights table's rule and the table's record hook, as a
+  // read request decides. A function answers about records only as far as
+  // this allows.
+  virtual bool MayRead(std::int32_t Table, std::int32_t Fp, std::string_view Record = {}) = 0;
 
   // ---- tables and records -------------------------------------------------
   // The table the request names: its number (0 for the server-wide
@@ -105,15 +114,18 @@ class TFunctionContext {
   // Marks a record deleted (inactive), as a delete request does, stamped
   // with today's date and the session's user; false when it is missing,
   // already deleted or locked by another connection. The caller checks the
-  // user's right first. Users and attached texts are refused: they are
+  // user's finer rights first; the rights table's level for deletes of the
+  // table (and an outside login's own records) is checked here. Users and attached texts are refused: they are
   // deleted through the delete request only.
   virtual bool DeleteRecord(std::int32_t Table, std::int32_t Fp) = 0;
   // Stores a record's bytes as given (header included, at the table's record
   // size) at Fp, or appended at the next free number when Fp is 0 or less:
   // the restore and repair jobs' write, which keeps the header it is handed.
   // Gives the record number stored, 0 when it failed (wrong size, a lock of
-  // another connection, the user or text table, a database error). The
-  // caller checks the user's right first.
+  // another connection, the user or text table, a database error, or a
+  // level below the rights table's for writes of the table; an outside
+  // login writes only its own records). The caller checks the user's finer
+  // rights first.
   virtual std::int32_t StoreRecord(std::int32_t Table, std::int32_t Fp, std::string_view Record) = 0;
   // The highest record number a table has used (0 for an empty table).
   virtual std::int32_t MaxFp(std::int32_t Table) = 0;
@@ -131,6 +143,11 @@ class TFunctionContext {
   virtual std::string DataFolder() const = 0;
   // The PBKDF2 iterations of new password hashes (the server's setting).
   virtual std::int32_t PasswordHashIterations() const { return 600000; }
+  // A value of the server's own settings file ("StandIn.cfg" of the data
+  // folder); Default when it has none.
+  virtual std::string ServerSetting(const std::string&, const std::string& Default) const {
+    return Default;
+  }
 
   // ---- values the server keeps ----------------------------------------------
   virtual std::string Value(const std::string& Key, const std::string& Default) = 0;

@@ -63,7 +63,19 @@ bool WriteTableDataFile(TStandInStore& store, const std::string& folder, const T
   return !ec;
 }
 
+// A file name from a request, fit for one log line: control characters
+// shown as "?", cut at 200 characters.
+std::string SettingsFileNameForLog(const std::string& Text) {
+  std::string out;
+  for (char c : Text.substr(0, 200)) out += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+  return out;
+}
+
 }  // namespace
+
+std::string TStandInServer::NoAccess(const TSession& s) const {
+  return Lan(s, "¦Ingen tilgang¦No access¦Ingen tilgang¦¦");
+}
 
 TReply TStandInServer::Query(TSession& s, const StreamHeader& h, TIn& in) {
   const std::int16_t type = in.I16();
@@ -91,6 +103,7 @@ TReply TStandInServer::Query(TSession& s, const StreamHeader& h, TIn& in) {
   };
   if (!in.ok) return refuse(Lan(s, "¦Ufullstendig forespørsel¦Incomplete request¦¦"));
   if (!s.LoggedIn) return refuse(NotLoggedIn(s));
+  if (const std::string why = FunctionRefused(s, h.Table, type); !why.empty()) return refuse(why);
   auto needLevel = [&](std::int32_t level) { return s.Level >= level; };
   const TRegisteredTable* table = TableOf(h.Table);
 
@@ -141,6 +154,11 @@ TReply TStandInServer::Query(TSession& s, const StreamHeader& h, TIn& in) {
       return answer(1);
     }
     case ServerFn::ReadServerConfig: {
+      if (const std::string why = SettingsFileRefusal(s.Rights, s1, false); !why.empty()) {
+        Log("settings file \"" + SettingsFileNameForLog(s1) + "\" refused to connection " + std::to_string(s.Id) +
+            ": " + why);
+        return refuse(NoAccess(s));
+      }
       std::string text;
       std::int32_t code = 0;
       ReadConfigFile(s1, text, code);
@@ -149,7 +167,11 @@ TReply TStandInServer::Query(TSession& s, const StreamHeader& h, TIn& in) {
       return answer(1);
     }
     case ServerFn::WriteServerConfig: {
-      if (!needLevel(UserLevelSave)) return refuse(Denied(s, UserLevelSave));
+      if (const std::string why = SettingsFileRefusal(s.Rights, s1, true); !why.empty()) {
+        Log("writing the settings file \"" + SettingsFileNameForLog(s1) + "\" refused to connection " +
+            std::to_string(s.Id) + ": " + why);
+        return refuse(NoAccess(s));
+      }
       i1 = WriteConfigFile(s1, s2) ? 1 : 0;
       if (i1 == 1) Log(s.UserCode + " wrote the settings file " + s1);
       return answer(1);
@@ -247,6 +269,9 @@ TReply TStandInServer::Query2(TSession& s, const StreamHeader& h, TIn& in) {
   const bool setupInfo =
       s.Setup && type == TableFn::TableInfo && table && table->Name == kUserTableName;
   if (!s.LoggedIn && !setupInfo) return refuse(NotLoggedIn(s));
+  if (!setupInfo) {
+    if (const std::string why = FunctionRefused(s, h.Table, type); !why.empty()) return refuse(why);
+  }
 
   if (type == TableFn::TableInfo && table) {
     // The table information block, from the stored records: active and

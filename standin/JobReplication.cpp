@@ -1,6 +1,10 @@
 // The stand-in server's replication run: the other system is another
 // stand-in's data folder on the same machine, named by the key
-// "StandInPeerFolder" of this server's "Replication.cfg". A run copies the
+// "StandInPeerFolder" of this server's "Replication.cfg", which must lie
+// inside the folder that this server's own settings file allows for peers
+// (key "ReplicationPeerRoot" of "StandIn.cfg"; without it no peer is
+// reached), so that a settings file written through the link cannot point
+// the run at any folder of the machine. A run copies the
 // records that changed since the last run both ways, one step per status
 // poll through the six steps of a run:
 //
@@ -45,6 +49,27 @@ namespace {
 constexpr const char* kPeerDatabaseFile = "StandIn.sqlite";
 // The key of Replication.cfg that names the other system's data folder.
 constexpr const char* kPeerFolderKey = "StandInPeerFolder";
+// The key of the server's own settings that names the folder peers lie in.
+constexpr const char* kPeerRootSetting = "ReplicationPeerRoot";
+
+// True when Peer lies inside Root (both made canonical, links followed);
+// never for an empty or relative root.
+bool PeerInsideAllowedRoot(const std::string& Peer, const std::string& Root) {
+  const std::string root = TrimText(Root);
+  if (root.empty() || !fs::path(root).is_absolute()) return false;
+  std::error_code ec;
+  const fs::path r = fs::weakly_canonical(root, ec);
+  if (ec) return false;
+  const fs::path p = fs::weakly_canonical(Peer, ec);
+  if (ec) return false;
+  auto ri = r.begin();
+  auto pi = p.begin();
+  for (; ri != r.end(); ++ri, ++pi) {
+    if (ri->empty()) continue;  // a trailing separator
+    if (pi == p.end() || *ri != *pi) return false;
+  }
+  return true;
+}
 
 std::uint64_t Fingerprint(std::string_view Bytes) {
   std::uint64_t h = 1469598103934665603ULL;
@@ -300,6 +325,12 @@ std::unique_ptr<TServerJob> MakeReplicationJob(TFunctionContext& Context, std::i
   if (peer.empty() || !fs::path(peer).is_absolute() ||
       fs::equivalent(peer, Context.DataFolder(), e1)) {
     Refusal = "¦Replikasjon er ikke satt opp¦Replication is not set up¦Replikasjon er ikkje sett opp¦¦";
+    return nullptr;
+  }
+  if (!PeerInsideAllowedRoot(peer, Context.ServerSetting(kPeerRootSetting, ""))) {
+    Context.Log("replication: the peer folder lies outside the server's ReplicationPeerRoot");
+    Refusal = "¦Replikasjonsmappen er ikke tillatt på denne serveren¦The replication folder is not "
+              "allowed on this server¦Replikasjonsmappa er ikkje tillaten på denne serveren¦¦";
     return nullptr;
   }
   auto job = std::make_unique<TReplicationJob>();

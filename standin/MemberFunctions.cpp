@@ -3,9 +3,10 @@
 // the member lists.
 //
 // Rules of table "Medlem":
-// * A member's own login (login kind 1) reads and writes only its own
-//   member, sees only that member in lists and deletes none; the lookups
-//   below answer such a login only about its own member.
+// * Who reads, lists, writes and deletes members is the rights table's
+//   (Rights.cpp): a member's own login reaches only its own member and
+//   deletes none; the lookups below answer a session only about the members
+//   it may read.
 // * The member's login password never stays readable: a password received
 //   in a member record is replaced by its salted hash (kept among the
 //   server's values under "MedlemPassord:<fp>"), the stored record keeps the
@@ -122,13 +123,7 @@ std::int32_t OwnMemberOfSession(TFunctionContext& c) {
 // look-ups by number, name and GLN keep to what the session's lists show (a
 // member login: its own member; a limited sub-packer: its customers).
 bool MaySee(TFunctionContext& c, std::int32_t Fp, std::string_view Record = {}) {
-  const std::int32_t own = OwnMemberOfSession(c);
-  if (own != 0 && own != Fp) return false;
-  const TRecordHooks* hooks = FindRecordHooks(kTable);
-  if (hooks == nullptr || !hooks->Allow) return true;
-  std::string stored;
-  if (Record.empty() && Fp > 0 && c.ReadRecord(c.TableNumber(kTable), Fp, stored)) Record = stored;
-  return hooks->Allow(c, TRecordAccess::Read, Fp, Record).empty();
+  return Fp > 0 && c.MayRead(c.TableNumber(kTable), Fp, Record);
 }
 
 // The first active member the predicate accepts; 0 when none.
@@ -159,14 +154,6 @@ void BlankPassword(std::string& Record) {
 
 // ---------------------------------------------------------------------------
 // Record hooks
-
-std::string Allow(TFunctionContext& c, TRecordAccess Access, std::int32_t Fp, std::string_view) {
-  const std::int32_t own = OwnMemberOfSession(c);
-  if (own == 0) return {};
-  if (Access == TRecordAccess::Delete) return "a member login deletes no member";
-  if (Fp != own) return "a member login reaches only its own member";
-  return {};
-}
 
 std::string BeforeStore(TFunctionContext&, std::int32_t, std::string& Record) {
   BlankPassword(Record);
@@ -664,9 +651,7 @@ std::int32_t RecordXml(TFunctionContext& c, TRequestCall& call) {
   std::string data;
   if (fp <= 0 || !c.ReadRecord(call.TableNo, fp, data) || !IsActive(data)) return 0;
   const std::string name = c.TableName();
-  if (const TRecordHooks* hooks = FindRecordHooks(name); hooks && hooks->Allow &&
-                                                         !hooks->Allow(c, TRecordAccess::Read, fp, data).empty())
-    return 0;
+  if (!c.MayRead(call.TableNo, fp, data)) return 0;
   std::string xml;
   if (UpperText(name) == UpperText(kTable)) {
     BlankPassword(data);
@@ -698,7 +683,6 @@ void RegisterMemberFunctions() {
                           return 1;
                         });
   TRecordHooks hooks;
-  hooks.Allow = Allow;
   hooks.BeforeStore = BeforeStore;
   hooks.AfterStore = AfterStore;
   hooks.BeforeSend = BeforeSend;

@@ -69,8 +69,12 @@ std::int32_t ResolveDataPath(const std::string& root, std::string_view clientPat
     parts.push_back(part);
   }
   if (parts.empty() && !allowRoot) return kPathNone;
-  if (!parts.empty() && UpperText(parts[0]).rfind(UpperText(kServerFilePrefix), 0) == 0)
-    return kPathNotAllowed;
+  // The server's own files (the database and its companions) are refused
+  // anywhere in the tree, not only at the top: a copy below a folder would
+  // be downloadable or taken for the server's.
+  for (const auto& part : parts)
+    if (UpperText(TrimText(part)).rfind(UpperText(kServerFilePrefix), 0) == 0)
+      return kPathNotAllowed;
 
   fs::path result(root);
   for (const auto& part : parts) result /= MatchCase(result, part);

@@ -17,7 +17,8 @@ inline constexpr std::int32_t kPathNotAllowed = -2;       // a path the server k
 inline constexpr std::int32_t kPathIllegalRoot = -3;      // a drive, a share or outside the root
 inline constexpr std::int32_t kPathIllegalRelative = -4;  // "..", bad characters
 
-// The server's own files at the top of the data folder begin with this name.
+// The server's own files at the top of the data folder begin with this
+// name; a path with a part of that name is refused anywhere in the tree.
 inline constexpr const char* kServerFilePrefix = "StandIn.";
 
 // Resolves ClientPath (UTF-8) below Root (a local folder). Each part of the

@@ -20,7 +20,8 @@
 //     years without deliveries counted as well), the same figure for every
 //     year asked.
 //
-// A member's own login sees and writes the quotas of its member only, and
+// A member's own login sees and writes the quotas of its member only (the
+// rights table's row of "Kvote", Rights.cpp), and
 // asks the delivery figures of its member or of all producers together.
 
 #include <algorithm>
@@ -90,14 +91,6 @@ std::int32_t OwnMember(TFunctionContext& c) {
   std::memcpy(&u, user.data(), sizeof u);
   if (u.LoginKind != LoginKindMember) return 0;
   return u.LoginMemberRecNo > 0 ? u.LoginMemberRecNo : -1;
-}
-
-std::string AllowQuota(TFunctionContext& c, TRecordAccess, std::int32_t, std::string_view Record) {
-  const std::int32_t own = OwnMember(c);
-  if (own == 0) return {};
-  if (Record.size() < sizeof(TKvoteRecord) || QuotaOf(Record).MedlemFp != own)
-    return c.Lan("¦Ingen tilgang¦No access¦¦");
-  return {};
 }
 
 TListPredicate QuotaList(TFunctionContext&, const TListRequest& Request) {
@@ -261,9 +254,6 @@ std::int32_t YearForecast(TFunctionContext& c, TBufferCall& call) {
 }  // namespace
 
 void RegisterQuotaFunctions() {
-  TRecordHooks hooks;
-  hooks.Allow = AllowQuota;
-  RegisterRecordHooks(kTable, std::move(hooks));
   RegisterListFilter(kTable, KvoteView::OverviewType, QuotaList);
   RegisterQueryFunction(kTable, KvoteFn::FindQuota, FindQuota);
   RegisterQueryFunction(kTable, KvoteFn::PlanVarieties, PlanVarieties);

@@ -1,7 +1,10 @@
 #pragma once
 // What a module's tables add to the server's generic record and list
-// handling: who may see, write or delete a record, what a record loses on
-// its way in or out (a password), and list filters of their own.
+// handling beyond the rights table (Rights.h, which decides who may read,
+// list, write and delete the records of every table, and which records an
+// outside login owns): rules a row cannot say (Allow, consulted after the
+// rights table allowed), what a record loses on its way in or out (a
+// password, a hash taken in its place), and list filters of their own.
 //
 // Hooks are registered by table name (compared without case) from the
 // module's Register...Functions routine (see FunctionRegistry.h), so that a

@@ -275,29 +275,20 @@ std::string TStandInServer::ForReader(const TSession& s, const TRegisteredTable&
     data[0] = static_cast<char>(flags);
   }
   if (t.Name == kUserTableName && data.size() >= UserRecordSize) {
-    // A password never leaves the server.
+    // A password never leaves the server; the outside-service passwords go
+    // to their own user only.
     std::memset(data.data() + offsetof(TUserRecord, Password), 0, sizeof(TUserRecord::Password));
+    TLoginRights own;
+    own.LoggedIn = s.LoggedIn;
+    own.UserFp = s.UserFp;
+    BlankUserSecrets(own, fp, data);
   }
   return data;
 }
 
-bool TStandInServer::HookAllows(const TRecordHooks& hooks, TFunctionContext& context,
-                                TRecordAccess access, const TRegisteredTable& t, std::int32_t fp,
-                                std::string_view data) {
-  if (!hooks.Allow) return true;
-  const std::string why = hooks.Allow(context, access, fp, data);
-  if (why.empty()) return true;
-  Log(t.Name + " " + std::to_string(fp) + " refused to connection " +
-      std::to_string(context.Connection()) + ": " + why);
-  return false;
-}
-
 bool TStandInServer::SessionMayRead(TSession& s, const TRegisteredTable& t, std::int32_t fp,
                                     std::string_view data) {
-  const TRecordHooks* hooks = FindRecordHooks(t.Name);
-  if (!hooks || !hooks->Allow) return true;
-  auto context = NewContext(s, &t);
-  return hooks->Allow(*context, TRecordAccess::Read, fp, data).empty();
+  return MayReach(s, t, TRecordAccess::Read, fp, data, {}, false);
 }
 
 TReply TStandInServer::ReadRecord(TSession& s, const TRegisteredTable& t, TIn& in) {
@@ -313,12 +304,10 @@ TReply TStandInServer::ReadRecord(TSession& s, const TRegisteredTable& t, TIn& i
   }
   std::string data;
   if (!LoadRecord(t, fp, data)) return r;
+  if (!MayReach(s, t, TRecordAccess::Read, fp, data)) return r;
   const TRecordHooks* hooks = FindRecordHooks(t.Name);
   std::unique_ptr<TFunctionContext> context;
-  if (hooks) {
-    context = NewContext(s, &t);
-    if (!HookAllows(*hooks, *context, TRecordAccess::Read, t, fp, data)) return r;
-  }
+  if (hooks) context = NewContext(s, &t);
   if (mode == 1 && LockOwner(t.No, fp) == 0) locks_[{t.No, fp}] = s.Id;
   r.Result = 1;
   r.Body = ForReader(s, t, fp, std::move(data));
@@ -343,7 +332,7 @@ TReply TStandInServer::ReadNext(TSession& s, const TRegisteredTable& t, TIn& in)
   while (true) {
     if (!store_.NextRecord(t.No, from, step, fp, data)) return r;
     data.resize(static_cast<std::size_t>(t.RecordSize), '\0');
-    if (!hooks || HookAllows(*hooks, *context, TRecordAccess::Read, t, fp, data)) break;
+    if (MayReach(s, t, TRecordAccess::Read, fp, data, {}, false)) break;
     if (fp == from) return r;
     from = fp;
   }
@@ -443,6 +432,32 @@ bool TStandInServer::StoreRecord(TSession& s, const TRegisteredTable& t, std::st
         }
       }
     }
+    if (exists && !s.Setup) {
+      // A blank outside-service password keeps the stored one.
+      std::memcpy(record.data(), &u, sizeof u);
+      KeepUserSecrets(s.Rights, fp, record, old);
+      if (fp == s.UserFp && !s.Rights.HasArea(kAreaSetupUsers)) {
+        // Without "Oppsett brukere" a user changes on its own record only
+        // what is its own to choose (name, password, e-mail, background
+        // picture, outside-service accounts); level, access areas, kind of
+        // login, limits and rights stay as stored.
+        TUserRecord mine;
+        std::memcpy(&mine, record.data(), sizeof mine);
+        std::memcpy(&u, old.data(), sizeof u);
+        u.Header = mine.Header;
+        u.Name = mine.Name;
+        u.Password = mine.Password;
+        u.EMail = mine.EMail;
+        u.BackgroundName = mine.BackgroundName;
+        u.EpcisUser = mine.EpcisUser;
+        u.EpcisPassword = mine.EpcisPassword;
+        u.PalletPoolAccount = mine.PalletPoolAccount;
+        u.ZadoUser = mine.ZadoUser;
+        u.ZadoPassword = mine.ZadoPassword;
+      } else {
+        std::memcpy(&u, record.data(), sizeof u);
+      }
+    }
     if (!u.Password.empty()) {
       if (!HashPassword(u.Password.raw(), hashIterations_, newHash)) {
         why = "no password hash";
@@ -531,15 +546,20 @@ TReply TStandInServer::WriteRecordRequest(TSession& s, const TRegisteredTable& t
   const TRecordHooks* hooks = s.LoggedIn ? FindRecordHooks(t.Name) : nullptr;
   std::unique_ptr<TFunctionContext> context;
   std::string sent;
+  if (record.size() == static_cast<std::size_t>(t.RecordSize)) {
+    // The rights table's rule and the module's: the record as stored and
+    // as sent.
+    const std::int32_t target = ReadRecordHeader(record).RecNo;
+    std::string old;
+    const bool exists = target > 0 && LoadRecord(t, target, old);
+    if (!MayReach(s, t, TRecordAccess::Write, exists ? target : 0, exists ? old : std::string(),
+                  record))
+      return r;
+  }
   if (hooks) {
     context = NewContext(s, &t);
     if (record.size() == static_cast<std::size_t>(t.RecordSize)) {
       const std::int32_t target = ReadRecordHeader(record).RecNo;
-      std::string old;
-      const bool exists = target > 0 && LoadRecord(t, target, old);
-      if (!HookAllows(*hooks, *context, TRecordAccess::Write, t, exists ? target : 0,
-                      exists ? old : record))
-        return r;
       sent = record;
       if (hooks->BeforeStore) {
         const std::string why = hooks->BeforeStore(*context, target, record);
@@ -588,8 +608,8 @@ TReply TStandInServer::DeleteRecord(TSession& s, const TRegisteredTable& t, TIn&
   const bool ownNew = flagB == 1 && s.Created.count({t.No, fp}) > 0;
   if (owner != 0 && owner != s.Id)
     why = "locked by connection " + std::to_string(owner);
-  else if (s.Level < UserLevelDelete && !ownNew)
-    why = "user level " + std::to_string(UserLevelDelete) + " needed";
+  else if (!ownNew)
+    why = RecordRefusal(s.Rights, t.Name, TRightsAction::Delete, fp, data);
   if (why.empty()) {
     if (const TRecordHooks* hooks = FindRecordHooks(t.Name); hooks && hooks->Allow) {
       auto context = NewContext(s, &t);
@@ -667,6 +687,10 @@ TReply TStandInServer::CheckDelete(TSession& s, const TRegisteredTable& t, TIn& 
   } else if (s.Level < UserLevelDelete && s.Created.count({t.No, fp}) == 0) {
     message = Lan(s, "¦Du må ha nivå 5 for å slette data¦You need level 5 to delete data¦Du må "
                      "ha nivå 5 for å sletta data¦¦");
+  } else if (s.Created.count({t.No, fp}) == 0 &&
+             !MayReach(s, t, TRecordAccess::Delete, fp, data, {}, false)) {
+    message = Lan(s, "¦Du har ikke tilgang til å slette denne posten¦You have no right to delete "
+                     "this record¦Du har ikkje tilgang til å sletta denne posten¦¦");
   } else if (t.Name == kUserTableName && fp == s.UserFp) {
     message = Lan(s, "¦Du kan ikke slette deg selv¦You cannot delete yourself¦Du kan ikkje "
                      "sletta deg sjølv¦¦");
@@ -686,11 +710,11 @@ TReply TStandInServer::CheckDelete(TSession& s, const TRegisteredTable& t, TIn& 
   return r;
 }
 
-TReply TStandInServer::SysRecId(TSession&, const TRegisteredTable& t, TIn& in) {
+TReply TStandInServer::SysRecId(TSession& s, const TRegisteredTable& t, TIn& in) {
   const std::int32_t fp = in.I32();
   TReply r;
   std::string data;
-  if (!in.ok || !LoadRecord(t, fp, data)) return r;
+  if (!in.ok || !LoadRecord(t, fp, data) || !SessionMayRead(s, t, fp, data)) return r;
   const TStandInRecordHeader h = ReadRecordHeader(data);
   TFieldStream out;
   out.WriteInt32(h.SysId);
@@ -739,6 +763,13 @@ TReply TStandInServer::ReadText(TSession& s, TIn& in) {
   TReply r;
   const TRegisteredTable* tt = TableOf(TableNoOf(kTextTableName));
   if (!in.ok || !s.LoggedIn || !tt || key <= 0 || fp <= 0) return r;
+  // The text of a record goes to those who may read the record.
+  for (const auto& x : tables_) {
+    std::string owner;
+    if (x.TextKey > 0 && x.TextKey == key && LoadRecord(x, fp, owner) &&
+        !MayReach(s, x, TRecordAccess::Read, fp, owner))
+      return r;
+  }
   const std::int32_t textFp = store_.TextFp(key, fp);
   std::string data;
   if (textFp > 0 && LoadRecord(*tt, textFp, data) &&
@@ -790,6 +821,8 @@ TReply TStandInServer::WriteText(TSession& s, TIn& in) {
         " refused: no such record");
     return r;
   }
+  // The text of a record is written by those who may write the record.
+  if (!MayReach(s, *ownerTable, TRecordAccess::Write, ownerFp, owner, owner)) return r;
   if (textFp == 0) textFp = store_.TextFp(key, ownerFp);
   if (textFp > 0 && old.empty() && !LoadRecord(*tt, textFp, old)) textFp = 0;
   const std::int32_t lockOwner = textFp > 0 ? LockOwner(tt->No, textFp) : 0;
@@ -958,8 +991,11 @@ TReply TStandInServer::List(TSession& s, const TRegisteredTable& t, TIn& in) {
     }
     return true;
   };
-  // A list a module works out itself (a summary over other tables).
-  if (const TListBuilder build = FindListBuilder(t.Name, viewType)) {
+  // A list a module works out itself (a summary over other tables): for
+  // the logins that may list the whole table; the others get the lines of
+  // their own records.
+  const TListBuilder build = FindListBuilder(t.Name, viewType);
+  if (build && OfficeRuleAllows(s.Rights, t.Name, TRightsAction::List)) {
     TListRequest request;
     request.ViewType = viewType;
     request.ViewNo = oversiktNr;
@@ -1009,7 +1045,10 @@ TReply TStandInServer::List(TSession& s, const TRegisteredTable& t, TIn& in) {
     predicate = listFilter(*context, request);
     words.clear();
   }
-  const bool guarded = hooks && hooks->Allow;
+  // Records an outside login reaches one by one (its own): the rights
+  // table decides each line.
+  const bool ownOnly = !OfficeRuleAllows(s.Rights, t.Name, TRightsAction::List);
+  const bool guarded = (hooks && hooks->Allow) || ownOnly;
   // A list of whole records (no words to search for, not a code list) is
   // kept once built and answered again as it is while nothing it was made
   // from has changed: the table's records, the attached texts when the view
@@ -1086,7 +1125,10 @@ TReply TStandInServer::List(TSession& s, const TRegisteredTable& t, TIn& in) {
     if (codeList && !StandInCodeListMatches(data, filter)) return true;
     if (!inPeriod(data)) return true;
     if (predicate && !predicate(fp, data)) return true;
-    if (guarded && !hooks->Allow(*context, TRecordAccess::Read, fp, data).empty()) return true;
+    if (ownOnly && !RecordRefusal(s.Rights, t.Name, TRightsAction::List, fp, data).empty())
+      return true;
+    if (hooks && hooks->Allow && !hooks->Allow(*context, TRecordAccess::Read, fp, data).empty())
+      return true;
     const std::string& line = builder.Build(data);
     if (!codeList && !words.empty()) {
       const std::string upper = UpperText(Cp1252ToUtf8(line));

@@ -52,6 +52,8 @@ struct TSettingDefault {
 //   answers to the passwords the server checks) of one address or user code
 //   beyond the free ones wait LoginDelayMs before they are checked, doubled
 //   with every further failure up to LoginMaxDelayMs.
+// ReplicationPeerRoot: the folder inside which a replication peer's data
+//   folder must lie; empty allows none.
 const TSettingDefault kSettingDefaults[] = {
     {"SystemId", "1"},
     {"ClientVersion", ""},
@@ -65,6 +67,7 @@ const TSettingDefault kSettingDefaults[] = {
     {"LoginFreeFailures", "3"},
     {"LoginDelayMs", "1000"},
     {"LoginMaxDelayMs", "30000"},
+    {"ReplicationPeerRoot", ""},
 };
 
 // How long a long request works before it lets waiting requests in.
@@ -551,6 +554,7 @@ bool TStandInServer::CheckPasswordAnswer(std::int32_t connection, const std::str
 
 TReply TStandInServer::Dispatch(TSession& s, const StreamHeader& h, TIn& in) {
   const std::int32_t cmd = h.Command;
+  RefreshRights(s);
   if (s.Kind == TServiceKind::Files) {
     switch (cmd) {
       case srLogin: return Login(s, in);
@@ -619,6 +623,7 @@ TReply TStandInServer::Dispatch(TSession& s, const StreamHeader& h, TIn& in) {
       Log("request " + std::to_string(cmd) + " for unknown table " + std::to_string(h.Table));
     return r;
   }
+  if (TReply refused; TableRequestRefused(s, cmd, *t, refused)) return refused;
   switch (cmd) {
     case srList: return List(s, *t, in);
     case srRefreshLines: return RefreshLines(s, *t, in);

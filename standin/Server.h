@@ -31,6 +31,7 @@
 #include "standin/FunctionRegistry.h"
 #include "standin/LoginThrottle.h"
 #include "standin/RecordHooks.h"
+#include "standin/Rights.h"
 #include "standin/Store.h"
 #include "standin/TableCatalog.h"
 
@@ -185,6 +186,9 @@ class TStandInServer {
     double LoginTime = 0;
     // Records this connection appended (table, fp); it may drop them again.
     std::set<std::pair<std::int32_t, std::int32_t>> Created;
+    // What the login may do (Rights.h), made anew from its user record at
+    // every request.
+    TLoginRights Rights;
   };
 
   // A request body being read field by field; Ok turns false at the first
@@ -220,6 +224,22 @@ class TStandInServer {
   bool WaitForAttempt(const TLoginThrottle::TKeys& keys);
   void AttemptDone(const TSession& s, const TLoginThrottle::TKeys& keys, const std::string& what,
                    const std::string& tried, bool ok);
+
+  // Rights (ServerRights.cpp): the session's rights from its user record;
+  // whether a table request is refused before any record is looked at (with
+  // the refusal's reply); whether the session may do Access on one record (the rights
+  // table's rule and the module's record hook; Sent: the record as sent, for
+  // writes), a refusal logged when Log is set; a server function's refusal.
+  void RefreshRights(TSession& s);
+  bool TableRequestRefused(TSession& s, std::int32_t command, const TRegisteredTable& t,
+                           TReply& reply);
+  bool MayReach(TSession& s, const TRegisteredTable& t, TRecordAccess access, std::int32_t fp,
+                std::string_view stored, std::string_view sent = {}, bool log = true);
+  // (the refusal's text for the user; empty allows).
+  std::string FunctionRefused(TSession& s, std::int32_t table, std::int16_t function);
+  // The user fp recorded as the maker of a file of a per-login folder.
+  std::int32_t FileMadeBy(const std::string& clientPath);
+  void SetFileMadeBy(const std::string& clientPath, std::int32_t userFp);
   TReply HandleRequest(std::int32_t connection, const StreamHeader& header, std::string_view body);
 
   // Sessions and users (Server.cpp).
@@ -233,6 +253,8 @@ class TStandInServer {
   std::string Lan(const TSession& s, std::string_view text) const;
   std::string Denied(const TSession& s, std::int32_t level) const;
   std::string NotLoggedIn(const TSession& s) const;
+  // "No access", in the session's language.
+  std::string NoAccess(const TSession& s) const;
   std::int32_t ReleaseLocks(std::int32_t connection);
   void EndSession(TSession& s);
   void CloseUserLog(const TSession& s);
@@ -296,11 +318,8 @@ class TStandInServer {
   // Functions registered by table and code (FunctionRegistry.h,
   // FunctionRegistry.cpp): false when none is registered for the request.
   class TRegistryContext;
-  // The modules' record hooks (RecordHooks.h): whether the hook lets this
-  // session at the record (a refusal is logged), and the same without the log.
-  bool HookAllows(const TRecordHooks& hooks, TFunctionContext& context,
-                  TRecordAccess access, const TRegisteredTable& t, std::int32_t fp,
-                  std::string_view data);
+  // Whether this session may read the record (the rights table and the
+  // module's record hook, ServerRights.cpp), without a log line.
   bool SessionMayRead(TSession& s, const TRegisteredTable& t, std::int32_t fp,
                       std::string_view data);
   // A server function's view of the server for this session (FunctionRegistry.cpp).
@@ -316,8 +335,11 @@ class TStandInServer {
                              std::string& buffer, std::int32_t& result);
 
   // Files (Files.cpp).
+  // Resolves a client path inside the data folder and checks the login's
+  // right to read or write it (the folder rights of Rights.h); Upgrade: an
+  // upgrade file, which any connection reads.
   std::int32_t FilePath(TSession& s, const std::string& clientPath, bool write,
-                        std::string& local);
+                        std::string& local, bool upgrade = false);
   TReply UpgradeInfo(TSession& s, TIn& in);
   TReply UpgradeBlock(TSession& s, TIn& in);
   TReply UploadBlock(TSession& s, TIn& in);

@@ -3,12 +3,16 @@
 // whole 15,761-byte record travels as the buffer.
 //
 // The record carries the passwords of outside services (the pallet pool, the
-// four accounting upload targets, the SMTP server and the SMS gateway). Only
-// ordinary staff users get them: for member, customer, employee and
-// sub-packer logins they are blank in the record returned, except that a
-// sub-packer whose user record allows sending SMS gets the SMS gateway's
-// password (it could not send otherwise). Storing the record needs an ordinary staff user with access area "System oppsett" or
-// the administrator level.
+// four accounting upload targets, the SMTP server and the SMS gateway). Each
+// goes only to the logins with the right of the screens that use it (the
+// secrets' rule of the rights table, Rights.cpp): staff with "System
+// oppsett" get them all, member, customer and employee logins none, a
+// sub-packer whose user record allows sending SMS the SMS gateway's alone.
+// A blank password from a login that was given it blank keeps the one stored
+// before, so that such a login does not wipe it by saving; from a login
+// given the password a blank clears it. Storing the record
+// needs an ordinary staff user with access area "System oppsett" or the
+// administrator level.
 
 #include <cstring>
 #include <string>
@@ -50,37 +54,9 @@ bool SessionUser(TFunctionContext& c, TUserRecord& u) {
   return true;
 }
 
-// Only ordinary staff users see the passwords of outside services.
-bool SeesServicePasswords(TFunctionContext& c) {
-  TUserRecord u;
-  return SessionUser(c, u) && IsStaffUser(u);
-}
-
-void BlankServicePasswords(TSystemConfigRecord& r) {
-  r.NLP_Passord.clear();
-  r.RekExpAvrekning.PassWd.clear();
-  r.RekExpFaktura.PassWd.clear();
-  r.RekExpBilag.PassWd.clear();
-  r.RekExpSalary.PassWd.clear();
-  r.SMTPPasswd.clear();
-  r.SmsPassword.clear();
-}
-
-// A sub-packer whose user record allows sending SMS needs the SMS
-// gateway's password to send; of the outside services' passwords that one
-// alone is given to it.
-bool SeesSmsPassword(TFunctionContext& c) {
-  TUserRecord u;
-  return SessionUser(c, u) && IsSubPackerUser(u) && u.MaySendSms == 1;
-}
-
 // The record as this session may see it, into the call's buffer.
 void GiveRecord(TFunctionContext& c, TBufferCall& call, TSystemConfigRecord r) {
-  if (!SeesServicePasswords(c)) {
-    const ShortStr<255> smsPassword = r.SmsPassword;
-    BlankServicePasswords(r);
-    if (SeesSmsPassword(c)) r.SmsPassword = smsPassword;
-  }
+  BlankSystemSecrets(c.Rights(), r);
   call.Buffer.assign(reinterpret_cast<const char*>(&r), sizeof r);
 }
 
@@ -106,11 +82,13 @@ std::int32_t Save(TFunctionContext& c, TBufferCall& call) {
     return call.Refuse(c.Lan("¦Bare ansatte kan endre systemoppsettet¦Only staff users may "
                              "change the system settings¦Berre tilsette kan endra "
                              "systemoppsettet¦¦"));
-  if (!UserHasAccess(u, kAreaSystemSetup) && !LevelIsAdministrator(c.UserLevel()))
+  if (!c.Rights().HasArea(kAreaSystemSetup))
     return call.Refuse(c.Denied(UserLevelAdmin));
   TSystemConfigRecord r;
   std::memcpy(&r, call.Buffer.data(), sizeof r);
-  if (!c.PutValue(kValueKey, HexOf(call.Buffer))) {
+  KeepSystemSecrets(c.Rights(), r, StoredRecord(c));
+  const std::string bytes(reinterpret_cast<const char*>(&r), sizeof r);
+  if (!c.PutValue(kValueKey, HexOf(bytes))) {
     c.Log("system settings: the record could not be stored");
     return call.Refuse(c.Lan("¦Systemoppsettet ble ikke lagret¦The system settings were not "
                              "stored¦Systemoppsettet vart ikkje lagra¦¦"));

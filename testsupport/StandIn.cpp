@@ -82,9 +82,13 @@ bool StandIn::Launch(const std::string& dataFolder) {
   std::error_code ec;
   fs::create_directories(data_, ec);
   // A fresh test server hashes passwords with the least cost it accepts:
-  // the real cost makes every login of a test take a noticeable while.
+  // the real cost makes every login of a test take a noticeable while. Its
+  // replication peers are the other test servers' data folders, all below
+  // the temporary folder.
   if (const fs::path cfg = fs::path(data_) / "StandIn.cfg"; !fs::exists(cfg, ec)) {
-    std::ofstream(cfg, std::ios::binary) << "PasswordHashIterations=1000\r\n";
+    std::ofstream(cfg, std::ios::binary)
+        << "PasswordHashIterations=1000\r\nReplicationPeerRoot=" << fs::temp_directory_path().string()
+        << "\r\n";
   }
   if (base_.empty()) {
     std::string tmpl = (fs::temp_directory_path() / "brim-standin-XXXXXX").string();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -203,6 +204,13 @@ inline std::string UserRecordOf(const std::string& code, const std::string& pass
   u.Name.set(name);
   u.Level = level;
   return std::string(reinterpret_cast<const char*>(&u), sizeof u);
+}
+// An access string with these areas (1-52) granted.
+inline std::string AccessAreas(std::initializer_list<int> areas) {
+  if (areas.size() == 0) return {};
+  std::string access(UserAccessAreas, '0');
+  for (int a : areas) access[static_cast<std::size_t>(a) - 1] = '1';
+  return access;
 }
 inline TUserRecord AsUser(const std::string& record) {
   TUserRecord u;

@@ -26,11 +26,16 @@ class StandInServerTest : public ::testing::Test {
     return c;
   }
 
-  // Adds a user through the administrator; its fp.
-  std::int32_t AddUser(const std::string& code, const std::string& password, std::int32_t level) {
+  // Adds a user through the administrator, with the access areas of its
+  // work; its fp.
+  std::int32_t AddUser(const std::string& code, const std::string& password, std::int32_t level,
+                       std::initializer_list<int> areas = {}) {
     auto admin = Client();
     const std::int32_t users = admin->TableNo("USER");
     std::string rec = UserRecordOf(code, password, level, "User " + code);
+    TUserRecord u = AsUser(rec);
+    u.Access.set(AccessAreas(areas));
+    std::memcpy(rec.data(), &u, sizeof u);
     EXPECT_TRUE(admin->Write(users, rec, 1));
     return HeaderOf(rec).RecNo;
   }

@@ -122,7 +122,9 @@ void RunFunctionCase(const TFunctionCase& k,
 }
 
 TEST_F(StandInServerTest, AnswersTheServerFunctionsOfTheLink) {
-  AddUser("clerk", "clerkpw1", 3);
+  // A clerk who keeps the contact persons' settings ("Leverandører /
+  // Kontaktpersoner").
+  AddUser("clerk", "clerkpw1", 3, {20});
   auto admin = Client();
   auto clerk = Client("clerk", "clerkpw1");
   const std::map<std::string, TStandInTestClient*> logins = {{"admin", admin.get()},

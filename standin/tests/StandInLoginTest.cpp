@@ -152,7 +152,8 @@ TEST_F(StandInServerTest, ChangingAPasswordKeepsTheOtherFieldsAndABlankOneKeepsT
 }
 
 TEST_F(StandInServerTest, UserRecordsFollowTheWritersLevel) {
-  AddUser("clerk", "clerkpw1", 3);
+  // A clerk who sets up users ("Oppsett brukere").
+  AddUser("clerk", "clerkpw1", 3, {39});
   AddUser("boss", "bosspw12", 10);
   auto clerk = Client("clerk", "clerkpw1");
   const std::int32_t users = clerk->TableNo("USER");

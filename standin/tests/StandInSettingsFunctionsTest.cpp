@@ -134,7 +134,7 @@ TEST_F(StandInSettingsFunctions, TheRecordStartsEmptyAndIsStoredAndGivenBackWhol
   EXPECT_EQ(loaded.Buffer, Bytes(pattern));
 }
 
-TEST_F(StandInSettingsFunctions, ServicePasswordsGoOnlyToOrdinaryStaffUsers) {
+TEST_F(StandInSettingsFunctions, ServicePasswordsGoOnlyToStaffUsersEntitledToThem) {
   const TSystemConfigRecord pattern = PatternRecord();
   {
     auto admin = Client();
@@ -148,9 +148,14 @@ TEST_F(StandInSettingsFunctions, ServicePasswordsGoOnlyToOrdinaryStaffUsers) {
     std::function<void(TUserRecord&)> shape;
     bool seesPasswords;
   };
+  // Staff who keep the system settings ("System oppsett") get every
+  // password; staff without any area get none (the mail server's aside,
+  // which every user from level 3 needs to send documents).
+  auto systemSetup = [](TUserRecord& u) { u.Access.set(std::string(42, '0') + "1"); };
   const Case cases[] = {
-      {"staff", [](TUserRecord&) {}, true},
-      {"staff9", [](TUserRecord& u) { u.LoginKind = 9; }, true},
+      {"staff", systemSetup, true},
+      {"staff9", [&](TUserRecord& u) { systemSetup(u); u.LoginKind = 9; }, true},
+      {"staff0", [](TUserRecord& u) { u.Level = 0; }, false},
       {"member", [](TUserRecord& u) { u.LoginKind = LoginKindMember; u.LoginMemberRecNo = 5; }, false},
       {"worker", [](TUserRecord& u) { u.LoginKind = LoginKindEmployee; }, false},
       {"subpack", [](TUserRecord& u) { u.IsSubPacker = 1; }, false},

@@ -1,0 +1,153 @@
+// Where the stand-in server asks its rights table (Rights.h): the session's
+// rights from its user record, table requests before any record is looked
+// at, single records (with the module's record hook), server functions and
+// the makers of the files of per-login folders.
+
+#include <cstring>
+
+#include "foundation/lib/MyString.h"
+#include "members/records/MedlemRecord.h"
+#include "shell/records/MyUser.h"
+#include "shell/records/UserRecord.h"
+#include "standin/RecordHeader.h"
+#include "standin/Server.h"
+
+namespace {
+
+// A member whose type names a customer logs in as a customer.
+bool IsCustomerMember(std::string_view Record) {
+  if (Record.size() < sizeof(TMedlemRecord)) return false;
+  TMedlemRecord m;
+  std::memcpy(&m, Record.data(), sizeof m);
+  return UpperText(m.MedlemType.get()).find("KUNDE") != std::string::npos;
+}
+
+TRightsAction ActionOf(TRecordAccess Access) {
+  switch (Access) {
+    case TRecordAccess::Read: return TRightsAction::Read;
+    case TRecordAccess::Write: return TRightsAction::Write;
+    case TRecordAccess::Delete: return TRightsAction::Delete;
+  }
+  return TRightsAction::Read;
+}
+
+// The user record of a path's maker, among the server's values.
+std::string MadeByKey(const std::string& ClientPath) {
+  std::string p = UpperText(ClientPath);
+  for (char& c : p)
+    if (c == '/') c = '\\';
+  while (!p.empty() && p[0] == '\\') p.erase(0, 1);
+  return "FileMadeBy:" + p;
+}
+
+}  // namespace
+
+void TStandInServer::RefreshRights(TSession& s) {
+  TLoginRights r;
+  if (s.Setup) {
+    r.Setup = true;
+    r.Level = s.Level;
+    s.Rights = r;
+    return;
+  }
+  const TRegisteredTable* ut = s.LoggedIn ? TableOf(TableNoOf(kUserTableName)) : nullptr;
+  std::string rec;
+  // A user record that is gone (or deleted) leaves the login no rights.
+  if (!ut || !LoadRecord(*ut, s.UserFp, rec) || rec.size() < sizeof(TUserRecord) ||
+      !(static_cast<std::uint8_t>(rec[0]) & kFlagActive)) {
+    s.Rights = r;
+    return;
+  }
+  TUserRecord u;
+  std::memcpy(&u, rec.data(), sizeof u);
+  bool customer = false;
+  if (UserLoginKind(u) == TLoginKind::Member && u.LoginMemberRecNo > 0) {
+    const TRegisteredTable* mt = TableOf(TableNoOf("Medlem"));
+    std::string member;
+    customer = mt && LoadRecord(*mt, u.LoginMemberRecNo, member) && IsCustomerMember(member);
+  }
+  const std::string maintenance = MaintenanceUserCode(options_.DataFolder);
+  s.Rights = LoginRightsOf(u, s.UserFp, customer,
+                           !maintenance.empty() && std::string(u.Code.get()) == maintenance);
+}
+
+bool TStandInServer::TableRequestRefused(TSession& s, std::int32_t command,
+                                         const TRegisteredTable& t, TReply& reply) {
+  // The first administrator's set-up writes only its own user record
+  // (StoreRecord keeps that rule).
+  if (s.Setup) return false;
+  TRightsAction action;
+  switch (command) {
+    case srList:
+    case srRefreshLines: action = TRightsAction::List; break;
+    case srReadRecord:
+    case srReadNext:
+    case srViewLine:
+    case srSysRecId: action = TRightsAction::Read; break;
+    case srWriteRecord:
+    case srSaveRecord: action = TRightsAction::Write; break;
+    // Deletes are decided record by record (a connection may drop the
+    // records it has just made); the check before a delete answers with a
+    // message; headers, locks and unlocks show nothing of a record.
+    default: return false;
+  }
+  const std::string why = TableRefusal(s.Rights, t.Name, action);
+  if (why.empty()) return false;
+  Log("request " + std::to_string(command) + " on " + t.Name + " refused to connection " +
+      std::to_string(s.Id) + ": " + why);
+  reply = TReply{};
+  if (command == srList || command == srRefreshLines) {
+    // A refused list still has the list form.
+    TFieldStream out;
+    out.WriteText("00");
+    out.WriteText("");
+    reply.Body = out.Bytes();
+  }
+  return true;
+}
+
+bool TStandInServer::MayReach(TSession& s, const TRegisteredTable& t, TRecordAccess access,
+                              std::int32_t fp, std::string_view stored, std::string_view sent,
+                              bool log) {
+  std::string why;
+  if (s.Setup) {
+    if (!(access == TRecordAccess::Write && t.Name == kUserTableName)) why = "set-up login";
+  } else {
+    why = RecordRefusal(s.Rights, t.Name, ActionOf(access), fp, stored, sent);
+  }
+  if (why.empty() && s.LoggedIn) {
+    if (const TRecordHooks* hooks = FindRecordHooks(t.Name); hooks && hooks->Allow) {
+      auto context = NewContext(s, &t);
+      why = hooks->Allow(*context, access, fp, stored.empty() ? sent : stored);
+    }
+  }
+  if (why.empty()) return true;
+  if (log)
+    Log(t.Name + " " + std::to_string(fp) + " refused to connection " + std::to_string(s.Id) +
+        ": " + why);
+  return false;
+}
+
+std::string TStandInServer::FunctionRefused(TSession& s, std::int32_t table,
+                                            std::int16_t function) {
+  const TRegisteredTable* t = TableOf(table);
+  const std::string why = FunctionRefusal(s.Rights, t ? t->Name : std::string(), function);
+  if (why.empty()) return {};
+  Log("function " + std::to_string(function) + " on table " + std::to_string(table) +
+      " refused to connection " + std::to_string(s.Id) + ": " + why);
+  // The user is told the level when that is what is missing.
+  const std::int32_t level = FunctionLevel(t ? t->Name : std::string(), function);
+  return s.Rights.Office() && s.Rights.Level < level ? Denied(s, level) : NoAccess(s);
+}
+
+std::int32_t TStandInServer::FileMadeBy(const std::string& clientPath) {
+  try {
+    return std::stoi(store_.GetValue(MadeByKey(clientPath), "0"));
+  } catch (...) {
+    return 0;
+  }
+}
+
+void TStandInServer::SetFileMadeBy(const std::string& clientPath, std::int32_t userFp) {
+  store_.PutValue(MadeByKey(clientPath), std::to_string(userFp));
+}

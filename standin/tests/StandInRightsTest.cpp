@@ -1,0 +1,728 @@
+// The rights of the stand-in server, tried as an outside client would: each
+// kind of login (member, customer, sub-packer, staff at level 0, staff at
+// level 3 without access areas, a clerk with the areas of its work, the
+// administrator) against the records, lists, settings files, files and
+// secrets of another. What a login is not entitled to is refused; what it
+// is entitled to is still served.
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+
+#include <unistd.h>
+
+#include "deliveries/records/LeveringRecord.h"
+#include "fields/records/FeltRecord.h"
+#include "members/records/LevRecord.h"
+#include "members/records/MedlemRecord.h"
+#include "shell/records/MyUser.h"
+#include "shell/records/ServerFunctions.h"
+#include "shell/records/SystemConfigRecord.h"
+#include "standin/tests/StandInFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+template <class T>
+T As(const std::string& bytes) {
+  T r;
+  std::memset(&r, 0, sizeof r);
+  std::memcpy(&r, bytes.data(), std::min(bytes.size(), sizeof r));
+  return r;
+}
+template <class T>
+std::string Bytes(const T& r) {
+  return std::string(reinterpret_cast<const char*>(&r), sizeof r);
+}
+
+std::string Areas(std::initializer_list<int> areas) { return AccessAreas(areas); }
+
+class StandInRights : public StandInServerTest {
+ protected:
+  void SetUp() override {
+    StandInServerTest::SetUp();
+    admin_ = Client();
+    users_ = admin_->TableNo("USER");
+    members_ = admin_->TableNo("Medlem");
+    deliveries_ = admin_->TableNo("Levering");
+    suppliers_ = admin_->TableNo("LEV");
+    ASSERT_GT(users_, 0);
+    ASSERT_GT(members_, 0);
+    ASSERT_GT(deliveries_, 0);
+    ASSERT_GT(suppliers_, 0);
+    memberA_ = AddMember(1001, "Aasen", "");
+    memberB_ = AddMember(1002, "Berg", "");
+    customer_ = AddMember(2001, "Kjøpesenteret", "KUNDE");
+    deliveryA_ = AddDelivery(memberA_);
+    deliveryB_ = AddDelivery(memberB_);
+    supplier_ = AddSupplier("Leverandøren AS");
+    AddShapedUser("member", 3, [&](TUserRecord& u) {
+      u.LoginKind = LoginKindMember;
+      u.LoginMemberRecNo = memberA_;
+    });
+    AddShapedUser("customer", 3, [&](TUserRecord& u) {
+      u.LoginKind = LoginKindMember;
+      u.LoginMemberRecNo = customer_;
+    });
+    AddShapedUser("subpack", 3, [](TUserRecord& u) { u.IsSubPacker = 1; });
+    AddShapedUser("level0", 0, [](TUserRecord&) {});
+    AddShapedUser("level1", 1, [](TUserRecord&) {});
+    AddShapedUser("level3", 3, [](TUserRecord&) {});
+    // A clerk with the areas of its work: members, suppliers, fruit
+    // reception, users and system settings.
+    AddShapedUser("clerk", 5, [](TUserRecord& u) { u.Access.set(Areas({2, 19, 20, 39, 43})); });
+    // The member login's outside-service accounts.
+    TUserRecord m = AsUser(ReadUser("member"));
+    m.EpcisPassword.set("epcis-secret");
+    m.ZadoPassword.set("zado-secret");
+    std::string rec = Bytes(m);
+    ASSERT_TRUE(admin_->Write(users_, rec, 1));
+  }
+
+  std::unique_ptr<TStandInTestClient> Login(const std::string& code) {
+    if (code == "admin") return Client();
+    return Client(code, "pw-" + code);
+  }
+
+  void AddShapedUser(const std::string& code, std::int32_t level,
+                     const std::function<void(TUserRecord&)>& shape) {
+    std::string rec = UserRecordOf(code, "pw-" + code, level, "User " + code);
+    TUserRecord u = AsUser(rec);
+    shape(u);
+    std::memcpy(rec.data(), &u, sizeof u);
+    ASSERT_TRUE(admin_->Write(users_, rec, 1)) << code;
+    fps_[code] = HeaderOf(rec).RecNo;
+  }
+  std::string ReadUser(const std::string& code) {
+    std::string rec;
+    EXPECT_TRUE(admin_->Read(users_, fps_[code], 0, rec, sizeof(TUserRecord)));
+    return rec;
+  }
+
+  std::int32_t AddMember(std::int32_t nr, const std::string& name, const std::string& type) {
+    TMedlemRecord m;
+    std::memset(&m, 0, sizeof m);
+    m.Header.Flags = 1;
+    m.MedlemsNr = nr;
+    m.EtterNavn.set(name);
+    m.MedlemType.set(type);
+    std::string rec = Bytes(m);
+    EXPECT_TRUE(admin_->Write(members_, rec, 1));
+    return HeaderOf(rec).RecNo;
+  }
+  std::int32_t AddDelivery(std::int32_t member) {
+    TLeveringRecord d;
+    std::memset(&d, 0, sizeof d);
+    d.Header.Flags = 1;
+    d.MedlemFp = member;
+    std::string rec = Bytes(d);
+    EXPECT_TRUE(admin_->Write(deliveries_, rec, 1));
+    return HeaderOf(rec).RecNo;
+  }
+  std::int32_t AddSupplier(const std::string& name) {
+    TLevRecord l;
+    std::memset(&l, 0, sizeof l);
+    l.Header.Flags = 1;
+    l.Name.set(name);
+    std::string rec = Bytes(l);
+    EXPECT_TRUE(admin_->Write(suppliers_, rec, 1));
+    return HeaderOf(rec).RecNo;
+  }
+
+  // Reads a stored record of a table (size from the template type).
+  template <class T>
+  bool Read(TStandInTestClient& c, std::int32_t table, std::int32_t fp, T& out) {
+    std::string rec;
+    if (!c.Read(table, fp, 0, rec, sizeof(T))) return false;
+    out = As<T>(rec);
+    return true;
+  }
+
+  // The record numbers of a list's lines (view type 1, view 1).
+  std::vector<std::int32_t> ListFps(TStandInTestClient& c, std::int32_t table) {
+    std::vector<std::int32_t> fps;
+    EXPECT_TRUE(c.Request(3, table, [](TFieldStream& s) {
+      s.WriteInt16(1);
+      s.WriteInt16(1);
+      s.WriteInt32(1);
+      s.WriteInt32(0);
+      s.WriteInt32(0);
+      s.WriteInt32(0);
+      s.WriteText("");
+    }, true));
+    TListReply list;
+    EXPECT_TRUE(list.Read(c.Reply()));
+    for (const auto& l : list.Lines)
+      if (l.Fp > 0) fps.push_back(l.Fp);
+    return fps;
+  }
+
+  // A settings file of the server: read (201) and write (202).
+  bool ReadSettings(TStandInTestClient& c, const std::string& file, std::string& text) {
+    TStandInTestClient::TQuery q;
+    q.S1 = file;
+    EXPECT_TRUE(c.Query(0, ServerFn::ReadServerConfig, q));
+    text = q.S2;
+    return c.Result == 1 && q.I1 == 1;
+  }
+  bool WriteSettings(TStandInTestClient& c, const std::string& file, const std::string& text) {
+    TStandInTestClient::TQuery q;
+    q.S1 = file;
+    q.S2 = text;
+    EXPECT_TRUE(c.Query(0, ServerFn::WriteServerConfig, q));
+    return c.Result == 1 && q.I1 == 1;
+  }
+
+  // File blocks of the main link: upload one block, download block 0.
+  std::int32_t Upload(TStandInTestClient& c, const std::string& path, const std::string& data) {
+    EXPECT_TRUE(c.Request(64, 0, [&](TFieldStream& s) {
+      s.WriteText(path);
+      s.WriteInt32(0);
+      s.WriteDouble(45000);
+      s.WriteInt32(static_cast<std::int32_t>(data.size()));
+      s.WriteBlock(data.data(), static_cast<std::int64_t>(data.size()));
+    }, true));
+    return c.Result;
+  }
+  std::string Download(TStandInTestClient& c, const std::string& path) {
+    EXPECT_TRUE(c.Request(66, 0, [&](TFieldStream& s) {
+      s.WriteText(path);
+      s.WriteInt32(0);
+      s.WriteInt32(1);
+    }, true));
+    std::int32_t length = 0;
+    c.Reply().ReadInt32(length);
+    std::string block(static_cast<std::size_t>(std::max(length, 0)), '\0');
+    if (length <= 0 || !c.Reply().ReadBlock(block.data(), length)) return {};
+    return block;
+  }
+  // A folder listing of the file service; Result < 1 when refused.
+  std::string List(const std::string& code, const std::string& folder, std::int32_t& result) {
+    TStandInTestClient f(server.FilePort());
+    EXPECT_TRUE(f.Login(code, code == "admin" ? "secret1" : "pw-" + code, 2, "Replicate"));
+    EXPECT_TRUE(f.Request(72, 0, [&](TFieldStream& s) {
+      s.WriteText(folder);
+      s.WriteText("*.*");
+    }));
+    result = f.Result;
+    std::string listing;
+    f.Reply().ReadLongText(listing);
+    return listing;
+  }
+
+  std::unique_ptr<TStandInTestClient> admin_;
+  std::int32_t users_ = 0, members_ = 0, deliveries_ = 0, suppliers_ = 0;
+  std::int32_t memberA_ = 0, memberB_ = 0, customer_ = 0, deliveryA_ = 0, deliveryB_ = 0;
+  std::int32_t supplier_ = 0;
+  std::map<std::string, std::int32_t> fps_;
+};
+
+// ---------------------------------------------------------------------------
+// Writes
+
+TEST_F(StandInRights, WritesFollowKindLevelAreaAndOwnership) {
+  struct TCase {
+    const char* login;
+    const char* what;
+    bool served;
+  };
+  const TCase cases[] = {
+      {"member", "new supplier", false},
+      {"member", "administrator's supplier", false},
+      {"member", "another member's delivery", false},
+      {"member", "another member", false},
+      {"member", "own member", true},
+      {"customer", "new supplier", false},
+      {"customer", "another member", false},
+      {"subpack", "new member", false},
+      {"level0", "another member", false},
+      {"level0", "new member", false},
+      {"level3", "another member", false},
+      {"level3", "new member", false},
+      {"level3", "new supplier", false},
+      {"level3", "new delivery", false},
+      {"level3", "administrator's supplier", false},
+      {"clerk", "another member", true},
+      {"clerk", "new member", true},
+      {"clerk", "new supplier", true},
+      {"clerk", "administrator's supplier", true},
+      {"clerk", "new delivery", true},
+      {"clerk", "another member's delivery", true},
+      {"admin", "new member", true},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::string(k.login) + ": " + k.what);
+    auto c = Login(k.login);
+    const std::string what = k.what;
+    std::int32_t table = 0, fp = 0;
+    std::string rec;
+    if (what == "new supplier" || what == "administrator's supplier") {
+      table = suppliers_;
+      TLevRecord l{};
+      if (what == "new supplier") l.Header.Flags = 1; else ASSERT_TRUE(Read(*admin_, table, fp = supplier_, l));
+      l.Name.set(std::string("by ") + k.login);
+      rec = Bytes(l);
+    } else if (what == "new member" || what == "another member" || what == "own member") {
+      table = members_;
+      TMedlemRecord m{};
+      if (what == "new member") m.Header.Flags = 1;
+      else ASSERT_TRUE(Read(*admin_, table, fp = what == "own member" ? memberA_ : memberB_, m));
+      m.Adresse.set(std::string("by ") + k.login);
+      rec = Bytes(m);
+    } else {
+      table = deliveries_;
+      TLeveringRecord d{};
+      if (what == "new delivery") { d.Header.Flags = 1; d.MedlemFp = memberB_; }
+      else ASSERT_TRUE(Read(*admin_, table, fp = deliveryB_, d));
+      d.LeveringNr = 123;
+      rec = Bytes(d);
+    }
+    const std::string before = fp > 0 ? [&] {
+      std::string b;
+      admin_->Read(table, fp, 0, b, static_cast<std::int32_t>(rec.size()));
+      return b;
+    }() : std::string();
+    std::string sent = rec;
+    EXPECT_EQ(c->Write(table, sent, 1), k.served);
+    if (!k.served && fp > 0) {
+      std::string after;
+      ASSERT_TRUE(admin_->Read(table, fp, 0, after, static_cast<std::int32_t>(rec.size())));
+      EXPECT_EQ(after, before) << "the stored record changed";
+    }
+  }
+}
+
+TEST_F(StandInRights, AMemberLoginMayNotMoveARecordToItselfOrAway) {
+  auto member = Login("member");
+  // Another member's delivery made its own: refused.
+  TLeveringRecord d{};
+  ASSERT_TRUE(Read(*admin_, deliveries_, deliveryB_, d));
+  d.MedlemFp = memberA_;
+  std::string rec = Bytes(d);
+  EXPECT_FALSE(member->Write(deliveries_, rec, 1));
+  // Fields: its own it writes and makes; another's, or its own given away,
+  // it does not.
+  const std::int32_t fields = admin_->TableNo("Felt");
+  auto field = [&](std::int32_t owner, const char* name) {
+    TFeltRecord f;
+    std::memset(&f, 0, sizeof f);
+    f.Header.Flags = 1;
+    f.MedlemFp = owner;
+    f.FeltNavn.set(name);
+    return f;
+  };
+  std::string own = Bytes(field(memberA_, "Own"));
+  ASSERT_TRUE(member->Write(fields, own, 1));
+  TFeltRecord stored = As<TFeltRecord>(own);
+  stored.FeltNavn.set("Renamed");
+  rec = Bytes(stored);
+  EXPECT_TRUE(member->Write(fields, rec, 1));
+  stored.MedlemFp = memberB_;
+  rec = Bytes(stored);
+  EXPECT_FALSE(member->Write(fields, rec, 1));
+  std::string others = Bytes(field(memberB_, "Not mine"));
+  EXPECT_FALSE(member->Write(fields, others, 1));
+  others = Bytes(field(memberB_, "Theirs"));
+  ASSERT_TRUE(admin_->Write(fields, others, 1));
+  TFeltRecord theirs = As<TFeltRecord>(others);
+  theirs.MedlemFp = memberA_;
+  rec = Bytes(theirs);
+  EXPECT_FALSE(member->Write(fields, rec, 1));
+  TFeltRecord check{};
+  ASSERT_TRUE(Read(*admin_, fields, HeaderOf(others).RecNo, check));
+  EXPECT_EQ(check.MedlemFp, memberB_);
+}
+
+// ---------------------------------------------------------------------------
+// Reads and lists
+
+TEST_F(StandInRights, ReadsAndListsKeepToWhatTheLoginOwns) {
+  auto member = Login("member");
+  // Users: its own record with its own secrets; no other user, no list.
+  TUserRecord u{};
+  ASSERT_TRUE(Read(*member, users_, fps_["member"], u));
+  EXPECT_EQ(u.EpcisPassword.get(), "epcis-secret");
+  EXPECT_EQ(u.ZadoPassword.get(), "zado-secret");
+  EXPECT_TRUE(u.Password.empty());
+  EXPECT_FALSE(Read(*member, users_, fps_["clerk"], u));
+  EXPECT_FALSE(Read(*member, users_, 1, u));
+  EXPECT_EQ(ListFps(*member, users_), std::vector<std::int32_t>{fps_["member"]});
+  // Deliveries: its own only.
+  TLeveringRecord d{};
+  EXPECT_TRUE(Read(*member, deliveries_, deliveryA_, d));
+  EXPECT_FALSE(Read(*member, deliveries_, deliveryB_, d));
+  EXPECT_EQ(ListFps(*member, deliveries_), std::vector<std::int32_t>{deliveryA_});
+  // Members: its own only; suppliers: none.
+  EXPECT_EQ(ListFps(*member, members_), std::vector<std::int32_t>{memberA_});
+  TLevRecord l{};
+  EXPECT_FALSE(Read(*member, suppliers_, supplier_, l));
+  EXPECT_TRUE(ListFps(*member, suppliers_).empty());
+  // A customer the same, with its own member.
+  auto customer = Login("customer");
+  EXPECT_EQ(ListFps(*customer, members_), std::vector<std::int32_t>{customer_});
+  EXPECT_TRUE(ListFps(*customer, deliveries_).empty());
+
+  // Staff read every user, but another user's secrets stay blank.
+  auto level0 = Login("level0");
+  ASSERT_TRUE(Read(*level0, users_, fps_["member"], u));
+  EXPECT_EQ(u.Code.get(), "member");
+  EXPECT_EQ(u.EpcisPassword.get(), "");
+  EXPECT_EQ(u.ZadoPassword.get(), "");
+  EXPECT_EQ(ListFps(*level0, deliveries_).size(), 2u);
+  EXPECT_EQ(ListFps(*level0, members_).size(), 3u);
+  // The administrator too gets them blank: they are the member's.
+  ASSERT_TRUE(Read(*admin_, users_, fps_["member"], u));
+  EXPECT_EQ(u.EpcisPassword.get(), "");
+}
+
+TEST_F(StandInRights, ABlankSecretReceivedKeepsTheStoredOne) {
+  // The administrator saves the member's user record as it got it (blank
+  // secrets): the stored secrets stay.
+  TUserRecord u{};
+  ASSERT_TRUE(Read(*admin_, users_, fps_["member"], u));
+  u.Name.set("Renamed");
+  std::string rec = Bytes(u);
+  ASSERT_TRUE(admin_->Write(users_, rec, 1));
+  auto member = Login("member");
+  ASSERT_TRUE(Read(*member, users_, fps_["member"], u));
+  EXPECT_EQ(u.Name.get(), "Renamed");
+  EXPECT_EQ(u.EpcisPassword.get(), "epcis-secret");
+  // The user itself, who is given it, replaces it, and clears it with a
+  // blank.
+  u.EpcisPassword.set("epcis-new");
+  rec = Bytes(u);
+  ASSERT_TRUE(member->Write(users_, rec, 1));
+  ASSERT_TRUE(Read(*member, users_, fps_["member"], u));
+  EXPECT_EQ(u.EpcisPassword.get(), "epcis-new");
+  u.EpcisPassword.clear();
+  rec = Bytes(u);
+  ASSERT_TRUE(member->Write(users_, rec, 1));
+  ASSERT_TRUE(Read(*member, users_, fps_["member"], u));
+  EXPECT_EQ(u.EpcisPassword.get(), "");
+  EXPECT_EQ(u.ZadoPassword.get(), "zado-secret");
+}
+
+// ---------------------------------------------------------------------------
+// User records and passwords
+
+TEST_F(StandInRights, UsersAreSetUpWithTheUserAreaAndNoHigherThanTheWriter) {
+  struct TCase {
+    const char* writer;
+    const char* target;
+    bool served;
+  };
+  const TCase cases[] = {
+      {"level3", "member", false},  // no "Oppsett brukere"
+      {"subpack", "member", false},
+      {"member", "customer", false},
+      {"clerk", "member", true},  // the area and a level at least the member's
+      {"clerk", "admin", false},  // the administrator's level is above the clerk's
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::string(k.writer) + " resets the password of " + k.target);
+    auto c = Login(k.writer);
+    const std::int32_t fp = std::string(k.target) == "admin" ? 1 : fps_[k.target];
+    TUserRecord u{};
+    ASSERT_TRUE(Read(*admin_, users_, fp, u));
+    const std::string password = std::string("taken-by-") + k.writer;
+    u.Password.set(password);
+    std::string rec = Bytes(u);
+    EXPECT_EQ(c->Write(users_, rec, 1), k.served);
+    TStandInTestClient probe(server.Port());
+    EXPECT_EQ(probe.Login(std::string(k.target), password), k.served);
+  }
+}
+
+TEST_F(StandInRights, AUserChangesOnItsOwnRecordOnlyWhatIsItsOwnToChoose) {
+  auto level3 = Login("level3");
+  TUserRecord u{};
+  ASSERT_TRUE(Read(*level3, users_, fps_["level3"], u));
+  u.Access.set(Areas({19, 39, 43}));
+  u.LoginKind = 0;
+  u.MaySendSms = 1;
+  u.EMail.set("me@fruit.example");
+  u.Password.set("my-new-pw");
+  std::string rec = Bytes(u);
+  ASSERT_TRUE(level3->Write(users_, rec, 1));
+  ASSERT_TRUE(Read(*admin_, users_, fps_["level3"], u));
+  EXPECT_EQ(u.EMail.get(), "me@fruit.example");
+  EXPECT_EQ(u.Access.get(), "");
+  EXPECT_EQ(u.MaySendSms, 0);
+  TStandInTestClient again(server.Port());
+  EXPECT_TRUE(again.Login("level3", "my-new-pw"));
+  // Still without "Endre medlemmer".
+  TMedlemRecord m{};
+  ASSERT_TRUE(Read(again, members_, memberB_, m));
+  rec = Bytes(m);
+  EXPECT_FALSE(again.Write(members_, rec, 1));
+}
+
+// ---------------------------------------------------------------------------
+// Settings files
+
+TEST_F(StandInRights, SettingsFilesAreReadAndWrittenByTheirOwnRules) {
+  ASSERT_TRUE(WriteSettings(*admin_, "Replication.cfg", "ReplicateName1=Office\r\n"));
+  ASSERT_TRUE(WriteSettings(*admin_, "Secret.cfg", "Key=1\r\n"));
+  ASSERT_TRUE(WriteSettings(*admin_, "Person.cfg", "Def_1=Title\r\n"));
+  struct TCase {
+    const char* login;
+    const char* file;
+    bool write;
+    bool served;
+  };
+  const TCase cases[] = {
+      {"member", "Replication.cfg", false, false},
+      {"member", "Secret.cfg", false, false},
+      {"member", "Person.cfg", false, false},
+      {"customer", "Backup.CFG", false, false},
+      {"level3", "Replication.cfg", true, false},
+      {"level3", "Replication.cfg", false, false},
+      {"level3", "Secret.cfg", false, false},
+      {"level3", "Person.cfg", false, true},
+      {"level3", "Person.cfg", true, false},
+      {"subpack", "Person.cfg", false, true},
+      {"clerk", "Person.cfg", true, true},
+      {"clerk", "Replication.cfg", true, false},
+      {"admin", "Replication.cfg", true, true},
+      {"admin", "Secret.cfg", false, true},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::string(k.login) + (k.write ? " writes " : " reads ") + k.file);
+    auto c = Login(k.login);
+    std::string text;
+    if (k.write) {
+      EXPECT_EQ(WriteSettings(*c, k.file, std::string("By=") + k.login + "\r\n"), k.served);
+      ASSERT_TRUE(ReadSettings(*admin_, k.file, text));
+      EXPECT_EQ(text.find(std::string("By=") + k.login) != std::string::npos, k.served) << text;
+    } else {
+      EXPECT_EQ(ReadSettings(*c, k.file, text), k.served);
+      if (!k.served) {
+        EXPECT_TRUE(text.empty());
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Files
+
+TEST_F(StandInRights, FilesFollowTheRightsOfTheirFolder) {
+  // A backup file of every member in TMP\, made by the administration.
+  ASSERT_EQ(Upload(*admin_, "TMP\\1-Backup001.xml", "<every member/>"), 1);
+  ASSERT_EQ(Upload(*admin_, "CONFIG\\Login.cfg", "DeveloperUserCode=nobody\r\n"), 1);
+  ASSERT_EQ(Upload(*admin_, "REPLICATE\\IN\\r.xml", "<records/>"), 1);
+  ASSERT_EQ(Upload(*admin_, "top.txt", "shared"), 1);
+  struct TCase {
+    const char* login;
+    const char* path;
+    bool served;
+  };
+  const TCase cases[] = {
+      {"member", "TMP\\1-Backup001.xml", false},
+      {"level1", "TMP\\1-Backup001.xml", false},
+      {"level3", "CONFIG\\Login.cfg", false},
+      {"level3", "REPLICATE\\IN\\r.xml", false},
+      {"member", "top.txt", false},
+      {"customer", "top.txt", false},
+      {"level1", "top.txt", true},
+      {"admin", "TMP\\1-Backup001.xml", true},
+      {"admin", "CONFIG\\Login.cfg", true},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::string(k.login) + " downloads " + k.path);
+    auto c = Login(k.login);
+    const std::string got = Download(*c, k.path);
+    EXPECT_EQ(!got.empty(), k.served);
+    if (!k.served) {
+      EXPECT_EQ(c->Result, -2);
+    }
+  }
+  // Listings: a member lists neither the top folder nor another's files in
+  // TMP\; the administrator lists them all.
+  std::int32_t result = 0;
+  List("member", "\\", result);
+  EXPECT_EQ(result, -2);
+  std::string listing = List("level1", "TMP\\", result);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(listing.find("Backup001"), std::string::npos) << listing;
+  listing = List("admin", "TMP\\", result);
+  EXPECT_NE(listing.find("1-Backup001.xml"), std::string::npos) << listing;
+  List("level3", "CONFIG\\", result);
+  EXPECT_EQ(result, -2);
+
+  // A login's own export in TMP\ is its own: it lists and fetches it, the
+  // others do not, and none overwrites the administration's files there.
+  auto member = Login("member");
+  ASSERT_EQ(Upload(*member, "TMP\\Medlemmer.csv", "own;export"), 1);
+  EXPECT_EQ(Download(*member, "TMP\\Medlemmer.csv"), "own;export");
+  listing = List("member", "TMP\\", result);
+  EXPECT_EQ(result, 1);
+  EXPECT_NE(listing.find("Medlemmer.csv"), std::string::npos) << listing;
+  EXPECT_EQ(listing.find("Backup001"), std::string::npos) << listing;
+  auto level1 = Login("level1");
+  EXPECT_TRUE(Download(*level1, "TMP\\Medlemmer.csv").empty());
+  EXPECT_EQ(Upload(*level1, "TMP\\Medlemmer.csv", "overwritten"), -2);
+  EXPECT_EQ(Upload(*member, "TMP\\1-Backup001.xml", "overwritten"), -2);
+  EXPECT_EQ(Download(*admin_, "TMP\\1-Backup001.xml"), "<every member/>");
+}
+
+TEST_F(StandInRights, DatabaseFileNamesAreRefusedAnywhereInTheTree) {
+  for (const char* path : {"StandIn.sqlite", "UPLOADED\\StandIn.sqlite", "TMP\\x\\standin.cfg",
+                           "REPLICATE\\IN\\StandIn.sqlite-wal"}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(Upload(*admin_, path, "not a database"), -2);
+  }
+  EXPECT_FALSE(fs::exists(fs::path(server.DataFolder()) / "UPLOADED" / "StandIn.sqlite"));
+  // A copy put there behind the server's back is neither listed nor read.
+  fs::create_directories(fs::path(server.DataFolder()) / "UPLOADED");
+  std::ofstream(fs::path(server.DataFolder()) / "UPLOADED" / "StandIn.sqlite") << "copy";
+  std::int32_t result = 0;
+  const std::string listing = List("admin", "UPLOADED\\", result);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(listing.find("StandIn"), std::string::npos) << listing;
+  EXPECT_TRUE(Download(*admin_, "UPLOADED\\StandIn.sqlite").empty());
+}
+
+// ---------------------------------------------------------------------------
+// Secrets of the system settings
+
+TEST_F(StandInRights, ServicePasswordsGoToTheRightsOfTheScreensThatUseThem) {
+  TSystemConfigRecord stored;
+  std::memset(&stored, 0, sizeof stored);
+  stored.NLP_Passord.set("nlp-secret");
+  stored.RekExpAvrekning.PassWd.set("ftp-secret");
+  stored.SMTPPasswd.set("smtp-secret");
+  stored.SmsPassword.set("sms-secret");
+  stored.Tlf.set("55 00 00 00");
+  auto call = [&](TStandInTestClient& c, std::int16_t fn, TSystemConfigRecord& r) {
+    const bool ok = c.Request(59, 0, [&](TFieldStream& s) {
+      s.WriteInt16(fn);
+      s.WriteInt32(0);
+      s.WriteInt32(0);
+      s.WriteText("");
+      s.WriteInt32(static_cast<std::int32_t>(sizeof r));
+      s.WriteBlock(&r, static_cast<std::int64_t>(sizeof r));
+    });
+    std::int32_t i1 = 0, i2 = 0, size = 0;
+    std::string text;
+    EXPECT_TRUE(ok && c.Reply().ReadInt32(i1) && c.Reply().ReadInt32(i2) &&
+                c.Reply().ReadText(text) && c.Reply().ReadInt32(size));
+    if (size == static_cast<std::int32_t>(sizeof r)) c.Reply().ReadBlock(&r, size);
+    return c.Result;
+  };
+  ASSERT_EQ(call(*admin_, ServerFn::SaveSystemConfig, stored), 1);
+
+  struct TCase {
+    const char* login;
+    bool nlp, ftp, smtp, sms;
+  };
+  const TCase cases[] = {
+      {"level0", false, false, false, false},
+      {"level3", false, false, true, false},
+      {"member", false, false, false, false},
+      {"subpack", false, false, false, false},
+      {"clerk", true, true, true, true},  // "System oppsett"
+      {"admin", true, true, true, true},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.login);
+    auto c = Login(k.login);
+    TSystemConfigRecord r;
+    std::memset(&r, 0, sizeof r);
+    ASSERT_EQ(call(*c, ServerFn::LoadSystemConfig, r), 1);
+    EXPECT_EQ(r.Tlf.get(), "55 00 00 00");
+    EXPECT_EQ(r.NLP_Passord.get(), k.nlp ? "nlp-secret" : "");
+    EXPECT_EQ(r.RekExpAvrekning.PassWd.get(), k.ftp ? "ftp-secret" : "");
+    EXPECT_EQ(r.SMTPPasswd.get(), k.smtp ? "smtp-secret" : "");
+    EXPECT_EQ(r.SmsPassword.get(), k.sms ? "sms-secret" : "");
+  }
+
+  // Saved back by a login that was given them: a blank clears the one
+  // password, the other stays as sent.
+  TSystemConfigRecord blank = stored;
+  blank.NLP_Passord.clear();
+  blank.Tlf.set("55 11 11 11");
+  auto clerk = Login("clerk");
+  ASSERT_EQ(call(*clerk, ServerFn::SaveSystemConfig, blank), 1);
+  TSystemConfigRecord r;
+  std::memset(&r, 0, sizeof r);
+  ASSERT_EQ(call(*admin_, ServerFn::LoadSystemConfig, r), 1);
+  EXPECT_EQ(r.Tlf.get(), "55 11 11 11");
+  EXPECT_EQ(r.NLP_Passord.get(), "");
+  EXPECT_EQ(r.SmsPassword.get(), "sms-secret");
+}
+
+// ---------------------------------------------------------------------------
+// Server functions
+
+TEST_F(StandInRights, ServerFunctionsAnswerOnlyTheLoginsOfTheirTable) {
+  struct TCase {
+    const char* login;
+    std::int32_t table;
+    std::int16_t function;
+    bool served;
+  };
+  const TCase cases[] = {
+      {"member", 0, ServerFn::LoggedInUsers, false},
+      {"level3", 0, ServerFn::LoggedInUsers, false},
+      {"admin", 0, ServerFn::LoggedInUsers, true},
+      {"member", 0, ServerFn::UnlockAll, false},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::string(k.login) + " runs " + std::to_string(k.function));
+    auto c = Login(k.login);
+    TStandInTestClient::TQuery q;
+    ASSERT_TRUE(c->Query(k.table, k.function, q));
+    EXPECT_EQ(c->Result == 1, k.served) << q.S1;
+  }
+  // The member lookups answer a member's login about its own member only.
+  auto member = Login("member");
+  TStandInTestClient::TQuery q;
+  q.I1 = 1002;
+  ASSERT_TRUE(member->Query(members_, MedlemFn::FindFpByNr, q));
+  EXPECT_EQ(q.I2, 0);
+  q = {};
+  q.I1 = 1001;
+  ASSERT_TRUE(member->Query(members_, MedlemFn::FindFpByNr, q));
+  EXPECT_EQ(q.I2, memberA_);
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// The replication peer
+
+// Starts replication run 1 (request 29); its result and the reply's text.
+std::int32_t StartReplication(TStandInTestClient& c, std::string& text) {
+  EXPECT_TRUE(c.Request(29, 0, [](TFieldStream& s) {
+    s.WriteInt32(1);
+    for (int i = 0; i < 5; ++i) s.WriteText("");
+  }));
+  text.clear();
+  c.Reply().ReadText(text);
+  return c.Result;
+}
+
+TEST_F(StandInRights, TheReplicationPeerLiesInsideTheRootTheServerAllows) {
+  // A peer folder outside the server's ReplicationPeerRoot (the test
+  // servers allow the temporary folder) is refused, even to the
+  // administrator who wrote the settings file.
+  ASSERT_TRUE(WriteSettings(*admin_, "Replication.cfg", "StandInPeerFolder=/\r\n"));
+  std::string text;
+  EXPECT_EQ(StartReplication(*admin_, text), 0);
+  EXPECT_NE(text.find("not allowed"), std::string::npos) << text;
+  // Inside the root the run is taken.
+  const fs::path peer = fs::temp_directory_path() / ("brim-rights-peer-" + std::to_string(::getpid()));
+  fs::create_directories(peer);
+  ASSERT_TRUE(WriteSettings(*admin_, "Replication.cfg", "StandInPeerFolder=" + peer.string() + "\r\n"));
+  EXPECT_EQ(StartReplication(*admin_, text), 1) << text;
+  std::error_code ec;
+  fs::remove_all(peer, ec);
+}
+
+}  // namespace
