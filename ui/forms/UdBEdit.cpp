@@ -801,6 +801,10 @@ void TdBEdit::FormShow() {
     if (!created_) FormCreated();
     UpdateEditState();
     EnablePrevNext();
+    // The buttons and the size may have changed with the record's state
+    // (the save button shown, buttons added): lined up and fitted again.
+    ArrangeBottomButtons();
+    FitToScreen();
   }
   if (!closed_) IsRecLockedTimer->start();
 }
