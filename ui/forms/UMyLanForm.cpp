@@ -11,6 +11,7 @@
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTextEdit>
 #include <QTimer>
@@ -94,7 +95,8 @@ bool PlacedByLayout(const QWidget* Widget) {
 bool IsPartOfCompound(const QWidget* Widget, const QWidget* Top) {
   for (const QWidget* p = Widget->parentWidget(); p && p != Top; p = p->parentWidget())
     if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p) ||
-        qobject_cast<const QAbstractScrollArea*>(p) || qobject_cast<const QAbstractButton*>(p))
+        (qobject_cast<const QAbstractScrollArea*>(p) && !qobject_cast<const QScrollArea*>(p)) ||
+        qobject_cast<const QAbstractButton*>(p))
       return true;
   return false;
 }

@@ -238,6 +238,9 @@ TEST_F(LayoutCheckForms, AFormTallerThanTheScreenScrollsItsFieldsAndKeepsItsButt
     EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
     EXPECT_EQ(scroll->verticalScrollBar()->value(), 0);
     EXPECT_TRUE(CheckFormLayout(form.get(), "Tall", WorkArea()).empty());
+    // The fields in the scroll area are still the form's controls.
+    form->SetEditableByTag(nullptr, 0, false, false);
+    EXPECT_TRUE(static_cast<TMyEdit*>(fields.back())->isReadOnly());
   }
 }
 
