@@ -157,30 +157,33 @@ TPOOversikt::TPOOversikt(QWidget* Owner, TdBPO* Table, std::int16_t ViewType,
   series_ = TrimText(Text.substr(0, Text.find('|')));
   supplier_ = Supplier > 0 ? Supplier : 0;
 
+  // The filter row stands right of the toolbar's add, copy and delete
+  // buttons, not over them.
+  const int x0 = ToolBar->x() + ToolBar->width() + 8;
   auto* lStatus = new TMyLabel("Status", "Status", "Status", TopPanel);
-  lStatus->setGeometry(8, 8, 40, 17);
+  lStatus->setGeometry(x0, 8, 40, 17);
   CStatus = new QComboBox(TopPanel);
   CStatus->setObjectName("CStatus");
-  CStatus->setGeometry(50, 5, 130, 22);
+  CStatus->setGeometry(x0 + 42, 5, 130, 22);
   for (const char* c : kChoices) CStatus->addItem(QString::fromStdString(LanString(CurrentLan, c)));
   CStatus->setCurrentIndex(Choice >= 0 && Choice <= 2 ? Choice : 0);
   auto* lFrom = new TMyLabel("Fra", "From", "Frå", TopPanel);
-  lFrom->setGeometry(190, 8, 30, 17);
+  lFrom->setGeometry(x0 + 182, 8, 30, 17);
   DateFrom = new TMyDate(TopPanel);
   DateFrom->setObjectName("DateFrom");
-  DateFrom->setGeometry(222, 5, 90, 22);
+  DateFrom->setGeometry(x0 + 214, 5, 90, 22);
   DateFrom->SetDayNumber(FromDay >= 1 ? FromDay : SixMonthsBack());
   auto* lTo = new TMyLabel("Til", "To", "Til", TopPanel);
-  lTo->setGeometry(320, 8, 26, 17);
+  lTo->setGeometry(x0 + 312, 8, 26, 17);
   DateTo = new TMyDate(TopPanel);
   DateTo->setObjectName("DateTo");
-  DateTo->setGeometry(348, 5, 90, 22);
+  DateTo->setGeometry(x0 + 340, 5, 90, 22);
   DateTo->SetDayNumber(Today());
   for (TMyDate* d : {DateFrom, DateTo})
     d->SetLanHints("¦Endre fra dato og trykk Enter¦Change date and press Enter¦¦");
   BtnRefresh = new TMyBitBtn("Oppdater", "Refresh", "Oppdater", TopPanel);
   BtnRefresh->setObjectName("BtnRefresh");
-  BtnRefresh->setGeometry(446, 4, 80, 24);
+  BtnRefresh->setGeometry(x0 + 438, 4, 80, 24);
   for (TMyLabel* l : {lStatus, lFrom, lTo}) l->SetLan(CurrentLan);
   BtnRefresh->SetLan(CurrentLan);
 

@@ -3,6 +3,7 @@
 #include "products/VareOversikt.h"
 
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QMenu>
 #include <QPointer>
 
@@ -130,8 +131,15 @@ void TVareOversikt::BuildFilters() {
   auto* bar = new QWidget(TopPanel);
   bar->setObjectName("FilterBar");
   SetTagOf(bar, kTagFilter);
-  auto* row = new QHBoxLayout(bar);
-  row->setContentsMargins(4, 0, 4, 0);
+  // Two rows: the codes and the supplier above, the switches and the
+  // search below, so that the filters fit a common screen's width.
+  auto* rows = new QVBoxLayout(bar);
+  rows->setContentsMargins(4, 0, 4, 0);
+  rows->setSpacing(2);
+  auto* row = new QHBoxLayout;
+  auto* lower = new QHBoxLayout;
+  rows->addLayout(row);
+  rows->addLayout(lower);
   auto add = [&](const std::string& Caption, QWidget* Control) -> QWidget* {
     auto* l = new TMyLabel(bar);
     l->SetLanCaptions(Caption);
@@ -172,6 +180,8 @@ void TVareOversikt::BuildFilters() {
     SetSupplier(Fp, Fp > 0 ? Text : std::string());
   };
   LLev = add("¦Leverandør 1¦Supplier 1¦Leverandør 1¦¦", LULev);
+  row->addStretch(1);
+  row = lower;
   CBareInterne = new TMyCheck(bar);
   CBareInterne->setObjectName("CBareInterne");
   CBareInterne->SetLanCaptions("Bare interne varer (vises normalt)");
@@ -206,8 +216,8 @@ void TVareOversikt::BuildFilters() {
     const std::string text = ESok->GetStr();
     if (!text.empty()) View->SearchLinesToTop(text);
   });
-  bar->setGeometry(0, 34, 1400, 30);
-  TopPanel->setFixedHeight(66);
+  bar->setGeometry(0, 34, 1000, 58);
+  TopPanel->setFixedHeight(94);
   resize(std::max(width(), 1000), std::max(height(), 440));
 }
 

@@ -172,9 +172,12 @@ TTranslationEdit::TTranslationEdit(QWidget* Owner, TLinkView* SourceGrid, TdbVie
   const int h = panel->height();
   const int w = std::max(panel->width(), 380);
   panel->setGeometry(0, 0, w, h);
+  // The buttons below the fields; anchored to the bottom edge from this
+  // size on (not moved again by the resize when the form is first shown).
+  resize(w, h + 8 + 25 + 8);
   CloseBtn->move(8, h + 8);
   OKBtn->move(88, h + 8);
-  resize(w, h + 8 + 25 + 8);
+  AnchorAtCurrentSize(this);
 
   connect(DbCombo, &QComboBox::currentTextChanged, this,
           [this](const QString& Text) { DbComboChange(Text.toStdString()); });

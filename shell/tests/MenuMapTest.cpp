@@ -301,7 +301,16 @@ TEST_F(MenuMapServer, SampleRowsCarryTheirViewValues) {
     if (*s.Caption) {
       EXPECT_EQ(form->Caption(), s.Caption);
     }
-    if (s.Left >= 0) ExpectPlacedAt(form, main_->pos() + QPoint(s.Left, s.Top));
+    if (s.Left > 0 || s.Top > 0) {
+      ExpectPlacedAt(form, main_->pos() + QPoint(s.Left, s.Top));
+    } else if (s.Left == 0) {
+      // Without a place of its own: centred on the main window's monitor,
+      // not over the main window's menu.
+      const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+      EXPECT_TRUE(area.contains(form->frameGeometry()));
+      EXPECT_NEAR(form->frameGeometry().center().x(), area.center().x(), 2);
+      EXPECT_NE(form->pos(), main_->pos());
+    }
   }
   // "Levert" for staff: nothing may be added, copied or deleted there.
   TdBForm* delivered = ClickForOverview("BestillingLevert", "TBestillingsOversikt");

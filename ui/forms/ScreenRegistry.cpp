@@ -15,6 +15,8 @@
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/uLogging.h"
 #include "ui/forms/Felles1.h"
+#include "ui/forms/FormFit.h"
+#include "ui/forms/ScreenArea.h"
 #include "ui/forms/udBForm.h"
 #include "ui/grid/MyView.h"
 
@@ -49,8 +51,19 @@ QWidget* OpenFallbackOverview(QWidget* Owner, const TScreenArgs& Args) {
                      Args.P4, Args.Text);
 }
 
+// A screen given an offset goes to the owner's left and top plus the
+// offset; one without is centred in the work area of the owner's monitor
+// (not laid over the owner's menu). Its first showing then keeps its frame
+// inside that area.
 void PlaceWindow(QWidget* Window, QWidget* Owner, const TScreenArgs& Args) {
   if (!Args.Place) return;
+  if (Args.Left == 0 && Args.Top == 0) {
+    int left, top, width, height;
+    const QWidget* host = Owner ? Owner->window() : MainForm();
+    if (host && GetFormMonitorArea(host, left, top, width, height))
+      CentreFrameInArea(Window, QRect(left, top, width, height));
+    return;
+  }
   int left = Args.Left;
   int top = Args.Top;
   if (Owner) {
@@ -182,6 +195,10 @@ QWidget* OpenScreen(const std::string& Name, QWidget* Owner, const TScreenArgs& 
     return guard.data();
   }
   ShowWindow(window, Args);
+  // A centred window that changed its size at its first showing is centred
+  // again (its frame still inside the work area).
+  if (guard && Args.Place && Args.Left == 0 && Args.Top == 0 && !Args.Maximised)
+    PlaceWindow(window, Owner, Args);
   Notify(Name, registered, guard.data());
   return guard.data();
 }

@@ -11,6 +11,8 @@
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -20,6 +22,7 @@
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyString.h"
 #include "ui/forms/Felles1.h"
+#include "ui/forms/FormFit.h"
 #include "ui/forms/ScreenArea.h"
 
 namespace {
@@ -92,7 +95,8 @@ bool PlacedByLayout(const QWidget* Widget) {
 bool IsPartOfCompound(const QWidget* Widget, const QWidget* Top) {
   for (const QWidget* p = Widget->parentWidget(); p && p != Top; p = p->parentWidget())
     if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p) ||
-        qobject_cast<const QAbstractScrollArea*>(p) || qobject_cast<const QAbstractButton*>(p))
+        (qobject_cast<const QAbstractScrollArea*>(p) && !qobject_cast<const QScrollArea*>(p)) ||
+        qobject_cast<const QAbstractButton*>(p))
       return true;
   return false;
 }
@@ -251,14 +255,7 @@ void TMyLanForm::FormShow() {
   if (activated_) return;
   ArrangeBottomButtons();
 
-  int left, top, width, height;
-  QWidget* mainForm = MainForm() ? MainForm() : this;
-  if (GetFormMonitorArea(mainForm, left, top, width, height)) {
-    const bool wasAdjusting = adjustingSize_;
-    adjustingSize_ = true;
-    FitFormToArea(this, left, top, width, height, ContentBottom());
-    adjustingSize_ = wasAdjusting;
-  }
+  FitToScreen();
 
   const int lan = CurrentLan;
   if (lan >= 1 && lan <= 3) {
@@ -276,10 +273,32 @@ void TMyLanForm::FormShow() {
   }
 
   EnableButtonsByLevel();
+  // A caption placed by position that its text in this language does not
+  // fit is widened; the bottom buttons are lined up again after.
+  WidenCutCaptions(this);
+  ArrangeBottomButtons();
   for (QObject* o : findChildren<QObject*>()) {
     auto* w = qobject_cast<QWidget*>(o);
     if (w && w->window() != this) continue;
     if (auto* init = dynamic_cast<TFormShowInit*>(o)) init->InitOnFormShow();
+  }
+}
+
+void TMyLanForm::FitToScreen() {
+  int left, top, width, height;
+  QWidget* mainForm = MainForm() ? MainForm() : this;
+  if (GetFormMonitorArea(mainForm, left, top, width, height)) {
+    const bool wasAdjusting = adjustingSize_;
+    adjustingSize_ = true;
+    // The frame stays inside the work area too: the client gets the area
+    // less the title bar and border. A form larger than that scrolls its
+    // fields above its buttons.
+    const QRect room = ClientRoomIn(this, QRect(left, top, width, height));
+    FitContentIntoScrollArea(this, room.size());
+    FitFormToArea(this, room.left(), room.top(), room.width(), room.height(), ContentBottom());
+    for (QAbstractScrollArea* scroll : findChildren<QAbstractScrollArea*>("FitScrollArea"))
+      scroll->verticalScrollBar()->setValue(0);
+    adjustingSize_ = wasAdjusting;
   }
 }
 

@@ -144,6 +144,11 @@ class TMyLanForm : public QDialog {
   // following one goes 4 pixels right of the one before. Buttons placed by a
   // layout are left to it.
   void ArrangeBottomButtons();
+  // Fits the form into the work area of the main form's monitor (its own
+  // when there is no main form), frame included: a form larger than that
+  // gets its fields into a scroll area above its bottom buttons. The first
+  // showing does it; a form that grows after it does it again.
+  void FitToScreen();
   // The largest bottom edge of the visible direct child controls (0 when
   // none).
   int ContentBottom() const;

@@ -29,6 +29,7 @@
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/WorkFolder.h"
 #include "ui/forms/Felles1.h"
+#include "ui/forms/FormFit.h"
 #include "ui/forms/ScreenArea.h"
 #include "ui/grid/MyView.h"
 
@@ -646,16 +647,29 @@ void TViewForm::FormShow() {
     if (LastMsgButton) buttonsRight = LastMsgButton->x() + LastMsgButton->width() + MsgButtonGap;
     int clientWidth = 20 + std::max<int>(View->TotalColumnWidth, buttonsRight);
     clientWidth = std::max(clientWidth, ToolBar->x() + ToolBar->width() + 8);
+    // Nor so narrow that the controls an overview adds to the top panel
+    // (its filters) are cut off or lie under the view choice.
+    const bool viewChoice = View->AlternativeViews().size() > 1 || ViewChoiceStored;
+    // A filter row laid out by a layout gets at least the width its
+    // controls ask for in this language.
+    int topRight = 0;
+    for (QWidget* w : TopPanel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (w == ViewBtn || w->isHidden()) continue;
+      if (w->layout()) w->resize(std::max(w->width(), w->sizeHint().width()), w->height());
+      topRight = std::max(topRight, w->x() + w->width());
+    }
+    clientWidth = std::max(clientWidth, topRight + 8 + (viewChoice ? ViewBtn->width() + 8 : 0));
     resize(clientWidth, height());
   }
 
-  // 4: inside the work area of the main form's monitor.
+  // 4: inside the work area of the main form's monitor, frame included.
   int left = 0, top = 0, width = 0, height = 0;
   QWidget* main = MainForm() ? MainForm() : this;
   if (GetFormMonitorArea(main, left, top, width, height)) {
     const bool wasAdjusting = AdjustingSize();
     SetAdjustingSize(true);
-    FitFormToArea(this, left, top, width, height, 0);
+    const QRect room = ClientRoomIn(this, QRect(left, top, width, height));
+    FitFormToArea(this, room.left(), room.top(), room.width(), room.height(), 0);
     SetAdjustingSize(wasAdjusting);
   }
 

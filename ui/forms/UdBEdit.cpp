@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QShowEvent>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTextEdit>
 
@@ -76,7 +77,8 @@ std::vector<QWidget*> FormControls(QWidget* Form) {
     if (w->isWindow() || w->window() != Form) continue;
     bool part = false;
     for (QWidget* p = w->parentWidget(); p != nullptr && p != Form; p = p->parentWidget())
-      if (qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractScrollArea*>(p) ||
+      if (qobject_cast<QComboBox*>(p) ||
+          (qobject_cast<QAbstractScrollArea*>(p) && !qobject_cast<QScrollArea*>(p)) ||
           qobject_cast<QAbstractButton*>(p))
         part = true;
     if (!part) out.push_back(w);
@@ -801,6 +803,10 @@ void TdBEdit::FormShow() {
     if (!created_) FormCreated();
     UpdateEditState();
     EnablePrevNext();
+    // The buttons and the size may have changed with the record's state
+    // (the save button shown, buttons added): lined up and fitted again.
+    ArrangeBottomButtons();
+    FitToScreen();
   }
   if (!closed_) IsRecLockedTimer->start();
 }

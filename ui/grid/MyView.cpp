@@ -161,11 +161,26 @@ void TViewColumn::paintEvent(QPaintEvent*) {
   qDrawWinPanel(&painter, r, palette(), false);
   painter.setPen(palette().buttonText().color());
   painter.setFont(font());
-  const QRect textRect = r.adjusted(3, 1, -3, -1);
+  const QRect textRect = CaptionRect();
   painter.setClipRect(textRect);
+  const QString shown = ShownCaption();
+  const bool fits = QFontMetrics(font()).horizontalAdvance(shown) <= textRect.width();
   painter.drawText(textRect,
-                   Qt::AlignVCenter | (rightAligned_ ? Qt::AlignRight : Qt::AlignLeft) | Qt::TextSingleLine,
-                   QString::fromStdString(caption_));
+                   Qt::AlignVCenter | (rightAligned_ && fits ? Qt::AlignRight : Qt::AlignLeft) |
+                       Qt::TextSingleLine,
+                   shown);
+}
+
+QRect TViewColumn::CaptionRect() const {
+  // Right of the sum button, when the panel has one.
+  const int left = SumButton && !SumButton->isHidden() ? SumButton->geometry().right() + 2 : 3;
+  return rect().adjusted(left, 1, -3, -1);
+}
+
+QString TViewColumn::ShownCaption() const {
+  // A caption wider than its room shows its beginning, cut with an ellipsis.
+  return QFontMetrics(font()).elidedText(QString::fromStdString(caption_), Qt::ElideRight,
+                                         std::max(0, CaptionRect().width()));
 }
 
 void TViewColumn::mousePressEvent(QMouseEvent* event) { View->ColumnMouseDown(this, event); }

@@ -153,6 +153,11 @@ class TViewColumn : public QFrame {
   // Right-aligned for the types I to L.
   bool RightAligned() const { return rightAligned_; }
   void SetRightAligned(bool Right) { rightAligned_ = Right; update(); }
+  // Where the caption is drawn (right of the sum button) and the caption as
+  // drawn there: the whole caption, right-aligned for the types I to L,
+  // when it fits; else its beginning, cut with an ellipsis.
+  QRect CaptionRect() const;
+  QString ShownCaption() const;
   // Whether the mouse is within 3 pixels of an edge (the split cursor shows).
   bool SplitCursorShowing() const { return splitCursor_; }
 

@@ -17,6 +17,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRadioButton>
+#include <QShortcut>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -38,6 +40,7 @@
 #include "foundation/lib/WorkFolder.h"
 #include "platform/printkit/AllBoxDisplay.h"
 #include "ui/forms/Felles1.h"
+#include "ui/forms/FormFit.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/ScreenArea.h"
 #include "ui/output/mapimail.h"
@@ -230,12 +233,26 @@ TPrint::TPrint(QWidget* AOwner) : TPrintTables(AOwner) {
   Display()->OnToolClick = [this](int& tool) { AllBoxToolClick(tool); };
   chCustomToolBarClick();
 
-  // Along the right edge of the main form's monitor, nearly its full height.
+  // The preview closes with its Close button and with Escape.
+  BtnClose = new TMyBitBtn("&Lukk", "&Close", "&Lukk", StatusBar1);
+  BtnClose->setObjectName("BtnClose");
+  BtnClose->SetUserLevel(-2);
+  BtnClose->SetLan(CurrentLan);
+  connect(BtnClose, &QPushButton::clicked, this, [this] { close(); });
+  StatusBar1->addPermanentWidget(BtnClose);
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  escape->setContext(Qt::WindowShortcut);
+  connect(escape, &QShortcut::activated, this, [this] { close(); });
+
+  // Along the right edge of the main form's monitor, nearly its full height,
+  // from the top of its work area. The measures are those of the window
+  // with its frame, so the title bar stays on the screen.
   int left = 0, top = 0, width = 0, height = 0;
-  if (GetFormMonitorArea(MainForm(), left, top, width, height)) {
-    const int w = RoundEven(0.65 * height);
+  if (GetFormMonitorArea(MainForm() ? MainForm() : this, left, top, width, height)) {
+    const int w = std::min(RoundEven(0.65 * height), width);
     const int h = RoundEven(0.95 * height);
-    setGeometry(left + width - w, top, w, h);
+    const QRect frame(left + width - w, top, w, h);
+    setGeometry(frame.marginsRemoved(WindowFrameMargins(this)));
   }
 }
 
@@ -688,7 +705,6 @@ void RegisterPrintForms() {
           }
           print->FinishDoc();
         }
-        print->resize(640, 820);
         return print;
       },
       "the print preview with a sample printout of three pages");

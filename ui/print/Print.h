@@ -81,6 +81,7 @@ class TPrint : public TPrintTables {
   bool SavedAsPdf = false;               // results, read by the caller
   bool Printed = false;
   bool Mailed = false;
+  TMyBitBtn* BtnClose = nullptr;         // closes the preview (so does Escape)
   bool ToolsLocked = false;              // print, PDF and e-mail are refused
   std::string MailSubject;               // e-mail of the preview (to MailTo)
   std::string MailBody;

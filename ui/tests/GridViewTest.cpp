@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QScrollBar>
 #include <QTest>
@@ -106,6 +107,33 @@ TEST_F(GridView, HeaderBuildsOnePanelPerColumnWithCaptionsWidthsAndSumButtons) {
   EXPECT_EQ(view_->Column(2)->SumButton, nullptr);
   EXPECT_EQ(view_->TotalColumnWidth, 222 + 56 + 74 + 44);
   EXPECT_EQ(view_->RowHeight, static_cast<int>(std::nearbyint(0.85 * view_->HeaderHeight)));
+}
+
+// The caption of a summed column is drawn right of its sum button, never
+// under it; a caption wider than its room shows its first letters and an
+// ellipsis, bold (the sorted column) or not.
+TEST_F(GridView, HeaderCaptionsStayClearOfTheSumButtonAndShowTheirBeginning) {
+  TViewColumn* amount = view_->Column(1);
+  ASSERT_NE(amount->SumButton, nullptr);
+  struct TCase {
+    int Width;
+    bool Bold;
+  };
+  for (const TCase& c : std::vector<TCase>{{56, false}, {56, true}, {46, true}, {120, true}}) {
+    SCOPED_TRACE(std::to_string(c.Width) + (c.Bold ? " bold" : ""));
+    amount->SetBold(c.Bold);
+    amount->resize(c.Width, amount->height());
+    EXPECT_GT(amount->CaptionRect().left(), amount->SumButton->geometry().right());
+    const QString shown = amount->ShownCaption();
+    const QFontMetrics fm(amount->font());
+    EXPECT_LE(fm.horizontalAdvance(shown), amount->CaptionRect().width());
+    EXPECT_TRUE(QString(" Amount ").startsWith(shown.left(2))) << shown.toStdString();
+    if (fm.horizontalAdvance(" Amount ") <= amount->CaptionRect().width()) {
+      EXPECT_EQ(shown, " Amount ");
+    }
+  }
+  // A column without a sum button keeps its caption from the left margin.
+  EXPECT_EQ(view_->Column(0)->CaptionRect().left(), 3);
 }
 
 TEST_F(GridView, DocumentColumnIsRetitledAndTextColumnKeepsItsTitle) {

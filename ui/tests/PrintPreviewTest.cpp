@@ -37,6 +37,7 @@
 #include "ui/forms/Myedits.h"
 #include "ui/forms/ScreenArea.h"
 #include "ui/output/mapimail.h"
+#include "ui/forms/FormFit.h"
 #include "ui/print/Print.h"
 
 #include "testsupport/FakeMailProgram.h"
@@ -196,11 +197,16 @@ TEST_F(PrintPreview, StandsAlongTheRightEdgeOfTheMainFormsMonitor) {
   ASSERT_TRUE(GetFormMonitorArea(&mainForm, left, top, width, height));
   TPrint print;
   SetMainForm(nullptr);
-  const QRect g = print.geometry();
+  // The measures are the window's with its frame: the title bar is on the
+  // screen, at the top of the work area.
+  const QRect g = print.geometry().marginsAdded(WindowFrameMargins(&print));
   EXPECT_EQ(g.top(), top);
   EXPECT_NEAR(g.height(), 0.95 * height, 1);
   EXPECT_NEAR(g.width(), 0.65 * height, 1);
   EXPECT_EQ(g.left() + g.width(), left + width);
+  print.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&print));
+  EXPECT_TRUE(QRect(left, top, width, height).contains(print.frameGeometry()));
 
   // The preview with a panel of buttons has it above the pages.
   TPrint2ButtonList withButtons;
@@ -210,6 +216,36 @@ TEST_F(PrintPreview, StandsAlongTheRightEdgeOfTheMainFormsMonitor) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&withButtons));
   EXPECT_LT(withButtons.pnButtons->geometry().bottom(), withButtons.pnDisplay->geometry().top() + 1);
   EXPECT_TRUE(button->isVisible());
+}
+
+// The preview is closed with its Close button or with Escape, in every
+// language with the caption of that language.
+TEST_F(PrintPreview, TheCloseButtonAndEscapeCloseThePreview) {
+  const std::vector<std::string> captions = {"Lukk", "Close", "Lukk"};
+  for (int way = 0; way < 2; ++way) {
+    for (int lan = 1; lan <= 3; ++lan) {
+      SCOPED_TRACE(std::to_string(way) + " " + std::to_string(lan));
+      CurrentLan = static_cast<std::uint16_t>(lan);
+      TPrint print;
+      int closed = 0;
+      print.OnPrintClose = [&](TPrint*, TCloseAction&) { ++closed; };
+      print.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&print));
+      ASSERT_NE(print.BtnClose, nullptr);
+      EXPECT_TRUE(print.BtnClose->isVisible());
+      EXPECT_EQ(print.BtnClose->text().remove('&').toStdString(), captions[lan - 1]);
+      if (way == 0) {
+        print.BtnClose->click();
+      } else {
+        print.activateWindow();
+        QTest::keyClick(print.Display(), Qt::Key_Escape);
+      }
+      QApplication::processEvents();
+      EXPECT_EQ(closed, 1);
+      EXPECT_FALSE(print.isVisible());
+    }
+  }
+  CurrentLan = 2;
 }
 
 TEST_F(PrintPreview, ClosingHidesTheWindowUnlessTheCloseHandlerFreesIt) {
