@@ -58,10 +58,15 @@ bool PrintMedlemCard(TdbView& Table, TEntityWindow*, TEntityPrint* Print,
   row("¦Konto¦Account", r.Konto.get());
   gap();
   for (const auto& s : r.Sproyter) row("¦Tåkesprøyte volum¦Fog sprayer volume", std::to_string(s.TankVolum));
+  // The sprayers' approval dates print "00.00.0000" when there is none, as
+  // the card has always shown them; the fertilizer plan's date is left
+  // empty then.
   for (const auto& s : r.Sproyter)
     row("¦Gyldig til¦Valid to", DateText(true, true, static_cast<double>(s.GodkjentTil)));
   gap();
-  row("¦Gjødselplan til¦Fertilizer plan to", DateText(true, true, static_cast<double>(r.GjodselPlanTil)));
+  row("¦Gjødselplan til¦Fertilizer plan to",
+      r.GjodselPlanTil > 0 ? DateText(true, true, static_cast<double>(r.GjodselPlanTil))
+                           : std::string());
   gap();
   y = p->PrintLabelWrapped(p->LanText("¦Tekst¦Text"), r.Anmerk.get(), x, y, labelWidth, wrap);
   p->CurrentY = y;

@@ -118,6 +118,17 @@ void TdBPO::CopyLinesAfterCopy(std::int32_t NewFp, std::int32_t SourceFp) {
 
 void TdBPO::DoAfterBind() { LoadDefaults(); }
 
+TEditFormMakerSlot<TdBPO>& TdBPO::EditFormMaker() {
+  static TEditFormMakerSlot<TdBPO> slot("TdBPO::EditFormMaker");
+  return slot;
+}
+
+TRecordEditForm* TdBPO::CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t,
+                                       std::int32_t, std::int16_t TableNo, void* Record,
+                                       const std::string& Caption) {
+  return EditFormMaker()(Owner, View, this, TableNo, Record, Caption);
+}
+
 TOverviewMakerSlot<TdBPO>& TdBPO::OverviewMaker() {
   static TOverviewMakerSlot<TdBPO> slot("TdBPO::OverviewMaker");
   return slot;

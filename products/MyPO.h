@@ -45,7 +45,14 @@ class TdBPO : public TdbView {
   // Loads the defaults once the table is bound.
   void DoAfterBind() override;
   // The forms of the table, installed by RegisterProducts (ProductScreens.h).
+  // The order's edit form (TPOEdit2): while no module sets it, opening an
+  // order (a new one, a copy, one of the list) tells the user that it is
+  // not available and stores nothing.
+  static TEditFormMakerSlot<TdBPO>& EditFormMaker();
   static TOverviewMakerSlot<TdBPO>& OverviewMaker();
+  TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
+                                  std::int32_t Left, std::int16_t TableNo, void* Record,
+                                  const std::string& Caption) override;
   // The order overview (TPOOversikt): L1 a supplier, L2 the status choice,
   // L3 the first day; the filter's first field the number series.
   TEntityViewForm* CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,

@@ -341,6 +341,27 @@ void TPOOversikt::PostClick() {
   UpdateButtons(fp);
 }
 
+void TPOOversikt::DoAdd() {
+  if (po_ == nullptr) return;
+  if (!po_->MayCreate()) {
+    LanMessageDlg(this,
+                  "¦Du har ikke tillatelse til å lage ordre¦You dont have permissions to create "
+                  "PO¦Du kar ikkje lov til å laga ordre¦¦",
+                  TMsgDlgType::Error, mbOK);
+    return;
+  }
+  TdBForm::DoAdd();
+}
+
+void TPOOversikt::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) {
+  if (Key == Qt::Key_Insert && Shift == Qt::NoModifier) {
+    Key = 0;
+    if (TBtnAdd->isVisible() && TBtnAdd->isEnabled()) TBtnAddClick();
+    return;
+  }
+  TdBForm::FormKeyDown(Key, Shift);
+}
+
 void TPOOversikt::FormMessage(TViewButtonMsg& Msg) {
   switch (Msg.Msg) {
     case TagStatus: StatusClick(); break;

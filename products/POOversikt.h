@@ -93,6 +93,11 @@ class TPOOversikt : public TdBForm {
                std::int32_t L1, std::int32_t L2, std::int32_t L3, const std::string& AStr) override;
   void FormMessage(TViewButtonMsg& Msg) override;
   void ListClicked(std::int32_t LineNr, std::int32_t Fp) override;
+  // "+" (and Insert): a user who may not create orders is told so;
+  // otherwise the table's add action opens a new order in its edit form.
+  void DoAdd() override;
+  // Insert adds an order as "+" does.
+  void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
 
  private:
   TdBPO* po_;

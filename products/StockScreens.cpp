@@ -1,5 +1,5 @@
-// The stock screens of the main window: the overviews of bookings in and of
-// adjustments, and the touch booking into store.
+// The stock screens of the main window: the overviews of bookings in, out
+// and of adjustments, and the touch booking into store.
 
 #include "products/MyVareBook.h"
 #include "products/ProductScreenParts.h"
@@ -33,6 +33,9 @@ void RegisterStockScreens() {
   SetPeriodOverviewMaker<TVareJusteringOversikt>(TdBVareJustering::OverviewMaker());
   RegisterScreen("TVareBookInOversikt", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
     return NewOverview<TVareBookInOversikt>(Owner, a, dBVareBookIn, "TVareBookInOversikt");
+  });
+  RegisterScreen("TVareBookUtOversikt", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
+    return NewOverview<TVareBookUtOversikt>(Owner, a, dBVareBookUt, "TVareBookUtOversikt");
   });
   RegisterScreen("TVareJusteringOversikt", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
     return NewOverview<TVareJusteringOversikt>(Owner, a, dBVareJustering,

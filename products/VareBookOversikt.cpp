@@ -2,9 +2,13 @@
 
 #include "products/VareBookOversikt.h"
 
+#include <QPointer>
+#include <QTimer>
+
 #include <cmath>
 #include <cstring>
 
+#include "foundation/entity/RecordHeader.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyTime.h"
@@ -133,10 +137,34 @@ void TVareBookPeriodOversikt::EditFormCreated(TRecordEditForm* EditForm, void* R
   auto* edit = dynamic_cast<TdBEdit*>(EditForm);
   if (!edit) return;
   auto before = edit->OnEditSaved;
-  edit->OnEditSaved = [this, before](QObject* Button, TdBEdit* Form) {
+  QPointer<TVareBookPeriodOversikt> self(this);
+  edit->OnEditSaved = [self, before](QObject* Button, TdBEdit* Form) {
     if (before) before(Button, Form);
-    if (OnItemChanged) OnItemChanged(ItemOf(Form->EditRecord()));
+    if (!self) return;
+    if (self->OnItemChanged) self->OnItemChanged(self->ItemOf(Form->EditRecord()));
+    // The list as the server has it now, once the form has closed: the
+    // saved booking shows (or leaves, when moved out of the period) and is
+    // the selected line.
+    const std::int32_t fp = HeaderRecNo(Form->EditRecord());
+    QTimer::singleShot(0, self.data(), [self, fp] {
+      if (!self) return;
+      self->LoadList();
+      std::int32_t line = -1;
+      if (fp > 0 && self->View->FindFp(fp, line)) self->View->SelectAndClick(line);
+    });
   };
+}
+
+void TVareBookPeriodOversikt::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) {
+  if (Key == Qt::Key_F5 && Shift == Qt::NoModifier) {
+    const std::int32_t selected = View->SelectedCount();
+    if (selected == 0 || selected >= View->LineCount()) {
+      Key = 0;
+      LoadList();
+      return;
+    }
+  }
+  TdBForm::FormKeyDown(Key, Shift);
 }
 
 // ---------------------------------------------------------------------------
@@ -175,6 +203,12 @@ TVareBookUtOversikt::TVareBookUtOversikt(QWidget* Owner, TdbView* Table, std::in
   AllowAdd = false;
   AllowCopy = false;
 }
+
+TVareBookUtOversikt::TVareBookUtOversikt(QWidget* Owner, const TScreenArgs& Args)
+    : TVareBookUtOversikt(Owner, Args.Table,
+                          Args.ViewType > 0 ? Args.ViewType : VareBookView::PeriodType,
+                          Args.ViewNo > 0 ? Args.ViewNo : 1, Args.P1, Args.P2, Args.P3, Args.P4,
+                          Args.Text) {}
 
 std::int32_t TVareBookUtOversikt::ItemOf(const void* Record) const {
   return RecordOf<TVareBookUtRecord>(Record).VareFp;

@@ -52,10 +52,15 @@ class TVareBookPeriodOversikt : public TdBForm {
   void Create2(std::int16_t ViewType, std::int16_t OversiktNr, std::uint32_t RecMask,
                std::int32_t L1, std::int32_t L2, std::int32_t L3,
                const std::string& AStr) override;
-  // Every edit form opened here reports its item when it saves.
+  // Every edit form opened here reports its item when it saves, and the
+  // list is requested again (with the saved record's line selected).
   void EditFormCreated(TRecordEditForm* EditForm, void* Record) override;
   // "Oppdater" stays disabled until a date changes.
   void FormShow() override;
+  // F5 requests the list again when it has no lines to remove (no line or
+  // every line selected); with some lines selected it removes them as in
+  // every overview.
+  void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
 
  protected:
   // Builds the form: the period controls, the view request, the caption
@@ -92,6 +97,10 @@ class TVareBookUtOversikt : public TVareBookPeriodOversikt {
   TVareBookUtOversikt(QWidget* Owner, TdbView* Table, std::int16_t ViewType, std::int16_t ViewNo,
                       std::uint32_t P1, std::int32_t P2, std::int32_t P3, std::int32_t P4,
                       const std::string& Text);
+  // The overview of the screen "TVareBookUtOversikt": the table and view
+  // values of the arguments (view type VareBookView::PeriodType and view 1 when
+  // none is given). The registry applies the standard options.
+  TVareBookUtOversikt(QWidget* Owner, const TScreenArgs& Args);
 
  protected:
   std::int32_t ItemOf(const void* Record) const override;

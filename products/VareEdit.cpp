@@ -855,24 +855,36 @@ void TVareEdit::OKBtnClick(QObject* Sender) {
     UiBridge().MessageDlg("¦Ugyldig verdi¦Invalid value¦Ugyldig verdi¦¦", TMsgDlgType::Error, mbOK);
     return;
   }
+  // A save that the blank name or unit would stop anyway asks nothing
+  // before it: the user fills those in first.
+  if (!CheckRequiredFields()) return;
+  // The questions of a new item, each asked only while its field is empty
+  // and untouched; a question answered No is not asked again by this form.
   if (IsNew) {
-    if (!mvaTouched_ && check.MvaProsent == 0 &&
-        AskMissing("¦MVA prosent ikke satt¦VAT% not set¦MVA prosent ikkje satt¦¦\r\n¦Vil du endre¦"
-                   "Change¦Endra¦¦ ?",
-                   EMva, TabPriser)) {
+    if (!mvaTouched_ && check.MvaProsent == 0) {
+      const bool change = AskMissing(
+          "¦MVA prosent ikke satt¦VAT% not set¦MVA prosent ikkje satt¦¦\r\n¦Vil du endre¦"
+          "Change¦Endra¦¦ ?",
+          EMva, TabPriser);
       mvaTouched_ = true;
-      return;
+      if (change) return;
     }
-    if (!kontoTouched_ && StrIsBlank(check.Konto.get()) &&
-        AskMissing("¦Konto ikke satt¦Account not set¦Konto ikkje satt¦¦\r\n¦Vil du endre¦Change¦"
-                   "Endra¦¦ ?",
-                   EKonto_, TabDiv))
-      return;
-    if (!mvaKodeTouched_ && StrIsBlank(check.MvaKode.get()) &&
-        AskMissing("¦MVA kode ikke satt¦VAT code not set¦MVA kode ikkje satt¦¦\r\n¦Vil du endre¦"
-                   "Change¦Endra¦¦ ?",
-                   EMvaKode_, TabDiv))
-      return;
+    if (!kontoTouched_ && StrIsBlank(check.Konto.get())) {
+      const bool change = AskMissing(
+          "¦Konto ikke satt¦Account not set¦Konto ikkje satt¦¦\r\n¦Vil du endre¦Change¦"
+          "Endra¦¦ ?",
+          EKonto_, TabDiv);
+      if (change) return;
+      kontoTouched_ = true;
+    }
+    if (!mvaKodeTouched_ && StrIsBlank(check.MvaKode.get())) {
+      const bool change = AskMissing(
+          "¦MVA kode ikke satt¦VAT code not set¦MVA kode ikkje satt¦¦\r\n¦Vil du endre¦"
+          "Change¦Endra¦¦ ?",
+          EMvaKode_, TabDiv);
+      if (change) return;
+      mvaKodeTouched_ = true;
+    }
   }
   if (CPrisInnFraUtPris->isChecked() &&
       (StrIsBlank(check.FruktHovedGruppe.get()) || check.PrisGruppeFp <= 0)) {

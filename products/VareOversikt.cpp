@@ -433,7 +433,14 @@ QWidget* TVareOversikt::OpenBookings(bool In) {
   }
   const int left = (overview ? overview->x() : x() + 170) + 300 - x();
   const int top = (overview ? overview->y() : y() + 170) + 70 - y();
-  bookings->OpenEditFormForCopy(nullptr, nullptr, top, left, rec.data(), "");
+  // The booking belongs to its list: opened from it, saved into it, and in
+  // front of it with the focus.
+  auto* list = dynamic_cast<TEntityViewForm*>(overview);
+  TRecordEditForm* form = bookings->OpenEditFormForCopy(list, list, top, left, rec.data(), "");
+  if (auto* w = dynamic_cast<QWidget*>(form)) {
+    w->raise();
+    w->activateWindow();
+  }
   return overview;
 }
 

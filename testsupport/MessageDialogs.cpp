@@ -1,7 +1,11 @@
 #include "testsupport/MessageDialogs.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
+
+#include "ui/forms/UMyLanForm.h"
 
 namespace testsupport {
 
@@ -14,5 +18,19 @@ void AnswerMessage(std::int32_t Result, std::string* Shown) {
       d->done(Result);
   });
 }
+
+KeepChangeWatch::KeepChangeWatch() : timer_(new QTimer) {
+  timer_->setInterval(5);
+  QObject::connect(timer_, &QTimer::timeout, [this] {
+    auto* question = qobject_cast<TEditKeepChange*>(QApplication::activeModalWidget());
+    if (question && question->isVisible()) {
+      ++asked_;
+      question->BtnNo->click();
+    }
+  });
+  timer_->start();
+}
+
+KeepChangeWatch::~KeepChangeWatch() { delete timer_; }
 
 }  // namespace testsupport

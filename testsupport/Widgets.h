@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStackedWidget>
 #include <QTest>
 #include <QWidget>
 
@@ -110,6 +111,41 @@ inline void TypeOver(QWidget* Edit, const std::string& Text) {
     e->del();
   }
   QTest::keyClicks(Edit, QString::fromStdString(Text));
+}
+
+// Types into every multi-line text field of Form as a user does: the
+// field's tab page shown, the window active, the field focused and cleared,
+// then two lines typed key by key with Enter between them. The object names
+// of the fields whose text did not become what was typed; a test expects
+// none. Form must be shown.
+inline std::vector<std::string> MemosNotTakingTyping(QWidget* Form) {
+  std::vector<std::string> refused;
+  const std::vector<QPlainTextEdit*> memos = [Form] {
+    std::vector<QPlainTextEdit*> out;
+    for (QPlainTextEdit* m : Form->findChildren<QPlainTextEdit*>())
+      if (m->window() == Form->window()) out.push_back(m);
+    return out;
+  }();
+  for (QPlainTextEdit* memo : memos) {
+    for (QWidget* p = memo; p && p != Form; p = p->parentWidget())
+      if (auto* stack = qobject_cast<QStackedWidget*>(p->parentWidget())) stack->setCurrentWidget(p);
+    QApplication::setActiveWindow(Form->window());
+    memo->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    // Cleared as a user does: everything selected and deleted.
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : memo;
+    QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(target, Qt::Key_Delete);
+    QTest::keyClicks(target, "Linje en");
+    QTest::keyClick(target, Qt::Key_Return);
+    QTest::keyClicks(target, "to");
+    QApplication::processEvents();
+    const QString text = memo->toPlainText();
+    // A memo kept to one line may turn the break into a blank.
+    if (text != "Linje en\nto" && text != "Linje en to")
+      refused.push_back(memo->objectName().toStdString() + " (\"" + text.toStdString() + "\")");
+  }
+  return refused;
 }
 
 }  // namespace testsupport

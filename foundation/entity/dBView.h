@@ -127,6 +127,11 @@ class TRecordEditForm : public TEntityWindow {
   bool IsNew = false;
   // A new record that was stored when its form opened, to get its number.
   bool NumberedOnOpen = false;
+  // Whether a new record of a table with NumberOnOpen is stored as soon as
+  // this form opens. A form without fields of its own (the plain form of a
+  // table whose module has none yet) makes no records that would need the
+  // number: its record is stored first when the user saves it.
+  bool NumbersOnOpen = true;
   // The Fp of the record a copy was made from.
   std::int32_t SourceFp = 0;
   // Set for a form opened for a link record (link tables).

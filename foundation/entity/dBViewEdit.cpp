@@ -123,7 +123,8 @@ TRecordEditForm* TdbView::CreateEditFormFor(TEntityWindow* Owner, TEntityViewFor
   if (form->SourceGrid == nullptr) form->SourceGrid = grid;
   form->IsNew = form->IsNew || isNew;
   void* record = form->EditRecord();
-  if (NumberOnOpen && form->IsNew && record != nullptr && HeaderRecNo(record) <= 0) {
+  if (NumberOnOpen && form->NumbersOnOpen && form->IsNew && record != nullptr &&
+      HeaderRecNo(record) <= 0) {
     const bool appended = control != nullptr
                               ? control->AppendNewRecord()
                               : (SetHeaderFlags(record, HeaderFlags(record) | RecFlagNew),
@@ -255,7 +256,7 @@ void TdbView::CopySelectedRecord(TEntityViewForm* ViewForm) {
   void* copy = form->EditRecord();
   // With NumberOnOpen the copy is stored at once to get its number (when the
   // form did not already do so).
-  if (NumberOnOpen && copy != nullptr && HeaderRecNo(copy) <= 0) {
+  if (NumberOnOpen && form->NumbersOnOpen && copy != nullptr && HeaderRecNo(copy) <= 0) {
     TEditFormControl* control = ControlOf(form);
     const bool stored = control != nullptr ? control->AppendNewRecord() : WriteKeepLock(copy);
     if (stored && HeaderRecNo(copy) > 0) form->NumberedOnOpen = true;

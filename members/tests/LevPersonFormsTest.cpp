@@ -293,6 +293,23 @@ TEST_F(SupplierForms, DefinableTitlesDefaultAreSavedOnTheServerAndReadAtMostEver
   EXPECT_EQ(form->CDef[0]->text().toStdString(), "Julekort");
 }
 
+// Every memo of the firm and person forms takes typing.
+TEST_F(SupplierForms, EveryMemoOfTheFirmAndPersonFormsTakesTyping) {
+  TLevEdit* firm = NewFirmForm();
+  ASSERT_NE(firm, nullptr);
+  firm->show();
+  EXPECT_EQ(testsupport::MemosNotTakingTyping(firm), std::vector<std::string>{});
+
+  dBPerson = &person_;
+  std::vector<std::uint8_t> b(PersonRecordSize);
+  person_.InitRecord(b.data());
+  auto* person = dynamic_cast<TPersonEdit*>(person_.OpenEditForm(nullptr, nullptr, 0, 0, b.data(), ""));
+  ASSERT_NE(person, nullptr);
+  Settle();
+  person->show();
+  EXPECT_EQ(testsupport::MemosNotTakingTyping(person), std::vector<std::string>{});
+}
+
 TEST(PersonTitles, MissingKeysTakeTheirDefaultsAndTheTextRoundTrips) {
   const auto titles = TdBPerson::TitlesOf("Def_2=Kunde\r\nDef_9=Aktiv\r\n");
   EXPECT_EQ(titles[0], "Def 1");

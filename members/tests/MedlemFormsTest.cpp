@@ -27,6 +27,7 @@
 #include "members/MedlemXml.h"
 #include "members/tests/MedlemFormFixture.h"
 #include "shell/records/UserRecord.h"
+#include "testsupport/MessageDialogs.h"
 #include "testsupport/ModalDialogs.h"
 #include "testsupport/PdfTools.h"
 #include "ui/forms/LookupCombos.h"
@@ -197,6 +198,96 @@ TEST_F(MedlemForms, AMemberSavedWithoutATypeStaysInTheDefaultOverview) {
   o->FKType->SetItem("");
   Settle();
   EXPECT_EQ(listed(), (std::set<std::int32_t>{untyped.Header.RecNo, producer, customer}));
+}
+
+// ---------------------------------------------------------------------------
+
+// A new member cancelled as it was shown closes without asking to save;
+// one the user typed into is asked about.
+TEST_F(MedlemForms, AnUntouchedNewMemberIsCancelledWithoutAQuestion) {
+  AddCode("MT", "PRODUSENT", "Produsent");
+  testsupport::KeepChangeWatch watch;
+  QPointer<TMedlemEdit> f = OpenNew();
+  ASSERT_NE(f, nullptr);
+  QTest::mouseClick(f->CloseBtn, Qt::LeftButton);
+  Settle();
+  EXPECT_EQ(watch.Asked(), 0);
+  EXPECT_TRUE(f.isNull() || !f->isVisible());
+
+  f = OpenNew();
+  ASSERT_NE(f, nullptr);
+  QTest::keyClicks(f->EForNavn, "Ola");
+  QTest::mouseClick(f->CloseBtn, Qt::LeftButton);
+  Settle();
+  EXPECT_EQ(watch.Asked(), 1) << "typed into: asked";
+  EXPECT_TRUE(f.isNull() || !f->isVisible()) << "No closes without saving";
+  EXPECT_EQ(AllMemberFps().size(), 0u);
+}
+
+// The member card's labels and values never overlap, in each language, and
+// an empty fertilizer-plan date prints nothing.
+TEST_F(MedlemForms, TheMemberCardKeepsLabelsClearOfValuesAndLeavesAnEmptyDateEmpty) {
+  const std::int32_t fp = AddMember(501, "Kari", "Lien", "PRODUSENT");
+  const std::int32_t withPlan = AddMember(502, "Kari", "Lien", "PRODUSENT");
+  {
+    auto m = std::make_unique<TMedlemRecord>();
+    ASSERT_TRUE(medlem_.ReadAndLock(withPlan, m.get()));
+    m->Sproyter[0].TankVolum = 1500;
+    m->Sproyter[0].GodkjentTil = EncodeDayNumber(1, 6, 2027);
+    m->GjodselPlanTil = EncodeDayNumber(31, 12, 2026);
+    m->Konto.set("3624.51.12345");
+    ASSERT_TRUE(medlem_.WriteRecord(m.get()));
+    ASSERT_EQ(Stored(withPlan).GjodselPlanTil, EncodeDayNumber(31, 12, 2026));
+  }
+
+  const std::uint16_t savedLan = CurrentLan;
+  for (std::uint16_t lan : {std::uint16_t(1), std::uint16_t(2)}) {
+    SCOPED_TRACE(lan);
+    CurrentLan = lan;
+    // With a plan date: no two words of a line overlap, and the plan's
+    // label ends before its date begins.
+    TMedlemRecord card = Stored(withPlan);
+    std::string file = "KortMedPlan" + std::to_string(lan);
+    ASSERT_TRUE(medlem_.PrintRecordToPdf(nullptr, "Medlem", file, &card, false));
+    const std::vector<pdftest::Word> words = pdftest::PdfWords(file, 1);
+    ASSERT_FALSE(words.empty());
+    for (std::size_t i = 0; i < words.size(); ++i)
+      for (std::size_t j = i + 1; j < words.size(); ++j) {
+        const pdftest::Word &a = words[i], &b = words[j];
+        const bool sameLine = a.y1 < b.y2 - 0.5 && b.y1 < a.y2 - 0.5;
+        const bool overlap = a.x1 < b.x2 - 0.1 && b.x1 < a.x2 - 0.1;
+        EXPECT_FALSE(sameLine && overlap) << "\"" << a.text << "\" over \"" << b.text << "\"";
+      }
+    const std::string planLabel = lan == 1 ? "Gjødselplan" : "Fertilizer";
+    const pdftest::Word* label = pdftest::FindWord(words, planLabel);
+    const pdftest::Word* date = pdftest::FindWord(words, "31.12.2026");
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(date, nullptr) << "the date stands as a word of its own";
+    EXPECT_NEAR(label->y1, date->y1, 1.0) << "on the label's line";
+    const pdftest::Word* labelEnd = nullptr;  // the label's last word on that line
+    for (const pdftest::Word& w : words)
+      if (std::abs(w.y1 - label->y1) < 1.0 && w.x1 >= label->x1 && w.x2 <= date->x1 &&
+          (!labelEnd || w.x1 > labelEnd->x1) && &w != date)
+        labelEnd = &w;
+    ASSERT_NE(labelEnd, nullptr);
+    EXPECT_EQ(labelEnd->text, lan == 1 ? "til" : "to");
+    EXPECT_GT(date->x1, labelEnd->x2) << "the date begins right of the label";
+
+    // Without a plan date the row holds its label and nothing else.
+    TMedlemRecord plain = Stored(fp);
+    file = "KortUtenPlan" + std::to_string(lan);
+    ASSERT_TRUE(medlem_.PrintRecordToPdf(nullptr, "Medlem", file, &plain, false));
+    std::istringstream lines(PdfText(file));
+    bool found = false;
+    for (std::string line; std::getline(lines, line);)
+      if (Has(line, planLabel)) {
+        found = true;
+        EXPECT_FALSE(Has(line, "00.00.0000")) << line;
+        EXPECT_FALSE(std::regex_search(line, std::regex("[0-9]"))) << line;
+      }
+    EXPECT_TRUE(found);
+  }
+  CurrentLan = savedLan;
 }
 
 // ---------------------------------------------------------------------------
@@ -491,6 +582,25 @@ TEST_F(MedlemForms, MassActionsChangeTheMarkedMembersAndSkipOnBadAnswers) {
   o->SetPaymentDays();
   EXPECT_EQ(Stored(a).Betalingsfrist, 14);
   EXPECT_EQ(Stored(b).Betalingsfrist, 14);
+}
+
+// Every memo of the member form takes typing: a new member and a stored one.
+TEST_F(MedlemForms, EveryMemoOfTheMemberFormTakesTyping) {
+  TMedlemEdit* f = OpenNew();
+  ASSERT_NE(f, nullptr);
+  f->show();
+  EXPECT_EQ(testsupport::MemosNotTakingTyping(f), std::vector<std::string>{});
+  {
+    testsupport::KeepChangeWatch dropTheTyping;
+    f->CloseBtn->click();
+    Settle();
+  }
+
+  const std::int32_t fp = AddMember(601, "Per", "Berg", "PRODUSENT");
+  TMedlemEdit* e = OpenFp(fp);
+  ASSERT_NE(e, nullptr);
+  e->show();
+  EXPECT_EQ(testsupport::MemosNotTakingTyping(e), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -128,6 +128,13 @@ TEST_F(KvoteServer, QuotasAreKeptPerYearAndVarietyWithTheirWeeks) {
   }
 }
 
+TEST_F(KvoteServer, TheInfoMemoTakesTyping) {
+  const std::int32_t kari = AddMember(101, "Kari", "Nordgard", "PRODUSENT");
+  TKvoteEdit* f = Open(AddQuota(2026, kari, "EPLE", "Aroma", {{38, 1200}}));
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(testsupport::MemosNotTakingTyping(f), std::vector<std::string>{});
+}
+
 TEST_F(KvoteServer, EditFormShowsTheWeeksAndStoresAChangedWeek) {
   const std::int32_t kari = AddMember(101, "Kari", "Nordgard", "PRODUSENT");
   const std::int32_t fp = AddQuota(2026, kari, "EPLE", "Aroma", {{38, 1200}, {39, 800}});

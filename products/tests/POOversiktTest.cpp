@@ -7,7 +7,10 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QApplication>
 #include <QTest>
+
+#include <cstring>
 
 #include <string>
 
@@ -17,6 +20,8 @@
 #include "products/POOversikt.h"
 #include "products/ProductScreens.h"
 #include "products/tests/POFixture.h"
+#include "foundation/lib/MyLan.h"
+#include "testsupport/MessageDialogs.h"
 #include "testsupport/ModalDialogs.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/Myedits.h"
@@ -198,6 +203,67 @@ TEST_F(POOverview, ABadFinalSumIsRefusedAndCancellingLeavesTheOrderAlone) {
   EXPECT_TRUE(Unlocked(fp));
   EXPECT_FALSE(form->BtnCancelPO->isEnabled());
   EXPECT_TRUE(form->BtnStatus->isEnabled());
+}
+
+TEST_F(POOverview, PlusAndInsertOpenANewOrderOrSayThatItIsNotAvailable) {
+  auto* form = Open(1);
+  ASSERT_EQ(form->View->LineCount(), 0);
+  const auto press = [form](int how) {
+    if (how == 0) {
+      QTest::mouseClick(form->TBtnAdd, Qt::LeftButton);
+    } else {
+      QApplication::setActiveWindow(form);
+      form->View->setFocus();
+      QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : form,
+                      Qt::Key_Insert);
+    }
+    Settle();
+  };
+  const auto storedOrders = [this] {
+    TPOOversikt2 check(nullptr, &po_, POView::ListType, 1, "", 0, 1, 0);
+    return check.View->LineCount();
+  };
+
+  // No order form in this installation: "+" and Insert say so and store
+  // nothing.
+  TdBPO::EditFormMaker().Reset();
+  for (int how : {0, 1}) {
+    SCOPED_TRACE(how);
+    const std::size_t before = MessageTexts().size();
+    press(how);
+    ASSERT_EQ(MessageTexts().size(), before + 1) << "the user is told";
+    EXPECT_EQ(LanString(2, LastMessage()), "This is not available in this installation yet");
+    EXPECT_EQ(storedOrders(), 0);
+  }
+
+  // With an order form: "+" and Insert open it for a new draft order.
+  std::vector<TPORecord> opened;
+  TdBPO::EditFormMaker().Set([&opened](TEntityWindow*, TLinkView*, TdBPO*, std::int16_t,
+                                       void* Record, const std::string&) -> TRecordEditForm* {
+    TPORecord r;
+    std::memcpy(&r, Record, sizeof r);
+    opened.push_back(r);
+    return nullptr;
+  });
+  press(0);
+  press(1);
+  TdBPO::EditFormMaker().Reset();
+  ASSERT_EQ(opened.size(), 2u);
+  for (const TPORecord& r : opened) {
+    EXPECT_EQ(r.Header.RecNo, 0) << "a new order";
+    EXPECT_EQ(r.Status, POStatusDraft);
+  }
+  EXPECT_EQ(storedOrders(), 0);
+
+  // A user who may not create orders is refused with the order's own text.
+  const auto level = CurrentUser.Level;
+  CurrentUser.Level = 5;
+  std::string refusal;
+  testsupport::AnswerMessage(mrOk, &refusal);
+  press(0);
+  CurrentUser.Level = level;
+  EXPECT_EQ(refusal, "You dont have permissions to create PO");
+  EXPECT_EQ(opened.size(), 2u);
 }
 
 TEST_F(POOverview, TheMenuScreensOpenTheOverviewAndTheDefaultsForm) {

@@ -60,6 +60,14 @@ class PrisGruppeForms : public pristest::PrisGruppeFixture {
   }
 };
 
+TEST_F(PrisGruppeForms, TheNoteMemoTakesTyping) {
+  TPrisGruppeEdit* form = NewForm("EPLE");
+  ASSERT_NE(form, nullptr);
+  form->ShowForm();
+  Settle();
+  EXPECT_EQ(testsupport::MemosNotTakingTyping(form), std::vector<std::string>{});
+}
+
 TEST_F(PrisGruppeForms, StoredNameIsReadOnlyBelowLevelNine) {
   const std::int32_t fp = AddGroup("EPLE", "Klasse 1", 1);
   CurrentUser.Level = 8;

@@ -64,6 +64,14 @@ class ReseptEditTest : public recepttest::ReseptFixture {
   static std::string Money(double v) { return FloatText(2, v); }
 };
 
+TEST_F(ReseptEditTest, TheNoteMemoTakesTyping) {
+  TReseptEdit* f = NewForm();
+  ASSERT_NE(f, nullptr);
+  f->ShowForm();
+  Settle();
+  EXPECT_EQ(testsupport::MemosNotTakingTyping(f), std::vector<std::string>{});
+}
+
 TEST_F(ReseptEditTest, ThreeRawItemsGiveNetGrossAndCostAndKeepThemWhenReopened) {
   AddOutPrice("EPLE", "AROMA", 12.0);
   AddOutPrice("EPLE", "DISCOVERY", 8.0);

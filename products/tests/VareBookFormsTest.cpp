@@ -15,6 +15,9 @@
 #include "products/ProductScreens.h"
 #include "products/VareBookForms.h"
 #include "products/VareBookOversikt.h"
+#include "products/VareOversikt.h"
+#include "testsupport/ViewLines.h"
+#include "ui/forms/UdBEdit.h"
 #include "products/tests/VareBookFixture.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/ScreenRegistry.h"
@@ -207,6 +210,54 @@ TEST_F(VareBookForms, BookingFormRefusesBadNumbersAndSavesTheChange) {
   Settle();
   EXPECT_EQ(Count(item), 4);
   EXPECT_EQ(ListCount(bookIn_, VareBookView::PeriodType, item, 0, 0), 1);
+}
+
+TEST_F(VareBookForms, ABookingFromTheItemOverviewOpensInFrontAndShowsInItsListWhenSaved) {
+  const struct {
+    bool in;
+    std::int32_t countAfter;
+  } cases[] = {{true, 11}, {false, 9}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.in ? "into store" : "out of store");
+    const std::int32_t item = AddItem(c.in ? "Eple inn" : "Eple ut", 10);
+    auto* items = new TVareOversikt(nullptr, &vare_, 0, 1, 1, 0, 0, 0, "");
+    items->show();
+    Settle();
+    testsupport::MarkLines(*items->View, {item});
+    QWidget* opened = c.in ? items->InnPaaLager() : items->UtAvLager();
+    Settle();
+    auto* list = dynamic_cast<TVareBookPeriodOversikt*>(opened);
+    ASSERT_NE(list, nullptr) << "the period overview of the bookings";
+    EXPECT_EQ(list->View->LineCount(), 0);
+
+    // The new booking opens in front of its list, with the focus.
+    TdBEdit* booking = nullptr;
+    for (TdBEdit* e : OpenWindows<TdBEdit>())
+      if (e->isVisible() && !e->Closed()) booking = e;
+    ASSERT_NE(booking, nullptr);
+    EXPECT_EQ(booking->parentWidget(), list) << "owned by its list, so it stays in front";
+    EXPECT_EQ(QApplication::activeWindow(), booking);
+
+    // Saved: the list shows it at once.
+    booking->OKBtn->click();
+    Settle();
+    EXPECT_EQ(Count(item), c.countAfter);
+    ASSERT_EQ(list->View->LineCount(), 1) << "the saved booking is listed";
+    EXPECT_TRUE(list->View->IsSelected(0));
+
+    // F5 requests the list again: a booking stored elsewhere shows.
+    if (c.in)
+      ASSERT_GT(bookIn_.Book(NowDateTime(), item, "Eple inn", "Kasse", 2, "", 1), 0);
+    else
+      ASSERT_GT(bookUt_.Book(NowDateTime(), item, "Eple ut", "Kasse", 2, "", 1), 0);
+    QApplication::setActiveWindow(list);
+    list->View->setFocus();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : list, Qt::Key_F5);
+    Settle();
+    EXPECT_EQ(list->View->LineCount(), 2);
+    delete items;
+    Settle();
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTabWidget>
 #include <QTest>
 
@@ -19,6 +20,7 @@
 #include "products/VareEdit.h"
 #include "products/records/VareBookRecord.h"
 #include "products/tests/VareFixture.h"
+#include "testsupport/MessageDialogs.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/forms/udBForm.h"
@@ -275,6 +277,67 @@ TEST_F(VareEditForm, NewItemQuestionsForMissingCodes) {
   EXPECT_NE(ui_.Messages[0].text.find("Konto ikke satt"), std::string::npos);
   EXPECT_NE(ui_.Messages[1].text.find("MVA kode ikke satt"), std::string::npos);
   EXPECT_GT(FpOf("Q-1"), 0);
+}
+
+// Every memo of the item form takes typing, new and stored.
+TEST_F(VareEditForm, EveryMemoOfTheItemFormTakesTyping) {
+  TVareEdit* f = OpenNew();
+  ASSERT_NE(f, nullptr);
+  f->ShowForm();
+  Settle();
+  EXPECT_EQ(testsupport::MemosNotTakingTyping(f), std::vector<std::string>{});
+  TVareEdit* e = OpenFp(Store(NewItem("M-1", "Med notat")));
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(testsupport::MemosNotTakingTyping(e), std::vector<std::string>{});
+}
+
+// A new item cancelled as it was shown closes without asking to save.
+TEST_F(VareEditForm, AnUntouchedNewItemIsCancelledWithoutAQuestion) {
+  testsupport::KeepChangeWatch watch;
+  QPointer<TVareEdit> f = OpenNew();
+  ASSERT_NE(f, nullptr);
+  f->ShowForm();
+  Settle();
+  QTest::mouseClick(f->CloseBtn, Qt::LeftButton);
+  Settle();
+  EXPECT_EQ(watch.Asked(), 0);
+  EXPECT_TRUE(f.isNull() || !f->isVisible());
+}
+
+// Only the questions a save needs: none while the name or unit is blank
+// (that save stops at the blank field), and none asked twice once the
+// user answered it No.
+TEST_F(VareEditForm, NewItemAsksOnlyTheQuestionsItNeeds) {
+  TVareEdit* f = OpenNew();
+  ASSERT_NE(f, nullptr);
+  TypeOver(f->EVareNr, "Q-2");
+  f->OKBtn->click();
+  Settle();
+  ASSERT_EQ(ui_.Messages.size(), 1u) << "the blank name, and no question before it";
+  EXPECT_EQ(ui_.Messages[0].text.find("MVA prosent ikke satt"), std::string::npos);
+  EXPECT_EQ(FpOf("Q-2"), 0);
+
+  TypeOver(f->ENavn, "Uten konto");
+  TypeOver(f->EEnhet, "Stk");
+  ui_.Messages.clear();
+  ui_.Answers = {mrNo, mrYes};  // no VAT wanted; the account is to be set
+  f->OKBtn->click();
+  Settle();
+  ASSERT_EQ(ui_.Messages.size(), 2u);
+  EXPECT_NE(ui_.Messages[0].text.find("MVA prosent ikke satt"), std::string::npos);
+  EXPECT_NE(ui_.Messages[1].text.find("Konto ikke satt"), std::string::npos);
+  EXPECT_EQ(f->Tabs->currentWidget(), f->TabDiv);
+  EXPECT_EQ(FpOf("Q-2"), 0);
+
+  // Saved again with the account still blank: the VAT is not asked again.
+  ui_.Messages.clear();
+  ui_.Answers = {mrNo, mrNo};
+  f->OKBtn->click();
+  Settle();
+  ASSERT_EQ(ui_.Messages.size(), 2u);
+  EXPECT_NE(ui_.Messages[0].text.find("Konto ikke satt"), std::string::npos);
+  EXPECT_NE(ui_.Messages[1].text.find("MVA kode ikke satt"), std::string::npos);
+  EXPECT_GT(FpOf("Q-2"), 0);
 }
 
 // Changing only the count in store of an item writes one adjustment of

@@ -214,7 +214,12 @@ TMessageForm::TMessageForm(QWidget* Parent, const std::string& Text, TMsgDlgType
   top->addWidget(message_, 1, Qt::AlignVCenter);
   outer->addLayout(top);
 
-  // The buttons, centred below.
+  // The buttons, centred below. A message always has one to answer with:
+  // a set without any (or with Help alone) gets OK.
+  if ((Buttons & ~mbHelp) == 0) {
+    Buttons |= mbOK;
+    buttons_ = Buttons;
+  }
   TMsgDlgButtons defaultButton = 0;
   if (Buttons & mbOK)
     defaultButton = mbOK;
@@ -222,12 +227,21 @@ TMessageForm::TMessageForm(QWidget* Parent, const std::string& Text, TMsgDlgType
     defaultButton = mbYes;
   else if (Buttons & mbRetry)
     defaultButton = mbRetry;
+  // Escape: the cancelling answer, else the only answer the dialog has.
   if (Buttons & mbCancel)
     escapeResult_ = mrCancel;
   else if (Buttons & mbNo)
     escapeResult_ = mrNo;
   else if (Buttons & mbOK)
     escapeResult_ = mrOk;
+  else if (Buttons & mbAbort)
+    escapeResult_ = mrAbort;
+  else if (Buttons & mbIgnore)
+    escapeResult_ = mrIgnore;
+  else if (Buttons & mbNoToAll)
+    escapeResult_ = mrNoToAll;
+  else
+    escapeResult_ = FirstButtonResult(Buttons);
 
   auto* row = new QHBoxLayout;
   row->setSpacing(6);
@@ -252,7 +266,15 @@ TMessageForm::TMessageForm(QWidget* Parent, const std::string& Text, TMsgDlgType
   }
   row->addStretch(1);
   if (!byResult_.empty()) outer->addLayout(row);
-  if (!focusButton && !byResult_.empty()) focusButton = byResult_.begin()->second;
+  if (!focusButton && !byResult_.empty()) {
+    // Enter presses the first button when none of OK, Yes and Retry is there.
+    for (const auto& b : kButtons)
+      if (QPushButton* first = Button(b.result); first && b.button != mbHelp) {
+        focusButton = first;
+        break;
+      }
+    if (focusButton) focusButton->setDefault(true);
+  }
   if (focusButton) focusButton->setFocus();
   adjustSize();
 }
@@ -276,6 +298,17 @@ void TMessageForm::reject() { done(mrCancel); }
 
 // ---------------------------------------------------------------------------
 // Message dialog routines
+
+std::string LanMessageTitle(TMsgDlgType DialogType) {
+  switch (DialogType) {
+    case TMsgDlgType::Warning: return LanText("¦Advarsel¦Warning¦Åtvaring¦¦");
+    case TMsgDlgType::Error: return LanText("¦Feil¦Error¦Feil¦¦");
+    case TMsgDlgType::Information: return LanText("¦Informasjon¦Information¦Informasjon¦¦");
+    case TMsgDlgType::Confirmation: return LanText("¦Bekreftelse¦Confirmation¦Stadfesting¦¦");
+    case TMsgDlgType::Custom: break;
+  }
+  return std::string();
+}
 
 void PlaceMessageDialog(QWidget* Dialog, QWidget* Owner) {
   if (!Dialog) return;
@@ -306,6 +339,8 @@ TMessageForm* CreateLanMessageDlg(QWidget* Owner, std::string_view Text, TMsgDlg
   if (QPushButton* b = dialog->Button(mrCancel)) b->setText(Q(LanText("¦Avbryt¦Cancel¦Avbryt")));
   if (QPushButton* b = dialog->Button(mrYesToAll))
     b->setText(Q(LanText("¦Fortsett¦Continue¦Fortsett")));
+  const std::string title = LanMessageTitle(DialogType);
+  if (!title.empty()) dialog->setWindowTitle(Q(title));
   dialog->adjustSize();
   PlaceMessageDialog(dialog, Owner);
   return dialog;

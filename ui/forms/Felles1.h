@@ -57,10 +57,12 @@ std::string LanText(std::string_view Text);
 
 // The class library's message dialog: an icon for its type, the message and
 // one button for each button of the set, in the order Yes, No, OK, Cancel,
-// Abort, Retry, Ignore, All, No to all, Yes to all, Help. Each button ends
-// the dialog with its modal result (Help does nothing). The default button is
-// OK, else Yes, else Retry; Escape presses Cancel, else No, else OK (when the
-// dialog has it); closing the window gives Cancel.
+// Abort, Retry, Ignore, All, No to all, Yes to all, Help; a set without any
+// (or with Help alone) gets OK. Each button ends the dialog with its modal
+// result (Help does nothing). The default button (Enter) is OK, else Yes,
+// else Retry, else the first button; Escape presses Cancel, else No, else
+// OK, else Abort, else Ignore, else No to all, else the first button;
+// closing the window gives Cancel.
 class TMessageForm : public QDialog {
   Q_OBJECT
  public:
@@ -96,11 +98,18 @@ class TMessageForm : public QDialog {
 // Builds the message dialog for LanText(Text), DialogType and Buttons: no
 // automatic placement, on top of all windows; the Yes button is captioned
 // "Ja"/"Yes", No "Nei"/"No", Cancel "Avbryt"/"Cancel" and Yes-to-all
-// "Fortsett"/"Continue" in the current language; other buttons and the
-// title keep the class library's texts. Placed on its owner (see
+// "Fortsett"/"Continue" in the current language; other buttons keep the
+// class library's texts; the title is the dialog type's in the current
+// language (LanMessageTitle). A set without buttons gets OK, so that every
+// message can be answered with Enter and Escape. Placed on its owner (see
 // PlaceMessageDialog). The caller owns the dialog.
 TMessageForm* CreateLanMessageDlg(QWidget* Owner, std::string_view Text, TMsgDlgType DialogType,
                                   TMsgDlgButtons Buttons);
+
+// The title of a message dialog of that type in the current language
+// ("Advarsel", "Feil", "Informasjon", "Bekreftelse" in bokmål); empty for
+// the custom type, which keeps the application's name.
+std::string LanMessageTitle(TMsgDlgType DialogType);
 
 // Places a dialog on its owner: when Owner is given and visible, centred on
 // it but not left of or above its top-left corner; otherwise at half the
@@ -114,8 +123,9 @@ void PlaceMessageDialog(QWidget* Dialog, QWidget* Owner);
 std::int32_t LanMessageDlg(QWidget* Owner, std::string_view Text, TMsgDlgType DialogType,
                            TMsgDlgButtons Buttons, int HelpContext = 0);
 
-// An information message without buttons, shown without waiting; the user
-// closes it with its close box (it is freed then). Returns the dialog.
+// An information message shown without waiting; the user closes it with
+// its OK button, Enter, Escape or its close box (it is freed then).
+// Returns the dialog.
 TMessageForm* ShowLanMessage(QWidget* Owner, std::string_view Text);
 
 // A small modal box: caption LanText(Caption), the text at (10, 10), one

@@ -505,6 +505,23 @@ void TdBEdit::SetControlsEditable() {
   }
 }
 
+void TdBEdit::RememberShownState() {
+  shownRecord_ = record_;
+  shownForm_ = record_;
+  FormToRecord(shownForm_.data());
+}
+
+bool TdBEdit::ChangedSinceShown() {
+  if (forcedChanged_) return true;
+  if (shownForm_.empty()) return IsChanged(record_.data());
+  // The controls read into the record as shown: what the form itself makes
+  // of a record (a default filled in, a value rounded to what a field
+  // shows) is no change of the user's.
+  std::vector<std::uint8_t> now = shownRecord_;
+  FormToRecord(now.data());
+  return now != shownForm_;
+}
+
 bool TdBEdit::IsChanged(const void* Record) {
   if (forcedChanged_) {
     changed_ = true;
@@ -594,7 +611,9 @@ void TdBEdit::CloseBtnClick() {
   const bool forceSave = ForceSaveOnClose(record_.data(), message);
   if (!forceSave) {
     if (OKBtn->isEnabled() && !CanClose()) return;
-    if (OKBtn->isEnabled() && IsChanged(record_.data())) {
+    // Asked only when the user changed something: a new record left as it
+    // was shown closes without a question.
+    if (OKBtn->isEnabled() && IsChanged(record_.data()) && ChangedSinceShown()) {
       const std::int32_t answer = AskKeepChange();
       if (answer == mrYes) {
         OKBtnClick(OKBtn);
@@ -719,6 +738,7 @@ void TdBEdit::Browse(int Step) {
   RecordToForm(record);
   if (table_ != nullptr) table_->UpdateTextButton(this, isLink ? LinkSource->LinkRecord.data() : record);
   UpdateEditState();
+  RememberShownState();
   if (auto* e = qobject_cast<QLineEdit*>(focusWidget())) e->selectAll();
   if (auto* m = qobject_cast<QPlainTextEdit*>(focusWidget())) m->selectAll();
   EnablePrevNext();
@@ -787,12 +807,17 @@ void TdBEdit::IsRecLockedTimerTimer() {
 void TdBEdit::ShowForm() {
   show();
   raise();
+  // The form the user opened takes the keyboard, in front of its owner.
+  activateWindow();
 }
 
 void TdBEdit::showEvent(QShowEvent* Event) {
   TMyOverlappedForm::showEvent(Event);
   // The user cannot resize an edit form.
   if (!Event->spontaneous()) setFixedSize(size());
+  // What the form shows once its show handlers ran is what the user starts
+  // from.
+  if (!Event->spontaneous() && shownForm_.empty()) RememberShownState();
 }
 
 void TdBEdit::FormShow() {
@@ -830,6 +855,8 @@ TdBEdit* CreatePlainEditForm(TdbView& Table, TEntityWindow* Owner, TLinkView* Vi
                              std::int16_t TableNo, void* Record, const std::string& Caption) {
   auto* form = new TdBEdit(dynamic_cast<QWidget*>(Owner), View, &Table, TableNo, Record, Caption);
   form->SourceViewForm = dynamic_cast<TEntityViewForm*>(Owner);
+  // The plain form has no fields: a new record is stored only when saved.
+  form->NumbersOnOpen = false;
   form->FormCreated();
   form->AddPrevNextButtons();
   return form;

@@ -164,6 +164,11 @@ class TdBEdit : public TMyOverlappedForm,
   void FormToRecord(void* Record) override { (void)Record; }
   // Forced-changed, or the controls differ from Record byte for byte.
   bool IsChanged(const void* Record) override;
+  // Whether the user changed the form since it showed its record: forced-
+  // changed, or the controls read into a record differently than they did
+  // when the record was shown (at the first show and after browsing).
+  // Before the first show, IsChanged of the form's record.
+  bool ChangedSinceShown();
 
   // ---- operations ------------------------------------------------------------
 
@@ -202,6 +207,10 @@ class TdBEdit : public TMyOverlappedForm,
 
   // The grid's current line as this form sees it (-1: none).
   std::int32_t GridCurrentRow() const;
+  // Every enabled, visible field in the required colour is filled in; else
+  // the first blank one gets the focus (its tab page shown), the user is
+  // told, and the answer is false.
+  bool CheckRequiredFields();
 
   // ---- TRecordEditForm -------------------------------------------------------
 
@@ -231,14 +240,20 @@ class TdBEdit : public TMyOverlappedForm,
 
  private:
   void Browse(int Step);
+  // Keeps the record and how the controls read into it now, for
+  // ChangedSinceShown.
+  void RememberShownState();
   void EnablePrevNext();
   void EndEdit(std::int32_t Result);
-  bool CheckRequiredFields();
   TMyBitBtn* FindLastBottomButton() const;
 
   TdbView* table_;
   std::int16_t tableNo_;
   std::vector<std::uint8_t> record_;
+  // The record as shown and the controls read into it then (empty before
+  // the first show).
+  std::vector<std::uint8_t> shownRecord_;
+  std::vector<std::uint8_t> shownForm_;
   std::string createCaption_;
   std::string baseCaption_;
   bool readOnly_ = false;
@@ -264,7 +279,8 @@ class TdBEdit : public TMyOverlappedForm,
 
 // The plain edit form of a table without a form of its own: made through
 // TdbView::Forms().CreateEditForm, with the previous and next buttons when
-// it came from a grid.
+// it came from a grid. A new record is stored only when the user saves it,
+// also in a table that numbers new records when their form opens.
 TdBEdit* CreatePlainEditForm(TdbView& Table, TEntityWindow* Owner, TLinkView* View,
                              std::int16_t TableNo, void* Record, const std::string& Caption);
 

@@ -395,7 +395,12 @@ double TPrintbase::PrintFloatEndingAt(std::int32_t Decimals, double RightX, doub
 double TPrintbase::PrintLabelValue(std::string_view Label, std::string_view Value, double X, double Y,
                                    double LabelWidth) {
   const bool oldBold = SetBold(true);
-  if (LabelWidth <= 0) LabelWidth = TextWidthMm(Label) + 0.8 + std::fabs(LabelWidth);
+  // Measured in the label's own (bold) font.
+  const double labelEnd = TextWidthMm(Label) + 0.8;
+  if (LabelWidth <= 0)
+    LabelWidth = labelEnd + std::fabs(LabelWidth);
+  else if (!IsBlank(Value) && LabelWidth < labelEnd)
+    LabelWidth = labelEnd;
   PrintAt(Label, 0, X, Y, 0);
   SetBold(false);
   const double y = PrintAt(Value, 0, X + LabelWidth, Y + 0.2, 0);

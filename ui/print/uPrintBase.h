@@ -92,7 +92,9 @@ class TPrintbase : public QWidget {
   double PrintFloatEndingAt(std::int32_t Decimals, double RightX, double Y, double Value);
   // A bold label at (X, Y) and the value in normal weight at
   // (X + LabelWidth, Y + 0.2); a LabelWidth <= 0 means the label's width
-  // + 0.8 + |LabelWidth|. Returns the next line below the value.
+  // + 0.8 + |LabelWidth|. A label wider than LabelWidth pushes the value
+  // to 0.8 mm right of its end, so that the two never overlap. Returns the
+  // next line below the value.
   double PrintLabelValue(std::string_view Label, std::string_view Value, double X, double Y, double LabelWidth);
   // A label and a block of lines beside it, from line LineIndex on, as far
   // as they fit above Bottom (<= 0: the foot of the printable area less one

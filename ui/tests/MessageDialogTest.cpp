@@ -29,7 +29,9 @@
 #include "testsupport/QtTestApp.h"
 #include "testsupport/TestSupport.h"
 #include "testsupport/UrlCatcher.h"
+#include "foundation/lib/HookSlot.h"
 #include "ui/forms/Felles1.h"
+#include "ui/forms/QtUiBridge.h"
 
 namespace {
 
@@ -79,7 +81,10 @@ TEST_F(MessageDialogTest, YesNoQuestionInEachLanguage) {
     std::uint16_t lan;
     const char* yes;
     const char* no;
-  } cases[] = {{1, "Ja", "Nei"}, {2, "Yes", "No"}, {3, "Ja", "Nei"}};
+    const char* title;
+  } cases[] = {{1, "Ja", "Nei", "Bekreftelse"},
+               {2, "Yes", "No", "Confirmation"},
+               {3, "Ja", "Nei", "Stadfesting"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lan);
     CurrentLan = c.lan;
@@ -88,7 +93,7 @@ TEST_F(MessageDialogTest, YesNoQuestionInEachLanguage) {
                           mrNo, &shown),
               mrNo);
     EXPECT_EQ(shown.buttons, (std::vector<QString>{c.yes, c.no}));
-    EXPECT_EQ(shown.title, "Confirmation");
+    EXPECT_EQ(shown.title, c.title);
     EXPECT_EQ(shown.text, c.lan == 2 ? "Delete?" : c.lan == 3 ? "Sletta?" : "Slette?");
     EXPECT_EQ(AskAndPress("¦Slette?¦Delete?¦Sletta?¦¦", TMsgDlgType::Confirmation, mbYes | mbNo,
                           mrYes),
@@ -98,17 +103,18 @@ TEST_F(MessageDialogTest, YesNoQuestionInEachLanguage) {
 
 TEST_F(MessageDialogTest, ErrorWithTheSingleContinueButtonReturnsYesToAll) {
   const char* continueText[] = {"Fortsett", "Continue", "Fortsett"};
+  const char* errorTitle[] = {"Feil", "Error", "Feil"};
   for (std::uint16_t lan = 1; lan <= 3; ++lan) {
     SCOPED_TRACE(lan);
     CurrentLan = lan;
     Shown shown;
     EXPECT_EQ(AskAndPress("¦Feil¦Error", TMsgDlgType::Error, mbYesToAll, mrYesToAll, &shown), 10);
     EXPECT_EQ(shown.buttons, (std::vector<QString>{continueText[lan - 1]}));
-    EXPECT_EQ(shown.title, "Error");
+    EXPECT_EQ(shown.title, errorTitle[lan - 1]);
   }
 }
 
-TEST_F(MessageDialogTest, OtherButtonsAndTitlesKeepTheClassLibraryTexts) {
+TEST_F(MessageDialogTest, OtherButtonsKeepTheClassLibraryTexts) {
   CurrentLan = 1;
   Shown shown;
   EXPECT_EQ(AskAndPress("Lagre?", TMsgDlgType::Confirmation, mbYes | mbNo | mbCancel, mrCancel,
@@ -128,11 +134,27 @@ TEST_F(MessageDialogTest, OtherButtonsAndTitlesKeepTheClassLibraryTexts) {
             mrOk);
   EXPECT_EQ(okCancel.buttons, (std::vector<QString>{"OK", "Cancel"}));
 
-  Shown warning, info;
-  AskAndPress("x", TMsgDlgType::Warning, mbOK, mrOk, &warning);
-  AskAndPress("x", TMsgDlgType::Information, mbOK, mrOk, &info);
-  EXPECT_EQ(warning.title, "Warning");
-  EXPECT_EQ(info.title, "Information");
+}
+
+TEST_F(MessageDialogTest, TitlesAreInTheCurrentLanguage) {
+  const struct {
+    TMsgDlgType type;
+    const char* titles[3];
+  } cases[] = {
+      {TMsgDlgType::Warning, {"Advarsel", "Warning", "Åtvaring"}},
+      {TMsgDlgType::Error, {"Feil", "Error", "Feil"}},
+      {TMsgDlgType::Information, {"Informasjon", "Information", "Informasjon"}},
+      {TMsgDlgType::Confirmation, {"Bekreftelse", "Confirmation", "Stadfesting"}},
+  };
+  for (const auto& c : cases)
+    for (std::uint16_t lan = 1; lan <= 3; ++lan) {
+      SCOPED_TRACE(c.titles[1]);
+      SCOPED_TRACE(lan);
+      CurrentLan = lan;
+      Shown shown;
+      AskAndPress("x", c.type, mbOK, mrOk, &shown);
+      EXPECT_EQ(shown.title, QString::fromUtf8(c.titles[lan - 1]));
+    }
 }
 
 TEST_F(MessageDialogTest, MissingEnglishTextShowsTheBokmalText) {
@@ -156,17 +178,66 @@ TEST_F(MessageDialogTest, EscapeAndTheCloseBoxAnswerAsTheClassLibraryDoes) {
   WhenModal<TMessageForm>([](TMessageForm* d) { d->close(); });
   EXPECT_EQ(LanMessageDlg(nullptr, "x", TMsgDlgType::Confirmation, mbYes | mbNo), mrCancel);
 
-  // With only "Continue", Escape does nothing: the dialog stays open.
-  WhenModal<TMessageForm>([](TMessageForm* d) {
-    QTest::keyClick(d, Qt::Key_Escape);
-    EXPECT_TRUE(d->isVisible());
-    QTest::mouseClick(d->Button(mrYesToAll), Qt::LeftButton);
-  });
-  EXPECT_EQ(LanMessageDlg(nullptr, "x", TMsgDlgType::Error, mbYesToAll), mrYesToAll);
-
   // Enter presses the default button (OK, else Yes).
   WhenModal<TMessageForm>([](TMessageForm* d) { QTest::keyClick(d, Qt::Key_Return); });
   EXPECT_EQ(LanMessageDlg(nullptr, "x", TMsgDlgType::Confirmation, mbYes | mbNo), mrYes);
+}
+
+TEST_F(MessageDialogTest, EveryMessageHasAButtonAndAnswersEnterAndEscape) {
+  // The keys go where the user's keys go: to the focused control.
+  const auto press = [](int key) {
+    WhenModal<TMessageForm>([key](TMessageForm* d) {
+      QWidget* focus = QApplication::focusWidget();
+      QTest::keyClick(focus && d->isAncestorOf(focus) ? focus : d, static_cast<Qt::Key>(key));
+    });
+  };
+  const struct {
+    TMsgDlgButtons buttons;
+    std::vector<QString> shown;
+    std::int32_t enter, escape;
+  } cases[] = {
+      {0, {"OK"}, mrOk, mrOk},                     // none given: OK
+      {mbHelp, {"OK", "&Help"}, mrOk, mrOk},       // Help answers nothing
+      {mbYesToAll, {"Fortsett"}, mrYesToAll, mrYesToAll},
+      {mbAbort | mbRetry | mbIgnore, {"&Abort", "&Retry", "&Ignore"}, mrRetry, mrAbort},
+      {mbRetry | mbCancel, {"Avbryt", "&Retry"}, mrRetry, mrCancel},
+      {mbOK | mbCancel, {"OK", "Avbryt"}, mrOk, mrCancel},
+  };
+  CurrentLan = 1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.buttons);
+    std::unique_ptr<TMessageForm> d(
+        CreateLanMessageDlg(nullptr, "x", TMsgDlgType::Information, c.buttons));
+    std::vector<QString> captions;
+    for (QPushButton* b : d->findChildren<QPushButton*>()) captions.push_back(b->text());
+    EXPECT_EQ(captions, c.shown);
+    press(Qt::Key_Return);
+    EXPECT_EQ(LanMessageDlg(nullptr, "x", TMsgDlgType::Information, c.buttons), c.enter);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(LanMessageDlg(nullptr, "x", TMsgDlgType::Information, c.buttons), c.escape);
+  }
+}
+
+TEST_F(MessageDialogTest, TheNotAvailableMessageOfAnUnsetHookIsAnsweredWithEnterOrEscape) {
+  InstallQtUiBridge();
+  THookSlot<int(int)> slot("MessageDialogTest::Unset");
+  CurrentLan = 1;
+  for (int key : {Qt::Key_Return, Qt::Key_Escape}) {
+    SCOPED_TRACE(key);
+    bool shown = false;
+    WhenModal<TMessageForm>([&shown, key](TMessageForm* d) {
+      shown = true;
+      EXPECT_EQ(d->MessageLabel()->text(),
+                QString::fromUtf8("Dette er ikke tilgjengelig i denne installasjonen ennå"));
+      EXPECT_EQ(d->windowTitle(), "Informasjon");
+      EXPECT_NE(d->Button(mrOk), nullptr);
+      QWidget* focus = QApplication::focusWidget();
+      QTest::keyClick(focus && d->isAncestorOf(focus) ? focus : d, static_cast<Qt::Key>(key));
+    });
+    EXPECT_EQ(slot(5), 0);
+    EXPECT_TRUE(shown);
+  }
+  UninstallQtUiBridge();
 }
 
 TEST_F(MessageDialogTest, TheDialogIsCentredOnItsOwnerButNotBeyondItsCorner) {
@@ -212,15 +283,29 @@ TEST_F(MessageDialogTest, CreatedDialogStaysOnTopAndIsPlacedOnItsOwner) {
 }
 
 TEST_F(MessageDialogTest, ShownMessageWaitsForNothingAndIsFreedWhenClosed) {
+  CurrentLan = 1;
   QPointer<TMessageForm> d(ShowLanMessage(nullptr, "¦Ferdig¦Done"));
   ASSERT_TRUE(d);
   EXPECT_TRUE(d->isVisible());
   EXPECT_FALSE(d->isModal());
-  EXPECT_TRUE(d->findChildren<QPushButton*>().isEmpty());
-  EXPECT_EQ(d->windowTitle(), "Information");
+  EXPECT_EQ(d->windowTitle(), "Informasjon");
   d->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(d);
+
+  // It has OK to answer with; OK, Enter and Escape close and free it too.
+  for (int key : {0, int(Qt::Key_Return), int(Qt::Key_Escape)}) {
+    SCOPED_TRACE(key);
+    QPointer<TMessageForm> m(ShowLanMessage(nullptr, "¦Ferdig¦Done"));
+    ASSERT_TRUE(m);
+    ASSERT_NE(m->Button(mrOk), nullptr);
+    if (key == 0)
+      QTest::mouseClick(m->Button(mrOk), Qt::LeftButton);
+    else
+      QTest::keyClick(m->Button(mrOk), static_cast<Qt::Key>(key));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(m);
+  }
 }
 
 // ---------------------------------------------------------------------------

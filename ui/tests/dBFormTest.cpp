@@ -244,6 +244,59 @@ TEST_F(DBFormServer, NewRecordSavedFromItsEditFormShowsInTheOverview) {
   TdbView::Forms() = saved;
 }
 
+TEST_F(DBFormServer, PlusInThePlainOverviewStoresNothingUntilTheNewRecordIsSaved) {
+  // A table that numbers new records when their form opens, whose module
+  // has no edit form yet: the plain form opens and stores nothing itself.
+  const TdbView::TEntityForms saved = TdbView::Forms();
+  InstallEditForms();
+  auto plain = std::make_unique<TdbView>(nullptr, "Vare", 1972);
+  plain->NumberOnOpen = true;
+  TableList.Add(plain.get());
+  ASSERT_TRUE(TdbView::BindTableNumbers());
+  form_ = new TdBForm(nullptr, plain.get(), 0, 1, 1, 0, 0, 0, "");
+  form_->SetFreeOnClose(false);
+  form_->show();
+  QApplication::processEvents();
+  const auto openEdit = [this] {
+    TdBEdit* edit = nullptr;
+    for (QWidget* w : form_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (auto* e = dynamic_cast<TdBEdit*>(w); e && !e->Closed()) edit = e;
+    return edit;
+  };
+  const auto storedLines = [&] {
+    auto check = std::make_unique<TdBForm>(nullptr, plain.get(), 0, 1, 1, 0, 0, 0, "");
+    return check->View->LineCount();
+  };
+
+  // "+" then "Avbryt": nothing stored, nothing asked.
+  QTest::mouseClick(form_->TBtnAdd, Qt::LeftButton);
+  QApplication::processEvents();
+  QPointer<TdBEdit> edit = openEdit();
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(HeaderRecNo(edit->EditRecord()), 0) << "not stored when the form opened";
+  EXPECT_FALSE(edit->NumberedOnOpen);
+  EXPECT_EQ(storedLines(), 0);
+  QTest::mouseClick(edit->CloseBtn, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_TRUE(edit.isNull() || edit->Closed());
+  EXPECT_EQ(storedLines(), 0);
+
+  // "+" then "Lagre": stored once, shown in the overview.
+  QTest::mouseClick(form_->TBtnAdd, Qt::LeftButton);
+  QApplication::processEvents();
+  edit = openEdit();
+  ASSERT_NE(edit, nullptr);
+  edit->OKBtnClick();
+  QApplication::processEvents();
+  EXPECT_EQ(form_->View->LineCount(), 1);
+  EXPECT_EQ(storedLines(), 1);
+
+  delete form_;
+  form_ = nullptr;
+  TableList.Remove(plain.get());
+  TdbView::Forms() = saved;
+}
+
 TEST_F(DBFormServer, TreeOverviewKeepsItsSizeAndShowsTheTreeBesideTheGrid) {
   auto* tree = new TdBTreeForm(nullptr, table_.get(), 0, 1, 1, 0, 0, 0, "");
   form_ = tree;
