@@ -115,7 +115,9 @@ TEST_F(LayoutCheckForms, TheScreenIsALaptops) {
   EXPECT_EQ(WorkArea().size(), QSize(1366, 768));
 }
 
-// A form with one fault of each kind, and what the check says of each.
+// A form with one fault of each kind, and what the check says of each
+// (the empty tab control as the item form had over its first group's
+// caption).
 TEST_F(LayoutCheckForms, FindsOverlapsCutCaptionsAndControlsOutside) {
   // A plain window: the form family would widen the cut caption itself.
   QWidget form;
@@ -133,6 +135,9 @@ TEST_F(LayoutCheckForms, FindsOverlapsCutCaptionsAndControlsOutside) {
   auto* far = new QPushButton("OK", &form);
   far->setObjectName("BtnFar");
   far->setGeometry(260, 170, 75, 25);  // past the right and bottom edges
+  auto* empty = new QTabWidget(&form);
+  empty->setObjectName("TEmpty");
+  empty->setGeometry(150, 100, 100, 30);  // no pages: an empty box
   auto* apart = new QLabel("Alene", &form);
   apart->setObjectName("LApart");
   apart->setGeometry(10, 120, 100, 20);
@@ -153,6 +158,7 @@ TEST_F(LayoutCheckForms, FindsOverlapsCutCaptionsAndControlsOutside) {
       {"QLabel LName \"Navn på medlemmet\"", "overlaps QLabel LNumber"},
       {"QCheckBox CShow \"Vis deaktiverte medlemmer\"", "needs"},
       {"QPushButton BtnFar \"OK\"", "outside the window"},
+      {"QTabWidget TEmpty", "tab control without pages"},
   };
   for (const TCase& c : cases) {
     std::string found;
