@@ -99,7 +99,6 @@ TVareEdit::TVareEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table, std:
   setObjectName("VareEdit");
   SetLanCaptions("Vare", "Item", "Vare");
   BuildDetails();
-  Tabs = new QTabWidget(Panel);
   BuildStore();
   BuildPrices();
   BuildPackaging();
@@ -154,8 +153,9 @@ void TVareEdit::BuildDetails() {
 }
 
 void TVareEdit::BuildStore() {
-  Fields.Tab("¦Lager¦Store¦Lager¦¦");
-  TabLager = Tabs->widget(Tabs->count() - 1);
+  // The builder's first tab page makes the tab control below the details.
+  TabLager = Fields.Tab("¦Lager¦Store¦Lager¦¦");
+  Tabs = Panel->findChild<QTabWidget*>(QString(), Qt::FindDirectChildrenOnly);
   TFields& F = Fields;
   EPaaLager = CountRow(F, "¦På lager¦In Store¦På lager¦¦", &TRec::PaaLager, "EPaaLager");
   ENormal = CountRow(F, "Normal", &TRec::NormalLager, "ENormal");
@@ -221,8 +221,7 @@ void TVareEdit::BuildStore() {
 
 void TVareEdit::BuildPrices() {
   TFields& F = Fields;
-  F.Tab("¦Priser¦Price¦Prisar¦¦");
-  TabPriser = Tabs->widget(Tabs->count() - 1);
+  TabPriser = F.Tab("¦Priser¦Price¦Prisar¦¦");
   F.Group("¦Kampanje / Hovedordre¦Campaign / Main order¦Kampanje / Hovudordre¦¦");
   FKHovedOrdre = CodeRow(F, "¦Gruppe¦Group¦Gruppe¦¦", &TRec::HovedOrdre, "HO", "FKHovedOrdre");
   EKampanjePris = AmountRow(F, "¦Pris¦Price¦Pris¦¦", &TRec::KampanjePris, "EKampanjePris", kFourDecimals);
@@ -372,8 +371,7 @@ void TVareEdit::BuildConsumption() {
 
 void TVareEdit::BuildOther() {
   TFields& F = Fields;
-  F.Tab("Div");
-  TabDiv = Tabs->widget(Tabs->count() - 1);
+  TabDiv = F.Tab("Div");
   GResept = F.Group("¦Resept¦Recipe¦Resept¦¦");
   LUResept = RecordRow(F, "¦Resept¦Recipe¦Resept¦¦", "Resept", &TRec::ReseptNavn,
                           &TRec::ReseptFp, "LUResept");

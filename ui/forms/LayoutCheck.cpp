@@ -167,6 +167,11 @@ class TChecker {
     // Every page of every tab control, each in turn.
     for (QTabWidget* tabs : form_->findChildren<QTabWidget*>()) {
       if (!tabs->isVisibleTo(form_) || IsPartOfControl(tabs, form_)) continue;
+      // A tab control without pages shows as an empty box over whatever
+      // lies beneath it.
+      if (tabs->count() == 0)
+        Add(tabs, "is a tab control without pages, an empty box (" + Measure(tabs->geometry()) +
+                      ")");
       const int was = tabs->currentIndex();
       for (int i = 0; i < tabs->count(); ++i) {
         if (i == was || !tabs->isTabEnabled(i)) continue;

@@ -11,6 +11,7 @@
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextEdit>
@@ -287,7 +288,21 @@ void TMyLanForm::FormShow() {
 void TMyLanForm::FitToScreen() {
   int left, top, width, height;
   QWidget* mainForm = MainForm() ? MainForm() : this;
-  if (GetFormMonitorArea(mainForm, left, top, width, height)) {
+  bool found = GetFormMonitorArea(mainForm, left, top, width, height);
+  if (!found) {
+    // No screen holds the centre (a form opened right of and below its
+    // owner reaching past the screen's edge, with no main window to go
+    // by): the screen the form is on, so that it still fits.
+    if (QScreen* screen = mainForm->screen()) {
+      const QRect area = screen->availableGeometry();
+      left = area.left();
+      top = area.top();
+      width = area.width();
+      height = area.height();
+      found = true;
+    }
+  }
+  if (found) {
     const bool wasAdjusting = adjustingSize_;
     adjustingSize_ = true;
     // The frame stays inside the work area too: the client gets the area

@@ -66,22 +66,6 @@ const bool kScreenSet = [] {
   return true;
 }();
 
-// Known faults still to be mended: "Form / Control [language]" prefixes of
-// fault texts that the check reports but the test lets pass for now.
-// Each is a known fault to be mended: the person form grows past the
-// screen's height after its first showing, so the fitting of that showing
-// does not hold.
-const std::set<std::string> kKnownFaults = {
-    "TPersonOversikt+TdBEdit / TdBEdit PersonEdit",
-};
-
-bool Known(const TLayoutFault& Fault) {
-  const std::string text = Fault.Text();
-  for (const std::string& known : kKnownFaults)
-    if (text.compare(0, known.size(), known) == 0) return true;
-  return false;
-}
-
 QRect WorkArea() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 
 // Draws the window into the gallery folder when one is asked for.
@@ -95,12 +79,12 @@ void Draw(QWidget* Window, const std::string& Name) {
   Window->window()->grab().save(file, "PNG");
 }
 
-// Checks a shown window; the faults not in the known list are reported.
+// Checks a shown window; every fault is reported.
 void ExpectGoodLayout(QWidget* Window, const std::string& Name) {
   ASSERT_NE(Window, nullptr) << Name;
   Draw(Window, Name);
   for (const TLayoutFault& f : CheckFormLayout(Window, Name, WorkArea()))
-    if (!Known(f)) ADD_FAILURE() << f.Text();
+    ADD_FAILURE() << f.Text();
 }
 
 void RegisterUiForms() {
@@ -131,7 +115,9 @@ TEST_F(LayoutCheckForms, TheScreenIsALaptops) {
   EXPECT_EQ(WorkArea().size(), QSize(1366, 768));
 }
 
-// A form with one fault of each kind, and what the check says of each.
+// A form with one fault of each kind, and what the check says of each
+// (the empty tab control as the item form had over its first group's
+// caption).
 TEST_F(LayoutCheckForms, FindsOverlapsCutCaptionsAndControlsOutside) {
   // A plain window: the form family would widen the cut caption itself.
   QWidget form;
@@ -149,6 +135,9 @@ TEST_F(LayoutCheckForms, FindsOverlapsCutCaptionsAndControlsOutside) {
   auto* far = new QPushButton("OK", &form);
   far->setObjectName("BtnFar");
   far->setGeometry(260, 170, 75, 25);  // past the right and bottom edges
+  auto* empty = new QTabWidget(&form);
+  empty->setObjectName("TEmpty");
+  empty->setGeometry(150, 100, 100, 30);  // no pages: an empty box
   auto* apart = new QLabel("Alene", &form);
   apart->setObjectName("LApart");
   apart->setGeometry(10, 120, 100, 20);
@@ -169,6 +158,7 @@ TEST_F(LayoutCheckForms, FindsOverlapsCutCaptionsAndControlsOutside) {
       {"QLabel LName \"Navn på medlemmet\"", "overlaps QLabel LNumber"},
       {"QCheckBox CShow \"Vis deaktiverte medlemmer\"", "needs"},
       {"QPushButton BtnFar \"OK\"", "outside the window"},
+      {"QTabWidget TEmpty", "tab control without pages"},
   };
   for (const TCase& c : cases) {
     std::string found;
@@ -194,12 +184,14 @@ TEST_F(LayoutCheckForms, AWindowBeyondTheScreenIsAFault) {
   EXPECT_NE(faults[0].What.find("outside the screen's work area"), std::string::npos);
 }
 
-// A form by position, 899 x 1000 as the new-member form was, and one built
-// with the form builder taller than the screen: each opens with its frame
-// on the screen, its fields in a scroll area and its buttons in sight.
+// A form by position, 899 x 1000 as the new-member form was, one built
+// with the form builder taller than the screen, and one such opened right
+// of and below its owner, so that no screen holds its centre (as the person
+// form from its overview): each opens with its frame on the screen, its
+// fields in a scroll area and its buttons in sight.
 TEST_F(LayoutCheckForms, AFormTallerThanTheScreenScrollsItsFieldsAndKeepsItsButtons) {
-  for (int kind = 0; kind < 2; ++kind) {
-    SCOPED_TRACE(kind == 0 ? "placed" : "built");
+  for (int kind = 0; kind < 3; ++kind) {
+    SCOPED_TRACE(kind == 0 ? "placed" : kind == 1 ? "built" : "built, opened below");
     auto form = std::make_unique<TOverlappedEditForm>();
     form->SetFreeOnClose(false);
     std::vector<QWidget*> fields;
@@ -224,6 +216,7 @@ TEST_F(LayoutCheckForms, AFormTallerThanTheScreenScrollsItsFieldsAndKeepsItsButt
       builder->AddButtons({form->BtnCancel, form->BtnOK});
       builder->Finish();
       ASSERT_GT(form->height(), 768);
+      if (kind == 2) form->move(590, 383);
     }
     form->show();
     QApplication::processEvents();
@@ -283,6 +276,9 @@ class LayoutCheckScreens : public testsupport::AdminSession {
     SetVersionDefaults();
     SystemConfig.MultiSystem = 0;
     AdminSession::SetUp();
+    // The first administrator has every access area, so every overview
+    // shows its "+" (the item overview only to those who administer items).
+    LoginProfile.Access.fill(true);
   }
 
   void AddTables() override { tables_ = CreateGlobalTables(nullptr, false, false); }
