@@ -8,6 +8,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "archive/records/DocRecord.h"
 #include "deliveries/records/LeveringRecord.h"
 #include "fields/records/FeltRecord.h"
 #include "fields/records/GrenvaktaRecord.h"
@@ -199,6 +200,12 @@ const TFunctionRights kFunctionRights[] = {
     {"", ServerFn::UserLog, lkStaff, Staff(kDbAdmin)},
     {"", ServerFn::Errors, lkStaff, Staff(kDbAdmin)},
     {"", ServerFn::LogOutUser, lkStaff, Staff(kDbAdmin)},
+    // The document archive: the tree check and the mass changes need full
+    // access to the archive (staff of the database administration's level).
+    {"DOC", DocFn::CheckTree, lkStaff, Staff(kDbAdmin)},
+    {"DOC", DocFn::MarkForReplication, lkStaff, Staff(kDbAdmin)},
+    {"DOC", DocFn::TrimNodes, lkStaff, Staff(kDbAdmin)},
+    {"DOC", DocFn::ReplaceInTitles, lkStaff, Staff(kDbAdmin)},
 };
 
 // ---------------------------------------------------------------------------
