@@ -57,6 +57,11 @@
 //   2018 I1 document -> I1 its links
 //   2027 I1 owner record number, I2 owner document key, I3 document -> I1
 //        the link, 0 none
+//
+// Lists (worked out, for office logins): the tree of "DOC" (view type
+// 1005), the records below a node (1006), the document overviews (1003 by
+// text, 1004 by groups) and the owners of a document ("DOCIDX" 1002); each
+// list says its columns and filter where it is built.
 
 #include <algorithm>
 #include <charconv>
@@ -77,6 +82,7 @@
 #include "standin/DocTree.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/RecordHeader.h"
+#include "standin/RecordHooks.h"
 
 namespace doc_functions {
 
@@ -88,6 +94,9 @@ std::string TitleKey(const std::string& text) { return UpperText(TrimText(text))
 std::string OwnerKey(std::int32_t docKey, std::int32_t ownerFp) {
   return "DocOwnerNode:" + std::to_string(docKey) + ":" + std::to_string(ownerFp);
 }
+
+// The owner whose node a node is, kept beside the owner's node.
+std::string NodeOwnerKey(std::int32_t node) { return "DocNodeOwner:" + std::to_string(node); }
 
 TDocTree LoadTree(TFunctionContext& c) {
   TDocTree tree;
@@ -237,7 +246,8 @@ std::int32_t OwnerNode(TFunctionContext& c, TQueryCall& q) {
     if (top <= 0) return q.Refuse(c.Lan("¦Kunne ikke lagre mappen¦Could not store the folder¦Kunne ikkje lagre mappa¦¦"));
   }
   const std::int32_t node = MakeNode(c, top, ownerText.empty() ? std::to_string(ownerFp) : ownerText);
-  if (node <= 0 || !c.PutValue(OwnerKey(docKey, ownerFp), std::to_string(node)))
+  if (node <= 0 || !c.PutValue(OwnerKey(docKey, ownerFp), std::to_string(node)) ||
+      !c.PutValue(NodeOwnerKey(node), std::to_string(docKey) + ":" + std::to_string(ownerFp)))
     return q.Refuse(c.Lan("¦Kunne ikke lagre mappen¦Could not store the folder¦Kunne ikkje lagre mappa¦¦"));
   q.I1 = node;
   q.I2 = 1;
@@ -629,6 +639,220 @@ std::int32_t FindLink(TFunctionContext& c, TQueryCall& q) {
   return 1;
 }
 
+// ---- Lists ---------------------------------------------------------------------
+// The list parameters after the record mask: L1 the owner's record number,
+// L2 its document key, L3 the node.
+
+// The owner of an owner's node: its document key and record number; false
+// for any other node.
+bool OwnerOfNode(TFunctionContext& c, std::int32_t node, std::int32_t& docKey, std::int32_t& ownerFp) {
+  const std::string text = c.Value(NodeOwnerKey(node), "");
+  const auto colon = text.find(':');
+  if (colon == std::string::npos) return false;
+  docKey = ownerFp = 0;
+  std::from_chars(text.data(), text.data() + colon, docKey);
+  std::from_chars(text.data() + colon + 1, text.data() + text.size(), ownerFp);
+  return docKey > 0 && ownerFp > 0;
+}
+
+bool IsDocument(const TDocRecord& r) { return HasFile(r) || !TrimText(r.Url.get()).empty(); }
+
+// The fields of a filter text joined by "|" (at least Count of them).
+std::vector<std::string> FilterFields(const std::string& filter, std::size_t count) {
+  std::vector<std::string> out;
+  std::string part;
+  for (char ch : filter) {
+    if (ch == '|') out.push_back(part), part.clear();
+    else part += ch;
+  }
+  out.push_back(part);
+  if (out.size() < count) out.resize(count);
+  return out;
+}
+
+// Every active record of the table, read once.
+std::map<std::int32_t, TDocRecord> LoadRecords(TFunctionContext& c) {
+  std::map<std::int32_t, TDocRecord> out;
+  c.ForEachRecord(c.TableNumber(kDocTable), [&](std::int32_t fp, std::string_view data) {
+    if (IsActiveRecord(data)) out.emplace(fp, RecordAs<TDocRecord>(data));
+    return true;
+  });
+  return out;
+}
+
+TDocTree TreeOf(const std::map<std::int32_t, TDocRecord>& records) {
+  TDocTree tree;
+  for (const auto& [fp, r] : records) tree.AddNode(fp, r.ParentFp, r.Tittel.get());
+  return tree;
+}
+
+std::string DateTimeCell(double value) {
+  return value > 1 && value < 3000000 ? DateTimeText(true, value) : std::string();
+}
+
+// The columns of a document line (the document lists and overviews).
+std::vector<TViewField> DocColumns() {
+  return {
+      ViewColumn('S', 0, 0, 'A', 'S', 10, 40, "¦Tittel¦Title¦Tittel"),
+      ViewColumn('S', 0, 0, 'A', 'S', 10, 30, "¦Filnavn¦File name¦Filnamn"),
+      ViewColumn('S', 0, 0, 'I', 'S', 6, 10, "¦Størrelse¦Size¦Storleik"),
+      ViewColumn('S', 0, 0, 'D', 'S', 8, 16, "¦Registrert¦File added¦Registrert"),
+      ViewColumn('S', 0, 0, 'A', 'S', 8, 12, "¦Registrert av¦Added by¦Registrert av"),
+      ViewColumn('S', 0, 0, 'A', 'S', 6, 10, "¦Hovedgruppe¦Main Group¦Hovudgruppe"),
+      ViewColumn('S', 0, 0, 'A', 'S', 6, 10, "¦Undergruppe¦Sub Group¦Undergruppe"),
+      ViewColumn('S', 0, 0, 'A', 'S', 6, 10, "¦Avdeling¦Department¦Avdeling"),
+  };
+}
+
+TBuiltListLine DocLine(std::int32_t fp, const TDocRecord& r, std::uint16_t flags = 0) {
+  TBuiltListLine line;
+  line.Cells = {r.Tittel.get(),         r.Userfn.get(),       std::to_string(r.FileSize),
+                DateTimeCell(r.Registered), r.RegisteredBy.get(), r.MainGroup.get(),
+                r.SubGroup.get(),       r.Department.get()};
+  line.Fp = fp;
+  line.Flags = flags;
+  return line;
+}
+
+// The tree (view type 1005): every folder (a record that is no document)
+// with its parent and the session's access letters; the filter's fifth
+// field, a path, limits it to that folder and what is below it. Line flags:
+// 0x100 on the nodes of the owners' area (a top-level node named after a
+// table and every node below it), 0x200 on a node whose selection lists
+// documents (it holds documents, or it is an owner's node with links).
+bool TreeList(TFunctionContext& c, const TListRequest& q, TBuiltList& list) {
+  list.Columns = {
+      ViewColumn('S', 0, 0, 'A', 'S', 10, 40, "¦Navn¦Name¦Namn"),
+      ViewColumn('S', 0, 0, 'I', 'S', 4, 8, "¦Forelder¦Parent¦Forelder"),
+      ViewColumn('S', 0, 0, 'A', 'S', 1, 2, "P"),
+      ViewColumn('S', 0, 0, 'A', 'S', 1, 2, "M"),
+      ViewColumn('S', 0, 0, 'D', 'S', 8, 16, "¦Registrert¦Registered¦Registrert"),
+      ViewColumn('S', 0, 0, 'D', 'S', 8, 16, "¦Endret¦Changed¦Endra"),
+  };
+  const auto records = LoadRecords(c);
+  const TDocTree tree = TreeOf(records);
+  const TDocAccess access = DocAccessOf(c.Rights());
+  const std::string publish = access != TDocAccess::Read ? "P" : "";
+  const std::string full = access == TDocAccess::Full ? "M" : "";
+  std::set<std::int32_t> ownersArea;
+  for (std::int32_t top : tree.Children(0))
+    if (c.TableNumber(TrimText(records.at(top).Tittel.get())) > 0) {
+      ownersArea.insert(top);
+      for (std::int32_t fp : tree.Below(top, 0)) ownersArea.insert(fp);
+    }
+  std::set<std::int32_t> holdsDocs;
+  for (const auto& [fp, r] : records)
+    if (IsDocument(r) && r.ParentFp > 0) holdsDocs.insert(r.ParentFp);
+  std::set<std::pair<std::int32_t, std::int32_t>> linkedOwners;
+  for (const TLink& l : Links(c, [](const TDocIdxRecord&) { return true; }))
+    linkedOwners.insert({l.Rec.OwnerDocKey, l.Rec.OwnerFp});
+  std::vector<std::int32_t> fps;
+  const std::vector<std::string> titles = PathTitles(FilterFields(q.Filter, 5)[4]);
+  if (!titles.empty()) {
+    std::int32_t node = 0;
+    for (const std::string& title : titles)
+      if ((node = tree.ChildWithTitle(node, title)) <= 0) return true;
+    fps.push_back(node);
+    for (std::int32_t fp : tree.Below(node, 0)) fps.push_back(fp);
+  } else {
+    for (const auto& [fp, r] : records) fps.push_back(fp);
+  }
+  for (std::int32_t fp : fps) {
+    const TDocRecord& r = records.at(fp);
+    if (IsDocument(r)) continue;
+    TBuiltListLine line;
+    line.Cells = {r.Tittel.get(), std::to_string(r.ParentFp), publish, full,
+                  DateTimeCell(r.Registered), DateTimeCell(r.Changed)};
+    line.Fp = fp;
+    if (ownersArea.count(fp)) line.Flags |= static_cast<std::uint16_t>(DocView::TreeKeptFlag);
+    std::int32_t key = 0, owner = 0;
+    if (holdsDocs.count(fp) || (OwnerOfNode(c, fp, key, owner) && linkedOwners.count({key, owner})))
+      line.Flags |= static_cast<std::uint16_t>(DocView::DocumentNodeFlag);
+    list.Lines.push_back(std::move(line));
+  }
+  return true;
+}
+
+// The records below a node (view type 1006). Filter: letters, then "|"
+// main group "|" sub group "|" department (blank: any); "R" every sub-level
+// (else the node's children), "F" documents only (else folders too). The
+// documents linked to the owner (L1, L2) that are not below the node follow
+// with flag 0x400.
+bool NodeDocsList(TFunctionContext& c, const TListRequest& q, TBuiltList& list) {
+  list.Columns = DocColumns();
+  const std::vector<std::string> fields = FilterFields(q.Filter, 4);
+  const std::string letters = UpperText(fields[0]);
+  const bool all = letters.find('R') != std::string::npos;
+  const bool docsOnly = letters.find('F') != std::string::npos;
+  const auto records = LoadRecords(c);
+  const TDocTree tree = TreeOf(records);
+  auto wanted = [&](const TDocRecord& r) {
+    return (!docsOnly || IsDocument(r)) && GroupsMatch(r, fields[1], fields[2], fields[3]);
+  };
+  std::set<std::int32_t> listed;
+  if (q.L3 > 0 && tree.Has(q.L3))
+    for (std::int32_t fp : tree.Below(q.L3, all ? 0 : 1))
+      if (wanted(records.at(fp))) {
+        list.Lines.push_back(DocLine(fp, records.at(fp)));
+        listed.insert(fp);
+      }
+  if (q.L1 > 0 && q.L2 > 0)
+    for (const TLink& l : LinksOfOwner(c, q.L1, q.L2)) {
+      const auto it = records.find(l.Rec.DocFp);
+      if (it == records.end() || listed.count(it->first) || !wanted(it->second)) continue;
+      list.Lines.push_back(DocLine(it->first, it->second, static_cast<std::uint16_t>(DocView::ThroughLinkFlag)));
+      listed.insert(it->first);
+    }
+  return true;
+}
+
+// The document overviews: every document (a record with a stored file or
+// a web address); view type 1003 those whose title or description holds
+// the filter text (blank: all), 1004 those of the groups of the filter
+// "main group|sub group|department" (blank: any).
+bool OverviewList(TFunctionContext& c, const TListRequest& q, TBuiltList& list) {
+  list.Columns = DocColumns();
+  const bool byText = q.ViewType == DocView::OverviewType;
+  const std::string text = UpperText(TrimText(q.Filter));
+  const std::vector<std::string> groups = FilterFields(q.Filter, 3);
+  for (const auto& [fp, r] : LoadRecords(c)) {
+    if (!IsDocument(r)) continue;
+    if (byText) {
+      const std::string description(r.Description, strnlen(r.Description, sizeof r.Description));
+      if (!text.empty() && UpperText(r.Tittel.get()).find(text) == std::string::npos &&
+          UpperText(description).find(text) == std::string::npos)
+        continue;
+    } else if (!GroupsMatch(r, groups[0], groups[1], groups[2])) {
+      continue;
+    }
+    list.Lines.push_back(DocLine(fp, r));
+  }
+  return true;
+}
+
+// The owners of a document (DOCIDX view type 1002): one line per link of
+// the document L1: the owner's table, its record number and who made the
+// link.
+bool OwnersList(TFunctionContext& c, const TListRequest& q, TBuiltList& list) {
+  list.Columns = {
+      ViewColumn('S', 0, 0, 'A', 'S', 8, 16, "¦Tabell¦Table¦Tabell"),
+      ViewColumn('S', 0, 0, 'I', 'S', 4, 8, "¦Post¦Record¦Post"),
+      ViewColumn('S', 0, 0, 'A', 'S', 4, 8, "¦Kobling¦Link¦Kopling"),
+  };
+  if (q.L1 <= 0) return true;
+  for (const TLink& l : Links(c, [&](const TDocIdxRecord& r) { return r.DocFp == q.L1; })) {
+    TBuiltListLine line;
+    const std::string table = c.TableNameOfDocKey(l.Rec.OwnerDocKey);
+    line.Cells = {table.empty() ? std::to_string(l.Rec.OwnerDocKey) : table,
+                  std::to_string(l.Rec.OwnerFp),
+                  l.Rec.LinkKind == DocLinkKind::Automatic ? c.Lan("¦Automatisk¦Automatic¦Automatisk¦¦")
+                                                          : c.Lan("¦Bruker¦User¦Brukar¦¦")};
+    line.Fp = l.Fp;
+    list.Lines.push_back(std::move(line));
+  }
+  return true;
+}
+
 }  // namespace doc_functions
 
 void RegisterDocFunctions() {
@@ -652,4 +876,9 @@ void RegisterDocFunctions() {
   RegisterQueryFunction(kDocIdxTable, DocIdxFn::DeleteLink, DeleteLink);
   RegisterQueryFunction(kDocIdxTable, DocIdxFn::CountLinksOfDoc, CountLinksOfDoc);
   RegisterQueryFunction(kDocIdxTable, DocIdxFn::FindLink, FindLink);
+  RegisterListBuilder(kDocTable, DocView::TreeType, TreeList);
+  RegisterListBuilder(kDocTable, DocView::NodeDocsType, NodeDocsList);
+  RegisterListBuilder(kDocTable, DocView::OverviewType, OverviewList);
+  RegisterListBuilder(kDocTable, DocView::OverviewType2, OverviewList);
+  RegisterListBuilder(kDocIdxTable, DocIdxView::OwnersType, OwnersList);
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "archive/records/DocRecord.h"
 #include "shell/records/UserRecord.h"
@@ -68,6 +69,46 @@ class StandInDoc : public StandInServerTest {
     r.ParentFp = parent;
     std::memcpy(rec.data(), &r, sizeof r);
     ASSERT_TRUE(admin->Write(doc, rec, 0));
+  }
+
+  // A list request: its lines, cells split at CR.
+  struct TLine {
+    std::vector<std::string> Cells;
+    std::int32_t Fp = 0;
+    std::int16_t Flags = 0;
+  };
+  std::vector<TLine> List(TStandInTestClient& c, std::int32_t table, std::int16_t type,
+                          std::int16_t number, std::int32_t l1, std::int32_t l2, std::int32_t l3,
+                          const std::string& filter) {
+    EXPECT_TRUE(c.Request(3, table, [&](TFieldStream& s) {
+      s.WriteInt16(type);
+      s.WriteInt16(number);
+      s.WriteInt32(1);
+      s.WriteInt32(l1);
+      s.WriteInt32(l2);
+      s.WriteInt32(l3);
+      s.WriteText(filter);
+    }));
+    TListReply reply;
+    EXPECT_TRUE(reply.Read(c.Reply()));
+    std::vector<TLine> out;
+    for (const auto& l : reply.Lines) {
+      TLine line{{}, l.Fp, l.LineFlags};
+      std::string cell;
+      for (char ch : l.Text) {
+        if (ch == '\r') line.Cells.push_back(cell), cell.clear();
+        else cell += ch;
+      }
+      line.Cells.push_back(cell);
+      out.push_back(line);
+    }
+    return out;
+  }
+
+  static const TLine* LineOf(const std::vector<TLine>& lines, std::int32_t fp) {
+    for (const auto& l : lines)
+      if (l.Fp == fp) return &l;
+    return nullptr;
   }
 
   TQuery Ask(TStandInTestClient& c, std::int32_t table, std::int16_t fn, TQuery q) {
@@ -268,6 +309,106 @@ TEST_F(StandInDoc, TheTreeCheckReportsOrphansAndCyclesAndModeOneRepairsThem) {
   EXPECT_EQ(Ask(*admin, doc, DocFn::CheckTree, {0, 0, 0, "", "", ""}).I1, 0);
   EXPECT_EQ(Ask(*admin, doc, DocFn::NodePath, {c, 0, 0, "", "", ""}).S1, "\\A\\B\\C");
   EXPECT_EQ(Ask(*admin, doc, DocFn::NodePath, {orphan, 0, 0, "", "", ""}).S1, "\\Orphan");
+}
+
+TEST_F(StandInDoc, TheTreeListShowsFoldersWithAccessLettersAndFlags) {
+  const std::int32_t owner = Ask(*admin, doc, DocFn::OwnerNode, {3, 17, members, "Ola", "", ""}).I1;
+  const std::int32_t area = Ask(*admin, doc, DocFn::FindNodeByPath, {0, 0, 0, "\\Medlem", "", ""}).I1;
+  const std::int32_t plain = Node("Rutiner", 0);
+  const std::int32_t sub = Node("HMS", plain);
+  const std::int32_t file = Node("Brannvern", sub, "2026_01_01-00-00-00-000");
+  const std::int32_t linked = Node("Kontrakt", plain, "2026_01_01-00-00-01-000");
+  Link(17, members, linked);
+  auto publisher = UserAt("publisher", 5);
+  auto reader = UserAt("reader", 2);
+  struct Case {
+    const char* who;
+    TStandInTestClient* client;
+    const char* p;
+    const char* m;
+  };
+  const Case cases[] = {{"full", admin.get(), "P", "M"},
+                        {"publish", publisher.get(), "P", ""},
+                        {"read", reader.get(), "", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.who);
+    const auto lines = List(*c.client, doc, DocView::TreeType, DocView::TreeNumber, 0, 0, 0, "||||");
+    ASSERT_EQ(lines.size(), 4u);  // the documents are no tree nodes
+    EXPECT_EQ(LineOf(lines, file), nullptr);
+    for (const auto& l : lines) {
+      ASSERT_EQ(l.Cells.size(), 6u);
+      EXPECT_EQ(l.Cells[2], c.p);
+      EXPECT_EQ(l.Cells[3], c.m);
+    }
+    ASSERT_NE(LineOf(lines, sub), nullptr);
+    EXPECT_EQ(LineOf(lines, sub)->Cells[0], "HMS");
+    EXPECT_EQ(LineOf(lines, sub)->Cells[1], std::to_string(plain));
+  }
+  const auto lines = List(*admin, doc, DocView::TreeType, DocView::TreeNumber, 0, 0, 0, "");
+  struct Flags {
+    std::int32_t fp;
+    std::int16_t flags;
+  };
+  const Flags flags[] = {{area, DocView::TreeKeptFlag},
+                         {owner, DocView::TreeKeptFlag | DocView::DocumentNodeFlag},
+                         {plain, DocView::DocumentNodeFlag},
+                         {sub, DocView::DocumentNodeFlag}};
+  for (const Flags& f : flags) {
+    SCOPED_TRACE(f.fp);
+    ASSERT_NE(LineOf(lines, f.fp), nullptr);
+    EXPECT_EQ(LineOf(lines, f.fp)->Flags, f.flags);
+  }
+  // The fifth filter field limits the tree to a folder.
+  const auto part = List(*admin, doc, DocView::TreeType, DocView::TreeNumber, 0, 0, 0, "||||\\Rutiner");
+  ASSERT_EQ(part.size(), 2u);
+  EXPECT_EQ(part[0].Fp, plain);
+  EXPECT_EQ(part[1].Fp, sub);
+}
+
+TEST_F(StandInDoc, DocumentListsOverviewsAndOwners) {
+  const std::int32_t owner = Ask(*admin, doc, DocFn::OwnerNode, {3, 17, members, "Ola", "", ""}).I1;
+  const std::int32_t own = Node("Eget dokument", owner, "2026_01_01-00-00-00-000");
+  const std::int32_t folder = Node("Mappe", owner);
+  const std::int32_t deep = Node("Dypt dokument", folder, "2026_01_01-00-00-01-000");
+  const std::int32_t elsewhere = Node("Felles avtale", 0, "2026_01_01-00-00-02-000");
+  const std::int32_t l1 = Link(17, members, elsewhere);
+  const std::int32_t l2 = Link(18, members, elsewhere);
+  Link(17, members, own);  // below the node already: listed once
+  struct Case {
+    const char* filter;
+    std::vector<std::int32_t> fps;
+  };
+  const Case cases[] = {
+      {"F|||", {own, elsewhere}},
+      {"|||", {own, folder, elsewhere}},
+      {"FR|||", {own, deep, elsewhere}},
+      {"R|||", {own, folder, deep, elsewhere}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.filter);
+    const auto lines = List(*admin, doc, DocView::NodeDocsType, DocView::NodeDocsNumber, 17, members,
+                            owner, c.filter);
+    std::vector<std::int32_t> fps;
+    for (const auto& l : lines) fps.push_back(l.Fp);
+    EXPECT_EQ(fps, c.fps);
+    for (const auto& l : lines)
+      EXPECT_EQ(l.Flags, l.Fp == elsewhere ? DocView::ThroughLinkFlag : 0) << l.Fp;
+  }
+  EXPECT_EQ(List(*admin, doc, DocView::NodeDocsType, 1, 17, members, owner, "F|").at(0).Cells[0],
+            "Eget dokument");
+  // The overviews: by text, and by groups.
+  const auto byText = List(*admin, doc, DocView::OverviewType, 1, 0, 0, 0, "dokument");
+  ASSERT_EQ(byText.size(), 2u);
+  EXPECT_EQ(byText[0].Fp, own);
+  EXPECT_EQ(byText[1].Fp, deep);
+  EXPECT_EQ(List(*admin, doc, DocView::OverviewType2, 1, 0, 0, 0, "||").size(), 3u);
+  EXPECT_EQ(List(*admin, doc, DocView::OverviewType2, 1, 0, 0, 0, "BRUKSANVISNING||").size(), 0u);
+  // The owners of a document.
+  const auto owners = List(*admin, idx, DocIdxView::OwnersType, DocIdxView::OwnersNumber, elsewhere, 0, 0, "");
+  ASSERT_EQ(owners.size(), 2u);
+  EXPECT_EQ(owners[0].Fp, l1);
+  EXPECT_EQ(owners[0].Cells, (std::vector<std::string>{"Medlem", "17", "User"}));
+  EXPECT_EQ(owners[1].Fp, l2);
 }
 
 TEST_F(StandInDoc, FunctionsThatChangeTheTreeNeedTheirAccess) {
