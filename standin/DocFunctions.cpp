@@ -16,6 +16,10 @@
 //   marking for replication, trimming and retitling need full access (the
 //   rights table's function rows), and so does deleting a document with
 //   its last link.
+// * Writes and deletes of records through the record requests follow the
+//   same access (the record hook below): full access any record, publish
+//   access new records and, within 90 minutes of their registration (the
+//   server's time of the first store), changes and deletes of them.
 // * Walks up and down the tree stop at a node already seen, so a tree with
 //   a cycle (which the tree check 2028 reports and repairs) cannot hang them.
 //
@@ -853,6 +857,45 @@ bool OwnersList(TFunctionContext& c, const TListRequest& q, TBuiltList& list) {
   return true;
 }
 
+// ---- Record rules ------------------------------------------------------------
+
+// A publisher may change or delete a record only this long after it was
+// registered (90 minutes, in days).
+constexpr double kPublishGrace = 90.0 / (24 * 60);
+
+bool RecentlyRegistered(const TDocRecord& r) {
+  const double now = NowDateTime();
+  return r.Registered > 0 && r.Registered <= now && now - r.Registered <= kPublishGrace;
+}
+
+// Writes (record requests 11 and 53) and deletes (14) of "DOC" records:
+// full access changes and deletes any record; publish access adds records
+// and changes or deletes them within 90 minutes of their registration;
+// read access changes nothing.
+std::string AllowDoc(TFunctionContext& c, TRecordAccess access, std::int32_t fp, std::string_view record) {
+  if (access == TRecordAccess::Read) return {};
+  const TDocAccess level = DocAccessOf(c.Rights());
+  if (level == TDocAccess::Full) return {};
+  if (level == TDocAccess::Read) return "the document archive is read-only for this login";
+  if (access == TRecordAccess::Write && fp <= 0) return {};
+  if (RecentlyRegistered(RecordAs<TDocRecord>(record))) return {};
+  return access == TRecordAccess::Delete
+             ? "deleting a document after 90 minutes needs full access to the archive"
+             : "changing a document after 90 minutes needs full access to the archive";
+}
+
+// A new record's registration time is the server's (a publisher's 90
+// minutes count from it, whatever the record says).
+std::string StampNewDoc(TFunctionContext& c, std::int32_t fp, std::string& record) {
+  if (fp > 0 || record.size() != sizeof(TDocRecord)) return {};
+  auto r = RecordAs<TDocRecord>(record);
+  if (DocAccessOf(c.Rights()) == TDocAccess::Full && r.Registered > 0 && r.Registered <= NowDateTime())
+    return {};
+  r.Registered = NowDateTime();
+  record = RecordBytes(r);
+  return {};
+}
+
 }  // namespace doc_functions
 
 void RegisterDocFunctions() {
@@ -876,6 +919,10 @@ void RegisterDocFunctions() {
   RegisterQueryFunction(kDocIdxTable, DocIdxFn::DeleteLink, DeleteLink);
   RegisterQueryFunction(kDocIdxTable, DocIdxFn::CountLinksOfDoc, CountLinksOfDoc);
   RegisterQueryFunction(kDocIdxTable, DocIdxFn::FindLink, FindLink);
+  TRecordHooks hooks;
+  hooks.Allow = AllowDoc;
+  hooks.BeforeStore = StampNewDoc;
+  AddRecordHooks(kDocTable, std::move(hooks));
   RegisterListBuilder(kDocTable, DocView::TreeType, TreeList);
   RegisterListBuilder(kDocTable, DocView::NodeDocsType, NodeDocsList);
   RegisterListBuilder(kDocTable, DocView::OverviewType, OverviewList);

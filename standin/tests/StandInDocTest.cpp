@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "archive/records/DocRecord.h"
+#include "foundation/lib/Clock.h"
 #include "shell/records/UserRecord.h"
 #include "standin/tests/StandInFixture.h"
 
@@ -31,19 +33,32 @@ class StandInDoc : public StandInServerTest {
     ASSERT_GT(members, 0);
   }
 
+  // A sub-packer's office login of level 8 ("subpack"): it reads the
+  // archive only.
+  void AddShapedUser8SubPacker() {
+    const std::int32_t users = admin->TableNo("USER");
+    std::string rec = UserRecordOf("subpack", "pw-subpack", 8, "User subpack");
+    TUserRecord u = AsUser(rec);
+    u.IsSubPacker = 1;
+    std::memcpy(rec.data(), &u, sizeof u);
+    ASSERT_TRUE(admin->Write(users, rec, 1));
+  }
+
   std::unique_ptr<TStandInTestClient> UserAt(const std::string& code, std::int32_t level) {
     AddUser(code, "pw-" + code, level);
     return Client(code, "pw-" + code);
   }
 
   // A node written through the record request; its fp.
-  std::int32_t Node(const std::string& title, std::int32_t parent, const std::string& file = "") {
+  std::int32_t Node(const std::string& title, std::int32_t parent, const std::string& file = "",
+                    double registered = 0) {
     std::string rec = NewRecord(DocRecordSize);
     TDocRecord r;
     std::memcpy(&r, rec.data(), sizeof r);
     r.Tittel.set(title);
     r.ParentFp = parent;
     r.ServerFileName.set(file);
+    r.Registered = registered;
     std::memcpy(rec.data(), &r, sizeof r);
     EXPECT_TRUE(admin->Write(doc, rec, 1));
     return HeaderOf(rec).RecNo;
@@ -409,6 +424,72 @@ TEST_F(StandInDoc, DocumentListsOverviewsAndOwners) {
   EXPECT_EQ(owners[0].Fp, l1);
   EXPECT_EQ(owners[0].Cells, (std::vector<std::string>{"Medlem", "17", "User"}));
   EXPECT_EQ(owners[1].Fp, l2);
+}
+
+// Record requests sent directly: write (11), save (53) and delete (14).
+TEST_F(StandInDoc, RecordWritesAndDeletesFollowTheArchiveAccess) {
+  const double now = NowDateTime();
+  const std::int32_t old = Node("Gammel", 0, "", now - 1);
+  auto reader = UserAt("reader", 3);
+  auto publisher = UserAt("publisher", 5);
+  auto manager = UserAt("manager", 8);
+  AddShapedUser8SubPacker();
+  auto subpacker = Client("subpack", "pw-subpack");
+  auto write = [&](TStandInTestClient& c, std::int32_t fp, const std::string& title, bool save) {
+    std::string rec = NewRecord(DocRecordSize);
+    if (fp > 0) EXPECT_TRUE(admin->Read(doc, fp, 0, rec, DocRecordSize));
+    TDocRecord r;
+    std::memcpy(&r, rec.data(), sizeof r);
+    r.Tittel.set(title);
+    std::memcpy(rec.data(), &r, sizeof r);
+    if (!save) return c.Write(doc, rec, fp > 0 ? 0 : 1) ? HeaderOf(rec).RecNo : 0;
+    EXPECT_TRUE(c.Request(53, doc, [&](TFieldStream& s) {
+      s.WriteInt32(3);
+      s.WriteInt32(0);
+      s.WriteBlock(rec.data(), static_cast<std::int64_t>(rec.size()));
+    }));
+    return c.Result == 1 ? std::max(fp, 1) : 0;
+  };
+  auto remove = [&](TStandInTestClient& c, std::int32_t fp) {
+    EXPECT_TRUE(c.Request(14, doc, [&](TFieldStream& s) {
+      s.WriteInt32(fp);
+      s.WriteInt32(3);
+      s.WriteByte(0);
+      s.WriteByte(0);
+      s.WriteByte(0);
+      s.WriteText("test");
+    }));
+    return c.Result > 0;
+  };
+  // Adding: publish access and above.
+  EXPECT_EQ(write(*reader, 0, "Lest", false), 0);
+  EXPECT_EQ(write(*subpacker, 0, "Underpakker", false), 0);
+  const std::int32_t fresh = write(*publisher, 0, "Ny", false);
+  ASSERT_GT(fresh, 0);
+  // A publisher changes and deletes his fresh record, not an old one.
+  EXPECT_GT(write(*publisher, fresh, "Ny 2", false), 0);
+  EXPECT_EQ(write(*publisher, old, "Endret", false), 0);
+  EXPECT_EQ(write(*publisher, old, "Endret", true), 0);
+  EXPECT_FALSE(remove(*publisher, old));
+  EXPECT_FALSE(remove(*reader, fresh));
+  EXPECT_TRUE(remove(*publisher, fresh));
+  // Full access changes and deletes any record.
+  EXPECT_GT(write(*manager, old, "Endret", true), 0);
+  EXPECT_TRUE(remove(*manager, old));
+  std::string rec;
+  ASSERT_TRUE(admin->Read(doc, old, 0, rec, DocRecordSize));
+  EXPECT_FALSE(HeaderOf(rec).Flags & 1);
+  // A publisher's new record gets the server's registration time, so that
+  // a date in the future does not keep it his.
+  std::string forged = NewRecord(DocRecordSize);
+  TDocRecord f;
+  std::memcpy(&f, forged.data(), sizeof f);
+  f.Registered = now + 365;
+  std::memcpy(forged.data(), &f, sizeof f);
+  ASSERT_TRUE(publisher->Write(doc, forged, 1));
+  ASSERT_TRUE(admin->Read(doc, HeaderOf(forged).RecNo, 0, rec, DocRecordSize));
+  std::memcpy(&f, rec.data(), sizeof f);
+  EXPECT_LT(f.Registered, now + 1);
 }
 
 TEST_F(StandInDoc, FunctionsThatChangeTheTreeNeedTheirAccess) {
