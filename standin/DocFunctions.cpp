@@ -884,6 +884,13 @@ std::string AllowDoc(TFunctionContext& c, TRecordAccess access, std::int32_t fp,
              : "changing a document after 90 minutes needs full access to the archive";
 }
 
+// Links ("DOCIDX" records) are made and removed by staff of the publish
+// level and above.
+std::string AllowDocIdx(TFunctionContext& c, TRecordAccess access, std::int32_t, std::string_view) {
+  if (access == TRecordAccess::Read || HasAccess(c, TDocAccess::Publish)) return {};
+  return "document links are made by staff of the publish level";
+}
+
 // A new record's registration time is the server's (a publisher's 90
 // minutes count from it, whatever the record says).
 std::string StampNewDoc(TFunctionContext& c, std::int32_t fp, std::string& record) {
@@ -923,6 +930,9 @@ void RegisterDocFunctions() {
   hooks.Allow = AllowDoc;
   hooks.BeforeStore = StampNewDoc;
   AddRecordHooks(kDocTable, std::move(hooks));
+  TRecordHooks linkHooks;
+  linkHooks.Allow = AllowDocIdx;
+  AddRecordHooks(kDocIdxTable, std::move(linkHooks));
   RegisterListBuilder(kDocTable, DocView::TreeType, TreeList);
   RegisterListBuilder(kDocTable, DocView::NodeDocsType, NodeDocsList);
   RegisterListBuilder(kDocTable, DocView::OverviewType, OverviewList);

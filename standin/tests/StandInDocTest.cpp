@@ -464,6 +464,17 @@ TEST_F(StandInDoc, RecordWritesAndDeletesFollowTheArchiveAccess) {
   // Adding: publish access and above.
   EXPECT_EQ(write(*reader, 0, "Lest", false), 0);
   EXPECT_EQ(write(*subpacker, 0, "Underpakker", false), 0);
+  // Links likewise: a sub-packer of level 8 makes none, a publisher does.
+  for (TStandInTestClient* c : {subpacker.get(), publisher.get()}) {
+    std::string link = NewRecord(DocIdxRecordSize);
+    TDocIdxRecord l;
+    std::memcpy(&l, link.data(), sizeof l);
+    l.OwnerFp = 17;
+    l.OwnerDocKey = members;
+    l.DocFp = old;
+    std::memcpy(link.data(), &l, sizeof l);
+    EXPECT_EQ(c->Write(idx, link, 1), c == publisher.get());
+  }
   const std::int32_t fresh = write(*publisher, 0, "Ny", false);
   ASSERT_GT(fresh, 0);
   // A publisher changes and deletes his fresh record, not an old one.
