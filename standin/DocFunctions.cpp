@@ -770,7 +770,9 @@ bool TreeList(TFunctionContext& c, const TListRequest& q, TBuiltList& list) {
     line.Fp = fp;
     if (ownersArea.count(fp)) line.Flags |= static_cast<std::uint16_t>(DocView::TreeKeptFlag);
     std::int32_t key = 0, owner = 0;
-    if (holdsDocs.count(fp) || (OwnerOfNode(c, fp, key, owner) && linkedOwners.count({key, owner})))
+    // Owners' nodes lie in the owners' area: only there is the owner looked up.
+    if (holdsDocs.count(fp) || (ownersArea.count(fp) && !linkedOwners.empty() &&
+                                OwnerOfNode(c, fp, key, owner) && linkedOwners.count({key, owner})))
       line.Flags |= static_cast<std::uint16_t>(DocView::DocumentNodeFlag);
     list.Lines.push_back(std::move(line));
   }
