@@ -14,7 +14,6 @@
 #include "shell/records/TableCatalog.h"
 
 // The record sizes of the tables below (from the table catalog).
-inline constexpr std::int32_t DocIdxRecordSize = CatalogRecordSize("DOCIDX");
 inline constexpr std::int32_t DocGroupRecordSize = CatalogRecordSize("DocGroup");
 inline constexpr std::int32_t DocGroupLinkRecordSize = CatalogRecordSize("DocGroupLink");
 

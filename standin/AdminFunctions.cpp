@@ -1,7 +1,8 @@
 // The stand-in server's functions for server administration: the table of
 // blocked addresses (ServerFn::BlockedAddresses lists it,
 // ServerFn::ClearBlockedAddresses clears it) and the maintenance jobs of the
-// tables that the main window's administration tools start.
+// tables that the main window's administration tools start (the document
+// tree's check is the archive's, DocFunctions.cpp).
 //
 // Maintenance jobs need the database-administrator level. The ones whose
 // work the stand-in can do from what it stores are answered:
@@ -9,14 +10,12 @@
 //        (test mode counts and lists them; change mode deletes them)
 //   MedlemFn::InfoText:        a short information text about the member table
 // The others (crate choice and price-group updates of deliveries and
-// sortings, the spraying-link, member-data and document-tree checks and the
-// demo deletion) belong to a full database server: they are refused with a
+// sortings, the spraying-link and member-data checks and the demo deletion) belong to a full database server: they are refused with a
 // text that says so, and change nothing.
 
 #include <cstring>
 #include <string>
 
-#include "archive/records/DocRecord.h"
 #include "deliveries/records/LeveringRecord.h"
 #include "fields/records/SproytRecord.h"
 #include "foundation/lib/MyString.h"
@@ -159,6 +158,4 @@ void RegisterAdminFunctions() {
                         NotHere("¦Kontroll av medlemsdata¦Member data check¦¦"));
   RegisterQueryFunction("Medlem", MedlemFn::DeleteDemoData,
                         NotHere("¦Sletting av demodata¦Demo data deletion¦¦"));
-  RegisterQueryFunction("DOC", DocFn::CheckTree,
-                        NotHere("¦Kontroll av dokumenttreet¦Document tree check¦¦"));
 }

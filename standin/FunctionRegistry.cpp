@@ -59,6 +59,7 @@ void RegisterAllGroups() {
     RegisterRecipeFunctions();
     RegisterPurchaseFunctions();
     RegisterQuotaFunctions();
+    RegisterDocFunctions();
   });
 }
 
@@ -159,6 +160,13 @@ class TStandInServer::TRegistryContext final : public TFunctionContext, public T
   std::int32_t TableRecordSize(std::int32_t Table) const override {
     const TRegisteredTable* t = server_.TableOf(Table);
     return t ? t->RecordSize : 0;
+  }
+
+  std::string TableNameOfDocKey(std::int32_t DocKey) const override {
+    if (DocKey <= 0) return {};
+    for (const TRegisteredTable& t : server_.tables_)
+      if (t.DocKey == DocKey) return t.Name;
+    return {};
   }
 
   bool ReadRecord(std::int32_t Table, std::int32_t Fp, std::string& Record) override {

@@ -99,6 +99,8 @@ class TFunctionContext {
   // The number and record size of a table by name; 0 when there is none.
   virtual std::int32_t TableNumber(const std::string& Name) const = 0;
   virtual std::int32_t TableRecordSize(std::int32_t Table) const = 0;
+  // The name of the table whose document key is DocKey; empty when none.
+  virtual std::string TableNameOfDocKey(std::int32_t) const { return {}; }
   // A record as stored, at the table's record size; false when it is missing.
   virtual bool ReadRecord(std::int32_t Table, std::int32_t Fp, std::string& Record) = 0;
   // Every stored record of a table, active or not, in fp order (at the
@@ -223,3 +225,4 @@ void RegisterPriceFunctions();         // price groups and fruit out-prices
 void RegisterRecipeFunctions();        // recipes and production from recipes
 void RegisterPurchaseFunctions();      // purchase orders, their lines and defaults
 void RegisterQuotaFunctions();         // quotas and the production plan
+void RegisterDocFunctions();           // the document archive's tree and links

@@ -79,6 +79,8 @@ TListFilter FindListFilter(const std::string& Table, std::int16_t ViewType);
 struct TBuiltListLine {
   std::vector<std::string> Cells;
   std::int32_t Fp = 0;
+  // The line's flags (what a list says of a line beyond its cells).
+  std::uint16_t Flags = 0;
 };
 struct TBuiltList {
   std::vector<TViewField> Columns;

@@ -99,14 +99,17 @@ void WriteWireLine(TFieldStream& out, std::string_view line, std::int32_t fp) {
 
 // The same entry appended to a reply body (the field stream's layout: the
 // text and its NUL, then little-endian numbers).
-void AppendWireLine(std::string& body, std::string_view line, std::int32_t fp) {
+void AppendWireLine(std::string& body, std::string_view line, std::int32_t fp,
+                    std::uint16_t flags = 0) {
   const auto v = static_cast<std::uint32_t>(fp);
   const char entry[11] = {'\0',
                           static_cast<char>(v & 0xFF),
                           static_cast<char>((v >> 8) & 0xFF),
                           static_cast<char>((v >> 16) & 0xFF),
                           static_cast<char>((v >> 24) & 0xFF),
-                          0, 0, 0, 0, 0, 0};
+                          static_cast<char>(flags & 0xFF),
+                          static_cast<char>((flags >> 8) & 0xFF),
+                          0, 0, 0, 0};
   body.append(line);
   body.append(entry, sizeof entry);
 }
@@ -1018,7 +1021,7 @@ TReply TStandInServer::List(TSession& s, const TRegisteredTable& t, TIn& in) {
           if (i > 0) text += '\r';
           text += Utf8ToCp1252(line.Cells[i]);
         }
-        AppendWireLine(body, text, line.Fp);
+        AppendWireLine(body, text, line.Fp, line.Flags);
       }
       r.Result = 1;
       r.Body = std::move(body);

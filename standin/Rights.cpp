@@ -8,6 +8,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "archive/records/DocRecord.h"
 #include "deliveries/records/LeveringRecord.h"
 #include "fields/records/FeltRecord.h"
 #include "fields/records/GrenvaktaRecord.h"
@@ -25,6 +26,7 @@
 #include "shell/records/SystemConfigRecord.h"
 #include "shell/records/UserRecord.h"
 #include "sorting/records/SorteringRecord.h"
+#include "standin/DocAccess.h"
 #include "standin/PathGuard.h"
 #include "standin/RecordHeader.h"
 #include "staff/records/WorkRecord.h"
@@ -136,8 +138,13 @@ const TTableRights kTableRights[] = {
     {"PalleItem", Staff(0), Staff(kSave, aPallets), Staff(kDelete, aPallets)},
     {"FraktBrev", Staff(0), Staff(kSave, aWaybills), Staff(kDelete, aWaybills)},
     {"FraktbrevItem", Staff(0), Staff(kSave, aWaybills), Staff(kDelete, aWaybills)},
-    // The document archive.
-    {"DOC", Staff(0), Staff(kSave, aDocuments), Staff(kDelete, aDocuments)},
+    // The document archive: alike on every node, staff of the publish level
+    // add (and change or delete their additions for a while) and staff of
+    // the full level change, move and delete; the finer rule is the
+    // archive's record hook (DocFunctions.cpp). Links follow the publish
+    // level.
+    {"DOC", Staff(0), Staff(kDocPublishLevel), Staff(kDocPublishLevel)},
+    {"DOCIDX", Staff(0), Staff(kDocPublishLevel), Staff(kDocPublishLevel)},
     // Reference tables every login reads (codes, items, products,
     // translations, label layouts, departments, document groups, price
     // groups).
@@ -199,6 +206,12 @@ const TFunctionRights kFunctionRights[] = {
     {"", ServerFn::UserLog, lkStaff, Staff(kDbAdmin)},
     {"", ServerFn::Errors, lkStaff, Staff(kDbAdmin)},
     {"", ServerFn::LogOutUser, lkStaff, Staff(kDbAdmin)},
+    // The document archive: the tree check and the mass changes need full
+    // access to the archive (staff of the database administration's level).
+    {"DOC", DocFn::CheckTree, lkStaff, Staff(kDbAdmin)},
+    {"DOC", DocFn::MarkForReplication, lkStaff, Staff(kDbAdmin)},
+    {"DOC", DocFn::TrimNodes, lkStaff, Staff(kDbAdmin)},
+    {"DOC", DocFn::ReplaceInTitles, lkStaff, Staff(kDbAdmin)},
 };
 
 // ---------------------------------------------------------------------------
@@ -223,12 +236,15 @@ const TFolderRights kFolderRights[] = {
     {"TMP", lkEveryone, Staff(kDbAdmin), Staff(kDbAdmin), true},
     {"CONFIG", lkStaff, Staff(kAdmin), Staff(kAdmin)},
     {"UPGRADE", lkStaff, Staff(kDbAdmin), Staff(kAdmin)},
+    // Replication: what comes in from the other systems is put there by the
+    // restore level.
+    {"REPLICATE\\IN", lkStaff, Staff(kDbAdmin), Staff(UserLevelRestore)},
     {"REPLICATE", lkStaff, Staff(kDbAdmin), Staff(kDbAdmin)},
     // The raw table files of the database administration.
     {"DATA", lkStaff, Staff(kDbAdmin), Staff(kAdmin)},
-    // The document archive's files: read by office logins, stored with
-    // "Dokumenter".
-    {"DOCS", lkOffice, Staff(0), Staff(kSave, aDocuments)},
+    // The document archive's files: staff logins only; stored by those who
+    // may add documents.
+    {"DOCS", lkStaff, Staff(0), Staff(kDocPublishLevel)},
 };
 const TFolderRights kOtherFolders{"", lkOffice, Staff(0), Staff(kSave)};
 
@@ -479,9 +495,32 @@ const TFolderRights& FolderRightsOf(std::string_view ClientPath) {
   bool nested = false;
   const std::string first = FirstPart(ClientPath, nested);
   // A file at the top of the data folder is no folder's.
-  if (nested)
-    for (const auto& row : kFolderRights)
-      if (SameName(row.Folder, first)) return row;
+  if (!nested) return kOtherFolders;
+  // A row of a sub-folder ("REPLICATE\IN") holds for the paths below it and
+  // comes before its folder's row.
+  // The path's parts joined by single separators ("." and empty parts
+  // left out), so that no spelling of the path passes the sub-folder's row.
+  std::string path, part;
+  const std::string upper = UpperText(std::string(ClientPath)) + "\\";
+  for (char c : upper) {
+    if (c != '\\' && c != '/') {
+      part += c;
+      continue;
+    }
+    const std::string trimmed = TrimText(part);
+    if (!trimmed.empty() && trimmed != ".") path += (path.empty() ? "" : "\\") + trimmed;
+    part.clear();
+  }
+  for (const auto& row : kFolderRights) {
+    const std::string folder = UpperText(row.Folder);
+    if (folder.find('\\') != std::string::npos) {
+      if (path.size() > folder.size() + 1 && path.compare(0, folder.size(), folder) == 0 &&
+          path[folder.size()] == '\\')
+        return row;
+    } else if (SameName(row.Folder, first)) {
+      return row;
+    }
+  }
   return kOtherFolders;
 }
 

@@ -101,7 +101,7 @@ inline constexpr std::array<TCatalogTable, 71> TableCatalog = {{
     {"LEV", table_catalog_detail::SizeOf<TLevRecord>()},
     {"Person", table_catalog_detail::SizeOf<TPersonRecord>()},
     {"DOC", table_catalog_detail::SizeOf<TDocRecord>()},
-    {"DOCIDX", 67},
+    {"DOCIDX", table_catalog_detail::SizeOf<TDocIdxRecord>()},
     {"Medlem", table_catalog_detail::SizeOf<TMedlemRecord>()},
     {"Vare", table_catalog_detail::SizeOf<TVareRecord>()},
     {"VareBookIn", table_catalog_detail::SizeOf<TVareBookInRecord>()},
@@ -208,6 +208,7 @@ static_assert(CatalogRecordSize("FK") == static_cast<std::int32_t>(FKRecordSize)
 static_assert(CatalogRecordSize("LEV") == LevRecordSize);
 static_assert(CatalogRecordSize("Person") == PersonRecordSize);
 static_assert(CatalogRecordSize("DOC") == DocRecordSize);
+static_assert(CatalogRecordSize("DOCIDX") == DocIdxRecordSize);
 static_assert(CatalogRecordSize("Medlem") == MedlemRecordSize);
 static_assert(CatalogRecordSize("Vare") == VareRecordSize);
 static_assert(CatalogRecordSize("VareBookIn") == VareBookInRecordSize);

@@ -172,7 +172,6 @@ TEST_F(StandInAdminFunctions, JobsOfAFullServerAreRefusedByLevelAndThenAsNotAvai
       {"SproytLink", SproytLinkFn::CleanLinks, "Spraying-link clean-up"},
       {"Medlem", MedlemFn::CleanData, "Member data check"},
       {"Medlem", MedlemFn::DeleteDemoData, "Demo data deletion"},
-      {"DOC", DocFn::CheckTree, "Document tree check"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.table) + " " + std::to_string(c.fn));

@@ -509,10 +509,56 @@ TEST_F(StandInRights, SettingsFilesAreReadAndWrittenByTheirOwnRules) {
 // ---------------------------------------------------------------------------
 // Files
 
+TEST_F(StandInRights, ArchiveReplicationAndConfigurationFoldersTakeTheirLevelsForWrites) {
+  AddShapedUser("level4", 4, [](TUserRecord&) {});
+  AddShapedUser("level8", 8, [](TUserRecord&) {});
+  AddShapedUser("level9", 9, [](TUserRecord&) {});
+  AddShapedUser("level10", 10, [](TUserRecord&) {});
+  AddShapedUser("subpack8", 8, [](TUserRecord& u) { u.IsSubPacker = 1; });
+  struct TCase {
+    const char* login;
+    const char* path;
+    bool written;
+  };
+  const TCase cases[] = {
+      // The archive's files: staff logins of the publish level.
+      {"member", "DOCS\\2026_03_01-10-00-00-000", false},
+      {"customer", "DOCS\\2026_03_01-10-00-00-001", false},
+      {"subpack8", "DOCS\\2026_03_01-10-00-00-002", false},
+      {"level3", "DOCS\\2026_03_01-10-00-00-003", false},
+      {"level4", "DOCS\\2026_03_01-10-00-00-004", true},
+      // What comes in for replication: the restore level, however the
+      // path is spelt.
+      {"level8", "REPLICATE\\IN\\r.xml", false},
+      {"level8", "REPLICATE\\\\IN\\\\r.xml", false},
+      {"level8", "/replicate/./in/r.xml", false},
+      {"level8", "REPLICATE\\OUT\\r.xml", true},
+      {"level9", "REPLICATE\\IN\\r.xml", true},
+      // The server's configuration: the administrator level.
+      {"level9", "CONFIG\\Login.cfg", false},
+      {"level10", "CONFIG\\Other.cfg", true},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::string(k.login) + " uploads " + k.path);
+    auto c = Login(k.login);
+    const std::int32_t result = Upload(*c, k.path, "data");
+    EXPECT_EQ(result == 1, k.written) << result;
+    if (!k.written) {
+      EXPECT_EQ(result, -2);
+    }
+  }
+  // A member login does not even read the archive's files.
+  auto member = Login("member");
+  EXPECT_TRUE(Download(*member, "DOCS\\2026_03_01-10-00-00-004").empty());
+  EXPECT_EQ(member->Result, -2);
+  auto level3 = Login("level3");
+  EXPECT_EQ(Download(*level3, "DOCS\\2026_03_01-10-00-00-004"), "data");
+}
+
 TEST_F(StandInRights, FilesFollowTheRightsOfTheirFolder) {
-  // A backup file of every member in TMP\, made by the administration.
+  // A backup file of every member in TMP\\, made by the administration.
   ASSERT_EQ(Upload(*admin_, "TMP\\1-Backup001.xml", "<every member/>"), 1);
-  ASSERT_EQ(Upload(*admin_, "CONFIG\\Login.cfg", "DeveloperUserCode=nobody\r\n"), 1);
+  ASSERT_EQ(Upload(*admin_, "CONFIG\\Login.cfg", "DeveloperUserCode=nobody\\r\\n"), 1);
   ASSERT_EQ(Upload(*admin_, "REPLICATE\\IN\\r.xml", "<records/>"), 1);
   ASSERT_EQ(Upload(*admin_, "top.txt", "shared"), 1);
   struct TCase {
