@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QTimer>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +22,9 @@
 
 #include "archive/DocPrint.h"
 #include "foundation/lib/MyLan.h"
+#include "foundation/lib/UiBridge.h"
+#include "ui/forms/Felles1.h"
+#include "ui/forms/Myedits.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/TestSupport.h"
 
@@ -115,6 +124,66 @@ TEST_F(DocPrint, FailuresAreReportedAsFailures) {
   setenv("PATH", dir_.string().c_str(), 1);
   EXPECT_FALSE(PrintDocumentFile(path, "", message));
   EXPECT_EQ(message, "Printing failed: " + path + ": the print command lp was not found");
+}
+
+TEST_F(DocPrint, DialogPrintsTheTickedFilesAndSkipsMissingOnes) {
+  folder.write("DOC/first doc.pdf", "first");
+  folder.write("DOC/empty.pdf", "");
+  folder.write("DOC/third 'q'.pdf", "third");
+  std::vector<std::int32_t> asked;
+  TDlgPrintDocuments dlg(nullptr, "DOC\\",
+                         {{"First", 11}, {"Empty", 12}, {"Gone", 13}, {"Hostile", 14},
+                          {"Third", 15}});
+  dlg.LocalFileOf = [&](std::int32_t fp) -> std::string {
+    asked.push_back(fp);
+    switch (fp) {
+      case 11: return "first doc.pdf";
+      case 12: return "empty.pdf";
+      case 13: return "gone.pdf";
+      case 14: return "../../third 'q'.pdf";  // cut to its plain name inside DOC/
+      default: return "third 'q'.pdf";
+    }
+  };
+  ASSERT_EQ(dlg.CheckListBox->count(), 5);
+  EXPECT_EQ(dlg.LFileCount->text().toStdString(), "5 files");
+  for (int i = 0; i < 5; ++i) dlg.CheckListBox->item(i)->setCheckState(Qt::Unchecked);
+  EXPECT_EQ(dlg.LFileCount->text().toStdString(), " no files selected");
+  EXPECT_EQ(dlg.PrintTicked(), 0);
+  EXPECT_TRUE(asked.empty());
+  EXPECT_FALSE(fs::exists(dir_ / "args.txt"));
+
+  dlg.CheckListBox->item(0)->setCheckState(Qt::Checked);
+  EXPECT_EQ(dlg.LFileCount->text().toStdString(), "1 file");
+  for (int i = 1; i < 4; ++i) dlg.CheckListBox->item(i)->setCheckState(Qt::Checked);
+  dlg.PrinterCombo->addItem("Office Laser");
+  dlg.PrinterCombo->setCurrentIndex(dlg.PrinterCombo->count() - 1);
+  // First, Empty (skipped), Gone (skipped), Hostile (its plain name).
+  EXPECT_EQ(dlg.PrintTicked(), 2);
+  EXPECT_EQ(asked, (std::vector<std::int32_t>{11, 12, 13, 14}));
+  EXPECT_EQ(Args(), (std::vector<std::string>{"-d", "Office Laser", "--",
+                                              folder.file("DOC/third 'q'.pdf")}));
+  EXPECT_EQ(Slurp(dir_ / "printed.bin"), "third");
+
+  // A failing lp is reported, not counted.
+  std::ofstream(dir_ / "fail") << "1";
+  std::vector<std::string> texts;
+  QTimer boxes;
+  boxes.setInterval(5);
+  QObject::connect(&boxes, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<TMessageForm*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    texts.push_back(box->MessageLabel()->text().toStdString());
+    box->done(mrOk);
+  });
+  boxes.start();
+  EXPECT_EQ(dlg.PrintTicked(), 0);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_NE(texts[0].find("Printing failed: " + folder.file("DOC/first doc.pdf")),
+            std::string::npos)
+      << texts[0];
+  EXPECT_NE(texts[0].find("third 'q'.pdf: lp: The printer or class does not exist."),
+            std::string::npos)
+      << texts[0];
 }
 
 }  // namespace
