@@ -1,0 +1,148 @@
+#include "archive/DocPrint.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QStringList>
+
+#include "archive/DocFiles.h"
+#include "archive/UpDownLoad.h"
+#include "foundation/lib/MyLan.h"
+#include "foundation/lib/UiBridge.h"
+#include "foundation/lib/WorkFolder.h"
+#include "ui/forms/Felles1.h"
+#include "ui/forms/Myedits.h"
+
+std::vector<std::string> SystemPrinterNames() {
+  std::vector<std::string> names;
+  for (const QString& n : QPrinterInfo::availablePrinterNames()) names.push_back(n.toStdString());
+  return names;
+}
+
+std::string SystemDefaultPrinterName() { return QPrinterInfo::defaultPrinterName().toStdString(); }
+
+bool PrintDocumentFile(const std::string& Path, const std::string& Printer, std::string& Message) {
+  Message.clear();
+  QStringList args;
+  if (!Printer.empty() && Printer != SystemDefaultPrinterName())
+    args << "-d" << QString::fromStdString(Printer);
+  args << "--" << QString::fromStdString(Path);
+  QProcess lp;
+  lp.setProcessChannelMode(QProcess::MergedChannels);
+  lp.start("lp", args);
+  const std::string failed =
+      LanString(CurrentLan, "¦Utskrift feilet¦Printing failed¦Utskrift feila¦¦") + ": " + Path;
+  if (!lp.waitForStarted(10000)) {
+    Message = failed + ": " +
+              LanString(CurrentLan,
+                        "¦utskriftskommandoen lp finnes ikke¦the print command lp was not "
+                        "found¦utskriftskommandoen lp finst ikkje¦¦");
+    return false;
+  }
+  if (!lp.waitForFinished(60000)) {
+    lp.kill();
+    lp.waitForFinished(2000);
+    Message = failed + ": lp " +
+              LanString(CurrentLan, "¦svarte ikke¦did not answer¦svara ikkje¦¦");
+    return false;
+  }
+  if (lp.exitStatus() != QProcess::NormalExit || lp.exitCode() != 0) {
+    Message = failed + ": " + QString::fromLocal8Bit(lp.readAll()).trimmed().toStdString();
+    return false;
+  }
+  return true;
+}
+
+TDlgPrintDocuments::TDlgPrintDocuments(QWidget* Owner, const std::string& Folder,
+                                       std::vector<TPrintDocLine> Lines)
+    : TOverlappedEditForm(Owner), folder_(LocalPath(Folder)), lines_(std::move(Lines)) {
+  setObjectName("DlgPrintDocuments");
+  constexpr int width = 420, height = 400;
+  resize(width, height);
+  SetLanCaptions("Skriv ut dokumenter", "Print documents", "Skriv ut dokument");
+
+  CheckListBox = new QListWidget(this);
+  CheckListBox->setObjectName("CheckListBox");
+  CheckListBox->setGeometry(8, 8, width - 16, 220);
+  for (const TPrintDocLine& line : lines_) {
+    auto* item = new QListWidgetItem(QString::fromStdString(line.Title), CheckListBox);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Checked);
+  }
+  LFileCount = new QLabel(this);
+  LFileCount->setObjectName("LFileCount");
+  LFileCount->setGeometry(8, 232, width - 16, 20);
+
+  auto* lPrinter = new TMyLabel("Skriver", "Printer", "", this);
+  lPrinter->setGeometry(8, 260, 80, 20);
+  PrinterCombo = new QComboBox(this);
+  PrinterCombo->setObjectName("PrinterCombo");
+  PrinterCombo->setGeometry(90, 258, width - 98, 24);
+  const std::string defaultPrinter = SystemDefaultPrinterName();
+  for (const std::string& name : SystemPrinterNames()) {
+    PrinterCombo->addItem(QString::fromStdString(name));
+    if (name == defaultPrinter) PrinterCombo->setCurrentIndex(PrinterCombo->count() - 1);
+  }
+
+  auto* note = new TMyLabel("Sender hver fil til Windows for utskrift. Krever at programmer er "
+                            "installert som håndterer utskrift",
+                            "Sends each file to Windows for printing. Programs must be installed "
+                            "to handle the printing",
+                            "", this);
+  note->setWordWrap(true);
+  note->setGeometry(8, 290, width - 16, 50);
+
+  BtnPrint = new TMyBitBtn("Skriv ut", "Print", "", this);
+  BtnPrint->setObjectName("BtnPrint");
+  BtnPrint->setGeometry(104, height - 33, 92, 25);
+  BtnPrint->setDefault(true);
+  BtnOK->hide();
+  BtnCancel->SetCaptions("Lukk", "Close", "");
+  BtnCancel->setGeometry(8, height - 33, 92, 25);
+  for (TMyLabel* l : {lPrinter, note}) l->SetLan(CurrentLan);
+  BtnPrint->SetLan(CurrentLan);
+  BtnCancel->SetLan(CurrentLan);
+
+  connect(CheckListBox, &QListWidget::itemChanged, this, [this] { UpdateFileCount(); });
+  connect(BtnPrint, &QPushButton::clicked, this, [this] { PrintTicked(); });
+  UpdateFileCount();
+}
+
+void TDlgPrintDocuments::UpdateFileCount() {
+  int ticked = 0;
+  for (int i = 0; i < CheckListBox->count(); ++i)
+    if (CheckListBox->item(i)->checkState() == Qt::Checked) ++ticked;
+  std::string text;
+  if (ticked == 0)
+    text = LanString(CurrentLan, " ¦ingen filer valgt¦no files selected¦¦");
+  else if (ticked == 1)
+    text = "1" + LanString(CurrentLan, " ¦fil¦file¦¦");
+  else
+    text = std::to_string(ticked) + LanString(CurrentLan, " ¦filer¦files¦¦");
+  LFileCount->setText(QString::fromStdString(text));
+}
+
+int TDlgPrintDocuments::PrintTicked() {
+  const std::string printer = PrinterCombo->currentText().toStdString();
+  std::string failures;
+  int printed = 0;
+  for (int i = 0; i < CheckListBox->count() && i < static_cast<int>(lines_.size()); ++i) {
+    if (CheckListBox->item(i)->checkState() != Qt::Checked) continue;
+    if (!LocalFileOf) continue;
+    const std::string name = PlainDocFileName(LocalFileOf(lines_[i].RecordNumber));
+    std::string path;
+    if (name.empty() || !LocalFileInFolder(folder_, name, path)) continue;
+    const QFileInfo info(QString::fromStdString(path));
+    if (!info.isFile() || info.size() == 0) continue;
+    std::string message;
+    if (PrintDocumentFile(info.absoluteFilePath().toStdString(), printer, message))
+      ++printed;
+    else
+      failures += message + "\n";
+  }
+  if (!failures.empty()) LanMessageDlg(this, failures, TMsgDlgType::Error, mbOK);
+  return printed;
+}

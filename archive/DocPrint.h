@@ -1,0 +1,66 @@
+#pragma once
+// Printing the documents' own files: each file is handed to the printing
+// system's "lp" command, which prints it with the filter installed for its
+// type. The command is started with an argument list (never through a
+// shell), so a file or printer name cannot change what is run.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/forms/UMyLanForm.h"
+
+class QComboBox;
+class QLabel;
+class QListWidget;
+class TMyBitBtn;
+
+// The names of the system's printers, from Qt's printer information.
+std::vector<std::string> SystemPrinterNames();
+// The name of the system's default printer; empty when there is none.
+std::string SystemDefaultPrinterName();
+
+// Prints one file with "lp": "-d Printer" for a named printer other than
+// the system's default, then "--" and the file's path. Waits for the command
+// (at most 60 seconds). False with Message (current language, with the
+// command's own error text) when the command could not be started, did not
+// finish or reported a failure.
+bool PrintDocumentFile(const std::string& Path, const std::string& Printer, std::string& Message);
+
+// One document offered for printing: its title and record number.
+struct TPrintDocLine {
+  std::string Title;
+  std::int32_t RecordNumber = 0;
+};
+
+// The dialog that prints the files of chosen documents: one ticked entry per
+// document, the count of ticked files, the printer list (the system's
+// printers, the default chosen) and the buttons "Skriv ut" and "Lukk". It
+// stays open after printing, so that it can print again.
+class TDlgPrintDocuments : public TOverlappedEditForm {
+  Q_OBJECT
+ public:
+  // Folder: the folder of the local copies ("DOC\"); Lines: the documents.
+  TDlgPrintDocuments(QWidget* Owner, const std::string& Folder, std::vector<TPrintDocLine> Lines);
+
+  // Gives the local file name of a document, its copy in the folder made
+  // current first (download when missing or stale); empty when the document
+  // has none. Documents without it are skipped.
+  std::function<std::string(std::int32_t RecordNumber)> LocalFileOf;
+
+  QListWidget* CheckListBox;
+  QLabel* LFileCount;
+  QComboBox* PrinterCombo;
+  TMyBitBtn* BtnPrint;
+
+  // The count label's text for the ticks now set.
+  void UpdateFileCount();
+  // Prints every ticked document's file (missing and empty files are
+  // skipped); failures are reported together. Returns the number printed.
+  int PrintTicked();
+
+ private:
+  std::string folder_;
+  std::vector<TPrintDocLine> lines_;
+};

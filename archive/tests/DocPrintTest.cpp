@@ -1,0 +1,189 @@
+// Printing documents' files through a recording "lp" placed first on PATH:
+// it keeps its arguments and a copy of the file it was given, and fails when
+// asked to.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QTimer>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "archive/DocPrint.h"
+#include "foundation/lib/MyLan.h"
+#include "foundation/lib/UiBridge.h"
+#include "ui/forms/Felles1.h"
+#include "ui/forms/Myedits.h"
+#include "testsupport/QtTestApp.h"
+#include "testsupport/TestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class DocPrint : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testsupport::TestApp();
+    saved_ = CurrentLan;
+    CurrentLan = 2;
+    dir_ = fs::temp_directory_path() / ("brim-lp-" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+    // Arguments one per line into args.txt, the last argument's bytes into
+    // printed.bin; exits 1 with a message when the file "fail" exists.
+    const fs::path script = dir_ / "lp";
+    std::ofstream(script) << "#!/bin/sh\n"
+                             "d='" << dir_.string() << "'\n"
+                             "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$d/args.txt\"\n"
+                             "for a in \"$@\"; do last=\"$a\"; done\n"
+                             "cat -- \"$last\" > \"$d/printed.bin\"\n"
+                             "if [ -e \"$d/fail\" ]; then echo 'lp: The printer or class does not exist.' >&2; exit 1; fi\n"
+                             "echo 'request id is X-1 (1 file(s))'\n";
+    ::chmod(script.c_str(), 0755);
+    const char* path = std::getenv("PATH");
+    oldPath_ = path ? path : "";
+    setenv("PATH", (dir_.string() + ":" + oldPath_).c_str(), 1);
+  }
+  void TearDown() override {
+    setenv("PATH", oldPath_.c_str(), 1);
+    fs::remove_all(dir_);
+    CurrentLan = saved_;
+  }
+  std::vector<std::string> Args() const {
+    std::vector<std::string> lines;
+    std::ifstream in(dir_ / "args.txt");
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+  }
+
+  testsupport::TempWorkFolder folder;
+  fs::path dir_;
+  std::string oldPath_;
+  std::uint16_t saved_ = 1;
+};
+
+TEST_F(DocPrint, EachFileGoesToLpAsOneArgument) {
+  struct Case {
+    std::string file;
+    std::string printer;
+    std::vector<std::string> options;
+  };
+  const Case cases[] = {
+      {"plain.pdf", "", {}},
+      {"two words 'single' \"double\" $(touch x);.pdf", "", {}},
+      {"-d evil.pdf", "Office Laser", {"-d", "Office Laser"}},
+      {"label.txt", "lab; rm -rf /", {"-d", "lab; rm -rf /"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file + " on \"" + c.printer + "\"");
+    const std::string bytes = "%PDF-1.4 " + c.file;
+    folder.write("DOC/" + c.file, bytes);
+    const std::string path = folder.file("DOC/" + c.file);
+    std::string message;
+    ASSERT_TRUE(PrintDocumentFile(path, c.printer, message)) << message;
+    EXPECT_TRUE(message.empty());
+    std::vector<std::string> expected = c.options;
+    expected.push_back("--");
+    expected.push_back(path);
+    EXPECT_EQ(Args(), expected);
+    EXPECT_EQ(Slurp(dir_ / "printed.bin"), bytes);
+  }
+  // Nothing the names held was run.
+  EXPECT_FALSE(fs::exists(fs::current_path() / "x"));
+  EXPECT_FALSE(fs::exists(folder.file("DOC") + "/x"));
+}
+
+TEST_F(DocPrint, FailuresAreReportedAsFailures) {
+  folder.write("DOC/a.pdf", "%PDF");
+  const std::string path = folder.file("DOC/a.pdf");
+  std::ofstream(dir_ / "fail") << "1";
+  std::string message;
+  EXPECT_FALSE(PrintDocumentFile(path, "Gone", message));
+  EXPECT_EQ(message, "Printing failed: " + path + ": lp: The printer or class does not exist.");
+
+  // No lp at all.
+  fs::remove(dir_ / "lp");
+  setenv("PATH", dir_.string().c_str(), 1);
+  EXPECT_FALSE(PrintDocumentFile(path, "", message));
+  EXPECT_EQ(message, "Printing failed: " + path + ": the print command lp was not found");
+}
+
+TEST_F(DocPrint, DialogPrintsTheTickedFilesAndSkipsMissingOnes) {
+  folder.write("DOC/first doc.pdf", "first");
+  folder.write("DOC/empty.pdf", "");
+  folder.write("DOC/third 'q'.pdf", "third");
+  std::vector<std::int32_t> asked;
+  TDlgPrintDocuments dlg(nullptr, "DOC\\",
+                         {{"First", 11}, {"Empty", 12}, {"Gone", 13}, {"Hostile", 14},
+                          {"Third", 15}});
+  dlg.LocalFileOf = [&](std::int32_t fp) -> std::string {
+    asked.push_back(fp);
+    switch (fp) {
+      case 11: return "first doc.pdf";
+      case 12: return "empty.pdf";
+      case 13: return "gone.pdf";
+      case 14: return "../../third 'q'.pdf";  // cut to its plain name inside DOC/
+      default: return "third 'q'.pdf";
+    }
+  };
+  ASSERT_EQ(dlg.CheckListBox->count(), 5);
+  EXPECT_EQ(dlg.LFileCount->text().toStdString(), "5 files");
+  for (int i = 0; i < 5; ++i) dlg.CheckListBox->item(i)->setCheckState(Qt::Unchecked);
+  EXPECT_EQ(dlg.LFileCount->text().toStdString(), " no files selected");
+  EXPECT_EQ(dlg.PrintTicked(), 0);
+  EXPECT_TRUE(asked.empty());
+  EXPECT_FALSE(fs::exists(dir_ / "args.txt"));
+
+  dlg.CheckListBox->item(0)->setCheckState(Qt::Checked);
+  EXPECT_EQ(dlg.LFileCount->text().toStdString(), "1 file");
+  for (int i = 1; i < 4; ++i) dlg.CheckListBox->item(i)->setCheckState(Qt::Checked);
+  dlg.PrinterCombo->addItem("Office Laser");
+  dlg.PrinterCombo->setCurrentIndex(dlg.PrinterCombo->count() - 1);
+  // First, Empty (skipped), Gone (skipped), Hostile (its plain name).
+  EXPECT_EQ(dlg.PrintTicked(), 2);
+  EXPECT_EQ(asked, (std::vector<std::int32_t>{11, 12, 13, 14}));
+  EXPECT_EQ(Args(), (std::vector<std::string>{"-d", "Office Laser", "--",
+                                              folder.file("DOC/third 'q'.pdf")}));
+  EXPECT_EQ(Slurp(dir_ / "printed.bin"), "third");
+
+  // A failing lp is reported, not counted.
+  std::ofstream(dir_ / "fail") << "1";
+  std::vector<std::string> texts;
+  QTimer boxes;
+  boxes.setInterval(5);
+  QObject::connect(&boxes, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<TMessageForm*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    texts.push_back(box->MessageLabel()->text().toStdString());
+    box->done(mrOk);
+  });
+  boxes.start();
+  EXPECT_EQ(dlg.PrintTicked(), 0);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_NE(texts[0].find("Printing failed: " + folder.file("DOC/first doc.pdf")),
+            std::string::npos)
+      << texts[0];
+  EXPECT_NE(texts[0].find("third 'q'.pdf: lp: The printer or class does not exist."),
+            std::string::npos)
+      << texts[0];
+}
+
+}  // namespace
