@@ -84,6 +84,18 @@ class LinkServer : public linktest::LinkFixture {
   }
 
   // Appends a Medlem record through the fixture's link (lock given up).
+  // The user "per" (password "Per-pw-12") of the save level: below the
+  // delete, unlock and administration levels.
+  void AddSaveLevelUser() {
+    TUserRecord u;
+    std::memset(&u, 0, sizeof u);
+    u.Header.Flags = 1;
+    u.Name.set("Per Lager");
+    u.Code.set("per");
+    u.Password.set("Per-pw-12");
+    u.Level = UserLevelSave;
+    ASSERT_TRUE(link->WriteRecord(userTable, &u, kUserRecordSize, kWriteEndEdit));
+  }
   std::string AddMedlem(const std::string& name) {
     std::string rec = NewRecord(kMedlemSize, name);
     EXPECT_TRUE(link->WriteRecord(medlemTable, rec.data(), kMedlemSize, kWriteEndEdit));
@@ -243,14 +255,7 @@ TEST_F(LinkServer, ASecondClientSeesTheLockUntilTheFirstDisconnects) {
 }
 
 TEST_F(LinkServer, AUserBelowTheDeleteLevelIsRefusedAndTheLinkSaysSo) {
-  TUserRecord u;
-  std::memset(&u, 0, sizeof u);
-  u.Header.Flags = 1;
-  u.Name.set("Per Lager");
-  u.Code.set("per");
-  u.Password.set("Per-pw-12");
-  u.Level = UserLevelSave;
-  ASSERT_TRUE(link->WriteRecord(userTable, &u, kUserRecordSize, kWriteEndEdit));
+  ASSERT_NO_FATAL_FAILURE(AddSaveLevelUser());
   std::string rec = AddMedlem("Ikke slett");
   const std::int32_t fp = RecNoOf(rec);
 
@@ -267,14 +272,7 @@ TEST_F(LinkServer, AUserBelowTheDeleteLevelIsRefusedAndTheLinkSaysSo) {
 // refused below their levels; the link answers false for each, and tells
 // a refused unlock from a failed exchange.
 TEST_F(LinkServer, RefusedUnlocksIdRebuildsAndTableCleansAreNotSuccess) {
-  TUserRecord u;
-  std::memset(&u, 0, sizeof u);
-  u.Header.Flags = 1;
-  u.Name.set("Per Lager");
-  u.Code.set("per");
-  u.Password.set("Per-pw-12");
-  u.Level = UserLevelSave;
-  ASSERT_TRUE(link->WriteRecord(userTable, &u, kUserRecordSize, kWriteEndEdit));
+  ASSERT_NO_FATAL_FAILURE(AddSaveLevelUser());
   const std::int32_t fp = RecNoOf(AddMedlem("Låst av admin"));
   std::string held(kMedlemSize, '\0');
   ASSERT_TRUE(link->ReadRecord(medlemTable, fp, kReadLock, held.data(), kMedlemSize));
