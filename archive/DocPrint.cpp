@@ -146,3 +146,5 @@ int TDlgPrintDocuments::PrintTicked() {
   if (!failures.empty()) LanMessageDlg(this, failures, TMsgDlgType::Error, mbOK);
   return printed;
 }
+
+TEntityWindow* ShowDocumentsPrintForm(TEntityViewForm*, bool) { return nullptr; }

@@ -12,6 +12,8 @@
 #include "ui/forms/UMyLanForm.h"
 
 class QComboBox;
+class TEntityViewForm;
+class TEntityWindow;
 class QLabel;
 class QListWidget;
 class TMyBitBtn;
@@ -64,3 +66,11 @@ class TDlgPrintDocuments : public TOverlappedEditForm {
   std::string folder_;
   std::vector<TPrintDocLine> lines_;
 };
+
+// The print dialog of the document overviews and the document tree window
+// (TPrintFormDocs) for ViewForm: the list in portrait or landscape, or, as
+// the full print, the documents' own files in TDlgPrintDocuments. The
+// full-print choice reads "Dokument" / "Document" when one line is selected
+// or the list has one line, else "Dokumenter" / "Documents". Shown when
+// Show is set; null when there is no overview.
+TEntityWindow* ShowDocumentsPrintForm(TEntityViewForm* ViewForm, bool Show);

@@ -5,22 +5,146 @@
 // The main form creates one object of each class at the first login, adds
 // it to the table list and binds it to its server table; the global
 // reference below then points to it (null until then).
+//
+// A document's file is stored on the server as "DOCS\" + its server file
+// name and cached on the workstation as "DOC\" + its local file name (only
+// the plain name is used, DocFiles.h). All tree work is done by the
+// server's DOC and DOCIDX functions (request 55).
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "archive/records/DocRecord.h"
+#include "foundation/entity/FormMakerSlots.h"
 #include "foundation/entity/LinkTables.h"
 #include "foundation/entity/dBView.h"
 #include "shell/records/TableCatalog.h"
+
+class QStatusBar;
+class TXMLBaseWriter;
+class TDocList;
 
 // The record sizes of the tables below (from the table catalog).
 inline constexpr std::int32_t DocGroupRecordSize = CatalogRecordSize("DocGroup");
 inline constexpr std::int32_t DocGroupLinkRecordSize = CatalogRecordSize("DocGroupLink");
 
-// Documents of the archive, table "DOC".
+// Documents of the archive, table "DOC": one record per tree node (a folder
+// or a document).
 class TdbDoc : public TdbView {
  public:
   explicit TdbDoc(TEntityWindow* Owner = nullptr);
+  ~TdbDoc() override;
+
+  // The makers of the document edit form and the document overview, set by
+  // the archive's screen registration.
+  static TEditFormMakerSlot<TdbDoc>& EditFormMaker();
+  static TOverviewMakerSlot<TdbDoc>& OverviewMaker();
+
+  // ---- the tree on the server -------------------------------------------------
+
+  // 2001: the node's path of titles; empty for Fp <= 0 or on failure.
+  std::string GetNodePath(std::int32_t Fp);
+  // 2002: finds (Create: makes) the nodes of Path; false for a path
+  // shorter than 2 characters (no request), else the request's success.
+  // NodeFp is the reply's I1 (the caller tests it for 0).
+  bool FindNodeByPath(const std::string& Path, bool Create, const std::string& NameText,
+                      std::int32_t& NodeFp);
+  // 2003: the owner's node, made when missing; Flag is the reply's I2 == 1.
+  // True when NodeFp > 0.
+  bool GetOwnerNode(std::int32_t OwnerFp, std::int32_t OwnerDocKey, const std::string& OwnerText,
+                    std::int32_t Mode, std::int32_t& NodeFp, bool& Flag);
+  // 2005: the owner's node without making one; true when NodeFp > 0.
+  bool FindOwnerNode(std::int32_t OwnerFp, std::int32_t OwnerDocKey, std::int32_t& NodeFp);
+  // 2011: the child of ParentFp with that title; Fp starts as -1 and is the
+  // reply's I2; true when Fp > 0.
+  bool FindChildByTitle(const std::string& Title, const std::string& SecondText,
+                        std::int32_t ParentFp, std::int32_t& Fp, bool Mode);
+  // 2024: the number of records below the node; 0 on failure.
+  std::int32_t CountNodesBelow(std::int32_t NodeFp);
+  // Reads with a lock, replaces the title (cut to 60) and writes it back.
+  bool SetTitle(std::int32_t Fp, const std::string& Title);
+  // 2026: true when the reply's I2 is 1 (Fp > 0 only).
+  bool DocStateQuery(std::int32_t Fp);
+  // 2028: the two report texts of the tree check (Repair: mode 1); empty on
+  // failure.
+  void CheckDocDatabase(bool Repair, std::string& Text1, std::string& Text2);
+  // 2029: marks (Set) or clears the replication marks below a node; the
+  // number of records marked, 0 on failure.
+  std::int32_t MarkForReplication(std::int32_t NodeFp, bool Set, bool Files, bool Documents);
+  // 2033: removes empty nodes; the number removed, 0 on failure.
+  std::int32_t TrimNodes(std::int32_t NodeFp, bool NodeAlone, const std::string& Department,
+                         const std::string& SubGroup, const std::string& MainGroup);
+  // 2034: changes titles; the number changed, 0 on failure.
+  std::int32_t ReplaceInTitles(std::int32_t NodeFp, const std::string& MainGroup,
+                               const std::string& SubGroup, const std::string& Department,
+                               bool WithSubLevels, const std::string& FindText,
+                               const std::string& NewText, std::int32_t Mode);
+  // 2032: the server's clean-up of an owner node that stayed empty.
+  void RemoveEmptyNode(std::int32_t NodeFp);
+  // The structure below a node as XML (2009); true when at least one
+  // record followed the start node.
+  bool ExportStructureXml(std::int32_t StartFp, std::int32_t Levels, TXMLBaseWriter& Writer);
+
+  // ---- files -------------------------------------------------------------------
+
+  // Copies LocalPath into "DOC\" (unless a file of its name is there) and
+  // uploads LocalPath to "DOCS\" + ServerFileName in the upload dialog.
+  // True only when the upload succeeded (false for a blank server name).
+  bool UploadDocFile(TEntityWindow* Owner, const std::string& LocalPath,
+                     const std::string& ServerFileName);
+  // "DOC\" + local file name exists with the record's size, and the
+  // record's file date is not later than the local file's.
+  bool LocalCopyIsCurrent(const TDocRecord& Record);
+  // Downloads the stored file into "DOC\" + local file name; true when the
+  // dialog ended with OK (an earlier copy stays as it was otherwise).
+  bool DownloadToCache(TEntityWindow* Owner, const TDocRecord& Record);
+  // LocalCopyIsCurrent, else DownloadToCache.
+  virtual bool EnsureLocalCopy(TEntityWindow* Owner, const TDocRecord& Record);
+  // Opens the document's file with the desktop's program (watched for
+  // automatic upload when the record asks for it); false when nothing was
+  // opened.
+  bool OpenDocument(TEntityWindow* Owner, const TDocRecord& Record);
+  // The web address (http/https) when the record has one, else
+  // OpenDocument.
+  bool ShowDocument(TEntityWindow* Owner, const TDocRecord& Record);
+  // GetRecord, then OpenDocument; false for Fp <= 0 or a record not found.
+  bool OpenDocByFp(TEntityWindow* Owner, std::int32_t Fp);
+  // Deletes the DOC records of the lines selected in View after a question.
+  void DeleteDocsOfView(std::int32_t OwnerFp, std::int32_t OwnerDocKey, TLinkView& View,
+                        bool Flag);
+
+  // The new server file name of a document: the time stamp
+  // "yyyy_mm_dd-hh-nn-ss-zzz" of now.
+  static std::string NewServerFileName();
+
+  // The status line of the archive's current tree window (panel 3), where
+  // the watcher reports; null: nothing is shown.
+  static void SetStatusBar(QStatusBar* StatusBar);
+  static QStatusBar* StatusBar();
+
+  // The documents opened for editing (the automatic upload's watch list).
+  TDocList& DocList();
+
+  // ---- overrides ---------------------------------------------------------------
+
+  void GetRecordText(const void* Record, std::string& Text) override;
+  bool PrintRecord(TEntityWindow* Form, TEntityPrint* Print, const void* Record,
+                   bool IncludeText) override;
+  bool GetLabelTexts(const void* Record, std::string& Title, std::string& Body) override;
+  bool InitNewRecord(const std::string& FilterText, void* Record, TLinkView* View) override;
+  TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
+                                  std::int32_t Left, std::int16_t TableNo, void* Record,
+                                  const std::string& Caption) override;
+  bool CanEdit(TRecordEditForm* EditForm, TLinkView* View, const void* Record,
+               std::string& Reason) override;
+  void InitRecord(void* Record) override;
+  TEntityViewForm* CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
+                                      std::uint32_t RecMask, std::int32_t L1, std::int32_t L2,
+                                      std::int32_t L3, const std::string& Filter) override;
+
+ private:
+  std::unique_ptr<TDocList> docList_;
 };
 
 // The document link table "DOCIDX": links of documents to owner records (a link table with the
@@ -29,6 +153,22 @@ class TdbDocIdx : public TdbTable {
  public:
   // TargetView: the document table.
   explicit TdbDocIdx(TEntityWindow* Owner = nullptr, TdbView* TargetView = nullptr);
+
+  // The table object whose document key is DocKey; false and null when none.
+  static bool GetDbFromDocID(std::int32_t DocKey, TdbView*& Table);
+  // 2013: the first document linked to the owner; true when > 0.
+  bool FindFirstDoc(std::int32_t OwnerFp, std::int32_t OwnerDocKey, std::int32_t& DocFp);
+  // 2027: the link record of that owner and document; true when > 0.
+  bool FindFirstDocByDocfpReturnIdxfp(std::int32_t OwnerFp, std::int32_t OwnerDocKey,
+                                      std::int32_t DocFp, std::int32_t& IdxFp);
+  // 2014; 0 when an argument is 0 (no request) or on failure.
+  std::int32_t CopyDocToNewOwnerAsLinks(std::int32_t A, std::int32_t B, std::int32_t C);
+  // 2015: the owner's number of links; 0 for a 0 argument or on failure.
+  std::int32_t GetNoOfDocLinks(std::int32_t OwnerFp, std::int32_t OwnerDocKey);
+  // 2018: the document's number of links; 0 for 0 or on failure.
+  std::int32_t GetNoOfDocLinksForDoc(std::int32_t DocFp);
+  // 2016; 0 when one of A, B, C is 0 (no request) or on failure.
+  std::int32_t DelDocLink(std::int32_t A, std::int32_t B, std::int32_t C, bool Flag);
 };
 
 // Document groups of table "DocGroup".

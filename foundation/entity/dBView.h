@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "foundation/entity/RecordCache.h"
+#include "foundation/lib/HookSlot.h"
 #include "foundation/entity/RecordHeader.h"
 
 class TdbView;
@@ -586,8 +587,18 @@ class TdbView {
   virtual void PrintFromEditForm(TRecordEditForm* EditForm);
   virtual void EditTextFromView(TLinkView& View);
   virtual void EditTextFromEditForm(TRecordEditForm* EditForm);
+  // The record of the grid's current line (the owner overview's current
+  // line, else the first selected one), then ShowDocuments with its row.
   virtual void ShowDocumentsFromView(TEntityWindow* Owner, TLinkView& View);
+  // The documents of a record in the document archive: the archive's
+  // opener (DocumentsOpener) with this table; Row is the line of the
+  // calling overview (-1: none), refreshed when the archive window closes.
   virtual void ShowDocuments(TEntityWindow* Owner, std::int32_t Row, const void* Record);
+  // Set by the document archive at start; unset, the user is told that
+  // the archive is not available.
+  using TDocumentsOpener =
+      THookSlot<void(TdbView& Table, TEntityWindow* Owner, std::int32_t Row, const void* Record)>;
+  static TDocumentsOpener& DocumentsOpener();
   // "Full" for 1 and 2, else empty.
   virtual void FullPrintCaption(std::int32_t N, std::string& Caption);
   // GetRecord, then PrintRecordData.

@@ -319,12 +319,32 @@ void TdbView::EditTextFromEditForm(TRecordEditForm* EditForm) {
 }
 
 // ---------------------------------------------------------------------------
-// Documents (the document archive is not part of this program yet: the
-// documents actions stay hidden and do nothing)
+// Documents (the document archive opens them through its opener)
 
-void TdbView::ShowDocumentsFromView(TEntityWindow*, TLinkView&) {}
+TdbView::TDocumentsOpener& TdbView::DocumentsOpener() {
+  static TDocumentsOpener slot("TdbView::DocumentsOpener");
+  return slot;
+}
 
-void TdbView::ShowDocuments(TEntityWindow*, std::int32_t, const void*) {}
+void TdbView::ShowDocumentsFromView(TEntityWindow* Owner, TLinkView& View) {
+  TStrFpList& lines = View.LinkLines();
+  std::int32_t fp = 0;
+  if (auto* viewForm = dynamic_cast<TEntityViewForm*>(Owner)) fp = viewForm->CurrentLineFp();
+  if (fp <= 0) {
+    std::int32_t row = -1;
+    if (!lines.NextSelected(row)) return;
+    fp = lines.GetFp(row);
+  }
+  if (fp <= 0) return;
+  std::vector<std::uint8_t> record(static_cast<std::size_t>(RecordSize));
+  if (!GetRecord(fp, record.data())) return;
+  ShowDocuments(Owner, RowOfFp(lines, fp), record.data());
+}
+
+void TdbView::ShowDocuments(TEntityWindow* Owner, std::int32_t Row, const void* Record) {
+  if (!Record) return;
+  DocumentsOpener()(*this, Owner, Row, Record);
+}
 
 // ---------------------------------------------------------------------------
 // A panel by e-mail
