@@ -893,3 +893,39 @@ TEST_F(DbViewServer, TableFunctionsOfTheServer) {
   medlem->GetRecordTextByFp(fp, text);  // the base table has no record text
   EXPECT_TRUE(text.empty());
 }
+
+// The documents button: the record of the overview's current line (else the
+// first selected line) goes to the archive's opener with its row; without a
+// line nothing is opened.
+TEST_F(DbViewServer, TheDocumentsButtonHandsTheLinesRecordAndRowToTheArchive) {
+  AddMedlem("En");
+  const std::int32_t fp2 = AddMedlem("To").RecNo();
+  FakeView view;
+  ASSERT_TRUE(medlem->RequestView(1, 1, 1, 0, 0, 0, "", view));
+  ASSERT_EQ(view.lines.Count(), 2);
+
+  struct TCall {
+    TdbView* Table;
+    std::int32_t Row;
+    std::int32_t Fp;
+  };
+  std::vector<TCall> calls;
+  TdbView::DocumentsOpener().Set(
+      [&](TdbView& Table, TEntityWindow*, std::int32_t Row, const void* Record) {
+        std::int32_t fp = 0;
+        std::memcpy(&fp, static_cast<const std::uint8_t*>(Record) + 4, 4);
+        calls.push_back({&Table, Row, fp});
+      });
+
+  medlem->ShowDocumentsFromView(nullptr, view);  // nothing selected
+  EXPECT_TRUE(calls.empty());
+
+  view.lines.SelectLine(1);
+  medlem->ShowDocumentsFromView(nullptr, view);
+  ASSERT_EQ(calls.size(), 1U);
+  EXPECT_EQ(calls[0].Table, medlem.get());
+  EXPECT_EQ(calls[0].Row, 1);
+  EXPECT_EQ(calls[0].Fp, fp2);
+
+  TdbView::DocumentsOpener().Reset();
+}
