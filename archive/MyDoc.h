@@ -33,7 +33,7 @@ std::int32_t PackedFileDate(double DateTime);
 // The date-time of a packed file date; 0 for 0 or a value that is no date.
 double UnpackedFileDate(std::int32_t Packed);
 
-// True when a server file name from a record can be joined to "DOCS": not
+// True when a server file name from a record can be joined to "DOCS\": not
 // blank, and no folder separator, no ".." part and no control character,
 // so that the stored file stays in the archive's folder.
 bool IsPlainServerFileName(const std::string& Name);

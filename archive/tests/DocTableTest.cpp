@@ -189,6 +189,53 @@ class DocTable : public testsupport::AdminSession {
 }  // namespace
 
 // ---------------------------------------------------------------------------
+// File dates and server file names
+
+TEST(DocTableNames, FileDatesPackInTwoSecondStepsBetween1980And2107) {
+  using testsupport::DateTimeOf;
+  struct Case {
+    double when;
+    std::uint32_t packed;
+    double back;
+  };
+  const Case cases[] = {
+      {DateTimeOf(1980, 1, 1), (1u << 21) | (1u << 16), DateTimeOf(1980, 1, 1)},
+      {DateTimeOf(2026, 3, 1, 10, 5, 7), (46u << 25) | (3u << 21) | (1u << 16) | (10u << 11) |
+                                             (5u << 5) | 3u,
+       DateTimeOf(2026, 3, 1, 10, 5, 6)},
+      {DateTimeOf(2107, 12, 31, 23, 59, 59), (127u << 25) | (12u << 21) | (31u << 16) |
+                                                 (23u << 11) | (59u << 5) | 29u,
+       DateTimeOf(2107, 12, 31, 23, 59, 58)},
+      {DateTimeOf(1979, 12, 31, 23, 59, 59), 0, 0},
+      {DateTimeOf(2108, 1, 1), 0, 0},
+      {0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    EXPECT_EQ(static_cast<std::uint32_t>(PackedFileDate(c.when)), c.packed);
+    EXPECT_NEAR(UnpackedFileDate(static_cast<std::int32_t>(c.packed)), c.back, 1e-9);
+  }
+  // Later dates pack to larger numbers (compared without sign).
+  EXPECT_LT(static_cast<std::uint32_t>(PackedFileDate(DateTimeOf(2043, 12, 31))),
+            static_cast<std::uint32_t>(PackedFileDate(DateTimeOf(2044, 1, 1))));
+  EXPECT_EQ(UnpackedFileDate(static_cast<std::int32_t>((46u << 25) | (13u << 21) | (1u << 16))), 0);
+}
+
+TEST(DocTableNames, OnlyPlainServerFileNamesAreJoinedToTheArchivesFolder) {
+  struct Case {
+    std::string name;
+    bool plain;
+  };
+  const Case cases[] = {
+      {"2026_03_01-10-00-00-000", true}, {"Brev 1.pdf", true},     {"", false},
+      {"  ", false},                     {"..", false},            {"..\\CONFIG\\x", false},
+      {"a/b", false},                    {"a\\b", false},          {std::string("a\0b", 3), false},
+      {"a\tb", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsPlainServerFileName(c.name), c.plain) << c.name;
+}
+
+// ---------------------------------------------------------------------------
 // Server functions
 
 TEST_F(DocTable, ServerFunctionsGiveTheRepliesAndAskNothingWithoutArguments) {
