@@ -25,6 +25,19 @@ class QStatusBar;
 class TXMLBaseWriter;
 class TDocList;
 
+// A document's file date as the record keeps it (offset 583): the packed
+// file-system form, 2-second steps: bits 25-31 year - 1980, 21-24 month,
+// 16-20 day, 11-15 hour, 5-10 minute, 0-4 second / 2. A date-time before
+// 1980 or after 2107 (or 0) packs to 0.
+std::int32_t PackedFileDate(double DateTime);
+// The date-time of a packed file date; 0 for 0 or a value that is no date.
+double UnpackedFileDate(std::int32_t Packed);
+
+// True when a server file name from a record can be joined to "DOCS\": not
+// blank, and no folder separator, no ".." part and no control character,
+// so that the stored file stays in the archive's folder.
+bool IsPlainServerFileName(const std::string& Name);
+
 // The record sizes of the tables below (from the table catalog).
 inline constexpr std::int32_t DocGroupRecordSize = CatalogRecordSize("DocGroup");
 inline constexpr std::int32_t DocGroupLinkRecordSize = CatalogRecordSize("DocGroupLink");
@@ -90,7 +103,8 @@ class TdbDoc : public TdbView {
 
   // Copies LocalPath into "DOC\" (unless a file of its name is there) and
   // uploads LocalPath to "DOCS\" + ServerFileName in the upload dialog.
-  // True only when the upload succeeded (false for a blank server name).
+  // True only when the upload succeeded (false for a blank server name, and
+  // for one that is not a plain file name, with a message).
   bool UploadDocFile(TEntityWindow* Owner, const std::string& LocalPath,
                      const std::string& ServerFileName);
   // "DOC\" + local file name exists with the record's size, and the
@@ -119,7 +133,10 @@ class TdbDoc : public TdbView {
   static std::string NewServerFileName();
 
   // The status line of the archive's current tree window (panel 3), where
-  // the watcher reports; null: nothing is shown.
+  // the watcher reports; null: nothing is shown. The panel is the status
+  // bar's label named "StatusPanel2", else its third label; a bar without
+  // labels shows the text as its message. Held weakly: a status bar
+  // destroyed without being cleared reads as null.
   static void SetStatusBar(QStatusBar* StatusBar);
   static QStatusBar* StatusBar();
 
