@@ -337,14 +337,25 @@ void TDocEdit::AfterFormCreate() {
 
 void TDocEdit::FormShow() {
   TBuiltEdit<TDocRecord>::FormShow();
-  BtnChangePos->setVisible(FromLinkOverview);
   const TDocRecord r = Current();
   if (!StrIsBlank(r.Userfn.get())) BtnFind->SetCaptions("Oppdater fil", "Update file", "Oppdater fil");
   BtnFind->SetLan(CurrentLan);
+  ApplyOpeningRules();
+}
+
+void TDocEdit::SetOpenedFrom(bool LinkOverview, bool KeptNode) {
+  FromLinkOverview = LinkOverview;
+  FromKeptNode = KeptNode;
+  if (StateShown()) ApplyOpeningRules();
+}
+
+void TDocEdit::ApplyOpeningRules() {
+  BtnChangePos->setVisible(FromLinkOverview);
   if (NewDocument()) {
     BtnChangePos->setEnabled(true);
   } else {
-    const std::string header = r.Header.ChangedBy.get();
+    const TDocRecord r = Current();
+    const std::string header = TrimText(r.Header.ChangedBy.get());
     const std::string user = CurrentUser.Name.get();
     const bool lastChanger = !header.empty() && user.rfind(header, 0) == 0;
     const bool may = CurrentUser.Level > 5 || (CurrentUser.Level > 1 && lastChanger);

@@ -148,6 +148,8 @@ class TDocEdit : public TBuiltEdit<TDocRecord> {
   // From a tree node whose line carries the kept flag (0x100): below level
   // 10 the title cannot be edited.
   bool FromKeptNode = false;
+  // Sets the two flags above; on a shown form their rules apply at once.
+  void SetOpenedFrom(bool LinkOverview, bool KeptNode);
   // Runs after the document was written (the link overview then writes
   // its link); the record as stored, with its number.
   std::function<void(const TDocRecord& Saved)> OnDocumentWritten;
@@ -201,6 +203,8 @@ class TDocEdit : public TBuiltEdit<TDocRecord> {
   void BuildInfo2();
   void BuildButtons();
   void ShowInfo2(const TDocRecord& Record);
+  // What the flags of the opening and the user's level allow.
+  void ApplyOpeningRules();
   void ShowSize();
   // The local copy "DOC\" + the file name shown; false (the user told)
   // when the name is not usable.

@@ -173,7 +173,7 @@ TDocEdit* TDocIdxOversikt::BtnAddNewClick() {
   auto* form = new TDocEdit(this, nullptr, docTable_, static_cast<std::int16_t>(docTable_->TableNo),
                             &r, "");
   form->IsNew = true;
-  form->FromLinkOverview = true;
+  form->SetOpenedFrom(true, false);
   form->FormCreated();
   form->RecordLoaded(form->EditRecord());
   form->RecordToForm(form->EditRecord());
@@ -354,7 +354,8 @@ TDocOversikt::TDocOversikt(QWidget* Owner, TdbView* Table, std::int16_t ViewType
   }
 
   BtnShowDoc = OverviewButton(this, "BtnShowDoc", "Vis", "Display", 80, 0, [this] { BtnShowDocClick(); });
-  BtnSelect = OverviewButton(this, "BtnSelect", "Velg", "Select", 80, 1, [this] { BtnSelectClick(); });
+  // Named as the pickers of every table look for it (CreateTableSelectForm).
+  BtnSelect = OverviewButton(this, "BtnVelg", "Velg", "Select", 80, 1, [this] { BtnSelectClick(); });
   BtnSelect->hide();
   BtnMove = OverviewButton(this, "BtnMove", "Flytt", "Move", 80, 0, [this] { BtnMoveClick(); });
   BtnResetFileName = OverviewButton(this, "BtnResetFileName", "Resett filnavn", "Reset file names", 120, 0,

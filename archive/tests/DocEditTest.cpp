@@ -10,6 +10,9 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QTabWidget>
+
+#include <cstring>
 
 #include <string>
 #include <vector>
@@ -373,6 +376,51 @@ TEST_F(DocEdit, WebAddressesOpenOnlyWhenTheyAreWebAddresses) {
   testsupport::AnswerMessage(mrOk);
   EXPECT_FALSE(form->BtnURLClick());
   EXPECT_EQ(urls, std::vector<std::string>{"https://example.org/plan"});
+}
+
+TEST_F(DocEdit, UserLevelsDecideWhatTheFormOffers) {
+  const std::int32_t fp = WriteDoc("Nivå", "n.pdf", "s-n");
+  const TCurrentUser saved = CurrentUser;
+  const std::string stamp = StoredDoc(fp).Header.ChangedBy.get();  // the server's stamp: the admin
+  ASSERT_FALSE(stamp.empty());
+  struct Case {
+    std::int32_t level;
+    bool lastChanger;  // the record was last changed by this user
+    bool keptNode;     // opened from a node with the kept flag
+    bool senior;       // the system tab and the limited-to lookup
+    bool placeable;    // BtnChangePos and BtnUseExistingFile enabled
+    bool titleEditable;
+  };
+  const Case cases[] = {
+      {11, true, true, true, true, true},    {9, false, true, true, true, false},
+      {6, false, false, false, true, true},  {4, true, false, false, true, true},
+      {4, false, false, false, false, true}, {1, true, false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("level " + std::to_string(c.level) + (c.lastChanger ? " last changer" : ""));
+    CurrentUser.Level = c.level;
+    CurrentUser.Name.set(c.lastChanger ? saved.Name.get() : std::string("Someone Else"));
+    // Opened through the table, as every stored record: read with its lock.
+    auto* form = dynamic_cast<TDocEdit*>(doc_.OpenEditFormByFp(nullptr, fp, 0, 0, ""));
+    ASSERT_NE(form, nullptr);
+    form->SetOpenedFrom(false, c.keptNode);
+    form->SetFreeOnClose(false);
+    form->ShowForm();
+    QApplication::processEvents();
+    EXPECT_EQ(form->Tabs->isTabVisible(form->Tabs->indexOf(form->TabSystem)), c.senior);
+    EXPECT_EQ(form->DBLookup1->isVisible(), c.senior);
+    EXPECT_EQ(form->BtnChangePos->isEnabled(), c.placeable);
+    EXPECT_EQ(form->BtnUseExistingFile->isEnabled(), c.placeable);
+    EXPECT_EQ(!form->ETittel->isReadOnly(), c.titleEditable);
+    // Opened outside the link overview: no change of position offered.
+    EXPECT_TRUE(form->BtnChangePos->isHidden());
+    // A stored file: the find button updates it.
+    EXPECT_EQ(form->BtnFind->text().toStdString(), "Update file");
+    form->CloseBtn->click();
+    QApplication::processEvents();
+    delete form;
+  }
+  CurrentUser = saved;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QMimeData>
 #include <QPointer>
+#include <QTimer>
 
 #include <string>
 #include <vector>
@@ -253,6 +254,77 @@ TEST_F(DocLinkOverview, ADroppedFileBecomesALinkedDocumentOnlyAfterItsUpload) {
   EXPECT_TRUE(drop.isAccepted());
   EXPECT_EQ(uploads_, 3);
   EXPECT_EQ(LinkedDocs(kOwner, kKey).size(), 2u);
+}
+
+TEST_F(DocLinkOverview, ANewDocumentIsWrittenThenLinkedWithTheOwnersPlace) {
+  work_.write("Skrivebord/Kontrakt.pdf", "%PDF kontrakt");
+  std::vector<std::string> titles;
+  DocFileChooser().Set([&](QWidget*, const std::string& Title, const std::string&, bool) {
+    titles.push_back(Title);
+    return work_.file("Skrivebord/Kontrakt.pdf");
+  });
+  QPointer<TDocIdxOversikt> form = Overview();
+  QPointer<TDocEdit> edit = form->BtnAddNewClick();
+  ASSERT_FALSE(edit.isNull());
+  // The file dialog opened at once, and the form shows the owner's place.
+  EXPECT_EQ(titles, std::vector<std::string>{"Select a file"});
+  EXPECT_TRUE(edit->FromLinkOverview);
+  EXPECT_FALSE(edit->BtnChangePos->isHidden());
+  EXPECT_EQ(edit->EDocTree->GetStr(), "Medlemmer\\Ås");
+  EXPECT_EQ(edit->ETittel->GetStr(), "Kontrakt");
+  EXPECT_TRUE(LinkedDocs(kOwner, kKey).empty());
+
+  edit->OKBtn->click();
+  QApplication::processEvents();
+  EXPECT_EQ(documentsAtUpload_, std::vector<int>{0});
+  const std::vector<std::int32_t> linked = LinkedDocs(kOwner, kKey);
+  ASSERT_EQ(linked.size(), 1u);
+  const TDocRecord r = StoredDoc(linked[0]);
+  EXPECT_EQ(r.Tittel.get(), "Kontrakt");
+  EXPECT_EQ(r.Position.get(), "Medlemmer\\Ås");
+  EXPECT_EQ(ReadFile(ServerFile(r.ServerFileName.get())), "%PDF kontrakt");
+  ASSERT_EQ(form->View->LineCount(), 1);
+  EXPECT_EQ(form->View->LineFp(0), linked[0]);
+}
+
+// An overview that keeps which of its lines were to be refreshed.
+class TRecordingOverview : public TdBForm {
+ public:
+  explicit TRecordingOverview(TdbView* Table) : TdBForm(nullptr, Table, TBareTag{}) {}
+  void RefreshLine(std::int32_t LineNr) override { Refreshed.push_back(LineNr); }
+  std::vector<std::int32_t> Refreshed;
+};
+
+TEST_F(DocLinkOverview, ClosingRefreshesTheCallersLine) {
+  QPointer<TRecordingOverview> caller = new TRecordingOverview(&doc_);
+  for (const std::int32_t row : {3, -1}) {
+    SCOPED_TRACE(row);
+    caller->Refreshed.clear();
+    QPointer<TDocIdxOversikt> form =
+        new TDocIdxOversikt(nullptr, &doc_, kOwner, kKey, 0, "", caller, row);
+    form->show();
+    EXPECT_TRUE(caller->Refreshed.empty());
+    form->close();
+    QApplication::processEvents();
+    EXPECT_EQ(caller->Refreshed, row >= 0 ? std::vector<std::int32_t>{row} : std::vector<std::int32_t>{});
+  }
+}
+
+TEST_F(DocOverviews, AsAPickerSelectEndsWithOkOnlyWithASelection) {
+  WriteDoc("A", "a.pdf", "s-a");
+  for (const bool choose : {false, true}) {
+    SCOPED_TRACE(choose);
+    QPointer<TDocOversikt> form = Overview();
+    form->UseAsPicker();
+    // Chosen while the picker is shown (showing it makes a line current).
+    QTimer::singleShot(50, form, [form, choose] {
+      form->View->Lines().UnselectAll();
+      if (choose) form->View->Lines().SelectLine(0);
+      form->BtnSelect->click();
+    });
+    EXPECT_EQ(form->ShowModal(), choose ? mrOk : mrCancel);
+    delete form.data();
+  }
 }
 
 }  // namespace
