@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -319,6 +320,20 @@ TDocEditSpecialUser& DocEditSpecialUser() {
 void TDocEdit::AfterFormCreate() {
   AddPrevNextButtons();
   AddPrintButton();
+  // Browsing saves the record shown: a chosen file goes up first, and a
+  // failed upload keeps the form on this record.
+  if (TMyBitBtn* prev = PrevButton()) {
+    disconnect(prev, &QPushButton::clicked, this, nullptr);
+    connect(prev, &QPushButton::clicked, this, [this] {
+      if (UploadChangedFile()) PrevRecord();
+    });
+  }
+  if (TMyBitBtn* next = NextButton()) {
+    disconnect(next, &QPushButton::clicked, this, nullptr);
+    connect(next, &QPushButton::clicked, this, [this] {
+      if (UploadChangedFile()) NextRecord();
+    });
+  }
   // The buttons the base added go after the document's own.
   TMyBitBtn* last = BtnZeroParent;
   for (TMyBitBtn* b : {PrevButton(), NextButton(), PrintButton()}) {
@@ -680,6 +695,12 @@ void TDocEdit::EditDone(int Cancelled) {
   if (Cancelled != 0 || !OnDocumentWritten) return;
   const TDocRecord saved = Current();
   if (saved.Header.RecNo > 0) OnDocumentWritten(saved);
+}
+
+void TDocEdit::keyReleaseEvent(QKeyEvent* Event) {
+  const bool browse = Event->key() == Qt::Key_PageUp || Event->key() == Qt::Key_PageDown;
+  if (browse && !Event->isAutoRepeat() && !UploadChangedFile()) return;
+  TBuiltEdit<TDocRecord>::keyReleaseEvent(Event);
 }
 
 // ---------------------------------------------------------------------------

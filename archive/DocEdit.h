@@ -22,6 +22,7 @@
 #include "foundation/lib/HookSlot.h"
 #include "ui/forms/RecordEdit.h"
 
+class QKeyEvent;
 class QListWidget;
 class QPlainTextEdit;
 class QTabWidget;
@@ -192,6 +193,8 @@ class TDocEdit : public TBuiltEdit<TDocRecord> {
   void UpdateEditState() override;
 
  protected:
+  // Page up and down browse: a chosen file goes up first.
+  void keyReleaseEvent(QKeyEvent* Event) override;
   void AfterFill(const TDocRecord& Record) override;
   void AfterRead(TDocRecord& Record) override;
 

@@ -18,17 +18,21 @@
 #include <vector>
 
 #include "archive/DocEdit.h"
+#include "archive/DocOversikt.h"
 #include "archive/tests/DocFormsFixture.h"
+#include "foundation/lib/MyFile.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyTime.h"
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/TestSupport.h"
+#include "ui/grid/MyView.h"
 
 namespace {
 
 using docforms::DocFormsTest;
 using testsupport::ReadFile;
+using testsupport::WriteFile;
 
 // ---------------------------------------------------------------------------
 // Rules without a form
@@ -421,6 +425,99 @@ TEST_F(DocEdit, UserLevelsDecideWhatTheFormOffers) {
     delete form;
   }
   CurrentUser = saved;
+}
+
+TEST_F(DocEdit, BrowsingUploadsAChosenFileFirstOrStays) {
+  const std::int32_t first = WriteDoc("Første", "f.pdf", "s-f");
+  const std::int32_t second = WriteDoc("Andre", "a.pdf", "s-a");
+  QPointer<TDocOversikt> list = new TDocOversikt(nullptr, &doc_, DocView::OverviewType, 1, 0, 0, 0, "");
+  ASSERT_EQ(list->View->LineCount(), 2);
+  list->View->SelectLine(list->View->LineFp(0) == first ? 0 : 1);
+  QPointer<TDocEdit> form =
+      dynamic_cast<TDocEdit*>(doc_.OpenEditFormFromView(list->View, first, 0, 0, ""));
+  ASSERT_FALSE(form.isNull());
+  form->SetFreeOnClose(false);
+  form->ShowForm();
+  ASSERT_NE(form->NextButton(), nullptr);
+  ChooserAnswers(PickedFile("ny versjon.pdf", "%PDF ny"));
+  testsupport::AnswerMessage(mrOk);  // replace f.pdf
+  ASSERT_TRUE(form->BtnFindClick());
+
+  refuseUploads_ = true;
+  testsupport::AnswerMessage(mrOk);
+  form->NextButton()->click();
+  QApplication::processEvents();
+  EXPECT_EQ(form->Current().Header.RecNo, first);
+  EXPECT_TRUE(form->FileChanged());
+  EXPECT_EQ(StoredDoc(first).Userfn.get(), "f.pdf");
+
+  refuseUploads_ = false;
+  form->NextButton()->click();
+  QApplication::processEvents();
+  EXPECT_EQ(form->Current().Header.RecNo, second);
+  const TDocRecord stored = StoredDoc(first);
+  EXPECT_EQ(stored.Userfn.get(), "ny versjon.pdf");
+  EXPECT_EQ(ReadFile(ServerFile(stored.ServerFileName.get())), "%PDF ny");
+}
+
+TEST_F(DocEdit, SaveFileAsDownloadsTheStoredFile) {
+  WriteFile(ServerFile("2026_03_03-09-00-00-000"), "%PDF lagret");
+  const std::int32_t fp = WriteDoc("Lagret", "lagret.pdf", "2026_03_03-09-00-00-000");
+  QPointer<TDocEdit> form = StoredForm(fp);
+  ASSERT_FALSE(form.isNull());
+  std::string offered;
+  const std::string target = work_.file("Eksport/kopi.pdf");
+  CreateDirPath(work_.file("Eksport"));
+  DocFileChooser().Set([&](QWidget*, const std::string&, const std::string& Start, bool Save) {
+    EXPECT_TRUE(Save);
+    offered = Start;
+    return target;
+  });
+  ASSERT_TRUE(form->BtnSaveClick());
+  EXPECT_EQ(offered, "lagret.pdf");
+  EXPECT_EQ(ReadFile(target), "%PDF lagret");
+}
+
+TEST_F(DocEdit, TheLinksCanBeOpenedForDeletingAndTheNoteOfTheLastChangeIsShown) {
+  const std::int32_t fp = WriteDoc("Delt", "d.pdf", "s-d");
+  WriteLink(5, 1001, fp);
+  TDocRecord r = StoredDoc(fp);
+  r.ChangeKind = DocChangeKind::MoveToSelected;
+  r.ChangeUserName.set("kari");
+  r.ChangeIp.set("10.0.0.7");
+  r.ChangeFromFp = 12;
+  r.ChangeToFp = 34;
+  r.ChangeTime = testsupport::DateTimeOf(2026, 5, 6, 7, 8);
+  ASSERT_TRUE(doc_.WriteRecord(&r));
+  QPointer<TDocEdit> form = StoredForm(fp);
+  ASSERT_FALSE(form.isNull());
+  EXPECT_EQ(form->LChangeType->text().toStdString(), "Move to selected node");
+  EXPECT_EQ(form->LUserName->text().toStdString(), "kari");
+  EXPECT_EQ(form->LIP->text().toStdString(), "10.0.0.7");
+  EXPECT_EQ(form->LFp1->text().toStdString(), "12");
+  EXPECT_EQ(form->LFp2->text().toStdString(), "34");
+  EXPECT_EQ(form->LDate->text().toStdString(), DateTimeText(false, r.ChangeTime));
+
+  QPointer<QWidget> links = form->BtnShowUseClick();
+  ASSERT_FALSE(links.isNull());
+  auto* overview = dynamic_cast<TdBForm*>(links.data());
+  ASSERT_NE(overview, nullptr);
+  EXPECT_EQ(overview->Caption(), "Delete links");
+  EXPECT_EQ(overview->Table(), &idx_);
+  EXPECT_EQ(overview->View->LineCount(), 1);
+  EXPECT_EQ(links->height(), TDocEdit::LinksHeight);
+}
+
+TEST_F(DocEdit, AFileDateThatCannotBeReadIsTakenFromTheLocalCopy) {
+  work_.write("DOC/uten dato.pdf", "%PDF");
+  const std::int32_t fp = WriteDoc("Uten dato", "uten dato.pdf", "s-u");  // file date 0
+  QPointer<TDocEdit> form = StoredForm(fp);
+  ASSERT_FALSE(form.isNull());
+  const double local = FileModifiedTime(work_.file("DOC/uten dato.pdf"));
+  EXPECT_EQ(form->EFileDateTime->GetStr(), DateTimeText(false, local));
+  form->OKBtn->click();
+  QApplication::processEvents();
+  EXPECT_EQ(StoredDoc(fp).FileDate, DocPackedFileDate(local));
 }
 
 }  // namespace
