@@ -327,4 +327,45 @@ TEST_F(DocOverviews, AsAPickerSelectEndsWithOkOnlyWithASelection) {
   }
 }
 
+TEST_F(DocLinkOverview, ADoubleClickEditsForSeniorsAndShowsForOthers) {
+  TDocRecord web{};
+  doc_.InitRecord(&web);
+  web.Tittel.set("Nettside");
+  web.Url.set("https://example.org/sprøyting");
+  ASSERT_TRUE(doc_.WriteRecord(&web));
+  WriteLink(kOwner, kKey, web.Header.RecNo);
+  std::vector<std::string> urls;
+  SetDesktopOpener([&](const QUrl& Url) {
+    urls.push_back(Url.toString().toStdString());
+    return true;
+  });
+  const std::int32_t level = CurrentUser.Level;
+  struct Case {
+    std::int32_t level;
+    bool readOnly;
+    bool edits;
+  };
+  for (const Case c : {Case{11, false, true}, Case{5, false, false}, Case{11, true, false}}) {
+    SCOPED_TRACE(std::to_string(c.level) + (c.readOnly ? " read-only" : ""));
+    CurrentUser.Level = c.level;
+    urls.clear();
+    QPointer<TDocIdxOversikt> form = Overview();
+    form->SetReadOnly(c.readOnly);
+    ASSERT_EQ(form->View->LineCount(), 1);
+    form->ListDoubleClicked(0, web.Header.RecNo);
+    QApplication::processEvents();
+    const auto edits = form->findChildren<TDocEdit*>();
+    EXPECT_EQ(edits.size(), c.edits ? 1 : 0);
+    EXPECT_EQ(urls, c.edits ? std::vector<std::string>{}
+                            : std::vector<std::string>{"https://example.org/sprøyting"});
+    // The display button shows the web address of a document without a file.
+    urls.clear();
+    form->View->SelectLine(0);
+    EXPECT_TRUE(form->BtnShowDocClick());
+    EXPECT_EQ(urls.size(), 1u);
+    testsupport::CloseClientForms();
+  }
+  CurrentUser.Level = level;
+}
+
 }  // namespace
