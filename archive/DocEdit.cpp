@@ -470,6 +470,18 @@ bool TDocEdit::LocalCopyPath(std::string& Path) {
   return false;
 }
 
+bool TDocEdit::UsableServerFileName(const std::string& Name) {
+  // A server file name comes from a record: it names a file directly in
+  // "DOCS\", never one elsewhere in the server's file area.
+  if (!Name.empty() && PlainDocFileName(Name) == Name) return true;
+  LanMessageDlg(this,
+                EditLan("¦Dokumentet har et ugyldig filnavn på serveren¦The document's file name on "
+                        "the server is not valid¦Dokumentet har eit ugyldig filnamn på serveren¦¦") +
+                    ": " + Name,
+                TMsgDlgType::Error, mbOK);
+  return false;
+}
+
 bool TDocEdit::BtnFindClick() {
   const std::string current = TrimText(EFileName->GetStr());
   const std::string title =
@@ -555,7 +567,7 @@ bool TDocEdit::BtnVisClick() {
 
 bool TDocEdit::BtnSaveClick() {
   const std::string server = TrimText(EFileName2->GetStr());
-  if (server.empty()) return false;
+  if (server.empty() || !UsableServerFileName(server)) return false;
   const std::string plain = PlainDocFileName(EFileName->GetStr());
   const std::string path = DocFileChooser()(this, EditLan("¦Lagre fil som¦Save file as¦Lagra fil som¦¦"),
                                             plain.empty() ? server : plain, true);
@@ -673,7 +685,9 @@ bool TDocEdit::UploadChangedFile() {
   if (StrIsBlank(EFileName2->GetStr())) EFileName2->SetStr(DocNewServerFileName());
   std::string local;
   if (!LocalCopyPath(local)) return false;
-  if (!DocUploader()(*table, this, local, TrimText(EFileName2->GetStr()))) {
+  const std::string server = TrimText(EFileName2->GetStr());
+  if (!UsableServerFileName(server)) return false;
+  if (!DocUploader()(*table, this, local, server)) {
     LanMessageDlg(this,
                   EditLan("¦Filen ble ikke lastet opp. Dokumentet er ikke lagret."
                       "¦The file was not uploaded. The document was not saved."

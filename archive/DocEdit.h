@@ -212,6 +212,9 @@ class TDocEdit : public TBuiltEdit<TDocRecord> {
   // The local copy "DOC\" + the file name shown; false (the user told)
   // when the name is not usable.
   bool LocalCopyPath(std::string& Path);
+  // A server file name is a plain name inside "DOCS\"; false (the user
+  // told) for any other.
+  bool UsableServerFileName(const std::string& Name);
 
   bool fileChanged_ = false;
   // Fields the form keeps beside its controls.

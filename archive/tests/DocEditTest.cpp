@@ -520,4 +520,28 @@ TEST_F(DocEdit, AFileDateThatCannotBeReadIsTakenFromTheLocalCopy) {
   EXPECT_EQ(StoredDoc(fp).FileDate, DocPackedFileDate(local));
 }
 
+TEST_F(DocEdit, AServerFileNameThatLeavesDocsIsNeverUsed) {
+  for (const std::string bad : {"..\\CONFIG\\UpLoad.cfg", "../x", "sub\\x.pdf"}) {
+    SCOPED_TRACE(bad);
+    const std::int32_t fp = WriteDoc("Fiendtlig", "h.pdf", bad);
+    QPointer<TDocEdit> form = StoredForm(fp);
+    ASSERT_FALSE(form.isNull());
+    ChooserAnswers(PickedFile("ny.pdf", "ny"));
+    testsupport::AnswerMessage(mrOk);  // replace h.pdf
+    ASSERT_TRUE(form->BtnFindClick());
+    std::string shown;
+    testsupport::AnswerMessage(mrOk, &shown);
+    form->OKBtn->click();
+    QApplication::processEvents();
+    EXPECT_NE(shown.find("The document's file name on the server is not valid"), std::string::npos)
+        << shown;
+    EXPECT_EQ(uploads_, 0);
+    EXPECT_EQ(StoredDoc(fp).Userfn.get(), "h.pdf");
+    EXPECT_TRUE(form->isVisible());
+    testsupport::AnswerMessage(mrOk);
+    EXPECT_FALSE(form->BtnSaveClick());
+    delete form.data();
+  }
+}
+
 }  // namespace
