@@ -9,12 +9,17 @@
 #include <QStringList>
 
 #include "archive/DocFiles.h"
+#include "archive/MyDoc.h"
+#include "foundation/entity/MyList.h"
+#include "foundation/lib/MyString.h"
 #include "archive/UpDownLoad.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/UiBridge.h"
 #include "foundation/lib/WorkFolder.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/UViewForm.h"
+#include "ui/forms/udBForm.h"
 
 std::vector<std::string> SystemPrinterNames() {
   std::vector<std::string> names;
@@ -87,11 +92,15 @@ TDlgPrintDocuments::TDlgPrintDocuments(QWidget* Owner, const std::string& Folder
     if (name == defaultPrinter) PrinterCombo->setCurrentIndex(PrinterCombo->count() - 1);
   }
 
-  auto* note = new TMyLabel("Sender hver fil til Windows for utskrift. Krever at programmer er "
-                            "installert som håndterer utskrift",
-                            "Sends each file to Windows for printing. Programs must be installed "
-                            "to handle the printing",
-                            "", this);
+  // Each file goes to the printing system (lp), which prints it only when a
+  // filter for the file's type is installed there.
+  auto* note = new TMyLabel("Sender hver fil til utskriftssystemet. Det må ha et filter som kan "
+                            "skrive ut filtypen",
+                            "Sends each file to the printing system. It needs a filter that can "
+                            "print the file's type",
+                            "Sender kvar fil til utskriftssystemet. Det må ha eit filter som kan "
+                            "skriva ut filtypen",
+                            this);
   note->setWordWrap(true);
   note->setGeometry(8, 290, width - 16, 50);
 
@@ -147,4 +156,78 @@ int TDlgPrintDocuments::PrintTicked() {
   return printed;
 }
 
-TEntityWindow* ShowDocumentsPrintForm(TEntityViewForm*, bool) { return nullptr; }
+// ---------------------------------------------------------------------------
+// TPrintFormDocs
+
+TPrintFormDocs::TPrintFormDocs(QWidget* Owner, TPrintFormSource Source, TdbDoc* Table)
+    : TPrintForm(Owner, std::move(Source)), table_(Table) {
+  setObjectName("PrintFormDocs");
+  // The full print: one document, or several.
+  const TStrFpList* lines = this->Source.Lines;
+  const bool one = lines && (lines->SelectedCount() == 1 || lines->Count() == 1);
+  RFullPrt->SetCaptions(one ? "Dokument" : "Dokumenter", one ? "Document" : "Documents",
+                        one ? "Dokument" : "Dokument");
+  RFullPrt->SetLan(CurrentLan);
+  // The print button decides between the documents' dialog and the list.
+  disconnect(PrintBtn, &QPushButton::clicked, this, nullptr);
+  connect(PrintBtn, &QPushButton::clicked, this, [this] { PrintClick(); });
+  // After each layout's own handler, preview and file follow the choice.
+  for (TMyRadio* r : {RFullPrt, RMediumPrt, RViewTallPrt, RViewWidePrt, RLabelPrt})
+    connect(r, &QRadioButton::clicked, this, [this] { UpdateOutputButtons(); });
+  UpdateOutputButtons();
+}
+
+void TPrintFormDocs::UpdateOutputButtons() {
+  const bool full = RFullPrt->isChecked();
+  PreviewBtn->setEnabled(!full);
+  BtnToFile->setEnabled(!full);
+}
+
+void TPrintFormDocs::FormShow() {
+  TPrintForm::FormShow();
+  UpdateOutputButtons();
+}
+
+void TPrintFormDocs::PrintClick() {
+  if (RFullPrt->isChecked())
+    OpenDocumentsDialog();
+  else
+    PrintBtnClick(1);
+}
+
+TDlgPrintDocuments* TPrintFormDocs::OpenDocumentsDialog() {
+  std::vector<TPrintDocLine> docs;
+  if (TStrFpList* lines = Source.Lines) {
+    const bool selectedOnly = lines->SelectedCount() > 0;
+    for (std::int32_t row = 0; row < lines->Count(); ++row) {
+      if (selectedOnly && !lines->IsSelected(row)) continue;
+      if (lines->GetFp(row) <= 0) continue;
+      docs.push_back({TrimText(lines->SubString(row, 0)), lines->GetFp(row)});
+    }
+  }
+  auto* dialog = new TDlgPrintDocuments(this, "DOC\\", std::move(docs));
+  TdbDoc* table = table_;
+  dialog->LocalFileOf = [table, dialog](std::int32_t Fp) -> std::string {
+    TdbDoc* t = table ? table : dbDoc;
+    TDocRecord r{};
+    if (!t || Fp <= 0 || !t->GetRecord(Fp, &r) || r.FileSize == 0) return {};
+    // A copy that cannot be made current is not printed.
+    if (!t->EnsureLocalCopy(dynamic_cast<TEntityWindow*>(dialog), r)) return {};
+    return PlainDocFileName(r.Userfn.get());
+  };
+  dialog->move(x() + DialogLeft, y() + DialogTop);
+  dialog->show();
+  documents_ = dialog;
+  return dialog;
+}
+
+TEntityWindow* ShowDocumentsPrintForm(TEntityViewForm* ViewForm, bool Show) {
+  auto* viewForm = dynamic_cast<TViewForm*>(ViewForm);
+  if (!viewForm) return nullptr;
+  TdbDoc* table = nullptr;
+  if (auto* form = dynamic_cast<TdBForm*>(viewForm)) table = dynamic_cast<TdbDoc*>(form->Table());
+  TPrintFormSource source = ViewFormPrintSource(*viewForm);
+  auto* dialog = new TPrintFormDocs(source.Overview, std::move(source), table);
+  if (Show) dialog->show();
+  return dialog;
+}

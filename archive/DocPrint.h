@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include <QPointer>
+
 #include "ui/forms/UMyLanForm.h"
+#include "ui/print/PrintDialogs.h"
 
 class QComboBox;
 class TEntityViewForm;
@@ -65,6 +68,40 @@ class TDlgPrintDocuments : public TOverlappedEditForm {
  private:
   std::string folder_;
   std::vector<TPrintDocLine> lines_;
+};
+
+class TdbDoc;
+
+// The print dialog of the document overviews and the document tree window:
+// a TPrintForm whose full-print choice prints the documents' own files.
+// While that choice is selected, preview and print-to-file are disabled;
+// printing with it opens TDlgPrintDocuments (modeless, 50 pixels right and
+// 100 down) for the overview's selected lines, or all its lines when none
+// is selected. Every other choice prints the list as TPrintForm does.
+class TPrintFormDocs : public TPrintForm {
+  Q_OBJECT
+ public:
+  static constexpr int DialogLeft = 50, DialogTop = 100;
+
+  // Table: the document table whose records the lines are (the files are
+  // made current in "DOC" through it before printing).
+  TPrintFormDocs(QWidget* Owner, TPrintFormSource Source, TdbDoc* Table);
+
+  // "Skriv": the documents' dialog with the full-print choice, else the
+  // list printout.
+  void PrintClick();
+  // The documents' dialog for the lines to print; the dialog.
+  TDlgPrintDocuments* OpenDocumentsDialog();
+  // The last documents' dialog opened (null when none is open).
+  TDlgPrintDocuments* DocumentsDialog() const { return documents_; }
+  // Preview and print-to-file follow the full-print choice.
+  void UpdateOutputButtons();
+
+  void FormShow() override;
+
+ private:
+  TdbDoc* table_;
+  QPointer<TDlgPrintDocuments> documents_;
 };
 
 // The print dialog of the document overviews and the document tree window

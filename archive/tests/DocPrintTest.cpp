@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QTimer>
+#include <QPointer>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,7 +21,11 @@
 #include <string>
 #include <vector>
 
+#include "archive/DocOversikt.h"
 #include "archive/DocPrint.h"
+#include "archive/tests/DocFormsFixture.h"
+#include "testsupport/PdfTools.h"
+#include "ui/grid/MyView.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/UiBridge.h"
 #include "ui/forms/Felles1.h"
@@ -39,22 +44,21 @@ std::string Slurp(const fs::path& p) {
   return s.str();
 }
 
-class DocPrint : public ::testing::Test {
- protected:
-  void SetUp() override {
-    testsupport::TestApp();
-    saved_ = CurrentLan;
-    CurrentLan = 2;
+// A recording "lp" first on PATH while it lives: its arguments one per line
+// into args.txt, the last argument's bytes into printed.bin; it exits 1
+// with a message when the file "fail" exists.
+class RecordingLp {
+ public:
+  RecordingLp() {
     dir_ = fs::temp_directory_path() / ("brim-lp-" + std::to_string(::getpid()));
     fs::create_directories(dir_);
-    // Arguments one per line into args.txt, the last argument's bytes into
-    // printed.bin; exits 1 with a message when the file "fail" exists.
     const fs::path script = dir_ / "lp";
     std::ofstream(script) << "#!/bin/sh\n"
                              "d='" << dir_.string() << "'\n"
                              "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$d/args.txt\"\n"
                              "for a in \"$@\"; do last=\"$a\"; done\n"
                              "cat -- \"$last\" > \"$d/printed.bin\"\n"
+                             "echo \"$last\" >> \"$d/all.txt\"\n"
                              "if [ -e \"$d/fail\" ]; then echo 'lp: The printer or class does not exist.' >&2; exit 1; fi\n"
                              "echo 'request id is X-1 (1 file(s))'\n";
     ::chmod(script.c_str(), 0755);
@@ -62,21 +66,41 @@ class DocPrint : public ::testing::Test {
     oldPath_ = path ? path : "";
     setenv("PATH", (dir_.string() + ":" + oldPath_).c_str(), 1);
   }
-  void TearDown() override {
+  ~RecordingLp() {
     setenv("PATH", oldPath_.c_str(), 1);
     fs::remove_all(dir_);
-    CurrentLan = saved_;
   }
-  std::vector<std::string> Args() const {
+  // The arguments of the last run.
+  std::vector<std::string> Args() const { return Lines(dir_ / "args.txt"); }
+  // The file of every run, in order.
+  std::vector<std::string> Printed() const { return Lines(dir_ / "all.txt"); }
+  const fs::path& Dir() const { return dir_; }
+  const std::string& OldPath() const { return oldPath_; }
+
+ private:
+  static std::vector<std::string> Lines(const fs::path& File) {
     std::vector<std::string> lines;
-    std::ifstream in(dir_ / "args.txt");
+    std::ifstream in(File);
     for (std::string l; std::getline(in, l);) lines.push_back(l);
     return lines;
   }
-
-  testsupport::TempWorkFolder folder;
   fs::path dir_;
   std::string oldPath_;
+};
+
+class DocPrint : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testsupport::TestApp();
+    saved_ = CurrentLan;
+    CurrentLan = 2;
+  }
+  void TearDown() override { CurrentLan = saved_; }
+  std::vector<std::string> Args() const { return lp_.Args(); }
+
+  testsupport::TempWorkFolder folder;
+  RecordingLp lp_;
+  const fs::path& dir_ = lp_.Dir();
   std::uint16_t saved_ = 1;
 };
 
@@ -123,6 +147,7 @@ TEST_F(DocPrint, FailuresAreReportedAsFailures) {
   fs::remove(dir_ / "lp");
   setenv("PATH", dir_.string().c_str(), 1);
   EXPECT_FALSE(PrintDocumentFile(path, "", message));
+  setenv("PATH", (dir_.string() + ":" + lp_.OldPath()).c_str(), 1);
   EXPECT_EQ(message, "Printing failed: " + path + ": the print command lp was not found");
 }
 
@@ -184,6 +209,113 @@ TEST_F(DocPrint, DialogPrintsTheTickedFilesAndSkipsMissingOnes) {
   EXPECT_NE(texts[0].find("third 'q'.pdf: lp: The printer or class does not exist."),
             std::string::npos)
       << texts[0];
+}
+
+// ---------------------------------------------------------------------------
+// The print dialog of the document overviews
+
+class DocPrintForm : public docforms::DocFormsTest {
+ protected:
+  // The overview of every document holding the documents written.
+  TDocOversikt* Overview() {
+    auto* form = new TDocOversikt(nullptr, &doc_, DocView::OverviewType, 1, 0, 0, 0, "");
+    form->show();
+    QApplication::processEvents();
+    return form;
+  }
+  TPrintFormDocs* Dialog(TDocOversikt* Form) {
+    auto* dialog = dynamic_cast<TPrintFormDocs*>(ShowDocumentsPrintForm(Form, true));
+    QApplication::processEvents();
+    return dialog;
+  }
+  RecordingLp lp_;
+};
+
+TEST_F(DocPrintForm, TheFullPrintDisablesPreviewAndPrintToFile) {
+  WriteDoc("Alfa", "a.pdf", "s-a");
+  WriteDoc("Beta", "b.pdf", "s-b");
+  QPointer<TDocOversikt> form = Overview();
+  QPointer<TPrintFormDocs> dialog = Dialog(form);
+  ASSERT_FALSE(dialog.isNull());
+  EXPECT_EQ(dialog->RFullPrt->text().toStdString(), "Documents");
+  struct Step {
+    TMyRadio* radio;
+    bool enabled;
+  };
+  const Step steps[] = {{dialog->RFullPrt, false},
+                        {dialog->RViewTallPrt, true},
+                        {dialog->RFullPrt, false},
+                        {dialog->RViewWidePrt, true}};
+  dialog->RFullPrt->click();
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.radio->objectName().toStdString());
+    s.radio->click();
+    EXPECT_EQ(dialog->PreviewBtn->isEnabled(), s.enabled);
+    EXPECT_EQ(dialog->BtnToFile->isEnabled(), s.enabled);
+  }
+  // One selected line: the choice reads "Document".
+  form->View->SelectLine(0);
+  QPointer<TPrintFormDocs> one = Dialog(form);
+  EXPECT_EQ(one->RFullPrt->text().toStdString(), "Document");
+  // Shown with the full print chosen: preview and file are off from the start.
+  EXPECT_TRUE(one->RFullPrt->isChecked());
+  EXPECT_FALSE(one->PreviewBtn->isEnabled());
+  EXPECT_FALSE(one->BtnToFile->isEnabled());
+}
+
+TEST_F(DocPrintForm, FullPrintOffersTheSelectedOrAllDocumentsAndPrintsThroughLp) {
+  work_.write("DOC/a.pdf", "%PDF alfa");
+  work_.write("DOC/b.pdf", "%PDF beta");
+  const std::int32_t a = WriteDoc("Alfa", "a.pdf", "s-a");
+  const std::int32_t b = WriteDoc("Beta", "b.pdf", "s-b");
+  WriteDoc("Gamma", "ikke-lokal.pdf", "s-c");  // no copy: skipped
+  QPointer<TDocOversikt> form = Overview();
+  ASSERT_EQ(form->View->LineCount(), 3);
+
+  // No selection: every document, all ticked.
+  QPointer<TPrintFormDocs> dialog = Dialog(form);
+  dialog->RFullPrt->click();
+  dialog->PrintBtn->click();
+  QPointer<TDlgPrintDocuments> docs = dialog->DocumentsDialog();
+  ASSERT_FALSE(docs.isNull());
+  EXPECT_TRUE(docs->isVisible());
+  // 50 right and 100 down (within the frame the platform adds).
+  EXPECT_NEAR(docs->x() - dialog->x(), TPrintFormDocs::DialogLeft, 4);
+  EXPECT_NEAR(docs->y() - dialog->y(), TPrintFormDocs::DialogTop, 4);
+  ASSERT_EQ(docs->CheckListBox->count(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(docs->CheckListBox->item(i)->checkState(), Qt::Checked);
+  EXPECT_EQ(docs->LFileCount->text().toStdString(), "3 files");
+  EXPECT_EQ(docs->PrintTicked(), 2);
+  EXPECT_EQ(lp_.Printed(), (std::vector<std::string>{work_.file("DOC/a.pdf"), work_.file("DOC/b.pdf")}));
+  EXPECT_EQ(doc_.Ensured.size(), 3u);
+
+  // With a selection: only the selected lines.
+  form->View->SelectLine(1);
+  QPointer<TPrintFormDocs> selected = Dialog(form);
+  selected->RFullPrt->click();
+  selected->PrintBtn->click();
+  ASSERT_NE(selected->DocumentsDialog(), nullptr);
+  ASSERT_EQ(selected->DocumentsDialog()->CheckListBox->count(), 1);
+  const std::string title = selected->DocumentsDialog()->CheckListBox->item(0)->text().toStdString();
+  EXPECT_EQ(title, form->View->Lines().SubString(1, 0));
+  (void)a;
+  (void)b;
+}
+
+TEST_F(DocPrintForm, TheListPrintsToAPdfWithTheTitles) {
+  WriteDoc("Sprøyteplan 2026", "s.pdf", "s-s");
+  WriteDoc("Leveringsavtale Ås", "l.pdf", "s-l");
+  QPointer<TDocOversikt> form = Overview();
+  QPointer<TPrintFormDocs> dialog = Dialog(form);
+  dialog->RViewTallPrt->click();
+  ASSERT_TRUE(dialog->BtnToFileClick());
+  const std::string pdf = dialog->PdfFileName();
+  ASSERT_FALSE(pdf.empty());
+  pdftest::Keep(pdf);
+  const std::string text = pdftest::PdfText(pdf);
+  EXPECT_TRUE(pdftest::Has(text, "Sprøyteplan 2026")) << text;
+  EXPECT_TRUE(pdftest::Has(text, "Leveringsavtale Ås")) << text;
+  EXPECT_TRUE(lp_.Printed().empty());
 }
 
 }  // namespace
