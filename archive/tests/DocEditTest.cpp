@@ -66,10 +66,13 @@ TEST(DocEditRules, ChangeKindsAndServerNames) {
 class DocEdit : public DocFormsTest {
  protected:
   // A new document's form (as the link overview opens it), shown.
-  TDocEdit* NewForm(const std::string& Title = "") {
+  // A new document's form; NoServerName: the record has no server file
+  // name yet (a new record normally gets one when it is made).
+  TDocEdit* NewForm(const std::string& Title = "", bool NoServerName = false) {
     TDocRecord r{};
     doc_.InitRecord(&r);
     r.Tittel.set(Title);
+    if (NoServerName) r.ServerFileName.set("");
     auto* form = new TDocEdit(nullptr, nullptr, &doc_, doc_.TableNo, &r, "");
     form->IsNew = true;
     form->SetFreeOnClose(false);
@@ -136,7 +139,7 @@ TEST_F(DocEdit, ChoosingAFileForANewDocumentFillsAnEmptyTitle) {
 }
 
 TEST_F(DocEdit, ANewDocumentIsSavedOnlyAfterItsFileWentUp) {
-  QPointer<TDocEdit> form = NewForm();
+  QPointer<TDocEdit> form = NewForm("", true);
   ChooserAnswers(PickedFile("Leveringsavtale.pdf", "%PDF-1.4 avtale"));
   ASSERT_TRUE(form->BtnFindClick());
   ASSERT_TRUE(form->EFileName2->GetStr().empty());
@@ -332,15 +335,11 @@ TEST_F(DocEdit, ChangingThePositionAndTakingAnExistingFileUseThePickers) {
     Node = folder;
     return true;
   });
-  // The path lookup belongs to the table (filled in with the table's
-  // operations); what the form does with its answer is checked here when
-  // the table answers.
-  const bool moved = form->BtnChangePosClick();
+  // The chosen node's path is looked up (and found) on the server.
+  ASSERT_TRUE(form->BtnChangePosClick());
   EXPECT_NE(caption.find("Velg dokument posisjon"), std::string::npos);
-  if (moved) {
-    EXPECT_EQ(form->EDocTree->GetStr(), "Avtaler");
-    EXPECT_GT(form->ParentNode(), 0);
-  }
+  EXPECT_EQ(form->EDocTree->GetStr(), "\\Avtaler");
+  EXPECT_EQ(form->ParentNode(), folder);
 
   // A cancelled picker changes nothing.
   DocDocumentPicker().Set([](QWidget*, const std::string&, int, int, std::vector<std::int32_t>&) {
