@@ -744,10 +744,15 @@ TEST_F(PrivacyNoticeLogin, AProducerIsShownTheNoticeUntilHeAcceptsIt) {
 TEST_F(PrivacyNoticeLogin, StaffAreNotAskedAndNeitherAnyoneWithoutANotice) {
   const std::int32_t notice = SetUpNotice();
   ASSERT_GT(notice, 0);
-  // Staff logins at the first login of a program.
+  // Staff logins at the first login of a program (whose settings are read
+  // only after its welcome dialog was made): not asked, but the welcome
+  // dialog offers the notice.
   for (const char* user : {"lager", "admin"}) {
+    std::memset(&SystemConfig, 0, sizeof SystemConfig);
     LoginFresh(user, std::string(user) == "admin" ? kAdminPassword : "lager-secret");
     EXPECT_TRUE(LoginProfile.StaffLogin) << user;
+    ASSERT_NE(form_->WelcomeDialog(), nullptr);
+    EXPECT_TRUE(form_->WelcomeDialog()->BtnShowDoc->isVisible()) << user;
   }
   EXPECT_TRUE(asked_.empty());
   // No notice named in the settings: the producer is not asked either.
