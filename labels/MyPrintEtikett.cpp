@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "archive/MyDoc.h"
-#include "archive/UpDownLoad.h"
+#include "archive/DocFiles.h"
 #include "deliveries/MyLevering.h"
 #include "fields/MyFelt.h"
 #include "foundation/entity/LoginProfile.h"
@@ -276,19 +276,17 @@ TColorValue FromWindowsColor(std::int32_t Value) {
                   static_cast<std::uint8_t>((v >> 16) & 0xFF));
 }
 
-// The local file of an archive document ("DOC\" + its file name), fetched
-// from the server when it is not there yet; empty when there is none.
+// The local copy of an archive document: "DOC\" + the plain local file
+// name of its record, fetched from the server ("DOCS\" + its server file
+// name) when it is missing or older than the stored file. Empty when the
+// document cannot be read or its file cannot be had.
 std::string PictureFile(TPrint* Print, std::int32_t DocFp) {
   if (!dbDoc || DocFp <= 0) return {};
   TDocRecord doc{};
   if (!dbDoc->GetRecord(DocFp, &doc)) return {};
-  const std::string name = TrimText(doc.Userfn.get());
-  std::string path;
-  if (!LocalFileInFolder(LocalPath("DOC"), name, path)) return {};
-  if (!QFileInfo::exists(QString::fromStdString(path))) {
-    TDownLoadFile fetch(Print, "DOCS\\" + name, path, name, true, true);
-    fetch.ShowModal();
-  }
+  std::string path, message;
+  if (!DocLocalPath(doc.Userfn.get(), path, message)) return {};
+  if (!dbDoc->EnsureLocalCopy(dynamic_cast<TEntityWindow*>(Print), doc)) return {};
   return QFileInfo::exists(QString::fromStdString(path)) ? path : std::string();
 }
 

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <memory>
 
-#include "archive/MyDoc.h"
+#include "archive/ArchiveLookups.h"
 #include "deliveries/MyLevering.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/HookSlot.h"
@@ -590,20 +590,15 @@ void TPrintEtikettEdit::FontButtonClick(std::int32_t FieldNo) {
 }
 
 void TPrintEtikettEdit::FindPicture(int Index) {
-  if (!dbDoc || Index < 0 || Index >= LabelPictureCount) return;
-  TEntityViewForm* picker = dbDoc->CreateSelectForm(this, DocView::ListType, 1, 0, 0, 0, "");
-  auto* form = dynamic_cast<TMyLanForm*>(picker);
-  if (!form) return;
-  form->SetLanCaptions("Velg dokument posisjon", "Select document position", "Velg dokument posisjon");
-  const int result = form->ShowModal();
-  const std::int32_t fp = picker->CurrentLineFp();
-  form->deleteLater();
-  if ((result != mrOk && result != mrYes) || fp <= 0) return;
-  TDocRecord doc{};
-  if (!dbDoc->GetRecord(fp, &doc)) return;
+  if (Index < 0 || Index >= LabelPictureCount) return;
   TPictureRow& row = Pictures[static_cast<std::size_t>(Index)];
+  std::int32_t fp = 0;
+  std::string title;
+  if (!PickDocument(this, "¦Velg dokument posisjon¦Select document position¦Vel dokument posisjon¦¦",
+                    row.EDocFp->GetInt(), fp, title))
+    return;
   row.EDocFp->SetInt(fp);
-  row.EDocName->SetStr(doc.Tittel.get());
+  row.EDocName->SetStr(title);
 }
 
 void TPrintEtikettEdit::FetchGtin() {

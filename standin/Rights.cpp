@@ -417,9 +417,16 @@ std::string TableRefusal(const TLoginRights& Login, std::string_view Table, TRig
          RuleText(RuleOf(row, Action, false));
 }
 
+bool ReadsPrivacyNotice(const TLoginRights& Login, std::string_view Table, TRightsAction Action,
+                        std::int32_t Fp) {
+  return Login.LoggedIn && (Login.Kind & lkMembers) != 0 && Action == TRightsAction::Read &&
+         Login.PrivacyDocument > 0 && Fp == Login.PrivacyDocument && SameName(Table, "DOC");
+}
+
 std::string RecordRefusal(const TLoginRights& Login, std::string_view Table, TRightsAction Action,
                           std::int32_t Fp, std::string_view Stored, std::string_view Sent) {
   if (!Login.LoggedIn) return "not logged in";
+  if (ReadsPrivacyNotice(Login, Table, Action, Fp)) return {};
   const TTableRights& row = TableRightsOf(Table);
   if (Login.Office() && RuleOf(row, Action, false).Allows(Login)) return {};
   if ((row.OwnKinds & Login.Kind) && row.Owner != TOwner::Nobody &&
@@ -524,10 +531,28 @@ const TFolderRights& FolderRightsOf(std::string_view ClientPath) {
   return kOtherFolders;
 }
 
+namespace {
+
+// The privacy notice's stored file read by the login it was given to:
+// exactly "DOCS\" (or "DOCS/") + its plain file name, in any case of the
+// folder's name.
+bool ReadsPrivacyNoticeFile(const TLoginRights& Login, std::string_view ClientPath) {
+  const std::string& name = Login.PrivacyDocumentFile;
+  if (!(Login.Kind & lkMembers) || Login.PrivacyDocument <= 0 || name.empty() || name == "." ||
+      name == ".." || name.find_first_of("\\/") != std::string::npos)
+    return false;
+  if (ClientPath.size() != 5 + name.size() || (ClientPath[4] != '\\' && ClientPath[4] != '/'))
+    return false;
+  return SameName(ClientPath.substr(0, 4), "DOCS") && ClientPath.substr(5) == name;
+}
+
+}  // namespace
+
 std::string FileRefusal(const TLoginRights& Login, std::string_view ClientPath, bool Write,
                         std::int32_t MadeBy) {
   if (!Login.LoggedIn) return "not logged in";
   if (NamesServerFile(ClientPath)) return "the server's own files";
+  if (!Write && ReadsPrivacyNoticeFile(Login, ClientPath)) return {};
   const TFolderRights& row = FolderRightsOf(ClientPath);
   if (row.PerLogin && MadeBy > 0 && MadeBy == Login.UserFp) return {};
   if (row.PerLogin && Write && MadeBy <= 0 && (row.ReadKinds & Login.Kind)) return {};

@@ -73,6 +73,11 @@ struct TLoginRights {
   bool Maintenance = false;
   // The user record's "May send SMS".
   bool MaySendSms = false;
+  // A member's or customer's login reads the members' privacy notice: the
+  // document record the system settings name (0: none) and its stored file
+  // "DOCS\" + PrivacyDocumentFile, and nothing else of the archive.
+  std::int32_t PrivacyDocument = 0;
+  std::string PrivacyDocumentFile;
 
   bool Office() const { return (Kind & lkOffice) != 0; }
   bool Administrator() const;
@@ -149,6 +154,11 @@ std::string TableRefusal(const TLoginRights& Login, std::string_view Table, TRig
 // Whether Login may do Action on one record: Stored is the record as stored
 // (empty for a new one), Sent the record as sent (writes only). Empty
 // allows; else why not.
+// Whether Login reads the privacy notice: a read of its document record
+// (Fp, table "DOC") by the member's or customer's login it was given to.
+bool ReadsPrivacyNotice(const TLoginRights& Login, std::string_view Table, TRightsAction Action,
+                        std::int32_t Fp);
+
 std::string RecordRefusal(const TLoginRights& Login, std::string_view Table, TRightsAction Action,
                           std::int32_t Fp, std::string_view Stored, std::string_view Sent = {});
 

@@ -237,6 +237,9 @@ class TStandInServer {
                 std::string_view stored, std::string_view sent = {}, bool log = true);
   // (the refusal's text for the user; empty allows).
   std::string FunctionRefused(TSession& s, std::int32_t table, std::int16_t function);
+  // The privacy notice a member's or customer's login may read: the
+  // document the stored system settings name and its stored file (Rights.h).
+  void FindPrivacyNotice(TLoginRights& Rights);
   // The user fp recorded as the maker of a file of a per-login folder.
   std::int32_t FileMadeBy(const std::string& clientPath);
   void SetFileMadeBy(const std::string& clientPath, std::int32_t userFp);

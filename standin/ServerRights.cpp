@@ -5,10 +5,13 @@
 
 #include <cstring>
 
+#include "archive/records/DocRecord.h"
 #include "foundation/lib/MyString.h"
 #include "members/records/MedlemRecord.h"
 #include "shell/records/MyUser.h"
+#include "shell/records/SystemConfigRecord.h"
 #include "shell/records/UserRecord.h"
+#include "standin/Passwords.h"
 #include "standin/RecordHeader.h"
 #include "standin/Server.h"
 
@@ -69,6 +72,28 @@ void TStandInServer::RefreshRights(TSession& s) {
   const std::string maintenance = MaintenanceUserCode(options_.DataFolder);
   s.Rights = LoginRightsOf(u, s.UserFp, customer,
                            !maintenance.empty() && std::string(u.Code.get()) == maintenance);
+  if (s.Rights.Kind & lkMembers) FindPrivacyNotice(s.Rights);
+}
+
+void TStandInServer::FindPrivacyNotice(TLoginRights& Rights) {
+  // The system settings as SystemConfigFunctions.cpp stores them (the
+  // record in hexadecimal digits under "SystemConfig").
+  std::string settings;
+  if (!BytesOfHex(store_.GetValue("SystemConfig", ""), settings) ||
+      settings.size() != sizeof(TSystemConfigRecord))
+    return;
+  TSystemConfigRecord config;
+  std::memcpy(&config, settings.data(), sizeof config);
+  const std::int32_t fp = config.DocGDPRFp;
+  const TRegisteredTable* docs = fp > 0 ? TableOf(TableNoOf("DOC")) : nullptr;
+  std::string rec;
+  if (!docs || !LoadRecord(*docs, fp, rec) || rec.size() < sizeof(TDocRecord) ||
+      !(static_cast<std::uint8_t>(rec[0]) & kFlagActive))
+    return;
+  TDocRecord doc;
+  std::memcpy(&doc, rec.data(), sizeof doc);
+  Rights.PrivacyDocument = fp;
+  Rights.PrivacyDocumentFile = TrimText(doc.ServerFileName.get());
 }
 
 bool TStandInServer::TableRequestRefused(TSession& s, std::int32_t command,
@@ -91,6 +116,11 @@ bool TStandInServer::TableRequestRefused(TSession& s, std::int32_t command,
     // message; headers, locks and unlocks show nothing of a record.
     default: return false;
   }
+  // A member's login reads the one privacy notice record; the record's own
+  // check decides (RecordRefusal).
+  if (command == srReadRecord && s.Rights.PrivacyDocument > 0 && (s.Rights.Kind & lkMembers) &&
+      t.Name == "DOC")
+    return false;
   const std::string why = TableRefusal(s.Rights, t.Name, action);
   if (why.empty()) return false;
   Log("request " + std::to_string(command) + " on " + t.Name + " refused to connection " +

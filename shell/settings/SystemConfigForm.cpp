@@ -20,6 +20,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "archive/ArchiveLookups.h"
+#include "archive/PrivacyNotice.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/Codepage.h"
 #include "foundation/lib/ConfigFiles.h"
@@ -1263,14 +1265,23 @@ void TSystemConfig::ItemNameClick(TMyEdit* /*Edit*/) {
 
 void TSystemConfig::BtnShowGDPRDocClick() {
   if (rec_.DocGDPRFp <= 0) return;
-  // Opening a document belongs to the document archive, which offers no
-  // viewer yet.
-  Message(kNotAvailable);
+  ShowPrivacyDocument(this, rec_.DocGDPRFp);
 }
 
 void TSystemConfig::BtnDocGDPRRefClick() {
-  // The document tree of the archive is not offered yet.
-  Message(kNotAvailable);
+  // The archive's tree as a picker, on the document chosen now; the choice
+  // takes effect at once, like the removal below.
+  std::int32_t fp = 0;
+  std::string title;
+  if (!PickDocument(this, "¦Velg dokument¦Select document¦Vel dokument¦¦", rec_.DocGDPRFp, fp,
+                    title))
+    return;
+  rec_.DocGDPRRef.set(title);
+  rec_.DocGDPRFp = fp;
+  SystemConfig.DocGDPRRef = rec_.DocGDPRRef;
+  SystemConfig.DocGDPRFp = fp;
+  if (auto* e = Control<TMyEdit>("EDocGDPRRef")) e->SetStr(rec_.DocGDPRRef.get());
+  SetGdprButtons();
 }
 
 void TSystemConfig::BtnDelGDPRDocClick() {

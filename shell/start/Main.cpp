@@ -37,6 +37,7 @@
 #include "foundation/lib/WorkFolder.h"
 #include "foundation/lib/uLogging.h"
 #include "members/MedlemEdit.h"
+#include "archive/PrivacyNotice.h"
 #include "members/MemberCommands.h"
 #include "members/MyMedlem.h"
 #include "shell/login/LoginDialogs.h"
@@ -110,6 +111,11 @@ THookSlot<bool(QWidget*, std::int32_t)>& PrivacyNotice() {
   return handler;
 }
 
+THookSlot<void(QWidget*, std::int32_t)>& PrivacyDocumentViewer() {
+  static THookSlot<void(QWidget*, std::int32_t)> viewer("PrivacyDocumentViewer");
+  return viewer;
+}
+
 // The background picture and its control file in the working folder.
 constexpr const char* kBackgroundPicture = "Bakgrunn.jpg";
 constexpr const char* kBackgroundControl = "Bakgrunn.txt";
@@ -129,6 +135,16 @@ constexpr const char* kShownText = "ShownText";
 
 void SetProgramRestarter(TProgramRestarter R) { Restarter().Set(std::move(R)); }
 void SetPrivacyNoticeHandler(TPrivacyNoticeHandler H) { PrivacyNotice().Set(std::move(H)); }
+void SetPrivacyDocumentViewer(TPrivacyDocumentViewer V) {
+  PrivacyDocumentViewer().Set(std::move(V));
+}
+
+void RegisterPrivacyNotice() {
+  SetPrivacyNoticeHandler(
+      [](QWidget* Owner, std::int32_t DocumentFp) { return AskPrivacyNotice(Owner, DocumentFp); });
+  SetPrivacyDocumentViewer(
+      [](QWidget* Owner, std::int32_t DocumentFp) { ShowPrivacyDocument(Owner, DocumentFp); });
+}
 
 // ---------------------------------------------------------------------------
 
@@ -552,7 +568,14 @@ void TMainForm::FilesDropped(const std::string& Files) {
 }
 
 TWelcomeDlg* TMainForm::CreateWelcomeDialog() {
-  return new TWelcomeDlg(this, SystemConfig.DocGDPRFp);
+  auto* welcome = new TWelcomeDlg(this, SystemConfig.DocGDPRFp);
+  // "Personvern" opens the privacy document with the dialog as its owner.
+  // The dialog is made before the login has read the system settings, so a
+  // dialog made without a document takes the one the settings name now.
+  welcome->OnShowDocument = [](TWelcomeDlg* Dialog, std::int32_t DocumentFp) {
+    PrivacyDocumentViewer()(Dialog, DocumentFp > 0 ? DocumentFp : SystemConfig.DocGDPRFp);
+  };
+  return welcome;
 }
 
 // ---------------------------------------------------------------------------
@@ -637,6 +660,9 @@ bool TMainForm::DownloadBackground(const TUserRecord& User) {
 
 void TMainForm::ShowPrivacyNotice() {
   const std::int32_t document = SystemConfig.DocGDPRFp;
+  // The welcome dialog of this login was shown before the system settings
+  // were read: its privacy button follows them now.
+  if (TWelcomeDlg* welcome = WelcomeDialog()) welcome->BtnShowDoc->setVisible(document > 0);
   if (document <= 0 || !LoginProfile.ProducerLogin) return;
   if (OwnMemberRecord.Header.RecNo <= 0 || OwnMemberRecord.GdprDato != 0) return;
   if (!PrivacyNotice()(this, document) || dBMedlem == nullptr) return;

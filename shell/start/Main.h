@@ -52,6 +52,14 @@ void SetProgramRestarter(TProgramRestarter Restarter);
 // available in this installation yet (HookSlot.h).
 using TPrivacyNoticeHandler = std::function<bool(QWidget* Owner, std::int32_t DocumentFp)>;
 void SetPrivacyNoticeHandler(TPrivacyNoticeHandler Handler);
+// What the welcome dialog's privacy button does with the privacy document:
+// opens it (set by the archive module; while it is unset the user is told
+// that it is not available).
+using TPrivacyDocumentViewer = std::function<void(QWidget* Owner, std::int32_t DocumentFp)>;
+void SetPrivacyDocumentViewer(TPrivacyDocumentViewer Viewer);
+// Installs the document archive's privacy notice: the question at a
+// producer's login and the welcome dialog's privacy button.
+void RegisterPrivacyNotice();
 
 class TMainForm : public TMyMainForm {
   Q_OBJECT

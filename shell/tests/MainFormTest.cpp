@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <QFile>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -29,6 +30,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -38,18 +40,28 @@
 #include <thread>
 #include <vector>
 
+#include "archive/ArchiveLookups.h"
+#include "archive/DocFiles.h"
+#include "archive/MyDoc.h"
+#include "archive/PrivacyNotice.h"
+#include "archive/UpDownLoad.h"
+#include "archive/records/DocRecord.h"
 #include "deliveries/serial/ComPort.h"
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/entity/dBView.h"
 #include "foundation/lib/Codepage.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
+#include "foundation/lib/MyTime.h"
 #include "foundation/lib/UiBridge.h"
 #include "foundation/net/dBLink.h"
 #include "members/records/MedlemRecord.h"
 #include "pallets/MyPalle.h"
 #include "shell/login/LoginDialogs.h"
 #include "shell/records/UserRecord.h"
+#include "shell/settings/SystemConfigForm.h"
+#include "shell/settings/uSystemConfig.h"
+#include "shell/start/LoginProfileFill.h"
 #include "shell/start/Main.h"
 #include "shell/start/MainMenus.h"
 #include "shell/start/MenuMap.h"
@@ -99,6 +111,8 @@ class Driver {
   std::vector<std::string> Messages;
   std::vector<std::string> Unexpected;
   int Downloads = 0;
+  // The buttons a message is answered with, the first one it has.
+  std::vector<std::int32_t> Answers = {mrOk, mrYes, mrCancel};
 
  private:
   void Tick() {
@@ -118,9 +132,11 @@ class Driver {
     } else if (auto* download = qobject_cast<TUpgradeFile*>(w)) {
       ++Downloads;
       QTest::mouseClick(download->BtnStart, Qt::LeftButton);
+    } else if (qobject_cast<TUpDownLoadBase*>(w) != nullptr) {
+      // A file transfer of the archive runs and closes by itself.
     } else if (auto* m = qobject_cast<TMessageForm*>(w)) {
       Messages.push_back(Text(m->MessageLabel()->text()));
-      for (std::int32_t r : {mrOk, mrYes, mrCancel})
+      for (std::int32_t r : Answers)
         if (QPushButton* b = m->Button(r)) {
           b->click();
           break;
@@ -606,3 +622,178 @@ TEST_F(MainFormLogin, MissingScannerPortIsReported) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// The privacy notice of the archive at a producer's login
+
+namespace {
+
+// The archive's table operations are built beside the privacy notice; until
+// they are in the build they answer "nothing done" and the tests that open
+// documents wait for them.
+bool NoticeOperationsPresent() { return !TdbDoc::NewServerFileName().empty(); }
+
+// Stands in for the desktop: records each address it is asked to open, a
+// file address with "|present" or "|missing".
+class WelcomeOpener {
+ public:
+  WelcomeOpener() {
+    SetDesktopOpener([this](const QUrl& Url) {
+      std::string line = Url.toString().toStdString();
+      if (Url.isLocalFile()) line += QFile::exists(Url.toLocalFile()) ? "|present" : "|missing";
+      Lines.push_back(line);
+      return true;
+    });
+  }
+  ~WelcomeOpener() { SetDesktopOpener({}); }
+  std::vector<std::string> Lines;
+};
+
+class PrivacyNoticeLogin : public MainFormLogin {
+ protected:
+  void SetUp() override {
+    MainFormLogin::SetUp();
+    if (HasFatalFailure()) return;
+    // Every call of the notice is counted; the archive's own handler runs.
+    SetPrivacyNoticeHandler([this](QWidget* Owner, std::int32_t DocumentFp) {
+      asked_.push_back(DocumentFp);
+      return AskPrivacyNotice(Owner, DocumentFp);
+    });
+  }
+  void TearDown() override {
+    SetPrivacyNoticeHandler({});
+    SetPrivacyDocumentViewer({});
+    MainFormLogin::TearDown();
+  }
+
+  // As the administrator: the privacy document in the archive (its file on
+  // the server), named by the system settings; a producer "kari" and a
+  // staff user "lager". The document's record number.
+  std::int32_t SetUpNotice() {
+    LoginFresh("admin", kAdminPassword);
+    EXPECT_NE(dbDoc, nullptr);
+    if (dbDoc == nullptr) return 0;
+    TDocRecord doc{};
+    dbDoc->InitRecord(&doc);
+    doc.Tittel.set("Personvernerklæring");
+    doc.Userfn.set("Personvern.pdf");
+    doc.ServerFileName.set("2026_01_05-10-00-00-000");
+    doc.FileSize = static_cast<std::int64_t>(kNotice.size());
+    testsupport::WriteFile(server_.DataFolder() + "/DOCS/2026_01_05-10-00-00-000", kNotice);
+    EXPECT_TRUE(dbDoc->WriteRecord(&doc));
+    SystemConfig.DocGDPRFp = doc.Header.RecNo;
+    SystemConfig.DocGDPRRef.set("Personvernerklæring");
+    SaveSystemConfig();
+    member_ = AddMember(7, "PRODUSENT");
+    AddUser("kari", 2, LoginKindMember, [&](TUserRecord& u) { u.LoginMemberRecNo = member_; });
+    AddUser("lager", 5, 0);
+    return doc.Header.RecNo;
+  }
+
+  // The producer's accepted day as the server holds it.
+  std::int32_t StoredAcceptedDay() {
+    TdbView* members = TableList.Find("Medlem");
+    EXPECT_NE(members, nullptr);
+    TMedlemRecord m{};
+    if (members == nullptr) return -1;
+    EXPECT_TRUE(dBLink->ReadRecord(members->TableNo, member_, 0, &m, sizeof m));
+    return m.GdprDato;
+  }
+
+  const std::string kNotice = "%PDF-1.4\n% the cooperative's privacy notice\n";
+  std::int32_t member_ = 0;
+  std::vector<std::int32_t> asked_;
+};
+
+}  // namespace
+
+TEST_F(PrivacyNoticeLogin, AProducerIsShownTheNoticeUntilHeAcceptsIt) {
+  if (!NoticeOperationsPresent()) GTEST_SKIP() << "the archive's operations are not in this build";
+  const std::int32_t notice = SetUpNotice();
+  ASSERT_GT(notice, 0);
+  WelcomeOpener opener;
+
+  // Declined: the document was opened, the member's day stays 0.
+  driver_->Answers = {mrOk, mrNo};
+  LoginFresh("kari", "kari-secret");
+  EXPECT_EQ(asked_, std::vector<std::int32_t>{notice});
+  ASSERT_EQ(opener.Lines.size(), 1u);
+  EXPECT_NE(opener.Lines[0].find(work_->file("DOC/Personvern.pdf") + "|present"),
+            std::string::npos)
+      << opener.Lines[0];
+  EXPECT_EQ(testsupport::ReadFile(work_->file("DOC/Personvern.pdf")), kNotice);
+  EXPECT_EQ(StoredAcceptedDay(), 0);
+  ASSERT_FALSE(driver_->Messages.empty());
+  EXPECT_NE(driver_->Messages.back().find("do you accept it?"), std::string::npos)
+      << driver_->Messages.back();
+
+  // Accepted at the next login: today's day on the server.
+  driver_->Answers = {mrOk, mrYes};
+  LoginFresh("kari", "kari-secret");
+  EXPECT_EQ(asked_.size(), 2u);
+  EXPECT_EQ(StoredAcceptedDay(), TodayDayNumber());
+  EXPECT_EQ(OwnMemberRecord.GdprDato, TodayDayNumber());
+
+  // Accepted once, never asked again.
+  LoginFresh("kari", "kari-secret");
+  EXPECT_EQ(asked_.size(), 2u);
+  EXPECT_EQ(opener.Lines.size(), 2u);
+  EXPECT_TRUE(driver_->Unexpected.empty()) << driver_->Unexpected.front();
+}
+
+TEST_F(PrivacyNoticeLogin, StaffAreNotAskedAndNeitherAnyoneWithoutANotice) {
+  const std::int32_t notice = SetUpNotice();
+  ASSERT_GT(notice, 0);
+  // Staff logins at the first login of a program (whose settings are read
+  // only after its welcome dialog was made): not asked, but the welcome
+  // dialog offers the notice.
+  for (const char* user : {"lager", "admin"}) {
+    std::memset(&SystemConfig, 0, sizeof SystemConfig);
+    LoginFresh(user, std::string(user) == "admin" ? kAdminPassword : "lager-secret");
+    EXPECT_TRUE(LoginProfile.StaffLogin) << user;
+    ASSERT_NE(form_->WelcomeDialog(), nullptr);
+    EXPECT_TRUE(form_->WelcomeDialog()->BtnShowDoc->isVisible()) << user;
+  }
+  EXPECT_TRUE(asked_.empty());
+  // No notice named in the settings: the producer is not asked either.
+  SystemConfig.DocGDPRFp = 0;
+  SaveSystemConfig();
+  LoginFresh("kari", "kari-secret");
+  EXPECT_TRUE(LoginProfile.ProducerLogin);
+  EXPECT_TRUE(asked_.empty());
+  EXPECT_EQ(StoredAcceptedDay(), 0);
+  ASSERT_NE(form_->WelcomeDialog(), nullptr);
+  EXPECT_FALSE(form_->WelcomeDialog()->BtnShowDoc->isVisibleTo(form_->WelcomeDialog()));
+  EXPECT_TRUE(driver_->Unexpected.empty()) << driver_->Unexpected.front();
+}
+
+TEST_F(PrivacyNoticeLogin, TheWelcomeDialogAndTheSettingsShowTheNotice) {
+  if (!NoticeOperationsPresent()) GTEST_SKIP() << "the archive's operations are not in this build";
+  const std::int32_t notice = SetUpNotice();
+  ASSERT_GT(notice, 0);
+  RegisterPrivacyNotice();
+  WelcomeOpener opener;
+  // A fresh program: the welcome dialog is made before the settings are
+  // read, and its privacy button still comes.
+  std::memset(&SystemConfig, 0, sizeof SystemConfig);
+  LoginFresh("lager", "lager-secret");
+  TWelcomeDlg* welcome = form_->WelcomeDialog();
+  ASSERT_NE(welcome, nullptr);
+  ASSERT_TRUE(welcome->BtnShowDoc->isVisible());
+  welcome->BtnShowDoc->click();
+  ASSERT_EQ(opener.Lines.size(), 1u);
+  EXPECT_NE(opener.Lines[0].find("DOC/Personvern.pdf|present"), std::string::npos)
+      << opener.Lines[0];
+
+  // The settings' "Vis" opens it too.
+  LoginFresh("admin", kAdminPassword);
+  auto* settings = new TSystemConfig(nullptr);
+  settings->show();
+  ASSERT_TRUE(settings->BtnShowGDPRDoc->isEnabled());
+  settings->BtnShowGDPRDoc->click();
+  ASSERT_EQ(opener.Lines.size(), 2u);
+  EXPECT_NE(opener.Lines[1].find("DOC/Personvern.pdf|present"), std::string::npos)
+      << opener.Lines[1];
+  delete settings;
+  EXPECT_TRUE(driver_->Unexpected.empty()) << driver_->Unexpected.front();
+}

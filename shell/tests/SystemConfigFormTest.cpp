@@ -20,7 +20,9 @@
 #include <random>
 #include <string>
 
+#include "archive/ArchiveLookups.h"
 #include "foundation/lib/Clock.h"
+#include "foundation/lib/Codepage.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyTime.h"
@@ -541,3 +543,87 @@ TEST_F(SystemConfigFormTest, EnglishCaptionsOnNinePagesAndTheRegisteredScreen) {
 }
 
 }  // namespace
+
+TEST_F(SystemConfigFormTest, ChoosingThePrivacyDocumentActsAtOnceAndOKStoresIt) {
+  Rec r{};
+  Store(r);
+  // The archive's picker, answered as a user would: each run takes the next
+  // answer and notes what it was given.
+  struct Answer {
+    bool Chosen;
+    std::int32_t Fp;
+    std::string Title;
+  };
+  std::vector<Answer> answers = {
+      {false, 0, ""},
+      {true, 4242, "Personvernerklæring for medlemmer"},
+      {true, 5151, "Personvernerklæring for medlemmer og kunder, gjeldende fra 1. januar 2027"},
+  };
+  std::vector<std::pair<std::string, std::int32_t>> given;  // caption, start document
+  std::size_t next = 0;
+  DocumentPicker().Set([&](QWidget*, const std::string& Caption, std::int32_t StartFp,
+                           std::int32_t& Fp, std::string& Title) {
+    given.emplace_back(Caption, StartFp);
+    const Answer& a = answers.at(next++);
+    Fp = a.Fp;
+    Title = a.Title;
+    return a.Chosen;
+  });
+  QPointer<TSystemConfig> form = new TSystemConfig(nullptr);
+  form->show();
+  auto* title = form->Control<QLineEdit>("EDocGDPRRef");
+  ASSERT_NE(title, nullptr);
+  EXPECT_FALSE(form->BtnShowGDPRDoc->isEnabled());
+
+  // Cancelled: nothing changes.
+  Click(form, "BtnDocGDPRRef");
+  EXPECT_EQ(SystemConfig.DocGDPRFp, 0);
+  EXPECT_EQ(title->text(), "");
+  EXPECT_FALSE(form->BtnShowGDPRDoc->isEnabled());
+  EXPECT_FALSE(form->BtnDelGDPRDoc->isEnabled());
+
+  // Chosen: at once in memory and in the form, both buttons on.
+  Click(form, "BtnDocGDPRRef");
+  EXPECT_EQ(SystemConfig.DocGDPRFp, 4242);
+  EXPECT_EQ(std::string(SystemConfig.DocGDPRRef.get()), "Personvernerklæring for medlemmer");
+  EXPECT_EQ(title->text().toStdString(), "Personvernerklæring for medlemmer");
+  EXPECT_TRUE(form->BtnShowGDPRDoc->isEnabled());
+  EXPECT_TRUE(form->BtnDelGDPRDoc->isEnabled());
+  EXPECT_EQ(ServerRecord().DocGDPRFp, 0) << "the server's copy changes only with OK";
+
+  // Chosen again from the current one: a long title is cut to the field.
+  Click(form, "BtnDocGDPRRef");
+  const std::string cut = Utf8Left(answers[2].Title, 60);  // 60 characters
+  EXPECT_EQ(title->text().toStdString(), cut);
+  ASSERT_EQ(given.size(), 3u);
+  for (const auto& [caption, start] : given)
+    EXPECT_NE(caption.find("Select document"), std::string::npos) << caption;
+  EXPECT_EQ(given[0].second, 0);
+  EXPECT_EQ(given[2].second, 4242) << "the picker starts on the current document";
+
+  QTest::mouseClick(form->BtnOK, Qt::LeftButton);
+  QApplication::processEvents();
+  const Rec s = ServerRecord();
+  EXPECT_EQ(s.DocGDPRFp, 5151);
+  EXPECT_EQ(std::string(s.DocGDPRRef.get()), cut);
+  DocumentPicker().Reset();
+  delete form.data();
+}
+
+TEST_F(SystemConfigFormTest, WithoutTheArchivesPickerTheUserIsToldSo) {
+  Rec r{};
+  r.DocGDPRRef.set("Personvern");
+  r.DocGDPRFp = 812;
+  Store(r);
+  DocumentPicker().Reset();
+  QPointer<TSystemConfig> form = new TSystemConfig(nullptr);
+  form->show();
+  ui.Messages.clear();
+  Click(form, "BtnDocGDPRRef");
+  ASSERT_EQ(ui.Messages.size(), 1u);
+  EXPECT_NE(ui.Messages[0].text.find("not available in this installation"), std::string::npos)
+      << ui.Messages[0].text;
+  EXPECT_EQ(SystemConfig.DocGDPRFp, 812);
+  EXPECT_EQ(form->Control<QLineEdit>("EDocGDPRRef")->text().toStdString(), "Personvern");
+  delete form.data();
+}

@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "archive/records/DocRecord.h"
 #include "deliveries/records/LeveringRecord.h"
 #include "fields/records/FeltRecord.h"
 #include "members/records/LevRecord.h"
@@ -772,3 +773,91 @@ TEST_F(StandInRights, TheReplicationPeerLiesInsideTheRootTheServerAllows) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// The privacy notice
+
+TEST_F(StandInRights, MembersReadThePrivacyNoticeAndNothingElseOfTheArchive) {
+  const std::int32_t docs = admin_->TableNo("DOC");
+  ASSERT_GT(docs, 0);
+  auto addDocument = [&](const std::string& Title, const std::string& File) {
+    std::string rec = NewRecord(DocRecordSize);
+    TDocRecord r = As<TDocRecord>(rec);
+    r.Tittel.set(Title);
+    r.ServerFileName.set(File);
+    rec = Bytes(r);
+    EXPECT_TRUE(admin_->Write(docs, rec, 1)) << Title;
+    EXPECT_EQ(Upload(*admin_, "DOCS\\" + File, Title), 1) << File;
+    return HeaderOf(rec).RecNo;
+  };
+  const std::int32_t notice = addDocument("Personvern", "2026_01_05-10-00-00-000");
+  const std::int32_t other = addDocument("Styrereferat", "2026_01_05-10-00-00-001");
+  auto saveNotice = [&](std::int32_t Fp) {
+    TSystemConfigRecord r;
+    std::memset(&r, 0, sizeof r);
+    r.DocGDPRFp = Fp;
+    const std::string buffer = Bytes(r);
+    ASSERT_TRUE(admin_->Request(59, 0, [&](TFieldStream& s) {
+      s.WriteInt16(ServerFn::SaveSystemConfig);
+      s.WriteInt32(0);
+      s.WriteInt32(0);
+      s.WriteText("");
+      s.WriteInt32(static_cast<std::int32_t>(buffer.size()));
+      s.WriteBlock(buffer.data(), static_cast<std::int64_t>(buffer.size()));
+    }));
+    ASSERT_EQ(admin_->Result, 1);
+  };
+  // What a login reaches: the two records, and the two files.
+  struct TReach {
+    bool Notice, Other, NoticeFile, OtherFile;
+    bool operator==(const TReach&) const = default;
+  };
+  auto reach = [&](TStandInTestClient& c) {
+    std::string rec;
+    TReach r{};
+    r.Notice = c.Read(docs, notice, 0, rec, DocRecordSize);
+    r.Other = c.Read(docs, other, 0, rec, DocRecordSize);
+    r.NoticeFile = Download(c, "DOCS\\2026_01_05-10-00-00-000") == "Personvern";
+    r.OtherFile = Download(c, "DOCS\\2026_01_05-10-00-00-001") == "Styrereferat";
+    return r;
+  };
+  struct TCase {
+    const char* Login;
+    TReach Before, After;
+  };
+  const TCase cases[] = {
+      {"member", {false, false, false, false}, {true, false, true, false}},
+      {"customer", {false, false, false, false}, {true, false, true, false}},
+      {"level3", {true, true, true, true}, {true, true, true, true}},
+  };
+  // No notice named yet: the archive is closed to members.
+  for (const TCase& k : cases) {
+    SCOPED_TRACE(std::string(k.Login) + " before");
+    auto c = Login(k.Login);
+    EXPECT_TRUE(reach(*c) == k.Before);
+  }
+  ASSERT_NO_FATAL_FAILURE(saveNotice(notice));
+  for (const TCase& k : cases) {
+    SCOPED_TRACE(std::string(k.Login) + " after");
+    auto c = Login(k.Login);
+    EXPECT_TRUE(reach(*c) == k.After);
+  }
+  auto member = Login("member");
+  // Another spelling of the path or another folder gives nothing more.
+  for (const char* path : {"DOCS\\..\\DOCS\\2026_01_05-10-00-00-001", "docs/2026_01_05-10-00-00-001",
+                           "TMP\\2026_01_05-10-00-00-000"})
+    EXPECT_TRUE(Download(*member, path).empty()) << path;
+  EXPECT_EQ(Download(*member, "docs/2026_01_05-10-00-00-000"), "Personvern");
+  // Nor may the member change the notice, or run the archive's functions.
+  std::string rec;
+  ASSERT_TRUE(member->Read(docs, notice, 0, rec, DocRecordSize));
+  EXPECT_FALSE(member->Write(docs, rec, 0));
+  TStandInTestClient::TQuery q;
+  q.S1 = "Styrereferat";
+  member->Query(docs, DocFn::FindNodeByPath, q);
+  EXPECT_EQ(q.I1, 0);
+  EXPECT_EQ(Upload(*member, "DOCS\\2026_01_05-10-00-00-000", "changed"), -2);
+  // Once the settings name no notice, the member reads none.
+  ASSERT_NO_FATAL_FAILURE(saveNotice(0));
+  EXPECT_TRUE(reach(*member) == (TReach{false, false, false, false}));
+}
