@@ -27,14 +27,6 @@
 
 namespace {
 
-// The archive's table operations are built beside these callers; until they
-// are in the build they answer "nothing done" and the tests that need them
-// wait for them.
-bool ArchiveOperationsPresent() { return !TdbDoc::NewServerFileName().empty(); }
-#define REQUIRE_ARCHIVE_OPERATIONS()                                                      \
-  if (!ArchiveOperationsPresent())                                                        \
-  GTEST_SKIP() << "the archive's table operations are not in this build yet"
-
 // Stands in for the desktop: records each address it is asked to open, a
 // file address with "|present" or "|missing".
 class NoticeOpener {
@@ -79,7 +71,6 @@ class ArchiveWiring : public testsupport::AdminSession {
 }  // namespace
 
 TEST_F(ArchiveWiring, ThePrivacyNoticeIsOpenedFromTheArchiveBeforeTheMemberIsAsked) {
-  REQUIRE_ARCHIVE_OPERATIONS();
   const std::string bytes = "%PDF-1.4\n% the cooperative's privacy notice\n";
   const std::int32_t fp =
       StoreDocument("Personvernerklæring", 0, "Personvern.pdf", "2026_01_05-10-00-00-000", bytes);
@@ -106,7 +97,6 @@ TEST_F(ArchiveWiring, ThePrivacyNoticeIsOpenedFromTheArchiveBeforeTheMemberIsAsk
 }
 
 TEST_F(ArchiveWiring, ARecordThatIsNoDocumentIsReportedAndNeverAskedAbout) {
-  REQUIRE_ARCHIVE_OPERATIONS();
   const std::int32_t removed = StoreDocument("Gammel erklæring", 0, "Gammel.pdf", "old", "x");
   ASSERT_GT(removed, 0);
   ASSERT_TRUE(doc_.DeleteRecord(removed, 0, 0, 0, ""));
@@ -129,7 +119,6 @@ TEST_F(ArchiveWiring, ARecordThatIsNoDocumentIsReportedAndNeverAskedAbout) {
 }
 
 TEST_F(ArchiveWiring, ADocumentIsFoundByItsTitleOrItsPath) {
-  REQUIRE_ARCHIVE_OPERATIONS();
   const std::int32_t folder = StoreDocument("Medlemmer", 0);
   const std::int32_t notice = StoreDocument("Personvernerklæring", folder, "P.pdf", "p1", "%PDF");
   ASSERT_GT(notice, 0);

@@ -36,11 +36,6 @@ namespace {
 
 using testsupport::Settle;
 
-// The archive's table operations are built beside the labels; until they
-// are in the build they answer "nothing done" and the printing test waits
-// for them.
-bool PictureOperationsPresent() { return !TdbDoc::NewServerFileName().empty(); }
-
 // A PNG of one colour.
 std::string Png(int Width, int Height, QColor Color) {
   QImage image(Width, Height, QImage::Format_RGB32);
@@ -113,7 +108,6 @@ class LabelArchivePicture : public testsupport::AdminSession {
 }  // namespace
 
 TEST_F(LabelArchivePicture, APictureFromTheArchivePrintsFromItsCopyInDOC) {
-  if (!PictureOperationsPresent()) GTEST_SKIP() << "the archive's operations are not in this build";
   const std::string png = Png(200, 100, QColor(220, 20, 20));
   // Stored under its time-stamp name; the workstation keeps it as logo.png.
   const std::int32_t fp = StoreDocument("Logo", "logo.png", "2026_03_01-08-00-00-000", png);

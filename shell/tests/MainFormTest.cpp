@@ -628,11 +628,6 @@ TEST_F(MainFormLogin, MissingScannerPortIsReported) {
 
 namespace {
 
-// The archive's table operations are built beside the privacy notice; until
-// they are in the build they answer "nothing done" and the tests that open
-// documents wait for them.
-bool NoticeOperationsPresent() { return !TdbDoc::NewServerFileName().empty(); }
-
 // Stands in for the desktop: records each address it is asked to open, a
 // file address with "|present" or "|missing".
 class WelcomeOpener {
@@ -708,7 +703,6 @@ class PrivacyNoticeLogin : public MainFormLogin {
 }  // namespace
 
 TEST_F(PrivacyNoticeLogin, AProducerIsShownTheNoticeUntilHeAcceptsIt) {
-  if (!NoticeOperationsPresent()) GTEST_SKIP() << "the archive's operations are not in this build";
   const std::int32_t notice = SetUpNotice();
   ASSERT_GT(notice, 0);
   WelcomeOpener opener;
@@ -768,7 +762,6 @@ TEST_F(PrivacyNoticeLogin, StaffAreNotAskedAndNeitherAnyoneWithoutANotice) {
 }
 
 TEST_F(PrivacyNoticeLogin, TheWelcomeDialogAndTheSettingsShowTheNotice) {
-  if (!NoticeOperationsPresent()) GTEST_SKIP() << "the archive's operations are not in this build";
   const std::int32_t notice = SetUpNotice();
   ASSERT_GT(notice, 0);
   RegisterPrivacyNotice();
