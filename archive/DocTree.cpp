@@ -443,6 +443,8 @@ void TDocBaseTreeView::BuildTreeFromLines(TStrFpList& Lines, double RequestSecon
     const QSignalBlocker block(TreeView);
     TreeView->clear();
   }
+  const double clearSeconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+  clock.restart();
 
   // 2: the lines by parent record number, ascending (equal parents keep
   // their order).
@@ -465,7 +467,8 @@ void TDocBaseTreeView::BuildTreeFromLines(TStrFpList& Lines, double RequestSecon
                    IsLetter(Lines.CellView(row, 2), "P"), IsLetter(Lines.CellView(row, 3), "M"),
                    (flags & DocView::TreeKeptFlag) != 0, (flags & DocView::DocumentNodeFlag) != 0);
   }
-  const double buildSeconds = RequestSeconds + static_cast<double>(clock.nsecsElapsed()) / 1e9;
+  const double buildSeconds =
+      RequestSeconds + clearSeconds + static_cast<double>(clock.nsecsElapsed()) / 1e9;
   clock.restart();
 
   // 4: every entry placed; the nodes are made off the tree and handed to it
@@ -959,6 +962,9 @@ void TDocBaseTreeView::DoAdd() {
   record.ParentFp = e->Fp;
   record.Position.set(e->Text);
   const std::int32_t nodeFp = e->Fp;
+  // The saved document's line in the list is a line of the documents view.
+  View->ViewCtl.ViewType = DocView::NodeDocsType;
+  View->ViewCtl.OversiktNr = DocView::NodeDocsNumber;
   ShowEditFormFor(&record, kNewDocFor + e->Text, x() + 60, y() + 50,
                   [this, nodeFp](const TDocRecord& r) { NewDocSaved(r, nodeFp); });
 }
@@ -978,8 +984,9 @@ void TDocBaseTreeView::ShowEditFormFor(void* Record, const std::string& Caption,
       Saved(r);
     };
   }
-  if (!caption.empty()) form->SetFormCaption(caption);
   form->ShowForm();
+  // The form names its record when it shows; the window's caption follows.
+  if (!caption.empty()) form->SetFormCaption(caption);
 }
 
 void TDocBaseTreeView::NewDocSaved(const TDocRecord& Record, std::int32_t NodeFp) {
@@ -996,6 +1003,8 @@ void TDocBaseTreeView::NewDocSaved(const TDocRecord& Record, std::int32_t NodeFp
                      node->Publish, node->Full, false, true);
   AddNode(node->Node, index);
   if (node->Node) node->Node->setExpanded(true);
+  // The list of the node shows its documents as the server lists them.
+  if (node->Node != nullptr && SelectedNode() == node->Node) ListNodeDocs(node->Node);
 }
 
 void TDocBaseTreeView::BtnShowDocClick() {

@@ -14,6 +14,9 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -33,6 +36,7 @@
 #include "ui/forms/FormRegistry.h"
 #include "ui/forms/LayoutCheck.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/UdBEdit.h"
 #include "ui/forms/udBForm.h"
 #include "ui/grid/MyView.h"
 
@@ -461,6 +465,77 @@ TEST_F(DocTree, AddingNeedsASelectedNodeWithAccess) {
   testsupport::AnswerMessage(mrOk, &shown);
   QTest::mouseClick(f->BtnBytt, Qt::LeftButton);
   EXPECT_EQ(shown, "Dette er ikke tilgjengelig i denne installasjonen ennå");
+  delete f;
+}
+
+TEST_F(DocTree, ANewDocumentIsFiledUnderTheSelectedNodeAndGetsItsNode) {
+  InstallEditForms();
+  TdbDoc::EditFormMaker().Set([](TEntityWindow* Owner, TLinkView* View, TdbDoc* Table,
+                                 std::int16_t TableNo, void* Record, const std::string& Caption) {
+    return TdbView::Forms().CreateEditForm(*Table, Owner, View, TableNo, Record, Caption);
+  });
+  const std::int32_t top = Node("Rutiner", 0);
+  auto* f = Open(0, 0);
+  f->DefaultDepartment = "LAGER";
+  ClickNode(f, f->NodeOfFp(top));
+  QTest::mouseClick(f->BtnAddNew, Qt::LeftButton);
+  Settle();
+  auto* edit = f->findChild<TdBEdit*>();
+  ASSERT_NE(edit, nullptr);
+  EXPECT_NE(edit->windowTitle().toStdString().find("Nytt dokument under Rutiner"), std::string::npos)
+      << edit->windowTitle().toStdString();
+  auto* r = static_cast<TDocRecord*>(edit->EditRecord());
+  EXPECT_EQ(r->ParentFp, top);
+  EXPECT_EQ(r->Department.get(), "LAGER") << "the window's default";
+  r->Tittel.set("Vask av kasser");
+  r->ServerFileName.set("2026_04_01-09-00-00-000");
+  r->FileSize = 3;
+  edit->SetForcedChanged(true);
+  QTest::mouseClick(edit->OKBtn, Qt::LeftButton);
+  Settle();
+  QTreeWidgetItem* node = f->NodeOfFp(top);
+  ASSERT_EQ(node->childCount(), 1);
+  EXPECT_EQ(node->child(0)->text(0).toStdString(), "Vask av kasser");
+  EXPECT_TRUE(node->isExpanded());
+  const std::int32_t fp = f->EntryOf(node->child(0))->Fp;
+  ASSERT_GT(fp, 0);
+  EXPECT_EQ(Stored<TDocRecord>(doc_, fp).ParentFp, top);
+  EXPECT_EQ(LineTitles(f->View), std::vector<std::string>{"Vask av kasser"});
+  delete f;
+  TdbDoc::EditFormMaker().Set({});
+}
+
+TEST_F(DocTree, AMissingFileIsReportedAndACopyIsSavedThroughTheDownload) {
+  const std::int32_t top = Node("Rapporter", 0);
+  Node("Tom", top, "2026_05_01-08-00-00-000", 0);
+  const std::string stored = "2026_05_01-08-00-01-000";
+  Node("Rapport", top, stored, 11);
+  std::filesystem::create_directories(server_.DataFolder() + "/DOCS");
+  std::ofstream(server_.DataFolder() + "/DOCS/" + stored, std::ios::binary) << "hello world";
+  auto* f = Open(0, 0);
+  ClickNode(f, f->NodeOfFp(top));
+  ASSERT_EQ(LineTitles(f->View), (std::vector<std::string>{"Rapport", "Tom"}));
+
+  f->View->SelectAndClick(1);
+  std::string shown;
+  testsupport::AnswerMessage(mrOk, &shown);
+  QTest::mouseClick(f->BtnShowDoc, Qt::LeftButton);
+  EXPECT_EQ(shown, "Filen mangler på server\n(2026_05_01-08-00-00-000)");
+
+  f->View->SelectAndClick(0);
+  std::string suggested;
+  const std::string target = work_.file("TMP/kopi.pdf");
+  f->AskSavePath = [&](const std::string& s) {
+    suggested = s;
+    return target;
+  };
+  QTest::mouseClick(f->BtnSave, Qt::LeftButton);
+  Settle();
+  EXPECT_EQ(suggested, stored) << "the local file name is offered";
+  std::ifstream in(target, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  EXPECT_EQ(bytes.str(), "hello world");
   delete f;
 }
 
