@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <cstring>
@@ -116,6 +117,16 @@ class DocTree : public testsupport::AdminSession {
     u->Name.set("User " + code);
     u->Level = level;
     ASSERT_TRUE(users_.WriteRecord(u.get()));
+  }
+
+  // Body with the program's link logged in as the user Code (made with
+  // AddUser) and the current user of that level.
+  bool AsStaff(const std::string& code, std::int32_t level, const std::function<void()>& body) {
+    return AsUser(code, "Pw-" + code, [&] {
+      CurrentUser.Level = level;
+      CurrentUser.Code.set(code);
+      body();
+    });
   }
 
   template <class T = TDocBaseTreeView>
@@ -402,17 +413,18 @@ TEST_F(DocTree, AccessLettersGiveTheCaptionAndTheAddButton) {
   AddUser("full9", 9);
   struct Case {
     const char* user;
+    std::int32_t level;
     const char* caption;
     bool add, bold;
   };
   const Case cases[] = {
-      {"lese3", "Felles (lesetilgang)", false, false},
-      {"publ5", "Felles (Publisere - slette innen 90 minutter)", true, true},
-      {"full9", "Felles (Publisere/Endre/Slette)", true, true},
+      {"lese3", 3, "Felles (lesetilgang)", false, false},
+      {"publ5", 5, "Felles (Publisere - slette innen 90 minutter)", true, true},
+      {"full9", 9, "Felles (Publisere/Endre/Slette)", true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.user);
-    ASSERT_TRUE(AsUser(c.user, std::string("Pw-") + c.user, [&] {
+    ASSERT_TRUE(AsStaff(c.user, c.level, [&] {
       auto* f = Open(0, 0);
       ClickNode(f, f->NodeOfFp(top));
       EXPECT_EQ(f->windowTitle().toStdString(), c.caption);
@@ -445,7 +457,7 @@ TEST_F(DocTree, NodeDocumentsListDocumentsOrEverythingBelow) {
 TEST_F(DocTree, AddingNeedsASelectedNodeWithAccess) {
   const std::int32_t top = Node("Offentlig", 0);
   AddUser("lese2", 2);
-  ASSERT_TRUE(AsUser("lese2", "Pw-lese2", [&] {
+  ASSERT_TRUE(AsStaff("lese2", 2, [&] {
     auto* f = Open(0, 0);
     f->TreeView->setCurrentItem(nullptr);
     std::string shown;
@@ -537,6 +549,44 @@ TEST_F(DocTree, AMissingFileIsReportedAndACopyIsSavedThroughTheDownload) {
   bytes << in.rdbuf();
   EXPECT_EQ(bytes.str(), "hello world");
   delete f;
+}
+
+TEST_F(DocTree, ADocumentLineOpensItsFormAboveLevelFiveAndIsShownOtherwise) {
+  InstallEditForms();
+  TdbDoc::EditFormMaker().Set([](TEntityWindow* Owner, TLinkView* View, TdbDoc* Table,
+                                 std::int16_t TableNo, void* Record, const std::string& Caption) {
+    return TdbView::Forms().CreateEditForm(*Table, Owner, View, TableNo, Record, Caption);
+  });
+  const std::int32_t top = Node("Skap", 0);
+  Node("Uten fil", top, "2026_06_01-08-00-00-000", 0);
+  AddUser("vis5", 5);
+  auto openEditForms = [] {
+    int n = 0;
+    for (QWidget* w : QApplication::allWidgets())
+      if (qobject_cast<TdBEdit*>(w) != nullptr && w->isVisible()) ++n;
+    return n;
+  };
+  ASSERT_TRUE(AsStaff("vis5", 5, [&] {
+    auto* f = Open(0, 0);
+    ClickNode(f, f->NodeOfFp(top));
+    ASSERT_EQ(f->View->LineCount(), 1);
+    f->View->SelectAndClick(0);
+    std::string shown;
+    testsupport::AnswerMessage(mrOk, &shown);
+    f->View->DoListDoubleClicked(0, f->View->LineFp(0));
+    EXPECT_EQ(shown, "Filen mangler på server\n(2026_06_01-08-00-00-000)");
+    EXPECT_EQ(openEditForms(), 0);
+    delete f;
+  }));
+  auto* f = Open(0, 0);
+  ClickNode(f, f->NodeOfFp(top));
+  f->View->SelectAndClick(0);
+  f->View->DoListDoubleClicked(0, f->View->LineFp(0));
+  Settle();
+  EXPECT_EQ(openEditForms(), 1) << "the administrator gets the record's edit form";
+  delete f;
+  testsupport::CloseClientForms();
+  TdbDoc::EditFormMaker().Set({});
 }
 
 TEST_F(DocTree, AnEmptyOwnerNodeIsCleanedUpOnCloseOnlyWhenStillEmpty) {
