@@ -36,6 +36,7 @@
 #include "testsupport/Widgets.h"
 #include "ui/forms/FormRegistry.h"
 #include "ui/forms/LayoutCheck.h"
+#include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/UdBEdit.h"
 #include "ui/forms/udBForm.h"
@@ -587,6 +588,51 @@ TEST_F(DocTree, ADocumentLineOpensItsFormAboveLevelFiveAndIsShownOtherwise) {
   delete f;
   testsupport::CloseClientForms();
   TdbDoc::EditFormMaker().Set({});
+}
+
+TEST_F(DocTree, TheSpecialUserSeesTheParentChainOfANode) {
+  const std::int32_t a = Node("Nivå 1", 0);
+  const std::int32_t b = Node("Nivå 2", a);
+  const std::int32_t c = Node("Nivå 3", b);
+  auto* f = Open(0, 0);
+  EXPECT_TRUE(f->BtnShowParent->isHidden()) << "hidden for everybody but the special user";
+  delete f;
+  DocSpecialUser().Set([] { return true; });
+  f = Open(0, 0);
+  EXPECT_FALSE(f->BtnShowParent->isHidden());
+  ASSERT_TRUE(f->SelectNodeByFp(c, false));
+  TdBForm* chain = f->ShowParentChain();
+  ASSERT_NE(chain, nullptr);
+  std::vector<std::int32_t> fps;
+  for (std::int32_t i = 0; i < chain->View->LineCount(); ++i) fps.push_back(chain->View->LineFp(i));
+  EXPECT_EQ(fps, (std::vector<std::int32_t>{c, b, a}));
+  delete f;
+  DocSpecialUser().Set({});
+}
+
+TEST_F(DocTree, TheGroupLookupsFilterTheDocumentsOfTheOwnersWindow) {
+  const std::int32_t top = Node("Sertifikater", 0);
+  auto doc = [&](const std::string& title, const std::string& group, const std::string& file) {
+    auto r = std::make_unique<TDocRecord>();
+    doc_.InitRecord(r.get());
+    r->Tittel.set(title);
+    r->ParentFp = top;
+    r->ServerFileName.set(file);
+    r->MainGroup.set(group);
+    ASSERT_TRUE(doc_.WriteRecord(r.get()));
+  };
+  doc("Globalgap", "KVAL", "2026_07_01-08-00-00-000");
+  doc("Forsikring", "OKONOMI", "2026_07_01-08-00-01-000");
+  auto* f = Open<TDocTreeView>(0, 0, "|KVAL|||");
+  EXPECT_EQ(f->MainGroup, "KVAL");
+  ClickNode(f, f->NodeOfFp(top));
+  EXPECT_EQ(LineTitles(f->View), std::vector<std::string>{"Globalgap"});
+  f->FKGr1->setEditText("OKONOMI");
+  f->GroupChanged(f->FKGr1);
+  EXPECT_EQ(f->MainGroup, "OKONOMI");
+  ClickNode(f, f->NodeOfFp(top));
+  EXPECT_EQ(LineTitles(f->View), std::vector<std::string>{"Forsikring"});
+  delete f;
 }
 
 TEST_F(DocTree, AnEmptyOwnerNodeIsCleanedUpOnCloseOnlyWhenStillEmpty) {
