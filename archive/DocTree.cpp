@@ -124,7 +124,22 @@ TDocRecord EmptyDocRecord() {
 }  // namespace
 
 // ---------------------------------------------------------------------------
+// A node of the tree: it knows its entry of the build list.
+
+class TDocNodeItem : public QTreeWidgetItem {
+ public:
+  static constexpr int Type = QTreeWidgetItem::UserType + 1;
+  explicit TDocNodeItem(TBuildEntry* Entry) : QTreeWidgetItem(Type), Entry(Entry) {}
+  TBuildEntry* const Entry;
+};
+
+// ---------------------------------------------------------------------------
 // TBuildList
+
+void TBuildList::Reserve(std::int32_t Count) {
+  entries_.reserve(static_cast<std::size_t>(std::max(Count, 0)));
+  indexOfFp_.reserve(static_cast<std::size_t>(std::max(Count, 0)));
+}
 
 void TBuildList::Clear() {
   for (auto& e : entries_) e->Text.clear();
@@ -452,8 +467,8 @@ void TDocBaseTreeView::BuildTreeFromLines(TStrFpList& Lines, double RequestSecon
   std::vector<std::pair<std::int32_t, std::int32_t>> order(static_cast<std::size_t>(n));
   for (std::int32_t row = 0; row < n; ++row)
     order[static_cast<std::size_t>(row)] = {CellInt(Lines.CellView(row, 1)), row};
-  std::stable_sort(order.begin(), order.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::sort(order.begin(), order.end());  // rows are unique: equal parents keep their order
+  buildList_.Reserve(n);
   const double sortSeconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
   clock.restart();
 
@@ -471,20 +486,20 @@ void TDocBaseTreeView::BuildTreeFromLines(TStrFpList& Lines, double RequestSecon
       RequestSeconds + clearSeconds + static_cast<double>(clock.nsecsElapsed()) / 1e9;
   clock.restart();
 
-  // 4: every entry placed; the nodes are made off the tree and handed to it
-  // at the end.
+  // 4: every entry placed. While building, placing only notes under which
+  // entry each one goes; the tree nodes are made afterwards, each level in
+  // its sorted order, and handed to the tree widget in one step.
+  const std::int32_t count = buildList_.Count();
   building_ = true;
-  pendingTop_.clear();
-  for (std::int32_t i = 0; i < buildList_.Count(); ++i) PlaceEntry(i);
+  placedUnder_.assign(static_cast<std::size_t>(count), -1);
+  for (std::int32_t i = 0; i < count; ++i) PlaceEntry(i);
   building_ = false;
   const double addSeconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
   clock.restart();
 
   // 5: the whole tree by node text, every level.
-  SortChildren(nullptr, pendingTop_);
-  QList<QTreeWidgetItem*> top(pendingTop_.begin(), pendingTop_.end());
-  pendingTop_.clear();
-  TreeView->addTopLevelItems(top);
+  MakeSortedNodes();
+  placedUnder_.clear();
   const double sort2Seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
 
   // 6: a single top node is opened.
@@ -498,34 +513,58 @@ void TDocBaseTreeView::BuildTreeFromLines(TStrFpList& Lines, double RequestSecon
     QGuiApplication::clipboard()->setText(QString::fromStdString(timings_));
 }
 
-void TDocBaseTreeView::SortChildren(QTreeWidgetItem* Parent,
-                                    std::vector<QTreeWidgetItem*>& Items) const {
-  (void)Parent;
-  auto sortList = [](auto& list) {
-    std::vector<std::pair<QString, QTreeWidgetItem*>> keyed;
-    keyed.reserve(static_cast<std::size_t>(list.size()));
-    for (QTreeWidgetItem* item : list) keyed.emplace_back(SortKey(item), item);
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (std::size_t i = 0; i < keyed.size(); ++i) list[static_cast<int>(i)] = keyed[i].second;
+void TDocBaseTreeView::MakeSortedNodes() {
+  const auto count = static_cast<std::size_t>(buildList_.Count());
+  std::vector<std::vector<std::int32_t>> children(count);
+  std::vector<std::int32_t> top;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::int32_t under = placedUnder_[i];
+    if (under < 0)
+      top.push_back(static_cast<std::int32_t>(i));
+    else
+      children[static_cast<std::size_t>(under)].push_back(static_cast<std::int32_t>(i));
+  }
+  // Each node's text once, and its sort key (case folded, so that the
+  // order does not depend on capitals).
+  std::vector<QString> texts(count), keys(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    texts[i] = QString::fromStdString(buildList_.GetEntry(static_cast<std::int32_t>(i))->Text);
+    keys[i] = texts[i].toCaseFolded();
+  }
+  auto byKey = [&keys](std::int32_t a, std::int32_t b) {
+    return keys[static_cast<std::size_t>(a)] < keys[static_cast<std::size_t>(b)];
   };
-  // The top level here; every level below without recursion (the tree may
-  // be deep).
-  {
-    QList<QTreeWidgetItem*> top(Items.begin(), Items.end());
-    sortList(top);
-    Items.assign(top.begin(), top.end());
+  auto make = [&](std::int32_t index) {
+    TBuildEntry* e = buildList_.GetEntry(index);
+    auto* item = new TDocNodeItem(e);
+    item->setText(0, texts[static_cast<std::size_t>(index)]);
+    e->Node = item;
+    return item;
+  };
+  std::stable_sort(top.begin(), top.end(), byKey);
+  QList<QTreeWidgetItem*> topItems;
+  topItems.reserve(static_cast<qsizetype>(top.size()));
+  std::vector<std::int32_t> stack;
+  for (std::int32_t index : top) {
+    topItems.append(make(index));
+    stack.push_back(index);
   }
-  std::vector<QTreeWidgetItem*> stack(Items.begin(), Items.end());
+  // Level by level without recursion (the tree may be deep).
   while (!stack.empty()) {
-    QTreeWidgetItem* item = stack.back();
+    const std::int32_t index = stack.back();
     stack.pop_back();
-    if (item->childCount() == 0) continue;
-    QList<QTreeWidgetItem*> kids = item->takeChildren();
-    if (kids.size() > 1) sortList(kids);
-    item->addChildren(kids);
-    for (QTreeWidgetItem* k : kids) stack.push_back(k);
+    std::vector<std::int32_t>& kids = children[static_cast<std::size_t>(index)];
+    if (kids.empty()) continue;
+    std::stable_sort(kids.begin(), kids.end(), byKey);
+    QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<qsizetype>(kids.size()));
+    for (std::int32_t k : kids) {
+      items.append(make(k));
+      stack.push_back(k);
+    }
+    buildList_.GetNode(index)->addChildren(items);
   }
+  TreeView->addTopLevelItems(topItems);
 }
 
 void TDocBaseTreeView::InsertSorted(QTreeWidgetItem* Parent, QTreeWidgetItem* Item) {
@@ -550,18 +589,18 @@ void TDocBaseTreeView::PlaceEntry(std::int32_t Index) {
   TBuildEntry* e = buildList_.GetEntry(Index);
   if (e == nullptr || e->Placed) return;
   if (e->ParentFp == 0) {
-    AddNode(nullptr, Index);
+    AttachEntry(-1, Index);
     return;
   }
   std::int32_t parentIndex = -1;
   if (buildList_.IndexOfFp(e->ParentFp, parentIndex) && buildList_.IsPlaced(parentIndex)) {
-    AddNode(buildList_.GetNode(parentIndex), Index);
+    AttachEntry(parentIndex, Index);
     return;
   }
   // Walk up to the first placed ancestor, remembering the ancestors on the
   // way (the outermost first).
   std::vector<std::int32_t> chain;
-  QTreeWidgetItem* under = nullptr;
+  std::int32_t under = -1;
   std::int32_t fp = e->ParentFp;
   bool cyclic = false;
   for (int step = 0;; ++step) {
@@ -573,7 +612,7 @@ void TDocBaseTreeView::PlaceEntry(std::int32_t Index) {
     std::int32_t at = -1;
     if (!buildList_.IndexOfFp(fp, at)) break;  // not in the list: at the top
     if (buildList_.IsPlaced(at)) {
-      under = buildList_.GetNode(at);
+      under = at;
       break;
     }
     chain.insert(chain.begin(), at);
@@ -585,21 +624,28 @@ void TDocBaseTreeView::PlaceEntry(std::int32_t Index) {
     std::vector<std::int32_t> seen;
     for (std::int32_t at : chain) {
       if (std::find(seen.begin(), seen.end(), at) != seen.end()) {
-        if (!buildList_.IsPlaced(at)) AddNode(nullptr, at);
+        if (!buildList_.IsPlaced(at)) AttachEntry(-1, at);
       } else {
         seen.push_back(at);
       }
     }
-    if (!buildList_.IsPlaced(Index)) AddNode(nullptr, Index);
+    if (!buildList_.IsPlaced(Index)) AttachEntry(-1, Index);
     return;
   }
   for (std::int32_t at : chain) {
-    if (buildList_.IsPlaced(at))
-      under = buildList_.GetNode(at);
-    else
-      under = AddNode(under, at);
+    if (!buildList_.IsPlaced(at)) AttachEntry(under, at);
+    under = at;
   }
-  if (!buildList_.IsPlaced(Index)) AddNode(under, Index);
+  if (!buildList_.IsPlaced(Index)) AttachEntry(under, Index);
+}
+
+void TDocBaseTreeView::AttachEntry(std::int32_t ParentIndex, std::int32_t Index) {
+  if (building_ && Index >= 0 && static_cast<std::size_t>(Index) < placedUnder_.size()) {
+    placedUnder_[static_cast<std::size_t>(Index)] = ParentIndex;
+    buildList_.SetPlaced(true, Index);
+    return;
+  }
+  AddNode(ParentIndex >= 0 ? buildList_.GetNode(ParentIndex) : nullptr, Index);
 }
 
 QTreeWidgetItem* TDocBaseTreeView::AddNode(QTreeWidgetItem* Parent, std::int32_t Index) {
@@ -608,19 +654,9 @@ QTreeWidgetItem* TDocBaseTreeView::AddNode(QTreeWidgetItem* Parent, std::int32_t
     DebugError("TDocBaseTreeView.AddNode: idx (" + std::to_string(Index) + ") out of range");
     return nullptr;
   }
-  auto* item = new QTreeWidgetItem();
+  auto* item = new TDocNodeItem(e);
   item->setText(0, QString::fromStdString(e->Text));
-  item->setData(0, Qt::UserRole, QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(e)));
-  if (Parent != nullptr) {
-    if (building_)
-      Parent->addChild(item);
-    else
-      InsertSorted(Parent, item);
-  } else if (building_) {
-    pendingTop_.push_back(item);
-  } else {
-    InsertSorted(nullptr, item);
-  }
+  InsertSorted(Parent, item);
   e->Node = item;
   e->Placed = true;
   return item;
@@ -641,7 +677,8 @@ void TDocBaseTreeView::SetNodeData(QTreeWidgetItem* Node, std::int32_t Fp, const
 
 TBuildEntry* TDocBaseTreeView::EntryOf(QTreeWidgetItem* Node) const {
   if (Node == nullptr) return nullptr;
-  return reinterpret_cast<TBuildEntry*>(Node->data(0, Qt::UserRole).value<quintptr>());
+  if (Node->type() != TDocNodeItem::Type) return nullptr;
+  return static_cast<TDocNodeItem*>(Node)->Entry;
 }
 
 QTreeWidgetItem* TDocBaseTreeView::NodeOfFp(std::int32_t Fp) const {

@@ -64,6 +64,8 @@ class TBuildList {
  public:
   // Empties every entry's text, then the list.
   void Clear();
+  // Makes room for Count entries.
+  void Reserve(std::int32_t Count);
   // A new entry; its index.
   std::int32_t Add(const std::string& Text, std::int32_t ParentFp, std::int32_t Fp,
                    double Registered, double Changed, bool Publish, bool Full, bool KeptFlag,
@@ -271,7 +273,10 @@ class TDocBaseTreeView : public TdBTreeForm {
 
  private:
   void BuildControls();
-  void SortChildren(QTreeWidgetItem* Parent, std::vector<QTreeWidgetItem*>& Items) const;
+  // Places an entry under the placed entry ParentIndex (-1: at the top).
+  void AttachEntry(std::int32_t ParentIndex, std::int32_t Index);
+  // The tree nodes of a build, each level sorted by node text.
+  void MakeSortedNodes();
   void InsertSorted(QTreeWidgetItem* Parent, QTreeWidgetItem* Item);
   QTreeWidgetItem* NextInOrder(QTreeWidgetItem* Item) const;
   void ShowEditFormFor(void* Record, const std::string& Caption, std::int32_t Left,
@@ -287,7 +292,7 @@ class TDocBaseTreeView : public TdBTreeForm {
   bool closedDown_ = false;
   bool treeFocusedLast_ = true;
   bool building_ = false;
-  std::vector<QTreeWidgetItem*> pendingTop_;  // top nodes made while building
+  std::vector<std::int32_t> placedUnder_;  // while building: the entry each one goes under
   std::string selectedPath_;
   std::string timings_;
   QTreeWidgetItem* searchFrom_ = nullptr;
