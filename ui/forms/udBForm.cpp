@@ -447,6 +447,11 @@ TdBTreeForm::TdBTreeForm(QWidget* Owner, TdbView* Table, std::int16_t ViewType,
                          std::int16_t OversiktNr, std::uint32_t RecMask, std::int32_t L1,
                          std::int32_t L2, std::int32_t L3, const std::string& AStr,
                          std::int32_t Option)
+    : TdBTreeForm(Owner, Table, TBareTag{}) {
+  InitOverview(ViewType, OversiktNr, RecMask, L1, L2, L3, AStr, Option);
+}
+
+TdBTreeForm::TdBTreeForm(QWidget* Owner, TdbView* Table, TBareTag)
     : TdBForm(Owner, Table, TBareTag{}) {
   resize(773, 413);
   TreeView = new QTreeWidget(this);
@@ -479,8 +484,6 @@ TdBTreeForm::TdBTreeForm(QWidget* Owner, TdbView* Table, std::int16_t ViewType,
   Splitter->setSizes({193, 773 - 193 - 4});
   Splitter->setStretchFactor(0, 0);
   Splitter->setStretchFactor(1, 1);
-
-  InitOverview(ViewType, OversiktNr, RecMask, L1, L2, L3, AStr, Option);
 }
 
 bool TdBTreeForm::IsBoldNode(QTreeWidgetItem*) { return true; }

@@ -168,6 +168,12 @@ class TdBTreeForm : public TdBForm {
   // The grid's total column width becomes -1 (the form is not sized to the
   // grid's columns), then the overview's show.
   void FormShow() override;
+
+ protected:
+  // The tree, the splitter and the grid without the overview's creation
+  // steps: a descendant builds its own controls first and then runs
+  // InitOverview itself, so that its own Create2 is the one called.
+  TdBTreeForm(QWidget* Owner, TdbView* Table, TBareTag);
 };
 
 // ---------------------------------------------------------------------------
