@@ -629,7 +629,12 @@ QWidget* TDocEdit::BtnShowUseClick() {
   form->setGeometry(x() + LinksLeft, y() + LinksTop, form->width(), LinksHeight);
   form->show();
   connect(form, &QObject::destroyed, this, [this] { FillLinks(); });
+  linksForm_ = form;
   return form;
+}
+
+TDocEdit::~TDocEdit() {
+  if (linksForm_) disconnect(linksForm_, nullptr, this, nullptr);
 }
 
 bool TDocEdit::BtnChangePosClick() {

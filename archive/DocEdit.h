@@ -13,6 +13,7 @@
 // upload are reached through the slots below, so that the window that
 // provides them (and a test) can put them in place.
 
+#include <QPointer>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -93,6 +94,9 @@ class TDocEdit : public TBuiltEdit<TDocRecord> {
 
   TDocEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table, std::int16_t TableNo,
            const void* Record, const std::string& Caption);
+  // The links window (a child) no longer refreshes the list it is closed
+  // with: the form is going.
+  ~TDocEdit() override;
 
   QTabWidget* Tabs;
   // "Standard"
@@ -199,6 +203,7 @@ class TDocEdit : public TBuiltEdit<TDocRecord> {
   void AfterRead(TDocRecord& Record) override;
 
  private:
+  QPointer<QWidget> linksForm_;  // the open links window, if any
   void BuildStandard();
   void BuildDescription();
   void BuildSystem();

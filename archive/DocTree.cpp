@@ -1288,7 +1288,7 @@ std::int32_t PickDocNode(QWidget* Owner, const std::string& Caption, std::int32_
   TDocBaseTreeView form(Owner, dbDoc, DocView::TreeNumber, 0, 0, 0, "");
   form.SetFreeOnClose(false);
   form.SetSelectNodeMode();
-  if (!Caption.empty()) form.SetLanCaptions(Caption, Caption, Caption);
+  if (!Caption.empty()) form.SetCaption(LanText(Caption));
   const std::int32_t result = form.ShowModal();
   if (result == mrYes) {
     Fp = form.ChosenFp;
@@ -1304,7 +1304,7 @@ std::int32_t PickDocuments(QWidget* Owner, const std::string& Caption,
   TDocBaseTreeView form(Owner, dbDoc, DocView::TreeNumber, 0, 0, 0, "");
   form.SetFreeOnClose(false);
   form.SetSelectDocMode();
-  if (!Caption.empty()) form.SetLanCaptions(Caption, Caption, Caption);
+  if (!Caption.empty()) form.SetCaption(LanText(Caption));
   const std::int32_t result = form.ShowModal();
   if (result == mrYes) {
     std::int32_t row = -1, fp = 0;

@@ -274,6 +274,9 @@ TEST_F(DocPrintForm, FullPrintOffersTheSelectedOrAllDocumentsAndPrintsThroughLp)
 
   // No selection: every document, all ticked.
   QPointer<TPrintFormDocs> dialog = Dialog(form);
+  // Well inside the screen, so that the documents dialog is not moved back
+  // onto it.
+  dialog->move(100, 100);
   dialog->RFullPrt->click();
   dialog->PrintBtn->click();
   QPointer<TDlgPrintDocuments> docs = dialog->DocumentsDialog();

@@ -37,6 +37,7 @@
 #include "foundation/lib/WorkFolder.h"
 #include "foundation/lib/uLogging.h"
 #include "members/MedlemEdit.h"
+#include "archive/ArchiveLookups.h"
 #include "archive/PrivacyNotice.h"
 #include "members/MemberCommands.h"
 #include "members/MyMedlem.h"
@@ -385,6 +386,7 @@ void TMainForm::CreateMenuObjects() {
   // connects its items once.
   actions_ = new TMainActions(this, *menus_, tables_.get());
   WireMemberScreens(*actions_);
+  InstallFindDocumentByTitle(actions_->FindDocumentByTitle);
   actions_->ConnectMenuMap();
   adminTools_ = new TAdminTools(this, *menus_);
   adminTools_->Connect();

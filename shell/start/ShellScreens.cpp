@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/ArchiveScreens.h"
 #include "archive/ArchiveTables.h"
 #include "codes/CodeScreens.h"
 #include "codes/CodeTables.h"
@@ -27,6 +28,7 @@
 #include "shell/admin/AdminScreens.h"
 #include "shell/settings/SystemConfigForm.h"
 #include "shell/settings/uSystemConfig.h"
+#include "shell/start/Main.h"
 #include "shell/start/TableObjects.h"
 #include "shell/users/UserForms.h"
 #include "shell/users/UserTables.h"
@@ -61,6 +63,7 @@ void RegisterAllScreens() {
   RegisterAllTables();
   // The modules, each after the ones it uses.
   RegisterCodes();
+  RegisterArchive();
   RegisterMembers();
   RegisterProducts();
   RegisterFields();
@@ -75,6 +78,7 @@ void RegisterShell() {
   RegisterUserScreens();
   RegisterSmsScreens();
   RegisterAdmin();
+  RegisterPrivacyNotice();
 
   // The system settings hand their organisation numbers to the
   // purchase-order defaults whenever they are read or saved.

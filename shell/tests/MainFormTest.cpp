@@ -648,12 +648,6 @@ class PrivacyNoticeLogin : public MainFormLogin {
  protected:
   void SetUp() override {
     MainFormLogin::SetUp();
-    if (HasFatalFailure()) return;
-    // Every call of the notice is counted; the archive's own handler runs.
-    SetPrivacyNoticeHandler([this](QWidget* Owner, std::int32_t DocumentFp) {
-      asked_.push_back(DocumentFp);
-      return AskPrivacyNotice(Owner, DocumentFp);
-    });
   }
   void TearDown() override {
     SetPrivacyNoticeHandler({});
@@ -695,9 +689,17 @@ class PrivacyNoticeLogin : public MainFormLogin {
     return m.GdprDato;
   }
 
+  // How often the member was asked to accept the notice (the program's own
+  // handler, installed with the screens at every start, asks).
+  std::size_t Asked() const {
+    std::size_t n = 0;
+    for (const std::string& m : driver_->Messages)
+      if (m.find("do you accept it?") != std::string::npos) ++n;
+    return n;
+  }
+
   const std::string kNotice = "%PDF-1.4\n% the cooperative's privacy notice\n";
   std::int32_t member_ = 0;
-  std::vector<std::int32_t> asked_;
 };
 
 }  // namespace
@@ -710,7 +712,7 @@ TEST_F(PrivacyNoticeLogin, AProducerIsShownTheNoticeUntilHeAcceptsIt) {
   // Declined: the document was opened, the member's day stays 0.
   driver_->Answers = {mrOk, mrNo};
   LoginFresh("kari", "kari-secret");
-  EXPECT_EQ(asked_, std::vector<std::int32_t>{notice});
+  EXPECT_EQ(Asked(), 1u);
   ASSERT_EQ(opener.Lines.size(), 1u);
   EXPECT_NE(opener.Lines[0].find(work_->file("DOC/Personvern.pdf") + "|present"),
             std::string::npos)
@@ -724,13 +726,13 @@ TEST_F(PrivacyNoticeLogin, AProducerIsShownTheNoticeUntilHeAcceptsIt) {
   // Accepted at the next login: today's day on the server.
   driver_->Answers = {mrOk, mrYes};
   LoginFresh("kari", "kari-secret");
-  EXPECT_EQ(asked_.size(), 2u);
+  EXPECT_EQ(Asked(), 2u);
   EXPECT_EQ(StoredAcceptedDay(), TodayDayNumber());
   EXPECT_EQ(OwnMemberRecord.GdprDato, TodayDayNumber());
 
   // Accepted once, never asked again.
   LoginFresh("kari", "kari-secret");
-  EXPECT_EQ(asked_.size(), 2u);
+  EXPECT_EQ(Asked(), 2u);
   EXPECT_EQ(opener.Lines.size(), 2u);
   EXPECT_TRUE(driver_->Unexpected.empty()) << driver_->Unexpected.front();
 }
@@ -748,13 +750,13 @@ TEST_F(PrivacyNoticeLogin, StaffAreNotAskedAndNeitherAnyoneWithoutANotice) {
     ASSERT_NE(form_->WelcomeDialog(), nullptr);
     EXPECT_TRUE(form_->WelcomeDialog()->BtnShowDoc->isVisible()) << user;
   }
-  EXPECT_TRUE(asked_.empty());
+  EXPECT_EQ(Asked(), 0u);
   // No notice named in the settings: the producer is not asked either.
   SystemConfig.DocGDPRFp = 0;
   SaveSystemConfig();
   LoginFresh("kari", "kari-secret");
   EXPECT_TRUE(LoginProfile.ProducerLogin);
-  EXPECT_TRUE(asked_.empty());
+  EXPECT_EQ(Asked(), 0u);
   EXPECT_EQ(StoredAcceptedDay(), 0);
   ASSERT_NE(form_->WelcomeDialog(), nullptr);
   EXPECT_FALSE(form_->WelcomeDialog()->BtnShowDoc->isVisibleTo(form_->WelcomeDialog()));

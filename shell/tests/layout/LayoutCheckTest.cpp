@@ -33,7 +33,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/DocOversikt.h"
+#include "archive/ArchiveScreens.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "shell/settings/uSystemConfig.h"
@@ -97,7 +97,7 @@ void RegisterUiForms() {
   RegisterViewForms();
   RegisterEditForms();
   RegisterPrintDialogForms();
-  RegisterDocFormsForLayout();
+  RegisterArchiveFormsForLayout();
 }
 
 // ---------------------------------------------------------------------------
