@@ -458,6 +458,22 @@ TEST_F(DocTree, NodeDocumentsListDocumentsOrEverythingBelow) {
   delete f;
 }
 
+TEST_F(DocTree, TheDocumentListShowsEveryColumnOfTheServersList) {
+  const std::int32_t top = Node("Kolonner", 0);
+  Node("Avtale", top, "avtale.pdf", 5);
+  auto* f = Open(0, 0);
+  ClickNode(f, f->NodeOfFp(top));
+  ASSERT_EQ(f->View->LineCount(), 1);
+  std::vector<std::string> titles;
+  for (std::int32_t c = 0; c < f->View->Lines().ColumnCount(); ++c)
+    titles.push_back(f->View->Lines().Column(c)->Title);
+  EXPECT_EQ(titles, (std::vector<std::string>{"Tittel", "Filnavn", "Størrelse", "Registrert",
+                                              "Registrert av", "Hovedgruppe", "Undergruppe",
+                                              "Avdeling"}));
+  EXPECT_EQ(f->View->Cell(0, 1), "avtale.pdf");
+  delete f;
+}
+
 TEST_F(DocTree, AddingNeedsASelectedNodeWithAccess) {
   const std::int32_t top = Node("Offentlig", 0);
   AddUser("lese2", 2);
