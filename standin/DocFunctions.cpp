@@ -697,14 +697,14 @@ std::string DateTimeCell(double value) {
 // The columns of a document line (the document lists and overviews).
 std::vector<TViewField> DocColumns() {
   return {
-      ViewColumn('S', 0, 0, 'A', 'S', 10, 40, "¦Tittel¦Title¦Tittel"),
-      ViewColumn('S', 0, 0, 'A', 'S', 10, 30, "¦Filnavn¦File name¦Filnamn"),
-      ViewColumn('S', 0, 0, 'I', 'S', 6, 10, "¦Størrelse¦Size¦Storleik"),
-      ViewColumn('S', 0, 0, 'D', 'S', 8, 16, "¦Registrert¦File added¦Registrert"),
-      ViewColumn('S', 0, 0, 'A', 'S', 8, 12, "¦Registrert av¦Added by¦Registrert av"),
-      ViewColumn('S', 0, 0, 'A', 'S', 6, 10, "¦Hovedgruppe¦Main Group¦Hovudgruppe"),
-      ViewColumn('S', 0, 0, 'A', 'S', 6, 10, "¦Undergruppe¦Sub Group¦Undergruppe"),
-      ViewColumn('S', 0, 0, 'A', 'S', 6, 10, "¦Avdeling¦Department¦Avdeling"),
+      ViewColumn('S', 0, 0, 'A', 'S', 10, 40, "¦Tittel¦Title¦Tittel¦¦"),
+      ViewColumn('S', 0, 0, 'A', 'S', 10, 30, "¦Filnavn¦File name¦Filnamn¦¦"),
+      ViewColumn('S', 0, 0, 'I', 'S', 6, 10, "¦Størrelse¦Size¦Storleik¦¦"),
+      ViewColumn('S', 0, 0, 'D', 'S', 8, 16, "¦Registrert¦File added¦Registrert¦¦"),
+      ViewColumn('S', 0, 0, 'A', 'S', 8, 12, "¦Registrert av¦Added by¦Registrert av¦¦"),
+      ViewColumn('S', 0, 0, 'A', 'S', 6, 10, "¦Hovedgruppe¦Main Group¦Hovudgruppe¦¦"),
+      ViewColumn('S', 0, 0, 'A', 'S', 6, 10, "¦Undergruppe¦Sub Group¦Undergruppe¦¦"),
+      ViewColumn('S', 0, 0, 'A', 'S', 6, 10, "¦Avdeling¦Department¦Avdeling¦¦"),
   };
 }
 
@@ -726,12 +726,12 @@ TBuiltListLine DocLine(std::int32_t fp, const TDocRecord& r, std::uint16_t flags
 // documents (it holds documents, or it is an owner's node with links).
 bool TreeList(TFunctionContext& c, const TListRequest& q, TBuiltList& list) {
   list.Columns = {
-      ViewColumn('S', 0, 0, 'A', 'S', 10, 40, "¦Navn¦Name¦Namn"),
-      ViewColumn('S', 0, 0, 'I', 'S', 4, 8, "¦Forelder¦Parent¦Forelder"),
+      ViewColumn('S', 0, 0, 'A', 'S', 10, 40, "¦Navn¦Name¦Namn¦¦"),
+      ViewColumn('S', 0, 0, 'I', 'S', 4, 8, "¦Forelder¦Parent¦Forelder¦¦"),
       ViewColumn('S', 0, 0, 'A', 'S', 1, 2, "P"),
       ViewColumn('S', 0, 0, 'A', 'S', 1, 2, "M"),
-      ViewColumn('S', 0, 0, 'D', 'S', 8, 16, "¦Registrert¦Registered¦Registrert"),
-      ViewColumn('S', 0, 0, 'D', 'S', 8, 16, "¦Endret¦Changed¦Endra"),
+      ViewColumn('S', 0, 0, 'D', 'S', 8, 16, "¦Registrert¦Registered¦Registrert¦¦"),
+      ViewColumn('S', 0, 0, 'D', 'S', 8, 16, "¦Endret¦Changed¦Endra¦¦"),
   };
   const auto records = LoadRecords(c);
   const TDocTree tree = TreeOf(records);
@@ -841,9 +841,9 @@ bool OverviewList(TFunctionContext& c, const TListRequest& q, TBuiltList& list) 
 // link.
 bool OwnersList(TFunctionContext& c, const TListRequest& q, TBuiltList& list) {
   list.Columns = {
-      ViewColumn('S', 0, 0, 'A', 'S', 8, 16, "¦Tabell¦Table¦Tabell"),
-      ViewColumn('S', 0, 0, 'I', 'S', 4, 8, "¦Post¦Record¦Post"),
-      ViewColumn('S', 0, 0, 'A', 'S', 4, 8, "¦Kobling¦Link¦Kopling"),
+      ViewColumn('S', 0, 0, 'A', 'S', 8, 16, "¦Tabell¦Table¦Tabell¦¦"),
+      ViewColumn('S', 0, 0, 'I', 'S', 4, 8, "¦Post¦Record¦Post¦¦"),
+      ViewColumn('S', 0, 0, 'A', 'S', 4, 8, "¦Kobling¦Link¦Kopling¦¦"),
   };
   if (q.L1 <= 0) return true;
   for (const TLink& l : Links(c, [&](const TDocIdxRecord& r) { return r.DocFp == q.L1; })) {

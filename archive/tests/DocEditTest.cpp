@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "archive/DocEdit.h"
+#include "archive/DocList.h"
 #include "archive/DocOversikt.h"
 #include "archive/tests/DocFormsFixture.h"
 #include "foundation/lib/MyFile.h"
@@ -541,6 +542,49 @@ TEST_F(DocEdit, AServerFileNameThatLeavesDocsIsNeverUsed) {
     EXPECT_FALSE(form->BtnSaveClick());
     delete form.data();
   }
+}
+
+TEST_F(DocEdit, ShowingAStoredDocumentOpensItThroughTheTableAndWatchesItWithTheForm) {
+  work_.write("DOC/Rutine.txt", "rutine");
+  TDocRecord r{};
+  doc_.InitRecord(&r);
+  r.Tittel.set("Rutine");
+  r.Userfn.set("Rutine.txt");
+  r.ServerFileName.set("2026_10_01-08-00-00-000");
+  r.FileSize = 6;
+  r.AutoSave = 1;
+  ASSERT_TRUE(doc_.WriteRecord(&r));
+  QPointer<TDocEdit> form = StoredForm(r.Header.RecNo);
+  ASSERT_FALSE(form.isNull());
+  ASSERT_TRUE(form->BtnVisClick());
+  ASSERT_EQ(opened_, std::vector<std::string>{work_.file("DOC/Rutine.txt")});
+  EXPECT_EQ(doc_.Ensured, std::vector<std::int32_t>{r.Header.RecNo}) << "the copy was made current";
+  // Watched while the form is open: the form is the watch's form.
+  ASSERT_EQ(doc_.DocList().Items().size(), 1u);
+  EXPECT_EQ(doc_.DocList().Items()[0].Form.data(), form.data());
+  EXPECT_EQ(doc_.DocList().Items()[0].LocalPath, work_.file("DOC/Rutine.txt"));
+  doc_.DocList().StopTimer();
+  delete form.data();
+  doc_.DocList().TimerTick();
+  EXPECT_TRUE(doc_.DocList().Items().empty()) << "the closed form ends the watch";
+}
+
+TEST_F(DocEdit, TheTablesOwnUploadSavesTheFileBeforeTheRecord) {
+  DocUploader().Reset();
+  QPointer<TDocEdit> form = NewForm("", true);
+  ChooserAnswers(PickedFile("Avtale 2026.pdf", "%PDF-1.4 standard upload"));
+  ASSERT_TRUE(form->BtnFindClick());
+  form->OKBtn->click();
+  QApplication::processEvents();
+  const TDocRecord saved = form->Current();
+  ASSERT_GT(saved.Header.RecNo, 0);
+  EXPECT_EQ(uploads_, 0) << "the test's uploader was not used";
+  EXPECT_EQ(ReadFile(ServerFile(saved.ServerFileName.get())), "%PDF-1.4 standard upload");
+  const TDocRecord stored = StoredDoc(saved.Header.RecNo);
+  EXPECT_EQ(stored.Userfn.get(), "Avtale 2026.pdf");
+  EXPECT_EQ(stored.FileSize, 24);
+  EXPECT_FALSE(form->isVisible());
+  delete form.data();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTreeWidget>
+#include <QUrl>
 
 #include <algorithm>
 #include <filesystem>
@@ -23,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "archive/DocFiles.h"
+#include "archive/DocPrint.h"
 #include "archive/DocTree.h"
 #include "archive/MyDoc.h"
 #include "foundation/entity/MyList.h"
@@ -455,6 +458,22 @@ TEST_F(DocTree, NodeDocumentsListDocumentsOrEverythingBelow) {
   delete f;
 }
 
+TEST_F(DocTree, TheDocumentListShowsEveryColumnOfTheServersList) {
+  const std::int32_t top = Node("Kolonner", 0);
+  Node("Avtale", top, "avtale.pdf", 5);
+  auto* f = Open(0, 0);
+  ClickNode(f, f->NodeOfFp(top));
+  ASSERT_EQ(f->View->LineCount(), 1);
+  std::vector<std::string> titles;
+  for (std::int32_t c = 0; c < f->View->Lines().ColumnCount(); ++c)
+    titles.push_back(f->View->Lines().Column(c)->Title);
+  EXPECT_EQ(titles, (std::vector<std::string>{"Tittel", "Filnavn", "Størrelse", "Registrert",
+                                              "Registrert av", "Hovedgruppe", "Undergruppe",
+                                              "Avdeling"}));
+  EXPECT_EQ(f->View->Cell(0, 1), "avtale.pdf");
+  delete f;
+}
+
 TEST_F(DocTree, AddingNeedsASelectedNodeWithAccess) {
   const std::int32_t top = Node("Offentlig", 0);
   AddUser("lese2", 2);
@@ -661,6 +680,120 @@ TEST_F(DocTree, AnEmptyOwnerNodeIsCleanedUpOnCloseOnlyWhenStillEmpty) {
   EXPECT_FALSE(f->CloseDown());
   delete f;
   EXPECT_EQ(ServerPath(third), "\\Medlem\\Ny Mappe");
+}
+
+TEST_F(DocTree, TheOwnersWindowOpensAtItsNewNodeAndClosingItEmptyRemovesTheNode) {
+  std::vector<std::uint8_t> record(3390);
+  medlem_.InitRecord(record.data());
+  ASSERT_TRUE(medlem_.WriteRecord(record.data()));
+  const std::int32_t owner = HeaderRecNo(record.data());
+  ASSERT_GT(owner, 0);
+
+  // Opened for the record: its node is made and selected; closed by the
+  // user while still empty, the node is gone from the server.
+  QPointer<TDocTreeView> f = OpenDocTreeForOwner(medlem_, nullptr, -1, record.data());
+  ASSERT_FALSE(f.isNull());
+  Settle();
+  EXPECT_TRUE(f->isVisible());
+  const std::int32_t node = f->StartNode();
+  ASSERT_GT(node, 0);
+  std::int32_t found = 0;
+  ASSERT_TRUE(doc_.FindOwnerNode(owner, medlem_.DocKey, found));
+  EXPECT_EQ(found, node);
+  ASSERT_NE(f->SelectedNode(), nullptr);
+  EXPECT_EQ(f->EntryOf(f->SelectedNode())->Fp, node);
+  EXPECT_EQ(ServerPath(node).rfind("\\Medlem\\", 0), 0u) << ServerPath(node);
+  EXPECT_TRUE(f->RemoveEmptyNodeOnClose());
+  f->close();
+  Settle();
+  EXPECT_TRUE(f.isNull()) << "the window is freed when closed";
+  EXPECT_EQ(ServerPath(node), "") << "the empty owner node was removed";
+  found = 0;
+  EXPECT_FALSE(doc_.FindOwnerNode(owner, medlem_.DocKey, found));
+
+  // Opened again: a new node; a document filed under it keeps it.
+  f = OpenDocTreeForOwner(medlem_, nullptr, -1, record.data());
+  ASSERT_FALSE(f.isNull());
+  Settle();
+  const std::int32_t again = f->StartNode();
+  ASSERT_GT(again, 0);
+  Node("Kvittering", again, "2026_03_02-12-00-00-000", 100);
+  f->close();
+  Settle();
+  EXPECT_TRUE(f.isNull());
+  EXPECT_NE(ServerPath(again), "");
+}
+
+TEST_F(DocTree, DoubleClickingANodeBelowItsEditLevelShowsTheDocument) {
+  const std::int32_t top = Node("Perm", 0);
+  const std::string stored = "2026_08_01-08-00-00-000";
+  std::filesystem::create_directories(server_.DataFolder() + "/DOCS");
+  std::ofstream(server_.DataFolder() + "/DOCS/" + stored, std::ios::binary) << "manual";
+  Node("Bruksanvisning", top, stored, 6);
+  std::vector<std::string> opened;
+  SetDesktopOpener([&](const QUrl& Url) {
+    opened.push_back(Url.toLocalFile().toStdString());
+    return true;
+  });
+  auto doubleClick = [](TDocBaseTreeView* f, QTreeWidgetItem* node) {
+    ASSERT_NE(node, nullptr);
+    f->TreeView->scrollToItem(node);
+    QTest::mouseDClick(f->TreeView->viewport(), Qt::LeftButton, {},
+                       f->TreeView->visualItemRect(node).center());
+    Settle();
+  };
+  AddUser("les3", 3);
+  ASSERT_TRUE(AsStaff("les3", 3, [&] {
+    auto* f = Open(0, 0);
+    // The document selected in the node's list is shown (downloaded into
+    // DOC first).
+    ClickNode(f, f->NodeOfFp(top));
+    ASSERT_EQ(f->View->LineCount(), 1);
+    f->View->SelectAndClick(0);
+    doubleClick(f, f->NodeOfFp(top));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], work_.file("DOC/" + stored));
+    std::ifstream in(opened[0], std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    EXPECT_EQ(bytes.str(), "manual");
+    delete f;
+  }));
+  SetDesktopOpener({});
+  // Above the level the node's edit form opens instead.
+  InstallEditForms();
+  TdbDoc::EditFormMaker().Set([](TEntityWindow* Owner, TLinkView* View, TdbDoc* Table,
+                                 std::int16_t TableNo, void* Record, const std::string& Caption) {
+    return TdbView::Forms().CreateEditForm(*Table, Owner, View, TableNo, Record, Caption);
+  });
+  auto* f = Open(0, 0);
+  f->TreeViewDblClick(f->NodeOfFp(top));
+  Settle();
+  EXPECT_NE(f->findChild<TdBEdit*>(), nullptr);
+  EXPECT_EQ(opened.size(), 1u) << "nothing more was opened";
+  delete f;
+  testsupport::CloseClientForms();
+  TdbDoc::EditFormMaker().Set({});
+}
+
+TEST_F(DocTree, PrintingOffersTheDocumentsPrintDialog) {
+  const std::int32_t top = Node("Utskrift", 0);
+  Node("Plan", top, "2026_09_01-08-00-00-000", 4);
+  Node("Kart", top, "2026_09_01-08-00-00-001", 4);
+  auto* f = Open(0, 0);
+  ClickNode(f, f->NodeOfFp(top));
+  ASSERT_EQ(f->View->LineCount(), 2);
+  f->DoPrint();
+  Settle();
+  TPrintFormDocs* print = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* p = qobject_cast<TPrintFormDocs*>(w); p && p->isVisible()) print = p;
+  ASSERT_NE(print, nullptr) << "the tree prints through the documents' print dialog";
+  EXPECT_EQ(print->RFullPrt->text().remove('&').toStdString(), "Dokumenter");
+  print->RFullPrt->click();
+  EXPECT_FALSE(print->PreviewBtn->isEnabled());
+  delete print;
+  delete f;
 }
 
 // ---------------------------------------------------------------------------
