@@ -104,7 +104,16 @@ bool OpenLocalDocument(QWidget* Owner, const std::string& Path) {
                   "verkeleg opne ho?¦¦");
     if (LanMessageDlg(Owner, question, TMsgDlgType::Warning, mbYes | mbNo) != mrYes) return false;
   }
-  return OpenOnDesktop(QUrl::fromLocalFile(QFileInfo(Q(Path)).absoluteFilePath()));
+  if (OpenOnDesktop(QUrl::fromLocalFile(QFileInfo(Q(Path)).absoluteFilePath()))) return true;
+  // The desktop found no program for the file (or none at all): said, not
+  // left to look as if nothing happened.
+  LanMessageDlg(Owner,
+                LanString(CurrentLan,
+                          "¦Fant ikke noe program som kan åpne¦No program was found to open¦Fann "
+                          "ikkje noko program som kan opne¦¦") +
+                    " " + QFileInfo(Q(Path)).fileName().toStdString(),
+                TMsgDlgType::Error, mbOK);
+  return false;
 }
 
 bool OpenWebAddress(QWidget* Owner, const std::string& Address) {
