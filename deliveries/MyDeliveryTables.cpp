@@ -49,10 +49,12 @@ std::string MachineOnWire(const std::string& MachineCode) { return Utf8Left(Mach
 
 }  // namespace
 
-void TdBLeveringVegd::QueueTimeToWire(double Time, std::int32_t& Days, std::int32_t& Units) {
+bool TdBLeveringVegd::QueueTimeToWire(double Time, std::int32_t& Days, std::int32_t& Units) {
   const double whole = std::trunc(Time);
-  Days = FitsInt32(whole) ? static_cast<std::int32_t>(whole) : 0;
+  if (!FitsInt32(whole)) return false;
+  Days = static_cast<std::int32_t>(whole);
   Units = static_cast<std::int32_t>(RoundHalfEven((Time - whole) * 100000.0));
+  return true;
 }
 
 double TdBLeveringVegd::QueueTimeFromWire(std::int32_t Days, std::int32_t Units) {
@@ -68,10 +70,9 @@ bool TdBLeveringVegd::KgToWire(double Kg, std::int32_t& Hundredths) {
 
 bool TdBLeveringVegd::NextInQueue(const std::string& MachineCode, double& QueueTime,
                                   std::int32_t& DeliveryFp) {
-  if (StrIsBlank(MachineCode) || !std::isfinite(QueueTime)) return false;
-  if (!dBLink || !CheckBound("NextInQueue")) return false;
   std::int32_t i1 = 0, i2 = 0, i3 = 0;
-  QueueTimeToWire(QueueTime, i1, i2);
+  if (StrIsBlank(MachineCode) || !QueueTimeToWire(QueueTime, i1, i2)) return false;
+  if (!dBLink || !CheckBound("NextInQueue")) return false;
   std::string s1 = MachineOnWire(MachineCode), s2, s3;
   if (!dBLink->QueryDataBase(TableNo, LeveringVegdFn::NextInQueue, i1, i2, i3, s1, s2, s3) ||
       dBLink->LastQueryResult <= 0)

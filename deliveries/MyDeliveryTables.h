@@ -43,8 +43,8 @@ class TdBLeveringVegd : public TdbView {
 
   // The entry of Machine's queue after QueueTime: QueueTime takes the time
   // the server gives back; true and DeliveryFp set when the server named a
-  // delivery. A blank machine sends nothing; a failed request leaves
-  // QueueTime as it was.
+  // delivery. A blank machine or a time the wire cannot carry sends
+  // nothing; a failed request leaves QueueTime as it was.
   bool NextInQueue(const std::string& MachineCode, double& QueueTime, std::int32_t& DeliveryFp);
   // Empties Machine's queue: the number of entries deleted; 0 for a blank
   // machine (nothing sent) or a failed request.
@@ -72,8 +72,9 @@ class TdBLeveringVegd : public TdbView {
 
   // The wire forms (exposed for the callers that show them).
   // A date-time as whole days (truncated towards zero) and the rest of the
-  // day in 1/100000 day, rounded halves to even.
-  static void QueueTimeToWire(double Time, std::int32_t& Days, std::int32_t& Units);
+  // day in 1/100000 day, rounded halves to even; false when the days do not
+  // fit the wire's 32-bit integer (or the time is not a number).
+  static bool QueueTimeToWire(double Time, std::int32_t& Days, std::int32_t& Units);
   static double QueueTimeFromWire(std::int32_t Days, std::int32_t Units);
   // Kg as hundredths, rounded halves to even; false when it does not fit
   // the wire's 32-bit integer (or is not a number).

@@ -199,13 +199,17 @@ TEST_F(LeveringVegdWire, NextInQueueSendsTheQueueTimeInDaysAndUnits) {
 }
 
 // A machine code without any character above blank sends nothing.
-TEST_F(LeveringVegdWire, ABlankMachineSendsNothing) {
+TEST_F(LeveringVegdWire, ABlankMachineSendsNothingAndClearQueueGivesTheCount) {
   double time = 46000.25;
   std::int32_t fp = 4;
   for (const std::string& blank : {std::string(), std::string("   ")}) {
     EXPECT_FALSE(queue_.NextInQueue(blank, time, fp));
     EXPECT_EQ(queue_.ClearQueue(blank), 0);
   }
+  // So does a queue time whose days the wire cannot carry.
+  double far = 3.0e9;
+  EXPECT_FALSE(queue_.NextInQueue("SM1", far, fp));
+  EXPECT_DOUBLE_EQ(far, 3.0e9);
   EXPECT_TRUE(Sent().empty());
   EXPECT_DOUBLE_EQ(time, 46000.25);
   EXPECT_EQ(fp, 4);
