@@ -61,11 +61,13 @@ TPrisGruppeChooser& LeveringPrisGruppeChooser() {
   static TPrisGruppeChooser chooser(
       "LeveringPrisGruppeChooser",
       [](QWidget* Owner, const std::string& MainGroup, std::int32_t CurrentFp, void* Record) {
-        if (!CheckWired(dBPrisGruppe != nullptr, "the price-group table of the chooser")) {
-          std::memset(Record, 0, PrisGruppeRecordSize);
-          return false;
-        }
-        return dBPrisGruppe->SelectPriceGroupByMainGroup(Owner, MainGroup, CurrentFp, Record);
+        if (!CheckWired(dBPrisGruppe != nullptr, "the price-group table of the chooser"))
+          return TPrisGruppeChoice::Cancelled;
+        bool removed = false;
+        if (dBPrisGruppe->SelectPriceGroupByMainGroup(Owner, MainGroup, CurrentFp, Record,
+                                                      &removed))
+          return TPrisGruppeChoice::Chosen;
+        return removed ? TPrisGruppeChoice::Removed : TPrisGruppeChoice::Cancelled;
       });
   return chooser;
 }
@@ -146,6 +148,7 @@ TLeveringSetPrisGrupper::TLeveringSetPrisGrupper(QWidget* Owner, double Share,
   // Typing one share gives the other the rest of 100.
   connect(EPr1, &QLineEdit::textEdited, this, [this] { SharesTyped(0); });
   connect(EPr2, &QLineEdit::textEdited, this, [this] { SharesTyped(1); });
+  AnchorAtCurrentSize(this);
 }
 
 double TLeveringSetPrisGrupper::Share() const { return EPr1->GetFloat(); }
@@ -177,14 +180,18 @@ void TLeveringSetPrisGrupper::ChoosePrisGruppe(int Index) {
   TLevPrisGruppeValg& g = groups_[Index == 0 ? 0 : 1];
   auto rec = std::make_unique<TPrisGruppeRecord>();
   std::memset(rec.get(), 0, sizeof *rec);
-  if (chooser(this, mainGroup_, g.Fp, rec.get())) {
-    g.Fp = rec->Header.RecNo;
-    g.Navn = rec->Navn.get();
-    g.Klasse = rec->Klasse;
-  } else {
-    // The chooser cleared its record (cancel or "remove choice"): the
-    // dialog shows that, so that what is shown is what OK passes on.
-    g = TLevPrisGruppeValg();
+  switch (chooser(this, mainGroup_, g.Fp, rec.get())) {
+    case TPrisGruppeChoice::Chosen:
+      g.Fp = rec->Header.RecNo;
+      g.Navn = rec->Navn.get();
+      g.Klasse = rec->Klasse;
+      break;
+    case TPrisGruppeChoice::Removed:
+      g = TLevPrisGruppeValg();
+      break;
+    case TPrisGruppeChoice::Cancelled:
+      // The chooser may have cleared its buffer; the dialog's group stays.
+      return;
   }
   ShowPrisGruppe(Index == 0 ? 0 : 1);
 }

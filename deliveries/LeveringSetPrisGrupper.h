@@ -17,13 +17,21 @@ class TMyCheck;
 class TMyEdit;
 class TMyLabel;
 
+// How the price-group chooser ended.
+enum class TPrisGruppeChoice {
+  Chosen,     // Record holds the chosen group
+  Cancelled,  // closed without a choice: the dialog keeps its group
+  Removed,    // "remove choice": the dialog clears its group
+};
+
 // The price-group chooser of a fruit main group: shown over Owner with the
-// group CurrentFp marked; on a choice true and Record (a price-group record
-// buffer) holding the chosen group; on cancel or "remove choice" false with
-// Record cleared. The price-group table's chooser of a main group's packed
-// groups; a test may put its own in its place.
-using TPrisGruppeChooser = THookSlot<bool(QWidget* Owner, const std::string& MainGroup,
-                                          std::int32_t CurrentFp, void* Record)>;
+// group CurrentFp marked; Record is a price-group record buffer that holds
+// the chosen group after Chosen (its content is not used otherwise). The
+// price-group table's chooser of a main group's packed groups; a test may
+// put its own in its place.
+using TPrisGruppeChooser =
+    THookSlot<TPrisGruppeChoice(QWidget* Owner, const std::string& MainGroup,
+                                std::int32_t CurrentFp, void* Record)>;
 TPrisGruppeChooser& LeveringPrisGruppeChooser();
 
 // A price group as the dialog holds it.
@@ -63,7 +71,9 @@ class TLeveringSetPrisGrupper : public TMyLanForm2 {
   double Share() const;
 
   // A click on a price-group edit (Index 0 or 1): the chooser of the main
-  // group; a choice is shown in the edit and its class group beside it.
+  // group; a choice is shown in the edit and its class group beside it,
+  // "remove choice" empties the group, cancel keeps it. What is shown is
+  // what the caller reads after OK.
   void ChoosePrisGruppe(int Index);
 
  protected:

@@ -1,5 +1,14 @@
 #include "deliveries/MyDeliveryTables.h"
 
+#include <cfenv>
+#include <cmath>
+#include <limits>
+
+#include "foundation/lib/Codepage.h"
+#include "foundation/lib/MyMath.h"
+#include "foundation/lib/MyString.h"
+#include "foundation/net/dBLink.h"
+
 TdBLevPrivat* dBLevPrivat = nullptr;
 TdBLeveringVegd* dBLeveringVegd = nullptr;
 TdBKasseBest* dBKasseBest = nullptr;
@@ -18,6 +27,116 @@ TdBLeveringVegd::TdBLeveringVegd(TEntityWindow* Owner)
       "¦Levering veid inn til sortering¦Delivery weighted into sorting¦Levering vegd inn til sortering¦¦";
   Caption2 =
       "¦Leveringer veid inn til sortering¦Deliveris weighted into sorting¦Leveringar vegd inn til sortering¦¦";
+}
+
+namespace {
+
+// Nearest integer, halves to even, whatever rounding mode is set.
+double RoundHalfEven(double Value) {
+  const int saved = std::fegetround();
+  std::fesetround(FE_TONEAREST);
+  const double r = std::nearbyint(Value);
+  std::fesetround(saved);
+  return r;
+}
+
+bool FitsInt32(double Value) {
+  return std::isfinite(Value) && Value >= std::numeric_limits<std::int32_t>::min() &&
+         Value <= std::numeric_limits<std::int32_t>::max();
+}
+
+std::string MachineOnWire(const std::string& MachineCode) { return Utf8Left(MachineCode, 30); }
+
+}  // namespace
+
+bool TdBLeveringVegd::QueueTimeToWire(double Time, std::int32_t& Days, std::int32_t& Units) {
+  const double whole = std::trunc(Time);
+  if (!FitsInt32(whole)) return false;
+  Days = static_cast<std::int32_t>(whole);
+  Units = static_cast<std::int32_t>(RoundHalfEven((Time - whole) * 100000.0));
+  return true;
+}
+
+double TdBLeveringVegd::QueueTimeFromWire(std::int32_t Days, std::int32_t Units) {
+  return Days + Units / 100000.0;
+}
+
+bool TdBLeveringVegd::KgToWire(double Kg, std::int32_t& Hundredths) {
+  const double h = RoundHalfEven(Kg * 100.0);
+  if (!FitsInt32(h)) return false;
+  Hundredths = static_cast<std::int32_t>(h);
+  return true;
+}
+
+bool TdBLeveringVegd::NextInQueue(const std::string& MachineCode, double& QueueTime,
+                                  std::int32_t& DeliveryFp) {
+  std::int32_t i1 = 0, i2 = 0, i3 = 0;
+  if (StrIsBlank(MachineCode) || !QueueTimeToWire(QueueTime, i1, i2)) return false;
+  if (!dBLink || !CheckBound("NextInQueue")) return false;
+  std::string s1 = MachineOnWire(MachineCode), s2, s3;
+  if (!dBLink->QueryDataBase(TableNo, LeveringVegdFn::NextInQueue, i1, i2, i3, s1, s2, s3) ||
+      dBLink->LastQueryResult <= 0)
+    return false;
+  QueueTime = QueueTimeFromWire(i1, i2);
+  if (i3 <= 0) return false;
+  DeliveryFp = i3;
+  return true;
+}
+
+std::int32_t TdBLeveringVegd::ClearQueue(const std::string& MachineCode) {
+  if (StrIsBlank(MachineCode)) return 0;
+  if (!dBLink || !CheckBound("ClearQueue")) return 0;
+  std::int32_t i1 = 0, i2 = 0, i3 = 0;
+  std::string s1 = MachineOnWire(MachineCode), s2, s3;
+  if (!dBLink->QueryDataBase(TableNo, LeveringVegdFn::ClearQueue, i1, i2, i3, s1, s2, s3) ||
+      dBLink->LastQueryResult <= 0)
+    return 0;
+  return i1;
+}
+
+bool TdBLeveringVegd::GetWeighedTotals(std::int32_t DeliveryFp, double& Kg, std::int32_t& Crates,
+                                       std::int32_t& Third) {
+  Kg = 0;
+  Crates = 0;
+  Third = 0;
+  if (DeliveryFp <= 0) return false;
+  if (!dBLink || !CheckBound("GetWeighedTotals")) return false;
+  std::int32_t i1 = DeliveryFp, i2 = 0, i3 = 0;
+  std::string s1, s2, s3;
+  if (!dBLink->QueryDataBase(TableNo, LeveringVegdFn::GetWeighedTotals, i1, i2, i3, s1, s2, s3) ||
+      dBLink->LastQueryResult <= 0)
+    return false;
+  Kg = i1 / 100.0;
+  Crates = i2;
+  Third = i3;
+  return Crates > 0 || Kg > 0.5;
+}
+
+bool TdBLeveringVegd::DeliveryDone(std::int32_t DeliveryFp) {
+  if (DeliveryFp <= 0) return false;
+  if (!dBLink || !CheckBound("DeliveryDone")) return false;
+  std::int32_t i1 = DeliveryFp, i2 = 0, i3 = 0;
+  std::string s1, s2, s3;
+  return dBLink->QueryDataBase(TableNo, LeveringVegdFn::DeliveryDone, i1, i2, i3, s1, s2, s3) &&
+         dBLink->LastQueryResult > 0;
+}
+
+bool TdBLeveringVegd::AddToQueue(std::int32_t DeliveryFp, const std::string& MachineCode,
+                                 double Kg, std::int32_t Crates, double Value) {
+  if (DeliveryFp <= 0) return false;
+  std::int32_t hundredths = 0;
+  if (!KgToWire(Kg, hundredths)) return false;
+  if (!dBLink || !CheckBound("AddToQueue")) return false;
+  std::int32_t i1 = DeliveryFp, i2 = hundredths, i3 = Crates;
+  std::string s1 = MachineOnWire(MachineCode), s2 = FloatText(8, Value), s3;
+  return dBLink->QueryDataBase(TableNo, LeveringVegdFn::AddToQueue, i1, i2, i3, s1, s2, s3) &&
+         dBLink->LastQueryResult > 0;
+}
+
+TRecordEditForm* TdBLeveringVegd::CreateEditForm(TEntityWindow*, TLinkView*, std::int32_t,
+                                                 std::int32_t, std::int16_t, void*,
+                                                 const std::string&) {
+  return nullptr;
 }
 
 TdBKasseBest::TdBKasseBest(TEntityWindow* Owner)

@@ -8,6 +8,9 @@
 
 #include <cstdint>
 
+#include <string>
+
+#include "deliveries/records/LeveringVegdRecord.h"
 #include "foundation/entity/dBView.h"
 #include "shell/records/TableCatalog.h"
 
@@ -18,16 +21,64 @@ inline constexpr std::int32_t KasseBestRecordSize = CatalogRecordSize("KasseBest
 inline constexpr std::int32_t KasseVegdRecordSize = CatalogRecordSize("KasseVegd");
 inline constexpr std::int32_t PostOperationRecordSize = CatalogRecordSize("PostOperation");
 
+static_assert(sizeof(TLeveringVegdRecord) == LeveringVegdRecordSize);
+
 // Private deliveries of table "LevPrivat".
 class TdBLevPrivat : public TdbView {
  public:
   explicit TdBLevPrivat(TEntityWindow* Owner = nullptr);
 };
 
-// Deliveries weighed into grading (the grading queue) of table "LeveringVegd".
+// Deliveries weighed into grading (the grading queue) of table "LeveringVegd":
+// one queue per grading machine, reached through the server functions
+// below and the machine's list view; no record is edited by hand.
+//
+// On the wire a queue time travels as its whole days and the day's fraction
+// in units of 1/100000 day, and kg as hundredths; both rounded to the
+// nearest integer, halves to even. A machine code goes out cut to 30
+// characters. None of the functions shows a message.
 class TdBLeveringVegd : public TdbView {
  public:
   explicit TdBLeveringVegd(TEntityWindow* Owner = nullptr);
+
+  // The entry of Machine's queue after QueueTime: QueueTime takes the time
+  // the server gives back; true and DeliveryFp set when the server named a
+  // delivery. A blank machine or a time the wire cannot carry sends
+  // nothing; a failed request leaves QueueTime as it was.
+  bool NextInQueue(const std::string& MachineCode, double& QueueTime, std::int32_t& DeliveryFp);
+  // Empties Machine's queue: the number of entries deleted; 0 for a blank
+  // machine (nothing sent) or a failed request.
+  std::int32_t ClearQueue(const std::string& MachineCode);
+  // The kg and crates weighed into the queue for a delivery, and the
+  // server's third figure; true when there are crates or more than 0.5 kg.
+  // All three 0 and false for a delivery record number of 0 or below
+  // (nothing sent) or a failed request.
+  bool GetWeighedTotals(std::int32_t DeliveryFp, double& Kg, std::int32_t& Crates,
+                        std::int32_t& Third);
+  // The grading has moved on from the delivery; false for a record number
+  // of 0 or below (nothing sent) or a failed request.
+  bool DeliveryDone(std::int32_t DeliveryFp);
+  // Appends the delivery to Machine's queue with its kg and crates and a
+  // value the server keeps (sent with 8 decimals); false for a record
+  // number of 0 or below or kg beyond what the wire carries (nothing sent)
+  // or a failed request.
+  bool AddToQueue(std::int32_t DeliveryFp, const std::string& MachineCode, double Kg,
+                  std::int32_t Crates, double Value);
+
+  // The queue is not edited record by record: no form.
+  TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
+                                  std::int32_t Left, std::int16_t TableNo, void* Record,
+                                  const std::string& Caption) override;
+
+  // The wire forms (exposed for the callers that show them).
+  // A date-time as whole days (truncated towards zero) and the rest of the
+  // day in 1/100000 day, rounded halves to even; false when the days do not
+  // fit the wire's 32-bit integer (or the time is not a number).
+  static bool QueueTimeToWire(double Time, std::int32_t& Days, std::int32_t& Units);
+  static double QueueTimeFromWire(std::int32_t Days, std::int32_t Units);
+  // Kg as hundredths, rounded halves to even; false when it does not fit
+  // the wire's 32-bit integer (or is not a number).
+  static bool KgToWire(double Kg, std::int32_t& Hundredths);
 };
 
 // Crate orders of table "KasseBest".

@@ -168,10 +168,13 @@ bool TdBPrisGruppe::SelectPriceGroupBySubGroup(QWidget* Owner, const std::string
 }
 
 bool TdBPrisGruppe::SelectPriceGroupByMainGroup(QWidget* Owner, const std::string& MainGroup,
-                                                std::int32_t CurrentFp, void* Record) {
+                                                std::int32_t CurrentFp, void* Record,
+                                                bool* Removed) {
   std::int32_t result = 0;
   const std::int32_t fp = PickGroup(*this, Owner, "HA|" + Utf8Left(TrimText(MainGroup), 30),
                                     CurrentFp, true, result);
+  // The remove-choice button closes the pick list with the result No.
+  if (Removed) *Removed = result == mrNo;
   if (result != mrOk || fp <= 0) {
     std::memset(Record, 0, PrisGruppeRecordSize);
     return false;

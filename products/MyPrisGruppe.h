@@ -52,12 +52,15 @@ class TdBPrisGruppe : public TdbView {
   // The pick dialogs over the price-group list (the current group marked):
   // OK reads the chosen group into Record and answers the read's result.
   // By sub group: filter "SA|main|sub"; cancel answers false. By main
-  // group: filter "HA|main", remove-choice shown; cancel clears Record.
+  // group: filter "HA|main", remove-choice shown; cancel and remove-choice
+  // clear Record and answer false, and Removed (when given) tells which:
+  // true only for remove-choice.
   bool SelectPriceGroupBySubGroup(QWidget* Owner, const std::string& MainGroup,
                                   const std::string& SubGroup, std::int32_t CurrentFp,
                                   void* Record);
   bool SelectPriceGroupByMainGroup(QWidget* Owner, const std::string& MainGroup,
-                                   std::int32_t CurrentFp, void* Record);
+                                   std::int32_t CurrentFp, void* Record,
+                                   bool* Removed = nullptr);
 
   // The replacements of a group in deliveries and sortings; each the count
   // the server gives, 0 when the request fails.

@@ -5,6 +5,9 @@
 
 #include <QHBoxLayout>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCursor>
 #include <QMenu>
 
 #include <algorithm>
@@ -30,6 +33,7 @@
 #include "products/VareOversikt.h"
 #include "products/records/VareBookRecord.h"
 #include "ui/forms/Felles1.h"
+#include "ui/forms/FormRegistry.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/RecordEdit.h"
 #include "ui/grid/MarkedLines.h"
@@ -103,30 +107,88 @@ void TVareToolDlg::ApplyTo(TVareRecord& Item) const {
 }
 
 // ---------------------------------------------------------------------------
-// TVareKasserDlg
+// TKasserEnkelDlg
 
-TVareKasserDlg::TVareKasserDlg(QWidget* Owner, const std::string& ItemName, const std::string& Unit)
-    : QDialog(Owner) {
+namespace {
+inline constexpr int kKasserReasonLength = 255;
+}  // namespace
+
+TKasserEnkelDlg::TKasserEnkelDlg(QWidget* Owner) : TMyLanForm2(Owner) {
   setObjectName("KasserEnkelDlg");
-  setWindowTitle(QString::fromStdString("Kasser " + ItemName));
-  TFormBuilder f(this);
-  EAntall = new TMyEdit(this);
+  resize(380, 214);
+  Panel1->setGeometry(8, 8, 364, 168);
+  BtnCancel->move(8, 182);
+  BtnOK->move(88, 182);
+
+  LAntall = new TMyLabel("Antall", "Count", "", Panel1);
+  LAntall->setObjectName("LAntall");
+  LAntall->SetLan(CurrentLan);
+  LAntall->setGeometry(8, 11, 150, 17);
+  EAntall = new TMyEdit(Panel1);
   EAntall->setObjectName("EAntall");
   EAntall->SetDataType(eInt);
+  EAntall->setGeometry(162, 8, 80, 21);
+  LUnit = new TMyLabel(Panel1);
+  LUnit->setObjectName("LUnit");
+  LUnit->setGeometry(248, 11, 108, 17);
+
+  LAnmerk = new TMyLabel("Grunn for kassering", "Reason for scrapping", "", Panel1);
+  LAnmerk->setObjectName("LAnmerk");
+  LAnmerk->SetLan(CurrentLan);
+  LAnmerk->setGeometry(8, 38, 348, 17);
+  MAnmerk = new TMyMemo(Panel1);
+  MAnmerk->setObjectName("MAnmerk");
+  MAnmerk->setGeometry(8, 58, 348, 100);
+  // The reason is stored in 255 characters: no more can be typed or pasted.
+  connect(MAnmerk, &QPlainTextEdit::textChanged, this, [this] {
+    const QString text = MAnmerk->toPlainText();
+    if (text.size() <= kKasserReasonLength) return;
+    QTextCursor cursor = MAnmerk->textCursor();
+    const int position = std::min<int>(cursor.position(), kKasserReasonLength);
+    MAnmerk->setPlainText(text.left(kKasserReasonLength));
+    cursor = MAnmerk->textCursor();
+    cursor.setPosition(position);
+    MAnmerk->setTextCursor(cursor);
+  });
+
   EAntall->SetInt(1);
-  EAntall->setFixedWidth(f.CharWidth(8));
-  LEnhet = new TMyLabel(this);
-  LEnhet->setObjectName("LEnhet");
-  LEnhet->setText(QString::fromStdString(Unit));
-  f.Row("¦Antall¦Quantity¦Tal¦¦", {EAntall, LEnhet});
-  EGrunn = new TMyEdit(this);
-  EGrunn->setObjectName("EGrunn");
-  EGrunn->setFixedWidth(f.CharWidth(30));
-  EGrunn->setMaxLength(255);
-  f.Row("¦Årsak¦Reason¦Årsak¦¦", EGrunn);
-  f.Buttons({{"¦Avbryt¦Cancel¦Avbryt¦¦", [this] { reject(); }, 0, 0, "BtnCancel"},
-             {"OK", [this] { accept(); }, 0, 0, "BtnOK"}});
-  f.Finish();
+  connect(BtnOK, &QPushButton::clicked, this, [this] { BtnOKClick(); });
+  AnchorAtCurrentSize(this);
+}
+
+void TKasserEnkelDlg::Preset(const std::string& Caption, std::int32_t Count,
+                             const std::string& Unit) {
+  SetCaption(Caption);
+  EAntall->SetInt(Count);
+  LUnit->setText(QString::fromStdString(Unit));
+  MAnmerk->SetText("");
+}
+
+std::string TKasserEnkelDlg::Reason() const {
+  return MAnmerk->toPlainText().left(kKasserReasonLength).toStdString();
+}
+
+void TKasserEnkelDlg::BtnOKClick() {
+  if (StrIsBlank(Reason())) {
+    // Kept open before the warning, so that the dialog does not close
+    // while the warning waits.
+    SetModalResult(mrNone);
+    UiBridge().MessageDlg("Du må fylle ut en grunn for kassering", TMsgDlgType::Warning, mbOK);
+    MAnmerk->setFocus();
+    return;
+  }
+  SetModalResult(mrOk);
+}
+
+void RegisterKasserEnkelDlgForLayout() {
+  RegisterForm(
+      "KasserEnkelDlg",
+      [](QWidget* Owner) {
+        auto* dlg = new TKasserEnkelDlg(Owner);
+        dlg->Preset("Kasser Eple Aroma", 1, "Kasse");
+        return dlg;
+      },
+      "Scrapping of an item: count and reason");
 }
 
 // ---------------------------------------------------------------------------
@@ -348,14 +410,16 @@ void TVareOversikt::BtnKasserClick() {
   const std::int32_t fp = MarkedFps().empty() ? 0 : MarkedFps().front();
   TVareRecord item{};
   if (fp <= 0 || !Table() || !Table()->GetRecord(fp, &item)) return;
-  TVareKasserDlg dialog(this, item.Navn.get(), item.Enhet.get());
-  if (dialog.exec() != QDialog::Accepted) return;
+  TKasserEnkelDlg dialog(this);
+  dialog.SetFreeOnClose(false);
+  dialog.Preset("Kasser " + item.Navn.get(), 1, item.Enhet.get());
+  if (dialog.ShowModal() != mrOk) return;
   std::int32_t quantity = 0;
   if (!ParseIntText(TrimText(dialog.EAntall->GetStr()), quantity) || quantity <= 0) {
     UiBridge().MessageDlg("¦Ugyldig antall¦Invalid quantity¦Ugyldig tal¦¦", TMsgDlgType::Error, mbOK);
     return;
   }
-  Scrap(fp, quantity, TrimText(dialog.EGrunn->GetStr()));
+  Scrap(fp, quantity, TrimText(dialog.Reason()));
 }
 
 // ---------------------------------------------------------------------------

@@ -14,10 +14,12 @@
 
 #include "products/records/VareRecord.h"
 #include "ui/forms/FormBuilder.h"
+#include "ui/forms/UMyLanForm.h"
 #include "ui/forms/udBForm.h"
 
 class QListWidget;
 class TMyDate;
+class TMyMemo;
 class TMyRadio;
 
 // A dialog of item fields, laid out by a record builder and filled from the
@@ -52,15 +54,34 @@ class TVareToolDlg : public QDialog {
   std::vector<TRow> rows_;
 };
 
-// The scrap dialog: quantity, the unit as label, the reason.
-class TVareKasserDlg : public QDialog {
+// "Kasser": the scrap dialog of the item overview. The caller sets the
+// caption, the count, the unit text and an empty reason (Preset), shows it
+// modally and reads the count and the reason after OK. OK with a reason
+// without any character above blank warns and keeps the dialog open.
+class TKasserEnkelDlg : public TMyLanForm2 {
   Q_OBJECT
  public:
-  TVareKasserDlg(QWidget* Owner, const std::string& ItemName, const std::string& Unit);
-  TMyEdit* EAntall;
-  TMyLabel* LEnhet;
-  TMyEdit* EGrunn;
+  explicit TKasserEnkelDlg(QWidget* Owner = nullptr);
+
+  TMyLabel* LAntall;     // "Antall" / "Count"
+  TMyEdit* EAntall;      // whole number
+  TMyLabel* LUnit;       // the item's unit
+  TMyLabel* LAnmerk;     // "Grunn for kassering" / "Reason for scrapping"
+  TMyMemo* MAnmerk;      // the reason, at most 255 characters
+
+  // Caption, count, unit text; the reason emptied.
+  void Preset(const std::string& Caption, std::int32_t Count, const std::string& Unit);
+  // The reason as typed (at most 255 characters).
+  std::string Reason() const;
+
+  // A blank reason: the warning, the focus in the reason, the dialog stays
+  // open; else the dialog closes with OK.
+  void BtnOKClick();
 };
+
+// Registers the scrap dialog in the form registry, for the layout check.
+// Calling it again changes nothing.
+void RegisterKasserEnkelDlgForLayout();
 
 // The list of marked items to combine; OK while exactly one line is
 // selected (the item kept).

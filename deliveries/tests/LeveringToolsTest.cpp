@@ -728,7 +728,8 @@ TEST_F(LeveringTools, PriceGroupDialogSharesAndChoices) {
                                         std::int32_t CurrentFp, void* Record) {
       chooserGroup = MainGroup;
       chooserCurrent = CurrentFp;
-      return priceGroups_.GetRecord(other, Record);
+      return priceGroups_.GetRecord(other, Record) ? TPrisGruppeChoice::Chosen
+                                                   : TPrisGruppeChoice::Cancelled;
     });
     QTest::mouseClick(dlg.EPrisGruppe2, Qt::LeftButton);
     EXPECT_EQ(chooserGroup, "EPLE");
@@ -738,10 +739,10 @@ TEST_F(LeveringTools, PriceGroupDialogSharesAndChoices) {
     EXPECT_EQ(dlg.PrisGruppe(1).Klasse, 5);
     EXPECT_EQ(dlg.LSortering2->text().toStdString(), KlasseGroupText(CurrentLan, 5));
 
-    // A chooser that answers false has cleared its record: so does the dialog.
+    // The chooser's "remove choice" clears the group in the dialog.
     LeveringPrisGruppeChooser().Set([](QWidget*, const std::string&, std::int32_t, void* Record) {
       std::memset(Record, 0, PrisGruppeRecordSize);
-      return false;
+      return TPrisGruppeChoice::Removed;
     });
     QTest::mouseClick(dlg.EPrisGruppe1, Qt::LeftButton);
     EXPECT_EQ(dlg.PrisGruppe(0).Fp, 0);

@@ -159,13 +159,14 @@ TEST_F(VareTools, ScrapLeavesSevenAndAnAdjustment) {
   });
   TVareOversikt* o = Open();
   MarkLines(*o->View, {a});
-  testsupport::WhenModal<TVareKasserDlg>([](TVareKasserDlg* d) {
+  testsupport::WhenModal<TKasserEnkelDlg>([](TKasserEnkelDlg* d) {
     EXPECT_EQ(d->EAntall->text().toStdString(), "1");
-    EXPECT_EQ(d->LEnhet->text().toStdString(), "Kasse");
+    EXPECT_EQ(d->LUnit->text().toStdString(), "Kasse");
     EXPECT_EQ(d->windowTitle().toStdString(), "Kasser Vare A");
+    EXPECT_EQ(d->Reason(), "");
     d->EAntall->setText("3");
-    d->EGrunn->setText("Råte");
-    d->accept();
+    d->MAnmerk->setPlainText("Råte");
+    d->BtnOK->click();
   });
   o->BtnKasserClick();
   Settle();

@@ -34,6 +34,8 @@
 #include <vector>
 
 #include "archive/ArchiveScreens.h"
+#include "deliveries/SmallDialogs.h"
+#include "products/VareTools.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "shell/settings/uSystemConfig.h"
@@ -98,6 +100,8 @@ void RegisterUiForms() {
   RegisterEditForms();
   RegisterPrintDialogForms();
   RegisterArchiveFormsForLayout();
+  RegisterDeliveryDialogFormsForLayout();
+  RegisterKasserEnkelDlgForLayout();
 }
 
 // ---------------------------------------------------------------------------
