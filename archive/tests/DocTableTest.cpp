@@ -38,6 +38,7 @@
 #include "shell/records/UserRecord.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/PdfTools.h"
+#include "testsupport/MessageDialogs.h"
 #include "testsupport/TestSupport.h"
 #include "ui/forms/Felles1.h"
 #include "ui/grid/MyView.h"
@@ -47,26 +48,6 @@ namespace {
 
 using testsupport::ReadFile;
 using testsupport::WriteFile;
-
-// Answers every message box of the client's own (TMessageForm) with OK and
-// keeps its text.
-class TableMessageBoxes {
- public:
-  TableMessageBoxes() {
-    timer_.setInterval(5);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      auto* box = qobject_cast<TMessageForm*>(QApplication::activeModalWidget());
-      if (!box || !box->isVisible()) return;
-      texts.push_back(box->MessageLabel()->text().toStdString());
-      box->done(mrOk);
-    });
-    timer_.start();
-  }
-  std::vector<std::string> texts;
-
- private:
-  QTimer timer_;
-};
 
 // Stands in for the desktop: keeps each address it is asked to open.
 class TableOpener {
@@ -401,7 +382,7 @@ TEST_F(DocTable, GetOwnerNodeMakesTheOwnersNodeUnderItsTablesTopNode) {
 // Files
 
 TEST_F(DocTable, UploadDocFileAnswersWhetherTheUploadSucceeded) {
-  TableMessageBoxes boxes;
+  testsupport::MessageAnswerer boxes;
   const std::string bytes = testsupport::RandomBytes(70000, 3);
   const std::string source = work_.file("TMP/Kontrakt 2026.pdf");
   WriteFile(source, bytes);

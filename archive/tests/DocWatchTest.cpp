@@ -34,6 +34,7 @@
 #include "shell/records/TableCatalog.h"
 #include "shell/records/UserRecord.h"
 #include "testsupport/AdminSession.h"
+#include "testsupport/MessageDialogs.h"
 #include "testsupport/TestSupport.h"
 #include "ui/forms/Felles1.h"
 
@@ -45,25 +46,6 @@ using testsupport::WriteFile;
 // A document's form as the archive's screens give it: a widget that is a
 // window of the entity layer.
 class WatchDocForm : public QWidget, public TEntityWindow {};
-
-// Answers every message box of the client's own with OK and keeps its text.
-class WatchMessageBoxes {
- public:
-  WatchMessageBoxes() {
-    timer_.setInterval(5);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      auto* box = qobject_cast<TMessageForm*>(QApplication::activeModalWidget());
-      if (!box || !box->isVisible()) return;
-      texts.push_back(box->MessageLabel()->text().toStdString());
-      box->done(mrOk);
-    });
-    timer_.start();
-  }
-  std::vector<std::string> texts;
-
- private:
-  QTimer timer_;
-};
 
 void SetWatchMTime(const std::string& path, long seconds) {
   struct timeval t[2] = {{seconds, 0}, {seconds, 0}};
@@ -260,7 +242,7 @@ TEST_F(DocWatch, ACopyHeldByItsEditorWaitsUntilItIsReleased) {
 }
 
 TEST_F(DocWatch, ARefusedUploadLeavesTheRecordAsItWas) {
-  WatchMessageBoxes boxes;
+  testsupport::MessageAnswerer boxes;
   const TDocRecord r = Stored("refused.txt", "w-refused", "stored");
   const std::string path = OpenAndChange(r, "a change the server refuses");
   List().StopTimer();
