@@ -185,10 +185,11 @@ TEST_F(ArchiveRegistration, TheDocumentFormSavesAFileOnlyFromAPlainServerName) {
     if (!c.plain) testsupport::AnswerMessage(mrOk, &shown);
     EXPECT_FALSE(form->BtnSaveClick());
     EXPECT_EQ(asked, c.plain ? 1 : 0);
-    if (!c.plain)
+    if (!c.plain) {
       EXPECT_NE(shown.find("file name on the server is not valid: " + std::string(c.server)),
                 std::string::npos)
           << shown;
+    }
     delete form;
   }
 }

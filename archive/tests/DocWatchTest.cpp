@@ -33,6 +33,7 @@
 #include "foundation/net/dBLink.h"
 #include "shell/records/TableCatalog.h"
 #include "shell/records/UserRecord.h"
+#include "archive/tests/ArchiveSessionFixture.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/TestSupport.h"
@@ -52,10 +53,10 @@ void SetWatchMTime(const std::string& path, long seconds) {
   ASSERT_EQ(::utimes(path.c_str(), t), 0) << path;
 }
 
-class DocWatch : public testsupport::AdminSession {
+class DocWatch : public archivetest::ArchiveSession<> {
  protected:
   void AddTables() override {
-    UseTable(dbDoc, doc_);
+    AddDocTables(false);
     TableList.Add(&users_);
   }
   void AfterBind() override {
@@ -83,9 +84,6 @@ class DocWatch : public testsupport::AdminSession {
   std::string Status() const {
     return bar_->findChild<QLabel*>("StatusPanel2")->text().toStdString();
   }
-  std::string ServerFile(const std::string& name) const {
-    return server_.DataFolder() + "/DOCS/" + name;
-  }
   TDocList& List() { return doc_.DocList(); }
 
   // A document stored on the server (file and record) that asks to be
@@ -108,7 +106,7 @@ class DocWatch : public testsupport::AdminSession {
     EXPECT_TRUE(doc_.WriteRecord(&r)) << local;
     return r;
   }
-  TDocRecord Read(std::int32_t fp) { return AdminSession::Stored<TDocRecord>(doc_, fp); }
+  TDocRecord Read(std::int32_t fp) { return StoredDoc(fp); }
 
   // Opens a document and changes its copy as its editor saves it: new
   // bytes, a later date.
@@ -120,8 +118,6 @@ class DocWatch : public testsupport::AdminSession {
     return path;
   }
 
-  TdbDoc doc_{nullptr};
-  TdbView users_{nullptr, "USER", CatalogRecordSize("USER")};
   std::unique_ptr<QStatusBar> bar_;
   std::unique_ptr<WatchDocForm> form_;
   std::vector<std::string> opened_;
@@ -248,14 +244,7 @@ TEST_F(DocWatch, ARefusedUploadLeavesTheRecordAsItWas) {
   List().StopTimer();
   const TDocRecord before = Read(r.Header.RecNo);
   // A member's login may not write the archive's files.
-  auto u = std::make_unique<TUserRecord>();
-  users_.InitRecord(u.get());
-  u->Code.set("member");
-  u->Password.set("pw-member");
-  u->Name.set("Member");
-  u->Level = 3;
-  u->LoginKind = LoginKindMember;
-  ASSERT_TRUE(users_.WriteRecord(u.get()));
+  AddUser("member", 3, LoginKindMember);
   ASSERT_TRUE(AsUser("member", "pw-member", [&] { List().TimerTick(); }));
   EXPECT_EQ(boxes.texts.size(), 1u);
   EXPECT_EQ(Status(), "NOT Saved " + path);
