@@ -1,6 +1,7 @@
 #include "archive/ArchiveScreens.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,23 +38,15 @@ void OpenOwnerDocuments(TdbView& Table, TEntityWindow* Owner, std::int32_t Row,
   form->show();
 }
 
-// The tree in node-picker mode, at StartFp when it is in the tree: the
-// chosen node's record number and text.
+// The tree in node-picker mode, at StartFp when it is in the tree (and at
+// Left/Top when Place): the chosen node's record number and text.
 bool PickNode(QWidget* Owner, const std::string& Caption, std::int32_t StartFp, int Left,
               int Top, bool Place, std::int32_t& Fp, std::string& Text) {
+  const std::optional<QPoint> at = Place ? std::optional<QPoint>(QPoint(Left, Top)) : std::nullopt;
+  if (PickDocNode(Owner, Caption, Fp, Text, StartFp, at) == mrYes && Fp > 0) return true;
   Fp = 0;
   Text.clear();
-  if (dbDoc == nullptr) return false;
-  TDocBaseTreeView form(Owner, dbDoc, DocView::TreeNumber, 0, 0, 0, "");
-  form.SetFreeOnClose(false);
-  form.SetSelectNodeMode();
-  if (!Caption.empty()) form.SetCaption(LanText(Caption));
-  if (Place) form.move(Left, Top);
-  if (StartFp > 0) form.SelectNodeByFp(StartFp, false);
-  if (form.ShowModal() != mrYes || form.ChosenFp <= 0) return false;
-  Fp = form.ChosenFp;
-  Text = form.ChosenText;
-  return true;
+  return false;
 }
 
 }  // namespace
@@ -92,7 +85,8 @@ void RegisterArchive() {
   // The screens of the menus and the command words.
   RegisterScreen("TDocOversikt", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
     if (dbDoc == nullptr) return nullptr;
-    return new TDocOversikt(Owner, dbDoc, a.ViewType, a.P1, a.P2, a.P3, a.P4, a.Text);
+    return new TDocOversikt(Owner, dbDoc, a.ViewType, a.P1, a.P2, a.P3, a.P4, a.Text,
+                            a.ViewNo > 0 ? a.ViewNo : 1);
   });
   RegisterScreen("TDocTreeView", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
     if (dbDoc == nullptr) return nullptr;

@@ -66,37 +66,6 @@ TDocUploader& DocUploader() {
 // ---------------------------------------------------------------------------
 // Small rules
 
-std::int32_t DocPackedFileDate(double DateTime) {
-  if (DateTime <= 0) return 0;
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, millis = 0;
-  DecodeDateValue(DateTime, year, month, day);
-  DecodeTimeValue(DateTime, hour, minute, second, millis);
-  if (year < 1980 || year > 2107) return 0;
-  const std::uint32_t packed = (static_cast<std::uint32_t>(year - 1980) << 25) |
-                               (static_cast<std::uint32_t>(month) << 21) |
-                               (static_cast<std::uint32_t>(day) << 16) |
-                               (static_cast<std::uint32_t>(hour) << 11) |
-                               (static_cast<std::uint32_t>(minute) << 5) |
-                               static_cast<std::uint32_t>(second / 2);
-  return static_cast<std::int32_t>(packed);
-}
-
-bool DocUnpackFileDate(std::int32_t Packed, double& DateTime) {
-  DateTime = 0;
-  const auto p = static_cast<std::uint32_t>(Packed);
-  const int year = 1980 + static_cast<int>(p >> 25);
-  const int month = static_cast<int>((p >> 21) & 0x0F);
-  const int day = static_cast<int>((p >> 16) & 0x1F);
-  const int hour = static_cast<int>((p >> 11) & 0x1F);
-  const int minute = static_cast<int>((p >> 5) & 0x3F);
-  const int second = static_cast<int>(p & 0x1F) * 2;
-  double date = 0, time = 0;
-  if (!TryEncodeDate(year, month, day, date) || !TryEncodeTime(hour, minute, second, 0, time))
-    return false;
-  DateTime = date + time;
-  return true;
-}
-
 std::string DocChangeKindText(std::uint8_t Kind) {
   switch (Kind) {
     case DocChangeKind::Delete: return "Delete";
@@ -107,7 +76,24 @@ std::string DocChangeKindText(std::uint8_t Kind) {
   }
 }
 
-std::string DocNewServerFileName() { return NowStampText("_", "-", "-"); }
+bool CopyIntoDocCache(QWidget* Owner, const std::string& Source, std::string& Target) {
+  const QFileInfo source(QString::fromStdString(Source));
+  std::string message;
+  if (!DocLocalPath(source.fileName().toStdString(), Target, message)) {
+    LanMessageDlg(Owner, message, TMsgDlgType::Warning, mbOK);
+    return false;
+  }
+  const QFileInfo target(QString::fromStdString(Target));
+  if (target.absoluteFilePath() == source.absoluteFilePath()) return true;
+  CreateDirPath(target.absolutePath().toStdString());
+  if (CopyFileOver(source.absoluteFilePath().toStdString(), Target)) return true;
+  LanMessageDlg(Owner,
+                LanString(CurrentLan, "¦Kunne ikke kopiere filen til¦Could not copy the file "
+                                      "to¦Kunne ikkje kopiera fila til¦¦ ") +
+                    Target,
+                TMsgDlgType::Error, mbOK);
+  return false;
+}
 
 // ---------------------------------------------------------------------------
 // TDocEdit
@@ -312,11 +298,6 @@ TdbDoc* TDocEdit::DocTable() const { return dynamic_cast<TdbDoc*>(Table()); }
 
 // ---- opening ------------------------------------------------------------------
 
-TDocEditSpecialUser& DocEditSpecialUser() {
-  static TDocEditSpecialUser slot("DocEditSpecialUser", [] { return false; });
-  return slot;
-}
-
 void TDocEdit::AfterFormCreate() {
   AddPrevNextButtons();
   AddPrintButton();
@@ -342,7 +323,7 @@ void TDocEdit::AfterFormCreate() {
     last = b;
   }
   if (width() < last->x() + last->width() + 8) resize(last->x() + last->width() + 8, height());
-  BtnZeroParent->setVisible(DocEditSpecialUser()());
+  BtnZeroParent->setVisible(TdbDoc::SpecialUser()());
   const bool senior = CurrentUser.Level >= 8;
   if (LLimitUpdate) LLimitUpdate->setVisible(senior);
   DBLookup1->setVisible(senior);
@@ -398,12 +379,12 @@ void TDocEdit::AfterFill(const TDocRecord& Record) {
   unused497_ = Record.Unused497;
   fileChanged_ = false;
   // A file date that cannot be read is taken again from the local copy.
-  double date = 0;
-  if (!DocUnpackFileDate(fileDate_, date) && !StrIsBlank(Record.Userfn.get())) {
+  double date = UnpackedFileDate(fileDate_);
+  if (date <= 0 && !StrIsBlank(Record.Userfn.get())) {
     std::string path, message;
     if (DocLocalPath(Record.Userfn.get(), path, message) && QFileInfo::exists(QString::fromStdString(path))) {
-      fileDate_ = DocPackedFileDate(FileModifiedTime(path));
-      DocUnpackFileDate(fileDate_, date);
+      fileDate_ = PackedFileDate(FileModifiedTime(path));
+      date = UnpackedFileDate(fileDate_);
     }
   }
   EFileDateTime->SetStr(date > 0 ? DateTimeText(false, date) : std::string());
@@ -473,7 +454,7 @@ bool TDocEdit::LocalCopyPath(std::string& Path) {
 bool TDocEdit::UsableServerFileName(const std::string& Name) {
   // A server file name comes from a record: it names a file directly in
   // "DOCS\", never one elsewhere in the server's file area.
-  if (!Name.empty() && PlainDocFileName(Name) == Name) return true;
+  if (IsPlainServerFileName(Name)) return true;
   LanMessageDlg(this,
                 EditLan("¦Dokumentet har et ugyldig filnavn på serveren¦The document's file name on "
                         "the server is not valid¦Dokumentet har eit ugyldig filnamn på serveren¦¦") +
@@ -513,22 +494,8 @@ bool TDocEdit::TakeFile(const std::string& Path) {
 
   // The copy in "DOC\" under the file's own (plain) name.
   const std::string name = source.fileName().toStdString();
-  std::string target, message;
-  if (!DocLocalPath(name, target, message)) {
-    LanMessageDlg(this, message, TMsgDlgType::Warning, mbOK);
-    return false;
-  }
-  if (QFileInfo(QString::fromStdString(target)).absoluteFilePath() != source.absoluteFilePath()) {
-    CreateDirPath(QFileInfo(QString::fromStdString(target)).absolutePath().toStdString());
-    if (!CopyFileOver(source.absoluteFilePath().toStdString(), target)) {
-      LanMessageDlg(this,
-                    EditLan("¦Kunne ikke kopiere filen til¦Could not copy the file to¦Kunne ikkje "
-                        "kopiera fila til¦¦ ") +
-                        target,
-                    TMsgDlgType::Error, mbOK);
-      return false;
-    }
-  }
+  std::string target;
+  if (!CopyIntoDocCache(this, Path, target)) return false;
   EFileName->SetStr(name);
   const double now = NowDateTime();
   if (NewDocument()) {
@@ -539,11 +506,11 @@ bool TDocEdit::TakeFile(const std::string& Path) {
     EChangedBy->SetStr(CurrentUser.Name.get());
   }
   fileSize_ = FileByteSize(target);
-  fileDate_ = DocPackedFileDate(FileModifiedTime(target));
+  fileDate_ = PackedFileDate(FileModifiedTime(target));
   replicationMark_ = 0;
   ShowSize();
-  double date = 0;
-  EFileDateTime->SetStr(DocUnpackFileDate(fileDate_, date) ? DateTimeText(false, date) : std::string());
+  const double date = UnpackedFileDate(fileDate_);
+  EFileDateTime->SetStr(date > 0 ? DateTimeText(false, date) : std::string());
   if (StrIsBlank(ETittel->GetStr())) ETittel->SetStr(source.completeBaseName().toStdString());
   fileChanged_ = true;
   SetForcedChanged(true);
@@ -687,7 +654,7 @@ bool TDocEdit::UploadChangedFile() {
   if (!fileChanged_) return true;
   TdbDoc* table = DocTable();
   if (!table) return false;
-  if (StrIsBlank(EFileName2->GetStr())) EFileName2->SetStr(DocNewServerFileName());
+  if (StrIsBlank(EFileName2->GetStr())) EFileName2->SetStr(TdbDoc::NewServerFileName());
   std::string local;
   if (!LocalCopyPath(local)) return false;
   const std::string server = TrimText(EFileName2->GetStr());

@@ -61,25 +61,21 @@ using TDocUploader = THookSlot<bool(TdbDoc& Table, TEntityWindow* Owner,
                                     const std::string& ServerFileName)>;
 TDocUploader& DocUploader();
 
-// Whether the current user's code is the special user code of the
-// settings (the service tools are shown then). False by default.
-using TDocEditSpecialUser = THookSlot<bool()>;
-TDocEditSpecialUser& DocEditSpecialUser();
-
 // ---------------------------------------------------------------------------
 // Small rules of the document forms
 
-// A file's modification time in the packed form of the document record
-// (seconds halved, years from 1980); 0 for a time before 1980 or none.
-std::int32_t DocPackedFileDate(double DateTime);
-// The date-time of a packed file date; false when it is not a valid one.
-bool DocUnpackFileDate(std::int32_t Packed, double& DateTime);
+// (File dates and new server file names: PackedFileDate, UnpackedFileDate
+// and TdbDoc::NewServerFileName in MyDoc.h.)
+
 // The text of a last-change kind: "Delete", "Move", "Move to selected
 // node", "Dropped", otherwise "None".
 std::string DocChangeKindText(std::uint8_t Kind);
-// The server file name of a new upload: the time stamp of now with "_"
-// between the date parts and "-" between date and time and the time parts.
-std::string DocNewServerFileName();
+
+// Copies the local file Source into the cache folder "DOC\" under its own
+// plain name (nothing to copy when Source already is that copy): true and
+// the copy's path in Target. False, the user told (on Owner), when the name
+// is not usable or the copy failed.
+bool CopyIntoDocCache(QWidget* Owner, const std::string& Source, std::string& Target);
 
 // ---------------------------------------------------------------------------
 // TDocEdit
@@ -217,8 +213,8 @@ class TDocEdit : public TBuiltEdit<TDocRecord> {
   // The local copy "DOC\" + the file name shown; false (the user told)
   // when the name is not usable.
   bool LocalCopyPath(std::string& Path);
-  // A server file name is a plain name inside "DOCS\"; false (the user
-  // told) for any other.
+  // A server file name is a plain name inside "DOCS\" (IsPlainServerFileName);
+  // false (the user told) for any other.
   bool UsableServerFileName(const std::string& Name);
 
   bool fileChanged_ = false;

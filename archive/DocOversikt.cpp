@@ -236,27 +236,13 @@ bool TDocIdxOversikt::AddDroppedFile(const std::string& Path) {
   r.Header.ChangeDate = TodayDayNumber();
   r.Header.ChangedBy.set(Utf8Left(CurrentUser.Name.get(), 16));
   r.FileSize = FileByteSize(Path);
-  r.FileDate = DocPackedFileDate(FileModifiedTime(Path));
+  r.FileDate = PackedFileDate(FileModifiedTime(Path));
   r.ParentFp = nodeFp_;
   r.Position.set(Utf8Left(filter_.Path, 40));
-  r.ServerFileName.set(DocNewServerFileName());
+  r.ServerFileName.set(TdbDoc::NewServerFileName());
   // 2. The copy in "DOC\" and the upload.
-  std::string target, message;
-  if (!DocLocalPath(name, target, message)) {
-    LanMessageDlg(this, message, TMsgDlgType::Warning, mbOK);
-    return false;
-  }
-  if (QFileInfo(QString::fromStdString(target)).absoluteFilePath() != source.absoluteFilePath()) {
-    CreateDirPath(QFileInfo(QString::fromStdString(target)).absolutePath().toStdString());
-    if (!CopyFileOver(source.absoluteFilePath().toStdString(), target)) {
-      LanMessageDlg(this,
-                    OverviewLan("¦Kunne ikke kopiere filen til¦Could not copy the file to¦Kunne ikkje "
-                        "kopiera fila til¦¦ ") +
-                        target,
-                    TMsgDlgType::Error, mbOK);
-      return false;
-    }
-  }
+  std::string target;
+  if (!CopyIntoDocCache(this, Path, target)) return false;
   if (!DocUploader()(*docTable_, this, target, r.ServerFileName.get())) {
     LanMessageDlg(this,
                   OverviewLan("¦Filen ble ikke lastet opp. Dokumentet er ikke lagret."
@@ -315,7 +301,7 @@ void TDocIdxOversikt::FormClose(TCloseAction& Action) {
 
 TDocOversikt::TDocOversikt(QWidget* Owner, TdbView* Table, std::int16_t ViewType,
                            std::uint32_t RecMask, std::int32_t L1, std::int32_t L2,
-                           std::int32_t L3, const std::string& Filter)
+                           std::int32_t L3, const std::string& Filter, std::int16_t ViewNo)
     : TdBForm(Owner, Table, TBareTag{}), viewType_(ViewType), ownFilter_(Filter) {
   SetFormName("DocOversikt");
   // The group and department lookups above the list.
@@ -362,7 +348,7 @@ TDocOversikt::TDocOversikt(QWidget* Owner, TdbView* Table, std::int16_t ViewType
                             [this] { BtnResetFileNameClick(); });
   for (TMyBitBtn* b : {BtnShowDoc, BtnSelect, BtnMove, BtnResetFileName}) b->SetLan(CurrentLan);
 
-  InitOverview(ViewType, 1, RecMask, L1, L2, L3, CurrentFilterText(), 0);
+  InitOverview(ViewType, ViewNo, RecMask, L1, L2, L3, CurrentFilterText(), 0);
   View->PrintTitle = OverviewLan("¦Dokumenter¦Documents¦Dokument¦¦");
   building_ = false;
   resize(std::max(width(), 760), std::max(height(), 420));
@@ -463,7 +449,7 @@ void TDocOversikt::DoPrint() { ShowDocumentsPrintForm(this, true); }
 TEntityViewForm* MakeDocOverviewForm(TEntityWindow* Owner, TdbDoc* Table, std::int16_t ViewType,
                                      std::uint32_t RecMask, std::int32_t L1, std::int32_t L2,
                                      std::int32_t L3, const std::string& Filter) {
-  return new TDocOversikt(WindowWidget(Owner), Table, ViewType, RecMask, L1, L2, L3, Filter);
+  return new TDocOversikt(WindowWidget(Owner), Table, ViewType, RecMask, L1, L2, L3, Filter, 1);
 }
 
 void RegisterDocForms() {

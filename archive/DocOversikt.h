@@ -116,10 +116,13 @@ class TDocOversikt : public TdBForm {
  public:
   static constexpr int PickerLeft = 110, PickerTop = 50;
 
-  // The overview of Table for these request values; view type 1003 keeps
-  // Filter as its filter and hides the group and department lookups.
+  // The overview of Table for these request values, asking the server for
+  // view number ViewNo of ViewType ("Vis Alle" of the menu opens view 4 of
+  // 1004); view type 1003 keeps Filter as its filter and hides the group
+  // and department lookups.
   TDocOversikt(QWidget* Owner, TdbView* Table, std::int16_t ViewType, std::uint32_t RecMask,
-               std::int32_t L1, std::int32_t L2, std::int32_t L3, const std::string& Filter);
+               std::int32_t L1, std::int32_t L2, std::int32_t L3, const std::string& Filter,
+               std::int16_t ViewNo = 1);
 
   TFKLookup* FKGr1;
   TFKLookup* FKGr2;
@@ -160,7 +163,8 @@ class TDocOversikt : public TdBForm {
 // Registration
 
 // The maker of the document table's overviews (TdbDoc::OverviewMaker): a
-// TDocOversikt for the request values.
+// TDocOversikt for the request values, view number 1 (the table's standard
+// overview; the maker carries no view number).
 TEntityViewForm* MakeDocOverviewForm(TEntityWindow* Owner, TdbDoc* Table, std::int16_t ViewType,
                                      std::uint32_t RecMask, std::int32_t L1, std::int32_t L2,
                                      std::int32_t L3, const std::string& Filter);

@@ -269,11 +269,6 @@ std::int32_t DocNodeEditLevel(const TDocRecord& Record, const std::string& UserD
   return 5;
 }
 
-THookSlot<bool()>& DocSpecialUser() {
-  static THookSlot<bool()> slot("DocSpecialUser", [] { return false; });
-  return slot;
-}
-
 // ---------------------------------------------------------------------------
 // TDocBaseTreeView: creation
 
@@ -417,7 +412,7 @@ void TDocBaseTreeView::Create2(std::int16_t, std::int16_t OversiktNr, std::uint3
   setToolTip(QString::fromStdString(LanString(CurrentLan, kWindowHint)));
   ApplyPathCaption();
   CAllowDocMove->setVisible(CurrentUser.Level > 8);
-  BtnShowParent->setVisible(DocSpecialUser()());
+  BtnShowParent->setVisible(TdbDoc::SpecialUser()());
   // Files dropped from the desktop are not taken yet: the grid accepts no
   // drops.
   View->setAcceptDrops(false);
@@ -1280,37 +1275,48 @@ TDocBaseTreeView* OpenDocArchive(QWidget* Owner, const std::string& PathText) {
   return form;
 }
 
-std::int32_t PickDocNode(QWidget* Owner, const std::string& Caption, std::int32_t& Fp,
-                         std::string& Text) {
-  Fp = 0;
-  Text.clear();
+namespace {
+
+// The tree window as a modal picker (Nodes: of a node, else of documents),
+// captioned Caption, at StartFp and At when given; Take reads the choice
+// when the user confirmed (mrYes). The dialog's result.
+std::int32_t RunDocPicker(QWidget* Owner, const std::string& Caption, bool Nodes,
+                          std::int32_t StartFp, std::optional<QPoint> At,
+                          const std::function<void(TDocBaseTreeView&)>& Take) {
   if (dbDoc == nullptr) return mrCancel;
   TDocBaseTreeView form(Owner, dbDoc, DocView::TreeNumber, 0, 0, 0, "");
   form.SetFreeOnClose(false);
-  form.SetSelectNodeMode();
+  if (Nodes)
+    form.SetSelectNodeMode();
+  else
+    form.SetSelectDocMode();
   if (!Caption.empty()) form.SetCaption(LanText(Caption));
+  if (At) form.move(*At);
+  if (StartFp > 0) form.SelectNodeByFp(StartFp, false);
   const std::int32_t result = form.ShowModal();
-  if (result == mrYes) {
+  if (result == mrYes) Take(form);
+  return result;
+}
+
+}  // namespace
+
+std::int32_t PickDocNode(QWidget* Owner, const std::string& Caption, std::int32_t& Fp,
+                         std::string& Text, std::int32_t StartFp, std::optional<QPoint> At) {
+  Fp = 0;
+  Text.clear();
+  return RunDocPicker(Owner, Caption, true, StartFp, At, [&](TDocBaseTreeView& form) {
     Fp = form.ChosenFp;
     Text = form.ChosenText;
-  }
-  return result;
+  });
 }
 
 std::int32_t PickDocuments(QWidget* Owner, const std::string& Caption,
                            std::vector<std::pair<std::int32_t, std::string>>& Documents) {
   Documents.clear();
-  if (dbDoc == nullptr) return mrCancel;
-  TDocBaseTreeView form(Owner, dbDoc, DocView::TreeNumber, 0, 0, 0, "");
-  form.SetFreeOnClose(false);
-  form.SetSelectDocMode();
-  if (!Caption.empty()) form.SetCaption(LanText(Caption));
-  const std::int32_t result = form.ShowModal();
-  if (result == mrYes) {
+  return RunDocPicker(Owner, Caption, false, 0, std::nullopt, [&](TDocBaseTreeView& form) {
     std::int32_t row = -1, fp = 0;
     while (form.View->NextSelectedFp(row, fp)) Documents.emplace_back(fp, form.View->Cell(row, 0));
-  }
-  return result;
+  });
 }
 
 // ---------------------------------------------------------------------------

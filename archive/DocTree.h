@@ -19,11 +19,13 @@
 //
 // User-interface thread only.
 
+#include <QPoint>
 #include <QPointer>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -115,11 +117,6 @@ TDocButtonState DocButtonStateFor(const TDocRecord& Record, bool NodePublish, bo
 // The level a double-click on a node needs to open its record's edit form
 // (below it the document is shown instead).
 std::int32_t DocNodeEditLevel(const TDocRecord& Record, const std::string& UserDepartment);
-
-// Whether the current user is the special support user (the user code
-// equal to the system's special user code). The shell sets it; unset, no
-// user is.
-THookSlot<bool()>& DocSpecialUser();
 
 // ---------------------------------------------------------------------------
 // TDocBaseTreeView
@@ -333,9 +330,11 @@ TDocTreeView* OpenDocTreeForOwner(TdbView& Table, TEntityWindow* Owner, std::int
 TDocBaseTreeView* OpenDocArchive(QWidget* Owner, const std::string& Path);
 // The modal node picker captioned Caption: mrYes with the chosen node's
 // record number and text, mrIgnore when the caller is to drop its choice,
-// otherwise nothing chosen.
+// otherwise nothing chosen. It opens at StartFp when that node is in the
+// tree, and at At (screen pixels) when given.
 std::int32_t PickDocNode(QWidget* Owner, const std::string& Caption, std::int32_t& Fp,
-                         std::string& Text);
+                         std::string& Text, std::int32_t StartFp = 0,
+                         std::optional<QPoint> At = std::nullopt);
 // The modal document picker: mrYes with the selected documents (record
 // number and title).
 std::int32_t PickDocuments(QWidget* Owner, const std::string& Caption,

@@ -19,6 +19,7 @@
 #include "foundation/entity/FormMakerSlots.h"
 #include "foundation/entity/LinkTables.h"
 #include "foundation/entity/dBView.h"
+#include "foundation/lib/HookSlot.h"
 #include "shell/records/TableCatalog.h"
 
 class QStatusBar;
@@ -53,6 +54,15 @@ class TdbDoc : public TdbView {
   // the archive's screen registration.
   static TEditFormMakerSlot<TdbDoc>& EditFormMaker();
   static TOverviewMakerSlot<TdbDoc>& OverviewMaker();
+
+  // Whether the current user is the special support user (the user code
+  // equal to the system's special user code): the tree window then shows a
+  // node's parent chain and the document form its "Zero Parent" button. The
+  // shell sets it; unset, no user is.
+  static THookSlot<bool()>& SpecialUser() {
+    static THookSlot<bool()> slot("TdbDoc::SpecialUser", [] { return false; });
+    return slot;
+  }
 
   // ---- the tree on the server -------------------------------------------------
 

@@ -40,16 +40,16 @@ using testsupport::WriteFile;
 
 TEST(DocEditRules, PackedFileDatesGoBothWays) {
   const double moment = testsupport::DateTimeOf(2026, 3, 14, 15, 9, 26);
-  const std::int32_t packed = DocPackedFileDate(moment);
+  const std::int32_t packed = PackedFileDate(moment);
   EXPECT_EQ(static_cast<std::uint32_t>(packed),
             (46u << 25) | (3u << 21) | (14u << 16) | (15u << 11) | (9u << 5) | 13u);
-  double back = 0;
-  ASSERT_TRUE(DocUnpackFileDate(packed, back));
+  const double back = UnpackedFileDate(packed);
+  ASSERT_GT(back, 0);
   EXPECT_NEAR(back, moment, 0.5 / 86400);
   // Before 1980 there is no packed date; 0 and nonsense are not dates.
-  EXPECT_EQ(DocPackedFileDate(testsupport::DateTimeOf(1979, 12, 31)), 0);
+  EXPECT_EQ(PackedFileDate(testsupport::DateTimeOf(1979, 12, 31)), 0);
   for (std::int32_t bad : {0, -1, static_cast<std::int32_t>((1u << 25) | (13u << 21) | (1u << 16))})
-    EXPECT_FALSE(DocUnpackFileDate(bad, back)) << bad;
+    EXPECT_EQ(UnpackedFileDate(bad), 0) << bad;
 }
 
 TEST(DocEditRules, ChangeKindsAndServerNames) {
@@ -57,8 +57,8 @@ TEST(DocEditRules, ChangeKindsAndServerNames) {
       {0, "None"}, {1, "Delete"}, {2, "Move"}, {3, "Move to selected node"}, {4, "Dropped"}, {9, "None"}};
   for (const auto& [kind, text] : kinds) EXPECT_EQ(DocChangeKindText(kind), text) << int(kind);
   const QRegularExpression stamp("^\\d{4}_\\d{2}_\\d{2}-\\d{2}-\\d{2}-\\d{2}-\\d{3}$");
-  EXPECT_TRUE(stamp.match(QString::fromStdString(DocNewServerFileName())).hasMatch())
-      << DocNewServerFileName();
+  const std::string name = TdbDoc::NewServerFileName();
+  EXPECT_TRUE(stamp.match(QString::fromStdString(name)).hasMatch()) << name;
 }
 
 // ---------------------------------------------------------------------------
@@ -517,7 +517,7 @@ TEST_F(DocEdit, AFileDateThatCannotBeReadIsTakenFromTheLocalCopy) {
   EXPECT_EQ(form->EFileDateTime->GetStr(), DateTimeText(false, local));
   form->OKBtn->click();
   QApplication::processEvents();
-  EXPECT_EQ(StoredDoc(fp).FileDate, DocPackedFileDate(local));
+  EXPECT_EQ(StoredDoc(fp).FileDate, PackedFileDate(local));
 }
 
 TEST_F(DocEdit, AServerFileNameThatLeavesDocsIsNeverUsed) {

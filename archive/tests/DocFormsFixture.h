@@ -1,9 +1,9 @@
 #pragma once
 // The fixture of the document forms' tests: an administrator logged in to a
-// real StandInServer with the document and link tables bound, the forms'
-// makers set, uploads going through the real upload dialog to the server's
-// "DOCS\" folder, and helpers that write documents and links and read them
-// back.
+// real StandInServer with the document and link tables bound (the archive's
+// session, ArchiveSessionFixture.h), the forms' makers set, uploads going
+// through the real upload dialog to the server's "DOCS\" folder, and
+// helpers that write documents and links and read them back.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +22,7 @@
 #include "archive/UpDownLoad.h"
 #include "foundation/entity/MyList.h"
 #include "foundation/net/dBLink.h"
+#include "archive/tests/ArchiveSessionFixture.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/MessageDialogs.h"
 
@@ -41,12 +42,9 @@ class TTestDocTable : public TdbDoc {
   }
 };
 
-class DocFormsTest : public testsupport::AdminSession {
+class DocFormsTest : public archivetest::ArchiveSession<TTestDocTable> {
  protected:
-  void AddTables() override {
-    UseTable(dbDoc, doc_);
-    UseTable(dbDocIdx, idx_);
-  }
+  void AddTables() override { AddDocTables(true); }
 
   void AfterBind() override {
     RegisterDocForms();
@@ -107,8 +105,6 @@ class DocFormsTest : public testsupport::AdminSession {
     return l.Header.RecNo;
   }
 
-  TDocRecord StoredDoc(std::int32_t Fp) { return Stored<TDocRecord>(doc_, Fp); }
-
   // The number of records of the document table (the tree list of every
   // node and the overview of every document).
   int DocumentCount() {
@@ -128,13 +124,6 @@ class DocFormsTest : public testsupport::AdminSession {
     return docs;
   }
 
-  // The server's copy of a file in its file area.
-  std::string ServerFile(const std::string& Name) const {
-    return server_.DataFolder() + "/DOCS/" + Name;
-  }
-
-  TTestDocTable doc_{nullptr};
-  TdbDocIdx idx_{nullptr, &doc_};
   int uploads_ = 0;
   bool refuseUploads_ = false;
   std::vector<int> documentsAtUpload_;

@@ -23,6 +23,8 @@
 
 #include "archive/DocOversikt.h"
 #include "archive/DocPrint.h"
+#include "archive/tests/DocLocalFixture.h"
+#include "testsupport/MessageDialogs.h"
 #include "archive/tests/DocFormsFixture.h"
 #include "testsupport/PdfTools.h"
 #include "ui/grid/MyView.h"
@@ -88,20 +90,12 @@ class RecordingLp {
   std::string oldPath_;
 };
 
-class DocPrint : public ::testing::Test {
+class DocPrint : public archivetest::DocLocalTest {
  protected:
-  void SetUp() override {
-    testsupport::TestApp();
-    saved_ = CurrentLan;
-    CurrentLan = 2;
-  }
-  void TearDown() override { CurrentLan = saved_; }
   std::vector<std::string> Args() const { return lp_.Args(); }
 
-  testsupport::TempWorkFolder folder;
   RecordingLp lp_;
   const fs::path& dir_ = lp_.Dir();
-  std::uint16_t saved_ = 1;
 };
 
 TEST_F(DocPrint, EachFileGoesToLpAsOneArgument) {
@@ -191,16 +185,8 @@ TEST_F(DocPrint, DialogPrintsTheTickedFilesAndSkipsMissingOnes) {
 
   // A failing lp is reported, not counted.
   std::ofstream(dir_ / "fail") << "1";
-  std::vector<std::string> texts;
-  QTimer boxes;
-  boxes.setInterval(5);
-  QObject::connect(&boxes, &QTimer::timeout, [&] {
-    auto* box = qobject_cast<TMessageForm*>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible()) return;
-    texts.push_back(box->MessageLabel()->text().toStdString());
-    box->done(mrOk);
-  });
-  boxes.start();
+  testsupport::MessageAnswerer boxes;
+  std::vector<std::string>& texts = boxes.texts;
   EXPECT_EQ(dlg.PrintTicked(), 0);
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_NE(texts[0].find("Printing failed: " + folder.file("DOC/first doc.pdf")),

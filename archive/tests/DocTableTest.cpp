@@ -36,8 +36,10 @@
 #include "foundation/net/dBLink.h"
 #include "shell/records/TableCatalog.h"
 #include "shell/records/UserRecord.h"
+#include "archive/tests/ArchiveSessionFixture.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/PdfTools.h"
+#include "testsupport/MessageDialogs.h"
 #include "testsupport/TestSupport.h"
 #include "ui/forms/Felles1.h"
 #include "ui/grid/MyView.h"
@@ -47,26 +49,6 @@ namespace {
 
 using testsupport::ReadFile;
 using testsupport::WriteFile;
-
-// Answers every message box of the client's own (TMessageForm) with OK and
-// keeps its text.
-class TableMessageBoxes {
- public:
-  TableMessageBoxes() {
-    timer_.setInterval(5);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      auto* box = qobject_cast<TMessageForm*>(QApplication::activeModalWidget());
-      if (!box || !box->isVisible()) return;
-      texts.push_back(box->MessageLabel()->text().toStdString());
-      box->done(mrOk);
-    });
-    timer_.start();
-  }
-  std::vector<std::string> texts;
-
- private:
-  QTimer timer_;
-};
 
 // Stands in for the desktop: keeps each address it is asked to open.
 class TableOpener {
@@ -104,11 +86,10 @@ void SetTableMTime(const std::string& path, long seconds) {
 
 // An administrator logged in with the document tables and the member table
 // (the owner table whose document key the tests use) bound.
-class DocTable : public testsupport::AdminSession {
+class DocTable : public archivetest::ArchiveSession<> {
  protected:
   void AddTables() override {
-    UseTable(dbDoc, doc_);
-    UseTable(dbDocIdx, idx_);
+    AddDocTables(true);
     TableList.Add(&members_);
     TableList.Add(&users_);
   }
@@ -153,24 +134,9 @@ class DocTable : public testsupport::AdminSession {
     std::memcpy(&r, rec.data(), sizeof r);
     return r.Header.RecNo;
   }
-  // A user of the server with this level (and login kind).
-  void AddUser(const std::string& code, std::int32_t level, std::int32_t kind = 0) {
-    auto u = std::make_unique<TUserRecord>();
-    users_.InitRecord(u.get());
-    u->Code.set(code);
-    u->Password.set("pw-" + code);
-    u->Name.set("User " + code);
-    u->Level = level;
-    u->LoginKind = kind;
-    ASSERT_TRUE(users_.WriteRecord(u.get())) << code;
-  }
-  TDocRecord StoredDoc(std::int32_t fp) { return Stored<TDocRecord>(doc_, fp); }
   bool Active(std::int32_t fp) {
     const TDocRecord r = StoredDoc(fp);
     return TdbView::IsActive(&r);
-  }
-  std::string ServerFile(const std::string& name) const {
-    return server_.DataFolder() + "/DOCS/" + name;
   }
   // Whether Body sent a request over the link.
   bool Sends(const std::function<void()>& Body) {
@@ -179,10 +145,7 @@ class DocTable : public testsupport::AdminSession {
     return link_->LastRequest != 0;
   }
 
-  TdbDoc doc_{nullptr};
-  TdbDocIdx idx_{nullptr, &doc_};
   TdbView members_{nullptr, "Medlem", CatalogRecordSize("Medlem")};
-  TdbView users_{nullptr, "USER", CatalogRecordSize("USER")};
   std::int32_t memberKey_ = 0;
 };
 
@@ -401,7 +364,7 @@ TEST_F(DocTable, GetOwnerNodeMakesTheOwnersNodeUnderItsTablesTopNode) {
 // Files
 
 TEST_F(DocTable, UploadDocFileAnswersWhetherTheUploadSucceeded) {
-  TableMessageBoxes boxes;
+  testsupport::MessageAnswerer boxes;
   const std::string bytes = testsupport::RandomBytes(70000, 3);
   const std::string source = work_.file("TMP/Kontrakt 2026.pdf");
   WriteFile(source, bytes);

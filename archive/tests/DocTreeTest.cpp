@@ -616,7 +616,7 @@ TEST_F(DocTree, TheSpecialUserSeesTheParentChainOfANode) {
   auto* f = Open(0, 0);
   EXPECT_TRUE(f->BtnShowParent->isHidden()) << "hidden for everybody but the special user";
   delete f;
-  DocSpecialUser().Set([] { return true; });
+  TdbDoc::SpecialUser().Set([] { return true; });
   f = Open(0, 0);
   EXPECT_FALSE(f->BtnShowParent->isHidden());
   ASSERT_TRUE(f->SelectNodeByFp(c, false));
@@ -626,7 +626,7 @@ TEST_F(DocTree, TheSpecialUserSeesTheParentChainOfANode) {
   for (std::int32_t i = 0; i < chain->View->LineCount(); ++i) fps.push_back(chain->View->LineFp(i));
   EXPECT_EQ(fps, (std::vector<std::int32_t>{c, b, a}));
   delete f;
-  DocSpecialUser().Set({});
+  TdbDoc::SpecialUser().Set({});
 }
 
 TEST_F(DocTree, TheGroupLookupsFilterTheDocumentsOfTheOwnersWindow) {

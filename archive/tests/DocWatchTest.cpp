@@ -33,7 +33,9 @@
 #include "foundation/net/dBLink.h"
 #include "shell/records/TableCatalog.h"
 #include "shell/records/UserRecord.h"
+#include "archive/tests/ArchiveSessionFixture.h"
 #include "testsupport/AdminSession.h"
+#include "testsupport/MessageDialogs.h"
 #include "testsupport/TestSupport.h"
 #include "ui/forms/Felles1.h"
 
@@ -46,34 +48,15 @@ using testsupport::WriteFile;
 // window of the entity layer.
 class WatchDocForm : public QWidget, public TEntityWindow {};
 
-// Answers every message box of the client's own with OK and keeps its text.
-class WatchMessageBoxes {
- public:
-  WatchMessageBoxes() {
-    timer_.setInterval(5);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      auto* box = qobject_cast<TMessageForm*>(QApplication::activeModalWidget());
-      if (!box || !box->isVisible()) return;
-      texts.push_back(box->MessageLabel()->text().toStdString());
-      box->done(mrOk);
-    });
-    timer_.start();
-  }
-  std::vector<std::string> texts;
-
- private:
-  QTimer timer_;
-};
-
 void SetWatchMTime(const std::string& path, long seconds) {
   struct timeval t[2] = {{seconds, 0}, {seconds, 0}};
   ASSERT_EQ(::utimes(path.c_str(), t), 0) << path;
 }
 
-class DocWatch : public testsupport::AdminSession {
+class DocWatch : public archivetest::ArchiveSession<> {
  protected:
   void AddTables() override {
-    UseTable(dbDoc, doc_);
+    AddDocTables(false);
     TableList.Add(&users_);
   }
   void AfterBind() override {
@@ -101,9 +84,6 @@ class DocWatch : public testsupport::AdminSession {
   std::string Status() const {
     return bar_->findChild<QLabel*>("StatusPanel2")->text().toStdString();
   }
-  std::string ServerFile(const std::string& name) const {
-    return server_.DataFolder() + "/DOCS/" + name;
-  }
   TDocList& List() { return doc_.DocList(); }
 
   // A document stored on the server (file and record) that asks to be
@@ -126,7 +106,7 @@ class DocWatch : public testsupport::AdminSession {
     EXPECT_TRUE(doc_.WriteRecord(&r)) << local;
     return r;
   }
-  TDocRecord Read(std::int32_t fp) { return AdminSession::Stored<TDocRecord>(doc_, fp); }
+  TDocRecord Read(std::int32_t fp) { return StoredDoc(fp); }
 
   // Opens a document and changes its copy as its editor saves it: new
   // bytes, a later date.
@@ -138,8 +118,6 @@ class DocWatch : public testsupport::AdminSession {
     return path;
   }
 
-  TdbDoc doc_{nullptr};
-  TdbView users_{nullptr, "USER", CatalogRecordSize("USER")};
   std::unique_ptr<QStatusBar> bar_;
   std::unique_ptr<WatchDocForm> form_;
   std::vector<std::string> opened_;
@@ -260,20 +238,13 @@ TEST_F(DocWatch, ACopyHeldByItsEditorWaitsUntilItIsReleased) {
 }
 
 TEST_F(DocWatch, ARefusedUploadLeavesTheRecordAsItWas) {
-  WatchMessageBoxes boxes;
+  testsupport::MessageAnswerer boxes;
   const TDocRecord r = Stored("refused.txt", "w-refused", "stored");
   const std::string path = OpenAndChange(r, "a change the server refuses");
   List().StopTimer();
   const TDocRecord before = Read(r.Header.RecNo);
   // A member's login may not write the archive's files.
-  auto u = std::make_unique<TUserRecord>();
-  users_.InitRecord(u.get());
-  u->Code.set("member");
-  u->Password.set("pw-member");
-  u->Name.set("Member");
-  u->Level = 3;
-  u->LoginKind = LoginKindMember;
-  ASSERT_TRUE(users_.WriteRecord(u.get()));
+  AddUser("member", 3, LoginKindMember);
   ASSERT_TRUE(AsUser("member", "pw-member", [&] { List().TimerTick(); }));
   EXPECT_EQ(boxes.texts.size(), 1u);
   EXPECT_EQ(Status(), "NOT Saved " + path);

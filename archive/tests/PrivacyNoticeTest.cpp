@@ -19,6 +19,7 @@
 #include "archive/MyDoc.h"
 #include "archive/PrivacyNotice.h"
 #include "archive/records/DocRecord.h"
+#include "archive/tests/ArchiveSessionFixture.h"
 #include "foundation/lib/HookSlot.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/MessageDialogs.h"
@@ -43,9 +44,9 @@ class NoticeOpener {
   std::vector<std::string> Lines;
 };
 
-class ArchiveWiring : public testsupport::AdminSession {
+class ArchiveWiring : public archivetest::ArchiveSession<> {
  protected:
-  void AddTables() override { UseTable(dbDoc, doc_); }
+  void AddTables() override { AddDocTables(false); }
 
   // A document record under Parent whose file lies on the server as
   // "DOCS\" + ServerName; its record number.
@@ -60,12 +61,10 @@ class ArchiveWiring : public testsupport::AdminSession {
     r.ServerFileName.set(ServerName);
     r.FileSize = static_cast<std::int64_t>(Bytes.size());
     if (!ServerName.empty())
-      testsupport::WriteFile(server_.DataFolder() + "/DOCS/" + ServerName, Bytes);
+      testsupport::WriteFile(ServerFile(ServerName), Bytes);
     EXPECT_TRUE(doc_.WriteRecord(&r)) << Title;
     return r.Header.RecNo;
   }
-
-  TdbDoc doc_{nullptr};
 };
 
 }  // namespace

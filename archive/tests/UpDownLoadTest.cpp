@@ -36,6 +36,7 @@
 #include "testsupport/AdminSession.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/StandIn.h"
+#include "testsupport/MessageDialogs.h"
 #include "testsupport/TestSupport.h"
 #include "ui/forms/Felles1.h"
 
@@ -60,26 +61,6 @@ std::string Pattern(std::size_t size) {
   }
   return s;
 }
-
-// Answers every error box that appears with OK and keeps its text; a box
-// still open after the test's work is closed by the watchdog.
-class ErrorBoxes {
- public:
-  ErrorBoxes() {
-    timer_.setInterval(5);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      auto* box = qobject_cast<TMessageForm*>(QApplication::activeModalWidget());
-      if (!box || !box->isVisible()) return;
-      texts.push_back(box->MessageLabel()->text().toStdString());
-      box->done(mrOk);
-    });
-    timer_.start();
-  }
-  std::vector<std::string> texts;
-
- private:
-  QTimer timer_;
-};
 
 // The names of the files in a local folder, sorted.
 std::vector<std::string> FilesIn(const std::string& Folder) {
@@ -190,7 +171,7 @@ TEST_F(UpDownLoad, FileOfSeveralBlocksGoesUpAndComesBackIdentical) {
 }
 
 TEST_F(UpDownLoad, ExactMultipleOfTheBlockAndEmptyFiles) {
-  ErrorBoxes boxes;
+  testsupport::MessageAnswerer boxes;
   const std::string bytes = Pattern(2 * 32768);
   const std::string local = work_.file("DOC/two.bin");
   WriteFile(local, bytes);
@@ -287,7 +268,7 @@ TEST_F(UpDownLoad, OnlyADownloadThatGotEveryBlockReplacesTheEarlierCopy) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ErrorBoxes boxes;
+    testsupport::MessageAnswerer boxes;
     fs::remove_all(work_.file("DOC"));
     WriteFile(ServerFile("DOCS\\report.pdf"), bytes);
     const std::string local = work_.file("DOC/report.pdf");
@@ -354,7 +335,7 @@ TEST_F(UpDownLoad, ClosingDuringARunStopsItFirst) {
 // Refusals and missing files
 
 TEST_F(UpDownLoad, PathsThatLeaveTheirFolderAreRefused) {
-  ErrorBoxes boxes;
+  testsupport::MessageAnswerer boxes;
   const std::string local = work_.file("DOC/x.bin");
   WriteFile(local, Pattern(1000));
 
@@ -389,7 +370,7 @@ TEST_F(UpDownLoad, PathsThatLeaveTheirFolderAreRefused) {
 }
 
 TEST_F(UpDownLoad, MissingServerFileEndsWithIgnore) {
-  ErrorBoxes boxes;
+  testsupport::MessageAnswerer boxes;
   TDownLoadFile quiet(nullptr, "DOCS\\nothere.bin", work_.file("TMP/n.bin"), "", true, true);
   Watchdog(&quiet);
   EXPECT_EQ(quiet.ShowModal(), mrIgnore);
