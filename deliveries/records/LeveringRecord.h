@@ -334,7 +334,7 @@ inline constexpr std::int16_t MultiSystemSummedType = 1017;
 // L2 last day, L3 the number; filter the member's record number as text).
 inline constexpr std::int16_t ByNumberType = 1008;
 // The deliveries standing in a store room (filter "|||" + room; view
-// InRoom, L1 1).
+// InRoom, active records, L1-L3 0).
 inline constexpr std::int16_t InRoomType = 1010;
 inline constexpr std::int16_t InRoom = 1001;
 }  // namespace LeveringView

@@ -30,6 +30,7 @@
 #include "products/ProductScreens.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/ModalDialogs.h"
+#include "testsupport/ViewLines.h"
 #include "ui/forms/Pickers.h"
 #include "ui/forms/UdBEdit.h"
 #include "ui/forms/udBForm.h"
@@ -262,12 +263,18 @@ TEST_F(LeveringTable, SettledDeliveryReadOnlyButForTheMaintenanceUser) {
   EXPECT_TRUE(deliveries_.CanEdit(nullptr, nullptr, l.get(), reason));
   EXPECT_EQ(reason, "");
 
-  // "Resett avregnet" clears the marks: any user may change it again.
+  // "Resett avregnet" on the overview's line clears the marks on the
+  // server: any user may change the delivery again.
   SetViewDeveloperUserCode("vedlikehold");
-  l->AvregningFp = 0;
-  l->AvregningNr = 0;
-  l->AvregnetDato = 0;
-  EXPECT_TRUE(deliveries_.CanEdit(nullptr, nullptr, l.get(), reason));
+  TView grid;
+  ASSERT_TRUE(deliveries_.RequestView(LeveringView::ListType, 1, 1, 0, 0, 0, "", grid));
+  testsupport::MarkLines(grid, {fp});
+  ui_.Answers.push_back(mrYes);
+  deliveries_.ResetAvregnetOnSelected(nullptr, grid);
+  const auto reset = Stored<TLeveringRecord>(deliveries_, fp);
+  EXPECT_EQ(reset.AvregningFp, 0);
+  EXPECT_EQ(reset.AvregnetDato, 0);
+  EXPECT_TRUE(deliveries_.CanEdit(nullptr, nullptr, &reset, reason));
   const std::int32_t open = Delivery(702, 17, Today());
   ASSERT_TRUE(deliveries_.GetRecord(open, l.get()));
   EXPECT_TRUE(deliveries_.CanEdit(nullptr, nullptr, l.get(), reason));
