@@ -19,6 +19,8 @@
 #include "deliveries/DeliveryScreens.h"
 #include "deliveries/MyLevering.h"
 #include "deliveries/records/LeveringRecord.h"
+#include "foundation/entity/LoginProfile.h"
+#include "foundation/entity/PackingHouses.h"
 #include "foundation/entity/RecordHeader.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyHeader.h"
@@ -388,6 +390,35 @@ TEST_F(LeveringTable, BarcodeScaleHandsTheLockedDeliveryToTheWeighing) {
   EXPECT_EQ(weighedFp, 0);
   EXPECT_TRUE(MessageShown("Delivery not found in fp " + std::to_string(fp + 50))) << LastMessage();
   TdBLevering::BarcodeWeighing().Reset();
+}
+
+// A new delivery is handled by the own company, or at a sub-packer's login
+// by the sub-packer (its GLN from the login, the user's name).
+TEST_F(LeveringTable, NewDeliveryGetsItsPackingHouse) {
+  const TPakkeri savedOwn = OwnPakkeri();
+  const TLoginProfile savedProfile = LoginProfile;
+  OwnPakkeri() = {"Eget Pakkeri", 7071234567890};
+  struct Case {
+    bool SubPacker;
+    std::int64_t Gln;
+    std::string Name;
+  } cases[] = {
+      {false, 7071234567890, "Eget Pakkeri"},
+      {true, 7079999999999, CurrentUser.Name.get()},
+  };
+  for (const Case& c : cases) {
+    LoginProfile.SubPacker = c.SubPacker;
+    LoginProfile.OwnGLN = 7079999999999;
+    auto l = std::make_unique<TLeveringRecord>();
+    deliveries_.InitRecord(l.get());
+    EXPECT_EQ(l->PakkeriGLN, c.Gln) << c.SubPacker;
+    EXPECT_EQ(l->PakkeriNavn.get(), c.Name) << c.SubPacker;
+    EXPECT_FLOAT_EQ(l->PrisGruppe1Andel, 100);
+    EXPECT_FLOAT_EQ(l->PrisJustering, 100);
+    EXPECT_NE(l->Header.Flags & RecFlagActive, 0);
+  }
+  OwnPakkeri() = savedOwn;
+  LoginProfile = savedProfile;
 }
 
 TEST_F(LeveringTable, RecordAndLabelTexts) {
