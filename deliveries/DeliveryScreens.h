@@ -5,7 +5,9 @@
 //   its screens: none registered yet (the menu's delivery overviews open
 //   as the plain overviews of their tables);
 //   its hooks: the kg of a delivery on the member's quality sheet
-//   (KslDeliveryKg, members/MedlemKsl.h: the delivery's LeveringKg).
+//   (KslDeliveryKg, members/MedlemKsl.h: the delivery's LeveringKg); the
+//   touch booking's search by delivery-note number
+//   (TVareBookInTouch::FindDelivery: FindLeveringByNr, any member).
 // Its own slots keep their defaults: the item search and the price-group
 // chooser of the delivery tools are the products module's
 // (LeveringVareSearch, LeveringPrisGruppeChooser).

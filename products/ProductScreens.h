@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/lib/HookSlot.h"
+
 class QWidget;
 
 // Installs what the products module provides:
@@ -28,3 +30,9 @@ void RegisterProducts();
 // The item search over Owner for the items of one fruit main group: the
 // chosen item's record number, 0 when the user cancelled.
 std::int32_t SearchVareOfMainGroup(QWidget* Owner, const std::string& MainGroup);
+
+// The touch booking's search of a delivery by its delivery-note number in a
+// period (day numbers): its record number, 0 when none. The deliveries
+// module sets it (TVareBookInTouch::FindDelivery is this slot).
+THookSlot<std::int32_t(std::int32_t Number, std::int32_t First, std::int32_t Last)>&
+TouchBookingFindDelivery();

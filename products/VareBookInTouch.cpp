@@ -18,10 +18,10 @@
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/UiBridge.h"
-#include "foundation/net/dBLink.h"
 #include "pallets/records/PalleItemRecord.h"
 #include "products/MyVare.h"
 #include "products/MyVareBook.h"
+#include "products/ProductScreens.h"
 #include "products/records/VareRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
@@ -70,16 +70,6 @@ TFKLookup* CodeLookup(const char* Category, QWidget* Parent, const char* Name) {
   return l;
 }
 
-// The delivery table's search by number (a delivery of any member).
-std::int32_t FindDeliveryOnServer(std::int32_t Number, std::int32_t First, std::int32_t Last) {
-  if (Number < 1 || !dBLink || !TableLevering() || TableLevering()->TableNo <= 0) return 0;
-  std::int32_t i1 = Number, i2 = First, i3 = Last;
-  std::string s1 = "0", s2, s3;
-  if (!dBLink->QueryDataBase(TableLevering()->TableNo, LeveringFn::FindByNr, i1, i2, i3, s1, s2, s3))
-    return 0;
-  return i2 > 0 ? i2 : 0;
-}
-
 // The pallet table's own edit form, modal, for a new pallet.
 bool EditPalletWithTableForm(QWidget*, TPalleRecord& Pallet, int Left, int Top) {
   if (!TablePalle()) return false;
@@ -109,10 +99,17 @@ THookSlot<void(QWidget* Owner, const TPalleRecord& Pallet)>& TVareBookInTouch::P
 }
 
 THookSlot<std::int32_t(std::int32_t Number, std::int32_t First, std::int32_t Last)>&
-TVareBookInTouch::FindDelivery() {
+TouchBookingFindDelivery() {
+  // Set by the deliveries module's registration (the delivery table's
+  // search by number, any member).
   static THookSlot<std::int32_t(std::int32_t, std::int32_t, std::int32_t)> slot(
-      "TVareBookInTouch::FindDelivery", FindDeliveryOnServer);
+      "TVareBookInTouch::FindDelivery");
   return slot;
+}
+
+THookSlot<std::int32_t(std::int32_t Number, std::int32_t First, std::int32_t Last)>&
+TVareBookInTouch::FindDelivery() {
+  return TouchBookingFindDelivery();
 }
 
 THookSlot<bool()>& TVareBookInTouch::SortsToStore() {

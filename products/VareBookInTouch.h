@@ -48,8 +48,8 @@ class TVareBookInTouch : public TMyOverlappedForm {
   // printing); no default.
   static THookSlot<void(QWidget* Owner, const TPalleRecord& Pallet)>& PrintPalletLabel();
   // The delivery with a delivery-note number in a period (day numbers): its
-  // record number, 0 when none. By default the delivery table's search by
-  // number.
+  // record number, 0 when none. The deliveries module sets it to the
+  // delivery table's search by number.
   static THookSlot<std::int32_t(std::int32_t Number, std::int32_t First, std::int32_t Last)>&
   FindDelivery();
   // The system setting "Sorter til varelager" (the grading books into the

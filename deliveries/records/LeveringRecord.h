@@ -18,6 +18,9 @@ inline constexpr std::int32_t LeveringRecordSize = 2662;
 // The store parts and field entries a delivery has.
 inline constexpr int LeveringLagerRader = 5;
 inline constexpr int LeveringFeltRader = 5;
+// The packaging entries and quality tests a delivery has.
+inline constexpr int LeveringEmballasjeRader = 4;
+inline constexpr int LeveringTester = 6;
 
 #pragma pack(push, 1)
 
@@ -49,6 +52,24 @@ struct TLeveringPrisGruppe {
 };
 static_assert(sizeof(TLeveringPrisGruppe) == 27);
 
+// Packaging delivered with the fruit (39 bytes; "Innlevering av paller / IFCO").
+struct TLeveringEmballasje {
+  ShortStr<30> Kode;           //  0 packaging code (category "EM")
+  std::uint16_t AntPrPakke;    // 31 the item's units per pallet when a pallet, else 0
+  std::uint8_t ErPalle;        // 33 the packaging is a pallet (counted per package)
+  std::uint8_t Reserved34;     // 34
+  std::int32_t Antall;         // 35 number of packages
+};
+static_assert(sizeof(TLeveringEmballasje) == 39);
+
+// A quality test of the delivery (35 bytes); the six names come from the
+// main group's code record.
+struct TLeveringTest {
+  ShortStr<30> Navn;           //  0 test name
+  float Verdi;                 // 31 test value
+};
+static_assert(sizeof(TLeveringTest) == 35);
+
 struct TLeveringRecord {
   TRecordHeader Header;                 //    0
   ShortStr<40> ProdusentNavn;           //   49 member name (last name, first name)
@@ -69,14 +90,24 @@ struct TLeveringRecord {
   double KgEstimert;                    //  293 estimated kg
   double KgVegd;                        //  301 weighed kg
   double OvervektProsent;               //  309 overweight deduction percentage
-  std::uint8_t Reserved317[32];         //  317
+  float FasthetProdusent;               //  317 firmness, producer's measurement
+  float StivelseProdusent;              //  321 starch, producer's measurement
+  float RefraktometerProdusent;         //  325 refractometer, producer's measurement
+  float StreifProdusent;                //  329 streif index, producer's measurement
+  float FasthetKontroll;                //  333 firmness, spot check
+  float StivelseKontroll;               //  337 starch, spot check
+  float RefraktometerKontroll;          //  341 refractometer, spot check
+  float StreifKontroll;                 //  345 streif index, spot check
   ShortStr<255> Anmerkning;             //  349 note, printed on the delivery note
   std::uint8_t Historisk;               //  605
   std::uint8_t Okologisk;               //  606 ecological
   std::uint8_t HjemmePakket;            //  607 home-packed
   double DatoInn;                       //  608 received into store; 0: not received
   std::int32_t DatoUt;                  //  616 day out of store; 0: still in store
-  std::uint8_t Reserved620[152];        //  620
+  std::uint8_t Reserved620[2];          //  620
+  ShortStr<20> ReklamasjonNr;           //  622 complaint reference number
+  double ReklamasjonKg;                 //  643 complaint kg
+  ShortStr<120> ReklamasjonNotat;       //  651 complaint note
   TLeveringPrisGruppe PrisGruppe[2];    //  772 price groups 1 and 2
   float PrisGruppe1Andel;               //  826 share of price group 1, percent
   std::int32_t VareFp;                  //  830 the finished item's record number
@@ -85,7 +116,7 @@ struct TLeveringRecord {
   float KgPrVare;                       //  842 kg per finished item, from the item
   ShortStr<20> VareKode;                //  846 finished-item code
   TLeveringLagerRad LagerRad[LeveringLagerRader];  //  867 store parts 1-5
-  std::uint8_t Reserved1177[156];       // 1177
+  TLeveringEmballasje Emballasje[LeveringEmballasjeRader];  // 1177 packaging 1-4
   std::int32_t KasserVegd;              // 1333 crates weighed
   std::int32_t LotNr;                   // 1337 batch number after repacking
   std::int32_t LotDato;                 // 1341 batch date after repacking
@@ -106,7 +137,12 @@ struct TLeveringRecord {
   ShortStr<30> PakkeriNavn;             // 1749 name of that packing house
   std::uint8_t Reserved1780[101];       // 1780
   float PrisJustering;                  // 1881 price adjustment in percent; 100: none
-  std::uint8_t Reserved1885[248];       // 1885 quality tests and their sample
+  std::uint8_t Reserved1885[2];         // 1885
+  TLeveringTest Tester[LeveringTester]; // 1887 quality tests 1-6
+  float TestAntFrukter;                 // 2097 number of fruits in the test sample
+  ShortStr<10> TestResultat;            // 2101 test result as text
+  std::int32_t TestDato;                // 2112 day of the test
+  ShortStr<16> TestAv;                  // 2116 the user who entered the test
   double DaMeter;                       // 2133 DA-meter value
   std::uint8_t AvregnetMerke2141;       // 2141 cleared when settlement marks are written or reset
   double KasserHosProdusent;            // 2142 at-producer crates
@@ -117,7 +153,21 @@ struct TLeveringRecord {
   ShortStr<20> StykkNavn;               // 2419 name of the piece (from the unit)
   std::uint8_t PrisPrStykk;             // 2440 settled per piece instead of per kg
   std::uint8_t Vraket;                  // 2441 rejected
-  std::uint8_t Reserved2442[220];       // 2442
+  std::int32_t VraketDato;              // 2442 day rejected
+  ShortStr<100> VraketGrunn;            // 2446 reason for rejection
+  ShortStr<30> VraketAv;                // 2547 rejected by
+  double KgKlasse1;                     // 2578 kg class 1 (from grading)
+  double KgKlasse2;                     // 2586 kg class 2 (from grading)
+  double KgVrak;                        // 2594 kg discarded (from grading)
+  double KgPaPaller;                    // 2602 kg on pallets (from grading)
+  std::int32_t FeltSokDato;             // 2610 day before which fields are searched;
+                                        //      below 1900: the delivery date
+  std::uint8_t Reserved2614[4];         // 2614
+  float SorteringsProsent;              // 2618 sorting percentage (from grading)
+  float SorteringsProsentAlt1;          // 2622 kg on pallets / (kg on pallets + kg discarded)
+  float SorteringsProsentAlt2;          // 2626 kg on pallets / delivery kg
+  float SorteringsProsentManuell;       // 2630 manual override
+  std::uint8_t Reserved2634[28];        // 2634
 };
 #pragma pack(pop)
 
@@ -177,6 +227,47 @@ static_assert(offsetof(TLeveringRecord, AntPrEnhet) == 2415);
 static_assert(offsetof(TLeveringRecord, StykkNavn) == 2419);
 static_assert(offsetof(TLeveringRecord, PrisPrStykk) == 2440);
 static_assert(offsetof(TLeveringRecord, Vraket) == 2441);
+static_assert(offsetof(TLeveringRecord, Historisk) == 605);
+static_assert(offsetof(TLeveringRecord, FasthetProdusent) == 317);
+static_assert(offsetof(TLeveringRecord, StivelseProdusent) == 321);
+static_assert(offsetof(TLeveringRecord, RefraktometerProdusent) == 325);
+static_assert(offsetof(TLeveringRecord, StreifProdusent) == 329);
+static_assert(offsetof(TLeveringRecord, FasthetKontroll) == 333);
+static_assert(offsetof(TLeveringRecord, StivelseKontroll) == 337);
+static_assert(offsetof(TLeveringRecord, RefraktometerKontroll) == 341);
+static_assert(offsetof(TLeveringRecord, StreifKontroll) == 345);
+static_assert(offsetof(TLeveringRecord, Reserved620) == 620);
+static_assert(offsetof(TLeveringRecord, ReklamasjonNr) == 622);
+static_assert(offsetof(TLeveringRecord, ReklamasjonKg) == 643);
+static_assert(offsetof(TLeveringRecord, ReklamasjonNotat) == 651);
+static_assert(offsetof(TLeveringRecord, PrisGruppe) + sizeof(TLeveringPrisGruppe) == 799);
+static_assert(offsetof(TLeveringRecord, Emballasje) == 1177);
+static_assert(offsetof(TLeveringRecord, Reserved1446) == 1446);
+static_assert(offsetof(TLeveringRecord, BelopAvregnet) == 1462);
+static_assert(offsetof(TLeveringRecord, Trekk) == 1470);
+static_assert(offsetof(TLeveringRecord, Reserved1724) == 1724);
+static_assert(offsetof(TLeveringRecord, Reserved1780) == 1780);
+static_assert(offsetof(TLeveringRecord, Reserved1885) == 1885);
+static_assert(offsetof(TLeveringRecord, Tester) == 1887);
+static_assert(offsetof(TLeveringRecord, TestAntFrukter) == 2097);
+static_assert(offsetof(TLeveringRecord, TestResultat) == 2101);
+static_assert(offsetof(TLeveringRecord, TestDato) == 2112);
+static_assert(offsetof(TLeveringRecord, TestAv) == 2116);
+static_assert(offsetof(TLeveringRecord, KgHosProdusent) == 2150);
+static_assert(offsetof(TLeveringRecord, VraketDato) == 2442);
+static_assert(offsetof(TLeveringRecord, VraketGrunn) == 2446);
+static_assert(offsetof(TLeveringRecord, VraketAv) == 2547);
+static_assert(offsetof(TLeveringRecord, KgKlasse1) == 2578);
+static_assert(offsetof(TLeveringRecord, KgKlasse2) == 2586);
+static_assert(offsetof(TLeveringRecord, KgVrak) == 2594);
+static_assert(offsetof(TLeveringRecord, KgPaPaller) == 2602);
+static_assert(offsetof(TLeveringRecord, FeltSokDato) == 2610);
+static_assert(offsetof(TLeveringRecord, Reserved2614) == 2614);
+static_assert(offsetof(TLeveringRecord, SorteringsProsent) == 2618);
+static_assert(offsetof(TLeveringRecord, SorteringsProsentAlt1) == 2622);
+static_assert(offsetof(TLeveringRecord, SorteringsProsentAlt2) == 2626);
+static_assert(offsetof(TLeveringRecord, SorteringsProsentManuell) == 2630);
+static_assert(offsetof(TLeveringRecord, Reserved2634) == 2634);
 
 // Server functions of table "Levering" (request 55).
 namespace LeveringFn {
@@ -184,6 +275,33 @@ namespace LeveringFn {
 // number, I2 and I3 the first and last day -> I2 the record number of a
 // matching delivery (0: none), I3 the number of matches.
 inline constexpr std::int16_t FindByNr = 2002;
+// I1 a record number -> I2 / 100 the delivery's kg; I1 / 100 and I3 / 100
+// two further figures.
+inline constexpr std::int16_t ServerKg = 2003;
+// I1 a member, I2 and I3 the first and last day, S3 a unit -> I2 the crates
+// delivered, I1 a second figure.
+inline constexpr std::int16_t DeliveredCrates = 2007;
+// I1 a member, I2 the delivery's own record number (0: new), S1-S3 main
+// group, variety, unit -> I3 the announced deliveries of that member and
+// fruit not yet received into store.
+inline constexpr std::int16_t CountOpenAnnouncements = 2008;
+// I1 a record number: crates weighed and weighed kg worked out again from
+// the delivery's weighed crates.
+inline constexpr std::int16_t CrateWeighingsChanged = 2013;
+// I1 a field, I2 and I3 the first and last day -> I1 / 100 and I2 / 100 (the
+// kg delivered from the field).
+inline constexpr std::int16_t FieldFigures = 2014;
+// Request 59 with a delivery record: I1 a member -> the member's latest
+// delivery in the record, I1 the next delivery-note number, reserved for
+// the member until it is stored or given back.
+inline constexpr std::int16_t LastDelivery = 2016;
+// I1 a reserved delivery-note number given back -> I1 1 when it was.
+inline constexpr std::int16_t ReleaseNumber = 2018;
+// I1 a member, S1-S3 main group, variety, unit -> I1 the day before which
+// fields are searched (0: none).
+inline constexpr std::int16_t FieldSearchDate = 2026;
+// I1 a record number: pallets were made from the delivery -> I1 1.
+inline constexpr std::int16_t PalletsChanged = 2027;
 // The crate choice of the deliveries updated (maintenance job).
 inline constexpr std::int16_t UpdateCrateChoice = 2004;
 // The price groups of the deliveries updated (maintenance job).
@@ -212,4 +330,11 @@ inline constexpr std::int16_t Summed = 1001;
 // deliveries, and the same summed.
 inline constexpr std::int16_t MultiSystemType = 1016;
 inline constexpr std::int16_t MultiSystemSummedType = 1017;
+// The deliveries with one delivery-note number in a period (L1 first day,
+// L2 last day, L3 the number; filter the member's record number as text).
+inline constexpr std::int16_t ByNumberType = 1008;
+// The deliveries standing in a store room (filter "|||" + room; view
+// InRoom, active records, L1-L3 0).
+inline constexpr std::int16_t InRoomType = 1010;
+inline constexpr std::int16_t InRoom = 1001;
 }  // namespace LeveringView

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "deliveries/records/LeveringRecord.h"
+#include "foundation/net/dBLink.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyTime.h"
 #include "pallets/records/PalleItemRecord.h"
@@ -28,6 +29,18 @@ class VareBookInTouchTest : public VareBookFixture {
     VareBookFixture::SetUp();
     if (HasFatalFailure()) return;
     ResetSlots();
+    // The deliveries module sets the search by number (its tests show that
+    // it does); this module's tests cannot link it, so the same server
+    // function is asked here.
+    TVareBookInTouch::FindDelivery().Set(
+        [this](std::int32_t Number, std::int32_t First, std::int32_t Last) {
+          std::int32_t i1 = Number, i2 = First, i3 = Last;
+          std::string s1 = "0", s2, s3;
+          if (!dBLink->QueryDataBase(levering_.TableNo, LeveringFn::FindByNr, i1, i2, i3, s1, s2,
+                                     s3))
+            return 0;
+          return i2 > 0 ? i2 : 0;
+        });
     TVareBookInTouch::EditPallet().Set([this](QWidget*, TPalleRecord& p, int, int) {
       ++palletForms_;
       p.KgNetto = 480;

@@ -22,6 +22,7 @@
 #include <filesystem>
 
 #include "codes/MyFK.h"
+#include "deliveries/MyLevering.h"
 #include "deliveries/serial/ComPort.h"
 #include "fields/MyGrenvakta.h"
 #include "foundation/entity/LoginProfile.h"
@@ -71,6 +72,8 @@ QString Q(const std::string& Text) { return QString::fromStdString(Text); }
 // member's grower analysis and the login's own member copy after a member
 // saved it.
 void WireMemberScreens(TMainActions& Actions) {
+  // "Finn innlevering", the KSL report: a delivery by its number, any member.
+  Actions.FindDeliveryByNo.Set(FindDeliveryByNoAnyMember);
   Actions.PrintKslReport.Set([](std::int32_t DeliveryFp) {
     return dBMedlem != nullptr && dBMedlem->PrintKslDelivery(DeliveryFp);
   });
