@@ -1079,6 +1079,9 @@ void TDocBaseTreeView::BtnSaveClick() {
     target = QFileDialog::getSaveFileName(this, QString(), QString::fromStdString(suggested))
                  .toStdString();
   if (target.empty()) return;
+  // The stored file's name comes from the record: only a plain name in
+  // "DOCS\" is fetched.
+  if (!CheckServerFileName(record.ServerFileName.get())) return;
   const std::string name = std::filesystem::path(target).filename().string();
   TDownLoadFile dialog(this, "DOCS\\" + std::string(record.ServerFileName.get()), target, name,
                        true, true);

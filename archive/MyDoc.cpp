@@ -133,6 +133,12 @@ double UnpackedFileDate(std::int32_t Packed) {
   return date + time;
 }
 
+bool CheckServerFileName(const std::string& Name) {
+  if (IsPlainServerFileName(Name)) return true;
+  WarnServerFileName(Name);
+  return false;
+}
+
 bool IsPlainServerFileName(const std::string& Name) {
   if (StrIsBlank(Name)) return false;
   if (Name.find_first_of("/\\") != std::string::npos) return false;
@@ -361,10 +367,7 @@ bool TdbDoc::ExportStructureXml(std::int32_t StartFp, std::int32_t Levels,
 bool TdbDoc::UploadDocFile(TEntityWindow* Owner, const std::string& LocalPath,
                            const std::string& ServerFileName) {
   if (StrIsBlank(ServerFileName)) return false;
-  if (!IsPlainServerFileName(ServerFileName)) {
-    WarnServerFileName(ServerFileName);
-    return false;
-  }
+  if (!CheckServerFileName(ServerFileName)) return false;
   const std::string source = ::LocalPath(LocalPath);
   const std::string name = PlainDocFileName(source);
   // The cache gets its copy under the file's own name, unless one is there.
@@ -393,10 +396,7 @@ bool TdbDoc::DownloadToCache(TEntityWindow* Owner, const TDocRecord& Record) {
     return false;
   }
   const std::string server = Record.ServerFileName.get();
-  if (!IsPlainServerFileName(server)) {
-    WarnServerFileName(server);
-    return false;
-  }
+  if (!CheckServerFileName(server)) return false;
   EnsureFolder("DOC");
   TDownLoadFile download(WindowWidget(Owner), "DOCS\\" + server, path,
                          PlainDocFileName(Record.Userfn.get()), true, true);

@@ -38,6 +38,9 @@ double UnpackedFileDate(std::int32_t Packed);
 // blank, and no folder separator, no ".." part and no control character,
 // so that the stored file stays in the archive's folder.
 bool IsPlainServerFileName(const std::string& Name);
+// IsPlainServerFileName; when not, the user is told that the document has
+// no valid file name on the server (current language) and nothing is sent.
+bool CheckServerFileName(const std::string& Name);
 
 // The record sizes of the tables below (from the table catalog).
 inline constexpr std::int32_t DocGroupRecordSize = CatalogRecordSize("DocGroup");
