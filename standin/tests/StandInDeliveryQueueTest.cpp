@@ -123,13 +123,13 @@ TEST_F(StandInDeliveryQueue, WeighedTotalsSumKgInHundredthsAndCrates) {
   ASSERT_EQ(Add(d1, "SM1", 12, 0), 1);
   ASSERT_EQ(Add(d2, "SM1", 38, 2), 1);
   ASSERT_EQ(Add(d2, "SM2", 1050, 3), 1);
-  ASSERT_EQ(Add(d3, "SM1", 50, 0), 1);
+  ASSERT_EQ(Add(d3, "SM1", 29, 0), 1);  // 0.29 x 100 is 28.999... as a double
   struct {
     std::int32_t Delivery, Kg100, Crates, Entries;
   } cases[] = {
       {d1, 12, 0, 1},
       {d2, 1088, 5, 2},
-      {d3, 50, 0, 1},
+      {d3, 29, 0, 1},
       {9999, 0, 0, 0},
   };
   for (const auto& k : cases) {
@@ -150,7 +150,7 @@ TEST_F(StandInDeliveryQueue, WeighedTotalsSumKgInHundredthsAndCrates) {
   TQuery shares;
   shares.I1 = d3;
   Ask(*clerk_, queue_, LeveringVegdFn::GetWeighedTotals, shares);
-  EXPECT_EQ(shares.I1, 51);
+  EXPECT_EQ(shares.I1, 30);
 }
 
 TEST_F(StandInDeliveryQueue, ALongMachineCodeIsKeptAndFoundOnItsFirstThirtyCharacters) {
