@@ -77,6 +77,17 @@ TEST_F(StandInDeliveryAccess, AMemberLoginReadsListsAndWritesOnlyItsOwnDeliverie
   Store(b);
   Ask(*member, deliveries_, LeveringFn2::CountOpenInnmeldinger, open);
   EXPECT_EQ(open.I3, 0) << "another member's announcements are not counted for it";
+  // Found by number: its own only, whatever member it names.
+  for (const std::string member_text : {std::string("0"), std::to_string(memberB_)}) {
+    TQuery find;
+    find.S1 = member_text;
+    find.I1 = 42;
+    find.I2 = 44990;
+    find.I3 = 45010;
+    EXPECT_EQ(Ask(*member, deliveries_, LeveringFn::FindByNr, find), 1);
+    EXPECT_EQ(find.I2, member_text == "0" ? own : 0) << member_text;
+    EXPECT_EQ(find.I3, member_text == "0" ? 1 : 0) << member_text;
+  }
 
   // Writes: its own, a new one of its own; not another's, not a new one for
   // another member, not its own given away.
