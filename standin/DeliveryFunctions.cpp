@@ -371,7 +371,8 @@ TListPredicate ByNumberList(TFunctionContext&, const TListRequest& R) {
 
 // Deliveries standing in a store room: filter "|||" + room code; a delivery
 // stands there while it is not out of store and one of its store parts in
-// the room holds crates or kg and is not taken out.
+// the room holds crates or kg and is not taken out. Without a room the list
+// is the overview of every location: all deliveries.
 TListPredicate InRoomList(TFunctionContext&, const TListRequest& R) {
   std::vector<std::string> parts;
   std::size_t start = 0;
@@ -385,7 +386,9 @@ TListPredicate InRoomList(TFunctionContext&, const TListRequest& R) {
   const std::string room = parts.size() > 3 ? TrimText(parts[3]) : std::string();
   return [=](std::int32_t, std::string_view data) {
     TLeveringRecord l;
-    if (room.empty() || !AsDelivery(data, l) || l.DatoUt > 0) return false;
+    if (!AsDelivery(data, l)) return false;
+    if (room.empty()) return true;
+    if (l.DatoUt > 0) return false;
     for (const auto& part : l.LagerRad)
       if (part.DatoUt == 0 && (part.Kasser > 0 || part.Kg > 0) && SameCode(room, part.Rom.get()))
         return true;

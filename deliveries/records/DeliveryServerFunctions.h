@@ -53,7 +53,8 @@ namespace LeveringView2 {
 // number as text ("0" or blank: any member); record mask, then L1 the
 // number, L2 the first day, L3 the last day.
 inline constexpr std::int16_t ByNrType = 1008;
-// Deliveries standing in a store room: filter "|||" + room code.
+// Deliveries standing in a store room: filter "|||" + room code (blank: every
+// delivery, the overview of all locations).
 inline constexpr std::int16_t InRoomType = 1010;
 }  // namespace LeveringView2
 

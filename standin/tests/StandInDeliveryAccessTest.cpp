@@ -78,7 +78,7 @@ TEST_F(StandInDeliveryAccess, AMemberLoginReadsListsAndWritesOnlyItsOwnDeliverie
   Ask(*member, deliveries_, LeveringFn2::CountOpenInnmeldinger, open);
   EXPECT_EQ(open.I3, 0) << "another member's announcements are not counted for it";
   // Found by number: its own only, whatever member it names.
-  for (const std::string member_text : {std::string("0"), std::to_string(memberB_)}) {
+  for (const std::string& member_text : {std::string("0"), std::to_string(memberB_)}) {
     TQuery find;
     find.S1 = member_text;
     find.I1 = 42;
@@ -110,8 +110,9 @@ TEST_F(StandInDeliveryAccess, AMemberLoginReadsListsAndWritesOnlyItsOwnDeliverie
     d.Anmerkning.set(k.What);
     std::string sent = Bytes(d);
     EXPECT_EQ(member->Write(deliveries_, sent, 1), k.Stored);
-    if (k.Fp > 0)
+    if (k.Fp > 0) {
       EXPECT_EQ(Stored(k.Fp).Anmerkning.get() == k.What, k.Stored);
+    }
   }
   EXPECT_EQ(Stored(own).MedlemFp, memberA_);
 }

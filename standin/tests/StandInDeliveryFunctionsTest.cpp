@@ -87,7 +87,9 @@ TEST_F(StandInDeliveryFunctions, ServerKgGivesEstimatedDeliveryAndWeighedKgInHun
     EXPECT_EQ(q.I1, k.I1);
     EXPECT_EQ(q.I2, k.I2);
     EXPECT_EQ(q.I3, k.I3);
-    if (k.Result == 0) EXPECT_FALSE(q.S1.empty()) << "a refusal says why";
+    if (k.Result == 0) {
+      EXPECT_FALSE(q.S1.empty()) << "a refusal says why";
+    }
   }
 }
 
@@ -389,8 +391,8 @@ TEST_F(StandInDeliveryFunctions, ListInRoomShowsTheDeliveriesStandingThere) {
   };
   const std::int32_t standing = inRoom("R1", 0, 0);
   const std::int32_t lowerCase = inRoom("r1", 0, 0);
-  inRoom("R1", 45010, 0);  // its part taken out
-  inRoom("R1", 0, 45010);  // the delivery out of store
+  const std::int32_t partOut = inRoom("R1", 45010, 0);        // its part taken out
+  const std::int32_t deliveryOut = inRoom("R1", 0, 45010);  // the delivery out of store
   const std::int32_t other = inRoom("R2", 0, 0);
   using V = std::vector<std::int32_t>;
   struct {
@@ -399,7 +401,7 @@ TEST_F(StandInDeliveryFunctions, ListInRoomShowsTheDeliveriesStandingThere) {
   } cases[] = {
       {"|||R1", V{standing, lowerCase}},
       {"|||R2", V{other}},
-      {"|||", V{}},
+      {"|||", V{standing, lowerCase, partOut, deliveryOut, other}},  // every location
       {"|||R3", V{}},
   };
   auto clerk = Login("clerk");
