@@ -60,6 +60,8 @@ void RegisterAllGroups() {
     RegisterPurchaseFunctions();
     RegisterQuotaFunctions();
     RegisterDocFunctions();
+    RegisterDeliveryFunctions();
+    RegisterGradingQueueFunctions();
   });
 }
 

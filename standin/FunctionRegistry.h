@@ -226,3 +226,5 @@ void RegisterRecipeFunctions();        // recipes and production from recipes
 void RegisterPurchaseFunctions();      // purchase orders, their lines and defaults
 void RegisterQuotaFunctions();         // quotas and the production plan
 void RegisterDocFunctions();           // the document archive's tree and links
+void RegisterDeliveryFunctions();      // deliveries: figures, numbers, lists, the settled rule
+void RegisterGradingQueueFunctions();  // the grading queue of each machine

@@ -102,6 +102,7 @@ std::int32_t FindDeliveryByNr(TFunctionContext& c, TQueryCall& call) {
       const auto day = static_cast<std::int32_t>(std::floor(lev.LeveringsDato));
       if (lev.LeveringNr != number || day < first || day > last) return true;
       if (member > 0 && lev.MedlemFp != member) return true;
+      if (!c.MayRead(table, fp, rec)) return true;  // a member's login finds its own only
       found = fp;
       ++count;
       return true;

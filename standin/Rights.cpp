@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "archive/records/DocRecord.h"
+#include "deliveries/records/DeliveryServerFunctions.h"
 #include "deliveries/records/LeveringRecord.h"
 #include "fields/records/FeltRecord.h"
 #include "fields/records/GrenvaktaRecord.h"
@@ -100,7 +101,11 @@ const TTableRights kTableRights[] = {
     // watches.
     {"Levering", Staff(0), Staff(kSave, aReceiveFruit, aDeliveries),
      Staff(kDelete, aReceiveFruit, aDeliveries), TOwner::MemberAt, RIGHTS_AT(TLeveringRecord, MedlemFp),
-     lkMembers, Own(0), Never(), Never()},
+     lkMembers, Own(0), Own(kSave), Never()},
+    // The grading queue: written by the fruit reception and the grading,
+    // whose operators also empty it; no outside login reaches it.
+    {"LeveringVegd", Staff(0), Staff(kSave, aReceiveFruit, aSorting1),
+     Staff(kSave, aReceiveFruit, aSorting1)},
     // Crate orders: the member number, then the member's record number.
     {"KasseBest", Staff(0), Staff(kSave, aCrates), Staff(kDelete, aCrates), TOwner::MemberAt, 53,
      lkMembers, Own(0), Own(kSave), Never()},
@@ -191,6 +196,15 @@ const TFunctionRights kFunctionRights[] = {
     {"Medlem", MedlemFn::AutoAdjustYield, lkOffice, Staff(0)},
     {"Medlem", MedlemFn::HasPassword, lkOffice, Staff(0)},
     {"Vare", VareFn::ChangeStock, lkOffice, Staff(0)},
+    // Deliveries: the recount of the weighed crates writes the delivery;
+    // the pallets' notice is the office's.
+    {"Levering", LeveringFn2::CrateWeighingsChanged, lkOffice, Staff(kSave, aReceiveFruit, aDeliveries)},
+    {"Levering", LeveringFn2::NotifyPalletsChanged, lkOffice, Staff(0)},
+    // The grading queue: appended by the fruit reception, taken and emptied
+    // by the grading.
+    {"LeveringVegd", LeveringVegdFn::AddToQueue, lkOffice, Staff(kSave, aReceiveFruit, aSorting1)},
+    {"LeveringVegd", LeveringVegdFn::ClearQueue, lkOffice, Staff(kSave, aReceiveFruit, aSorting1)},
+    {"LeveringVegd", LeveringVegdFn::DeliveryDone, lkOffice, Staff(kSave, aReceiveFruit, aSorting1)},
     {"Vare", VareFn::Combine, lkOffice, Staff(0)},
     // The system settings: read by every login (their secrets by the
     // secrets' rule), stored with "System oppsett".

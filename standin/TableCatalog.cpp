@@ -84,6 +84,7 @@ std::vector<TTableDef> BuildCatalog() {
   AddRecipeViews(out);
   AddPurchaseViews(out);
   AddQuotaViews(out);
+  AddGradingQueueViews(out);
   // Last: the multi-system views add numbered views to tables whose own
   // views the groups above set.
   AddMultiSystemViews(out);

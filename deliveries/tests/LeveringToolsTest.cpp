@@ -11,6 +11,8 @@
 #include <QTest>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -76,6 +78,11 @@ class LeveringTools : public testsupport::AdminSession {
 
   void AfterBind() override {
     for (TdbView* t : TableList.Items()) ASSERT_GT(t->TableNo, 0) << t->TableName;
+    // The deliveries made below are settled, and the server lets only the
+    // maintenance user change a settled delivery: the tools run as that user.
+    std::filesystem::create_directories(std::filesystem::path(server_.DataFolder()) / "CONFIG");
+    std::ofstream(std::filesystem::path(server_.DataFolder()) / "CONFIG" / "Login.cfg")
+        << "DeveloperUserCode=admin\r\n";
     savedSource_ = PakkeriSource();
     savedSettings_ = MedlemSettings();
   }
