@@ -60,6 +60,7 @@ void RegisterAllGroups() {
     RegisterPurchaseFunctions();
     RegisterQuotaFunctions();
     RegisterDocFunctions();
+    RegisterSiloFunctions();
   });
 }
 

@@ -226,3 +226,4 @@ void RegisterRecipeFunctions();        // recipes and production from recipes
 void RegisterPurchaseFunctions();      // purchase orders, their lines and defaults
 void RegisterQuotaFunctions();         // quotas and the production plan
 void RegisterDocFunctions();           // the document archive's tree and links
+void RegisterSiloFunctions();          // silos and silo movements
