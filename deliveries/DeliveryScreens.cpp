@@ -6,13 +6,43 @@
 #include <cstring>
 
 #include "deliveries/LeveringCalc.h"
+#include "deliveries/MySilo.h"
+#include "deliveries/SiloForms.h"
 #include "deliveries/records/LeveringRecord.h"
 #include "members/MedlemKsl.h"
+#include "ui/forms/FormMakers.h"
+#include "ui/forms/ScreenRegistry.h"
 
 void RegisterDeliveries() {
   KslDeliveryKg().Set([](const void* Delivery) {
     TLeveringRecord l;
     std::memcpy(&l, Delivery, sizeof l);
     return LeveringKg(l);
+  });
+  RegisterSiloScreens();
+}
+
+void RegisterSiloScreens() {
+  // The silo forms: the edit forms of both tables, the silo overview and
+  // the movement overview of one silo (L1; 0: all silos).
+  SetEditFormMaker<TSiloEdit>(TdBSilo::EditFormMaker());
+  SetEditFormMaker<TSiloInnUtEdit>(TdBSiloInnUt::EditFormMaker());
+  TdBSilo::OverviewMaker().Set([](TEntityWindow* Owner, TdBSilo* Table, std::int16_t,
+                                  std::uint32_t, std::int32_t, std::int32_t, std::int32_t,
+                                  const std::string&) -> TEntityViewForm* {
+    return new TSiloOversikt(WindowWidget(Owner), Table);
+  });
+  TdBSiloInnUt::OverviewMaker().Set([](TEntityWindow* Owner, TdBSiloInnUt* Table, std::int16_t,
+                                       std::uint32_t, std::int32_t L1, std::int32_t, std::int32_t,
+                                       const std::string&) -> TEntityViewForm* {
+    return new TSiloInnUtOversikt(WindowWidget(Owner), Table, L1);
+  });
+  RegisterScreen("TSiloOversikt", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
+    return NewOverview<TSiloOversikt>(Owner, a, dBSilo, "TSiloOversikt");
+  });
+  RegisterScreen("TSiloInnUtOversikt", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
+    if (!CheckWired(dBSiloInnUt != nullptr, "the movement table of screen TSiloInnUtOversikt"))
+      return nullptr;
+    return new TSiloInnUtOversikt(Owner, dBSiloInnUt, a.P2);
   });
 }

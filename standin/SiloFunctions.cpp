@@ -437,6 +437,22 @@ bool SiloList(TFunctionContext& c, const TListRequest& r, TBuiltList& List) {
   return true;
 }
 
+// The silo lookups: the names of the active silos.
+bool SiloLookupList(TFunctionContext& c, const TListRequest&, TBuiltList& List) {
+  List.Columns = {ViewColumn('S', 0, 0, 'A', 'S', 10, 24, "¦Navn¦Name¦Namn¦¦")};
+  const std::int32_t table = c.TableNo();
+  c.ForEachRecord(table, [&](std::int32_t fp, std::string_view bytes) {
+    TSiloRecord s;
+    if (!RecordAt(bytes, s) || !c.MayRead(table, fp, bytes)) return true;
+    TBuiltListLine line;
+    line.Fp = fp;
+    line.Cells = {s.Navn.get()};
+    List.Lines.push_back(std::move(line));
+    return true;
+  });
+  return true;
+}
+
 // The movement overview: L1 a silo (0: all), L2..L3 the days in; filter
 // "F" also lists the movements already out.
 bool MovementList(TFunctionContext& c, const TListRequest& r, TBuiltList& List) {
@@ -550,6 +566,7 @@ void RegisterSiloFunctions() {
   RegisterQueryFunction(standin_silo::kMovement, SiloInnUtFn::GetDeliveryKgInSilos, standin_silo::GetDeliveryKgInSilos);
   RegisterQueryFunction(standin_silo::kMovement, SiloInnUtFn::GetSiloContents, standin_silo::GetSiloContents);
   RegisterListBuilder(standin_silo::kSilo, SiloView::ListType, standin_silo::SiloList);
+  RegisterListBuilder(standin_silo::kSilo, SiloView::LookupType, standin_silo::SiloLookupList);
   RegisterListBuilder(standin_silo::kMovement, SiloInnUtView::ListType, standin_silo::MovementList);
   RegisterListBuilder(standin_silo::kMovement, SiloInnUtView::ContentsType, standin_silo::ContentsList);
   // A movement stored through the record requests changes its silo's kg.

@@ -57,6 +57,7 @@
 #include "ui/forms/UdBEdit.h"
 #include "ui/forms/udBForm.h"
 #include "ui/print/Print.h"
+#include "deliveries/SiloForms.h"
 #include "ui/print/PrintDialogs.h"
 
 namespace {
@@ -98,6 +99,7 @@ void RegisterUiForms() {
   RegisterEditForms();
   RegisterPrintDialogForms();
   RegisterArchiveFormsForLayout();
+  RegisterSiloFormsForLayout();
 }
 
 // ---------------------------------------------------------------------------
