@@ -136,9 +136,6 @@ TSiloEdit::TSiloEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table, std:
                           "¦Trash / Mix (can mix subvarieties and producers)¦¦",
                           &R::UtkastBlanding),
                   "CUtkast");
-  for (TMyCheck* c : {CMellomlager, CIkkeBehold, CUtkast}) {
-    c->setMaximumWidth(f.CharWidth(60));
-  }
   FinishLayout();
   TemporaryStorageCaption(*this);
 }
