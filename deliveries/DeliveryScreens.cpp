@@ -7,9 +7,13 @@
 
 #include "deliveries/LeveringCalc.h"
 #include "deliveries/MyLevering.h"
+#include "deliveries/MySilo.h"
+#include "deliveries/SiloForms.h"
 #include "deliveries/records/LeveringRecord.h"
 #include "members/MedlemKsl.h"
 #include "products/ProductScreens.h"
+#include "ui/forms/FormMakers.h"
+#include "ui/forms/ScreenRegistry.h"
 
 void RegisterDeliveries() {
   KslDeliveryKg().Set([](const void* Delivery) {
@@ -25,4 +29,30 @@ void RegisterDeliveries() {
                    ? dBLevering->FindLeveringByNr(0, Number, First, Last, count)
                    : 0;
       });
+  RegisterSiloScreens();
+}
+
+void RegisterSiloScreens() {
+  // The silo forms: the edit forms of both tables, the silo overview and
+  // the movement overview of one silo (L1; 0: all silos).
+  SetEditFormMaker<TSiloEdit>(TdBSilo::EditFormMaker());
+  SetEditFormMaker<TSiloInnUtEdit>(TdBSiloInnUt::EditFormMaker());
+  TdBSilo::OverviewMaker().Set([](TEntityWindow* Owner, TdBSilo* Table, std::int16_t,
+                                  std::uint32_t, std::int32_t, std::int32_t, std::int32_t,
+                                  const std::string&) -> TEntityViewForm* {
+    return new TSiloOversikt(WindowWidget(Owner), Table);
+  });
+  TdBSiloInnUt::OverviewMaker().Set([](TEntityWindow* Owner, TdBSiloInnUt* Table, std::int16_t,
+                                       std::uint32_t, std::int32_t L1, std::int32_t, std::int32_t,
+                                       const std::string&) -> TEntityViewForm* {
+    return new TSiloInnUtOversikt(WindowWidget(Owner), Table, L1);
+  });
+  RegisterScreen("TSiloOversikt", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
+    return NewOverview<TSiloOversikt>(Owner, a, dBSilo, "TSiloOversikt");
+  });
+  RegisterScreen("TSiloInnUtOversikt", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
+    if (!CheckWired(dBSiloInnUt != nullptr, "the movement table of screen TSiloInnUtOversikt"))
+      return nullptr;
+    return new TSiloInnUtOversikt(Owner, dBSiloInnUt, a.P2);
+  });
 }

@@ -14,3 +14,7 @@
 // The module's table objects register beside it (RegisterDeliveryTables).
 // Calling it again changes nothing.
 void RegisterDeliveries();
+
+// The silo screens ("TSiloOversikt", "TSiloInnUtOversikt") and the forms of
+// the silo tables; part of RegisterDeliveries.
+void RegisterSiloScreens();

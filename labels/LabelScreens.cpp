@@ -3,6 +3,8 @@
 
 #include "labels/LabelScreens.h"
 
+#include "deliveries/SiloForms.h"
+#include "labels/PrintEtikettForLevering.h"
 #include "labels/MyPrintEtikett.h"
 #include "labels/PrintEtikettEdit.h"
 #include "labels/PrintEtikettFraSortering.h"
@@ -25,5 +27,10 @@ void RegisterLabels() {
   });
   RegisterScreen("TPrintEtikettFraSortering", [](QWidget* Owner, const TScreenArgs&) -> QWidget* {
     return new TPrintEtikettFraSortering(Owner);
+  });
+  // "IFCO lapp" of a silo movement.
+  SiloMovementLabelForm().Set([](QWidget* Owner, const std::string& PriceGroup,
+                                 const std::string& Silo, std::int32_t Fp) -> QWidget* {
+    return new TPrintEtikettForLevering(Owner, PriceGroup, Silo, Fp);
   });
 }

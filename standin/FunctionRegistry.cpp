@@ -62,6 +62,7 @@ void RegisterAllGroups() {
     RegisterDocFunctions();
     RegisterDeliveryFunctions();
     RegisterGradingQueueFunctions();
+    RegisterSiloFunctions();
   });
 }
 

@@ -228,3 +228,4 @@ void RegisterQuotaFunctions();         // quotas and the production plan
 void RegisterDocFunctions();           // the document archive's tree and links
 void RegisterDeliveryFunctions();      // deliveries: figures, numbers, lists, the settled rule
 void RegisterGradingQueueFunctions();  // the grading queue of each machine
+void RegisterSiloFunctions();          // silos and silo movements

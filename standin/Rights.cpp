@@ -138,6 +138,11 @@ const TTableRights kTableRights[] = {
     {"AvreknExtra", Staff(0), Staff(kSave, aPayment, aEconomy), Staff(kDelete, aPayment, aEconomy)},
     {"Faktura", Staff(0), Staff(kSave, aInvoice, aEconomy), Staff(kDelete, aInvoice, aEconomy)},
     {"FruktUtPris", Staff(0), Staff(kSave, aPrices), Staff(kDelete, aPrices)},
+    // Silos and the movements of fruit into them: set up and changed by
+    // fruit reception and grading staff.
+    {"Silo", Staff(0), Staff(kSave, aReceiveFruit, aSorting2), Staff(kDelete, aReceiveFruit, aSorting2)},
+    {"SiloInnUt", Staff(0), Staff(kSave, aReceiveFruit, aSorting1),
+     Staff(kDelete, aReceiveFruit, aSorting1)},
     // Pallets and waybills.
     {"Palle", Staff(0), Staff(kSave, aPallets), Staff(kDelete, aPallets)},
     {"PalleItem", Staff(0), Staff(kSave, aPallets), Staff(kDelete, aPallets)},

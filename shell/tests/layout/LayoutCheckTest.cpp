@@ -59,6 +59,7 @@
 #include "ui/forms/UdBEdit.h"
 #include "ui/forms/udBForm.h"
 #include "ui/print/Print.h"
+#include "deliveries/SiloForms.h"
 #include "ui/print/PrintDialogs.h"
 
 namespace {
@@ -102,6 +103,7 @@ void RegisterUiForms() {
   RegisterArchiveFormsForLayout();
   RegisterDeliveryDialogFormsForLayout();
   RegisterKasserEnkelDlgForLayout();
+  RegisterSiloFormsForLayout();
 }
 
 // ---------------------------------------------------------------------------
