@@ -354,12 +354,13 @@ std::string BeforeStoreDelivery(TFunctionContext& c, std::int32_t Fp, std::strin
 // Lists.
 
 // Deliveries with one number: filter the member's record number ("0" or
-// blank: any), L1 the number, L2 and L3 the period (0: open).
+// blank: any), L1 and L2 the period (0: open), L3 the number (the client's
+// pick list sends the period, then the number).
 TListPredicate ByNumberList(TFunctionContext&, const TListRequest& R) {
   std::int32_t member = 0;
   const std::string text = TrimText(R.Filter);
   if (!text.empty() && !ParseIntText(text, member)) member = -1;
-  const std::int32_t number = R.L1, first = R.L2, last = R.L3;
+  const std::int32_t first = R.L1, last = R.L2, number = R.L3;
   return [=](std::int32_t, std::string_view data) {
     TLeveringRecord l;
     if (member < 0 || number <= 0 || !AsDelivery(data, l)) return false;
@@ -400,17 +401,17 @@ TListPredicate InRoomList(TFunctionContext&, const TListRequest& R) {
 
 void RegisterDeliveryFunctions() {
   using namespace delivery_functions;
-  RegisterQueryFunction(kTable, LeveringFn2::GetServerKg, GetServerKg);
-  RegisterQueryFunction(kTable, LeveringFn2::GetDeliveredCrates, GetDeliveredCrates);
-  RegisterQueryFunction(kTable, LeveringFn2::CountOpenInnmeldinger, CountOpenInnmeldinger);
-  RegisterQueryFunction(kTable, LeveringFn2::CrateWeighingsChanged, CrateWeighingsChanged);
-  RegisterQueryFunction(kTable, LeveringFn2::GetFieldFigures, GetFieldFigures);
-  RegisterBufferFunction(kTable, LeveringFn2::GetLastDelivery, GetLastDelivery);
-  RegisterQueryFunction(kTable, LeveringFn2::ReleaseNumber, ReleaseNumber);
-  RegisterQueryFunction(kTable, LeveringFn2::GetFieldSearchDate, GetFieldSearchDate);
-  RegisterQueryFunction(kTable, LeveringFn2::NotifyPalletsChanged, NotifyPalletsChanged);
-  RegisterListFilter(kTable, LeveringView2::ByNrType, ByNumberList);
-  RegisterListFilter(kTable, LeveringView2::InRoomType, InRoomList);
+  RegisterQueryFunction(kTable, LeveringFn::ServerKg, GetServerKg);
+  RegisterQueryFunction(kTable, LeveringFn::DeliveredCrates, GetDeliveredCrates);
+  RegisterQueryFunction(kTable, LeveringFn::CountOpenAnnouncements, CountOpenInnmeldinger);
+  RegisterQueryFunction(kTable, LeveringFn::CrateWeighingsChanged, CrateWeighingsChanged);
+  RegisterQueryFunction(kTable, LeveringFn::FieldFigures, GetFieldFigures);
+  RegisterBufferFunction(kTable, LeveringFn::LastDelivery, GetLastDelivery);
+  RegisterQueryFunction(kTable, LeveringFn::ReleaseNumber, ReleaseNumber);
+  RegisterQueryFunction(kTable, LeveringFn::FieldSearchDate, GetFieldSearchDate);
+  RegisterQueryFunction(kTable, LeveringFn::PalletsChanged, NotifyPalletsChanged);
+  RegisterListFilter(kTable, LeveringView::ByNumberType, ByNumberList);
+  RegisterListFilter(kTable, LeveringView::InRoomType, InRoomList);
   TRecordHooks hooks;
   hooks.Allow = AllowDelivery;
   hooks.BeforeStore = BeforeStoreDelivery;

@@ -63,7 +63,7 @@ void SplitKey(std::int64_t Key, std::int32_t& Days, std::int32_t& Units) {
   Units = static_cast<std::int32_t>(u);
 }
 
-bool AsEntry(std::string_view Data, TQueueEntryFields& E) {
+bool AsEntry(std::string_view Data, TLeveringVegdRecord& E) {
   if (Data.size() != sizeof E) return false;
   std::memcpy(&E, Data.data(), sizeof E);
   return (E.Header.Flags & RecFlagActive) != 0;
@@ -74,7 +74,7 @@ void ForEachEntry(TFunctionContext& c, F&& Visit) {
   const std::int32_t table = c.TableNumber(kTable);
   if (table <= 0) return;
   c.ForEachRecord(table, [&](std::int32_t fp, std::string_view data) {
-    TQueueEntryFields e;
+    TLeveringVegdRecord e;
     if (AsEntry(data, e)) Visit(fp, e);
     return true;
   });
@@ -94,9 +94,9 @@ std::int32_t NextInQueue(TFunctionContext& c, TQueryCall& call) {
   const std::int64_t after = TimeKey(call.I1, call.I2);
   std::int64_t best = std::numeric_limits<std::int64_t>::max();
   std::int32_t bestFp = 0, delivery = 0;
-  ForEachEntry(c, [&](std::int32_t fp, const TQueueEntryFields& e) {
+  ForEachEntry(c, [&](std::int32_t fp, const TLeveringVegdRecord& e) {
     if (MachineKey(e.Maskin.get()) != machine) return;
-    const std::int64_t key = TimeKey(e.KoTid);
+    const std::int64_t key = TimeKey(e.KoeTid);
     if (key <= after) return;
     if (key < best || (key == best && fp < bestFp)) {
       best = key;
@@ -117,7 +117,7 @@ std::int32_t NextInQueue(TFunctionContext& c, TQueryCall& call) {
 template <class F>
 std::int32_t DeleteEntries(TFunctionContext& c, F&& Match) {
   std::vector<std::int32_t> chosen;
-  ForEachEntry(c, [&](std::int32_t fp, const TQueueEntryFields& e) {
+  ForEachEntry(c, [&](std::int32_t fp, const TLeveringVegdRecord& e) {
     if (Match(e)) chosen.push_back(fp);
   });
   std::int32_t deleted = 0;
@@ -132,7 +132,7 @@ std::int32_t ClearQueue(TFunctionContext& c, TQueryCall& call) {
   const std::string machine = MachineKey(call.S1);
   if (machine.empty()) return call.Refuse(MachineMissing(c));
   call.I1 = DeleteEntries(
-      c, [&](const TQueueEntryFields& e) { return MachineKey(e.Maskin.get()) == machine; });
+      c, [&](const TLeveringVegdRecord& e) { return MachineKey(e.Maskin.get()) == machine; });
   call.I2 = call.I3 = 0;
   return 1;
 }
@@ -144,7 +144,7 @@ std::int32_t GetWeighedTotals(TFunctionContext& c, TQueryCall& call) {
   double kg = 0;
   std::int64_t crates = 0;
   std::int32_t entries = 0;
-  ForEachEntry(c, [&](std::int32_t, const TQueueEntryFields& e) {
+  ForEachEntry(c, [&](std::int32_t, const TLeveringVegdRecord& e) {
     if (e.LeveringFp != delivery) return;
     kg += e.Kg;
     crates += e.Kasser;
@@ -161,7 +161,7 @@ std::int32_t GetWeighedTotals(TFunctionContext& c, TQueryCall& call) {
 std::int32_t DeliveryDone(TFunctionContext& c, TQueryCall& call) {
   const std::int32_t delivery = call.I1;
   if (delivery <= 0) return call.Refuse(DeliveryMissing(c));
-  call.I1 = DeleteEntries(c, [&](const TQueueEntryFields& e) { return e.LeveringFp == delivery; });
+  call.I1 = DeleteEntries(c, [&](const TLeveringVegdRecord& e) { return e.LeveringFp == delivery; });
   call.I2 = call.I3 = 0;
   return 1;
 }
@@ -181,16 +181,16 @@ std::int32_t AddToQueue(TFunctionContext& c, TQueryCall& call) {
                              "negative¦Kg og kassar kan ikkje vere negative¦¦"));
   // Now, or one unit after the machine's last entry when that is not before.
   std::int64_t key = TimeKey(NowDateTime());
-  ForEachEntry(c, [&](std::int32_t, const TQueueEntryFields& e) {
-    if (MachineKey(e.Maskin.get()) == machine) key = std::max(key, TimeKey(e.KoTid) + 1);
+  ForEachEntry(c, [&](std::int32_t, const TLeveringVegdRecord& e) {
+    if (MachineKey(e.Maskin.get()) == machine) key = std::max(key, TimeKey(e.KoeTid) + 1);
   });
   std::int32_t days = 0, units = 0;
   SplitKey(key, days, units);
-  TQueueEntryFields e{};
+  TLeveringVegdRecord e{};
   e.Header.Flags = RecFlagActive;
   e.Header.ChangeDate = static_cast<std::int32_t>(days);
   e.Header.ChangedBy.set(c.UserName());
-  e.KoTid = days + static_cast<double>(units) / static_cast<double>(kUnitsPerDay);
+  e.KoeTid = days + static_cast<double>(units) / static_cast<double>(kUnitsPerDay);
   e.LeveringFp = delivery;
   e.Kasser = crates;
   e.Kg = hundredths / 100.0;
@@ -211,7 +211,7 @@ std::int32_t AddToQueue(TFunctionContext& c, TQueryCall& call) {
 TListPredicate MachineList(TFunctionContext&, const TListRequest& R) {
   const std::string machine = MachineKey(R.Filter);
   return [=](std::int32_t, std::string_view data) {
-    TQueueEntryFields e;
+    TLeveringVegdRecord e;
     return !machine.empty() && AsEntry(data, e) && MachineKey(e.Maskin.get()) == machine;
   };
 }
@@ -232,16 +232,16 @@ void AddGradingQueueViews(std::vector<TTableDef>& Catalog) {
   TTableDef* table = CatalogTable(Catalog, grading_queue_functions::kTable);
   if (!table) return;
   TViewDef queue = StandardView({
-      ViewColumn('T', offsetof(TQueueEntryFields, KoTid), 8, 'D', 'F', 16, 16,
+      ViewColumn('T', offsetof(TLeveringVegdRecord, KoeTid), 8, 'D', 'F', 16, 16,
                  "¦Tid¦Time¦¦"),
-      ViewColumn('L', offsetof(TQueueEntryFields, LeveringFp), 4, 'J', 'S', 4, 8,
+      ViewColumn('L', offsetof(TLeveringVegdRecord, LeveringFp), 4, 'J', 'S', 4, 8,
                  "¦Levering¦Delivery¦¦"),
-      ViewColumn('L', offsetof(TQueueEntryFields, Kasser), 4, 'J', 'S', 4, 6,
+      ViewColumn('L', offsetof(TLeveringVegdRecord, Kasser), 4, 'J', 'S', 4, 6,
                  "¦Kasser¦Crates¦Kassar¦¦"),
-      ViewColumn('F', offsetof(TQueueEntryFields, Kg), 8, 'J', 'S', 4, 9, "Kg"),
-      ViewColumn('S', offsetof(TQueueEntryFields, Maskin), 30, 'A', 'S', 6, 12,
+      ViewColumn('F', offsetof(TLeveringVegdRecord, Kg), 8, 'J', 'S', 4, 9, "Kg"),
+      ViewColumn('S', offsetof(TLeveringVegdRecord, Maskin), 30, 'A', 'S', 6, 12,
                  "¦Maskin¦Machine¦¦"),
-      ViewColumn('L', offsetof(TQueueEntryFields, SiloFp), 4, 'J', 'S', 4, 6, "Silo"),
+      ViewColumn('L', offsetof(TLeveringVegdRecord, SiloFp), 4, 'J', 'S', 4, 6, "Silo"),
   });
   queue.Name = "¦Veiekø¦Weighing queue¦Vegekø¦¦";
   // The queue is asked for as the table's first and second view.

@@ -203,8 +203,8 @@ const TFunctionRights kFunctionRights[] = {
     {"Vare", VareFn::ChangeStock, lkOffice, Staff(0)},
     // Deliveries: the recount of the weighed crates writes the delivery;
     // the pallets' notice is the office's.
-    {"Levering", LeveringFn2::CrateWeighingsChanged, lkOffice, Staff(kSave, aReceiveFruit, aDeliveries)},
-    {"Levering", LeveringFn2::NotifyPalletsChanged, lkOffice, Staff(0)},
+    {"Levering", LeveringFn::CrateWeighingsChanged, lkOffice, Staff(kSave, aReceiveFruit, aDeliveries)},
+    {"Levering", LeveringFn::PalletsChanged, lkOffice, Staff(0)},
     // The grading queue: appended by the fruit reception, taken and emptied
     // by the grading.
     {"LeveringVegd", LeveringVegdFn::AddToQueue, lkOffice, Staff(kSave, aReceiveFruit, aSorting1)},

@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "deliveries/records/LeveringVegdRecord.h"
 #include "deliveries/records/LeveringRecord.h"
 #include "deliveries/records/SiloInnUtRecord.h"
 #include "deliveries/records/SiloRecord.h"
@@ -49,22 +50,8 @@ constexpr const char* kMovement = "SiloInnUt";
 constexpr const char* kDelivery = "Levering";
 constexpr const char* kQueue = "LeveringVegd";
 
-// The grading-queue entry the silo's producer shares are queued as (table
-// "LeveringVegd", 116 bytes).
-#pragma pack(push, 1)
-struct TQueueEntry {
-  TRecordHeader Header;        //   0
-  double QueueTime;            //  49
-  std::int32_t LeveringFp;     //  57
-  std::int32_t Kasser;         //  61
-  double Kg;                   //  65
-  std::int32_t Reserved73;     //  73
-  ShortStr<30> Maskin;         //  77
-  std::int32_t SiloFp;         // 108
-  std::int32_t SiloInnUtFp;    // 112
-};
-#pragma pack(pop)
-static_assert(sizeof(TQueueEntry) == 116);
+// The producer shares of a silo are queued as grading-queue records.
+using TQueueEntry = TLeveringVegdRecord;
 
 template <class TRec>
 bool RecordAt(std::string_view Bytes, TRec& Out) {
@@ -276,7 +263,7 @@ std::int32_t QueueSiloForGrading(TFunctionContext& c, TQueryCall& call) {
     const TShare& s = shares[producer];
     TQueueEntry e{};
     e.Header.Flags = RecFlagActive;
-    e.QueueTime = now;
+    e.KoeTid = now;
     e.LeveringFp = s.DeliveryFp;
     e.Kg = s.Kg;
     e.Maskin.set(machine);

@@ -322,8 +322,11 @@ TEST_F(LeveringTable, NumbersReservedAndGivenBack) {
   ASSERT_TRUE(second->QueryDatabase2(deliveries_.TableNo, LeveringFn::LastDelivery, i1, i2, s,
                                      scratch.get(), sizeof *scratch));
   EXPECT_EQ(i1, 43) << "42 is held for the first session";
+  // Given back, 42 is no longer held; the next number follows the highest
+  // one used or held (43, by the second session).
   EXPECT_TRUE(deliveries_.ReleaseNumber(42));
-  EXPECT_EQ(deliveries_.GetNextDeliveryNumber(17), 42) << "given back, 42 is free again";
+  EXPECT_FALSE(deliveries_.ReleaseNumber(42)) << "42 was given back already";
+  EXPECT_EQ(deliveries_.GetNextDeliveryNumber(17), 44);
 }
 
 // A scanned delivery code opens the delivery's edit form (the generic one

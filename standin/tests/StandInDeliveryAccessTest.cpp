@@ -58,15 +58,15 @@ TEST_F(StandInDeliveryAccess, AMemberLoginReadsListsAndWritesOnlyItsOwnDeliverie
   EXPECT_FALSE(member->Read(deliveries_, other, 0, rec, sizeof(TLeveringRecord)));
   // Lists: the standard one and the delivery lists of their own.
   EXPECT_EQ(ListFps(*member, deliveries_, 1, 1, ""), V{own});
-  EXPECT_EQ(ListFps(*member, deliveries_, LeveringView2::ByNrType, 1, "0", 42, 44990, 45010),
+  EXPECT_EQ(ListFps(*member, deliveries_, LeveringView::ByNumberType, 1, "0", 44990, 45010, 42),
             V{own});
-  EXPECT_EQ(ListFps(*member, deliveries_, LeveringView2::InRoomType, 1001, "|||R1"), V{own});
-  EXPECT_EQ(ListFps(*Login("clerk"), deliveries_, LeveringView2::InRoomType, 1001, "|||R1"),
+  EXPECT_EQ(ListFps(*member, deliveries_, LeveringView::InRoomType, 1001, "|||R1"), V{own});
+  EXPECT_EQ(ListFps(*Login("clerk"), deliveries_, LeveringView::InRoomType, 1001, "|||R1"),
             (V{own, other}));
   // Figures count only its own deliveries.
   TQuery kg;
   kg.I1 = other;
-  EXPECT_EQ(Ask(*member, deliveries_, LeveringFn2::GetServerKg, kg), 0);
+  EXPECT_EQ(Ask(*member, deliveries_, LeveringFn::ServerKg, kg), 0);
   TQuery open;
   open.I1 = memberB_;
   open.S1 = "EPLE";
@@ -75,7 +75,7 @@ TEST_F(StandInDeliveryAccess, AMemberLoginReadsListsAndWritesOnlyItsOwnDeliverie
   b.Undergruppe.set("AROMA");
   b.DatoInn = 0;
   Store(b);
-  Ask(*member, deliveries_, LeveringFn2::CountOpenInnmeldinger, open);
+  Ask(*member, deliveries_, LeveringFn::CountOpenAnnouncements, open);
   EXPECT_EQ(open.I3, 0) << "another member's announcements are not counted for it";
   // Found by number: its own only, whatever member it names.
   for (const std::string& member_text : {std::string("0"), std::to_string(memberB_)}) {
@@ -200,12 +200,12 @@ TEST_F(StandInDeliveryAccess, TheMaintenanceUserDeletesASettledDeliveryAndRecoun
   ASSERT_TRUE(admin_->Write(crates, rec, 1));
   TQuery q;
   q.I1 = fp;
-  EXPECT_EQ(Ask(*Login("clerk"), deliveries_, LeveringFn2::CrateWeighingsChanged, q), 0);
+  EXPECT_EQ(Ask(*Login("clerk"), deliveries_, LeveringFn::CrateWeighingsChanged, q), 0);
   EXPECT_EQ(Stored(fp).KasserVegd, 0);
   auto maint = Login("maint");
   q = TQuery{};
   q.I1 = fp;
-  EXPECT_EQ(Ask(*maint, deliveries_, LeveringFn2::CrateWeighingsChanged, q), 1) << q.S1;
+  EXPECT_EQ(Ask(*maint, deliveries_, LeveringFn::CrateWeighingsChanged, q), 1) << q.S1;
   EXPECT_EQ(Stored(fp).KasserVegd, 1);
   EXPECT_FALSE(Delete(*Login("clerk"), fp));
   EXPECT_TRUE(Delete(*maint, fp));

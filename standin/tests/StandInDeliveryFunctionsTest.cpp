@@ -25,7 +25,7 @@ class StandInDeliveryFunctions : public StandInDeliveryTest {
     TLeveringRecord blank = Delivery(0);
     std::string buffer = Bytes(blank);
     EXPECT_TRUE(c.Request(59, deliveries_, [&](TFieldStream& s) {
-      s.WriteInt16(LeveringFn2::GetLastDelivery);
+      s.WriteInt16(LeveringFn::LastDelivery);
       s.WriteInt32(member);
       s.WriteInt32(0);
       s.WriteText("");
@@ -48,7 +48,7 @@ class StandInDeliveryFunctions : public StandInDeliveryTest {
   std::int32_t Release(TStandInTestClient& c, std::int32_t number) {
     TQuery q;
     q.I1 = number;
-    EXPECT_EQ(Ask(c, deliveries_, LeveringFn2::ReleaseNumber, q), 1);
+    EXPECT_EQ(Ask(c, deliveries_, LeveringFn::ReleaseNumber, q), 1);
     return q.I1;
   }
   std::int32_t Numbered(std::int32_t member, std::int32_t number, double date) {
@@ -83,7 +83,7 @@ TEST_F(StandInDeliveryFunctions, ServerKgGivesEstimatedDeliveryAndWeighedKgInHun
     SCOPED_TRACE(k.Fp);
     TQuery q;
     q.I1 = k.Fp;
-    EXPECT_EQ(Ask(*clerk, deliveries_, LeveringFn2::GetServerKg, q), k.Result);
+    EXPECT_EQ(Ask(*clerk, deliveries_, LeveringFn::ServerKg, q), k.Result);
     EXPECT_EQ(q.I1, k.I1);
     EXPECT_EQ(q.I2, k.I2);
     EXPECT_EQ(q.I3, k.I3);
@@ -129,7 +129,7 @@ TEST_F(StandInDeliveryFunctions, DeliveredCratesCountTheReceivedDeliveriesOfTheM
     q.I2 = k.First;
     q.I3 = k.Last;
     q.S3 = k.Unit;
-    EXPECT_EQ(Ask(*clerk, deliveries_, LeveringFn2::GetDeliveredCrates, q), 1);
+    EXPECT_EQ(Ask(*clerk, deliveries_, LeveringFn::DeliveredCrates, q), 1);
     EXPECT_EQ(q.I2, k.Crates);
     EXPECT_EQ(q.I1, k.Deliveries);
   }
@@ -174,7 +174,7 @@ TEST_F(StandInDeliveryFunctions, OpenAnnouncementsCountTheMembersFruitNotYetRece
     q.S1 = k.Main;
     q.S2 = k.Variety;
     q.S3 = k.Unit;
-    EXPECT_EQ(Ask(*clerk, deliveries_, LeveringFn2::CountOpenInnmeldinger, q), 1);
+    EXPECT_EQ(Ask(*clerk, deliveries_, LeveringFn::CountOpenAnnouncements, q), 1);
     EXPECT_EQ(q.I3, k.Count);
   }
 }
@@ -206,7 +206,7 @@ TEST_F(StandInDeliveryFunctions, CrateWeighingsChangedRecountsCratesAndKgFromThe
   auto clerk = Login("clerk");
   TQuery q;
   q.I1 = fp;
-  ASSERT_EQ(Ask(*clerk, deliveries_, LeveringFn2::CrateWeighingsChanged, q), 1) << q.S1;
+  ASSERT_EQ(Ask(*clerk, deliveries_, LeveringFn::CrateWeighingsChanged, q), 1) << q.S1;
   TLeveringRecord after = Stored(fp);
   EXPECT_EQ(after.KasserVegd, 3);
   EXPECT_DOUBLE_EQ(after.KgVegd, 39.875);
@@ -220,7 +220,7 @@ TEST_F(StandInDeliveryFunctions, CrateWeighingsChangedRecountsCratesAndKgFromThe
   ASSERT_TRUE(admin_->Write(crates, rec, 1));
   q = TQuery{};
   q.I1 = fp;
-  ASSERT_EQ(Ask(*clerk, deliveries_, LeveringFn2::CrateWeighingsChanged, q), 1);
+  ASSERT_EQ(Ask(*clerk, deliveries_, LeveringFn::CrateWeighingsChanged, q), 1);
   EXPECT_EQ(Stored(fp).KasserVegd, 2);
   EXPECT_DOUBLE_EQ(Stored(fp).KgVegd, 39.75);
 
@@ -230,12 +230,12 @@ TEST_F(StandInDeliveryFunctions, CrateWeighingsChangedRecountsCratesAndKgFromThe
   ASSERT_TRUE(other2->Read(deliveries_, fp, 1, locked, sizeof(TLeveringRecord)));
   q = TQuery{};
   q.I1 = other;
-  ASSERT_EQ(Ask(*clerk, deliveries_, LeveringFn2::CrateWeighingsChanged, q), 1);
+  ASSERT_EQ(Ask(*clerk, deliveries_, LeveringFn::CrateWeighingsChanged, q), 1);
   EXPECT_EQ(Stored(other).KasserVegd, 2);
   q = TQuery{};
   q.I1 = fp;
   crate(fp, 4, 10);
-  EXPECT_EQ(Ask(*clerk, deliveries_, LeveringFn2::CrateWeighingsChanged, q), 0);
+  EXPECT_EQ(Ask(*clerk, deliveries_, LeveringFn::CrateWeighingsChanged, q), 0);
   EXPECT_FALSE(q.S1.empty());
   EXPECT_EQ(Stored(fp).KasserVegd, 2);
 }
@@ -273,7 +273,7 @@ TEST_F(StandInDeliveryFunctions, FieldFiguresShareTheDeliveryKgByTheFieldsCrates
     q.I1 = k.Field;
     q.I2 = k.First;
     q.I3 = k.Last;
-    EXPECT_EQ(Ask(*clerk, deliveries_, LeveringFn2::GetFieldFigures, q), 1);
+    EXPECT_EQ(Ask(*clerk, deliveries_, LeveringFn::FieldFigures, q), 1);
     EXPECT_EQ(q.I1, k.Crates100);
     EXPECT_EQ(q.I2, k.Kg100);
   }
@@ -287,7 +287,7 @@ TEST_F(StandInDeliveryFunctions, FieldSearchDateIsNoneAndPalletNoticeIsAcknowled
   date.S1 = "EPLE";
   date.S2 = "AROMA";
   date.S3 = "KASSE";
-  EXPECT_EQ(Ask(*clerk, deliveries_, LeveringFn2::GetFieldSearchDate, date), 1);
+  EXPECT_EQ(Ask(*clerk, deliveries_, LeveringFn::FieldSearchDate, date), 1);
   EXPECT_EQ(date.I1, 0);
   struct {
     std::int32_t Fp, Answer;
@@ -295,7 +295,7 @@ TEST_F(StandInDeliveryFunctions, FieldSearchDateIsNoneAndPalletNoticeIsAcknowled
   for (const auto& k : cases) {
     TQuery q;
     q.I1 = k.Fp;
-    EXPECT_EQ(Ask(*clerk, deliveries_, LeveringFn2::NotifyPalletsChanged, q), 1);
+    EXPECT_EQ(Ask(*clerk, deliveries_, LeveringFn::PalletsChanged, q), 1);
     EXPECT_EQ(q.I1, k.Answer) << k.Fp;
   }
 }
@@ -373,8 +373,8 @@ TEST_F(StandInDeliveryFunctions, ListByNumberShowsTheDeliveriesWithThatNumberInT
   for (const auto& k : cases) {
     const std::string filter = k.Filter ? k.Filter : a;
     SCOPED_TRACE(filter + " " + std::to_string(k.Number));
-    EXPECT_EQ(ListFps(*clerk, deliveries_, LeveringView2::ByNrType, 1, filter, k.Number, k.First,
-                      k.Last),
+    EXPECT_EQ(ListFps(*clerk, deliveries_, LeveringView::ByNumberType, 1, filter, k.First, k.Last,
+                      k.Number),
               k.Fps);
   }
 }
@@ -407,7 +407,7 @@ TEST_F(StandInDeliveryFunctions, ListInRoomShowsTheDeliveriesStandingThere) {
   auto clerk = Login("clerk");
   for (const auto& k : cases) {
     SCOPED_TRACE(k.Filter);
-    EXPECT_EQ(ListFps(*clerk, deliveries_, LeveringView2::InRoomType, 1001, k.Filter), k.Fps);
+    EXPECT_EQ(ListFps(*clerk, deliveries_, LeveringView::InRoomType, 1001, k.Filter), k.Fps);
   }
 }
 

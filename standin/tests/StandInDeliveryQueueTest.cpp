@@ -56,9 +56,9 @@ class StandInDeliveryQueue : public StandInDeliveryTest {
   }
   // A queue entry written directly, as the grading writes a whole-silo run.
   std::int32_t Write(std::int32_t delivery, const std::string& machine, double time, double kg) {
-    TQueueEntryFields e{};
+    TLeveringVegdRecord e{};
     e.Header.Flags = 1;
-    e.KoTid = time;
+    e.KoeTid = time;
     e.LeveringFp = delivery;
     e.Kg = kg;
     e.Maskin.set(machine);
@@ -163,7 +163,7 @@ TEST_F(StandInDeliveryQueue, ALongMachineCodeIsKeptAndFoundOnItsFirstThirtyChara
   // machine; the list finds it too.
   EXPECT_EQ(TakeAll(code31), std::vector<std::int32_t>{d1});
   EXPECT_EQ(TakeAll(code30), std::vector<std::int32_t>{d1});
-  EXPECT_EQ(ListFps(*clerk_, queue_, LeveringVegdView::ListType, LeveringVegdView::ByMachine,
+  EXPECT_EQ(ListFps(*clerk_, queue_, LeveringVegdView::ListType, LeveringVegdView::MachineQueue,
                     code31)
                 .size(),
             1u);
@@ -181,7 +181,7 @@ TEST_F(StandInDeliveryQueue, ClearingAMachineAndFinishingADeliveryDeleteOnlyThei
   ASSERT_EQ(Add(d2, "SM2", 100, 1), 1);
   ASSERT_EQ(Add(d2, "SM3", 100, 1), 1);
   using V = std::vector<std::int32_t>;
-  const V sm2 = ListFps(*clerk_, queue_, LeveringVegdView::ListType, LeveringVegdView::ByMachine,
+  const V sm2 = ListFps(*clerk_, queue_, LeveringVegdView::ListType, LeveringVegdView::MachineQueue,
                         "SM2");
   EXPECT_EQ(sm2.size(), 2u);
 
@@ -199,7 +199,7 @@ TEST_F(StandInDeliveryQueue, ClearingAMachineAndFinishingADeliveryDeleteOnlyThei
   EXPECT_TRUE(TakeAll("SM2").empty());
   EXPECT_EQ(TakeAll("SM1"), V{d2});
   EXPECT_EQ(TakeAll("SM3"), V{d2});
-  EXPECT_TRUE(ListFps(*clerk_, queue_, LeveringVegdView::ListType, LeveringVegdView::ByMachine,
+  EXPECT_TRUE(ListFps(*clerk_, queue_, LeveringVegdView::ListType, LeveringVegdView::MachineQueue,
                       "SM2")
                   .empty());
 }
