@@ -516,4 +516,11 @@ void RegisterDocFormsForLayout() {
         return dialog;
       },
       "the print dialog of the document overviews");
+  RegisterForm(
+      "TDlgPrintDocuments",
+      [](QWidget* Owner) -> QWidget* {
+        return new TDlgPrintDocuments(Owner, "DOC\\",
+                                      {{"Sprøyteplan 2026", 11}, {"Leveringsavtale", 12}});
+      },
+      "the dialog that prints the documents' own files");
 }

@@ -104,12 +104,12 @@ TDlgPrintDocuments::TDlgPrintDocuments(QWidget* Owner, const std::string& Folder
   note->setWordWrap(true);
   note->setGeometry(8, 290, width - 16, 50);
 
-  BtnPrint = new TMyBitBtn("Skriv ut", "Print", "", this);
+  BtnPrint = new TMyBitBtn("Skriv ut", "Print", "Skriv ut", this);
   BtnPrint->setObjectName("BtnPrint");
   BtnPrint->setGeometry(104, height - 33, 92, 25);
   BtnPrint->setDefault(true);
   BtnOK->hide();
-  BtnCancel->SetCaptions("Lukk", "Close", "");
+  BtnCancel->SetCaptions("Lukk", "Close", "Lukk");
   BtnCancel->setGeometry(8, height - 33, 92, 25);
   for (TMyLabel* l : {lPrinter, note}) l->SetLan(CurrentLan);
   BtnPrint->SetLan(CurrentLan);
@@ -118,6 +118,9 @@ TDlgPrintDocuments::TDlgPrintDocuments(QWidget* Owner, const std::string& Folder
   connect(CheckListBox, &QListWidget::itemChanged, this, [this] { UpdateFileCount(); });
   connect(BtnPrint, &QPushButton::clicked, this, [this] { PrintTicked(); });
   UpdateFileCount();
+  // The controls keep the places set above (the base form would otherwise
+  // move its buttons by its own design size).
+  AnchorAtCurrentSize(this);
 }
 
 void TDlgPrintDocuments::UpdateFileCount() {
