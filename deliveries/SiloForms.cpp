@@ -479,14 +479,22 @@ void TSiloInnUtEdit::ChoosePriceGroup() {
   if (ReadOnly() || !dBPrisGruppe) return;
   const std::string main = filled_.Hovedgruppe.get(), sub = filled_.Undergruppe.get();
   TPrisGruppeRecord g{};
-  bool chosen = false;
+  bool chosen = false, removed = false;
   if (filled_.LeveringFp <= 0 || filled_.KildeFp != 0) {
     if (filled_.KildeFp <= 0) return;
     chosen = dBPrisGruppe->SelectPriceGroupBySubGroup(this, main, sub, filled_.PrisGruppeFp, &g);
   } else {
-    chosen = dBPrisGruppe->SelectPriceGroupByMainGroup(this, main, filled_.PrisGruppeFp, &g);
+    chosen =
+        dBPrisGruppe->SelectPriceGroupByMainGroup(this, main, filled_.PrisGruppeFp, &g, &removed);
   }
-  // Without a choice the movement keeps its group.
+  // Remove-choice clears the movement's group; a cancelled chooser keeps it.
+  if (!chosen && removed) {
+    filled_.PrisGruppeFp = 0;
+    filled_.PrisGruppeNavn.set("");
+    ShowPriceGroupName(BtnPrisGruppe, "");
+    SetForcedChanged(true);
+    return;
+  }
   if (!chosen) return;
   filled_.PrisGruppeFp = g.Header.RecNo;
   filled_.PrisGruppeNavn.set(Utf8Left(g.Navn.get(), 40));

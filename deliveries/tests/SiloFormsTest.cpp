@@ -21,6 +21,8 @@
 #include "deliveries/MySilo.h"
 #include "deliveries/SiloForms.h"
 #include "deliveries/records/LeveringRecord.h"
+#include "products/MyPrisGruppe.h"
+#include "products/records/PrisGruppeRecord.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyMath.h"
@@ -30,6 +32,7 @@
 #include "testsupport/AdminSession.h"
 #include "testsupport/ModalDialogs.h"
 #include "ui/forms/Felles1.h"
+#include "ui/forms/Pickers.h"
 #include "ui/forms/LayoutCheck.h"
 #include "ui/forms/Myedits.h"
 #include "ui/grid/MyView.h"
@@ -45,6 +48,7 @@ class SiloForms : public testsupport::AdminSession {
     UseTable(dBLevering, deliveries_);
     UseTable(dBSilo, silos_);
     UseTable(dBSiloInnUt, movements_);
+    UseTable(dBPrisGruppe, priceGroups_);
   }
   void AfterBind() override { RegisterSiloScreens(); }
 
@@ -101,6 +105,7 @@ class SiloForms : public testsupport::AdminSession {
   TdBLevering deliveries_{nullptr};
   TdBSilo silos_{nullptr};
   TdBSiloInnUt movements_{nullptr};
+  TdBPrisGruppe priceGroups_{nullptr};
 };
 
 TEST_F(SiloForms, ASiloNameInUseIsRefusedAndItsOwnNameAccepted) {
@@ -380,3 +385,41 @@ TEST_F(SiloForms, ANewUserAddsASiloFillsItFromADeliveryAndEmptiesIt) {
 }
 
 }  // namespace
+
+// The price group of a movement filled from a delivery: a cancelled chooser
+// keeps it, the chooser's remove-choice clears it.
+TEST_F(SiloForms, ThePriceGroupChooserCancelledKeepsTheGroupAndRemoveChoiceClearsIt) {
+  auto g = std::make_unique<TPrisGruppeRecord>();
+  priceGroups_.InitRecord(g.get());
+  g->Hovedgruppe.set("EPLE");
+  g->Navn.set("Eple klasse 1");
+  ASSERT_TRUE(priceGroups_.WriteRecord(g.get()));
+  const TLeveringRecord l = Delivery(4711, "Hansen, Per", 500);
+  TSiloInnUtRecord r{};
+  movements_.InitRecord(&r);
+  r.SiloFp = Silo("Silo A");
+  r.SiloNavn.set("Silo A");
+  r.LeveringFp = l.Header.RecNo;
+  r.Hovedgruppe.set("EPLE");
+  r.PrisGruppeFp = g->Header.RecNo;
+  r.PrisGruppeNavn.set("Eple klasse 1");
+  TSiloInnUtEdit* f = MovementForm(r);
+  ASSERT_NE(f, nullptr);
+  f->ShowForm();
+  Settle();
+
+  WhenModal<TdbSelectForm>([](TdbSelectForm* d) { d->CloseBtn->click(); });
+  f->ChoosePriceGroup();
+  Settle();
+  EXPECT_EQ(f->Current().PrisGruppeFp, g->Header.RecNo);
+
+  WhenModal<TdbSelectForm>([](TdbSelectForm* d) { d->BtnRemove->click(); });
+  f->ChoosePriceGroup();
+  Settle();
+  EXPECT_EQ(f->BtnPrisGruppe->text().toStdString().find("Eple klasse 1"), std::string::npos);
+  f->OKBtn->click();
+  Settle();
+  const TSiloInnUtRecord m = Stored<TSiloInnUtRecord>(movements_, 1);
+  EXPECT_EQ(m.PrisGruppeFp, 0);
+  EXPECT_EQ(m.PrisGruppeNavn.get(), "");
+}
