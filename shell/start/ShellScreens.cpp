@@ -10,6 +10,7 @@
 #include "codes/CodeTables.h"
 #include "deliveries/DeliveryScreens.h"
 #include "deliveries/DeliveryTables.h"
+#include "deliveries/SiloForms.h"
 #include "fields/FieldScreens.h"
 #include "fields/FieldTables.h"
 #include "foundation/entity/PackingHouses.h"
@@ -79,6 +80,12 @@ void RegisterShell() {
   RegisterSmsScreens();
   RegisterAdmin();
   RegisterPrivacyNotice();
+
+  // The silo overview is the temporary-storage overview where grading goes
+  // into temporary storage and not into silos (the system settings).
+  SiloTemporaryStorageOnly().Set([] {
+    return SystemConfig.SorterTilMellomlager != 0 && SystemConfig.SorterTilSilo == 0;
+  });
 
   // The system settings hand their organisation numbers to the
   // purchase-order defaults whenever they are read or saved.
