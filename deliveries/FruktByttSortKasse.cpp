@@ -67,6 +67,9 @@ TFrukByttSortKasse::TFrukByttSortKasse(QWidget* Owner) : TMyLanForm2(Owner) {
   FKUnderGruppe->OnFKChanged = [this](TFKLookup*) { FKHovedGruppeFKChanged(); };
   // A blank main group or variety keeps the dialog open.
   connect(BtnOK, &QPushButton::clicked, this, [this] { BtnOKClick(); });
+  // The controls keep the places set above; the base form would otherwise
+  // move its buttons by its own design size, below the window's edge.
+  AnchorAtCurrentSize(this);
 }
 
 void TFrukByttSortKasse::Preset(const std::string& MainGroup, const std::string& Variety) {

@@ -1,5 +1,7 @@
 #include "deliveries/SmallDialogs.h"
 
+#include "deliveries/FruktByttSortKasse.h"
+
 #include <QPushButton>
 
 #include <charconv>
@@ -161,4 +163,7 @@ void RegisterDeliveryDialogFormsForLayout() {
       "LeveringSetPrisGrupper",
       [](QWidget* Owner) { return new TLeveringSetPrisGrupper(Owner, 100, 0, 0, "EPLE"); },
       "The price groups of the selected home-packed deliveries");
+  RegisterForm(
+      "FrukByttSortKasse", [](QWidget* Owner) { return new TFrukByttSortKasse(Owner); },
+      "The variety and unit swap of the selected deliveries");
 }
