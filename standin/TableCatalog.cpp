@@ -103,6 +103,12 @@ TViewField ViewColumn(char Source, std::int32_t Offset, std::int32_t Bytes, char
   f.Format = Format;
   f.MinWidth = MinWidth;
   f.Width = Width;
+  // A title in three languages ("¦nb¦en¦nn") is closed with "¦¦": the
+  // client translates the whole header at once, and an open title would
+  // take the columns after it into its last language.
+  const std::string bar = "\xC2\xA6";
+  if (Title.rfind(bar, 0) == 0 && (Title.size() < 4 || Title.compare(Title.size() - 4, 4, bar + bar) != 0))
+    Title += bar + bar;
   f.Title = std::move(Title);
   return f;
 }

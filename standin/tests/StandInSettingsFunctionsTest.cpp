@@ -7,6 +7,7 @@
 #include <random>
 
 #include "codes/records/FKRecord.h"
+#include "foundation/lib/MyLan.h"
 #include "shell/records/MyUser.h"
 #include "shell/records/SystemConfigRecord.h"
 #include "shell/records/ServerFunctions.h"
@@ -361,4 +362,24 @@ TEST_F(StandInCodeTableFunctions, CodeListsHoldOnlyTheCodesOfTheirFilter) {
   EXPECT_EQ(codes(ListView::Lookup, "FI|F1"), (std::vector<std::int32_t>{3, 4}));
   EXPECT_EQ(codes(FKView::LinkCodeListType, "FI|F1|PÆRE"), (std::vector<std::int32_t>{4}));
   EXPECT_TRUE(codes(ListView::Lookup, "SS").empty());
+}
+
+// The category list's header: every column keeps its own title in the
+// client's translation (titles in three languages are closed).
+TEST_F(StandInCodeTableFunctions, TheCategoryListHeaderKeepsEveryColumn) {
+  auto c = Client();
+  const std::int32_t fk = c->TableNo("FK");
+  ASSERT_TRUE(c->Request(3, fk, [&](TFieldStream& s) {
+    s.WriteInt16(6);
+    s.WriteInt16(1);
+    s.WriteInt32(1);
+    s.WriteInt32(0);
+    s.WriteInt32(0);
+    s.WriteInt32(0);
+    s.WriteText("");
+  }));
+  TListReply l;
+  ASSERT_TRUE(l.Read(c->Reply()));
+  const std::string english = LanString(2, l.Header);
+  EXPECT_EQ(english, "AS1030Category\r\nAS0304Cat\r\nAS0306Master");
 }
