@@ -179,6 +179,37 @@ bool TSiloEdit::CanSave() {
 }
 
 // ---------------------------------------------------------------------------
+// The filter row above the lists of both overviews: labelled controls from
+// the left, then "Oppdater" and the free space.
+
+namespace {
+
+struct TFilterBar {
+  explicit TFilterBar(QWidget* Panel) : Bar(new QWidget(Panel)), Row(new QHBoxLayout(Bar)) {
+    Bar->setObjectName("FilterBar");
+    Row->setContentsMargins(4, 0, 4, 0);
+  }
+  void Label(const char* Nb, const char* En, const char* Nn) {
+    auto* l = new TMyLabel(Nb, En, Nn, Bar);
+    l->SetLan(CurrentLan);
+    Row->addWidget(l);
+  }
+  // "Oppdater" after the controls, then the stretch that keeps them left.
+  TMyBitBtn* RefreshButton() {
+    auto* b = new TMyBitBtn("Oppdater", "Refresh", "Oppdater", Bar);
+    b->setObjectName("BtnOppdater");
+    b->SetLan(CurrentLan);
+    Row->addWidget(b);
+    Row->addStretch(1);
+    return b;
+  }
+  QWidget* Bar;
+  QHBoxLayout* Row;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
 // TSiloOversikt
 
 TSiloOversikt::TSiloOversikt(QWidget* Owner, const TScreenArgs& Args)
@@ -188,15 +219,10 @@ TSiloOversikt::TSiloOversikt(QWidget* Owner, TdbView* Table)
     : TdBForm(Owner, Table, SiloView::ListType, 0, 1, 0, 0, 0, "SM||") {
   SetFormName("SiloOversikt");
   View->PrintLayouts = "WE";
-  auto* bar = new QWidget(TopPanel);
-  bar->setObjectName("FilterBar");
-  auto* row = new QHBoxLayout(bar);
-  row->setContentsMargins(4, 0, 4, 0);
-  auto label = [&](const char* Nb, const char* En, const char* Nn) {
-    auto* l = new TMyLabel(Nb, En, Nn, bar);
-    l->SetLan(CurrentLan);
-    row->addWidget(l);
-  };
+  TFilterBar filter(TopPanel);
+  QWidget* bar = filter.Bar;
+  QHBoxLayout* row = filter.Row;
+  auto label = [&](const char* Nb, const char* En, const char* Nn) { filter.Label(Nb, En, Nn); };
   label("Hovedgruppe", "Main Group", "Hovudgruppe");
   FKHovedGruppe = new TFKLookup(bar);
   FKHovedGruppe->setObjectName("FKHovedGruppe");
@@ -210,11 +236,7 @@ TSiloOversikt::TSiloOversikt(QWidget* Owner, TdbView* Table)
   FKUnderGruppe->setMinimumWidth(120);
   row->addWidget(FKUnderGruppe);
   FKHovedGruppe->FKSlave = FKUnderGruppe;
-  BtnOppdater = new TMyBitBtn("Oppdater", "Refresh", "Oppdater", bar);
-  BtnOppdater->setObjectName("BtnOppdater");
-  BtnOppdater->SetLan(CurrentLan);
-  row->addWidget(BtnOppdater);
-  row->addStretch(1);
+  BtnOppdater = filter.RefreshButton();
   bar->setGeometry(0, 34, 760, 30);
   TopPanel->setFixedHeight(66);
   connect(FKHovedGruppe, &QComboBox::currentTextChanged, this, [this] { RefreshList(); });
@@ -264,15 +286,10 @@ TSiloInnUtOversikt::TSiloInnUtOversikt(QWidget* Owner, TdbView* Table, std::int3
       siloNo_(SiloNo) {
   SetFormName("SiloInnUtOversikt");
   View->PrintLayouts = "WE";
-  auto* bar = new QWidget(TopPanel);
-  bar->setObjectName("FilterBar");
-  auto* row = new QHBoxLayout(bar);
-  row->setContentsMargins(4, 0, 4, 0);
-  auto label = [&](const char* Nb, const char* En, const char* Nn) {
-    auto* l = new TMyLabel(Nb, En, Nn, bar);
-    l->SetLan(CurrentLan);
-    row->addWidget(l);
-  };
+  TFilterBar filter(TopPanel);
+  QWidget* bar = filter.Bar;
+  QHBoxLayout* row = filter.Row;
+  auto label = [&](const char* Nb, const char* En, const char* Nn) { filter.Label(Nb, En, Nn); };
   label("Silo", "Silo", "Silo");
   LookupSilo = new TDBLookup(bar);
   LookupSilo->setObjectName("LookupSilo");
@@ -292,11 +309,7 @@ TSiloInnUtOversikt::TSiloInnUtOversikt(QWidget* Owner, TdbView* Table, std::int3
   CVisAlle->SetHints("Vis også ferdige", "Also show finished items", "Vis også ferdige");
   CVisAlle->SetLan(CurrentLan);
   row->addWidget(CVisAlle);
-  BtnOppdater = new TMyBitBtn("Oppdater", "Refresh", "Oppdater", bar);
-  BtnOppdater->setObjectName("BtnOppdater");
-  BtnOppdater->SetLan(CurrentLan);
-  row->addWidget(BtnOppdater);
-  row->addStretch(1);
+  BtnOppdater = filter.RefreshButton();
   bar->setGeometry(0, 34, 900, 30);
   TopPanel->setFixedHeight(66);
 

@@ -75,6 +75,13 @@ std::string BytesOf(const TRec& Rec) {
 
 std::string Key(const std::string& Text) { return UpperText(TrimText(Text)); }
 
+// The first Count fields of a text separated by "|" (missing ones empty).
+std::vector<std::string> BarFields(std::string Text, std::size_t Count) {
+  std::vector<std::string> fields;
+  while (fields.size() < Count) fields.push_back(TakeField(Text, U'|'));
+  return fields;
+}
+
 // A movement whose fruit is still in its silo.
 bool InSilo(const TSiloInnUtRecord& m) { return m.DatoUt == 0 && m.KgIgjen > 0.005; }
 
@@ -291,17 +298,7 @@ std::int32_t AddMovement(TFunctionContext& c, TQueryCall& call) {
   if (!ReadActive(c, kDelivery, call.I2, lev))
     return call.Refuse(c.Lan("¦Levering finnes ikke¦Delivery not found¦Levering finst ikkje¦¦"));
   // S3: batch | description | amount A | amount B.
-  std::vector<std::string> parts;
-  {
-    std::string rest = call.S3;
-    std::size_t at;
-    while ((at = rest.find('|')) != std::string::npos) {
-      parts.push_back(rest.substr(0, at));
-      rest.erase(0, at + 1);
-    }
-    parts.push_back(rest);
-  }
-  parts.resize(std::max<std::size_t>(parts.size(), 4));
+  const std::vector<std::string> parts = BarFields(call.S3, 4);
   const std::int32_t table = c.TableNo();
   const double now = NowDateTime();
   if (kg > 0) {
@@ -381,17 +378,7 @@ std::string Whole(double v) { return std::to_string(static_cast<std::int64_t>(Ro
 
 // The silo overview: filter "SM|" main group "|" sub group (blank: any).
 bool SiloList(TFunctionContext& c, const TListRequest& r, TBuiltList& List) {
-  std::vector<std::string> f;
-  {
-    std::string rest = r.Filter;
-    std::size_t at;
-    while ((at = rest.find('|')) != std::string::npos) {
-      f.push_back(rest.substr(0, at));
-      rest.erase(0, at + 1);
-    }
-    f.push_back(rest);
-  }
-  f.resize(std::max<std::size_t>(f.size(), 3));
+  const std::vector<std::string> f = BarFields(r.Filter, 3);
   const std::string main = Key(f[1]), sub = Key(f[2]);
   List.Columns = {
       ViewColumn('S', 0, 0, 'A', 'S', 10, 24, "¦Navn¦Name¦Namn¦¦"),
