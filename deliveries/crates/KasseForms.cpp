@@ -645,8 +645,13 @@ TKasseSummerOversikt::TKasseSummerOversikt(QWidget* Owner, TdbView* Table, std::
   top.Row->addStretch(1);
   top.Bar->setGeometry(0, 34, 700, 30);
   TopPanel->setFixedHeight(66);
-  AllowAdd = false;
+  // The lines are sums per member and unit, no records of the table: none
+  // is added, copied, deleted or opened from here.
+  AllowAdd = AllowCopy = AllowDelete = false;
+  NoListOpen = true;
   TBtnAdd->setEnabled(false);
+  TBtnCopyRec->setEnabled(false);
+  TBtnDelete->setEnabled(false);
   connect(FKEnhet, &QComboBox::currentTextChanged, this, [this] { Reload(); });
   connect(BtnOppdater, &QPushButton::clicked, this, [this] { Reload(); });
   resize(std::max(width(), 760), std::max(height(), 420));

@@ -64,7 +64,7 @@ const std::vector<TOptionCase>& Cases() {
       // item                          screen                       own  sort desc  add   copy  del   ro    frozen
       {"MenuMedlemOversikt",          "TMedlemOversikt",            true, 2, false,  true, true, true, false, false},
       {"MenuFeltStatus",              "TMedlemOversikt",            true, -1, false, false, false, false, false, true},
-      {"MenuKasserSummer",            "TKasseSummerOversikt",       false, -1, false, true, true, true, false, true},
+      {"MenuKasserSummer",            "TKasseSummerOversikt",       true, -1, false, false, false, false, false, true},
       {"ShowFruitInEachStore",        "TLeveringOversiktInnePaaLager", false, 0, false, true, true, true, false, true},
       {"Beholdningprlagerposisjon1",  "TLeveringOversiktInneAllePaaLager", false, 9, false, true, true, true, false, false},
       {"MenuVisPakka#Member",         "TLeveringOversikt",          false, -1, false, true, true, true, false, false},
