@@ -140,7 +140,7 @@ void TTeigEdit::AfterFill(const TTeigRecord& Record) { loadedName_ = Record.Navn
 
 bool TTeigEdit::CanSave() {
   if (StrIsBlank(ENavn->GetStr())) {
-    UiBridge().MessageDlg(LanText("¦Navn mangler¦Name missing¦Namn manglar¦¦"),
+    LanMessageDlg(this, LanText("¦Navn mangler¦Name missing¦Namn manglar¦¦"),
                           TMsgDlgType::Error, mbOK);
     ENavn->setFocus();
     return false;
@@ -370,14 +370,14 @@ std::int32_t TTeigOversikt::MergeSelected() {
     fps.push_back(fp);
   }
   if (!PlotOwnersAgree(owners)) {
-    UiBridge().MessageDlg(LanText("¦Kan bare slå sammen teiger med samme eier¦Can only combine area "
+    LanMessageDlg(this, LanText("¦Kan bare slå sammen teiger med samme eier¦Can only combine area "
                                   "with the same owner¦Kan berre slå saman teigar med same eigar¦¦"),
                           TMsgDlgType::Error, mbOK);
     return -1;
   }
   const std::string question = LanText("¦Slå sammen¦Combine¦Slå saman¦¦ ") +
                                std::to_string(count) + LanText(" ¦teiger¦areas¦teigar¦¦");
-  if (UiBridge().MessageDlg(question, TMsgDlgType::Confirmation, mbYes | mbNo) != mrYes) return -1;
+  if (LanMessageDlg(this, question, TMsgDlgType::Confirmation, mbYes | mbNo) != mrYes) return -1;
   auto* table = dynamic_cast<TdBTeig*>(Table());
   if (!table) return -1;
   const TdBTeig::TMergeResult done = table->MergeInto(fps);
@@ -400,7 +400,7 @@ std::int32_t TTeigOversikt::MergeSelected() {
     }
   }
   View->update();
-  UiBridge().MessageDlg(std::to_string(done.FieldsMoved) +
+  LanMessageDlg(this, std::to_string(done.FieldsMoved) +
                             LanText(" ¦felt flyttet til¦fields moved to¦felt flytta til¦¦ ") +
                             keptName,
                         TMsgDlgType::Information, mbOK);
@@ -416,13 +416,13 @@ std::int32_t TTeigOversikt::ChangeProducerOnSelected() {
   if (box.ShowModal() != mrOk) return -1;
   std::int32_t number = 0;
   if (!ParseIntText(TrimText(box.EValue->GetStr()), number)) {
-    UiBridge().MessageDlg(LanText("¦Ugyldig tall¦Not a valid number¦Ugyldig tal¦¦"),
+    LanMessageDlg(this, LanText("¦Ugyldig tall¦Not a valid number¦Ugyldig tal¦¦"),
                           TMsgDlgType::Error, mbOK);
     return -1;
   }
   auto m = std::make_unique<TMedlemRecord>();
   if (!dBMedlem || !dBMedlem->GetMedlemByNr(number, false, m.get())) {
-    UiBridge().MessageDlg(LanText("¦Finner ikke medlem¦Member not found¦Finn ikkje medlem¦¦"),
+    LanMessageDlg(this, LanText("¦Finner ikke medlem¦Member not found¦Finn ikkje medlem¦¦"),
                           TMsgDlgType::Error, mbOK);
     return -1;
   }
@@ -471,7 +471,7 @@ QWidget* TTeigOversikt::Irrigation() {
   ParseIntText(TrimText(dialog.EmmVann->GetStr()), mm);
   lastIrrigation_ =
       dBVatning->WriteForPlots(fps, dialog.DDate->GetDayNumber(), mm, dialog.ENote->GetStr());
-  UiBridge().MessageDlg(std::to_string(fps.size()) + LanText(" ¦er oppdatert¦is updated¦¦"),
+  LanMessageDlg(this, std::to_string(fps.size()) + LanText(" ¦er oppdatert¦is updated¦¦"),
                         TMsgDlgType::Information, mbOK);
   return nullptr;
 }

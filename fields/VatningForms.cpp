@@ -304,7 +304,7 @@ void TVatningOversikt::ListChanged() {
 
 void TVatningOversikt::DoAdd() {
   if (medlemFp_ <= 0) {
-    UiBridge().MessageDlg(LanText("¦Medlem er ikke valgt¦Producer not selected¦Medlem ikkje valgt¦¦"),
+    LanMessageDlg(this, LanText("¦Medlem er ikke valgt¦Producer not selected¦Medlem ikkje valgt¦¦"),
                           TMsgDlgType::Error, mbOK);
     return;
   }

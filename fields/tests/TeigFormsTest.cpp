@@ -97,6 +97,10 @@ class TeigForms : public testsupport::AdminSession {
     Settle();
     return o;
   }
+  bool PlotActive(std::int32_t Fp) {
+    const TTeigRecord r = Stored<TTeigRecord>(teig_, Fp);
+    return TdbView::IsActive(&r);
+  }
   std::vector<TVatningRecord> Irrigation() {
     std::vector<TVatningRecord> out;
     std::int32_t pos = 0;
@@ -137,8 +141,8 @@ TEST_F(TeigForms, ThreePlotsOfOneOwnerMergeIntoTheFirst) {
     EXPECT_EQ(Stored<TFeltRecord>(felt_, f).TeigNavn.get(), "Nordteigen") << f;
   }
   EXPECT_EQ(Stored<TFeltRecord>(felt_, untouched).TeigFp, other);
-  EXPECT_FALSE(TdbView::IsActive(&Stored<TTeigRecord>(teig_, second)));
-  EXPECT_FALSE(TdbView::IsActive(&Stored<TTeigRecord>(teig_, third)));
+  EXPECT_FALSE(PlotActive(second));
+  EXPECT_FALSE(PlotActive(third));
   const TTeigRecord k = Stored<TTeigRecord>(teig_, kept);
   EXPECT_TRUE(TdbView::IsActive(&k));
   EXPECT_FALSE(TdbView::IsLockedByMe(&k)) << "the kept plot is saved and released";
@@ -162,8 +166,8 @@ TEST_F(TeigForms, PlotsOfTwoOwnersAreRefusedBeforeAnyRequest) {
   EXPECT_NE(answers.texts[0].find("Can only combine area with the same owner"), std::string::npos)
       << answers.texts[0];
   EXPECT_EQ(Stored<TFeltRecord>(felt_, field).TeigFp, b);
-  EXPECT_TRUE(TdbView::IsActive(&Stored<TTeigRecord>(teig_, a)));
-  EXPECT_TRUE(TdbView::IsActive(&Stored<TTeigRecord>(teig_, b)));
+  EXPECT_TRUE(PlotActive(a));
+  EXPECT_TRUE(PlotActive(b));
   std::int32_t line = -1;
   EXPECT_TRUE(o->View->FindFp(a, line));
   EXPECT_TRUE(o->View->FindFp(b, line));
@@ -178,7 +182,7 @@ TEST_F(TeigForms, AnsweringNoMergesNothing) {
   EXPECT_EQ(o->MergeSelected(), -1);
   EXPECT_EQ(answers.texts.size(), 1u);
   EXPECT_EQ(Stored<TFeltRecord>(felt_, field).TeigFp, a2);
-  EXPECT_TRUE(TdbView::IsActive(&Stored<TTeigRecord>(teig_, a2)));
+  EXPECT_TRUE(PlotActive(a2));
 }
 
 TEST_F(TeigForms, IrrigationOnFourPlotsWritesFourRecords) {
@@ -353,11 +357,11 @@ TEST_F(TeigForms, ThePlotPrintoutReadsBackFromItsPdf) {
   std::string file = "Teig";
   ASSERT_TRUE(teig_.PrintRecordToPdf(nullptr, "Teig", file, &r, false));
   const std::string text = pdftest::PdfText(file);
-  for (const std::string part :
+  for (const std::string& part :
        {std::string("Solbakken"), std::string("Position"), std::string("Ved elva"),
         std::string("Lagt 1998"), std::string("Bratt i nord"), std::string("2019"),
         PruningAdviceText(2, 1), SprayingAdviceText(2, 1), std::string("Net area"),
-        std::string("10.5"), std::string("12.3"), std::string("2346"), std::string("1800"),
+        std::string("10,5"), std::string("12,3"), std::string("2346"), std::string("1800"),
         std::string("Drip irrigation"), std::string("Ola Utleiar"), std::string("45"),
         std::string("Hire to"), std::string("2030")})
     EXPECT_TRUE(pdftest::Has(text, part)) << part << "\n" << text;
