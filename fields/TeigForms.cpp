@@ -487,4 +487,16 @@ void RegisterPlotFormsForLayout() {
       "TVatningSetOnTeigar",
       [](QWidget* Owner) -> QWidget* { return new TVatningSetOnTeigar(Owner); },
       "Irrigation on several plots");
+  RegisterForm(
+      "TVatningEdit",
+      [](QWidget* Owner) -> QWidget* {
+        static TVatningRecord record{};
+        record.Header.Flags = 1;
+        record.MmVann = 12;
+        record.TeigNavn.set("Solbakken");
+        auto* form = new TVatningEdit(Owner, nullptr, nullptr, 0, &record, "Vatning");
+        form->FormCreated();
+        return form;
+      },
+      "One irrigation record");
 }

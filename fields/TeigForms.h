@@ -144,5 +144,6 @@ class TTeigOversikt : public TdBForm {
   bool building_ = true;
 };
 
-// Registers the plot forms for the layout check.
+// Registers the plot and irrigation dialogs and the irrigation edit form
+// for the layout check.
 void RegisterPlotFormsForLayout();

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QLabel>
+
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -24,6 +28,8 @@
 #include "foundation/lib/MyTime.h"
 #include "members/MyMedlem.h"
 #include "members/records/MedlemRecord.h"
+#include "shell/records/MyUser.h"
+#include "shell/records/UserRecord.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/ModalDialogs.h"
@@ -43,6 +49,7 @@ using testsupport::WhenModal;
 class TeigForms : public testsupport::AdminSession {
  protected:
   void AddTables() override {
+    TableList.Add(&users_);
     UseTable(dBMedlem, medlem_);
     UseTable(dBTeig, teig_);
     UseTable(dBFelt, felt_);
@@ -110,6 +117,30 @@ class TeigForms : public testsupport::AdminSession {
     return out;
   }
 
+  // Runs Body logged in as member A's own login.
+  void AsMemberA(const std::function<void()>& Body) {
+    auto u = std::make_unique<TUserRecord>();
+    users_.InitRecord(u.get());
+    u->Code.set("aasen");
+    u->Password.set("Aasen-Pw-1");
+    u->Name.set("Aasen Kari");
+    u->Level = 3;
+    u->LoginKind = LoginKindMember;
+    u->LoginMemberRecNo = growerA_;
+    ASSERT_TRUE(users_.WriteRecord(u.get()));
+    const TLoginProfile saved = LoginProfile;
+    LoginProfile.MemberLogin = true;
+    LoginProfile.StaffLogin = false;
+    LoginProfile.MemberFp = growerA_;
+    LoginProfile.MemberNo = 1001;
+    const TCurrentUser savedUser = CurrentUser;
+    CurrentUser.Name.set("Aasen Kari");  // as the login leaves it
+    EXPECT_TRUE(AsUser("aasen", "Aasen-Pw-1", Body));
+    CurrentUser = savedUser;
+    LoginProfile = saved;
+  }
+
+  TdbView users_{nullptr, "USER", UserRecordSize};
   TdBMedlem medlem_;
   TdBTeig teig_;
   TdBFelt felt_;
@@ -366,6 +397,113 @@ TEST_F(TeigForms, ThePlotPrintoutReadsBackFromItsPdf) {
         std::string("Hire to"), std::string("2030")})
     EXPECT_TRUE(pdftest::Has(text, part)) << part << "\n" << text;
   EXPECT_EQ(pdftest::PdfPages(file), 1);
+}
+
+TEST_F(TeigForms, TheIrrigationOverviewAddsOnlyForAGrower) {
+  const std::int32_t plot = Plot(growerA_, 1001, "Aasteigen");
+  const std::int32_t today = static_cast<std::int32_t>(DayNumberToday());
+  auto* o = new TVatningOversikt(nullptr, &vatning_, 0, IrrigationFirstDay(today), 0, "");
+  o->show();
+  Settle();
+  EXPECT_EQ(o->Date2->GetDayNumber(), today) << "no last day means today";
+  EXPECT_EQ(o->LTot->text().toStdString(), "Total 0 mm water");
+  {
+    MessageAnswerer answers(mrOk);
+    o->DoAdd();
+    ASSERT_EQ(answers.texts.size(), 1u);
+    EXPECT_NE(answers.texts[0].find("Producer not selected"), std::string::npos);
+  }
+  o->SetGrower(growerA_);
+  o->SetPlot(plot, "Aasteigen");
+  TVatningRecord r{};
+  vatning_.InitRecord(&r);
+  o->BeforeNewRecordForm(&r);
+  EXPECT_EQ(r.Dato, today);
+  EXPECT_EQ(r.MedlemFp, growerA_);
+  EXPECT_EQ(r.MedlemsNr, 1001);
+  EXPECT_EQ(r.TeigFp, plot);
+  EXPECT_EQ(r.TeigNavn.get(), "Aasteigen");
+}
+
+TEST_F(TeigForms, TheIrrigationFormOffersTheGrowersPlots) {
+  const std::int32_t own = Plot(growerA_, 1001, "Aasteigen");
+  const std::int32_t other = Plot(growerB_, 1002, "Bergteigen");
+  TVatningRecord r{};
+  vatning_.InitRecord(&r);
+  r.MedlemFp = growerA_;
+  r.MedlemsNr = 1001;
+  r.Dato = EncodeDayNumber(2, 7, 2026);
+  r.MmVann = 15;
+  auto* f = dynamic_cast<TVatningEdit*>(vatning_.OpenEditForm(nullptr, nullptr, 0, 0, &r, ""));
+  ASSERT_NE(f, nullptr);
+  Settle();
+  EXPECT_EQ(f->EmmVann->GetStr(), "15");
+  EXPECT_LT(f->DbTeigLookup->SelectFp(other), 0) << "another grower's plot is not offered";
+  EXPECT_GE(f->DbTeigLookup->SelectFp(own), 0);
+  f->ENote->SetStr("Etter tørke");
+  TVatningRecord read = r;
+  f->FormToRecord(&read);
+  EXPECT_EQ(read.TeigFp, own);
+  EXPECT_EQ(read.TeigNavn.get(), "Aasteigen");
+  EXPECT_EQ(read.Dato, r.Dato);
+  EXPECT_EQ(read.Anmerk.get(), "Etter tørke");
+}
+
+TEST_F(TeigForms, ShowFieldsListsTheFieldsOfTheOnePlotSelected) {
+  const std::int32_t plot = Plot(growerA_, 1001, "Aasteigen");
+  TTeigOversikt* o = Overview({plot});
+  auto* fields = dynamic_cast<TdBForm*>(o->ShowFields());
+  ASSERT_NE(fields, nullptr);
+  EXPECT_EQ(fields->Table(), &felt_);
+  EXPECT_EQ(fields->View->ViewCtl.ViewType, TeigView::FieldsOfPlotType);
+  EXPECT_EQ(fields->View->ViewCtl.L1, plot);
+  EXPECT_EQ(fields->View->ViewCtl.L2, static_cast<std::int32_t>(DayNumberToday()));
+  EXPECT_FALSE(fields->AllowAdd);
+  EXPECT_FALSE(fields->AllowCopy);
+  // With two plots selected there is no single plot to show.
+  const std::int32_t second = Plot(growerA_, 1001, "Andre");
+  o->RefreshList();
+  Settle();
+  o->View->SelectAll();
+  std::string notice;
+  WhenModal<QDialog>([&](QDialog* d) {
+    auto* label = d->findChild<QLabel*>("Label");
+    if (label) notice = label->text().toStdString();
+    d->reject();
+  });
+  EXPECT_EQ(o->ShowFields(), nullptr);
+  EXPECT_NE(notice.find("Select only one"), std::string::npos) << notice;
+  std::int32_t line = -1;
+  EXPECT_TRUE(o->View->FindFp(second, line));
+}
+
+TEST_F(TeigForms, AMembersLoginSeesOnlyItsOwnPlotsAndIrrigation) {
+  const std::int32_t own = Plot(growerA_, 1001, "Aasteigen");
+  const std::int32_t other = Plot(growerB_, 1002, "Bergteigen");
+  const std::int32_t today = static_cast<std::int32_t>(DayNumberToday());
+  ASSERT_EQ(vatning_.WriteForPlots({own, other}, today, 10, ""), 2);
+  AsMemberA([&] {
+    // Asked for every grower, the member gets itself.
+    auto* o = new TTeigOversikt(nullptr, &teig_, TeigView::ListType, TeigView::ListNo, 1, 0, 0, 0,
+                                "");
+    o->show();
+    Settle();
+    EXPECT_EQ(o->MedlemFp(), growerA_);
+    EXPECT_EQ(o->EMedlem->GetStr(), "1001 Aasen Kari");
+    std::int32_t line = -1;
+    EXPECT_TRUE(o->View->FindFp(own, line));
+    EXPECT_FALSE(o->View->FindFp(other, line));
+    o->SetGrower(growerB_);
+    EXPECT_EQ(o->MedlemFp(), growerA_) << "a member's login cannot change the grower";
+
+    auto* w = new TVatningOversikt(nullptr, &vatning_, growerB_, IrrigationFirstDay(today), 0, "");
+    w->show();
+    Settle();
+    EXPECT_EQ(w->View->ViewCtl.OversiktNr, VatningView::MemberNo);
+    EXPECT_EQ(w->MedlemFp(), growerA_);
+    EXPECT_EQ(w->View->Lines().Count(), 1);
+    EXPECT_DOUBLE_EQ(w->WaterSum(), 10);
+  });
 }
 
 TEST(IrrigationFirstDay, IsTheFirstOfTheMonthBefore) {
