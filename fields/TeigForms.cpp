@@ -494,7 +494,9 @@ void RegisterPlotFormsForLayout() {
         record.Header.Flags = 1;
         record.MmVann = 12;
         record.TeigNavn.set("Solbakken");
-        auto* form = new TVatningEdit(Owner, nullptr, nullptr, 0, &record, "Vatning");
+        // An unbound table object gives the form its record size.
+        static TdBVatning table;
+        auto* form = new TVatningEdit(Owner, nullptr, &table, 0, &record, "Vatning");
         form->FormCreated();
         return form;
       },
