@@ -2,7 +2,6 @@
 
 TdBJordProve* dBJordProve = nullptr;
 TdBProdKorr* dBProdKorr = nullptr;
-TdBVatning* dBVatning = nullptr;
 TdBNotat* dBNotat = nullptr;
 
 TdBJordProve::TdBJordProve(TEntityWindow* Owner)
@@ -14,11 +13,6 @@ TdBJordProve::TdBJordProve(TEntityWindow* Owner)
 TdBProdKorr::TdBProdKorr(TEntityWindow* Owner) : TdbView(Owner, "ProdKorr", ProdKorrRecordSize) {
   Caption1 = "¦ProduksjonsKorrigering¦Produktion Correction¦ProduksjonsKorrigering¦¦";
   Caption2 = "¦ProduksjonsKorrigeringer¦Production Corrections¦ProduksjonsKorrigeringar¦¦";
-}
-
-TdBVatning::TdBVatning(TEntityWindow* Owner) : TdbView(Owner, "Vatning", VatningRecordSize) {
-  Caption1 = "¦Vatning¦Irrigation¦Vatning¦¦";
-  Caption2 = "¦Vatningr¦Irrigations¦Vatningr¦¦";
 }
 
 TdBNotat::TdBNotat(TEntityWindow* Owner) : TdbView(Owner, "Notat", NotatRecordSize) {

@@ -8,13 +8,13 @@
 
 #include <cstdint>
 
+#include "fields/MyVatning.h"  // the irrigation table lives in its own file
 #include "fields/records/JordProveRecord.h"
 #include "foundation/entity/dBView.h"
 #include "shell/records/TableCatalog.h"
 
 // The record sizes of the tables below (from the table catalog).
 inline constexpr std::int32_t ProdKorrRecordSize = CatalogRecordSize("ProdKorr");
-inline constexpr std::int32_t VatningRecordSize = CatalogRecordSize("Vatning");
 inline constexpr std::int32_t NotatRecordSize = CatalogRecordSize("Notat");
 
 // Soil samples of table "JordProve".
@@ -29,12 +29,6 @@ class TdBProdKorr : public TdbView {
   explicit TdBProdKorr(TEntityWindow* Owner = nullptr);
 };
 
-// Irrigation of table "Vatning".
-class TdBVatning : public TdbView {
- public:
-  explicit TdBVatning(TEntityWindow* Owner = nullptr);
-};
-
 // Notes of table "Notat".
 class TdBNotat : public TdbView {
  public:
@@ -44,5 +38,4 @@ class TdBNotat : public TdbView {
 // The program's table objects.
 extern TdBJordProve* dBJordProve;
 extern TdBProdKorr* dBProdKorr;
-extern TdBVatning* dBVatning;
 extern TdBNotat* dBNotat;

@@ -6,14 +6,62 @@
 // reference below then points to it (null until then).
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "fields/records/TeigRecord.h"
+#include "foundation/entity/FormMakerSlots.h"
 #include "foundation/entity/dBView.h"
+
+// Whether plots may be merged: every owner the same (the member numbers of
+// the lines to merge). An empty list or a single line has nothing to merge.
+bool PlotOwnersAgree(const std::vector<std::int32_t>& Owners);
 
 // Plots of table "Teig".
 class TdBTeig : public TdbView {
  public:
   explicit TdBTeig(TEntityWindow* Owner = nullptr);
+
+  // The plot edit form (TTeigEdit) and the plot overview (TTeigOversikt),
+  // installed by the fields module's registration.
+  static TEditFormMakerSlot<TdBTeig>& EditFormMaker();
+  static TOverviewMakerSlot<TdBTeig>& OverviewMaker();
+
+  // ---- TdbView -------------------------------------------------------------
+  TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
+                                  std::int32_t Left, std::int16_t TableNo, void* Record,
+                                  const std::string& Caption) override;
+  TEntityViewForm* CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
+                                      std::uint32_t RecMask, std::int32_t L1, std::int32_t L2,
+                                      std::int32_t L3, const std::string& Filter) override;
+  // The plot name.
+  void GetRecordText(const void* Record, std::string& Text) override;
+  // Both texts empty, true.
+  bool GetLabelTexts(const void* Record, std::string& Title, std::string& Body) override;
+  // The plot card: name, position, ditches, note, practices, areas, rent;
+  // the attached text below when asked for. False (as every plot print).
+  bool PrintRecord(TEntityWindow* Form, TEntityPrint* Print, const void* Record,
+                   bool IncludeText) override;
+
+  // ---- the plot's own operations --------------------------------------------
+
+  // Moves the fields of plot FromFp to plot ToFp on the server, which
+  // deactivates FromFp. True when the request succeeded; Moved the number
+  // of fields moved (0 on failure).
+  bool MoveFields(std::int32_t FromFp, std::int32_t ToFp, std::int32_t& Moved);
+
+  // What a merge did.
+  struct TMergeResult {
+    std::int32_t FieldsMoved = 0;
+    std::vector<std::int32_t> Merged;  // the plots merged away
+    std::vector<std::int32_t> Failed;  // the plots whose request failed
+  };
+  // Merges every further plot of Fps into the first, in order.
+  TMergeResult MergeInto(const std::vector<std::int32_t>& Fps);
+
+  // Gives the record to another grower: member number and member record
+  // number, and the change flag that tells the server to carry it over.
+  static void SetProducer(TTeigRecord& Record, std::int32_t MedlemsNr, std::int32_t MedlemFp);
 };
 
 // The program's table objects.

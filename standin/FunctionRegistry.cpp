@@ -63,7 +63,11 @@ void RegisterAllGroups() {
     RegisterDeliveryFunctions();
     RegisterGradingQueueFunctions();
     RegisterSiloFunctions();
+<<<<<<< HEAD
     RegisterCrateFunctions();
+=======
+    RegisterPlotFunctions();
+>>>>>>> teig
   });
 }
 

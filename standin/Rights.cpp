@@ -17,6 +17,7 @@
 #include "fields/records/JordProveRecord.h"
 #include "fields/records/SproytRecord.h"
 #include "fields/records/TeigRecord.h"
+#include "fields/records/VatningRecord.h"
 #include "foundation/lib/ConfigFiles.h"
 #include "foundation/lib/MyString.h"
 #include "members/records/MedlemRecord.h"
@@ -121,6 +122,9 @@ const TTableRights kTableRights[] = {
      RIGHTS_AT(TFeltRecord, MedlemFp), lkMembers, Own(0), Own(kSave), Own(kDelete)},
     {"Teig", Staff(0), Staff(kSave, aFields), Staff(kDelete, aFields), TOwner::MemberAt,
      RIGHTS_AT(TTeigRecord, MedlemFp), lkMembers, Own(0), Own(kSave), Own(kDelete)},
+    // Irrigation: the member's record number comes before its number.
+    {"Vatning", Staff(0), Staff(kSave, aTreatments), Staff(kDelete, aTreatments), TOwner::MemberAt,
+     RIGHTS_AT(TVatningRecord, MedlemFp), lkMembers, Own(0), Own(kSave), Own(kDelete)},
     {"SPROYT", Staff(0), Staff(kSave, aTreatments), Staff(kDelete, aTreatments), TOwner::MemberAt,
      RIGHTS_AT(TSproytRecord, MedlemFp), lkMembers, Own(0), Own(kSave), Own(kDelete)},
     {"JordProve", Staff(0), Staff(kSave, aTreatments), Staff(kDelete, aTreatments),

@@ -86,6 +86,7 @@ std::vector<TTableDef> BuildCatalog() {
   AddQuotaViews(out);
   AddGradingQueueViews(out);
   AddCrateViews(out);
+  AddPlotViews(out);
   // Last: the multi-system views add numbered views to tables whose own
   // views the groups above set.
   AddMultiSystemViews(out);

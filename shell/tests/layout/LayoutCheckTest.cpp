@@ -60,7 +60,11 @@
 #include "ui/forms/udBForm.h"
 #include "ui/print/Print.h"
 #include "deliveries/SiloForms.h"
+<<<<<<< HEAD
 #include "deliveries/crates/KasseForms.h"
+=======
+#include "fields/TeigForms.h"
+>>>>>>> teig
 #include "ui/print/PrintDialogs.h"
 
 namespace {
@@ -105,7 +109,11 @@ void RegisterUiForms() {
   RegisterDeliveryDialogFormsForLayout();
   RegisterKasserEnkelDlgForLayout();
   RegisterSiloFormsForLayout();
+<<<<<<< HEAD
   RegisterCrateFormsForLayout();
+=======
+  RegisterPlotFormsForLayout();
+>>>>>>> teig
 }
 
 // ---------------------------------------------------------------------------
