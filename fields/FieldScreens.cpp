@@ -2,11 +2,13 @@
 
 #include <QWidget>
 
+#include "fields/FeltScreens.h"
 #include "fields/MyGrenvakta.h"
 #include "foundation/lib/HookSlot.h"
 #include "ui/forms/ScreenRegistry.h"
 
 void RegisterFields() {
+  RegisterFeltScreens();
   RegisterScreen("TGrenvaktaEdit", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
     (void)Owner;
     if (!CheckWired(dBGrenvakta != nullptr, "the grower-analysis table of screen TGrenvaktaEdit"))
