@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstring>
@@ -77,8 +78,13 @@ TFeltAvlingPrFelt::TFeltAvlingPrFelt(QWidget* Owner, TdbView* Members, std::int3
 
   auto* bar = new QWidget(TopPanel);
   bar->setObjectName("FilterBar");
-  auto* row = new QHBoxLayout(bar);
-  row->setContentsMargins(4, 0, 4, 0);
+  auto* rows = new QVBoxLayout(bar);
+  rows->setContentsMargins(4, 0, 4, 0);
+  rows->setSpacing(2);
+  auto* row = new QHBoxLayout;
+  auto* row2 = new QHBoxLayout;
+  rows->addLayout(row);
+  rows->addLayout(row2);
   auto label = [&](const char* Nb, const char* En, const char* Nn) {
     auto* l = new TMyLabel(Nb, En, Nn, bar);
     l->SetLan(CurrentLan);
@@ -108,10 +114,13 @@ TFeltAvlingPrFelt::TFeltAvlingPrFelt(QWidget* Owner, TdbView* Members, std::int3
   label("Undergruppe", "Sub Group", "Undergruppe");
   FKUnderGruppe = code("FKUnderGruppe", "F2|F1");
   FKHovedGruppe->FKSlave = FKUnderGruppe;
-  label("Gjelder år", "Year", "Gjeld år");
+  row->addStretch(1);
+  auto* yearLabel = new TMyLabel("Gjelder år", "Year", "Gjeld år", bar);
+  yearLabel->SetLan(CurrentLan);
+  row2->addWidget(yearLabel);
   CYear = new QComboBox(bar);
   CYear->setObjectName("CYear");
-  row->addWidget(CYear);
+  row2->addWidget(CYear);
   auto* kind = new TMyGroup("Økologisk / Standard", "Organic / Standard", "Økologisk / Standard",
                             bar);
   kind->setObjectName("GKind");
@@ -132,15 +141,16 @@ TFeltAvlingPrFelt::TFeltAvlingPrFelt(QWidget* Owner, TdbView* Members, std::int3
     kindRow->addWidget(r);
   }
   CShowAll->setChecked(true);
-  row->addWidget(kind);
+  row2->addWidget(kind);
   auto* note = new TMyLabel("Kr/Da = Utbetalt uten mva", "NOK/daa = paid without VAT",
                             "Kr/Da = Utbetalt utan mva", bar);
   note->setObjectName("LKrDa");
   note->SetLan(CurrentLan);
-  row->addWidget(note);
-  row->addStretch(1);
-  bar->setGeometry(0, 34, 1340, 40);
-  TopPanel->setFixedHeight(76);
+  row2->addWidget(note);
+  row2->addStretch(1);
+  bar->setGeometry(0, 34, 1000, 72);
+  bar->setMinimumWidth(1000);
+  TopPanel->setFixedHeight(108);
 
   for (int y = 2006; y <= ThisYear() + 4; ++y) CYear->addItem(QString::number(y));
   CYear->setCurrentText(QString::number(year));
@@ -186,7 +196,8 @@ TFeltAvlingPrFelt::TFeltAvlingPrFelt(QWidget* Owner, TdbView* Members, std::int3
   HideDocuments = true;
   if (dBFelt) View->PrintTitle = LanText(dBFelt->Caption2);
   View->PrintLayouts = "FWE";
-  resize(std::max(width(), 1340), std::max(height(), 480));
+  setMinimumWidth(1010);
+  resize(std::max(width(), 1010), std::max(height(), 500));
   AnchorAtCurrentSize(this);
   building_ = false;
 }

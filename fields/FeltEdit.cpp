@@ -457,7 +457,10 @@ void RegisterFeltFormsForLayout() {
         r.RyddaDato = EncodeDayNumber(1, 12, 2040);
         r.Hovedgruppe.set("EPLE");
         r.Undergruppe.set("AROMA");
-        auto* f = new TFeltEdit(Owner, nullptr, nullptr, 0, &r, "");
+        // A field table of its own, not bound: the form needs its record
+        // size; the crop figures then read 0.
+        static TdBFelt table(nullptr);
+        auto* f = new TFeltEdit(Owner, nullptr, &table, 0, &r, "");
         f->FormCreated();
         return f;
       },

@@ -169,7 +169,8 @@ TFeltOversikt::TFeltOversikt(QWidget* Owner, TdbView* Table, std::int16_t ViewTy
   CIgnoreMedlemError->setVisible(CurrentUser.Level > 10 && !has("HideMemberError"));
   if (has("HideLastYear")) CShowAllLastYear->hide();
   LSum->setVisible(!hideSum_);
-  resize(std::max(width(), 1000), std::max(height(), 480));
+  setMinimumWidth(1010);
+  resize(std::max(width(), 1010), std::max(height(), 500));
   AnchorAtCurrentSize(this);
   building_ = false;
   Reload();
@@ -183,8 +184,10 @@ void TFeltOversikt::BuildFilters() {
   rows->setSpacing(2);
   auto* row1 = new QHBoxLayout;
   auto* row2 = new QHBoxLayout;
+  auto* row3 = new QHBoxLayout;
   rows->addLayout(row1);
   rows->addLayout(row2);
+  rows->addLayout(row3);
   auto label = [&](QHBoxLayout* Row, const char* Nb, const char* En, const char* Nn) {
     auto* l = new TMyLabel(Nb, En, Nn, bar);
     l->SetLan(CurrentLan);
@@ -203,7 +206,7 @@ void TFeltOversikt::BuildFilters() {
     auto* c = new TMyCheck(Nb, En, Nn, bar);
     c->setObjectName(Name);
     c->SetLan(CurrentLan);
-    row2->addWidget(c);
+    row3->addWidget(c);
     return c;
   };
   label(row1, "Medlem", "Member", "Medlem");
@@ -231,16 +234,16 @@ void TFeltOversikt::BuildFilters() {
   row1->addWidget(FKArea);
   LArea->hide();
   FKArea->hide();
-  label(row1, "Gjelder", "Valid", "Gjeld");
+  row1->addStretch(1);
+  label(row2, "Gjelder", "Valid", "Gjeld");
   DDate = new TMyDate(bar);
   DDate->setObjectName("DDate");
-  row1->addWidget(DDate);
+  row2->addWidget(DDate);
   BtnUpdate = new TMyBitBtn("Oppdater", "Refresh", "Oppdater", bar);
   BtnUpdate->setObjectName("BtnUpdate");
   BtnUpdate->SetLan(CurrentLan);
   BtnUpdate->setAutoDefault(false);
-  row1->addWidget(BtnUpdate);
-  row1->addStretch(1);
+  row2->addWidget(BtnUpdate);
 
   CEcological = tick("CEcological", "Bare økologisk", "Organic only", "Berre økologisk");
   CKonsum = tick("CKonsum", "Konsum", "Consumption", "Konsum");
@@ -251,14 +254,16 @@ void TFeltOversikt::BuildFilters() {
                           "Show fields finished last year", "Vis felt ferdige i fjor");
   CIgnoreMedlemError = tick("CIgnoreMedlemError", "Ignorer medlemfeil", "Ignore member errors",
                             "Ignorer medlemsfeil");
+  row3->addStretch(1);
   row2->addSpacing(12);
   LSum = new TMyLabel(bar);
   LSum->setObjectName("LSum");
-  LSum->setMinimumWidth(220);
+  LSum->setMinimumWidth(260);
   row2->addWidget(LSum);
   row2->addStretch(1);
-  bar->setGeometry(0, 34, 1000, 58);
-  TopPanel->setFixedHeight(94);
+  bar->setGeometry(0, 34, 1000, 84);
+  bar->setMinimumWidth(1000);
+  TopPanel->setFixedHeight(120);
 
   connect(CEcological, &QCheckBox::clicked, this, [this] { GroupsChanged(); });
   connect(CShowAllLastYear, &QCheckBox::clicked, this, [this] { GroupsChanged(); });
