@@ -27,6 +27,7 @@
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyTime.h"
 #include "testsupport/AdminSession.h"
+#include "testsupport/PdfTools.h"
 #include "testsupport/Widgets.h"
 #include "ui/forms/LayoutCheck.h"
 #include "ui/forms/LookupCombos.h"
@@ -293,6 +294,32 @@ TEST_F(FeltEdit, TheFormComputesStripDripAndConfirmationAsTheUserTypes) {
   // The crop averages of a field without deliveries.
   EXPECT_EQ(f->LKgFelt->text().toStdString(), "0 kg");
   EXPECT_EQ(f->LKgSort->text().toStdString(), "0 kg");
+}
+
+TEST_F(FeltEdit, TheFieldAsTheFormHoldsItPrintsToPdf) {
+  TFeltEdit* f = NewField(Day(15, 4, 2019));
+  ASSERT_NE(f, nullptr);
+  PickKind(f, "EPLE");
+  f->FKUnderGruppe->SetItem("AROMA");
+  f->FKStamme->SetItem("M9");
+  f->EKvistopphav->SetStr("Njøs");
+  Type(f->ETreAvstand, "1,5");
+  Type(f->ERadAvstand, "4");
+  Type(f->EAntall, "500");
+  f->CEcological->click();
+  Type(f->EEcoStart, "2021");
+  f->MAnmerk->setPlainText("Nedre del av teigen");
+  TFeltRecord r{};
+  std::memcpy(&r, f->EditRecord(), sizeof r);
+  f->FormToRecord(&r);
+  r.TeigNavn.set("Storteigen");
+  std::string file = "Felt";
+  ASSERT_TRUE(fields_.PrintRecordToPdf(f, "Felt", file, &r, false));
+  const std::string text = pdftest::PdfText(file);
+  for (const char* part : {"Storteigen", "Fruit Type", "EPLE", "AROMA", "M9", "Njøs",
+                           "15.04.2019", "31.12.2044", "500", "3,0", "750,0", "2021",
+                           "Nedre del av teigen"})
+    EXPECT_TRUE(pdftest::Has(text, part)) << part << " in\n" << text;
 }
 
 TEST_F(FeltEdit, TheFormFitsTheScreenInEveryLanguage) {
