@@ -1,7 +1,6 @@
 #include "fields/MyFelt.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 #include <functional>
 
@@ -50,18 +49,8 @@ bool Query(const TdBFelt& T, std::int16_t Fn, std::int32_t& I1, std::int32_t& I2
 // cell that is not a number counts as 0.
 double CurveValue(const TStrFpList& Curve, std::int32_t Row) {
   if (Row < 0 || Row >= Curve.Count()) return 0;
-  std::string cell(Curve.CellView(Row, 0));
-  const auto first = cell.find_first_not_of(" \t");
-  if (first == std::string::npos) return 0;
-  const auto last = cell.find_last_not_of(" \t");
-  cell = cell.substr(first, last - first + 1);
-  std::replace(cell.begin(), cell.end(), ',', '.');
   double v = 0;
-  const char* begin = cell.data();
-  if (*begin == '+') ++begin;
-  const auto [end, ec] = std::from_chars(begin, cell.data() + cell.size(), v);
-  if (ec != std::errc() || end != cell.data() + cell.size()) return 0;
-  return v;
+  return ParseFloatText(Curve.CellView(Row, 0), v) ? v : 0;
 }
 
 // Result := the header and all lines (texts, fps) of Source.
@@ -258,8 +247,9 @@ bool TdBFelt::GetPeriodFigures(std::int32_t MedlemFp, std::int32_t Days, std::in
   if (!Query(*this, FeltFn::PeriodFigures, i1, i2, i3, s1, s2, s3)) return false;
   First = i1;
   Second = i2;
-  Day1 = ParseDateText(s1);
-  Day2 = ParseDateText(s2);
+  // No date (no field confirmed yet) is day 0.
+  Day1 = std::max<std::int32_t>(0, ParseDateText(s1));
+  Day2 = std::max<std::int32_t>(0, ParseDateText(s2));
   return i1 > 0;
 }
 

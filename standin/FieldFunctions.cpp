@@ -28,7 +28,8 @@
 //   2011 I1 field fp -> I2 its active area ×10.
 //   2012 S1 field fps, each followed by "," -> I1 1 when there is at least
 //        one and every one is an organic field. With a member number in I2:
-//        S1 main group, S2 variety -> I1 as 2006 for that member.
+//        S1 main group, S2 variety -> I1 as 2006 for the fields of that
+//        member number.
 //   2013 I1 member fp, I2 days -> I1 the member's fields, I2 how many were
 //        confirmed within the days, S1 and S2 the oldest and newest
 //        confirmation days ("dd.mm.yyyy"; empty when none).
@@ -268,14 +269,16 @@ std::int32_t YearForecast(TFunctionContext& C, TBufferCall& Call) {
   return 1;
 }
 
-// 1 when the member has fields of the main group and variety and every one
-// is organic.
-std::int32_t MemberKindOrganic(TFunctionContext& C, std::int32_t MemberFp,
+// 1 when the member (its record number, or its member number when Fp is 0)
+// has fields of the main group and variety in production today and every
+// one is organic.
+std::int32_t MemberKindOrganic(TFunctionContext& C, std::int32_t MemberFp, std::int32_t MemberNr,
                                const std::string& Main, const std::string& Sub) {
   int fields = 0, organic = 0;
   ForEachField(C, [&](std::int32_t, const TFeltRecord& f) {
-    if (f.MedlemFp != MemberFp || !CodeMatches(Main, f.Hovedgruppe.get()) ||
-        !CodeMatches(Sub, f.Undergruppe.get()) || !InProductionOnDay(f, Today()))
+    if (MemberFp > 0 ? f.MedlemFp != MemberFp : f.MedlemsNr != MemberNr) return;
+    if (!CodeMatches(Main, f.Hovedgruppe.get()) || !CodeMatches(Sub, f.Undergruppe.get()) ||
+        !InProductionOnDay(f, Today()))
       return;
     ++fields;
     if (f.Okologisk) ++organic;
@@ -284,23 +287,14 @@ std::int32_t MemberKindOrganic(TFunctionContext& C, std::int32_t MemberFp,
 }
 
 std::int32_t OrganicByVariety(TFunctionContext& C, TQueryCall& Call) {
-  Call.I2 = MemberKindOrganic(C, Call.I1, Call.S1, Call.S2);
+  Call.I2 = Call.I1 > 0 ? MemberKindOrganic(C, Call.I1, 0, Call.S1, Call.S2) : 0;
   return 1;
 }
 
 std::int32_t Organic(TFunctionContext& C, TQueryCall& Call) {
   if (Call.I2 > 0) {
     // The member number's form: the member's fields of a kind.
-    std::int32_t memberFp = 0;
-    const std::int32_t members = C.TableNumber("Medlem");
-    C.ForEachRecord(members, [&](std::int32_t Fp, std::string_view Data) {
-      if (!IsActiveRecord(Data)) return true;
-      const TMedlemRecord m = RecordAs<TMedlemRecord>(Data);
-      if (m.MedlemsNr != Call.I2) return true;
-      memberFp = Fp;
-      return false;
-    });
-    Call.I1 = memberFp > 0 ? MemberKindOrganic(C, memberFp, Call.S1, Call.S2) : 0;
+    Call.I1 = MemberKindOrganic(C, 0, Call.I2, Call.S1, Call.S2);
     return 1;
   }
   // The delivery's fields: "fp,fp,".
