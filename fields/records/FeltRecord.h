@@ -114,7 +114,16 @@ inline constexpr std::int16_t MultiSystem = 1016;
 inline constexpr std::int16_t VarietiesType = 1008;
 inline constexpr std::int16_t MainGroupsType = 1009;
 // The fertiliser list of the field overview (same view numbers as 1002).
-inline constexpr std::int16_t FieldsByKindType = 1010;
+inline constexpr std::int16_t FertiliserType = 1010;
+inline constexpr std::int16_t FieldsByKindType = FertiliserType;
+// The crop per field of a year, a list of the member table "Medlem" (L1
+// the member's record number or 0, L2 1 January, L3 31 December; filter
+// "flags|sales org|main group|variety"). One line a field, its fp the
+// field's; columns: member number, name, plot, field, main group, variety,
+// planting year, "¦Antall¦Trees¦Antal¦¦", "¦Areal¦Area¦¦", kg, kg per
+// decare, kr, kr per decare.
+inline constexpr std::int16_t CropPerFieldType = 1020;
+inline constexpr std::int16_t CropPerFieldNo = 1001;
 }  // namespace FeltView
 
 // Server functions of table "Felt" (request 55 unless marked).
