@@ -33,6 +33,7 @@
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/UdBEdit.h"
+#include "ui/print/PrintDialogs.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ class FeltEdit : public testsupport::AdminSession {
   }
   void AfterBind() override {
     InstallEditForms();
+    InstallPrintDialogs();
     RegisterFeltScreens();
     // The fruit kinds: a one-year culture, a kind whose area comes from the
     // distances, and one with rootstock (which also takes its area from the
@@ -63,6 +65,8 @@ class FeltEdit : public testsupport::AdminSession {
     Kind("BRINGEBAER", 2, 15);
     Kind("EPLE", 3, 25);
   }
+
+  void BeforeClose() override { TdbView::SetPrintUi(nullptr); }
 
   void Kind(const std::string& Code, std::int16_t Culture, std::int16_t Lifetime) {
     auto fk = std::make_unique<TFKRecord>();
@@ -315,9 +319,12 @@ TEST_F(FeltEdit, TheFieldAsTheFormHoldsItPrintsToPdf) {
   r.TeigNavn.set("Storteigen");
   std::string file = "Felt";
   ASSERT_TRUE(fields_.PrintRecordToPdf(f, "Felt", file, &r, false));
-  const std::string text = pdftest::PdfText(file);
+  // Decimals with '.' whatever the workstation's separator.
+  std::string text = pdftest::PdfText(file);
+  for (char& c : text)
+    if (c == ',') c = '.';
   for (const char* part : {"Storteigen", "Fruit Type", "EPLE", "AROMA", "M9", "Njøs",
-                           "15.04.2019", "31.12.2044", "500", "3,0", "750,0", "2021",
+                           "15.04.2019", "31.12.2044", "500", "3.0", "750.0", "2021",
                            "Nedre del av teigen"})
     EXPECT_TRUE(pdftest::Has(text, part)) << part << " in\n" << text;
 }

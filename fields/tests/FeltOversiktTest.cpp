@@ -66,11 +66,18 @@ class FeltOversikt : public testsupport::AdminSession {
     EXPECT_TRUE(members_.WriteRecord(m.get()));
     return m->Header.RecNo;
   }
-  std::int32_t Field(const std::string& Name, std::int32_t Confirmed) {
+  // A field of the grower Member (record number; its member number 100 +
+  // that) with Trees trees on Area mål.
+  std::int32_t Field(const std::string& Name, std::int32_t Confirmed, std::int32_t Member = 1,
+                     std::int32_t Trees = 100, double Area = 1.0) {
     TFeltRecord r{};
     std::memset(&r, 0, sizeof r);
     fields_.InitRecord(&r);
     r.FeltNavn.set(Name);
+    r.MedlemFp = Member;
+    r.MedlemsNr = 100 + Member;
+    r.AntallTre = Trees;
+    r.Areal = Area;
     r.Hovedgruppe.set("EPLE");
     r.Undergruppe.set("AROMA");
     r.PlanteDato = EncodeDayNumber(1, 5, 2015);
@@ -181,6 +188,21 @@ TEST_F(FeltOversikt, TheFilterTextHoldsTheTicksInTheirOrderAndTheChoosers) {
   EXPECT_EQ(f->View->ViewCtl.AStr, "K|EPLE|AROMA||SS1|");
 }
 
+TEST_F(FeltOversikt, TheSumsFollowTheServersList) {
+  const std::int32_t berg = Member(11, "Berg", "Ola");
+  const std::int32_t hansen = Member(12, "Hansen", "Per");
+  Field("A", 0, berg, 120, 1.5);
+  Field("B", 0, hansen, 250, 2.25);
+  Field("C", 0, hansen, 100, 1.25);
+  TFeltOversikt* f = Overview();
+  EXPECT_EQ(f->View->LineCount(), 3);
+  EXPECT_EQ(f->LSum->text().toStdString(), "470 trees / 5,0 mål");
+  f->SetMedlem(hansen);
+  Settle();
+  EXPECT_EQ(f->View->LineCount(), 2);
+  EXPECT_EQ(f->LSum->text().toStdString(), "350 trees / 3,5 mål");
+}
+
 TEST_F(FeltOversikt, TheSumsFollowTheList) {
   TFeltOversikt* f = Overview();
   const std::int32_t a = Field("A", 0), b = Field("B", 0), c = Field("C", 0);
@@ -212,12 +234,17 @@ TEST_F(FeltOversikt, TheSumsFollowTheList) {
 }
 
 TEST_F(FeltOversikt, GodkjennStampsTodayOnTheMarkedFields) {
+  const std::int32_t member = Member(101, "Hansen", "Per");
   const std::int32_t old = EncodeDayNumber(1, 3, 2021);
   std::vector<std::int32_t> fps;
-  for (const char* n : {"A", "B", "C", "D"}) fps.push_back(Field(n, old));
+  for (const char* n : {"A", "B", "C", "D"}) fps.push_back(Field(n, old, member));
   TFeltOversikt* f = Overview();
-  Show(*f->View, fps);
-  for (int line : {0, 1, 3}) f->View->AddToSelection(line);
+  ASSERT_EQ(f->View->LineCount(), 4);
+  std::int32_t line = -1;
+  for (int i : {0, 1, 3}) {
+    ASSERT_TRUE(f->View->FindFp(fps[i], line));
+    f->View->AddToSelection(line);
+  }
   // "No" leaves them.
   ui_.Answers.push_back(mrNo);
   EXPECT_EQ(f->Godkjenn(), 0);
