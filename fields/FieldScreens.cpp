@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "fields/FeltScreens.h"
 #include "fields/MyGrenvakta.h"
 #include "fields/TeigScreens.h"
 #include "foundation/lib/HookSlot.h"
@@ -9,6 +10,7 @@
 
 void RegisterFields() {
   RegisterPlotScreens();
+  RegisterFeltScreens();
   RegisterScreen("TGrenvaktaEdit", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
     (void)Owner;
     if (!CheckWired(dBGrenvakta != nullptr, "the grower-analysis table of screen TGrenvaktaEdit"))

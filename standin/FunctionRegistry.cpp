@@ -63,11 +63,9 @@ void RegisterAllGroups() {
     RegisterDeliveryFunctions();
     RegisterGradingQueueFunctions();
     RegisterSiloFunctions();
-<<<<<<< HEAD
     RegisterCrateFunctions();
-=======
     RegisterPlotFunctions();
->>>>>>> teig
+    RegisterFieldFunctions();
   });
 }
 

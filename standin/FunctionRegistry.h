@@ -229,8 +229,6 @@ void RegisterDocFunctions();           // the document archive's tree and links
 void RegisterDeliveryFunctions();      // deliveries: figures, numbers, lists, the settled rule
 void RegisterGradingQueueFunctions();  // the grading queue of each machine
 void RegisterSiloFunctions();          // silos and silo movements
-<<<<<<< HEAD
 void RegisterCrateFunctions();         // crate orders and weighed crates
-=======
 void RegisterPlotFunctions();          // plots: merging, plot and irrigation lists
->>>>>>> teig
+void RegisterFieldFunctions();         // growers' fields: crops, areas, forecast, organic test, lists

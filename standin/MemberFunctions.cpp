@@ -38,10 +38,11 @@
 //        only deliveries with a price group (graded).
 //   2026 I1 member, I2 day, I3 mode, S1 main group (blank: all), S2 "from|to"
 //        years, S3 "U" -> I1 fields changed, S1 kg per year. Administrators
-//        only. The expected yield of a field (kg per year) is a value the
-//        stand-in keeps beside the record ("FeltForventaKg:<field>", its
-//        backup "FeltForventaKgBackup:<field>" and the day it was last set
-//        by mode 0 with "U", "FeltForventaKgDato:<field>"). The fields are
+//        only. The expected yield is the field's own expected crop (kg per
+//        decare: kg per year ÷ the active area, offset 234) and the day it
+//        was last set by mode 0 with "U" its confirmation day (offset 568);
+//        the backup of the crop is a value the stand-in keeps beside the
+//        record ("FeltForventaKgBackup:<field>"). The fields are
 //        the member's fields of the main group not cleared (removal date
 //        0). Mode 0: a field set after the day is left alone; the others
 //        get the kg of the member's deliveries of the years from..to that
@@ -461,8 +462,9 @@ std::int32_t AdjustYield(TFunctionContext& c, TQueryCall& call) {
   const bool setDate = TrimText(call.S3) == "U";
 
   // The member's fields of the main group that are still in the ground.
+  const std::int32_t fieldTable = c.TableNumber("Felt");
   std::vector<std::int32_t> fields;
-  c.ForEachRecord(c.TableNumber("Felt"), [&](std::int32_t fp, std::string_view data) {
+  c.ForEachRecord(fieldTable, [&](std::int32_t fp, std::string_view data) {
     if (!IsActive(data) || data.size() < sizeof(TFeltRecord)) return true;
     TFeltRecord f;
     std::memcpy(&f, data.data(), sizeof f);
@@ -471,13 +473,16 @@ std::int32_t AdjustYield(TFunctionContext& c, TQueryCall& call) {
     fields.push_back(fp);
     return true;
   });
-
-  auto figure = [&](const char* What, std::int32_t Fp, bool& Present) {
-    const std::string text = c.Value(YieldKey(What, Fp), "");
-    Present = !text.empty();
-    double v = 0;
-    ParseFloatText(text, v);
-    return v;
+  // A field's record as stored, and its write back.
+  auto readField = [&](std::int32_t Fp, TFeltRecord& F) {
+    std::string data;
+    if (!c.ReadRecord(fieldTable, Fp, data) || data.size() < sizeof F) return false;
+    std::memcpy(&F, data.data(), sizeof F);
+    return true;
+  };
+  auto storeField = [&](std::int32_t Fp, const TFeltRecord& F) {
+    return c.StoreRecord(fieldTable, Fp,
+                         std::string_view(reinterpret_cast<const char*>(&F), sizeof F)) > 0;
   };
   std::int32_t changed = 0;
   double kgPerYear = 0;
@@ -503,29 +508,39 @@ std::int32_t AdjustYield(TFunctionContext& c, TQueryCall& call) {
       }
     });
     const double years = yearTo - yearFrom + 1;
+    const std::int32_t today = static_cast<std::int32_t>(DayNumberToday());
     for (std::int32_t fp : fields) {
-      bool hasDate = false;
-      const double updated = figure("Dato", fp, hasDate);
-      if (hasDate && notAfter > 0 && updated > notAfter) continue;  // updated since
-      bool present = false;
-      const double old = figure("", fp, present);
+      TFeltRecord f;
+      if (!readField(fp, f)) continue;
+      if (f.BekreftetDato > 0 && notAfter > 0 && f.BekreftetDato > notAfter) continue;  // updated since
       const double average = std::round(kg[fp] / years * 100.0) / 100.0;
-      if (setDate) c.PutValue(YieldKey("Dato", fp), std::to_string(DayNumberToday()));
-      if (present && std::fabs(old - average) < 0.005) continue;
-      c.PutValue(YieldKey("", fp), DecimalText(average));
+      // Without an area there is no crop per decare to set.
+      const std::int32_t perDaa =
+          f.Areal > 0 ? static_cast<std::int32_t>(std::lround(average / f.Areal))
+                      : f.ForventetAvling;
+      const bool figureChanged = f.Areal > 0 && perDaa != f.ForventetAvling;
+      if (!figureChanged && !setDate) continue;
+      f.ForventetAvling = perDaa;
+      if (setDate) f.BekreftetDato = today;
+      if (!storeField(fp, f) || !figureChanged) continue;
       ++changed;
       kgPerYear += average;
     }
   } else {
-    const char* from = mode == 1 ? "" : "Backup";
-    const char* to = mode == 1 ? "Backup" : "";
     for (std::int32_t fp : fields) {
-      bool present = false;
-      const double v = figure(from, fp, present);
-      if (!present) continue;
-      c.PutValue(YieldKey(to, fp), DecimalText(v));
+      TFeltRecord f;
+      if (!readField(fp, f)) continue;
+      if (mode == 1) {
+        c.PutValue(YieldKey("Backup", fp), std::to_string(f.ForventetAvling));
+      } else {
+        const std::string text = c.Value(YieldKey("Backup", fp), "");
+        std::int32_t v = 0;
+        if (text.empty() || !ParseIntText(text, v)) continue;
+        f.ForventetAvling = v;
+        if (!storeField(fp, f)) continue;
+      }
       ++changed;
-      kgPerYear += v;
+      kgPerYear += f.ForventetAvling * f.Areal;
     }
   }
   c.Log(c.UserCode() + " adjusted the expected yield of member " + std::to_string(member) +

@@ -87,6 +87,7 @@ std::vector<TTableDef> BuildCatalog() {
   AddGradingQueueViews(out);
   AddCrateViews(out);
   AddPlotViews(out);
+  AddFieldViews(out);
   // Last: the multi-system views add numbered views to tables whose own
   // views the groups above set.
   AddMultiSystemViews(out);

@@ -476,6 +476,7 @@ class YieldAdjustment : public OverviewTools {
     f->MedlemFp = member;
     f->Hovedgruppe.set(group);
     f->FeltNavn.set(name);
+    f->Areal = 1;  // one decare: the expected crop per decare is the kg per year
     EXPECT_TRUE(felt_.WriteRecord(f.get()));
     return f->Header.RecNo;
   }

@@ -60,11 +60,9 @@
 #include "ui/forms/udBForm.h"
 #include "ui/print/Print.h"
 #include "deliveries/SiloForms.h"
-<<<<<<< HEAD
 #include "deliveries/crates/KasseForms.h"
-=======
 #include "fields/TeigForms.h"
->>>>>>> teig
+#include "fields/FeltEdit.h"
 #include "ui/print/PrintDialogs.h"
 
 namespace {
@@ -109,11 +107,9 @@ void RegisterUiForms() {
   RegisterDeliveryDialogFormsForLayout();
   RegisterKasserEnkelDlgForLayout();
   RegisterSiloFormsForLayout();
-<<<<<<< HEAD
   RegisterCrateFormsForLayout();
-=======
   RegisterPlotFormsForLayout();
->>>>>>> teig
+  RegisterFeltFormsForLayout();
 }
 
 // ---------------------------------------------------------------------------

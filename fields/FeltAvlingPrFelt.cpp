@@ -1,0 +1,304 @@
+// The crop per field of one year.
+
+#include "fields/FeltAvlingPrFelt.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "fields/FeltScreens.h"
+#include "fields/MyFelt.h"
+#include "foundation/entity/LoginProfile.h"
+#include "foundation/lib/Codepage.h"
+#include "foundation/lib/MyHeader.h"
+#include "foundation/lib/MyLan.h"
+#include "foundation/lib/MyMath.h"
+#include "foundation/lib/MyString.h"
+#include "foundation/lib/MyTime.h"
+#include "members/MedlemCalc.h"
+#include "members/MyMedlem.h"
+#include "members/records/MedlemRecord.h"
+#include "ui/forms/Felles1.h"
+#include "ui/forms/LookupCombos.h"
+#include "ui/forms/ScreenRegistry.h"
+#include "ui/grid/MyView.h"
+
+std::string FeltAvlingFilter(int Kind, const std::string& SalesOrg, const std::string& Main,
+                             const std::string& Sub) {
+  std::string flags = "KI";
+  if (Kind == TFeltAvlingPrFelt::KindStandard)
+    flags += "S";
+  else if (Kind == TFeltAvlingPrFelt::KindOrganic)
+    flags += "E";
+  else
+    flags += "SE";
+  return flags + "|" + SalesOrg + "|" + Main + "|" + Sub;
+}
+
+namespace {
+
+std::int32_t ThisYear() { return FeltYearOfDay(TodayDayNumber()); }
+
+std::string Cut30(const std::string& Text) { return Utf8Left(TrimText(Text), 30); }
+
+std::vector<std::string> BarParts(const std::string& Text, std::size_t Count) {
+  std::vector<std::string> parts(1);
+  for (char ch : Text) {
+    if (ch == '|')
+      parts.emplace_back();
+    else
+      parts.back() += ch;
+  }
+  parts.resize(std::max(parts.size(), Count));
+  return parts;
+}
+
+}  // namespace
+
+TFeltAvlingPrFelt::TFeltAvlingPrFelt(QWidget* Owner, const TScreenArgs& Args)
+    : TFeltAvlingPrFelt(Owner, dBMedlem, Args.P2, Args.P4, Args.Text) {}
+
+TFeltAvlingPrFelt::TFeltAvlingPrFelt(QWidget* Owner, TdbView* Members, std::int32_t N2,
+                                     std::int32_t Year, const std::string& Filter)
+    : TdBForm(Owner, Members, TBareTag{}) {
+  SetFormName("FeltAvlingPrFelt");
+  SetLanCaptions(
+      "Avlingsresultat i totalt kg produsert (hjemmepakket + press + levert til sortering) "
+      "fordelt på felt",
+      "Result in total kg produced (packed at home + press + delivered to sorting) for each field",
+      "Avlingsresultat i totalt kg produsert (heimepakka + press + levert til sortering) fordelt "
+      "på felt");
+  const std::int32_t year = Year < 1900 ? ThisYear() : Year;
+
+  auto* bar = new QWidget(TopPanel);
+  bar->setObjectName("FilterBar");
+  auto* rows = new QVBoxLayout(bar);
+  rows->setContentsMargins(4, 0, 4, 0);
+  rows->setSpacing(2);
+  auto* row = new QHBoxLayout;
+  auto* row2 = new QHBoxLayout;
+  rows->addLayout(row);
+  rows->addLayout(row2);
+  auto label = [&](const char* Nb, const char* En, const char* Nn) {
+    auto* l = new TMyLabel(Nb, En, Nn, bar);
+    l->SetLan(CurrentLan);
+    row->addWidget(l);
+    return l;
+  };
+  auto code = [&](const char* Name, const char* Category) {
+    auto* l = new TFKLookup(bar);
+    l->setObjectName(Name);
+    l->SetFKCode(Category);
+    l->setMinimumWidth(100);
+    l->OnFKChanged = [this](TFKLookup*) { Reload(); };
+    row->addWidget(l);
+    return l;
+  };
+  label("Medlem", "Member", "Medlem");
+  EMedlem = new TMyEdit(bar);
+  EMedlem->setObjectName("EMedlem");
+  EMedlem->setReadOnly(true);
+  EMedlem->setMinimumWidth(170);
+  EMedlem->installEventFilter(this);
+  row->addWidget(EMedlem);
+  label("Salgs.Org", "Sales Org.", "Salgs.Org");
+  FKSalgsOrg = code("FKSalgsOrg", "SS");
+  label("Hovedgruppe", "Main Group", "Hovudgruppe");
+  FKHovedGruppe = code("FKHovedGruppe", "F1");
+  label("Undergruppe", "Sub Group", "Undergruppe");
+  FKUnderGruppe = code("FKUnderGruppe", "F2|F1");
+  FKHovedGruppe->FKSlave = FKUnderGruppe;
+  row->addStretch(1);
+  auto* yearLabel = new TMyLabel("Gjelder år", "Year", "Gjeld år", bar);
+  yearLabel->SetLan(CurrentLan);
+  row2->addWidget(yearLabel);
+  CYear = new QComboBox(bar);
+  CYear->setObjectName("CYear");
+  row2->addWidget(CYear);
+  auto* kind = new TMyGroup("Økologisk / Standard", "Organic / Standard", "Økologisk / Standard",
+                            bar);
+  kind->setObjectName("GKind");
+  kind->SetLan(CurrentLan);
+  auto* kindRow = new QHBoxLayout(kind);
+  kindRow->setContentsMargins(4, 0, 4, 0);
+  CShowAll = new TMyRadio("Alle", "All", "Alle", kind);
+  CShowStd = new TMyRadio("Standard (ikke økologisk)", "Standard (not organic)",
+                          "Standard (ikkje økologisk)", kind);
+  CShowEco = new TMyRadio("Økologisk", "Organic", "Økologisk", kind);
+  auto* group = new QButtonGroup(this);
+  int id = 0;
+  for (auto [r, name] : {std::pair{CShowAll, "CShowAll"}, std::pair{CShowStd, "CShowStd"},
+                         std::pair{CShowEco, "CShowEco"}}) {
+    r->setObjectName(name);
+    r->SetLan(CurrentLan);
+    group->addButton(r, id++);
+    kindRow->addWidget(r);
+  }
+  CShowAll->setChecked(true);
+  row2->addWidget(kind);
+  auto* note = new TMyLabel("Kr/Da = Utbetalt uten mva", "NOK/daa = paid without VAT",
+                            "Kr/Da = Utbetalt utan mva", bar);
+  note->setObjectName("LKrDa");
+  note->SetLan(CurrentLan);
+  row2->addWidget(note);
+  row2->addStretch(1);
+  bar->setGeometry(0, 34, 1000, 72);
+  bar->setMinimumWidth(1000);
+  TopPanel->setFixedHeight(108);
+
+  for (int y = 2006; y <= ThisYear() + 4; ++y) CYear->addItem(QString::number(y));
+  CYear->setCurrentText(QString::number(year));
+
+  const std::vector<std::string> parts = BarParts(Filter, 4);
+  FKHovedGruppe->SetItem(Cut30(parts[1]));
+  FKUnderGruppe->SetMasterNameCode(Cut30(parts[1]));
+  FKUnderGruppe->SetItem(Cut30(parts[2]));
+  FKSalgsOrg->SetItem(Cut30(parts[3]));
+
+  if (IsMemberLogin()) {
+    medlemFp_ = OwnMemberFp();
+    EMedlem->SetEditable(false);
+    EMedlem->SetStr(std::to_string(OwnMemberNo()) + " " + CurrentUser.Name.get());
+    FKSalgsOrg->SetEditable(false);
+  } else {
+    medlemFp_ = std::max(0, N2);
+    if (!StrIsBlank(LoginProfile.SalesOrg)) {
+      FKSalgsOrg->SetItem(LoginProfile.SalesOrg);
+      FKSalgsOrg->SetEditable(false);
+    }
+    if (medlemFp_ > 0 && dBMedlem) {
+      TMedlemRecord m{};
+      if (dBMedlem->GetRecord(medlemFp_, &m)) {
+        medlemNavn_ = MedlemName(m);
+        EMedlem->SetStr(MedlemNrAndName(m));
+      }
+    }
+  }
+
+  BtnShowFelt = AddMsgButton("Vis felt", "Show field", TagShowFelt, 80, 0);
+  if (BtnShowFelt) BtnShowFelt->setObjectName("BtnShowFelt");
+  BtnVisSproyt = AddMsgButton("Vis sprøyting", "Show spraying", TagVisSproyt, 100, 0);
+  if (BtnVisSproyt) BtnVisSproyt->setObjectName("BtnVisSproyt");
+
+  connect(CYear, &QComboBox::currentIndexChanged, this, [this] { Reload(); });
+  connect(group, &QButtonGroup::idClicked, this, [this] { Reload(); });
+
+  InitOverview(ListType, ListNo, 1, medlemFp_, EncodeDayNumber(1, 1, year),
+               EncodeDayNumber(31, 12, year), CurrentFilter(), 0);
+  AllowAdd = AllowCopy = AllowDelete = false;
+  HideAddCopy = HideDelete = true;
+  HideDocuments = true;
+  if (dBFelt) View->PrintTitle = LanText(dBFelt->Caption2);
+  View->PrintLayouts = "FWE";
+  setMinimumWidth(1010);
+  resize(std::max(width(), 1010), std::max(height(), 500));
+  AnchorAtCurrentSize(this);
+  building_ = false;
+}
+
+std::int32_t TFeltAvlingPrFelt::Year() const {
+  std::int32_t y = 0;
+  if (!ParseIntText(CYear->currentText().toStdString(), y) || y < 1900) return ThisYear();
+  return y;
+}
+
+int TFeltAvlingPrFelt::Kind() const {
+  if (CShowStd->isChecked()) return KindStandard;
+  if (CShowEco->isChecked()) return KindOrganic;
+  return KindAll;
+}
+
+std::string TFeltAvlingPrFelt::CurrentFilter() const {
+  return FeltAvlingFilter(Kind(), Cut30(FKSalgsOrg->Text()), Cut30(FKHovedGruppe->Text()),
+                          Cut30(FKUnderGruppe->Text()));
+}
+
+std::string TFeltAvlingPrFelt::FilterText() { return CurrentFilter(); }
+
+void TFeltAvlingPrFelt::Reload() {
+  if (building_) return;
+  const std::int32_t y = Year();
+  Create2(ListType, ListNo, 1, medlemFp_, EncodeDayNumber(1, 1, y), EncodeDayNumber(31, 12, y),
+          CurrentFilter());
+}
+
+void TFeltAvlingPrFelt::SetGrowerCaption() {
+  if (medlemFp_ <= 0) {
+    SetLanCaptions("Tre / Felter for alle medlemmer", "Trees / Fields for all members",
+                   "Tre / Felt for alle medlemer");
+    return;
+  }
+  SetLanCaptions("Tre / Felter for " + medlemNavn_, "Trees / Fields for " + medlemNavn_,
+                 "Tre / Felt for " + medlemNavn_);
+}
+
+void TFeltAvlingPrFelt::SetMedlem(std::int32_t Fp) {
+  medlemFp_ = 0;
+  medlemNavn_.clear();
+  EMedlem->clear();
+  TMedlemRecord m{};
+  if (Fp > 0 && dBMedlem && dBMedlem->GetRecord(Fp, &m) && m.Header.RecNo > 0) {
+    medlemFp_ = m.Header.RecNo;
+    medlemNavn_ = TrimText(m.EtterNavn.get()) + " " + TrimText(m.ForNavn.get());
+    EMedlem->SetStr(MedlemNrAndName(m));
+  }
+  SetGrowerCaption();
+  Reload();
+}
+
+void TFeltAvlingPrFelt::EMedlemClick() {
+  if (IsMemberLogin() || !dBMedlem) return;
+  TMedlemRecord m{};
+  if (dBMedlem->SelectMedlem(this, true, &m, 0) && m.Header.RecNo > 0)
+    SetMedlem(m.Header.RecNo);
+  else
+    SetMedlem(0);
+}
+
+QWidget* TFeltAvlingPrFelt::ShowFelt() {
+  if (!View->RequireOneSelected(windowTitle().toStdString())) return nullptr;
+  std::int32_t line = -1, fp = 0;
+  if (!View->NextSelectedFp(line, fp) || fp <= 0 || !dBFelt) return nullptr;
+  TRecordEditForm* form = dBFelt->OpenEditFormFromView(View, fp, y() + 100, x() + 150, "");
+  if (!form) return nullptr;
+  form->ShowForm();
+  return dynamic_cast<QWidget*>(form);
+}
+
+QWidget* TFeltAvlingPrFelt::ShowSpraying() {
+  if (!View->RequireOneSelected(windowTitle().toStdString())) return nullptr;
+  std::int32_t line = -1, fp = 0;
+  if (!View->NextSelectedFp(line, fp) || fp <= 0) return nullptr;
+  TScreenArgs a;
+  a.Table = TableList.Find("Sproyt");
+  a.ViewType = 1003;
+  a.ViewNo = 1;
+  a.P1 = 1;
+  a.P2 = fp;
+  a.P4 = Year();
+  a.Options = {"SortColumn=2"};
+  a.Left = 70;
+  a.Top = 70;
+  return OpenScreen("TSproytOversiktForFelt", this, a);
+}
+
+void TFeltAvlingPrFelt::ListDoubleClicked(std::int32_t, std::int32_t) { ShowFelt(); }
+
+void TFeltAvlingPrFelt::FormMessage(TViewButtonMsg& Msg) {
+  if (Msg.Msg == TagShowFelt) ShowFelt();
+  if (Msg.Msg == TagVisSproyt) ShowSpraying();
+}
+
+bool TFeltAvlingPrFelt::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == EMedlem && Event->type() == QEvent::MouseButtonRelease && !IsMemberLogin()) {
+    EMedlemClick();
+    return true;
+  }
+  return TdBForm::eventFilter(Watched, Event);
+}
