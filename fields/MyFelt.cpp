@@ -14,6 +14,7 @@
 #include "foundation/lib/MyXml.h"
 #include "foundation/net/dBLink.h"
 #include "ui/forms/Felles1.h"
+#include "ui/forms/LookupCombos.h"
 #include "ui/forms/UMyLanForm.h"
 #include "ui/forms/udBForm.h"
 #include "ui/grid/MyView.h"
@@ -294,6 +295,26 @@ void TdBFelt::GetYearForecast(const std::string& SalgOrg, const std::string& Mai
     return;
   }
   std::memcpy(Block.data(), buffer, FeltForecastBlockSize);
+}
+
+// ---------------------------------------------------------------------------
+// The field lookup list
+
+std::string TdBFelt::FieldLookupFilter(const std::string& Main, const std::string& Sub) {
+  return "|" + Cut30(Main) + "|" + Cut30(Sub);
+}
+
+void TdBFelt::SetFieldLookup(TDBLookup& Lookup, std::int32_t MedlemFp, std::int32_t Day,
+                             const std::string& Main, const std::string& Sub) {
+  Lookup.SetTableNo(TableNo);
+  Lookup.CViewType = FeltView::ListType;
+  Lookup.COversiktNr = FeltView::Lookup;
+  Lookup.CRecMask = 1;
+  Lookup.CL1 = MedlemFp;
+  Lookup.CL2 = 0;
+  Lookup.CL3 = Day;
+  Lookup.CStr = FieldLookupFilter(Main, Sub);
+  Lookup.ClearKeepSelection();
 }
 
 // ---------------------------------------------------------------------------

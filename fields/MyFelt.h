@@ -15,6 +15,7 @@
 #include "foundation/entity/dBView.h"
 
 class QWidget;
+class TDBLookup;
 class TView;
 class TStrFpList;
 
@@ -105,6 +106,19 @@ class TdBFelt : public TdbView {
                        const std::string& Sub, const std::string& Area, std::int32_t Years,
                        TFeltForecast& Block, std::int32_t MedlemFp, std::int32_t AvdelingFp,
                        const std::string& Flags);
+
+  // ---- the field lookup list --------------------------------------------------
+  // The field lookups of the delivery and picking forms list one grower's
+  // fields of a main group and variety (blank: all) in production on Day:
+  // list view 1002, view number 101, parameters 1, the member's record
+  // number, 0 and Day; filter "|" + main group + "|" + sub group.
+
+  // The filter text of the lookup list.
+  static std::string FieldLookupFilter(const std::string& Main, const std::string& Sub);
+  // Points Lookup at the field table with these list parameters; its list
+  // is fetched again the next time it opens.
+  void SetFieldLookup(TDBLookup& Lookup, std::int32_t MedlemFp, std::int32_t Day,
+                      const std::string& Main, const std::string& Sub);
 
   // ---- week curves -------------------------------------------------------------
   // A curve is a list whose lines are consecutive weeks with a number in

@@ -19,6 +19,7 @@
 #include "foundation/lib/MyTime.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/PdfTools.h"
+#include "ui/forms/LookupCombos.h"
 #include "ui/grid/MyView.h"
 #include "ui/print/PrintDialogs.h"
 
@@ -154,6 +155,29 @@ TEST_F(FeltTable, ServerFunctionsAnswerThroughTheirRequests) {
   EXPECT_EQ(block[2], 0);
   felt_.GetYearForecast("", "", "", "", 1, block, 0, 0, "1E");
   EXPECT_EQ(block[0], 6250);
+}
+
+TEST_F(FeltTable, TheFieldLookupListsTheGrowersFieldsOfTheKind) {
+  const std::int32_t a = AddField("Nord", 2.0, true);
+  const std::int32_t b = AddField("Sør", 1.5, false);
+  AddField("Vest", 0.5, true, "PERE", "CLARA");
+  TDBLookup lookup;
+  felt_.SetFieldLookup(lookup, 5, TodayDayNumber(), "EPLE", "AROMA");
+  EXPECT_EQ(lookup.CStr, "|EPLE|AROMA");
+  EXPECT_EQ(lookup.SelectFp(b), 1);
+  std::vector<std::int32_t> fps;
+  for (int i = 0; i < lookup.count(); ++i)
+    if (lookup.ItemFp(i) > 0) fps.push_back(lookup.ItemFp(i));
+  EXPECT_EQ(fps, (std::vector<std::int32_t>{a, b}));
+  EXPECT_EQ(lookup.currentText().toStdString().substr(0, 4), "S\u00f8r");
+  // Another grower: nothing; all kinds: three.
+  felt_.SetFieldLookup(lookup, 6, TodayDayNumber(), "EPLE", "");
+  EXPECT_EQ(lookup.SelectFp(a), -1);
+  felt_.SetFieldLookup(lookup, 5, TodayDayNumber(), "", "");
+  EXPECT_GE(lookup.SelectFp(a), 0);
+  int n = 0;
+  for (int i = 0; i < lookup.count(); ++i) n += lookup.ItemFp(i) > 0 ? 1 : 0;
+  EXPECT_EQ(n, 3);
 }
 
 TEST_F(FeltTable, FailedRequestsAnswerNothingAndAFailedForecastLeavesThirtyZeros) {

@@ -350,6 +350,14 @@ TEST_F(StandInFieldTest, AMemberLoginReachesOnlyItsOwnFields) {
   EXPECT_EQ(Fields("|||||", memberB_, 2, 0, member.get()), std::vector<std::int32_t>{});
   EXPECT_EQ(Fields("|EPLE|AROMA", memberB_, FeltView::Lookup, 0, member.get()),
             std::vector<std::int32_t>{});
+  // The crop per field of the member table shows no other grower's field.
+  const TListReply crop =
+      List(*member, members_, FeltView::CropPerFieldType, FeltView::CropPerFieldNo, 1, 0,
+           Jan1(2000), EncodeDayNumber(31, 12, ThisYear()), "KISE|||");
+  for (const auto& line : crop.Lines) {
+    EXPECT_NE(line.Fp, f3_) << line.Text;
+    EXPECT_NE(line.Fp, f4_) << line.Text;
+  }
   // Writes: its own field, not B's, and no new field for B.
   ASSERT_TRUE(admin_->Read(fields_, f1_, 0, rec, FeltRecordSize));
   TFeltRecord own1 = As<TFeltRecord>(rec);
