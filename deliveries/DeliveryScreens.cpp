@@ -11,6 +11,7 @@
 #include "deliveries/SiloForms.h"
 #include "deliveries/crates/CrateScreens.h"
 #include "deliveries/records/LeveringRecord.h"
+#include "deliveries/scale/ScaleScreens.h"
 #include "members/MedlemKsl.h"
 #include "products/ProductScreens.h"
 #include "ui/forms/FormMakers.h"
@@ -32,6 +33,7 @@ void RegisterDeliveries() {
       });
   RegisterSiloScreens();
   RegisterCrateScreens();
+  RegisterScaleScreens();
 }
 
 void RegisterSiloScreens() {
