@@ -1,5 +1,7 @@
 #include "deliveries/MyDeliveryTables.h"
 
+#include "deliveries/records/KasseRecords.h"
+
 #include <cfenv>
 #include <cmath>
 #include <limits>
@@ -7,6 +9,7 @@
 #include "foundation/lib/Codepage.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
+#include "foundation/lib/MyTime.h"
 #include "foundation/net/dBLink.h"
 
 TdBLevPrivat* dBLevPrivat = nullptr;
@@ -149,6 +152,72 @@ TdBKasseVegd::TdBKasseVegd(TEntityWindow* Owner)
     : TdbView(Owner, "KasseVegd", KasseVegdRecordSize) {
   Caption1 = "¦KasseVegd¦BoxWeighted¦KasseVegd¦¦";
   Caption2 = "¦KasserVegd¦BoxWeighted¦KassarVegd¦¦";
+}
+
+bool TdBKasseVegd::KgToGrams(double Kg, std::int32_t& Grams) {
+  const double g = RoundHalfEven(Kg * 1000.0);
+  if (!FitsInt32(g)) return false;
+  Grams = static_cast<std::int32_t>(g);
+  return true;
+}
+
+bool TdBKasseVegd::FindCrate(std::int32_t DeliveryFp, std::int32_t CrateNo, double& Kg,
+                             std::int32_t& RecNo) {
+  Kg = 0;
+  RecNo = 0;
+  if (!dBLink || !CheckBound("FindCrate")) return false;
+  std::int32_t i1 = DeliveryFp, i2 = CrateNo, i3 = 0;
+  std::string s1, s2, s3;
+  if (!dBLink->QueryDataBase(TableNo, KasseVegdFn::FindCrate, i1, i2, i3, s1, s2, s3) ||
+      dBLink->LastQueryResult <= 0)
+    return false;
+  RecNo = i1;
+  Kg = GramsToKg(i2);
+  return RecNo > 0;
+}
+
+std::int32_t TdBKasseVegd::AddWeighing(std::int32_t DeliveryFp, std::int32_t Number, double Kg) {
+  std::int32_t grams = 0;
+  if (!KgToGrams(Kg, grams)) return 0;
+  if (!dBLink || !CheckBound("AddWeighing")) return 0;
+  std::int32_t i1 = DeliveryFp, i2 = Number, i3 = grams;
+  std::string s1, s2, s3;
+  if (!dBLink->QueryDataBase(TableNo, KasseVegdFn::AddWeighing, i1, i2, i3, s1, s2, s3) ||
+      dBLink->LastQueryResult <= 0)
+    return 0;
+  return i1;
+}
+
+std::int32_t TdBKasseVegd::RegisterCrate(std::int32_t DeliveryFp, std::int32_t CrateNo,
+                                         double Kg) {
+  std::int32_t grams = 0;
+  if (!KgToGrams(Kg, grams)) return 0;
+  if (!dBLink || !CheckBound("RegisterCrate")) return 0;
+  std::int32_t i1 = DeliveryFp, i2 = CrateNo, i3 = grams;
+  std::string s1, s2, s3;
+  if (!dBLink->QueryDataBase(TableNo, KasseVegdFn::RegisterCrate, i1, i2, i3, s1, s2, s3) ||
+      dBLink->LastQueryResult <= 0)
+    return 0;
+  return i1;
+}
+
+std::int32_t TdBKasseVegd::RemoveWeighing(std::int32_t DeliveryFp, std::int32_t Number) {
+  if (!dBLink || !CheckBound("RemoveWeighing")) return 0;
+  std::int32_t i1 = DeliveryFp, i2 = Number, i3 = 0;
+  std::string s1, s2, s3;
+  if (!dBLink->QueryDataBase(TableNo, KasseVegdFn::RemoveWeighing, i1, i2, i3, s1, s2, s3) ||
+      dBLink->LastQueryResult <= 0)
+    return 0;
+  return i1;
+}
+
+bool TdBKasseVegd::SetMachineAndTime(std::int32_t DeliveryFp, const std::string& MachineCode,
+                                     double Time) {
+  if (!dBLink || !CheckBound("SetMachineAndTime")) return false;
+  std::int32_t i1 = DeliveryFp, i2 = 0, i3 = 0;
+  std::string s1 = MachineOnWire(MachineCode), s2 = DateTimeText(false, Time), s3;
+  return dBLink->QueryDataBase(TableNo, KasseVegdFn::SetMachineAndTime, i1, i2, i3, s1, s2, s3) &&
+         dBLink->LastQueryResult > 0 && i1 == 1;
 }
 
 TdBPostOperation::TdBPostOperation(TEntityWindow* Owner)

@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "deliveries/records/KasseRecords.h"
 #include "deliveries/records/LeveringVegdRecord.h"
 #include "foundation/entity/dBView.h"
 #include "shell/records/TableCatalog.h"
@@ -22,6 +23,8 @@ inline constexpr std::int32_t KasseVegdRecordSize = CatalogRecordSize("KasseVegd
 inline constexpr std::int32_t PostOperationRecordSize = CatalogRecordSize("PostOperation");
 
 static_assert(sizeof(TLeveringVegdRecord) == LeveringVegdRecordSize);
+static_assert(sizeof(CrateOrderRecord) == KasseBestRecordSize);
+static_assert(sizeof(WeighedCrateRecord) == KasseVegdRecordSize);
 
 // Private deliveries of table "LevPrivat".
 class TdBLevPrivat : public TdbView {
@@ -87,10 +90,39 @@ class TdBKasseBest : public TdbView {
   explicit TdBKasseBest(TEntityWindow* Owner = nullptr);
 };
 
-// Crate weighings of table "KasseVegd".
+// Weighed crates of table "KasseVegd": one record per crate of a delivery
+// weighed on a scale form. The scale forms and the goods receipt add, look
+// up and remove them through the server functions below.
+//
+// Kg travel as whole grams (kg x 1000, rounded to the nearest integer,
+// halves to even). None of the functions shows a message; a failed request
+// gives false or 0.
 class TdBKasseVegd : public TdbView {
  public:
   explicit TdBKasseVegd(TEntityWindow* Owner = nullptr);
+
+  // Whether crate CrateNo of the delivery is weighed already: RecNo the
+  // weighed crate's record number, Kg its weight; true when RecNo > 0.
+  // Both 0 and false for a failed request.
+  bool FindCrate(std::int32_t DeliveryFp, std::int32_t CrateNo, double& Kg, std::int32_t& RecNo);
+  // Stores weighing Number of the delivery (a new one, or the same number
+  // weighed again): the server's figure, 0 when it failed.
+  std::int32_t AddWeighing(std::int32_t DeliveryFp, std::int32_t Number, double Kg);
+  // Stores the crate with the number from its crate label: the server's
+  // figure, 0 when it failed.
+  std::int32_t RegisterCrate(std::int32_t DeliveryFp, std::int32_t CrateNo, double Kg);
+  // Removes weighing Number of the delivery: the server's figure, 0 when it
+  // failed.
+  std::int32_t RemoveWeighing(std::int32_t DeliveryFp, std::int32_t Number);
+  // Keeps the grading machine (cut to 30 characters) and the time the
+  // scale form was opened with the delivery's crates; true when the server
+  // answers 1.
+  bool SetMachineAndTime(std::int32_t DeliveryFp, const std::string& MachineCode, double Time);
+
+  // Kg as whole grams, rounded halves to even; false when it does not fit
+  // the wire's 32-bit integer (or is not a number).
+  static bool KgToGrams(double Kg, std::int32_t& Grams);
+  static double GramsToKg(std::int32_t Grams) { return Grams / 1000.0; }
 };
 
 // Post operations of table "PostOperation" (bound like every table; no screen uses them).
