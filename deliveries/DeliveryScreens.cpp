@@ -10,6 +10,7 @@
 #include "deliveries/MySilo.h"
 #include "deliveries/SiloForms.h"
 #include "deliveries/records/LeveringRecord.h"
+#include "deliveries/scale/ScaleFormScreens.h"
 #include "members/MedlemKsl.h"
 #include "products/ProductScreens.h"
 #include "ui/forms/FormMakers.h"
@@ -30,6 +31,7 @@ void RegisterDeliveries() {
                    : 0;
       });
   RegisterSiloScreens();
+  RegisterScaleFormScreens();
 }
 
 void RegisterSiloScreens() {

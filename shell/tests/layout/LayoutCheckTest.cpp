@@ -35,6 +35,7 @@
 
 #include "archive/ArchiveScreens.h"
 #include "deliveries/SmallDialogs.h"
+#include "deliveries/scale/ScaleFormScreens.h"
 #include "products/VareTools.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
@@ -104,6 +105,7 @@ void RegisterUiForms() {
   RegisterDeliveryDialogFormsForLayout();
   RegisterKasserEnkelDlgForLayout();
   RegisterSiloFormsForLayout();
+  RegisterScaleFormsForLayoutCheck();
 }
 
 // ---------------------------------------------------------------------------
