@@ -13,7 +13,7 @@
 #include "foundation/lib/ConfigFiles.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/UiBridge.h"
-#include "products/ProduserFraResept.h"
+#include "products/ProductScreens.h"
 #include "ui/forms/FormRegistry.h"
 #include "ui/forms/ScreenRegistry.h"
 

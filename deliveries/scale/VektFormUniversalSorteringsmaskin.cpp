@@ -251,7 +251,7 @@ void TVektFormUniversalSorteringsmaskin::NewWeight(double Weight, bool Stable) {
 void TVektFormUniversalSorteringsmaskin::AddWeighing(double Net) {
   const std::int32_t n = CratesPerWeighing();
   if (n <= 0) return;
-  const double share = RoundViaText(2, Net / n);
+  const double share = Net / n;
   // Every crate gets its own line and is reported with its own number and
   // weight, so that the owner stores each crate as the list shows it.
   std::vector<std::pair<std::int32_t, double>> added;
