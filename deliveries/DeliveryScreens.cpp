@@ -10,6 +10,7 @@
 #include "deliveries/MySilo.h"
 #include "deliveries/SiloForms.h"
 #include "deliveries/records/LeveringRecord.h"
+#include "deliveries/scale/ScaleScreens.h"
 #include "deliveries/scale/ScaleFormScreens.h"
 #include "members/MedlemKsl.h"
 #include "products/ProductScreens.h"
@@ -31,6 +32,7 @@ void RegisterDeliveries() {
                    : 0;
       });
   RegisterSiloScreens();
+  RegisterScaleScreens();
   RegisterScaleFormScreens();
 }
 
