@@ -193,6 +193,7 @@ TEST_F(UniversalScaleStandIn, EveryReportedWeighingIsStoredAsAWeighedCrate) {
   // The goods receipt closes first: the form stays usable and calls nobody.
   owner.reset();
   ASSERT_NE(f, nullptr);
+  f->NewWeight(0.0, true);
   f->NewWeight(15.0, true);
   f->NewWeight(0.0, false);
   EXPECT_EQ(f->View1->LineCount(), 4);

@@ -25,7 +25,9 @@
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/UiBridge.h"
+#include "products/ProductScreens.h"
 #include "testsupport/MessageDialogs.h"
+#include "testsupport/ModalDialogs.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/TestSupport.h"
 #include "testsupport/Widgets.h"
@@ -529,6 +531,37 @@ TEST_F(UniversalForms, TheClassWeightDialogShowsAndGivesBackItsChoice) {
   d.CClassX->setCurrentIndex(0);
   EXPECT_EQ(d.GetChoice(), (TClassWeightChoice{1, 4, 6, 0, 26}));
   CurrentLan = 2;
+}
+
+// ---------------------------------------------------------------------------
+// The production's batch weighing
+
+TEST_F(UniversalForms, VeieWeighsTheBatchOnTheUniversalFormShownModally) {
+  RegisterScaleFormScreens();
+  QWidget owner;
+  double net = -1, tare = -1;
+  std::string file;
+  testsupport::WhenModal<TVektFormUniversal>([&file](TVektFormUniversal* f) {
+    file = f->SettingsFile();
+    f->SetTara(1.5);
+    Crate(*f, 21.5);
+    Crate(*f, 23.5);
+    f->BtnOK->click();
+  });
+  EXPECT_TRUE(BatchScale()(&owner, "CONFIG\\NoSuchScale.cfg", net, tare));
+  EXPECT_EQ(file, "CONFIG\\NoSuchScale.cfg");
+  EXPECT_NEAR(net, 42.0, 1e-9);
+  EXPECT_NEAR(tare, 3.0, 1e-9);
+  // Avbryt: nothing taken.
+  net = tare = -1;
+  testsupport::WhenModal<TVektFormUniversal>([](TVektFormUniversal* f) {
+    Crate(*f, 21.5);
+    f->BtnClose->click();
+  });
+  EXPECT_FALSE(BatchScale()(&owner, "", net, tare));
+  EXPECT_EQ(net, -1);
+  EXPECT_EQ(tare, -1);
+  BatchScale().Reset();
 }
 
 // ---------------------------------------------------------------------------
