@@ -2,7 +2,8 @@
 // receipt: every weighing the form reports is stored as a weighed crate of
 // the delivery in a real StandInServer and read back from it; the
 // delivery's earlier crates come back into the form's list. Also the
-// production's "Veie" through the batch-scale slot.
+// production's "Veie" weighing from the scale simulator on a pseudo-terminal
+// pair.
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,8 @@
 #include "deliveries/records/KasseRecords.h"
 #include "deliveries/records/LeveringRecord.h"
 #include "deliveries/scale/ScaleFormScreens.h"
+#include "deliveries/scale/ScaleLines.h"
+#include "deliveries/serial/ComPort.h"
 #include "deliveries/scale/VektFormUniversal.h"
 #include "deliveries/scale/VektFormUniversalSorteringsmaskin.h"
 #include "foundation/entity/MyList.h"
@@ -32,9 +35,12 @@
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/UiBridge.h"
 #include "products/ProductScreens.h"
+#include "products/ProduserFraResept.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/ModalDialogs.h"
+#include "testsupport/PtyPair.h"
+#include "testsupport/ScaleSimulator.h"
 #include "ui/forms/Myedits.h"
 #include "ui/grid/MyView.h"
 
@@ -230,6 +236,57 @@ TEST_F(UniversalScaleStandIn, OkReportsCountAndTotalToTheOwner) {
   EXPECT_EQ(owner->doneCount, 2);
   EXPECT_NEAR(owner->doneKg, 26.0, 1e-9);
   if (guard) delete guard.data();
+}
+
+// The batch dialog of the production weighs on the universal form, which
+// reads the scale simulator on "COM3" (one end of a socat pair).
+TEST_F(UniversalScaleStandIn, VeieTakesTheWeightFromTheScale) {
+  testsupport::PtyPair pair;
+  ASSERT_TRUE(pair.Ready()) << "socat did not make the pseudo-terminal pair";
+  const std::string port = pair.A();
+  SetComPortPathMapper([port](int n) { return n == 3 ? port : DefaultComPortPath(n); });
+  testsupport::ScaleSimulator sim(pair.Device());
+  ASSERT_TRUE(sim.Ready()) << sim.Error();
+  sim.SetLineBuilder([](bool Stable, int Type, double Kg, int Address, int Factor) {
+    TScaleLineParams p;
+    p.SegAddress = Address;
+    p.SegFactor = Factor;
+    return BuildSimLine(Stable, Type, Kg, p);
+  });
+  sim.SetType(1);
+  sim.SetWeight(0.0, true);
+  sim.SetPeriod(30);
+  work_.write("CONFIG/ComPortVekt.CFG",
+              "Port=COM3\r\nBaud=9600\r\nBits=8\r\nParity=NONE\r\nVektType=1\r\n");
+  sim.Start();
+  RegisterScaleFormScreens();
+
+  TLeveringVelgOgVeiParti d(nullptr, "AROMA", "EPLE", "");
+  d.SetFreeOnClose(false);
+  bool weighed = false;
+  testsupport::WhenModal<TVektFormUniversal>([&](TVektFormUniversal* f) {
+    EXPECT_TRUE(f->ComPort1->IsOpen());
+    f->SetTara(1.5);
+    sim.SetWeight(21.5, false);
+    sim.SetWeight(21.5, true);
+    EXPECT_TRUE(QTest::qWaitFor([f] { return f->State() == TVektFormUniversal::sLoaded; }, 5000));
+    // Lifted: the scale settles at zero and says so.
+    sim.SetWeight(0.0, true);
+    weighed = QTest::qWaitFor([f] { return f->View1->LineCount() == 1; }, 5000);
+    f->BtnOK->click();
+  });
+  d.BtnVeieVekt->click();
+  sim.Stop();
+  SetComPortPathMapper(nullptr);
+  ASSERT_TRUE(weighed);
+  double gross = 0, tare = 0, net = 0;
+  ParseFloatText(d.ETotalVekt->GetStr(), gross);
+  ParseFloatText(d.ETara->GetStr(), tare);
+  ParseFloatText(d.ENettoVekt->GetStr(), net);
+  EXPECT_NEAR(gross, 21.5, 1e-9);
+  EXPECT_NEAR(tare, 1.5, 1e-9);
+  EXPECT_NEAR(net, 20.0, 1e-9);
+  BatchScale().Reset();
 }
 
 }  // namespace universal_scale_standin_test
