@@ -9,6 +9,7 @@
 #include "deliveries/MyLevering.h"
 #include "deliveries/MySilo.h"
 #include "deliveries/SiloForms.h"
+#include "deliveries/crates/CrateScreens.h"
 #include "deliveries/records/LeveringRecord.h"
 #include "deliveries/scale/ScaleScreens.h"
 #include "deliveries/scale/ScaleFormScreens.h"
@@ -34,6 +35,7 @@ void RegisterDeliveries() {
   RegisterSiloScreens();
   RegisterScaleScreens();
   RegisterScaleFormScreens();
+  RegisterCrateScreens();
 }
 
 void RegisterSiloScreens() {

@@ -62,6 +62,7 @@
 #include "ui/forms/udBForm.h"
 #include "ui/print/Print.h"
 #include "deliveries/SiloForms.h"
+#include "deliveries/crates/KasseForms.h"
 #include "ui/print/PrintDialogs.h"
 
 namespace {
@@ -108,6 +109,7 @@ void RegisterUiForms() {
   RegisterSiloFormsForLayout();
   RegisterScaleFormsForLayout();
   RegisterScaleFormsForLayoutCheck();
+  RegisterCrateFormsForLayout();
 }
 
 // ---------------------------------------------------------------------------
