@@ -12,6 +12,7 @@
 #include "deliveries/crates/CrateScreens.h"
 #include "deliveries/records/LeveringRecord.h"
 #include "deliveries/scale/ScaleScreens.h"
+#include "deliveries/scale/ScaleFormScreens.h"
 #include "members/MedlemKsl.h"
 #include "products/ProductScreens.h"
 #include "ui/forms/FormMakers.h"
@@ -34,6 +35,7 @@ void RegisterDeliveries() {
   RegisterSiloScreens();
   RegisterCrateScreens();
   RegisterScaleScreens();
+  RegisterScaleFormScreens();
 }
 
 void RegisterSiloScreens() {

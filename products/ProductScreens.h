@@ -36,3 +36,11 @@ std::int32_t SearchVareOfMainGroup(QWidget* Owner, const std::string& MainGroup)
 // module sets it (TVareBookInTouch::FindDelivery is this slot).
 THookSlot<std::int32_t(std::int32_t Number, std::int32_t First, std::int32_t Last)>&
 TouchBookingFindDelivery();
+
+// The scale the production's batch dialog ("Veie") weighs with: true and the
+// total net kg and the sum of tares after the user accepted a weighing. The
+// deliveries module sets the universal weighing form here; by default the
+// user is told that no scale is set up (false).
+using TBatchScale =
+    THookSlot<bool(QWidget* Owner, const std::string& SettingsFile, double& NetKg, double& TareKg)>;
+TBatchScale& BatchScale();

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "foundation/lib/HookSlot.h"
+#include "products/ProductScreens.h"
 #include "ui/forms/UMyLanForm.h"
 
 class TFKLookup;
@@ -77,13 +78,7 @@ class TProduserFraResept : public TMyLanForm2 {
   bool clearMarksNext_ = true;
 };
 
-// The scale the batch dialog's "Veie" weighs with: true and the total net
-// kg and the sum of tares after the user accepted a weighing. The program
-// sets the universal weighing form here; by default the user is told that
-// no scale is set up (false).
-using TBatchScale =
-    THookSlot<bool(QWidget* Owner, const std::string& SettingsFile, double& NetKg, double& TareKg)>;
-TBatchScale& BatchScale();
+// The scale of the batch dialog's "Veie": BatchScale() in ProductScreens.h.
 
 class TLeveringVelgOgVeiParti : public TMyLanForm2 {
   Q_OBJECT

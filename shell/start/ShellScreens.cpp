@@ -11,6 +11,7 @@
 #include "deliveries/DeliveryScreens.h"
 #include "deliveries/DeliveryTables.h"
 #include "deliveries/SiloForms.h"
+#include "deliveries/scale/ScaleFormScreens.h"
 #include "fields/FieldScreens.h"
 #include "fields/FieldTables.h"
 #include "foundation/entity/PackingHouses.h"
@@ -28,6 +29,7 @@
 #include "shell/ShellTables.h"
 #include "shell/admin/AdminScreens.h"
 #include "shell/settings/SystemConfigForm.h"
+#include "shell/settings/uLocalConfig.h"
 #include "shell/settings/uSystemConfig.h"
 #include "shell/start/Main.h"
 #include "shell/start/TableObjects.h"
@@ -85,6 +87,13 @@ void RegisterShell() {
   // into temporary storage and not into silos (the system settings).
   SiloTemporaryStorageOnly().Set([] {
     return SystemConfig.SorterTilMellomlager != 0 && SystemConfig.SorterTilSilo == 0;
+  });
+
+  // The weighing forms keep the pallet tare in the workstation settings.
+  WorkstationPalletTare().Set([] { return LocalConfig.PalleTara; });
+  StoreWorkstationPalletTare().Set([](double Kg) {
+    LocalConfig.PalleTara = Kg;
+    return WriteLocalConfig();
   });
 
   // The system settings hand their organisation numbers to the

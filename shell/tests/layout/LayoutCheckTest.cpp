@@ -36,6 +36,7 @@
 #include "archive/ArchiveScreens.h"
 #include "deliveries/SmallDialogs.h"
 #include "deliveries/scale/ScaleScreens.h"
+#include "deliveries/scale/ScaleFormScreens.h"
 #include "products/VareTools.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
@@ -112,6 +113,7 @@ void RegisterUiForms() {
   RegisterPlotFormsForLayout();
   RegisterFeltFormsForLayout();
   RegisterScaleFormsForLayout();
+  RegisterScaleFormsForLayoutCheck();
 }
 
 // ---------------------------------------------------------------------------
