@@ -1,0 +1,6 @@
+// The screens of the scale forms.
+
+#include "deliveries/scale/ScaleScreens.h"
+
+void RegisterScaleScreens() {}
+void RegisterScaleFormsForLayout() {}
