@@ -9,6 +9,7 @@
 #include "deliveries/MyLevering.h"
 #include "deliveries/MySilo.h"
 #include "deliveries/SiloForms.h"
+#include "deliveries/scale/RampScreens.h"
 #include "deliveries/records/LeveringRecord.h"
 #include "members/MedlemKsl.h"
 #include "products/ProductScreens.h"
@@ -30,6 +31,7 @@ void RegisterDeliveries() {
                    : 0;
       });
   RegisterSiloScreens();
+  RegisterRampScreens();
 }
 
 void RegisterSiloScreens() {
