@@ -11,6 +11,7 @@
 #include "deliveries/SiloForms.h"
 #include "deliveries/scale/RampScreens.h"
 #include "deliveries/records/LeveringRecord.h"
+#include "deliveries/scale/ScaleScreens.h"
 #include "members/MedlemKsl.h"
 #include "products/ProductScreens.h"
 #include "ui/forms/FormMakers.h"
@@ -31,6 +32,7 @@ void RegisterDeliveries() {
                    : 0;
       });
   RegisterSiloScreens();
+  RegisterScaleScreens();
   RegisterRampScreens();
 }
 

@@ -337,6 +337,7 @@ std::string ScaleKgStr(int Type, const std::string& s, const TScaleLineParams& P
     case vtSartorius16: return scalelines::Mid(s, 1, 10);
     case vtSartorius22: return scalelines::Mid(s, 7, 10);
     case vtCardinalSMA: return scalelines::Mid(s, 6, 13);
+    case vtKernUFB: return scalelines::Mid(s, 6, 8);
     case vtToledoContinuous: return scalelines::ToledoText(s);
     case vtBurgPolling: {
       const std::size_t p = s.rfind(' ');

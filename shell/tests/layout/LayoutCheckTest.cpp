@@ -35,6 +35,7 @@
 
 #include "archive/ArchiveScreens.h"
 #include "deliveries/SmallDialogs.h"
+#include "deliveries/scale/ScaleScreens.h"
 #include "products/VareTools.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
@@ -105,6 +106,7 @@ void RegisterUiForms() {
   RegisterDeliveryDialogFormsForLayout();
   RegisterKasserEnkelDlgForLayout();
   RegisterSiloFormsForLayout();
+  RegisterScaleFormsForLayout();
   RegisterRampFormsForLayoutCheck();
 }
 
