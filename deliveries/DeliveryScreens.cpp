@@ -10,6 +10,7 @@
 #include "deliveries/MySilo.h"
 #include "deliveries/SiloForms.h"
 #include "deliveries/scale/RampScreens.h"
+#include "deliveries/crates/CrateScreens.h"
 #include "deliveries/records/LeveringRecord.h"
 #include "deliveries/scale/ScaleScreens.h"
 #include "members/MedlemKsl.h"
@@ -34,6 +35,7 @@ void RegisterDeliveries() {
   RegisterSiloScreens();
   RegisterScaleScreens();
   RegisterRampScreens();
+  RegisterCrateScreens();
 }
 
 void RegisterSiloScreens() {

@@ -3,6 +3,7 @@
 #include "deliveries/records/KasseRecords.h"
 
 #include <cfenv>
+#include <cstring>
 #include <cmath>
 #include <limits>
 
@@ -11,6 +12,7 @@
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/net/dBLink.h"
+#include "ui/print/uPrintBase.h"
 
 TdBLevPrivat* dBLevPrivat = nullptr;
 TdBLeveringVegd* dBLeveringVegd = nullptr;
@@ -148,10 +150,70 @@ TdBKasseBest::TdBKasseBest(TEntityWindow* Owner)
   Caption2 = "¦KasseBestillinger¦BoxOrders¦KasseBestillingar¦¦";
 }
 
+TEditFormMakerSlot<TdBKasseBest>& TdBKasseBest::EditFormMaker() {
+  static TEditFormMakerSlot<TdBKasseBest> slot("TdBKasseBest::EditFormMaker");
+  return slot;
+}
+
+TOverviewMakerSlot<TdBKasseBest>& TdBKasseBest::OverviewMaker() {
+  static TOverviewMakerSlot<TdBKasseBest> slot("TdBKasseBest::OverviewMaker");
+  return slot;
+}
+
+TRecordEditForm* TdBKasseBest::CreateEditForm(TEntityWindow* Owner, TLinkView* View,
+                                              std::int32_t, std::int32_t, std::int16_t TableNo,
+                                              void* Record, const std::string& Caption) {
+  return EditFormMaker()(Owner, View, this, TableNo, Record, Caption);
+}
+
+TEntityViewForm* TdBKasseBest::CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
+                                                  std::uint32_t RecMask, std::int32_t L1,
+                                                  std::int32_t L2, std::int32_t L3,
+                                                  const std::string& Filter) {
+  return OverviewMaker()(Owner, this, ViewType, RecMask, L1, L2, L3, Filter);
+}
+
+bool TdBKasseBest::PrintRecord(TEntityWindow*, TEntityPrint* Print, const void* Record,
+                               bool IncludeText) {
+  auto* p = dynamic_cast<TPrintbase*>(Print);
+  if (!p || !Record) return false;
+  CrateOrderRecord r;
+  std::memcpy(&r, Record, sizeof r);
+  double y = p->PrintHeader();
+  p->SetFontSize(14);
+  p->SetBold(true);
+  y = p->PrintLabelValue(p->LanText("¦Tittel¦Title"), "", 3, y, 25);
+  p->SetBold(false);
+  y = p->DrawLine(0, y + 0.5, p->PrintableWidth(), y + 0.5, 0.1);
+  p->SetFontSize(12);
+  y = p->PrintLabelValue(p->LanText("¦Ref¦Ref"), IntText(r.Header.RecNo), 3, y + 1, 25);
+  y = p->PrintLabelValue(p->LanText("¦Tekst¦Text"), r.Note.get(), 3, y + 2, 25);
+  p->CurrentY = y;
+  if (IncludeText) PrintRecordText(Print, r.Header.RecNo, 3, y);
+  return true;
+}
+
+bool TdBKasseBest::GetLabelTexts(const void*, std::string& Title, std::string& Body) {
+  Title.clear();
+  Body.clear();
+  return true;
+}
+
 TdBKasseVegd::TdBKasseVegd(TEntityWindow* Owner)
     : TdbView(Owner, "KasseVegd", KasseVegdRecordSize) {
   Caption1 = "¦KasseVegd¦BoxWeighted¦KasseVegd¦¦";
   Caption2 = "¦KasserVegd¦BoxWeighted¦KassarVegd¦¦";
+}
+
+TEditFormMakerSlot<TdBKasseVegd>& TdBKasseVegd::EditFormMaker() {
+  static TEditFormMakerSlot<TdBKasseVegd> slot("TdBKasseVegd::EditFormMaker");
+  return slot;
+}
+
+TRecordEditForm* TdBKasseVegd::CreateEditForm(TEntityWindow* Owner, TLinkView* View,
+                                              std::int32_t, std::int32_t, std::int16_t TableNo,
+                                              void* Record, const std::string& Caption) {
+  return EditFormMaker()(Owner, View, this, TableNo, Record, Caption);
 }
 
 bool TdBKasseVegd::KgToGrams(double Kg, std::int32_t& Grams) {

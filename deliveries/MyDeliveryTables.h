@@ -12,6 +12,7 @@
 
 #include "deliveries/records/KasseRecords.h"
 #include "deliveries/records/LeveringVegdRecord.h"
+#include "foundation/entity/FormMakerSlots.h"
 #include "foundation/entity/dBView.h"
 #include "shell/records/TableCatalog.h"
 
@@ -84,10 +85,28 @@ class TdBLeveringVegd : public TdbView {
   static bool KgToWire(double Kg, std::int32_t& Hundredths);
 };
 
-// Crate orders of table "KasseBest".
+// Crate orders of table "KasseBest": orders, returns and opening statuses of
+// the empty packaging each member holds.
 class TdBKasseBest : public TdbView {
  public:
   explicit TdBKasseBest(TEntityWindow* Owner = nullptr);
+
+  // The edit form by the record's kind and the crate-order overview, made
+  // by the packaging screens (deliveries/crates) once they are registered.
+  static TEditFormMakerSlot<TdBKasseBest>& EditFormMaker();
+  static TOverviewMakerSlot<TdBKasseBest>& OverviewMaker();
+  TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
+                                  std::int32_t Left, std::int16_t TableNo, void* Record,
+                                  const std::string& Caption) override;
+  TEntityViewForm* CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
+                                      std::uint32_t RecMask, std::int32_t L1, std::int32_t L2,
+                                      std::int32_t L3, const std::string& Filter) override;
+  // Below the page header a title row, a line across, the record number
+  // and the note; the attached text after it when asked for.
+  bool PrintRecord(TEntityWindow* Form, TEntityPrint* Print, const void* Record,
+                   bool IncludeText) override;
+  // No label texts.
+  bool GetLabelTexts(const void* Record, std::string& Title, std::string& Body) override;
 };
 
 // Weighed crates of table "KasseVegd": one record per crate of a delivery
@@ -100,6 +119,12 @@ class TdBKasseBest : public TdbView {
 class TdBKasseVegd : public TdbView {
  public:
   explicit TdBKasseVegd(TEntityWindow* Owner = nullptr);
+
+  // The weighed-crate edit form (the plain overview stays).
+  static TEditFormMakerSlot<TdBKasseVegd>& EditFormMaker();
+  TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
+                                  std::int32_t Left, std::int16_t TableNo, void* Record,
+                                  const std::string& Caption) override;
 
   // Whether crate CrateNo of the delivery is weighed already: RecNo the
   // weighed crate's record number, Kg its weight; true when RecNo > 0.

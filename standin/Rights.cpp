@@ -10,6 +10,7 @@
 
 #include "archive/records/DocRecord.h"
 #include "deliveries/records/DeliveryServerFunctions.h"
+#include "deliveries/records/KasseRecords.h"
 #include "deliveries/records/LeveringRecord.h"
 #include "fields/records/FeltRecord.h"
 #include "fields/records/GrenvaktaRecord.h"
@@ -107,8 +108,15 @@ const TTableRights kTableRights[] = {
     {"LeveringVegd", Staff(0), Staff(kSave, aReceiveFruit, aSorting1),
      Staff(kSave, aReceiveFruit, aSorting1)},
     // Crate orders: the member number, then the member's record number.
-    {"KasseBest", Staff(0), Staff(kSave, aCrates), Staff(kDelete, aCrates), TOwner::MemberAt, 53,
-     lkMembers, Own(0), Own(kSave), Never()},
+    {"KasseBest", Staff(0), Staff(kSave, aCrates), Staff(kDelete, aCrates), TOwner::MemberAt,
+     RIGHTS_AT(CrateOrderRecord, MemberFp), lkMembers, Own(0), Own(kSave), Never()},
+    // Weighed crates: stored by the fruit reception's and the grading's
+    // scales, which also take a weighing back. A member's login reads the
+    // crates of its own deliveries (the record hook in CrateFunctions.cpp
+    // decides which) and writes none.
+    {"KasseVegd", Staff(0), Staff(kSave, aReceiveFruit, aSorting1),
+     Staff(kSave, aReceiveFruit, aSorting1), TOwner::Anyone, 0, lkMembers, Own(0), Never(),
+     Never()},
     {"Felt", Staff(0), Staff(kSave, aFields), Staff(kDelete, aFields), TOwner::MemberAt,
      RIGHTS_AT(TFeltRecord, MedlemFp), lkMembers, Own(0), Own(kSave), Own(kDelete)},
     {"Teig", Staff(0), Staff(kSave, aFields), Staff(kDelete, aFields), TOwner::MemberAt,
@@ -211,6 +219,13 @@ const TFunctionRights kFunctionRights[] = {
     {"LeveringVegd", LeveringVegdFn::ClearQueue, lkOffice, Staff(kSave, aReceiveFruit, aSorting1)},
     {"LeveringVegd", LeveringVegdFn::DeliveryDone, lkOffice, Staff(kSave, aReceiveFruit, aSorting1)},
     {"Vare", VareFn::Combine, lkOffice, Staff(0)},
+    // Weighed crates: stored and taken back by the scales; the opening
+    // statuses of the crate orders are made with "Kasser / Emballasje".
+    {"KasseVegd", KasseVegdFn::AddWeighing, lkOffice, Staff(kSave, aReceiveFruit, aSorting1)},
+    {"KasseVegd", KasseVegdFn::RegisterCrate, lkOffice, Staff(kSave, aReceiveFruit, aSorting1)},
+    {"KasseVegd", KasseVegdFn::RemoveWeighing, lkOffice, Staff(kSave, aReceiveFruit, aSorting1)},
+    {"KasseVegd", KasseVegdFn::SetMachineAndTime, lkOffice, Staff(kSave, aReceiveFruit, aSorting1)},
+    {"KasseBest", KasseBestFn::MakeOpeningStatus, lkOffice, Staff(kSave, aCrates)},
     // The system settings: read by every login (their secrets by the
     // secrets' rule), stored with "System oppsett".
     {"", ServerFn::LoadSystemConfig, lkEveryone, Staff(0)},

@@ -62,6 +62,7 @@
 #include "ui/print/Print.h"
 #include "deliveries/SiloForms.h"
 #include "deliveries/scale/RampScreens.h"
+#include "deliveries/crates/KasseForms.h"
 #include "ui/print/PrintDialogs.h"
 
 namespace {
@@ -108,6 +109,7 @@ void RegisterUiForms() {
   RegisterSiloFormsForLayout();
   RegisterScaleFormsForLayout();
   RegisterRampFormsForLayoutCheck();
+  RegisterCrateFormsForLayout();
 }
 
 // ---------------------------------------------------------------------------
