@@ -296,7 +296,7 @@ void TVektFormStrekkoder::LoadDelivery(const TLeveringRecord& Delivery) {
   if (dBKasseVegd != nullptr && Delivery.Header.RecNo > 0) {
     TStrFpList list;
     if (dBKasseVegd->RequestList(KasseVegdView::ListType, KasseVegdView::ScaleForms, 1, 0,
-                                 Delivery.Header.RecNo, 1, "", list, false)) {
+                                 0, Delivery.Header.RecNo, "", list, false)) {
       View1->HoldUpdates();
       for (std::int32_t i = 0; i < list.Count(); ++i) {
         const std::int32_t line = View1->AddLine(list.GetLineText(i), list.GetFp(i));

@@ -241,7 +241,7 @@ void TVektRampe2Kolli::LoadWeighings(std::int32_t DeliveryFp) {
   if (dBKasseVegd != nullptr && DeliveryFp > 0) {
     TStrFpList list;
     if (dBKasseVegd->RequestList(KasseVegdView::ListType, KasseVegdView::ScaleForms, 1, 0,
-                                 DeliveryFp, 1, "", list, false)) {
+                                 0, DeliveryFp, "", list, false)) {
       View1->HoldUpdates();
       for (std::int32_t i = 0; i < list.Count(); ++i)
         View1->AddLine(list.GetLineText(i), list.GetFp(i));

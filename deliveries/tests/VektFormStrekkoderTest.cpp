@@ -78,6 +78,7 @@ class VektStrekkoder : public testsupport::AdminSession {
     delete form_.data();
     form_ = new TVektFormStrekkoder(nullptr);
     form_->SetClock([this] { return now_; });
+    form_->show();  // readings show in EBrutto only on a shown form
     form_->OnWeighingAdded = [this](TVektFormBase*, std::int32_t n, double kg) {
       added_.emplace_back(n, kg);
     };

@@ -323,12 +323,13 @@ TEST_F(VektRampe, TheTestRunIsForTheServiceUserAndFeedsCratesUntilStopped) {
 
   f.Btnsimulate->click();
   ASSERT_TRUE(f.SimulationRunning());
-  // The ramp empty, noise, then crate 1 of 200-210 kg: taken as W1.
+  // The ramp empty, noise, then crate 1 of 200-210 kg: taken as W1 at its
+  // sixth stable line, and crate 2 awaited from the seventh on.
   for (int i = 0; i < 1 + 2 + 10; ++i) {
     now_ += 1;
     f.SimulationTick();
   }
-  EXPECT_EQ(f.State(), 2);
+  EXPECT_EQ(f.State(), 3);
   EXPECT_GE(f.W1(), 200);
   EXPECT_LT(f.W1(), 210);
 
