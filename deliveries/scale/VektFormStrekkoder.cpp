@@ -194,17 +194,18 @@ TVektFormStrekkoder::TVektFormStrekkoder(QWidget* Owner, const std::string& Sett
   // The base's buttons along the bottom.
   const int by = 548;
   x = 8;
-  for (TMyBitBtn* b : {BtnSetup, Btnsimulate, BtnShowLoggingBuf}) {
+  // Fixed widths: the captions change with the language when shown.
+  const std::pair<TMyBitBtn*, int> buttons[] = {
+      {BtnSetup, 110}, {Btnsimulate, 90}, {BtnShowLoggingBuf, 160}};
+  for (const auto& [b, w] : buttons) {
     if (b == nullptr) continue;
     b->setParent(this);
-    b->adjustSize();
-    b->setGeometry(x, by, std::max(b->width(), 90), 28);
-    x += b->width() + 6;
+    b->setGeometry(x, by, w, 28);
+    x += w + 6;
   }
   if (CLogging != nullptr) {
     CLogging->setParent(this);
-    CLogging->adjustSize();
-    CLogging->move(x, by + 4);
+    CLogging->setGeometry(x, by, 90, 28);
   }
   if (BtnClose != nullptr) {
     BtnClose->setParent(this);

@@ -169,17 +169,18 @@ TVektRampe2Kolli::TVektRampe2Kolli(QWidget* Owner, const TLeveringRecord& Delive
   BtnDelete->SetLan(CurrentLan);
   const int by = 548;
   int x = 8;
-  for (TMyBitBtn* b : {BtnDelete, BtnSetup, Btnsimulate, BtnShowLoggingBuf}) {
+  // Fixed widths: the captions change with the language when shown.
+  const std::pair<TMyBitBtn*, int> buttons[] = {
+      {BtnDelete, 90}, {BtnSetup, 110}, {Btnsimulate, 90}, {BtnShowLoggingBuf, 160}};
+  for (const auto& [b, w] : buttons) {
     if (b == nullptr) continue;
     b->setParent(this);
-    b->adjustSize();
-    b->setGeometry(x, by, std::max(b->width(), 90), 28);
-    x += b->width() + 6;
+    b->setGeometry(x, by, w, 28);
+    x += w + 6;
   }
   if (CLogging != nullptr) {
     CLogging->setParent(this);
-    CLogging->adjustSize();
-    CLogging->move(x, by + 4);
+    CLogging->setGeometry(x, by, 90, 28);
   }
   if (BtnOK != nullptr) {
     BtnOK->setParent(this);
