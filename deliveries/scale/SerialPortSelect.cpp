@@ -25,12 +25,14 @@ void SelectText(QComboBox* Combo, const std::string& Text) {
 TSerialPortSelect::TSerialPortSelect(QWidget* Owner) : TMyLanForm2(Owner) {
   setObjectName("TSerialPortSelect");
   SetLanCaptions("Com Port", "Com Port", "Com Port");
-  resize(400, 260);
+  resize(400, 258);
+  Panel1->setGeometry(8, 8, 384, 210);
+  BtnCancel->move(8, 226);
+  BtnOK->move(88, 226);
 
   PageControl1 = new QTabWidget(Panel1);
   PageControl1->setObjectName("PageControl1");
-  PageControl1->setGeometry(4, 4, Panel1->width() - 8, Panel1->height() - 8);
-  SetAnchors(PageControl1, akAll);
+  PageControl1->setGeometry(4, 4, 376, 202);
 
   // Tab "COM Port".
   auto* port = new QWidget;

@@ -15,6 +15,7 @@
 #include "deliveries/scale/SerialPortSelect.h"
 #include "foundation/lib/ConfigFiles.h"
 #include "foundation/lib/MyHeader.h"
+#include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/UiBridge.h"
@@ -502,10 +503,12 @@ void TVektFormBase::BtnsimulateClick() {
   if (SimTimer->isActive()) {
     SimTimer->stop();
     Btnsimulate->SetCaptions("Simuler", "Simulate", "Simuler");
+    Btnsimulate->SetLan(CurrentLan);
   } else {
     simStart_ = Now();
     SimTimer->start();
     Btnsimulate->SetCaptions("STOPP", "STOPP", "STOPP");
+    Btnsimulate->SetLan(CurrentLan);
     StartPolling();
   }
 }

@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "deliveries/scale/ScaleScreens.h"
 #include "deliveries/scale/SerialPortSelect.h"
 #include "deliveries/scale/VektFormBase.h"
 #include "foundation/lib/MyHeader.h"
+#include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyMath.h"
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/ModalDialogs.h"
@@ -22,6 +24,7 @@
 #include "testsupport/QtTestApp.h"
 #include "testsupport/TestSupport.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/ScreenRegistry.h"
 
 namespace {
 
@@ -262,6 +265,7 @@ TEST_F(VektForm, SimulationFeedsAThousandKilosAndStopsThePolls) {
   EXPECT_DOUBLE_EQ(readings_[0].kg, 1001.0);
   form_->BtnsimulateClick();
   EXPECT_FALSE(form_->SimTimer->isActive());
+  EXPECT_EQ(form_->Btnsimulate->text().toStdString(), CurrentLan == 2 ? "Simulate" : "Simuler");
 }
 
 TEST_F(VektForm, ABlankPortOrNoSpeedIsRefusedWithAMessage) {
@@ -341,6 +345,29 @@ TEST_F(VektFormOnPty, SettingsAreLoadedAndTheSetupButtonWritesTheSixKeys) {
   });
   form.BtnSetupClick();
   EXPECT_EQ(form.Baud(), 9600);
+}
+
+TEST_F(VektFormOnPty, TheScaleScreenOpensWithTheSettingsFileOfTheCommand) {
+  work_.write("CONFIG/Vekt1.cfg", "Port=COM4\r\nBaud=9600\r\nVektType=9\r\n");
+  RegisterScaleScreens();
+  TScreenArgs args;
+  args.Text = "CONFIG\\Vekt1.cfg";
+  QPointer<QWidget> w = OpenScreen("TVektForm", nullptr, args);
+  auto* form = qobject_cast<TVektFormBase*>(w.data());
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(form->SettingsFile(), "CONFIG\\Vekt1.cfg");
+  EXPECT_EQ(form->ScaleType(), 9);
+  EXPECT_TRUE(form->ComPort1->IsOpen());
+  std::vector<double> got;
+  form->OnNew = [&](TVektFormBase*, bool, double Kg) { got.push_back(Kg); };
+  pair_.DeviceSends("S S     12.345 kg\r\n");
+  pair_.DeviceSends("S S     12.345 kg\r\n");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !got.empty(); }, 3000));
+  EXPECT_DOUBLE_EQ(got[0], 12.345);
+  // Closing the screen closes the port and frees the form.
+  form->BtnCloseClick();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return w.isNull(); }, 3000));
 }
 
 TEST_F(VektFormOnPty, PollsArePacedByTheReplies) {
