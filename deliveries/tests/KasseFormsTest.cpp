@@ -37,6 +37,7 @@
 #include "ui/forms/LayoutCheck.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
 
 namespace {
@@ -323,6 +324,39 @@ TEST_F(KasseForms, OpeningStatusesAreMadeWithTheirCount) {
   EXPECT_EQ(dialog.MakeStatuses(), -1);
   ASSERT_EQ(answers.texts.size(), 2u);
   EXPECT_EQ(answers.texts[1], LanText("¦Feil¦Failed"));
+}
+
+// The screens of the menu and of "BoxView" open with the command's member
+// (second parameter) and period (third to fourth).
+TEST_F(KasseForms, TheScreensOpenWithTheMemberAndPeriodTheyAreGiven) {
+  const std::int32_t member = Member(1801, "Aas", "Ivar");
+  TScreenArgs a;
+  a.ViewType = 1002;
+  a.ViewNo = 1;
+  a.P1 = 1;
+  a.P2 = member;
+  a.P3 = EncodeDayNumber(1, 3, 2025);
+  a.P4 = EncodeDayNumber(31, 3, 2025);
+  auto* view = dynamic_cast<TKasseBestOversikt*>(OpenScreen("TKasseBestOversikt", nullptr, a));
+  ASSERT_NE(view, nullptr);
+  Settle();
+  EXPECT_EQ(view->MemberFp(), member);
+  EXPECT_EQ(view->Date1->GetDayNumber(), a.P3);
+  EXPECT_EQ(view->Date2->GetDayNumber(), a.P4);
+  EXPECT_EQ(view->EMedlem->GetStr(), "1801 Aas Ivar");
+  delete view;
+
+  TScreenArgs none;
+  none.ViewType = 1003;
+  none.ViewNo = 1001;
+  auto* sums = dynamic_cast<TKasseSummerOversikt*>(OpenScreen("TKasseSummerOversikt", nullptr, none));
+  ASSERT_NE(sums, nullptr);
+  Settle();
+  EXPECT_EQ(sums->Date2->GetDayNumber(), TodayDayNumber());
+  delete sums;
+  auto* dialog = OpenScreen("TKasseMakeOpeningStatus", nullptr, TScreenArgs{});
+  EXPECT_NE(dynamic_cast<TKasseMakeOpeningStatus*>(dialog), nullptr);
+  delete dialog;
 }
 
 // The packaging forms fit the screen in the three languages.
