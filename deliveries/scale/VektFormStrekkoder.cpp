@@ -33,20 +33,20 @@
 
 namespace {
 
-constexpr const char* kQueueHeader = "JS0406¦Kasse Nr¦Box No¦¦";
-constexpr const char* kWeighedHeader = "JS0406¦Kasse¦Box¦¦\r\nIS0406Kg\r\nDS1216¦Tid¦Time¦Tid¦¦";
-constexpr const char* kCratesText = "¦kasser¦boxes¦kassar¦¦";
+constexpr const char* kBarcodeQueueHeader = "JS0406¦Kasse Nr¦Box No¦¦";
+constexpr const char* kBarcodeWeighedHeader = "JS0406¦Kasse¦Box¦¦\r\nIS0406Kg\r\nDS1216¦Tid¦Time¦Tid¦¦";
+constexpr const char* kBarcodeCratesText = "¦kasser¦boxes¦kassar¦¦";
 
 // Seconds a lower (or higher) load must stand stable before the cycle acts
 // on it, and seconds the emptied scale must stand stable before the result
 // is final.
-constexpr double kSettleSeconds = 15;
-constexpr double kLoadSeconds = 5;
-constexpr double kEmptySeconds = 10;
+constexpr double kBarcodeSettleSeconds = 15;
+constexpr double kBarcodeLoadSeconds = 5;
+constexpr double kBarcodeEmptySeconds = 10;
 // A reading above this is logged and the log put on the clipboard.
-constexpr double kDebugKg = 1000;
+constexpr double kBarcodeDebugKg = 1000;
 
-TMyLabel* Label(QWidget* Parent, const std::string& Triple, int x, int y) {
+TMyLabel* BarcodeLabel(QWidget* Parent, const std::string& Triple, int x, int y) {
   auto* l = new TMyLabel(Parent);
   l->SetLanCaptions(Triple);
   l->SetLan(CurrentLan);
@@ -55,7 +55,7 @@ TMyLabel* Label(QWidget* Parent, const std::string& Triple, int x, int y) {
   return l;
 }
 
-TMyEdit* KgEdit(QWidget* Parent, const char* Name, int x, int y, int w) {
+TMyEdit* BarcodeKgEdit(QWidget* Parent, const char* Name, int x, int y, int w) {
   auto* e = new TMyEdit(Parent);
   e->setObjectName(Name);
   e->SetDataType(eReal);
@@ -65,7 +65,7 @@ TMyEdit* KgEdit(QWidget* Parent, const char* Name, int x, int y, int w) {
   return e;
 }
 
-TMyBitBtn* Button(QWidget* Parent, const char* Name, const std::string& Bokmal,
+TMyBitBtn* BarcodeButton(QWidget* Parent, const char* Name, const std::string& Bokmal,
                   const std::string& English, const std::string& Nynorsk) {
   auto* b = new TMyBitBtn(Bokmal, English, Nynorsk, Parent);
   b->setObjectName(Name);
@@ -118,21 +118,21 @@ TVektFormStrekkoder::TVektFormStrekkoder(QWidget* Owner, const std::string& Sett
   ViewBarCodes = new TView(GroupQueue);
   ViewBarCodes->setObjectName("ViewBarCodes");
   ViewBarCodes->setGeometry(10, 20, 280, 150);
-  ViewBarCodes->SetHeader(kQueueHeader);
-  EVektStart = KgEdit(GroupQueue, "EVektStart", 110, 178, 180);
+  ViewBarCodes->SetHeader(kBarcodeQueueHeader);
+  EVektStart = BarcodeKgEdit(GroupQueue, "EVektStart", 110, 178, 180);
   EVektStart->SetTag(kVektEditableTag);
   EBrutto->setParent(GroupQueue);
   EBrutto->setGeometry(110, 208, 180, 40);
-  ETara = KgEdit(GroupQueue, "ETara", 110, 254, 180);
+  ETara = BarcodeKgEdit(GroupQueue, "ETara", 110, 254, 180);
   ETara->SetTag(kVektWeightTag);
-  ETaraPalle = KgEdit(GroupQueue, "ETaraPalle", 110, 284, 180);
-  EKgKasse = KgEdit(GroupQueue, "EKgKasse", 110, 314, 180);
+  ETaraPalle = BarcodeKgEdit(GroupQueue, "ETaraPalle", 110, 284, 180);
+  EKgKasse = BarcodeKgEdit(GroupQueue, "EKgKasse", 110, 314, 180);
   EKgKasse->setReadOnly(true);
-  Label(GroupQueue, "¦Start¦Start¦Start¦¦", 10, 182);
-  Label(GroupQueue, "¦Vekt¦Weight¦Vekt¦¦", 10, 218);
-  Label(GroupQueue, "¦Tara¦Tare¦Tara¦¦", 10, 258);
-  Label(GroupQueue, "¦Palle¦Pallet¦Pall¦¦", 10, 288);
-  Label(GroupQueue, "¦Kasse¦Box¦Kasse¦¦", 10, 318);
+  BarcodeLabel(GroupQueue, "¦Start¦Start¦Start¦¦", 10, 182);
+  BarcodeLabel(GroupQueue, "¦Vekt¦Weight¦Vekt¦¦", 10, 218);
+  BarcodeLabel(GroupQueue, "¦Tara¦Tare¦Tara¦¦", 10, 258);
+  BarcodeLabel(GroupQueue, "¦Palle¦Pallet¦Pall¦¦", 10, 288);
+  BarcodeLabel(GroupQueue, "¦Kasse¦Box¦Kasse¦¦", 10, 318);
 
   // The weighed crates.
   GroupWeighed = new TMyGroup("Kasser vegd", "Boxes Scaled", "Kassar vegd", this);
@@ -151,14 +151,14 @@ TVektFormStrekkoder::TVektFormStrekkoder(QWidget* Owner, const std::string& Sett
   View1 = new TView(GroupWeighed);
   View1->setObjectName("View1");
   View1->setGeometry(10, 64, 556, 236);
-  View1->SetHeader(kWeighedHeader);
-  auto* lMachine = Label(GroupWeighed, "¦Sorteres av¦Grading by¦Sorteres av¦¦", 10, 314);
+  View1->SetHeader(kBarcodeWeighedHeader);
+  auto* lMachine = BarcodeLabel(GroupWeighed, "¦Sorteres av¦Grading by¦Sorteres av¦¦", 10, 314);
   FKSorteringsMaskin = new TFKLookup(GroupWeighed);
   FKSorteringsMaskin->setObjectName("FKSorteringsMaskin");
   FKSorteringsMaskin->SetFKCode("SM");
   FKSorteringsMaskin->AllowEmptyChoise = true;
   FKSorteringsMaskin->setGeometry(lMachine->x() + lMachine->width() + 8, 310, 180, 26);
-  BtnDelVeging = Button(GroupWeighed, "BtnDelVeging", "Slett", "Delete", "Slett");
+  BtnDelVeging = BarcodeButton(GroupWeighed, "BtnDelVeging", "Slett", "Delete", "Slett");
   BtnDelVeging->SetLanHints("¦Slett veiing¦Delete weigting¦Slett veging¦¦");
   BtnDelVeging->move(566 - BtnDelVeging->width(), 309);
   BtnDelVeging->setEnabled(false);
@@ -168,22 +168,22 @@ TVektFormStrekkoder::TVektFormStrekkoder(QWidget* Owner, const std::string& Sett
   GroupManual->setObjectName("GroupManual");
   GroupManual->SetLan(CurrentLan);
   GroupManual->setGeometry(8, 480, 884, 60);
-  auto* lCrate = Label(GroupManual, "¦Kasse nr¦Box no¦Kasse nr¦¦", 10, 26);
+  auto* lCrate = BarcodeLabel(GroupManual, "¦Kasse nr¦Box no¦Kasse nr¦¦", 10, 26);
   EKasseNr = new TMyEdit(GroupManual);
   EKasseNr->setObjectName("EKasseNr");
   EKasseNr->SetDataType(eInt);
   EKasseNr->setGeometry(lCrate->x() + lCrate->width() + 6, 22, 70, 26);
-  auto* lNr = Label(GroupManual, "¦Leveringsnr¦Delivery No¦Leveringsnr¦¦",
+  auto* lNr = BarcodeLabel(GroupManual, "¦Leveringsnr¦Delivery No¦Leveringsnr¦¦",
                     EKasseNr->geometry().right() + 14, 26);
   ELevNr = new TMyEdit(GroupManual);
   ELevNr->setObjectName("ELevNr");
   ELevNr->SetDataType(eInt);
   ELevNr->SetTag(kVektWeightTag);
   ELevNr->setGeometry(lNr->x() + lNr->width() + 6, 22, 90, 26);
-  BtnAddBox = Button(GroupManual, "BtnAddBox", "Legg til kasse", "Add box", "Legg til kasse");
+  BtnAddBox = BarcodeButton(GroupManual, "BtnAddBox", "Legg til kasse", "Add box", "Legg til kasse");
   BtnRestart =
-      Button(GroupManual, "BtnRestart", "Start kasser på nytt", "Restart boxes", "Start kassar på nytt");
-  BtnShowNotScaled = Button(GroupManual, "BtnShowNotScaled", "Vis kasser som mangler",
+      BarcodeButton(GroupManual, "BtnRestart", "Start kasser på nytt", "Restart boxes", "Start kassar på nytt");
+  BtnShowNotScaled = BarcodeButton(GroupManual, "BtnShowNotScaled", "Vis kasser som mangler",
                             "Show missing boxes", "Vis kassar som manglar");
   int x = ELevNr->geometry().right() + 14;
   for (TMyBitBtn* b : {BtnAddBox, BtnRestart, BtnShowNotScaled}) {
@@ -279,7 +279,7 @@ void TVektFormStrekkoder::LoadDelivery(const TLeveringRecord& Delivery) {
   const double crates = std::ceil(Delivery.AntKasser - 1e-9);
   LLev->setText(QString::fromStdString(
       std::to_string(Delivery.LeveringNr) + " - " + Delivery.Undergruppe.get() + " : " +
-      FloatText(0, crates) + " " + LanText(kCratesText) + "  / " +
+      FloatText(0, crates) + " " + LanText(kBarcodeCratesText) + "  / " +
       FloatText(1, Delivery.KgEstimert) + " kg " + LanText("¦estimert¦estimated¦estimert¦¦")));
   LProd->setText(QString::fromStdString(std::to_string(Delivery.MedlemNr) + " " +
                                         Delivery.ProdusentNavn.get()));
@@ -319,7 +319,7 @@ void TVektFormStrekkoder::ShowEarlierWeighed() {
   } else {
     LVegdBefore->setText(QString::fromStdString(
         LanText("¦Tidligere vegd¦Earlier weighted¦Tidlegare vegd¦¦") + " " +
-        std::to_string(earlierCount_) + " " + LanText(kCratesText) + " = " +
+        std::to_string(earlierCount_) + " " + LanText(kBarcodeCratesText) + " = " +
         FloatText(1, earlierKg_) + " kg"));
   }
 }
@@ -446,7 +446,7 @@ void TVektFormStrekkoder::Step(bool Stable, double w) {
     case 3:
       ShowState("¦VENTER PÅ STABIL MAKSVEKT¦WATING FOR STABLE MAX WEIGHT¦VENTAR PÅ STABIL MAKSVEKT¦¦",
                 false);
-      if (Stable && w > n * T && TimerSeconds() > kLoadSeconds) {
+      if (Stable && w > n * T && TimerSeconds() > kBarcodeLoadSeconds) {
         RestartTimer();
         startWeight_ = w;
         EVektStart->SetFloat(w);
@@ -460,7 +460,7 @@ void TVektFormStrekkoder::Step(bool Stable, double w) {
       const double c = TimerSeconds();
       const std::string seconds = FloatText(0, c) + "/15";
       if (w > startWeight_ + 2 * T) {  // more was put on
-        if (c >= kSettleSeconds) {
+        if (c >= kBarcodeSettleSeconds) {
           state_ = 3;
           break;
         }
@@ -468,7 +468,7 @@ void TVektFormStrekkoder::Step(bool Stable, double w) {
                       seconds,
                   false);
       } else if (w < startWeight_ - T) {  // a crate came off
-        if (c >= kSettleSeconds) {
+        if (c >= kBarcodeSettleSeconds) {
           RestartTimer();
           state_ = 6;
           break;
@@ -491,7 +491,7 @@ void TVektFormStrekkoder::Step(bool Stable, double w) {
       break;
     case 7:
       ShowState("¦FERDIG¦FINISHED¦FERDIG¦¦ !!", true);
-      if (Stable && TimerSeconds() > kEmptySeconds) {
+      if (Stable && TimerSeconds() > kBarcodeEmptySeconds) {
         if (OnWeighingDone) OnWeighingDone(this, WeighedCount(), 2, totalKg_);
         state_ = 1;
       } else if (OnWeighingDone) {
@@ -506,7 +506,7 @@ void TVektFormStrekkoder::Step(bool Stable, double w) {
 
 void TVektFormStrekkoder::NewWeight(double Weight, bool Stable) {
   TVektFormBase::NewWeight(Weight, Stable);
-  if (Weight > kDebugKg) {
+  if (Weight > kBarcodeDebugKg) {
     debugLog_ += DateTimeText(false, NowDateTime()) + " Kg decoded = " + FloatText(2, Weight) +
                  ", CommStr = " + LastRawLine() + "\r\n";
     if (QClipboard* clip = QApplication::clipboard())

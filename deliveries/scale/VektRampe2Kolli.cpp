@@ -30,29 +30,29 @@
 namespace {
 
 constexpr const char* kRampSettingsFile = "CONFIG\\ComPortVekt.CFG";
-constexpr const char* kLoginSettings = "CONFIG\\Login.cfg";
-constexpr const char* kViewHeader = "IF06Nr\r\nIF15Kg\r\nDS1216¦Tid¦Time¦Tid¦¦";
+constexpr const char* kRampLoginSettings = "CONFIG\\Login.cfg";
+constexpr const char* kRampViewHeader = "IF06Nr\r\nIF15Kg\r\nDS1216¦Tid¦Time¦Tid¦¦";
 
-constexpr std::uint32_t kWhite = RgbColor(255, 255, 255);
-constexpr std::uint32_t kYellow = RgbColor(255, 255, 0);
-constexpr std::uint32_t kRed = RgbColor(255, 0, 0);
-constexpr std::uint32_t kGreen = RgbColor(0, 128, 0);
-constexpr std::uint32_t kBlack = RgbColor(0, 0, 0);
+constexpr std::uint32_t kRampWhite = RgbColor(255, 255, 255);
+constexpr std::uint32_t kRampYellow = RgbColor(255, 255, 0);
+constexpr std::uint32_t kRampRed = RgbColor(255, 0, 0);
+constexpr std::uint32_t kRampGreen = RgbColor(0, 128, 0);
+constexpr std::uint32_t kRampBlack = RgbColor(0, 0, 0);
 
-QColor Colour(std::uint32_t c) {
+QColor RampColour(std::uint32_t c) {
   // TColorValue keeps red in the low byte.
   return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
                 static_cast<int>((c >> 16) & 0xFF));
 }
 
-void SetTextColour(QWidget* w, std::uint32_t c) {
+void SetRampTextColour(QWidget* w, std::uint32_t c) {
   QPalette p = w->palette();
-  p.setColor(QPalette::Text, Colour(c));
-  p.setColor(QPalette::WindowText, Colour(c));
+  p.setColor(QPalette::Text, RampColour(c));
+  p.setColor(QPalette::WindowText, RampColour(c));
   w->setPalette(p);
 }
 
-TMyLabel* Label(QWidget* Parent, const std::string& Triple, int x, int y) {
+TMyLabel* RampLabel(QWidget* Parent, const std::string& Triple, int x, int y) {
   auto* l = new TMyLabel(Parent);
   l->SetLanCaptions(Triple);
   l->SetLan(CurrentLan);
@@ -61,7 +61,7 @@ TMyLabel* Label(QWidget* Parent, const std::string& Triple, int x, int y) {
   return l;
 }
 
-TMyLabel* BigLabel(QWidget* Parent, const char* Name, int x, int y, int w) {
+TMyLabel* RampBigLabel(QWidget* Parent, const char* Name, int x, int y, int w) {
   auto* l = new TMyLabel(Parent);
   l->setObjectName(Name);
   QFont f = l->font();
@@ -72,7 +72,7 @@ TMyLabel* BigLabel(QWidget* Parent, const char* Name, int x, int y, int w) {
   return l;
 }
 
-TMyEdit* KgEdit(QWidget* Parent, const char* Name, int x, int y, int w) {
+TMyEdit* RampKgEdit(QWidget* Parent, const char* Name, int x, int y, int w) {
   auto* e = new TMyEdit(Parent);
   e->setObjectName(Name);
   e->SetDataType(eReal);
@@ -105,7 +105,7 @@ class TRampPicture : public QWidget {
 }  // namespace
 
 std::string RampServiceUserCode() {
-  const TIniFile ini(kLoginSettings);
+  const TIniFile ini(kRampLoginSettings);
   return TrimText(ini.GetStr("ServiceUserCode", ""));
 }
 
@@ -117,13 +117,13 @@ TVektRampe2Kolli::TVektRampe2Kolli(QWidget* Owner, const TLeveringRecord& Delive
   setObjectName("VektRampe2Kolli");
   SetLanCaptions("Rampevekt", "Ramp scale", "Rampevekt");
 
-  LLev = BigLabel(this, "LLev", 8, 4, 744);
-  LBrutto = Label(this, "¦Brutto¦Gross¦Brutto¦¦", 8, 52);
+  LLev = RampBigLabel(this, "LLev", 8, 4, 744);
+  LBrutto = RampLabel(this, "¦Brutto¦Gross¦Brutto¦¦", 8, 52);
   EBrutto->setParent(this);
   EBrutto->setGeometry(8, 70, 180, 44);
   EBrutto->clear();
-  LTara = Label(this, "¦Tara¦Tara¦Tara¦¦", 200, 52);
-  ETara = KgEdit(this, "ETara", 200, 70, 100);
+  LTara = RampLabel(this, "¦Tara¦Tara¦Tara¦¦", 200, 52);
+  ETara = RampKgEdit(this, "ETara", 200, 70, 100);
   ETara->SetFloat(50);
   LStableSec = new TMyLabel(this);
   LStableSec->setObjectName("LStableSec");
@@ -134,7 +134,7 @@ TVektRampe2Kolli::TVektRampe2Kolli(QWidget* Owner, const TLeveringRecord& Delive
   LVektType = new TMyLabel(this);
   LVektType->setObjectName("LVektType");
   LVektType->setGeometry(450, 70, 300, 18);
-  LStatus = BigLabel(this, "LStatus", 8, 120, 744);
+  LStatus = RampBigLabel(this, "LStatus", 8, 120, 744);
 
   GroupRamp = new TMyGroup("På rampen", "On the ramp", "På rampen", this);
   GroupRamp->setObjectName("GroupRamp");
@@ -144,24 +144,24 @@ TVektRampe2Kolli::TVektRampe2Kolli(QWidget* Owner, const TLeveringRecord& Delive
   RampPicture->setObjectName("RampPicture");
   RampPicture->setGeometry(10, 20, 724, 44);
   // Crate 2 waits on the left, crate 1 stands at the tipper on the right.
-  LPos2 = Label(GroupRamp, "¦Pos 2¦Pos 2¦Pos 2¦¦", 10, 70);
-  LPos1 = Label(GroupRamp, "¦Pos 1¦Pos 1¦Pos 1¦¦", 382, 70);
+  LPos2 = RampLabel(GroupRamp, "¦Pos 2¦Pos 2¦Pos 2¦¦", 10, 70);
+  LPos1 = RampLabel(GroupRamp, "¦Pos 1¦Pos 1¦Pos 1¦¦", 382, 70);
   for (int x : {10, 382}) {
-    Label(GroupRamp, "¦Brutto¦Gross¦Brutto¦¦", x, 92);
-    Label(GroupRamp, "¦Netto¦Net¦Netto¦¦", x + 170, 92);
+    RampLabel(GroupRamp, "¦Brutto¦Gross¦Brutto¦¦", x, 92);
+    RampLabel(GroupRamp, "¦Netto¦Net¦Netto¦¦", x + 170, 92);
   }
-  EKgBrutto2 = KgEdit(GroupRamp, "EKgBrutto2", 10, 112, 150);
-  EKgNetto2 = KgEdit(GroupRamp, "EKgNetto2", 180, 112, 150);
-  EKgBrutto1 = KgEdit(GroupRamp, "EKgBrutto1", 382, 112, 150);
-  EKgNetto1 = KgEdit(GroupRamp, "EKgNetto1", 552, 112, 150);
+  EKgBrutto2 = RampKgEdit(GroupRamp, "EKgBrutto2", 10, 112, 150);
+  EKgNetto2 = RampKgEdit(GroupRamp, "EKgNetto2", 180, 112, 150);
+  EKgBrutto1 = RampKgEdit(GroupRamp, "EKgBrutto1", 382, 112, 150);
+  EKgNetto1 = RampKgEdit(GroupRamp, "EKgNetto1", 552, 112, 150);
   for (TMyEdit* e : {EKgBrutto1, EKgBrutto2, EKgNetto1, EKgNetto2}) e->setReadOnly(true);
 
-  LAnt = BigLabel(this, "LAnt", 8, 322, 360);
-  LTot = BigLabel(this, "LTot", 380, 322, 372);
+  LAnt = RampBigLabel(this, "LAnt", 8, 322, 360);
+  LTot = RampBigLabel(this, "LTot", 380, 322, 372);
   View1 = new TView(this);
   View1->setObjectName("View1");
   View1->setGeometry(8, 370, 744, 170);
-  View1->SetHeader(kViewHeader);
+  View1->SetHeader(kRampViewHeader);
   View1->MultiSelect = true;
 
   BtnDelete = new TMyBitBtn("Slett", "Delete", "Slett", this);
@@ -194,7 +194,7 @@ TVektRampe2Kolli::TVektRampe2Kolli(QWidget* Owner, const TLeveringRecord& Delive
 
   // Red text on both position gross edits, which start at 0.
   for (TMyEdit* e : {EKgBrutto1, EKgBrutto2}) {
-    SetTextColour(e, kRed);
+    SetRampTextColour(e, kRampRed);
     e->SetFloat(0);
   }
   connect(EKgBrutto1, &QLineEdit::textChanged, this, [this] { EKgBrutto1Change(); });
@@ -259,7 +259,7 @@ void TVektRampe2Kolli::NewWeight(double Weight, bool Stable) {
   LVektType->setText(QString::fromStdString(ScaleName()));
   LStatusNr->setText(QString::number(state_));
   EBrutto->SetFloat(Weight);
-  SetTextColour(EBrutto, Stable ? kGreen : kRed);
+  SetRampTextColour(EBrutto, Stable ? kRampGreen : kRampRed);
   EBrutto->repaint();
   const int old = state_;
   Step(Weight, Stable);
@@ -274,7 +274,7 @@ void TVektRampe2Kolli::ShowStatus(const std::string& Text) {
 void TVektRampe2Kolli::ShowPos(TMyEdit* Edit, std::uint32_t Background, std::uint32_t TextColour,
                                double Kg) {
   Edit->SetColor(Background);
-  SetTextColour(Edit, TextColour);
+  SetRampTextColour(Edit, TextColour);
   Edit->SetFloat(Kg);
 }
 
@@ -286,7 +286,7 @@ void TVektRampe2Kolli::Step(double w, bool Stable) {
     case 1:  // ramp empty, crate 1 arriving
       ShowStatus(w >= T ? "¦Kasse1¦Box 1¦Kasse 1¦¦..." : "¦Tom¦Empty¦Tom");
       w1_ = w2_ = 0;
-      ShowPos(EKgBrutto1, kWhite, kRed, w);
+      ShowPos(EKgBrutto1, kRampWhite, kRampRed, w);
       if (stableFor(4) && w > T) {
         w1_ = LastStableWeight();
         state_ = 2;
@@ -294,9 +294,9 @@ void TVektRampe2Kolli::Step(double w, bool Stable) {
       break;
     case 2:  // crate 1 weighed
       ShowStatus("¦Kasse1 klar¦Box1 ready¦Kasse1 klar");
-      ShowPos(EKgBrutto1, kWhite, kGreen, w1_);
+      ShowPos(EKgBrutto1, kRampWhite, kRampGreen, w1_);
       w2_ = 0;
-      ShowPos(EKgBrutto2, kWhite, kBlack, 0);
+      ShowPos(EKgBrutto2, kRampWhite, kRampBlack, 0);
       if (w < w1_ - T)
         state_ = 6;
       else if (w > w2_ + T)
@@ -304,7 +304,7 @@ void TVektRampe2Kolli::Step(double w, bool Stable) {
       break;
     case 3:  // crate 2 arriving
       ShowStatus("¦Kasse2¦Box 2¦Kasse 2¦¦...");
-      ShowPos(EKgBrutto2, kWhite, kRed, w - w1_);
+      ShowPos(EKgBrutto2, kRampWhite, kRampRed, w - w1_);
       if (w < w1_ - T) {
         state_ = 2;
       } else if (stableFor(4) && w > w1_ + T) {
@@ -315,13 +315,13 @@ void TVektRampe2Kolli::Step(double w, bool Stable) {
       break;
     case 4:  // both crates weighed
       ShowStatus("¦Kasse1 og 2 klar¦Box1 and 2 ready¦Kasse1 og 2 klar");
-      ShowPos(EKgBrutto1, kWhite, kGreen, w1_);
-      ShowPos(EKgBrutto2, kWhite, kGreen, w2_);
+      ShowPos(EKgBrutto1, kRampWhite, kRampGreen, w1_);
+      ShowPos(EKgBrutto2, kRampWhite, kRampGreen, w2_);
       if (w < w1_ + w2_ - T) state_ = 5;
       break;
     case 5:  // crate 1 being emptied, crate 2 waiting
       ShowStatus("¦Kasse2 ok, Kasse1 tømmes¦Box2 ok, Box1 empties¦Kasse2 ok, Kasse1 tømes");
-      ShowPos(EKgBrutto1, kYellow, kRed, w - w2_);
+      ShowPos(EKgBrutto1, kRampYellow, kRampRed, w - w2_);
       if (w > w1_ + w2_ - T) {
         state_ = 4;
       } else if (stableFor(3) && w < w2_ + T) {
@@ -333,7 +333,7 @@ void TVektRampe2Kolli::Step(double w, bool Stable) {
       break;
     case 6:  // crate 1 being emptied, no crate 2
       ShowStatus("¦Kasse1 tømmes¦Box1 empties¦Kasse1 tømes");
-      ShowPos(EKgBrutto1, kYellow, kRed, w - w2_);
+      ShowPos(EKgBrutto1, kRampYellow, kRampRed, w - w2_);
       if (w > w1_ - T) {
         state_ = 2;
       } else if (stableFor(3) && w < T) {
@@ -496,7 +496,7 @@ TVektRampe2KolliSorteringsmaskin::TVektRampe2KolliSorteringsmaskin(QWidget* Owne
                                                                    const TLeveringRecord& Delivery)
     : TVektRampe2Kolli(Owner, Delivery) {
   setObjectName("VektRampe2KolliSorteringsmaskin");
-  LSorteringsMaskin = Label(this, "¦Sorteres av¦Grading by¦Sorteres av¦¦", 450, 92);
+  LSorteringsMaskin = RampLabel(this, "¦Sorteres av¦Grading by¦Sorteres av¦¦", 450, 92);
   FKSorteringsMaskin = new TFKLookup(this);
   FKSorteringsMaskin->setObjectName("FKSorteringsMaskin");
   FKSorteringsMaskin->SetFKCode("SM");
