@@ -9,6 +9,7 @@
 #include "deliveries/MyLevering.h"
 #include "deliveries/MySilo.h"
 #include "deliveries/SiloForms.h"
+#include "deliveries/scale/RampScreens.h"
 #include "deliveries/crates/CrateScreens.h"
 #include "deliveries/records/LeveringRecord.h"
 #include "deliveries/scale/ScaleScreens.h"
@@ -36,6 +37,7 @@ void RegisterDeliveries() {
   RegisterCrateScreens();
   RegisterScaleScreens();
   RegisterScaleFormScreens();
+  RegisterRampScreens();
 }
 
 void RegisterSiloScreens() {

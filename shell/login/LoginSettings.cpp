@@ -16,6 +16,7 @@ bool LoadLoginSettings() {
   LoginSettings.DeveloperUserCode = ini.GetStr("DeveloperUserCode", "");
   LoginSettings.LanguageChangePassword = ini.GetStr("LanguageChangePassword", "");
   LoginSettings.CardLoginPassword = ini.GetStr("CardLoginPassword", "");
+  LoginSettings.ServiceUserCode = ini.GetStr("ServiceUserCode", "");
   return true;
 }
 

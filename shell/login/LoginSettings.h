@@ -25,6 +25,9 @@ struct TLoginSettings {
   std::string DeveloperUserCode;       // key "DeveloperUserCode"
   std::string LanguageChangePassword;  // key "LanguageChangePassword"
   std::string CardLoginPassword;       // key "CardLoginPassword"
+  // The service user of the ramp scale's test run (read by the ramp form
+  // itself, which lies below the shell); empty: nobody.
+  std::string ServiceUserCode;         // key "ServiceUserCode"
 };
 
 // The settings of the run; read by LoadLoginSettings (at start).

@@ -62,6 +62,7 @@
 #include "ui/forms/udBForm.h"
 #include "ui/print/Print.h"
 #include "deliveries/SiloForms.h"
+#include "deliveries/scale/RampScreens.h"
 #include "deliveries/crates/KasseForms.h"
 #include "fields/TeigForms.h"
 #include "fields/FeltEdit.h"
@@ -114,6 +115,7 @@ void RegisterUiForms() {
   RegisterFeltFormsForLayout();
   RegisterScaleFormsForLayout();
   RegisterScaleFormsForLayoutCheck();
+  RegisterRampFormsForLayoutCheck();
 }
 
 // ---------------------------------------------------------------------------
