@@ -85,6 +85,7 @@ std::vector<TTableDef> BuildCatalog() {
   AddPurchaseViews(out);
   AddQuotaViews(out);
   AddGradingQueueViews(out);
+  AddCropNoteViews(out);
   // Last: the multi-system views add numbered views to tables whose own
   // views the groups above set.
   AddMultiSystemViews(out);

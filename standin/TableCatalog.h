@@ -86,6 +86,7 @@ void AddRecipeViews(std::vector<TTableDef>& Catalog);
 void AddPurchaseViews(std::vector<TTableDef>& Catalog);
 void AddQuotaViews(std::vector<TTableDef>& Catalog);
 void AddGradingQueueViews(std::vector<TTableDef>& Catalog);
+void AddCropNoteViews(std::vector<TTableDef>& Catalog);
 
 // Names of the tables with a special role on the server.
 inline constexpr const char* kTextTableName = "TEXT";
