@@ -3,10 +3,12 @@
 #include <QWidget>
 
 #include "fields/MyGrenvakta.h"
+#include "fields/NotatForms.h"
 #include "foundation/lib/HookSlot.h"
 #include "ui/forms/ScreenRegistry.h"
 
 void RegisterFields() {
+  RegisterCropNoteScreens();
   RegisterScreen("TGrenvaktaEdit", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
     (void)Owner;
     if (!CheckWired(dBGrenvakta != nullptr, "the grower-analysis table of screen TGrenvaktaEdit"))

@@ -1,15 +1,7 @@
 #include "fields/MyFieldTables.h"
 
-TdBJordProve* dBJordProve = nullptr;
 TdBProdKorr* dBProdKorr = nullptr;
 TdBVatning* dBVatning = nullptr;
-TdBNotat* dBNotat = nullptr;
-
-TdBJordProve::TdBJordProve(TEntityWindow* Owner)
-    : TdbView(Owner, "JordProve", JordProveRecordSize) {
-  Caption1 = "¦Jordprøve¦Soil sample¦Jordprøve¦¦";
-  Caption2 = "¦Jordprøver¦Soil samples¦Jordprøvar¦¦";
-}
 
 TdBProdKorr::TdBProdKorr(TEntityWindow* Owner) : TdbView(Owner, "ProdKorr", ProdKorrRecordSize) {
   Caption1 = "¦ProduksjonsKorrigering¦Produktion Correction¦ProduksjonsKorrigering¦¦";
@@ -19,9 +11,4 @@ TdBProdKorr::TdBProdKorr(TEntityWindow* Owner) : TdbView(Owner, "ProdKorr", Prod
 TdBVatning::TdBVatning(TEntityWindow* Owner) : TdbView(Owner, "Vatning", VatningRecordSize) {
   Caption1 = "¦Vatning¦Irrigation¦Vatning¦¦";
   Caption2 = "¦Vatningr¦Irrigations¦Vatningr¦¦";
-}
-
-TdBNotat::TdBNotat(TEntityWindow* Owner) : TdbView(Owner, "Notat", NotatRecordSize) {
-  Caption1 = "¦Notat¦Note¦¦";
-  Caption2 = "¦Notater¦Notes¦¦";
 }
