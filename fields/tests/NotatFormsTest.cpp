@@ -16,12 +16,15 @@
 #include "fields/MyNotat.h"
 #include "fields/NotatForms.h"
 #include "fields/records/NotatRecord.h"
+#include "foundation/entity/RecordText.h"
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyTime.h"
+#include "members/MedlemSearch.h"
 #include "members/MyMedlem.h"
 #include "members/records/MedlemRecord.h"
 #include "testsupport/AdminSession.h"
+#include "testsupport/ModalDialogs.h"
 #include "ui/forms/LayoutCheck.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
@@ -224,14 +227,51 @@ TEST_F(NotatForms, ANoteAddedFromTheOverviewCarriesTheGrowerTodayAndTheGroups) {
                                TodayDayNumber() - 180, TodayDayNumber(), "|EPLE|AROMA");
   f->show();
   Settle();
-  TNotatRecord r;
-  notes_.InitRecord(&r);
-  f->InitNewRecordForm(&r);
+  f->DoAdd();
+  Settle();
+  TNotatEdit* e = nullptr;
+  for (QWidget* w : QApplication::allWidgets())
+    if (auto* n = dynamic_cast<TNotatEdit*>(w); n && n->isVisible()) e = n;
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->DDate->GetDayNumber(), TodayDayNumber());
+  e->ETittel->SetStr("Skurv");
+  e->Memo1->setPlainText("Sett skurv på\nnordsida");
+  e->OKBtn->click();
+  Settle();
+  const TNotatRecord r = Stored<TNotatRecord>(notes_, 1);
+  EXPECT_EQ(r.Tittel.get(), "Skurv");
   EXPECT_EQ(r.Dato, TodayDayNumber());
   EXPECT_EQ(r.MedlemFp, ola);
   EXPECT_EQ(r.Hovedgruppe.get(), "EPLE");
   EXPECT_EQ(r.Undergruppe.get(), "AROMA");
   EXPECT_EQ(r.TeigFp, 0);
+  EXPECT_EQ(ZText(r.Tekst), "Sett skurv på\r\nnordsida");
+  // The overview lists it.
+  ASSERT_EQ(f->View->Lines().Count(), 1);
+  EXPECT_EQ(f->View->Lines().SubString(0, 1), "Skurv");
+  delete f;
+}
+
+TEST_F(NotatForms, TheMemberSearchChoosesTheGrowerAndCancellingKeepsIt) {
+  const std::int32_t ola = Member("Ola", "Aasen", 1001);
+  Note(ola, 46010, "Olas");
+  auto* f = new TNotatOversikt(nullptr, &notes_, NotatView::OverviewType, 1, 1, ola, 45900, 46100,
+                               "|EPLE|");
+  f->show();
+  Settle();
+  // Cancelled: the grower stays.
+  testsupport::WhenModal<TMedlemSearch>([](TMedlemSearch* s) { s->CloseBtn->click(); });
+  f->ChooseGrower();
+  Settle();
+  EXPECT_EQ(f->GrowerFp(), ola);
+  EXPECT_EQ(f->Caption(), "Notes for Aasen Ola");
+  // "Alle": every grower.
+  testsupport::WhenModal<TMedlemSearch>([](TMedlemSearch* s) { s->BtnAlleClick(); });
+  f->ChooseGrower();
+  Settle();
+  EXPECT_EQ(f->GrowerFp(), 0);
+  EXPECT_EQ(f->Caption(), "All notes");
+  EXPECT_EQ(f->EMedlem->GetStr(), "(Click to select)");
   delete f;
 }
 
