@@ -16,9 +16,9 @@
 //   number.
 //
 // The office's lists are worked out here; a member's login gets the lines of
-// its own records in the table's first view (day first, as the overviews
-// sort by it), filtered alike. Both leave out the lines whose records the
-// login may not read.
+// its own records in the table's first view, filtered alike (the samples'
+// first view is the overview's, day first, as the overview sorts by it).
+// Both leave out the lines whose records the login may not read.
 
 #include <algorithm>
 #include <cmath>
@@ -121,8 +121,7 @@ bool SampleWanted(const TListRequest& r, const TJordProveRecord& s) {
   return WantedByMask(s.Header, r.RecMask) && (r.L1 <= 0 || s.MedlemFp == r.L1);
 }
 
-// The columns of the notes overview; also the notes table's first view,
-// which a member's login lists its own notes with.
+// The columns of the notes overview.
 std::vector<TViewField> NoteColumns() {
   using R = TNotatRecord;
   return {
@@ -175,8 +174,8 @@ bool NoteList(TFunctionContext& c, const TListRequest& r, TBuiltList& List) {
   return true;
 }
 
-// The same list for a member's login (its own notes, in the table's first
-// view): the request's filters.
+// The same list for a member's login (its own notes, in the table's
+// standard view): the request's filters.
 TListPredicate NoteFilter(TFunctionContext&, const TListRequest& r) {
   const TNoteQuery q = NoteQueryOf(r);
   return [q](std::int32_t, std::string_view bytes) {
@@ -281,8 +280,9 @@ void RegisterCropNoteFunctions() {
 
 void AddCropNoteViews(std::vector<TTableDef>& Catalog) {
   using namespace standin_cropnote;
-  if (TTableDef* t = CatalogTable(Catalog, kNotat); t && !t->Views.empty())
-    t->Views[0] = StandardView(NoteColumns(), false);
+  // The notes keep the standard first view (a plain table's view, which
+  // other lists of the stand-in are built on); the samples' first view is
+  // the overview's columns.
   if (TTableDef* t = CatalogTable(Catalog, kJordProve); t && !t->Views.empty())
     t->Views[0] = StandardView(SampleColumns(), false);
 }

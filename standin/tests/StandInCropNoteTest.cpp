@@ -174,13 +174,8 @@ TEST_F(StandInCropNote, AMemberLoginReadsListsAndWritesOnlyItsOwnNotes) {
   EXPECT_EQ(Listed(*member, notes_, NotatView::OverviewType, "|||0", 0), (V{own}));
   EXPECT_EQ(Listed(*member, notes_, NotatView::OverviewType, "|||0", memberB_), V{});
   EXPECT_EQ(Listed(*member, notes_, 1, "", 0), (V{own}));
-  // Its lines, like the office's, begin with the day, which the overview
-  // sorts by; its period and groups hold as for the office.
+  // Its period and groups hold as for the office.
   const std::int32_t later = StoreNote(NewNote(memberA_, 46100, "later", "PÆRE"));
-  const auto lines = Lines(*member, notes_, NotatView::OverviewType, "|||0", 0);
-  ASSERT_EQ(lines.size(), 2u);
-  for (const auto& l : lines)
-    EXPECT_EQ(FirstCell(l), DateText(true, true, l.Fp == own ? 46000 : 46100));
   EXPECT_EQ(FirstCell(Lines(*admin_, notes_, NotatView::OverviewType, "|||0", 0)[0]),
             DateText(true, true, 46100));
   EXPECT_EQ(Listed(*member, notes_, NotatView::OverviewType, "|||0", 0, 46050, 46200), (V{later}));
@@ -230,6 +225,11 @@ TEST_F(StandInCropNote, AMemberLoginReadsListsAndWritesOnlyItsOwnSamples) {
   EXPECT_FALSE(member->Read(samples_, other, 0, rec, sizeof(TJordProveRecord)));
   EXPECT_EQ(Listed(*member, samples_, JordProveView::OverviewType, "", 0), (V{own}));
   EXPECT_EQ(Listed(*member, samples_, JordProveView::OverviewType, "", memberB_), V{});
+  // Its lines, like the office's, begin with the day, which the overview
+  // sorts by.
+  const auto lines = Lines(*member, samples_, JordProveView::OverviewType, "", 0);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(FirstCell(lines[0]), DateText(true, true, 46000));
 
   struct {
     const char* What;
