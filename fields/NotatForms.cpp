@@ -3,6 +3,8 @@
 #include "fields/NotatForms.h"
 
 #include <QEvent>
+#include <QPointer>
+#include <QTimer>
 #include <QGridLayout>
 #include <QPlainTextEdit>
 
@@ -288,4 +290,16 @@ void TNotatOversikt::InitNewRecordForm(void* Record) {
   r.TeigFp = plotFp_;
   r.TeigNavn.set(plotFp_ > 0 ? Utf8Left(TrimText(DBLookupTeig->CurrentText()), 40) : std::string());
   std::memcpy(Record, &r, sizeof r);
+}
+
+void TNotatOversikt::EditFormCreated(TRecordEditForm* EditForm, void* Record) {
+  TdBForm::EditFormCreated(EditForm, Record);
+  auto* edit = dynamic_cast<TdBEdit*>(EditForm);
+  if (!edit) return;
+  QPointer<TNotatOversikt> self(this);
+  edit->OnEditSaved = [self](QObject*, TdBEdit*) {
+    QTimer::singleShot(0, [self] {
+      if (self) self->RefreshList();
+    });
+  };
 }

@@ -79,6 +79,9 @@ class TNotatOversikt : public TdBForm {
   std::string ListFilter() const;
 
   void InitNewRecordForm(void* Record) override;
+  // A note saved in an edit form opened here: the list again, so that its
+  // line shows the overview's columns in their order.
+  void EditFormCreated(TRecordEditForm* EditForm, void* Record) override;
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
