@@ -5,12 +5,14 @@
 #include "fields/FeltScreens.h"
 #include "fields/MyGrenvakta.h"
 #include "fields/TeigScreens.h"
+#include "fields/NotatForms.h"
 #include "foundation/lib/HookSlot.h"
 #include "ui/forms/ScreenRegistry.h"
 
 void RegisterFields() {
   RegisterPlotScreens();
   RegisterFeltScreens();
+  RegisterCropNoteScreens();
   RegisterScreen("TGrenvaktaEdit", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
     (void)Owner;
     if (!CheckWired(dBGrenvakta != nullptr, "the grower-analysis table of screen TGrenvaktaEdit"))

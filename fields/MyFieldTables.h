@@ -1,6 +1,8 @@
 #pragma once
-// The smaller crop-record tables: soil samples, production-plan corrections, irrigation and
-// notes.
+// The smaller crop-record tables: production-plan corrections; the soil
+// samples, the notes and the irrigation have files of their own
+// (MyJordProve.h, MyNotat.h, MyVatning.h), included here for the code that finds them
+// here.
 //
 // The main form creates one object of each class at the first login, adds
 // it to the table list and binds it to its server table; the global
@@ -8,20 +10,14 @@
 
 #include <cstdint>
 
-#include "fields/MyVatning.h"  // the irrigation table lives in its own file
-#include "fields/records/JordProveRecord.h"
+#include "fields/MyJordProve.h"
+#include "fields/MyNotat.h"
+#include "fields/MyVatning.h"
 #include "foundation/entity/dBView.h"
 #include "shell/records/TableCatalog.h"
 
 // The record sizes of the tables below (from the table catalog).
 inline constexpr std::int32_t ProdKorrRecordSize = CatalogRecordSize("ProdKorr");
-inline constexpr std::int32_t NotatRecordSize = CatalogRecordSize("Notat");
-
-// Soil samples of table "JordProve".
-class TdBJordProve : public TdbView {
- public:
-  explicit TdBJordProve(TEntityWindow* Owner = nullptr);
-};
 
 // Production-plan corrections of table "ProdKorr".
 class TdBProdKorr : public TdbView {
@@ -29,13 +25,5 @@ class TdBProdKorr : public TdbView {
   explicit TdBProdKorr(TEntityWindow* Owner = nullptr);
 };
 
-// Notes of table "Notat".
-class TdBNotat : public TdbView {
- public:
-  explicit TdBNotat(TEntityWindow* Owner = nullptr);
-};
-
 // The program's table objects.
-extern TdBJordProve* dBJordProve;
 extern TdBProdKorr* dBProdKorr;
-extern TdBNotat* dBNotat;

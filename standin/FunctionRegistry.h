@@ -232,3 +232,4 @@ void RegisterSiloFunctions();          // silos and silo movements
 void RegisterCrateFunctions();         // crate orders and weighed crates
 void RegisterPlotFunctions();          // plots: merging, plot and irrigation lists
 void RegisterFieldFunctions();         // growers' fields: crops, areas, forecast, organic test, lists
+void RegisterCropNoteFunctions();      // crop notes and soil samples: lists, members' own records

@@ -15,6 +15,7 @@
 #include "fields/records/FeltRecord.h"
 #include "fields/records/GrenvaktaRecord.h"
 #include "fields/records/JordProveRecord.h"
+#include "fields/records/NotatRecord.h"
 #include "fields/records/SproytRecord.h"
 #include "fields/records/TeigRecord.h"
 #include "fields/records/VatningRecord.h"
@@ -130,6 +131,9 @@ const TTableRights kTableRights[] = {
     {"JordProve", Staff(0), Staff(kSave, aTreatments), Staff(kDelete, aTreatments),
      TOwner::MemberAt, RIGHTS_AT(TJordProveRecord, MedlemFp), lkMembers, Own(0), Own(kSave),
      Own(kDelete)},
+    // Crop notes: a grower's notes are its own.
+    {"Notat", Staff(0), Staff(kSave, aFields), Staff(kDelete, aFields), TOwner::MemberAt,
+     RIGHTS_AT(TNotatRecord, MedlemFp), lkMembers, Own(0), Own(kSave), Own(kDelete)},
     {"Bestilling", Staff(0), Staff(kSave, aItemSales, aItemOrders),
      Staff(kDelete, aItemSales, aItemOrders), TOwner::MemberAt, RIGHTS_AT(TBestillingRecord, MedlemFp),
      lkMembers, Own(0), Own(kSave), Never()},

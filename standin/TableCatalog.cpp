@@ -88,6 +88,7 @@ std::vector<TTableDef> BuildCatalog() {
   AddCrateViews(out);
   AddPlotViews(out);
   AddFieldViews(out);
+  AddCropNoteViews(out);
   // Last: the multi-system views add numbered views to tables whose own
   // views the groups above set.
   AddMultiSystemViews(out);

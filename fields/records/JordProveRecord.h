@@ -63,8 +63,11 @@ static_assert(offsetof(TJordProveRecord, CaAl) == 537);
 static_assert(offsetof(TJordProveRecord, KHno3) == 545);
 static_assert(offsetof(TJordProveRecord, NaAl) == 553);
 
-// List view numbers of table "JordProve".
+// List views of table "JordProve".
 namespace JordProveView {
+// The overview of the samples of one grower (N2 the grower's member record
+// number, 0 all); view number 1 for a member's login, 2 for staff.
+inline constexpr std::int16_t OverviewType = 1002;
 // The soil samples of one plot as the quality sheet of a delivery prints
 // them (view type ListView::Plain; L1 the plot's record number).
 inline constexpr std::int16_t QualitySheet = 11;

@@ -1,0 +1,53 @@
+#pragma once
+// The soil-sample table: the laboratory results of soil samples taken on the
+// growers' plots.
+//
+// The main form creates the object at the first login, adds it to the table
+// list and binds it to its server table; the global reference below then
+// points to it (null until then).
+
+#include <cstdint>
+#include <string>
+
+#include "fields/records/JordProveRecord.h"
+#include "foundation/entity/FormMakerSlots.h"
+#include "foundation/entity/dBView.h"
+
+class TLinkView;
+
+// The grower an overview's grid carries for samples added there: member
+// number, member record number and name (set by the soil-sample overview).
+struct TJordProveGrower {
+  std::int32_t MedlemsNr = 0;
+  std::int32_t MedlemFp = 0;
+  std::string Navn;
+};
+void SetGridGrower(TLinkView* View, const TJordProveGrower& Grower);
+bool GridGrower(TLinkView* View, TJordProveGrower& Grower);
+
+// Soil samples of table "JordProve".
+class TdBJordProve : public TdbView {
+ public:
+  explicit TdBJordProve(TEntityWindow* Owner = nullptr);
+
+  // The inherited initialisation; added from a grid that carries a grower,
+  // that grower's number, record number and name (40 characters).
+  bool InitNewRecord(const std::string& FilterText, void* Record, TLinkView* View) override;
+  // The table's name and an empty second text.
+  bool GetLabelTexts(const void* Record, std::string& Title, std::string& Body) override;
+  // The sample printout: a title line with the table's name and a rule,
+  // then the record number and the note; with IncludeText the attached text.
+  bool PrintRecord(TEntityWindow* Form, TEntityPrint* Print, const void* Record,
+                   bool IncludeText) override;
+  // The soil-sample edit form and overview, installed by RegisterFields.
+  static TEditFormMakerSlot<TdBJordProve>& EditFormMaker();
+  static TOverviewMakerSlot<TdBJordProve>& OverviewMaker();
+  TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
+                                  std::int32_t Left, std::int16_t TableNo, void* Record,
+                                  const std::string& Caption) override;
+  TEntityViewForm* CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
+                                      std::uint32_t RecMask, std::int32_t L1, std::int32_t L2,
+                                      std::int32_t L3, const std::string& Filter) override;
+};
+
+extern TdBJordProve* dBJordProve;
