@@ -14,6 +14,7 @@
 #include "deliveries/records/LeveringRecord.h"
 #include "deliveries/scale/ScaleScreens.h"
 #include "deliveries/scale/ScaleFormScreens.h"
+#include "fields/FeltScreens.h"
 #include "members/MedlemKsl.h"
 #include "products/ProductScreens.h"
 #include "ui/forms/FormMakers.h"
@@ -33,6 +34,10 @@ void RegisterDeliveries() {
                    ? dBLevering->FindLeveringByNr(0, Number, First, Last, count)
                    : 0;
       });
+  // The field form's delivered kg of a field in a period.
+  FeltDeliveredKg().Set([](std::int32_t FeltFp, std::int32_t FromDay, std::int32_t ToDay) {
+    return dBLevering != nullptr ? dBLevering->GetFieldKg(FeltFp, FromDay, ToDay) : 0.0;
+  });
   RegisterSiloScreens();
   RegisterCrateScreens();
   RegisterScaleScreens();

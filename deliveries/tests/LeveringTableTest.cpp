@@ -19,6 +19,7 @@
 #include "deliveries/DeliveryScreens.h"
 #include "deliveries/MyLevering.h"
 #include "deliveries/records/LeveringRecord.h"
+#include "fields/FeltScreens.h"
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/entity/PackingHouses.h"
 #include "foundation/entity/RecordHeader.h"
@@ -446,3 +447,22 @@ TEST_F(LeveringTable, RecordAndLabelTexts) {
 }
 
 }  // namespace
+
+// The field form's delivered kg come from the delivery table: the kg of the
+// deliveries that name the field within the period.
+TEST_F(LeveringTable, TheFieldFormGetsTheKgDeliveredFromAField) {
+  RegisterDeliveries();
+  const std::int32_t day = 46000;
+  auto l = std::make_unique<TLeveringRecord>();
+  deliveries_.InitRecord(l.get());
+  l->LeveringNr = 901;
+  l->LeveringsDato = day + 0.5;
+  l->AntKasser = 12;
+  l->KgVegd = 300;
+  l->FeltRad[0].FeltFp = 41;
+  l->FeltRad[0].Kasser = 12;
+  ASSERT_TRUE(deliveries_.WriteRecord(l.get()));
+  EXPECT_NEAR(FeltDeliveredKg()(41, day - 1, day + 1), 300, 0.01);
+  EXPECT_NEAR(FeltDeliveredKg()(41, day + 1, day + 30), 0, 0.01);
+  EXPECT_NEAR(FeltDeliveredKg()(42, day - 1, day + 1), 0, 0.01);
+}

@@ -25,8 +25,9 @@ struct TLoginSettings {
   std::string DeveloperUserCode;       // key "DeveloperUserCode"
   std::string LanguageChangePassword;  // key "LanguageChangePassword"
   std::string CardLoginPassword;       // key "CardLoginPassword"
-  // The service user of the ramp scale's test run (read by the ramp form
-  // itself, which lies below the shell); empty: nobody.
+  // The service user: the user code that gets the service tools (the ramp
+  // scale's test run, changing the grower of fields, the archive's parent
+  // views); empty: nobody.
   std::string ServiceUserCode;         // key "ServiceUserCode"
 };
 

@@ -6,6 +6,7 @@
 
 #include "archive/ArchiveScreens.h"
 #include "archive/ArchiveTables.h"
+#include "archive/MyDoc.h"
 #include "codes/CodeScreens.h"
 #include "codes/CodeTables.h"
 #include "deliveries/DeliveryScreens.h"
@@ -13,6 +14,7 @@
 #include "deliveries/SiloForms.h"
 #include "deliveries/scale/ScaleFormScreens.h"
 #include "fields/FieldScreens.h"
+#include "fields/FeltOversikt.h"
 #include "fields/FieldTables.h"
 #include "foundation/entity/PackingHouses.h"
 #include "foundation/entity/dBView.h"
@@ -28,6 +30,7 @@
 #include "settlement/SettlementTables.h"
 #include "shell/ShellTables.h"
 #include "shell/admin/AdminScreens.h"
+#include "shell/login/LoginSettings.h"
 #include "shell/settings/SystemConfigForm.h"
 #include "shell/settings/uLocalConfig.h"
 #include "shell/settings/uSystemConfig.h"
@@ -88,6 +91,18 @@ void RegisterShell() {
   SiloTemporaryStorageOnly().Set([] {
     return SystemConfig.SorterTilMellomlager != 0 && SystemConfig.SorterTilSilo == 0;
   });
+
+  // The service user (the user code "ServiceUserCode" of the login settings;
+  // empty: nobody) gets the service tools of the archive and the fields.
+  const auto serviceUser = [] {
+    return !LoginSettings.ServiceUserCode.empty() &&
+           LoginSettings.ServiceUserCode == CurrentUser.Code.get();
+  };
+  TdbDoc::SpecialUser().Set(serviceUser);
+  FeltSpecialUser().Set(serviceUser);
+  // The field overview offers the picking areas where the system runs
+  // harvest picking.
+  FeltHarvestPickingOn().Set([] { return SystemConfig.PickingOnly != 0; });
 
   // The weighing forms keep the pallet tare in the workstation settings.
   WorkstationPalletTare().Set([] { return LocalConfig.PalleTara; });

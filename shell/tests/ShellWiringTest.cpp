@@ -4,7 +4,11 @@
 
 #include <cstring>
 
+#include "archive/MyDoc.h"
 #include "deliveries/SiloForms.h"
+#include "fields/FeltOversikt.h"
+#include "foundation/lib/MyHeader.h"
+#include "shell/login/LoginSettings.h"
 #include "shell/settings/uSystemConfig.h"
 #include "shell/start/ShellScreens.h"
 #include "testsupport/QtTestApp.h"
@@ -28,6 +32,42 @@ TEST(ShellWiring, TheSiloOverviewFollowsTheSettingsForTemporaryStorage) {
     EXPECT_EQ(SiloTemporaryStorageOnly()(), c.TemporaryOnly)
         << int(c.Mellomlager) << " " << int(c.Silo);
   }
+  SystemConfig = saved;
+}
+
+// The service tools of the archive and the fields go to the user whose code
+// the login settings name, and to nobody while they name none.
+TEST(ShellWiring, ServiceToolsFollowTheServiceUserCodeOfTheLoginSettings) {
+  testsupport::TestApp();
+  const std::string savedCode = LoginSettings.ServiceUserCode;
+  const TCurrentUser savedUser = CurrentUser;
+  RegisterShell();
+  struct TCase {
+    const char* Setting;
+    const char* User;
+    bool Service;
+  };
+  for (const TCase& c : {TCase{"SERV", "SERV", true}, TCase{"SERV", "ADM", false},
+                         TCase{"", "", false}, TCase{"", "ADM", false}}) {
+    LoginSettings.ServiceUserCode = c.Setting;
+    CurrentUser.Code.set(c.User);
+    EXPECT_EQ(FeltSpecialUser()(), c.Service) << c.Setting << " / " << c.User;
+    EXPECT_EQ(TdbDoc::SpecialUser()(), c.Service) << c.Setting << " / " << c.User;
+  }
+  LoginSettings.ServiceUserCode = savedCode;
+  CurrentUser = savedUser;
+}
+
+// The field overview offers the picking areas exactly where the system runs
+// harvest picking.
+TEST(ShellWiring, TheFieldOverviewFollowsTheHarvestPickingSwitch) {
+  testsupport::TestApp();
+  const TSystemConfigRecord saved = SystemConfig;
+  RegisterShell();
+  SystemConfig.PickingOnly = 1;
+  EXPECT_TRUE(FeltHarvestPickingOn()());
+  SystemConfig.PickingOnly = 0;
+  EXPECT_FALSE(FeltHarvestPickingOn()());
   SystemConfig = saved;
 }
 
