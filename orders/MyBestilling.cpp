@@ -18,11 +18,14 @@
 #include "orders/OrderDialogs.h"
 #include "products/MyVare.h"
 #include "products/MyVareBook.h"
-#include "products/VareSearch.h"
 #include "foundation/lib/Codepage.h"
 #include "orders/BestillingCalc.h"
 #include "ui/forms/Felles1.h"
-#include "ui/forms/LookupCombos.h"
+#include "ui/forms/ScreenRegistry.h"
+#include "ui/forms/UViewForm.h"
+#include <QComboBox>
+#include <QDialog>
+#include <QPointer>
 #include "ui/grid/MyView.h"
 #include "ui/print/uPrintBase.h"
 
@@ -365,17 +368,29 @@ void TdBBestilling::AddOrdersFromItems(TEntityWindow* Form, const std::string& F
   }
   std::vector<std::int32_t> items;
   {
-    TVareSearch search(owner, dBVare, FilterText + "|" + LastHovedGruppe + "|" + LastUnderGruppe,
-                       0);
-    if (owner) search.move(owner->x() + 160, owner->y() + 150);
-    search.View->MultiSelect = true;
-    if (search.ShowModal() != mrOk) return;
+    // The item search, several items may be marked.
+    TScreenArgs args;
+    args.Text = FilterText + "|" + LastHovedGruppe + "|" + LastUnderGruppe;
+    args.Left = 160;
+    args.Top = 150;
+    args.Modal = true;
+    QPointer<QWidget> search = OpenScreen("TVareSearch", owner, args);
+    auto* dialog = qobject_cast<QDialog*>(search.data());
+    auto* form = dynamic_cast<TViewForm*>(search.data());
+    if (!dialog || !form || dialog->result() != mrOk) {
+      if (search) search->deleteLater();
+      return;
+    }
     std::int32_t line = -1, fp = 0;
-    while (search.View->NextSelectedFp(line, fp))
+    while (form->View->NextSelectedFp(line, fp))
       if (fp > 0) items.push_back(fp);
-    if (items.empty() && search.ChosenRecNo() > 0) items.push_back(search.ChosenRecNo());
-    LastHovedGruppe = search.EHovedGruppe->currentText().toStdString();
-    LastUnderGruppe = search.EUnderGruppe->currentText().toStdString();
+    if (items.empty() && form->View->CurrentFp() > 0) items.push_back(form->View->CurrentFp());
+    if (auto* main = search->findChild<QComboBox*>("EHovedGruppe"))
+      LastHovedGruppe = main->currentText().toStdString();
+    if (auto* sub = search->findChild<QComboBox*>("EUnderGruppe"))
+      LastUnderGruppe = sub->currentText().toStdString();
+    search->hide();
+    search->deleteLater();
   }
   if (items.empty()) return;
   LastSearchTime = NowDateTime();
