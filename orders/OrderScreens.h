@@ -7,3 +7,7 @@ void RegisterOrders();
 
 // The order table's own part: nothing to install yet beyond the dialogs.
 void RegisterOrderTableScreens();
+
+// The order dialogs, registered with the form registry for the layout
+// check.
+void RegisterOrderDialogFormsForLayout();
