@@ -134,10 +134,14 @@ std::int32_t TdBBestilling::LoggedInMemberNo() {
 }
 
 TRecordEditForm* TdBBestilling::CreateEditForm(TEntityWindow* Owner, TLinkView* View,
-                                               std::int32_t, std::int32_t, std::int16_t TableNo_,
+                                               std::int32_t Top, std::int32_t Left,
+                                               std::int16_t TableNo_,
                                                void* Record, const std::string& Caption) {
   std::string caption = Caption;
   if (Record) caption = BestillingTypeText(OrderOf(Record).BestillingType);
+  // Until the order forms are installed the plain edit form serves.
+  if (!EditFormMaker().IsSet())
+    return TdbView::CreateEditForm(Owner, View, Top, Left, TableNo_, Record, caption);
   return EditFormMaker()(Owner, View, this, TableNo_, Record, caption);
 }
 
@@ -145,6 +149,9 @@ TEntityViewForm* TdBBestilling::CreateOverviewForm(TEntityWindow* Owner, std::in
                                                    std::uint32_t RecMask, std::int32_t L1,
                                                    std::int32_t L2, std::int32_t L3,
                                                    const std::string& Filter) {
+  // Until the order overview is installed the plain overview serves.
+  if (!OverviewMaker().IsSet())
+    return TdbView::CreateOverviewForm(Owner, ViewType, RecMask, L1, L2, L3, Filter);
   return OverviewMaker()(Owner, this, ViewType, RecMask, L1, L2, L3, Filter);
 }
 
@@ -496,8 +503,17 @@ void TdBBestilling::CancelOrder(TLinkView* View) {
   dlg.LUnit->setText(QString::fromStdString(r.Enhet.get()));
   if (dlg.ShowModal() != mrOk) return;
   double entered = 0;
-  if (!ParseFloatText(dlg.EAnt->text().toStdString(), entered)) entered = 0;
+  if (!ParseFloatText(TrimText(dlg.EAnt->text().toStdString()), entered)) {
+    // Not a quantity: the order stays as it is.
+    LanMessageDlg(OwnerOf(View), "¦Ugyldig antall¦Invalid quantity¦Ugyldig tal¦¦",
+                  TMsgDlgType::Error, mbOK);
+    return;
+  }
   const std::int32_t q = StockUnits(entered);
+  // The order goes first: an order that cannot be deleted (another user
+  // holds it) returns nothing to stock, so the stock is never counted twice.
+  if (!DeleteRecord(fp, 0, 0, 0, "")) return;
+  view->DeleteLine(lineNr);
   if (r.AnnenVare == 0 && r.VareFp > 0) {
     if (dBVare) dBVare->ChangeStock(r.VareFp, q);
     if (dBVareBookIn) {
@@ -510,7 +526,6 @@ void TdBBestilling::CancelOrder(TLinkView* View) {
       dBVareBookIn->Book(NowDateTime(), r.VareFp, r.VareTekst.get(), r.Enhet.get(), q, note, 0);
     }
   }
-  if (DeleteRecord(fp, 0, 0, 0, "")) view->DeleteLine(lineNr);
 }
 
 namespace {

@@ -37,8 +37,8 @@ constexpr std::int16_t kOverviewType = 1002;
 constexpr std::int16_t kItemViewType = 1006;
 // The option flag of the overview that asks for the delivered orders.
 constexpr std::uint32_t kDeliveredFlag = 0x40000;
-// The view numbers the order screens ask lines of.
-constexpr std::int32_t kOrderViews[] = {7, 8, 1005, 1007, 1010, 1012, 1028};
+// The view numbers whose lines are the order view's.
+constexpr std::int32_t kOrderViews[] = {1010, 1028};
 
 bool IsOrder(std::string_view Data) { return Data.size() >= sizeof(TBestillingRecord); }
 
@@ -238,12 +238,9 @@ void AddOrderViews(std::vector<TTableDef>& Catalog) {
   };
   TViewDef standard = StandardView(columns, false);
   std::vector<TViewDef> views = t->Views;
-  // The order view takes the place of the table's plain standard view; the
-  // views other groups gave the table stay.
-  if (!views.empty() && views.front().Number == 0)
-    views.front() = standard;
-  else
-    views.insert(views.begin(), standard);
+  // The table's plain standard view stays first; the order view answers
+  // the view numbers of the item's orders and the work list.
+  standard.Name = "¦Bestillinger¦Orders¦Bestillingar¦¦";
   for (const std::int32_t n : kOrderViews) {
     TViewDef v = standard;
     v.Number = n;

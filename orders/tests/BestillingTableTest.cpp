@@ -86,8 +86,8 @@ class BestillingTable : public testsupport::AdminSession {
 
   // The grid of the order lines, as an overview shows them.
   void Fill(TView& View) {
-    ASSERT_TRUE(orders_.RequestView(1, 1, 1, 0, 0, 0, "", View));
-    View.ViewCtl.OversiktNr = 1;
+    ASSERT_TRUE(orders_.RequestView(1, 1010, 1, 0, 0, 0, "", View));
+    View.ViewCtl.OversiktNr = 1010;
   }
 
   TdBFK fk_{nullptr};
