@@ -233,3 +233,4 @@ void RegisterCrateFunctions();         // crate orders and weighed crates
 void RegisterPlotFunctions();          // plots: merging, plot and irrigation lists
 void RegisterFieldFunctions();         // growers' fields: crops, areas, forecast, organic test, lists
 void RegisterCropNoteFunctions();      // crop notes and soil samples: lists, members' own records
+void RegisterOrderFunctions();         // customer orders: functions, lines, members' own orders

@@ -22,6 +22,7 @@
 #include "labels/LabelTables.h"
 #include "members/MemberScreens.h"
 #include "members/MemberTables.h"
+#include "orders/OrderScreens.h"
 #include "orders/OrderTables.h"
 #include "pallets/PalletTables.h"
 #include "products/PODefaults.h"
@@ -74,6 +75,7 @@ void RegisterAllScreens() {
   RegisterProducts();
   RegisterFields();
   RegisterDeliveries();
+  RegisterOrders();
   RegisterLabels();
   // The shell above them.
   RegisterShell();

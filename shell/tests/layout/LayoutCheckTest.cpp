@@ -66,6 +66,7 @@
 #include "deliveries/crates/KasseForms.h"
 #include "fields/TeigForms.h"
 #include "fields/FeltEdit.h"
+#include "orders/OrderScreens.h"
 #include "ui/print/PrintDialogs.h"
 
 namespace {
@@ -116,6 +117,7 @@ void RegisterUiForms() {
   RegisterScaleFormsForLayout();
   RegisterScaleFormsForLayoutCheck();
   RegisterRampFormsForLayoutCheck();
+  RegisterOrderDialogFormsForLayout();
 }
 
 // ---------------------------------------------------------------------------

@@ -1,0 +1,40 @@
+#include "orders/OrderScreens.h"
+
+#include <QWidget>
+
+#include "orders/OrderDialogs.h"
+#include "orders/VareBestill.h"
+#include "ui/forms/FormRegistry.h"
+
+void RegisterOrderTableScreens() {}
+
+void RegisterOrders() {
+  RegisterOrderTableScreens();
+}
+
+void RegisterOrderDialogFormsForLayout() {
+  RegisterForm(
+      "TBestillingKanseller",
+      [](QWidget* Owner) -> QWidget* { return new TBestillingKanseller(Owner); },
+      "Cancelling an order");
+  RegisterForm(
+      "TBestillingSettPrisOgRabatt",
+      [](QWidget* Owner) -> QWidget* { return new TBestillingSettPrisOgRabatt(Owner); },
+      "Price and discount of several orders");
+  RegisterForm(
+      "TBestillingDelayTransfer",
+      [](QWidget* Owner) -> QWidget* { return new TBestillingDelayTransfer(Owner); },
+      "Holding invoicing");
+  RegisterForm(
+      "TAvreknEndreOverforStatus",
+      [](QWidget* Owner) -> QWidget* { return new TAvreknEndreOverforStatus(Owner); },
+      "The accounting-transfer state");
+  RegisterForm(
+      "TVareBestill",
+      [](QWidget* Owner) -> QWidget* {
+        auto* form = new TVareBestill(Owner);
+        form->MedlemFp = 1;  // a member chosen: no search at the showing
+        return form;
+      },
+      "Ordering an item for a member");
+}
