@@ -26,7 +26,7 @@
 namespace {
 
 // The screens of other modules, by the names the main menu uses.
-const char* const kOrderScreen = "TBestillingOversikt";
+const char* const kOrderScreen = "TBestillingsOversikt";
 const char* const kSprayingScreen = "TSproytOversikt";
 const char* const kSortingScreen = "TSorteringOversikt";
 const char* const kUserLogScreen = "TUserLogOversikt";

@@ -229,3 +229,4 @@ void RegisterDocFunctions();           // the document archive's tree and links
 void RegisterDeliveryFunctions();      // deliveries: figures, numbers, lists, the settled rule
 void RegisterGradingQueueFunctions();  // the grading queue of each machine
 void RegisterSiloFunctions();          // silos and silo movements
+void RegisterOrderListFunctions();     // the lists of customer orders

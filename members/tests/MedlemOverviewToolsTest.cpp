@@ -235,7 +235,7 @@ TEST_F(OverviewTools, OnlyTheMaintenanceUserSeesHowLongTheListTook) {
 }
 
 TEST_F(OverviewTools, MemberButtonsOpenTheirScreensWithTheViewValues) {
-  Capture("TBestillingOversikt");
+  Capture("TBestillingsOversikt");
   Capture("TSproytOversikt");
   const std::int32_t fp = AddMember(42, "Kari", "Li", [](TMedlemRecord& m) {
     m.Rute.set("VEST");
@@ -249,8 +249,8 @@ TEST_F(OverviewTools, MemberButtonsOpenTheirScreensWithTheViewValues) {
 
   o->BtnNewOrders->click();
   Settle();
-  ASSERT_EQ(Opened().count("TBestillingOversikt"), 1u);
-  TScreenArgs a = Opened()["TBestillingOversikt"];
+  ASSERT_EQ(Opened().count("TBestillingsOversikt"), 1u);
+  TScreenArgs a = Opened()["TBestillingsOversikt"];
   EXPECT_EQ(a.Table, TableList.Find("Bestilling"));
   EXPECT_EQ(a.ViewType, 1002);
   EXPECT_EQ(a.ViewNo, 1009);
@@ -269,7 +269,7 @@ TEST_F(OverviewTools, MemberButtonsOpenTheirScreensWithTheViewValues) {
 
   o->BtnOldOrders->click();
   Settle();
-  a = Opened()["TBestillingOversikt"];
+  a = Opened()["TBestillingsOversikt"];
   EXPECT_EQ(a.ViewNo, 1005);
   EXPECT_EQ(a.P1, 0x40001u);
   EXPECT_EQ(a.P2, fp);
