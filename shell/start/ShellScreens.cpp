@@ -19,6 +19,7 @@
 #include "labels/LabelTables.h"
 #include "members/MemberScreens.h"
 #include "members/MemberTables.h"
+#include "orders/OrderScreens.h"
 #include "orders/OrderTables.h"
 #include "pallets/PalletTables.h"
 #include "products/PODefaults.h"
@@ -69,6 +70,7 @@ void RegisterAllScreens() {
   RegisterProducts();
   RegisterFields();
   RegisterDeliveries();
+  RegisterOrders();
   RegisterLabels();
   // The shell above them.
   RegisterShell();

@@ -1,0 +1,7 @@
+#include "orders/OrderScreens.h"
+
+void RegisterOrderTableScreens() {}
+
+void RegisterOrders() {
+  RegisterOrderTableScreens();
+}
