@@ -18,6 +18,7 @@
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/entity/MyList.h"
 #include "foundation/entity/PackingHouses.h"
+#include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
@@ -140,7 +141,7 @@ std::string CustomerText(std::int32_t MemberFp, std::int32_t* MemberNo) {
   if (MemberFp <= 0 || !dBMedlem) return {};
   TMedlemRecord m{};
   if (!dBMedlem->GetRecord(MemberFp, &m)) return {};
-  if (MemberNo) *MemberNo = m.MedlemNr;
+  if (MemberNo) *MemberNo = m.MedlemsNr;
   return MedlemNrAndName(m);
 }
 
@@ -517,7 +518,7 @@ void TBestillingsOversiktIkkeLevert::FormMessage(TViewButtonMsg& Msg) {
   if (Msg.Msg == 2001) BtnVisVareClick();
   if (Msg.Msg == 2002) BtnVisKundeClick();
   if (Msg.Msg == 2003) {
-    const bool allowed = TdbView::CurrentUserLevel() > 8;
+    const bool allowed = CurrentUser.Level > 8;
     for (QAction* a : PakkeriMenu->actions()) a->setEnabled(allowed);
     if (!LoginProfile.SubPacker && BtnSetPakkeriGLN)
       PakkeriMenu->popup(BtnSetPakkeriGLN->mapToGlobal(QPoint(0, BtnSetPakkeriGLN->height())));

@@ -13,6 +13,7 @@
 
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/entity/MyList.h"
+#include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
@@ -122,9 +123,9 @@ TBestillingsOversikt::TBestillingsOversikt(QWidget* Owner, TdbView* Table, std::
 
   // What the login may see and do.
   const bool member = LoginProfile.MemberLogin;
-  const std::int32_t level = TdbView::CurrentUserLevel();
+  const std::int32_t level = CurrentUser.Level;
   if (BtnKanseller) BtnKanseller->setVisible(level > 4);
-  for (TMyBitBtn* b : {BtnTool, BtnSettPris, BtnOppdaterFraVare})
+  for (TMyBitBtn* b : {BtnSettPris, BtnOppdaterFraVare})
     if (b) b->setVisible(!member && level > 8);
   if (BtnRmFraktbrev) BtnRmFraktbrev->setVisible(level > 10);
   if (member) {
@@ -597,7 +598,7 @@ void TBestillingsOversikt::FormMessage(TViewButtonMsg& Msg) {
     case TagOppdaterFraVare: BtnOppdaterFraVareClick(); break;
     case TagRmFraktbrev: BtnRmFraktbrevClick(); break;
     case TagSetPakkeri: {
-      const bool allowed = TdbView::CurrentUserLevel() > 8;
+      const bool allowed = CurrentUser.Level > 8;
       for (QAction* a : PakkeriMenu->actions()) a->setEnabled(allowed);
       if (!LoginProfile.SubPacker && BtnSetPakkeriGLN)
         PakkeriMenu->popup(BtnSetPakkeriGLN->mapToGlobal(QPoint(0, BtnSetPakkeriGLN->height())));

@@ -55,31 +55,6 @@ constexpr std::int16_t kItemViewType = 1006;
 constexpr std::int16_t kAmountsView = 7;
 constexpr std::uint32_t kDeliveredFlag = 0x40000;
 
-// Order fields the lists read by their place in the record.
-constexpr std::size_t kOrderDate = 73;      // f64
-constexpr std::size_t kPlannedDate = 81;    // f64 ("Mottas")
-constexpr std::size_t kDeliveredDate = 89;  // f64; 0 = not delivered
-constexpr std::size_t kMainOrder = 156;     // str[30] main-order code
-constexpr std::size_t kSupplierGln = 1140;  // i64
-constexpr std::size_t kSupplierName = 1260; // str[40]
-constexpr std::size_t kSendDate = 1445;     // f64 ("Sendes")
-constexpr std::size_t kHandledGln = 1721;   // i64
-constexpr std::size_t kHandledName = 1729;  // str[40]
-
-template <class T>
-T At(std::string_view Data, std::size_t Offset) {
-  T v{};
-  if (Data.size() >= Offset + sizeof v) std::memcpy(&v, Data.data() + Offset, sizeof v);
-  return v;
-}
-
-std::string StrAt(std::string_view Data, std::size_t Offset, std::size_t Max) {
-  if (Data.size() <= Offset) return {};
-  const std::size_t len = std::min<std::size_t>(static_cast<unsigned char>(Data[Offset]), Max);
-  if (Data.size() < Offset + 1 + len) return {};
-  return std::string(Data.substr(Offset + 1, len));
-}
-
 std::string Key(const std::string& Text) { return UpperText(TrimText(Text)); }
 
 std::string Fixed(double Value, int Decimals) {
@@ -118,7 +93,7 @@ struct TOrderFilter {
   std::int32_t CustomerFp = 0;  // 0: all
   std::int32_t ItemFp = -1;     // -1: any
   std::int32_t FirstDay = 0, LastDay = 0;
-  std::size_t DateField = kOrderDate;
+  double TBestillingRecord::*DateField = &TBestillingRecord::BestillingsDato;
   std::string SalesOrg, MainGroup, SubGroup, MainOrder;
   std::int64_t Gln = 0;
 };
@@ -143,23 +118,19 @@ class TOrderLister {
 
  private:
   bool Keeps(std::string_view data) {
-    const double delivered = At<double>(data, kDeliveredDate);
-    if (f_.Delivered != (delivered != 0)) return false;
-    const std::int32_t customer = At<std::int32_t>(data, offsetof(TBestillingRecord, MedlemFp));
-    if (f_.CustomerFp > 0 && customer != f_.CustomerFp) return false;
-    const std::int32_t item = At<std::int32_t>(data, offsetof(TBestillingRecord, VareFp));
-    if (f_.ItemFp > 0 && item != f_.ItemFp) return false;
+    const auto o = RecordAs<TBestillingRecord>(data);
+    if (f_.Delivered != (o.LevertDato != 0)) return false;
+    if (f_.CustomerFp > 0 && o.MedlemFp != f_.CustomerFp) return false;
+    if (f_.ItemFp > 0 && o.VareFp != f_.ItemFp) return false;
     if (f_.FirstDay > 0 || f_.LastDay > 0) {
-      const std::int32_t day = DayOf(At<double>(data, f_.DateField));
+      const std::int32_t day = DayOf(o.*f_.DateField);
       if ((f_.FirstDay > 0 && day < f_.FirstDay) || (f_.LastDay > 0 && day > f_.LastDay))
         return false;
     }
-    if (f_.Gln != 0 && At<std::int64_t>(data, kSupplierGln) != f_.Gln &&
-        At<std::int64_t>(data, kHandledGln) != f_.Gln)
-      return false;
-    if (!f_.MainOrder.empty() && Key(StrAt(data, kMainOrder, 30)) != f_.MainOrder) return false;
+    if (f_.Gln != 0 && o.LeverandorGln != f_.Gln && o.HandteresAvGln != f_.Gln) return false;
+    if (!f_.MainOrder.empty() && Key(o.HovedOrdre.get()) != f_.MainOrder) return false;
     if (f_.SalesOrg.empty() && f_.MainGroup.empty() && f_.SubGroup.empty()) return true;
-    const TItemGroups& g = Groups(item);
+    const TItemGroups& g = Groups(o.VareFp);
     if (!f_.SalesOrg.empty() && g.SalesOrg != f_.SalesOrg) return false;
     if (!f_.MainGroup.empty() && g.MainGroup != f_.MainGroup) return false;
     return f_.SubGroup.empty() || g.SubGroup == f_.SubGroup;
@@ -199,11 +170,11 @@ TOrderFilter PeriodFilter(const TListRequest& q, bool WorkList) {
   const std::vector<std::string> p = Parts(q.Filter, 5);
   const std::string letter = Key(p[0]);
   if (letter == "P" || (WorkList && letter == "M"))
-    f.DateField = kPlannedDate;
+    f.DateField = &TBestillingRecord::LeveringsDato;
   else if (letter == "F")
-    f.DateField = kDeliveredDate;
+    f.DateField = &TBestillingRecord::LevertDato;
   else if (WorkList && letter == "S")
-    f.DateField = kSendDate;
+    f.DateField = &TBestillingRecord::SendesDato;
   f.Delivered = !WorkList && (static_cast<std::uint32_t>(q.RecMask) & kDeliveredFlag) != 0;
   f.CustomerFp = q.L1;
   f.FirstDay = q.L2;
@@ -237,9 +208,9 @@ bool Overview(TFunctionContext& c, const TListRequest& q, TBuiltList& list) {
       TBuiltListLine line;
       line.Fp = fp;
       line.Cells = {o.KundeNavn.get(), std::to_string(o.KundeNr), o.VareTekst.get(), o.Enhet.get(),
-                    Whole(o.Antall), "0", Day(At<double>(data, kOrderDate)),
-                    Day(At<double>(data, kSendDate)), Day(At<double>(data, kPlannedDate)),
-                    StrAt(data, kSupplierName, 40), StrAt(data, kHandledName, 40)};
+                    Whole(o.Antall), "0", Day(o.BestillingsDato),
+                    Day(o.SendesDato), Day(o.LeveringsDato),
+                    o.LeverandorNavn.get(), o.HandteresAvNavn.get()};
       list.Lines.push_back(std::move(line));
     });
     return true;
@@ -276,9 +247,9 @@ bool Overview(TFunctionContext& c, const TListRequest& q, TBuiltList& list) {
     const TBestillingRecord o = OrderOf(data);
     TBuiltListLine line;
     line.Fp = fp;
-    const std::string ordered = Day(At<double>(data, kOrderDate));
-    const std::string planned = Day(At<double>(data, kPlannedDate));
-    const std::string delivered = Day(At<double>(data, kDeliveredDate));
+    const std::string ordered = Day(o.BestillingsDato);
+    const std::string planned = Day(o.LeveringsDato);
+    const std::string delivered = Day(o.LevertDato);
     if (amounts) {
       const double vat = o.Belop * o.MvaProsent / 100.0;
       line.Cells = {o.KundeNavn.get(), std::to_string(o.KundeNr), o.VareTekst.get(),
@@ -288,7 +259,7 @@ bool Overview(TFunctionContext& c, const TListRequest& q, TBuiltList& list) {
       line.Cells = {o.KundeNavn.get(), std::to_string(o.KundeNr), o.VareTekst.get(),
                     Fixed(o.Antall, 2), Fixed(o.AntallPakket, 2), o.Enhet.get(),
                     Fixed(o.Pris, 2), Fixed(o.Belop, 2), ordered, planned, delivered,
-                    StrAt(data, kSupplierName, 40), StrAt(data, kHandledName, 40)};
+                    o.LeverandorNavn.get(), o.HandteresAvNavn.get()};
     }
     list.Lines.push_back(std::move(line));
   });
@@ -321,9 +292,9 @@ bool ItemOrders(TFunctionContext& c, const TListRequest& q, TBuiltList& list) {
     TBuiltListLine line;
     line.Fp = fp;
     line.Cells = {o.KundeNavn.get(), std::to_string(o.KundeNr), o.VareTekst.get(),
-                  Whole(o.Antall), o.Enhet.get(), Day(At<double>(data, kOrderDate)),
-                  Day(At<double>(data, kPlannedDate)), StrAt(data, kMainOrder, 30),
-                  StrAt(data, kSupplierName, 40)};
+                  Whole(o.Antall), o.Enhet.get(), Day(o.BestillingsDato),
+                  Day(o.LeveringsDato), o.HovedOrdre.get(),
+                  o.LeverandorNavn.get()};
     list.Lines.push_back(std::move(line));
   });
   return true;

@@ -20,6 +20,7 @@
 #include "orders/MyBestilling.h"
 #include "products/MyVare.h"
 #include "testsupport/AdminSession.h"
+#include "ui/forms/LookupCombos.h"
 #include "ui/grid/MyView.h"
 
 namespace {
@@ -145,20 +146,32 @@ TEST_F(WorkList, ChangedNewAndDeliveredOrdersAreMarkedRedAndWrittenAsCsv) {
 }
 
 TEST_F(WorkList, TheDateChoiceSendsItsLetterAndSortsByItsColumn) {
-  AddOrder("Anders", 3);
-  auto* form = new TBestillingsOversiktIkkeLevert(nullptr, &bestilling_, 0, 0, 0);
+  const std::int32_t d = TodayDayNumber();
+  const auto add = [&](const char* Name, int Order, int Send, int Planned) {
+    TBestillingRecord o{};
+    o.Header.Flags = 1;
+    o.KundeNavn.set(Name);
+    o.Antall = 1;
+    o.BestillingsDato = d + Order;
+    o.SendesDato = d + Send;
+    o.LeveringsDato = d + Planned;
+    EXPECT_TRUE(link_->WriteRecord(bestilling_.TableNo, &o, sizeof o, kWriteEndEdit));
+    return o.Header.RecNo;
+  };
+  const std::int32_t a = add("A", -3, 1, 2), b = add("B", -1, -2, 3), c = add("C", -2, 2, 1);
+  auto* form = new TBestillingsOversiktIkkeLevert(nullptr, &bestilling_, 0, d - 5, d + 5);
   const struct {
     int Index;
     const char* Letter;
-    const char* Column;
-  } cases[] = {{0, "B", "Bestillt"}, {1, "S", "Leveres"}, {2, "M", "Mottas"}};
-  for (const auto& c : cases) {
-    form->CVelgDato->setCurrentIndex(c.Index);
-    EXPECT_EQ(form->ListFilter().substr(0, 2), std::string(c.Letter) + "|");
-    std::int32_t col = -1;
-    ASSERT_TRUE(form->View->FindColumn(c.Column, col, 2, false)) << c.Column;
-    EXPECT_TRUE(form->View->Lines().Column(col)->Sorted) << c.Column;
-    EXPECT_EQ(form->View->LineCount(), 1);
+    std::vector<std::int32_t> Order;
+  } cases[] = {{0, "B", {a, c, b}}, {1, "S", {b, a, c}}, {2, "M", {c, a, b}}};
+  for (const auto& k : cases) {
+    form->CVelgDato->setCurrentIndex(k.Index);
+    form->FullRefresh();
+    EXPECT_EQ(form->ListFilter().substr(0, 2), std::string(k.Letter) + "|");
+    std::vector<std::int32_t> fps;
+    for (std::int32_t i = 0; i < form->View->LineCount(); ++i) fps.push_back(form->View->LineFp(i));
+    EXPECT_EQ(fps, k.Order) << k.Letter;
   }
 }
 

@@ -27,16 +27,6 @@ struct TOrder {
   std::string MainOrder;
 };
 
-template <class T>
-void Put(std::string& Rec, std::size_t Offset, T Value) {
-  std::memcpy(Rec.data() + Offset, &Value, sizeof Value);
-}
-
-void PutStr(std::string& Rec, std::size_t Offset, const std::string& Text) {
-  Rec[Offset] = static_cast<char>(Text.size());
-  std::memcpy(Rec.data() + Offset + 1, Text.data(), Text.size());
-}
-
 std::vector<std::string> Cells(const std::string& Line) {
   std::vector<std::string> out(1);
   for (char ch : Line) {
@@ -77,20 +67,23 @@ class StandInOrderLists : public StandInServerTest {
 
   std::int32_t AddOrder(const TOrder& o) {
     std::string rec = NewRecord(BestillingRecordSize);
-    Put(rec, 49, o.Ordered);
-    Put(rec, 73, o.OrderDay);
-    Put(rec, 81, o.PlannedDay);
-    Put(rec, 89, o.DeliveredDay);
-    Put(rec, 113, o.CustomerFp);
-    Put(rec, 117, o.ItemFp);
-    PutStr(rec, 156, o.MainOrder);
-    PutStr(rec, 669, o.ItemFp == pears ? "Pære" : "Eple");
-    PutStr(rec, 751, o.Customer);
-    Put(rec, 889, o.Amount);
-    Put(rec, 897, o.Vat);
-    Put(rec, 1140, o.SupplierGln);
-    Put(rec, 1445, o.SendDay);
-    Put(rec, 1721, o.HandledGln);
+    TBestillingRecord r;
+    std::memcpy(&r, rec.data(), sizeof r);
+    r.Antall = o.Ordered;
+    r.BestillingsDato = o.OrderDay;
+    r.LeveringsDato = o.PlannedDay;
+    r.LevertDato = o.DeliveredDay;
+    r.MedlemFp = o.CustomerFp;
+    r.VareFp = o.ItemFp;
+    r.HovedOrdre.set(o.MainOrder);
+    r.VareTekst.set(o.ItemFp == pears ? "P\xE6re" : "Eple");  // the record holds Windows-1252
+    r.KundeNavn.set(o.Customer);
+    r.Belop = o.Amount;
+    r.MvaProsent = o.Vat;
+    r.LeverandorGln = o.SupplierGln;
+    r.SendesDato = o.SendDay;
+    r.HandteresAvGln = o.HandledGln;
+    std::memcpy(rec.data(), &r, sizeof r);
     EXPECT_TRUE(admin->Write(orders, rec, 1));
     return HeaderOf(rec).RecNo;
   }
@@ -164,7 +157,7 @@ TEST_F(StandInOrderLists, TheOverviewColumnsCarryTheItemTextAndTheSums) {
   ASSERT_EQ(l.Lines.size(), 2u);
   for (const char* title : {"Bestillt", "Leveres", "Levert", "Sum"})
     EXPECT_NE(l.Header.find(title), std::string::npos) << title;
-  EXPECT_EQ(Cells(l.Lines[0].Text)[2], "P\xE6re");  // the item text, in the wire's code page
+  EXPECT_EQ(Cells(l.Lines[0].Text)[2], "Pære");  // the item text
 
   // View 7: the amount before VAT and the VAT in columns 5 and 6.
   const TListReply amounts = List(1002, 7, kUndelivered, 0, 0, 0, "B||||0");
