@@ -373,8 +373,10 @@ void TBestillingsOversiktIkkeLevert::FullRefresh() {
 }
 
 void TBestillingsOversiktIkkeLevert::TakeBaseline() {
-  View->FindColumn("¦Antall¦Count¦¦", antallCol_, 1, true);
-  View->FindColumn("¦Endring¦Change¦¦", endringCol_, 1, true);
+  // A list that came without columns (the request failed) has said why.
+  const bool columns = View->ColumnCount() > 0;
+  View->FindColumn("¦Antall¦Count¦¦", antallCol_, 1, columns);
+  View->FindColumn("¦Endring¦Change¦¦", endringCol_, 1, columns);
   static const char* sortTitles[] = {"¦Bestillt¦Ordered¦¦", "¦Leveres¦Deliver¦¦",
                                      "¦Mottas¦Receives¦¦"};
   std::int32_t sortCol = -1;

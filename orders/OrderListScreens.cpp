@@ -3,6 +3,7 @@
 #include "orders/BestillingIkkeLevert.h"
 #include "orders/BestillingOversikt.h"
 #include "orders/MyBestilling.h"
+#include "ui/forms/FormRegistry.h"
 #include "ui/forms/ScreenRegistry.h"
 
 void RegisterOrderListScreens() {
@@ -25,4 +26,39 @@ void RegisterOrderListScreens() {
     return NewOverview<TBestillingIkkeLevertView>(Owner, a, dBBestilling,
                                                   "TBestillingIkkeLevertView");
   });
+}
+
+namespace {
+
+// A table object that never reaches a server: the forms come up empty.
+TdBBestilling& LayoutTable() {
+  static TdBBestilling* table = new TdBBestilling(nullptr);
+  return *table;
+}
+
+}  // namespace
+
+void RegisterOrderListFormsForLayout() {
+  RegisterForm(
+      "TBestillingsOversikt",
+      [](QWidget* Owner) -> QWidget* {
+        return new TBestillingsOversikt(Owner, &LayoutTable(), 1002, 8, "", 0, 0, 0, 524289);
+      },
+      "the order overview");
+  RegisterForm(
+      "TBestillingsOversiktIkkeLevert",
+      [](QWidget* Owner) -> QWidget* {
+        return new TBestillingsOversiktIkkeLevert(Owner, &LayoutTable(), 0, 0, 0);
+      },
+      "the work list of undelivered orders");
+  RegisterForm(
+      "TBestillingIkkeLevertView",
+      [](QWidget* Owner) -> QWidget* {
+        return new TBestillingIkkeLevertView(Owner, &LayoutTable(), 0, 0, "");
+      },
+      "the undelivered orders of an item");
+  RegisterForm(
+      "TDlgBestillingOppdaterFraVare",
+      [](QWidget* Owner) -> QWidget* { return new TDlgBestillingOppdaterFraVare(Owner); },
+      "which fields the orders take from their item");
 }

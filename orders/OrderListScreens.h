@@ -4,3 +4,5 @@
 // "TBestillingsOversiktIkkeLevert" and "TBestillingIkkeLevertView".
 // Called by RegisterOrders (OrderScreens.h).
 void RegisterOrderListScreens();
+// The forms of the order lists for the layout check, built without a server.
+void RegisterOrderListFormsForLayout();

@@ -60,6 +60,7 @@
 #include "ui/forms/udBForm.h"
 #include "ui/print/Print.h"
 #include "deliveries/SiloForms.h"
+#include "orders/OrderListScreens.h"
 #include "ui/print/PrintDialogs.h"
 
 namespace {
@@ -104,6 +105,7 @@ void RegisterUiForms() {
   RegisterDeliveryDialogFormsForLayout();
   RegisterKasserEnkelDlgForLayout();
   RegisterSiloFormsForLayout();
+  RegisterOrderListFormsForLayout();
 }
 
 // ---------------------------------------------------------------------------
