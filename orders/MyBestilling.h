@@ -34,6 +34,21 @@ struct TBestillingLocks {
   bool Locked = false;
 };
 
+// The new-order presets of an overview: what an order added there starts
+// with (InitNewRecord). The overview keeps them in its grid (SetPresets).
+struct TBestillingPresets {
+  std::int32_t KundeNr = 0;     // integer 1: customer number
+  std::int32_t OrderDay = 0;    // integer 2: order day
+  std::int32_t DeliveryDay = 0; // integer 3: delivery day
+  std::int32_t MedlemFp = 0;    // integer 4: the customer's member record number
+  std::string LastName;         // text 1
+  std::string FirstName;        // text 2
+  std::string Extra;            // text 3: delivery method (direct sale: received by)
+  std::string OrdreNr;          // text 4: order reference
+  std::string SalesOrg;         // sales organisation
+  double Rabatt = 0;            // discount in per cent
+};
+
 // Customer order lines of table "Bestilling".
 class TdBBestilling : public TdbView {
  public:
@@ -57,6 +72,11 @@ class TdBBestilling : public TdbView {
   std::string LastHovedGruppe;
   std::string LastUnderGruppe;
   double LastSearchTime = 0;
+
+  // The presets of the overview whose grid is View (a TView); all empty
+  // for another view or none.
+  static TBestillingPresets PresetsOf(TLinkView* View);
+  static void SetPresets(TLinkView* View, const TBestillingPresets& Presets);
 
   // ---- the order forms --------------------------------------------------------
 

@@ -63,6 +63,7 @@ void RegisterAllGroups() {
     RegisterDeliveryFunctions();
     RegisterGradingQueueFunctions();
     RegisterSiloFunctions();
+    RegisterOrderFunctions();
     RegisterOrderListFunctions();
   });
 }

@@ -229,4 +229,5 @@ void RegisterDocFunctions();           // the document archive's tree and links
 void RegisterDeliveryFunctions();      // deliveries: figures, numbers, lists, the settled rule
 void RegisterGradingQueueFunctions();  // the grading queue of each machine
 void RegisterSiloFunctions();          // silos and silo movements
+void RegisterOrderFunctions();         // customer orders: functions, lines, members' own orders
 void RegisterOrderListFunctions();     // the lists of customer orders

@@ -82,6 +82,7 @@ std::vector<TTableDef> BuildCatalog() {
   AddStockViews(out);
   AddPriceViews(out);
   AddRecipeViews(out);
+  AddOrderViews(out);
   AddPurchaseViews(out);
   AddQuotaViews(out);
   AddGradingQueueViews(out);

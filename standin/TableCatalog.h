@@ -83,6 +83,8 @@ void AddItemToolViews(std::vector<TTableDef>& Catalog);
 void AddStockViews(std::vector<TTableDef>& Catalog);
 void AddPriceViews(std::vector<TTableDef>& Catalog);
 void AddRecipeViews(std::vector<TTableDef>& Catalog);
+// The customer orders' line views (OrderFunctions.cpp).
+void AddOrderViews(std::vector<TTableDef>& Catalog);
 void AddPurchaseViews(std::vector<TTableDef>& Catalog);
 void AddQuotaViews(std::vector<TTableDef>& Catalog);
 void AddGradingQueueViews(std::vector<TTableDef>& Catalog);
