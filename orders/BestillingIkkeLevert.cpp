@@ -148,9 +148,11 @@ std::string CustomerText(std::int32_t MemberFp, std::int32_t* MemberNo) {
 std::int64_t LoginPakkeriGln() { return LoginProfile.SubPacker ? LoginProfile.OwnGLN : 0; }
 
 void SetCustomerPresets(TView& Grid, std::int32_t MemberNo, std::int32_t MemberFp) {
-  Grid.UserParams.Ints[1] = MemberNo;
-  Grid.UserParams.Ints[2] = 0;
-  Grid.UserParams.Ints[4] = MemberFp;
+  TBestillingPresets p = TdBBestilling::PresetsOf(&Grid);
+  p.KundeNr = MemberNo;
+  p.MedlemFp = MemberFp;
+  p.OrderDay = 0;  // a new order is dated today
+  TdBBestilling::SetPresets(&Grid, p);
 }
 
 // ---------------------------------------------------------------------------
@@ -474,7 +476,9 @@ void TBestillingsOversiktIkkeLevert::SetPakkeriOfSelected(std::int64_t Gln,
   const std::int32_t refused = Supplier ? dBBestilling->SetSupplierOfSelected(View, Gln, Name)
                                         : dBBestilling->SetHandledByOfSelected(View, Gln, Name);
   (void)refused;  // the table's operation reports the EDI orders it skipped
-  View->Paint();
+  // The saved lines came in the table's plain line form; the work list's
+  // own lines of those orders are fetched again (their marks stay).
+  BackgroundUpdate();
 }
 
 void TBestillingsOversiktIkkeLevert::SetSupplier() {

@@ -405,8 +405,17 @@ int TBestillingsOversikt::ChangeSelected(const std::function<bool(TBestillingRec
     View->SetLine(line, text, fp);
     ++saved;
   }
-  ViewListChanged();
+  AfterLineChanges();
   return saved;
+}
+
+void TBestillingsOversikt::AfterLineChanges() {
+  // The amounts view has columns of its own and its sum lines: the saved
+  // lines came in the table's plain line form, so the list is fetched again.
+  if (viewNo_ == kAmountsView)
+    ReloadList();
+  else
+    ViewListChanged();
 }
 
 void TBestillingsOversikt::BtnLeverClick() {
@@ -414,13 +423,13 @@ void TBestillingsOversikt::BtnLeverClick() {
   double when = NowDateTime();
   if (!AskDateTime(this, LanText("¦Levert¦Deliver¦Levert"), LanText("¦Dato¦Date¦Dato"), when)) return;
   dBBestilling->SetDelivered(View, when);
-  ViewListChanged();
+  AfterLineChanges();
 }
 
 void TBestillingsOversikt::BtnKansellerClick() {
   if (!dBBestilling) return;
   dBBestilling->CancelOrder(View);
-  ViewListChanged();
+  AfterLineChanges();
 }
 
 void TBestillingsOversikt::BtnVisKundeClick() {
@@ -575,7 +584,7 @@ void TBestillingsOversikt::SetSupplier() {
   TVelgPakkeri chooser(this, "", false);
   if (chooser.exec() != QDialog::Accepted) return;
   dBBestilling->SetSupplierOfSelected(View, chooser.GetGLN(), chooser.GetPakkeriName());
-  ViewListChanged();
+  AfterLineChanges();
 }
 
 void TBestillingsOversikt::SetHandledBy() {
@@ -583,7 +592,7 @@ void TBestillingsOversikt::SetHandledBy() {
   TVelgPakkeri chooser(this, "", false);
   if (chooser.exec() != QDialog::Accepted) return;
   dBBestilling->SetHandledByOfSelected(View, chooser.GetGLN(), chooser.GetPakkeriName());
-  ViewListChanged();
+  AfterLineChanges();
 }
 
 void TBestillingsOversikt::FormMessage(TViewButtonMsg& Msg) {

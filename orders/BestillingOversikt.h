@@ -116,6 +116,7 @@ class TBestillingsOversikt : public TdBForm {
  private:
   void BuildControls(const std::vector<std::string>& Switches);
   void SetCaptionsFor(const std::string& Customer);
+  void AfterLineChanges();
   std::string Caption() const { return windowTitle().toStdString(); }
   std::int16_t viewType_;
   std::int16_t viewNo_;
