@@ -128,6 +128,8 @@ TBestillingsOversikt::TBestillingsOversikt(QWidget* Owner, TdbView* Table, std::
   for (TMyBitBtn* b : {BtnSettPris, BtnOppdaterFraVare})
     if (b) b->setVisible(!member && level > 8);
   if (BtnRmFraktbrev) BtnRmFraktbrev->setVisible(level > 10);
+  if (member && std::find(Switches.begin(), Switches.end(), "ReadOnlyForMembers") != Switches.end())
+    ReadOnlyView = true;
   if (member) {
     for (TMyBitBtn* b : {BtnLever, BtnFraktBrev, BtnDelayInvoice})
       if (b) b->hide();
