@@ -22,6 +22,9 @@
 //  - the item view (view type 1006, view 1010): the undelivered orders of
 //    the item P2 (0: all) for the customer P3 (0: all); filter
 //    "|sales organisation|main group|sub group|main-order code|GLN".
+//  - the overview's other lists (view types 1008, 1011, 1012, 1022): the
+//    table's ordinary lines of the orders the same customer, period,
+//    groups and packing-house filter keep, delivered or not;
 //  The lines are those of the active orders; a login that may not list the
 //  whole table gets the table's ordinary list of its own orders.
 
@@ -30,6 +33,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +43,7 @@
 #include "orders/records/BestillingRecord.h"
 #include "products/records/VareRecord.h"
 #include "standin/FunctionRegistry.h"
+#include "standin/OrderAccess.h"
 #include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"
 #include "standin/TableCatalog.h"
@@ -105,6 +110,13 @@ struct TItemGroups {
 class TOrderLister {
  public:
   TOrderLister(TFunctionContext& C, const TOrderFilter& F) : c_(C), f_(F) {}
+
+  // The filter but the delivered state.
+  bool KeepsAnyState(std::string_view data) {
+    const bool delivered = RecordAs<TBestillingRecord>(data).LevertDato != 0;
+    f_.Delivered = delivered;
+    return Keeps(data);
+  }
 
   // Calls Each for every active order the filter keeps, in record order.
   template <class TEach>
@@ -300,10 +312,26 @@ bool ItemOrders(TFunctionContext& c, const TListRequest& q, TBuiltList& list) {
   return true;
 }
 
+// The order overview's other lists (held invoices, transferred, not
+// invoiced): the same customer, period by date letter, groups and packing
+// house, whichever delivered state; a login sees the orders it may see.
+constexpr std::int16_t kOtherOverviewTypes[] = {1008, 1011, 1012, 1022};
+
+TListPredicate OtherOverview(TFunctionContext& c, const TListRequest& q) {
+  TOrderFilter f = PeriodFilter(q, false);
+  auto lister = std::make_shared<TOrderLister>(c, f);
+  return [&c, lister](std::int32_t, std::string_view data) {
+    if (data.size() < sizeof(TBestillingRecord) || !MaySeeOrder(c, data)) return false;
+    return lister->KeepsAnyState(data);
+  };
+}
+
 }  // namespace order_lists
 
 void RegisterOrderListFunctions() {
   using namespace order_lists;
   RegisterListBuilder(kBestillingTable, kOverviewType, Overview);
   RegisterListBuilder(kBestillingTable, kItemViewType, ItemOrders);
+  for (const std::int16_t type : kOtherOverviewTypes)
+    RegisterListFilter(kBestillingTable, type, OtherOverview);
 }

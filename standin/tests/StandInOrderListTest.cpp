@@ -150,6 +150,18 @@ TEST_F(StandInOrderLists, TheOverviewKeepsToItsFilters) {
         << c.What;
 }
 
+TEST_F(StandInOrderLists, TheOverviewsOtherListsKeepToThePeriodDeliveredOrNot) {
+  AddOrder({"A", 7, apples, 1, 0, 25, kDay, kDay, 0, 0, 0, 0, ""});
+  AddOrder({"B", 8, apples, 1, 0, 25, kDay, kDay, kDay, 0, 0, 0, ""});
+  AddOrder({"C", 7, apples, 1, 0, 25, kDay + 9, kDay, 0, 0, 0, 0, ""});
+  for (const std::int16_t type : {1008, 1011, 1012, 1022}) {
+    EXPECT_EQ(Names(List(type, 9, 1, 0, kDay, kDay, "B||||0")), (std::set<std::string>{"A", "B"}))
+        << type;
+    EXPECT_EQ(Names(List(type, 9, 1, 7, 0, 0, "B||||0")), (std::set<std::string>{"A", "C"}))
+        << type;
+  }
+}
+
 TEST_F(StandInOrderLists, TheOverviewColumnsCarryTheItemTextAndTheSums) {
   AddOrder({"A", 7, pears, 10, 100, 25, kDay, kDay, 0, 0, 0, 0, ""});
   AddOrder({"B", 7, apples, 5, 50, 10, kDay, kDay, 0, 0, 0, 0, ""});
