@@ -5,11 +5,13 @@
 #include "orders/OrderDialogs.h"
 #include "orders/VareBestill.h"
 #include "ui/forms/FormRegistry.h"
+#include "orders/OrderListScreens.h"
 
 void RegisterOrderTableScreens() {}
 
 void RegisterOrders() {
   RegisterOrderTableScreens();
+  RegisterOrderListScreens();
 }
 
 void RegisterOrderDialogFormsForLayout() {

@@ -68,6 +68,7 @@ void RegisterAllGroups() {
     RegisterFieldFunctions();
     RegisterCropNoteFunctions();
     RegisterOrderFunctions();
+    RegisterOrderListFunctions();
   });
 }
 

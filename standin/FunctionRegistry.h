@@ -234,3 +234,4 @@ void RegisterPlotFunctions();          // plots: merging, plot and irrigation li
 void RegisterFieldFunctions();         // growers' fields: crops, areas, forecast, organic test, lists
 void RegisterCropNoteFunctions();      // crop notes and soil samples: lists, members' own records
 void RegisterOrderFunctions();         // customer orders: functions, lines, members' own orders
+void RegisterOrderListFunctions();     // the lists of customer orders

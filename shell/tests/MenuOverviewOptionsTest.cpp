@@ -24,8 +24,10 @@
 #include "foundation/entity/MyList.h"
 #include "foundation/entity/dBView.h"
 #include "foundation/lib/MyLan.h"
+#include "foundation/lib/MyTime.h"
 #include "members/records/LevRecord.h"
 #include "members/records/MedlemRecord.h"
+#include "orders/records/BestillingRecord.h"
 #include "products/records/VareBookRecord.h"
 #include "products/records/VareRecord.h"
 #include "shell/settings/uSystemConfig.h"
@@ -72,19 +74,19 @@ const std::vector<TOptionCase>& Cases() {
       {"MenuVisPakkaPrisGr",          "TLeveringOversikt",          false, -1, false, true, true, true, false, false},
       {"MenuVisPakkaPrisGr",          "TLeveringOversikt",          false, -1, false, false, false, false, true, false, true},
       {"MenuVareOversikt",            "TVareOversikt",              true, 3, false,  true, true, true, false, false},
-      {"BestillingIkkeLevert",        "TBestillingsOversikt",       false, -1, false, false, false, true, false, false},
-      {"BestillingLevert",            "TBestillingsOversikt",       false, -1, false, false, false, false, false, false},
-      {"BestillingLevert#Member",     "TBestillingsOversikt",       false, -1, false, false, false, false, true, false},
-      {"MenuUtsattfakturering",       "TBestillingsOversikt",       false, 3, true,  false, false, false, false, false},
-      {"MenuUtsattfakturering",       "TBestillingsOversikt",       false, 3, true,  false, false, false, true, false, true},
-      {"MenuAgroOverfort",            "TBestillingsOversikt",       false, 0, false, false, false, false, false, false},
+      {"BestillingIkkeLevert",        "TBestillingsOversikt",       true, 8, false, false, false, true, false, false},
+      {"BestillingLevert",            "TBestillingsOversikt",       true, 10, false, false, false, false, false, false},
+      {"BestillingLevert#Member",     "TBestillingsOversikt",       true, 10, false, false, false, false, true, false},
+      {"MenuUtsattfakturering",       "TBestillingsOversikt",       true, 3, true,  false, false, false, false, false},
+      {"MenuUtsattfakturering",       "TBestillingsOversikt",       true, 3, true,  false, false, false, true, false, true},
+      {"MenuAgroOverfort",            "TBestillingsOversikt",       true, 0, false, false, false, false, false, false},
       {"MenuFraktbrevOversikt",       "TFraktBrevOversikt",         false, 1, true,  true, true, true, false, false},
-      {"MenuVareOmsetning",           "TBestillingsOversikt",       false, -1, false, false, false, false, false, false},
+      {"MenuVareOmsetning",           "TBestillingsOversikt",       true, 10, false, false, false, false, false, false},
       {"MenuVareInnkjop",             "TVareBookInOversikt",        true, 1, false,  false, false, true, false, false},
       {"MenuForLiteVarer",            "TVareOversikt",              true, 1, false,  true, true, true, false, false},
       {"MenuLev",                     "TLevOversikt",               true, 1, false,  true, true, true, false, false},
-      {"MenuFakturerBestillinger",    "TBestillingsOversikt",       false, -1, false, false, false, false, false, false},
-      {"BtnVisOmsetning",             "TBestillingsOversikt",       false, -1, false, false, false, false, false, false},
+      {"MenuFakturerBestillinger",    "TBestillingsOversikt",       true, 8, false, false, false, false, false, false},
+      {"BtnVisOmsetning",             "TBestillingsOversikt",       true, 10, false, false, false, false, false, false},
   };
   return cases;
 }
@@ -183,8 +185,17 @@ class MenuOverviewOptions : public testsupport::AdminSession {
         l.IsSupplier = 1;
       });
     // Two plain records of each table whose overviews list every record.
-    for (const char* table : {"Bestilling", "FraktBrev", "Levering"})
+    for (const char* table : {"FraktBrev", "Levering"})
       for (int i = 0; i < 2; ++i) Write<TRecordHeader>(table, nullptr);
+    // Two orders not yet delivered and two delivered today: the order
+    // overview lists the one or the other kind in its period.
+    for (int i = 0; i < 4; ++i)
+      Write<TBestillingRecord>("Bestilling", [&](TBestillingRecord& o) {
+        o.Antall = 1 + i;
+        o.BestillingsDato = TodayDayNumber();
+        o.LeveringsDato = TodayDayNumber();
+        o.LevertDato = i < 2 ? 0 : TodayDayNumber();
+      });
   }
 
   // The overview a menu entry's screen opens through OpenScreen.

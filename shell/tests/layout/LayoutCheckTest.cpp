@@ -67,6 +67,7 @@
 #include "fields/TeigForms.h"
 #include "fields/FeltEdit.h"
 #include "orders/OrderScreens.h"
+#include "orders/OrderListScreens.h"
 #include "ui/print/PrintDialogs.h"
 
 namespace {
@@ -118,6 +119,7 @@ void RegisterUiForms() {
   RegisterScaleFormsForLayoutCheck();
   RegisterRampFormsForLayoutCheck();
   RegisterOrderDialogFormsForLayout();
+  RegisterOrderListFormsForLayout();
 }
 
 // ---------------------------------------------------------------------------
