@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "fields/FeltOverviewTools.h"
 #include "fields/FeltScreens.h"
 #include "fields/MyFelt.h"
 #include "foundation/entity/LoginProfile.h"
@@ -254,11 +255,7 @@ void TFeltAvlingPrFelt::SetMedlem(std::int32_t Fp) {
 
 void TFeltAvlingPrFelt::EMedlemClick() {
   if (IsMemberLogin() || !dBMedlem) return;
-  TMedlemRecord m{};
-  if (dBMedlem->SelectMedlem(this, true, &m, 0) && m.Header.RecNo > 0)
-    SetMedlem(m.Header.RecNo);
-  else
-    SetMedlem(0);
+  SetMedlem(ChooseFieldGrower(this));
 }
 
 QWidget* TFeltAvlingPrFelt::ShowFelt() {
@@ -272,20 +269,7 @@ QWidget* TFeltAvlingPrFelt::ShowFelt() {
 }
 
 QWidget* TFeltAvlingPrFelt::ShowSpraying() {
-  if (!View->RequireOneSelected(windowTitle().toStdString())) return nullptr;
-  std::int32_t line = -1, fp = 0;
-  if (!View->NextSelectedFp(line, fp) || fp <= 0) return nullptr;
-  TScreenArgs a;
-  a.Table = TableList.Find("Sproyt");
-  a.ViewType = 1003;
-  a.ViewNo = 1;
-  a.P1 = 1;
-  a.P2 = fp;
-  a.P4 = Year();
-  a.Options = {"SortColumn=2"};
-  a.Left = 70;
-  a.Top = 70;
-  return OpenScreen("TSproytOversiktForFelt", this, a);
+  return OpenFieldSpraying(this, View, Year());
 }
 
 void TFeltAvlingPrFelt::ListDoubleClicked(std::int32_t, std::int32_t) { ShowFelt(); }

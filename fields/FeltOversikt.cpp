@@ -12,6 +12,7 @@
 
 #include "codes/CodeFields.h"
 #include "codes/MyFK.h"
+#include "fields/FeltOverviewTools.h"
 #include "fields/FeltScreens.h"
 #include "fields/MyFelt.h"
 #include "foundation/entity/LoginProfile.h"
@@ -357,11 +358,7 @@ void TFeltOversikt::SetMedlem(std::int32_t Fp) {
 
 void TFeltOversikt::EMedlemClick() {
   if (IsMemberLogin() || !dBMedlem) return;
-  TMedlemRecord m{};
-  if (dBMedlem->SelectMedlem(this, true, &m, 0) && m.Header.RecNo > 0)
-    SetMedlem(m.Header.RecNo);
-  else
-    SetMedlem(0);
+  SetMedlem(ChooseFieldGrower(this));
 }
 
 void TFeltOversikt::ReadPlantWord() {
@@ -409,20 +406,7 @@ void TFeltOversikt::InitNewRecordForm(void* Record) {
 // The buttons
 
 QWidget* TFeltOversikt::ShowSpraying() {
-  if (!View->RequireOneSelected(windowTitle().toStdString())) return nullptr;
-  std::int32_t line = -1, fp = 0;
-  if (!View->NextSelectedFp(line, fp) || fp <= 0) return nullptr;
-  TScreenArgs a;
-  a.Table = TableList.Find("Sproyt");
-  a.ViewType = 1003;
-  a.ViewNo = 1;
-  a.P1 = 1;
-  a.P2 = fp;
-  a.P4 = FeltYearOfDay(DDate->GetDayNumber() > 0 ? DDate->GetDayNumber() : TodayDayNumber());
-  a.Options = {"SortColumn=2"};
-  a.Left = 70;
-  a.Top = 70;
-  return OpenScreen("TSproytOversiktForFelt", this, a);
+  return OpenFieldSpraying(this, View, FeltYearOfDay(DDate->GetDayNumber() > 0 ? DDate->GetDayNumber() : TodayDayNumber()));
 }
 
 QWidget* TFeltOversikt::ShowTeig() {

@@ -27,6 +27,7 @@
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "members/records/MedlemRecord.h"
+#include "standin/FunctionHelpers.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"
@@ -42,25 +43,16 @@ constexpr const char* kMembers = "Medlem";
 constexpr const char* kDeliveryNotFound =
     "¦Levering ikke funnet¦Delivery not found¦Levering ikkje funnen¦¦";
 
-std::string Key(const std::string& Code) { return UpperText(TrimText(Code)); }
-
-bool MemberLogin(TFunctionContext& c) { return (c.Rights().Kind & lkMembers) != 0; }
-
 std::int32_t DayOf(double DateTime) { return static_cast<std::int32_t>(std::floor(DateTime)); }
 
-std::vector<std::string> SplitBars(const std::string& Text) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t bar = Text.find('|', start);
-    parts.push_back(Text.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
-    if (bar == std::string::npos) return parts;
-    start = bar + 1;
-  }
-}
+// The movement filter: kind letter, unit and route, as keys.
+struct TMovementFilter {
+  std::string Kind, Unit, Route;
+};
 
-std::string Part(const std::vector<std::string>& Parts, std::size_t I) {
-  return I < Parts.size() ? Key(Parts[I]) : std::string();
+TMovementFilter MovementFilterOf(const std::string& Filter) {
+  const std::vector<std::string> parts = BarFields(Filter, 3);
+  return {CodeKey(parts[0]), CodeKey(parts[1]), CodeKey(parts[2])};
 }
 
 TViewField Column(char Type, int Width, const char* Title) {
@@ -261,7 +253,7 @@ bool CratesOfDelivery(TFunctionContext& c, const TListRequest& r, TBuiltList& Li
 // office logins follow the rights table alone.
 std::string AllowCrate(TFunctionContext& c, TRecordAccess Access, std::int32_t,
                        std::string_view Record) {
-  if (!MemberLogin(c)) return {};
+  if (!IsOwnMemberLogin(c)) return {};
   if (Access != TRecordAccess::Read)
     return c.Lan("¦Ingen tilgang¦Access denied¦Ingen tilgang¦¦");
   const auto k = RecordAs<WeighedCrateRecord>(Record);
@@ -394,8 +386,8 @@ bool OpenOrder(const TMovement& m) {
 // orders handed out, "GI" approved orders not handed out), unit and route;
 // P1 the last day, P2 the first day, P3 the member (0: all).
 bool MovementList(TFunctionContext& c, const TListRequest& r, TBuiltList& List) {
-  const std::vector<std::string> parts = SplitBars(r.Filter);
-  const std::string kind = Part(parts, 0), unit = Part(parts, 1), route = Part(parts, 2);
+  const TMovementFilter f = MovementFilterOf(r.Filter);
+  const std::string kind = f.Kind, unit = f.Unit, route = f.Route;
   const std::int32_t last = r.L1, first = r.L2, member = r.L3;
   List.Columns = {Column('D', 10, "¦Dato¦Date¦Dato¦¦"),
                   Column('A', 24, "¦Medlem¦Member¦Medlem¦¦"),
@@ -414,8 +406,8 @@ bool MovementList(TFunctionContext& c, const TListRequest& r, TBuiltList& List) 
   for (const TMovement& m : moves) {
     if (member > 0 && m.MemberFp != member) continue;
     if (!InPeriod(m.Day, first, last)) continue;
-    if (!unit.empty() && Key(m.Unit) != unit) continue;
-    if (!route.empty() && Key(m.Route) != route) continue;
+    if (!unit.empty() && CodeKey(m.Unit) != unit) continue;
+    if (!route.empty() && CodeKey(m.Route) != route) continue;
     if (kind == "I" && !OpenOrder(m)) continue;
     if (kind == "L" && !HandedOutOrder(m)) continue;
     if (kind == "GI" && !(OpenOrder(m) && m.Approved)) continue;
@@ -451,7 +443,7 @@ std::vector<THolding> Holdings(const std::vector<TMovement>& Moves, std::int32_t
                                std::int32_t Last) {
   std::map<std::pair<std::int32_t, std::string>, THolding> sums;
   auto entry = [&](const TMovement& m) -> THolding& {
-    THolding& h = sums[{m.MemberFp, Key(m.Unit)}];
+    THolding& h = sums[{m.MemberFp, CodeKey(m.Unit)}];
     if (h.MemberFp == 0) {
       h.MemberFp = m.MemberFp;
       h.MemberNo = m.MemberNo;
@@ -492,7 +484,7 @@ std::vector<THolding> Holdings(const std::vector<TMovement>& Moves, std::int32_t
 // the last day, P2 the first day, P3 the member (0: all).
 bool SumList(TFunctionContext& c, const TListRequest& r, TBuiltList& List) {
   if (r.ViewNo != KasseBestView::Sums) return false;
-  const std::string unit = Part(SplitBars(r.Filter), 0);
+  const std::string unit = CodeKey(BarFields(r.Filter, 1)[0]);
   List.Columns = {Column('J', 6, "¦Nr¦No¦Nr¦¦"),
                   Column('A', 24, "¦Navn¦Name¦Namn¦¦"),
                   Column('A', 10, "¦Enhet¦Unit¦Eining¦¦"),
@@ -502,7 +494,7 @@ bool SumList(TFunctionContext& c, const TListRequest& r, TBuiltList& List) {
                   Column('J', 7, "¦Beholdning¦Holding¦Behaldning¦¦")};
   for (const THolding& h : Holdings(Movements(c), r.L2, r.L1)) {
     if (r.L3 > 0 && h.MemberFp != r.L3) continue;
-    if (!unit.empty() && Key(h.Unit) != unit) continue;
+    if (!unit.empty() && CodeKey(h.Unit) != unit) continue;
     TBuiltListLine line;
     line.Fp = h.MemberFp;
     line.Cells = {std::to_string(h.MemberNo), h.MemberName, h.Unit, std::to_string(h.Status),
@@ -557,7 +549,7 @@ std::int32_t MakeOpeningStatus(TFunctionContext& c, TQueryCall& q) {
 // deletes nothing.
 std::string AllowOrder(TFunctionContext& c, TRecordAccess Access, std::int32_t Fp,
                        std::string_view Record) {
-  if (!MemberLogin(c) || Access == TRecordAccess::Read) return {};
+  if (!IsOwnMemberLogin(c) || Access == TRecordAccess::Read) return {};
   const std::string denied =
       c.Lan("¦Du kan bare bestille emballasje til deg selv¦You can only order packaging for "
             "yourself¦Du kan berre bestilla emballasje til deg sjølv¦¦");
@@ -570,7 +562,7 @@ std::string AllowOrder(TFunctionContext& c, TRecordAccess Access, std::int32_t F
 
 // What the office fills in an order is not taken from a member's login.
 std::string BeforeStoreOrder(TFunctionContext& c, std::int32_t, std::string& Record) {
-  if (!MemberLogin(c) || Record.size() != sizeof(CrateOrderRecord)) return {};
+  if (!IsOwnMemberLogin(c) || Record.size() != sizeof(CrateOrderRecord)) return {};
   auto r = RecordAs<CrateOrderRecord>(Record);
   r.Pieces = 0;
   r.Approved = 0;
@@ -585,8 +577,8 @@ std::string BeforeStoreOrder(TFunctionContext& c, std::int32_t, std::string& Rec
 // orders by the filter of the movement list, without the deliveries'
 // packaging; the crates of the one delivery.
 TListPredicate OrderFilter(TFunctionContext&, const TListRequest& r) {
-  const std::vector<std::string> parts = SplitBars(r.Filter);
-  const std::string kind = Part(parts, 0), unit = Part(parts, 1), route = Part(parts, 2);
+  const TMovementFilter f = MovementFilterOf(r.Filter);
+  const std::string kind = f.Kind, unit = f.Unit, route = f.Route;
   const std::int32_t last = r.L1, first = r.L2, member = r.L3;
   return [=](std::int32_t, std::string_view data) {
     if (!IsActiveRecord(data)) return false;
@@ -597,8 +589,8 @@ TListPredicate OrderFilter(TFunctionContext&, const TListRequest& r) {
     m.Approved = o.Approved != 0;
     if (member > 0 && o.MemberFp != member) return false;
     if (!InPeriod(o.Date, first, last)) return false;
-    if (!unit.empty() && Key(o.Unit.get()) != unit) return false;
-    if (!route.empty() && Key(o.Route.get()) != route) return false;
+    if (!unit.empty() && CodeKey(o.Unit.get()) != unit) return false;
+    if (!route.empty() && CodeKey(o.Route.get()) != route) return false;
     if (kind == "I" && !OpenOrder(m)) return false;
     if (kind == "L" && !HandedOutOrder(m)) return false;
     if (kind == "GI" && !(OpenOrder(m) && m.Approved)) return false;

@@ -31,11 +31,11 @@
 
 #include "fields/records/JordProveRecord.h"
 #include "fields/records/NotatRecord.h"
-#include "fields/records/TeigRecord.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "members/records/MedlemRecord.h"
+#include "standin/FunctionHelpers.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"
@@ -46,7 +46,6 @@ namespace standin_cropnote {
 
 constexpr const char* kNotat = "Notat";
 constexpr const char* kJordProve = "JordProve";
-constexpr const char* kTeig = "Teig";
 constexpr const char* kMedlem = "Medlem";
 
 template <class TRec>
@@ -54,15 +53,6 @@ bool RecordAt(std::string_view Bytes, TRec& Out) {
   if (Bytes.size() < sizeof Out) return false;
   std::memcpy(&Out, Bytes.data(), sizeof Out);
   return true;
-}
-
-std::string Key(const std::string& Text) { return UpperText(TrimText(Text)); }
-
-// The first Count fields of a text separated by "|" (missing ones empty).
-std::vector<std::string> BarParts(std::string Text, std::size_t Count) {
-  std::vector<std::string> fields;
-  while (fields.size() < Count) fields.push_back(TakeField(Text, U'|'));
-  return fields;
 }
 
 bool WantedByMask(const TRecordHeader& Header, std::int32_t RecMask) {
@@ -97,13 +87,13 @@ struct TNoteQuery {
 
 TNoteQuery NoteQueryOf(const TListRequest& r) {
   TNoteQuery q;
-  const std::vector<std::string> f = BarParts(r.Filter, 4);
+  const std::vector<std::string> f = BarFields(r.Filter, 4);
   q.RecMask = r.RecMask;
   q.Grower = r.L1;
   q.From = r.L2;
   q.To = r.L3;
-  q.Main = Key(f[1]);
-  q.Variety = Key(f[2]);
+  q.Main = CodeKey(f[1]);
+  q.Variety = CodeKey(f[2]);
   if (!ParseIntText(TrimText(f[3]), q.Plot)) q.Plot = 0;
   return q;
 }
@@ -112,8 +102,8 @@ bool NoteWanted(const TNoteQuery& q, const TNotatRecord& n) {
   if (!WantedByMask(n.Header, q.RecMask)) return false;
   if (q.Grower > 0 && n.MedlemFp != q.Grower) return false;
   if ((q.From > 0 && n.Dato < q.From) || (q.To > 0 && n.Dato > q.To)) return false;
-  if (!q.Main.empty() && Key(n.Hovedgruppe.get()) != q.Main) return false;
-  if (!q.Variety.empty() && Key(n.Undergruppe.get()) != q.Variety) return false;
+  if (!q.Main.empty() && CodeKey(n.Hovedgruppe.get()) != q.Main) return false;
+  if (!q.Variety.empty() && CodeKey(n.Undergruppe.get()) != q.Variety) return false;
   return q.Plot <= 0 || n.TeigFp == q.Plot;
 }
 
@@ -221,17 +211,6 @@ TListPredicate SampleFilter(TFunctionContext&, const TListRequest& r) {
 // ---------------------------------------------------------------------------
 // A member's own login
 
-bool MemberLogin(TFunctionContext& c) { return (c.Rights().Kind & lkMembers) != 0; }
-
-// Whether the plot (0: none) may be named in a record of the login's member.
-bool OwnPlot(TFunctionContext& c, std::int32_t PlotFp) {
-  if (PlotFp <= 0) return true;
-  std::string bytes;
-  TTeigRecord t;
-  if (!c.ReadRecord(c.TableNumber(kTeig), PlotFp, bytes) || !RecordAt(bytes, t)) return false;
-  return t.MedlemFp == c.Rights().Member;
-}
-
 // The member number of the login's member record; 0 when it cannot be read.
 std::int32_t OwnMemberNo(TFunctionContext& c) {
   std::string bytes;
@@ -244,18 +223,18 @@ std::int32_t OwnMemberNo(TFunctionContext& c) {
 
 // Checked on the record as sent, before it is stored.
 std::string CheckNote(TFunctionContext& c, std::int32_t, std::string& Record) {
-  if (!MemberLogin(c)) return {};
+  if (!IsOwnMemberLogin(c)) return {};
   TNotatRecord n;
   if (!RecordAt(Record, n)) return "a note of the wrong size";
-  if (!OwnPlot(c, n.TeigFp)) return "a note on another member's plot";
+  if (!IsOwnPlot(c, n.TeigFp)) return "a note on another member's plot";
   return {};
 }
 
 std::string CheckSample(TFunctionContext& c, std::int32_t, std::string& Record) {
-  if (!MemberLogin(c)) return {};
+  if (!IsOwnMemberLogin(c)) return {};
   TJordProveRecord s;
   if (!RecordAt(Record, s)) return "a soil sample of the wrong size";
-  if (!OwnPlot(c, s.TeigFp)) return "a soil sample on another member's plot";
+  if (!IsOwnPlot(c, s.TeigFp)) return "a soil sample on another member's plot";
   if (s.MedlemsNr != OwnMemberNo(c)) return "a soil sample with another member's number";
   return {};
 }

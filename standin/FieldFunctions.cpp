@@ -78,6 +78,7 @@
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "members/records/MedlemRecord.h"
+#include "standin/FunctionHelpers.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"
@@ -107,13 +108,6 @@ std::int32_t Today() { return static_cast<std::int32_t>(DayNumberToday()); }
 bool CodeMatches(const std::string& Wanted, const std::string& Field) {
   const std::string w = TrimText(Wanted);
   return w.empty() || UpperText(w) == UpperText(TrimText(Field));
-}
-
-// The first Count parts of a text separated by "|" (missing ones empty).
-std::vector<std::string> BarFields(std::string Text, std::size_t Count) {
-  std::vector<std::string> fields;
-  while (fields.size() < Count) fields.push_back(TakeField(Text, U'|'));
-  return fields;
 }
 
 bool Has(const std::string& Flags, char Letter) {

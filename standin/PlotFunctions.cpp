@@ -30,6 +30,7 @@
 #include "fields/records/VatningRecord.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
+#include "standin/FunctionHelpers.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"
@@ -54,18 +55,6 @@ std::int32_t PlotNumberOf(const std::string& Text) {
   std::int32_t v = 0;
   if (!ParseIntText(TrimText(Text), v)) return 0;
   return v;
-}
-
-// The filter's part Index (0-based) between bars.
-std::string PlotFilterPart(const std::string& Filter, std::size_t Index) {
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < Index; ++i) {
-    const std::size_t bar = Filter.find('|', start);
-    if (bar == std::string::npos) return {};
-    start = bar + 1;
-  }
-  const std::size_t end = Filter.find('|', start);
-  return Filter.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
 // ---- Felt 2010: the fields of one plot move to another ------------------------
@@ -130,7 +119,7 @@ TListPredicate PlotList(TFunctionContext&, const TListRequest& Request) {
 // The irrigation overview: grower, period and plot.
 TListPredicate IrrigationList(TFunctionContext&, const TListRequest& Request) {
   const std::int32_t grower = Request.L1, first = Request.L2, last = Request.L3;
-  const std::int32_t plot = PlotNumberOf(PlotFilterPart(Request.Filter, 1));
+  const std::int32_t plot = PlotNumberOf(BarFields(Request.Filter, 2)[1]);
   return [=](std::int32_t, std::string_view Data) {
     const std::int32_t day = PlotInt32At(Data, offsetof(TVatningRecord, Dato));
     if (grower > 0 && PlotInt32At(Data, offsetof(TVatningRecord, MedlemFp)) != grower) return false;
@@ -147,14 +136,8 @@ TListPredicate IrrigationList(TFunctionContext&, const TListRequest& Request) {
 std::string IrrigationAllowed(TFunctionContext& C, TRecordAccess Access, std::int32_t,
                               std::string_view Record) {
   if (Access != TRecordAccess::Write) return {};
-  const TLoginRights& login = C.Rights();
-  if ((login.Kind & lkMembers) == 0) return {};
-  const std::int32_t plot = PlotInt32At(Record, offsetof(TVatningRecord, TeigFp));
-  if (plot <= 0) return {};
-  const std::int32_t plots = C.TableNumber("Teig");
-  std::string stored;
-  if (plots <= 0 || !C.ReadRecord(plots, plot, stored) ||
-      PlotInt32At(stored, offsetof(TTeigRecord, MedlemFp)) != login.Member)
+  if (!IsOwnMemberLogin(C)) return {};
+  if (!IsOwnPlot(C, PlotInt32At(Record, offsetof(TVatningRecord, TeigFp))))
     return "the plot is not the member's own";
   return {};
 }

@@ -40,6 +40,7 @@
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "shell/records/UserRecord.h"
+#include "standin/FunctionHelpers.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/RecordHooks.h"
 #include "standin/TableCatalog.h"
@@ -72,15 +73,6 @@ bool ReadActive(TFunctionContext& c, const char* Table, std::int32_t Fp, TRec& O
 template <class TRec>
 std::string BytesOf(const TRec& Rec) {
   return std::string(reinterpret_cast<const char*>(&Rec), sizeof Rec);
-}
-
-std::string Key(const std::string& Text) { return UpperText(TrimText(Text)); }
-
-// The first Count fields of a text separated by "|" (missing ones empty).
-std::vector<std::string> BarFields(std::string Text, std::size_t Count) {
-  std::vector<std::string> fields;
-  while (fields.size() < Count) fields.push_back(TakeField(Text, U'|'));
-  return fields;
 }
 
 // A movement whose fruit is still in its silo.
@@ -139,13 +131,13 @@ bool ParseAmount(const std::string& Text, double& Value) {
 // Silo functions
 
 std::int32_t FindByName(TFunctionContext& c, TQueryCall& call) {
-  const std::string wanted = Key(call.S1);
+  const std::string wanted = CodeKey(call.S1);
   std::int32_t found = 0;
   const std::int32_t table = c.TableNo();
   if (!wanted.empty())
     c.ForEachRecord(table, [&](std::int32_t fp, std::string_view bytes) {
       TSiloRecord s;
-      if (!RecordAt(bytes, s) || Key(s.Navn.get()) != wanted) return true;
+      if (!RecordAt(bytes, s) || CodeKey(s.Navn.get()) != wanted) return true;
       found = fp;
       return false;
     });
@@ -219,14 +211,14 @@ std::int32_t CheckFill(TFunctionContext& c, TQueryCall& call) {
                 " " + m.Rec.ProdusentNavn.get();
       return 1;
     }
-    if (Key(m.Rec.Hovedgruppe.get()) != Key(main)) {
+    if (CodeKey(m.Rec.Hovedgruppe.get()) != CodeKey(main)) {
       call.I1 = 0;
       call.I2 = 0;
       call.S1 = main + " " + c.Lan("¦kan ikke blandes med¦can not be mixed with¦¦") + " " +
                 m.Rec.Hovedgruppe.get();
       return 1;
     }
-    if (Key(m.Rec.Undergruppe.get()) != Key(sub)) {
+    if (CodeKey(m.Rec.Undergruppe.get()) != CodeKey(sub)) {
       call.I2 = 0;
       call.S1 = sub + " " + c.Lan("¦er ulik¦is different from¦¦") + " " + m.Rec.Undergruppe.get();
       return 1;
@@ -380,7 +372,7 @@ std::string Whole(double v) { return std::to_string(static_cast<std::int64_t>(Ro
 // The silo overview: filter "SM|" main group "|" sub group (blank: any).
 bool SiloList(TFunctionContext& c, const TListRequest& r, TBuiltList& List) {
   const std::vector<std::string> f = BarFields(r.Filter, 3);
-  const std::string main = Key(f[1]), sub = Key(f[2]);
+  const std::string main = CodeKey(f[1]), sub = CodeKey(f[2]);
   List.Columns = {
       ViewColumn('S', 0, 0, 'A', 'S', 10, 24, "¦Navn¦Name¦Namn¦¦"),
       ViewColumn('S', 0, 0, 'A', 'S', 6, 12, "¦Frukt¦Fruit¦Frukt¦¦"),
@@ -398,8 +390,8 @@ bool SiloList(TFunctionContext& c, const TListRequest& r, TBuiltList& List) {
     std::memcpy(&s, bytes.data(), sizeof s);
     const bool isActive = (s.Header.Flags & RecFlagActive) != 0;
     if ((isActive && !active) || (!isActive && !deleted)) return true;
-    if (!main.empty() && Key(s.Hovedgruppe.get()) != main) return true;
-    if (!sub.empty() && Key(s.Undergruppe.get()) != sub) return true;
+    if (!main.empty() && CodeKey(s.Hovedgruppe.get()) != main) return true;
+    if (!sub.empty() && CodeKey(s.Undergruppe.get()) != sub) return true;
     if (!c.MayRead(table, fp, bytes)) return true;
     TBuiltListLine line;
     line.Fp = fp;

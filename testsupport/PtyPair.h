@@ -10,9 +10,6 @@
 #include <QTest>
 
 #include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -22,9 +19,8 @@
 #include <filesystem>
 #include <string>
 #include <thread>
-#include <vector>
 
-extern char** environ;
+#include "testsupport/SocatPty.h"
 
 namespace testsupport {
 
@@ -39,24 +35,7 @@ class PtyPair {
     dir_ = pattern;
     a_ = dir_ + "/a";
     b_ = dir_ + "/b";
-    const std::string left = "pty,raw,echo=0,link=" + a_;
-    const std::string right = "pty,raw,echo=0,link=" + b_;
-    std::vector<char*> argv = {const_cast<char*>("socat"), const_cast<char*>(left.c_str()),
-                               const_cast<char*>(right.c_str()), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    if (posix_spawnp(&pid_, "socat", &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (pid_ > 0 && std::chrono::steady_clock::now() < until) {
-      std::error_code ec;
-      if (fs::exists(a_, ec) && fs::exists(b_, ec)) {
-        ready_ = true;
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    pid_ = StartSocatPty(a_, b_, ready_);
   }
 
   ~PtyPair() {
@@ -74,14 +53,7 @@ class PtyPair {
   const std::string& A() const { return a_; }
 
   // Ends socat: the program's end hangs up.
-  void Stop() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      int status = 0;
-      ::waitpid(pid_, &status, 0);
-      pid_ = -1;
-    }
-  }
+  void Stop() { StopSocatPty(pid_); }
 
   // The device's end (raw, not blocking), opened at first use.
   int Device() {

@@ -4,9 +4,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -15,7 +12,7 @@
 #include <cstring>
 #include <filesystem>
 
-extern char** environ;
+#include "testsupport/SocatPty.h"
 
 namespace testsupport {
 
@@ -312,35 +309,11 @@ void ScaleSimulator::Handle(std::string& In) {
 // ---------------------------------------------------------------------------
 
 SocatPtyLinks::SocatPtyLinks(const std::string& Base) {
-  namespace fs = std::filesystem;
   workstation_ = Base + "-com";
   scale_ = Base + "-scale";
-  const std::string left = "pty,raw,echo=0,link=" + workstation_;
-  const std::string right = "pty,raw,echo=0,link=" + scale_;
-  std::vector<char*> argv = {const_cast<char*>("socat"), const_cast<char*>(left.c_str()),
-                             const_cast<char*>(right.c_str()), nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  if (posix_spawnp(&pid_, "socat", &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (pid_ > 0 && std::chrono::steady_clock::now() < until) {
-    std::error_code ec;
-    if (fs::exists(workstation_, ec) && fs::exists(scale_, ec)) {
-      ready_ = true;
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  pid_ = StartSocatPty(workstation_, scale_, ready_);
 }
 
-SocatPtyLinks::~SocatPtyLinks() {
-  if (pid_ > 0) {
-    ::kill(pid_, SIGTERM);
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-  }
-}
+SocatPtyLinks::~SocatPtyLinks() { StopSocatPty(pid_); }
 
 }  // namespace testsupport

@@ -124,6 +124,14 @@ TMyEdit* ReadOnlyEdit(QWidget* Parent, const char* Name, int Width) {
   return e;
 }
 
+// A count of pieces: the count row with "Stk" behind its edit.
+TMyEdit* PiecesRow(TRecordBuilder<CrateOrderRecord>& F, const std::string& Caption,
+                   std::int32_t CrateOrderRecord::*Field, const char* Name) {
+  auto* stk = new TMyLabel("Stk", "Pcs", "Stk", F.Target());
+  stk->SetLan(CurrentLan);
+  return CountRow(F, Caption, Field, Name, {.After = stk});
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -356,6 +364,28 @@ void TKasseBestEditBase::AddMemberRow() {
   connect(BtnFindMedlem, &QPushButton::clicked, this, [this] { FindMember(); });
 }
 
+TMyDate* TKasseBestEditBase::AddOrderRows(const char* DateName, bool RouteAndNote) {
+  using R = CrateOrderRecord;
+  auto& f = Fields;
+  f.Group("¦Bestilling av emballasje¦Order of boxes¦Bestilling av emballasje¦¦");
+  TMyDate* date = DateRow(f, "Dato", &R::Date, DateName);
+  AddMemberRow();
+  if (RouteAndNote) {
+    FKRute = CodeRow(f, "¦Rute¦Route¦Rute¦¦", &R::Route, "LT", "FKRute", 16);
+    MemoRow(f, "Info", &R::Note, "Memo1");
+  }
+  return date;
+}
+
+TFKLookup* TKasseBestEditBase::AddUnitRow() {
+  return CodeRow(Fields, "¦Enhet¦Unit¦Eining¦¦", &CrateOrderRecord::Unit, "EM", "FKEnhet", 16);
+}
+
+void TKasseBestEditBase::StampHandled(TMyDate* Date, TMyEdit* By) {
+  Date->SetDayNumber(Today());
+  By->SetStr(Utf8Left(CurrentUser.Name.get(), 20));
+}
+
 void TKasseBestEditBase::AddDateButton(std::function<void()> Click) {
   const std::string today = DateText(true, true, Today());
   BtnDate = new TMyBitBtn(today, today, today, Fields.Target());
@@ -425,17 +455,11 @@ TKasseBestEdit::TKasseBestEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* T
   setObjectName("KasseBestEdit");
   using R = CrateOrderRecord;
   auto& f = Fields;
-  f.Group("¦Bestilling av emballasje¦Order of boxes¦Bestilling av emballasje¦¦");
-  EDatoBest = DateRow(f, "Dato", &R::Date, "EDatoBest");
-  AddMemberRow();
-  FKRute = CodeRow(f, "¦Rute¦Route¦Rute¦¦", &R::Route, "LT", "FKRute", 16);
-  MemoRow(f, "Info", &R::Note, "Memo1");
+  EDatoBest = AddOrderRows("EDatoBest", true);
   f.NextColumn();
   f.Group("¦Antall¦Wishes¦Tal¦¦");
-  FKEnhet = CodeRow(f, "¦Enhet¦Unit¦Eining¦¦", &R::Unit, "EM", "FKEnhet", 16);
-  auto* stk = new TMyLabel("Stk", "Pcs", "Stk", f.Target());
-  stk->SetLan(CurrentLan);
-  EAntBest = CountRow(f, "¦Ønsker¦Want¦Ønskjer¦¦", &R::PiecesWished, "EAntBest", {.After = stk});
+  FKEnhet = AddUnitRow();
+  EAntBest = PiecesRow(f, "¦Ønsker¦Want¦Ønskjer¦¦", &R::PiecesWished, "EAntBest");
   EAntTildelt = CountRow(f, "¦Tildelt¦Approved¦Tildelt¦¦", &R::Pieces, "EAntTildelt");
   EAntTildelt->SetTag(KasseTag::Office);
   CApproved = Named(f.Check("¦Godkjennt¦Approved¦Godkjent¦¦", &R::Approved), "CApproved");
@@ -458,8 +482,7 @@ TKasseBestEdit::TKasseBestEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* T
 void TKasseBestEdit::DateClick() {
   if (ReadOnly() || LoginProfile.MemberLogin) return;
   CApproved->setChecked(true);
-  EDatoLev->SetDayNumber(Today());
-  ELevAv->SetStr(Utf8Left(CurrentUser.Name.get(), 20));
+  StampHandled(EDatoLev, ELevAv);
 }
 
 void TKasseBestEdit::AfterRead(CrateOrderRecord& Record) {
@@ -475,18 +498,12 @@ TKasseBestEditInnLevering::TKasseBestEditInnLevering(QWidget* Owner, TLinkView* 
   setObjectName("KasseBestEditInnLevering");
   using R = CrateOrderRecord;
   auto& f = Fields;
-  f.Group("¦Bestilling av emballasje¦Order of boxes¦Bestilling av emballasje¦¦");
-  EDato = DateRow(f, "Dato", &R::Date, "EDato");
-  AddMemberRow();
-  FKRute = CodeRow(f, "¦Rute¦Route¦Rute¦¦", &R::Route, "LT", "FKRute", 16);
-  MemoRow(f, "Info", &R::Note, "Memo1");
+  EDato = AddOrderRows("EDato", true);
   f.NextColumn();
   f.Group("¦Hva skal levers tilbake til lager ?¦What to return ?¦Kva skal returnerast tilbake til "
           "lageret ?¦¦");
-  FKEnhet = CodeRow(f, "¦Enhet¦Unit¦Eining¦¦", &R::Unit, "EM", "FKEnhet", 16);
-  auto* stk = new TMyLabel("Stk", "Pcs", "Stk", f.Target());
-  stk->SetLan(CurrentLan);
-  EAntMottatt = CountRow(f, "¦Antall¦Count¦Tal¦¦", &R::Pieces, "EAntMottatt", {.After = stk});
+  FKEnhet = AddUnitRow();
+  EAntMottatt = PiecesRow(f, "¦Antall¦Count¦Tal¦¦", &R::Pieces, "EAntMottatt");
   f.Group("¦Mottatt på lager¦Received in lager¦Motteke på lager¦¦");
   DMottatt = DateRow(f, "¦Dato¦Date¦Dato¦¦", &R::HandedOutDate, "DMottatt");
   DMottatt->SetTag(KasseTag::Office);
@@ -499,8 +516,7 @@ TKasseBestEditInnLevering::TKasseBestEditInnLevering(QWidget* Owner, TLinkView* 
 
 void TKasseBestEditInnLevering::DateClick() {
   if (ReadOnly() || LoginProfile.MemberLogin) return;
-  DMottatt->SetDayNumber(Today());
-  EMottatAv->SetStr(Utf8Left(CurrentUser.Name.get(), 20));
+  StampHandled(DMottatt, EMottatAv);
 }
 
 TKasseStatusEdit::TKasseStatusEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table,
@@ -510,13 +526,9 @@ TKasseStatusEdit::TKasseStatusEdit(QWidget* Owner, TLinkView* SourceGrid, TdbVie
   setObjectName("KasseStatusEdit");
   using R = CrateOrderRecord;
   auto& f = Fields;
-  f.Group("¦Bestilling av emballasje¦Order of boxes¦Bestilling av emballasje¦¦");
-  EDato = DateRow(f, "Dato", &R::Date, "EDato");
-  AddMemberRow();
-  FKEnhet = CodeRow(f, "¦Enhet¦Unit¦Eining¦¦", &R::Unit, "EM", "FKEnhet", 16);
-  auto* stk = new TMyLabel("Stk", "Pcs", "Stk", f.Target());
-  stk->SetLan(CurrentLan);
-  EAnt = CountRow(f, "¦Ny status¦New status¦Ny status¦¦", &R::Pieces, "EAnt", {.After = stk});
+  EDato = AddOrderRows("EDato", false);
+  FKEnhet = AddUnitRow();
+  EAnt = PiecesRow(f, "¦Ny status¦New status¦Ny status¦¦", &R::Pieces, "EAnt");
   FinishCrateForm();
   if (LoginProfile.MemberLogin) SetReadOnly(true);
 }

@@ -138,6 +138,13 @@ class TKasseBestEditBase : public TBuiltEdit<CrateOrderRecord> {
  protected:
   // The member row (EMedlem and "Finn") in the current group.
   void AddMemberRow();
+  // The order group: the date edit named DateName, the member row and,
+  // when asked, the route (FKRute) and the note. Returns the date edit.
+  TMyDate* AddOrderRows(const char* DateName, bool RouteAndNote);
+  // The unit row of the current group.
+  TFKLookup* AddUnitRow();
+  // Handled today by the current user: Date today, By the user's name.
+  void StampHandled(TMyDate* Date, TMyEdit* By);
   // The "today" button in the current group: Click runs on its press.
   void AddDateButton(std::function<void()> Click);
   // Tag groups and the member-login rules; the constructor's last step.

@@ -17,6 +17,7 @@
 #include "deliveries/MyDeliveryTables.h"
 #include "deliveries/MyLevering.h"
 #include "deliveries/records/KasseRecords.h"
+#include "deliveries/scale/WeighingList.h"
 #include "foundation/entity/MyList.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyHeader.h"
@@ -293,19 +294,7 @@ void TVektFormStrekkoder::LoadDelivery(const TLeveringRecord& Delivery) {
     }
   }
   // The crates weighed before this form.
-  View1->ClearLines();
-  if (dBKasseVegd != nullptr && Delivery.Header.RecNo > 0) {
-    TStrFpList list;
-    if (dBKasseVegd->RequestList(KasseVegdView::ListType, KasseVegdView::ScaleForms, 1, 0,
-                                 0, Delivery.Header.RecNo, "", list, false)) {
-      View1->HoldUpdates();
-      for (std::int32_t i = 0; i < list.Count(); ++i) {
-        const std::int32_t line = View1->AddLine(list.GetLineText(i), list.GetFp(i));
-        View1->SetLineTag(line, View1->CellInt(line, 0));
-      }
-      View1->ReleaseUpdates();
-    }
-  }
+  LoadDeliveryWeighings(View1, Delivery.Header.RecNo, true);
   View1ListChanged();
   earlierCount_ = View1->LineCount();
   earlierKg_ = totalKg_;
@@ -387,9 +376,7 @@ void TVektFormStrekkoder::RegisterCrate(double NetKg) {
   if (NetKg <= 0.01 || ViewBarCodes->LineCount() == 0) return;
   const std::int32_t crate = ViewBarCodes->CellInt(0, 0);
   ViewBarCodes->DeleteLine(0);
-  const std::string line = std::to_string(crate) + "\r" + FloatText(2, NetKg) + "\r" +
-                           DateTimeText(false, NowDateTime());
-  const std::int32_t row = View1->AddLine(line, crate);
+  const std::int32_t row = View1->AddLine(WeighingLineText(crate, NetKg), crate);
   View1->SetLineTag(row, crate);
   View1ListChanged();
   if (OnWeighingAdded) OnWeighingAdded(this, crate, NetKg);
@@ -551,8 +538,7 @@ void TVektFormStrekkoder::EKgVektChange() {
 }
 
 void TVektFormStrekkoder::View1ListChanged() {
-  totalKg_ = 0;
-  for (std::int32_t i = 0; i < View1->LineCount(); ++i) totalKg_ += View1->CellFloat(i, 1);
+  totalKg_ = WeighingsTotalKg(View1);
   LAnt->setText(QString::fromStdString(std::to_string(View1->LineCount()) + " " +
                                        LanText("¦kasser¦boxes¦¦")));
   LTot->setText(QString::fromStdString(FloatText(2, totalKg_) + " kg"));
@@ -563,25 +549,13 @@ void TVektFormStrekkoder::View1ListSelChanged() {
 }
 
 void TVektFormStrekkoder::BtnDelVegingClick() {
-  const std::int32_t selected = View1->SelectedCount();
-  if (selected <= 0) return;
-  const std::string question = LanText("¦Slette¦Delete¦Sletta¦¦") + " " +
-                               std::to_string(selected) + " " +
-                               LanText("¦veiinger¦weightings¦vegingar¦¦");
-  if (UiBridge().MessageDlg(question, TMsgDlgType::Confirmation, mbYes | mbNo) != mrYes) return;
-  std::vector<std::int32_t> crates;
-  for (std::int32_t line = -1; View1->NextSelected(line);) crates.push_back(View1->LineTag(line));
-  for (std::size_t i = 0; i < crates.size(); ++i) {
-    for (std::int32_t l = 0; l < View1->LineCount(); ++l) {
-      if (View1->LineTag(l) != crates[i]) continue;
-      View1->DeleteLine(l);
-      View1ListChanged();
-      if (OnWeighingDeleted)
-        OnWeighingDeleted(this, crates[i], i + 1 == crates.size(), totalKg_, WeighedCount());
-      break;
-    }
-  }
-  View1ListSelChanged();
+  const bool deleted = DeleteSelectedWeighings(
+      View1, [this](std::int32_t Line) { return View1->LineTag(Line); },
+      [this](std::int32_t Crate, bool Last) {
+        View1ListChanged();
+        if (OnWeighingDeleted) OnWeighingDeleted(this, Crate, Last, totalKg_, WeighedCount());
+      });
+  if (deleted) View1ListSelChanged();
 }
 
 void TVektFormStrekkoder::BtnShowNotScaledClick() {

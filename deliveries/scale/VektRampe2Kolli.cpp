@@ -12,6 +12,7 @@
 
 #include "deliveries/MyDeliveryTables.h"
 #include "deliveries/records/KasseRecords.h"
+#include "deliveries/scale/WeighingList.h"
 #include "foundation/entity/MyList.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/ConfigFiles.h"
@@ -238,17 +239,7 @@ TVektRampe2Kolli::TVektRampe2Kolli(QWidget* Owner, const TLeveringRecord& Delive
 TVektRampe2Kolli::~TVektRampe2Kolli() = default;
 
 void TVektRampe2Kolli::LoadWeighings(std::int32_t DeliveryFp) {
-  View1->ClearLines();
-  if (dBKasseVegd != nullptr && DeliveryFp > 0) {
-    TStrFpList list;
-    if (dBKasseVegd->RequestList(KasseVegdView::ListType, KasseVegdView::ScaleForms, 1, 0,
-                                 0, DeliveryFp, "", list, false)) {
-      View1->HoldUpdates();
-      for (std::int32_t i = 0; i < list.Count(); ++i)
-        View1->AddLine(list.GetLineText(i), list.GetFp(i));
-      View1->ReleaseUpdates();
-    }
-  }
+  LoadDeliveryWeighings(View1, DeliveryFp, false);
   View1ListChanged();
 }
 
@@ -364,9 +355,7 @@ std::int32_t TVektRampe2Kolli::NextWeighingNumber() const {
 
 void TVektRampe2Kolli::AddWeighing(double NetKg) {
   const std::int32_t number = NextWeighingNumber();
-  const std::string line = std::to_string(number) + "\r" + FloatText(2, NetKg) + "\r" +
-                           DateTimeText(false, NowDateTime());
-  View1->AddLine(line, number);
+  View1->AddLine(WeighingLineText(number, NetKg), number);
   View1ListChanged();
   if (OnWeighingAdded) OnWeighingAdded(this, number, NetKg);
 }
@@ -385,36 +374,19 @@ void TVektRampe2Kolli::EKgBrutto2Change() {
 
 void TVektRampe2Kolli::View1ListChanged() {
   count_ = View1->LineCount();
-  total_ = 0;
-  for (std::int32_t i = 0; i < count_; ++i) total_ += View1->CellFloat(i, 1);
+  total_ = WeighingsTotalKg(View1);
   LTot->setText(QString::fromStdString(FloatText(2, total_) + " kg"));
   LAnt->setText(
       QString::fromStdString(std::to_string(count_) + " " + LanText("¦Kasser¦Boxes¦Kassar")));
 }
 
 void TVektRampe2Kolli::BtnDeleteClick() {
-  const std::int32_t selected = View1->SelectedCount();
-  if (selected <= 0) return;
-  const std::string question = LanText("¦Slette¦Delete¦Sletta¦¦") + " " +
-                               std::to_string(selected) + " " +
-                               LanText("¦veiinger¦weightings¦vegingar¦¦");
-  if (UiBridge().MessageDlg(question, TMsgDlgType::Confirmation, mbYes | mbNo) != mrYes) return;
-  // The numbers first: the lines move as they go.
-  std::vector<std::int32_t> numbers;
-  for (std::int32_t line = -1; View1->NextSelected(line);) numbers.push_back(View1->CellInt(line, 0));
-  for (std::size_t i = 0; i < numbers.size(); ++i) {
-    std::int32_t line = -1;
-    for (std::int32_t l = 0; l < View1->LineCount(); ++l)
-      if (View1->CellInt(l, 0) == numbers[i]) {
-        line = l;
-        break;
-      }
-    if (line < 0) continue;
-    View1->DeleteLine(line);
-    View1ListChanged();
-    if (OnWeighingDeleted)
-      OnWeighingDeleted(this, numbers[i], i + 1 == numbers.size(), total_, count_);
-  }
+  DeleteSelectedWeighings(
+      View1, [this](std::int32_t Line) { return View1->CellInt(Line, 0); },
+      [this](std::int32_t Number, bool Last) {
+        View1ListChanged();
+        if (OnWeighingDeleted) OnWeighingDeleted(this, Number, Last, total_, count_);
+      });
 }
 
 void TVektRampe2Kolli::RampOKClick() {

@@ -7,13 +7,13 @@
 
 #include <cmath>
 #include <cstring>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "deliveries/MyDeliveryTables.h"
 #include "deliveries/records/DeliveryServerFunctions.h"
 #include "deliveries/records/KasseRecords.h"
+#include "deliveries/tests/QueryWireFixture.h"
 #include "foundation/lib/Codepage.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/net/dBLink.h"
@@ -21,10 +21,8 @@
 
 namespace {
 
-using linktest::Body;
-using testsupport::PeerFrame;
-using testsupport::PeerReply;
-using testsupport::ScriptedPeer;
+using querywire::TAnswer;
+using querywire::TSent;
 
 template <typename T>
 void Put(std::string& Raw, std::size_t Offset, T Value) {
@@ -96,77 +94,16 @@ TEST(KasseRecords, AWeighedCrateReadsItsFieldsFromTheirOffsets) {
   static_assert(std::is_same_v<TWeighedCrateFields, WeighedCrateRecord>);
 }
 
-// One request 55 as the peer read it.
-struct TSent {
-  std::int16_t Function = 0;
-  std::int32_t I1 = 0, I2 = 0, I3 = 0;
-  std::string S1, S2, S3;
-};
-
-struct TAnswer {
-  std::int32_t Result = 1;
-  std::int32_t I1 = 0, I2 = 0, I3 = 0;
-};
-
-class KasseVegdWire : public linktest::LinkFixture {
+class KasseVegdWire : public querywire::TQueryWire {
  protected:
+  KasseVegdWire() : TQueryWire(43) {}
+
   void SetUp() override {
-    LinkFixture::SetUp();
-    peer_.SetDefault(ScriptedPeer::Serve([this](const PeerFrame& req) {
-      if (req.header.Command != rqQueryDataBase) return PeerReply::Of(1);
-      std::lock_guard<std::mutex> lock(mutex_);
-      return PeerReply::Of(answer_.Result, Body()
-                                               .I32(answer_.I1)
-                                               .I32(answer_.I2)
-                                               .I32(answer_.I3)
-                                               .Text("")
-                                               .Text("")
-                                               .Text(""));
-    }));
-    Connect(peer_.Port());
-    dBLink = link.get();
+    TQueryWire::SetUp();
     crates_.TableNo = 43;
   }
 
-  void TearDown() override {
-    dBLink = nullptr;
-    LinkFixture::TearDown();
-  }
-
-  void Answer(TAnswer A) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    answer_ = A;
-  }
-
-  std::vector<TSent> Sent() const {
-    std::vector<TSent> out;
-    for (const PeerFrame& f : peer_.Requests()) {
-      if (f.header.Command != rqQueryDataBase) continue;
-      EXPECT_EQ(f.header.Table, 43);
-      linktest::Reader in(f.body);
-      TSent s;
-      s.Function = in.I16();
-      s.I1 = in.I32();
-      s.I2 = in.I32();
-      s.I3 = in.I32();
-      s.S1 = in.Text();
-      s.S2 = in.Text();
-      s.S3 = in.Text();
-      out.push_back(s);
-    }
-    return out;
-  }
-
-  TSent LastSent() const {
-    const std::vector<TSent> all = Sent();
-    EXPECT_FALSE(all.empty());
-    return all.empty() ? TSent() : all.back();
-  }
-
-  ScriptedPeer peer_;
   TdBKasseVegd crates_{nullptr};
-  std::mutex mutex_;
-  TAnswer answer_;
 };
 
 // Kg go out as whole grams, rounded to the nearest and halves to even, for

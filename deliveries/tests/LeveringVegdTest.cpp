@@ -8,12 +8,12 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "deliveries/MyDeliveryTables.h"
 #include "deliveries/records/LeveringVegdRecord.h"
+#include "deliveries/tests/QueryWireFixture.h"
 #include "foundation/entity/RecordHeader.h"
 #include "foundation/lib/Codepage.h"
 #include "foundation/lib/MyHeader.h"
@@ -22,84 +22,19 @@
 
 namespace {
 
-using linktest::Body;
-using testsupport::PeerFrame;
-using testsupport::PeerReply;
-using testsupport::ScriptedPeer;
+using querywire::TAnswer;
+using querywire::TSent;
 
-// One request 55 as the peer read it.
-struct TSent {
-  std::int16_t Function = 0;
-  std::int32_t I1 = 0, I2 = 0, I3 = 0;
-  std::string S1, S2, S3;
-};
-
-// What the peer answers to the next query: the result and the six values.
-struct TAnswer {
-  std::int32_t Result = 1;
-  std::int32_t I1 = 0, I2 = 0, I3 = 0;
-};
-
-class LeveringVegdWire : public linktest::LinkFixture {
+class LeveringVegdWire : public querywire::TQueryWire {
  protected:
+  LeveringVegdWire() : TQueryWire(41) {}
+
   void SetUp() override {
-    LinkFixture::SetUp();
-    peer_.SetDefault(ScriptedPeer::Serve([this](const PeerFrame& req) {
-      if (req.header.Command != rqQueryDataBase) return PeerReply::Of(1);
-      std::lock_guard<std::mutex> lock(mutex_);
-      return PeerReply::Of(answer_.Result, Body()
-                                               .I32(answer_.I1)
-                                               .I32(answer_.I2)
-                                               .I32(answer_.I3)
-                                               .Text("")
-                                               .Text("")
-                                               .Text(""));
-    }));
-    Connect(peer_.Port());
-    dBLink = link.get();
+    TQueryWire::SetUp();
     queue_.TableNo = 41;
   }
 
-  void TearDown() override {
-    dBLink = nullptr;
-    LinkFixture::TearDown();
-  }
-
-  void Answer(TAnswer A) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    answer_ = A;
-  }
-
-  // The queries the peer has read, in order.
-  std::vector<TSent> Sent() const {
-    std::vector<TSent> out;
-    for (const PeerFrame& f : peer_.Requests()) {
-      if (f.header.Command != rqQueryDataBase) continue;
-      EXPECT_EQ(f.header.Table, 41);
-      linktest::Reader in(f.body);
-      TSent s;
-      s.Function = in.I16();
-      s.I1 = in.I32();
-      s.I2 = in.I32();
-      s.I3 = in.I32();
-      s.S1 = in.Text();
-      s.S2 = in.Text();
-      s.S3 = in.Text();
-      out.push_back(s);
-    }
-    return out;
-  }
-
-  TSent LastSent() const {
-    const std::vector<TSent> all = Sent();
-    EXPECT_FALSE(all.empty());
-    return all.empty() ? TSent() : all.back();
-  }
-
-  ScriptedPeer peer_;
   TdBLeveringVegd queue_{nullptr};
-  std::mutex mutex_;
-  TAnswer answer_;
 };
 
 // Kg travel as hundredths rounded to the nearest, halves to even; the

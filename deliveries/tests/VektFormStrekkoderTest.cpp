@@ -25,6 +25,7 @@
 #include "deliveries/MyLevering.h"
 #include "deliveries/records/LeveringRecord.h"
 #include "deliveries/scale/VektFormStrekkoder.h"
+#include "deliveries/tests/ScaleFormTestSupport.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyTime.h"
@@ -43,35 +44,20 @@ struct Done {
   double Total;
 };
 
-class VektStrekkoder : public testsupport::AdminSession {
+class VektStrekkoder : public scaletest::TScaleFormSession<TVektFormStrekkoder> {
  protected:
-  void AddTables() override {
-    UseTable(dBLevering, deliveries_);
-    UseTable(dBKasseVegd, crates_);
-  }
-
   void AfterBind() override {
-    ASSERT_TRUE(pty_.Ready());
-    std::filesystem::create_directories(LocalPath("CONFIG"));
-    std::ofstream(LocalPath("CONFIG/ComPortVekt.CFG"))
-        << "Port=" << pty_.A() << "\r\nBaud=9600\r\nBits=8\r\nParity=NONE\r\nVektType=1\r\n";
+    TScaleFormSession::AfterBind();
     delivery_ = Delivery(501, 12);
     other_ = Delivery(502, 4);
   }
 
   TLeveringRecord Delivery(std::int32_t Nr, double Crates) {
-    TLeveringRecord l;
-    std::memset(&l, 0, sizeof l);
-    deliveries_.InitRecord(&l);
-    l.LeveringNr = Nr;
-    l.AntKasser = Crates;
-    l.KgEstimert = Crates * 20;
-    l.MedlemNr = 105;
-    l.ProdusentNavn.set("Bakke Kari");
-    l.Undergruppe.set("AROMA");
-    l.LeveringsDato = NowDateTime();
-    EXPECT_TRUE(deliveries_.WriteRecord(&l));
-    return l;
+    return StoreDelivery(Nr, Crates, Crates * 20, [](TLeveringRecord& l) {
+      l.MedlemNr = 105;
+      l.ProdusentNavn.set("Bakke Kari");
+      l.Undergruppe.set("AROMA");
+    });
   }
 
   TVektFormStrekkoder& Open(bool Load = true) {
@@ -99,19 +85,6 @@ class VektStrekkoder : public testsupport::AdminSession {
                           code.substr(code.size() - 7));
   }
 
-  void Hold(double Kg, bool Stable, int Seconds) {
-    for (int i = 0; i <= Seconds; ++i) {
-      if (i > 0) now_ += 1;
-      form_->FeedLine(form_->BuildSimLine(Stable, 1, Kg));
-    }
-  }
-  void Settle(double Kg, int Seconds) {
-    now_ += 0.5;
-    Hold(Kg, false, 0);
-    now_ += 0.5;
-    Hold(Kg, true, Seconds);
-  }
-
   // Crates 3, 7 and 5 scanned and their load of 62 kg weighed.
   void LoadOf62() {
     Scan(delivery_, 3);
@@ -123,16 +96,8 @@ class VektStrekkoder : public testsupport::AdminSession {
     ASSERT_EQ(form_->State(), 4);
   }
 
-  std::string Status() const { return form_->LStatus->text().toStdString(); }
-
-  testsupport::FixedFormat format_{'.'};
-  TdBLevering deliveries_{nullptr};
-  TdBKasseVegd crates_{nullptr};
-  testsupport::PtyPair pty_;
   TLeveringRecord delivery_{};
   TLeveringRecord other_{};
-  QPointer<TVektFormStrekkoder> form_;  // closed with the client's forms
-  double now_ = 1000;
   std::vector<std::pair<std::int32_t, double>> added_;
   std::vector<Done> done_;
 };

@@ -24,6 +24,7 @@
 #include "deliveries/MyLevering.h"
 #include "deliveries/records/LeveringRecord.h"
 #include "deliveries/scale/VektRampe2Kolli.h"
+#include "deliveries/tests/ScaleFormTestSupport.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyTime.h"
@@ -47,33 +48,8 @@ struct Deleted {
   std::int32_t Count;
 };
 
-class VektRampe : public testsupport::AdminSession {
+class VektRampe : public scaletest::TScaleFormSession<TVektRampe2Kolli> {
  protected:
-  void AddTables() override {
-    UseTable(dBLevering, deliveries_);
-    UseTable(dBKasseVegd, crates_);
-  }
-
-  void AfterBind() override {
-    ASSERT_TRUE(pty_.Ready());
-    // The workstation's scale: a type 1 scale on a pseudo-terminal.
-    std::filesystem::create_directories(LocalPath("CONFIG"));
-    std::ofstream(LocalPath("CONFIG/ComPortVekt.CFG"))
-        << "Port=" << pty_.A() << "\r\nBaud=9600\r\nBits=8\r\nParity=NONE\r\nVektType=1\r\n";
-  }
-
-  TLeveringRecord Delivery(std::int32_t Nr, double Crates, double Kg) {
-    TLeveringRecord l;
-    std::memset(&l, 0, sizeof l);
-    deliveries_.InitRecord(&l);
-    l.LeveringNr = Nr;
-    l.AntKasser = Crates;
-    l.KgEstimert = Kg;
-    l.LeveringsDato = NowDateTime();
-    EXPECT_TRUE(deliveries_.WriteRecord(&l));
-    return l;
-  }
-
   TVektRampe2Kolli& Open(const TLeveringRecord& l) {
     delete form_.data();
     form_ = new TVektRampe2KolliSorteringsmaskin(nullptr, l);
@@ -89,21 +65,6 @@ class VektRampe : public testsupport::AdminSession {
     return *form_;
   }
 
-  // One reading a second for Seconds seconds (the first at once).
-  void Hold(double Kg, bool Stable, int Seconds) {
-    for (int i = 0; i <= Seconds; ++i) {
-      if (i > 0) now_ += 1;
-      form_->FeedLine(form_->BuildSimLine(Stable, 1, Kg));
-    }
-  }
-  // A load that changes: an unstable reading, then Kg stable for Seconds.
-  void Settle(double Kg, int Seconds) {
-    now_ += 0.5;
-    Hold(Kg, false, 0);
-    now_ += 0.5;
-    Hold(Kg, true, Seconds);
-  }
-
   // Crate 1 of 420 kg on the ramp, weighed: state 3 after one more reading.
   void Crate1() {
     Settle(2, 1);
@@ -112,20 +73,12 @@ class VektRampe : public testsupport::AdminSession {
     ASSERT_DOUBLE_EQ(form_->W1(), 420);
   }
 
-  std::string Status() const { return form_->LStatus->text().toStdString(); }
-
-  testsupport::FixedFormat format_{'.'};
-  TdBLevering deliveries_{nullptr};
-  TdBKasseVegd crates_{nullptr};
-  testsupport::PtyPair pty_;
-  QPointer<TVektRampe2Kolli> form_;  // closed with the client's forms
-  double now_ = 1000;
   std::vector<Added> added_;
   std::vector<Deleted> deleted_;
 };
 
 TEST_F(VektRampe, TwoCratesOneTippedRegistersTheFirstAndMovesTheSecondUp) {
-  TVektRampe2Kolli& f = Open(Delivery(501, 12, 4800));
+  TVektRampe2Kolli& f = Open(StoreDelivery(501, 12, 4800));
   EXPECT_EQ(f.LLev->text().toStdString(), "12 boxes / 4800 kg estimated");
   Settle(2, 1);
   EXPECT_EQ(f.State(), 1);
@@ -171,7 +124,7 @@ TEST_F(VektRampe, TwoCratesOneTippedRegistersTheFirstAndMovesTheSecondUp) {
 }
 
 TEST_F(VektRampe, OnlyCrateOneTippedReturnsToTheEmptyRamp) {
-  TVektRampe2Kolli& f = Open(Delivery(502, 2, 800));
+  TVektRampe2Kolli& f = Open(StoreDelivery(502, 2, 800));
   Crate1();
   Settle(5, 3);
   EXPECT_EQ(f.State(), 6);
@@ -185,7 +138,7 @@ TEST_F(VektRampe, OnlyCrateOneTippedReturnsToTheEmptyRamp) {
 }
 
 TEST_F(VektRampe, AGrossBelowTheTareShowsNetZeroButRegistersItsNegativeNet) {
-  TVektRampe2Kolli& f = Open(Delivery(503, 1, 40));
+  TVektRampe2Kolli& f = Open(StoreDelivery(503, 1, 40));
   Settle(20, 1);
   EXPECT_DOUBLE_EQ(f.EKgBrutto1->GetFloat(), 20);
   EXPECT_DOUBLE_EQ(f.EKgNetto1->GetFloat(), 0);
@@ -215,7 +168,7 @@ TEST_F(VektRampe, ReversalsRegisterNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     added_.clear();
-    TVektRampe2Kolli& f = Open(Delivery(504, 2, 800));
+    TVektRampe2Kolli& f = Open(StoreDelivery(504, 2, 800));
     Crate1();
     for (std::size_t i = 0; i < c.readings.size(); ++i) {
       // 5 -> 4 needs crate 2 weighed: its 860 kg readings stand stable.
@@ -231,7 +184,7 @@ TEST_F(VektRampe, ReversalsRegisterNothing) {
 }
 
 TEST_F(VektRampe, DeletingAsksAndReportsEachLineAndNumbersReuseTheLowestFree) {
-  TVektRampe2Kolli& f = Open(Delivery(505, 3, 900));
+  TVektRampe2Kolli& f = Open(StoreDelivery(505, 3, 900));
   f.AddWeighing(300);
   f.AddWeighing(310.5);
   f.AddWeighing(320);
@@ -273,7 +226,7 @@ TEST_F(VektRampe, DeletingAsksAndReportsEachLineAndNumbersReuseTheLowestFree) {
 }
 
 TEST_F(VektRampe, OkReportsCountAndTotalWithModeZero) {
-  TVektRampe2Kolli& f = Open(Delivery(506, 2, 600));
+  TVektRampe2Kolli& f = Open(StoreDelivery(506, 2, 600));
   std::vector<std::vector<double>> done;
   f.OnWeighingDone = [&](TVektFormBase*, std::int32_t count, std::int32_t mode, double total) {
     done.push_back({double(count), double(mode), total});
@@ -288,7 +241,7 @@ TEST_F(VektRampe, OkReportsCountAndTotalWithModeZero) {
 }
 
 TEST_F(VektRampe, TheDeliverysWeighedCratesAreLoadedAndReloaded) {
-  const TLeveringRecord l = Delivery(507, 4, 1600);
+  const TLeveringRecord l = StoreDelivery(507, 4, 1600);
   ASSERT_GT(crates_.AddWeighing(l.Header.RecNo, 1, 371.25), 0);
   ASSERT_GT(crates_.AddWeighing(l.Header.RecNo, 2, 380.5), 0);
   auto* f = new TVektRampe2KolliSorteringsmaskin(nullptr, l);
@@ -307,7 +260,7 @@ TEST_F(VektRampe, TheDeliverysWeighedCratesAreLoadedAndReloaded) {
 }
 
 TEST_F(VektRampe, TheTestRunIsForTheServiceUserAndFeedsCratesUntilStopped) {
-  const TLeveringRecord l = Delivery(508, 2, 800);
+  const TLeveringRecord l = StoreDelivery(508, 2, 800);
   {
     // No service user set up: nobody sees the button.
     TVektRampe2Kolli& f = Open(l);

@@ -18,6 +18,7 @@
 #include "fields/MyJordProve.h"
 #include "fields/NotatForms.h"
 #include "fields/records/JordProveRecord.h"
+#include "fields/tests/CropNoteTestSupport.h"
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyTime.h"
@@ -36,29 +37,23 @@ namespace {
 
 using testsupport::Settle;
 
-template <class T>
-void PutSampleValue(std::vector<unsigned char>& Bytes, std::size_t Offset, T Value) {
-  std::memcpy(Bytes.data() + Offset, &Value, sizeof Value);
-}
-void PutSampleText(std::vector<unsigned char>& Bytes, std::size_t Offset, const std::string& Text) {
-  Bytes[Offset] = static_cast<unsigned char>(Text.size());
-  std::memcpy(Bytes.data() + Offset + 1, Text.data(), Text.size());
-}
+using croptest::PutText;
+using croptest::PutValue;
 
 TEST(JordProveRecord, ReadsEveryFieldAtItsOffset) {
   std::vector<unsigned char> bytes(590, 0);
-  PutSampleValue<std::int32_t>(bytes, 49, 1001);
-  PutSampleValue<std::int32_t>(bytes, 53, 17);
-  PutSampleValue<std::int32_t>(bytes, 57, 46100);
-  PutSampleValue<std::int32_t>(bytes, 61, 12);
-  PutSampleValue<std::int32_t>(bytes, 65, 5);
-  PutSampleText(bytes, 69, "Nordre teig");
-  PutSampleText(bytes, 110, "Aasen Ola");
-  PutSampleText(bytes, 151, "Sand");
-  PutSampleText(bytes, 192, "Nedre del");
-  PutSampleText(bytes, 233, "Tatt etter regn");
+  PutValue<std::int32_t>(bytes, 49, 1001);
+  PutValue<std::int32_t>(bytes, 53, 17);
+  PutValue<std::int32_t>(bytes, 57, 46100);
+  PutValue<std::int32_t>(bytes, 61, 12);
+  PutValue<std::int32_t>(bytes, 65, 5);
+  PutText(bytes, 69, "Nordre teig");
+  PutText(bytes, 110, "Aasen Ola");
+  PutText(bytes, 151, "Sand");
+  PutText(bytes, 192, "Nedre del");
+  PutText(bytes, 233, "Tatt etter regn");
   const double values[9] = {0.1234, 4.5, 6.2, 12.0, 15.5, 8.25, 120.0, 30.5, 2.75};
-  for (int i = 0; i < 9; ++i) PutSampleValue<double>(bytes, 489 + 8 * i, values[i]);
+  for (int i = 0; i < 9; ++i) PutValue<double>(bytes, 489 + 8 * i, values[i]);
   for (int i = 561; i < 590; ++i) bytes[i] = static_cast<unsigned char>(i);
   ASSERT_EQ(bytes.size(), sizeof(TJordProveRecord));
 
@@ -83,31 +78,17 @@ TEST(JordProveRecord, ReadsEveryFieldAtItsOffset) {
   EXPECT_EQ(again, bytes);
 }
 
-class JordProveForms : public testsupport::AdminSession {
+class JordProveForms : public croptest::TCropNoteSession {
  protected:
   void AddTables() override {
-    UseTable(dBMedlem, members_);
+    TCropNoteSession::AddTables();
     UseTable(dBJordProve, samples_);
   }
   void AfterBind() override {
-    RegisterCropNoteScreens();
+    TCropNoteSession::AfterBind();
     InstallPrintDialogs();
-    saved_ = LoginProfile;
-    LoginProfile = TLoginProfile{};
-    LoginProfile.StaffLogin = true;
   }
-  void BeforeClose() override { LoginProfile = saved_; }
 
-  std::int32_t Member(const std::string& First, const std::string& Last, std::int32_t Nr) {
-    auto m = std::make_unique<TMedlemRecord>();
-    std::memset(m.get(), 0, sizeof *m);
-    members_.InitRecord(m.get());
-    m->ForNavn.set(First);
-    m->EtterNavn.set(Last);
-    m->MedlemsNr = Nr;
-    EXPECT_TRUE(members_.WriteRecord(m.get()));
-    return m->Header.RecNo;
-  }
   std::int32_t Sample(std::int32_t Nr, std::int32_t Grower, std::int32_t Day,
                       const std::string& Note) {
     TJordProveRecord s;
@@ -122,14 +103,6 @@ class JordProveForms : public testsupport::AdminSession {
     EXPECT_TRUE(samples_.WriteRecord(&s));
     return s.Header.RecNo;
   }
-  static TJordProveEdit* OpenedEditForm() {
-    for (QWidget* w : QApplication::allWidgets())
-      if (auto* e = dynamic_cast<TJordProveEdit*>(w); e && e->isVisible()) return e;
-    return nullptr;
-  }
-
-  TLoginProfile saved_;
-  TdBMedlem members_{nullptr};
   TdBJordProve samples_{nullptr};
 };
 
@@ -142,7 +115,7 @@ TEST_F(JordProveForms, ASampleAddedFromAGrowersOverviewCarriesThatGrower) {
   EXPECT_EQ(f->Caption(), "Soil samples for Aasen Ola");
   f->DoAdd();
   Settle();
-  TJordProveEdit* e = OpenedEditForm();
+  TJordProveEdit* e = croptest::VisibleForm<TJordProveEdit>();
   ASSERT_NE(e, nullptr);
   // A new sample shows today and its grower.
   EXPECT_EQ(e->DDate->GetDayNumber(), TodayDayNumber());
@@ -308,16 +281,13 @@ TEST_F(JordProveForms, TheScreensFitTheScreenInEveryLanguage) {
                                             1001, ola, 0, "Aasen Ola");
     overview->show();
     Settle();
-    for (const TLayoutFault& f :
-         CheckFormLayout(overview, "JordProveOversikt", QRect(0, 0, 1366, 768)))
-      ADD_FAILURE() << f.Text();
+    croptest::ExpectFitsScreen(overview, "JordProveOversikt");
     TJordProveRecord r = Stored<TJordProveRecord>(samples_, fp);
     auto* edit = dynamic_cast<TJordProveEdit*>(samples_.OpenEditForm(nullptr, nullptr, 0, 0, &r, ""));
     ASSERT_NE(edit, nullptr);
     edit->ShowForm();
     Settle();
-    for (const TLayoutFault& f : CheckFormLayout(edit, "JordProveEdit", QRect(0, 0, 1366, 768)))
-      ADD_FAILURE() << f.Text();
+    croptest::ExpectFitsScreen(edit, "JordProveEdit");
     delete edit;
     delete overview;
   }

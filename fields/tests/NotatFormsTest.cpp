@@ -16,6 +16,7 @@
 #include "fields/MyNotat.h"
 #include "fields/NotatForms.h"
 #include "fields/records/NotatRecord.h"
+#include "fields/tests/CropNoteTestSupport.h"
 #include "foundation/entity/RecordText.h"
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/lib/MyLan.h"
@@ -34,24 +35,18 @@ namespace {
 
 using testsupport::Settle;
 
-template <class T>
-void PutNoteValue(std::vector<unsigned char>& Bytes, std::size_t Offset, T Value) {
-  std::memcpy(Bytes.data() + Offset, &Value, sizeof Value);
-}
-void PutNoteText(std::vector<unsigned char>& Bytes, std::size_t Offset, const std::string& Text) {
-  Bytes[Offset] = static_cast<unsigned char>(Text.size());
-  std::memcpy(Bytes.data() + Offset + 1, Text.data(), Text.size());
-}
+using croptest::PutText;
+using croptest::PutValue;
 
 TEST(NotatRecord, ReadsEveryFieldAtItsOffset) {
   std::vector<unsigned char> bytes(1249, 0);
-  PutNoteValue<std::int32_t>(bytes, 49, 46100);
-  PutNoteValue<std::int32_t>(bytes, 53, 17);
-  PutNoteValue<std::int32_t>(bytes, 57, 5);
-  PutNoteText(bytes, 61, "Frostskade");
-  PutNoteText(bytes, 122, "Nordre teig");
-  PutNoteText(bytes, 163, "EPLE");
-  PutNoteText(bytes, 194, "AROMA");
+  PutValue<std::int32_t>(bytes, 49, 46100);
+  PutValue<std::int32_t>(bytes, 53, 17);
+  PutValue<std::int32_t>(bytes, 57, 5);
+  PutText(bytes, 61, "Frostskade");
+  PutText(bytes, 122, "Nordre teig");
+  PutText(bytes, 163, "EPLE");
+  PutText(bytes, 194, "AROMA");
   const std::string text = "Line one\r\nLine two";
   std::memcpy(bytes.data() + 225, text.data(), text.size());
   ASSERT_EQ(bytes.size(), sizeof(TNotatRecord));
@@ -101,30 +96,13 @@ TEST(NotatText, KeepsUpTo1023CharactersAndCutsTheRest) {
   }
 }
 
-class NotatForms : public testsupport::AdminSession {
+class NotatForms : public croptest::TCropNoteSession {
  protected:
   void AddTables() override {
-    UseTable(dBMedlem, members_);
+    TCropNoteSession::AddTables();
     UseTable(dBNotat, notes_);
   }
-  void AfterBind() override {
-    RegisterCropNoteScreens();
-    saved_ = LoginProfile;
-    LoginProfile = TLoginProfile{};
-    LoginProfile.StaffLogin = true;
-  }
-  void BeforeClose() override { LoginProfile = saved_; }
 
-  std::int32_t Member(const std::string& First, const std::string& Last, std::int32_t Nr) {
-    auto m = std::make_unique<TMedlemRecord>();
-    std::memset(m.get(), 0, sizeof *m);
-    members_.InitRecord(m.get());
-    m->ForNavn.set(First);
-    m->EtterNavn.set(Last);
-    m->MedlemsNr = Nr;
-    EXPECT_TRUE(members_.WriteRecord(m.get()));
-    return m->Header.RecNo;
-  }
   std::int32_t Note(std::int32_t Grower, std::int32_t Day, const std::string& Title,
                     const std::string& Main = "EPLE") {
     TNotatRecord n;
@@ -150,8 +128,6 @@ class NotatForms : public testsupport::AdminSession {
     return out;
   }
 
-  TLoginProfile saved_;
-  TdBMedlem members_{nullptr};
   TdBNotat notes_{nullptr};
 };
 
@@ -229,9 +205,7 @@ TEST_F(NotatForms, ANoteAddedFromTheOverviewCarriesTheGrowerTodayAndTheGroups) {
   Settle();
   f->DoAdd();
   Settle();
-  TNotatEdit* e = nullptr;
-  for (QWidget* w : QApplication::allWidgets())
-    if (auto* n = dynamic_cast<TNotatEdit*>(w); n && n->isVisible()) e = n;
+  TNotatEdit* e = croptest::VisibleForm<TNotatEdit>();
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e->DDate->GetDayNumber(), TodayDayNumber());
   e->ETittel->SetStr("Skurv");
@@ -308,15 +282,13 @@ TEST_F(NotatForms, TheScreensFitTheScreenInEveryLanguage) {
                                         45000, 46100, "|EPLE|");
     overview->show();
     Settle();
-    for (const TLayoutFault& f : CheckFormLayout(overview, "NotatOversikt", QRect(0, 0, 1366, 768)))
-      ADD_FAILURE() << f.Text();
+    croptest::ExpectFitsScreen(overview, "NotatOversikt");
     TNotatRecord r = Stored<TNotatRecord>(notes_, fp);
     TNotatEdit* edit = EditForm(r);
     ASSERT_NE(edit, nullptr);
     edit->ShowForm();
     Settle();
-    for (const TLayoutFault& f : CheckFormLayout(edit, "NotatEdit", QRect(0, 0, 1366, 768)))
-      ADD_FAILURE() << f.Text();
+    croptest::ExpectFitsScreen(edit, "NotatEdit");
     delete edit;
     delete overview;
   }

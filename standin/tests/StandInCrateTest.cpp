@@ -18,17 +18,6 @@ namespace {
 
 using TQuery = TStandInTestClient::TQuery;
 
-std::vector<std::string> Cells(const std::string& Line) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t at = Line.find('\r', start);
-    out.push_back(Line.substr(start, at == std::string::npos ? std::string::npos : at - start));
-    if (at == std::string::npos) return out;
-    start = at + 1;
-  }
-}
-
 class StandInCrateTest : public StandInDeliveryTest {
  protected:
   void SetUp() override {
@@ -39,23 +28,6 @@ class StandInCrateTest : public StandInDeliveryTest {
     ASSERT_GT(orders_, 0);
     deliveryA_ = Store(Delivery(memberA_));
     deliveryB_ = Store(Delivery(memberB_));
-  }
-
-  // A list (request 3) with its lines' cells and record numbers.
-  TListReply List(TStandInTestClient& c, std::int32_t Table, std::int16_t Type, std::int16_t No,
-                  const std::string& Filter, std::int32_t L1, std::int32_t L2, std::int32_t L3) {
-    EXPECT_TRUE(c.Request(3, Table, [&](TFieldStream& s) {
-      s.WriteInt16(Type);
-      s.WriteInt16(No);
-      s.WriteInt32(1);
-      s.WriteInt32(L1);
-      s.WriteInt32(L2);
-      s.WriteInt32(L3);
-      s.WriteText(Filter);
-    }, true));
-    TListReply list;
-    EXPECT_TRUE(list.Read(c.Reply()));
-    return list;
   }
 
   std::int32_t Weigh(TStandInTestClient& c, std::int16_t Fn, std::int32_t Delivery,

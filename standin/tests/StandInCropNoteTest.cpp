@@ -91,18 +91,7 @@ class StandInCropNote : public StandInDeliveryTest {
                                               std::int16_t ViewType, const std::string& Filter,
                                               std::int32_t L1, std::int32_t L2 = 0,
                                               std::int32_t L3 = 0) {
-    EXPECT_TRUE(c.Request(3, Table, [&](TFieldStream& s) {
-      s.WriteInt16(ViewType);
-      s.WriteInt16(1);
-      s.WriteInt32(1);
-      s.WriteInt32(L1);
-      s.WriteInt32(L2);
-      s.WriteInt32(L3);
-      s.WriteText(Filter);
-    }, true));
-    TListReply list;
-    EXPECT_TRUE(list.Read(c.Reply()));
-    return list.Lines;
+    return List(c, Table, ViewType, 1, Filter, L1, L2, L3).Lines;
   }
   // The record numbers of a list's lines in the order sent.
   static V Listed(TStandInTestClient& c, std::int32_t Table, std::int16_t ViewType,

@@ -102,16 +102,15 @@ class StandInDeliveryTest : public StandInServerTest {
     return c.Result;
   }
 
-  // A list (request 3): the record numbers of its lines.
-  static std::vector<std::int32_t> ListFps(TStandInTestClient& c, std::int32_t table,
-                                           std::int16_t viewType, std::int16_t viewNo,
-                                           const std::string& filter, std::int32_t l1 = 0,
-                                           std::int32_t l2 = 0, std::int32_t l3 = 0) {
-    std::vector<std::int32_t> fps;
+  // A list (request 3) with its lines (text and record number) and header;
+  // Mask the record mask.
+  static TListReply List(TStandInTestClient& c, std::int32_t table, std::int16_t viewType,
+                         std::int16_t viewNo, const std::string& filter, std::int32_t l1 = 0,
+                         std::int32_t l2 = 0, std::int32_t l3 = 0, std::int32_t mask = 1) {
     EXPECT_TRUE(c.Request(3, table, [&](TFieldStream& s) {
       s.WriteInt16(viewType);
       s.WriteInt16(viewNo);
-      s.WriteInt32(1);
+      s.WriteInt32(mask);
       s.WriteInt32(l1);
       s.WriteInt32(l2);
       s.WriteInt32(l3);
@@ -119,7 +118,16 @@ class StandInDeliveryTest : public StandInServerTest {
     }, true));
     TListReply list;
     EXPECT_TRUE(list.Read(c.Reply()));
-    for (const auto& l : list.Lines)
+    return list;
+  }
+
+  // A list (request 3): the record numbers of its lines.
+  static std::vector<std::int32_t> ListFps(TStandInTestClient& c, std::int32_t table,
+                                           std::int16_t viewType, std::int16_t viewNo,
+                                           const std::string& filter, std::int32_t l1 = 0,
+                                           std::int32_t l2 = 0, std::int32_t l3 = 0) {
+    std::vector<std::int32_t> fps;
+    for (const auto& l : List(c, table, viewType, viewNo, filter, l1, l2, l3).Lines)
       if (l.Fp > 0) fps.push_back(l.Fp);
     std::sort(fps.begin(), fps.end());
     return fps;

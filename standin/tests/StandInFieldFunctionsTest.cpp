@@ -110,18 +110,7 @@ class StandInFieldTest : public StandInDeliveryTest {
   TListReply List(TStandInTestClient& c, std::int32_t table, std::int16_t type, std::int16_t no,
                   std::int32_t mask, std::int32_t l1, std::int32_t l2, std::int32_t l3,
                   const std::string& filter) {
-    TListReply l;
-    EXPECT_TRUE(c.Request(3, table, [&](TFieldStream& s) {
-      s.WriteInt16(type);
-      s.WriteInt16(no);
-      s.WriteInt32(mask);
-      s.WriteInt32(l1);
-      s.WriteInt32(l2);
-      s.WriteInt32(l3);
-      s.WriteText(filter);
-    }, true));
-    EXPECT_TRUE(l.Read(c.Reply()));
-    return l;
+    return StandInDeliveryTest::List(c, table, type, no, filter, l1, l2, l3, mask);
   }
   std::vector<std::int32_t> Fields(const std::string& filter, std::int32_t member = 0,
                                    std::int16_t no = 1, std::int32_t day = 0,

@@ -73,24 +73,6 @@ class StandInPlotTest : public StandInDeliveryTest {
   }
   static bool IsActive(const TRecordHeader& h) { return (h.Flags & 1) != 0; }
 
-  // A list's lines (text and fp) and header.
-  static TListReply List(TStandInTestClient& c, std::int32_t table, std::int16_t viewType,
-                         std::int16_t viewNo, const std::string& filter, std::int32_t l1 = 0,
-                         std::int32_t l2 = 0, std::int32_t l3 = 0) {
-    EXPECT_TRUE(c.Request(3, table, [&](TFieldStream& s) {
-      s.WriteInt16(viewType);
-      s.WriteInt16(viewNo);
-      s.WriteInt32(1);
-      s.WriteInt32(l1);
-      s.WriteInt32(l2);
-      s.WriteInt32(l3);
-      s.WriteText(filter);
-    }, true));
-    TListReply list;
-    EXPECT_TRUE(list.Read(c.Reply()));
-    return list;
-  }
-
   std::int32_t plots_ = 0, fields_ = 0, water_ = 0;
 };
 

@@ -26,17 +26,6 @@ std::string Bytes(const TRec& r) {
   return std::string(reinterpret_cast<const char*>(&r), sizeof r);
 }
 
-std::vector<std::string> Cells(const std::string& Line) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t at = Line.find('\r', start);
-    out.push_back(Line.substr(start, at == std::string::npos ? std::string::npos : at - start));
-    if (at == std::string::npos) return out;
-    start = at + 1;
-  }
-}
-
 class StandInSiloTest : public StandInServerTest {
  protected:
   void SetUp() override {

@@ -1,0 +1,28 @@
+#include "standin/FunctionHelpers.h"
+
+#include <cstring>
+
+#include "fields/records/TeigRecord.h"
+#include "foundation/lib/MyString.h"
+#include "standin/FunctionRegistry.h"
+#include "standin/Rights.h"
+
+std::string CodeKey(const std::string& Code) { return UpperText(TrimText(Code)); }
+
+std::vector<std::string> BarFields(std::string Text, std::size_t Count) {
+  std::vector<std::string> fields;
+  while (fields.size() < Count) fields.push_back(TakeField(Text, U'|'));
+  return fields;
+}
+
+bool IsOwnMemberLogin(TFunctionContext& c) { return (c.Rights().Kind & lkMembers) != 0; }
+
+bool IsOwnPlot(TFunctionContext& c, std::int32_t PlotFp) {
+  if (PlotFp <= 0) return true;
+  std::string bytes;
+  if (!c.ReadRecord(c.TableNumber("Teig"), PlotFp, bytes) || bytes.size() < sizeof(TTeigRecord))
+    return false;
+  TTeigRecord t;
+  std::memcpy(&t, bytes.data(), sizeof t);
+  return t.MedlemFp == c.Rights().Member;
+}
