@@ -308,6 +308,11 @@ TBestillingEdit::TBestillingEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView*
 
   Pages = panel->findChild<QTabWidget*>();
 
+  panel->adjustSize();
+  resize(std::max(panel->width(), 600), panel->height() + 45);
+  CloseBtn->move(8, panel->height() + 8);
+  OKBtn->move(88, panel->height() + 8);
+
   // ---- the rules of the form ----
   if (SourceGrid) AddPrevNextButtons();
   AddPrintButton();
@@ -375,9 +380,6 @@ TBestillingEdit::TBestillingEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView*
   connect(DMottas, &TMyMaskEdit::Exited, this, [this] { DMottasExit(); });
   connect(EMottaker, &QLineEdit::textEdited, this, [this] { EMottakerChange(); });
 
-  resize(std::max(panel->width(), 600), panel->height() + 45);
-  CloseBtn->move(8, panel->height() + 8);
-  OKBtn->move(88, panel->height() + 8);
   filling_ = false;
   AnchorAtCurrentSize(this);
 }
@@ -406,6 +408,17 @@ void TBestillingEdit::RecordLoaded(void* Record) {
 
 void TBestillingEdit::ApplyLocks() {
   const TBestillingRecord& r = Rec();
+  // Who may choose the parties: not on an invoiced order or a cash sale,
+  // not a member; a cash customer is nobody's to change.
+  if (r.FakturaFp > 0 || r.BestillingType == BestillingCash) SetFindButtonsEnabled(false);
+  if (LoginProfile.MemberLogin)
+    for (TMyBitBtn* b : {BtnFindKunde, BtnFindSupplier, BtnFindMottaker}) b->setEnabled(false);
+  if (r.KundeNr == KontantKundeNr)
+    for (QWidget* x : {static_cast<QWidget*>(EMedlem), static_cast<QWidget*>(BtnFindKunde),
+                       static_cast<QWidget*>(BtnFindMottaker)})
+      x->setEnabled(false);
+  if (CurrentUser.Level < TdBBestilling::InvoicedEditLevel)
+    for (TMyRadio* rb : {RFaktura, RCash, RCard}) rb->setEnabled(false);
   if (r.EdiFp > 0) {
     GroupBestilt->SetCaptions("EDI BESTILLING - INGEN ENDRING", "EDI ORDER - NO CHANGE",
                               "EDI BESTILLING - INGEN ENDRING");

@@ -15,6 +15,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
+#include <cstddef>
 
 #include "codes/MyFK.h"
 #include "foundation/entity/LoginProfile.h"
@@ -31,12 +33,14 @@
 #include "products/MyVare.h"
 #include "products/records/VareRecord.h"
 #include "shell/records/ServerFunctions.h"
+#include "shell/records/TableCatalog.h"
 #include "shell/records/SystemConfigRecord.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/ModalDialogs.h"
 #include "ui/forms/LayoutCheck.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
+#include "ui/grid/MyView.h"
 
 namespace {
 
@@ -49,6 +53,7 @@ class OrderForms : public testsupport::AdminSession {
     UseTable(dBMedlem, members_);
     UseTable(dBVare, items_);
     UseTable(dBBestilling, orders_);
+    TableList.Add(&waybills_);
   }
   void AfterBind() override {
     savedProfile_ = LoginProfile;
@@ -130,8 +135,85 @@ class OrderForms : public testsupport::AdminSession {
   TdBMedlem members_{nullptr};
   TdBVare items_{nullptr};
   TdBBestilling orders_{nullptr};
+  TdbView waybills_{nullptr, "FraktBrev", CatalogRecordSize("FraktBrev")};
   TLoginProfile savedProfile_;
 };
+
+TEST_F(OrderForms, EachKindOfSaleOpensItsFormWithThePresetsOfItsOverview) {
+  TView view;
+  TBestillingPresets p;
+  p.KundeNr = 0;  // a customer without member record: nothing to look up
+  p.OrderDay = TodayDayNumber() - 1;
+  p.DeliveryDay = TodayDayNumber() + 2;
+  p.LastName = "Aasen";
+  p.FirstName = "Per";
+  p.Extra = "HENT";
+  p.OrdreNr = "PO-7";
+  p.Rabatt = 5;
+  TdBBestilling::SetPresets(&view, p);
+  auto open = [&](const char* Filter, TBestillingRecord& r) -> TdBEdit* {
+    orders_.InitNewRecord(Filter, &r, &view);
+    auto* f = dynamic_cast<TdBEdit*>(orders_.OpenEditForm(nullptr, nullptr, 0, 0, &r, ""));
+    Settle();
+    return f;
+  };
+  {
+    SCOPED_TRACE("KontantSalg");
+    TBestillingRecord r{};
+    auto* f = dynamic_cast<TBestillingEdit*>(open("KontantSalg", r));
+    ASSERT_NE(f, nullptr);  // a new cash sale opens the full order form
+    EXPECT_EQ(f->CBestillingType->currentIndex(), BestillingCash - 1);
+    EXPECT_FALSE(f->EMedlem->isEnabled());
+    EXPECT_FALSE(f->BtnFindKunde->isEnabled());
+    EXPECT_TRUE(f->RCash->isChecked());
+    EXPECT_TRUE(f->CLevert->isChecked());
+    EXPECT_EQ(f->DLevert->GetDayNumber(), p.OrderDay);
+    EXPECT_EQ(f->EMottattAv->GetStr(), "Aasen");
+    EXPECT_DOUBLE_EQ(f->ERabatt->GetFloat(), 5);
+    delete f;
+  }
+  {
+    SCOPED_TRACE("DirekteSalg");
+    TBestillingRecord r{};
+    auto* f = dynamic_cast<TDirekteSalgTilMedlemEdit*>(open("DirekteSalg", r));
+    ASSERT_NE(f, nullptr);
+    // A new direct sale is delivered today, whatever day its overview shows.
+    EXPECT_EQ(static_cast<std::int32_t>(f->DDato->GetDate()), TodayDayNumber());
+    EXPECT_DOUBLE_EQ(f->ERabatt->GetFloat(), 5);
+    EXPECT_TRUE(f->LFakturaMsg->isVisible());
+    const auto* rec = static_cast<const TBestillingRecord*>(f->EditRecord());
+    EXPECT_EQ(rec->BestillingType, BestillingDirect);
+    EXPECT_EQ(rec->KundeNavn.get(), "Aasen Per");
+    EXPECT_EQ(rec->MottattAv.get(), "HENT");
+    delete f;
+  }
+  {
+    SCOPED_TRACE("TelefonSalg");
+    TBestillingRecord r{};
+    auto* f = dynamic_cast<TTelefonSalgTilMedlemEdit*>(open("TelefonSalg", r));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->FKLeveringsmetode->Text(), "HENT");
+    EXPECT_EQ(f->EOrdreNr->GetStr(), "PO-7");
+    EXPECT_EQ(f->DLeveresDato->GetDayNumber(), p.DeliveryDay);
+    EXPECT_DOUBLE_EQ(f->ERabatt->GetFloat(), 5);
+    const auto* rec = static_cast<const TBestillingRecord*>(f->EditRecord());
+    EXPECT_EQ(rec->BestillingType, BestillingPhone);
+    delete f;
+  }
+  {
+    SCOPED_TRACE("BestOverNett");
+    TBestillingRecord r{};
+    auto* f = dynamic_cast<TMedlemBestillingEdit*>(open("BestOverNett", r));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->FKLeveringsmetode->Text(), "HENT");
+    EXPECT_EQ(f->DLeveresDato->GetDayNumber(), p.DeliveryDay);
+    EXPECT_DOUBLE_EQ(f->ERabatt->GetFloat(), 5);
+    EXPECT_TRUE(f->ERabatt->isReadOnly());
+    EXPECT_EQ(static_cast<const TBestillingRecord*>(f->EditRecord())->BestillingType,
+              BestillingWeb);
+    delete f;
+  }
+}
 
 TEST_F(OrderForms, APricePerKgIsStoredPerMainUnitAndShownPerKgAgain) {
   const std::int32_t item = Item("Aroma", 50, 2.5);
@@ -217,26 +299,40 @@ TEST_F(OrderForms, InvoicedTransferredEdiAndServerLockedOrdersOpenLocked) {
   }
 }
 
-TEST_F(OrderForms, AnOrderOnAWaybillOrInvoiceIsLockedWhenTheServerSaysSo) {
+TEST_F(OrderForms, AnOrderOnASentWaybillIsLockedByTheServersAnswer) {
   const std::int32_t item = Item("Aroma", 100);
-  // On a waybill the server reports as sent: "R" locks it; an order made by
-  // invoicing is not asked.
-  TBestillingRecord onWaybill = Order(item, 5, 5, [](TBestillingRecord& o) {
-    o.FraktBrevFp = 99999;
-  });
-  TBestillingLocks locks = orders_.GetLocks(onWaybill);
-  auto* f = Open<TBestillingEdit>(onWaybill);
-  ASSERT_NE(f, nullptr);
-  EXPECT_EQ(f->OrderLocked(), locks.Locked);
-  EXPECT_EQ(f->EAntBestillt->isReadOnly(), locks.Locked);
-  TBestillingRecord byInvoicing = Order(item, 5, 5, [](TBestillingRecord& o) {
-    o.FraktBrevFp = 99999;
-    o.FraFakturering = 1;
-  });
-  auto* g = Open<TBestillingEdit>(byInvoicing);
-  ASSERT_NE(g, nullptr);
-  EXPECT_FALSE(g->Locks().ServerAsked);
-  EXPECT_FALSE(g->OrderLocked());
+  std::vector<std::uint8_t> waybill(static_cast<std::size_t>(waybills_.RecordSize), 0);
+  waybills_.InitRecord(waybill.data());
+  ASSERT_TRUE(waybills_.WriteRecord(waybill.data()));
+  std::int32_t waybillFp = 0;
+  std::memcpy(&waybillFp, waybill.data() + offsetof(TRecordHeader, RecNo), sizeof waybillFp);
+  ASSERT_GT(waybillFp, 0);
+  struct TCase {
+    const char* Name;
+    bool Delivered;
+    bool ByInvoicing;
+    bool Asked;
+    bool Locked;
+  };
+  // The server says "R" for a delivered order on a sent waybill; an order
+  // made by invoicing is not asked.
+  for (const TCase& c : {TCase{"on the waybill, delivered", true, false, true, true},
+                         TCase{"on the waybill, not delivered", false, false, true, false},
+                         TCase{"made by invoicing", true, true, false, false}}) {
+    SCOPED_TRACE(c.Name);
+    TBestillingRecord r = Order(item, 5, 5, [&](TBestillingRecord& o) {
+      o.FraktBrevFp = waybillFp;
+      o.LevertDato = c.Delivered ? TodayDayNumber() : 0;
+      o.FraFakturering = c.ByInvoicing ? 1 : 0;
+    });
+    auto* f = Open<TBestillingEdit>(r);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Locks().ServerAsked, c.Asked);
+    EXPECT_EQ(f->OrderLocked(), c.Locked);
+    EXPECT_EQ(f->EAntBestillt->isReadOnly(), c.Locked);
+    EXPECT_EQ(f->EAntPakka->isReadOnly(), c.Locked);
+    delete f;
+  }
 }
 
 TEST_F(OrderForms, AMemberSeesTheMemberFormAndTheOldOrderLockFollowsTheDays) {
