@@ -22,7 +22,7 @@
 #include "members/MyMedlem.h"
 #include "members/records/MedlemRecord.h"
 #include "products/MyVare.h"
-#include "products/VareSearch.h"
+#include "orders/BestillingMedlemEdit.h"
 #include "products/records/VareRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/FormBuilder.h"
@@ -825,8 +825,8 @@ void TBestillingEdit::BtnFindSupplierClick() {
 void TBestillingEdit::BtnFindVareClick() {
   if (!BtnFindVare->isEnabled() || CAnnaVare->isChecked() || !dBVare) return;
   TBestillingRecord& r = Rec();
-  std::int32_t fp = r.VareFp;
-  if (TVareSearch::Execute(this, r.VareFilter.get(), fp) != mrOk || fp <= 0) return;
+  const std::int32_t fp = SearchOrderItem(this, r.VareFilter.get(), r.VareFp);
+  if (fp <= 0) return;
   TVareRecord v{};
   if (!dBVare->GetRecord(fp, &v)) return;
   FormToRecord(&r);

@@ -1,6 +1,7 @@
 #include "orders/BestillingMedlemEdit.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QPlainTextEdit>
 
 #include <algorithm>
@@ -17,7 +18,6 @@
 #include "foundation/net/dBLink.h"
 #include "orders/MyBestilling.h"
 #include "products/MyVare.h"
-#include "products/VareSearch.h"
 #include "products/records/VareRecord.h"
 #include "shell/records/ServerFunctions.h"
 #include "shell/records/SystemConfigRecord.h"
@@ -25,7 +25,10 @@
 #include "ui/forms/FormBuilder.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/ScreenRegistry.h"
+#include "ui/forms/UViewForm.h"
 #include "ui/forms/VelgPakkeri.h"
+#include "ui/grid/MyView.h"
 
 namespace {
 
@@ -83,6 +86,22 @@ TOrderFormDefaults OrderFormDefaults(TLinkView* View) {
   // The fifth text, the sales organisation, is the item search's filter.
   d.ItemFilter = p.SalesOrg;
   return d;
+}
+
+std::int32_t SearchOrderItem(QWidget* Owner, const std::string& Filter, std::int32_t Current) {
+  TScreenArgs args;
+  args.Text = Filter;
+  args.P2 = Current;
+  args.Left = 160;
+  args.Top = 150;
+  args.Modal = true;
+  QPointer<QWidget> search = OpenScreen("TVareSearch", Owner, args);
+  auto* dialog = qobject_cast<QDialog*>(search.data());
+  auto* form = dynamic_cast<TViewForm*>(search.data());
+  std::int32_t chosen = 0;
+  if (dialog && form && dialog->result() == mrOk) chosen = std::max(0, form->View->CurrentFp());
+  if (search) search->deleteLater();
+  return chosen;
 }
 
 std::int32_t MemberChangeDays() {
@@ -160,8 +179,7 @@ bool TSmallOrderEdit::TakeItem(std::int32_t ItemFp) {
 
 bool TSmallOrderEdit::BtnFindVareClick() {
   if (!BtnFindVare || !BtnFindVare->isEnabled()) return false;
-  std::int32_t fp = Rec().VareFp;
-  if (TVareSearch::Execute(this, defaults_.ItemFilter.substr(0, 30), fp) != mrOk) return false;
+  const std::int32_t fp = SearchOrderItem(this, defaults_.ItemFilter.substr(0, 30), Rec().VareFp);
   if (!TakeItem(fp)) return false;
   EAntall->setFocus();
   return true;

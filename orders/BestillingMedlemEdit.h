@@ -35,6 +35,11 @@ struct TOrderFormDefaults {
 };
 TOrderFormDefaults OrderFormDefaults(TLinkView* View);
 
+// The item search (the products' screen "TVareSearch") with Filter
+// ("sales org|main group|sub group") and the item Current marked; the chosen
+// item's record number, 0 when nothing was chosen.
+std::int32_t SearchOrderItem(QWidget* Owner, const std::string& Filter, std::int32_t Current);
+
 // The number of days after ordering during which a member may change an
 // order (system settings, read from the server).
 std::int32_t MemberChangeDays();

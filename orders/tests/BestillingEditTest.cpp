@@ -25,6 +25,7 @@
 #include "foundation/lib/MyTime.h"
 #include "foundation/net/dBLink.h"
 #include "members/MyMedlem.h"
+#include "members/records/MedlemRecord.h"
 #include "orders/BestillingEdit.h"
 #include "orders/BestillingMedlemEdit.h"
 #include "orders/MyBestilling.h"
@@ -59,7 +60,10 @@ class OrderForms : public testsupport::AdminSession {
     savedProfile_ = LoginProfile;
     RegisterOrderEditScreens();
   }
-  void BeforeClose() override { LoginProfile = savedProfile_; }
+  void BeforeClose() override {
+    LoginProfile = savedProfile_;
+    TdBMedlem::Selector().Reset();
+  }
 
   std::int32_t Item(const std::string& Name, std::int32_t Stock, double KgPerUnit = 1,
                     double Price = 10) {
@@ -213,6 +217,34 @@ TEST_F(OrderForms, EachKindOfSaleOpensItsFormWithThePresetsOfItsOverview) {
               BestillingWeb);
     delete f;
   }
+}
+
+TEST_F(OrderForms, ChoosingAnotherCustomerAlsoStoresItsName) {
+  const std::int32_t item = Item("Aroma", 100);
+  TMedlemRecord m{};
+  members_.InitRecord(&m);
+  m.MedlemsNr = 1001;
+  m.ForNavn.set("Per");
+  m.EtterNavn.set("Aasen");
+  m.Gln = 7080000000017;
+  ASSERT_TRUE(members_.WriteRecord(&m));
+  const std::int32_t memberFp = m.Header.RecNo;
+  TdBMedlem::Selector().Set([memberFp](TEntityWindow*, const std::string&, std::int16_t,
+                                       std::int32_t) { return memberFp; });
+  TBestillingRecord r = Order(item, 2, 0);
+  auto* f = Open<TBestillingEdit>(r);
+  ASSERT_NE(f, nullptr);
+  QTest::mouseClick(f->BtnFindKunde, Qt::LeftButton);
+  Settle();
+  EXPECT_EQ(f->EMedlem->GetStr(), "1001 Aasen Per");
+  f->OKBtn->click();
+  Settle();
+  const TBestillingRecord s = StoredOrder(r.Header.RecNo);
+  EXPECT_EQ(s.KundeNr, 1001);
+  EXPECT_EQ(s.MedlemFp, memberFp);
+  EXPECT_EQ(s.KundeGln, 7080000000017);
+  // Last name, a blank, first name.
+  EXPECT_EQ(s.KundeNavn.get(), "Aasen Per");
 }
 
 TEST_F(OrderForms, APricePerKgIsStoredPerMainUnitAndShownPerKgAgain) {
