@@ -247,6 +247,43 @@ TEST_F(OrderForms, ChoosingAnotherCustomerAlsoStoresItsName) {
   EXPECT_EQ(s.KundeNavn.get(), "Aasen Per");
 }
 
+TEST_F(OrderForms, ANewDirectSaleBooksItsRoundedQuantityOutOfStockOnce) {
+  struct TCase {
+    const char* Quantity;
+    std::int32_t Stock;
+  };
+  // Halves go to the even neighbour; a return adds to the stock.
+  for (const TCase& c : {TCase{"2.5", 8}, TCase{"3.5", 6}, TCase{"-1", 11}}) {
+    SCOPED_TRACE(c.Quantity);
+    const std::int32_t item = Item(std::string("Sale ") + c.Quantity, 10);
+    TBestillingRecord r{};
+    orders_.InitRecord(&r);
+    r.BestillingType = BestillingDirect;
+    auto* f = Open<TDirekteSalgTilMedlemEdit>(r);
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->TakeItem(item));
+    f->EAntall->SetStr(c.Quantity);
+    std::int32_t saved = 0;
+    f->OnEditSaved = [&saved](QObject*, TdBEdit* e) {
+      saved = static_cast<TBestillingRecord*>(e->EditRecord())->Header.RecNo;
+    };
+    f->OKBtn->click();
+    Settle();
+    ASSERT_GT(saved, 0);
+    EXPECT_EQ(StockOf(item), c.Stock);
+    const TBestillingRecord s = StoredOrder(saved);
+    EXPECT_DOUBLE_EQ(s.AntallPakket, s.Antall);
+    EXPECT_EQ(s.BestillingType, BestillingDirect);
+    // Opened again and saved, the sale books nothing more.
+    TBestillingRecord again = s;
+    auto* g = Open(again);
+    ASSERT_NE(g, nullptr);
+    g->OKBtn->click();
+    Settle();
+    EXPECT_EQ(StockOf(item), c.Stock);
+  }
+}
+
 TEST_F(OrderForms, APricePerKgIsStoredPerMainUnitAndShownPerKgAgain) {
   const std::int32_t item = Item("Aroma", 50, 2.5);
   TBestillingRecord r = Order(item, 4, 0, [](TBestillingRecord& o) {
