@@ -6,6 +6,7 @@
 #include "orders/VareBestill.h"
 #include "ui/forms/FormRegistry.h"
 #include "orders/OrderListScreens.h"
+#include "orders/OrderEditScreens.h"
 
 void RegisterOrderTableScreens() {}
 
@@ -39,4 +40,5 @@ void RegisterOrderDialogFormsForLayout() {
         return form;
       },
       "Ordering an item for a member");
+  RegisterOrderEditScreens();
 }
