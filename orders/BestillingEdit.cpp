@@ -22,6 +22,7 @@
 #include "members/MyMedlem.h"
 #include "members/records/MedlemRecord.h"
 #include "products/MyVare.h"
+#include "orders/BestillingCalc.h"
 #include "orders/BestillingMedlemEdit.h"
 #include "products/records/VareRecord.h"
 #include "ui/forms/Felles1.h"

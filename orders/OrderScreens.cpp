@@ -3,16 +3,17 @@
 #include <QWidget>
 
 #include "orders/OrderDialogs.h"
+#include "orders/OrderEditScreens.h"
+#include "orders/OrderListScreens.h"
 #include "orders/VareBestill.h"
 #include "ui/forms/FormRegistry.h"
-#include "orders/OrderListScreens.h"
-#include "orders/OrderEditScreens.h"
 
 void RegisterOrderTableScreens() {}
 
 void RegisterOrders() {
   RegisterOrderTableScreens();
   RegisterOrderListScreens();
+  RegisterOrderEditScreens();
 }
 
 void RegisterOrderDialogFormsForLayout() {
