@@ -38,7 +38,7 @@ constexpr std::int16_t kItemViewType = 1006;
 // The option flag of the overview that asks for the delivered orders.
 constexpr std::uint32_t kDeliveredFlag = 0x40000;
 // The view numbers whose lines are the order view's.
-constexpr std::int32_t kOrderViews[] = {1010, 1028};
+constexpr std::int32_t kOrderViews[] = {7, 8, 1005, 1007, 1010, 1012, 1028};
 
 bool IsOrder(std::string_view Data) { return Data.size() >= sizeof(TBestillingRecord); }
 
@@ -238,9 +238,14 @@ void AddOrderViews(std::vector<TTableDef>& Catalog) {
   };
   TViewDef standard = StandardView(columns, false);
   std::vector<TViewDef> views = t->Views;
-  // The table's plain standard view stays first; the order view answers
-  // the view numbers of the item's orders and the work list.
+  // The order view takes the place of the table's plain standard view (the
+  // views other groups gave the table stay) and answers the view numbers
+  // of the overviews, the item's orders and the work list.
   standard.Name = "¦Bestillinger¦Orders¦Bestillingar¦¦";
+  if (!views.empty() && views.front().Number == 0)
+    views.front() = standard;
+  else
+    views.insert(views.begin(), standard);
   for (const std::int32_t n : kOrderViews) {
     TViewDef v = standard;
     v.Number = n;
