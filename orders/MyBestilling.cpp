@@ -1,5 +1,8 @@
 #include "orders/MyBestilling.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -502,8 +505,15 @@ void TdBBestilling::CancelOrder(TLinkView* View) {
   dlg.EAnt->setText(QString::fromStdString(FloatShortText(2, r.AntallPakket)));
   dlg.LUnit->setText(QString::fromStdString(r.Enhet.get()));
   if (dlg.ShowModal() != mrOk) return;
+  // A quantity is a number: digits with at most a sign, a decimal sign and
+  // blanks (the number parser alone would read a blank or a word as 0 and
+  // the order would go without anything returned).
+  const std::string text = TrimText(dlg.EAnt->text().toStdString());
+  const bool onlyNumberChars = std::all_of(text.begin(), text.end(), [](unsigned char ch) {
+    return std::isdigit(ch) || ch == ',' || ch == '.' || ch == '-' || ch == ' ';
+  });
   double entered = 0;
-  if (!ParseFloatText(TrimText(dlg.EAnt->text().toStdString()), entered)) {
+  if (!HasDigit(text) || !onlyNumberChars || !ParseFloatText(text, entered)) {
     // Not a quantity: the order stays as it is.
     LanMessageDlg(OwnerOf(View), "¦Ugyldig antall¦Invalid quantity¦Ugyldig tal¦¦",
                   TMsgDlgType::Error, mbOK);

@@ -346,6 +346,34 @@ TEST_F(BestillingTable, CancellingBooksTheEnteredQuantityBackOnce) {
   EXPECT_NE(booking.Anmerk.get().find("Ordered by"), std::string::npos) << booking.Anmerk.get();
 }
 
+// A cancel quantity that is no number is told, and the order and the stock
+// stay as they were.
+TEST_F(BestillingTable, ACancelQuantityThatIsNoNumberKeepsTheOrder) {
+  const std::int32_t item = AddItem("Epler", 20);
+  const std::int32_t fp = Save(NewOrder(item, 6, 5));
+  for (const char* typed : {"abc", "", "4 kasser", "1.2.3"}) {
+    SCOPED_TRACE(typed);
+    TView view;
+    Fill(view);
+    std::int32_t line = -1;
+    ASSERT_TRUE(view.FindFp(fp, line));
+    view.SelectAndClick(line);
+    MarkLines(view, {fp});
+    testsupport::WhenModal<TBestillingKanseller>([&](TBestillingKanseller* d) {
+      d->EAnt->setText(typed);
+      d->BtnOK->click();
+    });
+    testsupport::MessageAnswerer answer(mrOk);
+    orders_.CancelOrder(&view);
+    ASSERT_EQ(answer.texts.size(), 1u);
+    EXPECT_NE(answer.texts[0].find("Invalid quantity"), std::string::npos) << answer.texts[0];
+    TBestillingRecord kept{};
+    EXPECT_TRUE(orders_.GetActiveRecord(fp, &kept)) << "the order stays";
+    EXPECT_EQ(StockOf(item), 20) << "nothing booked";
+    EXPECT_EQ(testsupport::LineFps(view), std::vector<std::int32_t>{fp});
+  }
+}
+
 TEST_F(BestillingTable, SettingThePackingHouseSkipsEdiOrdersAndReportsThem) {
   TBestillingRecord edi = NewOrder(0, 1);
   edi.EdiFp = 9;
