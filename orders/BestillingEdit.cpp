@@ -24,6 +24,7 @@
 #include "products/MyVare.h"
 #include "orders/BestillingCalc.h"
 #include "orders/BestillingMedlemEdit.h"
+#include "orders/OrderMemo.h"
 #include "products/records/VareRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/FormBuilder.h"
@@ -71,21 +72,6 @@ TMyDate* NewDate(QWidget* Parent, const char* Name, int Width) {
   d->setObjectName(Name);
   d->setFixedWidth(Width);
   return d;
-}
-
-void SetMemo(QPlainTextEdit* M, const std::string& Stored) {
-  std::string t;
-  for (char c : Stored)
-    if (c != '\r') t += c;
-  M->setPlainText(QString::fromStdString(t));
-}
-std::string MemoStored(const QPlainTextEdit* M) {
-  std::string out;
-  for (char c : M->toPlainText().toStdString()) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
 }
 
 void SetReadOnlyLook(QWidget* W, bool ReadOnly) {

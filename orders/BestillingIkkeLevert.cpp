@@ -28,6 +28,7 @@
 #include "members/MedlemCalc.h"
 #include "members/MyMedlem.h"
 #include "orders/MyBestilling.h"
+#include "orders/PressFilter.h"
 #include "products/MyVare.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
@@ -43,23 +44,6 @@ constexpr const char* kEdiRefused =
     " ¦bestillinger er styrt av EDI og kan ikke endres¦orders are controlled by EDI an can not be "
     "changed¦bestillingar er styrt av EDI og kan ikkje endrast¦¦";
 constexpr int kIntervalMs = 10000;
-
-// Calls Click when the watched edit box is pressed with the mouse.
-class TClickFilter : public QObject {
- public:
-  TClickFilter(QObject* Parent, std::function<void()> Click)
-      : QObject(Parent), click_(std::move(Click)) {}
-  bool eventFilter(QObject* Watched, QEvent* Event) override {
-    if (Event->type() == QEvent::MouseButtonPress) {
-      QTimer::singleShot(0, this, [this] { click_(); });
-      return true;
-    }
-    return QObject::eventFilter(Watched, Event);
-  }
-
- private:
-  std::function<void()> click_;
-};
 
 // The filter row of the overviews: labelled controls from the left.
 struct TRow {
@@ -338,11 +322,11 @@ void TBestillingsOversiktIkkeLevert::BuildControls() {
   for (TFKLookup* l : {FKSalgsOrg, FKHovedGruppe, FKUnderGruppe})
     connect(l, &QComboBox::currentTextChanged, this, refresh);
   connect(ComboPakkeri, &QComboBox::activated, this, [this](int i) { ComboPakkeriChange(i); });
-  ComboPakkeri->installEventFilter(new TClickFilter(ComboPakkeri, [this] {
+  ComboPakkeri->installEventFilter(new TPressFilter(ComboPakkeri, [this] {
     ComboPakkeriDropDown();
     ComboPakkeri->showPopup();
   }));
-  EMedlem->installEventFilter(new TClickFilter(EMedlem, [this] { EMedlemClick(); }));
+  EMedlem->installEventFilter(new TPressFilter(EMedlem, [this] { EMedlemClick(); }));
   connect(EText, &QLineEdit::textEdited, this,
           [this](const QString& t) { View->SearchLinesToTop(t.toStdString()); });
 }
@@ -589,11 +573,11 @@ TBestillingIkkeLevertView::TBestillingIkkeLevertView(QWidget* Owner, TdbView* Ta
   for (TFKLookup* l : {FKSalgsOrg, FKHovedGruppe, FKUnderGruppe})
     connect(l, &QComboBox::currentTextChanged, this, [this] { ParamChanged(); });
   connect(ComboPakkeri, &QComboBox::activated, this, [this](int i) { ComboPakkeriChange(i); });
-  ComboPakkeri->installEventFilter(new TClickFilter(ComboPakkeri, [this] {
+  ComboPakkeri->installEventFilter(new TPressFilter(ComboPakkeri, [this] {
     ComboPakkeriDropDown();
     ComboPakkeri->showPopup();
   }));
-  EMedlem->installEventFilter(new TClickFilter(EMedlem, [this] { EMedlemClick(); }));
+  EMedlem->installEventFilter(new TPressFilter(EMedlem, [this] { EMedlemClick(); }));
   resize(std::max(width(), 900), std::max(height(), 450));
   building_ = false;
   InitOverview(ViewType, ViewNo, 1, itemFp_, memberFp_, 0, ListFilter(), 0);

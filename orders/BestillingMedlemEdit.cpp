@@ -1,4 +1,5 @@
 #include "orders/BestillingMedlemEdit.h"
+#include "orders/OrderMemo.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -47,21 +48,6 @@ TMyEdit* NewEdit(QWidget* Parent, const char* Name, int Width, FDataTypeItems Ty
   if (Type == eReal) e->SetDecimalsAuto(true);
   e->setFixedWidth(Width);
   return e;
-}
-
-void SetMemo(QPlainTextEdit* M, const std::string& Stored) {
-  std::string t;
-  for (char c : Stored)
-    if (c != '\r') t += c;
-  M->setPlainText(QString::fromStdString(t));
-}
-std::string MemoStored(const QPlainTextEdit* M) {
-  std::string out;
-  for (char c : M->toPlainText().toStdString()) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
 }
 
 void SetReadOnlyLook(QWidget* W, bool ReadOnly) {

@@ -25,6 +25,7 @@
 #include "orders/BestillingIkkeLevert.h"
 #include "orders/MyBestilling.h"
 #include "orders/OrderDialogs.h"
+#include "orders/PressFilter.h"
 #include "products/MyVare.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
@@ -52,23 +53,6 @@ enum : int {
   TagInvoice,
   TagFraktBrev,
   TagVisFaktura,
-};
-
-// Calls Click when the watched edit box is pressed with the mouse.
-class TPressFilter : public QObject {
- public:
-  TPressFilter(QObject* Parent, std::function<void()> Click)
-      : QObject(Parent), click_(std::move(Click)) {}
-  bool eventFilter(QObject* Watched, QEvent* Event) override {
-    if (Event->type() == QEvent::MouseButtonPress) {
-      QTimer::singleShot(0, this, [this] { click_(); });
-      return true;
-    }
-    return QObject::eventFilter(Watched, Event);
-  }
-
- private:
-  std::function<void()> click_;
 };
 
 std::int32_t FirstOfYear(std::int32_t Today) {

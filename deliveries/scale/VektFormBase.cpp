@@ -535,3 +535,28 @@ double TVektFormBase::Now() const {
 void SendScalePoll(TVektFormBase* Form) {
   if (Form && Form->ScaleType() == vtBurgPolling && Form->ComPort1) Form->ComPort1->Send("R");
 }
+
+void TVektFormBase::PlaceBottomRow(int Y, std::initializer_list<std::pair<TMyBitBtn*, int>> Left,
+                                   int CloseX, int OkX, int Width) {
+  int x = 8;
+  const auto place = [&](TMyBitBtn* b, int w) {
+    if (b == nullptr) return;
+    b->setParent(this);
+    b->setGeometry(x, Y, w, 28);
+    x += w + 6;
+  };
+  for (const auto& [b, w] : Left) place(b, w);
+  place(BtnSetup, 110);
+  place(Btnsimulate, 90);
+  place(BtnShowLoggingBuf, 160);
+  if (CLogging != nullptr) {
+    CLogging->setParent(this);
+    CLogging->setGeometry(x, Y, 90, 28);
+  }
+  for (const auto& [b, bx] : {std::pair<TMyBitBtn*, int>{BtnClose, CloseX}, {BtnOK, OkX}}) {
+    if (b == nullptr) continue;
+    b->setParent(this);
+    b->setGeometry(bx, Y, 80, 28);
+  }
+  resize(Width, Y + 38);
+}

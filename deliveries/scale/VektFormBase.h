@@ -25,6 +25,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -185,6 +187,12 @@ class TVektFormBase : public TMyOverlappedForm {
   std::string GetKgStr(const std::string& Line);
   double GetKg(const std::string& Line);
   void closeEvent(QCloseEvent* Event) override;
+  // Lays the base's controls along the bottom at Y: the buttons of Left
+  // (each with its fixed width; the captions change with the language)
+  // from the left edge, then the setup, simulate and log buttons and the
+  // log check box; Close and OK at their own x. The form is sized to Width.
+  void PlaceBottomRow(int Y, std::initializer_list<std::pair<TMyBitBtn*, int>> Left, int CloseX,
+                      int OkX, int Width);
 
  private:
   void StartPolling();

@@ -193,30 +193,7 @@ TVektFormStrekkoder::TVektFormStrekkoder(QWidget* Owner, const std::string& Sett
   }
 
   // The base's buttons along the bottom.
-  const int by = 548;
-  x = 8;
-  // Fixed widths: the captions change with the language when shown.
-  const std::pair<TMyBitBtn*, int> buttons[] = {
-      {BtnSetup, 110}, {Btnsimulate, 90}, {BtnShowLoggingBuf, 160}};
-  for (const auto& [b, w] : buttons) {
-    if (b == nullptr) continue;
-    b->setParent(this);
-    b->setGeometry(x, by, w, 28);
-    x += w + 6;
-  }
-  if (CLogging != nullptr) {
-    CLogging->setParent(this);
-    CLogging->setGeometry(x, by, 90, 28);
-  }
-  if (BtnClose != nullptr) {
-    BtnClose->setParent(this);
-    BtnClose->setGeometry(726, by, 80, 28);
-  }
-  if (BtnOK != nullptr) {
-    BtnOK->setParent(this);
-    BtnOK->setGeometry(812, by, 80, 28);
-  }
-  resize(900, by + 38);
+  PlaceBottomRow(548, {}, 726, 812, 900);
 
   // Handlers.
   for (TMyEdit* e : {ETara, EVektStart, ETaraPalle, EBrutto, EKasseNr, ELevNr})

@@ -168,30 +168,7 @@ TVektRampe2Kolli::TVektRampe2Kolli(QWidget* Owner, const TLeveringRecord& Delive
   BtnDelete = new TMyBitBtn("Slett", "Delete", "Slett", this);
   BtnDelete->setObjectName("BtnDelete");
   BtnDelete->SetLan(CurrentLan);
-  const int by = 548;
-  int x = 8;
-  // Fixed widths: the captions change with the language when shown.
-  const std::pair<TMyBitBtn*, int> buttons[] = {
-      {BtnDelete, 90}, {BtnSetup, 110}, {Btnsimulate, 90}, {BtnShowLoggingBuf, 160}};
-  for (const auto& [b, w] : buttons) {
-    if (b == nullptr) continue;
-    b->setParent(this);
-    b->setGeometry(x, by, w, 28);
-    x += w + 6;
-  }
-  if (CLogging != nullptr) {
-    CLogging->setParent(this);
-    CLogging->setGeometry(x, by, 90, 28);
-  }
-  if (BtnOK != nullptr) {
-    BtnOK->setParent(this);
-    BtnOK->setGeometry(672, by, 80, 28);
-  }
-  if (BtnClose != nullptr) {
-    BtnClose->setParent(this);
-    BtnClose->setGeometry(586, by, 80, 28);
-  }
-  resize(760, by + 38);
+  PlaceBottomRow(548, {{BtnDelete, 90}}, 586, 672, 760);
 
   // Red text on both position gross edits, which start at 0.
   for (TMyEdit* e : {EKgBrutto1, EKgBrutto2}) {
