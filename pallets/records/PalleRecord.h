@@ -117,3 +117,10 @@ inline constexpr std::int16_t MultiSystemSentType = 1012;
 inline constexpr std::int16_t MultiSystemInStore = 1013;
 inline constexpr std::int16_t MultiSystemSent = 1014;
 }  // namespace PalleView
+
+// Server functions of table "Palle" (request 55).
+namespace PalleFn {
+// I1 = a delivery's record number: I1 := the number of pallets with a line
+// of that delivery (I2 and I3 come back 0).
+inline constexpr std::int16_t CountForDelivery = 2011;
+}  // namespace PalleFn

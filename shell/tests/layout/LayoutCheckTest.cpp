@@ -35,6 +35,7 @@
 
 #include "archive/ArchiveScreens.h"
 #include "deliveries/SmallDialogs.h"
+#include "deliveries/receipt/ReceiptDialogs.h"
 #include "deliveries/scale/ScaleScreens.h"
 #include "deliveries/scale/ScaleFormScreens.h"
 #include "products/VareTools.h"
@@ -110,6 +111,7 @@ void RegisterUiForms() {
   RegisterPrintDialogForms();
   RegisterArchiveFormsForLayout();
   RegisterDeliveryDialogFormsForLayout();
+  RegisterReceiptDialogFormsForLayout();
   RegisterKasserEnkelDlgForLayout();
   RegisterSiloFormsForLayout();
   RegisterCrateFormsForLayout();
