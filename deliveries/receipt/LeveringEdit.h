@@ -21,6 +21,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "codes/records/FKRecord.h"
 #include "deliveries/records/LeveringRecord.h"
@@ -219,6 +220,16 @@ class TLeveringEdit : public TdBEdit {
 
   // ---- form state -----------------------------------------------------------
 
+  // The system settings the form follows, read when it opens.
+  struct TSettings {
+    bool Classification = false;       // classification of deliveries is used
+    bool SeveralAnnouncements = false; // a member may announce a variety several times
+    bool FieldRequired = false;        // every delivery names a field
+    bool SortToSiloOrStock = false;    // grading goes into silos or the item stock
+    std::int32_t PadSize = 0;          // sheets of a delivery-note pad
+  };
+  const TSettings& Settings() const { return settings_; }
+
   // The record the form edits (its own buffer).
   TLeveringRecord& Rec();
   // Values kept when the record was loaded, to see changes on save.
@@ -258,6 +269,9 @@ class TLeveringEdit : public TdBEdit {
   void FormToRecord(void* Record) override;
   // The lock timer: while weighing runs the edit clock is kept fresh first.
   void IsRecLockedTimerTimer();
+
+  // Clicks into the price-group and item edits open their choosers.
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
   // ---- handlers of the form's controls ---------------------------------------
 
@@ -396,6 +410,22 @@ class TLeveringEdit : public TdBEdit {
   // ---- end of weighing and routing ----
 
  private:
+  void LoadSettings();
+  // The opening steps that need no record (captions, hints, read-only
+  // fields, the classification row).
+  void OpeningRules();
+  // Every control of the form with the tag.
+  std::vector<QWidget*> Tagged(int Tag) const;
+  // Whether Control is inside the fruit group.
+  bool InFruitGroup(const QWidget* Control) const;
+  // The focus to Control, its tab page shown first.
+  void FocusOn(QWidget* Control);
+  // An error message, then the focus to Control; false.
+  bool Refuse(const std::string& Message, QWidget* Control);
+  // The save checks 1-13 in order; false at the first that fails.
+  bool SaveChecks();
+  // The rest delivery of a member (check 14); false when the save stops.
+  bool OfferRestDelivery();
   void BuildControls();
   void ConnectHandlers();
   void ApplyLoginRules();
@@ -403,12 +433,14 @@ class TLeveringEdit : public TdBEdit {
   // The edit under typing: it has the focus and the form is visible.
   bool Typing(const QWidget* Control) const;
 
+  TSettings settings_;
   TLoaded loaded_;
   TFKRecord mainGroup_{};
   bool mainGroupLoaded_ = false;
   bool receivedView_ = false;
   bool newDelivery_ = false;
   bool filling_ = false;
+  bool padAsked_ = false;
   // Per-piece unit: pieces per unit and the piece name.
   bool perPiece_ = false;
   double piecesPerUnit_ = 0;
