@@ -11,6 +11,7 @@
 #include "deliveries/SiloForms.h"
 #include "deliveries/scale/RampScreens.h"
 #include "deliveries/crates/CrateScreens.h"
+#include "deliveries/receipt/ReceiptScreens.h"
 #include "deliveries/records/LeveringRecord.h"
 #include "deliveries/scale/ScaleScreens.h"
 #include "deliveries/scale/ScaleFormScreens.h"
@@ -43,6 +44,7 @@ void RegisterDeliveries() {
   RegisterScaleScreens();
   RegisterScaleFormScreens();
   RegisterRampScreens();
+  RegisterReceiptScreens();
 }
 
 void RegisterSiloScreens() {

@@ -66,6 +66,7 @@ void RegisterAllGroups() {
     RegisterCrateFunctions();
     RegisterPlotFunctions();
     RegisterFieldFunctions();
+    RegisterSprayFunctions();
     RegisterCropNoteFunctions();
     RegisterOrderFunctions();
     RegisterOrderListFunctions();

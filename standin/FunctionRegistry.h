@@ -231,6 +231,7 @@ void RegisterGradingQueueFunctions();  // the grading queue of each machine
 void RegisterSiloFunctions();          // silos and silo movements
 void RegisterCrateFunctions();         // crate orders and weighed crates
 void RegisterPlotFunctions();          // plots: merging, plot and irrigation lists
+void RegisterSprayFunctions();         // spraying journal: picking-stop days
 void RegisterFieldFunctions();         // growers' fields: crops, areas, forecast, organic test, lists
 void RegisterCropNoteFunctions();      // crop notes and soil samples: lists, members' own records
 void RegisterOrderFunctions();         // customer orders: functions, lines, members' own orders

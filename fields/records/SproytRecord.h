@@ -41,7 +41,10 @@ struct TSproytRecord {
   float Areal;                                //  962 treated area, decares
   std::uint8_t Reserved966[8];                //  966
   std::int32_t LiterVann;                     //  974 total fluid, litres
-  std::uint8_t Reserved978[642];              //  978
+  std::uint8_t Reserved978[28];               //  978
+  std::int32_t HenteFrist;                    // 1006 picking delay, days (the largest of the products')
+  std::int32_t HandteringsFrist;              // 1010 handling delay, days
+  std::uint8_t Reserved1014[606];             // 1014
 };
 #pragma pack(pop)
 
@@ -55,9 +58,17 @@ static_assert(offsetof(TSproytRecord, JobType) == 164);
 static_assert(offsetof(TSproytRecord, Middel) == 184);
 static_assert(offsetof(TSproytRecord, Areal) == 962);
 static_assert(offsetof(TSproytRecord, LiterVann) == 974);
+static_assert(offsetof(TSproytRecord, HenteFrist) == 1006);
+static_assert(offsetof(TSproytRecord, HandteringsFrist) == 1010);
 
 // Server functions of table "SPROYT" (request 55).
 namespace SproytFn {
+// I1 member fp, I2 first day, I3 last day, S1 main group, S2 variety -> I3
+// the picking-stop day of the member's treatments of that kind (0: none).
+inline constexpr std::int16_t HentefristByGroup = 2001;
+// I1 first day, I2 last day, S1 field fps joined by "," -> I1 the
+// picking-stop day of the treatments linked to those fields (0: none).
+inline constexpr std::int16_t HentefristByFields = 2003;
 // I1 first day, I2 last day, I3 a member's record number -> I1 the
 // member's sprayings in the period.
 inline constexpr std::int16_t CountOfMember = 2002;

@@ -1,0 +1,1698 @@
+// The goods-receipt form: its layout, opening, loading and storing the
+// record, and the rules of the fruit, fields, quality, home-packed goods and
+// rejection.
+
+#include "deliveries/receipt/LeveringEdit.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "codes/CodeFields.h"
+#include "codes/MyFK.h"
+#include "deliveries/LeveringCalc.h"
+#include "deliveries/MyLevering.h"
+#include "deliveries/receipt/LeveringEditRules.h"
+#include "fields/MyFelt.h"
+#include "fields/MySproyt.h"
+#include "foundation/entity/LoginProfile.h"
+#include "foundation/lib/Clock.h"
+#include "foundation/lib/MyHeader.h"
+#include "foundation/lib/MyLan.h"
+#include "foundation/lib/MyMath.h"
+#include "foundation/lib/MyString.h"
+#include "foundation/lib/MyTime.h"
+#include "foundation/lib/UiBridge.h"
+#include "foundation/net/dBLink.h"
+#include "products/MyPrisGruppe.h"
+#include "products/MyVare.h"
+#include "products/VareSearch.h"
+#include "products/records/PrisGruppeRecord.h"
+#include "products/records/VareRecord.h"
+#include "shell/records/ServerFunctions.h"
+#include "shell/records/SystemConfigRecord.h"
+#include "ui/forms/Felles1.h"
+#include "ui/forms/FormBuilder.h"
+#include "ui/forms/LookupCombos.h"
+#include "ui/forms/Myedits.h"
+#include "ui/grid/MyView.h"
+
+using namespace LeveringEditTags;
+
+namespace {
+
+TMyEdit* NewEdit(QWidget* Parent, const std::string& Name, int Width,
+                 FDataTypeItems Type = eString) {
+  auto* e = new TMyEdit(Parent);
+  e->setObjectName(QString::fromStdString(Name));
+  e->SetDataType(Type);
+  if (Type == eReal) e->SetDecimalsAuto(true);
+  e->setFixedWidth(Width);
+  return e;
+}
+
+TMyBitBtn* NewButton(QWidget* Parent, const char* Name, const char* B, const char* E,
+                     const char* N) {
+  auto* b = new TMyBitBtn(B, E, N, Parent);
+  b->setObjectName(Name);
+  b->SetLan(CurrentLan);
+  b->setAutoDefault(false);
+  return b;
+}
+
+TMyCheck* NewCheck(QWidget* Parent, const char* Name, const char* B, const char* E,
+                   const char* N) {
+  auto* c = new TMyCheck(B, E, N, Parent);
+  c->setObjectName(Name);
+  c->SetLan(CurrentLan);
+  return c;
+}
+
+TMyRadio* NewRadio(QWidget* Parent, const char* Name, const char* B, const char* E,
+                   const char* N) {
+  auto* r = new TMyRadio(B, E, N, Parent);
+  r->setObjectName(Name);
+  r->SetLan(CurrentLan);
+  return r;
+}
+
+TMyDate* NewDate(QWidget* Parent, const std::string& Name, int Width) {
+  auto* d = new TMyDate(Parent);
+  d->setObjectName(QString::fromStdString(Name));
+  d->setFixedWidth(Width);
+  return d;
+}
+
+TFKLookup* NewLookup(QWidget* Parent, const std::string& Name, const char* Category, int Width) {
+  auto* l = new TFKLookup(Parent);
+  l->setObjectName(QString::fromStdString(Name));
+  l->SetFKCode(Category);
+  l->setMinimumWidth(Width);
+  return l;
+}
+
+TMyMemo* NewMemo(QWidget* Parent, const char* Name, int Width, int Height) {
+  auto* m = new TMyMemo(Parent);
+  m->setObjectName(Name);
+  m->setFixedSize(Width, Height);
+  m->setTabChangesFocus(true);
+  m->ShowAsActive();
+  return m;
+}
+
+std::string N(int I) { return std::to_string(I); }
+
+// The system id whose deliveries have no quality grading.
+constexpr std::uint32_t kNoQualitySystemId = 20002;
+// The first day a date counts as set.
+constexpr std::int32_t kFirstRealDay = 1000;
+
+std::string Cut(const std::string& Text, std::size_t Chars) { return Utf8Left(TrimText(Text), Chars); }
+
+bool IsMaintenanceUser() {
+  const std::string code = TrimText(ViewDeveloperUserCode());
+  return !code.empty() && TrimText(CurrentUser.Code.get()) == code;
+}
+
+std::string WholeOrFraction(double Value) {
+  return Value > 99.9 ? FloatText(0, Value) : FloatText(2, Value);
+}
+
+}  // namespace
+
+namespace leveringedit {
+
+void SetEditableLook(QWidget* Control, bool Editable) {
+  if (Control == nullptr) return;
+  if (auto* e = qobject_cast<TMyEdit*>(Control)) {
+    e->SetEditable(Editable);
+  } else if (auto* m = qobject_cast<TMyMaskEdit*>(Control)) {
+    m->SetEditable(Editable);
+  } else if (auto* c = qobject_cast<TMyCheck*>(Control)) {
+    c->SetEditable(Editable);
+  } else if (auto* l = qobject_cast<TdBLookupBase*>(Control)) {
+    l->SetEditable(Editable);
+  } else if (auto* p = qobject_cast<QPlainTextEdit*>(Control)) {
+    p->setReadOnly(!Editable);
+  } else if (qobject_cast<QGroupBox*>(Control) != nullptr) {
+    for (QWidget* w : Control->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      SetEditableLook(w, Editable);
+  } else {
+    Control->setEnabled(Editable);
+  }
+}
+
+bool TakesInput(const QWidget* Control) {
+  if (Control == nullptr || !Control->isEnabled()) return false;
+  if (auto* e = qobject_cast<const QLineEdit*>(Control)) return !e->isReadOnly();
+  if (auto* p = qobject_cast<const QPlainTextEdit*>(Control)) return !p->isReadOnly();
+  if (auto* c = qobject_cast<const TMyCheck*>(Control)) return c->focusPolicy() != Qt::NoFocus;
+  return true;
+}
+
+}  // namespace leveringedit
+
+namespace {
+using leveringedit::SetEditableLook;
+
+}  // namespace
+
+TLeveringEdit::TLeveringEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table,
+                             std::int16_t TableNo, const void* Record, const std::string& Caption)
+    : TdBEdit(Owner, SourceGrid, Table, TableNo, Record, Caption) {
+  setObjectName("LeveringEdit");
+  filling_ = true;
+  LoadSettings();
+  BuildControls();
+  ConnectHandlers();
+  OpeningRules();
+  filling_ = false;
+  AnchorAtCurrentSize(this);
+}
+
+TLeveringEdit::~TLeveringEdit() = default;
+
+TLeveringRecord& TLeveringEdit::Rec() { return *static_cast<TLeveringRecord*>(EditRecord()); }
+
+void TLeveringEdit::BuildControls() {
+  auto* panel = new QWidget(this);
+  panel->setObjectName("PanelLevering");
+  auto* v = new QVBoxLayout(panel);
+  v->setContentsMargins(6, 6, 6, 0);
+  v->setSpacing(4);
+
+  LMedlem = new TMyLabel(panel);
+  LMedlem->setObjectName("LMedlem");
+  QFont bold = LMedlem->font();
+  bold.setBold(true);
+  LMedlem->setFont(bold);
+  v->addWidget(LMedlem);
+
+  auto* top = new QWidget(panel);
+  auto* h = new QHBoxLayout(top);
+  h->setContentsMargins(0, 0, 0, 0);
+  v->addWidget(top);
+
+  // ---- "Følgebrev" and "Diverse" in the left column ----
+  auto* left = new QWidget(top);
+  h->addWidget(left, 0, Qt::AlignTop);
+  TFormBuilder fl(left);
+  GroupFolgebrev = fl.Group("¦Følgebrev¦Invoice¦Følgjebrev¦¦");
+  GroupFolgebrev->setObjectName("GroupFolgebrev");
+  const int n = fl.CharWidth(10);
+  const int w = fl.CharWidth(24);
+  ENr = NewEdit(fl.Target(), "ENr", n, eInt);
+  ENr->SetTag(Announce);
+  fl.Row("¦Nr¦No¦Nr¦¦", ENr);
+  EDato = NewDate(fl.Target(), "EDato", n);
+  ETid = new TMyTime(fl.Target());
+  ETid->setObjectName("ETid");
+  ETid->setFixedWidth(fl.CharWidth(6));
+  EDato->SetTag(Announce);
+  ETid->SetTag(Announce);
+  fl.Row("¦Dato¦Date¦Dato¦¦", {EDato, ETid});
+  GroupDiverse = fl.Group("¦Diverse¦Various¦Diverse¦¦");
+  GroupDiverse->setObjectName("GroupDiverse");
+  CProdLev = NewCheck(fl.Target(), "CProdLev", "Produsent har levert selv (ikke frakt)",
+                      "Producer have delivered (not freight)",
+                      "Produsent har levert sjølv (ikkje frakt)");
+  CProdLev->SetTag(Announce);
+  fl.WideRow(CProdLev);
+  CHeimePakka = NewCheck(fl.Target(), "CHeimePakka", "Hjemmepakket", "Home packed", "Heimepakka");
+  fl.WideRow(CHeimePakka);
+  CEcological = NewCheck(fl.Target(), "CEcological", "Økologisk", "Ecological", "Økologisk");
+  CEcological->SetTag(Office);
+  fl.WideRow(CEcological);
+  CHistorisk = NewCheck(fl.Target(), "CHistorisk", "Historisk", "Historical", "Historisk");
+  CHistorisk->SetTag(Office);
+  fl.WideRow(CHistorisk);
+  fl.Finish();
+
+  // ---- "Frukt type og mengde" ----
+  auto* mid = new QWidget(top);
+  h->addWidget(mid, 0, Qt::AlignTop);
+  TFormBuilder ff(mid);
+  GroupFrukt = ff.Group("¦Frukt type og mengde¦Fruit type and details¦Frukt type og mengd¦¦");
+  GroupFrukt->setObjectName("GroupFrukt");
+  FKSalgOrg = NewLookup(ff.Target(), "FKSalgOrg", "SS", w);
+  FKSalgOrg->SetTag(Office);
+  ff.Row("¦Behandles via¦Sale Org.¦Handsamast via¦¦", FKSalgOrg);
+  FKHovedGruppe = NewLookup(ff.Target(), "FKHovedGruppe", "F1", w);
+  FKHovedGruppe->SetTag(Announce);
+  ff.Row("¦Hovedgruppe¦Main Group¦Hovudgruppe¦¦", FKHovedGruppe);
+  FKUnderGruppe = NewLookup(ff.Target(), "FKUnderGruppe", "F2|F1", w);
+  FKUnderGruppe->SetTag(Announce);
+  ff.Row("¦Undergruppe¦Sub Group¦Undergruppe¦¦", FKUnderGruppe);
+  FKKlassifisering = NewLookup(ff.Target(), "FKKlassifisering", "QA|F1", w);
+  FKKlassifisering->SetTag(Announce);
+  LKlassifisering = ff.Row("¦Klassifisering¦Classification¦Klassifisering¦¦", FKKlassifisering);
+  EAntall = NewEdit(ff.Target(), "EAntall", n, eReal);
+  EAntall->SetTag(Announce);
+  FKEnhet = NewLookup(ff.Target(), "FKEnhet", "FI|F1", fl.CharWidth(16));
+  FKEnhet->SetTag(Announce);
+  LStk = new TMyLabel(ff.Target());
+  LStk->setObjectName("LStk");
+  ff.Row("¦Levert¦Deliv.¦Levert¦¦", {EAntall, FKEnhet, LStk});
+  EKgEstimert = NewEdit(ff.Target(), "EKgEstimert", n, eReal);
+  ff.Row("¦Estimert¦Estimated¦Estimert¦¦", EKgEstimert);
+  EKgVegd = NewEdit(ff.Target(), "EKgVegd", n, eReal);
+  EKgVegd->SetTag(Reception);
+  LKgVegdKg = new TMyLabel("Kg", "Kg", "Kg", ff.Target());
+  LKgVegdKg->setObjectName("LKgVegdKg");
+  LAntKassarVegd = new TMyLabel("Kasser", "Boxes", "Kassar", ff.Target());
+  LAntKassarVegd->setObjectName("LAntKassarVegd");
+  EAntKassarVegd = NewEdit(ff.Target(), "EAntKassarVegd", n / 2 + 8, eInt);
+  EAntKassarVegd->SetTag(Reception);
+  LKgVegd = ff.Row("¦Vegd¦Veid¦Vegd¦¦", {EKgVegd, LKgVegdKg, LAntKassarVegd, EAntKassarVegd});
+  ESnittPrKasse = NewEdit(ff.Target(), "ESnittPrKasse", n, eReal);
+  LSnittPrKasse = ff.Row("¦Snitt pr kasse¦Avg per box¦Snitt pr kasse¦¦", ESnittPrKasse);
+  EKgExtrapolert = NewEdit(ff.Target(), "EKgExtrapolert", n, eReal);
+  LKgExtrapolert =
+      ff.Row("¦Ekstrapolert tot.¦Extrapolert total¦Ekstrapolert tot.¦¦", EKgExtrapolert);
+  ff.Finish();
+  h->addStretch(1);
+
+  // ---- the tabs ----
+  auto* tabsHost = new QWidget(panel);
+  v->addWidget(tabsHost);
+  TFormBuilder f(tabsHost);
+
+  // "Kvalitet"
+  TabSheetKvalitet = f.Tab("¦Kvalitet¦Quality¦Kvalitet¦¦");
+  TabSheetKvalitet->setObjectName("TabSheetKvalitet");
+  GroupKvalitet = f.Group("¦Kvalitetsvurdering¦Quality¦Kvalitetsvurdering¦¦");
+  GroupKvalitet->setObjectName("GroupKvalitet");
+  GroupKvalitet->SetTag(Announce);
+  RGood = NewRadio(f.Target(), "RGood", "God", "Good", "God");
+  RMedium = NewRadio(f.Target(), "RMedium", "Middels", "Medium", "Middels");
+  RWeak = NewRadio(f.Target(), "RWeak", "Svak", "Weak", "Svak");
+  f.Row("", {RGood, RMedium, RWeak});
+  f.Group("¦Justering av pris¦Price adjustment¦Justering av pris¦¦");
+  EPrisjustering = NewEdit(f.Target(), "EPrisjustering", n / 2 + 8, eReal);
+  EPrisjustering->SetTag(Office);
+  f.Row("¦Pris/Kvalitet %¦Price/Quality %¦Pris/Kvalitet %¦¦", EPrisjustering);
+  CHausteNr = NewCheck(f.Target(), "CHausteNr", "HausteNr.", "HarvestNo.", "HausteNr.");
+  CHausteNr->SetTag(Announce);
+  f.WideRow(CHausteNr);
+  f.Group("¦Første hentedato  ihht sprøyting¦Earliest picking according to spraying"
+          "¦Første hentedato  ihht sprøyting¦¦");
+  DHentefrist = NewDate(f.Target(), "DHentefrist", n);
+  f.Row("Hentefrist", DHentefrist);
+  f.NextColumn();
+  GroupFelt = f.Group("¦Hentet fra felt¦Harvested from field¦Henta frå felt¦¦");
+  GroupFelt->setObjectName("GroupFelt");
+  for (int i = 0; i < 5; ++i) {
+    DBLookupFelt[i] = new TDBLookup(f.Target());
+    DBLookupFelt[i]->setObjectName(QString::fromStdString("DBLookupFelt" + N(i + 1)));
+    DBLookupFelt[i]->setMinimumWidth(w);
+    DBLookupFelt[i]->SetTag(Announce);
+    EFeltKasser[i] = NewEdit(f.Target(), "EFeltKasser" + N(i + 1), n / 2 + 8, eReal);
+    EFeltKasser[i]->SetTag(Announce);
+    f.Row(i == 0 ? "¦Felt / Ant¦Field / Count¦Felt / Tal¦¦" : "",
+          {DBLookupFelt[i], EFeltKasser[i]});
+  }
+  DFelt = NewDate(f.Target(), "DFelt", n);
+  DFelt->SetTag(Announce);
+  f.Row("¦Dato¦Date¦Dato¦¦", DFelt);
+  f.NextColumn();
+  f.Group("¦Merknad¦Notes¦Merknad¦¦");
+  MAnmerk = NewMemo(f.Target(), "MAnmerk", w, 52);
+  MAnmerk->SetTag(Announce);
+  f.Row("¦Anmerk¦Note¦Merknad¦¦", MAnmerk);
+  MemoIntern = NewMemo(f.Target(), "MemoIntern", w, 52);
+  MemoIntern->SetTag(Internal);
+  LIntern = f.Row("¦Intern anmerk (ikke for produsent)¦Internal note (not for producer)"
+                  "¦Intern merknad (ikkje for produsent)¦¦",
+                  MemoIntern);
+  LIntern->SetTag(Internal);
+
+  // "Kontroll"
+  TabSheetKontroll = f.Tab("¦Kontroll¦Control¦Kontroll¦¦");
+  TabSheetKontroll->setObjectName("TabSheetKontroll");
+  f.Group("¦Produsent¦Producer¦Produsent¦¦");
+  ETrykkfast1 = NewEdit(f.Target(), "ETrykkfast1", n, eReal);
+  EStivelse1 = NewEdit(f.Target(), "EStivelse1", n, eReal);
+  ERefraktometer1 = NewEdit(f.Target(), "ERefraktometer1", n, eReal);
+  EStreif1 = NewEdit(f.Target(), "EStreif1", n, eReal);
+  f.Row("Trykkfasthet", ETrykkfast1);
+  f.Row("Stivelse", EStivelse1);
+  f.Row("Refraktometer", ERefraktometer1);
+  f.Row("Streif", EStreif1);
+  EDaMeter = NewEdit(f.Target(), "EDaMeter", n, eReal);
+  f.Row("DA Meter", EDaMeter);
+  auto* spot = f.Group("¦Stikkprøve¦Spot check¦Stikkprøve¦¦");
+  spot->setObjectName("GroupStikkprove");
+  ETrykkfast2 = NewEdit(f.Target(), "ETrykkfast2", n, eReal);
+  EStivelse2 = NewEdit(f.Target(), "EStivelse2", n, eReal);
+  ERefraktometer2 = NewEdit(f.Target(), "ERefraktometer2", n, eReal);
+  EStreif2 = NewEdit(f.Target(), "EStreif2", n, eReal);
+  f.Row("Trykkfasthet", ETrykkfast2);
+  f.Row("Stivelse", EStivelse2);
+  f.Row("Refraktometer", ERefraktometer2);
+  f.Row("Streif", EStreif2);
+  LStikkprove = nullptr;
+  f.NextColumn();
+  GroupTest = f.Group("Test");
+  GroupTest->setObjectName("GroupTest");
+  for (int i = 0; i < 6; ++i) {
+    ETest[i] = NewEdit(f.Target(), "ETest" + N(i + 1), n / 2 + 8, eReal);
+    LTest[i] = f.Row("Test " + N(i + 1), ETest[i]);
+    LTest[i]->setObjectName(QString::fromStdString("LTest" + N(i + 1)));
+  }
+  f.NextColumn();
+  f.Group("¦Prøve¦Sample¦Prøve¦¦");
+  ETestAnt = NewEdit(f.Target(), "ETestAnt", n / 2 + 8, eReal);
+  f.Row("¦Antall i prøven¦Test count¦Tal i prøva¦¦", ETestAnt);
+  ETestRes = NewEdit(f.Target(), "ETestRes", n / 2 + 8);
+  ETestRes->setMaxLength(10);
+  f.Row("¦Resultat¦Result¦Resultat¦¦", ETestRes);
+  DTestDato = NewDate(f.Target(), "DTestDato", n);
+  f.Row("¦Dato¦Date¦Dato¦¦", DTestDato);
+  LTestAv = NewEdit(f.Target(), "LTestAv", n);
+  LTestAv->setMaxLength(16);
+  f.Row("¦Av¦By¦Av¦¦", LTestAv);
+  GroupKontrollveging = f.Group("¦Kontrollveging¦Weight control¦Kontrollveging¦¦");
+  GroupKontrollveging->setObjectName("GroupKontrollveging");
+  for (int i = 0; i < 10; ++i)
+    EKontroll[i] = NewEdit(f.Target(), "EKontroll" + N(i + 1), n / 2, eReal);
+  f.Row("", {EKontroll[0], EKontroll[1], EKontroll[2], EKontroll[3], EKontroll[4]});
+  f.Row("", {EKontroll[5], EKontroll[6], EKontroll[7], EKontroll[8], EKontroll[9]});
+  GroupKontrollveging->setVisible(false);
+
+  // "Lager": the store parts
+  TabSheetLager = f.Tab("¦Lager¦Store¦Lager¦¦");
+  TabSheetLager->setObjectName("TabSheetLager");
+  f.Group("¦Lagerplassering¦Store places¦Lagerplassering¦¦");
+  for (int i = 0; i < 5; ++i) {
+    const int row = i + 1;
+    FKRom[i] = NewLookup(f.Target(), "FKRom" + N(row), "RM", fl.CharWidth(12));
+    EPos[i] = NewEdit(f.Target(), "EPos" + N(row), n / 2, eInt);
+    EAnt[i] = NewEdit(f.Target(), "EAnt" + N(row), n / 2 + 8, eReal);
+    EKg[i] = NewEdit(f.Target(), "EKg" + N(row), n / 2 + 16, eInt);
+    DDatoUt[i] = NewDate(f.Target(), "DDatoUt" + N(row), n);
+    BtnDateOut[i] = NewButton(f.Target(), ("BtnDateOut" + N(row)).c_str(), "D", "D", "D");
+    BtnDateOut[i]->setFixedWidth(24);
+    BtnDateOut[i]->SetLanHints("Setter DatoUt til dagens dato");
+    EAnm[i] = NewEdit(f.Target(), "EAnm" + N(row), fl.CharWidth(18));
+    EAnm[i]->setMaxLength(30);
+    for (QObject* o : std::initializer_list<QObject*>{FKRom[i], EPos[i], EAnt[i], EKg[i],
+                                                      DDatoUt[i], BtnDateOut[i], EAnm[i]})
+      SetTagOf(o, row);
+    f.Row(row == 1 ? "¦Rom / Pos / Kasser / Kg / Ut / Anm¦Room / Pos / Boxes / Kg / Out / Note"
+                     "¦Rom / Pos / Kassar / Kg / Ut / Anm¦¦"
+                   : "",
+          {FKRom[i], EPos[i], EAnt[i], EKg[i], DDatoUt[i], BtnDateOut[i], EAnm[i]});
+  }
+  EKasserRest = NewEdit(f.Target(), "EKasserRest", n / 2 + 8, eReal);
+  EKgRest = NewEdit(f.Target(), "EKgRest", n / 2 + 16, eReal);
+  SetTagOf(EKasserRest, 6);
+  SetTagOf(EKgRest, 6);
+  f.Row("¦Ikke hentet hos produsent¦Remaining at producer¦Ikkje henta hos produsent¦¦",
+        {EKasserRest, EKgRest});
+  EKasseSum = NewEdit(f.Target(), "EKasseSum", n / 2 + 8, eReal);
+  EKgSum = NewEdit(f.Target(), "EKgSum", n / 2 + 16, eReal);
+  SetTagOf(EKasseSum, 7);
+  SetTagOf(EKgSum, 7);
+  f.Row("Sum", {EKasseSum, EKgSum});
+  f.NextColumn();
+  f.Group("¦Datoer¦Dates¦Datoar¦¦");
+  DDatoInn = new TMyDateTime(f.Target());
+  DDatoInn->setObjectName("DDatoInn");
+  BtnDatoInn = NewButton(f.Target(), "BtnDatoInn", "<-", "<-", "<-");
+  f.Row("¦Inn på lager¦Into store¦Inn på lager¦¦", {DDatoInn, BtnDatoInn});
+  DDatoUt0 = NewDate(f.Target(), "DDatoUt", n);
+  BtnDatoUt = NewButton(f.Target(), "BtnDatoUt", "<-", "<-", "<-");
+  f.Row("¦Ut av lager¦Out of store¦Ut av lager¦¦", {DDatoUt0, BtnDatoUt});
+
+  // "IFCO": packaging
+  TabSheetIFCO = f.Tab("IFCO");
+  TabSheetIFCO->setObjectName("TabSheetIFCO");
+  f.Group("¦Innlevering av paller / IFCO¦Delivery of pallets / Ifco¦Innlevering av pallar / IFCO¦¦");
+  for (int i = 0; i < 4; ++i) {
+    FKKasser[i] = NewLookup(f.Target(), "FKKasser" + N(i + 1), "EM", w);
+    EKasser[i] = NewEdit(f.Target(), "EKasser" + N(i + 1), n / 2 + 8, eInt);
+    FKKasser[i]->SetTag(Announce);
+    EKasser[i]->SetTag(Announce);
+    f.Row(i == 0 ? "¦Emballasje / Antall¦Packaging / Count¦Emballasje / Tal¦¦" : "",
+          {FKKasser[i], EKasser[i]});
+  }
+
+  // "Rekl.": complaint and rejection
+  TabSheetRekl = f.Tab("¦Rekl.¦Compl.¦Rekl.¦¦");
+  TabSheetRekl->setObjectName("TabSheetRekl");
+  f.Group("¦Reklamasjon¦Complaint¦Reklamasjon¦¦");
+  ERekRef = NewEdit(f.Target(), "ERekRef", n * 2);
+  ERekRef->setMaxLength(20);
+  ERekRef->SetTag(Office);
+  f.Row("¦Ref.Nr¦Ref.No.¦Ref.Nr¦¦", ERekRef);
+  ERekKg = NewEdit(f.Target(), "ERekKg", n, eReal);
+  ERekKg->SetTag(Office);
+  f.Row("Kg", ERekKg);
+  MRekNote = NewMemo(f.Target(), "MRekNote", w, 52);
+  MRekNote->SetTag(Office);
+  f.Row("¦Merknad¦Note¦Merknad¦¦", MRekNote);
+  f.NextColumn();
+  GroupVraket = f.Group("¦VRAKET¦REJECTED¦VRAKA¦¦");
+  GroupVraket->setObjectName("GroupVraket");
+  GroupVraket->SetTag(Reception);
+  CVraket = NewCheck(f.Target(), "CVraket", "VRAKET", "REJECTED", "VRAKA");
+  f.WideRow(CVraket);
+  DVraket = NewDate(f.Target(), "DVraket", n);
+  f.Row("¦Dato¦Date¦Dato¦¦", DVraket);
+  EVraketGrunn = NewEdit(f.Target(), "EVraketGrunn", w);
+  EVraketGrunn->setMaxLength(100);
+  f.Row("¦Grunn¦Reason¦Grunn¦¦", EVraketGrunn);
+  EVraketAv = NewEdit(f.Target(), "EVraketAv", n * 2);
+  EVraketAv->setMaxLength(30);
+  f.Row("¦Av¦By¦Av¦¦", EVraketAv);
+  auto* vraketNote = new TMyLabel("Levering som er vraket kommer ikke til avrekning",
+                                  "Delivery which is rejected will not be payed",
+                                  "Levering som er vraka kjem ikkje til avrekning", f.Target());
+  vraketNote->SetLan(CurrentLan);
+  f.WideRow(vraketNote);
+
+  // "HeimePK": home-packed goods
+  TabSheetHeimePK = f.Tab("HeimePK");
+  TabSheetHeimePK->setObjectName("TabSheetHeimePK");
+  f.Group("¦Om levering er hjemmepakket skal den avregnes som¦Payed as (if home packed)"
+          "¦Om levering er heimepakka skal den avreknast som¦¦");
+  EPrisGruppe1 = NewEdit(f.Target(), "EPrisGruppe1", w);
+  EPr1 = NewEdit(f.Target(), "EPr1", n / 2 + 8, eReal);
+  f.Row("¦Hovedprisgruppe / Andel¦Main Price Group / Part¦Hovudprisgruppe / Del¦¦",
+        {EPrisGruppe1, EPr1});
+  EPrisGruppe2 = NewEdit(f.Target(), "EPrisGruppe2", w);
+  EPr2 = NewEdit(f.Target(), "EPr2", n / 2 + 8, eReal);
+  f.Row("¦Underprisgruppe¦Sub price group¦Underprisgruppe¦¦", {EPrisGruppe2, EPr2});
+  f.NextColumn();
+  f.Group("¦Kobling mot ferdigvarelager¦Link to finished items¦Kopling mot ferdigvarelager¦¦");
+  EVare = NewEdit(f.Target(), "EVare", n * 2);
+  f.Row("¦Ferdigvare¦Product¦Ferdigvare¦¦", EVare);
+  EVareAnt = NewEdit(f.Target(), "EVareAnt", n, eInt);
+  f.Row("¦Antall¦Units¦Tal¦¦", EVareAnt);
+  f.Group("¦Ompakket / Flowpakket¦Repacked¦Ompakka / Flowpakka¦¦");
+  DLotNr = NewDate(f.Target(), "DLotNr", n);
+  f.Row("¦Dato¦Date¦Dato¦¦", DLotNr);
+  ELotNr = NewEdit(f.Target(), "ELotNr", n, eInt);
+  f.Row("¦LotNr¦LotNo¦LotNr¦¦", ELotNr);
+
+  // "Adm"
+  TabSheetAdm = f.Tab("Adm");
+  TabSheetAdm->setObjectName("TabSheetAdm");
+  f.Group("¦Avregning¦Settlement¦Avrekning¦¦");
+  DAvrekna = NewDate(f.Target(), "DAvrekna", n);
+  DAvrekna->SetTag(Office);
+  f.Row("¦Avregnet/Overført¦Invoiced/Transferred¦Avrekna/Overført¦¦", DAvrekna);
+  EAvrekNr = NewEdit(f.Target(), "EAvrekNr", n, eInt);
+  EAvrekNr->SetTag(Office);
+  f.Row("¦Avregningsnr¦PaymentNo¦Avrekningsnr¦¦", EAvrekNr);
+  EAvrekFp = NewEdit(f.Target(), "EAvrekFp", n, eInt);
+  EAvrekFp->SetTag(Office);
+  LAvrekFp = f.Row("¦Avregningsfp¦PaymentFp¦Avrekningsfp¦¦", EAvrekFp);
+  EBilNr = NewEdit(f.Target(), "EBilNr", n);
+  EBilNr->setMaxLength(10);
+  EBilNr->SetTag(Office);
+  f.Row("¦Bil Nr¦Car No¦Bil Nr¦¦", EBilNr);
+  EKrAvrekna = NewEdit(f.Target(), "EKrAvrekna", n, eReal);
+  EKrAvrekna->SetTag(Office);
+  f.Row("¦Avregnet¦Payed¦Avrekna¦¦", EKrAvrekna);
+  EKrTrekk = NewEdit(f.Target(), "EKrTrekk", n, eReal);
+  EKrTrekk->SetTag(Office);
+  f.Row("¦Trekk¦Costs¦Trekk¦¦", EKrTrekk);
+  f.NextColumn();
+  f.Group("¦Sortering¦Sorting¦Sortering¦¦");
+  ESortProsent = NewEdit(f.Target(), "ESortProsent", n, eReal);
+  f.Row("¦Sorteringsprosent¦Sorting procent¦Sorteringsprosent¦¦", ESortProsent);
+  ESortProsentAlt1 = NewEdit(f.Target(), "ESortProsentAlt1", n, eReal);
+  f.Row("ALT1: KgPalle / (KgPalle + KgUtkast)", ESortProsentAlt1);
+  ESortProsentAlt2 = NewEdit(f.Target(), "ESortProsentAlt2", n, eReal);
+  f.Row("ALT2: KgPalle / Levering Kg", ESortProsentAlt2);
+  ESortProsentOverride = NewEdit(f.Target(), "ESortProsentOverride", n, eReal);
+  f.Row("¦Manuell overstyring¦Manual ovverride¦Manuell overstyring¦¦", ESortProsentOverride);
+  EKgSorted = NewEdit(f.Target(), "EKgSorted", n, eReal);
+  f.Row("Sortert", EKgSorted);
+  EKgKonsum = NewEdit(f.Target(), "EKgKonsum", n, eReal);
+  f.Row("Kl1+kl2", EKgKonsum);
+  EKgUtkast = NewEdit(f.Target(), "EKgUtkast", n, eReal);
+  f.Row("Utkast", EKgUtkast);
+  EKgPalle = NewEdit(f.Target(), "EKgPalle", n, eReal);
+  f.Row("¦På palle¦On pallets¦På pall¦¦", EKgPalle);
+  for (TMyEdit* e : {ESortProsent, ESortProsentAlt1, ESortProsentAlt2, ESortProsentOverride,
+                     EKgSorted, EKgKonsum, EKgUtkast, EKgPalle})
+    e->SetTag(Reception);
+  f.Finish();
+  PageControl = tabsHost->findChild<QTabWidget*>();
+  if (PageControl) PageControl->setObjectName("PageControl");
+
+  // ---- bottom buttons ----
+  panel->adjustSize();
+  const int bottom = panel->height() + 8;
+  resize(std::max(panel->width(), 1000), bottom + 37);
+  CloseBtn->move(8, bottom);
+  OKBtn->move(88, bottom);
+  struct TSpec {
+    TMyBitBtn** Button;
+    const char* Name;
+    const char* B;
+    const char* E;
+    int Tag;
+  };
+  const TSpec specs[] = {
+      {&BtnVeie, "BtnVeie", "Veie", "Scale", Reception},
+      {&BtnTilSortering, "BtnTilSortering", "Til sortering", "To sorting", Reception},
+      {&BtnVisVeginger, "BtnVisVeginger", "Vis veginger", "Show weigths", Reception},
+      {&BtnTilSilo, "BtnTilSilo", "Til silo", "To silo", Reception},
+      {&BtnSendSMS, "BtnSendSMS", "Send SMS", "Send SMS", Reception},
+      {&BtnSorteringer, "BtnSorteringer", "Sorteringer", "Sortings", TestButtons},
+      {&BtnTester, "BtnTester", "Tester", "Tests", TestButtons},
+      {&BtnIFCOLapp, "BtnIFCOLapp", "IFCO lapp", "IFCO label", PalletButtons},
+      {&BtnLagPaller, "BtnLagPaller", "Lag paller", "Make pallets", PalletButtons},
+  };
+  int x = 168;
+  for (const TSpec& s : specs) {
+    *s.Button = NewButton(this, s.Name, s.B, s.E, s.B);
+    (*s.Button)->SetTag(s.Tag);
+    const int bw = std::max(76, (*s.Button)->sizeHint().width());
+    (*s.Button)->setGeometry(x, bottom, bw, 25);
+    x += bw + 4;
+  }
+  if (x + 8 > width()) resize(x + 8, height());
+}
+
+// ---------------------------------------------------------------------------
+// Opening
+
+void TLeveringEdit::LoadSettings() {
+  if (!dBLink) return;
+  auto config = std::make_unique<TSystemConfigRecord>();
+  std::memset(config.get(), 0, sizeof *config);
+  std::int32_t i1 = 0, i2 = 0;
+  std::string text;
+  if (!dBLink->QueryDatabase2(0, ServerFn::LoadSystemConfig, i1, i2, text, config.get(),
+                              static_cast<std::int32_t>(sizeof *config)))
+    return;
+  settings_.Classification = config->LevKlassifisering != 0;
+  settings_.SeveralAnnouncements = config->AllowMultipleInnmelding != 0;
+  settings_.FieldRequired = config->ForceFieldOnLevering != 0;
+  settings_.SortToSiloOrStock = config->SorterTilSilo != 0 || config->SorterTilVarelager != 0;
+  settings_.PadSize = config->AntArk;
+}
+
+std::vector<QWidget*> TLeveringEdit::Tagged(int Tag) const {
+  std::vector<QWidget*> out;
+  for (QWidget* w : findChildren<QWidget*>())
+    if (TagOf(w) == Tag) out.push_back(w);
+  return out;
+}
+
+bool TLeveringEdit::InFruitGroup(const QWidget* Control) const {
+  return Control != nullptr && GroupFrukt->isAncestorOf(Control);
+}
+
+void TLeveringEdit::OpeningRules() {
+  // Step 1.
+  BtnSendSMS->setVisible(StaffLogin() || LoginProfile.SubPacker);
+  GroupKvalitet->setVisible(SystemId != kNoQualitySystemId);
+  // Step 2.
+  DFelt->SetLanHints(
+      "¦Søker etter felt før denne dato¦Search for fields before this date"
+      "¦Søkjer etter felt før denne dato¦¦");
+  const std::string today = "<- " + DateText(true, true, TodayDayNumber());
+  for (TMyBitBtn* b : {BtnDatoInn, BtnDatoUt}) b->SetCaptions(today, today, today);
+  for (TMyBitBtn* b : {BtnDatoInn, BtnDatoUt}) b->SetLan(CurrentLan);
+  for (TMyEdit* e : {EStreif1, EStreif2, EKgEstimert, EKasseSum, EKgSum, ESnittPrKasse,
+                     EKgExtrapolert})
+    e->SetEditable(false);
+  DDatoUt0->setEnabled(false);
+  // Step 3: without classification its row goes (the layout moves the rows
+  // below it up).
+  if (!settings_.Classification) {
+    LKlassifisering->setVisible(false);
+    FKKlassifisering->setVisible(false);
+  }
+  // Step 4.
+  for (QWidget* w : Tagged(Reception))
+    if (qobject_cast<QPushButton*>(w) == nullptr) SetEditableLook(w, false);
+  // Step 6.
+  BtnTilSilo->setVisible(false);
+  BtnTilSortering->setVisible(false);
+  SetEditableLook(GroupVraket, false);
+  // The hidden check weighings and the settlement record number.
+  GroupKontrollveging->setVisible(false);
+  const bool special = IsMaintenanceUser();
+  LAvrekFp->setVisible(special);
+  EAvrekFp->setVisible(special);
+  for (TMyLabel* l : LTest) l->setVisible(true);
+  ESnittPrKasse->setVisible(false);
+  LSnittPrKasse->setVisible(false);
+  EKgExtrapolert->setVisible(false);
+  LKgExtrapolert->setVisible(false);
+}
+
+void TLeveringEdit::ApplyLoginRules() {
+  const TLeveringRecord& r = Rec();
+  if (MemberLogin()) {
+    // Step 5.
+    PageControl->setCurrentWidget(TabSheetKvalitet);
+    BtnLagPaller->setVisible(false);
+    for (QWidget* w : Tagged(Office)) SetEditableLook(w, false);
+    for (QWidget* w : Tagged(Reception)) w->setVisible(false);
+    EKgVegd->SetEditable(false);
+    BtnVeie->setVisible(false);
+    const bool allWeighed =
+        r.KasserVegd > 0 && r.KasserVegd == RoundUpInt(r.AntKasser);
+    EAntKassarVegd->setVisible(!allWeighed);
+    LAntKassarVegd->setVisible(!allWeighed);
+    SetStoreEditable();
+    if (r.DatoInn >= 100) ApplyReceivedView();
+    return;
+  }
+  // Step 7: staff and sub-packer logins.
+  BtnTilSilo->setVisible(settings_.SortToSiloOrStock);
+  BtnTilSortering->setVisible(true);
+  PageControl->setCurrentWidget(IsNewDelivery() ? TabSheetKvalitet : TabSheetLager);
+  const int level = CurrentUser.Level;
+  EKgVegd->SetEditable(level >= 4);
+  for (QWidget* w : std::initializer_list<QWidget*>{EPrisGruppe1, EPr1, EPrisGruppe2, EPr2, EVare,
+                                                    EVareAnt})
+    SetEditableLook(w, level >= 6);
+  SetEditableLook(DAvrekna, level >= 11);
+  SetEditableLook(EAvrekNr, level >= 11);
+  for (QWidget* w : Tagged(Reception))
+    if (InFruitGroup(w)) SetEditableLook(w, false);
+  if (level >= 4) EKgVegd->SetEditable(true);
+  BtnLagPaller->setVisible(r.HjemmePakket != 0);
+  SetEditableLook(GroupVraket, level >= 8);
+  SetEditableLook(EVraketAv, false);
+  SetStoreEditable();
+}
+
+void TLeveringEdit::ApplyReceivedView() {
+  receivedView_ = true;
+  const TLeveringRecord& r = Rec();
+  std::vector<QWidget*> keep{CloseBtn, OKBtn, MAnmerk, GroupFelt};
+  for (QWidget* w : GroupFelt->findChildren<QWidget*>()) keep.push_back(w);
+  const bool testsOpen = r.DatoUt < 100 && TodayDayNumber() - static_cast<std::int32_t>(r.DatoInn) <= 3;
+  std::vector<QWidget*> tests{ETestAnt, ETestRes, DTestDato, LTestAv};
+  for (TMyEdit* e : ETest) tests.push_back(e);
+  for (QWidget* w : findChildren<QWidget*>()) {
+    if (std::find(keep.begin(), keep.end(), w) != keep.end()) continue;
+    if (qobject_cast<QTabBar*>(w) != nullptr || qobject_cast<QTabWidget*>(w) != nullptr) continue;
+    if (qobject_cast<TMyTabSheet*>(w) != nullptr) continue;
+    const bool isControl = qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
+                           qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w) ||
+                           qobject_cast<QComboBox*>(w) || qobject_cast<QPushButton*>(w);
+    if (!isControl) continue;
+    if (testsOpen && std::find(tests.begin(), tests.end(), w) != tests.end()) continue;
+    // Inner widgets of a lookup belong to it.
+    if (qobject_cast<QComboBox*>(w->parentWidget()) != nullptr) continue;
+    SetEditableLook(w, false);
+  }
+  for (QWidget* w : GroupFelt->findChildren<QWidget*>())
+    if (qobject_cast<QComboBox*>(w->parentWidget()) == nullptr) SetEditableLook(w, true);
+  for (TMyEdit* e : {EStreif1, EStreif2}) e->SetEditable(false);
+  EFeltKasser[0]->SetEditable(false);
+  MAnmerk->setReadOnly(false);
+  for (QWidget* w : tests) SetEditableLook(w, testsOpen);
+}
+
+void TLeveringEdit::FormShow() {
+  TdBEdit::FormShow();
+  if (IsNewDelivery() && !padAsked_) {
+    padAsked_ = true;
+    if (!AskNewPad()) {
+      QTimer::singleShot(0, this, [this] { CloseBtnClick(); });
+      return;
+    }
+  }
+  if (MemberLogin()) {
+    for (QWidget* w : Tagged(Internal)) w->setVisible(false);
+  }
+  // The spot-check column for every login but a member's.
+  if (auto* spot = findChild<QGroupBox*>("GroupStikkprove")) spot->setVisible(!MemberLogin());
+  BtnVeie->setEnabled(Crates() > 0);
+  FKKlassifisering->SetMasterNameCode(FKHovedGruppe->Text());
+  FKEnhet->SetMasterNameCode(FKHovedGruppe->Text());
+  FKUnderGruppe->SetMasterNameCode(FKHovedGruppe->Text());
+  if (leveringedit::TakesInput(FKUnderGruppe) && GroupFrukt->isEnabled()) {
+    if (TrimText(FKUnderGruppe->Text()).empty())
+      FKUnderGruppe->setFocus();
+    else if (!TrimText(FKEnhet->Text()).empty())
+      EAntall->setFocus();
+    else
+      FKHovedGruppe->setFocus();
+  }
+  if (IsNewDelivery() && !TrimText(FKEnhet->Text()).empty() && !receivedView_) {
+    filling_ = false;
+    FKEnhetFKChanged();
+  }
+  BtnSorteringer->setEnabled(Rec().KgSortert > 0);
+  BtnTilSortering->setEnabled(!HomePacked());
+  if (IsNewDelivery()) {
+    // Step 8.
+    BtnTester->setVisible(false);
+    BtnSorteringer->setVisible(false);
+  }
+  const int level = CurrentUser.Level;
+  if (!BtnSorteringer->isEnabled() && Rec().KgSortert > 0) BtnSorteringer->setEnabled(level >= 2);
+  if (!BtnTester->isEnabled()) BtnTester->setEnabled(level >= 2);
+  if (!BtnIFCOLapp->isEnabled()) BtnIFCOLapp->setEnabled(level >= 6);
+  if (!BtnLagPaller->isEnabled()) BtnLagPaller->setEnabled(level >= 6);
+  UpdateRoutingButtons();
+}
+
+// ---------------------------------------------------------------------------
+// Loading and storing
+
+void TLeveringEdit::RecordLoaded(void* Record) {
+  const auto& r = *static_cast<const TLeveringRecord*>(Record);
+  loaded_.Crates = r.AntKasser;
+  loaded_.KgEstimated = r.KgEstimert;
+  loaded_.KgWeighed = r.KgVegd;
+  loaded_.CratesWeighed = r.KasserVegd;
+  loaded_.Number = r.LeveringNr;
+  loaded_.Day = static_cast<std::int32_t>(r.LeveringsDato);
+  newDelivery_ = IsNew;
+}
+
+bool TLeveringEdit::ReadUnit(TFKRecord& Unit) {
+  std::memset(&Unit, 0, sizeof Unit);
+  const std::string main = TrimText(FKHovedGruppe->Text());
+  const std::string unit = TrimText(FKEnhet->Text());
+  if (!dBFK || main.empty() || unit.empty()) return false;
+  return dBFK->GetSlaveCode("FI|F1", main, unit, &Unit);
+}
+
+void TLeveringEdit::RecordToForm(const void* Record) {
+  filling_ = true;
+  auto& r = *static_cast<TLeveringRecord*>(const_cast<void*>(Record));
+  auto* table = dynamic_cast<TdBLevering*>(Table());
+  // 1. A proposed number for the member.
+  if (r.LeveringNr == 0 && table != nullptr && r.MedlemFp > 0) {
+    r.LeveringNr = table->GetNextDeliveryNumber(r.MedlemFp);
+    if (Record != EditRecord()) Rec().LeveringNr = r.LeveringNr;
+  }
+  FKHovedGruppe->SetItem(r.Hovedgruppe.get());
+  FKEnhet->SetMasterNameCode(r.Hovedgruppe.get());
+  FKEnhet->SetItem(r.Enhet.get());
+  // 2. The unit's default packaging for a delivery not yet received.
+  if (r.DatoInn < 100) {
+    auto unit = std::make_unique<TFKRecord>();
+    if (ReadUnit(*unit)) {
+      const std::string codes[2] = {TrimText(FruktEnhetInnEmballasje1(*unit)),
+                                    TrimText(FruktEnhetInnEmballasje2(*unit))};
+      for (int i = 0; i < 2; ++i) {
+        if (codes[i].empty()) continue;
+        TLeveringEmballasje& e = r.Emballasje[i];
+        if (TrimText(e.Kode.get()).empty()) {
+          e.Kode.set(Cut(codes[i], 30));
+          // The crates taken up to the next whole number.
+          e.Antall = RoundUpInt(r.AntKasser);
+          PackagingFollowsUnit = true;
+        } else if (TdBFK::SameCode(e.Kode.get(), codes[i])) {
+          PackagingFollowsUnit = true;
+        }
+      }
+    }
+  }
+  // 3. The member line and the fields.
+  LMedlem->setText(QString::fromStdString(std::to_string(r.MedlemNr) + " " +
+                                          r.ProdusentNavn.get()));
+  ENr->SetInt(r.LeveringNr);
+  EDato->SetDayNumber(static_cast<std::int32_t>(r.LeveringsDato));
+  ETid->SetTime(r.LeveringsDato - std::floor(r.LeveringsDato));
+  DFelt->SetDayNumber(static_cast<std::int32_t>(r.LeveringsDato));
+  FKSalgOrg->SetItem(r.SalgsOrg.get());
+  FKUnderGruppe->SetMasterNameCode(r.Hovedgruppe.get());
+  FKUnderGruppe->SetItem(r.Undergruppe.get());
+  FKKlassifisering->SetMasterNameCode(r.Hovedgruppe.get());
+  FKKlassifisering->SetItem(r.Klassifisering.get());
+  EAntall->SetFloat(r.AntKasser);
+  EKgEstimert->SetFloat(r.KgEstimert);
+  EKgVegd->SetFloat(r.KgVegd);
+  EAntKassarVegd->SetInt(r.KasserVegd);
+  CProdLev->setChecked(r.LevertSelv != 0);
+  CHeimePakka->setChecked(r.HjemmePakket != 0);
+  CEcological->setChecked(r.Okologisk != 0);
+  CHistorisk->setChecked(r.Historisk != 0);
+  CHausteNr->setChecked(r.Hausting != 0);
+  RGood->setAutoExclusive(false);
+  RMedium->setAutoExclusive(false);
+  RWeak->setAutoExclusive(false);
+  RGood->setChecked(r.Kvalitet == 1);
+  RMedium->setChecked(r.Kvalitet == 2);
+  RWeak->setChecked(r.Kvalitet == 3);
+  for (TMyRadio* b : {RGood, RMedium, RWeak}) b->setAutoExclusive(true);
+  ETrykkfast1->SetFloat(r.FasthetProdusent);
+  EStivelse1->SetFloat(r.StivelseProdusent);
+  ERefraktometer1->SetFloat(r.RefraktometerProdusent);
+  EStreif1->SetFloat(r.StreifProdusent);
+  ETrykkfast2->SetFloat(r.FasthetKontroll);
+  EStivelse2->SetFloat(r.StivelseKontroll);
+  ERefraktometer2->SetFloat(r.RefraktometerKontroll);
+  EStreif2->SetFloat(r.StreifKontroll);
+  EPrisjustering->SetFloat(r.PrisJustering);
+  EPr1->SetFloat(r.PrisGruppe1Andel);
+  EPr2->SetFloat(100 - r.PrisGruppe1Andel);
+  DAvrekna->SetDayNumber(r.AvregnetDato);
+  EAvrekNr->SetInt(r.AvregningNr);
+  EAvrekFp->SetInt(r.AvregningFp);
+  EKrAvrekna->SetFloat(r.BelopAvregnet);
+  EKrTrekk->SetFloat(r.Trekk);
+  DHentefrist->SetDayNumber(r.Hentefrist);
+  // 4. A bulk delivery's estimate.
+  if (r.KgPrKasse < 0.0001) {
+    const bool editable = (MemberLogin() && r.DatoInn < 100) ||
+                          (!MemberLogin() && CurrentUser.Level >= 6);
+    EKgEstimert->SetEditable(editable);
+  }
+  // 5. The check weighings.
+  for (int i = 0; i < 10; ++i) EKontroll[i]->SetFloat(r.KontrollVeiing[i]);
+  // 6. The rest.
+  MAnmerk->setPlainText(QString::fromStdString(r.Anmerkning.get()));
+  ERekRef->SetStr(r.ReklamasjonNr.get());
+  ERekKg->SetFloat(r.ReklamasjonKg);
+  MRekNote->setPlainText(QString::fromStdString(r.ReklamasjonNotat.get()));
+  EPrisGruppe1->SetStr(r.PrisGruppe[0].Navn.get());
+  EPrisGruppe2->SetStr(r.PrisGruppe[1].Navn.get());
+  EVare->SetStr(r.VareKode.get());
+  EVareAnt->SetInt(r.AntVarer);
+  kgPerItem_ = r.KgPrVare;
+  DLotNr->SetDayNumber(r.LotDato);
+  ELotNr->SetInt(r.LotNr);
+  for (int i = 0; i < LeveringEmballasjeRader; ++i) {
+    FKKasser[i]->SetItem(r.Emballasje[i].Kode.get());
+    EKasser[i]->SetInt(r.Emballasje[i].Antall);
+    packagingIsPallet_[i] = r.Emballasje[i].ErPalle != 0;
+    unitsPerPackage_[i] = r.Emballasje[i].AntPrPakke;
+  }
+  EBilNr->SetStr(r.BilNr.get());
+  for (int i = 0; i < LeveringFeltRader; ++i) {
+    const TLeveringFeltRad& f = r.FeltRad[i];
+    if (f.FeltFp > 0 && dBFelt) DBLookupFelt[i]->SetValue(dBFelt->TableNo, f.FeltNavn.get(), f.FeltFp);
+    else DBLookupFelt[i]->ClearItems();
+    EFeltKasser[i]->SetFloat(f.Kasser);
+  }
+  MemoIntern->setPlainText(QString::fromStdString(r.InternNotat.get()));
+  for (int i = 0; i < LeveringTester; ++i) {
+    const std::string name = TrimText(r.Tester[i].Navn.get());
+    LTest[i]->setText(QString::fromStdString(name.empty() ? "Test " + N(i + 1) : name));
+    ETest[i]->SetFloat(r.Tester[i].Verdi);
+  }
+  ETestAnt->SetFloat(r.TestAntFrukter);
+  ETestRes->SetStr(r.TestResultat.get());
+  DTestDato->SetDayNumber(r.TestDato);
+  LTestAv->SetStr(r.TestAv.get());
+  EDaMeter->SetFloat(r.DaMeter);
+  CVraket->setChecked(r.Vraket != 0);
+  DVraket->SetDayNumber(r.VraketDato);
+  EVraketGrunn->SetStr(r.VraketGrunn.get());
+  EVraketAv->SetStr(r.VraketAv.get());
+  ESortProsent->SetFloat(r.SorteringsProsent);
+  ESortProsentAlt1->SetFloat(r.SorteringsProsentAlt1);
+  ESortProsentAlt2->SetFloat(r.SorteringsProsentAlt2);
+  ESortProsentOverride->SetFloat(r.SorteringsProsentManuell);
+  EKgSorted->SetFloat(r.KgSortert);
+  EKgKonsum->SetFloat(r.KgKlasse1 + r.KgKlasse2);
+  EKgUtkast->SetFloat(r.KgVrak);
+  EKgPalle->SetFloat(r.KgPaPaller);
+  if (r.HjemmePakket != 0) {
+    if (r.PrisGruppe[0].PrisGruppeFp == 0)
+      EPrisGruppe1->SetStr(LanText("(¦Klikk for å velge prisgruppe1¦Click to select"
+                                   "¦Klikk for val av prisgruppe1¦¦)"));
+    if (r.PrisGruppe[1].PrisGruppeFp == 0)
+      EPrisGruppe2->SetStr(LanText("(¦Klikk for å velge prisgruppe2¦Click to select"
+                                   "¦Klikk for val av prisgruppe2¦¦)"));
+    if (r.VareFp == 0)
+      EVare->SetStr(LanText("(¦Klikk for å velge ferdigvare¦Click to select"
+                            "¦Klikk for val av ferdigvare¦¦)"));
+  }
+  priceGroup1Typed_ = priceGroup2Typed_ = itemTyped_ = false;
+  perPiece_ = r.PrisPrStykk != 0;
+  piecesPerUnit_ = r.AntPrEnhet;
+  // 7. The mean per crate.
+  ESnittPrKasse->SetStr(WholeOrFraction(KgPerKasse(r.KasserVegd, r.AntKasser, r.KgEstimert, r.KgVegd)));
+  // 8. The field search date.
+  DFelt->SetDayNumber(r.FeltSokDato < 1900 ? static_cast<std::int32_t>(r.LeveringsDato)
+                                           : r.FeltSokDato);
+  StoreToForm(r);
+  LoadMainGroup();
+  if (dBFelt) {
+    for (TDBLookup* l : DBLookupFelt)
+      dBFelt->SetFieldLookup(*l, r.MedlemFp, DFelt->GetDayNumber(), r.Hovedgruppe.get(),
+                             r.Undergruppe.get());
+  }
+  UpdateEstimate();
+  EKgEstimert->SetFloat(r.KgEstimert);
+  UpdateAverages();
+  ApplyLoginRules();
+  filling_ = false;
+}
+
+void TLeveringEdit::FormToRecord(void* Record) {
+  auto& r = *static_cast<TLeveringRecord*>(Record);
+  r.LeveringNr = ENr->GetInt();
+  r.LeveringsDato = EDato->GetDayNumber() + ETid->GetTime();
+  r.SalgsOrg.set(Cut(FKSalgOrg->Text(), 30));
+  r.Hovedgruppe.set(Cut(FKHovedGruppe->Text(), 30));
+  r.Undergruppe.set(Cut(FKUnderGruppe->Text(), 30));
+  r.Klassifisering.set(Cut(FKKlassifisering->Text(), 30));
+  r.Enhet.set(Cut(FKEnhet->Text(), 30));
+  r.AntKasser = EAntall->GetFloat();
+  r.KgEstimert = EKgEstimert->GetFloat();
+  r.KgVegd = EKgVegd->GetFloat();
+  r.KasserVegd = EAntKassarVegd->GetInt();
+  r.LevertSelv = CProdLev->isChecked() ? 1 : 0;
+  r.HjemmePakket = CHeimePakka->isChecked() ? 1 : 0;
+  r.Okologisk = CEcological->isChecked() ? 1 : 0;
+  r.Historisk = CHistorisk->isChecked() ? 1 : 0;
+  r.Hausting = CHausteNr->isChecked() ? 1 : 0;
+  if (RGood->isChecked()) r.Kvalitet = 1;
+  else if (RMedium->isChecked()) r.Kvalitet = 2;
+  else if (RWeak->isChecked()) r.Kvalitet = 3;
+  r.FasthetProdusent = static_cast<float>(ETrykkfast1->GetFloat());
+  r.StivelseProdusent = static_cast<float>(EStivelse1->GetFloat());
+  r.RefraktometerProdusent = static_cast<float>(ERefraktometer1->GetFloat());
+  r.StreifProdusent = static_cast<float>(EStreif1->GetFloat());
+  r.FasthetKontroll = static_cast<float>(ETrykkfast2->GetFloat());
+  r.StivelseKontroll = static_cast<float>(EStivelse2->GetFloat());
+  r.RefraktometerKontroll = static_cast<float>(ERefraktometer2->GetFloat());
+  r.StreifKontroll = static_cast<float>(EStreif2->GetFloat());
+  r.PrisJustering = static_cast<float>(EPrisjustering->GetFloat());
+  r.PrisGruppe1Andel = static_cast<float>(EPr1->GetFloat());
+  r.AvregnetDato = DAvrekna->GetDayNumber();
+  r.AvregningNr = EAvrekNr->GetInt();
+  r.AvregningFp = EAvrekFp->GetInt();
+  r.BelopAvregnet = EKrAvrekna->GetFloat();
+  r.Trekk = EKrTrekk->GetFloat();
+  r.Hentefrist = DHentefrist->GetDayNumber();
+  for (int i = 0; i < 10; ++i) r.KontrollVeiing[i] = EKontroll[i]->GetFloat();
+  r.Anmerkning.set(Utf8Left(MAnmerk->toPlainText().toStdString(), 255));
+  r.ReklamasjonNr.set(Cut(ERekRef->GetStr(), 20));
+  r.ReklamasjonKg = ERekKg->GetFloat();
+  r.ReklamasjonNotat.set(Utf8Left(MRekNote->toPlainText().toStdString(), 120));
+  // Price groups and item: a name or code typed is taken; a blank one
+  // clears the record number; without a record number the edit empties.
+  for (int i = 0; i < 2; ++i) {
+    TMyEdit* e = i == 0 ? EPrisGruppe1 : EPrisGruppe2;
+    const bool typed = i == 0 ? priceGroup1Typed_ : priceGroup2Typed_;
+    TLeveringPrisGruppe& g = r.PrisGruppe[i];
+    if (typed) {
+      const std::string name = TrimText(e->GetStr());
+      g.Navn.set(Cut(name, 20));
+      if (name.empty()) g.PrisGruppeFp = 0;
+    }
+    if (g.PrisGruppeFp == 0) g.Navn.set("");
+  }
+  if (itemTyped_) {
+    const std::string code = TrimText(EVare->GetStr());
+    r.VareKode.set(Cut(code, 20));
+    if (code.empty()) r.VareFp = 0;
+  }
+  if (r.VareFp == 0) r.VareKode.set("");
+  r.AntVarer = EVareAnt->GetInt();
+  r.KgPrVare = static_cast<float>(kgPerItem_);
+  r.LotDato = DLotNr->GetDayNumber();
+  r.LotNr = ELotNr->GetInt();
+  for (int i = 0; i < LeveringEmballasjeRader; ++i) {
+    r.Emballasje[i].Kode.set(Cut(FKKasser[i]->Text(), 30));
+    r.Emballasje[i].Antall = EKasser[i]->GetInt();
+    r.Emballasje[i].ErPalle = packagingIsPallet_[i] ? 1 : 0;
+    r.Emballasje[i].AntPrPakke = static_cast<std::uint16_t>(unitsPerPackage_[i]);
+  }
+  r.BilNr.set(Cut(EBilNr->GetStr(), 10));
+  for (int i = 0; i < LeveringFeltRader; ++i) {
+    TLeveringFeltRad& f = r.FeltRad[i];
+    f.FeltFp = DBLookupFelt[i]->CurrentFp();
+    f.FeltNavn.set(f.FeltFp > 0 ? Cut(DBLookupFelt[i]->CurrentText(), 30) : std::string());
+    f.Kasser = EFeltKasser[i]->GetFloat();
+  }
+  r.InternNotat.set(Utf8Left(MemoIntern->toPlainText().toStdString(), 255));
+  for (int i = 0; i < LeveringTester; ++i) r.Tester[i].Verdi = static_cast<float>(ETest[i]->GetFloat());
+  r.TestAntFrukter = static_cast<float>(ETestAnt->GetFloat());
+  r.TestResultat.set(Cut(ETestRes->GetStr(), 10));
+  r.TestDato = DTestDato->GetDayNumber();
+  r.TestAv.set(Cut(LTestAv->GetStr(), 16));
+  r.DaMeter = EDaMeter->GetFloat();
+  r.Vraket = CVraket->isChecked() ? 1 : 0;
+  r.VraketDato = DVraket->GetDayNumber();
+  r.VraketGrunn.set(Cut(EVraketGrunn->GetStr(), 100));
+  r.VraketAv.set(Cut(EVraketAv->GetStr(), 30));
+  r.SorteringsProsentManuell = static_cast<float>(ESortProsentOverride->GetFloat());
+  r.FeltSokDato = DFelt->GetDayNumber();
+  StoreFromForm(r);
+}
+
+// ---------------------------------------------------------------------------
+// Handlers
+
+void TLeveringEdit::ConnectHandlers() {
+  IsRecLockedTimer->disconnect(this);
+  IsRecLockedTimer->disconnect();
+  connect(IsRecLockedTimer, &QTimer::timeout, this, [this] { IsRecLockedTimerTimer(); });
+  connect(EAntall, &QLineEdit::textEdited, this, [this] { EAntallChange(); });
+  FKHovedGruppe->OnFKChanged = [this](TFKLookup*) { FKHovedGruppeFKChanged(); };
+  FKUnderGruppe->OnFKChanged = [this](TFKLookup*) { FKUnderGruppeFKChanged(); };
+  FKEnhet->OnFKChanged = [this](TFKLookup*) { FKEnhetFKChanged(); };
+  FKKlassifisering->OnFKChanged = [this](TFKLookup*) { FKEnhetFKChanged(); };
+  connect(ENr, &TMyEdit::Exited, this, [this] { ENrExit(); });
+  connect(EPrisjustering, &TMyEdit::Exited, this, [this] { ENrExit(); });
+  connect(EPr1, &TMyEdit::Exited, this, [this] { ENrExit(); });
+  connect(EPr2, &TMyEdit::Exited, this, [this] { ENrExit(); });
+  connect(EDato, &QLineEdit::textEdited, this, [this] { EDatoChange(); });
+  connect(EDato, &TMyMaskEdit::Exited, this, [this] { EDatoExit(); });
+  connect(DFelt, &QLineEdit::textEdited, this, [this] { DFeltChange(); });
+  for (int i = 0; i < 5; ++i) {
+    DBLookupFelt[i]->LookupChange = [this, i](TDBLookup*, const std::string& Text,
+                                              std::int32_t Fp) {
+      DBLookupFeltLookupChange(i, Text, Fp);
+    };
+    if (i > 0)
+      connect(EFeltKasser[i], &QLineEdit::textEdited, this, [this, i] { EFeltKasserChange(i); });
+  }
+  connect(ETrykkfast1, &QLineEdit::textEdited, this, [this] { Streif1Update(); });
+  connect(EStivelse1, &QLineEdit::textEdited, this, [this] { Streif1Update(); });
+  connect(ERefraktometer1, &QLineEdit::textEdited, this, [this] { Streif1Update(); });
+  connect(ETrykkfast2, &QLineEdit::textEdited, this, [this] { Streif2Update(); });
+  for (TMyEdit* e : ETest) connect(e, &QLineEdit::textEdited, this, [this] { ETestChange(); });
+  connect(ETestAnt, &QLineEdit::textEdited, this, [this] { ETestChange(); });
+  for (int i = 0; i < 4; ++i)
+    FKKasser[i]->OnFKChanged = [this, i](TFKLookup*) { FKKasserChange(i); };
+  connect(CHeimePakka, &QCheckBox::clicked, this, [this] { CHeimePakkaClick(); });
+  connect(PageControl, &QTabWidget::currentChanged, this, [this](int) {
+    if (PageControl->currentWidget() == TabSheetHeimePK) TabSheetHeimePKShow();
+  });
+  EPrisGruppe1->installEventFilter(this);
+  EPrisGruppe2->installEventFilter(this);
+  EVare->installEventFilter(this);
+  connect(EPrisGruppe1, &QLineEdit::textEdited, this, [this] { priceGroup1Typed_ = true; });
+  connect(EPrisGruppe2, &QLineEdit::textEdited, this, [this] { priceGroup2Typed_ = true; });
+  connect(EVare, &QLineEdit::textEdited, this, [this] { itemTyped_ = true; });
+  connect(EPr1, &QLineEdit::textEdited, this, [this] { EPr1Change(); });
+  connect(EPr2, &QLineEdit::textEdited, this, [this] { EPr2Change(); });
+  connect(EVareAnt, &QLineEdit::textEdited, this, [this] { EVareAntChange(); });
+  connect(CVraket, &QCheckBox::clicked, this, [this] { CVraketClick(); });
+  connect(EKgEstimert, &QLineEdit::textChanged, this, [this] { EKgEstimertChange(); });
+  connect(EKgVegd, &QLineEdit::textChanged, this, [this] { EKgVegdChange(); });
+  connect(EAntKassarVegd, &QLineEdit::textChanged, this, [this] { EKgVegdChange(); });
+  // The store rows.
+  for (int i = 0; i < 5; ++i) {
+    const int row = i + 1;
+    connect(EAnt[i], &QLineEdit::textChanged, this, [this, row] { EKasserChange(row); });
+    connect(BtnDateOut[i], &QPushButton::clicked, this, [this, row] { BtnDateOutClick(row); });
+    connect(DDatoUt[i], &QLineEdit::textChanged, this, [this, row] { DDatoUtPartChange(row); });
+    connect(EPos[i], &QLineEdit::textEdited, this, [this, row] { EPosChange(row); });
+    FKRom[i]->OnFKChanged = [this, row](TFKLookup*) { FKRomFKChanged(row); };
+  }
+  connect(EKg[0], &QLineEdit::textChanged, this, [this] { EKg1Change(1); });
+  connect(EKasserRest, &QLineEdit::textChanged, this, [this] { EKasserChange(6); });
+  connect(EKgRest, &QLineEdit::textChanged, this, [this] { EKg1Change(6); });
+  connect(DDatoInn, &QLineEdit::textChanged, this, [this] { DDatoInnChange(); });
+  connect(BtnDatoInn, &QPushButton::clicked, this, [this] { BtnDatoInnClick(); });
+  connect(BtnDatoUt, &QPushButton::clicked, this, [this] { BtnDatoUtClick(); });
+  connect(DDatoUt0, &QLineEdit::textChanged, this, [this] { DDatoUtChange(); });
+  // The weighing and routing buttons.
+  connect(BtnVeie, &QPushButton::clicked, this, [this] { BtnVeieClick(); });
+  connect(BtnTilSortering, &QPushButton::clicked, this, [this] { BtnTilSorteringClick(); });
+  connect(BtnVisVeginger, &QPushButton::clicked, this, [this] { BtnVisVegingerClick(); });
+  connect(BtnTilSilo, &QPushButton::clicked, this, [this] { BtnTilSiloClick(); });
+  connect(BtnSendSMS, &QPushButton::clicked, this, [this] { BtnSendSMSClick(); });
+  connect(BtnSorteringer, &QPushButton::clicked, this, [this] { BtnSorteringerClick(); });
+  connect(BtnTester, &QPushButton::clicked, this, [this] { BtnTesterClick(); });
+  connect(BtnIFCOLapp, &QPushButton::clicked, this, [this] { BtnIFCOLappClick(); });
+  connect(BtnLagPaller, &QPushButton::clicked, this, [this] { BtnLagPallerClick(); });
+}
+
+bool TLeveringEdit::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Event->type() == QEvent::MouseButtonRelease && (StaffLogin() || LoginProfile.SubPacker)) {
+    if (Watched == EPrisGruppe1 && !EPrisGruppe1->isReadOnly()) EPrisGruppe1lClick();
+    else if (Watched == EPrisGruppe2 && !EPrisGruppe2->isReadOnly()) EPrisGruppe2Click();
+    else if (Watched == EVare && !EVare->isReadOnly()) EVarelClick();
+  }
+  return TdBEdit::eventFilter(Watched, Event);
+}
+
+bool TLeveringEdit::MemberLogin() const { return LoginProfile.MemberLogin; }
+bool TLeveringEdit::StaffLogin() const { return !LoginProfile.MemberLogin; }
+
+bool TLeveringEdit::Typing(const QWidget* Control) const {
+  return !filling_ && isVisible() && Control->hasFocus();
+}
+
+void TLeveringEdit::FocusOn(QWidget* Control) {
+  for (QWidget* p = Control ? Control->parentWidget() : nullptr; p; p = p->parentWidget()) {
+    if (PageControl->indexOf(p) >= 0) {
+      PageControl->setCurrentWidget(p);
+      break;
+    }
+  }
+  if (Control) Control->setFocus();
+}
+
+bool TLeveringEdit::LoadMainGroup() {
+  std::memset(&mainGroup_, 0, sizeof mainGroup_);
+  mainGroupLoaded_ = dBFK && dBFK->GetCode("F1", TrimText(FKHovedGruppe->Text()), &mainGroup_);
+  return mainGroupLoaded_;
+}
+
+void TLeveringEdit::FKHovedGruppeFKChanged() {
+  if (filling_) return;
+  const std::string main = TrimText(FKHovedGruppe->Text());
+  const bool changed = !TdBFK::SameCode(main, Rec().Hovedgruppe.get());
+  ClearPriceGroups();
+  if (LoadMainGroup()) {
+    Rec().OvervektProsent = HovedGruppeOvervekt(mainGroup_);
+    SetFieldDateFromServer();
+    std::vector<std::string> names;
+    {
+      std::string rest = mainGroup_.Str1964.get();
+      std::size_t at = 0;
+      while ((at = rest.find('|')) != std::string::npos) {
+        names.push_back(rest.substr(0, at));
+        rest.erase(0, at + 1);
+      }
+      names.push_back(rest);
+    }
+    for (int i = 0; i < LeveringTester; ++i) {
+      const std::string name = i < static_cast<int>(names.size()) ? TrimText(names[i]) : "";
+      Rec().Tester[i].Navn.set(Cut(name, 30));
+      LTest[i]->setText(QString::fromStdString(name.empty() ? "Test " + N(i + 1) : name));
+    }
+  }
+  if (changed) {
+    if (auto* spot = findChild<QGroupBox*>("GroupStikkprove")) spot->setVisible(!MemberLogin());
+    Rec().Hovedgruppe.set(Cut(main, 30));
+    for (TFKLookup* l : {FKUnderGruppe, FKKlassifisering, FKEnhet}) l->ChangeMaster(main);
+    PackagingFollowsUnit = false;
+  }
+}
+
+void TLeveringEdit::SetFieldDateFromServer() {
+  if (!IsNewDelivery() || !mainGroupLoaded_ || !HovedGruppeDeliveryOverNewYear(mainGroup_)) return;
+  auto* table = dynamic_cast<TdBLevering*>(Table());
+  std::int32_t day = 0;
+  if (table && table->GetFieldSearchDate(Rec().MedlemFp, TrimText(FKHovedGruppe->Text()),
+                                         TrimText(FKUnderGruppe->Text()),
+                                         TrimText(FKEnhet->Text()), day))
+    DFelt->SetDayNumber(day);
+}
+
+void TLeveringEdit::FKUnderGruppeFKChanged() {
+  if (filling_) return;
+  const std::string main = TrimText(FKHovedGruppe->Text());
+  const std::string sub = TrimText(FKUnderGruppe->Text());
+  if (dBFelt) CEcological->setChecked(dBFelt->IsOrganicVarietyByFp(main, sub, Rec().MedlemFp));
+  UpdateHentefrist();
+  if (!settings_.SeveralAnnouncements) CheckOpenAnnouncements();
+  SetFieldDateFromServer();
+  if (dBFelt)
+    for (TDBLookup* l : DBLookupFelt)
+      dBFelt->SetFieldLookup(*l, Rec().MedlemFp, DFelt->GetDayNumber(), main, sub);
+}
+
+std::array<std::int32_t, 5> TLeveringEdit::FieldFps() const {
+  std::array<std::int32_t, 5> fps{};
+  for (int i = 0; i < 5; ++i) fps[i] = DBLookupFelt[i]->CurrentFp();
+  return fps;
+}
+
+void TLeveringEdit::UpdateHentefrist() {
+  if (!dBSproyt) return;
+  const std::array<std::int32_t, 5> fps = FieldFps();
+  const bool anyField = std::any_of(fps.begin(), fps.end(), [](std::int32_t f) { return f > 0; });
+  const std::int32_t today = TodayDayNumber();
+  int year = 0, month = 0, dayOfMonth = 0;
+  DecodeDateValue(today, year, month, dayOfMonth);
+  const std::int32_t first = static_cast<std::int32_t>(EncodeDateValue(year, 1, 1));
+  std::int32_t day = 0;
+  const bool found =
+      anyField ? dBSproyt->GetHentefristByFields(first, today, fps, day)
+               : dBSproyt->GetHentefristByGroup(Rec().MedlemFp, first, today,
+                                                TrimText(FKHovedGruppe->Text()),
+                                                TrimText(FKUnderGruppe->Text()), day);
+  if (found) DHentefrist->SetDayNumber(day);
+}
+
+void TLeveringEdit::CheckOpenAnnouncements() {
+  auto* table = dynamic_cast<TdBLevering*>(Table());
+  if (!table) return;
+  const std::int32_t open = table->CountOpenInnmeldinger(
+      Rec().MedlemFp, Rec().Header.RecNo, TrimText(FKHovedGruppe->Text()),
+      TrimText(FKUnderGruppe->Text()), TrimText(FKEnhet->Text()));
+  if (open > 0) {
+    OKBtn->setEnabled(false);
+    UiBridge().MessageDlg(
+        LanText("¦Du har allerede en innlevering for¦You have already a delivery for"
+                "¦Du har allerede ei innlevering av¦¦ ") +
+            TrimText(FKUnderGruppe->Text()) + LanText(" ¦i¦in¦¦ ") + TrimText(FKEnhet->Text()) +
+            LanText(" ¦som ikke er mottatt på lager¦which is not received¦som ikkje er mottatt¦¦.") +
+            "\r\n\r\n" +
+            LanText("¦Du bør endre antall på denne¦You should edit this one¦Du bør endra antall på denne"),
+        TMsgDlgType::Warning, mbOK);
+  } else {
+    OKBtn->setEnabled(CurrentUser.Level >= OKBtn->UserLevel());
+  }
+}
+
+void TLeveringEdit::FKEnhetFKChanged() {
+  if (filling_ || !isVisible()) return;
+  TLeveringRecord& r = Rec();
+  ClearPriceGroups();
+  SetFieldDateFromServer();
+  auto unit = std::make_unique<TFKRecord>();
+  const bool found = ReadUnit(*unit);
+  if (found) {
+    r.KgPrKasse = FruktEnhetInnKg(*unit);
+    r.HjemmePakket = FruktEnhetInnHeimepakka(*unit) ? 1 : 0;
+    r.AntPrEnhet = FruktEnhetInnAntPrKasse(*unit);
+    r.StykkNavn.set(Cut(FruktEnhetInnEnhetNavn(*unit), 20));
+    r.PrisPrStykk = FruktEnhetInnPrisPrEnhet(*unit) ? 1 : 0;
+    perPiece_ = r.PrisPrStykk != 0;
+    piecesPerUnit_ = r.AntPrEnhet;
+    CHeimePakka->setChecked(r.HjemmePakket != 0);
+  }
+  filling_ = true;
+  if (r.KgPrKasse < 0.0001) {
+    const bool editable = (MemberLogin() && r.DatoInn < 100) ||
+                          (!MemberLogin() && CurrentUser.Level > 5);
+    EKgEstimert->SetEditable(editable);
+    EAntall->SetStr("1");
+    EAntall->SetEditable(false);
+    r.Bulk = 1;
+  } else {
+    r.Bulk = 0;
+    EAntall->SetEditable(!receivedView_);
+    EKgEstimert->SetFloat(Crates() * r.KgPrKasse);
+  }
+  filling_ = false;
+  SetStoreEditable();
+  UpdateEstimate();
+  UpdateAverages();
+  DistributeToStore(-1);
+  CHeimePakkaClick();
+  // The unit's default packaging.
+  if (found) {
+    const std::string codes[2] = {TrimText(FruktEnhetInnEmballasje1(*unit)),
+                                  TrimText(FruktEnhetInnEmballasje2(*unit))};
+    if (!codes[0].empty() || !codes[1].empty()) {
+      PackagingFollowsUnit = true;
+      for (int i = 0; i < 2; ++i) {
+        if (codes[i].empty()) continue;
+        FKKasser[i]->SetItem(codes[i]);
+        FKKasserChange(i);
+      }
+    } else {
+      for (int i = 0; i < 2; ++i) {
+        FKKasser[i]->SetItem("");
+        EKasser[i]->SetInt(0);
+        packagingIsPallet_[i] = false;
+        unitsPerPackage_[i] = 0;
+      }
+    }
+    ApplyUnitDefaults();
+  }
+  if (!settings_.SeveralAnnouncements) CheckOpenAnnouncements();
+}
+
+void TLeveringEdit::ApplyUnitDefaults() {
+  TLeveringRecord& r = Rec();
+  auto unit = std::make_unique<TFKRecord>();
+  if (!ReadUnit(*unit)) return;
+  const std::int32_t groupFp = FruktEnhetInnPrisGruppeFp(*unit);
+  if (groupFp > 0 && dBPrisGruppe) {
+    TPrisGruppeRecord g{};
+    if (dBPrisGruppe->GetRecord(groupFp, &g)) {
+      r.PrisGruppe[0].PrisGruppeFp = groupFp;
+      r.PrisGruppe[0].Navn.set(Cut(g.Navn.get(), 20));
+      r.PrisGruppe[0].Klasse = static_cast<std::uint8_t>(g.Klasse);
+      EPrisGruppe1->SetStr(r.PrisGruppe[0].Navn.get());
+    }
+  }
+  const std::int32_t itemFp = FruktEnhetInnVareFp(*unit);
+  if (itemFp > 0 && dBVare) {
+    auto item = std::make_unique<TVareRecord>();
+    if (dBVare->GetRecord(itemFp, item.get())) {
+      if (itemFp != r.VareFp) {
+        EVareAnt->SetInt(0);
+        r.VareFelt834 = 0;
+      }
+      r.VareFp = itemFp;
+      r.VareKode.set(Cut(item->VareNr.get(), 20));
+      kgPerItem_ = item->KgPrEnhet;
+      r.KgPrVare = static_cast<float>(item->KgPrEnhet);
+      EVare->SetStr(r.VareKode.get());
+      EVareAnt->SetInt(static_cast<std::int32_t>(Crates()));
+    }
+  }
+}
+
+void TLeveringEdit::ClearPriceGroups() {
+  for (int i = 0; i < 2; ++i) {
+    Rec().PrisGruppe[i] = TLeveringPrisGruppe{};
+  }
+  EPrisGruppe1->SetStr("");
+  EPrisGruppe2->SetStr("");
+}
+
+void TLeveringEdit::UpdateEstimate() {
+  const TLeveringRecord& r = Rec();
+  if (perPiece_)
+    LStk->setText(QString::fromStdString("(" + FloatText(0, Crates() * piecesPerUnit_) +
+                                         LanText(" ¦stk¦pcs¦¦)")));
+  else
+    LStk->setText("");
+  if (r.KgPrKasse >= 0.0001) EKgEstimert->SetFloat(Crates() * r.KgPrKasse);
+}
+
+void TLeveringEdit::UpdateAverages() {
+  const bool was = filling_;
+  filling_ = true;
+  const double mean = KgPerKasse(static_cast<std::int32_t>(CratesWeighed()), Crates(),
+                                 KgEstimated(), KgWeighed());
+  ESnittPrKasse->SetStr(WholeOrFraction(mean));
+  const bool show = CratesWeighed() > 0 && CratesWeighed() < RoundUpInt(Crates());
+  ESnittPrKasse->setVisible(CratesWeighed() > 0);
+  LSnittPrKasse->setVisible(CratesWeighed() > 0);
+  EKgExtrapolert->setVisible(show);
+  LKgExtrapolert->setVisible(show);
+  if (show) {
+    TLeveringRecord l = Rec();
+    FormToRecord(&l);
+    EKgExtrapolert->SetFloat(std::round(LeveringKg(l)));
+  }
+  filling_ = was;
+  if (show) DistributeToStore(-1);
+}
+
+std::int32_t TLeveringEdit::CountPackaging(int Entry) {
+  if (TrimText(FKKasser[Entry]->Text()).empty()) return 0;
+  if (packagingIsPallet_[Entry])
+    return unitsPerPackage_[Entry] == 0 ? 0 : RoundUpInt(Crates() / unitsPerPackage_[Entry]);
+  return RoundUpInt(Crates());
+}
+
+void TLeveringEdit::FKKasserChange(int Entry) {
+  auto code = std::make_unique<TFKRecord>();
+  packagingIsPallet_[Entry] = false;
+  unitsPerPackage_[Entry] = 0;
+  if (dBFK && dBFK->GetCode("EM", TrimText(FKKasser[Entry]->Text()), code.get())) {
+    packagingIsPallet_[Entry] = EmballasjeIsPalle(*code);
+    if (packagingIsPallet_[Entry] && Rec().VareFp > 0 && dBVare) {
+      auto item = std::make_unique<TVareRecord>();
+      if (dBVare->GetRecord(Rec().VareFp, item.get()))
+        unitsPerPackage_[Entry] = static_cast<std::uint16_t>(item->AntPrPalle);
+    }
+  }
+  EKasser[Entry]->SetInt(CountPackaging(Entry));
+}
+
+void TLeveringEdit::EAntallChange() {
+  if (filling_) return;
+  if (!settings_.SeveralAnnouncements) CheckOpenAnnouncements();
+  UpdateEstimate();
+  BtnVeie->setEnabled(Crates() > 0);
+  if (!Typing(EAntall)) return;
+  EAntKassarVegd->SetInt(0);
+  UpdateAverages();
+  DistributeToStore(0);
+  if (Rec().VareFp > 0) EVareAnt->SetInt(static_cast<std::int32_t>(Crates()));
+  for (int i = 0; i < 4; ++i) EKasser[i]->SetInt(CountPackaging(i));
+  if (DBLookupFelt[0]->CurrentFp() > 0) {
+    double others = 0;
+    for (int i = 1; i < 5; ++i) others += EFeltKasser[i]->GetFloat();
+    EFeltKasser[0]->SetFloat(Crates() - others);
+  }
+}
+
+void TLeveringEdit::EKgEstimertChange() {
+  if (filling_) return;
+  if (Typing(EKgEstimert)) UpdateAverages();
+  if (IsBulk() && KgWeighed() < 0.5) SetBulkStore(KgEstimated());
+}
+
+void TLeveringEdit::EKgVegdChange() {
+  if (filling_) return;
+  UpdateAverages();
+  if (KgWeighed() > 0.5) DistributeToStore(-1);
+  if (IsBulk()) SetBulkStore(KgWeighed());
+}
+
+void TLeveringEdit::ENrExit() {
+  if (filling_ || !isVisible() || CloseBtn->hasFocus() || IsNewDelivery()) return;
+  if (ENr->GetInt() == loaded_.Number) return;
+  // Pallets made of the delivery: not counted here while the pallet table
+  // has no client call; the number is checked as for a delivery without.
+  CheckNumberUnique();
+}
+
+bool TLeveringEdit::CheckNumberUnique() {
+  if (!IsNewDelivery() && CurrentUser.Level >= 8) return true;
+  auto* table = dynamic_cast<TdBLevering*>(Table());
+  if (!table) return true;
+  std::int32_t last = EDato->GetDayNumber();
+  if (last < kFirstRealDay) last = TodayDayNumber();
+  std::int32_t count = 0;
+  const std::int32_t found =
+      table->FindLeveringByNr(Rec().MedlemFp, ENr->GetInt(), last - 365, last, count);
+  const bool clash = count >= 2 || (count == 1 && IsNewDelivery()) ||
+                     (count == 1 && found != Rec().Header.RecNo);
+  if (!clash) return true;
+  return Refuse(leveringedit::kNumberExists, ENr);
+}
+
+void TLeveringEdit::EDatoChange() {
+  if (filling_) return;
+  LoadMainGroup();
+  if (!mainGroupLoaded_ || !HovedGruppeDeliveryOverNewYear(mainGroup_))
+    DFelt->SetDayNumber(EDato->GetDayNumber());
+}
+
+void TLeveringEdit::EDatoExit() {
+  if (filling_) return;
+  if (MemberLogin() && EDato->GetDayNumber() < loaded_.Day) {
+    UiBridge().MessageDlg(LanText("¦Dato kan ikke settes tilbake¦Date can not be set back"
+                                  "¦Dato kan ikkje setjast tilbake¦¦"),
+                          TMsgDlgType::Error, mbOK);
+    EDato->SetDayNumber(loaded_.Day);
+  }
+  if (RegisterIntoStore) DDatoInn->SetDateTime(EDato->GetDayNumber() + ETid->GetTime());
+}
+
+void TLeveringEdit::DFeltChange() {
+  if (filling_ || !dBFelt) return;
+  for (TDBLookup* l : DBLookupFelt)
+    dBFelt->SetFieldLookup(*l, Rec().MedlemFp, DFelt->GetDayNumber(),
+                           TrimText(FKHovedGruppe->Text()), TrimText(FKUnderGruppe->Text()));
+}
+
+void TLeveringEdit::DBLookupFeltLookupInit(int Entry, std::int32_t& TableNo, std::string& Text,
+                                           std::int32_t& Fp) {
+  TableNo = dBFelt ? dBFelt->TableNo : -1;
+  Text = Rec().FeltRad[Entry].FeltNavn.get();
+  Fp = Rec().FeltRad[Entry].FeltFp;
+}
+
+void TLeveringEdit::DBLookupFeltLookupFillList(int Entry) {
+  if (dBFelt)
+    dBFelt->SetFieldLookup(*DBLookupFelt[Entry], Rec().MedlemFp, DFelt->GetDayNumber(),
+                           TrimText(FKHovedGruppe->Text()), TrimText(FKUnderGruppe->Text()));
+}
+
+void TLeveringEdit::DBLookupFeltLookupChange(int Entry, const std::string& Text, std::int32_t Fp) {
+  if (filling_) return;
+  TLeveringFeltRad& f = Rec().FeltRad[Entry];
+  f.FeltFp = Fp;
+  f.FeltNavn.set(Cut(Text, 30));
+  if (Entry == 0)
+    EFeltKasser[0]->SetFloat(Crates());
+  else
+    EFeltKasser[Entry]->setFocus();
+  UpdateOrganicFromFields();
+  UpdateHentefrist();
+}
+
+void TLeveringEdit::UpdateOrganicFromFields() {
+  if (!dBFelt) return;
+  std::string list;
+  for (std::int32_t fp : FieldFps())
+    if (fp > 0) list += std::to_string(fp) + ",";
+  if (!list.empty()) CEcological->setChecked(dBFelt->IsOrganic(list));
+}
+
+void TLeveringEdit::EFeltKasserChange(int Entry) {
+  if (filling_ || Entry < 1) return;
+  double others = 0;
+  for (int i = 1; i <= Entry; ++i) others += EFeltKasser[i]->GetFloat();
+  EFeltKasser[0]->SetFloat(Crates() - others);
+}
+
+namespace {
+double StreifIndex(double Firmness, double Starch, double Refractometer) {
+  return Starch > 0 && Refractometer > 0 ? Firmness / Starch / Refractometer : 0;
+}
+}  // namespace
+
+void TLeveringEdit::Streif1Update() {
+  EStreif1->SetFloat(std::round(StreifIndex(ETrykkfast1->GetFloat(), EStivelse1->GetFloat(),
+                                            ERefraktometer1->GetFloat()) * 1000) / 1000);
+}
+
+void TLeveringEdit::Streif2Update() {
+  EStreif2->SetFloat(std::round(StreifIndex(ETrykkfast2->GetFloat(), EStivelse2->GetFloat(),
+                                            ERefraktometer2->GetFloat()) * 1000) / 1000);
+}
+
+void TLeveringEdit::ETestChange() {
+  if (filling_) return;
+  if (DTestDato->GetDayNumber() < kFirstRealDay) DTestDato->SetDayNumber(TodayDayNumber());
+  if (TrimText(LTestAv->GetStr()).empty()) LTestAv->SetStr(Cut(CurrentUser.Name.get(), 16));
+  double sum = 0;
+  for (TMyEdit* e : ETest) sum += e->GetFloat();
+  ETestRes->SetStr(PercentText(sum, ETestAnt->GetFloat()));
+}
+
+void TLeveringEdit::CHeimePakkaClick() {
+  const bool home = HomePacked();
+  for (QWidget* w : Tagged(Reception))
+    if (InFruitGroup(w)) w->setVisible(!home && !MemberLogin());
+  if (MemberLogin()) {
+    for (QWidget* w : std::initializer_list<QWidget*>{LKgVegd, EKgVegd, LKgVegdKg})
+      w->setVisible(!home);
+  }
+}
+
+void TLeveringEdit::TabSheetHeimePKShow() {
+  TLeveringRecord& r = Rec();
+  if (!HomePacked()) {
+    // Like the mass update of the price groups: price groups and the
+    // finished item go, the settled date stays.
+    ClearPriceGroups();
+    r.PrisGruppe1Andel = 100;
+    EPr1->SetFloat(100);
+    EPr2->SetFloat(0);
+    r.VareFp = 0;
+    r.VareKode.set("");
+    EVare->SetStr("");
+    EVareAnt->SetInt(0);
+  }
+  if (StaffLogin() || LoginProfile.SubPacker) {
+    const bool editable = HomePacked() && CurrentUser.Level >= 6;
+    for (QWidget* w : std::initializer_list<QWidget*>{EPrisGruppe1, EPr1, EPrisGruppe2, EPr2,
+                                                      EVare, EVareAnt})
+      SetEditableLook(w, editable);
+    SetEditableLook(DAvrekna, HomePacked() && CurrentUser.Level >= 11);
+  }
+}
+
+void TLeveringEdit::EPrisGruppe1lClick() {
+  if (!dBPrisGruppe) return;
+  TPrisGruppeRecord g{};
+  TLeveringPrisGruppe& e = Rec().PrisGruppe[0];
+  if (!dBPrisGruppe->SelectPriceGroupByMainGroup(this, TrimText(FKHovedGruppe->Text()),
+                                                 e.PrisGruppeFp, &g))
+    return;
+  e.PrisGruppeFp = g.Header.RecNo;
+  e.Navn.set(Cut(g.Navn.get(), 20));
+  e.Klasse = static_cast<std::uint8_t>(g.Klasse);
+  EPrisGruppe1->SetStr(e.Navn.get());
+  priceGroup1Typed_ = false;
+}
+
+void TLeveringEdit::EPrisGruppe2Click() {
+  if (!dBPrisGruppe) return;
+  TPrisGruppeRecord g{};
+  TLeveringPrisGruppe& e = Rec().PrisGruppe[1];
+  if (!dBPrisGruppe->SelectPriceGroupByMainGroup(this, TrimText(FKHovedGruppe->Text()),
+                                                 e.PrisGruppeFp, &g))
+    return;
+  e.PrisGruppeFp = g.Header.RecNo;
+  e.Navn.set(Cut(g.Navn.get(), 20));
+  e.Klasse = static_cast<std::uint8_t>(g.Klasse);
+  EPrisGruppe2->SetStr(e.Navn.get());
+  priceGroup2Typed_ = false;
+}
+
+void TLeveringEdit::EPr1Change() { EPr2->SetFloat(100 - EPr1->GetFloat()); }
+void TLeveringEdit::EPr2Change() { EPr1->SetFloat(100 - EPr2->GetFloat()); }
+
+void TLeveringEdit::EVarelClick() {
+  std::int32_t fp = Rec().VareFp;
+  const std::string filter =
+      TrimText(FKSalgOrg->Text()) + "|" + TrimText(FKHovedGruppe->Text());
+  if (TVareSearch::Execute(this, filter, fp) != mrOk || fp <= 0 || !dBVare) return;
+  auto item = std::make_unique<TVareRecord>();
+  if (!dBVare->GetRecord(fp, item.get())) return;
+  Rec().VareFp = fp;
+  Rec().VareKode.set(Cut(item->VareNr.get(), 20));
+  kgPerItem_ = item->KgPrEnhet;
+  EVare->SetStr(Rec().VareKode.get());
+  EVareAnt->SetStr("");
+  itemTyped_ = false;
+}
+
+void TLeveringEdit::EVareAntChange() {
+  EKgEstimert->SetFloat(kgPerItem_ > 0 ? EVareAnt->GetInt() * kgPerItem_ : 0);
+}
+
+void TLeveringEdit::CVraketClick() {
+  TLeveringRecord& r = Rec();
+  if (CVraket->isChecked()) {
+    if (DDatoInn->GetDateTime() < 100) {
+      MemoIntern->setPlainText(
+          QString::fromStdString(LanText("¦Vraket: Ikke mottatt på lager¦Rejected: Not received in store"
+                                         "¦Vraka: Ikkje mottatt på lager¦¦ !!") +
+                                 "\r\n") +
+          MemoIntern->toPlainText());
+      SuspendReceivedDateChange = true;
+      DDatoInn->SetDateTime(NowDateTime());
+      SuspendReceivedDateChange = false;
+    }
+    if (DVraket->GetDayNumber() < 100) DVraket->SetDayNumber(TodayDayNumber());
+    if (DDatoUt0->GetDayNumber() < 100) {
+      for (int i = 0; i < 5; ++i)
+        if ((EAnt[i]->GetFloat() > 0 || EKg[i]->GetFloat() > 0) && DDatoUt[i]->GetDayNumber() < 100)
+          DDatoUt[i]->SetDayNumber(TodayDayNumber());
+      DDatoUt0->SetDayNumber(DVraket->GetDayNumber());
+    }
+    EVraketAv->SetStr(Cut(CurrentUser.Name.get(), 30));
+    EVraketGrunn->setFocus();
+  } else {
+    DVraket->SetDayNumber(0);
+    EVraketAv->SetStr("");
+  }
+  (void)r;
+}
+
+void TLeveringEdit::FormDestroy() {}
+
+bool TLeveringEdit::AskNewPad() {
+  const std::int32_t pad = settings_.PadSize;
+  const std::int32_t number = ENr->GetInt();
+  // A pad is used up when the next number starts a new one.
+  if (pad <= 0 || (number + 1) % pad != 0) return true;
+  std::int32_t answer = 0;
+  auto* dlg = new TMyInputShortStr(this);
+  dlg->Prepare("Nummer", "", std::to_string(number + 1));
+  dlg->setWindowTitle("Ny følgebrevsblokk");
+  const bool ok = dlg->exec() == mrOk && ParseIntText(TrimText(dlg->MyEdit1->GetStr()), answer);
+  delete dlg;
+  if (!ok) return false;
+  ENr->SetInt(answer);
+  Rec().LeveringNr = answer;
+  return true;
+}
+
+double TLeveringEdit::Crates() const { return EAntall->GetFloat(); }
+double TLeveringEdit::KgEstimated() const { return EKgEstimert->GetFloat(); }
+double TLeveringEdit::KgWeighed() const { return EKgVegd->GetFloat(); }
+double TLeveringEdit::CratesWeighed() const { return EAntKassarVegd->GetFloat(); }
+bool TLeveringEdit::IsBulk() const { return const_cast<TLeveringEdit*>(this)->Rec().Bulk != 0; }
+bool TLeveringEdit::HomePacked() const { return CHeimePakka->isChecked(); }
