@@ -13,6 +13,9 @@
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/forms/udBForm.h"
 
+#include <string>
+#include <vector>
+
 void RegisterLabels() {
   SetEditFormMaker<TPrintEtikettEdit>(TdBPrintEtikett::EditFormMaker());
   TdBPrintEtikett::OverviewMaker().Set(
@@ -27,6 +30,19 @@ void RegisterLabels() {
   });
   RegisterScreen("TPrintEtikettFraSortering", [](QWidget* Owner, const TScreenArgs&) -> QWidget* {
     return new TPrintEtikettFraSortering(Owner);
+  });
+  // "IFCO lapp" of the goods receipt: P2 the delivery, P3 the labels, the
+  // text its sales organisation, main group and variety joined by "|".
+  RegisterScreen("TPrintEtikettForLevering", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
+    std::vector<std::string> f(1);
+    for (const char c : a.Text) {
+      if (c == '|')
+        f.emplace_back();
+      else
+        f.back() += c;
+    }
+    auto part = [&f](std::size_t i) { return i < f.size() ? f[i] : std::string(); };
+    return new TPrintEtikettForLevering(Owner, "", "", a.P3, a.P2, part(2), part(1), part(0));
   });
   // "IFCO lapp" of a silo movement.
   SiloMovementLabelForm().Set([](QWidget* Owner, const std::string& PriceGroup,

@@ -370,6 +370,8 @@ class TLeveringEdit : public TdBEdit {
   // The mean kg per crate and the total kg of the last distribution.
   double StoreMeanKg = 0;
   double StoreTotalKg = 0;
+  // The rows' controls were looked for by name (once, at the first load).
+  bool StoreRowsChecked = false;
 
   // ---- end of store distribution ----
 
@@ -406,6 +408,17 @@ class TLeveringEdit : public TdBEdit {
   // written, for UndoRouting.
   std::string QueuedMachine;
   std::int32_t SiloMovementFp = 0;
+  // When the scale form was opened (kept with the weighed crates).
+  double ScaleOpenedAt = 0;
+  // The make-pallets screen opened by "Lag paller"; its closing calls
+  // PalletsMade.
+  QPointer<QWidget> PalletForm;
+  // A delivery of DeliveryDate may go onto pallets on day Today: at most
+  // 700 days old.
+  static bool PalletAgeAllowed(double DeliveryDate, std::int32_t Today);
+  // The SMS proposed to the grower: date, delivery-note number, variety,
+  // crates and unit.
+  std::string SmsProposal() const;
 
   // ---- end of weighing and routing ----
 

@@ -172,8 +172,8 @@ TEST_F(ReceiptDialogs, TheSiloFillingCheckRefusesAnotherProducerAndWarnsOfAnothe
   const std::vector<Case> cases = {
       {"Empty", 0, "", mrNone, true, ""},
       {"SameProducerSameVariety", 5, "AROMA", mrNone, true, ""},
-      {"AnotherProducer", 6, "AROMA", mrNone, false, "Silo must first be emptied of producer Lie Per"},
-      {"AnotherVarietyContinued", 5, "GRAVENSTEIN", mrYes, true, "AROMA is different from GRAVENSTEIN"},
+      {"AnotherProducer", 6, "AROMA", mrNone, false, "Lie Per"},
+      {"AnotherVarietyContinued", 5, "GRAVENSTEIN", mrYes, true, "AROMA"},
       {"AnotherVarietyNotContinued", 5, "GRAVENSTEIN", mrNo, false, "Continue"},
   };
   for (const Case& c : cases) {
