@@ -1,0 +1,259 @@
+// Weighing and routing from the goods-receipt form against a real
+// StandInServer: crates weighed on the workstation's scale (the scale
+// simulator on a pseudo-terminal pair) go to the server one by one and come
+// back as crates weighed, mean and extrapolated total; the workstation's
+// weighing method picks the scale form; a delivery queued for grading or
+// put into a silo is taken out again when the form is left unsaved; the
+// age limit of making pallets.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "deliveries/receipt/ReceiptDialogs.h"
+#include "deliveries/records/KasseRecords.h"
+#include "deliveries/records/LeveringVegdRecord.h"
+#include "deliveries/records/SiloInnUtRecord.h"
+#include "deliveries/records/SiloRecord.h"
+#include "deliveries/scale/ScaleLines.h"
+#include "deliveries/scale/VektFormStrekkoder.h"
+#include "deliveries/scale/VektFormUniversalSorteringsmaskin.h"
+#include "deliveries/scale/VektRampe2Kolli.h"
+#include "deliveries/serial/ComPort.h"
+#include "deliveries/tests/ReceiptFormSupport.h"
+#include "foundation/entity/MyList.h"
+#include "foundation/lib/MyMath.h"
+#include "testsupport/ModalDialogs.h"
+#include "testsupport/PtyPair.h"
+#include "testsupport/ScaleSimulator.h"
+#include "ui/forms/LookupCombos.h"
+#include "ui/grid/MyView.h"
+
+namespace {
+
+using receipttest::ReceiptSession;
+
+class LeveringEditRouting : public ReceiptSession {
+ protected:
+  void Method(int Value, const std::string& Port = "COM3") {
+    work_.write("CONFIG/LocalConfig.cfg", "[Local]\r\nVegeMetode=" + std::to_string(Value) + "\r\n");
+    work_.write("CONFIG/ComPortVekt.CFG",
+                "Port=" + Port + "\r\nBaud=9600\r\nBits=8\r\nParity=NONE\r\nVektType=1\r\n");
+  }
+  // The queue entries of a machine: delivery -> crates.
+  std::vector<TLeveringVegdRecord> Queue(const std::string& Machine) {
+    TStrFpList list;
+    std::vector<TLeveringVegdRecord> out;
+    EXPECT_TRUE(queue_.RequestList(LeveringVegdView::ListType, LeveringVegdView::MachineQueue, 1, 0,
+                                   0, 0, Machine, list, false));
+    for (std::int32_t i = 0; i < list.Count(); ++i) {
+      TLeveringVegdRecord q{};
+      if (queue_.GetRecord(list.GetFp(i), &q)) out.push_back(q);
+    }
+    return out;
+  }
+  std::int32_t CratesOnServer(std::int32_t Fp) {
+    TStrFpList list;
+    EXPECT_TRUE(crates_.RequestList(KasseVegdView::ListType, KasseVegdView::ScaleForms, 1, 0, 0,
+                                    Fp, "", list, false));
+    return list.Count();
+  }
+};
+
+TEST_F(LeveringEditRouting, FiveCratesWeighedOnTheScaleGiveCratesWeighedMeanAndExtrapolatedTotal) {
+  testsupport::PtyPair pair;
+  ASSERT_TRUE(pair.Ready()) << "socat did not make the pseudo-terminal pair";
+  const std::string port = pair.A();
+  SetComPortPathMapper([port](int n) { return n == 3 ? port : DefaultComPortPath(n); });
+  testsupport::ScaleSimulator sim(pair.Device());
+  ASSERT_TRUE(sim.Ready()) << sim.Error();
+  sim.SetLineBuilder([](bool Stable, int Type, double Kg, int Address, int Factor) {
+    TScaleLineParams p;
+    p.SegAddress = Address;
+    p.SegFactor = Factor;
+    return BuildSimLine(Stable, Type, Kg, p);
+  });
+  sim.SetType(1);
+  sim.SetWeight(0.0, true);
+  sim.SetPeriod(30);
+  Method(1);
+  sim.Start();
+
+  const TLeveringRecord l = StoreDelivery(5101, 10, 20);
+  TLeveringEdit* f = Open(l);
+  ASSERT_NE(f, nullptr);
+  f->BtnVeie->click();
+  auto* scale = dynamic_cast<TVektFormUniversalSorteringsmaskin*>(f->ScaleForm.data());
+  ASSERT_NE(scale, nullptr);
+  EXPECT_TRUE(f->WeighingRunning);
+  EXPECT_TRUE(scale->ComPort1->IsOpen());
+  const double kgs[] = {20.5, 21.0, 19.5, 20.0, 21.5};
+  int n = 0;
+  for (const double kg : kgs) {
+    sim.SetWeight(kg, false);
+    sim.SetWeight(kg, true);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [scale] { return scale->State() == TVektFormUniversal::sLoaded; }, 5000))
+        << "crate " << n + 1;
+    sim.SetWeight(0.0, true);
+    ++n;
+    ASSERT_TRUE(QTest::qWaitFor([scale, n] { return scale->View1->LineCount() == n; }, 5000))
+        << "crate " << n;
+    // The empty scale settles before the next crate comes on.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [scale] { return scale->State() == TVektFormUniversal::sWaitLoad; }, 5000))
+        << "crate " << n;
+  }
+  sim.Stop();
+  SetComPortPathMapper(nullptr);
+  EXPECT_EQ(CratesOnServer(l.Header.RecNo), 5);
+
+  scale->BtnOK->click();
+  testsupport::Settle();
+  EXPECT_FALSE(f->WeighingRunning);
+  EXPECT_EQ(f->EAntKassarVegd->GetInt(), 5);
+  EXPECT_NEAR(f->EKgVegd->GetFloat(), 102.5, 1e-6);
+  EXPECT_NEAR(f->ESnittPrKasse->GetFloat(), 20.5, 1e-6);
+  // Ten crates delivered, five weighed: the rest at the weighed mean.
+  EXPECT_FALSE(f->EKgExtrapolert->isHidden());
+  EXPECT_NEAR(f->EKgExtrapolert->GetFloat(), 205, 0.5);
+}
+
+TEST_F(LeveringEditRouting, TheWorkstationsWeighingMethodPicksTheScaleForm) {
+  struct Case {
+    int Method;
+    const char* Form;
+  };
+  testsupport::PtyPair pair;
+  ASSERT_TRUE(pair.Ready()) << "socat did not make the pseudo-terminal pair";
+  for (const Case& c : {Case{0, "universal"}, Case{1, "universal"}, Case{2, "ramp"},
+                        Case{3, "barcode"}, Case{7, "universal"}}) {
+    Method(c.Method, pair.A());
+    const TLeveringRecord l = StoreDelivery(5200 + c.Method, 6, 20);
+    TLeveringEdit* f = Open(l);
+    ASSERT_NE(f, nullptr);
+    f->BtnVeie->click();
+    TVektFormBase* scale = f->ScaleForm.data();
+    ASSERT_NE(scale, nullptr) << c.Method;
+    std::string kind = "other";
+    if (dynamic_cast<TVektFormStrekkoder*>(scale)) kind = "barcode";
+    else if (dynamic_cast<TVektRampe2KolliSorteringsmaskin*>(scale)) kind = "ramp";
+    else if (dynamic_cast<TVektFormUniversalSorteringsmaskin*>(scale)) kind = "universal";
+    EXPECT_EQ(kind, c.Form) << c.Method;
+    // Each reported crate is stored on the server at once.
+    scale->OnWeighingAdded(scale, 1, 19.75);
+    EXPECT_EQ(CratesOnServer(l.Header.RecNo), 1) << c.Method;
+    delete f;
+    testsupport::Settle();
+  }
+}
+
+TEST_F(LeveringEditRouting, TheBarcodeFormsFinalReportSavesTheDelivery) {
+  testsupport::PtyPair pair;
+  ASSERT_TRUE(pair.Ready()) << "socat did not make the pseudo-terminal pair";
+  Method(3, pair.A());
+  const TLeveringRecord l = StoreDelivery(5301, 4, 20);
+  TLeveringEdit* f = Open(l);
+  ASSERT_NE(f, nullptr);
+  f->BtnVeie->click();
+  auto* scale = dynamic_cast<TVektFormStrekkoder*>(f->ScaleForm.data());
+  ASSERT_NE(scale, nullptr);
+  // Mode 1 (the scale still settling) keeps the form open.
+  scale->OnWeighingDone(scale, 3, 1, 61.5);
+  EXPECT_EQ(f->EAntKassarVegd->GetInt(), 3);
+  EXPECT_DOUBLE_EQ(StoredDelivery(l.Header.RecNo).KgVegd, 0);
+  // Mode 2: saved at once through all the checks.
+  scale->OnWeighingDone(scale, 4, 2, 82.0);
+  testsupport::Settle();
+  const TLeveringRecord s = StoredDelivery(l.Header.RecNo);
+  EXPECT_DOUBLE_EQ(s.KgVegd, 82.0);
+  EXPECT_EQ(s.KasserVegd, 4);
+}
+
+TEST_F(LeveringEditRouting, TenPointTwoBoxesQueueElevenAndLeavingUnsavedTakesThemOut) {
+  const TLeveringRecord l = StoreDelivery(5401, 10.2, 20);
+  TLeveringEdit* f = Open(l);
+  ASSERT_NE(f, nullptr);
+  testsupport::WhenModal<TLeveringSendToSortering>([](TLeveringSendToSortering* d) {
+    d->FKMaskin->SetItem("LINJE1");
+    d->BtnOK->click();
+  });
+  f->BtnTilSortering->click();
+  ASSERT_TRUE(f->SentToGrading);
+  auto q = Queue("LINJE1");
+  ASSERT_EQ(q.size(), 1u);
+  EXPECT_EQ(q[0].LeveringFp, l.Header.RecNo);
+  EXPECT_EQ(q[0].Kasser, 11);
+  EXPECT_NEAR(q[0].Kg, 204, 1e-6);
+
+  // "No": the form stays, the queue keeps the delivery.
+  ui_.Answers.push_back(mrNo);
+  EXPECT_FALSE(f->CanClose());
+  EXPECT_TRUE(MessageShown("Sorting")) << LastMessage();
+  EXPECT_EQ(Queue("LINJE1").size(), 1u);
+  // "Yes": the queue entry this form wrote goes.
+  ui_.Answers.push_back(mrYes);
+  EXPECT_TRUE(f->CanClose());
+  EXPECT_TRUE(Queue("LINJE1").empty());
+}
+
+TEST_F(LeveringEditRouting, ASiloFillIsWrittenAtOnceAndTakenBackWhenLeftUnsaved) {
+  TSiloRecord silo{};
+  silos_.InitRecord(&silo);
+  silo.Navn.set("Silo 1");
+  silo.Storrelse = 20000;
+  ASSERT_TRUE(silos_.WriteRecord(&silo));
+  const TLeveringRecord l = StoreDelivery(5501, 10, 20);
+  TLeveringEdit* f = Open(l);
+  ASSERT_NE(f, nullptr);
+  testsupport::WhenModal<TSiloVelgKgPrisGruppe>([&](TSiloVelgKgPrisGruppe* d) {
+    d->SetSilo(silo.Header.RecNo, "Silo 1");
+    d->EKg->SetStr("180");
+    d->BtnOK->click();
+  });
+  f->BtnTilSilo->click();
+  ASSERT_TRUE(f->SentToSilo);
+  ASSERT_GT(f->SiloMovementFp, 0);
+  TSiloInnUtRecord m{};
+  ASSERT_TRUE(movements_.GetRecord(f->SiloMovementFp, &m));
+  EXPECT_EQ(m.SiloFp, silo.Header.RecNo);
+  EXPECT_EQ(m.LeveringFp, l.Header.RecNo);
+  EXPECT_EQ(m.FraMottak, 1);
+  EXPECT_DOUBLE_EQ(m.KgInn, 180);
+  EXPECT_DOUBLE_EQ(m.KgIgjen, 180);
+  EXPECT_NE(m.Info.get().find("From delivery 5501"), std::string::npos) << m.Info.get();
+
+  const std::int32_t movement = f->SiloMovementFp;
+  ui_.Answers.push_back(mrYes);
+  EXPECT_TRUE(f->CanClose());
+  TSiloInnUtRecord gone{};
+  EXPECT_FALSE(movements_.GetRecord(movement, &gone) && (gone.Header.Flags & 1) != 0);
+}
+
+TEST_F(LeveringEditRouting, PalletsAreMadeOfDeliveriesUpTo700DaysOld) {
+  const std::int32_t today = TodayDayNumber();
+  struct Case {
+    int DaysOld;
+    bool Allowed;
+  };
+  for (const Case& c : {Case{0, true}, Case{700, true}, Case{701, false}, Case{1000, false}})
+    EXPECT_EQ(TLeveringEdit::PalletAgeAllowed(today - c.DaysOld + 0.75, today), c.Allowed)
+        << c.DaysOld;
+
+  const TLeveringRecord old = StoreDelivery(5601, 10, 20, [today](TLeveringRecord& r) {
+    r.LeveringsDato = today - 701 + 0.5;
+    r.HjemmePakket = 1;
+  });
+  TLeveringEdit* f = Open(old);
+  ASSERT_NE(f, nullptr);
+  f->BtnLagPallerClick();
+  EXPECT_TRUE(MessageShown("Pallet too old")) << LastMessage();
+}
+
+}  // namespace
