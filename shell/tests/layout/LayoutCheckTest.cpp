@@ -62,6 +62,7 @@
 #include "ui/forms/udBForm.h"
 #include "ui/print/Print.h"
 #include "deliveries/SiloForms.h"
+#include "deliveries/receipt/ReceiptScreens.h"
 #include "deliveries/scale/RampScreens.h"
 #include "deliveries/crates/KasseForms.h"
 #include "fields/TeigForms.h"
@@ -112,6 +113,7 @@ void RegisterUiForms() {
   RegisterDeliveryDialogFormsForLayout();
   RegisterKasserEnkelDlgForLayout();
   RegisterSiloFormsForLayout();
+  RegisterReceiptFormsForLayout();
   RegisterCrateFormsForLayout();
   RegisterPlotFormsForLayout();
   RegisterFeltFormsForLayout();
