@@ -963,6 +963,13 @@ void TLeveringEdit::RecordToForm(const void* Record) {
   DFelt->SetDayNumber(r.FeltSokDato < 1900 ? static_cast<std::int32_t>(r.LeveringsDato)
                                            : r.FeltSokDato);
   StoreToForm(r);
+  // The main-group and variety lists cover the delivery date and the field
+  // search date.
+  const std::int32_t day = static_cast<std::int32_t>(r.LeveringsDato);
+  for (TFKLookup* l : {FKHovedGruppe, FKUnderGruppe}) {
+    l->L1 = std::min(day, DFelt->GetDayNumber());
+    l->L2 = std::max(day, DFelt->GetDayNumber());
+  }
   LoadMainGroup();
   if (dBFelt) {
     for (TDBLookup* l : DBLookupFelt)
@@ -1090,6 +1097,10 @@ void TLeveringEdit::ConnectHandlers() {
   connect(EDato, &TMyMaskEdit::Exited, this, [this] { EDatoExit(); });
   connect(DFelt, &QLineEdit::textEdited, this, [this] { DFeltChange(); });
   for (int i = 0; i < 5; ++i) {
+    DBLookupFelt[i]->LookupInit = [this, i](TDBLookup*, std::int32_t& TableNo, std::string& Text,
+                                            std::int32_t& Fp) {
+      DBLookupFeltLookupInit(i, TableNo, Text, Fp);
+    };
     DBLookupFelt[i]->LookupChange = [this, i](TDBLookup*, const std::string& Text,
                                               std::int32_t Fp) {
       DBLookupFeltLookupChange(i, Text, Fp);

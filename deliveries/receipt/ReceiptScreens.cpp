@@ -10,6 +10,18 @@
 void RegisterReceiptScreens() {
   // Every delivery opens in the goods-receipt form.
   SetEditFormMaker<TLeveringEdit>(TdBLevering::EditFormMaker());
+  // A crate label scanned at a barcode-scale workstation: the delivery
+  // (read with this client's lock) opens in the goods receipt, which hands
+  // the crate to its barcode weighing.
+  TdBLevering::BarcodeWeighing().Set(
+      [](TdBLevering& Table, TLeveringRecord& Delivery, const std::string& CodeTail) {
+        TRecordEditForm* made = Table.OpenEditForm(nullptr, nullptr, 100, 200, &Delivery, "");
+        if (auto* form = dynamic_cast<TLeveringEdit*>(made)) {
+          form->OpenBarcodeWeighing(CodeTail);
+        } else if (Table.IsLockedByMe(&Delivery)) {
+          Table.UnlockRecord(&Delivery);
+        }
+      });
 }
 
 void RegisterReceiptFormsForLayout() {

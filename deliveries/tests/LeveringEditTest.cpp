@@ -14,6 +14,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,6 +32,7 @@
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyTime.h"
+#include "foundation/lib/WorkFolder.h"
 #include "foundation/net/dBLink.h"
 #include "members/MyMedlem.h"
 #include "members/records/MedlemRecord.h"
@@ -86,6 +89,7 @@ class LeveringEditSession : public testsupport::AdminSession {
 
   void BeforeClose() override {
     TdBLevering::EditFormMaker().Reset();
+    TdBLevering::BarcodeWeighing().Reset();
     LoginProfile = savedProfile_;
   }
 
@@ -705,4 +709,25 @@ TEST_F(LeveringEditSession, RejectingADeliveryNotReceivedStampsItAndNotesWhy) {
   EXPECT_EQ(f->DVraket->GetDayNumber(), 0);
   EXPECT_EQ(f->EVraketAv->GetStr(), "");
   delete f.data();
+}
+
+TEST_F(LeveringEditSession, AScannedCrateAtABarcodeScaleOpensTheGoodsReceipt) {
+  const TLeveringRecord l = Delivery(1200);
+  for (const char* method : {"1", "3"}) {
+    SCOPED_TRACE(std::string("weighing method ") + method);
+    std::filesystem::create_directories(LocalPath("CONFIG"));
+    std::ofstream(LocalPath("CONFIG/LocalConfig.cfg")) << "VegeMetode=" << method << "\r\n";
+    ASSERT_EQ(TdBLevering::WeighingMethod(), std::stoi(method));
+    deliveries_.BarcodeScanned(l.Header.RecNo, deliveries_.CrateLabelCode(l.Header.RecNo, 3),
+                               "5920003");
+    Settle();
+    TLeveringEdit* open = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* f = qobject_cast<TLeveringEdit*>(w); f && f->isVisible()) open = f;
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->Rec().Header.RecNo, l.Header.RecNo);
+    EXPECT_EQ(open->ENr->GetInt(), 1200);
+    delete open;
+    Settle();
+  }
 }
