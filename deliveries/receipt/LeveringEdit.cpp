@@ -292,6 +292,8 @@ void TLeveringEdit::BuildControls() {
   GroupKvalitet = f.Group("¦Kvalitetsvurdering¦Quality¦Kvalitetsvurdering¦¦");
   GroupKvalitet->setObjectName("GroupKvalitet");
   GroupKvalitet->SetTag(Announce);
+  // The quality check of a save puts the focus on the group itself.
+  GroupKvalitet->setFocusPolicy(Qt::StrongFocus);
   RGood = NewRadio(f.Target(), "RGood", "God", "Good", "God");
   RMedium = NewRadio(f.Target(), "RMedium", "Middels", "Medium", "Middels");
   RWeak = NewRadio(f.Target(), "RWeak", "Svak", "Weak", "Svak");
@@ -349,6 +351,7 @@ void TLeveringEdit::BuildControls() {
   f.Row("Streif", EStreif1);
   EDaMeter = NewEdit(f.Target(), "EDaMeter", n, eReal);
   f.Row("DA Meter", EDaMeter);
+  f.NextColumn();
   auto* spot = f.Group("¦Stikkprøve¦Spot check¦Stikkprøve¦¦");
   spot->setObjectName("GroupStikkprove");
   ETrykkfast2 = NewEdit(f.Target(), "ETrykkfast2", n, eReal);
@@ -537,6 +540,8 @@ void TLeveringEdit::BuildControls() {
   f.Row("ALT2: KgPalle / Levering Kg", ESortProsentAlt2);
   ESortProsentOverride = NewEdit(f.Target(), "ESortProsentOverride", n, eReal);
   f.Row("¦Manuell overstyring¦Manual ovverride¦Manuell overstyring¦¦", ESortProsentOverride);
+  f.NextColumn();
+  f.Group("Kg");
   EKgSorted = NewEdit(f.Target(), "EKgSorted", n, eReal);
   f.Row("Sortert", EKgSorted);
   EKgKonsum = NewEdit(f.Target(), "EKgKonsum", n, eReal);
@@ -555,6 +560,8 @@ void TLeveringEdit::BuildControls() {
   // ---- bottom buttons ----
   panel->adjustSize();
   const int bottom = panel->height() + 8;
+  const bool adjusting = AdjustingSize();
+  SetAdjustingSize(true);
   resize(std::max(panel->width(), 1000), bottom + 37);
   CloseBtn->move(8, bottom);
   OKBtn->move(88, bottom);
@@ -585,6 +592,7 @@ void TLeveringEdit::BuildControls() {
     x += bw + 4;
   }
   if (x + 8 > width()) resize(x + 8, height());
+  SetAdjustingSize(adjusting);
 }
 
 // ---------------------------------------------------------------------------
@@ -725,6 +733,16 @@ void TLeveringEdit::ApplyReceivedView() {
 }
 
 void TLeveringEdit::FormShow() {
+  // The form holds every bottom button, also those the base added.
+  int right = width();
+  for (TMyBitBtn* b : findChildren<TMyBitBtn*>(Qt::FindDirectChildrenOnly))
+    if (b->isVisibleTo(this)) right = std::max(right, b->x() + b->width() + 8);
+  if (right > width()) {
+    const bool adjusting = AdjustingSize();
+    SetAdjustingSize(true);
+    resize(right, height());
+    SetAdjustingSize(adjusting);
+  }
   TdBEdit::FormShow();
   if (IsNewDelivery() && !padAsked_) {
     padAsked_ = true;
@@ -798,6 +816,7 @@ void TLeveringEdit::RecordToForm(const void* Record) {
   // 1. A proposed number for the member.
   if (r.LeveringNr == 0 && table != nullptr && r.MedlemFp > 0) {
     r.LeveringNr = table->GetNextDeliveryNumber(r.MedlemFp);
+    proposedNumber_ = r.LeveringNr;
     if (Record != EditRecord()) Rec().LeveringNr = r.LeveringNr;
   }
   FKHovedGruppe->SetItem(r.Hovedgruppe.get());
@@ -944,6 +963,13 @@ void TLeveringEdit::RecordToForm(const void* Record) {
   DFelt->SetDayNumber(r.FeltSokDato < 1900 ? static_cast<std::int32_t>(r.LeveringsDato)
                                            : r.FeltSokDato);
   StoreToForm(r);
+  // The main-group and variety lists cover the delivery date and the field
+  // search date.
+  const std::int32_t day = static_cast<std::int32_t>(r.LeveringsDato);
+  for (TFKLookup* l : {FKHovedGruppe, FKUnderGruppe}) {
+    l->L1 = std::min(day, DFelt->GetDayNumber());
+    l->L2 = std::max(day, DFelt->GetDayNumber());
+  }
   LoadMainGroup();
   if (dBFelt) {
     for (TDBLookup* l : DBLookupFelt)
@@ -1071,6 +1097,10 @@ void TLeveringEdit::ConnectHandlers() {
   connect(EDato, &TMyMaskEdit::Exited, this, [this] { EDatoExit(); });
   connect(DFelt, &QLineEdit::textEdited, this, [this] { DFeltChange(); });
   for (int i = 0; i < 5; ++i) {
+    DBLookupFelt[i]->LookupInit = [this, i](TDBLookup*, std::int32_t& TableNo, std::string& Text,
+                                            std::int32_t& Fp) {
+      DBLookupFeltLookupInit(i, TableNo, Text, Fp);
+    };
     DBLookupFelt[i]->LookupChange = [this, i](TDBLookup*, const std::string& Text,
                                               std::int32_t Fp) {
       DBLookupFeltLookupChange(i, Text, Fp);

@@ -454,6 +454,8 @@ class TLeveringEdit : public TdBEdit {
   bool newDelivery_ = false;
   bool filling_ = false;
   bool padAsked_ = false;
+  // The delivery-note number proposed for the member when the form opened.
+  std::int32_t proposedNumber_ = 0;
   // Per-piece unit: pieces per unit and the piece name.
   bool perPiece_ = false;
   double piecesPerUnit_ = 0;

@@ -180,9 +180,17 @@ void TLeveringEdit::EditDone(int Cancelled) {
   // A new delivery abandoned: its proposed number goes back to the member's
   // series.
   auto* table = dynamic_cast<TdBLevering*>(Table());
-  const std::int32_t number = Rec().LeveringNr;
-  if (table && IsNewDelivery() && (Appended() || NumberedOnOpen) && number > 0)
+  // The number proposed when the form opened (the buffer may already be
+  // reset by the cancel), else the one shown.
+  const std::int32_t number = proposedNumber_ > 0 ? proposedNumber_ : ENr->GetInt();
+  // An announcement opened without a number and left gives back the number
+  // it was offered too, so that the member's series has no gap.
+  const bool offered = proposedNumber_ > 0;
+  if (table && number > 0 && (offered || (IsNewDelivery() && (Appended() || NumberedOnOpen)))) {
     table->ReleaseNumber(number);
+    // The abandoned record leaves without the number it was only offered.
+    Rec().LeveringNr = 0;
+  }
 }
 
 void TLeveringEdit::IsRecLockedTimerTimer() {

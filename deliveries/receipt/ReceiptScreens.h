@@ -4,3 +4,7 @@
 
 // Called from RegisterDeliveries.
 void RegisterReceiptScreens();
+
+// Registers the goods-receipt form for the layout check (a delivery of 10
+// crates, not bound to a server).
+void RegisterReceiptFormsForLayout();

@@ -63,6 +63,7 @@
 #include "ui/forms/udBForm.h"
 #include "ui/print/Print.h"
 #include "deliveries/SiloForms.h"
+#include "deliveries/receipt/ReceiptScreens.h"
 #include "deliveries/scale/RampScreens.h"
 #include "deliveries/crates/KasseForms.h"
 #include "fields/TeigForms.h"
@@ -114,6 +115,7 @@ void RegisterUiForms() {
   RegisterReceiptDialogFormsForLayout();
   RegisterKasserEnkelDlgForLayout();
   RegisterSiloFormsForLayout();
+  RegisterReceiptFormsForLayout();
   RegisterCrateFormsForLayout();
   RegisterPlotFormsForLayout();
   RegisterFeltFormsForLayout();
