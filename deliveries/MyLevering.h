@@ -33,6 +33,11 @@ class TdBLevering : public TdbView {
   // Title the variety; body the delivery date, the delivery-note number, the
   // member name and "Antall: " with the crates, one a line.
   bool GetLabelTexts(const void* Record, std::string& Title, std::string& Body) override;
+  // The delivery note: header, the delivery's code as EAN-13, the
+  // delivery's rows, the store table once received, the complaint (not for
+  // a member's login) and the weighed crates (print/DeliveryNote.cpp).
+  bool PrintRecord(TEntityWindow* Form, TEntityPrint* Print, const void* Record,
+                   bool IncludeText) override;
   // The base rule (user level), then: a settled delivery (settlement record
   // number above 0) is read-only for every user but the maintenance user
   // (the developer user code of the login settings), with the reason

@@ -14,6 +14,7 @@
 #include "codes/MyFK.h"
 #include "codes/records/FKRecord.h"
 #include "deliveries/MyLevering.h"
+#include "deliveries/print/LevVirtualdBView.h"
 #include "foundation/entity/MyList.h"
 #include "foundation/lib/HookSlot.h"
 #include "foundation/lib/MyLan.h"
@@ -42,18 +43,6 @@ const char* const kKindCaptions[TLeveringPrintLabels::KindCount] = {
     "¦Stor etikett for hver palle (100x180)¦Big label for each pallet (100x180)¦Stor etikett for "
     "kvar pall (100x180)¦¦",
 };
-
-std::string DateOf(double DateTime) {
-  return DateTime > 0 ? DateText(true, true, DateTime) : std::string();
-}
-
-// The largest font size from Start down (or up, with Grow) at which Text
-// fits Width.
-void FitFont(TPrint* Print, const std::string& Text, int Start, double Width) {
-  int size = Start;
-  Print->SetFontSize(size);
-  while (size > 6 && Print->TextWidthMm(Text) > Width) Print->SetFontSize(--size);
-}
 
 }  // namespace
 
@@ -261,6 +250,19 @@ bool TLeveringPrintLabels::PrintLabels(bool Preview) {
   for (std::int32_t n = from; n <= to; ++n) lines_->SelectLine(n - 1);
   if (lines_->SelectedCount() == 0) return false;
 
+  // The label table of the delivery draws the labels: one record per label.
+  view_ = std::make_unique<TLevVirtualdBView>(nullptr);
+  view_->TableNo = dBLevering != nullptr ? dBLevering->TableNo : 0;
+  view_->LabelText = LabelText;
+  view_->PalletMode = PalletKind();
+  view_->PalletCount = Pallets();
+  view_->LabelLayout = kind_ == KindSmall                                     ? kSmallSetup
+                       : (kind_ == KindBigCrate || kind_ == KindBigPallet) ? kBigSetup
+                                                                           : 0;
+  view_->NumberLabel = kind_ == KindSmall && CExtraLabel->isChecked();
+  view_->UsesClassification = DeliveriesUseClassification();
+  view_->SetLabels(Delivery, count);
+
   TPrintFormSource source;
   source.Overview = this;
   source.Lines = lines_.get();
@@ -268,12 +270,19 @@ bool TLeveringPrintLabels::PrintLabels(bool Preview) {
   source.PrintLayouts = "FL";
   source.PrintLineLabel = [this](TPrint* Print, std::int32_t No, double X, double Y, double W,
                                  double H) {
-    if (kind_ == KindSmall) return DrawSmallLabel(Print, No, X, Y, W, H);
+    TLeveringRecord label{};
+    if (!view_->GetRecord(No, &label)) return false;
+    if (kind_ == KindSmall) {
+      bool handled = false;
+      view_->DrawLabel(nullptr, EntityPrintOf(Print), &label, X, Y, W, H, handled);
+      return handled;
+    }
     // The big label: the A4 design scaled to the label.
-    return DrawBigLabel(Print, No, W / 220.0, H / 290.0);
+    return view_->PrintRecord(nullptr, EntityPrintOf(Print), &label, false);
   };
   source.PrintLine = [this](TPrint* Print, std::int32_t No, bool, TStrFpList&, std::int32_t) {
-    return DrawBigLabel(Print, No, 1.0, 1.0);
+    TLeveringRecord label{};
+    return view_->GetRecord(No, &label) && view_->PrintRecord(nullptr, EntityPrintOf(Print), &label, false);
   };
 
   delete lastDialog_;
@@ -295,68 +304,4 @@ bool TLeveringPrintLabels::PrintLabels(bool Preview) {
   const int at = lastDialog_->PrinterCombo->findData(LabelPrinterComboIndex(PrinterCombo));
   lastDialog_->PrinterCombo->setCurrentIndex(at < 0 ? 0 : at);
   return lastDialog_->PrintBtnClick(Preview ? 2 : 1);
-}
-
-bool TLeveringPrintLabels::DrawSmallLabel(TPrint* Print, std::int32_t No, double X, double Y,
-                                          double W, double H) {
-  const std::string number = std::to_string(Delivery.LeveringNr);
-  if (CExtraLabel->isChecked()) {
-    // A label with the delivery number alone, as large as it fits.
-    Print->SetFontName("Arial");
-    int size = 66;
-    Print->SetFontSize(size);
-    while (Print->TextWidthMm(number) < W - X - 1 && Print->TextHeightMm(number) < H - Y &&
-           size < 400)
-      Print->SetFontSize(++size);
-    Print->SetFontSize(std::max(6, size - 1));
-    Print->PrintAt(number, 0, X, Y, 0);
-    Print->NewPageUncounted();
-  }
-  const std::int32_t total = PalletKind() ? Pallets() : Crates();
-  Print->SetFontName("Times New Roman");
-  Print->SetFontSize(12);
-  double y = Y;
-  Print->PrintEndingAt(std::to_string(No) + "/" + std::to_string(total), X + W - 5, y, 0);
-  Print->SetBold(true);
-  y = Print->PrintClipped(Delivery.Undergruppe.get(), X, y, X + W);
-  Print->SetBold(false);
-  y = Print->PrintClipped(LanString(CurrentLan, "¦Levering¦Delivery¦¦") + " " + number + "   " +
-                              DateOf(Delivery.LeveringsDato),
-                          X, y, X + W);
-  Print->SetBold(true);
-  y = Print->PrintClipped(std::to_string(Delivery.MedlemNr) + " " + Delivery.ProdusentNavn.get(),
-                          X, y, X + W);
-  Print->SetBold(false);
-  y = Print->PrintClipped(Delivery.SalgsOrg.get(), X + W / 2, y, X + W);
-  Print->PrintClipped((PalletKind() ? "Palle: " : "Kasse : ") + LabelText, X + W / 2, y, X + W);
-  return true;
-}
-
-bool TLeveringPrintLabels::DrawBigLabel(TPrint* Print, std::int32_t No, double ScaleFont,
-                                        double ScalePos) {
-  const auto font = [&](int Size) {
-    Print->SetFontSize(std::max(6, static_cast<int>(std::lround(Size * ScaleFont))));
-  };
-  const double width = Print->PrintableWidth();
-  Print->SetFontName("Arial");
-  double y = 0;
-  font(180);
-  y = Print->PrintAt(std::to_string(Delivery.MedlemNr), 0, 0, y, 0);
-  font(50);
-  y = Print->PrintAt(Delivery.ProdusentNavn.get(), 0, 0, y, 0);
-  font(66);
-  y = Print->PrintAt(Delivery.Undergruppe.get(), 0, 0, y, 0);
-  font(50);
-  std::string date = DateOf(Delivery.LeveringsDato);
-  if (Delivery.Okologisk) date += "   " + LanString(CurrentLan, "¦Økologisk¦Ecological¦¦");
-  y = Print->PrintAt(date, 0, 0, y, 0);
-  const std::string nr = "Nr: " + std::to_string(Delivery.LeveringNr);
-  FitFont(Print, nr, static_cast<int>(std::lround(80 * ScaleFont)), width);
-  y = Print->PrintAt(nr, 0, 0, y, 0);
-  const std::string count = PalletKind()
-                                ? "Palle: " + std::to_string(No) + "/" + std::to_string(Pallets())
-                                : "Kasse: " + std::to_string(No) + "/" + std::to_string(Crates());
-  FitFont(Print, count, static_cast<int>(std::lround(80 * ScaleFont)), width);
-  Print->PrintAt(count, 0, 0, y + 2 * ScalePos, 0);
-  return true;
 }

@@ -4,7 +4,8 @@
 // ("til") and which printer prints them: label set-up 1 for the small
 // labels, set-up 2 for the big ones, this screen's default printer for the
 // ticket and the A4 pages. Labels go through the overview print dialog on
-// an in-memory list of one line per crate (or pallet).
+// an in-memory list of one line per crate (or pallet); the delivery's label
+// table draws each label.
 //
 // User-interface thread only.
 
@@ -16,6 +17,7 @@
 #include "ui/forms/UMyLanForm.h"
 
 class QComboBox;
+class TLevVirtualdBView;
 class TMyBitBtn;
 class TMyCheck;
 class TMyEdit;
@@ -83,18 +85,18 @@ class TLeveringPrintLabels : public TMyOverlappedForm {
   TTablePrint* TicketPrint() const { return ticketPrint_; }
   // The label lines of the last label print.
   const TStrFpList& Lines() const { return *lines_; }
+  // The labels of the last label print, which draws them (null before).
+  TLevVirtualdBView* LabelView() const { return view_.get(); }
 
  private:
   bool PrintOrPreview(bool Preview);
   bool PrintTicket(bool Preview);
   bool PrintLabels(bool Preview);
   bool PalletKind() const { return kind_ == KindA4Pallet || kind_ == KindBigPallet; }
-  // The small label, the big label (scaled to the label) and the A4 page.
-  bool DrawSmallLabel(TPrint* Print, std::int32_t No, double X, double Y, double W, double H);
-  bool DrawBigLabel(TPrint* Print, std::int32_t No, double ScaleFont, double ScalePos);
 
   TKind kind_ = KindTicket;
   std::unique_ptr<TStrFpList> lines_;
+  std::unique_ptr<TLevVirtualdBView> view_;
   TTablePrint* setupPrint_ = nullptr;   // reads and keeps the label set-ups
   TTablePrint* ticketPrint_ = nullptr;
   TPrintForm* lastDialog_ = nullptr;

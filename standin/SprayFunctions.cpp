@@ -46,8 +46,8 @@ bool CodeMatches(const std::string& Wanted, const std::string& Have) {
 
 std::int32_t StopDay(const TSproytRecord& S) { return S.Dato + std::max<std::int32_t>(S.HenteFrist, 0); }
 
-// The treatment record numbers linked to each field of interest, and which
-// treatments have any link at all.
+// The fields each treatment is linked to (a treatment without links has no
+// entry).
 struct TLinks {
   std::multimap<std::int32_t, std::int32_t> FieldsOfTreatment;  // treatment -> field
 };

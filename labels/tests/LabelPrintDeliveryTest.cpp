@@ -134,3 +134,213 @@ TEST_F(LabelPrintDelivery, ASiloMovementPrintsOneLabelWithTheMovementsKg) {
   EXPECT_FALSE(Has(text, "300")) << text;
   delete form;
 }
+
+// ---- the delivery note and the crate labels of the label screen ------------------
+
+#include <QRegularExpression>
+
+#include <cstdio>
+
+#include "deliveries/print/LevVirtualdBView.h"
+#include "foundation/entity/LoginProfile.h"
+#include "labels/LeveringPrintLabels.h"
+#include "testsupport/MessageDialogs.h"
+#include "ui/print/PrintDialogs.h"
+
+namespace {
+
+class DeliveryNoteAndCrateLabels : public LabelPrintFixture {
+ protected:
+  void SetUp() override {
+    LabelPrintFixture::SetUp();
+    // The workstation's small labels are 84 x 34 mm.
+    TPrint setup;
+    LabelLayout small;
+    small.Desc = "Liten";
+    small.Width = 84;
+    small.Height = 34;
+    small.XOffset = small.YOffset = 0;
+    small.FontSize = 9;
+    setup.SetLabelSetup(1, small, true);
+  }
+  void TearDown() override {
+    LoginProfile.MemberLogin = false;
+    LabelPrintFixture::TearDown();
+  }
+
+  TLeveringRecord Stored(std::int32_t Fp) {
+    TLeveringRecord r{};
+    EXPECT_TRUE(levering_.GetRecord(Fp, &r));
+    return r;
+  }
+
+  // The delivery note of the label screen, previewed, as a PDF file.
+  std::string NotePdf(const TLeveringRecord& Delivery) {
+    auto* form = new TLeveringPrintLabels(nullptr, Delivery);
+    EXPECT_EQ(form->Kind(), TLeveringPrintLabels::KindTicket);
+    EXPECT_TRUE(form->BtnPreviewClick());
+    const std::string pdf = work_.file("note" + std::to_string(++files_) + ".pdf");
+    EXPECT_TRUE(form->TicketPrint() != nullptr &&
+                form->TicketPrint()->Document->SavePdf(QString::fromStdString(pdf)));
+    delete form;
+    Settle();
+    return pdf;
+  }
+
+  std::string LastLabelsPdf(TLeveringPrintLabels* Form) {
+    const std::string pdf = work_.file("labels" + std::to_string(++files_) + ".pdf");
+    EXPECT_TRUE(Form->LastDialog() != nullptr &&
+                Form->LastDialog()->Print->Document->SavePdf(QString::fromStdString(pdf)));
+    return pdf;
+  }
+
+  int files_ = 0;
+};
+
+std::string Crate4(int N) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d", N);
+  return text;
+}
+
+}  // namespace
+
+TEST_F(DeliveryNoteAndCrateLabels, TheNoteShowsReceiptStoreAndComplaintOnlyWhenTheyApply) {
+  const std::int32_t fp = AddDelivery(4321, "SS1", "EPLE", "AROMA", 12);
+  TLeveringRecord r = Stored(fp);
+  r.ReklamasjonKg = 20;
+  r.ReklamasjonNr.set("RK-77");
+  r.ReklamasjonNotat.set("Trykkskader");
+  r.Kvalitet = 2;
+  r.Okologisk = 1;
+  ASSERT_TRUE(levering_.WriteRecord(&r));
+
+  // Not received yet: no received row, no store table.
+  const std::string before = NotePdf(Stored(fp));
+  const std::string text = PdfText(before);
+  for (const char* part : {"FØLGEBREV", "4321", "4711", "Bonde, Berit", "AROMA", "12,0",
+                           "250,00 kg", "Middels", "Reklamasjon", "RK-77", "Trykkskader"})
+    EXPECT_TRUE(Has(text, part)) << part << "\n" << text;
+  EXPECT_FALSE(Has(text, "Mottatt")) << text;
+  EXPECT_FALSE(Has(text, "Lager")) << text;
+  // The delivery's code as EAN-13.
+  EXPECT_TRUE(Has(ReadBarcodes(before), "EAN-13:" + levering_.DeliveryCode(fp)))
+      << ReadBarcodes(before) << " want " << levering_.DeliveryCode(fp);
+
+  // Received into two store parts (the empty third is left out).
+  r = Stored(fp);
+  r.DatoInn = testsupport::DateTimeOf(2024, 6, 2, 14, 30);
+  r.LagerRad[0].Rom.set("KJØL1");
+  r.LagerRad[0].Posisjon = 3;
+  r.LagerRad[0].Kasser = 8;
+  r.LagerRad[0].Kommentar.set("Bak");
+  r.LagerRad[1].Rom.set("KJØL2");
+  r.LagerRad[1].Kasser = 4;
+  r.LagerRad[2].Rom.set("TOM");
+  ASSERT_TRUE(levering_.WriteRecord(&r));
+  const std::string after = PdfText(NotePdf(Stored(fp)));
+  for (const char* part : {"Mottatt", "02.06.2024 14:30", "Lager", "KJØL1", "8,0", "Bak", "KJØL2"})
+    EXPECT_TRUE(Has(after, part)) << part << "\n" << after;
+  EXPECT_FALSE(Has(after, "TOM")) << after;
+
+  // A member's own login never sees the complaint.
+  LoginProfile.MemberLogin = true;
+  const std::string member = PdfText(NotePdf(Stored(fp)));
+  EXPECT_TRUE(Has(member, "Mottatt")) << member;
+  for (const char* part : {"Reklamasjon", "RK-77", "Trykkskader"})
+    EXPECT_FALSE(Has(member, part)) << part << "\n" << member;
+}
+
+TEST_F(DeliveryNoteAndCrateLabels, SmallLabelsCarryTheCrateCodeAfterTheirNumberLabel) {
+  const std::int32_t fp = AddDelivery(5150, "SS1", "EPLE", "AROMA", 10.5);
+  auto* form = new TLeveringPrintLabels(nullptr, Stored(fp));
+  form->RKind[TLeveringPrintLabels::KindSmall]->click();
+  EXPECT_EQ(form->ETo->GetInt(), 11) << "10.5 crates give 11 labels";
+  form->CExtraLabel->click();
+  form->EFrom->setText("1");
+  form->ETo->setText("3");
+  {
+    // The small labels go to the label printer only; this machine has none,
+    // and the labels stay in the print dialog's document.
+    testsupport::MessageAnswerer noPrinter;
+    form->BtnPrintClick();
+  }
+  const std::string pdf = LastLabelsPdf(form);
+  ASSERT_EQ(PdfPages(pdf), 6) << "a number label before each of three crate labels";
+  const std::string code = levering_.DeliveryCode(fp);
+  for (int n = 1; n <= 3; ++n) {
+    const std::string number = PdfText(pdf, 2 * n - 1);
+    EXPECT_TRUE(Has(number, "5150")) << number;
+    EXPECT_FALSE(Has(number, "AROMA")) << number;
+    EXPECT_TRUE(ReadBarcodes(pdf, 2 * n - 1).empty());
+    const std::string crate = PdfText(pdf, 2 * n);
+    EXPECT_TRUE(Has(crate, std::to_string(n) + "/11")) << crate;
+    EXPECT_TRUE(Has(crate, "AROMA")) << crate;
+    const std::string bars = ReadBarcodes(pdf, 2 * n);
+    EXPECT_TRUE(Has(bars, code + "92" + Crate4(n))) << bars << " want " << code << "92" << Crate4(n);
+  }
+  delete form;
+}
+
+TEST_F(DeliveryNoteAndCrateLabels, BigLabelsAndA4PagesCarryTheCrateCode) {
+  const std::int32_t fp = AddDelivery(6006, "SS1", "EPLE", "AROMA", 10.5);
+  auto* form = new TLeveringPrintLabels(nullptr, Stored(fp));
+  form->RKind[TLeveringPrintLabels::KindA4Crate]->click();
+  form->EFrom->setText("10");
+  form->ETo->setText("11");
+  ASSERT_TRUE(form->BtnPreviewClick());
+  const std::string pdf = LastLabelsPdf(form);
+  ASSERT_EQ(PdfPages(pdf), 2);
+  const std::string code = levering_.DeliveryCode(fp);
+  for (int n = 10; n <= 11; ++n) {
+    const std::string page = PdfText(pdf, n - 9);
+    EXPECT_TRUE(Has(page, "Kasse: " + std::to_string(n) + "/11")) << page;
+    EXPECT_TRUE(Has(page, "Nr: 6006")) << page;
+    EXPECT_TRUE(Has(ReadBarcodes(pdf, n - 9), code + "92" + Crate4(n))) << ReadBarcodes(pdf, n - 9);
+  }
+  ASSERT_NE(form->LabelView(), nullptr);
+  std::string caption;
+  form->LabelView()->FullPrintCaption(2, caption);
+  EXPECT_EQ(caption, "A4 page for each box");
+  delete form;
+}
+
+TEST(LevVirtualdBView, LabelCodesCountAndTexts) {
+  TLevVirtualdBView view(nullptr);
+  view.TableNo = 7;
+  TLeveringRecord delivery{};
+  delivery.Header.RecNo = 4242;
+  delivery.AntKasser = 10.5;
+  delivery.LeveringNr = 88;
+  delivery.MedlemNr = 4711;
+  delivery.Undergruppe.set("AROMA");
+  delivery.ProdusentNavn.set("Bonde, Berit");
+  view.LabelText = "Storkasse";
+  view.SetLabels(delivery, 11);
+  ASSERT_EQ(view.LabelCount(), 11);
+  struct Case {
+    std::int32_t n;
+    const char* tail;
+  };
+  for (const Case c : {Case{1, "920001"}, Case{11, "920011"}}) {
+    TLeveringRecord label{};
+    ASSERT_TRUE(view.GetRecord(c.n, &label));
+    EXPECT_EQ(label.Header.RecNo, c.n);
+    EXPECT_EQ(label.Header.LinkKey3, 4242);
+    EXPECT_EQ(view.TotalOf(label), 11);
+    const std::string code = view.CrateLabelCode(label);
+    EXPECT_EQ(code.substr(code.size() - 6), c.tail) << code;
+  }
+  // A crate number above 9999 keeps all its digits.
+  TLeveringRecord big = delivery;
+  big.Header.RecNo = 12345;
+  const std::string code = view.CrateLabelCode(big);
+  EXPECT_EQ(code.substr(code.size() - 7), "9212345");
+  view.PalletMode = true;
+  view.PalletCount = 3;
+  EXPECT_EQ(view.TotalOf(big), 3);
+  std::string title, body;
+  ASSERT_TRUE(view.GetLabelTexts(&big, title, body));
+  EXPECT_EQ(title, "AROMA");
+  EXPECT_TRUE(Has(body, "Med.Nr: 4711\r\nKasse : Storkasse\r\nLev.Nr: 88")) << body;
+}
