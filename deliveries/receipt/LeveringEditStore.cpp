@@ -180,13 +180,25 @@ void TLeveringEdit::FillStoreDatesOut() {
   }
 }
 
+// The row's edit under the user's hands (rows 1-5, 6 the at-producer row).
+namespace {
+bool RowEditFocused(const TLeveringEdit& F, int Row, bool Kg) {
+  if (Row >= 1 && Row <= store::kParts) return (Kg ? F.EKg : F.EAnt)[Row - 1]->hasFocus();
+  if (Row == store::kAtProducer) return (Kg ? F.EKgRest : F.EKasserRest)->hasFocus();
+  return false;
+}
+}  // namespace
+
+// Only what the user types redistributes: a value the program puts into a
+// row (loading, the distribution itself, other rules) is left as it is.
 void TLeveringEdit::EKasserChange(int Row) {
-  if (!StoreDistributionAllowed || !isVisible()) return;
+  if (!StoreDistributionAllowed || !isVisible() || !RowEditFocused(*this, Row, false)) return;
   DistributeToStore(Row);
 }
 
 void TLeveringEdit::EKg1Change(int Row) {
-  if (!StoreDistributionAllowed || !isVisible() || !IsBulk()) return;
+  if (!StoreDistributionAllowed || !isVisible() || !IsBulk() || !RowEditFocused(*this, Row, true))
+    return;
   DistributeToStore(Row);
 }
 
