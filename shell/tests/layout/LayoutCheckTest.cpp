@@ -45,6 +45,7 @@
 #include "shell/start/MenuMap.h"
 #include "shell/start/ShellScreens.h"
 #include "shell/start/TableObjects.h"
+#include "sorting/SortingScreens.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/QtTestApp.h"
 #include "ui/forms/Felles1.h"
@@ -116,6 +117,7 @@ void RegisterUiForms() {
   RegisterPlotFormsForLayout();
   RegisterFeltFormsForLayout();
   RegisterScaleFormsForLayout();
+  RegisterSortingFormsForLayout();
   RegisterScaleFormsForLayoutCheck();
   RegisterRampFormsForLayoutCheck();
   RegisterOrderDialogFormsForLayout();
