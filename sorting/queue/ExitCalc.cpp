@@ -1,5 +1,6 @@
 #include "sorting/queue/ExitCalc.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -168,8 +169,10 @@ TExitMap ReadExitMap(const TIniFile& Ini) {
 double CountFromExitKg(const TExitRowState& Row) {
   if (!(Row.KgPrEnhet > 0)) return Row.Count;
   if (Row.Kind == TExitOutputKind::Item) return std::trunc(Row.Kg / Row.KgPrEnhet);
+  // The kg sent to the present silo; what is carried (not yet booked) is
+  // already in the count and is not added twice.
   const double unbooked = Row.Kg - Row.SiloKgBooked - Row.EarlierSiloKg;
-  return unbooked > 0 ? Row.Count + unbooked : Row.Count;
+  return unbooked > 0 ? std::max(Row.Count, Row.Kg - Row.EarlierSiloKg) : Row.Count;
 }
 
 std::string ProducedItemNote(const TSorteringRecord& Sortering, const std::string& UserName,

@@ -135,8 +135,9 @@ void ApplyExitMap(const TExitMap& Map, TExitRows& Rows, TSorteringRecord& Sorter
 // ---- bookings of the outputs ----
 
 // A change of the row's kg while outputs are tracked: the count it gives
-// (items: kg / kg per unit cut to a whole number; silo kinds: the count plus
-// the kg not yet booked when above 0). Unchanged when the kg per unit is not
+// (items: kg / kg per unit cut to a whole number; silo kinds: the kg sent
+// to the present silo, kg less the kg of silos chosen earlier, when kg are
+// not yet booked; a rest carried in the count is not added twice). Unchanged when the kg per unit is not
 // above 0.
 double CountFromExitKg(const TExitRowState& Row);
 

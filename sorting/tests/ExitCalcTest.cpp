@@ -241,6 +241,8 @@ TEST(ExitOutputs, CountFollowsTheKgByKind) {
       {TExitOutputKind::Silo, 120, 1, 100, 100, 0, 120},
       {TExitOutputKind::Silo, 120, 1, 70, 70, 30, 90},
       {TExitOutputKind::IntermediateStore, 90, 1, 100, 100, 0, 100},
+      // 0.05 kg carried in the count: the next growth is not added twice
+      {TExitOutputKind::Silo, 100.1, 1, 100.05, 100, 0, 100.1},
   };
   for (const Case& c : cases) {
     TExitRowState r;
