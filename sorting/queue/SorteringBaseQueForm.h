@@ -329,6 +329,22 @@ class TSorteringBaseQueForm : public TMyLanForm {
   void SetExitKg(int Row, double Kg);
   void BtnResetAndStartClick();
   void BtnRemoveVarerClick();
+  // A row's fields: the kg or the count changed (Typed: by the user), the
+  // output kind chosen, the output combo entered (silo list or item
+  // search), a silo chosen from the list.
+  void ExitKgChanged(int Row, bool Typed);
+  void ExitCountChanged(int Row, bool Typed);
+  void ExitKindChanged(int Row);
+  void EnterExitOutput(int Row);
+  bool ChooseExitSilo(int Row, const std::string& SiloName);
+  // The output of an item row set to an item (0: none).
+  void SetExitItem(int Row, std::int32_t VareFp);
+  // The main and sub group the exits belong to (the lookups, else the
+  // running sorting's).
+  std::string ExitMainGroup() const;
+  std::string ExitSubGroup() const;
+  // Bookings are off while a silo is being chosen.
+  bool ExitBookingOff = false;
 
   // ---- line settings and scales (SorteringLineSettings.cpp) ----
   std::array<TQueueScaleRow, QueueScales> Scales{};
@@ -370,6 +386,19 @@ class TSorteringBaseQueForm : public TMyLanForm {
   void PollEnabledScales();
   void BtnSaveCamelonPathClick();
   void BtnResetScaleClick();
+  // The setup page's handlers: a scale's port dialog, its check box, a
+  // scale input's dialog, leaving the input-folder field.
+  void BtnSetupVClick(int Scale);
+  void CEnableVClick(int Scale);
+  void EVektInputClick(int Input);
+  void ECamelonPathInnExit();
+  // Scale input J (1-4) set to the five numbers: shown, the exit row's
+  // Fixed mark set, the scale settings written.
+  void SetScaleInput(int Input, std::int32_t A, std::int32_t B, std::int32_t C, std::int32_t D,
+                     std::int32_t E);
+  // The two settings files (below ConfigFolder when set).
+  std::string QueueSettingsFile() const;
+  std::string ScaleSettingsFile() const;
 
   // ---- machine status, flow and report (SorteringQueueStatus.cpp) ----
   TGradingStatus MachineStatus{};
