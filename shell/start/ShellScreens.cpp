@@ -39,6 +39,7 @@
 #include "shell/start/TableObjects.h"
 #include "shell/users/UserForms.h"
 #include "shell/users/UserTables.h"
+#include "sorting/SortingScreens.h"
 #include "sorting/SortingTables.h"
 #include "staff/StaffTables.h"
 #include "ui/forms/UiTables.h"
@@ -75,6 +76,7 @@ void RegisterAllScreens() {
   RegisterProducts();
   RegisterFields();
   RegisterDeliveries();
+  RegisterSorting();
   RegisterOrders();
   RegisterLabels();
   // The shell above them.
