@@ -28,6 +28,8 @@
 #include <QToolButton>
 
 #include <map>
+
+#include "sorting/celox/SorteringCelox.h"
 #include <memory>
 #include <set>
 #include <string>
@@ -122,6 +124,7 @@ void RegisterUiForms() {
   RegisterRampFormsForLayoutCheck();
   RegisterOrderDialogFormsForLayout();
   RegisterOrderListFormsForLayout();
+  RegisterCeloxFormsForLayout();
 }
 
 // ---------------------------------------------------------------------------
