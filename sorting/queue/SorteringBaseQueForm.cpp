@@ -30,7 +30,6 @@
 #include "deliveries/MyDeliveryTables.h"
 #include "deliveries/MyLevering.h"
 #include "deliveries/MySilo.h"
-#include "deliveries/scale/VektFormBase.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/CodeLists.h"
 #include "foundation/lib/MyHeader.h"
@@ -193,10 +192,9 @@ TSorteringBaseQueForm::TSorteringBaseQueForm(QWidget* Owner) : TMyLanForm(Owner)
   AnchorAtCurrentSize(this);
 }
 
+// The scale forms are owned by the form and go with it.
 TSorteringBaseQueForm::~TSorteringBaseQueForm() {
   if (Timer1) Timer1->stop();
-  for (auto& s : Scales)
-    if (s.Scale) delete s.Scale.data();
 }
 
 void TSorteringBaseQueForm::BuildForm() {
