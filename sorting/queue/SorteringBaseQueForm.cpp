@@ -65,6 +65,8 @@ constexpr const char* kLinkDownText = "Network connection is down, please try ag
 constexpr const char* kLostLockText =
     "SorteringBaseQueForm.Timer: Sortering has lost write lock, Sortering re-read ";
 constexpr int kLogMaxLines = 1000;
+// The view of the day's sortings (page "Ferdig Sortert").
+constexpr std::int16_t kSortedListView = 1;
 constexpr int kLogKeepLines = 500;
 
 bool LinkUp() { return dBLink && dBLink->ConnectedFlag; }
@@ -1133,7 +1135,7 @@ void TSorteringBaseQueForm::FinishSortering() {
   FinishLotHook();
   s.Header.UserCtl |= 1;
   std::string line;
-  if (dBSortering && dBSortering->SaveRecord(&s, SorteringView::ListType, line, 3)) {
+  if (dBSortering && dBSortering->SaveRecord(&s, kSortedListView, line, 3)) {
     if (View1) View1->InsertLine(0, line, s.Header.RecNo);
   } else {
     AddLogLine("Sortering: save failed");
@@ -1271,7 +1273,7 @@ void TSorteringBaseQueForm::KgPrKasseChanged() {
 void TSorteringBaseQueForm::RefreshSortedList() {
   if (!dBSortering || !View1 || !LinkUp()) return;
   const std::int32_t today = DayOf(Now());
-  dBSortering->RequestView(SorteringView::ListType, SorteringView::ListType, 1, 0, today, today,
+  dBSortering->RequestView(SorteringView::ListType, kSortedListView, 1, 0, today, today,
                            "||" + TrimText(FKHovedGruppe->Text()) + "||" + MachineQueueName,
                            *View1);
 }
