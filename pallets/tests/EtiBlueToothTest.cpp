@@ -57,13 +57,11 @@ TEST_F(EtiBlueTooth, OpensComPortsThroughTheMappingWithoutPrefix) {
   ASSERT_TRUE(eti_->OpenSensor(1, 4));
   ASSERT_TRUE(eti_->IsOpen(1));
   EXPECT_FALSE(eti_->IsOpen(2));
-  EXPECT_EQ(eti_->Port(1)->Port(), "COM4");
-  EXPECT_EQ(eti_->Port(1)->DevicePath(), pair_.A());
-  EXPECT_EQ(eti_->Port(1)->ReceiveMode(), rmRAW);
-  EXPECT_EQ(eti_->Port(1)->Baud(), 9600u);
+  EXPECT_EQ(eti_->Line(1)->PortName(), "COM4");
+  EXPECT_EQ(eti_->Line(1)->DevicePath(), pair_.A());
   eti_->CloseSensor(1);
   EXPECT_FALSE(eti_->IsOpen(1));
-  EXPECT_EQ(eti_->Port(1), nullptr);
+  EXPECT_EQ(eti_->Line(1), nullptr);
   eti_->CloseSensor(3);  // ignored
 }
 
@@ -86,7 +84,7 @@ TEST_F(EtiBlueTooth, OpeningAnOpenSensorAgainLetsGoOfItsOldPort) {
   });
   ASSERT_TRUE(eti_->OpenSensor(1, 4));
   ASSERT_TRUE(eti_->OpenSensor(1, 5));
-  EXPECT_EQ(eti_->Port(1)->DevicePath(), second.A());
+  EXPECT_EQ(eti_->Line(1)->DevicePath(), second.A());
   // The first port is free again: another component can have it.
   TComPort other;
   other.SetPort(pair_.A());
@@ -194,7 +192,9 @@ TEST_F(EtiBlueTooth, ReadingsOverTwoSecondsOldAreNotOffered) {
     now_ = c.at;
     double celsius = -1;
     EXPECT_EQ(eti_->LastFreshTemperature(celsius), c.offered) << c.at;
-    if (c.offered) EXPECT_NEAR(celsius, 4.2, 1e-9);
+    if (c.offered) {
+      EXPECT_NEAR(celsius, 4.2, 1e-9);
+    }
   }
 }
 

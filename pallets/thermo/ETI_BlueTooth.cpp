@@ -4,7 +4,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "deliveries/serial/ComPort.h"
 #include "foundation/lib/uLogging.h"
 #include "ui/forms/Felles1.h"
 
@@ -18,7 +17,7 @@ void SetEtiThermometers(TETI_BlueTooth* Object) { theThermometers = Object; }
 TETI_BlueTooth::TETI_BlueTooth(QWidget* Owner)
     : owner_(Owner), clock_([] { return QDateTime::currentMSecsSinceEpoch(); }) {
   for (std::int32_t n = 1; n <= 2; ++n) {
-    // The object owns its timers and ports itself: it may outlive or
+    // The object owns its timers and lines itself: it may outlive or
     // precede its owner's children in destruction.
     auto* t = new QTimer();
     t->setInterval(eti::RequestDelayMs);
@@ -55,13 +54,11 @@ bool TETI_BlueTooth::OpenSensor(std::int32_t Sensor, std::int32_t PortNr) {
   // A sensor opened again (another port chosen in the settings) lets go of
   // its old port first, so that no port is left open and unheard.
   CloseSensor(Sensor);
-  auto* port = new TComPort();
-  port->SetPort("COM" + std::to_string(PortNr));
-  port->SetReceiveMode(rmRAW);
-  port->ReceiveCallBack = [this, Sensor](const std::string& Data) { Received(Sensor, Data); };
   std::string error;
-  if (!port->TryOpen(&error)) {
-    delete port;
+  std::unique_ptr<TSerialLine> line = OpenSerialLine(
+      "COM" + std::to_string(PortNr), TSerialLineSettings{},
+      [this, Sensor](const std::string& Data) { Received(Sensor, Data); }, &error);
+  if (!line) {
     LogError("Temperature sensor " + std::to_string(Sensor) + ": " + error);
     LanMessageDlg(owner_,
                   "¦Kan ikke åpne temperatursensor port¦Can not open temperature sensor port¦¦ " +
@@ -69,29 +66,28 @@ bool TETI_BlueTooth::OpenSensor(std::int32_t Sensor, std::int32_t PortNr) {
                   TMsgDlgType::Error, mbOK);
     return false;
   }
-  s->Port = port;
+  s->Line = std::move(line);
   s->Collector.Clear();
   return true;
 }
 
 void TETI_BlueTooth::CloseSensor(std::int32_t Sensor) {
   TSensor* s = SensorAt(Sensor);
-  if (!s || !s->Port) return;
-  TComPort* port = s->Port;
-  s->Port = nullptr;
+  if (!s || !s->Line) return;
   s->RequestTimer->stop();
-  // The component may be freed from within its own receive handler.
-  delete port;
+  // The line may be freed from within its own receive handler.
+  std::unique_ptr<TSerialLine> line = std::move(s->Line);
+  line.reset();
 }
 
 bool TETI_BlueTooth::IsOpen(std::int32_t Sensor) const {
   const TSensor* s = SensorAt(Sensor);
-  return s && s->Port && s->Port->IsOpen();
+  return s && s->Line && s->Line->IsOpen();
 }
 
-TComPort* TETI_BlueTooth::Port(std::int32_t Sensor) const {
+TSerialLine* TETI_BlueTooth::Line(std::int32_t Sensor) const {
   const TSensor* s = SensorAt(Sensor);
-  return s ? s->Port : nullptr;
+  return s ? s->Line.get() : nullptr;
 }
 
 double TETI_BlueTooth::Temperature(std::int32_t Sensor) const {
@@ -145,5 +141,5 @@ void TETI_BlueTooth::SendRequest(std::int32_t Sensor) {
   TSensor* s = SensorAt(Sensor);
   if (!s) return;
   s->RequestTimer->stop();
-  if (s->Port) s->Port->Send(eti::RequestFrame());
+  if (s->Line) s->Line->Send(eti::RequestFrame());
 }

@@ -14,19 +14,17 @@
 // there), so no locking is needed. A frame whose CRC does not match is
 // dropped and logged.
 
-#include <QObject>
-
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "deliveries/serial/SerialLine.h"
 #include "pallets/thermo/EtiFrames.h"
 
 class QTimer;
 class QWidget;
-class TComPort;
 
 class TETI_BlueTooth {
  public:
@@ -50,8 +48,8 @@ class TETI_BlueTooth {
   // Closes and frees sensor 1's or 2's port; other numbers are ignored.
   void CloseSensor(std::int32_t Sensor);
   bool IsOpen(std::int32_t Sensor) const;
-  // The port of an open sensor (null when closed).
-  TComPort* Port(std::int32_t Sensor) const;
+  // The serial line of an open sensor (null when closed).
+  TSerialLine* Line(std::int32_t Sensor) const;
 
   // The last accepted reading of either sensor and when it came (clock
   // milliseconds; 0 when there is none).
@@ -75,7 +73,7 @@ class TETI_BlueTooth {
 
  private:
   struct TSensor {
-    TComPort* Port = nullptr;
+    std::unique_ptr<TSerialLine> Line;
     eti::FrameCollector Collector;
     QTimer* RequestTimer = nullptr;
     double Temperature = 0;

@@ -14,6 +14,7 @@
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
+#include "deliveries/scale/ReadingScale.h"
 #include "sorting/MyKontrollVege.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/FormBuilder.h"
@@ -49,24 +50,6 @@ TMyLabel* Unit(QWidget* Parent, const char* Nb, const char* En, const char* Nn) 
 }
 
 }  // namespace
-
-// ---------------------------------------------------------------------------
-// TKontrollVekt
-
-TKontrollVekt::TKontrollVekt(QWidget* Owner, const std::string& SettingsFile)
-    : TVektFormBase(Owner, SettingsFile) {
-  setObjectName("KontrollVekt");
-}
-
-void TKontrollVekt::NewWeight(double Weight, bool Stable) {
-  TVektFormBase::NewWeight(Weight, Stable);
-  if (!caption_.empty()) SetCaption(LanText(caption_));
-}
-
-void TKontrollVekt::KeepCaption(const std::string& TripleCaption) {
-  caption_ = TripleCaption;
-  SetCaption(LanText(caption_));
-}
 
 // ---------------------------------------------------------------------------
 // TKontrollVegeEdit
@@ -264,12 +247,9 @@ void TKontrollVegeEdit::RecordToForm(const void* Record) {
   current_ = 0;
   if (isNew) {
     // 3. A new check weighing weighs on the scale.
-    if (!scale_) {
-      scale_ = new TKontrollVekt(nullptr, KontrollVektSettingsFile);
-      scale_->OnNew = [this](TVektFormBase*, bool Stable, double Weight) {
-        NewWeight(Weight, Stable);
-      };
-    }
+    if (!scale_)
+      scale_ = MakeReadingScale(KontrollVektSettingsFile,
+                                [this](double Weight, bool Stable) { NewWeight(Weight, Stable); });
     EVekt->clear();
     Recompute();
   } else {
@@ -412,12 +392,8 @@ void TKontrollVegeEdit::UpdatePercent() {
 
 void TKontrollVegeEdit::ShowScale() {
   if (!scale_) return;
-  scale_->KeepCaption("¦IKKE LUKK VEKT¦DON NOT CLOSE¦IKKJE LUKK VEKT¦¦");
-  scale_->BtnClose->setEnabled(false);
-  scale_->BtnOK->setEnabled(false);
-  scale_->move(frameGeometry().right() + kScaleGap, y());
-  scale_->show();
-  scale_->raise();
+  ShowReadingScale(scale_, frameGeometry().right() + kScaleGap, y(),
+                   "¦IKKE LUKK VEKT¦DON NOT CLOSE¦IKKJE LUKK VEKT¦¦");
 }
 
 void TKontrollVegeEdit::TestWeight() { NewWeight(Value(EVekt), true); }

@@ -13,7 +13,6 @@
 #include <functional>
 #include <string>
 
-#include "deliveries/scale/VektFormBase.h"
 #include "sorting/records/KontrollVegeRecord.h"
 #include "ui/forms/UdBEdit.h"
 
@@ -23,19 +22,6 @@ class TMyCheck;
 class TMyEdit;
 class TMyLabel;
 class TMyBitBtn;
-
-// The check-weighing scale: the base scale form, which keeps a caption set
-// with KeepCaption whatever it shows of its readings.
-class TKontrollVekt : public TVektFormBase {
-  Q_OBJECT
- public:
-  TKontrollVekt(QWidget* Owner, const std::string& SettingsFile);
-  void NewWeight(double Weight, bool Stable) override;
-  void KeepCaption(const std::string& TripleCaption);
-
- private:
-  std::string caption_;
-};
 
 // The settings file of the check-weighing scale.
 inline constexpr const char* KontrollVektSettingsFile = "CONFIG\\Kontrollvekt.CFG";
@@ -74,8 +60,8 @@ class TKontrollVegeEdit : public TdBEdit {
 
   // Whether this is a new check weighing, weighed now.
   bool NewCheck() const { return newCheck_; }
-  // The scale of a new record (null for a stored one).
-  TKontrollVekt* Scale() const { return scale_; }
+  // The scale form of a new record (null for a stored one).
+  QWidget* Scale() const { return scale_; }
   // The weighing field that takes the next weight (0 ... 4).
   int CurrentField() const { return current_; }
   void SetCurrentField(int Index);
@@ -114,5 +100,5 @@ class TKontrollVegeEdit : public TdBEdit {
   bool limitsShown_ = false;
   bool filling_ = false;
   bool newCheck_ = false;  // a check weighing being weighed now
-  QPointer<TKontrollVekt> scale_;
+  QPointer<QWidget> scale_;
 };

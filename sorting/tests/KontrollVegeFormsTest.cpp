@@ -21,6 +21,7 @@
 #include "codes/MyFK.h"
 #include "codes/records/FKRecord.h"
 #include "deliveries/scale/ScaleLines.h"
+#include "deliveries/scale/VektFormBase.h"
 #include "deliveries/serial/ComPort.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyHeader.h"
@@ -143,7 +144,8 @@ TEST_F(KontrollVegeForms, FiveUnitsWeighedOnTheScaleAreJudgedPerLimitAndStored) 
   ASSERT_TRUE(f);
   f->show();
   ASSERT_NE(f->Scale(), nullptr);
-  ASSERT_TRUE(WaitUntil([&] { return f->Scale()->ComPort1->IsOpen(); }, 3000));
+  ASSERT_TRUE(WaitUntil([&] { return dynamic_cast<TVektFormBase*>(f->Scale()) &&
+                                dynamic_cast<TVektFormBase*>(f->Scale())->ComPort1->IsOpen(); }, 3000));
   EXPECT_EQ(f->FKVegeType->Text(), "KASSE");
   EXPECT_NEAR(Kg(f->EForventet), 10.0, 1e-9);
   EXPECT_NEAR(Kg(f->EKgMin1), 9.5, 1e-9);
