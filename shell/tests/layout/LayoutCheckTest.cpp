@@ -47,6 +47,7 @@
 #include "shell/start/MenuMap.h"
 #include "shell/start/ShellScreens.h"
 #include "shell/start/TableObjects.h"
+#include "sorting/SortingScreens.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/QtTestApp.h"
 #include "ui/forms/Felles1.h"
@@ -118,6 +119,7 @@ void RegisterUiForms() {
   RegisterPlotFormsForLayout();
   RegisterFeltFormsForLayout();
   RegisterScaleFormsForLayout();
+  RegisterSortingFormsForLayout();
   RegisterScaleFormsForLayoutCheck();
   RegisterRampFormsForLayoutCheck();
   RegisterOrderDialogFormsForLayout();
