@@ -103,6 +103,23 @@ TEST_F(CeloxFormTest, ProgramPacketPutsClassesOnTheRows) {
   }
   for (int row = 8; row <= 25; ++row) EXPECT_EQ(r[row - 1], TCeloxClass{}) << row;
   EXPECT_EQ(r[25].Name, "Utkast");
+  // What the operator sees on the exit rows.
+  struct Shown {
+    int row;
+    const char* name;
+    const char* outlet;
+    int min, max;
+  } shown[] = {{1, "42x50", "1", 80, 99}, {4, "65x", "4", 160, 999}, {6, "", "6", 0, 0},
+               {8, "", "", 0, 0},         {25, "", "", 0, 0}};
+  for (const Shown& w : shown) {
+    const TQueueExitRow& row = form->ExitRow(w.row);
+    ASSERT_TRUE(row.EGr) << w.row;
+    EXPECT_EQ(row.EGr->text().toStdString(), w.name) << w.row;
+    if (row.EOutlet) EXPECT_EQ(row.EOutlet->text().toStdString(), w.outlet) << w.row;
+    EXPECT_EQ(row.MachineValue1, w.min) << w.row;
+    EXPECT_EQ(row.MachineValue2, w.max) << w.row;
+  }
+  EXPECT_EQ(form->ExitRow(26).EGr->text(), "Utkast");
   ASSERT_EQ(Stored("Celox_programPacket_*").size(), 1);
   // Stored byte for byte, so that the line can read it again.
   QFile f(home.path() + "/TMP/" + Stored("Celox_programPacket_*")[0]);
