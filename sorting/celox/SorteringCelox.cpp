@@ -92,6 +92,14 @@ TSorteringCelox::TSorteringCelox(QWidget* Owner) : TSorteringBaseQueForm(Owner) 
   // The developer's decode button only for the developer user code.
   const std::string dev = ViewDeveloperUserCode();
   BtnSendTestProgramData->setVisible(!dev.empty() && CurrentUser.Code.get() == dev);
+  // The queue form read its settings and started its machine while it was
+  // being built, before this form's own steps existed: read the Celox
+  // settings and start the server now.
+  {
+    TIniFile ini(QueueSettingsFile());
+    ReadMachineSettings(ini);
+  }
+  InitMachine();
   AnchorAtCurrentSize(this);
 }
 

@@ -50,6 +50,12 @@ class CeloxFormTest : public ::testing::Test {
     ASSERT_TRUE(home.isValid());
     SetWorkFolder(home.path().toStdString());
     QDir(home.path()).mkpath("TMP");
+    QDir(home.path()).mkpath("CONFIG");
+    // The line's settings: a free port for the grader.
+    QFile cfg(home.path() + "/CONFIG/EllipsCamelon.cfg");
+    ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
+    cfg.write("CeloxPort=0\r\n");
+    cfg.close();
     CurrentUser.Level = 10;
     form = new TSorteringCelox();
     // The exit rows' kg fields, where the queue form has not made them.
@@ -57,7 +63,6 @@ class CeloxFormTest : public ::testing::Test {
       if (!form->GPrisGruppe) form->GPrisGruppe = new TMyGroup(form);
       form->CreateExitRows();
     }
-    form->ECeloxPort->setText("0");  // a free port
   }
   void TearDown() override { delete form; }
 
@@ -84,6 +89,21 @@ class CeloxFormTest : public ::testing::Test {
   QTemporaryDir home;
   TSorteringCelox* form = nullptr;
 };
+
+TEST_F(CeloxFormTest, TheLineListensOnceOpened) {
+  EXPECT_EQ(form->ECeloxPort->text(), "0");
+  EXPECT_NE(form->ListeningPort(), 0);
+  EXPECT_EQ(form->ETestCeloxPort->GetInt(), form->ListeningPort());
+  EXPECT_EQ(form->LastPacketTime, 0);
+  EXPECT_EQ(TSorteringCelox::LastOpened(), form);
+  QTcpSocket grader;
+  ASSERT_TRUE(Connect(grader));
+  ASSERT_TRUE(Send(grader, ProgramEdgeCase));
+  EXPECT_EQ(form->RowClasses[0].Name, "42x50");
+  delete form;
+  form = nullptr;
+  EXPECT_EQ(TSorteringCelox::LastOpened(), nullptr);
+}
 
 TEST_F(CeloxFormTest, ProgramPacketPutsClassesOnTheRows) {
   ASSERT_TRUE(Start());
