@@ -30,7 +30,6 @@
 #include "deliveries/MyDeliveryTables.h"
 #include "deliveries/MyLevering.h"
 #include "deliveries/MySilo.h"
-#include "deliveries/scale/VektFormBase.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/CodeLists.h"
 #include "foundation/lib/MyHeader.h"
@@ -43,6 +42,7 @@
 #include "foundation/net/dBLink.h"
 #include "members/MyMedlem.h"
 #include "sorting/MySortering.h"
+#include "sorting/queue/ExitCalc.h"
 #include "sorting/queue/SorteringQueueGetLevNr.h"
 #include "sorting/queue/SorteringQueueSystem.h"
 #include "sorting/records/SorteringCalc.h"
@@ -65,6 +65,8 @@ constexpr const char* kLinkDownText = "Network connection is down, please try ag
 constexpr const char* kLostLockText =
     "SorteringBaseQueForm.Timer: Sortering has lost write lock, Sortering re-read ";
 constexpr int kLogMaxLines = 1000;
+// The view of the day's sortings (page "Ferdig Sortert").
+constexpr std::int16_t kSortedListView = 1;
 constexpr int kLogKeepLines = 500;
 
 bool LinkUp() { return dBLink && dBLink->ConnectedFlag; }
@@ -193,10 +195,9 @@ TSorteringBaseQueForm::TSorteringBaseQueForm(QWidget* Owner) : TMyLanForm(Owner)
   AnchorAtCurrentSize(this);
 }
 
+// The scale forms are owned by the form and go with it.
 TSorteringBaseQueForm::~TSorteringBaseQueForm() {
   if (Timer1) Timer1->stop();
-  for (auto& s : Scales)
-    if (s.Scale) delete s.Scale.data();
 }
 
 void TSorteringBaseQueForm::BuildForm() {
@@ -566,7 +567,8 @@ void TSorteringBaseQueForm::StartNewSorting(const TLeveringRecord& Delivery,
       const TGradingSystemSettings sys = GradingSystemSettings()();
       const std::int32_t next =
           sys.BatchNoMode == 2 && dBSortering ? dBSortering->GetNextBatchNo() : 0;
-      ELotNr->SetInt(GradingBatchNumber(sys.BatchNoMode, Delivery.LeveringNr, now, next));
+      ELotNr->setText(
+          QString::fromStdString(BatchNumberText(sys.BatchNoMode, Delivery.LeveringNr, now, next)));
     } else {
       ELotNr->clear();
     }
@@ -1075,6 +1077,9 @@ void TSorteringBaseQueForm::BtnStartNextPartiClick() {
 void TSorteringBaseQueForm::FinishSortering() {
   StopTimer();
   LotRunning = false;
+  // The finished batch's number, stored as the last running number below
+  // (the cleared batch that follows shows none).
+  const std::int32_t finishedLot = ELotNr->GetInt();
   const double now = Now();
   auto& s = RunningSorting;
   SaveExitMap();
@@ -1130,7 +1135,7 @@ void TSorteringBaseQueForm::FinishSortering() {
   FinishLotHook();
   s.Header.UserCtl |= 1;
   std::string line;
-  if (dBSortering && dBSortering->SaveRecord(&s, SorteringView::ListType, line, 3)) {
+  if (dBSortering && dBSortering->SaveRecord(&s, kSortedListView, line, 3)) {
     if (View1) View1->InsertLine(0, line, s.Header.RecNo);
   } else {
     AddLogLine("Sortering: save failed");
@@ -1147,7 +1152,7 @@ void TSorteringBaseQueForm::FinishSortering() {
   if (!CDoNotResetMaskin->isChecked()) ResetResults();
   RecalcTotals();
   if (GradingSystemSettings()().BatchNoMode == 2 && dBSortering)
-    dBSortering->SetLastBatchNo(ELotNr->GetInt());
+    dBSortering->SetLastBatchNo(finishedLot);
   StartTimer();
 }
 
@@ -1268,7 +1273,7 @@ void TSorteringBaseQueForm::KgPrKasseChanged() {
 void TSorteringBaseQueForm::RefreshSortedList() {
   if (!dBSortering || !View1 || !LinkUp()) return;
   const std::int32_t today = DayOf(Now());
-  dBSortering->RequestView(SorteringView::ListType, SorteringView::ListType, 1, 0, today, today,
+  dBSortering->RequestView(SorteringView::ListType, kSortedListView, 1, 0, today, today,
                            "||" + TrimText(FKHovedGruppe->Text()) + "||" + MachineQueueName,
                            *View1);
 }

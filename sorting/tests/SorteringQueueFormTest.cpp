@@ -13,6 +13,8 @@
 #include "deliveries/records/SiloRecord.h"
 #include "foundation/lib/MyTime.h"
 #include "sorting/tests/GradingLineTestSupport.h"
+#include "testsupport/ViewLines.h"
+#include "ui/grid/MyView.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 
@@ -145,6 +147,24 @@ TEST_F(SorteringQueueFormTest, BatchNumberFollowsTheSetting) {
   }
 }
 
+TEST_F(SorteringQueueFormTest, RunningBatchNumbersAreTakenFromTheServerAndStoredAtTheEnd) {
+  TGradingSystemSettings settings;
+  settings.BatchNoMode = 2;
+  UseSystemSettings(settings);
+  ASSERT_TRUE(sortings_.SetLastBatchNo(41));
+  QueueDeliveries(2);
+  MakeForm();
+  StartFromQueue();
+  EXPECT_EQ(form_->ELotNr->text().toStdString(), "42");
+  TypeExitKg(1, 50);
+  Ticks(2);
+  form_->BtnStartNextPartiClick();
+  EXPECT_EQ(sortings_.GetNextBatchNo(), 43);
+  form_->RunOneTick();
+  ASSERT_EQ(form_->Running().Levering[0].LeveringNr, 502);
+  EXPECT_EQ(form_->ELotNr->text().toStdString(), "43");
+}
+
 TEST_F(SorteringQueueFormTest, FinishingSavesTheResultAndStartsTheNextBatch) {
   QueueDeliveries(2);
   MakeForm();
@@ -182,6 +202,13 @@ TEST_F(SorteringQueueFormTest, FinishingSavesTheResultAndStartsTheNextBatch) {
   EXPECT_EQ(s.Dato, static_cast<std::int32_t>(std::floor(now_)));
   EXPECT_NEAR(s.SluttTid - s.StartTid, 1.0 / 24, 1e-6);
   EXPECT_EQ(s.Header.Flags & 2, 0);  // saved: the lock is given back
+  // The day's sortings show it at the top, and the server lists it among
+  // today's sortings of this machine and main group.
+  ASSERT_GE(form_->View1->LineCount(), 1);
+  EXPECT_EQ(form_->View1->LineFp(0), fp);
+  form_->FKHovedGruppe->SetItem("EPLE");
+  form_->RefreshSortedList();
+  EXPECT_EQ(testsupport::LineFps(*form_->View1), std::vector<std::int32_t>{fp});
 
   // The form is empty again and the next tick starts "Neste 1".
   EXPECT_FALSE(form_->LotRunning);
@@ -382,6 +409,51 @@ TEST_F(SorteringQueueFormTest, LogKeepsTheNewestLinesFirstAndIsCutToFiveHundred)
   form_->cPauseMessages->setChecked(true);
   form_->AddLogLine("paused");
   EXPECT_FALSE(form_->MLog->toPlainText().contains("paused"));
+}
+
+TEST_F(SorteringQueueFormTest, KgPerCrateShowsFewerDecimalsForMoreKg) {
+  testsupport::FixedFormat format{'.'};
+  MakeForm();
+  const struct {
+    const char* Kg;
+    const char* Crates;
+    std::string Shown;
+  } cases[] = {{"1234", "10", "123 kg/box"},
+               {"456", "10", "45.6 kg/box"},
+               {"55", "10", "5.50 kg/box"},
+               {"55", "0", ""},
+               {"55", "", ""}};
+  for (const auto& c : cases) {
+    form_->EKgInnveid->setText(c.Kg);
+    form_->EKassar->setText(c.Crates);
+    EXPECT_EQ(form_->LKgPrKasse->text().toStdString(), c.Shown) << c.Kg << "/" << c.Crates;
+  }
+}
+
+TEST_F(SorteringQueueFormTest, CommentLabelsAddTheirTextBeforeTheBracket) {
+  MakeForm();
+  form_->FKHovedGruppe->SetItem("EPLE");
+  form_->FKHovedGruppeChanged();  // no code record: the standard texts
+  EXPECT_EQ(form_->LKommentar[1]->text().toStdString(), "Rote (Rotten)");
+  EXPECT_EQ(form_->LKommentar[8]->text().toStdString(), "Kork (cork)");
+  EXPECT_EQ(form_->LKommentar[9]->text().toStdString(), "");
+  form_->Memo1->SetText("");
+  form_->CommentLabelClick(1);
+  form_->CommentLabelClick(2);
+  EXPECT_EQ(form_->Memo1->Text(), "Rote, Slag");
+  form_->CommentLabelClick(0);
+  EXPECT_EQ(form_->Memo1->Text(), "");
+}
+
+TEST_F(SorteringQueueFormTest, AScaleNumberOutsideTheSixIsTakenAsNone) {
+  QueueDeliveries(1);
+  MakeForm();
+  StartFromQueue();
+  form_->KgInScale = 7;
+  form_->RunOneTick();
+  EXPECT_EQ(form_->KgInScale, 0);
+  // Without a scale the kg going in are the weighed kg of the deliveries.
+  EXPECT_DOUBLE_EQ(form_->EKgInnveid->GetFloat(), 400);
 }
 
 }  // namespace
