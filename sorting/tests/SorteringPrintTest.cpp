@@ -14,11 +14,13 @@
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyMath.h"
+#include "foundation/lib/MyTime.h"
 #include "sorting/MySortering.h"
 #include "sorting/records/SorteringCalc.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/PdfTools.h"
 #include "testsupport/TestSupport.h"
+#include "ui/print/PrintDialogs.h"
 
 namespace {
 
@@ -27,6 +29,16 @@ using pdftest::PdfText;
 
 class SorteringPrint : public testsupport::AdminSession {
  protected:
+  void SetUp() override {
+    AdminSession::SetUp();
+    if (HasFatalFailure()) return;
+    InstallPrintDialogs();
+  }
+  void TearDown() override {
+    TdbView::SetPrintUi(nullptr);
+    AdminSession::TearDown();
+  }
+
   void AddTables() override {
     UseTable(dBLevering, levering_);
     UseTable(dBSortering, sortering_);
