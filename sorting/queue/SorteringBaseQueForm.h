@@ -230,9 +230,11 @@ class TSorteringBaseQueForm : public TMyLanForm {
   bool TrackOutputs = true;
   bool ShowTimeUsed = true;
   double LastTotalKg = 0;
-  // Silo bookings of the kg going in: growth not yet booked (carried until
-  // it passes 1 kg) and a refused movement's kg, booked with the next one.
-  double SiloInCarryKg = 0;
+  // Silo bookings of the kg going in: the sorted kg up to which they are
+  // booked. Growth of 1 kg or less is carried until it passes 1 kg; a
+  // movement the server refused is booked with the next one.
+  double SiloInBookedKg = 0;
+  double TimeStart = 0;                    // start of the batch shown in TTimeStart
 
   // ---- the sixteen machine operations -------------------------------------------
   virtual void DeliveryAdded(std::int32_t Kind, const TLeveringRecord& Delivery,
@@ -270,6 +272,9 @@ class TSorteringBaseQueForm : public TMyLanForm {
 
   // ---- published handlers -------------------------------------------------------
   void BtnGetLeveringClick(int Tag);   // "Velg Parti": 1 running, 2 "Neste 1", 3 "Neste 2"
+  // What "Velg Parti" does with the number chosen in its dialog (Add: "Legg
+  // til (sorteres sammen)" ticked); false when nothing was chosen.
+  bool ChooseLot(int Tag, std::int32_t DeliveryNo, bool Add);
   void BtnStartNextPartiClick();
   void BtReReadQueueClick();
   void BtnDelQueueClick();
@@ -324,6 +329,22 @@ class TSorteringBaseQueForm : public TMyLanForm {
   void SetExitKg(int Row, double Kg);
   void BtnResetAndStartClick();
   void BtnRemoveVarerClick();
+  // A row's fields: the kg or the count changed (Typed: by the user), the
+  // output kind chosen, the output combo entered (silo list or item
+  // search), a silo chosen from the list.
+  void ExitKgChanged(int Row, bool Typed);
+  void ExitCountChanged(int Row, bool Typed);
+  void ExitKindChanged(int Row);
+  void EnterExitOutput(int Row);
+  bool ChooseExitSilo(int Row, const std::string& SiloName);
+  // The output of an item row set to an item (0: none).
+  void SetExitItem(int Row, std::int32_t VareFp);
+  // The main and sub group the exits belong to (the lookups, else the
+  // running sorting's).
+  std::string ExitMainGroup() const;
+  std::string ExitSubGroup() const;
+  // Bookings are off while a silo is being chosen.
+  bool ExitBookingOff = false;
 
   // ---- line settings and scales (SorteringLineSettings.cpp) ----
   std::array<TQueueScaleRow, QueueScales> Scales{};
@@ -365,6 +386,19 @@ class TSorteringBaseQueForm : public TMyLanForm {
   void PollEnabledScales();
   void BtnSaveCamelonPathClick();
   void BtnResetScaleClick();
+  // The setup page's handlers: a scale's port dialog, its check box, a
+  // scale input's dialog, leaving the input-folder field.
+  void BtnSetupVClick(int Scale);
+  void CEnableVClick(int Scale);
+  void EVektInputClick(int Input);
+  void ECamelonPathInnExit();
+  // Scale input J (1-4) set to the five numbers: shown, the exit row's
+  // Fixed mark set, the scale settings written.
+  void SetScaleInput(int Input, std::int32_t A, std::int32_t B, std::int32_t C, std::int32_t D,
+                     std::int32_t E);
+  // The two settings files (below ConfigFolder when set).
+  std::string QueueSettingsFile() const;
+  std::string ScaleSettingsFile() const;
 
   // ---- machine status, flow and report (SorteringQueueStatus.cpp) ----
   TGradingStatus MachineStatus{};
@@ -383,6 +417,7 @@ class TSorteringBaseQueForm : public TMyLanForm {
   bool WriteReport();
 
  protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
   void showEvent(QShowEvent* Event) override;
   void closeEvent(QCloseEvent* Event) override;
 
