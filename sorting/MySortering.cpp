@@ -8,7 +8,6 @@
 #include "codes/records/FKRecord.h"
 #include "deliveries/MyLevering.h"
 #include "deliveries/records/LeveringRecord.h"
-#include "fields/FeltGroupDlg.h"
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/entity/PackingHouses.h"
 #include "foundation/entity/RecordHeader.h"
@@ -18,6 +17,7 @@
 #include "foundation/lib/UiBridge.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/net/dBLink.h"
+#include "sorting/SorteringGroupDlg.h"
 #include "sorting/print/SorteringPrint.h"
 #include "sorting/records/SorteringCalc.h"
 #include "ui/forms/Felles1.h"
@@ -306,7 +306,7 @@ std::int32_t TdBSortering::SetOvervektProsent(QWidget* Owner, const std::string&
 
 std::int32_t TdBSortering::SetGroups(QWidget* Owner, TView* Grid) {
   if (Grid == nullptr || Grid->SelectedCount() <= 0) return 0;
-  TFeltGroupDlg dialog(Owner);
+  TSorteringGroupDlg dialog(Owner);
   if (dialog.ShowModal() != mrOk) return 0;
   const std::string main = dialog.MainGroup(), sub = dialog.SubGroup();
   const std::int32_t viewNo = Grid->ViewCtl.OversiktNr;

@@ -18,7 +18,6 @@
 #include "codes/records/FKRecord.h"
 #include "deliveries/MyLevering.h"
 #include "deliveries/records/LeveringRecord.h"
-#include "fields/FeltGroupDlg.h"
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/entity/PackingHouses.h"
 #include "foundation/entity/RecordHeader.h"
@@ -27,6 +26,7 @@
 #include "foundation/net/dBLink.h"
 #include "labels/records/GradingStatusRecord.h"
 #include "sorting/MySortering.h"
+#include "sorting/SorteringGroupDlg.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/ModalDialogs.h"
 #include "testsupport/RawRecords.h"
@@ -393,7 +393,7 @@ TEST_F(SorteringTable, GroupsOfTheMarkedSortingsSkippingSettledOnes) {
   const std::int32_t settled = AddSorting(45000, "PLOMME", "M1", {}, 3);
   TView& grid = Grid({same, other, settled});
   CurrentUser.Level = 9;
-  WhenModal<TFeltGroupDlg>([](TFeltGroupDlg* d) {
+  WhenModal<TSorteringGroupDlg>([](TSorteringGroupDlg* d) {
     d->FKHovedGruppe->SetItem("EPLE");
     d->FKUnderGruppe->SetItem("AROMA");
     QTest::mouseClick(d->BtnOK, Qt::LeftButton);
@@ -410,7 +410,7 @@ TEST_F(SorteringTable, GroupsOfTheMarkedSortingsSkippingSettledOnes) {
 
   // Cancel changes nothing.
   TView& again = Grid({same});
-  WhenModal<TFeltGroupDlg>([](TFeltGroupDlg* d) {
+  WhenModal<TSorteringGroupDlg>([](TSorteringGroupDlg* d) {
     d->FKHovedGruppe->SetItem("PLOMME");
     QTest::mouseClick(d->BtnCancel, Qt::LeftButton);
   });
