@@ -209,27 +209,19 @@ void RegisterSortingFunctions() {
 void AddSortingViews(std::vector<TTableDef>& Catalog) {
   TTableDef* table = CatalogTable(Catalog, sorting_functions::kTable);
   if (!table) return;
-  TViewDef list = StandardView({
-      ViewColumn('N', offsetof(TSorteringRecord, Dato), 4, 'D', 'S', 8, 10, "¦Dato¦Date¦¦"),
-      ViewColumn('L', offsetof(TSorteringRecord, MedlemsNr), 4, 'J', 'S', 4, 7,
-                 "¦Medlem¦Member¦¦"),
-      ViewColumn('S', offsetof(TSorteringRecord, MedlemNavn), 40, 'A', 'S', 10, 20,
-                 "¦Navn¦Name¦Namn¦¦"),
-      ViewColumn('F', offsetof(TSorteringRecord, KgInnveid), 8, 'J', 'S', 4, 9, "Tot"),
-      ViewColumn('F', offsetof(TSorteringRecord, KgSortert), 8, 'J', 'S', 4, 9, "Sortert"),
-      ViewColumn('F', offsetof(TSorteringRecord, KgKlasse1), 8, 'J', 'S', 4, 9, "Kl1"),
-      ViewColumn('F', offsetof(TSorteringRecord, KgKlasse2), 8, 'J', 'S', 4, 9, "Kl2"),
-      ViewColumn('F', offsetof(TSorteringRecord, KgUtkast), 8, 'J', 'S', 4, 9, "Utkast"),
-      ViewColumn('S', offsetof(TSorteringRecord, Hovedgruppe), 30, 'A', 'S', 4, 10,
-                 "¦Hovedgruppe¦Main Group¦¦"),
-      ViewColumn('S', offsetof(TSorteringRecord, Undergruppe), 30, 'A', 'S', 4, 10,
-                 "¦Undergruppe¦Sub Group¦¦"),
-      ViewColumn('S', offsetof(TSorteringRecord, SalgsOrg), 30, 'A', 'S', 4, 8,
-                 "¦Salgs.Org¦Sale Org.¦¦"),
-      ViewColumn('L', offsetof(TSorteringRecord, LotNr), 4, 'J', 'S', 4, 7, "¦Parti¦Batch¦¦"),
-      ViewColumn('S', offsetof(TSorteringRecord, Maskin), 30, 'A', 'S', 4, 8,
-                 "¦Maskin¦Machine¦¦"),
-  });
+  // Narrow columns: the overviews of the table open at their own width.
+  TViewDef list = StandardView(
+      {
+          ViewColumn('N', offsetof(TSorteringRecord, Dato), 4, 'D', 'S', 6, 8, "¦Dato¦Date¦¦"),
+          ViewColumn('S', offsetof(TSorteringRecord, MedlemNavn), 40, 'A', 'S', 6, 10,
+                     "¦Navn¦Name¦Namn¦¦"),
+          ViewColumn('F', offsetof(TSorteringRecord, KgInnveid), 8, 'J', 'S', 3, 5, "Tot"),
+          ViewColumn('F', offsetof(TSorteringRecord, KgSortert), 8, 'J', 'S', 3, 5, "Sortert"),
+          ViewColumn('F', offsetof(TSorteringRecord, KgKlasse1), 8, 'J', 'S', 3, 5, "Kl1"),
+          ViewColumn('F', offsetof(TSorteringRecord, KgKlasse2), 8, 'J', 'S', 3, 5, "Kl2"),
+          ViewColumn('F', offsetof(TSorteringRecord, KgUtkast), 8, 'J', 'S', 3, 5, "Utkast"),
+      },
+      false);
   list.Name = "¦Sorteringer¦Sortings¦Sorteringar¦¦";
   // Asked for as the table's first and second view; numbered views that
   // other groups add stay after them.
