@@ -3,14 +3,28 @@
 #include <cstring>
 #include <memory>
 
+#include "codes/CodeFields.h"
+#include "codes/MyFK.h"
+#include "codes/records/FKRecord.h"
 #include "deliveries/MyLevering.h"
+#include "deliveries/records/LeveringRecord.h"
+#include "fields/FeltGroupDlg.h"
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/entity/PackingHouses.h"
 #include "foundation/entity/RecordHeader.h"
 #include "foundation/lib/MyHeader.h"
+#include "foundation/lib/MyLan.h"
+#include "foundation/lib/MyMath.h"
+#include "foundation/lib/UiBridge.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/net/dBLink.h"
+#include "sorting/print/SorteringPrint.h"
 #include "sorting/records/SorteringCalc.h"
+#include "ui/forms/Felles1.h"
+#include "ui/forms/UMyLanForm.h"
+#include "ui/grid/MarkedLines.h"
+#include "ui/grid/MyView.h"
+#include "ui/print/uPrintBase.h"
 
 TdBSortering* dBSortering = nullptr;
 
@@ -38,8 +52,14 @@ TdBSortering::TdBSortering(TEntityWindow* Owner)
 // ---------------------------------------------------------------------------
 // The record operations
 
-bool TdBSortering::PrintRecord(TEntityWindow*, TEntityPrint*, const void*, bool) {
-  return false;
+bool TdBSortering::PrintRecord(TEntityWindow*, TEntityPrint* Print, const void* Record,
+                               bool IncludeText) {
+  auto* p = dynamic_cast<TPrintbase*>(Print);
+  if (p == nullptr || Record == nullptr) return false;
+  const TSorteringRecord s = AsSorting(Record);
+  PrintSortering(*p, s);
+  if (IncludeText) PrintRecordText(Print, s.Header.RecNo, 3, p->CurrentY + 5);
+  return true;
 }
 
 bool TdBSortering::GetLabelTexts(const void*, std::string& Title, std::string& Body) {
@@ -181,8 +201,130 @@ bool TdBSortering::GetExtraColumns(std::int32_t SorteringFp, std::string& Titles
 // ---------------------------------------------------------------------------
 // Changes over the marked lines
 
-std::int32_t TdBSortering::SetOvervektProsent(QWidget*, const std::string&, TView*, double) {
-  return 0;
+namespace {
+
+constexpr const char* kSettledSkippedText =
+    "¦sorteringer er avregnet og ble ikke endret"
+    "¦sortings are settled and were not changed"
+    "¦sorteringar er avrekna og vart ikkje endra¦¦";
+constexpr const char* kNotANumberText =
+    "¦Prosenten er ikke et tall¦The percentage is not a number¦Prosenten er ikkje eit tal¦¦";
+
+// Tells how many marked sortings were left as they were: settled ones, and
+// those locked elsewhere or not saved.
+void TellSkipped(std::int32_t Settled, const TMarkedChange& Done) {
+  if (Settled > 0)
+    UiBridge().MessageDlg(std::to_string(Settled) + " " + LanText(kSettledSkippedText),
+                          TMsgDlgType::Warning, mbOK);
+  TellSkippedLines(Done);
 }
 
-std::int32_t TdBSortering::SetGroups(QWidget*, TView*) { return 0; }
+}  // namespace
+
+std::int32_t TdBSortering::SetOvervektProsent(QWidget* Owner, const std::string& MainGroup,
+                                              TView* Grid, double Percent) {
+  if (Grid == nullptr || Grid->SelectedCount() <= 0) return 0;
+  if (Percent <= 0) {
+    double suggestion = 0;
+    if (!StrIsBlank(MainGroup) && dBFK != nullptr) {
+      auto code = std::make_unique<TFKRecord>();
+      if (dBFK->GetCode("F1", TrimText(MainGroup), code.get()))
+        suggestion = HovedGruppeOvervekt(*code);
+    }
+    std::string text = FloatShortText(2, suggestion);
+    if (!AskShortStr(Owner, "Prosent", "Overvekt prosent", text)) return 0;
+    if (!ParseFloatText(TrimText(text), Percent)) {
+      UiBridge().MessageDlg(LanText(kNotANumberText), TMsgDlgType::Error, mbOK);
+      return 0;
+    }
+  }
+  const std::int32_t viewNo = Grid->ViewCtl.OversiktNr;
+  auto sorting = std::make_unique<TSorteringRecord>();
+  auto delivery = std::make_unique<TLeveringRecord>();
+  std::int32_t count = 0, settled = 0;
+  TMarkedChange skipped;
+  std::int32_t row = -1, fp = 0;
+  while (Grid->NextSelectedFp(row, fp)) {
+    if (fp <= 0) continue;
+    if (!ReadAndCheckLock(fp, sorting.get())) {
+      ++skipped.Locked;
+      continue;
+    }
+    // The header as read gives the lock back whatever happens below.
+    TRecordHeader read;
+    std::memcpy(&read, sorting.get(), sizeof read);
+    if (!SorteringMayChange(*sorting, CurrentUserLevel())) {
+      UnlockRecord(&read);
+      ++settled;
+      continue;
+    }
+    sorting->OvervektProsent = Percent;
+    bool failed = false;
+    for (int i = 0; i < SorteringLevRader && dBLevering != nullptr; ++i) {
+      const std::int32_t leveringFp = sorting->Levering[i].LeveringFp;
+      if (leveringFp <= 0) continue;
+      if (!dBLevering->ReadAndCheckLock(leveringFp, delivery.get())) continue;
+      delivery->OvervektProsent = Percent;
+      if (!dBLevering->WriteRecord(delivery.get())) {
+        dBLevering->UnlockRecord(delivery.get());
+        failed = true;
+      }
+    }
+    // The sorting is written before its line is fetched, so that the line
+    // shows the stored record; after an error its lock is given back and
+    // the half-changed record is not stored.
+    if (failed || !WriteRecord(sorting.get())) {
+      UnlockRecord(&read);
+      ++skipped.Failed;
+      continue;
+    }
+    ++count;
+    std::string line;
+    GetViewLine(static_cast<std::int16_t>(viewNo), fp, line);
+    if (StrIsBlank(line))
+      Grid->SetCell(row, 5, "");
+    else
+      Grid->SetLineNoRefresh(row, line, fp);
+  }
+  Grid->Paint();
+  TellSkipped(settled, skipped);
+  return count;
+}
+
+std::int32_t TdBSortering::SetGroups(QWidget* Owner, TView* Grid) {
+  if (Grid == nullptr || Grid->SelectedCount() <= 0) return 0;
+  TFeltGroupDlg dialog(Owner);
+  if (dialog.ShowModal() != mrOk) return 0;
+  const std::string main = dialog.MainGroup(), sub = dialog.SubGroup();
+  const std::int32_t viewNo = Grid->ViewCtl.OversiktNr;
+  auto sorting = std::make_unique<TSorteringRecord>();
+  std::int32_t changed = 0, settled = 0;
+  TMarkedChange skipped;
+  std::int32_t row = -1, fp = 0;
+  while (Grid->NextSelectedFp(row, fp)) {
+    if (fp <= 0) continue;
+    if (!ReadAndCheckLock(fp, sorting.get())) {
+      ++skipped.Locked;
+      continue;
+    }
+    TRecordHeader read;
+    std::memcpy(&read, sorting.get(), sizeof read);
+    if (!SorteringMayChange(*sorting, CurrentUserLevel())) {
+      UnlockRecord(&read);
+      ++settled;
+      continue;
+    }
+    const bool differs = SetSorteringGroups(*sorting, main, sub);
+    std::string line;
+    if (!SaveRecord(sorting.get(), viewNo, line, 3)) {
+      UnlockRecord(&read);
+      ++skipped.Failed;
+      continue;
+    }
+    if (differs) ++changed;
+    Grid->SetLineNoRefresh(row, line, fp);
+  }
+  Grid->Paint();
+  TellSkipped(settled, skipped);
+  return changed;
+}

@@ -2,12 +2,14 @@
 
 #include "sorting/SortingScreens.h"
 
+#include "sorting/celox/SorteringCelox.h"
 #include "sorting/queue/SorteringBaseQueForm.h"
 #include "ui/forms/FormRegistry.h"
 #include "ui/forms/ScreenRegistry.h"
 
 void RegisterSorting() {
   RegisterSortingQueueScreens();
+  RegisterCeloxScreens();
 }
 
 void RegisterSortingQueueScreens() {

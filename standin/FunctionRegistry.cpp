@@ -67,6 +67,7 @@ void RegisterAllGroups() {
     RegisterPlotFunctions();
     RegisterFieldFunctions();
     RegisterCropNoteFunctions();
+    RegisterSortingFunctions();
     RegisterOrderFunctions();
     RegisterOrderListFunctions();
   });

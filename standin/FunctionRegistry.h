@@ -233,5 +233,6 @@ void RegisterCrateFunctions();         // crate orders and weighed crates
 void RegisterPlotFunctions();          // plots: merging, plot and irrigation lists
 void RegisterFieldFunctions();         // growers' fields: crops, areas, forecast, organic test, lists
 void RegisterCropNoteFunctions();      // crop notes and soil samples: lists, members' own records
+void RegisterSortingFunctions();       // sortings: list 1002, delivery sorted, batch numbers, line status
 void RegisterOrderFunctions();         // customer orders: functions, lines, members' own orders
 void RegisterOrderListFunctions();     // the lists of customer orders

@@ -230,9 +230,11 @@ class TSorteringBaseQueForm : public TMyLanForm {
   bool TrackOutputs = true;
   bool ShowTimeUsed = true;
   double LastTotalKg = 0;
-  // Silo bookings of the kg going in: growth not yet booked (carried until
-  // it passes 1 kg) and a refused movement's kg, booked with the next one.
-  double SiloInCarryKg = 0;
+  // Silo bookings of the kg going in: the sorted kg up to which they are
+  // booked. Growth of 1 kg or less is carried until it passes 1 kg; a
+  // movement the server refused is booked with the next one.
+  double SiloInBookedKg = 0;
+  double TimeStart = 0;                    // start of the batch shown in TTimeStart
 
   // ---- the sixteen machine operations -------------------------------------------
   virtual void DeliveryAdded(std::int32_t Kind, const TLeveringRecord& Delivery,
@@ -270,6 +272,9 @@ class TSorteringBaseQueForm : public TMyLanForm {
 
   // ---- published handlers -------------------------------------------------------
   void BtnGetLeveringClick(int Tag);   // "Velg Parti": 1 running, 2 "Neste 1", 3 "Neste 2"
+  // What "Velg Parti" does with the number chosen in its dialog (Add: "Legg
+  // til (sorteres sammen)" ticked); false when nothing was chosen.
+  bool ChooseLot(int Tag, std::int32_t DeliveryNo, bool Add);
   void BtnStartNextPartiClick();
   void BtReReadQueueClick();
   void BtnDelQueueClick();
@@ -412,6 +417,7 @@ class TSorteringBaseQueForm : public TMyLanForm {
   bool WriteReport();
 
  protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
   void showEvent(QShowEvent* Event) override;
   void closeEvent(QCloseEvent* Event) override;
 

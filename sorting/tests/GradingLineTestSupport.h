@@ -30,8 +30,11 @@
 #include "products/MyPrisGruppe.h"
 #include "sorting/MySortering.h"
 #include "sorting/queue/SorteringBaseQueForm.h"
+#include "sorting/queue/SorteringQueueSystem.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/TestSupport.h"
+#include "ui/forms/LookupCombos.h"
+#include "ui/forms/Myedits.h"
 
 namespace gradingtest {
 
@@ -97,8 +100,26 @@ class GradingLineSession : public testsupport::AdminSession {
     form_ = new TSorteringBaseQueForm(nullptr);
     form_->SetClock([this] { return now_; });
     form_->MachineQueueName = Machine;
+    form_->FKMaskin->SetItem(Machine);
     return form_;
   }
+
+  // The system settings the line follows in this test (given back after
+  // it).
+  void UseSystemSettings(const TGradingSystemSettings& Settings) {
+    GradingSystemSettings().Set([Settings] { return Settings; });
+  }
+  void TearDown() override {
+    GradingSystemSettings().Reset();
+    testsupport::AdminSession::TearDown();
+  }
+
+  // Runs N ticks of the form.
+  void Ticks(int N) {
+    for (int i = 0; i < N; ++i) form_->RunOneTick();
+  }
+  // Puts Kg on exit row Row as the operator types it.
+  void TypeExitKg(int Row, double Kg) { form_->SetExitKg(Row, Kg); }
 
   TdBFK codes_{nullptr};
   TdBMedlem members_{nullptr};
