@@ -9,7 +9,9 @@
 #include <QEvent>
 #include <QSignalBlocker>
 
+#include <algorithm>
 #include <functional>
+#include <QBoxLayout>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLayout>
@@ -225,6 +227,12 @@ void TSorteringBaseQueForm::CreateSetupControls() {
   if (pageGrid) {
     pageGrid->addWidget(settings, 0, 0);
     pageGrid->addWidget(GVekter, 0, 1);
+  } else if (auto* box = qobject_cast<QBoxLayout*>(page->layout())) {
+    // Beside each other, above the page's closing stretch.
+    auto* row = new QHBoxLayout;
+    row->addWidget(settings, 1);
+    row->addWidget(GVekter, 1);
+    box->insertLayout(std::max(0, box->count() - 1), row);
   } else if (page->layout()) {
     page->layout()->addWidget(settings);
     page->layout()->addWidget(GVekter);

@@ -24,12 +24,12 @@
 #include "products/MyPrisGruppe.h"
 #include "products/MyVare.h"
 #include "products/MyVareBook.h"
-#include "products/VareBookInTouch.h"
 #include "products/VareSearch.h"
 #include "products/records/PrisGruppeRecord.h"
 #include "products/records/VareRecord.h"
 #include "sorting/queue/ExitCalc.h"
 #include "sorting/queue/SorteringBaseQueForm.h"
+#include "sorting/queue/SorteringQueueSystem.h"
 #include "sorting/records/SorteringCalc.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
@@ -146,6 +146,10 @@ void TSorteringBaseQueForm::CreateExitRows() {
   outGrid->setSpacing(1);
   const QStringList kinds = {QString::fromStdString(LanText("¦V¦I")), "S",
                              QString::fromStdString(LanText("¦M¦T"))};
+  // The kind a row starts with: a silo where grading goes into silos, else
+  // an intermediate store where it goes there, else an item.
+  const TGradingSystemSettings sys = GradingSystemSettings()();
+  const int startKind = sys.SortToSilo ? 1 : sys.SortToIntermediate ? 2 : 0;
   for (int i = 1; i <= QueueExitRows; ++i) {
     TQueueExitRow& row = Exits[i - 1];
     row.EGr = new TMyEdit(GPrisGruppe);
@@ -184,7 +188,7 @@ void TSorteringBaseQueForm::CreateExitRows() {
     row.CProdType->setObjectName(QString("CProdType%1").arg(i));
     SetTagOf(row.CProdType, i);
     row.CProdType->addItems(kinds);
-    row.CProdType->setCurrentIndex(0);
+    row.CProdType->setCurrentIndex(startKind);
     row.CProdType->setMaximumWidth(44);
     row.CGruppe = new QComboBox(GFerdigVare);
     row.CGruppe->setObjectName(QString("CGruppe%1").arg(i));
@@ -543,7 +547,7 @@ void TSorteringBaseQueForm::BookExitOutput(int Row, bool TypedByUser) {
 }
 
 void TSorteringBaseQueForm::BookProducedItems() {
-  if (!TVareBookInTouch::SortsToStore()()) return;
+  if (!GradingSystemSettings()().SortToStock) return;
   const std::string user = CurrentUser.Name.get();
   const std::string note =
       ProducedItemNote(RunningSorting, user, ELotNr ? ELotNr->text().toStdString() : "");

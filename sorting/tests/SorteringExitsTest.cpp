@@ -9,7 +9,7 @@
 #include <QComboBox>
 
 #include "foundation/lib/ConfigFiles.h"
-#include "products/VareBookInTouch.h"
+#include "sorting/queue/SorteringQueueSystem.h"
 #include "sorting/tests/GradingLineTestSupport.h"
 #include "ui/forms/Myedits.h"
 
@@ -144,9 +144,11 @@ TEST_F(SorteringExits, ProducedItemsAreBookedIntoStockAsTheKgGrow) {
   // At the end of the batch, with "Sorter til varelager" on, the item is
   // stored on the sorting and its components are booked out.
   f->SetExitKg(5, 40);
-  TVareBookInTouch::SortsToStore().Set([] { return true; });
+  TGradingSystemSettings sys;
+  sys.SortToStock = true;
+  UseSystemSettings(sys);
   f->BookProducedItems();
-  TVareBookInTouch::SortsToStore().Set(nullptr);
+  UseSystemSettings({});
   EXPECT_EQ(f->Running().Ferdigvare[4].Vare, item);
   EXPECT_EQ(f->Running().Ferdigvare[4].Antall, 4);
   EXPECT_FLOAT_EQ(f->Running().Ferdigvare[4].KgPrEnhet, 10);
@@ -245,6 +247,23 @@ TEST_F(SorteringExits, ASiloThatKeepsNoResultLosesItsKgAtTheEndOfTheBatch) {
   EXPECT_EQ(f->ExitRow(8).CGruppe->currentText().toStdString(), "");
   EXPECT_GT(f->ExitRow(9).OutputFp, 0);
   EXPECT_EQ(f->ExitRow(9).EAnt->text().toStdString(), "0");
+}
+
+TEST_F(SorteringExits, RowsStartWithTheOutputKindOfTheSystemSettings) {
+  struct Case { bool silo, intermediate; int kind; };
+  const Case cases[] = {{false, false, 0}, {true, false, 1}, {false, true, 2}, {true, true, 1}};
+  for (const Case& c : cases) {
+    TGradingSystemSettings sys;
+    sys.SortToSilo = c.silo;
+    sys.SortToIntermediate = c.intermediate;
+    UseSystemSettings(sys);
+    TSorteringBaseQueForm* f = MakeForm();
+    EXPECT_EQ(f->ExitRow(1).CProdType->currentIndex(), c.kind) << c.silo << c.intermediate;
+    EXPECT_EQ(f->ExitRow(26).CProdType->currentIndex(), c.kind);
+    EXPECT_EQ(f->ExitRow(1).CProdType->itemText(0).toStdString(), "I");  // English
+    EXPECT_EQ(f->ExitRow(1).CProdType->itemText(2).toStdString(), "T");
+    delete f;
+  }
 }
 
 }  // namespace

@@ -198,6 +198,7 @@ TEST_F(SorteringLineScales, TheScaleInputsAndSettingsAreSavedAndReadBack) {
   EXPECT_EQ(form_->KgInScale, 0);
   EXPECT_EQ(form_->ComboBoxVektInput->currentIndex(), 0);
   form_->MachineQueueName.clear();
+  form_->FKMaskin->SetItem("");
   {
     testsupport::MessageAnswerer answer(mrOk);
     form_->BtnSaveCamelonPathClick();
@@ -206,7 +207,7 @@ TEST_F(SorteringLineScales, TheScaleInputsAndSettingsAreSavedAndReadBack) {
   }
   EXPECT_EQ(work_.read("CONFIG/EllipsCamelon.cfg").find("WeightFromCount"), std::string::npos);
 
-  form_->MachineQueueName = gradingtest::TestMachine;
+  form_->FKMaskin->SetItem(gradingtest::TestMachine);
   form_->ComboBoxVektInput->setCurrentIndex(3);
   EXPECT_EQ(form_->KgInScale, 3);
   form_->RUseWeight->click();
