@@ -24,7 +24,7 @@
 #include "products/MyPrisGruppe.h"
 #include "products/MyVare.h"
 #include "products/MyVareBook.h"
-#include "products/VareSearch.h"
+#include "products/ProductScreens.h"
 #include "products/records/PrisGruppeRecord.h"
 #include "products/records/VareRecord.h"
 #include "sorting/queue/ExitCalc.h"
@@ -414,14 +414,9 @@ void TSorteringBaseQueForm::EnterExitOutput(int Row) {
     }
     return;
   }
-  std::int32_t fp = row.OutputFp;
-  const std::string filter = std::string(FKSalgOrg ? FKSalgOrg->Text() : RunningSorting.SalgsOrg.get()) +
-                             "|" + ExitMainGroup();
-  const std::int32_t result = TVareSearch::Execute(this, filter, fp);
-  if (result == mrOk)
-    SetExitItem(Row, fp);
-  else if (result == TVareSearch::RemoveResult)
-    SetExitItem(Row, 0);
+  // The item search of the batch's main group; cancel keeps the output.
+  const std::int32_t fp = SearchVareOfMainGroup(this, ExitMainGroup());
+  if (fp > 0) SetExitItem(Row, fp);
   if (row.EAnt) row.EAnt->setFocus();
 }
 
@@ -489,7 +484,7 @@ bool TSorteringBaseQueForm::ChooseExitSilo(int Row, const std::string& SiloName)
 }
 
 void TSorteringBaseQueForm::ExitKgChanged(int Row, bool Typed) {
-  if (!ValidExitRow(Row) || !TrackOutputs || !isVisible()) return;
+  if (!ValidExitRow(Row) || !TrackOutputs || ExitBookingOff || !isVisible()) return;
   TQueueExitRow& row = Exits[Row - 1];
   if (!(row.KgPrEnhet > 0)) return;
   if (Typed && row.EKg) RunningSorting.Utgang[Row - 1].Kg = static_cast<float>(row.EKg->GetFloat());
@@ -586,12 +581,19 @@ void TSorteringBaseQueForm::BookProducedItems() {
 // ---------------------------------------------------------------------------
 // Batch boundaries
 
+// Clearing the kg after a batch is no production: nothing is booked and
+// the counts stay (the next batch starts its own bookings).
 void TSorteringBaseQueForm::ClearExitKg() {
+  const bool was = ExitBookingOff;
+  ExitBookingOff = true;
   for (int i = 1; i <= QueueExitRows; ++i) SetExitKg(i, 0);
+  ExitBookingOff = was;
 }
 
 std::string TSorteringBaseQueForm::RemoveExitsAtFinish() {
   std::string lines;
+  const bool was = ExitBookingOff;
+  ExitBookingOff = true;
   for (int i = 1; i <= QueueExitRows; ++i) {
     TQueueExitRow& row = Exits[i - 1];
     if (!row.RemoveAtFinish) continue;
@@ -602,6 +604,7 @@ std::string TSorteringBaseQueForm::RemoveExitsAtFinish() {
     SetExitKg(i, 0);
     RunningSorting.Utgang[i - 1].Kg = 0;
   }
+  ExitBookingOff = was;
   return lines;
 }
 

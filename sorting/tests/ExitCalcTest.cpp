@@ -8,6 +8,7 @@
 
 #include "foundation/lib/ConfigFiles.h"
 #include "sorting/queue/ExitCalc.h"
+#include "sorting/queue/SorteringQueueSystem.h"
 #include "testsupport/RawRecords.h"
 #include "testsupport/TestSupport.h"
 
@@ -368,8 +369,11 @@ TEST(BatchNumbers, BySetting) {
   const Case cases[] = {{0, at1830On31st, "4711"}, {1, at1830On31st, "311830"},
                         {1, at0705On2nd, "020705"}, {2, at1830On31st, "1002"},
                         {9, at1830On31st, "4711"}};
-  for (const Case& c : cases)
+  for (const Case& c : cases) {
     EXPECT_EQ(BatchNumberText(c.setting, 4711, c.now, 1002), c.text) << c.setting;
+    // The number the form stores is the same number.
+    EXPECT_EQ(GradingBatchNumber(c.setting, 4711, c.now, 1002), std::stoi(c.text)) << c.setting;
+  }
 }
 
 }  // namespace

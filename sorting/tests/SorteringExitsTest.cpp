@@ -160,6 +160,13 @@ TEST_F(SorteringExits, ProducedItemsAreBookedIntoStockAsTheKgGrow) {
   f->BookProducedItems();
   EXPECT_EQ(f->Running().Ferdigvare[4].Vare, 0);
   EXPECT_EQ(InStore(box), 500 - 8);
+
+  // Clearing the exits' kg after the batch books nothing back.
+  const std::int32_t bookingFp = r.BookingFp;
+  f->ClearExitKg();
+  EXPECT_EQ(f->ExitKg(5), 0);
+  EXPECT_EQ(InStore(item), 7);
+  EXPECT_EQ(Stored<TVareBookInRecord>(bookIn_, bookingFp).Antall, 4);
 }
 
 TEST_F(SorteringExits, SiloMovementsCarrySmallChangesAndRefusedOnesGoWithTheNext) {

@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "deliveries/scale/ScaleLines.h"
-#include "deliveries/scale/VektFormBase.h"
+#include "deliveries/scale/LineScales.h"
 #include "sorting/tests/GradingLineTestSupport.h"
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/PtyPair.h"
@@ -70,9 +70,13 @@ class SorteringLineScales : public GradingExitSession {
   // Puts Kg on scale I and waits until its form has the reading.
   void Load(SimScale& s, int I, double Kg, bool Stable = true) {
     s.sim->SetWeight(Kg, Stable);
-    TVektFormBase* v = form_->Scales[I - 1].Scale;
+    QObject* v = form_->LineScales[I - 1];
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return std::abs(v->LastWeight() - Kg) < 1e-6 && v->LastStable() == Stable; }, 5000))
+        [&] {
+          const TLineScaleReading r = ReadLineScale(v);
+          return std::abs(r.Weight - Kg) < 1e-6 && r.Stable == Stable;
+        },
+        5000))
         << "scale " << I << " did not report " << Kg;
   }
   double Shown(int I) { return form_->Scales[I - 1].EDataV->GetFloat(); }
@@ -82,9 +86,12 @@ class SorteringLineScales : public GradingExitSession {
 };
 
 TEST_F(SorteringLineScales, TheSettingsOpenTheScalesAndMarkTheFixedRows) {
-  EXPECT_TRUE(form_->Scales[0].Scale->ComPort1->IsOpen());
-  EXPECT_TRUE(form_->Scales[1].Scale->ComPort1->IsOpen());
-  EXPECT_FALSE(form_->Scales[2].Scale->ComPort1->IsOpen());
+  EXPECT_TRUE(LineScaleOpen(form_->LineScales[0]));
+  EXPECT_TRUE(LineScaleOpen(form_->LineScales[1]));
+  EXPECT_FALSE(LineScaleOpen(form_->LineScales[2]));
+  EXPECT_EQ(LineScaleSetupOf(form_->LineScales[0]).Baud, 9600);
+  EXPECT_EQ(LineScaleSetupOf(form_->LineScales[0]).Type, 1);
+  EXPECT_EQ(LineScaleSetupOf(form_->LineScales[3]).Address, 248);
   EXPECT_EQ(form_->Scales[0].EBeskV->text().toStdString(), "Under utgang 23");
   EXPECT_EQ(form_->Scales[2].EPortV->text().toStdString(), "COM3");
   EXPECT_EQ(form_->Scales[4].EPortV->text().toStdString(), "COM5");
