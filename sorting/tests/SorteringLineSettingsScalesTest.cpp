@@ -140,6 +140,18 @@ TEST_F(SorteringLineScales, ScaleInputsFeedTheFixedRowsByTheirFormula) {
   EXPECT_NEAR(form_->ExitKg(23), 500 - 30 - 40, 1e-6);
 }
 
+TEST_F(SorteringLineScales, TheTimerTickReadsTheScalesIntoTheFixedRows) {
+  Load(scale1_, 1, 80);
+  Load(scale2_, 2, 20);
+  form_->SetExitKg(5, 10);
+  form_->RunOneTick();
+  EXPECT_NEAR(form_->ExitKg(23), 80 - 20 - 10, 1e-6);
+  Load(scale1_, 1, 95);
+  form_->RunOneTick();
+  EXPECT_NEAR(form_->ExitKg(23), 95 - 20 - 10, 1e-6);
+  EXPECT_NEAR(form_->Running().Utgang[22].Kg, 65, 1e-3);
+}
+
 TEST_F(SorteringLineScales, LoadsTakenOffAddUpAndResetsStartFromZero) {
   // A batch scale weighing three loads of 10 kg, each taken off before
   // the next; a 0.5 kg load taken off does not add; an unsettled reading
