@@ -30,7 +30,6 @@
 #include "deliveries/MyDeliveryTables.h"
 #include "deliveries/MyLevering.h"
 #include "deliveries/MySilo.h"
-#include "deliveries/scale/VektFormBase.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/CodeLists.h"
 #include "foundation/lib/MyHeader.h"
@@ -43,6 +42,7 @@
 #include "foundation/net/dBLink.h"
 #include "members/MyMedlem.h"
 #include "sorting/MySortering.h"
+#include "sorting/queue/ExitCalc.h"
 #include "sorting/queue/SorteringQueueGetLevNr.h"
 #include "sorting/queue/SorteringQueueSystem.h"
 #include "sorting/records/SorteringCalc.h"
@@ -193,10 +193,9 @@ TSorteringBaseQueForm::TSorteringBaseQueForm(QWidget* Owner) : TMyLanForm(Owner)
   AnchorAtCurrentSize(this);
 }
 
+// The scale forms are owned by the form and go with it.
 TSorteringBaseQueForm::~TSorteringBaseQueForm() {
   if (Timer1) Timer1->stop();
-  for (auto& s : Scales)
-    if (s.Scale) delete s.Scale.data();
 }
 
 void TSorteringBaseQueForm::BuildForm() {
@@ -566,7 +565,8 @@ void TSorteringBaseQueForm::StartNewSorting(const TLeveringRecord& Delivery,
       const TGradingSystemSettings sys = GradingSystemSettings()();
       const std::int32_t next =
           sys.BatchNoMode == 2 && dBSortering ? dBSortering->GetNextBatchNo() : 0;
-      ELotNr->SetInt(GradingBatchNumber(sys.BatchNoMode, Delivery.LeveringNr, now, next));
+      ELotNr->setText(
+          QString::fromStdString(BatchNumberText(sys.BatchNoMode, Delivery.LeveringNr, now, next)));
     } else {
       ELotNr->clear();
     }
@@ -1075,6 +1075,9 @@ void TSorteringBaseQueForm::BtnStartNextPartiClick() {
 void TSorteringBaseQueForm::FinishSortering() {
   StopTimer();
   LotRunning = false;
+  // The finished batch's number, stored as the last running number below
+  // (the cleared batch that follows shows none).
+  const std::int32_t finishedLot = ELotNr->GetInt();
   const double now = Now();
   auto& s = RunningSorting;
   SaveExitMap();
@@ -1147,7 +1150,7 @@ void TSorteringBaseQueForm::FinishSortering() {
   if (!CDoNotResetMaskin->isChecked()) ResetResults();
   RecalcTotals();
   if (GradingSystemSettings()().BatchNoMode == 2 && dBSortering)
-    dBSortering->SetLastBatchNo(ELotNr->GetInt());
+    dBSortering->SetLastBatchNo(finishedLot);
   StartTimer();
 }
 

@@ -19,9 +19,3 @@ struct TGradingSystemSettings {
 // Set by the main window; until then all off and batch numbers from the
 // delivery number.
 THookSlot<TGradingSystemSettings()>& GradingSystemSettings();
-
-// The batch number of a new batch: mode 0 the delivery number, 1 the day of
-// month, hour and minute of Now, two digits each ("311830"), 2 the
-// server's next running number (NextRunning); another mode as 0.
-std::int32_t GradingBatchNumber(std::int32_t Mode, std::int32_t DeliveryNr, double Now,
-                                std::int32_t NextRunning);

@@ -14,6 +14,7 @@
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyMath.h"
+#include "foundation/lib/MyTime.h"
 #include "sorting/MySortering.h"
 #include "sorting/records/SorteringCalc.h"
 #include "testsupport/AdminSession.h"

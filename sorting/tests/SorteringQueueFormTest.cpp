@@ -145,6 +145,24 @@ TEST_F(SorteringQueueFormTest, BatchNumberFollowsTheSetting) {
   }
 }
 
+TEST_F(SorteringQueueFormTest, RunningBatchNumbersAreTakenFromTheServerAndStoredAtTheEnd) {
+  TGradingSystemSettings settings;
+  settings.BatchNoMode = 2;
+  UseSystemSettings(settings);
+  ASSERT_TRUE(sortings_.SetLastBatchNo(41));
+  QueueDeliveries(2);
+  MakeForm();
+  StartFromQueue();
+  EXPECT_EQ(form_->ELotNr->text().toStdString(), "42");
+  TypeExitKg(1, 50);
+  Ticks(2);
+  form_->BtnStartNextPartiClick();
+  EXPECT_EQ(sortings_.GetNextBatchNo(), 43);
+  form_->RunOneTick();
+  ASSERT_EQ(form_->Running().Levering[0].LeveringNr, 502);
+  EXPECT_EQ(form_->ELotNr->text().toStdString(), "43");
+}
+
 TEST_F(SorteringQueueFormTest, FinishingSavesTheResultAndStartsTheNextBatch) {
   QueueDeliveries(2);
   MakeForm();
