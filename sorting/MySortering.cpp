@@ -210,6 +210,19 @@ constexpr const char* kSettledSkippedText =
 constexpr const char* kNotANumberText =
     "¦Prosenten er ikke et tall¦The percentage is not a number¦Prosenten er ikkje eit tal¦¦";
 
+// A typed percentage: digits, a decimal separator, a sign and blanks, with
+// at least one digit.
+bool IsPercentText(const std::string& Text) {
+  bool digit = false;
+  for (char c : Text) {
+    if (c >= '0' && c <= '9')
+      digit = true;
+    else if (c != '.' && c != ',' && c != '-' && c != ' ')
+      return false;
+  }
+  return digit;
+}
+
 // Tells how many marked sortings were left as they were: settled ones, and
 // those locked elsewhere or not saved.
 void TellSkipped(std::int32_t Settled, const TMarkedChange& Done) {
@@ -233,7 +246,7 @@ std::int32_t TdBSortering::SetOvervektProsent(QWidget* Owner, const std::string&
     }
     std::string text = FloatShortText(2, suggestion);
     if (!AskShortStr(Owner, "Prosent", "Overvekt prosent", text)) return 0;
-    if (!ParseFloatText(TrimText(text), Percent)) {
+    if (!IsPercentText(text) || !ParseFloatText(TrimText(text), Percent)) {
       UiBridge().MessageDlg(LanText(kNotANumberText), TMsgDlgType::Error, mbOK);
       return 0;
     }

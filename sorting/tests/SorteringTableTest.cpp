@@ -266,7 +266,7 @@ TEST_F(SorteringTable, TheLineStatusSentIsWhatTheMachineGivesBack) {
   std::string text;
   ASSERT_TRUE(dBLink->QueryDatabase2(sortering_.TableNo, SorteringFn::SendGradingStatus, i1, i2,
                                      text, sent.get(), sizeof *sent));
-  EXPECT_EQ(dBLink->LastQueryResult, 1) << text;
+  EXPECT_EQ(text, "");
 
   // Another screen asks by the machine's name (case and blanks aside).
   auto asked = MakeZeroed<TGradingStatus>();
@@ -291,8 +291,11 @@ TEST_F(SorteringTable, TheLineStatusSentIsWhatTheMachineGivesBack) {
   blank->LeveringNr = 99;
   ASSERT_TRUE(dBLink->QueryDatabase2(sortering_.TableNo, SorteringFn::SendGradingStatus, i1, i2,
                                      text, blank.get(), sizeof *blank));
-  EXPECT_EQ(dBLink->LastQueryResult, 0);
-  EXPECT_FALSE(text.empty());
+  EXPECT_FALSE(text.empty()) << "refused with its reason";
+  auto after = MakeZeroed<TGradingStatus>();
+  ASSERT_TRUE(dBLink->QueryDatabase2(sortering_.TableNo, SorteringFn::GradingStatus, i1, i2, text,
+                                     after.get(), sizeof *after));
+  EXPECT_EQ(after->LeveringNr, 0);
 }
 
 TEST_F(SorteringTable, OverweightGoesToTheMarkedSortingsAndTheirDeliveries) {
@@ -349,7 +352,8 @@ TEST_F(SorteringTable, OverweightAskedWhenNotGivenAndNothingWithoutMarks) {
     std::int32_t Count;
     double Stored;
   };
-  const Case cases[] = {{"4.5", true, 1, 4.5}, {"abc", true, 0, 4.5}, {"9", false, 0, 4.5}};
+  const Case cases[] = {{"4.5", true, 1, 4.5}, {"abc", true, 0, 4.5}, {"", true, 0, 4.5},
+                        {"9", false, 0, 4.5}, {"0", true, 1, 0}};
   for (const Case& c : cases) {
     TView& grid = Grid({fp});
     WhenModal<TMyInputShortStr>([&c](TMyInputShortStr* d) {
