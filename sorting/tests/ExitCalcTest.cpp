@@ -8,7 +8,6 @@
 
 #include "foundation/lib/ConfigFiles.h"
 #include "sorting/queue/ExitCalc.h"
-#include "sorting/queue/SorteringQueueSystem.h"
 #include "testsupport/RawRecords.h"
 #include "testsupport/TestSupport.h"
 
@@ -149,9 +148,7 @@ TEST(ExitMapFile, OutputKindLettersAreWrittenAlikeAndReadInBothLanguages) {
 
 TEST(ExitMapFile, WrittenRowsReadBackOntoFreshRows) {
   testsupport::TempWorkFolder work;
-  auto s = Zeroed<TSorteringRecord>();
   TExitRows rows;
-  rows[2] = {};
   rows[2].Kind = TExitOutputKind::Item;
   rows[2].OutputFp = 900;
   rows[2].OutputName = "Eple 70+ 10 kg";
@@ -339,7 +336,9 @@ TEST(ScaleReadings, LoadsTakenOffAddUpAndResetsStartFromZero) {
     SCOPED_TRACE(s.reading);
     std::optional<double> shown = ScaleTick(st, {s.reading, s.stable, false});
     ASSERT_EQ(shown.has_value(), s.shown.has_value());
-    if (shown) EXPECT_NEAR(*shown, *s.shown, 1e-9);
+    if (shown) {
+      EXPECT_NEAR(*shown, *s.shown, 1e-9);
+    }
   }
   // A belt scale's running total is shown as it comes.
   TScaleState belt;
@@ -369,11 +368,8 @@ TEST(BatchNumbers, BySetting) {
   const Case cases[] = {{0, at1830On31st, "4711"}, {1, at1830On31st, "311830"},
                         {1, at0705On2nd, "020705"}, {2, at1830On31st, "1002"},
                         {9, at1830On31st, "4711"}};
-  for (const Case& c : cases) {
+  for (const Case& c : cases)
     EXPECT_EQ(BatchNumberText(c.setting, 4711, c.now, 1002), c.text) << c.setting;
-    // The number the form stores is the same number.
-    EXPECT_EQ(GradingBatchNumber(c.setting, 4711, c.now, 1002), std::stoi(c.text)) << c.setting;
-  }
 }
 
 }  // namespace

@@ -44,7 +44,10 @@ TEST_F(SorteringExits, MachineClassesAreMatchedToThePriceGroupsOfTheMainGroup) {
     EXPECT_EQ(r.MachineExit, 40 + c.row);
     EXPECT_EQ(r.EOutlet->text().toStdString(), std::to_string(40 + c.row));
     EXPECT_EQ(r.Pro->text().toStdString(), "0.0%");
-    if (r.ESnitt) EXPECT_DOUBLE_EQ(r.ESnitt->GetFloat(), c.mean);
+    if (c.row <= 22) {
+      ASSERT_NE(r.ESnitt, nullptr);
+      EXPECT_DOUBLE_EQ(r.ESnitt->GetFloat(), c.mean);
+    }
   }
   EXPECT_EQ(f->ExitRow(25).ESnitt, nullptr);
   EXPECT_EQ(f->Running().Utgang[0].Klasse, 1);
