@@ -24,6 +24,7 @@
 #include "deliveries/LeveringCalc.h"
 #include "deliveries/MyLevering.h"
 #include "deliveries/receipt/LeveringEditRules.h"
+#include "deliveries/receipt/PalletCount.h"
 #include "fields/MyFelt.h"
 #include "fields/MySproyt.h"
 #include "foundation/entity/LoginProfile.h"
@@ -1481,8 +1482,21 @@ void TLeveringEdit::EKgVegdChange() {
 void TLeveringEdit::ENrExit() {
   if (filling_ || !isVisible() || CloseBtn->hasFocus() || IsNewDelivery()) return;
   if (ENr->GetInt() == loaded_.Number) return;
-  // Pallets made of the delivery: not counted here while the pallet table
-  // has no client call; the number is checked as for a delivery without.
+  // A delivery already on pallets carries its number on the pallet lines:
+  // the user confirms the change, or "no" puts the loaded number back.
+  const std::int32_t pallets = CountPalletsForDelivery(Rec().Header.RecNo);
+  if (pallets > 0) {
+    const std::int32_t answer = UiBridge().MessageDlg(
+        LanText("¦Levering har¦Delivery have¦¦ ") + std::to_string(pallets) +
+            LanText(" ¦paller¦pallets¦pallar¦¦") +
+            LanText(", ¦vil du virkelig endre leveringsnummer¦Do you really want to change the "
+                    "delivery number¦¦ ?"),
+        TMsgDlgType::Confirmation, mbYes | mbNo | mbCancel);
+    if (answer == mrNo) {
+      ENr->SetInt(loaded_.Number);
+      return;
+    }
+  }
   CheckNumberUnique();
 }
 

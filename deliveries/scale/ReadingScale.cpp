@@ -10,7 +10,7 @@ namespace {
 // readings.
 class TReadingScaleForm : public TVektFormBase {
  public:
-  TReadingScaleForm(const std::string& SettingsFile, TScaleReading OnReading)
+  TReadingScaleForm(const std::string& SettingsFile, TScaleReadingHandler OnReading)
       : TVektFormBase(nullptr, SettingsFile), onReading_(std::move(OnReading)) {
     setObjectName("ReadingScale");
   }
@@ -25,13 +25,13 @@ class TReadingScaleForm : public TVektFormBase {
   }
 
  private:
-  TScaleReading onReading_;
+  TScaleReadingHandler onReading_;
   std::string caption_;
 };
 
 }  // namespace
 
-QWidget* MakeReadingScale(const std::string& SettingsFile, TScaleReading OnReading) {
+QWidget* MakeReadingScale(const std::string& SettingsFile, TScaleReadingHandler OnReading) {
   return new TReadingScaleForm(SettingsFile, std::move(OnReading));
 }
 

@@ -9,11 +9,11 @@
 
 class QWidget;
 
-using TScaleReading = std::function<void(double Weight, bool Stable)>;
+using TScaleReadingHandler = std::function<void(double Weight, bool Stable)>;
 
 // The base weighing form on the scale of SettingsFile (its port opened),
 // not shown; each reading goes to OnReading.
-QWidget* MakeReadingScale(const std::string& SettingsFile, TScaleReading OnReading);
+QWidget* MakeReadingScale(const std::string& SettingsFile, TScaleReadingHandler OnReading);
 // Shows the form with its top left at Left, Top and a caption (a
 // triple-language text) it keeps whatever it shows of its readings; its
 // close and OK buttons disabled, so that it stays while it is needed.

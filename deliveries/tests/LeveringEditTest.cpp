@@ -36,6 +36,8 @@
 #include "foundation/net/dBLink.h"
 #include "members/MyMedlem.h"
 #include "members/records/MedlemRecord.h"
+#include "pallets/records/PalleItemRecord.h"
+#include "pallets/records/PalleRecord.h"
 #include "products/MyPrisGruppe.h"
 #include "products/MyVare.h"
 #include "products/records/PrisGruppeRecord.h"
@@ -63,6 +65,8 @@ class LeveringEditSession : public testsupport::AdminSession {
     UseTable(dBVare, items_);
     UseTable(dBPrisGruppe, priceGroups_);
     UseTable(dBLevering, deliveries_);
+    TableList.Add(&pallets_);
+    TableList.Add(&palletLines_);
   }
 
   void AfterBind() override {
@@ -224,6 +228,8 @@ class LeveringEditSession : public testsupport::AdminSession {
   TdBVare items_{nullptr};
   TdBPrisGruppe priceGroups_{nullptr};
   TdBLevering deliveries_{nullptr};
+  TdbView pallets_{nullptr, "Palle", PalleRecordSize};
+  TdbView palletLines_{nullptr, "PalleItem", PalleItemRecordSize};
   TLoginProfile savedProfile_;
   std::int32_t member_ = 0;
   std::int32_t group_ = 0;
@@ -506,6 +512,51 @@ TEST_F(LeveringEditSession, ANewDeliveryCancelledGivesItsProposedNumberBack) {
   EXPECT_FALSE(f);
   // Given back: the member is offered the same number again.
   EXPECT_EQ(deliveries_.GetNextDeliveryNumber(member_), proposed);
+}
+
+// A delivery already on a pallet: changing its number asks first; "no" puts
+// the loaded number back, "yes" keeps the new one. A delivery on no pallet
+// is not asked about.
+TEST_F(LeveringEditSession, ChangingTheNumberOfADeliveryOnPalletsAsksFirst) {
+  const TLeveringRecord onPallet = Delivery(610);
+  const TLeveringRecord loose = Delivery(620);
+  TPalleRecord p;
+  std::memset(&p, 0, sizeof p);
+  pallets_.InitRecord(&p);
+  p.DatoLaget = NowDateTime();
+  ASSERT_TRUE(pallets_.WriteRecord(&p));
+  TPalleItemRecord line;
+  std::memset(&line, 0, sizeof line);
+  palletLines_.InitRecord(&line);
+  line.PalleFp = p.Header.RecNo;
+  line.LevFp = onPallet.Header.RecNo;
+  line.Antall = 40;
+  ASSERT_TRUE(palletLines_.WriteRecord(&line));
+
+  QPointer<TLeveringEdit> f = Open(onPallet.Header.RecNo);
+  ASSERT_TRUE(f);
+  const std::size_t before = MessageTexts().size();
+  f->ENr->SetInt(611);
+  ui_.Answers.push_back(mrNo);
+  f->ENrExit();
+  ASSERT_EQ(MessageTexts().size(), before + 1);
+  EXPECT_NE(MessageTexts().back().find("Levering har 1 paller"), std::string::npos)
+      << MessageTexts().back();
+  EXPECT_EQ(f->ENr->GetInt(), 610);
+
+  f->ENr->SetInt(612);
+  ui_.Answers.push_back(mrYes);
+  f->ENrExit();
+  EXPECT_EQ(MessageTexts().size(), before + 2);
+  EXPECT_EQ(f->ENr->GetInt(), 612);
+
+  QPointer<TLeveringEdit> g = Open(loose.Header.RecNo);
+  ASSERT_TRUE(g);
+  const std::size_t quiet = MessageTexts().size();
+  g->ENr->SetInt(621);
+  g->ENrExit();
+  EXPECT_EQ(MessageTexts().size(), quiet);
+  EXPECT_EQ(g->ENr->GetInt(), 621);
 }
 
 TEST_F(LeveringEditSession, LeavingUnsavedAfterRoutingAsksAndStaysOnNo) {

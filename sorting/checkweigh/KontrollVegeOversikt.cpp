@@ -203,3 +203,5 @@ void TKontrollVegeOversikt::EditFormCreated(TRecordEditForm* EditForm, void* Rec
   TdBForm::EditFormCreated(EditForm, Record);
   if (auto* f = dynamic_cast<TKontrollVegeEdit*>(EditForm)) openEdit_ = f;
 }
+
+TKontrollVegeEdit* TKontrollVegeOversikt::OpenEdit() const { return openEdit_; }
