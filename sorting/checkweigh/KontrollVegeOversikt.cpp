@@ -203,3 +203,6 @@ void TKontrollVegeOversikt::EditFormCreated(TRecordEditForm* EditForm, void* Rec
   TdBForm::EditFormCreated(EditForm, Record);
   if (auto* f = dynamic_cast<TKontrollVegeEdit*>(EditForm)) openEdit_ = f;
 }
+
+// Out of line: the edit form is only declared in the header.
+TKontrollVegeEdit* TKontrollVegeOversikt::OpenEdit() const { return openEdit_; }

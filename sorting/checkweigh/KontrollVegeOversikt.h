@@ -57,7 +57,7 @@ class TKontrollVegeOversikt : public TdBForm {
   // One tick of the timer.
   void AutoTick();
   // The edit form the overview opened last (null when closed).
-  TKontrollVegeEdit* OpenEdit() const { return openEdit_; }
+  TKontrollVegeEdit* OpenEdit() const;
 
   void DoAdd() override;
   void DoDelete() override;
