@@ -186,25 +186,44 @@ bool SkipString(std::string_view s, std::size_t& i) {
   return false;
 }
 
+// The bytes that matter while skipping over an array or an object: quotes
+// and brackets. Everything else (digits, commas, blanks) is passed over in
+// a tight loop, which is most of a product list's text.
+constexpr std::array<bool, 256> MakeStructural() {
+  std::array<bool, 256> t{};
+  t[static_cast<unsigned char>('"')] = true;
+  t[static_cast<unsigned char>('[')] = true;
+  t[static_cast<unsigned char>(']')] = true;
+  t[static_cast<unsigned char>('{')] = true;
+  t[static_cast<unsigned char>('}')] = true;
+  return t;
+}
+constexpr std::array<bool, 256> Structural = MakeStructural();
+
 // Skips one value of any kind; false on a malformed value.
 bool SkipValue(std::string_view s, std::size_t& i) {
   if (i >= s.size()) return false;
   const char c = s[i];
   if (c == '"') return SkipString(s, i);
   if (c == '[' || c == '{') {
+    const unsigned char* const data = reinterpret_cast<const unsigned char*>(s.data());
+    const std::size_t n = s.size();
     int depth = 0;
-    while (i < s.size()) {
+    while (i < n) {
+      while (i + 4 <= n && !Structural[data[i]] && !Structural[data[i + 1]] &&
+             !Structural[data[i + 2]] && !Structural[data[i + 3]])
+        i += 4;
+      while (i < n && !Structural[data[i]]) ++i;
+      if (i >= n) break;
       const char d = s[i];
       if (d == '"') {
         if (!SkipString(s, i)) return false;
         continue;
       }
       if (d == '[' || d == '{') ++depth;
-      else if (d == ']' || d == '}') {
-        if (--depth == 0) {
-          ++i;
-          return true;
-        }
+      else if (--depth == 0) {
+        ++i;
+        return true;
       }
       ++i;
     }
@@ -358,6 +377,68 @@ bool ForEachItem(std::string_view raw, F&& f) {
   return false;
 }
 
+// Walks the items of an array value one at a time, with the same rules as
+// ForEachItem: the items up to a malformed one count, a value that is no
+// array has none. Several cursors walk parallel arrays in one pass.
+class TItemCursor {
+ public:
+  explicit TItemCursor(std::string_view raw) : S(raw) {
+    if (raw.empty() || raw.front() != '[') {
+      Done = true;
+      return;
+    }
+    I = 1;
+    SkipWs(S, I);
+    if (I < S.size() && S[I] == ']') Done = true;
+  }
+
+  // The next item as a number rounded half up (0 when it is no number);
+  // false when the array has no more items.
+  bool NextInt(std::int64_t& v) {
+    if (Done) return false;
+    const char* const base = S.data();
+    const char* const end = base + S.size();
+    const char* p = base + I;
+    while (p < end && IsWs(*p)) ++p;
+    // The common item: an integer of at most 18 digits that ends where the
+    // item ends, read in place.
+    const char* q = p;
+    const bool negative = q < end && *q == '-';
+    if (negative) ++q;
+    const char* const first = q;
+    std::int64_t n = 0;
+    while (q < end && q - first < 18) {
+      const unsigned digit = static_cast<unsigned char>(*q) - unsigned('0');
+      if (digit > 9) break;
+      n = n * 10 + std::int64_t(digit);
+      ++q;
+    }
+    if (q > first && (q == end || *q == ',' || *q == ']' || *q == '}' || IsWs(*q))) {
+      v = negative ? -n : n;
+      p = q;
+    } else {
+      // Anything else - a float, a string, a longer number - the general way.
+      std::size_t i = std::size_t(p - base);
+      if (!SkipValue(S, i)) {
+        Done = true;
+        return false;
+      }
+      if (!ParseRounded(S.substr(std::size_t(p - base), i - std::size_t(p - base)), v)) v = 0;
+      p = base + i;
+    }
+    while (p < end && IsWs(*p)) ++p;
+    if (p < end && *p == ',') ++p;
+    else Done = true;  // ']' ends the array; anything else ends it as malformed
+    I = std::size_t(p - base);
+    return true;
+  }
+
+ private:
+  std::string_view S;
+  std::size_t I = 0;
+  bool Done = false;
+};
+
 std::string ItemText(std::string_view item) {
   if (!item.empty() && item.front() == '"') return DecodeString(item);
   return std::string(item);
@@ -469,10 +550,9 @@ std::vector<std::string> TCeloxJson::Texts(std::string_view key) const {
 
 std::vector<std::int64_t> TCeloxJson::Ints(std::string_view key) const {
   std::vector<std::int64_t> out;
-  ForEachItem(Raw(key), [&](std::string_view item) {
-    std::int64_t v = 0;
-    out.push_back(ParseRounded(item, v) ? v : 0);
-  });
+  TItemCursor items(Raw(key));
+  std::int64_t v = 0;
+  while (items.NextInt(v)) out.push_back(v);
   return out;
 }
 
@@ -517,17 +597,19 @@ TCeloxProducts CeloxDecodeProducts(const TCeloxJson& packet) {
   if (r.TotalProd <= 0) return r;
   r.Valid = true;
   // The products are the volume items; a product without a class item
-  // counts as class 0, the waste.
-  std::size_t k = 0;
-  std::vector<std::int64_t> classes = packet.Ints("class");
-  ForEachItem(packet.Raw("volume"), [&](std::string_view item) {
-    std::int64_t v = 0;
-    if (!ParseRounded(item, v)) v = 0;
-    const std::int64_t c = k < classes.size() ? classes[k] : 0;
-    ++k;
-    if (c >= 0 && c < CeloxExitRows) r.Grams[std::size_t(c)] += v;
-  });
-  r.Products = static_cast<std::int64_t>(k);
+  // counts as class 0, the waste. Both arrays are read side by side in one
+  // pass, each number in place.
+  TItemCursor volumes(packet.Raw("volume"));
+  TItemCursor classes(packet.Raw("class"));
+  std::int64_t count = 0;
+  std::int64_t volume = 0;
+  std::int64_t cls = 0;
+  while (volumes.NextInt(volume)) {
+    if (!classes.NextInt(cls)) cls = 0;
+    ++count;
+    if (cls >= 0 && cls < CeloxExitRows) r.Grams[std::size_t(cls)] += volume;
+  }
+  r.Products = count;
   return r;
 }
 

@@ -72,8 +72,12 @@ std::string CeloxCompress(std::string_view text, int blockSize = 9);
 // Keys are compared by exact name; the first occurrence of a key counts.
 class TCeloxJson {
  public:
-  // False (and Error set) when the text is not one JSON object.
+  // False (and Error set) when the text is not one JSON object. The values
+  // are read in place: the text must outlive the reading of its keys, so a
+  // temporary string is refused at compile time.
   bool Parse(std::string_view text);
+  bool Parse(const char* text) { return Parse(std::string_view(text)); }
+  bool Parse(std::string&& text) = delete;
   const std::string& Error() const { return ErrorText; }
 
   bool Has(std::string_view key) const;

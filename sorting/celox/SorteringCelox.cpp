@@ -15,6 +15,8 @@
 #include <QVBoxLayout>
 
 #include <fstream>
+#include <future>
+#include <system_error>
 
 #include "foundation/lib/Codepage.h"
 #include "foundation/lib/ConfigFiles.h"
@@ -275,7 +277,10 @@ void TSorteringCelox::HandleMsg(const std::string& Text, bool Save) {
     return;
   }
   const std::string type = packet.Text("packetType");
-  if (Save) StorePacket(Text, type);
+  // A large packet is written to TMP on a worker while it is decoded here;
+  // the write is complete before this returns (and so before the "A").
+  std::future<void> stored;
+  if (Save) stored = StorePacket(Text, type);
   if (type == "product_list") {
     if (Save) AddLogLine("Decode ProductList");
     DecodeProductList(packet);
@@ -287,14 +292,29 @@ void TSorteringCelox::HandleMsg(const std::string& Text, bool Save) {
   }
 }
 
-void TSorteringCelox::StorePacket(const std::string& Text, const std::string& PacketType) {
+std::future<void> TSorteringCelox::StorePacket(const std::string& Text,
+                                               const std::string& PacketType) {
   // Failures to store are not the grader's concern: the packet is handled.
   const std::string folder = LocalPath(TmpFolder);
   CreateDirPath(folder);
-  const std::string path =
-      folder + "/Celox_" + CeloxFileType(PacketType) + "_" + StampCounterName();
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (out) out.write(Text.data(), static_cast<std::streamsize>(Text.size()));
+  std::string path = folder + "/Celox_" + CeloxFileType(PacketType) + "_" + StampCounterName();
+  auto write = [&Text](const std::string& file) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (out) out.write(Text.data(), static_cast<std::streamsize>(Text.size()));
+  };
+  // Small packets are written at once; a product list of a busy line is
+  // written beside its decoding. The caller keeps Text alive and waits.
+  if (Text.size() < CeloxStoreAsideBytes) {
+    write(path);
+    return {};
+  }
+  try {
+    return std::async(std::launch::async, [write, path] { write(path); });
+  } catch (const std::system_error&) {
+    // No worker to be had: the packet is written here.
+    write(path);
+    return {};
+  }
 }
 
 void TSorteringCelox::DecodeProgramList(const TCeloxJson& Packet) {

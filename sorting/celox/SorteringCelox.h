@@ -15,6 +15,8 @@
 #include <QStringList>
 
 #include <array>
+#include <cstddef>
+#include <future>
 #include <string>
 
 #include "sorting/celox/CeloxProtocol.h"
@@ -116,10 +118,16 @@ class TSorteringCelox : public TSorteringBaseQueForm {
   void BuildCeloxControls();
   void ApplyAllowedHosts();
   void ShowConnections(int Count);
-  void StorePacket(const std::string& Text, const std::string& PacketType);
+  // Writes the packet text to TMP as "Celox_<type>_<stamp>". A large text
+  // is written on a worker: the returned future must be waited for (its
+  // destructor does) before Text goes away.
+  std::future<void> StorePacket(const std::string& Text, const std::string& PacketType);
   void CeloxTick();
   bool shownCelox_ = false;
 };
+
+// Packet texts from this size on are written to TMP beside their decoding.
+inline constexpr std::size_t CeloxStoreAsideBytes = 256 * 1024;
 
 // Registers the Celox line's screen ("TSorteringCelox").
 void RegisterCeloxScreens();

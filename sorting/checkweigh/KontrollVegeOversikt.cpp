@@ -204,4 +204,5 @@ void TKontrollVegeOversikt::EditFormCreated(TRecordEditForm* EditForm, void* Rec
   if (auto* f = dynamic_cast<TKontrollVegeEdit*>(EditForm)) openEdit_ = f;
 }
 
+// Out of line: the edit form is only declared in the header.
 TKontrollVegeEdit* TKontrollVegeOversikt::OpenEdit() const { return openEdit_; }

@@ -224,7 +224,7 @@ double ScaleInputValue(const TScaleInput& Input,
   return scale(Input.A) - scale(Input.B) + scale(Input.C) - row(Input.D) - row(Input.E);
 }
 
-std::optional<double> ScaleTick(TScaleState& State, const TScaleReading& Reading) {
+std::optional<double> ScaleTick(TScaleState& State, const TScaleSample& Reading) {
   const double r = Reading.Reading;
   if (Reading.RunningTotal) return r;
   if (r < 0.15 && State.LastLoad > 0.6) {

@@ -194,7 +194,7 @@ struct TScaleState {
   double EndReading = 0;
 };
 // What the scale form reports on a tick.
-struct TScaleReading {
+struct TScaleSample {
   double Reading = 0;
   bool Stable = false;
   bool RunningTotal = false;
@@ -203,7 +203,7 @@ struct TScaleReading {
 // the shown value stays. A running total is shown as it comes; a reading
 // below 0.15 kg after a load above 0.6 kg adds that load to the offset (the
 // load was taken off); a stable reading is the new load.
-std::optional<double> ScaleTick(TScaleState& State, const TScaleReading& Reading);
+std::optional<double> ScaleTick(TScaleState& State, const TScaleSample& Reading);
 // The scale shows 0 kg for the load on it.
 void ResetScaleState(TScaleState& State, double LastStable);
 // At the start of a batch: a load lying on the scale when the last batch

@@ -16,6 +16,9 @@
 #include <QRandomGenerator>
 #include <QShowEvent>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -755,12 +758,22 @@ void TSorteringBaseQueForm::RecalcTotals() {
 void TSorteringBaseQueForm::AddLogLine(const std::string& Text) {
   if (cPauseMessages->isChecked()) return;
   DebugError(Text);
-  QStringList lines = MLog->toPlainText().split('\n');
-  if (MLog->toPlainText().isEmpty()) lines.clear();
-  if (lines.size() > kLogMaxLines)
-    while (lines.size() > kLogKeepLines) lines.removeLast();
-  lines.prepend(QString::fromStdString(TimeToHHMMSS(Now()) + " " + Text));
-  MLog->setPlainText(lines.join('\n'));
+  // The newest line goes in at the top of the log's document, without
+  // rebuilding and laying out the whole log for every line (a grader's
+  // packets write several lines each).
+  QTextDocument* doc = MLog->document();
+  doc->setUndoRedoEnabled(false);
+  const bool empty = doc->isEmpty();
+  if (!empty && doc->blockCount() > kLogMaxLines) {
+    QTextCursor cut(doc->findBlockByNumber(kLogKeepLines - 1));
+    cut.movePosition(QTextCursor::EndOfBlock);
+    cut.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cut.removeSelectedText();
+  }
+  const QString line = QString::fromStdString(TimeToHHMMSS(Now()) + " " + Text);
+  QTextCursor top(doc);
+  top.movePosition(QTextCursor::Start);
+  top.insertText(empty ? line : line + QLatin1Char('\n'));
 }
 
 void TSorteringBaseQueForm::BtnCopyLogClick() {

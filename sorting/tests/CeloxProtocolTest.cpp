@@ -129,7 +129,8 @@ TEST(CeloxJson, WindowsTextAndEscapesGiveTheSameLetters) {
   for (const std::string& name : {std::string("\"Gr\xF8nn\""), std::string("\"Gr\\u00f8nn\""),
                                  std::string("\"Gr\\u00F8nn\""), std::string("\"Gr\xC3\xB8nn\"")}) {
     TCeloxJson j;
-    ASSERT_TRUE(j.Parse("{\"classWasteMetaName\":" + name + "}")) << name;
+    const std::string text = "{\"classWasteMetaName\":" + name + "}";
+    ASSERT_TRUE(j.Parse(text)) << name;
     EXPECT_EQ(j.Text("classWasteMetaName"), "Grønn") << name;
   }
 }
@@ -184,7 +185,8 @@ TEST(CeloxProgram, WithoutNamesOrBeyondTheRows) {
 
   std::string names;
   for (int k = 1; k <= 30; ++k) names += (k > 1 ? ",\"C" : "\"C") + std::to_string(k) + "\"";
-  ASSERT_TRUE(j.Parse("{\"classMetaName\":[" + names + "]}"));
+  const std::string text = "{\"classMetaName\":[" + names + "]}";
+  ASSERT_TRUE(j.Parse(text));
   p = CeloxDecodeProgram(j);
   ASSERT_EQ(p.Classes.size(), 26u);
   EXPECT_EQ(p.Classes[25].Name, "C26");
@@ -217,9 +219,52 @@ TEST(CeloxProducts, GramsPerClass) {
   }
 }
 
+// The volume and class arrays are read side by side in one pass: every
+// form an item may take keeps the two in step.
+TEST(CeloxProducts, ItemsOfEveryFormKeepVolumesAndClassesInStep) {
+  struct Case {
+    const char* text;
+    std::int64_t products;
+    std::vector<std::pair<int, std::int64_t>> grams;  // class, grams; others 0
+  } cases[] = {
+      // Keys in another order, blanks and line breaks around the items.
+      {"{\"class\" : [ 1 ,\n2\t,3 ] ,\"volume\":[\r\n 100 , 200,\n300 ],\"total_prod\":3}", 3,
+       {{1, 100}, {2, 200}, {3, 300}}},
+      // Negative, fractional and exponent numbers, and numbers in strings.
+      {R"({"total_prod":4,"volume":[-120,99.5,1.5e2,"250"],"class":[1,"2",2.4,-0]})", 4,
+       {{1, -120}, {2, 250}, {0, 250}}},
+      // Strings with commas, brackets and escapes, and an object, are one
+      // item each: they count 0 and the items after them stay in step.
+      {R"({"total_prod":4,"volume":["a,]b",{"v":[1,2]},"\u0031\"0",400],)"
+       R"("class":[5,"x\"]",[6,7],8]})",
+       4, {{8, 400}}},
+      // Numbers longer than the common case.
+      {R"({"total_prod":2,"volume":[000000000000000000100,123456789012345678],"class":[1,0]})", 2,
+       {{1, 100}, {0, 123456789012345678}}},
+      // A malformed volume array ends at its last good item; a class array
+      // that ends early, or is no array, leaves the rest as waste.
+      {R"({"total_prod":3,"volume":[100 200,300],"class":[4,4,4]})", 1, {{4, 100}}},
+      {R"({"total_prod":3,"volume":[100,200,300],"class":[4 5]})", 3, {{4, 100}, {0, 500}}},
+      {R"({"total_prod":2,"volume":[100,200],"class":"4"})", 2, {{0, 300}}},
+      {R"({"total_prod":2,"volume":[],"class":[1,2]})", 0, {}},
+      {R"({"total_prod":2,"volume":7,"class":[1,2]})", 0, {}},
+  };
+  for (const Case& c : cases) {
+    TCeloxJson j;
+    ASSERT_TRUE(j.Parse(c.text)) << c.text;
+    const TCeloxProducts r = CeloxDecodeProducts(j);
+    EXPECT_TRUE(r.Valid) << c.text;
+    EXPECT_EQ(r.Products, c.products) << c.text;
+    std::array<std::int64_t, CeloxExitRows> want{};
+    for (auto [cls, g] : c.grams) want[std::size_t(cls)] = g;
+    EXPECT_EQ(r.Grams, want) << c.text;
+  }
+}
+
 TEST(CeloxProducts, LargeListAddsUp) {
   TCeloxJson j;
-  ASSERT_TRUE(j.Parse(CeloxProductListText(100000)));
+  const std::string text = CeloxProductListText(100000);
+  ASSERT_TRUE(j.Parse(text));
   const TCeloxProducts r = CeloxDecodeProducts(j);
   EXPECT_EQ(r.Products, 100000);
   std::array<std::int64_t, CeloxExitRows> want{};
