@@ -330,7 +330,11 @@ TEST_F(SorteringTable, OverweightGoesToTheMarkedSortingsAndTheirDeliveries) {
   EXPECT_TRUE(LockedByOther(free1));
   EXPECT_TRUE(LockedByOther(settled));
 
-  // At level 11 the settled one is changed too.
+  // At level 11 the settled one is changed too. The other client lets go
+  // of its locks first: the server frees a closed link's locks only when it
+  // has noticed the close, which may come after the next request.
+  ASSERT_TRUE(Other().UnlockRecord(sortering_.TableNo, free1));
+  ASSERT_TRUE(Other().UnlockRecord(sortering_.TableNo, settled));
   other_.reset();
   otherSocket_.reset();
   CurrentUser.Level = 11;
