@@ -21,6 +21,7 @@
 #include "foundation/lib/Sscc.h"
 #include "foundation/lib/Codepage.h"
 #include "foundation/lib/WorkFolder.h"
+#include "deliveries/records/LeveringRecord.h"
 #include "pallets/MyFraktBrev.h"
 #include "pallets/MyPalle.h"
 #include "pallets/MyPalleItem.h"
@@ -515,6 +516,102 @@ TEST_F(PalleTable, ThePalletsLinesAreListedByRecordNumberAndAsPrintableColumns) 
   auto fresh = Zeroed<TPalleItemRecord>();
   lines_.InitRecord(&fresh);
   EXPECT_EQ(fresh.Dato, TodayDayNumber());
+}
+
+TEST_F(PalleTable, TheLineFunctionsWorkOnTheLinesRealLinks) {
+  // A waybill with one line; pallet a's two lines go out on it.
+  auto w = Zeroed<TFraktBrevRecord>();
+  waybills_.TdbView::InitRecord(&w);
+  w.FraktBrevNr = 88;
+  ASSERT_TRUE(waybills_.TdbView::WriteRecord(&w));
+  TdbView waybillLines(nullptr, "FraktbrevItem", FraktbrevItemRecordSize);
+  waybillLines.TableNo = static_cast<std::int16_t>(BindByName("FraktbrevItem").empty()
+                                                       ? 0
+                                                       : std::stoi(BindByName("FraktbrevItem")[0]));
+  ASSERT_GT(waybillLines.TableNo, 0);
+  auto wl = Zeroed<TFraktbrevItemRecord>();
+  waybillLines.InitRecord(&wl);
+  wl.FraktBrevFp = w.Header.RecNo;
+  ASSERT_TRUE(waybillLines.WriteRecord(&wl));
+
+  TPalleRecord a = NewPallet();
+  ASSERT_TRUE(pallets_.ReadAndLock(a.Header.RecNo, &a));
+  a.FraktBrevFp = w.Header.RecNo;
+  ASSERT_TRUE(pallets_.WriteRecord(&a));
+  const TPalleRecord b = NewPallet();
+  const std::int32_t l1 = NewLine(a.Header.RecNo, "Aroma", 40, 4.0);
+  const std::int32_t l2 = NewLine(a.Header.RecNo, "Aroma", 10, 4.0, 41.25);
+  for (std::int32_t fp : {l1, l2}) {
+    TPalleItemRecord l{};
+    ASSERT_TRUE(lines_.ReadAndLock(fp, &l));
+    l.FraktBrevItemFp = wl.Header.RecNo;
+    l.FraktBrevNr = 88;
+    l.VareFp = 77;
+    ASSERT_TRUE(lines_.WriteRecord(&l));
+  }
+
+  std::int32_t count = 0;
+  double packages = 0, kg = 0;
+  ASSERT_TRUE(lines_.GetFraktbrevItemPalletTotals(wl.Header.RecNo, count, packages, kg));
+  EXPECT_EQ(count, 1);
+  EXPECT_DOUBLE_EQ(packages, 50);
+  EXPECT_DOUBLE_EQ(kg, 160 + 41.25);
+  EXPECT_EQ(lines_.CountLinesOnWaybill(a.Header.RecNo), 2);
+  EXPECT_TRUE(lines_.PalletLinesLinked(a.Header.RecNo));
+  EXPECT_TRUE(lines_.PalletLinesNotLinked(b.Header.RecNo));
+  EXPECT_TRUE(lines_.PalletOnWaybill(a.Header.RecNo));
+  EXPECT_FALSE(lines_.PalletOnWaybill(b.Header.RecNo));
+  std::int32_t item = 0;
+  ASSERT_TRUE(lines_.GetPalletItemFp(a.Header.RecNo, item));
+  EXPECT_EQ(item, 77);
+  EXPECT_FALSE(lines_.GetPalletItemFp(b.Header.RecNo, item));
+  EXPECT_FALSE(lines_.GetPalletItemFp(0, item));
+
+  std::string missing;
+  EXPECT_FALSE(lines_.CheckWaybillDeliveryNumbers(w.Header.RecNo, missing));
+  EXPECT_TRUE(Has(missing, std::to_string(l1))) << missing;
+  EXPECT_TRUE(Has(missing, std::to_string(l2))) << missing;
+
+  // Off the waybill line: the lines lose their link and waybill number.
+  EXPECT_EQ(lines_.RemoveFromFraktbrevItem(a.Header.RecNo, wl.Header.RecNo, "admin Removed"), 2);
+  EXPECT_EQ(lines_.CountLinesOnWaybill(a.Header.RecNo), 0);
+  EXPECT_EQ(Stored<TPalleItemRecord>(lines_, l1).FraktBrevItemFp, 0);
+  EXPECT_EQ(Stored<TPalleItemRecord>(lines_, l1).FraktBrevNr, 0);
+  EXPECT_TRUE(lines_.CheckWaybillDeliveryNumbers(w.Header.RecNo, missing));
+  EXPECT_EQ(missing, "");
+
+  // Combining: the lines move to the other pallet.
+  EXPECT_EQ(lines_.MovePalletLines(a.Header.RecNo, b.Header.RecNo), 2);
+  EXPECT_EQ(Stored<TPalleItemRecord>(lines_, l2).PalleFp, b.Header.RecNo);
+  EXPECT_TRUE(pallets_.IsPalletEmpty(a.Header.RecNo));
+  EXPECT_EQ(lines_.MovePalletLines(a.Header.RecNo, b.Header.RecNo), 0);
+}
+
+TEST_F(PalleTable, TheLinesOfADeliveryFollowItsGrower) {
+  TdbView deliveries(nullptr, "Levering", LeveringRecordSize);
+  const auto bound = BindByName("Levering");
+  ASSERT_FALSE(bound.empty());
+  deliveries.TableNo = static_cast<std::int16_t>(std::stoi(bound[0]));
+  auto d = Zeroed<TLeveringRecord>();
+  deliveries.InitRecord(&d);
+  d.LeveringNr = 321;
+  d.MedlemFp = 5;
+  d.MedlemNr = 105;
+  d.ProdusentNavn.set("Nedre Gard");
+  ASSERT_TRUE(deliveries.WriteRecord(&d));
+  const TPalleRecord p = NewPallet();
+  const std::int32_t mine = NewLine(p.Header.RecNo, "Aroma", 40, 4.0, 0, d.Header.RecNo);
+  const std::int32_t other = NewLine(p.Header.RecNo, "Aroma", 40, 4.0, 0, 0);
+
+  EXPECT_EQ(lines_.UpdateLinesForDelivery(d.Header.RecNo), 1);
+  const auto l = Stored<TPalleItemRecord>(lines_, mine);
+  EXPECT_EQ(l.LevNr, 321);
+  EXPECT_EQ(l.MedlemNr, 105);
+  EXPECT_EQ(l.MedlemFp, 5);
+  EXPECT_EQ(l.MedlemNavn.get(), "Nedre Gard");
+  EXPECT_EQ(Stored<TPalleItemRecord>(lines_, other).MedlemNr, 0);
+  EXPECT_EQ(lines_.UpdateLinesForDelivery(d.Header.RecNo), 0) << "nothing left to change";
+  EXPECT_EQ(lines_.UpdateLinesForDelivery(0), 0);
 }
 
 TEST_F(PalleTable, TheExportWritesTheBackupInfoThenEachPalletWithItsLines) {
