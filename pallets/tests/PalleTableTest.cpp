@@ -25,6 +25,7 @@
 #include "pallets/MyFraktBrev.h"
 #include "pallets/MyPalle.h"
 #include "pallets/MyPalleItem.h"
+#include "pallets/PalleItemEdit.h"
 #include "shell/records/ServerFunctions.h"
 #include "shell/records/SystemConfigRecord.h"
 #include "testsupport/AdminSession.h"
@@ -712,6 +713,25 @@ TEST_F(PalleTable, APalletWithoutAValidSsccPrintsWithoutTheBarcodeAfterOneMessag
   EXPECT_TRUE(Has(MessageTexts().back(), "not 18/20 digits")) << MessageTexts().back();
   EXPECT_EQ(pdftest::ReadBarcodes(file), "");
   EXPECT_TRUE(Has(pdftest::PdfText(file), "PalletNo"));
+}
+
+TEST_F(PalleTable, TheLineFormRepairsTheLinesTwoLinks) {
+  RegisterPalletTableForms();
+  const TPalleRecord from = NewPallet();
+  const TPalleRecord to = NewPallet();
+  const std::int32_t line = NewLine(from.Header.RecNo, "Aroma", 40, 4.0);
+  auto* form = dynamic_cast<TPalleItemEdit*>(lines_.OpenEditFormByFp(nullptr, line, 0, 0, ""));
+  ASSERT_NE(form, nullptr) << "the table's maker gives the line form";
+  form->show();
+  EXPECT_EQ(form->EPalleFp->GetInt(), from.Header.RecNo);
+  EXPECT_EQ(form->EFraktBrevItemFp->GetInt(), 0);
+  form->EPalleFp->SetInt(to.Header.RecNo);
+  form->EFraktBrevItemFp->SetInt(9);
+  form->OKBtn->click();
+  const auto stored = Stored<TPalleItemRecord>(lines_, line);
+  EXPECT_EQ(stored.PalleFp, to.Header.RecNo);
+  EXPECT_EQ(stored.FraktBrevItemFp, 9);
+  EXPECT_EQ(stored.VareNavn.get(), "Aroma") << "the other fields stay as they were";
 }
 
 }  // namespace

@@ -37,6 +37,7 @@
 #include "deliveries/SmallDialogs.h"
 #include "deliveries/scale/ScaleScreens.h"
 #include "deliveries/scale/ScaleFormScreens.h"
+#include "pallets/PalleItemEdit.h"
 #include "products/VareTools.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
@@ -119,6 +120,7 @@ void RegisterUiForms() {
   RegisterScaleFormsForLayoutCheck();
   RegisterRampFormsForLayoutCheck();
   RegisterOrderDialogFormsForLayout();
+  RegisterPalletTableFormsForLayout();
   RegisterOrderListFormsForLayout();
 }
 
