@@ -73,6 +73,7 @@ void RegisterAllGroups() {
     RegisterOrderListFunctions();
     RegisterReceiptFunctions();
     RegisterCheckWeighingFunctions();
+    RegisterPalletFunctions();
   });
 }
 

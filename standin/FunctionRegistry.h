@@ -239,3 +239,4 @@ void RegisterSortingFunctions();       // sortings: list 1002, delivery sorted, 
 void RegisterOrderFunctions();         // customer orders: functions, lines, members' own orders
 void RegisterOrderListFunctions();     // the lists of customer orders
 void RegisterReceiptFunctions();       // the goods receipt's questions to other tables (pallets of a delivery)
+void RegisterPalletFunctions();        // pallets and pallet lines: numbers, lookups, lines, lists

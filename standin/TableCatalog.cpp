@@ -92,6 +92,7 @@ std::vector<TTableDef> BuildCatalog() {
   AddCropNoteViews(out);
   AddSortingViews(out);
   AddCheckWeighingViews(out);
+  AddPalletViews(out);
   // Last: the multi-system views add numbered views to tables whose own
   // views the groups above set.
   AddMultiSystemViews(out);

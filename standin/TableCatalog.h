@@ -95,6 +95,8 @@ void AddFieldViews(std::vector<TTableDef>& Catalog);
 void AddCropNoteViews(std::vector<TTableDef>& Catalog);
 // The sorting list (SortingFunctions.cpp).
 void AddSortingViews(std::vector<TTableDef>& Catalog);
+// The pallet lines' lists of one pallet (PalletFunctions.cpp).
+void AddPalletViews(std::vector<TTableDef>& Catalog);
 
 // Names of the tables with a special role on the server.
 inline constexpr const char* kTextTableName = "TEXT";

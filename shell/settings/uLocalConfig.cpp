@@ -10,6 +10,7 @@
 #include "codes/CodeFields.h"
 #include "codes/MyFK.h"
 #include "deliveries/serial/ComPort.h"
+#include "pallets/MyPalle.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/Codepage.h"
 #include "foundation/lib/ConfigFiles.h"
@@ -112,6 +113,7 @@ void ApplyLocalConfigCopies() {
   LoginTiming.NormalIdleMinutes = LocalConfig.Normal_Login_Min;
   Use_OutlookDirect = LocalConfig.Use_OutlookDirect;
   OverridePDFEmail = LocalConfig.OverridePDFEmail;
+  TdBPalle::Settings().Position = LocalConfig.Position;
 }
 
 void ReadLocalConfig() {

@@ -12,6 +12,7 @@
 #include "foundation/net/dBLink.h"
 #include "members/MedlemEdit.h"
 #include "products/MyPrisGruppe.h"
+#include "pallets/MyPalle.h"
 #include "products/MyVare.h"
 #include "products/VareBookInTouch.h"
 #include "ui/output/SmsGateway.h"
@@ -48,6 +49,12 @@ void ApplyAll() {
     vare.Tillegg[static_cast<std::size_t>(i)] = SystemConfig.VareTillegg[i].get();
   vare.Gs1Prefix = SystemConfig.GS1;
   vare.ReseptInUse = SystemConfig.ReseptInUse != 0;
+  // The pallet rules: the own company, GS1 prefix and GLN, the default type.
+  TPalletContext& pallets = TdBPalle::Settings();
+  pallets.FirmaNavn = SystemConfig.Name.get();
+  pallets.Gs1Prefix = SystemConfig.GS1;
+  pallets.EgenGln = SystemConfig.GLN;
+  pallets.PalleTypeDefault = SystemConfig.PalleType;
   // The titles of the ten additions of the fruit out-prices.
   std::array<std::string, FruktUtPrisTillegg> additions;
   for (int i = 0; i < FruktUtPrisTillegg; ++i)

@@ -275,14 +275,15 @@ TEST_F(AdminToolsTest, PalletItemCleanUpInTestModeReportsWithoutDeleting) {
 
   TShown question, result;
   AnswerThenOk(question, mrNo, result);
-  EXPECT_EQ(tools_->CleanPalleItems(), 0);
+  // The trial run gives the number of lines it would clean up.
+  EXPECT_EQ(tools_->CleanPalleItems(), 1);
   EXPECT_EQ(question.Text, "Test = Nei, Endre data = Ja");
   const std::string clip = QApplication::clipboard()->text().toStdString();
   EXPECT_NE(clip.find("Palleelement " + std::to_string(orphan) + ": palle " +
                       std::to_string(pallet + 9) + " finnes ikke"),
             std::string::npos)
       << clip;
-  EXPECT_EQ(result.Text, "0 unused palleitems deleted\r\n\r\n" + clip);
+  EXPECT_EQ(result.Text, "1 unused palleitems deleted\r\n\r\n" + clip);
   std::string again(PalleItemRecordSize, '\0');
   EXPECT_TRUE(palleItem_->GetRecord(orphan, again.data()));
 }

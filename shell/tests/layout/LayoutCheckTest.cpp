@@ -40,6 +40,7 @@
 #include "deliveries/receipt/ReceiptDialogs.h"
 #include "deliveries/scale/ScaleScreens.h"
 #include "deliveries/scale/ScaleFormScreens.h"
+#include "pallets/PalleItemEdit.h"
 #include "products/VareTools.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
@@ -128,6 +129,7 @@ void RegisterUiForms() {
   RegisterScaleFormsForLayoutCheck();
   RegisterRampFormsForLayoutCheck();
   RegisterOrderDialogFormsForLayout();
+  RegisterPalletTableFormsForLayout();
   RegisterOrderListFormsForLayout();
   RegisterCeloxFormsForLayout();
   RegisterCheckWeighingFormsForLayout();
