@@ -23,6 +23,7 @@
 #include "foundation/lib/MyString.h"
 #include "members/records/MedlemRecord.h"
 #include "orders/records/BestillingRecord.h"
+#include "pallets/records/FraktBrevRecord.h"
 #include "products/records/KvoteRecord.h"
 #include "products/records/VareRecord.h"
 #include "shell/records/MyUser.h"
@@ -234,6 +235,10 @@ const TFunctionRights kFunctionRights[] = {
     {"KasseVegd", KasseVegdFn::RemoveWeighing, lkOffice, Staff(kSave, aReceiveFruit, aSorting1)},
     {"KasseVegd", KasseVegdFn::SetMachineAndTime, lkOffice, Staff(kSave, aReceiveFruit, aSorting1)},
     {"KasseBest", KasseBestFn::MakeOpeningStatus, lkOffice, Staff(kSave, aCrates)},
+    // Waybills: new numbers are drawn by those who make waybills; the
+    // recount after a pallet changed writes waybill lines and orders.
+    {"FraktBrev", FraktBrevFn::NewNumber, lkOffice, Staff(kSave, aWaybills)},
+    {"FraktBrev", FraktBrevFn::UpdateFromPallet, lkOffice, Staff(kSave, aPallets, aWaybills)},
     // The system settings: read by every login (their secrets by the
     // secrets' rule), stored with "System oppsett".
     {"", ServerFn::LoadSystemConfig, lkEveryone, Staff(0)},
