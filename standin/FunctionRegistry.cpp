@@ -74,6 +74,7 @@ void RegisterAllGroups() {
     RegisterReceiptFunctions();
     RegisterCheckWeighingFunctions();
     RegisterPalletFunctions();
+    RegisterWaybillFunctions();
   });
 }
 

@@ -240,3 +240,4 @@ void RegisterOrderFunctions();         // customer orders: functions, lines, mem
 void RegisterOrderListFunctions();     // the lists of customer orders
 void RegisterReceiptFunctions();       // the goods receipt's questions to other tables (pallets of a delivery)
 void RegisterPalletFunctions();        // pallets and pallet lines: numbers, lookups, lines, lists
+void RegisterWaybillFunctions();       // waybills: numbers, finished state, recount after a pallet
