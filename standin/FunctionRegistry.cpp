@@ -69,6 +69,7 @@ void RegisterAllGroups() {
     RegisterCropNoteFunctions();
     RegisterOrderFunctions();
     RegisterOrderListFunctions();
+    RegisterCheckWeighingFunctions();
   });
 }
 

@@ -68,6 +68,7 @@
 #include "fields/FeltEdit.h"
 #include "orders/OrderScreens.h"
 #include "orders/OrderListScreens.h"
+#include "sorting/KontrollVegeScreens.h"
 #include "ui/print/PrintDialogs.h"
 
 namespace {
@@ -120,6 +121,7 @@ void RegisterUiForms() {
   RegisterRampFormsForLayoutCheck();
   RegisterOrderDialogFormsForLayout();
   RegisterOrderListFormsForLayout();
+  RegisterCheckWeighingFormsForLayout();
 }
 
 // ---------------------------------------------------------------------------
