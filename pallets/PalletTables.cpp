@@ -3,10 +3,12 @@
 #include "foundation/entity/TableMakers.h"
 #include "pallets/MyFraktBrev.h"
 #include "pallets/MyPalle.h"
+#include "pallets/PalletScreens.h"
 
 void RegisterPalletTables() {
   RegisterTableClass<TdBPalle>("Palle", dBPalle);
   RegisterTableClass<TdBFraktbrevItem>("FraktbrevItem", dBFraktbrevItem);
   RegisterTableClass<TdBFraktBrev>("FraktBrev", dBFraktBrev);
   RegisterTableClass<TdBPalleItem>("PalleItem", dBPalleItem);
+  RegisterPalletScreens();
 }

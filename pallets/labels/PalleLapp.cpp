@@ -416,6 +416,16 @@ bool EndJob(std::unique_ptr<TPalleLapp> Lapp, const TPalletLabelOutput& Output) 
 
 }  // namespace palletlabel
 
+namespace palletlabel {
+TPalletLabelOutput& TouchOutput() {
+  static TPalletLabelOutput output{TPalletLabelOutput::Printer, {}};
+  return output;
+}
+}  // namespace palletlabel
+
+TPalletLabelOutput PalletLabelOutputForTouch() { return TouchOutput(); }
+void SetPalletLabelOutputForTouch(const TPalletLabelOutput& Output) { TouchOutput() = Output; }
+
 void FillProductLabel(TdBPalle& Palle, TPalleLapp& Lapp, const std::string& ExtraText, const TPalleRecord& Pallet) {
   Lapp.SetSscc(Pallet.Gs1Prefix, Pallet.PalleNr);
   TPalletSummary summary;

@@ -40,6 +40,11 @@ struct TPalletLabelOutput {
   static TPalletLabelOutput ToPdf(const std::string& File) { return {Pdf, File}; }
 };
 
+// Where the touch booking's labels go: the printer, or the PDF file a
+// test names here.
+TPalletLabelOutput PalletLabelOutputForTouch();
+void SetPalletLabelOutputForTouch(const TPalletLabelOutput& Output);
+
 class TPalleLapp : public QObject {
   Q_OBJECT
  public:

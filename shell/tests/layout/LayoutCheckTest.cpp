@@ -68,6 +68,7 @@
 #include "fields/FeltEdit.h"
 #include "orders/OrderScreens.h"
 #include "orders/OrderListScreens.h"
+#include "pallets/PalletScreens.h"
 #include "sorting/KontrollVegeScreens.h"
 #include "ui/print/PrintDialogs.h"
 
@@ -122,6 +123,7 @@ void RegisterUiForms() {
   RegisterOrderDialogFormsForLayout();
   RegisterOrderListFormsForLayout();
   RegisterCheckWeighingFormsForLayout();
+  RegisterPalletFormsForLayout();
 }
 
 // ---------------------------------------------------------------------------
