@@ -4,23 +4,118 @@
 // The main form creates one object of each class at the first login, adds
 // it to the table list and binds it to its server table; the global
 // reference below then points to it (null until then).
+//
+// The numbered server functions below run on the user-interface thread and
+// block on the server link; record numbers are the server's fp values. None
+// of them shows a message except ConfirmIfUnfinished.
 
 #include <cstdint>
+#include <string>
 
 #include "foundation/entity/dBView.h"
+#include "members/records/MedlemRecord.h"
 #include "pallets/records/FraktBrevRecord.h"
 #include "pallets/records/FraktbrevItemRecord.h"
 
-// Waybills of table "FraktBrev".
+class QWidget;
+
+// The numbered functions of table "FraktBrev" (general query).
+namespace FraktBrevFn {
+inline constexpr std::int16_t NumberOfFp = 2003;       // I1 fp -> I2 waybill number
+inline constexpr std::int16_t FinishedState = 2004;    // I1 fp -> I1 finished, I2 pallets, I3 reported, S1 missing
+inline constexpr std::int16_t OrderNumbers = 2005;     // I1 fp -> S1 order numbers
+inline constexpr std::int16_t PalletPoolMessage = 2006;  // I1 fp -> S1 the pallet-pool report
+inline constexpr std::int16_t NewNumber = 2007;        // I1 member fp -> I1 number, S1 code, S2 error
+inline constexpr std::int16_t CheckForDispatch = 2008;  // I1 fp -> I1 1 = errors, S1 the list
+inline constexpr std::int16_t UpdateFromPallet = 2009;  // I1 pallet fp -> S1 orders, S2 waybills changed
+}  // namespace FraktBrevFn
+
+// The numbered functions of table "FraktbrevItem" (buffer query).
+namespace FraktbrevItemFn {
+inline constexpr std::int16_t PrintLine = 2001;        // I1 line fp, 542-byte print line
+inline constexpr std::int32_t PrintLineSize = 542;
+}  // namespace FraktbrevItemFn
+
+// Waybills of table "FraktBrev". A new or copied waybill is stored as soon as
+// its edit form opens (its lines need its record number); its documents show
+// as the document-index list.
 class TdBFraktBrev : public TdbView {
  public:
   explicit TdBFraktBrev(TEntityWindow* Owner = nullptr);
+
+  // Number, buyer and date (dd.mm.yyyy), one blank between them.
+  void GetRecordText(const void* Record, std::string& Text) override;
+  // A copy gets waybill number 0.
+  void PrepareCopy(TLinkView* View, void* Record, std::int32_t SourceFp) override;
+  // Nothing: the waybill has its own printout.
+  bool PrintRecord(TEntityWindow* Form, TEntityPrint* Print, const void* Record,
+                   bool IncludeText) override;
+  // CanEditFraktBrev: the rule by state, age and user level.
+  bool CanEdit(TRecordEditForm* EditForm, TLinkView* View, const void* Record,
+               std::string& Reason) override;
+  // The defaults of a new waybill: dated now, received today, the own
+  // company (or the sub-packer's user) as sender, the transport settings.
+  void InitRecord(void* Record) override;
+
+  // One party block from a member: name, number, record number, GLN, the
+  // number as code, the address as one line joined by ", ", post number and
+  // place.
+  static void SetSenderFromMember(TFraktBrevRecord& FraktBrev, const TMedlemRecord& Medlem);
+  static void SetBuyerFromMember(TFraktBrevRecord& FraktBrev, const TMedlemRecord& Medlem);
+
+  // A new waybill number drawn by the server for the member (function 2007);
+  // Code goes to SupplierKode. True when the number is above 0; Error is
+  // "ERROR" when the request failed, else the server's text.
+  bool GetFraktBrevNr(std::int32_t MedlemFp, std::int32_t& Nr, std::string& Code,
+                      std::string& Error);
+  // The waybill number of a record (function 2003); 0 for a record number
+  // not above 0 or a failed request.
+  std::int32_t GetFraktBrevNrOfFp(std::int32_t Fp);
+  // Function 2004: true when the server answers finished; the pallets on
+  // the waybill, what is missing and the pallets already reported.
+  bool GetFinishedState(std::int32_t Fp, std::int32_t& Pallets, std::string& Reason,
+                        std::int32_t& Reported);
+  // True when the waybill is finished; otherwise asks whether to go on with
+  // Action (a text in the current language) and answers yes or no.
+  bool ConfirmIfUnfinished(QWidget* Owner, std::int32_t Fp, const std::string& Action);
+  // The waybill's order numbers as text (function 2005); empty for a record
+  // number not above 0 or a failed request.
+  std::string GetOrderNumbersText(std::int32_t Fp);
+  // The waybill's pallet-pool report (function 2006); true when not blank.
+  bool GetPalletPoolMessage(std::int32_t Fp, std::string& Text);
+  // Function 2008: true when the server found errors (listed in Errors).
+  bool CheckForDispatch(std::int32_t Fp, std::string& Errors);
+  // Function 2009 after a pallet's contents changed: drops the pallet and
+  // exactly the orders and waybills the server names from their caches.
+  // False for a record number not above 0 or a failed request.
+  bool UpdateFromPallet(std::int32_t PalleFp);
+  // The order chooser of the manual sorting station: true when an order was
+  // chosen (its record number in BestillingFp).
+  bool ChooseOrder(QWidget* Owner, std::int16_t ViewNr, const std::string& Filter,
+                   std::int32_t& BestillingFp);
 };
 
-// Waybill lines of table "FraktbrevItem".
+// Waybill lines of table "FraktbrevItem"; edited through the waybill and the
+// order, never in a form of their own.
 class TdBFraktbrevItem : public TdbView {
  public:
   explicit TdBFraktbrevItem(TEntityWindow* Owner = nullptr);
+
+  // Quantity, unit and item text, one blank between them.
+  void GetRecordText(const void* Record, std::string& Text) override;
+  bool PrintRecord(TEntityWindow* Form, TEntityPrint* Print, const void* Record,
+                   bool IncludeText) override;
+  // Allowed for a new line or with the user's right to change waybill lines.
+  bool CanEdit(TRecordEditForm* EditForm, TLinkView* View, const void* Record,
+               std::string& Reason) override;
+  // No form: lines are edited through the waybill and the order.
+  TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
+                                  std::int32_t Left, std::int16_t TableNo, void* Record,
+                                  const std::string& Caption) override;
+
+  // The line's 542-byte print line from the server (function 2001); true
+  // when the transaction succeeds.
+  bool GetPrintLine(std::int32_t Fp, void* Line);
 };
 
 // The program's table objects.

@@ -60,7 +60,12 @@ class TdBPalle : public TdbView {
   // registration.
   static TEditFormMakerSlot<TdBPalle>& EditFormMaker();
 
-  // The settings and login values the pallet rules read, as they stand now.
+  // The settings and login values the start-up hands to the pallet rules
+  // (company, GS1 prefix, GLNs, default pallet type, packing-house login,
+  // this workstation's position); the user's code and level are not kept
+  // here.
+  static TPalletContext& Settings();
+  // Settings with the current user's code and level: what the rules read now.
   static TPalletContext CurrentContext();
 
   // ---- TdbView ---------------------------------------------------------------
@@ -143,5 +148,10 @@ class TdBPalle : public TdbView {
   bool ExportPalletsXml(const std::vector<std::int32_t>& PalleFps, std::int32_t& PalletCount,
                         std::string& FileName, std::int32_t& LineCount);
 };
+
+// True when Sscc makes a valid GS1-128 element (AI 00, 18 digits, our own
+// check of the check digit); Code and Text (either may be null) get the
+// element as the barcode carries it and as people read it.
+bool PalletSsccDrawable(const std::string& Sscc, std::string* Code, std::string* Text);
 
 extern TdBPalle* dBPalle;

@@ -1,8 +1,8 @@
 #pragma once
 // The waybill line record of the server table "FraktbrevItem": 267 bytes,
 // one order on one waybill. Most fields are copies taken from the order and
-// its item. The record is the wire format; fields not laid out here are
-// reserved and carried byte for byte.
+// its item. The record is the wire format; the reserved bytes belong to the
+// server and are carried byte for byte.
 //
 // Qt-free, so that the stand-in server and every module can use it.
 
@@ -41,15 +41,20 @@ struct TFraktbrevItemRecord {
 
 static_assert(sizeof(TFraktbrevItemRecord) == FraktbrevItemRecordSize);
 static_assert(std::is_trivially_copyable_v<TFraktbrevItemRecord>);
+static_assert(offsetof(TFraktbrevItemRecord, FraktBrevFp) == 49);
 static_assert(offsetof(TFraktbrevItemRecord, BestillingFp) == 53);
 static_assert(offsetof(TFraktbrevItemRecord, VareFp) == 57);
+static_assert(offsetof(TFraktbrevItemRecord, Antall) == 61);
 static_assert(offsetof(TFraktbrevItemRecord, VareTekst) == 65);
 static_assert(offsetof(TFraktbrevItemRecord, VareNr) == 106);
 static_assert(offsetof(TFraktbrevItemRecord, KgPrEnhet) == 137);
 static_assert(offsetof(TFraktbrevItemRecord, Enhet) == 145);
 static_assert(offsetof(TFraktbrevItemRecord, SubUnitName) == 162);
 static_assert(offsetof(TFraktbrevItemRecord, AntSubUnits) == 179);
+static_assert(offsetof(TFraktbrevItemRecord, AntPrPalle) == 183);
+static_assert(offsetof(TFraktbrevItemRecord, Emballasje) == 187);
 static_assert(offsetof(TFraktbrevItemRecord, FakturerEmballasje) == 218);
 static_assert(offsetof(TFraktbrevItemRecord, BestRef) == 219);
 static_assert(offsetof(TFraktbrevItemRecord, FakturaEnhet) == 250);
+static_assert(offsetof(TFraktbrevItemRecord, TransportTemp) == 251);
 static_assert(offsetof(TFraktbrevItemRecord, AntallLevert) == 263);
