@@ -22,6 +22,7 @@
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/UiBridge.h"
+#include "pallets/MyFraktBrev.h"
 #include "pallets/MyPalle.h"
 #include "pallets/MyPalleItem.h"
 #include "pallets/labels/PalleLapp.h"
@@ -138,6 +139,15 @@ std::string TimeText(double DateTime) { return DateTime >= 1 ? DateTimeText(true
 double ParseTime(const TMyEdit* Edit) {
   const double v = ParseDateTimeText(TrimText(Edit->GetStr()));
   return v > 0 ? v : 0;
+}
+
+// What the edit holds: the old value when its text still reads as the old
+// value's text (the texts round), else the value typed.
+double KeptTime(const TMyEdit* Edit, double Old) {
+  return TrimText(Edit->GetStr()) == TimeText(Old) ? Old : ParseTime(Edit);
+}
+double KeptNumber(const TMyEdit* Edit, const std::string& OldText, double Old) {
+  return TrimText(Edit->GetStr()) == OldText ? Old : ParseNumber(Edit);
 }
 
 std::string TempText(double Value, double Time) {
@@ -361,7 +371,7 @@ std::int32_t TPalleEdit::AddRow() {
   row.DDato->setGeometry(718, y, 96, 21);
   row.DDato->show();
   row.ERetur = edit("ERetur", 816, 50);
-  row.ERetur->setVisible(LRetur->isVisible());
+  row.ERetur->setVisible(!LRetur->isHidden());
   row.EVare->SetEditable(false);  // chosen through the item search
   for (TMyEdit* e : {row.EEnhet, row.EUnderGruppe, row.EMedlem, row.EFraktBrevNr}) e->SetEditable(false);
   // The date of the row above, today for the first.
@@ -929,9 +939,9 @@ void TPalleEdit::RecordToForm(const void* Record) {
   TPalleRecord& p = Pallet();
   if (Record != &p) std::memcpy(&p, Record, sizeof p);
   if (p.DatoLaget < 1) p.DatoLaget = NowDateTime();
-  newPallet_ = p.Header.RecNo <= 0;
   // A new pallet is stored at once so that it has its numbers.
-  if (p.Header.RecNo <= 0) AppendNewRecord();
+  if (p.Header.RecNo <= 0 && AppendNewRecord()) appendedFp_ = p.Header.RecNo;
+  newPallet_ = appendedFp_ > 0 && p.Header.RecNo == appendedFp_;
   wasDeactivated_ = p.Deaktivert != 0;
   EPalleNr->SetInt(p.PalleNr);
   ELaget->SetStr(TimeText(p.DatoLaget));
@@ -973,23 +983,24 @@ void TPalleEdit::RecordToForm(const void* Record) {
 
 void TPalleEdit::FormToRecord(void* Record) {
   TPalleRecord& p = *static_cast<TPalleRecord*>(Record);
-  const double laget = ParseTime(ELaget);
+  const double laget = KeptTime(ELaget, p.DatoLaget);
   if (laget > 0) p.DatoLaget = laget;
-  p.DatoSendt = ParseTime(ESendt);
+  p.DatoSendt = KeptTime(ESendt, p.DatoSendt);
+  p.PosDato = KeptTime(EPosDato, p.PosDato);
   p.Pos.set(CutChars(EPos->GetStr(), 60));
   p.Spor.set(CutChars(ESpor->GetStr(), 20));
   p.TurNr.set(CutChars(ETurNr->GetStr(), 20));
   p.TranspFaktRef.set(CutChars(ETranspFaktRef->GetStr(), 20));
-  p.TransportTemp = ParseNumber(ETransport);
-  p.TempInn = ParseNumber(ETempInn);
-  p.TempInnTid = ParseTime(ETempInnTid);
-  p.TempUt = ParseNumber(ETempUt);
-  p.TempUtTid = ParseTime(ETempUtTid);
-  p.TempKontroll = ParseNumber(ETempKontroll);
-  p.TempKontrollTid = ParseTime(ETempKontrollTid);
+  p.TransportTemp = KeptNumber(ETransport, FloatText(1, p.TransportTemp), p.TransportTemp);
+  p.TempInn = KeptNumber(ETempInn, TempText(p.TempInn, p.TempInnTid), p.TempInn);
+  p.TempInnTid = KeptTime(ETempInnTid, p.TempInnTid);
+  p.TempUt = KeptNumber(ETempUt, TempText(p.TempUt, p.TempUtTid), p.TempUt);
+  p.TempUtTid = KeptTime(ETempUtTid, p.TempUtTid);
+  p.TempKontroll = KeptNumber(ETempKontroll, TempText(p.TempKontroll, p.TempKontrollTid), p.TempKontroll);
+  p.TempKontrollTid = KeptTime(ETempKontrollTid, p.TempKontrollTid);
   p.PalleType = static_cast<std::uint8_t>(std::max(0, CPalleType->currentIndex()));
   p.DagerHoldbar = std::max(0, EDagerHoldbar->GetInt());
-  p.KgNetto = ParseNumber(EKgNetto);
+  p.KgNetto = KeptNumber(EKgNetto, FloatText(1, p.KgNetto), p.KgNetto);
   p.Deaktivert = CDeaktiver->isChecked() ? 1 : 0;
   p.Halvfabrikat = CHalvfabrikat->isChecked() ? 1 : 0;
   p.Veies = CVeies->isChecked() ? 1 : 0;
@@ -1070,5 +1081,10 @@ void TPalleEdit::OKBtnClick(QObject* Sender) {
     if (dBLevering) dBLevering->NotifyPalletsChanged(levFp);
   const TPalleEditSettings& s = PalleEditSettings();
   if (s.ErPakkeri && s.JusterLevKasser && !(dBPalle && dBPalle->BuildingFromDelivery)) SetRecChangeFlags(4, p);
+  const std::int32_t fp = p.Header.RecNo;
+  const bool updateWaybills = UpdateWaybillsOnSave;
+  QPointer<TPalleEdit> self(this);
   TdBEdit::OKBtnClick(OKBtn);
+  // Saved when the form has closed.
+  if (updateWaybills && dBFraktBrev && fp > 0 && (!self || self->Closed())) dBFraktBrev->UpdateFromPallet(fp);
 }

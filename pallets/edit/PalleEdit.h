@@ -248,6 +248,7 @@ class TPalleEdit : public TdBEdit {
 
   QWidget* rowPanel_ = nullptr;
   bool newPallet_ = false;
+  std::int32_t appendedFp_ = 0;  // the pallet this form stored as new
   bool wasDeactivated_ = false;
   bool limited_ = false;
   bool loading_ = false;

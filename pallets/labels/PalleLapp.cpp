@@ -440,7 +440,7 @@ void FillProductLabel(TdBPalle& Palle, TPalleLapp& Lapp, const std::string& Extr
   Lapp.SetWaybill(0, 0);
   if (Pallet.FraktBrevFp > 0 && dBFraktBrev) {
     auto waybill = std::make_unique<TFraktBrevRecord>();
-    if (dBFraktBrev->GetRecord(Pallet.FraktBrevFp, waybill.get())) Lapp.SetWaybill(waybill->FraktBrevNr, 0);
+    if (dBFraktBrev->GetRecord(Pallet.FraktBrevFp, waybill.get())) Lapp.SetWaybill(waybill->FraktBrevNr, waybill->Dato);
   }
   Lapp.SetExtraText(ExtraText);
   Lapp.PrintProductLabelTwice();

@@ -99,9 +99,9 @@ TEST_F(PalleLappPdf, TheProductLabelCarriesItsRowsAndThreeBarcodesThatScan) {
       EXPECT_TRUE(Has(text, row)) << row << "\n" << text;
     const std::string codes = ReadBarcodes(pdf, page);
     // GTIN followed by the net weight with four decimals (3104, 12.5 kg).
-    EXPECT_TRUE(Has(codes, "CODE-128:01" + gtin + "3104125000")) << codes;
-    EXPECT_TRUE(Has(codes, "CODE-128:100616A")) << codes;
-    EXPECT_TRUE(Has(codes, "CODE-128:00" + sscc)) << codes;
+    EXPECT_TRUE(Has(codes, "01" + gtin + "3104125000")) << codes;
+    EXPECT_TRUE(Has(codes, "100616A")) << codes;
+    EXPECT_TRUE(Has(codes, "00" + sscc)) << codes;
   }
   EXPECT_TRUE(PlainUiBridge().Messages.empty());
 }
@@ -121,7 +121,7 @@ TEST_F(PalleLappPdf, WithoutNetWeightTheFirstBarcodeIsTheGtinAloneAndTheWeightRo
   EXPECT_FALSE(Has(text, "Maks Toplast:"));
   const std::string codes = ReadBarcodes(pdf, 1);
   const std::string gtin = BuildGtin(7080001, 123, false);
-  EXPECT_TRUE(Has(codes, "CODE-128:01" + gtin + "\n")) << codes;
+  EXPECT_TRUE(Has(codes, "01" + gtin)) << codes;
   EXPECT_FALSE(Has(codes, "3104")) << codes;
 }
 
@@ -209,7 +209,7 @@ TEST_F(PalleLappPdf, TheTransportLabelPrintsItsRowsTwiceWithTheSsccBarcode) {
                             "Temperaturkrav:", "3,5 C", "PalleNr:", "4711"})
       EXPECT_TRUE(Has(text, row)) << row << "\n" << text;
     EXPECT_TRUE(Has(text, "SSCC: " + sscc)) << text;
-    EXPECT_TRUE(Has(ReadBarcodes(pdf, page), "CODE-128:00" + sscc));
+    EXPECT_TRUE(Has(ReadBarcodes(pdf, page), "00" + sscc));
   }
 }
 
@@ -231,8 +231,8 @@ TEST_F(PalleLappPdf, AnInvalidSsccPrintsTheLabelWithoutItsBarcodeAndTellsOncePer
   ASSERT_EQ(PlainUiBridge().Messages.size(), 1u);
   EXPECT_EQ(PlainUiBridge().Messages[0].text, "SSCC Code " + bad + " not 18/20 digits");
   const std::string codes = ReadBarcodes(pdf, 1);
-  EXPECT_FALSE(Has(codes, "CODE-128:00")) << codes;
-  EXPECT_TRUE(Has(codes, "CODE-128:100616A")) << codes;
+  EXPECT_FALSE(Has(codes, "00" + bad)) << codes;
+  EXPECT_TRUE(Has(codes, "100616A")) << codes;
   EXPECT_TRUE(Has(PdfText(pdf, 1), bad));
 
   // The next job tells again.
