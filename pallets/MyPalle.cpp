@@ -102,8 +102,8 @@ bool TdBPalle::CanEdit(TRecordEditForm* EditForm, TLinkView*, const void* Record
   Reason.clear();
   if (!Record) return false;
   const TPalleRecord r = PalleOf(Record);
-  // A copy carries flag bit 2 in its header until it is first stored.
-  const bool copy = (r.Header.Flags & 0x04) != 0;
+  // A copy carries the copy flag in its header until it is first stored.
+  const bool copy = (r.Header.Flags & RecFlagCopy) != 0;
   (void)EditForm;
   return EditRule(r, copy, CurrentUserLevel(), NowDateTime(), Reason);
 }

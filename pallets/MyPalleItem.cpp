@@ -57,7 +57,7 @@ std::vector<std::vector<std::string>> TdBPalleItem::PrintRowsOfPallet(std::int32
       list.Count() == 0)
     return out;
   std::vector<std::string> head;
-  for (std::int32_t c = 0; c < list.ColumnCount(); ++c) head.push_back(list.ColumnText(c));
+  for (std::int32_t c = 0; c < list.ColumnCount(); ++c) head.push_back(list.Column(c)->Title);
   out.push_back(head);
   for (std::int32_t i = 0; i < list.Count(); ++i) {
     std::vector<std::string> row;

@@ -2,12 +2,11 @@
 // blocked addresses (ServerFn::BlockedAddresses lists it,
 // ServerFn::ClearBlockedAddresses clears it) and the maintenance jobs of the
 // tables that the main window's administration tools start (the document
-// tree's check is the archive's, DocFunctions.cpp).
+// tree's check is the archive's, DocFunctions.cpp; the clean-up of pallet
+// lines without a pallet is the pallet tables', PalletFunctions.cpp).
 //
 // Maintenance jobs need the database-administrator level. The ones whose
 // work the stand-in can do from what it stores are answered:
-//   PalleItemFn::CleanOrphans: pallet lines whose pallet does not exist
-//        (test mode counts and lists them; change mode deletes them)
 //   MedlemFn::InfoText:        a short information text about the member table
 // The others (crate choice and price-group updates of deliveries and
 // sortings, the spraying-link and member-data checks and the demo deletion) belong to a full database server: they are refused with a
@@ -20,7 +19,6 @@
 #include "fields/records/SproytRecord.h"
 #include "foundation/lib/MyString.h"
 #include "members/records/MedlemRecord.h"
-#include "pallets/records/PalleItemRecord.h"
 #include "shell/records/ServerFunctions.h"
 #include "shell/records/UserRecord.h"
 #include "sorting/records/SorteringRecord.h"
@@ -61,53 +59,6 @@ bool IsActive(std::string_view record) {
   return !record.empty() && (static_cast<std::uint8_t>(record[0]) & kFlagActive) != 0;
 }
 
-// Pallet lines whose pallet record does not exist (or is deleted). Mode 1
-// (test) lists them; mode 0 (change) deletes them, which this server cannot
-// do yet: it refuses without changing anything.
-std::int32_t CleanPalleItems(TFunctionContext& c, TQueryCall& call) {
-  if (c.UserLevel() < UserLevelDbAdmin) return call.Refuse(c.Denied(UserLevelDbAdmin));
-  const bool test = call.I1 != 0;
-  if (!test)
-    return call.Refuse(c.Lan(
-        "¦Sletting av ubrukte palleelement er ikke tilgjengelig på denne serveren; bruk "
-        "testmodus¦Deleting unused pallet items is not available on this server; use test "
-        "mode¦Sletting av ubrukte palleelement er ikkje tilgjengeleg på denne serveren; bruk "
-        "testmodus¦¦"));
-  const std::int32_t items = c.TableNo();
-  const std::int32_t pallets = c.TableNumber("Palle");
-  if (c.RecordSize() != PalleItemRecordSize || pallets == 0)
-    return call.Refuse(c.Lan("¦Palletabellene mangler¦The pallet tables are missing¦Palletabellane manglar¦¦"));
-  std::string report;
-  std::int32_t found = 0, checked = 0;
-  c.ForEachRecord(items, [&](std::int32_t fp, std::string_view data) {
-    if (!IsActive(data) || data.size() < sizeof(TPalleItemRecord)) return true;
-    ++checked;
-    TPalleItemRecord item;
-    std::memcpy(&item, data.data(), sizeof item);
-    std::string pallet;
-    const bool hasPallet = item.PalleFp > 0 && c.ReadRecord(pallets, item.PalleFp, pallet) &&
-                           IsActive(pallet);
-    if (!hasPallet) {
-      ++found;
-      report += c.Lan("¦Palleelement¦Pallet item¦Palleelement¦¦") + " " + std::to_string(fp) +
-                ": " + c.Lan("¦palle¦pallet¦palle¦¦") + " " + std::to_string(item.PalleFp) +
-                " " + c.Lan("¦finnes ikke¦does not exist¦finst ikkje¦¦") + "\r\n";
-    }
-    return true;
-  });
-  report += c.Lan("¦Kontrollert¦Checked¦Kontrollert¦¦") + " " + std::to_string(checked) + ", " +
-            c.Lan("¦ubrukte¦unused¦ubrukte¦¦") + " " + std::to_string(found) + " (" +
-            c.Lan("¦test, ingenting slettet¦test, nothing deleted¦test, ingenting sletta¦¦") +
-            ")\r\n";
-  call.S1 = report;
-  call.S2.clear();
-  call.S3.clear();
-  call.I1 = 0;  // deleted
-  call.I2 = found;
-  call.I3 = 0;
-  return 1;
-}
-
 // A short text about the member table for the main window's information
 // line: the number of members.
 std::int32_t MemberInfo(TFunctionContext& c, TQueryCall& call) {
@@ -142,7 +93,6 @@ TQueryFunction NotHere(std::string Job) {
 void RegisterAdminFunctions() {
   RegisterQueryFunction("", ServerFn::BlockedAddresses, BlockedAddressText);
   RegisterQueryFunction("", ServerFn::ClearBlockedAddresses, ClearBlockedAddresses);
-  RegisterQueryFunction("PalleItem", PalleItemFn::CleanOrphans, CleanPalleItems);
   RegisterQueryFunction("Medlem", MedlemFn::InfoText, MemberInfo);
   RegisterQueryFunction("Levering", LeveringFn::UpdateCrateChoice,
                         NotHere("¦Oppdatering av kassevalg¦Crate choice update¦¦"));

@@ -70,6 +70,7 @@ void RegisterAllGroups() {
     RegisterOrderFunctions();
     RegisterOrderListFunctions();
     RegisterCheckWeighingFunctions();
+    RegisterPalletFunctions();
   });
 }
 

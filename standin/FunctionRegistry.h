@@ -236,3 +236,4 @@ void RegisterFieldFunctions();         // growers' fields: crops, areas, forecas
 void RegisterCropNoteFunctions();      // crop notes and soil samples: lists, members' own records
 void RegisterOrderFunctions();         // customer orders: functions, lines, members' own orders
 void RegisterOrderListFunctions();     // the lists of customer orders
+void RegisterPalletFunctions();        // pallets and pallet lines: numbers, lookups, lines, lists

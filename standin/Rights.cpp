@@ -23,6 +23,7 @@
 #include "foundation/lib/MyString.h"
 #include "members/records/MedlemRecord.h"
 #include "orders/records/BestillingRecord.h"
+#include "pallets/records/PalleItemRecord.h"
 #include "products/records/KvoteRecord.h"
 #include "products/records/VareRecord.h"
 #include "shell/records/MyUser.h"
@@ -234,6 +235,13 @@ const TFunctionRights kFunctionRights[] = {
     {"KasseVegd", KasseVegdFn::RemoveWeighing, lkOffice, Staff(kSave, aReceiveFruit, aSorting1)},
     {"KasseVegd", KasseVegdFn::SetMachineAndTime, lkOffice, Staff(kSave, aReceiveFruit, aSorting1)},
     {"KasseBest", KasseBestFn::MakeOpeningStatus, lkOffice, Staff(kSave, aCrates)},
+    // Pallet lines: moved between pallets and taken off waybill lines by
+    // those who make pallets or waybills; brought up to date with their
+    // delivery by the fruit reception.
+    {"PalleItem", PalleItemFn::MoveLines, lkOffice, Staff(kSave, aPallets, aWaybills)},
+    {"PalleItem", PalleItemFn::RemoveFromWaybillLine, lkOffice, Staff(kSave, aPallets, aWaybills)},
+    {"PalleItem", PalleItemFn::UpdateLinesForDelivery, lkOffice,
+     Staff(kSave, aReceiveFruit, aDeliveries)},
     // The system settings: read by every login (their secrets by the
     // secrets' rule), stored with "System oppsett".
     {"", ServerFn::LoadSystemConfig, lkEveryone, Staff(0)},

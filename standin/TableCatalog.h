@@ -93,6 +93,8 @@ void AddPlotViews(std::vector<TTableDef>& Catalog);
 void AddCheckWeighingViews(std::vector<TTableDef>& Catalog);
 void AddFieldViews(std::vector<TTableDef>& Catalog);
 void AddCropNoteViews(std::vector<TTableDef>& Catalog);
+// The pallet lines' lists of one pallet (PalletFunctions.cpp).
+void AddPalletViews(std::vector<TTableDef>& Catalog);
 
 // Names of the tables with a special role on the server.
 inline constexpr const char* kTextTableName = "TEXT";

@@ -1,6 +1,6 @@
 // The stand-in's administration functions on a real server: the blocked-
-// address table (listed and cleared) for administrators only, the
-// pallet-item check on real records, the member information text, the
+// address table (listed and cleared) for administrators only, the member
+// information text, the
 // maintenance jobs the stand-in refuses, and the recording of invalid
 // frames under the AttackCheck setting.
 
@@ -11,8 +11,6 @@
 #include "deliveries/records/LeveringRecord.h"
 #include "fields/records/SproytRecord.h"
 #include "members/records/MedlemRecord.h"
-#include "pallets/records/PalleItemRecord.h"
-#include "pallets/records/PalleRecord.h"
 #include "shell/records/ServerFunctions.h"
 #include "shell/records/SystemConfigRecord.h"
 #include "shell/records/UserRecord.h"
@@ -35,15 +33,6 @@ class StandInAdminFunctions : public StandInServerTest {
   static std::int32_t Append(TStandInTestClient& c, std::int32_t table, std::string record) {
     EXPECT_TRUE(c.Write(table, record, 1));
     return HeaderOf(record).RecNo;
-  }
-
-  static std::string PalleItem(std::int32_t palleFp) {
-    std::string rec = NewRecord(PalleItemRecordSize);
-    TPalleItemRecord item;
-    std::memcpy(&item, rec.data(), sizeof item);
-    item.PalleFp = palleFp;
-    std::memcpy(rec.data(), &item, sizeof item);
-    return rec;
   }
 
   // The stored system settings with AttackCheck set as given.
@@ -94,51 +83,6 @@ TEST_F(StandInAdminFunctions, BlockedAddressesAreForAdministratorsOnly) {
   EXPECT_EQ(clear.I1, 0);
   EXPECT_EQ(clear.S1, "");
   EXPECT_NE(server.Log().find("admin cleared the blocked addresses (0)"), std::string::npos);
-}
-
-TEST_F(StandInAdminFunctions, PalletItemsWithoutTheirPalletAreFoundInTestModeAndKept) {
-  auto admin = Client();
-  const std::int32_t items = admin->TableNo("PalleItem");
-  const std::int32_t pallets = admin->TableNo("Palle");
-  ASSERT_GT(items, 0);
-  ASSERT_GT(pallets, 0);
-  const std::int32_t pallet = Append(*admin, pallets, NewRecord(PalleRecordSize));
-  const std::int32_t onPallet = Append(*admin, items, PalleItem(pallet));
-  const std::int32_t orphan = Append(*admin, items, PalleItem(pallet + 40));
-  const std::int32_t noPallet = Append(*admin, items, PalleItem(0));
-
-  TStandInTestClient::TQuery q;
-  q.I1 = 1;  // test
-  ASSERT_TRUE(admin->Query(items, PalleItemFn::CleanOrphans, q));
-  EXPECT_EQ(admin->Result, 1) << q.S1;
-  EXPECT_EQ(q.I1, 0);  // nothing deleted in test mode
-  EXPECT_EQ(q.I2, 2);  // found
-  EXPECT_NE(q.S1.find("Pallet item " + std::to_string(orphan) + ": pallet " +
-                      std::to_string(pallet + 40) + " does not exist"),
-            std::string::npos)
-      << q.S1;
-  EXPECT_NE(q.S1.find("Pallet item " + std::to_string(noPallet) + ":"), std::string::npos);
-  EXPECT_EQ(q.S1.find("Pallet item " + std::to_string(onPallet) + ":"), std::string::npos);
-  EXPECT_NE(q.S1.find("Checked 3, unused 2 (test, nothing deleted)"), std::string::npos) << q.S1;
-
-  // Change mode is refused and deletes nothing.
-  TStandInTestClient::TQuery change;
-  change.I1 = 0;
-  ASSERT_TRUE(admin->Query(items, PalleItemFn::CleanOrphans, change));
-  EXPECT_EQ(admin->Result, 0);
-  EXPECT_EQ(change.I1, 0);
-  EXPECT_NE(change.S1.find("not available"), std::string::npos) << change.S1;
-  std::string rec;
-  ASSERT_TRUE(admin->Read(items, orphan, 0, rec, PalleItemRecordSize));
-  EXPECT_EQ(HeaderOf(rec).Flags & 1, 1);
-
-  // Below the database-administrator level it is refused outright.
-  auto clerk = UserAt("clerk", UserLevelDbAdmin - 1);
-  TStandInTestClient::TQuery low;
-  low.I1 = 1;
-  ASSERT_TRUE(clerk->Query(items, PalleItemFn::CleanOrphans, low));
-  EXPECT_EQ(clerk->Result, 0);
-  EXPECT_NE(low.S1.find("Access denied"), std::string::npos) << low.S1;
 }
 
 TEST_F(StandInAdminFunctions, MemberInformationCountsTheActiveMembers) {
