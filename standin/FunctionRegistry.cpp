@@ -71,6 +71,7 @@ void RegisterAllGroups() {
     RegisterOrderListFunctions();
     RegisterCheckWeighingFunctions();
     RegisterPalletFunctions();
+    RegisterWaybillFunctions();
   });
 }
 

@@ -237,3 +237,4 @@ void RegisterCropNoteFunctions();      // crop notes and soil samples: lists, me
 void RegisterOrderFunctions();         // customer orders: functions, lines, members' own orders
 void RegisterOrderListFunctions();     // the lists of customer orders
 void RegisterPalletFunctions();        // pallets and pallet lines: numbers, lookups, lines, lists
+void RegisterWaybillFunctions();       // waybills: numbers, finished state, recount after a pallet

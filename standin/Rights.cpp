@@ -24,6 +24,7 @@
 #include "members/records/MedlemRecord.h"
 #include "orders/records/BestillingRecord.h"
 #include "pallets/records/PalleItemRecord.h"
+#include "pallets/records/FraktBrevRecord.h"
 #include "products/records/KvoteRecord.h"
 #include "products/records/VareRecord.h"
 #include "shell/records/MyUser.h"
@@ -242,6 +243,10 @@ const TFunctionRights kFunctionRights[] = {
     {"PalleItem", PalleItemFn::RemoveFromWaybillLine, lkOffice, Staff(kSave, aPallets, aWaybills)},
     {"PalleItem", PalleItemFn::UpdateLinesForDelivery, lkOffice,
      Staff(kSave, aReceiveFruit, aDeliveries)},
+    // Waybills: new numbers are drawn by those who make waybills; the
+    // recount after a pallet changed writes waybill lines and orders.
+    {"FraktBrev", FraktBrevFn::NewNumber, lkOffice, Staff(kSave, aWaybills)},
+    {"FraktBrev", FraktBrevFn::UpdateFromPallet, lkOffice, Staff(kSave, aPallets, aWaybills)},
     // The system settings: read by every login (their secrets by the
     // secrets' rule), stored with "System oppsett".
     {"", ServerFn::LoadSystemConfig, lkEveryone, Staff(0)},

@@ -31,6 +31,23 @@ enum TFraktBetaler : std::int32_t {
   FraktBetalerAnnen = 3,
 };
 
+// The numbered functions of table "FraktBrev" (general query).
+namespace FraktBrevFn {
+inline constexpr std::int16_t NumberOfFp = 2003;       // I1 fp -> I2 waybill number
+inline constexpr std::int16_t FinishedState = 2004;    // I1 fp -> I1 finished, I2 pallets, I3 reported, S1 missing
+inline constexpr std::int16_t OrderNumbers = 2005;     // I1 fp -> S1 order numbers
+inline constexpr std::int16_t PalletPoolMessage = 2006;  // I1 fp -> S1 the pallet-pool report
+inline constexpr std::int16_t NewNumber = 2007;        // I1 member fp -> I1 number, S1 code, S2 error
+inline constexpr std::int16_t CheckForDispatch = 2008;  // I1 fp -> I1 1 = errors, S1 the list
+inline constexpr std::int16_t UpdateFromPallet = 2009;  // I1 pallet fp -> S1 orders, S2 waybills changed
+}  // namespace FraktBrevFn
+
+// The numbered functions of table "FraktbrevItem" (buffer query).
+namespace FraktbrevItemFn {
+inline constexpr std::int16_t PrintLine = 2001;        // I1 line fp, 542-byte print line
+inline constexpr std::int32_t PrintLineSize = 542;
+}  // namespace FraktbrevItemFn
+
 #pragma pack(push, 1)
 struct TFraktBrevRecord {
   TRecordHeader Header;                  //    0
