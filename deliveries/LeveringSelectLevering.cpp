@@ -173,6 +173,22 @@ void TLeveringSelectLevering::FormShow() {
   UpdateDefaultButton();
 }
 
+std::int32_t SelectLeveringForPallet(QWidget* Owner, std::int32_t ReferenceDay, std::int32_t CurrentFp, int Left,
+                                     int Top, TLeveringRecord& Chosen) {
+  TLeveringSelectLevering dialog(Owner);
+  dialog.SetFreeOnClose(false);
+  dialog.ReferenceDay = ReferenceDay;
+  dialog.ShowByFp(CurrentFp);
+  dialog.move(Left, Top);
+  const std::int32_t result = dialog.ShowModal();
+  if (result == LeveringSelectChosen && dialog.ChosenFp() > 0) {
+    Chosen = dialog.Levering();
+    return LeveringSelectChosen;
+  }
+  if (result == LeveringSelectRemoved) return LeveringSelectRemoved;
+  return LeveringSelectCancelled;
+}
+
 void RegisterLeveringSelectLeveringForLayout() {
   RegisterForm("TLeveringSelectLevering", [](QWidget* Owner) -> QWidget* {
     auto* f = new TLeveringSelectLevering(Owner);

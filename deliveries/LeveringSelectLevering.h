@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "deliveries/LeveringSelectLeveringScreens.h"
 #include "deliveries/records/LeveringRecord.h"
 #include "ui/forms/UMyLanForm.h"
 
@@ -66,6 +67,3 @@ class TLeveringSelectLevering : public TMyLanForm {
   std::int32_t chosenFp_ = 0;
   std::unique_ptr<TLeveringRecord> levering_;
 };
-
-// Registers the dialog in the form registry, for the layout check.
-void RegisterLeveringSelectLeveringForLayout();

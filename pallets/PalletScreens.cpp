@@ -1,10 +1,10 @@
 #include "pallets/PalletScreens.h"
 
-#include "deliveries/LeveringSelectLevering.h"
+#include "deliveries/LeveringSelectLeveringScreens.h"
 #include "pallets/MyPalle.h"
 #include "pallets/edit/PalleEdit.h"
 #include "pallets/labels/PalleLapp.h"
-#include "products/VareBookInTouch.h"
+#include "products/ProductScreens.h"
 #include "ui/forms/FormMakers.h"
 #include "ui/forms/FormRegistry.h"
 
@@ -12,7 +12,7 @@ void RegisterPalletScreens() {
   SetEditFormMaker<TPalleEdit>(TdBPalle::EditFormMaker());
   // The touch booking prints its pallet's product label straight to the
   // label printer.
-  TVareBookInTouch::PrintPalletLabel().Set([](QWidget* Owner, const TPalleRecord& Pallet) {
+  TouchBookingPrintPalletLabel().Set([](QWidget* Owner, const TPalleRecord& Pallet) {
     if (dBPalle) PrintPalletLabel(*dBPalle, Owner, Pallet, std::string(), PalletLabelOutputForTouch());
   });
 }

@@ -12,7 +12,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "deliveries/LeveringSelectLevering.h"
+#include "deliveries/LeveringSelectLeveringScreens.h"
 #include "deliveries/MyLevering.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/CodeLists.h"
@@ -28,7 +28,7 @@
 #include "pallets/labels/PalleLapp.h"
 #include "pallets/thermo/ETI_BlueTooth.h"
 #include "products/MyVare.h"
-#include "products/VareSearch.h"
+#include "products/ProductScreens.h"
 #include "sorting/KontrollVegeScreens.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/Myedits.h"
@@ -519,11 +519,11 @@ void TPalleEdit::SetRowItem(std::int32_t Row, const TVareRecord* Item) {
 void TPalleEdit::ItemCellClick(std::int32_t Row) {
   if (Row < 0 || Row >= GetLineCount() || !dBVare) return;
   std::int32_t fp = Rows[static_cast<std::size_t>(Row)].VareFp;
-  const std::int32_t result = TVareSearch::Execute(this, std::string(), fp);
+  const std::int32_t result = SearchVareWithClear(this, std::string(), fp);
   if (result == mrOk) {
     auto item = std::make_unique<TVareRecord>();
     if (dBVare->GetRecord(fp, item.get())) SetRowItem(Row, item.get());
-  } else if (result == TVareSearch::RemoveResult) {
+  } else if (result == 3) {  // the choice cleared
     SetRowItem(Row, nullptr);
   }
 }
@@ -568,16 +568,14 @@ void TPalleEdit::DeliveryCellClick(std::int32_t Row) {
   TPalleEditRow& r = Rows[static_cast<std::size_t>(Row)];
   if (r.ELevNr->isReadOnly()) return;
   CurrentRow = Row;
-  TLeveringSelectLevering dialog(this);
-  dialog.SetFreeOnClose(false);
-  dialog.ReferenceDay = static_cast<std::int32_t>(std::floor(Pallet().DatoLaget));
-  dialog.ShowByFp(r.LevFp);
   const QPoint below = r.ELevNr->mapToGlobal(QPoint(0, r.ELevNr->height()));
-  dialog.move(below);
-  const int result = dialog.ShowModal();
-  if (result == mrOk && dialog.ChosenFp() > 0)
-    SetRowDelivery(Row, dialog.Levering());
-  else if (result == TLeveringSelectLevering::mrRemove)
+  auto chosen = std::make_unique<TLeveringRecord>();
+  const std::int32_t result =
+      SelectLeveringForPallet(this, static_cast<std::int32_t>(std::floor(Pallet().DatoLaget)), r.LevFp, below.x(),
+                              below.y(), *chosen);
+  if (result == LeveringSelectChosen)
+    SetRowDelivery(Row, *chosen);
+  else if (result == LeveringSelectRemoved)
     ClearRowDelivery(Row);
 }
 
