@@ -33,6 +33,7 @@
 #include "ui/forms/Felles1.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/ScreenRegistry.h"
+#include "ui/print/LabelSetup.h"
 
 // ---------------------------------------------------------------------------
 // TLevKasseClass
@@ -302,10 +303,15 @@ TPalleEdit::TPalleEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table, st
   connect(BtnTransportEtikett, &QPushButton::clicked, this, [this] { TransportLabel(false); });
   connect(BtnTransportEtikettPrint, &QPushButton::clicked, this, [this] { TransportLabel(true); });
   connect(BtnLeggTil, &QPushButton::clicked, this, [this] { AddRow(); });
+  connect(BtnEtikettOppsett, &QPushButton::clicked, this, [this] {
+    TSetupLabelPrinter setup(this, PalletLabelSetupNr, "¦Palleetikett¦Pallet label¦¦");
+    setup.SetFreeOnClose(false);
+    setup.ShowModal();
+  });
   connect(BtnOverstyr, &QPushButton::clicked, this, [this] { OverstyrLevering(); });
   connect(CVeies, &QCheckBox::clicked, this, [this] { VeiesClicked(); });
   connect(EKgNetto, &QLineEdit::editingFinished, this, [this] {
-    if (kgEditable_) KgNettoExit();
+    if (kgEditable_ && !closing_) KgNettoExit();
   });
   // Typing a temperature whose time is empty stamps the time.
   const std::pair<TMyEdit*, TMyEdit*> temps[] = {
@@ -324,7 +330,12 @@ TPalleEdit::TPalleEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table, st
   AnchorAtCurrentSize(this);
 }
 
-TPalleEdit::~TPalleEdit() = default;
+TPalleEdit::~TPalleEdit() {
+  // Hiding the form while it goes moves the focus out of a cell; nothing
+  // is to be written then.
+  closing_ = true;
+  TempTimer->stop();
+}
 
 void TPalleEdit::ShowTransportLabelButtons(bool Visible) {
   BtnTransportEtikett->setVisible(Visible);
@@ -381,25 +392,27 @@ std::int32_t TPalleEdit::AddRow() {
   row.EVare->installEventFilter(this);
   row.ELevNr->installEventFilter(this);
   TMyEdit* antall = row.EAntall;
-  connect(antall, &QLineEdit::textEdited, this, [this, antall] { PackagesChanged(PalleEditRowOf(*this, antall)); });
+  connect(antall, &QLineEdit::textEdited, this, [this, antall] {
+    if (!closing_) PackagesChanged(PalleEditRowOf(*this, antall));
+  });
   connect(antall, &QLineEdit::editingFinished, this, [this, antall] {
-    if (!loading_) PackagesExit(PalleEditRowOf(*this, antall));
+    if (!loading_ && !closing_) PackagesExit(PalleEditRowOf(*this, antall));
   });
   TMyEdit* lev = row.ELevNr;
   connect(lev, &QLineEdit::textEdited, this, [lev] { lev->setProperty("typed", true); });
   connect(lev, &QLineEdit::editingFinished, this, [this, lev] {
-    if (!loading_ && lev->property("typed").toBool()) {
+    if (!loading_ && !closing_ && lev->property("typed").toBool()) {
       lev->setProperty("typed", false);
       DeliveryExit(PalleEditRowOf(*this, lev));
     }
   });
   TMyDate* date = row.DDato;
   connect(date, &QLineEdit::editingFinished, this, [this, date] {
-    if (!loading_) DateExit(PalleEditRowOf(*this, date));
+    if (!loading_ && !closing_) DateExit(PalleEditRowOf(*this, date));
   });
   TMyEdit* retur = row.ERetur;
   connect(retur, &QLineEdit::editingFinished, this, [this, retur] {
-    if (!loading_) ReturExit(PalleEditRowOf(*this, retur));
+    if (!loading_ && !closing_) ReturExit(PalleEditRowOf(*this, retur));
   });
 
   Rows.push_back(row);
@@ -1008,12 +1021,7 @@ void TPalleEdit::FormToRecord(void* Record) {
 void TPalleEdit::FormShow() {
   TdBEdit::FormShow();
   TPalleRecord& p = Pallet();
-  if (newPallet_) {
-    if (!TrimText(SalgsOrgKode).empty()) {
-      // The sales organisation's default pallet type comes with the pallet
-      // builders' presets.
-    }
-  } else {
+  if (!newPallet_) {
     if (!LockInfoGiven && dBPalle) dBPalle->GetPalletLockInfo(p.Header.RecNo, LockInfo);
     ApplyLimitedAccess();
   }

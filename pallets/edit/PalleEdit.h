@@ -252,6 +252,7 @@ class TPalleEdit : public TdBEdit {
   bool wasDeactivated_ = false;
   bool limited_ = false;
   bool loading_ = false;
+  bool closing_ = false;  // set by the destructor
   bool kgEditable_ = false;
   int baseHeight_ = 0;
 };

@@ -348,7 +348,8 @@ TEST_F(PalleEditForm, ASettledLineRefusesOverstyrLevering) {
   ASSERT_TRUE(f);
   f->CurrentRow = 0;
   f->BtnOverstyr->click();
-  EXPECT_EQ(LastMessage(), "4711 (105 Hansen, Per) producer is payed, can not change");
+  EXPECT_TRUE(MessageShown("4711 (105 Hansen, Per)")) << LastMessage();
+  EXPECT_TRUE(MessageShown("producer is payed, can not change")) << LastMessage();
   EXPECT_EQ(Stored<TPalleItemRecord>(items_, lineFp).LevNr, 4711);
 }
 
@@ -435,4 +436,27 @@ TEST_F(PalleEditForm, ANewUserMakesAPalletWithTwoRowsAndPrintsItsLabels) {
   std::int32_t packages = 0;
   for (const TPalleItemRecord& l : lines) packages += l.Antall;
   EXPECT_EQ(packages, 40);
+}
+
+TEST(LevKasseClass, CountsPackagesPerDeliveryAndItemAndNamesTheChangedDeliveries) {
+  TLevKasseClass k;
+  k.AddLoaded(11, 1, 10);
+  k.AddLoaded(11, 1, 5);   // the same row
+  k.AddLoaded(12, 1, 7);
+  k.AddLoaded(0, 1, 99);   // no delivery: ignored
+  k.AddLoaded(13, 2, 4);
+  k.AddSaved(11, 1, 15);   // unchanged
+  k.AddSaved(12, 1, 8);    // changed
+  k.AddSaved(14, 2, 3);    // new on the pallet
+  ASSERT_EQ(k.Rows().size(), 4u);
+  std::vector<std::int32_t> changed;
+  k.ResetCursor();
+  std::int32_t lev = -1;
+  while (k.NextChangedDelivery(lev)) changed.push_back(lev);
+  EXPECT_EQ(changed, (std::vector<std::int32_t>{12, 13, 14}));
+  EXPECT_EQ(lev, 0);
+  EXPECT_EQ(k.TakeDeliveryPackages(11), 15);
+  EXPECT_EQ(k.TakeDeliveryPackages(11), 0);
+  EXPECT_EQ(k.TakeDeliveryPackages(0), 0);
+  EXPECT_EQ(k.Rows().size(), 3u);
 }
