@@ -145,8 +145,12 @@ class PalleEditForm : public testsupport::AdminSession {
     return f;
   }
 
+  // The edit form of a stored pallet; with Lock, the waybill and invoice
+  // state a pallet builder presets before showing the form.
   TPalleEdit* StoredForm(std::int32_t Fp, const TPalleLockInfo* Lock = nullptr) {
-    auto* f = dynamic_cast<TPalleEdit*>(palle_.OpenEditFormByFp(nullptr, Fp, 0, 0, ""));
+    auto record = std::make_unique<TPalleRecord>();
+    EXPECT_TRUE(palle_.ReadAndCheckLock(Fp, record.get()));
+    auto* f = dynamic_cast<TPalleEdit*>(palle_.CreateEditFormFor(nullptr, nullptr, 0, 0, record.get(), ""));
     EXPECT_NE(f, nullptr);
     if (f) {
       if (Lock) {

@@ -48,6 +48,7 @@ class PalleLappPdf : public ::testing::Test {
   // batch "0616A", 40 boxes, 12.5 kg net.
   std::unique_ptr<TPalleLapp> Label() {
     auto lapp = std::make_unique<TPalleLapp>(nullptr);
+    lapp->Print->PrintLanguage = 1;  // bokmål
     lapp->FirmaNavn = "Brimvalden";
     lapp->SystemGs1Prefix = 7080001;
     lapp->SetSscc(0, 4711);
