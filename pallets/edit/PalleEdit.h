@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "pallets/edit/PalleEditSettings.h"
 #include "pallets/records/PalleItemRecord.h"
 #include "pallets/records/PalleRecord.h"
 #include "ui/forms/UdBEdit.h"
@@ -62,20 +63,6 @@ class TLevKasseClass {
   std::size_t cursor_ = 0;
 };
 
-// What the form reads of the workstation settings, the system settings and
-// the login. The program fills it at login and whenever the settings are
-// saved; tests set it.
-struct TPalleEditSettings {
-  std::int32_t KontrollVegPalleAnt = 0;  // check-weigh every n-th new pallet; 0: never
-  std::string KontrollVegPalleFK;        // the check-weighing type (category "KV")
-  bool SporPaakrevd = false;             // "Spor" must be filled on pallets not sent
-  bool PakkeriMode = false;              // the packing-house mode of the system settings
-  bool ErPakkeri = false;                // the login is a packing house
-  bool JusterLevKasser = false;          // the server adjusts home-packed deliveries
-  bool Rett26 = true;                    // "Lage paller"
-  bool Rett51 = false;                   // "Bytte levering etter at palle er sendt"
-};
-TPalleEditSettings& PalleEditSettings();
 
 // One content row of the form.
 struct TPalleEditRow {

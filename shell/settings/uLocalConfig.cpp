@@ -20,6 +20,7 @@
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/WorkFolder.h"
+#include "pallets/edit/PalleEditSettings.h"
 #include "foundation/net/dBLink.h"
 #include "shell/settings/TemperaturMonitor.h"
 #include "shell/settings/uSystemConfig.h"
@@ -112,6 +113,8 @@ void ApplyLocalConfigCopies() {
   LoginTiming.NormalIdleMinutes = LocalConfig.Normal_Login_Min;
   Use_OutlookDirect = LocalConfig.Use_OutlookDirect;
   OverridePDFEmail = LocalConfig.OverridePDFEmail;
+  PalleEditSettings().KontrollVegPalleAnt = LocalConfig.KontrollVegPalleAnt;
+  PalleEditSettings().KontrollVegPalleFK = LocalConfig.KontrollVegPalleFK;
 }
 
 void ReadLocalConfig() {
