@@ -251,10 +251,10 @@ TPalleEdit::TPalleEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table, st
               "Overstyr kg (berre for storsekk/storkasse/bulk)¦¦")));
   MMerknad = new TMyMemo(this);
   MMerknad->setObjectName("MMerknad");
-  MMerknad->setGeometry(684, 80, 250, 69);
+  MMerknad->setGeometry(684, 80, 210, 69);
   LPakkeri = new TMyLabel(this);
   LPakkeri->setObjectName("LPakkeri");
-  LPakkeri->setGeometry(684, 154, 250, 17);
+  LPakkeri->setGeometry(684, 154, 210, 17);
   LPakkeri->setVisible(PalleEditSettings().PakkeriMode);
 
   // The rows.
