@@ -4,6 +4,7 @@
 #include "pallets/MyFraktBrev.h"
 #include "pallets/MyPalle.h"
 #include "pallets/PalleItemEdit.h"
+#include "pallets/PalletScreens.h"
 
 void RegisterPalletTables() {
   RegisterTableClass<TdBPalle>("Palle", dBPalle);
@@ -11,4 +12,5 @@ void RegisterPalletTables() {
   RegisterTableClass<TdBFraktBrev>("FraktBrev", dBFraktBrev);
   RegisterTableClass<TdBPalleItem>("PalleItem", dBPalleItem);
   RegisterPalletTableForms();
+  RegisterPalletScreens();
 }

@@ -8,6 +8,7 @@
 #include "foundation/lib/HookSlot.h"
 
 class QWidget;
+struct TPalleRecord;
 
 // Installs what the products module provides:
 //   the forms of its table classes (each class's EditFormMaker and
@@ -30,6 +31,16 @@ void RegisterProducts();
 // The item search over Owner for the items of one fruit main group: the
 // chosen item's record number, 0 when the user cancelled.
 std::int32_t SearchVareOfMainGroup(QWidget* Owner, const std::string& MainGroup);
+
+// The item search over Owner with a filter ("sales org|main group|sub
+// group") and the item to pre-select in RecNo: mrOk with the chosen item in
+// RecNo, 3 when the user cleared the choice, else the search's answer.
+std::int32_t SearchVareWithClear(QWidget* Owner, const std::string& Filter, std::int32_t& RecNo);
+
+// The touch booking's printing of a pallet's label straight to the
+// printer; the pallets module sets it (TVareBookInTouch::PrintPalletLabel
+// is this slot).
+THookSlot<void(QWidget* Owner, const TPalleRecord& Pallet)>& TouchBookingPrintPalletLabel();
 
 // The touch booking's search of a delivery by its delivery-note number in a
 // period (day numbers): its record number, 0 when none. The deliveries

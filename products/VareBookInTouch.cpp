@@ -93,9 +93,13 @@ TVareBookInTouch::EditPallet() {
   return slot;
 }
 
-THookSlot<void(QWidget* Owner, const TPalleRecord& Pallet)>& TVareBookInTouch::PrintPalletLabel() {
+THookSlot<void(QWidget* Owner, const TPalleRecord& Pallet)>& TouchBookingPrintPalletLabel() {
   static THookSlot<void(QWidget*, const TPalleRecord&)> slot("TVareBookInTouch::PrintPalletLabel");
   return slot;
+}
+
+THookSlot<void(QWidget* Owner, const TPalleRecord& Pallet)>& TVareBookInTouch::PrintPalletLabel() {
+  return TouchBookingPrintPalletLabel();
 }
 
 THookSlot<std::int32_t(std::int32_t Number, std::int32_t First, std::int32_t Last)>&

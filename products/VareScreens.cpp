@@ -28,6 +28,10 @@ void RegisterItemScreens() {
                  });
 }
 
+std::int32_t SearchVareWithClear(QWidget* Owner, const std::string& Filter, std::int32_t& RecNo) {
+  return TVareSearch::Execute(Owner, Filter, RecNo);
+}
+
 std::int32_t SearchVareOfMainGroup(QWidget* Owner, const std::string& MainGroup) {
   std::int32_t recNo = 0;
   const std::int32_t result = TVareSearch::Execute(Owner, "|" + MainGroup, recNo);

@@ -21,6 +21,7 @@
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/WorkFolder.h"
+#include "pallets/edit/PalleEditSettings.h"
 #include "foundation/net/dBLink.h"
 #include "shell/settings/TemperaturMonitor.h"
 #include "shell/settings/uSystemConfig.h"
@@ -114,6 +115,8 @@ void ApplyLocalConfigCopies() {
   Use_OutlookDirect = LocalConfig.Use_OutlookDirect;
   OverridePDFEmail = LocalConfig.OverridePDFEmail;
   TdBPalle::Settings().Position = LocalConfig.Position;
+  PalleEditSettings().KontrollVegPalleAnt = LocalConfig.KontrollVegPalleAnt;
+  PalleEditSettings().KontrollVegPalleFK = LocalConfig.KontrollVegPalleFK;
 }
 
 void ReadLocalConfig() {

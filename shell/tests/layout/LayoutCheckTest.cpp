@@ -74,6 +74,7 @@
 #include "fields/FeltEdit.h"
 #include "orders/OrderScreens.h"
 #include "orders/OrderListScreens.h"
+#include "pallets/PalletScreens.h"
 #include "sorting/KontrollVegeScreens.h"
 #include "ui/print/PrintDialogs.h"
 
@@ -133,6 +134,7 @@ void RegisterUiForms() {
   RegisterOrderListFormsForLayout();
   RegisterCeloxFormsForLayout();
   RegisterCheckWeighingFormsForLayout();
+  RegisterPalletFormsForLayout();
 }
 
 // ---------------------------------------------------------------------------

@@ -1,0 +1,200 @@
+#include "deliveries/LeveringSelectLevering.h"
+
+#include <QPushButton>
+
+#include <cmath>
+
+#include "deliveries/MyLevering.h"
+#include "foundation/lib/MyLan.h"
+#include "foundation/lib/MyTime.h"
+#include "foundation/lib/UiBridge.h"
+#include "ui/forms/Felles1.h"
+#include "ui/forms/FormRegistry.h"
+#include "ui/forms/LookupCombos.h"
+#include "ui/forms/Myedits.h"
+
+namespace levselect {
+
+TMyLabel* FieldLabel(QWidget* Parent, const char* Name, const char* Bokmal, const char* English, const char* Nynorsk,
+                  int X, int Y) {
+  auto* l = new TMyLabel(Bokmal, English, Nynorsk, Parent);
+  l->setObjectName(Name);
+  l->SetLan(CurrentLan);
+  l->setGeometry(X, Y, 110, 17);
+  return l;
+}
+
+TMyBitBtn* DialogButton(QWidget* Parent, const char* Name, const char* Bokmal, const char* English, std::int32_t Result,
+                  int Level, int X, int Y) {
+  auto* b = new TMyBitBtn(Bokmal, English, "", Parent);
+  b->setObjectName(Name);
+  b->SetLan(CurrentLan);
+  b->SetModalResult(Result);
+  b->SetUserLevel(Level);
+  b->setGeometry(X, Y, 75, 25);
+  return b;
+}
+
+}  // namespace levselect
+
+using namespace levselect;
+
+TLeveringSelectLevering::TLeveringSelectLevering(QWidget* Owner)
+    : TMyLanForm(Owner), levering_(std::make_unique<TLeveringRecord>()) {
+  setObjectName("LeveringSelectLevering");
+  SetLanCaptions("Velg levering", "Select delivery", "Vel levering");
+  resize(420, 236);
+
+  FieldLabel(this, "LLevNr", "Følgebrev Nr", "Delivery note No", "Følgjebrev Nr", 12, 15);
+  ELevNr = new TMyEdit(this);
+  ELevNr->setObjectName("ELevNr");
+  ELevNr->setGeometry(130, 12, 100, 21);
+  BtnGetLevering = DialogButton(this, "BtnGetLevering", "Hent", "Get", mrNone, 3, 238, 10);
+
+  FieldLabel(this, "LHovedGruppe", "Hovedgruppe", "Main group", "Hovudgruppe", 12, 47);
+  FKHovedGruppe = new TFKLookup(this);
+  FKHovedGruppe->setObjectName("FKHovedGruppe");
+  FKHovedGruppe->SetFKCode("F1");
+  FKHovedGruppe->setGeometry(130, 44, 180, 22);
+  FieldLabel(this, "LUnderGruppe", "Undergruppe", "Sub group", "Undergruppe", 12, 73);
+  FKUnderGruppe = new TFKLookup(this);
+  FKUnderGruppe->setObjectName("FKUnderGruppe");
+  FKUnderGruppe->SetFKCode("F2");
+  FKUnderGruppe->setGeometry(130, 70, 180, 22);
+  FieldLabel(this, "LDatoInn", "Inn på lager", "Into store", "Inn på lager", 12, 99);
+  DDatoInn = new TMyDate(this);
+  DDatoInn->setObjectName("DDatoInn");
+  DDatoInn->setGeometry(130, 96, 100, 21);
+  FieldLabel(this, "LNr", "Nummer", "Number", "Nummer", 12, 125);
+  ENr = new TMyEdit(this);
+  ENr->setObjectName("ENr");
+  ENr->setGeometry(130, 122, 70, 21);
+  FieldLabel(this, "LNavn", "Navn", "Name", "Namn", 12, 151);
+  ENavn = new TMyEdit(this);
+  ENavn->setObjectName("ENavn");
+  ENavn->setGeometry(130, 148, 270, 21);
+  FieldLabel(this, "LSalgOrg", "Salgsorg.", "Sales org.", "Salsorg.", 12, 177);
+  FKSalgOrg = new TFKLookup(this);
+  FKSalgOrg->setObjectName("FKSalgOrg");
+  FKSalgOrg->SetFKCode("SS");
+  FKSalgOrg->setGeometry(130, 174, 180, 22);
+
+  // What the dialog shows of the delivery is not typed.
+  for (QWidget* w : std::initializer_list<QWidget*>{FKHovedGruppe, FKUnderGruppe, DDatoInn, ENr, FKSalgOrg, ENavn}) {
+    SetTagOf(w, ReadOnlyTag);
+    if (auto* e = qobject_cast<TMyEdit*>(w))
+      e->SetEditable(false);
+    else
+      w->setEnabled(false);
+  }
+
+  CloseBtn = DialogButton(this, "CloseBtn", "&Avbryt", "&Cancel", mrCancel, 0, 12, 204);
+  BtnSelect = DialogButton(this, "BtnSelect", "Velg", "Select", mrOk, 3, 92, 204);
+  BtnRemove = DialogButton(this, "BtnRemove", "Fjern", "Remove", mrRemove, 3, 172, 204);
+
+  connect(BtnGetLevering, &QPushButton::clicked, this, [this] { BtnGetLeveringClick(); });
+  connect(CloseBtn, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
+  connect(BtnSelect, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
+  connect(BtnRemove, &QPushButton::clicked, this, [this] { SetModalResult(mrRemove); });
+  // While the number is being typed, Enter fetches instead of choosing.
+  connect(ELevNr, &QLineEdit::textChanged, this, [this] { UpdateDefaultButton(); });
+  AnchorAtCurrentSize(this);
+}
+
+TLeveringSelectLevering::~TLeveringSelectLevering() = default;
+
+void TLeveringSelectLevering::UpdateDefaultButton() {
+  const bool fetching = ELevNr->hasFocus();
+  BtnGetLevering->setDefault(fetching);
+  BtnSelect->setDefault(!fetching);
+}
+
+void TLeveringSelectLevering::ShowByFp(std::int32_t Fp) {
+  chosenFp_ = 0;
+  if (Fp > 0 && dBLevering && dBLevering->GetRecord(Fp, levering_.get()))
+    chosenFp_ = Fp;
+  else if (dBLevering)
+    dBLevering->InitRecord(levering_.get());
+  else
+    *levering_ = TLeveringRecord{};
+  ELevNr->SetStr(chosenFp_ > 0 ? std::to_string(levering_->LeveringNr) : std::string());
+  ShowDelivery();
+}
+
+void TLeveringSelectLevering::ShowDelivery() {
+  const TLeveringRecord& l = *levering_;
+  if (l.DatoInn >= 1)
+    DDatoInn->SetDayNumber(static_cast<std::int32_t>(std::floor(l.DatoInn)));
+  else
+    DDatoInn->SetDateText("");
+  FKHovedGruppe->SetItem(l.Hovedgruppe.get());
+  FKUnderGruppe->SetItem(l.Undergruppe.get());
+  ENr->SetStr(chosenFp_ > 0 ? std::to_string(l.MedlemNr) : std::string());
+  ENavn->SetStr(l.ProdusentNavn.get());
+  FKSalgOrg->SetItem(l.SalgsOrg.get());
+}
+
+void TLeveringSelectLevering::BtnGetLeveringClick() {
+  chosenFp_ = 0;
+  const std::int32_t number = ELevNr->GetInt();
+  if (number <= 0 || !dBLevering) return;
+  const std::int32_t today = TodayDayNumber();
+  // Nearest the pallet's day first, then ever further back; each period
+  // ends ten days after its day.
+  const struct {
+    bool fromReference;
+    std::int32_t back;
+  } periods[] = {{true, 90}, {false, 90}, {true, 182}, {false, 182}, {true, 365}, {false, 365}};
+  std::int32_t fp = 0, count = 0;
+  for (const auto& p : periods) {
+    const std::int32_t day = p.fromReference ? ReferenceDay : today;
+    fp = dBLevering->FindLeveringByNr(0, number, day - p.back, day + 10, count);
+    if (fp > 0 || count > 1) break;
+  }
+  if (count > 1) {
+    std::int32_t picked = 0;
+    if (!dBLevering->ChooseLeveringByNr(this, 0, number, today - 365, today, picked)) return;
+    fp = picked;
+  }
+  if (fp <= 0) {
+    UiBridge().MessageDlg("Levering ikkje funnen i fp " + std::to_string(fp), TMsgDlgType::Error, mbOK);
+    fp = 0;
+  }
+  ShowByFp(fp);
+  // The number typed stays when nothing was found.
+  if (fp <= 0) ELevNr->SetStr(std::to_string(number));
+  BtnSelect->setFocus();
+  UpdateDefaultButton();
+}
+
+void TLeveringSelectLevering::FormShow() {
+  TMyLanForm::FormShow();
+  if (chosenFp_ > 0 && ELevNr->GetStr().empty()) ELevNr->SetStr(std::to_string(levering_->LeveringNr));
+  UpdateDefaultButton();
+}
+
+std::int32_t SelectLeveringForPallet(QWidget* Owner, std::int32_t ReferenceDay, std::int32_t CurrentFp, int Left,
+                                     int Top, TLeveringRecord& Chosen) {
+  TLeveringSelectLevering dialog(Owner);
+  dialog.SetFreeOnClose(false);
+  dialog.ReferenceDay = ReferenceDay;
+  dialog.ShowByFp(CurrentFp);
+  dialog.move(Left, Top);
+  const std::int32_t result = dialog.ShowModal();
+  if (result == LeveringSelectChosen && dialog.ChosenFp() > 0) {
+    Chosen = dialog.Levering();
+    return LeveringSelectChosen;
+  }
+  if (result == LeveringSelectRemoved) return LeveringSelectRemoved;
+  return LeveringSelectCancelled;
+}
+
+void RegisterLeveringSelectLeveringForLayout() {
+  RegisterForm("TLeveringSelectLevering", [](QWidget* Owner) -> QWidget* {
+    auto* f = new TLeveringSelectLevering(Owner);
+    f->ELevNr->SetStr("1042");
+    f->ENr->SetStr("101");
+    f->ENavn->SetStr("Nordgard, Kari");
+    return f;
+  });
+}

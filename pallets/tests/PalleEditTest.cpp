@@ -1,0 +1,466 @@
+// The pallet edit form against a real StandInServer: a new pallet is stored
+// (and numbered) when its form shows, every row change writes its pallet
+// line at once, the item stock follows changed packages only on a pallet in
+// store made less than 30 days ago, "Veies" shares the net weight over the
+// lines, a pallet on a locked waybill or invoice is limited, a settled line
+// keeps its delivery, a check weighing opens at every n-th pallet, and the
+// labels print to PDF (also the touch booking's).
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPointer>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "codes/MyFK.h"
+#include "codes/records/FKRecord.h"
+#include "foundation/lib/MyMath.h"
+#include "deliveries/MyLevering.h"
+#include "foundation/lib/Clock.h"
+#include "foundation/lib/MyHeader.h"
+#include "foundation/lib/MyTime.h"
+#include "foundation/lib/Sscc.h"
+#include "pallets/MyFraktBrev.h"
+#include "pallets/MyPalle.h"
+#include "pallets/MyPalleItem.h"
+#include "pallets/PalletScreens.h"
+#include "pallets/edit/PalleEdit.h"
+#include "pallets/labels/PalleLapp.h"
+#include "products/MyVare.h"
+#include "products/VareBookInTouch.h"
+#include "sorting/KontrollVegeScreens.h"
+#include "sorting/MyKontrollVege.h"
+#include "sorting/checkweigh/KontrollVegeEdit.h"
+#include "testsupport/AdminSession.h"
+#include "testsupport/PdfTools.h"
+#include "testsupport/Widgets.h"
+#include "ui/forms/LookupCombos.h"
+#include "ui/forms/Myedits.h"
+#include "ui/print/Print.h"
+
+using namespace pdftest;
+
+namespace {
+
+using testsupport::Settle;
+
+constexpr std::int32_t kPrefix = 7080001;
+
+class PalleEditForm : public testsupport::AdminSession {
+ protected:
+  void AddTables() override {
+    UseTable(dBFK, fk_);
+    UseTable(dBVare, vare_);
+    UseTable(dBLevering, levering_);
+    UseTable(dBPalle, palle_);
+    UseTable(dBPalleItem, items_);
+    UseTable(dBFraktBrev, fraktbrev_);
+    UseTable(dBKontrollVege, kv_);
+  }
+
+  void AfterBind() override {
+    RegisterPalletScreens();
+    RegisterKontrollVegeScreens();
+    savedContext_ = TdBPalle::Settings();
+    TdBPalle::Settings().Gs1Prefix = kPrefix;
+    TdBPalle::Settings().FirmaNavn = "Brimvalden";
+    PalleEditSettings() = TPalleEditSettings{};
+    // Label layout 2: 100 x 150 mm.
+    TPrint print;
+    LabelLayout l;
+    l.Width = 100;
+    l.Height = 150;
+    print.SetLabelSetup(PalletLabelSetupNr, l, true);
+  }
+
+  void BeforeClose() override {
+    testsupport::CloseClientForms();
+    TdBPalle::Settings() = savedContext_;
+    PalleEditSettings() = TPalleEditSettings{};
+    SetPalletLabelOutputForTouch(TPalletLabelOutput{TPalletLabelOutput::Printer, {}});
+  }
+
+  // An item with its stock.
+  std::int32_t Item(const std::string& Name, std::int32_t Stock, double KgPerUnit = 6) {
+    auto v = std::make_unique<TVareRecord>();
+    vare_.InitRecord(v.get());
+    v->Navn.set(Name);
+    v->VareNr.set("123");
+    v->Enhet.set("KART");
+    v->KgPrEnhet = KgPerUnit;
+    v->AntPrPalle = 40;
+    v->PaaLager = Stock;
+    v->Temperatur = 3;
+    EXPECT_TRUE(vare_.WriteRecord(v.get()));
+    return v->Header.RecNo;
+  }
+  std::int32_t Stock(std::int32_t Fp) { return Stored<TVareRecord>(vare_, Fp).PaaLager; }
+  std::unique_ptr<TVareRecord> ItemRecord(std::int32_t Fp) {
+    auto v = std::make_unique<TVareRecord>();
+    EXPECT_TRUE(vare_.GetRecord(Fp, v.get()));
+    return v;
+  }
+
+  // A stored pallet made DaysAgo days ago (sent when Sent).
+  std::int32_t StoredPallet(double DaysAgo, bool Sent) {
+    auto p = std::make_unique<TPalleRecord>();
+    palle_.InitRecord(p.get());
+    p->DatoLaget = NowDateTime() - DaysAgo;
+    if (Sent) p->DatoSendt = NowDateTime() - 1;
+    EXPECT_TRUE(palle_.WriteRecord(p.get()));
+    return p->Header.RecNo;
+  }
+
+  // A line of the pallet with its packages.
+  std::int32_t Line(std::int32_t PalleFp, std::int32_t VareFp, std::int32_t Packages, std::int32_t AvregnNr = 0) {
+    auto l = std::make_unique<TPalleItemRecord>();
+    items_.InitRecord(l.get());
+    l->PalleFp = PalleFp;
+    l->VareFp = VareFp;
+    l->VareNavn.set("Epler Aroma");
+    l->Antall = Packages;
+    l->KgPrEnhet = 6;
+    l->LevNr = 4711;
+    l->MedlemNr = 105;
+    l->MedlemNavn.set("Hansen, Per");
+    l->AvregnNr = AvregnNr;
+    EXPECT_TRUE(items_.WriteRecord(l.get()));
+    return l->Header.RecNo;
+  }
+
+  TPalleEdit* NewForm() {
+    auto p = std::make_unique<TPalleRecord>();
+    palle_.InitRecord(p.get());
+    auto* f = dynamic_cast<TPalleEdit*>(palle_.CreateEditFormForCopy(nullptr, nullptr, 0, 0, p.get(), "", true));
+    EXPECT_NE(f, nullptr);
+    if (f) {
+      f->show();
+      Settle();
+    }
+    return f;
+  }
+
+  // The edit form of a stored pallet; with Lock, the waybill and invoice
+  // state a pallet builder presets before showing the form.
+  TPalleEdit* StoredForm(std::int32_t Fp, const TPalleLockInfo* Lock = nullptr) {
+    auto record = std::make_unique<TPalleRecord>();
+    EXPECT_TRUE(palle_.ReadAndCheckLock(Fp, record.get()));
+    auto* f = dynamic_cast<TPalleEdit*>(palle_.CreateEditFormFor(nullptr, nullptr, 0, 0, record.get(), ""));
+    EXPECT_NE(f, nullptr);
+    if (f) {
+      if (Lock) {
+        f->LockInfo = *Lock;
+        f->LockInfoGiven = true;
+      }
+      f->show();
+      Settle();
+    }
+    return f;
+  }
+
+  // Types packages into a row and leaves the cell.
+  static void TypePackages(TPalleEdit& F, int Row, int Packages) {
+    F.Rows[static_cast<std::size_t>(Row)].EAntall->SetStr(std::to_string(Packages));
+    F.PackagesChanged(Row);
+    F.PackagesExit(Row);
+  }
+
+  std::vector<TPalleItemRecord> LinesOf(std::int32_t PalleFp) {
+    std::vector<TPalleItemRecord> out;
+    for (std::int32_t fp : items_.LinesOfPallet(PalleFp)) out.push_back(Stored<TPalleItemRecord>(items_, fp));
+    return out;
+  }
+
+  TPalletContext savedContext_;
+  TdBFK fk_{nullptr};
+  TdBVare vare_{nullptr};
+  TdBLevering levering_{nullptr};
+  TdBPalle palle_{nullptr};
+  TdBPalleItem items_{nullptr};
+  TdBFraktBrev fraktbrev_{nullptr};
+  TdBKontrollVege kv_{nullptr};
+};
+
+}  // namespace
+
+TEST_F(PalleEditForm, ANewPalletIsStoredAndNumberedWhenItsFormShows) {
+  std::int32_t last = 0;
+  for (int i = 0; i < 2; ++i) {
+    QPointer<TPalleEdit> f = NewForm();
+    ASSERT_TRUE(f);
+    const TPalleRecord& p = f->Pallet();
+    ASSERT_GT(p.Header.RecNo, 0);
+    EXPECT_GT(p.PalleNr, last);
+    EXPECT_EQ(f->EPalleNr->GetInt(), p.PalleNr);
+    EXPECT_TRUE(f->EPalleNr->isReadOnly());
+    EXPECT_EQ(Stored<TPalleRecord>(palle_, p.Header.RecNo).PalleNr, p.PalleNr);
+    last = p.PalleNr;
+    testsupport::CloseClientForms();
+  }
+}
+
+TEST_F(PalleEditForm, EachRowChangeWritesItsLineAtOnce) {
+  const std::int32_t vare = Item("Epler Aroma 6 kg", 500);
+  QPointer<TPalleEdit> f = NewForm();
+  ASSERT_TRUE(f);
+  const std::int32_t palleFp = f->Pallet().Header.RecNo;
+  f->SetRowItem(0, ItemRecord(vare).get());
+  // The first row takes the item's units per pallet; the line is written.
+  EXPECT_EQ(f->Rows[0].EAntall->GetStr(), "40");
+  ASSERT_GT(f->Rows[0].LineFp, 0);
+  TypePackages(*f, 0, 35);
+  std::vector<TPalleItemRecord> lines = LinesOf(palleFp);
+  ASSERT_EQ(lines.size(), 2u) << "the row and the next row prepared with the same item";
+  EXPECT_EQ(lines[0].Antall, 35);
+  EXPECT_EQ(lines[0].VareFp, vare);
+  EXPECT_EQ(lines[0].VareNavn.get(), "Epler Aroma 6 kg");
+  EXPECT_EQ(lines[0].PalleFp, palleFp);
+  EXPECT_EQ(lines[0].FraktBrevItemFp, 0);
+  EXPECT_EQ(lines[1].Antall, 0);
+  EXPECT_EQ(lines[1].VareFp, vare);
+  ASSERT_EQ(f->GetLineCount(), 2);
+  TypePackages(*f, 1, 5);
+  EXPECT_EQ(f->GetLineCount(), 3);
+  lines = LinesOf(palleFp);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[1].Antall, 5);
+  EXPECT_EQ(f->EKasser->GetInt(), 40);
+  std::int32_t row = -1;
+  EXPECT_TRUE(f->FindLineRow(lines[1].Header.RecNo, row));
+  EXPECT_EQ(row, 1);
+  EXPECT_FALSE(f->FindLineRow(0, row));
+  EXPECT_EQ(f->GetRowPackages(1), 5);
+  EXPECT_EQ(f->GetRowPackages(9), 0);
+}
+
+TEST_F(PalleEditForm, TheStockFollowsChangedPackagesOnlyOnAPalletInStoreYoungerThanThirtyDays) {
+  struct Case {
+    const char* name;
+    double daysAgo;
+    bool sent;
+    bool followed;
+  } cases[] = {
+      {"made 29 days ago", 29, false, true},
+      {"made 31 days ago", 31, false, false},
+      {"sent", 2, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::int32_t vare = Item(std::string("Vare ") + c.name, 100);
+    const std::int32_t palleFp = StoredPallet(c.daysAgo, c.sent);
+    Line(palleFp, vare, 10);
+    QPointer<TPalleEdit> f = StoredForm(palleFp);
+    ASSERT_TRUE(f);
+    ASSERT_EQ(f->Rows[0].Antall, 10);
+    TypePackages(*f, 0, 14);
+    EXPECT_EQ(LinesOf(palleFp)[0].Antall, 14);
+    EXPECT_EQ(Stock(vare), c.followed ? 104 : 100);
+    testsupport::CloseClientForms();
+  }
+  // A new pallet's packages change no stock.
+  const std::int32_t vare = Item("Ny", 100);
+  QPointer<TPalleEdit> f = NewForm();
+  ASSERT_TRUE(f);
+  f->SetRowItem(0, ItemRecord(vare).get());
+  TypePackages(*f, 0, 12);
+  EXPECT_EQ(Stock(vare), 100);
+}
+
+TEST_F(PalleEditForm, VeiesSharesTheNetWeightOverTheLinesOfOneItem) {
+  const std::int32_t vare = Item("Storsekk", 0);
+  const std::int32_t other = Item("Annen", 0);
+  QPointer<TPalleEdit> f = NewForm();
+  ASSERT_TRUE(f);
+  const std::int32_t palleFp = f->Pallet().Header.RecNo;
+  f->SetRowItem(0, ItemRecord(vare).get());
+  TypePackages(*f, 0, 40);
+  TypePackages(*f, 1, 60);
+  f->CVeies->setChecked(true);
+  f->VeiesClicked();
+  ASSERT_FALSE(f->EKgNetto->isReadOnly());
+  f->EKgNetto->SetStr("100");
+  f->KgNettoExit();
+  std::vector<TPalleItemRecord> lines = LinesOf(palleFp);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_NEAR(lines[0].Kg, 40, 1e-9);
+  EXPECT_NEAR(lines[1].Kg, 60, 1e-9);
+  // Unticked: the lines lose their kg and the net weight is computed again.
+  f->CVeies->setChecked(false);
+  f->VeiesClicked();
+  lines = LinesOf(palleFp);
+  EXPECT_NEAR(lines[0].Kg, 0, 1e-9);
+  EXPECT_NEAR(lines[1].Kg, 0, 1e-9);
+  EXPECT_TRUE(f->EKgNetto->isReadOnly());
+  double net = 0;
+  ASSERT_TRUE(ParseFloatText(f->EKgNetto->GetStr(), net));
+  EXPECT_NEAR(net, 100 * 6.0, 1e-9);
+
+  // Another item on the pallet: refused.
+  f->SetRowItem(2, ItemRecord(other).get());
+  f->CVeies->setChecked(true);
+  f->VeiesClicked();
+  EXPECT_FALSE(f->CVeies->isChecked());
+  EXPECT_TRUE(MessageShown("Weight can only be set on similar items"));
+}
+
+TEST_F(PalleEditForm, APalletOnALockedWaybillOrInvoiceIsLimitedAndSaysWhy) {
+  struct Case {
+    const char* name;
+    bool waybill, invoiced;
+    const char* caption;
+  } cases[] = {
+      {"waybill", true, false, "Limited access because: (Consignment 5120 is locked/sent)"},
+      {"invoice", false, true, "Limited access because: (Invoice 9001)"},
+      {"both", true, true, "Limited access because: (Consignment 5120 is locked/sent, Invoice 9001)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::int32_t palleFp = StoredPallet(3, true);
+    Line(palleFp, Item(c.name, 0), 10);
+    TPalleLockInfo lock{};
+    lock.FraktBrevNr = 5120;
+    lock.FraktBrevLaast = c.waybill ? 1 : 0;
+    lock.FakturaNr = 9001;
+    lock.Fakturert = c.invoiced ? 1 : 0;
+    PalleEditSettings().Rett51 = true;
+    QPointer<TPalleEdit> f = StoredForm(palleFp, &lock);
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f->LimitedAccess());
+    EXPECT_EQ(f->Caption(), c.caption);
+    EXPECT_TRUE(f->Rows[0].EAntall->isReadOnly());
+    EXPECT_TRUE(f->Rows[0].ELevNr->isReadOnly());
+    EXPECT_FALSE(f->BtnLeggTil->isVisible());
+    EXPECT_TRUE(f->BtnOverstyr->isVisible());
+    EXPECT_FALSE(f->CVeies->isEnabled());
+    testsupport::CloseClientForms();
+  }
+}
+
+TEST_F(PalleEditForm, ASettledLineRefusesOverstyrLevering) {
+  const std::int32_t palleFp = StoredPallet(3, true);
+  const std::int32_t lineFp = Line(palleFp, Item("Avregnet", 0), 10, 3);
+  TPalleLockInfo lock{};
+  lock.FraktBrevNr = 5120;
+  lock.FraktBrevLaast = 1;
+  PalleEditSettings().Rett51 = true;
+  QPointer<TPalleEdit> f = StoredForm(palleFp, &lock);
+  ASSERT_TRUE(f);
+  f->CurrentRow = 0;
+  f->BtnOverstyr->click();
+  EXPECT_TRUE(MessageShown("4711 (105 Hansen, Per)")) << LastMessage();
+  EXPECT_TRUE(MessageShown("producer is payed, can not change")) << LastMessage();
+  EXPECT_EQ(Stored<TPalleItemRecord>(items_, lineFp).LevNr, 4711);
+}
+
+TEST_F(PalleEditForm, ACheckWeighingOpensAtEveryNthNewPallet) {
+  TFKRecord code;
+  fk_.InitRecord(&code);
+  code.Category.set("KV");
+  code.Code.set("PALLE");
+  code.Name.set("Palle");
+  ASSERT_TRUE(fk_.WriteRecord(&code));
+  struct Case {
+    std::int32_t every;
+    std::vector<bool> opens;  // for the pallets numbered 1, 2, 3, 4 in turn
+  } cases[] = {{2, {false, true, false, true}}, {0, {false, false}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("every " + std::to_string(c.every));
+    PalleEditSettings().KontrollVegPalleAnt = c.every;
+    PalleEditSettings().KontrollVegPalleFK = "PALLE";
+    for (bool opens : c.opens) {
+      QPointer<TPalleEdit> f = NewForm();
+      ASSERT_TRUE(f);
+      SCOPED_TRACE("pallet " + std::to_string(f->Pallet().PalleNr));
+      EXPECT_EQ(static_cast<bool>(f->CheckWeighingForm), opens);
+      if (opens) {
+        auto* kv = qobject_cast<TKontrollVegeEdit*>(f->CheckWeighingForm.data());
+        ASSERT_NE(kv, nullptr);
+        EXPECT_EQ(kv->FKVegeType->Text(), "PALLE");
+        EXPECT_EQ(kv->x(), f->x() + 100);
+        EXPECT_EQ(kv->y(), f->y() + 100);
+      }
+      testsupport::CloseClientForms();
+    }
+  }
+}
+
+TEST_F(PalleEditForm, TheTouchBookingPrintsItsPalletsLabel) {
+  const std::int32_t palleFp = StoredPallet(0, false);
+  Line(palleFp, Item("Touch", 0), 20);
+  const TPalleRecord pallet = Stored<TPalleRecord>(palle_, palleFp);
+  ASSERT_TRUE(TVareBookInTouch::PrintPalletLabel().IsSet());
+  SetPalletLabelOutputForTouch(TPalletLabelOutput::ToPdf("TMP\\touch.pdf"));
+  TVareBookInTouch::PrintPalletLabel()(nullptr, pallet);
+  const std::string pdf = work_.file("TMP/touch.pdf");
+  ASSERT_EQ(PdfPages(pdf), 2);
+  const std::string sscc = BuildSscc(kPrefix, pallet.PalleNr);
+  EXPECT_TRUE(Has(PdfText(pdf, 1), sscc));
+  EXPECT_TRUE(Has(ReadBarcodes(pdf, 1), "00" + sscc));
+}
+
+TEST_F(PalleEditForm, ANewUserMakesAPalletWithTwoRowsAndPrintsItsLabels) {
+  const std::int32_t aroma = Item("Epler Aroma 6 kg", 200);
+  const std::int32_t discovery = Item("Epler Discovery 6 kg", 200);
+  QPointer<TPalleEdit> f = NewForm();
+  ASSERT_TRUE(f);
+  const std::int32_t palleFp = f->Pallet().Header.RecNo;
+  f->SetRowItem(0, ItemRecord(aroma).get());
+  TypePackages(*f, 0, 30);
+  f->SetRowItem(1, ItemRecord(discovery).get());
+  TypePackages(*f, 1, 10);
+  f->ESpor->SetStr("S4");
+  f->LabelPdfFile = "TMP\\pallet.pdf";
+  f->BtnProduktEtikett->click();
+  EXPECT_TRUE(f->LabelPrinted);
+  const std::string pdf = work_.file("TMP/pallet.pdf");
+  ASSERT_EQ(PdfPages(pdf), 2);
+  const std::string sscc = BuildSscc(kPrefix, f->Pallet().PalleNr);
+  EXPECT_TRUE(Has(PdfText(pdf, 1), "PalleNr:"));
+  EXPECT_TRUE(Has(ReadBarcodes(pdf, 1), "00" + sscc));
+
+  f->ShowTransportLabelButtons(true);
+  f->TranspReceiverName = "Fruktgrossisten AS";
+  f->LabelPdfFile = "TMP\\transport.pdf";
+  f->BtnTransportEtikett->click();
+  const std::string transport = work_.file("TMP/transport.pdf");
+  ASSERT_EQ(PdfPages(transport), 2);
+  EXPECT_TRUE(Has(PdfText(transport, 1), "Fruktgrossisten AS"));
+
+  f->OKBtn->click();
+  Settle();
+  EXPECT_FALSE(f);
+  const TPalleRecord stored = Stored<TPalleRecord>(palle_, palleFp);
+  EXPECT_EQ(stored.Spor.get(), "S4");
+  const std::vector<TPalleItemRecord> lines = LinesOf(palleFp);
+  std::int32_t packages = 0;
+  for (const TPalleItemRecord& l : lines) packages += l.Antall;
+  EXPECT_EQ(packages, 40);
+}
+
+TEST(LevKasseClass, CountsPackagesPerDeliveryAndItemAndNamesTheChangedDeliveries) {
+  TLevKasseClass k;
+  k.AddLoaded(11, 1, 10);
+  k.AddLoaded(11, 1, 5);   // the same row
+  k.AddLoaded(12, 1, 7);
+  k.AddLoaded(0, 1, 99);   // no delivery: ignored
+  k.AddLoaded(13, 2, 4);
+  k.AddSaved(11, 1, 15);   // unchanged
+  k.AddSaved(12, 1, 8);    // changed
+  k.AddSaved(14, 2, 3);    // new on the pallet
+  ASSERT_EQ(k.Rows().size(), 4u);
+  std::vector<std::int32_t> changed;
+  k.ResetCursor();
+  std::int32_t lev = -1;
+  while (k.NextChangedDelivery(lev)) changed.push_back(lev);
+  EXPECT_EQ(changed, (std::vector<std::int32_t>{12, 13, 14}));
+  EXPECT_EQ(lev, 0);
+  EXPECT_EQ(k.TakeDeliveryPackages(11), 15);
+  EXPECT_EQ(k.TakeDeliveryPackages(11), 0);
+  EXPECT_EQ(k.TakeDeliveryPackages(0), 0);
+  EXPECT_EQ(k.Rows().size(), 3u);
+}
