@@ -418,8 +418,7 @@ bool TProduserFraResept::Produce() {
     sort.RegistrertAv.set(user);
     sort.StartTid = StartTime;
     sort.SluttTid = end;
-    sort.Null1220 = 0;
-    sort.Null1224 = 0;
+    sort.OvervektProsent = 0;
     std::string note = Utf8Left(delivery.Anmerkning.get(), 200);
     sort.Dato = static_cast<std::int32_t>(today);
 
@@ -475,11 +474,11 @@ bool TProduserFraResept::Produce() {
                      "Prisgruppe AVRENSK ikkje funnen¦¦") +
              "\r\n" + note;
     }
-    sort.Anmerk.set(note);
+    sort.Anmerkning.set(note);
     sort.KassarInnveid = 0;
     sort.KgInnveid = kg;
     CalcSorteringSums(sort);
-    sort.PartiNr = lotNo;
+    sort.LotNr = lotNo;
     SetRecChangeFlags(kSortingFromProduction, &sort);
     TableSortering()->WriteRecord(&sort);
   }

@@ -68,6 +68,7 @@ void RegisterAllGroups() {
     RegisterFieldFunctions();
     RegisterSprayFunctions();
     RegisterCropNoteFunctions();
+    RegisterSortingFunctions();
     RegisterOrderFunctions();
     RegisterOrderListFunctions();
     RegisterReceiptFunctions();

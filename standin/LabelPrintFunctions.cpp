@@ -3,13 +3,13 @@
 //   "Sortering" SorteringFn::GradingStatus (buffer query): the grading
 //       status of a machine. The 1,305-byte status block (TGradingStatus)
 //       goes in with the machine code and the manual batch text. I1 = 0
-//       reads: the status last stored for that machine comes back, the
-//       caller's machine code and batch text kept; a machine without a
-//       stored status answers a block with no delivery (number 0). I1 = 1
-//       stores the block as the machine's status (the grading line's side;
-//       user level "save"); when it names a delivery record number the
-//       member, delivery number and group fields are taken from that
-//       delivery. Result 1; 0 for a refused request.
+//       reads: the block last stored for that machine comes back as it was
+//       stored (by this function or by SorteringFn::SendGradingStatus); a
+//       machine without a stored status answers zeros but the caller's
+//       machine code and batch text. I1 = 1 stores the block as the
+//       machine's status (user level "save"); when it names a delivery
+//       record number the member, delivery number and group fields are
+//       taken from that delivery. Result 1; 0 for a refused request.
 //   "Levering" LeveringFn::FindByNr (query): the delivery with a number in
 //       a period. S1 the member record number as text ("0" or blank: any
 //       member), I1 the delivery number, I2 and I3 the first and last day;
@@ -30,6 +30,7 @@
 #include "sorting/records/SorteringRecord.h"
 #include "shell/records/UserRecord.h"
 #include "standin/FunctionRegistry.h"
+#include "standin/GradingStatusStore.h"
 #include "standin/Passwords.h"
 #include "standin/RecordHooks.h"
 
@@ -39,6 +40,23 @@ namespace {
 std::string StatusKey(const std::string& Machine) {
   return "GradingStatus:" + UpperText(TrimText(Machine));
 }
+
+}  // namespace
+
+bool PutGradingStatus(TFunctionContext& c, const std::string& Machine, const std::string& Block) {
+  return c.PutValue(StatusKey(Machine), HexOf(Block));
+}
+
+bool GetGradingStatus(TFunctionContext& c, const std::string& Machine, std::string& Block) {
+  Block.clear();
+  if (!BytesOfHex(c.Value(StatusKey(Machine), ""), Block) || Block.empty()) {
+    Block.clear();
+    return false;
+  }
+  return true;
+}
+
+namespace {
 
 // Fills the member, delivery and group fields of a status from the delivery
 // it names, when that delivery exists.
@@ -74,14 +92,16 @@ std::int32_t GradingStatus(TFunctionContext& c, TBufferCall& call) {
     if (c.UserLevel() < UserLevelSave) return call.Refuse(c.Denied(UserLevelSave));
     status = asked;
     FillFromDelivery(c, status);
-    c.PutValue(StatusKey(machine), HexOf(std::string(reinterpret_cast<const char*>(&status),
-                                                      sizeof status)));
+    PutGradingStatus(c, machine,
+                     std::string(reinterpret_cast<const char*>(&status), sizeof status));
   } else {
     std::string stored;
-    BytesOfHex(c.Value(StatusKey(machine), ""), stored);
-    if (stored.size() == sizeof status) std::memcpy(&status, stored.data(), sizeof status);
-    status.Maskin = asked.Maskin;
-    status.BatchNr = asked.BatchNr;
+    if (GetGradingStatus(c, machine, stored) && stored.size() == sizeof status) {
+      std::memcpy(&status, stored.data(), sizeof status);
+    } else {
+      status.Maskin = asked.Maskin;
+      status.BatchNr = asked.BatchNr;
+    }
   }
   call.Buffer.assign(reinterpret_cast<const char*>(&status), sizeof status);
   return 1;

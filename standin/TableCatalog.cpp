@@ -90,6 +90,7 @@ std::vector<TTableDef> BuildCatalog() {
   AddPlotViews(out);
   AddFieldViews(out);
   AddCropNoteViews(out);
+  AddSortingViews(out);
   // Last: the multi-system views add numbered views to tables whose own
   // views the groups above set.
   AddMultiSystemViews(out);

@@ -92,6 +92,8 @@ void AddCrateViews(std::vector<TTableDef>& Catalog);
 void AddPlotViews(std::vector<TTableDef>& Catalog);
 void AddFieldViews(std::vector<TTableDef>& Catalog);
 void AddCropNoteViews(std::vector<TTableDef>& Catalog);
+// The sorting list (SortingFunctions.cpp).
+void AddSortingViews(std::vector<TTableDef>& Catalog);
 
 // Names of the tables with a special role on the server.
 inline constexpr const char* kTextTableName = "TEXT";

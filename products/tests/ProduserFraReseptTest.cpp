@@ -258,10 +258,10 @@ TEST_F(ProduserTest, ProduceBooksStockAndWritesOneSortingPerRawItem) {
   EXPECT_NEAR(s1.KgKlasse1, 3.0, 1e-5);
   EXPECT_EQ(s1.Dato, Today());
   EXPECT_EQ(s1.RegistrertAv.get(), "Administrator Account");
-  EXPECT_EQ(s1.PartiNr, 4711);
+  EXPECT_EQ(s1.LotNr, 4711);
   EXPECT_NEAR(s1.SluttTid - s1.StartTid, 2.0 / 24, 1e-6);
   EXPECT_EQ(s1.Header.UserCtl & 4, 4);
-  EXPECT_EQ(s1.Anmerk.get(), "Aroma fra Dal");
+  EXPECT_EQ(s1.Anmerkning.get(), "Aroma fra Dal");
 
   // Weighed at 0.04 kg: the gross kg is the kg in; no class-1 group of the
   // main group: "Klasse1" and the note says so first.
@@ -274,7 +274,7 @@ TEST_F(ProduserTest, ProduceBooksStockAndWritesOneSortingPerRawItem) {
   EXPECT_NEAR(s2.Utgang[0].Kg, 2.0, 1e-5);
   EXPECT_EQ(s2.Utgang[1].PrisGruppeNavn.get(), "Avrensk");
   EXPECT_NEAR(s2.Utgang[1].Kg, 0.0, 1e-5);
-  EXPECT_EQ(s2.Anmerk.get(), "Price group Class 1 not found\r\nPlommer");
+  EXPECT_EQ(s2.Anmerkning.get(), "Price group Class 1 not found\r\nPlommer");
   EXPECT_FALSE(HasRecord(sortering_, 3, SorteringRecordSize));
 
   // The batch dialog now shows what was used of the delivery.

@@ -39,6 +39,8 @@
 #include "shell/start/TableObjects.h"
 #include "shell/users/UserForms.h"
 #include "shell/users/UserTables.h"
+#include "sorting/SortingScreens.h"
+#include "sorting/queue/SorteringQueueSystem.h"
 #include "sorting/SortingTables.h"
 #include "staff/StaffTables.h"
 #include "ui/forms/UiTables.h"
@@ -75,6 +77,7 @@ void RegisterAllScreens() {
   RegisterProducts();
   RegisterFields();
   RegisterDeliveries();
+  RegisterSorting();
   RegisterOrders();
   RegisterLabels();
   // The shell above them.
@@ -105,6 +108,17 @@ void RegisterShell() {
   // The field overview offers the picking areas where the system runs
   // harvest picking.
   FeltHarvestPickingOn().Set([] { return SystemConfig.PickingOnly != 0; });
+
+  // The grading lines follow the system settings for where graded fruit
+  // goes and how a batch is numbered.
+  GradingSystemSettings().Set([] {
+    TGradingSystemSettings s;
+    s.SortToStock = SystemConfig.SorterTilVarelager != 0;
+    s.SortToSilo = SystemConfig.SorterTilSilo != 0;
+    s.SortToIntermediate = SystemConfig.SorterTilMellomlager != 0;
+    s.BatchNoMode = SystemConfig.BatchNoMode;
+    return s;
+  });
 
   // The weighing forms keep the pallet tare in the workstation settings.
   WorkstationPalletTare().Set([] { return LocalConfig.PalleTara; });

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "foundation/lib/CodeLists.h"
+#include "foundation/lib/Codepage.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyMath.h"
 
@@ -82,4 +83,26 @@ void CalcSorteringSums(TSorteringRecord& Sortering) {
   Sortering.KgKlasse2 = klasse2;
   Sortering.KgUtkast = rest;
   Sortering.KgSortert = Sortering.KgOvervekt + klasse1 + klasse2 + rest;
+}
+
+bool SorteringIsSettled(const TSorteringRecord& Sortering) {
+  return Sortering.AvrekningBetaling > 0;
+}
+
+bool SorteringMayChange(const TSorteringRecord& Sortering, std::int32_t UserLevel) {
+  return UserLevel >= SorteringSettledEditLevel || !SorteringIsSettled(Sortering);
+}
+
+bool SetSorteringGroups(TSorteringRecord& Sortering, const std::string& MainGroup,
+                        const std::string& SubGroup) {
+  const std::string main = Utf8Left(MainGroup, 30);
+  const std::string sub = Utf8Left(SubGroup, 30);
+  const bool changed = Sortering.Hovedgruppe.get() != main || Sortering.Undergruppe.get() != sub;
+  Sortering.Hovedgruppe.set(main);
+  Sortering.Undergruppe.set(sub);
+  return changed;
+}
+
+double SorteringPakkaKg(const TSorteringRecord& Sortering) {
+  return Sortering.KgSortert - Sortering.KgOvervekt;
 }

@@ -35,3 +35,19 @@ double SorteringKgInnTotal(const TSorteringRecord& Sortering);
 // exit's class, stores the three sums and, as the total sorted kg, the
 // overweight kg plus the three sums.
 void CalcSorteringSums(TSorteringRecord& Sortering);
+
+// The settled lock: a user of level SettledEditLevel (11) or above may
+// always change a sorting; any other user may not change one whose
+// settlement payment record (AvrekningBetaling) is above 0.
+inline constexpr std::int32_t SorteringSettledEditLevel = 11;
+bool SorteringIsSettled(const TSorteringRecord& Sortering);
+bool SorteringMayChange(const TSorteringRecord& Sortering, std::int32_t UserLevel);
+
+// Sets main and sub group (first 30 characters of each); true when the
+// groups change: the stored main group differs, or it is equal and the
+// stored sub group differs.
+bool SetSorteringGroups(TSorteringRecord& Sortering, const std::string& MainGroup,
+                        const std::string& SubGroup);
+
+// The kg packed from the batch: the sorted kg less the overweight.
+double SorteringPakkaKg(const TSorteringRecord& Sortering);

@@ -15,7 +15,8 @@
 #include "foundation/lib/ShortStr.h"
 
 inline constexpr std::int32_t SorteringRecordSize = 3361;
-// The exits of a sorting, and its delivery entries: the block holds 20, of
+// The exits of a sorting (also its machine values, finished goods and
+// settled prices), and its delivery entries: the block holds 20, of
 // which only the first 5 are used.
 inline constexpr int SorteringUtganger = 26;
 inline constexpr int SorteringLevBlokk = 20;
@@ -32,6 +33,18 @@ struct TSorteringUtgang {
   std::uint8_t Klasse;             // 26 sorting class 0-13 of the price group
 };
 static_assert(sizeof(TSorteringUtgang) == 27);
+
+// One finished-goods entry (38 bytes); entry i belongs to exit i on the
+// printout.
+struct TSorteringFerdigvare {
+  std::uint8_t Reserved0;          //  0 carried unchanged
+  std::int32_t Vare;               //  1 the item's record number
+  std::int32_t Reserved5;          //  5 carried unchanged
+  std::int32_t Antall;             //  9 count of units
+  float KgPrEnhet;                 // 13 kg per unit of the item
+  ShortStr<20> VareNavn;           // 17 item name
+};
+static_assert(sizeof(TSorteringFerdigvare) == 38);
 
 // One delivery of the batch (20 bytes).
 struct TSorteringLevering {
@@ -58,22 +71,39 @@ struct TSorteringRecord {
   double KgUtkast;                              //  919 kg neither class 1 nor class 2
   double KgKlasse1;                             //  927
   double KgKlasse2;                             //  935
-  std::uint8_t Reserved943[24];                 //  943
+  double ProsentKlasse1;                        //  943 class-1 kg as % of the sorted kg
+  double ProsentKlasse2;                        //  951 class-2 kg as %
+  double ProsentUtkast;                         //  959 KgUtkast as %
   ShortStr<30> RegistrertAv;                    //  967 the user who registered it
-  ShortStr<200> Anmerk;                         //  998 note
+  ShortStr<200> Anmerkning;                     //  998 note
   double StartTid;                              // 1199 start date-time
   double SluttTid;                              // 1207 end date-time
   std::uint8_t Godkjent;                        // 1215 1 = approved
-  std::int32_t PartiNr;                         // 1216 batch (lot) number
-  std::int32_t Null1220;                        // 1220 0 when made by the production
-  std::int32_t Null1224;                        // 1224 0 when made by the production
-  std::uint8_t Reserved1228[1365];              // 1228
+  std::int32_t LotNr;                           // 1216 batch (lot) number at the machine
+  double OvervektProsent;                       // 1220 overweight deduction %
+  float OrgKg[SorteringUtganger];               // 1228 kg per exit as the machine gave it
+  std::int16_t OrgPrisGruppe[SorteringUtganger];  // 1332 price group per exit (low 16 bits)
+  TSorteringFerdigvare Ferdigvare[SorteringUtganger];  // 1384 finished goods per exit
+  double KgSortertFor;                          // 2372 kg of delivery 1 sorted before
+  std::int32_t AvrekningDato;                   // 2380 settlement date (day number)
+  double KgLevert;                              // 2384 delivered kg of delivery 1 less overweight
+  ShortStr<200> AnmerkningLager;                // 2392 internal note for the store
   TSorteringLevering Levering[SorteringLevBlokk];  // 2593 deliveries; 1-5 used
-  std::uint8_t Reserved2993[263];               // 2993
+  std::int32_t AvrekningBetaling;               // 2993 settlement payment record; > 0 settled
+  std::int32_t AvrekningNr;                     // 2997 second settlement reference
+  double KrUtgang[SorteringUtganger];           // 3001 settled kr per kg of each exit
+  ShortStr<30> Maskin;                          // 3209 grading machine (category "SM")
+  double KrAvrekna;                             // 3240 settled amount
+  double KrTrekk;                               // 3248 deductions
   double KgOvervekt;                            // 3256 overweight kg
-  std::uint8_t Reserved3264[44];                // 3264
+  std::int64_t PakkeriGln;                      // 3264 GLN of the packing house
+  ShortStr<30> PakkeriNavn;                     // 3272 name of the packing house
+  std::int32_t Prisgrunnlag;                    // 3303 price basis date (day number)
+  std::uint8_t AvrekningFlagg;                  // 3307 0 after each settlement run
   std::int32_t MedlemFp;                        // 3308 the member's record number
-  std::uint8_t Reserved3312[49];                // 3312
+  std::int32_t SiloFp;                          // 3312 silo graded from; 0: none
+  ShortStr<40> SiloNavn;                        // 3316 that silo's name
+  float KoVerdi;                                // 3357 reset to 0 by the grading queue
 };
 #pragma pack(pop)
 
@@ -93,29 +123,56 @@ static_assert(offsetof(TSorteringRecord, KgSortert) == 911);
 static_assert(offsetof(TSorteringRecord, KgUtkast) == 919);
 static_assert(offsetof(TSorteringRecord, KgKlasse1) == 927);
 static_assert(offsetof(TSorteringRecord, KgKlasse2) == 935);
+static_assert(offsetof(TSorteringRecord, ProsentKlasse1) == 943);
+static_assert(offsetof(TSorteringRecord, ProsentKlasse2) == 951);
+static_assert(offsetof(TSorteringRecord, ProsentUtkast) == 959);
 static_assert(offsetof(TSorteringRecord, RegistrertAv) == 967);
-static_assert(offsetof(TSorteringRecord, Anmerk) == 998);
+static_assert(offsetof(TSorteringRecord, Anmerkning) == 998);
 static_assert(offsetof(TSorteringRecord, StartTid) == 1199);
 static_assert(offsetof(TSorteringRecord, SluttTid) == 1207);
 static_assert(offsetof(TSorteringRecord, Godkjent) == 1215);
-static_assert(offsetof(TSorteringRecord, PartiNr) == 1216);
-static_assert(offsetof(TSorteringRecord, Null1220) == 1220);
-static_assert(offsetof(TSorteringRecord, Null1224) == 1224);
+static_assert(offsetof(TSorteringRecord, LotNr) == 1216);
+static_assert(offsetof(TSorteringRecord, OvervektProsent) == 1220);
+static_assert(offsetof(TSorteringRecord, OrgKg) == 1228);
+static_assert(offsetof(TSorteringRecord, OrgPrisGruppe) == 1332);
+static_assert(offsetof(TSorteringRecord, Ferdigvare) == 1384);
+static_assert(offsetof(TSorteringRecord, KgSortertFor) == 2372);
+static_assert(offsetof(TSorteringRecord, AvrekningDato) == 2380);
+static_assert(offsetof(TSorteringRecord, KgLevert) == 2384);
+static_assert(offsetof(TSorteringRecord, AnmerkningLager) == 2392);
 static_assert(offsetof(TSorteringRecord, Levering) == 2593);
+static_assert(offsetof(TSorteringRecord, AvrekningBetaling) == 2993);
+static_assert(offsetof(TSorteringRecord, AvrekningNr) == 2997);
+static_assert(offsetof(TSorteringRecord, KrUtgang) == 3001);
+static_assert(offsetof(TSorteringRecord, Maskin) == 3209);
+static_assert(offsetof(TSorteringRecord, KrAvrekna) == 3240);
+static_assert(offsetof(TSorteringRecord, KrTrekk) == 3248);
 static_assert(offsetof(TSorteringRecord, KgOvervekt) == 3256);
+static_assert(offsetof(TSorteringRecord, PakkeriGln) == 3264);
+static_assert(offsetof(TSorteringRecord, PakkeriNavn) == 3272);
+static_assert(offsetof(TSorteringRecord, Prisgrunnlag) == 3303);
+static_assert(offsetof(TSorteringRecord, AvrekningFlagg) == 3307);
 static_assert(offsetof(TSorteringRecord, MedlemFp) == 3308);
+static_assert(offsetof(TSorteringRecord, SiloFp) == 3312);
+static_assert(offsetof(TSorteringRecord, SiloNavn) == 3316);
+static_assert(offsetof(TSorteringRecord, KoVerdi) == 3357);
 
 // Server functions of table "Sortering" (request 55 unless said).
 namespace SorteringFn {
 // The price groups of the sortings updated (maintenance job).
 inline constexpr std::int16_t UpdatePriceGroups = 2003;
+// I1 a delivery number, I2 first day, I3 last day -> I2 above 0: the
+// delivery was sorted in that period, I2 that sorting's date.
+inline constexpr std::int16_t DeliverySorted = 2001;
 // I1 a delivery's record number -> I1 the kg sorted from it, in hundredths.
 inline constexpr std::int16_t SortedKg = 2005;
 // The lot numbers: 2006 gives the next in I1, 2007 sets the last used (I1).
 inline constexpr std::int16_t NextLotNo = 2006;
 inline constexpr std::int16_t SetLotNo = 2007;
 // (59) The grading machine's status block (TGradingStatus of
-// labels/records/GradingStatusRecord.h).
+// labels/records/GradingStatusRecord.h): 2008 stores the block sent under
+// its machine name, 2009 gives back the last block of that name.
+inline constexpr std::int16_t SendGradingStatus = 2008;
 inline constexpr std::int16_t GradingStatus = 2009;
 // A price group replaced in the sortings of a period, the old group named
 // by its record number (2010) or by its name (2011).

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "deliveries/records/LeveringRecord.h"
@@ -133,4 +136,71 @@ TEST(SorteringCalc, SumsGoByTheClassOfEachExit) {
   EXPECT_DOUBLE_EQ(ReadAt<double>(&s, 935), 22.5);   // class 2: classes 4 and 8
   EXPECT_DOUBLE_EQ(ReadAt<double>(&s, 919), 41.5);   // all others
   EXPECT_DOUBLE_EQ(ReadAt<double>(&s, 911), 6 + 164.5 + 22.5 + 41.5);
+}
+
+TEST(SorteringSettledLock, ALevelElevenUserMayChangeASettledSorting) {
+  struct Case {
+    std::int32_t Payment;
+    std::int32_t Level;
+    bool MayChange;
+  };
+  const Case cases[] = {
+      {1, 11, true},  {1, 12, true},  {1, 10, false}, {1, 3, false},  {1, 0, false},
+      {0, 3, true},   {0, 10, true},  {-1, 3, true},  {4711, 9, false}, {4711, 11, true},
+  };
+  for (const Case& c : cases) {
+    auto s = Zeroed<TSorteringRecord>();
+    s.AvrekningBetaling = c.Payment;
+    EXPECT_EQ(SorteringMayChange(s, c.Level), c.MayChange)
+        << "payment " << c.Payment << " level " << c.Level;
+    EXPECT_EQ(SorteringIsSettled(s), c.Payment > 0);
+  }
+}
+
+TEST(SorteringGroups, ChangedWhenEitherGroupDiffers) {
+  struct Case {
+    const char* OldMain;
+    const char* OldSub;
+    const char* Main;
+    const char* Sub;
+    bool Changed;
+  };
+  const Case cases[] = {
+      {"EPLE", "AROMA", "EPLE", "AROMA", false},
+      {"EPLE", "AROMA", "EPLE", "GRAVENSTEIN", true},
+      {"EPLE", "AROMA", "PLOMME", "AROMA", true},
+      {"", "", "EPLE", "", true},
+      {"EPLE", "", "EPLE", "", false},
+  };
+  for (const Case& c : cases) {
+    auto s = Zeroed<TSorteringRecord>();
+    s.Hovedgruppe.set(c.OldMain);
+    s.Undergruppe.set(c.OldSub);
+    EXPECT_EQ(SetSorteringGroups(s, c.Main, c.Sub), c.Changed) << c.Main << "/" << c.Sub;
+    EXPECT_EQ(s.Hovedgruppe.get(), c.Main);
+    EXPECT_EQ(s.Undergruppe.get(), c.Sub);
+  }
+  // Longer codes keep their first 30 characters.
+  auto s = Zeroed<TSorteringRecord>();
+  SetSorteringGroups(s, std::string(35, 'M'), std::string(31, 'S'));
+  EXPECT_EQ(s.Hovedgruppe.get(), std::string(30, 'M'));
+  EXPECT_EQ(s.Undergruppe.get(), std::string(30, 'S'));
+}
+
+TEST(SorteringSums, PackedIsTheExitsSumWhenTheSumsRuleWroteTheRecord) {
+  auto s = Zeroed<TSorteringRecord>();
+  const std::pair<std::uint8_t, float> exits[] = {{1, 100}, {5, 20}, {4, 30}, {8, 5}, {13, 7}, {9, 3}, {0, 2}};
+  double exitSum = 0;
+  for (std::size_t i = 0; i < std::size(exits); ++i) {
+    s.Utgang[i].Klasse = exits[i].first;
+    s.Utgang[i].Kg = exits[i].second;
+    exitSum += exits[i].second;
+  }
+  s.KgOvervekt = 4.5;
+  CalcSorteringSums(s);
+  EXPECT_DOUBLE_EQ(s.KgKlasse1, 120);
+  EXPECT_DOUBLE_EQ(s.KgKlasse2, 35);
+  EXPECT_DOUBLE_EQ(s.KgUtkast, 12);
+  EXPECT_DOUBLE_EQ(s.KgSortert, exitSum + 4.5);
+  EXPECT_DOUBLE_EQ(SorteringPakkaKg(s), exitSum);
 }

@@ -28,6 +28,8 @@
 #include <QToolButton>
 
 #include <map>
+
+#include "sorting/celox/SorteringCelox.h"
 #include <memory>
 #include <set>
 #include <string>
@@ -46,6 +48,7 @@
 #include "shell/start/MenuMap.h"
 #include "shell/start/ShellScreens.h"
 #include "shell/start/TableObjects.h"
+#include "sorting/SortingScreens.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/QtTestApp.h"
 #include "ui/forms/Felles1.h"
@@ -120,10 +123,12 @@ void RegisterUiForms() {
   RegisterPlotFormsForLayout();
   RegisterFeltFormsForLayout();
   RegisterScaleFormsForLayout();
+  RegisterSortingFormsForLayout();
   RegisterScaleFormsForLayoutCheck();
   RegisterRampFormsForLayoutCheck();
   RegisterOrderDialogFormsForLayout();
   RegisterOrderListFormsForLayout();
+  RegisterCeloxFormsForLayout();
 }
 
 // ---------------------------------------------------------------------------

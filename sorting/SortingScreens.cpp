@@ -1,0 +1,31 @@
+// The screens of the sorting module.
+
+#include "sorting/SortingScreens.h"
+
+#include "sorting/celox/SorteringCelox.h"
+#include "sorting/queue/SorteringBaseQueForm.h"
+#include "ui/forms/FormRegistry.h"
+#include "ui/forms/ScreenRegistry.h"
+
+void RegisterSorting() {
+  RegisterSortingQueueScreens();
+  RegisterCeloxScreens();
+}
+
+void RegisterSortingQueueScreens() {
+  // The plain manual line: the operator types the kg of each exit.
+  RegisterScreen("TSorteringUtenMaskin", [](QWidget* Owner, const TScreenArgs&) -> QWidget* {
+    return new TSorteringBaseQueForm(Owner);
+  });
+  // The grading queue of the machine chosen on its setup page.
+  RegisterScreen("TSorteringQueueBase", [](QWidget* Owner, const TScreenArgs&) -> QWidget* {
+    return new TSorteringBaseQueForm(Owner);
+  });
+}
+
+void RegisterSortingFormsForLayout() {
+  RegisterForm(
+      "TSorteringBaseQueForm",
+      [](QWidget* Owner) -> QWidget* { return new TSorteringBaseQueForm(Owner); },
+      "The grading queue of a grading line");
+}
