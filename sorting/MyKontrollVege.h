@@ -6,17 +6,58 @@
 // reference below then points to it (null until then).
 
 #include <cstdint>
+#include <string>
 
+#include "foundation/entity/FormMakerSlots.h"
 #include "foundation/entity/dBView.h"
 #include "shell/records/TableCatalog.h"
+#include "sorting/records/KontrollVegeRecord.h"
 
 // The record sizes of the tables below (from the table catalog).
 inline constexpr std::int32_t KontrollVegeRecordSize = CatalogRecordSize("KontrollVege");
+static_assert(KontrollVegeRecordSize == KontrollVegeRecordBytes);
+
+// The check-weighing type of an overview's filter text (its second
+// "|"-part: "|type|GLN").
+std::string KontrollVegeFilterType(const std::string& FilterText);
+// The overview's filter text: an empty field, the type and the packing
+// house's GLN (0: all) joined by "|".
+std::string KontrollVegeFilter(const std::string& Type, std::int64_t PakkeriGln);
 
 // Check weighings of table "KontrollVege".
 class TdBKontrollVege : public TdbView {
  public:
   explicit TdBKontrollVege(TEntityWindow* Owner = nullptr);
+
+  // The check-weighing edit form (TKontrollVegeEdit) and overview
+  // (TKontrollVegeOversikt), installed by the sorting module's screens.
+  static TEditFormMakerSlot<TdBKontrollVege>& EditFormMaker();
+  static TOverviewMakerSlot<TdBKontrollVege>& OverviewMaker();
+  TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
+                                  std::int32_t Left, std::int16_t TableNo, void* Record,
+                                  const std::string& Caption) override;
+  TEntityViewForm* CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
+                                      std::uint32_t RecMask, std::int32_t L1, std::int32_t L2,
+                                      std::int32_t L3, const std::string& Filter) override;
+
+  // The type and the day.
+  void GetRecordText(const void* Record, std::string& Text) override;
+  // The table's name and an empty second text.
+  bool GetLabelTexts(const void* Record, std::string& Title, std::string& Body) override;
+  // A check weighing has no printout of its own.
+  bool PrintRecord(TEntityWindow* Form, TEntityPrint* Print, const void* Record,
+                   bool IncludeText) override;
+
+  // After the base clearing: the packing house, the own company's GLN and
+  // name, or for a sub-packer's login the login's GLN and the user's name.
+  void InitRecord(void* Record) override;
+  // A new record of an overview also gets the overview's type (the
+  // filter's second part) and, when the code table has the type, its
+  // expected kg and its three minimums.
+  bool InitNewRecord(const std::string& FilterText, void* Record, TLinkView* View) override;
+  // The expected kg and the minimums of a type from the code table; false
+  // (Record unchanged) when the type cannot be read.
+  static bool ApplyTypeLimits(const std::string& Type, TKontrollVegeRecord& Record);
 };
 
 // The program's table objects.

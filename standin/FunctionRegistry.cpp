@@ -72,6 +72,7 @@ void RegisterAllGroups() {
     RegisterOrderFunctions();
     RegisterOrderListFunctions();
     RegisterReceiptFunctions();
+    RegisterCheckWeighingFunctions();
   });
 }
 

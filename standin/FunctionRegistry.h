@@ -230,6 +230,7 @@ void RegisterDeliveryFunctions();      // deliveries: figures, numbers, lists, t
 void RegisterGradingQueueFunctions();  // the grading queue of each machine
 void RegisterSiloFunctions();          // silos and silo movements
 void RegisterCrateFunctions();         // crate orders and weighed crates
+void RegisterCheckWeighingFunctions();  // check weighings: the list by type, packing house and period
 void RegisterPlotFunctions();          // plots: merging, plot and irrigation lists
 void RegisterSprayFunctions();         // spraying journal: picking-stop days
 void RegisterFieldFunctions();         // growers' fields: crops, areas, forecast, organic test, lists

@@ -91,6 +91,7 @@ std::vector<TTableDef> BuildCatalog() {
   AddFieldViews(out);
   AddCropNoteViews(out);
   AddSortingViews(out);
+  AddCheckWeighingViews(out);
   // Last: the multi-system views add numbered views to tables whose own
   // views the groups above set.
   AddMultiSystemViews(out);

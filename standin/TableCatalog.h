@@ -90,6 +90,7 @@ void AddQuotaViews(std::vector<TTableDef>& Catalog);
 void AddGradingQueueViews(std::vector<TTableDef>& Catalog);
 void AddCrateViews(std::vector<TTableDef>& Catalog);
 void AddPlotViews(std::vector<TTableDef>& Catalog);
+void AddCheckWeighingViews(std::vector<TTableDef>& Catalog);
 void AddFieldViews(std::vector<TTableDef>& Catalog);
 void AddCropNoteViews(std::vector<TTableDef>& Catalog);
 // The sorting list (SortingFunctions.cpp).

@@ -44,6 +44,7 @@
 #include "members/MyMedlem.h"
 #include "shell/login/LoginDialogs.h"
 #include "shell/login/LoginSettings.h"
+#include "shell/settings/EtiThermometerAdapter.h"
 #include "shell/settings/TemperaturMonitor.h"
 #include "shell/settings/uLocalConfig.h"
 #include "shell/settings/uSystemConfig.h"
@@ -163,6 +164,7 @@ TMainForm::~TMainForm() {
     t->CloseSensor(1);
     t->CloseSensor(2);
   }
+  RemoveEtiThermometers();
   CloseBarcodePort();
   // The member overview's commands go with the actions they run; the
   // screens' openers and tools go before the tables they use.
@@ -456,15 +458,14 @@ void TMainForm::InitAfterLogin(TUserRecord& User) {
   // 4.
   ShowPrivacyNotice();
 
-  // 5. The serial devices of the workstation (not for an employee's login).
+  // 5. The thermometer object, made once at the first login; then the serial
+  // devices of the workstation (not for an employee's login).
+  InstallEtiThermometers(this);
   const bool developer = IsDeveloperUserCode(User.Code.get());
   if (!LoginProfile.WorkerLogin || developer) {
     if (LocalConfig.BarCodeActive && LocalConfig.BarCodePortNr > 0) OpenBarcodePort();
     if (LocalConfig.Card_Login_Active) OpenCardReaderPort(LocalConfig.Card_Login_Port);
-    if (TThermometers* t = Thermometers()) {
-      if (LocalConfig.TempSensor1_Active) t->OpenSensor(1, LocalConfig.TempSensor1_ComPortNr);
-      if (LocalConfig.TempSensor2_Active) t->OpenSensor(2, LocalConfig.TempSensor2_ComPortNr);
-    }
+    OpenActiveThermometers(LocalConfig);
   }
 
   // 6.

@@ -31,6 +31,7 @@
 #include "settlement/SettlementTables.h"
 #include "shell/ShellTables.h"
 #include "shell/admin/AdminScreens.h"
+#include "foundation/lib/MyHeader.h"
 #include "shell/login/LoginSettings.h"
 #include "shell/settings/SystemConfigForm.h"
 #include "shell/settings/uLocalConfig.h"
@@ -41,7 +42,9 @@
 #include "shell/users/UserTables.h"
 #include "sorting/SortingScreens.h"
 #include "sorting/queue/SorteringQueueSystem.h"
+#include "sorting/KontrollVegeScreens.h"
 #include "sorting/SortingTables.h"
+#include "sorting/checkweigh/KontrollVegeEdit.h"
 #include "staff/StaffTables.h"
 #include "ui/forms/UiTables.h"
 #include "ui/output/Melding.h"
@@ -78,6 +81,7 @@ void RegisterAllScreens() {
   RegisterFields();
   RegisterDeliveries();
   RegisterSorting();
+  RegisterKontrollVegeScreens();
   RegisterOrders();
   RegisterLabels();
   // The shell above them.
@@ -96,6 +100,9 @@ void RegisterShell() {
   SiloTemporaryStorageOnly().Set([] {
     return SystemConfig.SorterTilMellomlager != 0 && SystemConfig.SorterTilSilo == 0;
   });
+
+  // The developer's user code sees the check weighing's "Test vekt".
+  TKontrollVegeEdit::SupportUser() = [] { return IsDeveloperUserCode(CurrentUser.Code.get()); };
 
   // The service user (the user code "ServiceUserCode" of the login settings;
   // empty: nobody) gets the service tools of the archive and the fields.

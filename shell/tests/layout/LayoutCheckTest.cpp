@@ -73,6 +73,7 @@
 #include "fields/FeltEdit.h"
 #include "orders/OrderScreens.h"
 #include "orders/OrderListScreens.h"
+#include "sorting/KontrollVegeScreens.h"
 #include "ui/print/PrintDialogs.h"
 
 namespace {
@@ -129,6 +130,7 @@ void RegisterUiForms() {
   RegisterOrderDialogFormsForLayout();
   RegisterOrderListFormsForLayout();
   RegisterCeloxFormsForLayout();
+  RegisterCheckWeighingFormsForLayout();
 }
 
 // ---------------------------------------------------------------------------
