@@ -7,7 +7,9 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QDialog>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -35,7 +37,6 @@
 #include "foundation/net/dBLink.h"
 #include "products/MyPrisGruppe.h"
 #include "products/MyVare.h"
-#include "products/VareSearch.h"
 #include "products/records/PrisGruppeRecord.h"
 #include "products/records/VareRecord.h"
 #include "shell/records/ServerFunctions.h"
@@ -44,6 +45,8 @@
 #include "ui/forms/FormBuilder.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/ScreenRegistry.h"
+#include "ui/forms/UViewForm.h"
 #include "ui/grid/MyView.h"
 
 using namespace LeveringEditTags;
@@ -1657,7 +1660,20 @@ void TLeveringEdit::EVarelClick() {
   std::int32_t fp = Rec().VareFp;
   const std::string filter =
       TrimText(FKSalgOrg->Text()) + "|" + TrimText(FKHovedGruppe->Text());
-  if (TVareSearch::Execute(this, filter, fp) != mrOk || fp <= 0 || !dBVare) return;
+  // The item search of the products module, through the screen registry.
+  TScreenArgs args;
+  args.Text = filter;
+  args.P2 = fp;
+  args.Left = 160;
+  args.Top = 150;
+  args.Modal = true;
+  QPointer<QWidget> search = OpenScreen("TVareSearch", this, args);
+  auto* dialog = qobject_cast<QDialog*>(search.data());
+  auto* view = dynamic_cast<TViewForm*>(search.data());
+  const bool chosen = dialog && view && dialog->result() == mrOk && view->View->CurrentFp() > 0;
+  if (chosen) fp = view->View->CurrentFp();
+  if (search) search->deleteLater();
+  if (!chosen || !dBVare) return;
   auto item = std::make_unique<TVareRecord>();
   if (!dBVare->GetRecord(fp, item.get())) return;
   Rec().VareFp = fp;
