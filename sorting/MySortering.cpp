@@ -8,7 +8,6 @@
 #include "codes/records/FKRecord.h"
 #include "deliveries/MyLevering.h"
 #include "deliveries/records/LeveringRecord.h"
-#include "fields/FeltGroupDlg.h"
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/entity/PackingHouses.h"
 #include "foundation/entity/RecordHeader.h"
@@ -18,6 +17,7 @@
 #include "foundation/lib/UiBridge.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/net/dBLink.h"
+#include "sorting/SorteringGroupDlg.h"
 #include "sorting/print/SorteringPrint.h"
 #include "sorting/records/SorteringCalc.h"
 #include "ui/forms/Felles1.h"
@@ -210,6 +210,19 @@ constexpr const char* kSettledSkippedText =
 constexpr const char* kNotANumberText =
     "¦Prosenten er ikke et tall¦The percentage is not a number¦Prosenten er ikkje eit tal¦¦";
 
+// A typed percentage: digits, a decimal separator, a sign and blanks, with
+// at least one digit.
+bool IsPercentText(const std::string& Text) {
+  bool digit = false;
+  for (char c : Text) {
+    if (c >= '0' && c <= '9')
+      digit = true;
+    else if (c != '.' && c != ',' && c != '-' && c != ' ')
+      return false;
+  }
+  return digit;
+}
+
 // Tells how many marked sortings were left as they were: settled ones, and
 // those locked elsewhere or not saved.
 void TellSkipped(std::int32_t Settled, const TMarkedChange& Done) {
@@ -233,7 +246,7 @@ std::int32_t TdBSortering::SetOvervektProsent(QWidget* Owner, const std::string&
     }
     std::string text = FloatShortText(2, suggestion);
     if (!AskShortStr(Owner, "Prosent", "Overvekt prosent", text)) return 0;
-    if (!ParseFloatText(TrimText(text), Percent)) {
+    if (!IsPercentText(text) || !ParseFloatText(TrimText(text), Percent)) {
       UiBridge().MessageDlg(LanText(kNotANumberText), TMsgDlgType::Error, mbOK);
       return 0;
     }
@@ -293,7 +306,7 @@ std::int32_t TdBSortering::SetOvervektProsent(QWidget* Owner, const std::string&
 
 std::int32_t TdBSortering::SetGroups(QWidget* Owner, TView* Grid) {
   if (Grid == nullptr || Grid->SelectedCount() <= 0) return 0;
-  TFeltGroupDlg dialog(Owner);
+  TSorteringGroupDlg dialog(Owner);
   if (dialog.ShowModal() != mrOk) return 0;
   const std::string main = dialog.MainGroup(), sub = dialog.SubGroup();
   const std::int32_t viewNo = Grid->ViewCtl.OversiktNr;

@@ -2,6 +2,7 @@
 
 #include "sorting/SortingScreens.h"
 
+#include "sorting/SorteringGroupDlg.h"
 #include "sorting/celox/SorteringCelox.h"
 #include "sorting/queue/SorteringBaseQueForm.h"
 #include "ui/forms/FormRegistry.h"
@@ -28,4 +29,5 @@ void RegisterSortingFormsForLayout() {
       "TSorteringBaseQueForm",
       [](QWidget* Owner) -> QWidget* { return new TSorteringBaseQueForm(Owner); },
       "The grading queue of a grading line");
+  RegisterSorteringTableFormsForLayout();
 }

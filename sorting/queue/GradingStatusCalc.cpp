@@ -61,25 +61,31 @@ void GradingStatusProgress(const TGradingProgress& Progress, std::int32_t& Max,
   }
 }
 
+std::int32_t NextFlowIndex(std::int32_t Index) {
+  return Index < 0 || Index >= FlowSamples - 1 ? 0 : Index + 1;
+}
+
+double NextKgPerMinute(const TFlowSample* Samples, int Count, double Now, double Kg,
+                       double Previous) {
+  TFlowSample base{Now, Kg};
+  for (int i = 0; i < Count; ++i) {
+    const TFlowSample& s = Samples[i];
+    if (s.Time <= 0 || s.Time >= base.Time || Now - s.Time > kFlowWindow) continue;
+    if (s.Kg > kFlowMinBaseKg) base = s;
+  }
+  const double diff = Kg - base.Kg;
+  if (diff < 0) return Previous;  // the kg went down: the flow stays as it was
+  if (Now - base.Time <= kFlowSettle || diff <= kFlowMinDiff) return 0;
+  return diff / ((Now - base.Time) / kMinute);
+}
+
 void TGradingFlow::Tick(double Now, const std::vector<double>& RowKg) {
-  Index_ = Index_ >= Samples - 1 ? 0 : Index_ + 1;
+  Index_ = NextFlowIndex(Index_);
   for (int row = 0; row < Rows; ++row) {
     const double kg = row < static_cast<int>(RowKg.size()) ? RowKg[row] : 0.0;
     auto& ring = Samples_[row];
     ring[Index_] = TSample{Now, kg};
-    // The base: the earliest sample of the last ten minutes, before now,
-    // with more than 1 kg; else now itself.
-    TSample base{Now, kg};
-    for (const TSample& s : ring) {
-      if (s.Time <= 0 || s.Time >= base.Time || Now - s.Time > kFlowWindow) continue;
-      if (s.Kg > kFlowMinBaseKg) base = s;
-    }
-    const double diff = kg - base.Kg;
-    if (diff < 0) continue;  // the kg went down: the flow stays as it was
-    if (Now - base.Time <= kFlowSettle || diff <= kFlowMinDiff)
-      KgPerMinute_[row] = 0;
-    else
-      KgPerMinute_[row] = diff / ((Now - base.Time) / kMinute);
+    KgPerMinute_[row] = NextKgPerMinute(ring.data(), Samples, Now, kg, KgPerMinute_[row]);
   }
 }
 

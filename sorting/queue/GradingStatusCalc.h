@@ -43,6 +43,24 @@ void GradingStatusProgress(const TGradingProgress& Progress, std::int32_t& Max,
 
 // ---- the kg-per-minute ring ---------------------------------------------------
 
+// One sample of an exit row's kg ring: the tick's date-time (0: no sample
+// yet) and the row's kg then.
+struct TFlowSample {
+  double Time = 0;
+  double Kg = 0;
+};
+inline constexpr int FlowSamples = 10;
+// The next index of the ring: index + 1, back to 0 after 9 (-1 before the
+// first tick gives 0).
+std::int32_t NextFlowIndex(std::int32_t Index);
+// A row's flow in kg per minute at Now, its kg then being Kg, from the
+// row's samples (the one of Now included or not): the base is the earliest
+// sample of the last ten minutes before Now with more than 1 kg, else Now
+// itself. 0 when the base is at most 10 seconds old or the growth at most
+// 0.01 kg; Previous when the kg went down.
+double NextKgPerMinute(const TFlowSample* Samples, int Count, double Now, double Kg,
+                       double Previous);
+
 // The last ten ticks' kg of every exit row, and each row's flow in kg per
 // minute. One ring index for all rows, -1 before the first tick.
 class TGradingFlow {
@@ -50,10 +68,7 @@ class TGradingFlow {
   static constexpr int Samples = 10;
   static constexpr int Rows = GradingStatusExits;
 
-  struct TSample {
-    double Time = 0;  // date-time of the tick; 0: no sample yet
-    double Kg = 0;
-  };
+  using TSample = TFlowSample;
 
   // One tick while a batch runs: the ring index moves on (back to 0 after
   // 9), every row's kg is kept at it and each row's flow worked out. Rows

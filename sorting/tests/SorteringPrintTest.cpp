@@ -20,6 +20,7 @@
 #include "testsupport/AdminSession.h"
 #include "testsupport/PdfTools.h"
 #include "testsupport/TestSupport.h"
+#include "ui/print/PrintDialogs.h"
 
 namespace {
 
@@ -28,6 +29,16 @@ using pdftest::PdfText;
 
 class SorteringPrint : public testsupport::AdminSession {
  protected:
+  void SetUp() override {
+    AdminSession::SetUp();
+    if (HasFatalFailure()) return;
+    InstallPrintDialogs();
+  }
+  void TearDown() override {
+    TdbView::SetPrintUi(nullptr);
+    AdminSession::TearDown();
+  }
+
   void AddTables() override {
     UseTable(dBLevering, levering_);
     UseTable(dBSortering, sortering_);

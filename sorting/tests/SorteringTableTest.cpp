@@ -18,7 +18,6 @@
 #include "codes/records/FKRecord.h"
 #include "deliveries/MyLevering.h"
 #include "deliveries/records/LeveringRecord.h"
-#include "fields/FeltGroupDlg.h"
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/entity/PackingHouses.h"
 #include "foundation/entity/RecordHeader.h"
@@ -27,6 +26,7 @@
 #include "foundation/net/dBLink.h"
 #include "labels/records/GradingStatusRecord.h"
 #include "sorting/MySortering.h"
+#include "sorting/SorteringGroupDlg.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/ModalDialogs.h"
 #include "testsupport/RawRecords.h"
@@ -266,7 +266,7 @@ TEST_F(SorteringTable, TheLineStatusSentIsWhatTheMachineGivesBack) {
   std::string text;
   ASSERT_TRUE(dBLink->QueryDatabase2(sortering_.TableNo, SorteringFn::SendGradingStatus, i1, i2,
                                      text, sent.get(), sizeof *sent));
-  EXPECT_EQ(dBLink->LastQueryResult, 1) << text;
+  EXPECT_EQ(text, "");
 
   // Another screen asks by the machine's name (case and blanks aside).
   auto asked = MakeZeroed<TGradingStatus>();
@@ -291,8 +291,11 @@ TEST_F(SorteringTable, TheLineStatusSentIsWhatTheMachineGivesBack) {
   blank->LeveringNr = 99;
   ASSERT_TRUE(dBLink->QueryDatabase2(sortering_.TableNo, SorteringFn::SendGradingStatus, i1, i2,
                                      text, blank.get(), sizeof *blank));
-  EXPECT_EQ(dBLink->LastQueryResult, 0);
-  EXPECT_FALSE(text.empty());
+  EXPECT_FALSE(text.empty()) << "refused with its reason";
+  auto after = MakeZeroed<TGradingStatus>();
+  ASSERT_TRUE(dBLink->QueryDatabase2(sortering_.TableNo, SorteringFn::GradingStatus, i1, i2, text,
+                                     after.get(), sizeof *after));
+  EXPECT_EQ(after->LeveringNr, 0);
 }
 
 TEST_F(SorteringTable, OverweightGoesToTheMarkedSortingsAndTheirDeliveries) {
@@ -349,7 +352,8 @@ TEST_F(SorteringTable, OverweightAskedWhenNotGivenAndNothingWithoutMarks) {
     std::int32_t Count;
     double Stored;
   };
-  const Case cases[] = {{"4.5", true, 1, 4.5}, {"abc", true, 0, 4.5}, {"9", false, 0, 4.5}};
+  const Case cases[] = {{"4.5", true, 1, 4.5}, {"abc", true, 0, 4.5}, {"", true, 0, 4.5},
+                        {"9", false, 0, 4.5}, {"0", true, 1, 0}};
   for (const Case& c : cases) {
     TView& grid = Grid({fp});
     WhenModal<TMyInputShortStr>([&c](TMyInputShortStr* d) {
@@ -389,7 +393,7 @@ TEST_F(SorteringTable, GroupsOfTheMarkedSortingsSkippingSettledOnes) {
   const std::int32_t settled = AddSorting(45000, "PLOMME", "M1", {}, 3);
   TView& grid = Grid({same, other, settled});
   CurrentUser.Level = 9;
-  WhenModal<TFeltGroupDlg>([](TFeltGroupDlg* d) {
+  WhenModal<TSorteringGroupDlg>([](TSorteringGroupDlg* d) {
     d->FKHovedGruppe->SetItem("EPLE");
     d->FKUnderGruppe->SetItem("AROMA");
     QTest::mouseClick(d->BtnOK, Qt::LeftButton);
@@ -406,7 +410,7 @@ TEST_F(SorteringTable, GroupsOfTheMarkedSortingsSkippingSettledOnes) {
 
   // Cancel changes nothing.
   TView& again = Grid({same});
-  WhenModal<TFeltGroupDlg>([](TFeltGroupDlg* d) {
+  WhenModal<TSorteringGroupDlg>([](TSorteringGroupDlg* d) {
     d->FKHovedGruppe->SetItem("PLOMME");
     QTest::mouseClick(d->BtnCancel, Qt::LeftButton);
   });

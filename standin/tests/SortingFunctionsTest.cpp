@@ -69,7 +69,9 @@ class StandInSortingFunctions : public StandInDeliveryTest {
     auto& r = c.Reply();
     EXPECT_TRUE(r.ReadInt32(i) && r.ReadInt32(i) && r.ReadText(Text) && r.ReadInt32(size));
     Back.assign(static_cast<std::size_t>(std::max(size, 0)), '\0');
-    if (size > 0) EXPECT_TRUE(r.ReadBlock(Back.data(), size));
+    if (size > 0) {
+      EXPECT_TRUE(r.ReadBlock(Back.data(), size));
+    }
     return c.Result;
   }
 
@@ -82,10 +84,19 @@ class StandInSortingFunctions : public StandInDeliveryTest {
     return Bytes(s);
   }
 
+  static TStandInTestClient::TQuery Q(std::int32_t I1, std::int32_t I2 = 0, std::int32_t I3 = 0) {
+    TStandInTestClient::TQuery q;
+    q.I1 = I1;
+    q.I2 = I2;
+    q.I3 = I3;
+    return q;
+  }
+
   std::int32_t sortings_ = 0;
 };
 
 TEST_F(StandInSortingFunctions, TheSortingListByFilterMemberAndPeriod) {
+  ASSERT_GE(memberB_, 2) << "member record numbers below 2 mean every member";
   TLeveringRecord organic = Delivery(memberA_);
   organic.Okologisk = 1;
   organic.SalgsOrg.set("SS2");
@@ -114,7 +125,7 @@ TEST_F(StandInSortingFunctions, TheSortingListByFilterMemberAndPeriod) {
       {"|||||7080001", 0, 0, 0, {d}},
       {"E", 0, 0, 0, {a}},                 // organic deliveries only
       {",LevSalgsOrg|SS2", 0, 0, 0, {a}},  // the delivery's sales organisation
-      {"", memberA_, 0, 0, {a, c}},        // one member
+      {"", memberB_, 0, 0, {b, d}},        // one member
       {"", 1, 0, 0, {a, b, c, d}},         // below 2: every member
   };
   for (const Case& k : cases) {
@@ -127,12 +138,12 @@ TEST_F(StandInSortingFunctions, TheSortingListByFilterMemberAndPeriod) {
 TEST_F(StandInSortingFunctions, DeliverySortedAsAMembersLoginSeesIt) {
   AddSorting({.Member = memberA_, .Day = 45000, .DeliveryFp = 1, .DeliveryNr = 700});
   AddSorting({.Member = memberB_, .Day = 45002, .DeliveryFp = 2, .DeliveryNr = 700});
-  TStandInTestClient::TQuery q{700, 44990, 45010};
+  TStandInTestClient::TQuery q = Q(700, 44990, 45010);
   ASSERT_EQ(Ask(*admin_, sortings_, SorteringFn::DeliverySorted, q), 1);
   EXPECT_EQ(q.I2, 45002);
   EXPECT_EQ(q.I3, 2);
   auto member = Login("member");
-  TStandInTestClient::TQuery own{700, 44990, 45010};
+  TStandInTestClient::TQuery own = Q(700, 44990, 45010);
   ASSERT_EQ(Ask(*member, sortings_, SorteringFn::DeliverySorted, own), 1);
   EXPECT_EQ(own.I2, 45000) << "member A sees its own sorting only";
   EXPECT_EQ(own.I3, 1);
@@ -144,19 +155,19 @@ TEST_F(StandInSortingFunctions, BatchNumbersAndLineStatusNeedTheSaveLevel) {
   TStandInTestClient::TQuery next;
   ASSERT_EQ(Ask(*viewer, sortings_, SorteringFn::NextLotNo, next), 1);
   EXPECT_EQ(next.I1, 1);
-  TStandInTestClient::TQuery set{500};
+  TStandInTestClient::TQuery set = Q(500);
   EXPECT_EQ(Ask(*viewer, sortings_, SorteringFn::SetLotNo, set), 0);
   EXPECT_FALSE(set.S1.empty());
   std::string text, back;
   EXPECT_EQ(Status(*viewer, SorteringFn::SendGradingStatus, 0, Block("M1"), text, back), 0);
 
   auto clerk = Login("clerk");
-  TStandInTestClient::TQuery stored{500};
+  TStandInTestClient::TQuery stored = Q(500);
   ASSERT_EQ(Ask(*clerk, sortings_, SorteringFn::SetLotNo, stored), 1);
   TStandInTestClient::TQuery after;
   ASSERT_EQ(Ask(*viewer, sortings_, SorteringFn::NextLotNo, after), 1);
   EXPECT_EQ(after.I1, 501);
-  TStandInTestClient::TQuery negative{-4};
+  TStandInTestClient::TQuery negative = Q(-4);
   EXPECT_EQ(Ask(*clerk, sortings_, SorteringFn::SetLotNo, negative), 0);
 }
 
