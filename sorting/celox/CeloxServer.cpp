@@ -166,7 +166,7 @@ void TCeloxServer::HandleFrames() {
     }
     Log(QStringLiteral("Len = %1").arg(Payload.size()));
     std::string message;
-    const TBzResult rc = CeloxDecompress(Payload, Text, message);
+    const TBzResult rc = CeloxDecompress(Payload, Text, message, TextLimit);
     if (rc == TBzResult::TooLarge) {
       const QString why = QStringLiteral("BZDecompress Exception %1, closing the connection")
                               .arg(QString::fromStdString(message));

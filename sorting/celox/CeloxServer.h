@@ -62,6 +62,8 @@ class TCeloxServer : public QObject {
 
   // How long a begun frame may wait for its next bytes (ms).
   void SetDataTimeout(int ms) { DataTimeoutMs = ms; }
+  // The largest packet text a payload may inflate to (CeloxMaxPacketText).
+  void SetTextLimit(std::size_t bytes) { TextLimit = bytes; }
 
  signals:
   void ConnectionsChanged(int count);
@@ -80,6 +82,7 @@ class TCeloxServer : public QObject {
   TCeloxFrameReader Reader;
   QTimer DataTimer;
   int DataTimeoutMs = 1000;
+  std::size_t TextLimit = CeloxMaxPacketText;
   bool Handling = false;
   quint16 ListenPort = 0;
   std::vector<QHostAddress> Allowed;

@@ -92,6 +92,14 @@ TSorteringCelox::TSorteringCelox(QWidget* Owner) : TSorteringBaseQueForm(Owner) 
   // The developer's decode button only for the developer user code.
   const std::string dev = ViewDeveloperUserCode();
   BtnSendTestProgramData->setVisible(!dev.empty() && CurrentUser.Code.get() == dev);
+  // The queue form read its settings and started its machine while it was
+  // being built, before this form's own steps existed: read the Celox
+  // settings and start the server now.
+  {
+    TIniFile ini(QueueSettingsFile());
+    ReadMachineSettings(ini);
+  }
+  InitMachine();
   AnchorAtCurrentSize(this);
 }
 
@@ -323,8 +331,10 @@ void TSorteringCelox::DecodeProductList(const TCeloxJson& Packet) {
 
 int TSorteringCelox::ReapplyRecentPrograms() {
   std::string list;
+  // Stored packets have no extension: "Celox_program*" is the mask that
+  // finds them (a trailing ".*" would want a dot in the name here).
   const int count =
-      ListFilesNewerThan(LocalPath(TmpFolder), "Celox_program*.*", true, list, Now() - 1.0 / 6);
+      ListFilesNewerThan(LocalPath(TmpFolder), "Celox_program*", true, list, Now() - 1.0 / 6);
   if (count == 0) {
     AddLogLine("No program packets found the last 4 hours");
     return 0;
@@ -356,9 +366,10 @@ void TSorteringCelox::showEvent(QShowEvent* Event) {
   DeleteOldPackets();
 }
 
-void TSorteringCelox::DeleteOldPackets() {
-  const int n = DeleteFilesInDir(LocalPath(TmpFolder), "Celox*.*", 1, false, true);
+int TSorteringCelox::DeleteOldPackets() {
+  const int n = DeleteFilesInDir(LocalPath(TmpFolder), "Celox*", 1, false, true);
   if (n > 0) AddLogLine("Deleted " + std::to_string(n) + " Celox files older than 1 day in TMP");
+  return n;
 }
 
 void TSorteringCelox::closeEvent(QCloseEvent* Event) {

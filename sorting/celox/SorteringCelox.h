@@ -87,6 +87,9 @@ class TSorteringCelox : public TSorteringBaseQueForm {
   int ReapplyRecentPrograms();
   // The silence check of the tick; true when the server was reopened.
   bool CheckSilence();
+  // Deletes stored packets ("Celox*" in TMP and below) written before the
+  // start of yesterday; returns how many in TMP itself (done on first show).
+  int DeleteOldPackets();
   // The port the server listens on (0 when closed).
   quint16 ListeningPort() const;
   // The folder packets are stored in and re-read from ("TMP").
@@ -114,7 +117,6 @@ class TSorteringCelox : public TSorteringBaseQueForm {
   void ApplyAllowedHosts();
   void ShowConnections(int Count);
   void StorePacket(const std::string& Text, const std::string& PacketType);
-  void DeleteOldPackets();
   void CeloxTick();
   bool shownCelox_ = false;
 };

@@ -152,9 +152,11 @@ TEST_F(CeloxServerTest, LimitsCloseTheConnectionWithoutAnswer) {
     const char* logged;
   } cases[] = {
       {"length above 16 MB", std::string("\x01\x00\x00\x01", 4) + "xyz", "above"},
-      {"payload inflating beyond 64 MB",
-       CeloxFrame(CeloxCompress(std::string(CeloxMaxPacketText + 1, 'a'))), "larger than"},
+      {"payload inflating beyond the text limit",
+       CeloxFrame(CeloxCompress(std::string(2'000'001, 'a'))), "larger than"},
   };
+  // The limit is 64 MB in service; a smaller one keeps the test quick.
+  server.SetTextLimit(2'000'000);
   for (const Case& c : cases) {
     log.clear();
     packets.clear();
