@@ -150,6 +150,7 @@ struct TCarriedKg {
   // The change to book now for the value Current; none while it is carried.
   std::optional<double> Due(double Current, double Threshold, bool Typed = false) const {
     const double change = Current - Booked;
+    if (change > -0.005 && change < 0.005) return std::nullopt;  // the same kg
     if (change > Threshold || (Typed && change < 0)) return change;
     return std::nullopt;
   }

@@ -349,6 +349,9 @@ class TSorteringBaseQueForm : public TMyLanForm {
   // ---- line settings and scales (SorteringLineSettings.cpp) ----
   std::array<TQueueScaleRow, QueueScales> Scales{};
   std::array<TQueueScaleInput, QueueScaleInputs> ScaleInputs{};
+  // The six scale forms (deliveries' line scales, LineScales.h), owned by
+  // the form; they stand in for TQueueScaleRow::Scale, which stays empty.
+  std::array<QPointer<QObject>, QueueScales> LineScales{};
   TMyGroup* GVekter = nullptr;
   QComboBox* ComboBoxVektInput = nullptr;  // "Kg inn via bandvekt"
   TMyRadio* RUseCount = nullptr;           // "Regn vekt frå antall frukter"

@@ -9,18 +9,16 @@
 #include <QEvent>
 #include <QSignalBlocker>
 
+#include <algorithm>
 #include <functional>
+#include <QBoxLayout>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "deliveries/scale/ScaleLines.h"
-#include "deliveries/scale/SerialPortSelect.h"
-#include "deliveries/scale/SorteringVelgVektInput.h"
-#include "deliveries/scale/VektFormBase.h"
-#include "deliveries/serial/ComPort.h"
+#include "deliveries/scale/LineScales.h"
 #include "foundation/lib/ConfigFiles.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
@@ -45,18 +43,6 @@ void KeepScaleState(TQueueScaleRow& r, const TScaleState& s) {
 }
 
 TScaleInput ScaleInputOf(const TQueueScaleInput& in) { return {in.A, in.B, in.C, in.D, in.E}; }
-
-// Sets a scale form up from its settings; a scale without a port stays
-// closed (the scale form would ask for one).
-bool SetupScaleForm(TVektFormBase* Form, const std::string& Port, int Baud, int Bits,
-                const std::string& Parity, bool Open, int Protocol) {
-  if (!Form) return false;
-  if (TrimText(Port).empty() || Baud <= 0) {
-    Form->ComPort1->Close();
-    return !Open;
-  }
-  return Form->SetupPort(Port, Baud, Bits, Parity, Open, Protocol);
-}
 
 // Opens a scale input's dialog when its field is clicked.
 class TScaleInputClickFilter : public QObject {
@@ -225,6 +211,12 @@ void TSorteringBaseQueForm::CreateSetupControls() {
   if (pageGrid) {
     pageGrid->addWidget(settings, 0, 0);
     pageGrid->addWidget(GVekter, 0, 1);
+  } else if (auto* box = qobject_cast<QBoxLayout*>(page->layout())) {
+    // Beside each other, above the page's closing stretch.
+    auto* row = new QHBoxLayout;
+    row->addWidget(settings, 1);
+    row->addWidget(GVekter, 1);
+    box->insertLayout(std::max(0, box->count() - 1), row);
   } else if (page->layout()) {
     page->layout()->addWidget(settings);
     page->layout()->addWidget(GVekter);
@@ -241,16 +233,13 @@ void TSorteringBaseQueForm::ReadScaleSettings() {
   for (int i = 1; i <= QueueScales; ++i) {
     TQueueScaleRow& row = Scales[i - 1];
     const TGradingScaleSetting& set = s.Scales[i - 1];
-    if (!row.Scale) {
-      row.Scale = new TVektFormBase(this, std::string());
-      row.Scale->setProperty("tag", i);
-      row.Scale->hide();
-    }
-    row.Scale->SetSegAddress(set.Address);
+    if (!LineScales[i - 1]) LineScales[i - 1] = CreateLineScale(this, i);
     row.Baud = set.Baud;
     row.Bits = set.Bits;
     row.Parity = set.Parity;
-    SetupScaleForm(row.Scale, set.Port, set.Baud, set.Bits, set.Parity, set.Enabled, set.Protocol);
+    SetupLineScale(LineScales[i - 1],
+                   {set.Port, set.Baud, set.Bits, set.Parity, set.Protocol, set.Address},
+                   set.Enabled);
     if (row.EBeskV) row.EBeskV->setText(QString::fromStdString(set.Description));
     if (row.EPortV) row.EPortV->setText(QString::fromStdString(set.Port));
     if (row.CEnableV) {
@@ -278,15 +267,15 @@ void TSorteringBaseQueForm::SaveScaleSettings() {
   for (int i = 1; i <= QueueScales; ++i) {
     const TQueueScaleRow& row = Scales[i - 1];
     TGradingScaleSetting& set = s.Scales[i - 1];
-    set.Port = row.EPortV ? row.EPortV->text().toStdString()
-                          : (row.Scale ? row.Scale->PortName() : set.Port);
-    set.Baud = row.Scale ? row.Scale->Baud() : row.Baud;
-    set.Bits = row.Scale ? row.Scale->DataBits() : row.Bits;
-    set.Parity = row.Scale ? row.Scale->ParityName() : row.Parity;
+    const TLineScaleSetup now = LineScaleSetupOf(LineScales[i - 1]);
+    set.Port = row.EPortV ? row.EPortV->text().toStdString() : now.Port;
+    set.Baud = LineScales[i - 1] ? now.Baud : row.Baud;
+    set.Bits = LineScales[i - 1] ? now.Bits : row.Bits;
+    set.Parity = LineScales[i - 1] ? now.Parity : row.Parity;
     set.Description = row.EBeskV ? row.EBeskV->text().toStdString() : std::string();
     set.Enabled = row.CEnableV && row.CEnableV->isChecked();
-    set.Protocol = row.Scale ? row.Scale->ScaleType() : 0;
-    set.Address = row.Scale ? row.Scale->SegAddress() : 248;
+    set.Protocol = now.Type;
+    set.Address = LineScales[i - 1] ? now.Address : 248;
   }
   for (int j = 1; j <= QueueScaleInputs; ++j) s.Inputs[j - 1] = ScaleInputOf(ScaleInputs[j - 1]);
   TIniFile ini(ScaleSettingsFile());
@@ -361,36 +350,22 @@ void TSorteringBaseQueForm::ECamelonPathInnExit() {
 // Scales
 
 void TSorteringBaseQueForm::BtnSetupVClick(int I) {
-  if (!ValidScale(I)) return;
+  if (!ValidScale(I) || !LineScales[I - 1]) return;
   TQueueScaleRow& row = Scales[I - 1];
-  if (!row.Scale) return;
-  TSerialPortSelect dlg(this);
-  dlg.setWindowTitle(QString::fromStdString(LanText("¦Vekt¦Scale¦Vekt¦¦ ") + std::to_string(I)));
-  dlg.SetSettings(row.Scale->PortName(), row.Scale->Baud(), row.Scale->SegAddress(),
-                  row.Scale->ScaleType(), row.Scale->ParityName(), row.Scale->DataBits());
-  if (dlg.exec() != QDialog::Accepted) return;
-  row.Scale->SetSegAddress(dlg.GetSegAddress());
-  const bool on = row.CEnableV && row.CEnableV->isChecked();
-  SetupScaleForm(row.Scale, dlg.GetPortName(), dlg.GetBaud(), dlg.GetDataBits(), dlg.GetParity(), on,
-             dlg.GetScaleType());
-  row.Baud = dlg.GetBaud();
-  row.Bits = dlg.GetDataBits();
-  row.Parity = dlg.GetParity();
-  if (row.EPortV) row.EPortV->setText(QString::fromStdString(dlg.GetPortName()));
+  TLineScaleSetup setup = LineScaleSetupOf(LineScales[I - 1]);
+  if (!ChooseLineScalePort(this, LanText("¦Vekt¦Scale¦Vekt¦¦ ") + std::to_string(I), setup)) return;
+  SetupLineScale(LineScales[I - 1], setup, row.CEnableV && row.CEnableV->isChecked());
+  row.Baud = setup.Baud;
+  row.Bits = setup.Bits;
+  row.Parity = setup.Parity;
+  if (row.EPortV) row.EPortV->setText(QString::fromStdString(setup.Port));
   SaveScaleSettings();
 }
 
 void TSorteringBaseQueForm::CEnableVClick(int I) {
   if (!ValidScale(I) || !isVisible()) return;
   TQueueScaleRow& row = Scales[I - 1];
-  const bool on = row.CEnableV && row.CEnableV->isChecked();
-  if (row.Scale) {
-    if (!on)
-      row.Scale->ComPort1->Close();
-    else if (!row.Scale->ComPort1->IsOpen())
-      SetupScaleForm(row.Scale, row.Scale->PortName(), row.Scale->Baud(), row.Scale->DataBits(),
-                 row.Scale->ParityName(), true, row.Scale->ScaleType());
-  }
+  OpenLineScale(LineScales[I - 1], row.CEnableV && row.CEnableV->isChecked());
   SaveScaleSettings();
 }
 
@@ -414,10 +389,9 @@ void TSorteringBaseQueForm::SetScaleInput(int J, std::int32_t A, std::int32_t B,
 void TSorteringBaseQueForm::EVektInputClick(int J) {
   if (J < 1 || J > QueueScaleInputs) return;
   const TQueueScaleInput& q = ScaleInputs[J - 1];
-  TSorteringVelgVektInput dlg(this, QueueMachineRows + J, q.A, q.B, q.C, q.D, q.E);
-  if (dlg.exec() != QDialog::Accepted) return;
-  const TClassWeightChoice c = dlg.GetChoice();
-  SetScaleInput(J, c.ScaleA, c.ScaleB, c.ScaleC, c.ClassX, c.ClassY);
+  std::int32_t n[5] = {q.A, q.B, q.C, q.D, q.E};
+  if (!ChooseLineScaleInput(this, QueueMachineRows + J, n)) return;
+  SetScaleInput(J, n[0], n[1], n[2], n[3], n[4]);
 }
 
 double TSorteringBaseQueForm::ScaleKg(int I) const {
@@ -442,10 +416,10 @@ std::string TSorteringBaseQueForm::ScaleInputText(std::int32_t A, std::int32_t B
 void TSorteringBaseQueForm::ReadScalesAndInputs() {
   for (int i = 1; i <= QueueScales; ++i) {
     TQueueScaleRow& row = Scales[i - 1];
-    if (row.CEnableV && row.CEnableV->isChecked() && row.Scale) {
+    if (row.CEnableV && row.CEnableV->isChecked() && LineScales[i - 1]) {
       TScaleState st = ScaleStateOf(row);
-      const std::optional<double> shown = ScaleTick(
-          st, {row.Scale->LastWeight(), row.Scale->LastStable(), row.Scale->ScaleType() == vtBurgPolling});
+      const TLineScaleReading r = ReadLineScale(LineScales[i - 1]);
+      const std::optional<double> shown = ScaleTick(st, {r.Weight, r.Stable, r.RunningTotal});
       KeepScaleState(row, st);
       if (shown && row.EDataV) row.EDataV->SetFloat(*shown);
     } else if (row.EDataV) {
@@ -480,12 +454,13 @@ void TSorteringBaseQueForm::ReadScalesAndInputs() {
 void TSorteringBaseQueForm::ResetScale(int I) {
   if (!ValidScale(I)) return;
   TQueueScaleRow& row = Scales[I - 1];
-  if (!row.Scale) return;
+  QObject* scale = LineScales[I - 1];
+  if (!scale) return;
   QCoreApplication::processEvents();
-  SendScalePoll(row.Scale);
+  PollLineScale(scale);
   QCoreApplication::processEvents();
   TScaleState st = ScaleStateOf(row);
-  ResetScaleState(st, row.Scale->LastStableWeight());
+  ResetScaleState(st, ReadLineScale(scale).StableWeight);
   KeepScaleState(row, st);
 }
 
@@ -502,8 +477,8 @@ void TSorteringBaseQueForm::BtnResetScaleClick() {
 }
 
 void TSorteringBaseQueForm::KeepScaleEndReadings() {
-  for (TQueueScaleRow& row : Scales)
-    if (row.Scale) row.EndReading = row.Scale->LastWeight();
+  for (int i = 1; i <= QueueScales; ++i)
+    if (LineScales[i - 1]) Scales[i - 1].EndReading = ReadLineScale(LineScales[i - 1]).Weight;
 }
 
 void TSorteringBaseQueForm::ZeroScalesFromEndReadings() {
@@ -515,6 +490,7 @@ void TSorteringBaseQueForm::ZeroScalesFromEndReadings() {
 }
 
 void TSorteringBaseQueForm::PollEnabledScales() {
-  for (TQueueScaleRow& row : Scales)
-    if (row.Scale && row.CEnableV && row.CEnableV->isChecked()) SendScalePoll(row.Scale);
+  for (int i = 1; i <= QueueScales; ++i)
+    if (LineScales[i - 1] && Scales[i - 1].CEnableV && Scales[i - 1].CEnableV->isChecked())
+      PollLineScale(LineScales[i - 1]);
 }

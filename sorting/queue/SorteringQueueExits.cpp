@@ -24,12 +24,12 @@
 #include "products/MyPrisGruppe.h"
 #include "products/MyVare.h"
 #include "products/MyVareBook.h"
-#include "products/VareBookInTouch.h"
-#include "products/VareSearch.h"
+#include "products/ProductScreens.h"
 #include "products/records/PrisGruppeRecord.h"
 #include "products/records/VareRecord.h"
 #include "sorting/queue/ExitCalc.h"
 #include "sorting/queue/SorteringBaseQueForm.h"
+#include "sorting/queue/SorteringQueueSystem.h"
 #include "sorting/records/SorteringCalc.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
@@ -146,6 +146,10 @@ void TSorteringBaseQueForm::CreateExitRows() {
   outGrid->setSpacing(1);
   const QStringList kinds = {QString::fromStdString(LanText("¦V¦I")), "S",
                              QString::fromStdString(LanText("¦M¦T"))};
+  // The kind a row starts with: a silo where grading goes into silos, else
+  // an intermediate store where it goes there, else an item.
+  const TGradingSystemSettings sys = GradingSystemSettings()();
+  const int startKind = sys.SortToSilo ? 1 : sys.SortToIntermediate ? 2 : 0;
   for (int i = 1; i <= QueueExitRows; ++i) {
     TQueueExitRow& row = Exits[i - 1];
     row.EGr = new TMyEdit(GPrisGruppe);
@@ -184,7 +188,7 @@ void TSorteringBaseQueForm::CreateExitRows() {
     row.CProdType->setObjectName(QString("CProdType%1").arg(i));
     SetTagOf(row.CProdType, i);
     row.CProdType->addItems(kinds);
-    row.CProdType->setCurrentIndex(0);
+    row.CProdType->setCurrentIndex(startKind);
     row.CProdType->setMaximumWidth(44);
     row.CGruppe = new QComboBox(GFerdigVare);
     row.CGruppe->setObjectName(QString("CGruppe%1").arg(i));
@@ -410,14 +414,9 @@ void TSorteringBaseQueForm::EnterExitOutput(int Row) {
     }
     return;
   }
-  std::int32_t fp = row.OutputFp;
-  const std::string filter = std::string(FKSalgOrg ? FKSalgOrg->Text() : RunningSorting.SalgsOrg.get()) +
-                             "|" + ExitMainGroup();
-  const std::int32_t result = TVareSearch::Execute(this, filter, fp);
-  if (result == mrOk)
-    SetExitItem(Row, fp);
-  else if (result == TVareSearch::RemoveResult)
-    SetExitItem(Row, 0);
+  // The item search of the batch's main group; cancel keeps the output.
+  const std::int32_t fp = SearchVareOfMainGroup(this, ExitMainGroup());
+  if (fp > 0) SetExitItem(Row, fp);
   if (row.EAnt) row.EAnt->setFocus();
 }
 
@@ -485,7 +484,7 @@ bool TSorteringBaseQueForm::ChooseExitSilo(int Row, const std::string& SiloName)
 }
 
 void TSorteringBaseQueForm::ExitKgChanged(int Row, bool Typed) {
-  if (!ValidExitRow(Row) || !TrackOutputs || !isVisible()) return;
+  if (!ValidExitRow(Row) || !TrackOutputs || ExitBookingOff || !isVisible()) return;
   TQueueExitRow& row = Exits[Row - 1];
   if (!(row.KgPrEnhet > 0)) return;
   if (Typed && row.EKg) RunningSorting.Utgang[Row - 1].Kg = static_cast<float>(row.EKg->GetFloat());
@@ -543,7 +542,7 @@ void TSorteringBaseQueForm::BookExitOutput(int Row, bool TypedByUser) {
 }
 
 void TSorteringBaseQueForm::BookProducedItems() {
-  if (!TVareBookInTouch::SortsToStore()()) return;
+  if (!GradingSystemSettings()().SortToStock) return;
   const std::string user = CurrentUser.Name.get();
   const std::string note =
       ProducedItemNote(RunningSorting, user, ELotNr ? ELotNr->text().toStdString() : "");
@@ -582,12 +581,19 @@ void TSorteringBaseQueForm::BookProducedItems() {
 // ---------------------------------------------------------------------------
 // Batch boundaries
 
+// Clearing the kg after a batch is no production: nothing is booked and
+// the counts stay (the next batch starts its own bookings).
 void TSorteringBaseQueForm::ClearExitKg() {
+  const bool was = ExitBookingOff;
+  ExitBookingOff = true;
   for (int i = 1; i <= QueueExitRows; ++i) SetExitKg(i, 0);
+  ExitBookingOff = was;
 }
 
 std::string TSorteringBaseQueForm::RemoveExitsAtFinish() {
   std::string lines;
+  const bool was = ExitBookingOff;
+  ExitBookingOff = true;
   for (int i = 1; i <= QueueExitRows; ++i) {
     TQueueExitRow& row = Exits[i - 1];
     if (!row.RemoveAtFinish) continue;
@@ -598,6 +604,7 @@ std::string TSorteringBaseQueForm::RemoveExitsAtFinish() {
     SetExitKg(i, 0);
     RunningSorting.Utgang[i - 1].Kg = 0;
   }
+  ExitBookingOff = was;
   return lines;
 }
 

@@ -148,9 +148,7 @@ TEST(ExitMapFile, OutputKindLettersAreWrittenAlikeAndReadInBothLanguages) {
 
 TEST(ExitMapFile, WrittenRowsReadBackOntoFreshRows) {
   testsupport::TempWorkFolder work;
-  auto s = Zeroed<TSorteringRecord>();
   TExitRows rows;
-  rows[2] = {};
   rows[2].Kind = TExitOutputKind::Item;
   rows[2].OutputFp = 900;
   rows[2].OutputName = "Eple 70+ 10 kg";
@@ -338,7 +336,9 @@ TEST(ScaleReadings, LoadsTakenOffAddUpAndResetsStartFromZero) {
     SCOPED_TRACE(s.reading);
     std::optional<double> shown = ScaleTick(st, {s.reading, s.stable, false});
     ASSERT_EQ(shown.has_value(), s.shown.has_value());
-    if (shown) EXPECT_NEAR(*shown, *s.shown, 1e-9);
+    if (shown) {
+      EXPECT_NEAR(*shown, *s.shown, 1e-9);
+    }
   }
   // A belt scale's running total is shown as it comes.
   TScaleState belt;

@@ -134,3 +134,110 @@ class GradingLineSession : public testsupport::AdminSession {
 };
 
 }  // namespace gradingtest
+
+// ---- exits and line settings -------------------------------------------------
+
+#include <QApplication>
+
+#include <utility>
+#include <vector>
+
+#include "products/MyVare.h"
+#include "products/MyVareBook.h"
+#include "products/records/PrisGruppeRecord.h"
+#include "products/records/VareRecord.h"
+#include "sorting/queue/ExitCalc.h"
+
+namespace gradingtest {
+
+// A grading line session with the item and stock-booking tables as well,
+// and a form whose exit rows and setup page are built and which is shown
+// (the exit fields book only on a visible form) with its timer stopped, so
+// that the test alone decides what runs.
+class GradingExitSession : public GradingLineSession {
+ protected:
+  void AddTables() override {
+    GradingLineSession::AddTables();
+    UseTable(dBVare, items_);
+    UseTable(dBVareBookIn, bookIn_);
+    UseTable(dBVareBookUt, bookOut_);
+  }
+
+  TSorteringBaseQueForm* MakeShownForm() {
+    TSorteringBaseQueForm* f = MakeForm();
+    f->CreateExitRows();
+    f->CreateSetupControls();
+    f->RunningSorting.Hovedgruppe.set("EPLE");
+    f->RunningSorting.Undergruppe.set("AROMA");
+    f->show();
+    f->Timer1->stop();
+    QApplication::processEvents();
+    f->Timer1->stop();
+    return f;
+  }
+
+  // A price group of main group Main; its record number.
+  std::int32_t StorePriceGroup(const std::string& Main, const std::string& Name,
+                               std::int32_t Klasse, float Gram) {
+    TPrisGruppeRecord p;
+    std::memset(&p, 0, sizeof p);
+    priceGroups_.InitRecord(&p);
+    p.Hovedgruppe.set(Main);
+    p.Navn.set(Name);
+    p.Klasse = Klasse;
+    p.Gram = Gram;
+    EXPECT_TRUE(priceGroups_.WriteRecord(&p));
+    return p.Header.RecNo;
+  }
+
+  // An item with kg per unit, count in store and (Components: record
+  // number and quantity per unit) consumption entries; its record number.
+  std::int32_t StoreItem(const std::string& Name, double KgPrEnhet, std::int32_t InStore,
+                         std::vector<std::pair<std::int32_t, double>> Components = {}) {
+    TVareRecord v;
+    std::memset(&v, 0, sizeof v);
+    items_.InitRecord(&v);
+    v.Navn.set(Name);
+    v.KgPrEnhet = KgPrEnhet;
+    v.PaaLager = InStore;
+    for (std::size_t i = 0; i < Components.size() && i < VareForbrukCount; ++i) {
+      v.Forbruk[i].VareFp = Components[i].first;
+      v.Forbruk[i].VareNavn.set("Komponent " + std::to_string(i + 1));
+      v.Forbruk[i].Antall = Components[i].second;
+    }
+    EXPECT_TRUE(items_.WriteRecord(&v));
+    return v.Header.RecNo;
+  }
+
+  std::int32_t InStore(std::int32_t ItemFp) { return Stored<TVareRecord>(items_, ItemFp).PaaLager; }
+
+  // A silo or intermediate store; its record number.
+  std::int32_t StoreSilo(const std::string& Name, bool Intermediate, bool KeepsNoResult = false) {
+    TSiloRecord s;
+    std::memset(&s, 0, sizeof s);
+    silos_.InitRecord(&s);
+    s.Navn.set(Name);
+    s.Storrelse = 100000;
+    s.Mellomlager = Intermediate ? 1 : 0;
+    s.IkkeBeholdSortering = KeepsNoResult ? 1 : 0;
+    EXPECT_TRUE(silos_.WriteRecord(&s));
+    return s.Header.RecNo;
+  }
+
+  // The silo movements the server holds, in the order stored.
+  std::vector<TSiloInnUtRecord> Movements() {
+    std::vector<TSiloInnUtRecord> all;
+    for (std::int32_t fp = 1; fp < 200; ++fp) {
+      TSiloInnUtRecord m{};
+      if (!link_->ReadRecord(siloMoves_.TableNo, fp, 0, &m, sizeof m)) break;
+      all.push_back(m);
+    }
+    return all;
+  }
+
+  TdBVare items_{nullptr};
+  TdBVareBookIn bookIn_{nullptr};
+  TdBVareBookUt bookOut_{nullptr};
+};
+
+}  // namespace gradingtest
