@@ -1,7 +1,9 @@
 #pragma once
 // The pallet line record of the server table "PalleItem": 297 bytes, one
 // line per item and origin on a pallet. The record is the wire format;
-// fields not laid out here are reserved and carried byte for byte.
+// bytes not laid out here are reserved and carried byte for byte.
+//
+// Days are int32 day numbers (days from 30 December 1899).
 //
 // Qt-free, so that the stand-in server and every module can use it.
 
@@ -32,7 +34,20 @@ struct TPalleItemRecord {
   std::int32_t MedlemFp;                // 185 the grower's record number
   std::int32_t MedlemNr;                // 189 the grower's member number
   ShortStr<40> MedlemNavn;              // 193 the grower's name
-  std::uint8_t Reserved234[63];         // 234
+  std::uint8_t Hovedlinje;              // 234 1: the line standing for the pallet on a waybill line
+  std::int32_t Retur;                   // 235 packages returned
+  std::int32_t OverfortDato;            // 239 day marked transferred in a buyer export; 0: not
+  std::int32_t Dato;                    // 243 packing day
+  std::int32_t AvregnNr;                // 247 settlement payment covering the line; 0: not settled
+  std::int32_t AvregnRef;               // 251 a second number of that settlement run
+  std::int32_t AvregnDato;              // 255 settlement day
+  double AvregnSum1;                    // 259 settled sums
+  double AvregnSum2;                    // 267
+  double AvregnSum3;                    // 275
+  std::uint8_t LinjeMerke;              // 283 line mark (1: made by a crate scan)
+  std::uint8_t AvregnMerke;             // 284 cleared by the grower settlement
+  double Kg;                            // 285 weighed kg; 0: Antall x KgPrEnhet counts
+  std::int32_t FraktBrevNr;             // 293 waybill number the line went out on; <= 0: none
 };
 #pragma pack(pop)
 
@@ -48,10 +63,51 @@ static_assert(offsetof(TPalleItemRecord, LevNr) == 150);
 static_assert(offsetof(TPalleItemRecord, MedlemFp) == 185);
 static_assert(offsetof(TPalleItemRecord, MedlemNr) == 189);
 static_assert(offsetof(TPalleItemRecord, MedlemNavn) == 193);
+static_assert(offsetof(TPalleItemRecord, PalleFp) == 49);
+static_assert(offsetof(TPalleItemRecord, FraktBrevItemFp) == 53);
+static_assert(offsetof(TPalleItemRecord, Parti) == 57);
+static_assert(offsetof(TPalleItemRecord, Reserved76) == 76);
+static_assert(offsetof(TPalleItemRecord, UnderGruppe) == 154);
+static_assert(offsetof(TPalleItemRecord, Hovedlinje) == 234);
+static_assert(offsetof(TPalleItemRecord, Retur) == 235);
+static_assert(offsetof(TPalleItemRecord, OverfortDato) == 239);
+static_assert(offsetof(TPalleItemRecord, Dato) == 243);
+static_assert(offsetof(TPalleItemRecord, AvregnNr) == 247);
+static_assert(offsetof(TPalleItemRecord, AvregnRef) == 251);
+static_assert(offsetof(TPalleItemRecord, AvregnDato) == 255);
+static_assert(offsetof(TPalleItemRecord, AvregnSum1) == 259);
+static_assert(offsetof(TPalleItemRecord, AvregnSum2) == 267);
+static_assert(offsetof(TPalleItemRecord, AvregnSum3) == 275);
+static_assert(offsetof(TPalleItemRecord, LinjeMerke) == 283);
+static_assert(offsetof(TPalleItemRecord, AvregnMerke) == 284);
+static_assert(offsetof(TPalleItemRecord, Kg) == 285);
+static_assert(offsetof(TPalleItemRecord, FraktBrevNr) == 293);
+
+// The kg a line counts: its weighed Kg when above 0, else packages times
+// kg per package.
+inline double PalleItemKg(const TPalleItemRecord& Linje) {
+  return Linje.Kg > 0 ? Linje.Kg : Linje.Antall * Linje.KgPrEnhet;
+}
 
 // Server functions of table "PalleItem" (request 55).
 namespace PalleItemFn {
-// The pallet lines whose pallet does not exist: counted and listed (test
-// mode) or deleted (the administration's maintenance job).
+inline constexpr std::int16_t WaybillLineTotals = 2001;
+inline constexpr std::int16_t CountLinesOnWaybill = 2003;
+inline constexpr std::int16_t RemoveFromWaybillLine = 2004;
+inline constexpr std::int16_t LinesLinked = 2005;
+inline constexpr std::int16_t OnWaybill = 2006;
+inline constexpr std::int16_t MoveLines = 2007;
+inline constexpr std::int16_t CheckDeliveryNumbers = 2008;
+// The pallet lines whose pallet does not exist: counted (I1 = 1, a trial
+// run that changes nothing) or deleted (I1 = 0); the count comes back in I1
+// and a text about them in S1.
 inline constexpr std::int16_t CleanOrphans = 2009;
+inline constexpr std::int16_t ItemOnPallet = 2012;
+inline constexpr std::int16_t UpdateLinesForDelivery = 2013;
 }  // namespace PalleItemFn
+
+// List views of table "PalleItem" (the pallet's record number as L1).
+namespace PalleItemView {
+inline constexpr std::int16_t LinesOfPallet = 1003;
+inline constexpr std::int16_t PrintColumns = 1004;
+}  // namespace PalleItemView

@@ -118,9 +118,40 @@ inline constexpr std::int16_t MultiSystemInStore = 1013;
 inline constexpr std::int16_t MultiSystemSent = 1014;
 }  // namespace PalleView
 
-// Server functions of table "Palle" (request 55).
+// Server functions of table "Palle" (request 55; 2013 by request 59).
 namespace PalleFn {
+inline constexpr std::int16_t FindByNumber = 2004;
+inline constexpr std::int16_t Summary = 2005;
+inline constexpr std::int16_t WaybillOfPallet = 2007;
+inline constexpr std::int16_t LineText = 2008;
+inline constexpr std::int16_t DuplicatedSscc = 2010;
 // I1 = a delivery's record number: I1 := the number of pallets with a line
 // of that delivery (I2 and I3 come back 0).
-inline constexpr std::int16_t CountForDelivery = 2011;
+inline constexpr std::int16_t DeliveryPalletCounts = 2011;
+inline constexpr std::int16_t CountForDelivery = DeliveryPalletCounts;
+inline constexpr std::int16_t ContentCount = 2012;
+inline constexpr std::int16_t LockInfo = 2013;
 }  // namespace PalleFn
+
+// The 30-byte block of the pallet's waybill and invoice state (function
+// 2013): the pallet's record number goes out at byte 4; the server fills
+// the rest.
+#pragma pack(push, 1)
+struct TPalleLockInfo {
+  std::int32_t Zero0;              //  0
+  std::int32_t PalleFp;            //  4
+  std::uint8_t Unused8[4];         //  8
+  std::int32_t FraktBrevNr;        // 12 number of the waybill the pallet is on
+  std::uint8_t Unused16[4];        // 16
+  std::uint8_t FraktBrevLaast;     // 20 1: that waybill is locked or sent
+  std::int32_t FakturaNr;          // 21 invoice number
+  std::uint8_t Unused25[4];        // 25
+  std::uint8_t Fakturert;          // 29 1: the pallet is invoiced
+};
+#pragma pack(pop)
+static_assert(sizeof(TPalleLockInfo) == 30);
+static_assert(offsetof(TPalleLockInfo, FraktBrevNr) == 12);
+static_assert(offsetof(TPalleLockInfo, FraktBrevLaast) == 20);
+static_assert(offsetof(TPalleLockInfo, FakturaNr) == 21);
+static_assert(offsetof(TPalleLockInfo, Fakturert) == 29);
+
