@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "sorting/checkweigh/KontrollVegeEdit.h"
 #include "ui/forms/udBForm.h"
 
 class QTimer;
@@ -18,7 +19,6 @@ class TMyCheck;
 class TMyDate;
 class TMyEdit;
 class TMyLabel;
-class TKontrollVegeEdit;
 struct TScreenArgs;
 
 class TKontrollVegeOversikt : public TdBForm {
