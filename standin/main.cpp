@@ -4,7 +4,11 @@
 //   StandInServer --data DIR [--port N] [--file-port M] [--login-timeout MS]
 //                 [--max-connections-per-address N] [--max-request-records N]
 //                 [--max-reply-bytes N] [--login-free-failures N]
-//                 [--login-delay MS] [--login-max-delay MS]
+//                 [--login-delay MS] [--login-max-delay MS] [--demo-data]
+//
+// With --demo-data the demo data of a new user (DemoData.h) are written into
+// the data folder before the server listens; what is there already is kept,
+// so the switch may be given at every start.
 //
 // The limits of fairness and logins default to the data folder's
 // StandIn.cfg (LoginTimeoutMs, MaxConnectionsPerAddress, MaxRequestRecords,
@@ -20,6 +24,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "standin/DemoData.h"
 #include "standin/Network.h"
 #include "standin/Server.h"
 
@@ -52,7 +57,7 @@ int Usage() {
                "usage: StandInServer --data DIR [--port N] [--file-port M] [--login-timeout MS]\n"
                "                     [--max-connections-per-address N] [--max-request-records N]\n"
                "                     [--max-reply-bytes N] [--login-free-failures N]\n"
-               "                     [--login-delay MS] [--login-max-delay MS]\n");
+               "                     [--login-delay MS] [--login-max-delay MS] [--demo-data]\n");
   return 2;
 }
 
@@ -62,6 +67,7 @@ int main(int argc, char** argv) {
   std::string data;
   std::uint16_t port = 5001, filePort = 0;
   bool filePortGiven = false;
+  bool demoData = false;
   TStandInOptions options;
   // The options of the limits, each into its field of the options.
   const struct {
@@ -96,6 +102,8 @@ int main(int argc, char** argv) {
     } else if (arg == "--file-port" && i + 1 < argc) {
       if (!ParsePort(argv[++i], filePort)) return Usage();
       filePortGiven = true;
+    } else if (arg == "--demo-data") {
+      demoData = true;
     } else {
       return Usage();
     }
@@ -110,6 +118,16 @@ int main(int argc, char** argv) {
   if (!server.Open(error)) {
     std::fprintf(stderr, "StandInServer: %s\n", error.c_str());
     return 1;
+  }
+  if (demoData) {
+    TDemoDataReport report;
+    if (!PrepareDemoData(data, report, error)) {
+      std::fprintf(stderr, "StandInServer: demo data: %s\n", error.c_str());
+      server.Close();
+      return 1;
+    }
+    server.Log("demo data: " + std::to_string(report.Written.size()) + " written, " +
+               std::to_string(report.Found.size()) + " there already");
   }
   TStandInListener listener(server);
   if (!listener.Listen(port, filePort, error)) {
