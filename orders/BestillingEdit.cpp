@@ -30,6 +30,7 @@
 #include "ui/forms/FormBuilder.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/NamedControls.h"
 #include "ui/forms/VelgPakkeri.h"
 #include "ui/grid/MyView.h"
 
@@ -39,40 +40,6 @@ const char* const kNoDeliveryMethod =
     "¦Leveringsmetode ikke valgt¦Delivery methode not specified¦Leveringsmetode er ikkje valgt¦¦ ";
 
 std::string CurrentUserName() { return CurrentUser.Name.get(); }
-
-// Bookkeeping of the bare widgets of this form: a caption of three texts.
-TMyEdit* NewEdit(QWidget* Parent, const char* Name, int Width, FDataTypeItems Type = eString) {
-  auto* e = new TMyEdit(Parent);
-  e->setObjectName(Name);
-  e->SetDataType(Type);
-  if (Type == eReal) e->SetDecimalsAuto(true);
-  e->setFixedWidth(Width);
-  return e;
-}
-
-TMyBitBtn* NewButton(QWidget* Parent, const char* Name, const char* B, const char* E,
-                     const char* N) {
-  auto* b = new TMyBitBtn(B, E, N, Parent);
-  b->setObjectName(Name);
-  b->SetLan(CurrentLan);
-  b->setAutoDefault(false);
-  return b;
-}
-
-TMyCheck* NewCheck(QWidget* Parent, const char* Name, const char* B, const char* E,
-                   const char* N) {
-  auto* c = new TMyCheck(B, E, N, Parent);
-  c->setObjectName(Name);
-  c->SetLan(CurrentLan);
-  return c;
-}
-
-TMyDate* NewDate(QWidget* Parent, const char* Name, int Width) {
-  auto* d = new TMyDate(Parent);
-  d->setObjectName(Name);
-  d->setFixedWidth(Width);
-  return d;
-}
 
 void SetReadOnlyLook(QWidget* W, bool ReadOnly) {
   if (auto* e = qobject_cast<TMyEdit*>(W)) {
@@ -135,30 +102,30 @@ TBestillingEdit::TBestillingEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView*
   // ---- "Bestilling" ----
   f.Tab("¦Bestilling¦Order¦Bestilling¦¦");
   GroupBestilt = f.Group("¦Bestilt¦Ordered¦Bestilt¦¦");
-  EVare = NewEdit(f.Target(), "EVare", w);
-  BtnFindVare = NewButton(f.Target(), "BtnFindVare", "Finn", "Find", "Finn");
+  EVare = NamedEdit(f.Target(), "EVare", w);
+  BtnFindVare = NamedButton(f.Target(), "BtnFindVare", "Finn", "Find", "Finn");
   f.Row("¦Vare¦Part¦Vare¦¦", {EVare, BtnFindVare});
-  CAnnaVare = NewCheck(f.Target(), "CAnnaVare", "Anna vare - ikkje lagerført",
+  CAnnaVare = NamedCheck(f.Target(), "CAnnaVare", "Anna vare - ikkje lagerført",
                        "Other item - not stocked", "Anna vare - ikkje lagerført");
   f.WideRow(CAnnaVare);
-  ELokasjon = NewEdit(f.Target(), "ELokasjon", n * 2);
+  ELokasjon = NamedEdit(f.Target(), "ELokasjon", n * 2);
   f.Row("¦Lokasjon¦Location¦Lokasjon¦¦", ELokasjon);
-  EAntBestillt = NewEdit(f.Target(), "EAntBestillt", n, eReal);
+  EAntBestillt = NamedEdit(f.Target(), "EAntBestillt", n, eReal);
   LOrgAnt = new TMyLabel(f.Target());
   LOrgAnt->setObjectName("LOrgAnt");
   f.Row("¦Antall¦Quantity¦Tal¦¦", {EAntBestillt, LOrgAnt});
-  DBestillt = NewDate(f.Target(), "DBestillt", n);
-  EBestilltAv = NewEdit(f.Target(), "EBestilltAv", n * 2);
+  DBestillt = NamedDate(f.Target(), "DBestillt", n);
+  EBestilltAv = NamedEdit(f.Target(), "EBestilltAv", n * 2);
   f.Row("¦Bestilt¦Ordered¦Bestilt¦¦", {DBestillt, EBestilltAv});
-  DMottas = NewDate(f.Target(), "DMottas", n);
-  CLockDelivery = NewCheck(f.Target(), "CLockDelivery", "Låst", "Locked", "Låst");
+  DMottas = NamedDate(f.Target(), "DMottas", n);
+  CLockDelivery = NamedCheck(f.Target(), "CLockDelivery", "Låst", "Locked", "Låst");
   f.Row("¦Mottas¦Delivery¦Mottas¦¦", {DMottas, CLockDelivery});
   FKLeveringsmetode = new TFKLookup(f.Target());
   FKLeveringsmetode->setObjectName("FKLeveringsmetode");
   FKLeveringsmetode->SetFKCode("LT");
   FKLeveringsmetode->setMinimumWidth(n * 2);
   f.Row("¦Leveres med¦Delivery method¦Leverast med¦¦", FKLeveringsmetode);
-  EOrdreNr = NewEdit(f.Target(), "EOrdreNr", n * 2);
+  EOrdreNr = NamedEdit(f.Target(), "EOrdreNr", n * 2);
   f.Row("¦OrdreNr¦Order ref¦OrdreNr¦¦", EOrdreNr);
   DSend = new TMyDateTime(f.Target());
   DSend->setObjectName("DSend");
@@ -172,7 +139,7 @@ TBestillingEdit::TBestillingEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView*
   f.Row("¦Type¦Kind¦Type¦¦", CBestillingType);
 
   f.Group("¦Pris¦Price¦Pris¦¦");
-  EPris = NewEdit(f.Target(), "EPris", n, eReal);
+  EPris = NamedEdit(f.Target(), "EPris", n, eReal);
   LEnhet = new TMyLabel(f.Target());
   LEnhet->setObjectName("LEnhet");
   CFakturerType = new QComboBox(f.Target());
@@ -181,50 +148,50 @@ TBestillingEdit::TBestillingEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView*
   CFakturerType->addItem(QString::fromStdString(LanText("¦UNDER-ENHET¦SUB-UNIT¦¦")));
   CFakturerType->addItem("KG");
   f.Row("¦Pris¦Price¦Pris¦¦", {EPris, LEnhet, CFakturerType});
-  CPrisOverride = NewCheck(f.Target(), "CPrisOverride", "Overstyr pris", "Price override",
+  CPrisOverride = NamedCheck(f.Target(), "CPrisOverride", "Overstyr pris", "Price override",
                            "Overstyr pris");
   f.WideRow(CPrisOverride);
-  ERabatt = NewEdit(f.Target(), "ERabatt", n, eReal);
+  ERabatt = NamedEdit(f.Target(), "ERabatt", n, eReal);
   f.Row("¦Rabatt %¦Discount %¦Rabatt %¦¦", ERabatt);
-  ESum1 = NewEdit(f.Target(), "ESum1", n, eReal);
+  ESum1 = NamedEdit(f.Target(), "ESum1", n, eReal);
   f.Row("¦Sum¦Amount¦Sum¦¦", ESum1);
-  EMVAProsent = NewEdit(f.Target(), "EMVAProsent", n, eReal);
-  EMVA = NewEdit(f.Target(), "EMVA", n, eReal);
+  EMVAProsent = NamedEdit(f.Target(), "EMVAProsent", n, eReal);
+  EMVA = NamedEdit(f.Target(), "EMVA", n, eReal);
   f.Row("¦Mva %¦VAT %¦Mva %¦¦", {EMVAProsent, EMVA});
-  ESum2 = NewEdit(f.Target(), "ESum2", n, eReal);
+  ESum2 = NamedEdit(f.Target(), "ESum2", n, eReal);
   f.Row("¦Totalt¦Total¦Totalt¦¦", ESum2);
   for (TMyEdit* e : {ESum1, EMVA, ESum2}) e->SetDecimals(2);
 
   f.NextColumn();
   f.Group("¦Kunde¦Customer¦Kunde¦¦");
-  EMedlem = NewEdit(f.Target(), "EMedlem", w);
+  EMedlem = NamedEdit(f.Target(), "EMedlem", w);
   EMedlem->SetEditable(false);
-  BtnFindKunde = NewButton(f.Target(), "BtnFindKunde", "Finn", "Find", "Finn");
+  BtnFindKunde = NamedButton(f.Target(), "BtnFindKunde", "Finn", "Find", "Finn");
   f.Row("¦Kunde¦Customer¦Kunde¦¦", {EMedlem, BtnFindKunde});
-  EMottaker = NewEdit(f.Target(), "EMottaker", w);
-  BtnFindMottaker = NewButton(f.Target(), "BtnFindMottaker", "Finn", "Find", "Finn");
+  EMottaker = NamedEdit(f.Target(), "EMottaker", w);
+  BtnFindMottaker = NamedButton(f.Target(), "BtnFindMottaker", "Finn", "Find", "Finn");
   f.Row("Lever til", {EMottaker, BtnFindMottaker});
-  ESupplier = NewEdit(f.Target(), "ESupplier", w);
+  ESupplier = NamedEdit(f.Target(), "ESupplier", w);
   ESupplier->SetEditable(false);
-  BtnFindSupplier = NewButton(f.Target(), "BtnFindSupplier", "Finn", "Find", "Finn");
+  BtnFindSupplier = NamedButton(f.Target(), "BtnFindSupplier", "Finn", "Find", "Finn");
   f.Row("Leveres av", {ESupplier, BtnFindSupplier});
 
   f.Group("¦Pakket og levert¦Packed and delivered¦Pakka og levert¦¦");
-  CPakket = NewCheck(f.Target(), "CPakket", "Pakket", "Packed", "Pakka");
-  EAntPakka = NewEdit(f.Target(), "EAntPakka", n, eReal);
+  CPakket = NamedCheck(f.Target(), "CPakket", "Pakket", "Packed", "Pakka");
+  EAntPakka = NamedEdit(f.Target(), "EAntPakka", n, eReal);
   f.Row("¦Pakket¦Packed¦Pakka¦¦", {CPakket, EAntPakka});
-  ELevAnmerk = NewEdit(f.Target(), "ELevAnmerk", w);
+  ELevAnmerk = NamedEdit(f.Target(), "ELevAnmerk", w);
   ELevAnmerk->setMaxLength(40);
   f.Row("¦Anmerk¦Note¦Merknad¦¦", ELevAnmerk);
-  EKg = NewEdit(f.Target(), "EKg", n, eReal);
-  BtnVege = NewButton(f.Target(), "BtnVege", "Veie", "Weigh", "Vege");
+  EKg = NamedEdit(f.Target(), "EKg", n, eReal);
+  BtnVege = NamedButton(f.Target(), "BtnVege", "Veie", "Weigh", "Vege");
   f.Row("Kg", {EKg, BtnVege});
-  CLevert = NewCheck(f.Target(), "CLevert", "Levert", "Delivered", "Levert");
-  DLevert = NewDate(f.Target(), "DLevert", n);
+  CLevert = NamedCheck(f.Target(), "CLevert", "Levert", "Delivered", "Levert");
+  DLevert = NamedDate(f.Target(), "DLevert", n);
   f.Row("¦Levert¦Delivered¦Levert¦¦", {CLevert, DLevert});
-  ELevertAv = NewEdit(f.Target(), "ELevertAv", w);
+  ELevertAv = NamedEdit(f.Target(), "ELevertAv", w);
   f.Row("¦Levert av¦Delivered by¦Levert av¦¦", ELevertAv);
-  EMottattAv = NewEdit(f.Target(), "EMottattAv", w);
+  EMottattAv = NamedEdit(f.Target(), "EMottattAv", w);
   f.Row("¦Mottatt av¦Received by¦Motteke av¦¦", EMottattAv);
   MAnmerk = new QPlainTextEdit(f.Target());
   MAnmerk->setObjectName("MAnmerk");
@@ -238,7 +205,7 @@ TBestillingEdit::TBestillingEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView*
   for (int i = 0; i < 4; ++i) {
     const std::string en = "EKasser" + std::to_string(i + 1);
     const std::string fn = "FKKasser" + std::to_string(i + 1);
-    EKasser[i] = NewEdit(f.Target(), en.c_str(), n, eInt);
+    EKasser[i] = NamedEdit(f.Target(), en.c_str(), n, eInt);
     FKKasser[i] = new TFKLookup(f.Target());
     FKKasser[i]->setObjectName(QString::fromStdString(fn));
     FKKasser[i]->SetFKCode("EM");
@@ -250,15 +217,15 @@ TBestillingEdit::TBestillingEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView*
   // ---- "Adm" ----
   f.Tab("Adm");
   f.Group("¦Faktura¦Invoice¦Faktura¦¦");
-  DFakturert = NewDate(f.Target(), "DFakturert", n);
+  DFakturert = NamedDate(f.Target(), "DFakturert", n);
   f.Row("¦Fakturert¦Invoiced¦Fakturert¦¦", DFakturert);
-  EFakturaNr = NewEdit(f.Target(), "EFakturaNr", n, eInt);
+  EFakturaNr = NamedEdit(f.Target(), "EFakturaNr", n, eInt);
   f.Row("¦Fakturanr¦Invoice no¦Fakturanr¦¦", EFakturaNr);
-  EFakturafp = NewEdit(f.Target(), "EFakturafp", n, eInt);
+  EFakturafp = NamedEdit(f.Target(), "EFakturafp", n, eInt);
   f.Row("Faktura fp", EFakturafp);
-  DTransferred = NewDate(f.Target(), "DTransferred", n);
+  DTransferred = NamedDate(f.Target(), "DTransferred", n);
   f.Row("¦Overført¦Transferred¦Overført¦¦", DTransferred);
-  CDelayInvoice = NewCheck(f.Target(), "CDelayInvoice", "Utsett fakturering", "Hold invoice",
+  CDelayInvoice = NamedCheck(f.Target(), "CDelayInvoice", "Utsett fakturering", "Hold invoice",
                            "Utsett fakturering");
   f.WideRow(CDelayInvoice);
   RFaktura = new TMyRadio(f.Target());
@@ -274,9 +241,9 @@ TBestillingEdit::TBestillingEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView*
   f.Row("¦Betaling¦Payment¦Betaling¦¦", {RFaktura, RCash, RCard});
   f.NextColumn();
   f.Group("¦Fraktbrev¦Consignment¦Fraktbrev¦¦");
-  EFraktBrevNr = NewEdit(f.Target(), "EFraktBrevNr", n, eInt);
+  EFraktBrevNr = NamedEdit(f.Target(), "EFraktBrevNr", n, eInt);
   f.Row("¦Fraktbrev¦Consignment¦Fraktbrev¦¦", EFraktBrevNr);
-  EFraktBrevfp = NewEdit(f.Target(), "EFraktBrevfp", n, eInt);
+  EFraktBrevfp = NamedEdit(f.Target(), "EFraktBrevfp", n, eInt);
   f.Row("Fraktbrev fp", EFraktBrevfp);
   MAnmerkIntern = new QPlainTextEdit(f.Target());
   MAnmerkIntern->setObjectName("MAnmerkIntern");
@@ -284,9 +251,9 @@ TBestillingEdit::TBestillingEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView*
   MAnmerkIntern->setTabChangesFocus(true);
   f.Row("¦Intern merknad¦Internal note¦Intern merknad¦¦", MAnmerkIntern);
   f.EndGroup();
-  BtnFraktbrev = NewButton(f.Target(), "BtnFraktbrev", "Fraktbrev", "Consignment", "Fraktbrev");
-  BtnFakturer = NewButton(f.Target(), "BtnFakturer", "Fakturer", "Invoice", "Fakturer");
-  BtnVisFaktura = NewButton(f.Target(), "BtnVisFaktura", "Vis faktura", "Show invoice",
+  BtnFraktbrev = NamedButton(f.Target(), "BtnFraktbrev", "Fraktbrev", "Consignment", "Fraktbrev");
+  BtnFakturer = NamedButton(f.Target(), "BtnFakturer", "Fakturer", "Invoice", "Fakturer");
+  BtnVisFaktura = NamedButton(f.Target(), "BtnVisFaktura", "Vis faktura", "Show invoice",
                             "Vis faktura");
   f.Row("", {BtnFraktbrev, BtnFakturer, BtnVisFaktura});
   // The waybill from orders and invoicing are not part of this build.

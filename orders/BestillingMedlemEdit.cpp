@@ -26,6 +26,7 @@
 #include "ui/forms/FormBuilder.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/NamedControls.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/forms/UViewForm.h"
 #include "ui/forms/VelgPakkeri.h"
@@ -40,15 +41,6 @@ const char* const kReturn = "¦Retur av vare¦Return of item";
 // The header's change flag a new order of a member login carries, so that
 // the office sees orders the members placed themselves.
 constexpr std::uint8_t kMemberOrderChangeFlag = 0x02;
-
-TMyEdit* NewEdit(QWidget* Parent, const char* Name, int Width, FDataTypeItems Type = eString) {
-  auto* e = new TMyEdit(Parent);
-  e->setObjectName(Name);
-  e->SetDataType(Type);
-  if (Type == eReal) e->SetDecimalsAuto(true);
-  e->setFixedWidth(Width);
-  return e;
-}
 
 void SetReadOnlyLook(QWidget* W, bool ReadOnly) {
   if (!W) return;
@@ -198,7 +190,7 @@ struct TRows {
   int N;
 
   void Item(bool WithFind, const char* Name = "EVareName") {
-    Form->EVareName = NewEdit(F.Target(), Name, W);
+    Form->EVareName = NamedEdit(F.Target(), Name, W);
     if (WithFind) {
       Form->BtnFindVare = new TMyBitBtn("Finn", "Find", "Finn", F.Target());
       Form->BtnFindVare->setObjectName("BtnFindVare");
@@ -212,14 +204,14 @@ struct TRows {
     }
   }
   void Quantity() {
-    Form->EAntall = NewEdit(F.Target(), "EAntall", N, eReal);
+    Form->EAntall = NamedEdit(F.Target(), "EAntall", N, eReal);
     Form->LEnhet = new TMyLabel(F.Target());
     Form->LEnhet->setObjectName("LEnhet");
     Form->LEnhet->setMinimumWidth(N);
     F.Row("¦Antall¦Quantity¦Tal¦¦", {Form->EAntall, Form->LEnhet});
   }
   TMyEdit* Amount(const char* Caption, const char* Name) {
-    auto* e = NewEdit(F.Target(), Name, N, eReal);
+    auto* e = NamedEdit(F.Target(), Name, N, eReal);
     F.Row(Caption, e);
     return e;
   }
@@ -239,7 +231,7 @@ struct TRows {
         F.Row("¦Leveres med¦Delivery method¦Leverast med¦¦", Form->FKLeveringsmetode);
   }
   void OrderRef() {
-    Form->EOrdreNr = NewEdit(F.Target(), "EOrdreNr", N * 2);
+    Form->EOrdreNr = NamedEdit(F.Target(), "EOrdreNr", N * 2);
     Form->EOrdreNr->setMaxLength(60);
     F.Row("BestillingsNr", Form->EOrdreNr);
   }
@@ -250,7 +242,7 @@ struct TRows {
     F.Row("¦Leveringsdato¦Delivery date¦Leveringsdato¦¦", Form->DLeveresDato);
   }
   void Location() {
-    Form->ELokasjon = NewEdit(F.Target(), "ELokasjon", N * 2);
+    Form->ELokasjon = NamedEdit(F.Target(), "ELokasjon", N * 2);
     F.Row("¦Lokasjon¦Location¦Lokasjon¦¦", Form->ELokasjon);
   }
 };
@@ -366,7 +358,7 @@ TTelefonSalgTilMedlemEdit::TTelefonSalgTilMedlemEdit(QWidget* Owner, TLinkView* 
   rows.OrderRef();
   rows.DeliveryDate();
   rows.Location();
-  ESupplier = NewEdit(f.Target(), "ESupplier", f.CharWidth(24));
+  ESupplier = NamedEdit(f.Target(), "ESupplier", f.CharWidth(24));
   ESupplier->SetEditable(false);
   BtnFindSupplier = new TMyBitBtn("Finn", "Find", "Finn", f.Target());
   BtnFindSupplier->setObjectName("BtnFindSupplier");
@@ -578,9 +570,9 @@ TBestillingEditAnnen::TBestillingEditAnnen(QWidget* Owner, TLinkView* SourceGrid
   Group = f.Group("¦Anna vare (ikkje lagerført)¦Details¦Anna vare (ikkje lagerført)¦¦");
   rows.Item(false, "EVare");
   EVareName->setMaxLength(60);
-  EEnhet = NewEdit(f.Target(), "EEnhet", rows.N);
+  EEnhet = NamedEdit(f.Target(), "EEnhet", rows.N);
   EEnhet->setMaxLength(20);
-  EAntall = NewEdit(f.Target(), "EAntall", rows.N, eReal);
+  EAntall = NamedEdit(f.Target(), "EAntall", rows.N, eReal);
   f.Row("¦Antall¦Quantity¦Tal¦¦", {EAntall, EEnhet});
   EPris = rows.Amount("¦Pris¦Price¦Pris¦¦", "EPris");
   EMVAProsent = rows.Amount("¦Mva %¦VAT %¦Mva %¦¦", "EMvaProsent");

@@ -46,6 +46,7 @@
 #include "ui/forms/FormBuilder.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/NamedControls.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/forms/UViewForm.h"
 #include "ui/grid/MyView.h"
@@ -53,48 +54,6 @@
 using namespace LeveringEditTags;
 
 namespace {
-
-TMyEdit* NewEdit(QWidget* Parent, const std::string& Name, int Width,
-                 FDataTypeItems Type = eString) {
-  auto* e = new TMyEdit(Parent);
-  e->setObjectName(QString::fromStdString(Name));
-  e->SetDataType(Type);
-  if (Type == eReal) e->SetDecimalsAuto(true);
-  e->setFixedWidth(Width);
-  return e;
-}
-
-TMyBitBtn* NewButton(QWidget* Parent, const char* Name, const char* B, const char* E,
-                     const char* N) {
-  auto* b = new TMyBitBtn(B, E, N, Parent);
-  b->setObjectName(Name);
-  b->SetLan(CurrentLan);
-  b->setAutoDefault(false);
-  return b;
-}
-
-TMyCheck* NewCheck(QWidget* Parent, const char* Name, const char* B, const char* E,
-                   const char* N) {
-  auto* c = new TMyCheck(B, E, N, Parent);
-  c->setObjectName(Name);
-  c->SetLan(CurrentLan);
-  return c;
-}
-
-TMyRadio* NewRadio(QWidget* Parent, const char* Name, const char* B, const char* E,
-                   const char* N) {
-  auto* r = new TMyRadio(B, E, N, Parent);
-  r->setObjectName(Name);
-  r->SetLan(CurrentLan);
-  return r;
-}
-
-TMyDate* NewDate(QWidget* Parent, const std::string& Name, int Width) {
-  auto* d = new TMyDate(Parent);
-  d->setObjectName(QString::fromStdString(Name));
-  d->setFixedWidth(Width);
-  return d;
-}
 
 TFKLookup* NewLookup(QWidget* Parent, const std::string& Name, const char* Category, int Width) {
   auto* l = new TFKLookup(Parent);
@@ -214,10 +173,10 @@ void TLeveringEdit::BuildControls() {
   GroupFolgebrev->setObjectName("GroupFolgebrev");
   const int n = fl.CharWidth(10);
   const int w = fl.CharWidth(24);
-  ENr = NewEdit(fl.Target(), "ENr", n, eInt);
+  ENr = NamedEdit(fl.Target(), "ENr", n, eInt);
   ENr->SetTag(Announce);
   fl.Row("¦Nr¦No¦Nr¦¦", ENr);
-  EDato = NewDate(fl.Target(), "EDato", n);
+  EDato = NamedDate(fl.Target(), "EDato", n);
   ETid = new TMyTime(fl.Target());
   ETid->setObjectName("ETid");
   ETid->setFixedWidth(fl.CharWidth(6));
@@ -226,17 +185,17 @@ void TLeveringEdit::BuildControls() {
   fl.Row("¦Dato¦Date¦Dato¦¦", {EDato, ETid});
   GroupDiverse = fl.Group("¦Diverse¦Various¦Diverse¦¦");
   GroupDiverse->setObjectName("GroupDiverse");
-  CProdLev = NewCheck(fl.Target(), "CProdLev", "Produsent har levert selv (ikke frakt)",
+  CProdLev = NamedCheck(fl.Target(), "CProdLev", "Produsent har levert selv (ikke frakt)",
                       "Producer have delivered (not freight)",
                       "Produsent har levert sjølv (ikkje frakt)");
   CProdLev->SetTag(Announce);
   fl.WideRow(CProdLev);
-  CHeimePakka = NewCheck(fl.Target(), "CHeimePakka", "Hjemmepakket", "Home packed", "Heimepakka");
+  CHeimePakka = NamedCheck(fl.Target(), "CHeimePakka", "Hjemmepakket", "Home packed", "Heimepakka");
   fl.WideRow(CHeimePakka);
-  CEcological = NewCheck(fl.Target(), "CEcological", "Økologisk", "Ecological", "Økologisk");
+  CEcological = NamedCheck(fl.Target(), "CEcological", "Økologisk", "Ecological", "Økologisk");
   CEcological->SetTag(Office);
   fl.WideRow(CEcological);
-  CHistorisk = NewCheck(fl.Target(), "CHistorisk", "Historisk", "Historical", "Historisk");
+  CHistorisk = NamedCheck(fl.Target(), "CHistorisk", "Historisk", "Historical", "Historisk");
   CHistorisk->SetTag(Office);
   fl.WideRow(CHistorisk);
   fl.Finish();
@@ -259,27 +218,27 @@ void TLeveringEdit::BuildControls() {
   FKKlassifisering = NewLookup(ff.Target(), "FKKlassifisering", "QA|F1", w);
   FKKlassifisering->SetTag(Announce);
   LKlassifisering = ff.Row("¦Klassifisering¦Classification¦Klassifisering¦¦", FKKlassifisering);
-  EAntall = NewEdit(ff.Target(), "EAntall", n, eReal);
+  EAntall = NamedEdit(ff.Target(), "EAntall", n, eReal);
   EAntall->SetTag(Announce);
   FKEnhet = NewLookup(ff.Target(), "FKEnhet", "FI|F1", fl.CharWidth(16));
   FKEnhet->SetTag(Announce);
   LStk = new TMyLabel(ff.Target());
   LStk->setObjectName("LStk");
   ff.Row("¦Levert¦Deliv.¦Levert¦¦", {EAntall, FKEnhet, LStk});
-  EKgEstimert = NewEdit(ff.Target(), "EKgEstimert", n, eReal);
+  EKgEstimert = NamedEdit(ff.Target(), "EKgEstimert", n, eReal);
   ff.Row("¦Estimert¦Estimated¦Estimert¦¦", EKgEstimert);
-  EKgVegd = NewEdit(ff.Target(), "EKgVegd", n, eReal);
+  EKgVegd = NamedEdit(ff.Target(), "EKgVegd", n, eReal);
   EKgVegd->SetTag(Reception);
   LKgVegdKg = new TMyLabel("Kg", "Kg", "Kg", ff.Target());
   LKgVegdKg->setObjectName("LKgVegdKg");
   LAntKassarVegd = new TMyLabel("Kasser", "Boxes", "Kassar", ff.Target());
   LAntKassarVegd->setObjectName("LAntKassarVegd");
-  EAntKassarVegd = NewEdit(ff.Target(), "EAntKassarVegd", n / 2 + 8, eInt);
+  EAntKassarVegd = NamedEdit(ff.Target(), "EAntKassarVegd", n / 2 + 8, eInt);
   EAntKassarVegd->SetTag(Reception);
   LKgVegd = ff.Row("¦Vegd¦Veid¦Vegd¦¦", {EKgVegd, LKgVegdKg, LAntKassarVegd, EAntKassarVegd});
-  ESnittPrKasse = NewEdit(ff.Target(), "ESnittPrKasse", n, eReal);
+  ESnittPrKasse = NamedEdit(ff.Target(), "ESnittPrKasse", n, eReal);
   LSnittPrKasse = ff.Row("¦Snitt pr kasse¦Avg per box¦Snitt pr kasse¦¦", ESnittPrKasse);
-  EKgExtrapolert = NewEdit(ff.Target(), "EKgExtrapolert", n, eReal);
+  EKgExtrapolert = NamedEdit(ff.Target(), "EKgExtrapolert", n, eReal);
   LKgExtrapolert =
       ff.Row("¦Ekstrapolert tot.¦Extrapolert total¦Ekstrapolert tot.¦¦", EKgExtrapolert);
   ff.Finish();
@@ -298,20 +257,20 @@ void TLeveringEdit::BuildControls() {
   GroupKvalitet->SetTag(Announce);
   // The quality check of a save puts the focus on the group itself.
   GroupKvalitet->setFocusPolicy(Qt::StrongFocus);
-  RGood = NewRadio(f.Target(), "RGood", "God", "Good", "God");
-  RMedium = NewRadio(f.Target(), "RMedium", "Middels", "Medium", "Middels");
-  RWeak = NewRadio(f.Target(), "RWeak", "Svak", "Weak", "Svak");
+  RGood = NamedRadio(f.Target(), "RGood", "God", "Good", "God");
+  RMedium = NamedRadio(f.Target(), "RMedium", "Middels", "Medium", "Middels");
+  RWeak = NamedRadio(f.Target(), "RWeak", "Svak", "Weak", "Svak");
   f.Row("", {RGood, RMedium, RWeak});
   f.Group("¦Justering av pris¦Price adjustment¦Justering av pris¦¦");
-  EPrisjustering = NewEdit(f.Target(), "EPrisjustering", n / 2 + 8, eReal);
+  EPrisjustering = NamedEdit(f.Target(), "EPrisjustering", n / 2 + 8, eReal);
   EPrisjustering->SetTag(Office);
   f.Row("¦Pris/Kvalitet %¦Price/Quality %¦Pris/Kvalitet %¦¦", EPrisjustering);
-  CHausteNr = NewCheck(f.Target(), "CHausteNr", "HausteNr.", "HarvestNo.", "HausteNr.");
+  CHausteNr = NamedCheck(f.Target(), "CHausteNr", "HausteNr.", "HarvestNo.", "HausteNr.");
   CHausteNr->SetTag(Announce);
   f.WideRow(CHausteNr);
   f.Group("¦Første hentedato  ihht sprøyting¦Earliest picking according to spraying"
           "¦Første hentedato  ihht sprøyting¦¦");
-  DHentefrist = NewDate(f.Target(), "DHentefrist", n);
+  DHentefrist = NamedDate(f.Target(), "DHentefrist", n);
   f.Row("Hentefrist", DHentefrist);
   f.NextColumn();
   GroupFelt = f.Group("¦Hentet fra felt¦Harvested from field¦Henta frå felt¦¦");
@@ -321,12 +280,12 @@ void TLeveringEdit::BuildControls() {
     DBLookupFelt[i]->setObjectName(QString::fromStdString("DBLookupFelt" + N(i + 1)));
     DBLookupFelt[i]->setMinimumWidth(w);
     DBLookupFelt[i]->SetTag(Announce);
-    EFeltKasser[i] = NewEdit(f.Target(), "EFeltKasser" + N(i + 1), n / 2 + 8, eReal);
+    EFeltKasser[i] = NamedEdit(f.Target(), "EFeltKasser" + N(i + 1), n / 2 + 8, eReal);
     EFeltKasser[i]->SetTag(Announce);
     f.Row(i == 0 ? "¦Felt / Ant¦Field / Count¦Felt / Tal¦¦" : "",
           {DBLookupFelt[i], EFeltKasser[i]});
   }
-  DFelt = NewDate(f.Target(), "DFelt", n);
+  DFelt = NamedDate(f.Target(), "DFelt", n);
   DFelt->SetTag(Announce);
   f.Row("¦Dato¦Date¦Dato¦¦", DFelt);
   f.NextColumn();
@@ -345,23 +304,23 @@ void TLeveringEdit::BuildControls() {
   TabSheetKontroll = f.Tab("¦Kontroll¦Control¦Kontroll¦¦");
   TabSheetKontroll->setObjectName("TabSheetKontroll");
   f.Group("¦Produsent¦Producer¦Produsent¦¦");
-  ETrykkfast1 = NewEdit(f.Target(), "ETrykkfast1", n, eReal);
-  EStivelse1 = NewEdit(f.Target(), "EStivelse1", n, eReal);
-  ERefraktometer1 = NewEdit(f.Target(), "ERefraktometer1", n, eReal);
-  EStreif1 = NewEdit(f.Target(), "EStreif1", n, eReal);
+  ETrykkfast1 = NamedEdit(f.Target(), "ETrykkfast1", n, eReal);
+  EStivelse1 = NamedEdit(f.Target(), "EStivelse1", n, eReal);
+  ERefraktometer1 = NamedEdit(f.Target(), "ERefraktometer1", n, eReal);
+  EStreif1 = NamedEdit(f.Target(), "EStreif1", n, eReal);
   f.Row("Trykkfasthet", ETrykkfast1);
   f.Row("Stivelse", EStivelse1);
   f.Row("Refraktometer", ERefraktometer1);
   f.Row("Streif", EStreif1);
-  EDaMeter = NewEdit(f.Target(), "EDaMeter", n, eReal);
+  EDaMeter = NamedEdit(f.Target(), "EDaMeter", n, eReal);
   f.Row("DA Meter", EDaMeter);
   f.NextColumn();
   auto* spot = f.Group("¦Stikkprøve¦Spot check¦Stikkprøve¦¦");
   spot->setObjectName("GroupStikkprove");
-  ETrykkfast2 = NewEdit(f.Target(), "ETrykkfast2", n, eReal);
-  EStivelse2 = NewEdit(f.Target(), "EStivelse2", n, eReal);
-  ERefraktometer2 = NewEdit(f.Target(), "ERefraktometer2", n, eReal);
-  EStreif2 = NewEdit(f.Target(), "EStreif2", n, eReal);
+  ETrykkfast2 = NamedEdit(f.Target(), "ETrykkfast2", n, eReal);
+  EStivelse2 = NamedEdit(f.Target(), "EStivelse2", n, eReal);
+  ERefraktometer2 = NamedEdit(f.Target(), "ERefraktometer2", n, eReal);
+  EStreif2 = NamedEdit(f.Target(), "EStreif2", n, eReal);
   f.Row("Trykkfasthet", ETrykkfast2);
   f.Row("Stivelse", EStivelse2);
   f.Row("Refraktometer", ERefraktometer2);
@@ -371,26 +330,26 @@ void TLeveringEdit::BuildControls() {
   GroupTest = f.Group("Test");
   GroupTest->setObjectName("GroupTest");
   for (int i = 0; i < 6; ++i) {
-    ETest[i] = NewEdit(f.Target(), "ETest" + N(i + 1), n / 2 + 8, eReal);
+    ETest[i] = NamedEdit(f.Target(), "ETest" + N(i + 1), n / 2 + 8, eReal);
     LTest[i] = f.Row("Test " + N(i + 1), ETest[i]);
     LTest[i]->setObjectName(QString::fromStdString("LTest" + N(i + 1)));
   }
   f.NextColumn();
   f.Group("¦Prøve¦Sample¦Prøve¦¦");
-  ETestAnt = NewEdit(f.Target(), "ETestAnt", n / 2 + 8, eReal);
+  ETestAnt = NamedEdit(f.Target(), "ETestAnt", n / 2 + 8, eReal);
   f.Row("¦Antall i prøven¦Test count¦Tal i prøva¦¦", ETestAnt);
-  ETestRes = NewEdit(f.Target(), "ETestRes", n / 2 + 8);
+  ETestRes = NamedEdit(f.Target(), "ETestRes", n / 2 + 8);
   ETestRes->setMaxLength(10);
   f.Row("¦Resultat¦Result¦Resultat¦¦", ETestRes);
-  DTestDato = NewDate(f.Target(), "DTestDato", n);
+  DTestDato = NamedDate(f.Target(), "DTestDato", n);
   f.Row("¦Dato¦Date¦Dato¦¦", DTestDato);
-  LTestAv = NewEdit(f.Target(), "LTestAv", n);
+  LTestAv = NamedEdit(f.Target(), "LTestAv", n);
   LTestAv->setMaxLength(16);
   f.Row("¦Av¦By¦Av¦¦", LTestAv);
   GroupKontrollveging = f.Group("¦Kontrollveging¦Weight control¦Kontrollveging¦¦");
   GroupKontrollveging->setObjectName("GroupKontrollveging");
   for (int i = 0; i < 10; ++i)
-    EKontroll[i] = NewEdit(f.Target(), "EKontroll" + N(i + 1), n / 2, eReal);
+    EKontroll[i] = NamedEdit(f.Target(), "EKontroll" + N(i + 1), n / 2, eReal);
   f.Row("", {EKontroll[0], EKontroll[1], EKontroll[2], EKontroll[3], EKontroll[4]});
   f.Row("", {EKontroll[5], EKontroll[6], EKontroll[7], EKontroll[8], EKontroll[9]});
   GroupKontrollveging->setVisible(false);
@@ -402,14 +361,14 @@ void TLeveringEdit::BuildControls() {
   for (int i = 0; i < 5; ++i) {
     const int row = i + 1;
     FKRom[i] = NewLookup(f.Target(), "FKRom" + N(row), "RM", fl.CharWidth(12));
-    EPos[i] = NewEdit(f.Target(), "EPos" + N(row), n / 2, eInt);
-    EAnt[i] = NewEdit(f.Target(), "EAnt" + N(row), n / 2 + 8, eReal);
-    EKg[i] = NewEdit(f.Target(), "EKg" + N(row), n / 2 + 16, eInt);
-    DDatoUt[i] = NewDate(f.Target(), "DDatoUt" + N(row), n);
-    BtnDateOut[i] = NewButton(f.Target(), ("BtnDateOut" + N(row)).c_str(), "D", "D", "D");
+    EPos[i] = NamedEdit(f.Target(), "EPos" + N(row), n / 2, eInt);
+    EAnt[i] = NamedEdit(f.Target(), "EAnt" + N(row), n / 2 + 8, eReal);
+    EKg[i] = NamedEdit(f.Target(), "EKg" + N(row), n / 2 + 16, eInt);
+    DDatoUt[i] = NamedDate(f.Target(), "DDatoUt" + N(row), n);
+    BtnDateOut[i] = NamedButton(f.Target(), ("BtnDateOut" + N(row)).c_str(), "D", "D", "D");
     BtnDateOut[i]->setFixedWidth(24);
     BtnDateOut[i]->SetLanHints("Setter DatoUt til dagens dato");
-    EAnm[i] = NewEdit(f.Target(), "EAnm" + N(row), fl.CharWidth(18));
+    EAnm[i] = NamedEdit(f.Target(), "EAnm" + N(row), fl.CharWidth(18));
     EAnm[i]->setMaxLength(30);
     for (QObject* o : std::initializer_list<QObject*>{FKRom[i], EPos[i], EAnt[i], EKg[i],
                                                       DDatoUt[i], BtnDateOut[i], EAnm[i]})
@@ -419,14 +378,14 @@ void TLeveringEdit::BuildControls() {
                    : "",
           {FKRom[i], EPos[i], EAnt[i], EKg[i], DDatoUt[i], BtnDateOut[i], EAnm[i]});
   }
-  EKasserRest = NewEdit(f.Target(), "EKasserRest", n / 2 + 8, eReal);
-  EKgRest = NewEdit(f.Target(), "EKgRest", n / 2 + 16, eReal);
+  EKasserRest = NamedEdit(f.Target(), "EKasserRest", n / 2 + 8, eReal);
+  EKgRest = NamedEdit(f.Target(), "EKgRest", n / 2 + 16, eReal);
   SetTagOf(EKasserRest, 6);
   SetTagOf(EKgRest, 6);
   f.Row("¦Ikke hentet hos produsent¦Remaining at producer¦Ikkje henta hos produsent¦¦",
         {EKasserRest, EKgRest});
-  EKasseSum = NewEdit(f.Target(), "EKasseSum", n / 2 + 8, eReal);
-  EKgSum = NewEdit(f.Target(), "EKgSum", n / 2 + 16, eReal);
+  EKasseSum = NamedEdit(f.Target(), "EKasseSum", n / 2 + 8, eReal);
+  EKgSum = NamedEdit(f.Target(), "EKgSum", n / 2 + 16, eReal);
   SetTagOf(EKasseSum, 7);
   SetTagOf(EKgSum, 7);
   f.Row("Sum", {EKasseSum, EKgSum});
@@ -434,10 +393,10 @@ void TLeveringEdit::BuildControls() {
   f.Group("¦Datoer¦Dates¦Datoar¦¦");
   DDatoInn = new TMyDateTime(f.Target());
   DDatoInn->setObjectName("DDatoInn");
-  BtnDatoInn = NewButton(f.Target(), "BtnDatoInn", "<-", "<-", "<-");
+  BtnDatoInn = NamedButton(f.Target(), "BtnDatoInn", "<-", "<-", "<-");
   f.Row("¦Inn på lager¦Into store¦Inn på lager¦¦", {DDatoInn, BtnDatoInn});
-  DDatoUt0 = NewDate(f.Target(), "DDatoUt", n);
-  BtnDatoUt = NewButton(f.Target(), "BtnDatoUt", "<-", "<-", "<-");
+  DDatoUt0 = NamedDate(f.Target(), "DDatoUt", n);
+  BtnDatoUt = NamedButton(f.Target(), "BtnDatoUt", "<-", "<-", "<-");
   f.Row("¦Ut av lager¦Out of store¦Ut av lager¦¦", {DDatoUt0, BtnDatoUt});
 
   // "IFCO": packaging
@@ -446,7 +405,7 @@ void TLeveringEdit::BuildControls() {
   f.Group("¦Innlevering av paller / IFCO¦Delivery of pallets / Ifco¦Innlevering av pallar / IFCO¦¦");
   for (int i = 0; i < 4; ++i) {
     FKKasser[i] = NewLookup(f.Target(), "FKKasser" + N(i + 1), "EM", w);
-    EKasser[i] = NewEdit(f.Target(), "EKasser" + N(i + 1), n / 2 + 8, eInt);
+    EKasser[i] = NamedEdit(f.Target(), "EKasser" + N(i + 1), n / 2 + 8, eInt);
     FKKasser[i]->SetTag(Announce);
     EKasser[i]->SetTag(Announce);
     f.Row(i == 0 ? "¦Emballasje / Antall¦Packaging / Count¦Emballasje / Tal¦¦" : "",
@@ -457,11 +416,11 @@ void TLeveringEdit::BuildControls() {
   TabSheetRekl = f.Tab("¦Rekl.¦Compl.¦Rekl.¦¦");
   TabSheetRekl->setObjectName("TabSheetRekl");
   f.Group("¦Reklamasjon¦Complaint¦Reklamasjon¦¦");
-  ERekRef = NewEdit(f.Target(), "ERekRef", n * 2);
+  ERekRef = NamedEdit(f.Target(), "ERekRef", n * 2);
   ERekRef->setMaxLength(20);
   ERekRef->SetTag(Office);
   f.Row("¦Ref.Nr¦Ref.No.¦Ref.Nr¦¦", ERekRef);
-  ERekKg = NewEdit(f.Target(), "ERekKg", n, eReal);
+  ERekKg = NamedEdit(f.Target(), "ERekKg", n, eReal);
   ERekKg->SetTag(Office);
   f.Row("Kg", ERekKg);
   MRekNote = NewMemo(f.Target(), "MRekNote", w, 52);
@@ -471,14 +430,14 @@ void TLeveringEdit::BuildControls() {
   GroupVraket = f.Group("¦VRAKET¦REJECTED¦VRAKA¦¦");
   GroupVraket->setObjectName("GroupVraket");
   GroupVraket->SetTag(Reception);
-  CVraket = NewCheck(f.Target(), "CVraket", "VRAKET", "REJECTED", "VRAKA");
+  CVraket = NamedCheck(f.Target(), "CVraket", "VRAKET", "REJECTED", "VRAKA");
   f.WideRow(CVraket);
-  DVraket = NewDate(f.Target(), "DVraket", n);
+  DVraket = NamedDate(f.Target(), "DVraket", n);
   f.Row("¦Dato¦Date¦Dato¦¦", DVraket);
-  EVraketGrunn = NewEdit(f.Target(), "EVraketGrunn", w);
+  EVraketGrunn = NamedEdit(f.Target(), "EVraketGrunn", w);
   EVraketGrunn->setMaxLength(100);
   f.Row("¦Grunn¦Reason¦Grunn¦¦", EVraketGrunn);
-  EVraketAv = NewEdit(f.Target(), "EVraketAv", n * 2);
+  EVraketAv = NamedEdit(f.Target(), "EVraketAv", n * 2);
   EVraketAv->setMaxLength(30);
   f.Row("¦Av¦By¦Av¦¦", EVraketAv);
   auto* vraketNote = new TMyLabel("Levering som er vraket kommer ikke til avrekning",
@@ -492,67 +451,67 @@ void TLeveringEdit::BuildControls() {
   TabSheetHeimePK->setObjectName("TabSheetHeimePK");
   f.Group("¦Om levering er hjemmepakket skal den avregnes som¦Payed as (if home packed)"
           "¦Om levering er heimepakka skal den avreknast som¦¦");
-  EPrisGruppe1 = NewEdit(f.Target(), "EPrisGruppe1", w);
-  EPr1 = NewEdit(f.Target(), "EPr1", n / 2 + 8, eReal);
+  EPrisGruppe1 = NamedEdit(f.Target(), "EPrisGruppe1", w);
+  EPr1 = NamedEdit(f.Target(), "EPr1", n / 2 + 8, eReal);
   f.Row("¦Hovedprisgruppe / Andel¦Main Price Group / Part¦Hovudprisgruppe / Del¦¦",
         {EPrisGruppe1, EPr1});
-  EPrisGruppe2 = NewEdit(f.Target(), "EPrisGruppe2", w);
-  EPr2 = NewEdit(f.Target(), "EPr2", n / 2 + 8, eReal);
+  EPrisGruppe2 = NamedEdit(f.Target(), "EPrisGruppe2", w);
+  EPr2 = NamedEdit(f.Target(), "EPr2", n / 2 + 8, eReal);
   f.Row("¦Underprisgruppe¦Sub price group¦Underprisgruppe¦¦", {EPrisGruppe2, EPr2});
   f.NextColumn();
   f.Group("¦Kobling mot ferdigvarelager¦Link to finished items¦Kopling mot ferdigvarelager¦¦");
-  EVare = NewEdit(f.Target(), "EVare", n * 2);
+  EVare = NamedEdit(f.Target(), "EVare", n * 2);
   f.Row("¦Ferdigvare¦Product¦Ferdigvare¦¦", EVare);
-  EVareAnt = NewEdit(f.Target(), "EVareAnt", n, eInt);
+  EVareAnt = NamedEdit(f.Target(), "EVareAnt", n, eInt);
   f.Row("¦Antall¦Units¦Tal¦¦", EVareAnt);
   f.Group("¦Ompakket / Flowpakket¦Repacked¦Ompakka / Flowpakka¦¦");
-  DLotNr = NewDate(f.Target(), "DLotNr", n);
+  DLotNr = NamedDate(f.Target(), "DLotNr", n);
   f.Row("¦Dato¦Date¦Dato¦¦", DLotNr);
-  ELotNr = NewEdit(f.Target(), "ELotNr", n, eInt);
+  ELotNr = NamedEdit(f.Target(), "ELotNr", n, eInt);
   f.Row("¦LotNr¦LotNo¦LotNr¦¦", ELotNr);
 
   // "Adm"
   TabSheetAdm = f.Tab("Adm");
   TabSheetAdm->setObjectName("TabSheetAdm");
   f.Group("¦Avregning¦Settlement¦Avrekning¦¦");
-  DAvrekna = NewDate(f.Target(), "DAvrekna", n);
+  DAvrekna = NamedDate(f.Target(), "DAvrekna", n);
   DAvrekna->SetTag(Office);
   f.Row("¦Avregnet/Overført¦Invoiced/Transferred¦Avrekna/Overført¦¦", DAvrekna);
-  EAvrekNr = NewEdit(f.Target(), "EAvrekNr", n, eInt);
+  EAvrekNr = NamedEdit(f.Target(), "EAvrekNr", n, eInt);
   EAvrekNr->SetTag(Office);
   f.Row("¦Avregningsnr¦PaymentNo¦Avrekningsnr¦¦", EAvrekNr);
-  EAvrekFp = NewEdit(f.Target(), "EAvrekFp", n, eInt);
+  EAvrekFp = NamedEdit(f.Target(), "EAvrekFp", n, eInt);
   EAvrekFp->SetTag(Office);
   LAvrekFp = f.Row("¦Avregningsfp¦PaymentFp¦Avrekningsfp¦¦", EAvrekFp);
-  EBilNr = NewEdit(f.Target(), "EBilNr", n);
+  EBilNr = NamedEdit(f.Target(), "EBilNr", n);
   EBilNr->setMaxLength(10);
   EBilNr->SetTag(Office);
   f.Row("¦Bil Nr¦Car No¦Bil Nr¦¦", EBilNr);
-  EKrAvrekna = NewEdit(f.Target(), "EKrAvrekna", n, eReal);
+  EKrAvrekna = NamedEdit(f.Target(), "EKrAvrekna", n, eReal);
   EKrAvrekna->SetTag(Office);
   f.Row("¦Avregnet¦Payed¦Avrekna¦¦", EKrAvrekna);
-  EKrTrekk = NewEdit(f.Target(), "EKrTrekk", n, eReal);
+  EKrTrekk = NamedEdit(f.Target(), "EKrTrekk", n, eReal);
   EKrTrekk->SetTag(Office);
   f.Row("¦Trekk¦Costs¦Trekk¦¦", EKrTrekk);
   f.NextColumn();
   f.Group("¦Sortering¦Sorting¦Sortering¦¦");
-  ESortProsent = NewEdit(f.Target(), "ESortProsent", n, eReal);
+  ESortProsent = NamedEdit(f.Target(), "ESortProsent", n, eReal);
   f.Row("¦Sorteringsprosent¦Sorting procent¦Sorteringsprosent¦¦", ESortProsent);
-  ESortProsentAlt1 = NewEdit(f.Target(), "ESortProsentAlt1", n, eReal);
+  ESortProsentAlt1 = NamedEdit(f.Target(), "ESortProsentAlt1", n, eReal);
   f.Row("ALT1: KgPalle / (KgPalle + KgUtkast)", ESortProsentAlt1);
-  ESortProsentAlt2 = NewEdit(f.Target(), "ESortProsentAlt2", n, eReal);
+  ESortProsentAlt2 = NamedEdit(f.Target(), "ESortProsentAlt2", n, eReal);
   f.Row("ALT2: KgPalle / Levering Kg", ESortProsentAlt2);
-  ESortProsentOverride = NewEdit(f.Target(), "ESortProsentOverride", n, eReal);
+  ESortProsentOverride = NamedEdit(f.Target(), "ESortProsentOverride", n, eReal);
   f.Row("¦Manuell overstyring¦Manual ovverride¦Manuell overstyring¦¦", ESortProsentOverride);
   f.NextColumn();
   f.Group("Kg");
-  EKgSorted = NewEdit(f.Target(), "EKgSorted", n, eReal);
+  EKgSorted = NamedEdit(f.Target(), "EKgSorted", n, eReal);
   f.Row("Sortert", EKgSorted);
-  EKgKonsum = NewEdit(f.Target(), "EKgKonsum", n, eReal);
+  EKgKonsum = NamedEdit(f.Target(), "EKgKonsum", n, eReal);
   f.Row("Kl1+kl2", EKgKonsum);
-  EKgUtkast = NewEdit(f.Target(), "EKgUtkast", n, eReal);
+  EKgUtkast = NamedEdit(f.Target(), "EKgUtkast", n, eReal);
   f.Row("Utkast", EKgUtkast);
-  EKgPalle = NewEdit(f.Target(), "EKgPalle", n, eReal);
+  EKgPalle = NamedEdit(f.Target(), "EKgPalle", n, eReal);
   f.Row("¦På palle¦On pallets¦På pall¦¦", EKgPalle);
   for (TMyEdit* e : {ESortProsent, ESortProsentAlt1, ESortProsentAlt2, ESortProsentOverride,
                      EKgSorted, EKgKonsum, EKgUtkast, EKgPalle})
@@ -589,7 +548,7 @@ void TLeveringEdit::BuildControls() {
   };
   int x = 168;
   for (const TSpec& s : specs) {
-    *s.Button = NewButton(this, s.Name, s.B, s.E, s.B);
+    *s.Button = NamedButton(this, s.Name, s.B, s.E, s.B);
     (*s.Button)->SetTag(s.Tag);
     const int bw = std::max(76, (*s.Button)->sizeHint().width());
     (*s.Button)->setGeometry(x, bottom, bw, 25);
