@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "foundation/entity/dBView.h"
 #include "members/records/MedlemRecord.h"
@@ -18,6 +19,7 @@
 #include "pallets/records/FraktbrevItemRecord.h"
 
 class QWidget;
+class TLinkView;
 
 // Waybills of table "FraktBrev". A new or copied waybill is stored as soon as
 // its edit form opens (its lines need its record number); its documents show
@@ -76,6 +78,34 @@ class TdBFraktBrev : public TdbView {
   // chosen (its record number in BestillingFp).
   bool ChooseOrder(QWidget* Owner, std::int16_t ViewNr, const std::string& Filter,
                    std::int32_t& BestillingFp);
+
+  // ---- The printout and its PDF (pallets/waybill/FraktBrevOutputs.cpp) ----
+  // Builds the freight letter of a stored waybill and its lines. PdfOnly:
+  // the PDF goes to the document archive with NameSuffix and nothing is
+  // shown; a FileName: the PDF goes to that file; otherwise the preview
+  // opens (not modal), and after saving it updates line OverviewLine of
+  // OverviewView when given. False when the page could not be built or the
+  // PDF not written (the user has been told why).
+  bool PrintFraktBrevPdf(QWidget* Owner, const TFraktBrevRecord& FraktBrev,
+                         const std::string& NameSuffix, bool PdfOnly,
+                         const std::string& FileName, int OverviewLine = -1,
+                         TLinkView* OverviewView = nullptr);
+  // PrintFraktBrevPdf with PdfOnly, no file name and no overview.
+  bool MakePdf(QWidget* Owner, const TFraktBrevRecord& FraktBrev, const std::string& NameSuffix);
+
+  // ---- Transport labels and the order overview (same file) ----
+  // Labels for the pallets of one line (Line given with a record number
+  // above 0: the pallets PalleFps) or else for the pallets of the lines
+  // LineFps (the lines selected in the caller's list).
+  bool PrintTransportLabels(QWidget* Owner, const TFraktBrevRecord& FraktBrev, bool Preview,
+                            const std::vector<std::int32_t>& PalleFps,
+                            const TFraktbrevItemRecord* Line,
+                            const std::vector<std::int32_t>& LineFps);
+  // The transport label of one pallet of a line.
+  bool PrintPalletTransportLabel(QWidget* Owner, const TFraktBrevRecord& FraktBrev, bool Preview,
+                                 std::int32_t PalleFp, const TFraktbrevItemRecord& Line);
+  // The ordered-against-delivered overview in a preview window.
+  void ShowOrderOverview(QWidget* Owner, const TFraktBrevRecord& FraktBrev);
 };
 
 // Waybill lines of table "FraktbrevItem"; edited through the waybill and the
