@@ -132,6 +132,17 @@ void TdBFraktBrev::InitRecord(void* Record) {
   }
 }
 
+TRecordEditForm* TdBFraktBrev::CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t,
+                                              std::int32_t, std::int16_t TableNo, void* Record,
+                                              const std::string& Caption) {
+  return EditFormMaker()(Owner, View, this, TableNo, Record, Caption);
+}
+
+TEditFormMakerSlot<TdBFraktBrev>& TdBFraktBrev::EditFormMaker() {
+  static TEditFormMakerSlot<TdBFraktBrev> slot("TdBFraktBrev::EditFormMaker");
+  return slot;
+}
+
 void TdBFraktBrev::SetSenderFromMember(TFraktBrevRecord& FraktBrev, const TMedlemRecord& Medlem) {
   std::string address, postCode, place;
   MemberAddress(Medlem, address, postCode, place);

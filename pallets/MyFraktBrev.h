@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/entity/FormMakerSlots.h"
 #include "foundation/entity/dBView.h"
 #include "members/records/MedlemRecord.h"
 #include "pallets/records/FraktBrevRecord.h"
@@ -41,6 +42,12 @@ class TdBFraktBrev : public TdbView {
   // The defaults of a new waybill: dated now, received today, the own
   // company (or the sub-packer's user) as sender, the transport settings.
   void InitRecord(void* Record) override;
+  // The waybill's edit form (EditFormMaker).
+  TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
+                                  std::int32_t Left, std::int16_t TableNo, void* Record,
+                                  const std::string& Caption) override;
+  // The maker of the edit form, set by the waybill forms' registration.
+  static TEditFormMakerSlot<TdBFraktBrev>& EditFormMaker();
 
   // One party block from a member: name, number, record number, GLN, the
   // number as code, the address as one line joined by ", ", post number and

@@ -4,12 +4,14 @@
 #include "pallets/MyPalle.h"
 #include "pallets/edit/PalleEdit.h"
 #include "pallets/labels/PalleLapp.h"
+#include "pallets/waybill/FraktBrevEdit.h"
 #include "products/ProductScreens.h"
 #include "ui/forms/FormMakers.h"
 #include "ui/forms/FormRegistry.h"
 
 void RegisterPalletScreens() {
   SetEditFormMaker<TPalleEdit>(TdBPalle::EditFormMaker());
+  RegisterWaybillFormScreens();
   // The touch booking prints its pallet's product label straight to the
   // label printer.
   TouchBookingPrintPalletLabel().Set([](QWidget* Owner, const TPalleRecord& Pallet) {
@@ -19,6 +21,7 @@ void RegisterPalletScreens() {
 
 void RegisterPalletFormsForLayout() {
   RegisterLeveringSelectLeveringForLayout();
+  RegisterWaybillFormsForLayout();
   RegisterForm(
       "TPalleEdit",
       [](QWidget* Owner) -> QWidget* {
