@@ -1,0 +1,396 @@
+// The waybill edit form against a real StandInServer: the number drawn when
+// the buyer is chosen, the "Best.Ref" rule while orders are added, "Hent
+// best." and "Ny best.", "Fjern best." keeping lines with pallets, "Send"
+// and "Motta" at most 20 days apart, the number typed only at the highest
+// level, a cancelled waybill showing its stored lines and a sent one shown
+// only.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "codes/MyFK.h"
+#include "foundation/lib/Clock.h"
+#include "foundation/lib/MyHeader.h"
+#include "foundation/lib/MyTime.h"
+#include "members/MyMedlem.h"
+#include "members/records/MedlemRecord.h"
+#include "orders/MyBestilling.h"
+#include "orders/records/BestillingRecord.h"
+#include "pallets/MyFraktBrev.h"
+#include "pallets/MyPalle.h"
+#include "pallets/MyPalleItem.h"
+#include "pallets/PalletScreens.h"
+#include "pallets/waybill/FraktBrevEdit.h"
+#include "products/MyVare.h"
+#include "products/records/VareRecord.h"
+#include "testsupport/AdminSession.h"
+#include "testsupport/Widgets.h"
+#include "ui/forms/Myedits.h"
+#include "ui/grid/MyView.h"
+
+namespace {
+
+using testsupport::Settle;
+
+class FraktBrevEditForm : public testsupport::AdminSession {
+ protected:
+  void AddTables() override {
+    UseTable(dBFK, fk_);
+    UseTable(dBMedlem, medlem_);
+    UseTable(dBVare, vare_);
+    UseTable(dBBestilling, orders_);
+    UseTable(dBPalle, pallets_);
+    UseTable(dBFraktbrevItem, lines_);
+    UseTable(dBFraktBrev, waybills_);
+    UseTable(dBPalleItem, palletLines_);
+  }
+  void AfterBind() override {
+    RegisterPalletScreens();
+    savedLevel_ = CurrentUser.Level;
+  }
+  void BeforeClose() override {
+    testsupport::CloseClientForms();
+    CurrentUser.Level = savedLevel_;
+  }
+
+  std::int32_t Member(std::int32_t Nr, const std::string& Name) {
+    auto m = std::make_unique<TMedlemRecord>();
+    medlem_.InitRecord(m.get());
+    m->MedlemsNr = Nr;
+    m->EtterNavn.set(Name);
+    m->Adresse.set("Kaiveien 3\r\n5003 Bergen");
+    EXPECT_TRUE(medlem_.WriteRecord(m.get()));
+    return m->Header.RecNo;
+  }
+  std::unique_ptr<TMedlemRecord> MemberRecord(std::int32_t Fp) {
+    auto m = std::make_unique<TMedlemRecord>();
+    EXPECT_TRUE(medlem_.GetRecord(Fp, m.get()));
+    return m;
+  }
+  std::int32_t Item(const std::string& Name) {
+    auto v = std::make_unique<TVareRecord>();
+    vare_.InitRecord(v.get());
+    v->Navn.set(Name);
+    v->VareNr.set("77");
+    v->Enhet.set("KART");
+    v->KgPrEnhet = 6;
+    EXPECT_TRUE(vare_.WriteRecord(v.get()));
+    return v->Header.RecNo;
+  }
+  std::int32_t Order(std::int32_t CustomerFp, const std::string& Ref, double Quantity = 10) {
+    auto o = std::make_unique<TBestillingRecord>();
+    std::memset(static_cast<void*>(o.get()), 0, sizeof *o);
+    o->Header.Flags = 1;
+    o->MedlemFp = CustomerFp;
+    o->KundeNr = 500 + CustomerFp;
+    o->OrdreNr.set(Ref);
+    o->Antall = Quantity;
+    o->VareTekst.set("Epler Aroma");
+    EXPECT_TRUE(orders_.WriteRecord(o.get()));
+    return o->Header.RecNo;
+  }
+  TBestillingRecord StoredOrder(std::int32_t Fp) {
+    auto o = std::make_unique<TBestillingRecord>();
+    orders_.Cache.Invalidate(Fp);
+    EXPECT_TRUE(orders_.GetRecord(Fp, o.get()));
+    return *o;
+  }
+
+  // A stored waybill (made Days ago).
+  std::int32_t StoredWaybill(double DaysAgo = 0, bool Sent = false, bool Cancelled = false,
+                             const std::string& CancelledLines = {}) {
+    auto w = std::make_unique<TFraktBrevRecord>();
+    waybills_.InitRecord(w.get());
+    w->Dato = NowDateTime() - DaysAgo;
+    w->DatoMottas = static_cast<std::int32_t>(std::floor(w->Dato));
+    w->FraktBrevNr = 900;
+    w->Sendt = Sent ? 1 : 0;
+    w->Annulert = Cancelled ? 1 : 0;
+    AnnulertLinjerSet(*w, CancelledLines);
+    EXPECT_TRUE(waybills_.WriteRecord(w.get()));
+    return w->Header.RecNo;
+  }
+
+  TFraktBrevEdit* NewForm() {
+    auto w = std::make_unique<TFraktBrevRecord>();
+    waybills_.InitRecord(w.get());
+    auto* f = dynamic_cast<TFraktBrevEdit*>(
+        waybills_.CreateEditFormForCopy(nullptr, nullptr, 0, 0, w.get(), "", true));
+    EXPECT_NE(f, nullptr);
+    if (f) {
+      f->show();
+      Settle();
+    }
+    return f;
+  }
+  TFraktBrevEdit* StoredForm(std::int32_t Fp) {
+    auto* f = dynamic_cast<TFraktBrevEdit*>(waybills_.OpenEditFormByFp(nullptr, Fp, 0, 0, ""));
+    EXPECT_NE(f, nullptr);
+    Settle();
+    return f;
+  }
+
+  TdBFK fk_{nullptr};
+  TdBMedlem medlem_{nullptr};
+  TdBVare vare_{nullptr};
+  TdBBestilling orders_{nullptr};
+  TdBPalle pallets_{nullptr};
+  TdBFraktbrevItem lines_{nullptr};
+  TdBFraktBrev waybills_{nullptr};
+  TdBPalleItem palletLines_{nullptr};
+  std::int32_t savedLevel_ = 0;
+};
+
+TEST_F(FraktBrevEditForm, ChoosingTheBuyerDrawsTheNumberAndStoresTheWaybill) {
+  const std::int32_t buyer = Member(4021, "Fruktgrossisten AS");
+  TdBMedlem::Selector().Set([buyer](TEntityWindow*, const std::string&, std::int16_t,
+                                    std::int32_t) { return buyer; });
+  TFraktBrevEdit* f = NewForm();
+  ASSERT_NE(f, nullptr);
+  ASSERT_GT(f->Waybill().Header.RecNo, 0);  // stored when the form opened
+  EXPECT_EQ(f->EFraktBrevNr->GetInt(), 0);
+  f->BtnFindBuyerClick();
+  const std::int32_t first = f->EFraktBrevNr->GetInt();
+  EXPECT_GT(first, 0);
+  EXPECT_EQ(f->Waybill().FraktBrevNr, first);
+  EXPECT_EQ(f->Waybill().SupplierKode.get(), "4021");
+  EXPECT_EQ(f->Waybill().BuyerFp, buyer);
+  EXPECT_EQ(f->EBuyerName->GetStr(), "Fruktgrossisten AS");
+  EXPECT_EQ(f->EBuyerSted->GetStr(), "Bergen");
+
+  // A second waybill gets the next number.
+  TFraktBrevEdit* g = NewForm();
+  ASSERT_NE(g, nullptr);
+  g->BtnFindBuyerClick();
+  EXPECT_EQ(g->EFraktBrevNr->GetInt(), first + 1);
+
+  // Saved: the number and the buyer are on the server.
+  const std::int32_t fp = f->Waybill().Header.RecNo;
+  f->OKBtnClick(f->OKBtn);
+  Settle();
+  const auto stored = Stored<TFraktBrevRecord>(waybills_, fp);
+  EXPECT_EQ(stored.FraktBrevNr, first);
+  EXPECT_EQ(stored.BuyerFp, buyer);
+  EXPECT_EQ(stored.BuyerName.get(), "Fruktgrossisten AS");
+  TdBMedlem::Selector().Set({});
+}
+
+TEST_F(FraktBrevEditForm, BestRefFollowsTheOrdersAddedToAnEmptyWaybill) {
+  const std::int32_t buyer = Member(4022, "Kjede Vest");
+  const std::int32_t o1 = Order(buyer, "PO-1"), o2 = Order(buyer, "PO-1"), o3 = Order(buyer, "PO-2");
+  TFraktBrevEdit* f = NewForm();
+  ASSERT_NE(f, nullptr);
+  f->SetBuyer(*MemberRecord(buyer));
+  f->LoadFraktBrevNr();
+
+  ASSERT_TRUE(f->AddOrderLine(o1));
+  EXPECT_EQ(f->EBestRef->GetStr(), "PO-1");
+  EXPECT_TRUE(f->BestRefFromFirstOrder);
+  ASSERT_TRUE(f->AddOrderLine(o2));
+  EXPECT_EQ(f->EBestRef->GetStr(), "PO-1");  // the same number keeps it
+  ASSERT_TRUE(f->AddOrderLine(o3));
+  EXPECT_EQ(f->EBestRef->GetStr(), "");  // another number blanks it
+  EXPECT_FALSE(f->BestRefFromFirstOrder);
+  EXPECT_EQ(f->View1->LineCount(), 3);
+
+  // Each order points to its line and the waybill; each line to its order.
+  for (const std::int32_t o : {o1, o2, o3}) {
+    const TBestillingRecord order = StoredOrder(o);
+    EXPECT_EQ(order.FraktBrevFp, f->Waybill().Header.RecNo);
+    EXPECT_EQ(order.FraktBrevNr, f->EFraktBrevNr->GetInt());
+    ASSERT_GT(order.FraktBrevLinjeFp, 0);
+    const auto line = Stored<TFraktbrevItemRecord>(lines_, order.FraktBrevLinjeFp);
+    EXPECT_EQ(line.BestillingFp, o);
+    EXPECT_EQ(line.FraktBrevFp, f->Waybill().Header.RecNo);
+    EXPECT_EQ(line.Antall, 10);
+  }
+
+  // A typed reference is not taken over by the first order.
+  TFraktBrevEdit* g = NewForm();
+  ASSERT_NE(g, nullptr);
+  g->SetBuyer(*MemberRecord(buyer));
+  g->EBestRef->SetStr("EGEN");
+  ASSERT_TRUE(g->AddOrderLine(Order(buyer, "PO-9")));
+  EXPECT_EQ(g->EBestRef->GetStr(), "EGEN");
+}
+
+TEST_F(FraktBrevEditForm, HentBestTakesOrdersOfOneCustomerOnly) {
+  const std::int32_t a = Member(4031, "Kunde A"), b = Member(4032, "Kunde B");
+  const std::int32_t oa = Order(a, "A-1"), ob = Order(b, "B-1"), oa2 = Order(a, "A-2");
+  TFraktBrevEdit* f = NewForm();
+  ASSERT_NE(f, nullptr);
+
+  // Two customers without a buyer: nothing is added.
+  EXPECT_FALSE(f->AddChosenOrders({oa, ob}));
+  EXPECT_TRUE(MessageShown("Only orders to the same customer"));
+  EXPECT_EQ(f->View1->LineCount(), 0);
+  EXPECT_EQ(StoredOrder(oa).FraktBrevFp, 0);
+  EXPECT_EQ(StoredOrder(ob).FraktBrevFp, 0);
+  EXPECT_EQ(f->Waybill().BuyerFp, 0);
+
+  // One customer: it becomes the buyer, the number is drawn, both go on.
+  EXPECT_TRUE(f->AddChosenOrders({oa, oa2}));
+  EXPECT_EQ(f->Waybill().BuyerFp, a);
+  EXPECT_EQ(f->EBuyerName->GetStr(), "Kunde A");
+  EXPECT_GT(f->EFraktBrevNr->GetInt(), 0);
+  EXPECT_EQ(f->View1->LineCount(), 2);
+  EXPECT_EQ(StoredOrder(oa2).FraktBrevFp, f->Waybill().Header.RecNo);
+}
+
+TEST_F(FraktBrevEditForm, NyBestNeedsABuyerAndMakesAnOrderPerItem) {
+  const std::int32_t buyer = Member(4041, "Butikk Nord");
+  const std::int32_t item = Item("Plommer Victoria");
+  TFraktBrevEdit* f = NewForm();
+  ASSERT_NE(f, nullptr);
+  f->BtnAddOrderClick();
+  EXPECT_TRUE(MessageShown("Buyer not selected"));
+  EXPECT_EQ(f->View1->LineCount(), 0);
+
+  f->SetBuyer(*MemberRecord(buyer));
+  EXPECT_EQ(f->AddOrdersForItems({item}), 1);
+  ASSERT_EQ(f->View1->LineCount(), 1);
+  const auto line = Stored<TFraktbrevItemRecord>(lines_, f->View1->LineFp(0));
+  EXPECT_EQ(line.VareFp, item);
+  EXPECT_EQ(line.Antall, 1);
+  const TBestillingRecord order = StoredOrder(line.BestillingFp);
+  EXPECT_EQ(order.MedlemFp, buyer);
+  EXPECT_EQ(order.KundeNr, 4041);
+  EXPECT_DOUBLE_EQ(order.Antall, 1.0);
+  EXPECT_EQ(order.FraktBrevLinjeFp, line.Header.RecNo);
+}
+
+TEST_F(FraktBrevEditForm, FjernBestKeepsLinesWithPalletsAndFreesTheOtherOrders) {
+  const std::int32_t buyer = Member(4051, "Kunde C");
+  const std::int32_t loaded = Order(buyer, "C-1"), empty = Order(buyer, "C-2");
+  TFraktBrevEdit* f = NewForm();
+  ASSERT_NE(f, nullptr);
+  f->SetBuyer(*MemberRecord(buyer));
+  ASSERT_TRUE(f->AddOrderLine(loaded));
+  ASSERT_TRUE(f->AddOrderLine(empty));
+  // Pallets were put on the first line.
+  const std::int32_t loadedLine = StoredOrder(loaded).FraktBrevLinjeFp;
+  const std::int32_t emptyLine = StoredOrder(empty).FraktBrevLinjeFp;
+  auto l = Stored<TFraktbrevItemRecord>(lines_, loadedLine);
+  l.AntallLevert = 40;
+  ASSERT_TRUE(lines_.WriteRecord(&l));
+
+  f->View1->SelectAll();
+  ui_.Answers.push_back(mrYes);
+  EXPECT_EQ(f->RemoveSelectedLines(), 1);
+  EXPECT_TRUE(MessageShown("The pallets must be removed before delete"));
+  EXPECT_TRUE(MessageShown("Epler Aroma (40)"));
+  std::int32_t row = -1;
+  EXPECT_TRUE(f->View1->FindFp(loadedLine, row));
+  EXPECT_FALSE(f->View1->FindFp(emptyLine, row));
+  TFraktbrevItemRecord gone{};
+  EXPECT_FALSE(lines_.GetRecord(emptyLine, &gone));
+  const TBestillingRecord freed = StoredOrder(empty);
+  EXPECT_EQ(freed.FraktBrevFp, 0);
+  EXPECT_EQ(freed.FraktBrevNr, 0);
+  EXPECT_EQ(freed.FraktBrevLinjeFp, 0);
+  EXPECT_EQ(StoredOrder(loaded).FraktBrevLinjeFp, loadedLine);
+}
+
+TEST_F(FraktBrevEditForm, SendAndMottaMayLieAtMostTwentyDaysApart) {
+  CurrentUser.Level = 11;
+  struct Case {
+    int Days;
+    bool Saved;
+  };
+  for (const Case c : {Case{21, false}, Case{-21, false}, Case{20, true}, Case{-20, true}}) {
+    SCOPED_TRACE(c.Days);
+    const std::int32_t fp = StoredWaybill();
+    TFraktBrevEdit* f = StoredForm(fp);
+    ASSERT_NE(f, nullptr);
+    const std::int32_t sendDay = static_cast<std::int32_t>(std::floor(f->DDate->GetDateTime()));
+    f->DDatoMottas->SetDayNumber(sendDay + c.Days);
+    f->EBilNr->SetStr("AB 1234");
+    ui_.Messages.clear();
+    f->OKBtnClick(f->OKBtn);
+    Settle();
+    const auto stored = Stored<TFraktBrevRecord>(waybills_, fp);
+    EXPECT_EQ(MessageShown("Date for paymentprice is too different"), !c.Saved);
+    EXPECT_EQ(stored.BilNr.get() == "AB 1234", c.Saved);
+    if (c.Saved) EXPECT_EQ(stored.DatoMottas, sendDay + c.Days);
+  }
+}
+
+TEST_F(FraktBrevEditForm, OnlyTheHighestLevelTypesTheNumber) {
+  for (const std::int32_t level : {7, 11}) {
+    SCOPED_TRACE(level);
+    CurrentUser.Level = level;
+    const std::int32_t fp = StoredWaybill();
+    TFraktBrevEdit* f = StoredForm(fp);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->EFraktBrevNr->isReadOnly(), level <= 10);
+    f->EFraktBrevNr->SetStr("5555");
+    f->OKBtnClick(f->OKBtn);
+    Settle();
+    EXPECT_EQ(Stored<TFraktBrevRecord>(waybills_, fp).FraktBrevNr, level > 10 ? 5555 : 900);
+  }
+}
+
+TEST_F(FraktBrevEditForm, ACancelledWaybillShowsItsStoredLines) {
+  CurrentUser.Level = 11;
+  const std::string stored =
+      "Vare\tAntall\tFp\r\nEpler Gravenstein\t12\t31\r\nPærer Conference\t5\t32\r\n";
+  const std::int32_t fp = StoredWaybill(0, false, true, stored);
+  // A live line of the waybill that the list must not show.
+  TFraktbrevItemRecord live{};
+  lines_.InitRecord(&live);
+  live.FraktBrevFp = fp;
+  live.VareTekst.set("Levende linje");
+  ASSERT_TRUE(lines_.WriteRecord(&live));
+
+  TFraktBrevEdit* f = StoredForm(fp);
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(f->View1->LineCount(), 2);
+  EXPECT_EQ(f->View1->Lines().SubString(0, 0), "Epler Gravenstein");
+  EXPECT_EQ(f->View1->Lines().SubString(1, 0), "Pærer Conference");
+  EXPECT_EQ(f->View1->LineFp(1), 32);
+  EXPECT_EQ(f->LStatus->text().toStdString(), "CANCELLED");
+  EXPECT_FALSE(f->BtnAddOrder->isEnabled());
+  EXPECT_FALSE(f->BtnGetOrders->isEnabled());
+  EXPECT_FALSE(f->BtnRemBest->isEnabled());
+  EXPECT_FALSE(f->BtnFindBuyer->isEnabled());
+}
+
+TEST_F(FraktBrevEditForm, ASentWaybillIsOnlyShownAndAnOpenOneListsItsLines) {
+  CurrentUser.Level = 11;
+  const std::int32_t sent = StoredWaybill(0, true);
+  TFraktBrevEdit* f = StoredForm(sent);
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(f->ReadOnly());
+  EXPECT_TRUE(f->EBestRef->isReadOnly());
+  EXPECT_FALSE(f->BtnAddOrder->isEnabled());
+  EXPECT_EQ(f->LStatus->text().toStdString(), "SENT");
+  f->close();
+  Settle();
+
+  const std::int32_t open = StoredWaybill();
+  for (int i = 0; i < 2; ++i) {
+    TFraktbrevItemRecord line{};
+    lines_.InitRecord(&line);
+    line.FraktBrevFp = open;
+    line.VareTekst.set(i == 0 ? "Epler" : "Pærer");
+    ASSERT_TRUE(lines_.WriteRecord(&line));
+  }
+  TFraktbrevItemRecord other{};
+  lines_.InitRecord(&other);
+  other.FraktBrevFp = sent;
+  ASSERT_TRUE(lines_.WriteRecord(&other));
+  TFraktBrevEdit* g = StoredForm(open);
+  ASSERT_NE(g, nullptr);
+  EXPECT_FALSE(g->ReadOnly());
+  EXPECT_EQ(g->View1->LineCount(), 2);
+  EXPECT_TRUE(g->BtnAddOrder->isEnabled());
+}
+
+}  // namespace
