@@ -28,6 +28,7 @@
 #include "pallets/waybill/WaybillLoading.h"
 #include "products/MyVare.h"
 #include "products/records/VareRecord.h"
+#include "ui/forms/Felles1.h"
 #include "ui/forms/FormBuilder.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/NamedControls.h"
@@ -106,10 +107,11 @@ TFraktBrevEdit::TFraktBrevEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* T
   std::memset(static_cast<void*>(member_.get()), 0, sizeof *member_);
   auto* panel = new QWidget(this);
   TFormBuilder f(panel);
-  const int w = f.CharWidth(30);
+  const int w = f.CharWidth(26);
   const int n = f.CharWidth(10);
 
-  // ---- first column: order, buyer, dates ----
+  // ---- the first page: order, buyer, dates, notes and the lines ----
+  f.Tab("¦Fraktbrev¦Consignment¦Fraktbrev¦¦");
   f.Group("¦Bestilling¦Order¦Bestilling¦¦");
   EBestRef = NamedEdit(f.Target(), "EBestRef", w);
   f.Row("Best.Ref", EBestRef);
@@ -139,6 +141,8 @@ TFraktBrevEdit::TFraktBrevEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* T
   EBuyerSted = NamedEdit(f.Target(), "EBuyerSted", n * 2);
   f.Row("¦PostNr / Sted¦Post code / Place¦PostNr / Stad¦¦", {EBuyerPostNr, EBuyerSted});
 
+  f.EndGroup();
+  f.NextColumn();
   f.Group("¦Dato¦Date¦Dato¦¦");
   DDate = new TMyDateTime(f.Target());
   DDate->setObjectName("DDate");
@@ -154,9 +158,42 @@ TFraktBrevEdit::TFraktBrevEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* T
   LStatus->setObjectName("LStatus");
   f.Row("", LStatus);
   f.EndGroup();
-
-  // ---- second column: transporter, freight payer, deliver-to ----
+  EInternInfo = NamedEdit(f.Target(), "EInternInfo", w);
+  f.Row("¦Intern kommentar¦Internal comment¦Intern kommentar¦¦", EInternInfo);
+  CFraktbrevSendt = NamedCheck(f.Target(), "CFraktbrevSendt", "Fraktbrev sendt",
+                               "Consignment note sent", "Fraktbrev sendt");
+  f.WideRow(CFraktbrevSendt);
+  MComment = new TMyMemo(f.Target());
+  MComment->setObjectName("MComment");
+  MComment->setToolTip(QString::fromStdString(LanText("¦Kommentar¦Comment¦Kommentar¦¦")));
+  MComment->setFixedSize(w + n / 2, 60);
+  MComment->setTabChangesFocus(true);
+  f.WideRow(MComment);
   f.NextColumn();
+  View1 = new TView(f.Target());
+  View1->setObjectName("View1");
+  View1->setMinimumSize(w + n, 200);
+  f.WideRow(View1);
+  BtnAddOrder = NamedButton(f.Target(), "BtnAddOrder", "Ny best.", "New order", "Ny best.");
+  BtnRemBest = NamedButton(f.Target(), "BtnRemBest", "Fjern best.", "Remove order", "Fjern best.");
+  BtnAddPallets = NamedButton(f.Target(), "BtnAddPallets", "Paller", "Pallets", "Pallar");
+  BtnGetOrders = NamedButton(f.Target(), "BtnGetOrders", "Hent best.", "Get orders", "Hent best.");
+  f.Row("", {BtnAddOrder, BtnRemBest, BtnAddPallets, BtnGetOrders});
+  BtnPrintTrnasportLapp = NamedButton(f.Target(), "BtnPrintTrnasportLapp", "Transportlapp",
+                                      "Transport label", "Transportlapp");
+  BtnScannPalleOgPrintTransportLabel =
+      NamedButton(f.Target(), "BtnScannPalleOgPrintTransportLabel", "Transportlapp",
+                  "Transport label", "Transportlapp");
+  BtnScannPalleOgPrintTransportLabel->setToolTip(
+      QString::fromStdString(LanText("¦Skann palleetikett og skriv transportetiketter¦Scan the "
+                                     "pallet label and print transport labels¦Skann palleetikett "
+                                     "og skriv transportetikettar¦¦")));
+  BtnLabelSetup = NamedButton(f.Target(), "BtnLabelSetup", "Etikett oppsett", "Label setup",
+                              "Etikett oppsett");
+  BtnLabelSetup->setVisible(false);
+  f.Row("", {BtnPrintTrnasportLapp, BtnScannPalleOgPrintTransportLabel, BtnLabelSetup});
+  // ---- the second page: transporter, freight payer, deliver-to ----
+  f.Tab("¦Transport¦Transport¦Transport¦¦");
   f.Group("¦Transportør¦Transporter¦Transportør¦¦");
   ETransporterName = NamedEdit(f.Target(), "ETransporterName", w);
   f.Row("¦Navn¦Name¦Namn¦¦", ETransporterName);
@@ -178,6 +215,15 @@ TFraktBrevEdit::TFraktBrevEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* T
   EBilNr = NamedEdit(f.Target(), "EBilNr", n * 2);
   f.Row("Bil Nr", EBilNr);
 
+  f.Group("¦Frakt og omkostninger¦Freight and costs¦Frakt og kostnader¦¦");
+  RSender = NamedRadio(f.Target(), "RSender", "Sender", "Sender", "Sendar");
+  RMottaker = NamedRadio(f.Target(), "RMottaker", "Mottaker", "Receiver", "Mottakar");
+  RAnnen = NamedRadio(f.Target(), "RAnnen", "Annen fraktbetaler", "Other freight payer",
+                      "Annan fraktbetalar");
+  f.Row("", {RSender, RMottaker, RAnnen});
+
+  f.EndGroup();
+  f.NextColumn();
   f.Group("¦Annen fraktbetaler¦Other freight payer¦Annan fraktbetalar¦¦");
   EFraktbetalerNavn = NamedEdit(f.Target(), "EFraktbetalerNavn", w);
   f.Row("¦Navn¦Name¦Namn¦¦", EFraktbetalerNavn);
@@ -189,13 +235,6 @@ TFraktBrevEdit::TFraktBrevEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* T
         {EFraktbetalerPostNr, EFraktbetalerSted});
   EFraktbetalerKode = NamedEdit(f.Target(), "EFraktbetalerKode", n * 2);
   f.Row("¦Kode¦Code¦Kode¦¦", EFraktbetalerKode);
-
-  f.Group("¦Frakt og omkostninger¦Freight and costs¦Frakt og kostnader¦¦");
-  RSender = NamedRadio(f.Target(), "RSender", "Sender", "Sender", "Sendar");
-  RMottaker = NamedRadio(f.Target(), "RMottaker", "Mottaker", "Receiver", "Mottakar");
-  RAnnen = NamedRadio(f.Target(), "RAnnen", "Annen fraktbetaler", "Other freight payer",
-                      "Annan fraktbetalar");
-  f.Row("", {RSender, RMottaker, RAnnen});
 
   f.Group("¦Leveres til¦Deliver to¦Leverast til¦¦");
   EDeliverToName = NamedEdit(f.Target(), "EDeliverToName", w);
@@ -209,42 +248,6 @@ TFraktBrevEdit::TFraktBrevEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* T
   EDeliverToSted = NamedEdit(f.Target(), "EDeliverToSted", n * 2);
   f.Row("¦PostNr / Sted¦Post code / Place¦PostNr / Stad¦¦", {EDeliverToPostNr, EDeliverToSted});
   f.EndGroup();
-
-  // ---- third column: notes and the lines ----
-  f.NextColumn();
-  EInternInfo = NamedEdit(f.Target(), "EInternInfo", w);
-  f.Row("¦Intern kommentar¦Internal comment¦Intern kommentar¦¦", EInternInfo);
-  CFraktbrevSendt = NamedCheck(f.Target(), "CFraktbrevSendt", "Fraktbrev sendt",
-                               "Consignment note sent", "Fraktbrev sendt");
-  f.WideRow(CFraktbrevSendt);
-  MComment = new TMyMemo(f.Target());
-  MComment->setObjectName("MComment");
-  MComment->setToolTip(QString::fromStdString(LanText("¦Kommentar¦Comment¦Kommentar¦¦")));
-  MComment->setFixedSize(w + n, 60);
-  MComment->setTabChangesFocus(true);
-  f.WideRow(MComment);
-  View1 = new TView(f.Target());
-  View1->setObjectName("View1");
-  View1->setMinimumSize(w + n, 220);
-  f.WideRow(View1);
-  BtnAddOrder = NamedButton(f.Target(), "BtnAddOrder", "Ny best.", "New order", "Ny best.");
-  BtnRemBest = NamedButton(f.Target(), "BtnRemBest", "Fjern best.", "Remove order", "Fjern best.");
-  BtnAddPallets = NamedButton(f.Target(), "BtnAddPallets", "Paller", "Pallets", "Pallar");
-  BtnGetOrders = NamedButton(f.Target(), "BtnGetOrders", "Hent best.", "Get orders", "Hent best.");
-  f.Row("", {BtnAddOrder, BtnRemBest, BtnAddPallets, BtnGetOrders});
-  BtnPrintTrnasportLapp = NamedButton(f.Target(), "BtnPrintTrnasportLapp", "Transportlapp",
-                                      "Transport label", "Transportlapp");
-  BtnScannPalleOgPrintTransportLabel =
-      NamedButton(f.Target(), "BtnScannPalleOgPrintTransportLabel", "Transportlapp",
-                  "Transport label", "Transportlapp");
-  BtnScannPalleOgPrintTransportLabel->setToolTip(
-      QString::fromStdString(LanText("¦Skann palleetikett og skriv transportetiketter¦Scan the "
-                                     "pallet label and print transport labels¦Skann palleetikett "
-                                     "og skriv transportetikettar¦¦")));
-  BtnLabelSetup = NamedButton(f.Target(), "BtnLabelSetup", "Etikett oppsett", "Label setup",
-                              "Etikett oppsett");
-  BtnLabelSetup->setVisible(false);
-  f.Row("", {BtnPrintTrnasportLapp, BtnScannPalleOgPrintTransportLabel, BtnLabelSetup});
   f.Finish();
 
   for (TMyBitBtn* b : {BtnAddOrder, BtnRemBest, BtnAddPallets, BtnGetOrders}) b->SetUserLevel(3);
@@ -252,7 +255,7 @@ TFraktBrevEdit::TFraktBrevEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* T
     b->SetUserLevel(0);
 
   panel->adjustSize();
-  resize(std::max(panel->width(), 900), panel->height() + 45);
+  resize(std::max(panel->width(), 800), panel->height() + 45);
   CloseBtn->move(8, panel->height() + 8);
   OKBtn->move(88, panel->height() + 8);
 
@@ -280,6 +283,7 @@ TFraktBrevEdit::TFraktBrevEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* T
   for (TMyEdit* e : {EOrderByName, EInvoiceeName, ESupplierName}) e->SetEditable(false);
   ApplyStateRules();
   FillLines();
+  AnchorAtCurrentSize(this);
 }
 
 TFraktBrevEdit::~TFraktBrevEdit() = default;
@@ -810,7 +814,7 @@ void TFraktBrevEdit::BtnGetOrderClick() {
   EnsureRecNo();
   if (Waybill().EdiType != 0) FbMessage(kFbEdiWarning, TMsgDlgType::Warning);
   if (!dBBestilling) return;
-  std::string filter = "I||||" + TdBMedlem::GetOwnPakkeriGLNText();
+  const std::string filter = "I|||||" + TdBMedlem::GetOwnPakkeriGLNText();
   const std::int32_t buyer = Waybill().BuyerFp;
   TdbSelectForm form(this, dBBestilling, 1004, 1, 1, buyer > 0 ? buyer : 0, 0, 0, filter, true,
                      false);
