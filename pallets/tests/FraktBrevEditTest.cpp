@@ -28,6 +28,7 @@
 #include "pallets/MyPalleItem.h"
 #include "pallets/PalletScreens.h"
 #include "pallets/waybill/FraktBrevEdit.h"
+#include "pallets/waybill/WaybillLoading.h"
 #include "products/MyVare.h"
 #include "products/records/VareRecord.h"
 #include "testsupport/AdminSession.h"
@@ -391,6 +392,76 @@ TEST_F(FraktBrevEditForm, ASentWaybillIsOnlyShownAndAnOpenOneListsItsLines) {
   EXPECT_FALSE(g->ReadOnly());
   EXPECT_EQ(g->View1->LineCount(), 2);
   EXPECT_TRUE(g->BtnAddOrder->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FraktBrevEditForm, TheLoadingScreensReportAndAnEditedOrderReachTheLine) {
+  const std::int32_t buyer = Member(4061, "Kunde D");
+  const std::int32_t o = Order(buyer, "D-1", 80);
+  TFraktBrevEdit* f = NewForm();
+  ASSERT_NE(f, nullptr);
+  f->SetBuyer(*MemberRecord(buyer));
+  f->LoadFraktBrevNr();
+  ASSERT_TRUE(f->AddOrderLine(o));
+  const std::int32_t lineFp = StoredOrder(o).FraktBrevLinjeFp;
+  // "Paller" on the only line (the loading screen itself is another's).
+  f->BtnAddPalletsClick();
+  Settle();
+  TFraktBrevAddPalletResult r;
+  r.AntallLevert = 40;
+  r.KgLevert = 240;
+  r.OrdreNr = "D-1b";
+  r.LevAnmerk = "Kjøl";
+  r.TransportTemp = 4;
+  f->PalletsAdded(r);
+  TBestillingRecord order = StoredOrder(o);
+  EXPECT_DOUBLE_EQ(order.AntallPakket, 40);
+  EXPECT_DOUBLE_EQ(order.Kg, 240);
+  EXPECT_EQ(order.OrdreNr.get(), "D-1b");
+  EXPECT_EQ(order.PakkeAnmerk.get(), "Kjøl");
+  EXPECT_GE(order.LevertDato, 100);
+  EXPECT_EQ(order.LevertAv.get(), CurrentUser.Name.get());
+  auto line = Stored<TFraktbrevItemRecord>(lines_, lineFp);
+  EXPECT_EQ(line.AntallLevert, 40);
+  EXPECT_DOUBLE_EQ(line.TransportTemp, 4);
+
+  // Everything taken off again clears the delivered figures.
+  r.AntallLevert = 0;
+  r.KgLevert = 0;
+  f->PalletsAdded(r);
+  order = StoredOrder(o);
+  EXPECT_DOUBLE_EQ(order.AntallPakket, 0);
+  EXPECT_DOUBLE_EQ(order.LevertDato, 0);
+  EXPECT_EQ(order.LevertAv.get(), "");
+  EXPECT_EQ(Stored<TFraktbrevItemRecord>(lines_, lineFp).AntallLevert, 0);
+
+  // The order edited elsewhere: the line takes its quantity and reference.
+  order.Antall = 96;
+  order.OrdreNr.set("D-2");
+  ASSERT_TRUE(orders_.WriteRecord(&order));
+  f->OrderEdited(lineFp);
+  line = Stored<TFraktbrevItemRecord>(lines_, lineFp);
+  EXPECT_EQ(line.Antall, 96);
+  EXPECT_EQ(line.BestRef.get(), "D-2");
+}
+
+TEST_F(FraktBrevEditForm, AFailedNumberRequestIsToldAndTheNumberStays) {
+  TFraktBrevEdit* f = NewForm();
+  ASSERT_NE(f, nullptr);
+  f->EFraktBrevNr->SetInt(0);
+  f->Waybill().BuyerFp = 999;  // no such member
+  f->LoadFraktBrevNr();
+  // The server's own text follows the caller's words.
+  const std::string told = LastMessage();
+  EXPECT_EQ(told.rfind("FraktBrevEdit.LoadFraktBrevNr ERROR ", 0), 0u) << told;
+  EXPECT_TRUE(told.find("not found") != std::string::npos ||
+              told.find("finnes ikke") != std::string::npos)
+      << told;
+  EXPECT_EQ(f->EFraktBrevNr->GetInt(), 0);
+  EXPECT_EQ(f->Waybill().FraktBrevNr, 0);
 }
 
 }  // namespace
