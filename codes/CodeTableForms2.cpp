@@ -31,6 +31,7 @@
 #include "products/records/VareRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/FormBuilder.h"
+#include "ui/forms/FormRegistry.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/forms/UViewForm.h"
@@ -807,6 +808,21 @@ void TFKPONrEdit::AfterRead(TFKRecord& Record) {
   Record.Str345.set(LEksempel->text().toStdString());
 }
 
+bool TFKPONrEdit::CanSave() {
+  std::int32_t next = 0;
+  const std::string text = TrimText(ENr->GetStr());
+  if (!text.empty() && !FK2WholeNumber(text, next)) {
+    UiBridge().MessageDlg(LanText("¦Nr må være et heltall med høyst 10 siffer¦No must be a whole "
+                                  "number of at most 10 digits¦Nr må vere eit heiltal med høgst 10 "
+                                  "siffer¦¦"),
+                          TMsgDlgType::Error, mbOK);
+    if (Tabs) Tabs->setCurrentIndex(0);
+    ENr->setFocus();
+    return false;
+  }
+  return TFKEdit::CanSave();
+}
+
 void TFKPONrEdit::BtnOverrideClick() {
   std::string answer = "1";
   if (!AskShortStr(this, LanText("¦Neste¦Next"), LanText("¦Ordre nummer¦PO number"), answer))
@@ -887,4 +903,38 @@ TdBEdit* CreateFK2EditForm(QWidget* Owner, TLinkView* View, TdbView* Table, std:
     return nullptr;
   form->LayoutDone();
   return form;
+}
+
+// ---------------------------------------------------------------------------
+// The layout check
+
+void RegisterCodeForms2ForLayout() {
+  struct TFK2LayoutCase {
+    const char* Name;
+    const char* Category;
+    const char* MasterCategory;
+  };
+  static const TFK2LayoutCase cases[] = {
+      {"TFKFruktHovedGruppe", "F1", ""}, {"TFKEditFruktEnhetInn", "FI", "F1"},
+      {"TFKEditEmballasje", "EM", ""},   {"TFKPONrEdit", "PO", ""},
+      {"TFKEditSkiftx", "WS", ""},       {"TFKSlfGrupper", "FF", ""},
+  };
+  for (const TFK2LayoutCase& c : cases)
+    RegisterForm(
+        c.Name,
+        [c](QWidget* Owner) -> QWidget* {
+          // A code table of its own, not bound: the forms need its record
+          // size only.
+          static TdBFK table(nullptr);
+          TFKRecord r;
+          std::memset(&r, 0, sizeof r);
+          r.Category.set(c.Category);
+          r.MasterCategory.set(c.MasterCategory);
+          r.Code.set("KODE");
+          r.Name.set("Kode");
+          TdBEdit* form = CreateFK2EditForm(Owner, nullptr, &table, 0, &r, "");
+          if (form) form->FormCreated();
+          return form;
+        },
+        "A code form of the program's code table");
 }

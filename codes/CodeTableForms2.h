@@ -160,6 +160,8 @@ class TFKPONrEdit : public TFKEdit {
   // "Overstyr løpenummer": asks for the next number and stores it in the
   // series at once, through the form's own lock.
   void BtnOverrideClick();
+  // A number field that is not a whole number of digits stops the save.
+  bool CanSave() override;
 
  protected:
   void AfterFill(const TFKRecord& Record) override;
@@ -171,3 +173,6 @@ class TFKPONrEdit : public TFKEdit {
 // category. Laid out, not shown.
 TdBEdit* CreateFK2EditForm(QWidget* Owner, TLinkView* View, TdbView* Table, std::int16_t TableNo,
                            void* Record, const std::string& Caption);
+
+// Registers the forms above for the layout check.
+void RegisterCodeForms2ForLayout();

@@ -296,6 +296,15 @@ TEST_F(CodeTable2, ANumberSeriesStoresWhatItsNumberFieldShowsWithItsExample) {
   // Not an office-only code table here: no override.
   EXPECT_FALSE(form->BtnOverride->isVisibleTo(form));
 
+  // A number that is not all digits is refused.
+  form->ENr->SetStr("7a");
+  ui_.Messages.clear();
+  QTest::mouseClick(form->OKBtn, Qt::LeftButton);
+  Settle();
+  ASSERT_EQ(ui_.Messages.size(), 1u);
+  EXPECT_EQ(ui_.Messages[0].text, "Nr må være et heltall med høyst 10 siffer");
+  EXPECT_EQ(Stored(fp).Int193, 42);
+
   form->EPrefiks->SetStr("PO-");
   form->ENr->SetStr("007");
   form->ESuffiks->SetStr("-B");
