@@ -1,6 +1,6 @@
 #include "codes/CodeTables.h"
 
-#include "codes/MyFK.h"
+#include "codes/MyFK2.h"
 #include "foundation/entity/TableMakers.h"
 
-void RegisterCodeTables() { RegisterTableClass<TdBFK>("FK", dBFK); }
+void RegisterCodeTables() { RegisterTableClass<TdBFK2>("FK", dBFK); }

@@ -16,6 +16,7 @@
 #include "foundation/entity/FormMakerSlots.h"
 #include "foundation/entity/dBView.h"
 #include "products/records/VareBookRecord.h"
+#include "products/records/VareRecord.h"
 
 struct TVareRecord;
 
@@ -66,8 +67,9 @@ class TdBVareBookIn : public TdbView {
 class TdBVareBookUt : public TdbView {
  public:
   // How many of an item's consumption entries are booked out when it is
-  // produced or booked in.
-  static constexpr int ConsumptionEntriesBooked = 5;
+  // produced or booked in: all of them, so that the stock of every consumed
+  // item follows.
+  static constexpr int ConsumptionEntriesBooked = VareForbrukCount;
 
   explicit TdBVareBookUt(TEntityWindow* Owner = nullptr);
 

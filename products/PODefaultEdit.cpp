@@ -7,6 +7,8 @@
 #include <charconv>
 #include <system_error>
 
+#include "codes/records/FKRecord.h"
+#include "foundation/lib/Codepage.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyString.h"
@@ -15,6 +17,7 @@
 #include "products/PODefaults.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/FormBuilder.h"
+#include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 
 namespace {
@@ -90,6 +93,13 @@ TPODefaultedit::TPODefaultedit(QWidget* Owner, TdBPO* Table) : TMyLanForm(Owner)
   b.Row("¦Faktura Epost¦Invoice Email¦¦", EInvoiceEmail);
   EEMail = Edit(this, "EEMail", 240, 255);
   b.Row("E-Mail", EEMail);
+  // The number series a new order starts in.
+  FKDefaultSeries = new TFKLookup(this);
+  FKDefaultSeries->setObjectName("FKDefaultSeries");
+  FKDefaultSeries->SetFKCode(FKPurchaseOrderSeries);
+  FKDefaultSeries->AllowEmptyChoise = true;
+  FKDefaultSeries->setMinimumWidth(160);
+  b.Row("¦Standard nummerserie¦Default number series¦Standard nummerserie¦¦", FKDefaultSeries);
   cHidePrices = new TMyCheck("Skjul priser på utskrift", "Hide prices on printout",
                              "Skjul prisar på utskrift", this);
   cHidePrices->setObjectName("cHidePrices");
@@ -124,6 +134,7 @@ void TPODefaultedit::RecordToForm() {
   ETlf->SetStr(d.Tlf);
   EInvoiceEmail->SetStr(d.InvoiceEMail);
   EEMail->SetStr(d.EMail);
+  FKDefaultSeries->SetItem(d.DefaultSeries);
   cHidePrices->setChecked(d.HidePrices);
   Show(MExtraTxt, ToMemo(d.ExtraMsg));
   ETxtFontSize->SetInt(d.ExtraMsgFontSize);
@@ -141,6 +152,7 @@ void TPODefaultedit::FormToRecord() {
   d.Tlf = ETlf->GetStr();
   d.InvoiceEMail = EInvoiceEmail->GetStr();
   d.EMail = EEMail->GetStr();
+  d.DefaultSeries = Utf8Left(TrimText(FKDefaultSeries->Text()), 30);
   d.HidePrices = cHidePrices->isChecked();
   d.ExtraMsg = FromMemo(TextOf(MExtraTxt));
   std::int32_t size = 0;

@@ -11,6 +11,7 @@
 
 class QPlainTextEdit;
 class TdBPO;
+class TFKLookup;
 
 class TPODefaultedit : public TMyLanForm {
   Q_OBJECT
@@ -28,6 +29,7 @@ class TPODefaultedit : public TMyLanForm {
   TMyEdit* ETlf;
   TMyEdit* EInvoiceEmail;
   TMyEdit* EEMail;
+  TFKLookup* FKDefaultSeries;  // the number series new orders start in ("PO")
   TMyCheck* cHidePrices;
   QPlainTextEdit* MExtraTxt;
   TMyEdit* ETxtFontSize;

@@ -3,9 +3,11 @@
 
 #include "products/ProductScreens.h"
 
+#include "products/CodeFormChoosers.h"
 #include "products/ProductScreenParts.h"
 
 void RegisterProducts() {
+  RegisterCodeFormChoosers();
   RegisterItemScreens();
   RegisterItemFormScreens();
   RegisterStockScreens();

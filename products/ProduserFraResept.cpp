@@ -63,7 +63,7 @@ constexpr const char* kScaleSettings = "CONFIG\\ComPortVekt.CFG";
 // Sorting records from production (header control byte).
 constexpr std::uint8_t kSortingFromProduction = 4;
 // Only the first consumption entries of an item are booked.
-constexpr int kBookedConsumption = 5;
+constexpr int kBookedConsumption = VareForbrukCount;
 
 TMyBitBtn* Button(const char* Nb, const char* En, const char* Nn, QWidget* Parent,
                   const char* Name) {
@@ -340,7 +340,8 @@ bool TProduserFraResept::Produce() {
   }
   for (std::int32_t i = 0; i < ViewBasisVarer->LineCount(); ++i) {
     const std::string name = ViewBasisVarer->Cell(i, kColName);
-    if (ViewBasisVarer->CellFloat(i, kColGross) <= 0.1) {
+    // What was weighed from the batch (the gross need alone is no weighing).
+    if (ViewBasisVarer->CellFloat(i, kColWeighed) <= 0.1) {
       Message("Kg vegd ikke lagt inn i " + name);
       return false;
     }

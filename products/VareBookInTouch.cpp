@@ -458,8 +458,10 @@ bool TVareBookInTouch::Undo() {
     return false;
   TVareBookInRecord booking;
   if (!dBVareBookIn->GetRecord(fp, &booking)) return false;
+  // Only a booking that raised the count (stock flag 1) lowers it again; a
+  // booking made with a pallet left the count as it was.
   TVareRecord item;
-  if (dBVare && dBVare->ReadAndLock(booking.VareFp, &item)) {
+  if (booking.Lager == 1 && dBVare && dBVare->ReadAndLock(booking.VareFp, &item)) {
     if (TdbView::IsLockedByMe(&item)) {
       item.PaaLager -= booking.Antall;
       dBVare->WriteRecord(&item);

@@ -4,12 +4,16 @@
 #include "products/VareEdit.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTabWidget>
 
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <utility>
 
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/lib/MyHeader.h"
@@ -32,6 +36,24 @@ TVareReseptReader& VareReseptReader() {
 }
 
 namespace {
+
+// Runs Clicked when the watched field is clicked with the mouse.
+class TVareEditFieldClick : public QObject {
+ public:
+  TVareEditFieldClick(QObject* Parent, std::function<void()> Clicked)
+      : QObject(Parent), clicked_(std::move(Clicked)) {}
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(Event)->button() == Qt::LeftButton)
+      clicked_();
+    return QObject::eventFilter(Watched, Event);
+  }
+
+ private:
+  std::function<void()> clicked_;
+};
 
 using TRec = TVareRecord;
 using TFields = TRecordBuilder<TVareRecord>;
@@ -122,6 +144,10 @@ void TVareEdit::BuildDetails() {
   ELevVareNr = Named(F.Text("¦Lev.VareNr¦Suppl.ItemNo¦Lev.VareNr¦¦", &TRec::LevVareNr, 20),
                      "ELevVareNr");
   ELevVareNr->SetLanHints("¦(for best. driftsmiddel)¦(for ordering supplies)¦¦");
+  // With a recipe linked, its number and weight are the recipe's: a click on
+  // the name or the number says so and shows where the recipe is chosen.
+  for (TMyEdit* e : {ENavn, EVareNr})
+    e->installEventFilter(new TVareEditFieldClick(e, [this] { RecipeFieldClicked(); }));
   F.NextColumn();
   F.Group("¦Grupper¦Groups¦Grupper¦¦");
   FKLokasjon = CodeRow(F, "¦Lokasjon¦Location¦Lokasjon¦¦", &TRec::Lokasjon, "VL", "FKLokasjon");
@@ -704,6 +730,14 @@ void TVareEdit::ApplyRecipe() {
 }
 
 void TVareEdit::RecipeSaved() { ApplyRecipe(); }
+
+void TVareEdit::RecipeFieldClicked() {
+  if (reseptFp_ <= 0) return;
+  UiBridge().MessageDlg(LanText("¦Varenummer og vekt er styrt av resept¦Item number and weight "
+                                "are set by the recipe¦Varenummer og vekt er styrt av resept¦¦"),
+                        TMsgDlgType::Information, mbOK);
+  ShowPage(TabDiv);
+}
 
 void TVareEdit::EndreReseptClick() {
   if (reseptFp_ <= 0) {

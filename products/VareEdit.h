@@ -139,6 +139,9 @@ class TVareEdit : public TBuiltEdit<TVareRecord> {
   void ShowGtin();
   // Applies the linked recipe (item number, name, kg per unit).
   void ApplyRecipe();
+  // The name or item number clicked: with a recipe linked, the notice that
+  // both are the recipe's and the "Div" page.
+  void RecipeFieldClicked();
   void RecipeSaved();
   void UseFruitOutPriceChanged();
   void EInnPriserChange();

@@ -81,8 +81,8 @@ void TImportVare::RowToRecord(std::int32_t Row, TVareRecord& v) const {
   v.SubUnitNavn.set(CellText(Row, ColUnderEnhet));
   v.AntSubUnits = CellInt(Row, ColAntUnderEnhet, 0);
   v.AntPrPalle = CellInt(Row, ColAntPrPalle, 0);
-  // Kg per unit is read as a whole number.
-  v.KgPrEnhet = CellInt(Row, ColKgPrEnhet, 0);
+  // Kg per unit keeps its decimals (2.5 stays 2.5).
+  v.KgPrEnhet = CellFloat(Row, ColKgPrEnhet, 0);
 }
 
 void TImportVare::BtnGoClick() {

@@ -18,6 +18,7 @@
 #include "foundation/lib/UiBridge.h"
 #include "members/MyMedlem.h"
 #include "members/records/LevRecord.h"
+#include "products/VareBookOversikt.h"
 #include "products/VareEdit.h"
 #include "products/records/VareBookRecord.h"
 #include "ui/forms/Felles1.h"
@@ -122,9 +123,15 @@ TVareOversikt::~TVareOversikt() {
 }
 
 void TVareOversikt::RefreshOnClose(QWidget* Window, std::int32_t Fp) {
-  if (!Window) return;
-  followed_.push_back(
-      connect(Window, &QObject::destroyed, this, [this, Fp] { RefreshItemLine(Fp); }));
+  (void)Fp;
+  // Every booking or adjustment saved in the window reports its item, whose
+  // line is brought up to date at once (not when the window closes).
+  auto* overview = dynamic_cast<TVareBookPeriodOversikt*>(Window);
+  if (!overview) return;
+  QPointer<TVareOversikt> self(this);
+  overview->OnItemChanged = [self](std::int32_t VareFp) {
+    if (self) self->RefreshItemLine(VareFp);
+  };
 }
 
 void TVareOversikt::BuildFilters() {

@@ -154,7 +154,8 @@ class TVareOversikt : public TdBForm {
   bool ChooseOneCode(const std::string& Caption, const std::string& Label,
                      const std::string& Category, std::string& Code);
   QWidget* OpenBookings(bool In);
-  // The item's line follows what the window changed, when it closes.
+  // The item's line follows every booking or adjustment saved in the
+  // window (a booking or adjustment overview), as it is saved.
   void RefreshOnClose(QWidget* Window, std::int32_t Fp);
 
   std::vector<QMetaObject::Connection> followed_;

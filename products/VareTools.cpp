@@ -31,6 +31,7 @@
 #include "products/MyVare.h"
 #include "products/VareEdit.h"
 #include "products/VareOversikt.h"
+#include "products/VareSearch.h"
 #include "products/records/VareBookRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/FormRegistry.h"
@@ -928,8 +929,9 @@ void TVareSetPriserOnBestillingerView::RefreshList() {
 }
 
 void TVareSetPriserOnBestillingerView::FindItem() {
+  // The item search, the current item marked.
   std::int32_t fp = itemFp_;
-  if (!VareFindItem()(this, 12, fp) || fp <= 0) return;
+  if (TVareSearch::Execute(this, "", fp) != mrOk || fp <= 0) return;
   TdbView* items = TableList.Find("Vare");
   TVareRecord r{};
   if (!items || !items->GetRecord(fp, &r)) return;

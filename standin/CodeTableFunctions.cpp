@@ -17,6 +17,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "codes/records/FKRecord.h"
@@ -345,7 +346,56 @@ bool StandInCodeListMatches(std::string_view Record, const std::string& Filter) 
   return !q.Category.empty() && MatchesQuery(AsRecord(Record), q);
 }
 
+namespace {
+
+// Access areas of the code-table rule: "Oppsett forkortelser" sets up every
+// category; "Sortering 2" at level 6 or more sets up the grading lines'
+// labels (category "ET") only.
+constexpr int kAreaSetupCodes = 40;
+constexpr int kAreaSorting2 = 15;
+constexpr std::int32_t kSortingSetupLevel = 6;
+
+// Why this session may not add, change or delete a code of the record's
+// category; empty when it may.
+std::string CodeWriteRefusal(TFunctionContext& Ctx, std::string_view Record) {
+  const TLoginRights& rights = Ctx.Rights();
+  if (rights.HasArea(kAreaSetupCodes)) return {};
+  const TFKRecord r = AsRecord(Record);
+  if (Key(r.Category.get()) == "ET" && rights.HasArea(kAreaSorting2) &&
+      Ctx.UserLevel() >= kSortingSetupLevel)
+    return {};
+  return Ctx.Lan(
+      "¦Du har ikke tilgang til å endre denne forkortelsen¦You may not change this "
+      "code¦Du har ikkje tilgang til å endre denne forkortinga¦¦");
+}
+
+}  // namespace
+
 void RegisterCodeTableFunctions() {
+  // Codes are added, changed and deleted by the rule of the code pick list:
+  // the stored code (a new one as sent) and, for a write, the code as sent
+  // (so that a label cannot be turned into a code of another category).
+  TRecordHooks hooks;
+  hooks.Allow = [](TFunctionContext& Ctx, TRecordAccess Access, std::int32_t,
+                   std::string_view Record) -> std::string {
+    if (Access == TRecordAccess::Read) return {};
+    return CodeWriteRefusal(Ctx, Record);
+  };
+  hooks.BeforeStore = [](TFunctionContext& Ctx, std::int32_t, std::string& Record) {
+    return CodeWriteRefusal(Ctx, Record);
+  };
+  AddRecordHooks(kFKTable, std::move(hooks));
+  // The codes of a category (its text the category) and the codes of a
+  // sub-category under one master code (category, master category and
+  // master code, separated by bars).
+  for (const std::int16_t type : {FKView::CodeListType, FKView::SlaveCodeListType})
+    RegisterListFilter(kFKTable, type, [](TFunctionContext&, const TListRequest& Request) {
+      const std::string filter = Request.Filter;
+      return TListPredicate([filter](std::int32_t, std::string_view Record) {
+        return StandInCodeListMatches(Record, filter);
+      });
+    });
+
   RegisterQueryFunction(kFKTable, FKFn::CategoryByTag, CategoryByTag);
   RegisterQueryFunction(kFKTable, FKFn::FindCode, FindCodeFunction);
   RegisterQueryFunction(kFKTable, FKFn::CategoryInfo, CategoryInfo);

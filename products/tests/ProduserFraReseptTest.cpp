@@ -43,7 +43,7 @@ class ProduserTest : public recepttest::ReseptFixture {
     AddVariety("PLOMME", "VICTORIA");
     recipe_ = AddRecipe("Sommermiks", 500, {{"EPLE", "AROMA", 60, 10, 0, 0, 12.0},
                                             {"PLOMME", "VICTORIA", 40, 0, 0, 0, 20.0}});
-    // Eight consumption entries: only the first five are booked.
+    // Eight consumption entries: every one is booked.
     for (int k = 0; k < VareForbrukCount; ++k)
       uses_.push_back(AddItem("Forbruk " + std::to_string(k + 1), 100));
     TVareRecord product;
@@ -105,11 +105,11 @@ class ProduserTest : public recepttest::ReseptFixture {
       EXPECT_EQ(f->ViewBasisVarer->Cell(1, 0), "AROMA");
       EXPECT_EQ(f->ViewBasisVarer->LineFp(1), f->ViewBasisVarer->LineFp(0));
       Weigh(f, 0, "1.6", "0.1");
-      Weigh(f, 2, "0.04", "0");
+      Weigh(f, 2, "2.5", "0.5");
       return f;
     }
     Weigh(f, 0, "3.6", "0.1");
-    Weigh(f, 1, "0.04", "0");
+    Weigh(f, 1, "2.5", "0.5");
     return f;
   }
 
@@ -224,9 +224,9 @@ TEST_F(ProduserTest, ProduceBooksStockAndWritesOneSortingPerRawItem) {
   ui_.Answers.push_back(mrYes);
   ASSERT_TRUE(f->Produce());
 
-  // The product in, the first five consumption entries out.
+  // The product in, every consumption entry out.
   EXPECT_EQ(Stock(product_), 10);
-  const std::int32_t expected[VareForbrukCount] = {90, 80, 95, 90, 97, 100, 100, 100};
+  const std::int32_t expected[VareForbrukCount] = {90, 80, 95, 90, 97, 90, 90, 90};
   for (int k = 0; k < VareForbrukCount; ++k) EXPECT_EQ(Stock(uses_[k]), expected[k]) << k + 1;
   TVareBookInRecord in;
   ASSERT_TRUE(link_->ReadRecord(bookIn_.TableNo, 1, 0, &in, VareBookInRecordSize));
@@ -241,7 +241,8 @@ TEST_F(ProduserTest, ProduceBooksStockAndWritesOneSortingPerRawItem) {
   EXPECT_EQ(out.Antall, 20);
   EXPECT_EQ(out.VareFp, uses_[1]);
   EXPECT_EQ(out.Anmerk.get(), "Forbruk av resept på Fruktpose av Administrator Account Lot=4711");
-  EXPECT_FALSE(HasRecord(bookUt_, 6, VareBookUtRecordSize));
+  EXPECT_TRUE(HasRecord(bookUt_, 8, VareBookUtRecordSize));
+  EXPECT_FALSE(HasRecord(bookUt_, 9, VareBookUtRecordSize));
 
   // The batch of the first raw item: class 1 what went in, the rest AVRENSK.
   const TSorteringRecord s1 = Sorting(1);
@@ -263,8 +264,8 @@ TEST_F(ProduserTest, ProduceBooksStockAndWritesOneSortingPerRawItem) {
   EXPECT_EQ(s1.Header.UserCtl & 4, 4);
   EXPECT_EQ(s1.Anmerkning.get(), "Aroma fra Dal");
 
-  // Weighed at 0.04 kg: the gross kg is the kg in; no class-1 group of the
-  // main group: "Klasse1" and the note says so first.
+  // Weighed at 2 kg net: the weighed kg is the kg in; no class-1 group of
+  // the main group: "Klasse1" and the note says so first.
   const TSorteringRecord s2 = Sorting(2);
   EXPECT_EQ(s2.Levering[0].LeveringFp, victoria_);
   EXPECT_NEAR(s2.KgInnveid, 2.0, 1e-9);
@@ -295,16 +296,20 @@ TEST_F(ProduserTest, TheChecksStopBeforeAnythingIsWritten) {
     bool Split;
     std::int32_t Answer;
     const char* Message;
+    // The second raw item weighed again at 0.04 kg: no real weighing.
+    bool LightWeighing = false;
   };
   const Case cases[] = {
       {"blank batch number", "  ", false, mrYes, "LotNr ikke spesifisert"},
       {"batch number not a number", "12a", false, mrYes, "Invalid batch number"},
-      {"split line not weighed", "7", true, mrYes, "Levering nummer mangler i AROMA"},
+      {"split line not weighed", "7", true, mrYes, "Kg vegd ikke lagt inn i AROMA"},
       {"the user says no", "7", false, mrNo, ""},
+      {"weighed kg too small", "7", false, mrYes, "Kg vegd ikke lagt inn i VICTORIA", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     TProduserFraResept* f = Prepared(c.Split);
+    if (c.LightWeighing) Weigh(f, 1, "0.04", "0");
     f->ELotNr->setText(c.Lot);
     ui_.Messages.clear();
     ui_.Answers.clear();

@@ -94,7 +94,7 @@ TEST_F(VareBookTable, ConsumedQuantitiesTakeHalvesToEven) {
         << c.per << " x " << c.antall;
 }
 
-TEST_F(VareBookTable, ConsumptionBooksTheFirstFiveEntriesOnly) {
+TEST_F(VareBookTable, ConsumptionBooksEveryEntryUpToTheEighth) {
   const std::int32_t crate = AddItem("Kasse", 50);
   const std::int32_t label = AddItem("Etikett", 50);
   TVareRecord item;
@@ -106,9 +106,9 @@ TEST_F(VareBookTable, ConsumptionBooksTheFirstFiveEntriesOnly) {
   item.Forbruk[5].VareFp = label;  // the sixth entry
   item.Forbruk[5].VareNavn.set("Etikett");
   item.Forbruk[5].Antall = 1;
-  EXPECT_EQ(bookUt_.BookConsumption(item, 6, NowDateTime(), "test"), 1);
+  EXPECT_EQ(bookUt_.BookConsumption(item, 6, NowDateTime(), "test"), 2);
   EXPECT_EQ(Count(crate), 48);
-  EXPECT_EQ(Count(label), 50);
+  EXPECT_EQ(Count(label), 44);
 }
 
 TEST_F(VareBookTable, NewAdjustmentStartsWithTheOverviewsItemOrEmpty) {

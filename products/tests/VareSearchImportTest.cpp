@@ -176,7 +176,7 @@ TEST_F(VareScreens, ItemImportSavesGoodRowsAndReportsBadOnes) {
   EXPECT_DOUBLE_EQ(r.PrisInn, 10.5);
   EXPECT_DOUBLE_EQ(r.PrisUt, 20);
   EXPECT_EQ(r.AntPrPalle, 80);
-  EXPECT_DOUBLE_EQ(r.KgPrEnhet, 3) << "kg per unit is read as a whole number";
+  EXPECT_DOUBLE_EQ(r.KgPrEnhet, 2.5) << "kg per unit keeps its decimals";
 
   ASSERT_TRUE(vare_.FindVareByNr("N-3", fp, count));
   r = Stored(fp);

@@ -66,6 +66,7 @@
 #include "ui/forms/UdBEdit.h"
 #include "ui/forms/udBForm.h"
 #include "ui/print/Print.h"
+#include "codes/CodeTableForms2.h"
 #include "deliveries/SiloForms.h"
 #include "deliveries/receipt/ReceiptScreens.h"
 #include "deliveries/scale/RampScreens.h"
@@ -135,6 +136,7 @@ void RegisterUiForms() {
   RegisterCeloxFormsForLayout();
   RegisterCheckWeighingFormsForLayout();
   RegisterPalletFormsForLayout();
+  RegisterCodeForms2ForLayout();
 }
 
 // ---------------------------------------------------------------------------
