@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/UiBridge.h"
+#include "foundation/net/dBLink.h"
 #include "foundation/lib/WorkFolder.h"
 #include "members/MyMedlem.h"
 #include "members/records/MedlemRecord.h"
@@ -58,6 +60,18 @@ struct TFboCrate {
 };
 
 }  // namespace
+
+bool FetchFraktbrevPrintLine(std::int32_t LineFp, TFraktbrevPrintLine& Line) {
+  std::memset(static_cast<void*>(&Line), 0, sizeof Line);
+  if (!dBLink || !dBFraktbrevItem || dBFraktbrevItem->TableNo <= 0 || LineFp <= 0) return false;
+  std::int32_t i1 = LineFp, i2 = 0;
+  std::string text;
+  if (!dBLink->QueryDatabase2(dBFraktbrevItem->TableNo, FraktbrevItemFn::PrintLine, i1, i2, text, &Line,
+                              FraktbrevPrintLineSize))
+    return false;
+  // A refusal gives the numbers back as 0 with the reason as text.
+  return !(i1 == 0 && !StrIsBlank(text));
+}
 
 TPrintFraktBrev* TdBFraktBrev::BuildFraktBrevPage(QWidget* Owner, const TFraktBrevRecord& Record, bool Preview) {
   const TFraktBrevRecord r = Record;
@@ -114,7 +128,7 @@ TPrintFraktBrev* TdBFraktBrev::BuildFraktBrevPage(QWidget* Owner, const TFraktBr
     const std::int32_t lineFp = lines.GetFp(row);
     if (lineFp <= 0) continue;
     TFraktbrevPrintLine p{};
-    if (!dBFraktbrevItem || !dBFraktbrevItem->GetPrintLine(lineFp, &p)) {
+    if (!FetchFraktbrevPrintLine(lineFp, p)) {
       form->FinishDoc();
       LanMessageDlg(Owner,
                     FboLan("¦Utskriftslinjen kunne ikke hentes for fraktbrevlinje¦The print line could not be "

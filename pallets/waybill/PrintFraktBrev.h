@@ -174,6 +174,11 @@ class TPrintFraktBrev : public TPrint2ButtonList {
   QPointer<QPlainTextEdit> editMemo_;
 };
 
+// The print line of a waybill line from the server; false when the
+// request failed or the server refused it.
+struct TFraktbrevPrintLine;
+bool FetchFraktbrevPrintLine(std::int32_t LineFp, TFraktbrevPrintLine& Line);
+
 // The row tops and heights of the page (mm).
 double FraktBrevRowTop(std::int32_t Row);
 double FraktBrevRowHeight(std::int32_t Row);
