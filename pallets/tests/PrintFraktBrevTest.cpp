@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
@@ -114,6 +115,19 @@ TEST_F(PrintFraktBrev, ManyLinesFlowOntoFurtherPagesWithTheFootOnTheLastOnly) {
     EXPECT_TRUE(Has(all, "Linje " + std::to_string(i) + "\n") || Has(all, "Linje " + std::to_string(i) + " "))
         << i;
   EXPECT_EQ(CountOf(all, "Sendersted"), 1);
+  // Page 2 goes on with the first line that did not fit, 20 mm below the
+  // top of the printable area (5 mm margin), below the heading.
+  const auto words = PdfWords(pdf, 2);
+  const Word* heading = FindWord(words, "(CONSIGNMENT");
+  ASSERT_NE(heading, nullptr);
+  const Word* first = nullptr;
+  for (const Word& w : words)
+    if (w.text.rfind("V", 0) == 0 && w.text.size() > 1 && std::isdigit(static_cast<unsigned char>(w.text[1])) &&
+        (!first || w.y1 < first->y1))
+      first = &w;
+  ASSERT_NE(first, nullptr);
+  EXPECT_GT(first->y1, heading->y2);
+  EXPECT_NEAR(first->y1, 5 + 20, 4) << first->text;
   EXPECT_TRUE(Has(PdfText(pdf, pages), "Sendersted"));
   EXPECT_EQ(CountOf(all, "Ring sjåføren før levering"), 1) << "the comment follows the last line";
   for (int page = 1; page < pages; ++page) {

@@ -434,12 +434,16 @@ void TPrintFraktBrev::RecalcKg() {
 double TPrintFraktBrev::FlowPageHeight() const { return PrintableHeight() - 18; }
 
 void TPrintFraktBrev::DrawPageFrame(int Page) {
-  (void)Page;
   SetFontName("Arial");
   SetFontSize(18);
   SetBold(false);
   UpdateLineHeight();
   PrintAt(Heading, 0, kFbX0, 0, -1);
+  if (Page > 0 && FraktBrev.FraktBrevNr != 0) {
+    // Later pages name their waybill and page.
+    const std::string number = IntText(FraktBrev.FraktBrevNr) + "  (" + IntText(Page + 1) + ")";
+    PrintAt(number, 0, std::max(0.0, kFbX7 - TextWidthMm(number)), 0, -1);
+  }
   SetFontSize(8);
   UpdateLineHeight();
   const std::string footer = "Brimvalden v" + VersionInfo.VersionText + ", " + DateTimeText(true, NowDateTime()) +
@@ -535,9 +539,12 @@ void TPrintFraktBrev::Render() {
     f.DrawnPage = -1;
   }
   DrawPageFrame(0);
-  // Flowing cells page by page: a cell goes on the page where it ends
-  // above the page's limit; on later pages 20 mm from the top.
+  // Flowing cells page by page: a cell goes on the first page where it
+  // ends above the page's limit (room for the foot is kept on every page);
+  // on later pages the rows go on from 20 mm below the top.
+  const double limit = pageHeight - 10;
   int page = 1;
+  double pageStart = 0;  // the page's first row, measured on the whole sheet
   for (;;) {
     bool left = false, drawn = false;
     for (TFraktBrevField& f : Fields) {
@@ -550,8 +557,9 @@ void TPrintFraktBrev::Render() {
         WrapText(f.Text, wrapped, f.Right - f.Left - 2);
         height = std::max<std::size_t>(1, SplitTextLines(wrapped).size()) * LineHeight() + 1;
       }
-      if (page * pageHeight - 10 > f.Top + height) {
-        DrawField(f, page == 1 ? f.Top : f.Top - (page - 1) * pageHeight + 20);
+      const double y = page == 1 ? f.Top : f.Top - pageStart + 20;
+      if (limit > y + height) {
+        DrawField(f, y);
         drawn = true;
       } else {
         left = true;
@@ -567,6 +575,9 @@ void TPrintFraktBrev::Render() {
         }
       continue;
     }
+    pageStart = -1;
+    for (const TFraktBrevField& f : Fields)
+      if (!f.Printed && !f.BottomAnchored && (pageStart < 0 || f.Top < pageStart)) pageStart = f.Top;
     NewPage();
     ++page;
     DrawPageFrame(page - 1);
