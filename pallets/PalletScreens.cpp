@@ -4,6 +4,7 @@
 #include "pallets/MyPalle.h"
 #include "pallets/edit/PalleEdit.h"
 #include "pallets/labels/PalleLapp.h"
+#include "pallets/waybill/PrintFraktBrev.h"
 #include "products/ProductScreens.h"
 #include "ui/forms/FormMakers.h"
 #include "ui/forms/FormRegistry.h"
@@ -19,6 +20,7 @@ void RegisterPalletScreens() {
 
 void RegisterPalletFormsForLayout() {
   RegisterLeveringSelectLeveringForLayout();
+  RegisterPrintFraktBrevForLayout();
   RegisterForm(
       "TPalleEdit",
       [](QWidget* Owner) -> QWidget* {

@@ -30,6 +30,7 @@
 #include "pallets/MyFraktBrev.h"
 #include "platform/printkit/AllBoxDisplay.h"
 #include "ui/forms/Felles1.h"
+#include "ui/forms/FormRegistry.h"
 #include "ui/forms/Myedits.h"
 
 namespace {
@@ -830,4 +831,37 @@ void TPrintFraktBrev::closeEvent(QCloseEvent* Event) {
     return;
   }
   TPrint2ButtonList::closeEvent(Event);
+}
+
+void RegisterPrintFraktBrevForLayout() {
+  RegisterForm(
+      "TPrintFraktBrev",
+      [](QWidget* Owner) -> QWidget* {
+        TFraktBrevRecord record{};
+        record.Header.RecNo = 12;
+        record.FraktBrevNr = 5120;
+        auto* form = new TPrintFraktBrev(Owner, record);
+        form->Heading = "(FRAKTBREV / LEVERINGSEDDEL UTKAST)";
+        if (form->StartDoc()) {
+          form->SetFraktBrevNr(5120);
+          form->AddBarcodeField("");
+          form->AddDate(45450.5);
+          form->AddSenderBlock("Brimvalden Fruktlager", "1", "Bø", "3800", "Lagerveien 1");
+          form->AddBuyerBlock("Fruktkjeden AS", "7001", "Oslo", "0150", "Havneveien 3");
+          form->AddDeliverToBlock("Terminal Alnabru", "7002", "Oslo", "0668", "Alnabru");
+          form->AddTransportBlock("Fjordfrakt", 0, 0, 2, 2, 0, "", "", "", "", "", "", "", "", "");
+          form->AddTransportReference("");
+          form->AddLine(1, "1001", "PO-77", 0, 3.5, "360 kg", "Epler Aroma 6 kg", "6 kg", 60, 120, 6, 1.5,
+                        "Epler");
+          form->AddPositionField("");
+          form->AddTotalWeight("405 kg");
+          form->AddPalletTypeLine(1, "Europalle tre");
+          form->AddEuroPalletPlaces(1.5);
+          form->AddComment("Ring før levering");
+          form->Render();
+          form->FinishDoc();
+        }
+        return form;
+      },
+      "the freight letter of a waybill with one line");
 }

@@ -191,3 +191,7 @@ std::string FraktBrevWeightPerBoxText(const std::string& Text);
 // The PDF's plain file name: "FraktBrev_" + number, the buyer and the
 // suffix in brackets, reduced to a safe file name, + ".pdf".
 std::string FraktBrevPdfFileName(std::int32_t Nr, const std::string& Buyer, const std::string& Suffix);
+
+// Registers the freight letter's page with a sample waybill for the form
+// renderer.
+void RegisterPrintFraktBrevForLayout();
