@@ -266,3 +266,29 @@ TEST(FraktBrevPdfName, TheBuyerBecomesAPlainFileName) {
   EXPECT_EQ(name.find('/'), std::string::npos) << name;
   EXPECT_EQ(name.rfind("FraktBrev_12 ", 0), 0u) << name;
 }
+
+TEST_F(PrintFraktBrev, APageMadeFromOrdersGivesTheOrdersTheWaybillNumberOnSaving) {
+  testsupport::MessageAnswerer boxes;
+  std::vector<std::int32_t> orders;
+  for (double ordered : {10.0, 20.0}) {
+    auto o = std::make_unique<TBestillingRecord>();
+    orders_.InitRecord(o.get());
+    o->Antall = ordered;
+    ASSERT_TRUE(orders_.WriteRecord(o.get()));
+    orders.push_back(o->Header.RecNo);
+  }
+  TFraktBrevRecord r{};
+  r.FraktBrevNr = 7300;
+  auto form = std::make_unique<TPrintFraktBrev>(nullptr, r);
+  ASSERT_TRUE(form->StartDoc());
+  form->SetFraktBrevNr(7300);
+  for (std::size_t i = 0; i < orders.size(); ++i)
+    form->AddLine(orders[i], "1001", "PO", 0, 0, "", "Epler", "", 10, 0, 0, 1, "Epler");
+  form->Render();
+  form->FinishDoc();
+  form->BtnSaveClick();
+  for (const std::int32_t fp : orders) EXPECT_EQ(Stored<TBestillingRecord>(orders_, fp).FraktBrevNr, 7300) << fp;
+  EXPECT_TRUE(form->Locked()) << "the page counts as sent";
+  EXPECT_FALSE(form->ArchivedFile.empty());
+  EXPECT_TRUE(boxes.texts.empty());
+}
