@@ -21,6 +21,10 @@
 
 class QWidget;
 class TLinkView;
+class TPrint;
+class TPrintFraktBrev;
+class TStrFpList;
+struct TPalletLabelOutput;
 
 // Waybills of table "FraktBrev". A new or copied waybill is stored as soon as
 // its edit form opens (its lines need its record number); its documents show
@@ -113,6 +117,22 @@ class TdBFraktBrev : public TdbView {
                                  std::int32_t PalleFp, const TFraktbrevItemRecord& Line);
   // The ordered-against-delivered overview in a preview window.
   void ShowOrderOverview(QWidget* Owner, const TFraktBrevRecord& FraktBrev);
+
+  // The page of a stored waybill, built and rendered into a begun and
+  // ended document of a new form (not shown); null when a print line could
+  // not be fetched (the user has been told which).
+  TPrintFraktBrev* BuildFraktBrevPage(QWidget* Owner, const TFraktBrevRecord& FraktBrev, bool Preview);
+  // The labels as PrintTransportLabels makes them, to the given output
+  // (preview, printer or a PDF file).
+  bool PrintTransportLabelsTo(QWidget* Owner, const TFraktBrevRecord& FraktBrev,
+                              const TPalletLabelOutput& Output, const std::vector<std::int32_t>& PalleFps,
+                              const TFraktbrevItemRecord* Line, const std::vector<std::int32_t>& LineFps);
+  // The order overview as a report: shown in a preview (PdfFile empty) or
+  // written to PdfFile. Null when the document could not be started.
+  TPrint* OrderOverviewReport(QWidget* Owner, const TFraktBrevRecord& FraktBrev, const std::string& PdfFile);
+  // Prints the overview of the waybill's lines (Lines: their record
+  // numbers) into the begun document of Print.
+  void PrintOrderOverview(TPrint& Print, TStrFpList& Lines, const TFraktBrevRecord& FraktBrev);
 };
 
 // Waybill lines of table "FraktbrevItem"; edited through the waybill and the

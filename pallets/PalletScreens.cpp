@@ -5,6 +5,7 @@
 #include "pallets/edit/PalleEdit.h"
 #include "pallets/labels/PalleLapp.h"
 #include "pallets/waybill/FraktBrevEdit.h"
+#include "pallets/waybill/PrintFraktBrev.h"
 #include "products/ProductScreens.h"
 #include "ui/forms/FormMakers.h"
 #include "ui/forms/FormRegistry.h"
@@ -22,6 +23,7 @@ void RegisterPalletScreens() {
 void RegisterPalletFormsForLayout() {
   RegisterLeveringSelectLeveringForLayout();
   RegisterWaybillFormsForLayout();
+  RegisterPrintFraktBrevForLayout();
   RegisterForm(
       "TPalleEdit",
       [](QWidget* Owner) -> QWidget* {

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPainter>
@@ -79,6 +80,17 @@ class TAllBoxDisplay::TPageArea : public QWidget {
   }
 
  protected:
+  void mousePressEvent(QMouseEvent* Event) override {
+    int page = -1;
+    QPointF kit;
+    if (Event->button() == Qt::LeftButton && owner_.OnPageClick &&
+        owner_.SurfaceToKit(Event->position().toPoint(), page, kit)) {
+      owner_.OnPageClick(page, kit);
+      Event->accept();
+      return;
+    }
+    QWidget::mousePressEvent(Event);
+  }
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     const TAllBox* doc = owner_.doc_;
@@ -196,6 +208,44 @@ void TAllBoxDisplay::GoToPage(int Index) {
   scrolling_ = true;
   scroll_->verticalScrollBar()->setValue(rects[current_].top() - kGap);
   scrolling_ = false;
+}
+
+QWidget* TAllBoxDisplay::PageSurface() const { return area_; }
+
+QRect TAllBoxDisplay::KitRectToSurface(int Page, const QRectF& KitRect) const {
+  const std::vector<QRect> rects = area_->PageRects();
+  if (!doc_ || Page < 0 || Page >= int(rects.size())) return {};
+  const QRect& r = rects[Page];
+  const QSize s = doc_->PageSize(Page);
+  if (s.width() <= 0 || s.height() <= 0) return {};
+  const double sx = double(r.width()) / s.width();
+  const double sy = double(r.height()) / s.height();
+  const int left = r.left() + int(std::lround(KitRect.left() * sx));
+  const int top = r.top() + int(std::lround(KitRect.top() * sy));
+  const int right = r.left() + int(std::lround(KitRect.right() * sx));
+  const int bottom = r.top() + int(std::lround(KitRect.bottom() * sy));
+  return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+bool TAllBoxDisplay::SurfaceToKit(QPoint Point, int& Page, QPointF& KitPoint) const {
+  const std::vector<QRect> rects = area_->PageRects();
+  if (!doc_) return false;
+  for (int i = 0; i < int(rects.size()); ++i) {
+    const QRect& r = rects[i];
+    if (!r.contains(Point)) continue;
+    const QSize s = doc_->PageSize(i);
+    if (r.width() <= 0 || r.height() <= 0) return false;
+    Page = i;
+    KitPoint = QPointF(double(Point.x() - r.left()) * s.width() / r.width(),
+                       double(Point.y() - r.top()) * s.height() / r.height());
+    return true;
+  }
+  return false;
+}
+
+void TAllBoxDisplay::EnsureVisible(const QRect& SurfaceRect) {
+  scroll_->ensureVisible(SurfaceRect.center().x(), SurfaceRect.center().y(), SurfaceRect.width() / 2 + 4,
+                         SurfaceRect.height() / 2 + 4);
 }
 
 void TAllBoxDisplay::SetTools(const std::vector<int>& Tools) {

@@ -67,6 +67,23 @@ class TAllBoxDisplay : public QWidget {
   int CurrentPageIndex() const;
   void GoToPage(int Index);
 
+  // --- Clicks on the pages --------------------------------------------------
+  // Called for a left-button press on a page: the page (0-based) and the
+  // point in kit units from the page's top-left edge. Unset: clicks do
+  // nothing.
+  std::function<void(int Page, QPointF KitPoint)> OnPageClick;
+  // The widget the pages are painted on (it scrolls with them): widgets
+  // placed on it (in-place editors) stay over their spot of the page.
+  QWidget* PageSurface() const;
+  // The page-to-widget transform: a rectangle of a page in kit units as
+  // pixels of PageSurface(); empty for a page that is not there.
+  QRect KitRectToSurface(int Page, const QRectF& KitRect) const;
+  // The reverse: a point of PageSurface() as page and kit point; false
+  // when it lies on no page.
+  bool SurfaceToKit(QPoint Point, int& Page, QPointF& KitPoint) const;
+  // Scrolls so that the rectangle of PageSurface() is in view.
+  void EnsureVisible(const QRect& SurfaceRect);
+
  protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 

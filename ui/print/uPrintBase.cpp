@@ -749,3 +749,31 @@ double TPrintbase::PrintHeader() {
   CurrentY = titleBottom + 1;
   return titleBottom + 1;
 }
+
+// ---------------------------------------------------------------------------
+// Clicks on the shown pages
+
+QRect TPrintbase::MmRectToSurface(int Page, double X, double Y, double Width, double Height) const {
+  if (!display_) return {};
+  return display_->KitRectToSurface(Page, QRectF((LeftMargin + X) * kKitUnitsPerMm, (TopMargin + Y) * kKitUnitsPerMm,
+                                                 Width * kKitUnitsPerMm, Height * kKitUnitsPerMm));
+}
+
+bool TPrintbase::SurfaceToMm(QPoint Point, int& Page, double& X, double& Y) const {
+  QPointF kit;
+  if (!display_ || !display_->SurfaceToKit(Point, Page, kit)) return false;
+  X = kit.x() / kKitUnitsPerMm - LeftMargin;
+  Y = kit.y() / kKitUnitsPerMm - TopMargin;
+  return true;
+}
+
+void TPrintbase::SetPageClickHandler(std::function<void(int Page, double X, double Y)> Handler) {
+  if (!display_) return;
+  if (!Handler) {
+    display_->OnPageClick = nullptr;
+    return;
+  }
+  display_->OnPageClick = [this, Handler = std::move(Handler)](int Page, QPointF Kit) {
+    Handler(Page, Kit.x() / kKitUnitsPerMm - LeftMargin, Kit.y() / kKitUnitsPerMm - TopMargin);
+  };
+}

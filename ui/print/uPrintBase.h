@@ -187,6 +187,16 @@ class TPrintbase : public QWidget {
   // Top and left margins from the rectangle's top and left (mm).
   void SetMargins(const QRectF& Rect);
 
+  // --- Clicks on the shown pages (mm of the printable area) ------------------
+  // A box of a page (0-based) as pixels of the display's page surface,
+  // where in-place editors go; empty for a page that is not there.
+  QRect MmRectToSurface(int Page, double X, double Y, double Width, double Height) const;
+  // A point of the page surface as page and mm; false off the pages.
+  bool SurfaceToMm(QPoint Point, int& Page, double& X, double& Y) const;
+  // Called for a left click on a shown page with the page and the point in
+  // mm (unset: clicks do nothing).
+  void SetPageClickHandler(std::function<void(int Page, double X, double Y)> Handler);
+
  private:
   void UpdateMeanCharWidth();
   TAllBoxCanvas& Canvas() const { return Document->Canvas(); }
