@@ -70,6 +70,7 @@
 #include "deliveries/receipt/ReceiptScreens.h"
 #include "deliveries/scale/RampScreens.h"
 #include "deliveries/crates/KasseForms.h"
+#include "deliveries/split/DeliverySplitForms.h"
 #include "fields/TeigForms.h"
 #include "fields/FeltEdit.h"
 #include "orders/OrderScreens.h"
@@ -135,6 +136,7 @@ void RegisterUiForms() {
   RegisterCeloxFormsForLayout();
   RegisterCheckWeighingFormsForLayout();
   RegisterPalletFormsForLayout();
+  RegisterDeliverySplitFormsForLayout();
 }
 
 // ---------------------------------------------------------------------------

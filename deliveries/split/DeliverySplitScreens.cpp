@@ -1,0 +1,4 @@
+// The screens of the split folder by name.
+#include "deliveries/split/DeliverySplitForms.h"
+
+void RegisterDeliverySplitScreens() {}
