@@ -141,7 +141,7 @@ TLeveringSplitt::TLeveringSplitt(QWidget* Owner, const std::vector<std::int32_t>
       TLeveringRecord l;
       if (!dBLevering->GetRecord(fp, &l)) continue;
       if (!first && l.MedlemFp != producer) {
-        LanMessageDlg(this, LanString(CurrentLan, kOneProducer), TMsgDlgType::Warning, mbOK);
+        UiBridge().MessageDlg(LanString(CurrentLan, kOneProducer), TMsgDlgType::Warning, mbOK);
         ViewLevOrg->ClearLines();
         BtnConvert->setEnabled(false);
         loaded_ = false;
@@ -238,7 +238,7 @@ void TLeveringSplitt::BtnConvertClick() {
   double total = 0;
   for (const auto& s : p) total += s.Share;
   auto refuse = [this](const std::string& Text, QWidget* Focus) {
-    LanMessageDlg(this, LanString(CurrentLan, Text), TMsgDlgType::Warning, mbOK);
+    UiBridge().MessageDlg(LanString(CurrentLan, Text), TMsgDlgType::Warning, mbOK);
     if (Focus) Focus->setFocus();
   };
   if (std::fabs(100.0 - total) > 0.05 + 1e-9)
@@ -274,8 +274,7 @@ void TLeveringSplitt::BtnConvertClick() {
   std::string made;
   for (std::int32_t i = 0; i < ViewLevOrg->LineCount(); ++i) {
     if (!ConvertDelivery(ViewLevOrg->LineFp(i), p, made)) {
-      LanMessageDlg(this,
-                    LanString(CurrentLan, "¦Lagring feilet, konverteringen er stoppet. "
+      UiBridge().MessageDlg(LanString(CurrentLan, "¦Lagring feilet, konverteringen er stoppet. "
                                           "Laget:¦Saving failed, the conversion stopped. "
                                           "Made:¦Lagring feila, konverteringa er stoppa. Laga:¦¦") +
                         (made.empty() ? std::string(" -") : made),
@@ -358,8 +357,7 @@ bool UndoSplitOf(QWidget* Owner, TdbView* Table, std::vector<std::int32_t>& Made
                  const std::string& What) {
   if (!Table) return false;
   if (Made.empty() && Sources.empty()) return true;
-  if (LanMessageDlg(Owner,
-                    LanString(CurrentLan, "¦Slette alle nye¦Delete all new¦Slette alle nye¦¦") +
+  if (UiBridge().MessageDlg(LanString(CurrentLan, "¦Slette alle nye¦Delete all new¦Slette alle nye¦¦") +
                         " " + What + " (" + IntText(static_cast<std::int32_t>(Made.size())) +
                         ") ?",
                     TMsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
@@ -383,8 +381,7 @@ bool UndoSplitOf(QWidget* Owner, TdbView* Table, std::vector<std::int32_t>& Made
     Sources.pop_back();
   }
   if (!ok)
-    LanMessageDlg(Owner,
-                  LanString(CurrentLan, "¦Kunne ikke slette alt¦Could not delete everything¦Kunne "
+    UiBridge().MessageDlg(LanString(CurrentLan, "¦Kunne ikke slette alt¦Could not delete everything¦Kunne "
                                         "ikkje slette alt¦¦") +
                       ": " + IntText(static_cast<std::int32_t>(Made.size())),
                   TMsgDlgType::Error, mbOK);
