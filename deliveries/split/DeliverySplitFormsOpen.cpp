@@ -3,6 +3,7 @@
 #include "deliveries/split/DeliverySplitForms.h"
 
 #include "deliveries/split/LeveringKontrollerKg.h"
+#include "deliveries/split/LeveringMasseEditNy.h"
 #include "deliveries/split/LeveringSplitt.h"
 
 QWidget* OpenLeveringSplitt(QWidget* Owner, const std::vector<std::int32_t>& LeveringFps) {
@@ -25,4 +26,5 @@ QWidget* OpenLeveringKontrollerKg(QWidget* Owner, std::int32_t LeveringFp) {
 void RegisterDeliverySplitFormsForLayout() {
   RegisterLeveringSplittForLayout();
   RegisterLeveringKontrollerKgForLayout();
+  RegisterLeveringMasseEditNyForLayout();
 }

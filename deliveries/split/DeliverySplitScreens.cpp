@@ -1,4 +1,6 @@
 // The screens of the split folder by name.
 #include "deliveries/split/DeliverySplitForms.h"
 
-void RegisterDeliverySplitScreens() {}
+#include "deliveries/split/LeveringMasseEditNy.h"
+
+void RegisterDeliverySplitScreens() { RegisterLeveringMasseEditNyScreen(); }
