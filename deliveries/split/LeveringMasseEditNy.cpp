@@ -572,8 +572,9 @@ void TLeveringMasseEditNy::BtnLagreClick() {
   if (!Table()->SaveRecord(l.get(), kMassView, line, 3) || l->Header.RecNo <= 0) return;
   View->InsertLine(0, line, l->Header.RecNo);
   View->SelectAndClick(0);
-  // The saved delivery took the reserved number: the next one is reserved
-  // by the member handler.
+  // The saved delivery took the reserved number (one typed instead leaves
+  // it free again); the next one is reserved by the member handler.
+  if (reserved_ > 0 && reserved_ != l->LeveringNr && dBLevering) dBLevering->ReleaseNumber(reserved_);
   reserved_ = 0;
   ENr->SetStr("0");
   EAntall->SetStr("0");
