@@ -5,11 +5,13 @@
 #include "pallets/edit/PalleEdit.h"
 #include "pallets/labels/PalleLapp.h"
 #include "products/ProductScreens.h"
+#include "pallets/split/PalleoversiktForEnLevering.h"
 #include "ui/forms/FormMakers.h"
 #include "ui/forms/FormRegistry.h"
 
 void RegisterPalletScreens() {
   SetEditFormMaker<TPalleEdit>(TdBPalle::EditFormMaker());
+  RegisterPalletSplitScreens();
   // The touch booking prints its pallet's product label straight to the
   // label printer.
   TouchBookingPrintPalletLabel().Set([](QWidget* Owner, const TPalleRecord& Pallet) {

@@ -71,6 +71,7 @@
 #include "deliveries/scale/RampScreens.h"
 #include "deliveries/crates/KasseForms.h"
 #include "deliveries/split/DeliverySplitForms.h"
+#include "pallets/split/PalleoversiktForEnLevering.h"
 #include "fields/TeigForms.h"
 #include "fields/FeltEdit.h"
 #include "orders/OrderScreens.h"
@@ -137,6 +138,7 @@ void RegisterUiForms() {
   RegisterCheckWeighingFormsForLayout();
   RegisterPalletFormsForLayout();
   RegisterDeliverySplitFormsForLayout();
+  RegisterPalletSplitFormsForLayout();
 }
 
 // ---------------------------------------------------------------------------
