@@ -1,6 +1,7 @@
 #include "deliveries/split/LeveringSplitt.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -15,7 +16,6 @@
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/UiBridge.h"
 #include "members/MedlemCalc.h"
-#include "members/MedlemSearch.h"
 #include "members/MyMedlem.h"
 #include "members/records/MedlemRecord.h"
 #include "sorting/records/SorteringRecord.h"
@@ -169,6 +169,18 @@ bool TLeveringSplitt::eventFilter(QObject* Watched, QEvent* Event) {
       EProdClick(i);
       return true;
     }
+    // Delete or Backspace empties the slot; Enter or space chooses.
+    if (Event->type() == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(Event)->key();
+      if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
+        SetProducer(i, 0);
+        return true;
+      }
+      if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+        EProdClick(i);
+        return true;
+      }
+    }
   }
   return TMyLanForm::eventFilter(Watched, Event);
 }
@@ -207,12 +219,11 @@ void TLeveringSplitt::SetProducer(int Slot, std::int32_t MedlemFp) {
 
 void TLeveringSplitt::EProdClick(int Slot) {
   if (Slot < 0 || Slot > 3 || !dBMedlem) return;
-  std::int32_t recNo = members_[Slot]->Header.RecNo;
-  const std::int32_t result = TMedlemSearch::Execute(this, dBMedlem, 12, "VP", recNo);
-  if (result == mrOk)
-    SetProducer(Slot, recNo);
-  else if (result == kMedlemSearchAllResult)
-    SetProducer(Slot, 0);
+  // The member search of the member table (producers, with the "all"
+  // choice); a cancelled search keeps the slot.
+  if (!TdBMedlem::Selector().IsSet()) return;
+  const std::int32_t recNo = TdBMedlem::Selector()(nullptr, "VP", 12, 0);
+  if (recNo > 0) SetProducer(Slot, recNo);
 }
 
 void TLeveringSplitt::EPrChange() {
@@ -295,7 +306,8 @@ bool TLeveringSplitt::ConvertDelivery(std::int32_t Fp, const TSplitProducers& P,
   // The copies first; the source keeps its quantities until all are saved.
   std::array<std::pair<std::int32_t, std::int32_t>, 4> newLev{};
   for (int s = 0; s < 4; ++s) {
-    if (P[s].MedlemFp == 0) continue;
+    // A producer with no share gets no delivery of 0 kg.
+    if (P[s].MedlemFp == 0 || P[s].Share <= 0) continue;
     auto copy = std::make_unique<TLeveringRecord>();
     SplitLeveringFor(*source, P[s], *copy);
     std::string line;
@@ -324,7 +336,7 @@ bool TLeveringSplitt::ConvertDelivery(std::int32_t Fp, const TSplitProducers& P,
     const auto* sraw = reinterpret_cast<const std::uint8_t*>(sort.get());
     std::vector<std::uint8_t> sortAsRead(sraw, sraw + sizeof(TSorteringRecord));
     for (int s = 0; s < 4; ++s) {
-      if (P[s].MedlemFp == 0) continue;
+      if (P[s].MedlemFp == 0 || P[s].Share <= 0) continue;
       auto copy = std::make_unique<TSorteringRecord>();
       SplitSorteringFor(*sort, P[s], newLev[s].first, newLev[s].second, *copy);
       std::string line;
