@@ -146,8 +146,8 @@ TLeveringMasseEditNy::TLeveringMasseEditNy(QWidget* Owner, TdbView* Table)
   MassLabel(g, "LKgEst", "Kg estimert", "Kg estimated", 190, y, 80);
   EKgEstimert = MassEdit(g, "EKgEstimert", 275, y, 70, eReal);
   EKgEstimert->SetTag(ReadOnlyTag);
-  MassLabel(g, "LVeid", "Veid", "Weighed", 355, y, 40);
-  EKgVegd = MassEdit(g, "EKgVegd", 400, y, 70, eReal);
+  MassLabel(g, "LVeid", "Veid", "Weighed", 355, y, 58);
+  EKgVegd = MassEdit(g, "EKgVegd", 418, y, 70, eReal);
   y += 26;
   MassLabel(g, "LInn", "Inn på lager", "Into store", 8, y);
   DDateInn = MassDate(g, "DDateInn", 110, y);
