@@ -298,8 +298,14 @@ void TLeveringSplitt::BtnConvertClick() {
 
 bool TLeveringSplitt::ConvertDelivery(std::int32_t Fp, const TSplitProducers& P,
                                       std::string& Made) {
+  // The source is locked while its copies are made, so that nobody changes
+  // it in between and it can be zeroed once they are saved.
   auto source = std::make_unique<TLeveringRecord>();
-  dBLevering->ReadRecordMode2(Fp, source.get());
+  if (!dBLevering->ReadAndCheckLock(Fp, source.get())) {
+    Made += LanString(CurrentLan, " (¦levering¦delivery¦levering¦¦ ") + IntText(source->LeveringNr) +
+            LanString(CurrentLan, " ¦er låst¦is locked¦er låst¦¦)");
+    return false;
+  }
   const auto* raw = reinterpret_cast<const std::uint8_t*>(source.get());
   std::vector<std::uint8_t> asRead(raw, raw + sizeof(TLeveringRecord));
 
@@ -311,8 +317,10 @@ bool TLeveringSplitt::ConvertDelivery(std::int32_t Fp, const TSplitProducers& P,
     auto copy = std::make_unique<TLeveringRecord>();
     SplitLeveringFor(*source, P[s], *copy);
     std::string line;
-    if (!dBLevering->SaveRecord(copy.get(), kViewLevNew, line, 3) || copy->Header.RecNo <= 0)
+    if (!dBLevering->SaveRecord(copy.get(), kViewLevNew, line, 3) || copy->Header.RecNo <= 0) {
+      dBLevering->UnlockRecord(source.get());
       return false;
+    }
     ViewLevNew->AddLine(line, copy->Header.RecNo);
     levMade_.push_back(copy->Header.RecNo);
     newLev[s] = {copy->Header.RecNo, copy->LeveringNr};
@@ -332,7 +340,11 @@ bool TLeveringSplitt::ConvertDelivery(std::int32_t Fp, const TSplitProducers& P,
     return true;
   for (std::int32_t r = 0; r < list.Count(); ++r) {
     auto sort = std::make_unique<TSorteringRecord>();
-    sortings->ReadRecordMode2(list.GetFp(r), sort.get());
+    if (!sortings->ReadAndCheckLock(list.GetFp(r), sort.get())) {
+      Made += LanString(CurrentLan, " (¦sortering¦sorting¦sortering¦¦ ") + IntText(list.GetFp(r)) +
+              LanString(CurrentLan, " ¦er låst¦is locked¦er låst¦¦)");
+      return false;
+    }
     const auto* sraw = reinterpret_cast<const std::uint8_t*>(sort.get());
     std::vector<std::uint8_t> sortAsRead(sraw, sraw + sizeof(TSorteringRecord));
     for (int s = 0; s < 4; ++s) {
@@ -340,8 +352,10 @@ bool TLeveringSplitt::ConvertDelivery(std::int32_t Fp, const TSplitProducers& P,
       auto copy = std::make_unique<TSorteringRecord>();
       SplitSorteringFor(*sort, P[s], newLev[s].first, newLev[s].second, *copy);
       std::string line;
-      if (!sortings->SaveRecord(copy.get(), kViewSortNew, line, 3) || copy->Header.RecNo <= 0)
+      if (!sortings->SaveRecord(copy.get(), kViewSortNew, line, 3) || copy->Header.RecNo <= 0) {
+        sortings->UnlockRecord(sort.get());
         return false;
+      }
       ViewSortNew->AddLine(line, copy->Header.RecNo);
       sortMade_.push_back(copy->Header.RecNo);
       Made += LanString(CurrentLan, " ¦sortering¦sorting¦sortering¦¦ ") +

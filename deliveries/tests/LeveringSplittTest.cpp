@@ -21,6 +21,8 @@
 #include "deliveries/split/LeveringSplitt.h"
 #include "deliveries/split/LeveringSplittCalc.h"
 #include "foundation/lib/UiBridge.h"
+#include "foundation/net/MySockets.h"
+#include "foundation/net/dBLink.h"
 #include "members/MyMedlem.h"
 #include "members/records/MedlemRecord.h"
 #include "pallets/records/PalleItemRecord.h"
@@ -248,6 +250,44 @@ TEST_F(LeveringSplittForms, SixtyFortySplitsDeliveryAndSortingAndZeroesTheSource
   f->BtnConvert->click();
   EXPECT_EQ(f->ViewLevNew->LineCount(), 2) << LastMessage();
   EXPECT_EQ(Lev(lev)->KgVegd, 0);
+}
+
+TEST_F(LeveringSplittForms, ASortingLockedElsewhereStopsTheConversionNamingWhatWasMade) {
+  const std::int32_t anna = Member(101, "Berg", "Anna");
+  const std::int32_t kari = Member(201, "Dal", "Kari");
+  const std::int32_t ola = Member(202, "Lie", "Ola");
+  const std::int32_t lev = Delivery(anna, 101, 4711);
+  const std::int32_t sort = Sorting(lev, 4711, 101, 900, 500, 200);
+  std::unique_ptr<TClientSocket> socket;
+  std::unique_ptr<TLink> other = SecondLink(socket);
+  ASSERT_NE(other, nullptr);
+  auto held = std::make_unique<TSorteringRecord>();
+  ASSERT_TRUE(other->ReadRecord(sortings_.TableNo, sort, 1, held.get(), sizeof *held));
+
+  TLeveringSplitt* f = OpenSplit({lev});
+  f->SetProducer(0, kari);
+  f->SetProducer(1, ola);
+  f->EPr[0]->setText("60");
+  f->EPr[1]->setText("40");
+  f->BtnConvert->click();
+  EXPECT_EQ(LastMessage(),
+            "Saving failed, the conversion stopped. Made: delivery 4711 (201) delivery 4711 (202) "
+            "(sorting " + std::to_string(sort) + " is locked)");
+  EXPECT_EQ(f->ViewLevNew->LineCount(), 2);
+  EXPECT_EQ(f->ViewSortNew->LineCount(), 0);
+  EXPECT_EQ(Sort(sort)->KgSortert, 900) << "a sorting not split keeps its kg";
+
+  // "Delete all" takes back what was made; with the lock gone a new
+  // conversion splits both.
+  ui_.Answers.push_back(mrYes);
+  f->BtnDelNewLev->click();
+  EXPECT_EQ(Lev(lev)->KgVegd, 1000);
+  other.reset();
+  socket.reset();
+  f->BtnConvert->click();
+  EXPECT_EQ(f->ViewLevNew->LineCount(), 2) << LastMessage();
+  EXPECT_EQ(f->ViewSortNew->LineCount(), 2);
+  EXPECT_EQ(Sort(sort)->KgSortert, 0);
 }
 
 TEST_F(LeveringSplittForms, SharesMustSumTo100AndStandOnChosenProducers) {
