@@ -7,12 +7,14 @@
 #include "pallets/waybill/FraktBrevEdit.h"
 #include "pallets/waybill/PrintFraktBrev.h"
 #include "products/ProductScreens.h"
+#include "pallets/split/PalleoversiktForEnLevering.h"
 #include "ui/forms/FormMakers.h"
 #include "ui/forms/FormRegistry.h"
 
 void RegisterPalletScreens() {
   SetEditFormMaker<TPalleEdit>(TdBPalle::EditFormMaker());
   RegisterWaybillFormScreens();
+  RegisterPalletSplitScreens();
   // The touch booking prints its pallet's product label straight to the
   // label printer.
   TouchBookingPrintPalletLabel().Set([](QWidget* Owner, const TPalleRecord& Pallet) {

@@ -77,6 +77,7 @@ void RegisterAllGroups() {
     RegisterWaybillFunctions();
     RegisterWaybillFormFunctions();
     RegisterWaybillPrintFunctions();
+    RegisterDeliverySplitFunctions();
   });
 }
 

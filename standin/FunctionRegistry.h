@@ -243,3 +243,4 @@ void RegisterPalletFunctions();        // pallets and pallet lines: numbers, loo
 void RegisterWaybillFunctions();       // waybills: numbers, finished state, recount after a pallet
 void RegisterWaybillFormFunctions();   // waybill form: lines of a waybill, where a pallet is, pallet line cells
 void RegisterWaybillPrintFunctions();  // the waybill's print lines, order overview and pallets of a line
+void RegisterDeliverySplitFunctions();  // delivery kg figures, sortings and pallets of a delivery

@@ -14,3 +14,10 @@ QWidget* OpenLeveringSplitt(QWidget* Owner, const std::vector<std::int32_t>& Lev
 
 // Opens the kg control of one delivery at the owner's place + 300/+150.
 QWidget* OpenLeveringKontrollerKg(QWidget* Owner, std::int32_t LeveringFp);
+
+// The split, kg-control and mass-entry screens by name (called once from
+// the module's registration).
+void RegisterDeliverySplitScreens();
+// The forms of the split, the kg control and the mass entry for the layout
+// check.
+void RegisterDeliverySplitFormsForLayout();

@@ -71,6 +71,8 @@
 #include "deliveries/receipt/ReceiptScreens.h"
 #include "deliveries/scale/RampScreens.h"
 #include "deliveries/crates/KasseForms.h"
+#include "deliveries/split/DeliverySplitForms.h"
+#include "pallets/split/PalleoversiktForEnLevering.h"
 #include "fields/TeigForms.h"
 #include "fields/FeltEdit.h"
 #include "orders/OrderScreens.h"
@@ -137,6 +139,8 @@ void RegisterUiForms() {
   RegisterCheckWeighingFormsForLayout();
   RegisterPalletFormsForLayout();
   RegisterCodeForms2ForLayout();
+  RegisterDeliverySplitFormsForLayout();
+  RegisterPalletSplitFormsForLayout();
 }
 
 // ---------------------------------------------------------------------------
