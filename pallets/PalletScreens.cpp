@@ -4,6 +4,7 @@
 #include "pallets/MyPalle.h"
 #include "pallets/edit/PalleEdit.h"
 #include "pallets/labels/PalleLapp.h"
+#include "pallets/store/PalleOversikt.h"
 #include "products/ProductScreens.h"
 #include "ui/forms/FormMakers.h"
 #include "ui/forms/FormRegistry.h"
@@ -15,10 +16,12 @@ void RegisterPalletScreens() {
   TouchBookingPrintPalletLabel().Set([](QWidget* Owner, const TPalleRecord& Pallet) {
     if (dBPalle) PrintPalletLabel(*dBPalle, Owner, Pallet, std::string(), PalletLabelOutputForTouch());
   });
+  RegisterPalletStoreScreens();
 }
 
 void RegisterPalletFormsForLayout() {
   RegisterLeveringSelectLeveringForLayout();
+  RegisterPalletStoreFormsForLayout();
   RegisterForm(
       "TPalleEdit",
       [](QWidget* Owner) -> QWidget* {
