@@ -43,7 +43,7 @@ constexpr int kFormWidth = 800;
 std::string LoadingLan(const char* Text) { return LanText(Text); }
 
 void LoadingError(const std::string& Text) {
-  UiBridge().MessageDlg(Text, TMsgDlgType::Error, mbOK);
+  UiBridge().MessageDlg(LanText(Text), TMsgDlgType::Error, mbOK);
 }
 
 QLabel* LoadingLabel(QWidget* Parent, const char* Nb, const char* En, const char* Nn, int X, int Y,
@@ -274,10 +274,11 @@ TFraktBrevAddPallet::TFraktBrevAddPallet(QWidget* Owner, const TFraktBrevAddPall
   ELevAnmerk->SetStr(args_.LevAnmerk);
   if (std::fabs(args_.TransportTemp) > 0.0001) ETransportTemp->SetFloat(args_.TransportTemp);
   if (args_.ReadOnly) {
-    BtnRemove->setEnabled(false);
-    BtnSelect->setEnabled(false);
-    BtnAddPallet->setEnabled(false);
-    BtnAddKasse->setEnabled(false);
+    // Kept off whatever the user's level (level -2: not enabled by level).
+    for (TMyBitBtn* b : {BtnRemove, BtnSelect, BtnAddPallet, BtnAddKasse}) {
+      b->SetUserLevel(-2);
+      b->setEnabled(false);
+    }
   }
   FillList();
 
@@ -444,13 +445,24 @@ void TFraktBrevAddPallet::AddPallet(std::int32_t PalleFp) {
     p->TempUtTid = NowDateTime();
   }
   const std::string user = TrimText(CurrentUser.Code.get());
-  if (!dBPalleItem->PalletLinesLinked(PalleFp)) {
-    // A plain pallet: every line goes on this waybill line.
+  // A pallet whose lines are partly on waybill lines already, or that
+  // carries more than one item, is split line by line; any other goes on
+  // this line whole.
+  const std::vector<std::int32_t> lineFps = PalletLineFps(PalleFp);
+  std::vector<std::int32_t> itemsOnPallet;
+  for (std::int32_t fp : lineFps) {
+    TPalleItemRecord l{};
+    if (dBPalleItem->ReadRecordMode2(fp, &l) &&
+        std::find(itemsOnPallet.begin(), itemsOnPallet.end(), l.VareFp) == itemsOnPallet.end())
+      itemsOnPallet.push_back(l.VareFp);
+  }
+  const bool mixed = dBPalleItem->PalletLinesLinked(PalleFp) || itemsOnPallet.size() > 1;
+  if (!mixed) {
     p->DatoSendt = args_.Dato;
     p->SendtAv.set(user);
     std::int32_t sum = 0, vareFp = 0;
     bool first = true;
-    for (std::int32_t fp : PalletLineFps(PalleFp)) {
+    for (std::int32_t fp : lineFps) {
       TPalleItemRecord l{};
       if (!dBPalleItem->ReadAndCheckLock(fp, &l)) continue;
       l.FraktBrevItemFp = lineFp;
@@ -459,6 +471,7 @@ void TFraktBrevAddPallet::AddPallet(std::int32_t PalleFp) {
       first = false;
       if (dBPalleItem->WriteRecord(&l)) sum += l.Antall;
     }
+    // The boxes leave the stock.
     if (sum > 0 && vareFp > 0 && dBVare) {
       dBVare->ChangeStock(vareFp, -sum);
       if (ETransportTemp->GetFloat() < 0.001) {
