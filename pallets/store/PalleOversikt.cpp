@@ -713,6 +713,8 @@ TPalleCombine::TPalleCombine(QWidget* Owner, TPalleOversikt* Overview)
   Panel1->setGeometry(8, 8, 716, 252);
   BtnCancel->setGeometry(8, 268, 75, 25);
   BtnOK->setGeometry(88, 268, 75, 25);
+  // Enabled by the selection only, not by the user's level.
+  BtnOK->SetUserLevel(-2);
   BtnOK->setEnabled(false);
   View1->OwnerSelChanged = [this](TView*) { BtnOK->setEnabled(View1->SelectedCount() == 1); };
   resize(732, 302);
