@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@
 #include "pallets/MyPalleItem.h"
 #include "pallets/thermo/ETI_BlueTooth.h"
 #include "pallets/thermo/EtiFrames.h"
+#include "pallets/store/PalleOversikt.h"
 #include "pallets/waybill/FraktBrevAddPallet.h"
 #include "pallets/waybill/WaybillLoading.h"
 #include "products/MyVare.h"
@@ -434,6 +436,43 @@ TEST_F(FraktBrevAddPalletForm, ASentWaybillOpensReadOnlyAndALineWithoutNumberIsR
   TFraktBrevAddPalletArgs args;
   EXPECT_EQ(OpenFraktBrevAddPallet(nullptr, args, nullptr), nullptr);
   EXPECT_EQ(LastMessage(), "FraktbrevItemfp = 0");
+}
+
+TEST_F(FraktBrevAddPalletForm, SelectedPalletsComeFromTheStoreChooserOfTheLinesItem) {
+  const std::int32_t a = Pallet(501, kOwnPrefix), b = Pallet(502, kOwnPrefix);
+  const std::int32_t pear = Pallet(503, kOwnPrefix), gone = Pallet(504, kOwnPrefix, waybill_);
+  PalletLine(a, apples_, 40);
+  PalletLine(b, apples_, 20);
+  PalletLine(pear, pears_, 10);
+  PalletLine(gone, apples_, 10);
+  {
+    auto p = std::make_unique<TPalleRecord>();
+    ASSERT_TRUE(palle_.ReadAndCheckLock(gone, p.get()));
+    p->DatoSendt = NowDateTime();
+    ASSERT_TRUE(palle_.WriteRecord(p.get()));
+  }
+  TFraktBrevAddPallet* form = Open();
+  ASSERT_NE(form, nullptr);
+  std::set<std::int32_t> offered, withOthers;
+  testsupport::WhenModal<TPalleOversikt>([&](TPalleOversikt* chooser) {
+    EXPECT_FALSE(chooser->BtnVelg->isHidden());
+    EXPECT_FALSE(chooser->BtnSlaaSammen->isHidden());
+    for (std::int32_t i = 0; i < chooser->View->LineCount(); ++i)
+      offered.insert(chooser->View->LineFp(i));
+    chooser->CVisPallerMedAndreVarenummer->click();
+    for (std::int32_t i = 0; i < chooser->View->LineCount(); ++i)
+      withOthers.insert(chooser->View->LineFp(i));
+    chooser->CVisPallerMedAndreVarenummer->click();
+    chooser->View->UnselectAll();
+    for (std::int32_t i = 0; i < chooser->View->LineCount(); ++i) chooser->View->AddToSelection(i);
+    chooser->BtnVelg->click();
+  });
+  form->BtnSelect->click();
+  Settle();
+  EXPECT_EQ(offered, (std::set<std::int32_t>{a, b})) << "in store, of the line's item";
+  EXPECT_EQ(withOthers, (std::set<std::int32_t>{a, b, pear}));
+  EXPECT_EQ(form->View1->LineCount(), 2);
+  EXPECT_EQ(Stock(apples_), 500 - 60);
 }
 
 }  // namespace
