@@ -65,6 +65,11 @@ std::string NoteWithOld(const std::string& Head, const std::string& Old) {
 
 }  // namespace
 
+THookSlot<bool()>& PalletStoreSpecialUser() {
+  static THookSlot<bool()> slot("PalletStoreSpecialUser", [] { return false; });
+  return slot;
+}
+
 bool PalletNumberOfText(const std::string& Text, std::int32_t& Number, std::int32_t& Prefix) {
   Number = 0;
   Prefix = 0;
@@ -347,6 +352,12 @@ void TPalleOversikt::FormMessage(TViewButtonMsg& Msg) {
                       this, [this] { SetDateOutMissing(); });
       menu->addAction(QString::fromStdString(LanText("¦Set palletype¦Set pallet type¦Sett palletype")),
                       this, [this] { SetPalletType(); });
+      if (PalletStoreSpecialUser()()) {
+        menu->addAction(QString::fromStdString(LanText("¦Eksporter data¦Eksport data¦Eksporter data")),
+                        this, [this] { ExportSelected(); });
+        menu->addAction(QString::fromStdString(LanText("¦Fjern fraktbrev¦Remove consignment¦EFjern fraktbrev")),
+                        this, [this] { RemoveWaybillDetails(); });
+      }
       menu->popup(BtnDiverse ? BtnDiverse->mapToGlobal(QPoint(0, BtnDiverse->height()))
                              : QCursor::pos());
       break;
@@ -522,6 +533,34 @@ void TPalleOversikt::SetPalletType() {
     auto p = std::make_unique<TPalleRecord>();
     if (!dBPalle->ReadAndCheckLock(fp, p.get())) continue;
     p->PalleType = type;
+    SavePallet(*p, row);
+  }
+}
+
+void TPalleOversikt::ExportSelected() {
+  if (!dBPalle || !View->RequireSelection(windowTitle().toStdString())) return;
+  std::int32_t pallets = 0, lines = 0;
+  std::string file;
+  const bool written = dBPalle->ExportPalletsXml(SelectedFps(), pallets, file, lines);
+  StoreMessage(LanText("¦Eksportert¦Exported¦¦") + "\r\n" + std::to_string(pallets) +
+                   LanText(" ¦Paller¦Pallets¦¦") + "\r\n" + std::to_string(lines) +
+                   LanText(" ¦Palledeler¦Pallet items¦¦"),
+               TMsgDlgType::Information);
+  // The file's folder in the desktop's file manager.
+  if (written && pallets > 0) ShowInExplorer(file);
+}
+
+void TPalleOversikt::RemoveWaybillDetails() {
+  if (!dBPalle || !View->RequireSelection(windowTitle().toStdString())) return;
+  if (UiBridge().MessageDlg("Remove fraktbrev details " + std::to_string(View->SelectedCount()),
+                            TMsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
+    return;
+  std::int32_t row = -1, fp = 0;
+  while (View->NextSelectedFp(row, fp)) {
+    auto p = std::make_unique<TPalleRecord>();
+    if (!dBPalle->ReadAndCheckLock(fp, p.get())) continue;
+    p->FraktBrevFp = 0;
+    p->DatoSendt = 0;
     SavePallet(*p, row);
   }
 }

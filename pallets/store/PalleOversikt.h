@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/lib/HookSlot.h"
 #include "ui/forms/UMyLanForm.h"
 #include "ui/forms/udBForm.h"
 
@@ -88,6 +89,9 @@ class TPalleOversikt : public TdBForm {
   void Combine();
   void SetDateOutMissing();
   void SetPalletType();
+  // The special user's tools of "Diverse".
+  void ExportSelected();
+  void RemoveWaybillDetails();
   void OtherItemsToggled();
   // One scanned text (trailing control characters removed).
   void ScanText(const std::string& Text);
@@ -188,6 +192,11 @@ class TPalleFinnPalle : public TMyOverlappedForm {
 // pallet: trimmed; 18 characters get "00" in front; an SSCC gives both,
 // any other whole number the number with prefix 0. False for anything else.
 bool PalletNumberOfText(const std::string& Text, std::int32_t& Number, std::int32_t& Prefix);
+
+// Whether the logged-in user is the installation's special support user,
+// who gets the export and "Fjern fraktbrev" in the overview's "Diverse".
+// Set by the main window; false until then.
+THookSlot<bool()>& PalletStoreSpecialUser();
 
 // Registers "TPalleOversikt" and "TPalleFinnPalle" as screens.
 void RegisterPalletStoreScreens();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMenu>
 #include <QPlainTextEdit>
 
 #include <algorithm>
@@ -341,6 +342,39 @@ TEST_F(PalleOversiktForm, FindingAPalletByAnEighteenDigitSscc) {
   find->close();
   Settle();
   EXPECT_FALSE(dBPalle->OnBarcode);
+}
+
+TEST_F(PalleOversiktForm, OnlyTheSpecialUserGetsTheExportAndRemovingWaybillDetails) {
+  const std::int32_t a = Pallet(61, 10);
+  {
+    auto p = std::make_unique<TPalleRecord>();
+    ASSERT_TRUE(palle_.ReadAndCheckLock(a, p.get()));
+    p->FraktBrevFp = 4242;
+    ASSERT_TRUE(palle_.WriteRecord(p.get()));
+  }
+  TPalleOversikt* form = OpenMenuScreen("L", {});
+  ASSERT_NE(form, nullptr);
+  auto menuEntries = [&] {
+    TViewButtonMsg msg;
+    msg.Msg = 2007;
+    form->FormMessage(msg);
+    Settle();
+    QMenu* menu = form->findChild<QMenu*>("DiverseMenu");
+    const int n = menu ? static_cast<int>(menu->actions().size()) : -1;
+    if (menu) menu->close();
+    Settle();
+    return n;
+  };
+  EXPECT_EQ(menuEntries(), 2);
+  PalletStoreSpecialUser().Set([] { return true; });
+  EXPECT_EQ(menuEntries(), 4);
+
+  Select(form, {a});
+  ui_.Answers.push_back(mrYes);
+  form->RemoveWaybillDetails();
+  EXPECT_NE(LastMessage().find("Remove fraktbrev details 1"), std::string::npos);
+  EXPECT_EQ(Stored_(a).FraktBrevFp, 0);
+  PalletStoreSpecialUser().Reset();
 }
 
 }  // namespace
