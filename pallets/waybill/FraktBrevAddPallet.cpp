@@ -221,9 +221,9 @@ TFraktBrevAddPallet::TFraktBrevAddPallet(QWidget* Owner, const TFraktBrevAddPall
   BtnShowPallet->setGeometry(320, 456, 100, 25);
   CSkannKasser = NamedCheck(this, "CSkannKasser", "Skanne kasser inn som paller",
                             "Scan boxes and make palllets", "Skanne kassar inn som pallar");
-  CSkannKasser->setGeometry(430, 458, 250, 21);
+  CSkannKasser->setGeometry(512, 458, 270, 21);
   BtnClose = NamedButton(this, "BtnClose", "Lukk", "Close", "Lukk");
-  BtnClose->setGeometry(712, 456, 80, 25);
+  BtnClose->setGeometry(424, 456, 80, 25);
 
   // The crate group (hidden at first), right of the rest.
   GAddKasse = new QGroupBox(this);
