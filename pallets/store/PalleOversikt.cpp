@@ -1,6 +1,7 @@
 #include "pallets/store/PalleOversikt.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <memory>
 
 #include "foundation/entity/MyList.h"
+#include "foundation/entity/PackingHouses.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
@@ -32,6 +34,7 @@
 #include "ui/forms/Myedits.h"
 #include "ui/forms/NamedControls.h"
 #include "ui/forms/ScreenRegistry.h"
+#include "ui/forms/VelgPakkeri.h"
 #include "ui/grid/MyView.h"
 
 namespace {
@@ -44,6 +47,7 @@ constexpr int kMsgWaybill = 2005;
 constexpr int kMsgCombine = 2006;
 constexpr int kMsgVarious = 2007;
 constexpr int kMsgSelect = 2008;
+constexpr int kMsgPakkeri = 2009;
 constexpr std::size_t kNoteLength = 120;
 
 void StoreMessage(const std::string& Text, TMsgDlgType Type = TMsgDlgType::Error) {
@@ -64,6 +68,11 @@ std::string NoteWithOld(const std::string& Head, const std::string& Old) {
 }
 
 }  // namespace
+
+THookSlot<bool()>& PalletStorePakkeriMode() {
+  static THookSlot<bool()> slot("PalletStorePakkeriMode", [] { return false; });
+  return slot;
+}
 
 THookSlot<bool()>& PalletStoreSpecialUser() {
   static THookSlot<bool()> slot("PalletStoreSpecialUser", [] { return false; });
@@ -150,6 +159,21 @@ void TPalleOversikt::Build(std::int16_t ViewType, std::int16_t OversiktNr, std::
   FKUnderGruppe->SetFKCode("V2");
   FKUnderGruppe->setMinimumWidth(110);
   row->addWidget(FKUnderGruppe);
+  const bool pakkeriMode = PalletStorePakkeriMode()() && !ctx.ErPakkeri;
+  auto* pakkeriLabel = new TMyLabel("Pakkeri", "Packery", "Pakkeri", bar);
+  pakkeriLabel->SetLan(CurrentLan);
+  LPakkeri = pakkeriLabel;
+  LPakkeri->setObjectName("LPakkeri");
+  row->addWidget(LPakkeri);
+  ComboPakkeri = new QComboBox(bar);
+  ComboPakkeri->setObjectName("ComboPakkeri");
+  ComboPakkeri->setMinimumWidth(140);
+  for (const TPakkeri& h : PakkeriList()) ComboPakkeri->addItem(QString::fromStdString(h.Name));
+  ComboPakkeri->addItem(" ");
+  ComboPakkeri->setCurrentIndex(ComboPakkeri->count() - 1);
+  row->addWidget(ComboPakkeri);
+  LPakkeri->setVisible(pakkeriMode);
+  ComboPakkeri->setVisible(pakkeriMode);
   BtnOppdater = NamedButton(bar, "BtnOppdater", "Oppdater", "Refresh", "Oppdater");
   row->addWidget(BtnOppdater);
   CAutoOppdater = NamedCheck(bar, "CAutoOppdater", "Oppdater automatisk hvert minutt",
@@ -223,6 +247,7 @@ void TPalleOversikt::Build(std::int16_t ViewType, std::int16_t OversiktNr, std::
       ETemp->SetFloat(t);
   });
   connect(CScannPaller, &QCheckBox::clicked, this, [this] { ScanToggled(); });
+  connect(ComboPakkeri, QOverload<int>::of(&QComboBox::activated), this, [this] { PakkeriChosen(); });
   for (TFKLookup* fk : {FKSalgsOrg, FKHovedGruppe, FKUnderGruppe})
     fk->OnFKChanged = [this](TFKLookup*) { Refresh(); };
 
@@ -240,6 +265,11 @@ void TPalleOversikt::Build(std::int16_t ViewType, std::int16_t OversiktNr, std::
   BtnSlaaSammen = AddMsgButton("Slå sammen", "Combine", kMsgCombine, 90, 6);
   BtnDiverse = AddMsgButton("Diverse", "Various", kMsgVarious, 80, 6);
   BtnVelg = AddMsgButton("Velg", "Select", kMsgSelect, 80, 0);
+  BtnSetPakkeri = AddMsgButton("Set Pakkeri", "Set Packery", kMsgPakkeri, 90, 0);
+  if (BtnSetPakkeri) {
+    BtnSetPakkeri->setObjectName("BtnSetPakkeri");
+    BtnSetPakkeri->setVisible(pakkeriMode);
+  }
   for (TMyBitBtn* b : {BtnProduktetikett, BtnUtAvLager, BtnSpor, BtnDager, BtnVisFraktbrev,
                        BtnSlaaSammen, BtnDiverse, BtnVelg})
     if (b) b->setObjectName(QString("Btn%1").arg(b->Tag()));
@@ -362,6 +392,7 @@ void TPalleOversikt::FormMessage(TViewButtonMsg& Msg) {
                              : QCursor::pos());
       break;
     }
+    case kMsgPakkeri: SetPakkeri(); break;
     case kMsgSelect:
       if (View->SelectedCount() > 0) accept();
       break;
@@ -533,6 +564,34 @@ void TPalleOversikt::SetPalletType() {
     auto p = std::make_unique<TPalleRecord>();
     if (!dBPalle->ReadAndCheckLock(fp, p.get())) continue;
     p->PalleType = type;
+    SavePallet(*p, row);
+  }
+}
+
+void TPalleOversikt::PakkeriChosen() {
+  const int index = ComboPakkeri->currentIndex();
+  const std::string name = ComboPakkeri->currentText().toStdString();
+  if (index < 0 || TrimText(name).empty())
+    gln_ = 0;
+  else if (index == 0)
+    gln_ = OwnPakkeri().Gln;
+  else
+    gln_ = PakkeriGln(name);
+  Refresh();
+}
+
+void TPalleOversikt::SetPakkeri() {
+  if (!dBPalle || !View->RequireSelection(windowTitle().toStdString())) return;
+  TVelgPakkeri dialog(this, "", false);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const std::int64_t gln = dialog.GetGLN();
+  const std::string name = dialog.GetPakkeriName();
+  std::int32_t row = -1, fp = 0;
+  while (View->NextSelectedFp(row, fp)) {
+    auto p = std::make_unique<TPalleRecord>();
+    if (!dBPalle->ReadAndCheckLock(fp, p.get())) continue;
+    p->PakkeriGln = gln;
+    p->Pakkeri.set(name);
     SavePallet(*p, row);
   }
 }

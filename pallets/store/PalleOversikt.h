@@ -20,6 +20,7 @@
 
 class QGroupBox;
 class QLabel;
+class QComboBox;
 class QPlainTextEdit;
 class QTimer;
 class TFKLookup;
@@ -52,6 +53,9 @@ class TPalleOversikt : public TdBForm {
   TFKLookup* FKSalgsOrg;
   TFKLookup* FKHovedGruppe;
   TFKLookup* FKUnderGruppe;
+  QLabel* LPakkeri;
+  QComboBox* ComboPakkeri;  // the packing-house filter, last entry " " (all)
+  TMyBitBtn* BtnSetPakkeri;
   QGroupBox* GScan;
   TMyEdit* ESpor;
   TMyEdit* ETemp;
@@ -89,6 +93,10 @@ class TPalleOversikt : public TdBForm {
   void Combine();
   void SetDateOutMissing();
   void SetPalletType();
+  // The packing-house filter chosen; "Set Pakkeri" on the selected pallets.
+  void PakkeriChosen();
+  void SetPakkeri();
+  std::int64_t PakkeriFilterGln() const { return gln_; }
   // The special user's tools of "Diverse".
   void ExportSelected();
   void RemoveWaybillDetails();
@@ -197,6 +205,11 @@ bool PalletNumberOfText(const std::string& Text, std::int32_t& Number, std::int3
 // who gets the export and "Fjern fraktbrev" in the overview's "Diverse".
 // Set by the main window; false until then.
 THookSlot<bool()>& PalletStoreSpecialUser();
+
+// Whether the packing-house mode is on (the packing-house filter and "Set
+// Pakkeri" are shown to users who are not a packing house). Set by the main
+// window from the system settings; false until then.
+THookSlot<bool()>& PalletStorePakkeriMode();
 
 // Registers "TPalleOversikt" and "TPalleFinnPalle" as screens.
 void RegisterPalletStoreScreens();

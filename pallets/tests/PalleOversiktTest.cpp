@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QMenu>
 #include <QPlainTextEdit>
 
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/entity/PackingHouses.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyString.h"
@@ -27,6 +29,7 @@
 #include "pallets/PalletScreens.h"
 #include "pallets/store/PalleOversikt.h"
 #include "pallets/store/PalletStoreChooser.h"
+#include "ui/forms/VelgPakkeri.h"
 #include "products/MyVare.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/ModalDialogs.h"
@@ -375,6 +378,53 @@ TEST_F(PalleOversiktForm, OnlyTheSpecialUserGetsTheExportAndRemovingWaybillDetai
   EXPECT_NE(LastMessage().find("Remove fraktbrev details 1"), std::string::npos);
   EXPECT_EQ(Stored_(a).FraktBrevFp, 0);
   PalletStoreSpecialUser().Reset();
+}
+
+TEST_F(PalleOversiktForm, PackingHouseModeFiltersByPackingHouseAndSetsItOnPallets) {
+  const std::int32_t own = Pallet(71, 10), theirs = Pallet(72, 10);
+  const TPakkeriSource savedSource = PakkeriSource();
+  const TPakkeri savedOwn = OwnPakkeri();
+  OwnPakkeri() = TPakkeri{"Brimvalden", 7080000000011};
+  PakkeriSource().List = [] {
+    return std::vector<TPakkeri>{{"Brimvalden", 7080000000011}, {"Lia Pakkeri", 7080000000028}};
+  };
+  PakkeriSource().FindGLN = [](const std::string& Name, std::int64_t& Gln) {
+    Gln = Name == "Lia Pakkeri" ? 7080000000028 : 0;
+    return Gln != 0;
+  };
+  PalletStorePakkeriMode().Set([] { return true; });
+  TPalleOversikt* form = OpenMenuScreen("L", {});
+  ASSERT_NE(form, nullptr);
+  EXPECT_FALSE(form->ComboPakkeri->isHidden());
+  EXPECT_FALSE(form->BtnSetPakkeri->isHidden());
+  EXPECT_EQ(form->ComboPakkeri->currentText().toStdString(), " ") << "all, at first";
+
+  // "Set Pakkeri" on one pallet.
+  Select(form, {theirs});
+  testsupport::WhenModal<TVelgPakkeri>([](TVelgPakkeri* d) {
+    d->ComboPakkeri->setCurrentIndex(1);
+    d->BtnOK->click();
+  });
+  form->SetPakkeri();
+  Settle();
+  EXPECT_EQ(Stored_(theirs).PakkeriGln, 7080000000028);
+  EXPECT_EQ(Stored_(theirs).Pakkeri.get(), "Lia Pakkeri");
+
+  struct Case {
+    int Index;
+    std::int64_t Gln;
+    std::set<std::int32_t> Listed;
+  };
+  for (const Case& c : {Case{1, 7080000000028, {theirs}}, Case{2, 0, {own, theirs}}}) {
+    SCOPED_TRACE(c.Index);
+    form->ComboPakkeri->setCurrentIndex(c.Index);
+    form->PakkeriChosen();
+    EXPECT_EQ(form->PakkeriFilterGln(), c.Gln);
+    EXPECT_EQ(Listed(form), c.Listed);
+  }
+  PalletStorePakkeriMode().Reset();
+  PakkeriSource() = savedSource;
+  OwnPakkeri() = savedOwn;
 }
 
 }  // namespace
