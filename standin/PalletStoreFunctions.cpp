@@ -9,7 +9,8 @@
 //                    date made otherwise; L3 0: no limit),
 //                 I  deactivated pallets too, H  half-finished pallets too;
 //               in store (L) the pallet's date made lies within L2..L3
-//               when L3 is above 0. Columns: made, SSCC, pallet number,
+//               when L3 is above 0. Deleted pallets are never listed (the
+//               menu's record mask 2 asks for nothing more). Columns: made, SSCC, pallet number,
 //               item, packages, kg, track, position, temperature out,
 //               waybill number, note.
 //               2008 I1 list number, I2 waybill line (0: none), I3 pallet
@@ -226,11 +227,9 @@ bool BuildStoreList(TFunctionContext& c, const TListRequest& r, TBuiltList& List
   List.Columns = StoreColumns();
   const auto lines = LinesByPallet(c);
   TItemCache items(c);
-  const std::int32_t mask = (r.RecMask & 3) == 0 ? 1 : (r.RecMask & 3);
+  // A deleted pallet is in no store, whatever the record mask asks.
   c.ForEachRecord(table, [&](std::int32_t fp, std::string_view data) {
-    const bool active = IsActiveRecord(data);
-    if (!((active && (mask & 1)) || (!active && (mask & 2)))) return true;
-    if (!c.MayRead(table, fp, data)) return true;
+    if (!IsActiveRecord(data) || !c.MayRead(table, fp, data)) return true;
     const auto p = RecordAs<TPalleRecord>(data);
     if (p.Deaktivert == 1 && !f.Inactive) return true;
     if (p.Halvfabrikat == 1 && !f.HalfFinished) return true;

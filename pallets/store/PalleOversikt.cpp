@@ -100,7 +100,7 @@ bool PalletNumberOfText(const std::string& Text, std::int32_t& Number, std::int3
 
 TPalleOversikt::TPalleOversikt(QWidget* Owner, const TScreenArgs& Args)
     : TdBForm(Owner, Args.Table, TBareTag{}) {
-  Build(Args.ViewType, Args.ViewNo, Args.P2, Args.P3, Args.P4, Args.Text);
+  Build(Args.ViewType, Args.ViewNo, Args.P1, Args.P2, Args.P3, Args.P4, Args.Text);
   CVisInaktive->setVisible(Args.Has("ShowInactive"));
   BtnSlaaSammen->setVisible(Args.Has("ShowCombineButton") || Args.Has("Chooser"));
   BtnVisFraktbrev->setVisible(!Args.Has("HideWaybillButton"));
@@ -111,14 +111,16 @@ TPalleOversikt::TPalleOversikt(QWidget* Owner, TdbView* Table, std::int16_t View
                                std::int16_t OversiktNr, std::int32_t L1, std::int32_t L2,
                                std::int32_t L3, const std::string& Filter)
     : TdBForm(Owner, Table, TBareTag{}) {
-  Build(ViewType, OversiktNr, L1, L2, L3, Filter);
+  Build(ViewType, OversiktNr, 1, L1, L2, L3, Filter);
 }
 
-void TPalleOversikt::Build(std::int16_t ViewType, std::int16_t OversiktNr, std::int32_t L1,
-                           std::int32_t L2, std::int32_t L3, const std::string& Filter) {
+void TPalleOversikt::Build(std::int16_t ViewType, std::int16_t OversiktNr, std::uint32_t RecMask,
+                           std::int32_t L1, std::int32_t L2, std::int32_t L3,
+                           const std::string& Filter) {
   SetFormName("PalleOversikt");
   viewType_ = ViewType > 0 ? ViewType : 1002;
   viewNo_ = OversiktNr > 0 ? OversiktNr : 1005;
+  recMask_ = RecMask > 0 ? RecMask : 1;
   l1_ = L1;
   l2_ = L2;
   l3_ = L3;
@@ -251,7 +253,7 @@ void TPalleOversikt::Build(std::int16_t ViewType, std::int16_t OversiktNr, std::
   for (TFKLookup* fk : {FKSalgsOrg, FKHovedGruppe, FKUnderGruppe})
     fk->OnFKChanged = [this](TFKLookup*) { Refresh(); };
 
-  InitOverview(viewType_, viewNo_, 1, l1_, l2_, l3_, ListFilter(), 0);
+  InitOverview(viewType_, viewNo_, recMask_, l1_, l2_, l3_, ListFilter(), 0);
   View->PrintLayouts = "FWE";
   HideText = true;
   HideDocuments = true;
@@ -323,7 +325,7 @@ std::string TPalleOversikt::ListFilter() const {
 
 void TPalleOversikt::Refresh() {
   if (building_) return;
-  Create2(viewType_, viewNo_, 1, l1_, l2_, l3_, ListFilter());
+  Create2(viewType_, viewNo_, recMask_, l1_, l2_, l3_, ListFilter());
   View->SortByColumn(2, false);
   ListChanged();
   if (dBPalle && View->LineCount() > 0) {

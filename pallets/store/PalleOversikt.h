@@ -115,8 +115,8 @@ class TPalleOversikt : public TdBForm {
   void closeEvent(QCloseEvent* Event) override;
 
  private:
-  void Build(std::int16_t ViewType, std::int16_t OversiktNr, std::int32_t L1, std::int32_t L2,
-             std::int32_t L3, const std::string& Filter);
+  void Build(std::int16_t ViewType, std::int16_t OversiktNr, std::uint32_t RecMask,
+             std::int32_t L1, std::int32_t L2, std::int32_t L3, const std::string& Filter);
   void DebugLine(const std::string& Text);
   void ReleaseScanner();
   bool LineText(std::int32_t Fp, std::string& Text);
@@ -126,6 +126,7 @@ class TPalleOversikt : public TdBForm {
   std::int64_t gln_ = 0;
   std::int16_t viewType_ = 0;
   std::int16_t viewNo_ = 0;
+  std::uint32_t recMask_ = 1;
   std::int32_t l1_ = 0, l2_ = 0, l3_ = 0;
   bool building_ = true;
   bool scannerHeld_ = false;

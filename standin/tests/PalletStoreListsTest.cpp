@@ -142,6 +142,7 @@ TEST_F(PalletStoreLists, TheFilterLettersAndTheItemNumberChooseThePallets) {
     SCOPED_TRACE(c.Filter);
     EXPECT_EQ(StoreList(c.Filter), c.Expected);
     EXPECT_EQ(StoreList(c.Filter, 1005), c.Expected) << "the chooser's list filters alike";
+    EXPECT_EQ(StoreList(c.Filter, 1002, 2), c.Expected) << "the menu's record mask 2 alike";
   }
   // Column 2 holds the pallet number, column 4 the packages.
   const TListReply list = List(*admin, pallets, 1002, 1005, "L,VareNr=123||||0|");
