@@ -6,6 +6,7 @@
 #include "pallets/labels/PalleLapp.h"
 #include "pallets/waybill/FraktBrevEdit.h"
 #include "pallets/waybill/PrintFraktBrev.h"
+#include "pallets/store/PalleOversikt.h"
 #include "products/ProductScreens.h"
 #include "pallets/split/PalleoversiktForEnLevering.h"
 #include "ui/forms/FormMakers.h"
@@ -20,12 +21,14 @@ void RegisterPalletScreens() {
   TouchBookingPrintPalletLabel().Set([](QWidget* Owner, const TPalleRecord& Pallet) {
     if (dBPalle) PrintPalletLabel(*dBPalle, Owner, Pallet, std::string(), PalletLabelOutputForTouch());
   });
+  RegisterPalletStoreScreens();
 }
 
 void RegisterPalletFormsForLayout() {
   RegisterLeveringSelectLeveringForLayout();
   RegisterWaybillFormsForLayout();
   RegisterPrintFraktBrevForLayout();
+  RegisterPalletStoreFormsForLayout();
   RegisterForm(
       "TPalleEdit",
       [](QWidget* Owner) -> QWidget* {

@@ -78,6 +78,7 @@ void RegisterAllGroups() {
     RegisterWaybillFormFunctions();
     RegisterWaybillPrintFunctions();
     RegisterDeliverySplitFunctions();
+    RegisterPalletStoreFunctions();
   });
 }
 

@@ -244,3 +244,4 @@ void RegisterWaybillFunctions();       // waybills: numbers, finished state, rec
 void RegisterWaybillFormFunctions();   // waybill form: lines of a waybill, where a pallet is, pallet line cells
 void RegisterWaybillPrintFunctions();  // the waybill's print lines, order overview and pallets of a line
 void RegisterDeliverySplitFunctions();  // delivery kg figures, sortings and pallets of a delivery
+void RegisterPalletStoreFunctions();   // pallets in store: the store lists, a waybill line's pallets, a pallet's line text

@@ -50,6 +50,7 @@
 #include "products/records/VareRecord.h"
 #include "shell/records/SystemConfigRecord.h"
 #include "standin/FunctionRegistry.h"
+#include "standin/PalletStoreLists.h"
 #include "standin/Passwords.h"
 #include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"
@@ -479,6 +480,7 @@ TViewField Column(char Type, int Width, const char* Title) {
 // The printable columns of a pallet's lines: item, packages, kg, delivery,
 // grower, batch and packing day.
 bool PrintColumns(TFunctionContext& c, const TListRequest& r, TBuiltList& List) {
+  if (BuildPalletsOfWaybillLine(c, r, List)) return true;
   if (r.ViewNo != PalleItemView::PrintColumns && r.ViewNo != 0) return false;
   List.Columns = {Column('A', 30, "¦Vare¦Item¦Vare¦¦"), Column('J', 8, "¦Antall¦Count¦Tal¦¦"),
                   Column('J', 10, "Kg"), Column('J', 8, "¦Lev.nr¦Del.no¦Lev.nr¦¦"),

@@ -277,7 +277,7 @@ TEST_F(MenuMapServer, SampleRowsCarryTheirViewValues) {
       {"MenuUnderpakkeriOmsetning", "TUnderpakkeriOmsetningView", "Medlem", 1024, 1, 1001, 0,
        Day(2026, 1, 1), Day(2026, 12, 31), "", "", 0, 0},
       {"MenuPalleOversikt", "TPalleOversikt", "Palle", 1002, 1005, 2, 0, today - 721, today + 100,
-       "LE", "Oversikt paller på lager", -1, -1},  // its place reaches the screen's edge
+       "HLE||||0|", "Oversikt paller på lager", -1, -1},  // its place reaches the screen's edge
       {"BtnMottattFruktLager", "TLeveringOversikt", "Levering", 1002, 1021, 1, 0,
        Day(2026, 1, 1), Day(2026, 12, 31), "", "Innmeldt eller mottatt på lager", 60, 60},
       {"MenuHentingPrisgrupper", "TPrisGruppeOversikt", "PrisGruppe", 1002, 1, 1, 0, 0, 0, "", "",

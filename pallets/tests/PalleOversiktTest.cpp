@@ -1,0 +1,430 @@
+// The pallets-in-store overview against a real StandInServer: opened as the
+// menu's screen with its options, its filter boxes, scans of SSCCs updating
+// track and temperature, the three booking-out choices (the one to null
+// takes the pallet off its waybill line), combining pallets (and refusing
+// pallets on a waybill), and finding a pallet by an 18-digit SSCC.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QMenu>
+#include <QPlainTextEdit>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "foundation/entity/PackingHouses.h"
+#include "foundation/lib/Clock.h"
+#include "foundation/lib/MyHeader.h"
+#include "foundation/lib/MyString.h"
+#include "foundation/lib/MyTime.h"
+#include "foundation/lib/Sscc.h"
+#include "pallets/MyFraktBrev.h"
+#include "pallets/MyPalle.h"
+#include "pallets/MyPalleItem.h"
+#include "pallets/PalletScreens.h"
+#include "pallets/store/PalleOversikt.h"
+#include "pallets/store/PalletStoreChooser.h"
+#include "ui/forms/VelgPakkeri.h"
+#include "products/MyVare.h"
+#include "testsupport/AdminSession.h"
+#include "testsupport/ModalDialogs.h"
+#include "testsupport/Widgets.h"
+#include "ui/forms/Myedits.h"
+#include "ui/forms/ScreenRegistry.h"
+#include "ui/grid/MyView.h"
+
+namespace {
+
+using testsupport::Settle;
+
+constexpr std::int32_t kPrefix = 7080001;
+
+class PalleOversiktForm : public testsupport::AdminSession {
+ protected:
+  void AddTables() override {
+    UseTable(dBVare, vare_);
+    UseTable(dBPalle, palle_);
+    UseTable(dBPalleItem, items_);
+    UseTable(dBFraktBrev, fraktbrev_);
+    UseTable(dBFraktbrevItem, linjer_);
+  }
+  void AfterBind() override {
+    savedContext_ = TdBPalle::Settings();
+    TdBPalle::Settings().Gs1Prefix = kPrefix;
+    RegisterPalletScreens();
+    auto v = std::make_unique<TVareRecord>();
+    vare_.InitRecord(v.get());
+    v->Navn.set("Aroma");
+    v->VareNr.set("123");
+    EXPECT_TRUE(vare_.WriteRecord(v.get()));
+    apples_ = v->Header.RecNo;
+  }
+  void BeforeClose() override {
+    testsupport::CloseClientForms();
+    TdBPalle::Settings() = savedContext_;
+  }
+
+  std::int32_t Pallet(std::int32_t Nr, std::int32_t Boxes, std::uint8_t Inactive = 0,
+                      std::uint8_t Half = 0, const std::string& Note = "") {
+    auto p = std::make_unique<TPalleRecord>();
+    palle_.InitRecord(p.get());
+    p->PalleNr = Nr;
+    p->Gs1Prefix = kPrefix;
+    p->DatoLaget = NowDateTime() - 2;
+    p->DatoSendt = 0;
+    p->Deaktivert = Inactive;
+    p->Halvfabrikat = Half;
+    p->Spor.set("T1");
+    p->Merknad.set(Note);
+    EXPECT_TRUE(palle_.WriteRecord(p.get()));
+    if (Boxes > 0) Line(p->Header.RecNo, Boxes);
+    return p->Header.RecNo;
+  }
+  std::int32_t Line(std::int32_t PalleFp, std::int32_t Boxes, std::int32_t WaybillLine = 0) {
+    TPalleItemRecord l{};
+    items_.InitRecord(&l);
+    l.PalleFp = PalleFp;
+    l.VareFp = apples_;
+    l.Antall = Boxes;
+    l.VareNavn.set("Aroma");
+    l.FraktBrevItemFp = WaybillLine;
+    EXPECT_TRUE(items_.WriteRecord(&l));
+    return l.Header.RecNo;
+  }
+  TPalleRecord Stored_(std::int32_t Fp) { return Stored<TPalleRecord>(palle_, Fp); }
+
+  TPalleOversikt* OpenMenuScreen(const std::string& Filter, std::vector<std::string> Options) {
+    TScreenArgs a;
+    a.Table = &palle_;
+    a.ViewType = 1002;
+    a.ViewNo = 1005;
+    a.P1 = 2;
+    const auto today = static_cast<std::int32_t>(DayNumberToday());
+    a.P3 = today - 721;
+    a.P4 = today + 100;
+    a.Text = Filter;
+    a.Caption = "¦Oversikt paller på lager¦View pallets in store¦Oversikt pallar på lager";
+    a.Options = std::move(Options);
+    auto* form = dynamic_cast<TPalleOversikt*>(OpenScreen("TPalleOversikt", nullptr, a));
+    EXPECT_NE(form, nullptr) << "the screen is the store overview";
+    Settle();
+    return form;
+  }
+
+  static std::set<std::int32_t> Listed(TPalleOversikt* Form) {
+    std::set<std::int32_t> out;
+    for (std::int32_t i = 0; i < Form->View->LineCount(); ++i) out.insert(Form->View->LineFp(i));
+    return out;
+  }
+  static void Select(TPalleOversikt* Form, std::initializer_list<std::int32_t> Fps) {
+    Form->View->UnselectAll();
+    for (std::int32_t fp : Fps) {
+      std::int32_t row = -1;
+      ASSERT_TRUE(Form->View->FindFp(fp, row)) << fp;
+      Form->View->AddToSelection(row);
+    }
+  }
+
+  TPalletContext savedContext_;
+  TdBVare vare_{nullptr};
+  TdBPalle palle_{nullptr};
+  TdBPalleItem items_{nullptr};
+  TdBFraktBrev fraktbrev_{nullptr};
+  TdBFraktbrevItem linjer_{nullptr};
+  std::int32_t apples_ = 0;
+};
+
+TEST_F(PalleOversiktForm, TheMenuScreenHonoursItsOptionsAndFiltersBoxes) {
+  const std::int32_t a = Pallet(11, 40), b = Pallet(12, 20), empty = Pallet(13, 0);
+  const std::int32_t inactive = Pallet(14, 10, 1), half = Pallet(15, 10, 0, 1);
+  TPalleOversikt* form =
+      OpenMenuScreen("LE", {"ShowInactive", "ShowCombineButton", "HideWaybillButton"});
+  ASSERT_NE(form, nullptr);
+  EXPECT_FALSE(form->CVisInaktive->isHidden());
+  EXPECT_FALSE(form->BtnSlaaSammen->isHidden());
+  EXPECT_TRUE(form->BtnVisFraktbrev->isHidden());
+  EXPECT_TRUE(form->BtnVelg->isHidden());
+  EXPECT_EQ(form->windowTitle().toStdString(), "View pallets in store");
+
+  EXPECT_EQ(Listed(form), (std::set<std::int32_t>{a, b, half})) << "half-finished shown by default";
+  EXPECT_EQ(form->View->Cell(0, 2), "15") << "sorted by pallet number, highest first";
+  form->CVisInaktive->click();
+  EXPECT_EQ(Listed(form), (std::set<std::int32_t>{a, b, half, inactive}));
+  form->CVisHalvfabrikat->click();
+  EXPECT_EQ(Listed(form), (std::set<std::int32_t>{a, b, inactive}));
+  EXPECT_EQ(form->ListFilter(), "ILE||||0|");
+  EXPECT_EQ(Listed(form).count(empty), 0u);
+
+  // The command word's row: "L", the inactive box hidden, the waybill button too.
+  TPalleOversikt* plain = OpenMenuScreen("L", {"HideWaybillButton", "ShowCombineButton"});
+  ASSERT_NE(plain, nullptr);
+  EXPECT_TRUE(plain->CVisInaktive->isHidden());
+  EXPECT_EQ(Listed(plain), (std::set<std::int32_t>{a, b, empty, half}));
+}
+
+TEST_F(PalleOversiktForm, ScannedSsccsUpdateTrackAndTemperatureOfListedPallets) {
+  const std::int32_t a = Pallet(21, 40), b = Pallet(22, 40);
+  TPalleOversikt* form = OpenMenuScreen("L", {});
+  ASSERT_NE(form, nullptr);
+  form->CScannPaller->click();
+  ASSERT_TRUE(dBPalle->OnBarcode) << "scanning takes the pallet table's scan slot";
+  auto scan = [&](const std::string& Code) { dBPalle->OnBarcode(*dBPalle, 0, Code, ""); };
+
+  struct Case {
+    const char* Name;
+    std::string Code, Track, Temp;
+    bool Kontroll;
+    std::int32_t Fp;
+    const char* Expect;
+  };
+  const Case cases[] = {
+      {"track and control temperature", "00" + BuildSscc(kPrefix, 21) + "\r", "S4", "3", true, a,
+       "Pallet updated fp = "},
+      {"blank track keeps it, temperature out", "00" + BuildSscc(kPrefix, 22), "", "5", false, b,
+       "Pallet updated fp = "},
+      {"not a pallet of the list", "00" + BuildSscc(kPrefix, 99), "X", "", false, 0,
+       "Pallet not found = "},
+      {"no SSCC", "12345", "", "", false, 0, "Not SSCC code"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    form->ESpor->SetStr(c.Track);
+    form->ETemp->SetStr(c.Temp);
+    (c.Kontroll ? form->RTempKontroll : form->RTempUt)->setChecked(true);
+    scan(c.Code);
+    EXPECT_NE(form->MemoDebug->toPlainText().toStdString().find(c.Expect), std::string::npos)
+        << form->MemoDebug->toPlainText().toStdString();
+  }
+  EXPECT_EQ(Stored_(a).Spor.get(), "S4");
+  EXPECT_DOUBLE_EQ(Stored_(a).TempKontroll, 3);
+  EXPECT_GT(Stored_(a).TempKontrollTid, 0);
+  EXPECT_DOUBLE_EQ(Stored_(a).TempUt, 0);
+  EXPECT_EQ(Stored_(b).Spor.get(), "T1");
+  EXPECT_DOUBLE_EQ(Stored_(b).TempUt, 5);
+  std::int32_t row = -1;
+  ASSERT_TRUE(form->View->FindFp(a, row));
+  EXPECT_EQ(form->View->Cell(row, 6), "S4") << "the line shows the new track";
+
+  form->CScannPaller->click();
+  EXPECT_FALSE(dBPalle->OnBarcode) << "unticking gives the slot back";
+}
+
+TEST_F(PalleOversiktForm, BookingOutSetsTheChosenDateAndToNullTakesThePalletOffItsWaybill) {
+  auto w = std::make_unique<TFraktBrevRecord>();
+  fraktbrev_.InitRecord(w.get());
+  w->FraktBrevNr = 555;
+  ASSERT_TRUE(fraktbrev_.WriteRecord(w.get()));
+  TFraktbrevItemRecord wl{};
+  linjer_.InitRecord(&wl);
+  wl.FraktBrevFp = w->Header.RecNo;
+  ASSERT_TRUE(linjer_.WriteRecord(&wl));
+
+  const std::int32_t toNull = Pallet(31, 0, 0, 0, "Gammel merknad");
+  const std::int32_t loaded = Line(toNull, 30, wl.Header.RecNo);
+  {
+    auto p = std::make_unique<TPalleRecord>();
+    ASSERT_TRUE(palle_.ReadAndCheckLock(toNull, p.get()));
+    p->FraktBrevFp = w->Header.RecNo;
+    ASSERT_TRUE(palle_.WriteRecord(p.get()));
+  }
+  const std::int32_t toMade = Pallet(32, 10), toDay = Pallet(33, 10);
+  TPalleOversikt* form = OpenMenuScreen("L", {});
+  ASSERT_NE(form, nullptr);
+  const auto day = static_cast<std::int32_t>(DayNumberToday()) - 3;
+
+  struct Case {
+    std::int32_t Fp;
+    int Choice;  // 0 null, 1 made, 2 a date
+  };
+  for (const Case c : {Case{toNull, 0}, Case{toMade, 1}, Case{toDay, 2}}) {
+    SCOPED_TRACE(c.Choice);
+    Select(form, {c.Fp});
+    std::string info;
+    testsupport::WhenModal<TPalleSetDatoSendt>([&](TPalleSetDatoSendt* d) {
+      info = d->LInfo->text().toStdString();
+      EXPECT_TRUE(d->RSpesifiser->isChecked()) << "the default";
+      if (c.Choice == 0) d->RNull->setChecked(true);
+      if (c.Choice == 1) d->RLaget->setChecked(true);
+      d->DDato->SetDayNumber(day);
+      d->BtnOK->click();
+    });
+    form->BookOut();
+    Settle();
+    EXPECT_EQ(info, "Book out 1 pallets from store");
+    const auto p = Stored_(c.Fp);
+    EXPECT_EQ(p.Merknad.get().rfind("Forced out of store by admin", 0), 0u) << p.Merknad.get();
+    if (c.Choice == 0) {
+      EXPECT_DOUBLE_EQ(p.DatoSendt, 0);
+      EXPECT_EQ(p.FraktBrevFp, 0);
+      EXPECT_EQ(Stored<TPalleItemRecord>(items_, loaded).FraktBrevItemFp, 0)
+          << "its lines left the waybill line";
+      EXPECT_NE(p.Merknad.get().find("\r\nGammel merknad"), std::string::npos);
+    }
+    if (c.Choice == 1) EXPECT_DOUBLE_EQ(p.DatoSendt, p.DatoLaget);
+    if (c.Choice == 2) EXPECT_DOUBLE_EQ(p.DatoSendt, day);
+  }
+}
+
+TEST_F(PalleOversiktForm, CombiningKeepsTheMarkedPalletAndRefusesPalletsOnAWaybill) {
+  const std::int32_t keep = Pallet(41, 10), m1 = Pallet(42, 20), m2 = Pallet(43, 30);
+  const std::int32_t onWaybill = Pallet(44, 5);
+  TPalleOversikt* form = OpenMenuScreen("L", {"ShowCombineButton"});
+  ASSERT_NE(form, nullptr);
+
+  // One selected is too few.
+  ui_.Messages.clear();
+  Select(form, {keep});
+  form->Combine();
+  EXPECT_TRUE(MessageShown("Select minimum 2 pallet"));
+
+  // A pallet on a waybill blocks and is named.
+  {
+    auto p = std::make_unique<TPalleRecord>();
+    ASSERT_TRUE(palle_.ReadAndCheckLock(onWaybill, p.get()));
+    p->FraktBrevFp = 999;
+    ASSERT_TRUE(palle_.WriteRecord(p.get()));
+  }
+  ui_.Messages.clear();
+  Select(form, {keep, onWaybill});
+  form->Combine();
+  EXPECT_TRUE(MessageShown(": 44")) << LastMessage();
+  EXPECT_EQ(items_.LinesOfPallet(keep).size(), 1u);
+
+  ui_.Messages.clear();
+  Select(form, {keep, m1, m2});
+  std::string names;
+  testsupport::WhenModal<TPalleCombine>([&](TPalleCombine* d) {
+    EXPECT_FALSE(d->BtnOK->isEnabled());
+    std::int32_t row = -1;
+    ASSERT_TRUE(d->View1->FindFp(keep, row));
+    for (std::int32_t i = 0; i < d->View1->LineCount(); ++i)
+      if (i != row) names += (names.empty() ? "" : ",") + d->View1->Cell(i, 1);
+    d->View1->SelectAndClick(row);
+    EXPECT_TRUE(d->BtnOK->isEnabled());
+    d->BtnOK->click();
+  });
+  form->Combine();
+  Settle();
+  EXPECT_EQ(items_.LinesOfPallet(keep).size(), 3u) << "the merged pallets' lines moved";
+  EXPECT_FALSE(palle_.GetActiveRecord(m1, std::make_unique<TPalleRecord>().get()));
+  EXPECT_FALSE(palle_.GetActiveRecord(m2, std::make_unique<TPalleRecord>().get()));
+  EXPECT_EQ(Listed(form).count(m1) + Listed(form).count(m2), 0u);
+  EXPECT_EQ(Stored_(keep).Merknad.get().rfind("Combined from " + names, 0), 0u)
+      << Stored_(keep).Merknad.get() << " / " << names;
+  EXPECT_TRUE(MessageShown("2 Pallets with 2 pallet items are affected")) << LastMessage();
+}
+
+TEST_F(PalleOversiktForm, FindingAPalletByAnEighteenDigitSscc) {
+  const std::int32_t a = Pallet(51, 40);
+  const std::string sscc = BuildSscc(kPrefix, 51);
+  ASSERT_EQ(sscc.size(), 18u);
+  struct Case {
+    std::string Text;
+    bool Found;
+  };
+  for (const Case& c : {Case{sscc, true}, Case{"00" + sscc, true}, Case{"51", true},
+                        Case{BuildSscc(kPrefix, 52), false}, Case{"abc", false}}) {
+    SCOPED_TRACE(c.Text);
+    auto* find = new TPalleFinnPalle(nullptr, c.Text);
+    EXPECT_EQ(find->FoundFp(), c.Found ? a : 0);
+    EXPECT_EQ(find->BtnVisPalle->isEnabled(), c.Found);
+    EXPECT_EQ(find->LKasser->text().toStdString(), c.Found ? "40" : "");
+    find->close();
+    Settle();
+  }
+  // A scan reaches the open dialog through the pallet table's slot.
+  auto* find = new TPalleFinnPalle(nullptr, "");
+  ASSERT_TRUE(dBPalle->OnBarcode);
+  dBPalle->OnBarcode(*dBPalle, 0, "00" + sscc + "\r\n", "");
+  EXPECT_EQ(find->FoundFp(), a);
+  find->close();
+  Settle();
+  EXPECT_FALSE(dBPalle->OnBarcode);
+}
+
+TEST_F(PalleOversiktForm, OnlyTheSpecialUserGetsTheExportAndRemovingWaybillDetails) {
+  const std::int32_t a = Pallet(61, 10);
+  {
+    auto p = std::make_unique<TPalleRecord>();
+    ASSERT_TRUE(palle_.ReadAndCheckLock(a, p.get()));
+    p->FraktBrevFp = 4242;
+    ASSERT_TRUE(palle_.WriteRecord(p.get()));
+  }
+  TPalleOversikt* form = OpenMenuScreen("L", {});
+  ASSERT_NE(form, nullptr);
+  auto menuEntries = [&] {
+    TViewButtonMsg msg;
+    msg.Msg = 2007;
+    form->FormMessage(msg);
+    Settle();
+    QMenu* menu = form->findChild<QMenu*>("DiverseMenu");
+    const int n = menu ? static_cast<int>(menu->actions().size()) : -1;
+    if (menu) menu->close();
+    Settle();
+    return n;
+  };
+  EXPECT_EQ(menuEntries(), 2);
+  PalletStoreSpecialUser().Set([] { return true; });
+  EXPECT_EQ(menuEntries(), 4);
+
+  Select(form, {a});
+  ui_.Answers.push_back(mrYes);
+  form->RemoveWaybillDetails();
+  EXPECT_NE(LastMessage().find("Remove fraktbrev details 1"), std::string::npos);
+  EXPECT_EQ(Stored_(a).FraktBrevFp, 0);
+  PalletStoreSpecialUser().Reset();
+}
+
+TEST_F(PalleOversiktForm, PackingHouseModeFiltersByPackingHouseAndSetsItOnPallets) {
+  const std::int32_t own = Pallet(71, 10), theirs = Pallet(72, 10);
+  const TPakkeriSource savedSource = PakkeriSource();
+  const TPakkeri savedOwn = OwnPakkeri();
+  OwnPakkeri() = TPakkeri{"Brimvalden", 7080000000011};
+  PakkeriSource().List = [] {
+    return std::vector<TPakkeri>{{"Brimvalden", 7080000000011}, {"Lia Pakkeri", 7080000000028}};
+  };
+  PakkeriSource().FindGLN = [](const std::string& Name, std::int64_t& Gln) {
+    Gln = Name == "Lia Pakkeri" ? 7080000000028 : 0;
+    return Gln != 0;
+  };
+  PalletStorePakkeriMode().Set([] { return true; });
+  TPalleOversikt* form = OpenMenuScreen("L", {});
+  ASSERT_NE(form, nullptr);
+  EXPECT_FALSE(form->ComboPakkeri->isHidden());
+  EXPECT_FALSE(form->BtnSetPakkeri->isHidden());
+  EXPECT_EQ(form->ComboPakkeri->currentText().toStdString(), " ") << "all, at first";
+
+  // "Set Pakkeri" on one pallet.
+  Select(form, {theirs});
+  testsupport::WhenModal<TVelgPakkeri>([](TVelgPakkeri* d) {
+    d->ComboPakkeri->setCurrentIndex(1);
+    d->BtnOK->click();
+  });
+  form->SetPakkeri();
+  Settle();
+  EXPECT_EQ(Stored_(theirs).PakkeriGln, 7080000000028);
+  EXPECT_EQ(Stored_(theirs).Pakkeri.get(), "Lia Pakkeri");
+
+  struct Case {
+    int Index;
+    std::int64_t Gln;
+    std::set<std::int32_t> Listed;
+  };
+  for (const Case& c : {Case{1, 7080000000028, {theirs}}, Case{2, 0, {own, theirs}}}) {
+    SCOPED_TRACE(c.Index);
+    form->ComboPakkeri->setCurrentIndex(c.Index);
+    form->PakkeriChosen();
+    EXPECT_EQ(form->PakkeriFilterGln(), c.Gln);
+    EXPECT_EQ(Listed(form), c.Listed);
+  }
+  PalletStorePakkeriMode().Reset();
+  PakkeriSource() = savedSource;
+  OwnPakkeri() = savedOwn;
+}
+
+}  // namespace

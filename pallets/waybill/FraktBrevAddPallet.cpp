@@ -1,0 +1,782 @@
+#include "pallets/waybill/FraktBrevAddPallet.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "deliveries/MyDeliveryTables.h"
+#include "deliveries/MyLevering.h"
+#include "foundation/entity/MyList.h"
+#include "foundation/lib/Clock.h"
+#include "foundation/lib/MyHeader.h"
+#include "foundation/lib/MyLan.h"
+#include "foundation/lib/MyMath.h"
+#include "foundation/lib/MyString.h"
+#include "foundation/lib/MyTime.h"
+#include "foundation/lib/Sscc.h"
+#include "foundation/lib/UiBridge.h"
+#include "foundation/net/dBLink.h"
+#include "pallets/MyFraktBrev.h"
+#include "pallets/MyPalle.h"
+#include "pallets/MyPalleItem.h"
+#include "pallets/labels/PalleLapp.h"
+#include "pallets/store/PalletStoreChooser.h"
+#include "pallets/thermo/ETI_BlueTooth.h"
+#include "products/MyVare.h"
+#include "ui/forms/Felles1.h"
+#include "ui/forms/Myedits.h"
+#include "ui/forms/NamedControls.h"
+#include "ui/grid/MyView.h"
+
+namespace {
+
+constexpr std::int16_t kLoadListFormat = 1003;  // the line's pallets and a pallet's lines
+constexpr std::int16_t kPalletsOfLineList = 1004;
+constexpr int kFormWidth = 800;
+
+std::string LoadingLan(const char* Text) { return LanText(Text); }
+
+void LoadingError(const std::string& Text) {
+  UiBridge().MessageDlg(LanText(Text), TMsgDlgType::Error, mbOK);
+}
+
+QLabel* LoadingLabel(QWidget* Parent, const char* Nb, const char* En, const char* Nn, int X, int Y,
+                     int W) {
+  auto* l = new TMyLabel(Nb, En, Nn, Parent);
+  l->SetLan(CurrentLan);
+  l->setGeometry(X, Y, W, 17);
+  return l;
+}
+
+QLabel* ValueLabel(QWidget* Parent, const char* Name, int X, int Y, int W) {
+  auto* l = new QLabel(Parent);
+  l->setObjectName(Name);
+  l->setGeometry(X, Y, W, 17);
+  l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  return l;
+}
+
+// The pallet line record numbers of a pallet (list 0, format 1003).
+std::vector<std::int32_t> LinesOfPalletForLoading(std::int32_t PalleFp) {
+  std::vector<std::int32_t> out;
+  if (!dBPalleItem || PalleFp <= 0) return out;
+  TStrFpList list;
+  if (!dBPalleItem->RequestList(0, kLoadListFormat, 1, PalleFp, 0, 0, "", list, false)) return out;
+  for (std::int32_t i = 0; i < list.Count(); ++i)
+    if (list.GetFp(i) > 0) out.push_back(list.GetFp(i));
+  return out;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TFraktBrevAddMixedPallet
+
+TFraktBrevAddMixedPallet::TFraktBrevAddMixedPallet(QWidget* Owner, std::int32_t PalleFp,
+                                                   std::int32_t PalleNr, std::int32_t LineFp,
+                                                   bool PreAssign, bool ReadOnly,
+                                                   const std::string& Info)
+    : TOverlappedEditForm(Owner), readOnly_(ReadOnly) {
+  setObjectName("FraktBrevAddMixedPallet");
+  SetLanCaptions("Blandet palle", "Mixed pallet", "Blanda palle");
+  LInfo = new QLabel(this);
+  LInfo->setObjectName("LInfo");
+  LInfo->setGeometry(8, 8, 560, 17);
+  LInfo->setText(QString::fromStdString(Info));
+  GPalle = new QGroupBox(this);
+  GPalle->setObjectName("GPalle");
+  GPalle->setTitle(QString::fromStdString(LanText("¦Palle nr ¦Pallet no ¦Palle nr ¦¦") +
+                                          std::to_string(PalleNr)));
+  for (std::int32_t fp : LinesOfPalletForLoading(PalleFp)) {
+    TPalleItemRecord l{};
+    if (!dBPalleItem->ReadRecordMode2(fp, &l) || !TdbView::IsActive(&l)) continue;
+    TRow r;
+    r.LineFp = fp;
+    r.FraktBrevItemFp = l.FraktBrevItemFp;
+    r.VareFp = l.VareFp;
+    r.Antall = l.Antall;
+    r.KgPrEnhet = l.KgPrEnhet;
+    Rows.push_back(r);
+  }
+  // One row per line and an empty row at the end, 24 pixels apart.
+  const int rows = static_cast<int>(Rows.size()) + 1;
+  for (std::size_t i = 0; i < Rows.size(); ++i) {
+    TRow& r = Rows[i];
+    const int y = 20 + static_cast<int>(i) * 24;
+    TPalleItemRecord l{};
+    dBPalleItem->GetRecord(r.LineFp, &l);
+    r.Ok = new TMyCheck("OK", "OK", "OK", GPalle);
+    r.Ok->setObjectName(QString("COk%1").arg(i));
+    r.Ok->SetLan(CurrentLan);
+    r.Ok->setGeometry(8, y, 50, 21);
+    const bool free = r.FraktBrevItemFp <= 0;
+    r.Ok->setChecked(r.FraktBrevItemFp == LineFp || (PreAssign && free));
+    r.Name = new QLabel(QString::fromStdString(l.VareNavn.get()), GPalle);
+    r.Name->setObjectName(QString("LVare%1").arg(i));
+    r.Name->setGeometry(64, y, 300, 21);
+    r.Quantity = new TMyEdit(GPalle);
+    r.Quantity->setObjectName(QString("EAntall%1").arg(i));
+    r.Quantity->SetDataType(eInt);
+    r.Quantity->SetInt(r.Antall);
+    r.Quantity->setGeometry(370, y, 70, 21);
+    r.Unit = new QLabel(QString::fromStdString(l.Enhet.get()), GPalle);
+    r.Unit->setObjectName(QString("LEnhet%1").arg(i));
+    r.Unit->setGeometry(446, y, 100, 21);
+    r.Ok->setEnabled(!ReadOnly);
+    r.Quantity->setReadOnly(ReadOnly);
+  }
+  GPalle->setGeometry(8, 30, 560, 30 + rows * 24);
+  const int buttonsY = 30 + 30 + rows * 24 + 8;
+  BtnCancel->setGeometry(8, buttonsY, 92, 25);
+  BtnOK->setGeometry(104, buttonsY, 92, 25);
+  BtnOK->SetCaptions("OK", "OK", "OK");
+  setFixedSize(576, buttonsY + 33);
+  AnchorAtCurrentSize(this);
+}
+
+bool TFraktBrevAddMixedPallet::Ticked(std::size_t Row) const {
+  return Row < Rows.size() && Rows[Row].Ok->isChecked();
+}
+
+std::int32_t TFraktBrevAddMixedPallet::Quantity(std::size_t Row) const {
+  return Row < Rows.size() ? Rows[Row].Quantity->GetInt() : 0;
+}
+
+// ---------------------------------------------------------------------------
+// TFraktBrevAddPallet
+
+TFraktBrevAddPallet::TFraktBrevAddPallet(QWidget* Owner, const TFraktBrevAddPalletArgs& Args,
+                                         TPalletsAddedHandler PalletsAdded)
+    : TMyOverlappedForm(Owner), args_(Args), palletsAdded_(std::move(PalletsAdded)) {
+  setObjectName("FraktBrevAddPallet");
+  setAttribute(Qt::WA_DeleteOnClose);
+  SetLanCaptions("Legg til paller", "Add pallets", "Legg til pallar");
+
+  // The order.
+  auto* gOrder = new QGroupBox(this);
+  gOrder->setObjectName("GBestilling");
+  gOrder->setTitle(QString::fromStdString(LoadingLan("¦Bestilling¦Order¦Bestilling¦¦")));
+  gOrder->setGeometry(8, 4, 784, 132);
+  LVare = new TMyLabel(gOrder);
+  LVare->setObjectName("LVare");
+  LVare->setGeometry(8, 18, 560, 17);
+  LoadingLabel(gOrder, "Antall", "Items", "Tal", 8, 40, 80);
+  LoadingLabel(gOrder, "Bestilt", "Ordered", "Bestilt", 90, 40, 70);
+  LoadingLabel(gOrder, "Levert", "Delivered", "Levert", 170, 40, 70);
+  LAntBestillt = ValueLabel(gOrder, "LAntBestillt", 90, 58, 70);
+  LAntLevert = ValueLabel(gOrder, "LAntLevert", 170, 58, 70);
+  LoadingLabel(gOrder, "Kg", "Kg", "Kg", 8, 76, 80);
+  LKgBestillt = ValueLabel(gOrder, "LKgBestillt", 90, 76, 70);
+  LKgLevert = ValueLabel(gOrder, "LKgLevert", 170, 76, 70);
+  LoadingLabel(gOrder, "Paller", "Pallets", "Pallar", 8, 94, 80);
+  LPallerLevert = ValueLabel(gOrder, "LPallerLevert", 170, 94, 70);
+  LoadingLabel(gOrder, "Ordre Nr", "Order no", "Ordre Nr", 260, 40, 80);
+  EOrdreNr = NamedEdit(gOrder, "EOrdreNr", 160);
+  EOrdreNr->move(340, 38);
+  LoadingLabel(gOrder, "Anmerk", "Remark", "Anmerk", 260, 66, 80);
+  ELevAnmerk = NamedEdit(gOrder, "ELevAnmerk", 250);
+  ELevAnmerk->move(340, 64);
+  LoadingLabel(gOrder, "Transport", "Transport", "Transport", 600, 40, 80);
+  LoadingLabel(gOrder, "Temperatur", "Temperature", "Temperatur", 600, 56, 80);
+  ETransportTemp = NamedEdit(gOrder, "ETransportTemp", 60, eReal);
+  ETransportTemp->move(690, 44);
+  LoadingLabel(gOrder, "Temperatur", "Temperature", "Temperatur", 600, 82, 80);
+  LoadingLabel(gOrder, "Målt", "Measured", "Målt", 600, 98, 80);
+  ETemp1 = NamedEdit(gOrder, "ETemp1", 60, eReal);
+  ETemp1->move(690, 88);
+
+  // The barcode or pallet number.
+  auto* gScan = new QGroupBox(this);
+  gScan->setObjectName("GStrekkode");
+  gScan->setTitle(QString::fromStdString(
+      LoadingLan("¦Strekkode eller pallenr¦Bar code or pallet number¦Strekkode eller pallenr¦¦")));
+  gScan->setGeometry(8, 140, 784, 52);
+  EPalletNo = NamedEdit(gScan, "EPalletNo", 200);
+  EPalletNo->move(8, 20);
+  BtnAddPallet = NamedButton(gScan, "BtnAddPallet", "Legg til palle", "Add pallet", "Legg til palle");
+  BtnAddPallet->setGeometry(216, 18, 120, 25);
+  CPrintLabel = NamedCheck(gScan, "CPrintLabel", "Skriv transportetikett", "Print transport label",
+                           "Skriv transportetikett");
+  CPrintLabel->setGeometry(350, 20, 220, 21);
+
+  View1 = new TView(this);
+  View1->setObjectName("View1");
+  View1->setGeometry(8, 198, 784, 250);
+  View1->MultiSelect = true;
+
+  BtnRemove = NamedButton(this, "BtnRemove", "Fjern palle", "Remove pallet", "Fjern palle");
+  BtnRemove->setGeometry(8, 456, 100, 25);
+  BtnSelect = NamedButton(this, "BtnSelect", "Velg paller", "Select pallets", "Vel pallar");
+  BtnSelect->setGeometry(112, 456, 100, 25);
+  BtnTransportLabel =
+      NamedButton(this, "BtnTransportLabel", "Transportlapp", "Transportlabel", "Transportlapp");
+  BtnTransportLabel->setGeometry(216, 456, 100, 25);
+  BtnShowPallet = NamedButton(this, "BtnShowPallet", "Vis palle", "Show pallet", "Vis palle");
+  BtnShowPallet->setGeometry(320, 456, 100, 25);
+  CSkannKasser = NamedCheck(this, "CSkannKasser", "Skanne kasser inn som paller",
+                            "Scan boxes and make palllets", "Skanne kassar inn som pallar");
+  CSkannKasser->setGeometry(512, 458, 270, 21);
+  BtnClose = NamedButton(this, "BtnClose", "Lukk", "Close", "Lukk");
+  BtnClose->setGeometry(424, 456, 80, 25);
+
+  // The crate group (hidden at first), right of the rest.
+  GAddKasse = new QGroupBox(this);
+  GAddKasse->setObjectName("GAddKasse");
+  GAddKasse->setTitle(QString::fromStdString(LoadingLan("¦Kasse-strekkode¦Box bar code¦Kasse-strekkode¦¦")));
+  GAddKasse->setGeometry(kFormWidth, 4, 200, 180);
+  LoadingLabel(GAddKasse, "Lev.Nr", "Del.No", "Lev.Nr", 8, 24, 60);
+  ELevNr = NamedEdit(GAddKasse, "ELevNr", 100, eInt);
+  ELevNr->move(80, 20);
+  LoadingLabel(GAddKasse, "Kasse", "Box", "Kasse", 8, 54, 60);
+  EKasseNr = NamedEdit(GAddKasse, "EKasseNr", 100, eInt);
+  EKasseNr->move(80, 50);
+  BtnAddKasse = NamedButton(GAddKasse, "BtnAddKasse", "Legg til kasse", "Add box", "Legg til kasse");
+  BtnAddKasse->setGeometry(8, 84, 180, 25);
+  CPrintLabel2 = NamedCheck(GAddKasse, "CPrintLabel2", "Skriv transportetikett",
+                            "Print transport label", "Skriv transportetikett");
+  CPrintLabel2->setGeometry(8, 116, 180, 21);
+  GAddKasse->hide();
+  crateWidth_ = GAddKasse->width() + 4;
+
+  resize(kFormWidth, 490);
+  AnchorAtCurrentSize(this);
+
+  TempTimer = new QTimer(this);
+  TempTimer->setObjectName("TempTimer");
+  TempTimer->setInterval(300);
+  connect(TempTimer, &QTimer::timeout, this, [this] { TemperatureTick(); });
+  TempTimer->start();
+
+  connect(BtnAddPallet, &QPushButton::clicked, this, [this] { AddByNumber(); });
+  connect(EPalletNo, &QLineEdit::returnPressed, this, [this] { AddByNumber(); });
+  connect(BtnRemove, &QPushButton::clicked, this, [this] { RemoveSelected(); });
+  connect(BtnSelect, &QPushButton::clicked, this, [this] { SelectPallets(); });
+  connect(BtnTransportLabel, &QPushButton::clicked, this, [this] { PrintTransportLabels(); });
+  connect(BtnShowPallet, &QPushButton::clicked, this, [this] { ShowPallet(); });
+  connect(BtnClose, &QPushButton::clicked, this, [this] { close(); });
+  connect(CSkannKasser, &QCheckBox::clicked, this, [this] { CrateGroupToggled(); });
+  connect(BtnAddKasse, &QPushButton::clicked, this, [this] { AddCrate(); });
+  View1->OwnerListDoubleClicked = [this](TView*, std::int32_t Row, std::int32_t) {
+    ChangePalletLines(Row);
+  };
+
+  // What the opener gave.
+  LVare->setText(QString::fromStdString(ItemText()));
+  LAntBestillt->setText(QString::number(args_.Line.Antall));
+  LKgBestillt->setText(QString::fromStdString(FloatText(0, args_.Line.Antall * args_.KgPrEnhet)));
+  EOrdreNr->SetStr(args_.OrdreNr);
+  ELevAnmerk->SetStr(args_.LevAnmerk);
+  if (std::fabs(args_.TransportTemp) > 0.0001) ETransportTemp->SetFloat(args_.TransportTemp);
+  if (args_.ReadOnly) {
+    // Kept off whatever the user's level (level -2: not enabled by level).
+    for (TMyBitBtn* b : {BtnRemove, BtnSelect, BtnAddPallet, BtnAddKasse}) {
+      b->SetUserLevel(-2);
+      b->setEnabled(false);
+    }
+  }
+  FillList();
+
+  // The scan slots of the pallet and delivery tables, until the form closes.
+  if (dBPalle) {
+    oldPalletSlot_ = dBPalle->OnBarcode;
+    dBPalle->OnBarcode = [this](TdbView&, std::int32_t Fp, const std::string& Code,
+                                const std::string&) { PalletScanned(Fp, Code); };
+  }
+  if (dBLevering) {
+    oldDeliverySlot_ = dBLevering->OnBarcode;
+    dBLevering->OnBarcode = [this](TdbView&, std::int32_t Fp, const std::string&,
+                                   const std::string& Extra) { DeliveryScanned(Fp, Extra); };
+  }
+  slotsHeld_ = true;
+}
+
+TFraktBrevAddPallet::~TFraktBrevAddPallet() { ReleaseScanSlots(); }
+
+void TFraktBrevAddPallet::ReleaseScanSlots() {
+  if (!slotsHeld_) return;
+  slotsHeld_ = false;
+  if (dBPalle) dBPalle->OnBarcode = oldPalletSlot_;
+  if (dBLevering) dBLevering->OnBarcode = oldDeliverySlot_;
+}
+
+void TFraktBrevAddPallet::closeEvent(QCloseEvent* Event) {
+  TempTimer->stop();
+  ReleaseScanSlots();
+  Report();
+  TMyOverlappedForm::closeEvent(Event);
+}
+
+std::string TFraktBrevAddPallet::ItemText() const {
+  std::string nr = TrimText(args_.Vare.VareNr.get());
+  if (nr.empty()) nr = TrimText(args_.Line.VareNr.get());
+  std::string name = TrimText(args_.Vare.Navn.get());
+  if (name.empty()) name = TrimText(args_.Line.VareTekst.get());
+  return nr + " " + name;
+}
+
+void TFraktBrevAddPallet::FillList() {
+  View1->ClearAll();
+  if (!dBPalleItem) return;
+  dBPalleItem->RequestView(kPalletsOfLineList, kLoadListFormat, 1, args_.Line.Header.RecNo, 0, 0,
+                           TrimText(args_.Line.VareNr.get()), *View1);
+  UpdateSums();
+}
+
+void TFraktBrevAddPallet::UpdateSums() {
+  double kg = 0, quantity = 0;
+  const std::int32_t n = View1->LineCount();
+  for (std::int32_t i = 0; i < n; ++i) {
+    kg += View1->CellFloat(i, 4);
+    quantity += View1->CellFloat(i, 1);
+  }
+  kgLevert_ = kg;
+  antallLevert_ = static_cast<std::int32_t>(std::llround(quantity));
+  LKgLevert->setText(QString::fromStdString(FloatText(0, kg)));
+  LAntLevert->setText(QString::number(antallLevert_));
+  LPallerLevert->setText(QString::number(n));
+}
+
+void TFraktBrevAddPallet::Report() {
+  if (!palletsAdded_) return;
+  TFraktBrevAddPalletResult r;
+  r.AntallLevert = antallLevert_;
+  r.KgLevert = kgLevert_;
+  r.OrdreNr = EOrdreNr->GetStr();
+  r.LevAnmerk = ELevAnmerk->GetStr();
+  r.TransportTemp = ETransportTemp->GetFloat();
+  palletsAdded_(r);
+}
+
+std::vector<std::int32_t> TFraktBrevAddPallet::PalletLineFps(std::int32_t PalleFp) {
+  return LinesOfPalletForLoading(PalleFp);
+}
+
+bool TFraktBrevAddPallet::FetchLineText(std::int32_t PalleFp, std::string& Text) {
+  Text.clear();
+  if (!dBLink || !dBPalle || dBPalle->TableNo == 0) return false;
+  std::int32_t i1 = kLoadListFormat, i2 = args_.Line.Header.RecNo, i3 = PalleFp;
+  std::string s1, s2, s3;
+  if (!dBLink->QueryDataBase(dBPalle->TableNo, PalleFn::LineText, i1, i2, i3, s1, s2, s3))
+    return false;
+  Text = s1;
+  return true;
+}
+
+void TFraktBrevAddPallet::InsertPalletLine(std::int32_t PalleFp) {
+  std::string text;
+  if (!FetchLineText(PalleFp, text)) return;
+  std::int32_t row = -1;
+  if (View1->FindFp(PalleFp, row)) View1->DeleteLine(row);
+  View1->InsertLine(0, text, PalleFp);
+  View1->UnselectAll();
+  View1->SelectLine(0);
+  View1->AddToSelection(0);
+  UpdateSums();
+  Report();
+}
+
+void TFraktBrevAddPallet::TemperatureTick() {
+  double t = 0;
+  if (TETI_BlueTooth* eti = EtiThermometers(); eti && eti->LastFreshTemperature(t))
+    ETemp1->SetFloat(t);
+}
+
+// ---- adding ------------------------------------------------------------------------
+
+void TFraktBrevAddPallet::AddByNumber() {
+  if (args_.ReadOnly || !dBPalle) return;
+  const std::string text = TrimText(EPalletNo->GetStr());
+  std::int32_t number = 0, prefix = 0;
+  if (IsSsccScan(text)) {
+    number = PalletNoFromSscc(text);
+    prefix = PrefixFromSscc(Gs1PrefixLength(), text);
+  } else {
+    std::int64_t n = 0;
+    if (!ParseInt64Text(text, n) || n <= 0 || n > 0x7FFFFFFF) return;
+    number = static_cast<std::int32_t>(n);
+    const TPalletContext ctx = TdBPalle::CurrentContext();
+    prefix = ctx.ErPakkeri && ctx.PakkeriGs1Prefix > 0 ? ctx.PakkeriGs1Prefix : ctx.Gs1Prefix;
+  }
+  std::int32_t fp = dBPalle->FindPalletFp(number, prefix);
+  if (fp <= 0 && prefix > 0) fp = dBPalle->FindPalletFp(number, 0);
+  EPalletNo->SetStr("");
+  if (fp <= 0) {
+    LoadingError(LanText("¦Kan ikke finne palle nummer¦Can not find pallet no¦Kan ikkje finna palle nummer¦¦ ") +
+                 std::to_string(number));
+    return;
+  }
+  AddPallet(fp);
+}
+
+void TFraktBrevAddPallet::AddPallet(std::int32_t PalleFp) {
+  if (args_.ReadOnly || !dBPalle || !dBPalleItem) return;
+  auto p = std::make_unique<TPalleRecord>();
+  if (!dBPalle->ReadAndCheckLock(PalleFp, p.get())) return;
+  const std::int32_t waybillFp = args_.FraktBrev.Header.RecNo;
+  const std::int32_t lineFp = args_.Line.Header.RecNo;
+  if (p->FraktBrevFp > 0 && dBPalleItem->PalletOnWaybill(PalleFp)) {
+    dBPalle->UnlockRecord(p.get());
+    const std::string nr = std::to_string(p->PalleNr);
+    if (p->FraktBrevFp == waybillFp) {
+      LoadingError(LanText("¦Palle¦Pallet¦¦ ") + nr +
+                   LanText(" ¦er allerede på dette fraktbrevet¦is already on this consignment note¦"
+                           "er allerede på dette fraktbrevet¦¦"));
+    } else {
+      auto other = std::make_unique<TFraktBrevRecord>();
+      if (dBFraktBrev) dBFraktBrev->GetRecord(p->FraktBrevFp, other.get());
+      LoadingError(LanText("¦Palle¦Pallet¦¦ ") + nr +
+                   LanText(" ¦kan ikke brukes, den hører til fraktbrev¦can not be used, belongs to¦"
+                           "kan ikkje brukast, høyrer til¦¦ ") +
+                   std::to_string(other->FraktBrevNr) + " " + TrimText(other->BuyerName.get()));
+    }
+    return;
+  }
+  p->FraktBrevFp = waybillFp;
+  dBPalle->SetPalletPosition(*p);
+  const double measured = ETemp1->GetFloat();
+  if (std::fabs(measured) > 0.0002) {
+    p->TempUt = measured;
+    p->TempUtTid = NowDateTime();
+  }
+  const std::string user = TrimText(CurrentUser.Code.get());
+  // A pallet whose lines are partly on waybill lines already, or that
+  // carries more than one item, is split line by line; any other goes on
+  // this line whole.
+  const std::vector<std::int32_t> lineFps = PalletLineFps(PalleFp);
+  std::vector<std::int32_t> itemsOnPallet;
+  for (std::int32_t fp : lineFps) {
+    TPalleItemRecord l{};
+    if (dBPalleItem->ReadRecordMode2(fp, &l) &&
+        std::find(itemsOnPallet.begin(), itemsOnPallet.end(), l.VareFp) == itemsOnPallet.end())
+      itemsOnPallet.push_back(l.VareFp);
+  }
+  const bool mixed = dBPalleItem->PalletLinesLinked(PalleFp) || itemsOnPallet.size() > 1;
+  if (!mixed) {
+    p->DatoSendt = args_.Dato;
+    p->SendtAv.set(user);
+    std::int32_t sum = 0, vareFp = 0;
+    bool first = true;
+    for (std::int32_t fp : lineFps) {
+      TPalleItemRecord l{};
+      if (!dBPalleItem->ReadAndCheckLock(fp, &l)) continue;
+      l.FraktBrevItemFp = lineFp;
+      l.Hovedlinje = first ? 1 : 0;
+      if (first) vareFp = l.VareFp;
+      first = false;
+      if (dBPalleItem->WriteRecord(&l)) sum += l.Antall;
+    }
+    // The boxes leave the stock.
+    if (sum > 0 && vareFp > 0 && dBVare) {
+      dBVare->ChangeStock(vareFp, -sum);
+      if (ETransportTemp->GetFloat() < 0.001) {
+        auto v = std::make_unique<TVareRecord>();
+        if (dBVare->GetRecord(vareFp, v.get())) ETransportTemp->SetFloat(v->Temperatur);
+      }
+    }
+  } else {
+    // A mixed pallet: the user splits its lines.
+    TFraktBrevAddMixedPallet dialog(
+        this, PalleFp, p->PalleNr, lineFp, true, false,
+        LanText("¦Lever varer for¦Deliver items for¦Lever varar for¦¦ ") + ItemText());
+    dialog.move(x() + 150, y() + 100);
+    if (dialog.exec() != QDialog::Accepted) {
+      dBPalle->UnlockRecord(p.get());
+      return;
+    }
+    p->DatoSendt = args_.Dato;
+    p->SendtAv.set(user);
+    for (std::size_t i = 0; i < dialog.Rows.size(); ++i) {
+      const auto& row = dialog.Rows[i];
+      TPalleItemRecord l{};
+      if (!dBPalleItem->ReadAndCheckLock(row.LineFp, &l)) continue;
+      const std::int32_t quantity = dialog.Quantity(i);
+      const std::int32_t wasOnThisLine = l.FraktBrevItemFp == lineFp ? l.Antall : 0;
+      l.Antall = quantity;
+      l.Hovedlinje = i == 0 ? 1 : 0;
+      std::int32_t stockChange = 0;
+      if (dialog.Ticked(i)) {
+        l.FraktBrevItemFp = lineFp;
+        stockChange = -(quantity - wasOnThisLine);
+      } else if (l.FraktBrevItemFp == lineFp) {
+        l.FraktBrevItemFp = 0;
+        stockChange = wasOnThisLine;
+      }
+      if (l.FraktBrevItemFp <= 0) p->DatoSendt = 0;
+      if (dBPalleItem->WriteRecord(&l) && stockChange != 0 && row.VareFp > 0 && dBVare)
+        dBVare->ChangeStock(row.VareFp, stockChange);
+    }
+  }
+  if (dBPalle->WriteRecord(p.get())) InsertPalletLine(PalleFp);
+  if (CPrintLabel->isChecked() && dBFraktBrev)
+    dBFraktBrev->PrintPalletTransportLabel(this, args_.FraktBrev, false, PalleFp, args_.Line);
+  ETemp1->SetFloat(0);
+  ETemp1->SetStr("");
+}
+
+// ---- the scan slots -------------------------------------------------------------------
+
+void TFraktBrevAddPallet::PalletScanned(std::int32_t Fp, const std::string& Code) {
+  const std::string code = TrimText(Code);
+  if (IsSsccScan(code)) {
+    EPalletNo->SetStr(code);
+    BtnAddPallet->click();
+    return;
+  }
+  // The pallet's own record barcode names the pallet itself.
+  if (Fp > 0) AddPallet(Fp);
+}
+
+void TFraktBrevAddPallet::DeliveryScanned(std::int32_t Fp, const std::string& ExtraCode) {
+  if (Fp <= 0 || !dBLevering) return;
+  auto d = std::make_unique<TLeveringRecord>();
+  if (!dBLevering->GetRecord(Fp, d.get())) return;
+  std::int64_t crate = 0;
+  const std::string extra = ExtraCode.size() > 3 ? ExtraCode.substr(3) : std::string();
+  if (!ParseInt64Text(TrimText(extra), crate)) crate = 0;
+  ELevNr->SetInt(d->LeveringNr);
+  EKasseNr->SetInt(static_cast<std::int32_t>(crate));
+  BtnAddKasse->click();
+}
+
+// ---- removing and changing ------------------------------------------------------------
+
+void TFraktBrevAddPallet::RemoveSelected() {
+  if (args_.ReadOnly || !dBPalle || !dBPalleItem) return;
+  if (!View1->RequireSelection(windowTitle().toStdString())) return;
+  const std::int32_t count = View1->SelectedCount();
+  if (UiBridge().MessageDlg(LanText("¦Fjerne¦Remove¦¦ ") + std::to_string(count) +
+                                LanText(" ¦paller¦pallets¦¦"),
+                            TMsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
+    return;
+  std::vector<std::int32_t> fps;
+  std::int32_t row = -1, fp = 0;
+  while (View1->NextSelectedFp(row, fp)) fps.push_back(fp);
+  const std::int32_t lineFp = args_.Line.Header.RecNo;
+  const std::string log = TrimText(CurrentUser.Code.get()) + " Removed " +
+                          DateTimeText(true, NowDateTime());
+  for (std::int32_t palleFp : fps) {
+    auto p = std::make_unique<TPalleRecord>();
+    if (dBPalle->ReadAndCheckLock(palleFp, p.get())) {
+      // What was on this line goes back into stock.
+      std::vector<std::pair<std::int32_t, std::int32_t>> back;
+      for (std::int32_t lfp : PalletLineFps(palleFp)) {
+        TPalleItemRecord l{};
+        if (dBPalleItem->ReadRecordMode2(lfp, &l) && l.FraktBrevItemFp == lineFp && l.VareFp > 0 &&
+            l.Antall != 0)
+          back.emplace_back(l.VareFp, l.Antall);
+      }
+      p->DatoSendt = 0;
+      p->SendtAv.set("");
+      dBPalle->WriteKeepLock(p.get());
+      const std::int32_t removed = dBPalleItem->RemoveFromFraktbrevItem(palleFp, lineFp, log);
+      if (removed > 0 && dBVare)
+        for (const auto& [vareFp, n] : back) dBVare->ChangeStock(vareFp, n);
+      if (dBPalleItem->CountLinesOnWaybill(palleFp) == 0) p->FraktBrevFp = 0;
+      dBPalle->WriteRecord(p.get());
+      if (dBFraktBrev) dBFraktBrev->UpdateFromPallet(palleFp);
+    }
+    std::int32_t r = -1;
+    if (View1->FindFp(palleFp, r)) View1->DeleteLine(r);
+  }
+  UpdateSums();
+  Report();
+}
+
+void TFraktBrevAddPallet::ChangePalletLines(std::int32_t Row) {
+  if (!dBPalle || !dBPalleItem || Row < 0 || Row >= View1->LineCount()) return;
+  const std::int32_t palleFp = View1->LineFp(Row);
+  auto p = std::make_unique<TPalleRecord>();
+  if (!dBPalle->ReadAndCheckLock(palleFp, p.get())) return;
+  const std::int32_t lineFp = args_.Line.Header.RecNo;
+  TFraktBrevAddMixedPallet dialog(
+      this, palleFp, p->PalleNr, lineFp, false, args_.ReadOnly,
+      LanText("¦Leverte varer for¦Delivered items for¦Leverte varar for¦¦ ") + ItemText());
+  dialog.move(x() + 150, y() + 100);
+  if (dialog.exec() != QDialog::Accepted || args_.ReadOnly) {
+    dBPalle->UnlockRecord(p.get());
+    return;
+  }
+  for (std::size_t i = 0; i < dialog.Rows.size(); ++i) {
+    TPalleItemRecord l{};
+    if (!dBPalleItem->ReadAndCheckLock(dialog.Rows[i].LineFp, &l)) continue;
+    l.Antall = dialog.Quantity(i);
+    if (dialog.Ticked(i))
+      l.FraktBrevItemFp = lineFp;
+    else if (l.FraktBrevItemFp == lineFp)
+      l.FraktBrevItemFp = 0;
+    if (l.FraktBrevItemFp <= 0) p->DatoSendt = 0;
+    dBPalleItem->WriteRecord(&l);
+  }
+  if (dBPalle->WriteRecord(p.get())) {
+    FillList();
+    Report();
+  }
+}
+
+// ---- choosing, labels, showing ---------------------------------------------------------
+
+void TFraktBrevAddPallet::SelectPallets() {
+  if (args_.ReadOnly) return;
+  std::vector<std::int32_t> fps;
+  if (!ChoosePalletsInStore(this, TrimText(args_.Line.VareNr.get()), fps)) return;
+  for (std::int32_t fp : fps) AddPallet(fp);
+}
+
+void TFraktBrevAddPallet::PrintTransportLabels() {
+  if (!dBFraktBrev) return;
+  args_.Line.TransportTemp = ETransportTemp->GetFloat();
+  std::vector<std::int32_t> fps;
+  for (std::int32_t i = 0; i < View1->LineCount(); ++i)
+    if (View1->LineFp(i) > 0) fps.push_back(View1->LineFp(i));
+  dBFraktBrev->PrintTransportLabels(this, args_.FraktBrev, true, fps, &args_.Line, {});
+}
+
+void TFraktBrevAddPallet::ShowPallet() {
+  if (!dBPalle || !View1->RequireOneSelected(windowTitle().toStdString())) return;
+  std::int32_t row = -1, fp = 0;
+  if (!View1->NextSelectedFp(row, fp) || fp <= 0) return;
+  TRecordEditForm* f = dBPalle->OpenEditFormByFp(nullptr, fp, y() + 100, x() + 100, "");
+  auto* w = dynamic_cast<QWidget*>(f);
+  if (!w) return;
+  // When the pallet's form goes, its line is fetched again.
+  QPointer<TFraktBrevAddPallet> self(this);
+  connect(w, &QObject::destroyed, this, [self, fp] {
+    if (!self) return;
+    std::string text;
+    std::int32_t r = -1;
+    if (self->View1->FindFp(fp, r) && self->FetchLineText(fp, text)) {
+      self->View1->SetLine(r, text, fp);
+      self->View1->SelectLine(r);
+      self->UpdateSums();
+    }
+  });
+  w->move(x() + 100, y() + 100);
+  w->show();
+}
+
+// ---- crates ----------------------------------------------------------------------------
+
+void TFraktBrevAddPallet::CrateGroupToggled() {
+  const bool on = CSkannKasser->isChecked();
+  if (on == GAddKasse->isVisible()) return;
+  GAddKasse->setVisible(on);
+  resize(width() + (on ? crateWidth_ : -crateWidth_), height());
+}
+
+bool TFraktBrevAddPallet::LoadDeliveryByNumber(std::int32_t LeveringNr) {
+  deliveryLoaded_ = false;
+  delivery_ = TLeveringRecord{};
+  if (!dBLevering) return false;
+  const auto today = static_cast<std::int32_t>(DayNumberToday());
+  for (std::int32_t days : {90, 180, 360}) {
+    std::int32_t count = 0;
+    const std::int32_t fp = dBLevering->FindLeveringByNr(0, LeveringNr, today - days, today, count);
+    if (fp > 0 && dBLevering->GetRecord(fp, &delivery_)) {
+      deliveryLoaded_ = true;
+      ELevNr->SetInt(delivery_.LeveringNr);
+      return true;
+    }
+  }
+  delivery_ = TLeveringRecord{};
+  return false;
+}
+
+void TFraktBrevAddPallet::AddCrate() {
+  if (args_.ReadOnly || !dBPalle || !dBPalleItem) return;
+  const std::int32_t levNr = ELevNr->GetInt();
+  if (levNr <= 0) return;
+  if (!deliveryLoaded_ || levNr != delivery_.LeveringNr) LoadDeliveryByNumber(levNr);
+  if (!deliveryLoaded_) {
+    LoadingError("¦Levering er ikke funnen¦Delivery not found¦Levering er ikkje funnen¦¦");
+    return;
+  }
+  const std::int32_t vareFp = args_.Line.VareFp > 0 ? args_.Line.VareFp : args_.Vare.Header.RecNo;
+  if (vareFp <= 0) {
+    LoadingError("¦Vare på bestilling mangler¦Item not found¦Vare mangler på bestilling¦¦");
+    return;
+  }
+  const std::int32_t crate = EKasseNr->GetInt();
+  if (crate <= 0) {
+    LoadingError("¦Kassenummer er ikke valgt¦Box number not selected¦Kassenummer er ikkje valgt¦¦");
+    return;
+  }
+  if (crate > delivery_.AntKasser &&
+      UiBridge().MessageDlg(LanText("¦Levering har bare¦Delivery has only¦Levering har berre¦¦ ") +
+                                FloatText(1, delivery_.AntKasser) +
+                                LanText(" ¦kasser¦boxes¦kassar¦¦") + "\r\n\r\n" +
+                                LanText("¦Fortsette¦Continue¦¦ ?"),
+                            TMsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
+    return;
+  // A crate already on the line is not added again.
+  const std::string key = std::to_string(delivery_.LeveringNr) + "-" + std::to_string(crate);
+  for (std::int32_t i = 0; i < View1->LineCount(); ++i)
+    if (TrimText(View1->Cell(i, 2)) == key) {
+      View1->UnselectAll();
+      return;
+    }
+  auto p = std::make_unique<TPalleRecord>();
+  dBPalle->InitRecord(p.get());
+  if (!dBPalle->WriteKeepLock(p.get()) || p->Header.RecNo <= 0) return;
+  double kg = 0;
+  std::int32_t weighedFp = 0;
+  if (dBKasseVegd) dBKasseVegd->FindCrate(delivery_.Header.RecNo, crate, kg, weighedFp);
+  if (!(kg > 0.01)) kg = delivery_.KgPrKasse;
+  auto v = std::make_unique<TVareRecord>();
+  if (dBVare) dBVare->GetRecord(vareFp, v.get());
+  const std::string subGroup = TrimText(delivery_.Undergruppe.get());
+  TPalleItemRecord l{};
+  dBPalleItem->InitRecord(&l);
+  l.PalleFp = p->Header.RecNo;
+  l.FraktBrevItemFp = args_.Line.Header.RecNo;
+  l.VareFp = vareFp;
+  l.Antall = 1;
+  l.VareNavn.set(v->Navn.get());
+  l.Enhet.set(v->Enhet.get());
+  l.KgPrEnhet = kg;
+  l.LevFp = delivery_.Header.RecNo;
+  l.LevNr = delivery_.LeveringNr;
+  l.UnderGruppe.set(subGroup);
+  l.MedlemFp = delivery_.MedlemFp;
+  l.MedlemNr = delivery_.MedlemNr;
+  l.MedlemNavn.set(delivery_.ProdusentNavn.get());
+  l.Hovedlinje = 1;
+  l.Dato = static_cast<std::int32_t>(DayNumberToday());
+  l.LinjeMerke = 1;
+  l.Kg = kg;
+  dBPalleItem->WriteRecord(&l);
+  const double now = NowDateTime();
+  p->FraktBrevFp = args_.FraktBrev.Header.RecNo;
+  p->LagetAv.set(TrimText(CurrentUser.Code.get()));
+  p->DatoLaget = now;
+  p->DatoSendt = args_.Dato;
+  p->Merknad.set(subGroup + " - " +
+                 LanText("¦Skann til palle: Levering¦Scann to pallet: Delivery¦¦ ") +
+                 std::to_string(delivery_.LeveringNr) + LanText(" ¦kasse¦box¦¦ ") +
+                 std::to_string(crate) + " = " + FloatText(1, kg) + " kg");
+  p->KgNetto = kg;
+  p->PalleType = PalleTypeBox;
+  p->Veies = 1;
+  p->KasseNr = crate;
+  const double measured = ETemp1->GetFloat();
+  if (std::fabs(measured) > 0.0002) {
+    p->TempUt = measured;
+    p->TempUtTid = now;
+  }
+  const std::int32_t palleFp = p->Header.RecNo;
+  if (dBPalle->WriteRecord(p.get())) {
+    InsertPalletLine(palleFp);
+    if (CPrintLabel2->isChecked()) {
+      if (dBFraktBrev)
+        dBFraktBrev->PrintPalletTransportLabel(this, args_.FraktBrev, false, palleFp, args_.Line);
+      PrintPalletLabel(*dBPalle, this, *p, std::string(), TPalletLabelOutput::ToPrinter(true));
+    }
+  }
+  ETemp1->SetFloat(0);
+  ETemp1->SetStr("");
+}

@@ -1,0 +1,212 @@
+// The stand-in's pallet-store lists on a real server: the store list's
+// filter letters, item number and record mask; a pallet's lines with their
+// item and waybill line (list 0 with a format); a waybill line's pallets,
+// one line per pallet, with "delivery-crate" for a one-crate pallet (list
+// 1004 with a format, while 1004 without one keeps its printable rows); and
+// a pallet's line text (2008) in both forms.
+
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+
+#include "pallets/records/FraktBrevRecord.h"
+#include "pallets/records/FraktbrevItemRecord.h"
+#include "pallets/records/PalleItemRecord.h"
+#include "pallets/records/PalleRecord.h"
+#include "foundation/lib/Sscc.h"
+#include "products/records/VareRecord.h"
+#include "standin/tests/StandInFixture.h"
+
+namespace {
+
+class PalletStoreLists : public StandInServerTest {
+ protected:
+  void SetUp() override {
+    StandInServerTest::SetUp();
+    if (HasFatalFailure()) return;
+    admin = Client();
+    pallets = admin->TableNo("Palle");
+    lines = admin->TableNo("PalleItem");
+    items = admin->TableNo("Vare");
+    waybills = admin->TableNo("FraktBrev");
+    ASSERT_GT(pallets, 0);
+    ASSERT_GT(lines, 0);
+    ASSERT_GT(items, 0);
+  }
+
+  template <class TRec>
+  std::int32_t Store(std::int32_t Table, TRec& Rec) {
+    Rec.Header.Flags |= 1;
+    std::string data(reinterpret_cast<const char*>(&Rec), sizeof Rec);
+    EXPECT_TRUE(admin->Write(Table, data, 1));
+    return HeaderOf(data).RecNo;
+  }
+
+  std::int32_t Item(const std::string& Nr, const std::string& Name) {
+    TVareRecord v{};
+    v.VareNr.set(Nr);
+    v.Navn.set(Name);
+    return Store(items, v);
+  }
+
+  std::int32_t Pallet(std::int32_t Nr, double Sent = 0, std::uint8_t Inactive = 0,
+                      std::uint8_t Half = 0, std::int32_t Crate = 0) {
+    TPalleRecord p{};
+    p.PalleNr = Nr;
+    p.DatoLaget = 46000.5;
+    p.DatoSendt = Sent;
+    p.Deaktivert = Inactive;
+    p.Halvfabrikat = Half;
+    p.KasseNr = Crate;
+    p.Gs1Prefix = 7080001;
+    return Store(pallets, p);
+  }
+
+  std::int32_t Line(std::int32_t PalleFp, std::int32_t VareFp, std::int32_t Antall,
+                    std::int32_t WaybillLine = 0, std::int32_t LevNr = 0, double KgPerUnit = 5) {
+    TPalleItemRecord l{};
+    l.PalleFp = PalleFp;
+    l.VareFp = VareFp;
+    l.Antall = Antall;
+    l.VareNavn.set("Aroma");
+    l.Enhet.set("KART");
+    l.KgPrEnhet = KgPerUnit;
+    l.FraktBrevItemFp = WaybillLine;
+    l.LevNr = LevNr;
+    return Store(lines, l);
+  }
+
+  std::set<std::int32_t> StoreList(const std::string& Filter, std::int16_t Type = 1002,
+                                   std::int32_t Mask = 1) {
+    std::set<std::int32_t> out;
+    for (const auto& l : List(*admin, pallets, Type, 1015, Filter, 0, 0, 0, Mask).Lines)
+      out.insert(l.Fp);
+    return out;
+  }
+
+  // A list (request 3) with its lines and header.
+  TListReply List(TStandInTestClient& c, std::int32_t table, std::int16_t viewType,
+                  std::int16_t viewNo, const std::string& filter, std::int32_t l1 = 0,
+                  std::int32_t l2 = 0, std::int32_t l3 = 0, std::int32_t mask = 1) {
+    EXPECT_TRUE(c.Request(3, table, [&](TFieldStream& s) {
+      s.WriteInt16(viewType);
+      s.WriteInt16(viewNo);
+      s.WriteInt32(mask);
+      s.WriteInt32(l1);
+      s.WriteInt32(l2);
+      s.WriteInt32(l3);
+      s.WriteText(filter);
+    }, true));
+    TListReply list;
+    EXPECT_TRUE(list.Read(c.Reply()));
+    return list;
+  }
+
+  // A number cell whatever the decimal separator.
+  static double Num(std::string Cell) {
+    for (char& ch : Cell)
+      if (ch == ',') ch = '.';
+    return std::stod(Cell);
+  }
+
+  std::unique_ptr<TStandInTestClient> admin;
+  std::int32_t pallets = 0, lines = 0, items = 0, waybills = 0;
+};
+
+TEST_F(PalletStoreLists, TheFilterLettersAndTheItemNumberChooseThePallets) {
+  const std::int32_t apples = Item("123", "Aroma"), pears = Item("456", "Celina");
+  const std::int32_t full = Pallet(11), empty = Pallet(12), sent = Pallet(13, 46001);
+  const std::int32_t inactive = Pallet(14, 0, 1), half = Pallet(15, 0, 0, 1), other = Pallet(16);
+  Line(full, apples, 40);
+  Line(sent, apples, 40);
+  Line(inactive, apples, 10);
+  Line(half, apples, 10);
+  Line(other, pears, 20);
+
+  struct Case {
+    const char* Filter;
+    std::set<std::int32_t> Expected;
+  };
+  const Case cases[] = {
+      {"L||||0|", {full, empty, other}},
+      {"LE||||0|", {full, other}},
+      {"HLE||||0|", {full, half, other}},
+      {"ILE||||0|", {full, inactive, other}},
+      {"L,VareNr=123||||0|", {full}},
+      {"IHL,VareNr=123||||0|", {full, inactive, half}},
+      {"L,VareNr=999||||0|", {}},
+      {"S||||0|", {sent}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Filter);
+    EXPECT_EQ(StoreList(c.Filter), c.Expected);
+    EXPECT_EQ(StoreList(c.Filter, 1005), c.Expected) << "the chooser's list filters alike";
+    EXPECT_EQ(StoreList(c.Filter, 1002, 2), c.Expected) << "the menu's record mask 2 alike";
+  }
+  // Column 2 holds the pallet number, column 4 the packages.
+  const TListReply list = List(*admin, pallets, 1002, 1005, "L,VareNr=123||||0|");
+  ASSERT_EQ(list.Lines.size(), 1u);
+  const auto cells = Cells(list.Lines[0].Text);
+  ASSERT_GE(cells.size(), 5u);
+  EXPECT_EQ(cells[2], "11");
+  EXPECT_EQ(cells[4], "40");
+  EXPECT_EQ(cells[1], BuildSscc(7080001, 11)) << "the pallet's SSCC";
+}
+
+TEST_F(PalletStoreLists, APalletsLinesAndAWaybillLinesPalletsAsTheLoadingScreenReadsThem) {
+  const std::int32_t apples = Item("123", "Aroma");
+  const std::int32_t waybillLine = 77;
+  const std::int32_t plain = Pallet(21), crate = Pallet(22, 0, 0, 0, 12), elsewhere = Pallet(23);
+  const std::int32_t first = Line(plain, apples, 30, waybillLine);
+  const std::int32_t second = Line(plain, apples, 10, 0);
+  Line(crate, apples, 1, waybillLine, 3456, 18.5);
+  Line(elsewhere, apples, 40, waybillLine + 1);
+
+  // List 0 with format 1005: quantity, item and waybill line in columns 1-3.
+  const TListReply own = List(*admin, lines, 0, 1005, "", plain);
+  ASSERT_EQ(own.Lines.size(), 2u);
+  std::map<std::int32_t, std::vector<std::string>> byFp;
+  for (const auto& l : own.Lines) byFp[l.Fp] = Cells(l.Text);
+  EXPECT_EQ(byFp[first][1], "30");
+  EXPECT_EQ(byFp[first][2], std::to_string(apples));
+  EXPECT_EQ(byFp[first][3], std::to_string(waybillLine));
+  EXPECT_EQ(byFp[second][3], "0");
+
+  // List 1004 with format 1003: one line per pallet on the waybill line.
+  const TListReply onLine = List(*admin, lines, 1004, 1003, "123", waybillLine);
+  std::map<std::int32_t, std::vector<std::string>> pallet;
+  for (const auto& l : onLine.Lines) pallet[l.Fp] = Cells(l.Text);
+  ASSERT_EQ(pallet.size(), 2u) << "the pallet of another line is not listed";
+  EXPECT_EQ(pallet[plain][0], "21");
+  EXPECT_EQ(pallet[plain][1], "30") << "only what is on this line counts";
+  EXPECT_EQ(pallet[crate][2], "3456-12");
+  EXPECT_DOUBLE_EQ(Num(pallet[crate][4]), 18.5);
+  EXPECT_DOUBLE_EQ(Num(pallet[plain][4]), 150.0);
+
+  // Without a format list 1004 is still the pallet's printable rows.
+  const TListReply print = List(*admin, lines, 1004, 1004, "", plain);
+  EXPECT_EQ(print.Lines.size(), 2u);
+  EXPECT_NE(print.Header.find("Lev.nr"), std::string::npos);
+
+  // 2008: the same line text for the waybill line, the store form without.
+  TStandInTestClient::TQuery q;
+  q.I1 = 1003;
+  q.I2 = waybillLine;
+  q.I3 = crate;
+  ASSERT_TRUE(admin->Query(pallets, 2008, q));
+  EXPECT_EQ(admin->Result, 1) << q.S1;
+  EXPECT_EQ(Cells(q.S1)[2], "3456-12");
+  TStandInTestClient::TQuery s;
+  s.I1 = 1015;
+  s.I3 = plain;
+  ASSERT_TRUE(admin->Query(pallets, 2008, s));
+  EXPECT_EQ(Cells(s.S1)[2], "21");
+  EXPECT_EQ(Cells(s.S1)[4], "40");
+  TStandInTestClient::TQuery missing;
+  missing.I3 = 9999;
+  ASSERT_TRUE(admin->Query(pallets, 2008, missing));
+  EXPECT_EQ(admin->Result, 0);
+}
+
+}  // namespace
