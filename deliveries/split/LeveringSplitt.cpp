@@ -378,7 +378,7 @@ namespace levsplitt {
 
 // Deletes the records made and writes the sources back as they were read.
 // The lists are emptied as far as that succeeded.
-bool UndoSplitOf(QWidget* Owner, TdbView* Table, std::vector<std::int32_t>& Made,
+bool UndoSplitOf(QWidget* /*Owner*/, TdbView* Table, std::vector<std::int32_t>& Made,
                  std::vector<std::vector<std::uint8_t>>& Sources, TView* NewView,
                  const std::string& What) {
   if (!Table) return false;

@@ -189,14 +189,16 @@ void TPalleScanSSCC_PrintTransportLabel::HandlePallet(std::int32_t PalleNr,
   TTransportLabelTexts texts;
   texts.WaybillNo = fraktBrev_.FraktBrevNr;
   texts.WaybillDate = fraktBrev_.Dato;
-  texts.ReceiverName = fraktBrev_.DeliverToName.get();
-  texts.ReceiverAddress = fraktBrev_.DeliverToAdr.get();
-  texts.ReceiverPostNo = fraktBrev_.DeliverToPostNr.get();
-  texts.ReceiverPlace = fraktBrev_.DeliverToSted.get();
-  texts.ViaName = fraktBrev_.BuyerName.get();
-  texts.ViaAddress = fraktBrev_.BuyerAdr.get();
-  texts.ViaPostNo = fraktBrev_.BuyerPostNr.get();
-  texts.ViaPlace = fraktBrev_.BuyerSted.get();
+  // The buyer is the label's receiver, the deliver-to the "via" block, as
+  // on the labels printed from the waybill.
+  texts.ReceiverName = fraktBrev_.BuyerName.get();
+  texts.ReceiverAddress = fraktBrev_.BuyerAdr.get();
+  texts.ReceiverPostNo = fraktBrev_.BuyerPostNr.get();
+  texts.ReceiverPlace = fraktBrev_.BuyerSted.get();
+  texts.ViaName = fraktBrev_.DeliverToName.get();
+  texts.ViaAddress = fraktBrev_.DeliverToAdr.get();
+  texts.ViaPostNo = fraktBrev_.DeliverToPostNr.get();
+  texts.ViaPlace = fraktBrev_.DeliverToSted.get();
   texts.BuyerRef = line.BestRef.get();
   texts.SenderName = sender->SupplierName.get();
   texts.SenderAddress = sender->SupplierAdr.get();
