@@ -93,6 +93,7 @@ std::vector<TTableDef> BuildCatalog() {
   AddSortingViews(out);
   AddCheckWeighingViews(out);
   AddPalletViews(out);
+  AddDeliveryOverviewViews(out);
   // Last: the multi-system views add numbered views to tables whose own
   // views the groups above set.
   AddMultiSystemViews(out);

@@ -97,6 +97,7 @@ void AddCropNoteViews(std::vector<TTableDef>& Catalog);
 void AddSortingViews(std::vector<TTableDef>& Catalog);
 // The pallet lines' lists of one pallet (PalletFunctions.cpp).
 void AddPalletViews(std::vector<TTableDef>& Catalog);
+void AddDeliveryOverviewViews(std::vector<TTableDef>& Catalog);
 
 // Names of the tables with a special role on the server.
 inline constexpr const char* kTextTableName = "TEXT";
