@@ -164,6 +164,7 @@ TListPredicate DeliveryOverviewList(TFunctionContext& C, const TListRequest& R) 
       DecodeDateValue(LeveringProdYearDay(l), y, m, d);
       if (LeveringProdYearDay(l) <= 0 || y != f.ProdYear) return false;
     }
+    if (f.OwnSalesOrg && !LevDeskMatches(f.SalesOrg, l.SalgsOrg.get())) return false;
     const bool needMember = !f.Route.empty() || !f.Pickup.empty() || !f.Area.empty() ||
                             (!f.SalesOrg.empty() && !f.OwnSalesOrg);
     if (!needMember) return true;
@@ -177,9 +178,9 @@ TListPredicate DeliveryOverviewList(TFunctionContext& C, const TListRequest& R) 
     }
     const TMedlemRecord& m = found->second;
     const bool memberKnown = m.Header.RecNo > 0;
-    if (!f.SalesOrg.empty()) {
-      const std::string org = f.OwnSalesOrg || !memberKnown ? std::string(l.SalgsOrg.get())
-                                                             : std::string(m.SalgsOrg.get());
+    if (!f.SalesOrg.empty() && !f.OwnSalesOrg) {
+      const std::string org = !memberKnown ? std::string(l.SalgsOrg.get())
+                                           : std::string(m.SalgsOrg.get());
       if (!LevDeskMatches(f.SalesOrg, org)) return false;
     }
     return LevDeskMatches(f.Route, m.Rute.get()) && LevDeskMatches(f.Pickup, m.HentePunkt.get()) &&
