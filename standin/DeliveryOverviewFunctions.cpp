@@ -19,6 +19,9 @@
 //   The views' columns carry the titles the overview sums by: "Antall",
 //   "Lager" or "Kg", "Prod" (kg at the producer) and "Sortert".
 //
+//   "Sortering" list of view type 1006: the sortings holding the delivery
+//   L1 (the delivery overview's sortings of a delivery).
+//
 //   "Levering" 2025 I1 a delivery: the sub-packer's adjustment after
 //   making pallets -> I1 1 (office logins, a delivery it may read).
 
@@ -34,6 +37,7 @@
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "members/records/MedlemRecord.h"
+#include "sorting/records/SorteringRecord.h"
 #include "standin/DeliveryOverviewFunctions.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/RecordHeader.h"
@@ -188,8 +192,22 @@ TListPredicate DeliveryOverviewList(TFunctionContext& C, const TListRequest& R) 
   };
 }
 
+// The sortings made from one delivery (sorting table, view type 1006, L1
+// the delivery): those holding it among their deliveries.
+TListPredicate SortingsOfDeliveryList(TFunctionContext&, const TListRequest& R) {
+  const std::int32_t delivery = R.L1;
+  return [delivery](std::int32_t, std::string_view Data) {
+    if (delivery <= 0) return false;
+    const auto s = RecordAs<TSorteringRecord>(Data);
+    for (const auto& part : s.Levering)
+      if (part.LeveringFp == delivery) return true;
+    return false;
+  };
+}
+
 void RegisterDeliveryOverviewFunctions() {
   RegisterQueryFunction(kLevDeskTable, LeveringDeskFn::SubPackerAdjust, SubPackerAdjust);
+  RegisterListFilter("Sortering", SorteringView::OfDeliveryType, SortingsOfDeliveryList);
 }
 
 void AddDeliveryOverviewViews(std::vector<TTableDef>& Catalog) {
@@ -232,10 +250,11 @@ void AddDeliveryOverviewViews(std::vector<TTableDef>& Catalog) {
   add(1008, {nr, date, producer, main, variety, unit, count, kg, sorted});
   for (std::int32_t n : {1017, 1018, 1020})
     add(n, {nr, date, main, variety, unit, count, kg, sorted});
-  // The standard view (view 1) gets the store and producer columns at its
+  // The standard view (view 1) gets the count, store and producer columns at its
   // end, so that what its readers find by place stays where it was.
   for (TViewDef& v : t->Views)
     if (v.Number == 0) {
+      v.Fields.push_back(count);
       v.Fields.push_back(store);
       v.Fields.push_back(prod);
       break;

@@ -226,6 +226,10 @@ TLevDeskProducerCounts LevDeskChangeProducer(TdbView& Table, TView& Grid,
           const std::int32_t sfp = list.GetFp(i);
           auto s = std::make_unique<TSorteringRecord>();
           if (sfp <= 0 || !sortings->ReadRecordMode2(sfp, s.get())) continue;
+          // Only a sorting that holds the delivery.
+          bool holds = false;
+          for (const auto& part : s->Levering) holds = holds || part.LeveringFp == delivery;
+          if (!holds) continue;
           s->MedlemFp = MemberFp;
           s->MedlemsNr = m->MedlemsNr;
           s->MedlemNavn.set(name);

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QLabel>
 #include <QTimer>
 
 #include <algorithm>
@@ -183,6 +184,7 @@ TLeveringOversikt::TLeveringOversikt(QWidget* Owner, TdbView* Table, std::int16_
   building_ = false;
   InitOverview(LeveringView::ListType, viewNo_, RecMask == 0 ? 1 : RecMask, memberFp_,
                Date1->GetDayNumber(), Date2->GetDayNumber(), LevFilterText(Filter()), 0);
+  ApplyCaptions();
   AnchorAtCurrentSize(this);
 }
 
@@ -436,12 +438,7 @@ void TLeveringOversikt::ApplyStartText(const std::string& Text) {
     CPakka->setChecked(s.Pakka);
     CPlan->setChecked(s.Plan);
     CPakkeStatus->setCurrentIndex(s.PackStatus);
-    if (s.PackStatus == 1)
-      SetLanCaptions("Oversikt hjemmepakket frukt", "View home packed fruit",
-                     "Oversikt heimepakka frukt");
-    else if (s.PackStatus == 2)
-      SetLanCaptions("Oversikt maskinpakket frukt", "View machine packed fruit",
-                     "Oversikt maskinpakka frukt");
+    startPack_ = s.PackStatus;
   }
   FKHovedGruppe->SetItem(s.MainGroup.empty() && dBMedlem ? dBMedlem->GetDefaultHovedGruppe()
                                                           : s.MainGroup);
@@ -489,14 +486,24 @@ void TLeveringOversikt::SetMember(std::int32_t Fp, std::int32_t Number, const st
   memberNo_ = memberFp_ > 0 ? Number : 0;
   memberName_ = memberFp_ > 0 ? Name : std::string();
   memberSalesOrg_ = memberFp_ > 0 ? SalesOrg : std::string();
-  if (memberFp_ > 0) {
-    EMedlem->SetStr(IntText(memberNo_) + " " + memberName_);
+  EMedlem->SetStr(memberFp_ > 0 ? IntText(memberNo_) + " " + memberName_ : kAllMembers);
+  ApplyCaptions();
+  if (!building_) RefreshList();
+}
+
+void TLeveringOversikt::ApplyCaptions() {
+  if (memberFp_ > 0 && !LoginProfile.MemberLogin) {
     const std::string c = "Levering for " + IntText(memberNo_) + " " + memberName_;
     SetLanCaptions(c, c, c);
+  } else if (startPack_ == 1) {
+    SetLanCaptions("Oversikt hjemmepakket frukt", "View home packed fruit",
+                   "Oversikt heimepakka frukt");
+  } else if (startPack_ == 2) {
+    SetLanCaptions("Oversikt maskinpakket frukt", "View machine packed fruit",
+                   "Oversikt maskinpakka frukt");
   } else {
-    EMedlem->SetStr(kAllMembers);
+    SetLanCaptions("Oversikt Leveringer", "Oversikt Deliveries", "Oversikt Leveringar");
   }
-  if (!building_) RefreshList();
 }
 
 TLevFilter TLeveringOversikt::Filter() const {
@@ -551,7 +558,9 @@ void TLeveringOversikt::RefreshList() {
                    View->ViewCtl.RecMask == 0 ? 1 : View->ViewCtl.RecMask, memberFp_, std::max(Date1->GetDayNumber(), 0), std::max(Date2->GetDayNumber(), 0),
                    LevFilterText(Filter()));
   const std::string took = FloatText(1, clock.elapsed() / 1000.0) + " seconds";
-  SetLanCaptions(took, took, took);
+  // The time the request took, in the status bar's third panel: the
+  // caption stays the overview's (callers set it).
+  StatusPanels[2]->setText(QString::fromStdString(took));
   if (View->ColumnCount() > 1) View->SortByColumn(1, false);
   if (BtnSetProdYear) BtnSetProdYear->setVisible(LevDeskColumn(*View, "¦Prod¦Prod¦¦") >= 0);
   UpdateSums();
@@ -666,9 +675,9 @@ void TLeveringOversikt::FormShow() {
   ScreenButton(BtnPrintMerkelapper, "TLeveringPrintLabels");
   if (pressAnnounce_) {
     pressAnnounce_ = false;
-    QTimer::singleShot(0, this, [this] {
-      if (BtnMeldInnFrukt && BtnMeldInnFrukt->isEnabled()) BtnMeldInnFrukt->click();
-    });
+    // The menu's announcement: "Meld inn" at once, whoever may see the
+    // button (a member's login announces its own fruit).
+    QTimer::singleShot(0, this, [this] { DoAdd(); });
   }
 }
 

@@ -171,6 +171,7 @@ class TLeveringOversikt : public TdBForm {
   void BuildButtons();
   void ApplyLogin();
   void ApplyStartText(const std::string& Text);
+  void ApplyCaptions();
   void ApplyOptions(const std::vector<std::string>& Options);
   void ParamChanged();
   void EMedlemClick();
@@ -190,6 +191,7 @@ class TLeveringOversikt : public TdBForm {
   bool pressAnnounce_ = false;
   bool pakkeriFilled_ = false;
   bool memberAll_ = false;
+  int startPack_ = 0;
   int topPanel_ = 0;
   std::vector<std::string> options_;
 };

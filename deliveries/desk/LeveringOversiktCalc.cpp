@@ -101,7 +101,10 @@ void LevReturnAllToProducer(TLeveringRecord& L) {
 
 int CheckLevProdYear(const std::string& Text, std::int32_t& Year) {
   Year = 0;
-  if (!ParseIntText(TrimText(Text), Year)) return 1;
+  const std::string t = TrimText(Text);
+  if (t.empty() || t.size() > 6 ||
+      t.find_first_not_of("0123456789") != std::string::npos || !ParseIntText(t, Year))
+    return 1;
   if (Year < 1990 || Year > 2100) return 2;
   return 0;
 }
