@@ -33,7 +33,6 @@
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/uLogging.h"
 #include "members/MedlemCalc.h"
-#include "members/MedlemSearch.h"
 #include "members/MyMedlem.h"
 #include "members/records/MedlemRecord.h"
 #include "ui/forms/Felles1.h"
@@ -618,16 +617,10 @@ void TLeveringOversikt::ChangeView(std::int32_t OversiktNr) {
 void TLeveringOversikt::EMedlemClick() {
   if (LoginProfile.MemberLogin || LoginProfile.ProducerLogin || LoginProfile.WorkerLogin) return;
   if (!dBMedlem) return;
-  std::int32_t fp = memberFp_;
-  const std::int32_t result = TMedlemSearch::Execute(this, dBMedlem, 12, "VP", fp);
-  if (result == kMedlemSearchAllResult) {
-    SetMember(0, 0, "", "");
-    return;
-  }
-  if (result != mrOk || fp <= 0) return;
+  // The member table's search (installed by the members module).
   auto m = std::make_unique<TMedlemRecord>();
-  if (!dBMedlem->GetRecord(fp, m.get())) return;
-  SetMember(fp, m->MedlemsNr, MedlemName(*m), m->SalgsOrg.get());
+  if (!dBMedlem->SelectMedlem(nullptr, false, m.get(), 12) || m->Header.RecNo <= 0) return;
+  SetMember(m->Header.RecNo, m->MedlemsNr, MedlemName(*m), m->SalgsOrg.get());
 }
 
 void TLeveringOversikt::ComboPakkeriDropDown() {
