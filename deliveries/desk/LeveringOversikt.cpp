@@ -559,6 +559,8 @@ void TLeveringOversikt::RefreshList() {
   const std::string took = FloatText(1, clock.elapsed() / 1000.0) + " seconds";
   // The time the request took, in the status bar's third panel: the
   // caption stays the overview's (callers set it).
+  StatusPanels[2]->setMinimumWidth(
+      StatusPanels[2]->fontMetrics().horizontalAdvance(QString::fromStdString(took)) + 12);
   StatusPanels[2]->setText(QString::fromStdString(took));
   if (View->ColumnCount() > 1) View->SortByColumn(1, false);
   if (BtnSetProdYear) BtnSetProdYear->setVisible(LevDeskColumn(*View, "¦Prod¦Prod¦¦") >= 0);

@@ -301,6 +301,21 @@ void TLeveringOversikt::ShowMenu() {
       auto* f = new TdBForm(this, pallets, 1005, 1001, 1, 0, today - 365, today + 100,
                             "|||||||" + IntText(LevDeskSelectedFp(*View)));
       f->ReadOnlyView = true;
+      // The information line above the list: the kg of its lines.
+      auto* info = new TMyLabel(f->TopPanel);
+      info->setObjectName("LInfo");
+      info->move(240, 8);
+      std::int32_t col = -1, lines = 0;
+      double kg = 0;
+      f->View->FindColumn("Kg", col, 1, false);
+      for (std::int32_t i = 0; col >= 0 && i < f->View->LineCount(); ++i)
+        if (f->View->LineFp(i) > 0) {
+          ++lines;
+          kg += f->View->CellFloat(i, col);
+        }
+      info->setText(QString::fromStdString(FloatGroupedText(0, kg) + " kg"));
+      info->adjustSize();
+      info->setVisible(col >= 0 && lines > 1);
       f->move(x() + 100, y() + 150);
       f->show();
     });
