@@ -11,6 +11,7 @@
 #include "deliveries/SiloForms.h"
 #include "deliveries/scale/RampScreens.h"
 #include "deliveries/crates/CrateScreens.h"
+#include "deliveries/desk/LeveringOversikt.h"
 #include "deliveries/receipt/ReceiptScreens.h"
 #include "deliveries/records/LeveringRecord.h"
 #include "deliveries/scale/ScaleScreens.h"
@@ -47,6 +48,7 @@ void RegisterDeliveries() {
   RegisterRampScreens();
   RegisterReceiptScreens();
   RegisterDeliverySplitScreens();
+  RegisterDeliveryDeskScreens();
 }
 
 void RegisterSiloScreens() {

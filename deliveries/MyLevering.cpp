@@ -1,5 +1,8 @@
 #include "deliveries/MyLevering.h"
 
+#include "deliveries/desk/LeveringOversikt.h"
+#include "ui/forms/udBForm.h"
+
 #include <QApplication>
 
 #include <algorithm>
@@ -139,13 +142,14 @@ TEditFormMakerSlot<TdBLevering>& TdBLevering::EditFormMaker() {
 }
 
 TOverviewMakerSlot<TdBLevering>& TdBLevering::OverviewMaker() {
-  // Until the delivery overview is registered: the generic overview.
+  // The delivery overview.
   static TOverviewMakerSlot<TdBLevering> slot(
       "TdBLevering::OverviewMaker",
       [](TEntityWindow* Owner, TdBLevering* Table, std::int16_t ViewType, std::uint32_t RecMask,
          std::int32_t L1, std::int32_t L2, std::int32_t L3,
          const std::string& Filter) -> TEntityViewForm* {
-        return Table->TdbView::CreateOverviewForm(Owner, ViewType, RecMask, L1, L2, L3, Filter);
+        return new TLeveringOversikt(WindowWidget(Owner), Table, ViewType, 1, RecMask, L1, L2, L3,
+                                     Filter);
       });
   return slot;
 }

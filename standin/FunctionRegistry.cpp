@@ -79,6 +79,7 @@ void RegisterAllGroups() {
     RegisterWaybillPrintFunctions();
     RegisterDeliverySplitFunctions();
     RegisterPalletStoreFunctions();
+    RegisterDeliveryOverviewFunctions();
   });
 }
 

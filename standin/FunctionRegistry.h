@@ -245,3 +245,4 @@ void RegisterWaybillFormFunctions();   // waybill form: lines of a waybill, wher
 void RegisterWaybillPrintFunctions();  // the waybill's print lines, order overview and pallets of a line
 void RegisterDeliverySplitFunctions();  // delivery kg figures, sortings and pallets of a delivery
 void RegisterPalletStoreFunctions();   // pallets in store: the store lists, a waybill line's pallets, a pallet's line text
+void RegisterDeliveryOverviewFunctions();  // the delivery overview: the sub-packer's adjustment after pallets

@@ -23,8 +23,9 @@
 //    1002 with view 1009): the active deliveries not rejected of the sales
 //    organisation (blank: any), main group and variety of the filter (six
 //    flag characters, "|", sales organisation, "|", main group, "|",
-//    variety); other view numbers of view type 1002 keep the ordinary word
-//    search of the list;
+//    variety); the delivery overview's view numbers go to its own filter
+//    (DeliveryOverviewFunctions.cpp); other view numbers of view type 1002
+//    keep the ordinary word search of the list;
 //  - the kg sorted from a delivery (sorting table, function 2005): over the
 //    active sortings holding the delivery, the kg weighed in of a sorting
 //    of that delivery alone, else the delivery's own entry kg; sent in
@@ -42,12 +43,14 @@
 #include <vector>
 
 #include "codes/records/FKRecord.h"
+#include "deliveries/records/LeveringDeskRecord.h"
 #include "deliveries/records/LeveringRecord.h"
 #include "foundation/lib/MyString.h"
 #include "orders/records/BestillingRecord.h"
 #include "products/records/ReseptRecord.h"
 #include "products/records/VareRecord.h"
 #include "sorting/records/SorteringRecord.h"
+#include "standin/DeliveryOverviewFunctions.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"
@@ -252,6 +255,8 @@ std::vector<std::string> Parts(const std::string& Text) {
 }
 
 TListPredicate DeliveryList(TFunctionContext& c, const TListRequest& q) {
+  // The delivery overview's views read their filter as data.
+  if (LeveringDeskView::IsOverviewView(q.ViewNo)) return DeliveryOverviewList(c, q);
   const std::vector<std::string> parts = Parts(q.Filter);
   if (q.ViewNo != LeveringView::Batches) {
     // Every part of the filter must occur in the record's line.

@@ -94,6 +94,7 @@ std::vector<TTableDef> BuildCatalog() {
   AddCheckWeighingViews(out);
   AddPalletViews(out);
   AddDeliverySplitViews(out);
+  AddDeliveryOverviewViews(out);
   // Last: the multi-system views add numbered views to tables whose own
   // views the groups above set.
   AddMultiSystemViews(out);

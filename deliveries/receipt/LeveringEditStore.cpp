@@ -25,6 +25,7 @@
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/ShortStr.h"
 #include "foundation/lib/UiBridge.h"
+#include "ui/forms/FormBuilder.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/UMyLanForm.h"

@@ -8,6 +8,7 @@
 
 #include "deliveries/LeveringCalc.h"
 #include "deliveries/MyLevering.h"
+#include "deliveries/desk/DeliveryDeskActions.h"
 #include "deliveries/records/LeveringRecord.h"
 #include "fields/MyFelt.h"
 #include "fields/records/FeltRecord.h"
@@ -29,6 +30,7 @@
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
 
 namespace {
@@ -216,8 +218,17 @@ void TMultiSystemMedlemOversikt::FormMessage(TViewButtonMsg& Msg) {
     } else {
       if (!CheckWired(dBLevering != nullptr, "the table object dBLevering of MultiSystemOverviews"))
         return;
-      auto* f = new TdBForm(this, dBLevering, LeveringView::ListType, 2, 1, fp, 0, 0, "111A ");
-      ShowBeside(this, f, 60, 60);
+      TScreenArgs a;
+      a.Table = dBLevering;
+      a.ViewType = LeveringView::ListType;
+      a.ViewNo = 2;
+      a.P1 = 1;
+      a.P2 = fp;
+      a.Text = "111A ";
+      a.Left = 60;
+      a.Top = 60;
+      a.Options = {"MemberFields"};
+      OpenScreen("TLeveringOversikt", this, a);
     }
     return;
   }
@@ -528,103 +539,36 @@ TdBLevering* DeliveryTable(TdbView* Table) {
 
 }  // namespace
 
+// The tools, the sortings, the book-out and the delete are the delivery
+// desk's (deliveries/desk), with this view's own set of tools.
 std::vector<TdbFormMultiSystem::TToolEntry> TMultiSystemLeveringOversikt::ToolEntries() {
   std::vector<TToolEntry> out;
-  auto tool = [this](void (TdBLevering::*Run)(QWidget*, TView&)) {
-    return [this, Run] {
-      if (TdBLevering* t = DeliveryTable(Table())) (t->*Run)(this, *View);
-    };
-  };
-  out.push_back({"¦Oppdater produsentnavn¦Update producer name¦Oppdater produsentnamn",
-                 tool(&TdBLevering::UpdateProducerNames)});
-  out.push_back({"¦Bytt SalgsOrg¦Swap Sales Organisation", tool(&TdBLevering::SetSalgsOrgOnSelected)});
-  out.push_back({"¦Bytt Sort/Kasse¦Swap Sort/Box", tool(&TdBLevering::SwapSortKasseOnSelected)});
-  out.push_back({"¦Sett prisgruppe¦Set price group¦Set prisgruppe", [this] { SetPriceGroups(); }});
-  out.push_back({"¦Sett vare ut¦Set item produced¦Set vare ut", tool(&TdBLevering::SetVareOnSelected)});
-  out.push_back({"¦Sett bil henta av¦Set car picked up no/name¦Set bil henta av",
-                 tool(&TdBLevering::SetBilOnSelected)});
-  if (!LoginProfile.SubPacker && View->ViewCtl.OversiktNr == LeveringView::InStore)
-    out.push_back({"¦Sett pakkeri¦Set packery¦Set pakkeri", tool(&TdBLevering::SetPakkeriOnSelected)});
+  TdBLevering* t = DeliveryTable(Table());
+  if (!t) return out;
+  TLevDeskToolRules rules;
+  rules.SetPakkeri = !LoginProfile.SubPacker && View->ViewCtl.OversiktNr == LeveringView::InStore;
+  for (TLevDeskTool& e : LevDeskToolEntries(this, *t, *View, Caption(),
+                                            [this] { return Code(FKHovedGruppe); }, rules))
+    out.push_back({e.Caption, e.Run});
   return out;
 }
 
 void TMultiSystemLeveringOversikt::SetPriceGroups() {
-  TdBLevering* t = DeliveryTable(Table());
-  if (!t || !View->RequireSelection(Caption())) return;
-  const std::string main = Code(FKHovedGruppe);
-  if (main.empty()) {
-    LanMessageDlg(this, "Velg hovedgruppe", TMsgDlgType::Error, mbOK);
-    return;
-  }
-  float share = 0;
-  std::int32_t group1 = 0, group2 = 0;
-  if (!t->FirstSelectedPrisGrupper(*View, share, group1, group2)) return;
-  t->SetPrisGrupperOnSelected(this, *View, share, group1, group2, main);
+  if (TdBLevering* t = DeliveryTable(Table()))
+    LevDeskSetPriceGroups(this, *t, *View, Caption(), Code(FKHovedGruppe));
 }
 
 TdBForm* TMultiSystemLeveringOversikt::ShowSorted() {
-  const std::int32_t fp = View->CurrentFp();
-  if (fp <= 0 || !Table() || !dBSortering) return nullptr;
-  TLeveringRecord l{};
-  if (Table()->RecordSize != static_cast<std::int32_t>(sizeof l) || !Table()->GetRecord(fp, &l))
-    return nullptr;
-  const std::string text = IntText(l.LeveringNr) + " - " + IntText(l.MedlemNr) + " " +
-                           l.ProdusentNavn.get();
-  const std::string home = " -- ¦HJEMMEPAKKET¦HOME PACKED¦HEIMEPAKKA¦¦ --";
-  auto caption = [&](int Lan, const char* Prefix) {
-    return Prefix + text + (l.HjemmePakket ? LanString(Lan, home) : std::string());
-  };
-  auto* f = new TdBForm(this, dBSortering, SorteringView::OfDeliveryType, 1, 1, fp, 0, 0, std::string());
-  f->setObjectName("SortedForDelivery");
-  f->SetLanCaptions(caption(1, "Sorteringer for "), caption(2, "Sorterings for "),
-                    caption(3, "Sorteringar for "));
-  ShowBeside(this, f, 90, 110);
-  return f;
+  if (!Table()) return nullptr;
+  return LevDeskShowSortings(this, *Table(), *View, 1);
 }
 
 std::int32_t TMultiSystemLeveringOversikt::BookOutMarked() {
-  TdbView* t = Table();
-  if (!t || t->RecordSize != static_cast<std::int32_t>(sizeof(TLeveringRecord)) ||
-      !View->RequireSelection(Caption()))
-    return 0;
-  if (LanMessageDlg(this, "Ta ut " + IntText(View->SelectedCount()) + " parti ut fra lager",
-                    TMsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
-    return 0;
-  std::int32_t done = 0;
-  std::int32_t line = -1, fp = 0;
-  while (View->NextSelectedFp(line, fp)) {
-    TLeveringRecord l{};
-    // A delivery locked by another user is left as it is.
-    if (fp <= 0 || !t->ReadAndCheckLock(fp, &l)) continue;
-    if (l.DatoInn == 0) l.DatoInn = l.LeveringsDato;
-    LeveringBookOut(l, 0);
-    std::string text;
-    if (t->SaveRecord(&l, View->ViewCtl.OversiktNr, text, 3)) {
-      View->SetLine(line, text, fp);
-      ++done;
-    } else {
-      t->UnlockRecord(&l);
-    }
-  }
-  return done;
+  if (!Table()) return 0;
+  return LevDeskBookOutMarked(this, *Table(), *View, Caption());
 }
 
 std::int32_t TMultiSystemLeveringOversikt::DeleteMarkedDeliveries() {
-  TdbView* t = Table();
-  if (!t || !View->RequireSelection(Caption())) return 0;
-  // The marked lines first: every deletion shortens the list below them.
-  std::vector<std::int32_t> fps;
-  for (std::int32_t i = 0; i < View->LineCount(); ++i)
-    if (View->IsSelected(i) && !View->IsFootLine(i)) fps.push_back(View->LineFp(i));
-  if (LanMessageDlg(this, "Slette " + IntText(static_cast<std::int32_t>(fps.size())) + " leveringer",
-                    TMsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
-    return 0;
-  std::int32_t deleted = 0;
-  for (std::int32_t fp : fps) {
-    if (fp <= 0 || !t->DeleteRecord(fp, 0, 0, 0, std::string())) continue;
-    std::int32_t line = -1;
-    if (View->FindFp(fp, line)) View->DeleteLine(line);
-    ++deleted;
-  }
-  return deleted;
+  if (!Table()) return 0;
+  return LevDeskDeleteMarked(this, *Table(), *View, Caption());
 }

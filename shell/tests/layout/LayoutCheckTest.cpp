@@ -37,6 +37,7 @@
 
 #include "archive/ArchiveScreens.h"
 #include "deliveries/SmallDialogs.h"
+#include "deliveries/desk/LeveringOversikt.h"
 #include "deliveries/receipt/ReceiptDialogs.h"
 #include "deliveries/scale/ScaleScreens.h"
 #include "deliveries/scale/ScaleFormScreens.h"
@@ -121,6 +122,7 @@ void RegisterUiForms() {
   RegisterPrintDialogForms();
   RegisterArchiveFormsForLayout();
   RegisterDeliveryDialogFormsForLayout();
+  RegisterDeliveryDeskFormsForLayout();
   RegisterReceiptDialogFormsForLayout();
   RegisterKasserEnkelDlgForLayout();
   RegisterSiloFormsForLayout();
