@@ -192,24 +192,6 @@ TListPredicate DeliveryOverviewList(TFunctionContext& C, const TListRequest& R) 
   };
 }
 
-// The sortings made from one delivery (sorting table, view type 1006, L1
-// the delivery): those holding it among their deliveries.
-TListPredicate SortingsOfDeliveryList(TFunctionContext&, const TListRequest& R) {
-  const std::int32_t delivery = R.L1;
-  return [delivery](std::int32_t, std::string_view Data) {
-    if (delivery <= 0) return false;
-    const auto s = RecordAs<TSorteringRecord>(Data);
-    for (const auto& part : s.Levering)
-      if (part.LeveringFp == delivery) return true;
-    return false;
-  };
-}
-
-void RegisterDeliveryOverviewFunctions() {
-  RegisterQueryFunction(kLevDeskTable, LeveringDeskFn::SubPackerAdjust, SubPackerAdjust);
-  RegisterListFilter("Sortering", SorteringView::OfDeliveryType, SortingsOfDeliveryList);
-}
-
 void AddDeliveryOverviewViews(std::vector<TTableDef>& Catalog) {
   TTableDef* t = CatalogTable(Catalog, kLevDeskTable);
   if (!t) return;
