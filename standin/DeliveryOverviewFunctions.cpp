@@ -192,6 +192,11 @@ TListPredicate DeliveryOverviewList(TFunctionContext& C, const TListRequest& R) 
   };
 }
 
+void RegisterDeliveryOverviewFunctions() {
+  RegisterQueryFunction(kLevDeskTable, LeveringDeskFn::SubPackerAdjust, SubPackerAdjust);
+  // A delivery's sortings (type 1006) are listed by the split functions' filter.
+}
+
 void AddDeliveryOverviewViews(std::vector<TTableDef>& Catalog) {
   TTableDef* t = CatalogTable(Catalog, kLevDeskTable);
   if (!t) return;
