@@ -3,6 +3,9 @@
 
 #include "labels/LabelScreens.h"
 
+#include "deliveries/MyLevering.h"
+#include "labels/LeveringPrintLabels.h"
+
 #include "deliveries/SiloForms.h"
 #include "labels/PrintEtikettForLevering.h"
 #include "labels/MyPrintEtikett.h"
@@ -43,6 +46,13 @@ void RegisterLabels() {
     }
     auto part = [&f](std::size_t i) { return i < f.size() ? f[i] : std::string(); };
     return new TPrintEtikettForLevering(Owner, "", "", a.P3, a.P2, part(2), part(1), part(0));
+  });
+  // The crate labels of a delivery chosen in the delivery overview: P2 the
+  // delivery's record number.
+  RegisterScreen("TLeveringPrintLabels", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
+    TLeveringRecord delivery{};
+    if (!dBLevering || a.P2 <= 0 || !dBLevering->GetRecord(a.P2, &delivery)) return nullptr;
+    return new TLeveringPrintLabels(Owner, delivery);
   });
   // "IFCO lapp" of a silo movement.
   SiloMovementLabelForm().Set([](QWidget* Owner, const std::string& PriceGroup,

@@ -1,6 +1,11 @@
 #include "pallets/PalletScreens.h"
 
 #include "deliveries/LeveringSelectLeveringScreens.h"
+#include "foundation/entity/LoginProfile.h"
+#include "foundation/lib/MyString.h"
+#include "foundation/lib/MyHeader.h"
+#include "members/MedlemEdit.h"
+#include "ui/grid/MyView.h"
 #include "pallets/MyPalle.h"
 #include "pallets/edit/PalleEdit.h"
 #include "pallets/labels/PalleLapp.h"
@@ -22,6 +27,14 @@ void RegisterPalletScreens() {
     if (dBPalle) PrintPalletLabel(*dBPalle, Owner, Pallet, std::string(), PalletLabelOutputForTouch());
   });
   RegisterPalletStoreScreens();
+  // The store overview's support tools are for the installation's support
+  // user (the grid's developer code); its packing-house filter shows when
+  // the system settings use packing houses and the login is not one.
+  PalletStoreSpecialUser().Set([]() {
+    const std::string& code = ViewDeveloperUserCode();
+    return !code.empty() && TrimText(CurrentUser.Code.get()) == TrimText(code);
+  });
+  PalletStorePakkeriMode().Set([]() { return MedlemSettings().SubPackerSwitch && !LoginProfile.SubPacker; });
 }
 
 void RegisterPalletFormsForLayout() {
