@@ -15,6 +15,7 @@
 #include "deliveries/records/LeveringRecord.h"
 #include "deliveries/scale/ScaleScreens.h"
 #include "deliveries/scale/ScaleFormScreens.h"
+#include "deliveries/storeplace/StorePlaceForms.h"
 #include "fields/FeltScreens.h"
 #include "members/MedlemKsl.h"
 #include "products/ProductScreens.h"
@@ -45,6 +46,7 @@ void RegisterDeliveries() {
   RegisterScaleFormScreens();
   RegisterRampScreens();
   RegisterReceiptScreens();
+  RegisterDeliveryStoreScreens();
 }
 
 void RegisterSiloScreens() {

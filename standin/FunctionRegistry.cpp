@@ -75,6 +75,7 @@ void RegisterAllGroups() {
     RegisterCheckWeighingFunctions();
     RegisterPalletFunctions();
     RegisterWaybillFunctions();
+    RegisterDeliveryAnnounceFunctions();
   });
 }
 

@@ -241,3 +241,4 @@ void RegisterOrderListFunctions();     // the lists of customer orders
 void RegisterReceiptFunctions();       // the goods receipt's questions to other tables (pallets of a delivery)
 void RegisterPalletFunctions();        // pallets and pallet lines: numbers, lookups, lines, lists
 void RegisterWaybillFunctions();       // waybills: numbers, finished state, recount after a pallet
+void RegisterDeliveryAnnounceFunctions();  // planned announcements (2009, 2010) and the store lists

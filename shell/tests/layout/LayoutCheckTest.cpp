@@ -40,6 +40,7 @@
 #include "deliveries/receipt/ReceiptDialogs.h"
 #include "deliveries/scale/ScaleScreens.h"
 #include "deliveries/scale/ScaleFormScreens.h"
+#include "deliveries/storeplace/StorePlaceForms.h"
 #include "pallets/PalleItemEdit.h"
 #include "products/VareTools.h"
 #include "foundation/lib/MyHeader.h"
@@ -135,6 +136,7 @@ void RegisterUiForms() {
   RegisterCeloxFormsForLayout();
   RegisterCheckWeighingFormsForLayout();
   RegisterPalletFormsForLayout();
+  RegisterDeliveryStoreFormsForLayout();
 }
 
 // ---------------------------------------------------------------------------
