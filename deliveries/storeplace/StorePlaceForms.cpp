@@ -155,7 +155,7 @@ QWidget* TLeveringOversiktInnePaaLager::BtnVisClick() {
                               TrimText(FKSalgOrg->Text()) + " " +
                               TrimText(FKHovedGruppe->Text()) + " " +
                               TrimText(FKUnderGruppe->Text());
-  form->setWindowTitle(QString::fromStdString(caption));
+  form->SetLanCaptions(caption, caption, caption);
   form->View->SortByColumn(kStoreSortColumn, true);
   form->move(x() + 100, y() + 100);
   form->show();
