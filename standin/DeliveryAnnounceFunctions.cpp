@@ -22,7 +22,12 @@
 //        per delivery standing in that room (its parts there summed), else
 //        one line per store part;
 //      view type 1011: the deliveries of batch number L3 delivered from L2
-//        to L1 (either 0: open), one line each.
+//        to L1 (either 0: open), one line each;
+//  - the pallets made from a delivery's crates (pallet table, view type
+//    1010, L1 the delivery): the active pallets with a line of that
+//    delivery, each with its pallet number, crate number, net kg, the
+//    item of its first line and the time it was made; L1 0 gives the
+//    header alone.
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +39,8 @@
 #include <vector>
 
 #include "deliveries/records/LeveringRecord.h"
+#include "pallets/records/PalleItemRecord.h"
+#include "pallets/records/PalleRecord.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "standin/FunctionHelpers.h"
@@ -276,6 +283,41 @@ bool StoreByLot(TFunctionContext& c, const TListRequest& q, TBuiltList& list) {
   return true;
 }
 
+// ---- the one-crate pallets of a delivery -------------------------------------
+
+bool CratePalletsOfDelivery(TFunctionContext& c, const TListRequest& q, TBuiltList& list) {
+  list.Columns = {StoreListColumn('I', 8, "¦Palle¦Pallet¦Pall¦¦"),
+                  StoreListColumn('I', 6, "¦Kasse¦Box¦Kasse¦¦"),
+                  StoreListColumn('J', 8, "Kg"),
+                  StoreListColumn('A', 24, "¦Vare¦Item¦Vare¦¦"),
+                  StoreListColumn('A', 16, "¦Laget¦Made¦Laga¦¦")};
+  if (q.L1 <= 0) return true;
+  const std::int32_t lines = c.TableNumber("PalleItem");
+  const std::int32_t pallets = c.TableNo();
+  std::map<std::int32_t, std::string> items;  // pallet -> item of its first line
+  c.ForEachRecord(lines, [&](std::int32_t, std::string_view data) {
+    if (data.size() != sizeof(TPalleItemRecord) || !IsActiveRecord(data)) return true;
+    const auto l = RecordAs<TPalleItemRecord>(data);
+    if (l.LevFp == q.L1 && l.PalleFp > 0 && !items.count(l.PalleFp))
+      items[l.PalleFp] = TrimText(l.VareNavn.get());
+    return true;
+  });
+  for (const auto& [fp, item] : items) {
+    std::string data;
+    if (!c.ReadRecord(pallets, fp, data) || data.size() != sizeof(TPalleRecord) ||
+        !IsActiveRecord(data) || !c.MayRead(pallets, fp, data))
+      continue;
+    const auto p = RecordAs<TPalleRecord>(data);
+    TBuiltListLine line;
+    line.Fp = fp;
+    line.Cells = {std::to_string(p.PalleNr), std::to_string(p.KasseNr),
+                  StoreNumberText(p.KgNetto, 2), item,
+                  p.DatoLaget >= 1 ? DateText(true, true, p.DatoLaget) : std::string()};
+    list.Lines.push_back(std::move(line));
+  }
+  return true;
+}
+
 }  // namespace
 
 void RegisterDeliveryAnnounceFunctions() {
@@ -284,4 +326,5 @@ void RegisterDeliveryAnnounceFunctions() {
   RegisterListBuilder(kAnnounceTable, kStoreByLocationType, StoreByLocation);
   RegisterListBuilder(kAnnounceTable, kStoreByPositionType, StoreByPosition);
   RegisterListBuilder(kAnnounceTable, kStoreByLotType, StoreByLot);
+  RegisterListBuilder("Palle", kStoreByPositionType, CratePalletsOfDelivery);
 }

@@ -52,6 +52,11 @@ TMyLabel* CrateScanLabel(QWidget* Parent, const std::string& Triple, int x, int 
 
 }  // namespace
 
+THookSlot<QWidget*(QWidget* Owner, const std::string& SettingsFile)>& CrateScanToPalletForm() {
+  static THookSlot<QWidget*(QWidget*, const std::string&)> slot("CrateScanToPalletForm");
+  return slot;
+}
+
 bool CrateScanSettingsFile(const std::string& Given, std::string& File) {
   std::string name = TrimText(Given);
   if (name.empty()) {

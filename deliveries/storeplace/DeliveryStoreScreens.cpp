@@ -67,14 +67,13 @@ void RegisterDeliveryStoreScreens() {
                    return new TLeveringFinnLotNrOversikt(Owner, table, a.P3, a.P4);
                  });
   RegisterScreen("TLeveringScannKasse", OpenCrateScan);
-  // The start commands' name; the pallet variant ("ToPallet") is the pallet
-  // module's, which registers this name again with both.
+  // The start commands' name; the pallet variant ("ToPallet") is made by
+  // the pallet module.
   RegisterScreen("TVektFormKasseStrekkode", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
-    if (a.Has("ToPallet")) {
-      UiBridge().MessageDlg(LanText(kHookNotAvailableText), TMsgDlgType::Information, mbOK);
-      return nullptr;
-    }
-    return OpenCrateScan(Owner, a);
+    if (!a.Has("ToPallet")) return OpenCrateScan(Owner, a);
+    std::string file;
+    if (!DeliveryStoreScaleFile(a, file)) return nullptr;
+    return CrateScanToPalletForm()(Owner, file);
   });
 }
 
