@@ -2,7 +2,7 @@
 
 #include "deliveries/LeveringSelectLeveringScreens.h"
 #include "pallets/MyPalle.h"
-#include "pallets/crates/LeveringScannKasseTilPalle.h"
+#include "pallets/crates/CratePalletLabel.h"
 #include "pallets/edit/PalleEdit.h"
 #include "pallets/labels/PalleLapp.h"
 #include "products/ProductScreens.h"
@@ -16,12 +16,11 @@ void RegisterPalletScreens() {
   TouchBookingPrintPalletLabel().Set([](QWidget* Owner, const TPalleRecord& Pallet) {
     if (dBPalle) PrintPalletLabel(*dBPalle, Owner, Pallet, std::string(), PalletLabelOutputForTouch());
   });
-  RegisterCratePalletScreens();
+  RegisterCratePalletLabel();
 }
 
 void RegisterPalletFormsForLayout() {
   RegisterLeveringSelectLeveringForLayout();
-  RegisterCratePalletFormsForLayout();
   RegisterForm(
       "TPalleEdit",
       [](QWidget* Owner) -> QWidget* {

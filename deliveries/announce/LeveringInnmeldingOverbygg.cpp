@@ -21,7 +21,7 @@
 #include "foundation/lib/UiBridge.h"
 #include "foundation/net/dBLink.h"
 #include "members/MedlemCalc.h"
-#include "members/MedlemSearch.h"
+#include "members/MemberScreens.h"
 #include "members/MyMedlem.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/FormRegistry.h"
@@ -261,7 +261,7 @@ void TLeveringInnmeldingOverbygg::LMedlemClick() {
   if (LoginProfile.MemberLogin || LoginProfile.ProducerLogin || LoginProfile.WorkerLogin) return;
   if (dBMedlem == nullptr) return;
   std::int32_t recNo = member_.Header.RecNo;
-  const std::int32_t result = TMedlemSearch::Execute(this, dBMedlem, 12, "PV", recNo, recNo);
+  const std::int32_t result = SearchMedlem(this, dBMedlem, 12, "PV", recNo, recNo);
   if (result == mrOk)
     SetMember(recNo);
   else if (result == 8)

@@ -52,8 +52,10 @@ TMyLabel* CrateScanLabel(QWidget* Parent, const std::string& Triple, int x, int 
 
 }  // namespace
 
-THookSlot<QWidget*(QWidget* Owner, const std::string& SettingsFile)>& CrateScanToPalletForm() {
-  static THookSlot<QWidget*(QWidget*, const std::string&)> slot("CrateScanToPalletForm");
+THookSlot<void(QWidget* Owner, const TPalleRecord& Pallet, const std::string& PdfFile)>&
+CrateScanPrintPalletLabel() {
+  static THookSlot<void(QWidget*, const TPalleRecord&, const std::string&)> slot(
+      "CrateScanPrintPalletLabel");
   return slot;
 }
 

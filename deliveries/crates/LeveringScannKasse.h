@@ -23,7 +23,7 @@
 
 #include "deliveries/records/LeveringRecord.h"
 #include "deliveries/scale/VektFormBase.h"
-#include "foundation/lib/HookSlot.h"
+#include "deliveries/crates/CrateScanScreens.h"
 
 class QLabel;
 class QTimer;
@@ -103,10 +103,5 @@ class TLeveringScannKasse : public TVektFormBase {
 // file. False for anything else (a path, "..", a drive).
 bool CrateScanSettingsFile(const std::string& Given, std::string& File);
 
-// The crate scanning form that also makes one-crate pallets, with the scale
-// settings file: the pallet module makes it (it needs the pallet tables and
-// labels) and sets this slot from its registration; the start commands'
-// "TVektFormKasseStrekkode" with "ToPallet" opens it through here.
-THookSlot<QWidget*(QWidget* Owner, const std::string& SettingsFile)>& CrateScanToPalletForm();
 
 void RegisterCrateScanFormsForLayout();

@@ -6,6 +6,7 @@
 #include "deliveries/MyLevering.h"
 #include "deliveries/announce/LeveringInnmeldingOverbygg.h"
 #include "deliveries/crates/LeveringScannKasse.h"
+#include "deliveries/crates/LeveringScannKasseTilPalle.h"
 #include "deliveries/storeplace/StorePlaceForms.h"
 #include "foundation/lib/HookSlot.h"
 #include "foundation/lib/MyLan.h"
@@ -28,9 +29,10 @@ bool DeliveryStoreScaleFile(const TScreenArgs& Args, std::string& File) {
   return false;
 }
 
-QWidget* OpenCrateScan(QWidget* Owner, const TScreenArgs& Args) {
+QWidget* OpenCrateScan(QWidget* Owner, const TScreenArgs& Args, bool ToPallet) {
   std::string file;
   if (!DeliveryStoreScaleFile(Args, file)) return nullptr;
+  if (ToPallet) return new TLeveringScannKasseTilPalle(Owner, file);
   return new TLeveringScannKasse(Owner, file);
 }
 
@@ -66,20 +68,22 @@ void RegisterDeliveryStoreScreens() {
                    if (!table) return nullptr;
                    return new TLeveringFinnLotNrOversikt(Owner, table, a.P3, a.P4);
                  });
-  RegisterScreen("TLeveringScannKasse", OpenCrateScan);
-  // The start commands' name; the pallet variant ("ToPallet") is made by
-  // the pallet module.
-  RegisterScreen("TVektFormKasseStrekkode", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
-    if (!a.Has("ToPallet")) return OpenCrateScan(Owner, a);
-    std::string file;
-    if (!DeliveryStoreScaleFile(a, file)) return nullptr;
-    return CrateScanToPalletForm()(Owner, file);
+  RegisterScreen("TLeveringScannKasse", [](QWidget* Owner, const TScreenArgs& a) {
+    return OpenCrateScan(Owner, a, false);
+  });
+  RegisterScreen("TLeveringScannKasseTilPalle", [](QWidget* Owner, const TScreenArgs& a) {
+    return OpenCrateScan(Owner, a, true);
+  });
+  // The start commands' name: the pallet variant with "ToPallet".
+  RegisterScreen("TVektFormKasseStrekkode", [](QWidget* Owner, const TScreenArgs& a) {
+    return OpenCrateScan(Owner, a, a.Has("ToPallet"));
   });
 }
 
 void RegisterDeliveryStoreFormsForLayout() {
   RegisterInnmeldingFormsForLayout();
   RegisterCrateScanFormsForLayout();
+  RegisterCratePalletFormsForLayout();
   RegisterForm(
       "TLeverinInToStoreTouch",
       [](QWidget* Owner) -> QWidget* { return new TLeverinInToStoreTouch(Owner); },

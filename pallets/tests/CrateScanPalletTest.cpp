@@ -19,6 +19,7 @@
 #include "deliveries/MyDeliveryTables.h"
 #include "deliveries/MyLevering.h"
 #include "deliveries/crates/LeveringScannKasse.h"
+#include "deliveries/crates/LeveringScannKasseTilPalle.h"
 #include "deliveries/records/LeveringRecord.h"
 #include "deliveries/scale/ScaleLines.h"
 #include "deliveries/storeplace/StorePlaceForms.h"
@@ -29,7 +30,6 @@
 #include "pallets/MyPalle.h"
 #include "pallets/MyPalleItem.h"
 #include "pallets/PalletScreens.h"
-#include "pallets/crates/LeveringScannKasseTilPalle.h"
 #include "pallets/labels/PalleLapp.h"
 #include "products/MyVare.h"
 #include "products/records/VareRecord.h"
@@ -70,6 +70,7 @@ class CrateScanPallet : public testsupport::AdminSession {
     sim_->SetWeight(0.0, true);
     sim_->SetPeriod(30);
     sim_->Start();
+    RegisterPalletScreens();  // the label of a scanned crate's pallet
     savedContext_ = TdBPalle::Settings();
     TdBPalle::Settings().Gs1Prefix = kCrateScanPrefix;
     TdBPalle::Settings().FirmaNavn = "Brimvalden";
@@ -88,7 +89,7 @@ class CrateScanPallet : public testsupport::AdminSession {
     delete form_.data();
     testsupport::CloseClientForms();
     TdBPalle::Settings() = savedContext_;
-    CrateScanToPalletForm().Reset();
+    CrateScanPrintPalletLabel().Reset();
   }
 
   std::int32_t Item(const std::string& Name) {
@@ -123,7 +124,7 @@ class CrateScanPallet : public testsupport::AdminSession {
   TLeveringScannKasseTilPalle& Open() {
     form_ = new TLeveringScannKasseTilPalle(nullptr);
     form_->SetClock([this] { return now_; });
-    form_->LabelOutput = TPalletLabelOutput::ToPdf("TMP\\crate.pdf");
+    form_->LabelPdfFile = "TMP\\crate.pdf";
     form_->show();
     return *form_;
   }
@@ -250,11 +251,10 @@ TEST_F(CrateScanPallet, AnItemOfAnotherVarietyIsRefusedWhileTheCheckIsOn) {
 
 TEST_F(CrateScanPallet, TheStartCommandsNameOpensThePalletFormWithToPallet) {
   RegisterDeliveryStoreScreens();
-  RegisterPalletScreens();
   TScreenArgs a;
   a.Options = {"ScreenPos", "ToPallet"};
   a.Text = "CONFIG\\ComPortVekt.CFG";
-  // The deliveries module's name for the start commands.
+  // The name the start commands use.
   ASSERT_TRUE(IsScreenRegistered("TVektFormKasseStrekkode"));
   QWidget* w = OpenScreen("TVektFormKasseStrekkode", nullptr, a);
   ASSERT_NE(qobject_cast<TLeveringScannKasseTilPalle*>(w), nullptr);

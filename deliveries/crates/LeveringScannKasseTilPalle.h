@@ -6,13 +6,16 @@
 // crate form stores it. The list shows the delivery's pallets; a crate
 // already on one of them is not made a pallet again.
 //
+// The pallets are records of the pallet tables (reached through the table
+// list); their label is printed by the pallet module through
+// CrateScanPrintPalletLabel.
+//
 // User-interface thread only.
 
 #include <cstdint>
 #include <string>
 
 #include "deliveries/crates/LeveringScannKasse.h"
-#include "pallets/labels/PalleLapp.h"
 #include "products/records/VareRecord.h"
 
 class TMyCheck;
@@ -41,8 +44,9 @@ class TLeveringScannKasseTilPalle : public TLeveringScannKasse {
   TMyCheck* CAutoLabel = nullptr;
   TMyCheck* CAutoCheck = nullptr;
 
-  // Where the labels printed automatically go (the label printer).
-  TPalletLabelOutput LabelOutput = TPalletLabelOutput::ToPrinter(true);
+  // Where the labels printed automatically go: the label printer, or the
+  // PDF file named here.
+  std::string LabelPdfFile;
 
   const TVareRecord& Item() const { return item_; }
   // The item shown (0: none).
@@ -72,8 +76,4 @@ class TLeveringScannKasseTilPalle : public TLeveringScannKasse {
   std::int32_t lastPalletFp_ = 0;
 };
 
-// The screen "TLeveringScannKasseTilPalle" and the crate scanning's slot
-// for this form (the start commands' "TVektFormKasseStrekkode" with
-// "ToPallet").
-void RegisterCratePalletScreens();
 void RegisterCratePalletFormsForLayout();

@@ -1,4 +1,4 @@
-#include "pallets/crates/LeveringScannKasseTilPalle.h"
+#include "deliveries/crates/LeveringScannKasseTilPalle.h"
 
 #include <QEvent>
 
@@ -14,12 +14,11 @@
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/UiBridge.h"
-#include "pallets/MyPalle.h"
-#include "pallets/MyPalleItem.h"
+#include "foundation/entity/dBView.h"
 #include "pallets/records/PalleItemRecord.h"
 #include "pallets/records/PalleRecord.h"
 #include "products/MyVare.h"
-#include "products/VareSearch.h"
+#include "products/ProductScreens.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/FormRegistry.h"
 #include "ui/forms/Myedits.h"
@@ -28,6 +27,9 @@
 #include "ui/grid/MyView.h"
 
 namespace {
+
+TdbView* CratePalletTable() { return TableList.Find("Palle"); }
+TdbView* CratePalletLineTable() { return TableList.Find("PalleItem"); }
 
 TMyLabel* CratePalletLabel(QWidget* Parent, const std::string& Triple, int x, int y) {
   auto* l = new TMyLabel(Parent);
@@ -133,8 +135,9 @@ void TLeveringScannKasseTilPalle::SetDelivery(std::int32_t RecordNumber) {
 }
 
 void TLeveringScannKasseTilPalle::ShowPallets() {
-  if (dBPalle == nullptr) return;
-  dBPalle->RequestView(kCratePalletListType, kCratePalletListView, 1,
+  TdbView* palletTable = CratePalletTable();
+  if (palletTable == nullptr) return;
+  palletTable->RequestView(kCratePalletListType, kCratePalletListView, 1,
                        delivery_.Header.RecNo > 0 ? delivery_.Header.RecNo : 0, 0, 0, "", *View1);
   if (delivery_.Header.RecNo <= 0) View1->ClearLines();
 }
@@ -146,7 +149,7 @@ std::int32_t TLeveringScannKasseTilPalle::CrateColumn() const {
 
 void TLeveringScannKasseTilPalle::BtnFindVareClick() {
   std::int32_t recNo = item_.Header.RecNo;
-  if (TVareSearch::Execute(this, "", recNo) == mrOk && recNo > 0) SetItem(recNo);
+  if (SearchVareWithClear(this, "", recNo) == mrOk && recNo > 0) SetItem(recNo);
 }
 
 void TLeveringScannKasseTilPalle::BtnRegistrerClick() { MakePallet(); }
@@ -196,6 +199,8 @@ bool TLeveringScannKasseTilPalle::MakePallet() {
       return false;
     }
   }
+  TdbView* dBPalle = CratePalletTable();
+  TdbView* dBPalleItem = CratePalletLineTable();
   if (dBPalle == nullptr || dBPalleItem == nullptr || dBKasseVegd == nullptr) {
     UiBridge().MessageDlg(LanText(kHookNotAvailableText), TMsgDlgType::Error, mbOK);
     return false;
@@ -268,11 +273,12 @@ bool TLeveringScannKasseTilPalle::MakePallet() {
   View1->SelectFp(lastPalletFp_);
   boxAdded_ = Now();
   // 5.5 The label.
-  if (CAutoLabel->isChecked()) PrintPalletLabel(*dBPalle, this, *pallet, std::string(), LabelOutput);
+  if (CAutoLabel->isChecked()) CrateScanPrintPalletLabel()(this, *pallet, LabelPdfFile);
   return true;
 }
 
 void TLeveringScannKasseTilPalle::View1ListDoubleClicked() {
+  TdbView* dBPalle = CratePalletTable();
   const std::int32_t line = View1->CurrentLine();
   if (dBPalle == nullptr || line < 0 || line >= View1->LineCount()) return;
   const std::int32_t fp = View1->LineFp(line);
@@ -280,6 +286,7 @@ void TLeveringScannKasseTilPalle::View1ListDoubleClicked() {
 }
 
 void TLeveringScannKasseTilPalle::BtnDelClick() {
+  TdbView* dBPalle = CratePalletTable();
   const std::int32_t line = View1->CurrentLine();
   if (dBPalle == nullptr || line < 0 || line >= View1->LineCount()) return;
   const std::int32_t fp = View1->LineFp(line);
@@ -294,24 +301,8 @@ void TLeveringScannKasseTilPalle::BtnDelClick() {
 }
 
 void TLeveringScannKasseTilPalle::BtnDelPalletClick() {
+  TdbView* dBPalle = CratePalletTable();
   if (dBPalle != nullptr) dBPalle->DeleteViewMarked(*View1);
-}
-
-void RegisterCratePalletScreens() {
-  CrateScanToPalletForm().Set([](QWidget* Owner, const std::string& SettingsFile) -> QWidget* {
-    return new TLeveringScannKasseTilPalle(Owner, SettingsFile);
-  });
-  RegisterScreen("TLeveringScannKasseTilPalle", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
-    std::string file;
-    if (!CrateScanSettingsFile(a.Text, file)) {
-      UiBridge().MessageDlg(LanText("¦Ugyldig filnavn for vekt-oppsett¦Invalid file name for the "
-                                    "scale set-up¦Ugyldig filnamn for vekt-oppsett¦¦: ") +
-                                a.Text,
-                            TMsgDlgType::Error, mbOK);
-      return nullptr;
-    }
-    return new TLeveringScannKasseTilPalle(Owner, file);
-  });
 }
 
 void RegisterCratePalletFormsForLayout() {
