@@ -192,7 +192,6 @@ void TLeveringOversiktInneAllePaaLager::Refresh() {
 TStoreSortBatch TLeveringOversiktInneAllePaaLager::MakeSortBatch() {
   TStoreSortBatch batch;
   std::string mainGroup;
-  std::int32_t lastLine = -1;
   std::int32_t line = -1;
   while (View->NextSelected(line)) {
     const std::int32_t fp = View->LineFp(line);
@@ -226,15 +225,15 @@ TStoreSortBatch TLeveringOversiktInneAllePaaLager::MakeSortBatch() {
     }
     // The crates standing at that position.
     entry.Crates = std::trunc(View->CellFloat(line, kStoreCratesColumn));
+    entry.LineText = View->Cell(line, kStoreText2Column) + " " + View->Cell(line, kStoreText1Column);
     batch.Entries.push_back(entry);
-    lastLine = line;
   }
   for (const TStoreSortEntry& e : batch.Entries) {
     const double kg = e.Delivery.KgVegd > 0 ? e.Delivery.KgVegd : e.Delivery.KgEstimert;
     batch.Crates += e.Crates;
     batch.Kg += kg;
-    batch.Text += FloatText(0, kg) + " kg " + View->Cell(lastLine, kStoreText2Column) + " " +
-                  View->Cell(lastLine, kStoreText1Column) + "\r\n";
+    // Each delivery's own texts (not those of the last line for all).
+    batch.Text += FloatText(0, kg) + " kg " + e.LineText + "\r\n";
   }
   return batch;
 }

@@ -52,6 +52,8 @@ inline constexpr int kStoreSortMaxDeliveries = 5;
 struct TStoreSortEntry {
   TLeveringRecord Delivery;
   double Crates = 0;
+  // The list line's texts (columns 11 and 10), joined by a blank.
+  std::string LineText;
 };
 struct TStoreSortBatch {
   std::vector<TStoreSortEntry> Entries;

@@ -25,6 +25,7 @@
 #include "codes/records/FKRecord.h"
 #include "deliveries/MyLevering.h"
 #include "deliveries/records/LeveringRecord.h"
+#include "deliveries/announce/LeveringInnmeldingOverbygg.h"
 #include "deliveries/storeplace/StorePlaceForms.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyHeader.h"
@@ -35,6 +36,7 @@
 #include "testsupport/ModalDialogs.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
 
 namespace {
@@ -303,7 +305,9 @@ TEST_F(StorePlace, SortingFromStoreTakesAtMostFiveDeliveriesOfOneMainGroup) {
   EXPECT_DOUBLE_EQ(b.Entries[0].Crates, 7);
   EXPECT_DOUBLE_EQ(b.Crates, 45);
   EXPECT_NEAR(b.Kg, 100.4 + 101.4 + 102.4 + 103.4 + 104.4, 1e-9);
-  EXPECT_EQ(b.Text.substr(0, 7), "100 kg ");
+  // One line per delivery, each with its own texts.
+  EXPECT_EQ(b.Text.substr(0, b.Text.find('\n') + 1), "100 kg AROMA pos 1 Lev 801 Grower 801\r\n");
+  EXPECT_NE(b.Text.find("104 kg AROMA pos 5 Lev 805 Grower 805\r\n"), std::string::npos);
   EXPECT_EQ(std::count(b.Text.begin(), b.Text.end(), '\n'), 5);
 }
 
@@ -358,6 +362,47 @@ TEST_F(StorePlace, BatchNumberSearchFindsTheDeliveriesOfThePeriod) {
   f.Date1->SetDayNumber(EncodeDayNumber(1, 1, 2025));
   f.BtnUpdateClick();
   EXPECT_EQ(f.View->LineCount(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StorePlace, TheMenusScreenNamesOpenTheseForms) {
+  RegisterDeliveryStoreScreens();
+  TScreenArgs a;
+  a.Table = &deliveries_;
+  a.P3 = EncodeDayNumber(1, 1, 2026);
+  a.P4 = EncodeDayNumber(5, 10, 2026);
+  const struct {
+    const char* name;
+    std::function<bool(QWidget*)> is;
+  } cases[] = {
+      {"TLeveringOversiktInnePaaLager",
+       [](QWidget* w) { return qobject_cast<TLeveringOversiktInnePaaLager*>(w) != nullptr; }},
+      {"TLeveringOversiktInneAllePaaLager",
+       [](QWidget* w) { return qobject_cast<TLeveringOversiktInneAllePaaLager*>(w) != nullptr; }},
+      {"TLeverinInToStoreTouch",
+       [](QWidget* w) { return qobject_cast<TLeverinInToStoreTouch*>(w) != nullptr; }},
+      {"TLeveringFinnLotNrOversikt",
+       [](QWidget* w) {
+         auto* f = qobject_cast<TLeveringFinnLotNrOversikt*>(w);
+         return f != nullptr && f->Date2->GetDayNumber() == EncodeDayNumber(5, 10, 2026);
+       }},
+      {"TLeveringInnmeldingOverbygg",
+       [](QWidget* w) { return qobject_cast<TLeveringInnmeldingOverbygg*>(w) != nullptr; }},
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(IsScreenRegistered(c.name)) << c.name;
+    QWidget* w = OpenScreen(c.name, nullptr, a);
+    EXPECT_TRUE(c.is(w)) << c.name;
+    delete w;
+  }
+  // A scale settings name that leaves "CONFIG\" opens nothing.
+  TScreenArgs scale;
+  scale.Text = "..\\Login.cfg";
+  EXPECT_EQ(OpenScreen("TVektFormKasseStrekkode", nullptr, scale), nullptr);
+  EXPECT_EQ(LastMessage(), "Invalid file name for the scale set-up: ..\\Login.cfg");
 }
 
 }  // namespace
