@@ -20,7 +20,9 @@
 //      view type 1009: one line per location (room), crates and kg summed;
 //      view type 1010: with a room in the filter's fourth field, one line
 //        per delivery standing in that room (its parts there summed), else
-//        one line per store part;
+//        one line per store part in store of every received delivery, in
+//        record order, and one line without location and crates for a
+//        received delivery with nothing in store;
 //      view type 1011: the deliveries of batch number L3 delivered from L2
 //        to L1 (either 0: open), one line each;
 //  - the pallets made from a delivery's crates (pallet table, view type
@@ -245,8 +247,9 @@ bool StoreByPosition(TFunctionContext& c, const TListRequest& q, TBuiltList& lis
   const std::string room = TrimText(f[3]);
   list.Columns = StoreListColumns();
   ForEachStoreDelivery(c, [&](std::int32_t fp, const TLeveringRecord& l) {
-    if (!StandsInStore(l) || !StoreFilterMatches(l, f)) return;
+    if (!StoreFilterMatches(l, f)) return;
     if (!room.empty()) {
+      if (!StandsInStore(l)) return;
       double crates = 0, kg = 0;
       int position = 0;
       bool there = false;
@@ -260,11 +263,19 @@ bool StoreByPosition(TFunctionContext& c, const TListRequest& q, TBuiltList& lis
       if (there) list.Lines.push_back(StoreLine(fp, l, TrimText(room), position, crates, kg));
       return;
     }
-    for (const auto& p : l.LagerRad) {
-      if (!PartInStore(p)) continue;
-      list.Lines.push_back(
-          StoreLine(fp, l, TrimText(p.Rom.get()), p.Posisjon, p.Kasser, p.Kg));
+    if (l.DatoInn < 1) return;
+    bool any = false;
+    if (StandsInStore(l)) {
+      for (const auto& p : l.LagerRad) {
+        if (!PartInStore(p)) continue;
+        any = true;
+        list.Lines.push_back(
+            StoreLine(fp, l, TrimText(p.Rom.get()), p.Posisjon, p.Kasser, p.Kg));
+      }
     }
+    // A received delivery with nothing standing in store: one line without
+    // location and with no crates.
+    if (!any) list.Lines.push_back(StoreLine(fp, l, "", 0, 0, 0));
   });
   return true;
 }

@@ -60,7 +60,7 @@ TLeveringScannKasseTilPalle::TLeveringScannKasseTilPalle(QWidget* Owner,
   GroupPalle = new TMyGroup("Palle", "Pallet", "Pall", this);
   GroupPalle->setObjectName("GroupPalle");
   GroupPalle->SetLan(CurrentLan);
-  GroupPalle->setGeometry(700, 10, 300, 456);
+  GroupPalle->setGeometry(700, 10, 370, 456);
   CratePalletLabel(GroupPalle, "¦Vare¦Item¦Vare¦¦", 10, 28);
   EVare = NamedEdit(GroupPalle, "EVare", 200, eString);
   EVare->setGeometry(10, 48, 210, 26);
@@ -93,7 +93,7 @@ TLeveringScannKasseTilPalle::TLeveringScannKasseTilPalle(QWidget* Owner,
                           "the sub-group against the delivery¦Automatisk kontroll av undergruppe "
                           "mot levering¦¦");
   CAutoCheck->setChecked(true);
-  resize(1010, height());
+  resize(1080, height());
 
   std::memset(static_cast<void*>(&item_), 0, sizeof item_);
   sEnhet->clear();

@@ -186,6 +186,9 @@ void TLeveringOversiktInneAllePaaLager::Refresh() {
   if (!built_) return;
   // The fourth field (the location) empty: every position.
   Create2(storeViewType_, kStoreListView, 1, 0, 0, 0, StoreFilter() + "|");
+  // Received deliveries with nothing in store come without a location.
+  for (std::int32_t i = View->LineCount() - 1; i >= 0; --i)
+    if (TrimText(View->Cell(i, kStoreLocationColumn)).empty()) View->DeleteLine(i);
   View->SortByColumn(kStoreSortColumn, true);
 }
 

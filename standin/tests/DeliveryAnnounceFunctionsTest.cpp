@@ -131,9 +131,14 @@ TEST_F(DeliveryAnnounceFunctions, StoreListsGiveLocationCratesSortKeyAndTexts) {
   EXPECT_EQ(c[6], "6.0");
   EXPECT_EQ(Cells(byLocation.Lines[1].Text)[6], "6.5");
 
+  // Every position in store; the delivery taken out comes without one.
   const TListReply byPosition = List(*admin_, deliveries_, 1010, 1001, "|EPLE||");
-  ASSERT_EQ(byPosition.Lines.size(), 3u);
+  ASSERT_EQ(byPosition.Lines.size(), 4u);
   for (const auto& line : byPosition.Lines) EXPECT_GT(line.Fp, 0);
+  EXPECT_EQ(Cells(byPosition.Lines[1].Text)[0], "KJOL2");
+  EXPECT_EQ(Cells(byPosition.Lines[3].Text)[0], "");
+  EXPECT_EQ(Cells(byPosition.Lines[3].Text)[1], "14");
+  EXPECT_EQ(Cells(byPosition.Lines[3].Text)[6], "0.0");
   c = Cells(byPosition.Lines[0].Text);
   EXPECT_EQ(c[1], "11");
   EXPECT_FALSE(c[9].empty());
