@@ -17,6 +17,7 @@
 #include "deliveries/scale/ScaleScreens.h"
 #include "deliveries/scale/ScaleFormScreens.h"
 #include "deliveries/split/DeliverySplitForms.h"
+#include "deliveries/storeplace/StorePlaceForms.h"
 #include "fields/FeltScreens.h"
 #include "members/MedlemKsl.h"
 #include "products/ProductScreens.h"
@@ -49,6 +50,7 @@ void RegisterDeliveries() {
   RegisterReceiptScreens();
   RegisterDeliverySplitScreens();
   RegisterDeliveryDeskScreens();
+  RegisterDeliveryStoreScreens();
 }
 
 void RegisterSiloScreens() {

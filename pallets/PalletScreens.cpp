@@ -7,6 +7,7 @@
 #include "members/MedlemEdit.h"
 #include "ui/grid/MyView.h"
 #include "pallets/MyPalle.h"
+#include "pallets/crates/CratePalletLabel.h"
 #include "pallets/edit/PalleEdit.h"
 #include "pallets/labels/PalleLapp.h"
 #include "pallets/waybill/FraktBrevEdit.h"
@@ -35,6 +36,7 @@ void RegisterPalletScreens() {
     return !code.empty() && TrimText(CurrentUser.Code.get()) == TrimText(code);
   });
   PalletStorePakkeriMode().Set([]() { return MedlemSettings().SubPackerSwitch && !LoginProfile.SubPacker; });
+  RegisterCratePalletLabel();
 }
 
 void RegisterPalletFormsForLayout() {

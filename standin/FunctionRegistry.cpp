@@ -80,6 +80,7 @@ void RegisterAllGroups() {
     RegisterDeliverySplitFunctions();
     RegisterPalletStoreFunctions();
     RegisterDeliveryOverviewFunctions();
+    RegisterDeliveryAnnounceFunctions();
   });
 }
 

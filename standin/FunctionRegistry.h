@@ -246,3 +246,4 @@ void RegisterWaybillPrintFunctions();  // the waybill's print lines, order overv
 void RegisterDeliverySplitFunctions();  // delivery kg figures, sortings and pallets of a delivery
 void RegisterPalletStoreFunctions();   // pallets in store: the store lists, a waybill line's pallets, a pallet's line text
 void RegisterDeliveryOverviewFunctions();  // the delivery overview: the sub-packer's adjustment after pallets
+void RegisterDeliveryAnnounceFunctions();  // planned announcements (2009, 2010) and the store lists

@@ -25,6 +25,7 @@
 #include "foundation/entity/dBView.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyTime.h"
+#include "deliveries/records/LeveringRecord.h"
 #include "members/records/LevRecord.h"
 #include "members/records/MedlemRecord.h"
 #include "orders/records/BestillingRecord.h"
@@ -73,6 +74,12 @@ const std::vector<TOptionCase>& Cases() {
       {"MenuVisPakka#Member",         "TLeveringOversikt",          true, -1, false, false, false, false, true, false, true},
       {"MenuVisPakkaPrisGr",          "TLeveringOversikt",          true, -1, false, false, false, false, false, false},
       {"MenuVisPakkaPrisGr",          "TLeveringOversikt",          true, -1, false, false, false, false, true, false, true},
+      {"ShowFruitInEachStore",        "TLeveringOversiktInnePaaLager", true, 0, false, false, false, false, false, true},
+      {"Beholdningprlagerposisjon1",  "TLeveringOversiktInneAllePaaLager", true, 9, false, false, false, false, false, false},
+      {"MenuVisPakka#Member",         "TLeveringOversikt",          false, -1, false, true, true, true, false, false},
+      {"MenuVisPakka#Member",         "TLeveringOversikt",          false, -1, false, false, false, false, true, false, true},
+      {"MenuVisPakkaPrisGr",          "TLeveringOversikt",          false, -1, false, true, true, true, false, false},
+      {"MenuVisPakkaPrisGr",          "TLeveringOversikt",          false, -1, false, false, false, false, true, false, true},
       {"MenuVareOversikt",            "TVareOversikt",              true, 3, false,  true, true, true, false, false},
       {"BestillingIkkeLevert",        "TBestillingsOversikt",       true, 8, false, false, false, true, false, false},
       {"BestillingLevert",            "TBestillingsOversikt",       true, 10, false, false, false, false, false, false},
@@ -187,6 +194,14 @@ class MenuOverviewOptions : public testsupport::AdminSession {
     // Two plain records of each table whose overviews list every record.
     for (const char* table : {"FraktBrev", "Levering"})
       for (int i = 0; i < 2; ++i) Write<TRecordHeader>(table, nullptr);
+    // Two deliveries standing in store, in two rooms: the store overviews
+    // list them.
+    for (const char* room : {"R2", "R1"})
+      Write<TLeveringRecord>("Levering", [&](TLeveringRecord& l) {
+        l.DatoInn = DateTimeOf(2026, 3, 1, 9, 0);
+        l.LagerRad[0].Rom.set(room);
+        l.LagerRad[0].Kasser = 3;
+      });
     // Two orders not yet delivered and two delivered today: the order
     // overview lists the one or the other kind in its period.
     for (int i = 0; i < 4; ++i)

@@ -41,6 +41,7 @@
 #include "deliveries/receipt/ReceiptDialogs.h"
 #include "deliveries/scale/ScaleScreens.h"
 #include "deliveries/scale/ScaleFormScreens.h"
+#include "deliveries/storeplace/StorePlaceForms.h"
 #include "pallets/PalleItemEdit.h"
 #include "products/VareTools.h"
 #include "foundation/lib/MyHeader.h"
@@ -143,6 +144,7 @@ void RegisterUiForms() {
   RegisterCodeForms2ForLayout();
   RegisterDeliverySplitFormsForLayout();
   RegisterPalletSplitFormsForLayout();
+  RegisterDeliveryStoreFormsForLayout();
 }
 
 // ---------------------------------------------------------------------------
