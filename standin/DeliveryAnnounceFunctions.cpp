@@ -60,6 +60,7 @@ constexpr std::int16_t kAnnounceStore = 2010;
 // The store lists.
 constexpr std::int16_t kStoreByLocationType = 1009;
 constexpr std::int16_t kStoreByPositionType = 1010;
+constexpr std::int16_t kCratePalletView = 1009;  // a delivery's one-crate pallets
 constexpr std::int16_t kStoreByLotType = 1011;
 constexpr int kAnnounceMaxDays = 14;
 
@@ -337,5 +338,11 @@ void RegisterDeliveryAnnounceFunctions() {
   RegisterListBuilder(kAnnounceTable, kStoreByLocationType, StoreByLocation);
   RegisterListBuilder(kAnnounceTable, kStoreByPositionType, StoreByPosition);
   RegisterListBuilder(kAnnounceTable, kStoreByLotType, StoreByLot);
-  RegisterListBuilder("Palle", kStoreByPositionType, CratePalletsOfDelivery);
+  // Pallet lists of type 1010: a delivery's one-crate pallets (view 1009)
+  // or the pallets made from a delivery (the split functions' view).
+  RegisterListBuilder("Palle", kStoreByPositionType,
+                      [](TFunctionContext& C, const TListRequest& R, TBuiltList& List) {
+                        if (R.ViewNo == kCratePalletView) return CratePalletsOfDelivery(C, R, List);
+                        return ListPalletsOfDelivery(C, R, List);
+                      });
 }

@@ -174,7 +174,13 @@ void RegisterDeliverySplitFunctions() {
   using namespace delivery_split_functions;
   RegisterQueryFunction(kDeliveries, LeveringSplitFn::DeliveryKgFigures, DeliveryKgFigures);
   RegisterListFilter(kSortings, SorteringView::OfDeliveryType, SortingsOfDelivery);
-  RegisterListBuilder(kPallets, PalleSplitView::OfDeliveryType, PalletsOfDelivery);
+  // The pallet lists of view type 1010 are registered with the crate
+  // pallets' list, which hands the pallets-of-a-delivery view on to
+  // ListPalletsOfDelivery.
+}
+
+bool ListPalletsOfDelivery(TFunctionContext& C, const TListRequest& R, TBuiltList& List) {
+  return delivery_split_functions::PalletsOfDelivery(C, R, List);
 }
 
 void AddDeliverySplitViews(std::vector<TTableDef>& Catalog) {

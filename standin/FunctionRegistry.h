@@ -244,6 +244,11 @@ void RegisterWaybillFunctions();       // waybills: numbers, finished state, rec
 void RegisterWaybillFormFunctions();   // waybill form: lines of a waybill, where a pallet is, pallet line cells
 void RegisterWaybillPrintFunctions();  // the waybill's print lines, order overview and pallets of a line
 void RegisterDeliverySplitFunctions();  // delivery kg figures, sortings and pallets of a delivery
+// The pallets made from one delivery (pallet table, view type 1010, view
+// 1011); false for the other views of that type.
+struct TListRequest;
+struct TBuiltList;
+bool ListPalletsOfDelivery(TFunctionContext& C, const TListRequest& R, TBuiltList& List);
 void RegisterPalletStoreFunctions();   // pallets in store: the store lists, a waybill line's pallets, a pallet's line text
 void RegisterDeliveryOverviewFunctions();  // the delivery overview: the sub-packer's adjustment after pallets
 void RegisterDeliveryAnnounceFunctions();  // planned announcements (2009, 2010) and the store lists

@@ -477,6 +477,10 @@ void TLeveringOversikt::ApplyOptions(const std::vector<std::string>& Options) {
   pressAnnounce_ = has("PressAnnounce");
   topPanel_ = LevDeskOptionInt(Options, "TopPanel", 0);
   if (topPanel_ > 0) TopPanel->setFixedHeight(topPanel_);
+  // An opener that names the member (the announcement form) may give the
+  // window a minimum width.
+  const std::int32_t minWidth = LevDeskOptionInt(Options, "MinWidth", 0);
+  if (minWidth > 0) setMinimumWidth(minWidth);
 }
 
 void TLeveringOversikt::SetMember(std::int32_t Fp, std::int32_t Number, const std::string& Name,
