@@ -241,7 +241,7 @@ void RegisterOrderListFunctions();     // the lists of customer orders
 void RegisterReceiptFunctions();       // the goods receipt's questions to other tables (pallets of a delivery)
 void RegisterPalletFunctions();        // pallets and pallet lines: numbers, lookups, lines, lists
 void RegisterWaybillFunctions();       // waybills: numbers, finished state, recount after a pallet
-void RegisterWaybillFormFunctions();   // waybill form: lines of a waybill, where a pallet is, pallet line cells
+void RegisterWaybillFormFunctions();   // waybill form: the waybill line and waybill of a pallet
 void RegisterWaybillPrintFunctions();  // the waybill's print lines, order overview and pallets of a line
 void RegisterDeliverySplitFunctions();  // delivery kg figures, sortings and pallets of a delivery
 // The pallets made from one delivery (pallet table, view type 1010, view

@@ -11,9 +11,6 @@
 //   "FraktBrev"     list 1003 (L1 a waybill line): the ordered row, one row
 //                   per pallet on the line and the delivered row, seven
 //                   cells each; list 1004 (L1 a waybill): its pallets
-//   "PalleItem"     list 1004 with format 1003 or 1015 (L1 a waybill line):
-//                   the pallets on the line, one line per pallet; other
-//                   formats keep the list they had
 //
 // Records are used only as far as the session may read them.
 
@@ -314,64 +311,12 @@ bool WbpLinesOfWaybill(TFunctionContext& C, const TListRequest& R, TBuiltList& L
   return true;
 }
 
-// "PalleItem" 1004 in formats 1003 and 1015: the pallets of a waybill line.
-bool WbpPalletsOfLineList(TFunctionContext& C, const TListRequest& R, TBuiltList& List) {
-  List.Columns = {WbpColumn('J', 8, "¦PalleNr¦PalletNo¦PalleNr¦¦"), WbpColumn('A', 30, "¦Vare¦Item¦Vare¦¦"),
-                  WbpColumn('J', 8, "¦Antall¦Count¦Tal¦¦")};
-  TFraktbrevItemRecord line{};
-  if (!WbpRead(C, kWbpLines, R.L1, line)) return true;
-  for (const TWbpLinePallet& p : WbpPalletsOfLine(C, R.L1)) {
-    TBuiltListLine row;
-    row.Fp = p.Fp;
-    row.Cells = {std::to_string(p.Pallet.PalleNr), line.VareTekst.get(), std::to_string(p.Boxes)};
-    List.Lines.push_back(row);
-  }
-  return true;
-}
-
-// "PalleItem" 1004 in its own format: the printable columns of a pallet's
-// lines (L1 the pallet): item, packages, kg, delivery, grower, batch and
-// packing day.
-bool WbpPalletPrintColumns(TFunctionContext& C, const TListRequest& R, TBuiltList& List) {
-  if (R.ViewNo != PalleItemView::PrintColumns && R.ViewNo != 0) return false;
-  List.Columns = {WbpColumn('A', 30, "¦Vare¦Item¦Vare¦¦"), WbpColumn('J', 8, "¦Antall¦Count¦Tal¦¦"),
-                  WbpColumn('J', 10, "Kg"), WbpColumn('J', 8, "¦Lev.nr¦Del.no¦Lev.nr¦¦"),
-                  WbpColumn('A', 30, "¦Produsent¦Grower¦Produsent¦¦"),
-                  WbpColumn('A', 10, "¦Parti¦Batch¦Parti¦¦"), WbpColumn('D', 10, "¦Dato¦Date¦Dato¦¦")};
-  const std::int32_t palletFp = R.L1;
-  if (palletFp <= 0) return true;
-  for (const auto& [fp, l] :
-       WbpWhere<TPalleItemRecord>(C, kWbpPalletLines, [&](const TPalleItemRecord& r) { return r.PalleFp == palletFp; })) {
-    TBuiltListLine line;
-    line.Fp = fp;
-    line.Cells = {l.VareNavn.get(),
-                  std::to_string(l.Antall),
-                  FloatText(1, PalleItemKg(l)),
-                  l.LevNr > 0 ? std::to_string(l.LevNr) : std::string(),
-                  l.MedlemNavn.get(),
-                  l.Parti.get(),
-                  l.Dato > 0 ? DateText(true, true, l.Dato) : std::string()};
-    List.Lines.push_back(std::move(line));
-  }
-  return true;
-}
-
 }  // namespace
 
 void RegisterWaybillPrintFunctions() {
   RegisterBufferFunction(kWbpLines, FraktbrevItemFn::PrintLine, WbpPrintLine);
   RegisterListBuilder(kWbpWaybills, FraktBrevView::OrderedDelivered, WbpOrderedDelivered);
   RegisterListBuilder(kWbpWaybills, FraktBrevView::PalletsOfWaybill, WbpWaybillPallets);
-  // A waybill's lines; the waybill screens may register their own list
-  // after this one.
+  // A waybill's lines, for its edit form, printout and order overview.
   RegisterListBuilder(kWbpLines, FraktbrevItemView::LinesOfWaybill, WbpLinesOfWaybill);
-  // The pallet list 1004 keeps its meaning for a pallet's lines; asked in
-  // the waybill-line formats it lists the pallets of that line.
-  RegisterListBuilder(kWbpPalletLines, PalleItemWaybillLineView::PalletsOfLine,
-                      [](TFunctionContext& C, const TListRequest& R, TBuiltList& List) {
-                        if (R.ViewNo == PalleItemWaybillLineView::Format ||
-                            R.ViewNo == PalleItemWaybillLineView::FormatStore)
-                          return WbpPalletsOfLineList(C, R, List);
-                        return WbpPalletPrintColumns(C, R, List);
-                      });
 }

@@ -35,8 +35,8 @@
 
 namespace {
 
-// The pallet's lines as the server lists them for the ramp: cells quantity,
-// item record number, waybill line record number.
+// The pallet's lines as the server lists them for the ramp: column 1 the
+// quantity, 2 the item record number, 3 the waybill line record number.
 constexpr std::int16_t kScanPalletLineList = 0;
 constexpr std::int16_t kScanPalletLineFormat = 1005;
 
@@ -233,11 +233,11 @@ bool TPalleScanSSCC_PrintTransportLabel::PutOnMatchingLine(std::int32_t PalleFp,
       lines.Count() == 0)
     return false;
   // One item, on no waybill line.
-  const std::int32_t item = ScanCellInt(lines, 0, 1);
+  const std::int32_t item = ScanCellInt(lines, 0, 2);
   std::int32_t quantity = 0;
   for (std::int32_t i = 0; i < lines.Count(); ++i) {
-    if (ScanCellInt(lines, i, 2) > 0 || ScanCellInt(lines, i, 1) != item) return false;
-    quantity += ScanCellInt(lines, i, 0);
+    if (ScanCellInt(lines, i, 3) > 0 || ScanCellInt(lines, i, 2) != item) return false;
+    quantity += ScanCellInt(lines, i, 1);
   }
   if (quantity <= 0) return false;
 

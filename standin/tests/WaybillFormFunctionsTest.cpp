@@ -142,20 +142,19 @@ TEST_F(WaybillFormFunctions, APalletsLinesGiveQuantityItemAndWaybillLine) {
   const std::int32_t l2 = PalletLine(*admin, palletLines, p, 42, 15, 88);
   PalletLine(*admin, palletLines, other, 41, 5, 0);
 
-  for (const std::int16_t format : {std::int16_t{1003}, std::int16_t{1005}}) {
-    SCOPED_TRACE(format);
-    const TListReply list = List(*admin, palletLines, 0, format, "", p);
-    ASSERT_EQ(Fps(list), (std::vector<std::int32_t>{l1, l2}));
-    const auto first = Cells(list.Lines[0].Text), second = Cells(list.Lines[1].Text);
-    ASSERT_GE(first.size(), 3u);
-    ASSERT_GE(second.size(), 3u);
-    EXPECT_EQ(first[0], "25");
-    EXPECT_EQ(first[1], "41");
-    EXPECT_EQ(first[2], "0");
-    EXPECT_EQ(second[0], "15");
-    EXPECT_EQ(second[1], "42");
-    EXPECT_EQ(second[2], "88");
-  }
+  // The ramp reads format 1005: column 1 the quantity, 2 the item, 3 the
+  // waybill line.
+  const TListReply list = List(*admin, palletLines, 0, 1005, "", p);
+  ASSERT_EQ(Fps(list), (std::vector<std::int32_t>{l1, l2}));
+  const auto first = Cells(list.Lines[0].Text), second = Cells(list.Lines[1].Text);
+  ASSERT_GE(first.size(), 4u);
+  ASSERT_GE(second.size(), 4u);
+  EXPECT_EQ(first[1], "25");
+  EXPECT_EQ(first[2], "41");
+  EXPECT_EQ(first[3], "0");
+  EXPECT_EQ(second[1], "15");
+  EXPECT_EQ(second[2], "42");
+  EXPECT_EQ(second[3], "88");
 }
 
 }  // namespace
