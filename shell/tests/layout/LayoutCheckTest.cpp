@@ -42,6 +42,7 @@
 #include "deliveries/scale/ScaleFormScreens.h"
 #include "pallets/PalleItemEdit.h"
 #include "products/VareTools.h"
+#include "products/purchase/POLayout.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "shell/settings/uSystemConfig.h"
@@ -135,6 +136,7 @@ void RegisterUiForms() {
   RegisterCeloxFormsForLayout();
   RegisterCheckWeighingFormsForLayout();
   RegisterPalletFormsForLayout();
+  RegisterPurchaseFormsForLayout();
 }
 
 // ---------------------------------------------------------------------------
