@@ -561,6 +561,7 @@ void TPOEdit::AddItemLines(const std::vector<std::int32_t>& Items) {
     po->CopyDataFromItemRec(item, currency, line);
     std::string text;
     if (!dBPOItem->SaveRecord(&line, POItemView::Print, text)) continue;
+    View1->SelectLine(View1->AddLine(text, line.Header.RecNo));
     if (titleBlank && Utf8Length(title) < 40)
       title = title.empty() ? std::string(item.Navn.get()) : title + ", " + item.Navn.get();
     if (supplierFromItems_) {
