@@ -4,6 +4,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
@@ -80,7 +82,10 @@ void TPOMotta::RefreshLines() {
 
 bool TPOMotta::CellEdited(std::int32_t LineNr, std::string& Text) {
   std::int32_t quantity = 0;
-  if (!ParseIntText(TrimText(Text), quantity) || quantity < 0) {
+  const std::string typed = TrimText(Text);
+  const bool digits = !typed.empty() && typed.size() <= 9 &&
+                      std::all_of(typed.begin(), typed.end(), [](char c) { return c >= '0' && c <= '9'; });
+  if (!digits || !ParseIntText(typed, quantity) || quantity < 0) {
     LanMessageDlg(this,
                   "¦Mottatt antall må være et heltall, 0 eller mer¦The received quantity must be a "
                   "whole number, 0 or more¦Motteke tal må vere eit heiltal, 0 eller meir¦¦",
