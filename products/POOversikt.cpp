@@ -191,10 +191,10 @@ TPOOversikt::TPOOversikt(QWidget* Owner, TdBPO* Table, std::int16_t ViewType,
   BtnRefresh->setObjectName("BtnRefresh");
   BtnRefresh->setGeometry(x0 + 438, 4, 80, 24);
   auto* lLev = new TMyLabel("Leverandør", "Dealer", "Leverandør", TopPanel);
-  lLev->setGeometry(x0 + 526, 8, 62, 17);
+  lLev->setGeometry(x0 + 526, 8, 80, 17);
   LevLookup = new TDBLookup(TopPanel);
   LevLookup->setObjectName("LevLookup");
-  LevLookup->setGeometry(x0 + 590, 5, 150, 22);
+  LevLookup->setGeometry(x0 + 610, 5, 150, 22);
   LevLookup->CViewType = LevView::SelectType;
   LevLookup->CStr = "S";
   if (TdbView* lev = TableList.Find("LEV")) {
@@ -204,17 +204,17 @@ TPOOversikt::TPOOversikt(QWidget* Owner, TdBPO* Table, std::int16_t ViewType,
     LevLookup->SetValue(lev->TableNo, name, supplier_);
   }
   auto* lGroup = new TMyLabel("PO Gruppe", "PO Group", "PO Gruppe", TopPanel);
-  lGroup->setGeometry(x0 + 748, 8, 62, 17);
+  lGroup->setGeometry(x0 + 768, 8, 76, 17);
   FKGroup = new TFKLookup(TopPanel);
   FKGroup->setObjectName("FKGroup");
   FKGroup->SetFKCode(FKPurchaseOrderSeries);
-  FKGroup->setGeometry(x0 + 812, 5, 90, 22);
+  FKGroup->setGeometry(x0 + 848, 5, 90, 22);
   FKGroup->SetItem(series_);
   auto* lSeek = new TMyLabel("Søk", "Seek", "Søk", TopPanel);
-  lSeek->setGeometry(x0 + 910, 8, 30, 17);
+  lSeek->setGeometry(x0 + 946, 8, 34, 17);
   ESeek = new QLineEdit(TopPanel);
   ESeek->setObjectName("ESeek");
-  ESeek->setGeometry(x0 + 942, 5, 120, 22);
+  ESeek->setGeometry(x0 + 982, 5, 100, 22);
   for (TMyLabel* l : {lStatus, lFrom, lTo, lLev, lGroup, lSeek}) l->SetLan(CurrentLan);
   BtnRefresh->SetLan(CurrentLan);
 

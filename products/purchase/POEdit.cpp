@@ -1,6 +1,8 @@
 #include "products/purchase/POEdit.h"
 
+#include <QColorDialog>
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -244,6 +246,8 @@ TPOEdit::TPOEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table, std::int
   ETxtColor = Named(new TMyEdit(PageText), "ETxtColor");
   ETxtColor->SetDataType(eInt);
   ETxtColor->setFixedWidth(90);
+  ETxtColor->setReadOnly(true);
+  ETxtColor->installEventFilter(this);
   for (QWidget* w : std::initializer_list<QWidget*>{lSize, ETextSize, lColor, ETxtColor}) textRow->addWidget(w);
   textRow->addStretch(1);
   textLayout->addLayout(textRow);
@@ -370,7 +374,7 @@ void TPOEdit::ShowForm() {
     r.Currency.set(Utf8Left(dBFK->GetBaseCurrency(), 30));
     changed = true;
   }
-  if (r.SeqNo <= 0 && !TrimText(r.Series.get()).empty() && r.NumberOverridden == 0) {
+  if (!ReadOnly() && r.SeqNo <= 0 && !TrimText(r.Series.get()).empty() && r.NumberOverridden == 0) {
     if (AssignNumber(r, r.Series.get())) changed = true;
   }
   if (changed) {
@@ -698,6 +702,26 @@ void TPOEdit::ShowItemClick() {
   if (!dBPOItem->GetRecord(View1->LineFp(line), &l) || l.VareFp <= 0) return;
   if (TRecordEditForm* f = dBVare->OpenEditFormByFp(nullptr, l.VareFp, y() + 100, x() + 100, ""))
     f->ShowForm();
+}
+
+void TPOEdit::ChooseTextColor() {
+  std::int32_t color = 0;
+  ParseIntText(ETxtColor->GetStr(), color);
+  const QColor chosen =
+      QColorDialog::getColor(ToQColor(static_cast<TColorValue>(color) | 0xFF000000u), this);
+  if (!chosen.isValid()) return;
+  ETxtColor->SetInt(static_cast<std::int32_t>(RgbColor(static_cast<std::uint8_t>(chosen.red()),
+                                                       static_cast<std::uint8_t>(chosen.green()),
+                                                       static_cast<std::uint8_t>(chosen.blue())) &
+                                              0xFFFFFFu));
+}
+
+bool TPOEdit::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == ETxtColor && Event->type() == QEvent::MouseButtonRelease && !ReadOnly()) {
+    ChooseTextColor();
+    return true;
+  }
+  return TBuiltEdit<TPORecord>::eventFilter(Watched, Event);
 }
 
 bool TPOEdit::CanSave() {

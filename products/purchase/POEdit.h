@@ -134,10 +134,13 @@ class TPOEdit : public TBuiltEdit<TPORecord> {
   void RecordLoaded(void* Record) override;
   bool CanSave() override;
   void ShowForm() override;
+  // The colour dialog of the information text (a click on its colour).
+  void ChooseTextColor();
 
  protected:
   void AfterFill(const TPORecord& Record) override;
   void AfterRead(TPORecord& Record) override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
   bool linesLocked_ = false;
