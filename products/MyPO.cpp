@@ -323,6 +323,29 @@ void TdBPOItem::GetRecordText(const void* Record, std::string& Text) {
   Text = static_cast<const TPOItemRecord*>(Record)->Name.get();
 }
 
+bool TdBPOItem::InitNewRecord(const std::string& FilterText, void* Record, TLinkView* View) {
+  const bool ok = TdbView::InitNewRecord(FilterText, Record, View);
+  if (View != nullptr) {
+    auto& line = *static_cast<TPOItemRecord*>(Record);
+    line.LineNo = View->LinkLines().Count() + 1;
+    line.POFp = View->LinkViewCtl().L3;
+    line.Zero324 = 0;
+    line.Zero328 = 0;
+  }
+  return ok;
+}
+
+TEditFormMakerSlot<TdBPOItem>& TdBPOItem::EditFormMaker() {
+  static TEditFormMakerSlot<TdBPOItem> slot("TdBPOItem::EditFormMaker");
+  return slot;
+}
+
+TRecordEditForm* TdBPOItem::CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t,
+                                           std::int32_t, std::int16_t TableNo, void* Record,
+                                           const std::string& Caption) {
+  return EditFormMaker()(Owner, View, this, TableNo, Record, Caption);
+}
+
 void TdBPOItem::InitLine(TPOItemRecord& Line, std::int32_t OrderFp, std::int32_t LineCount) {
   InitRecord(&Line);
   Line.POFp = OrderFp;

@@ -165,6 +165,14 @@ class TdBPOItem : public TdbView {
  public:
   explicit TdBPOItem(TEntityWindow* Owner = nullptr);
   void GetRecordText(const void* Record, std::string& Text) override;
+  // A line added from an order's grid: line number := the grid's line
+  // count + 1, order := the order the grid lists (its third integer).
+  bool InitNewRecord(const std::string& FilterText, void* Record, TLinkView* View) override;
+  // The line's edit form (TPOItemEdit), installed by RegisterProducts.
+  static TEditFormMakerSlot<TdBPOItem>& EditFormMaker();
+  TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
+                                  std::int32_t Left, std::int16_t TableNo, void* Record,
+                                  const std::string& Caption) override;
   // A new line: the base, then order := OrderFp, line number := LineCount
   // + 1 and the two reserved counters 0.
   void InitLine(TPOItemRecord& Line, std::int32_t OrderFp, std::int32_t LineCount);

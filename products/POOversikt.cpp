@@ -6,7 +6,13 @@
 #include <charconv>
 #include <system_error>
 
+#include "codes/MyFK.h"
+#include "codes/records/FKRecord.h"
 #include "foundation/lib/Codepage.h"
+#include "members/records/LevRecord.h"
+#include "ui/forms/LookupCombos.h"
+#include <QLineEdit>
+#include <algorithm>
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyMath.h"
@@ -184,18 +190,65 @@ TPOOversikt::TPOOversikt(QWidget* Owner, TdBPO* Table, std::int16_t ViewType,
   BtnRefresh = new TMyBitBtn("Oppdater", "Refresh", "Oppdater", TopPanel);
   BtnRefresh->setObjectName("BtnRefresh");
   BtnRefresh->setGeometry(x0 + 438, 4, 80, 24);
-  for (TMyLabel* l : {lStatus, lFrom, lTo}) l->SetLan(CurrentLan);
+  auto* lLev = new TMyLabel("Leverandør", "Dealer", "Leverandør", TopPanel);
+  lLev->setGeometry(x0 + 526, 8, 80, 17);
+  LevLookup = new TDBLookup(TopPanel);
+  LevLookup->setObjectName("LevLookup");
+  LevLookup->setGeometry(x0 + 610, 5, 150, 22);
+  LevLookup->CViewType = LevView::SelectType;
+  LevLookup->CStr = "S";
+  if (TdbView* lev = TableList.Find("LEV")) {
+    std::string name;
+    TLevRecord r{};
+    if (supplier_ > 0 && lev->GetRecord(supplier_, &r)) name = r.Name.get();
+    LevLookup->SetValue(lev->TableNo, name, supplier_);
+  }
+  auto* lGroup = new TMyLabel("PO Gruppe", "PO Group", "PO Gruppe", TopPanel);
+  lGroup->setGeometry(x0 + 768, 8, 76, 17);
+  FKGroup = new TFKLookup(TopPanel);
+  FKGroup->setObjectName("FKGroup");
+  FKGroup->SetFKCode(FKPurchaseOrderSeries);
+  FKGroup->setGeometry(x0 + 848, 5, 90, 22);
+  FKGroup->SetItem(series_);
+  auto* lSeek = new TMyLabel("Søk", "Seek", "Søk", TopPanel);
+  lSeek->setGeometry(x0 + 946, 8, 34, 17);
+  ESeek = new QLineEdit(TopPanel);
+  ESeek->setObjectName("ESeek");
+  ESeek->setGeometry(x0 + 982, 5, 100, 22);
+  for (TMyLabel* l : {lStatus, lFrom, lTo, lLev, lGroup, lSeek}) l->SetLan(CurrentLan);
   BtnRefresh->SetLan(CurrentLan);
 
-  HideDocuments = true;
-  AllowDocuments = false;
+  // Add and copy need the right to create orders; delete the right to
+  // delete or administer them, or level 11.
+  AllowAdd = AllowCopy = Table != nullptr && Table->MayCreate();
+  AllowDelete = Table != nullptr &&
+                (Table->MayDelete() || Table->MayAdminister() || CurrentUser.Level >= 11);
+  HideDocuments = false;
+  AllowDocuments = true;
   InitOverview(ViewType, OversiktNr > 0 ? OversiktNr : 1, 1, supplier_, CStatus->currentIndex(),
                DateFrom->GetDayNumber(), series_, 0);
   BtnStatus = AddMsgButton("&Status", "&Status", TagStatus, 75, 0);
+  BtnSend = AddMsgButton("&Send", "&Send", TagSend, 75, 0);
+  BtnReceive = AddMsgButton("&Motta", "&Receive", TagReceive, 75, 0);
   BtnCancelPO = AddMsgButton("&Kanseller", "&Cancel PO", TagCancel, 85, 0);
   BtnPost = AddMsgButton("&Poster/Ferdig", "&Post/Finish", TagPost, 100, 0);
-  for (TMyBitBtn* b : {BtnStatus, BtnCancelPO, BtnPost})
-    if (b) b->setObjectName(b == BtnStatus ? "BtnStatus" : b == BtnCancelPO ? "BtnCancelPO" : "BtnPost");
+  BtnTools = AddMsgButton("Verktøy", "Tools", TagTools, 85, 6);
+  const std::pair<TMyBitBtn*, const char*> names[] = {
+      {BtnStatus, "BtnStatus"}, {BtnSend, "BtnSend"},   {BtnReceive, "BtnReceive"},
+      {BtnCancelPO, "BtnCancelPO"}, {BtnPost, "BtnPost"}, {BtnTools, "BtnTools"}};
+  for (const auto& [b, name] : names)
+    if (b) b->setObjectName(name);
+  LevLookup->LookupChange = [this](TDBLookup*, const std::string&, std::int32_t Fp) {
+    supplier_ = std::max(0, Fp);
+    RefreshView();
+  };
+  FKGroup->OnFKChanged = [this](TFKLookup*) {
+    series_ = TrimText(FKGroup->Text());
+    RefreshView();
+  };
+  connect(ESeek, &QLineEdit::textChanged, this, [this](const QString& Text) {
+    if (!Text.isEmpty()) View->SearchLinesToTop(Text.toStdString());
+  });
 
   connect(BtnRefresh, &QPushButton::clicked, this, [this] { RefreshView(); });
   connect(CStatus, &QComboBox::currentIndexChanged, this, [this] { RefreshView(); });
@@ -244,25 +297,35 @@ void TPOOversikt::ReplaceLine(std::int32_t Fp, const std::string& LineText) {
 void TPOOversikt::UpdateButtons(std::int32_t Fp) {
   TPORecord r{};
   if (po_ == nullptr || Fp <= 0 || !po_->GetRecord(Fp, &r)) return;
-  bool status = false, cancel = false;
+  bool status = false, send = false, cancel = false, receive = false;
   switch (r.Status) {
     case POStatusReady:
     case POStatusDraft:
+      status = cancel = receive = true;
+      send = CurrentUser.Level >= 7;
+      break;
     case POStatusSent:
     case POStatusEnquirySent:
-      status = cancel = true;
+      status = send = cancel = receive = true;
+      break;
+    case POStatusReceived:
+    case POStatusPartReceived:
+    case POStatusPosted:
+      receive = true;
       break;
     case POStatusCancelled:
       status = true;
       break;
     case POStatusSentOffice:
-      cancel = true;
+      send = cancel = receive = true;
       break;
     default:
       break;
   }
   if (BtnStatus) BtnStatus->setEnabled(status);
+  if (BtnSend) BtnSend->setEnabled(send);
   if (BtnCancelPO) BtnCancelPO->setEnabled(cancel);
+  if (BtnReceive) BtnReceive->setEnabled(receive);
 }
 
 void TPOOversikt::ListClicked(std::int32_t LineNr, std::int32_t Fp) {
@@ -367,6 +430,9 @@ void TPOOversikt::FormMessage(TViewButtonMsg& Msg) {
     case TagStatus: StatusClick(); break;
     case TagCancel: CancelClick(); break;
     case TagPost: PostClick(); break;
+    case TagSend: SendClick(); break;
+    case TagReceive: ReceiveClick(); break;
+    case TagTools: ToolsClick(); break;
     default: TdBForm::FormMessage(Msg); break;
   }
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The overview of purchase orders and its workflow dialogs:
 //
-//   TPOOversikt   the orders of a period, filtered by status choice (and the
-//                 supplier and number series the opener gives), with the
-//                 actions Status, Cancel and Post/Finish
+//   TPOOversikt   the orders of a period, filtered by supplier, status
+//                 choice and number series, with the actions Status, Send,
+//                 Receive, Cancel, Post/Finish and the tools (export to
+//                 accounting, unlock, change number series)
 //   TPOOversikt2  the overview the main menu opens
 //   TPOStatus     the status dialog
 //   TPOPoster     the posting dialog
@@ -13,12 +14,18 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ui/forms/UMyLanForm.h"
 #include "ui/forms/udBForm.h"
 
 class QComboBox;
+class QLineEdit;
+class QMenu;
+class TDBLookup;
+class TFKLookup;
 class TMyDate;
+class TPOMotta;
 class TdBPO;
 struct TScreenArgs;
 struct TPORecord;
@@ -67,6 +74,9 @@ class TPOOversikt : public TdBForm {
   static constexpr int TagStatus = 2001;
   static constexpr int TagCancel = 2004;
   static constexpr int TagPost = 2005;
+  static constexpr int TagSend = 2002;
+  static constexpr int TagReceive = 2003;
+  static constexpr int TagTools = 2006;
 
   QComboBox* CStatus;
   TMyDate* DateFrom;
@@ -75,6 +85,12 @@ class TPOOversikt : public TdBForm {
   TMyBitBtn* BtnStatus;
   TMyBitBtn* BtnCancelPO;
   TMyBitBtn* BtnPost;
+  TMyBitBtn* BtnSend;
+  TMyBitBtn* BtnReceive;
+  TMyBitBtn* BtnTools;
+  TDBLookup* LevLookup;   // "Leverandør"
+  TFKLookup* FKGroup;     // "PO Gruppe"
+  QLineEdit* ESeek;       // "Søk"
 
   std::string Series() const { return series_; }
   std::int32_t Supplier() const { return supplier_; }
@@ -88,6 +104,25 @@ class TPOOversikt : public TdBForm {
   void StatusClick();
   void CancelClick();
   void PostClick();
+  // "&Send": the menu of the three send types; SendByEmail sends the
+  // selected order as type 1 (to the supplier), 2 (price enquiry to the
+  // supplier) or 3 (price enquiry to suppliers picked). True when the mail
+  // was handed over and the order saved.
+  void SendClick();
+  bool SendByEmail(int SendType);
+  // "&Motta": the receipt form of the selected order (null when none).
+  TPOMotta* ReceiveClick();
+  // "Verktøy" and its three tools.
+  void ToolsClick();
+  // Writes the export of the marked finished orders to
+  // "EXPORT\PO_EXPORT_<stamp>.csv"; the path written (empty: none).
+  std::string ExportToAccounting();
+  void Unlock();
+  void SetNumberGroup();
+  // Sets the marked orders' series (SetNumberGroup after the chooser).
+  std::int32_t MoveToSeries(const std::string& SeriesCode);
+  // The menus of Send and Tools while open (for tests).
+  QMenu* OpenMenu() const { return openMenu_; }
 
   void Create2(std::int16_t ViewType, std::int16_t OversiktNr, std::uint32_t RecMask,
                std::int32_t L1, std::int32_t L2, std::int32_t L3, const std::string& AStr) override;
@@ -98,14 +133,18 @@ class TPOOversikt : public TdBForm {
   void DoAdd() override;
   // Insert adds an order as "+" does.
   void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
+  void FormShow() override;
 
  private:
+  QMenu* openMenu_ = nullptr;
   TdBPO* po_;
   std::string series_;
   std::int32_t supplier_ = 0;
   // The order's line after a save: replaced in the grid.
   void ReplaceLine(std::int32_t Fp, const std::string& LineText);
   std::int32_t SelectedOrder();
+  // The marked orders' record numbers.
+  std::vector<std::int32_t> MarkedOrders();
 };
 
 class TPOOversikt2 : public TPOOversikt {

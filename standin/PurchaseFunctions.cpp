@@ -15,9 +15,20 @@
 //   cancelled (5). Orders are listed by their order date between the from
 //   day and the to date, of the series named (blank: all) and the supplier
 //   given (0: all).
+// * Orders and their lines are written and deleted by staff logins only:
+//   sub-packers and outside logins are refused (outside logins never reach
+//   the tables at all).
+// * The lines of one order in the edit form's, the printout's (view 11)
+//   and the receipt's (view 12) form are built here: view 11 shows each
+//   line's amount (ordered quantity x price) converted into the currency
+//   the filter names ("RV|" + code; blank: the base currency) in column 5.
+// * The items suggested for ordering from a supplier are the supplier's
+//   active items (first or second supplier) whose count in store is below
+//   their normal stock.
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
@@ -33,6 +44,7 @@
 #include "standin/ItemCounts.h"
 #include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"
+#include "standin/Rights.h"
 #include "standin/TableCatalog.h"
 
 namespace {
@@ -48,6 +60,13 @@ constexpr std::int32_t kCreateLevel = 6;
 std::int32_t Today() { return TodayDayNumber(); }
 
 std::string Key(const std::string& text) { return UpperText(TrimText(text)); }
+
+// The refusal of a change by a login that is not staff; empty for staff.
+std::string NotStaff(TFunctionContext& c) {
+  if ((c.Rights().Kind & lkStaff) != 0) return {};
+  return c.Lan("¦Bare kontorets brukere kan endre bestillingsordrer¦Only office users may change "
+               "purchase orders¦Berre kontoret sine brukarar kan endre bestillingsordrar¦¦");
+}
 
 std::vector<std::string> SplitFields(const std::string& text, char sep) {
   std::vector<std::string> out;
@@ -141,6 +160,7 @@ bool StoreOrder(TFunctionContext& c, std::int32_t fp, TPORecord& order) {
 
 // 2003: I1 view, I2 new status, I3 order -> S1 the order's new line.
 std::int32_t SetStatus(TFunctionContext& c, TQueryCall& q) {
+  if (const std::string why = NotStaff(c); !why.empty()) return q.Refuse(why);
   const std::int32_t view = q.I1, status = q.I2, fp = q.I3;
   TPORecord order;
   if (!ReadOrder(c, fp, order)) return q.Refuse(c.Lan("¦Fant ikke ordren¦Order not found¦¦"));
@@ -175,6 +195,7 @@ std::int32_t GetStatus(TFunctionContext& c, TQueryCall& q) {
 
 // 2009: S1 user; I1 view, I2 2, I3 order -> S1 the order's new line.
 std::int32_t ReceiptDone(TFunctionContext& c, TQueryCall& q) {
+  if (const std::string why = NotStaff(c); !why.empty()) return q.Refuse(why);
   const std::int32_t view = q.I1, fp = q.I3;
   TPORecord order;
   if (!ReadOrder(c, fp, order)) return q.Refuse(c.Lan("¦Fant ikke ordren¦Order not found¦¦"));
@@ -189,6 +210,7 @@ std::int32_t ReceiptDone(TFunctionContext& c, TQueryCall& q) {
 // 2012: I1 the new order, I2 the source order: the source's lines copied
 // to the new order (received quantities, bookings and receipts cleared).
 std::int32_t CopyLines(TFunctionContext& c, TQueryCall& q) {
+  if (const std::string why = NotStaff(c); !why.empty()) return q.Refuse(why);
   if (c.UserLevel() < kCreateLevel) return q.Refuse(c.Denied(kCreateLevel));
   const std::int32_t target = q.I1, source = q.I2;
   TPORecord order;
@@ -223,6 +245,7 @@ std::int32_t CopyLines(TFunctionContext& c, TQueryCall& q) {
 
 // 2014: S1 a series -> I1 its next sequence number (taken).
 std::int32_t NextNumber(TFunctionContext& c, TQueryCall& q) {
+  if (const std::string why = NotStaff(c); !why.empty()) return q.Refuse(why);
   TFKRecord series;
   const std::int32_t fp = FindSeries(c, q.S1, series);
   if (fp <= 0) return q.Refuse(c.Lan("¦Ukjent nummerserie¦Unknown number series¦¦ ") + q.S1);
@@ -239,6 +262,7 @@ std::int32_t NextNumber(TFunctionContext& c, TQueryCall& q) {
 // 2015: S1 a series, I1 a sequence number -> I1 1 when it was the last
 // number given out and so was taken back.
 std::int32_t ReturnNumber(TFunctionContext& c, TQueryCall& q) {
+  if (const std::string why = NotStaff(c); !why.empty()) return q.Refuse(why);
   TFKRecord series;
   const std::int32_t fp = FindSeries(c, q.S1, series);
   const std::int32_t number = q.I1;
@@ -306,6 +330,108 @@ TListPredicate LineList(TFunctionContext&, const TListRequest& r) {
   };
 }
 
+// Only staff logins write or delete orders and lines.
+std::string StaffOnlyWrites(TFunctionContext& c, TRecordAccess Access, std::int32_t,
+                            std::string_view) {
+  if (Access == TRecordAccess::Read) return {};
+  return NotStaff(c);
+}
+
+// The rate of a currency code (category "VA"): blank or unknown codes count
+// as the base currency (1).
+double PurchaseCurrencyRate(TFunctionContext& c, const std::string& Code) {
+  const std::string wanted = Key(Code);
+  if (wanted.empty()) return 1.0;
+  double rate = 1.0;
+  c.ForEachRecord(c.TableNumber(kFKTable), [&](std::int32_t, std::string_view data) {
+    if (!IsActiveRecord(data)) return true;
+    const auto r = RecordAs<TFKRecord>(data);
+    if (Key(r.Category.get()) != FKCurrency || Key(r.Code.get()) != wanted) return true;
+    const double stored = r.Real205.get();
+    rate = stored > 0 ? stored : 1.0;
+    return false;
+  });
+  return rate;
+}
+
+std::string PurchaseFixed(double Value, int Decimals) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", Decimals, Value);
+  return buf;
+}
+
+TViewField PurchaseColumn(char Type, int Width, const char* Title) {
+  return ViewColumn('S', 0, 0, Type, 'S', 4, Width, Title);
+}
+
+// The lines of one order (L3) in line order: view 11 for the edit form
+// and the printout, view 12 for the receipt. Other views: the table's own.
+bool OrderLineList(TFunctionContext& c, const TListRequest& r, TBuiltList& list) {
+  if (r.ViewNo != POItemView::Print && r.ViewNo != POItemView::Receipt) return false;
+  const std::int32_t order = r.L3;
+  std::vector<std::pair<std::int32_t, TPOItemRecord>> lines;
+  c.ForEachRecord(c.TableNo(), [&](std::int32_t fp, std::string_view data) {
+    if (IsActiveRecord(data) && data.size() >= sizeof(TPOItemRecord)) {
+      const auto line = RecordAs<TPOItemRecord>(data);
+      if (line.POFp == order && order > 0) lines.emplace_back(fp, line);
+    }
+    return true;
+  });
+  std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) {
+    return a.second.LineNo != b.second.LineNo ? a.second.LineNo < b.second.LineNo : a.first < b.first;
+  });
+  if (r.ViewNo == POItemView::Receipt) {
+    list.Columns = {PurchaseColumn('A', 25, "¦Navn¦Name¦Namn¦¦"),
+                    PurchaseColumn('A', 12, "¦Vare Nr¦Item No¦Vare Nr¦¦"),
+                    PurchaseColumn('I', 6, "¦Bestilt¦Ordered¦Bestilt¦¦"),
+                    PurchaseColumn('I', 6, "¦Mottatt¦Received¦Motteke¦¦"),
+                    PurchaseColumn('A', 5, "¦Enhet¦Unit¦Eining¦¦"),
+                    PurchaseColumn('A', 30, "¦Mottakslogg¦Receipt log¦Mottakslogg¦¦")};
+    for (const auto& [fp, l] : lines) {
+      TBuiltListLine line;
+      line.Fp = fp;
+      line.Cells = {l.Name.get(), l.PartNo.get(), std::to_string(l.Ordered),
+                    std::to_string(l.Received), l.Unit.get(), l.ReceiptLog.get()};
+      list.Lines.push_back(std::move(line));
+    }
+    return true;
+  }
+  const std::string filter = r.Filter;
+  const std::size_t bar = filter.find('|');
+  const std::string currency = bar == std::string::npos ? std::string() : TrimText(filter.substr(bar + 1));
+  const double orderRate = PurchaseCurrencyRate(c, currency);
+  list.Columns = {PurchaseColumn('I', 4, "¦Nr¦No¦Nr¦¦"),
+                  PurchaseColumn('A', 12, "¦Vare Nr¦Item No¦Vare Nr¦¦"),
+                  PurchaseColumn('A', 25, "¦Navn¦Name¦Namn¦¦"),
+                  PurchaseColumn('I', 6, "¦Antall¦Quantity¦Tal¦¦"),
+                  PurchaseColumn('J', 10, "¦Pris¦Price¦Pris¦¦"),
+                  PurchaseColumn('J', 12, "¦Beløp¦Amount¦Beløp¦¦"),
+                  PurchaseColumn('A', 5, "¦Valuta¦Currency¦Valuta¦¦"),
+                  PurchaseColumn('A', 5, "¦Enhet¦Unit¦Eining¦¦")};
+  for (const auto& [fp, l] : lines) {
+    const double lineRate = PurchaseCurrencyRate(c, l.Currency.get());
+    const double amount = l.Ordered * l.Price * lineRate / orderRate;
+    TBuiltListLine line;
+    line.Fp = fp;
+    line.Cells = {std::to_string(l.LineNo), l.PartNo.get(), l.Name.get(), std::to_string(l.Ordered),
+                  PurchaseFixed(l.Price, 2), PurchaseFixed(amount, 2), l.Currency.get(), l.Unit.get()};
+    list.Lines.push_back(std::move(line));
+  }
+  return true;
+}
+
+// The items to order from a supplier (L3): its items below normal stock.
+TListPredicate SupplierSuggestions(TFunctionContext&, const TListRequest& r) {
+  const std::int32_t supplier = r.L3;
+  return [supplier](std::int32_t, std::string_view data) {
+    if (data.size() < sizeof(TVareRecord)) return false;
+    const auto v = RecordAs<TVareRecord>(data);
+    if (v.Deaktivert) return false;
+    if (supplier <= 0 || (v.Lev1Fp != supplier && v.Lev2Fp != supplier)) return false;
+    return v.PaaLager < v.NormalLager;
+  };
+}
+
 }  // namespace
 
 void RegisterPurchaseFunctions() {
@@ -321,6 +447,10 @@ void RegisterPurchaseFunctions() {
                         [](TFunctionContext& c, TQueryCall& q) { return TextList(c, q, false); });
   RegisterListFilter(kPOTable, POView::ListType, OrderList);
   RegisterListFilter(kPOItemTable, POItemView::ListType, LineList);
+  RegisterListBuilder(kPOItemTable, POItemView::ListType, OrderLineList);
+  RegisterListFilter(kVareTable, VareView::SupplierSuggestionType, SupplierSuggestions);
+  AddRecordHooks(kPOTable, TRecordHooks{StaffOnlyWrites, {}, {}, {}});
+  AddRecordHooks(kPOItemTable, TRecordHooks{StaffOnlyWrites, {}, {}, {}});
 }
 
 void AddPurchaseViews(std::vector<TTableDef>& Catalog) {

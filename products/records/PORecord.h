@@ -220,4 +220,6 @@ inline constexpr std::int16_t ListType = 1002;
 // The line views of the printout and the edit form, and of the export.
 inline constexpr std::int16_t Print = 11;
 inline constexpr std::int16_t Export = 101;
+// The receipt's view: 0 name, 1 part number, 2 ordered, 3 received.
+inline constexpr std::int16_t Receipt = 12;
 }  // namespace POItemView

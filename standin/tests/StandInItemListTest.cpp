@@ -32,6 +32,7 @@ class StandInItemLists : public StandInServerTest {
     v.Navn.set(Name);
     v.Lev1Fp = Supplier1;
     v.Lev2Fp = Supplier2;
+    v.NormalLager = 1;  // below normal stock: a suggestion for its suppliers
     std::memcpy(rec.data(), &v, sizeof v);
     EXPECT_TRUE(admin->Write(vare, rec, 1));
     return HeaderOf(rec).RecNo;

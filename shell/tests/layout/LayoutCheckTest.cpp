@@ -44,6 +44,7 @@
 #include "deliveries/storeplace/StorePlaceForms.h"
 #include "pallets/PalleItemEdit.h"
 #include "products/VareTools.h"
+#include "products/purchase/POLayout.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "shell/settings/uSystemConfig.h"
@@ -145,6 +146,7 @@ void RegisterUiForms() {
   RegisterDeliverySplitFormsForLayout();
   RegisterPalletSplitFormsForLayout();
   RegisterDeliveryStoreFormsForLayout();
+  RegisterPurchaseFormsForLayout();
 }
 
 // ---------------------------------------------------------------------------

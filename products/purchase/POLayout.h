@@ -1,0 +1,3 @@
+#pragma once
+// The purchasing forms registered for the layout check.
+void RegisterPurchaseFormsForLayout();
