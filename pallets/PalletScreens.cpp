@@ -2,21 +2,21 @@
 
 #include "deliveries/LeveringSelectLeveringScreens.h"
 #include "foundation/entity/LoginProfile.h"
-#include "foundation/lib/MyString.h"
+#include "foundation/entity/PackingHouses.h"
 #include "foundation/lib/MyHeader.h"
-#include "members/MedlemEdit.h"
-#include "ui/grid/MyView.h"
+#include "foundation/lib/MyString.h"
 #include "pallets/MyPalle.h"
 #include "pallets/crates/CratePalletLabel.h"
 #include "pallets/edit/PalleEdit.h"
 #include "pallets/labels/PalleLapp.h"
+#include "pallets/split/PalleoversiktForEnLevering.h"
+#include "pallets/store/PalleOversikt.h"
 #include "pallets/waybill/FraktBrevEdit.h"
 #include "pallets/waybill/PrintFraktBrev.h"
-#include "pallets/store/PalleOversikt.h"
 #include "products/ProductScreens.h"
-#include "pallets/split/PalleoversiktForEnLevering.h"
 #include "ui/forms/FormMakers.h"
 #include "ui/forms/FormRegistry.h"
+#include "ui/grid/MyView.h"
 
 void RegisterPalletScreens() {
   SetEditFormMaker<TPalleEdit>(TdBPalle::EditFormMaker());
@@ -30,12 +30,14 @@ void RegisterPalletScreens() {
   RegisterPalletStoreScreens();
   // The store overview's support tools are for the installation's support
   // user (the grid's developer code); its packing-house filter shows when
-  // the system settings use packing houses and the login is not one.
+  // the server lists packing houses and the login is a staff login that is
+  // not one of them.
   PalletStoreSpecialUser().Set([]() {
     const std::string& code = ViewDeveloperUserCode();
     return !code.empty() && TrimText(CurrentUser.Code.get()) == TrimText(code);
   });
-  PalletStorePakkeriMode().Set([]() { return MedlemSettings().SubPackerSwitch && !LoginProfile.SubPacker; });
+  PalletStorePakkeriMode().Set(
+      []() { return LoginProfile.StaffLogin && !LoginProfile.SubPacker && !PakkeriList().empty(); });
   RegisterCratePalletLabel();
 }
 

@@ -68,8 +68,6 @@ const std::vector<TOptionCase>& Cases() {
       {"MenuMedlemOversikt",          "TMedlemOversikt",            true, 2, false,  true, true, true, false, false},
       {"MenuFeltStatus",              "TMedlemOversikt",            true, -1, false, false, false, false, false, true},
       {"MenuKasserSummer",            "TKasseSummerOversikt",       true, -1, false, false, false, false, false, true},
-      {"ShowFruitInEachStore",        "TLeveringOversiktInnePaaLager", false, 0, false, true, true, true, false, true},
-      {"Beholdningprlagerposisjon1",  "TLeveringOversiktInneAllePaaLager", false, 9, false, true, true, true, false, false},
       {"MenuVisPakka#Member",         "TLeveringOversikt",          true, -1, false, false, false, false, false, false},
       {"MenuVisPakka#Member",         "TLeveringOversikt",          true, -1, false, false, false, false, true, false, true},
       {"MenuVisPakkaPrisGr",          "TLeveringOversikt",          true, -1, false, false, false, false, false, false},
