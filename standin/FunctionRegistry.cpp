@@ -76,6 +76,7 @@ void RegisterAllGroups() {
     RegisterPalletFunctions();
     RegisterWaybillFunctions();
     RegisterWaybillFormFunctions();
+    RegisterProdPlanFunctions();
   });
 }
 

@@ -242,3 +242,4 @@ void RegisterReceiptFunctions();       // the goods receipt's questions to other
 void RegisterPalletFunctions();        // pallets and pallet lines: numbers, lookups, lines, lists
 void RegisterWaybillFunctions();       // waybills: numbers, finished state, recount after a pallet
 void RegisterWaybillFormFunctions();   // waybill form: lines of a waybill, where a pallet is, pallet line cells
+void RegisterProdPlanFunctions();      // the production plan to the buyer: weekly kg, packing house, plan password
