@@ -91,7 +91,9 @@ std::int32_t PlanTableNo(const char* Name) {
   return t ? t->TableNo : 0;
 }
 
-// The first column of the lines of a list request (below its head lines).
+// The cells and record numbers of the lines of a one-column list (below its
+// head lines). An answer of another shape (the server answering with a
+// login's own records instead of the list asked for) gives nothing.
 std::vector<std::pair<std::string, std::int32_t>> PlanListCells(
     std::int32_t Table, std::int16_t ViewType, std::int16_t ViewNo, std::uint32_t RecMask,
     std::int32_t L1, std::int32_t L2, std::int32_t L3, const std::string& Filter) {
@@ -100,6 +102,7 @@ std::vector<std::pair<std::string, std::int32_t>> PlanListCells(
   TStrFpList list;
   if (!dBLink->RequestList(Table, ViewType, ViewNo, RecMask, L1, L2, L3, Filter, list, false))
     return out;
+  if (list.ColumnCount() != 1) return out;
   for (std::int32_t row = list.HeadLines; row < list.Count() - list.FootLines; ++row)
     out.emplace_back(TrimText(std::string(CellOfLine(list.LineTextView(row), 0))), list.GetFp(row));
   return out;
@@ -396,14 +399,16 @@ std::vector<TWeekCurve> TZadoProdPlanlegging::Curves(std::int32_t ProducerFp,
     // Column 0: kg of the week; the line's record number: the week.
     const auto lines = PlanListCells(deliveries, ZadoPlanView::DeliveryWeeksType,
                                      ZadoPlanView::DeliveryWeeksNo, 0, y, ProducerFp, 1, filter);
-    if (lines.empty()) continue;
+    // The 53 weeks in order, else no curve of that year.
+    if (lines.size() != static_cast<std::size_t>(ZadoPlanWeeks)) continue;
     TWeekCurve curve(ZadoPlanWeeks, 0.0);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      const std::int32_t week = lines[i].second > 0 ? lines[i].second : static_cast<std::int32_t>(i) + 1;
+    bool weeks = true;
+    for (std::size_t i = 0; i < lines.size() && weeks; ++i) {
       double kg = 0;
-      if (week >= 1 && week <= ZadoPlanWeeks && ParseFloatText(lines[i].first, kg))
-        curve[static_cast<std::size_t>(week - 1)] += kg;
+      weeks = lines[i].second == static_cast<std::int32_t>(i) + 1 && ParseFloatText(lines[i].first, kg);
+      curve[i] = kg;
     }
+    if (!weeks) continue;
     curve = ScaleByPercent(curve, Percent);
     if (!Test100 || CurveSum(curve) > 100) kept.push_back(curve);
   }
