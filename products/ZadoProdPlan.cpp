@@ -17,6 +17,8 @@
 #include "codes/CodeFields.h"
 #include "codes/MyFK.h"
 #include "codes/records/FKRecord.h"
+#include "fields/records/FeltRecord.h"
+#include "foundation/entity/MyList.h"
 #include "foundation/entity/PackingHouses.h"
 #include "foundation/entity/dBView.h"
 #include "foundation/lib/Clock.h"
@@ -35,6 +37,7 @@
 #include "products/MyKvote.h"
 #include "products/ZadoProdPlanHentFelt.h"
 #include "products/ZadoProdPlanService.h"
+#include "products/records/ZadoProdPlanLists.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
@@ -81,22 +84,28 @@ std::int32_t FieldInt(const TMyEdit* E) {
   return ParseIntText(TrimText(E->GetStr()), v) ? v : 0;
 }
 
-std::vector<std::string> SplitBars(const std::string& Text) {
-  std::vector<std::string> out(1);
-  for (char ch : Text) {
-    if (ch == '|')
-      out.emplace_back();
-    else
-      out.back() += ch;
-  }
-  return out;
+// The table number of a table object of the run by its name; 0 when the
+// run has none (the plan then finds nothing there).
+std::int32_t PlanTableNo(const char* Name) {
+  const TdbView* t = TableList.Find(Name);
+  return t ? t->TableNo : 0;
 }
 
-// The name of the company that runs the system: the plan's setting, else
-// the program identity's.
-std::string PackingHouseName() {
-  const std::string& own = ZadoPlanSettings().PackingHouseName;
-  return own.empty() ? OwnPakkeri().Name : own;
+// The cells and record numbers of the lines of a one-column list (below its
+// head lines). An answer of another shape (the server answering with a
+// login's own records instead of the list asked for) gives nothing.
+std::vector<std::pair<std::string, std::int32_t>> PlanListCells(
+    std::int32_t Table, std::int16_t ViewType, std::int16_t ViewNo, std::uint32_t RecMask,
+    std::int32_t L1, std::int32_t L2, std::int32_t L3, const std::string& Filter) {
+  std::vector<std::pair<std::string, std::int32_t>> out;
+  if (!dBLink || Table <= 0) return out;
+  TStrFpList list;
+  if (!dBLink->RequestList(Table, ViewType, ViewNo, RecMask, L1, L2, L3, Filter, list, false))
+    return out;
+  if (list.ColumnCount() != 1) return out;
+  for (std::int32_t row = list.HeadLines; row < list.Count() - list.FootLines; ++row)
+    out.emplace_back(TrimText(std::string(CellOfLine(list.LineTextView(row), 0))), list.GetFp(row));
+  return out;
 }
 
 void Tell(QWidget* Owner, const std::string& Text) {
@@ -135,6 +144,12 @@ TZadoProdPlanlegging::TZadoProdPlanlegging(QWidget* Owner, std::int32_t MedlemFp
   FKHovedgruppe->setObjectName("FKHovedgruppe");
   FKHovedgruppe->SetFKCode("F1");
   FKHovedgruppe->setGeometry(100, 30, 150, 22);
+  // Only the main groups of the member's fields in the plan's years.
+  FKHovedgruppe->LookupFillList = [this](TdBLookupBase*, std::int16_t, std::int16_t, std::uint32_t,
+                                         std::int32_t, std::int32_t, std::int32_t,
+                                         const std::string&, TStrFpList& List) {
+    for (const std::string& group : MemberMainGroups()) List.AddLine(group, 0);
+  };
 
   CKlasse1 = new TMyCheck("Bare klasse 1", "Class 1 only", "Berre klasse 1", this);
   CKlasse1->setObjectName("CKlasse1");
@@ -210,8 +225,32 @@ TZadoProdPlanlegging::TZadoProdPlanlegging(QWidget* Owner, std::int32_t MedlemFp
     // Only web addresses go to the desktop's browser.
     if (url.scheme() == "http" || url.scheme() == "https") QDesktopServices::openUrl(url);
   };
+  packingHouse_ = AskPackingHouseName();
   building_ = false;
   resize(1000, 560);
+}
+
+std::string TZadoProdPlanlegging::AskPackingHouseName() const {
+  std::string name;
+  if (dBLink && dBKvote && dBKvote->TableNo > 0) {
+    std::int32_t i1 = 0, i2 = 0, i3 = 0;
+    std::string s1, s2, s3;
+    if (dBLink->QueryDataBase(dBKvote->TableNo, ZadoPlanFn::PackingHouse, i1, i2, i3, s1, s2, s3) &&
+        dBLink->LastQueryResult > 0)
+      name = TrimText(s1);
+  }
+  // No name in the system settings: the program identity's company.
+  return name.empty() ? OwnPakkeri().Name : name;
+}
+
+std::vector<std::string> TZadoProdPlanlegging::MemberMainGroups() const {
+  std::vector<std::string> out;
+  const std::int32_t fromDay = DayOf(year_, 5, 1), toDay = DayOf(year_ + 4, 10, 1);
+  for (const auto& [code, fp] :
+       PlanListCells(PlanTableNo("Felt"), FeltView::MainGroupsType, FeltView::Lookup,
+                     static_cast<std::uint32_t>(toDay), fromDay, memberFp_, 1, ""))
+    if (!code.empty()) out.push_back(code);
+  return out;
 }
 
 TZadoProdPlanlegging::~TZadoProdPlanlegging() {
@@ -351,18 +390,25 @@ std::vector<TWeekCurve> TZadoProdPlanlegging::Curves(std::int32_t ProducerFp,
                                                      const std::string& Variety, double Percent,
                                                      bool Test100) {
   std::vector<TWeekCurve> kept;
-  if (!dBLink || !dBKvote || dBKvote->TableNo <= 0) return kept;
+  const std::int32_t deliveries = PlanTableNo("Levering");
+  if (!dBLink || deliveries <= 0) return kept;
   const std::string kind = COkologisk->isChecked() ? "Ø" : "K";
   const std::string filter = kind + "|" + Utf8Left(SalesOrg, 30) + "|" + Utf8Left(MainGroup, 30) +
                              "|" + Utf8Left(Variety, 30) + "|" + "0";
   for (std::int32_t y = year_ - 4; y <= year_ - 1; ++y) {
-    std::int32_t block[ZadoPlanWeeks] = {};
-    std::int32_t i1 = y, i2 = ProducerFp;
-    std::string text = filter;
-    if (!dBLink->QueryDatabase2(dBKvote->TableNo, KvoteFn::DeliveryCurve, i1, i2, text, block,
-                                sizeof block))
-      continue;
-    TWeekCurve curve(block, block + ZadoPlanWeeks);
+    // Column 0: kg of the week; the line's record number: the week.
+    const auto lines = PlanListCells(deliveries, ZadoPlanView::DeliveryWeeksType,
+                                     ZadoPlanView::DeliveryWeeksNo, 0, y, ProducerFp, 1, filter);
+    // The 53 weeks in order, else no curve of that year.
+    if (lines.size() != static_cast<std::size_t>(ZadoPlanWeeks)) continue;
+    TWeekCurve curve(ZadoPlanWeeks, 0.0);
+    bool weeks = true;
+    for (std::size_t i = 0; i < lines.size() && weeks; ++i) {
+      double kg = 0;
+      weeks = lines[i].second == static_cast<std::int32_t>(i) + 1 && ParseFloatText(lines[i].first, kg);
+      curve[i] = kg;
+    }
+    if (!weeks) continue;
     curve = ScaleByPercent(curve, Percent);
     if (!Test100 || CurveSum(curve) > 100) kept.push_back(curve);
   }
@@ -405,7 +451,8 @@ void TZadoProdPlanlegging::BuildRows(std::int32_t ProducerFp, double Percent) {
              std::to_string(year_ - 4) + " " + LanText("¦til¦to¦¦") + " " +
              std::to_string(year_ - 1));
   WeekBox->horizontalScrollBar()->setValue(0);
-  if (mainGroup.empty() || !dBLink || !dBKvote || dBKvote->TableNo <= 0) return;
+  const std::int32_t fields = PlanTableNo("Felt");
+  if (mainGroup.empty() || !dBLink || fields <= 0) return;
 
   TMedlemRecord producer = member_;
   if (ProducerFp != memberFp_ && (!dBMedlem || !dBMedlem->GetRecord(ProducerFp, &producer))) return;
@@ -414,14 +461,12 @@ void TZadoProdPlanlegging::BuildRows(std::int32_t ProducerFp, double Percent) {
 
   // The producer's varieties of the main group.
   const std::int32_t fromDay = DayOf(year_, 5, 1), toDay = DayOf(year_ + 4, 10, 1);
-  std::int32_t i1 = ProducerFp, i2 = fromDay, i3 = toDay;
-  std::string s1 = Utf8Left(mainGroup, 30), s2, s3;
-  if (!dBLink->QueryDataBase(dBKvote->TableNo, KvoteFn::PlanVarieties, i1, i2, i3, s1, s2, s3) ||
-      dBLink->LastQueryResult <= 0)
-    return;
   std::vector<std::string> varieties;
-  for (const std::string& v : SplitBars(s1))
-    if (!TrimText(v).empty()) varieties.push_back(TrimText(v));
+  for (const auto& [code, fp] :
+       PlanListCells(fields, FeltView::VarietiesType, FeltView::Lookup,
+                     static_cast<std::uint32_t>(toDay), fromDay, ProducerFp, 1,
+                     Utf8Left(mainGroup, 30)))
+    if (!code.empty()) varieties.push_back(Utf8Left(code, 30));
 
   // The forecast: from the next year on once 1 May of this year has passed.
   int thisYear = 0, month = 0, day = 0;
@@ -430,7 +475,9 @@ void TZadoProdPlanlegging::BuildRows(std::int32_t ProducerFp, double Percent) {
   const bool afterMay = now > EncodeDateValue(thisYear, 5, 1);
   const std::int32_t asked = afterMay ? ZadoPlanYears + 1 : ZadoPlanYears;
   const int offset = afterMay ? 1 : 0;
-  const std::string kind = COkologisk->isChecked() ? "Ø" : "K";
+  // The field forecast of consumption fruit ("K") of the kind: "E" organic,
+  // "S" conventional, with the forecast correction 3.
+  const std::string forecastKind = std::string(COkologisk->isChecked() ? "E" : "S") + "3K";
 
   ++muteEdits_;
   for (const std::string& variety : varieties) {
@@ -452,20 +499,25 @@ void TZadoProdPlanlegging::BuildRows(std::int32_t ProducerFp, double Percent) {
     }
     if (curves.size() < 2) {
       AddMessage(variety + ": " + LanText("¦Må bruke innleveringskurve fra") +
-                 " " + PackingHouseName());
+                 " " + packingHouse_);
       const auto all = Curves(0, producerOrg, mainGroup, variety, Percent, false);
       curves.insert(curves.end(), all.begin(), all.end());
     }
     const TWeekCurve average = AverageCurves(curves);
 
-    std::vector<std::int32_t> forecast(static_cast<std::size_t>(asked), 0);
-    std::int32_t f1 = ProducerFp, f2 = asked;
-    std::string text = kind + "|" + Utf8Left(producerOrg, 30) + "|" + Utf8Left(mainGroup, 30) + "|" +
-                       Utf8Left(variety, 30) + "|" + std::to_string(thisYear);
-    if (!dBLink->QueryDatabase2(dBKvote->TableNo, KvoteFn::YearForecast, f1, f2, text,
-                                forecast.data(),
-                                static_cast<std::int32_t>(forecast.size() * sizeof(std::int32_t))))
-      std::fill(forecast.begin(), forecast.end(), 0);
+    // The yearly forecast of the producer's fields from this year on.
+    std::vector<std::int32_t> forecast(static_cast<std::size_t>(FeltForecastYears), 0);
+    {
+      std::int32_t f1 = ProducerFp, f2 = 0;
+      std::string text = forecastKind + "|" + Utf8Left(producerOrg, 30) + "|" +
+                         Utf8Left(mainGroup, 30) + "|" + Utf8Left(variety, 30) + "||" +
+                         std::to_string(asked) + "|0";
+      if (!dBLink->QueryDatabase2(fields, FeltFn::YearForecast, f1, f2, text, forecast.data(),
+                                  FeltForecastBlockSize))
+        std::fill(forecast.begin(), forecast.end(), 0);
+      // Only the years asked for count.
+      for (std::size_t k = static_cast<std::size_t>(asked); k < forecast.size(); ++k) forecast[k] = 0;
+    }
 
     const double share = ClassOneShare(ProducerFp, producerOrg, mainGroup, variety);
     const double total = forecast[static_cast<std::size_t>(offset)] * Percent / 100.0;
@@ -553,7 +605,7 @@ std::string TZadoProdPlanlegging::PlanXml() const {
   TFKRecord org{};
   if (dBFK && dBFK->GetCode("SS", TrimText(member_.SalgsOrg.get()), &org))
     head.ContactPointCode = TrimText(SalgsOrgPakkeriNr(org));
-  head.ContactPointName = PackingHouseName();
+  head.ContactPointName = packingHouse_;
   return BuildZadoPlanXml(head, PlanRows());
 }
 
@@ -583,7 +635,7 @@ bool TZadoProdPlanlegging::SendPlan() {
     CKlasse1->setFocus();
     return false;
   }
-  const std::string packingHouse = PackingHouseName();
+  const std::string packingHouse = packingHouse_;
   for (const TZadoPlanRow& r : PlanRows()) {
     if (r.ProductCode < 1) {
       const std::string question =
@@ -604,11 +656,18 @@ bool TZadoProdPlanlegging::SendPlan() {
     }
   }
 
+  // The plan-service password of the system settings, as the server hands
+  // it to this login for this member.
+  std::string password;
+  if (!AskPlanPassword(password)) return false;
+
   const std::string xml = PlanXml();
   WritePlanFile(xml, "ZadoProdPlan.xml");
   WritePlanFile(xml, "test.xml");
 
-  TZadoPlanService service(ZadoPlanSettings());
+  TZadoPlanSettings settings = ZadoPlanSettings();
+  settings.Password = password;
+  TZadoPlanService service(settings);
   const TZadoCall sent = service.SendPlan(xml, zadoNo);
   if (!sent.Ok) {
     Tell(this, LanText("¦Feil fra Zidezoreveduz¦Error from Zidezoreveduz¦Feil frå Zidezoreveduz¦¦") +
@@ -641,6 +700,24 @@ bool TZadoProdPlanlegging::SendPlan() {
   } else if (OpenUrl) {
     OpenUrl(TrimText(page.Result));
   }
+  return true;
+}
+
+bool TZadoProdPlanlegging::AskPlanPassword(std::string& Password) {
+  Password.clear();
+  if (!dBLink || !dBKvote || dBKvote->TableNo <= 0) return false;
+  std::int32_t i1 = memberFp_, i2 = 0, i3 = 0;
+  std::string s1, s2, s3;
+  if (!dBLink->QueryDataBase(dBKvote->TableNo, ZadoPlanFn::PlanPassword, i1, i2, i3, s1, s2, s3))
+    return false;
+  if (dBLink->LastQueryResult <= 0 || i1 != 1) {
+    // The server's reason; the password is not named.
+    Tell(this, LanText("¦Passordet for Zidezoreveduz er ikke tilgjengelig¦The Zidezoreveduz password "
+                       "is not available¦Passordet for Zidezoreveduz er ikkje tilgjengeleg¦¦") +
+                   (TrimText(s1).empty() ? std::string() : ": " + TrimText(s1)));
+    return false;
+  }
+  Password = s1;
   return true;
 }
 

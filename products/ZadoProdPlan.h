@@ -86,11 +86,22 @@ class TZadoProdPlanlegging : public TMyOverlappedForm {
   // "Legg til data fra annen produsent".
   void AddOtherProducer();
 
+  // The main groups of the member's fields in the plan's years (what the
+  // main-group lookup offers).
+  std::vector<std::string> MemberMainGroups() const;
+  // The packing-house name of the system settings (the program identity's
+  // company when the settings have none).
+  const std::string& PackingHouse() const { return packingHouse_; }
+
   // Opens the plan page (the desktop's browser unless a test replaces it).
   std::function<void(const std::string& Url)> OpenUrl;
 
  private:
   void BuildHeadings();
+  std::string AskPackingHouseName() const;
+  // The plan-service password as the server hands it for this member; false
+  // (the refusal told) when it does not.
+  bool AskPlanPassword(std::string& Password);
   void SizePanels();
   void ClassOneChanged();
   void AddMessage(const std::string& Text);
@@ -105,6 +116,7 @@ class TZadoProdPlanlegging : public TMyOverlappedForm {
   std::int32_t memberFp_ = 0;
   std::int32_t year_ = 0;
   TMedlemRecord member_{};
+  std::string packingHouse_;
   bool memberLoaded_ = false;
   bool building_ = true;
   int muteEdits_ = 0;

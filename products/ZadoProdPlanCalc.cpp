@@ -141,17 +141,23 @@ std::string BuildSoapRequest(const std::string& Namespace, const std::string& Op
   std::string body;
   body += "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n";
   body +=
-      "<soap12:Envelope xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+      "<soap:Envelope xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
       "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
-      "xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\">\r\n";
-  body += "  <soap12:Body>\r\n";
+      "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">\r\n";
+  body += "  <soap:Body>\r\n";
   body += "    <" + Operation + " xmlns=\"" + TXMLBaseWriter::EscapeText(Namespace) + "\">\r\n";
   for (const auto& [name, value] : Params)
     body += "      <" + name + ">" + TXMLBaseWriter::EscapeText(value) + "</" + name + ">\r\n";
   body += "    </" + Operation + ">\r\n";
-  body += "  </soap12:Body>\r\n";
-  body += "</soap12:Envelope>\r\n";
+  body += "  </soap:Body>\r\n";
+  body += "</soap:Envelope>\r\n";
   return body;
+}
+
+std::string SoapActionOf(const std::string& Namespace, const std::string& Operation) {
+  std::string ns = Namespace;
+  if (!ns.empty() && ns.back() != '/') ns += '/';
+  return "\"" + ns + Operation + "\"";
 }
 
 namespace {

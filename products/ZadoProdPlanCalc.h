@@ -60,10 +60,13 @@ std::string BuildZadoPlanXml(const TZadoPlanHead& Head, const std::vector<TZadoP
 // non-numeric answer).
 std::string ZadoPlanResultText(const std::string& Answer, std::int32_t& Code);
 
-// A SOAP 1.2 request of Operation in Namespace with the parameters in
+// A SOAP 1.1 request of Operation in Namespace with the parameters in
 // order, each value escaped.
 std::string BuildSoapRequest(const std::string& Namespace, const std::string& Operation,
                              const std::vector<std::pair<std::string, std::string>>& Params);
+// The SOAPAction header's value of Operation: the namespace followed by the
+// operation's name, in double quotes ("http://ns/" + "SendPlan").
+std::string SoapActionOf(const std::string& Namespace, const std::string& Operation);
 // The text of the element Operation + "Result" of a SOAP reply (unescaped);
 // false when the reply has none. A SOAP fault gives false and its reason
 // text in Fault.

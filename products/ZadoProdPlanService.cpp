@@ -42,11 +42,11 @@ TZadoCall TZadoPlanService::Call(const std::string& Operation,
   THttpPostRequest request;
   request.Url = settings_.Url;
   request.Body = BuildSoapRequest(settings_.Namespace, Operation, Params);
-  std::string ns = settings_.Namespace;
-  if (!ns.empty() && ns.back() != '/') ns += '/';
-  request.ContentType = "application/soap+xml; charset=utf-8; action=\"" + ns + Operation + "\"";
+  // SOAP 1.1: the action in a header of its own.
+  request.ContentType = "text/xml; charset=utf-8";
   request.TimeoutMs = settings_.TimeoutMs;
-  const THttpPostReply reply = HttpPost(request);
+  const THttpPostReply reply =
+      HttpPost(request, {{"SOAPAction", SoapActionOf(settings_.Namespace, Operation)}});
   if (!reply.Ok) {
     out.Error = reply.Error.empty() ? "No reply from " + settings_.Url : reply.Error;
     return out;

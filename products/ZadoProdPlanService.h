@@ -1,12 +1,13 @@
 #pragma once
 // The buyer's web service of the production plan (port type
 // GHLevering_service_v2Soap): the operations SendPlan and HentPlanURL as
-// SOAP 1.2 requests over HTTP. The service address, its namespace, the
-// plan-service password and the packing-house name are settings, never
-// written in the code: the shell fills them from the system settings
-// (SetZadoPlanSettings); until then the address and namespace come from
-// "CONFIG\ZadoProdPlan.cfg" (keys Url and Namespace) with the defaults
-// below, the password is blank.
+// SOAP 1.1 requests over HTTP POST (Content-Type "text/xml; charset=utf-8",
+// the action in the SOAPAction header: the namespace followed by the
+// operation). The service address and its namespace are settings, never
+// written in the code: "CONFIG\ZadoProdPlan.cfg" (keys Url and Namespace)
+// with the defaults below, or SetZadoPlanSettings. The plan-service
+// password is not kept here: the plan form asks the server for it (a
+// system setting) before each sending and hands it to the service object.
 
 #include <cstdint>
 #include <string>
@@ -16,8 +17,7 @@
 struct TZadoPlanSettings {
   std::string Url = "http://localhost/GHLevering_service_v2.asmx";
   std::string Namespace = "http://tempuri.org/";
-  std::string Password;          // the plan-service password (never logged)
-  std::string PackingHouseName;  // blank: the program identity's company name
+  std::string Password;  // the plan-service password of one sending (never logged)
   std::int32_t TimeoutMs = 60000;
 };
 

@@ -81,6 +81,7 @@ void RegisterAllGroups() {
     RegisterPalletStoreFunctions();
     RegisterDeliveryOverviewFunctions();
     RegisterDeliveryAnnounceFunctions();
+    RegisterProdPlanFunctions();
   });
 }
 

@@ -26,6 +26,7 @@ class THttpTestServer {
  public:
   struct TRequest {
     std::string Method, Path, Authorization, ContentType, UserAgent, Body;
+    std::string SoapAction;
   };
 
   THttpTestServer() {
@@ -117,6 +118,7 @@ class THttpTestServer {
       r.Authorization = Header(head, "authorization");
       r.ContentType = Header(head, "content-type");
       r.UserAgent = Header(head, "user-agent");
+      r.SoapAction = Header(head, "soapaction");
       r.Body = data.substr(headEnd + 4);
     }
     std::string reply = Reply("500 No Script", "");

@@ -41,7 +41,7 @@ std::string Trim(std::string s) {
 
 }  // namespace
 
-THttpPostReply HttpPost(const THttpPostRequest& Request) {
+THttpPostReply HttpPost(const THttpPostRequest& Request, const THttpHeaders& ExtraHeaders) {
   THttpPostReply reply;
   GlobalInit();
   CURL* curl = curl_easy_init();
@@ -55,6 +55,13 @@ THttpPostReply HttpPost(const THttpPostRequest& Request) {
   headers = curl_slist_append(headers, ("Content-Type: " + Request.ContentType).c_str());
   // No "Expect: 100-continue" round trip for larger bodies.
   headers = curl_slist_append(headers, "Expect:");
+  for (const auto& [name, value] : ExtraHeaders) {
+    // No header smuggled in through a line break of a name or value.
+    if (name.empty() || name.find_first_of("\r\n:") != std::string::npos ||
+        value.find_first_of("\r\n") != std::string::npos)
+      continue;
+    headers = curl_slist_append(headers, (name + ": " + value).c_str());
+  }
 
   curl_easy_setopt(curl, CURLOPT_URL, Request.Url.c_str());
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct THttpPostRequest {
   std::string Url;           // "http://host[:port]/path" or "https://..."
@@ -32,5 +34,10 @@ struct THttpPostReply {
   std::string Body;
 };
 
-// Sends the request and waits for the reply. Never throws.
-THttpPostReply HttpPost(const THttpPostRequest& Request);
+// Further request headers, name and value ("SOAPAction", "\"ns/Op\"").
+// A name or value holding a line break is not sent.
+using THttpHeaders = std::vector<std::pair<std::string, std::string>>;
+
+// Sends the request (with the extra headers, when given) and waits for the
+// reply. Never throws.
+THttpPostReply HttpPost(const THttpPostRequest& Request, const THttpHeaders& ExtraHeaders = {});

@@ -54,21 +54,6 @@ namespace KvoteFn {
 //   S1 key "|" main group "|" variety; I1 the year; I2 the producer's
 //   record number. Answer: I2 the quota's record number (0: none).
 inline constexpr std::int16_t FindQuota = 2001;
-// 2002 (query): the varieties of a producer's fields of one main group.
-//   S1 the main group; I1 the producer's record number; I2 the first and I3
-//   the last day of the period in which the fields must stand. Answer: S1
-//   the variety codes joined by "|", I1 their number.
-inline constexpr std::int16_t PlanVarieties = 2002;
-// 2003 (buffer query): the delivered kg per ISO week of one year.
-//   Text kind letter ("K" conventional, "Ø" organic) "|" sales organisation
-//   "|" main group "|" variety; I1 the year; I2 the producer's record number
-//   (0: every producer). Buffer: 53 int32, the whole kg of weeks 1-53.
-inline constexpr std::int16_t DeliveryCurve = 2003;
-// 2004 (buffer query): the yearly forecast of a producer's variety.
-//   Text as 2003, then "|" and the current year; I1 the producer's record
-//   number; I2 the number of years (1-10). Buffer: I2 int32 kg figures, from
-//   the current year on.
-inline constexpr std::int16_t YearForecast = 2004;
 }  // namespace KvoteFn
 
 // List view types of table "Kvote".

@@ -33,6 +33,10 @@
 #include "products/ZadoProdPlanCalc.h"
 #include "products/ZadoProdPlanHentFelt.h"
 #include "products/ZadoProdPlanService.h"
+#include "products/records/ZadoProdPlanLists.h"
+#include "shell/records/ServerFunctions.h"
+#include "shell/records/UserRecord.h"
+#include "shell/records/SystemConfigRecord.h"
 #include "testsupport/HttpTestServer.h"
 #include "testsupport/ModalDialogs.h"
 #include "ui/forms/Felles1.h"
@@ -144,6 +148,10 @@ TEST(ZadoPlanCalc, SoapRepliesGiveTheResultOrTheFault) {
   EXPECT_NE(request.find("<SendPlan xmlns=\"http://zado.example/\">"), std::string::npos);
   EXPECT_NE(request.find("<xml>&lt;PLAN&gt;&amp;&lt;/PLAN&gt;</xml>"), std::string::npos);
   EXPECT_NE(request.find("<medlemsnr>4711</medlemsnr>"), std::string::npos);
+  EXPECT_EQ(request.find("soap-envelope"), std::string::npos) << "SOAP 1.1, not 1.2";
+  EXPECT_EQ(SoapActionOf("http://zado.example", "SendPlan"), "\"http://zado.example/SendPlan\"");
+  EXPECT_EQ(SoapActionOf("http://zado.example/", "HentPlanURL"),
+            "\"http://zado.example/HentPlanURL\"");
 
   struct Case {
     const char* reply;
@@ -158,6 +166,9 @@ TEST(ZadoPlanCalc, SoapRepliesGiveTheResultOrTheFault) {
       {"<soap:Body><soap:Fault><soap:Reason><soap:Text xml:lang=\"en\">Server was unable"
        "</soap:Text></soap:Reason></soap:Fault></soap:Body>",
        false, "", "Server was unable"},
+      {"<soap:Body><soap:Fault><faultcode>soap:Server</faultcode><faultstring>Ugyldig"
+       "</faultstring></soap:Fault></soap:Body>",
+       false, "", "Ugyldig"},
       {"<html>Not found</html>", false, "", ""},
   };
   for (const Case& c : cases) {
@@ -233,11 +244,14 @@ class ZadoPlan : public medlemtest::MemberServer {
     SetClock([] { return EncodeDateValue(2026, 12, 15) + 0.5; });
     MemberServer::SetUp();
     if (HasFatalFailure()) return;
-    OwnPakkeri().Name = "Brimvalden Fruktlager";
+    // The packing-house name and the plan-service password are the
+    // server's system settings, not the program identity's.
+    OwnPakkeri().Name = "Program Identity";
+    StoreSystemName("Brimvalden Fruktlager");
+    StorePlanPassword("plan-pw");
     TZadoPlanSettings s;
     s.Url = "http://" + peer_.HostAndPort() + "/GHLevering_service_v2.asmx";
     s.Namespace = "http://zado.example/";
-    s.Password = "plan-pw";
     s.TimeoutMs = 5000;
     SetZadoPlanSettings(s);
     Data();
@@ -265,13 +279,35 @@ class ZadoPlan : public medlemtest::MemberServer {
     r.Str345.set(str345);
     ASSERT_TRUE(fk_.WriteRecord(&r)) << code;
   }
-  void Field(std::int32_t member, const char* variety) {
+  void StoreSystemName(const std::string& name) {
+    TSystemConfigRecord r{};
+    r.Name.set(name);
+    std::int32_t i1 = 0, i2 = 0;
+    std::string text;
+    ASSERT_TRUE(dBLink->QueryDatabase2(0, ServerFn::SaveSystemConfig, i1, i2, text, &r,
+                                       static_cast<std::int32_t>(sizeof r)));
+  }
+  void StorePlanPassword(const std::string& password) {
+    std::int32_t i1 = 0, i2 = 0, i3 = 0;
+    std::string s1 = password, s2, s3;
+    ASSERT_TRUE(dBLink->QueryDataBase(kvote_.TableNo, ZadoPlanFn::StorePlanPassword, i1, i2, i3,
+                                      s1, s2, s3));
+    ASSERT_EQ(i1, 1) << s1;
+  }
+  // A field of a grower; its forecast is area (daa) x expected crop (kg
+  // per daa) in every year from its planting on.
+  void Field(std::int32_t member, const char* variety, double area = 0, std::int32_t crop = 0,
+             std::uint8_t use = FeltBruk::Konsum, const char* main = "EPLE", int removed = 0) {
     auto f = std::make_unique<TFeltRecord>();
     felt_.InitRecord(f.get());
     f->MedlemFp = member;
-    f->Hovedgruppe.set("EPLE");
+    f->Hovedgruppe.set(main);
     f->Undergruppe.set(variety);
     f->PlanteDato = static_cast<std::int32_t>(EncodeDateValue(2015, 4, 20));
+    f->Areal = area;
+    f->ForventetAvling = crop;
+    f->AvlingBruk = use;
+    if (removed > 0) f->RyddaDato = static_cast<std::int32_t>(EncodeDateValue(removed, 11, 1));
     ASSERT_TRUE(felt_.WriteRecord(f.get()));
   }
   // A delivery on the Wednesday of an ISO week; graded with a class-1
@@ -311,11 +347,18 @@ class ZadoPlan : public medlemtest::MemberServer {
     kari_ = m.Header.RecNo;
     ola_ = AddMember(102, "Ola", "Lid", "PRODUSENT");
     Code("SS", "ZADO", "", "PK-17", "", "");
+    for (const char* group : {"EPLE", "PERE", "PLOMME"}) Code("F1", group, "", "", "", "");
     Code("F2", "AROMA", "EPLE", "", "1101", "1102");
     Code("F2", "GRAVENSTEIN", "EPLE", "", "1201", "");
-    Field(kari_, "AROMA");
-    Field(kari_, "GRAVENSTEIN");
-    Field(ola_, "GRAVENSTEIN");
+    // The forecasts: AROMA 1500 kg a year (the industry field does not
+    // count), GRAVENSTEIN 200, Ola's GRAVENSTEIN 100. Kari's plums are
+    // gone before the plan's years; the pears are Ola's.
+    Field(kari_, "AROMA", 1.5, 1000);
+    Field(kari_, "AROMA", 3.0, 1000, FeltBruk::Industri);
+    Field(kari_, "GRAVENSTEIN", 0.2, 1000);
+    Field(kari_, "VICTORIA", 1.0, 1000, FeltBruk::Konsum, "PLOMME", 2020);
+    Field(ola_, "GRAVENSTEIN", 0.1, 1000);
+    Field(ola_, "CLARA", 1.0, 1000, FeltBruk::Konsum, "PERE");
     Delivery(kari_, "AROMA", 2023, 38, 1200);
     Delivery(kari_, "AROMA", 2023, 39, 800);
     Delivery(kari_, "AROMA", 2024, 38, 2000, 75);
@@ -365,11 +408,10 @@ class ZadoPlan : public medlemtest::MemberServer {
 };
 
 TEST_F(ZadoPlan, RowsAreBuiltFromTheDeliveryHistory) {
-  // Forecast (the stand-in's): the average yearly kg of 2022-2025. AROMA:
-  // 6000 / 4 = 1500 a year, its curve 1600/400 in weeks 38/39 scaled to
+  // Forecast: the consumption fields' area x expected crop. AROMA: 1500 a
+  // year, its curve 1600/400 in weeks 38/39 scaled to
   // 1500, times the class-1 share of 75 %. GRAVENSTEIN: one year above
-  // 100 kg, so the curves of all producers are added; 800 / 4 = 200 a year
-  // with no graded history, so 90 %.
+  // 100 kg, so the curves of all producers are added; 200 a year with no graded history, so 90 %.
   struct Case {
     bool classOne;
     const char* variety;
@@ -507,9 +549,21 @@ TEST_F(ZadoPlan, SendingPostsThePlanStoresQuotasAndOpensThePlanPage) {
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_EQ(requests[0].Method, "POST");
   EXPECT_EQ(requests[0].Path, "/GHLevering_service_v2.asmx");
-  EXPECT_NE(requests[0].ContentType.find("application/soap+xml"), std::string::npos);
-  EXPECT_NE(requests[0].ContentType.find("action=\"http://zado.example/SendPlan\""), std::string::npos);
+  // SOAP 1.1: the action in its own header, the body as text/xml.
+  EXPECT_EQ(requests[0].ContentType, "text/xml; charset=utf-8");
+  EXPECT_EQ(requests[0].SoapAction, "\"http://zado.example/SendPlan\"");
+  EXPECT_EQ(requests[1].ContentType, "text/xml; charset=utf-8");
+  EXPECT_EQ(requests[1].SoapAction, "\"http://zado.example/HentPlanURL\"");
   const std::string& sent = requests[0].Body;
+  EXPECT_NE(sent.find("<soap:Envelope "), std::string::npos) << sent;
+  EXPECT_NE(sent.find("xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\""), std::string::npos)
+      << sent;
+  EXPECT_NE(sent.find("<soap:Body>\r\n    <SendPlan xmlns=\"http://zado.example/\">"),
+            std::string::npos)
+      << sent;
+  // The packing house of the system settings, not the program identity.
+  EXPECT_NE(sent.find("&lt;KONTAKTPUNKTNAVN&gt;Brimvalden Fruktlager&lt;"), std::string::npos)
+      << sent;
   EXPECT_NE(sent.find("<medlemsnr>4711</medlemsnr>"), std::string::npos) << sent;
   EXPECT_NE(sent.find("<passord>plan-pw</passord>"), std::string::npos) << sent;
   EXPECT_NE(sent.find("&lt;NAVN&gt;Kari Nordgard &amp;amp; Co&lt;/NAVN&gt;"), std::string::npos) << sent;
@@ -654,7 +708,7 @@ TEST_F(ZadoPlan, AShareOfAnotherProducerIsAddedToTheRows) {
   ASSERT_GE(row, 0);
   ASSERT_EQ(f->Rows[static_cast<std::size_t>(row)].Weeks[35]->GetInt(), 180);
   // Ola's half: his 2024 curve and Kari's 2025 one (his alone are too
-  // few) averaged at week 36; his forecast 400 / 4 = 100, half of it at
+  // few) averaged at week 36; his forecast 100, half of it at
   // 90 % class 1: 45 more in week 36 and in every year.
   bool shown = false;
   testsupport::OnNextModal([this, &shown](QWidget* w) {
@@ -741,6 +795,77 @@ TEST_F(ZadoPlan, ScreensOpenFromTheMenuAndTheMemberForm) {
   ASSERT_NE(overview, nullptr);
   EXPECT_EQ(overview->Year(), 2026);
   EXPECT_EQ(overview->ProducerFp(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ZadoPlan, TheMainGroupsOfferedAreThoseOfTheMembersFields) {
+  TZadoProdPlanlegging* f = Plan();
+  ASSERT_NE(f, nullptr);
+  // Kari's plums were cleared before the plan's years; the pears are Ola's.
+  EXPECT_EQ(f->MemberMainGroups(), std::vector<std::string>{"EPLE"});
+  f->FKHovedgruppe->ClearItems();
+  f->FKHovedgruppe->DoDropDown();
+  std::vector<std::string> offered;
+  for (int i = 0; i < f->FKHovedgruppe->count(); ++i)
+    offered.push_back(TrimText(f->FKHovedgruppe->itemText(i).toStdString()));
+  EXPECT_EQ(offered, (std::vector<std::string>{"EPLE", ""}));
+  // Ola's plan offers his pears and apples.
+  auto* ola = dynamic_cast<TZadoProdPlanlegging*>(OpenZadoProdPlan(nullptr, ola_, 2027));
+  ASSERT_NE(ola, nullptr);
+  EXPECT_EQ(ola->MemberMainGroups(), (std::vector<std::string>{"EPLE", "PERE"}));
+  delete ola;
+}
+
+TEST_F(ZadoPlan, ThePlanPasswordGoesOnlyToLoginsThatMaySendThePlan) {
+  TZadoProdPlanlegging* f = Plan();
+  ASSERT_NE(f, nullptr);
+  auto memberUser = [this](const std::string& code, std::int32_t fp) {
+    auto u = std::make_unique<TUserRecord>();
+    users_.InitRecord(u.get());
+    u->Code.set(code);
+    u->Password.set("Pw-" + code + "-9");
+    u->Name.set("Medlem " + code);
+    u->Level = 3;
+    u->LoginKind = LoginKindMember;
+    u->LoginMemberRecNo = fp;
+    ASSERT_TRUE(users_.WriteRecord(u.get()));
+  };
+  memberUser("kari", kari_);
+  memberUser("ola", ola_);
+
+  // Ola's login is refused the password for Kari's plan: nothing is sent.
+  bool ran = false;
+  ASSERT_TRUE(AsUser("ola", "Pw-ola-9", [&] {
+    ran = true;
+    DialogAnswers answers;
+    EXPECT_FALSE(f->SendPlan());
+    EXPECT_TRUE(answers.Shown("The Zidezoreveduz password is not available: No access"))
+        << answers.All();
+    EXPECT_EQ(answers.All().find("plan-pw"), std::string::npos) << answers.All();
+  }));
+  EXPECT_TRUE(ran);
+  EXPECT_TRUE(peer_.Requests().empty());
+  TKvoteRecord r{};
+  EXPECT_EQ(StoredQuota("AROMA", r), 0);
+
+  // Kari's own login sends her own plan with the password.
+  ScriptSoap("SendPlan", "100");
+  ScriptSoap("HentPlanURL", "https://plan.zado.example/k");
+  ran = false;
+  ASSERT_TRUE(AsUser("kari", "Pw-kari-9", [&] {
+    ran = true;
+    DialogAnswers answers;
+    EXPECT_TRUE(f->SendPlan()) << answers.All();
+  }));
+  EXPECT_TRUE(ran);
+  const auto requests = peer_.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_NE(requests[0].Body.find("<passord>plan-pw</passord>"), std::string::npos);
+  EXPECT_NE(requests[1].Body.find("<passord>plan-pw</passord>"), std::string::npos);
+  EXPECT_EQ(opened_, std::vector<std::string>{"https://plan.zado.example/k"});
 }
 
 }  // namespace
