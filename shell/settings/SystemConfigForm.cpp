@@ -32,6 +32,8 @@
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/uLogging.h"
 #include "foundation/net/dBLink.h"
+#include "products/MyKvote.h"
+#include "products/records/ZadoProdPlanLists.h"
 #include "shell/settings/uSystemConfig.h"
 #include "sorting/MySortering.h"
 #include "staff/MyWork.h"
@@ -293,6 +295,8 @@ std::vector<TField> BuildTable() {
   t.push_back(Field(K::RadioFlag, "RFruit", "¦Frukt¦Fruit¦¦", OFS(Fruit)));
   t.push_back(Field(K::RadioFlag, "RBerries", "¦Bær¦Berries¦¦", OFS(Berries)));
   t.push_back(Field(K::RadioFlag, "RVegetables", "¦Grønnsaker¦Vegetables¦¦", OFS(Vegetables)));
+  t.push_back(Group("¦Produksjonsplan¦Production plan¦¦"));
+  t.push_back(Special("PlanPasswordMaker"));
   t.push_back(Group("¦Ordre¦Orders¦¦"));
   t.push_back(Field(K::Int, "EKundeDays", "¦Dager kunden kan endre ordre¦Days a customer may change an order¦¦",
                     OFS(KundeDays), 0, 6));
@@ -939,6 +943,15 @@ void TSystemConfig::BuildSpecial(const std::string& Name, TSettingsLayout& b) {
     grid->setColumnMinimumWidth(4, 40);
     if (auto* inner = qobject_cast<QGridLayout*>(GParts->layout()))
       inner->addLayout(grid, 0, 0);
+  } else if (Name == "PlanPasswordMaker") {
+    EPlanPassword = new TMyEdit(b.Parent());
+    EPlanPassword->setObjectName("EPlanPassword");
+    EPlanPassword->setEchoMode(QLineEdit::Password);
+    EPlanPassword->setMaxLength(255);
+    EPlanPassword->setFixedWidth(b.CharWidth(24));
+    EPlanPassword->setPlaceholderText(QString::fromStdString(
+        LanText("¦(uendret)¦(unchanged)¦(uendra)¦¦")));
+    b.Row("¦Passord planteneste¦Plan service password¦Passord planteneste¦¦", EPlanPassword);
   } else if (Name == "SmsMaker") {
     CUseSaltbergSms = new TMyCheck(b.Parent());
     CUseSaltbergSms->setObjectName("CUseSaltbergSms");
@@ -1220,6 +1233,25 @@ void TSystemConfig::BtnOKClick() {
     return;
   }
   rec_ = SystemConfig;
+  // A new plan-service password goes to the server on its own; the stored
+  // one is never sent back to this form.
+  if (EPlanPassword && !EPlanPassword->text().isEmpty()) {
+    std::int32_t i1 = 0, i2 = 0, i3 = 0;
+    std::string s1 = EPlanPassword->text().toStdString(), s2, s3;
+    const bool stored = dBLink && dBKvote && dBKvote->TableNo > 0 &&
+                        dBLink->QueryDataBase(dBKvote->TableNo, ZadoPlanFn::StorePlanPassword, i1,
+                                              i2, i3, s1, s2, s3) &&
+                        i1 == 1;
+    s1.assign(s1.size(), '\0');
+    if (!stored) {
+      LanMessageDlg(this,
+                    LanText("¦Passordet for planteneste ble ikke lagret¦The plan service password "
+                            "was not saved¦Passordet for planteneste vart ikkje lagra¦¦"),
+                    TMsgDlgType::Error, mbOK);
+      return;
+    }
+    EPlanPassword->clear();
+  }
   SetModalResult(mrOk);
   close();
 }

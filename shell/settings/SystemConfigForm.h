@@ -149,6 +149,9 @@ class TSystemConfig : public TMyLanForm2 {
   TMyBitBtn* BtnDelGDPRDoc = nullptr;
   TMyEdit* ESorteringNextBatchNo = nullptr;
   TMyCheck* CUseSaltbergSms = nullptr;
+  // The production plan service's password: never shown; a text typed
+  // here replaces the stored one when the form is saved.
+  TMyEdit* EPlanPassword = nullptr;
   TMyLabel* LSMS_SaltbergSmsEnabledBy = nullptr;
 
   // The record as the form holds it (loaded at creation, changed by the

@@ -26,6 +26,8 @@
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyTime.h"
+#include "products/MyKvote.h"
+#include "products/records/ZadoProdPlanLists.h"
 #include "shell/records/MyUser.h"
 #include "shell/settings/SystemConfigForm.h"
 #include "shell/settings/uSystemConfig.h"
@@ -626,4 +628,37 @@ TEST_F(SystemConfigFormTest, WithoutTheArchivesPickerTheUserIsToldSo) {
   EXPECT_EQ(SystemConfig.DocGDPRFp, 812);
   EXPECT_EQ(form->Control<QLineEdit>("EDocGDPRRef")->text().toStdString(), "Personvern");
   delete form.data();
+}
+
+// The plan-service password is written only: the form never shows it, a
+// typed one reaches the server on OK, and an empty field keeps the stored.
+TEST_F(SystemConfigFormTest, APlanServicePasswordTypedIsStoredAndAnEmptyFieldKeepsIt) {
+  Store(Seeded());
+  std::string names = "KVOTE\r\n";
+  ASSERT_TRUE(link->BindTables(names));
+  TdBKvote kvote(nullptr);
+  kvote.TableNo = std::stoi(names.substr(0, names.find('\r')));
+  dBKvote = &kvote;
+  auto stored = [&] {
+    std::int32_t i1 = 0, i2 = 0, i3 = 0;
+    std::string s1, s2, s3;
+    EXPECT_TRUE(link->QueryDataBase(kvote.TableNo, ZadoPlanFn::PlanPassword, i1, i2, i3, s1, s2, s3));
+    return s1;
+  };
+
+  for (const char* typed : {"Plan-Pw-7", ""}) {
+    SCOPED_TRACE(typed);
+    QPointer<TSystemConfig> form = new TSystemConfig(nullptr);
+    form->show();
+    auto* e = form->Control<QLineEdit>("EPlanPassword");
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(e->text().isEmpty()) << "the stored password is never shown";
+    if (*typed) Type(form, "EPlanPassword", typed);
+    QTest::mouseClick(form->BtnOK, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(stored(), "Plan-Pw-7");
+    delete form.data();
+  }
+  dBKvote = nullptr;
 }
