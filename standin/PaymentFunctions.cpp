@@ -5,7 +5,8 @@
 // - 2003: a member's balances of a main group (S1 the main group, I1 the
 //   member's record number): I1 advances paid, I2 advances set off, I3 debt
 //   booked, all in tenths of a krone, S1 the debt set off as a decimal
-//   number. Kinds 2, 3 and 4 pay out advances, kinds 3 and 5 book debt; any
+//   number. Kinds 2, 3 and 4 pay out advances (and a kind-5 debt that the
+//   advances screen stored with an advance), kinds 3 and 5 book debt; any
 //   payment may set off both. A payment without main group counts for every
 //   group, a cancelled one counts nothing. The member's newest opening
 //   status restarts the balances: payments dated before it count no more;
@@ -136,7 +137,10 @@ TBalances MemberBalances(const std::vector<const TPaymentRow*>& Rows, const std:
     }
     b.Any = true;
     const std::int32_t k = p.PaymentType;
-    if (k == PaymentKind::AKonto || k == PaymentKind::OpeningStatus || k == PaymentKind::Advance)
+    // A debt made on the advances screen together with an advance is one
+    // kind-5 record carrying both amounts: its advance counts as well.
+    if (k == PaymentKind::AKonto || k == PaymentKind::OpeningStatus || k == PaymentKind::Advance ||
+        k == PaymentKind::Debt)
       b.AdvancePaid += p.AKontoUtBetalt;
     if (k == PaymentKind::OpeningStatus || k == PaymentKind::Debt) b.DebtBooked += p.Gjeld;
     b.AdvanceUsed += p.AkontoBrukt;

@@ -70,6 +70,11 @@ class PaymentFunctions : public StandInDeliveryTest {
     d.Gjeld = 200;
     d.AKontoUtBetalt = 0;
     Store(d);
+    // A debt stored together with an advance: both count.
+    TPaymentRecord both = Payment(memberB_, PaymentKind::Debt, 46004, "PERE");
+    both.AKontoUtBetalt = 40;
+    both.Gjeld = 60;
+    Store(both);
     TPaymentRecord p = Payment(memberA_, PaymentKind::Advance, 46002, "PERE");
     p.AKontoUtBetalt = 300;
     Store(p);
@@ -106,6 +111,7 @@ TEST_F(PaymentFunctions, BalancesCountAdvancesDebtsAndSetOffsPerMainGroup) {
       {"pears: its advance and the shared debt only", memberA_, "PERE", {3000, 0, 2000, 0}},
       {"every group", memberA_, "", {8000, 1500, 2000, 50.5}},
       {"an a-konto settlement counts as advance", memberB_, "EPLE", {10000, 0, 0, 0}},
+      {"a debt stored with an advance counts both", memberB_, "PERE", {400, 0, 600, 0}},
       {"a member without payments", 99999, "EPLE", {0, 0, 0, 0}},
   };
   for (const auto& k : cases) {
@@ -121,7 +127,7 @@ TEST_F(PaymentFunctions, BalancesCountAdvancesDebtsAndSetOffsPerMainGroup) {
 TEST_F(PaymentFunctions, OpeningStatusesCarryThePeriodsBalancesOrRestartAtZero) {
   StoreHistory();
   // From the period's payments: member A keeps 650 of advance and 149.50
-  // of debt, member B 1000 of advance.
+  // of debt, member B 1040 of advance and 60 of debt.
   TQuery q;
   q.I1 = 46020;  // to
   q.I2 = 45990;  // from
@@ -215,7 +221,7 @@ TEST_F(PaymentFunctions, PaymentsListCarriesTheBankListsColumnsAndFilters) {
   EXPECT_EQ(List(*admin_, payments_, PaymentView::Payments, 0, "|", 0, 0, memberA_).Lines.size(),
             5u);
   std::vector<std::int32_t> members;
-  for (const auto& l : List(*admin_, payments_, PaymentView::SumsPerMember, 0, "EPLE").Lines)
+  for (const auto& l : List(*admin_, payments_, PaymentView::SumsPerMember, 0, "EPLE", 46020).Lines)
     members.push_back(l.Fp);
   EXPECT_EQ(members, (std::vector<std::int32_t>{memberA_, memberB_}));
 }
