@@ -6,18 +6,61 @@
 // reference below then points to it (null until then).
 
 #include <cstdint>
+#include <string>
 
 #include "foundation/entity/dBView.h"
+#include "settlement/records/PaymentRecord.h"
 #include "shell/records/TableCatalog.h"
 
 // The record sizes of the tables below (from the table catalog).
 inline constexpr std::int32_t PaymentRecordSize = CatalogRecordSize("Payment");
+static_assert(PaymentRecordSize == PaymentRecSize);
+
+// A member's balances of one main group as the server counts them (kroner).
+struct TPaymentBalances {
+  double AdvancePaid = 0;   // advances paid out
+  double AdvanceUsed = 0;   // advances already set off
+  double DebtBooked = 0;    // debt booked
+  double DebtUsed = 0;      // debt already set off
+};
 
 // Payments to growers of table "Payment".
 class TdBPayment : public TdbView {
  public:
   explicit TdBPayment(TEntityWindow* Owner = nullptr);
+
+  // Cleared as every record, dated today.
+  void InitRecord(void* Record) override;
+  // A payment has no label texts.
+  bool GetLabelTexts(const void* Record, std::string& Title, std::string& Body) override;
+
+  // Function 2003: the member's balances of a main group; all 0 when the
+  // query fails.
+  TPaymentBalances QueryMemberBalances(std::int32_t MedlemFp, const std::string& HovedGruppe);
+  // The remaining advance and debt of a member for a main group.
+  double GetAKontoBalance(std::int32_t MedlemFp, const std::string& HovedGruppe);
+  double GetGjeldBalance(std::int32_t MedlemFp, const std::string& HovedGruppe);
+  // Function 2005: the deliveries, sortings and pallet items carrying the
+  // payment's settlement mark (CountOnly), or released for a new settlement;
+  // 0 for record number 0 or a failed query.
+  std::int32_t ResetSettlementMarks(std::int32_t PaymentFp, bool CountOnly);
+  // Function 2007: the server refills the payment's accounts and VAT codes
+  // from the current settings; true when it did (result 1).
+  bool RefreshCodes(std::int32_t PaymentFp, std::int32_t ViewNo, std::string& LineText,
+                    std::int32_t& Count);
+  // Function 2002: the first settlement number of a year; 0 when it fails.
+  std::int32_t FirstSettlementNo(std::int32_t Year);
+  // Function 2006: new opening-status records from the advances and debts
+  // of the period (From and To 0: zero balances); the number made, -1 when
+  // the request failed.
+  std::int32_t MakeOpeningStatus(std::int32_t ToDay, std::int32_t FromDay, std::int32_t StatusDay);
 };
+
+// An advance or a debt of a member, as the advance screen stores it: kind 4,
+// or kind 5 when a debt is given (one record carries both amounts).
+void FillAdvanceRecord(TPaymentRecord& P, std::int32_t Today, const std::string& HovedGruppe,
+                       std::int32_t MedlemFp, std::int32_t MedlemNr, const std::string& Navn,
+                       double Sum, double Gjeld, const std::string& Info);
 
 // The program's table objects.
 extern TdBPayment* dBPayment;

@@ -4,9 +4,11 @@
 #include "settlement/MyAvreknExtra.h"
 #include "settlement/MyPakkeTrekk.h"
 #include "settlement/MyPayment.h"
+#include "settlement/payment/MedlemSearchLagForskudd.h"
 
 void RegisterSettlementTables() {
   RegisterTableClass<TdBPakkeTrekk>("PakkeTrekk", dBPakkeTrekk);
   RegisterTableClass<TdBPayment>("Payment", dBPayment);
   RegisterTableClass<TdBAvreknExtra>("AvreknExtra", dBAvreknExtra);
+  RegisterPaymentScreens();
 }

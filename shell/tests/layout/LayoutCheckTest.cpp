@@ -81,6 +81,7 @@
 #include "orders/OrderScreens.h"
 #include "orders/OrderListScreens.h"
 #include "pallets/PalletScreens.h"
+#include "settlement/payment/MedlemSearchLagForskudd.h"
 #include "sorting/KontrollVegeScreens.h"
 #include "ui/print/PrintDialogs.h"
 
@@ -147,6 +148,7 @@ void RegisterUiForms() {
   RegisterPalletSplitFormsForLayout();
   RegisterDeliveryStoreFormsForLayout();
   RegisterPurchaseFormsForLayout();
+  RegisterPaymentFormsForLayout();
 }
 
 // ---------------------------------------------------------------------------

@@ -1,0 +1,124 @@
+// The advances screen and the payment table against a real StandInServer:
+// an advance with a debt is stored as one debt payment carrying both
+// amounts; typing a text that matches one producer chooses it; the balances
+// read back through the table object; the opening-status dialog sends a
+// zero period when asked for zero balances.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "foundation/lib/MyString.h"
+#include "foundation/lib/MyTime.h"
+#include "members/MyMedlem.h"
+#include "settlement/MyPayment.h"
+#include "settlement/payment/MedlemSearchLagForskudd.h"
+#include "testsupport/AdminSession.h"
+#include "testsupport/MessageDialogs.h"
+#include "ui/forms/Myedits.h"
+#include "ui/grid/MyView.h"
+
+namespace {
+
+class PaymentAdvance : public testsupport::AdminSession {
+ protected:
+  void AddTables() override {
+    UseTable(dBMedlem, members_);
+    UseTable(dBPayment, payments_);
+  }
+
+  std::int32_t AddProducer(std::int32_t Nr, const char* Last, const char* First) {
+    TMedlemRecord m;
+    members_.InitRecord(&m);
+    m.MedlemsNr = Nr;
+    m.EtterNavn.set(Last);
+    m.ForNavn.set(First);
+    m.MedlemType.set("PRODUSENT");
+    std::string line;
+    EXPECT_TRUE(members_.SaveRecord(&m, 1, line));
+    return m.Header.RecNo;
+  }
+
+  TdBMedlem members_{nullptr};
+  TdBPayment payments_{nullptr};
+};
+
+TEST_F(PaymentAdvance, AdvanceWithDebtIsStoredAsOneDebtPayment) {
+  const std::int32_t aasen = AddProducer(1001, "Aasen", "Kari");
+  AddProducer(1002, "Berg", "Ola");
+  TMedlemSearchLagForskudd form(nullptr, &payments_, &members_);
+  ASSERT_EQ(form.ViewMedlem->LineCount(), 2);
+  // Typing a text only one producer holds chooses it.
+  form.EText->setText("Aasen");
+  form.ETextChange();
+  EXPECT_EQ(form.ChosenMember(), aasen);
+  EXPECT_NE(form.EMedlem->GetStr().find("Aasen"), std::string::npos) << form.EMedlem->GetStr();
+  form.ESum->setText("500");
+  form.EGjeld->setText("200");
+  form.EInfo->setText("Vårforskot");
+  ASSERT_TRUE(form.BtnMakePaymentClick());
+  ASSERT_EQ(form.View->LineCount(), 1);
+  const std::int32_t fp = form.View->LineFp(0);
+  ASSERT_GT(fp, 0);
+  const TPaymentRecord p = Stored<TPaymentRecord>(payments_, fp);
+  EXPECT_EQ(p.PaymentType, PaymentKind::Debt);
+  EXPECT_DOUBLE_EQ(p.AKontoUtBetalt, 500);
+  EXPECT_DOUBLE_EQ(p.Gjeld, 200);
+  EXPECT_EQ(p.MedlemFp, aasen);
+  EXPECT_EQ(p.MedlemNr, 1001);
+  EXPECT_EQ(p.Dato, TodayDayNumber());
+  EXPECT_EQ(p.Anmerk.get(), "Vårforskot");
+  EXPECT_NE(p.Navn.get().find("Aasen"), std::string::npos);
+  // The screen is ready for the next one; the sum line shows the advance.
+  EXPECT_EQ(form.ChosenMember(), 0);
+  EXPECT_TRUE(form.ESum->GetStr().empty());
+  EXPECT_NE(form.LSum->text().toStdString().find("500"), std::string::npos)
+      << form.LSum->text().toStdString();
+  // Both amounts count in the member's balances.
+  EXPECT_DOUBLE_EQ(payments_.GetAKontoBalance(aasen, "EPLE"), 500);
+  EXPECT_DOUBLE_EQ(payments_.GetGjeldBalance(aasen, "EPLE"), 200);
+}
+
+TEST_F(PaymentAdvance, AdvanceAloneIsKindFourAndNoMemberMakesNothing) {
+  const std::int32_t berg = AddProducer(1002, "Berg", "Ola");
+  TMedlemSearchLagForskudd form(nullptr, &payments_, &members_);
+  // Without a chosen member nothing is stored and the amount stays typed.
+  form.ESum->setText("300");
+  EXPECT_FALSE(form.BtnMakePaymentClick());
+  EXPECT_EQ(form.View->LineCount(), 0);
+  EXPECT_EQ(form.ESum->GetStr(), "300");
+  form.ChooseLine(0);
+  ASSERT_EQ(form.ChosenMember(), berg);
+  form.ESum->setText("300");
+  ASSERT_TRUE(form.BtnMakePaymentClick());
+  const TPaymentRecord p = Stored<TPaymentRecord>(payments_, form.View->LineFp(0));
+  EXPECT_EQ(p.PaymentType, PaymentKind::Advance);
+  EXPECT_DOUBLE_EQ(p.Gjeld, 0);
+  EXPECT_DOUBLE_EQ(payments_.GetAKontoBalance(berg, ""), 300);
+  EXPECT_DOUBLE_EQ(payments_.GetGjeldBalance(berg, ""), 0);
+  // A member without payments has no balances.
+  EXPECT_DOUBLE_EQ(payments_.GetAKontoBalance(berg + 100, ""), 0);
+}
+
+TEST_F(PaymentAdvance, ZeroOpeningStatusIgnoresThePeriodFields) {
+  const std::int32_t berg = AddProducer(1002, "Berg", "Ola");
+  TPaymentRecord p;
+  payments_.InitRecord(&p);
+  FillAdvanceRecord(p, TodayDayNumber() - 400, "", berg, 1002, "Berg Ola", 250, 0, "");
+  std::string line;
+  ASSERT_TRUE(payments_.SaveRecord(&p, 1, line));
+  TPaymentMakeOpeningStatus dialog(nullptr, &payments_);
+  EXPECT_TRUE(dialog.DFra->isReadOnly());
+  // A period that holds the advance, but zero balances asked for.
+  dialog.DFra->SetDayNumber(TodayDayNumber() - 1000);
+  dialog.DTil->SetDayNumber(TodayDayNumber());
+  dialog.DOpeningStatus->SetDayNumber(TodayDayNumber() - 10);
+  dialog.RZero->setChecked(true);
+  std::string shown;
+  testsupport::AnswerMessage(mrOk, &shown);
+  EXPECT_EQ(dialog.BtnOKClick(), 1);
+  EXPECT_DOUBLE_EQ(payments_.GetAKontoBalance(berg, ""), 0);
+}
+
+}  // namespace
