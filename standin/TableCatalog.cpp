@@ -95,6 +95,7 @@ std::vector<TTableDef> BuildCatalog() {
   AddPalletViews(out);
   AddDeliverySplitViews(out);
   AddDeliveryOverviewViews(out);
+  AddPakkeTrekkViews(out);
   // Last: the multi-system views add numbered views to tables whose own
   // views the groups above set.
   AddMultiSystemViews(out);

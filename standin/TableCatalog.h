@@ -100,6 +100,7 @@ void AddPalletViews(std::vector<TTableDef>& Catalog);
 // The views of the delivery split and kg control (DeliverySplitFunctions.cpp).
 void AddDeliverySplitViews(std::vector<TTableDef>& Catalog);
 void AddDeliveryOverviewViews(std::vector<TTableDef>& Catalog);
+void AddPakkeTrekkViews(std::vector<TTableDef>& Catalog);
 
 // Names of the tables with a special role on the server.
 inline constexpr const char* kTextTableName = "TEXT";
