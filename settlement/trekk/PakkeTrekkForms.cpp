@@ -258,8 +258,7 @@ TPakkeTrekkEdit::TPakkeTrekkEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView*
     ESortLessThan->SetStr("0");
     ELessVolume->SetStr("0");
     CTrekkLevel->setCurrentIndex(0);
-    for (QWidget* w : findChildren<QWidget*>())
-      if (TagOf(w) == TagConditions) SetControlEditable(w, false);
+    ApplyControlRules();
   }
 }
 
@@ -288,11 +287,26 @@ void TPakkeTrekkEdit::AfterFormCreate() {
 
 void TPakkeTrekkEdit::AfterFill(const TPakkeTrekkRecord& Record) {
   FKEnhet->SetMasterNameCode(Utf8Left(TrimText(Record.HovedGruppe.get()), 30));
+  ApplyControlRules();
+}
+
+void TPakkeTrekkEdit::UpdateEditState() {
+  TdBEdit::UpdateEditState();
+  if (ReadOnly()) return;
+  ShowKindCaptions();
+  ApplyControlRules();
+}
+
+void TPakkeTrekkEdit::ApplyControlRules() {
+  if (addition_) {
+    for (QWidget* w : findChildren<QWidget*>())
+      if (TagOf(w) == TagConditions) SetControlEditable(w, false);
+  }
   // A record with a special flag is shown as it is; one without has the
   // special mode off.
   if (RLevSpesialNone->isChecked()) SetSpecialMode(false);
   TrekkLevelChanged();
-  ESortLessThan->SetEditable(CSortLessThan->isChecked() && CSortLessThan->isEnabled());
+  if (!addition_) ESortLessThan->SetEditable(CSortLessThan->isChecked() && CSortLessThan->isEnabled());
   CTrekkType->setEnabled(!CLessVolume->isChecked() && !RLevKg->isChecked() &&
                          !RLevKasser->isChecked() && !RAntLeveringer->isChecked());
 }

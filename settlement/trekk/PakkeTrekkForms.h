@@ -79,6 +79,9 @@ class TPakkeTrekkEdit : public TBuiltEdit<TPakkeTrekkRecord> {
   std::int64_t PakkeriGlnOfChoice() const;
 
   void AfterFormCreate() override;
+  // The kind's captions and the rules of the controls again after the
+  // editable state is set.
+  void UpdateEditState() override;
   // The checks before the save: sorted and/or home-packed, not both
   // conditions, level 9 only as a percent.
   bool CanSave() override;
@@ -89,6 +92,7 @@ class TPakkeTrekkEdit : public TBuiltEdit<TPakkeTrekkRecord> {
 
  private:
   void ShowKindCaptions();
+  void ApplyControlRules();
   bool addition_ = false;
 };
 
