@@ -20,6 +20,7 @@
 #include "products/records/PrisGruppeRecord.h"
 #include "settlement/MyPakkeTrekk.h"
 #include "ui/forms/FormMakers.h"
+#include "ui/forms/FormRegistry.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MarkedLines.h"
@@ -530,4 +531,28 @@ void RegisterPakkeTrekkScreens() {
   RegisterScreen("TPakkeTrekkOversikt", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
     return NewOverview<TPakkeTrekkOversikt>(Owner, a, dBPakkeTrekk, "TPakkeTrekkOversikt");
   });
+}
+
+void RegisterPakkeTrekkFormsForLayout() {
+  for (const bool addition : {false, true}) {
+    RegisterForm(
+        addition ? "TPakkeTrekkEdit.Tillegg" : "TPakkeTrekkEdit",
+        [addition](QWidget* Owner) -> QWidget* {
+          static TPakkeTrekkRecord record{};
+          record.Header.Flags = 1;
+          record.Header.RecNo = 3;
+          record.Tittel.set(addition ? "Premie" : "Pakking");
+          record.Tillegg = addition ? 1 : 0;
+          record.TrekkLevel = 1;
+          record.Sortert = 1;
+          record.Sats = 1.25;
+          for (auto& k : record.Klasse) k = 1;
+          // An unbound table object gives the form its record size.
+          static TdBPakkeTrekk table;
+          auto* form = new TPakkeTrekkEdit(Owner, nullptr, &table, 0, &record, "PakkeTrekk");
+          form->FormCreated();
+          return form;
+        },
+        addition ? "An addition paid at settlement" : "A deduction charged at settlement");
+  }
 }

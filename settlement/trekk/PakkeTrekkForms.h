@@ -145,5 +145,7 @@ class TPakkeTrekkOversikt : public TdBForm {
   std::int64_t pakkeriGln_ = 0;
 };
 
-// The screens, form makers and layout-check forms of the definitions.
+// The screens and form makers of the definitions.
 void RegisterPakkeTrekkScreens();
+// The edit form of a deduction and of an addition for the layout check.
+void RegisterPakkeTrekkFormsForLayout();
