@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "codes/MyFK.h"
 #include "settlement/MyPakkeTrekk.h"
 #include "settlement/trekk/PakkeTrekkForms.h"
 #include "testsupport/AdminSession.h"
@@ -27,7 +26,6 @@ using testsupport::Settle;
 class PakkeTrekkForms : public testsupport::AdminSession {
  protected:
   void AddTables() override {
-    UseTable(dBFK, fk_);
     UseTable(dBPakkeTrekk, trekk_);
   }
   void AfterBind() override { RegisterPakkeTrekkScreens(); }
@@ -85,7 +83,6 @@ class PakkeTrekkForms : public testsupport::AdminSession {
     Settle();
   }
 
-  TdBFK fk_{nullptr};
   TdBPakkeTrekk trekk_;
 };
 
@@ -169,6 +166,26 @@ TEST_F(PakkeTrekkForms, LevelAboveOneClearsAndLocksTheConditions) {
   EXPECT_FALSE(form->COnlyProdusentLevert->isEnabled());
   delete form;
   delete overview;
+}
+
+TEST_F(PakkeTrekkForms, StoredLevelZeroIsShownAndSavedAsLevelOne) {
+  TPakkeTrekkRecord r;
+  trekk_.InitRecord(&r);
+  r.Tittel.set("Gammel");
+  r.Sortert = 1;
+  r.TrekkLevel = 0;
+  ASSERT_TRUE(trekk_.WriteRecord(&r));
+  auto* form = dynamic_cast<TPakkeTrekkEdit*>(trekk_.OpenEditFormByFp(nullptr, r.Header.RecNo, 0, 0, ""));
+  ASSERT_NE(form, nullptr);
+  form->ShowForm();
+  Settle();
+  EXPECT_EQ(form->CTrekkLevel->currentText(), "1");
+  form->ESats->SetStr("2,5");
+  Save(form);
+  EXPECT_TRUE(form->Closed()) << LastMessage();
+  const auto stored = Stored<TPakkeTrekkRecord>(trekk_, r.Header.RecNo);
+  EXPECT_EQ(stored.TrekkLevel, 1);
+  EXPECT_DOUBLE_EQ(stored.Sats, 2.5);
 }
 
 TEST_F(PakkeTrekkForms, ActivateAndDeactivateChangeEveryMarkedLine) {

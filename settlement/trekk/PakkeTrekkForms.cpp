@@ -113,6 +113,8 @@ TPakkeTrekkEdit::TPakkeTrekkEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView*
         ComboPakkeri->setCurrentIndex(name.isEmpty() ? -1 : ComboPakkeri->findText(name));
       },
       [this](R& r) {
+        // A stored packing house the list no longer holds is kept as it is.
+        if (ComboPakkeri->currentIndex() < 0) return true;
         const std::string name = TrimText(ComboPakkeri->currentText().toStdString());
         r.Pakkeri.set(Utf8Left(name, 60));
         r.PakkeriGLN = name.empty() ? 0 : PakkeriGlnOfChoice();
