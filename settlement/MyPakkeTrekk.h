@@ -6,17 +6,49 @@
 // reference below then points to it (null until then).
 
 #include <cstdint>
+#include <string>
 
+#include "foundation/entity/FormMakerSlots.h"
 #include "foundation/entity/dBView.h"
+#include "settlement/records/PakkeTrekkRecord.h"
 #include "shell/records/TableCatalog.h"
 
 // The record sizes of the tables below (from the table catalog).
 inline constexpr std::int32_t PakkeTrekkRecordSize = CatalogRecordSize("PakkeTrekk");
+static_assert(PakkeTrekkRecordSize == PakkeTrekkRecSize);
 
 // Settlement deductions and additions of table "PakkeTrekk".
 class TdBPakkeTrekk : public TdbView {
  public:
   explicit TdBPakkeTrekk(TEntityWindow* Owner = nullptr);
+
+  // The standard page header, then the definition's fields; false (no
+  // further default print).
+  bool PrintRecord(TEntityWindow* Form, TEntityPrint* Print, const void* Record,
+                   bool IncludeText) override;
+  // The table object's name, empty body.
+  bool GetLabelTexts(const void* Record, std::string& Title, std::string& Body) override;
+  // The inherited start (the filter cut to 80 characters); all 13 classes
+  // on, and the addition flag when the view belongs to an overview of
+  // additions.
+  bool InitNewRecord(const std::string& FilterText, void* Record, TLinkView* View) override;
+  // The title.
+  void GetRecordText(const void* Record, std::string& Text) override;
+
+  // The forms of the table, installed by RegisterPakkeTrekkScreens.
+  static TEditFormMakerSlot<TdBPakkeTrekk>& EditFormMaker();
+  static TOverviewMakerSlot<TdBPakkeTrekk>& OverviewMaker();
+  TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
+                                  std::int32_t Left, std::int16_t TableNo, void* Record,
+                                  const std::string& Caption) override;
+  TEntityViewForm* CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
+                                      std::uint32_t RecMask, std::int32_t L1, std::int32_t L2,
+                                      std::int32_t L3, const std::string& Filter) override;
+
+  // Whether a grid belongs to an overview of additions; installed by the
+  // overview (false until then).
+  using TAdditionsModeOf = bool (*)(TLinkView* View);
+  static TAdditionsModeOf AdditionsModeOf;
 };
 
 // The program's table objects.

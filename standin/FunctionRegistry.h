@@ -255,3 +255,4 @@ void RegisterDeliveryAnnounceFunctions();  // planned announcements (2009, 2010)
 void RegisterWaybillFormFunctions();   // waybill form: lines of a waybill, where a pallet is, pallet line cells
 void RegisterProdPlanFunctions();      // the production plan to the buyer: weekly kg, packing house, plan password
 void RegisterPaymentFunctions();       // growers' payments: balances, settlement numbers, opening statuses, lists
+void RegisterPakkeTrekkFunctions();    // settlement deduction and addition definitions: list 1002

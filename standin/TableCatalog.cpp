@@ -96,6 +96,7 @@ std::vector<TTableDef> BuildCatalog() {
   AddDeliverySplitViews(out);
   AddDeliveryOverviewViews(out);
   AddPaymentViews(out);
+  AddPakkeTrekkViews(out);
   // Last: the multi-system views add numbered views to tables whose own
   // views the groups above set.
   AddMultiSystemViews(out);

@@ -101,6 +101,7 @@ void AddPalletViews(std::vector<TTableDef>& Catalog);
 void AddDeliverySplitViews(std::vector<TTableDef>& Catalog);
 void AddDeliveryOverviewViews(std::vector<TTableDef>& Catalog);
 void AddPaymentViews(std::vector<TTableDef>& Catalog);
+void AddPakkeTrekkViews(std::vector<TTableDef>& Catalog);
 
 // Names of the tables with a special role on the server.
 inline constexpr const char* kTextTableName = "TEXT";

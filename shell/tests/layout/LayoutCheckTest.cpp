@@ -43,6 +43,7 @@
 #include "deliveries/scale/ScaleFormScreens.h"
 #include "deliveries/storeplace/StorePlaceForms.h"
 #include "pallets/PalleItemEdit.h"
+#include "settlement/trekk/PakkeTrekkForms.h"
 #include "products/VareTools.h"
 #include "products/purchase/POLayout.h"
 #include "foundation/lib/MyHeader.h"
@@ -149,6 +150,7 @@ void RegisterUiForms() {
   RegisterDeliveryStoreFormsForLayout();
   RegisterPurchaseFormsForLayout();
   RegisterPaymentFormsForLayout();
+  RegisterPakkeTrekkFormsForLayout();
 }
 
 // ---------------------------------------------------------------------------
