@@ -5,10 +5,12 @@
 #include "settlement/MyPakkeTrekk.h"
 #include "settlement/MyPayment.h"
 #include "settlement/payment/MedlemSearchLagForskudd.h"
+#include "settlement/trekk/PakkeTrekkForms.h"
 
 void RegisterSettlementTables() {
   RegisterTableClass<TdBPakkeTrekk>("PakkeTrekk", dBPakkeTrekk);
   RegisterTableClass<TdBPayment>("Payment", dBPayment);
   RegisterTableClass<TdBAvreknExtra>("AvreknExtra", dBAvreknExtra);
   RegisterPaymentScreens();
+  RegisterPakkeTrekkScreens();
 }

@@ -4,6 +4,7 @@
 
 #include "sorting/SorteringGroupDlg.h"
 #include "sorting/celox/SorteringCelox.h"
+#include "sorting/import/SortingImportScreens.h"
 #include "sorting/queue/SorteringBaseQueForm.h"
 #include "ui/forms/FormRegistry.h"
 #include "ui/forms/ScreenRegistry.h"
@@ -11,6 +12,7 @@
 void RegisterSorting() {
   RegisterSortingQueueScreens();
   RegisterCeloxScreens();
+  RegisterSortingImport();
 }
 
 void RegisterSortingQueueScreens() {
@@ -30,4 +32,5 @@ void RegisterSortingFormsForLayout() {
       [](QWidget* Owner) -> QWidget* { return new TSorteringBaseQueForm(Owner); },
       "The grading queue of a grading line");
   RegisterSorteringTableFormsForLayout();
+  RegisterSortingImportFormsForLayout();
 }

@@ -84,6 +84,7 @@ void RegisterAllGroups() {
     RegisterProdPlanFunctions();
     RegisterPaymentFunctions();
     RegisterPakkeTrekkFunctions();
+    RegisterSortingUpdateFunctions();
   });
 }
 

@@ -1,5 +1,6 @@
 // The stand-in server's rights table (see Rights.h for how to add a row).
 
+#include "settlement/records/PaymentRecord.h"
 #include "standin/Rights.h"
 
 #include <algorithm>
@@ -152,7 +153,10 @@ const TTableRights kTableRights[] = {
     {"Work", Staff(0), Staff(kSave), Staff(kDelete), TOwner::EmployeeAt, RIGHTS_AT(TWorkRecord, AnsattFp),
      lkEmployee, Own(0), Own(kSave), Never()},
     // Money: settlement, invoices and prices.
-    {"Payment", Staff(0), Staff(kSave, aPayment, aEconomy), Staff(kDelete, aPayment, aEconomy)},
+    // Payments: staff keep them; a member reads its own.
+    {"Payment", Staff(0), Staff(kSave, aPayment, aEconomy), Staff(kDelete, aPayment, aEconomy),
+     TOwner::MemberAt, RIGHTS_AT(TPaymentRecord, MedlemFp), lkMembers, Own(0), Never(), Never()},
+    {"PakkeTrekk", Staff(0), Staff(kSave, aPayment, aEconomy), Staff(kDelete, aPayment, aEconomy)},
     {"AvreknExtra", Staff(0), Staff(kSave, aPayment, aEconomy), Staff(kDelete, aPayment, aEconomy)},
     {"Faktura", Staff(0), Staff(kSave, aInvoice, aEconomy), Staff(kDelete, aInvoice, aEconomy)},
     {"FruktUtPris", Staff(0), Staff(kSave, aPrices), Staff(kDelete, aPrices)},

@@ -288,8 +288,14 @@ inline constexpr std::int16_t SprayerData = 2032;
 inline constexpr std::int16_t SprayerNames = 2033;
 // The producers whose production-plan data the member may add.
 inline constexpr std::int16_t FindProdPlanProducer = 2034;
+// The update of the deliveries' sorted kg from the sortings (a server
+// job): 2035 starts it (I2, I3 the first and last day; S1 main group, S2
+// sub group), 2036 polls it (I1 1 asks it to stop) -> S1 the job's log,
+// S2 its state ("DONE" when finished), S3 delivery fp "|" kg changed.
+inline constexpr std::int16_t StartSortedKgUpdate = 2035;
+inline constexpr std::int16_t PollSortedKgUpdate = 2036;
 // I1 member -> I2 1 when it has a login password.
-inline constexpr std::int16_t HasPassword = 2036;
+inline constexpr std::int16_t HasPassword = 2043;
 // The share-editing password: 2041 checks an answer (S1), 2042 sets it.
 inline constexpr std::int16_t CheckSharePassword = 2041;
 inline constexpr std::int16_t SetSharePassword = 2042;
