@@ -82,6 +82,7 @@ void RegisterAllGroups() {
     RegisterDeliveryOverviewFunctions();
     RegisterDeliveryAnnounceFunctions();
     RegisterProdPlanFunctions();
+    RegisterMiddelFunctions();
   });
 }
 

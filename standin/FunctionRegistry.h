@@ -254,3 +254,4 @@ void RegisterDeliveryOverviewFunctions();  // the delivery overview: the sub-pac
 void RegisterDeliveryAnnounceFunctions();  // planned announcements (2009, 2010) and the store lists
 void RegisterWaybillFormFunctions();   // waybill form: lines of a waybill, where a pallet is, pallet line cells
 void RegisterProdPlanFunctions();      // the production plan to the buyer: weekly kg, packing house, plan password
+void RegisterMiddelFunctions();       // pesticide register: merge, toxicity classes, do-not-mix pairs, lists
