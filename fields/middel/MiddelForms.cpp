@@ -257,6 +257,11 @@ void TMiddelEdit::AfterFormCreate() {
   if (!MiddelMayTreat()) SetReadOnly(true);
 }
 
+void TMiddelEdit::UpdateEditState() {
+  TBuiltEdit<TMiddelRecord>::UpdateEditState();
+  BtnURL->setEnabled(!StrIsBlank(EWeb->GetStr()));
+}
+
 void TMiddelEdit::AfterFill(const TMiddelRecord& Record) {
   shortNameFollows_ = StrIsBlank(Record.KortNavn.get());
   EPris->SetEditable(Record.VareFp == 0);

@@ -60,6 +60,8 @@ class TMiddelEdit : public TBuiltEdit<TMiddelRecord> {
   QCheckBox* TreatmentBox[MiddelBehandlinger];
 
   void AfterFormCreate() override;
+  // The web button follows the address also after the edit state changes.
+  void UpdateEditState() override;
   // A blank short name stops the save and takes the focus there.
   bool CanSave() override;
   // The web address through the shell, only for http and https.
