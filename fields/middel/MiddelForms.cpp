@@ -545,3 +545,22 @@ void RegisterMiddelScreens() {
     return new TMiddelOversikt(Owner, args);
   });
 }
+
+void RegisterMiddelFormsForLayout() {
+  RegisterForm(
+      "TMiddelEdit",
+      [](QWidget* Owner) -> QWidget* {
+        static TMiddelRecord record{};
+        record.Header.Flags = 1;
+        record.Navn.set("Candit");
+        record.KortNavn.set("Candit");
+        record.MiddelType.set("Soppmiddel");
+        record.PrDaa = 20;
+        // An unbound table object gives the form its record size.
+        static TdBMiddel table;
+        auto* form = new TMiddelEdit(Owner, nullptr, &table, 0, &record, "Middel");
+        form->FormCreated();
+        return form;
+      },
+      "One pesticide or fertiliser");
+}

@@ -123,3 +123,5 @@ class TMiddelOversikt : public TdBForm {
 // Registers the register's screens and form makers (the fields module's
 // registration calls it).
 void RegisterMiddelScreens();
+// Registers the register's forms for the layout check.
+void RegisterMiddelFormsForLayout();
