@@ -387,7 +387,8 @@ TMiddelOversikt::TMiddelOversikt(QWidget* Owner, TdbView* Table, std::int16_t Vi
   grid->addWidget(ESearch, 0, 2);
   grid->addWidget(BtnTools, 0, 3);
   grid->addWidget(BtnCombine, 0, 4);
-  bar->adjustSize();
+  bar->setGeometry(0, 34, 700, 30);
+  TopPanel->setFixedHeight(66);
   ReadOnlyView = !MiddelMayTreat();
   FKMiddelType->OnFKChanged = [this](TFKLookup*) { RefreshList(); };
   connect(ComboType, &QComboBox::currentIndexChanged, this, [this](int) { RefreshList(); });
