@@ -5,6 +5,7 @@
 #include "fields/FeltScreens.h"
 #include "fields/MyGrenvakta.h"
 #include "fields/TeigScreens.h"
+#include "fields/middel/MiddelForms.h"
 #include "fields/NotatForms.h"
 #include "foundation/lib/HookSlot.h"
 #include "ui/forms/ScreenRegistry.h"
@@ -13,6 +14,7 @@ void RegisterFields() {
   RegisterPlotScreens();
   RegisterFeltScreens();
   RegisterCropNoteScreens();
+  RegisterMiddelScreens();
   RegisterScreen("TGrenvaktaEdit", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
     (void)Owner;
     if (!CheckWired(dBGrenvakta != nullptr, "the grower-analysis table of screen TGrenvaktaEdit"))

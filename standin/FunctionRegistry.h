@@ -257,3 +257,4 @@ void RegisterProdPlanFunctions();      // the production plan to the buyer: week
 void RegisterPaymentFunctions();       // growers' payments: balances, settlement numbers, opening statuses, lists
 void RegisterPakkeTrekkFunctions();    // settlement deduction and addition definitions: list 1002
 void RegisterSortingUpdateFunctions();   // the deliveries' sorted kg brought up to date from the sortings (a job)
+void RegisterMiddelFunctions();       // pesticide register: merge, toxicity classes, do-not-mix pairs, lists

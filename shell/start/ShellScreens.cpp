@@ -29,6 +29,7 @@
 #include "products/ProductScreens.h"
 #include "products/ProductTables.h"
 #include "settlement/SettlementTables.h"
+#include "sorting/import/SortingImportScreens.h"
 #include "shell/ShellTables.h"
 #include "shell/admin/AdminScreens.h"
 #include "foundation/lib/MyHeader.h"
@@ -36,6 +37,7 @@
 #include "shell/settings/SystemConfigForm.h"
 #include "shell/settings/uLocalConfig.h"
 #include "shell/settings/uSystemConfig.h"
+#include "shell/start/DroppedFiles.h"
 #include "shell/start/Main.h"
 #include "shell/start/TableObjects.h"
 #include "shell/users/UserForms.h"
@@ -89,6 +91,9 @@ void RegisterAllScreens() {
 }
 
 void RegisterShell() {
+  // A packing line's result file dropped on the main window is imported as
+  // sortings.
+  DroppedFileHandlers().ImportSortingFile = ImportDroppedSortingFile;
   RegisterSettingsScreens();
   RegisterUserScreens();
   RegisterSmsScreens();

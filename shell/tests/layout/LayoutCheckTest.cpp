@@ -79,6 +79,7 @@
 #include "pallets/split/PalleoversiktForEnLevering.h"
 #include "fields/TeigForms.h"
 #include "fields/FeltEdit.h"
+#include "fields/middel/MiddelForms.h"
 #include "orders/OrderScreens.h"
 #include "orders/OrderListScreens.h"
 #include "pallets/PalletScreens.h"
@@ -134,6 +135,7 @@ void RegisterUiForms() {
   RegisterCrateFormsForLayout();
   RegisterPlotFormsForLayout();
   RegisterFeltFormsForLayout();
+  RegisterMiddelFormsForLayout();
   RegisterScaleFormsForLayout();
   RegisterSortingFormsForLayout();
   RegisterScaleFormsForLayoutCheck();
