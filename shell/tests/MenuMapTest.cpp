@@ -268,7 +268,7 @@ TEST_F(MenuMapServer, SampleRowsCarryTheirViewValues) {
        Day(2026, 2, 1), today, "", "Ferdig levert", 0, 0},
       {"MenuViskontrollveging", "TKontrollVegeOversikt", "KontrollVege", 1002, 1, 1, 0,
        Day(2025, 9, 1), today, "", "", 0, 0},
-      {"MenuPakkeTillegg", "TPakkeTrekkOversikt", "PakkeTrekk", 1002, 1, 1, 0, 0, 1, "A", "", 0,
+      {"MenuPakkeTillegg", "TPakkeTrekkOversikt", "PakkeTrekk", 1002, 1, 1, 0, 0, 1, "A||||||0", "", 0,
        0},
       {"MenuStatistikkMedlem", "TMedlemStatistikkSortKgPrAreal", "Medlem", 1009, 1001, 1, 0, 0,
        2026, "EPLE", "", 80, 120},
