@@ -4,7 +4,7 @@
 //   "FraktbrevItem" 2001 (buffer, 542 bytes) I1 waybill line -> the print
 //                   line: item number, boxes per pallet, boxes, pallets (a
 //                   half pallet counts 0.5), the five pallet-type counts,
-//                   kg, kg per box, specification, order reference, the
+//                   kg, kg per box, item description, order reference, the
 //                   temperature at loading, the quantity text, the crates
 //                   and the weight per box as text
 //                   list 1002 (L1 or the filter: the waybill) its lines
@@ -134,7 +134,7 @@ std::int32_t WbpPrintLine(TFunctionContext& C, TBufferCall& Q) {
   p.VareNummer.set(haveItem && !item.VareNr.get().empty() ? item.VareNr.get() : line.VareNr.get());
   p.AntPrPalle = line.AntPrPalle > 0 ? line.AntPrPalle : (haveItem ? item.AntPrPalle : 0);
   p.KgPrKasse = line.KgPrEnhet > 0 ? line.KgPrEnhet : (haveItem ? item.KgPrEnhet : 0);
-  p.Spesifikasjon.set(line.VareTekst.get());
+  p.VareBeskrivelse.set(line.VareTekst.get());
 
   TBestillingRecord order{};
   std::string ref = line.BestRef.get();

@@ -31,7 +31,7 @@ struct TFraktbrevPrintLine {
   double Kg2;                       // 117 kg: the weighed boxes
   double KgPrKasse;                 // 125 kg per box
   std::uint8_t Unused133;           // 133
-  ShortStr<60> Spesifikasjon;       // 134 item specification
+  ShortStr<60> VareBeskrivelse;     // 134 item description
   ShortStr<30> OrdreRef;            // 195 order number and reference
   double TempUt;                    // 226 temperature at loading
   ShortStr<30> KvantumTekst;        // 234 quantity text (the line's kg)
@@ -54,7 +54,7 @@ static_assert(offsetof(TFraktbrevPrintLine, EuroKasse) == 101);
 static_assert(offsetof(TFraktbrevPrintLine, Kg1) == 109);
 static_assert(offsetof(TFraktbrevPrintLine, Kg2) == 117);
 static_assert(offsetof(TFraktbrevPrintLine, KgPrKasse) == 125);
-static_assert(offsetof(TFraktbrevPrintLine, Spesifikasjon) == 134);
+static_assert(offsetof(TFraktbrevPrintLine, VareBeskrivelse) == 134);
 static_assert(offsetof(TFraktbrevPrintLine, OrdreRef) == 195);
 static_assert(offsetof(TFraktbrevPrintLine, TempUt) == 226);
 static_assert(offsetof(TFraktbrevPrintLine, KvantumTekst) == 234);

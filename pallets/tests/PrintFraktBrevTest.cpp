@@ -60,7 +60,7 @@ TEST_F(PrintFraktBrev, TheServerBuildsEachLinesPrintLineFromItsPallets) {
   EXPECT_DOUBLE_EQ(p.KgPrKasse, 6);
   EXPECT_DOUBLE_EQ(p.TempUt, 3.5);
   EXPECT_EQ(p.OrdreRef.get(), "PO-77");
-  EXPECT_EQ(p.Spesifikasjon.get(), "Epler Aroma 6 kg");
+  EXPECT_EQ(p.VareBeskrivelse.get(), "Epler Aroma 6 kg");
   EXPECT_EQ(p.KvantumTekst.get(), "360 kg");
   EXPECT_EQ(p.Kasser.get(), "60,IFCO 6410");
   EXPECT_EQ(p.VektPrKasseTekst.get(), "6 kg");

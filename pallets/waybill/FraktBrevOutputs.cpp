@@ -141,8 +141,8 @@ TPrintFraktBrev* TdBFraktBrev::BuildFraktBrevPage(QWidget* Owner, const TFraktBr
     totalKg += p.Kg1 + p.Kg2;
     std::string perBox = FraktBrevWeightPerBoxText(p.VektPrKasseTekst.get());
     form->AddLine(lineFp, p.VareNummer.get(), p.OrdreRef.get(), 0, p.TempUt, p.KvantumTekst.get(),
-                  p.Spesifikasjon.get(), perBox, p.AntKasser, p.AntPrPalle, p.KgPrKasse, p.AntPaller,
-                  p.Spesifikasjon.get());
+                  p.VareBeskrivelse.get(), perBox, p.AntKasser, p.AntPrPalle, p.KgPrKasse, p.AntPaller,
+                  p.VareBeskrivelse.get());
     types[0] += p.EuroTre;
     types[1] += p.EuroPlast;
     types[2] += p.HalvTre;

@@ -292,7 +292,7 @@ void TPrintFraktBrev::SetFieldText(const std::string& Name, const std::string& T
 
 void TPrintFraktBrev::AddLine(std::int32_t LineFp, const std::string& ItemNr, const std::string& OrderRef,
                               double TempUnloading, double TempLoading, const std::string& Quantity,
-                              const std::string& Specification, const std::string& WeightPerBox, std::int32_t Boxes,
+                              const std::string& ItemDescription, const std::string& WeightPerBox, std::int32_t Boxes,
                               std::int32_t BoxesPerPallet, double KgPerBox, double Pallets,
                               const std::string& ListText) {
   if (LineCount == 0) {
@@ -337,7 +337,7 @@ void TPrintFraktBrev::AddLine(std::int32_t LineFp, const std::string& ItemNr, co
   perBox.Name = "KgPrKasse";
   perBox.Value = KgPerBox;
   perBox.Recalc = &TPrintFraktBrev::RecalcKg;
-  cell(kFbL6, kFbL7, Specification);
+  cell(kFbL6, kFbL7, ItemDescription);
   TFraktBrevField& quantity = cell(kFbL7, kFbL8, Quantity);
   quantity.Align = TFraktBrevField::AlignRight;
   quantity.Name = "SumKg";

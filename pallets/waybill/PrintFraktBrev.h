@@ -86,7 +86,7 @@ class TPrintFraktBrev : public TPrint2ButtonList {
   void AddTransportReference(const std::string& Text);
   void AddPositionField(const std::string& Text);
   void AddLine(std::int32_t LineFp, const std::string& ItemNr, const std::string& OrderRef, double TempUnloading,
-               double TempLoading, const std::string& Quantity, const std::string& Specification,
+               double TempLoading, const std::string& Quantity, const std::string& ItemDescription,
                const std::string& WeightPerBox, std::int32_t Boxes, std::int32_t BoxesPerPallet, double KgPerBox,
                double Pallets, const std::string& ListText);
   void AddPalletTypeLine(double Count, const std::string& TypeName);
