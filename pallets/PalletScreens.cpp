@@ -3,8 +3,6 @@
 #include "deliveries/LeveringSelectLeveringScreens.h"
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/entity/PackingHouses.h"
-#include "foundation/lib/MyHeader.h"
-#include "foundation/lib/MyString.h"
 #include "pallets/MyPalle.h"
 #include "pallets/crates/CratePalletLabel.h"
 #include "pallets/edit/PalleEdit.h"
@@ -32,10 +30,7 @@ void RegisterPalletScreens() {
   // user (the grid's developer code); its packing-house filter shows when
   // the server lists packing houses and the login is a staff login that is
   // not one of them.
-  PalletStoreSpecialUser().Set([]() {
-    const std::string& code = ViewDeveloperUserCode();
-    return !code.empty() && TrimText(CurrentUser.Code.get()) == TrimText(code);
-  });
+  PalletStoreSpecialUser().Set([]() { return IsViewDeveloperUser(); });
   PalletStorePakkeriMode().Set(
       []() { return LoginProfile.StaffLogin && !LoginProfile.SubPacker && !PakkeriList().empty(); });
   RegisterCratePalletLabel();

@@ -425,8 +425,7 @@ void TLeveringOversikt::ApplyLogin() {
   show(BtnKontroller, staff || sub);
   show(BtnSetPakkeriGLN, staff && !PakkeriList().empty());
   show(BtnSplitt, CurrentUser.Level > 10);
-  const std::string maint = TrimText(ViewDeveloperUserCode());
-  show(BtnDel2, !maint.empty() && TrimText(CurrentUser.Code.get()) == maint);
+  show(BtnDel2, IsViewDeveloperUser());
 }
 
 void TLeveringOversikt::ApplyStartText(const std::string& Text) {

@@ -329,8 +329,7 @@ void TLeveringOversikt::ToolsMenu() {
   TLevDeskToolRules rules;
   rules.DeskLevels = true;
   rules.SetPakkeri = LevDeskStaff() && viewNo_ == LeveringView::InStore && !PakkeriList().empty();
-  const std::string maint = TrimText(ViewDeveloperUserCode());
-  rules.MaintenanceUser = !maint.empty() && TrimText(CurrentUser.Code.get()) == maint;
+  rules.MaintenanceUser = IsViewDeveloperUser();
   auto* menu = new QMenu(this);
   menu->setAttribute(Qt::WA_DeleteOnClose);
   LastMenu = menu;
@@ -374,8 +373,7 @@ void TLeveringOversikt::SetPackingHouse() {
 
 void TLeveringOversikt::DeleteMarked() {
   // Only the maintenance user, whatever the button's state.
-  const std::string maint = TrimText(ViewDeveloperUserCode());
-  if (maint.empty() || TrimText(CurrentUser.Code.get()) != maint || !Table()) return;
+  if (!IsViewDeveloperUser() || !Table()) return;
   LevDeskDeleteMarked(this, *Table(), *View, Caption());
   UpdateSums();
 }

@@ -67,12 +67,6 @@ constexpr const char* kFbRemoveLines =
     "consignment?¦Fjerna valde bestillingar frå fraktbrevet?¦¦";
 constexpr const char* kFbSelectLine = "¦Velg en linje¦Select a line¦Vel ei linje¦¦";
 
-// The user who may change everything (the grid's developer code).
-bool FbIsSupportUser() {
-  const std::string& code = ViewDeveloperUserCode();
-  return !code.empty() && TrimText(CurrentUser.Code.get()) == TrimText(code);
-}
-
 std::int32_t FbMessage(const std::string& Text, TMsgDlgType Type, TMsgDlgButtons Buttons = mbOK) {
   return UiBridge().MessageDlg(Text, Type, Buttons);
 }
@@ -297,7 +291,7 @@ void TFraktBrevEdit::ApplyStateRules() {
   const bool mottaVisible = CurrentUser.Level >= 8;
   DDatoMottas->setVisible(mottaVisible);
   LDatoMottas->setVisible(mottaVisible);
-  const bool asnVisible = FbIsSupportUser() || CurrentUser.Level > 11;
+  const bool asnVisible = IsViewDeveloperUser() || CurrentUser.Level > 11;
   DASN->setVisible(asnVisible);
   LAsn->setVisible(asnVisible);
   for (TMyEdit* e : {EOrderByName, EInvoiceeName, ESupplierName}) e->SetEditable(false);
@@ -579,7 +573,7 @@ bool FbChooseMember(TFraktBrevEdit* Form, std::int32_t PresetFp, TMedlemRecord& 
 
 void TFraktBrevEdit::BtnFindBuyerClick() {
   auto m = std::make_unique<TMedlemRecord>();
-  if (View1->LineCount() > 0 && !FbIsSupportUser()) {
+  if (View1->LineCount() > 0 && !IsViewDeveloperUser()) {
     if (FbMessage(std::string(kFbHasOrders) + "\n" + kFbUpdateFromCustomer,
                   TMsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
       return;

@@ -20,6 +20,7 @@
 #include "foundation/lib/Codepage.h"
 #include "foundation/lib/ConfigFiles.h"
 #include "foundation/lib/MyFile.h"
+#include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
@@ -110,6 +111,11 @@ std::string& DeveloperCode() {
 
 void SetViewDeveloperUserCode(const std::string& Code) { DeveloperCode() = Code; }
 const std::string& ViewDeveloperUserCode() { return DeveloperCode(); }
+
+bool IsViewDeveloperUser() {
+  const std::string code = TrimText(DeveloperCode());
+  return !code.empty() && TrimText(CurrentUser.Code.get()) == code;
+}
 
 // ---------------------------------------------------------------------------
 // TViewBox: the row area

@@ -111,6 +111,9 @@ inline constexpr unsigned kViewShadeRgb = 0xF1F0ED;      // RGB(241, 240, 237)
 // sets it after reading its settings.
 void SetViewDeveloperUserCode(const std::string& Code);
 const std::string& ViewDeveloperUserCode();
+// True when that code is set and the logged-in user's code equals it (both
+// trimmed): the maintenance user, who gets the support tools.
+bool IsViewDeveloperUser();
 
 // The word-processor and spreadsheet exports hand the grid to these when
 // they are set (tests and special screens); otherwise the grid writes the
