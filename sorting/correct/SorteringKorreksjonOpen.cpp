@@ -1,0 +1,3 @@
+#include "sorting/correct/SorteringKorreksjonOpen.h"
+
+QWidget* OpenSorteringKorreksjon(QWidget*, TLinkView*) { return nullptr; }
