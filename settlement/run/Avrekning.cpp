@@ -3,25 +3,193 @@
 #include "settlement/run/Avrekning.h"
 
 #include <cstring>
+#include <vector>
+
+#include "codes/MyFK.h"
+#include "codes/records/FKRecord.h"
+#include "foundation/lib/MyTime.h"
+#include "foundation/net/dBLink.h"
+#include "members/MyMedlem.h"
+#include "settlement/MyPayment.h"
+
+namespace {
+
+// The characters of the request's subgroup text, up to the first NUL.
+std::string AvreknSubgroupText(const TAvreknParam& P) {
+  const std::size_t n = strnlen(P.UnderGrupper, sizeof P.UnderGrupper);
+  return std::string(P.UnderGrupper, n);
+}
+
+}  // namespace
 
 TAvrekning::TAvrekning(const TAvreknParam& P) : Medlem(std::make_unique<TMedlemRecord>()), Param(P) {
   std::memset(static_cast<void*>(Medlem.get()), 0, sizeof(TMedlemRecord));
+  AvrekningDato = static_cast<std::int32_t>(DayNumberToday());
+  TrekkGjeld = Param.PrisDeler[AvreknPrisDel::TrekkGjeld] != 0;
+  // A member that cannot be read leaves the statement's name and address empty.
+  if (dBMedlem && Param.MedlemFp > 0) dBMedlem->GetRecord(Param.MedlemFp, Medlem.get());
+  const std::string hovedGruppe = Param.HovedGruppe.get();
+  if (dBPayment && Param.MedlemFp > 0) {
+    AkontoSaldo = dBPayment->GetAKontoBalance(Param.MedlemFp, hovedGruppe);
+    GjeldSaldo = dBPayment->GetGjeldBalance(Param.MedlemFp, hovedGruppe);
+  }
+  if (dBFK) {
+    auto code = std::make_unique<TFKRecord>();
+    std::memset(static_cast<void*>(code.get()), 0, sizeof(TFKRecord));
+    if (dBFK->GetCode("F1", hovedGruppe, code.get())) {
+      MvaProsentLevert = code->Real211.get();
+      FruktKonto = code->Str284.get().substr(0, 20);
+      FruktMvaKode = code->Str345.get().substr(0, 20);
+    }
+  }
+  UnderGrupperTekst = AvreknSubgroupText(Param);
 }
+
 TAvrekning::~TAvrekning() = default;
-bool TAvrekning::FetchAvrekning() { return false; }
-bool TAvrekning::ReadReply(const std::uint8_t*, std::size_t) { return false; }
+
+bool TAvrekning::FetchAvrekning() {
+  std::vector<std::uint8_t> buffer(sizeof(TAvreknParam));
+  std::memcpy(buffer.data(), &Param, sizeof(TAvreknParam));
+  std::int32_t size = static_cast<std::int32_t>(buffer.size());
+  std::int32_t i1 = 0, i2 = 0;
+  std::string text;
+  bool sent = false;
+  if (dBLink && dBMedlem && dBMedlem->TableNo > 0)
+    sent = dBLink->QueryDatabase2Realloc(dBMedlem->TableNo, AvreknFn, i1, i2, text, buffer, size, 0);
+  if (!sent) {
+    // Nothing arrived: an empty settlement, and the caller is told.
+    ReadReply(nullptr, 0);
+    return false;
+  }
+  if (size < 0) size = 0;
+  if (static_cast<std::size_t>(size) > buffer.size()) size = static_cast<std::int32_t>(buffer.size());
+  return ReadReply(buffer.data(), static_cast<std::size_t>(size));
+}
+
+bool TAvrekning::ReadReply(const std::uint8_t* Data, std::size_t Size) {
+  Linjer.clear();
+  Trekk.clear();
+  std::memset(static_cast<void*>(&Header), 0, sizeof Header);
+  bool whole = true;
+  std::size_t pos = 0;
+  if (Data && Size >= sizeof(TAvreknHeader)) {
+    std::memcpy(&Header, Data, sizeof(TAvreknHeader));
+    pos = sizeof(TAvreknHeader);
+  } else {
+    whole = false;  // shorter than its header: no lines, all amounts 0
+  }
+  KrLevertV = Header.KrLevert;
+  KgLevertV = Header.KgLevert;
+  KrHeimepakka = Header.KrHeimepakka;
+  KgHeimepakka = Header.KgHeimepakka;
+  KrSortert = Header.KrSortert;
+  KgSortert = Header.KgSortert;
+  MvaLevertV = Header.MvaLevert;
+  KrTilleggV = Header.KrTillegg;
+  MvaTilleggV = Header.MvaTillegg;
+  KrTrekkV = Header.KrTrekk;
+  MvaTrekkV = Header.MvaTrekk;
+  UtbetaltV = Header.Utbetalt;
+  std::memcpy(Klasser, Header.Klasser, sizeof Klasser);
+  if (whole) MvaProsentLevert = Header.MvaProsentLevert;
+  KrEmballasjeV = Header.KrEmballasje;
+  MvaEmballasjeV = Header.MvaEmballasje;
+
+  const std::int32_t n = whole ? Header.AntLinjer : 0;
+  const std::int32_t m = whole ? Header.AntTrekk : 0;
+  if (n < 0 || m < 0) whole = false;
+  // Only lines that arrived whole are taken; counts announcing more than
+  // arrived make the reply incomplete.
+  for (std::int32_t i = 0; i < n; ++i) {
+    if (Size - pos < sizeof(TAvreknLinje)) {
+      whole = false;
+      break;
+    }
+    TAvreknLinje line;
+    std::memcpy(&line, Data + pos, sizeof line);
+    Linjer.push_back(line);
+    pos += sizeof(TAvreknLinje);
+  }
+  if (whole) {
+    for (std::int32_t i = 0; i < m; ++i) {
+      if (Size - pos < sizeof(TAvreknTrekk)) {
+        whole = false;
+        break;
+      }
+      TAvreknTrekk line;
+      std::memcpy(&line, Data + pos, sizeof line);
+      Trekk.push_back(line);
+      pos += sizeof(TAvreknTrekk);
+    }
+  }
+  if (Manuell && FastSum > 0) {
+    KrLevertV = FastSum;
+    MvaLevertV = 0;
+    KrTrekkV = 0;
+    MvaTrekkV = 0;
+  }
+  CalcUtbetalt();
+  return whole;
+}
+
 bool TAvrekning::GetLinje(int Index, TAvreknLinje& Line) const {
   if (Index < 0 || Index >= AntLinjer()) return false;
   Line = Linjer[static_cast<std::size_t>(Index)];
   return true;
 }
+
 bool TAvrekning::GetTrekkLinje(int Index, TAvreknTrekk& Line) const {
   if (Index < 0 || Index >= AntTrekk()) return false;
   Line = Trekk[static_cast<std::size_t>(Index)];
   return true;
 }
-bool TAvrekning::SetKrPrKg(double) { return false; }
-bool TAvrekning::SetKgGrunnlag(double) { return false; }
-bool TAvrekning::SetFastSum(double) { return false; }
-void TAvrekning::CalcUtbetalt() {}
+
+bool TAvrekning::SetKrPrKg(double Value) {
+  ManuellKrPrKg = Value;
+  FastSum = 0;
+  Manuell = Value > 0;
+  return Value > 0;
+}
+
+bool TAvrekning::SetKgGrunnlag(double Value) {
+  ManuellKgGrunnlag = Value;
+  Manuell = Value > 0;
+  return Value > 0;
+}
+
+bool TAvrekning::SetFastSum(double Value) {
+  ManuellKrPrKg = 0;
+  FastSum = Value;
+  Manuell = Value > 0;
+  return Value > 0;
+}
+
+void TAvrekning::CalcUtbetalt() {
+  AkontoTrukketV = 0;
+  double total = KrLevertV + MvaLevertV + KrTilleggV + MvaTilleggV - KrTrekkV - MvaTrekkV +
+                 KrEmballasjeV + MvaEmballasjeV;
+  if (TrekkGjeld && !Manuell) {
+    // The advance is taken back first, even from a total at or below 0.
+    if (AkontoSaldo > 0) {
+      if (AkontoSaldo > total) {
+        AkontoTrukketV = total;
+        total = 0;
+      } else {
+        total -= AkontoSaldo;
+        AkontoTrukketV = AkontoSaldo;
+      }
+    }
+    if (GjeldSaldo > 0 && total > 0) {
+      if (GjeldSaldo > total) {
+        GjeldTrukketV = total;
+        total = 0;
+      } else {
+        total -= GjeldSaldo;
+        GjeldTrukketV = GjeldSaldo;
+      }
+    }
+  }
+  UtbetaltV = total;
+}
+
 void TAvrekning::LagEkstraTrekk(TLinkView*, std::int32_t) {}
