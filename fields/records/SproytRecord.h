@@ -224,6 +224,11 @@ inline constexpr std::int16_t HentefristByFields = 2003;
 // I1 first day, I2 last day, I3 a member's record number -> I1 the
 // member's sprayings in the period.
 inline constexpr std::int16_t CountOfMember = 2002;
+// Request 59: I1 the treatment -> a 48-byte block, six floats: N as NO3,
+// N as NH4, N in all, P, K, Ca (kg for the whole treatment).
+inline constexpr std::int16_t FertilizerContent = 2005;
+// I1 the treatment -> I1 litres per day, I2 max litres per hour.
+inline constexpr std::int16_t FertigationWater = 2006;
 }  // namespace SproytFn
 
 // List view types and view numbers of table "SPROYT".
@@ -239,6 +244,18 @@ inline constexpr std::int16_t MultiSystem = 121;
 
 // Server functions of table "SproytLink" (request 55).
 namespace SproytLinkFn {
+// I1 the treatment -> S1 the linked fields' record numbers, comma-separated.
+inline constexpr std::int16_t FieldsOf = 2001;
+// I1 the treatment, I2 its day, S1 field numbers each followed by "," ->
+// exactly these fields linked; S1 "area|stripe area|row length|trees|minutes".
+inline constexpr std::int16_t SetLinks = 2002;
+// I1 the new treatment, I2 the one copied: the copy covers the same fields.
+inline constexpr std::int16_t CopyLinks = 2003;
+// I1 the treatment: its links removed (its year changed).
+inline constexpr std::int16_t RemoveForYearChange = 2004;
+// I1 member, I2 treatment, I3 day, S1 main group -> I1 area x 100, I2 row
+// length x 100, I3 trees, S1 fields linked, S2 stripe area.
+inline constexpr std::int16_t LinkGroupFields = 2005;
 // The clean-up of the spraying links (the administration's maintenance job).
 inline constexpr std::int16_t CleanLinks = 2006;
 }  // namespace SproytLinkFn

@@ -530,18 +530,6 @@ bool MemberZadoNumber(std::int32_t MemberFp, std::int32_t& Value) {
   return ParseWholeNumber(record.ZidezoreveduzNr.get(), Value);
 }
 
-// The number of a member's sprayings in a period (the spraying table's
-// server function SproytFn::CountOfMember); -1 when the server could not
-// tell.
-std::int32_t SprayingCount(std::int32_t MemberFp, std::int32_t From, std::int32_t To) {
-  if (!dBLink || !dBSproyt || dBSproyt->TableNo <= 0) return -1;
-  std::int32_t i1 = From, i2 = To, i3 = MemberFp;
-  std::string s1, s2, s3;
-  if (!dBLink->QueryDataBase(dBSproyt->TableNo, SproytFn::CountOfMember, i1, i2, i3, s1, s2, s3))
-    return -1;
-  return i1;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -1006,13 +994,15 @@ void TMainActions::InstallHandlers() {
   h["MemberAnnouncement"] = [this](const TMenuMapRow& Row) {
     if (!LoginProfile.MemberLogin) return;
     if (SystemConfig.MinSproyting > 0) {
-      const std::int32_t count = SprayingCount(LoginProfile.MemberFp, TodayNo() - 120, TodayNo());
+      const std::int32_t count =
+          dBSproyt ? dBSproyt->CountTreatments(TodayNo() - 120, TodayNo(), LoginProfile.MemberFp, 0, "")
+                   : 0;
       if (count < SystemConfig.MinSproyting) {
         Message(std::string(
                     "¦Før innlevering må du ha registrert sprøytinger de siste 4 mnd¦Before "
                     "delivery sprayings must be registered the last 4 months¦Før innlevering "
                     "må du ha registrert sprøytinger dei siste 4 mnd¦¦.") +
-                "\n" + LanText("¦Du har¦You have¦Du har¦¦ ") + IntText(count < 0 ? 0 : count) +
+                "\n" + LanText("¦Du har¦You have¦Du har¦¦ ") + IntText(count) +
                 LanText(" ¦sprøytinger, og du må ha minst¦sprayings, and you need "
                         "minimum¦sprøytingar, og du må ha minst¦¦ ") +
                 IntText(SystemConfig.MinSproyting));
