@@ -8,6 +8,8 @@
 //                     VAT (sum of amount x VAT % / 100); with I2 = 1 each
 //                     order first takes its item's VAT %
 //                2003 I1 invoice -> I1 net, I2 total in thousandths
+//                1010 I1 invoice (I3 1: make it) -> I1 the invoice's folder
+//                     "Faktura\<number>" of the document archive, S1 its path
 //                list 1002 (L1 customer record number or 0, L2..L3 the
 //                     invoice days, filter "|" + packing-house GLN): the
 //                     invoices; column 6 the total, column 8 "#Y" when paid
@@ -37,6 +39,9 @@
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "orders/records/BestillingRecord.h"
+#include "archive/records/DocRecord.h"
+#include "foundation/lib/Clock.h"
+#include "foundation/net/ServerFunctions.h"
 #include "orders/records/FakturaRecord.h"
 #include "products/records/VareRecord.h"
 #include "standin/FunctionRegistry.h"
@@ -191,6 +196,54 @@ std::int32_t InvServerSums(TFunctionContext& C, TQueryCall& Q) {
   Q.I2 = static_cast<std::int32_t>(std::llround((net + vat) * 1000.0));
   Q.I3 = 0;
   Q.S1.clear();
+  Q.S2.clear();
+  Q.S3.clear();
+  return 1;
+}
+
+// The invoice's folder of the document archive: "Faktura" at the top,
+// then one folder per invoice number (made when I3 is 1). I1 the invoice
+// -> I1 the folder's record number, S1 its path.
+std::int32_t InvFindFolder(TFunctionContext& C, std::int32_t Parent, const std::string& Title, bool Create) {
+  const std::int32_t docs = C.TableNumber("DOC");
+  if (docs <= 0) return 0;
+  std::int32_t found = 0;
+  C.ForEachRecord(docs, [&](std::int32_t fp, std::string_view data) {
+    if (!IsActiveRecord(data) || data.size() < sizeof(TDocRecord)) return true;
+    const auto d = RecordAs<TDocRecord>(data);
+    if (d.ParentFp == Parent && UpperText(TrimText(d.Tittel.get())) == UpperText(Title) &&
+        d.ServerFileName.get().empty()) {
+      found = fp;
+      return false;
+    }
+    return true;
+  });
+  if (found > 0 || !Create) return found;
+  TDocRecord r;
+  std::memset(static_cast<void*>(&r), 0, sizeof r);
+  r.Header.Flags = kFlagActive;
+  r.Header.ChangeDate = TodayDayNumber();
+  r.Header.ChangedBy.set(Utf8Left(C.UserName(), 16));
+  r.Tittel.set(Utf8Left(Title, 60));
+  r.ParentFp = Parent;
+  r.Registered = NowDateTime();
+  r.RegisteredBy.set(Utf8Left(C.UserName(), 40));
+  const std::int32_t fp = C.StoreRecord(docs, 0, RecordBytes(r));
+  return fp > 0 ? fp : 0;
+}
+
+std::int32_t InvDocFolder(TFunctionContext& C, TQueryCall& Q) {
+  TFakturaRecord invoice{};
+  if (InvOutsideLogin(C) || !InvReadInvoiceFor(C, Q.I1, invoice) || invoice.FakturaNr <= 0)
+    return Q.Refuse(C.Lan("¦Faktura finnes ikke¦Invoice not found¦Faktura finst ikkje¦¦"));
+  const bool create = Q.I3 == 1;
+  const std::int32_t top = InvFindFolder(C, 0, "Faktura", create);
+  const std::string number = std::to_string(invoice.FakturaNr);
+  const std::int32_t folder = top > 0 ? InvFindFolder(C, top, number, create) : 0;
+  if (folder <= 0) return Q.Refuse(C.Lan("¦Mappe finnes ikke¦Folder not found¦Mappe finst ikkje¦¦"));
+  Q.I1 = folder;
+  Q.I2 = Q.I3 = 0;
+  Q.S1 = "Faktura\\" + number;
   Q.S2.clear();
   Q.S3.clear();
   return 1;
@@ -516,6 +569,7 @@ void RegisterInvoiceFunctions() {
   RegisterQueryFunction(kInvInvoices, FakturaFn::NextInvoiceNo, InvNextNumber);
   RegisterQueryFunction(kInvInvoices, FakturaFn::Sums, InvSums);
   RegisterQueryFunction(kInvInvoices, FakturaFn::ServerSums, InvServerSums);
+  RegisterQueryFunction(kInvInvoices, TableFn::DocFolder, InvDocFolder);
   RegisterListBuilder(kInvInvoices, kInvOverviewType, InvOverviewList);
   RegisterListBuilder(kInvInvoices, kInvPerAccountType, InvPerAccountList);
   RegisterListBuilder(kInvInvoices, kInvPerCustomerType, InvPerCustomerList);
