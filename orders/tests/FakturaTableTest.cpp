@@ -11,6 +11,8 @@
 
 #include "archive/MyDoc.h"
 #include "archive/records/DocRecord.h"
+#include "foundation/entity/LoginProfile.h"
+#include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyTime.h"
 #include "members/MyMedlem.h"
@@ -21,6 +23,9 @@
 #include "testsupport/AdminSession.h"
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/PdfTools.h"
+#include "ui/forms/FormMakers.h"
+#include "ui/forms/Myedits.h"
+#include "ui/forms/UdBEdit.h"
 #include "ui/print/PrintDialogs.h"
 
 namespace {
@@ -161,4 +166,32 @@ TEST_F(FakturaTable, TheLockedInvoicesPdfIsFiledInItsFolder) {
   TFakturaRecord unknown = g;
   unknown.Header.RecNo = 0;
   EXPECT_FALSE(faktura_.ArchivePdf(nullptr, nullptr, unknown));
+}
+
+TEST_F(FakturaTable, AMembersLoginOpensInvoicesWithoutSaving) {
+  // An edit form maker that is there before the invoice form's own.
+  const bool hadMaker = TdBFaktura::EditFormMaker().IsSet();
+  if (!hadMaker) SetEditFormMaker<TdBEdit>(TdBFaktura::EditFormMaker());
+  TFakturaRecord f = NewInvoice(90, 10);
+  const TLoginProfile saved = LoginProfile;
+  const auto savedLevel = CurrentUser.Level;
+  for (const bool member : {false, true}) {
+    LoginProfile.MemberLogin = member;
+    // A member's login has a member's level (the session's is 11).
+    CurrentUser.Level = member ? 3 : savedLevel;
+    TRecordEditForm* form = faktura_.CreateEditForm(nullptr, nullptr, 0, 0, faktura_.TableNo, &f, "Faktura");
+    auto* edit = dynamic_cast<TdBEdit*>(form);
+    ASSERT_NE(edit, nullptr);
+    ASSERT_NE(edit->OKBtn, nullptr);
+    if (member) {
+      EXPECT_EQ(edit->OKBtn->UserLevel(), 11);
+      EXPECT_FALSE(edit->OKBtn->isEnabled()) << "below level 11 the member cannot save";
+    } else {
+      EXPECT_LT(edit->OKBtn->UserLevel(), 11) << "the office saves at the form's own level";
+    }
+    delete edit;
+  }
+  LoginProfile = saved;
+  CurrentUser.Level = savedLevel;
+  if (!hadMaker) TdBFaktura::EditFormMaker().Reset();
 }
