@@ -30,6 +30,7 @@
 #include "orders/MyBestilling.h"
 #include "orders/MyFaktura.h"
 #include "orders/records/BestillingRecord.h"
+#include "platform/net/SmtpMail.h"
 #include "shell/records/ServerFunctions.h"
 #include "shell/records/SystemConfigRecord.h"
 #include "ui/output/mapimail.h"
@@ -358,4 +359,40 @@ void TdBFaktura::EmailInvoice(QWidget* Form, const TFakturaRecord& Record) {
   const std::string number = std::to_string(Record.FakturaNr);
   const std::string company = TrimText(TextBeforeChar(VersionInfo.CustomerText, U'#'));
   SendEmail(to, "", "", "", "Faktura " + number, "Faktura fra " + company, file, true);
+}
+
+bool FakturaSendBySmtp(TdBFaktura& Table, TEntityWindow* Form, const TFakturaRecord& Rec,
+                       const TSmtpServer& Server, const std::string& From, std::string& Error) {
+  Error.clear();
+  const std::string number = std::to_string(Rec.FakturaNr);
+  const std::string to = FakturaMailAddress(Rec);
+  if (!IsPlausibleMailAddress(to)) {
+    Error = LanString(CurrentLan, "¦Faktura¦Invoice¦Faktura¦¦") + " " + number + ": " +
+            LanString(CurrentLan, "¦Kunden har ingen gyldig e-postadresse¦The customer has no valid e-mail "
+                                  "address¦Kunden har inga gyldig e-postadresse¦¦") +
+            (to.empty() ? std::string() : " (" + to + ")");
+    return false;
+  }
+  const std::string file = FakturaPdf(Table, Form, Rec);
+  if (file.empty()) {
+    Error = LanString(CurrentLan, "¦Faktura¦Invoice¦Faktura¦¦") + " " + number + ": " +
+            LanString(CurrentLan, "¦PDF kunne ikke lages¦The PDF could not be made¦PDF kunne ikkje lagast¦¦");
+    return false;
+  }
+  TSmtpMessage message;
+  message.From = From;
+  message.To = {to};
+  message.Subject = "Faktura " + number;
+  message.Body = "Faktura fra " + TrimText(TextBeforeChar(VersionInfo.CustomerText, U'#'));
+  TSmtpAttachment attachment;
+  attachment.Path = file;
+  const auto slash = file.find_last_of("\\/");
+  attachment.FileName = slash == std::string::npos ? file : file.substr(slash + 1);
+  message.Attachments.push_back(attachment);
+  std::string why;
+  if (!SendSmtpMail(Server, message, why)) {
+    Error = LanString(CurrentLan, "¦Faktura¦Invoice¦Faktura¦¦") + " " + number + ": " + why;
+    return false;
+  }
+  return true;
 }

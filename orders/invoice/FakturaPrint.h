@@ -13,6 +13,7 @@
 class TdBFaktura;
 class TEntityWindow;
 class TPrint;
+struct TSmtpServer;
 
 // The lines per page of an invoice of Lines printed lines whose sum text
 // per order reference takes SumTextLines lines: at most 18 on the first
@@ -41,3 +42,11 @@ std::string FakturaPdf(TdBFaktura& Table, TEntityWindow* Form, const TFakturaRec
 // The customer's invoice e-mail (else its e-mail); empty for a one-off
 // customer or a member that cannot be read.
 std::string FakturaMailAddress(const TFakturaRecord& Rec);
+
+// The invoice mailed without a dialog over SMTP (several invoices at once):
+// its PDF (FakturaPdf) to FakturaMailAddress from From, subject
+// "Faktura <number>", body "Faktura fra <company>". False with the reason
+// in Error (current language; no secret in it) when the customer has no
+// address, the PDF could not be made or the server refused.
+bool FakturaSendBySmtp(TdBFaktura& Table, TEntityWindow* Form, const TFakturaRecord& Rec,
+                       const TSmtpServer& Server, const std::string& From, std::string& Error);

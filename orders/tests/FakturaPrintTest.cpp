@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <cstring>
@@ -26,6 +27,8 @@
 #include "testsupport/AdminSession.h"
 #include "testsupport/FakeMailProgram.h"
 #include "testsupport/PdfTools.h"
+#include "testsupport/SmtpTestServer.h"
+#include "platform/net/SmtpMail.h"
 #include "ui/print/PrintDialogs.h"
 
 namespace {
@@ -287,4 +290,57 @@ TEST_F(FakturaPrint, ThePreviewLocksItsToolsForAnOpenInvoice) {
   TPrint* lockedPreview = FakturaPreview(faktura_, nullptr, locked);
   ASSERT_NE(lockedPreview, nullptr);
   EXPECT_FALSE(lockedPreview->ToolsLocked);
+}
+
+TEST_F(FakturaPrint, InvoicesMailedOverSmtpArriveWithTheirPdfByteForByte) {
+  CurrentLan = 1;
+  testsupport::TSmtpTestServer peer;
+  peer.Refuse("stengt@kjopesen.no");
+  TSmtpServer server;
+  server.Host = "127.0.0.1";
+  server.Port = peer.Port();
+  server.TimeoutMs = 5000;
+  const char* addresses[] = {"a@kjopesen.no", "b@kjopesen.no", "c@kjopesen.no"};
+  std::vector<TFakturaRecord> invoices;
+  for (int i = 0; i < 3; ++i) {
+    const std::int32_t member = AddMember(4800 + i, addresses[i], "");
+    TFakturaRecord f = NewInvoice(30 + i, 4800 + i, member);
+    AddLine(f, "Vare" + std::to_string(i), 1 + i, 10, 15);
+    f.Total = 10;
+    invoices.push_back(f);
+  }
+  for (const auto& f : invoices) {
+    std::string error;
+    EXPECT_TRUE(FakturaSendBySmtp(faktura_, nullptr, f, server, "faktura@brimvalden.no", error)) << error;
+  }
+  ASSERT_TRUE(peer.WaitForMessages(3));
+  const auto messages = peer.Messages();
+  ASSERT_EQ(messages.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    const auto& m = messages[static_cast<std::size_t>(i)];
+    EXPECT_EQ(m.To, std::vector<std::string>{addresses[i]});
+    EXPECT_EQ(testsupport::TSmtpTestServer::Header(m.Data, "Subject"), "Faktura " + std::to_string(30 + i));
+    const auto parts = testsupport::TSmtpTestServer::DecodeMime(m.Data);
+    ASSERT_EQ(parts.size(), 2u);
+    const std::string name = "Faktura_0000" + std::to_string(30 + i) + ".pdf";
+    EXPECT_EQ(parts[1].FileName, name);
+    // The file the program made, byte for byte.
+    QFile made(QString::fromStdString(work_.file("TMP/" + name)));
+    ASSERT_TRUE(made.open(QIODevice::ReadOnly)) << work_.file("TMP/" + name);
+    const QByteArray bytes = made.readAll();
+    EXPECT_TRUE(parts[1].Bytes == std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    EXPECT_TRUE(Has(PdfText(work_.file("TMP/" + name)), "Vare" + std::to_string(i)));
+  }
+  // A customer without an address, and one the server refuses: false with
+  // a reason, nothing sent.
+  const std::int32_t none = AddMember(4900, "", "");
+  std::string error;
+  EXPECT_FALSE(FakturaSendBySmtp(faktura_, nullptr, NewInvoice(40, 4900, none), server, "faktura@brimvalden.no",
+                                 error));
+  EXPECT_TRUE(Has(error, "ingen gyldig e-postadresse")) << error;
+  const std::int32_t closed = AddMember(4901, "stengt@kjopesen.no", "");
+  EXPECT_FALSE(FakturaSendBySmtp(faktura_, nullptr, NewInvoice(41, 4901, closed), server, "faktura@brimvalden.no",
+                                 error));
+  EXPECT_TRUE(Has(error, "550")) << error;
+  EXPECT_EQ(peer.Messages().size(), 3u);
 }
