@@ -27,7 +27,6 @@
 #include "standin/FunctionRegistry.h"
 #include "standin/OrderAccess.h"
 #include "standin/RecordHeader.h"
-#include "standin/RecordHooks.h"
 
 namespace {
 
@@ -87,22 +86,8 @@ std::int32_t InvoiceLineOfOrder(TFunctionContext& C, TBufferCall& B) {
   return 1;
 }
 
-// Stand-by for the invoice's order list (view type 0, view 1018, L3 the
-// invoice's record number) while the invoice table's own lists are not
-// registered; the invoice table's filter takes its place when it is.
-TListPredicate InvoiceOrdersStandBy(TFunctionContext& C, const TListRequest& Q) {
-  if (Q.ViewNo != 1018) return [](std::int32_t, std::string_view) { return true; };
-  const std::int32_t invoiceFp = Q.L3;
-  return [&C, invoiceFp](std::int32_t, std::string_view data) {
-    if (data.size() < sizeof(TBestillingRecord) || !MaySeeOrder(C, data)) return false;
-    return invoiceFp > 0 && RecordAs<TBestillingRecord>(data).FakturaFp == invoiceFp;
-  };
-}
-
 }  // namespace
 
 void RegisterInvoiceLineFunctions() {
   RegisterBufferFunction(kInvLineOrderTable, FakturaLinjeFn::InvoiceLine, InvoiceLineOfOrder);
-  if (!FindListFilter(kInvLineOrderTable, 0))
-    RegisterListFilter(kInvLineOrderTable, 0, InvoiceOrdersStandBy);
 }

@@ -26,6 +26,7 @@
 #include "members/records/MedlemRecord.h"
 #include "orders/MyBestilling.h"
 #include "orders/MyFaktura.h"
+#include "orders/records/BestillingRecord.h"
 #include "orders/invoice/FakturaExportSettings.h"
 #include "orders/records/FakturaLinjeRecord.h"
 
@@ -133,7 +134,10 @@ std::int32_t FxNumber(const std::string& Text) {
   return v;
 }
 
-// The orders of an invoice, sorted by the list's first column.
+// The orders of an invoice (the order list 1018 of the invoice), sorted by
+// the list's first column. Each order is read to make sure it still points
+// to this invoice: an order moved to another invoice meanwhile never goes
+// into this one's text.
 std::vector<std::int32_t> FxInvoiceOrders(std::int32_t InvoiceFp) {
   std::vector<std::int32_t> fps;
   if (!dBBestilling || InvoiceFp <= 0) return fps;
@@ -148,8 +152,13 @@ std::vector<std::int32_t> FxInvoiceOrders(std::int32_t InvoiceFp) {
   }
   std::stable_sort(rows.begin(), rows.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& [text, fp] : rows)
-    if (fp > 0) fps.push_back(fp);
+  std::vector<std::uint8_t> order(static_cast<std::size_t>(dBBestilling->RecordSize));
+  for (const auto& [text, fp] : rows) {
+    if (fp <= 0 || order.size() < sizeof(TBestillingRecord)) continue;
+    if (!dBBestilling->GetActiveRecord(fp, order.data())) continue;
+    if (reinterpret_cast<const TBestillingRecord*>(order.data())->FakturaFp != InvoiceFp) continue;
+    fps.push_back(fp);
+  }
   return fps;
 }
 
