@@ -32,6 +32,8 @@ TFakturaExportSettings ReadFakturaExportSettings() {
   s.Read = true;
   s.OrgNo = config->Org.get();
   s.CompanyVatId = config->OrgVat.get();
+  s.FeeItemFp = config->FakturaGebyrVareFp;
+  s.FreightItemFp = config->FraktPrKgVareFp;
   const TExportUpload& u = config->RekExpFaktura;
   s.Upload.Enabled = u.Export != 0;
   s.Upload.Server = TrimText(u.Server.get());

@@ -27,6 +27,8 @@ struct TFakturaExportSettings {
   std::string OrgNo;          // the company's organisation number
   std::string CompanyVatId;   // its VAT registration id
   TFakturaUploadTarget Upload;
+  std::int32_t FeeItemFp = 0;      // the item that carries the invoice fee
+  std::int32_t FreightItemFp = 0;  // the item that carries the freight per kg
 };
 
 // The settings as the server holds them now (Read false when the server
