@@ -106,6 +106,8 @@ bool EmballasjeIsPakke(const TFKRecord& Record);   // kind 1: counted in package
 // The item the invoicing adds for this packaging; 0: none.
 std::int32_t EmballasjeVareFp(const TFKRecord& Record);
 inline std::int32_t FKLinkedVareFp(const TFKRecord& Record) { return EmballasjeVareFp(Record); }
+// The packaging is counted one per packed unit (count kind 1).
+inline bool FKCountIsPerUnit(const TFKRecord& Record) { return EmballasjeIsPakke(Record); }
 
 // ---- SM sorting machines ------------------------------------------------------
 

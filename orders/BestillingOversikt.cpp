@@ -24,6 +24,7 @@
 #include "orders/BestillingCalc.h"
 #include "orders/BestillingIkkeLevert.h"
 #include "orders/MyBestilling.h"
+#include "orders/invoice/Fakturering.h"
 #include "orders/OrderDialogs.h"
 #include "orders/PressFilter.h"
 #include "products/MyVare.h"
@@ -214,8 +215,8 @@ void TBestillingsOversikt::BuildControls(const std::vector<std::string>& Switche
                                       "Fakturer pr fraktbrev (splitt pr EDI bestilling)", bar2);
   CFakturerPrFraktbrev->setObjectName("CFakturerPrFraktbrev");
   CFakturerPrFraktbrev->SetLan(CurrentLan);
-  // Invoicing from the overview comes with the invoices.
-  CFakturerPrFraktbrev->hide();
+  // "Fakturer pr fraktbrev" where the menu row asks for it.
+  CFakturerPrFraktbrev->setVisible(has("ShowInvoicePerWaybill"));
   l2->addWidget(CFakturerPrFraktbrev);
   LPrintSum = new TMyLabel(bar2);
   LPrintSum->setObjectName("LPrintSum");
@@ -230,6 +231,8 @@ void TBestillingsOversikt::BuildControls(const std::vector<std::string>& Switche
     return b;
   };
   if (!has("HideDeliverButton")) BtnLever = button("BtnLever", "Levert", "Delivered", TagLever, 75);
+  if (has("ShowInvoiceButton"))
+    BtnInvoice = button("BtnInvoice", "Fakturer", "Invoice", TagInvoice, 80);
   BtnVisVare = button("BtnVisVare", "Vis Vare", "Show item", TagVisVare, 80);
   BtnVisKunde = button("BtnVisKunde", "Vis Kunde", "Show customer", TagVisKunde, 90);
   BtnDelayInvoice = button("BtnDelayInvoice", "Utsett Faktura", "Delay Invoice", TagDelayInvoice, 100);
@@ -584,6 +587,7 @@ void TBestillingsOversikt::SetHandledBy() {
 void TBestillingsOversikt::FormMessage(TViewButtonMsg& Msg) {
   switch (Msg.Msg) {
     case TagLever: BtnLeverClick(); break;
+    case TagInvoice: BtnFakturerClick(); break;
     case TagVisVare: BtnVisVareClick(); break;
     case TagVisKunde: BtnVisKundeClick(); break;
     case TagDelayInvoice: BtnDelayInvoiceClick(); break;
@@ -606,4 +610,18 @@ void TBestillingsOversikt::FormMessage(TViewButtonMsg& Msg) {
 void TBestillingsOversikt::FormShow() {
   TdBForm::FormShow();
   EText->setFocus();
+}
+
+void TBestillingsOversikt::BtnFakturerClick() {
+  TFakturering run(this, this, View, CFakturerPrFraktbrev->isChecked());
+  run.Run();
+  LastInvoiceOverview = run.InvoiceOverview;
+  ViewListChanged();
+}
+
+void TBestillingsOversikt::AddPackagingOrders(TStrFpList& List, std::int32_t MidDay,
+                                              const TFakturaRecord& Invoice, double& VatSum,
+                                              double& NetSum) {
+  TFakturering run(this, this, View, CFakturerPrFraktbrev->isChecked());
+  run.AddPackagingOrders(List, MidDay, Invoice, VatSum, NetSum);
 }

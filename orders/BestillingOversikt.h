@@ -9,7 +9,7 @@
 //
 // The switches of the menu map (TScreenArgs::Options) it reads:
 //   HideDeliverButton  HideWaybillButton  ShowTransferStatusButton
-//   ShowInvoicePerWaybill  DateChoice=<0..2>  SortColumn=<n>  SortDescending
+//   ShowInvoicePerWaybill  ShowInvoiceButton  DateChoice=<0..2>  SortColumn=<n>  SortDescending
 //   ReadOnlyForMembers
 
 #include <cstdint>
@@ -25,6 +25,8 @@ class TFKLookup;
 class TMyCheck;
 class TMyDate;
 struct TBestillingRecord;
+struct TFakturaRecord;
+class TStrFpList;
 struct TScreenArgs;
 
 // The option flag of the delivered-orders view.
@@ -99,6 +101,13 @@ class TBestillingsOversikt : public TdBForm {
   void BtnSettPrisClick();
   void BtnOppdaterFraVareClick();
   void BtnRmFraktbrevClick();
+  // "Fakturer": the selected orders invoiced per customer (with "Fakturer
+  // pr fraktbrev" also per EDI order and waybill); the new invoices open in
+  // an invoice overview (LastInvoiceOverview).
+  void BtnFakturerClick();
+  void AddPackagingOrders(TStrFpList& List, std::int32_t MidDay, const TFakturaRecord& Invoice,
+                          double& VatSum, double& NetSum);
+  QWidget* LastInvoiceOverview = nullptr;
   void SetSupplier();
   void SetHandledBy();
   // The line of the order again from the server.

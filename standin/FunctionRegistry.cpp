@@ -87,6 +87,7 @@ void RegisterAllGroups() {
     RegisterSortingUpdateFunctions();
     RegisterMiddelFunctions();
     RegisterInvoiceFunctions();
+    RegisterInvoiceLineFunctions();
   });
 }
 

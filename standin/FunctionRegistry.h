@@ -259,3 +259,4 @@ void RegisterPakkeTrekkFunctions();    // settlement deduction and addition defi
 void RegisterSortingUpdateFunctions();   // the deliveries' sorted kg brought up to date from the sortings (a job)
 void RegisterMiddelFunctions();       // pesticide register: merge, toxicity classes, do-not-mix pairs, lists
 void RegisterInvoiceFunctions();      // invoices: numbers, sums, overview and sum lists, an invoice's order lists
+void RegisterInvoiceLineFunctions();  // an order's invoice line for the accounting export (2006)

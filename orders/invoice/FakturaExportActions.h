@@ -15,6 +15,8 @@ struct TFakturaOversiktContext {
   QWidget* Form = nullptr;     // the overview (owner of messages and dialogs)
   TLinkView* View = nullptr;   // its list; the selected lines are the invoices
   std::function<void()> Reload;  // reloads the overview's list
+  // "Til regnskap" opens the file's folder in the file manager afterwards.
+  bool ShowFolder = true;
 };
 
 // "Til regnskap": the accounting file of the selected invoices, then their

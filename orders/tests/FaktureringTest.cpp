@@ -1,0 +1,372 @@
+// The invoicing run against a real stand-in: orders of customers A, B, A, C
+// give three invoices; packaging (10.2 + 5 crates make 16), pallets (100 at
+// 40 a pallet make 2.5), the invoice fee and freight lines; orders invoiced
+// before are reported; "Fakturer pr fraktbrev" splits by waybill; without an
+// invoice number from the server nothing is placed.
+//
+// The runs take their invoice numbers from the server's invoice table; the
+// tests that need them are skipped where the server gives none.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "codes/MyFK.h"
+#include "codes/records/FKRecord.h"
+#include "foundation/lib/Accounting.h"
+#include "foundation/lib/MyHeader.h"
+#include "foundation/lib/MyTime.h"
+#include "foundation/net/dBLink.h"
+#include "members/MyMedlem.h"
+#include "orders/BestillingOversikt.h"
+#include "orders/MyBestilling.h"
+#include "orders/MyEDI.h"
+#include "orders/MyFaktura.h"
+#include "orders/invoice/Fakturering.h"
+#include "products/MyVare.h"
+#include "shell/records/ServerFunctions.h"
+#include "shell/records/SystemConfigRecord.h"
+#include "testsupport/AdminSession.h"
+#include "ui/forms/Myedits.h"
+#include "ui/grid/MyView.h"
+
+namespace {
+
+class Fakturering : public testsupport::AdminSession {
+ protected:
+  void AddTables() override {
+    UseTable(dBFK, fk_);
+    UseTable(dBMedlem, medlem_);
+    UseTable(dBVare, vare_);
+    UseTable(dBBestilling, bestilling_);
+    UseTable(dBFaktura, faktura_);
+  }
+
+  std::int32_t AddMember(std::int32_t No, const char* Name, double Fee = 0, double Freight = 0) {
+    TMedlemRecord m{};
+    m.Header.Flags = 1;
+    m.MedlemsNr = No;
+    m.EtterNavn.set(Name);
+    m.FakturaGebyr = Fee;
+    m.FraktPrKg = Freight;
+    m.Betalingsfrist = 21;
+    m.FakturaAdresse.set(std::string(Name) + " vei 1\r\n5003 Bergen");
+    EXPECT_TRUE(link_->WriteRecord(medlem_.TableNo, &m, sizeof m, kWriteEndEdit));
+    return m.Header.RecNo;
+  }
+
+  std::int32_t AddItem(const char* Name, double Price, double Vat, double KgPerUnit = 0) {
+    TVareRecord v{};
+    v.Header.Flags = 1;
+    v.Navn.set(Name);
+    v.VareNr.set(std::string("V-") + Name);
+    v.Enhet.set("stk");
+    v.PrisUt = Price;
+    v.MvaProsent = Vat;
+    v.KgPrEnhet = KgPerUnit;
+    EXPECT_TRUE(link_->WriteRecord(vare_.TableNo, &v, sizeof v, kWriteEndEdit));
+    return v.Header.RecNo;
+  }
+
+  void AddPackagingCode(const char* Code, std::int32_t BillingItem) {
+    TFKRecord r{};
+    r.Header.Flags = 1;
+    r.Category.set("EM");
+    r.Code.set(Code);
+    r.Name.set(Code);
+    r.Int187 = 1;
+    r.Int197 = BillingItem;
+    ASSERT_TRUE(link_->WriteRecord(fk_.TableNo, &r, sizeof r, kWriteEndEdit));
+  }
+
+  struct TOrder {
+    std::int32_t MemberFp;
+    std::int32_t CustomerNo;
+    std::int32_t ItemFp;
+    double Packed;
+    double Price;
+    const char* Ref = "";
+    std::int32_t WaybillFp = 0;
+  };
+
+  std::int32_t AddOrder(const TOrder& t) {
+    TBestillingRecord o{};
+    o.Header.Flags = 1;
+    o.KundeNr = t.CustomerNo;
+    o.MedlemFp = t.MemberFp;
+    o.KundeNavn.set("Kunde " + std::to_string(t.CustomerNo));
+    o.VareFp = t.ItemFp;
+    o.VareTekst.set("Eple");
+    o.Antall = o.AntallPakket = t.Packed;
+    o.Pris = t.Price;
+    o.Belop = 0;  // the run computes it
+    o.MvaProsent = 25;
+    o.OrdreNr.set(t.Ref);
+    o.BestillingsDato = TodayDayNumber() - 3;
+    o.LeveringsDato = TodayDayNumber() - 2;
+    o.LevertDato = TodayDayNumber() - 1;
+    o.FraktBrevFp = t.WaybillFp;
+    o.FraktBrevNr = t.WaybillFp * 100;
+    EXPECT_TRUE(link_->WriteRecord(bestilling_.TableNo, &o, sizeof o, kWriteEndEdit));
+    return o.Header.RecNo;
+  }
+
+  void StoreFeeItems(std::int32_t Fee, std::int32_t Freight) {
+    auto r = std::make_unique<TSystemConfigRecord>();
+    std::int32_t i1 = 0, i2 = 0;
+    std::string text;
+    ASSERT_TRUE(dBLink->QueryDatabase2(0, ServerFn::LoadSystemConfig, i1, i2, text, r.get(),
+                                       static_cast<std::int32_t>(sizeof *r)));
+    r->FakturaGebyrVareFp = Fee;
+    r->FraktPrKgVareFp = Freight;
+    i1 = i2 = 0;
+    ASSERT_TRUE(dBLink->QueryDatabase2(0, ServerFn::SaveSystemConfig, i1, i2, text, r.get(),
+                                       static_cast<std::int32_t>(sizeof *r)));
+  }
+
+  TView* OrderView(const std::vector<std::int32_t>& Fps) {
+    auto* view = new TView(nullptr);
+    view->LinkSetHeader("AF10Ordre");
+    for (const std::int32_t fp : Fps) view->AddLine(std::to_string(fp), fp);
+    view->SelectAll();
+    views_.emplace_back(view);
+    return view;
+  }
+
+  // Whether the server gives invoice numbers; the runs below need them.
+  bool Numbered() {
+    if (numbered_ < 0) numbered_ = faktura_.NextInvoiceNo() > 0 ? 1 : 0;
+    return numbered_ == 1;
+  }
+
+  TBestillingRecord Order(std::int32_t Fp) { return Stored<TBestillingRecord>(bestilling_, Fp); }
+  TFakturaRecord Invoice(std::int32_t Fp) { return Stored<TFakturaRecord>(faktura_, Fp); }
+
+  // The orders placed on an invoice (every order of the table pointing to it).
+  std::vector<TBestillingRecord> LinesOf(std::int32_t InvoiceFp) {
+    std::vector<TBestillingRecord> lines;
+    for (std::int32_t fp = 1;; ++fp) {
+      TBestillingRecord o{};
+      if (!link_->ReadRecord(bestilling_.TableNo, fp, 0, &o, sizeof o)) break;
+      if (o.FakturaFp == InvoiceFp && (o.Header.Flags & 1)) lines.push_back(o);
+    }
+    return lines;
+  }
+
+  void BeforeClose() override { views_.clear(); }
+
+  TdBFK fk_{nullptr};
+  TdBMedlem medlem_{nullptr};
+  TdBVare vare_{nullptr};
+  TdBBestilling bestilling_{nullptr};
+  TdBFaktura faktura_{nullptr};
+  std::vector<std::unique_ptr<TView>> views_;
+  int numbered_ = -1;
+};
+
+TEST_F(Fakturering, CustomersABACGiveThreeInvoicesWithTheirAutomaticLines) {
+  if (!Numbered()) GTEST_SKIP() << "the server gives no invoice numbers";
+  const std::int32_t crate = AddItem("Kasse IFCO", 5, 25);
+  const std::int32_t pallet = AddItem("Pall EUR", 100, 25);
+  const std::int32_t fee = AddItem("Gebyr", 45, 25);
+  const std::int32_t freight = AddItem("Frakt", 999, 25);
+  AddPackagingCode("IFCO", crate);
+  AddPackagingCode("EUR", pallet);
+  StoreFeeItems(fee, freight);
+  TVareRecord apple{};
+  apple.Header.Flags = 1;
+  apple.Navn.set("Eple");
+  apple.PrisUt = 10;
+  apple.MvaProsent = 25;
+  apple.KgPrEnhet = 2;
+  apple.Emballasje.set("IFCO");
+  apple.FakturerEmballasje = 1;
+  apple.PalleEmballasje.set("EUR");
+  apple.FakturerPalle = 1;
+  apple.AntPrPalle = 40;
+  ASSERT_TRUE(link_->WriteRecord(vare_.TableNo, &apple, sizeof apple, kWriteEndEdit));
+
+  const std::int32_t a = AddMember(1, "A", 50, 0.5), b = AddMember(2, "B"), c = AddMember(3, "C");
+  const std::int32_t a1 = AddOrder({a, 1, apple.Header.RecNo, 10.2, 10, "PO-1"});
+  const std::int32_t b1 = AddOrder({b, 2, apple.Header.RecNo, 3, 10, "PO-2"});
+  const std::int32_t a2 = AddOrder({a, 1, apple.Header.RecNo, 5, 10, "PO-3"});
+  const std::int32_t c1 = AddOrder({c, 3, apple.Header.RecNo, 100, 10, "PO-4"});
+
+  TView* view = OrderView({a1, b1, a2, c1});
+  TFakturering run(nullptr, nullptr, view, false);
+  ui_.Answers = {mrYes};
+  ASSERT_TRUE(run.Run()) << LastMessage();
+  ASSERT_EQ(run.InvoiceFps.size(), 3u);
+  EXPECT_EQ(view->LineCount(), 0);
+
+  // A's invoice: both orders, 16 crates, the fee and the freight.
+  const TFakturaRecord fa = Invoice(run.InvoiceFps[0]);
+  EXPECT_EQ(fa.KundeNr, 1);
+  EXPECT_EQ(fa.KundeFp, a);
+  EXPECT_EQ(fa.BetalingsFrist, 21);
+  EXPECT_EQ(fa.EdiRef.get(), "PO-1,PO-3,");
+  EXPECT_EQ(fa.Kid.get(), MakeKid(AccCustomerNo(1, 0), fa.FakturaNr));
+  EXPECT_EQ(Order(a1).FakturaFp, fa.Header.RecNo);
+  EXPECT_EQ(Order(a2).FakturaFp, fa.Header.RecNo);
+  EXPECT_EQ(Order(a1).FakturaNr, fa.FakturaNr);
+  EXPECT_EQ(Order(a1).FakturertDag, TodayDayNumber());
+  EXPECT_EQ(Order(a1).FakturertAv.get(), CurrentUser.Name.get());
+  std::map<std::string, TBestillingRecord> owned;
+  for (const TBestillingRecord& o : LinesOf(fa.Header.RecNo))
+    if (o.FraFakturering) owned[o.VareTekst.get()] = o;
+  ASSERT_EQ(owned.count("**Kasse IFCO**"), 1u);
+  const TBestillingRecord& crates = owned["**Kasse IFCO**"];
+  EXPECT_DOUBLE_EQ(crates.AntallPakket, 16);
+  EXPECT_DOUBLE_EQ(crates.Belop, 80);
+  EXPECT_EQ(crates.OrdreNr.get(), "IFCO");
+  EXPECT_EQ(crates.PakkeAnmerk.get(), "Auto:PO-1,PO-3");
+  EXPECT_EQ(crates.VareFp, crate);
+  // 15.2 packed at 2 kg: 30.4 kg, freight on 31 kg at 0.5.
+  ASSERT_EQ(owned.count("**FREIGHT per kg**"), 1u);
+  EXPECT_DOUBLE_EQ(owned["**FREIGHT per kg**"].AntallPakket, 31);
+  EXPECT_DOUBLE_EQ(owned["**FREIGHT per kg**"].Pris, 0.5);
+  ASSERT_EQ(owned.count("**INVOICE FEE**"), 1u);
+  EXPECT_DOUBLE_EQ(owned["**INVOICE FEE**"].Pris, 45);
+  // 10.2 / 40 + 5 / 40 pallets.
+  ASSERT_EQ(owned.count("**Pall EUR**"), 1u);
+  EXPECT_NEAR(owned["**Pall EUR**"].AntallPakket, 0.38, 1e-9);
+  // Net: 152 for the apples, 80 crates, 38 pallets, 15.5 freight, 45 fee;
+  // VAT 25 %.
+  EXPECT_NEAR(fa.Netto, 152 + 80 + 38 + 15.5 + 45, 1e-9);
+  EXPECT_NEAR(fa.Mva, fa.Netto * 0.25, 1e-9);
+  EXPECT_NEAR(fa.Total, fa.Netto * 1.25, 1e-9);
+
+  // B: one order, 3 crates, 0.075 pallets, no fee.
+  const TFakturaRecord fb = Invoice(run.InvoiceFps[1]);
+  EXPECT_EQ(fb.KundeNr, 2);
+  EXPECT_NEAR(fb.Netto, 30 + 15 + 7.5, 1e-9);
+  // C: 100 crates and 2.5 pallets.
+  const TFakturaRecord fc = Invoice(run.InvoiceFps[2]);
+  EXPECT_EQ(fc.KundeNr, 3);
+  bool sawPallets = false;
+  for (const TBestillingRecord& o : LinesOf(fc.Header.RecNo))
+    if (o.VareFp == pallet) {
+      sawPallets = true;
+      EXPECT_DOUBLE_EQ(o.AntallPakket, 2.5);
+      EXPECT_DOUBLE_EQ(o.Belop, 250);
+    }
+  EXPECT_TRUE(sawPallets);
+  EXPECT_NEAR(fc.Netto, 1000 + 500 + 250, 1e-9);
+  // The numbers follow each other.
+  EXPECT_EQ(fb.FakturaNr, fa.FakturaNr + 1);
+  EXPECT_EQ(fc.FakturaNr, fb.FakturaNr + 1);
+}
+
+TEST_F(Fakturering, OrdersInvoicedBeforeAreReportedAndNeverPlacedAgain) {
+  if (!Numbered()) GTEST_SKIP() << "the server gives no invoice numbers";
+  const std::int32_t item = AddItem("Eple", 10, 25);
+  const std::int32_t a = AddMember(1, "A");
+  const std::int32_t o1 = AddOrder({a, 1, item, 2, 10});
+  const std::int32_t o2 = AddOrder({a, 1, item, 3, 10});
+  TView* first = OrderView({o1});
+  ui_.Answers = {mrYes};
+  TFakturering run1(nullptr, nullptr, first, false);
+  ASSERT_TRUE(run1.Run());
+  ASSERT_EQ(run1.InvoiceFps.size(), 1u);
+  const std::int32_t invoiceOfO1 = Order(o1).FakturaFp;
+
+  // o1 again with o2: one invoice for o2, o1 reported and left where it was.
+  TView* second = OrderView({o1, o2});
+  ui_.Answers = {mrYes};
+  TFakturering run2(nullptr, nullptr, second, false);
+  ASSERT_TRUE(run2.Run());
+  ASSERT_EQ(run2.InvoiceFps.size(), 1u);
+  EXPECT_TRUE(MessageShown("1 orders have been invoiced before")) << LastMessage();
+  EXPECT_EQ(Order(o1).FakturaFp, invoiceOfO1);
+  EXPECT_EQ(Order(o2).FakturaFp, run2.InvoiceFps[0]);
+
+  // Only orders invoiced before: no invoice at all.
+  TView* third = OrderView({o1, o2});
+  ui_.Answers = {mrYes};
+  TFakturering run3(nullptr, nullptr, third, false);
+  run3.Run();
+  EXPECT_TRUE(run3.InvoiceFps.empty());
+  EXPECT_TRUE(MessageShown("All orders have been invoiced before"));
+  EXPECT_EQ(third->LineCount(), 2);
+}
+
+TEST_F(Fakturering, PerWaybillTwoWaybillsGiveTwoInvoices) {
+  if (!Numbered()) GTEST_SKIP() << "the server gives no invoice numbers";
+  const std::int32_t item = AddItem("Eple", 10, 25);
+  const std::int32_t a = AddMember(1, "A");
+  const std::int32_t o1 = AddOrder({a, 1, item, 1, 10, "R1", 7});
+  const std::int32_t o2 = AddOrder({a, 1, item, 1, 10, "R2", 8});
+  const std::int32_t o3 = AddOrder({a, 1, item, 1, 10, "R3", 7});
+  TView* view = OrderView({o1, o2, o3});
+  ui_.Answers = {mrYes};
+  TFakturering run(nullptr, nullptr, view, true);
+  ASSERT_TRUE(run.Run());
+  ASSERT_EQ(run.InvoiceFps.size(), 2u);
+  const TFakturaRecord f7 = Invoice(run.InvoiceFps[0]);
+  const TFakturaRecord f8 = Invoice(run.InvoiceFps[1]);
+  EXPECT_EQ(f7.FraktbrevFp, 7);
+  EXPECT_EQ(f7.FraktbrevNr, 700);
+  EXPECT_EQ(f7.VarRef.get(), "Invoice 700");
+  EXPECT_EQ(f8.FraktbrevFp, 8);
+  EXPECT_EQ(Order(o1).FakturaFp, f7.Header.RecNo);
+  EXPECT_EQ(Order(o3).FakturaFp, f7.Header.RecNo);
+  EXPECT_EQ(Order(o2).FakturaFp, f8.Header.RecNo);
+
+  // Without the switch the same customer's orders make one invoice.
+  const std::int32_t o4 = AddOrder({a, 1, item, 1, 10, "R4", 7});
+  const std::int32_t o5 = AddOrder({a, 1, item, 1, 10, "R5", 8});
+  TView* plain = OrderView({o4, o5});
+  ui_.Answers = {mrYes};
+  TFakturering one(nullptr, nullptr, plain, false);
+  ASSERT_TRUE(one.Run());
+  EXPECT_EQ(one.InvoiceFps.size(), 1u);
+}
+
+TEST_F(Fakturering, NoInvoiceNumberPlacesNothing) {
+  if (Numbered()) GTEST_SKIP() << "the server gives invoice numbers";
+  const std::int32_t item = AddItem("Eple", 10, 25);
+  const std::int32_t a = AddMember(1, "A");
+  const std::int32_t o1 = AddOrder({a, 1, item, 2, 10});
+  TView* view = OrderView({o1});
+  ui_.Answers = {mrYes};
+  TFakturering run(nullptr, nullptr, view, false);
+  EXPECT_FALSE(run.Run());
+  EXPECT_TRUE(MessageShown("No invoice number from the server, invoicing stopped"));
+  EXPECT_TRUE(run.InvoiceFps.empty());
+  EXPECT_EQ(Order(o1).FakturaFp, 0);
+  EXPECT_EQ(view->LineCount(), 1);
+  TFakturaRecord none{};
+  EXPECT_FALSE(link_->ReadRecord(faktura_.TableNo, 1, 0, &none, sizeof none) &&
+               (none.Header.Flags & 1));
+}
+
+TEST_F(Fakturering, TheRunStartsOnlyAfterAYes) {
+  const std::int32_t item = AddItem("Eple", 10, 25);
+  const std::int32_t a = AddMember(1, "A");
+  const std::int32_t o1 = AddOrder({a, 1, item, 2, 10});
+  TView* view = OrderView({o1});
+  ui_.Answers = {mrNo};
+  TFakturering run(nullptr, nullptr, view, false);
+  EXPECT_FALSE(run.Run());
+  EXPECT_TRUE(MessageShown("Invoice 1 orders")) << LastMessage();
+  EXPECT_EQ(Order(o1).FakturaFp, 0);
+  EXPECT_EQ(view->LineCount(), 1);
+}
+
+TEST_F(Fakturering, TheInvoicingMenuRowShowsItsButtonAndSwitch) {
+  auto* form = new TBestillingsOversikt(nullptr, &bestilling_, 1022, 1016, "", 0, 0, 0, 262145,
+                                        {"ShowInvoiceButton", "ShowInvoicePerWaybill"});
+  ASSERT_NE(form->BtnInvoice, nullptr);
+  EXPECT_EQ(form->BtnInvoice->objectName().toStdString(), "BtnInvoice");
+  EXPECT_FALSE(form->CFakturerPrFraktbrev->isHidden());
+  auto* plain = new TBestillingsOversikt(nullptr, &bestilling_, 1002, 8, "", 0, 0, 0, 524289);
+  EXPECT_EQ(plain->BtnInvoice, nullptr);
+  EXPECT_TRUE(plain->CFakturerPrFraktbrev->isHidden());
+}
+
+}  // namespace
