@@ -19,6 +19,8 @@
 #include "foundation/lib/Accounting.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyTime.h"
+#include "foundation/net/MySockets.h"
+#include "foundation/net/dBLink.h"
 #include "orders/MyBestilling.h"
 #include "orders/MyFaktura.h"
 #include "orders/invoice/FakturaEdit.h"
@@ -50,7 +52,11 @@ class InvoiceForms : public testsupport::AdminSession {
     savedKid_ = KidSettings.UseKid;
     RegisterFakturaEditScreens();
   }
-  void BeforeClose() override { KidSettings.UseKid = savedKid_; }
+  void BeforeClose() override {
+    KidSettings.UseKid = savedKid_;
+    second_.reset();
+    secondSocket_.reset();
+  }
 
   std::int32_t Item(const std::string& Name, std::int32_t Stock, double KgPerUnit,
                     std::int32_t SubUnits) {
@@ -108,6 +114,18 @@ class InvoiceForms : public testsupport::AdminSession {
   }
   TBestillingRecord StoredOrder(std::int32_t Fp) { return Stored<TBestillingRecord>(orders_, Fp); }
 
+  // Whether another client can lock the order now (the form gave its lock
+  // back); that client lets it go again.
+  bool FreeForOthers(std::int32_t Fp) {
+    if (!second_) second_ = SecondLink(secondSocket_);
+    if (!second_) return false;
+    TBestillingRecord o{};
+    if (!second_->ReadRecord(orders_.TableNo, Fp, kReadLock, &o, sizeof o)) return false;
+    const bool locked = TdbView::IsLockedByMe(&o);
+    if (locked) second_->UnlockRecord(orders_.TableNo, Fp);
+    return locked;
+  }
+
   TFakturaEdit* Open(const TFakturaRecord& F) {
     auto* f = dynamic_cast<TFakturaEdit*>(
         invoices_.OpenEditFormByFp(nullptr, F.Header.RecNo, 0, 0, ""));
@@ -132,6 +150,8 @@ class InvoiceForms : public testsupport::AdminSession {
   TdBBestilling orders_{nullptr};
   TdBFaktura invoices_{nullptr};
   bool savedKid_ = false;
+  std::unique_ptr<TClientSocket> secondSocket_;
+  std::unique_ptr<TLink> second_;
 };
 
 std::string Text(const TMyEdit* E) { return E->GetStr(); }
@@ -166,7 +186,6 @@ TEST_F(InvoiceForms, ALineIsEditedInTheMainUnitTheSubUnitAndKg) {
   // Sub-unit: 10 boxes of 6 bags show as 60 bags at 20; 66 bags are 11 boxes.
   WhenModal<TFakturaEditBestilling>([](TFakturaEditBestilling* d) {
     EXPECT_EQ(Number(d->EAnt), 10);
-    EXPECT_FALSE(d->BtnFindVare->isVisible() && false);
     d->CFakturerType->setCurrentIndex(1);
     EXPECT_DOUBLE_EQ(Number(d->EAnt), 60);
     EXPECT_DOUBLE_EQ(Number(d->EPris), 20);
@@ -185,7 +204,7 @@ TEST_F(InvoiceForms, ALineIsEditedInTheMainUnitTheSubUnitAndKg) {
   EXPECT_DOUBLE_EQ(s.KgPrEnhet, 4);  // the item's
   EXPECT_DOUBLE_EQ(s.Kg, 44);
   EXPECT_EQ(s.MottattAv.get(), CurrentUser.Name.get());
-  EXPECT_FALSE(TdbView::IsLockedByMe(&s));
+  EXPECT_TRUE(FreeForOthers(line.Header.RecNo));
 
   // Kg: 44 kg at 30 per kg; 48 kg are 12 boxes.
   WhenModal<TFakturaEditBestilling>([](TFakturaEditBestilling* d) {
@@ -235,7 +254,7 @@ TEST_F(InvoiceForms, ALineIsEditedInTheMainUnitTheSubUnitAndKg) {
   form->View1ListDoubleClicked(0, line.Header.RecNo);
   EXPECT_EQ(ui_.Messages.size(), 1u);
   EXPECT_DOUBLE_EQ(StoredOrder(line.Header.RecNo).AntallPakket, 12);
-  EXPECT_FALSE(TdbView::IsLockedByMe(&s));
+  EXPECT_TRUE(FreeForOthers(line.Header.RecNo));
   delete form;
 }
 
@@ -385,7 +404,7 @@ TEST_F(InvoiceForms, AnOrdinaryLineTakenOffTheInvoiceIsFreeAgain) {
   EXPECT_EQ(s.FakturertAv.get(), "");
   EXPECT_DOUBLE_EQ(s.AntallPakket, 10);  // all else stays
   EXPECT_EQ(s.VareTekst.get(), "Aroma 4 kg");
-  EXPECT_FALSE(TdbView::IsLockedByMe(&s));
+  EXPECT_TRUE(FreeForOthers(line.Header.RecNo));
   EXPECT_FALSE(form->View1->FindFp(line.Header.RecNo, row));
   const TBestillingRecord f = StoredOrder(foreign.Header.RecNo);
   EXPECT_EQ(f.FakturaFp, other.Header.RecNo);
@@ -473,7 +492,8 @@ TEST_F(InvoiceForms, LinesOfALockedOrSentInvoiceAreOnlyShown) {
     }
     const TBestillingRecord s = StoredOrder(line.Header.RecNo);
     EXPECT_EQ(s.VareTekst.get(), "Aroma 4 kg");
-    EXPECT_FALSE(TdbView::IsLockedByMe(&s));
+    EXPECT_TRUE(FreeForOthers(line.Header.RecNo));
+    EXPECT_TRUE(FreeForOthers(owned.Header.RecNo));
     // Neither removed nor added.
     ui_.Messages.clear();
     SelectLine(form, line.Header.RecNo);
@@ -535,6 +555,38 @@ TEST_F(InvoiceForms, TheHeadOfACreditNoteOfAOneOffCustomerWithoutKid) {
   EXPECT_EQ(s.DeresRef.get(), "Their ref");
   EXPECT_EQ(s.BetalingsMate, FakturaBetaling::Kort);
   EXPECT_EQ(s.FakturaNr, 7);
+}
+
+TEST_F(InvoiceForms, ALineHeldByAnotherClientIsOnlyShownAndAnOpenInvoiceIsNotMailed) {
+  const std::int32_t item = Item("Aroma", 100, 4, 6);
+  TFakturaRecord inv = Invoice();
+  TBestillingRecord line = Line(inv, item);
+  TFakturaEdit* form = Open(inv);
+  ASSERT_NE(form, nullptr);
+  second_ = SecondLink(secondSocket_);
+  ASSERT_TRUE(second_);
+  TBestillingRecord held{};
+  ASSERT_TRUE(second_->ReadRecord(orders_.TableNo, line.Header.RecNo, kReadLock, &held, sizeof held));
+  ASSERT_TRUE(TdbView::IsLockedByMe(&held));
+  WhenModal<TFakturaEditBestilling>([](TFakturaEditBestilling* d) {
+    EXPECT_FALSE(d->BtnOK->isEnabled());
+    EXPECT_TRUE(d->ERabatt->isReadOnly());
+    d->BtnCancel->click();
+  });
+  form->View1ListDoubleClicked(0, line.Header.RecNo);
+  // Still the other client's.
+  TBestillingRecord again{};
+  ASSERT_TRUE(orders_.ReadAndLock(line.Header.RecNo, &again));
+  EXPECT_FALSE(TdbView::IsLockedByMe(&again));
+  second_->UnlockRecord(orders_.TableNo, line.Header.RecNo);
+
+  // Mailing an invoice that is neither locked nor paid in cash is refused.
+  ui_.Messages.clear();
+  form->BtnEmailClick();
+  ASSERT_EQ(ui_.Messages.size(), 1u);
+  EXPECT_NE(ui_.Messages[0].text.find("Invoice not locked"), std::string::npos)
+      << ui_.Messages[0].text;
+  delete form;
 }
 
 TEST_F(InvoiceForms, TheSentAndReceivedDayDialog) {
