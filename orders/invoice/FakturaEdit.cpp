@@ -315,7 +315,10 @@ void TFakturaEdit::ApplyHeadState() {
   const bool final = r.BetalingsMate != FakturaBetaling::Kontant &&
                      (r.Laast != 0 || r.Overfort > 0 || r.Sendt > 0);
   if (final || ReadOnly()) SetHeadEditable(false);
-  if (ReadOnly()) BtnAdd->setEnabled(false), BtnRemove->setEnabled(false);
+  if (ReadOnly()) {
+    BtnAdd->setEnabled(false);
+    BtnRemove->setEnabled(false);
+  }
 }
 
 void TFakturaEdit::FormShow() {

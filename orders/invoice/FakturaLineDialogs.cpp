@@ -1,9 +1,12 @@
 #include "orders/invoice/FakturaLineDialogs.h"
 
 #include <QComboBox>
+#include <QDialog>
+#include <QPointer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -14,11 +17,13 @@
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/UiBridge.h"
 #include "products/MyVare.h"
-#include "products/VareSearch.h"
 #include "products/records/VareRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/NamedControls.h"
+#include "ui/forms/ScreenRegistry.h"
+#include "ui/forms/UViewForm.h"
+#include "ui/grid/MyView.h"
 
 namespace {
 
@@ -71,17 +76,28 @@ TMyEdit* FlFirstBadNumber(QWidget* Form, std::initializer_list<TMyEdit*> Edits) 
   return nullptr;
 }
 
-// The item search at the dialog's item, Dx right and Dy below the dialog's
-// top left corner. The result: mrOk (Fp the chosen item), the clear answer
-// (Fp -1) or cancel.
-std::int32_t FlFindItem(QWidget* Dialog, std::int32_t& Fp, int Dx, int Dy) {
-  if (!dBVare) return mrCancel;
-  auto* search = new TVareSearch(Dialog, dBVare, std::string(), Fp);
-  search->SetFreeOnClose(false);
-  search->move(Dialog->x() + Dx, Dialog->y() + Dy);
-  const std::int32_t result = search->ShowModal();
-  if (result == mrOk || result == TVareSearch::RemoveResult) Fp = search->ChosenRecNo();
-  delete search;
+// The item search at the dialog's item, 160 pixels right of and 150 below
+// the dialog's top left corner. The result: mrOk (Fp the chosen item), the
+// clear answer (3) or cancel.
+constexpr std::int32_t kFlSearchCleared = 3;
+std::int32_t FlFindItem(QWidget* Dialog, std::int32_t& Fp) {
+  TScreenArgs args;
+  args.P2 = Fp;
+  args.Left = 160;
+  args.Top = 150;
+  args.Modal = true;
+  QPointer<QWidget> search = OpenScreen("TVareSearch", Dialog, args);
+  auto* dialog = qobject_cast<QDialog*>(search.data());
+  auto* form = dynamic_cast<TViewForm*>(search.data());
+  std::int32_t result = mrCancel;
+  if (dialog && form) {
+    result = dialog->result();
+    if (result == mrOk) Fp = std::max(0, form->View->CurrentFp());
+  }
+  if (search) {
+    search->hide();
+    search->deleteLater();
+  }
   return result;
 }
 
@@ -238,11 +254,15 @@ TFakturaEditBestilling::TFakturaEditBestilling(QWidget* Owner, const TBestilling
 
 TFakturaEditBestilling::~TFakturaEditBestilling() = default;
 
+// A box still showing what the dialog put there gives the kept value: a
+// price of 100 per box of 7 bags shown as 14.2857 per bag stays 100.
 double TFakturaEditBestilling::PricePerMainUnit() const {
+  if (EPris->GetStr() == shownPrisText_) return pris_;
   return FlNumber(EPris) * FakturaLineUnitFactor(prisEnhet_, kgPrEnhet_, antSubUnits_);
 }
 
 double TFakturaEditBestilling::QuantityMainUnits() const {
+  if (EAnt->GetStr() == shownAntText_) return antall_;
   return FlNumber(EAnt) / FakturaLineUnitFactor(prisEnhet_, kgPrEnhet_, antSubUnits_);
 }
 
@@ -265,6 +285,11 @@ void TFakturaEditBestilling::MakeReadOnly() {
 }
 
 void TFakturaEditBestilling::CFakturerTypeChange() {
+  // What was typed in the unit shown so far is kept first.
+  if (boxesFilled_) {
+    EPrisExit();
+    EAntExit();
+  }
   const int index = CFakturerType->currentIndex();
   const std::string unit = order_->Enhet.get();
   const double subUnits = FakturaLineSubUnits(antSubUnits_);
@@ -289,15 +314,28 @@ void TFakturaEditBestilling::CFakturerTypeChange() {
     LUnit->setText(QString::fromStdString(unit));
     LEnhet->setText(QString::fromStdString(" /" + unit));
   }
+  shownPrisText_ = EPris->GetStr();
+  shownAntText_ = EAnt->GetStr();
+  boxesFilled_ = true;
   filling_ = false;
   UpdateSums();
 }
 
-void TFakturaEditBestilling::EPrisExit() { pris_ = PricePerMainUnit(); }
+void TFakturaEditBestilling::EPrisExit() {
+  pris_ = PricePerMainUnit();
+  shownPrisText_ = EPris->GetStr();
+}
 
 void TFakturaEditBestilling::EAntExit() {
+  const bool typed = EAnt->GetStr() != shownAntText_;
   antall_ = QuantityMainUnits();
-  if (prisEnhet_ == PrisEnhetKg) kg_ = FlNumber(EAnt);
+  shownAntText_ = EAnt->GetStr();
+  if (!typed) return;
+  // Kg typed are the kg; otherwise kg not weighed follow the quantity.
+  if (prisEnhet_ == PrisEnhetKg)
+    kg_ = FlNumber(EAnt);
+  else if (order_->KgVeid == 0)
+    kg_ = antall_ * FakturaLineKgPerUnit(kgPrEnhet_);
 }
 
 void TFakturaEditBestilling::UpdateSums() {
@@ -322,7 +360,7 @@ void TFakturaEditBestilling::CAntOverrideClick() {
 
 void TFakturaEditBestilling::BtnFindVareClick() {
   std::int32_t fp = order_->VareFp;
-  if (FlFindItem(this, fp, 160, 150) != mrOk || fp <= 0 || !dBVare) return;
+  if (FlFindItem(this, fp) != mrOk || fp <= 0 || !dBVare) return;
   auto item = std::make_unique<TVareRecord>();
   if (!dBVare->GetRecord(fp, item.get())) return;
   vareFp_ = fp;
@@ -339,8 +377,8 @@ void TFakturaEditBestilling::BtnFindVareClick() {
 
 void TFakturaEditBestilling::BtnOKClick() {
   if (FlFirstBadNumber(this, {EPris, EAnt, ERabatt, EMVAProsent})) return;
-  pris_ = PricePerMainUnit();
-  antall_ = QuantityMainUnits();
+  EPrisExit();
+  EAntExit();
   SetModalResult(mrOk);
 }
 
@@ -410,7 +448,7 @@ void TFakturerEditOwnedBestilling::EPrisChange() {
 
 void TFakturerEditOwnedBestilling::BtnFindVareClick() {
   std::int32_t fp = VareFp;
-  if (FlFindItem(this, fp, 160, 150) != mrOk || fp <= 0 || !dBVare) return;
+  if (FlFindItem(this, fp) != mrOk || fp <= 0 || !dBVare) return;
   auto item = std::make_unique<TVareRecord>();
   if (!dBVare->GetRecord(fp, item.get())) return;
   VareFp = fp;
@@ -505,8 +543,8 @@ void TFakturerNyOwnedBestilling::ClearItem() {
 
 void TFakturerNyOwnedBestilling::FKEditEmballasjeClick() {
   std::int32_t fp = vare_->Header.RecNo;
-  const std::int32_t result = FlFindItem(this, fp, 160, 150);
-  if (result == TVareSearch::RemoveResult) {
+  const std::int32_t result = FlFindItem(this, fp);
+  if (result == kFlSearchCleared) {
     ClearItem();
     return;
   }

@@ -122,6 +122,10 @@ class TFakturaEditBestilling : public TMyLanForm2 {
   std::int32_t vareFp_ = 0;
   bool vareEndret_ = false;
   bool filling_ = false;
+  bool boxesFilled_ = false;
+  // The texts the boxes got from the dialog (unchanged: the kept values).
+  std::string shownPrisText_;
+  std::string shownAntText_;
 };
 
 // ---------------------------------------------------------------------------

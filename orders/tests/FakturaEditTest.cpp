@@ -24,6 +24,7 @@
 #include "orders/MyBestilling.h"
 #include "orders/MyFaktura.h"
 #include "orders/invoice/FakturaEdit.h"
+#include "orders/invoice/FakturaEditOpen.h"
 #include "orders/invoice/FakturaEditScreens.h"
 #include "orders/invoice/FakturaLineDialogs.h"
 #include "orders/invoice/FakturaSetDato.h"
@@ -32,6 +33,7 @@
 #include "products/MyVare.h"
 #include "products/records/VareRecord.h"
 #include "testsupport/AdminSession.h"
+#include "testsupport/MessageDialogs.h"
 #include "testsupport/ModalDialogs.h"
 #include "ui/forms/Myedits.h"
 #include "ui/grid/MyView.h"
@@ -280,6 +282,31 @@ TEST_F(InvoiceForms, AnItemWithoutKgPerUnitCountsOneKgPerUnit) {
   EXPECT_DOUBLE_EQ(s.KgPrEnhet, 1);
   EXPECT_DOUBLE_EQ(s.Kg, 10);
   EXPECT_DOUBLE_EQ(s.AntallPakket, 10);
+  delete form;
+}
+
+TEST_F(InvoiceForms, AnUnchangedPriceShownPerSubUnitIsKeptExactly) {
+  const std::int32_t item = Item("Aroma", 100, 3, 7);
+  TFakturaRecord inv = Invoice();
+  TBestillingRecord line = Line(inv, item, [](TBestillingRecord& r) {
+    r.Pris = 100;
+    r.AntSubUnits = 7;
+  });
+  TFakturaEdit* form = Open(inv);
+  ASSERT_NE(form, nullptr);
+  WhenModal<TFakturaEditBestilling>([](TFakturaEditBestilling* d) {
+    d->CFakturerType->setCurrentIndex(1);
+    EXPECT_NEAR(Number(d->EPris), 14.2857, 1e-4);
+    d->CFakturerType->setCurrentIndex(2);  // and on to kg: 100 / 3
+    d->CFakturerType->setCurrentIndex(1);
+    d->BtnOK->click();
+  });
+  form->View1ListDoubleClicked(0, line.Header.RecNo);
+  const TBestillingRecord s = StoredOrder(line.Header.RecNo);
+  EXPECT_DOUBLE_EQ(s.Pris, 100);
+  EXPECT_DOUBLE_EQ(s.AntallPakket, 10);
+  EXPECT_EQ(s.PrisEnhet, PrisEnhetSubUnit);
+  EXPECT_DOUBLE_EQ(s.Belop, 1000);
   delete form;
 }
 
@@ -587,6 +614,51 @@ TEST_F(InvoiceForms, ALineHeldByAnotherClientIsOnlyShownAndAnOpenInvoiceIsNotMai
   EXPECT_NE(ui_.Messages[0].text.find("Invoice not locked"), std::string::npos)
       << ui_.Messages[0].text;
   delete form;
+}
+
+TEST_F(InvoiceForms, ANewCreditNoteOpenedFromCodeReportsSavedAndCancelled) {
+  testsupport::KeepChangeWatch keep;
+  TFakturaRecord credit{};
+  invoices_.InitRecord(&credit);
+  credit.KundeNr = 101;
+  credit.KundeNavn.set("Hansen Per");
+  credit.FakturaNr = 9;
+  credit.FakturaDato = TodayDayNumber();
+  credit.Netto = -80;
+  credit.Mva = -20;
+  credit.Total = -100;
+  credit.KreditertFakturaNr = 7;
+
+  std::vector<TFakturaRecord> saved, cancelled;
+  TFakturaEditEvents events;
+  events.Saved = [&saved](const TFakturaRecord& R) { saved.push_back(R); };
+  events.Cancelled = [&cancelled](const TFakturaRecord& R) { cancelled.push_back(R); };
+  QWidget* w = OpenFakturaEdit(nullptr, nullptr, credit, true, events);
+  auto* form = dynamic_cast<TFakturaEdit*>(w);
+  ASSERT_NE(form, nullptr);
+  Settle();
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_NE(form->Caption().find("CREDIT INVOICE"), std::string::npos) << form->Caption();
+  form->EOurRef->SetStr("Kreditert");
+  form->OKBtn->click();
+  Settle();
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_TRUE(cancelled.empty());
+  ASSERT_GT(saved[0].Header.RecNo, 0);
+  const TFakturaRecord s = Stored<TFakturaRecord>(invoices_, saved[0].Header.RecNo);
+  EXPECT_EQ(s.VarRef.get(), "Kreditert");
+  EXPECT_EQ(s.KreditertFakturaNr, 7);
+  EXPECT_LT(s.Total, 0);
+
+  auto* again = dynamic_cast<TFakturaEdit*>(OpenFakturaEdit(nullptr, nullptr, credit, true, events));
+  ASSERT_NE(again, nullptr);
+  Settle();
+  again->CloseBtn->click();
+  Settle();
+  EXPECT_EQ(saved.size(), 1u);
+  ASSERT_EQ(cancelled.size(), 1u);
+  EXPECT_EQ(cancelled[0].FakturaNr, 9);
+  EXPECT_EQ(keep.Asked(), 0);
 }
 
 TEST_F(InvoiceForms, TheSentAndReceivedDayDialog) {
