@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -37,6 +38,8 @@
 #include "testsupport/ModalDialogs.h"
 #include "ui/forms/Myedits.h"
 #include "ui/grid/MyView.h"
+#include "ui/print/Print.h"
+#include "ui/print/PrintDialogs.h"
 
 namespace {
 
@@ -53,6 +56,7 @@ class InvoiceForms : public testsupport::AdminSession {
   void AfterBind() override {
     savedKid_ = KidSettings.UseKid;
     RegisterFakturaEditScreens();
+    InstallPrintDialogs();
   }
   void BeforeClose() override {
     KidSettings.UseKid = savedKid_;
@@ -659,6 +663,47 @@ TEST_F(InvoiceForms, ANewCreditNoteOpenedFromCodeReportsSavedAndCancelled) {
   ASSERT_EQ(cancelled.size(), 1u);
   EXPECT_EQ(cancelled[0].FakturaNr, 9);
   EXPECT_EQ(keep.Asked(), 0);
+}
+
+// The print previews open now.
+std::vector<TPrint*> OpenPreviews() {
+  std::vector<TPrint*> found;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* p = dynamic_cast<TPrint*>(w); p && p->isVisible()) found.push_back(p);
+  return found;
+}
+
+TEST_F(InvoiceForms, AnOpenInvoicePrintsIntoAPreviewWhoseOutputIsLocked) {
+  struct Case {
+    const char* Name;
+    std::uint8_t Locked;
+    std::uint8_t Kind;
+    bool ToolsLocked;
+  } cases[] = {{"open giro", 0, FakturaBetaling::Giro, true},
+               {"open cash", 0, FakturaBetaling::Kontant, false},
+               {"locked giro", 1, FakturaBetaling::Giro, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TFakturaRecord inv = Invoice([&c](TFakturaRecord& f) {
+      f.Laast = c.Locked;
+      f.BetalingsMate = c.Kind;
+    });
+    TFakturaEdit* form = Open(inv);
+    ASSERT_NE(form, nullptr);
+    const std::vector<TPrint*> before = OpenPreviews();
+    form->BntPrint1->click();
+    Settle();
+    std::vector<TPrint*> added;
+    for (TPrint* p : OpenPreviews())
+      if (std::find(before.begin(), before.end(), p) == before.end()) added.push_back(p);
+    ASSERT_EQ(added.size(), 1u);
+    TPrint* preview = added.front();
+    EXPECT_EQ(preview->ToolsLocked, c.ToolsLocked);
+    if (c.ToolsLocked)
+      EXPECT_EQ(preview->ToolWarning, "Lock invoice before this function can be used");
+    delete preview;
+    delete form;
+  }
 }
 
 TEST_F(InvoiceForms, TheSentAndReceivedDayDialog) {
