@@ -1,5 +1,35 @@
 #include "orders/invoice/FakturaEditOpen.h"
 
-QWidget* OpenFakturaEdit(QWidget*, TLinkView*, const TFakturaRecord&, bool, const TFakturaEditEvents&) {
-  return nullptr;
+#include <cstring>
+
+#include "orders/MyFaktura.h"
+#include "orders/invoice/FakturaEdit.h"
+
+QWidget* OpenFakturaEdit(QWidget* Owner, TLinkView* View, const TFakturaRecord& Record, bool New,
+                         const TFakturaEditEvents& Events) {
+  if (!dBFaktura) return nullptr;
+  TRecordEditForm* made = dBFaktura->CreateEditFormForCopy(dynamic_cast<TEntityWindow*>(Owner),
+                                                           nullptr, 0, 0, &Record, "", New);
+  auto* form = dynamic_cast<TFakturaEdit*>(made);
+  if (!form) {
+    // Another kind of form (none registered): not ours to show.
+    if (auto* widget = dynamic_cast<QWidget*>(made)) widget->deleteLater();
+    return nullptr;
+  }
+  if (View && !form->SourceGrid) form->SourceGrid = View;
+  const TFakturaEditEvents events = Events;
+  form->OnEditSaved = [events](QObject*, TdBEdit* Edit) {
+    if (!events.Saved || !Edit) return;
+    TFakturaRecord r{};
+    std::memcpy(&r, Edit->EditRecord(), sizeof r);
+    events.Saved(r);
+  };
+  form->OnEditCancelled = [events](QObject*, TdBEdit* Edit) {
+    if (!events.Cancelled || !Edit) return;
+    TFakturaRecord r{};
+    std::memcpy(&r, Edit->EditRecord(), sizeof r);
+    events.Cancelled(r);
+  };
+  form->ShowForm();
+  return form;
 }

@@ -82,6 +82,7 @@
 #include "fields/middel/MiddelForms.h"
 #include "orders/OrderScreens.h"
 #include "orders/OrderListScreens.h"
+#include "orders/invoice/FakturaEditScreens.h"
 #include "pallets/PalletScreens.h"
 #include "settlement/payment/MedlemSearchLagForskudd.h"
 #include "sorting/KontrollVegeScreens.h"
@@ -141,6 +142,7 @@ void RegisterUiForms() {
   RegisterScaleFormsForLayoutCheck();
   RegisterRampFormsForLayoutCheck();
   RegisterOrderDialogFormsForLayout();
+  RegisterFakturaEditFormsForLayout();
   RegisterPalletTableFormsForLayout();
   RegisterOrderListFormsForLayout();
   RegisterCeloxFormsForLayout();
