@@ -6,6 +6,7 @@
 #include "orders/OrderEditScreens.h"
 #include "orders/OrderListScreens.h"
 #include "orders/VareBestill.h"
+#include "orders/invoice/FakturaOversikt.h"
 #include "ui/forms/FormRegistry.h"
 
 void RegisterOrderTableScreens() {}
@@ -14,6 +15,7 @@ void RegisterOrders() {
   RegisterOrderTableScreens();
   RegisterOrderListScreens();
   RegisterOrderEditScreens();
+  RegisterFakturaOversiktScreens();
 }
 
 void RegisterOrderDialogFormsForLayout() {

@@ -82,6 +82,7 @@
 #include "fields/middel/MiddelForms.h"
 #include "orders/OrderScreens.h"
 #include "orders/OrderListScreens.h"
+#include "orders/invoice/FakturaOversikt.h"
 #include "pallets/PalletScreens.h"
 #include "settlement/payment/MedlemSearchLagForskudd.h"
 #include "sorting/KontrollVegeScreens.h"
@@ -143,6 +144,7 @@ void RegisterUiForms() {
   RegisterOrderDialogFormsForLayout();
   RegisterPalletTableFormsForLayout();
   RegisterOrderListFormsForLayout();
+  RegisterFakturaOversiktFormsForLayout();
   RegisterCeloxFormsForLayout();
   RegisterCheckWeighingFormsForLayout();
   RegisterPalletFormsForLayout();
