@@ -86,7 +86,7 @@ void RegisterAllGroups() {
     RegisterPakkeTrekkFunctions();
     RegisterSortingUpdateFunctions();
     RegisterMiddelFunctions();
-    RegisterInvoiceOverviewFunctions();
+    RegisterInvoiceFunctions();
   });
 }
 

@@ -258,4 +258,4 @@ void RegisterPaymentFunctions();       // growers' payments: balances, settlemen
 void RegisterPakkeTrekkFunctions();    // settlement deduction and addition definitions: list 1002
 void RegisterSortingUpdateFunctions();   // the deliveries' sorted kg brought up to date from the sortings (a job)
 void RegisterMiddelFunctions();       // pesticide register: merge, toxicity classes, do-not-mix pairs, lists
-void RegisterInvoiceOverviewFunctions();  // the invoice overview's lists, its sums per account and customer, an invoice's orders
+void RegisterInvoiceFunctions();      // invoices: numbers, sums, overview and sum lists, an invoice's order lists

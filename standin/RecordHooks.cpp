@@ -63,6 +63,11 @@ TRecordHooks Combine(const TRecordHooks& Primary, const std::vector<TRecordHooks
       for (const auto& h : all)
         if (h.BeforeSend) h.BeforeSend(Context, Fp, Record);
     };
+  if (any(&TRecordHooks::AfterDelete))
+    c.AfterDelete = [all](TFunctionContext& Context, std::int32_t Fp, std::string_view Record) {
+      for (const auto& h : all)
+        if (h.AfterDelete) h.AfterDelete(Context, Fp, Record);
+    };
   return c;
 }
 

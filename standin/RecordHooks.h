@@ -39,6 +39,9 @@ struct TRecordHooks {
   // A record on its way out (reads and the reply of a write): may blank
   // fields that never leave the server.
   std::function<void(TFunctionContext&, std::int32_t Fp, std::string& Record)> BeforeSend;
+  // After a delete request marked a record deleted: its number and its
+  // bytes as they were (what hangs on the record can follow it).
+  std::function<void(TFunctionContext&, std::int32_t Fp, std::string_view Record)> AfterDelete;
 };
 
 void RegisterRecordHooks(const std::string& Table, TRecordHooks Hooks);

@@ -647,6 +647,8 @@ TReply TStandInServer::DeleteRecord(TSession& s, const TRegisteredTable& t, TIn&
   }
   locks_.erase({t.No, fp});
   s.Created.erase({t.No, fp});
+  if (const TRecordHooks* hooks = FindRecordHooks(t.Name); hooks && hooks->AfterDelete)
+    hooks->AfterDelete(*NewContext(s, &t), fp, data);
   Log(t.Name + " " + std::to_string(fp) + " deleted by " + s.UserCode + " (kind " +
       std::to_string(kind) + (note.empty() ? "" : ", " + note) + ")");
   r.Result = 1;

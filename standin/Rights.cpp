@@ -24,6 +24,7 @@
 #include "foundation/lib/MyString.h"
 #include "members/records/MedlemRecord.h"
 #include "orders/records/BestillingRecord.h"
+#include "orders/records/FakturaRecord.h"
 #include "pallets/records/PalleItemRecord.h"
 #include "pallets/records/FraktBrevRecord.h"
 #include "products/records/KvoteRecord.h"
@@ -158,7 +159,9 @@ const TTableRights kTableRights[] = {
      TOwner::MemberAt, RIGHTS_AT(TPaymentRecord, MedlemFp), lkMembers, Own(0), Never(), Never()},
     {"PakkeTrekk", Staff(0), Staff(kSave, aPayment, aEconomy), Staff(kDelete, aPayment, aEconomy)},
     {"AvreknExtra", Staff(0), Staff(kSave, aPayment, aEconomy), Staff(kDelete, aPayment, aEconomy)},
-    {"Faktura", Staff(0), Staff(kSave, aInvoice, aEconomy), Staff(kDelete, aInvoice, aEconomy)},
+    // Invoices: the invoicing staff keep them; a customer reads its own.
+    {"Faktura", Staff(0), Staff(kSave, aInvoice, aEconomy), Staff(kDelete, aInvoice, aEconomy),
+     TOwner::MemberAt, RIGHTS_AT(TFakturaRecord, KundeFp), lkMembers, Own(0), Never(), Never()},
     {"FruktUtPris", Staff(0), Staff(kSave, aPrices), Staff(kDelete, aPrices)},
     // Silos and the movements of fruit into them: set up and changed by
     // fruit reception and grading staff.

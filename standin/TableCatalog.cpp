@@ -97,6 +97,7 @@ std::vector<TTableDef> BuildCatalog() {
   AddDeliveryOverviewViews(out);
   AddPaymentViews(out);
   AddPakkeTrekkViews(out);
+  AddInvoiceViews(out);
   // Last: the multi-system views add numbered views to tables whose own
   // views the groups above set.
   AddMultiSystemViews(out);

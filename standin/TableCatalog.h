@@ -102,6 +102,8 @@ void AddDeliverySplitViews(std::vector<TTableDef>& Catalog);
 void AddDeliveryOverviewViews(std::vector<TTableDef>& Catalog);
 void AddPaymentViews(std::vector<TTableDef>& Catalog);
 void AddPakkeTrekkViews(std::vector<TTableDef>& Catalog);
+// The invoice's standard view and the order lists of an invoice (InvoiceFunctions.cpp).
+void AddInvoiceViews(std::vector<TTableDef>& Catalog);
 
 // Names of the tables with a special role on the server.
 inline constexpr const char* kTextTableName = "TEXT";

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -24,9 +25,13 @@
 #include "orders/records/BestillingRecord.h"
 #include "orders/records/FakturaRecord.h"
 #include "products/MyVare.h"
+#include "shell/records/ServerFunctions.h"
+#include "shell/records/SystemConfigRecord.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/MessageDialogs.h"
+#include "testsupport/SmtpTestServer.h"
 #include "ui/forms/Myedits.h"
+#include "ui/print/PrintDialogs.h"
 #include "ui/grid/MyView.h"
 
 namespace {
@@ -40,7 +45,10 @@ class InvoiceOverview : public testsupport::AdminSession {
     UseTable(dBFaktura, faktura_);
   }
 
+  void AfterBind() override { InstallPrintDialogs(); }
+
   void TearDown() override {
+    TdbView::SetPrintUi(nullptr);
     FakturaOpenCreditNote().Set(nullptr);
     FakturaChooseReinvoice().Set(nullptr);
     FakturaArchivePdf().Set(nullptr);
@@ -347,17 +355,87 @@ TEST_F(InvoiceOverview, MailingCountsTheInvoicesThatAreNotLocked) {
   const std::int32_t c = AddInvoice({33, 7, 100, 25});
   auto* form = Open();
   Select(*form->View, {a, b, c});
-  testsupport::MessageAnswerer yes(mrYes);
-  form->BtnEmailClick();
-  ASSERT_FALSE(yes.texts.empty());
-  EXPECT_EQ(yes.texts.front(), "Send to 3 customers");
-  EXPECT_EQ(yes.texts.back(), "1 invoices are not locked");
+  {
+    testsupport::MessageAnswerer yes(mrYes);
+    form->BtnEmailClick();
+    ASSERT_FALSE(yes.texts.empty());
+    EXPECT_EQ(yes.texts.front(), "Send to 3 customers");
+    EXPECT_EQ(yes.texts.back(), "1 invoices are not locked");
+  }
 
   Select(*form->View, {c});
   testsupport::MessageAnswerer ok(mrOk);
   form->BtnEmailClick();
   ASSERT_EQ(ok.texts.size(), 1u);
   EXPECT_EQ(ok.texts[0], "No invoices are locked");
+}
+
+TEST_F(InvoiceOverview, SeveralInvoicesGoToTheSmtpServerEachWithItsOwnPdf) {
+  testsupport::TSmtpTestServer smtp;
+  {
+    auto c = std::make_unique<TSystemConfigRecord>();
+    std::int32_t i1 = 0, i2 = 0;
+    std::string text;
+    ASSERT_TRUE(dBLink->QueryDatabase2(0, ServerFn::LoadSystemConfig, i1, i2, text, c.get(),
+                                       static_cast<std::int32_t>(sizeof *c)));
+    c->SMTPAddr.set("127.0.0.1");
+    c->SMTPPort = smtp.Port();
+    c->SMTPLogin.set("faktura");
+    c->SMTPPasswd.set("Smtp-Pw-3");
+    c->EMail.set("office@brimvalden.test");
+    ASSERT_TRUE(dBLink->QueryDatabase2(0, ServerFn::SaveSystemConfig, i1, i2, text, c.get(),
+                                       static_cast<std::int32_t>(sizeof *c)));
+  }
+  std::vector<std::int32_t> fps;
+  for (int i = 0; i < 3; ++i) {
+    TMedlemRecord m{};
+    m.Header.Flags = 1;
+    m.MedlemsNr = 501 + i;
+    m.EtterNavn.set("Kunde");
+    // The invoice address wins over the ordinary one; the second has none.
+    m.EMail.set("post" + std::to_string(i) + "@kunde.test");
+    if (i != 1) m.FakturaEMail.set("faktura" + std::to_string(i) + "@kunde.test");
+    ASSERT_TRUE(link_->WriteRecord(medlem_.TableNo, &m, sizeof m, kWriteEndEdit));
+    fps.push_back(AddInvoice({51 + i, m.Header.RecNo, 100.0 * (i + 1), 25, 0, true, false, 0, 501 + i}));
+  }
+  auto* form = Open();
+  Select(*form->View, fps);
+  std::string problems;
+  EXPECT_EQ(form->MailSelectedSmtp(fps, problems), 3) << problems;
+  EXPECT_TRUE(problems.empty()) << problems;
+  ASSERT_TRUE(smtp.WaitForMessages(3));
+  const auto messages = smtp.Messages();
+  ASSERT_EQ(messages.size(), 3u);
+  const char* receivers[] = {"faktura0@kunde.test", "post1@kunde.test", "faktura2@kunde.test"};
+  for (int i = 0; i < 3; ++i) {
+    const auto& msg = messages[i];
+    EXPECT_EQ(msg.From, "office@brimvalden.test");
+    ASSERT_EQ(msg.To.size(), 1u);
+    EXPECT_EQ(msg.To[0], receivers[i]);
+    EXPECT_EQ(msg.AuthUser, "faktura");
+    EXPECT_EQ(testsupport::TSmtpTestServer::Header(msg.Data, "Subject"), "Faktura " + std::to_string(51 + i));
+    std::vector<testsupport::TSmtpTestServer::TPart> pdfs;
+    for (const auto& p : testsupport::TSmtpTestServer::DecodeMime(msg.Data))
+      if (p.ContentType.find("application/pdf") != std::string::npos) pdfs.push_back(p);
+    ASSERT_EQ(pdfs.size(), 1u);
+    const std::string name = "Invoice_0000" + std::to_string(51 + i) + ".pdf";
+    EXPECT_EQ(pdfs[0].FileName, name);
+    // The attachment is the PDF written for it, byte for byte.
+    const std::string bytes = work_.read("TMP/" + name);
+    ASSERT_FALSE(bytes.empty()) << name;
+    EXPECT_EQ(pdfs[0].Bytes, bytes);
+    EXPECT_EQ(pdfs[0].Bytes.rfind("%PDF", 0), 0u);
+  }
+
+  // An invoice whose customer has no address is reported, the others go.
+  TMedlemRecord none{};
+  none.Header.Flags = 1;
+  none.MedlemsNr = 599;
+  ASSERT_TRUE(link_->WriteRecord(medlem_.TableNo, &none, sizeof none, kWriteEndEdit));
+  const std::int32_t bare = AddInvoice({59, none.Header.RecNo, 10, 0, 0, true, false, 0, 599});
+  problems.clear();
+  EXPECT_EQ(form->MailSelectedSmtp({bare, fps[0]}, problems), 1);
+  EXPECT_NE(problems.find("Invoice 59"), std::string::npos) << problems;
 }
 
 TEST_F(InvoiceOverview, TheSumViewsAddUpPerAccountAndPerCustomerWithTheirInvoices) {
