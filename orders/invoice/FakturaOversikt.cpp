@@ -248,29 +248,16 @@ FakturaOpenCreditNote() {
 TFakturaOversikt::TFakturaOversikt(QWidget* Owner, const TScreenArgs& Args)
     : TFakturaOversikt(Owner, Args.Table, Args.ViewNo == 0 ? 1 : Args.ViewNo, Args.P4, Args.P3,
                        Args.P2) {
-  if (!Args.Caption.empty() && memberFp_ <= 0) SetScreenCaption(Args.Caption);
+  screenCaption_ = Args.Caption;
+  if (!screenCaption_.empty() && memberFp_ <= 0) SetScreenCaption(screenCaption_);
 }
 
 TFakturaOversikt::TFakturaOversikt(QWidget* Owner, TdbView* Table, std::int16_t OversiktNr,
                                    std::int32_t ToDay, std::int32_t FromDay, std::int32_t MemberFp)
     : TdBForm(Owner, Table, TBareTag{}), viewNo_(OversiktNr == 0 ? 1 : OversiktNr) {
   SetFormName("FakturaOversikt");
-  SetLanCaptions("Fakturaoversikt", "Invoice overview", "Fakturaoversikt");
   lockText_ = LanText(kFoLockText);
   BuildControls();
-  View->PrintLayouts = "WE";
-  AllowAdd = false;
-  AllowCopy = false;
-  AllowDocuments = false;
-  HideAddCopy = true;
-  HideDocuments = true;
-  const bool member = LoginProfile.MemberLogin;
-  if (member) {
-    AllowDelete = false;
-    HideDelete = true;
-    BtnEmail->hide();
-    BtnExport->hide();
-  }
 
   // The period.
   const std::int32_t today = TodayDayNumber();
@@ -279,6 +266,7 @@ TFakturaOversikt::TFakturaOversikt(QWidget* Owner, TdbView* Table, std::int16_t 
   Date1->SetDayNumber(std::min(from, to));
   Date2->SetDayNumber(to);
 
+  memberFp_ = std::max(MemberFp, 0);
   gln_ = LoginProfile.SubPacker ? LoginPakkeriGln() : 0;
   const bool staff = LoginProfile.StaffLogin;
   ComboPakkeri->setVisible(staff);
@@ -289,13 +277,42 @@ TFakturaOversikt::TFakturaOversikt(QWidget* Owner, TdbView* Table, std::int16_t 
   View->OnListChanged = [this](TView*) { ViewListChanged(); };
   resize(std::max(width(), 1100), std::max(height(), 520));
   building_ = false;
-  if (MemberFp > 0)
-    SetCustomer(MemberFp);
-  else
-    InitOverview(1002, viewNo_, 1, memberFp_, Date1->GetDayNumber(), Date2->GetDayNumber(),
-                 ListFilter(), 0);
-  if (!AllowDelete) HideDelete = true;
+  InitOverview(1002, viewNo_, 1, memberFp_, Date1->GetDayNumber(), Date2->GetDayNumber(),
+               ListFilter(), 0);
+  // After the table overview's own steps: the layouts, the toolbar and the
+  // captions are this overview's.
+  View->PrintLayouts = "WE";
+  AllowAdd = false;
+  AllowCopy = false;
+  AllowDocuments = false;
+  HideAddCopy = true;
+  HideDocuments = true;
+  if (LoginProfile.MemberLogin) {
+    AllowDelete = false;
+    HideDelete = true;
+    BtnEmail->hide();
+    BtnExport->hide();
+  }
+  SetCaptionsFor(CustomerCaptionText());
   AnchorAtCurrentSize(this);
+}
+
+std::string TFakturaOversikt::CustomerCaptionText() const {
+  if (memberFp_ <= 0 || !dBMedlem) return {};
+  TMedlemRecord m{};
+  if (!dBMedlem->GetRecord(memberFp_, &m)) return {};
+  return std::to_string(m.MedlemsNr) + " " +
+         TrimText(TrimText(m.EtterNavn.get()) + " " + TrimText(m.ForNavn.get()));
+}
+
+void TFakturaOversikt::SetCaptionsFor(const std::string& Customer) {
+  EMedlem->SetStr(memberFp_ > 0 ? Customer : LanText(kFoClickForMember));
+  if (memberFp_ > 0)
+    SetLanCaptions("Faktura for " + Customer, "Invoices for " + Customer, "Faktura for " + Customer);
+  else if (!screenCaption_.empty())
+    SetScreenCaption(screenCaption_);
+  else
+    SetLanCaptions("Fakturaoversikt", "Invoice overview", "Fakturaoversikt");
 }
 
 void TFakturaOversikt::BuildControls() {
@@ -453,22 +470,9 @@ void TFakturaOversikt::EMedlemClick() {
 
 void TFakturaOversikt::SetCustomer(std::int32_t MemberFp) {
   memberFp_ = std::max(MemberFp, 0);
-  std::string text;
-  if (memberFp_ > 0 && dBMedlem) {
-    TMedlemRecord m{};
-    if (dBMedlem->GetRecord(memberFp_, &m)) {
-      const std::string name = TrimText(TrimText(m.EtterNavn.get()) + " " + TrimText(m.ForNavn.get()));
-      text = std::to_string(m.MedlemsNr) + " " + name;
-    }
-  }
-  EMedlem->SetStr(memberFp_ > 0 ? text : LanText(kFoClickForMember));
-  if (memberFp_ > 0)
-    SetLanCaptions("Faktura for " + text, "Invoices for " + text, "Faktura for " + text);
-  else
-    SetLanCaptions("Fakturaoversikt", "Invoice overview", "Fakturaoversikt");
-  if (View->LineCount() == 0 && building_) return;
-  InitOverview(1002, viewNo_, 1, memberFp_, Date1->GetDayNumber(), Date2->GetDayNumber(),
-               ListFilter(), 0);
+  View->ViewCtl.L1 = memberFp_;
+  SetCaptionsFor(CustomerCaptionText());
+  RefreshList();
 }
 
 void TFakturaOversikt::ComboPakkeriDropDown() {

@@ -150,6 +150,9 @@ class TFakturaOversikt : public TdBForm {
  private:
   void BuildControls();
   std::string Caption() const;
+  // "member number name" of the customer filter; empty for none.
+  std::string CustomerCaptionText() const;
+  void SetCaptionsFor(const std::string& Customer);
   // Reads with lock, lets Change alter it (false: left unchanged and
   // unlocked), saves with the overview's view and replaces its line. False
   // when it could not be read or saved.
@@ -162,6 +165,7 @@ class TFakturaOversikt : public TdBForm {
   bool pakkeriFilled_ = false;
   bool building_ = true;
   std::string lockText_;
+  std::string screenCaption_;
 };
 
 // The screens of the invoice overview and the sum views, and the overview

@@ -44,10 +44,6 @@ TFakturaSumView::TFakturaSumView(QWidget* Owner, TdbView* Table, bool PerCustome
       perCustomer_(PerCustomer),
       viewNo_(OversiktNr == 0 ? 1001 : OversiktNr) {
   SetFormName(PerCustomer ? "FakturaOversiktSumKunde" : "FakturaOversiktSumKonto");
-  if (PerCustomer)
-    SetLanCaptions("Fakturert sum pr kunde", "Invoiced sum per customer", "Fakturert sum pr kunde");
-  else
-    SetLanCaptions("Fakturert sum pr konto", "Invoiced sum per account", "Fakturert sum pr konto");
 
   auto* bar = new QWidget(TopPanel);
   bar->setObjectName("FilterRow");
@@ -98,16 +94,6 @@ TFakturaSumView::TFakturaSumView(QWidget* Owner, TdbView* Table, bool PerCustome
   BtnDetails = AddMsgButton("Vis underlag", "Details", kSvTagDetails, 90, 0);
   if (BtnDetails) BtnDetails->setObjectName("BtnDetails");
 
-  View->PrintLayouts = "WE";
-  AllowAdd = false;
-  AllowCopy = false;
-  AllowDocuments = false;
-  HideAddCopy = true;
-  HideDocuments = true;
-  if (LoginProfile.MemberLogin) {
-    AllowDelete = false;
-    HideDelete = true;
-  }
   const std::int32_t today = TodayDayNumber();
   const std::int32_t from = FromDay < 1 ? SvFirstOfMonth(today) : FromDay;
   const std::int32_t to = ToDay < 1 ? today : ToDay;
@@ -121,6 +107,21 @@ TFakturaSumView::TFakturaSumView(QWidget* Owner, TdbView* Table, bool PerCustome
   building_ = false;
   InitOverview(PerCustomer ? 1004 : 1003, viewNo_, 1, 0, Date1->GetDayNumber(),
                Date2->GetDayNumber(), "", 0);
+  // After the table overview's own steps: the layouts, the toolbar and the
+  // captions are this view's.
+  View->PrintLayouts = "WE";
+  AllowAdd = false;
+  AllowCopy = false;
+  AllowDocuments = false;
+  HideAddCopy = true;
+  HideDocuments = true;
+  if (LoginProfile.MemberLogin) {
+    AllowDelete = false;
+    HideDelete = true;
+  }
+  building_ = true;  // the captions only; the list is loaded
+  SetCustomer(0);
+  building_ = false;
   AnchorAtCurrentSize(this);
 }
 

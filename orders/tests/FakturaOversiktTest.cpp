@@ -186,6 +186,9 @@ TEST_F(InvoiceOverview, ListsThePeriodAndCustomerAndSumsInvoicedAndOutstanding) 
   EXPECT_EQ(v.LineFp(0), b);
   EXPECT_EQ(v.LineFp(2), a);
   EXPECT_EQ(form->ListFilter(), "|0");
+  EXPECT_EQ(form->View->PrintLayouts, "WE");
+  EXPECT_FALSE(form->AllowAdd);
+  EXPECT_EQ(form->windowTitle().toStdString(), "Invoice overview");
   // The paid invoice counts in Invoiced only.
   EXPECT_EQ(form->LSum->text().toStdString(),
             "Invoiced " + FloatGroupedText(0, 1250 + 500 + 2500) + ", Outstanding " +
@@ -463,6 +466,9 @@ TEST_F(InvoiceOverview, TheSumViewsAddUpPerAccountAndPerCustomerWithTheirInvoice
   EXPECT_EQ(details->View->LineCount(), 2);  // both invoices have fruit
   EXPECT_TRUE(details->ReadOnlyView);
   EXPECT_EQ(details->windowTitle().toStdString().rfind("Fakturerte bestillinger for 3000 fra ", 0), 0u);
+
+  EXPECT_EQ(konto->windowTitle().toStdString(), "Invoiced sum per account");
+  EXPECT_EQ(konto->View->PrintLayouts, "WE");
 
   auto* kunde = new TFakturaOversiktSumKunde(nullptr, &faktura_, 1001, TodayDayNumber(), TodayDayNumber());
   TView& cv = *kunde->View;
