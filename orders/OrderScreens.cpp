@@ -7,6 +7,7 @@
 #include "orders/OrderListScreens.h"
 #include "orders/VareBestill.h"
 #include "orders/invoice/FakturaEditScreens.h"
+#include "orders/invoice/FakturaOversikt.h"
 #include "ui/forms/FormRegistry.h"
 
 void RegisterOrderTableScreens() {}
@@ -16,6 +17,7 @@ void RegisterOrders() {
   RegisterOrderListScreens();
   RegisterOrderEditScreens();
   RegisterFakturaEditScreens();
+  RegisterFakturaOversiktScreens();
 }
 
 void RegisterOrderDialogFormsForLayout() {

@@ -83,6 +83,7 @@
 #include "orders/OrderScreens.h"
 #include "orders/OrderListScreens.h"
 #include "orders/invoice/FakturaEditScreens.h"
+#include "orders/invoice/FakturaOversikt.h"
 #include "pallets/PalletScreens.h"
 #include "settlement/payment/MedlemSearchLagForskudd.h"
 #include "sorting/KontrollVegeScreens.h"
@@ -145,6 +146,7 @@ void RegisterUiForms() {
   RegisterFakturaEditFormsForLayout();
   RegisterPalletTableFormsForLayout();
   RegisterOrderListFormsForLayout();
+  RegisterFakturaOversiktFormsForLayout();
   RegisterCeloxFormsForLayout();
   RegisterCheckWeighingFormsForLayout();
   RegisterPalletFormsForLayout();
