@@ -86,6 +86,7 @@ void RegisterAllGroups() {
     RegisterPakkeTrekkFunctions();
     RegisterSortingUpdateFunctions();
     RegisterMiddelFunctions();
+    RegisterAvreknExtraFunctions();
   });
 }
 
