@@ -1,5 +1,6 @@
 // The stand-in server's rights table (see Rights.h for how to add a row).
 
+#include "settlement/records/AvreknExtraRecord.h"
 #include "settlement/records/PaymentRecord.h"
 #include "standin/Rights.h"
 
@@ -157,7 +158,8 @@ const TTableRights kTableRights[] = {
     {"Payment", Staff(0), Staff(kSave, aPayment, aEconomy), Staff(kDelete, aPayment, aEconomy),
      TOwner::MemberAt, RIGHTS_AT(TPaymentRecord, MedlemFp), lkMembers, Own(0), Never(), Never()},
     {"PakkeTrekk", Staff(0), Staff(kSave, aPayment, aEconomy), Staff(kDelete, aPayment, aEconomy)},
-    {"AvreknExtra", Staff(0), Staff(kSave, aPayment, aEconomy), Staff(kDelete, aPayment, aEconomy)},
+    {"AvreknExtra", Staff(0), Staff(kSave, aPayment, aEconomy), Staff(kDelete, aPayment, aEconomy),
+     TOwner::MemberAt, RIGHTS_AT(TAvreknExtraRecord, MedlemFp), lkMembers, Own(0), Never(), Never()},
     {"Faktura", Staff(0), Staff(kSave, aInvoice, aEconomy), Staff(kDelete, aInvoice, aEconomy)},
     {"FruktUtPris", Staff(0), Staff(kSave, aPrices), Staff(kDelete, aPrices)},
     // Silos and the movements of fruit into them: set up and changed by
