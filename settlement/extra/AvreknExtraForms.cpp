@@ -269,9 +269,10 @@ TAvreknExtraOversikt::TAvreknExtraOversikt(QWidget* Owner, TdbView* Table, std::
   if (BtnMakeTransferFile) BtnMakeTransferFile->setObjectName("BtnMakeTransferFile");
   if (BtnSendFiles) BtnSendFiles->setObjectName("BtnSendFiles");
 
-  // A member's login sees only its own extras and cannot choose another.
+  // A member's login sees only its own extras and cannot choose another
+  // (every member record number counts, the first one too).
   std::int32_t member = 0;
-  if (LoginProfile.MemberLogin && LoginProfile.MemberFp > 1)
+  if (LoginProfile.MemberLogin && LoginProfile.MemberFp > 0)
     member = LoginProfile.MemberFp;
   else if (!LoginProfile.MemberLogin && P2 > 1)
     member = P2;
