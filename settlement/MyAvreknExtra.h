@@ -6,18 +6,59 @@
 // reference below then points to it (null until then).
 
 #include <cstdint>
+#include <string>
 
+#include "foundation/entity/FormMakerSlots.h"
 #include "foundation/entity/dBView.h"
+#include "settlement/records/AvreknExtraRecord.h"
 #include "shell/records/TableCatalog.h"
+
+struct TMedlemRecord;
 
 // The record sizes of the tables below (from the table catalog).
 inline constexpr std::int32_t AvreknExtraRecordSize = CatalogRecordSize("AvreknExtra");
+static_assert(AvreknExtraRecordSize == AvreknExtraRecSize);
 
 // Settlement extras of table "AvreknExtra".
 class TdBAvreknExtra : public TdbView {
  public:
   explicit TdBAvreknExtra(TEntityWindow* Owner = nullptr);
+
+  // Cleared as every record, dated today.
+  void InitRecord(void* Record) override;
+  // A copy is a new, open extra of today: no settlement, no amount, not
+  // postponed and not exported; member, main group, texts, VAT and account
+  // are kept.
+  void PrepareCopy(TLinkView* View, void* Record, std::int32_t SourceFp) override;
+
+  // The forms of the table (TAvreknExtraEdit, TAvreknExtraOversikt),
+  // installed by RegisterAvreknExtraScreens.
+  static TEditFormMakerSlot<TdBAvreknExtra>& EditFormMaker();
+  static TOverviewMakerSlot<TdBAvreknExtra>& OverviewMaker();
+  TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
+                                  std::int32_t Left, std::int16_t TableNo, void* Record,
+                                  const std::string& Caption) override;
+  TEntityViewForm* CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
+                                      std::uint32_t RecMask, std::int32_t L1, std::int32_t L2,
+                                      std::int32_t L3, const std::string& Filter) override;
+
+  // ---- the voucher file of extras (own XML layout, UTF-8, CR LF) ----------
+  // The declaration line, the document's head with the company, the format
+  // and the user, and the opening of the items.
+  static std::string VoucherHeader();
+  // One extra as an ITEM of the voucher file, for its member.
+  static std::string VoucherItem(const TAvreknExtraRecord& E, const TMedlemRecord& M);
+  // The closing of the items and the document.
+  static std::string VoucherFooter();
 };
+
+// VAT and total of an extra (never stored).
+inline double AvreknExtraVat(const TAvreknExtraRecord& E) {
+  return E.Grunnlag * E.MvaProsent / 100.0;
+}
+inline double AvreknExtraTotal(const TAvreknExtraRecord& E) {
+  return E.Grunnlag + AvreknExtraVat(E);
+}
 
 // The program's table objects.
 extern TdBAvreknExtra* dBAvreknExtra;

@@ -12,6 +12,8 @@
 #include "settlement/records/PaymentRecord.h"
 #include "shell/records/TableCatalog.h"
 
+struct TMedlemRecord;
+
 // The record sizes of the tables below (from the table catalog).
 inline constexpr std::int32_t PaymentRecordSize = CatalogRecordSize("Payment");
 static_assert(PaymentRecordSize == PaymentRecSize);
@@ -54,7 +56,34 @@ class TdBPayment : public TdbView {
   // of the period (From and To 0: zero balances); the number made, -1 when
   // the request failed.
   std::int32_t MakeOpeningStatus(std::int32_t ToDay, std::int32_t FromDay, std::int32_t StatusDay);
+
+  // ---- the accounting file of payments (settlement/payment/PaymentExport.cpp)
+  // Texts are UTF-8; PaymentExportFileBytes gives the bytes of the file.
+  // The start of a file by the accounting type in force (AccountingType).
+  void ExportHeader(std::string& Text);
+  // One payment's text by the accounting type; the member is read by the
+  // payment's member record number. Empty for types without a layout.
+  void ExportPayment(const TPaymentRecord& P, std::string& Text);
+  // The end of a file.
+  void ExportFooter(std::string& Text);
+  // The layouts themselves, for a payment and its member.
+  static std::string ExportXml(const TPaymentRecord& P, const TMedlemRecord& M);
+  static std::string ExportAgroCsv(const TPaymentRecord& P, const TMedlemRecord& M);
+  static std::string ExportDuettCsv(const TPaymentRecord& P, const TMedlemRecord& M);
+  static std::string ExportDiCsv(const TPaymentRecord& P, const TMedlemRecord& M);
+  static std::string ExportVismaBusiness(const TPaymentRecord& P, const TMedlemRecord& M,
+                                         std::int32_t VoucherType);
+  // ExportPayment for a given member (no server read).
+  static std::string ExportPaymentText(const TPaymentRecord& P, const TMedlemRecord& M,
+                                       std::int32_t VoucherType);
+  // The voucher type of Visma Business batches (the settings' value; 0 or
+  // below gives "10012"). Read from the system settings by ExportHeader.
+  std::int32_t ExportVoucherType = 0;
 };
+
+// The bytes of an accounting file: UTF-8 for the own XML layout, else
+// Windows-1252.
+std::string PaymentExportFileBytes(const std::string& Text);
 
 // An advance or a debt of a member, as the advance screen stores it: kind 4,
 // or kind 5 when a debt is given (one record carries both amounts).

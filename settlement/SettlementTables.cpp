@@ -4,6 +4,7 @@
 #include "settlement/MyAvreknExtra.h"
 #include "settlement/MyPakkeTrekk.h"
 #include "settlement/MyPayment.h"
+#include "settlement/extra/AvreknExtraForms.h"
 #include "settlement/payment/MedlemSearchLagForskudd.h"
 #include "settlement/trekk/PakkeTrekkForms.h"
 
@@ -13,4 +14,5 @@ void RegisterSettlementTables() {
   RegisterTableClass<TdBAvreknExtra>("AvreknExtra", dBAvreknExtra);
   RegisterPaymentScreens();
   RegisterPakkeTrekkScreens();
+  RegisterAvreknExtraScreens();
 }

@@ -88,6 +88,7 @@ void RegisterAllGroups() {
     RegisterMiddelFunctions();
     RegisterInvoiceFunctions();
     RegisterInvoiceLineFunctions();
+    RegisterAvreknExtraFunctions();
   });
 }
 

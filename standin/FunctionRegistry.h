@@ -256,6 +256,7 @@ void RegisterWaybillFormFunctions();   // waybill form: lines of a waybill, wher
 void RegisterProdPlanFunctions();      // the production plan to the buyer: weekly kg, packing house, plan password
 void RegisterPaymentFunctions();       // growers' payments: balances, settlement numbers, opening statuses, lists
 void RegisterPakkeTrekkFunctions();    // settlement deduction and addition definitions: list 1002
+void RegisterAvreknExtraFunctions();   // settlement extras: list 1002, a member sees its own
 void RegisterSortingUpdateFunctions();   // the deliveries' sorted kg brought up to date from the sortings (a job)
 void RegisterMiddelFunctions();       // pesticide register: merge, toxicity classes, do-not-mix pairs, lists
 void RegisterInvoiceFunctions();      // invoices: numbers, sums, overview and sum lists, an invoice's order lists

@@ -1,5 +1,6 @@
 // The stand-in server's rights table (see Rights.h for how to add a row).
 
+#include "settlement/records/AvreknExtraRecord.h"
 #include "settlement/records/PaymentRecord.h"
 #include "standin/Rights.h"
 
@@ -162,6 +163,8 @@ const TTableRights kTableRights[] = {
     // Invoices: the invoicing staff keep them; a customer reads its own.
     {"Faktura", Staff(0), Staff(kSave, aInvoice, aEconomy), Staff(kDelete, aInvoice, aEconomy),
      TOwner::MemberAt, RIGHTS_AT(TFakturaRecord, KundeFp), lkMembers, Own(0), Never(), Never()},
+    {"AvreknExtra", Staff(0), Staff(kSave, aPayment, aEconomy), Staff(kDelete, aPayment, aEconomy),
+     TOwner::MemberAt, RIGHTS_AT(TAvreknExtraRecord, MedlemFp), lkMembers, Own(0), Never(), Never()},
     {"FruktUtPris", Staff(0), Staff(kSave, aPrices), Staff(kDelete, aPrices)},
     // Silos and the movements of fruit into them: set up and changed by
     // fruit reception and grading staff.

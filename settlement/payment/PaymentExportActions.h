@@ -20,7 +20,21 @@ struct TPaymentOversiktContext {
   std::int32_t Kind = -1;       // the selected payment kind, -1 none
   std::string HovedGruppe;      // the main group filter
   std::function<void()> Reload; // reloads the overview's list
+  // The bank list goes to this PDF file instead of the preview when given.
+  std::string PdfFile;
+  // Shows a made file to the user; empty: the desktop's file manager.
+  std::function<void(const std::string& FileName)> ShowFile;
 };
+
+// The accounting file of the selected payments in the folder "AVREKNING"
+// below the working folder: false (after telling the user why) when none
+// was written; else the file's path and the exported line numbers, each
+// followed by ",".
+bool PaymentMakeExportFile(const TPaymentOversiktContext& Ctx, std::string& FileName,
+                           std::string& Lines);
+// Stamps today's export date into the payments of the listed lines; the
+// number stamped.
+std::int32_t PaymentMarkExported(const TPaymentOversiktContext& Ctx, const std::string& Lines);
 
 void PaymentMakeTransferFile(const TPaymentOversiktContext& Ctx);   // "Lag overføringsfil"
 void PaymentSendFiles(const TPaymentOversiktContext& Ctx);          // "Send FTP til regnskap"

@@ -43,6 +43,7 @@
 #include "deliveries/scale/ScaleFormScreens.h"
 #include "deliveries/storeplace/StorePlaceForms.h"
 #include "pallets/PalleItemEdit.h"
+#include "settlement/extra/AvreknExtraForms.h"
 #include "settlement/trekk/PakkeTrekkForms.h"
 #include "products/VareTools.h"
 #include "products/purchase/POLayout.h"
@@ -157,6 +158,7 @@ void RegisterUiForms() {
   RegisterPurchaseFormsForLayout();
   RegisterPaymentFormsForLayout();
   RegisterPakkeTrekkFormsForLayout();
+  RegisterAvreknExtraFormsForLayout();
 }
 
 // ---------------------------------------------------------------------------
