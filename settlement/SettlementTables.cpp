@@ -5,6 +5,7 @@
 #include "settlement/MyPakkeTrekk.h"
 #include "settlement/MyPayment.h"
 #include "settlement/payment/MedlemSearchLagForskudd.h"
+#include "settlement/payment/PaymentOversikt.h"
 #include "settlement/trekk/PakkeTrekkForms.h"
 
 void RegisterSettlementTables() {
@@ -12,5 +13,6 @@ void RegisterSettlementTables() {
   RegisterTableClass<TdBPayment>("Payment", dBPayment);
   RegisterTableClass<TdBAvreknExtra>("AvreknExtra", dBAvreknExtra);
   RegisterPaymentScreens();
+  RegisterPaymentFormScreens();
   RegisterPakkeTrekkScreens();
 }

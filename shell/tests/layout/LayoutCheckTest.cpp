@@ -84,6 +84,7 @@
 #include "orders/OrderListScreens.h"
 #include "pallets/PalletScreens.h"
 #include "settlement/payment/MedlemSearchLagForskudd.h"
+#include "settlement/payment/PaymentOversikt.h"
 #include "sorting/KontrollVegeScreens.h"
 #include "ui/print/PrintDialogs.h"
 
@@ -152,6 +153,7 @@ void RegisterUiForms() {
   RegisterDeliveryStoreFormsForLayout();
   RegisterPurchaseFormsForLayout();
   RegisterPaymentFormsForLayout();
+  RegisterPaymentFormFormsForLayout();
   RegisterPakkeTrekkFormsForLayout();
 }
 
