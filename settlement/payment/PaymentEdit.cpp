@@ -8,9 +8,9 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 
 #include "archive/MyDoc.h"
-#include "foundation/lib/CodeLists.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
@@ -20,6 +20,16 @@
 #include "settlement/MyPayment.h"
 #include "ui/forms/Felles1.h"
 #include "ui/grid/MyView.h"
+
+std::string PaymentRecordKindText(std::int32_t Kind) {
+  static const char* const texts[] = {
+      "¦Velg¦Select¦Vel¦¦",         "¦Avrekning¦Payment¦Avrekning¦¦",
+      "¦AKonto¦Account payment¦AKonto¦¦", "¦Åpningsstatus¦Openings status¦Opningsstatus¦¦",
+      "¦Forskudd¦Advance¦Forskot¦¦",  "¦Gjeld¦Dept¦Gjeld¦¦",
+      "¦Manuell¦Manual¦Manuell¦¦"};
+  if (Kind < 0 || Kind >= static_cast<std::int32_t>(std::size(texts))) return {};
+  return texts[Kind];
+}
 
 TPaymentKindEditing PaymentKindEditing(std::int32_t Kind) {
   TPaymentKindEditing e;
@@ -119,8 +129,8 @@ TPaymentEdit::TPaymentEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table
   CType = new QComboBox(f.Target());
   CType->setObjectName("CType");
   for (std::int32_t k = 0;; ++k) {
-    const std::string text = PaymentKindText(k);
-    if (text.empty() || text == "???" || TrimText(LanText(text)).empty()) break;
+    const std::string text = PaymentRecordKindText(k);
+    if (text.empty() || TrimText(LanText(text)).empty()) break;
     CType->addItem(QString::fromStdString(LanText(text)));
   }
   f.Row("¦Type¦Kind¦Type¦¦", CType);

@@ -27,6 +27,9 @@ inline constexpr int Computed = 1015;     // always read-only
 inline constexpr int Debt = 1017;         // the debt booked
 }  // namespace PaymentEditTag
 
+// The text of a payment kind (triple-language); empty after the last kind.
+std::string PaymentRecordKindText(std::int32_t Kind);
+
 // Which amounts a kind lets the user change (kind 4 leaves them as they
 // are: Known false).
 struct TPaymentKindEditing {

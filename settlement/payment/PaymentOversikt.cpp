@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "foundation/lib/CodeLists.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyMath.h"
@@ -90,8 +89,8 @@ TPaymentOversikt::TPaymentOversikt(QWidget* Owner, TdbView* Table, std::int16_t 
   CType = new QComboBox(bar);
   CType->setObjectName("CType");
   for (std::int32_t k = 0;; ++k) {
-    const std::string text = PaymentKindText(k);
-    if (text.empty() || text == "???" || TrimText(LanText(text)).empty()) break;
+    const std::string text = PaymentRecordKindText(k);
+    if (text.empty() || TrimText(LanText(text)).empty()) break;
     CType->addItem(QString::fromStdString(LanText(text)));
   }
   CType->setCurrentIndex(-1);
