@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QPointer>
 #include <QTest>
 
 #include <cstring>
@@ -246,12 +247,15 @@ TEST_F(PaymentFormEdit, AnOpeningStatusWithAMainGroupIsNotSaved) {
   EXPECT_DOUBLE_EQ(Stored<TPaymentRecord>(payments_, fp).Gjeld, 100);
   // Without the main group it is saved, the amount typed with it.
   f->FKHovedGruppe->SetItem("");
+  QPointer<TPaymentEdit> guard(f);  // a saved form closes itself
   f->OKBtn->click();
   Settle();
   const TPaymentRecord s = Stored<TPaymentRecord>(payments_, fp);
   EXPECT_DOUBLE_EQ(s.Gjeld, 250);
   EXPECT_EQ(TrimText(s.HovedGruppe.get()), "");
-  delete f;
+  // The control byte tells the server that the payment's fields changed.
+  EXPECT_EQ(s.Header.UserCtl & 1, 1);
+  if (guard) delete guard.data();
 }
 
 TEST_F(PaymentFormEdit, ResetReleasesTheMarksAndCancelsThePayment) {
