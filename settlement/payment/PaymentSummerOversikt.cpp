@@ -137,7 +137,9 @@ void TPaymentSummerOversikt::Reload() {
 void TPaymentSummerOversikt::ListChanged() {
   TdBForm::ListChanged();
   if (!built_) return;
-  const std::int32_t col = View->Lines().FindColumnByTitle("¦Avregnet¦Payed¦Avrekna¦¦");
+  const char* title = "¦Avregnet¦Payed¦Avrekna¦¦";
+  std::int32_t col = View->Lines().FindColumnByTitle(title);
+  if (col < 0) col = View->Lines().FindColumnByTitle(LanText(title));
   if (col < 0) return;
   LSum->setText(QString::fromStdString(LanText("¦Avregnet¦Payed¦Avrekna¦¦") + " = " +
                                        FloatGroupedText(0, View->ColumnSum(col, false))));
