@@ -379,7 +379,20 @@ void RegisterPaymentFormFormsForLayout() {
   RegisterForm(
       "TPaymentEdit",
       [](QWidget* Owner) -> QWidget* {
-        return new TPaymentEdit(Owner, nullptr, nullptr, 0, nullptr, "");
+        static TPaymentRecord record{};
+        record.Header.Flags = 1;
+        record.Header.RecNo = 5;
+        record.PaymentType = PaymentKind::Settlement;
+        record.MedlemNr = 1001;
+        record.Navn.set("Aasen Kari");
+        record.HovedGruppe.set("EPLE");
+        record.Sortert = 12500;
+        record.SumUtbetalt = 12500;
+        // An unbound table object gives the form its record size.
+        static TdBPayment table;
+        auto* form = new TPaymentEdit(Owner, nullptr, &table, 0, &record, "Payment");
+        form->FormCreated();
+        return form;
       },
       "The edit form of one payment");
   RegisterForm(
