@@ -338,4 +338,27 @@ TEST_F(PaymentListFunctions, DeductionSumsInTotalAndPerProducer) {
                    kDay - 10).Lines.empty());
 }
 
+TEST_F(PaymentListFunctions, ProducerListCountsEveryProducerType) {
+  auto typed = [&](std::int32_t Nr, const char* Type) {
+    auto m = Zero<TMedlemRecord>();
+    m.MedlemsNr = Nr;
+    m.EtterNavn.set("Navn" + std::to_string(Nr));
+    m.MedlemType.set(Type);
+    std::string rec = Bytes(m);
+    std::memcpy(rec.data(), "\x01", 1);
+    EXPECT_TRUE(admin_->Write(members_, rec, 1));
+    return HeaderOf(rec).RecNo;
+  };
+  const std::int32_t plain = typed(2001, "PRODUSENT");
+  const std::int32_t hobby = typed(2002, "HOBBYPRODUSENT");
+  const std::int32_t lower = typed(2003, "Produsent og kunde");
+  const std::int32_t customer = typed(2004, "KUNDE");
+  const std::vector<std::int32_t> fps = ListFps(*admin_, members_, 1004, 1004, "|PRODUSENT");
+  for (std::int32_t fp : {plain, hobby, lower})
+    EXPECT_NE(std::find(fps.begin(), fps.end(), fp), fps.end()) << fp;
+  EXPECT_EQ(std::find(fps.begin(), fps.end(), customer), fps.end());
+  // Another type is still matched exactly.
+  EXPECT_EQ(ListFps(*admin_, members_, 1004, 1004, "|KUNDE"), std::vector<std::int32_t>{customer});
+}
+
 }  // namespace
