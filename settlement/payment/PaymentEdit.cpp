@@ -353,6 +353,9 @@ std::int32_t TPaymentEdit::BtnCancelPaymentClick() {
   TPaymentRecord r;
   std::memcpy(static_cast<void*>(&r), EditRecord(), sizeof r);
   const std::int32_t fp = r.Header.RecNo;
+  // A payment this form cannot write (locked elsewhere, no right) is not
+  // reset: its marks would be released without the cancellation.
+  if (ReadOnly()) return 0;
   const std::int32_t n = payments && fp > 0 ? payments->ResetSettlementMarks(fp, true) : 0;
   if (n <= 0) {
     LanMessageDlg(this,
@@ -374,7 +377,13 @@ std::int32_t TPaymentEdit::BtnCancelPaymentClick() {
   CCancelled->setChecked(true);
   r.Kansellert = 1;
   std::memcpy(EditRecord(), &r, sizeof r);
-  if (payments->WriteRecord(EditRecord()) && payments->ReadAndLock(fp, EditRecord())) {
+  if (!payments->WriteRecord(EditRecord())) {
+    // Released but not marked: say so, the user saves the form again.
+    LanMessageDlg(this,
+                  LanText("¦Betalingen ble ikke lagret som kansellert¦The payment was not saved "
+                          "as cancelled¦Betalinga vart ikkje lagra som kansellert¦¦"),
+                  TMsgDlgType::Error, mbOK);
+  } else if (payments->ReadAndLock(fp, EditRecord())) {
     RecordLoaded(EditRecord());
     RecordToForm(EditRecord());
   }
