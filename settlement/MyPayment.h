@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/entity/FormMakerSlots.h"
 #include "foundation/entity/dBView.h"
 #include "settlement/records/PaymentRecord.h"
 #include "shell/records/TableCatalog.h"
@@ -31,6 +32,20 @@ class TdBPayment : public TdbView {
  public:
   explicit TdBPayment(TEntityWindow* Owner = nullptr);
 
+  // The standard page header, the member's name under "Payment", a rule and
+  // (when asked) the attached text; false.
+  bool PrintRecord(TEntityWindow* Form, TEntityPrint* Print, const void* Record,
+                   bool IncludeText) override;
+  // The payment edit form and the payments overview (EditFormMaker,
+  // OverviewMaker), installed by the payment screens' registration.
+  TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
+                                  std::int32_t Left, std::int16_t TableNo, void* Record,
+                                  const std::string& Caption) override;
+  static TEditFormMakerSlot<TdBPayment>& EditFormMaker();
+  TEntityViewForm* CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
+                                      std::uint32_t RecMask, std::int32_t L1, std::int32_t L2,
+                                      std::int32_t L3, const std::string& Filter) override;
+  static TOverviewMakerSlot<TdBPayment>& OverviewMaker();
   // Cleared as every record, dated today.
   void InitRecord(void* Record) override;
   // A payment has no label texts.

@@ -6,6 +6,7 @@
 #include "settlement/MyPayment.h"
 #include "settlement/extra/AvreknExtraForms.h"
 #include "settlement/payment/MedlemSearchLagForskudd.h"
+#include "settlement/payment/PaymentOversikt.h"
 #include "settlement/trekk/PakkeTrekkForms.h"
 
 void RegisterSettlementTables() {
@@ -13,6 +14,7 @@ void RegisterSettlementTables() {
   RegisterTableClass<TdBPayment>("Payment", dBPayment);
   RegisterTableClass<TdBAvreknExtra>("AvreknExtra", dBAvreknExtra);
   RegisterPaymentScreens();
+  RegisterPaymentFormScreens();
   RegisterPakkeTrekkScreens();
   RegisterAvreknExtraScreens();
 }

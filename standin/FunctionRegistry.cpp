@@ -83,6 +83,7 @@ void RegisterAllGroups() {
     RegisterDeliveryAnnounceFunctions();
     RegisterProdPlanFunctions();
     RegisterPaymentFunctions();
+    RegisterPaymentListFunctions();
     RegisterPakkeTrekkFunctions();
     RegisterSortingUpdateFunctions();
     RegisterMiddelFunctions();

@@ -255,6 +255,7 @@ void RegisterDeliveryAnnounceFunctions();  // planned announcements (2009, 2010)
 void RegisterWaybillFormFunctions();   // waybill form: lines of a waybill, where a pallet is, pallet line cells
 void RegisterProdPlanFunctions();      // the production plan to the buyer: weekly kg, packing house, plan password
 void RegisterPaymentFunctions();       // growers' payments: balances, settlement numbers, opening statuses, lists
+void RegisterPaymentListFunctions();   // payment marks (2005), deduction sums (1005, 1006), computed settlement (Medlem 1015), home-packed share (Levering 2028)
 void RegisterPakkeTrekkFunctions();    // settlement deduction and addition definitions: list 1002
 void RegisterAvreknExtraFunctions();   // settlement extras: list 1002, a member sees its own
 void RegisterSortingUpdateFunctions();   // the deliveries' sorted kg brought up to date from the sortings (a job)

@@ -204,7 +204,7 @@ TListPredicate MemberListFilter(TFunctionContext&, const TListRequest& Request) 
     const TMedlemRecord m = MedlemOf(Data);
     if (m.Deaktivert && !withDeactivated) return false;
     const bool untyped = producers && TrimText(m.MedlemType.get()).empty();
-    if (!type.empty() && !untyped && !SameCode(type, m.MedlemType.get())) return false;
+    if (!type.empty() && !untyped && !(producers ? UpperText(m.MedlemType.get()).find("PRODUSENT") != std::string::npos : SameCode(type, m.MedlemType.get()))) return false;
     if (!org.empty() && !SameCode(org, m.SalgsOrg.get())) return false;
     if (!area.empty() && !SameCode(area, m.Omraade.get())) return false;
     return true;

@@ -87,6 +87,7 @@
 #include "orders/invoice/FakturaOversikt.h"
 #include "pallets/PalletScreens.h"
 #include "settlement/payment/MedlemSearchLagForskudd.h"
+#include "settlement/payment/PaymentOversikt.h"
 #include "sorting/KontrollVegeScreens.h"
 #include "ui/print/PrintDialogs.h"
 
@@ -157,6 +158,7 @@ void RegisterUiForms() {
   RegisterDeliveryStoreFormsForLayout();
   RegisterPurchaseFormsForLayout();
   RegisterPaymentFormsForLayout();
+  RegisterPaymentFormFormsForLayout();
   RegisterPakkeTrekkFormsForLayout();
   RegisterAvreknExtraFormsForLayout();
 }

@@ -1,0 +1,116 @@
+// The computed settlement and deductions of a period.
+
+#include "settlement/payment/CalcAvrekningTrekkOversikt.h"
+
+#include <QHBoxLayout>
+
+#include <algorithm>
+
+#include "foundation/entity/LoginProfile.h"
+#include "foundation/lib/MyLan.h"
+#include "foundation/lib/MyString.h"
+#include "foundation/lib/MyTime.h"
+#include "members/MyMedlem.h"
+#include "ui/forms/Felles1.h"
+#include "ui/forms/LookupCombos.h"
+#include "ui/forms/Myedits.h"
+#include "ui/grid/MyView.h"
+
+void CalcAvrekningPeriod(std::int32_t Today, std::int32_t& FromDay, std::int32_t& ToDay) {
+  int d = 0, m = 0, y = 0;
+  DecodeDateDMY(Today, d, m, y);
+  if (m <= 3) --y;
+  FromDay = EncodeDayNumber(1, 1, y);
+  ToDay = EncodeDayNumber(31, 12, y);
+}
+
+TCalcAvrekningTrekkOversikt::TCalcAvrekningTrekkOversikt(QWidget* Owner, TdbView* Payments,
+                                                         TdbView* Members)
+    : TdBForm(Owner, Members ? Members : Payments, TBareTag{}), members_(Members) {
+  SetFormName("CalcAvrekningTrekkOversikt");
+  SetLanCaptions(
+      "Beregnet avregning og trekk i en periode - NB: Dette er ikke faktiske summer for "
+      "historiske data",
+      "Calculated payments and cost in a periode - NB: This is not actual sums for historical data",
+      "Berekna avrekning og trekk i ein periode - NB: Dette er ikkje faktiske summar for "
+      "historiske data");
+  View->PrintLayouts = "WE";
+  View->LinesFrozen = true;
+  View->EditLocked = true;
+  NoListOpen = true;
+  AllowAdd = AllowCopy = AllowDelete = false;
+  HideAddCopy = HideDelete = true;
+  auto* bar = new QWidget(TopPanel);
+  bar->setObjectName("FilterBar");
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(4, 0, 4, 0);
+  auto label = [&](const char* Nb, const char* En, const char* Nn) {
+    auto* l = new TMyLabel(Nb, En, Nn, bar);
+    l->SetLan(CurrentLan);
+    row->addWidget(l);
+  };
+  auto code = [&](const char* Name, const char* Category) {
+    auto* l = new TFKLookup(bar);
+    l->setObjectName(Name);
+    l->SetFKCode(Category);
+    l->setMinimumWidth(100);
+    row->addWidget(l);
+    return l;
+  };
+  label("Salgsorg.", "Sales org.", "Salsorg.");
+  FKSalgOrg = code("FKSalgOrg", "SS");
+  label("Hovedgruppe", "Main group", "Hovudgruppe");
+  FKHovedGruppe = code("FKHovedGruppe", "F1");
+  std::string group = dBMedlem ? TrimText(dBMedlem->GetDefaultHovedGruppe()) : std::string();
+  if (group.empty()) group = "EPLE";
+  FKHovedGruppe->SetItem(group);
+  label("Undergruppe", "Sub group", "Undergruppe");
+  FKUnderGruppe = code("FKUnderGruppe", "F2");
+  std::int32_t from = 0, to = 0;
+  CalcAvrekningPeriod(TodayDayNumber(), from, to);
+  label("Fra", "From", "Frå");
+  Date1 = new TMyDate(bar);
+  Date1->setObjectName("Date1");
+  Date1->SetDayNumber(from);
+  row->addWidget(Date1);
+  label("Til", "To", "Til");
+  Date2 = new TMyDate(bar);
+  Date2->setObjectName("Date2");
+  Date2->SetDayNumber(to);
+  row->addWidget(Date2);
+  BtnUpdate = new TMyBitBtn("Oppdater", "Refresh", "Oppdater", bar);
+  BtnUpdate->setObjectName("BtnUpdate");
+  BtnUpdate->SetLan(CurrentLan);
+  row->addWidget(BtnUpdate);
+  row->addStretch(1);
+  bar->setGeometry(0, 34, 1000, 30);
+  TopPanel->setFixedHeight(66);
+  connect(BtnUpdate, &QPushButton::clicked, this, [this] { ParamChanged(); });
+  for (TFKLookup* l : {FKHovedGruppe, FKUnderGruppe, FKSalgOrg})
+    connect(l, &QComboBox::currentTextChanged, this, [this] { ParamChanged(); });
+  resize(std::max(width(), 1000), std::max(height(), 460));
+  AnchorAtCurrentSize(this);
+  built_ = true;
+  Load();
+}
+
+std::string TCalcAvrekningTrekkOversikt::FilterText() {
+  if (!built_) return "||";
+  return TrimText(FKSalgOrg->Text()) + "|" + TrimText(FKHovedGruppe->Text()) + "|" +
+         TrimText(FKUnderGruppe->Text());
+}
+
+void TCalcAvrekningTrekkOversikt::Load() {
+  if (!built_ || !members_) return;
+  const std::int32_t member = LoginProfile.MemberLogin ? LoginProfile.MemberFp : 0;
+  members_->RequestView(ListNo, ViewNo, 1, Date2->GetDayNumber(), Date1->GetDayNumber(), member,
+                        FilterText(), *View);
+  View->AddSumLines();
+}
+
+void TCalcAvrekningTrekkOversikt::ParamChanged() {
+  if (!built_) return;
+  const std::string group = TrimText(FKHovedGruppe->Text());
+  if (dBMedlem && !group.empty()) dBMedlem->SetDefaultHovedGruppe(group);
+  Load();
+}

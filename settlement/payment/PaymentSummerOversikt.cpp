@@ -1,0 +1,217 @@
+// The payment sums per member.
+
+#include "settlement/payment/PaymentSummerOversikt.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+
+#include <algorithm>
+#include <cstring>
+
+#include "foundation/lib/MyLan.h"
+#include "foundation/lib/MyMath.h"
+#include "foundation/lib/MyString.h"
+#include "foundation/lib/MyTime.h"
+#include "members/MedlemCalc.h"
+#include "members/MemberScreens.h"
+#include "members/MyMedlem.h"
+#include "members/records/MedlemRecord.h"
+#include "settlement/records/PaymentRecord.h"
+#include "ui/forms/Felles1.h"
+#include "ui/forms/LookupCombos.h"
+#include "ui/forms/Myedits.h"
+#include "ui/forms/UdBEdit.h"
+#include "ui/grid/MyView.h"
+
+namespace {
+
+std::int32_t PaySumFirstOfYear() {
+  int d = 0, m = 0, y = 0;
+  DecodeDateDMY(TodayDayNumber(), d, m, y);
+  return EncodeDayNumber(1, 1, y);
+}
+
+TMyLabel* PaySumLabel(QWidget* Parent, QHBoxLayout* Row, const char* Nb, const char* En,
+                      const char* Nn) {
+  auto* l = new TMyLabel(Nb, En, Nn, Parent);
+  l->SetLan(CurrentLan);
+  Row->addWidget(l);
+  return l;
+}
+
+}  // namespace
+
+TPaymentSummerOversikt::TPaymentSummerOversikt(QWidget* Owner, TdbView* Table,
+                                               std::int16_t ViewNo, std::int32_t MemberNo)
+    : TdBForm(Owner, Table, PaymentView::SumsPerMember, ViewNo, 1, TodayDayNumber(),
+              PaySumFirstOfYear(), 0, ""),
+      viewNo_(ViewNo) {
+  SetFormName("PaymentSummerOversikt");
+  NoListOpen = true;  // a line is a member, not a payment
+  AllowAdd = AllowCopy = AllowDelete = false;
+  HideAddCopy = HideDelete = true;
+  auto* bar = new QWidget(TopPanel);
+  bar->setObjectName("FilterBar");
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(4, 0, 4, 0);
+  PaySumLabel(bar, row, "Produsent", "Producer", "Produsent");
+  EMedlem = new TMyEdit(bar);
+  EMedlem->setObjectName("EMedlem");
+  EMedlem->setReadOnly(true);
+  EMedlem->setFixedWidth(200);
+  EMedlem->setCursor(Qt::PointingHandCursor);
+  EMedlem->installEventFilter(this);
+  row->addWidget(EMedlem);
+  PaySumLabel(bar, row, "Hovedgruppe", "Main group", "Hovudgruppe");
+  FKHovedGruppe = new TFKLookup(bar);
+  FKHovedGruppe->setObjectName("FKHovedGruppe");
+  FKHovedGruppe->SetFKCode("F1");
+  FKHovedGruppe->setMinimumWidth(110);
+  row->addWidget(FKHovedGruppe);
+  PaySumLabel(bar, row, "Fra", "From", "Frå");
+  Date1 = new TMyDate(bar);
+  Date1->setObjectName("Date1");
+  Date1->SetDayNumber(PaySumFirstOfYear());
+  row->addWidget(Date1);
+  PaySumLabel(bar, row, "Til", "To", "Til");
+  Date2 = new TMyDate(bar);
+  Date2->setObjectName("Date2");
+  Date2->SetDayNumber(TodayDayNumber());
+  row->addWidget(Date2);
+  BtnUpdate = new TMyBitBtn("Oppdater", "Refresh", "Oppdater", bar);
+  BtnUpdate->setObjectName("BtnUpdate");
+  BtnUpdate->SetLan(CurrentLan);
+  row->addWidget(BtnUpdate);
+  BtnNyStatus = new TMyBitBtn("Ny åpningsstatus", "New opening status", "Ny opningsstatus", bar);
+  BtnNyStatus->setObjectName("BtnNyStatus");
+  BtnNyStatus->SetLan(CurrentLan);
+  BtnNyStatus->setAutoDefault(false);
+  BtnNyStatus->setEnabled(false);
+  row->addWidget(BtnNyStatus);
+  LSum = new TMyLabel("", "", "", bar);
+  LSum->setObjectName("LSum");
+  row->addWidget(LSum);
+  row->addStretch(1);
+  bar->setGeometry(0, 34, 1000, 30);
+  TopPanel->setFixedHeight(66);
+
+  TMedlemRecord m;
+  std::memset(static_cast<void*>(&m), 0, sizeof m);
+  if (MemberNo > 0 && dBMedlem && dBMedlem->GetMedlemByNr(MemberNo, false, &m) &&
+      m.Header.RecNo > 0)
+    SetMember(&m);
+  else
+    SetMember(nullptr);
+
+  connect(BtnUpdate, &QPushButton::clicked, this, [this] { Reload(); });
+  connect(FKHovedGruppe, &QComboBox::currentTextChanged, this, [this] { Reload(); });
+  connect(Date1, &TMyDate::editingFinished, this, [this] { Reload(); });
+  connect(Date2, &TMyDate::editingFinished, this, [this] { Reload(); });
+  connect(BtnNyStatus, &QPushButton::clicked, this, [this] { BtnNyStatusClick(); });
+  resize(std::max(width(), 1000), std::max(height(), 460));
+  AnchorAtCurrentSize(this);
+  built_ = true;
+  Reload();
+}
+
+void TPaymentSummerOversikt::SetMember(const TMedlemRecord* Member) {
+  if (!Member) {
+    memberFp_ = 0;
+    EMedlem->SetStr(LanText("¦(Klikk for produsent)¦(Click for producer)¦(Klikk for produsent)¦¦"));
+    return;
+  }
+  memberFp_ = Member->Header.RecNo;
+  EMedlem->SetStr(MedlemNrAndName(*Member));
+}
+
+void TPaymentSummerOversikt::Reload() {
+  if (!built_) return;
+  Create2(PaymentView::SumsPerMember, viewNo_, 1, Date2->GetDayNumber(), Date1->GetDayNumber(),
+          std::max(memberFp_, 0), TrimText(FKHovedGruppe->Text()));
+  if (View->ColumnCount() > 0) View->SortByColumn(0, true);
+  View->AddSumLines();
+  ListChanged();
+  UpdateNyStatus();
+}
+
+void TPaymentSummerOversikt::ListChanged() {
+  TdBForm::ListChanged();
+  if (!built_) return;
+  const char* title = "¦Avregnet¦Payed¦Avrekna¦¦";
+  std::int32_t col = View->Lines().FindColumnByTitle(title);
+  if (col < 0) col = View->Lines().FindColumnByTitle(LanText(title));
+  if (col < 0) return;
+  LSum->setText(QString::fromStdString(LanText("¦Avregnet¦Payed¦Avrekna¦¦") + " = " +
+                                       FloatGroupedText(0, View->ColumnSum(col, false))));
+}
+
+void TPaymentSummerOversikt::UpdateNyStatus() {
+  if (built_) BtnNyStatus->setEnabled(View->SelectedCount() == 1);
+}
+
+void TPaymentSummerOversikt::ListClicked(std::int32_t LineNr, std::int32_t Fp) {
+  TdBForm::ListClicked(LineNr, Fp);
+  UpdateNyStatus();
+}
+
+void TPaymentSummerOversikt::SelectionChanged() {
+  TdBForm::SelectionChanged();
+  UpdateNyStatus();
+}
+
+void TPaymentSummerOversikt::ListDoubleClicked(std::int32_t, std::int32_t) {}
+
+void TPaymentSummerOversikt::FormShow() {
+  TdBForm::FormShow();
+  BtnNyStatus->setEnabled(false);
+}
+
+bool TPaymentSummerOversikt::EMedlemClick() {
+  if (!dBMedlem) return false;
+  std::int32_t recNo = memberFp_;
+  const std::int32_t result = SearchMedlem(this, dBMedlem, MedlemView::SearchDialog, "VP", recNo);
+  if (result == mrOk && recNo > 0) {
+    TMedlemRecord m;
+    std::memset(static_cast<void*>(&m), 0, sizeof m);
+    if (!dBMedlem->GetRecord(recNo, &m)) return false;
+    SetMember(&m);
+  } else if (result == 8) {
+    SetMember(nullptr);
+  } else {
+    return false;
+  }
+  Reload();
+  return true;
+}
+
+bool TPaymentSummerOversikt::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == EMedlem && Event->type() == QEvent::MouseButtonRelease) {
+    EMedlemClick();
+    return true;
+  }
+  return TdBForm::eventFilter(Watched, Event);
+}
+
+TdBEdit* TPaymentSummerOversikt::BtnNyStatusClick() {
+  if (!Table() || !View->RequireOneSelected(Caption())) return nullptr;
+  std::int32_t line = -1, fp = 0;
+  if (!View->NextSelectedFp(line, fp) || fp <= 0) return nullptr;
+  TdbView* members = dBMedlem ? static_cast<TdbView*>(dBMedlem) : TableList.Find("Medlem");
+  TMedlemRecord m;
+  std::memset(static_cast<void*>(&m), 0, sizeof m);
+  if (!members || !members->GetRecord(fp, &m)) return nullptr;
+  TPaymentRecord p;
+  Table()->InitRecord(&p);
+  p.PaymentType = PaymentKind::OpeningStatus;
+  p.MedlemFp = m.Header.RecNo;
+  p.MedlemNr = m.MedlemsNr;
+  std::string text;
+  members->GetRecordText(&m, text);
+  if (TrimText(text).empty()) text = MedlemName(m);
+  p.Navn.set(Utf8Left(TrimText(text), 60));
+  TRecordEditForm* form =
+      Table()->OpenEditFormForCopy(this, this, y() + 88, x() + 88, &p, std::string());
+  auto* edit = dynamic_cast<TdBEdit*>(form);
+  if (edit) edit->OnEditSaved = [this](QObject*, TdBEdit*) { Reload(); };
+  return edit;
+}
