@@ -244,6 +244,8 @@ TSorteringKorreksjon::TSorteringKorreksjon(QWidget* Owner, TLinkView* Grid)
   for (TMyBitBtn* b : {BtnJuster, BtnLagre, BtnNeste, BtnJusterAlle, BtnReset, BtnResetOrg,
                        BtnInnveid, BtnLukk})
     bl->addWidget(b);
+  // Their state follows the corrections, not the user level.
+  for (TMyBitBtn* b : {BtnJuster, BtnLagre, BtnNeste}) b->SetUserLevel(-2);
   outer->addWidget(buttons, 3, 0, 1, 2);
 
   connect(BtnJuster, &QPushButton::clicked, this, [this] { Juster(); });

@@ -267,6 +267,7 @@ TSorteringEdit2::TSorteringEdit2(QWidget* Owner, TLinkView* SourceGrid, TdbView*
   }
   BtnOvervekt = NamedButton(gPro, "BtnOvervekt", "Oppdater overvekt", "Update overweight",
                             "Oppdater overvekt");
+  BtnOvervekt->SetUserLevel(-2);
   BtnOvervekt->SetHints("Oppdater overvekt frå Kl1 og Kl2", "Update overweight from Cl1 and Cl2",
                         "Oppdater overvekt frå Kl1 og Kl2");
   g->addWidget(BtnOvervekt, 6, 0, 1, 3);
