@@ -4,6 +4,7 @@
 
 #include "sorting/SorteringGroupDlg.h"
 #include "sorting/celox/SorteringCelox.h"
+#include "sorting/edit/SorteringEditScreens.h"
 #include "sorting/import/SortingImportScreens.h"
 #include "sorting/queue/SorteringBaseQueForm.h"
 #include "ui/forms/FormRegistry.h"
@@ -13,6 +14,7 @@ void RegisterSorting() {
   RegisterSortingQueueScreens();
   RegisterCeloxScreens();
   RegisterSortingImport();
+  RegisterSorteringEditForms();
 }
 
 void RegisterSortingQueueScreens() {

@@ -55,6 +55,7 @@
 #include "shell/start/ShellScreens.h"
 #include "shell/start/TableObjects.h"
 #include "sorting/SortingScreens.h"
+#include "sorting/edit/SorteringEditScreens.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/QtTestApp.h"
 #include "ui/forms/Felles1.h"
@@ -142,6 +143,7 @@ void RegisterUiForms() {
   RegisterMiddelFormsForLayout();
   RegisterScaleFormsForLayout();
   RegisterSortingFormsForLayout();
+  RegisterSorteringEditFormsForLayout();
   RegisterScaleFormsForLayoutCheck();
   RegisterRampFormsForLayoutCheck();
   RegisterOrderDialogFormsForLayout();

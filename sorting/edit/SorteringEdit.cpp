@@ -1,0 +1,1052 @@
+#include "sorting/edit/SorteringEdit.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPalette>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cfenv>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "codes/CodeFields.h"
+#include "codes/MyFK.h"
+#include "codes/records/FKRecord.h"
+#include "deliveries/LeveringCalc.h"
+#include "deliveries/MyLevering.h"
+#include "deliveries/records/LeveringRecord.h"
+#include "foundation/entity/LoginProfile.h"
+#include "foundation/entity/MyList.h"
+#include "foundation/lib/CodeLists.h"
+#include "foundation/lib/MyHeader.h"
+#include "foundation/lib/MyLan.h"
+#include "foundation/lib/MyMath.h"
+#include "foundation/lib/MyString.h"
+#include "foundation/lib/MyTime.h"
+#include "foundation/lib/UiBridge.h"
+#include "products/MyPrisGruppe.h"
+#include "products/MyVare.h"
+#include "products/VareSearch.h"
+#include "products/records/PrisGruppeRecord.h"
+#include "sorting/MySortering.h"
+#include "sorting/records/SorteringCalc.h"
+#include "ui/forms/Felles1.h"
+#include "ui/forms/LookupCombos.h"
+#include "ui/forms/Myedits.h"
+#include "ui/forms/NamedControls.h"
+
+namespace {
+
+const char* const kSortEditDefaultDamage =
+    "Rote (Rotten)\r\nSlag (Mech.Damage)\r\nGnag (Bite)\r\nSprikker (Cracks)\r\nStein "
+    "(Stones)\r\nMakk (Worm)\r\nSkurv (mushroom)\r\nKork (cork)";
+
+void SortEditColour(QWidget* W, const QColor& C) {
+  QPalette p = W->palette();
+  p.setColor(QPalette::Text, C);
+  p.setColor(QPalette::WindowText, C);
+  W->setPalette(p);
+}
+
+double SortEditValue(const TMyEdit* E) {
+  double v = 0;
+  if (!ParseFloatText(TrimText(E->GetStr()), v)) return 0;
+  return v;
+}
+
+TMyLabel* SortEditLabel(QWidget* Parent, const std::string& Name, const char* Nb, const char* En,
+                        const char* Nn) {
+  auto* l = new TMyLabel(Nb, En, Nn, Parent);
+  l->setObjectName(QString::fromStdString(Name));
+  l->SetLan(CurrentLan);
+  return l;
+}
+
+TMyEdit* SortEditRo(QWidget* Parent, const char* Name, int Width) {
+  TMyEdit* e = NamedEdit(Parent, Name, Width);
+  e->SetEditable(false);
+  return e;
+}
+
+QWidget* SortEditGroup(QWidget* Parent, const char* Name, const char* Caption, QGridLayout*& Grid) {
+  auto* g = new QWidget(Parent);
+  g->setObjectName(Name);
+  Grid = new QGridLayout(g);
+  Grid->setContentsMargins(2, 2, 2, 2);
+  Grid->setVerticalSpacing(1);
+  auto* title = new QLabel(QString::fromUtf8(Caption), g);
+  QFont f = title->font();
+  f.setBold(true);
+  title->setFont(f);
+  Grid->addWidget(title, 0, 0, 1, 4);
+  return g;
+}
+
+// Whole number nearest to Value, a half to the even number.
+std::int32_t SortEditRoundEven(double Value) {
+  const int saved = std::fegetround();
+  std::fesetround(FE_TONEAREST);
+  const double r = std::nearbyint(Value);
+  std::fesetround(saved);
+  return static_cast<std::int32_t>(r);
+}
+
+double SortEditMainOverweight(const std::string& Main) {
+  if (dBFK == nullptr || StrIsBlank(Main)) return 0;
+  auto code = std::make_unique<TFKRecord>();
+  if (!dBFK->GetCode("F1", TrimText(Main), code.get())) return 0;
+  return HovedGruppeOvervekt(*code);
+}
+
+// The delivery numbered Nr of the member (0: any), looked up in the periods
+// given in turn (first, last day), the user choosing among several.
+std::int32_t SortEditFindDelivery(QWidget* Owner, std::int32_t MedlemFp, std::int32_t Nr,
+                                  const std::vector<std::pair<std::int32_t, std::int32_t>>& Periods) {
+  if (dBLevering == nullptr || Nr <= 0) return 0;
+  for (const auto& p : Periods) {
+    std::int32_t fp = 0;
+    if (dBLevering->SelectLeveringByNr(Owner, MedlemFp, Nr, p.first, p.second, fp) && fp > 0)
+      return fp;
+  }
+  return 0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TSorteringEdit2
+
+TSorteringEdit2::TSorteringEdit2(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table,
+                                 std::int16_t TableNo, const void* Record, const std::string& Caption)
+    : TdBEdit(Owner, SourceGrid, Table, TableNo, Record, Caption) {
+  setObjectName("SorteringEdit2");
+  const TSorteringRecord& rec = Rec();
+  const bool isNew = rec.Header.RecNo <= 0;
+  const bool member = LoginProfile.MemberLogin;
+  const int level = CurrentUser.Level;
+
+  auto* panel = new QWidget(this);
+  panel->setObjectName("Panel");
+  auto* main = new QGridLayout(panel);
+  main->setContentsMargins(4, 4, 4, 4);
+
+  // "Levering"
+  QGridLayout* g = nullptr;
+  QWidget* gLev = SortEditGroup(panel, "GLevering", "Levering", g);
+  ELeveringNr = NamedEdit(gLev, "ELeveringNr", 110);
+  g->addWidget(SortEditLabel(gLev, "LLeveringNr", "Følgebrev Nr", "Delivery note no", "Følgjebrev Nr"), 1, 0);
+  g->addWidget(ELeveringNr, 1, 1);
+  BtnHent = NamedButton(gLev, "BtnHent", "Hent", "Fetch", "Hent");
+  g->addWidget(BtnHent, 1, 2);
+  EMedlemsNr = SortEditRo(gLev, "EMedlemsNr", 80);
+  g->addWidget(SortEditLabel(gLev, "LMedlemsNr", "MedlemsNr", "Member no", "MedlemsNr"), 2, 0);
+  g->addWidget(EMedlemsNr, 2, 1);
+  EMedlemNavn = SortEditRo(gLev, "EMedlemNavn", 200);
+  g->addWidget(SortEditLabel(gLev, "LNavn", "Navn", "Name", "Namn"), 3, 0);
+  g->addWidget(EMedlemNavn, 3, 1, 1, 2);
+  FKSalgsOrg = new TFKLookup(gLev);
+  FKSalgsOrg->setObjectName("FKSalgsOrg");
+  FKSalgsOrg->SetFKCode("SS");
+  g->addWidget(SortEditLabel(gLev, "LSalgsOrg", "Salgs.Org", "Sales org", "Sals.Org"), 4, 0);
+  g->addWidget(FKSalgsOrg, 4, 1);
+  FKHovedgruppe = new TFKLookup(gLev);
+  FKHovedgruppe->setObjectName("FKHovedgruppe");
+  FKHovedgruppe->SetFKCode("F1");
+  g->addWidget(SortEditLabel(gLev, "LHovedgruppe", "Hovedgruppe", "Main group", "Hovudgruppe"), 5, 0);
+  g->addWidget(FKHovedgruppe, 5, 1);
+  FKUndergruppe = new TFKLookup(gLev);
+  FKUndergruppe->setObjectName("FKUndergruppe");
+  FKUndergruppe->SetFKCode("F2");
+  g->addWidget(SortEditLabel(gLev, "LUndergruppe", "Undergruppe", "Sub group", "Undergruppe"), 6, 0);
+  g->addWidget(FKUndergruppe, 6, 1);
+  main->addWidget(gLev, 0, 0);
+
+  // "Sortering": heading fields
+  QWidget* gSort = SortEditGroup(panel, "GSortering", "Sortering", g);
+  DDato = NamedDate(gSort, "DDato", 100);
+  g->addWidget(SortEditLabel(gSort, "LDato", "Sortert Dato", "Sorted date", "Sortert dato"), 1, 0);
+  g->addWidget(DDato, 1, 1);
+  ERegistrertAv = NamedEdit(gSort, "ERegistrertAv", 150);
+  g->addWidget(SortEditLabel(gSort, "LRegAv", "Registrert av", "Registered by", "Registrert av"), 2, 0);
+  g->addWidget(ERegistrertAv, 2, 1);
+  CGodkjent = NamedCheck(gSort, "CGodkjent", "Godkjennt", "Approved", "Godkjent");
+  g->addWidget(CGodkjent, 3, 1);
+  DAvrekna = NamedDate(gSort, "DAvrekna", 100);
+  g->addWidget(SortEditLabel(gSort, "LAvrekna", "Avregnet", "Settled", "Avrekna"), 4, 0);
+  g->addWidget(DAvrekna, 4, 1);
+  ELotNr = NamedEdit(gSort, "ELotNr", 80, eInt);
+  g->addWidget(SortEditLabel(gSort, "LLotNr", "Lot Nr", "Lot no", "Lot Nr"), 5, 0);
+  g->addWidget(ELotNr, 5, 1);
+  DPrisgrunnlag = NamedDate(gSort, "DPrisgrunnlag", 100);
+  g->addWidget(SortEditLabel(gSort, "LPrisgrunnlag", "Prisgrunnlag", "Price basis", "Prisgrunnlag"), 6, 0);
+  g->addWidget(DPrisgrunnlag, 6, 1);
+  main->addWidget(gSort, 0, 1);
+
+  // The exit rows and their finished goods.
+  QWidget* gRows = SortEditGroup(panel, "GRader", "Sortering / Ferdigvare", g);
+  g->addWidget(SortEditLabel(gRows, "LHVare", "Vare", "Item", "Vare"), 0, 3);
+  g->addWidget(SortEditLabel(gRows, "LHEnheter", "Enheter", "Units", "Einingar"), 0, 4);
+  for (int i = 0; i < Rows; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    const std::string n = std::to_string(i + 1);
+    EGr[k] = NamedEdit(gRows, "EGr" + n, 130);
+    EKg[k] = NamedEdit(gRows, "EKg" + n, 80, eReal);
+    LPr[k] = SortEditLabel(gRows, "LPr" + n, "", "", "");
+    LPr[k]->setMinimumWidth(60);
+    EVare[k] = NamedEdit(gRows, "EVare" + n, 150);
+    EAnt[k] = NamedEdit(gRows, "EAnt" + n, 60, eInt);
+    for (QWidget* w : std::initializer_list<QWidget*>{EGr[k], EKg[k], LPr[k], EVare[k], EAnt[k]})
+      SetTagOf(w, i + 1);
+    EGr[k]->installEventFilter(this);
+    EVare[k]->installEventFilter(this);
+    g->addWidget(EGr[k], i + 1, 0);
+    g->addWidget(EKg[k], i + 1, 1);
+    g->addWidget(LPr[k], i + 1, 2);
+    g->addWidget(EVare[k], i + 1, 3);
+    g->addWidget(EAnt[k], i + 1, 4);
+    connect(EKg[k], &QLineEdit::textEdited, this, [this] { Recompute(); });
+    connect(EAnt[k], &QLineEdit::textEdited, this, [this, i] { UnitsTyped(i); });
+    connect(EGr[k], &QLineEdit::textEdited, this, [this, i](const QString& T) {
+      if (!T.trimmed().isEmpty()) return;
+      SetRowPriceGroup(i, 0, "", 0);
+      EKg[static_cast<std::size_t>(i)]->SetStr(FloatText(decimals_, 0));
+      Recompute();
+    });
+  }
+  EKgSortert = SortEditRo(gRows, "EKgSortert", 80);
+  g->addWidget(SortEditLabel(gRows, "LSum", "SUM", "SUM", "SUM"), Rows + 1, 0);
+  g->addWidget(EKgSortert, Rows + 1, 1);
+  EKgOvervekt = NamedEdit(gRows, "EKgOvervekt", 80, eReal);
+  g->addWidget(SortEditLabel(gRows, "LOvervekt", "Reduksjon pga overvekt", "Overweight reduction",
+                             "Reduksjon pga overvekt"),
+               Rows + 2, 0);
+  g->addWidget(EKgOvervekt, Rows + 2, 1);
+  connect(EKgOvervekt, &QLineEdit::textEdited, this, [this] { Recompute(); });
+  main->addWidget(gRows, 1, 0, 4, 1);
+
+  // "Innveid"
+  QWidget* gInn = SortEditGroup(panel, "GInnveid", "Innveid", g);
+  EKassarInnveid = NamedEdit(gInn, "EKassarInnveid", 70, eInt);
+  EKgInnveid = NamedEdit(gInn, "EKgInnveid", 90, eReal);
+  EKgPrKasse = SortEditRo(gInn, "EKgPrKasse", 70);
+  g->addWidget(SortEditLabel(gInn, "LAntall", "Antall", "Count", "Tal"), 1, 0);
+  g->addWidget(EKassarInnveid, 1, 1);
+  g->addWidget(SortEditLabel(gInn, "LKg", "Kg", "Kg", "Kg"), 2, 0);
+  g->addWidget(EKgInnveid, 2, 1);
+  g->addWidget(SortEditLabel(gInn, "LKgKasse", "Kg/Kasse", "Kg/crate", "Kg/Kasse"), 3, 0);
+  g->addWidget(EKgPrKasse, 3, 1);
+  for (TMyEdit* e : {EKassarInnveid, EKgInnveid})
+    connect(e, &QLineEdit::textEdited, this, [this] {
+      cratesEdited_ = true;
+      ShowKgPrKasse();
+    });
+  main->addWidget(gInn, 1, 1);
+
+  // "Sorteringsprosent"
+  QWidget* gPro = SortEditGroup(panel, "GSorteringsprosent", "Sorteringsprosent", g);
+  const char* klNames[5][4] = {{"EKlasse1", "Klasse 1", "Class 1", "Klasse 1"},
+                               {"EKlasse2", "Klasse 2", "Class 2", "Klasse 2"},
+                               {"EUtkast", "Utkast", "Disposed", "Utkast"},
+                               {"EOvervektKl", "Overvekt", "Overweight", "Overvekt"},
+                               {"ESumKl", "Sum", "Sum", "Sum"}};
+  for (int s = 0; s < 5; ++s) {
+    const auto k = static_cast<std::size_t>(s);
+    EKlasse[k] = SortEditRo(gPro, klNames[s][0], 80);
+    LKlassePro[k] = SortEditLabel(gPro, std::string("LP") + klNames[s][0], "", "", "");
+    g->addWidget(SortEditLabel(gPro, std::string("L") + klNames[s][0], klNames[s][1], klNames[s][2],
+                               klNames[s][3]),
+                 s + 1, 0);
+    g->addWidget(EKlasse[k], s + 1, 1);
+    g->addWidget(LKlassePro[k], s + 1, 2);
+  }
+  BtnOvervekt = NamedButton(gPro, "BtnOvervekt", "Oppdater overvekt", "Update overweight",
+                            "Oppdater overvekt");
+  BtnOvervekt->SetUserLevel(-2);
+  BtnOvervekt->SetHints("Oppdater overvekt frå Kl1 og Kl2", "Update overweight from Cl1 and Cl2",
+                        "Oppdater overvekt frå Kl1 og Kl2");
+  g->addWidget(BtnOvervekt, 6, 0, 1, 3);
+  main->addWidget(gPro, 2, 1);
+
+  // "Effiktivitet"
+  GEffektivitet = SortEditGroup(panel, "GEffektivitet", "Effiktivitet", g);
+  TKl1 = new TMyDateTime(GEffektivitet);
+  TKl1->setObjectName("TKl1");
+  TKl2 = new TMyDateTime(GEffektivitet);
+  TKl2->setObjectName("TKl2");
+  ETidBrukt = SortEditRo(GEffektivitet, "ETidBrukt", 80);
+  EKgTime = SortEditRo(GEffektivitet, "EKgTime", 80);
+  g->addWidget(SortEditLabel(GEffektivitet, "LStartet", "Startet", "Started", "Starta"), 1, 0);
+  g->addWidget(TKl1, 1, 1);
+  g->addWidget(SortEditLabel(GEffektivitet, "LFerdig", "Ferdig", "Finished", "Ferdig"), 2, 0);
+  g->addWidget(TKl2, 2, 1);
+  g->addWidget(SortEditLabel(GEffektivitet, "LTidBrukt", "Tid brukt", "Time used", "Tid brukt"), 3, 0);
+  g->addWidget(ETidBrukt, 3, 1);
+  g->addWidget(SortEditLabel(GEffektivitet, "LKgTime", "Kg / Time", "Kg / hour", "Kg / time"), 4, 0);
+  g->addWidget(EKgTime, 4, 1);
+  connect(TKl1, &QLineEdit::textEdited, this, [this] { Recompute(); });
+  connect(TKl2, &QLineEdit::textEdited, this, [this] { Recompute(); });
+  main->addWidget(GEffektivitet, 3, 1);
+
+  // "Kommentar"
+  QWidget* gKom = SortEditGroup(panel, "GKommentar", "Kommentar", g);
+  Memo1 = new QPlainTextEdit(gKom);
+  Memo1->setObjectName("Memo1");
+  Memo1->setMinimumSize(260, member ? 160 : 70);
+  g->addWidget(Memo1, 1, 0, 1, 2);
+  for (int i = 0; i < 10; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    L[k] = SortEditLabel(gKom, "L" + std::to_string(i), "", "", "");
+    L[k]->installEventFilter(this);
+    g->addWidget(L[k], 2 + i / 2, i % 2);
+  }
+  L[0]->setText("SLETT (CLEAR)");
+  main->addWidget(gKom, 4, 1);
+
+  // "Kontroll av kg", "Intern kommentar lager", "Avregnet"
+  GKontroll = SortEditGroup(panel, "GKontroll", "Kontroll av kg", g);
+  EKgLevert = SortEditRo(GKontroll, "EKgLevert", 80);
+  EKgSortertFor = SortEditRo(GKontroll, "EKgSortertFor", 80);
+  EKgSortertDenne = SortEditRo(GKontroll, "EKgSortertDenne", 80);
+  EGjenstar = SortEditRo(GKontroll, "EGjenstar", 80);
+  g->addWidget(SortEditLabel(GKontroll, "LLevert", "Levering", "Delivery", "Levering"), 1, 0);
+  g->addWidget(EKgLevert, 1, 1);
+  g->addWidget(SortEditLabel(GKontroll, "LSortertFor", "Sortert andre", "Sorted others", "Sortert andre"), 2, 0);
+  g->addWidget(EKgSortertFor, 2, 1);
+  g->addWidget(SortEditLabel(GKontroll, "LSortertDenne", "Sortert denne", "Sorted this", "Sortert denne"), 3, 0);
+  g->addWidget(EKgSortertDenne, 3, 1);
+  g->addWidget(SortEditLabel(GKontroll, "LGjenstar", "Gjenstår", "Remaining", "Att"), 4, 0);
+  g->addWidget(EGjenstar, 4, 1);
+  main->addWidget(GKontroll, 0, 2);
+  GLager = SortEditGroup(panel, "GLager", "Intern kommentar lager", g);
+  MemoLager = new QPlainTextEdit(GLager);
+  MemoLager->setObjectName("MemoLager");
+  MemoLager->setMinimumSize(220, 70);
+  g->addWidget(MemoLager, 1, 0);
+  main->addWidget(GLager, 1, 2);
+  QWidget* gAvr = SortEditGroup(panel, "GAvregnet", "Avregnet", g);
+  EKrAvrekna = SortEditRo(gAvr, "EKrAvrekna", 90);
+  EKrTrekk = SortEditRo(gAvr, "EKrTrekk", 90);
+  EUtbetaltPrKg = SortEditRo(gAvr, "EUtbetaltPrKg", 90);
+  g->addWidget(SortEditLabel(gAvr, "LKrAvrekna", "Avregnet", "Settled", "Avrekna"), 1, 0);
+  g->addWidget(EKrAvrekna, 1, 1);
+  g->addWidget(SortEditLabel(gAvr, "LKrTrekk", "Trekk", "Deductions", "Trekk"), 2, 0);
+  g->addWidget(EKrTrekk, 2, 1);
+  auto* lUt = SortEditLabel(gAvr, "LUtbetaltPrKg", "Utbetalt pr Kg", "Paid per kg", "Utbetalt pr Kg");
+  g->addWidget(lUt, 3, 0);
+  g->addWidget(EUtbetaltPrKg, 3, 1);
+  main->addWidget(gAvr, 2, 2);
+  LUtAvLager = SortEditLabel(panel, "LUtAvLager", "Endre kasser eller kg for å ta levering ut av lager",
+                             "Change crates or kg to take the delivery out of store",
+                             "Endre kassar eller kg for å ta levering ut av lager");
+  LUtAvLager->hide();
+  main->addWidget(LUtAvLager, 5, 0, 1, 3);
+
+  // Buttons below.
+  panel->adjustSize();
+  const int bottom = panel->height();
+  resize(std::max(900, panel->width()), bottom + 45);
+  CloseBtn->move(8, bottom + 8);
+  OKBtn->move(88, bottom + 8);
+  int x = 170;
+  auto bottomButton = [&](const char* Name, const char* Nb, const char* En, int Width) {
+    TMyBitBtn* b = NamedButton(this, Name, Nb, En, Nb);
+    b->setGeometry(x, bottom + 8, Width, 25);
+    x += Width + 4;
+    return b;
+  };
+  BtnVisOrg = bottomButton("BtnVisOrg", "Vis Org Data", "Show original data", 100);
+  BtnVisOrg->SetHints("Viser opprinnelige data før korrigeringer", "Shows the data before corrections",
+                      "Viser opphavlege data før korrigeringar");
+  BtnRedigerLev = bottomButton("BtnRedigerLev", "Rediger leveringer", "Edit deliveries", 120);
+  BtnRedigerLev->SetHints("Viser leveringsnummer på denne sortering",
+                          "Shows the delivery numbers of this sorting",
+                          "Viser leveringsnummer på denne sorteringa");
+  BtnRedigerLev->SetUserLevel(8);
+  BtnVisAvregnet = bottomButton("BtnVisAvregnet", "Vis Avregnet", "Show settled", 100);
+  BtnVisAvregnet->SetHints("Kr pr kg for hver prisgruppe uten trekk",
+                           "Kr per kg of each price group without deductions",
+                           "Kr pr kg for kvar prisgruppe utan trekk");
+
+  connect(BtnHent, &QPushButton::clicked, this, [this] { Hent(); });
+  connect(BtnOvervekt, &QPushButton::clicked, this, [this] { UpdateOvervekt(); });
+  connect(BtnVisOrg, &QPushButton::clicked, this, [this] { ShowOrgData(); });
+  connect(BtnRedigerLev, &QPushButton::clicked, this, [this] { EditDeliveries(); });
+  connect(BtnVisAvregnet, &QPushButton::clicked, this, [this] { ToggleAvregnet(); });
+  FKHovedgruppe->OnFKChanged = [this](TFKLookup*) {
+    if (filling_) return;
+    FKUndergruppe->ChangeMaster(FKHovedgruppe->Text());
+    FillDamageLabels();
+  };
+
+  AddPrevNextButtons();
+  AddPrintButton();
+  ReportMissingRowControls();
+
+  // Rights.
+  const bool approved = rec.Godkjent != 0;
+  bool readOnly = member || (approved && level < 9) || (!approved && level < 4);
+  if (readOnly) SetReadOnly(true);
+  CGodkjent->setEnabled(level >= 9 && !readOnly);
+  BtnVisOrg->setVisible(level >= 10);
+  BtnHent->setVisible(isNew || level >= 8);
+  BtnOvervekt->setVisible(LoginProfile.StaffLogin && level >= 6 && !readOnly);
+  BtnOvervekt->setEnabled(!approved);
+  lUt->setVisible(!isNew);
+  EUtbetaltPrKg->setVisible(!isNew);
+  if (member) {
+    GEffektivitet->hide();
+    GKontroll->hide();
+    GLager->hide();
+    for (TMyLabel* l : L) l->hide();
+  }
+  AnchorAtCurrentSize(this);
+}
+
+TSorteringRecord& TSorteringEdit2::Rec() { return *static_cast<TSorteringRecord*>(EditRecord()); }
+
+TSorteringRecord TSorteringEdit2::Current() {
+  TSorteringRecord r = Rec();
+  FormToRecord(&r);
+  return r;
+}
+
+void TSorteringEdit2::ReportMissingRowControls() {
+  std::string missing;
+  for (int i = 1; i <= Rows; ++i) {
+    const std::string n = std::to_string(i);
+    auto has = [&](const std::string& Name) {
+      return findChild<QWidget*>(QString::fromStdString(Name)) != nullptr;
+    };
+    if (!has("EGr" + n)) missing += "EGruppe" + n + " not Found\n";
+    if (!has("EKg" + n)) missing += "EKg" + n + " not Found\n";
+    if (!has("LPr" + n)) missing += "ELbl" + n + " not Found\n";
+    if (!has("EVare" + n)) missing += "EVare" + n + " not Found\n";
+    if (!has("EAnt" + n)) missing += "EAnt" + n + " not Found\n";
+  }
+  if (!missing.empty()) UiBridge().MessageDlg(missing, TMsgDlgType::Error, mbOK);
+}
+
+void TSorteringEdit2::FillDamageLabels() {
+  std::string main = TrimText(FKHovedgruppe->Text());
+  if (main.empty()) main = TrimText(Rec().Hovedgruppe.get());
+  std::string text;
+  if (dBFK != nullptr && !main.empty()) {
+    auto code = std::make_unique<TFKRecord>();
+    if (dBFK->GetCode("F1", main, code.get())) {
+      text = HovedGruppeKommentarer(*code);
+      itemFilter_ = "|" + main;
+    }
+  }
+  if (StrIsBlank(text)) text = kSortEditDefaultDamage;
+  std::vector<std::string> lines;
+  std::string rest = text;
+  while (!rest.empty()) {
+    const std::size_t nl = rest.find('\n');
+    std::string line = rest.substr(0, nl);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!StrIsBlank(line)) lines.push_back(line);
+    if (nl == std::string::npos) break;
+    rest = rest.substr(nl + 1);
+  }
+  for (std::size_t i = 1; i < L.size(); ++i)
+    L[i]->setText(i - 1 < lines.size() ? QString::fromStdString(lines[i - 1]) : QString());
+}
+
+void TSorteringEdit2::RecordLoaded(void* Record) {
+  const auto* r = static_cast<const TSorteringRecord*>(Record);
+  storedKgSortert_ = r->KgSortert;
+  LUtAvLager->hide();
+  if (!LoginProfile.StaffLogin || SorteringLevCount(*r) != 1) return;
+  if (TodayDayNumber() - r->Dato >= 60 || SorteringKasserTotal(*r) != 0) return;
+  if (dBLevering == nullptr) return;
+  for (int i = 0; i < SorteringLevRader; ++i) {
+    if (r->Levering[i].LeveringFp <= 0) continue;
+    auto d = std::make_unique<TLeveringRecord>();
+    if (dBLevering->GetRecord(r->Levering[i].LeveringFp, d.get()) && d->DatoUt < 1000)
+      LUtAvLager->show();
+  }
+}
+
+void TSorteringEdit2::RecordToForm(const void* Record) {
+  TSorteringRecord r;
+  std::memcpy(&r, Record, sizeof r);
+  filling_ = true;
+  // 1. Start and end the right way round.
+  if (r.StartTid > r.SluttTid) std::swap(r.StartTid, r.SluttTid);
+  // 2. A new sorting: the kg sorted before from its delivery.
+  if (r.Header.RecNo <= 0 && dBSortering != nullptr) {
+    double kg = 0;
+    if (dBSortering->GetSortedKg(r.Levering[0].LeveringFp, kg)) r.KgSortertFor = kg;
+  }
+  // 3.
+  if (r.KgInnveid == 0) r.KgInnveid = SorteringKgInnTotal(r);
+  // 4.
+  decimals_ = r.KgSortert > 9999 ? 0 : r.KgSortert > 999 ? 1 : 2;
+  // 5. The fields.
+  ELeveringNr->SetStr(SorteringLevNrList(r));
+  EMedlemsNr->SetInt(r.MedlemsNr);
+  EMedlemNavn->SetStr(r.MedlemNavn.get());
+  FKSalgsOrg->SetItem(r.SalgsOrg.get());
+  FKHovedgruppe->SetItem(r.Hovedgruppe.get());
+  FKUndergruppe->ChangeMaster(r.Hovedgruppe.get());
+  FKUndergruppe->SetItem(r.Undergruppe.get());
+  DDato->SetDayNumber(r.Dato);
+  ERegistrertAv->SetStr(r.RegistrertAv.get());
+  CGodkjent->setChecked(r.Godkjent != 0);
+  DAvrekna->SetDayNumber(r.AvrekningDato);
+  ELotNr->SetInt(r.LotNr);
+  DPrisgrunnlag->SetDayNumber(r.Prisgrunnlag);
+  for (int i = 0; i < Rows; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    const TSorteringUtgang& u = r.Utgang[i];
+    EGr[k]->SetStr(u.PrisGruppeNavn.get());
+    SortEditColour(EGr[k], !StrIsBlank(u.PrisGruppeNavn.get()) && u.PrisGruppe < 1 ? Qt::red : Qt::black);
+    EKg[k]->SetStr(FloatText(decimals_, u.Kg));
+    const TSorteringFerdigvare& f = r.Ferdigvare[i];
+    EVare[k]->SetStr(f.VareNavn.get());
+    EAnt[k]->SetStr(f.Antall != 0 ? std::to_string(f.Antall) : std::string());
+    itemFp_[k] = f.Vare;
+    itemKg_[k] = f.KgPrEnhet;
+  }
+  EKgOvervekt->SetStr(FloatText(decimals_, r.KgOvervekt));
+  EKassarInnveid->SetInt(r.KassarInnveid);
+  EKgInnveid->SetStr(FloatText(2, r.KgInnveid));
+  Memo1->setPlainText(QString::fromStdString(r.Anmerkning.get()));
+  MemoLager->setPlainText(QString::fromStdString(r.AnmerkningLager.get()));
+  EKgLevert->SetStr(FloatText(decimals_, r.KgLevert));
+  EKgSortertFor->SetStr(FloatText(decimals_, r.KgSortertFor));
+  EKrAvrekna->SetStr(FloatText(2, r.KrAvrekna));
+  EKrTrekk->SetStr(FloatText(2, r.KrTrekk));
+  EUtbetaltPrKg->SetStr(FloatText(2, SafeDivide(r.KrAvrekna - r.KrTrekk, r.KgSortert - r.KgOvervekt)));
+  // 6. The times and the derived values.
+  TKl1->SetDateTime(r.StartTid);
+  TKl2->SetDateTime(r.SluttTid);
+  filling_ = false;
+  ShowKgPrKasse();
+  FillDamageLabels();
+  ShowDerived(r);
+}
+
+void TSorteringEdit2::FormToRecord(void* Record) {
+  auto* r = static_cast<TSorteringRecord*>(Record);
+  const std::int32_t day = DDato->GetDayNumber();
+  if (day >= 0) r->Dato = day;
+  r->Hovedgruppe.set(Utf8Left(FKHovedgruppe->Text(), 30));
+  r->Undergruppe.set(Utf8Left(FKUndergruppe->Text(), 30));
+  r->SalgsOrg.set(Utf8Left(FKSalgsOrg->Text(), 30));
+  std::int32_t crates = 0;
+  ParseIntText(EKassarInnveid->GetStr(), crates);
+  r->KassarInnveid = static_cast<std::uint16_t>(std::clamp(crates, 0, 65535));
+  r->KgInnveid = SortEditValue(EKgInnveid);
+  r->RegistrertAv.set(Utf8Left(ERegistrertAv->GetStr(), 30));
+  r->Anmerkning.set(Utf8Left(Memo1->toPlainText().toStdString(), 200));
+  r->AnmerkningLager.set(Utf8Left(MemoLager->toPlainText().toStdString(), 200));
+  const std::int32_t pg = DPrisgrunnlag->GetDayNumber();
+  if (pg >= 0) r->Prisgrunnlag = pg;
+  const std::int32_t av = DAvrekna->GetDayNumber();
+  if (av >= 0) r->AvrekningDato = av;
+  r->Godkjent = CGodkjent->isChecked() ? 1 : 0;
+  std::int32_t lot = 0;
+  ParseIntText(ELotNr->GetStr(), lot);
+  r->LotNr = lot;
+  for (int i = 0; i < Rows; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    r->Utgang[i].Kg = static_cast<float>(SortEditValue(EKg[k]));
+    TSorteringFerdigvare& f = r->Ferdigvare[i];
+    f.Vare = itemFp_[k];
+    f.KgPrEnhet = itemKg_[k];
+    f.VareNavn.set(Utf8Left(EVare[k]->GetStr(), 20));
+    std::int32_t units = 0;
+    ParseIntText(EAnt[k]->GetStr(), units);
+    f.Antall = units;
+  }
+  const double t1 = TKl1->GetDateTime(), t2 = TKl2->GetDateTime();
+  if (t1 >= 0) r->StartTid = t1;
+  if (t2 >= 0) r->SluttTid = t2;
+  r->KgOvervekt = SortEditValue(EKgOvervekt);
+  r->KgSortert = SortEditValue(EKgSortert);
+  r->KgKlasse1 = SortEditValue(EKlasse[0]);
+  r->KgKlasse2 = SortEditValue(EKlasse[1]);
+  r->KgUtkast = SortEditValue(EKlasse[2]);
+}
+
+void TSorteringEdit2::ShowDerived(const TSorteringRecord& R) {
+  filling_ = true;
+  const double paid = R.KgSortert - R.KgOvervekt;
+  for (int i = 0; i < Rows; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    if (showAvregnet_)
+      LPr[k]->setText(QString::fromStdString(FloatText(2, R.KrUtgang[i])));
+    else
+      LPr[k]->setText(QString::fromStdString(FloatText(1, PercentOf(R.Utgang[i].Kg, paid)) + " %"));
+  }
+  EKgSortert->SetStr(FloatText(decimals_, R.KgSortert));
+  const double parts[5] = {R.KgKlasse1, R.KgKlasse2, R.KgUtkast, R.KgOvervekt,
+                           R.KgKlasse1 + R.KgKlasse2 + R.KgUtkast + R.KgOvervekt};
+  for (std::size_t s = 0; s < 5; ++s) {
+    EKlasse[s]->SetStr(FloatText(decimals_, parts[s]));
+    LKlassePro[s]->setText(QString::fromStdString(FloatText(1, PercentOf(parts[s], paid)) + " %"));
+  }
+  EKgSortertDenne->SetStr(FloatText(decimals_, R.KgSortert));
+  EGjenstar->SetStr(FloatText(decimals_, R.KgLevert - R.KgSortertFor - R.KgSortert));
+  const double span = R.SluttTid - R.StartTid;
+  ETidBrukt->SetStr(span > 0 ? TimeText(true, span) : std::string());
+  const double hours = span * 24;
+  EKgTime->SetStr(hours > 0 ? FloatText(0, R.KgSortert / hours) : std::string());
+  filling_ = false;
+}
+
+void TSorteringEdit2::Recompute() {
+  if (filling_) return;
+  TSorteringRecord r = Current();
+  CalcSorteringSums(r);
+  ShowDerived(r);
+}
+
+void TSorteringEdit2::ShowKgPrKasse() {
+  const double kg = SortEditValue(EKgInnveid);
+  std::int32_t crates = 0;
+  ParseIntText(EKassarInnveid->GetStr(), crates);
+  if (crates <= 0) {
+    EKgPrKasse->SetStr("");
+    return;
+  }
+  const double per = kg / crates;
+  EKgPrKasse->SetStr(FloatText(per > 100 ? 0 : per > 10 ? 1 : 2, per));
+}
+
+void TSorteringEdit2::UnitsTyped(int Row) {
+  if (filling_ || Row < 0 || Row >= Rows) return;
+  const auto k = static_cast<std::size_t>(Row);
+  std::int32_t units = 0;
+  ParseIntText(EAnt[k]->GetStr(), units);
+  EKg[k]->SetStr(FloatText(decimals_, units * static_cast<double>(itemKg_[k])));
+  SortEditColour(EKg[k], StrIsBlank(EGr[k]->GetStr()) ? Qt::red : Qt::black);
+  Recompute();
+}
+
+void TSorteringEdit2::SetRowPriceGroup(int Row, std::int32_t Fp, const std::string& Name,
+                                       std::uint8_t Klasse) {
+  if (Row < 0 || Row >= Rows) {
+    UiBridge().MessageDlg("Tag Nr (" + std::to_string(Row + 1) + ") is not valid: " + Name,
+                          TMsgDlgType::Error, mbOK);
+    return;
+  }
+  TSorteringUtgang& u = Rec().Utgang[Row];
+  u.PrisGruppe = Fp;
+  u.PrisGruppeNavn.set(Utf8Left(Name, 15));
+  u.Klasse = Klasse;
+  if (Fp <= 0 && Name.empty()) u.Kg = 0;
+  filling_ = true;
+  EGr[static_cast<std::size_t>(Row)]->SetStr(u.PrisGruppeNavn.get());
+  SortEditColour(EGr[static_cast<std::size_t>(Row)], Qt::black);
+  filling_ = false;
+  Recompute();
+}
+
+void TSorteringEdit2::SetRowItem(int Row, std::int32_t Fp, const std::string& Name, double KgPrEnhet) {
+  if (Row < 0 || Row >= Rows) return;
+  const auto k = static_cast<std::size_t>(Row);
+  itemFp_[k] = Fp;
+  itemKg_[k] = static_cast<float>(KgPrEnhet);
+  EVare[k]->SetStr(Utf8Left(Name, 20));
+  EAnt[k]->SetStr("");
+}
+
+void TSorteringEdit2::PickPriceGroup(int Row) {
+  if (LoginProfile.MemberLogin || ReadOnly() || dBPrisGruppe == nullptr) return;
+  if (Row < 0 || Row >= Rows) {
+    SetRowPriceGroup(Row, 0, "", 0);
+    return;
+  }
+  auto pg = std::make_unique<TPrisGruppeRecord>();
+  if (!dBPrisGruppe->SelectPriceGroupBySubGroup(this, TrimText(FKHovedgruppe->Text()),
+                                                TrimText(FKUndergruppe->Text()),
+                                                Rec().Utgang[Row].PrisGruppe, pg.get()))
+    return;
+  SetRowPriceGroup(Row, pg->Header.RecNo, pg->Navn.get(), static_cast<std::uint8_t>(pg->Klasse));
+}
+
+void TSorteringEdit2::PickItem(int Row) {
+  if (ReadOnly() || Row < 0 || Row >= Rows || dBVare == nullptr) return;
+  std::int32_t fp = itemFp_[static_cast<std::size_t>(Row)];
+  if (TVareSearch::Execute(this, itemFilter_, fp) != mrOk || fp <= 0) return;
+  auto v = std::make_unique<TVareRecord>();
+  if (!dBVare->GetRecord(fp, v.get())) return;
+  SetRowItem(Row, fp, v->Navn.get(), v->KgPrEnhet);
+}
+
+bool TSorteringEdit2::eventFilter(QObject* Watched, QEvent* Event) {
+  const auto type = Event->type();
+  for (int i = 0; i < Rows; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    if (Watched == EGr[k] && type == QEvent::MouseButtonRelease) {
+      PickPriceGroup(i);
+      return false;
+    }
+    if (Watched == EVare[k]) {
+      if (type == QEvent::MouseButtonRelease) {
+        PickItem(i);
+        return false;
+      }
+      if (type == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(Event)->key();
+        if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
+          if (!ReadOnly()) {
+            itemFp_[k] = 0;
+            itemKg_[k] = 0;
+            EVare[k]->SetStr("");
+            EAnt[k]->SetStr("");
+          }
+          return true;
+        }
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) return false;
+        return true;  // only Delete and Backspace type here
+      }
+    }
+  }
+  if (type == QEvent::MouseButtonRelease && !ReadOnly()) {
+    if (Watched == L[0] && CurrentUser.Level > 5) {
+      Memo1->clear();
+    } else {
+      for (std::size_t i = 1; i < L.size(); ++i)
+        if (Watched == L[i] && !L[i]->text().isEmpty()) {
+          QString t = Memo1->toPlainText();
+          if (!t.isEmpty()) t += "\n";
+          Memo1->setPlainText(t + L[i]->text());
+        }
+    }
+  }
+  return TdBEdit::eventFilter(Watched, Event);
+}
+
+void TSorteringEdit2::ToggleAvregnet() {
+  showAvregnet_ = !showAvregnet_;
+  Recompute();
+}
+
+void TSorteringEdit2::UpdateOvervekt() {
+  TSorteringRecord r = Current();
+  CalcSorteringSums(r);
+  const double kg = (r.KgKlasse1 + r.KgKlasse2) * r.OvervektProsent / 100;
+  EKgOvervekt->SetStr(FloatText(decimals_, kg));
+  Recompute();
+}
+
+void TSorteringEdit2::FillPriceGroupsOfMain(TSorteringRecord& R) {
+  for (int i = 0; i < Rows; ++i) std::memset(&R.Utgang[i], 0, sizeof R.Utgang[i]);
+  if (dBPrisGruppe == nullptr) return;
+  TStrFpList list;
+  if (!dBPrisGruppe->RequestList(PrisGruppeView::ListType, PrisGruppeView::Select, 1, 0, 0, 0,
+                                 "SA|" + TrimText(R.Hovedgruppe.get()), list, false))
+    return;
+  struct Group {
+    std::int32_t Fp;
+    std::string Name;
+    std::uint8_t Klasse;
+  };
+  std::vector<Group> groups;
+  auto pg = std::make_unique<TPrisGruppeRecord>();
+  for (std::int32_t row = 0; row < list.Count(); ++row) {
+    const TStrLongRec* item = list.GetItem(row);
+    if (item == nullptr || item->Fp <= 0) continue;
+    if (!dBPrisGruppe->GetRecord(item->Fp, pg.get())) continue;
+    groups.push_back({item->Fp, pg->Navn.get(), static_cast<std::uint8_t>(pg->Klasse)});
+  }
+  std::stable_sort(groups.begin(), groups.end(),
+                   [](const Group& A, const Group& B) { return UpperText(A.Name) < UpperText(B.Name); });
+  for (std::size_t j = 0; j < groups.size() && j < static_cast<std::size_t>(Rows); ++j) {
+    R.Utgang[j].PrisGruppe = groups[j].Fp;
+    R.Utgang[j].PrisGruppeNavn.set(Utf8Left(groups[j].Name, 15));
+    R.Utgang[j].Klasse = groups[j].Klasse;
+  }
+}
+
+bool TSorteringEdit2::Hent() {
+  TSorteringRecord& r = Rec();
+  FormToRecord(&r);
+  const bool isNew = r.Header.RecNo <= 0;
+  std::string text = TrimText(ELeveringNr->GetStr());
+  const std::size_t comma = text.find(',');
+  if (comma != std::string::npos) text = text.substr(0, comma);
+  std::int32_t nr = 0;
+  ParseIntText(text, nr);
+  int y = 0, m = 0, d = 0;
+  DecodeDateValue(TodayDayNumber(), y, m, d);
+  const std::vector<std::pair<std::int32_t, std::int32_t>> periods = {
+      {EncodeDayNumber(1, 1, y), TodayDayNumber()},
+      {EncodeDayNumber(1, 1, y - 1), EncodeDayNumber(31, 12, y - 1)},
+      {EncodeDayNumber(1, 1, y - 2), EncodeDayNumber(31, 12, y - 2)}};
+  const std::int32_t fp = SortEditFindDelivery(this, r.MedlemFp, nr, periods);
+  auto del = std::make_unique<TLeveringRecord>();
+  if (fp <= 0 || dBLevering == nullptr || !dBLevering->GetRecord(fp, del.get())) {
+    UiBridge().MessageDlg("Levering ikkje funnen", TMsgDlgType::Warning, mbOK);
+    return false;
+  }
+  // 3. The sorting from the delivery.
+  const double kgIn = r.KgInnveid;
+  const std::uint16_t cratesIn = r.KassarInnveid;
+  InitSorteringFromLevering(*del, r);
+  r.KgInnveid = kgIn;
+  r.KassarInnveid = cratesIn;
+  r.Header.ChangedBy.set(Utf8Left(CurrentUser.Name.get(), 16));
+  r.RegistrertAv.set(Utf8Left(CurrentUser.Name.get(), 30));
+  r.OvervektProsent = SortEditMainOverweight(del->Hovedgruppe.get());
+  if (r.KgInnveid == 0) r.KgInnveid = LeveringKg(*del);
+  if (r.KassarInnveid == 0)
+    r.KassarInnveid = static_cast<std::uint16_t>(std::max(0, SortEditRoundEven(del->AntKasser + 0.4)));
+  if (isNew) {
+    r.Anmerkning.set(Utf8Left(del->Anmerkning.get(), 200));
+    r.Dato = TodayDayNumber();
+  }
+  r.KgLevert = LeveringKgLessOvervekt(*del);
+  double sorted = 0;
+  if (dBSortering != nullptr && dBSortering->GetSortedKg(del->Header.RecNo, sorted))
+    r.KgSortertFor = sorted - r.KgSortert;
+  // 4. A new sorting gets the main group's price groups.
+  if (isNew) FillPriceGroupsOfMain(r);
+  RecordToForm(&r);
+  // RecordToForm asks the server's sorted kg for a new sorting; the fetch's
+  // own figure stands.
+  EKgSortertFor->SetStr(FloatText(decimals_, r.KgSortertFor));
+  SetForcedChanged(true);
+  return true;
+}
+
+void TSorteringEdit2::TakeDeliveries(const TSorteringLevering (&Block)[SorteringLevBlokk]) {
+  TSorteringRecord& r = Rec();
+  FormToRecord(&r);
+  std::memcpy(r.Levering, Block, sizeof r.Levering);
+  std::int32_t crates = 0;
+  double kg = 0;
+  for (int i = 0; i < SorteringLevRader; ++i) {
+    crates += r.Levering[i].Kassar;
+    if (r.Levering[i].LeveringFp > 0 || r.Levering[i].LeveringNr > 0) kg += r.Levering[i].Kg;
+  }
+  EKassarInnveid->SetInt(crates);
+  EKgInnveid->SetStr(FloatText(2, kg));
+  ELeveringNr->SetStr(SorteringLevNrList(r));
+  SetRecChangeFlags(2, &r);
+  cratesEdited_ = true;
+  SetForcedChanged(true);
+  ShowKgPrKasse();
+}
+
+void TSorteringEdit2::EditDeliveries() {
+  TSorteringRecord r = Current();
+  TSorteringEditLeveringer dlg(this, r);
+  if (dlg.ShowModal() != mrOk) return;
+  TSorteringLevering block[SorteringLevBlokk];
+  std::memcpy(block, r.Levering, sizeof block);
+  dlg.RowsToBlock(block);
+  TakeDeliveries(block);
+}
+
+void TSorteringEdit2::ShowOrgData() {
+  TSorteringShowOrgKg dlg(this, this, Current());
+  dlg.ShowModal();
+}
+
+void TSorteringEdit2::OKBtnClick(QObject* Sender) {
+  if (!ReadOnly() && (Sender == nullptr || Sender == OKBtn)) {
+    TSorteringRecord& r = Rec();
+    const bool young = TodayDayNumber() - r.Dato < 365;
+    const bool kgChanged = std::fabs(SortEditValue(EKgSortert) - storedKgSortert_) > 0.01;
+    if (young || kgChanged || cratesEdited_) SetRecChangeFlags(2, &r);
+  }
+  TdBEdit::OKBtnClick(Sender);
+}
+
+// ---------------------------------------------------------------------------
+// TSorteringEditLeveringer
+
+TSorteringEditLeveringer::TSorteringEditLeveringer(QWidget* Owner, const TSorteringRecord& Sorting)
+    : TMyLanForm2(Owner), sorting_(Sorting) {
+  setObjectName("SorteringEditLeveringer");
+  SetCaption(LanText("¦Leveringer¦Deliveries¦Leveringar¦¦"));
+  BtnCancel->SetCaptions("Avbryt", "Cancel", "Avbryt");
+  auto* g = new QGridLayout(Panel1);
+  g->addWidget(SortEditLabel(Panel1, "LHNr", "LeveringsNr", "Delivery no", "LeveringsNr"), 0, 0);
+  g->addWidget(SortEditLabel(Panel1, "LHKasser", "Kasser", "Crates", "Kassar"), 0, 1);
+  g->addWidget(SortEditLabel(Panel1, "LHKg", "Kg", "Kg", "Kg"), 0, 2);
+  for (int i = 0; i < SorteringLevRader; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    const std::string n = std::to_string(i + 1);
+    ENr[k] = NamedEdit(Panel1, "ENr" + n, 80, eInt);
+    EKasser[k] = NamedEdit(Panel1, "EKasser" + n, 60, eInt);
+    EKg[k] = NamedEdit(Panel1, "EKg" + n, 90, eReal);
+    EKasser[k]->SetEditable(false);
+    EKg[k]->SetEditable(false);
+    const TSorteringLevering& e = Sorting.Levering[i];
+    fp_[k] = e.LeveringFp;
+    ENr[k]->SetStr(e.LeveringNr > 0 ? std::to_string(e.LeveringNr) : std::string());
+    EKasser[k]->SetStr(e.LeveringNr > 0 || e.LeveringFp > 0 ? std::to_string(e.Kassar) : std::string());
+    EKg[k]->SetStr(e.LeveringNr > 0 || e.LeveringFp > 0 ? FloatText(1, e.Kg) : std::string());
+    ENr[k]->installEventFilter(this);
+    g->addWidget(ENr[k], i + 1, 0);
+    g->addWidget(EKasser[k], i + 1, 1);
+    g->addWidget(EKg[k], i + 1, 2);
+  }
+  ENr[0]->SetEditable(false);
+  BtnFordel = NamedButton(Panel1, "BtnFordel", "Fordel kg", "Distribute kg", "Fordel kg");
+  BtnFordel->SetHints("Regn ut kg ihht fordeling av kasser.", "Work out kg by the crates' shares.",
+                      "Rekn ut kg etter fordeling av kassar.");
+  g->addWidget(BtnFordel, SorteringLevRader + 1, 0, 1, 3);
+  connect(BtnFordel, &QPushButton::clicked, this, [this] { FordelKg(); });
+  resize(330, 260);
+  Panel1->setGeometry(8, 8, 314, 200);
+  BtnCancel->move(8, 220);
+  BtnOK->move(88, 220);
+  AnchorAtCurrentSize(this);
+}
+
+bool TSorteringEditLeveringer::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Event->type() == QEvent::FocusOut)
+    for (int i = 1; i < SorteringLevRader; ++i)
+      if (Watched == ENr[static_cast<std::size_t>(i)]) NumberLeft(i);
+  return TMyLanForm2::eventFilter(Watched, Event);
+}
+
+void TSorteringEditLeveringer::NumberLeft(int Row) {
+  if (Row < 0 || Row >= SorteringLevRader) return;
+  const auto k = static_cast<std::size_t>(Row);
+  std::int32_t nr = 0;
+  ParseIntText(ENr[k]->GetStr(), nr);
+  auto empty = [&] {
+    EKasser[k]->SetStr("");
+    EKg[k]->SetStr("");
+  };
+  if (nr <= 0) {
+    fp_[k] = 0;
+    ENr[k]->SetStr("");
+    empty();
+    return;
+  }
+  const std::int32_t day = sorting_.Dato;
+  const std::int32_t fp = SortEditFindDelivery(
+      this, sorting_.MedlemFp, nr, {{day - 90, day + 2}, {day - 365, day + 2}, {day - 700, day + 2}});
+  auto d = std::make_unique<TLeveringRecord>();
+  if (fp <= 0 || dBLevering == nullptr || !dBLevering->GetRecord(fp, d.get())) {
+    UiBridge().MessageDlg(LanText("¦Levering¦Delivery¦Levering¦¦") + " " + std::to_string(nr) + " " +
+                              LanText("¦finnes ikke hos produsent¦not found at producer¦finst ikkje hos produsent¦¦"),
+                          TMsgDlgType::Warning, mbOK);
+    fp_[k] = 0;
+    empty();
+    return;
+  }
+  fp_[k] = fp;
+  if (UpperText(TrimText(d->Hovedgruppe.get())) != UpperText(TrimText(sorting_.Hovedgruppe.get()))) {
+    UiBridge().MessageDlg(LanText("¦Hovedgruppe¦Main group¦Hovudgruppe¦¦") + " " +
+                              TrimText(d->Hovedgruppe.get()) + " " +
+                              LanText("¦er ulik¦is different from¦er ulik¦¦") + " " +
+                              TrimText(sorting_.Hovedgruppe.get()),
+                          TMsgDlgType::Warning, mbOK);
+    empty();
+    return;
+  }
+  EKasser[k]->SetStr(std::to_string(RoundUpInt(d->AntKasser)));
+  EKg[k]->SetStr(FloatText(1, LeveringKg(*d)));
+}
+
+void TSorteringEditLeveringer::FordelKg() {
+  double total = 0;
+  for (int i = 0; i < SorteringLevRader; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    double crates = SortEditValue(EKasser[k]);
+    if (fp_[k] > 0 && crates < 0.1 && dBLevering != nullptr) {
+      auto d = std::make_unique<TLeveringRecord>();
+      if (dBLevering->GetRecord(fp_[k], d.get())) {
+        crates = RoundUpInt(d->AntKasser);
+        EKasser[k]->SetStr(std::to_string(static_cast<std::int32_t>(crates)));
+      }
+    }
+    total += crates;
+  }
+  if (total < 1) return;
+  for (int i = 0; i < SorteringLevRader; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    if (StrIsBlank(EKasser[k]->GetStr())) continue;
+    EKg[k]->SetStr(FloatText(1, SortEditValue(EKasser[k]) * sorting_.KgSortert / total));
+  }
+}
+
+void TSorteringEditLeveringer::RowsToBlock(TSorteringLevering (&Block)[SorteringLevBlokk]) const {
+  for (int i = 0; i < SorteringLevRader; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    TSorteringLevering& e = Block[i];
+    std::int32_t nr = 0, crates = 0;
+    ParseIntText(ENr[k]->GetStr(), nr);
+    ParseIntText(EKasser[k]->GetStr(), crates);
+    e.LeveringNr = std::max(0, nr);
+    e.LeveringFp = nr > 0 ? fp_[k] : 0;
+    e.Kassar = crates;
+    e.Kg = SortEditValue(EKg[k]);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// TSorteringShowOrgKg
+
+TSorteringShowOrgKg::TSorteringShowOrgKg(QWidget* Owner, TSorteringEdit2* Edit,
+                                         const TSorteringRecord& Sorting)
+    : TOverlappedEditForm(Owner), edit_(Edit), sorting_(Sorting) {
+  setObjectName("SorteringShowOrgKg");
+  SetCaption(LanText("¦Orginal data¦Original data¦Original data¦¦"));
+  BtnOK->hide();
+  auto* panel = new QWidget(this);
+  auto* g = new QGridLayout(panel);
+  g->setVerticalSpacing(1);
+  g->addWidget(SortEditLabel(panel, "LHPrisgruppe", "Prisgruppe", "Price group", "Prisgruppe"), 0, 0);
+  g->addWidget(SortEditLabel(panel, "LHOrginal", "Orginal", "Original", "Original"), 0, 1);
+  double sum = 0;
+  auto pg = std::make_unique<TPrisGruppeRecord>();
+  for (int i = 0; i < SorteringUtganger; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    const std::string n = std::to_string(i + 1);
+    const std::int32_t fp = static_cast<std::uint16_t>(Sorting.OrgPrisGruppe[i]);
+    if (fp > 0 && dBPrisGruppe != nullptr && dBPrisGruppe->GetRecord(fp, pg.get())) {
+      names_[k] = pg->Navn.get();
+      classes_[k] = static_cast<std::uint8_t>(pg->Klasse);
+    }
+    EPrisGruppe[k] = SortEditRo(panel, ("EPrisGruppe" + n).c_str(), 130);
+    EOrginal[k] = SortEditRo(panel, ("EOrginal" + n).c_str(), 80);
+    EPrisGruppe[k]->SetStr(names_[k]);
+    EOrginal[k]->SetStr(FloatText(2, Sorting.OrgKg[i]));
+    sum += Sorting.OrgKg[i];
+    g->addWidget(EPrisGruppe[k], i + 1, 0);
+    g->addWidget(EOrginal[k], i + 1, 1);
+  }
+  ESum = SortEditRo(panel, "ESum", 80);
+  ESum->SetStr(FloatText(2, sum));
+  g->addWidget(SortEditLabel(panel, "LSum", "Sum", "Sum", "Sum"), SorteringUtganger + 1, 0);
+  g->addWidget(ESum, SorteringUtganger + 1, 1);
+  panel->adjustSize();
+  const int bottom = panel->height();
+  resize(std::max(260, panel->width()), bottom + 45);
+  BtnCancel->move(8, bottom + 8);
+  BtnSortering = NamedButton(this, "BtnSortering", "Sortering", "Sorting", "Sortering");
+  BtnSortering->SetHints("Sett orginaldata til sortering", "Put the original data into the sorting",
+                         "Set originaldata til sortering");
+  BtnSortering->setGeometry(104, bottom + 8, 92, 25);
+  BtnSortering->setVisible(CurrentUser.Level >= 10);
+  connect(BtnSortering, &QPushButton::clicked, this, [this] { ToSortering(); });
+  AnchorAtCurrentSize(this);
+}
+
+void TSorteringShowOrgKg::ToSortering() {
+  if (edit_ == nullptr) return;
+  for (int i = 0; i < SorteringUtganger; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    const std::int32_t fp = static_cast<std::uint16_t>(sorting_.OrgPrisGruppe[i]);
+    edit_->SetRowPriceGroup(i, fp, names_[k], classes_[k]);
+    edit_->EKg[k]->SetStr(FloatText(edit_->Decimals(), sorting_.OrgKg[i]));
+  }
+  edit_->Recompute();
+  done(mrOk);
+}
