@@ -5,6 +5,7 @@
 #include "sorting/SorteringGroupDlg.h"
 #include "sorting/celox/SorteringCelox.h"
 #include "sorting/import/SortingImportScreens.h"
+#include "sorting/overview/SortingOverviewScreens.h"
 #include "sorting/queue/SorteringBaseQueForm.h"
 #include "ui/forms/FormRegistry.h"
 #include "ui/forms/ScreenRegistry.h"
@@ -13,6 +14,7 @@ void RegisterSorting() {
   RegisterSortingQueueScreens();
   RegisterCeloxScreens();
   RegisterSortingImport();
+  RegisterSortingOverviewScreens();
 }
 
 void RegisterSortingQueueScreens() {

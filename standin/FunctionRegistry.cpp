@@ -85,6 +85,7 @@ void RegisterAllGroups() {
     RegisterPaymentFunctions();
     RegisterPakkeTrekkFunctions();
     RegisterSortingUpdateFunctions();
+    RegisterSortingOverviewFunctions();
     RegisterMiddelFunctions();
   });
 }

@@ -256,5 +256,6 @@ void RegisterWaybillFormFunctions();   // waybill form: lines of a waybill, wher
 void RegisterProdPlanFunctions();      // the production plan to the buyer: weekly kg, packing house, plan password
 void RegisterPaymentFunctions();       // growers' payments: balances, settlement numbers, opening statuses, lists
 void RegisterPakkeTrekkFunctions();    // settlement deduction and addition definitions: list 1002
+void RegisterSortingOverviewFunctions();  // the sorting overview's days view and summary, the sorting checks
 void RegisterSortingUpdateFunctions();   // the deliveries' sorted kg brought up to date from the sortings (a job)
 void RegisterMiddelFunctions();       // pesticide register: merge, toxicity classes, do-not-mix pairs, lists

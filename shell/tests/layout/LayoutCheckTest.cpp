@@ -54,6 +54,7 @@
 #include "shell/start/ShellScreens.h"
 #include "shell/start/TableObjects.h"
 #include "sorting/SortingScreens.h"
+#include "sorting/overview/SortingOverviewScreens.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/QtTestApp.h"
 #include "ui/forms/Felles1.h"
@@ -138,6 +139,7 @@ void RegisterUiForms() {
   RegisterMiddelFormsForLayout();
   RegisterScaleFormsForLayout();
   RegisterSortingFormsForLayout();
+  RegisterSortingOverviewFormsForLayout();
   RegisterScaleFormsForLayoutCheck();
   RegisterRampFormsForLayoutCheck();
   RegisterOrderDialogFormsForLayout();
