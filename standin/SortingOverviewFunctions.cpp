@@ -176,6 +176,7 @@ bool SovSummary(TFunctionContext& C, const TListRequest& R, TBuiltList& List) {
       ViewColumn('F', 0, 8, 'J', 'S', 3, 6, "%"),
   };
   struct TSum {
+    std::string Name;
     std::int32_t Klasse = 0;
     std::int64_t Antall = 0;
     double Kg = 0;
@@ -200,7 +201,10 @@ bool SovSummary(TFunctionContext& C, const TListRequest& R, TBuiltList& List) {
       const std::string name = TrimText(u.PrisGruppeNavn.get());
       if (name.empty() && u.Kg == 0) continue;
       auto [it, added] = sums.try_emplace(UpperText(name));
-      if (added) it->second.Order = sums.size();
+      if (added) {
+        it->second.Order = sums.size();
+        it->second.Name = name;
+      }
       it->second.Klasse = u.Klasse;
       it->second.Antall += u.Antall;
       it->second.Kg += u.Kg;
@@ -212,9 +216,9 @@ bool SovSummary(TFunctionContext& C, const TListRequest& R, TBuiltList& List) {
   std::sort(rows.begin(), rows.end(),
             [](const auto& A, const auto& B) { return A.second.Order < B.second.Order; });
   std::int32_t n = 0;
-  for (const auto& [name, sum] : rows) {
+  for (const auto& [key, sum] : rows) {
     TBuiltListLine line;
-    line.Cells = {name, std::to_string(sum.Klasse), std::to_string(sum.Antall), FloatText(2, sum.Kg),
+    line.Cells = {sum.Name, std::to_string(sum.Klasse), std::to_string(sum.Antall), FloatText(2, sum.Kg),
                   FloatText(1, total > 0 ? sum.Kg * 100 / total : 0)};
     line.Fp = ++n;
     List.Lines.push_back(std::move(line));
