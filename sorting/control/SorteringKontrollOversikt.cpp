@@ -17,6 +17,7 @@
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyString.h"
+#include "foundation/lib/UiBridge.h"
 #include "foundation/lib/MyTime.h"
 #include "members/MyMedlem.h"
 #include "products/MyPrisGruppe.h"
@@ -111,12 +112,12 @@ void TSorteringKontrollSwapPriceGroup::MainGroupChanged() {
 
 void TSorteringKontrollSwapPriceGroup::BtnOKClick() {
   if (NewPriceGroupFp() <= 0) {
-    LanMessageDlg(this, "¦Mangler prisgruppe¦Price group missing¦¦", TMsgDlgType::Error, mbOK);
+    UiBridge().MessageDlg(LanText("¦Mangler prisgruppe¦Price group missing¦¦"), TMsgDlgType::Error, mbOK);
     LookupPrisGruppe->setFocus();
     return;
   }
   if (OldName().empty()) {
-    LanMessageDlg(this, "¦Mangler gammel prisgruppenavn¦Old price group name missing¦¦",
+    UiBridge().MessageDlg(LanText("¦Mangler gammel prisgruppenavn¦Old price group name missing¦¦"),
                   TMsgDlgType::Error, mbOK);
     EGammelNavn->setFocus();
     return;
@@ -219,6 +220,7 @@ TSorteringKontrollOversikt::TSorteringKontrollOversikt(QWidget* Owner, TdbView* 
   building_ = false;
   InitOverview(SorteringView::ControlType, variant_, 1, Date2->GetDayNumber(),
                Date1->GetDayNumber(), 0, ListFilter(), 0);
+  SetLanCaptions("Oversikt mulige feil", "Errors", "Oversikt moglege feil");
   resize(std::max(width(), 1000), std::max(height(), 420));
   AnchorAtCurrentSize(this);
 }
@@ -254,8 +256,7 @@ void TSorteringKontrollOversikt::RefreshSortingLine(std::int32_t LineNr) {
 
 void TSorteringKontrollOversikt::BtnUtFraLagerClick() {
   if (!View->RequireSelection(Caption()) || !Table() || !dBLevering) return;
-  if (LanMessageDlg(this,
-                    "Ta ut " + std::to_string(View->SelectedCount()) + " Sorteringsparti ut fra lager",
+  if (UiBridge().MessageDlg(LanText("Ta ut " + std::to_string(View->SelectedCount()) + " Sorteringsparti ut fra lager"),
                     TMsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
     return;
   auto rec = std::make_unique<TSorteringRecord>();
@@ -347,7 +348,7 @@ int TSorteringKontrollOversikt::SwapPriceGroup(std::int32_t NewFp, const std::st
   std::string message =
       std::to_string(changed) + " " + LanText("¦prisgrupper oppdatert¦price groups updated¦¦");
   if (settled > 0) message += "\r\n" + std::to_string(settled) + " " + LanText(kSkoSettledSkipped);
-  LanMessageDlg(this, message, TMsgDlgType::Information, mbOK);
+  UiBridge().MessageDlg(LanText(message), TMsgDlgType::Information, mbOK);
   return changed;
 }
 

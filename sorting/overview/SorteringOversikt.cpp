@@ -134,6 +134,7 @@ TSorteringOversikt::TSorteringOversikt(QWidget* Owner, TdbView* Table, std::int1
   building_ = false;
   InitOverview(viewType_, viewNo_, 1, memberFp_, Date1->GetDayNumber(), Date2->GetDayNumber(),
                ListFilter(), 0);
+  SetCaptions();
   // Adding and deleting as the login allows (InitOverview set the rights).
   if (LoginProfile.MemberLogin) {
     AllowAdd = AllowCopy = AllowDelete = false;
@@ -512,13 +513,13 @@ int TSorteringOversikt::ChangeSelected(const std::function<bool(TSorteringRecord
     told += std::to_string(failed) + " " +
             LanText("¦poster kunne ikke lagres¦records could not be saved¦postar kunne ikkje lagrast¦¦");
   }
-  if (!told.empty()) LanMessageDlg(this, told, TMsgDlgType::Warning, mbOK);
+  if (!told.empty()) UiBridge().MessageDlg(LanText(told), TMsgDlgType::Warning, mbOK);
   return saved;
 }
 
 void TSorteringOversikt::BtnGodkjennClick() {
   if (!View->RequireSelection(Caption())) return;
-  if (LanMessageDlg(this, "Godkjenn " + std::to_string(View->SelectedCount()),
+  if (UiBridge().MessageDlg(LanText("Godkjenn " + std::to_string(View->SelectedCount())),
                     TMsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
     return;
   // Approving is no change of the result: the settled lock does not stop it.
@@ -555,7 +556,7 @@ void TSorteringOversikt::BtnSMSClick() {
     recipients.AddNumbers(m->Mobil.get(), line, SovMemberName(*m));
   }
   if (recipients.Count() == 0) {
-    LanMessageDlg(this, "¦Ingen gyldige telefonnummer¦No valid telephone numbers found¦¦",
+    UiBridge().MessageDlg(LanText("¦Ingen gyldige telefonnummer¦No valid telephone numbers found¦¦"),
                   TMsgDlgType::Error, mbOK);
     return;
   }
@@ -570,7 +571,7 @@ void TSorteringOversikt::BtnSMSClick() {
 
 void TSorteringOversikt::BtnKorrigerClick() {
   if (MainGroup().empty()) {
-    LanMessageDlg(this, kSovNoMainGroup, TMsgDlgType::Error, mbOK);
+    UiBridge().MessageDlg(LanText(kSovNoMainGroup), TMsgDlgType::Error, mbOK);
     FKHovedGruppe->setFocus();
     return;
   }
@@ -596,7 +597,7 @@ void TSorteringOversikt::BtnVisLeveringClick() {
 
 void TSorteringOversikt::BtnSammendragClick() {
   if (View->SelectedCount() < 2) {
-    LanMessageDlg(this, "¦Merk minst 2 linjer¦Select minimum 2 lines¦¦", TMsgDlgType::Information,
+    UiBridge().MessageDlg(LanText("¦Merk minst 2 linjer¦Select minimum 2 lines¦¦"), TMsgDlgType::Information,
                   mbOK);
     return;
   }
@@ -665,7 +666,7 @@ class TSovPriceGroupDialog : public QDialog {
     grid->addWidget(buttons, 2, 0, 1, 2);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
       if (Old->SelectedFp() <= 0 || New->SelectedFp() <= 0) {
-        LanMessageDlg(this, "¦Mangler prisgruppe¦Price group missing¦¦", TMsgDlgType::Error, mbOK);
+        UiBridge().MessageDlg(LanText("¦Mangler prisgruppe¦Price group missing¦¦"), TMsgDlgType::Error, mbOK);
         return;
       }
       accept();
@@ -701,7 +702,7 @@ class TSovCodeDialog : public QDialog {
 
 void TSorteringOversikt::ReplacePriceGroup() {
   if (MainGroup().empty()) {
-    LanMessageDlg(this, "¦Velg hovedgruppe¦Select main group", TMsgDlgType::Error, mbOK);
+    UiBridge().MessageDlg(LanText("¦Velg hovedgruppe¦Select main group"), TMsgDlgType::Error, mbOK);
     return;
   }
   if (!View->RequireSelection(Caption()) || !dBPrisGruppe) return;
@@ -727,9 +728,8 @@ void TSorteringOversikt::ReplacePriceGroup() {
     exits += here;
     return true;
   });
-  LanMessageDlg(this,
-                std::to_string(exits) + " " + TrimText(oldGroup->Navn.get()) + " " +
-                    LanText("¦funnet¦found"),
+  UiBridge().MessageDlg(LanText(std::to_string(exits) + " " + TrimText(oldGroup->Navn.get()) + " " +
+                    LanText("¦funnet¦found")),
                 TMsgDlgType::Information, mbOK);
 }
 
@@ -775,12 +775,12 @@ bool TSorteringOversikt::CombineSelected() {
   auto* table = dynamic_cast<TdBSortering*>(Table());
   if (!table) return false;
   if (MainGroup().empty()) {
-    LanMessageDlg(this, kSovNoMainGroup, TMsgDlgType::Error, mbOK);
+    UiBridge().MessageDlg(LanText(kSovNoMainGroup), TMsgDlgType::Error, mbOK);
     return false;
   }
   const std::int32_t selected = View->SelectedCount();
   if (selected < 2) {
-    LanMessageDlg(this, "¦Merk minst to linjer fra samme produsent¦Select minimum two lines from the same producer",
+    UiBridge().MessageDlg(LanText("¦Merk minst to linjer fra samme produsent¦Select minimum two lines from the same producer"),
                   TMsgDlgType::Error, mbOK);
     return false;
   }
@@ -795,26 +795,23 @@ bool TSorteringOversikt::CombineSelected() {
     switch (combiner.Add(*rec)) {
       case TSortingCombiner::TAdd::Ok: break;
       case TSortingCombiner::TAdd::OtherMember:
-        LanMessageDlg(this,
-                      "¦Du kan bare slå sammen sorteringer til samme produsent¦Results from more "
+        UiBridge().MessageDlg(LanText("¦Du kan bare slå sammen sorteringer til samme produsent¦Results from more "
                       "than one producer is selected¦Du kan berre slå saman sorteringer til samme "
-                      "produsent¦¦",
+                      "produsent¦¦"),
                       TMsgDlgType::Error, mbOK);
         return false;
       case TSortingCombiner::TAdd::TooManyDeliveries:
-        LanMessageDlg(this,
-                      LanText("¦Maks¦Max¦Maks¦¦ ") + std::to_string(TSortingCombiner::MaxDeliveries) +
+        UiBridge().MessageDlg(LanText(LanText("¦Maks¦Max¦Maks¦¦ ") + std::to_string(TSortingCombiner::MaxDeliveries) +
                           " " +
                           LanText("¦leveringer i de valgte sorteringene kan slås sammen¦deliveries "
                                   "in the sortings can be combined¦leveringar i dei valgte "
-                                  "sorteringane kan slåst saman"),
+                                  "sorteringane kan slåst saman")),
                       TMsgDlgType::Error, mbOK);
         return false;
       case TSortingCombiner::TAdd::TooManyPriceGroups:
-        LanMessageDlg(this,
-                      "¦Maks 26 prisgrupper i de valgte sorteringene kan slås sammen¦Max 26 prisce "
+        UiBridge().MessageDlg(LanText("¦Maks 26 prisgrupper i de valgte sorteringene kan slås sammen¦Max 26 prisce "
                       "groups in the sortings can be combined¦Maks 26 prisgrupper i dei valgte "
-                      "sorteringane kan slåst saman",
+                      "sorteringane kan slåst saman"),
                       TMsgDlgType::Error, mbOK);
         return false;
     }
@@ -825,36 +822,33 @@ bool TSorteringOversikt::CombineSelected() {
     lastFp = fps[1];
   }
   if (firstFp == lastFp) {
-    LanMessageDlg(this, "Error finding FirstRec and LastRec", TMsgDlgType::Error, mbOK);
+    UiBridge().MessageDlg(LanText("Error finding FirstRec and LastRec"), TMsgDlgType::Error, mbOK);
     return false;
   }
-  if (LanMessageDlg(this,
-                    LanText("¦Slå sammen¦Combine¦Slå saman¦¦ ") + std::to_string(selected) + " " +
-                        LanText("¦linjer¦lines¦linjer¦¦"),
+  if (UiBridge().MessageDlg(LanText(LanText("¦Slå sammen¦Combine¦Slå saman¦¦ ") + std::to_string(selected) + " " +
+                        LanText("¦linjer¦lines¦linjer¦¦")),
                     TMsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
     return false;
   // A sorting someone else has open stops the whole combination.
   for (std::int32_t f : fps) {
     if (dBLink && dBLink->IsRecordLocked(table->TableNo, f)) {
       table->GetRecord(f, rec.get());
-      LanMessageDlg(this,
-                    LanText("¦Sortering allerede låst¦Sorting already locked¦Sortering allerede "
+      UiBridge().MessageDlg(LanText(LanText("¦Sortering allerede låst¦Sorting already locked¦Sortering allerede "
                             "låst¦¦ ") +
-                        TrimText(rec->Undergruppe.get()) + " " + FloatText(0, rec->KgSortert),
+                        TrimText(rec->Undergruppe.get()) + " " + FloatText(0, rec->KgSortert)),
                     TMsgDlgType::Error, mbOK);
       return false;
     }
   }
   // The kept sorting is saved first; none is deleted unless it was.
   if (!table->ReadAndCheckLock(lastFp, rec.get())) {
-    LanMessageDlg(this,
-                  LanText("¦Sortering allerede låst¦Sorting already locked¦Sortering allerede låst¦¦"),
+    UiBridge().MessageDlg(LanText(LanText("¦Sortering allerede låst¦Sorting already locked¦Sortering allerede låst¦¦")),
                   TMsgDlgType::Error, mbOK);
     return false;
   }
   if (!SorteringMayChange(*rec, CurrentUser.Level)) {
     table->UnlockRecord(rec.get());
-    LanMessageDlg(this, "1 " + LanText(kSovSettledSkipped), TMsgDlgType::Error, mbOK);
+    UiBridge().MessageDlg(LanText("1 " + LanText(kSovSettledSkipped)), TMsgDlgType::Error, mbOK);
     return false;
   }
   // The first one's start time (the combiner's is the earliest).
@@ -873,9 +867,8 @@ bool TSorteringOversikt::CombineSelected() {
   std::string text;
   if (!table->SaveRecord(rec.get(), View->ViewCtl.OversiktNr, text, 3)) {
     table->UnlockRecord(rec.get());
-    LanMessageDlg(this,
-                  "¦Kunne ikke lagre sorteringen, ingen ble slettet¦Could not save the sorting, "
-                  "none was deleted¦Kunne ikkje lagre sorteringa, ingen vart sletta¦¦",
+    UiBridge().MessageDlg(LanText("¦Kunne ikke lagre sorteringen, ingen ble slettet¦Could not save the sorting, "
+                  "none was deleted¦Kunne ikkje lagre sorteringa, ingen vart sletta¦¦"),
                   TMsgDlgType::Error, mbOK);
     return false;
   }
