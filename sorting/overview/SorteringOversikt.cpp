@@ -787,11 +787,13 @@ bool TSorteringOversikt::CombineSelected() {
   TSortingCombiner combiner;
   auto rec = std::make_unique<TSorteringRecord>();
   std::vector<std::int32_t> fps;
+  int settled = 0;
   std::int32_t line = -1, fp = 0;
   while (View->NextSelectedFp(line, fp)) {
     if (fp <= 0) continue;
     if (!table->GetRecord(fp, rec.get())) return false;
     fps.push_back(fp);
+    if (!SorteringMayChange(*rec, CurrentUser.Level)) ++settled;
     switch (combiner.Add(*rec)) {
       case TSortingCombiner::TAdd::Ok: break;
       case TSortingCombiner::TAdd::OtherMember:
@@ -815,6 +817,12 @@ bool TSorteringOversikt::CombineSelected() {
                       TMsgDlgType::Error, mbOK);
         return false;
     }
+  }
+  // A settled sorting is neither changed nor deleted: nothing is combined.
+  if (settled > 0) {
+    UiBridge().MessageDlg(std::to_string(settled) + " " + LanText(kSovSettledSkipped),
+                          TMsgDlgType::Error, mbOK);
+    return false;
   }
   std::int32_t firstFp = combiner.FirstFp(), lastFp = combiner.LastFp();
   if (firstFp == lastFp && fps.size() >= 2) {

@@ -40,7 +40,14 @@
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/grid/MyView.h"
+#include "testsupport/HttpTestServer.h"
+#include "ui/forms/ScreenRegistry.h"
 #include "ui/output/EditSms.h"
+#include "ui/output/Melding.h"
+#include "ui/records/MeldingRecord.h"
+#include "ui/output/SmsGateway.h"
+#include "sorting/overview/SortingOverviewScreens.h"
+#include "foundation/lib/MyString.h"
 
 namespace {
 
@@ -48,6 +55,18 @@ using testsupport::MakeZeroed;
 using testsupport::WhenModal;
 
 constexpr std::int32_t kDay = 45000;
+
+// The sorting table with a switch that makes its saves fail as a save the
+// server refuses does.
+class TSovRefusingSaves : public TdBSortering {
+ public:
+  using TdBSortering::TdBSortering;
+  bool SaveRecord(void* Record, std::int32_t OversiktNr, std::string& LineText,
+                  std::int32_t Kind = 3) override {
+    return Refuse ? false : TdBSortering::SaveRecord(Record, OversiktNr, LineText, Kind);
+  }
+  bool Refuse = false;
+};
 
 class SorteringOversiktTest : public testsupport::AdminSession {
  protected:
@@ -59,10 +78,13 @@ class SorteringOversiktTest : public testsupport::AdminSession {
     UseTable(dBPrisGruppe, prisgruppe_);
     UseTable(dBLevering, levering_);
     UseTable(dBSortering, sortering_);
+    TableList.Add(&melding_);
   }
   void AfterBind() override {
     ASSERT_GT(sortering_.TableNo, 0);
     savedLevel_ = CurrentUser.Level;
+    // Member record numbers below 2 stand for every member.
+    AddMember(1000, "Plass", "");
     memberA_ = AddMember(1001, "Aasen", "91234567");
     memberB_ = AddMember(1002, "Berg", "");
     group1_ = AddGroup("Kl1 70+", 1);
@@ -183,7 +205,8 @@ class SorteringOversiktTest : public testsupport::AdminSession {
   TdBMedlem medlem_{nullptr};
   TdBPrisGruppe prisgruppe_{nullptr};
   TdBLevering levering_{nullptr};
-  TdBSortering sortering_{nullptr};
+  TSovRefusingSaves sortering_{nullptr};
+  TdBMelding melding_{nullptr};
   std::int32_t memberA_ = 0, memberB_ = 0, group1_ = 0, group2_ = 0, group3_ = 0;
   std::int32_t savedLevel_ = 0;
 };
@@ -371,6 +394,18 @@ TEST_F(SorteringOversiktTest, CombiningRefusesBeforeAnythingIsWritten) {
   EXPECT_TRUE(Exists(a));
   EXPECT_TRUE(Exists(b));
   EXPECT_TRUE(Exists(other));
+  // A settled sorting is neither changed nor deleted below level 11.
+  const std::int32_t settled = AddSorting({.Start = kDay + 0.9, .Payment = 5});
+  f->FKHovedGruppe->SetItem("EPLE");
+  f->RefreshList();
+  CurrentUser.Level = 10;
+  Mark(f, {a, settled});
+  ui_.Messages.clear();
+  EXPECT_FALSE(f->CombineSelected());
+  EXPECT_TRUE(MessageShown("1 sorteringer er avregnet"));
+  EXPECT_TRUE(Exists(a));
+  EXPECT_TRUE(Exists(settled));
+  CurrentUser.Level = 11;
   // Another user holds one: nothing changes.
   f->FKHovedGruppe->SetItem("EPLE");
   std::unique_ptr<TClientSocket> otherSocket;
@@ -431,6 +466,115 @@ TEST_F(SorteringOversiktTest, SmsGoesOnceToEachGrowerWithANumber) {
   ui_.Messages.clear();
   f->BtnSMS->click();
   EXPECT_TRUE(MessageShown("Ingen gyldige telefonnummer"));
+}
+
+TEST_F(SorteringOversiktTest, NoSortingIsDeletedWhenTheKeptOneCannotBeSaved) {
+  const std::int32_t a = AddSorting({.Kl1 = 100});
+  const std::int32_t b = AddSorting({.Kl1 = 200, .Start = kDay + 0.6});
+  TSorteringOversikt* f = Open();
+  Mark(f, {a, b});
+  sortering_.Refuse = true;
+  ui_.Answers.push_back(mrYes);
+  EXPECT_FALSE(f->CombineSelected());
+  sortering_.Refuse = false;
+  EXPECT_TRUE(Exists(a));
+  EXPECT_TRUE(Exists(b));
+  EXPECT_DOUBLE_EQ(Sorting(b)->KgKlasse1, 200);
+  EXPECT_TRUE(MessageShown("ingen ble slettet"));
+  EXPECT_EQ(Fps(f), (std::set<std::int32_t>{a, b}));
+}
+
+TEST_F(SorteringOversiktTest, TheSummaryNeedsTwoLinesAndListsTheirPriceGroups) {
+  const std::int32_t a = AddSorting({.Kl1 = 100});
+  const std::int32_t b = AddSorting({.Kl1 = 200});
+  TSorteringOversikt* f = Open();
+  Mark(f, {a});
+  f->BtnSammendrag->click();
+  EXPECT_TRUE(MessageShown("Merk minst 2 linjer"));
+  Mark(f, {a, b});
+  f->BtnSammendrag->click();
+  auto* summary = f->findChild<TdBForm*>("SorteringSammendrag");
+  ASSERT_NE(summary, nullptr);
+  EXPECT_EQ(summary->View->ViewCtl.ViewType, SorteringView::SummaryType);
+  EXPECT_EQ(summary->View->ViewCtl.AStr, std::to_string(a) + "," + std::to_string(b));
+  ASSERT_GE(summary->View->LineCount(), 3);
+  EXPECT_EQ(summary->View->Cell(0, 0), "Kl1 70+");
+  EXPECT_DOUBLE_EQ(summary->View->CellFloat(0, 3), 300);
+}
+
+TEST_F(SorteringOversiktTest, SmsIsSentThroughTheGatewayAndLogged) {
+  testsupport::THttpTestServer gateway;
+  SetSmsAccount({});
+  work_.write("CONFIG\\Sms.cfg", "GatewayHost=" + gateway.HostAndPort() +
+                                     "\r\nGatewayScheme=http\r\nUserName=coop\r\nPassword=Sms-Pw-1"
+                                     "\r\nPartnerID=7\r\nPlatformID=P\r\n");
+  LoadSmsSettingsFile();
+  gateway.Script(testsupport::THttpTestServer::Reply(
+      "200 OK", "[{\"messageId\":\"id0\",\"refId\":\"0\",\"resultCode\":1005,"
+                "\"message\":\"Queued\",\"smsCount\":1}]"));
+  CurrentUser.MaySendSms = true;
+  CurrentUser.Name.set("Kari Kontor");
+  LoginProfile.StaffLogin = true;
+  const std::int32_t a = AddSorting({});
+  TSorteringOversikt* f = Open();
+  Mark(f, {a});
+  WhenModal<TEditSMS>([&](TEditSMS* d) {
+    d->Memo1->setPlainText("Sortering klar");
+    d->BtnSend->click();
+    if (d->isVisible()) d->BtnClose->click();
+  });
+  f->BtnSMS->click();
+  testsupport::Settle();
+  ASSERT_EQ(gateway.Requests().size(), 1u);
+  EXPECT_NE(gateway.Requests()[0].Body.find("91234567"), std::string::npos);
+  TMeldingRecord r;
+  std::int32_t pos = 0;
+  ASSERT_TRUE(melding_.ReadNext(pos, 0, 1, &r));
+  EXPECT_EQ(r.SentBy.get(), "Kari Kontor");
+  EXPECT_EQ(MeldingTextGet(r.MessageText), "Sortering klar");
+  SetSmsAccount({});
+}
+
+TEST_F(SorteringOversiktTest, OpenedByNameForAGrowerOrADelivery) {
+  RegisterSortingOverviewScreens();
+  const std::int32_t del = levering_.TableNo > 0 ? [&] {
+    auto l = std::make_unique<TLeveringRecord>();
+    levering_.InitRecord(l.get());
+    l->LeveringNr = 700;
+    EXPECT_TRUE(levering_.WriteRecord(l.get()));
+    return l->Header.RecNo;
+  }() : 0;
+  const std::int32_t own = AddSorting({.DeliveryFp = del});
+  const std::int32_t others = AddSorting({.Member = memberB_});
+  // The grower's button: the grower's sortings of the default period.
+  TScreenArgs a;
+  a.Table = &sortering_;
+  a.ViewType = SorteringView::ListType;
+  a.ViewNo = SorteringView::OfMember;
+  a.P1 = 1;
+  a.P2 = memberA_;
+  a.P3 = kDay - 10;
+  a.P4 = kDay + 10;
+  auto* f = dynamic_cast<TSorteringOversikt*>(OpenScreen("TSorteringOversikt", nullptr, a));
+  ASSERT_NE(f, nullptr);
+  testsupport::Settle();
+  EXPECT_EQ(f->MemberFp(), memberA_);
+  EXPECT_EQ(Fps(f), (std::set<std::int32_t>{own}));
+  EXPECT_EQ(f->windowTitle().toStdString(), "Sorteringer for 1001 Aasen Ola");
+  // The delivery's button: the sortings of that delivery, its own caption.
+  TScreenArgs d;
+  d.Table = &sortering_;
+  d.ViewType = SorteringView::OfDeliveryType;
+  d.ViewNo = 1;
+  d.P1 = 1;
+  d.P2 = del;
+  d.Caption = "¦Sorteringer for 700¦Sorting for 700¦¦";
+  auto* g = dynamic_cast<TSorteringOversikt*>(OpenScreen("TSorteringOversikt", nullptr, d));
+  ASSERT_NE(g, nullptr);
+  testsupport::Settle();
+  EXPECT_EQ(Fps(g), (std::set<std::int32_t>{own}));
+  EXPECT_EQ(g->windowTitle().toStdString(), "Sorteringer for 700");
+  (void)others;
 }
 
 TEST_F(SorteringOversiktTest, AGrowersLoginSeesOnlyItsOwnSortingsAndNoTools) {
