@@ -6,6 +6,7 @@
 #include "sorting/celox/SorteringCelox.h"
 #include "sorting/edit/SorteringEditScreens.h"
 #include "sorting/import/SortingImportScreens.h"
+#include "sorting/overview/SortingOverviewScreens.h"
 #include "sorting/queue/SorteringBaseQueForm.h"
 #include "ui/forms/FormRegistry.h"
 #include "ui/forms/ScreenRegistry.h"
@@ -15,6 +16,7 @@ void RegisterSorting() {
   RegisterCeloxScreens();
   RegisterSortingImport();
   RegisterSorteringEditForms();
+  RegisterSortingOverviewScreens();
 }
 
 void RegisterSortingQueueScreens() {

@@ -86,6 +86,7 @@ void RegisterAllGroups() {
     RegisterPaymentListFunctions();
     RegisterPakkeTrekkFunctions();
     RegisterSortingUpdateFunctions();
+    RegisterSortingOverviewFunctions();
     RegisterMiddelFunctions();
     RegisterInvoiceFunctions();
     RegisterInvoiceLineFunctions();

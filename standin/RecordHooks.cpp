@@ -25,6 +25,7 @@ struct THookRegistry {
   std::map<std::string, TTableHooks> Hooks;  // by upper-case table name
   std::map<std::pair<std::string, std::int16_t>, TListFilter> Filters;
   std::map<std::pair<std::string, std::int16_t>, TListBuilder> Builders;
+  std::map<std::string, TViewLineHook> LineHooks;  // by upper-case table name
 };
 
 // One set of hooks that runs the primary ones and then the added ones.
@@ -133,4 +134,18 @@ TListBuilder FindListBuilder(const std::string& Table, std::int16_t ViewType) {
   std::lock_guard<std::mutex> g(r.Mutex);
   auto it = r.Builders.find({UpperText(Table), ViewType});
   return it == r.Builders.end() ? TListBuilder() : it->second;
+}
+
+void RegisterViewLineHook(const std::string& Table, TViewLineHook Hook) {
+  THookRegistry& r = HookRegistry();
+  std::lock_guard<std::mutex> g(r.Mutex);
+  r.LineHooks[UpperText(Table)] = std::move(Hook);
+}
+
+TViewLineHook FindViewLineHook(const std::string& Table) {
+  RegisterGroupsOnce();
+  THookRegistry& r = HookRegistry();
+  std::lock_guard<std::mutex> g(r.Mutex);
+  auto it = r.LineHooks.find(UpperText(Table));
+  return it == r.LineHooks.end() ? TViewLineHook() : it->second;
 }

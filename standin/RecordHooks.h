@@ -96,3 +96,13 @@ using TListBuilder = std::function<bool(TFunctionContext&, const TListRequest&, 
 // never kept in the server's list cache.
 void RegisterListBuilder(const std::string& Table, std::int16_t ViewType, TListBuilder Builder);
 TListBuilder FindListBuilder(const std::string& Table, std::int16_t ViewType);
+
+// The line of one stored record in a view whose lines a module works out
+// (the one-line request 13 and the line a save returns): true when the hook
+// answers for that view number, Line (UTF-8) then the line, empty when the
+// record no longer belongs to the view's list. False: the view's columns as
+// defined.
+using TViewLineHook = std::function<bool(TFunctionContext&, std::int32_t ViewNo, std::int32_t Fp,
+                                         std::string_view Record, std::string& Line)>;
+void RegisterViewLineHook(const std::string& Table, TViewLineHook Hook);
+TViewLineHook FindViewLineHook(const std::string& Table);

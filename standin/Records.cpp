@@ -586,7 +586,12 @@ TReply TStandInServer::WriteRecordRequest(TSession& s, const TRegisteredTable& t
   out.WriteBlock(rec.data(), static_cast<std::int64_t>(rec.size()));
   if (save) {
     const TTableDef* def = DefOf(t);
-    out.WriteText(def ? ViewLine(t, ViewOf(*def, oversiktNr), stored) : std::string());
+    std::string worked;
+    const TViewLineHook lineHook = FindViewLineHook(t.Name);
+    if (lineHook && lineHook(*NewContext(s, &t), oversiktNr, fp, stored, worked))
+      out.WriteText(worked);
+    else
+      out.WriteText(def ? ViewLine(t, ViewOf(*def, oversiktNr), stored) : std::string());
   }
   r.Result = 1;
   r.Body = out.Bytes();
@@ -1227,10 +1232,17 @@ TReply TStandInServer::ViewLineRequest(TSession& s, const TRegisteredTable& t, T
   std::string data;
   TFieldStream out;
   if (LoadRecord(t, fp, data) && SessionMayRead(s, t, fp, data)) {
-    TLineBuilder builder(ViewOf(*def, nr), t.RecordSize, [&](std::int32_t owner) {
-      return t.TextKey > 0 && store_.TextFp(t.TextKey, owner) > 0;
-    });
-    out.WriteTextBytes(builder.Build(data));
+    // A view whose lines the table's module works out answers through it.
+    std::string worked;
+    const TViewLineHook lineHook = FindViewLineHook(t.Name);
+    if (lineHook && lineHook(*NewContext(s, &t), nr, fp, data, worked)) {
+      out.WriteText(worked);
+    } else {
+      TLineBuilder builder(ViewOf(*def, nr), t.RecordSize, [&](std::int32_t owner) {
+        return t.TextKey > 0 && store_.TextFp(t.TextKey, owner) > 0;
+      });
+      out.WriteTextBytes(builder.Build(data));
+    }
     r.Result = 1;
   } else {
     out.WriteText("");

@@ -56,6 +56,7 @@
 #include "shell/start/TableObjects.h"
 #include "sorting/SortingScreens.h"
 #include "sorting/edit/SorteringEditScreens.h"
+#include "sorting/overview/SortingOverviewScreens.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/QtTestApp.h"
 #include "ui/forms/Felles1.h"
@@ -144,6 +145,7 @@ void RegisterUiForms() {
   RegisterScaleFormsForLayout();
   RegisterSortingFormsForLayout();
   RegisterSorteringEditFormsForLayout();
+  RegisterSortingOverviewFormsForLayout();
   RegisterScaleFormsForLayoutCheck();
   RegisterRampFormsForLayoutCheck();
   RegisterOrderDialogFormsForLayout();
