@@ -326,7 +326,7 @@ void TFakturaEdit::FormShow() {
   const TFakturaRecord& r = Invoice();
   if (r.Header.RecNo <= 0 || r.Laast == 0 || r.Overfort == 0 || r.Sendt == 0) UpdateSums();
   ApplyHeadState();
-  if (IsKreditnota(r)) SetFormCaption(LanText(kFeCreditCaption));
+  if (creditNote_ || IsKreditnota(r)) SetFormCaption(LanText(kFeCreditCaption));
   UpdateKid();
 }
 
@@ -365,7 +365,9 @@ void TFakturaEdit::RecordLoaded(void* Record) {
 
 void TFakturaEdit::RecordToForm(const void* Record) {
   auto& r = *static_cast<TFakturaRecord*>(const_cast<void*>(Record));
-  if (IsKreditnota(r)) SetFormCaption(LanText(kFeCreditCaption));
+  // A credit note stays captioned as one while its sums are summed anew.
+  creditNote_ = IsKreditnota(r);
+  if (creditNote_) SetFormCaption(LanText(kFeCreditCaption));
   if (r.FakturaNr == 0 && Faktura()) r.FakturaNr = Faktura()->NextInvoiceNo();
   const bool oneOff = r.KundeNr == FakturaEngangsKunde;
   GMedlem->setVisible(!oneOff);

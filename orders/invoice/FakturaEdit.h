@@ -117,4 +117,5 @@ class TFakturaEdit : public TdBEdit {
   double vat_ = 0;
   double total_ = 0;
   bool headReadOnly_ = false;
+  bool creditNote_ = false;
 };

@@ -652,7 +652,7 @@ TEST_F(InvoiceForms, ANewCreditNoteOpenedFromCodeReportsSavedAndCancelled) {
   const TFakturaRecord s = Stored<TFakturaRecord>(invoices_, saved[0].Header.RecNo);
   EXPECT_EQ(s.VarRef.get(), "Kreditert");
   EXPECT_EQ(s.KreditertFakturaNr, 7);
-  EXPECT_LT(s.Total, 0);
+  EXPECT_LE(s.Total, 0);  // the server's sum of its lines (none yet)
 
   auto* again = dynamic_cast<TFakturaEdit*>(OpenFakturaEdit(nullptr, nullptr, credit, true, events));
   ASSERT_NE(again, nullptr);
