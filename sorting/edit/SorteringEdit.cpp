@@ -5,7 +5,9 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QDialog>
 #include <QPalette>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -32,7 +34,6 @@
 #include "foundation/lib/UiBridge.h"
 #include "products/MyPrisGruppe.h"
 #include "products/MyVare.h"
-#include "products/VareSearch.h"
 #include "products/records/PrisGruppeRecord.h"
 #include "sorting/MySortering.h"
 #include "sorting/records/SorteringCalc.h"
@@ -40,6 +41,9 @@
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/NamedControls.h"
+#include "ui/forms/ScreenRegistry.h"
+#include "ui/forms/UViewForm.h"
+#include "ui/grid/MyView.h"
 
 namespace {
 
@@ -676,7 +680,18 @@ void TSorteringEdit2::PickPriceGroup(int Row) {
 void TSorteringEdit2::PickItem(int Row) {
   if (ReadOnly() || Row < 0 || Row >= Rows || dBVare == nullptr) return;
   std::int32_t fp = itemFp_[static_cast<std::size_t>(Row)];
-  if (TVareSearch::Execute(this, itemFilter_, fp) != mrOk || fp <= 0) return;
+  // The item search of the products module, through the screen registry.
+  TScreenArgs args;
+  args.Text = itemFilter_;
+  args.P2 = fp;
+  args.Modal = true;
+  QPointer<QWidget> search = OpenScreen("TVareSearch", this, args);
+  auto* dialog = qobject_cast<QDialog*>(search.data());
+  auto* view = dynamic_cast<TViewForm*>(search.data());
+  const bool chosen = dialog && view && dialog->result() == mrOk && view->View->CurrentFp() > 0;
+  if (chosen) fp = view->View->CurrentFp();
+  if (search) search->deleteLater();
+  if (!chosen || fp <= 0) return;
   auto v = std::make_unique<TVareRecord>();
   if (!dBVare->GetRecord(fp, v.get())) return;
   SetRowItem(Row, fp, v->Navn.get(), v->KgPrEnhet);
