@@ -159,7 +159,6 @@ const TTableRights kTableRights[] = {
     {"Payment", Staff(0), Staff(kSave, aPayment, aEconomy), Staff(kDelete, aPayment, aEconomy),
      TOwner::MemberAt, RIGHTS_AT(TPaymentRecord, MedlemFp), lkMembers, Own(0), Never(), Never()},
     {"PakkeTrekk", Staff(0), Staff(kSave, aPayment, aEconomy), Staff(kDelete, aPayment, aEconomy)},
-    {"AvreknExtra", Staff(0), Staff(kSave, aPayment, aEconomy), Staff(kDelete, aPayment, aEconomy)},
     // Invoices: the invoicing staff keep them; a customer reads its own.
     {"Faktura", Staff(0), Staff(kSave, aInvoice, aEconomy), Staff(kDelete, aInvoice, aEconomy),
      TOwner::MemberAt, RIGHTS_AT(TFakturaRecord, KundeFp), lkMembers, Own(0), Never(), Never()},

@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QEvent>
 #include <QGridLayout>
+#include <QLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPalette>
@@ -272,7 +273,12 @@ TSorteringKorreksjon::TSorteringKorreksjon(QWidget* Owner, TLinkView* Grid)
   st_.Marked.fill(true);
   RKind[static_cast<std::size_t>(TKind::AutoLikeGrupper)]->setChecked(true);
 
-  resize(1060, 760);
+  // The panel takes the room its layout asks and the form is sized round it
+  // (a screen too low for the rows gets them in a scroll area when the form
+  // is shown); the panel then stretches with the form.
+  const QSize inner = Panel1->layout()->sizeHint().expandedTo(QSize(1040, 700));
+  Panel1->setGeometry(8, 8, inner.width(), inner.height());
+  resize(inner.width() + 16, inner.height() + 16);
   AnchorAtCurrentSize(this);
 
   // The first selected sorting.

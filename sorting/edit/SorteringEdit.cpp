@@ -357,17 +357,18 @@ TSorteringEdit2::TSorteringEdit2(QWidget* Owner, TLinkView* SourceGrid, TdbView*
   resize(std::max(900, panel->width()), bottom + 45);
   CloseBtn->move(8, bottom + 8);
   OKBtn->move(88, bottom + 8);
-  int x = 170;
+  // Beside the close, save and print buttons of the edit frame.
+  int x = 240;
   auto bottomButton = [&](const char* Name, const char* Nb, const char* En, int Width) {
     TMyBitBtn* b = NamedButton(this, Name, Nb, En, Nb);
     b->setGeometry(x, bottom + 8, Width, 25);
     x += Width + 4;
     return b;
   };
-  BtnVisOrg = bottomButton("BtnVisOrg", "Vis Org Data", "Show original data", 100);
+  BtnVisOrg = bottomButton("BtnVisOrg", "Vis Org Data", "Show original data", 126);
   BtnVisOrg->SetHints("Viser opprinnelige data før korrigeringer", "Shows the data before corrections",
                       "Viser opphavlege data før korrigeringar");
-  BtnRedigerLev = bottomButton("BtnRedigerLev", "Rediger leveringer", "Edit deliveries", 120);
+  BtnRedigerLev = bottomButton("BtnRedigerLev", "Rediger leveringer", "Edit deliveries", 126);
   BtnRedigerLev->SetHints("Viser leveringsnummer på denne sortering",
                           "Shows the delivery numbers of this sorting",
                           "Viser leveringsnummer på denne sorteringa");
