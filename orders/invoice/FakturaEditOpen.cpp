@@ -17,6 +17,9 @@ QWidget* OpenFakturaEdit(QWidget* Owner, TLinkView* View, const TFakturaRecord& 
     return nullptr;
   }
   if (View && !form->SourceGrid) form->SourceGrid = View;
+  // A new record already stored (a credit note numbered by the overview)
+  // is removed again when its form is cancelled.
+  if (New && Record.Header.RecNo > 0) form->NumberedOnOpen = true;
   const TFakturaEditEvents events = Events;
   form->OnEditSaved = [events](QObject*, TdBEdit* Edit) {
     if (!events.Saved || !Edit) return;

@@ -2,6 +2,8 @@
 
 #include "orders/invoice/FakturaOversikt.h"
 
+#include "orders/invoice/FakturaSetDato.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -136,36 +138,13 @@ bool FoDefaultChooseReinvoice(QWidget* Owner, const std::string& Caption,
 bool FoDefaultAskSentReceived(QWidget* Owner, std::int32_t Count, bool& SetSent,
                               std::int32_t& SentDay, bool& SetReceived,
                               std::int32_t& ReceivedDay) {
-  QDialog d(Owner);
-  d.setObjectName("FakturaSetDatoSentMottatt");
-  d.setWindowTitle(QString::fromStdString(std::to_string(Count) + " " +
-                                          LanText("¦valgt¦selected¦valgt¦¦")));
-  auto* l = new QVBoxLayout(&d);
-  auto* cSent = new QCheckBox(QString::fromStdString(LanText("¦Sett dato sendt til¦Set day sent to¦¦")), &d);
-  cSent->setObjectName("CSendt");
-  cSent->setChecked(true);
-  auto* d1 = new TMyDate(&d);
-  d1->setObjectName("DDate1");
-  d1->SetDayNumber(TodayDayNumber());
-  auto* cRec = new QCheckBox(
-      QString::fromStdString(LanText("¦Sett dato mottatt til¦Set day received to¦¦")), &d);
-  cRec->setObjectName("CMottatt");
-  auto* d2 = new TMyDate(&d);
-  d2->setObjectName("DDate2");
-  d2->SetDayNumber(TodayDayNumber());
-  l->addWidget(cSent);
-  l->addWidget(d1);
-  l->addWidget(cRec);
-  l->addWidget(d2);
-  auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
-  QObject::connect(box, &QDialogButtonBox::accepted, &d, &QDialog::accept);
-  QObject::connect(box, &QDialogButtonBox::rejected, &d, &QDialog::reject);
-  l->addWidget(box);
-  if (d.exec() != QDialog::Accepted) return false;
-  SetSent = cSent->isChecked();
-  SentDay = d1->GetDayNumber();
-  SetReceived = cRec->isChecked();
-  ReceivedDay = d2->GetDayNumber();
+  // The invoice forms' own dialog for the sent and received days.
+  auto d = std::make_unique<TFakturaSetDatoSentMottatt>(Owner, Count);
+  if (d->ShowModal() != mrOk) return false;
+  SentDay = d->SentDay();
+  ReceivedDay = d->ReceivedDay();
+  SetSent = SentDay > 0;
+  SetReceived = ReceivedDay > 0;
   return true;
 }
 

@@ -270,8 +270,7 @@ TEST_F(FakturaExport, AnInvoiceAndACreditNoteInEveryLayout) {
 // Duett's head carries the server's two sums of the invoice.
 TEST_F(FakturaExport, DuettLayoutWithTheServersSums) {
   double a = 0, b = 0;
-  if (!faktura_.GetServerSums(invoiceFp_, a, b) && !std::getenv("BRIMVALDEN_WRITE_GOLDEN"))
-    GTEST_SKIP() << "the invoice table's sums are not served";
+  ASSERT_TRUE(faktura_.GetServerSums(invoiceFp_, a, b)) << "the invoice table's sums are not served";
   auto r = std::make_unique<TSystemConfigRecord>();
   std::int32_t i1 = 0, i2 = 0;
   std::string text;

@@ -170,7 +170,7 @@ class Fakturering : public testsupport::AdminSession {
 };
 
 TEST_F(Fakturering, CustomersABACGiveThreeInvoicesWithTheirAutomaticLines) {
-  if (!Numbered()) GTEST_SKIP() << "the server gives no invoice numbers";
+  ASSERT_TRUE(Numbered()) << "the server gives no invoice numbers";
   const std::int32_t crate = AddItem("Kasse IFCO", 5, 25);
   const std::int32_t pallet = AddItem("Pall EUR", 100, 25);
   const std::int32_t fee = AddItem("Gebyr", 45, 25);
@@ -263,7 +263,7 @@ TEST_F(Fakturering, CustomersABACGiveThreeInvoicesWithTheirAutomaticLines) {
 }
 
 TEST_F(Fakturering, OrdersInvoicedBeforeAreReportedAndNeverPlacedAgain) {
-  if (!Numbered()) GTEST_SKIP() << "the server gives no invoice numbers";
+  ASSERT_TRUE(Numbered()) << "the server gives no invoice numbers";
   const std::int32_t item = AddItem("Eple", 10, 25);
   const std::int32_t a = AddMember(1, "A");
   const std::int32_t o1 = AddOrder({a, 1, item, 2, 10});
@@ -296,7 +296,7 @@ TEST_F(Fakturering, OrdersInvoicedBeforeAreReportedAndNeverPlacedAgain) {
 }
 
 TEST_F(Fakturering, PerWaybillTwoWaybillsGiveTwoInvoices) {
-  if (!Numbered()) GTEST_SKIP() << "the server gives no invoice numbers";
+  ASSERT_TRUE(Numbered()) << "the server gives no invoice numbers";
   const std::int32_t item = AddItem("Eple", 10, 25);
   const std::int32_t a = AddMember(1, "A");
   const std::int32_t o1 = AddOrder({a, 1, item, 1, 10, "R1", 7});
@@ -328,14 +328,19 @@ TEST_F(Fakturering, PerWaybillTwoWaybillsGiveTwoInvoices) {
 }
 
 TEST_F(Fakturering, NoInvoiceNumberPlacesNothing) {
-  if (Numbered()) GTEST_SKIP() << "the server gives invoice numbers";
   const std::int32_t item = AddItem("Eple", 10, 25);
   const std::int32_t a = AddMember(1, "A");
   const std::int32_t o1 = AddOrder({a, 1, item, 2, 10});
   TView* view = OrderView({o1});
   ui_.Answers = {mrYes};
+  // The server gives no number: the invoice table asks under a table number
+  // the server does not know.
+  const std::int32_t invoices = faktura_.TableNo;
+  faktura_.TableNo = 999;
   TFakturering run(nullptr, nullptr, view, false);
-  EXPECT_FALSE(run.Run());
+  const bool ran = run.Run();
+  faktura_.TableNo = invoices;
+  EXPECT_FALSE(ran);
   EXPECT_TRUE(MessageShown("No invoice number from the server, invoicing stopped"));
   EXPECT_TRUE(run.InvoiceFps.empty());
   EXPECT_EQ(Order(o1).FakturaFp, 0);
