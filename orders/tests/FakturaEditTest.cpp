@@ -665,6 +665,36 @@ TEST_F(InvoiceForms, ANewCreditNoteOpenedFromCodeReportsSavedAndCancelled) {
   EXPECT_EQ(keep.Asked(), 0);
 }
 
+// A credit note the overview has already stored as new goes again, with
+// its lines left to the overview, when its form is cancelled.
+TEST_F(InvoiceForms, CancellingAStoredNewCreditNoteRemovesIt) {
+  testsupport::KeepChangeWatch keep;
+  TFakturaRecord credit{};
+  invoices_.InitRecord(&credit);
+  credit.KundeNr = 101;
+  credit.KundeNavn.set("Hansen Per");
+  credit.FakturaNr = 11;
+  credit.FakturaDato = TodayDayNumber();
+  credit.Total = -100;
+  ASSERT_TRUE(invoices_.WriteKeepLock(&credit));
+  const std::int32_t fp = credit.Header.RecNo;
+  ASSERT_GT(fp, 0);
+  ASSERT_NE(Stored<TFakturaRecord>(invoices_, fp).Header.Flags & 1, 0);
+  credit.Header.Flags |= RecFlagNew;
+
+  int cancelled = 0;
+  TFakturaEditEvents events;
+  events.Cancelled = [&cancelled](const TFakturaRecord&) { ++cancelled; };
+  auto* form = dynamic_cast<TFakturaEdit*>(OpenFakturaEdit(nullptr, nullptr, credit, true, events));
+  ASSERT_NE(form, nullptr);
+  Settle();
+  form->CloseBtn->click();
+  Settle();
+  EXPECT_EQ(cancelled, 1);
+  EXPECT_EQ(Stored<TFakturaRecord>(invoices_, fp).Header.Flags & 1, 0)
+      << "the cancelled credit note is still stored";
+}
+
 // The print previews open now.
 std::vector<TPrint*> OpenPreviews() {
   std::vector<TPrint*> found;
