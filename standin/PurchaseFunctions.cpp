@@ -449,8 +449,8 @@ void RegisterPurchaseFunctions() {
   RegisterListFilter(kPOItemTable, POItemView::ListType, LineList);
   RegisterListBuilder(kPOItemTable, POItemView::ListType, OrderLineList);
   RegisterListFilter(kVareTable, VareView::SupplierSuggestionType, SupplierSuggestions);
-  AddRecordHooks(kPOTable, TRecordHooks{StaffOnlyWrites, {}, {}, {}});
-  AddRecordHooks(kPOItemTable, TRecordHooks{StaffOnlyWrites, {}, {}, {}});
+  AddRecordHooks(kPOTable, TRecordHooks{StaffOnlyWrites, {}, {}, {}, {}});
+  AddRecordHooks(kPOItemTable, TRecordHooks{StaffOnlyWrites, {}, {}, {}, {}});
 }
 
 void AddPurchaseViews(std::vector<TTableDef>& Catalog) {
