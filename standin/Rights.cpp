@@ -133,6 +133,10 @@ const TTableRights kTableRights[] = {
      RIGHTS_AT(TVatningRecord, MedlemFp), lkMembers, Own(0), Own(kSave), Own(kDelete)},
     {"SPROYT", Staff(0), Staff(kSave, aTreatments), Staff(kDelete, aTreatments), TOwner::MemberAt,
      RIGHTS_AT(TSproytRecord, MedlemFp), lkMembers, Own(0), Own(kSave), Own(kDelete)},
+    // Treatment-field links: a member reaches those of its own treatments
+    // (the record hook in SprayFunctions.cpp decides which).
+    {"SproytLink", Staff(0), Staff(kSave, aTreatments), Staff(kDelete, aTreatments), TOwner::Anyone,
+     0, lkMembers, Own(0), Own(kSave), Own(kDelete)},
     {"JordProve", Staff(0), Staff(kSave, aTreatments), Staff(kDelete, aTreatments),
      TOwner::MemberAt, RIGHTS_AT(TJordProveRecord, MedlemFp), lkMembers, Own(0), Own(kSave),
      Own(kDelete)},
