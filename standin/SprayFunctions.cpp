@@ -211,6 +211,7 @@ double RowMetres(const TFeltRecord& F) { return std::max(0, F.AntallTre) * std::
 double StripeArea(const TFeltRecord& F) { return RowMetres(F) * std::max(0.0, F.VegFriBredde) / 1000.0; }
 
 std::int32_t FertilizerContent(TFunctionContext& C, TBufferCall& Call) {
+
   if (Call.Buffer.size() < 6 * sizeof(float)) return Call.Refuse("the buffer is too small");
   TSproytRecord s;
   if (!ReadableTreatment(C, Call.I1, s)) return Call.Refuse("no such treatment");

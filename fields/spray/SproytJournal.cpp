@@ -369,9 +369,11 @@ TSproytGjodselInnhold TdBSproyt::GetFertilizerContent(std::int32_t Fp) {
   std::uint8_t buffer[48] = {};
   std::int32_t i1 = Fp, i2 = 0;
   std::string text;
+  // Request 59 has no result of its own on the link: a refusal comes back
+  // with the integers cleared and its reason in the text.
   if (!dBLink->QueryDatabase2(TableNo, SproytFn::FertilizerContent, i1, i2, text, buffer,
                               sizeof buffer) ||
-      dBLink->LastQueryResult <= 0)
+      i1 != Fp || !text.empty())
     return out;
   float v[6];
   std::memcpy(v, buffer, sizeof v);
