@@ -102,8 +102,6 @@ void RegisterAdminFunctions() {
   RegisterQueryFunction("Sortering", SorteringFn::UpdatePriceGroups,
                         NotHere("¦Oppdatering av prisgrupper i sorteringer¦"
                                 "Price-group update of sortings¦¦"));
-  RegisterQueryFunction("SproytLink", SproytLinkFn::CleanLinks,
-                        NotHere("¦Opprydding av sprøytelinker¦Spraying-link clean-up¦¦"));
   RegisterQueryFunction("Medlem", MedlemFn::CleanData,
                         NotHere("¦Kontroll av medlemsdata¦Member data check¦¦"));
   RegisterQueryFunction("Medlem", MedlemFn::DeleteDemoData,

@@ -133,6 +133,11 @@ const TTableRights kTableRights[] = {
      RIGHTS_AT(TVatningRecord, MedlemFp), lkMembers, Own(0), Own(kSave), Own(kDelete)},
     {"SPROYT", Staff(0), Staff(kSave, aTreatments), Staff(kDelete, aTreatments), TOwner::MemberAt,
      RIGHTS_AT(TSproytRecord, MedlemFp), lkMembers, Own(0), Own(kSave), Own(kDelete)},
+    // Treatment-field links: a member reaches those of its own treatments
+    // (the record hook in SprayFunctions.cpp decides which) and, as a part
+    // of a treatment it may write, may also unlink a field.
+    {"SproytLink", Staff(0), Staff(kSave, aTreatments), Staff(kSave, aTreatments), TOwner::Anyone,
+     0, lkMembers, Own(0), Own(kSave), Own(kSave)},
     {"JordProve", Staff(0), Staff(kSave, aTreatments), Staff(kDelete, aTreatments),
      TOwner::MemberAt, RIGHTS_AT(TJordProveRecord, MedlemFp), lkMembers, Own(0), Own(kSave),
      Own(kDelete)},

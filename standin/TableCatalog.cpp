@@ -98,6 +98,7 @@ std::vector<TTableDef> BuildCatalog() {
   AddPaymentViews(out);
   AddPakkeTrekkViews(out);
   AddInvoiceViews(out);
+  AddSprayViews(out);
   // Last: the multi-system views add numbered views to tables whose own
   // views the groups above set.
   AddMultiSystemViews(out);

@@ -77,6 +77,7 @@ void AddMemberSearchViews(std::vector<TTableDef>& Catalog);
 void AddSupplierViews(std::vector<TTableDef>& Catalog);
 void AddLabelViews(std::vector<TTableDef>& Catalog);
 void AddMemberPrintViews(std::vector<TTableDef>& Catalog);
+void AddSprayViews(std::vector<TTableDef>& Catalog);  // the spraying journal
 void AddDeliveryToolViews(std::vector<TTableDef>& Catalog);
 void AddItemViews(std::vector<TTableDef>& Catalog);
 void AddItemToolViews(std::vector<TTableDef>& Catalog);

@@ -113,7 +113,6 @@ TEST_F(StandInAdminFunctions, JobsOfAFullServerAreRefusedByLevelAndThenAsNotAvai
       {"Levering", LeveringFn::UpdateCrateChoice, "Crate choice update"},
       {"Levering", LeveringFn::UpdatePriceGroups, "Price-group update of deliveries"},
       {"Sortering", SorteringFn::UpdatePriceGroups, "Price-group update of sortings"},
-      {"SproytLink", SproytLinkFn::CleanLinks, "Spraying-link clean-up"},
       {"Medlem", MedlemFn::CleanData, "Member data check"},
       {"Medlem", MedlemFn::DeleteDemoData, "Demo data deletion"},
   };
