@@ -551,16 +551,20 @@ void TSproytEdit::RecordLoaded(void* Record) {
   if (!DayLimitApplies(r->Dato)) return;
   dayLocked_ = true;
   SetTagOf(BtnGetRow, 1);
-  if (TodayDayNumber() - r->Dato >= 90) {
-    SetReadOnly(true);
-  } else {
-    OKBtn->setDefault(false);
-    OKBtn->setAutoDefault(false);
-    SetEditableByTag(nullptr, kSproytLockTag, false, true);
-    GMiddel->setEnabled(false);
-    GMengd->setEnabled(false);
-  }
+  if (TodayDayNumber() - r->Dato >= 90) SetReadOnly(true);
   SetFormCaption(LanText(kSproytDayLimitCaption));
+}
+
+void TSproytEdit::UpdateEditState() {
+  TdBEdit::UpdateEditState();
+  if (!dayLocked_ || ReadOnly()) return;
+  // Days 15 to 89: the note, the effect, the tank and the driving speeds
+  // stay open, and the record can still be saved.
+  OKBtn->setDefault(false);
+  OKBtn->setAutoDefault(false);
+  SetEditableByTag(nullptr, kSproytLockTag, false, true);
+  GMiddel->setEnabled(false);
+  GMengd->setEnabled(false);
 }
 
 void TSproytEdit::RecordToForm(const void* Record) {
@@ -758,8 +762,10 @@ void TSproytEdit::MarkRequired() {
   const TSproytMiddel& m0 = Rec().Middel[0];
   if (!StrIsBlank(EMiddel[0]->GetStr()) && EPrDa[0]->GetFloat() > 0 && !StrIsBlank(m0.Navn.get()))
     return;
+  // A box the user cannot type in is not asked for (the product name is
+  // filled by the choice).
   for (TMyEdit* e : {EMiddel[0], EPrDa[0], EKonsLiter, EBeskrivelse, ESkadegjerar, EKl1, EKl2})
-    e->SetColor(RequiredFieldColor);
+    if (e == EMiddel[0] || !e->isReadOnly()) e->SetColor(RequiredFieldColor);
   DDato->SetColor(RequiredFieldColor);
 }
 
@@ -1313,6 +1319,7 @@ void TSproytEdit::ApplyPickedFields(const std::vector<TSproytPickedField>& Field
   if (dBSproytLink != nullptr && Rec().Header.RecNo > 0) {
     dBSproytLink->SetFieldLinks(Rec().Header.RecNo, TodayDayNumber(), text);
     linksWritten_ = true;
+    if (IsNew) numberedFp_ = Rec().Header.RecNo;
   }
   TSproytRecord& r = Rec();
   r.Areal = static_cast<float>(area);
@@ -1360,6 +1367,7 @@ void TSproytEdit::FKHovedGruppeFKChanged() {
   dBSproytLink->LinkGroupFields(r.MedlemFp, r.Header.RecNo, DDato->GetDayNumber(),
                                 TrimText(FKHovedGruppe->Text()), area, stripe, length, trees);
   linksWritten_ = true;
+  if (IsNew) numberedFp_ = Rec().Header.RecNo;
   r.Areal = static_cast<float>(area);
   r.ArealUtenforStripe = static_cast<float>(area);
   r.StripeAreal = static_cast<float>(stripe);
@@ -1379,6 +1387,7 @@ void TSproytEdit::EHenteFristChange() {
   if (year == 0 || year == loadedYear_ || Rec().Header.RecNo <= 0) return;
   if (dBSproytLink == nullptr || !dBSproytLink->RemoveLinksForYearChange(Rec().Header.RecNo)) return;
   linksWritten_ = true;
+  if (IsNew) numberedFp_ = Rec().Header.RecNo;
   loadedYear_ = year;
   TSproytRecord& r = Rec();
   r.RadLengde = r.Areal = r.ArealUtenforStripe = r.StripeAreal = 0;
@@ -1406,10 +1415,11 @@ void TSproytEdit::OKBtnClick(QObject* Sender) {
 void TSproytEdit::EditDone(int Cancelled) {
   if (!Cancelled || !linksWritten_ || dBSproytLink == nullptr) return;
   linksWritten_ = false;
-  if (numberedFp_ > 0) {
-    // A treatment numbered only for the field links: the base dropped it;
-    // its links go with it.
-    dBSproytLink->SetFieldLinks(numberedFp_, TodayDayNumber(), "");
+  const std::int32_t newFp = numberedFp_;
+  if (newFp > 0 || IsNew) {
+    // A new treatment, numbered only for these requests: the base dropped
+    // it; its links go with it.
+    if (newFp > 0) dBSproytLink->SetFieldLinks(newFp, TodayDayNumber(), "");
     numberedFp_ = 0;
     return;
   }

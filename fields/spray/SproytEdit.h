@@ -146,6 +146,7 @@ class TSproytEdit : public TdBEdit {
   void OKBtnClick(QObject* Sender = nullptr) override;
   void AfterFormCreate() override;
   void EditDone(int Cancelled) override;
+  void UpdateEditState() override;
 
   // ---- what the user does ----
   void FKHovedGruppeFKChanged();
