@@ -32,8 +32,10 @@
 #include "shell/records/UserRecord.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/MessageDialogs.h"
+#include "testsupport/ModalDialogs.h"
 #include "testsupport/Widgets.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/UMyLanForm.h"
 #include "ui/forms/UdBEdit.h"
 #include "ui/grid/MyView.h"
 
@@ -524,7 +526,8 @@ TEST_F(SproytEdit, CancelAfterPickingFieldsLeavesTheStoredLinks) {
   nextFields_ = {{101, 10, 100, 1, 0}, {102, 10, 100, 1, 0}};
   QTest::mouseClick(f->BtnGetRow, Qt::LeftButton);
   Settle();
-  MessageAnswerer answers(mrNo);
+  // "Save changes ?" answered No.
+  testsupport::WhenModal<TEditKeepChange>([](TEditKeepChange* q) { q->BtnNo->click(); });
   f->CloseBtn->click();
   Settle();
   ASSERT_TRUE(links_.GetFieldLinks(fp, links));
@@ -548,7 +551,8 @@ TEST_F(SproytEdit, CancelDropsANewTreatmentNumberedForItsFields) {
   Settle();
   const std::int32_t fp = HeaderRecNo(f->EditRecord());
   ASSERT_GT(fp, 0);
-  MessageAnswerer answers(mrNo);
+  // "Save changes ?" answered No.
+  testsupport::WhenModal<TEditKeepChange>([](TEditKeepChange* q) { q->BtnNo->click(); });
   f->CloseBtn->click();
   Settle();
   TSproytRecord s{};
