@@ -1007,9 +1007,6 @@ void TSproytEdit::ComputeSpeeds() {
 }
 
 void TSproytEdit::PerUnitFromAmount(int Row) {
-  if (!isVisible() && !filling_) {
-    // Only while the form is visible; the amounts of a hidden form stay.
-  }
   const double M = EMengd[Row]->GetFloat();
   const double T = ETotLiter->GetFloat(), L = ERowLen->GetFloat(), A = EAreal->GetFloat(),
                N = EAntTre->GetFloat();
