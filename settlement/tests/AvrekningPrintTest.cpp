@@ -410,6 +410,37 @@ TEST_F(AvrekningPrint, PalletLinesOfOneDeliveryAreMerged) {
   EXPECT_FALSE(Has(text, "999,0"));
 }
 
+TEST_F(AvrekningPrint, LongStatementsBreakIntoPagesWithoutLosingLines) {
+  auto a = FullSettlement();
+  for (int i = 0; i < 45; ++i)
+    a->Trekk.push_back(AvrTestExtra(("Ekstratrekk " + std::to_string(i)).c_str(), -1 - i, 15, false));
+  std::vector<TAvreknLinje> lines;
+  for (int i = 0; i < 140; ++i) {
+    TAvreknLinje l = AvrTestLine(AvreknLinjeKind::Levering, 10000 + i, "Aroma");
+    AvrTestPrice(l.Priser[0], "Heimepakka", 10, 2);
+    if (i % 3 == 0) l.EkstraAnmerk.set("Merknad");
+    lines.push_back(l);
+  }
+  a->Linjer = lines;
+  const std::string pdf = Statement(*a, false, "long.pdf");
+  const int pages = PdfPages(pdf);
+  ASSERT_GE(pages, 4);
+  const std::string all = PdfText(pdf);
+  for (int i = 0; i < 45; ++i)
+    EXPECT_EQ(CountOf(all, "Ekstratrekk " + std::to_string(i) + " "), 1) << i;
+  for (int i = 0; i < 140; ++i) EXPECT_EQ(CountOf(all, std::to_string(10000 + i)), 1) << i;
+  // Every page has its header and nothing runs into the bottom margin.
+  const double pageHeight = pdftest::PdfPageSizeMm(pdf).second;
+  for (int page = 1; page <= pages; ++page) {
+    const std::string text = PdfText(pdf, page);
+    EXPECT_TRUE(Has(text, "Avrekning 2026")) << page;
+    if (page > 2) {
+      EXPECT_TRUE(Has(text, "Avrekning 2026, Kari Nordmann")) << page;
+    }
+    for (const auto& w : pdftest::PdfWords(pdf, page)) EXPECT_LT(w.y2, pageHeight - 4.5) << w.text << " p" << page;
+  }
+}
+
 TEST_F(AvrekningPrint, NoRateGroupLoopsForever) {
   // Rates that compare unequal to themselves never form a group and the
   // summary still ends.
