@@ -392,8 +392,12 @@ TEST_F(AvrekningPrint, PalletLinesOfOneDeliveryAreMerged) {
   a->Linjer = {p1, p2, skipped, p3};
 
   // Settling one delivery: the two lines with equal keys become one.
+  // Every subgroup ticked: the head names none.
   a->Param.LeveringRef = 88;
+  a->Param.AlleUnderGrupper = 1;
   std::string text = AvrTestSquash(PdfText(Statement(*a, false, "pallets.pdf")));
+  EXPECT_FALSE(Has(text, "Undergrupper"));
+  EXPECT_FALSE(Has(text, "AROMA, DISCOVERY"));
   EXPECT_TRUE(Has(text, "VARER SENT TIL MOTTAKER")) << text;
   EXPECT_TRUE(Has(text, "Aroma 65+ 6kg 250,0 5,00 1 250,00")) << text;
   EXPECT_TRUE(Has(text, "Aroma 70+ 6kg 150,0 6,00 900,00")) << text;
