@@ -83,6 +83,7 @@ class TAvrekning {
   struct TListeTotals {
     double KgLevert = 0, KrLevert = 0, MvaLevert = 0, KrTillegg = 0, KrTrekk = 0,
            KrEmballasje = 0, AkontoTrukket = 0, GjeldTrukket = 0, Utbetalt = 0;
+    double MvaTillegg = 0, MvaTrekk = 0, MvaEmballasje = 0;
   };
   double PrintListe(QWidget* Form, std::int32_t Code, double& Y, double Y1, double Y2,
                     TPrintbase& Print, const TListeTotals* Totals = nullptr);
