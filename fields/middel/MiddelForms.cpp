@@ -32,7 +32,7 @@
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Pickers.h"
 #include "products/MyVare.h"
-#include "products/VareSearch.h"
+#include "products/ProductScreens.h"
 #include "products/records/VareRecord.h"
 #include "foundation/lib/HookSlot.h"
 #include "fields/middel/MiddelCombine.h"
@@ -42,6 +42,9 @@
 namespace {
 
 bool MiddelMayTreat() { return ProfileHasAccess(MiddelTreatmentArea); }
+
+// The item search's answer when the user removed the choice.
+constexpr std::int32_t kMiddelStockItemCleared = 3;
 
 // The special service user of the login settings (key "ServiceUserCode").
 std::string MiddelServiceUserCode() {
@@ -388,15 +391,11 @@ void TMiddelEdit::ChoosePartners() {
 void TMiddelEdit::ChooseStockItem() {
   if (LoginProfile.MemberLogin || ReadOnly()) return;
   if (!CheckWired(dBVare != nullptr, "the item table of the pesticide form")) return;
-  auto* search = new TVareSearch(this, dBVare, "", stockFp_);
-  search->SetFreeOnClose(false);
-  search->move(x() + 60, y() + 50);
-  const std::int32_t result = search->ShowModal();
-  const std::int32_t chosen = search->ChosenRecNo();
-  delete search;
+  std::int32_t chosen = stockFp_;
+  const std::int32_t result = SearchVareWithClear(this, "", chosen);
   if (result == mrOk && chosen > 0)
     TakeStockItem(chosen);
-  else if (result == TVareSearch::RemoveResult)
+  else if (result == kMiddelStockItemCleared)
     ClearStockItem();
 }
 

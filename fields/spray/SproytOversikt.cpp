@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -251,9 +252,11 @@ int TSproytOversikt::Recalc() {
   while (View->NextSelectedFp(line, fp)) {
     if (fp <= 0) continue;
     TRecordEditForm* form = Table()->OpenEditFormByFp(this, fp, 0, 0, "");
-    auto* widget = dynamic_cast<QWidget*>(form);
+    QPointer<QWidget> widget = dynamic_cast<QWidget*>(form);
     if (!widget) continue;
     if (RecalcStep()(widget)) ++done;
+    // A form the step left behind unseen goes with its treatment done.
+    if (widget && !widget->isVisible()) widget->deleteLater();
   }
   return done;
 }

@@ -136,7 +136,11 @@ void TSproytShowLastSpraying::RefreshList() {
 }
 
 void TSproytShowLastSpraying::ShowGrower() {
-  EMedlem->SetStr(medlemFp_ > 0 ? navn_ : LanText(kSproytSelectProducer));
+  // A member sees his own number and name; a chosen grower shows his name.
+  if (LoginProfile.MemberLogin)
+    EMedlem->SetStr(SproytLoginGrower().Text());
+  else
+    EMedlem->SetStr(medlemFp_ > 0 ? navn_ : LanText(kSproytSelectProducer));
 }
 
 void TSproytShowLastSpraying::EMedlemClick() {

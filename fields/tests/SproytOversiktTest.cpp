@@ -20,6 +20,7 @@
 #include "fields/MyFelt.h"
 #include "fields/MySproyt.h"
 #include "fields/records/FeltRecord.h"
+#include "fields/records/SproytRecord.h"
 #include "fields/spray/SproytHelp.h"
 #include "fields/spray/SproytOversikt.h"
 #include "fields/spray/SproytViews.h"
@@ -37,6 +38,7 @@
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/ScreenRegistry.h"
+#include "ui/forms/UdBEdit.h"
 #include "ui/grid/MyView.h"
 
 namespace {
@@ -316,6 +318,27 @@ TEST_F(SproytOversiktTest, TheLastSprayingViewTakesAndClearsTheGrower) {
   EXPECT_EQ(ctl.L1, 0);
   EXPECT_EQ(v->EMedlem->GetStr(), "Select Producer");
   v->close();
+
+  // A member sees his own fields and cannot choose another grower.
+  LoginProfile.MemberLogin = true;
+  LoginProfile.MemberFp = ola;
+  LoginProfile.MemberNo = 501;
+  LoginProfile.MemberName1 = "Ola";
+  LoginProfile.MemberName2 = "Nordmann";
+  auto* m = Shown(new TSproytShowLastSpraying(nullptr, &sproyt_, ola));
+  EXPECT_EQ(m->View->ViewCtl.L1, ola);
+  EXPECT_EQ(m->EMedlem->GetStr(), "501 Ola Nordmann");
+  bool searched = false;
+  QTimer* poll = testsupport::OnNextModal([&](QWidget* w) {
+    searched = true;
+    w->close();
+  });
+  m->EMedlemClick();
+  Settle();
+  EXPECT_FALSE(searched);
+  poll->stop();
+  poll->deleteLater();
+  m->close();
 }
 
 TEST_F(SproytOversiktTest, TheUsageViewSumsEveryLineAndKeepsAMemberToHimself) {
@@ -374,6 +397,49 @@ TEST_F(SproytOversiktTest, TheUsageViewSumsEveryLineAndKeepsAMemberToHimself) {
   poll->stop();
   poll->deleteLater();
   m->close();
+}
+
+TEST_F(SproytOversiktTest, RecalcOpensEachSelectedTreatmentForTheExtendedFormsStep) {
+  std::vector<std::int32_t> fps;
+  for (int i = 0; i < 3; ++i) {
+    TSproytRecord t;
+    std::memset(&t, 0, sizeof t);
+    sproyt_.InitRecord(&t);
+    t.MedlemFp = 1;
+    t.MedlemsNr = 501;
+    t.Dato = SvDay(2025, 5, 1 + i);
+    t.JobType = SproytType::Gjodselvanning;
+    ASSERT_TRUE(sproyt_.WriteRecord(&t));
+    fps.push_back(t.Header.RecNo);
+  }
+  TdBSproyt::SetExtendedJournal(true);
+  auto* o = Shown(new TSproytOversikt(nullptr, &sproyt_, 1, 0));
+  for (std::int32_t fp : {fps[0], fps[2]}) {
+    std::int32_t line = -1;
+    ASSERT_TRUE(o->View->FindFp(fp, line)) << fp;
+    o->View->AddToSelection(line);
+  }
+  EXPECT_EQ(o->Recalc(), 0) << "nothing to recalculate with until the extended form says how";
+
+  std::vector<std::int32_t> opened;
+  TSproytOversikt::RecalcStep().Set([&](QWidget* Form) {
+    auto* edit = dynamic_cast<TRecordEditForm*>(Form);
+    EXPECT_NE(edit, nullptr);
+    auto* d = dynamic_cast<TdBEdit*>(Form);
+    if (d) {
+      TSproytRecord r;
+      std::memcpy(&r, d->EditRecord(), sizeof r);
+      opened.push_back(r.Header.RecNo);
+      d->CloseBtn->click();
+    }
+    return true;
+  });
+  EXPECT_EQ(o->Recalc(), 2);
+  EXPECT_EQ(opened, (std::vector<std::int32_t>{fps[0], fps[2]}));
+  TdBSproyt::SetExtendedJournal(false);
+  EXPECT_EQ(o->Recalc(), 0) << "the first form has no fertiliser content";
+  TSproytOversikt::RecalcStep().Set({});
+  o->close();
 }
 
 TEST_F(SproytOversiktTest, TheHelpShowsTheStepsWithoutWaitingAndCloses) {
