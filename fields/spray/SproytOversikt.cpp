@@ -43,6 +43,8 @@ TMyLabel* SproytBarLabel(QWidget* Bar, QHBoxLayout* Layout, const char* Nb, cons
 // Sorts the lines ascending by the column titled "Dato"/"Date" (the grid
 // reports a missing one).
 void SproytSortByDate(TView* View) {
+  // No columns: no list came back (the failure was reported with it).
+  if (View->ColumnCount() == 0) return;
   std::int32_t col = -1;
   if (!View->FindColumn(kSproytDateTitle, col, 2, false) &&
       !View->FindColumn(kSproytDateTitle, col, 0, true))
