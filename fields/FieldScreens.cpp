@@ -6,6 +6,7 @@
 #include "fields/MyGrenvakta.h"
 #include "fields/TeigScreens.h"
 #include "fields/middel/MiddelForms.h"
+#include "fields/spray/SproytViews.h"
 #include "fields/NotatForms.h"
 #include "fields/spray/SproytEdit.h"
 #include "foundation/lib/HookSlot.h"
@@ -17,6 +18,7 @@ void RegisterFields() {
   RegisterCropNoteScreens();
   RegisterMiddelScreens();
   RegisterSproytEditScreens();
+  RegisterSproytViewScreens();
   RegisterScreen("TGrenvaktaEdit", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
     (void)Owner;
     if (!CheckWired(dBGrenvakta != nullptr, "the grower-analysis table of screen TGrenvaktaEdit"))

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "codes/CodeTableForms.h"
@@ -29,12 +30,21 @@
 #include "ui/forms/FormMakers.h"
 #include "ui/forms/FormRegistry.h"
 #include "ui/forms/LookupCombos.h"
+#include "ui/forms/Pickers.h"
+#include "products/MyVare.h"
+#include "products/ProductScreens.h"
+#include "products/records/VareRecord.h"
+#include "foundation/lib/HookSlot.h"
+#include "fields/middel/MiddelCombine.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
 
 namespace {
 
 bool MiddelMayTreat() { return ProfileHasAccess(MiddelTreatmentArea); }
+
+// The item search's answer when the user removed the choice.
+constexpr std::int32_t kMiddelStockItemCleared = 3;
 
 // The special service user of the login settings (key "ServiceUserCode").
 std::string MiddelServiceUserCode() {
@@ -176,10 +186,26 @@ TMiddelEdit::TMiddelEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table,
   LUnit = new QLabel(f.Target());
   LUnit->setObjectName("LUnit");
   f.Row("¦Enhet¦Unit¦Eining", LUnit);
-  f.Bind(LUnit, [this](const R& r) { LUnit->setText(QString::fromStdString(r.VareEnhet.get())); },
-         [](R&) { return true; });
+  BtnUpdate = new TMyBitBtn("Velg", "Select", "Vel", f.Target());
+  BtnUpdate->setObjectName("BtnUpdate");
+  f.WideRow(BtnUpdate);
+  // The unit and the item's record number follow the chosen item.
+  f.Bind(
+      LUnit,
+      [this](const R& r) {
+        LUnit->setText(QString::fromStdString(r.VareEnhet.get()));
+        stockFp_ = r.VareFp;
+      },
+      [this](R& r) {
+        r.VareEnhet.set(Utf8Left(LUnit->text().toStdString(), 20));
+        r.VareFp = stockFp_;
+        return true;
+      });
   EVareNavn->SetEditable(false);
+  EVareNavn->SetTag(1001);
   EAnt->SetEditable(false);
+  EAnt->SetTag(1001);
+  EPris->SetTag(1001);
 
   f.Tab("Gjødselverdi");
   TMyEdit* contents[MiddelGjodselVerdier] = {};
@@ -233,14 +259,10 @@ TMiddelEdit::TMiddelEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table,
     if (!settingShortName_) shortNameFollows_ = false;
   });
   if (noMixButtons.size() == 2) {
-    connect(noMixButtons[0], &QPushButton::clicked, this, [this] {
-      if (!EnsureRecNo()) return;
-      std::string text = LanText("¦Oppgi nummer på midler (kommaseparert)¦Enter product numbers (comma-separated)¦¦");
-      std::string fps;
-      if (AskShortStr(this, LanText("¦Legg til¦Add¦Legg til¦¦"), text, fps)) AddPartners(fps);
-    });
+    connect(noMixButtons[0], &QPushButton::clicked, this, [this] { ChoosePartners(); });
     connect(noMixButtons[1], &QPushButton::clicked, this, [this] { DeleteSelectedPartners(); });
   }
+  connect(BtnUpdate, &QPushButton::clicked, this, [this] { ChooseStockItem(); });
   if (Tabs)
     connect(Tabs, &QTabWidget::currentChanged, this, [this](int Index) {
       if (Index == 1 && NoMixView->LineCount() == 0) LoadPartners();
@@ -335,6 +357,73 @@ bool TMiddelEdit::AddPartners(const std::string& Fps) {
   const bool ok = dBMiddelIkkeBlande->StorePairs(Current().Header.RecNo, Fps);
   LoadPartners();
   return ok;
+}
+
+void TMiddelEdit::ChoosePartners() {
+  if (!dBMiddelIkkeBlande || !Table() || ReadOnly() || !EnsureRecNo()) return;
+  const std::int32_t self = Current().Header.RecNo;
+  const std::string name = TrimText(ENavn->GetStr());
+  auto* chooser = new TdbSelectForm(this, Table(), MiddelView::ListType, MiddelView::SearchNo, 1, 0,
+                                    0, 0, "", true, false);
+  chooser->SetFreeOnClose(false);
+  // Neither the product itself nor its present partners are offered.
+  std::vector<std::int32_t> hidden = dBMiddelIkkeBlande->Partners(self);
+  hidden.push_back(self);
+  for (std::int32_t i = chooser->View->LineCount() - 1; i >= 0; --i)
+    if (std::find(hidden.begin(), hidden.end(), chooser->View->LineFp(i)) != hidden.end())
+      chooser->View->DeleteLine(i);
+  chooser->SetLanCaptions("Velg flere midler som ikke kan blandes med " + name,
+                          "Select more items not compatible with " + name,
+                          "Velg fleire midler som ikkje kan blandast med " + name);
+  std::string fps;
+  if (chooser->ShowModal() == mrOk) {
+    for (std::int32_t i = 0; i < chooser->View->LineCount(); ++i) {
+      const std::int32_t fp = chooser->View->LineFp(i);
+      if (!chooser->View->IsSelected(i) || fp <= 0 || fp == self) continue;
+      if (!fps.empty()) fps += ",";
+      fps += std::to_string(fp);
+    }
+  }
+  delete chooser;
+  if (!fps.empty()) AddPartners(fps);
+}
+
+void TMiddelEdit::ChooseStockItem() {
+  if (LoginProfile.MemberLogin || ReadOnly()) return;
+  if (!CheckWired(dBVare != nullptr, "the item table of the pesticide form")) return;
+  std::int32_t chosen = stockFp_;
+  const std::int32_t result = SearchVareWithClear(this, "", chosen);
+  if (result == mrOk && chosen > 0)
+    TakeStockItem(chosen);
+  else if (result == kMiddelStockItemCleared)
+    ClearStockItem();
+}
+
+bool TMiddelEdit::TakeStockItem(std::int32_t ItemFp) {
+  if (!dBVare || ItemFp <= 0) return false;
+  TVareRecord v{};
+  if (!dBVare->GetRecord(ItemFp, &v)) return false;
+  stockFp_ = ItemFp;
+  EVareNavn->SetStr(Utf8Left(TrimText(v.Navn.get()), 40));
+  EAnt->SetStr(std::to_string(v.Tilgjengelig));
+  LUnit->setText(QString::fromStdString(Utf8Left(TrimText(v.Enhet.get()), 20)));
+  // The price per kg or litre: the item's price over its units per package,
+  // to the nearest whole number (halves to even).
+  double price = 0;
+  std::memcpy(&price, &v.PrisUt, sizeof price);
+  const std::int32_t perPackage = v.AntSubUnits == 0 ? 1 : v.AntSubUnits;
+  const double each = std::nearbyint(price / perPackage);
+  EPris->SetStr(std::to_string(static_cast<std::int32_t>(each)));
+  EPris->SetEditable(false);
+  return true;
+}
+
+void TMiddelEdit::ClearStockItem() {
+  stockFp_ = 0;
+  EVareNavn->SetStr("");
+  EAnt->SetStr("0");
+  LUnit->clear();
+  EPris->SetEditable(!ReadOnly());
 }
 
 void TMiddelEdit::DeleteSelectedPartners() {
@@ -515,17 +604,8 @@ void TMiddelOversikt::Combine() {
                   TMsgDlgType::Error, mbOK);
     return;
   }
-  // The product kept: the current line when it is one of the selected.
-  std::int32_t kept = View->CurrentFp();
-  if (std::find(fps.begin(), fps.end(), kept) == fps.end()) kept = fps.front();
-  if (LanMessageDlg(this,
-                    LanText("¦Slå sammen middel, dette oppdaterer sprøytinger¦Combine chemicals, "
-                            "this will update the sprayings¦¦"),
-                    TMsgDlgType::Confirmation, mbOK | mbCancel) != mrOk)
-    return;
-  std::int32_t links = 0;
-  const int merged = MergeSelectedInto(kept, links);
-  LanMessageDlg(this, MiddelMergeReport(merged, links), TMsgDlgType::Information, mbOK);
+  auto* dialog = new TMiddelCombine(this, this);
+  dialog->show();
 }
 
 // ---------------------------------------------------------------------------

@@ -51,6 +51,7 @@ class TMiddelEdit : public TBuiltEdit<TMiddelRecord> {
   TMyEdit* EPris;
   TMyEdit* EAnt;
   QLabel* LUnit;
+  TMyBitBtn* BtnUpdate;  // "Velg": the stock item the product is bought as
   TMyEdit* EGjNO3;
   TMyEdit* EGjNH4;
   TMyEdit* EGjNitrogen;
@@ -74,6 +75,18 @@ class TMiddelEdit : public TBuiltEdit<TMiddelRecord> {
   bool AddPartners(const std::string& Fps);
   // Deletes the selected pairs.
   void DeleteSelectedPartners();
+  // "Legg til": the products chosen in the register's chooser (never the
+  // product itself nor its present partners) become its partners.
+  void ChoosePartners();
+  // "Velg": the stock item chooser; OK takes the item, its remove answer
+  // clears the link.
+  void ChooseStockItem();
+  // Takes the stock item's name, record number, available quantity, unit
+  // and price per kg or litre; false when it cannot be read.
+  bool TakeStockItem(std::int32_t ItemFp);
+  void ClearStockItem();
+  // The linked stock item's record number as the form holds it.
+  std::int32_t StockItemFp() const { return stockFp_; }
 
  protected:
   void AfterFill(const TMiddelRecord& Record) override;
@@ -83,6 +96,7 @@ class TMiddelEdit : public TBuiltEdit<TMiddelRecord> {
   bool shortNameFollows_ = false;
   bool settingShortName_ = false;
   std::string typeShown_;
+  std::int32_t stockFp_ = 0;
 };
 
 class TMiddelOversikt : public TdBForm {

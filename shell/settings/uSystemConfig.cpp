@@ -9,6 +9,7 @@
 #include "foundation/lib/Accounting.h"
 #include "foundation/lib/CodeLists.h"
 #include "foundation/lib/uLogging.h"
+#include "fields/MySproyt.h"
 #include "foundation/net/dBLink.h"
 #include "members/MedlemEdit.h"
 #include "products/MyPrisGruppe.h"
@@ -64,6 +65,8 @@ void ApplyAll() {
   // no consumption of its own).
   TVareBookInTouch::SortsToStore().Set([] { return SystemConfig.SorterTilVarelager != 0; });
   SystemConfigReceivers.PurchaseOrderDefaults(SystemConfig.Org, SystemConfig.OrgVat);
+  // Treatments are edited in the extended form under the newer mixing rule.
+  TdBSproyt::SetExtendedJournal(SystemConfig.BlandEtterDa != 0);
 }
 
 }  // namespace

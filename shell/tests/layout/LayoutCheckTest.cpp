@@ -84,6 +84,7 @@
 #include "fields/FeltEdit.h"
 #include "fields/middel/MiddelForms.h"
 #include "fields/spray/SproytEdit.h"
+#include "fields/spray/SproytViews.h"
 #include "orders/OrderScreens.h"
 #include "orders/OrderListScreens.h"
 #include "orders/invoice/FakturaEditScreens.h"
@@ -144,6 +145,7 @@ void RegisterUiForms() {
   RegisterFeltFormsForLayout();
   RegisterMiddelFormsForLayout();
   RegisterSproytEditFormsForLayout();
+  RegisterSproytViewFormsForLayout();
   RegisterScaleFormsForLayout();
   RegisterSortingFormsForLayout();
   RegisterSorteringEditFormsForLayout();

@@ -1,0 +1,97 @@
+// The help of the treatment forms.
+
+#include "fields/spray/SproytHelp.h"
+
+#include <QFont>
+#include <QVBoxLayout>
+
+#include "foundation/lib/MyLan.h"
+#include "ui/forms/Felles1.h"
+#include "ui/forms/Myedits.h"
+
+namespace {
+
+struct TSproytHelpText {
+  const char* Nb;
+  const char* En;
+  const char* Nn;
+};
+
+const TSproytHelpText kSproytHelpSteps[6] = {
+    {"1. Velg frukttype (f.eks EPLE) eller la den stå blank for flere fruktsorter.",
+     "1. Choose the fruit kind (e.g. APPLE) or leave it blank for several kinds of fruit.",
+     "1. Vel frukttype (t.d. EPLE) eller la han stå blank for fleire fruktsortar."},
+    {"2. Velg behandling, f.eks SPRØYTING", "2. Choose the treatment, e.g. SPRAYING",
+     "2. Vel behandling, t.d. SPRØYTING"},
+    {"3. Legg inn en kort beskrivlse, f.eks. Første sprøyting i blomen",
+     "3. Enter a short description, e.g. First spraying in bloom",
+     "3. Legg inn ei kort skildring, t.d. Første sprøyting i blomen"},
+    {"4. Juster på felter om ikke alle skal sprøytes vha knappen HENT FRA DINE FELT",
+     "4. Adjust the fields if not all are to be sprayed, with the button GET FROM YOUR FIELDS",
+     "4. Juster på felt om ikkje alle skal sprøytast med knappen HENT FRÅ DINE FELT"},
+    {"5. Juster væskemengde", "5. Adjust the amount of fluid", "5. Juster væskemengd"},
+    {"6. Velg middel ved å klikke i felt for navn på middel. Juster mengde pr da",
+     "6. Choose a product by clicking in the product name field. Adjust the amount per decare",
+     "6. Vel middel ved å klikke i feltet for namn på middel. Juster mengd pr da"},
+};
+
+TMyLabel* SproytHelpLabel(QWidget* Parent, QVBoxLayout* Layout, const char* Name, const char* Nb,
+                          const char* En, const char* Nn, bool Heading) {
+  auto* l = new TMyLabel(Nb, En, Nn, Parent);
+  l->setObjectName(Name);
+  l->setWordWrap(true);
+  if (Heading) {
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+  }
+  l->SetLan(CurrentLan);
+  Layout->addWidget(l);
+  return l;
+}
+
+}  // namespace
+
+TSproytEditInfo::TSproytEditInfo(QWidget* Owner) : TMyLanForm2(Owner) {
+  setObjectName("SproytEditInfo");
+  SetLanCaptions("Hjelp", "Help", "Hjelp");
+  resize(520, 330);
+  Panel1->setGeometry(8, 8, 504, 275);
+  auto* l = new QVBoxLayout(Panel1);
+  l->setContentsMargins(8, 8, 8, 8);
+  l->setSpacing(4);
+  LSpraying = SproytHelpLabel(Panel1, l, "LSpraying", "Sprøyting", "Spraying", "Sprøyting", true);
+  for (int i = 0; i < 6; ++i) {
+    const std::string name = "LStep" + std::to_string(i + 1);
+    LStep[i] = SproytHelpLabel(Panel1, l, name.c_str(), kSproytHelpSteps[i].Nb,
+                               kSproytHelpSteps[i].En, kSproytHelpSteps[i].Nn, false);
+  }
+  l->addSpacing(8);
+  LFertilizing =
+      SproytHelpLabel(Panel1, l, "LFertilizing", "Gjødsling", "Fertilizing", "Gjødsling", true);
+  LFertNote = SproytHelpLabel(
+      Panel1, l, "LFertNote", "Blir ganske likt som for sprøyting, men en bruker normalt ikke blanding i vann.",
+      "Much the same as for spraying, but normally nothing is mixed in water.",
+      "Blir ganske likt som for sprøyting, men ein brukar normalt ikkje blanding i vatn.", false);
+  l->addStretch(1);
+  BtnOK->hide();
+  BtnCancel->SetCaptions("Lukk", "Close", "Lukk");
+  BtnCancel->SetLan(CurrentLan);
+  BtnCancel->setGeometry(8, 295, 75, 25);
+  SetAnchors(Panel1, akAll);
+  SetAnchors(BtnCancel, akLeft | akBottom);
+  AnchorAtCurrentSize(this);
+  connect(BtnCancel, &QPushButton::clicked, this, [this] {
+    if (!ShownModally()) close();
+  });
+}
+
+TSproytEditInfo* TSproytEditInfo::Open(QWidget* Owner) {
+  auto* info = new TSproytEditInfo(Owner);
+  if (Owner) {
+    const QRect o = Owner->frameGeometry();
+    info->move(o.center() - QPoint(info->width() / 2, info->height() / 2));
+  }
+  info->show();
+  return info;
+}
