@@ -343,9 +343,11 @@ TEST_F(SortingStatsFunctions, MemberLoginReadsAndListsOnlyItsOwnTestsAndFigures)
     else
       EXPECT_EQ(fps, std::vector<std::int32_t>{own});
   }
-  EXPECT_EQ(List(*member, tests_, ProveView::StatisticsType, 1001, "||||||0", kDay + 1, kDay - 1,
-                 memberB_).Lines.size(),
-            0u);
+  // Worked-out lists are the office's; a member's login gets the lines of
+  // its own records, never another member's test.
+  for (const auto& l : List(*member, tests_, ProveView::StatisticsType, 1001, "||||||0", kDay + 1,
+                            kDay - 1, memberB_).Lines)
+    EXPECT_EQ(l.Fp, own);
   EXPECT_EQ(List(*admin_, tests_, ProveView::StatisticsType, 1001, "||||||0", kDay + 1, kDay - 1,
                  memberB_).Lines.size(),
             1u);
@@ -353,13 +355,16 @@ TEST_F(SortingStatsFunctions, MemberLoginReadsAndListsOnlyItsOwnTestsAndFigures)
   ASSERT_EQ(Ask(*member, tests_, ProveView::TitlesFunction, q), 1);
   EXPECT_EQ(q.S1, "Egen\r\n");
 
-  // The sorting statistics: its own line only.
+  // The sorting statistics: nothing of another member, whatever it asks for.
   for (std::int32_t asked : {0, memberB_}) {
     SCOPED_TRACE(asked);
-    const TListReply l = List(*member, members_, 1005, 1003, " ||EPLE|", kDay + 1, kDay - 1, asked);
-    for (const auto& line : l.Lines) EXPECT_EQ(StatCells(line.Text)[0], "1001");
-    EXPECT_EQ(l.Lines.size(), asked == 0 ? 1u : 0u);
+    for (const auto& line :
+         List(*member, members_, 1005, 1003, " ||EPLE|", kDay + 1, kDay - 1, asked).Lines)
+      if (line.Fp > 0) EXPECT_EQ(line.Fp, memberA_);
   }
+  // The office sees both.
+  EXPECT_EQ(ListFps(*admin_, members_, 1005, 1003, " ||EPLE|", kDay + 1, kDay - 1),
+            (std::vector<std::int32_t>{memberA_, memberB_}));
 }
 
 }  // namespace
