@@ -4,10 +4,14 @@
 
 #include "sorting/MyProve.h"
 #include "sorting/quality/ProveEdit.h"
+#include "sorting/stats/SorteringStatistikk.h"
 #include "ui/forms/FormMakers.h"
 #include "ui/forms/FormRegistry.h"
 
-void RegisterQualityScreens() { SetEditFormMaker<TProveEdit>(TdBProve::EditFormMaker()); }
+void RegisterQualityScreens() {
+  SetEditFormMaker<TProveEdit>(TdBProve::EditFormMaker());
+  RegisterSortingStatisticsScreens();
+}
 
 void RegisterQualityFormsForLayout() {
   RegisterForm(
@@ -33,4 +37,5 @@ void RegisterQualityFormsForLayout() {
         return form;
       },
       "A stored quality test");
+  RegisterSortingStatisticsFormsForLayout();
 }
