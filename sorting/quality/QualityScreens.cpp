@@ -4,12 +4,14 @@
 
 #include "sorting/MyProve.h"
 #include "sorting/quality/ProveEdit.h"
+#include "sorting/quality/ProveOversikt.h"
 #include "sorting/stats/SorteringStatistikk.h"
 #include "ui/forms/FormMakers.h"
 #include "ui/forms/FormRegistry.h"
 
 void RegisterQualityScreens() {
   SetEditFormMaker<TProveEdit>(TdBProve::EditFormMaker());
+  RegisterQualityOverviewScreens();
   RegisterSortingStatisticsScreens();
 }
 
