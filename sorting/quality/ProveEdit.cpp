@@ -32,6 +32,7 @@
 #include "ui/forms/FormBuilder.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/udBForm.h"
 
 namespace {
 
@@ -179,6 +180,17 @@ TProveEdit::TProveEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table,
   BtnProvetyper->setGeometry(168, bottom + 8, 100, 25);
 
   connect(BtnHent, &QPushButton::clicked, this, [this] { Hent(); });
+  // "Prøvetyper": the categories of the test type, all of them; closing the
+  // list loads the categories again.
+  connect(BtnProvetyper, &QPushButton::clicked, this, [this] {
+    if (!dBProveItem) return;
+    auto* list = new TdBForm(this, dBProveItem, ProveView::ItemListType, 1, 1, 0, 0, 0,
+                             "A|" + TrimText(FKTestGruppe->Text()));
+    list->setAttribute(Qt::WA_DeleteOnClose);
+    list->move(x() + 60, y() + 60);
+    list->show();
+    connect(list, &QObject::destroyed, this, [this] { LoadCategories(); });
+  });
   connect(ELeveringNr, &QLineEdit::textEdited, this, [this] { BtnHent->setDefault(true); });
   connect(EKgTot, &QLineEdit::textEdited, this, [this] { ComputeAll(); });
   FKTestGruppe->OnFKChanged = [this](TFKLookup*) {
