@@ -1,23 +1,58 @@
 #pragma once
-// The quality-test tables: tests and their items.
+// The quality-test tables: tests and their items (defect categories).
 //
 // The main form creates one object of each class at the first login, adds
 // it to the table list and binds it to its server table; the global
 // reference below then points to it (null until then).
 
 #include <cstdint>
+#include <string>
 
+#include "foundation/entity/FormMakerSlots.h"
 #include "foundation/entity/dBView.h"
 #include "shell/records/TableCatalog.h"
+#include "sorting/records/ProveRecord.h"
 
 // The record sizes of the tables below (from the table catalog).
 inline constexpr std::int32_t ProveRecordSize = CatalogRecordSize("Prove");
 inline constexpr std::int32_t ProveItemRecordSize = CatalogRecordSize("ProveItem");
+static_assert(ProveRecordSize == ProveRecordBytes);
+static_assert(ProveItemRecordSize == ProveItemRecordBytes);
 
 // Quality tests of table "Prove".
 class TdBProve : public TdbView {
  public:
   explicit TdBProve(TEntityWindow* Owner = nullptr);
+
+  // The test edit form (TProveEdit) and the test overview (TProveOversikt),
+  // installed by the sorting module's screens.
+  static TEditFormMakerSlot<TdBProve>& EditFormMaker();
+  static TOverviewMakerSlot<TdBProve>& OverviewMaker();
+  TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
+                                  std::int32_t Left, std::int16_t TableNo, void* Record,
+                                  const std::string& Caption) override;
+  TEntityViewForm* CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
+                                      std::uint32_t RecMask, std::int32_t L1, std::int32_t L2,
+                                      std::int32_t L3, const std::string& Filter) override;
+
+  // The table's name and an empty second text.
+  bool GetLabelTexts(const void* Record, std::string& Title, std::string& Body) override;
+  // After the base clearing: the own company's packing house, or for a
+  // sub-packer's login the login's GLN and the user's name.
+  void InitRecord(void* Record) override;
+
+  // Logins other than staff and sub-packer logins only read; a stored test
+  // is locked once it is more days old than the user's level (level 11
+  // never).
+  bool CanEdit(TRecordEditForm* EditForm, TLinkView* View, const void* Record,
+               std::string& Reason) override;
+  // Whether a stored test's age locks it for a user of Level at Now (day
+  // number with the time of day); Reason the caption's text when it does.
+  static bool AgeLocked(const TProveRecord& Record, double Now, std::int32_t Level,
+                        std::string& Reason);
+
+  // The titles of the tests stored before (server function 2001).
+  std::string TitlesUsed();
 };
 
 // Quality-test items of table "ProveItem".

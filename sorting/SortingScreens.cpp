@@ -7,6 +7,7 @@
 #include "sorting/edit/SorteringEditScreens.h"
 #include "sorting/import/SortingImportScreens.h"
 #include "sorting/overview/SortingOverviewScreens.h"
+#include "sorting/quality/QualityScreens.h"
 #include "sorting/queue/SorteringBaseQueForm.h"
 #include "ui/forms/FormRegistry.h"
 #include "ui/forms/ScreenRegistry.h"
@@ -17,6 +18,7 @@ void RegisterSorting() {
   RegisterSortingImport();
   RegisterSorteringEditForms();
   RegisterSortingOverviewScreens();
+  RegisterQualityScreens();
 }
 
 void RegisterSortingQueueScreens() {

@@ -149,6 +149,10 @@ const TTableRights kTableRights[] = {
      lkMembers, Own(0), Own(kSave), Never()},
     {"Sortering", Staff(0), Staff(kSave, aSorting1, aSorting2), Staff(kDelete, aSorting1, aSorting2),
      TOwner::MemberAt, RIGHTS_AT(TSorteringRecord, MedlemFp), lkMembers, Own(0), Never(), Never()},
+    // Quality tests: a member's login reads its own (the record hook in
+    // SortingStatsFunctions.cpp decides which) and changes none.
+    {"Prove", Staff(0), Staff(kSave), Staff(kDelete), TOwner::Anyone, 0, lkMembers, Own(0), Never(),
+     Never()},
     {"Kvote", Staff(0), Staff(kSave), Staff(kDelete), TOwner::MemberAt, RIGHTS_AT(TKvoteRecord, MedlemFp),
      lkMembers, Own(0), Own(kSave), Own(kDelete)},
     {"Grenvakta", Staff(0), Staff(kSave, aGrenvakta), Staff(kDelete, aGrenvakta), TOwner::MemberAt,

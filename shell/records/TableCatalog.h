@@ -49,6 +49,7 @@
 #include "shell/records/MyUser.h"
 #include "shell/records/TranslationRecord.h"
 #include "shell/records/UserRecord.h"
+#include "sorting/records/ProveRecord.h"
 #include "sorting/records/SorteringRecord.h"
 #include "staff/records/AnsattRecord.h"
 #include "staff/records/WorkRecord.h"
@@ -141,8 +142,8 @@ inline constexpr std::array<TCatalogTable, 71> TableCatalog = {{
     {"Palle", table_catalog_detail::SizeOf<TPalleRecord>()},
     {"FraktbrevItem", table_catalog_detail::SizeOf<TFraktbrevItemRecord>()},
     {"FraktBrev", table_catalog_detail::SizeOf<TFraktBrevRecord>()},
-    {"Prove", 1801},
-    {"ProveItem", 124},
+    {"Prove", table_catalog_detail::SizeOf<TProveRecord>()},
+    {"ProveItem", table_catalog_detail::SizeOf<TProveItemRecord>()},
     {"PalleItem", table_catalog_detail::SizeOf<TPalleItemRecord>()},
     {"Grenvakta", table_catalog_detail::SizeOf<TGrenvaktaRecord>()},
     {"BarCodeNo", table_catalog_detail::SizeOf<TBarCodeNoRecord>()},

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "foundation/lib/MyFile.h"
+#include "foundation/lib/MyMath.h"
 #include "foundation/lib/WorkFolder.h"
 #include "labels/records/GradingStatusRecord.h"
 #include "sorting/tests/GradingLineTestSupport.h"

@@ -30,6 +30,7 @@
 #include <map>
 
 #include "sorting/celox/SorteringCelox.h"
+#include "sorting/quality/QualityScreens.h"
 #include <memory>
 #include <set>
 #include <string>
@@ -159,6 +160,7 @@ void RegisterUiForms() {
   RegisterFakturaOversiktFormsForLayout();
   RegisterCeloxFormsForLayout();
   RegisterCheckWeighingFormsForLayout();
+  RegisterQualityFormsForLayout();
   RegisterPalletFormsForLayout();
   RegisterCodeForms2ForLayout();
   RegisterDeliverySplitFormsForLayout();

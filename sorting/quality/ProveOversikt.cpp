@@ -1,0 +1,240 @@
+#include "sorting/quality/ProveOversikt.h"
+
+#include <QHBoxLayout>
+
+#include <algorithm>
+
+#include "foundation/entity/LoginProfile.h"
+#include "foundation/lib/MyHeader.h"
+#include "foundation/lib/MyLan.h"
+#include "foundation/lib/MyMath.h"
+#include "foundation/lib/MyString.h"
+#include "foundation/lib/MyTime.h"
+#include "members/MyMedlem.h"
+#include "sorting/MyProve.h"
+#include "sorting/records/ProveRecord.h"
+#include "ui/forms/Felles1.h"
+#include "ui/forms/LookupCombos.h"
+#include "ui/forms/Myedits.h"
+#include "ui/forms/ScreenRegistry.h"
+#include "ui/forms/UdBEdit.h"
+#include "ui/grid/MyView.h"
+
+namespace {
+
+std::int32_t ProveYearDay(int Day, int Month) {
+  int d = 0, m = 0, y = 0;
+  SplitDateText(DateText(true, true, static_cast<double>(DayNumberToday())), d, m, y);
+  return EncodeDayNumber(Day, Month, y);
+}
+
+}  // namespace
+
+TProveOversikt::TProveOversikt(QWidget* Owner, TdbView* Table, bool Statistics,
+                               std::int32_t FromDay, std::int32_t ToDay, std::int32_t DeliveryFp,
+                               const std::string& MainGroup)
+    : TdBForm(Owner, Table, TBareTag{}), statistics_(Statistics), deliveryFp_(DeliveryFp) {
+  SetFormName(Statistics ? "ProveStatistikkOversikt" : "ProveOversikt");
+  auto* bar = new QWidget(TopPanel);
+  bar->setObjectName("FilterBar");
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(4, 0, 4, 0);
+  auto label = [&](const char* Nb, const char* En, const char* Nn) {
+    auto* l = new TMyLabel(Nb, En, Nn, bar);
+    l->SetLan(CurrentLan);
+    row->addWidget(l);
+    return l;
+  };
+  label("Fra", "From", "Frå");
+  Date1 = new TMyDate(bar);
+  Date1->setObjectName("Date1");
+  row->addWidget(Date1);
+  label("Til", "To", "Til");
+  Date2 = new TMyDate(bar);
+  Date2->setObjectName("Date2");
+  row->addWidget(Date2);
+  EMedlem = new TMyEdit(bar);
+  EMedlem->setObjectName("EMedlem");
+  EMedlem->setMinimumWidth(150);
+  EMedlem->SetEditable(false);
+  row->addWidget(EMedlem);
+  auto lookup = [&](const char* Name, const char* Code) {
+    auto* l = new TFKLookup(bar);
+    l->setObjectName(Name);
+    l->SetFKCode(Code);
+    l->setMinimumWidth(90);
+    row->addWidget(l);
+    return l;
+  };
+  FKSalgOrg = lookup("FKSalgOrg", "SS");
+  FKHovedGruppe = lookup("FKHovedGruppe", "F1");
+  FKUnderGruppe = lookup("FKUnderGruppe", "F2");
+  FKTestGruppe = lookup("FKTestGruppe", "PT");
+  BtnUpdate = new TMyBitBtn("Oppdater", "Refresh", "Oppdater", bar);
+  BtnUpdate->setObjectName("BtnUpdate");
+  BtnUpdate->SetLan(CurrentLan);
+  row->addWidget(BtnUpdate);
+  LSnitt = new TMyLabel(bar);
+  LSnitt->setObjectName("LSnitt");
+  LSnitt->setMinimumWidth(140);
+  row->addWidget(LSnitt);
+  LProsent = new TMyLabel(bar);
+  LProsent->setObjectName("LProsent");
+  LProsent->setMinimumWidth(120);
+  row->addWidget(LProsent);
+  LFeil = new TMyLabel(bar);
+  LFeil->setObjectName("LFeil");
+  LFeil->setMinimumWidth(140);
+  row->addWidget(LFeil);
+  row->addStretch(1);
+  bar->setGeometry(0, 34, 1300, 30);
+  TopPanel->setFixedHeight(66);
+  LSnitt->setVisible(!statistics_);
+  LProsent->setVisible(statistics_);
+  LFeil->setVisible(statistics_);
+
+  const auto today = static_cast<std::int32_t>(DayNumberToday());
+  Date1->SetDayNumber(FromDay > 0 ? FromDay : ProveYearDay(1, 1));
+  Date2->SetDayNumber(ToDay > 0 ? ToDay : (statistics_ ? ProveYearDay(31, 12) : today));
+  std::string main = TrimText(MainGroup);
+  if (main.empty() && dBMedlem) main = dBMedlem->GetDefaultHovedGruppe();
+  FKHovedGruppe->SetItem(main);
+  if (!TrimText(LoginProfile.SalesOrg).empty()) {
+    FKSalgOrg->SetItem(LoginProfile.SalesOrg);
+    FKSalgOrg->setEnabled(false);
+  }
+  if (LoginProfile.SubPacker) gln_ = LoginProfile.OwnGLN;
+
+  // Logins other than staff and sub-packer logins see their own member's
+  // tests only, and change none.
+  const bool staff = LoginProfile.StaffLogin || (LoginProfile.SubPacker && !statistics_);
+  if (!staff) {
+    memberFp_ = LoginProfile.MemberFp > 0 ? LoginProfile.MemberFp : -1;
+    EMedlem->SetStr(std::to_string(LoginProfile.MemberNo) + " " + LoginProfile.MemberName1 +
+                    " " + LoginProfile.MemberName2);
+    SetScreenCaption(
+        (statistics_ ? std::string("¦Statistikk Prøver/Tester for ¦Tests/analysis statistics for ¦"
+                                   "Statistikk Prøvar/Testar for ¦¦")
+                     : std::string("¦Oversikt Prøver/Tester for ¦View tests/analysis for ¦"
+                                   "Oversikt Prøvar/Testar for ¦¦")) +
+        LoginProfile.MemberName1 + " " + LoginProfile.MemberName2);
+    ReadOnlyView = true;
+  } else {
+    SetScreenCaption(statistics_ ? "¦Statistikk Prøver/Tester¦Tests/analysis statistics¦"
+                                   "Statistikk Prøvar/Testar¦¦"
+                                 : "¦Oversikt Prøver/Tester¦View tests/analysis¦"
+                                   "Oversikt Prøvar/Testar¦¦");
+  }
+  if (statistics_) {
+    ReadOnlyView = true;
+    HideAddCopy = true;
+    HideDelete = true;
+  }
+  HideText = true;
+  HideDocuments = true;
+
+  auto changed = [this](TFKLookup*) { RefreshList(); };
+  FKSalgOrg->OnFKChanged = changed;
+  FKUnderGruppe->OnFKChanged = changed;
+  FKTestGruppe->OnFKChanged = changed;
+  if (!statistics_) FKHovedGruppe->OnFKChanged = changed;
+  connect(BtnUpdate, &QPushButton::clicked, this, [this] { RefreshList(); });
+  View->OwnerSelChanged = [this](TView*) { UpdateAverage(); };
+
+  const std::int16_t type = statistics_ ? ProveView::StatisticsType : ProveView::OverviewType;
+  const std::int16_t variant = statistics_ ? ProveView::StatisticsVariant : 1;
+  InitOverview(type, variant, 1, Date2->GetDayNumber(), Date1->GetDayNumber(),
+               statistics_ ? std::max(0, memberFp_) : deliveryFp_, ListFilter(), 0);
+  building_ = false;
+  RefreshList();
+  resize(std::max(width(), 1000), std::max(height(), 450));
+}
+
+std::string TProveOversikt::ListFilter() const {
+  const std::string tail = "|" + TrimText(FKSalgOrg->Text()) + "|" +
+                           TrimText(FKHovedGruppe->Text()) + "|" +
+                           TrimText(FKUnderGruppe->Text()) + "|" +
+                           TrimText(FKTestGruppe->Text()) + "|" + std::to_string(gln_);
+  if (statistics_) return tail;
+  return (memberFp_ != 0 ? "M=" + std::to_string(memberFp_) : std::string()) + tail;
+}
+
+void TProveOversikt::ChooseMember(std::int32_t MemberFp, std::int32_t MemberNo,
+                                  const std::string& Name) {
+  if (!LoginProfile.StaffLogin) return;
+  memberFp_ = MemberFp > 0 ? MemberFp : 0;
+  EMedlem->SetStr(memberFp_ > 0 ? std::to_string(MemberNo) + " " + Name : std::string());
+  RefreshList();
+}
+
+void TProveOversikt::RefreshList() {
+  if (building_) return;
+  if (statistics_)
+    Create2(ProveView::StatisticsType, ProveView::StatisticsVariant, 1, Date2->GetDayNumber(),
+            Date1->GetDayNumber(), std::max(0, memberFp_), ListFilter());
+  else
+    Create2(ProveView::OverviewType, 1, 1, Date2->GetDayNumber(), Date1->GetDayNumber(),
+            deliveryFp_, ListFilter());
+  ListChanged();
+  if (statistics_) {
+    double percent = 0, units = 0;
+    for (std::int32_t line = 0; line < View->LineCount(); ++line) {
+      double v = 0;
+      if (ParseFloatText(TrimText(View->Cell(line, ProveView::StatisticsPercentColumn)), v))
+        percent += v;
+      if (ParseFloatText(TrimText(View->Cell(line, ProveView::StatisticsErrorUnitsColumn)), v))
+        units += v;
+    }
+    LProsent->setText(QString::fromStdString(LanText("¦Prosent¦Percent¦Prosent¦¦") + " = " +
+                                             FloatText(2, percent)));
+    LFeil->setText(QString::fromStdString(LanText("¦Feilenheter¦Error units¦Feileiningar¦¦") +
+                                          " = " + FloatText(2, units)));
+  }
+  UpdateAverage();
+}
+
+void TProveOversikt::UpdateAverage() {
+  if (statistics_) return;
+  const std::int32_t selected = View->SelectedCount();
+  if (selected < 2) {
+    LSnitt->clear();
+    return;
+  }
+  double sum = 0;
+  for (std::int32_t line = 0; line < View->LineCount(); ++line) {
+    if (!View->IsSelected(line)) continue;
+    double v = 0;
+    if (ParseFloatText(TrimText(View->Cell(line, ProveView::OverviewErrorUnitsColumn)), v)) sum += v;
+  }
+  LSnitt->setText(QString::fromStdString(LanText("¦Snitt feil¦Average error¦¦") + " = " +
+                                         FloatText(1, sum / selected)));
+}
+
+void TProveOversikt::EditFormCreated(TRecordEditForm* EditForm, void* Record) {
+  TdBForm::EditFormCreated(EditForm, Record);
+  // A member's login only reads.
+  if (!LoginProfile.StaffLogin && !LoginProfile.SubPacker)
+    if (auto* e = dynamic_cast<TdBEdit*>(EditForm)) e->SetReadOnly(true);
+}
+
+void RegisterQualityOverviewScreens() {
+  TdBProve::OverviewMaker().Set(
+      [](TEntityWindow* Owner, TdBProve* Table, std::int16_t ViewType, std::uint32_t,
+         std::int32_t L1, std::int32_t L2, std::int32_t L3,
+         const std::string& Filter) -> TEntityViewForm* {
+        // The list's numbers are the last and the first day.
+        return new TProveOversikt(WindowWidget(Owner), Table,
+                                  ViewType == ProveView::StatisticsType, L2, L1, L3, Filter);
+      });
+  for (const char* name : {ProveOversiktScreen, "@ShowProveOversikt"})
+    RegisterScreen(name, [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
+      TdbView* table = ScreenTable(a, dBProve, ProveOversiktScreen);
+      if (!table) return nullptr;
+      return new TProveOversikt(Owner, table, false, a.P3, a.P4, a.P2, a.Text);
+    });
+  RegisterScreen(ProveStatistikkScreen, [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
+    TdbView* table = ScreenTable(a, dBProve, ProveStatistikkScreen);
+    if (!table) return nullptr;
+    return new TProveOversikt(Owner, table, true, a.P3, a.P4, 0, "");
+  });
+}
