@@ -91,6 +91,7 @@ void RegisterAllGroups() {
     RegisterInvoiceFunctions();
     RegisterInvoiceLineFunctions();
     RegisterAvreknExtraFunctions();
+    RegisterSettlementRunFunctions();
   });
 }
 

@@ -64,8 +64,12 @@ bool TAvrekning::FetchAvrekning() {
   bool sent = false;
   if (dBLink && dBMedlem && dBMedlem->TableNo > 0)
     sent = dBLink->QueryDatabase2Realloc(dBMedlem->TableNo, AvreknFn, i1, i2, text, buffer, size, 0);
-  if (!sent) {
-    // Nothing arrived: an empty settlement, and the caller is told.
+  // A refused request comes back with its reason and the request itself:
+  // never read as a settlement.
+  const bool refused = sent && i1 == 0 && !text.empty();
+  FetchError = refused ? text : std::string();
+  if (!sent || refused) {
+    // Nothing usable arrived: an empty settlement, and the caller is told.
     ReadReply(nullptr, 0);
     return false;
   }
@@ -223,7 +227,7 @@ void TAvrekning::LagEkstraTrekk(TLinkView* Overview, std::int32_t TrekkFp) {
   e->Info.set(Utf8Left("Generert fra avrekning av " + std::string(CurrentUser.Name.get()), 66));
   e->Utsett = 0;
   std::string line;
-  const std::int32_t oversikt = Overview ? Overview->LinkViewCtl().OversiktNr : 0;
+  const std::int32_t oversikt = Overview ? Overview->LinkViewCtl().OversiktNr : 1;
   if (dBAvreknExtra->SaveRecord(e.get(), oversikt, line, 3) && Overview)
     Overview->LinkLines().InsertLine(0, line, e->Header.RecNo);
 }
