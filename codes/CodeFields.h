@@ -34,6 +34,9 @@ bool HovedGruppeCalcDaFromDistance(const TFKRecord& Record);
 bool HovedGruppeKulturMedStamme(const TFKRecord& Record);
 // Growers of the group are settled through pallets and waybills.
 bool HovedGruppeAvregnPaller(const TFKRecord& Record);
+inline bool HovedGruppeAvreknPaller(const TFKRecord& Record) {
+  return HovedGruppeAvregnPaller(Record);
+}
 // The alternative sorting percentage the settlement uses: 1 for kg on
 // pallets / (kg on pallets + kg discarded), else 2 for kg on pallets /
 // delivery kg, else 0.

@@ -14,6 +14,7 @@
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/Sscc.h"
 #include "members/records/MedlemRecord.h"
+#include "products/records/FruktUtPrisRecord.h"
 #include "products/records/PrisGruppeRecord.h"
 #include "products/records/VareRecord.h"
 #include "shell/records/SystemConfigRecord.h"
@@ -265,6 +266,36 @@ bool WriteSystemSettings(TDemoWriter& w) {
   return true;
 }
 
+// What the cooperative pays per kg of the demo main group's fruit, for the
+// settlement: the whole main group and, a little higher, the demo variety;
+// valid from the first day on, with an ecological and a premium addition.
+void WriteFruitOutPrices(TDemoWriter& w, std::int32_t PriceGroupFp, const std::string& PriceGroup) {
+  const struct {
+    const char* Sub;
+    double Base;
+  } prices[] = {{"", 5.0}, {kDemoVariety, 6.0}};
+  for (const auto& p : prices) {
+    const std::string what = std::string("FruktUtPris ") + kDemoMainGroup + " " + p.Sub;
+    if (w.Find<TFruktUtPrisRecord>("FruktUtPris", [&](const TFruktUtPrisRecord& r) {
+          return Folded(r.Hovedgruppe.get()) == kDemoMainGroup && Folded(r.Undergruppe.get()) == p.Sub;
+        }) > 0) {
+      w.Report().Found.push_back(what);
+      continue;
+    }
+    TFruktUtPrisRecord r;
+    std::memset(&r, 0, sizeof r);
+    r.PrisGruppeFp = PriceGroupFp;
+    r.PrisGruppeNavn.set(PriceGroup);
+    r.Hovedgruppe.set(kDemoMainGroup);
+    r.Undergruppe.set(p.Sub);
+    r.DatoFra = 1;
+    r.Grunnpris = p.Base;
+    r.Tillegg[0] = 0.5;   // ecological
+    r.Tillegg[1] = 0.25;  // premium
+    w.Append("FruktUtPris", r, what);
+  }
+}
+
 bool WriteAll(TDemoWriter& w) {
   WriteGrower(w);
   w.Code(FKMainGroup, "", kDemoMainGroup, "Eple", [](TFKRecord& r) {
@@ -305,6 +336,7 @@ bool WriteAll(TDemoWriter& w) {
     r.Real217 = 0.97;  // minimum weight 2
   });
   WriteSilo(w);
+  WriteFruitOutPrices(w, priceGroupFp, priceGroup);
   if (!w.Failure().empty()) return false;
   return WriteSystemSettings(w);
 }

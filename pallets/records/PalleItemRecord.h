@@ -39,11 +39,11 @@ struct TPalleItemRecord {
   std::int32_t OverfortDato;            // 239 day marked transferred in a buyer export; 0: not
   std::int32_t Dato;                    // 243 packing day
   std::int32_t AvregnNr;                // 247 settlement payment covering the line; 0: not settled
-  std::int32_t AvregnRef;               // 251 a second number of that settlement run
+  std::int32_t AvregnRef;               // 251 settlement number (without payment: locked)
   std::int32_t AvregnDato;              // 255 settlement day
-  double AvregnSum1;                    // 259 settled sums
-  double AvregnSum2;                    // 267
-  double AvregnSum3;                    // 275
+  double AvregnSum1;                    // 259 settled kroner
+  double AvregnSum2;                    // 267 second settled amount
+  double AvregnSum3;                    // 275 settled kroner of price-group entry 1
   std::uint8_t LinjeMerke;              // 283 line mark (1: made by a crate scan)
   std::uint8_t AvregnMerke;             // 284 cleared by the grower settlement
   double Kg;                            // 285 weighed kg; 0: Antall x KgPrEnhet counts

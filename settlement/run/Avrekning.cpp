@@ -3,13 +3,21 @@
 #include "settlement/run/Avrekning.h"
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "codes/MyFK.h"
 #include "codes/records/FKRecord.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/net/dBLink.h"
+#include "foundation/entity/MyList.h"
+#include "foundation/lib/Codepage.h"
+#include "foundation/lib/MyHeader.h"
 #include "members/MyMedlem.h"
+#include "settlement/MyAvreknExtra.h"
+#include "settlement/MyPakkeTrekk.h"
+#include "settlement/records/AvreknExtraRecord.h"
+#include "settlement/records/PakkeTrekkRecord.h"
 #include "settlement/MyPayment.h"
 
 namespace {
@@ -56,8 +64,12 @@ bool TAvrekning::FetchAvrekning() {
   bool sent = false;
   if (dBLink && dBMedlem && dBMedlem->TableNo > 0)
     sent = dBLink->QueryDatabase2Realloc(dBMedlem->TableNo, AvreknFn, i1, i2, text, buffer, size, 0);
-  if (!sent) {
-    // Nothing arrived: an empty settlement, and the caller is told.
+  // A refused request comes back with its reason and the request itself:
+  // never read as a settlement.
+  const bool refused = sent && i1 == 0 && !text.empty();
+  FetchError = refused ? text : std::string();
+  if (!sent || refused) {
+    // Nothing usable arrived: an empty settlement, and the caller is told.
     ReadReply(nullptr, 0);
     return false;
   }
@@ -192,4 +204,30 @@ void TAvrekning::CalcUtbetalt() {
   UtbetaltV = total;
 }
 
-void TAvrekning::LagEkstraTrekk(TLinkView*, std::int32_t) {}
+void TAvrekning::LagEkstraTrekk(TLinkView* Overview, std::int32_t TrekkFp) {
+  if (!dBAvreknExtra) return;
+  auto def = std::make_unique<TPakkeTrekkRecord>();
+  std::memset(static_cast<void*>(def.get()), 0, sizeof(TPakkeTrekkRecord));
+  if (dBPakkeTrekk && TrekkFp > 0) dBPakkeTrekk->GetRecord(TrekkFp, def.get());
+  auto e = std::make_unique<TAvreknExtraRecord>();
+  dBAvreknExtra->InitRecord(e.get());
+  e->MedlemFp = Medlem->Header.RecNo;
+  e->MedlemNr = Medlem->MedlemsNr;
+  e->AvreknDato = AvrekningDato;
+  e->PaymentFp = 0;
+  e->AvreknNr = 0;
+  e->Dato = static_cast<std::int32_t>(DayNumberToday());
+  e->HovedGruppe.set(Utf8Left(HovedGruppe, 30));
+  e->MedlemNavn.set(Utf8Left(Medlem->ForNavn.get() + " " + Medlem->EtterNavn.get(), 60));
+  e->Tittel.set(Utf8Left(def->Tittel.get(), 60));
+  e->Grunnlag = KrTilleggV > 0 ? KrTilleggV : -KrTrekkV;
+  e->MvaProsent = def->MVA;
+  e->Konto.set(Utf8Left(def->Konto.get(), 10));
+  e->MvaKode.set(Utf8Left(def->MVAKode.get(), 10));
+  e->Info.set(Utf8Left("Generert fra avrekning av " + std::string(CurrentUser.Name.get()), 66));
+  e->Utsett = 0;
+  std::string line;
+  const std::int32_t oversikt = Overview ? Overview->LinkViewCtl().OversiktNr : 1;
+  if (dBAvreknExtra->SaveRecord(e.get(), oversikt, line, 3) && Overview)
+    Overview->LinkLines().InsertLine(0, line, e->Header.RecNo);
+}

@@ -32,6 +32,8 @@ class TAvrekning {
   // its header, or its counts are negative or announce more than arrived
   // (what did arrive whole is kept).
   bool FetchAvrekning();
+  // The server's reason when it refused the request (empty otherwise).
+  std::string FetchError;
   // Takes in a reply buffer as FetchAvrekning does (tests feed it directly).
   bool ReadReply(const std::uint8_t* Data, std::size_t Size);
   void SetAvrekningDato(std::int32_t Day) { AvrekningDato = Day; }

@@ -89,12 +89,12 @@ struct TSorteringRecord {
   double KgLevert;                              // 2384 delivered kg of delivery 1 less overweight
   ShortStr<200> AnmerkningLager;                // 2392 internal note for the store
   TSorteringLevering Levering[SorteringLevBlokk];  // 2593 deliveries; 1-5 used
-  std::int32_t AvrekningBetaling;               // 2993 settlement payment record; > 0 settled
-  std::int32_t AvrekningNr;                     // 2997 second settlement reference
-  double KrUtgang[SorteringUtganger];           // 3001 settled kr per kg of each exit
+  std::int32_t AvrekningBetaling;               // 2993 payment record of the settlement; > 0 settled
+  std::int32_t AvrekningNr;                     // 2997 settlement number (without payment: locked)
+  double KrUtgang[SorteringUtganger];           // 3001 settled kroner of price-group entries 1-26
   ShortStr<30> Maskin;                          // 3209 grading machine (category "SM")
-  double KrAvrekna;                             // 3240 settled amount
-  double KrTrekk;                               // 3248 deductions
+  double KrAvrekna;                             // 3240 settled kroner
+  double KrTrekk;                               // 3248 second settled amount
   double KgOvervekt;                            // 3256 overweight kg
   std::int64_t PakkeriGln;                      // 3264 GLN of the packing house
   ShortStr<30> PakkeriNavn;                     // 3272 name of the packing house

@@ -1,0 +1,871 @@
+// The stand-in server's part in the grower settlement run (table "Medlem"):
+//
+// - 2011 (buffer): one member's settlement. The request record names the
+//   member, main group, sales organisation, period, subgroups, price parts
+//   and options; the reply is the header with the totals and the class
+//   table, one result line per delivery, sorting or pallet line that takes
+//   part, and one extra line per deduction, addition or open settlement
+//   extra. Home-packed deliveries and sortings are settled, or the pallet
+//   lines when the main group settles through pallets. Each record's kg are
+//   priced from the fruit out-prices valid on its day.
+// - 2020: whether records of a main group (or of any, for an empty text)
+//   are locked for settlement and not finished: 1, the main group and the
+//   earliest such day.
+// - 2027: removes those locks (administrators only); the count.
+// - list 1021 / 1001: the growers with something to settle; the letter "S"
+//   and a settlement number lock a member's records under that number, "L"
+//   lists the locked ones. Office logins only.
+//
+// A record is settled when it carries a payment record number; it is locked
+// when it carries a settlement number without a payment record number.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "codes/records/FKRecord.h"
+#include "deliveries/records/LeveringRecord.h"
+#include "foundation/lib/MyString.h"
+#include "members/records/MedlemRecord.h"
+#include "pallets/records/PalleItemRecord.h"
+#include "products/records/FruktUtPrisRecord.h"
+#include "settlement/records/AvreknExtraRecord.h"
+#include "settlement/records/AvreknRecords.h"
+#include "settlement/records/PakkeTrekkRecord.h"
+#include "sorting/records/SorteringRecord.h"
+#include "standin/FunctionHelpers.h"
+#include "standin/FunctionRegistry.h"
+#include "standin/RecordHeader.h"
+#include "standin/RecordHooks.h"
+#include "standin/Rights.h"
+#include "standin/TableCatalog.h"
+
+namespace standin_avrrun {
+
+constexpr const char* kAvrMedlem = "Medlem";
+constexpr const char* kAvrLevering = "Levering";
+constexpr const char* kAvrSortering = "Sortering";
+constexpr const char* kAvrPalleItem = "PalleItem";
+constexpr const char* kAvrUtPris = "FruktUtPris";
+constexpr const char* kAvrTrekk = "PakkeTrekk";
+constexpr const char* kAvrExtra = "AvreknExtra";
+constexpr const char* kAvrFK = "FK";
+
+constexpr std::int16_t kAvrLockCheck = 2020;
+constexpr std::int16_t kAvrUnlock = 2027;
+constexpr std::int16_t kAvrListType = 1021;
+constexpr std::int16_t kAvrListView = 1001;
+
+// Classes counted as class 1 when an advance is paid per kg of class 1.
+bool AvrIsKlasse1(int k) { return k == 1 || k == 2 || k == 3 || k == 5 || k == 6 || k == 7; }
+
+template <class TRec>
+bool AvrRecordAt(std::string_view Bytes, TRec& Out) {
+  std::memset(static_cast<void*>(&Out), 0, sizeof Out);
+  if (Bytes.size() < sizeof Out) return false;
+  std::memcpy(static_cast<void*>(&Out), Bytes.data(), sizeof Out);
+  return (Out.Header.Flags & kFlagActive) != 0;
+}
+
+// What a settlement request (or a list filter) selects.
+struct TAvrSelection {
+  std::int32_t MedlemFp = 0;  // 0: every member
+  std::string HovedGruppe;    // code key
+  std::string SalgOrg;        // code key; empty: all
+  bool SalgOrgFraProdusent = false;
+  bool AlleUnderGrupper = true;
+  std::vector<std::string> UnderGrupper;  // code keys
+  std::int32_t FraDato = 0, TilDato = 0;  // 0: open
+  bool TidligereAvregnet = false;  // records already settled too
+  bool BareLaast = false;          // only records locked (not finished)
+  bool BareDatoUt = false;         // only deliveries with a date out of store
+  bool AllePallerPaaFraktbrev = false;
+  bool AvregnPaller = false;
+  std::int32_t LeveringRef = 0;    // one delivery's record number
+};
+
+std::vector<std::string> AvrSubgroups(std::string_view Text) {
+  std::vector<std::string> out;
+  std::string cur;
+  for (char ch : Text) {
+    if (ch == '\t') {
+      if (!TrimText(cur).empty()) out.push_back(CodeKey(cur));
+      cur.clear();
+    } else {
+      cur += ch;
+    }
+  }
+  if (!TrimText(cur).empty()) out.push_back(CodeKey(cur));
+  return out;
+}
+
+TAvrSelection AvrSelectionOf(const TAvreknParam& P) {
+  TAvrSelection s;
+  s.MedlemFp = P.MedlemFp;
+  s.HovedGruppe = CodeKey(P.HovedGruppe.get());
+  s.SalgOrg = CodeKey(P.SalgOrg.get());
+  s.SalgOrgFraProdusent = P.SalgOrgFraProdusent != 0;
+  const std::size_t n = strnlen(P.UnderGrupper, sizeof P.UnderGrupper);
+  s.UnderGrupper = AvrSubgroups(std::string_view(P.UnderGrupper, n));
+  s.AlleUnderGrupper = P.AlleUnderGrupper != 0 || s.UnderGrupper.empty();
+  s.FraDato = P.FraDato;
+  s.TilDato = P.TilDato;
+  s.TidligereAvregnet = P.TidligereAvregnet != 0;
+  s.BareLaast = P.Laast != 0;
+  const std::string valg = UpperText(P.Valg.get());
+  s.BareDatoUt = P.BareDatoUtAvLager != 0 || valg.find('O') != std::string::npos;
+  s.AllePallerPaaFraktbrev = valg.find('P') != std::string::npos;
+  s.AvregnPaller = P.AvregnPaller != 0;
+  s.LeveringRef = P.LeveringRef;
+  return s;
+}
+
+// The records of one member a selection takes in.
+struct TAvrRecords {
+  std::vector<std::pair<std::int32_t, TLeveringRecord>> Leveringer;
+  std::vector<std::pair<std::int32_t, TSorteringRecord>> Sorteringer;
+  std::vector<std::pair<std::int32_t, TPalleItemRecord>> PalleLinjer;
+};
+
+class TAvrData {
+ public:
+  explicit TAvrData(TFunctionContext& C) : c_(C) {}
+
+  std::int32_t Table(const char* Name) const { return c_.TableNumber(Name); }
+
+  const TMedlemRecord* Medlem(std::int32_t Fp) {
+    auto it = medlemmer_.find(Fp);
+    if (it != medlemmer_.end()) return it->second.Header.RecNo > 0 ? &it->second : nullptr;
+    TMedlemRecord m;
+    std::string bytes;
+    const bool ok = Fp > 0 && c_.ReadRecord(Table(kAvrMedlem), Fp, bytes) && AvrRecordAt(bytes, m);
+    if (!ok) std::memset(static_cast<void*>(&m), 0, sizeof m);
+    if (ok) m.Header.RecNo = Fp;
+    auto& stored = medlemmer_[Fp] = m;
+    return ok ? &stored : nullptr;
+  }
+
+  const TLeveringRecord* Levering(std::int32_t Fp) {
+    LoadDeliveries();
+    auto it = leveringIndex_.find(Fp);
+    return it == leveringIndex_.end() ? nullptr : &leveringer_[it->second].second;
+  }
+
+  // Whether a record of the member, main group, sub group, sales
+  // organisation and day is in the selection.
+  bool Matches(const TAvrSelection& S, std::int32_t MedlemFp, const std::string& HovedGruppe,
+               const std::string& UnderGruppe, const std::string& SalgOrg, std::int32_t Day) {
+    if (MedlemFp <= 0 || (S.MedlemFp > 0 && MedlemFp != S.MedlemFp)) return false;
+    if (CodeKey(HovedGruppe) != S.HovedGruppe) return false;
+    if (!S.AlleUnderGrupper &&
+        std::find(S.UnderGrupper.begin(), S.UnderGrupper.end(), CodeKey(UnderGruppe)) ==
+            S.UnderGrupper.end())
+      return false;
+    if (!S.SalgOrg.empty() && OrgOf(S, MedlemFp, SalgOrg) != S.SalgOrg) return false;
+    if (S.FraDato > 0 && Day < S.FraDato) return false;
+    if (S.TilDato > 0 && Day > S.TilDato) return false;
+    return true;
+  }
+
+  // The sales organisation a record is settled under.
+  std::string OrgOf(const TAvrSelection& S, std::int32_t MedlemFp, const std::string& Own) {
+    if (S.SalgOrgFraProdusent) {
+      const TMedlemRecord* m = Medlem(MedlemFp);
+      return m ? CodeKey(m->SalgsOrg.get()) : std::string();
+    }
+    return CodeKey(Own);
+  }
+
+  // Open (not settled unless asked), and locked when only locked ones count.
+  static bool OpenFor(const TAvrSelection& S, std::int32_t PaymentFp, std::int32_t LockNo) {
+    if (PaymentFp > 0 && !S.TidligereAvregnet) return false;
+    if (S.BareLaast && !(LockNo > 0 && PaymentFp == 0) && !S.TidligereAvregnet) return false;
+    return true;
+  }
+
+  bool AllPalletsOnWaybills(std::int32_t LeveringFp) {
+    LoadPalletLines();
+    for (const auto& [fp, p] : palleLinjer_)
+      if (p.LevFp == LeveringFp && p.FraktBrevItemFp <= 0) return false;
+    return true;
+  }
+
+  TAvrRecords Select(const TAvrSelection& S) {
+    TAvrRecords out;
+    if (S.AvregnPaller) {
+      LoadPalletLines();
+      for (const auto& [fp, p] : palleLinjer_) {
+        const TLeveringRecord* d = p.LevFp > 0 ? Levering(p.LevFp) : nullptr;
+        if (!d) continue;  // a pallet line without its delivery has no main group
+        if (S.LeveringRef > 0 && p.LevFp != S.LeveringRef) continue;
+        if (!Matches(S, p.MedlemFp, d->Hovedgruppe.get(), p.UnderGruppe.get(), d->SalgsOrg.get(),
+                     p.Dato))
+          continue;
+        if (!OpenFor(S, p.AvregnNr, p.AvregnRef)) continue;
+        if (S.BareDatoUt && d->DatoUt <= 0) continue;
+        if (S.AllePallerPaaFraktbrev && p.FraktBrevItemFp <= 0) continue;
+        out.PalleLinjer.push_back({fp, p});
+      }
+      return out;
+    }
+    LoadDeliveries();
+    for (const auto& [fp, d] : leveringer_) {
+      if (!d.HjemmePakket || d.Vraket) continue;  // sorted fruit is settled by its sortings
+      if (S.LeveringRef > 0 && fp != S.LeveringRef) continue;
+      const auto day = static_cast<std::int32_t>(std::floor(d.LeveringsDato));
+      if (!Matches(S, d.MedlemFp, d.Hovedgruppe.get(), d.Undergruppe.get(), d.SalgsOrg.get(), day))
+        continue;
+      if (!OpenFor(S, d.AvregningFp, d.AvregningNr)) continue;
+      if (S.BareDatoUt && d.DatoUt <= 0) continue;
+      if (S.AllePallerPaaFraktbrev && !AllPalletsOnWaybills(fp)) continue;
+      out.Leveringer.push_back({fp, d});
+    }
+    const std::int32_t table = Table(kAvrSortering);
+    c_.ForEachRecord(table, [&](std::int32_t fp, std::string_view bytes) {
+      TSorteringRecord s;
+      if (!AvrRecordAt(bytes, s)) return true;
+      if (S.LeveringRef > 0) {
+        bool of = false;
+        for (const auto& l : s.Levering) of = of || l.LeveringFp == S.LeveringRef;
+        if (!of) return true;
+      }
+      if (!Matches(S, s.MedlemFp, s.Hovedgruppe.get(), s.Undergruppe.get(), s.SalgsOrg.get(),
+                   s.Dato))
+        return true;
+      if (!OpenFor(S, s.AvrekningBetaling, s.AvrekningNr)) return true;
+      out.Sorteringer.push_back({fp, s});
+      return true;
+    });
+    return out;
+  }
+
+  // The out-price valid on Day for the main group, sub group, sales
+  // organisation and price group: a price of the sub group before one of
+  // the whole main group, one of the price group before one of none, then
+  // the latest valid-from day, then the newest record.
+  const TFruktUtPrisRecord* UtPris(std::int32_t Day, const std::string& HovedGruppe,
+                                   const std::string& UnderGruppe, const std::string& SalgOrg,
+                                   std::int32_t PrisGruppeFp) {
+    LoadPrices();
+    const std::string main = CodeKey(HovedGruppe), sub = CodeKey(UnderGruppe),
+                      org = CodeKey(SalgOrg);
+    const TFruktUtPrisRecord* best = nullptr;
+    int bestRank = -1;
+    std::int32_t bestFrom = 0, bestFp = 0;
+    for (const auto& [fp, r] : priser_) {
+      if (CodeKey(r.Hovedgruppe.get()) != main) continue;
+      const std::string rOrg = CodeKey(r.SalgsOrg.get()), rSub = CodeKey(r.Undergruppe.get());
+      if (!rOrg.empty() && rOrg != org) continue;
+      if (!rSub.empty() && rSub != sub) continue;
+      if (r.PrisGruppeFp > 0 && r.PrisGruppeFp != PrisGruppeFp) continue;
+      if (r.DatoFra > Day || (r.DatoTil != 0 && r.DatoTil < Day)) continue;
+      const int rank = (rSub.empty() ? 0 : 2) + (r.PrisGruppeFp > 0 ? 1 : 0);
+      if (!best || rank > bestRank ||
+          (rank == bestRank && (r.DatoFra > bestFrom || (r.DatoFra == bestFrom && fp > bestFp)))) {
+        best = &r;
+        bestRank = rank;
+        bestFrom = r.DatoFra;
+        bestFp = fp;
+      }
+    }
+    return best;
+  }
+
+  double MainGroupVat(const std::string& HovedGruppe) {
+    double vat = 0;
+    const std::string key = CodeKey(HovedGruppe);
+    c_.ForEachRecord(Table(kAvrFK), [&](std::int32_t, std::string_view bytes) {
+      TFKRecord r;
+      if (!AvrRecordAt(bytes, r)) return true;
+      if (CodeKey(r.Category.get()) != "F1" || CodeKey(r.Code.get()) != key) return true;
+      vat = r.Real211.get();
+      return false;
+    });
+    return vat;
+  }
+
+  TFunctionContext& Ctx() { return c_; }
+
+ private:
+  void LoadDeliveries() {
+    if (leveringerLoaded_) return;
+    leveringerLoaded_ = true;
+    c_.ForEachRecord(Table(kAvrLevering), [&](std::int32_t fp, std::string_view bytes) {
+      TLeveringRecord d;
+      if (!AvrRecordAt(bytes, d)) return true;
+      leveringIndex_[fp] = leveringer_.size();
+      leveringer_.push_back({fp, d});
+      return true;
+    });
+  }
+  void LoadPalletLines() {
+    if (palleLoaded_) return;
+    palleLoaded_ = true;
+    c_.ForEachRecord(Table(kAvrPalleItem), [&](std::int32_t fp, std::string_view bytes) {
+      TPalleItemRecord p;
+      if (AvrRecordAt(bytes, p)) palleLinjer_.push_back({fp, p});
+      return true;
+    });
+  }
+  void LoadPrices() {
+    if (priserLoaded_) return;
+    priserLoaded_ = true;
+    c_.ForEachRecord(Table(kAvrUtPris), [&](std::int32_t fp, std::string_view bytes) {
+      TFruktUtPrisRecord r;
+      if (AvrRecordAt(bytes, r)) priser_.push_back({fp, r});
+      return true;
+    });
+  }
+
+  TFunctionContext& c_;
+  std::map<std::int32_t, TMedlemRecord> medlemmer_;
+  bool leveringerLoaded_ = false, palleLoaded_ = false, priserLoaded_ = false;
+  std::vector<std::pair<std::int32_t, TLeveringRecord>> leveringer_;
+  std::map<std::int32_t, std::size_t> leveringIndex_;
+  std::vector<std::pair<std::int32_t, TPalleItemRecord>> palleLinjer_;
+  std::vector<std::pair<std::int32_t, TFruktUtPrisRecord>> priser_;
+};
+
+// ---- 2011: one member's settlement ------------------------------------------
+
+// The price per kg of a price part choice: the base price and the chosen
+// additions (the ecological addition only for ecological fruit), or the
+// advance rate of class 1 when one is given.
+double AvrPrice(const TAvreknParam& P, const TFruktUtPrisRecord* R, bool Okologisk, int Klasse) {
+  if (P.AKontoKrPrKg > 0) return AvrIsKlasse1(Klasse) ? P.AKontoKrPrKg : 0.0;
+  if (!R) return 0;
+  double price = P.PrisDeler[AvreknPrisDel::GrunnPris] ? R->Grunnpris : 0.0;
+  for (int k = 1; k <= FruktUtPrisTillegg; ++k) {
+    if (!P.PrisDeler[k]) continue;
+    if (k == AvreknPrisDel::Okologisk && !Okologisk) continue;
+    price += R->Tillegg[k - 1];
+  }
+  return price;
+}
+
+double AvrRound2(double v) { return std::round(v * 100.0) / 100.0; }
+
+void AvrFillEntry(TAvreknPrisLinje& E, const std::string& Name, double Kg, double Price, int Klasse,
+                  const TFruktUtPrisRecord* R, bool AdvanceRate) {
+  E.PrisGruppe.set(Name);
+  E.Kg = Kg;
+  E.Antall = Kg;
+  E.Pris = Price;
+  E.Kr = AvrRound2(Kg * Price);
+  E.Klasse = Klasse;
+  if (!R && !AdvanceRate && Kg > 0) E.Feil.set("Ingen utpris");
+}
+
+struct TAvrTotals {
+  TAvreknKlasse Klasser[AvreknKlasser]{};
+  double KgHeime = 0, KrHeime = 0, KgSort = 0, KrSort = 0;
+};
+
+void AvrCount(TAvrTotals& T, const TAvreknPrisLinje& E, bool Heime) {
+  const int k = std::clamp(E.Klasse, 0, AvreknKlasser - 1);
+  if (Heime) {
+    T.Klasser[k].HeimepakkaKg += E.Kg;
+    T.Klasser[k].HeimepakkaKr += E.Kr;
+    T.KgHeime += E.Kg;
+    T.KrHeime += E.Kr;
+  } else {
+    T.Klasser[k].SortertKg += E.Kg;
+    T.Klasser[k].SortertKr += E.Kr;
+    T.KgSort += E.Kg;
+    T.KrSort += E.Kr;
+  }
+}
+
+// The deductions and additions of the active definitions of types 0 and 1,
+// level by level: a percent line takes the running basis (the delivered
+// value plus the earlier levels' amounts), a per-kg line the kg.
+void AvrDefinitionLines(TAvrData& D, const TAvreknParam& P, const TAvrTotals& T,
+                        std::vector<TAvreknTrekk>& Out) {
+  std::vector<std::pair<std::int32_t, TPakkeTrekkRecord>> defs;
+  D.Ctx().ForEachRecord(D.Table(kAvrTrekk), [&](std::int32_t fp, std::string_view bytes) {
+    TPakkeTrekkRecord r;
+    if (!AvrRecordAt(bytes, r) || r.Deaktivert) return true;
+    if (r.TrekkType != PakkeTrekkProsent && r.TrekkType != PakkeTrekkPrKg) return true;
+    const std::string main = CodeKey(r.HovedGruppe.get());
+    if (!main.empty() && main != CodeKey(P.HovedGruppe.get())) return true;
+    const std::string org = CodeKey(r.SalgOrg.get());
+    if (!org.empty() && !CodeKey(P.SalgOrg.get()).empty() && org != CodeKey(P.SalgOrg.get()))
+      return true;
+    defs.push_back({fp, r});
+    return true;
+  });
+  std::stable_sort(defs.begin(), defs.end(), [](const auto& a, const auto& b) {
+    return a.second.TrekkLevel < b.second.TrekkLevel;
+  });
+  const double delivered = T.KrHeime + T.KrSort;
+  double basis = delivered, levelSum = 0;
+  std::int32_t level = -1;
+  bool first = true;
+  for (const auto& [fp, r] : defs) {
+    bool newBasis = false;
+    if (r.TrekkLevel != level) {
+      basis += levelSum;
+      levelSum = 0;
+      level = r.TrekkLevel;
+      newBasis = true;
+    }
+    const bool both = !r.Sortert && !r.Heimepakka;
+    bool anyClass = false;
+    for (std::uint8_t k : r.Klasse) anyClass = anyClass || k;
+    double kg = 0, kr = 0;
+    for (int k = 1; k < AvreknKlasser; ++k) {
+      if (anyClass && !r.Klasse[k - 1]) continue;
+      if (both || r.Sortert) {
+        kg += T.Klasser[k].SortertKg;
+        kr += T.Klasser[k].SortertKr;
+      }
+      if (both || r.Heimepakka) {
+        kg += T.Klasser[k].HeimepakkaKg;
+        kr += T.Klasser[k].HeimepakkaKr;
+      }
+    }
+    // A percent line of a later level works on the running basis, scaled to
+    // the part of the fruit it applies to.
+    const double base = r.TrekkLevel >= PakkeTrekkMaxLevel
+                            ? basis
+                            : (delivered > 0 ? basis * kr / delivered : 0.0);
+    double amount = r.TrekkType == PakkeTrekkProsent ? base * r.Sats / 100.0 : kg * r.Sats;
+    amount = AvrRound2(r.Tillegg ? amount : -amount);
+    if (std::fabs(amount) < 0.005) continue;
+    TAvreknTrekk t;
+    std::memset(static_cast<void*>(&t), 0, sizeof t);
+    t.TrekkId = fp;
+    t.Navn.set(r.Tittel.get());
+    t.TypeTekst.set(r.TrekkType == PakkeTrekkProsent ? "%" : "Pr/Kg");
+    t.EnhetTekst.set(r.TrekkType == PakkeTrekkProsent ? "%" : "kr/kg");
+    t.NyttGrunnlag = newBasis ? 1 : 0;
+    t.GrunnlagKind = first ? 1 : (r.TrekkLevel >= PakkeTrekkMaxLevel ? 9 : 2);
+    t.TrekkType = r.TrekkType;
+    t.GrunnlagKr = AvrRound2(basis);
+    t.Sats = r.Sats;
+    t.Beloep = amount;
+    t.MvaProsent = r.MVA;
+    t.Mva = AvrRound2(amount * r.MVA / 100.0);
+    t.GrunnlagTekst.set(r.TrekkType == PakkeTrekkProsent ? FloatText(2, base)
+                                                          : FloatText(1, kg) + " kg");
+    t.MvaKode.set(r.MVAKode.get());
+    t.Konto.set(r.Konto.get());
+    t.BaseKr = base;
+    t.BaseKg = kg;
+    t.Tillegg = r.Tillegg ? 1 : 0;
+    Out.push_back(t);
+    levelSum += amount;
+    first = false;
+  }
+}
+
+// The member's open settlement extras of the main group that are not
+// postponed.
+void AvrExtraLines(TAvrData& D, const TAvreknParam& P, std::vector<TAvreknTrekk>& Out) {
+  const std::string main = CodeKey(P.HovedGruppe.get());
+  D.Ctx().ForEachRecord(D.Table(kAvrExtra), [&](std::int32_t fp, std::string_view bytes) {
+    TAvreknExtraRecord e;
+    if (!AvrRecordAt(bytes, e) || e.MedlemFp != P.MedlemFp || e.Utsett) return true;
+    if (e.PaymentFp > 0 && !P.TidligereAvregnet) return true;
+    const std::string eMain = CodeKey(e.HovedGruppe.get());
+    if (!eMain.empty() && eMain != main) return true;
+    if (P.TilDato > 0 && e.Dato > P.TilDato) return true;
+    TAvreknTrekk t;
+    std::memset(static_cast<void*>(&t), 0, sizeof t);
+    t.ExtraFp = fp;
+    t.Navn.set(e.Tittel.get());
+    t.TypeTekst.set("Ekstra");
+    t.Sats = 0;
+    t.Beloep = AvrRound2(e.Grunnlag);
+    t.MvaProsent = e.MvaProsent;
+    t.Mva = AvrRound2(e.Grunnlag * e.MvaProsent / 100.0);
+    t.MvaKode.set(e.MvaKode.get());
+    t.Konto.set(e.Konto.get());
+    t.Tillegg = e.Grunnlag > 0 ? 1 : 0;
+    Out.push_back(t);
+    return true;
+  });
+}
+
+std::string AvrSettlement(TAvrData& D, const TAvreknParam& P) {
+  const TAvrSelection sel = AvrSelectionOf(P);
+  std::vector<TAvreknLinje> lines;
+  TAvrTotals tot;
+  auto newLine = [] {
+    TAvreknLinje l;
+    std::memset(static_cast<void*>(&l), 0, sizeof l);
+    l.PrisProsent = 100;
+    return l;
+  };
+  if (P.MedlemFp > 0) {
+    const TAvrRecords recs = D.Select(sel);
+    for (const auto& [fp, d] : recs.Leveringer) {
+      TAvreknLinje l = newLine();
+      l.Kind = AvreknLinjeKind::Levering;
+      l.LeveringFp = fp;
+      l.LeveringNr = d.LeveringNr;
+      l.Dato = static_cast<std::int32_t>(std::floor(d.LeveringsDato));
+      l.Anmerk.set(d.Anmerkning.get().substr(0, 40));
+      const std::string org = D.OrgOf(sel, d.MedlemFp, d.SalgsOrg.get());
+      l.SalgOrg.set(org);
+      l.Sort.set(d.Undergruppe.get());
+      l.Okologisk = d.Okologisk;
+      const double kg = d.KgVegd > 0 ? d.KgVegd : d.KgEstimert;
+      const float percent = d.PrisJustering > 0 ? d.PrisJustering : 100.0f;
+      l.PrisProsent = percent;
+      const TLeveringPrisGruppe& g = d.PrisGruppe[0];
+      const int klasse = g.Klasse > 0 ? g.Klasse : 1;
+      const TFruktUtPrisRecord* r =
+          D.UtPris(l.Dato, d.Hovedgruppe.get(), d.Undergruppe.get(), org, g.PrisGruppeFp);
+      const double price = AvrPrice(P, r, d.Okologisk, klasse) * percent / 100.0;
+      AvrFillEntry(l.Priser[0], g.Navn.get().empty() && r ? r->PrisGruppeNavn.get() : g.Navn.get(),
+                   kg, price, klasse, r, P.AKontoKrPrKg > 0);
+      l.Kr = l.Priser[0].Kr;
+      AvrCount(tot, l.Priser[0], true);
+      lines.push_back(l);
+    }
+    for (const auto& [fp, s] : recs.Sorteringer) {
+      TAvreknLinje l = newLine();
+      l.Kind = AvreknLinjeKind::Sortering;
+      l.SorteringFp = fp;
+      l.LeveringNr = s.Levering[0].LeveringNr;
+      l.Dato = s.Dato;
+      l.Anmerk.set(s.Anmerkning.get().substr(0, 40));
+      const std::string org = D.OrgOf(sel, s.MedlemFp, s.SalgsOrg.get());
+      l.SalgOrg.set(org);
+      l.Sort.set(s.Undergruppe.get());
+      l.SortertAntall = s.KgSortert;
+      l.Klasse1Prosent = s.ProsentKlasse1;
+      for (int i = 0; i < SorteringUtganger; ++i) {
+        const TSorteringUtgang& u = s.Utgang[i];
+        if (u.Kg <= 0 && u.PrisGruppe <= 0) continue;
+        const TFruktUtPrisRecord* r =
+            D.UtPris(s.Dato, s.Hovedgruppe.get(), s.Undergruppe.get(), org, u.PrisGruppe);
+        const double price = AvrPrice(P, r, false, u.Klasse);
+        AvrFillEntry(l.Priser[i], u.PrisGruppeNavn.get(), u.Kg, price, u.Klasse, r,
+                     P.AKontoKrPrKg > 0);
+        l.Kr += l.Priser[i].Kr;
+        AvrCount(tot, l.Priser[i], false);
+      }
+      l.Kr = AvrRound2(l.Kr);
+      lines.push_back(l);
+    }
+    for (const auto& [fp, p] : recs.PalleLinjer) {
+      const TLeveringRecord* d = D.Levering(p.LevFp);
+      TAvreknLinje l = newLine();
+      l.Kind = AvreknLinjeKind::PalleLinje;
+      l.PalleItemFp = fp;
+      l.PalleFp = p.PalleFp;
+      l.LeveringNr = p.LevNr;
+      l.Dato = p.Dato;
+      const std::string org = D.OrgOf(sel, p.MedlemFp, d->SalgsOrg.get());
+      l.SalgOrg.set(org);
+      l.Sort.set(p.UnderGruppe.get());
+      l.VareNr = p.VareFp;
+      l.VareNavn.set(p.VareNavn.get().substr(0, 20));
+      const double kg = p.Kg > 0 ? p.Kg : p.Antall * p.KgPrEnhet;
+      l.PalleKg = kg;
+      const TLeveringPrisGruppe& g = d->PrisGruppe[0];
+      const TFruktUtPrisRecord* r =
+          D.UtPris(p.Dato, d->Hovedgruppe.get(), p.UnderGruppe.get(), org, g.PrisGruppeFp);
+      const double price = AvrPrice(P, r, d->Okologisk, 1);
+      AvrFillEntry(l.Priser[0], r ? r->PrisGruppeNavn.get() : g.Navn.get(), kg, price, 1, r,
+                   P.AKontoKrPrKg > 0);
+      l.Kr = l.Priser[0].Kr;
+      AvrCount(tot, l.Priser[0], false);
+      lines.push_back(l);
+    }
+  }
+  std::vector<TAvreknTrekk> extras;
+  if (P.MedlemFp > 0 && !lines.empty()) AvrDefinitionLines(D, P, tot, extras);
+  if (P.MedlemFp > 0) AvrExtraLines(D, P, extras);
+
+  TAvreknHeader h;
+  std::memset(static_cast<void*>(&h), 0, sizeof h);
+  h.AntLinjer = static_cast<std::int32_t>(lines.size());
+  h.AntTrekk = static_cast<std::int32_t>(extras.size());
+  h.MvaProsentLevert = D.MainGroupVat(P.HovedGruppe.get());
+  std::memcpy(h.Klasser, tot.Klasser, sizeof h.Klasser);
+  h.KrHeimepakka = AvrRound2(tot.KrHeime);
+  h.KgHeimepakka = tot.KgHeime;
+  h.KrSortert = AvrRound2(tot.KrSort);
+  h.KgSortert = tot.KgSort;
+  h.KrLevert = AvrRound2(tot.KrHeime + tot.KrSort);
+  h.KgLevert = tot.KgHeime + tot.KgSort;
+  h.MvaLevert = AvrRound2(h.KrLevert * h.MvaProsentLevert / 100.0);
+  for (const TAvreknTrekk& t : extras) {
+    if (t.Tillegg) {
+      h.KrTillegg += t.Beloep;
+      h.MvaTillegg += t.Mva;
+    } else {
+      h.KrTrekk -= t.Beloep;
+      h.MvaTrekk -= t.Mva;
+    }
+  }
+  h.Utbetalt = h.KrLevert + h.MvaLevert + h.KrTillegg + h.MvaTillegg - h.KrTrekk - h.MvaTrekk;
+
+  std::string out(reinterpret_cast<const char*>(&h), sizeof h);
+  for (const TAvreknLinje& l : lines) out.append(reinterpret_cast<const char*>(&l), sizeof l);
+  for (const TAvreknTrekk& t : extras) out.append(reinterpret_cast<const char*>(&t), sizeof t);
+  return out;
+}
+
+bool AvrOffice(TFunctionContext& c) { return !IsOwnMemberLogin(c) && c.Rights().Office(); }
+
+std::int32_t AvrSettlementFunction(TFunctionContext& c, TBufferCall& call) {
+  if (!AvrOffice(c)) return call.Refuse(c.Denied(c.Rights().Level));
+  if (call.Buffer.size() < sizeof(TAvreknParam))
+    return call.Refuse(c.Lan("¦Feil postlengde¦Wrong record size¦Feil postlengd¦¦"));
+  TAvreknParam p;
+  std::memcpy(static_cast<void*>(&p), call.Buffer.data(), sizeof p);
+  TAvrData data(c);
+  call.Buffer = AvrSettlement(data, p);
+  call.I1 = 1;
+  call.I2 = 0;
+  return 1;
+}
+
+// ---- locks --------------------------------------------------------------------
+
+// Visits the records of a main group (every group for an empty text) that
+// are locked for settlement and not finished; Change may clear the lock
+// (true: the record was changed and is stored).
+template <class TVisitLocked>
+std::int32_t AvrEachLocked(TFunctionContext& c, const std::string& HovedGruppe,
+                           TVisitLocked Visit) {
+  const std::string main = CodeKey(HovedGruppe);
+  std::map<std::int32_t, std::string> groupOfDelivery;
+  std::int32_t count = 0;
+  const std::int32_t levTable = c.TableNumber(kAvrLevering);
+  std::vector<std::pair<std::int32_t, std::string>> changed;
+  c.ForEachRecord(levTable, [&](std::int32_t fp, std::string_view bytes) {
+    TLeveringRecord d;
+    if (!AvrRecordAt(bytes, d)) return true;
+    groupOfDelivery[fp] = CodeKey(d.Hovedgruppe.get());
+    if (!(d.AvregningNr > 0 && d.AvregningFp == 0)) return true;
+    if (!main.empty() && CodeKey(d.Hovedgruppe.get()) != main) return true;
+    const auto day = static_cast<std::int32_t>(std::floor(d.LeveringsDato));
+    if (Visit(CodeKey(d.Hovedgruppe.get()), day)) {
+      d.AvregningNr = 0;
+      d.AvregnetDato = 0;
+      changed.push_back({fp, std::string(bytes.substr(0, 0))});
+      std::string b(bytes);
+      std::memcpy(b.data(), &d, sizeof d);
+      changed.back().second = b;
+    }
+    return true;
+  });
+  for (const auto& [fp, b] : changed)
+    if (c.StoreRecord(levTable, fp, b) > 0) ++count;
+  changed.clear();
+  const std::int32_t sorTable = c.TableNumber(kAvrSortering);
+  c.ForEachRecord(sorTable, [&](std::int32_t fp, std::string_view bytes) {
+    TSorteringRecord s;
+    if (!AvrRecordAt(bytes, s) || !(s.AvrekningNr > 0 && s.AvrekningBetaling == 0)) return true;
+    if (!main.empty() && CodeKey(s.Hovedgruppe.get()) != main) return true;
+    if (Visit(CodeKey(s.Hovedgruppe.get()), s.Dato)) {
+      s.AvrekningNr = 0;
+      s.AvrekningDato = 0;
+      std::string b(bytes);
+      std::memcpy(b.data(), &s, sizeof s);
+      changed.push_back({fp, b});
+    }
+    return true;
+  });
+  for (const auto& [fp, b] : changed)
+    if (c.StoreRecord(sorTable, fp, b) > 0) ++count;
+  changed.clear();
+  const std::int32_t palTable = c.TableNumber(kAvrPalleItem);
+  c.ForEachRecord(palTable, [&](std::int32_t fp, std::string_view bytes) {
+    TPalleItemRecord p;
+    if (!AvrRecordAt(bytes, p) || !(p.AvregnRef > 0 && p.AvregnNr == 0)) return true;
+    const auto g = groupOfDelivery.find(p.LevFp);
+    const std::string group = g == groupOfDelivery.end() ? std::string() : g->second;
+    if (!main.empty() && group != main) return true;
+    if (Visit(group, p.Dato)) {
+      p.AvregnRef = 0;
+      p.AvregnDato = 0;
+      std::string b(bytes);
+      std::memcpy(b.data(), &p, sizeof p);
+      changed.push_back({fp, b});
+    }
+    return true;
+  });
+  for (const auto& [fp, b] : changed)
+    if (c.StoreRecord(palTable, fp, b) > 0) ++count;
+  return count;
+}
+
+// 2020: S1 the main group (empty: any), I1 the first day to look at -> I1 1
+// when locked records were found, S1 their main group, I2 the earliest day.
+std::int32_t AvrLockCheck(TFunctionContext& c, TQueryCall& q) {
+  if (!AvrOffice(c)) return q.Refuse(c.Denied(c.Rights().Level));
+  const std::int32_t from = q.I1;
+  std::int32_t earliest = 0;
+  std::string group;
+  AvrEachLocked(c, q.S1, [&](const std::string& g, std::int32_t day) {
+    if (from > 0 && day < from) return false;
+    if (earliest == 0 || day < earliest) {
+      earliest = day;
+      group = g;
+    }
+    return false;
+  });
+  q.I1 = earliest > 0 ? 1 : 0;
+  q.I2 = earliest;
+  q.I3 = 0;
+  if (earliest > 0) q.S1 = group;
+  return 1;
+}
+
+// 2027: S1 the main group -> I1 the number of locks removed.
+std::int32_t AvrUnlock(TFunctionContext& c, TQueryCall& q) {
+  if (IsOwnMemberLogin(c) || !c.Rights().Administrator())
+    return q.Refuse(c.Denied(c.Rights().Level));
+  const std::int32_t n = AvrEachLocked(c, q.S1, [](const std::string&, std::int32_t) { return true; });
+  q.I1 = n;
+  q.I2 = q.I3 = 0;
+  c.Log("settlement locks removed for main group \"" + q.S1 + "\": " + std::to_string(n));
+  return 1;
+}
+
+// ---- list 1021 / 1001 ---------------------------------------------------------
+
+TViewField AvrColumn(char Type, int Width, const char* Title) {
+  return ViewColumn('S', 0, 0, Type, 'S', 4, Width, Title);
+}
+
+// The filter: letters "|" sales organisation "|" main group "|" settlement
+// number "|" subgroup text "|" delivery reference; L1 the member (0 all),
+// L2 and L3 the period.
+bool AvrMemberList(TFunctionContext& c, const TListRequest& r, TBuiltList& List) {
+  if (r.ViewNo != kAvrListView) return false;
+  List.Columns = {
+      AvrColumn('I', 7, "¦Lev.Nr¦Del.No¦Lev.Nr¦¦"),
+      AvrColumn('I', 7, "¦Medl.Nr¦Memb.No¦Medl.Nr¦¦"),
+      AvrColumn('A', 30, "¦Navn¦Name¦Namn¦¦"),
+      AvrColumn('J', 10, "Kg"),
+      AvrColumn('I', 7, "¦Avr.Nr¦Paym.No¦Avr.Nr¦¦"),
+      AvrColumn('I', 7, "Ref"),
+  };
+  if (!AvrOffice(c)) return true;  // nothing for other logins
+  const std::vector<std::string> f = BarFields(r.Filter, 6);
+  const std::string letters = UpperText(f[0]);
+  const auto has = [&](char ch) { return letters.find(ch) != std::string::npos; };
+  TAvrSelection sel;
+  sel.MedlemFp = r.L1;
+  sel.SalgOrg = CodeKey(f[1]);
+  sel.HovedGruppe = CodeKey(f[2]);
+  std::int32_t lockNo = 0, ref = 0;
+  if (!ParseIntText(TrimText(f[3]), lockNo)) lockNo = 0;
+  sel.UnderGrupper = AvrSubgroups(f[4]);
+  sel.AlleUnderGrupper = sel.UnderGrupper.empty();
+  if (!ParseIntText(TrimText(f[5]), ref)) ref = 0;
+  sel.LeveringRef = has('D') ? ref : 0;
+  sel.FraDato = r.L2;
+  sel.TilDato = r.L3;
+  sel.SalgOrgFraProdusent = has('U');
+  sel.TidligereAvregnet = has('A');
+  sel.BareLaast = has('L');
+  sel.BareDatoUt = has('O');
+  sel.AllePallerPaaFraktbrev = has('P');
+  const bool lock = has('S');
+  if (sel.HovedGruppe.empty()) return true;
+  if (lock && (lockNo <= 0 || sel.MedlemFp <= 0)) return true;  // a lock names both
+  TAvrData data(c);
+  // The main group's pallet settlement flag.
+  c.ForEachRecord(c.TableNumber(kAvrFK), [&](std::int32_t, std::string_view bytes) {
+    TFKRecord k;
+    if (!AvrRecordAt(bytes, k)) return true;
+    if (CodeKey(k.Category.get()) != "F1" || CodeKey(k.Code.get()) != sel.HovedGruppe) return true;
+    sel.AvregnPaller = k.Flag2220 != 0;
+    return false;
+  });
+  const TAvrRecords recs = data.Select(sel);
+
+  struct TAvrRow {
+    std::int32_t MedlemFp = 0, LevNr = 0, Nr = 0, Ref = 0;
+    double Kg = 0;
+  };
+  std::vector<TAvrRow> rows;
+  const auto add = [&](std::int32_t medlem, std::int32_t levNr, std::int32_t levFp, double kg,
+                       std::int32_t nr) {
+    const std::int32_t rowRef = has('D') ? levFp : 0;
+    for (TAvrRow& row : rows)
+      if (row.MedlemFp == medlem && row.Ref == rowRef) {
+        row.Kg += kg;
+        if (nr > 0) row.Nr = nr;
+        return;
+      }
+    rows.push_back({medlem, has('D') ? levNr : 0, nr, rowRef, kg});
+  };
+  const std::int32_t levTable = c.TableNumber(kAvrLevering);
+  const std::int32_t sorTable = c.TableNumber(kAvrSortering);
+  const std::int32_t palTable = c.TableNumber(kAvrPalleItem);
+  std::int32_t failed = 0;
+  const auto store = [&](std::int32_t table, std::int32_t fp, const void* rec, std::size_t size) {
+    std::string bytes;
+    if (!c.ReadRecord(table, fp, bytes) || bytes.size() < size) {
+      ++failed;
+      return;
+    }
+    std::memcpy(bytes.data(), rec, size);
+    if (c.StoreRecord(table, fp, bytes) <= 0) ++failed;
+  };
+  for (auto [fp, d] : recs.Leveringer) {
+    if (lock && d.AvregningFp == 0) {
+      d.AvregningNr = lockNo;
+      store(levTable, fp, &d, sizeof d);
+    }
+    add(d.MedlemFp, d.LeveringNr, fp, d.KgVegd > 0 ? d.KgVegd : d.KgEstimert,
+        d.AvregningFp == 0 ? d.AvregningNr : 0);
+  }
+  for (auto [fp, s] : recs.Sorteringer) {
+    if (lock && s.AvrekningBetaling == 0) {
+      s.AvrekningNr = lockNo;
+      store(sorTable, fp, &s, sizeof s);
+    }
+    add(s.MedlemFp, s.Levering[0].LeveringNr, s.Levering[0].LeveringFp, s.KgSortert,
+        s.AvrekningBetaling == 0 ? s.AvrekningNr : 0);
+  }
+  for (auto [fp, p] : recs.PalleLinjer) {
+    if (lock && p.AvregnNr == 0) {
+      p.AvregnRef = lockNo;
+      store(palTable, fp, &p, sizeof p);
+    }
+    add(p.MedlemFp, p.LevNr, p.LevFp, p.Kg > 0 ? p.Kg : p.Antall * p.KgPrEnhet,
+        p.AvregnNr == 0 ? p.AvregnRef : 0);
+  }
+  if (failed > 0)
+    c.Log("settlement lock " + std::to_string(lockNo) + ": " + std::to_string(failed) +
+          " records could not be stored");
+  for (const TAvrRow& row : rows) {
+    const TMedlemRecord* m = data.Medlem(row.MedlemFp);
+    if (!m) continue;
+    TBuiltListLine line;
+    line.Fp = row.MedlemFp;
+    line.Cells = {row.LevNr > 0 ? std::to_string(row.LevNr) : std::string(),
+                  std::to_string(m->MedlemsNr),
+                  TrimText(m->EtterNavn.get() + " " + m->ForNavn.get()),
+                  FloatText(1, row.Kg),
+                  std::to_string(row.Nr),
+                  std::to_string(row.Ref)};
+    List.Lines.push_back(std::move(line));
+  }
+  return true;
+}
+
+}  // namespace standin_avrrun
+
+void RegisterSettlementRunFunctions() {
+  using namespace standin_avrrun;
+  RegisterBufferFunction(kAvrMedlem, AvreknFn, AvrSettlementFunction);
+  RegisterQueryFunction(kAvrMedlem, kAvrLockCheck, AvrLockCheck);
+  RegisterQueryFunction(kAvrMedlem, kAvrUnlock, AvrUnlock);
+  RegisterListBuilder(kAvrMedlem, kAvrListType, AvrMemberList);
+}
