@@ -6,6 +6,7 @@
 #include "fields/MyGrenvakta.h"
 #include "fields/TeigScreens.h"
 #include "fields/middel/MiddelForms.h"
+#include "fields/spray/SproytEdit2.h"
 #include "fields/NotatForms.h"
 #include "foundation/lib/HookSlot.h"
 #include "ui/forms/ScreenRegistry.h"
@@ -15,6 +16,7 @@ void RegisterFields() {
   RegisterFeltScreens();
   RegisterCropNoteScreens();
   RegisterMiddelScreens();
+  RegisterSproytEdit2();
   RegisterScreen("TGrenvaktaEdit", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
     (void)Owner;
     if (!CheckWired(dBGrenvakta != nullptr, "the grower-analysis table of screen TGrenvaktaEdit"))

@@ -83,6 +83,7 @@
 #include "fields/TeigForms.h"
 #include "fields/FeltEdit.h"
 #include "fields/middel/MiddelForms.h"
+#include "fields/spray/SproytEdit2.h"
 #include "orders/OrderScreens.h"
 #include "orders/OrderListScreens.h"
 #include "orders/invoice/FakturaEditScreens.h"
@@ -142,6 +143,7 @@ void RegisterUiForms() {
   RegisterPlotFormsForLayout();
   RegisterFeltFormsForLayout();
   RegisterMiddelFormsForLayout();
+  RegisterSproytEdit2FormsForLayout();
   RegisterScaleFormsForLayout();
   RegisterSortingFormsForLayout();
   RegisterSorteringEditFormsForLayout();
