@@ -199,7 +199,7 @@ TSproytEdit2::TSproytEdit2(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table
     if (e->Tag() == SproytEdit2Tag::Fertiliser) e->SetEditable(false);
   for (int k = 0; k < 3; ++k) ESec[k]->SetEditable(false);
   LGjVatnPrTime->clear();
-  adjustSize();
+  AnchorAtCurrentSize(this);
   formHeight_ = height();
   gridHeight_ = View1->height();
 }
@@ -212,9 +212,11 @@ void TSproytEdit2::BuildControls() {
   auto* columns = new QHBoxLayout;
   top->addLayout(columns);
   auto* col1 = new QVBoxLayout;
+  auto* colB = new QVBoxLayout;
   auto* col2 = new QVBoxLayout;
   auto* col3 = new QVBoxLayout;
   columns->addLayout(col1);
+  columns->addLayout(colB);
   columns->addLayout(col2);
   columns->addLayout(col3);
   const int limited = SproytEdit2Tag::DayLimited;
@@ -226,7 +228,7 @@ void TSproytEdit2::BuildControls() {
   DDato->setObjectName("DDato");
   DDato->SetTag(limited);
   Se2Row(g, gDate, "¦Dato¦Date¦Dato¦¦", DDato);
-  ESproytAv = Se2Edit(gDate, "ESproytAv", eString, 0, limited, 200);
+  ESproytAv = Se2Edit(gDate, "ESproytAv", eString, 0, limited, 140);
   ESproytAv->setMaxLength(40);
   Se2Row(g, gDate, "¦Behandlet av¦Treated by¦Behandla av¦¦", ESproytAv);
   FKHovedGruppe = new TFKLookup(gDate);
@@ -234,20 +236,23 @@ void TSproytEdit2::BuildControls() {
   FKHovedGruppe->SetFKCode("F1");
   FKHovedGruppe->SetTag(limited);
   Se2Row(g, gDate, "¦Hovedgruppe¦Main group¦Hovudgruppe¦¦", FKHovedGruppe);
-  EBeskrivelse = Se2Edit(gDate, "EBeskrivelse", eString, 0, 0, 200);
+  EBeskrivelse = Se2Edit(gDate, "EBeskrivelse", eString, 0, 0, 140);
   EBeskrivelse->setMaxLength(40);
   Se2Row(g, gDate, "¦Beskrivelse¦Description¦Beskriving¦¦", EBeskrivelse);
   ComboType = new QComboBox(gDate);
   ComboType->setObjectName("ComboType");
   SetTagOf(ComboType, limited);
   Se2Row(g, gDate, "¦Type¦Type¦Type¦¦", ComboType);
-  ESkadegjerar = Se2Edit(gDate, "ESkadegjerar", eString, 0, limited, 200);
+  ESkadegjerar = Se2Edit(gDate, "ESkadegjerar", eString, 0, limited, 140);
   ESkadegjerar->setMaxLength(40);
   Se2Row(g, gDate, "¦Skadegjører¦Cause¦Skadegjerar¦¦", ESkadegjerar);
   ComboGrunn = new QComboBox(gDate);
   ComboGrunn->setObjectName("ComboGrunn");
   ComboGrunn->setEditable(true);
   SetTagOf(ComboGrunn, limited);
+  for (QComboBox* c : {static_cast<QComboBox*>(ComboType), ComboGrunn,
+                       static_cast<QComboBox*>(FKHovedGruppe)})
+    c->setMaximumWidth(170);
   Se2Row(g, gDate, "¦Begrunnelse¦Reason¦Grunngjeving¦¦", ComboGrunn);
   CJudgeOther = Se2Check(gDate, "CJudgeOther", "Andre alternativ enn sprøyting er vurdert",
                          "Alternatives to chemical treatment are considered",
@@ -286,7 +291,7 @@ void TSproytEdit2::BuildControls() {
     g->addWidget(c, i / 2, i % 2);
     ++i;
   }
-  col1->addWidget(gProt);
+  colB->addWidget(gProt);
 
   auto* gWeather = Se2Group(panel, "¦Værforhold¦Weather¦Vêrtilhøve¦¦", "GVer");
   g = new QGridLayout(gWeather);
@@ -304,7 +309,7 @@ void TSproytEdit2::BuildControls() {
   auto* weatherChecks = new QHBoxLayout;
   for (TMyCheck* c : {CSol, CSkya, CRegn}) weatherChecks->addWidget(c);
   g->addLayout(weatherChecks, g->rowCount(), 0, 1, 3);
-  col1->addWidget(gWeather);
+  colB->addWidget(gWeather);
 
   auto* gKind = Se2Group(panel, "¦Sprøyte type¦Spraying kind¦Sprøyte type¦¦", "GSproyteType");
   auto* hk = new QHBoxLayout(gKind);
@@ -312,7 +317,7 @@ void TSproytEdit2::BuildControls() {
   CKurativ = Se2Check(gKind, "CKurativ", "Kurativ", "Curing", "Kurativ");
   hk->addWidget(CForebygg);
   hk->addWidget(CKurativ);
-  col1->addWidget(gKind);
+  colB->addWidget(gKind);
 
   auto* gEquip = Se2Group(panel, "¦Sprøyteutstyr¦Spraying equipment¦Sprøyteutstyr¦¦", "GUtstyr");
   g = new QGridLayout(gEquip);
@@ -326,9 +331,7 @@ void TSproytEdit2::BuildControls() {
     g->addWidget(c, i / 2, i % 2);
     ++i;
   }
-  col1->addWidget(gEquip);
-  col1->addStretch();
-
+  colB->addWidget(gEquip);
   // ---- fields ----
   GField = Se2Group(panel, "¦Felt¦Fields¦Felt¦¦", "GField");
   g = new QGridLayout(GField);
@@ -379,7 +382,7 @@ void TSproytEdit2::BuildControls() {
   g = new QGridLayout(gTank);
   ETankVol = Se2Edit(gTank, "ETankVol", eInt, 0, 0, 70);
   Se2Row(g, gTank, "¦Tankvolum¦Tank volume¦Tankvolum¦¦", ETankVol);
-  col2->addWidget(gTank);
+  colB->addWidget(gTank);
 
   // ---- the fertiliser and speed pages ----
   PC_Fert_Speed = new QTabWidget(panel);
@@ -452,9 +455,8 @@ void TSproytEdit2::BuildControls() {
   sg->addWidget(Se2Label(TabSheetSpeed, "l/min"), 2, 1);
   sg->addWidget(Se2Label(TabSheetSpeed, "km/h"), 2, 2);
   sg->addWidget(Se2Label(TabSheetSpeed, "¦sek/100m¦sec/100m¦sek/100m¦¦"), 2, 3);
-  const char* stateCaptions[3] = {"¦Alle dyser åpne¦All nozzles open¦Alle dyser opne¦¦",
-                                  "¦En dyse stengt¦One nozzle closed¦Ei dyse stengd¦¦",
-                                  "¦To dyser stengt¦Two nozzles closed¦To dyser stengde¦¦"};
+  const char* stateCaptions[3] = {"¦Alle åpne¦All open¦Alle opne¦¦", "¦1 stengt¦1 closed¦1 stengd¦¦",
+                                  "¦2 stengt¦2 closed¦2 stengde¦¦"};
   for (int k = 0; k < 3; ++k) {
     const std::string n = std::to_string(k);
     ELPrMin[k] = Se2Edit(TabSheetSpeed, ("ELPrMin" + n).c_str(), eReal, 2, 0, 60);
@@ -466,6 +468,10 @@ void TSproytEdit2::BuildControls() {
     sg->addWidget(ESec[k], 3 + k, 3);
   }
   col2->addWidget(PC_Fert_Speed);
+  for (QWidget* w : {static_cast<QWidget*>(GField), static_cast<QWidget*>(gWater),
+                     static_cast<QWidget*>(gCheck), static_cast<QWidget*>(PC_Fert_Speed)})
+    w->setMaximumWidth(280);
+  LGjVatnPrTime->setWordWrap(true);
   col2->addStretch();
 
   // ---- products ----
@@ -483,13 +489,13 @@ void TSproytEdit2::BuildControls() {
   tg->addWidget(Se2Label(GTre, "prTre"), 0, 0);
   for (int r = 0; r < SproytMiddelRader; ++r) {
     const std::string n = std::to_string(r);
-    EMiddel[r] = Se2Edit(GMiddel, ("EMiddel" + n).c_str(), eString, 0, r, 150);
-    EMengd[r] = Se2Edit(GMiddel, ("EMengd" + n).c_str(), eReal, 0, r, 70);
-    EFrist[r] = Se2Edit(GMiddel, ("EFrist" + n).c_str(), eInt, 0, r, 40);
-    EPris[r] = Se2Edit(GMiddel, ("EPris" + n).c_str(), eReal, 0, r, 60);
-    EPr100m[r] = Se2Edit(GMiddel, ("EPr100m" + n).c_str(), eReal, 0, r, 60);
-    EPrDa[r] = Se2Edit(GMiddel, ("EPrDa" + n).c_str(), eReal, 0, r, 60);
-    EPrTre[r] = Se2Edit(GTre, ("EPrTre" + n).c_str(), eReal, 3, r, 60);
+    EMiddel[r] = Se2Edit(GMiddel, ("EMiddel" + n).c_str(), eString, 0, r, 95);
+    EMengd[r] = Se2Edit(GMiddel, ("EMengd" + n).c_str(), eReal, 0, r, 52);
+    EFrist[r] = Se2Edit(GMiddel, ("EFrist" + n).c_str(), eInt, 0, r, 34);
+    EPris[r] = Se2Edit(GMiddel, ("EPris" + n).c_str(), eReal, 0, r, 52);
+    EPr100m[r] = Se2Edit(GMiddel, ("EPr100m" + n).c_str(), eReal, 0, r, 52);
+    EPrDa[r] = Se2Edit(GMiddel, ("EPrDa" + n).c_str(), eReal, 0, r, 52);
+    EPrTre[r] = Se2Edit(GTre, ("EPrTre" + n).c_str(), eReal, 3, r, 52);
     int c = 0;
     for (TMyEdit* e : {EMiddel[r], EMengd[r], EFrist[r], EPris[r], EPr100m[r], EPrDa[r]})
       mg->addWidget(e, r + 1, c++);
@@ -503,7 +509,6 @@ void TSproytEdit2::BuildControls() {
   ESum = Se2Edit(panel, "ESum", eReal, 0, 0, 80);
   sumRow->addWidget(Se2Label(panel, "¦Sum kostnad¦Sum cost¦Sum kostnad¦¦"));
   sumRow->addWidget(ESum);
-  sumRow->addStretch();
   col3->addLayout(sumRow);
 
   // ---- effect and comment ----
@@ -522,7 +527,7 @@ void TSproytEdit2::BuildControls() {
     r->SetLan(CurrentLan);
     he->addWidget(r);
   }
-  col3->addWidget(GEffect);
+  col1->addWidget(GEffect);
   auto* gComment = Se2Group(panel, "¦Kommentar¦Comment¦Kommentar¦¦", "GKommentar");
   gComment->SetTag(SproytEdit2Tag::NoteAndEffect);
   g = new QGridLayout(gComment);
@@ -541,30 +546,25 @@ void TSproytEdit2::BuildControls() {
   MAnmerk->setFixedHeight(50);
   SetTagOf(MAnmerk, SproytEdit2Tag::NoteAndEffect);
   g->addWidget(MAnmerk, 1, 0);
-  col3->addWidget(gComment);
+  col1->addWidget(gComment);
+  col1->addStretch();
+  colB->addStretch();
   BtnHelp = new TMyBitBtn("Hjelp", "Help", "Hjelp", panel);
   BtnHelp->setObjectName("BtnHelp");
   BtnHelp->setAutoDefault(false);
-  col3->addWidget(BtnHelp, 0, Qt::AlignLeft);
-  col3->addStretch();
+  sumRow->addWidget(BtnHelp);
 
   // ---- tank plan ----
   View1 = new TView(panel);
   View1->setObjectName("View1");
   View1->setFixedHeight(110);
-  top->addWidget(View1);
-  auto* buttons = new QWidget(panel);
-  buttons->setFixedHeight(34);
-  top->addWidget(buttons);
-  CloseBtn->setParent(buttons);
-  OKBtn->setParent(buttons);
-  CloseBtn->move(8, 4);
-  OKBtn->move(88, 4);
-  CloseBtn->show();
-  OKBtn->show();
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->addWidget(panel);
+  col3->addWidget(View1);
+  col3->addStretch();
+  panel->adjustSize();
+  const int bottom = panel->height();
+  resize(panel->width(), bottom + 40);
+  CloseBtn->move(8, bottom + 6);
+  OKBtn->move(88, bottom + 6);
 
   // ---- what the controls do ----
   connect(ComboType, QOverload<int>::of(&QComboBox::activated), this,
@@ -887,12 +887,16 @@ void TSproytEdit2::FormShow() {
   OKBtn->setAutoDefault(false);
   OKBtn->setEnabled(true);
   CloseBtn->setEnabled(true);
-  SetEditableByTag(this, SproytEdit2Tag::DayLimited, false, false);
-  for (QWidget* w : findChildren<QWidget*>())
-    if (TagOf(w) == SproytEdit2Tag::DayLimited) {
-      if (auto* c = qobject_cast<QComboBox*>(w)) c->setEnabled(false);
-      if (auto* c = qobject_cast<QCheckBox*>(w)) c->setEnabled(false);
-    }
+  // Every control of the day limit's tag becomes read-only.
+  for (QWidget* w : findChildren<QWidget*>()) {
+    if (TagOf(w) != SproytEdit2Tag::DayLimited) continue;
+    if (auto* e = qobject_cast<TMyEdit*>(w))
+      e->SetEditable(false);
+    else if (auto* d = qobject_cast<TMyMaskEdit*>(w))
+      d->SetEditable(false);
+    else
+      w->setEnabled(false);
+  }
   GMiddel->setEnabled(false);
   GTre->setEnabled(false);
   BtnGetRow->setText(QString::fromStdString(showFields));
