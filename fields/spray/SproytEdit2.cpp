@@ -439,8 +439,8 @@ void TSproytEdit2::BuildControls() {
     }
     ++fr;
   };
-  fertigationRow("¦gr N pr dag pr daa¦g N per day per daa¦gr N pr dag pr daa¦¦", ENGrDagDa, "");
-  fertigationRow("¦gr N pr dag pr meter¦g N per day per metre¦gr N pr dag pr meter¦¦", ENGrDaM, "");
+  fertigationRow("¦gr N pr dag/daa¦g N per day/daa¦gr N pr dag/daa¦¦", ENGrDagDa, "");
+  fertigationRow("¦gr N pr dag/m¦g N per day/m¦gr N pr dag/m¦¦", ENGrDaM, "");
   fertigationRow("¦Tank varer¦Tank lasts¦Tank varer¦¦", ETankDager, "¦dager¦days¦dagar¦¦");
   fertigationRow("Injector", EInjectorProsent, "%");
 
