@@ -22,11 +22,13 @@
 #include "fields/MyFelt.h"
 #include "fields/MyMiddel.h"
 #include "fields/MySproyt.h"
+#include "fields/records/FeltRecord.h"
 #include "fields/records/MiddelRecord.h"
 #include "fields/records/SproytRecord.h"
 #include "fields/spray/SproytEdit2.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyHeader.h"
+#include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/MessageDialogs.h"
@@ -35,6 +37,7 @@
 #include "ui/forms/Felles1.h"
 #include "ui/forms/UViewForm.h"
 #include "ui/forms/UdBEdit.h"
+#include "ui/forms/udBForm.h"
 #include "ui/grid/MyView.h"
 
 namespace {
@@ -376,6 +379,87 @@ TEST_F(SproytEdit2Form, FertiliserContentAsTheServerComputesIt) {
   const TSproytRecord r = StoredTreatment(fp);
   EXPECT_NEAR(r.Kalium, c.Kalium, 0.01);
   EXPECT_NEAR(r.NKFaktor, c.Kalium / c.NitrogenTotal, 0.01);
+}
+
+
+// Needs the stand-in's field list for the spraying forms (view 1002/1013 of
+// "Felt"), the link functions 2001 and 2002 and the link list 0/1003 of
+// "SproytLink".
+TEST_F(SproytEdit2Form, FertigationLinksTheFieldsAndTakesMinutesPerField) {
+  auto field = [this](double Area, std::int32_t Trees) {
+    auto f = std::make_unique<TFeltRecord>();
+    std::memset(f.get(), 0, sizeof *f);
+    felt_.InitRecord(f.get());
+    f->MedlemFp = 5;
+    f->MedlemsNr = 105;
+    f->Hovedgruppe.set("EPLE");
+    f->PlanteDato = EncodeDayNumber(1, 4, 2018);
+    f->Areal = Area;
+    f->AntallTre = Trees;
+    f->Dryppvanning = 2;
+    EXPECT_TRUE(felt_.WriteRecord(f.get()));
+    return f->Header.RecNo;
+  };
+  const std::int32_t north = field(1.5, 100);
+  const std::int32_t south = field(2.5, 200);
+  auto r = std::make_unique<TSproytRecord>();
+  std::memset(r.get(), 0, sizeof *r);
+  sproyt_.InitRecord(r.get());
+  r->MedlemFp = 5;
+  r->MedlemsNr = 105;
+  r->Dato = Se2TestToday();
+  r->JobType = SproytType::Plantevern;
+  r->Hovedgruppe.set("EPLE");
+  r->MengdeDivisor = 1000;
+  ASSERT_TRUE(sproyt_.WriteRecord(r.get()));
+  const std::int32_t fp = r->Header.RecNo;
+  const TSproytRecord before = StoredTreatment(fp);
+
+  TSproytEdit2* f = Open(fp);
+  ASSERT_NE(f, nullptr);
+  // The user picks fertigation: the grower's fields of the main group are
+  // linked with their sums.
+  f->ComboType->setCurrentIndex(SproytType::Gjodselvanning);
+  f->ComboTypeSelect(true);
+  Settle();
+  std::string links;
+  ASSERT_TRUE(link_.GetFieldLinks(fp, links));
+  EXPECT_NE(links.find(std::to_string(north)), std::string::npos) << links;
+  EXPECT_NE(links.find(std::to_string(south)), std::string::npos) << links;
+  EXPECT_NEAR(f->Current().Areal, 4.0, 1e-4);
+  EXPECT_EQ(f->Current().AntTre, 300);
+  EXPECT_NEAR(f->EAreal->GetFloat(), 4.0, 1e-4);
+  EXPECT_TRUE(f->BtnVatningstid->isVisible());
+
+  // Minutes typed per field: a number is stored in the field's link, a
+  // text that is no number changes nothing.
+  std::int32_t firstLink = 0, secondLink = 0;
+  testsupport::WhenModal<TdBForm>([&](TdBForm* d) {
+    TView* v = d->View;
+    ASSERT_EQ(v->LineCount(), 2);
+    firstLink = v->Lines().GetFp(0);
+    secondLink = v->Lines().GetFp(1);
+    std::string typed = "15";
+    v->SetCell(0, 4, typed);
+    v->OnEditCellExit(v, 0, 4, "0", typed);
+    std::string text = "abc";
+    v->OnEditCellExit(v, 1, 4, "0", text);
+    d->SetModalResult(mrOk);
+  });
+  f->BtnVatningstid->click();
+  Settle();
+  ASSERT_GT(firstLink, 0);
+  EXPECT_EQ(Stored<TSproytLinkRecord>(link_, firstLink).Minutter, 15);
+  EXPECT_EQ(Stored<TSproytLinkRecord>(link_, secondLink).Minutter, 0);
+  EXPECT_EQ(f->Current().GjVannMinutter, 15);
+
+  // Cancel: the treatment has no fields again and is as it was.
+  testsupport::KeepChangeWatch watch;
+  f->CloseBtnClick();
+  Settle();
+  ASSERT_TRUE(link_.GetFieldLinks(fp, links));
+  EXPECT_EQ(TrimText(links), "");
+  EXPECT_EQ(Body(StoredTreatment(fp)), Body(before));
 }
 
 }  // namespace
