@@ -150,7 +150,8 @@ TSproytEdit2::TProductChooser& TSproytEdit2::ProductChooser() {
         args.ViewNo = MiddelView::SearchNo;
         args.P1 = 1;
         args.P4 = Type;
-        args.Text = SearchText;
+        // The view's text is the product type (blank: every type); the
+        // search text goes as an option of the screen.
         args.Options = {"SearchText=" + SearchText};
         args.Left = 60;
         args.Top = 60;
@@ -202,6 +203,10 @@ TSproytEdit2::TSproytEdit2(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table
   AnchorAtCurrentSize(this);
   formHeight_ = height();
   gridHeight_ = View1->height();
+}
+
+TSproytEdit2::~TSproytEdit2() {
+  if (!Closed()) EditDone(1);
 }
 
 void TSproytEdit2::BuildControls() {
@@ -1592,6 +1597,7 @@ void TSproytEdit2::OKBtnClick(QObject* Sender) {
 
 void TSproytEdit2::EditDone(int Cancelled) {
   if (!Cancelled || !wroteBeforeOk_ || !Table() || !dBSproytLink) return;
+  wroteBeforeOk_ = false;  // put back once
   const std::int32_t fp = Rec().Header.RecNo;
   if (fp <= 0) return;
   const std::int32_t day = DDato->GetDayNumber();

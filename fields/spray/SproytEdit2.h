@@ -56,6 +56,8 @@ class TSproytEdit2 : public TdBEdit {
  public:
   TSproytEdit2(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table, std::int16_t TableNo,
                const void* Record, const std::string& Caption);
+  // A form deleted before its edit ended puts back what it wrote, as Cancel.
+  ~TSproytEdit2() override;
 
   // The product chooser: opens modally for the treatment type with the
   // search text; the modal result (1 chosen, 7 remove the product, other:
