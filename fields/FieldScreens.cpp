@@ -7,6 +7,7 @@
 #include "fields/TeigScreens.h"
 #include "fields/middel/MiddelForms.h"
 #include "fields/spray/SproytViews.h"
+#include "fields/spray/SproytEdit2.h"
 #include "fields/NotatForms.h"
 #include "fields/spray/SproytEdit.h"
 #include "foundation/lib/HookSlot.h"
@@ -19,6 +20,7 @@ void RegisterFields() {
   RegisterMiddelScreens();
   RegisterSproytEditScreens();
   RegisterSproytViewScreens();
+  RegisterSproytEdit2();
   RegisterScreen("TGrenvaktaEdit", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
     (void)Owner;
     if (!CheckWired(dBGrenvakta != nullptr, "the grower-analysis table of screen TGrenvaktaEdit"))

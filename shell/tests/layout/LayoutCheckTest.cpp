@@ -86,6 +86,7 @@
 #include "fields/middel/MiddelForms.h"
 #include "fields/spray/SproytEdit.h"
 #include "fields/spray/SproytViews.h"
+#include "fields/spray/SproytEdit2.h"
 #include "orders/OrderScreens.h"
 #include "orders/OrderListScreens.h"
 #include "orders/invoice/FakturaEditScreens.h"
@@ -147,6 +148,7 @@ void RegisterUiForms() {
   RegisterMiddelFormsForLayout();
   RegisterSproytEditFormsForLayout();
   RegisterSproytViewFormsForLayout();
+  RegisterSproytEdit2FormsForLayout();
   RegisterScaleFormsForLayout();
   RegisterSortingFormsForLayout();
   RegisterSorteringEditFormsForLayout();

@@ -1,0 +1,262 @@
+#pragma once
+// TSproytEdit2: the extended edit form of one treatment of the spraying
+// journal, used while the system settings' ExtendedSprayJournal is on.
+//
+// Built for fertilising and fertigation as much as for spraying: the fields
+// come from the server with their sums, the fluid follows from the fields
+// or from the sprayer's output and driving speed, products are dosed per
+// daa, per 100 m or per tree, the grower's own sprayers can be chosen, the
+// server computes the fertiliser content of the treatment, and for
+// fertigation the water per day, the minutes per field, the days a tank
+// lasts and the grams of nitrogen per day are shown.
+//
+// Control tags: 1013 the controls that the day limit makes read-only, 1014
+// the note and the effect (editable within the day limit), 1017 the
+// fertiliser figures (always read-only), 1011 the fertigation boxes, 1-3
+// the km/h boxes of the three nozzle states.
+//
+// What the form writes before OK (the field links, the record written for
+// each fertiliser computation) is undone on Cancel: the record and the
+// link list as loaded are written back under the form's lock; a new
+// treatment numbered only for these requests loses its links and is
+// deleted.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "fields/records/SproytRecord.h"
+#include "foundation/lib/HookSlot.h"
+#include "ui/forms/UdBEdit.h"
+
+class QComboBox;
+class QPlainTextEdit;
+class QTabWidget;
+class QWidget;
+class TFKLookup;
+class TMyCheck;
+class TMyDate;
+class TMyEdit;
+class TMyGroup;
+class TMyLabel;
+class TMyRadio;
+class TView;
+
+namespace SproytEdit2Tag {
+inline constexpr int DayLimited = 1013;
+inline constexpr int NoteAndEffect = 1014;
+inline constexpr int Fertiliser = 1017;
+inline constexpr int Fertigation = 1011;
+}  // namespace SproytEdit2Tag
+
+class TSproytEdit2 : public TdBEdit {
+  Q_OBJECT
+ public:
+  TSproytEdit2(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table, std::int16_t TableNo,
+               const void* Record, const std::string& Caption);
+  // A form deleted before its edit ended puts back what it wrote, as Cancel.
+  ~TSproytEdit2() override;
+
+  // The product chooser: opens modally for the treatment type with the
+  // search text; the modal result (1 chosen, 7 remove the product, other:
+  // nothing) and the chosen product's record number. The default opens the
+  // screen "TMiddelSearch" through the screen registry.
+  using TProductChooser = THookSlot<std::int32_t(QWidget* Owner, std::int32_t Type,
+                                                 const std::string& SearchText,
+                                                 std::int32_t& Fp)>;
+  static TProductChooser& ProductChooser();
+
+  // ---- controls ----
+  TMyDate* DDato;
+  TMyEdit* ESproytAv;
+  TFKLookup* FKHovedGruppe;
+  TMyEdit* EBeskrivelse;
+  QComboBox* ComboType;
+  TMyEdit* ESkadegjerar;
+  QComboBox* ComboGrunn;
+  TMyCheck* CJudgeOther;
+  TMyCheck* CKravMotVann;
+  TMyLabel* LMedlem;
+  TMyEdit* EHandteringsFrist;
+  TMyEdit* EHenteFrist;
+  TMyDate* DHenteDato;
+  TMyCheck* CTettTraktor;
+  TMyCheck* CHanskar;
+  TMyCheck* CBoots;
+  TMyCheck* CMaske;
+  TMyCheck* CVerneKle;
+  TMyCheck* CBriller;
+  QComboBox* CVindRetning;
+  TMyEdit* EVindStyrke;
+  TMyEdit* ETemp;
+  TMyCheck* CSol;
+  TMyCheck* CSkya;
+  TMyCheck* CRegn;
+  TMyCheck* CForebygg;
+  TMyCheck* CKurativ;
+  TMyCheck* CRifle;
+  TMyCheck* CTokesproyt;
+  TMyCheck* CManuell;
+  TMyCheck* CSpreder;
+  TMyCheck* CSproyteBom;
+  TMyGroup* GField;
+  TMyEdit* ERowLen;
+  TMyEdit* EAreal;
+  TMyEdit* EAntTre;
+  TMyLabel* LAntTre;
+  TMyLabel* LGjVatnPrTime;
+  TMyBitBtn* BtnVatningstid;
+  QWidget* PanelHentFelt;
+  TMyBitBtn* BtnGetRow;
+  TMyEdit* ELiterTot;
+  TMyCheck* CBlandesMedVann;
+  TMyEdit* ELiterPrDaa;
+  TMyEdit* ELiterPr100m;
+  TMyEdit* ETankVol;
+  TMyGroup* GMiddel;
+  TMyGroup* GTre;
+  std::array<TMyEdit*, SproytMiddelRader> EMiddel{};
+  std::array<TMyEdit*, SproytMiddelRader> EMengd{};
+  std::array<TMyEdit*, SproytMiddelRader> EFrist{};
+  std::array<TMyEdit*, SproytMiddelRader> EPris{};
+  std::array<TMyEdit*, SproytMiddelRader> EPr100m{};
+  std::array<TMyEdit*, SproytMiddelRader> EPrDa{};
+  std::array<TMyEdit*, SproytMiddelRader> EPrTre{};
+  TMyEdit* ESum;
+  QTabWidget* PC_Fert_Speed;
+  QWidget* TabSheetFertilizer;
+  QWidget* TabSheetSpeed;
+  TMyEdit* EGjNO3;
+  TMyEdit* EGjNH4;
+  TMyEdit* EGjNitrogen;
+  TMyEdit* EGjFosfor;
+  TMyEdit* EGjKalium;
+  TMyEdit* EGjKalsium;
+  TMyEdit* EkgDaNO3;
+  TMyEdit* EKgDaNH4;
+  TMyEdit* EKgDaNitrogen;
+  TMyEdit* EKgDaFosfor;
+  TMyEdit* EKgDaKalium;
+  TMyEdit* EKgDaKalsium;
+  TMyEdit* ENK;
+  TMyEdit* ENGrDagDa;
+  TMyEdit* ENGrDaM;
+  TMyEdit* ETankDager;
+  TMyEdit* EInjectorProsent;
+  std::array<TMyEdit*, 3> ELPrMin{};
+  std::array<TMyEdit*, 3> EKmh{};
+  std::array<TMyEdit*, 3> ESec{};
+  QComboBox* ComboSproyte;
+  TMyEdit* EBar;
+  TMyGroup* GEffect;
+  TMyRadio* REffectGood;
+  TMyRadio* REffectMedium;
+  TMyRadio* REffectBad;
+  TMyRadio* REffectNotRated;
+  TMyEdit* EKl1;
+  TMyEdit* EKl2;
+  QPlainTextEdit* MAnmerk;
+  TView* View1;
+  TMyBitBtn* BtnHelp;
+
+  // ---- state ----
+  std::int32_t Divisor() const { return divisor_; }
+  std::int32_t SelectedType() const;
+  // The record as the form holds it (a copy).
+  TSproytRecord Current() const;
+  // The litres per day and max litres per hour last fetched for fertigation.
+  std::int32_t LitresPerDay() const { return litresPerDay_; }
+
+  // ---- handlers (public for the tests and the screen) ----
+  void FKHovedGruppeFKChanged();
+  void ComboTypeSelect(bool ByUser);
+  void DDatoExit();
+  void EHenteFristChange();
+  void BtnGetRowClick();
+  void BtnVatningstidClick();
+  void RowArealChange();
+  void ELiterTotChange(bool Typed);
+  void ELiterPrDaaChange();
+  void CBlandesMedVannClick();
+  void ETankVolChange();
+  void EMiddel0Click(int Row, const std::string& SearchText = {});
+  void MengdChange(int Row);
+  void EMengdExit(int Row);
+  void EPr100mChange(int Row);
+  void EPrDaChange(int Row);
+  void EPrTreChange(int Row);
+  void MengdPrAllExit();
+  void EFristAllExit();
+  void EPrisChange();
+  void EKmhChange(int State);
+  void ComboSproyteChange();
+  void EInjectorProsentChange();
+  void BtnHelpClick();
+  // The tank plan into View1.
+  void UpdateTankPlan();
+  // The fertiliser content: the form written to the server, then fetched.
+  void RecalcFertilizer();
+  // The fertigation values (tank days, nitrogen per day).
+  void UpdateFertigation();
+  // The fertigation water fetched and shown.
+  void FetchFertigationWater();
+
+  // ---- TdBEdit ----
+  void RecordLoaded(void* Record) override;
+  void RecordToForm(const void* Record) override;
+  void FormToRecord(void* Record) override;
+  void FormShow() override;
+  void OKBtnClick(QObject* Sender = nullptr) override;
+  void EditDone(int Cancelled) override;
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+ private:
+  void BuildControls();
+  void ApplyTypeLayout(std::int32_t Type, bool Loading);
+  void FillReasons(std::int32_t Type, bool Loading);
+  void SetRowsEditable(bool Editable);
+  void SetRowDecimals();
+  void UpdateRowUnits(int Row);
+  void UpdateAllRowUnits();
+  void UpdateAmountsFromDoses();
+  void UpdateSpeeds(int FocusedState);
+  void GatherDelays();
+  void ShowFertilizer(const TSproytRecord& R);
+  void UpdateUnitCaption();
+  // The field list of the grower, main group and date (view 1002/1013).
+  bool FetchFields(bool SelectAllWhenNone);
+  // Links the fields and takes the sums (FieldFps "fp,fp,").
+  void ApplyFieldSums(const std::string& FieldFps, std::int32_t Offered);
+  void ClearRow(int Row);
+  double TreatedArea() const;
+  bool Busy() const { return busy_ > 0; }
+  TSproytRecord& Rec();
+  // The form wrote to the server before OK.
+  void NoteServerWrite() { wroteBeforeOk_ = true; }
+
+  std::int32_t divisor_ = 1000;
+  std::int32_t year_ = 0;
+  std::int32_t waterRate_ = 0;
+  int formHeight_ = 0;
+  int gridHeight_ = 0;
+  int busy_ = 0;
+  bool filled_ = false;
+  std::int32_t litresPerDay_ = 0;
+  std::int32_t maxLitresPerHour_ = 0;
+  // What Cancel puts back.
+  std::vector<std::uint8_t> loadedRecord_;
+  std::string loadedLinks_;
+  bool loadedLinksKnown_ = false;
+  bool wroteBeforeOk_ = false;
+  bool numberedHere_ = false;
+};
+
+// Installs the form as the extended edit form of the treatment table (the
+// fields module's registration calls it).
+void RegisterSproytEdit2();
+// Registers the form for the layout check of the registered forms.
+void RegisterSproytEdit2FormsForLayout();
