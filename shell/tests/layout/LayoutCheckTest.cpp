@@ -90,6 +90,7 @@
 #include "pallets/PalletScreens.h"
 #include "settlement/payment/MedlemSearchLagForskudd.h"
 #include "settlement/payment/PaymentOversikt.h"
+#include "settlement/run/AvreknVelg.h"
 #include "sorting/KontrollVegeScreens.h"
 #include "ui/print/PrintDialogs.h"
 
@@ -163,6 +164,7 @@ void RegisterUiForms() {
   RegisterPurchaseFormsForLayout();
   RegisterPaymentFormsForLayout();
   RegisterPaymentFormFormsForLayout();
+  RegisterAvreknVelgFormsForLayout();
   RegisterPakkeTrekkFormsForLayout();
   RegisterAvreknExtraFormsForLayout();
 }
