@@ -22,6 +22,7 @@
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
+#include "foundation/lib/WorkFolder.h"
 #include "foundation/net/dBLink.h"
 #include "members/MyMedlem.h"
 #include "members/records/MedlemRecord.h"
@@ -102,7 +103,7 @@ bool TAvreknVelg::StatementDocument(TAvrekning& Avrekning, std::int32_t Settleme
   if (!doc->StartDoc()) return false;
   Avrekning.PrintFull(SettlementNo, Title, *doc);
   if (!doc->FinishDoc()) return false;
-  if (!PdfFile.empty()) return doc->Document->SavePdf(QString::fromStdString(PdfFile));
+  if (!PdfFile.empty()) return doc->Document->SavePdf(QString::fromStdString(LocalPath(PdfFile)));
   return AvreknPrinterSink()(*doc);
 }
 
@@ -400,7 +401,7 @@ void TAvreknVelg::RunSettlement(std::int32_t Mode) {
             msg.Subject = title;
             msg.Body = title + "\r\n" + LanText("¦Hilsen¦Regards¦Helsing¦¦ ") + TrimText(CurrentUser.Name.get());
             TSmtpAttachment att;
-            att.Path = QFileInfo(QString::fromStdString(pdfPath)).absoluteFilePath().toStdString();
+            att.Path = LocalPath(pdfPath);
             att.FileName = pdfName;
             msg.Attachments.push_back(att);
             std::string why;
@@ -570,7 +571,7 @@ void TAvreknVelg::RunSettlement(std::int32_t Mode) {
           }
           shared->FinishDoc();
           RunFile = AvrPath(AvreknReportFileName(firstNo, lastNo));
-          if (!shared->Document->SavePdf(QString::fromStdString(RunFile))) {
+          if (!shared->Document->SavePdf(QString::fromStdString(LocalPath(RunFile)))) {
             RunProblems += LanText("¦Kunne ikke skrive¦Could not write¦Kunne ikkje skriva¦¦ ") + RunFile + "\n";
             RunFile.clear();
           }

@@ -400,8 +400,8 @@ TAvreknVelg::TAvreknVelg(QWidget* Owner) : TMyOverlappedForm(Owner) {
   connect(BtnCancel, &QPushButton::clicked, this, [this] { BtnCancelClick(); });
 
   if (dBMedlem) FKHovedGruppe->SetItem(dBMedlem->GetDefaultHovedGruppe());
-  FyllUnderGrupper();
-  LagMedlemListe();
+  // The main group's subgroups, way of settling and member list.
+  FKHovedGruppeFKChanged();
   resize(1000, 760);
 }
 
@@ -485,9 +485,13 @@ void TAvreknVelg::FyllUnderGrupper() {
   const std::string group = TrimText(FKHovedGruppe->Text());
   if (dBLink && dBFK && dBFK->TableNo > 0 && !group.empty()) {
     TStrFpList list;
-    if (dBLink->RequestList(dBFK->TableNo, 0, kAvvCodeList, 1, 0, 0, 0, "F2|F1|" + group, list, false)) {
-      for (std::int32_t r = 0; r < list.Count(); ++r) {
-        const std::string text = TrimText(list.SubString(r, 0));
+    // The code list of the sub groups under the main group, as the lookups
+    // ask for it.
+    if (dBLink->RequestList(dBFK->TableNo, kAvvCodeList, kAvvCodeList, 1, 0, 0, 0, "F2|F1|" + group, list,
+                            false)) {
+      const int column = list.ColumnCount() >= 2 && list.ColumnTitle(0) == "T" ? 1 : 0;
+      for (std::int32_t r = list.HeadLines; r < list.Count(); ++r) {
+        const std::string text = TrimText(list.SubString(r, column));
         if (text.empty()) continue;
         auto* item = new QListWidgetItem(QString::fromStdString(text), CheckListBox1);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
