@@ -530,7 +530,7 @@ void TAvreknVelg::RunSettlement(std::int32_t Mode) {
           RunProblems += LanText("¦Kunne ikke skrive¦Could not write¦Kunne ikkje skriva¦¦ ") + RunFile + "\n";
           RunFile.clear();
         } else {
-          ShowInExplorer(RunFile);
+          ShowInExplorer(LocalPath(RunFile));
         }
         break;
       }

@@ -589,7 +589,8 @@ void TAvreknVelg::LagMedlemListe() {
     AvvSetBase(Date1, palette().color(QPalette::Base));
     if (LockCheck(group, lockedGroup, lockDay)) {
       laast_ = true;
-      if (!TrimText(lockedGroup).empty()) FKHovedGruppe->SetItem(TrimText(lockedGroup));
+      const std::string locked = TrimText(lockedGroup);
+      if (!locked.empty() && UpperText(locked) != UpperText(group)) FKHovedGruppe->SetItem(locked);
       if (lockDay > 0 && lockDay < Date1->GetDayNumber()) {
         Date1->SetDayNumber(lockDay);
         AvvSetBase(Date1, QColor(0, 255, 0));
