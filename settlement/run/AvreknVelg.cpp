@@ -1158,12 +1158,12 @@ void TAvreknVelg::BtnLagTrekkClick() {
 }
 
 void TAvreknVelg::BtnCancelClick() {
+  // A price part that differs from the system settings' default.
   bool changed = false;
-  for (int i = 1; i <= 10; ++i) {
-    // The settings' defaults are what the form opened with.
-    auto config = std::make_unique<TSystemConfigRecord>();
-    if (AvvLoadSystemConfig(*config) && (config->TilleggOn[i - 1] != 0) != CAvrekn[i]->isChecked()) changed = true;
-  }
+  auto config = std::make_unique<TSystemConfigRecord>();
+  if (AvvLoadSystemConfig(*config))
+    for (int i = 1; i <= 10; ++i)
+      if ((config->TilleggOn[i - 1] != 0) != CAvrekn[i]->isChecked()) changed = true;
   const bool akonto = CAkonto->isChecked();
   std::string warning;
   switch (CurrentLan) {
