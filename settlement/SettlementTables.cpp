@@ -7,6 +7,7 @@
 #include "settlement/extra/AvreknExtraForms.h"
 #include "settlement/payment/MedlemSearchLagForskudd.h"
 #include "settlement/payment/PaymentOversikt.h"
+#include "settlement/run/AvreknVelg.h"
 #include "settlement/trekk/PakkeTrekkForms.h"
 
 void RegisterSettlementTables() {
@@ -17,4 +18,5 @@ void RegisterSettlementTables() {
   RegisterPaymentFormScreens();
   RegisterPakkeTrekkScreens();
   RegisterAvreknExtraScreens();
+  RegisterAvreknVelgScreens();
 }

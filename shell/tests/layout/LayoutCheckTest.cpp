@@ -94,6 +94,7 @@
 #include "pallets/PalletScreens.h"
 #include "settlement/payment/MedlemSearchLagForskudd.h"
 #include "settlement/payment/PaymentOversikt.h"
+#include "settlement/run/AvreknVelg.h"
 #include "sorting/KontrollVegeScreens.h"
 #include "ui/print/PrintDialogs.h"
 
@@ -171,6 +172,7 @@ void RegisterUiForms() {
   RegisterPurchaseFormsForLayout();
   RegisterPaymentFormsForLayout();
   RegisterPaymentFormFormsForLayout();
+  RegisterAvreknVelgFormsForLayout();
   RegisterPakkeTrekkFormsForLayout();
   RegisterAvreknExtraFormsForLayout();
 }

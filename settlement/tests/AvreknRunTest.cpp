@@ -1,0 +1,211 @@
+// The settlement run against a real StandInServer and a loopback SMTP
+// peer: mailing statements sends each grower's PDF byte for byte and puts
+// the rest on the (PDF) printer; the report is saved under its settlement
+// numbers; a member number the member table does not know stops the run
+// naming it; a settlement that cannot be fetched is named and left alone.
+// The settlement replies are built here as the server sends them, so the
+// run is checked apart from the server's computation.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <map>
+#include <set>
+
+#include "foundation/lib/MyString.h"
+#include "settlement/records/PaymentRecord.h"
+#include "settlement/tests/AvreknVelgFixture.h"
+#include "testsupport/MessageDialogs.h"
+#include "testsupport/PdfTools.h"
+#include "testsupport/SmtpTestServer.h"
+#include "ui/print/Print.h"
+
+namespace {
+
+using avrvelgtest::AvreknVelgFixture;
+using testsupport::TSmtpTestServer;
+
+class AvreknRun : public AvreknVelgFixture {
+ protected:
+  void AfterBind() override {
+    AddCode("F1", "EPLE");
+    // The printer is a PDF printer: each printed statement becomes a file.
+    AvreknPrinterSink().Set([this](TPrint& Doc) {
+      const std::string file = work_.file("printed" + std::to_string(printed_.size() + 1) + ".pdf");
+      if (!Doc.Document->SavePdf(QString::fromStdString(file))) return false;
+      printed_.push_back({Doc.Title, file});
+      return true;
+    });
+  }
+  void BeforeClose() override { AvreknPrinterSink().Reset(); }
+
+  // Replies per member record number; a member without one cannot be fetched.
+  void ServeReplies(TAvreknVelg& Form) {
+    Form.Fetch = [this](TAvrekning& A) {
+      ++fetched_[A.Param.MedlemFp];
+      const auto it = replies_.find(A.Param.MedlemFp);
+      if (it == replies_.end()) return false;
+      return A.ReadReply(it->second.data(), it->second.size());
+    };
+  }
+
+  struct TPrinted {
+    std::string Title;
+    std::string File;
+  };
+  std::vector<TPrinted> printed_;
+  std::map<std::int32_t, std::vector<std::uint8_t>> replies_;
+  std::map<std::int32_t, int> fetched_;
+};
+
+TEST_F(AvreknRun, MailsEachStatementAndPrintsWhereNoAddressWorks) {
+  TSmtpTestServer smtp;
+  smtp.Refuse("feil@berg.test");
+  EditSystemConfig([&](TSystemConfigRecord& c) {
+    c.SMTPAddr.set("127.0.0.1");
+    c.SMTPPort = smtp.Port();
+    c.SMTPLogin.set("avrekning");
+    c.SMTPPasswd.set("Smtp-Pw-9");
+    c.EMail.set("kontor@brimvalden.test");
+  });
+  const std::int32_t aasen = AddGrower(201, "Aasen", "Kari", "kari@aasen.test");
+  const std::int32_t berg = AddGrower(202, "Berg", "Ola", " ola@berg.test ; ");
+  const std::int32_t dal = AddGrower(203, "Dal", "Per", "ikke en adresse");
+  const std::int32_t eik = AddGrower(204, "Eik", "Siv", "siv@eik.test;feil@berg.test");
+  for (std::int32_t fp : {aasen, berg, dal, eik}) replies_[fp] = Reply(1000, 800);
+
+  auto form = OpenForm();
+  ServeReplies(*form);
+  AddListLine(*form, 17, 201, "Aasen", 800);
+  AddListLine(*form, 18, 202, "Berg", 800);
+  AddListLine(*form, 19, 203, "Dal", 800);
+  AddListLine(*form, 20, 204, "Eik", 800);
+  form->View1->SelectAll();
+  testsupport::MessageAnswerer ok(mrOk);
+  form->RunSettlement(5);
+
+  // Aasen and Berg by mail; Eik's second address is refused, so Eik is
+  // mailed once and printed too; Dal has no address and is printed.
+  ASSERT_TRUE(smtp.WaitForMessages(3));
+  const auto messages = smtp.Messages();
+  ASSERT_EQ(messages.size(), 3u);
+  const char* receivers[] = {"kari@aasen.test", "ola@berg.test", "siv@eik.test"};
+  const char* files[] = {"00017 - 201.PDF", "00018 - 202.PDF", "00020 - 204.PDF"};
+  const char* subjects[] = {"Payment Nr 17", "Payment Nr 18", "Payment Nr 20"};
+  for (int i = 0; i < 3; ++i) {
+    const auto& msg = messages[static_cast<std::size_t>(i)];
+    EXPECT_EQ(msg.From, "kontor@brimvalden.test");
+    ASSERT_EQ(msg.To.size(), 1u);
+    EXPECT_EQ(msg.To[0], receivers[i]);
+    EXPECT_EQ(msg.AuthUser, "avrekning");
+    EXPECT_EQ(TSmtpTestServer::Header(msg.Data, "Subject"), subjects[i]);
+    std::vector<TSmtpTestServer::TPart> pdfs;
+    for (const auto& part : TSmtpTestServer::DecodeMime(msg.Data))
+      if (part.ContentType.find("application/pdf") != std::string::npos) pdfs.push_back(part);
+    ASSERT_EQ(pdfs.size(), 1u);
+    EXPECT_EQ(pdfs[0].FileName, files[i]);
+    const std::string bytes = work_.read(std::string("AVREKNING/") + files[i]);
+    ASSERT_FALSE(bytes.empty()) << files[i];
+    EXPECT_EQ(pdfs[0].Bytes, bytes) << files[i];
+    EXPECT_EQ(bytes.rfind("%PDF", 0), 0u);
+  }
+  ASSERT_EQ(printed_.size(), 2u);
+  EXPECT_EQ(printed_[0].Title, "Payment Nr 19");
+  EXPECT_EQ(printed_[1].Title, "Payment Nr 20");
+  for (const auto& p : printed_) EXPECT_GE(pdftest::PdfPages(p.File), 1) << p.File;
+  // Dal's statement was still saved as PDF before it went to the printer.
+  EXPECT_TRUE(work_.exists("AVREKNING/00019 - 203.PDF"));
+  EXPECT_EQ(form->RunMailed, 2);
+  EXPECT_EQ(form->RunPrinted, 2);
+  EXPECT_EQ(form->RunDone, 4);
+  EXPECT_TRUE(form->AskOnClose());
+  // The refused address is named in the end message, the password nowhere.
+  ASSERT_EQ(ok.texts.size(), 1u);
+  EXPECT_NE(ok.texts[0].find("feil@berg.test"), std::string::npos) << ok.texts[0];
+  EXPECT_EQ(ok.texts[0].find("Smtp-Pw-9"), std::string::npos);
+  // The run totals add up the growers.
+  EXPECT_DOUBLE_EQ(form->Totals().KrLevert, 4000);
+  EXPECT_DOUBLE_EQ(form->Totals().KgLevert, 3200);
+  EXPECT_DOUBLE_EQ(form->Totals().KrTotal, 4 * (1000 - 100 + 40 + 30));
+}
+
+TEST_F(AvreknRun, WithoutSmtpServerEveryStatementIsPrinted) {
+  const std::int32_t aasen = AddGrower(201, "Aasen", "Kari", "kari@aasen.test");
+  replies_[aasen] = Reply(500, 400);
+  auto form = OpenForm();
+  ServeReplies(*form);
+  AddListLine(*form, 0, 201, "Aasen", 400);
+  form->View1->SelectAll();
+  testsupport::MessageAnswerer ok(mrOk);
+  form->RunSettlement(5);
+  ASSERT_EQ(printed_.size(), 1u);
+  // A test run's statement (no settlement number) says so.
+  EXPECT_EQ(printed_[0].Title, "Test payment");
+  EXPECT_EQ(form->RunMailed, 0);
+  ASSERT_EQ(ok.texts.size(), 1u);
+  EXPECT_NE(ok.texts[0].find("No SMTP server"), std::string::npos) << ok.texts[0];
+}
+
+TEST_F(AvreknRun, ReportIsSavedUnderItsFirstAndLastSettlementNumber) {
+  EXPECT_EQ(AvreknReportFileName(17, 21), "SamleListe_00017-00021.PDF");
+  EXPECT_EQ(AvreknPdfFileName(17, 201), "00017 - 201.PDF");
+  const std::int32_t a = AddGrower(201, "Aasen", "Kari", "");
+  const std::int32_t b = AddGrower(202, "Berg", "Ola", "");
+  const std::int32_t c = AddGrower(203, "Dal", "Per", "");
+  for (std::int32_t fp : {a, b, c}) replies_[fp] = Reply(1000, 800);
+  auto form = OpenForm();
+  ServeReplies(*form);
+  AddListLine(*form, 17, 201, "Aasen", 800);
+  AddListLine(*form, 21, 202, "Berg", 800);
+  AddListLine(*form, 18, 203, "Dal", 800);
+  form->View1->SelectAll();
+  form->RunSettlement(7);
+  EXPECT_EQ(form->RunFile, "AVREKNING/SamleListe_00017-00021.PDF");
+  ASSERT_TRUE(work_.exists("AVREKNING/SamleListe_00017-00021.PDF"));
+  EXPECT_GE(pdftest::PdfPages(work_.file("AVREKNING/SamleListe_00017-00021.PDF")), 1);
+  EXPECT_EQ(form->RunDone, 3);
+  EXPECT_TRUE(printed_.empty());
+}
+
+TEST_F(AvreknRun, UnknownMemberStopsTheRunAndFailedFetchIsNamedAndSkipped) {
+  const std::int32_t a = AddGrower(201, "Aasen", "Kari", "");
+  const std::int32_t b = AddGrower(202, "Berg", "Ola", "");
+  const std::int32_t c = AddGrower(203, "Dal", "Per", "");
+  replies_[a] = Reply(1000, 800);
+  replies_[c] = Reply(1000, 800);
+  // Berg's settlement cannot be fetched; 999 is no member.
+  auto form = OpenForm();
+  ServeReplies(*form);
+  AddListLine(*form, 31, 201, "Aasen", 800);
+  AddListLine(*form, 32, 202, "Berg", 800);
+  AddListLine(*form, 33, 999, "Ukjent", 800);
+  AddListLine(*form, 34, 203, "Dal", 800);
+  form->View1->SelectAll();
+  {
+    testsupport::MessageAnswerer ok(mrOk);
+    form->RunSettlement(4);
+    ASSERT_EQ(ok.texts.size(), 1u);
+    EXPECT_NE(ok.texts[0].find("Unknown member number 999"), std::string::npos) << ok.texts[0];
+    EXPECT_NE(ok.texts[0].find("202 Berg"), std::string::npos) << ok.texts[0];
+  }
+  ASSERT_EQ(printed_.size(), 1u);
+  EXPECT_EQ(printed_[0].Title, "Payment Nr 31");
+  EXPECT_EQ(fetched_[b], 1);
+  EXPECT_EQ(fetched_[c], 0);  // after the unknown number nothing more is done
+  EXPECT_EQ(form->RunDone, 1);
+
+  // Finishing does not write a payment for a settlement it could not fetch.
+  form->View1->UnselectAll();
+  form->View1->SelectLine(1);
+  testsupport::MessageAnswerer ok2(mrOk);
+  form->RunSettlement(6);
+  EXPECT_EQ(form->RunDone, 0);
+  EXPECT_EQ(fetched_[b], 2);
+  auto pay = std::make_unique<TPaymentRecord>();
+  EXPECT_FALSE(link_->ReadRecord(payments_.TableNo, 1, 0, pay.get(), sizeof *pay));
+  ASSERT_FALSE(ok2.texts.empty());
+  EXPECT_NE(ok2.texts.back().find("202 Berg"), std::string::npos) << ok2.texts.back();
+}
+
+}  // namespace
