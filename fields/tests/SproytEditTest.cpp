@@ -44,8 +44,10 @@ namespace {
 using testsupport::MessageAnswerer;
 using testsupport::Settle;
 
-// Today for every test: 15 June 2026 at noon.
-const std::int32_t kSproytToday = EncodeDayNumber(15, 6, 2026);
+// Today for every test, at noon.
+// The stand-in server runs in its own process on the real clock, and it
+// guards treatments 90 days old: the form's fixed day is the real today.
+const std::int32_t kSproytToday = static_cast<std::int32_t>(NowDateTime());
 
 bool SproytEditable(QWidget* w) {
   if (auto* e = qobject_cast<QLineEdit*>(w)) return !e->isReadOnly() && e->isEnabledTo(w->window());

@@ -111,8 +111,8 @@ TEST_F(AvreknRun, MailsEachStatementAndPrintsWhereNoAddressWorks) {
     EXPECT_EQ(bytes.rfind("%PDF", 0), 0u);
   }
   ASSERT_EQ(printed_.size(), 2u);
-  EXPECT_EQ(printed_[0].Title, "Payment Nr 19");
-  EXPECT_EQ(printed_[1].Title, "Payment Nr 20");
+  EXPECT_EQ(printed_[0].Title, "Payment Nr 19, Per Dal");  // the detail pages name the grower
+  EXPECT_EQ(printed_[1].Title, "Payment Nr 20, Siv Eik");
   for (const auto& p : printed_) EXPECT_GE(pdftest::PdfPages(p.File), 1) << p.File;
   // Dal's statement was still saved as PDF before it went to the printer.
   EXPECT_TRUE(work_.exists("AVREKNING/00019 - 203.PDF"));
@@ -141,7 +141,7 @@ TEST_F(AvreknRun, WithoutSmtpServerEveryStatementIsPrinted) {
   form->RunSettlement(5);
   ASSERT_EQ(printed_.size(), 1u);
   // A test run's statement (no settlement number) says so.
-  EXPECT_EQ(printed_[0].Title, "Test payment");
+  EXPECT_EQ(printed_[0].Title, "Test payment, Kari Aasen");
   EXPECT_EQ(form->RunMailed, 0);
   ASSERT_EQ(ok.texts.size(), 1u);
   EXPECT_NE(ok.texts[0].find("No SMTP server"), std::string::npos) << ok.texts[0];
@@ -190,7 +190,7 @@ TEST_F(AvreknRun, UnknownMemberStopsTheRunAndFailedFetchIsNamedAndSkipped) {
     EXPECT_NE(ok.texts[0].find("202 Berg"), std::string::npos) << ok.texts[0];
   }
   ASSERT_EQ(printed_.size(), 1u);
-  EXPECT_EQ(printed_[0].Title, "Payment Nr 31");
+  EXPECT_EQ(printed_[0].Title, "Payment Nr 31, Kari Aasen");
   EXPECT_EQ(fetched_[b], 1);
   EXPECT_EQ(fetched_[c], 0);  // after the unknown number nothing more is done
   EXPECT_EQ(form->RunDone, 1);

@@ -247,15 +247,16 @@ TEST_F(AdminToolsTest, SprayingLinkCleanUpSendsNothingOnAbortAndShowsTheServersA
   EXPECT_EQ(tools_->CleanSprytLinkItems(), "");
   EXPECT_EQ(question.Text, "Slette elementer");
   EXPECT_EQ(question.Buttons, mbYes | mbNo | mbAbort);
-  const std::string job = "maintenance job 2006 on SproytLink";
+  const std::string job = "checked the spraying links";
   EXPECT_EQ(Occurrences(server_.Log(), job), 0u);
 
-  // No only checks; this server has no such check and says so, and that is
-  // what the user sees (and finds on the clipboard).
+  // No only checks: the server's report is what the user sees (and finds
+  // on the clipboard); nothing is removed.
   Answer(question, mrNo);
   const std::string report = tools_->CleanSprytLinkItems();
   // (The administrator's session speaks bokmål.)
-  EXPECT_EQ(report, "Opprydding av sprøytelinker: ikke tilgjengelig på denne serveren");
+  EXPECT_EQ(report,
+            "Sprøytelinker kontrollert: 0\r\nLinker til manglende poster: 0\r\nFjernet: 0");
   EXPECT_EQ(Occurrences(server_.Log(), job), 1u);
   EXPECT_EQ(QApplication::clipboard()->text().toStdString(), report);
   EXPECT_EQ(tools_->LastMessage(), report);
