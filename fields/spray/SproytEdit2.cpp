@@ -2,6 +2,8 @@
 
 #include "fields/spray/SproytEdit2.h"
 
+#include "fields/spray/SproytOversikt.h"
+
 #include <QComboBox>
 #include <QDialog>
 #include <QEvent>
@@ -1629,7 +1631,18 @@ void TSproytEdit2::EditDone(int Cancelled) {
 
 // ---------------------------------------------------------------------------
 
-void RegisterSproytEdit2() { SetEditFormMaker<TSproytEdit2>(TdBSproyt::EditFormMaker2()); }
+void RegisterSproytEdit2() {
+  SetEditFormMaker<TSproytEdit2>(TdBSproyt::EditFormMaker2());
+  // The overview's "Recalc": each treatment's fertiliser content fetched
+  // anew in its form, then saved.
+  TSproytOversikt::RecalcStep().Set([](QWidget* Form) {
+    auto* f = dynamic_cast<TSproytEdit2*>(Form);
+    if (!f) return false;
+    f->RecalcFertilizer();
+    f->OKBtnClick();
+    return true;
+  });
+}
 
 void RegisterSproytEdit2FormsForLayout() {
   RegisterForm(
