@@ -330,6 +330,24 @@ bool OnlyClearsSettlement(const TLeveringRecord& Stored, const TLeveringRecord& 
                      reinterpret_cast<const char*>(&Sent) + from, sizeof Sent - from) == 0;
 }
 
+// Whether Sent is Stored with only its settlement fields changed while it
+// stays settled: the settlement run writing its amounts and marks again (an
+// update of the kroner, an advance, a settlement by delivery).
+bool OnlyChangesSettlement(const TLeveringRecord& Stored, const TLeveringRecord& Sent) {
+  if (Sent.AvregningFp <= 0) return false;
+  TLeveringRecord merged = Stored;
+  merged.AvregnetDato = Sent.AvregnetDato;
+  merged.AvregningFp = Sent.AvregningFp;
+  merged.AvregningNr = Sent.AvregningNr;
+  merged.BelopAvregnet = Sent.BelopAvregnet;
+  merged.Trekk = Sent.Trekk;
+  std::memcpy(merged.Reserved1724, Sent.Reserved1724, sizeof merged.Reserved1724);
+  merged.AvregnetMerke2141 = Sent.AvregnetMerke2141;
+  constexpr std::size_t from = sizeof(TRecordHeader);
+  return std::memcmp(reinterpret_cast<const char*>(&merged) + from,
+                     reinterpret_cast<const char*>(&Sent) + from, sizeof Sent - from) == 0;
+}
+
 std::string AllowDelivery(TFunctionContext& c, TRecordAccess Access, std::int32_t,
                           std::string_view Record) {
   if (Access != TRecordAccess::Delete || c.Rights().Maintenance) return {};
@@ -346,7 +364,9 @@ std::string BeforeStoreDelivery(TFunctionContext& c, std::int32_t Fp, std::strin
   std::memcpy(&stored, data.data(), sizeof stored);
   if (!Settled(stored)) return {};
   std::memcpy(&sent, Record.data(), sizeof sent);
-  if (c.Rights().Office() && OnlyClearsSettlement(stored, sent)) return {};
+  if (c.Rights().Office() &&
+      (OnlyClearsSettlement(stored, sent) || OnlyChangesSettlement(stored, sent)))
+    return {};
   return c.Lan(kSettledText);
 }
 

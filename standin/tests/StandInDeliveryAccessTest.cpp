@@ -118,7 +118,7 @@ TEST_F(StandInDeliveryAccess, AMemberLoginReadsListsAndWritesOnlyItsOwnDeliverie
 }
 
 TEST_F(StandInDeliveryAccess, ASettledDeliveryIsChangedOnlyByTheMaintenanceUserOrReset) {
-  enum TChange { Note, ResetMarks, ResetMarksAndNote, ResetPart };
+  enum TChange { Note, ResetMarks, ResetMarksAndNote, ResetPart, Amounts, AmountsAndNote };
   struct {
     const char* User;
     TChange Change;
@@ -133,6 +133,10 @@ TEST_F(StandInDeliveryAccess, ASettledDeliveryIsChangedOnlyByTheMaintenanceUserO
       {"clerk", ResetPart, true, false},  // the settlement number left
       {"member", ResetMarks, true, false},
       {"clerk", Note, false, true},
+      // The settlement run writes the amounts and marks of a settled one again.
+      {"clerk", Amounts, true, true},
+      {"clerk", AmountsAndNote, true, false},
+      {"member", Amounts, true, false},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(testing::Message() << k.User << " change " << k.Change << " settled "
@@ -145,8 +149,12 @@ TEST_F(StandInDeliveryAccess, ASettledDeliveryIsChangedOnlyByTheMaintenanceUserO
     const std::int32_t fp = Store(d);
     const TLeveringRecord before = Stored(fp);
     TLeveringRecord sent = before;
-    if (k.Change == Note || k.Change == ResetMarksAndNote) sent.Anmerkning.set("changed");
-    if (k.Change != Note) {
+    if (k.Change == Note || k.Change == ResetMarksAndNote || k.Change == AmountsAndNote)
+      sent.Anmerkning.set("changed");
+    if (k.Change == Amounts || k.Change == AmountsAndNote) {
+      sent.BelopAvregnet = 999.5;
+      sent.AvregningNr = before.AvregningNr + 1;
+    } else if (k.Change != Note) {
       sent.AvregnetDato = 0;
       sent.AvregningFp = 0;
       sent.AvregnetMerke2141 = 0;
@@ -158,6 +166,8 @@ TEST_F(StandInDeliveryAccess, ASettledDeliveryIsChangedOnlyByTheMaintenanceUserO
     const TLeveringRecord after = Stored(fp);
     if (k.Stored) {
       EXPECT_EQ(after.AvregningFp, sent.AvregningFp);
+      EXPECT_EQ(after.AvregningNr, sent.AvregningNr);
+      EXPECT_DOUBLE_EQ(after.BelopAvregnet, sent.BelopAvregnet);
       EXPECT_EQ(after.Anmerkning.get(), sent.Anmerkning.get());
     } else {
       EXPECT_EQ(after.AvregningFp, before.AvregningFp);
