@@ -32,14 +32,6 @@ constexpr int kSproytNewTag = 2201;
 constexpr int kSproytRecalcTag = 2202;
 constexpr const char* kSproytDateTitle = "¦Dato¦Date¦¦";
 
-TMyLabel* SproytBarLabel(QWidget* Bar, QHBoxLayout* Layout, const char* Nb, const char* En,
-                         const char* Nn) {
-  auto* l = new TMyLabel(Nb, En, Nn, Bar);
-  l->SetLan(CurrentLan);
-  Layout->addWidget(l);
-  return l;
-}
-
 // Sorts the lines ascending by the column titled "Dato"/"Date" (the grid
 // reports a missing one).
 void SproytSortByDate(TView* View) {
@@ -70,11 +62,8 @@ TSproytOversikt::TSproytOversikt(QWidget* Owner, TdbView* Table, std::int16_t Vi
                                  std::int32_t MedlemFp)
     : TdBForm(Owner, Table, TBareTag{}), viewNo_(ViewNo > 0 ? ViewNo : 1) {
   SetFormName("SproytOversikt");
-  auto* bar = new QWidget(TopPanel);
-  bar->setObjectName("FilterBar");
-  auto* l = new QHBoxLayout(bar);
-  l->setContentsMargins(4, 0, 4, 0);
-  l->setSpacing(6);
+  QWidget* bar = nullptr;
+  auto* l = SproytFilterBar(TopPanel, bar);
   SproytBarLabel(bar, l, "Produsent", "Producer", "Produsent");
   EMedlem = new TMyEdit(bar);
   EMedlem->setObjectName("EMedlem");
@@ -300,11 +289,8 @@ TSproytOversiktForFelt::TSproytOversiktForFelt(QWidget* Owner, TdbView* Table, s
       year_(Year > 0 ? Year : SproytCurrentYear()),
       feltFp_(FeltFp) {
   SetFormName("SproytOversiktForFelt");
-  auto* bar = new QWidget(TopPanel);
-  bar->setObjectName("FilterBar");
-  auto* l = new QHBoxLayout(bar);
-  l->setContentsMargins(4, 0, 4, 0);
-  l->setSpacing(6);
+  QWidget* bar = nullptr;
+  auto* l = SproytFilterBar(TopPanel, bar);
   SproytBarLabel(bar, l, "År", "Year", "År");
   CYear = new QComboBox(bar);
   CYear->setObjectName("CYear");

@@ -29,14 +29,6 @@ constexpr const char* kSproytSelectProducer = "¦Velg produsent¦Select Producer
 constexpr const char* kSproytClickProducer =
     "(¦Klikk for å velge produsent¦Click to select¦Klikk for å velja produsent¦¦)";
 
-TMyLabel* SproytViewLabel(QWidget* Bar, QHBoxLayout* Layout, const char* Nb, const char* En,
-                          const char* Nn) {
-  auto* l = new TMyLabel(Nb, En, Nn, Bar);
-  l->SetLan(CurrentLan);
-  Layout->addWidget(l);
-  return l;
-}
-
 TFKLookup* SproytViewLookup(QWidget* Bar, QHBoxLayout* Layout, const char* Name,
                             const char* Category) {
   auto* f = new TFKLookup(Bar);
@@ -65,23 +57,20 @@ TSproytShowLastSpraying::TSproytShowLastSpraying(QWidget* Owner, TdbView* Table,
                                                  std::int32_t MedlemFp)
     : TdBForm(Owner, Table, TBareTag{}) {
   SetFormName("SproytShowLastSpraying");
-  auto* bar = new QWidget(TopPanel);
-  bar->setObjectName("FilterBar");
-  auto* l = new QHBoxLayout(bar);
-  l->setContentsMargins(4, 0, 4, 0);
-  l->setSpacing(6);
-  SproytViewLabel(bar, l, "Produsent", "Producer", "Produsent");
+  QWidget* bar = nullptr;
+  auto* l = SproytFilterBar(TopPanel, bar);
+  SproytBarLabel(bar, l, "Produsent", "Producer", "Produsent");
   EMedlem = new TMyEdit(bar);
   EMedlem->setObjectName("EMedlem");
   EMedlem->setReadOnly(true);
   EMedlem->setMinimumWidth(180);
   l->addWidget(EMedlem);
-  SproytViewLabel(bar, l, "Hovedgruppe", "Main group", "Hovudgruppe");
+  SproytBarLabel(bar, l, "Hovedgruppe", "Main group", "Hovudgruppe");
   FKHovedGruppe = SproytViewLookup(bar, l, "FKHovedGruppe", "F1");
-  SproytViewLabel(bar, l, "Undergruppe", "Sub group", "Undergruppe");
+  SproytBarLabel(bar, l, "Undergruppe", "Sub group", "Undergruppe");
   FKUnderGruppe = SproytViewLookup(bar, l, "FKUnderGruppe", "F2|F1");
   FKHovedGruppe->FKSlave = FKUnderGruppe;
-  SproytViewLabel(bar, l, "Behandling", "Treatment", "Behandling");
+  SproytBarLabel(bar, l, "Behandling", "Treatment", "Behandling");
   CTreatment = new QComboBox(bar);
   CTreatment->setObjectName("CTreatment");
   l->addWidget(CTreatment);
@@ -180,25 +169,22 @@ TSproytForbrukOversikt::TSproytForbrukOversikt(QWidget* Owner, TdbView* Table,
                                                std::int32_t MedlemFp)
     : TdBForm(Owner, Table, TBareTag{}) {
   SetFormName("SproytForbrukOversikt");
-  auto* bar = new QWidget(TopPanel);
-  bar->setObjectName("FilterBar");
-  auto* l = new QHBoxLayout(bar);
-  l->setContentsMargins(4, 0, 4, 0);
-  l->setSpacing(6);
-  SproytViewLabel(bar, l, "Produsent", "Producer", "Produsent");
+  QWidget* bar = nullptr;
+  auto* l = SproytFilterBar(TopPanel, bar);
+  SproytBarLabel(bar, l, "Produsent", "Producer", "Produsent");
   EMedlem = new TMyEdit(bar);
   EMedlem->setObjectName("EMedlem");
   EMedlem->SetTag(1013);
   EMedlem->setReadOnly(true);
   EMedlem->setMinimumWidth(180);
   l->addWidget(EMedlem);
-  SproytViewLabel(bar, l, "År", "Year", "År");
+  SproytBarLabel(bar, l, "År", "Year", "År");
   CYear = new QComboBox(bar);
   CYear->setObjectName("CYear");
   l->addWidget(CYear);
-  SproytViewLabel(bar, l, "Hovedgruppe", "Main group", "Hovudgruppe");
+  SproytBarLabel(bar, l, "Hovedgruppe", "Main group", "Hovudgruppe");
   FKHovedGruppe = SproytViewLookup(bar, l, "FKHovedGruppe", "F1");
-  SproytViewLabel(bar, l, "Type", "Type", "Type");
+  SproytBarLabel(bar, l, "Type", "Type", "Type");
   FKMiddelType = SproytViewLookup(bar, l, "FKMiddelType", "SG");
   LSum = new TMyLabel(bar);
   LSum->setObjectName("LSum");

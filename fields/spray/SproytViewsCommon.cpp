@@ -2,6 +2,10 @@
 
 #include "fields/spray/SproytViewsCommon.h"
 
+#include <QHBoxLayout>
+
+#include "ui/forms/Myedits.h"
+
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyString.h"
@@ -75,4 +79,21 @@ void SproytFillGroupCombo(QComboBox* Combo, int Count) {
   if (Count > 0)
     while (Combo->count() > Count) Combo->removeItem(Combo->count() - 1);
   if (Combo->count() > 0 && Combo->currentIndex() < 0) Combo->setCurrentIndex(0);
+}
+
+QHBoxLayout* SproytFilterBar(QWidget* TopPanel, QWidget*& Bar) {
+  Bar = new QWidget(TopPanel);
+  Bar->setObjectName("FilterBar");
+  auto* l = new QHBoxLayout(Bar);
+  l->setContentsMargins(4, 0, 4, 0);
+  l->setSpacing(6);
+  return l;
+}
+
+TMyLabel* SproytBarLabel(QWidget* Bar, QHBoxLayout* Layout, const char* Nb, const char* En,
+                         const char* Nn) {
+  auto* l = new TMyLabel(Nb, En, Nn, Bar);
+  l->SetLan(CurrentLan);
+  Layout->addWidget(l);
+  return l;
 }

@@ -14,6 +14,15 @@
 #include "foundation/lib/CodeLists.h"
 
 struct TMedlemRecord;
+class QHBoxLayout;
+class QWidget;
+class TMyLabel;
+
+// The filter bar of a list screen's top panel: a row laid out left to right.
+QHBoxLayout* SproytFilterBar(QWidget* TopPanel, QWidget*& Bar);
+// A caption in the current language added to the filter bar.
+TMyLabel* SproytBarLabel(QWidget* Bar, QHBoxLayout* Layout, const char* Nb, const char* En,
+                         const char* Nn);
 
 // A grower as the lists show him.
 struct TSproytGrower {
