@@ -28,7 +28,11 @@
 #include "foundation/entity/dBView.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
+#include "fields/MySproyt.h"
+#include "fields/records/SproytRecord.h"
 #include "foundation/net/dBLink.h"
+#include "members/MyMedlem.h"
+#include "members/records/MedlemRecord.h"
 #include "pallets/MyPalle.h"
 #include "shell/settings/uSystemConfig.h"
 #include "shell/start/MainMenus.h"
@@ -360,6 +364,61 @@ TEST_F(MenuMapServer, MemberLoginGetsItsOwnViewsAndRecords) {
   ASSERT_NE(delivered, nullptr);
   EXPECT_EQ(delivered->View->ViewCtl.OversiktNr, 1007);
   EXPECT_EQ(delivered->View->ViewCtl.L2, Day(2026, 2, 1));
+}
+
+TEST_F(MenuMapServer, MemberBelowTheMinimumOfTreatmentsIsStoppedBeforeAnnouncing) {
+  ASSERT_NE(dBMedlem, nullptr);
+  ASSERT_NE(dBSproyt, nullptr);
+  auto m = std::make_unique<TMedlemRecord>();
+  dBMedlem->InitRecord(m.get());
+  m->MedlemsNr = 501;
+  m->EtterNavn.set("Lia");
+  ASSERT_TRUE(dBMedlem->WriteRecord(m.get()));
+  const std::int32_t member = m->Header.RecNo;
+  const std::int32_t today = Day(2026, 3, 15);
+  auto treat = [&](std::int32_t Date) {
+    auto s = std::make_unique<TSproytRecord>();
+    dBSproyt->InitRecord(s.get());
+    s->MedlemFp = member;
+    s->MedlemsNr = 501;
+    s->Hovedgruppe.set("EPLE");
+    s->Dato = Date;
+    s->JobType = SproytType::Plantevern;
+    EXPECT_TRUE(dBSproyt->WriteRecord(s.get()));
+  };
+  // One treatment in the last four months, one before them.
+  treat(today - 30);
+  treat(today - 200);
+
+  struct TRestore {
+    ~TRestore() {
+      SystemConfig.MinSproyting = 0;
+      SystemConfig.MultiInnmeld = false;
+    }
+  } restore;
+  SystemConfig.MinSproyting = 2;
+  SystemConfig.MultiInnmeld = false;
+  LoginProfile = TLoginProfile{};
+  LoginProfile.MemberLogin = true;
+  LoginProfile.MemberFp = member;
+
+  std::string shown;
+  WhenModal<TMessageForm>([&](TMessageForm* d) {
+    shown = d->MessageLabel()->text().toStdString();
+    d->done(mrOk);
+  });
+  Click("BtnInnmeldingMedlem");
+  EXPECT_NE(shown.find("Du har 1 sprøytinger, og du må ha minst 2"), std::string::npos) << shown;
+  EXPECT_TRUE(seen_.empty()) << "nothing opens below the minimum";
+
+  // At the minimum the announcement opens.
+  treat(today - 100);
+  shown.clear();
+  CloseWindows();
+  Click("BtnInnmeldingMedlem");
+  EXPECT_EQ(shown, "");
+  ASSERT_EQ(seen_.size(), 1u);
+  EXPECT_EQ(seen_[0].Name, "TLeveringOversikt");
 }
 
 TEST_F(MenuMapServer, MultiSystemOpensTheMultiSystemForms) {
