@@ -311,11 +311,17 @@ class TAvrData {
 
   // The pallet line of the lowest record number of a delivery; 0: none.
   std::int32_t FirstPalletLineOf(std::int32_t LeveringFp) {
-    LoadPalletLines();
-    std::int32_t first = 0;
-    for (const auto& [fp, p] : palleLinjer_)
-      if (p.LevFp == LeveringFp && (first == 0 || fp < first)) first = fp;
-    return first;
+    if (!palleEierLoaded_) {
+      palleEierLoaded_ = true;
+      LoadPalletLines();
+      for (const auto& [fp, p] : palleLinjer_) {
+        if (p.LevFp <= 0) continue;
+        auto [it, added] = palleEier_.emplace(p.LevFp, fp);
+        if (!added && fp < it->second) it->second = fp;
+      }
+    }
+    const auto it = palleEier_.find(LeveringFp);
+    return it == palleEier_.end() ? 0 : it->second;
   }
 
   // The sub-units (consumer packs) of one unit of an item; 1 when it has
@@ -373,8 +379,8 @@ class TAvrData {
   std::map<std::int32_t, std::size_t> leveringIndex_;
   std::vector<std::pair<std::int32_t, TPalleItemRecord>> palleLinjer_;
   std::vector<std::pair<std::int32_t, TFruktUtPrisRecord>> priser_;
-  bool sorteringEierLoaded_ = false;
-  std::map<std::int32_t, std::int32_t> sorteringEier_;
+  bool sorteringEierLoaded_ = false, palleEierLoaded_ = false;
+  std::map<std::int32_t, std::int32_t> sorteringEier_, palleEier_;
   std::map<std::int32_t, double> subUnits_;
 };
 
