@@ -280,6 +280,20 @@ class TAvrData {
     return best;
   }
 
+  // The main group's alternative sorting percentage: 1, 2, or 0 for none.
+  int SortProsentAlt(const std::string& HovedGruppe) {
+    int alt = 0;
+    const std::string key = CodeKey(HovedGruppe);
+    c_.ForEachRecord(Table(kAvrFK), [&](std::int32_t, std::string_view bytes) {
+      TFKRecord r;
+      if (!AvrRecordAt(bytes, r)) return true;
+      if (CodeKey(r.Category.get()) != "F1" || CodeKey(r.Code.get()) != key) return true;
+      alt = r.Flag2225 ? 1 : (r.Flag2226 ? 2 : 0);
+      return false;
+    });
+    return alt;
+  }
+
   double MainGroupVat(const std::string& HovedGruppe) {
     double vat = 0;
     const std::string key = CodeKey(HovedGruppe);
@@ -395,9 +409,14 @@ TAvrLeveringFakta AvrLeveringFaktaOf(std::int32_t Fp, const TLeveringRecord& D) 
   return f;
 }
 
-// A delivery's sorting result in percent (the manual one first); -1: none.
-double AvrSortProsentOf(const TLeveringRecord& D) {
+// A delivery's sorting result in percent: the manual one first, then the
+// main group's alternative one when the request asks for it (Alt 1: kg on
+// pallets / (kg on pallets + kg discarded), 2: kg on pallets / delivery
+// kg), then the grading's; -1: none.
+double AvrSortProsentOf(const TLeveringRecord& D, int Alt) {
   if (D.SorteringsProsentManuell > 0) return D.SorteringsProsentManuell;
+  if (Alt == 1 && D.SorteringsProsentAlt1 > 0) return D.SorteringsProsentAlt1;
+  if (Alt == 2 && D.SorteringsProsentAlt2 > 0) return D.SorteringsProsentAlt2;
   if (D.SorteringsProsent > 0) return D.SorteringsProsent;
   return -1;
 }
@@ -485,6 +504,7 @@ std::string AvrSettlement(TAvrData& D, const TAvreknParam& P) {
   std::vector<TAvreknLinje> lines;
   TAvrTotals tot;
   TAvrFaktaListe fakta;
+  const int sortAlt = P.SortProsentAlt ? D.SortProsentAlt(P.HovedGruppe.get()) : 0;
   auto newLine = [] {
     TAvreknLinje l;
     std::memset(static_cast<void*>(&l), 0, sizeof l);
@@ -527,7 +547,7 @@ std::string AvrSettlement(TAvrData& D, const TAvreknParam& P) {
       f.Enhet = CodeKey(d.Enhet.get());
       f.SalgOrg = CodeKey(org);
       f.PakkeriGLN = d.PakkeriGLN;
-      f.SortProsent = AvrSortProsentOf(d);
+      f.SortProsent = AvrSortProsentOf(d, sortAlt);
       f.Leveringer.push_back(AvrLeveringFaktaOf(fp, d));
       const double units = d.VareFp > 0 && d.AntVarer > 0
                                ? d.AntVarer * D.SubUnitsOf(d.VareFp)
@@ -553,12 +573,20 @@ std::string AvrSettlement(TAvrData& D, const TAvreknParam& P) {
       f.SalgOrg = CodeKey(org);
       f.PakkeriGLN = s.PakkeriGln;
       f.SortProsent = s.KgSortert > 0 ? s.ProsentKlasse1 : -1;
+      bool firstDelivery = true;
       for (const TSorteringLevering& sl : s.Levering) {
         const TLeveringRecord* d = sl.LeveringFp > 0 ? D.Levering(sl.LeveringFp) : nullptr;
         if (!d) continue;
-        if (f.Enhet.empty()) {
+        if (firstDelivery) {
+          // The batch takes the unit and kind of its first delivery, and its
+          // alternative sorting result when the main group settles by one.
+          firstDelivery = false;
           f.Enhet = CodeKey(d->Enhet.get());
           f.Okologisk = d->Okologisk != 0;
+          const double alt = sortAlt == 1   ? d->SorteringsProsentAlt1
+                             : sortAlt == 2 ? d->SorteringsProsentAlt2
+                                            : 0.0;
+          if (alt > 0) f.SortProsent = alt;
         }
         if (D.FirstSortingOf(sl.LeveringFp) == fp)
           f.Leveringer.push_back(AvrLeveringFaktaOf(sl.LeveringFp, *d));
@@ -624,7 +652,7 @@ std::string AvrSettlement(TAvrData& D, const TAvreknParam& P) {
       f.Enhet = CodeKey(d->Enhet.get());
       f.SalgOrg = CodeKey(org);
       f.PakkeriGLN = d->PakkeriGLN;
-      f.SortProsent = AvrSortProsentOf(*d);
+      f.SortProsent = AvrSortProsentOf(*d, sortAlt);
       if (D.FirstPalletLineOf(p.LevFp) == fp) f.Leveringer.push_back(AvrLeveringFaktaOf(p.LevFp, *d));
       const double packages = std::max(0, p.Antall - std::max(0, p.Retur));
       if (p.VareFp > 0 && packages > 0) f.Varer.push_back({p.VareFp, packages});

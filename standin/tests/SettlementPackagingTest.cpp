@@ -37,11 +37,13 @@ class SettlementPackaging : public StandInDeliveryTest {
   void SetUp() override {
     StandInDeliveryTest::SetUp();
     if (HasFatalFailure()) return;
-    MainGroup("EPLE", false);
+    epleFp_ = MainGroup("EPLE", false);
     MainGroup("PLOMME", true);
     Price("EPLE", 5.0);
     Price("PLOMME", 10.0);
   }
+
+  std::int32_t epleFp_ = 0;
 
   template <class T>
   std::int32_t Put(const char* Table, T& R) {
@@ -63,13 +65,13 @@ class SettlementPackaging : public StandInDeliveryTest {
     return r;
   }
 
-  void MainGroup(const char* Code, bool ByPallets) {
+  std::int32_t MainGroup(const char* Code, bool ByPallets) {
     auto r = Zero<TFKRecord>();
     r.Category.set("F1");
     r.Code.set(Code);
     r.Real211 = 15.0;
     r.Flag2220 = ByPallets ? 1 : 0;
-    Put("FK", r);
+    return Put("FK", r);
   }
 
   void Price(const char* Main, double Base) {
@@ -195,6 +197,26 @@ class SettlementPackaging : public StandInDeliveryTest {
       out.Trekk.push_back(t);
     }
     return out;
+  }
+
+  std::int32_t Definition(void (*Shape)(TPakkeTrekkRecord&)) {
+    auto d = Zero<TPakkeTrekkRecord>();
+    d.Tittel.set("Trekk");
+    d.HovedGruppe.set("EPLE");
+    d.MVA = 25;
+    d.TrekkLevel = 1;
+    d.Konto.set("4010");
+    Shape(d);
+    return Put("PakkeTrekk", d);
+  }
+
+  void Deactivate(std::int32_t Fp) {
+    std::string rec;
+    const std::int32_t table = admin_->TableNo("PakkeTrekk");
+    ASSERT_TRUE(admin_->Read(table, Fp, 0, rec, sizeof(TPakkeTrekkRecord)));
+    auto d = As<TPakkeTrekkRecord>(rec);
+    d.Deaktivert = 1;
+    Rewrite("PakkeTrekk", Fp, d);
   }
 
   static double Total(const TAvreknHeader& H) {
@@ -345,7 +367,7 @@ class SettlementDefinitionTypes : public SettlementPackaging {
     home.AntVarer = 10;
     home.Okologisk = 1;
     home.Enhet.set("KASSE20");
-    Store(home);
+    homeFp_ = Store(home);
     TLeveringRecord sorted = NewDelivery("EPLE", "DISCOVERY", 200, false);
     sorted.AntKasser = 8;
     sorted.Enhet.set("BULK");
@@ -364,6 +386,8 @@ class SettlementDefinitionTypes : public SettlementPackaging {
     rec = Bytes(m);
     ASSERT_TRUE(admin_->Write(members_, rec, 2));
   }
+
+  std::int32_t homeFp_ = 0;
 };
 
 TEST_F(SettlementDefinitionTypes, EachKindOfDefinitionGivesItsLine) {
@@ -426,14 +450,7 @@ TEST_F(SettlementDefinitionTypes, EachKindOfDefinitionGivesItsLine) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.What);
-    auto d = Zero<TPakkeTrekkRecord>();
-    d.Tittel.set("Trekk");
-    d.HovedGruppe.set("EPLE");
-    d.MVA = 25;
-    d.TrekkLevel = 1;
-    d.Konto.set("4010");
-    c.Shape(d);
-    const std::int32_t fp = Put("PakkeTrekk", d);
+    const std::int32_t fp = Definition(c.Shape);
     const TPackReply r = Settle(Request("EPLE"));
     ASSERT_EQ(r.Result, 1);
     ASSERT_EQ(r.Linjer.size(), 2u);
@@ -459,9 +476,71 @@ TEST_F(SettlementDefinitionTypes, EachKindOfDefinitionGivesItsLine) {
       EXPECT_DOUBLE_EQ(r.Header.KrTillegg - r.Header.KrTrekk, c.Amount);
     }
     EXPECT_DOUBLE_EQ(r.Header.Utbetalt, Total(r.Header));
-    d.Deaktivert = 1;
-    Rewrite("PakkeTrekk", fp, d);
+    Deactivate(fp);
   }
+}
+
+TEST_F(SettlementDefinitionTypes, LevelsChainTheirBasesAndLevelNineTakesTheMainTotal) {
+  using R = TPakkeTrekkRecord;
+  const std::int32_t crates =
+      Definition([](R& r) { r.TrekkType = 1; r.Sats = 2; r.LevKasser = 1; });
+  const std::int32_t percent =
+      Definition([](R& r) { r.TrekkLevel = 2; r.Sats = 10; r.Heimepakka = 1; });
+  const std::int32_t perKg =
+      Definition([](R& r) { r.TrekkLevel = 2; r.TrekkType = 1; r.Sats = 0.1; r.Sortert = 1; });
+  const std::int32_t main = Definition([](R& r) { r.TrekkLevel = 9; r.Sats = 1; });
+  const TPackReply r = Settle(Request("EPLE"));
+  ASSERT_EQ(r.Trekk.size(), 4u);
+  struct TWant {
+    std::int32_t Fp;
+    double Amount, Basis;
+    std::uint8_t NewBasis;
+    std::int32_t Kind;
+  };
+  // 13 crates; 10 % of the home-packed third of 1,500 - 26; 200 kg sorted;
+  // 1 % of what is left after level 2.
+  const TWant want[] = {{crates, -26, 1500, 1, 1},
+                        {percent, -49.13, 1474, 1, 2},
+                        {perKg, -20, 1474, 0, 2},
+                        {main, -14.05, 1404.87, 1, 9}};
+  for (std::size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(r.Trekk[i].TrekkId, want[i].Fp);
+    EXPECT_DOUBLE_EQ(r.Trekk[i].Beloep, want[i].Amount);
+    EXPECT_DOUBLE_EQ(r.Trekk[i].GrunnlagKr, want[i].Basis);
+    EXPECT_EQ(r.Trekk[i].NyttGrunnlag, want[i].NewBasis);
+    EXPECT_EQ(r.Trekk[i].GrunnlagKind, want[i].Kind);
+  }
+  EXPECT_NEAR(r.Header.KrTrekk, 26 + 49.13 + 20 + 14.05, 1e-9);
+  EXPECT_DOUBLE_EQ(r.Header.Utbetalt, Total(r.Header));
+}
+
+TEST_F(SettlementDefinitionTypes, TheMainGroupsAlternativeSortingResultCountsWhenAsked) {
+  std::string rec;
+  ASSERT_TRUE(admin_->Read(deliveries_, homeFp_, 0, rec, sizeof(TLeveringRecord)));
+  auto home = As<TLeveringRecord>(rec);
+  home.SorteringsProsentAlt1 = 60;
+  home.SorteringsProsentAlt2 = 90;
+  Rewrite("Levering", homeFp_, home);
+  const std::int32_t fk = admin_->TableNo("FK");
+  ASSERT_TRUE(admin_->Read(fk, epleFp_, 0, rec, sizeof(TFKRecord)));
+  auto group = As<TFKRecord>(rec);
+  group.Flag2225 = 1;  // kg on pallets / (kg on pallets + kg discarded)
+  Rewrite("FK", epleFp_, group);
+  const std::int32_t def =
+      Definition([](TPakkeTrekkRecord& r) { r.TrekkType = 3; r.Sats = 0.01; r.SortLessThan = 80; });
+
+  // Without the request's flag the grading's 70 % counts, with it the
+  // alternative 60 %; the sorting keeps its 75 %.
+  TAvreknParam p = Request("EPLE");
+  TPackReply r = Settle(p);
+  ASSERT_EQ(r.Trekk.size(), 1u);
+  EXPECT_DOUBLE_EQ(r.Trekk[0].Beloep, -(100 * 10 + 200 * 5) * 0.01);
+  p.SortProsentAlt = 1;
+  r = Settle(p);
+  ASSERT_EQ(r.Trekk.size(), 1u);
+  EXPECT_EQ(r.Trekk[0].TrekkId, def);
+  EXPECT_DOUBLE_EQ(r.Trekk[0].Beloep, -(100 * 20 + 200 * 5) * 0.01);
 }
 
 }  // namespace
