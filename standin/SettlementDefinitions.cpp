@@ -22,6 +22,8 @@
 // The special deductions on deliveries take the rate per kg delivered gross,
 // per crate delivered, or per delivery, over the deliveries the lines own,
 // restricted to those the grower brought in himself, or not, when asked.
+// On waybills a definition may ask that the sales organisation be the
+// waybill receiver's: its own when it names one, else the line's.
 // The two conditions: a sorting result below the limit (above it for an
 // addition) lets through only such lines; a gross value below the limit
 // applies the definition only when the member's delivered value is below it.
@@ -70,7 +72,15 @@ bool AvrDefLineFits(const TPakkeTrekkRecord& R, const TAvrFakta& L) {
   if (!both && !(L.Heimepakka ? R.Heimepakka : R.Sortert)) return false;
   if (!AvrDefCodeFits(R.UnderGruppe, L.UnderGruppe)) return false;
   if (!AvrDefCodeFits(R.Enhet, L.Enhet)) return false;
-  if (!AvrDefCodeFits(R.SalgOrg, L.SalgOrg)) return false;
+  if (R.SalgsOrgIsFraktbrevMottaker && L.Kind == AvreknLinjeKind::PalleLinje) {
+    // Settled on waybills: the receiver's sales organisation counts; a line
+    // not on a waybill does not take the definition.
+    if (!L.PaaFraktbrev) return false;
+    const std::string r = CodeKey(R.SalgOrg.get());
+    if (L.KundeSalgOrg != (r.empty() ? L.SalgOrg : r)) return false;
+  } else if (!AvrDefCodeFits(R.SalgOrg, L.SalgOrg)) {
+    return false;
+  }
   if (R.AppliesTo == PakkeTrekkEcoOnly && !L.Okologisk) return false;
   if (R.AppliesTo == PakkeTrekkConventionalOnly && L.Okologisk) return false;
   // A line of an unknown packing house (0) is taken as the own one.

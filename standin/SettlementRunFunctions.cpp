@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,8 @@
 #include "deliveries/records/LeveringRecord.h"
 #include "foundation/lib/MyString.h"
 #include "members/records/MedlemRecord.h"
+#include "pallets/records/FraktBrevRecord.h"
+#include "pallets/records/FraktbrevItemRecord.h"
 #include "pallets/records/PalleItemRecord.h"
 #include "products/records/FruktUtPrisRecord.h"
 #include "products/records/VareRecord.h"
@@ -353,6 +356,21 @@ class TAvrData {
     return n;
   }
 
+  // The sales organisation of the receiver of the waybill a waybill line
+  // belongs to; false when the line or its waybill is not there.
+  bool WaybillSalgOrg(std::int32_t FraktbrevItemFp, std::string& Org) {
+    std::string bytes;
+    TFraktbrevItemRecord item;
+    if (FraktbrevItemFp <= 0 || !c_.ReadRecord(Table("FraktbrevItem"), FraktbrevItemFp, bytes) ||
+        !AvrRecordAt(bytes, item) || item.FraktBrevFp <= 0)
+      return false;
+    auto w = std::make_unique<TFraktBrevRecord>();
+    if (!c_.ReadRecord(Table("FraktBrev"), item.FraktBrevFp, bytes) || !AvrRecordAt(bytes, *w))
+      return false;
+    Org = CodeKey(w->SalgOrg.get());
+    return true;
+  }
+
   TFunctionContext& Ctx() { return c_; }
 
  private:
@@ -653,6 +671,7 @@ std::string AvrSettlement(TAvrData& D, const TAvreknParam& P) {
       f.SalgOrg = CodeKey(org);
       f.PakkeriGLN = d->PakkeriGLN;
       f.SortProsent = AvrSortProsentOf(*d, sortAlt);
+      f.PaaFraktbrev = D.WaybillSalgOrg(p.FraktBrevItemFp, f.KundeSalgOrg);
       if (D.FirstPalletLineOf(p.LevFp) == fp) f.Leveringer.push_back(AvrLeveringFaktaOf(p.LevFp, *d));
       const double packages = std::max(0, p.Antall - std::max(0, p.Retur));
       if (p.VareFp > 0 && packages > 0) f.Varer.push_back({p.VareFp, packages});

@@ -53,6 +53,9 @@ struct TAvrFakta {
   bool Heimepakka = false;
   bool Okologisk = false;
   std::string UnderGruppe, Enhet, SalgOrg;  // code keys
+  // A pallet line on a waybill: the waybill receiver's sales organisation.
+  bool PaaFraktbrev = false;
+  std::string KundeSalgOrg;
   std::int64_t PakkeriGLN = 0;
   double SortProsent = -1;  // the sorting result in percent; below 0: none
   std::vector<TAvrPost> Poster;

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "codes/records/FKRecord.h"
+#include "pallets/records/FraktBrevRecord.h"
+#include "pallets/records/FraktbrevItemRecord.h"
 #include "pallets/records/PalleItemRecord.h"
 #include "products/records/FruktUtPrisRecord.h"
 #include "products/records/VareRecord.h"
@@ -345,6 +347,64 @@ TEST_F(SettlementPackaging, PalletLinesBringThePackagingTheReceiverIsChargedFor)
   EXPECT_DOUBLE_EQ(r.Header.KrEmballasje, 2 * 150 + 72 * 12);
   EXPECT_DOUBLE_EQ(r.Header.MvaEmballasje, (2 * 150 + 72 * 12) * 0.25);
   EXPECT_DOUBLE_EQ(r.Header.Utbetalt, Total(r.Header));
+}
+
+TEST_F(SettlementPackaging, OnWaybillsADefinitionMayFollowTheReceiversSalesOrganisation) {
+  TLeveringRecord d = NewDelivery("PLOMME", "VICTORIA", 400, true);
+  d.SalgsOrg.set("REMA");
+  const std::int32_t dFp = Store(d);
+  const auto waybillLine = [&](const char* Org) {
+    auto w = std::make_unique<TFraktBrevRecord>(Zero<TFraktBrevRecord>());
+    w->SalgOrg.set(Org);
+    auto item = Zero<TFraktbrevItemRecord>();
+    item.FraktBrevFp = Put("FraktBrev", *w);
+    return Put("FraktbrevItem", item);
+  };
+  const auto line = [&](std::int32_t WaybillLine) {
+    auto p = Zero<TPalleItemRecord>();
+    p.MedlemFp = memberA_;
+    p.LevFp = dFp;
+    p.Antall = 40;
+    p.KgPrEnhet = 2;
+    p.Dato = kPackDay;
+    p.FraktBrevItemFp = WaybillLine;
+    return Put("PalleItem", p);
+  };
+  line(waybillLine("rema"));
+  line(waybillLine("COOP"));
+  line(0);  // not on a waybill yet
+
+  struct TCase {
+    const char* What;
+    const char* Org;
+    std::uint8_t Receiver;
+    double Amount;
+  };
+  const TCase cases[] = {
+      {"the receiver is the named organisation", "REMA", 1, -8},
+      {"the receiver is the line's organisation", "", 1, -8},
+      {"the line's own organisation", "REMA", 0, -24},
+      {"another organisation's receivers", "COOP", 1, -8},
+  };
+  TAvreknParam p = Request("PLOMME");
+  p.AvregnPaller = 1;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    auto def = Zero<TPakkeTrekkRecord>();
+    def.Tittel.set("Kjedetrekk");
+    def.TrekkType = PakkeTrekkPrKg;
+    def.Sats = 0.1;
+    def.TrekkLevel = 1;
+    def.SalgOrg.set(c.Org);
+    def.SalgsOrgIsFraktbrevMottaker = c.Receiver;
+    const std::int32_t fp = Put("PakkeTrekk", def);
+    const TPackReply r = Settle(p);
+    ASSERT_EQ(r.Linjer.size(), 3u);
+    ASSERT_EQ(r.Trekk.size(), 1u);
+    EXPECT_EQ(r.Trekk[0].TrekkId, fp);
+    EXPECT_DOUBLE_EQ(r.Trekk[0].Beloep, c.Amount);
+    Deactivate(fp);
+  }
 }
 
 // The fruit of every definition case: a home-packed, ecological delivery
