@@ -7,7 +7,9 @@
 //   part, and one extra line per deduction, addition or open settlement
 //   extra. Home-packed deliveries and sortings are settled, or the pallet
 //   lines when the main group settles through pallets. Each record's kg are
-//   priced from the fruit out-prices valid on its day.
+//   priced from the fruit out-prices valid on its day. The definitions'
+//   lines come from SettlementDefinitions.cpp, the packaging lines of the
+//   header from SettlementPackaging.cpp.
 // - 2020: whether records of a main group (or of any, for an empty text)
 //   are locked for settlement and not finished: 1, the main group and the
 //   earliest such day.
@@ -24,6 +26,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,8 +35,11 @@
 #include "deliveries/records/LeveringRecord.h"
 #include "foundation/lib/MyString.h"
 #include "members/records/MedlemRecord.h"
+#include "pallets/records/FraktBrevRecord.h"
+#include "pallets/records/FraktbrevItemRecord.h"
 #include "pallets/records/PalleItemRecord.h"
 #include "products/records/FruktUtPrisRecord.h"
+#include "products/records/VareRecord.h"
 #include "settlement/records/AvreknExtraRecord.h"
 #include "settlement/records/AvreknRecords.h"
 #include "settlement/records/PakkeTrekkRecord.h"
@@ -42,6 +48,7 @@
 #include "standin/FunctionRegistry.h"
 #include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"
+#include "standin/SettlementRunParts.h"
 #include "standin/Rights.h"
 #include "standin/TableCatalog.h"
 
@@ -276,6 +283,20 @@ class TAvrData {
     return best;
   }
 
+  // The main group's alternative sorting percentage: 1, 2, or 0 for none.
+  int SortProsentAlt(const std::string& HovedGruppe) {
+    int alt = 0;
+    const std::string key = CodeKey(HovedGruppe);
+    c_.ForEachRecord(Table(kAvrFK), [&](std::int32_t, std::string_view bytes) {
+      TFKRecord r;
+      if (!AvrRecordAt(bytes, r)) return true;
+      if (CodeKey(r.Category.get()) != "F1" || CodeKey(r.Code.get()) != key) return true;
+      alt = r.Flag2225 ? 1 : (r.Flag2226 ? 2 : 0);
+      return false;
+    });
+    return alt;
+  }
+
   double MainGroupVat(const std::string& HovedGruppe) {
     double vat = 0;
     const std::string key = CodeKey(HovedGruppe);
@@ -287,6 +308,67 @@ class TAvrData {
       return false;
     });
     return vat;
+  }
+
+  // The sorting of the lowest record number that names a delivery; 0: none.
+  std::int32_t FirstSortingOf(std::int32_t LeveringFp) {
+    if (!sorteringEierLoaded_) {
+      sorteringEierLoaded_ = true;
+      c_.ForEachRecord(Table(kAvrSortering), [&](std::int32_t fp, std::string_view bytes) {
+        TSorteringRecord s;
+        if (!AvrRecordAt(bytes, s)) return true;
+        for (const auto& l : s.Levering)
+          if (l.LeveringFp > 0) sorteringEier_.emplace(l.LeveringFp, fp);
+        return true;
+      });
+    }
+    const auto it = sorteringEier_.find(LeveringFp);
+    return it == sorteringEier_.end() ? 0 : it->second;
+  }
+
+  // The pallet line of the lowest record number of a delivery; 0: none.
+  std::int32_t FirstPalletLineOf(std::int32_t LeveringFp) {
+    if (!palleEierLoaded_) {
+      palleEierLoaded_ = true;
+      LoadPalletLines();
+      for (const auto& [fp, p] : palleLinjer_) {
+        if (p.LevFp <= 0) continue;
+        auto [it, added] = palleEier_.emplace(p.LevFp, fp);
+        if (!added && fp < it->second) it->second = fp;
+      }
+    }
+    const auto it = palleEier_.find(LeveringFp);
+    return it == palleEier_.end() ? 0 : it->second;
+  }
+
+  // The sub-units (consumer packs) of one unit of an item; 1 when it has
+  // none or is unknown.
+  double SubUnitsOf(std::int32_t VareFp) {
+    if (VareFp <= 0) return 1;
+    auto it = subUnits_.find(VareFp);
+    if (it != subUnits_.end()) return it->second;
+    TVareRecord v;
+    std::string bytes;
+    double n = 1;
+    if (c_.ReadRecord(Table("Vare"), VareFp, bytes) && AvrRecordAt(bytes, v) && v.AntSubUnits > 0)
+      n = v.AntSubUnits;
+    subUnits_[VareFp] = n;
+    return n;
+  }
+
+  // The sales organisation of the receiver of the waybill a waybill line
+  // belongs to; false when the line or its waybill is not there.
+  bool WaybillSalgOrg(std::int32_t FraktbrevItemFp, std::string& Org) {
+    std::string bytes;
+    TFraktbrevItemRecord item;
+    if (FraktbrevItemFp <= 0 || !c_.ReadRecord(Table("FraktbrevItem"), FraktbrevItemFp, bytes) ||
+        !AvrRecordAt(bytes, item) || item.FraktBrevFp <= 0)
+      return false;
+    auto w = std::make_unique<TFraktBrevRecord>();
+    if (!c_.ReadRecord(Table("FraktBrev"), item.FraktBrevFp, bytes) || !AvrRecordAt(bytes, *w))
+      return false;
+    Org = CodeKey(w->SalgOrg.get());
+    return true;
   }
 
   TFunctionContext& Ctx() { return c_; }
@@ -329,7 +411,33 @@ class TAvrData {
   std::map<std::int32_t, std::size_t> leveringIndex_;
   std::vector<std::pair<std::int32_t, TPalleItemRecord>> palleLinjer_;
   std::vector<std::pair<std::int32_t, TFruktUtPrisRecord>> priser_;
+  bool sorteringEierLoaded_ = false, palleEierLoaded_ = false;
+  std::map<std::int32_t, std::int32_t> sorteringEier_, palleEier_;
+  std::map<std::int32_t, double> subUnits_;
 };
+
+// What the definitions and the packaging see of a delivery the line owns.
+TAvrLeveringFakta AvrLeveringFaktaOf(std::int32_t Fp, const TLeveringRecord& D) {
+  TAvrLeveringFakta f;
+  f.Fp = Fp;
+  f.KgBrutto = D.KgVegd > 0 ? D.KgVegd : D.KgEstimert;
+  f.Kasser = D.AntKasser > 0 ? D.AntKasser : D.KasserVegd;
+  f.LevertSelv = D.LevertSelv != 0;
+  std::memcpy(static_cast<void*>(f.Emballasje), D.Emballasje, sizeof f.Emballasje);
+  return f;
+}
+
+// A delivery's sorting result in percent: the manual one first, then the
+// main group's alternative one when the request asks for it (Alt 1: kg on
+// pallets / (kg on pallets + kg discarded), 2: kg on pallets / delivery
+// kg), then the grading's; -1: none.
+double AvrSortProsentOf(const TLeveringRecord& D, int Alt) {
+  if (D.SorteringsProsentManuell > 0) return D.SorteringsProsentManuell;
+  if (Alt == 1 && D.SorteringsProsentAlt1 > 0) return D.SorteringsProsentAlt1;
+  if (Alt == 2 && D.SorteringsProsentAlt2 > 0) return D.SorteringsProsentAlt2;
+  if (D.SorteringsProsent > 0) return D.SorteringsProsent;
+  return -1;
+}
 
 // ---- 2011: one member's settlement ------------------------------------------
 
@@ -381,89 +489,6 @@ void AvrCount(TAvrTotals& T, const TAvreknPrisLinje& E, bool Heime) {
   }
 }
 
-// The deductions and additions of the active definitions of types 0 and 1,
-// level by level: a percent line takes the running basis (the delivered
-// value plus the earlier levels' amounts), a per-kg line the kg.
-void AvrDefinitionLines(TAvrData& D, const TAvreknParam& P, const TAvrTotals& T,
-                        std::vector<TAvreknTrekk>& Out) {
-  std::vector<std::pair<std::int32_t, TPakkeTrekkRecord>> defs;
-  D.Ctx().ForEachRecord(D.Table(kAvrTrekk), [&](std::int32_t fp, std::string_view bytes) {
-    TPakkeTrekkRecord r;
-    if (!AvrRecordAt(bytes, r) || r.Deaktivert) return true;
-    if (r.TrekkType != PakkeTrekkProsent && r.TrekkType != PakkeTrekkPrKg) return true;
-    const std::string main = CodeKey(r.HovedGruppe.get());
-    if (!main.empty() && main != CodeKey(P.HovedGruppe.get())) return true;
-    const std::string org = CodeKey(r.SalgOrg.get());
-    if (!org.empty() && !CodeKey(P.SalgOrg.get()).empty() && org != CodeKey(P.SalgOrg.get()))
-      return true;
-    defs.push_back({fp, r});
-    return true;
-  });
-  std::stable_sort(defs.begin(), defs.end(), [](const auto& a, const auto& b) {
-    return a.second.TrekkLevel < b.second.TrekkLevel;
-  });
-  const double delivered = T.KrHeime + T.KrSort;
-  double basis = delivered, levelSum = 0;
-  std::int32_t level = -1;
-  bool first = true;
-  for (const auto& [fp, r] : defs) {
-    bool newBasis = false;
-    if (r.TrekkLevel != level) {
-      basis += levelSum;
-      levelSum = 0;
-      level = r.TrekkLevel;
-      newBasis = true;
-    }
-    const bool both = !r.Sortert && !r.Heimepakka;
-    bool anyClass = false;
-    for (std::uint8_t k : r.Klasse) anyClass = anyClass || k;
-    double kg = 0, kr = 0;
-    for (int k = 1; k < AvreknKlasser; ++k) {
-      if (anyClass && !r.Klasse[k - 1]) continue;
-      if (both || r.Sortert) {
-        kg += T.Klasser[k].SortertKg;
-        kr += T.Klasser[k].SortertKr;
-      }
-      if (both || r.Heimepakka) {
-        kg += T.Klasser[k].HeimepakkaKg;
-        kr += T.Klasser[k].HeimepakkaKr;
-      }
-    }
-    // A percent line of a later level works on the running basis, scaled to
-    // the part of the fruit it applies to.
-    const double base = r.TrekkLevel >= PakkeTrekkMaxLevel
-                            ? basis
-                            : (delivered > 0 ? basis * kr / delivered : 0.0);
-    double amount = r.TrekkType == PakkeTrekkProsent ? base * r.Sats / 100.0 : kg * r.Sats;
-    amount = AvrRound2(r.Tillegg ? amount : -amount);
-    if (std::fabs(amount) < 0.005) continue;
-    TAvreknTrekk t;
-    std::memset(static_cast<void*>(&t), 0, sizeof t);
-    t.TrekkId = fp;
-    t.Navn.set(r.Tittel.get());
-    t.TypeTekst.set(r.TrekkType == PakkeTrekkProsent ? "%" : "Pr/Kg");
-    t.EnhetTekst.set(r.TrekkType == PakkeTrekkProsent ? "%" : "kr/kg");
-    t.NyttGrunnlag = newBasis ? 1 : 0;
-    t.GrunnlagKind = first ? 1 : (r.TrekkLevel >= PakkeTrekkMaxLevel ? 9 : 2);
-    t.TrekkType = r.TrekkType;
-    t.GrunnlagKr = AvrRound2(basis);
-    t.Sats = r.Sats;
-    t.Beloep = amount;
-    t.MvaProsent = r.MVA;
-    t.Mva = AvrRound2(amount * r.MVA / 100.0);
-    t.GrunnlagTekst.set(r.TrekkType == PakkeTrekkProsent ? FloatText(2, base)
-                                                          : FloatText(1, kg) + " kg");
-    t.MvaKode.set(r.MVAKode.get());
-    t.Konto.set(r.Konto.get());
-    t.BaseKr = base;
-    t.BaseKg = kg;
-    t.Tillegg = r.Tillegg ? 1 : 0;
-    Out.push_back(t);
-    levelSum += amount;
-    first = false;
-  }
-}
-
 // The member's open settlement extras of the main group that are not
 // postponed.
 void AvrExtraLines(TAvrData& D, const TAvreknParam& P, std::vector<TAvreknTrekk>& Out) {
@@ -496,6 +521,8 @@ std::string AvrSettlement(TAvrData& D, const TAvreknParam& P) {
   const TAvrSelection sel = AvrSelectionOf(P);
   std::vector<TAvreknLinje> lines;
   TAvrTotals tot;
+  TAvrFaktaListe fakta;
+  const int sortAlt = P.SortProsentAlt ? D.SortProsentAlt(P.HovedGruppe.get()) : 0;
   auto newLine = [] {
     TAvreknLinje l;
     std::memset(static_cast<void*>(&l), 0, sizeof l);
@@ -503,6 +530,7 @@ std::string AvrSettlement(TAvrData& D, const TAvreknParam& P) {
     return l;
   };
   if (P.MedlemFp > 0) {
+    if (const TMedlemRecord* m = D.Medlem(P.MedlemFp)) fakta.MedlemArea = CodeKey(m->Omraade.get());
     const TAvrRecords recs = D.Select(sel);
     for (const auto& [fp, d] : recs.Leveringer) {
       TAvreknLinje l = newLine();
@@ -528,6 +556,22 @@ std::string AvrSettlement(TAvrData& D, const TAvreknParam& P) {
       l.Kr = l.Priser[0].Kr;
       AvrCount(tot, l.Priser[0], true);
       lines.push_back(l);
+
+      TAvrFakta f;
+      f.Kind = l.Kind;
+      f.Heimepakka = true;
+      f.Okologisk = d.Okologisk != 0;
+      f.UnderGruppe = CodeKey(d.Undergruppe.get());
+      f.Enhet = CodeKey(d.Enhet.get());
+      f.SalgOrg = CodeKey(org);
+      f.PakkeriGLN = d.PakkeriGLN;
+      f.SortProsent = AvrSortProsentOf(d, sortAlt);
+      f.Leveringer.push_back(AvrLeveringFaktaOf(fp, d));
+      const double units = d.VareFp > 0 && d.AntVarer > 0
+                               ? d.AntVarer * D.SubUnitsOf(d.VareFp)
+                               : f.Leveringer.back().Kasser;
+      f.Poster.push_back({l.Priser[0].Kg, l.Priser[0].Kr, klasse, g.PrisGruppeFp, units});
+      fakta.Linjer.push_back(std::move(f));
     }
     for (const auto& [fp, s] : recs.Sorteringer) {
       TAvreknLinje l = newLine();
@@ -541,6 +585,38 @@ std::string AvrSettlement(TAvrData& D, const TAvreknParam& P) {
       l.Sort.set(s.Undergruppe.get());
       l.SortertAntall = s.KgSortert;
       l.Klasse1Prosent = s.ProsentKlasse1;
+      TAvrFakta f;
+      f.Kind = l.Kind;
+      f.UnderGruppe = CodeKey(s.Undergruppe.get());
+      f.SalgOrg = CodeKey(org);
+      f.PakkeriGLN = s.PakkeriGln;
+      f.SortProsent = s.KgSortert > 0 ? s.ProsentKlasse1 : -1;
+      bool firstDelivery = true;
+      for (const TSorteringLevering& sl : s.Levering) {
+        const TLeveringRecord* d = sl.LeveringFp > 0 ? D.Levering(sl.LeveringFp) : nullptr;
+        if (!d) continue;
+        if (firstDelivery) {
+          // The batch takes the unit and kind of its first delivery, and its
+          // alternative sorting result when the main group settles by one.
+          firstDelivery = false;
+          f.Enhet = CodeKey(d->Enhet.get());
+          f.Okologisk = d->Okologisk != 0;
+          const double alt = sortAlt == 1   ? d->SorteringsProsentAlt1
+                             : sortAlt == 2 ? d->SorteringsProsentAlt2
+                                            : 0.0;
+          if (alt > 0) f.SortProsent = alt;
+        }
+        if (D.FirstSortingOf(sl.LeveringFp) == fp)
+          f.Leveringer.push_back(AvrLeveringFaktaOf(sl.LeveringFp, *d));
+      }
+      // The consumer packs of the exits' finished goods; without any, the
+      // crates weighed in shared out by kg.
+      double packs = 0, exitKg = 0;
+      for (int i = 0; i < SorteringUtganger; ++i) {
+        const TSorteringFerdigvare& v = s.Ferdigvare[i];
+        if (v.Vare > 0 && v.Antall > 0) packs += v.Antall * D.SubUnitsOf(v.Vare);
+        if (s.Utgang[i].Kg > 0) exitKg += s.Utgang[i].Kg;
+      }
       for (int i = 0; i < SorteringUtganger; ++i) {
         const TSorteringUtgang& u = s.Utgang[i];
         if (u.Kg <= 0 && u.PrisGruppe <= 0) continue;
@@ -551,9 +627,15 @@ std::string AvrSettlement(TAvrData& D, const TAvreknParam& P) {
                      P.AKontoKrPrKg > 0);
         l.Kr += l.Priser[i].Kr;
         AvrCount(tot, l.Priser[i], false);
+        const TSorteringFerdigvare& v = s.Ferdigvare[i];
+        const double units =
+            packs > 0 ? (v.Vare > 0 && v.Antall > 0 ? v.Antall * D.SubUnitsOf(v.Vare) : 0.0)
+                      : (exitKg > 0 && u.Kg > 0 ? s.KassarInnveid * u.Kg / exitKg : 0.0);
+        f.Poster.push_back({l.Priser[i].Kg, l.Priser[i].Kr, u.Klasse, u.PrisGruppe, units});
       }
       l.Kr = AvrRound2(l.Kr);
       lines.push_back(l);
+      fakta.Linjer.push_back(std::move(f));
     }
     for (const auto& [fp, p] : recs.PalleLinjer) {
       const TLeveringRecord* d = D.Levering(p.LevFp);
@@ -579,10 +661,27 @@ std::string AvrSettlement(TAvrData& D, const TAvreknParam& P) {
       l.Kr = l.Priser[0].Kr;
       AvrCount(tot, l.Priser[0], false);
       lines.push_back(l);
+
+      TAvrFakta f;
+      f.Kind = l.Kind;
+      f.Heimepakka = d->HjemmePakket != 0;
+      f.Okologisk = d->Okologisk != 0;
+      f.UnderGruppe = CodeKey(p.UnderGruppe.get());
+      f.Enhet = CodeKey(d->Enhet.get());
+      f.SalgOrg = CodeKey(org);
+      f.PakkeriGLN = d->PakkeriGLN;
+      f.SortProsent = AvrSortProsentOf(*d, sortAlt);
+      f.PaaFraktbrev = D.WaybillSalgOrg(p.FraktBrevItemFp, f.KundeSalgOrg);
+      if (D.FirstPalletLineOf(p.LevFp) == fp) f.Leveringer.push_back(AvrLeveringFaktaOf(p.LevFp, *d));
+      const double packages = std::max(0, p.Antall - std::max(0, p.Retur));
+      if (p.VareFp > 0 && packages > 0) f.Varer.push_back({p.VareFp, packages});
+      f.Poster.push_back({l.Priser[0].Kg, l.Priser[0].Kr, 1, g.PrisGruppeFp,
+                          packages * D.SubUnitsOf(p.VareFp)});
+      fakta.Linjer.push_back(std::move(f));
     }
   }
   std::vector<TAvreknTrekk> extras;
-  if (P.MedlemFp > 0 && !lines.empty()) AvrDefinitionLines(D, P, tot, extras);
+  if (P.MedlemFp > 0 && !lines.empty()) AvrDefinitionLines(D.Ctx(), P, fakta, extras);
   if (P.MedlemFp > 0) AvrExtraLines(D, P, extras);
 
   TAvreknHeader h;
@@ -591,6 +690,7 @@ std::string AvrSettlement(TAvrData& D, const TAvreknParam& P) {
   h.AntTrekk = static_cast<std::int32_t>(extras.size());
   h.MvaProsentLevert = D.MainGroupVat(P.HovedGruppe.get());
   std::memcpy(h.Klasser, tot.Klasser, sizeof h.Klasser);
+  AvrPackagingLines(D.Ctx(), fakta, h);
   h.KrHeimepakka = AvrRound2(tot.KrHeime);
   h.KgHeimepakka = tot.KgHeime;
   h.KrSortert = AvrRound2(tot.KrSort);
@@ -607,7 +707,8 @@ std::string AvrSettlement(TAvrData& D, const TAvreknParam& P) {
       h.MvaTrekk -= t.Mva;
     }
   }
-  h.Utbetalt = h.KrLevert + h.MvaLevert + h.KrTillegg + h.MvaTillegg - h.KrTrekk - h.MvaTrekk;
+  h.Utbetalt = h.KrLevert + h.MvaLevert + h.KrTillegg + h.MvaTillegg - h.KrTrekk - h.MvaTrekk +
+               h.KrEmballasje + h.MvaEmballasje;
 
   std::string out(reinterpret_cast<const char*>(&h), sizeof h);
   for (const TAvreknLinje& l : lines) out.append(reinterpret_cast<const char*>(&l), sizeof l);
