@@ -286,6 +286,11 @@ TEST_F(AvreknVelgLock, LockNumbersTheGrowersRecordsAndTheFormReadsTheLockBack) {
   EXPECT_EQ(Status(*later), "Locked and ready to finish");
   ASSERT_EQ(later->View1->LineCount(), 2);
   EXPECT_EQ(later->View1->Cell(1, 0), "2");
+  // In bokmål, as the office reads it.
+  CurrentLan = 1;
+  later->UpdateMedlemListe();
+  EXPECT_EQ(Status(*later), "Låst og klar til ferdigstilling");
+  CurrentLan = Language;
 }
 
 TEST_F(AvreknVelgLock, SecondLockIsRefusedByTheLockCheckAndLeavesTheRecordsAlone) {
