@@ -20,6 +20,7 @@
 #include "codes/CodeFields.h"
 #include "codes/MyFK.h"
 #include "codes/records/FKRecord.h"
+#include "foundation/entity/LoginProfile.h"
 #include "foundation/entity/MyList.h"
 #include "foundation/lib/MyFile.h"
 #include "foundation/lib/MyHeader.h"
@@ -56,6 +57,9 @@ constexpr std::int16_t kAvvMemberListNo = 1001;
 constexpr std::int16_t kAvvCodeList = 101;
 constexpr std::int16_t kAvvTrekkList = 1002;
 constexpr int kAvvTag1015 = 1015;
+const char* const kAvvNoFinishRightText =
+    "¦Du har ikke rett til å låse og ferdigstille avrekninger¦You have no right to lock and finish payments¦Du "
+    "har ikkje rett til å låsa og ferdigstilla avrekningar¦¦";
 const char* const kAvvListHeader =
     "JF08Avr.Nr\r\nJF12Lev.Nr\r\nJF12Medl.Nr\r\nAS1025Navn\r\nIS0812Kg";
 
@@ -94,7 +98,8 @@ std::int32_t AvvYear(std::int32_t Day) {
 }  // namespace
 
 THookSlot<bool()>& AvreknFinishRight() {
-  static THookSlot<bool()> slot("AvreknFinishRight", [] { return CurrentUser.Level >= 10; });
+  static THookSlot<bool()> slot("AvreknFinishRight",
+                                [] { return LoginProfile.Access[AvreknAccessArea]; });
   return slot;
 }
 
@@ -439,9 +444,9 @@ void TAvreknVelg::FormClose(TCloseAction& Action) {
 void TAvreknVelg::SetTag1015Editable(bool Editable) {
   for (QWidget* w : std::initializer_list<QWidget*>{RPrint, RTransfer, RMarker, RRapport, REpost, BtnStart2, BtnLock})
     w->setEnabled(Editable);
-  // Locking is offered while the selection is not locked; the final modes
-  // only for a locked one.
-  BtnLock->setEnabled(!laast_ && View1 && View1->SelectedCount() > 0);
+  // Locking is offered while the selection is not locked, to a user who may
+  // finish; the final modes only for a locked one.
+  BtnLock->setEnabled(!laast_ && View1 && View1->SelectedCount() > 0 && FinishAllowed());
   BtnStart2->setEnabled(Editable && View1 && View1->SelectedCount() > 0);
 }
 
@@ -564,6 +569,11 @@ bool TAvreknVelg::LockCheck(const std::string& Group, std::string& LockedGroup, 
   std::int32_t i2 = Date2->GetDayNumber();
   if (!dBLink || !dBMedlem || dBMedlem->TableNo <= 0) return false;
   if (!dBLink->QueryS1I2(dBMedlem->TableNo, kAvvLockCheckFn, LockedGroup, i1, i2)) return false;
+  if (dBLink->LastQueryResult <= 0) {
+    // Refused: its reason is no main group.
+    LockedGroup = Group;
+    return false;
+  }
   LockDay = i2;
   return i1 == 1;
 }
@@ -664,7 +674,7 @@ void TAvreknVelg::View1ListSelChanged() {
                                        LanText(" ¦av¦of¦av¦¦ ") + std::to_string(View1->LineCount())));
   BtnStart1->setEnabled(selected > 0);
   BtnStart2->setEnabled(selected > 0 && laast_ && FinishAllowed());
-  BtnLock->setEnabled(selected > 0 && !laast_);
+  BtnLock->setEnabled(selected > 0 && !laast_ && FinishAllowed());
   BtnSetNr->setEnabled(selected == 1);
   BtnVisPaller->setVisible(avregnPaller_ && selected == 1);
 }
@@ -926,6 +936,18 @@ void TAvreknVelg::BtnLockClick() {
     return;
   }
   if (!View1->RequireSelection(windowTitle().toStdString())) return;
+  // The button says so too; a click that slips through is refused here.
+  if (laast_) {
+    LanMessageDlg(this,
+                  "¦Utvalget er allerede låst for avrekning¦The selection is already locked for payment¦Utvalet er "
+                  "allereie låst for avrekning¦¦",
+                  TMsgDlgType::Warning, mbOK);
+    return;
+  }
+  if (!FinishAllowed()) {
+    LanMessageDlg(this, kAvvNoFinishRightText, TMsgDlgType::Warning, mbOK);
+    return;
+  }
   const std::int32_t thisYear = AvvYear(TodayDayNumber());
   const std::int32_t year = AvvYear(DAvrek->GetDayNumber());
   if (year != thisYear) {
@@ -983,7 +1005,7 @@ void TAvreknVelg::BtnLockClick() {
     return;
   }
   std::int32_t ignored = 0;
-  std::string unknown, failed;
+  std::string unknown, failed, notLocked;
   const bool byDelivery = CByDelivery->isChecked();
   std::int32_t line = -1;
   while (View1->NextSelected(line)) {
@@ -1026,8 +1048,15 @@ void TAvreknVelg::BtnLockClick() {
     const std::string filter = letters + "|" + TrimText(FKSalgOrg->Text()) + "|" + group + "|" +
                                std::to_string(settlementNo) + "|" + UnderGruppeTekst("\t") + "|" +
                                std::to_string(ref);
-    dBLink->RequestList(dBMedlem->TableNo, kAvvMemberList, kAvvMemberListNo, 1, fp, Date1->GetDayNumber(),
-                        Date2->GetDayNumber(), Utf8ToCp1252(filter), reply, false);
+    const bool sent = dBLink->RequestList(dBMedlem->TableNo, kAvvMemberList, kAvvMemberListNo, 1, fp,
+                                          Date1->GetDayNumber(), Date2->GetDayNumber(), Utf8ToCp1252(filter),
+                                          reply, false);
+    // The server answers with the member's line under its new number; a
+    // member it did not lock is named, and the number is used all the same.
+    bool locked = false;
+    for (std::int32_t r = 0; sent && r < reply.Count() && !locked; ++r)
+      locked = reply.GetInt(r, 4) == settlementNo;
+    if (!locked) notLocked += (notLocked.empty() ? "" : ", ") + std::to_string(memberNo);
     if (byDelivery) leveringRef_ = ref;
     ++settlementNo;
   }
@@ -1043,6 +1072,12 @@ void TAvreknVelg::BtnLockClick() {
     LanMessageDlg(this,
                   LanText("¦Ukjent medlemsnummer¦Unknown member number¦Ukjent medlemsnummer¦¦ ") + unknown +
                       LanText(": ¦låsingen stoppet her¦locking stopped here¦låsinga stoppa her¦¦"),
+                  TMsgDlgType::Error, mbOK);
+  if (!notLocked.empty())
+    LanMessageDlg(this,
+                  LanText("¦Tjeneren låste ikke avregningen for¦The server did not lock the payment of¦Tenaren låste "
+                          "ikkje avrekninga for¦¦ ") +
+                      notLocked,
                   TMsgDlgType::Error, mbOK);
   if (!failed.empty())
     LanMessageDlg(this,
@@ -1066,10 +1101,17 @@ void TAvreknVelg::BtnUnlockClick() {
   if (group.empty() || !dBLink || !dBMedlem || dBMedlem->TableNo <= 0) return;
   std::string s = group;
   std::int32_t count = 0;
-  if (dBLink->QueryS1I1(dBMedlem->TableNo, kAvvUnlockFn, s, count)) {
-    LanMessageDlg(this, std::to_string(count) + " locks removed", TMsgDlgType::Information, mbOK);
-    UpdateMedlemListe();
+  if (!dBLink->QueryS1I1(dBMedlem->TableNo, kAvvUnlockFn, s, count)) return;  // the link reports a lost line
+  if (dBLink->LastQueryResult <= 0) {
+    // Refused (administrators only): the server's reason, never a count.
+    LanMessageDlg(this,
+                  LanText("¦Låsene ble ikke fjernet¦The locks were not removed¦Låsane vart ikkje fjerna¦¦") +
+                      (s.empty() ? std::string() : ": " + s),
+                  TMsgDlgType::Error, mbOK);
+    return;
   }
+  LanMessageDlg(this, std::to_string(count) + " locks removed", TMsgDlgType::Information, mbOK);
+  UpdateMedlemListe();
 }
 
 std::int32_t TAvreknVelg::BtnStartClick(bool Start1) {
@@ -1094,11 +1136,15 @@ std::int32_t TAvreknVelg::BtnStartClick(bool Start1) {
     // The final modes only for a locked selection and a user who may
     // finish (the buttons say so too; a click that slips through is
     // refused here).
-    if (!(laast_ || CSortLevUpdateOnly->isChecked()) || !FinishAllowed()) {
+    if (!(laast_ || CSortLevUpdateOnly->isChecked())) {
       LanMessageDlg(this,
                     "¦Utvalget er ikke låst for avrekning¦The selection is not locked for payment¦Utvalet er ikkje "
                     "låst for avrekning¦¦",
                     TMsgDlgType::Warning, mbOK);
+      return 0;
+    }
+    if (!FinishAllowed()) {
+      LanMessageDlg(this, kAvvNoFinishRightText, TMsgDlgType::Warning, mbOK);
       return 0;
     }
     if (RTransfer->isChecked()) mode = 3;

@@ -50,8 +50,11 @@ std::vector<std::string> AvreknMailAddresses(const std::string& Field);
 // printer unless something else is installed (the tests install a PDF
 // printer). True when it was printed.
 THookSlot<bool(TPrint& Document)>& AvreknPrinterSink();
-// The current user may finish settlements. The shell installs the user's
-// right; unset, users of level 10 and up may.
+// The access area of the right to finish a settlement ("Avrekning"):
+// character 33 of the user's access string.
+inline constexpr int AvreknAccessArea = 33;
+// The current user may lock and finish settlements. Unless something else
+// is installed, the login's access area 33.
 THookSlot<bool()>& AvreknFinishRight();
 
 class TAvreknVelg : public TMyOverlappedForm {

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "codes/MyFK.h"
@@ -18,6 +19,7 @@
 #include "settlement/MyPakkeTrekk.h"
 #include "settlement/records/AvreknExtraRecord.h"
 #include "settlement/records/PakkeTrekkRecord.h"
+#include "settlement/run/AvreknReply.h"
 #include "settlement/MyPayment.h"
 
 namespace {
@@ -79,17 +81,11 @@ bool TAvrekning::FetchAvrekning() {
 }
 
 bool TAvrekning::ReadReply(const std::uint8_t* Data, std::size_t Size) {
-  Linjer.clear();
-  Trekk.clear();
-  std::memset(static_cast<void*>(&Header), 0, sizeof Header);
-  bool whole = true;
-  std::size_t pos = 0;
-  if (Data && Size >= sizeof(TAvreknHeader)) {
-    std::memcpy(&Header, Data, sizeof(TAvreknHeader));
-    pos = sizeof(TAvreknHeader);
-  } else {
-    whole = false;  // shorter than its header: no lines, all amounts 0
-  }
+  TAvreknReply reply;
+  const bool whole = ReadAvreknReply(Data, Size, reply);
+  Header = reply.Header;
+  Linjer = std::move(reply.Linjer);
+  Trekk = std::move(reply.Trekk);
   KrLevertV = Header.KrLevert;
   KgLevertV = Header.KgLevert;
   KrHeimepakka = Header.KrHeimepakka;
@@ -103,37 +99,10 @@ bool TAvrekning::ReadReply(const std::uint8_t* Data, std::size_t Size) {
   MvaTrekkV = Header.MvaTrekk;
   UtbetaltV = Header.Utbetalt;
   std::memcpy(Klasser, Header.Klasser, sizeof Klasser);
-  if (whole) MvaProsentLevert = Header.MvaProsentLevert;
+  // Without a header the main group's VAT rate stays.
+  if (reply.HeaderWhole) MvaProsentLevert = Header.MvaProsentLevert;
   KrEmballasjeV = Header.KrEmballasje;
   MvaEmballasjeV = Header.MvaEmballasje;
-
-  const std::int32_t n = whole ? Header.AntLinjer : 0;
-  const std::int32_t m = whole ? Header.AntTrekk : 0;
-  if (n < 0 || m < 0) whole = false;
-  // Only lines that arrived whole are taken; counts announcing more than
-  // arrived make the reply incomplete.
-  for (std::int32_t i = 0; i < n; ++i) {
-    if (Size - pos < sizeof(TAvreknLinje)) {
-      whole = false;
-      break;
-    }
-    TAvreknLinje line;
-    std::memcpy(&line, Data + pos, sizeof line);
-    Linjer.push_back(line);
-    pos += sizeof(TAvreknLinje);
-  }
-  if (whole) {
-    for (std::int32_t i = 0; i < m; ++i) {
-      if (Size - pos < sizeof(TAvreknTrekk)) {
-        whole = false;
-        break;
-      }
-      TAvreknTrekk line;
-      std::memcpy(&line, Data + pos, sizeof line);
-      Trekk.push_back(line);
-      pos += sizeof(TAvreknTrekk);
-    }
-  }
   if (Manuell && FastSum > 0) {
     KrLevertV = FastSum;
     MvaLevertV = 0;
@@ -178,6 +147,7 @@ bool TAvrekning::SetFastSum(double Value) {
 
 void TAvrekning::CalcUtbetalt() {
   AkontoTrukketV = 0;
+  GjeldTrukketV = 0;
   double total = KrLevertV + MvaLevertV + KrTilleggV + MvaTilleggV - KrTrekkV - MvaTrekkV +
                  KrEmballasjeV + MvaEmballasjeV;
   if (TrekkGjeld && !Manuell) {

@@ -1,0 +1,464 @@
+// Locking and unlocking a settlement from the run form against a real
+// StandInServer holding the demo grower (1001, main group "EPLE", variety
+// "AROMA", fruit out-prices) and a second grower: "Lås for avrekning" locks
+// the listed growers' deliveries and sortings under consecutive settlement
+// numbers and the form reads the lock back; a second lock, from a stale
+// form or from another main group, is refused by the lock check; "Fjern
+// låser" removes the locks for the service user when the server takes the
+// administrator's word, and names the refusal otherwise; the final options
+// open only for a locked selection and a user with the finishing right.
+
+#include <gtest/gtest.h>
+
+#include <QPalette>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "archive/MyDoc.h"
+#include "codes/MyFK.h"
+#include "codes/records/FKRecord.h"
+#include "deliveries/MyLevering.h"
+#include "deliveries/records/LeveringRecord.h"
+#include "foundation/entity/LoginProfile.h"
+#include "foundation/lib/MyHeader.h"
+#include "foundation/lib/MyTime.h"
+#include "members/MyMedlem.h"
+#include "products/MyPrisGruppe.h"
+#include "products/records/FruktUtPrisRecord.h"
+#include "settlement/MyPayment.h"
+#include "settlement/run/AvreknVelg.h"
+#include "shell/records/UserRecord.h"
+#include "sorting/MySortering.h"
+#include "sorting/records/SorteringRecord.h"
+#include "testsupport/AdminSession.h"
+#include "testsupport/MessageDialogs.h"
+#include "ui/forms/LookupCombos.h"
+#include "ui/forms/Myedits.h"
+#include "ui/grid/MyView.h"
+
+namespace {
+
+template <class T>
+T AvlAt(const std::vector<std::uint8_t>& Bytes, std::size_t Offset) {
+  T v{};
+  if (Offset + sizeof v <= Bytes.size()) std::memcpy(&v, Bytes.data() + Offset, sizeof v);
+  return v;
+}
+
+// The places of the lock on the records: settlement number and payment
+// record number.
+constexpr std::size_t kAvlLevNr = 1349, kAvlLevPayment = 1345;
+constexpr std::size_t kAvlSorNr = 2997, kAvlSorPayment = 2993;
+
+class AvreknVelgLock : public testsupport::AdminSession {
+ protected:
+  void AddTables() override {
+    UseTable(dBFK, codes_);
+    UseTable(dBMedlem, members_);
+    UseTable(dBFruktUtPris, prices_);
+    UseTable(dBLevering, deliveries_);
+    UseTable(dBSortering, sortings_);
+    UseTable(dBPayment, payments_);
+  }
+
+  void AfterBind() override {
+    day_ = TodayDayNumber() - 10;
+    MainGroup("EPLE");
+    MainGroup("PLOMME");
+    Code("F2", "AROMA", "EPLE");
+    demo_ = Member(1001, "Demo", "Dyrker");
+    other_ = Member(1002, "Berg", "Ola");
+    Price("EPLE", "", 5.0);
+    Price("EPLE", "AROMA", 6.0);
+    Price("PLOMME", "", 10.0);
+    demoHome_ = Delivery(demo_, 1001, "EPLE", 100, 501, day_);
+    demoSorting_ = Sorting(demo_, 150, 50);
+    otherHome_ = Delivery(other_, 1002, "EPLE", 40, 601, day_);
+    LoginProfile.Access[AvreknAccessArea] = true;
+  }
+
+  void BeforeClose() override {
+    TdbDoc::SpecialUser().Set(nullptr);
+    AvreknFinishRight().Set(nullptr);
+  }
+
+  void MainGroup(const char* Group) {
+    TFKRecord r;
+    codes_.InitRecord(&r);
+    r.Category.set("F1");
+    r.Code.set(Group);
+    r.Name.set(Group);
+    r.Real211 = 15.0;
+    std::string line;
+    ASSERT_TRUE(codes_.SaveRecord(&r, 1, line));
+  }
+
+  void Code(const char* Category, const char* Value, const char* Master) {
+    TFKRecord r;
+    codes_.InitRecord(&r);
+    r.Category.set(Category);
+    r.Code.set(Value);
+    r.Name.set(Value);
+    r.MasterCategory.set("F1");
+    r.MasterCode.set(Master);
+    std::string line;
+    ASSERT_TRUE(codes_.SaveRecord(&r, 1, line));
+  }
+
+  std::int32_t Member(std::int32_t Nr, const char* Last, const char* First) {
+    TMedlemRecord m;
+    members_.InitRecord(&m);
+    m.MedlemsNr = Nr;
+    m.EtterNavn.set(Last);
+    m.ForNavn.set(First);
+    m.MedlemType.set("PRODUSENT");
+    std::string line;
+    EXPECT_TRUE(members_.SaveRecord(&m, 1, line));
+    return m.Header.RecNo;
+  }
+
+  void Price(const char* Main, const char* Sub, double Base) {
+    TFruktUtPrisRecord r;
+    prices_.InitRecord(&r);
+    r.Hovedgruppe.set(Main);
+    r.Undergruppe.set(Sub);
+    r.PrisGruppeNavn.set("Klasse 1");
+    r.DatoFra = 1;
+    r.Grunnpris = Base;
+    std::string line;
+    EXPECT_TRUE(prices_.SaveRecord(&r, 1, line));
+  }
+
+  std::int32_t Delivery(std::int32_t Member, std::int32_t MemberNo, const char* Main, double Kg,
+                        std::int32_t Nr, std::int32_t Day) {
+    auto d = std::make_unique<TLeveringRecord>();
+    deliveries_.InitRecord(d.get());
+    d->MedlemFp = Member;
+    d->MedlemNr = MemberNo;
+    d->LeveringNr = Nr;
+    d->LeveringsDato = Day + 0.4;
+    d->Hovedgruppe.set(Main);
+    d->Undergruppe.set("AROMA");
+    d->KgVegd = Kg;
+    d->HjemmePakket = 1;
+    d->PrisJustering = 100;
+    std::string line;
+    EXPECT_TRUE(deliveries_.SaveRecord(d.get(), 1, line));
+    return d->Header.RecNo;
+  }
+
+  std::int32_t Sorting(std::int32_t Member, double Kg1, double KgUtkast) {
+    auto s = std::make_unique<TSorteringRecord>();
+    sortings_.InitRecord(s.get());
+    s->MedlemFp = Member;
+    s->MedlemsNr = 1001;
+    s->Dato = day_;
+    s->Hovedgruppe.set("EPLE");
+    s->Undergruppe.set("AROMA");
+    s->Utgang[0].PrisGruppeNavn.set("Klasse 1");
+    s->Utgang[0].Kg = static_cast<float>(Kg1);
+    s->Utgang[0].Klasse = 1;
+    s->Utgang[1].PrisGruppeNavn.set("Utkast");
+    s->Utgang[1].Kg = static_cast<float>(KgUtkast);
+    s->Utgang[1].Klasse = 13;
+    s->KgSortert = Kg1 + KgUtkast;
+    std::string line;
+    EXPECT_TRUE(sortings_.SaveRecord(s.get(), 1, line));
+    return s->Header.RecNo;
+  }
+
+  void AddUser(const char* Code, const char* Password, std::int32_t Level) {
+    const std::int32_t users = std::stoi(BindByName("USER").at(0));
+    auto u = std::make_unique<TUserRecord>();
+    std::memset(static_cast<void*>(u.get()), 0, sizeof(TUserRecord));
+    u->Header.Flags = 1;
+    u->Code.set(Code);
+    u->Password.set(Password);
+    u->Name.set(Code);
+    u->Level = Level;
+    ASSERT_TRUE(link_->WriteRecord(users, u.get(), sizeof *u, 1));
+  }
+
+  std::vector<std::uint8_t> Raw(TdbView& Table, std::int32_t Fp) {
+    std::vector<std::uint8_t> b(static_cast<std::size_t>(Table.RecordSize), 0);
+    EXPECT_TRUE(link_->ReadRecord(Table.TableNo, Fp, 0, b.data(), Table.RecordSize)) << Fp;
+    return b;
+  }
+  std::int32_t DeliveryLockNo(std::int32_t Fp) { return AvlAt<std::int32_t>(Raw(deliveries_, Fp), kAvlLevNr); }
+  std::int32_t SortingLockNo(std::int32_t Fp) { return AvlAt<std::int32_t>(Raw(sortings_, Fp), kAvlSorNr); }
+
+  // The server's lock check (2020) over every main group.
+  bool ServerLocked(std::string& Group) {
+    std::string s;
+    std::int32_t i1 = day_ - 558, i2 = day_ + 30;
+    EXPECT_TRUE(dBLink->QueryS1I2(members_.TableNo, 2020, s, i1, i2));
+    Group = s;
+    return i1 == 1;
+  }
+
+  // The run form on a main group over the period First to Last (the
+  // period the user left in the date fields), its grower list built.
+  std::unique_ptr<TAvreknVelg> OpenForm(const char* Group, std::int32_t First, std::int32_t Last) {
+    auto form = std::make_unique<TAvreknVelg>(nullptr);
+    form->setAttribute(Qt::WA_DeleteOnClose, false);
+    form->Date1->SetDayNumber(First);
+    form->Date1Exit();
+    form->Date2->SetDayNumber(Last);
+    form->Date2Exit();
+    form->FKHovedGruppe->SetItem(Group);
+    form->FKHovedGruppeFKChanged();
+    return form;
+  }
+  std::unique_ptr<TAvreknVelg> OpenForm(const char* Group) { return OpenForm(Group, day_ - 30, day_ + 30); }
+
+  // "Lås for avrekning" over every listed grower, every question answered
+  // Yes; the messages shown.
+  std::vector<std::string> LockAll(TAvreknVelg& Form) {
+    Form.View1->SelectAll();
+    Form.View1ListSelChanged();
+    testsupport::MessageAnswerer yes(mrYes);
+    Form.BtnLockClick();
+    return yes.texts;
+  }
+
+  static std::string Status(const TAvreknVelg& Form) { return Form.LStatus->text().toStdString(); }
+
+  // The final options and the lock button: enabled or not, in the order
+  // RPrint, RTransfer, RMarker, RRapport, REpost, BtnStart2, BtnLock.
+  static std::vector<bool> Tag1015(const TAvreknVelg& Form) {
+    return {Form.RPrint->isEnabled(), Form.RTransfer->isEnabled(), Form.RMarker->isEnabled(),
+            Form.RRapport->isEnabled(), Form.REpost->isEnabled(),  Form.BtnStart2->isEnabled(),
+            Form.BtnLock->isEnabled()};
+  }
+
+  TdBFK codes_{nullptr};
+  TdBMedlem members_{nullptr};
+  TdBFruktUtPris prices_{nullptr};
+  TdBLevering deliveries_{nullptr};
+  TdBSortering sortings_{nullptr};
+  TdBPayment payments_{nullptr};
+  std::int32_t day_ = 0, demo_ = 0, other_ = 0, demoHome_ = 0, demoSorting_ = 0, otherHome_ = 0;
+};
+
+TEST_F(AvreknVelgLock, LockNumbersTheGrowersRecordsAndTheFormReadsTheLockBack) {
+  auto form = OpenForm("EPLE");
+  ASSERT_EQ(form->View1->LineCount(), 2);
+  EXPECT_EQ(form->View1->Cell(0, 2), "1001");
+  EXPECT_EQ(form->View1->Cell(0, 0), "---");
+  EXPECT_EQ(form->View1->Cell(1, 2), "1002");
+  EXPECT_FALSE(form->Laast());
+  EXPECT_EQ(Status(*form), "Can be payed");
+  std::string group;
+  EXPECT_FALSE(ServerLocked(group));
+
+  const std::vector<std::string> shown = LockAll(*form);
+  ASSERT_EQ(shown.size(), 1u) << shown.back();
+  EXPECT_EQ(shown[0], "Lock 2 for payment");
+
+  // The server holds both growers' records under the first free numbers of
+  // the year, in member order; nothing is settled yet.
+  EXPECT_EQ(DeliveryLockNo(demoHome_), 1);
+  EXPECT_EQ(SortingLockNo(demoSorting_), 1);
+  EXPECT_EQ(DeliveryLockNo(otherHome_), 2);
+  EXPECT_EQ(AvlAt<std::int32_t>(Raw(deliveries_, demoHome_), kAvlLevPayment), 0);
+  EXPECT_EQ(AvlAt<std::int32_t>(Raw(sortings_, demoSorting_), kAvlSorPayment), 0);
+  ASSERT_TRUE(ServerLocked(group));
+  EXPECT_EQ(group, "EPLE");
+
+  // The form mirrors the lock: status, numbers, the final options open and
+  // "Skriv ut alle" chosen, no second lock offered.
+  EXPECT_TRUE(form->Laast());
+  EXPECT_EQ(Status(*form), "Locked and ready to finish");
+  EXPECT_EQ(form->LStatus->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+  ASSERT_EQ(form->View1->LineCount(), 2);
+  EXPECT_EQ(form->View1->Cell(0, 0), "1");
+  EXPECT_EQ(form->View1->Cell(1, 0), "2");
+  EXPECT_EQ(form->View1->SelectedCount(), 2);
+  EXPECT_TRUE(form->RPrint->isChecked());
+  EXPECT_EQ(Tag1015(*form), (std::vector<bool>{true, true, true, true, true, true, false}));
+
+  // A form opened afterwards finds the lock on the server.
+  auto later = OpenForm("EPLE");
+  EXPECT_TRUE(later->Laast());
+  EXPECT_EQ(Status(*later), "Locked and ready to finish");
+  ASSERT_EQ(later->View1->LineCount(), 2);
+  EXPECT_EQ(later->View1->Cell(1, 0), "2");
+  // In bokmål, as the office reads it.
+  CurrentLan = 1;
+  later->UpdateMedlemListe();
+  EXPECT_EQ(Status(*later), "Låst og klar til ferdigstilling");
+  CurrentLan = Language;
+}
+
+TEST_F(AvreknVelgLock, SecondLockIsRefusedByTheLockCheckAndLeavesTheRecordsAlone) {
+  const std::int32_t plum = Delivery(other_, 1002, "PLOMME", 80, 602, day_ + 2);
+  // A form opened before the lock, and one on another main group whose
+  // period starts after the locked records.
+  auto stale = OpenForm("EPLE");
+  auto plums = OpenForm("PLOMME", day_ + 1, day_ + 30);
+  ASSERT_EQ(plums->View1->LineCount(), 1);
+
+  auto form = OpenForm("EPLE");
+  form->View1->UnselectAll();
+  form->View1->AddToSelection(0);  // the demo grower only
+  form->View1ListSelChanged();
+  {
+    testsupport::MessageAnswerer yes(mrYes);
+    form->BtnLockClick();
+    ASSERT_EQ(yes.texts.size(), 1u) << yes.texts.back();
+  }
+  ASSERT_EQ(DeliveryLockNo(demoHome_), 1);
+  ASSERT_EQ(DeliveryLockNo(otherHome_), 0);
+
+  const std::string refusal =
+      "EPLE has un-finihsed payments.\r\nFinish EPLE and you can continue here.";
+  // The stale form still thinks EPLE open: the server's lock check refuses.
+  std::vector<std::string> shown = LockAll(*stale);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0], "Lock 2 for payment");
+  EXPECT_EQ(shown[1], refusal);
+  EXPECT_EQ(DeliveryLockNo(otherHome_), 0);
+  EXPECT_EQ(DeliveryLockNo(demoHome_), 1);
+
+  // Another main group is refused until EPLE is finished; its period is
+  // moved back to the locked day and shown in lime.
+  shown = LockAll(*plums);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[1], refusal);
+  EXPECT_FALSE(plums->Laast());
+  EXPECT_EQ(plums->Date1->GetDayNumber(), day_);
+  EXPECT_EQ(plums->Date1->palette().color(QPalette::Base), QColor(0, 255, 0));
+  EXPECT_EQ(DeliveryLockNo(plum), 0);
+
+  // The locked form offers no second lock, and a click that slips through
+  // is refused before anything is asked.
+  EXPECT_FALSE(form->BtnLock->isEnabled());
+  shown = LockAll(*form);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], "The selection is already locked for payment");
+  EXPECT_EQ(DeliveryLockNo(otherHome_), 0);
+}
+
+TEST_F(AvreknVelgLock, UnlockIsTheServiceUsersAndTheServerTakesItFromAdministratorsOnly) {
+  AddUser("kontor", "Kontor-Pw-5", 5);
+  auto form = OpenForm("EPLE");
+  EXPECT_TRUE(form->BtnUnlock->isHidden());
+  ASSERT_EQ(LockAll(*form).size(), 1u);
+  ASSERT_TRUE(form->Laast());
+
+  // Without the service user's code nothing is asked and nothing removed.
+  {
+    testsupport::MessageAnswerer yes(mrYes);
+    form->BtnUnlockClick();
+    EXPECT_TRUE(yes.texts.empty());
+  }
+  EXPECT_EQ(DeliveryLockNo(demoHome_), 1);
+
+  TdbDoc::SpecialUser().Set([] { return true; });
+  auto service = OpenForm("EPLE");
+  EXPECT_FALSE(service->BtnUnlock->isHidden());
+  EXPECT_TRUE(service->Laast());
+
+  // An office login with the service code: the server refuses, the form
+  // says so and shows no count; the locks stay.
+  ASSERT_TRUE(AsUser("kontor", "Kontor-Pw-5", [&] {
+    testsupport::MessageAnswerer yes(mrYes);
+    service->BtnUnlockClick();
+    ASSERT_EQ(yes.texts.size(), 2u);
+    EXPECT_EQ(yes.texts[0], "Fjerne alle låser for EPLE");
+    EXPECT_EQ(yes.texts[1].rfind("The locks were not removed: ", 0), 0u) << yes.texts[1];
+    EXPECT_EQ(yes.texts[1].find("locks removed"), std::string::npos);
+  }));
+  EXPECT_EQ(DeliveryLockNo(demoHome_), 1);
+  EXPECT_EQ(SortingLockNo(demoSorting_), 1);
+  EXPECT_EQ(DeliveryLockNo(otherHome_), 2);
+
+  // Answering No removes nothing.
+  {
+    testsupport::MessageAnswerer no(mrNo);
+    service->BtnUnlockClick();
+    ASSERT_EQ(no.texts.size(), 1u);
+  }
+  EXPECT_EQ(DeliveryLockNo(demoHome_), 1);
+
+  // The administrator: every lock of the main group goes, the count is
+  // shown and the form is open for settling again.
+  {
+    testsupport::MessageAnswerer yes(mrYes);
+    service->BtnUnlockClick();
+    ASSERT_EQ(yes.texts.size(), 2u);
+    EXPECT_EQ(yes.texts[1], "3 locks removed");
+  }
+  EXPECT_EQ(DeliveryLockNo(demoHome_), 0);
+  EXPECT_EQ(SortingLockNo(demoSorting_), 0);
+  EXPECT_EQ(DeliveryLockNo(otherHome_), 0);
+  std::string group;
+  EXPECT_FALSE(ServerLocked(group));
+  EXPECT_FALSE(service->Laast());
+  EXPECT_EQ(Status(*service), "Can be payed");
+  ASSERT_EQ(service->View1->LineCount(), 2);
+  EXPECT_EQ(service->View1->Cell(0, 0), "---");
+}
+
+TEST_F(AvreknVelgLock, FinalOptionsFollowTheLockAndTheFinishingRight) {
+  struct Case {
+    const char* What;
+    bool Right;
+    bool Locked;
+    std::vector<bool> Tag1015;  // RPrint, RTransfer, RMarker, RRapport, REpost, BtnStart2, BtnLock
+    const char* Status;
+  };
+  const std::vector<Case> cases = {
+      {"open, no right", false, false, {false, false, false, false, false, false, false}, "Can be payed"},
+      {"open, right", true, false, {false, false, false, false, false, false, true}, "Can be payed"},
+      {"locked, no right", false, true, {false, false, false, false, false, false, false},
+       "Locked and ready to finish"},
+      {"locked, right", true, true, {true, true, true, true, true, true, false}, "Locked and ready to finish"},
+  };
+  // Lock the demo grower through the form of a user with the right.
+  auto locker = OpenForm("EPLE");
+  locker->View1->UnselectAll();
+  locker->View1->AddToSelection(0);
+  locker->View1ListSelChanged();
+  {
+    testsupport::MessageAnswerer yes(mrYes);
+    locker->BtnLockClick();
+  }
+  ASSERT_EQ(DeliveryLockNo(demoHome_), 1);
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    LoginProfile.Access[AvreknAccessArea] = c.Right;
+    // The administrator's level alone is no finishing right.
+    EXPECT_EQ(AvreknFinishRight()(), c.Right);
+    // The locked main group, or the open one over a period after the lock
+    // check's reach.
+    auto form = c.Locked ? OpenForm("EPLE") : OpenForm("PLOMME");
+    if (!c.Locked) Delivery(other_, 1002, "PLOMME", 80, 700, day_);
+    form->UpdateMedlemListe();
+    ASSERT_GE(form->View1->LineCount(), 1);
+    form->View1->SelectAll();
+    form->View1ListSelChanged();
+    EXPECT_EQ(form->Laast(), c.Locked);
+    EXPECT_EQ(Status(*form), c.Status);
+    EXPECT_EQ(Tag1015(*form), c.Tag1015);
+    if (c.Right) continue;
+    // Clicks that slip through are refused with the reason.
+    testsupport::MessageAnswerer ok(mrYes);
+    form->RPrint->setChecked(true);
+    EXPECT_EQ(form->BtnStartClick(false), 0);
+    ASSERT_FALSE(ok.texts.empty());
+    EXPECT_EQ(ok.texts.back(), c.Locked ? "You have no right to lock and finish payments"
+                                        : "The selection is not locked for payment");
+    if (!c.Locked) {
+      form->BtnLockClick();
+      EXPECT_EQ(ok.texts.back(), "You have no right to lock and finish payments");
+    }
+  }
+  EXPECT_EQ(DeliveryLockNo(otherHome_), 0);
+}
+
+}  // namespace
