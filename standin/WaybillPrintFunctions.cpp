@@ -87,8 +87,8 @@ std::vector<TWbpLinePallet> WbpPalletsOfLine(TFunctionContext& C, std::int32_t L
   if (LineFp <= 0) return pallets;
   const auto lines = WbpWhere<TPalleItemRecord>(
       C, kWbpPalletLines, [&](const TPalleItemRecord& l) { return l.FraktBrevItemFp == LineFp; });
-  for (const auto& [fp, l] : lines) {
-    (void)fp;
+  for (const auto& entry : lines) {
+    const TPalleItemRecord& l = entry.second;
     auto it = std::find_if(pallets.begin(), pallets.end(),
                            [&](const TWbpLinePallet& p) { return p.Fp == l.PalleFp; });
     if (it == pallets.end()) {
