@@ -27,6 +27,7 @@
 #include "fields/MyFelt.h"
 #include "fields/MyMiddel.h"
 #include "fields/MySproyt.h"
+#include "fields/middel/MiddelScreens.h"
 #include "fields/spray/SproytEdit2Calc.h"
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/entity/MyList.h"
@@ -145,26 +146,7 @@ TSproytEdit2::TProductChooser& TSproytEdit2::ProductChooser() {
   static TProductChooser slot(
       "TSproytEdit2::ProductChooser",
       [](QWidget* Owner, std::int32_t Type, const std::string& SearchText, std::int32_t& Fp) {
-        // The pesticide search of the register, through the screen registry.
-        TScreenArgs args;
-        args.Table = dBMiddel;
-        args.ViewType = MiddelView::ListType;
-        args.ViewNo = MiddelView::SearchNo;
-        args.P1 = 1;
-        args.P4 = Type;
-        // The view's text is the product type (blank: every type); the
-        // search text goes as an option of the screen.
-        args.Options = {"SearchText=" + SearchText};
-        args.Left = 60;
-        args.Top = 60;
-        args.Modal = true;
-        QPointer<QWidget> search = OpenScreen("TMiddelSearch", Owner, args);
-        auto* dialog = qobject_cast<QDialog*>(search.data());
-        auto* view = dynamic_cast<TViewForm*>(search.data());
-        std::int32_t result = dialog ? dialog->result() : 0;
-        Fp = view && view->View ? view->View->CurrentFp() : 0;
-        if (search) search->deleteLater();
-        return result;
+        return ChooseTreatmentProduct(Owner, Type, SearchText, Fp);
       });
   return slot;
 }
