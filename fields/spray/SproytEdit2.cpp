@@ -1391,12 +1391,14 @@ void TSproytEdit2::ClearRow(int Row) {
 }
 
 void TSproytEdit2::EMiddel0Click(int Row, const std::string& SearchText) {
-  if (ReadOnly() || !GMiddel->isEnabled() || EMengd[Row]->isReadOnly()) return;
+  if (ReadOnly() || !GMiddel->isEnabled()) return;
+  // Without a type the rows are locked too; the user is told why first.
   if (SelectedType() == 0) {
     UiBridge().MessageDlg(LanText(kSe2NoType), TMsgDlgType::Warning, mbOK);
     ComboType->setFocus();
     return;
   }
+  if (EMengd[Row]->isReadOnly()) return;
   std::int32_t fp = 0;
   const std::int32_t result = ProductChooser()(this, SelectedType(),
                                                SearchText.empty() ? EMiddel[Row]->GetStr() : SearchText, fp);
