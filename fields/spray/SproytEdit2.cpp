@@ -1622,6 +1622,12 @@ void RegisterSproytEdit2() {
   TSproytOversikt::RecalcStep().Set([](QWidget* Form) {
     auto* f = dynamic_cast<TSproytEdit2*>(Form);
     if (!f) return false;
+    // A treatment that cannot be changed here (held by another workstation,
+    // past the day limit) is skipped, its form closed unsaved.
+    if (f->ReadOnly()) {
+      f->CloseBtnClick();
+      return false;
+    }
     f->RecalcFertilizer();
     f->OKBtnClick();
     return true;
