@@ -29,6 +29,7 @@
 #include "fields/records/SproytRecord.h"
 #include "fields/spray/SproytEdit.h"
 #include "fields/spray/SproytEdit2.h"
+#include "fields/spray/SproytOversikt.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/CodeLists.h"
 #include "foundation/lib/MyHeader.h"
@@ -84,6 +85,8 @@ class MiddelChooser : public testsupport::AdminSession {
   void BeforeClose() override {
     TdBSproyt::SetExtendedJournal(false);
     RegisterScreen("TMiddelSearch", nullptr);
+    // What the extended form's registration set for the overview.
+    TSproytOversikt::RecalcStep().Reset();
   }
 
   // A product of the register for the treatment types listed.

@@ -77,6 +77,7 @@ class SproytRecalc : public testsupport::AdminSession {
   void BeforeClose() override {
     answers_.reset();
     TdBSproyt::SetExtendedJournal(false);
+    TSproytOversikt::RecalcStep().Reset();
   }
 
   // A fertiliser with its contents in percent: NO3, NH4, N in all, P, K, Ca.
