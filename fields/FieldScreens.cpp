@@ -6,6 +6,7 @@
 #include "fields/MyGrenvakta.h"
 #include "fields/TeigScreens.h"
 #include "fields/middel/MiddelForms.h"
+#include "fields/middel/MiddelScreens.h"
 #include "fields/spray/SproytViews.h"
 #include "fields/spray/SproytEdit2.h"
 #include "fields/NotatForms.h"
@@ -18,6 +19,7 @@ void RegisterFields() {
   RegisterFeltScreens();
   RegisterCropNoteScreens();
   RegisterMiddelScreens();
+  RegisterMiddelChooserScreens();
   RegisterSproytEditScreens();
   RegisterSproytViewScreens();
   RegisterSproytEdit2();

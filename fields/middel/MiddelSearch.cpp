@@ -29,7 +29,8 @@ TMyBitBtn* MiddelSearchButton(QWidget* Panel, const char* Name, const char* Nb, 
 
 }  // namespace
 
-TMiddelSearch::TMiddelSearch(QWidget* Owner, TdbView* Table, std::int32_t Treatment)
+TMiddelSearch::TMiddelSearch(QWidget* Owner, TdbView* Table, std::int32_t Treatment,
+                             const std::string& ProductType)
     : TdBForm(Owner, Table, TBareTag{}) {
   SetFormName("MiddelSearch");
   resize(700, 420);
@@ -48,6 +49,8 @@ TMiddelSearch::TMiddelSearch(QWidget* Owner, TdbView* Table, std::int32_t Treatm
   FKMiddelType->setObjectName("FKMiddelType");
   FKMiddelType->SetFKCode("SG");
   FKMiddelType->setFixedWidth(130);
+  const std::string type = Utf8Left(TrimText(ProductType), 30);
+  if (!type.empty()) FKMiddelType->SetItem(type);
   l->addWidget(FKMiddelType);
   ComboType = new QComboBox(bar);
   ComboType->setObjectName("ComboType");
@@ -82,7 +85,7 @@ TMiddelSearch::TMiddelSearch(QWidget* Owner, TdbView* Table, std::int32_t Treatm
 
   building_ = false;
   InitOverview(MiddelView::ListType, MiddelView::SearchNo, 1, 0, 0,
-               std::max(0, ComboType->currentIndex()), "", 0);
+               std::max(0, ComboType->currentIndex()), type, 0);
   View->PrintLayouts = "FWEL";
   View->MultiSelect = false;
   // A chooser: no copies, deletes, exports or texts from here.

@@ -22,8 +22,10 @@ class TMiddelSearch : public TdBForm {
   static constexpr std::int32_t RemoveResult = 7;  // mrNo
 
   // The products of view 1 of list type 1002; Treatment (0 all, 1-12) is
-  // preselected in the treatment-type box.
-  TMiddelSearch(QWidget* Owner, TdbView* Table, std::int32_t Treatment);
+  // preselected in the treatment-type box, ProductType (a code of category
+  // "SG", blank: every type) in the type lookup.
+  TMiddelSearch(QWidget* Owner, TdbView* Table, std::int32_t Treatment,
+                const std::string& ProductType = {});
 
   TMyEdit* ESearch;
   TFKLookup* FKMiddelType;

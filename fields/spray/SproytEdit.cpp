@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -21,6 +22,7 @@
 #include "fields/MyFelt.h"
 #include "fields/MyMiddel.h"
 #include "fields/MySproyt.h"
+#include "fields/middel/MiddelScreens.h"
 #include "fields/records/MiddelRecord.h"
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/lib/CodeLists.h"
@@ -518,12 +520,21 @@ void TSproytEdit::AfterFormCreate() {
 }
 
 bool TSproytEdit::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Event->type() == QEvent::MouseButtonRelease) {
-    for (int r = 0; r < SproytMiddelRader; ++r)
-      if (Watched == EMiddel[r]) {
-        EMiddelClick(r);
+  for (int r = 0; r < SproytMiddelRader; ++r) {
+    if (Watched != EMiddel[r]) continue;
+    if (Event->type() == QEvent::MouseButtonRelease) {
+      EMiddelClick(r);
+      return true;
+    }
+    // A character typed in a product box opens the choice with it as the
+    // search text; the box itself only shows the chosen product.
+    if (Event->type() == QEvent::KeyPress) {
+      const QString text = static_cast<QKeyEvent*>(Event)->text();
+      if (!text.isEmpty() && text.at(0).isPrint()) {
+        EMiddelClick(r, text.toStdString());
         return true;
       }
+    }
   }
   return TdBEdit::eventFilter(Watched, Event);
 }
@@ -1157,7 +1168,7 @@ void TSproytEdit::BuildTankPlan() {
 // ---------------------------------------------------------------------------
 // Products
 
-void TSproytEdit::EMiddelClick(int Row) {
+void TSproytEdit::EMiddelClick(int Row, const std::string& SearchText) {
   if (ReadOnly() || dayLocked_) return;
   if (TypeIndex() == 0) {
     UiBridge().MessageDlg(LanText(kSproytNoType), TMsgDlgType::Warning, mbOK);
@@ -1165,23 +1176,9 @@ void TSproytEdit::EMiddelClick(int Row) {
     return;
   }
   std::int32_t fp = 0;
-  int result = 0;
-  if (ProductChooser()) {
-    result = ProductChooser()(this, TypeIndex(), EMiddel[Row]->GetStr(), fp);
-  } else if (dBMiddel != nullptr) {
-    TdbSelectForm form(this, dBMiddel, MiddelView::ListType, MiddelView::OverviewNo, 1, 0, 0,
-                       TypeIndex(), "", false, true);
-    form.setObjectName("SproytMiddelSelect");
-    form.SetFreeOnClose(false);
-    form.PresetSearchText = EMiddel[Row]->GetStr();
-    const int answer = form.ShowModal();
-    if (answer == mrOk) {
-      fp = form.ChosenFp() > 0 ? form.ChosenFp() : form.View->CurrentFp();
-      result = fp > 0 ? 1 : 0;
-    } else if (answer == mrNo) {
-      result = 7;
-    }
-  }
+  const std::string search = SearchText.empty() ? EMiddel[Row]->GetStr() : SearchText;
+  const int result = ProductChooser() ? ProductChooser()(this, TypeIndex(), search, fp)
+                                      : ChooseTreatmentProduct(this, TypeIndex(), search, fp);
   if (result == 7) {
     EmptyRow(Row);
     EFristAllExit();

@@ -37,7 +37,8 @@ struct TSproytPickedField {
 };
 
 // The product choice: 1 a product chosen (Fp), 7 the row emptied, anything
-// else nothing done.
+// else nothing done. Empty: the choice both treatment forms share
+// (ChooseTreatmentProduct).
 using TSproytProductChooser =
     std::function<int(TSproytEdit* Form, std::int32_t Type, const std::string& Search,
                       std::int32_t& Fp)>;
@@ -54,8 +55,8 @@ class TSproytEdit : public TdBEdit {
               const void* Record, const std::string& Caption);
   ~TSproytEdit() override;
 
-  // The choosers; empty: the register's and the field table's record
-  // choosers. Tests set them.
+  // The choosers; empty: the register's product chooser "TMiddelSearch"
+  // and the field table's record chooser.
   static TSproytProductChooser& ProductChooser();
   static TSproytFieldChooser& FieldChooser();
 
@@ -162,7 +163,9 @@ class TSproytEdit : public TdBEdit {
   void ELiterPr100mChange();
   void ELiterPrDaaChange();
   void CBlandesMedVannClick();
-  void EMiddelClick(int Row);
+  // The product choice of a row; SearchText (a character typed in the box)
+  // in place of the box's own text.
+  void EMiddelClick(int Row, const std::string& SearchText = {});
   void MengdChange(int Row);
   void PerUnitChange(int Row, TMyEdit* Box);
   void MengdPrAllExit();

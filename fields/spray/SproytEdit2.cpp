@@ -27,6 +27,7 @@
 #include "fields/MyFelt.h"
 #include "fields/MyMiddel.h"
 #include "fields/MySproyt.h"
+#include "fields/middel/MiddelScreens.h"
 #include "fields/spray/SproytEdit2Calc.h"
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/entity/MyList.h"
@@ -145,26 +146,7 @@ TSproytEdit2::TProductChooser& TSproytEdit2::ProductChooser() {
   static TProductChooser slot(
       "TSproytEdit2::ProductChooser",
       [](QWidget* Owner, std::int32_t Type, const std::string& SearchText, std::int32_t& Fp) {
-        // The pesticide search of the register, through the screen registry.
-        TScreenArgs args;
-        args.Table = dBMiddel;
-        args.ViewType = MiddelView::ListType;
-        args.ViewNo = MiddelView::SearchNo;
-        args.P1 = 1;
-        args.P4 = Type;
-        // The view's text is the product type (blank: every type); the
-        // search text goes as an option of the screen.
-        args.Options = {"SearchText=" + SearchText};
-        args.Left = 60;
-        args.Top = 60;
-        args.Modal = true;
-        QPointer<QWidget> search = OpenScreen("TMiddelSearch", Owner, args);
-        auto* dialog = qobject_cast<QDialog*>(search.data());
-        auto* view = dynamic_cast<TViewForm*>(search.data());
-        std::int32_t result = dialog ? dialog->result() : 0;
-        Fp = view && view->View ? view->View->CurrentFp() : 0;
-        if (search) search->deleteLater();
-        return result;
+        return ChooseTreatmentProduct(Owner, Type, SearchText, Fp);
       });
   return slot;
 }
@@ -1409,12 +1391,14 @@ void TSproytEdit2::ClearRow(int Row) {
 }
 
 void TSproytEdit2::EMiddel0Click(int Row, const std::string& SearchText) {
-  if (ReadOnly() || !GMiddel->isEnabled() || EMengd[Row]->isReadOnly()) return;
+  if (ReadOnly() || !GMiddel->isEnabled()) return;
+  // Without a type the rows are locked too; the user is told why first.
   if (SelectedType() == 0) {
     UiBridge().MessageDlg(LanText(kSe2NoType), TMsgDlgType::Warning, mbOK);
     ComboType->setFocus();
     return;
   }
+  if (EMengd[Row]->isReadOnly()) return;
   std::int32_t fp = 0;
   const std::int32_t result = ProductChooser()(this, SelectedType(),
                                                SearchText.empty() ? EMiddel[Row]->GetStr() : SearchText, fp);
@@ -1638,6 +1622,12 @@ void RegisterSproytEdit2() {
   TSproytOversikt::RecalcStep().Set([](QWidget* Form) {
     auto* f = dynamic_cast<TSproytEdit2*>(Form);
     if (!f) return false;
+    // A treatment that cannot be changed here (held by another workstation,
+    // past the day limit) is skipped, its form closed unsaved.
+    if (f->ReadOnly()) {
+      f->CloseBtnClick();
+      return false;
+    }
     f->RecalcFertilizer();
     f->OKBtnClick();
     return true;

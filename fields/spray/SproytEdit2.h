@@ -61,8 +61,9 @@ class TSproytEdit2 : public TdBEdit {
 
   // The product chooser: opens modally for the treatment type with the
   // search text; the modal result (1 chosen, 7 remove the product, other:
-  // nothing) and the chosen product's record number. The default opens the
-  // screen "TMiddelSearch" through the screen registry.
+  // nothing) and the chosen product's record number. The default is the
+  // choice both treatment forms share (ChooseTreatmentProduct: the screen
+  // "TMiddelSearch").
   using TProductChooser = THookSlot<std::int32_t(QWidget* Owner, std::int32_t Type,
                                                  const std::string& SearchText,
                                                  std::int32_t& Fp)>;
