@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "foundation/lib/Accounting.h"
 #include "foundation/lib/MyString.h"
 #include "settlement/records/PaymentRecord.h"
 #include "settlement/tests/AvreknVelgFixture.h"
