@@ -348,4 +348,54 @@ TEST_F(StandInMemberLists, ALockIsTakenOnlyByALoginThatMayWriteTheRecord) {
   }
 }
 
+// The attached text of a record (request 42 with lock): locked only for a
+// login that may write the record, as the text's own write asks.
+TEST_F(StandInMemberLists, ATextIsLockedOnlyForALoginThatMayWriteItsRecord) {
+  auto member = Login("member");
+  auto office = Client();
+  ASSERT_TRUE(member);
+  ASSERT_TRUE(office);
+  auto readText = [](TStandInTestClient& c, std::int32_t key, std::int32_t fp, std::int16_t mode) {
+    EXPECT_TRUE(c.Request(42, 0, [&](TFieldStream& s) {
+      s.WriteInt16(static_cast<std::int16_t>(key));
+      s.WriteInt32(fp);
+      s.WriteInt16(mode);
+    }));
+    std::string rec(static_cast<std::size_t>(c.Reply().Remaining()), '\0');
+    c.Reply().ReadBlock(rec.data(), static_cast<std::int64_t>(rec.size()));
+    return c.Result > 0 ? rec : std::string();
+  };
+  auto writeText = [](TStandInTestClient& c, std::string header, const std::string& text) {
+    header.resize(49);
+    header += text;
+    header += '\0';
+    EXPECT_TRUE(c.Request(41, 0, [&](TFieldStream& s) {
+      s.WriteBlock(header.data(), static_cast<std::int64_t>(header.size()));
+    }));
+    return c.Result > 0;
+  };
+  struct TCase {
+    const char* Name;
+    std::int32_t Table, Fp;
+    bool Locks;
+  };
+  const TCase cases[] = {
+      {"the grower's own sorting", sortings_, sortingA_, false},
+      {"the grower's own field", fields_, fieldA_, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::int32_t key = c.Table;  // each table's text key is its number
+    // The office writes the text (and holds no lock after).
+    std::string text = readText(*office, key, c.Fp, 0);
+    ASSERT_FALSE(text.empty());
+    ASSERT_TRUE(writeText(*office, text, "Merknad"));
+    text = readText(*member, key, c.Fp, 1);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(std::string(text.data() + 49), "Merknad");
+    EXPECT_EQ((static_cast<std::uint8_t>(text[0]) & 2) != 0, c.Locks) << "the lock flag";
+    EXPECT_EQ(writeText(*office, text, "Endret"), !c.Locks) << "the office's text";
+  }
+}
+
 }  // namespace
