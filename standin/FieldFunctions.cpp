@@ -59,7 +59,7 @@
 //        field's): member number, name, plot, field, main group, variety,
 //        planting year, trees, area, kg delivered from the field in the
 //        period, kg per decare, kr and kr per decare (0 until settlements
-//        are kept).
+//        are kept). A grower's own login gets its own fields' lines.
 
 #include <algorithm>
 #include <cmath>
@@ -458,7 +458,8 @@ std::string Number(double Value, int Decimals) {
 
 // The crop per field of a year.
 bool CropPerField(TFunctionContext& C, const TListRequest& R, TBuiltList& List) {
-  const std::int32_t member = R.L1, first = R.L2, last = R.L3 > 0 ? R.L3 : R.L2;
+  // A grower's own login: its own fields only, whatever member it names.
+  const std::int32_t member = ListMemberFor(C, R.L1), first = R.L2, last = R.L3 > 0 ? R.L3 : R.L2;
   const std::vector<std::string> p = BarFields(R.Filter, 4);
   const std::string flags = p[0], salesOrg = p[1], main = p[2], sub = p[3];
   const bool k = Has(flags, 'K'), i = Has(flags, 'I');
@@ -504,7 +505,7 @@ bool CropPerField(TFunctionContext& C, const TListRequest& R, TBuiltList& List) 
   }
   TMembers members(C);
   ForEachField(C, [&](std::int32_t Fp, const TFeltRecord& f) {
-    if (member > 0 && f.MedlemFp != member) return;
+    if (member != 0 && f.MedlemFp != member) return;
     if (!InProductionInPeriod(f, first, last)) return;
     if (!CodeMatches(main, f.Hovedgruppe.get()) || !CodeMatches(sub, f.Undergruppe.get())) return;
     if ((k || i) && !((k && f.AvlingBruk == FeltBruk::Konsum) ||
@@ -554,7 +555,7 @@ void RegisterFieldFunctions() {
   RegisterListFilter(kTable, FeltView::PlotType, PlotFieldList);
   RegisterListBuilder(kTable, FeltView::VarietiesType, VarietyList);
   RegisterListBuilder(kTable, FeltView::MainGroupsType, MainGroupList);
-  RegisterListBuilder("Medlem", FeltView::CropPerFieldType, CropPerField);
+  RegisterListBuilder("Medlem", FeltView::CropPerFieldType, CropPerField, TListReach::OwnRecords);
 }
 
 // ---- the views ---------------------------------------------------------------

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "foundation/lib/MyString.h"
+#include "standin/FunctionHelpers.h"
+#include "standin/Rights.h"
 
 namespace {
 
@@ -24,7 +26,7 @@ struct THookRegistry {
   std::mutex Mutex;
   std::map<std::string, TTableHooks> Hooks;  // by upper-case table name
   std::map<std::pair<std::string, std::int16_t>, TListFilter> Filters;
-  std::map<std::pair<std::string, std::int16_t>, TListBuilder> Builders;
+  std::map<std::pair<std::string, std::int16_t>, std::pair<TListBuilder, TListReach>> Builders;
   std::map<std::string, TViewLineHook> LineHooks;  // by upper-case table name
 };
 
@@ -122,18 +124,35 @@ TListFilter FindListFilter(const std::string& Table, std::int16_t ViewType) {
   return it == r.Filters.end() ? TListFilter() : it->second;
 }
 
-void RegisterListBuilder(const std::string& Table, std::int16_t ViewType, TListBuilder Builder) {
+void RegisterListBuilder(const std::string& Table, std::int16_t ViewType, TListBuilder Builder,
+                         TListReach Reach) {
   THookRegistry& r = HookRegistry();
   std::lock_guard<std::mutex> g(r.Mutex);
-  r.Builders[{UpperText(Table), ViewType}] = std::move(Builder);
+  r.Builders[{UpperText(Table), ViewType}] = {std::move(Builder), Reach};
 }
 
-TListBuilder FindListBuilder(const std::string& Table, std::int16_t ViewType) {
+TListBuilder FindListBuilder(const std::string& Table, std::int16_t ViewType, TListReach* Reach) {
   RegisterGroupsOnce();
   THookRegistry& r = HookRegistry();
   std::lock_guard<std::mutex> g(r.Mutex);
   auto it = r.Builders.find({UpperText(Table), ViewType});
-  return it == r.Builders.end() ? TListBuilder() : it->second;
+  if (Reach) *Reach = it == r.Builders.end() ? TListReach::Office : it->second.second;
+  return it == r.Builders.end() ? TListBuilder() : it->second.first;
+}
+
+std::int32_t ListOwnMember(TFunctionContext& Context) {
+  const TLoginRights& login = Context.Rights();
+  if (OfficeRuleAllows(login, Context.TableName(), TRightsAction::List)) return 0;
+  // The same rule as the record hooks': a member's or customer's own login
+  // owns the lines of its member.
+  if (IsOwnMemberLogin(Context)) return login.Member > 0 ? login.Member : -1;
+  return -1;
+}
+
+std::int32_t ListMemberFor(TFunctionContext& Context, std::int32_t Asked) {
+  const std::int32_t own = ListOwnMember(Context);
+  if (own == 0) return Asked;
+  return Asked <= 0 || Asked == own ? own : -1;
 }
 
 void RegisterViewLineHook(const std::string& Table, TViewLineHook Hook) {

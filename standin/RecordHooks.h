@@ -92,10 +92,36 @@ struct TBuiltList {
 // Fills the list for one request; false answers the request as an ordinary
 // list of the table's records.
 using TListBuilder = std::function<bool(TFunctionContext&, const TListRequest&, TBuiltList&)>;
+// Which logins a worked-out list is built for.
+enum class TListReach {
+  // The logins whose office rule lets them list the whole table; the others
+  // get the plain list of the records they own.
+  Office,
+  // Also every login that may list its own records of the table (a member's
+  // own login). The builder itself keeps to the lines of the login's own
+  // member (ListOwnMember, ListMemberFor) and never shows another's.
+  OwnRecords,
+};
 // Registers the builder of a table's lists of one view type; such a list is
 // never kept in the server's list cache.
-void RegisterListBuilder(const std::string& Table, std::int16_t ViewType, TListBuilder Builder);
-TListBuilder FindListBuilder(const std::string& Table, std::int16_t ViewType);
+void RegisterListBuilder(const std::string& Table, std::int16_t ViewType, TListBuilder Builder,
+                         TListReach Reach = TListReach::Office);
+// The builder of a table's lists of one view type (empty when none), and
+// whom it was registered for.
+TListBuilder FindListBuilder(const std::string& Table, std::int16_t ViewType,
+                             TListReach* Reach = nullptr);
+
+// The member whose lines a list (or a function) of the request's table may
+// show the session: 0 for a login whose office rule lets it list the whole
+// table (every member); the member of a member's or customer's own login;
+// -1 for any other login and for a member login without a member (it owns
+// no member's lines).
+std::int32_t ListOwnMember(TFunctionContext& Context);
+// The member a request asked for (Asked; 0 or less: every member) as far as
+// the session may see: Asked itself for a login that lists the whole table;
+// else the login's own member when Asked is 0 or less or that member, and
+// -1 (no member's lines) when it names another member.
+std::int32_t ListMemberFor(TFunctionContext& Context, std::int32_t Asked);
 
 // The line of one stored record in a view whose lines a module works out
 // (the one-line request 13 and the line a save returns): true when the hook

@@ -311,7 +311,14 @@ TReply TStandInServer::ReadRecord(TSession& s, const TRegisteredTable& t, TIn& i
   const TRecordHooks* hooks = FindRecordHooks(t.Name);
   std::unique_ptr<TFunctionContext> context;
   if (hooks) context = NewContext(s, &t);
-  if (mode == 1 && LockOwner(t.No, fp) == 0) locks_[{t.No, fp}] = s.Id;
+  // The lock is for an edit that will be saved: only a login that may
+  // write the record takes it (the office rule, or the rules on its own
+  // records with the table's hook). Any other gets the record without the
+  // lock, as when another connection holds it, and blocks nobody's save.
+  if (mode == 1 && LockOwner(t.No, fp) == 0 &&
+      (OfficeRuleAllows(s.Rights, t.Name, TRightsAction::Write) ||
+       MayReach(s, t, TRecordAccess::Write, fp, data, data, false)))
+    locks_[{t.No, fp}] = s.Id;
   r.Result = 1;
   r.Body = ForReader(s, t, fp, std::move(data));
   if (hooks && hooks->BeforeSend) hooks->BeforeSend(*context, fp, r.Body);
@@ -339,7 +346,11 @@ TReply TStandInServer::ReadNext(TSession& s, const TRegisteredTable& t, TIn& in)
     if (fp == from) return r;
     from = fp;
   }
-  if (lock == 1 && LockOwner(t.No, fp) == 0) locks_[{t.No, fp}] = s.Id;
+  // As a read with lock: only a login that may write the record takes it.
+  if (lock == 1 && LockOwner(t.No, fp) == 0 &&
+      (OfficeRuleAllows(s.Rights, t.Name, TRightsAction::Write) ||
+       MayReach(s, t, TRecordAccess::Write, fp, data, data, false)))
+    locks_[{t.No, fp}] = s.Id;
   TFieldStream out;
   out.WriteInt32(fp);
   std::string rec = ForReader(s, t, fp, std::move(data));
@@ -773,18 +784,23 @@ TReply TStandInServer::ReadText(TSession& s, TIn& in) {
   TReply r;
   const TRegisteredTable* tt = TableOf(TableNoOf(kTextTableName));
   if (!in.ok || !s.LoggedIn || !tt || key <= 0 || fp <= 0) return r;
-  // The text of a record goes to those who may read the record.
+  // The text of a record goes to those who may read the record; its lock
+  // to those who may write the record (as the text's write asks).
+  bool mayLock = true;
   for (const auto& x : tables_) {
     std::string owner;
-    if (x.TextKey > 0 && x.TextKey == key && LoadRecord(x, fp, owner) &&
-        !MayReach(s, x, TRecordAccess::Read, fp, owner))
-      return r;
+    if (x.TextKey > 0 && x.TextKey == key && LoadRecord(x, fp, owner)) {
+      if (!MayReach(s, x, TRecordAccess::Read, fp, owner)) return r;
+      if (mode == 1 && !MayReach(s, x, TRecordAccess::Write, fp, owner, owner, false))
+        mayLock = false;
+    }
   }
   const std::int32_t textFp = store_.TextFp(key, fp);
   std::string data;
   if (textFp > 0 && LoadRecord(*tt, textFp, data) &&
       (ReadRecordHeader(data).Flags & kFlagActive)) {
-    if (mode == 1 && LockOwner(tt->No, textFp) == 0) locks_[{tt->No, textFp}] = s.Id;
+    if (mode == 1 && mayLock && LockOwner(tt->No, textFp) == 0)
+      locks_[{tt->No, textFp}] = s.Id;
     r.Body = ForReader(s, *tt, textFp, std::move(data));
   } else {
     // No text yet: an empty text record that names its owner, for the
@@ -1002,10 +1018,15 @@ TReply TStandInServer::List(TSession& s, const TRegisteredTable& t, TIn& in) {
     return true;
   };
   // A list a module works out itself (a summary over other tables): for
-  // the logins that may list the whole table; the others get the lines of
-  // their own records.
-  const TListBuilder build = FindListBuilder(t.Name, viewType);
-  if (build && OfficeRuleAllows(s.Rights, t.Name, TRightsAction::List)) {
+  // the logins that may list the whole table, and for those that list only
+  // their own records when the builder keeps to the login's own member;
+  // the others get the lines of their own records.
+  TListReach reach = TListReach::Office;
+  const TListBuilder build = FindListBuilder(t.Name, viewType, &reach);
+  const bool builtForLogin =
+      OfficeRuleAllows(s.Rights, t.Name, TRightsAction::List) ||
+      (reach == TListReach::OwnRecords && TableRefusal(s.Rights, t.Name, TRightsAction::List).empty());
+  if (build && builtForLogin) {
     TListRequest request;
     request.ViewType = viewType;
     request.ViewNo = oversiktNr;

@@ -22,8 +22,9 @@
 //       views as their lists do: empty when the sorting no longer fails the
 //       check.
 //
-// Worked-out lists are for office logins; an outside login gets the plain
-// list of its own records (the rights table).
+// The sorting list's view 3 and the summary are worked out for a grower's
+// own login too, over its own sortings only; the control list is the
+// office's (an outside login gets the plain list of its own records).
 
 #include <algorithm>
 #include <cmath>
@@ -151,8 +152,10 @@ bool SovListView3(TFunctionContext& C, const TListRequest& R, TBuiltList& List) 
   const TListFilter filter = FindListFilter(kSortTable, SorteringView::ListType);
   const TListPredicate keep = filter ? filter(C, R) : TListPredicate();
   List.Columns = SovListColumns();
+  const std::int32_t own = ListOwnMember(C);
   C.ForEachRecord(C.TableNo(), [&](std::int32_t fp, std::string_view data) {
     if (!IsActiveRecord(data)) return true;
+    if (own != 0 && RecordAs<TSorteringRecord>(data).MedlemFp != own) return true;
     if (keep && !keep(fp, data)) return true;
     if (!C.MayRead(C.TableNo(), fp, data)) return true;
     TBuiltListLine line;
@@ -186,6 +189,7 @@ bool SovSummary(TFunctionContext& C, const TListRequest& R, TBuiltList& List) {
   double total = 0;
   std::int64_t count = 0;
   std::vector<std::int32_t> seen;
+  const std::int32_t own = ListOwnMember(C);
   // At most as many record numbers as a list of a thousand sortings.
   const auto parts = SovSplit(R.Filter, ',');
   for (std::size_t p = 0; p < parts.size() && p < 1000; ++p) {
@@ -197,6 +201,7 @@ bool SovSummary(TFunctionContext& C, const TListRequest& R, TBuiltList& List) {
     if (!C.ReadRecord(C.TableNo(), fp, rec) || !IsActiveRecord(rec) || !C.MayRead(C.TableNo(), fp, rec))
       continue;
     const auto s = RecordAs<TSorteringRecord>(rec);
+    if (own != 0 && s.MedlemFp != own) continue;
     for (const TSorteringUtgang& u : s.Utgang) {
       const std::string name = TrimText(u.PrisGruppeNavn.get());
       if (name.empty() && u.Kg == 0) continue;
@@ -362,8 +367,8 @@ bool SovViewLine(TFunctionContext& C, std::int32_t ViewNo, std::int32_t, std::st
 
 void RegisterSortingOverviewFunctions() {
   using namespace sorting_overview_functions;
-  RegisterListBuilder(kSortTable, SorteringView::ListType, SovListView3);
-  RegisterListBuilder(kSortTable, SorteringView::SummaryType, SovSummary);
+  RegisterListBuilder(kSortTable, SorteringView::ListType, SovListView3, TListReach::OwnRecords);
+  RegisterListBuilder(kSortTable, SorteringView::SummaryType, SovSummary, TListReach::OwnRecords);
   RegisterListBuilder(kSortTable, SorteringView::ControlType, SovControlList);
   RegisterViewLineHook(kSortTable, SovViewLine);
 }

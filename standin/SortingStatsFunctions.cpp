@@ -19,8 +19,9 @@
 //   and deliveries; L1 the last and L2 the first day, L3 the member (its
 //   record number; for 1006 its member number; 0: all). Kg columns are of
 //   type "I" and titled with "Kg".
-// A member's own login reads and lists only its own tests and statistics,
-// and changes no test.
+// A member's own login reads and lists only its own tests and statistics
+// (the worked-out lists too, with their columns and sums over its own
+// sortings and deliveries), and changes no test.
 
 #include <algorithm>
 #include <cmath>
@@ -71,18 +72,18 @@ bool StatInPeriod(std::int32_t Day, std::int32_t From, std::int32_t To) {
   return (From <= 0 || Day >= From) && (To <= 0 || Day <= To);
 }
 
-// The member of a member's own login: its record number and member number
-// (-1 and -1 when the login has none, so that it matches nothing); 0 and 0
-// for the other logins.
+// The member whose lines the session may see (ListOwnMember): its record
+// number and member number; -1 and -1 when the login owns none, so that it
+// matches nothing; 0 and 0 for the logins that see every member.
 struct TStatOwnMember {
   std::int32_t Fp = 0;
   std::int32_t Number = 0;
 };
 TStatOwnMember StatOwnMember(TFunctionContext& c) {
   TStatOwnMember own;
-  if (!IsOwnMemberLogin(c)) return own;
+  const std::int32_t fp = ListOwnMember(c);
+  if (fp == 0) return own;
   own.Fp = own.Number = -1;
-  const std::int32_t fp = c.Rights().Member;
   std::string data;
   if (fp > 0 && c.ReadRecord(c.TableNumber("Medlem"), fp, data) && IsActiveRecord(data)) {
     const auto m = RecordAs<TMedlemRecord>(data);
@@ -716,13 +717,16 @@ bool FirmnessList(TFunctionContext& c, const TListRequest& r, TBuiltList& List) 
 void RegisterSortingStatsFunctions() {
   using namespace standin_sortstats;
   RegisterQueryFunction("Prove", ProveView::TitlesFunction, TestTitles);
-  RegisterListBuilder("Prove", ProveView::OverviewType, TestOverviewList);
-  RegisterListBuilder("Prove", ProveView::StatisticsType, TestStatisticsList);
+  // The grower's own tests and statistics are worked out for its own login
+  // too, limited to its member.
+  RegisterListBuilder("Prove", ProveView::OverviewType, TestOverviewList, TListReach::OwnRecords);
+  RegisterListBuilder("Prove", ProveView::StatisticsType, TestStatisticsList,
+                      TListReach::OwnRecords);
   RegisterListBuilder("ProveItem", ProveView::ItemListType, TestItemList);
   TRecordHooks tests;
   tests.Allow = AllowTest;
   AddRecordHooks("Prove", std::move(tests));
   for (std::int16_t view : {kPerProducer, kPerClass, kTotalPerProducer, kClass1, kPerSubGroup, kBasis})
-    RegisterListBuilder("Medlem", view, SortingStatisticsList);
-  RegisterListBuilder("Levering", kFirmness, FirmnessList);
+    RegisterListBuilder("Medlem", view, SortingStatisticsList, TListReach::OwnRecords);
+  RegisterListBuilder("Levering", kFirmness, FirmnessList, TListReach::OwnRecords);
 }

@@ -25,7 +25,10 @@
 //
 // The treatment groups: 0 all, 1 spraying (type 1), 2 weeding (5, 6, 7, 9),
 // 3 fertilising (2, 3, 4, 8), 4 pollination (11), 5 root cutting (12).
-// Every list shows only what the session may read.
+// Every list shows only what the session may read. A grower's own login
+// gets the worked-out lists too (SPROYT 1003-1005, the links, the field
+// chooser), kept to its own member: a list asking for every grower or for
+// another grower shows its own lines, or none.
 
 #include <algorithm>
 #include <cmath>
@@ -176,9 +179,11 @@ bool FieldJournal(TFunctionContext& C, const TListRequest& R, TBuiltList& List) 
                   Cell('J', 8, "¦Liter¦Litres¦Liter¦¦"),
                   Cell('J', 6, "¦Hentefrist¦Picking delay¦Hentefrist¦¦")};
   if (field <= 0) return true;
+  const std::int32_t own = ListOwnMember(C);
   const TSprayLinks links = AllLinks(C);
   std::vector<std::pair<std::int32_t, TSproytRecord>> rows;
   ForEachReadableTreatment(C, [&](std::int32_t Fp, const TSproytRecord& s) {
+    if (own != 0 && s.MedlemFp != own) return;
     if (!InPeriod(s.Dato, first, last) || !GroupHasType(group, s.JobType)) return;
     auto [from, to] = links.FieldsOf.equal_range(Fp);
     for (auto it = from; it != to; ++it)
@@ -201,7 +206,7 @@ bool FieldJournal(TFunctionContext& C, const TListRequest& R, TBuiltList& List) 
 }
 
 bool UsageList(TFunctionContext& C, const TListRequest& R, TBuiltList& List) {
-  const std::int32_t member = R.L1, first = R.L2, last = R.L3;
+  const std::int32_t member = ListMemberFor(C, R.L1), first = R.L2, last = R.L3;
   const std::vector<std::string> f = BarFields(R.Filter, 2);
   const std::string main = f[0], kind = f[1];
   List.Columns = {Cell('A', 20, "¦Middel¦Product¦Middel¦¦"), Cell('J', 10, "Kg"),
@@ -228,7 +233,7 @@ bool UsageList(TFunctionContext& C, const TListRequest& R, TBuiltList& List) {
     return kinds[Fp] = k;
   };
   ForEachReadableTreatment(C, [&](std::int32_t, const TSproytRecord& s) {
-    if ((member > 0 && s.MedlemFp != member) || !InPeriod(s.Dato, first, last) ||
+    if ((member != 0 && s.MedlemFp != member) || !InPeriod(s.Dato, first, last) ||
         !SameCode(main, s.Hovedgruppe.get()))
       return;
     const double divisor = s.MengdeDivisor >= 1 ? s.MengdeDivisor : 1;
@@ -262,7 +267,7 @@ bool UsageList(TFunctionContext& C, const TListRequest& R, TBuiltList& List) {
 
 bool LastSprayingList(TFunctionContext& C, const TListRequest& R, TBuiltList& List) {
   if (R.ViewNo != kLastSprayingView) return false;
-  const std::int32_t member = R.L1, group = R.L2;
+  const std::int32_t member = ListMemberFor(C, R.L1), group = R.L2;
   const std::vector<std::string> f = BarFields(R.Filter, 2);
   const std::string main = f[0], sub = f[1];
   List.Columns = {Cell('A', 16, "¦Felt¦Field¦Felt¦¦"), Cell('A', 8, "¦Hovedgruppe¦Main group¦Hovudgruppe¦¦"),
@@ -333,6 +338,17 @@ bool LinkLists(TFunctionContext& C, const TListRequest& R, TBuiltList& List) {
   const std::int32_t links = C.TableNumber("SproytLink");
   const std::int32_t fields = C.TableNumber("Felt");
   if (treatment <= 0 || links <= 0) return true;
+  // A grower's own login lists the fields of its own treatments only, and
+  // of those the fields it may read.
+  const std::int32_t own = ListOwnMember(C);
+  if (own != 0) {
+    const std::int32_t treatments = C.TableNumber("SPROYT");
+    std::string data;
+    TSproytRecord s;
+    if (own < 0 || !C.ReadRecord(treatments, treatment, data) || !AsRecordOf(data, s) ||
+        s.MedlemFp != own || !C.MayRead(treatments, treatment, data))
+      return true;
+  }
   C.ForEachRecord(links, [&](std::int32_t Fp, std::string_view Data) {
     TSproytLinkRecord l;
     if (!AsRecordOf(Data, l) || l.Header.LinkKey1 != treatment || !C.MayRead(links, Fp, Data))
@@ -340,6 +356,7 @@ bool LinkLists(TFunctionContext& C, const TListRequest& R, TBuiltList& List) {
     std::string data;
     TFeltRecord f;
     if (!C.ReadRecord(fields, l.Header.LinkKey2, data) || !AsRecordOf(data, f)) return true;
+    if (own != 0 && (f.MedlemFp != own || !C.MayRead(fields, l.Header.LinkKey2, data))) return true;
     TBuiltListLine line;
     line.Fp = Fp;
     const double row = FieldRowMetres(f);
@@ -361,7 +378,7 @@ bool LinkLists(TFunctionContext& C, const TListRequest& R, TBuiltList& List) {
 
 bool FieldChooser(TFunctionContext& C, const TListRequest& R, TBuiltList& List) {
   if (R.ViewNo != kFieldChooser) return false;  // the field table's own lists
-  const std::int32_t member = R.L1;
+  const std::int32_t member = ListMemberFor(C, R.L1);
   const std::int32_t day = R.L3 > 0 ? R.L3 : TodayDayNumber();
   const std::vector<std::string> f = BarFields(R.Filter, 3);
   const std::string main = f[1], sub = f[2];
@@ -399,11 +416,13 @@ bool FieldChooser(TFunctionContext& C, const TListRequest& R, TBuiltList& List) 
 void RegisterSprayLists() {
   using namespace spray_lists;
   RegisterListFilter("SPROYT", kJournalType, JournalList);
-  RegisterListBuilder("SPROYT", kFieldJournalType, FieldJournal);
-  RegisterListBuilder("SPROYT", kUsageType, UsageList);
-  RegisterListBuilder("SPROYT", kLastSprayingType, LastSprayingList);
-  RegisterListBuilder("SproytLink", 0, LinkLists);
-  RegisterListBuilder("Felt", FeltView::ListType, FieldChooser);
+  // The grower's journal screens open these for its own login as well.
+  constexpr TListReach own = TListReach::OwnRecords;
+  RegisterListBuilder("SPROYT", kFieldJournalType, FieldJournal, own);
+  RegisterListBuilder("SPROYT", kUsageType, UsageList, own);
+  RegisterListBuilder("SPROYT", kLastSprayingType, LastSprayingList, own);
+  RegisterListBuilder("SproytLink", 0, LinkLists, own);
+  RegisterListBuilder("Felt", FeltView::ListType, FieldChooser, own);
 }
 
 // The journal's first view: what the grower's journal (list 1002) shows.
