@@ -207,48 +207,59 @@ TEST_F(SorteringKasser, TheRowTakesTheWeighingsOfTheSortingsWindow) {
   // The end moved to 12:30 in the picker: the dialog's window follows the
   // form, so crate 4 (12:01) counts and crate 5 (12:20) does too.
   f->TKl2->SetDateTime(end_ + 30 * kMinute);
-  TSorteringEditLeveringer dlg(f, f->Current());
-  dlg.show();
-  Settle();
-  // Far enough left that the overview, 300 right of the dialog, fits on
-  // the small test screen and keeps its place.
-  dlg.move(-100, 300);
-  ASSERT_EQ(dlg.RowFp(1), d);
-  ASSERT_TRUE(dlg.BtnVisKasser[1]->isVisible());
 
-  bool seen = false;
-  WhenModal<TKasseVegdOversiktSortering>([&](TKasseVegdOversiktSortering* o) {
-    seen = true;
-    EXPECT_EQ(o->windowTitle().toStdString(), "AROMA 31 boxes / 6123.5 kg estimated");
-    EXPECT_EQ(o->pos(), dlg.pos() + QPoint(300, -100));
-    EXPECT_EQ(o->DeliveryFp(), d);
-    EXPECT_EQ(o->CrateCount(), 5);  // the overview lists every weighing
-    EXPECT_EQ(SelectedCrates(o), (std::vector<std::int32_t>{2, 3, 4, 5}));
-    EXPECT_EQ(o->WindowCount(), 4);
-    EXPECT_NEAR(o->WindowKg(), 50.8, 1e-9);
-    o->CloseBtn->click();
+  bool seenDialog = false, seenOverview = false;
+  WhenModal<TSorteringEditLeveringer>([&](TSorteringEditLeveringer* dlg) {
+    seenDialog = true;
+    // Far enough left that the overview, 300 right of the dialog, fits on
+    // the small test screen and keeps its place.
+    dlg->move(-100, 300);
+    Settle();
+    const QPoint at = dlg->pos();
+    EXPECT_EQ(dlg->RowFp(1), d);
+    EXPECT_TRUE(dlg->BtnVisKasser[1]->isVisible());
+    WhenModal<TKasseVegdOversiktSortering>([&](TKasseVegdOversiktSortering* o) {
+      seenOverview = true;
+      EXPECT_EQ(o->windowTitle().toStdString(), "AROMA 31 boxes / 6123.5 kg estimated");
+      EXPECT_EQ(o->pos(), at + QPoint(300, -100));
+      EXPECT_EQ(o->DeliveryFp(), d);
+      EXPECT_EQ(o->CrateCount(), 5);  // the overview lists every weighing
+      EXPECT_EQ(SelectedCrates(o), (std::vector<std::int32_t>{2, 3, 4, 5}));
+      EXPECT_EQ(o->WindowCount(), 4);
+      EXPECT_NEAR(o->WindowKg(), 50.8, 1e-9);
+      o->CloseBtn->click();
+    });
+    dlg->BtnVisKasser[1]->click();
+    EXPECT_EQ(dlg->EKasser[1]->GetStr(), "4");
+    EXPECT_EQ(dlg->EKg[1]->GetStr(), "50.8");
+    // Row 1 stays as it was.
+    EXPECT_EQ(dlg->EKasser[0]->GetStr(), "10");
+    EXPECT_EQ(dlg->EKg[0]->GetStr(), "2000.0");
+    dlg->BtnOK->click();
   });
-  EXPECT_TRUE(dlg.VisKasser(1));
-  EXPECT_TRUE(seen);
-  EXPECT_EQ(dlg.EKasser[1]->GetStr(), "4");
-  EXPECT_EQ(dlg.EKg[1]->GetStr(), "50.8");
-  // Row 1 stays as it was.
-  EXPECT_EQ(dlg.EKasser[0]->GetStr(), "10");
-  EXPECT_EQ(dlg.EKg[0]->GetStr(), "2000.0");
+  f->BtnRedigerLev->click();
+  EXPECT_TRUE(seenDialog);
+  EXPECT_TRUE(seenOverview);
 
-  // The server worked the delivery's weighed crates out from all five.
+  // The server worked the delivery's weighed crates out from all five, and
+  // the client reads the delivery afresh.
   const auto stored = StoredDelivery(d);
   EXPECT_EQ(stored->KasserVegd, 5);
   EXPECT_NEAR(stored->KgVegd, 60.8, 1e-6);
   ASSERT_TRUE(levering_.GetRecord(d, cached.get()));
   EXPECT_EQ(cached->KasserVegd, 5);
 
-  // OK takes the rows into the sorting.
-  TSorteringLevering block[SorteringLevBlokk]{};
-  dlg.RowsToBlock(block);
-  EXPECT_EQ(block[1].LeveringFp, d);
-  EXPECT_EQ(block[1].Kassar, 4);
-  EXPECT_DOUBLE_EQ(block[1].Kg, 50.8);
+  // OK took the rows into the sorting, and saving stores them.
+  EXPECT_EQ(f->EKassarInnveid->GetStr(), "14");
+  EXPECT_EQ(f->EKgInnveid->GetStr(), "2050.80");
+  f->OKBtn->click();
+  Settle();
+  auto s = MakeZeroed<TSorteringRecord>();
+  ASSERT_TRUE(link_->ReadRecord(sortering_.TableNo, fp, 0, s.get(), sizeof *s));
+  EXPECT_EQ(s->Levering[1].LeveringFp, d);
+  EXPECT_EQ(s->Levering[1].Kassar, 4);
+  EXPECT_DOUBLE_EQ(s->Levering[1].Kg, 50.8);
+  EXPECT_EQ(s->KassarInnveid, 14);
 }
 
 // Closed any other way than with its close button (Escape, the close box),
