@@ -908,6 +908,9 @@ TSorteringEditLeveringer::TSorteringEditLeveringer(QWidget* Owner, const TSorter
     g->addWidget(ENr[k], i + 1, 0);
     g->addWidget(EKasser[k], i + 1, 1);
     g->addWidget(EKg[k], i + 1, 2);
+    BtnVisKasser[k] = NamedButton(Panel1, "BtnVisKasser" + n, "Vis kasser", "Show crates", "Vis kassar");
+    g->addWidget(BtnVisKasser[k], i + 1, 3);
+    connect(BtnVisKasser[k], &QPushButton::clicked, this, [this, i] { VisKasser(i); });
   }
   ENr[0]->SetEditable(false);
   BtnFordel = NamedButton(Panel1, "BtnFordel", "Fordel kg", "Distribute kg", "Fordel kg");
@@ -915,8 +918,8 @@ TSorteringEditLeveringer::TSorteringEditLeveringer(QWidget* Owner, const TSorter
                       "Rekn ut kg etter fordeling av kassar.");
   g->addWidget(BtnFordel, SorteringLevRader + 1, 0, 1, 3);
   connect(BtnFordel, &QPushButton::clicked, this, [this] { FordelKg(); });
-  resize(330, 260);
-  Panel1->setGeometry(8, 8, 314, 200);
+  resize(430, 260);
+  Panel1->setGeometry(8, 8, 414, 200);
   BtnCancel->move(8, 220);
   BtnOK->move(88, 220);
   AnchorAtCurrentSize(this);

@@ -156,10 +156,18 @@ class TSorteringEditLeveringer : public TMyLanForm2 {
   std::array<TMyEdit*, SorteringLevRader> ENr{};
   std::array<TMyEdit*, SorteringLevRader> EKasser{};
   std::array<TMyEdit*, SorteringLevRader> EKg{};
+  std::array<TMyBitBtn*, SorteringLevRader> BtnVisKasser{};
   TMyBitBtn* BtnFordel;
 
   // Leaving a number field: the delivery looked up among the member's.
   void NumberLeft(int Row);
+  // "Vis kasser": the weighed crates of the row's delivery; closed with
+  // their close button, the row takes the number and kg of the weighings
+  // in the sorting's time window and the server works the delivery's
+  // weighed crates and kg out again. True when the row took them.
+  bool VisKasser(int Row);
+  // The delivery record number a row holds (0: none).
+  std::int32_t RowFp(int Row) const;
   // "Fordel kg": each row's kg by its share of the crates.
   void FordelKg();
   // OK: the rows into the delivery block.
