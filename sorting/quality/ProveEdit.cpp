@@ -428,6 +428,15 @@ bool TProveEdit::TakeDelivery(std::int32_t Fp) {
   return true;
 }
 
+void TProveEdit::FormShow() {
+  TdBEdit::FormShow();
+  if (deliveryOnShow_ <= 0) return;
+  const std::int32_t fp = deliveryOnShow_;
+  deliveryOnShow_ = 0;
+  if (!ReadOnly() && OKBtn->isEnabled() && TrimText(ELeveringNr->text().toStdString()).empty())
+    TakeDelivery(fp);
+}
+
 void TProveEdit::Hent() {
   const auto number = static_cast<std::int32_t>(Value(ELeveringNr));
   if (number <= 0) return;

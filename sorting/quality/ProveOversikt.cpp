@@ -343,10 +343,7 @@ void TProveOversikt::EditFormCreated(TRecordEditForm* EditForm, void* Record) {
     if (auto* e = dynamic_cast<TdBEdit*>(EditForm)) e->SetReadOnly(true);
   // A new test from the tests of one delivery takes that delivery.
   if (deliveryFp_ > 0)
-    if (auto* e = dynamic_cast<TProveEdit*>(EditForm);
-        e && !e->ReadOnly() && e->OKBtn->isEnabled() &&
-        TrimText(e->ELeveringNr->text().toStdString()).empty())
-      e->TakeDelivery(deliveryFp_);
+    if (auto* e = dynamic_cast<TProveEdit*>(EditForm)) e->SetDeliveryOnShow(deliveryFp_);
 }
 
 void RegisterQualityOverviewScreens() {
