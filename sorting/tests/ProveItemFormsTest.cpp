@@ -19,6 +19,7 @@
 #include "sorting/MyProve.h"
 #include "sorting/quality/ProveEdit.h"
 #include "sorting/quality/ProveItemForms.h"
+#include "sorting/quality/ProveOversikt.h"
 #include "sorting/quality/QualityScreens.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/MessageDialogs.h"
@@ -26,6 +27,7 @@
 #include "testsupport/Widgets.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
 
 namespace {
@@ -171,6 +173,32 @@ TEST_F(ProveItemForms, TheTestFormsTestTypesOpenBesideItAndClosingReloadsTheCate
   delete f.data();
   Settle();
   EXPECT_FALSE(list);
+}
+
+TEST_F(ProveItemForms, TheOverviewsTestTypesOpenTheCategoriesOfItsTestType) {
+  Item("SORT", "Farge", 1);
+  Item("SKADE", "Skurv", 2);
+  const TLoginProfile saved = LoginProfile;
+  LoginProfile.StaffLogin = true;
+  LoginProfile.Access[22] = true;
+  LoginProfile.Access[40] = true;
+  TScreenArgs a;
+  a.Text = "EPLE";
+  QPointer<TProveOversikt> o =
+      qobject_cast<TProveOversikt*>(OpenScreen(ProveOversiktScreen, nullptr, a));
+  ASSERT_TRUE(o);
+  o->FKTestGruppe->SetItem("SORT");
+  o->show();
+  Settle();
+  ASSERT_TRUE(o->BtnProvetyper->isEnabled());
+  o->BtnProvetyper->click();
+  Settle();
+  QPointer<TProveItemOversikt> list = FindProveItemWindow<TProveItemOversikt>();
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->TestType(), "SORT");
+  EXPECT_EQ(list->MainGroup(), "EPLE");
+  EXPECT_EQ(Names(list), (std::set<std::string>{"Farge"}));
+  LoginProfile = saved;
 }
 
 }  // namespace

@@ -44,9 +44,9 @@ namespace {
 using testsupport::Settle;
 using testsupport::WhenModal;
 
-constexpr std::int64_t kOwnGln = 7080000000017;
-constexpr std::int64_t kFjordGln = 7080000000444;
-constexpr std::int64_t kOddaGln = 7080000000555;
+constexpr std::int64_t kProveOwnGln = 7080000000017;
+constexpr std::int64_t kProveFjordGln = 7080000000444;
+constexpr std::int64_t kProveOddaGln = 7080000000555;
 
 class ProveOversiktFilter : public testsupport::AdminSession {
  protected:
@@ -63,16 +63,16 @@ class ProveOversiktFilter : public testsupport::AdminSession {
     LoginProfile.MemberLogin = false;
     LoginProfile.SubPacker = false;
     LoginProfile.SalesOrg.clear();
-    OwnPakkeri() = {"Brimvalden Frukt", kOwnGln};
+    OwnPakkeri() = {"Brimvalden Frukt", kProveOwnGln};
     PakkeriSource() = {[] {
                          // The own company first, as the server lists them.
-                         return std::vector<TPakkeri>{{"Brimvalden Frukt", kOwnGln},
-                                                      {"Fjord Pakk", kFjordGln},
-                                                      {"Odda Pakkeri", kOddaGln}};
+                         return std::vector<TPakkeri>{{"Brimvalden Frukt", kProveOwnGln},
+                                                      {"Fjord Pakk", kProveFjordGln},
+                                                      {"Odda Pakkeri", kProveOddaGln}};
                        },
                        [](const std::string& Name, std::int64_t& Gln) {
-                         if (Name == "Fjord Pakk") Gln = kFjordGln;
-                         else if (Name == "Odda Pakkeri") Gln = kOddaGln;
+                         if (Name == "Fjord Pakk") Gln = kProveFjordGln;
+                         else if (Name == "Odda Pakkeri") Gln = kProveOddaGln;
                          else return false;
                          return true;
                        }};
@@ -102,7 +102,7 @@ class ProveOversiktFilter : public testsupport::AdminSession {
     std::int32_t MemberNr = 501;
     std::int32_t DeliveryFp = 0;
     std::int32_t DaysAgo = 1;
-    std::int64_t Gln = kOwnGln;
+    std::int64_t Gln = kProveOwnGln;
     const char* House = "Brimvalden Frukt";
   };
   std::int32_t Test(const TestSpec& s) {
@@ -235,6 +235,23 @@ TEST_F(ProveOversiktFilter, AClickOnTheMemberFieldChoosesAProducerOrNone) {
   EXPECT_EQ(f->MemberFp(), 0);
   EXPECT_EQ(f->EMedlem->GetStr(), "");
   EXPECT_EQ(Fps(f), (std::set<std::int32_t>{olasTest, karisTest}));
+
+  // The statistics choose their member the same way; the member goes with
+  // the request.
+  QPointer<TProveOversikt> s =
+      qobject_cast<TProveOversikt*>(OpenScreen(ProveStatistikkScreen, nullptr, TScreenArgs{}));
+  ASSERT_TRUE(s);
+  s->show();
+  Settle();
+  WhenModal<TMedlemSearch>([ola](TMedlemSearch* d) {
+    d->SelectFp(ola);
+    d->BtnVelgClick();
+  });
+  QTest::mouseClick(s->EMedlem, Qt::LeftButton);
+  Settle();
+  EXPECT_EQ(s->MemberFp(), ola);
+  EXPECT_EQ(s->View->ViewCtl.L3, ola);
+  EXPECT_EQ(s->EMedlem->GetStr(), "501 Nordmann Ola");
 }
 
 TEST_F(ProveOversiktFilter, AMemberLoginClicksTheMemberFieldInVain) {
@@ -263,7 +280,7 @@ TEST_F(ProveOversiktFilter, AMemberLoginClicksTheMemberFieldInVain) {
 
 TEST_F(ProveOversiktFilter, ThePackingHouseComboRestrictsTheList) {
   const std::int32_t own = Test({});
-  const std::int32_t fjord = Test({.Gln = kFjordGln, .House = "Fjord Pakk"});
+  const std::int32_t fjord = Test({.Gln = kProveFjordGln, .House = "Fjord Pakk"});
   const std::int32_t none = Test({.Gln = 0, .House = ""});
   QPointer<TProveOversikt> f = Open();
   ASSERT_TRUE(f);
@@ -280,9 +297,9 @@ TEST_F(ProveOversiktFilter, ThePackingHouseComboRestrictsTheList) {
     std::int64_t Gln;
     std::set<std::int32_t> Expected;
   } cases[] = {
-      {1, kFjordGln, {fjord}},
-      {0, kOwnGln, {own}},
-      {2, kOddaGln, {}},
+      {1, kProveFjordGln, {fjord}},
+      {0, kProveOwnGln, {own}},
+      {2, kProveOddaGln, {}},
       {3, 0, {own, fjord, none}},
   };
   for (const auto& c : cases) {
@@ -320,7 +337,7 @@ TEST_F(ProveOversiktFilter, SetPakkeriChangesTheSelectedTestsAndSkipsOneHeldElse
   Settle();
   for (std::int32_t fp : {a, b}) {
     const TProveRecord r = Read(fp);
-    EXPECT_EQ(r.PakkeriGln, kFjordGln);
+    EXPECT_EQ(r.PakkeriGln, kProveFjordGln);
     EXPECT_EQ(r.PakkeriNavn.get(), "Fjord Pakk");
     EXPECT_FALSE(r.Header.Flags & RecFlagLocked) << "unlocked after the save";
     std::int32_t line = -1;
@@ -328,10 +345,22 @@ TEST_F(ProveOversiktFilter, SetPakkeriChangesTheSelectedTestsAndSkipsOneHeldElse
     EXPECT_EQ(TrimText(f->View->Cell(line, 9)), "Fjord Pakk") << "the line as saved";
   }
   for (std::int32_t fp : {held, unselected}) {
-    EXPECT_EQ(Read(fp).PakkeriGln, kOwnGln);
+    EXPECT_EQ(Read(fp).PakkeriGln, kProveOwnGln);
     EXPECT_EQ(Read(fp).PakkeriNavn.get(), "Brimvalden Frukt");
   }
   EXPECT_TRUE(MessageShown("1 records were locked and not changed")) << LastMessage();
+
+  // The lines the saves gave are the lines the list gives.
+  auto cells = [&](std::int32_t Fp) {
+    std::vector<std::string> out;
+    std::int32_t line = -1;
+    EXPECT_TRUE(f->View->FindFp(Fp, line));
+    for (int k = 0; k < 10; ++k) out.push_back(TrimText(f->View->Cell(line, k)));
+    return out;
+  };
+  const std::vector<std::string> saved = cells(a);
+  f->RefreshList();
+  EXPECT_EQ(cells(a), saved);
 }
 
 TEST_F(ProveOversiktFilter, WhoSeesAndMayPressSetPakkeriAndTestTypes) {
