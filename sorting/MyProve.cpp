@@ -8,7 +8,10 @@
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyString.h"
+#include "foundation/lib/MyMath.h"
+#include "foundation/lib/MyTime.h"
 #include "foundation/net/dBLink.h"
+#include "ui/print/uPrintBase.h"
 
 TdBProve* dBProve = nullptr;
 TdBProveItem* dBProveItem = nullptr;
@@ -39,6 +42,76 @@ TEntityViewForm* TdBProve::CreateOverviewForm(TEntityWindow* Owner, std::int16_t
                                               std::int32_t L2, std::int32_t L3,
                                               const std::string& Filter) {
   return OverviewMaker()(Owner, this, ViewType, RecMask, L1, L2, L3, Filter);
+}
+
+bool TdBProve::PrintRecord(TEntityWindow*, TEntityPrint* Print, const void* Record,
+                           bool IncludeText) {
+  auto* p = dynamic_cast<TPrintbase*>(Print);
+  if (p == nullptr || Record == nullptr) return false;
+  TProveRecord r;
+  std::memcpy(&r, Record, sizeof r);
+  constexpr double x = 3, labelWidth = 35, gap = 5;
+  // The columns of the lines: category, kg, percentage, factor, error units.
+  constexpr double cGruppe = 3, cKg = 63, cPro = 83, cFaktor = 103, cFeil = 123;
+
+  p->Title = "¦Prøve¦Test¦Prøve¦¦";
+  double y = p->PrintHeader();
+  p->SetFontSize(14);
+  p->SetBold(false);
+  p->UpdateLineHeight();
+  auto row = [&](const char* Label, const std::string& Value) {
+    y = p->PrintLabelValue(p->LanText(Label), Value, x, y, labelWidth);
+  };
+  auto day = [](std::int32_t Day) { return Day > 0 ? DateText(true, true, Day) : std::string(); };
+  auto cells = [&](std::initializer_list<std::pair<double, std::string>> Cells) {
+    for (const auto& [cx, text] : Cells)
+      if (!text.empty()) p->PrintOnLine(text, cx, y);
+    y += p->LineHeight();
+  };
+
+  row("¦Dato¦Date¦Dato¦¦", day(r.DatoProve));
+  row("¦Type¦Type¦Type¦¦", TrimText(r.TestGruppe.get()));
+  row("¦Tittel¦Title¦Tittel¦¦", TrimText(r.Tittel.get()));
+  row("¦Kg i prøve¦Kg tested¦Kg i prøve¦¦", FloatText(1, r.KgTot));
+  // Who last saved the test.
+  row("¦Utført av¦Done by¦Utført av¦¦", TrimText(r.Header.ChangedBy.get()));
+  y += gap;
+  row("¦Produsent¦Producer¦Produsent¦¦", std::to_string(r.MedlemNr) + " " + TrimText(r.Medlem.get()));
+  y += gap;
+  row("¦LeveringsNr¦Delivery no¦LeveringsNr¦¦", r.LeveringNr != 0 ? std::to_string(r.LeveringNr) : "");
+  row("¦Leveringsdato¦Delivery date¦Leveringsdato¦¦", day(r.DatoLevering));
+  row("¦SalgsOrg¦Sales Org¦SalgsOrg¦¦", TrimText(r.SalgOrg.get()));
+  row("¦HovedGruppe¦Main Group¦Hovedgruppe¦¦", TrimText(r.HovedGruppe.get()));
+  row("¦UnderGruppe¦Sub Group¦Undergruppe¦¦", TrimText(r.UnderGruppe.get()));
+  y += gap;
+
+  p->SetBold(true);
+  cells({{cGruppe, p->LanText("¦Prøve¦Test¦¦")},
+         {cKg, p->LanText("¦Kg¦Kg¦¦")},
+         {cPro, p->LanText("¦%Feil¦%Weight¦¦")},
+         {cFaktor, p->LanText("¦Vekttall¦Weight¦¦")},
+         {cFeil, p->LanText("¦Feilenheter¦Error units¦¦")}});
+  p->SetBold(false);
+  for (const TProveLinje& l : r.Linjer) {
+    const std::string name = TrimText(l.Gruppe.get());
+    if (name.empty()) continue;
+    cells({{cGruppe, name},
+           {cKg, FloatText(3, l.Kg)},
+           {cPro, FloatText(2, l.Pro)},
+           {cFaktor, FloatText(1, l.Faktor)},
+           {cFeil, FloatText(1, l.Feilenheter)}});
+  }
+  y += gap;
+  p->SetBold(true);
+  cells({{cGruppe, p->LanText("¦SUM¦SUM¦¦")}, {cPro, FloatText(1, r.PrSum)}, {cFeil, FloatText(1, r.Sum)}});
+  y += gap;
+  // The comment, still in bold, wrapped to the page.
+  const std::string comment = TrimText(r.Kommentar.get());
+  if (!comment.empty()) y = p->PrintWrapped(comment, x, y, p->PrintableWidth() - x - 2);
+  p->SetBold(false);
+  p->CurrentY = y;
+  if (IncludeText) PrintRecordText(Print, r.Header.RecNo, x, y + gap);
+  return true;
 }
 
 bool TdBProve::GetLabelTexts(const void*, std::string& Title, std::string& Body) {
@@ -93,4 +166,34 @@ TdBProveItem::TdBProveItem(TEntityWindow* Owner)
     : TdbView(Owner, "ProveItem", ProveItemRecordSize) {
   Caption1 = "¦Prøve underdel¦Test item¦Prøve underdel¦¦";
   Caption2 = "¦Prøve underdeler¦Test items¦Prøve underdeler¦¦";
+}
+
+TEditFormMakerSlot<TdBProveItem>& TdBProveItem::EditFormMaker() {
+  static TEditFormMakerSlot<TdBProveItem> slot("TdBProveItem::EditFormMaker");
+  return slot;
+}
+
+TRecordEditForm* TdBProveItem::CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t,
+                                              std::int32_t, std::int16_t TableNo, void* Record,
+                                              const std::string& Caption) {
+  return EditFormMaker()(Owner, View, this, TableNo, Record, Caption);
+}
+
+std::string ProveItemFilterType(const std::string& FilterText) {
+  const std::size_t bar = FilterText.find('|');
+  if (bar == std::string::npos) return {};
+  const std::size_t next = FilterText.find('|', bar + 1);
+  return TrimText(FilterText.substr(bar + 1, next == std::string::npos ? std::string::npos
+                                                                       : next - bar - 1));
+}
+
+bool TdBProveItem::InitNewRecord(const std::string& FilterText, void* Record, TLinkView* View) {
+  if (!TdbView::InitNewRecord(FilterText, Record, View)) return false;
+  const std::string type = ProveItemFilterType(FilterText);
+  if (type.empty()) return true;
+  TProveItemRecord r;
+  std::memcpy(&r, Record, sizeof r);
+  r.TestGruppe.set(Utf8Left(type, 30));
+  std::memcpy(Record, &r, sizeof r);
+  return true;
 }

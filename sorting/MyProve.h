@@ -35,6 +35,11 @@ class TdBProve : public TdbView {
                                       std::uint32_t RecMask, std::int32_t L1, std::int32_t L2,
                                       std::int32_t L3, const std::string& Filter) override;
 
+  // The full printout of one test: the test, the producer and the
+  // delivery as label/value rows, the lines with a category, the sums and
+  // the comment; the attached text when asked for.
+  bool PrintRecord(TEntityWindow* Form, TEntityPrint* Print, const void* Record,
+                   bool IncludeText) override;
   // The table's name and an empty second text.
   bool GetLabelTexts(const void* Record, std::string& Title, std::string& Body) override;
   // After the base clearing: the own company's packing house, or for a
@@ -59,7 +64,20 @@ class TdBProve : public TdbView {
 class TdBProveItem : public TdbView {
  public:
   explicit TdBProveItem(TEntityWindow* Owner = nullptr);
+
+  // The category edit form (TProveItemEdit), installed by the sorting
+  // module's screens.
+  static TEditFormMakerSlot<TdBProveItem>& EditFormMaker();
+  TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
+                                  std::int32_t Left, std::int16_t TableNo, void* Record,
+                                  const std::string& Caption) override;
+  // A new category gets the test type of the list it is added from (the
+  // second field of the list's filter "<A or blank>|type").
+  bool InitNewRecord(const std::string& FilterText, void* Record, TLinkView* View) override;
 };
+
+// The test type in a category list's filter "<A or blank>|type".
+std::string ProveItemFilterType(const std::string& FilterText);
 
 // The program's table objects.
 extern TdBProve* dBProve;

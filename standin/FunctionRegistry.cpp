@@ -92,6 +92,7 @@ void RegisterAllGroups() {
     RegisterInvoiceLineFunctions();
     RegisterAvreknExtraFunctions();
     RegisterSortingStatsFunctions();
+    RegisterQualityTestFunctions();
     RegisterSettlementRunFunctions();
   });
 }

@@ -253,6 +253,7 @@ void TLeveringOversikt::ShowMenu() {
       s.P4 = TodayDayNumber();
       s.Left = 100;
       s.Top = 150;
+      s.Options.push_back("HideFilter");
       OpenScreen(kTestsScreen, this, s);
     });
     if (!IsScreenRegistered(kTestsScreen)) a->setEnabled(false);

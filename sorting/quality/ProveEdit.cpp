@@ -28,6 +28,7 @@
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "sorting/MyProve.h"
+#include "sorting/quality/ProveItemForms.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/FormBuilder.h"
 #include "ui/forms/LookupCombos.h"
@@ -184,12 +185,13 @@ TProveEdit::TProveEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table,
   // list loads the categories again.
   connect(BtnProvetyper, &QPushButton::clicked, this, [this] {
     if (!dBProveItem) return;
-    auto* list = new TdBForm(this, dBProveItem, ProveView::ItemListType, 1, 1, 0, 0, 0,
-                             "A|" + TrimText(FKTestGruppe->Text()));
-    list->setAttribute(Qt::WA_DeleteOnClose);
-    list->move(x() + 60, y() + 60);
-    list->show();
-    connect(list, &QObject::destroyed, this, [this] { LoadCategories(); });
+    TProveItemOversikt* list =
+        OpenProveItemOversikt(this, FKTestGruppe->Text(), FKHovedGruppe->Text());
+    if (!list) return;
+    QPointer<TProveEdit> self(this);
+    list->OnListClosed = [self] {
+      if (self) self->LoadCategories();
+    };
   });
   connect(ELeveringNr, &QLineEdit::textEdited, this, [this] { BtnHent->setDefault(true); });
   connect(EKgTot, &QLineEdit::textEdited, this, [this] { ComputeAll(); });
@@ -424,6 +426,15 @@ bool TProveEdit::TakeDelivery(std::int32_t Fp) {
   ESalgOrg->SetStr(d.SalgsOrg.get());
   LoadCategories();
   return true;
+}
+
+void TProveEdit::FormShow() {
+  TdBEdit::FormShow();
+  if (deliveryOnShow_ <= 0) return;
+  const std::int32_t fp = deliveryOnShow_;
+  deliveryOnShow_ = 0;
+  if (!ReadOnly() && OKBtn->isEnabled() && TrimText(ELeveringNr->text().toStdString()).empty())
+    TakeDelivery(fp);
 }
 
 void TProveEdit::Hent() {

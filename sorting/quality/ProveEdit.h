@@ -84,6 +84,11 @@ class TProveEdit : public TdBEdit {
   // The title list replaced by the titles used before.
   void ReloadTitles();
 
+  // A form opened from the tests of one delivery: at its first showing a
+  // test without a delivery number takes that delivery.
+  void SetDeliveryOnShow(std::int32_t Fp) { deliveryOnShow_ = Fp; }
+  void FormShow() override;
+
   void RecordLoaded(void* Record) override;
   void RecordToForm(const void* Record) override;
   void FormToRecord(void* Record) override;
@@ -101,6 +106,7 @@ class TProveEdit : public TdBEdit {
   bool filling_ = false;
   bool newTest_ = false;
   std::int32_t leveringFp_ = 0;
+  std::int32_t deliveryOnShow_ = 0;
   std::array<std::int32_t, ProveLinjer> itemFp_{};
   QPointer<QWidget> scale_;
 };

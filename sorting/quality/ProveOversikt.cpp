@@ -1,23 +1,36 @@
 #include "sorting/quality/ProveOversikt.h"
 
+#include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "foundation/entity/LoginProfile.h"
+#include "foundation/entity/PackingHouses.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
+#include "foundation/lib/UiBridge.h"
+#include "members/MedlemCalc.h"
+#include "members/MemberScreens.h"
 #include "members/MyMedlem.h"
+#include "members/records/MedlemRecord.h"
 #include "sorting/MyProve.h"
+#include "sorting/quality/ProveEdit.h"
+#include "sorting/quality/ProveItemForms.h"
 #include "sorting/records/ProveRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/forms/UdBEdit.h"
+#include "ui/forms/VelgPakkeri.h"
+#include "ui/grid/MarkedLines.h"
 #include "ui/grid/MyView.h"
 
 namespace {
@@ -86,6 +99,22 @@ TProveOversikt::TProveOversikt(QWidget* Owner, TdbView* Table, bool Statistics,
   LFeil->setObjectName("LFeil");
   LFeil->setMinimumWidth(140);
   row->addWidget(LFeil);
+  if (!statistics_) {
+    LPakkeri = label("Pakkeri", "Packery", "Pakkeri");
+    LPakkeri->setObjectName("LPakkeri");
+    ComboPakkeri = new QComboBox(bar);
+    ComboPakkeri->setObjectName("ComboPakkeri");
+    ComboPakkeri->setMinimumWidth(140);
+    row->addWidget(ComboPakkeri);
+    BtnSetPakkeri = new TMyBitBtn("Set Pakkeri", "Set Packery", "Set Pakkeri", bar);
+    BtnSetPakkeri->setObjectName("BtnSetPakkeri");
+    BtnSetPakkeri->SetLan(CurrentLan);
+    row->addWidget(BtnSetPakkeri);
+    BtnProvetyper = new TMyBitBtn("Prøvetyper", "Test types", "Prøvetypar", bar);
+    BtnProvetyper->setObjectName("BtnProvetyper");
+    BtnProvetyper->SetLan(CurrentLan);
+    row->addWidget(BtnProvetyper);
+  }
   row->addStretch(1);
   bar->setGeometry(0, 34, 1300, 30);
   TopPanel->setFixedHeight(66);
@@ -129,7 +158,30 @@ TProveOversikt::TProveOversikt(QWidget* Owner, TdbView* Table, bool Statistics,
     ReadOnlyView = true;
     HideAddCopy = true;
     HideDelete = true;
+  } else {
+    // The packing houses: staff logins choose one when the installation has
+    // sub-packers (the names as the server lists them, the own company
+    // first; a blank last entry for all).
+    const bool staffOnly = LoginProfile.StaffLogin && !LoginProfile.SubPacker;
+    const std::vector<TPakkeri> houses = PakkeriList();
+    const bool packingHouses = staffOnly && !houses.empty();
+    LPakkeri->setVisible(packingHouses);
+    ComboPakkeri->setVisible(packingHouses);
+    if (packingHouses) {
+      for (const TPakkeri& h : houses) ComboPakkeri->addItem(QString::fromStdString(h.Name));
+      ComboPakkeri->addItem(QString());
+      ComboPakkeri->setCurrentIndex(ComboPakkeri->count() - 1);
+    }
+    // A negative level keeps a button disabled when the form is shown.
+    BtnSetPakkeri->setVisible(packingHouses);
+    BtnSetPakkeri->SetUserLevel(CurrentUser.Level >= 10 || ProfileHasAccess(4) ? 0 : -1);
+    BtnProvetyper->setVisible(staffOnly);
+    BtnProvetyper->SetUserLevel(ProfileHasAccess(22) && ProfileHasAccess(40) ? 0 : -1);
+    connect(ComboPakkeri, &QComboBox::activated, this, [this](int i) { ChoosePakkeri(i); });
+    connect(BtnSetPakkeri, &QPushButton::clicked, this, [this] { SetPakkeri(); });
+    connect(BtnProvetyper, &QPushButton::clicked, this, [this] { OpenProvetyper(); });
   }
+  EMedlem->installEventFilter(this);
   HideText = true;
   HideDocuments = true;
 
@@ -165,6 +217,80 @@ void TProveOversikt::ChooseMember(std::int32_t MemberFp, std::int32_t MemberNo,
   memberFp_ = MemberFp > 0 ? MemberFp : 0;
   EMedlem->SetStr(memberFp_ > 0 ? std::to_string(MemberNo) + " " + Name : std::string());
   RefreshList();
+}
+
+void TProveOversikt::SearchMember() {
+  if (!LoginProfile.StaffLogin || !dBMedlem) return;
+  std::int32_t recNo = memberFp_;
+  const std::int32_t result =
+      SearchMedlem(this, dBMedlem, MedlemView::SearchDialog, "VP", recNo);
+  if (result == 8) {
+    ChooseMember(0, 0, "");
+    return;
+  }
+  if (result != mrOk || recNo <= 0) return;
+  auto m = std::make_unique<TMedlemRecord>();
+  if (!dBMedlem->GetRecord(recNo, m.get())) return;
+  // The overview shows both names, the statistics the member's name.
+  const std::string name =
+      statistics_ ? MedlemName(*m)
+                  : TrimText(TrimText(m->EtterNavn.get()) + " " + TrimText(m->ForNavn.get()));
+  ChooseMember(recNo, m->MedlemsNr, name);
+}
+
+bool TProveOversikt::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == EMedlem && Event->type() == QEvent::MouseButtonPress && EMedlem->isEnabled()) {
+    SearchMember();
+    return true;
+  }
+  return TdBForm::eventFilter(Watched, Event);
+}
+
+void TProveOversikt::ChoosePakkeri(int Index) {
+  if (!ComboPakkeri || Index < 0) return;
+  const std::string name = TrimText(ComboPakkeri->itemText(Index).toStdString());
+  if (Index == 0)
+    gln_ = OwnPakkeri().Gln;
+  else if (name.empty())
+    gln_ = 0;
+  else
+    gln_ = ::PakkeriGln(name);
+  RefreshList();
+}
+
+int TProveOversikt::SetPakkeriOnSelected(std::int64_t Gln, const std::string& Name) {
+  if (!Table()) return 0;
+  const std::string name = Utf8Left(TrimText(Name), 30);
+  const TMarkedChange done = ChangeMarked<TProveRecord>(*Table(), *View, [&](TProveRecord& r) {
+    r.PakkeriGln = Gln;
+    r.PakkeriNavn.set(name);
+    return true;
+  });
+  TellSkippedLines(done);
+  UpdateAverage();
+  return done.Changed;
+}
+
+void TProveOversikt::SetPakkeri() {
+  if (statistics_ || !Table() || !View->RequireSelection(Caption())) return;
+  TVelgPakkeri dialog(this, "", false);
+  dialog.SetFreeOnClose(false);
+  if (dialog.ShowModal() != mrOk) return;
+  // Nothing chosen: the tests keep their packing house.
+  if (dialog.GetGLN() == 0 && TrimText(dialog.GetPakkeriName()).empty()) return;
+  SetPakkeriOnSelected(dialog.GetGLN(), dialog.GetPakkeriName());
+}
+
+void TProveOversikt::OpenProvetyper() {
+  OpenProveItemOversikt(this, FKTestGruppe->Text(), FKHovedGruppe->Text());
+}
+
+void TProveOversikt::HideFilterControls() {
+  TdBForm::HideFilterControls();
+  if (auto* bar = TopPanel->findChild<QWidget*>("FilterBar", Qt::FindDirectChildrenOnly)) {
+    bar->hide();
+    TopPanel->setFixedHeight(std::max(37, bar->y() + 3));
+  }
 }
 
 void TProveOversikt::RefreshList() {
@@ -215,6 +341,9 @@ void TProveOversikt::EditFormCreated(TRecordEditForm* EditForm, void* Record) {
   // A member's login only reads.
   if (!LoginProfile.StaffLogin && !LoginProfile.SubPacker)
     if (auto* e = dynamic_cast<TdBEdit*>(EditForm)) e->SetReadOnly(true);
+  // A new test from the tests of one delivery takes that delivery.
+  if (deliveryFp_ > 0)
+    if (auto* e = dynamic_cast<TProveEdit*>(EditForm)) e->SetDeliveryOnShow(deliveryFp_);
 }
 
 void RegisterQualityOverviewScreens() {
@@ -230,7 +359,9 @@ void RegisterQualityOverviewScreens() {
     RegisterScreen(name, [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
       TdbView* table = ScreenTable(a, dBProve, ProveOversiktScreen);
       if (!table) return nullptr;
-      return new TProveOversikt(Owner, table, false, a.P3, a.P4, a.P2, a.Text);
+      auto* form = new TProveOversikt(Owner, table, false, a.P3, a.P4, a.P2, a.Text);
+      if (a.Has("HideFilter")) form->HideFilterControls();
+      return form;
     });
   RegisterScreen(ProveStatistikkScreen, [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
     TdbView* table = ScreenTable(a, dBProve, ProveStatistikkScreen);

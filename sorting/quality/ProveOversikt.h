@@ -10,6 +10,7 @@
 
 #include "ui/forms/udBForm.h"
 
+class QComboBox;
 class TFKLookup;
 class TMyDate;
 class TMyEdit;
@@ -39,16 +40,43 @@ class TProveOversikt : public TdBForm {
   TMyLabel* LSnitt;     // overview: average error units of the selected lines
   TMyLabel* LProsent;   // statistics: sum of column 3
   TMyLabel* LFeil;      // statistics: sum of column 5
+  // Overview only: the packing-house filter (staff logins with packing
+  // houses), "Set Pakkeri" and "Prøvetyper".
+  TMyLabel* LPakkeri = nullptr;
+  QComboBox* ComboPakkeri = nullptr;
+  TMyBitBtn* BtnSetPakkeri = nullptr;
+  TMyBitBtn* BtnProvetyper = nullptr;
 
   bool Statistics() const { return statistics_; }
   std::int32_t MemberFp() const { return memberFp_; }
+  std::int32_t DeliveryFp() const { return deliveryFp_; }
+  // The packing house the list is restricted to (0: all).
+  std::int64_t PakkeriGln() const { return gln_; }
   std::string ListFilter() const;
   void ChooseMember(std::int32_t MemberFp, std::int32_t MemberNo, const std::string& Name);
+  // A click on the member field (staff logins): the member search over
+  // producers; its "none" clears the member.
+  void SearchMember();
+  // The packing-house combo's entry Index chosen: the first the own
+  // company, the blank last one all, another that packing house.
+  void ChoosePakkeri(int Index);
+  // "Set Pakkeri": the packing house asked for, then set on every selected
+  // test that can be read and locked; the others are skipped and told.
+  void SetPakkeri();
+  // The packing house set on the selected tests; the number saved.
+  int SetPakkeriOnSelected(std::int64_t Gln, const std::string& Name);
+  // "Prøvetyper": the categories of the chosen test type.
+  void OpenProvetyper();
+  // The caller's "HideFilter": the filter bar hidden.
+  void HideFilterControls() override;
   void RefreshList();
   // The average label from the selection.
   void UpdateAverage();
 
   void EditFormCreated(TRecordEditForm* EditForm, void* Record) override;
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
   bool statistics_;

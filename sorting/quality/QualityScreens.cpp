@@ -4,6 +4,7 @@
 
 #include "sorting/MyProve.h"
 #include "sorting/quality/ProveEdit.h"
+#include "sorting/quality/ProveItemForms.h"
 #include "sorting/quality/ProveOversikt.h"
 #include "sorting/stats/SorteringStatistikk.h"
 #include "ui/forms/FormMakers.h"
@@ -12,6 +13,7 @@
 void RegisterQualityScreens() {
   SetEditFormMaker<TProveEdit>(TdBProve::EditFormMaker());
   RegisterQualityOverviewScreens();
+  RegisterProveItemScreens();
   RegisterSortingStatisticsScreens();
 }
 
@@ -39,5 +41,6 @@ void RegisterQualityFormsForLayout() {
         return form;
       },
       "A stored quality test");
+  RegisterProveItemFormsForLayout();
   RegisterSortingStatisticsFormsForLayout();
 }
