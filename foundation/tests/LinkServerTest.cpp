@@ -94,6 +94,9 @@ class LinkServer : public linktest::LinkFixture {
     u.Code.set("per");
     u.Password.set("Per-pw-12");
     u.Level = UserLevelSave;
+    // Every access area: per may save (and so lock) member records, only
+    // his level stands in his way.
+    u.Access.set(std::string(UserAccessAreas, '1'));
     ASSERT_TRUE(link->WriteRecord(userTable, &u, kUserRecordSize, kWriteEndEdit));
   }
   std::string AddMedlem(const std::string& name) {
