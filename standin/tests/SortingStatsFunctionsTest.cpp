@@ -343,8 +343,8 @@ TEST_F(SortingStatsFunctions, MemberLoginReadsAndListsOnlyItsOwnTestsAndFigures)
     else
       EXPECT_EQ(fps, std::vector<std::int32_t>{own});
   }
-  // Worked-out lists are the office's; a member's login gets the lines of
-  // its own records, never another member's test.
+  // A member's login gets the worked-out list limited to its own member,
+  // never another member's test.
   for (const auto& l : List(*member, tests_, ProveView::StatisticsType, 1001, "||||||0", kDay + 1,
                             kDay - 1, memberB_).Lines)
     EXPECT_EQ(l.Fp, own);
