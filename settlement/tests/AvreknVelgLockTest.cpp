@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDesktopServices>
 #include <QPalette>
 
 #include <cstring>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "archive/MyDoc.h"
+#include "archive/records/DocRecord.h"
 #include "codes/MyFK.h"
 #include "codes/records/FKRecord.h"
 #include "deliveries/MyLevering.h"
@@ -35,6 +38,11 @@
 #include "sorting/records/SorteringRecord.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/MessageDialogs.h"
+#include "testsupport/PdfTools.h"
+#include "testsupport/UrlCatcher.h"
+#include "settlement/records/PaymentRecord.h"
+#include "ui/print/Print.h"
+#include "ui/print/uPrintBase.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/grid/MyView.h"
@@ -459,6 +467,105 @@ TEST_F(AvreknVelgLock, FinalOptionsFollowTheLockAndTheFinishingRight) {
     }
   }
   EXPECT_EQ(DeliveryLockNo(otherHome_), 0);
+}
+
+// The whole settlement of the demo grower as a new administrator runs it,
+// with the document archive bound: the test run's statement in the preview,
+// the lock, the finish with its payment, filed statement and marks, and a
+// next form that finds nothing left to settle for the grower.
+class AvreknVelgAcceptance : public AvreknVelgLock {
+ protected:
+  void AddTables() override {
+    UseTable(dbDoc, doc_);
+    UseTable(dbDocIdx, idx_);
+    AvreknVelgLock::AddTables();
+  }
+  void AfterBind() override {
+    AvreknVelgLock::AfterBind();
+    QDesktopServices::setUrlHandler("file", &urls_, "open");
+  }
+  void BeforeClose() override {
+    QDesktopServices::unsetUrlHandler("file");
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (qobject_cast<TPrint*>(w)) delete w;
+    AvreknVelgLock::BeforeClose();
+  }
+  TdbDoc doc_{nullptr};
+  TdbDocIdx idx_{nullptr, &doc_};
+  testsupport::UrlCatcher urls_;
+};
+
+TEST_F(AvreknVelgAcceptance, AnAdministratorSettlesTheDemoGrowerFromTestRunToFinishedStatement) {
+  auto form = OpenForm("EPLE");
+  ASSERT_EQ(form->View1->LineCount(), 2);
+  ASSERT_EQ(form->View1->Cell(0, 2), "1001");
+  form->ETittel->SetStr("Avregning");
+  form->View1->UnselectAll();
+  form->View1->AddToSelection(0);
+  form->View1ListSelChanged();
+
+  // Test run: the statement in the preview, nothing written.
+  {
+    testsupport::MessageAnswerer ok(mrOk);
+    form->RunSettlement(1);
+  }
+  TPrint* preview = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* p = qobject_cast<TPrint*>(w)) preview = p;
+  ASSERT_NE(preview, nullptr);
+  const std::string testPdf = work_.file("test-run.pdf");
+  ASSERT_TRUE(preview->Document->SavePdf(QString::fromStdString(testPdf)));
+  const std::string text = pdftest::PdfText(testPdf);
+  EXPECT_NE(text.find("Test payment"), std::string::npos) << text;
+  EXPECT_NE(text.find("Demo"), std::string::npos) << text;
+  EXPECT_EQ(DeliveryLockNo(demoHome_), 0) << "a test run locks nothing";
+  auto pay = std::make_unique<TPaymentRecord>();
+  EXPECT_FALSE(link_->ReadRecord(payments_.TableNo, 1, 0, pay.get(), sizeof *pay));
+
+  // Lock the demo grower.
+  {
+    testsupport::MessageAnswerer yes(mrYes);
+    form->BtnLockClick();
+    ASSERT_EQ(yes.texts.size(), 1u) << yes.texts.back();
+  }
+  ASSERT_TRUE(form->Laast());
+  ASSERT_EQ(DeliveryLockNo(demoHome_), 1);
+
+  // Finish: the payment, the statement in the archive, the marks.
+  form->View1->UnselectAll();
+  form->View1->AddToSelection(0);
+  form->View1ListSelChanged();
+  {
+    testsupport::MessageAnswerer ok(mrOk);
+    form->RunSettlement(6);
+    ASSERT_FALSE(ok.texts.empty());
+    EXPECT_EQ(ok.texts.back().rfind("Marked ", 0), 0u) << ok.texts.back();
+  }
+  ASSERT_TRUE(link_->ReadRecord(payments_.TableNo, 1, 0, pay.get(), sizeof *pay));
+  EXPECT_EQ(pay->MedlemFp, demo_);
+  EXPECT_EQ(pay->AvrekNr, 1);
+  EXPECT_GT(pay->Heimepakka + pay->Sortert, 0);
+  EXPECT_EQ(AvlAt<std::int32_t>(Raw(deliveries_, demoHome_), kAvlLevPayment), pay->Header.RecNo);
+  EXPECT_EQ(AvlAt<std::int32_t>(Raw(sortings_, demoSorting_), kAvlSorPayment), pay->Header.RecNo);
+  EXPECT_EQ(DeliveryLockNo(otherHome_), 0);
+
+  int year = 0, month = 0, dayOfMonth = 0;
+  DecodeDateValue(form->DAvrek->GetDayNumber(), year, month, dayOfMonth);
+  std::int32_t node = 0;
+  ASSERT_TRUE(doc_.FindNodeByPath("\\AVREKNING\\1001 AVREKNING\\" + std::to_string(year), false, "", node));
+  std::int32_t docFp = 0;
+  ASSERT_TRUE(idx_.FindFirstDoc(pay->Header.RecNo, 11203, docFp));
+  TDocRecord d{};
+  ASSERT_TRUE(link_->ReadRecord(doc_.TableNo, docFp, 0, &d, sizeof d));
+  EXPECT_EQ(d.ParentFp, node);
+  EXPECT_EQ(d.Userfn.get(), "00001 - 1001.PDF");
+  const std::string statement = pdftest::PdfText(work_.file("AVREKNING/00001 - 1001.PDF"));
+  EXPECT_NE(statement.find("Avregning Nr 1"), std::string::npos) << statement;
+
+  // The next form lists only the other grower.
+  auto next = OpenForm("EPLE");
+  ASSERT_EQ(next->View1->LineCount(), 1);
+  EXPECT_EQ(next->View1->Cell(0, 2), "1002");
 }
 
 }  // namespace
