@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -261,7 +262,11 @@ TEST_F(StandInFairness, RecordReadsAreAnsweredWhileAnotherClientBuildsALongList)
     EXPECT_GT(listMs, 200);
     EXPECT_GE(reads, 5);
     EXPECT_GE(lines, request == 3 ? static_cast<std::size_t>(kRecords) : all.size());
-    EXPECT_LT(slowest, 100) << reads << " reads during a list of " << listMs << " ms";
+    // A read held up by the list waits about as long as the list itself;
+    // one served beside it takes a few milliseconds. A loaded machine
+    // stretches both, so the bound grows with the list's own time.
+    EXPECT_LT(slowest, std::max<long long>(100, listMs / 3))
+        << reads << " reads during a list of " << listMs << " ms";
     EXPECT_LT(writeMs, 1000);
     std::printf("request %d: list of %lld ms, %d reads beside it, the slowest %lld ms; a write "
                 "%lld ms\n",
