@@ -12,11 +12,20 @@
 // The plan-service password is a server-side system setting (the value
 // "ZadoPlanPassword"). It goes only to the logins that send a plan: staff,
 // and a member's own login asking for its own member. It is never written
-// to the log. A member's login sees the weekly kg of its own member, or the
-// sums of every producer together (only sums leave the server then).
+// to the log.
+//
+// The weekly list is worked out for a grower's own login as well, since the
+// grower builds its own plan: it gets the weeks of its own member with the
+// office's columns; a request naming another member gets no line. The curve
+// of every producer together (the plan's fallback for a grower with little
+// history of its own) reaches a grower's login only as sums: a week shows
+// its kg only when at least two producers besides the grower's own member
+// delivered in it, so that no other grower's week can be worked out from
+// it by taking away one's own deliveries.
 
 #include <cmath>
 #include <cstring>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,13 +56,9 @@ bool ProdPlanSessionUser(TFunctionContext& c, TUserRecord& u) {
   return true;
 }
 
-// The member of a member's own login; 0 for every other login, -1 for a
-// member's login without a member.
-std::int32_t ProdPlanOwnMember(TFunctionContext& c) {
-  TUserRecord u;
-  if (!ProdPlanSessionUser(c, u) || u.LoginKind != LoginKindMember) return 0;
-  return u.LoginMemberRecNo > 0 ? u.LoginMemberRecNo : -1;
-}
+// How many producers besides a grower's own member must have delivered in
+// a week before the week's sum of every producer reaches the grower's login.
+constexpr std::size_t kPlanOtherProducersPerWeek = 2;
 
 // The ISO year and week of a date.
 void ProdPlanIsoWeek(double Date, int& Year, int& Week) {
@@ -77,31 +82,39 @@ bool ProdPlanDeliveryWeeks(TFunctionContext& c, const TListRequest& R, TBuiltLis
   const std::string salesOrg = p[1], main = p[2], variety = p[3];
   const std::int32_t year = R.L1, producer = R.L2;
   List.Columns = {ViewColumn('L', 0, 4, 'J', 'S', 8, 10, "¦Kg¦Kg¦¦")};
-  const std::int32_t own = ProdPlanOwnMember(c);
-  // A member's login: its own member, or every producer's sums.
-  const bool allowed = own == 0 || producer == 0 || producer == own;
+  // 0 for an office login (any producer); a grower's own member; -1 for a
+  // login that owns no member's lines.
+  const std::int32_t own = ListOwnMember(c);
+  if (own < 0 || (own > 0 && producer > 0 && producer != own)) return true;
+  const bool everyProducer = producer <= 0;
   double kg[ZadoPlanView::Weeks] = {};
+  // The producers of each week other than the grower's own (a grower's
+  // login asking every producer's sums).
+  const bool countOthers = own > 0 && everyProducer;
+  std::vector<std::set<std::int32_t>> others(countOthers ? ZadoPlanView::Weeks : 0);
   const std::int32_t table = c.TableNumber("Levering");
-  if (allowed && table > 0 && !CodeKey(main).empty() && !CodeKey(variety).empty()) {
+  if (table > 0 && !CodeKey(main).empty() && !CodeKey(variety).empty()) {
     c.ForEachRecord(table, [&](std::int32_t, std::string_view Data) {
       if (Data.size() < sizeof(TLeveringRecord) ||
           (static_cast<std::uint8_t>(Data[0]) & kFlagActive) == 0)
         return true;
       TLeveringRecord l;
       std::memcpy(&l, Data.data(), sizeof l);
-      if (producer > 0 && l.MedlemFp != producer) return true;
+      if (!everyProducer && l.MedlemFp != producer) return true;
       if ((l.Okologisk != 0) != organic || l.LeveringsDato <= 0) return true;
       if (!CodeKey(salesOrg).empty() && !ProdPlanCodeIs(salesOrg, l.SalgsOrg.get())) return true;
       if (!ProdPlanCodeIs(main, l.Hovedgruppe.get()) || !ProdPlanCodeIs(variety, l.Undergruppe.get()))
         return true;
       int y = 0, w = 0;
       ProdPlanIsoWeek(l.LeveringsDato, y, w);
-      if (y == year && w >= 1 && w <= ZadoPlanView::Weeks)
-        kg[w - 1] += l.KgVegd > 0 ? l.KgVegd : l.KgEstimert;
+      if (y != year || w < 1 || w > ZadoPlanView::Weeks) return true;
+      kg[w - 1] += l.KgVegd > 0 ? l.KgVegd : l.KgEstimert;
+      if (countOthers && l.MedlemFp != own) others[w - 1].insert(l.MedlemFp);
       return true;
     });
   }
   for (int w = 0; w < ZadoPlanView::Weeks; ++w) {
+    if (countOthers && others[w].size() < kPlanOtherProducersPerWeek) kg[w] = 0;
     TBuiltListLine line;
     line.Cells = {std::to_string(std::llround(kg[w]))};
     line.Fp = w + 1;
@@ -168,7 +181,9 @@ std::int32_t ProdPlanStorePassword(TFunctionContext& c, TQueryCall& call) {
 }  // namespace
 
 void RegisterProdPlanFunctions() {
-  RegisterListBuilder("Levering", ZadoPlanView::DeliveryWeeksType, ProdPlanDeliveryWeeks);
+  // A grower's own login builds its own plan: the list keeps to its member.
+  RegisterListBuilder("Levering", ZadoPlanView::DeliveryWeeksType, ProdPlanDeliveryWeeks,
+                      TListReach::OwnRecords);
   RegisterQueryFunction("Kvote", ZadoPlanFn::PackingHouse, ProdPlanPackingHouse);
   RegisterQueryFunction("Kvote", ZadoPlanFn::PlanPassword, ProdPlanGivePassword);
   RegisterQueryFunction("Kvote", ZadoPlanFn::StorePlanPassword, ProdPlanStorePassword);
