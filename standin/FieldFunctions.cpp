@@ -234,13 +234,14 @@ std::int32_t YearForecast(TFunctionContext& C, TBufferCall& Call) {
   years = std::clamp(years, 0, FeltForecastYears);
   const bool consumption = Has(flags, 'K'), industry = Has(flags, 'I');
   const bool conventional = Has(flags, 'S'), organic = Has(flags, 'E');
-  const std::int32_t member = Call.I1;
+  // A grower's own login gets the forecast of its own fields only.
+  const std::int32_t member = ListMemberFor(C, Call.I1);
   const std::int32_t thisYear = YearOfDay(Today());
   TMembers members(C);
   std::int32_t block[FeltForecastYears] = {};
   double sums[FeltForecastYears] = {};
   ForEachField(C, [&](std::int32_t, const TFeltRecord& f) {
-    if (member > 0 && f.MedlemFp != member) return;
+    if (member < 0 || (member > 0 && f.MedlemFp != member)) return;
     if (!CodeMatches(main, f.Hovedgruppe.get()) || !CodeMatches(sub, f.Undergruppe.get())) return;
     if ((consumption || industry) &&
         !((consumption && f.AvlingBruk == FeltBruk::Konsum) ||
@@ -420,7 +421,8 @@ TListPredicate PlotFieldList(TFunctionContext&, const TListRequest& R) {
 
 // The member's varieties (or main groups) in production in the period.
 bool CodesOfMember(TFunctionContext& C, const TListRequest& R, TBuiltList& List, bool Varieties) {
-  const std::int32_t last = R.RecMask, first = R.L1, member = R.L2;
+  // A grower's own login lists its own member's codes only.
+  const std::int32_t last = R.RecMask, first = R.L1, member = ListMemberFor(C, R.L2);
   List.Columns = {Varieties ? ViewColumn('S', 0, 30, 'A', 'S', 6, 12, "¦Sort¦Variety¦¦")
                             : ViewColumn('S', 0, 30, 'A', 'S', 6, 12,
                                          "¦Hovedgruppe¦Main Group¦Hovudgruppe¦¦")};
@@ -553,8 +555,8 @@ void RegisterFieldFunctions() {
   RegisterListFilter(kTable, FeltView::ListType, FieldList);
   RegisterListFilter(kTable, FeltView::FertiliserType, FieldList);
   RegisterListFilter(kTable, FeltView::PlotType, PlotFieldList);
-  RegisterListBuilder(kTable, FeltView::VarietiesType, VarietyList);
-  RegisterListBuilder(kTable, FeltView::MainGroupsType, MainGroupList);
+  RegisterListBuilder(kTable, FeltView::VarietiesType, VarietyList, TListReach::OwnRecords);
+  RegisterListBuilder(kTable, FeltView::MainGroupsType, MainGroupList, TListReach::OwnRecords);
   RegisterListBuilder("Medlem", FeltView::CropPerFieldType, CropPerField, TListReach::OwnRecords);
 }
 

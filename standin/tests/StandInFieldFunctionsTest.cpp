@@ -229,6 +229,17 @@ TEST_F(StandInFieldTest, YearForecastSumsAreaTimesCropPerYear) {
   EXPECT_EQ(b[0], 0);
   // A block of another size is refused.
   EXPECT_EQ(Forecast(*admin_, 0, "3KISE|||||1|0", b, 100), 0);
+
+  // A grower's own login gets the forecast of its own fields, whether it
+  // names itself or every member, and nothing of another grower's.
+  auto grower = Login("member");
+  ASSERT_TRUE(grower);
+  for (std::int32_t asked : {0, memberA_}) {
+    ASSERT_EQ(Forecast(*grower, asked, "3KISE|||||1|0", b), 1);
+    EXPECT_EQ(b[0], 8000) << "asking member " << asked;
+  }
+  ASSERT_EQ(Forecast(*grower, memberB_, "3KISE|||||1|0", b), 1);
+  EXPECT_EQ(b[0], 0) << "another grower's fields";
 }
 
 TEST_F(StandInFieldTest, FieldListsFilterByFlagsGroupsAndPlot) {

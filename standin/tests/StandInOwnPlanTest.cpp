@@ -205,9 +205,10 @@ TEST_F(StandInOwnPlan, ThePlansFieldListsNeverShowAnotherGrowersFields) {
     std::int16_t Type;
     std::string Filter;
     const char* OthersCode;
+    const char* OwnCode;
   } cases[] = {
-      {"varieties", FeltView::VarietiesType, "EPLE", "DISCOVERY"},
-      {"main groups", FeltView::MainGroupsType, "", "PLOMME"},
+      {"varieties", FeltView::VarietiesType, "EPLE", "DISCOVERY", "AROMA"},
+      {"main groups", FeltView::MainGroupsType, "", "PLOMME", "EPLE"},
   };
   for (const TCase& c : cases) {
     // The office's answer for grower B names his code: the request is the
@@ -220,6 +221,12 @@ TEST_F(StandInOwnPlan, ThePlansFieldListsNeverShowAnotherGrowersFields) {
       EXPECT_FALSE(AnyLineHas(List(*grower, fields, c.Type, FeltView::Lookup, c.Filter, from,
                                    asked, 1, to),
                               c.OthersCode))
+          << c.Name << ", asking member " << asked;
+    // The grower's own codes, asked by its member or for every member.
+    for (std::int32_t asked : {memberA_, 0})
+      EXPECT_TRUE(AnyLineHas(List(*grower, fields, c.Type, FeltView::Lookup, c.Filter, from,
+                                  asked, 1, to),
+                             c.OwnCode))
           << c.Name << ", asking member " << asked;
   }
 }
