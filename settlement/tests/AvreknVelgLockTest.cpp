@@ -46,6 +46,7 @@
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/grid/MyView.h"
+#include "settlement/tests/SettlementTestData.h"
 
 namespace {
 
@@ -93,51 +94,18 @@ class AvreknVelgLock : public testsupport::AdminSession {
     AvreknFinishRight().Set(nullptr);
   }
 
-  void MainGroup(const char* Group) {
-    TFKRecord r;
-    codes_.InitRecord(&r);
-    r.Category.set("F1");
-    r.Code.set(Group);
-    r.Name.set(Group);
-    r.Real211 = 15.0;
-    std::string line;
-    ASSERT_TRUE(codes_.SaveRecord(&r, 1, line));
-  }
+  void MainGroup(const char* Group) { settlementtest::WriteMainGroup(codes_, Group); }
 
   void Code(const char* Category, const char* Value, const char* Master) {
-    TFKRecord r;
-    codes_.InitRecord(&r);
-    r.Category.set(Category);
-    r.Code.set(Value);
-    r.Name.set(Value);
-    r.MasterCategory.set("F1");
-    r.MasterCode.set(Master);
-    std::string line;
-    ASSERT_TRUE(codes_.SaveRecord(&r, 1, line));
+    settlementtest::WriteSubCode(codes_, Category, Value, Master);
   }
 
   std::int32_t Member(std::int32_t Nr, const char* Last, const char* First) {
-    TMedlemRecord m;
-    members_.InitRecord(&m);
-    m.MedlemsNr = Nr;
-    m.EtterNavn.set(Last);
-    m.ForNavn.set(First);
-    m.MedlemType.set("PRODUSENT");
-    std::string line;
-    EXPECT_TRUE(members_.SaveRecord(&m, 1, line));
-    return m.Header.RecNo;
+    return settlementtest::WriteProducer(members_, Nr, Last, First);
   }
 
   void Price(const char* Main, const char* Sub, double Base) {
-    TFruktUtPrisRecord r;
-    prices_.InitRecord(&r);
-    r.Hovedgruppe.set(Main);
-    r.Undergruppe.set(Sub);
-    r.PrisGruppeNavn.set("Klasse 1");
-    r.DatoFra = 1;
-    r.Grunnpris = Base;
-    std::string line;
-    EXPECT_TRUE(prices_.SaveRecord(&r, 1, line));
+    settlementtest::WritePrice(prices_, Main, Sub, Base);
   }
 
   std::int32_t Delivery(std::int32_t Member, std::int32_t MemberNo, const char* Main, double Kg,

@@ -36,6 +36,7 @@
 #include "sorting/MySortering.h"
 #include "sorting/records/SorteringRecord.h"
 #include "testsupport/AdminSession.h"
+#include "settlement/tests/SettlementTestData.h"
 
 namespace {
 
@@ -72,42 +73,19 @@ class AvrekningRun : public testsupport::AdminSession {
   }
 
   void MainGroup(const char* Code, bool ByPallets) {
-    TFKRecord r;
-    codes_.InitRecord(&r);
-    r.Category.set("F1");
-    r.Code.set(Code);
-    r.Name.set(Code);
-    r.Real211 = 15.0;
-    r.Flag2220 = ByPallets ? 1 : 0;
-    std::string line;
-    ASSERT_TRUE(codes_.SaveRecord(&r, 1, line));
+    settlementtest::WriteMainGroup(codes_, Code,
+                                   [&](TFKRecord& r) { r.Flag2220 = ByPallets ? 1 : 0; });
   }
 
   std::int32_t Member(std::int32_t Nr, const char* Last, const char* First) {
-    TMedlemRecord m;
-    members_.InitRecord(&m);
-    m.MedlemsNr = Nr;
-    m.EtterNavn.set(Last);
-    m.ForNavn.set(First);
-    m.MedlemType.set("PRODUSENT");
-    std::string line;
-    EXPECT_TRUE(members_.SaveRecord(&m, 1, line));
-    return m.Header.RecNo;
+    return settlementtest::WriteProducer(members_, Nr, Last, First);
   }
 
   std::int32_t Price(const char* Main, const char* Sub, double Base) {
-    TFruktUtPrisRecord r;
-    prices_.InitRecord(&r);
-    r.Hovedgruppe.set(Main);
-    r.Undergruppe.set(Sub);
-    r.PrisGruppeNavn.set("Klasse 1");
-    r.DatoFra = 1;
-    r.Grunnpris = Base;
-    r.Tillegg[0] = 0.5;
-    r.Tillegg[1] = 0.25;
-    std::string line;
-    EXPECT_TRUE(prices_.SaveRecord(&r, 1, line));
-    return r.Header.RecNo;
+    return settlementtest::WritePrice(prices_, Main, Sub, Base, [](TFruktUtPrisRecord& r) {
+      r.Tillegg[0] = 0.5;
+      r.Tillegg[1] = 0.25;
+    });
   }
 
   std::int32_t Delivery(std::int32_t Member, const char* Main, const char* Sub, double Kg,

@@ -31,6 +31,7 @@
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/grid/MyView.h"
+#include "settlement/tests/SettlementTestData.h"
 
 namespace {
 
@@ -49,15 +50,7 @@ class PaymentSumOversikt : public testsupport::AdminSession {
     RegisterPaymentFormScreens();
   }
   std::int32_t Member(std::int32_t No, const char* Last, const char* First) {
-    TMedlemRecord m;
-    members_.InitRecord(&m);
-    m.MedlemsNr = No;
-    m.EtterNavn.set(Last);
-    m.ForNavn.set(First);
-    m.MedlemType.set("PRODUSENT");
-    std::string line;
-    EXPECT_TRUE(members_.SaveRecord(&m, 1, line));
-    return m.Header.RecNo;
+    return settlementtest::WriteProducer(members_, No, Last, First);
   }
   std::int32_t Advance(std::int32_t MemberFp, std::int32_t No, double Sum, double Debt) {
     TPaymentRecord p;
