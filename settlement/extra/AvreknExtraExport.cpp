@@ -112,29 +112,25 @@ std::int32_t AvreknExtraStampExported(const TAvreknExtraExportContext& Ctx,
   return count;
 }
 
+namespace {
+
+TSettlementExportSteps AvreknExtraExportSteps(const TAvreknExtraExportContext& Ctx) {
+  TSettlementExportSteps steps;
+  steps.Make = [&Ctx](std::string& File, std::string& Lines) {
+    return AvreknExtraMakeVoucherFile(Ctx, File, Lines);
+  };
+  steps.Stamp = [&Ctx](const std::string& Lines) { AvreknExtraStampExported(Ctx, Lines); };
+  return steps;
+}
+
+}  // namespace
+
 void AvreknExtraMakeTransferFile(const TAvreknExtraExportContext& Ctx) {
-  std::string file, lines;
-  if (!AvreknExtraMakeVoucherFile(Ctx, file, lines)) return;
-  AvreknExtraStampExported(Ctx, lines);
-  if (Ctx.ShowFile)
-    Ctx.ShowFile(file);
-  else
-    ShowInExplorer(file);
+  SettlementMakeTransferFile(AvreknExtraExportSteps(Ctx), Ctx.ShowFile);
 }
 
 void AvreknExtraSendFiles(const TAvreknExtraExportContext& Ctx) {
-  if (SettlementExportRefusedForSubPacker()) return;
-  auto config = std::make_unique<TSystemConfigRecord>();
-  const bool read = SettlementLoadSystemConfig(*config);
-  const TExportUpload& up = config->RekExpBilag;
-  if (!SettlementUploadSetUp(read, up)) return;
-  std::string file, lines;
-  if (!AvreknExtraMakeVoucherFile(Ctx, file, lines)) return;
-  const std::string name = SettlementUploadName(file);
-  if (name.empty()) return;
-  TMyInternalFTP* ftp = SettlementUploadLogOn(Ctx.Form, up);
-  if (!ftp) return;
-  if (ftp->UploadFile(file, TrimText(up.HomeDir.get()) + "\\" + name, true) != 1) return;
-  AvreknExtraStampExported(Ctx, lines);
-  ftp->ShowFinished();
+  SettlementSendFile(Ctx.Form, &TSystemConfigRecord::RekExpBilag, AvreknExtraExportSteps(Ctx),
+                     [](TMyInternalFTP& Ftp, const std::string& File, const std::string& Remote,
+                        const std::string&) { return Ftp.UploadFile(File, Remote, true); });
 }

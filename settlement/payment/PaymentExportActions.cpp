@@ -176,32 +176,27 @@ std::int32_t PaymentMarkExported(const TPaymentOversiktContext& Ctx, const std::
   return count;
 }
 
+namespace {
+
+TSettlementExportSteps PaymentExportSteps(const TPaymentOversiktContext& Ctx) {
+  TSettlementExportSteps steps;
+  steps.Make = [&Ctx](std::string& File, std::string& Lines) {
+    return PaymentMakeExportFile(Ctx, File, Lines);
+  };
+  steps.Stamp = [&Ctx](const std::string& Lines) { PaymentMarkExported(Ctx, Lines); };
+  return steps;
+}
+
+}  // namespace
+
 void PaymentMakeTransferFile(const TPaymentOversiktContext& Ctx) {
-  std::string file, lines;
-  if (!PaymentMakeExportFile(Ctx, file, lines)) return;
-  PaymentMarkExported(Ctx, lines);
-  if (Ctx.ShowFile)
-    Ctx.ShowFile(file);
-  else
-    ShowInExplorer(file);
+  SettlementMakeTransferFile(PaymentExportSteps(Ctx), Ctx.ShowFile);
 }
 
 void PaymentSendFiles(const TPaymentOversiktContext& Ctx) {
-  if (SettlementExportRefusedForSubPacker()) return;
-  auto config = std::make_unique<TSystemConfigRecord>();
-  const bool read = SettlementLoadSystemConfig(*config);
-  const TExportUpload& up = config->RekExpAvrekning;
-  if (!SettlementUploadSetUp(read, up)) return;
-  std::string file, lines;
-  if (!PaymentMakeExportFile(Ctx, file, lines)) return;
-  const std::string name = SettlementUploadName(file);
-  if (name.empty()) return;
-  TMyInternalFTP* ftp = SettlementUploadLogOn(Ctx.Form, up);
-  if (!ftp) return;
-  const std::string remote = TrimText(up.HomeDir.get()) + "\\" + name;
-  if (ftp->UploadAs(file, remote, name) != 1) return;
-  PaymentMarkExported(Ctx, lines);
-  ftp->ShowFinished();
+  SettlementSendFile(Ctx.Form, &TSystemConfigRecord::RekExpAvrekning, PaymentExportSteps(Ctx),
+                     [](TMyInternalFTP& Ftp, const std::string& File, const std::string& Remote,
+                        const std::string& Name) { return Ftp.UploadAs(File, Remote, Name); });
 }
 
 void PaymentBankliste(const TPaymentOversiktContext& Ctx) {

@@ -1,6 +1,7 @@
 #include "settlement/payment/SettlementExport.h"
 
 #include <cstring>
+#include <memory>
 
 #include <QWidget>
 
@@ -10,6 +11,7 @@
 #include "foundation/net/dBLink.h"
 #include "shell/records/ServerFunctions.h"
 #include "shell/records/SystemConfigRecord.h"
+#include "ui/forms/Felles1.h"
 #include "ui/output/MyInternalFTP.h"
 
 void SettlementExportError(const std::string& Text) {
@@ -46,7 +48,9 @@ bool SettlementLoadSystemConfig(TSystemConfigRecord& Config) {
                                           static_cast<std::int32_t>(sizeof Config));
 }
 
-bool SettlementUploadSetUp(bool Read, const TExportUpload& Up) {
+namespace {
+
+bool SettlementUploadSetUpCheck(bool Read, const TExportUpload& Up) {
   if (!Read || !Up.Export || StrIsBlank(Up.Server.get()) || Up.Port <= 0 ||
       StrIsBlank(Up.User.get()) || StrIsBlank(Up.PassWd.get()) || StrIsBlank(Up.HomeDir.get())) {
     SettlementExportError(
@@ -57,7 +61,7 @@ bool SettlementUploadSetUp(bool Read, const TExportUpload& Up) {
   return true;
 }
 
-std::string SettlementUploadName(const std::string& File) {
+std::string SettlementUploadFileName(const std::string& File) {
   const std::size_t slash = File.find_last_of("/\\");
   const std::string name = slash == std::string::npos ? File : File.substr(slash + 1);
   if (StrIsBlank(name)) {
@@ -69,7 +73,7 @@ std::string SettlementUploadName(const std::string& File) {
   return name;
 }
 
-TMyInternalFTP* SettlementUploadLogOn(QWidget* Form, const TExportUpload& Up) {
+TMyInternalFTP* SettlementUploadWindow(QWidget* Form, const TExportUpload& Up) {
   auto* ftp = new TMyInternalFTP(Form, TrimText(Up.Server.get()),
                                  static_cast<std::uint16_t>(Up.Port));
   ftp->setAttribute(Qt::WA_DeleteOnClose);
@@ -77,4 +81,36 @@ TMyInternalFTP* SettlementUploadLogOn(QWidget* Form, const TExportUpload& Up) {
   // The password goes to the log-on only; it is never shown or logged.
   if (!ftp->Connect(Up.User.get(), Up.PassWd.get())) return nullptr;
   return ftp;
+}
+
+}  // namespace
+
+void SettlementMakeTransferFile(const TSettlementExportSteps& Steps,
+                                const std::function<void(const std::string&)>& ShowFile) {
+  std::string file, lines;
+  if (!Steps.Make(file, lines)) return;
+  Steps.Stamp(lines);
+  if (ShowFile)
+    ShowFile(file);
+  else
+    ShowInExplorer(file);
+}
+
+void SettlementSendFile(QWidget* Form, TExportUpload TSystemConfigRecord::*Which,
+                        const TSettlementExportSteps& Steps, const TSettlementUploadSend& Send) {
+  if (SettlementExportRefusedForSubPacker()) return;
+  auto config = std::make_unique<TSystemConfigRecord>();
+  const bool read = SettlementLoadSystemConfig(*config);
+  const TExportUpload& up = (*config).*Which;
+  if (!SettlementUploadSetUpCheck(read, up)) return;
+  std::string file, lines;
+  if (!Steps.Make(file, lines)) return;
+  const std::string name = SettlementUploadFileName(file);
+  if (name.empty()) return;
+  TMyInternalFTP* ftp = SettlementUploadWindow(Form, up);
+  if (!ftp) return;
+  const std::string remote = TrimText(up.HomeDir.get()) + "\\" + name;
+  if (Send(*ftp, file, remote, name) != 1) return;
+  Steps.Stamp(lines);
+  ftp->ShowFinished();
 }

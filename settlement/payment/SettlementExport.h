@@ -4,6 +4,7 @@
 // upload of a made file over FTP.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,15 +27,28 @@ std::vector<std::int32_t> SettlementExportLineList(const std::string& Lines);
 // password only to staff); false when they could not be read.
 bool SettlementLoadSystemConfig(TSystemConfigRecord& Config);
 
-// True when the settings were Read and Up is switched on with server, port,
-// user, password and folder; else tells the user that the export is not set
-// up.
-bool SettlementUploadSetUp(bool Read, const TExportUpload& Up);
+// How an export makes its file (false, after telling the user why, when
+// none was made; else the file's path and the exported lines) and stamps
+// the exported lines.
+struct TSettlementExportSteps {
+  std::function<bool(std::string& File, std::string& Lines)> Make;
+  std::function<void(const std::string& Lines)> Stamp;
+};
 
-// The name of File without its folder; empty (after telling the user) when
-// it has none.
-std::string SettlementUploadName(const std::string& File);
+// Puts File on the server as Remote (the server folder "\\" Name); 1 when it
+// arrived.
+using TSettlementUploadSend = std::function<std::int32_t(
+    TMyInternalFTP& Ftp, const std::string& File, const std::string& Remote,
+    const std::string& Name)>;
 
-// The upload window (closing deletes it) on Up's server, shown and logged
-// on; null when the log-on failed (the window says why).
-TMyInternalFTP* SettlementUploadLogOn(QWidget* Form, const TExportUpload& Up);
+// "Lag overføringsfil": makes the file, stamps its lines and shows it
+// (ShowFile, or the desktop's file manager when empty).
+void SettlementMakeTransferFile(const TSettlementExportSteps& Steps,
+                                const std::function<void(const std::string&)>& ShowFile);
+
+// "Send FTP til regnskap": refused for a sub-packery and while the upload
+// Which of the system settings is not set up; else makes the file, logs on
+// in an upload window on Form (the password goes to the log-on only) and
+// stamps the lines once the file arrived.
+void SettlementSendFile(QWidget* Form, TExportUpload TSystemConfigRecord::*Which,
+                        const TSettlementExportSteps& Steps, const TSettlementUploadSend& Send);
