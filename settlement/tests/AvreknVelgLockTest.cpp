@@ -110,58 +110,20 @@ class AvreknVelgLock : public testsupport::AdminSession {
 
   std::int32_t Delivery(std::int32_t Member, std::int32_t MemberNo, const char* Main, double Kg,
                         std::int32_t Nr, std::int32_t Day) {
-    auto d = std::make_unique<TLeveringRecord>();
-    deliveries_.InitRecord(d.get());
-    d->MedlemFp = Member;
-    d->MedlemNr = MemberNo;
-    d->LeveringNr = Nr;
-    d->LeveringsDato = Day + 0.4;
-    d->Hovedgruppe.set(Main);
-    d->Undergruppe.set("AROMA");
-    d->KgVegd = Kg;
-    d->HjemmePakket = 1;
-    d->PrisJustering = 100;
-    std::string line;
-    EXPECT_TRUE(deliveries_.SaveRecord(d.get(), 1, line));
-    return d->Header.RecNo;
+    return settlementtest::WriteDelivery(deliveries_, Member, MemberNo, Nr, Day, Main, "AROMA",
+                                         Kg, true);
   }
 
   std::int32_t Sorting(std::int32_t Member, double Kg1, double KgUtkast) {
-    auto s = std::make_unique<TSorteringRecord>();
-    sortings_.InitRecord(s.get());
-    s->MedlemFp = Member;
-    s->MedlemsNr = 1001;
-    s->Dato = day_;
-    s->Hovedgruppe.set("EPLE");
-    s->Undergruppe.set("AROMA");
-    s->Utgang[0].PrisGruppeNavn.set("Klasse 1");
-    s->Utgang[0].Kg = static_cast<float>(Kg1);
-    s->Utgang[0].Klasse = 1;
-    s->Utgang[1].PrisGruppeNavn.set("Utkast");
-    s->Utgang[1].Kg = static_cast<float>(KgUtkast);
-    s->Utgang[1].Klasse = 13;
-    s->KgSortert = Kg1 + KgUtkast;
-    std::string line;
-    EXPECT_TRUE(sortings_.SaveRecord(s.get(), 1, line));
-    return s->Header.RecNo;
+    return settlementtest::WriteSorting(sortings_, Member, 1001, day_, "AROMA", Kg1, KgUtkast);
   }
 
   void AddUser(const char* Code, const char* Password, std::int32_t Level) {
-    const std::int32_t users = std::stoi(BindByName("USER").at(0));
-    auto u = std::make_unique<TUserRecord>();
-    std::memset(static_cast<void*>(u.get()), 0, sizeof(TUserRecord));
-    u->Header.Flags = 1;
-    u->Code.set(Code);
-    u->Password.set(Password);
-    u->Name.set(Code);
-    u->Level = Level;
-    ASSERT_TRUE(link_->WriteRecord(users, u.get(), sizeof *u, 1));
+    settlementtest::WriteUser(*link_, std::stoi(BindByName("USER").at(0)), Code, Password, Level);
   }
 
   std::vector<std::uint8_t> Raw(TdbView& Table, std::int32_t Fp) {
-    std::vector<std::uint8_t> b(static_cast<std::size_t>(Table.RecordSize), 0);
-    EXPECT_TRUE(link_->ReadRecord(Table.TableNo, Fp, 0, b.data(), Table.RecordSize)) << Fp;
-    return b;
+    return settlementtest::ReadRaw(*link_, Table, Fp);
   }
   std::int32_t DeliveryLockNo(std::int32_t Fp) { return AvlAt<std::int32_t>(Raw(deliveries_, Fp), kAvlLevNr); }
   std::int32_t SortingLockNo(std::int32_t Fp) { return AvlAt<std::int32_t>(Raw(sortings_, Fp), kAvlSorNr); }

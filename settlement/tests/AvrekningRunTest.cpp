@@ -90,42 +90,14 @@ class AvrekningRun : public testsupport::AdminSession {
 
   std::int32_t Delivery(std::int32_t Member, const char* Main, const char* Sub, double Kg,
                         bool HomePacked, std::int32_t Nr) {
-    auto d = std::make_unique<TLeveringRecord>();
-    deliveries_.InitRecord(d.get());
-    d->MedlemFp = Member;
-    d->MedlemNr = Member == member_ ? 1001 : 1002;
-    d->LeveringNr = Nr;
-    d->LeveringsDato = day_ + 0.4;
-    d->Hovedgruppe.set(Main);
-    d->Undergruppe.set(Sub);
-    d->KgVegd = Kg;
-    d->HjemmePakket = HomePacked ? 1 : 0;
-    d->PrisJustering = 100;
-    d->AvregnetMerke2141 = 1;
-    std::string line;
-    EXPECT_TRUE(deliveries_.SaveRecord(d.get(), 1, line));
-    return d->Header.RecNo;
+    return settlementtest::WriteDelivery(deliveries_, Member, Member == member_ ? 1001 : 1002, Nr,
+                                         day_, Main, Sub, Kg, HomePacked,
+                                         [](TLeveringRecord& d) { d.AvregnetMerke2141 = 1; });
   }
 
   std::int32_t Sorting(std::int32_t Member, const char* Sub, double Kg1, double KgUtkast) {
-    auto s = std::make_unique<TSorteringRecord>();
-    sortings_.InitRecord(s.get());
-    s->MedlemFp = Member;
-    s->MedlemsNr = 1001;
-    s->Dato = day_;
-    s->Hovedgruppe.set("EPLE");
-    s->Undergruppe.set(Sub);
-    s->Utgang[0].PrisGruppeNavn.set("Klasse 1");
-    s->Utgang[0].Kg = static_cast<float>(Kg1);
-    s->Utgang[0].Klasse = 1;
-    s->Utgang[1].PrisGruppeNavn.set("Utkast");
-    s->Utgang[1].Kg = static_cast<float>(KgUtkast);
-    s->Utgang[1].Klasse = 13;
-    s->KgSortert = Kg1 + KgUtkast;
-    s->AvrekningFlagg = 1;
-    std::string line;
-    EXPECT_TRUE(sortings_.SaveRecord(s.get(), 1, line));
-    return s->Header.RecNo;
+    return settlementtest::WriteSorting(sortings_, Member, 1001, day_, Sub, Kg1, KgUtkast,
+                                        [](TSorteringRecord& s) { s.AvrekningFlagg = 1; });
   }
 
   std::int32_t PalletLine(std::int32_t Member, std::int32_t Delivery, double Kg) {
@@ -175,26 +147,11 @@ class AvrekningRun : public testsupport::AdminSession {
   }
 
   TAvreknParam Request(const char* Main, std::int32_t Member) const {
-    TAvreknParam p;
-    std::memset(&p, 0, sizeof p);
-    p.HovedGruppe.set(Main);
-    p.Alltid1 = 1;
-    std::strcpy(p.UnderGrupper, "\t");
-    p.AlleUnderGrupper = 1;
-    p.FraDato = day_ - 30;
-    p.TilDato = day_ + 30;
-    p.MedlemFp = Member;
-    p.Spraak = 1;
-    p.En4191 = p.En4192 = 1;
-    p.PrisDeler[AvreknPrisDel::GrunnPris] = 1;
-    p.Modus = 3;
-    return p;
+    return settlementtest::AllSubgroupsRequest(Main, Member, day_, 3);
   }
 
   std::vector<std::uint8_t> Raw(TdbView& Table, std::int32_t Fp) {
-    std::vector<std::uint8_t> b(static_cast<std::size_t>(Table.RecordSize), 0);
-    EXPECT_TRUE(link_->ReadRecord(Table.TableNo, Fp, 0, b.data(), Table.RecordSize)) << Fp;
-    return b;
+    return settlementtest::ReadRaw(*link_, Table, Fp);
   }
 
   // The growers' list (view type 1021, view 1001) with this filter.
@@ -222,19 +179,13 @@ class AvrekningRun : public testsupport::AdminSession {
   }
 
   void AddUser(const char* Code, const char* Password, std::int32_t Level, std::int32_t Member) {
-    const std::int32_t users = std::stoi(BindByName("USER").at(0));
-    auto u = std::make_unique<TUserRecord>();
-    std::memset(static_cast<void*>(u.get()), 0, sizeof(TUserRecord));
-    u->Header.Flags = 1;
-    u->Code.set(Code);
-    u->Password.set(Password);
-    u->Name.set(Code);
-    u->Level = Level;
-    if (Member > 0) {
-      u->LoginKind = LoginKindMember;
-      u->LoginMemberRecNo = Member;
-    }
-    ASSERT_TRUE(link_->WriteRecord(users, u.get(), sizeof *u, 1));
+    settlementtest::WriteUser(*link_, std::stoi(BindByName("USER").at(0)), Code, Password, Level,
+                              [&](TUserRecord& u) {
+                                if (Member > 0) {
+                                  u.LoginKind = LoginKindMember;
+                                  u.LoginMemberRecNo = Member;
+                                }
+                              });
   }
 
   TdBFK codes_{nullptr};

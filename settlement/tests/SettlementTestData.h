@@ -17,14 +17,19 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "codes/records/FKRecord.h"
+#include "deliveries/records/LeveringRecord.h"
 #include "foundation/entity/dBView.h"
 #include "foundation/net/dBLink.h"
 #include "members/records/MedlemRecord.h"
 #include "products/records/FruktUtPrisRecord.h"
+#include "settlement/records/AvreknRecords.h"
 #include "shell/records/ServerFunctions.h"
 #include "shell/records/SystemConfigRecord.h"
+#include "shell/records/UserRecord.h"
+#include "sorting/records/SorteringRecord.h"
 #include "ui/output/MyInternalFTP.h"
 
 namespace settlementtest {
@@ -117,6 +122,100 @@ inline std::int32_t WritePrice(TdbView& Prices, const char* Main, const char* Su
   std::string line;
   EXPECT_TRUE(Prices.SaveRecord(&r, 1, line));
   return r.Header.RecNo;
+}
+
+// A delivery of Kg kilos of Main/Sub, note number Nr, on Day (at 0.4 of
+// the day) at full price adjustment, home-packed or not; More changes the
+// record first; its record number.
+inline std::int32_t WriteDelivery(TdbView& Deliveries, std::int32_t Member,
+                                  std::int32_t MemberNo, std::int32_t Nr, std::int32_t Day,
+                                  const char* Main, const char* Sub, double Kg, bool HomePacked,
+                                  const std::function<void(TLeveringRecord&)>& More = nullptr) {
+  auto d = std::make_unique<TLeveringRecord>();
+  Deliveries.InitRecord(d.get());
+  d->MedlemFp = Member;
+  d->MedlemNr = MemberNo;
+  d->LeveringNr = Nr;
+  d->LeveringsDato = Day + 0.4;
+  d->Hovedgruppe.set(Main);
+  d->Undergruppe.set(Sub);
+  d->KgVegd = Kg;
+  d->HjemmePakket = HomePacked ? 1 : 0;
+  d->PrisJustering = 100;
+  if (More) More(*d);
+  std::string line;
+  EXPECT_TRUE(Deliveries.SaveRecord(d.get(), 1, line));
+  return d->Header.RecNo;
+}
+
+// A sorting of "EPLE"/Sub on Day: Kg1 kilos of "Klasse 1" (class 1) and
+// KgUtkast of "Utkast" (class 13); More changes the record first; its
+// record number.
+inline std::int32_t WriteSorting(TdbView& Sortings, std::int32_t Member, std::int32_t MemberNo,
+                                 std::int32_t Day, const char* Sub, double Kg1, double KgUtkast,
+                                 const std::function<void(TSorteringRecord&)>& More = nullptr) {
+  auto s = std::make_unique<TSorteringRecord>();
+  Sortings.InitRecord(s.get());
+  s->MedlemFp = Member;
+  s->MedlemsNr = MemberNo;
+  s->Dato = Day;
+  s->Hovedgruppe.set("EPLE");
+  s->Undergruppe.set(Sub);
+  s->Utgang[0].PrisGruppeNavn.set("Klasse 1");
+  s->Utgang[0].Kg = static_cast<float>(Kg1);
+  s->Utgang[0].Klasse = 1;
+  s->Utgang[1].PrisGruppeNavn.set("Utkast");
+  s->Utgang[1].Kg = static_cast<float>(KgUtkast);
+  s->Utgang[1].Klasse = 13;
+  s->KgSortert = Kg1 + KgUtkast;
+  if (More) More(*s);
+  std::string line;
+  EXPECT_TRUE(Sortings.SaveRecord(s.get(), 1, line));
+  return s->Header.RecNo;
+}
+
+// A login of the level given, written straight into the users' table
+// (table number Users); More changes the record first.
+inline void WriteUser(TLink& Link, std::int32_t Users, const char* Code, const char* Password,
+                      std::int32_t Level,
+                      const std::function<void(TUserRecord&)>& More = nullptr) {
+  auto u = std::make_unique<TUserRecord>();
+  std::memset(static_cast<void*>(u.get()), 0, sizeof(TUserRecord));
+  u->Header.Flags = 1;
+  u->Code.set(Code);
+  u->Password.set(Password);
+  u->Name.set(Code);
+  u->Level = Level;
+  if (More) More(*u);
+  ASSERT_TRUE(Link.WriteRecord(Users, u.get(), sizeof *u, 1));
+}
+
+// The stored bytes of a record, as the server keeps them.
+inline std::vector<std::uint8_t> ReadRaw(TLink& Link, TdbView& Table, std::int32_t Fp) {
+  std::vector<std::uint8_t> b(static_cast<std::size_t>(Table.RecordSize), 0);
+  EXPECT_TRUE(Link.ReadRecord(Table.TableNo, Fp, 0, b.data(), Table.RecordSize)) << Fp;
+  return b;
+}
+
+// A settlement request for one member of all subgroups of Main, from 30
+// days before Day to 30 days after (language 1, the base price part) in
+// the run mode Modus.
+inline TAvreknParam AllSubgroupsRequest(const char* Main, std::int32_t Member, std::int32_t Day,
+                                        std::int32_t Modus) {
+  TAvreknParam p;
+  std::memset(&p, 0, sizeof p);
+  p.HovedGruppe.set(Main);
+  p.Alltid1 = 1;
+  std::strcpy(p.UnderGrupper, "\t");
+  p.AlleUnderGrupper = 1;
+  p.FraDato = Day - 30;
+  p.TilDato = Day + 30;
+  p.MedlemFp = Member;
+  p.Spraak = 1;
+  p.En4191 = p.En4192 = 1;
+  p.PrisDeler[AvreknPrisDel::GrunnPris] = 1;
+  p.Modus = Modus;
+  return p;
 }
 
 // The system settings read through the link, changed and saved back.
