@@ -112,25 +112,16 @@ std::int32_t AvreknExtraStampExported(const TAvreknExtraExportContext& Ctx,
   return count;
 }
 
-namespace {
-
-TSettlementExportSteps AvreknExtraExportSteps(const TAvreknExtraExportContext& Ctx) {
-  TSettlementExportSteps steps;
-  steps.Make = [&Ctx](std::string& File, std::string& Lines) {
-    return AvreknExtraMakeVoucherFile(Ctx, File, Lines);
-  };
-  steps.Stamp = [&Ctx](const std::string& Lines) { AvreknExtraStampExported(Ctx, Lines); };
-  return steps;
-}
-
-}  // namespace
-
 void AvreknExtraMakeTransferFile(const TAvreknExtraExportContext& Ctx) {
-  SettlementMakeTransferFile(AvreknExtraExportSteps(Ctx), Ctx.ShowFile);
+  SettlementMakeTransferFile(
+      SettlementExportStepsOf(Ctx, &AvreknExtraMakeVoucherFile, &AvreknExtraStampExported),
+      Ctx.ShowFile);
 }
 
 void AvreknExtraSendFiles(const TAvreknExtraExportContext& Ctx) {
-  SettlementSendFile(Ctx.Form, &TSystemConfigRecord::RekExpBilag, AvreknExtraExportSteps(Ctx),
-                     [](TMyInternalFTP& Ftp, const std::string& File, const std::string& Remote,
-                        const std::string&) { return Ftp.UploadFile(File, Remote, true); });
+  SettlementSendFile(
+      Ctx.Form, &TSystemConfigRecord::RekExpBilag,
+      SettlementExportStepsOf(Ctx, &AvreknExtraMakeVoucherFile, &AvreknExtraStampExported),
+      [](TMyInternalFTP& Ftp, const std::string& File, const std::string& Remote,
+         const std::string&) { return Ftp.UploadFile(File, Remote, true); });
 }

@@ -176,27 +176,17 @@ std::int32_t PaymentMarkExported(const TPaymentOversiktContext& Ctx, const std::
   return count;
 }
 
-namespace {
-
-TSettlementExportSteps PaymentExportSteps(const TPaymentOversiktContext& Ctx) {
-  TSettlementExportSteps steps;
-  steps.Make = [&Ctx](std::string& File, std::string& Lines) {
-    return PaymentMakeExportFile(Ctx, File, Lines);
-  };
-  steps.Stamp = [&Ctx](const std::string& Lines) { PaymentMarkExported(Ctx, Lines); };
-  return steps;
-}
-
-}  // namespace
-
 void PaymentMakeTransferFile(const TPaymentOversiktContext& Ctx) {
-  SettlementMakeTransferFile(PaymentExportSteps(Ctx), Ctx.ShowFile);
+  SettlementMakeTransferFile(
+      SettlementExportStepsOf(Ctx, &PaymentMakeExportFile, &PaymentMarkExported), Ctx.ShowFile);
 }
 
 void PaymentSendFiles(const TPaymentOversiktContext& Ctx) {
-  SettlementSendFile(Ctx.Form, &TSystemConfigRecord::RekExpAvrekning, PaymentExportSteps(Ctx),
-                     [](TMyInternalFTP& Ftp, const std::string& File, const std::string& Remote,
-                        const std::string& Name) { return Ftp.UploadAs(File, Remote, Name); });
+  SettlementSendFile(
+      Ctx.Form, &TSystemConfigRecord::RekExpAvrekning,
+      SettlementExportStepsOf(Ctx, &PaymentMakeExportFile, &PaymentMarkExported),
+      [](TMyInternalFTP& Ftp, const std::string& File, const std::string& Remote,
+         const std::string& Name) { return Ftp.UploadAs(File, Remote, Name); });
 }
 
 void PaymentBankliste(const TPaymentOversiktContext& Ctx) {

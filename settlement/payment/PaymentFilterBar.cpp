@@ -3,6 +3,8 @@
 #include <QHBoxLayout>
 #include <QWidget>
 
+#include <cstring>
+
 #include "foundation/entity/dBView.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyString.h"
@@ -95,4 +97,19 @@ bool PaymentSearchMember(QWidget* Parent, TdbView* Members, std::int32_t Current
   if (result == mrOk && recNo > 0) return OnChoice(recNo);
   if (result == 8) return OnChoice(0);
   return false;
+}
+
+bool PaymentSearchMemberRecord(QWidget* Parent, TdbView* Members, std::int32_t CurrentFp,
+                               const std::function<void(const TMedlemRecord*)>& SetMember) {
+  return PaymentSearchMember(Parent, Members, CurrentFp, [&](std::int32_t Fp) {
+    if (Fp <= 0) {
+      SetMember(nullptr);
+      return true;
+    }
+    TMedlemRecord m;
+    std::memset(static_cast<void*>(&m), 0, sizeof m);
+    if (!Members->GetRecord(Fp, &m)) return false;
+    SetMember(&m);
+    return true;
+  });
 }

@@ -61,3 +61,9 @@ class TPaymentFilterBar {
 // cleared) and says whether the choice took. False when nothing changed.
 bool PaymentSearchMember(QWidget* Parent, TdbView* Members, std::int32_t CurrentFp,
                          const std::function<bool(std::int32_t)>& OnChoice);
+
+// The same search for a list that keeps the member's record: SetMember gets
+// the chosen member (null when cleared). False when nothing changed or the
+// chosen member could not be read.
+bool PaymentSearchMemberRecord(QWidget* Parent, TdbView* Members, std::int32_t CurrentFp,
+                               const std::function<void(const TMedlemRecord*)>& SetMember);

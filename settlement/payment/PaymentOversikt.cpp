@@ -154,19 +154,9 @@ void TPaymentOversikt::ListChanged() {
 }
 
 bool TPaymentOversikt::EMedlemClick() {
-  TdbView* members = TableList.Find("Medlem");
-  const bool changed = PaymentSearchMember(this, members, memberFp_, [&](std::int32_t Fp) {
-    if (Fp <= 0) {
-      SetMember(nullptr);
-      return true;
-    }
-    TMedlemRecord m;
-    std::memset(static_cast<void*>(&m), 0, sizeof m);
-    if (!members->GetRecord(Fp, &m)) return false;
-    SetMember(&m);
-    return true;
-  });
-  if (!changed) return false;
+  if (!PaymentSearchMemberRecord(this, TableList.Find("Medlem"), memberFp_,
+                                 [this](const TMedlemRecord* Member) { SetMember(Member); }))
+    return false;
   Reload();
   return true;
 }

@@ -124,18 +124,9 @@ void TPaymentSummerOversikt::FormShow() {
 }
 
 bool TPaymentSummerOversikt::EMedlemClick() {
-  const bool changed = PaymentSearchMember(this, dBMedlem, memberFp_, [this](std::int32_t Fp) {
-    if (Fp <= 0) {
-      SetMember(nullptr);
-      return true;
-    }
-    TMedlemRecord m;
-    std::memset(static_cast<void*>(&m), 0, sizeof m);
-    if (!dBMedlem->GetRecord(Fp, &m)) return false;
-    SetMember(&m);
-    return true;
-  });
-  if (!changed) return false;
+  if (!PaymentSearchMemberRecord(this, dBMedlem, memberFp_,
+                                 [this](const TMedlemRecord* Member) { SetMember(Member); }))
+    return false;
   Reload();
   return true;
 }

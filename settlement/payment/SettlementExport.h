@@ -35,6 +35,19 @@ struct TSettlementExportSteps {
   std::function<void(const std::string& Lines)> Stamp;
 };
 
+// The steps of an export whose file maker and line stamper take its
+// context Ctx (which must outlive the steps).
+template <class Context, class MakeFile, class StampLines>
+TSettlementExportSteps SettlementExportStepsOf(const Context& Ctx, MakeFile Make,
+                                               StampLines Stamp) {
+  TSettlementExportSteps steps;
+  steps.Make = [&Ctx, Make](std::string& File, std::string& Lines) {
+    return Make(Ctx, File, Lines);
+  };
+  steps.Stamp = [&Ctx, Stamp](const std::string& Lines) { Stamp(Ctx, Lines); };
+  return steps;
+}
+
 // Puts File on the server as Remote (the server folder "\\" Name); 1 when it
 // arrived.
 using TSettlementUploadSend = std::function<std::int32_t(

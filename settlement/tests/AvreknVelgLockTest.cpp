@@ -50,13 +50,6 @@
 
 namespace {
 
-template <class T>
-T AvlAt(const std::vector<std::uint8_t>& Bytes, std::size_t Offset) {
-  T v{};
-  if (Offset + sizeof v <= Bytes.size()) std::memcpy(&v, Bytes.data() + Offset, sizeof v);
-  return v;
-}
-
 // The places of the lock on the records: settlement number and payment
 // record number.
 constexpr std::size_t kAvlLevNr = 1349, kAvlLevPayment = 1345;
@@ -125,8 +118,12 @@ class AvreknVelgLock : public testsupport::AdminSession {
   std::vector<std::uint8_t> Raw(TdbView& Table, std::int32_t Fp) {
     return settlementtest::ReadRaw(*link_, Table, Fp);
   }
-  std::int32_t DeliveryLockNo(std::int32_t Fp) { return AvlAt<std::int32_t>(Raw(deliveries_, Fp), kAvlLevNr); }
-  std::int32_t SortingLockNo(std::int32_t Fp) { return AvlAt<std::int32_t>(Raw(sortings_, Fp), kAvlSorNr); }
+  std::int32_t DeliveryLockNo(std::int32_t Fp) {
+    return settlementtest::ValueAt<std::int32_t>(Raw(deliveries_, Fp), kAvlLevNr);
+  }
+  std::int32_t SortingLockNo(std::int32_t Fp) {
+    return settlementtest::ValueAt<std::int32_t>(Raw(sortings_, Fp), kAvlSorNr);
+  }
 
   // The server's lock check (2020) over every main group.
   bool ServerLocked(std::string& Group) {
@@ -201,8 +198,8 @@ TEST_F(AvreknVelgLock, LockNumbersTheGrowersRecordsAndTheFormReadsTheLockBack) {
   EXPECT_EQ(DeliveryLockNo(demoHome_), 1);
   EXPECT_EQ(SortingLockNo(demoSorting_), 1);
   EXPECT_EQ(DeliveryLockNo(otherHome_), 2);
-  EXPECT_EQ(AvlAt<std::int32_t>(Raw(deliveries_, demoHome_), kAvlLevPayment), 0);
-  EXPECT_EQ(AvlAt<std::int32_t>(Raw(sortings_, demoSorting_), kAvlSorPayment), 0);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(Raw(deliveries_, demoHome_), kAvlLevPayment), 0);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(Raw(sortings_, demoSorting_), kAvlSorPayment), 0);
   ASSERT_TRUE(ServerLocked(group));
   EXPECT_EQ(group, "EPLE");
 
@@ -475,8 +472,10 @@ TEST_F(AvreknVelgAcceptance, AnAdministratorSettlesTheDemoGrowerFromTestRunToFin
   EXPECT_EQ(pay->MedlemFp, demo_);
   EXPECT_EQ(pay->AvrekNr, 1);
   EXPECT_GT(pay->Heimepakka + pay->Sortert, 0);
-  EXPECT_EQ(AvlAt<std::int32_t>(Raw(deliveries_, demoHome_), kAvlLevPayment), pay->Header.RecNo);
-  EXPECT_EQ(AvlAt<std::int32_t>(Raw(sortings_, demoSorting_), kAvlSorPayment), pay->Header.RecNo);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(Raw(deliveries_, demoHome_), kAvlLevPayment),
+            pay->Header.RecNo);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(Raw(sortings_, demoSorting_), kAvlSorPayment),
+            pay->Header.RecNo);
   EXPECT_EQ(DeliveryLockNo(otherHome_), 0);
 
   int year = 0, month = 0, dayOfMonth = 0;

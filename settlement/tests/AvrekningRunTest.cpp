@@ -40,13 +40,6 @@
 
 namespace {
 
-template <class T>
-T AvrRunAt(const std::vector<std::uint8_t>& Bytes, std::size_t Offset) {
-  T v{};
-  if (Offset + sizeof v <= Bytes.size()) std::memcpy(&v, Bytes.data() + Offset, sizeof v);
-  return v;
-}
-
 class AvrekningRun : public testsupport::AdminSession {
  protected:
   void AddTables() override {
@@ -301,24 +294,24 @@ TEST_F(AvrekningRun, PalletLinesOfAPalletGroupArePricedAndMarked) {
   // and the change bit.
   EXPECT_EQ(a.LockAvrekning(4, 0, day_, true, false, false), 1);
   std::vector<std::uint8_t> b = Raw(palletLines_, line);
-  EXPECT_EQ(AvrRunAt<std::uint8_t>(b, 284), 0);
-  EXPECT_EQ(AvrRunAt<std::int32_t>(b, 247), 0);
-  EXPECT_EQ(AvrRunAt<std::int32_t>(b, 251), 0);
-  EXPECT_DOUBLE_EQ(AvrRunAt<double>(b, 259), 0);
+  EXPECT_EQ(settlementtest::ValueAt<std::uint8_t>(b, 284), 0);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(b, 247), 0);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(b, 251), 0);
+  EXPECT_DOUBLE_EQ(settlementtest::ValueAt<double>(b, 259), 0);
 
   // Finishing by delivery marks the pallet line and its delivery.
   EXPECT_EQ(a.LockAvrekning(12, 4321, day_ + 1, false, false, true), 1);
   EXPECT_EQ(a.FailedMarks, 0) << a.FailedMarkText;
   b = Raw(palletLines_, line);
-  EXPECT_EQ(AvrRunAt<std::int32_t>(b, 247), 4321);
-  EXPECT_EQ(AvrRunAt<std::int32_t>(b, 251), 12);
-  EXPECT_EQ(AvrRunAt<std::int32_t>(b, 255), day_ + 1);
-  EXPECT_DOUBLE_EQ(AvrRunAt<double>(b, 259), 800);
-  EXPECT_DOUBLE_EQ(AvrRunAt<double>(b, 275), 800);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(b, 247), 4321);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(b, 251), 12);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(b, 255), day_ + 1);
+  EXPECT_DOUBLE_EQ(settlementtest::ValueAt<double>(b, 259), 800);
+  EXPECT_DOUBLE_EQ(settlementtest::ValueAt<double>(b, 275), 800);
   const std::vector<std::uint8_t> d = Raw(deliveries_, del);
-  EXPECT_EQ(AvrRunAt<std::int32_t>(d, 118), day_ + 1);
-  EXPECT_EQ(AvrRunAt<std::int32_t>(d, 1345), 4321);
-  EXPECT_EQ(AvrRunAt<std::int32_t>(d, 1349), 12);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(d, 118), day_ + 1);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(d, 1345), 4321);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(d, 1349), 12);
 
   TAvrekning again(p);
   ASSERT_TRUE(again.FetchAvrekning());
@@ -345,8 +338,8 @@ TEST_F(AvrekningRun, LockFinishMarksAndASecondRunFindsNothing) {
   rows = GrowerList("NS||EPLE|17||0", member_);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0][4], "17");
-  EXPECT_EQ(AvrRunAt<std::int32_t>(Raw(deliveries_, home), 1349), 17);
-  EXPECT_EQ(AvrRunAt<std::int32_t>(Raw(deliveries_, otherHome), 1349), 0);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(Raw(deliveries_, home), 1349), 17);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(Raw(deliveries_, otherHome), 1349), 0);
   ASSERT_TRUE(LockCheck("", group, lockDay));
   EXPECT_EQ(group, "EPLE");
   EXPECT_EQ(lockDay, day_);
@@ -363,24 +356,24 @@ TEST_F(AvrekningRun, LockFinishMarksAndASecondRunFindsNothing) {
   EXPECT_EQ(a.LockAvrekning(17, 555, day_ + 2, false, false, false), 2);
   EXPECT_EQ(a.FailedMarks, 0) << a.FailedMarkText;
   std::vector<std::uint8_t> d = Raw(deliveries_, home);
-  EXPECT_EQ(AvrRunAt<std::int32_t>(d, 118), day_ + 2);
-  EXPECT_EQ(AvrRunAt<std::int32_t>(d, 1345), 555);
-  EXPECT_EQ(AvrRunAt<std::int32_t>(d, 1349), 17);
-  EXPECT_DOUBLE_EQ(AvrRunAt<double>(d, 1462), 600);
-  EXPECT_DOUBLE_EQ(AvrRunAt<double>(d, 1724), 600);
-  EXPECT_EQ(AvrRunAt<std::uint8_t>(d, 2141), 0);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(d, 118), day_ + 2);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(d, 1345), 555);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(d, 1349), 17);
+  EXPECT_DOUBLE_EQ(settlementtest::ValueAt<double>(d, 1462), 600);
+  EXPECT_DOUBLE_EQ(settlementtest::ValueAt<double>(d, 1724), 600);
+  EXPECT_EQ(settlementtest::ValueAt<std::uint8_t>(d, 2141), 0);
   const std::vector<std::uint8_t> s = Raw(sortings_, sorting);
-  EXPECT_EQ(AvrRunAt<std::int32_t>(s, 2380), day_ + 2);
-  EXPECT_EQ(AvrRunAt<std::int32_t>(s, 2993), 555);
-  EXPECT_EQ(AvrRunAt<std::int32_t>(s, 2997), 17);
-  EXPECT_DOUBLE_EQ(AvrRunAt<double>(s, 3001), 750);
-  EXPECT_DOUBLE_EQ(AvrRunAt<double>(s, 3009), 250);
-  EXPECT_DOUBLE_EQ(AvrRunAt<double>(s, 3240), 1000);
-  EXPECT_EQ(AvrRunAt<std::uint8_t>(s, 3307), 0);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(s, 2380), day_ + 2);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(s, 2993), 555);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(s, 2997), 17);
+  EXPECT_DOUBLE_EQ(settlementtest::ValueAt<double>(s, 3001), 750);
+  EXPECT_DOUBLE_EQ(settlementtest::ValueAt<double>(s, 3009), 250);
+  EXPECT_DOUBLE_EQ(settlementtest::ValueAt<double>(s, 3240), 1000);
+  EXPECT_EQ(settlementtest::ValueAt<std::uint8_t>(s, 3307), 0);
   const std::vector<std::uint8_t> e = Raw(extras_, extra);
-  EXPECT_EQ(AvrRunAt<std::int32_t>(e, 57), day_ + 2);
-  EXPECT_EQ(AvrRunAt<std::int32_t>(e, 61), 555);
-  EXPECT_EQ(AvrRunAt<std::int32_t>(e, 65), 17);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(e, 57), day_ + 2);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(e, 61), 555);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(e, 65), 17);
 
   // Nothing is left to settle, and the lock is gone with the finish.
   TAvrekning second(p);
@@ -413,18 +406,18 @@ TEST_F(AvrekningRun, LockFinishMarksAndASecondRunFindsNothing) {
     }
   EXPECT_EQ(update.LockAvrekning(99, 0, day_ + 5, true, false, false), 2);
   const std::vector<std::uint8_t> s2 = Raw(sortings_, sorting);
-  EXPECT_DOUBLE_EQ(AvrRunAt<double>(s2, 3240), 1100);
-  EXPECT_DOUBLE_EQ(AvrRunAt<double>(s2, 3001), 850);
-  EXPECT_EQ(AvrRunAt<std::int32_t>(s2, 2380), day_ + 2);
-  EXPECT_EQ(AvrRunAt<std::int32_t>(s2, 2993), 555);
-  EXPECT_EQ(AvrRunAt<std::int32_t>(s2, 2997), 17);
+  EXPECT_DOUBLE_EQ(settlementtest::ValueAt<double>(s2, 3240), 1100);
+  EXPECT_DOUBLE_EQ(settlementtest::ValueAt<double>(s2, 3001), 850);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(s2, 2380), day_ + 2);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(s2, 2993), 555);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(s2, 2997), 17);
   // The delivery's marks stay whatever became of its kroner; a write the
   // server refused is counted and named.
   d = Raw(deliveries_, home);
-  EXPECT_EQ(AvrRunAt<std::int32_t>(d, 118), day_ + 2);
-  EXPECT_EQ(AvrRunAt<std::int32_t>(d, 1345), 555);
-  EXPECT_EQ(AvrRunAt<std::int32_t>(d, 1349), 17);
-  if (AvrRunAt<double>(d, 1462) != 700) {
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(d, 118), day_ + 2);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(d, 1345), 555);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(d, 1349), 17);
+  if (settlementtest::ValueAt<double>(d, 1462) != 700) {
     EXPECT_EQ(update.FailedMarks, 1);
     EXPECT_EQ(update.FailedMarkText, "Levering " + std::to_string(home));
   } else {
@@ -443,20 +436,20 @@ TEST_F(AvrekningRun, AdvanceRunLeavesNeverSettledRecordsAndNearlyEmptyLinesOpen)
   EXPECT_DOUBLE_EQ(a.KrLevert(), 50);
   EXPECT_EQ(a.LockAvrekning(3, 700, day_, false, true, false), 2);
   std::vector<std::uint8_t> d = Raw(deliveries_, home);
-  EXPECT_EQ(AvrRunAt<std::int32_t>(d, 118), 0);
-  EXPECT_EQ(AvrRunAt<std::int32_t>(d, 1345), 0);
-  EXPECT_EQ(AvrRunAt<std::int32_t>(d, 1349), 0);
-  EXPECT_DOUBLE_EQ(AvrRunAt<double>(d, 1462), 0);
-  EXPECT_EQ(AvrRunAt<std::uint8_t>(d, 2141), 0);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(d, 118), 0);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(d, 1345), 0);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(d, 1349), 0);
+  EXPECT_DOUBLE_EQ(settlementtest::ValueAt<double>(d, 1462), 0);
+  EXPECT_EQ(settlementtest::ValueAt<std::uint8_t>(d, 2141), 0);
 
   // A finish whose line carries almost no kroner leaves that record open.
   TAvrekning finish(Request("EPLE", member_));
   ASSERT_TRUE(finish.FetchAvrekning());
   EXPECT_EQ(finish.LockAvrekning(4, 800, day_, false, false, false), 2);
-  EXPECT_EQ(AvrRunAt<std::int32_t>(Raw(deliveries_, home), 1345), 800);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(Raw(deliveries_, home), 1345), 800);
   d = Raw(deliveries_, tiny);
-  EXPECT_EQ(AvrRunAt<std::int32_t>(d, 1345), 0);
-  EXPECT_EQ(AvrRunAt<std::int32_t>(d, 1349), 0);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(d, 1345), 0);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(d, 1349), 0);
 }
 
 TEST_F(AvrekningRun, LocksAreRemovedByAdministratorsOnlyAndMembersGetNothing) {

@@ -62,6 +62,14 @@ T Cleared() {
   return r;
 }
 
+// The value of type T at Offset of a record's stored bytes (0 past the end).
+template <class T>
+T ValueAt(const std::vector<std::uint8_t>& Bytes, std::size_t Offset) {
+  T v{};
+  if (Offset + sizeof v <= Bytes.size()) std::memcpy(&v, Bytes.data() + Offset, sizeof v);
+  return v;
+}
+
 // A grower (member type "PRODUSENT") saved; More changes the record
 // first; its record number.
 inline std::int32_t WriteProducer(TdbView& Members, std::int32_t Nr, const char* Last,
