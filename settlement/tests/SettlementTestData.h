@@ -226,6 +226,34 @@ inline TAvreknParam AllSubgroupsRequest(const char* Main, std::int32_t Member, s
   return p;
 }
 
+// A settlement reply as the server sends it: Header, then Lines result
+// lines and Extras extra lines (each cleared, then filled by Line or Extra
+// with its index), then Tail bytes of Fill.
+inline std::vector<std::uint8_t> ReplyBytes(const TAvreknHeader& Header, int Lines,
+                                            const std::function<void(int, TAvreknLinje&)>& Line,
+                                            int Extras,
+                                            const std::function<void(int, TAvreknTrekk&)>& Extra,
+                                            std::size_t Tail, std::uint8_t Fill) {
+  std::vector<std::uint8_t> out(sizeof Header);
+  std::memcpy(out.data(), &Header, sizeof Header);
+  for (int i = 0; i < Lines; ++i) {
+    TAvreknLinje l;
+    std::memset(&l, 0, sizeof l);
+    Line(i, l);
+    const auto* b = reinterpret_cast<const std::uint8_t*>(&l);
+    out.insert(out.end(), b, b + sizeof l);
+  }
+  for (int i = 0; i < Extras; ++i) {
+    TAvreknTrekk t;
+    std::memset(&t, 0, sizeof t);
+    Extra(i, t);
+    const auto* b = reinterpret_cast<const std::uint8_t*>(&t);
+    out.insert(out.end(), b, b + sizeof t);
+  }
+  out.resize(out.size() + Tail, Fill);
+  return out;
+}
+
 // The system settings read through the link, changed and saved back.
 inline void EditSystemConfig(const std::function<void(TSystemConfigRecord&)>& Change) {
   auto c = std::make_unique<TSystemConfigRecord>();
