@@ -20,7 +20,7 @@ void SettlementExportError(const std::string& Text);
 // may not export.
 bool SettlementExportRefusedForSubPacker();
 
-// The line numbers of "3,7,12," (blank and unreadable pieces left out).
+// The line numbers of "3,7,12," (blank and unreadable entries left out).
 std::vector<std::int32_t> SettlementExportLineList(const std::string& Lines);
 
 // The system settings as the server hands them to this login (the upload
