@@ -20,6 +20,7 @@
 #include "members/MyMedlem.h"
 #include "members/records/MedlemRecord.h"
 #include "settlement/MyAvreknExtra.h"
+#include "settlement/payment/SettlementExport.h"
 #include "shell/records/ServerFunctions.h"
 #include "shell/records/SystemConfigRecord.h"
 #include "ui/forms/Felles1.h"
@@ -33,30 +34,6 @@ const char* const kExtraCaption =
 
 TView* ExtraGrid(const TAvreknExtraExportContext& Ctx) { return dynamic_cast<TView*>(Ctx.View); }
 
-void ExtraError(const std::string& Text) { UiBridge().MessageDlg(Text, TMsgDlgType::Error, mbOK); }
-
-bool ExtraSubPackerRefused() {
-  if (!LoginProfile.SubPacker) return false;
-  ExtraError(
-      "¦Eksport kan ikke kjøres av underpakkeri¦Export can not be done by sub-packery¦Eksport kan "
-      "ikkje kjøres av underpakkeri¦¦");
-  return true;
-}
-
-std::vector<std::int32_t> ExtraLineList(const std::string& Lines) {
-  std::vector<std::int32_t> out;
-  std::size_t start = 0;
-  while (start <= Lines.size()) {
-    std::size_t end = Lines.find(',', start);
-    if (end == std::string::npos) end = Lines.size();
-    const std::string t = TrimText(Lines.substr(start, end - start));
-    std::int32_t n = 0;
-    if (!t.empty() && ParseIntText(t, n)) out.push_back(n);
-    start = end + 1;
-  }
-  return out;
-}
-
 }  // namespace
 
 bool AvreknExtraMakeVoucherFile(const TAvreknExtraExportContext& Ctx, std::string& FileName,
@@ -65,7 +42,7 @@ bool AvreknExtraMakeVoucherFile(const TAvreknExtraExportContext& Ctx, std::strin
   Lines.clear();
   TView* grid = ExtraGrid(Ctx);
   if (!grid || !dBAvreknExtra) return false;
-  if (ExtraSubPackerRefused()) return false;
+  if (SettlementExportRefusedForSubPacker()) return false;
   if (UiBridge().MessageDlg(
           "¦Overføre bilag til regnskap, da kommer de ikke med på neste avregning¦Transfer items to "
           "accounting, the items will not be used in payments¦Overføre bilag til rekneskap, da kjem "
@@ -73,7 +50,7 @@ bool AvreknExtraMakeVoucherFile(const TAvreknExtraExportContext& Ctx, std::strin
           TMsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
     return false;
   if (AccountingType != kAccSolvenar) {
-    ExtraError(
+    SettlementExportError(
         "¦Regnskapssystem ikke valgt eller ikke støttet¦Economysystem not supported/selected¦"
         "Rekneskapssystem ikkje valgt eller ikke støtta");
     return false;
@@ -104,7 +81,8 @@ bool AvreknExtraMakeVoucherFile(const TAvreknExtraExportContext& Ctx, std::strin
     return false;
   }
   if (!CreateDirPath(folder) || !SaveStrToFile(text, path)) {
-    ExtraError("¦Kan ikke skrive filen¦Can not write the file¦Kan ikkje skrive fila¦¦ " + path);
+    SettlementExportError("¦Kan ikke skrive filen¦Can not write the file¦Kan ikkje skrive fila¦¦ " +
+                          path);
     return false;
   }
   FileName = path;
@@ -118,7 +96,7 @@ std::int32_t AvreknExtraStampExported(const TAvreknExtraExportContext& Ctx,
   if (!grid || !dBAvreknExtra) return 0;
   std::int32_t count = 0;
   auto e = std::make_unique<TAvreknExtraRecord>();
-  for (std::int32_t line : ExtraLineList(Lines)) {
+  for (std::int32_t line : SettlementExportLineList(Lines)) {
     if (line < 0 || line >= grid->LineCount()) continue;
     const std::int32_t fp = grid->LineFp(line);
     if (fp <= 0 || !dBAvreknExtra->ReadRecordMode2(fp, e.get()) || e->Header.RecNo != fp) continue;
@@ -135,49 +113,15 @@ std::int32_t AvreknExtraStampExported(const TAvreknExtraExportContext& Ctx,
 }
 
 void AvreknExtraMakeTransferFile(const TAvreknExtraExportContext& Ctx) {
-  std::string file, lines;
-  if (!AvreknExtraMakeVoucherFile(Ctx, file, lines)) return;
-  AvreknExtraStampExported(Ctx, lines);
-  if (Ctx.ShowFile)
-    Ctx.ShowFile(file);
-  else
-    ShowInExplorer(file);
+  SettlementMakeTransferFile(
+      SettlementExportStepsOf(Ctx, &AvreknExtraMakeVoucherFile, &AvreknExtraStampExported),
+      Ctx.ShowFile);
 }
 
 void AvreknExtraSendFiles(const TAvreknExtraExportContext& Ctx) {
-  if (ExtraSubPackerRefused()) return;
-  auto config = std::make_unique<TSystemConfigRecord>();
-  std::memset(static_cast<void*>(config.get()), 0, sizeof *config);
-  std::int32_t i1 = 0, i2 = 0;
-  std::string text;
-  const bool read = dBLink && dBLink->QueryDatabase2(0, ServerFn::LoadSystemConfig, i1, i2, text,
-                                                     config.get(),
-                                                     static_cast<std::int32_t>(sizeof *config));
-  const TExportUpload& up = config->RekExpBilag;
-  if (!read || !up.Export || StrIsBlank(up.Server.get()) || up.Port <= 0 ||
-      StrIsBlank(up.User.get()) || StrIsBlank(up.PassWd.get()) || StrIsBlank(up.HomeDir.get())) {
-    ExtraError(
-        "¦Eksport er ikke satt opp i Systemconfig¦Export are not setup in System Config¦Eksport er "
-        "ikkje satt opp i systemoppsett¦¦");
-    return;
-  }
-  std::string file, lines;
-  if (!AvreknExtraMakeVoucherFile(Ctx, file, lines)) return;
-  const std::size_t slash = file.find_last_of("/\\");
-  const std::string name = slash == std::string::npos ? file : file.substr(slash + 1);
-  if (StrIsBlank(name)) {
-    ExtraError(
-        "¦Feil, exportfil har ikke navn¦Error, export file name missing¦Feil, exportfil har ikke "
-        "navn¦¦");
-    return;
-  }
-  auto* ftp = new TMyInternalFTP(Ctx.Form, TrimText(up.Server.get()),
-                                 static_cast<std::uint16_t>(up.Port));
-  ftp->setAttribute(Qt::WA_DeleteOnClose);
-  ftp->show();
-  // The password goes to the log-on only; it is never shown or logged.
-  if (!ftp->Connect(up.User.get(), up.PassWd.get())) return;
-  if (ftp->UploadFile(file, TrimText(up.HomeDir.get()) + "\\" + name, true) != 1) return;
-  AvreknExtraStampExported(Ctx, lines);
-  ftp->ShowFinished();
+  SettlementSendFile(
+      Ctx.Form, &TSystemConfigRecord::RekExpBilag,
+      SettlementExportStepsOf(Ctx, &AvreknExtraMakeVoucherFile, &AvreknExtraStampExported),
+      [](TMyInternalFTP& Ftp, const std::string& File, const std::string& Remote,
+         const std::string&) { return Ftp.UploadFile(File, Remote, true); });
 }

@@ -11,6 +11,7 @@
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "members/MyMedlem.h"
+#include "settlement/payment/PaymentFilterBar.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
@@ -40,51 +41,24 @@ TCalcAvrekningTrekkOversikt::TCalcAvrekningTrekkOversikt(QWidget* Owner, TdbView
   NoListOpen = true;
   AllowAdd = AllowCopy = AllowDelete = false;
   HideAddCopy = HideDelete = true;
-  auto* bar = new QWidget(TopPanel);
-  bar->setObjectName("FilterBar");
-  auto* row = new QHBoxLayout(bar);
-  row->setContentsMargins(4, 0, 4, 0);
-  auto label = [&](const char* Nb, const char* En, const char* Nn) {
-    auto* l = new TMyLabel(Nb, En, Nn, bar);
-    l->SetLan(CurrentLan);
-    row->addWidget(l);
-  };
-  auto code = [&](const char* Name, const char* Category) {
-    auto* l = new TFKLookup(bar);
-    l->setObjectName(Name);
-    l->SetFKCode(Category);
-    l->setMinimumWidth(100);
-    row->addWidget(l);
-    return l;
-  };
-  label("Salgsorg.", "Sales org.", "Salsorg.");
-  FKSalgOrg = code("FKSalgOrg", "SS");
-  label("Hovedgruppe", "Main group", "Hovudgruppe");
-  FKHovedGruppe = code("FKHovedGruppe", "F1");
+  TPaymentFilterBar bar(TopPanel);
+  bar.Label("Salgsorg.", "Sales org.", "Salsorg.");
+  FKSalgOrg = bar.Code("FKSalgOrg", "SS", 100);
+  bar.Label("Hovedgruppe", "Main group", "Hovudgruppe");
+  FKHovedGruppe = bar.Code("FKHovedGruppe", "F1", 100);
   std::string group = dBMedlem ? TrimText(dBMedlem->GetDefaultHovedGruppe()) : std::string();
   if (group.empty()) group = "EPLE";
   FKHovedGruppe->SetItem(group);
-  label("Undergruppe", "Sub group", "Undergruppe");
-  FKUnderGruppe = code("FKUnderGruppe", "F2");
+  bar.Label("Undergruppe", "Sub group", "Undergruppe");
+  FKUnderGruppe = bar.Code("FKUnderGruppe", "F2", 100);
   std::int32_t from = 0, to = 0;
   CalcAvrekningPeriod(TodayDayNumber(), from, to);
-  label("Fra", "From", "Frå");
-  Date1 = new TMyDate(bar);
-  Date1->setObjectName("Date1");
-  Date1->SetDayNumber(from);
-  row->addWidget(Date1);
-  label("Til", "To", "Til");
-  Date2 = new TMyDate(bar);
-  Date2->setObjectName("Date2");
-  Date2->SetDayNumber(to);
-  row->addWidget(Date2);
-  BtnUpdate = new TMyBitBtn("Oppdater", "Refresh", "Oppdater", bar);
-  BtnUpdate->setObjectName("BtnUpdate");
-  BtnUpdate->SetLan(CurrentLan);
-  row->addWidget(BtnUpdate);
-  row->addStretch(1);
-  bar->setGeometry(0, 34, 1000, 30);
-  TopPanel->setFixedHeight(66);
+  bar.Label("Fra", "From", "Frå");
+  Date1 = bar.Date("Date1", from);
+  bar.Label("Til", "To", "Til");
+  Date2 = bar.Date("Date2", to);
+  BtnUpdate = bar.Button("BtnUpdate", "Oppdater", "Refresh", "Oppdater");
+  bar.Finish(1000);
   connect(BtnUpdate, &QPushButton::clicked, this, [this] { ParamChanged(); });
   for (TFKLookup* l : {FKHovedGruppe, FKUnderGruppe, FKSalgOrg})
     connect(l, &QComboBox::currentTextChanged, this, [this] { ParamChanged(); });

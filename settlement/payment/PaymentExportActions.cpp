@@ -21,6 +21,7 @@
 #include "foundation/net/dBLink.h"
 #include "members/MyMedlem.h"
 #include "settlement/MyPayment.h"
+#include "settlement/payment/SettlementExport.h"
 #include "shell/records/ServerFunctions.h"
 #include "shell/records/SystemConfigRecord.h"
 #include "ui/forms/Felles1.h"
@@ -37,29 +38,8 @@ constexpr std::int32_t kColDate = 1, kColMemberNo = 2, kColKind = 4, kColRef = 5
 
 TView* PayExpGrid(const TPaymentOversiktContext& Ctx) { return dynamic_cast<TView*>(Ctx.View); }
 
-void PayExpError(const std::string& Text) {
-  UiBridge().MessageDlg(Text, TMsgDlgType::Error, mbOK);
-}
 void PayExpInfo(const std::string& Text) {
   UiBridge().MessageDlg(Text, TMsgDlgType::Information, mbOK);
-}
-
-// The system settings as the server hands them to this login (the upload
-// password only to staff); false when they could not be read.
-bool PayExpLoadConfig(TSystemConfigRecord& Config) {
-  std::memset(static_cast<void*>(&Config), 0, sizeof Config);
-  std::int32_t i1 = 0, i2 = 0;
-  std::string text;
-  return dBLink && dBLink->QueryDatabase2(0, ServerFn::LoadSystemConfig, i1, i2, text, &Config,
-                                          static_cast<std::int32_t>(sizeof Config));
-}
-
-bool SubPackerRefused() {
-  if (!LoginProfile.SubPacker) return false;
-  PayExpError(
-      "¦Eksport kan ikke kjøres av underpakkeri¦Export can not be done by sub-packery¦Eksport kan "
-      "ikkje kjøres av underpakkeri¦¦");
-  return true;
 }
 
 std::string PayExpStamp() {
@@ -69,20 +49,6 @@ std::string PayExpStamp() {
   DecodeTimeValue(now, h, mi, s, ms);
   return IntZeroPad(4, y) + "-" + IntZeroPad(2, mo) + "-" + IntZeroPad(2, d) + " " +
          IntZeroPad(2, h) + "-" + IntZeroPad(2, mi) + "-" + IntZeroPad(2, s);
-}
-
-std::vector<std::int32_t> PayExpLineList(const std::string& Lines) {
-  std::vector<std::int32_t> out;
-  std::size_t start = 0;
-  while (start <= Lines.size()) {
-    std::size_t end = Lines.find(',', start);
-    if (end == std::string::npos) end = Lines.size();
-    const std::string t = TrimText(Lines.substr(start, end - start));
-    std::int32_t n = 0;
-    if (!t.empty() && ParseIntText(t, n)) out.push_back(n);
-    start = end + 1;
-  }
-  return out;
 }
 
 // Reads the payment of a line afresh, changes it and saves it; the line's
@@ -128,7 +94,7 @@ bool PaymentMakeExportFile(const TPaymentOversiktContext& Ctx, std::string& File
                            std::string& Lines) {
   FileName.clear();
   Lines.clear();
-  if (SubPackerRefused()) return false;
+  if (SettlementExportRefusedForSubPacker()) return false;
   TView* grid = PayExpGrid(Ctx);
   if (!grid || !dBPayment) return false;
   std::string ext;
@@ -140,21 +106,22 @@ bool PaymentMakeExportFile(const TPaymentOversiktContext& Ctx, std::string& File
     case kAccVismaGlobal:
     case kAccVismaBusiness: ext = ".txt"; break;
     default:
-      PayExpError(
+      SettlementExportError(
           "¦Regnskapssystem ikke valgt eller ikke støttet¦Economysystem not supported/selected¦"
           "Rekneskapssystem ikkje valgt eller ikke støtta");
       return false;
   }
   const std::string folder = LocalPath("AVREKNING");
   if (!CreateDirPath(folder)) {
-    PayExpError("¦Kan ikke lage mappen¦Can not create the folder¦Kan ikkje lage mappa¦¦ " + folder);
+    SettlementExportError(
+        "¦Kan ikke lage mappen¦Can not create the folder¦Kan ikkje lage mappa¦¦ " + folder);
     return false;
   }
   const std::string name = "Avrekning " + PayExpStamp() + ext;
   if (!grid->RequireSelection(kPayExpCaption)) return false;
 
   auto config = std::make_unique<TSystemConfigRecord>();
-  if (PayExpLoadConfig(*config)) dBPayment->ExportVoucherType = config->BilagsArt;
+  if (SettlementLoadSystemConfig(*config)) dBPayment->ExportVoucherType = config->BilagsArt;
   std::string text, part;
   dBPayment->ExportHeader(text);
   std::string lines;
@@ -185,7 +152,8 @@ bool PaymentMakeExportFile(const TPaymentOversiktContext& Ctx, std::string& File
   }
   const std::string path = folder + "/" + name;
   if (!SaveStrToFile(PaymentExportFileBytes(text), path)) {
-    PayExpError("¦Kan ikke skrive filen¦Can not write the file¦Kan ikkje skrive fila¦¦ " + path);
+    SettlementExportError("¦Kan ikke skrive filen¦Can not write the file¦Kan ikkje skrive fila¦¦ " +
+                          path);
     return false;
   }
   FileName = path;
@@ -198,7 +166,7 @@ std::int32_t PaymentMarkExported(const TPaymentOversiktContext& Ctx, const std::
   if (!grid) return 0;
   const std::int32_t today = TodayDayNumber();
   std::int32_t count = 0;
-  for (std::int32_t line : PayExpLineList(Lines)) {
+  for (std::int32_t line : SettlementExportLineList(Lines)) {
     if (line < 0 || line >= grid->LineCount()) continue;
     if (PayExpStampLine(*grid, line, false, kColExported, DateText(true, true, today),
                         [today](TPaymentRecord& p) { p.EksportDato = today; }))
@@ -209,47 +177,16 @@ std::int32_t PaymentMarkExported(const TPaymentOversiktContext& Ctx, const std::
 }
 
 void PaymentMakeTransferFile(const TPaymentOversiktContext& Ctx) {
-  std::string file, lines;
-  if (!PaymentMakeExportFile(Ctx, file, lines)) return;
-  PaymentMarkExported(Ctx, lines);
-  if (Ctx.ShowFile)
-    Ctx.ShowFile(file);
-  else
-    ShowInExplorer(file);
+  SettlementMakeTransferFile(
+      SettlementExportStepsOf(Ctx, &PaymentMakeExportFile, &PaymentMarkExported), Ctx.ShowFile);
 }
 
 void PaymentSendFiles(const TPaymentOversiktContext& Ctx) {
-  if (SubPackerRefused()) return;
-  auto config = std::make_unique<TSystemConfigRecord>();
-  const bool read = PayExpLoadConfig(*config);
-  const TExportUpload& up = config->RekExpAvrekning;
-  if (!read || !up.Export || StrIsBlank(up.Server.get()) || up.Port <= 0 ||
-      StrIsBlank(up.User.get()) || StrIsBlank(up.PassWd.get()) || StrIsBlank(up.HomeDir.get())) {
-    PayExpError(
-        "¦Eksport er ikke satt opp i Systemconfig¦Export are not setup in System Config¦Eksport er "
-        "ikkje satt opp i systemoppsett¦¦");
-    return;
-  }
-  std::string file, lines;
-  if (!PaymentMakeExportFile(Ctx, file, lines)) return;
-  const std::size_t slash = file.find_last_of("/\\");
-  const std::string name = slash == std::string::npos ? file : file.substr(slash + 1);
-  if (StrIsBlank(name)) {
-    PayExpError(
-        "¦Feil, exportfil har ikke navn¦Error, export file name missing¦Feil, exportfil har ikke "
-        "navn¦¦");
-    return;
-  }
-  auto* ftp = new TMyInternalFTP(Ctx.Form, TrimText(up.Server.get()),
-                                 static_cast<std::uint16_t>(up.Port));
-  ftp->setAttribute(Qt::WA_DeleteOnClose);
-  ftp->show();
-  // The password goes to the log-on only; it is never shown or logged.
-  if (!ftp->Connect(up.User.get(), up.PassWd.get())) return;
-  const std::string remote = TrimText(up.HomeDir.get()) + "\\" + name;
-  if (ftp->UploadAs(file, remote, name) != 1) return;
-  PaymentMarkExported(Ctx, lines);
-  ftp->ShowFinished();
+  SettlementSendFile(
+      Ctx.Form, &TSystemConfigRecord::RekExpAvrekning,
+      SettlementExportStepsOf(Ctx, &PaymentMakeExportFile, &PaymentMarkExported),
+      [](TMyInternalFTP& Ftp, const std::string& File, const std::string& Remote,
+         const std::string& Name) { return Ftp.UploadAs(File, Remote, Name); });
 }
 
 void PaymentBankliste(const TPaymentOversiktContext& Ctx) {

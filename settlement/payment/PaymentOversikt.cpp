@@ -24,6 +24,7 @@
 #include "settlement/payment/CalcAvrekningTrekkOversikt.h"
 #include "settlement/payment/PaymentEdit.h"
 #include "settlement/payment/PaymentExportActions.h"
+#include "settlement/payment/PaymentFilterBar.h"
 #include "settlement/payment/PaymentSummerOversikt.h"
 #include "settlement/payment/PaymentTrekkOversikt.h"
 #include "ui/forms/Felles1.h"
@@ -50,43 +51,20 @@ constexpr std::int16_t kPayOversiktDeliveryShare = 2028;
 
 std::int32_t PayOversiktToday() { return TodayDayNumber(); }
 
-std::int32_t PayOversiktFirstOfYear() {
-  int d = 0, m = 0, y = 0;
-  DecodeDateDMY(PayOversiktToday(), d, m, y);
-  return EncodeDayNumber(1, 1, y);
-}
-
-TMyLabel* PayOversiktLabel(QWidget* Parent, QHBoxLayout* Row, const char* Nb, const char* En,
-                           const char* Nn) {
-  auto* l = new TMyLabel(Nb, En, Nn, Parent);
-  l->SetLan(CurrentLan);
-  Row->addWidget(l);
-  return l;
-}
-
 }  // namespace
 
 TPaymentOversikt::TPaymentOversikt(QWidget* Owner, TdbView* Table, std::int16_t ViewNo,
                                    std::int32_t MemberFp)
     : TdBForm(Owner, Table, PaymentView::Payments, ViewNo, 1, PayOversiktToday(),
-              PayOversiktFirstOfYear(), std::max(MemberFp, 0), "-1|"),
+              PaymentFirstOfYear(), std::max(MemberFp, 0), "-1|"),
       viewNo_(ViewNo) {
   SetFormName("PaymentOversikt");
   View->PrintLayouts = "W";
-  auto* bar = new QWidget(TopPanel);
-  bar->setObjectName("FilterBar");
-  auto* row = new QHBoxLayout(bar);
-  row->setContentsMargins(4, 0, 4, 0);
-  PayOversiktLabel(bar, row, "Produsent", "Producer", "Produsent");
-  EMedlem = new TMyEdit(bar);
-  EMedlem->setObjectName("EMedlem");
-  EMedlem->setReadOnly(true);
-  EMedlem->setFixedWidth(200);
-  EMedlem->setCursor(Qt::PointingHandCursor);
-  EMedlem->installEventFilter(this);
-  row->addWidget(EMedlem);
-  PayOversiktLabel(bar, row, "Type", "Kind", "Type");
-  CType = new QComboBox(bar);
+  TPaymentFilterBar bar(TopPanel);
+  bar.Label("Produsent", "Producer", "Produsent");
+  EMedlem = bar.MemberField(this, 200);
+  bar.Label("Type", "Kind", "Type");
+  CType = new QComboBox(bar.Bar());
   CType->setObjectName("CType");
   for (std::int32_t k = 0;; ++k) {
     const std::string text = PaymentRecordKindText(k);
@@ -94,38 +72,20 @@ TPaymentOversikt::TPaymentOversikt(QWidget* Owner, TdbView* Table, std::int16_t 
     CType->addItem(QString::fromStdString(LanText(text)));
   }
   CType->setCurrentIndex(-1);
-  row->addWidget(CType);
-  PayOversiktLabel(bar, row, "Hovedgruppe", "Main group", "Hovudgruppe");
-  FKHovedGruppe = new TFKLookup(bar);
-  FKHovedGruppe->setObjectName("FKHovedGruppe");
-  FKHovedGruppe->SetFKCode("F1");
-  FKHovedGruppe->setMinimumWidth(110);
-  row->addWidget(FKHovedGruppe);
-  PayOversiktLabel(bar, row, "Fra", "From", "Frå");
-  Date1 = new TMyDate(bar);
-  Date1->setObjectName("Date1");
-  Date1->SetDayNumber(PayOversiktFirstOfYear());
-  row->addWidget(Date1);
-  PayOversiktLabel(bar, row, "Til", "To", "Til");
-  Date2 = new TMyDate(bar);
-  Date2->setObjectName("Date2");
-  Date2->SetDayNumber(PayOversiktToday());
-  row->addWidget(Date2);
-  BtnUpdate = new TMyBitBtn("Oppdater", "Refresh", "Oppdater", bar);
-  BtnUpdate->setObjectName("BtnUpdate");
-  BtnUpdate->SetLan(CurrentLan);
-  row->addWidget(BtnUpdate);
-  BtnDiv = new TMyBitBtn("Verktøy", "Tools", "Verktøy", bar);
-  BtnDiv->setObjectName("BtnDiv");
-  BtnDiv->SetLan(CurrentLan);
+  bar.Row()->addWidget(CType);
+  bar.Label("Hovedgruppe", "Main group", "Hovudgruppe");
+  FKHovedGruppe = bar.Code("FKHovedGruppe", "F1", 110);
+  bar.Label("Fra", "From", "Frå");
+  Date1 = bar.Date("Date1", PaymentFirstOfYear());
+  bar.Label("Til", "To", "Til");
+  Date2 = bar.Date("Date2", PayOversiktToday());
+  BtnUpdate = bar.Button("BtnUpdate", "Oppdater", "Refresh", "Oppdater");
+  BtnDiv = bar.Button("BtnDiv", "Verktøy", "Tools", "Verktøy");
   BtnDiv->setAutoDefault(false);
-  row->addWidget(BtnDiv);
-  LSum = new TMyLabel("", "", "", bar);
+  LSum = new TMyLabel("", "", "", bar.Bar());
   LSum->setObjectName("LSum");
-  row->addWidget(LSum);
-  row->addStretch(1);
-  bar->setGeometry(0, 34, 1100, 30);
-  TopPanel->setFixedHeight(66);
+  bar.Row()->addWidget(LSum);
+  bar.Finish(1100);
 
   AddMsgButton("Lag overføringsfil regnskap", "Make transfer file", TagTransferFile, 170, 0)
       ->setObjectName("BtnMakeTransferFile");
@@ -161,15 +121,12 @@ void TPaymentOversikt::SetMember(const TMedlemRecord* Member) {
     memberFp_ = 0;
     memberNo_ = 0;
     memberName_.clear();
-    EMedlem->SetStr(LanText("¦(Klikk for produsent)¦(Click for producer)¦(Klikk for produsent)¦¦"));
+    EMedlem->SetStr(LanText(kPaymentNoMemberText));
     return;
   }
   memberFp_ = Member->Header.RecNo;
   memberNo_ = Member->MedlemsNr;
-  std::string text;
-  if (TdbView* members = TableList.Find("Medlem")) members->GetRecordText(Member, text);
-  if (TrimText(text).empty()) text = MedlemName(*Member);
-  memberName_ = Utf8Left(TrimText(text), 60);
+  memberName_ = PaymentMemberName(TableList.Find("Medlem"), *Member);
   EMedlem->SetStr(MedlemNrAndName(*Member));
 }
 
@@ -197,20 +154,9 @@ void TPaymentOversikt::ListChanged() {
 }
 
 bool TPaymentOversikt::EMedlemClick() {
-  TdbView* members = TableList.Find("Medlem");
-  if (!members) return false;
-  std::int32_t recNo = memberFp_;
-  const std::int32_t result = SearchMedlem(this, members, MedlemView::SearchDialog, "VP", recNo);
-  if (result == mrOk && recNo > 0) {
-    TMedlemRecord m;
-    std::memset(static_cast<void*>(&m), 0, sizeof m);
-    if (!members->GetRecord(recNo, &m)) return false;
-    SetMember(&m);
-  } else if (result == 8) {
-    SetMember(nullptr);
-  } else {
+  if (!PaymentSearchMemberRecord(this, TableList.Find("Medlem"), memberFp_,
+                                 [this](const TMedlemRecord* Member) { SetMember(Member); }))
     return false;
-  }
   Reload();
   return true;
 }

@@ -16,6 +16,7 @@
 #include "members/MemberScreens.h"
 #include "members/MyMedlem.h"
 #include "members/records/MedlemRecord.h"
+#include "settlement/payment/PaymentFilterBar.h"
 #include "settlement/records/PaymentRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
@@ -23,77 +24,33 @@
 #include "ui/forms/UdBEdit.h"
 #include "ui/grid/MyView.h"
 
-namespace {
-
-std::int32_t PaySumFirstOfYear() {
-  int d = 0, m = 0, y = 0;
-  DecodeDateDMY(TodayDayNumber(), d, m, y);
-  return EncodeDayNumber(1, 1, y);
-}
-
-TMyLabel* PaySumLabel(QWidget* Parent, QHBoxLayout* Row, const char* Nb, const char* En,
-                      const char* Nn) {
-  auto* l = new TMyLabel(Nb, En, Nn, Parent);
-  l->SetLan(CurrentLan);
-  Row->addWidget(l);
-  return l;
-}
-
-}  // namespace
-
 TPaymentSummerOversikt::TPaymentSummerOversikt(QWidget* Owner, TdbView* Table,
                                                std::int16_t ViewNo, std::int32_t MemberNo)
     : TdBForm(Owner, Table, PaymentView::SumsPerMember, ViewNo, 1, TodayDayNumber(),
-              PaySumFirstOfYear(), 0, ""),
+              PaymentFirstOfYear(), 0, ""),
       viewNo_(ViewNo) {
   SetFormName("PaymentSummerOversikt");
   NoListOpen = true;  // a line is a member, not a payment
   AllowAdd = AllowCopy = AllowDelete = false;
   HideAddCopy = HideDelete = true;
-  auto* bar = new QWidget(TopPanel);
-  bar->setObjectName("FilterBar");
-  auto* row = new QHBoxLayout(bar);
-  row->setContentsMargins(4, 0, 4, 0);
-  PaySumLabel(bar, row, "Produsent", "Producer", "Produsent");
-  EMedlem = new TMyEdit(bar);
-  EMedlem->setObjectName("EMedlem");
-  EMedlem->setReadOnly(true);
-  EMedlem->setFixedWidth(200);
-  EMedlem->setCursor(Qt::PointingHandCursor);
-  EMedlem->installEventFilter(this);
-  row->addWidget(EMedlem);
-  PaySumLabel(bar, row, "Hovedgruppe", "Main group", "Hovudgruppe");
-  FKHovedGruppe = new TFKLookup(bar);
-  FKHovedGruppe->setObjectName("FKHovedGruppe");
-  FKHovedGruppe->SetFKCode("F1");
-  FKHovedGruppe->setMinimumWidth(110);
-  row->addWidget(FKHovedGruppe);
-  PaySumLabel(bar, row, "Fra", "From", "Frå");
-  Date1 = new TMyDate(bar);
-  Date1->setObjectName("Date1");
-  Date1->SetDayNumber(PaySumFirstOfYear());
-  row->addWidget(Date1);
-  PaySumLabel(bar, row, "Til", "To", "Til");
-  Date2 = new TMyDate(bar);
-  Date2->setObjectName("Date2");
-  Date2->SetDayNumber(TodayDayNumber());
-  row->addWidget(Date2);
-  BtnUpdate = new TMyBitBtn("Oppdater", "Refresh", "Oppdater", bar);
-  BtnUpdate->setObjectName("BtnUpdate");
-  BtnUpdate->SetLan(CurrentLan);
-  row->addWidget(BtnUpdate);
-  BtnNyStatus = new TMyBitBtn("Ny åpningsstatus", "New opening status", "Ny opningsstatus", bar);
-  BtnNyStatus->setObjectName("BtnNyStatus");
-  BtnNyStatus->SetLan(CurrentLan);
+  TPaymentFilterBar bar(TopPanel);
+  bar.Label("Produsent", "Producer", "Produsent");
+  EMedlem = bar.MemberField(this, 200);
+  bar.Label("Hovedgruppe", "Main group", "Hovudgruppe");
+  FKHovedGruppe = bar.Code("FKHovedGruppe", "F1", 110);
+  bar.Label("Fra", "From", "Frå");
+  Date1 = bar.Date("Date1", PaymentFirstOfYear());
+  bar.Label("Til", "To", "Til");
+  Date2 = bar.Date("Date2", TodayDayNumber());
+  BtnUpdate = bar.Button("BtnUpdate", "Oppdater", "Refresh", "Oppdater");
+  BtnNyStatus =
+      bar.Button("BtnNyStatus", "Ny åpningsstatus", "New opening status", "Ny opningsstatus");
   BtnNyStatus->setAutoDefault(false);
   BtnNyStatus->setEnabled(false);
-  row->addWidget(BtnNyStatus);
-  LSum = new TMyLabel("", "", "", bar);
+  LSum = new TMyLabel("", "", "", bar.Bar());
   LSum->setObjectName("LSum");
-  row->addWidget(LSum);
-  row->addStretch(1);
-  bar->setGeometry(0, 34, 1000, 30);
-  TopPanel->setFixedHeight(66);
+  bar.Row()->addWidget(LSum);
+  bar.Finish(1000);
 
   TMedlemRecord m;
   std::memset(static_cast<void*>(&m), 0, sizeof m);
@@ -117,7 +74,7 @@ TPaymentSummerOversikt::TPaymentSummerOversikt(QWidget* Owner, TdbView* Table,
 void TPaymentSummerOversikt::SetMember(const TMedlemRecord* Member) {
   if (!Member) {
     memberFp_ = 0;
-    EMedlem->SetStr(LanText("¦(Klikk for produsent)¦(Click for producer)¦(Klikk for produsent)¦¦"));
+    EMedlem->SetStr(LanText(kPaymentNoMemberText));
     return;
   }
   memberFp_ = Member->Header.RecNo;
@@ -167,19 +124,9 @@ void TPaymentSummerOversikt::FormShow() {
 }
 
 bool TPaymentSummerOversikt::EMedlemClick() {
-  if (!dBMedlem) return false;
-  std::int32_t recNo = memberFp_;
-  const std::int32_t result = SearchMedlem(this, dBMedlem, MedlemView::SearchDialog, "VP", recNo);
-  if (result == mrOk && recNo > 0) {
-    TMedlemRecord m;
-    std::memset(static_cast<void*>(&m), 0, sizeof m);
-    if (!dBMedlem->GetRecord(recNo, &m)) return false;
-    SetMember(&m);
-  } else if (result == 8) {
-    SetMember(nullptr);
-  } else {
+  if (!PaymentSearchMemberRecord(this, dBMedlem, memberFp_,
+                                 [this](const TMedlemRecord* Member) { SetMember(Member); }))
     return false;
-  }
   Reload();
   return true;
 }
@@ -205,10 +152,7 @@ TdBEdit* TPaymentSummerOversikt::BtnNyStatusClick() {
   p.PaymentType = PaymentKind::OpeningStatus;
   p.MedlemFp = m.Header.RecNo;
   p.MedlemNr = m.MedlemsNr;
-  std::string text;
-  members->GetRecordText(&m, text);
-  if (TrimText(text).empty()) text = MedlemName(m);
-  p.Navn.set(Utf8Left(TrimText(text), 60));
+  p.Navn.set(PaymentMemberName(members, m));
   TRecordEditForm* form =
       Table()->OpenEditFormForCopy(this, this, y() + 88, x() + 88, &p, std::string());
   auto* edit = dynamic_cast<TdBEdit*>(form);

@@ -15,6 +15,7 @@
 #include "members/MemberScreens.h"
 #include "members/MyMedlem.h"
 #include "members/records/MedlemRecord.h"
+#include "settlement/payment/PaymentFilterBar.h"
 #include "settlement/records/PaymentRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
@@ -61,55 +62,22 @@ TPaymentTrekkOversiktBase::TPaymentTrekkOversiktBase(QWidget* Owner, TdbView* Ta
   HideAddCopy = HideDelete = true;
   View->LinesFrozen = true;
   View->EditLocked = true;
-  auto* bar = new QWidget(TopPanel);
-  bar->setObjectName("FilterBar");
-  auto* row = new QHBoxLayout(bar);
-  row->setContentsMargins(4, 0, 4, 0);
-  auto label = [&](const char* Nb, const char* En, const char* Nn) {
-    auto* l = new TMyLabel(Nb, En, Nn, bar);
-    l->SetLan(CurrentLan);
-    row->addWidget(l);
-  };
-  auto code = [&](const char* Name, const char* Category) {
-    auto* l = new TFKLookup(bar);
-    l->setObjectName(Name);
-    l->SetFKCode(Category);
-    l->setMinimumWidth(100);
-    row->addWidget(l);
-    return l;
-  };
-  label("Produsent", "Producer", "Produsent");
-  EMedlem = new TMyEdit(bar);
-  EMedlem->setObjectName("EMedlem");
-  EMedlem->setReadOnly(true);
-  EMedlem->setFixedWidth(170);
-  EMedlem->setCursor(Qt::PointingHandCursor);
-  EMedlem->installEventFilter(this);
-  row->addWidget(EMedlem);
-  label("Salgsorg.", "Sales org.", "Salsorg.");
-  FKSalgOrg = code("FKSalgOrg", "SS");
-  label("Hovedgruppe", "Main group", "Hovudgruppe");
-  FKHovedGruppe = code("FKHovedGruppe", "F1");
+  TPaymentFilterBar bar(TopPanel);
+  bar.Label("Produsent", "Producer", "Produsent");
+  EMedlem = bar.MemberField(this, 170);
+  bar.Label("Salgsorg.", "Sales org.", "Salsorg.");
+  FKSalgOrg = bar.Code("FKSalgOrg", "SS", 100);
+  bar.Label("Hovedgruppe", "Main group", "Hovudgruppe");
+  FKHovedGruppe = bar.Code("FKHovedGruppe", "F1", 100);
   FKHovedGruppe->SetItem(dBMedlem ? dBMedlem->GetDefaultHovedGruppe() : std::string());
-  label("Område", "Area", "Område");
-  FKArea = code("FKArea", "MG");
-  label("Fra", "From", "Frå");
-  Date1 = new TMyDate(bar);
-  Date1->setObjectName("Date1");
-  Date1->SetDayNumber(PayTrekkFrom(FromDay));
-  row->addWidget(Date1);
-  label("Til", "To", "Til");
-  Date2 = new TMyDate(bar);
-  Date2->setObjectName("Date2");
-  Date2->SetDayNumber(PayTrekkTo(ToDay));
-  row->addWidget(Date2);
-  BtnUpdate = new TMyBitBtn("Oppdater", "Refresh", "Oppdater", bar);
-  BtnUpdate->setObjectName("BtnUpdate");
-  BtnUpdate->SetLan(CurrentLan);
-  row->addWidget(BtnUpdate);
-  row->addStretch(1);
-  bar->setGeometry(0, 34, 1100, 30);
-  TopPanel->setFixedHeight(66);
+  bar.Label("Område", "Area", "Område");
+  FKArea = bar.Code("FKArea", "MG", 100);
+  bar.Label("Fra", "From", "Frå");
+  Date1 = bar.Date("Date1", PayTrekkFrom(FromDay));
+  bar.Label("Til", "To", "Til");
+  Date2 = bar.Date("Date2", PayTrekkTo(ToDay));
+  BtnUpdate = bar.Button("BtnUpdate", "Oppdater", "Refresh", "Oppdater");
+  bar.Finish(1100);
   if (!ReloadOnParams) ChooseMember(memberFp_);
   else EMedlem->SetStr("");
 
@@ -148,22 +116,18 @@ void TPaymentTrekkOversiktBase::ChooseMember(std::int32_t MemberFp) {
     FKArea->setEnabled(false);
   } else {
     memberFp_ = 0;
-    EMedlem->SetStr(LanText("¦(Klikk for produsent)¦(Click for producer)¦(Klikk for produsent)¦¦"));
+    EMedlem->SetStr(LanText(kPaymentNoMemberText));
     FKSalgOrg->setEnabled(true);
     FKArea->setEnabled(true);
   }
 }
 
 bool TPaymentTrekkOversiktBase::EMedlemClick() {
-  if (!dBMedlem) return false;
-  std::int32_t recNo = memberFp_;
-  const std::int32_t result = SearchMedlem(this, dBMedlem, MedlemView::SearchDialog, "VP", recNo);
-  if (result == mrOk && recNo > 0)
-    ChooseMember(recNo);
-  else if (result == 8)
-    ChooseMember(0);
-  else
-    return false;
+  const bool changed = PaymentSearchMember(this, dBMedlem, memberFp_, [this](std::int32_t Fp) {
+    ChooseMember(Fp);
+    return true;
+  });
+  if (!changed) return false;
   Reload();
   return true;
 }

@@ -29,34 +29,11 @@
 #include "testsupport/AdminSession.h"
 #include "ui/grid/MyView.h"
 #include "ui/output/MyInternalFTP.h"
+#include "settlement/tests/SettlementTestData.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path ExtraGoldenDir() {
-  const fs::path here = fs::path(__FILE__).parent_path() / "golden";
-  if (fs::is_directory(here)) return here;
-  for (fs::path p = fs::current_path(); !p.empty(); p = p.parent_path()) {
-    if (fs::is_directory(p / "settlement/tests/golden")) return p / "settlement/tests/golden";
-    if (p == p.parent_path()) break;
-  }
-  return here;
-}
-
-std::string ExtraReadBytes(const fs::path& Path) {
-  std::ifstream f(Path, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-template <class T>
-T ExtraCleared() {
-  T r;
-  std::memset(static_cast<void*>(&r), 0, sizeof r);
-  return r;
-}
 
 TEST(AvreknExtraVoucher, FileMatchesItsGoldenFileByteForByte) {
   const TCurrentUser savedUser = CurrentUser;
@@ -68,7 +45,7 @@ TEST(AvreknExtraVoucher, FileMatchesItsGoldenFileByteForByte) {
   AccountingDepartmentNo = 3;
   SetClock([] { return EncodeDateValue(2026, 12, 16) + (10 * 60 + 30) / 1440.0; });
 
-  auto m = ExtraCleared<TMedlemRecord>();
+  auto m = settlementtest::Cleared<TMedlemRecord>();
   m.MedlemsNr = 101;
   m.ForNavn.set("Kari");
   m.EtterNavn.set("Aasen <Gard>");
@@ -78,7 +55,7 @@ TEST(AvreknExtraVoucher, FileMatchesItsGoldenFileByteForByte) {
   m.EMail.set("kari@aasen.no");
   m.Konto.set("3705.12.34567");
   m.ReknskapAvdeling.set("2");
-  auto add = ExtraCleared<TAvreknExtraRecord>();
+  auto add = settlementtest::Cleared<TAvreknExtraRecord>();
   add.Dato = static_cast<std::int32_t>(EncodeDateValue(2026, 11, 2));
   add.Tittel.set("Premie kvalitet");
   add.Info.set("Linje 1\r\nLinje 2");
@@ -104,12 +81,12 @@ TEST(AvreknExtraVoucher, FileMatchesItsGoldenFileByteForByte) {
   CurrentUser = savedUser;
   VersionInfo.CustomerText = savedCustomer;
 
-  const fs::path path = ExtraGoldenDir() / "extras-voucher.xml";
+  const fs::path path = settlementtest::GoldenDir() / "extras-voucher.xml";
   if (std::getenv("BRIM_UPDATE_GOLDEN")) {
     std::ofstream(path, std::ios::binary) << text;
     return;
   }
-  EXPECT_EQ(text, ExtraReadBytes(path));
+  EXPECT_EQ(text, settlementtest::ReadBytes(path));
   // The points that matter on their own.
   EXPECT_EQ(text.find("<?xml"), 0u);
   EXPECT_EQ(text.find("<?xml", 1), std::string::npos);
@@ -127,7 +104,7 @@ TEST(AvreknExtraVoucher, FileMatchesItsGoldenFileByteForByte) {
 
 TEST(AvreknExtraTable, CopyIsANewOpenExtraOfToday) {
   TdBAvreknExtra table(nullptr);
-  auto e = ExtraCleared<TAvreknExtraRecord>();
+  auto e = settlementtest::Cleared<TAvreknExtraRecord>();
   e.MedlemFp = 7;
   e.MedlemNr = 107;
   e.Dato = 40000;
@@ -170,15 +147,7 @@ class AvreknExtraExport : public testsupport::AdminSession {
     UseTable(dBAvreknExtra, extras_);
   }
   void AfterBind() override {
-    TMedlemRecord m;
-    members_.InitRecord(&m);
-    m.MedlemsNr = 101;
-    m.EtterNavn.set("Aasen");
-    m.ForNavn.set("Kari");
-    m.MedlemType.set("PRODUSENT");
-    std::string line;
-    EXPECT_TRUE(members_.SaveRecord(&m, 1, line));
-    member_ = m.Header.RecNo;
+    member_ = settlementtest::WriteProducer(members_, 101, "Aasen", "Kari");
     open1_ = Add("Premie", 300, [](TAvreknExtraRecord&) {});
     open2_ = Add("Frakt", -120, [](TAvreknExtraRecord&) {});
     settled_ = Add("Avrekna", 50, [](TAvreknExtraRecord& e) {
@@ -223,14 +192,7 @@ class AvreknExtraExport : public testsupport::AdminSession {
   double ExportTime(std::int32_t Fp) { return Stored<TAvreknExtraRecord>(extras_, Fp).ExportTid; }
 
   void Config(const std::function<void(TSystemConfigRecord&)>& Change) {
-    auto c = std::make_unique<TSystemConfigRecord>();
-    std::int32_t i1 = 0, i2 = 0;
-    std::string text;
-    ASSERT_TRUE(dBLink->QueryDatabase2(0, ServerFn::LoadSystemConfig, i1, i2, text, c.get(),
-                                       static_cast<std::int32_t>(sizeof *c)));
-    Change(*c);
-    ASSERT_TRUE(dBLink->QueryDatabase2(0, ServerFn::SaveSystemConfig, i1, i2, text, c.get(),
-                                       static_cast<std::int32_t>(sizeof *c)));
+    settlementtest::EditSystemConfig(Change);
   }
 
   TdBMedlem members_{nullptr};
@@ -253,7 +215,7 @@ TEST_F(AvreknExtraExport, OnlyOpenExtrasGoIntoTheFileAndAreStamped) {
   ASSERT_FALSE(shown_.empty()) << LastMessage();
   EXPECT_EQ(fs::path(shown_).filename().string().rfind("Bilag ", 0), 0u);
   EXPECT_EQ(fs::path(shown_).parent_path().filename(), "AVREKNING");
-  const std::string xml = ExtraReadBytes(shown_);
+  const std::string xml = settlementtest::ReadBytes(shown_);
   EXPECT_NE(xml.find("<TITLE>Premie</TITLE>"), std::string::npos);
   EXPECT_NE(xml.find("<TITLE>Frakt</TITLE>"), std::string::npos);
   EXPECT_EQ(xml.find("Avrekna"), std::string::npos);
@@ -297,21 +259,12 @@ TEST_F(AvreknExtraExport, UploadStampsOnlyWhenTheFileArrived) {
   EXPECT_TRUE(MessageShown("Eksport er ikke satt opp i Systemconfig")) << LastMessage();
 
   Config([&](TSystemConfigRecord& c) {
-    c.RekExpBilag.Export = 1;
-    c.RekExpBilag.Server.set("127.0.0.1");
-    c.RekExpBilag.Port = accounting.FilePort();
-    c.RekExpBilag.User.set("bilag");
-    c.RekExpBilag.PassWd.set("not-this");
-    c.RekExpBilag.HomeDir.set("TMP");
+    settlementtest::SetLoopbackUpload(c.RekExpBilag, accounting.FilePort(), "bilag", "not-this");
   });
   AvreknExtraSendFiles(ctx_);
   EXPECT_EQ(ExportTime(open1_), 0);
   EXPECT_EQ(ExportTime(open2_), 0);
-  for (auto* w : form_->findChildren<TMyInternalFTP*>()) {
-    EXPECT_EQ(w->LogText().find("not-this"), std::string::npos);
-    w->close();
-  }
-  QApplication::processEvents();
+  settlementtest::CloseUploadWindowsHiding(*form_, "not-this");
 
   Config([&](TSystemConfigRecord& c) { c.RekExpBilag.PassWd.set("Bi-Pass-3"); });
   AvreknExtraSendFiles(ctx_);
@@ -325,7 +278,7 @@ TEST_F(AvreknExtraExport, UploadStampsOnlyWhenTheFileArrived) {
   for (const auto& e : fs::directory_iterator(folder))
     if (e.path().filename().string().rfind("Bilag ", 0) == 0) uploaded = e.path().string();
   ASSERT_FALSE(uploaded.empty());
-  EXPECT_NE(ExtraReadBytes(uploaded).find("<TITLE>Premie</TITLE>"), std::string::npos);
+  EXPECT_NE(settlementtest::ReadBytes(uploaded).find("<TITLE>Premie</TITLE>"), std::string::npos);
 }
 
 }  // namespace

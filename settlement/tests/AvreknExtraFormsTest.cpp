@@ -21,6 +21,7 @@
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/grid/MyView.h"
+#include "settlement/tests/SettlementTestData.h"
 
 namespace {
 
@@ -43,15 +44,7 @@ class AvreknExtraForms : public testsupport::AdminSession {
   }
 
   std::int32_t AddProducer(std::int32_t Nr, const char* Last, const char* First) {
-    TMedlemRecord m;
-    members_.InitRecord(&m);
-    m.MedlemsNr = Nr;
-    m.EtterNavn.set(Last);
-    m.ForNavn.set(First);
-    m.MedlemType.set("PRODUSENT");
-    std::string line;
-    EXPECT_TRUE(members_.SaveRecord(&m, 1, line));
-    return m.Header.RecNo;
+    return settlementtest::WriteProducer(members_, Nr, Last, First);
   }
 
   std::int32_t AddExtra(std::int32_t Member, std::int32_t Day, const char* Title,

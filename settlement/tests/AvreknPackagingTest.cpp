@@ -32,6 +32,7 @@
 #include "testsupport/AdminSession.h"
 #include "testsupport/PdfTools.h"
 #include "ui/print/Print.h"
+#include "settlement/tests/SettlementTestData.h"
 
 namespace {
 
@@ -153,19 +154,7 @@ TEST_F(AvreknPackaging, FetchTakesInThePackagingLinesAndTheStatementShowsThem) {
   t.HovedGruppe.set("EPLE");
   ASSERT_TRUE(definitions_.SaveRecord(&t, 1, line));
 
-  TAvreknParam p;
-  std::memset(&p, 0, sizeof p);
-  p.HovedGruppe.set("EPLE");
-  p.Alltid1 = 1;
-  std::strcpy(p.UnderGrupper, "\t");
-  p.AlleUnderGrupper = 1;
-  p.FraDato = day_ - 30;
-  p.TilDato = day_ + 30;
-  p.MedlemFp = member_;
-  p.Spraak = 1;
-  p.En4191 = p.En4192 = 1;
-  p.PrisDeler[AvreknPrisDel::GrunnPris] = 1;
-  p.Modus = 1;
+  TAvreknParam p = settlementtest::AllSubgroupsRequest("EPLE", member_, day_, 1);
   TAvrekning a(p);
   a.HovedGruppe = "EPLE";
   ASSERT_TRUE(a.FetchAvrekning()) << a.FetchError;

@@ -14,6 +14,7 @@
 
 #include "settlement/run/AvreknReply.h"
 #include "settlement/run/Avrekning.h"
+#include "settlement/tests/SettlementTestData.h"
 
 namespace {
 
@@ -35,27 +36,19 @@ std::vector<std::uint8_t> ArpReply(std::int32_t N, std::int32_t M, int Lines, in
   h.KrEmballasje = 30;
   h.MvaEmballasje = 7.5;
   h.Klasser[13].SortertKg = 12;
-  std::vector<std::uint8_t> out(sizeof h);
-  std::memcpy(out.data(), &h, sizeof h);
-  for (int i = 0; i < Lines; ++i) {
-    TAvreknLinje l;
-    std::memset(&l, 0, sizeof l);
-    l.LeveringNr = 500 + i;
-    l.Kind = static_cast<std::uint8_t>(i % 3);
-    l.Sort.set("AROMA");
-    const auto* b = reinterpret_cast<const std::uint8_t*>(&l);
-    out.insert(out.end(), b, b + sizeof l);
-  }
-  for (int i = 0; i < Extras; ++i) {
-    TAvreknTrekk t;
-    std::memset(&t, 0, sizeof t);
-    t.TrekkId = 70 + i;
-    t.Navn.set("Pakketrekk");
-    const auto* b = reinterpret_cast<const std::uint8_t*>(&t);
-    out.insert(out.end(), b, b + sizeof t);
-  }
-  out.resize(out.size() + Tail, 0xA5);
-  return out;
+  return settlementtest::ReplyBytes(
+      h, Lines,
+      [](int i, TAvreknLinje& l) {
+        l.LeveringNr = 500 + i;
+        l.Kind = static_cast<std::uint8_t>(i % 3);
+        l.Sort.set("AROMA");
+      },
+      Extras,
+      [](int i, TAvreknTrekk& t) {
+        t.TrekkId = 70 + i;
+        t.Navn.set("Pakketrekk");
+      },
+      Tail, 0xA5);
 }
 
 TEST(AvreknReply, EdgeCasesReadAsTheServerMeantThem) {

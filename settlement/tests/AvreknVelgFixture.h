@@ -29,6 +29,7 @@
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/grid/MyView.h"
+#include "settlement/tests/SettlementTestData.h"
 
 namespace avrvelgtest {
 
@@ -42,17 +43,10 @@ class AvreknVelgFixture : public testsupport::AdminSession {
 
   std::int32_t AddGrower(std::int32_t Nr, const char* Last, const char* First, const char* Mail,
                          std::int32_t AccountNo = 0) {
-    auto m = std::make_unique<TMedlemRecord>();
-    members_.InitRecord(m.get());
-    m->MedlemsNr = Nr;
-    m->EtterNavn.set(Last);
-    m->ForNavn.set(First);
-    m->EMail.set(Mail);
-    m->ReknskapLevNr = AccountNo;
-    m->MedlemType.set("PRODUSENT");
-    std::string line;
-    EXPECT_TRUE(members_.SaveRecord(m.get(), 1, line));
-    return m->Header.RecNo;
+    return settlementtest::WriteProducer(members_, Nr, Last, First, [&](TMedlemRecord& m) {
+      m.EMail.set(Mail);
+      m.ReknskapLevNr = AccountNo;
+    });
   }
 
   std::int32_t AddCode(const std::string& Category, const std::string& Code,
@@ -69,14 +63,7 @@ class AvreknVelgFixture : public testsupport::AdminSession {
   }
 
   void EditSystemConfig(const std::function<void(TSystemConfigRecord&)>& Change) {
-    auto c = std::make_unique<TSystemConfigRecord>();
-    std::int32_t i1 = 0, i2 = 0;
-    std::string text;
-    ASSERT_TRUE(dBLink->QueryDatabase2(0, ServerFn::LoadSystemConfig, i1, i2, text, c.get(),
-                                       static_cast<std::int32_t>(sizeof *c)));
-    Change(*c);
-    ASSERT_TRUE(dBLink->QueryDatabase2(0, ServerFn::SaveSystemConfig, i1, i2, text, c.get(),
-                                       static_cast<std::int32_t>(sizeof *c)));
+    settlementtest::EditSystemConfig(Change);
   }
 
   // A reply of the settlement function: the header with these amounts,

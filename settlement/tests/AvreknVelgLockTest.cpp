@@ -46,15 +46,9 @@
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/grid/MyView.h"
+#include "settlement/tests/SettlementTestData.h"
 
 namespace {
-
-template <class T>
-T AvlAt(const std::vector<std::uint8_t>& Bytes, std::size_t Offset) {
-  T v{};
-  if (Offset + sizeof v <= Bytes.size()) std::memcpy(&v, Bytes.data() + Offset, sizeof v);
-  return v;
-}
 
 // The places of the lock on the records: settlement number and payment
 // record number.
@@ -93,110 +87,43 @@ class AvreknVelgLock : public testsupport::AdminSession {
     AvreknFinishRight().Set(nullptr);
   }
 
-  void MainGroup(const char* Group) {
-    TFKRecord r;
-    codes_.InitRecord(&r);
-    r.Category.set("F1");
-    r.Code.set(Group);
-    r.Name.set(Group);
-    r.Real211 = 15.0;
-    std::string line;
-    ASSERT_TRUE(codes_.SaveRecord(&r, 1, line));
-  }
+  void MainGroup(const char* Group) { settlementtest::WriteMainGroup(codes_, Group); }
 
   void Code(const char* Category, const char* Value, const char* Master) {
-    TFKRecord r;
-    codes_.InitRecord(&r);
-    r.Category.set(Category);
-    r.Code.set(Value);
-    r.Name.set(Value);
-    r.MasterCategory.set("F1");
-    r.MasterCode.set(Master);
-    std::string line;
-    ASSERT_TRUE(codes_.SaveRecord(&r, 1, line));
+    settlementtest::WriteSubCode(codes_, Category, Value, Master);
   }
 
   std::int32_t Member(std::int32_t Nr, const char* Last, const char* First) {
-    TMedlemRecord m;
-    members_.InitRecord(&m);
-    m.MedlemsNr = Nr;
-    m.EtterNavn.set(Last);
-    m.ForNavn.set(First);
-    m.MedlemType.set("PRODUSENT");
-    std::string line;
-    EXPECT_TRUE(members_.SaveRecord(&m, 1, line));
-    return m.Header.RecNo;
+    return settlementtest::WriteProducer(members_, Nr, Last, First);
   }
 
   void Price(const char* Main, const char* Sub, double Base) {
-    TFruktUtPrisRecord r;
-    prices_.InitRecord(&r);
-    r.Hovedgruppe.set(Main);
-    r.Undergruppe.set(Sub);
-    r.PrisGruppeNavn.set("Klasse 1");
-    r.DatoFra = 1;
-    r.Grunnpris = Base;
-    std::string line;
-    EXPECT_TRUE(prices_.SaveRecord(&r, 1, line));
+    settlementtest::WritePrice(prices_, Main, Sub, Base);
   }
 
   std::int32_t Delivery(std::int32_t Member, std::int32_t MemberNo, const char* Main, double Kg,
                         std::int32_t Nr, std::int32_t Day) {
-    auto d = std::make_unique<TLeveringRecord>();
-    deliveries_.InitRecord(d.get());
-    d->MedlemFp = Member;
-    d->MedlemNr = MemberNo;
-    d->LeveringNr = Nr;
-    d->LeveringsDato = Day + 0.4;
-    d->Hovedgruppe.set(Main);
-    d->Undergruppe.set("AROMA");
-    d->KgVegd = Kg;
-    d->HjemmePakket = 1;
-    d->PrisJustering = 100;
-    std::string line;
-    EXPECT_TRUE(deliveries_.SaveRecord(d.get(), 1, line));
-    return d->Header.RecNo;
+    return settlementtest::WriteDelivery(deliveries_, Member, MemberNo, Nr, Day, Main, "AROMA",
+                                         Kg, true);
   }
 
   std::int32_t Sorting(std::int32_t Member, double Kg1, double KgUtkast) {
-    auto s = std::make_unique<TSorteringRecord>();
-    sortings_.InitRecord(s.get());
-    s->MedlemFp = Member;
-    s->MedlemsNr = 1001;
-    s->Dato = day_;
-    s->Hovedgruppe.set("EPLE");
-    s->Undergruppe.set("AROMA");
-    s->Utgang[0].PrisGruppeNavn.set("Klasse 1");
-    s->Utgang[0].Kg = static_cast<float>(Kg1);
-    s->Utgang[0].Klasse = 1;
-    s->Utgang[1].PrisGruppeNavn.set("Utkast");
-    s->Utgang[1].Kg = static_cast<float>(KgUtkast);
-    s->Utgang[1].Klasse = 13;
-    s->KgSortert = Kg1 + KgUtkast;
-    std::string line;
-    EXPECT_TRUE(sortings_.SaveRecord(s.get(), 1, line));
-    return s->Header.RecNo;
+    return settlementtest::WriteSorting(sortings_, Member, 1001, day_, "AROMA", Kg1, KgUtkast);
   }
 
   void AddUser(const char* Code, const char* Password, std::int32_t Level) {
-    const std::int32_t users = std::stoi(BindByName("USER").at(0));
-    auto u = std::make_unique<TUserRecord>();
-    std::memset(static_cast<void*>(u.get()), 0, sizeof(TUserRecord));
-    u->Header.Flags = 1;
-    u->Code.set(Code);
-    u->Password.set(Password);
-    u->Name.set(Code);
-    u->Level = Level;
-    ASSERT_TRUE(link_->WriteRecord(users, u.get(), sizeof *u, 1));
+    settlementtest::WriteUser(*link_, std::stoi(BindByName("USER").at(0)), Code, Password, Level);
   }
 
   std::vector<std::uint8_t> Raw(TdbView& Table, std::int32_t Fp) {
-    std::vector<std::uint8_t> b(static_cast<std::size_t>(Table.RecordSize), 0);
-    EXPECT_TRUE(link_->ReadRecord(Table.TableNo, Fp, 0, b.data(), Table.RecordSize)) << Fp;
-    return b;
+    return settlementtest::ReadRaw(*link_, Table, Fp);
   }
-  std::int32_t DeliveryLockNo(std::int32_t Fp) { return AvlAt<std::int32_t>(Raw(deliveries_, Fp), kAvlLevNr); }
-  std::int32_t SortingLockNo(std::int32_t Fp) { return AvlAt<std::int32_t>(Raw(sortings_, Fp), kAvlSorNr); }
+  std::int32_t DeliveryLockNo(std::int32_t Fp) {
+    return settlementtest::ValueAt<std::int32_t>(Raw(deliveries_, Fp), kAvlLevNr);
+  }
+  std::int32_t SortingLockNo(std::int32_t Fp) {
+    return settlementtest::ValueAt<std::int32_t>(Raw(sortings_, Fp), kAvlSorNr);
+  }
 
   // The server's lock check (2020) over every main group.
   bool ServerLocked(std::string& Group) {
@@ -271,8 +198,8 @@ TEST_F(AvreknVelgLock, LockNumbersTheGrowersRecordsAndTheFormReadsTheLockBack) {
   EXPECT_EQ(DeliveryLockNo(demoHome_), 1);
   EXPECT_EQ(SortingLockNo(demoSorting_), 1);
   EXPECT_EQ(DeliveryLockNo(otherHome_), 2);
-  EXPECT_EQ(AvlAt<std::int32_t>(Raw(deliveries_, demoHome_), kAvlLevPayment), 0);
-  EXPECT_EQ(AvlAt<std::int32_t>(Raw(sortings_, demoSorting_), kAvlSorPayment), 0);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(Raw(deliveries_, demoHome_), kAvlLevPayment), 0);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(Raw(sortings_, demoSorting_), kAvlSorPayment), 0);
   ASSERT_TRUE(ServerLocked(group));
   EXPECT_EQ(group, "EPLE");
 
@@ -545,8 +472,10 @@ TEST_F(AvreknVelgAcceptance, AnAdministratorSettlesTheDemoGrowerFromTestRunToFin
   EXPECT_EQ(pay->MedlemFp, demo_);
   EXPECT_EQ(pay->AvrekNr, 1);
   EXPECT_GT(pay->Heimepakka + pay->Sortert, 0);
-  EXPECT_EQ(AvlAt<std::int32_t>(Raw(deliveries_, demoHome_), kAvlLevPayment), pay->Header.RecNo);
-  EXPECT_EQ(AvlAt<std::int32_t>(Raw(sortings_, demoSorting_), kAvlSorPayment), pay->Header.RecNo);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(Raw(deliveries_, demoHome_), kAvlLevPayment),
+            pay->Header.RecNo);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(Raw(sortings_, demoSorting_), kAvlSorPayment),
+            pay->Header.RecNo);
   EXPECT_EQ(DeliveryLockNo(otherHome_), 0);
 
   int year = 0, month = 0, dayOfMonth = 0;

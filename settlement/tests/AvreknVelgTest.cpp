@@ -18,28 +18,11 @@
 #include "settlement/records/PaymentRecord.h"
 #include "settlement/tests/AvreknVelgFixture.h"
 #include "testsupport/MessageDialogs.h"
+#include "settlement/tests/SettlementTestData.h"
 
 namespace {
 
 using avrvelgtest::AvreknVelgFixture;
-
-std::filesystem::path AvvGoldenDir() {
-  namespace fs = std::filesystem;
-  const fs::path here = fs::path(__FILE__).parent_path() / "golden";
-  if (fs::is_directory(here)) return here;
-  for (fs::path p = fs::current_path(); !p.empty(); p = p.parent_path()) {
-    if (fs::is_directory(p / "settlement/tests/golden")) return p / "settlement/tests/golden";
-    if (p == p.parent_path()) break;
-  }
-  return here;
-}
-
-std::string AvvReadBytes(const std::filesystem::path& Path) {
-  std::ifstream f(Path, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 
 class AvreknVelgForm : public AvreknVelgFixture {
  protected:
@@ -72,8 +55,8 @@ TEST_F(AvreknVelgForm, RequestOfSubgroupsAAndBMatchesItsGoldenBytes) {
   std::memset(&p, 0xEE, sizeof p);  // every byte the form leaves alone must come out 0
   form->FillAvreknParam(p);
   const std::string got(reinterpret_cast<const char*>(&p), sizeof p);
-  const auto golden = AvvGoldenDir() / "avrekn-request-ab.bin";
-  const std::string want = AvvReadBytes(golden);
+  const auto golden = settlementtest::GoldenDir() / "avrekn-request-ab.bin";
+  const std::string want = settlementtest::ReadBytes(golden);
   ASSERT_EQ(want.size(), static_cast<std::size_t>(AvreknParamSize)) << golden;
   for (std::size_t i = 0; i < want.size(); ++i)
     ASSERT_EQ(static_cast<unsigned char>(got[i]), static_cast<unsigned char>(want[i])) << "byte " << i;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "settlement/run/Avrekning.h"
+#include "settlement/tests/SettlementTestData.h"
 
 namespace {
 
@@ -37,24 +38,9 @@ std::vector<std::uint8_t> AvreknTestReply(std::int32_t N, std::int32_t M, int Li
   h.KrEmballasje = 5;
   h.MvaProsentLevert = 15;
   h.Klasser[1].SortertKg = 400;
-  std::vector<std::uint8_t> out(sizeof h);
-  std::memcpy(out.data(), &h, sizeof h);
-  for (int i = 0; i < Lines; ++i) {
-    TAvreknLinje l;
-    std::memset(&l, 0, sizeof l);
-    l.LeveringNr = 100 + i;
-    const auto* b = reinterpret_cast<const std::uint8_t*>(&l);
-    out.insert(out.end(), b, b + sizeof l);
-  }
-  for (int i = 0; i < Extras; ++i) {
-    TAvreknTrekk t;
-    std::memset(&t, 0, sizeof t);
-    t.TrekkId = 7 + i;
-    const auto* b = reinterpret_cast<const std::uint8_t*>(&t);
-    out.insert(out.end(), b, b + sizeof t);
-  }
-  out.resize(out.size() + Tail, 0);
-  return out;
+  return settlementtest::ReplyBytes(
+      h, Lines, [](int i, TAvreknLinje& l) { l.LeveringNr = 100 + i; }, Extras,
+      [](int i, TAvreknTrekk& t) { t.TrekkId = 7 + i; }, Tail, 0);
 }
 
 TEST(AvrekningReply, TakesWholeLinesAndReportsIncompleteReplies) {

@@ -36,15 +36,9 @@
 #include "sorting/MySortering.h"
 #include "sorting/records/SorteringRecord.h"
 #include "testsupport/AdminSession.h"
+#include "settlement/tests/SettlementTestData.h"
 
 namespace {
-
-template <class T>
-T AvrRunAt(const std::vector<std::uint8_t>& Bytes, std::size_t Offset) {
-  T v{};
-  if (Offset + sizeof v <= Bytes.size()) std::memcpy(&v, Bytes.data() + Offset, sizeof v);
-  return v;
-}
 
 class AvrekningRun : public testsupport::AdminSession {
  protected:
@@ -72,82 +66,31 @@ class AvrekningRun : public testsupport::AdminSession {
   }
 
   void MainGroup(const char* Code, bool ByPallets) {
-    TFKRecord r;
-    codes_.InitRecord(&r);
-    r.Category.set("F1");
-    r.Code.set(Code);
-    r.Name.set(Code);
-    r.Real211 = 15.0;
-    r.Flag2220 = ByPallets ? 1 : 0;
-    std::string line;
-    ASSERT_TRUE(codes_.SaveRecord(&r, 1, line));
+    settlementtest::WriteMainGroup(codes_, Code,
+                                   [&](TFKRecord& r) { r.Flag2220 = ByPallets ? 1 : 0; });
   }
 
   std::int32_t Member(std::int32_t Nr, const char* Last, const char* First) {
-    TMedlemRecord m;
-    members_.InitRecord(&m);
-    m.MedlemsNr = Nr;
-    m.EtterNavn.set(Last);
-    m.ForNavn.set(First);
-    m.MedlemType.set("PRODUSENT");
-    std::string line;
-    EXPECT_TRUE(members_.SaveRecord(&m, 1, line));
-    return m.Header.RecNo;
+    return settlementtest::WriteProducer(members_, Nr, Last, First);
   }
 
   std::int32_t Price(const char* Main, const char* Sub, double Base) {
-    TFruktUtPrisRecord r;
-    prices_.InitRecord(&r);
-    r.Hovedgruppe.set(Main);
-    r.Undergruppe.set(Sub);
-    r.PrisGruppeNavn.set("Klasse 1");
-    r.DatoFra = 1;
-    r.Grunnpris = Base;
-    r.Tillegg[0] = 0.5;
-    r.Tillegg[1] = 0.25;
-    std::string line;
-    EXPECT_TRUE(prices_.SaveRecord(&r, 1, line));
-    return r.Header.RecNo;
+    return settlementtest::WritePrice(prices_, Main, Sub, Base, [](TFruktUtPrisRecord& r) {
+      r.Tillegg[0] = 0.5;
+      r.Tillegg[1] = 0.25;
+    });
   }
 
   std::int32_t Delivery(std::int32_t Member, const char* Main, const char* Sub, double Kg,
                         bool HomePacked, std::int32_t Nr) {
-    auto d = std::make_unique<TLeveringRecord>();
-    deliveries_.InitRecord(d.get());
-    d->MedlemFp = Member;
-    d->MedlemNr = Member == member_ ? 1001 : 1002;
-    d->LeveringNr = Nr;
-    d->LeveringsDato = day_ + 0.4;
-    d->Hovedgruppe.set(Main);
-    d->Undergruppe.set(Sub);
-    d->KgVegd = Kg;
-    d->HjemmePakket = HomePacked ? 1 : 0;
-    d->PrisJustering = 100;
-    d->AvregnetMerke2141 = 1;
-    std::string line;
-    EXPECT_TRUE(deliveries_.SaveRecord(d.get(), 1, line));
-    return d->Header.RecNo;
+    return settlementtest::WriteDelivery(deliveries_, Member, Member == member_ ? 1001 : 1002, Nr,
+                                         day_, Main, Sub, Kg, HomePacked,
+                                         [](TLeveringRecord& d) { d.AvregnetMerke2141 = 1; });
   }
 
   std::int32_t Sorting(std::int32_t Member, const char* Sub, double Kg1, double KgUtkast) {
-    auto s = std::make_unique<TSorteringRecord>();
-    sortings_.InitRecord(s.get());
-    s->MedlemFp = Member;
-    s->MedlemsNr = 1001;
-    s->Dato = day_;
-    s->Hovedgruppe.set("EPLE");
-    s->Undergruppe.set(Sub);
-    s->Utgang[0].PrisGruppeNavn.set("Klasse 1");
-    s->Utgang[0].Kg = static_cast<float>(Kg1);
-    s->Utgang[0].Klasse = 1;
-    s->Utgang[1].PrisGruppeNavn.set("Utkast");
-    s->Utgang[1].Kg = static_cast<float>(KgUtkast);
-    s->Utgang[1].Klasse = 13;
-    s->KgSortert = Kg1 + KgUtkast;
-    s->AvrekningFlagg = 1;
-    std::string line;
-    EXPECT_TRUE(sortings_.SaveRecord(s.get(), 1, line));
-    return s->Header.RecNo;
+    return settlementtest::WriteSorting(sortings_, Member, 1001, day_, Sub, Kg1, KgUtkast,
+                                        [](TSorteringRecord& s) { s.AvrekningFlagg = 1; });
   }
 
   std::int32_t PalletLine(std::int32_t Member, std::int32_t Delivery, double Kg) {
@@ -197,26 +140,11 @@ class AvrekningRun : public testsupport::AdminSession {
   }
 
   TAvreknParam Request(const char* Main, std::int32_t Member) const {
-    TAvreknParam p;
-    std::memset(&p, 0, sizeof p);
-    p.HovedGruppe.set(Main);
-    p.Alltid1 = 1;
-    std::strcpy(p.UnderGrupper, "\t");
-    p.AlleUnderGrupper = 1;
-    p.FraDato = day_ - 30;
-    p.TilDato = day_ + 30;
-    p.MedlemFp = Member;
-    p.Spraak = 1;
-    p.En4191 = p.En4192 = 1;
-    p.PrisDeler[AvreknPrisDel::GrunnPris] = 1;
-    p.Modus = 3;
-    return p;
+    return settlementtest::AllSubgroupsRequest(Main, Member, day_, 3);
   }
 
   std::vector<std::uint8_t> Raw(TdbView& Table, std::int32_t Fp) {
-    std::vector<std::uint8_t> b(static_cast<std::size_t>(Table.RecordSize), 0);
-    EXPECT_TRUE(link_->ReadRecord(Table.TableNo, Fp, 0, b.data(), Table.RecordSize)) << Fp;
-    return b;
+    return settlementtest::ReadRaw(*link_, Table, Fp);
   }
 
   // The growers' list (view type 1021, view 1001) with this filter.
@@ -244,19 +172,13 @@ class AvrekningRun : public testsupport::AdminSession {
   }
 
   void AddUser(const char* Code, const char* Password, std::int32_t Level, std::int32_t Member) {
-    const std::int32_t users = std::stoi(BindByName("USER").at(0));
-    auto u = std::make_unique<TUserRecord>();
-    std::memset(static_cast<void*>(u.get()), 0, sizeof(TUserRecord));
-    u->Header.Flags = 1;
-    u->Code.set(Code);
-    u->Password.set(Password);
-    u->Name.set(Code);
-    u->Level = Level;
-    if (Member > 0) {
-      u->LoginKind = LoginKindMember;
-      u->LoginMemberRecNo = Member;
-    }
-    ASSERT_TRUE(link_->WriteRecord(users, u.get(), sizeof *u, 1));
+    settlementtest::WriteUser(*link_, std::stoi(BindByName("USER").at(0)), Code, Password, Level,
+                              [&](TUserRecord& u) {
+                                if (Member > 0) {
+                                  u.LoginKind = LoginKindMember;
+                                  u.LoginMemberRecNo = Member;
+                                }
+                              });
   }
 
   TdBFK codes_{nullptr};
@@ -372,24 +294,24 @@ TEST_F(AvrekningRun, PalletLinesOfAPalletGroupArePricedAndMarked) {
   // and the change bit.
   EXPECT_EQ(a.LockAvrekning(4, 0, day_, true, false, false), 1);
   std::vector<std::uint8_t> b = Raw(palletLines_, line);
-  EXPECT_EQ(AvrRunAt<std::uint8_t>(b, 284), 0);
-  EXPECT_EQ(AvrRunAt<std::int32_t>(b, 247), 0);
-  EXPECT_EQ(AvrRunAt<std::int32_t>(b, 251), 0);
-  EXPECT_DOUBLE_EQ(AvrRunAt<double>(b, 259), 0);
+  EXPECT_EQ(settlementtest::ValueAt<std::uint8_t>(b, 284), 0);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(b, 247), 0);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(b, 251), 0);
+  EXPECT_DOUBLE_EQ(settlementtest::ValueAt<double>(b, 259), 0);
 
   // Finishing by delivery marks the pallet line and its delivery.
   EXPECT_EQ(a.LockAvrekning(12, 4321, day_ + 1, false, false, true), 1);
   EXPECT_EQ(a.FailedMarks, 0) << a.FailedMarkText;
   b = Raw(palletLines_, line);
-  EXPECT_EQ(AvrRunAt<std::int32_t>(b, 247), 4321);
-  EXPECT_EQ(AvrRunAt<std::int32_t>(b, 251), 12);
-  EXPECT_EQ(AvrRunAt<std::int32_t>(b, 255), day_ + 1);
-  EXPECT_DOUBLE_EQ(AvrRunAt<double>(b, 259), 800);
-  EXPECT_DOUBLE_EQ(AvrRunAt<double>(b, 275), 800);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(b, 247), 4321);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(b, 251), 12);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(b, 255), day_ + 1);
+  EXPECT_DOUBLE_EQ(settlementtest::ValueAt<double>(b, 259), 800);
+  EXPECT_DOUBLE_EQ(settlementtest::ValueAt<double>(b, 275), 800);
   const std::vector<std::uint8_t> d = Raw(deliveries_, del);
-  EXPECT_EQ(AvrRunAt<std::int32_t>(d, 118), day_ + 1);
-  EXPECT_EQ(AvrRunAt<std::int32_t>(d, 1345), 4321);
-  EXPECT_EQ(AvrRunAt<std::int32_t>(d, 1349), 12);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(d, 118), day_ + 1);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(d, 1345), 4321);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(d, 1349), 12);
 
   TAvrekning again(p);
   ASSERT_TRUE(again.FetchAvrekning());
@@ -416,8 +338,8 @@ TEST_F(AvrekningRun, LockFinishMarksAndASecondRunFindsNothing) {
   rows = GrowerList("NS||EPLE|17||0", member_);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0][4], "17");
-  EXPECT_EQ(AvrRunAt<std::int32_t>(Raw(deliveries_, home), 1349), 17);
-  EXPECT_EQ(AvrRunAt<std::int32_t>(Raw(deliveries_, otherHome), 1349), 0);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(Raw(deliveries_, home), 1349), 17);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(Raw(deliveries_, otherHome), 1349), 0);
   ASSERT_TRUE(LockCheck("", group, lockDay));
   EXPECT_EQ(group, "EPLE");
   EXPECT_EQ(lockDay, day_);
@@ -434,24 +356,24 @@ TEST_F(AvrekningRun, LockFinishMarksAndASecondRunFindsNothing) {
   EXPECT_EQ(a.LockAvrekning(17, 555, day_ + 2, false, false, false), 2);
   EXPECT_EQ(a.FailedMarks, 0) << a.FailedMarkText;
   std::vector<std::uint8_t> d = Raw(deliveries_, home);
-  EXPECT_EQ(AvrRunAt<std::int32_t>(d, 118), day_ + 2);
-  EXPECT_EQ(AvrRunAt<std::int32_t>(d, 1345), 555);
-  EXPECT_EQ(AvrRunAt<std::int32_t>(d, 1349), 17);
-  EXPECT_DOUBLE_EQ(AvrRunAt<double>(d, 1462), 600);
-  EXPECT_DOUBLE_EQ(AvrRunAt<double>(d, 1724), 600);
-  EXPECT_EQ(AvrRunAt<std::uint8_t>(d, 2141), 0);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(d, 118), day_ + 2);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(d, 1345), 555);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(d, 1349), 17);
+  EXPECT_DOUBLE_EQ(settlementtest::ValueAt<double>(d, 1462), 600);
+  EXPECT_DOUBLE_EQ(settlementtest::ValueAt<double>(d, 1724), 600);
+  EXPECT_EQ(settlementtest::ValueAt<std::uint8_t>(d, 2141), 0);
   const std::vector<std::uint8_t> s = Raw(sortings_, sorting);
-  EXPECT_EQ(AvrRunAt<std::int32_t>(s, 2380), day_ + 2);
-  EXPECT_EQ(AvrRunAt<std::int32_t>(s, 2993), 555);
-  EXPECT_EQ(AvrRunAt<std::int32_t>(s, 2997), 17);
-  EXPECT_DOUBLE_EQ(AvrRunAt<double>(s, 3001), 750);
-  EXPECT_DOUBLE_EQ(AvrRunAt<double>(s, 3009), 250);
-  EXPECT_DOUBLE_EQ(AvrRunAt<double>(s, 3240), 1000);
-  EXPECT_EQ(AvrRunAt<std::uint8_t>(s, 3307), 0);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(s, 2380), day_ + 2);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(s, 2993), 555);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(s, 2997), 17);
+  EXPECT_DOUBLE_EQ(settlementtest::ValueAt<double>(s, 3001), 750);
+  EXPECT_DOUBLE_EQ(settlementtest::ValueAt<double>(s, 3009), 250);
+  EXPECT_DOUBLE_EQ(settlementtest::ValueAt<double>(s, 3240), 1000);
+  EXPECT_EQ(settlementtest::ValueAt<std::uint8_t>(s, 3307), 0);
   const std::vector<std::uint8_t> e = Raw(extras_, extra);
-  EXPECT_EQ(AvrRunAt<std::int32_t>(e, 57), day_ + 2);
-  EXPECT_EQ(AvrRunAt<std::int32_t>(e, 61), 555);
-  EXPECT_EQ(AvrRunAt<std::int32_t>(e, 65), 17);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(e, 57), day_ + 2);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(e, 61), 555);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(e, 65), 17);
 
   // Nothing is left to settle, and the lock is gone with the finish.
   TAvrekning second(p);
@@ -484,18 +406,18 @@ TEST_F(AvrekningRun, LockFinishMarksAndASecondRunFindsNothing) {
     }
   EXPECT_EQ(update.LockAvrekning(99, 0, day_ + 5, true, false, false), 2);
   const std::vector<std::uint8_t> s2 = Raw(sortings_, sorting);
-  EXPECT_DOUBLE_EQ(AvrRunAt<double>(s2, 3240), 1100);
-  EXPECT_DOUBLE_EQ(AvrRunAt<double>(s2, 3001), 850);
-  EXPECT_EQ(AvrRunAt<std::int32_t>(s2, 2380), day_ + 2);
-  EXPECT_EQ(AvrRunAt<std::int32_t>(s2, 2993), 555);
-  EXPECT_EQ(AvrRunAt<std::int32_t>(s2, 2997), 17);
+  EXPECT_DOUBLE_EQ(settlementtest::ValueAt<double>(s2, 3240), 1100);
+  EXPECT_DOUBLE_EQ(settlementtest::ValueAt<double>(s2, 3001), 850);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(s2, 2380), day_ + 2);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(s2, 2993), 555);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(s2, 2997), 17);
   // The delivery's marks stay whatever became of its kroner; a write the
   // server refused is counted and named.
   d = Raw(deliveries_, home);
-  EXPECT_EQ(AvrRunAt<std::int32_t>(d, 118), day_ + 2);
-  EXPECT_EQ(AvrRunAt<std::int32_t>(d, 1345), 555);
-  EXPECT_EQ(AvrRunAt<std::int32_t>(d, 1349), 17);
-  if (AvrRunAt<double>(d, 1462) != 700) {
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(d, 118), day_ + 2);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(d, 1345), 555);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(d, 1349), 17);
+  if (settlementtest::ValueAt<double>(d, 1462) != 700) {
     EXPECT_EQ(update.FailedMarks, 1);
     EXPECT_EQ(update.FailedMarkText, "Levering " + std::to_string(home));
   } else {
@@ -514,20 +436,20 @@ TEST_F(AvrekningRun, AdvanceRunLeavesNeverSettledRecordsAndNearlyEmptyLinesOpen)
   EXPECT_DOUBLE_EQ(a.KrLevert(), 50);
   EXPECT_EQ(a.LockAvrekning(3, 700, day_, false, true, false), 2);
   std::vector<std::uint8_t> d = Raw(deliveries_, home);
-  EXPECT_EQ(AvrRunAt<std::int32_t>(d, 118), 0);
-  EXPECT_EQ(AvrRunAt<std::int32_t>(d, 1345), 0);
-  EXPECT_EQ(AvrRunAt<std::int32_t>(d, 1349), 0);
-  EXPECT_DOUBLE_EQ(AvrRunAt<double>(d, 1462), 0);
-  EXPECT_EQ(AvrRunAt<std::uint8_t>(d, 2141), 0);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(d, 118), 0);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(d, 1345), 0);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(d, 1349), 0);
+  EXPECT_DOUBLE_EQ(settlementtest::ValueAt<double>(d, 1462), 0);
+  EXPECT_EQ(settlementtest::ValueAt<std::uint8_t>(d, 2141), 0);
 
   // A finish whose line carries almost no kroner leaves that record open.
   TAvrekning finish(Request("EPLE", member_));
   ASSERT_TRUE(finish.FetchAvrekning());
   EXPECT_EQ(finish.LockAvrekning(4, 800, day_, false, false, false), 2);
-  EXPECT_EQ(AvrRunAt<std::int32_t>(Raw(deliveries_, home), 1345), 800);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(Raw(deliveries_, home), 1345), 800);
   d = Raw(deliveries_, tiny);
-  EXPECT_EQ(AvrRunAt<std::int32_t>(d, 1345), 0);
-  EXPECT_EQ(AvrRunAt<std::int32_t>(d, 1349), 0);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(d, 1345), 0);
+  EXPECT_EQ(settlementtest::ValueAt<std::int32_t>(d, 1349), 0);
 }
 
 TEST_F(AvrekningRun, LocksAreRemovedByAdministratorsOnlyAndMembersGetNothing) {

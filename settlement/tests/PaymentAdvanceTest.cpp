@@ -18,6 +18,7 @@
 #include "testsupport/MessageDialogs.h"
 #include "ui/forms/Myedits.h"
 #include "ui/grid/MyView.h"
+#include "settlement/tests/SettlementTestData.h"
 
 namespace {
 
@@ -29,15 +30,7 @@ class PaymentAdvance : public testsupport::AdminSession {
   }
 
   std::int32_t AddProducer(std::int32_t Nr, const char* Last, const char* First) {
-    TMedlemRecord m;
-    members_.InitRecord(&m);
-    m.MedlemsNr = Nr;
-    m.EtterNavn.set(Last);
-    m.ForNavn.set(First);
-    m.MedlemType.set("PRODUSENT");
-    std::string line;
-    EXPECT_TRUE(members_.SaveRecord(&m, 1, line));
-    return m.Header.RecNo;
+    return settlementtest::WriteProducer(members_, Nr, Last, First);
   }
 
   TdBMedlem members_{nullptr};

@@ -30,17 +30,11 @@
 #include "testsupport/PdfTools.h"
 #include "ui/grid/MyView.h"
 #include "ui/output/MyInternalFTP.h"
+#include "settlement/tests/SettlementTestData.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string PayActRead(const std::string& Path) {
-  std::ifstream f(Path, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 
 class PaymentExportActions : public testsupport::AdminSession {
  protected:
@@ -81,16 +75,8 @@ class PaymentExportActions : public testsupport::AdminSession {
 
   std::int32_t AddProducer(std::int32_t Nr, const char* Last, const char* First,
                            const char* Account) {
-    TMedlemRecord m;
-    members_.InitRecord(&m);
-    m.MedlemsNr = Nr;
-    m.EtterNavn.set(Last);
-    m.ForNavn.set(First);
-    m.Konto.set(Account);
-    m.MedlemType.set("PRODUSENT");
-    std::string line;
-    EXPECT_TRUE(members_.SaveRecord(&m, 1, line));
-    return m.Header.RecNo;
+    return settlementtest::WriteProducer(members_, Nr, Last, First,
+                                         [&](TMedlemRecord& m) { m.Konto.set(Account); });
   }
 
   template <class More>
@@ -128,14 +114,7 @@ class PaymentExportActions : public testsupport::AdminSession {
   std::int32_t ExportDay(std::int32_t Fp) { return Stored<TPaymentRecord>(payments_, Fp).EksportDato; }
 
   void Config(const std::function<void(TSystemConfigRecord&)>& Change) {
-    auto c = std::make_unique<TSystemConfigRecord>();
-    std::int32_t i1 = 0, i2 = 0;
-    std::string text;
-    ASSERT_TRUE(dBLink->QueryDatabase2(0, ServerFn::LoadSystemConfig, i1, i2, text, c.get(),
-                                       static_cast<std::int32_t>(sizeof *c)));
-    Change(*c);
-    ASSERT_TRUE(dBLink->QueryDatabase2(0, ServerFn::SaveSystemConfig, i1, i2, text, c.get(),
-                                       static_cast<std::int32_t>(sizeof *c)));
+    settlementtest::EditSystemConfig(Change);
   }
 
   TdBMedlem members_{nullptr};
@@ -157,7 +136,7 @@ TEST_F(PaymentExportActions, TransferFileHoldsTheSelectedPaymentsAndStampsThem) 
   EXPECT_EQ(name.rfind("Avrekning ", 0), 0u) << name;
   EXPECT_EQ(fs::path(shown_).extension(), ".xml");
   EXPECT_EQ(fs::path(shown_).parent_path().filename(), "AVREKNING");
-  const std::string xml = PayActRead(shown_);
+  const std::string xml = settlementtest::ReadBytes(shown_);
   EXPECT_EQ(xml.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n  <PAYMENTS>", 0), 0u);
   EXPECT_NE(xml.find("<PAYMENT_NUMBER>11</PAYMENT_NUMBER>"), std::string::npos);
   EXPECT_NE(xml.find("<PAYMENT_NUMBER>13</PAYMENT_NUMBER>"), std::string::npos);
@@ -225,20 +204,12 @@ TEST_F(PaymentExportActions, SendUploadsToTheFileServiceAndStampsOnlyOnSuccess) 
 
   // A wrong password: the log-on fails, nothing is stamped.
   Config([&](TSystemConfigRecord& c) {
-    c.RekExpAvrekning.Export = 1;
-    c.RekExpAvrekning.Server.set("127.0.0.1");
-    c.RekExpAvrekning.Port = accounting.FilePort();
-    c.RekExpAvrekning.User.set("regnskap");
-    c.RekExpAvrekning.PassWd.set("wrong-one");
-    c.RekExpAvrekning.HomeDir.set("TMP");
+    settlementtest::SetLoopbackUpload(c.RekExpAvrekning, accounting.FilePort(), "regnskap",
+                                      "wrong-one");
   });
   PaymentSendFiles(ctx_);
   EXPECT_EQ(ExportDay(settle1_), 0);
-  for (auto* w : form_->findChildren<TMyInternalFTP*>()) {
-    EXPECT_EQ(w->LogText().find("wrong-one"), std::string::npos);
-    w->close();
-  }
-  QApplication::processEvents();
+  settlementtest::CloseUploadWindowsHiding(*form_, "wrong-one");
 
   Config([&](TSystemConfigRecord& c) { c.RekExpAvrekning.PassWd.set("Rk-Pass-9"); });
   Select({settle1_, settle2_});
@@ -251,7 +222,7 @@ TEST_F(PaymentExportActions, SendUploadsToTheFileServiceAndStampsOnlyOnSuccess) 
   for (const auto& e : fs::directory_iterator(accounting.DataFolder() + "/TMP"))
     if (e.path().filename().string().rfind("Avrekning ", 0) == 0) uploaded = e.path().string();
   ASSERT_FALSE(uploaded.empty());
-  const std::string bytes = PayActRead(uploaded);
+  const std::string bytes = settlementtest::ReadBytes(uploaded);
   EXPECT_NE(bytes.find("<PAYMENT_NUMBER>11</PAYMENT_NUMBER>"), std::string::npos);
   EXPECT_NE(bytes.find("<PAYMENT_NUMBER>12</PAYMENT_NUMBER>"), std::string::npos);
   auto windows = form_->findChildren<TMyInternalFTP*>();

@@ -21,38 +21,14 @@
 #include "foundation/lib/MyTime.h"
 #include "members/records/MedlemRecord.h"
 #include "settlement/MyPayment.h"
+#include "settlement/tests/SettlementTestData.h"
 
 namespace {
 
-std::filesystem::path PayExpGoldenDir() {
-  namespace fs = std::filesystem;
-  const fs::path here = fs::path(__FILE__).parent_path() / "golden";
-  if (fs::is_directory(here)) return here;
-  for (fs::path p = fs::current_path(); !p.empty(); p = p.parent_path()) {
-    if (fs::is_directory(p / "settlement/tests/golden")) return p / "settlement/tests/golden";
-    if (p == p.parent_path()) break;
-  }
-  return here;
-}
-
-std::string ReadBytes(const std::filesystem::path& Path) {
-  std::ifstream f(Path, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
 std::int32_t Day(int y, int m, int d) { return static_cast<std::int32_t>(EncodeDateValue(y, m, d)); }
 
-template <class T>
-T Cleared() {
-  T r;
-  std::memset(static_cast<void*>(&r), 0, sizeof r);
-  return r;
-}
-
 TMedlemRecord GoldenMember() {
-  auto m = Cleared<TMedlemRecord>();
+  auto m = settlementtest::Cleared<TMedlemRecord>();
   m.MedlemsNr = 101;
   m.ForNavn.set("Kari");
   m.EtterNavn.set("Aasen & Sønn");
@@ -71,7 +47,7 @@ TMedlemRecord GoldenMember() {
 // (one below every layout's threshold, one below the XML's only), a crate
 // line and both set-offs.
 TPaymentRecord GoldenSettlement() {
-  auto p = Cleared<TPaymentRecord>();
+  auto p = settlementtest::Cleared<TPaymentRecord>();
   p.PaymentType = PaymentKind::Settlement;
   p.AvrekNr = 17;
   p.Dato = Day(2026, 10, 15);
@@ -144,7 +120,7 @@ TPaymentRecord GoldenSettlement() {
 }
 
 TPaymentRecord GoldenAKonto() {
-  auto p = Cleared<TPaymentRecord>();
+  auto p = settlementtest::Cleared<TPaymentRecord>();
   p.PaymentType = PaymentKind::AKonto;
   p.AKonto = 1;
   p.AvrekNr = 18;
@@ -222,13 +198,13 @@ TEST_F(PaymentExportGolden, EachLayoutMatchesItsFileByteForByte) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.File);
     const std::string got = FileOf(c.Type, c.VoucherType);
-    const std::filesystem::path path = PayExpGoldenDir() / c.File;
+    const std::filesystem::path path = settlementtest::GoldenDir() / c.File;
     if (update) {
       std::ofstream(path, std::ios::binary) << got;
       continue;
     }
     ASSERT_TRUE(std::filesystem::exists(path)) << path;
-    EXPECT_EQ(got, ReadBytes(path));
+    EXPECT_EQ(got, settlementtest::ReadBytes(path));
   }
 }
 

@@ -7,14 +7,17 @@
 
 #include <QComboBox>
 #include <QPointer>
+#include <QTest>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "deliveries/records/LeveringRecord.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
+#include "members/MedlemSearch.h"
 #include "members/MemberScreens.h"
 #include "members/MyMedlem.h"
 #include "products/records/FruktUtPrisRecord.h"
@@ -27,10 +30,12 @@
 #include "shell/records/TableCatalog.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/MessageDialogs.h"
+#include "testsupport/ModalDialogs.h"
 #include "testsupport/Widgets.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/grid/MyView.h"
+#include "settlement/tests/SettlementTestData.h"
 
 namespace {
 
@@ -49,15 +54,7 @@ class PaymentSumOversikt : public testsupport::AdminSession {
     RegisterPaymentFormScreens();
   }
   std::int32_t Member(std::int32_t No, const char* Last, const char* First) {
-    TMedlemRecord m;
-    members_.InitRecord(&m);
-    m.MedlemsNr = No;
-    m.EtterNavn.set(Last);
-    m.ForNavn.set(First);
-    m.MedlemType.set("PRODUSENT");
-    std::string line;
-    EXPECT_TRUE(members_.SaveRecord(&m, 1, line));
-    return m.Header.RecNo;
+    return settlementtest::WriteProducer(members_, No, Last, First);
   }
   std::int32_t Advance(std::int32_t MemberFp, std::int32_t No, double Sum, double Debt) {
     TPaymentRecord p;
@@ -201,6 +198,69 @@ TEST_F(PaymentSumOversikt, ComputedSettlementListsTheMembersOfThePeriod) {
   EXPECT_DOUBLE_EQ(view->View->CellFloat(line, 3), 2000);
   EXPECT_EQ(view->FilterText(), "|EPLE|");
   delete view;
+}
+
+// The member field of each payment list: a click opens the member search;
+// a chosen member filters the list, a cancelled search leaves the choice as
+// it was, and "Alle" clears it. The deduction sums also lock their sales
+// organisation and area to the chosen member.
+TEST_F(PaymentSumOversikt, AClickOnTheMemberFieldChoosesKeepsOrClearsTheMember) {
+  const std::int32_t aasen = Member(1001, "Aasen", "Kari");
+  Member(1002, "Berg", "Ola");
+  const std::string none =
+      LanText("¦(Klikk for produsent)¦(Click for producer)¦(Klikk for produsent)¦¦");
+  struct TScreen {
+    const char* Name;
+    TdBForm* Form;
+    TMyEdit* Field;
+    std::function<std::int32_t()> MemberFp;
+    QWidget* LockedWithMember;  // null: nothing locks
+  };
+  auto* overview = new TPaymentOversikt(nullptr, &payments_, 1, 0);
+  auto* sums = new TPaymentSummerOversikt(nullptr, &payments_, 1001, 0);
+  auto* deductions = new TPaymentTrekkOversikt(nullptr, &payments_, 0, 0, 0);
+  const TScreen screens[] = {
+      {"TPaymentOversikt", overview, overview->EMedlem, [=] { return overview->MemberFp(); },
+       nullptr},
+      {"TPaymentSummerOversikt", sums, sums->EMedlem, [=] { return sums->MemberFp(); }, nullptr},
+      {"TPaymentTrekkOversikt", deductions, deductions->EMedlem,
+       [=] { return deductions->MemberFp(); }, deductions->FKSalgOrg},
+  };
+  for (const TScreen& c : screens) {
+    SCOPED_TRACE(c.Name);
+    c.Form->show();
+    Settle();
+    EXPECT_EQ(c.MemberFp(), 0);
+    EXPECT_EQ(c.Field->GetStr(), none);
+
+    testsupport::WhenModal<TMedlemSearch>([aasen](TMedlemSearch* s) {
+      s->SelectFp(aasen);
+      s->BtnVelgClick();
+    });
+    QTest::mouseClick(c.Field, Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(c.MemberFp(), aasen);
+    EXPECT_EQ(c.Field->GetStr(), "1001 Aasen Kari");
+    if (c.LockedWithMember) {
+      EXPECT_FALSE(c.LockedWithMember->isEnabled());
+    }
+
+    testsupport::WhenModal<TMedlemSearch>([](TMedlemSearch* s) { s->close(); });
+    QTest::mouseClick(c.Field, Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(c.MemberFp(), aasen);
+    EXPECT_EQ(c.Field->GetStr(), "1001 Aasen Kari");
+
+    testsupport::WhenModal<TMedlemSearch>([](TMedlemSearch* s) { s->BtnAlleClick(); });
+    QTest::mouseClick(c.Field, Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(c.MemberFp(), 0);
+    EXPECT_EQ(c.Field->GetStr(), none);
+    if (c.LockedWithMember) {
+      EXPECT_TRUE(c.LockedWithMember->isEnabled());
+    }
+    delete c.Form;
+  }
 }
 
 }  // namespace
