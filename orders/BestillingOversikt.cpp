@@ -3,7 +3,6 @@
 #include "orders/BestillingOversikt.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QMenu>
 #include <QTimer>
 
@@ -31,6 +30,7 @@
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/OverviewControls.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/forms/VelgPakkeri.h"
 #include "ui/grid/MyView.h"
@@ -142,93 +142,40 @@ TBestillingsOversikt::TBestillingsOversikt(QWidget* Owner, TdbView* Table, std::
 
 void TBestillingsOversikt::BuildControls(const std::vector<std::string>& Switches) {
   auto has = [&](const char* s) { return std::find(Switches.begin(), Switches.end(), s) != Switches.end(); };
-  auto row = [&](int Y) {
-    auto* bar = new QWidget(TopPanel);
-    bar->setObjectName(QString("FilterRow%1").arg(Y));
-    bar->setGeometry(0, Y, 1090, 28);
-    auto* l = new QHBoxLayout(bar);
-    l->setContentsMargins(4, 0, 4, 0);
-    return std::pair{bar, l};
-  };
-  auto label = [](QWidget* Bar, QHBoxLayout* L, const char* Nb, const char* En, const char* Nn) {
-    auto* l = new TMyLabel(Nb, En, Nn, Bar);
-    l->SetLan(CurrentLan);
-    L->addWidget(l);
-    return l;
-  };
-  auto code = [](QWidget* Bar, QHBoxLayout* L, const char* Name, const char* Category) {
-    auto* c = new TFKLookup(Bar);
-    c->setObjectName(Name);
-    c->SetFKCode(Category);
-    c->setMinimumWidth(100);
-    L->addWidget(c);
-    return c;
-  };
-  auto [bar1, l1] = row(34);
-  label(bar1, l1, "Fra", "From", "Frå");
-  Date1 = new TMyDate(bar1);
-  Date1->setObjectName("Date1");
-  l1->addWidget(Date1);
-  label(bar1, l1, "Til", "To", "Til");
-  Date2 = new TMyDate(bar1);
-  Date2->setObjectName("Date2");
-  l1->addWidget(Date2);
-  CVelgDato = new QComboBox(bar1);
-  CVelgDato->setObjectName("CVelgDato");
+  TFilterRow row1(TopPanel, "FilterRow34", 34, 1090);
+  row1.Period(Date1, Date2);
+  CVelgDato = row1.Combo("CVelgDato");
   for (const char* item : {"¦Bestillt dato¦Order date¦¦", "¦Mottas dato¦Received date¦¦",
                            "¦Levert dato¦Delivered date¦¦"})
     CVelgDato->addItem(QString::fromStdString(LanText(item)));
-  l1->addWidget(CVelgDato);
-  label(bar1, l1, "Salgs.Org", "Sales org.", "Salgs.Org");
-  FKSalgsOrg = code(bar1, l1, "FKSalgsOrg", "SS");
-  label(bar1, l1, "Hovedgruppe", "Main group", "Hovudgruppe");
-  FKHovedGruppe = code(bar1, l1, "FKHovedGruppe", "V1");
-  FKUnderGruppe = code(bar1, l1, "FKUnderGruppe", "V2|V1");
+  row1.Label("Salgs.Org", "Sales org.", "Salgs.Org");
+  FKSalgsOrg = row1.Code("FKSalgsOrg", "SS", 100);
+  row1.Label("Hovedgruppe", "Main group", "Hovudgruppe");
+  FKHovedGruppe = row1.Code("FKHovedGruppe", "V1", 100);
+  FKUnderGruppe = row1.Code("FKUnderGruppe", "V2|V1", 100);
   FKHovedGruppe->FKSlave = FKUnderGruppe;
-  l1->addStretch(1);
+  row1.Stretch();
 
-  auto [bar2, l2] = row(64);
-  EMedlem = new TMyEdit(bar2);
-  EMedlem->setObjectName("EMedlem");
-  EMedlem->setReadOnly(true);
-  EMedlem->setMinimumWidth(200);
+  TFilterRow row2(TopPanel, "FilterRow64", 64, 1090);
+  EMedlem = row2.ReadOnlyEdit("EMedlem", 200);
   EMedlem->SetStr(LanText(kClickForCustomer));
-  l2->addWidget(EMedlem);
-  LPakkeri = label(bar2, l2, "Pakkeri", "Packery", "Pakkeri");
-  LPakkeri->setObjectName("LPakkeri");
-  ComboPakkeri = new QComboBox(bar2);
-  ComboPakkeri->setObjectName("ComboPakkeri");
-  ComboPakkeri->setMinimumWidth(140);
-  l2->addWidget(ComboPakkeri);
-  LNavn = label(bar2, l2, "Søk", "Search", "Søk");
-  LNavn->setObjectName("LNavn");
-  EText = new TMyEdit(bar2);
-  EText->setObjectName("EText");
-  EText->setMinimumWidth(120);
-  l2->addWidget(EText);
-  BtnUpdate = new TMyBitBtn("Oppdater", "Refresh", "Oppdater", bar2);
-  BtnUpdate->setObjectName("BtnUpdate");
-  BtnUpdate->SetLan(CurrentLan);
-  l2->addWidget(BtnUpdate);
-  CFakturerPrFraktbrev = new TMyCheck("Fakturer pr fraktbrev (splitt pr EDI bestilling)",
-                                      "Invoice pr consignment (EDI split)",
-                                      "Fakturer pr fraktbrev (splitt pr EDI bestilling)", bar2);
-  CFakturerPrFraktbrev->setObjectName("CFakturerPrFraktbrev");
-  CFakturerPrFraktbrev->SetLan(CurrentLan);
+  LPakkeri = row2.Label("Pakkeri", "Packery", "Pakkeri", "LPakkeri");
+  ComboPakkeri = row2.Combo("ComboPakkeri", 140);
+  LNavn = row2.Label("Søk", "Search", "Søk", "LNavn");
+  EText = row2.Edit("EText", 120);
+  BtnUpdate = row2.Button("BtnUpdate", "Oppdater", "Refresh", "Oppdater");
+  CFakturerPrFraktbrev = row2.Check("CFakturerPrFraktbrev",
+                                    "Fakturer pr fraktbrev (splitt pr EDI bestilling)",
+                                    "Invoice pr consignment (EDI split)",
+                                    "Fakturer pr fraktbrev (splitt pr EDI bestilling)");
   // "Fakturer pr fraktbrev" where the menu row asks for it.
   CFakturerPrFraktbrev->setVisible(has("ShowInvoicePerWaybill"));
-  l2->addWidget(CFakturerPrFraktbrev);
-  LPrintSum = new TMyLabel(bar2);
-  LPrintSum->setObjectName("LPrintSum");
-  LPrintSum->setMinimumWidth(150);
-  l2->addWidget(LPrintSum);
-  l2->addStretch(1);
+  LPrintSum = row2.Figure("LPrintSum", 150);
+  row2.Stretch();
   TopPanel->setFixedHeight(96);
 
   auto button = [this](const char* Name, const char* Nb, const char* En, int Tag, int Width) {
-    TMyBitBtn* b = AddMsgButton(Nb, En, Tag, Width, 0);
-    if (b) b->setObjectName(Name);
-    return b;
+    return NamedMsgButton(this, Name, Nb, En, Tag, Width, 0);
   };
   if (!has("HideDeliverButton")) BtnLever = button("BtnLever", "Levert", "Delivered", TagLever, 75);
   if (has("ShowInvoiceButton"))

@@ -4,25 +4,12 @@
 // OK and Cancel. The caller shows it modally and reads the two codes after
 // OK.
 
-#include <string>
+#include "ui/forms/MainSubGroupDlg.h"
 
-#include "ui/forms/UMyLanForm.h"
-
-class TFKLookup;
-class TMyLabel;
-
-class TSorteringGroupDlg : public TOverlappedEditForm {
+class TSorteringGroupDlg : public TMainSubGroupDlg {
   Q_OBJECT
  public:
   explicit TSorteringGroupDlg(QWidget* Owner);
-
-  TMyLabel* LHovedGruppe;      // "Hovedgruppe" / "Main Group"
-  TFKLookup* FKHovedGruppe;    // category "F1"
-  TMyLabel* LUnderGruppe;      // "Undergruppe" / "Sub Group"
-  TFKLookup* FKUnderGruppe;    // category "F2" under the main group
-
-  std::string MainGroup() const;
-  std::string SubGroup() const;
 };
 
 // The sorting table's dialogs for the layout check.

@@ -1598,30 +1598,33 @@ void TLeveringEdit::TabSheetHeimePKShow() {
   }
 }
 
-void TLeveringEdit::EPrisGruppe1lClick() {
-  if (!dBPrisGruppe) return;
+namespace {
+
+// One of the delivery's two price group lines chosen again among the price
+// groups of MainGroup; false when none was chosen (the line unchanged).
+bool LevPickPriceGroup(QWidget* Owner, const std::string& MainGroup, TLeveringPrisGruppe& Line) {
+  if (!dBPrisGruppe) return false;
   TPrisGruppeRecord g{};
+  if (!dBPrisGruppe->SelectPriceGroupByMainGroup(Owner, MainGroup, Line.PrisGruppeFp, &g))
+    return false;
+  Line.PrisGruppeFp = g.Header.RecNo;
+  Line.Navn.set(Cut(g.Navn.get(), 20));
+  Line.Klasse = static_cast<std::uint8_t>(g.Klasse);
+  return true;
+}
+
+}  // namespace
+
+void TLeveringEdit::EPrisGruppe1lClick() {
   TLeveringPrisGruppe& e = Rec().PrisGruppe[0];
-  if (!dBPrisGruppe->SelectPriceGroupByMainGroup(this, TrimText(FKHovedGruppe->Text()),
-                                                 e.PrisGruppeFp, &g))
-    return;
-  e.PrisGruppeFp = g.Header.RecNo;
-  e.Navn.set(Cut(g.Navn.get(), 20));
-  e.Klasse = static_cast<std::uint8_t>(g.Klasse);
+  if (!LevPickPriceGroup(this, TrimText(FKHovedGruppe->Text()), e)) return;
   EPrisGruppe1->SetStr(e.Navn.get());
   priceGroup1Typed_ = false;
 }
 
 void TLeveringEdit::EPrisGruppe2Click() {
-  if (!dBPrisGruppe) return;
-  TPrisGruppeRecord g{};
   TLeveringPrisGruppe& e = Rec().PrisGruppe[1];
-  if (!dBPrisGruppe->SelectPriceGroupByMainGroup(this, TrimText(FKHovedGruppe->Text()),
-                                                 e.PrisGruppeFp, &g))
-    return;
-  e.PrisGruppeFp = g.Header.RecNo;
-  e.Navn.set(Cut(g.Navn.get(), 20));
-  e.Klasse = static_cast<std::uint8_t>(g.Klasse);
+  if (!LevPickPriceGroup(this, TrimText(FKHovedGruppe->Text()), e)) return;
   EPrisGruppe2->SetStr(e.Navn.get());
   priceGroup2Typed_ = false;
 }

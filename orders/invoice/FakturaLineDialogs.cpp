@@ -54,6 +54,40 @@ TMyBitBtn* FlButton(QWidget* Parent, const char* Name, const char* Bokmal, const
   return b;
 }
 
+// The note at the top of the dialogs of a line the invoice owns.
+TMyLabel* FlOwnedLineNote(QWidget* Parent) {
+  auto* note = new TMyLabel(Parent);
+  note->setObjectName("LNote");
+  note->setWordWrap(true);
+  note->setText(QString::fromUtf8(kFakturaOwnedLineNote));
+  note->setGeometry(8, 4, 436, 34);
+  return note;
+}
+
+// The quantity with its unit, the price and the discount of a line the
+// invoice owns, in rows 28 apart from Y down.
+void FlQuantityPriceDiscountRows(QWidget* Parent, int Y, TMyEdit*& EAnt, TMyEdit*& EEnhet,
+                                 TMyEdit*& EPris, TMyEdit*& ERabatt) {
+  FlLabel(Parent, "LAnt", "Antall", "Quantity", "Tal", 8, Y + 2, 90);
+  EAnt = FlEdit(Parent, "EAnt", 100, Y, 90, eReal);
+  EEnhet = FlEdit(Parent, "EEnhet", 196, Y, 100);
+  EEnhet->setMaxLength(20);
+  FlLabel(Parent, "LPris", "Pris", "Price", "Pris", 8, Y + 30, 90);
+  EPris = FlEdit(Parent, "EPris", 100, Y + 28, 90, eReal);
+  FlLabel(Parent, "LRabatt", "Rabatt %", "Discount %", "Rabatt %", 8, Y + 58, 90);
+  ERabatt = FlEdit(Parent, "ERabatt", 100, Y + 56, 90, eReal);
+}
+
+// The order reference and the note of a line, in two rows from Y down.
+void FlOrderRefAndNoteRows(QWidget* Parent, int Y, TMyEdit*& EOrdreNr, TMyEdit*& ELevAnmerk) {
+  FlLabel(Parent, "LOrdreNr", "OrdreNr", "Order ref", "OrdreNr", 8, Y + 2, 90);
+  EOrdreNr = FlEdit(Parent, "EOrdreNr", 100, Y, 260);
+  EOrdreNr->setMaxLength(60);
+  FlLabel(Parent, "LLevAnmerk", "Anmerk", "Note", "Merknad", 8, Y + 30, 90);
+  ELevAnmerk = FlEdit(Parent, "ELevAnmerk", 100, Y + 28, 260);
+  ELevAnmerk->setMaxLength(40);
+}
+
 std::string FlNumberText(double Value) { return FloatShortText(4, Value); }
 std::string FlMoneyText(double Value) { return FloatText(2, Value); }
 
@@ -202,12 +236,7 @@ TFakturaEditBestilling::TFakturaEditBestilling(QWidget* Owner, const TBestilling
   FlLabel(p, "LSum2", "Totalt", "Total", "Totalt", 8, 202, 90);
   ESum2 = FlEdit(p, "ESum2", 100, 200, 90, eReal);
   ESum2->SetTag(TagSums);
-  FlLabel(p, "LOrdreNr", "OrdreNr", "Order ref", "OrdreNr", 8, 230, 90);
-  EOrdreNr = FlEdit(p, "EOrdreNr", 100, 228, 260);
-  EOrdreNr->setMaxLength(60);
-  FlLabel(p, "LLevAnmerk", "Anmerk", "Note", "Merknad", 8, 258, 90);
-  ELevAnmerk = FlEdit(p, "ELevAnmerk", 100, 256, 260);
-  ELevAnmerk->setMaxLength(40);
+  FlOrderRefAndNoteRows(p, 228, EOrdreNr, ELevAnmerk);
   LExportType = FlLabel(p, "LExportType", "", "", "", 8, 290, 436);
   BtnCancel->setGeometry(8, 344, 75, 25);
   BtnOK->setGeometry(88, 344, 75, 25);
@@ -392,31 +421,15 @@ TFakturerEditOwnedBestilling::TFakturerEditOwnedBestilling(QWidget* Owner) : TMy
   resize(470, 330);
   Panel1->setGeometry(8, 8, 454, 278);
   QWidget* p = Panel1;
-  LNote = new TMyLabel(p);
-  LNote->setObjectName("LNote");
-  LNote->setWordWrap(true);
-  LNote->setText(QString::fromUtf8(kFakturaOwnedLineNote));
-  LNote->setGeometry(8, 4, 436, 34);
+  LNote = FlOwnedLineNote(p);
   FlLabel(p, "LTittel", "Vare", "Item", "Vare", 8, 46, 90);
   ETittel = FlEdit(p, "ETittel", 100, 44, 260);
   ETittel->setMaxLength(60);
   BtnFindVare = FlButton(p, "BtnFindVare", "Finn", "Find", "Finn", 366, 43, 70);
-  FlLabel(p, "LAnt", "Antall", "Quantity", "Tal", 8, 74, 90);
-  EAnt = FlEdit(p, "EAnt", 100, 72, 90, eReal);
-  EEnhet = FlEdit(p, "EEnhet", 196, 72, 100);
-  EEnhet->setMaxLength(20);
-  FlLabel(p, "LPris", "Pris", "Price", "Pris", 8, 102, 90);
-  EPris = FlEdit(p, "EPris", 100, 100, 90, eReal);
-  FlLabel(p, "LRabatt", "Rabatt %", "Discount %", "Rabatt %", 8, 130, 90);
-  ERabatt = FlEdit(p, "ERabatt", 100, 128, 90, eReal);
+  FlQuantityPriceDiscountRows(p, 72, EAnt, EEnhet, EPris, ERabatt);
   FlLabel(p, "LSum", "Sum", "Amount", "Sum", 8, 158, 90);
   ESum = FlEdit(p, "ESum", 100, 156, 90, eReal);
-  FlLabel(p, "LOrdreNr", "OrdreNr", "Order ref", "OrdreNr", 8, 186, 90);
-  EOrdreNr = FlEdit(p, "EOrdreNr", 100, 184, 260);
-  EOrdreNr->setMaxLength(60);
-  FlLabel(p, "LLevAnmerk", "Anmerk", "Note", "Merknad", 8, 214, 90);
-  ELevAnmerk = FlEdit(p, "ELevAnmerk", 100, 212, 260);
-  ELevAnmerk->setMaxLength(40);
+  FlOrderRefAndNoteRows(p, 184, EOrdreNr, ELevAnmerk);
   BtnCancel->setGeometry(8, 294, 75, 25);
   BtnOK->setGeometry(88, 294, 75, 25);
   BtnOK->SetModalResult(0);
@@ -472,11 +485,7 @@ TFakturerNyOwnedBestilling::TFakturerNyOwnedBestilling(QWidget* Owner)
   resize(470, 360);
   Panel1->setGeometry(8, 8, 454, 308);
   QWidget* p = Panel1;
-  LNote = new TMyLabel(p);
-  LNote->setObjectName("LNote");
-  LNote->setWordWrap(true);
-  LNote->setText(QString::fromUtf8(kFakturaOwnedLineNote));
-  LNote->setGeometry(8, 4, 436, 34);
+  LNote = FlOwnedLineNote(p);
   FlLabel(p, "LDate", "Dato", "Date", "Dato", 8, 46, 90);
   DDate = NamedDate(p, "DDate", 90);
   DDate->setGeometry(100, 44, 90, 21);
@@ -484,25 +493,13 @@ TFakturerNyOwnedBestilling::TFakturerNyOwnedBestilling(QWidget* Owner)
   EVare = FlEdit(p, "EVare", 100, 72, 260);
   EVare->SetEditable(false);
   FKEditEmballasje = FlButton(p, "FKEditEmballasje", "Finn", "Find", "Finn", 366, 71, 70);
-  FlLabel(p, "LAnt", "Antall", "Quantity", "Tal", 8, 102, 90);
-  EAnt = FlEdit(p, "EAnt", 100, 100, 90, eReal);
-  EEnhet = FlEdit(p, "EEnhet", 196, 100, 100);
-  EEnhet->setMaxLength(20);
-  FlLabel(p, "LPris", "Pris", "Price", "Pris", 8, 130, 90);
-  EPris = FlEdit(p, "EPris", 100, 128, 90, eReal);
-  FlLabel(p, "LRabatt", "Rabatt %", "Discount %", "Rabatt %", 8, 158, 90);
-  ERabatt = FlEdit(p, "ERabatt", 100, 156, 90, eReal);
+  FlQuantityPriceDiscountRows(p, 100, EAnt, EEnhet, EPris, ERabatt);
   FlLabel(p, "LMVAPr", "Mva %", "VAT %", "Mva %", 8, 186, 90);
   EMVAPr = FlEdit(p, "EMVAPr", 100, 184, 90, eReal);
   FlLabel(p, "LSum", "Sum", "Amount", "Sum", 8, 214, 90);
   ESum = FlEdit(p, "ESum", 100, 212, 90, eReal);
   ESum->SetEditable(false);
-  FlLabel(p, "LOrdreNr", "OrdreNr", "Order ref", "OrdreNr", 8, 242, 90);
-  EOrdreNr = FlEdit(p, "EOrdreNr", 100, 240, 260);
-  EOrdreNr->setMaxLength(60);
-  FlLabel(p, "LLevAnmerk", "Anmerk", "Note", "Merknad", 8, 270, 90);
-  ELevAnmerk = FlEdit(p, "ELevAnmerk", 100, 268, 260);
-  ELevAnmerk->setMaxLength(40);
+  FlOrderRefAndNoteRows(p, 240, EOrdreNr, ELevAnmerk);
   BtnCancel->setGeometry(8, 324, 75, 25);
   BtnOK->setGeometry(88, 324, 75, 25);
   BtnOK->SetModalResult(0);

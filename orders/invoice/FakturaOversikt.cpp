@@ -29,12 +29,12 @@
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/net/dBLink.h"
-#include "members/MemberScreens.h"
 #include "members/MyMedlem.h"
 #include "orders/BestillingIkkeLevert.h"
 #include "orders/MyBestilling.h"
 #include "orders/MyFaktura.h"
 #include "orders/PressFilter.h"
+#include "orders/invoice/FakturaCustomer.h"
 #include "orders/invoice/FakturaEditOpen.h"
 #include "orders/invoice/FakturaExportActions.h"
 #include "orders/records/BestillingRecord.h"
@@ -44,6 +44,7 @@
 #include "shell/records/SystemConfigRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/OverviewControls.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
 #include "ui/print/Print.h"
@@ -84,6 +85,17 @@ bool FoLockedOrCash(const TFakturaRecord& F) {
 }
 
 std::string FoDateText(double Day) { return DateText(true, true, std::floor(Day)); }
+
+// Unchanged invoices (sent, transferred or locked ones are final) are told
+// after a change of the selected invoices.
+void FoTellUnchanged(QWidget* Owner, int Unchanged) {
+  if (Unchanged > 0)
+    LanMessageDlg(Owner,
+                  std::to_string(Unchanged) +
+                      LanText("¦ er allerede sendt og kan ikke endres¦ is already sent and can not "
+                              "be modified¦¦"),
+                  TMsgDlgType::Information, mbOK);
+}
 
 bool FoLoadSystemConfig(TSystemConfigRecord& Config) {
   std::memset(static_cast<void*>(&Config), 0, sizeof Config);
@@ -276,13 +288,7 @@ TFakturaOversikt::TFakturaOversikt(QWidget* Owner, TdbView* Table, std::int16_t 
   AnchorAtCurrentSize(this);
 }
 
-std::string TFakturaOversikt::CustomerCaptionText() const {
-  if (memberFp_ <= 0 || !dBMedlem) return {};
-  TMedlemRecord m{};
-  if (!dBMedlem->GetRecord(memberFp_, &m)) return {};
-  return std::to_string(m.MedlemsNr) + " " +
-         TrimText(TrimText(m.EtterNavn.get()) + " " + TrimText(m.ForNavn.get()));
-}
+std::string TFakturaOversikt::CustomerCaptionText() const { return FakturaCustomerText(memberFp_); }
 
 void TFakturaOversikt::SetCaptionsFor(const std::string& Customer) {
   EMedlem->SetStr(memberFp_ > 0 ? Customer : LanText(kFoClickForMember));
@@ -295,61 +301,22 @@ void TFakturaOversikt::SetCaptionsFor(const std::string& Customer) {
 }
 
 void TFakturaOversikt::BuildControls() {
-  auto* bar = new QWidget(TopPanel);
-  bar->setObjectName("FilterRow");
-  bar->setGeometry(0, 34, 1090, 28);
-  auto* l = new QHBoxLayout(bar);
-  l->setContentsMargins(4, 0, 4, 0);
-  auto label = [&](const char* Nb, const char* En, const char* Nn) {
-    auto* lab = new TMyLabel(Nb, En, Nn, bar);
-    lab->SetLan(CurrentLan);
-    l->addWidget(lab);
-    return lab;
-  };
-  label("Fra", "From", "Frå");
-  Date1 = new TMyDate(bar);
-  Date1->setObjectName("Date1");
-  l->addWidget(Date1);
-  label("Til", "To", "Til");
-  Date2 = new TMyDate(bar);
-  Date2->setObjectName("Date2");
-  l->addWidget(Date2);
-  EMedlem = new TMyEdit(bar);
-  EMedlem->setObjectName("EMedlem");
-  EMedlem->setReadOnly(true);
-  EMedlem->setMinimumWidth(200);
+  TFilterRow row(TopPanel, "FilterRow", 34, 1090);
+  row.Period(Date1, Date2);
+  EMedlem = row.ReadOnlyEdit("EMedlem", 200);
   EMedlem->SetStr(LanText(kFoClickForMember));
-  l->addWidget(EMedlem);
-  BtnUpdate = new TMyBitBtn("Oppdater", "Refresh", "Oppdater", bar);
-  BtnUpdate->setObjectName("BtnUpdate");
-  BtnUpdate->SetLan(CurrentLan);
-  l->addWidget(BtnUpdate);
-  CPrintSorted = new TMyCheck("Utskrift: sorter varelinjer etter dato",
-                              "Printout: Sort items by date",
-                              "Utskrift: sorter varelinjer etter dato", bar);
-  CPrintSorted->setObjectName("CPrintSorted");
-  CPrintSorted->SetLan(CurrentLan);
+  BtnUpdate = row.Button("BtnUpdate", "Oppdater", "Refresh", "Oppdater");
+  CPrintSorted = row.Check("CPrintSorted", "Utskrift: sorter varelinjer etter dato",
+                           "Printout: Sort items by date", "Utskrift: sorter varelinjer etter dato");
   CPrintSorted->setChecked(dBFaktura && dBFaktura->PrintSorted);
-  l->addWidget(CPrintSorted);
-  LPakkeri = label("Pakkeri", "Packery", "Pakkeri");
-  LPakkeri->setObjectName("LPakkeri");
-  ComboPakkeri = new QComboBox(bar);
-  ComboPakkeri->setObjectName("ComboPakkeri");
-  ComboPakkeri->setMinimumWidth(140);
-  l->addWidget(ComboPakkeri);
-  LSum = new TMyLabel(bar);
-  LSum->setObjectName("LSum");
-  LSum->setMinimumWidth(260);
-  l->addWidget(LSum);
-  l->addStretch(1);
+  LPakkeri = row.Label("Pakkeri", "Packery", "Pakkeri", "LPakkeri");
+  ComboPakkeri = row.Combo("ComboPakkeri", 140);
+  LSum = row.Figure("LSum", 260);
+  row.Stretch();
   TopPanel->setFixedHeight(66);
 
   auto button = [this](const char* Name, const char* Nb, const char* En, int Tag, int Width,
-                       int Level) {
-    TMyBitBtn* b = AddMsgButton(Nb, En, Tag, Width, Level);
-    if (b) b->setObjectName(Name);
-    return b;
-  };
+                       int Level) { return NamedMsgButton(this, Name, Nb, En, Tag, Width, Level); };
   BtnVisBestilling = button("BtnVisBestilling", "Bestillinger", "Orders", FoTagVisBestilling, 85, 0);
   BtnEmail = button("BtnEmail", "Send Giro", "Invoice", FoTagEmail, 75, 5);
   BtnPrint = button("BtnPrint", "Skriv Giro", "Invoice", FoTagPrint, 75, 5);
@@ -438,13 +405,8 @@ void TFakturaOversikt::ViewListChanged() {
 }
 
 void TFakturaOversikt::EMedlemClick() {
-  if (LoginProfile.MemberLogin || !dBMedlem) return;
-  std::int32_t recNo = memberFp_;
-  const std::int32_t result = SearchMedlem(this, dBMedlem, MedlemView::SearchDialog, "V", recNo);
-  if (result == 8)
-    SetCustomer(0);
-  else if (result == mrOk && recNo > 0)
-    SetCustomer(recNo);
+  std::int32_t fp = memberFp_;
+  if (FakturaSearchCustomer(this, "V", fp)) SetCustomer(fp);
 }
 
 void TFakturaOversikt::SetCustomer(std::int32_t MemberFp) {
@@ -930,25 +892,27 @@ void TFakturaOversikt::BtnEDIOrdreSeddelClick() {
   LanMessageDlg(this, LanText(kHookNotAvailableText), TMsgDlgType::Information, mbOK);
 }
 
-void TFakturaOversikt::BtnTransferAccountingClick() {
+namespace {
+
+// The accounting actions work on this overview's selected lines and reload
+// its list afterwards (while it is still open).
+TFakturaOversiktContext FoAccountingContext(TFakturaOversikt* Overview) {
   TFakturaOversiktContext ctx;
-  ctx.Form = this;
-  ctx.View = View;
-  ctx.Reload = [self = QPointer<TFakturaOversikt>(this)] {
+  ctx.Form = Overview;
+  ctx.View = Overview->View;
+  ctx.Reload = [self = QPointer<TFakturaOversikt>(Overview)] {
     if (self) self->RefreshList();
   };
-  FakturaTransferToAccounting(ctx);
+  return ctx;
 }
 
-void TFakturaOversikt::BtnSendFilesClick() {
-  TFakturaOversiktContext ctx;
-  ctx.Form = this;
-  ctx.View = View;
-  ctx.Reload = [self = QPointer<TFakturaOversikt>(this)] {
-    if (self) self->RefreshList();
-  };
-  FakturaSendFilesFtp(ctx);
+}  // namespace
+
+void TFakturaOversikt::BtnTransferAccountingClick() {
+  FakturaTransferToAccounting(FoAccountingContext(this));
 }
+
+void TFakturaOversikt::BtnSendFilesClick() { FakturaSendFilesFtp(FoAccountingContext(this)); }
 
 // ---------------------------------------------------------------------------
 // Tools
@@ -988,12 +952,7 @@ void TFakturaOversikt::SetDateClick(int Tag) {
   }
   View->InvalidateRows();
   ViewListChanged();
-  if (unchanged > 0)
-    LanMessageDlg(this,
-                  std::to_string(unchanged) +
-                      LanText("¦ er allerede sendt og kan ikke endres¦ is already sent and can not "
-                              "be modified¦¦"),
-                  TMsgDlgType::Information, mbOK);
+  FoTellUnchanged(this, unchanged);
 }
 
 void TFakturaOversikt::UpdateKid() {
@@ -1014,12 +973,7 @@ void TFakturaOversikt::UpdateKid() {
       f.Kid.set(MakeKid(AccCustomerNo(f.KundeNr, f.RegnskapKundeNr), f.FakturaNr));
       return true;
     }, false);
-  if (unchanged > 0)
-    LanMessageDlg(this,
-                  std::to_string(unchanged) +
-                      LanText("¦ er allerede sendt og kan ikke endres¦ is already sent and can not "
-                              "be modified¦¦"),
-                  TMsgDlgType::Information, mbOK);
+  FoTellUnchanged(this, unchanged);
 }
 
 void TFakturaOversikt::UpdateSums() {
@@ -1042,12 +996,7 @@ void TFakturaOversikt::UpdateSums() {
       return true;
     });
   ViewListChanged();
-  if (unchanged > 0)
-    LanMessageDlg(this,
-                  std::to_string(unchanged) +
-                      LanText("¦ er allerede sendt og kan ikke endres¦ is already sent and can not "
-                              "be modified¦¦"),
-                  TMsgDlgType::Information, mbOK);
+  FoTellUnchanged(this, unchanged);
 }
 
 void TFakturaOversikt::ClearEdiSent() {

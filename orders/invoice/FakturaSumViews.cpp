@@ -3,7 +3,6 @@
 
 #include "orders/invoice/FakturaSumViews.h"
 
-#include <QHBoxLayout>
 #include <QPointer>
 
 #include <algorithm>
@@ -13,13 +12,13 @@
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
-#include "members/MemberScreens.h"
-#include "members/MyMedlem.h"
 #include "orders/MyFaktura.h"
 #include "orders/PressFilter.h"
+#include "orders/invoice/FakturaCustomer.h"
 #include "orders/invoice/FakturaOversikt.h"
 #include "ui/forms/FormRegistry.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/OverviewControls.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
 
@@ -45,54 +44,20 @@ TFakturaSumView::TFakturaSumView(QWidget* Owner, TdbView* Table, bool PerCustome
       viewNo_(OversiktNr == 0 ? 1001 : OversiktNr) {
   SetFormName(PerCustomer ? "FakturaOversiktSumKunde" : "FakturaOversiktSumKonto");
 
-  auto* bar = new QWidget(TopPanel);
-  bar->setObjectName("FilterRow");
-  bar->setGeometry(0, 34, 1000, 28);
-  auto* l = new QHBoxLayout(bar);
-  l->setContentsMargins(4, 0, 4, 0);
-  auto label = [&](const char* Nb, const char* En, const char* Nn) {
-    auto* lab = new TMyLabel(Nb, En, Nn, bar);
-    lab->SetLan(CurrentLan);
-    l->addWidget(lab);
-    return lab;
-  };
-  label("Fra", "From", "Frå");
-  Date1 = new TMyDate(bar);
-  Date1->setObjectName("Date1");
-  l->addWidget(Date1);
-  label("Til", "To", "Til");
-  Date2 = new TMyDate(bar);
-  Date2->setObjectName("Date2");
-  l->addWidget(Date2);
-  EMedlem = new TMyEdit(bar);
-  EMedlem->setObjectName("EMedlem");
-  EMedlem->setReadOnly(true);
-  EMedlem->setMinimumWidth(180);
+  TFilterRow row(TopPanel, "FilterRow", 34, 1000);
+  row.Period(Date1, Date2);
+  EMedlem = row.ReadOnlyEdit("EMedlem", 180);
   EMedlem->SetStr(LanText(kSvClickForMember));
-  l->addWidget(EMedlem);
-  BtnUpdate = new TMyBitBtn("Oppdater", "Refresh", "Oppdater", bar);
-  BtnUpdate->setObjectName("BtnUpdate");
-  BtnUpdate->SetLan(CurrentLan);
-  l->addWidget(BtnUpdate);
-  label("Grunnlag", "Base sum", "Grunnlag");
-  LGrunnlag = new TMyLabel(bar);
-  LGrunnlag->setObjectName("LGrunnlag");
-  LGrunnlag->setMinimumWidth(90);
-  l->addWidget(LGrunnlag);
-  label("MVA", "VAT", "MVA");
-  LMVA = new TMyLabel(bar);
-  LMVA->setObjectName("LMVA");
-  LMVA->setMinimumWidth(80);
-  l->addWidget(LMVA);
-  label("SUM", "SUM", "SUM");
-  LSum = new TMyLabel(bar);
-  LSum->setObjectName("LSum");
-  LSum->setMinimumWidth(90);
-  l->addWidget(LSum);
-  l->addStretch(1);
+  BtnUpdate = row.Button("BtnUpdate", "Oppdater", "Refresh", "Oppdater");
+  row.Label("Grunnlag", "Base sum", "Grunnlag");
+  LGrunnlag = row.Figure("LGrunnlag", 90);
+  row.Label("MVA", "VAT", "MVA");
+  LMVA = row.Figure("LMVA", 80);
+  row.Label("SUM", "SUM", "SUM");
+  LSum = row.Figure("LSum", 90);
+  row.Stretch();
   TopPanel->setFixedHeight(66);
-  BtnDetails = AddMsgButton("Vis underlag", "Details", kSvTagDetails, 90, 0);
-  if (BtnDetails) BtnDetails->setObjectName("BtnDetails");
+  BtnDetails = NamedMsgButton(this, "BtnDetails", "Vis underlag", "Details", kSvTagDetails, 90, 0);
 
   const std::int32_t today = TodayDayNumber();
   const std::int32_t from = FromDay < 1 ? SvFirstOfMonth(today) : FromDay;
@@ -144,27 +109,14 @@ void TFakturaSumView::ViewListChanged() {
 }
 
 void TFakturaSumView::EMedlemClick() {
-  if (LoginProfile.MemberLogin || !dBMedlem) return;
-  std::int32_t recNo = memberFp_;
-  const std::int32_t result = SearchMedlem(this, dBMedlem, MedlemView::SearchDialog, "VA", recNo);
-  if (result == 8)
-    SetCustomer(0);
-  else if (result == mrOk && recNo > 0)
-    SetCustomer(recNo);
+  std::int32_t fp = memberFp_;
+  if (FakturaSearchCustomer(this, "VA", fp)) SetCustomer(fp);
 }
 
 void TFakturaSumView::SetCustomer(std::int32_t MemberFp) {
   memberFp_ = std::max(MemberFp, 0);
   memberNo_ = 0;
-  std::string text;
-  if (memberFp_ > 0 && dBMedlem) {
-    TMedlemRecord m{};
-    if (dBMedlem->GetRecord(memberFp_, &m)) {
-      memberNo_ = m.MedlemsNr;
-      text = std::to_string(m.MedlemsNr) + " " +
-             TrimText(TrimText(m.EtterNavn.get()) + " " + TrimText(m.ForNavn.get()));
-    }
-  }
+  const std::string text = FakturaCustomerText(memberFp_, &memberNo_);
   EMedlem->SetStr(memberFp_ > 0 ? text : LanText(kSvClickForMember));
   const std::string nb = perCustomer_ ? "Fakturert sum pr kunde" : "Fakturert sum pr konto";
   const std::string en = perCustomer_ ? "Invoiced sum per customer" : "Invoiced sum per account";

@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +29,7 @@
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/OverviewControls.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
 
@@ -136,62 +136,28 @@ TSorteringKontrollOversikt::TSorteringKontrollOversikt(QWidget* Owner, TdbView* 
     : TdBForm(Owner, Table, TBareTag{}) {
   SetFormName("SorteringKontrollOversikt");
   SetLanCaptions("Oversikt mulige feil", "Errors", "Oversikt moglege feil");
-  auto* bar = new QWidget(TopPanel);
-  bar->setObjectName("FilterRow");
-  bar->setGeometry(0, 34, 1000, 28);
-  auto* row = new QHBoxLayout(bar);
-  row->setContentsMargins(4, 0, 4, 0);
-  auto label = [&](const char* Nb, const char* En, const char* Nn) {
-    auto* l = new TMyLabel(Nb, En, Nn, bar);
-    l->SetLan(CurrentLan);
-    row->addWidget(l);
-  };
-  auto code = [&](const char* Name, const char* Category) {
-    auto* c = new TFKLookup(bar);
-    c->setObjectName(Name);
-    c->SetFKCode(Category);
-    c->setMinimumWidth(90);
-    row->addWidget(c);
-    return c;
-  };
-  label("Fra", "From", "Frå");
-  Date1 = new TMyDate(bar);
-  Date1->setObjectName("Date1");
-  row->addWidget(Date1);
-  label("Til", "To", "Til");
-  Date2 = new TMyDate(bar);
-  Date2->setObjectName("Date2");
-  row->addWidget(Date2);
-  label("Salgs.Org", "Sales org.", "Salgs.Org");
-  FKSalgsOrg = code("FKSalgsOrg", "SS");
-  label("Hovedgruppe", "Main group", "Hovudgruppe");
-  FKHovedGruppe = code("FKHovedGruppe", "F1");
-  FKUnderGruppe = code("FKUnderGruppe", "F2|F1");
+  TFilterRow row(TopPanel, "FilterRow", 34, 1000);
+  row.Period(Date1, Date2);
+  row.Label("Salgs.Org", "Sales org.", "Salgs.Org");
+  FKSalgsOrg = row.Code("FKSalgsOrg", "SS", 90);
+  row.Label("Hovedgruppe", "Main group", "Hovudgruppe");
+  FKHovedGruppe = row.Code("FKHovedGruppe", "F1", 90);
+  FKUnderGruppe = row.Code("FKUnderGruppe", "F2|F1", 90);
   FKHovedGruppe->FKSlave = FKUnderGruppe;
-  label("Type", "Type", "Type");
-  CType = new QComboBox(bar);
-  CType->setObjectName("CType");
-  CType->setMinimumWidth(260);
+  row.Label("Type", "Type", "Type");
+  CType = row.Combo("CType", 260);
   for (std::int32_t i = 0; i < SorteringView::ControlChecks; ++i) {
     const std::string text = SorteringErrorText(CurrentLan, i);
     if (text.empty()) break;
     CType->addItem(QString::fromStdString(text));
   }
   CType->setCurrentIndex(0);
-  row->addWidget(CType);
-  BtnOppdater = new TMyBitBtn("Oppdater", "Refresh", "Oppdater", bar);
-  BtnOppdater->setObjectName("BtnOppdater");
-  BtnOppdater->SetLan(CurrentLan);
-  row->addWidget(BtnOppdater);
-  row->addStretch(1);
+  BtnOppdater = row.Button("BtnOppdater", "Oppdater", "Refresh", "Oppdater");
+  row.Stretch();
   TopPanel->setFixedHeight(66);
 
   auto button = [this](const char* Name, const char* Nb, const char* En, int Tag, int Width,
-                       int Level) {
-    TMyBitBtn* b = AddMsgButton(Nb, En, Tag, Width, Level);
-    if (b) b->setObjectName(Name);
-    return b;
-  };
+                       int Level) { return NamedMsgButton(this, Name, Nb, En, Tag, Width, Level); };
   BtnUtFraLager = button("BtnUtFraLager", "Ut fra lager", "Out of store", TagSkoUtFraLager, 90, 4);
   BtnKorriger = button("BtnKorriger", "Korriger", "Correct", TagSkoKorriger, 75, 8);
   BtnVisLevering = button("BtnVisLevering", "Vis levering", "Show delivery", TagSkoVisLevering, 90, 8);

@@ -14,6 +14,7 @@
 #include <cfenv>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -76,6 +77,27 @@ TMyEdit* SortEditRo(QWidget* Parent, const char* Name, int Width) {
   TMyEdit* e = NamedEdit(Parent, Name, Width);
   e->SetEditable(false);
   return e;
+}
+
+// One captioned row of a group: the label and the field beside it.
+struct SortEditRow {
+  const char* Name;
+  const char* Nb;
+  const char* En;
+  const char* Nn;
+  QWidget* Field;
+};
+
+// Rows laid out one below the other from row FirstRow of the group's grid,
+// each label (made here) in column 0 and its field in column 1.
+void SortEditRows(QWidget* Group, QGridLayout* Grid, int FirstRow,
+                  std::initializer_list<SortEditRow> Rows) {
+  int row = FirstRow;
+  for (const SortEditRow& r : Rows) {
+    Grid->addWidget(SortEditLabel(Group, r.Name, r.Nb, r.En, r.Nn), row, 0);
+    Grid->addWidget(r.Field, row, 1);
+    ++row;
+  }
 }
 
 QWidget* SortEditGroup(QWidget* Parent, const char* Name, const char* Caption, QGridLayout*& Grid) {
@@ -285,14 +307,11 @@ TSorteringEdit2::TSorteringEdit2(QWidget* Owner, TLinkView* SourceGrid, TdbView*
   TKl2->setObjectName("TKl2");
   ETidBrukt = SortEditRo(GEffektivitet, "ETidBrukt", 80);
   EKgTime = SortEditRo(GEffektivitet, "EKgTime", 80);
-  g->addWidget(SortEditLabel(GEffektivitet, "LStartet", "Startet", "Started", "Starta"), 1, 0);
-  g->addWidget(TKl1, 1, 1);
-  g->addWidget(SortEditLabel(GEffektivitet, "LFerdig", "Ferdig", "Finished", "Ferdig"), 2, 0);
-  g->addWidget(TKl2, 2, 1);
-  g->addWidget(SortEditLabel(GEffektivitet, "LTidBrukt", "Tid brukt", "Time used", "Tid brukt"), 3, 0);
-  g->addWidget(ETidBrukt, 3, 1);
-  g->addWidget(SortEditLabel(GEffektivitet, "LKgTime", "Kg / Time", "Kg / hour", "Kg / time"), 4, 0);
-  g->addWidget(EKgTime, 4, 1);
+  SortEditRows(GEffektivitet, g, 1,
+               {{"LStartet", "Startet", "Started", "Starta", TKl1},
+                {"LFerdig", "Ferdig", "Finished", "Ferdig", TKl2},
+                {"LTidBrukt", "Tid brukt", "Time used", "Tid brukt", ETidBrukt},
+                {"LKgTime", "Kg / Time", "Kg / hour", "Kg / time", EKgTime}});
   connect(TKl1, &QLineEdit::textEdited, this, [this] { Recompute(); });
   connect(TKl2, &QLineEdit::textEdited, this, [this] { Recompute(); });
   main->addWidget(GEffektivitet, 3, 1);
@@ -318,14 +337,11 @@ TSorteringEdit2::TSorteringEdit2(QWidget* Owner, TLinkView* SourceGrid, TdbView*
   EKgSortertFor = SortEditRo(GKontroll, "EKgSortertFor", 80);
   EKgSortertDenne = SortEditRo(GKontroll, "EKgSortertDenne", 80);
   EGjenstar = SortEditRo(GKontroll, "EGjenstar", 80);
-  g->addWidget(SortEditLabel(GKontroll, "LLevert", "Levering", "Delivery", "Levering"), 1, 0);
-  g->addWidget(EKgLevert, 1, 1);
-  g->addWidget(SortEditLabel(GKontroll, "LSortertFor", "Sortert andre", "Sorted others", "Sortert andre"), 2, 0);
-  g->addWidget(EKgSortertFor, 2, 1);
-  g->addWidget(SortEditLabel(GKontroll, "LSortertDenne", "Sortert denne", "Sorted this", "Sortert denne"), 3, 0);
-  g->addWidget(EKgSortertDenne, 3, 1);
-  g->addWidget(SortEditLabel(GKontroll, "LGjenstar", "Gjenstår", "Remaining", "Att"), 4, 0);
-  g->addWidget(EGjenstar, 4, 1);
+  SortEditRows(GKontroll, g, 1,
+               {{"LLevert", "Levering", "Delivery", "Levering", EKgLevert},
+                {"LSortertFor", "Sortert andre", "Sorted others", "Sortert andre", EKgSortertFor},
+                {"LSortertDenne", "Sortert denne", "Sorted this", "Sortert denne", EKgSortertDenne},
+                {"LGjenstar", "Gjenstår", "Remaining", "Att", EGjenstar}});
   main->addWidget(GKontroll, 0, 2);
   GLager = SortEditGroup(panel, "GLager", "Intern kommentar lager", g);
   MemoLager = new QPlainTextEdit(GLager);

@@ -5,7 +5,6 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QMenu>
 
 #include <algorithm>
@@ -35,6 +34,7 @@
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/OverviewControls.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/forms/VelgPakkeri.h"
 #include "ui/grid/MyView.h"
@@ -148,101 +148,48 @@ TSorteringOversikt::TSorteringOversikt(QWidget* Owner, TdbView* Table, std::int1
 }
 
 void TSorteringOversikt::BuildControls() {
-  auto row = [&](int Y, const char* Name) {
-    auto* bar = new QWidget(TopPanel);
-    bar->setObjectName(Name);
-    bar->setGeometry(0, Y, 1000, 28);
-    auto* l = new QHBoxLayout(bar);
-    l->setContentsMargins(4, 0, 4, 0);
-    return std::pair{bar, l};
-  };
-  auto label = [](QWidget* Bar, QHBoxLayout* L, const char* Nb, const char* En, const char* Nn) {
-    auto* l = new TMyLabel(Nb, En, Nn, Bar);
-    l->SetLan(CurrentLan);
-    L->addWidget(l);
-    return l;
-  };
-  auto code = [](QWidget* Bar, QHBoxLayout* L, const char* Name, const char* Category) {
-    auto* c = new TFKLookup(Bar);
-    c->setObjectName(Name);
-    c->SetFKCode(Category);
-    c->setMinimumWidth(100);
-    L->addWidget(c);
-    return c;
-  };
-  auto [bar1, l1] = row(34, "FilterRow1");
-  EMedlem = new TMyEdit(bar1);
-  EMedlem->setObjectName("EMedlem");
-  EMedlem->setReadOnly(true);
-  EMedlem->setMinimumWidth(180);
-  l1->addWidget(EMedlem);
-  label(bar1, l1, "Fra", "From", "Frå");
-  Date1 = new TMyDate(bar1);
-  Date1->setObjectName("Date1");
-  l1->addWidget(Date1);
-  label(bar1, l1, "Til", "To", "Til");
-  Date2 = new TMyDate(bar1);
-  Date2->setObjectName("Date2");
-  l1->addWidget(Date2);
-  label(bar1, l1, "Hovedgruppe", "Main group", "Hovudgruppe");
-  FKHovedGruppe = code(bar1, l1, "FKHovedGruppe", "F1");
-  label(bar1, l1, "Undergruppe", "Sub group", "Undergruppe");
-  FKUnderGruppe = code(bar1, l1, "FKUnderGruppe", "F2|F1");
+  TFilterRow row1(TopPanel, "FilterRow1", 34, 1000);
+  EMedlem = row1.ReadOnlyEdit("EMedlem", 180);
+  row1.Period(Date1, Date2);
+  row1.Label("Hovedgruppe", "Main group", "Hovudgruppe");
+  FKHovedGruppe = row1.Code("FKHovedGruppe", "F1", 100);
+  row1.Label("Undergruppe", "Sub group", "Undergruppe");
+  FKUnderGruppe = row1.Code("FKUnderGruppe", "F2|F1", 100);
   FKHovedGruppe->FKSlave = FKUnderGruppe;
-  label(bar1, l1, "Salgs.Org", "Sales org.", "Salgs.Org");
-  FKSalgsOrg = code(bar1, l1, "FKSalgsOrg", "SS");
-  l1->addStretch(1);
+  row1.Label("Salgs.Org", "Sales org.", "Salgs.Org");
+  FKSalgsOrg = row1.Code("FKSalgsOrg", "SS", 100);
+  row1.Stretch();
 
-  auto [bar2, l2] = row(64, "FilterRow2");
-  LMaskin = label(bar2, l2, "Sorteringsmaskin", "Grading machine", "Sorteringsmaskin");
-  LMaskin->setObjectName("LMaskin");
-  FKMaskin = code(bar2, l2, "FKMaskin", "SM");
-  COkologisk = new TMyCheck("Bare økologisk", "Organic only", "Berre økologisk", bar2);
-  COkologisk->setObjectName("COkologisk");
-  COkologisk->SetLan(CurrentLan);
-  l2->addWidget(COkologisk);
-  CLevSalgsOrg = new TMyCheck("Salgsorg for levering", "Sales org. of delivery",
-                              "Salsorg for levering", bar2);
-  CLevSalgsOrg->setObjectName("CLevSalgsOrg");
-  CLevSalgsOrg->SetLan(CurrentLan);
+  TFilterRow row2(TopPanel, "FilterRow2", 64, 1000);
+  LMaskin = row2.Label("Sorteringsmaskin", "Grading machine", "Sorteringsmaskin", "LMaskin");
+  FKMaskin = row2.Code("FKMaskin", "SM", 100);
+  COkologisk = row2.Check("COkologisk", "Bare økologisk", "Organic only", "Berre økologisk");
+  CLevSalgsOrg = row2.Check("CLevSalgsOrg", "Salgsorg for levering", "Sales org. of delivery",
+                            "Salsorg for levering");
   CLevSalgsOrg->setToolTip(QString::fromStdString(
       LanText("¦Normalt brukes produsentens SalgsOrg¦Normally the grower's sales org. is used"
               "¦Normalt vert produsenten sin SalgsOrg brukt¦¦")));
-  l2->addWidget(CLevSalgsOrg);
-  LPakkeri = label(bar2, l2, "Pakkeri", "Packery", "Pakkeri");
-  LPakkeri->setObjectName("LPakkeri");
-  ComboPakkeri = new QComboBox(bar2);
-  ComboPakkeri->setObjectName("ComboPakkeri");
-  ComboPakkeri->setMinimumWidth(140);
-  l2->addWidget(ComboPakkeri);
-  l2->addStretch(1);
+  LPakkeri = row2.Label("Pakkeri", "Packery", "Pakkeri", "LPakkeri");
+  ComboPakkeri = row2.Combo("ComboPakkeri", 140);
+  row2.Stretch();
 
-  auto [bar3, l3] = row(94, "SumRow");
-  auto sum = [&](const char* Name, const char* Title) {
-    auto* t = new TMyLabel(Title, Title, Title, bar3);
-    t->SetLan(CurrentLan);
-    l3->addWidget(t);
-    auto* v = new TMyLabel(bar3);
-    v->setObjectName(Name);
-    v->setMinimumWidth(130);
-    l3->addWidget(v);
-    return v;
+  TFilterRow row3(TopPanel, "SumRow", 94, 1000);
+  auto sum = [&row3](const char* Name, const char* Title) {
+    row3.Label(Title, Title, Title);
+    return row3.Figure(Name, 130);
   };
   LStd1 = sum("LStd1", "Std1");
   LStd2 = sum("LStd2", "Std2");
   LUtkast = sum("LUtkast", "Utkast");
   LSortert = sum("LSortert", "Sortert");
   LSortert->setMinimumWidth(260);
-  l3->addStretch(1);
+  row3.Stretch();
   TopPanel->setFixedHeight(126);
 
   auto button = [this](const char* Name, const char* Nb, const char* En, int Tag, int Width,
                        int Level, const char* Hint) {
-    TMyBitBtn* b = AddMsgButton(Nb, En, Tag, Width, Level);
-    if (b) {
-      b->setObjectName(Name);
-      if (Hint) b->setToolTip(QString::fromStdString(LanText(Hint)));
-    }
+    TMyBitBtn* b = NamedMsgButton(this, Name, Nb, En, Tag, Width, Level);
+    if (b && Hint) b->setToolTip(QString::fromStdString(LanText(Hint)));
     return b;
   };
   BtnGodkjenn = button("BtnGodkjenn", "Godkjenn", "Approve", TagSovGodkjenn, 80, kSovButtonLevel,
