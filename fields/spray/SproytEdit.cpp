@@ -5,7 +5,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -201,11 +200,7 @@ void TSproytEdit::BuildControls() {
     CMaske = check(gVern, "CMaske", "Maske", "Mask", "Maske");
     CVerneKle = check(gVern, "CVerneKle", "Verneklær", "Protective clothes", "Verneklede");
     CBriller = check(gVern, "CBriller", "Briller", "Goggles", "Briller");
-    int i = 0;
-    for (TMyCheck* c : {CTettTraktor, CHanskar, CBoots, CMaske, CVerneKle, CBriller}) {
-      f->addWidget(c, i / 2, i % 2);
-      ++i;
-    }
+    SproytChecksTwoToARow(f, {CTettTraktor, CHanskar, CBoots, CMaske, CVerneKle, CBriller});
   }
   auto* gVer = SproytGroup(panel, "GVer", "¦Værforhold¦Weather¦Vêrtilhøve¦¦");
   {
@@ -246,11 +241,7 @@ void TSproytEdit::BuildControls() {
     CManuell = check(gUtst, "CManuell", "Manuell", "Manual", "Manuell");
     CSpreder = check(gUtst, "CSpreder", "Spreder", "Spreader", "Spreiar");
     CSproyteBom = check(gUtst, "CSproyteBom", "Sprøytebom", "Boom sprayer", "Sprøytebom");
-    int i = 0;
-    for (TMyCheck* c : {CRifle, CTokesproyt, CManuell, CSpreder, CSproyteBom}) {
-      f->addWidget(c, i / 2, i % 2);
-      ++i;
-    }
+    SproytChecksTwoToARow(f, {CRifle, CTokesproyt, CManuell, CSpreder, CSproyteBom});
   }
 
   // ---- fields ----
@@ -520,22 +511,9 @@ void TSproytEdit::AfterFormCreate() {
 }
 
 bool TSproytEdit::eventFilter(QObject* Watched, QEvent* Event) {
-  for (int r = 0; r < SproytMiddelRader; ++r) {
-    if (Watched != EMiddel[r]) continue;
-    if (Event->type() == QEvent::MouseButtonRelease) {
-      EMiddelClick(r);
-      return true;
-    }
-    // A character typed in a product box opens the choice with it as the
-    // search text; the box itself only shows the chosen product.
-    if (Event->type() == QEvent::KeyPress) {
-      const QString text = static_cast<QKeyEvent*>(Event)->text();
-      if (!text.isEmpty() && text.at(0).isPrint()) {
-        EMiddelClick(r, text.toStdString());
-        return true;
-      }
-    }
-  }
+  if (SproytProductBoxEvent(EMiddel, Watched, Event,
+                            [this](int Row, const std::string& Typed) { EMiddelClick(Row, Typed); }))
+    return true;
   return TdBEdit::eventFilter(Watched, Event);
 }
 
@@ -599,25 +577,10 @@ void TSproytEdit::RecordToForm(const void* Record) {
   CKravMotVann->SetInt(r.VannKravFulgt);
   EHandteringsFrist->SetInt(r.HandteringsFrist);
   EHenteFrist->SetInt(r.HenteFrist);
-  CTettTraktor->SetInt(r.TettTraktor);
-  CHanskar->SetInt(r.Hansker);
-  CBoots->SetInt(r.Stovler);
-  CMaske->SetInt(r.Maske);
-  CVerneKle->SetInt(r.Verneklaer);
-  CBriller->SetInt(r.Briller);
   CVindRetning->setCurrentIndex(r.VindRetning >= 0 && r.VindRetning <= 8 ? r.VindRetning : 0);
   EVindStyrke->SetInt(r.VindStyrke);
   ETemp->SetInt(r.Temperatur);
-  CSol->SetInt(r.Sol);
-  CSkya->SetInt(r.Skyet);
-  CRegn->SetInt(r.Regn);
-  CForebygg->SetInt(r.Forebyggende);
-  CKurativ->SetInt(r.Kurativ);
-  CRifle->SetInt(r.Rifle);
-  CTokesproyt->SetInt(r.Taakesproyte);
-  CManuell->SetInt(r.Manuell);
-  CSpreder->SetInt(r.Spreder);
-  CSproyteBom->SetInt(r.SproyteMedBom);
+  SproytChecksToForm(*this, r);
   SproytSetNumber(ERowLen, r.RadLengde);
   SproytSetNumber(EAreal, r.Areal);
   EAntTre->SetInt(r.AntTre);
@@ -656,12 +619,7 @@ void TSproytEdit::RecordToForm(const void* Record) {
     SproytSetNumber(ESec[k], secs[k]);
   }
   SproytSetNumber(ESum, r.TotalKost);
-  switch (r.Effekt) {
-    case 1: REffectGood->setChecked(true); break;
-    case 2: REffectMedium->setChecked(true); break;
-    case 3: REffectBad->setChecked(true); break;
-    default: REffectNotRated->setChecked(true); break;
-  }
+  SproytEffectToForm(*this, r.Effekt);
   EKl1->SetInt(r.TimeStart);
   EKl2->SetInt(r.TimeSlutt);
   MAnmerk->setPlainText(QString::fromStdString(MemoText(r.Anmerk.get())));
@@ -711,25 +669,10 @@ void TSproytEdit::FormToRecord(void* Record) {
   r.VannKravFulgt = static_cast<std::uint8_t>(CKravMotVann->isChecked());
   r.HandteringsFrist = EHandteringsFrist->GetInt();
   r.HenteFrist = EHenteFrist->GetInt();
-  r.TettTraktor = CTettTraktor->isChecked();
-  r.Hansker = CHanskar->isChecked();
-  r.Stovler = CBoots->isChecked();
-  r.Maske = CMaske->isChecked();
-  r.Verneklaer = CVerneKle->isChecked();
-  r.Briller = CBriller->isChecked();
   r.VindRetning = std::max(0, CVindRetning->currentIndex());
   r.VindStyrke = EVindStyrke->GetInt();
   r.Temperatur = ETemp->GetInt();
-  r.Sol = CSol->isChecked();
-  r.Skyet = CSkya->isChecked();
-  r.Regn = CRegn->isChecked();
-  r.Forebyggende = CForebygg->isChecked();
-  r.Kurativ = CKurativ->isChecked();
-  r.Rifle = CRifle->isChecked();
-  r.Taakesproyte = CTokesproyt->isChecked();
-  r.Manuell = CManuell->isChecked();
-  r.Spreder = CSpreder->isChecked();
-  r.SproyteMedBom = CSproyteBom->isChecked();
+  SproytChecksToRecord(*this, r);
   r.RadLengde = static_cast<float>(ERowLen->GetFloat());
   r.Areal = static_cast<float>(EAreal->GetFloat());
   r.AntTre = EAntTre->GetInt();
@@ -751,7 +694,7 @@ void TSproytEdit::FormToRecord(void* Record) {
     std::memcpy(secs[k], &v, sizeof v);
   }
   r.TotalKost = ESum->GetFloat();
-  r.Effekt = REffectGood->isChecked() ? 1 : REffectMedium->isChecked() ? 2 : REffectBad->isChecked() ? 3 : 0;
+  r.Effekt = SproytEffectOfForm(*this);
   r.TimeStart = EKl1->GetInt();
   r.TimeSlutt = EKl2->GetInt();
   r.Anmerk.set(StoredLines(MAnmerk->toPlainText().toStdString()));
