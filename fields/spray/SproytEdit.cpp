@@ -81,6 +81,13 @@ TMyLabel* SproytLabel(QWidget* Parent, const std::string& Caption) {
   return l;
 }
 
+// A caption in column 0 and its control in column 1 of a grid row.
+void SproytCaptionRow(QGridLayout* Grid, int Row, QWidget* Parent, const std::string& Caption,
+                      QWidget* Control) {
+  Grid->addWidget(SproytLabel(Parent, Caption), Row, 0);
+  Grid->addWidget(Control, Row, 1);
+}
+
 }  // namespace
 
 TSproytProductChooser& TSproytEdit::ProductChooser() {
@@ -182,12 +189,9 @@ void TSproytEdit::BuildControls() {
     EHandteringsFrist = edit(gHente, "EHandteringsFrist", 50, eInt, kSproytLockTag);
     EHenteFrist = edit(gHente, "EHenteFrist", 50, eInt, kSproytLockTag);
     DHenteDato = NamedDate(gHente, "DHenteDato", 90);
-    f->addWidget(SproytLabel(gHente, "¦Handteringsfrist¦Handling days¦Handteringsfrist¦¦"), 0, 0);
-    f->addWidget(EHandteringsFrist, 0, 1);
-    f->addWidget(SproytLabel(gHente, "¦Hentefrist¦Banned days¦Hentefrist¦¦"), 1, 0);
-    f->addWidget(EHenteFrist, 1, 1);
-    f->addWidget(SproytLabel(gHente, "¦Kan hentes¦Can be picked¦Kan hentast¦¦"), 2, 0);
-    f->addWidget(DHenteDato, 2, 1);
+    SproytCaptionRow(f, 0, gHente, "¦Handteringsfrist¦Handling days¦Handteringsfrist¦¦", EHandteringsFrist);
+    SproytCaptionRow(f, 1, gHente, "¦Hentefrist¦Banned days¦Hentefrist¦¦", EHenteFrist);
+    SproytCaptionRow(f, 2, gHente, "¦Kan hentes¦Can be picked¦Kan hentast¦¦", DHenteDato);
   }
 
   // ---- protection, weather, type, equipment ----
@@ -213,12 +217,9 @@ void TSproytEdit::BuildControls() {
     CSol = check(gVer, "CSol", "Sol", "Sun", "Sol");
     CSkya = check(gVer, "CSkya", "Skyet", "Cloudy", "Skya");
     CRegn = check(gVer, "CRegn", "Regn", "Rain", "Regn");
-    f->addWidget(SproytLabel(gVer, "¦Vindretning¦Wind direction¦Vindretning¦¦"), 0, 0);
-    f->addWidget(CVindRetning, 0, 1);
-    f->addWidget(SproytLabel(gVer, "¦Vind m/s¦Wind m/s¦Vind m/s¦¦"), 1, 0);
-    f->addWidget(EVindStyrke, 1, 1);
-    f->addWidget(SproytLabel(gVer, "¦Temperatur¦Temperature¦Temperatur¦¦"), 2, 0);
-    f->addWidget(ETemp, 2, 1);
+    SproytCaptionRow(f, 0, gVer, "¦Vindretning¦Wind direction¦Vindretning¦¦", CVindRetning);
+    SproytCaptionRow(f, 1, gVer, "¦Vind m/s¦Wind m/s¦Vind m/s¦¦", EVindStyrke);
+    SproytCaptionRow(f, 2, gVer, "¦Temperatur¦Temperature¦Temperatur¦¦", ETemp);
     auto* h = new QHBoxLayout;
     h->addWidget(CSol);
     h->addWidget(CSkya);
@@ -251,12 +252,9 @@ void TSproytEdit::BuildControls() {
     ERowLen = edit(gFelt, "ERowLen", 70, eReal, kSproytLockTag);
     EAreal = edit(gFelt, "EAreal", 70, eReal, kSproytLockTag);
     EAntTre = edit(gFelt, "EAntTre", 70, eInt, kSproytLockTag);
-    f->addWidget(SproytLabel(gFelt, "¦Radlengde m¦Row length m¦Radlengd m¦¦"), 0, 0);
-    f->addWidget(ERowLen, 0, 1);
-    f->addWidget(SproytLabel(gFelt, "¦Areal daa¦Area daa¦Areal daa¦¦"), 1, 0);
-    f->addWidget(EAreal, 1, 1);
-    f->addWidget(SproytLabel(gFelt, "¦Antall tre¦Trees¦Tal tre¦¦"), 2, 0);
-    f->addWidget(EAntTre, 2, 1);
+    SproytCaptionRow(f, 0, gFelt, "¦Radlengde m¦Row length m¦Radlengd m¦¦", ERowLen);
+    SproytCaptionRow(f, 1, gFelt, "¦Areal daa¦Area daa¦Areal daa¦¦", EAreal);
+    SproytCaptionRow(f, 2, gFelt, "¦Antall tre¦Trees¦Tal tre¦¦", EAntTre);
     PanelHentFelt = new QWidget(gFelt);
     PanelHentFelt->setObjectName("PanelHentFelt");
     auto* ph = new QHBoxLayout(PanelHentFelt);
@@ -276,12 +274,9 @@ void TSproytEdit::BuildControls() {
     EKonsLiter = edit(gVann, "EKonsLiter", 60, eInt, kSproytLockTag);
     CBlandesMedVann = check(gVann, "CBlandesMedVann", "Blandes i vann (sprøyting)",
                             "Mixed in water (spraying)", "Blandast i vatn (sprøyting)");
-    f->addWidget(SproytLabel(gVann, "¦Konsentrasjon¦Concentration¦Konsentrasjon¦¦"), 0, 0);
-    f->addWidget(EKonsFact, 0, 1);
-    f->addWidget(SproytLabel(gVann, "¦Liter ved kons 1¦Litres at cons 1¦Liter ved kons 1¦¦"), 1, 0);
-    f->addWidget(ETotLiter, 1, 1);
-    f->addWidget(SproytLabel(gVann, "¦Liter ved kons¦Litres at cons¦Liter ved kons¦¦"), 2, 0);
-    f->addWidget(EKonsLiter, 2, 1);
+    SproytCaptionRow(f, 0, gVann, "¦Konsentrasjon¦Concentration¦Konsentrasjon¦¦", EKonsFact);
+    SproytCaptionRow(f, 1, gVann, "¦Liter ved kons 1¦Litres at cons 1¦Liter ved kons 1¦¦", ETotLiter);
+    SproytCaptionRow(f, 2, gVann, "¦Liter ved kons¦Litres at cons¦Liter ved kons¦¦", EKonsLiter);
     f->addWidget(CBlandesMedVann, 3, 0, 1, 2);
   }
 
@@ -341,14 +336,11 @@ void TSproytEdit::BuildControls() {
     LKons->setObjectName("LKons");
     f->addWidget(SproytLabel(gKontroll, "¦Kons=1¦Cons=1¦Kons=1¦¦"), 0, 1);
     f->addWidget(LKons, 0, 2);
-    f->addWidget(SproytLabel(gKontroll, "¦Liter pr 100 m¦Litres per 100 m¦Liter pr 100 m¦¦"), 1, 0);
-    f->addWidget(ELiterPr100m, 1, 1);
+    SproytCaptionRow(f, 1, gKontroll, "¦Liter pr 100 m¦Litres per 100 m¦Liter pr 100 m¦¦", ELiterPr100m);
     f->addWidget(ELiterPr100m2, 1, 2);
-    f->addWidget(SproytLabel(gKontroll, "¦Liter pr daa¦Litres per daa¦Liter pr daa¦¦"), 2, 0);
-    f->addWidget(ELiterPrDaa, 2, 1);
+    SproytCaptionRow(f, 2, gKontroll, "¦Liter pr daa¦Litres per daa¦Liter pr daa¦¦", ELiterPrDaa);
     f->addWidget(ELiterPrDaa2, 2, 2);
-    f->addWidget(SproytLabel(gKontroll, "¦Liter pr tre¦Litres per tree¦Liter pr tre¦¦"), 3, 0);
-    f->addWidget(ELiterPrTre, 3, 1);
+    SproytCaptionRow(f, 3, gKontroll, "¦Liter pr tre¦Litres per tree¦Liter pr tre¦¦", ELiterPrTre);
     f->addWidget(ELiterPrTre2, 3, 2);
   }
   auto* gTank = SproytGroup(panel, "GTank", "¦Min sprøytetank¦My spray tank¦Min sprøytetank¦¦");
@@ -404,8 +396,7 @@ void TSproytEdit::BuildControls() {
     MAnmerk = new QPlainTextEdit(gKomm);
     MAnmerk->setObjectName("MAnmerk");
     MAnmerk->setFixedHeight(50);
-    f->addWidget(SproytLabel(gKomm, "¦Kl start¦Hour started¦Kl start¦¦"), 0, 0);
-    f->addWidget(EKl1, 0, 1);
+    SproytCaptionRow(f, 0, gKomm, "¦Kl start¦Hour started¦Kl start¦¦", EKl1);
     f->addWidget(SproytLabel(gKomm, "¦Kl slutt¦Hour finished¦Kl slutt¦¦"), 0, 2);
     f->addWidget(EKl2, 0, 3);
     f->addWidget(MAnmerk, 1, 0, 1, 4);
@@ -526,14 +517,9 @@ bool TSproytEdit::DayLimitApplies(std::int32_t Day) const {
 
 void TSproytEdit::RecordLoaded(void* Record) {
   auto* r = static_cast<TSproytRecord*>(Record);
-  // What Cancel gives back.
-  loadedRecord_.assign(static_cast<std::uint8_t*>(Record),
-                       static_cast<std::uint8_t*>(Record) + sizeof(TSproytRecord));
-  loadedLinksKnown_ = false;
+  loaded_.Take(*r);
   linksWritten_ = false;
   numberedFp_ = 0;
-  if (r->Header.RecNo > 0 && dBSproytLink != nullptr)
-    loadedLinksKnown_ = dBSproytLink->GetFieldLinks(r->Header.RecNo, loadedLinks_);
 
   dayLocked_ = false;
   SetTagOf(BtnGetRow, 0);
@@ -1258,14 +1244,19 @@ void TSproytEdit::ApplyPickedFields(const std::vector<TSproytPickedField>& Field
     linksWritten_ = true;
     if (IsNew) numberedFp_ = Rec().Header.RecNo;
   }
+  TakeFieldSums(area, area - stripe, stripe, length, trees);
+}
+
+void TSproytEdit::TakeFieldSums(double Area, double OutsideStripe, double Stripe, double Length,
+                                std::int32_t Trees) {
   TSproytRecord& r = Rec();
-  r.Areal = static_cast<float>(area);
-  r.ArealUtenforStripe = static_cast<float>(area - stripe);
-  r.StripeAreal = static_cast<float>(stripe);
-  r.RadLengde = static_cast<float>(length);
-  r.AntTre = trees;
-  SproytSetNumber(ERowLen, length);
-  SproytSetNumber(EAreal, area);
+  r.Areal = static_cast<float>(Area);
+  r.ArealUtenforStripe = static_cast<float>(OutsideStripe);
+  r.StripeAreal = static_cast<float>(Stripe);
+  r.RadLengde = static_cast<float>(Length);
+  r.AntTre = Trees;
+  SproytSetNumber(ERowLen, Length);
+  SproytSetNumber(EAreal, Area);
   ApplyGroupWater();
 }
 
@@ -1305,14 +1296,8 @@ void TSproytEdit::FKHovedGruppeFKChanged() {
                                 TrimText(FKHovedGruppe->Text()), area, stripe, length, trees);
   linksWritten_ = true;
   if (IsNew) numberedFp_ = Rec().Header.RecNo;
-  r.Areal = static_cast<float>(area);
-  r.ArealUtenforStripe = static_cast<float>(area);
-  r.StripeAreal = static_cast<float>(stripe);
-  r.RadLengde = static_cast<float>(length);
-  r.AntTre = trees;
-  SproytSetNumber(ERowLen, length);
-  SproytSetNumber(EAreal, area);
-  ApplyGroupWater();
+  // The main group's fields: no stripe is taken off the area outside it.
+  TakeFieldSums(area, area, stripe, length, trees);
 }
 
 void TSproytEdit::EHenteFristChange() {
@@ -1360,15 +1345,15 @@ void TSproytEdit::EditDone(int Cancelled) {
     numberedFp_ = 0;
     return;
   }
-  if (loadedRecord_.size() != sizeof(TSproytRecord) || !loadedLinksKnown_ || Table() == nullptr)
+  if (loaded_.Record.size() != sizeof(TSproytRecord) || !loaded_.LinksKnown || Table() == nullptr)
     return;
   TSproytRecord loaded;
-  std::memcpy(&loaded, loadedRecord_.data(), sizeof loaded);
+  std::memcpy(&loaded, loaded_.Record.data(), sizeof loaded);
   if (loaded.Header.RecNo <= 0) return;
   // The treatment and its links as they were, written under its lock.
   auto current = std::make_unique<TSproytRecord>();
   if (!Table()->ReadAndCheckLock(loaded.Header.RecNo, current.get())) return;
-  dBSproytLink->SetFieldLinks(loaded.Header.RecNo, loaded.Dato, loadedLinks_);
+  dBSproytLink->SetFieldLinks(loaded.Header.RecNo, loaded.Dato, loaded_.Links);
   TSproytRecord back = loaded;
   back.Header = current->Header;
   if (!Table()->WriteRecord(&back)) Table()->UnlockRecord(current.get());

@@ -130,6 +130,10 @@ class TSproytEdit : public TdBEdit, public TSproytFormControls {
   void ComputeSpeeds();
   void ShowPickingDay();
   void ApplyGroupWater();
+  // The linked fields' sums into the treatment and its boxes, then the
+  // main group's water.
+  void TakeFieldSums(double Area, double OutsideStripe, double Stripe, double Length,
+                     std::int32_t Trees);
   void ShowRow(int Row);
   void MarkRequired();
   void ChooseProduct(int Row, std::int32_t Fp);
@@ -143,9 +147,7 @@ class TSproytEdit : public TdBEdit, public TSproytFormControls {
   bool filling_ = false;
   bool dayLocked_ = false;
   // What Cancel gives back: the record and its field links as loaded.
-  std::vector<std::uint8_t> loadedRecord_;
-  std::string loadedLinks_;
-  bool loadedLinksKnown_ = false;
+  TSproytLoadedTreatment loaded_;
   bool linksWritten_ = false;
   std::int32_t numberedFp_ = 0;
 };

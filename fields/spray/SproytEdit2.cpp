@@ -627,15 +627,9 @@ void TSproytEdit2::RecordLoaded(void* Record) {
     ComboSproyte->addItem(QString::fromStdString(
         StrIsBlank(n) ? "-- " + LanText("¦Ingen¦None¦¦") + " --" : n));
   ComboSproyte->setCurrentIndex(1);
-  // What Cancel puts back: the record and its field links as loaded.
-  loadedRecord_.assign(static_cast<std::uint8_t*>(Record),
-                       static_cast<std::uint8_t*>(Record) + sizeof(TSproytRecord));
-  loadedLinks_.clear();
-  loadedLinksKnown_ = false;
+  loaded_.Take(*r);
   wroteBeforeOk_ = false;
   numberedHere_ = false;
-  const std::int32_t fp = r->Header.RecNo;
-  if (fp > 0 && dBSproytLink) loadedLinksKnown_ = dBSproytLink->GetFieldLinks(fp, loadedLinks_);
 }
 
 void TSproytEdit2::RecordToForm(const void* Record) {
@@ -1537,20 +1531,20 @@ void TSproytEdit2::EditDone(int Cancelled) {
     dBSproytLink->SetFieldLinks(fp, day, "");
     return;
   }
-  if (loadedRecord_.size() == sizeof(TSproytRecord)) {
-    std::vector<std::uint8_t> back = loadedRecord_;
+  if (loaded_.Record.size() == sizeof(TSproytRecord)) {
+    std::vector<std::uint8_t> back = loaded_.Record;
     Table()->WriteKeepLock(back.data());
   }
-  if (loadedLinksKnown_) {
+  if (loaded_.LinksKnown) {
     std::string text;
-    std::string rest = loadedLinks_;
+    std::string rest = loaded_.Links;
     while (!rest.empty()) {
       const std::string one = TrimText(TakeField(rest, U','));
       if (!one.empty()) text += one + ",";
     }
     const TSproytRecord original = [&] {
       TSproytRecord r;
-      std::memcpy(&r, loadedRecord_.data(), sizeof r);
+      std::memcpy(&r, loaded_.Record.data(), sizeof r);
       return r;
     }();
     dBSproytLink->SetFieldLinks(fp, Se2Get(original.Dato), text);

@@ -184,9 +184,7 @@ class TSproytEdit2 : public TdBEdit, public TSproytFormControls {
   std::int32_t litresPerDay_ = 0;
   std::int32_t maxLitresPerHour_ = 0;
   // What Cancel puts back.
-  std::vector<std::uint8_t> loadedRecord_;
-  std::string loadedLinks_;
-  bool loadedLinksKnown_ = false;
+  TSproytLoadedTreatment loaded_;
   bool wroteBeforeOk_ = false;
   bool numberedHere_ = false;
 };

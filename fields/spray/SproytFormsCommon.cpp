@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 
+#include "fields/MySproyt.h"
 #include "ui/forms/Myedits.h"
 
 namespace {
@@ -37,6 +38,15 @@ constexpr TSproytCheckFlag kSproytCheckFlags[] = {
 };
 
 }  // namespace
+
+void TSproytLoadedTreatment::Take(const TSproytRecord& Loaded) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(&Loaded);
+  Record.assign(bytes, bytes + sizeof(TSproytRecord));
+  Links.clear();
+  LinksKnown = false;
+  if (Loaded.Header.RecNo > 0 && dBSproytLink != nullptr)
+    LinksKnown = dBSproytLink->GetFieldLinks(Loaded.Header.RecNo, Links);
+}
 
 void SproytChecksTwoToARow(QGridLayout* Grid, std::initializer_list<TMyCheck*> Checks) {
   int i = 0;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "fields/records/SproytRecord.h"
 
@@ -99,6 +100,15 @@ struct TSproytFormControls {
   QPlainTextEdit* MAnmerk = nullptr;
   TView* View1 = nullptr;
   TMyBitBtn* BtnHelp = nullptr;
+};
+
+// What Cancel gives back: the treatment and its field links as loaded.
+struct TSproytLoadedTreatment {
+  std::vector<std::uint8_t> Record;  // the record's bytes
+  std::string Links;                 // the field links, "fp,fp,"
+  bool LinksKnown = false;           // the links could be read
+  // Keeps Loaded and, for a numbered treatment, reads its field links.
+  void Take(const TSproytRecord& Loaded);
 };
 
 // The check boxes into Grid two to a row, left to right from the top.
