@@ -552,17 +552,8 @@ void TSproytEdit::RecordToForm(const void* Record) {
   loadedYear_ = SproytYearOf(r.Dato);
   LMedlem->setText(QString::fromStdString(std::to_string(r.MedlemsNr) + " " + r.MedlemNavn.get()));
 
-  DDato->SetDayNumber(r.Dato);
-  ESproytAv->SetStr(r.BehandletAv.get());
-  FKHovedGruppe->SetItem(r.Hovedgruppe.get());
-  EBeskrivelse->SetStr(r.Tittel.get());
   ComboType->setCurrentIndex(r.JobType >= 0 && r.JobType < SproytType::Count ? r.JobType : 0);
-  ESkadegjerar->SetStr(r.Skadegjorer.get());
-  ComboGrunn->setEditText(QString::fromStdString(r.Begrunnelse.get()));
-  CJudgeOther->SetInt(r.AlternativVurdert);
-  CKravMotVann->SetInt(r.VannKravFulgt);
-  EHandteringsFrist->SetInt(r.HandteringsFrist);
-  EHenteFrist->SetInt(r.HenteFrist);
+  SproytHeadToForm(*this, r);
   CVindRetning->setCurrentIndex(r.VindRetning >= 0 && r.VindRetning <= 8 ? r.VindRetning : 0);
   EVindStyrke->SetInt(r.VindStyrke);
   ETemp->SetInt(r.Temperatur);
@@ -644,21 +635,9 @@ void TSproytEdit::ShowRow(int Row) {
 void TSproytEdit::FormToRecord(void* Record) {
   TSproytRecord r;
   std::memcpy(&r, Record, sizeof r);
-  r.Dato = DDato->GetDayNumber();
-  r.BehandletAv.set(ESproytAv->GetStr());
+  SproytJournalToRecord(*this, r);
   r.Hovedgruppe.set(TrimText(FKHovedGruppe->Text()));
-  r.Tittel.set(EBeskrivelse->GetStr());
   r.JobType = std::max(0, ComboType->currentIndex());
-  r.Skadegjorer.set(ESkadegjerar->GetStr());
-  r.Begrunnelse.set(ComboGrunn->currentText().toStdString());
-  r.AlternativVurdert = static_cast<std::uint8_t>(CJudgeOther->isChecked());
-  r.VannKravFulgt = static_cast<std::uint8_t>(CKravMotVann->isChecked());
-  r.HandteringsFrist = EHandteringsFrist->GetInt();
-  r.HenteFrist = EHenteFrist->GetInt();
-  r.VindRetning = std::max(0, CVindRetning->currentIndex());
-  r.VindStyrke = EVindStyrke->GetInt();
-  r.Temperatur = ETemp->GetInt();
-  SproytChecksToRecord(*this, r);
   r.RadLengde = static_cast<float>(ERowLen->GetFloat());
   r.Areal = static_cast<float>(EAreal->GetFloat());
   r.AntTre = EAntTre->GetInt();

@@ -647,16 +647,7 @@ void TSproytEdit2::RecordToForm(const void* Record) {
   ComboType->setCurrentIndex(type);
   ApplyTypeLayout(type, true);
   LMedlem->setText(QString::fromStdString(std::to_string(Se2Get(r.MedlemsNr)) + " " + r.MedlemNavn.get()));
-  DDato->SetDayNumber(Se2Get(r.Dato));
-  ESproytAv->SetStr(r.BehandletAv.get());
-  FKHovedGruppe->SetItem(r.Hovedgruppe.get());
-  EBeskrivelse->SetStr(r.Tittel.get());
-  ESkadegjerar->SetStr(r.Skadegjorer.get());
-  ComboGrunn->setEditText(QString::fromStdString(r.Begrunnelse.get()));
-  CJudgeOther->setChecked(r.AlternativVurdert != 0);
-  CKravMotVann->setChecked(r.VannKravFulgt != 0);
-  EHandteringsFrist->SetInt(Se2Get(r.HandteringsFrist));
-  EHenteFrist->SetInt(Se2Get(r.HenteFrist));
+  SproytHeadToForm(*this, r);
   DHenteDato->SetDayNumber(Se2Get(r.Dato) + Se2Get(r.HenteFrist));
   CVindRetning->setCurrentIndex(std::clamp(Se2Get(r.VindRetning), 0, 8));
   EVindStyrke->SetInt(Se2Get(r.VindStyrke));
@@ -738,21 +729,9 @@ void TSproytEdit2::ShowFertilizer(const TSproytRecord& R) {
 
 void TSproytEdit2::FormToRecord(void* Record) {
   auto* r = static_cast<TSproytRecord*>(Record);
-  Se2Set(r->Dato, DDato->GetDayNumber());
-  r->BehandletAv.set(ESproytAv->GetStr());
+  SproytJournalToRecord(*this, *r);
   r->Hovedgruppe.set(FKHovedGruppe->Text());
-  r->Tittel.set(EBeskrivelse->GetStr());
   Se2Set(r->JobType, SelectedType());
-  r->Skadegjorer.set(ESkadegjerar->GetStr());
-  r->Begrunnelse.set(ComboGrunn->currentText().toStdString());
-  r->AlternativVurdert = CJudgeOther->isChecked();
-  r->VannKravFulgt = CKravMotVann->isChecked();
-  Se2Set(r->HandteringsFrist, EHandteringsFrist->GetInt());
-  Se2Set(r->HenteFrist, EHenteFrist->GetInt());
-  Se2Set(r->VindRetning, std::max(0, CVindRetning->currentIndex()));
-  Se2Set(r->VindStyrke, EVindStyrke->GetInt());
-  Se2Set(r->Temperatur, ETemp->GetInt());
-  SproytChecksToRecord(*this, *r);
   r->BlandetIVann = CBlandesMedVann->isChecked();
   Se2Set(r->LiterVann, ELiterTot->GetInt());
   Se2Set(r->LiterPr100m, ELiterPr100m->GetInt());

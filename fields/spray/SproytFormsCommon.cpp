@@ -2,11 +2,15 @@
 
 #include "fields/spray/SproytFormsCommon.h"
 
+#include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
 
+#include <algorithm>
+
 #include "fields/MySproyt.h"
+#include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 
 namespace {
@@ -56,11 +60,36 @@ void SproytChecksTwoToARow(QGridLayout* Grid, std::initializer_list<TMyCheck*> C
   }
 }
 
+void SproytHeadToForm(const TSproytFormControls& Form, const TSproytRecord& Record) {
+  Form.DDato->SetDayNumber(Record.Dato);
+  Form.ESproytAv->SetStr(Record.BehandletAv.get());
+  Form.FKHovedGruppe->SetItem(Record.Hovedgruppe.get());
+  Form.EBeskrivelse->SetStr(Record.Tittel.get());
+  Form.ESkadegjerar->SetStr(Record.Skadegjorer.get());
+  Form.ComboGrunn->setEditText(QString::fromStdString(Record.Begrunnelse.get()));
+  Form.CJudgeOther->setChecked(Record.AlternativVurdert != 0);
+  Form.CKravMotVann->setChecked(Record.VannKravFulgt != 0);
+  Form.EHandteringsFrist->SetInt(Record.HandteringsFrist);
+  Form.EHenteFrist->SetInt(Record.HenteFrist);
+}
+
 void SproytChecksToForm(const TSproytFormControls& Form, const TSproytRecord& Record) {
   for (const TSproytCheckFlag& c : kSproytCheckFlags) (Form.*c.Box)->setChecked(Record.*c.Flag != 0);
 }
 
-void SproytChecksToRecord(const TSproytFormControls& Form, TSproytRecord& Record) {
+void SproytJournalToRecord(const TSproytFormControls& Form, TSproytRecord& Record) {
+  Record.Dato = Form.DDato->GetDayNumber();
+  Record.BehandletAv.set(Form.ESproytAv->GetStr());
+  Record.Tittel.set(Form.EBeskrivelse->GetStr());
+  Record.Skadegjorer.set(Form.ESkadegjerar->GetStr());
+  Record.Begrunnelse.set(Form.ComboGrunn->currentText().toStdString());
+  Record.AlternativVurdert = static_cast<std::uint8_t>(Form.CJudgeOther->isChecked());
+  Record.VannKravFulgt = static_cast<std::uint8_t>(Form.CKravMotVann->isChecked());
+  Record.HandteringsFrist = Form.EHandteringsFrist->GetInt();
+  Record.HenteFrist = Form.EHenteFrist->GetInt();
+  Record.VindRetning = std::max(0, Form.CVindRetning->currentIndex());
+  Record.VindStyrke = Form.EVindStyrke->GetInt();
+  Record.Temperatur = Form.ETemp->GetInt();
   for (const TSproytCheckFlag& c : kSproytCheckFlags)
     Record.*c.Flag = static_cast<std::uint8_t>((Form.*c.Box)->isChecked());
 }

@@ -114,10 +114,16 @@ struct TSproytLoadedTreatment {
 // The check boxes into Grid two to a row, left to right from the top.
 void SproytChecksTwoToARow(QGridLayout* Grid, std::initializer_list<TMyCheck*> Checks);
 
+// Date, treated by, main group, description, pest, reason, the two
+// declarations and the handling and picking delays from the record.
+void SproytHeadToForm(const TSproytFormControls& Form, const TSproytRecord& Record);
 // The check boxes of protection, weather, kind and equipment from the
-// record (checked when the flag is set) and back.
+// record (checked when the flag is set).
 void SproytChecksToForm(const TSproytFormControls& Form, const TSproytRecord& Record);
-void SproytChecksToRecord(const TSproytFormControls& Form, TSproytRecord& Record);
+// Into the record: date, treated by, description, pest, reason, the two
+// declarations, the delays, wind, temperature and the check boxes (the
+// main group and the treatment type each form takes its own way).
+void SproytJournalToRecord(const TSproytFormControls& Form, TSproytRecord& Record);
 
 // The effect of the treatment (0 not rated, 1 good, 2 medium, 3 bad; any
 // other value shows as not rated) into the radio buttons, and back.
