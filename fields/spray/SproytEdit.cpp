@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 
 #include "codes/CodeFields.h"
@@ -79,6 +80,12 @@ TMyLabel* SproytLabel(QWidget* Parent, const std::string& Caption) {
   auto* l = new TMyLabel(Parent);
   l->setText(QString::fromStdString(LanText(Caption)));
   return l;
+}
+
+// Controls into a grid row, one a column from column 0.
+void SproytControlsInRow(QGridLayout* Grid, int Row, std::initializer_list<QWidget*> Controls) {
+  int column = 0;
+  for (QWidget* c : Controls) Grid->addWidget(c, Row, column++);
 }
 
 // A caption in column 0 and its control in column 1 of a grid row.
@@ -307,18 +314,12 @@ void TSproytEdit::BuildControls() {
       EMengd[r] = rowEdit(GMiddel, "EMengd", 70, eReal);
       EFrist[r] = rowEdit(GMiddel, "EFrist", 40, eInt);
       EPris[r] = rowEdit(GMiddel, "EPris", 70, eReal);
-      fm->addWidget(EMiddel[r], r + 1, 0);
-      fm->addWidget(EMengd[r], r + 1, 1);
-      fm->addWidget(EFrist[r], r + 1, 2);
-      fm->addWidget(EPris[r], r + 1, 3);
+      SproytControlsInRow(fm, r + 1, {EMiddel[r], EMengd[r], EFrist[r], EPris[r]});
       EPr100l[r] = rowEdit(GMengd, "EPr100l", 60, eReal);
       EPr100m[r] = rowEdit(GMengd, "EPr100m", 60, eReal);
       EPrDa[r] = rowEdit(GMengd, "EPrDa", 60, eReal);
       EPrTre[r] = rowEdit(GMengd, "EPrTre", 60, eReal);
-      fd->addWidget(EPr100l[r], r + 1, 0);
-      fd->addWidget(EPr100m[r], r + 1, 1);
-      fd->addWidget(EPrDa[r], r + 1, 2);
-      fd->addWidget(EPrTre[r], r + 1, 3);
+      SproytControlsInRow(fd, r + 1, {EPr100l[r], EPr100m[r], EPrDa[r], EPrTre[r]});
     }
   }
 
@@ -363,10 +364,7 @@ void TSproytEdit::BuildControls() {
       ELPrMin[k] = NamedEdit(gFart, "ELPrMin" + n, 60, eReal);
       EKmh[k] = NamedEdit(gFart, "EKmh" + n, 60, eReal);
       ESec[k] = NamedEdit(gFart, "ESec" + n, 60, eReal);
-      f->addWidget(SproytLabel(gFart, states[k]), k + 1, 0);
-      f->addWidget(ELPrMin[k], k + 1, 1);
-      f->addWidget(EKmh[k], k + 1, 2);
-      f->addWidget(ESec[k], k + 1, 3);
+      SproytControlsInRow(f, k + 1, {SproytLabel(gFart, states[k]), ELPrMin[k], EKmh[k], ESec[k]});
     }
   }
   auto* gSum = SproytGroup(panel, "GSum", "¦Sum kostnad¦Sum cost¦Sum kostnad¦¦");
