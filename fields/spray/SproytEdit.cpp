@@ -5,7 +5,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -14,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 
 #include "codes/CodeFields.h"
@@ -80,6 +80,19 @@ TMyLabel* SproytLabel(QWidget* Parent, const std::string& Caption) {
   auto* l = new TMyLabel(Parent);
   l->setText(QString::fromStdString(LanText(Caption)));
   return l;
+}
+
+// Controls into a grid row, one a column from column 0.
+void SproytControlsInRow(QGridLayout* Grid, int Row, std::initializer_list<QWidget*> Controls) {
+  int column = 0;
+  for (QWidget* c : Controls) Grid->addWidget(c, Row, column++);
+}
+
+// A caption in column 0 and its control in column 1 of a grid row.
+void SproytCaptionRow(QGridLayout* Grid, int Row, QWidget* Parent, const std::string& Caption,
+                      QWidget* Control) {
+  Grid->addWidget(SproytLabel(Parent, Caption), Row, 0);
+  Grid->addWidget(Control, Row, 1);
 }
 
 }  // namespace
@@ -183,12 +196,9 @@ void TSproytEdit::BuildControls() {
     EHandteringsFrist = edit(gHente, "EHandteringsFrist", 50, eInt, kSproytLockTag);
     EHenteFrist = edit(gHente, "EHenteFrist", 50, eInt, kSproytLockTag);
     DHenteDato = NamedDate(gHente, "DHenteDato", 90);
-    f->addWidget(SproytLabel(gHente, "¦Handteringsfrist¦Handling days¦Handteringsfrist¦¦"), 0, 0);
-    f->addWidget(EHandteringsFrist, 0, 1);
-    f->addWidget(SproytLabel(gHente, "¦Hentefrist¦Banned days¦Hentefrist¦¦"), 1, 0);
-    f->addWidget(EHenteFrist, 1, 1);
-    f->addWidget(SproytLabel(gHente, "¦Kan hentes¦Can be picked¦Kan hentast¦¦"), 2, 0);
-    f->addWidget(DHenteDato, 2, 1);
+    SproytCaptionRow(f, 0, gHente, "¦Handteringsfrist¦Handling days¦Handteringsfrist¦¦", EHandteringsFrist);
+    SproytCaptionRow(f, 1, gHente, "¦Hentefrist¦Banned days¦Hentefrist¦¦", EHenteFrist);
+    SproytCaptionRow(f, 2, gHente, "¦Kan hentes¦Can be picked¦Kan hentast¦¦", DHenteDato);
   }
 
   // ---- protection, weather, type, equipment ----
@@ -201,11 +211,7 @@ void TSproytEdit::BuildControls() {
     CMaske = check(gVern, "CMaske", "Maske", "Mask", "Maske");
     CVerneKle = check(gVern, "CVerneKle", "Verneklær", "Protective clothes", "Verneklede");
     CBriller = check(gVern, "CBriller", "Briller", "Goggles", "Briller");
-    int i = 0;
-    for (TMyCheck* c : {CTettTraktor, CHanskar, CBoots, CMaske, CVerneKle, CBriller}) {
-      f->addWidget(c, i / 2, i % 2);
-      ++i;
-    }
+    SproytChecksTwoToARow(f, {CTettTraktor, CHanskar, CBoots, CMaske, CVerneKle, CBriller});
   }
   auto* gVer = SproytGroup(panel, "GVer", "¦Værforhold¦Weather¦Vêrtilhøve¦¦");
   {
@@ -218,12 +224,9 @@ void TSproytEdit::BuildControls() {
     CSol = check(gVer, "CSol", "Sol", "Sun", "Sol");
     CSkya = check(gVer, "CSkya", "Skyet", "Cloudy", "Skya");
     CRegn = check(gVer, "CRegn", "Regn", "Rain", "Regn");
-    f->addWidget(SproytLabel(gVer, "¦Vindretning¦Wind direction¦Vindretning¦¦"), 0, 0);
-    f->addWidget(CVindRetning, 0, 1);
-    f->addWidget(SproytLabel(gVer, "¦Vind m/s¦Wind m/s¦Vind m/s¦¦"), 1, 0);
-    f->addWidget(EVindStyrke, 1, 1);
-    f->addWidget(SproytLabel(gVer, "¦Temperatur¦Temperature¦Temperatur¦¦"), 2, 0);
-    f->addWidget(ETemp, 2, 1);
+    SproytCaptionRow(f, 0, gVer, "¦Vindretning¦Wind direction¦Vindretning¦¦", CVindRetning);
+    SproytCaptionRow(f, 1, gVer, "¦Vind m/s¦Wind m/s¦Vind m/s¦¦", EVindStyrke);
+    SproytCaptionRow(f, 2, gVer, "¦Temperatur¦Temperature¦Temperatur¦¦", ETemp);
     auto* h = new QHBoxLayout;
     h->addWidget(CSol);
     h->addWidget(CSkya);
@@ -246,11 +249,7 @@ void TSproytEdit::BuildControls() {
     CManuell = check(gUtst, "CManuell", "Manuell", "Manual", "Manuell");
     CSpreder = check(gUtst, "CSpreder", "Spreder", "Spreader", "Spreiar");
     CSproyteBom = check(gUtst, "CSproyteBom", "Sprøytebom", "Boom sprayer", "Sprøytebom");
-    int i = 0;
-    for (TMyCheck* c : {CRifle, CTokesproyt, CManuell, CSpreder, CSproyteBom}) {
-      f->addWidget(c, i / 2, i % 2);
-      ++i;
-    }
+    SproytChecksTwoToARow(f, {CRifle, CTokesproyt, CManuell, CSpreder, CSproyteBom});
   }
 
   // ---- fields ----
@@ -260,12 +259,9 @@ void TSproytEdit::BuildControls() {
     ERowLen = edit(gFelt, "ERowLen", 70, eReal, kSproytLockTag);
     EAreal = edit(gFelt, "EAreal", 70, eReal, kSproytLockTag);
     EAntTre = edit(gFelt, "EAntTre", 70, eInt, kSproytLockTag);
-    f->addWidget(SproytLabel(gFelt, "¦Radlengde m¦Row length m¦Radlengd m¦¦"), 0, 0);
-    f->addWidget(ERowLen, 0, 1);
-    f->addWidget(SproytLabel(gFelt, "¦Areal daa¦Area daa¦Areal daa¦¦"), 1, 0);
-    f->addWidget(EAreal, 1, 1);
-    f->addWidget(SproytLabel(gFelt, "¦Antall tre¦Trees¦Tal tre¦¦"), 2, 0);
-    f->addWidget(EAntTre, 2, 1);
+    SproytCaptionRow(f, 0, gFelt, "¦Radlengde m¦Row length m¦Radlengd m¦¦", ERowLen);
+    SproytCaptionRow(f, 1, gFelt, "¦Areal daa¦Area daa¦Areal daa¦¦", EAreal);
+    SproytCaptionRow(f, 2, gFelt, "¦Antall tre¦Trees¦Tal tre¦¦", EAntTre);
     PanelHentFelt = new QWidget(gFelt);
     PanelHentFelt->setObjectName("PanelHentFelt");
     auto* ph = new QHBoxLayout(PanelHentFelt);
@@ -285,12 +281,9 @@ void TSproytEdit::BuildControls() {
     EKonsLiter = edit(gVann, "EKonsLiter", 60, eInt, kSproytLockTag);
     CBlandesMedVann = check(gVann, "CBlandesMedVann", "Blandes i vann (sprøyting)",
                             "Mixed in water (spraying)", "Blandast i vatn (sprøyting)");
-    f->addWidget(SproytLabel(gVann, "¦Konsentrasjon¦Concentration¦Konsentrasjon¦¦"), 0, 0);
-    f->addWidget(EKonsFact, 0, 1);
-    f->addWidget(SproytLabel(gVann, "¦Liter ved kons 1¦Litres at cons 1¦Liter ved kons 1¦¦"), 1, 0);
-    f->addWidget(ETotLiter, 1, 1);
-    f->addWidget(SproytLabel(gVann, "¦Liter ved kons¦Litres at cons¦Liter ved kons¦¦"), 2, 0);
-    f->addWidget(EKonsLiter, 2, 1);
+    SproytCaptionRow(f, 0, gVann, "¦Konsentrasjon¦Concentration¦Konsentrasjon¦¦", EKonsFact);
+    SproytCaptionRow(f, 1, gVann, "¦Liter ved kons 1¦Litres at cons 1¦Liter ved kons 1¦¦", ETotLiter);
+    SproytCaptionRow(f, 2, gVann, "¦Liter ved kons¦Litres at cons¦Liter ved kons¦¦", EKonsLiter);
     f->addWidget(CBlandesMedVann, 3, 0, 1, 2);
   }
 
@@ -321,18 +314,12 @@ void TSproytEdit::BuildControls() {
       EMengd[r] = rowEdit(GMiddel, "EMengd", 70, eReal);
       EFrist[r] = rowEdit(GMiddel, "EFrist", 40, eInt);
       EPris[r] = rowEdit(GMiddel, "EPris", 70, eReal);
-      fm->addWidget(EMiddel[r], r + 1, 0);
-      fm->addWidget(EMengd[r], r + 1, 1);
-      fm->addWidget(EFrist[r], r + 1, 2);
-      fm->addWidget(EPris[r], r + 1, 3);
+      SproytControlsInRow(fm, r + 1, {EMiddel[r], EMengd[r], EFrist[r], EPris[r]});
       EPr100l[r] = rowEdit(GMengd, "EPr100l", 60, eReal);
       EPr100m[r] = rowEdit(GMengd, "EPr100m", 60, eReal);
       EPrDa[r] = rowEdit(GMengd, "EPrDa", 60, eReal);
       EPrTre[r] = rowEdit(GMengd, "EPrTre", 60, eReal);
-      fd->addWidget(EPr100l[r], r + 1, 0);
-      fd->addWidget(EPr100m[r], r + 1, 1);
-      fd->addWidget(EPrDa[r], r + 1, 2);
-      fd->addWidget(EPrTre[r], r + 1, 3);
+      SproytControlsInRow(fd, r + 1, {EPr100l[r], EPr100m[r], EPrDa[r], EPrTre[r]});
     }
   }
 
@@ -350,14 +337,11 @@ void TSproytEdit::BuildControls() {
     LKons->setObjectName("LKons");
     f->addWidget(SproytLabel(gKontroll, "¦Kons=1¦Cons=1¦Kons=1¦¦"), 0, 1);
     f->addWidget(LKons, 0, 2);
-    f->addWidget(SproytLabel(gKontroll, "¦Liter pr 100 m¦Litres per 100 m¦Liter pr 100 m¦¦"), 1, 0);
-    f->addWidget(ELiterPr100m, 1, 1);
+    SproytCaptionRow(f, 1, gKontroll, "¦Liter pr 100 m¦Litres per 100 m¦Liter pr 100 m¦¦", ELiterPr100m);
     f->addWidget(ELiterPr100m2, 1, 2);
-    f->addWidget(SproytLabel(gKontroll, "¦Liter pr daa¦Litres per daa¦Liter pr daa¦¦"), 2, 0);
-    f->addWidget(ELiterPrDaa, 2, 1);
+    SproytCaptionRow(f, 2, gKontroll, "¦Liter pr daa¦Litres per daa¦Liter pr daa¦¦", ELiterPrDaa);
     f->addWidget(ELiterPrDaa2, 2, 2);
-    f->addWidget(SproytLabel(gKontroll, "¦Liter pr tre¦Litres per tree¦Liter pr tre¦¦"), 3, 0);
-    f->addWidget(ELiterPrTre, 3, 1);
+    SproytCaptionRow(f, 3, gKontroll, "¦Liter pr tre¦Litres per tree¦Liter pr tre¦¦", ELiterPrTre);
     f->addWidget(ELiterPrTre2, 3, 2);
   }
   auto* gTank = SproytGroup(panel, "GTank", "¦Min sprøytetank¦My spray tank¦Min sprøytetank¦¦");
@@ -380,10 +364,7 @@ void TSproytEdit::BuildControls() {
       ELPrMin[k] = NamedEdit(gFart, "ELPrMin" + n, 60, eReal);
       EKmh[k] = NamedEdit(gFart, "EKmh" + n, 60, eReal);
       ESec[k] = NamedEdit(gFart, "ESec" + n, 60, eReal);
-      f->addWidget(SproytLabel(gFart, states[k]), k + 1, 0);
-      f->addWidget(ELPrMin[k], k + 1, 1);
-      f->addWidget(EKmh[k], k + 1, 2);
-      f->addWidget(ESec[k], k + 1, 3);
+      SproytControlsInRow(f, k + 1, {SproytLabel(gFart, states[k]), ELPrMin[k], EKmh[k], ESec[k]});
     }
   }
   auto* gSum = SproytGroup(panel, "GSum", "¦Sum kostnad¦Sum cost¦Sum kostnad¦¦");
@@ -413,8 +394,7 @@ void TSproytEdit::BuildControls() {
     MAnmerk = new QPlainTextEdit(gKomm);
     MAnmerk->setObjectName("MAnmerk");
     MAnmerk->setFixedHeight(50);
-    f->addWidget(SproytLabel(gKomm, "¦Kl start¦Hour started¦Kl start¦¦"), 0, 0);
-    f->addWidget(EKl1, 0, 1);
+    SproytCaptionRow(f, 0, gKomm, "¦Kl start¦Hour started¦Kl start¦¦", EKl1);
     f->addWidget(SproytLabel(gKomm, "¦Kl slutt¦Hour finished¦Kl slutt¦¦"), 0, 2);
     f->addWidget(EKl2, 0, 3);
     f->addWidget(MAnmerk, 1, 0, 1, 4);
@@ -520,22 +500,9 @@ void TSproytEdit::AfterFormCreate() {
 }
 
 bool TSproytEdit::eventFilter(QObject* Watched, QEvent* Event) {
-  for (int r = 0; r < SproytMiddelRader; ++r) {
-    if (Watched != EMiddel[r]) continue;
-    if (Event->type() == QEvent::MouseButtonRelease) {
-      EMiddelClick(r);
-      return true;
-    }
-    // A character typed in a product box opens the choice with it as the
-    // search text; the box itself only shows the chosen product.
-    if (Event->type() == QEvent::KeyPress) {
-      const QString text = static_cast<QKeyEvent*>(Event)->text();
-      if (!text.isEmpty() && text.at(0).isPrint()) {
-        EMiddelClick(r, text.toStdString());
-        return true;
-      }
-    }
-  }
+  if (SproytProductBoxEvent(EMiddel, Watched, Event,
+                            [this](int Row, const std::string& Typed) { EMiddelClick(Row, Typed); }))
+    return true;
   return TdBEdit::eventFilter(Watched, Event);
 }
 
@@ -548,14 +515,9 @@ bool TSproytEdit::DayLimitApplies(std::int32_t Day) const {
 
 void TSproytEdit::RecordLoaded(void* Record) {
   auto* r = static_cast<TSproytRecord*>(Record);
-  // What Cancel gives back.
-  loadedRecord_.assign(static_cast<std::uint8_t*>(Record),
-                       static_cast<std::uint8_t*>(Record) + sizeof(TSproytRecord));
-  loadedLinksKnown_ = false;
+  loaded_.Take(*r);
   linksWritten_ = false;
   numberedFp_ = 0;
-  if (r->Header.RecNo > 0 && dBSproytLink != nullptr)
-    loadedLinksKnown_ = dBSproytLink->GetFieldLinks(r->Header.RecNo, loadedLinks_);
 
   dayLocked_ = false;
   SetTagOf(BtnGetRow, 0);
@@ -588,36 +550,12 @@ void TSproytEdit::RecordToForm(const void* Record) {
   loadedYear_ = SproytYearOf(r.Dato);
   LMedlem->setText(QString::fromStdString(std::to_string(r.MedlemsNr) + " " + r.MedlemNavn.get()));
 
-  DDato->SetDayNumber(r.Dato);
-  ESproytAv->SetStr(r.BehandletAv.get());
-  FKHovedGruppe->SetItem(r.Hovedgruppe.get());
-  EBeskrivelse->SetStr(r.Tittel.get());
   ComboType->setCurrentIndex(r.JobType >= 0 && r.JobType < SproytType::Count ? r.JobType : 0);
-  ESkadegjerar->SetStr(r.Skadegjorer.get());
-  ComboGrunn->setEditText(QString::fromStdString(r.Begrunnelse.get()));
-  CJudgeOther->SetInt(r.AlternativVurdert);
-  CKravMotVann->SetInt(r.VannKravFulgt);
-  EHandteringsFrist->SetInt(r.HandteringsFrist);
-  EHenteFrist->SetInt(r.HenteFrist);
-  CTettTraktor->SetInt(r.TettTraktor);
-  CHanskar->SetInt(r.Hansker);
-  CBoots->SetInt(r.Stovler);
-  CMaske->SetInt(r.Maske);
-  CVerneKle->SetInt(r.Verneklaer);
-  CBriller->SetInt(r.Briller);
+  SproytHeadToForm(*this, r);
   CVindRetning->setCurrentIndex(r.VindRetning >= 0 && r.VindRetning <= 8 ? r.VindRetning : 0);
   EVindStyrke->SetInt(r.VindStyrke);
   ETemp->SetInt(r.Temperatur);
-  CSol->SetInt(r.Sol);
-  CSkya->SetInt(r.Skyet);
-  CRegn->SetInt(r.Regn);
-  CForebygg->SetInt(r.Forebyggende);
-  CKurativ->SetInt(r.Kurativ);
-  CRifle->SetInt(r.Rifle);
-  CTokesproyt->SetInt(r.Taakesproyte);
-  CManuell->SetInt(r.Manuell);
-  CSpreder->SetInt(r.Spreder);
-  CSproyteBom->SetInt(r.SproyteMedBom);
+  SproytChecksToForm(*this, r);
   SproytSetNumber(ERowLen, r.RadLengde);
   SproytSetNumber(EAreal, r.Areal);
   EAntTre->SetInt(r.AntTre);
@@ -656,12 +594,7 @@ void TSproytEdit::RecordToForm(const void* Record) {
     SproytSetNumber(ESec[k], secs[k]);
   }
   SproytSetNumber(ESum, r.TotalKost);
-  switch (r.Effekt) {
-    case 1: REffectGood->setChecked(true); break;
-    case 2: REffectMedium->setChecked(true); break;
-    case 3: REffectBad->setChecked(true); break;
-    default: REffectNotRated->setChecked(true); break;
-  }
+  SproytEffectToForm(*this, r.Effekt);
   EKl1->SetInt(r.TimeStart);
   EKl2->SetInt(r.TimeSlutt);
   MAnmerk->setPlainText(QString::fromStdString(MemoText(r.Anmerk.get())));
@@ -700,36 +633,9 @@ void TSproytEdit::ShowRow(int Row) {
 void TSproytEdit::FormToRecord(void* Record) {
   TSproytRecord r;
   std::memcpy(&r, Record, sizeof r);
-  r.Dato = DDato->GetDayNumber();
-  r.BehandletAv.set(ESproytAv->GetStr());
+  SproytJournalToRecord(*this, r);
   r.Hovedgruppe.set(TrimText(FKHovedGruppe->Text()));
-  r.Tittel.set(EBeskrivelse->GetStr());
   r.JobType = std::max(0, ComboType->currentIndex());
-  r.Skadegjorer.set(ESkadegjerar->GetStr());
-  r.Begrunnelse.set(ComboGrunn->currentText().toStdString());
-  r.AlternativVurdert = static_cast<std::uint8_t>(CJudgeOther->isChecked());
-  r.VannKravFulgt = static_cast<std::uint8_t>(CKravMotVann->isChecked());
-  r.HandteringsFrist = EHandteringsFrist->GetInt();
-  r.HenteFrist = EHenteFrist->GetInt();
-  r.TettTraktor = CTettTraktor->isChecked();
-  r.Hansker = CHanskar->isChecked();
-  r.Stovler = CBoots->isChecked();
-  r.Maske = CMaske->isChecked();
-  r.Verneklaer = CVerneKle->isChecked();
-  r.Briller = CBriller->isChecked();
-  r.VindRetning = std::max(0, CVindRetning->currentIndex());
-  r.VindStyrke = EVindStyrke->GetInt();
-  r.Temperatur = ETemp->GetInt();
-  r.Sol = CSol->isChecked();
-  r.Skyet = CSkya->isChecked();
-  r.Regn = CRegn->isChecked();
-  r.Forebyggende = CForebygg->isChecked();
-  r.Kurativ = CKurativ->isChecked();
-  r.Rifle = CRifle->isChecked();
-  r.Taakesproyte = CTokesproyt->isChecked();
-  r.Manuell = CManuell->isChecked();
-  r.Spreder = CSpreder->isChecked();
-  r.SproyteMedBom = CSproyteBom->isChecked();
   r.RadLengde = static_cast<float>(ERowLen->GetFloat());
   r.Areal = static_cast<float>(EAreal->GetFloat());
   r.AntTre = EAntTre->GetInt();
@@ -751,7 +657,7 @@ void TSproytEdit::FormToRecord(void* Record) {
     std::memcpy(secs[k], &v, sizeof v);
   }
   r.TotalKost = ESum->GetFloat();
-  r.Effekt = REffectGood->isChecked() ? 1 : REffectMedium->isChecked() ? 2 : REffectBad->isChecked() ? 3 : 0;
+  r.Effekt = SproytEffectOfForm(*this);
   r.TimeStart = EKl1->GetInt();
   r.TimeSlutt = EKl2->GetInt();
   r.Anmerk.set(StoredLines(MAnmerk->toPlainText().toStdString()));
@@ -1315,14 +1221,19 @@ void TSproytEdit::ApplyPickedFields(const std::vector<TSproytPickedField>& Field
     linksWritten_ = true;
     if (IsNew) numberedFp_ = Rec().Header.RecNo;
   }
+  TakeFieldSums(area, area - stripe, stripe, length, trees);
+}
+
+void TSproytEdit::TakeFieldSums(double Area, double OutsideStripe, double Stripe, double Length,
+                                std::int32_t Trees) {
   TSproytRecord& r = Rec();
-  r.Areal = static_cast<float>(area);
-  r.ArealUtenforStripe = static_cast<float>(area - stripe);
-  r.StripeAreal = static_cast<float>(stripe);
-  r.RadLengde = static_cast<float>(length);
-  r.AntTre = trees;
-  SproytSetNumber(ERowLen, length);
-  SproytSetNumber(EAreal, area);
+  r.Areal = static_cast<float>(Area);
+  r.ArealUtenforStripe = static_cast<float>(OutsideStripe);
+  r.StripeAreal = static_cast<float>(Stripe);
+  r.RadLengde = static_cast<float>(Length);
+  r.AntTre = Trees;
+  SproytSetNumber(ERowLen, Length);
+  SproytSetNumber(EAreal, Area);
   ApplyGroupWater();
 }
 
@@ -1362,14 +1273,8 @@ void TSproytEdit::FKHovedGruppeFKChanged() {
                                 TrimText(FKHovedGruppe->Text()), area, stripe, length, trees);
   linksWritten_ = true;
   if (IsNew) numberedFp_ = Rec().Header.RecNo;
-  r.Areal = static_cast<float>(area);
-  r.ArealUtenforStripe = static_cast<float>(area);
-  r.StripeAreal = static_cast<float>(stripe);
-  r.RadLengde = static_cast<float>(length);
-  r.AntTre = trees;
-  SproytSetNumber(ERowLen, length);
-  SproytSetNumber(EAreal, area);
-  ApplyGroupWater();
+  // The main group's fields: no stripe is taken off the area outside it.
+  TakeFieldSums(area, area, stripe, length, trees);
 }
 
 void TSproytEdit::EHenteFristChange() {
@@ -1417,15 +1322,15 @@ void TSproytEdit::EditDone(int Cancelled) {
     numberedFp_ = 0;
     return;
   }
-  if (loadedRecord_.size() != sizeof(TSproytRecord) || !loadedLinksKnown_ || Table() == nullptr)
+  if (loaded_.Record.size() != sizeof(TSproytRecord) || !loaded_.LinksKnown || Table() == nullptr)
     return;
   TSproytRecord loaded;
-  std::memcpy(&loaded, loadedRecord_.data(), sizeof loaded);
+  std::memcpy(&loaded, loaded_.Record.data(), sizeof loaded);
   if (loaded.Header.RecNo <= 0) return;
   // The treatment and its links as they were, written under its lock.
   auto current = std::make_unique<TSproytRecord>();
   if (!Table()->ReadAndCheckLock(loaded.Header.RecNo, current.get())) return;
-  dBSproytLink->SetFieldLinks(loaded.Header.RecNo, loaded.Dato, loadedLinks_);
+  dBSproytLink->SetFieldLinks(loaded.Header.RecNo, loaded.Dato, loaded_.Links);
   TSproytRecord back = loaded;
   back.Header = current->Header;
   if (!Table()->WriteRecord(&back)) Table()->UnlockRecord(current.get());

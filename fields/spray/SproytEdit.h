@@ -11,20 +11,13 @@
 #include <vector>
 
 #include "fields/records/SproytRecord.h"
+#include "fields/spray/SproytFormsCommon.h"
 #include "ui/forms/UdBEdit.h"
 
-class QComboBox;
 class QGroupBox;
 class QLabel;
-class QPlainTextEdit;
 class QWidget;
-class TFKLookup;
-class TMyBitBtn;
-class TMyCheck;
-class TMyDate;
 class TMyEdit;
-class TMyRadio;
-class TView;
 class TSproytEdit;
 
 // One field as the field chooser's list gives it (columns 6-9).
@@ -48,7 +41,7 @@ using TSproytFieldChooser =
     std::function<bool(TSproytEdit* Form, bool ShowOnly, const std::string& Linked,
                        std::vector<TSproytPickedField>& Fields)>;
 
-class TSproytEdit : public TdBEdit {
+class TSproytEdit : public TdBEdit, public TSproytFormControls {
   Q_OBJECT
  public:
   TSproytEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table, std::int16_t TableNo,
@@ -60,81 +53,21 @@ class TSproytEdit : public TdBEdit {
   static TSproytProductChooser& ProductChooser();
   static TSproytFieldChooser& FieldChooser();
 
-  // ---- controls ----
+  // ---- controls (besides the shared ones) ----
   QGroupBox* GDato;
-  TMyDate* DDato;
-  TMyEdit* ESproytAv;
-  TFKLookup* FKHovedGruppe;
-  TMyEdit* EBeskrivelse;
-  QComboBox* ComboType;
-  TMyEdit* ESkadegjerar;
-  QComboBox* ComboGrunn;
-  TMyCheck* CJudgeOther;
-  TMyCheck* CKravMotVann;
   QLabel* LMedlem;
-  TMyEdit* EHandteringsFrist;
-  TMyEdit* EHenteFrist;
-  TMyDate* DHenteDato;
-  TMyCheck* CTettTraktor;
-  TMyCheck* CHanskar;
-  TMyCheck* CBoots;
-  TMyCheck* CMaske;
-  TMyCheck* CVerneKle;
-  TMyCheck* CBriller;
-  QComboBox* CVindRetning;
-  TMyEdit* EVindStyrke;
-  TMyEdit* ETemp;
-  TMyCheck* CSol;
-  TMyCheck* CSkya;
-  TMyCheck* CRegn;
-  TMyCheck* CForebygg;
-  TMyCheck* CKurativ;
-  TMyCheck* CRifle;
-  TMyCheck* CTokesproyt;
-  TMyCheck* CManuell;
-  TMyCheck* CSpreder;
-  TMyCheck* CSproyteBom;
-  QWidget* PanelHentFelt;
-  TMyEdit* ERowLen;
-  TMyEdit* EAreal;
-  TMyEdit* EAntTre;
-  TMyBitBtn* BtnGetRow;
   TMyEdit* EKonsFact;
   TMyEdit* ETotLiter;
   TMyEdit* EKonsLiter;
-  TMyCheck* CBlandesMedVann;
   QGroupBox* GMiddel;
   QGroupBox* GMengd;
-  std::array<TMyEdit*, SproytMiddelRader> EMiddel{};
-  std::array<TMyEdit*, SproytMiddelRader> EMengd{};
-  std::array<TMyEdit*, SproytMiddelRader> EFrist{};
-  std::array<TMyEdit*, SproytMiddelRader> EPris{};
   std::array<TMyEdit*, SproytMiddelRader> EPr100l{};
-  std::array<TMyEdit*, SproytMiddelRader> EPr100m{};
-  std::array<TMyEdit*, SproytMiddelRader> EPrDa{};
-  std::array<TMyEdit*, SproytMiddelRader> EPrTre{};
-  TMyEdit* ELiterPr100m;
-  TMyEdit* ELiterPrDaa;
   TMyEdit* ELiterPrTre;
   TMyEdit* ELiterPr100m2;
   TMyEdit* ELiterPrDaa2;
   TMyEdit* ELiterPrTre2;
   QLabel* LKons;
-  TMyEdit* ETankVol;
-  std::array<TMyEdit*, 3> ELPrMin{};
-  std::array<TMyEdit*, 3> EKmh{};
-  std::array<TMyEdit*, 3> ESec{};
-  TMyEdit* ESum;
   QGroupBox* GEffect;
-  TMyRadio* REffectGood;
-  TMyRadio* REffectMedium;
-  TMyRadio* REffectBad;
-  TMyRadio* REffectNotRated;
-  TMyEdit* EKl1;
-  TMyEdit* EKl2;
-  QPlainTextEdit* MAnmerk;
-  TView* View1;
-  TMyBitBtn* BtnHelp;
 
   // The working amount divisor (1000 grams/millilitres, 1 kg/litres).
   std::int32_t AmountDivisor() const { return divisor_; }
@@ -197,6 +130,10 @@ class TSproytEdit : public TdBEdit {
   void ComputeSpeeds();
   void ShowPickingDay();
   void ApplyGroupWater();
+  // The linked fields' sums into the treatment and its boxes, then the
+  // main group's water.
+  void TakeFieldSums(double Area, double OutsideStripe, double Stripe, double Length,
+                     std::int32_t Trees);
   void ShowRow(int Row);
   void MarkRequired();
   void ChooseProduct(int Row, std::int32_t Fp);
@@ -210,9 +147,7 @@ class TSproytEdit : public TdBEdit {
   bool filling_ = false;
   bool dayLocked_ = false;
   // What Cancel gives back: the record and its field links as loaded.
-  std::vector<std::uint8_t> loadedRecord_;
-  std::string loadedLinks_;
-  bool loadedLinksKnown_ = false;
+  TSproytLoadedTreatment loaded_;
   bool linksWritten_ = false;
   std::int32_t numberedFp_ = 0;
 };

@@ -9,7 +9,6 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTabWidget>
@@ -275,11 +274,7 @@ void TSproytEdit2::BuildControls() {
   CMaske = Se2Check(gProt, "CMaske", "Maske", "Mask", "Maske");
   CVerneKle = Se2Check(gProt, "CVerneKle", "Verneklær", "Protective clothing", "Verneklede");
   CBriller = Se2Check(gProt, "CBriller", "Briller", "Goggles", "Briller");
-  int i = 0;
-  for (TMyCheck* c : {CTettTraktor, CHanskar, CBoots, CMaske, CVerneKle, CBriller}) {
-    g->addWidget(c, i / 2, i % 2);
-    ++i;
-  }
+  SproytChecksTwoToARow(g, {CTettTraktor, CHanskar, CBoots, CMaske, CVerneKle, CBriller});
   colB->addWidget(gProt);
 
   auto* gWeather = Se2Group(panel, "¦Værforhold¦Weather¦Vêrtilhøve¦¦", "GVer");
@@ -315,11 +310,7 @@ void TSproytEdit2::BuildControls() {
   CManuell = Se2Check(gEquip, "CManuell", "Manuell (hand)", "Manual (hand)", "Manuell (hand)");
   CSpreder = Se2Check(gEquip, "CSpreder", "Spreder", "Mechanical", "Spredar");
   CSproyteBom = Se2Check(gEquip, "CSproyteBom", "Sprøyte m/bom", "Sprayer w/boom", "Sprøyte m/bom");
-  i = 0;
-  for (TMyCheck* c : {CRifle, CTokesproyt, CManuell, CSpreder, CSproyteBom}) {
-    g->addWidget(c, i / 2, i % 2);
-    ++i;
-  }
+  SproytChecksTwoToARow(g, {CRifle, CTokesproyt, CManuell, CSpreder, CSproyteBom});
   colB->addWidget(gEquip);
   // ---- fields ----
   GField = Se2Group(panel, "¦Felt¦Fields¦Felt¦¦", "GField");
@@ -636,15 +627,9 @@ void TSproytEdit2::RecordLoaded(void* Record) {
     ComboSproyte->addItem(QString::fromStdString(
         StrIsBlank(n) ? "-- " + LanText("¦Ingen¦None¦¦") + " --" : n));
   ComboSproyte->setCurrentIndex(1);
-  // What Cancel puts back: the record and its field links as loaded.
-  loadedRecord_.assign(static_cast<std::uint8_t*>(Record),
-                       static_cast<std::uint8_t*>(Record) + sizeof(TSproytRecord));
-  loadedLinks_.clear();
-  loadedLinksKnown_ = false;
+  loaded_.Take(*r);
   wroteBeforeOk_ = false;
   numberedHere_ = false;
-  const std::int32_t fp = r->Header.RecNo;
-  if (fp > 0 && dBSproytLink) loadedLinksKnown_ = dBSproytLink->GetFieldLinks(fp, loadedLinks_);
 }
 
 void TSproytEdit2::RecordToForm(const void* Record) {
@@ -662,36 +647,12 @@ void TSproytEdit2::RecordToForm(const void* Record) {
   ComboType->setCurrentIndex(type);
   ApplyTypeLayout(type, true);
   LMedlem->setText(QString::fromStdString(std::to_string(Se2Get(r.MedlemsNr)) + " " + r.MedlemNavn.get()));
-  DDato->SetDayNumber(Se2Get(r.Dato));
-  ESproytAv->SetStr(r.BehandletAv.get());
-  FKHovedGruppe->SetItem(r.Hovedgruppe.get());
-  EBeskrivelse->SetStr(r.Tittel.get());
-  ESkadegjerar->SetStr(r.Skadegjorer.get());
-  ComboGrunn->setEditText(QString::fromStdString(r.Begrunnelse.get()));
-  CJudgeOther->setChecked(r.AlternativVurdert != 0);
-  CKravMotVann->setChecked(r.VannKravFulgt != 0);
-  EHandteringsFrist->SetInt(Se2Get(r.HandteringsFrist));
-  EHenteFrist->SetInt(Se2Get(r.HenteFrist));
+  SproytHeadToForm(*this, r);
   DHenteDato->SetDayNumber(Se2Get(r.Dato) + Se2Get(r.HenteFrist));
-  CTettTraktor->setChecked(r.TettTraktor);
-  CHanskar->setChecked(r.Hansker);
-  CBoots->setChecked(r.Stovler);
-  CMaske->setChecked(r.Maske);
-  CVerneKle->setChecked(r.Verneklaer);
-  CBriller->setChecked(r.Briller);
   CVindRetning->setCurrentIndex(std::clamp(Se2Get(r.VindRetning), 0, 8));
   EVindStyrke->SetInt(Se2Get(r.VindStyrke));
   ETemp->SetInt(Se2Get(r.Temperatur));
-  CSol->setChecked(r.Sol);
-  CSkya->setChecked(r.Skyet);
-  CRegn->setChecked(r.Regn);
-  CForebygg->setChecked(r.Forebyggende);
-  CKurativ->setChecked(r.Kurativ);
-  CRifle->setChecked(r.Rifle);
-  CTokesproyt->setChecked(r.Taakesproyte);
-  CManuell->setChecked(r.Manuell);
-  CSpreder->setChecked(r.Spreder);
-  CSproyteBom->setChecked(r.SproyteMedBom);
+  SproytChecksToForm(*this, r);
   ERowLen->SetFloat(Se2Get(r.RadLengde));
   EAreal->SetFloat(type == SproytType::UgrasRad ? Se2Get(r.StripeAreal) : Se2Get(r.Areal));
   EAntTre->SetInt(Se2Get(r.AntTre));
@@ -740,12 +701,7 @@ void TSproytEdit2::RecordToForm(const void* Record) {
   ENGrDaM->SetFloat(Se2Get(r.GjVannNPrDagMeter));
   ENK->SetFloat(Se2Get(r.NKFaktor));
   ShowFertilizer(r);
-  switch (r.Effekt) {
-    case 1: REffectGood->setChecked(true); break;
-    case 2: REffectMedium->setChecked(true); break;
-    case 3: REffectBad->setChecked(true); break;
-    default: REffectNotRated->setChecked(true); break;
-  }
+  SproytEffectToForm(*this, r.Effekt);
   EKl1->SetInt(Se2Get(r.TimeStart));
   EKl2->SetInt(Se2Get(r.TimeSlutt));
   MAnmerk->setPlainText(QString::fromStdString(r.Anmerk.get()));
@@ -773,36 +729,9 @@ void TSproytEdit2::ShowFertilizer(const TSproytRecord& R) {
 
 void TSproytEdit2::FormToRecord(void* Record) {
   auto* r = static_cast<TSproytRecord*>(Record);
-  Se2Set(r->Dato, DDato->GetDayNumber());
-  r->BehandletAv.set(ESproytAv->GetStr());
+  SproytJournalToRecord(*this, *r);
   r->Hovedgruppe.set(FKHovedGruppe->Text());
-  r->Tittel.set(EBeskrivelse->GetStr());
   Se2Set(r->JobType, SelectedType());
-  r->Skadegjorer.set(ESkadegjerar->GetStr());
-  r->Begrunnelse.set(ComboGrunn->currentText().toStdString());
-  r->AlternativVurdert = CJudgeOther->isChecked();
-  r->VannKravFulgt = CKravMotVann->isChecked();
-  Se2Set(r->HandteringsFrist, EHandteringsFrist->GetInt());
-  Se2Set(r->HenteFrist, EHenteFrist->GetInt());
-  r->TettTraktor = CTettTraktor->isChecked();
-  r->Hansker = CHanskar->isChecked();
-  r->Stovler = CBoots->isChecked();
-  r->Maske = CMaske->isChecked();
-  r->Verneklaer = CVerneKle->isChecked();
-  r->Briller = CBriller->isChecked();
-  Se2Set(r->VindRetning, std::max(0, CVindRetning->currentIndex()));
-  Se2Set(r->VindStyrke, EVindStyrke->GetInt());
-  Se2Set(r->Temperatur, ETemp->GetInt());
-  r->Sol = CSol->isChecked();
-  r->Skyet = CSkya->isChecked();
-  r->Regn = CRegn->isChecked();
-  r->Forebyggende = CForebygg->isChecked();
-  r->Kurativ = CKurativ->isChecked();
-  r->Rifle = CRifle->isChecked();
-  r->Taakesproyte = CTokesproyt->isChecked();
-  r->Manuell = CManuell->isChecked();
-  r->Spreder = CSpreder->isChecked();
-  r->SproyteMedBom = CSproyteBom->isChecked();
   r->BlandetIVann = CBlandesMedVann->isChecked();
   Se2Set(r->LiterVann, ELiterTot->GetInt());
   Se2Set(r->LiterPr100m, ELiterPr100m->GetInt());
@@ -819,7 +748,7 @@ void TSproytEdit2::FormToRecord(void* Record) {
   }
   Se2Set(r->MengdeDivisor, divisor_);
   Se2Set(r->TotalKost, ESum->GetFloat());
-  r->Effekt = REffectGood->isChecked() ? 1 : REffectMedium->isChecked() ? 2 : REffectBad->isChecked() ? 3 : 0;
+  r->Effekt = SproytEffectOfForm(*this);
   Se2Set(r->TimeStart, EKl1->GetInt());
   Se2Set(r->TimeSlutt, EKl2->GetInt());
   r->Anmerk.set(MAnmerk->toPlainText().toStdString());
@@ -1365,21 +1294,9 @@ void TSproytEdit2::UpdateTankPlan() {
 // Products
 
 bool TSproytEdit2::eventFilter(QObject* Watched, QEvent* Event) {
-  for (int r = 0; r < SproytMiddelRader; ++r) {
-    if (Watched != EMiddel[r]) continue;
-    if (Event->type() == QEvent::MouseButtonRelease) {
-      EMiddel0Click(r);
-      return true;
-    }
-    if (Event->type() == QEvent::KeyPress) {
-      auto* key = static_cast<QKeyEvent*>(Event);
-      const QString text = key->text();
-      if (!text.isEmpty() && text.at(0).isPrint()) {
-        EMiddel0Click(r, text.toStdString());
-        return true;
-      }
-    }
-  }
+  if (SproytProductBoxEvent(EMiddel, Watched, Event,
+                            [this](int Row, const std::string& Typed) { EMiddel0Click(Row, Typed); }))
+    return true;
   return TdBEdit::eventFilter(Watched, Event);
 }
 
@@ -1593,20 +1510,20 @@ void TSproytEdit2::EditDone(int Cancelled) {
     dBSproytLink->SetFieldLinks(fp, day, "");
     return;
   }
-  if (loadedRecord_.size() == sizeof(TSproytRecord)) {
-    std::vector<std::uint8_t> back = loadedRecord_;
+  if (loaded_.Record.size() == sizeof(TSproytRecord)) {
+    std::vector<std::uint8_t> back = loaded_.Record;
     Table()->WriteKeepLock(back.data());
   }
-  if (loadedLinksKnown_) {
+  if (loaded_.LinksKnown) {
     std::string text;
-    std::string rest = loadedLinks_;
+    std::string rest = loaded_.Links;
     while (!rest.empty()) {
       const std::string one = TrimText(TakeField(rest, U','));
       if (!one.empty()) text += one + ",";
     }
     const TSproytRecord original = [&] {
       TSproytRecord r;
-      std::memcpy(&r, loadedRecord_.data(), sizeof r);
+      std::memcpy(&r, loaded_.Record.data(), sizeof r);
       return r;
     }();
     dBSproytLink->SetFieldLinks(fp, Se2Get(original.Dato), text);

@@ -28,21 +28,16 @@
 #include <vector>
 
 #include "fields/records/SproytRecord.h"
+#include "fields/spray/SproytFormsCommon.h"
 #include "foundation/lib/HookSlot.h"
 #include "ui/forms/UdBEdit.h"
 
 class QComboBox;
-class QPlainTextEdit;
 class QTabWidget;
 class QWidget;
-class TFKLookup;
-class TMyCheck;
-class TMyDate;
 class TMyEdit;
 class TMyGroup;
 class TMyLabel;
-class TMyRadio;
-class TView;
 
 namespace SproytEdit2Tag {
 inline constexpr int DayLimited = 1013;
@@ -51,7 +46,7 @@ inline constexpr int Fertiliser = 1017;
 inline constexpr int Fertigation = 1011;
 }  // namespace SproytEdit2Tag
 
-class TSproytEdit2 : public TdBEdit {
+class TSproytEdit2 : public TdBEdit, public TSproytFormControls {
   Q_OBJECT
  public:
   TSproytEdit2(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table, std::int16_t TableNo,
@@ -69,63 +64,15 @@ class TSproytEdit2 : public TdBEdit {
                                                  std::int32_t& Fp)>;
   static TProductChooser& ProductChooser();
 
-  // ---- controls ----
-  TMyDate* DDato;
-  TMyEdit* ESproytAv;
-  TFKLookup* FKHovedGruppe;
-  TMyEdit* EBeskrivelse;
-  QComboBox* ComboType;
-  TMyEdit* ESkadegjerar;
-  QComboBox* ComboGrunn;
-  TMyCheck* CJudgeOther;
-  TMyCheck* CKravMotVann;
+  // ---- controls (besides the shared ones) ----
   TMyLabel* LMedlem;
-  TMyEdit* EHandteringsFrist;
-  TMyEdit* EHenteFrist;
-  TMyDate* DHenteDato;
-  TMyCheck* CTettTraktor;
-  TMyCheck* CHanskar;
-  TMyCheck* CBoots;
-  TMyCheck* CMaske;
-  TMyCheck* CVerneKle;
-  TMyCheck* CBriller;
-  QComboBox* CVindRetning;
-  TMyEdit* EVindStyrke;
-  TMyEdit* ETemp;
-  TMyCheck* CSol;
-  TMyCheck* CSkya;
-  TMyCheck* CRegn;
-  TMyCheck* CForebygg;
-  TMyCheck* CKurativ;
-  TMyCheck* CRifle;
-  TMyCheck* CTokesproyt;
-  TMyCheck* CManuell;
-  TMyCheck* CSpreder;
-  TMyCheck* CSproyteBom;
   TMyGroup* GField;
-  TMyEdit* ERowLen;
-  TMyEdit* EAreal;
-  TMyEdit* EAntTre;
   TMyLabel* LAntTre;
   TMyLabel* LGjVatnPrTime;
   TMyBitBtn* BtnVatningstid;
-  QWidget* PanelHentFelt;
-  TMyBitBtn* BtnGetRow;
   TMyEdit* ELiterTot;
-  TMyCheck* CBlandesMedVann;
-  TMyEdit* ELiterPrDaa;
-  TMyEdit* ELiterPr100m;
-  TMyEdit* ETankVol;
   TMyGroup* GMiddel;
   TMyGroup* GTre;
-  std::array<TMyEdit*, SproytMiddelRader> EMiddel{};
-  std::array<TMyEdit*, SproytMiddelRader> EMengd{};
-  std::array<TMyEdit*, SproytMiddelRader> EFrist{};
-  std::array<TMyEdit*, SproytMiddelRader> EPris{};
-  std::array<TMyEdit*, SproytMiddelRader> EPr100m{};
-  std::array<TMyEdit*, SproytMiddelRader> EPrDa{};
-  std::array<TMyEdit*, SproytMiddelRader> EPrTre{};
-  TMyEdit* ESum;
   QTabWidget* PC_Fert_Speed;
   QWidget* TabSheetFertilizer;
   QWidget* TabSheetSpeed;
@@ -146,21 +93,9 @@ class TSproytEdit2 : public TdBEdit {
   TMyEdit* ENGrDaM;
   TMyEdit* ETankDager;
   TMyEdit* EInjectorProsent;
-  std::array<TMyEdit*, 3> ELPrMin{};
-  std::array<TMyEdit*, 3> EKmh{};
-  std::array<TMyEdit*, 3> ESec{};
   QComboBox* ComboSproyte;
   TMyEdit* EBar;
   TMyGroup* GEffect;
-  TMyRadio* REffectGood;
-  TMyRadio* REffectMedium;
-  TMyRadio* REffectBad;
-  TMyRadio* REffectNotRated;
-  TMyEdit* EKl1;
-  TMyEdit* EKl2;
-  QPlainTextEdit* MAnmerk;
-  TView* View1;
-  TMyBitBtn* BtnHelp;
 
   // ---- state ----
   std::int32_t Divisor() const { return divisor_; }
@@ -249,9 +184,7 @@ class TSproytEdit2 : public TdBEdit {
   std::int32_t litresPerDay_ = 0;
   std::int32_t maxLitresPerHour_ = 0;
   // What Cancel puts back.
-  std::vector<std::uint8_t> loadedRecord_;
-  std::string loadedLinks_;
-  bool loadedLinksKnown_ = false;
+  TSproytLoadedTreatment loaded_;
   bool wroteBeforeOk_ = false;
   bool numberedHere_ = false;
 };

@@ -64,26 +64,11 @@ TSproytOversikt::TSproytOversikt(QWidget* Owner, TdbView* Table, std::int16_t Vi
   SetFormName("SproytOversikt");
   QWidget* bar = nullptr;
   auto* l = SproytFilterBar(TopPanel, bar);
-  SproytBarLabel(bar, l, "Produsent", "Producer", "Produsent");
-  EMedlem = new TMyEdit(bar);
-  EMedlem->setObjectName("EMedlem");
-  EMedlem->setReadOnly(true);
-  EMedlem->setMinimumWidth(180);
-  l->addWidget(EMedlem);
-  SproytBarLabel(bar, l, "Hovedgruppe", "Main group", "Hovudgruppe");
-  FKFruktGruppe = new TFKLookup(bar);
-  FKFruktGruppe->setObjectName("FKFruktGruppe");
-  FKFruktGruppe->SetFKCode("F1");
-  FKFruktGruppe->setFixedWidth(110);
-  l->addWidget(FKFruktGruppe);
-  SproytBarLabel(bar, l, "År", "Year", "År");
-  CYear = new QComboBox(bar);
-  CYear->setObjectName("CYear");
-  l->addWidget(CYear);
-  SproytBarLabel(bar, l, "Behandling", "Treatment", "Behandling");
-  CTreatment = new QComboBox(bar);
-  CTreatment->setObjectName("CTreatment");
-  l->addWidget(CTreatment);
+  EMedlem = SproytBarMemberBox(bar, l);
+  FKFruktGruppe = SproytBarLookup(bar, l, "FKFruktGruppe", "F1",
+                                  "Hovedgruppe", "Main group", "Hovudgruppe");
+  CYear = SproytBarCombo(bar, l, "CYear", "År", "Year", "År");
+  CTreatment = SproytBarCombo(bar, l, "CTreatment", "Behandling", "Treatment", "Behandling");
   l->addStretch(1);
   bar->setGeometry(0, 34, 900, 28);
   auto* notes = new QWidget(TopPanel);
@@ -229,7 +214,7 @@ bool TSproytOversikt::SetGrower(std::int32_t Fp) {
 void TSproytOversikt::EMedlemClick() {
   if (LoginProfile.MemberLogin || !dBMedlem) return;
   std::int32_t recNo = medlemFp_;
-  const std::int32_t result = SearchMedlem(this, dBMedlem, MedlemView::SearchDialog, "VP", recNo);
+  const std::int32_t result = SproytSearchGrower(this, recNo);
   if (result == mrOk && recNo > 0) SetGrower(recNo);
   UpdateAddButton();
 }
@@ -291,14 +276,8 @@ TSproytOversiktForFelt::TSproytOversiktForFelt(QWidget* Owner, TdbView* Table, s
   SetFormName("SproytOversiktForFelt");
   QWidget* bar = nullptr;
   auto* l = SproytFilterBar(TopPanel, bar);
-  SproytBarLabel(bar, l, "År", "Year", "År");
-  CYear = new QComboBox(bar);
-  CYear->setObjectName("CYear");
-  l->addWidget(CYear);
-  SproytBarLabel(bar, l, "Behandling", "Treatment", "Behandling");
-  CTreatment = new QComboBox(bar);
-  CTreatment->setObjectName("CTreatment");
-  l->addWidget(CTreatment);
+  CYear = SproytBarCombo(bar, l, "CYear", "År", "Year", "År");
+  CTreatment = SproytBarCombo(bar, l, "CTreatment", "Behandling", "Treatment", "Behandling");
   l->addStretch(1);
   bar->setGeometry(0, 34, 600, 28);
   TopPanel->setFixedHeight(64);

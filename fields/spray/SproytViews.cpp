@@ -29,16 +29,6 @@ constexpr const char* kSproytSelectProducer = "¦Velg produsent¦Select Producer
 constexpr const char* kSproytClickProducer =
     "(¦Klikk for å velge produsent¦Click to select¦Klikk for å velja produsent¦¦)";
 
-TFKLookup* SproytViewLookup(QWidget* Bar, QHBoxLayout* Layout, const char* Name,
-                            const char* Category) {
-  auto* f = new TFKLookup(Bar);
-  f->setObjectName(Name);
-  f->SetFKCode(Category);
-  f->setFixedWidth(110);
-  Layout->addWidget(f);
-  return f;
-}
-
 std::string SproytViewCode(const TFKLookup* Lookup) {
   return Utf8Left(TrimText(Lookup->Text()), 30);
 }
@@ -59,21 +49,13 @@ TSproytShowLastSpraying::TSproytShowLastSpraying(QWidget* Owner, TdbView* Table,
   SetFormName("SproytShowLastSpraying");
   QWidget* bar = nullptr;
   auto* l = SproytFilterBar(TopPanel, bar);
-  SproytBarLabel(bar, l, "Produsent", "Producer", "Produsent");
-  EMedlem = new TMyEdit(bar);
-  EMedlem->setObjectName("EMedlem");
-  EMedlem->setReadOnly(true);
-  EMedlem->setMinimumWidth(180);
-  l->addWidget(EMedlem);
-  SproytBarLabel(bar, l, "Hovedgruppe", "Main group", "Hovudgruppe");
-  FKHovedGruppe = SproytViewLookup(bar, l, "FKHovedGruppe", "F1");
-  SproytBarLabel(bar, l, "Undergruppe", "Sub group", "Undergruppe");
-  FKUnderGruppe = SproytViewLookup(bar, l, "FKUnderGruppe", "F2|F1");
+  EMedlem = SproytBarMemberBox(bar, l);
+  FKHovedGruppe = SproytBarLookup(bar, l, "FKHovedGruppe", "F1",
+                                  "Hovedgruppe", "Main group", "Hovudgruppe");
+  FKUnderGruppe = SproytBarLookup(bar, l, "FKUnderGruppe", "F2|F1",
+                                  "Undergruppe", "Sub group", "Undergruppe");
   FKHovedGruppe->FKSlave = FKUnderGruppe;
-  SproytBarLabel(bar, l, "Behandling", "Treatment", "Behandling");
-  CTreatment = new QComboBox(bar);
-  CTreatment->setObjectName("CTreatment");
-  l->addWidget(CTreatment);
+  CTreatment = SproytBarCombo(bar, l, "CTreatment", "Behandling", "Treatment", "Behandling");
   l->addStretch(1);
   bar->setGeometry(0, 34, 900, 28);
   TopPanel->setFixedHeight(64);
@@ -137,7 +119,7 @@ void TSproytShowLastSpraying::EMedlemClick() {
       !dBMedlem)
     return;
   std::int32_t recNo = medlemFp_;
-  const std::int32_t result = SearchMedlem(this, dBMedlem, MedlemView::SearchDialog, "VP", recNo);
+  const std::int32_t result = SproytSearchGrower(this, recNo);
   if (result == 8) {
     medlemFp_ = 0;
     navn_.clear();
@@ -171,21 +153,13 @@ TSproytForbrukOversikt::TSproytForbrukOversikt(QWidget* Owner, TdbView* Table,
   SetFormName("SproytForbrukOversikt");
   QWidget* bar = nullptr;
   auto* l = SproytFilterBar(TopPanel, bar);
-  SproytBarLabel(bar, l, "Produsent", "Producer", "Produsent");
-  EMedlem = new TMyEdit(bar);
-  EMedlem->setObjectName("EMedlem");
+  EMedlem = SproytBarMemberBox(bar, l);
   EMedlem->SetTag(1013);
-  EMedlem->setReadOnly(true);
-  EMedlem->setMinimumWidth(180);
-  l->addWidget(EMedlem);
-  SproytBarLabel(bar, l, "År", "Year", "År");
-  CYear = new QComboBox(bar);
-  CYear->setObjectName("CYear");
-  l->addWidget(CYear);
-  SproytBarLabel(bar, l, "Hovedgruppe", "Main group", "Hovudgruppe");
-  FKHovedGruppe = SproytViewLookup(bar, l, "FKHovedGruppe", "F1");
-  SproytBarLabel(bar, l, "Type", "Type", "Type");
-  FKMiddelType = SproytViewLookup(bar, l, "FKMiddelType", "SG");
+  CYear = SproytBarCombo(bar, l, "CYear", "År", "Year", "År");
+  FKHovedGruppe = SproytBarLookup(bar, l, "FKHovedGruppe", "F1",
+                                  "Hovedgruppe", "Main group", "Hovudgruppe");
+  FKMiddelType = SproytBarLookup(bar, l, "FKMiddelType", "SG",
+                                 "Type", "Type", "Type");
   LSum = new TMyLabel(bar);
   LSum->setObjectName("LSum");
   LSum->setMinimumWidth(220);
@@ -286,6 +260,6 @@ bool TSproytForbrukOversikt::SetGrower(std::int32_t Fp) {
 void TSproytForbrukOversikt::EMedlemClick() {
   if (LoginProfile.MemberLogin || !dBMedlem) return;
   std::int32_t recNo = medlemFp_;
-  const std::int32_t result = SearchMedlem(this, dBMedlem, MedlemView::SearchDialog, "VP", recNo);
+  const std::int32_t result = SproytSearchGrower(this, recNo);
   if (result == mrOk && recNo > 0) SetGrower(recNo);
 }

@@ -10,9 +10,11 @@
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
+#include "members/MemberScreens.h"
 #include "members/MyMedlem.h"
 #include "members/records/MedlemRecord.h"
 #include "ui/forms/Felles1.h"
+#include "ui/forms/LookupCombos.h"
 
 namespace {
 
@@ -52,6 +54,10 @@ TSproytGrower SproytLoginGrower() {
   g.MedlemsNr = LoginProfile.MemberNo;
   g.Navn = TrimText(TrimText(LoginProfile.MemberName1) + " " + TrimText(LoginProfile.MemberName2));
   return g;
+}
+
+std::int32_t SproytSearchGrower(QWidget* Owner, std::int32_t& RecNo) {
+  return SearchMedlem(Owner, dBMedlem, MedlemView::SearchDialog, "VP", RecNo);
 }
 
 int SproytCurrentYear() {
@@ -96,4 +102,34 @@ TMyLabel* SproytBarLabel(QWidget* Bar, QHBoxLayout* Layout, const char* Nb, cons
   l->SetLan(CurrentLan);
   Layout->addWidget(l);
   return l;
+}
+
+TMyEdit* SproytBarMemberBox(QWidget* Bar, QHBoxLayout* Layout) {
+  SproytBarLabel(Bar, Layout, "Produsent", "Producer", "Produsent");
+  auto* e = new TMyEdit(Bar);
+  e->setObjectName("EMedlem");
+  e->setReadOnly(true);
+  e->setMinimumWidth(180);
+  Layout->addWidget(e);
+  return e;
+}
+
+QComboBox* SproytBarCombo(QWidget* Bar, QHBoxLayout* Layout, const char* Name, const char* Nb,
+                          const char* En, const char* Nn) {
+  SproytBarLabel(Bar, Layout, Nb, En, Nn);
+  auto* c = new QComboBox(Bar);
+  c->setObjectName(Name);
+  Layout->addWidget(c);
+  return c;
+}
+
+TFKLookup* SproytBarLookup(QWidget* Bar, QHBoxLayout* Layout, const char* Name,
+                           const char* Category, const char* Nb, const char* En, const char* Nn) {
+  SproytBarLabel(Bar, Layout, Nb, En, Nn);
+  auto* f = new TFKLookup(Bar);
+  f->setObjectName(Name);
+  f->SetFKCode(Category);
+  f->setFixedWidth(110);
+  Layout->addWidget(f);
+  return f;
 }

@@ -16,6 +16,8 @@
 struct TMedlemRecord;
 class QHBoxLayout;
 class QWidget;
+class TFKLookup;
+class TMyEdit;
 class TMyLabel;
 
 // The filter bar of a list screen's top panel: a row laid out left to right.
@@ -23,6 +25,16 @@ QHBoxLayout* SproytFilterBar(QWidget* TopPanel, QWidget*& Bar);
 // A caption in the current language added to the filter bar.
 TMyLabel* SproytBarLabel(QWidget* Bar, QHBoxLayout* Layout, const char* Nb, const char* En,
                          const char* Nn);
+// The member box of the filter bar, after its caption "Produsent": shows
+// the grower, read-only (pressing it opens the member search).
+TMyEdit* SproytBarMemberBox(QWidget* Bar, QHBoxLayout* Layout);
+// A combo named Name added to the filter bar after its caption.
+QComboBox* SproytBarCombo(QWidget* Bar, QHBoxLayout* Layout, const char* Name, const char* Nb,
+                          const char* En, const char* Nn);
+// A code lookup (category Category) named Name added to the filter bar
+// after its caption.
+TFKLookup* SproytBarLookup(QWidget* Bar, QHBoxLayout* Layout, const char* Name,
+                           const char* Category, const char* Nb, const char* En, const char* Nn);
 
 // A grower as the lists show him.
 struct TSproytGrower {
@@ -38,6 +50,9 @@ struct TSproytGrower {
 bool SproytReadGrower(std::int32_t Fp, TSproytGrower& Grower, TMedlemRecord* Record = nullptr);
 // The logged-in member as a grower (number, fp and name from the login).
 TSproytGrower SproytLoginGrower();
+// The member search for the grower of a list (RecNo in: the current grower,
+// out: the chosen one); the dialog's result.
+std::int32_t SproytSearchGrower(QWidget* Owner, std::int32_t& RecNo);
 // The current year (from today's day number).
 int SproytCurrentYear();
 // The year a combo shows; an unreadable year counts as the current one.

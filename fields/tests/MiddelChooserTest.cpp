@@ -363,7 +363,9 @@ TEST_F(MiddelChooser, TheScreenReadsTypeProductTypeSearchTextAndPlace) {
     EXPECT_EQ(s->View->ViewCtl.AStr, t.Text);
     EXPECT_EQ(Listed(s->View), t.Lines);
     EXPECT_EQ(s->ESearch->GetStr(), t.Search);
-    if (t.First > 0) EXPECT_EQ(s->View->LineFp(0), t.First);
+    if (t.First > 0) {
+      EXPECT_EQ(s->View->LineFp(0), t.First);
+    }
     EXPECT_EQ(s->pos(), QPoint(50, 70)) << "the owner's place and the offset";
     s->close();
     Settle();

@@ -111,6 +111,30 @@ class SproytOversiktTest : public testsupport::AdminSession {
     });
   }
   static std::string Title(QWidget* W) { return W->windowTitle().toStdString(); }
+  // Logs in as the member Fp with his number and name.
+  static void LogInAsMember(std::int32_t Fp, std::int32_t Nr, const std::string& First,
+                            const std::string& Last) {
+    LoginProfile.MemberLogin = true;
+    LoginProfile.MemberFp = Fp;
+    LoginProfile.MemberNo = Nr;
+    LoginProfile.MemberName1 = First;
+    LoginProfile.MemberName2 = Last;
+  }
+  // Presses the screen's member box: true when a dialog opened (it is
+  // closed at once).
+  template <class T>
+  static bool MemberBoxOpensADialog(T* Screen) {
+    bool opened = false;
+    QTimer* poll = testsupport::OnNextModal([&](QWidget* w) {
+      opened = true;
+      w->close();
+    });
+    Screen->EMedlemClick();
+    Settle();
+    poll->stop();
+    poll->deleteLater();
+    return opened;
+  }
 
   TdBFK codes_{nullptr};
   TdBMedlem members_;
@@ -223,25 +247,12 @@ TEST_F(SproytOversiktTest, TheCallersGrowerAndTheMemberLogin) {
 
   // A member login sees himself whatever the caller gives, and cannot
   // choose another grower.
-  LoginProfile.MemberLogin = true;
-  LoginProfile.MemberFp = ola;
-  LoginProfile.MemberNo = 501;
-  LoginProfile.MemberName1 = "Ola";
-  LoginProfile.MemberName2 = "Nordmann";
+  LogInAsMember(ola, 501, "Ola", "Nordmann");
   auto* m = Shown(new TSproytOversikt(nullptr, &sproyt_, 1, 0));
   EXPECT_EQ(m->View->ViewCtl.L1, ola);
   EXPECT_EQ(m->EMedlem->GetStr(), "501 Ola Nordmann");
   EXPECT_DOUBLE_EQ(m->Defaults().Ytelse0, 33);
-  bool searched = false;
-  QTimer* poll = testsupport::OnNextModal([&](QWidget* w) {
-    searched = true;
-    w->close();
-  });
-  m->EMedlemClick();
-  Settle();
-  EXPECT_FALSE(searched);
-  poll->stop();
-  poll->deleteLater();
+  EXPECT_FALSE(MemberBoxOpensADialog(m));
   EXPECT_EQ(m->View->ViewCtl.L1, ola);
   m->close();
 }
@@ -320,24 +331,11 @@ TEST_F(SproytOversiktTest, TheLastSprayingViewTakesAndClearsTheGrower) {
   v->close();
 
   // A member sees his own fields and cannot choose another grower.
-  LoginProfile.MemberLogin = true;
-  LoginProfile.MemberFp = ola;
-  LoginProfile.MemberNo = 501;
-  LoginProfile.MemberName1 = "Ola";
-  LoginProfile.MemberName2 = "Nordmann";
+  LogInAsMember(ola, 501, "Ola", "Nordmann");
   auto* m = Shown(new TSproytShowLastSpraying(nullptr, &sproyt_, ola));
   EXPECT_EQ(m->View->ViewCtl.L1, ola);
   EXPECT_EQ(m->EMedlem->GetStr(), "501 Ola Nordmann");
-  bool searched = false;
-  QTimer* poll = testsupport::OnNextModal([&](QWidget* w) {
-    searched = true;
-    w->close();
-  });
-  m->EMedlemClick();
-  Settle();
-  EXPECT_FALSE(searched);
-  poll->stop();
-  poll->deleteLater();
+  EXPECT_FALSE(MemberBoxOpensADialog(m));
   m->close();
 }
 
@@ -378,24 +376,11 @@ TEST_F(SproytOversiktTest, TheUsageViewSumsEveryLineAndKeepsAMemberToHimself) {
   EXPECT_EQ(ctl.AStr, "|Soppmiddel");
   u->close();
 
-  LoginProfile.MemberLogin = true;
-  LoginProfile.MemberFp = ola;
-  LoginProfile.MemberNo = 501;
-  LoginProfile.MemberName1 = "Ola";
-  LoginProfile.MemberName2 = "Nordmann";
+  LogInAsMember(ola, 501, "Ola", "Nordmann");
   auto* m = Shown(new TSproytForbrukOversikt(nullptr, &sproyt_, 0));
   EXPECT_EQ(m->View->ViewCtl.L1, ola);
   EXPECT_EQ(m->EMedlem->GetStr(), "501 Ola Nordmann");
-  bool searched = false;
-  QTimer* poll = testsupport::OnNextModal([&](QWidget* w) {
-    searched = true;
-    w->close();
-  });
-  m->EMedlemClick();
-  Settle();
-  EXPECT_FALSE(searched);
-  poll->stop();
-  poll->deleteLater();
+  EXPECT_FALSE(MemberBoxOpensADialog(m));
   m->close();
 }
 
