@@ -3,8 +3,8 @@
 // (always the first entry) or one of the other packing houses the server
 // knows. Its result is the packing house's name and GLN, which the caller
 // stamps into the selected records. The packing houses come from
-// PakkeriSource() (foundation/entity/PackingHouses.h); the first one listed
-// stands for the own company.
+// PakkeriSource() (foundation/entity/PackingHouses.h), which lists the own
+// company first.
 
 #include <cstdint>
 #include <string>
