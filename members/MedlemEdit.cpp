@@ -609,11 +609,12 @@ bool TMedlemEdit::eventFilter(QObject* Watched, QEvent* Event) {
 
 void TMedlemEdit::TabSheetRekneskapShow() {
   pakkerier_.clear();
-  pakkerier_.push_back(OwnPakkeri());
-  // Then the packing houses of the user table (PakkeriSource); a blank name
-  // offers nothing to choose.
-  for (TPakkeri& p : PakkeriList())
-    if (!TrimText(p.Name).empty()) pakkerier_.push_back(std::move(p));
+  // The packing houses as the server lists them: entry 0 is the own company
+  // and stays (it is chosen by its position); a later blank name offers
+  // nothing to choose.
+  std::vector<TPakkeri> houses = PakkeriList();
+  for (std::size_t i = 0; i < houses.size(); ++i)
+    if (i == 0 || !TrimText(houses[i].Name).empty()) pakkerier_.push_back(std::move(houses[i]));
   TMedlemRecord r;
   std::memcpy(&r, EditRecord(), sizeof r);
   for (int k = 0; k < MedlemPackingHouses; ++k) {

@@ -28,11 +28,11 @@ void RegisterPalletScreens() {
   RegisterPalletStoreScreens();
   // The store overview's support tools are for the installation's support
   // user (the grid's developer code); its packing-house filter shows when
-  // the server lists packing houses and the login is a staff login that is
-  // not one of them.
+  // the sub-packer switch is on and the login is a staff login that is not
+  // one of them.
   PalletStoreSpecialUser().Set([]() { return IsViewDeveloperUser(); });
   PalletStorePakkeriMode().Set(
-      []() { return LoginProfile.StaffLogin && !LoginProfile.SubPacker && !PakkeriList().empty(); });
+      []() { return LoginProfile.StaffLogin && !LoginProfile.SubPacker && PakkeriMode(); });
   RegisterCratePalletLabel();
 }
 

@@ -1,8 +1,8 @@
 // The stand-in server's functions for users, the user log and the server's
 // administration lists:
 //
-//   "USER" UserFn (packing houses): by id, by GLN, every packing house, GLN
-//        by name
+//   "USER" UserFn (packing houses): by id, by GLN, every packing house (the
+//        own company first), GLN by name
 //   "UserLog" UserLogFn::LoginsPerDay: I1 first day, I2 last day -> S1
 //        "n,n,..."
 //   table 0 ServerFn::Transactions: S1 one line per record lock
@@ -11,7 +11,10 @@
 //   table 0 ServerFn::LogOutUser:   I1 connection -> I1 1 when logged out
 //
 // A packing house is a user marked as sub-packer; its name is the name of
-// its sub-packer address, or the user's name when that is blank. The lists
+// its sub-packer address, or the user's name when that is blank. The list of
+// every packing house starts with the own company (the system settings'
+// company name and GLN), which has no user record and so is not found by id,
+// GLN or name. The lists
 // and the log-out are for the database administrator's level and above.
 
 #include <algorithm>
@@ -24,7 +27,9 @@
 #include "foundation/lib/MyString.h"
 #include "shell/records/MyUser.h"
 #include "shell/records/ServerFunctions.h"
+#include "shell/records/SystemConfigRecord.h"
 #include "standin/FunctionRegistry.h"
+#include "standin/Passwords.h"
 #include "standin/RecordHeader.h"
 #include "standin/UserLog.h"
 
@@ -64,6 +69,32 @@ std::vector<TPackingHouse> PackingHouses(TFunctionContext& c) {
     return true;
   });
   return out;
+}
+
+// The own company as the first packing house: the stored system settings'
+// company name and GLN; a blank name and GLN 0 while none are stored (the
+// line is still there, as every client takes line 0 for the own company).
+TPackingHouse OwnCompanyPackingHouse(TFunctionContext& c) {
+  TPackingHouse own;
+  std::string bytes;
+  if (!BytesOfHex(c.Value("SystemConfig", ""), bytes) || bytes.size() != sizeof(TSystemConfigRecord))
+    return own;
+  TSystemConfigRecord r;
+  std::memcpy(&r, bytes.data(), sizeof r);
+  own.Name = TrimText(r.Name.get());
+  std::int64_t gln = 0;
+  std::memcpy(&gln, &r.GLN, sizeof gln);
+  own.GLN = gln > 0 ? gln : 0;
+  return own;
+}
+
+// A name as one line of the list: a line break inside it would shift every
+// later name against its GLN, so it becomes a blank.
+std::string PackingHouseListLine(const std::string& Name) {
+  std::string line = Name;
+  std::replace(line.begin(), line.end(), '\r', ' ');
+  std::replace(line.begin(), line.end(), '\n', ' ');
+  return line + "\r\n";
 }
 
 bool SameText(const std::string& a, const std::string& b) {
@@ -131,8 +162,10 @@ void RegisterUserFunctions() {
   RegisterQueryFunction("USER", UserFn::PakkeriList, [](TFunctionContext& c, TQueryCall& call) {
     std::string names, glns;
     std::int32_t n = 0;
-    for (const auto& p : PackingHouses(c)) {
-      names += p.Name + "\r\n";
+    std::vector<TPackingHouse> houses{OwnCompanyPackingHouse(c)};
+    for (auto& p : PackingHouses(c)) houses.push_back(std::move(p));
+    for (const auto& p : houses) {
+      names += PackingHouseListLine(p.Name);
       glns += std::to_string(p.GLN) + "\r\n";
       ++n;
     }

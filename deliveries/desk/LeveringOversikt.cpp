@@ -169,7 +169,7 @@ TLeveringOversikt::TLeveringOversikt(QWidget* Owner, TdbView* Table, std::int16_
   FKEnhet->SetMasterNameCode(Code(FKHovedGruppe));
   // 10. The packing house.
   gln_ = LoginProfile.SubPacker ? LoginProfile.OwnGLN : 0;
-  const bool pakkerier = LoginProfile.StaffLogin && !LoginProfile.SubPacker && !PakkeriList().empty();
+  const bool pakkerier = LoginProfile.StaffLogin && !LoginProfile.SubPacker && PakkeriMode();
   LPakkeri->setVisible(pakkerier);
   ComboPakkeri->setVisible(pakkerier);
   // The member of the arguments.
@@ -423,7 +423,7 @@ void TLeveringOversikt::ApplyLogin() {
   show(BtnSorter, staff || sub);
   show(BtnPallets, staff || sub);
   show(BtnKontroller, staff || sub);
-  show(BtnSetPakkeriGLN, staff && !PakkeriList().empty());
+  show(BtnSetPakkeriGLN, staff && PakkeriMode());
   show(BtnSplitt, CurrentUser.Level > 10);
   show(BtnDel2, IsViewDeveloperUser());
 }
@@ -632,7 +632,7 @@ void TLeveringOversikt::ComboPakkeriDropDown() {
   if (pakkeriFilled_) return;
   pakkeriFilled_ = true;
   ComboPakkeri->clear();
-  ComboPakkeri->addItem(QString::fromStdString(OwnPakkeri().Name));
+  // The server lists the own company first.
   for (const TPakkeri& p : PakkeriList()) ComboPakkeri->addItem(QString::fromStdString(p.Name));
   ComboPakkeri->addItem(QString());
   ComboPakkeri->setCurrentIndex(ComboPakkeri->count() - 1);

@@ -329,7 +329,7 @@ void TLeveringOversikt::ToolsMenu() {
   if (!table) return;
   TLevDeskToolRules rules;
   rules.DeskLevels = true;
-  rules.SetPakkeri = LevDeskStaff() && viewNo_ == LeveringView::InStore && !PakkeriList().empty();
+  rules.SetPakkeri = LevDeskStaff() && viewNo_ == LeveringView::InStore && PakkeriMode();
   rules.MaintenanceUser = IsViewDeveloperUser();
   auto* menu = new QMenu(this);
   menu->setAttribute(Qt::WA_DeleteOnClose);

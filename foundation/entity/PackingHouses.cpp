@@ -9,6 +9,11 @@ TPakkeri& OwnPakkeri() {
   return own;
 }
 
+bool& PakkeriMode() {
+  static bool on = false;
+  return on;
+}
+
 TPakkeriSource& PakkeriSource() {
   static TPakkeriSource source;
   return source;

@@ -1,7 +1,10 @@
 #pragma once
-// The packing houses the server knows (the sub-packers of the user table),
-// for every screen that lets a user pick one: their names and GLNs, and the
-// GLN of a name. The user table lives in the shell, above the modules that
+// The packing houses the server knows, for every screen that lets a user
+// pick one: their names and GLNs, and the GLN of a name. The server lists
+// the own company first (line 0 of every packing-house choice, its name and
+// GLN from the system settings), then the sub-packers of the user table; a
+// screen takes line 0 for the own company by its position and does not add
+// it itself. The user table lives in the shell, above the modules that
 // show packing houses, so the main window installs its lookups here once at
 // start; until then the list is empty and no name is resolved.
 
@@ -18,7 +21,8 @@ struct TPakkeri {
 };
 
 struct TPakkeriSource {
-  // Every packing house, in the order the server lists them.
+  // Every packing house, in the order the server lists them (own company
+  // first).
   std::function<std::vector<TPakkeri>()> List;
   // True with the GLN when the server knows the name.
   std::function<bool(const std::string& Name, std::int64_t& GLN)> FindGLN;
@@ -30,7 +34,14 @@ TPakkeriSource& PakkeriSource();
 // window sets it after the login; until then the name is blank and the GLN 0.
 TPakkeri& OwnPakkeri();
 
-// The installed list, or empty when none is installed.
+// The system settings' sub-packer switch (packing-house mode: sub-packers
+// log in and make pallets and waybills of their own). It decides whether
+// staff logins see the packing-house filters and "Set Pakkeri"; the main
+// window sets it whenever the system settings are read, off until then.
+bool& PakkeriMode();
+
+// The installed list (the own company first), or empty when none is
+// installed.
 std::vector<TPakkeri> PakkeriList();
 // The GLN of a name by the installed lookup: 0 when none is installed, the
 // name is blank or the server does not know it.

@@ -94,9 +94,12 @@ TEST_F(MedlemEditMore, PackingHouseBoxesSelectByGlnAndStoreTheChosenGln) {
   std::vector<std::string> asked;
   PakkeriSource() = {
       [] {
-        // A blank name offers nothing to choose.
-        return std::vector<TPakkeri>{
-            {"Odda Pakkeri", kOdda}, {" ", 0}, {"Hardanger Frukt", kHardanger}};
+        // The own company first, as the server lists them; a later blank
+        // name offers nothing to choose.
+        return std::vector<TPakkeri>{{"Brimvalden Fruktlager", kOwnGln},
+                                     {"Odda Pakkeri", kOdda},
+                                     {" ", 0},
+                                     {"Hardanger Frukt", kHardanger}};
       },
       [&](const std::string& Name, std::int64_t& GLN) {
         asked.push_back(Name);

@@ -619,7 +619,7 @@ void TFraktBrevEdit::BtnSupplierClick() {
   r.SupplierPostNr.set("");
   r.SupplierSted.set("");
   r.SupplierGln = 0;
-  if (dialog.GetGLN() == 0 || dialog.GetPakkeriName().empty()) {
+  if (dialog.OwnCompanyChosen() || dialog.GetGLN() == 0 || dialog.GetPakkeriName().empty()) {
     // The own company, as for a new waybill.
     auto fresh = std::make_unique<TFraktBrevRecord>();
     if (dBFraktBrev) dBFraktBrev->InitRecord(fresh.get());

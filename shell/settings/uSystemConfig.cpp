@@ -154,4 +154,5 @@ void ApplyMemberSettings() {
   m.AnalysisShown = SystemConfig.Reserved6929[0] != 0;
   m.SubPackerSwitch = SystemConfig.Reserved6929[1] != 0;
   OwnPakkeri() = {SystemConfig.Name.get(), SystemConfig.GLN};
+  PakkeriMode() = m.SubPackerSwitch;
 }

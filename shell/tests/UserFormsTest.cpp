@@ -311,7 +311,8 @@ TEST_F(UserForms, ASubPackerNeedsAGlnAndKeepsItsAddressAndLimits) {
   EXPECT_TRUE(users_.FindPakkeriByGLN(7080001234567, recNo, name));
   EXPECT_EQ(recNo, fp);
   EXPECT_FALSE(users_.FindPakkeriByGLN(0, recNo, name));
-  EXPECT_EQ(users_.GetPakkeriNames(), "Odda Pakkeri\r\n");
+  // The own company comes first (blank: no system settings stored here).
+  EXPECT_EQ(users_.GetPakkeriNames(), "\r\nOdda Pakkeri\r\n");
   EXPECT_TRUE(users_.GetPakkeriGLN("odda pakkeri", gln, recNo));
   EXPECT_EQ(gln, 7080001234567);
 }

@@ -276,11 +276,12 @@ void TSorteringOversikt::ApplyLogin() {
   }
   CLevSalgsOrg->setVisible(staff);
   if (!staff) CLevSalgsOrg->setChecked(false);
-  const bool chooser = staff && !PakkeriList().empty();
+  // The packing-house filter: staff logins while the sub-packer switch is on.
+  const bool chooser = staff && PakkeriMode();
   LPakkeri->setVisible(chooser);
   ComboPakkeri->setVisible(chooser);
   if (sub) gln_ = LoginProfile.OwnGLN;
-  ActPakkeri->setVisible(!PakkeriList().empty() && CurrentUser.Level > 9);
+  ActPakkeri->setVisible(PakkeriMode() && CurrentUser.Level > 9);
 }
 
 void TSorteringOversikt::SetCaptions() {
@@ -396,7 +397,7 @@ void TSorteringOversikt::ComboPakkeriDropDown() {
   if (pakkeriFilled_) return;
   pakkeriFilled_ = true;
   ComboPakkeri->clear();
-  ComboPakkeri->addItem(QString::fromStdString(OwnPakkeri().Name));
+  // The server lists the own company first.
   for (const TPakkeri& p : PakkeriList()) ComboPakkeri->addItem(QString::fromStdString(p.Name));
   ComboPakkeri->addItem(QString());
   ComboPakkeri->setCurrentIndex(ComboPakkeri->count() - 1);

@@ -159,16 +159,15 @@ TProveOversikt::TProveOversikt(QWidget* Owner, TdbView* Table, bool Statistics,
     HideAddCopy = true;
     HideDelete = true;
   } else {
-    // The packing houses: staff logins choose one when the installation has
-    // sub-packers (the names as the server lists them, the own company
+    // The packing houses: staff logins choose one while the sub-packer
+    // switch is on (the names as the server lists them, the own company
     // first; a blank last entry for all).
     const bool staffOnly = LoginProfile.StaffLogin && !LoginProfile.SubPacker;
-    const std::vector<TPakkeri> houses = PakkeriList();
-    const bool packingHouses = staffOnly && !houses.empty();
+    const bool packingHouses = staffOnly && PakkeriMode();
     LPakkeri->setVisible(packingHouses);
     ComboPakkeri->setVisible(packingHouses);
     if (packingHouses) {
-      for (const TPakkeri& h : houses) ComboPakkeri->addItem(QString::fromStdString(h.Name));
+      for (const TPakkeri& h : PakkeriList()) ComboPakkeri->addItem(QString::fromStdString(h.Name));
       ComboPakkeri->addItem(QString());
       ComboPakkeri->setCurrentIndex(ComboPakkeri->count() - 1);
     }

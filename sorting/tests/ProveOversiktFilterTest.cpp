@@ -59,6 +59,8 @@ class ProveOversiktFilter : public testsupport::AdminSession {
     savedUser_ = CurrentUser;
     savedSource_ = PakkeriSource();
     savedOwn_ = OwnPakkeri();
+    savedMode_ = PakkeriMode();
+    PakkeriMode() = true;
     LoginProfile.StaffLogin = true;
     LoginProfile.MemberLogin = false;
     LoginProfile.SubPacker = false;
@@ -84,6 +86,7 @@ class ProveOversiktFilter : public testsupport::AdminSession {
     CurrentUser = savedUser_;
     PakkeriSource() = savedSource_;
     OwnPakkeri() = savedOwn_;
+    PakkeriMode() = savedMode_;
   }
 
   std::int32_t Member(std::int32_t Nr, const std::string& Last, const std::string& First) {
@@ -146,6 +149,7 @@ class ProveOversiktFilter : public testsupport::AdminSession {
   TCurrentUser savedUser_{};
   TPakkeriSource savedSource_;
   TPakkeri savedOwn_;
+  bool savedMode_ = false;
 };
 
 TEST_F(ProveOversiktFilter, TheTestsOfOneDeliveryWithTheFilterHiddenWhereTheCallerSays) {
@@ -366,7 +370,7 @@ TEST_F(ProveOversiktFilter, SetPakkeriChangesTheSelectedTestsAndSkipsOneHeldElse
 TEST_F(ProveOversiktFilter, WhoSeesAndMayPressSetPakkeriAndTestTypes) {
   const struct {
     const char* Name;
-    bool Staff, Sub, Member, Houses;
+    bool Staff, Sub, Member, SubPackerSwitch;
     int Level;
     std::vector<int> Areas;
     bool SetShown, SetEnabled, TypesShown, TypesEnabled;
@@ -379,11 +383,10 @@ TEST_F(ProveOversiktFilter, WhoSeesAndMayPressSetPakkeriAndTestTypes) {
        false},
       {"tests and code-table rights", true, false, false, true, 5, {22, 40}, true, false, true,
        true},
-      {"no packing houses", true, false, false, false, 11, {22, 40}, false, false, true, true},
+      {"sub-packer switch off", true, false, false, false, 11, {22, 40}, false, false, true, true},
       {"sub-packer", false, true, false, true, 11, {4, 22, 40}, false, false, false, false},
       {"member", false, false, true, true, 11, {4, 22, 40}, false, false, false, false},
   };
-  const TPakkeriSource houses = PakkeriSource();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     LoginProfile.StaffLogin = c.Staff;
@@ -392,7 +395,7 @@ TEST_F(ProveOversiktFilter, WhoSeesAndMayPressSetPakkeriAndTestTypes) {
     LoginProfile.Access = {};
     for (int area : c.Areas) LoginProfile.Access[static_cast<std::size_t>(area)] = true;
     CurrentUser.Level = c.Level;
-    PakkeriSource() = c.Houses ? houses : TPakkeriSource{};
+    PakkeriMode() = c.SubPackerSwitch;
     QPointer<TProveOversikt> f = Open();
     ASSERT_TRUE(f);
     f->show();

@@ -89,8 +89,9 @@ TEST_F(StandInUserFunctions, PackingHousesAreFoundByIdGlnAndNameAndListedInOrder
 
   q = TQuery();
   ASSERT_TRUE(admin->Query(users, UserFn::PakkeriList, q));
-  EXPECT_EQ(q.S1, "Odda Pakkeri\r\nUser ulvik\r\n");
-  EXPECT_EQ(q.S2, "7080001234567\r\n7080009999999\r\n");
+  // The own company comes first (blank while no system settings are stored).
+  EXPECT_EQ(q.S1, "\r\nOdda Pakkeri\r\nUser ulvik\r\n");
+  EXPECT_EQ(q.S2, "0\r\n7080001234567\r\n7080009999999\r\n");
 
   q = TQuery();
   q.S1 = "User Ulvik";

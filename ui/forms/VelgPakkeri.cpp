@@ -40,7 +40,8 @@ TVelgPakkeri::TVelgPakkeri(QWidget* Owner, const std::string& PakkeriName, bool 
   COvveride->setVisible(ShowOverride && !StrIsBlank(developer) &&
                         TrimText(CurrentUser.Code.get()) == TrimText(developer));
 
-  // The packing houses by name; the first stands for the own company.
+  // The packing houses by name as the server lists them: the own company
+  // first.
   for (const TPakkeri& p : PakkeriList()) ComboPakkeri->addItem(QString::fromStdString(p.Name));
   ComboPakkeri->setCurrentIndex(-1);
   ComboPakkeri->setEditText(QString());
@@ -58,6 +59,7 @@ TVelgPakkeri::TVelgPakkeri(QWidget* Owner, const std::string& PakkeriName, bool 
 void TVelgPakkeri::BtnOKClick() {
   gln_ = 0;
   name_.clear();
+  own_ = false;
   const int index = ComboPakkeri->currentIndex();
   const std::string text = ComboPakkeri->currentText().toStdString();
   // The current index stands for the text only while the field shows that
@@ -66,6 +68,7 @@ void TVelgPakkeri::BtnOKClick() {
     const TPakkeri& own = OwnPakkeri();
     gln_ = own.Gln;
     name_ = own.Name;
+    own_ = true;
     return;
   }
   const TPakkeriSource& source = PakkeriSource();

@@ -3,8 +3,8 @@
 // (always the first entry) or one of the other packing houses the server
 // knows. Its result is the packing house's name and GLN, which the caller
 // stamps into the selected records. The packing houses come from
-// PakkeriSource() (foundation/entity/PackingHouses.h); the first one listed
-// stands for the own company.
+// PakkeriSource() (foundation/entity/PackingHouses.h), which lists the own
+// company first.
 
 #include <cstdint>
 #include <string>
@@ -31,6 +31,10 @@ class TVelgPakkeri : public TMyLanForm2 {
   // (empty when not resolved).
   std::int64_t GetGLN() const { return gln_; }
   std::string GetPakkeriName() const { return name_; }
+  // True when the last OK chose the first entry, the own company (callers
+  // that fill more than name and GLN take the rest from the system
+  // settings then).
+  bool OwnCompanyChosen() const { return own_; }
 
   // Runs before the dialog closes with OK: the first entry is the own
   // company (system settings), any other text is resolved by name.
@@ -39,4 +43,5 @@ class TVelgPakkeri : public TMyLanForm2 {
  private:
   std::int64_t gln_ = 0;
   std::string name_;
+  bool own_ = false;
 };

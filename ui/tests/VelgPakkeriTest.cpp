@@ -42,9 +42,10 @@ TEST(VelgPakkeri, ResolvesNamesAndTheOwnCompany) {
     std::function<void(TVelgPakkeri&)> choose;
     std::int64_t gln;
     std::string result;
+    bool own = false;  // the first entry, the own company
   } cases[] = {
       {"own company", "", [](TVelgPakkeri& d) { d.ComboPakkeri->setCurrentIndex(0); },
-       7080000000017, "Brimvalden Frukt"},
+       7080000000017, "Brimvalden Frukt", true},
       {"preselected", "Fjord Pakk", [](TVelgPakkeri&) {}, 7080000000444, "Fjord Pakk"},
       {"unknown to the server", "", [](TVelgPakkeri& d) { d.ComboPakkeri->setCurrentIndex(2); },
        0, ""},
@@ -61,6 +62,7 @@ TEST(VelgPakkeri, ResolvesNamesAndTheOwnCompany) {
     dlg.BtnOKClick();
     EXPECT_EQ(dlg.GetGLN(), c.gln);
     EXPECT_EQ(dlg.GetPakkeriName(), c.result);
+    EXPECT_EQ(dlg.OwnCompanyChosen(), c.own);
   }
   // The own company and an empty choice were never looked up.
   EXPECT_EQ(asked, (std::vector<std::string>{"Fjord Pakk", "Små Pakk", "Ny Pakk"}));
