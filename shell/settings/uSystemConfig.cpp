@@ -14,6 +14,7 @@
 #include "members/MedlemEdit.h"
 #include "products/MyPrisGruppe.h"
 #include "pallets/MyPalle.h"
+#include "pallets/edit/PalleEditSettings.h"
 #include "products/MyVare.h"
 #include "products/VareBookInTouch.h"
 #include "ui/output/SmsGateway.h"
@@ -155,4 +156,5 @@ void ApplyMemberSettings() {
   m.SubPackerSwitch = SystemConfig.Reserved6929[1] != 0;
   OwnPakkeri() = {SystemConfig.Name.get(), SystemConfig.GLN};
   PakkeriMode() = m.SubPackerSwitch;
+  PalleEditSettings().PakkeriMode = m.SubPackerSwitch;
 }
