@@ -416,6 +416,9 @@ std::int32_t ProdPlanBlock(TFunctionContext& c, TBufferCall& call) {
   const std::string mainGroup = TrimText(parts[2]), variety = TrimText(parts[3]);
   const std::int32_t first = call.I1, last = call.I2;
   TMedlemProdPlanBlock block{};
+  // The producers of every-member sums, as seen by a grower's own login.
+  const std::int32_t own = ListOwnMember(c);
+  std::set<std::int32_t> producers;
   ForEachDelivery(c, [&](const TLeveringRecord& l) {
     if (member > 0 && l.MedlemFp != member) return;
     const auto day = static_cast<std::int32_t>(l.LeveringsDato);
@@ -426,6 +429,7 @@ std::int32_t ProdPlanBlock(TFunctionContext& c, TBufferCall& call) {
     if (received && l.DatoInn <= 0) return;
     if (graded && l.PrisGruppe[0].PrisGruppeFp <= 0) return;
     const double kg = DeliveryKg(l);
+    if (l.MedlemFp != own) producers.insert(l.MedlemFp);
     block.Leveringer += 1;
     block.Kg += kg;
     block.Kasser += l.AntKasser;
@@ -436,6 +440,10 @@ std::int32_t ProdPlanBlock(TFunctionContext& c, TBufferCall& call) {
     if (share1 < 1.0 && CountsAsClass1(l.PrisGruppe[1].Klasse))
       block.KgKlasse1 += kg * (1.0 - share1);
   });
+  // Sums over every member reach a login that sees only its own member
+  // when at least two other producers are in them, so that no single
+  // grower's deliveries can be read by taking one's own away.
+  if (member == 0 && own != 0 && producers.size() < 2) block = TMedlemProdPlanBlock{};
   std::memcpy(call.Buffer.data(), &block, sizeof block);
   return 1;
 }

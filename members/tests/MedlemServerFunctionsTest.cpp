@@ -169,6 +169,39 @@ TEST_F(MemberFunctions, AProducerFindsTheProducersItMayAddToItsPlan) {
   EXPECT_FALSE(medlem_.FindProdPlanProducer(b, 11, fp, fps, numbers)) << "not its own member";
 }
 
+TEST_F(MemberFunctions, EveryMembersSumsReachAGrowerOnlyWithTwoOtherProducers) {
+  const std::int32_t a = AddMember(1, "PRODUSENT");
+  const std::int32_t b = AddMember(2, "PRODUSENT");
+  const std::int32_t c = AddMember(3, "PRODUSENT");
+  const std::int32_t day = EncodeDayNumber(15, 9, 2025);
+  const std::int32_t first = EncodeDayNumber(1, 1, 2025), last = EncodeDayNumber(31, 12, 2025);
+  AddDelivery(a, day, 1000, false, 1, 0, 0);
+  AddDelivery(b, day, 7000, false, 1, 0, 0);
+  AddUser("ola", 3, a);
+  // The history block of one member, or of every member (record number 0,
+  // which the program itself never asks but a direct request may).
+  auto kg = [&](std::int32_t Member) {
+    TMedlemProdPlanBlock block{};
+    std::int32_t i1 = first, i2 = last;
+    std::string text = "C|" + std::to_string(Member) + "|EPLE|";
+    EXPECT_TRUE(dBLink->QueryDatabase2(medlem_.TableNo, MedlemFn::ProdPlanBlock, i1, i2, text,
+                                       &block, sizeof block));
+    return block.Kg;
+  };
+  EXPECT_DOUBLE_EQ(kg(0), 8000) << "the office sees every member's sum";
+
+  // Grower a with one other producer: b's 7000 kg would show by subtraction.
+  ActAs("ola");
+  EXPECT_DOUBLE_EQ(kg(0), 0);
+  EXPECT_DOUBLE_EQ(kg(a), 1000) << "its own sums are always its own";
+
+  // With a second other producer the sums are given.
+  dBLink = savedLink_;
+  AddDelivery(c, day, 2000, false, 1, 0, 0);
+  dBLink = link2_.get();
+  EXPECT_DOUBLE_EQ(kg(0), 10000);
+}
+
 TEST_F(MemberFunctions, OnlyAdministratorsAdjustYieldAndMembersAskOnlyAboutThemselves) {
   const std::int32_t a = AddMember(10, "PRODUSENT");
   const std::int32_t b = AddMember(11, "PRODUSENT", [](TMedlemRecord& m) {
