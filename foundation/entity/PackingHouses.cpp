@@ -31,6 +31,23 @@ std::int64_t PakkeriGln(const std::string& Name) {
   return gln;
 }
 
+bool PakkeriSender(const std::string& Name, TPakkeriSender& Sender) {
+  Sender = TPakkeriSender{};
+  const TPakkeriSource& source = PakkeriSource();
+  if (StrIsBlank(Name) || !source.SenderAddress) return false;
+  const std::string text = source.SenderAddress(Name);
+  if (StrIsBlank(text)) return false;
+  std::string* parts[] = {&Sender.Name, &Sender.Address, &Sender.PostNr, &Sender.Place};
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < 4 && start <= text.size(); ++i) {
+    const std::size_t bar = i < 3 ? text.find('|', start) : std::string::npos;
+    *parts[i] = TrimText(text.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+    if (bar == std::string::npos) break;
+    start = bar + 1;
+  }
+  return true;
+}
+
 std::vector<TPakkeri> PakkeriListFromText(const std::string& Names, const std::string& GLNs) {
   const std::vector<std::string> names = SplitTextLines(Names);
   const std::vector<std::string> glns = SplitTextLines(GLNs);

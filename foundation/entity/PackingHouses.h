@@ -26,6 +26,9 @@ struct TPakkeriSource {
   std::function<std::vector<TPakkeri>()> List;
   // True with the GLN when the server knows the name.
   std::function<bool(const std::string& Name, std::int64_t& GLN)> FindGLN;
+  // The sender address text of the packing house of that name, as its user
+  // record keeps it ("name|address|post number|place"); empty when unknown.
+  std::function<std::string(const std::string& Name)> SenderAddress;
 };
 TPakkeriSource& PakkeriSource();
 
@@ -46,6 +49,12 @@ std::vector<TPakkeri> PakkeriList();
 // The GLN of a name by the installed lookup: 0 when none is installed, the
 // name is blank or the server does not know it.
 std::int64_t PakkeriGln(const std::string& Name);
+// The sender of the packing house of that name by the installed lookup:
+// false when none is installed, the name is blank or no address is kept.
+struct TPakkeriSender {
+  std::string Name, Address, PostNr, Place;
+};
+bool PakkeriSender(const std::string& Name, TPakkeriSender& Sender);
 
 // Pairs the server's two texts: the names one a line and their GLNs one a
 // line in the same order (CR LF, LF or CR end a line; a line end at the very

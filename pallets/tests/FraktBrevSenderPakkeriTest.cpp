@@ -1,7 +1,8 @@
 // The waybill's sender chosen with the packing-house chooser, against a real
 // StandInServer: the first entry (the own company) fills the sender as for a
 // new waybill, name, address, post number, place and GLN from the system
-// settings; another packing house gives its name and GLN.
+// settings; another packing house gives its GLN and the sender address its
+// user record keeps.
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,11 @@ class FraktBrevSenderPakkeri : public testsupport::AdminSession {
                        [](const std::string& Name, std::int64_t& Gln) {
                          Gln = Name == "Odda Pakkeri" ? kSenderOddaGln : 0;
                          return Gln != 0;
+                       },
+                       [](const std::string& Name) {
+                         return Name == "Odda Pakkeri"
+                                    ? std::string("Odda Pakkeri AS | Kaivegen 1 |5750| Odda")
+                                    : std::string();
                        }};
     // The own company in the stored system settings.
     auto c = std::make_unique<TSystemConfigRecord>();
@@ -121,11 +127,14 @@ TEST_F(FraktBrevSenderPakkeri, TheOwnCompanyFillsTheWholeSenderFromTheSystemSett
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->Waybill().SupplierAdr.get(), "Fruktvegen 2") << "a new waybill's sender";
 
-  // A sub-packer: its name and GLN.
+  // A sub-packer: its GLN and the sender address of its user record.
   ChooseSender(f, 1);
   EXPECT_EQ(f->Waybill().SupplierGln, kSenderOddaGln);
-  EXPECT_EQ(f->Waybill().SupplierName.get(), "Odda Pakkeri");
-  EXPECT_EQ(f->ESupplierName->GetStr(), "Odda Pakkeri");
+  EXPECT_EQ(f->Waybill().SupplierName.get(), "Odda Pakkeri AS");
+  EXPECT_EQ(f->Waybill().SupplierAdr.get(), "Kaivegen 1");
+  EXPECT_EQ(f->Waybill().SupplierPostNr.get(), "5750");
+  EXPECT_EQ(f->Waybill().SupplierSted.get(), "Odda");
+  EXPECT_EQ(f->ESupplierName->GetStr(), "Odda Pakkeri AS");
 
   // Back to the own company: the whole sender as for a new waybill.
   ChooseSender(f, 0);

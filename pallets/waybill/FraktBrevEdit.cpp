@@ -11,6 +11,8 @@
 #include "codes/MyFK.h"
 #include "codes/records/FKRecord.h"
 #include "foundation/entity/LoginProfile.h"
+#include "foundation/entity/PackingHouses.h"
+#include "foundation/lib/Codepage.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
@@ -629,8 +631,16 @@ void TFraktBrevEdit::BtnSupplierClick() {
     r.SupplierSted = fresh->SupplierSted;
     r.SupplierGln = fresh->SupplierGln;
   } else {
+    // A sub-packer: its GLN, and the sender address its user record keeps.
     r.SupplierGln = dialog.GetGLN();
-    r.SupplierName.set(dialog.GetPakkeriName());
+    r.SupplierName.set(Utf8Left(dialog.GetPakkeriName(), 60));
+    TPakkeriSender sender;
+    if (PakkeriSender(dialog.GetPakkeriName(), sender)) {
+      if (!sender.Name.empty()) r.SupplierName.set(Utf8Left(sender.Name, 60));
+      r.SupplierAdr.set(Utf8Left(sender.Address, 80));
+      r.SupplierPostNr.set(Utf8Left(sender.PostNr, 10));
+      r.SupplierSted.set(Utf8Left(sender.Place, 40));
+    }
   }
   ESupplierName->SetStr(r.SupplierName.get());
 }

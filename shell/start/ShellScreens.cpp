@@ -1,6 +1,7 @@
 #include "shell/start/ShellScreens.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,7 @@
 #include "shell/start/TableObjects.h"
 #include "shell/users/UserForms.h"
 #include "shell/users/UserTables.h"
+#include "shell/records/UserRecord.h"
 #include "sorting/SortingScreens.h"
 #include "sorting/queue/SorteringQueueSystem.h"
 #include "sorting/KontrollVegeScreens.h"
@@ -160,5 +162,14 @@ void RegisterShell() {
         auto* users = dynamic_cast<TdBUser2*>(TableList.Find("USER"));
         std::int32_t recNo = 0;
         return users != nullptr && users->GetPakkeriGLN(Name, GLN, recNo);
+      },
+      [](const std::string& Name) {
+        auto* users = dynamic_cast<TdBUser2*>(TableList.Find("USER"));
+        std::int64_t gln = 0;
+        std::int32_t recNo = 0;
+        if (!users || !users->GetPakkeriGLN(Name, gln, recNo) || recNo <= 0) return std::string();
+        auto u = std::make_unique<TUserRecord>();
+        if (!users->GetRecord(recNo, u.get())) return std::string();
+        return std::string(u->SubPackerAddress.get());
       }};
 }

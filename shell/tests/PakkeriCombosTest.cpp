@@ -206,4 +206,18 @@ TEST_F(PakkeriCombos, WithTheSubPackerSwitchOffStaffSeeNoPackingHouseFilter) {
   }
 }
 
+TEST_F(PakkeriCombos, ASubPackersSenderAddressComesFromItsUserRecord) {
+  SaveSettings(true);
+  TPakkeriSender sender;
+  ASSERT_TRUE(PakkeriSender("Odda Pakkeri", sender));
+  EXPECT_EQ(sender.Name, "Odda Pakkeri");
+  EXPECT_EQ(sender.Address, "Vegen 1");
+  EXPECT_EQ(sender.PostNr, "5750");
+  EXPECT_EQ(sender.Place, "Odda");
+  // The own company has no user record, and an unknown name no address.
+  EXPECT_FALSE(PakkeriSender("Brimvalden Fruktlager SA", sender));
+  EXPECT_FALSE(PakkeriSender("Ukjent Pakkeri", sender));
+  EXPECT_EQ(sender.Address, "");
+}
+
 }  // namespace
