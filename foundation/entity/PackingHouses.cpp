@@ -35,16 +35,11 @@ bool PakkeriSender(const std::string& Name, TPakkeriSender& Sender) {
   Sender = TPakkeriSender{};
   const TPakkeriSource& source = PakkeriSource();
   if (StrIsBlank(Name) || !source.SenderAddress) return false;
-  const std::string text = source.SenderAddress(Name);
+  std::string text = source.SenderAddress(Name);
   if (StrIsBlank(text)) return false;
-  std::string* parts[] = {&Sender.Name, &Sender.Address, &Sender.PostNr, &Sender.Place};
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < 4 && start <= text.size(); ++i) {
-    const std::size_t bar = i < 3 ? text.find('|', start) : std::string::npos;
-    *parts[i] = TrimText(text.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
-    if (bar == std::string::npos) break;
-    start = bar + 1;
-  }
+  // name|address|post number|place
+  for (std::string* part : {&Sender.Name, &Sender.Address, &Sender.PostNr, &Sender.Place})
+    *part = TrimText(TakeField(text, U'|'));
   return true;
 }
 

@@ -40,6 +40,7 @@
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/PdfTools.h"
 #include "testsupport/UrlCatcher.h"
+#include "testsupport/Widgets.h"
 #include "settlement/records/PaymentRecord.h"
 #include "ui/print/Print.h"
 #include "ui/print/uPrintBase.h"
@@ -436,10 +437,9 @@ TEST_F(AvreknVelgAcceptance, AnAdministratorSettlesTheDemoGrowerFromTestRunToFin
     testsupport::MessageAnswerer ok(mrOk);
     form->RunSettlement(1);
   }
-  TPrint* preview = nullptr;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* p = qobject_cast<TPrint*>(w)) preview = p;
-  ASSERT_NE(preview, nullptr);
+  const std::vector<TPrint*> previews = testsupport::OpenWindows<TPrint>();
+  ASSERT_EQ(previews.size(), 1u);
+  TPrint* preview = previews[0];
   const std::string testPdf = work_.file("test-run.pdf");
   ASSERT_TRUE(preview->Document->SavePdf(QString::fromStdString(testPdf)));
   const std::string text = pdftest::PdfText(testPdf);

@@ -124,13 +124,6 @@ class SortingDayAcceptance : public testsupport::AdminSession {
     return s;
   }
 
-  template <class T>
-  static T* OpenWindow() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* t = dynamic_cast<T*>(w); t && t->isVisible()) return t;
-    return nullptr;
-  }
-
   struct TOpened {
     std::string Name;
     QPointer<QWidget> Window;
@@ -165,8 +158,9 @@ TEST_F(SortingDayAcceptance, ANewUserAddsTheOverweightToTodaysSortingAndApproves
   // The sorting opens from its line; "Overvekt" adds (900 + 100) x 5 %.
   overview->ListDoubleClicked(line, fp);
   Settle();
-  auto* edit = OpenWindow<TSorteringEdit2>();
-  ASSERT_NE(edit, nullptr);
+  const std::vector<TSorteringEdit2*> edits = testsupport::OpenWindows<TSorteringEdit2>();
+  ASSERT_EQ(edits.size(), 1u);
+  TSorteringEdit2* edit = edits[0];
   ASSERT_TRUE(edit->BtnOvervekt->isEnabled());
   edit->BtnOvervekt->click();
   EXPECT_EQ(edit->EKgOvervekt->GetStr(), "50.0");
