@@ -34,7 +34,7 @@ TdBDocGroup* dBDocGroup = nullptr;
 TdBDocGroupLink* dBDocGroupLink = nullptr;
 
 TdbDoc::TdbDoc(TEntityWindow* Owner)
-    : TdbView(Owner, "DOC", DocRecordSize), docList_(std::make_unique<TDocList>(*this)) {
+    : TTableForms(Owner, "DOC", DocRecordSize), docList_(std::make_unique<TDocList>(*this)) {
   Caption1 = "¦Dokument¦Document¦Dokument¦¦";
   Caption2 = "¦Dokumenter¦Documents¦Dokumenter¦¦";
 }
@@ -148,16 +148,6 @@ bool IsPlainServerFileName(const std::string& Name) {
 }
 
 TdbDoc::~TdbDoc() = default;
-
-TEditFormMakerSlot<TdbDoc>& TdbDoc::EditFormMaker() {
-  static TEditFormMakerSlot<TdbDoc> slot("TdbDoc::EditFormMaker");
-  return slot;
-}
-
-TOverviewMakerSlot<TdbDoc>& TdbDoc::OverviewMaker() {
-  static TOverviewMakerSlot<TdbDoc> slot("TdbDoc::OverviewMaker");
-  return slot;
-}
 
 // ---------------------------------------------------------------------------
 // The tree on the server
@@ -567,12 +557,6 @@ bool TdbDoc::InitNewRecord(const std::string& FilterText, void* Record, TLinkVie
   return true;
 }
 
-TRecordEditForm* TdbDoc::CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t,
-                                        std::int32_t, std::int16_t TableNo_, void* Record,
-                                        const std::string& Caption) {
-  return EditFormMaker()(Owner, View, this, TableNo_, Record, Caption);
-}
-
 bool TdbDoc::CanEdit(TRecordEditForm* EditForm, TLinkView* View, const void* Record,
                      std::string& Reason) {
   // Documents are kept by department; the user level does not count here.
@@ -591,13 +575,6 @@ void TdbDoc::InitRecord(void* Record) {
   TDocRecord r = DocOf(Record);
   r.ServerFileName.set(NewServerFileName());
   PutDoc(Record, r);
-}
-
-TEntityViewForm* TdbDoc::CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                            std::uint32_t RecMask, std::int32_t L1,
-                                            std::int32_t L2, std::int32_t L3,
-                                            const std::string& Filter) {
-  return OverviewMaker()(Owner, this, ViewType, RecMask, L1, L2, L3, Filter);
 }
 
 // ---------------------------------------------------------------------------

@@ -47,16 +47,12 @@ inline constexpr std::int32_t DocGroupRecordSize = CatalogRecordSize("DocGroup")
 inline constexpr std::int32_t DocGroupLinkRecordSize = CatalogRecordSize("DocGroupLink");
 
 // Documents of the archive, table "DOC": one record per tree node (a folder
-// or a document).
-class TdbDoc : public TdbView {
+// or a document). Its edit form and overview come from the archive's screen
+// registration.
+class TdbDoc : public TTableForms<TdbDoc, "TdbDoc"> {
  public:
   explicit TdbDoc(TEntityWindow* Owner = nullptr);
   ~TdbDoc() override;
-
-  // The makers of the document edit form and the document overview, set by
-  // the archive's screen registration.
-  static TEditFormMakerSlot<TdbDoc>& EditFormMaker();
-  static TOverviewMakerSlot<TdbDoc>& OverviewMaker();
 
   // Whether the current user is the special support user (the user code
   // equal to the system's special user code): the tree window then shows a
@@ -163,15 +159,9 @@ class TdbDoc : public TdbView {
                    bool IncludeText) override;
   bool GetLabelTexts(const void* Record, std::string& Title, std::string& Body) override;
   bool InitNewRecord(const std::string& FilterText, void* Record, TLinkView* View) override;
-  TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
-                                  std::int32_t Left, std::int16_t TableNo, void* Record,
-                                  const std::string& Caption) override;
   bool CanEdit(TRecordEditForm* EditForm, TLinkView* View, const void* Record,
                std::string& Reason) override;
   void InitRecord(void* Record) override;
-  TEntityViewForm* CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                      std::uint32_t RecMask, std::int32_t L1, std::int32_t L2,
-                                      std::int32_t L3, const std::string& Filter) override;
 
  private:
   std::unique_ptr<TDocList> docList_;

@@ -145,32 +145,9 @@ TRecordEditForm* TdBLeveringVegd::CreateEditForm(TEntityWindow*, TLinkView*, std
 }
 
 TdBKasseBest::TdBKasseBest(TEntityWindow* Owner)
-    : TdbView(Owner, "KasseBest", KasseBestRecordSize) {
+    : TTableForms(Owner, "KasseBest", KasseBestRecordSize) {
   Caption1 = "¦KasseBestilling¦BoxOrder¦KasseBestilling¦¦";
   Caption2 = "¦KasseBestillinger¦BoxOrders¦KasseBestillingar¦¦";
-}
-
-TEditFormMakerSlot<TdBKasseBest>& TdBKasseBest::EditFormMaker() {
-  static TEditFormMakerSlot<TdBKasseBest> slot("TdBKasseBest::EditFormMaker");
-  return slot;
-}
-
-TOverviewMakerSlot<TdBKasseBest>& TdBKasseBest::OverviewMaker() {
-  static TOverviewMakerSlot<TdBKasseBest> slot("TdBKasseBest::OverviewMaker");
-  return slot;
-}
-
-TRecordEditForm* TdBKasseBest::CreateEditForm(TEntityWindow* Owner, TLinkView* View,
-                                              std::int32_t, std::int32_t, std::int16_t TableNo,
-                                              void* Record, const std::string& Caption) {
-  return EditFormMaker()(Owner, View, this, TableNo, Record, Caption);
-}
-
-TEntityViewForm* TdBKasseBest::CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                                  std::uint32_t RecMask, std::int32_t L1,
-                                                  std::int32_t L2, std::int32_t L3,
-                                                  const std::string& Filter) {
-  return OverviewMaker()(Owner, this, ViewType, RecMask, L1, L2, L3, Filter);
 }
 
 bool TdBKasseBest::PrintRecord(TEntityWindow*, TEntityPrint* Print, const void* Record,
@@ -200,20 +177,9 @@ bool TdBKasseBest::GetLabelTexts(const void*, std::string& Title, std::string& B
 }
 
 TdBKasseVegd::TdBKasseVegd(TEntityWindow* Owner)
-    : TdbView(Owner, "KasseVegd", KasseVegdRecordSize) {
+    : TTableEditForm(Owner, "KasseVegd", KasseVegdRecordSize) {
   Caption1 = "¦KasseVegd¦BoxWeighted¦KasseVegd¦¦";
   Caption2 = "¦KasserVegd¦BoxWeighted¦KassarVegd¦¦";
-}
-
-TEditFormMakerSlot<TdBKasseVegd>& TdBKasseVegd::EditFormMaker() {
-  static TEditFormMakerSlot<TdBKasseVegd> slot("TdBKasseVegd::EditFormMaker");
-  return slot;
-}
-
-TRecordEditForm* TdBKasseVegd::CreateEditForm(TEntityWindow* Owner, TLinkView* View,
-                                              std::int32_t, std::int32_t, std::int16_t TableNo,
-                                              void* Record, const std::string& Caption) {
-  return EditFormMaker()(Owner, View, this, TableNo, Record, Caption);
 }
 
 bool TdBKasseVegd::KgToGrams(double Kg, std::int32_t& Grams) {

@@ -86,21 +86,13 @@ class TdBLeveringVegd : public TdbView {
 };
 
 // Crate orders of table "KasseBest": orders, returns and opening statuses of
-// the empty packaging each member holds.
-class TdBKasseBest : public TdbView {
+// the empty packaging each member holds. The edit form by the record's kind
+// and the crate-order overview come from the packaging screens
+// (deliveries/crates).
+class TdBKasseBest : public TTableForms<TdBKasseBest, "TdBKasseBest"> {
  public:
   explicit TdBKasseBest(TEntityWindow* Owner = nullptr);
 
-  // The edit form by the record's kind and the crate-order overview, made
-  // by the packaging screens (deliveries/crates) once they are registered.
-  static TEditFormMakerSlot<TdBKasseBest>& EditFormMaker();
-  static TOverviewMakerSlot<TdBKasseBest>& OverviewMaker();
-  TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
-                                  std::int32_t Left, std::int16_t TableNo, void* Record,
-                                  const std::string& Caption) override;
-  TEntityViewForm* CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                      std::uint32_t RecMask, std::int32_t L1, std::int32_t L2,
-                                      std::int32_t L3, const std::string& Filter) override;
   // Below the page header a title row, a line across, the record number
   // and the note; the attached text after it when asked for.
   bool PrintRecord(TEntityWindow* Form, TEntityPrint* Print, const void* Record,
@@ -116,15 +108,9 @@ class TdBKasseBest : public TdbView {
 // Kg travel as whole grams (kg x 1000, rounded to the nearest integer,
 // halves to even). None of the functions shows a message; a failed request
 // gives false or 0.
-class TdBKasseVegd : public TdbView {
+class TdBKasseVegd : public TTableEditForm<TdBKasseVegd, "TdBKasseVegd"> {
  public:
   explicit TdBKasseVegd(TEntityWindow* Owner = nullptr);
-
-  // The weighed-crate edit form (the plain overview stays).
-  static TEditFormMakerSlot<TdBKasseVegd>& EditFormMaker();
-  TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
-                                  std::int32_t Left, std::int16_t TableNo, void* Record,
-                                  const std::string& Caption) override;
 
   // Whether crate CrateNo of the delivery is weighed already: RecNo the
   // weighed crate's record number, Kg its weight; true when RecNo > 0.

@@ -65,7 +65,7 @@ bool IsMaintenanceUser() {
 
 }  // namespace
 
-TdBLevering::TdBLevering(TEntityWindow* Owner) : TdbView(Owner, "Levering", LeveringRecordSize) {
+TdBLevering::TdBLevering(TEntityWindow* Owner) : TTableEditForm(Owner, "Levering", LeveringRecordSize) {
   Caption1 = "¦Levering¦Delivery¦Levering¦¦";
   Caption2 = "¦Leveringer¦Deliveries¦Leveringar¦¦";
   NumberOnOpen = true;
@@ -117,41 +117,11 @@ void TdBLevering::InitRecord(void* Record) {
   std::memcpy(Record, &l, sizeof l);
 }
 
-TRecordEditForm* TdBLevering::CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t,
-                                             std::int32_t, std::int16_t TableNo, void* Record,
-                                             const std::string& Caption) {
-  return EditFormMaker()(Owner, View, this, TableNo, Record, Caption);
-}
-
 TEntityViewForm* TdBLevering::CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
                                                  std::uint32_t RecMask, std::int32_t L1,
                                                  std::int32_t L2, std::int32_t L3,
                                                  const std::string& Filter) {
-  return OverviewMaker()(Owner, this, ViewType, RecMask, L1, L2, L3, Filter);
-}
-
-TEditFormMakerSlot<TdBLevering>& TdBLevering::EditFormMaker() {
-  // Until the goods receipt is registered: the generic edit form.
-  static TEditFormMakerSlot<TdBLevering> slot(
-      "TdBLevering::EditFormMaker",
-      [](TEntityWindow* Owner, TLinkView* View, TdBLevering* Table, std::int16_t TableNo,
-         void* Record, const std::string& Caption) -> TRecordEditForm* {
-        return Table->TdbView::CreateEditForm(Owner, View, 0, 0, TableNo, Record, Caption);
-      });
-  return slot;
-}
-
-TOverviewMakerSlot<TdBLevering>& TdBLevering::OverviewMaker() {
-  // The delivery overview.
-  static TOverviewMakerSlot<TdBLevering> slot(
-      "TdBLevering::OverviewMaker",
-      [](TEntityWindow* Owner, TdBLevering* Table, std::int16_t ViewType, std::uint32_t RecMask,
-         std::int32_t L1, std::int32_t L2, std::int32_t L3,
-         const std::string& Filter) -> TEntityViewForm* {
-        return new TLeveringOversikt(WindowWidget(Owner), Table, ViewType, 1, RecMask, L1, L2, L3,
-                                     Filter);
-      });
-  return slot;
+  return new TLeveringOversikt(WindowWidget(Owner), this, ViewType, 1, RecMask, L1, L2, L3, Filter);
 }
 
 std::int32_t TdBLevering::WeighingMethod() {

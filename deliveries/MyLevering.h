@@ -20,7 +20,7 @@ class TView;
 
 // Deliveries of table "Levering". A new delivery is stored on the server as soon as its edit
 // form opens, so that it has its record number at once.
-class TdBLevering : public TdbView {
+class TdBLevering : public TTableEditForm<TdBLevering, "TdBLevering", TUnsetForms::Plain> {
  public:
   explicit TdBLevering(TEntityWindow* Owner = nullptr);
 
@@ -48,16 +48,11 @@ class TdBLevering : public TdbView {
   // and the packing house: the own company, or for a sub-packer login the
   // sub-packer's GLN and the user's name.
   void InitRecord(void* Record) override;
-  // Through EditFormMaker / OverviewMaker (the generic forms until the
-  // module's own are registered).
-  TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
-                                  std::int32_t Left, std::int16_t TableNo, void* Record,
-                                  const std::string& Caption) override;
+  // The delivery overview (the edit form comes from EditFormMaker; the
+  // generic one until the goods receipt is registered).
   TEntityViewForm* CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
                                       std::uint32_t RecMask, std::int32_t L1, std::int32_t L2,
                                       std::int32_t L3, const std::string& Filter) override;
-  static TEditFormMakerSlot<TdBLevering>& EditFormMaker();
-  static TOverviewMakerSlot<TdBLevering>& OverviewMaker();
   // A scanned code of a delivery (Fp below 1 ignored). At a workstation
   // whose weighing method is not the barcode scale the delivery's edit form
   // opens at (200, 100). At a barcode-scale workstation the delivery is read

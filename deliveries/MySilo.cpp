@@ -47,7 +47,7 @@ double PrintLineAcross(TPrintbase& p, double y) {
 // ---------------------------------------------------------------------------
 // TdBSilo
 
-TdBSilo::TdBSilo(TEntityWindow* Owner) : TdbView(Owner, "Silo", SiloRecordSize) {
+TdBSilo::TdBSilo(TEntityWindow* Owner) : TTableForms(Owner, "Silo", SiloRecordSize) {
   Caption1 = "¦Silo/Mellomlager¦Silo/Temporary Storage¦Silo/Mellomlager¦¦";
   Caption2 = "¦Silo/Mellomlager¦Silos/Temporary Storages¦Silo/Mellomlager¦¦";
 }
@@ -116,34 +116,11 @@ bool TdBSilo::PrintRecord(TEntityWindow*, TEntityPrint* Print, const void* Recor
   return true;
 }
 
-TEditFormMakerSlot<TdBSilo>& TdBSilo::EditFormMaker() {
-  static TEditFormMakerSlot<TdBSilo> slot("TdBSilo::EditFormMaker");
-  return slot;
-}
-
-TOverviewMakerSlot<TdBSilo>& TdBSilo::OverviewMaker() {
-  static TOverviewMakerSlot<TdBSilo> slot("TdBSilo::OverviewMaker");
-  return slot;
-}
-
-TRecordEditForm* TdBSilo::CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t,
-                                         std::int32_t, std::int16_t TableNo, void* Record,
-                                         const std::string& Caption) {
-  return EditFormMaker()(Owner, View, this, TableNo, Record, Caption);
-}
-
-TEntityViewForm* TdBSilo::CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                             std::uint32_t RecMask, std::int32_t L1,
-                                             std::int32_t L2, std::int32_t L3,
-                                             const std::string& Filter) {
-  return OverviewMaker()(Owner, this, ViewType, RecMask, L1, L2, L3, Filter);
-}
-
 // ---------------------------------------------------------------------------
 // TdBSiloInnUt
 
 TdBSiloInnUt::TdBSiloInnUt(TEntityWindow* Owner)
-    : TdbView(Owner, "SiloInnUt", SiloInnUtRecordSize) {
+    : TTableForms(Owner, "SiloInnUt", SiloInnUtRecordSize) {
   Caption1 = "¦SiloInnUt¦SiloInOut¦SiloInnUt¦¦";
   Caption2 = "¦SiloInnUt¦SiloInOut¦SiloInnUt¦¦";
 }
@@ -228,27 +205,4 @@ bool TdBSiloInnUt::PrintRecord(TEntityWindow*, TEntityPrint* Print, const void* 
                          y, 25);
   PrintLineAcross(*p, y);
   return true;
-}
-
-TEditFormMakerSlot<TdBSiloInnUt>& TdBSiloInnUt::EditFormMaker() {
-  static TEditFormMakerSlot<TdBSiloInnUt> slot("TdBSiloInnUt::EditFormMaker");
-  return slot;
-}
-
-TOverviewMakerSlot<TdBSiloInnUt>& TdBSiloInnUt::OverviewMaker() {
-  static TOverviewMakerSlot<TdBSiloInnUt> slot("TdBSiloInnUt::OverviewMaker");
-  return slot;
-}
-
-TRecordEditForm* TdBSiloInnUt::CreateEditForm(TEntityWindow* Owner, TLinkView* View,
-                                              std::int32_t, std::int32_t, std::int16_t TableNo,
-                                              void* Record, const std::string& Caption) {
-  return EditFormMaker()(Owner, View, this, TableNo, Record, Caption);
-}
-
-TEntityViewForm* TdBSiloInnUt::CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                                  std::uint32_t RecMask, std::int32_t L1,
-                                                  std::int32_t L2, std::int32_t L3,
-                                                  const std::string& Filter) {
-  return OverviewMaker()(Owner, this, ViewType, RecMask, L1, L2, L3, Filter);
 }

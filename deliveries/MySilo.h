@@ -23,7 +23,7 @@ static_assert(SiloRecordSize == SiloRecordBytes);
 inline constexpr std::uint8_t SiloInnUtKgChangedFlag = 0x02;
 
 // Silos and temporary stores of table "Silo".
-class TdBSilo : public TdbView {
+class TdBSilo : public TTableForms<TdBSilo, "TdBSilo"> {
  public:
   explicit TdBSilo(TEntityWindow* Owner = nullptr);
 
@@ -50,18 +50,10 @@ class TdBSilo : public TdbView {
   // A title row with the table's caption and a line across.
   bool PrintRecord(TEntityWindow* Form, TEntityPrint* Print, const void* Record,
                    bool IncludeText) override;
-  static TEditFormMakerSlot<TdBSilo>& EditFormMaker();
-  static TOverviewMakerSlot<TdBSilo>& OverviewMaker();
-  TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
-                                  std::int32_t Left, std::int16_t TableNo, void* Record,
-                                  const std::string& Caption) override;
-  TEntityViewForm* CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                      std::uint32_t RecMask, std::int32_t L1, std::int32_t L2,
-                                      std::int32_t L3, const std::string& Filter) override;
 };
 
 // Silo movements of table "SiloInnUt".
-class TdBSiloInnUt : public TdbView {
+class TdBSiloInnUt : public TTableForms<TdBSiloInnUt, "TdBSiloInnUt"> {
  public:
   explicit TdBSiloInnUt(TEntityWindow* Owner = nullptr);
 
@@ -89,14 +81,6 @@ class TdBSiloInnUt : public TdbView {
   // A title row, the silo name and a line across.
   bool PrintRecord(TEntityWindow* Form, TEntityPrint* Print, const void* Record,
                    bool IncludeText) override;
-  static TEditFormMakerSlot<TdBSiloInnUt>& EditFormMaker();
-  static TOverviewMakerSlot<TdBSiloInnUt>& OverviewMaker();
-  TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
-                                  std::int32_t Left, std::int16_t TableNo, void* Record,
-                                  const std::string& Caption) override;
-  TEntityViewForm* CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                      std::uint32_t RecMask, std::int32_t L1, std::int32_t L2,
-                                      std::int32_t L3, const std::string& Filter) override;
 };
 
 // The program's table objects.

@@ -74,23 +74,13 @@ std::int32_t RoundedMean(std::int64_t Sum, std::int64_t N) {
 
 }  // namespace
 
-TdBFelt::TdBFelt(TEntityWindow* Owner) : TdbView(Owner, "Felt", FeltRecordSize) {
+TdBFelt::TdBFelt(TEntityWindow* Owner) : TTableForms(Owner, "Felt", FeltRecordSize) {
   Caption1 = "¦Felt¦Field¦¦";
   Caption2 = "¦Felt¦Fields¦¦";
 }
 
 // ---------------------------------------------------------------------------
 // The field forms
-
-TEditFormMakerSlot<TdBFelt>& TdBFelt::EditFormMaker() {
-  static TEditFormMakerSlot<TdBFelt> slot("TdBFelt::EditFormMaker");
-  return slot;
-}
-
-TOverviewMakerSlot<TdBFelt>& TdBFelt::OverviewMaker() {
-  static TOverviewMakerSlot<TdBFelt> slot("TdBFelt::OverviewMaker");
-  return slot;
-}
 
 // ---------------------------------------------------------------------------
 // TdbView
@@ -105,19 +95,6 @@ bool TdBFelt::InitNewRecord(const std::string& FilterText, void* Record, TLinkVi
   if (!TdbView::InitNewRecord(filter, Record, View)) return false;
   if (Record) SetNewFieldDates(*static_cast<TFeltRecord*>(Record), TodayDayNumber());
   return true;
-}
-
-TRecordEditForm* TdBFelt::CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t,
-                                         std::int32_t, std::int16_t TableNo_, void* Record,
-                                         const std::string& Caption) {
-  return EditFormMaker()(Owner, View, this, TableNo_, Record, Caption);
-}
-
-TEntityViewForm* TdBFelt::CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                             std::uint32_t RecMask, std::int32_t L1,
-                                             std::int32_t L2, std::int32_t L3,
-                                             const std::string& Filter) {
-  return OverviewMaker()(Owner, this, ViewType, RecMask, L1, L2, L3, Filter);
 }
 
 void TdBFelt::GetRecordText(const void* Record, std::string& Text) {

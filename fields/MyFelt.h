@@ -22,31 +22,19 @@ class TStrFpList;
 // The yearly forecast: element i the kg of the year (current year + i).
 using TFeltForecast = std::array<std::int32_t, FeltForecastYears>;
 
-// Fields of table "Felt".
-class TdBFelt : public TdbView {
+// Fields of table "Felt". The field edit form (TFeltEdit) and the field
+// overview (TFeltOversikt) come from the module's screen registration.
+class TdBFelt : public TTableForms<TdBFelt, "TdBFelt"> {
  public:
   explicit TdBFelt(TEntityWindow* Owner = nullptr);
 
   // ---- the field forms -------------------------------------------------------
-  // The field edit form (TFeltEdit) and the field overview (TFeltOversikt),
-  // installed by the module's screen registration.
-  static TEditFormMakerSlot<TdBFelt>& EditFormMaker();
-  static TOverviewMakerSlot<TdBFelt>& OverviewMaker();
-
   // ---- TdbView ---------------------------------------------------------------
 
   // The inherited initialisation, then planting date := today and removal
   // date := 1 December twenty years ahead; true when the inherited step
   // succeeded.
   bool InitNewRecord(const std::string& FilterText, void* Record, TLinkView* View) override;
-  // The field edit form (EditFormMaker).
-  TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
-                                  std::int32_t Left, std::int16_t TableNo, void* Record,
-                                  const std::string& Caption) override;
-  // The field overview (OverviewMaker).
-  TEntityViewForm* CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                      std::uint32_t RecMask, std::int32_t L1, std::int32_t L2,
-                                      std::int32_t L3, const std::string& Filter) override;
   // The field name.
   void GetRecordText(const void* Record, std::string& Text) override;
   // Title: the table's name; body empty; true.

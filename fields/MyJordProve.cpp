@@ -44,7 +44,7 @@ bool GridGrower(TLinkView* View, TJordProveGrower& Grower) {
 }
 
 TdBJordProve::TdBJordProve(TEntityWindow* Owner)
-    : TdbView(Owner, "JordProve", JordProveRecordSize) {
+    : TTableForms(Owner, "JordProve", JordProveRecordSize) {
   Caption1 = "¦Jordprøve¦Soil sample¦Jordprøve¦¦";
   Caption2 = "¦Jordprøver¦Soil samples¦Jordprøvar¦¦";
 }
@@ -90,27 +90,4 @@ bool TdBJordProve::PrintRecord(TEntityWindow*, TEntityPrint* Print, const void* 
   p->CurrentY = y;
   if (IncludeText) PrintRecordText(Print, r.Header.RecNo, x, y + 5);
   return false;
-}
-
-TEditFormMakerSlot<TdBJordProve>& TdBJordProve::EditFormMaker() {
-  static TEditFormMakerSlot<TdBJordProve> slot("TdBJordProve::EditFormMaker");
-  return slot;
-}
-
-TOverviewMakerSlot<TdBJordProve>& TdBJordProve::OverviewMaker() {
-  static TOverviewMakerSlot<TdBJordProve> slot("TdBJordProve::OverviewMaker");
-  return slot;
-}
-
-TRecordEditForm* TdBJordProve::CreateEditForm(TEntityWindow* Owner, TLinkView* View,
-                                              std::int32_t, std::int32_t, std::int16_t TableNo,
-                                              void* Record, const std::string& Caption) {
-  return EditFormMaker()(Owner, View, this, TableNo, Record, Caption);
-}
-
-TEntityViewForm* TdBJordProve::CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                                  std::uint32_t RecMask, std::int32_t L1,
-                                                  std::int32_t L2, std::int32_t L3,
-                                                  const std::string& Filter) {
-  return OverviewMaker()(Owner, this, ViewType, RecMask, L1, L2, L3, Filter);
 }

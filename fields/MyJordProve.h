@@ -25,8 +25,9 @@ struct TJordProveGrower {
 void SetGridGrower(TLinkView* View, const TJordProveGrower& Grower);
 bool GridGrower(TLinkView* View, TJordProveGrower& Grower);
 
-// Soil samples of table "JordProve".
-class TdBJordProve : public TdbView {
+// Soil samples of table "JordProve"; its edit form and overview come from
+// RegisterFields.
+class TdBJordProve : public TTableForms<TdBJordProve, "TdBJordProve"> {
  public:
   explicit TdBJordProve(TEntityWindow* Owner = nullptr);
 
@@ -39,15 +40,6 @@ class TdBJordProve : public TdbView {
   // then the record number and the note; with IncludeText the attached text.
   bool PrintRecord(TEntityWindow* Form, TEntityPrint* Print, const void* Record,
                    bool IncludeText) override;
-  // The soil-sample edit form and overview, installed by RegisterFields.
-  static TEditFormMakerSlot<TdBJordProve>& EditFormMaker();
-  static TOverviewMakerSlot<TdBJordProve>& OverviewMaker();
-  TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
-                                  std::int32_t Left, std::int16_t TableNo, void* Record,
-                                  const std::string& Caption) override;
-  TEntityViewForm* CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                      std::uint32_t RecMask, std::int32_t L1, std::int32_t L2,
-                                      std::int32_t L3, const std::string& Filter) override;
 };
 
 extern TdBJordProve* dBJordProve;

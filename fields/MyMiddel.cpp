@@ -98,32 +98,9 @@ std::string MiddelMergeReport(std::int32_t Merged, std::int32_t Links) {
 
 // ---------------------------------------------------------------------------
 
-TdBMiddel::TdBMiddel(TEntityWindow* Owner) : TdbView(Owner, "Middel", MiddelRecordSize) {
+TdBMiddel::TdBMiddel(TEntityWindow* Owner) : TTableForms(Owner, "Middel", MiddelRecordSize) {
   Caption1 = "¦Middel¦Chemical¦Middel¦¦";
   Caption2 = "¦Midler¦Chemicals¦Midler¦¦";
-}
-
-TEditFormMakerSlot<TdBMiddel>& TdBMiddel::EditFormMaker() {
-  static TEditFormMakerSlot<TdBMiddel> slot("TdBMiddel::EditFormMaker");
-  return slot;
-}
-
-TOverviewMakerSlot<TdBMiddel>& TdBMiddel::OverviewMaker() {
-  static TOverviewMakerSlot<TdBMiddel> slot("TdBMiddel::OverviewMaker");
-  return slot;
-}
-
-TRecordEditForm* TdBMiddel::CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t,
-                                           std::int32_t, std::int16_t TableNo, void* Record,
-                                           const std::string& Caption) {
-  return EditFormMaker()(Owner, View, this, TableNo, Record, Caption);
-}
-
-TEntityViewForm* TdBMiddel::CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                               std::uint32_t RecMask, std::int32_t L1,
-                                               std::int32_t L2, std::int32_t L3,
-                                               const std::string& Filter) {
-  return OverviewMaker()(Owner, this, ViewType, RecMask, L1, L2, L3, Filter);
 }
 
 void TdBMiddel::GetRecordText(const void* Record, std::string& Text) {

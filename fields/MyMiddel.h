@@ -38,22 +38,13 @@ bool MiddelApplyMixingOrderAnswer(TMiddelRecord& Record, const std::string& Answ
 // The text after a merge: merged count and links changed, current language.
 std::string MiddelMergeReport(std::int32_t Merged, std::int32_t Links);
 
-// Pesticides and fertilisers of table "Middel".
-class TdBMiddel : public TdbView {
+// Pesticides and fertilisers of table "Middel". The edit form (TMiddelEdit)
+// and the overview (TMiddelOversikt) come from the fields module's
+// registration.
+class TdBMiddel : public TTableForms<TdBMiddel, "TdBMiddel"> {
  public:
   explicit TdBMiddel(TEntityWindow* Owner = nullptr);
 
-  // The edit form (TMiddelEdit) and the overview (TMiddelOversikt),
-  // installed by the fields module's registration.
-  static TEditFormMakerSlot<TdBMiddel>& EditFormMaker();
-  static TOverviewMakerSlot<TdBMiddel>& OverviewMaker();
-
-  TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
-                                  std::int32_t Left, std::int16_t TableNo, void* Record,
-                                  const std::string& Caption) override;
-  TEntityViewForm* CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                      std::uint32_t RecMask, std::int32_t L1, std::int32_t L2,
-                                      std::int32_t L3, const std::string& Filter) override;
   void GetRecordText(const void* Record, std::string& Text) override;
   // The table's name, an empty second text, true.
   bool GetLabelTexts(const void* Record, std::string& Title, std::string& Body) override;

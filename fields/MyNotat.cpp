@@ -27,7 +27,7 @@ std::string NotatStoredText(const std::string& MemoText, bool& Cut) {
   return Cp1252ToUtf8(bytes);
 }
 
-TdBNotat::TdBNotat(TEntityWindow* Owner) : TdbView(Owner, "Notat", NotatRecordSize) {
+TdBNotat::TdBNotat(TEntityWindow* Owner) : TTableForms(Owner, "Notat", NotatRecordSize) {
   Caption1 = "¦Notat¦Note¦¦";
   Caption2 = "¦Notater¦Notes¦¦";
 }
@@ -38,27 +38,4 @@ void TdBNotat::GetRecordText(const void* Record, std::string& Text) {
   TNotatRecord r;
   std::memcpy(&r, Record, sizeof r);
   Text = r.Tittel.get();
-}
-
-TEditFormMakerSlot<TdBNotat>& TdBNotat::EditFormMaker() {
-  static TEditFormMakerSlot<TdBNotat> slot("TdBNotat::EditFormMaker");
-  return slot;
-}
-
-TOverviewMakerSlot<TdBNotat>& TdBNotat::OverviewMaker() {
-  static TOverviewMakerSlot<TdBNotat> slot("TdBNotat::OverviewMaker");
-  return slot;
-}
-
-TRecordEditForm* TdBNotat::CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t,
-                                          std::int32_t, std::int16_t TableNo, void* Record,
-                                          const std::string& Caption) {
-  return EditFormMaker()(Owner, View, this, TableNo, Record, Caption);
-}
-
-TEntityViewForm* TdBNotat::CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                              std::uint32_t RecMask, std::int32_t L1,
-                                              std::int32_t L2, std::int32_t L3,
-                                              const std::string& Filter) {
-  return OverviewMaker()(Owner, this, ViewType, RecMask, L1, L2, L3, Filter);
 }

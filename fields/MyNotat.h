@@ -22,22 +22,14 @@ static_assert(NotatRecordSize == NotatRecordBytes);
 // its end was left out.
 std::string NotatStoredText(const std::string& MemoText, bool& Cut);
 
-// Notes of table "Notat".
-class TdBNotat : public TdbView {
+// Notes of table "Notat"; the note edit form and the notes overview come
+// from RegisterFields.
+class TdBNotat : public TTableForms<TdBNotat, "TdBNotat"> {
  public:
   explicit TdBNotat(TEntityWindow* Owner = nullptr);
 
   // The title.
   void GetRecordText(const void* Record, std::string& Text) override;
-  // The note edit form and the notes overview, installed by RegisterFields.
-  static TEditFormMakerSlot<TdBNotat>& EditFormMaker();
-  static TOverviewMakerSlot<TdBNotat>& OverviewMaker();
-  TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
-                                  std::int32_t Left, std::int16_t TableNo, void* Record,
-                                  const std::string& Caption) override;
-  TEntityViewForm* CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                      std::uint32_t RecMask, std::int32_t L1, std::int32_t L2,
-                                      std::int32_t L3, const std::string& Filter) override;
 };
 
 extern TdBNotat* dBNotat;

@@ -6,7 +6,7 @@
 TdBSproyt* dBSproyt = nullptr;
 TdBSproytLink* dBSproytLink = nullptr;
 
-TdBSproyt::TdBSproyt(TEntityWindow* Owner) : TdbView(Owner, "SPROYT", SproytRecordSize) {
+TdBSproyt::TdBSproyt(TEntityWindow* Owner) : TTableForms(Owner, "SPROYT", SproytRecordSize) {
   Caption1 = "¦Behandling¦Treatment¦Behandling¦¦";
   Caption2 = "¦Behandlinger¦Treatments¦Behandlingar¦¦";
 }

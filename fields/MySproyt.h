@@ -42,7 +42,7 @@ struct TSproytGjodselInnhold {
 inline constexpr std::int32_t SproytLinkRecordSize = CatalogRecordSize("SproytLink");
 
 // Treatments (the spraying journal) of table "SPROYT".
-class TdBSproyt : public TdbView {
+class TdBSproyt : public TTableForms<TdBSproyt, "TdBSproyt", TUnsetForms::Plain> {
  public:
   explicit TdBSproyt(TEntityWindow* Owner = nullptr);
 
@@ -58,17 +58,13 @@ class TdBSproyt : public TdbView {
   TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
                                   std::int32_t Left, std::int16_t TableNo, void* Record,
                                   const std::string& Caption) override;
-  static TEditFormMakerSlot<TdBSproyt>& EditFormMaker();   // TSproytEdit
-  static TEditFormMakerSlot<TdBSproyt>& EditFormMaker2();  // TSproytEdit2
+  // The edit form: TSproytEdit from EditFormMaker, TSproytEdit2 from
+  // EditFormMaker2 while the extended journal is on.
+  static TEditFormMakerSlot<TdBSproyt>& EditFormMaker2();
   // Whether ExtendedSprayJournal is on (read from the system settings;
   // tests may set it).
   static bool ExtendedJournal();
   static void SetExtendedJournal(bool On);
-  // The spraying overview (OverviewMaker).
-  TEntityViewForm* CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                      std::uint32_t RecMask, std::int32_t L1, std::int32_t L2,
-                                      std::int32_t L3, const std::string& Filter) override;
-  static TOverviewMakerSlot<TdBSproyt>& OverviewMaker();
   // The spraying overview that owns View, if any (set by the overview's
   // registration): its grower and sprayer outputs.
   static THookSlot<bool(TLinkView* View, TSproytOversiktDefaults& Out)>& OverviewDefaults();

@@ -19,32 +19,9 @@ bool PlotOwnersAgree(const std::vector<std::int32_t>& Owners) {
   return true;
 }
 
-TdBTeig::TdBTeig(TEntityWindow* Owner) : TdbView(Owner, "Teig", TeigRecordSize) {
+TdBTeig::TdBTeig(TEntityWindow* Owner) : TTableForms(Owner, "Teig", TeigRecordSize) {
   Caption1 = "¦Teig¦Area¦¦";
   Caption2 = "¦Teiger¦Area¦¦";
-}
-
-TEditFormMakerSlot<TdBTeig>& TdBTeig::EditFormMaker() {
-  static TEditFormMakerSlot<TdBTeig> slot("TdBTeig::EditFormMaker");
-  return slot;
-}
-
-TOverviewMakerSlot<TdBTeig>& TdBTeig::OverviewMaker() {
-  static TOverviewMakerSlot<TdBTeig> slot("TdBTeig::OverviewMaker");
-  return slot;
-}
-
-TRecordEditForm* TdBTeig::CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t,
-                                         std::int32_t, std::int16_t TableNo, void* Record,
-                                         const std::string& Caption) {
-  return EditFormMaker()(Owner, View, this, TableNo, Record, Caption);
-}
-
-TEntityViewForm* TdBTeig::CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                             std::uint32_t RecMask, std::int32_t L1,
-                                             std::int32_t L2, std::int32_t L3,
-                                             const std::string& Filter) {
-  return OverviewMaker()(Owner, this, ViewType, RecMask, L1, L2, L3, Filter);
 }
 
 void TdBTeig::GetRecordText(const void* Record, std::string& Text) {

@@ -17,23 +17,13 @@
 // the lines to merge). An empty list or a single line has nothing to merge.
 bool PlotOwnersAgree(const std::vector<std::int32_t>& Owners);
 
-// Plots of table "Teig".
-class TdBTeig : public TdbView {
+// Plots of table "Teig". The plot edit form (TTeigEdit) and the plot
+// overview (TTeigOversikt) come from the fields module's registration.
+class TdBTeig : public TTableForms<TdBTeig, "TdBTeig"> {
  public:
   explicit TdBTeig(TEntityWindow* Owner = nullptr);
 
-  // The plot edit form (TTeigEdit) and the plot overview (TTeigOversikt),
-  // installed by the fields module's registration.
-  static TEditFormMakerSlot<TdBTeig>& EditFormMaker();
-  static TOverviewMakerSlot<TdBTeig>& OverviewMaker();
-
   // ---- TdbView -------------------------------------------------------------
-  TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
-                                  std::int32_t Left, std::int16_t TableNo, void* Record,
-                                  const std::string& Caption) override;
-  TEntityViewForm* CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                      std::uint32_t RecMask, std::int32_t L1, std::int32_t L2,
-                                      std::int32_t L3, const std::string& Filter) override;
   // The plot name.
   void GetRecordText(const void* Record, std::string& Text) override;
   // Both texts empty, true.

@@ -9,20 +9,9 @@
 
 TdBVatning* dBVatning = nullptr;
 
-TdBVatning::TdBVatning(TEntityWindow* Owner) : TdbView(Owner, "Vatning", VatningRecordSize) {
+TdBVatning::TdBVatning(TEntityWindow* Owner) : TTableEditForm(Owner, "Vatning", VatningRecordSize) {
   Caption1 = "¦Vatning¦Irrigation¦Vatning¦¦";
   Caption2 = "¦Vatningr¦Irrigations¦Vatningr¦¦";
-}
-
-TEditFormMakerSlot<TdBVatning>& TdBVatning::EditFormMaker() {
-  static TEditFormMakerSlot<TdBVatning> slot("TdBVatning::EditFormMaker");
-  return slot;
-}
-
-TRecordEditForm* TdBVatning::CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t,
-                                            std::int32_t, std::int16_t TableNo, void* Record,
-                                            const std::string& Caption) {
-  return EditFormMaker()(Owner, View, this, TableNo, Record, Caption);
 }
 
 void TdBVatning::GetRecordText(const void* Record, std::string& Text) {

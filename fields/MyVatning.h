@@ -13,18 +13,12 @@
 #include "foundation/entity/FormMakerSlots.h"
 #include "foundation/entity/dBView.h"
 
-// Irrigation of table "Vatning".
-class TdBVatning : public TdbView {
+// Irrigation of table "Vatning". The irrigation edit form (TVatningEdit)
+// comes from the fields module's registration.
+class TdBVatning : public TTableEditForm<TdBVatning, "TdBVatning"> {
  public:
   explicit TdBVatning(TEntityWindow* Owner = nullptr);
 
-  // The irrigation edit form (TVatningEdit), installed by the fields
-  // module's registration.
-  static TEditFormMakerSlot<TdBVatning>& EditFormMaker();
-
-  TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
-                                  std::int32_t Left, std::int16_t TableNo, void* Record,
-                                  const std::string& Caption) override;
   // The plot name and the day.
   void GetRecordText(const void* Record, std::string& Text) override;
 

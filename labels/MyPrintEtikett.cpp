@@ -194,7 +194,7 @@ std::string LabelFieldValue(std::int32_t FieldNo, const TPrintEtikettRecord& Lay
 // ---------------------------------------------------------------------------
 // TdBPrintEtikett
 
-TdBPrintEtikett::TdBPrintEtikett(TEntityWindow* Owner) : TdbView(Owner, "PrintEtikett", PrintEtikettRecordSize) {
+TdBPrintEtikett::TdBPrintEtikett(TEntityWindow* Owner) : TTableForms(Owner, "PrintEtikett", PrintEtikettRecordSize) {
   Caption1 = "¦PrintEtikett¦PrintLabel¦PrintEtikett¦¦";
   Caption2 = "¦PrintEtikettr¦PrintLabels¦PrintEtikettr¦¦";
 }
@@ -208,24 +208,6 @@ bool TdBPrintEtikett::GetLabelTexts(const void* Record, std::string& Title, std:
   Title.clear();
   Body.clear();
   return true;
-}
-
-TRecordEditForm* TdBPrintEtikett::CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
-                                                 std::int32_t Left, std::int16_t TableNo, void* Record,
-                                                 const std::string& Caption) {
-  (void)Top;
-  (void)Left;
-  return EditFormMaker()(Owner, View, this, TableNo, Record, Caption);
-}
-
-TEditFormMakerSlot<TdBPrintEtikett>& TdBPrintEtikett::EditFormMaker() {
-  static TEditFormMakerSlot<TdBPrintEtikett> slot("TdBPrintEtikett::EditFormMaker");
-  return slot;
-}
-
-TOverviewMakerSlot<TdBPrintEtikett>& TdBPrintEtikett::OverviewMaker() {
-  static TOverviewMakerSlot<TdBPrintEtikett> slot("TdBPrintEtikett::OverviewMaker");
-  return slot;
 }
 
 void TdBPrintEtikett::InitRecord(void* Record) {
@@ -249,12 +231,6 @@ void TdBPrintEtikett::InitRecord(void* Record) {
   r->Field(3).Prefix.set(LanString(CurrentLan, "¦Produsent¦Producer¦¦: "));
   r->Field(5).Prefix.set(LanString(CurrentLan, "¦Sort¦Type¦¦: "));
   r->Field(7).Prefix.set(LanString(CurrentLan, "¦Lot Nr.¦Lot No.¦¦: "));
-}
-
-TEntityViewForm* TdBPrintEtikett::CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                                     std::uint32_t RecMask, std::int32_t L1, std::int32_t L2,
-                                                     std::int32_t L3, const std::string& Filter) {
-  return OverviewMaker()(Owner, this, ViewType, RecMask, L1, L2, L3, Filter);
 }
 
 // ---------------------------------------------------------------------------

@@ -59,7 +59,7 @@ struct TLabelPrintData {
   std::int32_t RunningTotal = 0;   // ... " / " total
 };
 
-class TdBPrintEtikett : public TdbView {
+class TdBPrintEtikett : public TTableForms<TdBPrintEtikett, "TdBPrintEtikett"> {
  public:
   explicit TdBPrintEtikett(TEntityWindow* Owner = nullptr);
   // Clears dBPrintEtikett when it points to this object.
@@ -68,21 +68,12 @@ class TdBPrintEtikett : public TdbView {
   // Layouts have no printed record label: empty title and body, true.
   bool GetLabelTexts(const void* Record, std::string& Title, std::string& Body) override;
   // The designer (TPrintEtikettEdit) and the layouts overview
-  // (TPrintEtikettOversikt), installed by RegisterLabels (LabelScreens.h).
-  static TEditFormMakerSlot<TdBPrintEtikett>& EditFormMaker();
-  static TOverviewMakerSlot<TdBPrintEtikett>& OverviewMaker();
-  // The designer (EditFormMaker).
-  TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
-                                  std::int32_t Left, std::int16_t TableNo, void* Record,
-                                  const std::string& Caption) override;
+  // (TPrintEtikettOversikt) come from RegisterLabels (LabelScreens.h).
+
   // The base initialisation, then a 150 x 60 mm label whose fields are all
   // switched off (X = Y = -1) in Arial 12, black, upright, not centred, and
   // the prefixes of fields 1, 3, 5 and 7 in the current language.
   void InitRecord(void* Record) override;
-  // The layouts overview (OverviewMaker).
-  TEntityViewForm* CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                      std::uint32_t RecMask, std::int32_t L1, std::int32_t L2,
-                                      std::int32_t L3, const std::string& Filter) override;
 
   // Renders the layout for a delivery, order and item. With Preview the
   // labels are shown in a new print-preview window (owned by Owner); else

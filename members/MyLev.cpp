@@ -32,7 +32,7 @@ constexpr int kSelectTop = 200;
 
 }  // namespace
 
-TdBLev::TdBLev(TEntityWindow* Owner) : TdbView(Owner, "LEV", LevRecordSize) {
+TdBLev::TdBLev(TEntityWindow* Owner) : TTableEditForm(Owner, "LEV", LevRecordSize) {
   Caption1 = "¦Leverandør¦Supplier¦Leverandør¦¦";
   Caption2 = "¦Leverandører¦Suppliers¦Leverandørar¦¦";
   // Until the server's binding names them.
@@ -97,17 +97,6 @@ void TdBLev::Search(TEntityWindow* Owner, std::int32_t Left, std::int32_t Top,
                     const std::string& DepartmentText, bool WithDepartment,
                     std::int32_t Department) {
   RunTableSearch(*this, Owner, Left, Top, DepartmentText, WithDepartment, Department);
-}
-
-TRecordEditForm* TdBLev::CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t,
-                                        std::int32_t, std::int16_t TableNo, void* Record,
-                                        const std::string& Caption) {
-  return EditFormMaker()(Owner, View, this, TableNo, Record, Caption);
-}
-
-TEditFormMakerSlot<TdBLev>& TdBLev::EditFormMaker() {
-  static TEditFormMakerSlot<TdBLev> slot("TdBLev::EditFormMaker");
-  return slot;
 }
 
 bool TdBLev::SelectSupplier(QWidget* Owner, const std::string& Filter, bool MarkSupplier,

@@ -15,8 +15,9 @@
 
 class QWidget;
 
-// Suppliers, customers and dealers of table "LEV".
-class TdBLev : public TdbView {
+// Suppliers, customers and dealers of table "LEV"; the supplier edit form
+// (TLevEdit) comes from RegisterMembers.
+class TdBLev : public TTableEditForm<TdBLev, "TdBLev"> {
  public:
   explicit TdBLev(TEntityWindow* Owner = nullptr);
 
@@ -32,12 +33,6 @@ class TdBLev : public TdbView {
   void Search(TEntityWindow* Owner, std::int32_t Left, std::int32_t Top,
               const std::string& DepartmentText, bool WithDepartment,
               std::int32_t Department) override;
-  // The supplier edit form (TLevEdit), installed by RegisterMembers.
-  static TEditFormMakerSlot<TdBLev>& EditFormMaker();
-  TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
-                                  std::int32_t Left, std::int16_t TableNo, void* Record,
-                                  const std::string& Caption) override;
-
   // A modal pick list of the firms (view type 1103, view number 1, the
   // caller's filter) with an empty first line. On OK the chosen firm's
   // record number and name, and true; with MarkAsSupplier a firm not yet

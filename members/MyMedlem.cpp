@@ -41,7 +41,7 @@ bool IsMemberLogin() { return LoginProfile.MemberLogin; }
 std::int32_t OwnMemberFp() { return LoginProfile.MemberLogin ? LoginProfile.MemberFp : 0; }
 std::int32_t OwnMemberNo() { return LoginProfile.MemberLogin ? LoginProfile.MemberNo : 0; }
 
-TdBMedlem::TdBMedlem(TEntityWindow* Owner) : TdbView(Owner, "Medlem", MedlemRecordSize) {
+TdBMedlem::TdBMedlem(TEntityWindow* Owner) : TTableForms(Owner, "Medlem", MedlemRecordSize) {
   Caption1 = "¦Medlem¦Member¦¦";
   Caption2 = "¦Medlemmer¦Members¦Medlemer¦";
   int year = 0, month = 0, day = 0;
@@ -53,29 +53,6 @@ TdBMedlem::TdBMedlem(TEntityWindow* Owner) : TdbView(Owner, "Medlem", MedlemReco
 
 // ---------------------------------------------------------------------------
 // TdbView
-
-TEditFormMakerSlot<TdBMedlem>& TdBMedlem::EditFormMaker() {
-  static TEditFormMakerSlot<TdBMedlem> slot("TdBMedlem::EditFormMaker");
-  return slot;
-}
-
-TOverviewMakerSlot<TdBMedlem>& TdBMedlem::OverviewMaker() {
-  static TOverviewMakerSlot<TdBMedlem> slot("TdBMedlem::OverviewMaker");
-  return slot;
-}
-
-TRecordEditForm* TdBMedlem::CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t,
-                                           std::int32_t, std::int16_t TableNo_, void* Record,
-                                           const std::string& Caption) {
-  return EditFormMaker()(Owner, View, this, TableNo_, Record, Caption);
-}
-
-TEntityViewForm* TdBMedlem::CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                               std::uint32_t RecMask, std::int32_t L1,
-                                               std::int32_t L2, std::int32_t L3,
-                                               const std::string& Filter) {
-  return OverviewMaker()(Owner, this, ViewType, RecMask, L1, L2, L3, Filter);
-}
 
 void TdBMedlem::GetRecordText(const void* Record, std::string& Text) {
   Text = Record ? MedlemName(MedlemOf(Record)) : std::string();

@@ -26,8 +26,10 @@ class QWidget;
 class TLinkView;
 class TView;
 
-// The members (growers and customers) of table "Medlem".
-class TdBMedlem : public TdbView {
+// The members (growers and customers) of table "Medlem". The member edit
+// form (TMedlemEdit) and the member overview (TMedlemOversikt) come from
+// RegisterMembers (MemberScreens.h).
+class TdBMedlem : public TTableForms<TdBMedlem, "TdBMedlem"> {
  public:
   // The server functions and views of the member table are MedlemFn and
   // MedlemView (members/records/MedlemRecord.h).
@@ -38,21 +40,8 @@ class TdBMedlem : public TdbView {
   explicit TdBMedlem(TEntityWindow* Owner = nullptr);
 
   // ---- the member forms ------------------------------------------------------
-  // The member edit form (TMedlemEdit) and the member overview
-  // (TMedlemOversikt), installed by RegisterMembers (MemberScreens.h).
-  static TEditFormMakerSlot<TdBMedlem>& EditFormMaker();
-  static TOverviewMakerSlot<TdBMedlem>& OverviewMaker();
-
   // ---- TdbView -------------------------------------------------------------
 
-  // The member edit form (EditFormMaker).
-  TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
-                                  std::int32_t Left, std::int16_t TableNo, void* Record,
-                                  const std::string& Caption) override;
-  // The member overview (OverviewMaker).
-  TEntityViewForm* CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                      std::uint32_t RecMask, std::int32_t L1, std::int32_t L2,
-                                      std::int32_t L3, const std::string& Filter) override;
   // Last name, a blank and first name (MedlemName).
   void GetRecordText(const void* Record, std::string& Text) override;
   // Title: first name, a blank and last name; body: the postal address.

@@ -32,7 +32,7 @@ constexpr std::size_t kTitleMax = 255;
 
 }  // namespace
 
-TdBPerson::TdBPerson(TEntityWindow* Owner) : TdbView(Owner, "Person", PersonRecordSize) {
+TdBPerson::TdBPerson(TEntityWindow* Owner) : TTableEditForm(Owner, "Person", PersonRecordSize) {
   Caption1 = "¦Person¦Person¦Person¦¦";
   Caption2 = "¦Personer¦Persons¦Personar¦¦";
   for (int i = 0; i < PersonDefFieldCount; ++i) DefFieldTitles[i] = DefaultTitle(i + 1);
@@ -111,17 +111,6 @@ void TdBPerson::Search(TEntityWindow* Owner, std::int32_t Left, std::int32_t Top
                     const std::string& DepartmentText, bool WithDepartment,
                     std::int32_t Department) {
   RunTableSearch(*this, Owner, Left, Top, DepartmentText, WithDepartment, Department);
-}
-
-TRecordEditForm* TdBPerson::CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t,
-                                           std::int32_t, std::int16_t TableNo, void* Record,
-                                           const std::string& Caption) {
-  return EditFormMaker()(Owner, View, this, TableNo, Record, Caption);
-}
-
-TEditFormMakerSlot<TdBPerson>& TdBPerson::EditFormMaker() {
-  static TEditFormMakerSlot<TdBPerson> slot("TdBPerson::EditFormMaker");
-  return slot;
 }
 
 std::string TdBPerson::DefaultTitle(int Number) { return "Def " + std::to_string(Number); }

@@ -19,8 +19,9 @@
 inline constexpr const char* PersonConfigFile = "Person.cfg";
 inline constexpr double PersonTitlesMaxAge = 2.0 / (24 * 60);
 
-// Contact persons of table "Person".
-class TdBPerson : public TdbView {
+// Contact persons of table "Person"; the contact-person edit form
+// (TPersonEdit) comes from RegisterMembers.
+class TdBPerson : public TTableEditForm<TdBPerson, "TdBPerson"> {
  public:
   explicit TdBPerson(TEntityWindow* Owner = nullptr);
 
@@ -46,12 +47,6 @@ class TdBPerson : public TdbView {
   void Search(TEntityWindow* Owner, std::int32_t Left, std::int32_t Top,
               const std::string& DepartmentText, bool WithDepartment,
               std::int32_t Department) override;
-  // The contact-person edit form (TPersonEdit), installed by RegisterMembers.
-  static TEditFormMakerSlot<TdBPerson>& EditFormMaker();
-  TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
-                                  std::int32_t Left, std::int16_t TableNo, void* Record,
-                                  const std::string& Caption) override;
-
   // Reads "Person.cfg" unless the titles were read less than two minutes
   // ago; a missing key (or file) gives "Def " and the number.
   void LoadDefFieldTitles();

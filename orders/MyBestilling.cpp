@@ -62,7 +62,7 @@ std::int32_t UserLevel() { return CurrentUser.Level; }
 }  // namespace
 
 TdBBestilling::TdBBestilling(TEntityWindow* Owner)
-    : TdbView(Owner, "Bestilling", BestillingRecordSize) {
+    : TTableForms(Owner, "Bestilling", BestillingRecordSize) {
   Caption1 = "¦Bestilling¦Orders¦Bestilling¦¦";
   Caption2 = "¦Bestillingar¦Orders¦Bestillingar¦¦";
 }
@@ -105,16 +105,6 @@ void TdBBestilling::SetPresets(TLinkView* View, const TBestillingPresets& p) {
 // ---------------------------------------------------------------------------
 // Forms
 
-TEditFormMakerSlot<TdBBestilling>& TdBBestilling::EditFormMaker() {
-  static TEditFormMakerSlot<TdBBestilling> slot("TdBBestilling::EditFormMaker");
-  return slot;
-}
-
-TOverviewMakerSlot<TdBBestilling>& TdBBestilling::OverviewMaker() {
-  static TOverviewMakerSlot<TdBBestilling> slot("TdBBestilling::OverviewMaker");
-  return slot;
-}
-
 TdBBestilling::TEditFormKind TdBBestilling::ChooseEditForm(const TBestillingRecord& r,
                                                            std::int32_t MemberNo) {
   if (r.Header.RecNo == 0) {
@@ -143,19 +133,7 @@ TRecordEditForm* TdBBestilling::CreateEditForm(TEntityWindow* Owner, TLinkView* 
   std::string caption = Caption;
   if (Record) caption = BestillingTypeText(OrderOf(Record).BestillingType);
   // Until the order forms are installed the plain edit form serves.
-  if (!EditFormMaker().IsSet())
-    return TdbView::CreateEditForm(Owner, View, Top, Left, TableNo_, Record, caption);
-  return EditFormMaker()(Owner, View, this, TableNo_, Record, caption);
-}
-
-TEntityViewForm* TdBBestilling::CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                                   std::uint32_t RecMask, std::int32_t L1,
-                                                   std::int32_t L2, std::int32_t L3,
-                                                   const std::string& Filter) {
-  // Until the order overview is installed the plain overview serves.
-  if (!OverviewMaker().IsSet())
-    return TdbView::CreateOverviewForm(Owner, ViewType, RecMask, L1, L2, L3, Filter);
-  return OverviewMaker()(Owner, this, ViewType, RecMask, L1, L2, L3, Filter);
+  return TTableForms::CreateEditForm(Owner, View, Top, Left, TableNo_, Record, caption);
 }
 
 // ---------------------------------------------------------------------------

@@ -49,8 +49,10 @@ struct TBestillingPresets {
   double Rabatt = 0;            // discount in per cent
 };
 
-// Customer order lines of table "Bestilling".
-class TdBBestilling : public TdbView {
+// Customer order lines of table "Bestilling". The order edit forms (the
+// maker chooses by ChooseEditForm) and the order overview come from
+// RegisterOrders (OrderScreens.h).
+class TdBBestilling : public TTableForms<TdBBestilling, "TdBBestilling", TUnsetForms::Plain> {
  public:
   // Server functions of the order table.
   static constexpr std::int32_t FnPeriodSum = 2007;
@@ -98,12 +100,6 @@ class TdBBestilling : public TdbView {
   // The logged-in member's number; 0 for staff.
   static std::int32_t LoggedInMemberNo();
 
-  // The order edit forms (EditFormMaker: the maker chooses by
-  // ChooseEditForm) and the order overview (OverviewMaker), installed by
-  // RegisterOrders (OrderScreens.h).
-  static TEditFormMakerSlot<TdBBestilling>& EditFormMaker();
-  static TOverviewMakerSlot<TdBBestilling>& OverviewMaker();
-
   // ---- TdbView ---------------------------------------------------------------
 
   // The ordered quantity (up to 2 decimals), a blank, the unit, a blank and
@@ -131,10 +127,6 @@ class TdBBestilling : public TdbView {
   // The empty record; the own company (or the sub-packer of the login) as
   // supplier.
   void InitRecord(void* Record) override;
-  // The order overview (OverviewMaker).
-  TEntityViewForm* CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                      std::uint32_t RecMask, std::int32_t L1, std::int32_t L2,
-                                      std::int32_t L3, const std::string& Filter) override;
 
   // ---- order operations --------------------------------------------------------
 

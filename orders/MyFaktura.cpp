@@ -26,7 +26,7 @@ namespace {
 constexpr int FakturaMemberSaveLevel = 11;
 }  // namespace
 
-TdBFaktura::TdBFaktura(TEntityWindow* Owner) : TdbView(Owner, "Faktura", FakturaRecordSize) {
+TdBFaktura::TdBFaktura(TEntityWindow* Owner) : TTableForms(Owner, "Faktura", FakturaRecordSize) {
   Caption1 = "¦Faktura¦Invoice¦¦";
   Caption2 = "¦Fakturaer¦Invoices¦¦";
 }
@@ -40,9 +40,7 @@ bool TdBFaktura::GetLabelTexts(const void*, std::string& Title, std::string& Bod
 TRecordEditForm* TdBFaktura::CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
                                             std::int32_t Left, std::int16_t TableNo, void* Record,
                                             const std::string& Caption) {
-  TRecordEditForm* form = EditFormMaker().IsSet()
-                              ? EditFormMaker()(Owner, View, this, TableNo, Record, Caption)
-                              : TdbView::CreateEditForm(Owner, View, Top, Left, TableNo, Record, Caption);
+  TRecordEditForm* form = TTableForms::CreateEditForm(Owner, View, Top, Left, TableNo, Record, Caption);
   // A member looks at its invoices but does not save them.
   if (LoginProfile.MemberLogin)
     if (auto* edit = dynamic_cast<TdBEdit*>(form); edit && edit->OKBtn) {
@@ -50,11 +48,6 @@ TRecordEditForm* TdBFaktura::CreateEditForm(TEntityWindow* Owner, TLinkView* Vie
       edit->OKBtn->setEnabled(CurrentUser.Level >= FakturaMemberSaveLevel);
     }
   return form;
-}
-
-TEditFormMakerSlot<TdBFaktura>& TdBFaktura::EditFormMaker() {
-  static TEditFormMakerSlot<TdBFaktura> slot("TdBFaktura::EditFormMaker");
-  return slot;
 }
 
 void TdBFaktura::EditCaption(const void* Record, std::string& Caption) {
@@ -70,20 +63,6 @@ void TdBFaktura::EditCaption(const void* Record, std::string& Caption) {
   Caption1 = "¦KREDIT NOTA¦CREDIT INVOICE¦¦";
   TdbView::EditCaption(Record, Caption);
   Caption1 = saved;
-}
-
-TEntityViewForm* TdBFaktura::CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                                std::uint32_t RecMask, std::int32_t L1,
-                                                std::int32_t L2, std::int32_t L3,
-                                                const std::string& Filter) {
-  if (!OverviewMaker().IsSet())
-    return TdbView::CreateOverviewForm(Owner, ViewType, RecMask, L1, L2, L3, Filter);
-  return OverviewMaker()(Owner, this, ViewType, RecMask, L1, L2, L3, Filter);
-}
-
-TOverviewMakerSlot<TdBFaktura>& TdBFaktura::OverviewMaker() {
-  static TOverviewMakerSlot<TdBFaktura> slot("TdBFaktura::OverviewMaker");
-  return slot;
 }
 
 std::int32_t TdBFaktura::NextInvoiceNo() {

@@ -25,7 +25,7 @@ inline constexpr std::int32_t FakturaRecordSize = CatalogRecordSize("Faktura");
 static_assert(FakturaRecordSize == FakturaRecSize);
 
 // Invoices and credit notes of table "Faktura".
-class TdBFaktura : public TdbView {
+class TdBFaktura : public TTableForms<TdBFaktura, "TdBFaktura", TUnsetForms::Plain> {
  public:
   explicit TdBFaktura(TEntityWindow* Owner = nullptr);
 
@@ -41,14 +41,8 @@ class TdBFaktura : public TdbView {
   TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
                                   std::int32_t Left, std::int16_t TableNo, void* Record,
                                   const std::string& Caption) override;
-  static TEditFormMakerSlot<TdBFaktura>& EditFormMaker();
   // A credit note is captioned "KREDIT NOTA".
   void EditCaption(const void* Record, std::string& Caption) override;
-  // The invoice overview (OverviewMaker).
-  TEntityViewForm* CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                      std::uint32_t RecMask, std::int32_t L1, std::int32_t L2,
-                                      std::int32_t L3, const std::string& Filter) override;
-  static TOverviewMakerSlot<TdBFaktura>& OverviewMaker();
   // Function 2001: the next free invoice number; 0 when the request fails.
   std::int32_t NextInvoiceNo();
   // Function 2002: the invoice's net and VAT as the server sums them (with

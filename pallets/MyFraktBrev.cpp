@@ -63,7 +63,7 @@ void MemberAddress(const TMedlemRecord& m, std::string& Address, std::string& Po
 // TdBFraktBrev
 
 TdBFraktBrev::TdBFraktBrev(TEntityWindow* Owner)
-    : TdbView(Owner, "FraktBrev", FraktBrevRecordSize) {
+    : TTableEditForm(Owner, "FraktBrev", FraktBrevRecordSize) {
   Caption1 = "¦FraktBrev¦Consignment¦FraktBrev¦¦";
   Caption2 = "¦FraktBrev¦Consignments¦FraktBrev¦¦";
   NumberOnOpen = true;
@@ -130,17 +130,6 @@ void TdBFraktBrev::InitRecord(void* Record) {
       r.SupplierSted.set(LoginProfile.SubPackerCity);
     }
   }
-}
-
-TRecordEditForm* TdBFraktBrev::CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t,
-                                              std::int32_t, std::int16_t TableNo, void* Record,
-                                              const std::string& Caption) {
-  return EditFormMaker()(Owner, View, this, TableNo, Record, Caption);
-}
-
-TEditFormMakerSlot<TdBFraktBrev>& TdBFraktBrev::EditFormMaker() {
-  static TEditFormMakerSlot<TdBFraktBrev> slot("TdBFraktBrev::EditFormMaker");
-  return slot;
 }
 
 void TdBFraktBrev::SetSenderFromMember(TFraktBrevRecord& FraktBrev, const TMedlemRecord& Medlem) {

@@ -29,7 +29,7 @@ struct TPalletLabelOutput;
 // Waybills of table "FraktBrev". A new or copied waybill is stored as soon as
 // its edit form opens (its lines need its record number); its documents show
 // as the document-index list.
-class TdBFraktBrev : public TdbView {
+class TdBFraktBrev : public TTableEditForm<TdBFraktBrev, "TdBFraktBrev"> {
  public:
   explicit TdBFraktBrev(TEntityWindow* Owner = nullptr);
 
@@ -46,12 +46,7 @@ class TdBFraktBrev : public TdbView {
   // The defaults of a new waybill: dated now, received today, the own
   // company (or the sub-packer's user) as sender, the transport settings.
   void InitRecord(void* Record) override;
-  // The waybill's edit form (EditFormMaker).
-  TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
-                                  std::int32_t Left, std::int16_t TableNo, void* Record,
-                                  const std::string& Caption) override;
-  // The maker of the edit form, set by the waybill forms' registration.
-  static TEditFormMakerSlot<TdBFraktBrev>& EditFormMaker();
+  // (The waybill's edit form comes from the waybill forms' registration.)
 
   // One party block from a member: name, number, record number, GLN, the
   // number as code, the address as one line joined by ", ", post number and

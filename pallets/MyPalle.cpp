@@ -49,14 +49,9 @@ std::vector<std::string> SplitBar(const std::string& Text) {
 
 }  // namespace
 
-TdBPalle::TdBPalle(TEntityWindow* Owner) : TdbView(Owner, "Palle", PalleRecordSize) {
+TdBPalle::TdBPalle(TEntityWindow* Owner) : TTableEditForm(Owner, "Palle", PalleRecordSize) {
   Caption1 = "¦Palle¦Pallet¦Palle¦¦";
   Caption2 = "¦Paller¦Pallets¦Pallar¦¦";
-}
-
-TEditFormMakerSlot<TdBPalle>& TdBPalle::EditFormMaker() {
-  static TEditFormMakerSlot<TdBPalle> slot("TdBPalle::EditFormMaker");
-  return slot;
 }
 
 TPalletContext& TdBPalle::Settings() {
@@ -89,12 +84,6 @@ bool TdBPalle::PrintRecord(TEntityWindow* Form, TEntityPrint* Print, const void*
   if (!Print || !Record) return false;
   PrintPalletSheet(Form, Print, PalleOf(Record));
   return true;
-}
-
-TRecordEditForm* TdBPalle::CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t,
-                                          std::int32_t, std::int16_t TableNo, void* Record,
-                                          const std::string& Caption) {
-  return EditFormMaker()(Owner, View, this, TableNo, Record, Caption);
 }
 
 bool TdBPalle::CanEdit(TRecordEditForm* EditForm, TLinkView*, const void* Record,

@@ -47,18 +47,15 @@ struct TPalletContext {
   std::string Position;                // this workstation's store position
 };
 
-// Pallets of table "Palle".
-class TdBPalle : public TdbView {
+// Pallets of table "Palle"; the pallet edit form (TPalleEdit) comes from
+// the pallet screens' registration.
+class TdBPalle : public TTableEditForm<TdBPalle, "TdBPalle"> {
  public:
   explicit TdBPalle(TEntityWindow* Owner = nullptr);
 
   // Set while the form that makes pallets from a delivery's crates is open
   // from a delivery edit form; the pallet edit form reads it.
   bool BuildingFromDelivery = false;
-
-  // The pallet edit form (TPalleEdit), installed by the pallet screens'
-  // registration.
-  static TEditFormMakerSlot<TdBPalle>& EditFormMaker();
 
   // The settings and login values the start-up hands to the pallet rules
   // (company, GS1 prefix, GLNs, default pallet type, packing-house login,
@@ -77,10 +74,6 @@ class TdBPalle : public TdbView {
   // The pallet sheet (PrintPalletSheet).
   bool PrintRecord(TEntityWindow* Form, TEntityPrint* Print, const void* Record,
                    bool IncludeText) override;
-  // The edit form of EditFormMaker.
-  TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
-                                  std::int32_t Left, std::int16_t TableNo, void* Record,
-                                  const std::string& Caption) override;
   // The edit rule by age and level (EditRule).
   bool CanEdit(TRecordEditForm* EditForm, TLinkView* View, const void* Record,
                std::string& Reason) override;

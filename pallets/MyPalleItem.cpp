@@ -9,20 +9,9 @@
 TdBPalleItem* dBPalleItem = nullptr;
 
 TdBPalleItem::TdBPalleItem(TEntityWindow* Owner)
-    : TdbView(Owner, "PalleItem", PalleItemRecordSize) {
+    : TTableEditForm(Owner, "PalleItem", PalleItemRecordSize) {
   Caption1 = "¦PalleItem¦Pallet Item¦PalleItem¦¦";
   Caption2 = "¦PalleItem¦Pallet Items¦PalleItem¦¦";
-}
-
-TEditFormMakerSlot<TdBPalleItem>& TdBPalleItem::EditFormMaker() {
-  static TEditFormMakerSlot<TdBPalleItem> slot("TdBPalleItem::EditFormMaker");
-  return slot;
-}
-
-TRecordEditForm* TdBPalleItem::CreateEditForm(TEntityWindow* Owner, TLinkView* View,
-                                              std::int32_t, std::int32_t, std::int16_t TableNo,
-                                              void* Record, const std::string& Caption) {
-  return EditFormMaker()(Owner, View, this, TableNo, Record, Caption);
 }
 
 void TdBPalleItem::InitRecord(void* Record) {

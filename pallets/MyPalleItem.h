@@ -14,21 +14,14 @@
 #include "foundation/entity/dBView.h"
 #include "pallets/records/PalleItemRecord.h"
 
-// Pallet lines of table "PalleItem".
-class TdBPalleItem : public TdbView {
+// Pallet lines of table "PalleItem"; the technical edit form
+// (TPalleItemEdit) comes from the pallets module's registration.
+class TdBPalleItem : public TTableEditForm<TdBPalleItem, "TdBPalleItem"> {
  public:
   explicit TdBPalleItem(TEntityWindow* Owner = nullptr);
 
-  // The technical edit form (TPalleItemEdit), installed by the pallets
-  // module's registration.
-  static TEditFormMakerSlot<TdBPalleItem>& EditFormMaker();
-
   // ---- TdbView ---------------------------------------------------------------
 
-  // The edit form of EditFormMaker.
-  TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
-                                  std::int32_t Left, std::int16_t TableNo, void* Record,
-                                  const std::string& Caption) override;
   // The empty record with today's day number as the packing day.
   void InitRecord(void* Record) override;
 

@@ -14,7 +14,7 @@
 
 TdBKvote* dBKvote = nullptr;
 
-TdBKvote::TdBKvote(TEntityWindow* Owner) : TdbView(Owner, "Kvote", KvoteRecordSize) {
+TdBKvote::TdBKvote(TEntityWindow* Owner) : TTableForms(Owner, "Kvote", KvoteRecordSize) {
   Caption1 = "¦Kvote¦Quota¦Kvote¦¦";
   Caption2 = "¦Kvoter¦Quotas¦Kvoter¦¦";
 }
@@ -62,27 +62,4 @@ bool TdBKvote::GetLabelTexts(const void*, std::string& Title, std::string& Body)
   Title = TableName;
   Body = " ";
   return true;
-}
-
-TEditFormMakerSlot<TdBKvote>& TdBKvote::EditFormMaker() {
-  static TEditFormMakerSlot<TdBKvote> slot("TdBKvote::EditFormMaker");
-  return slot;
-}
-
-TOverviewMakerSlot<TdBKvote>& TdBKvote::OverviewMaker() {
-  static TOverviewMakerSlot<TdBKvote> slot("TdBKvote::OverviewMaker");
-  return slot;
-}
-
-TRecordEditForm* TdBKvote::CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t,
-                                          std::int32_t, std::int16_t TableNo, void* Record,
-                                          const std::string& Caption) {
-  return EditFormMaker()(Owner, View, this, TableNo, Record, Caption);
-}
-
-TEntityViewForm* TdBKvote::CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                              std::uint32_t RecMask, std::int32_t L1,
-                                              std::int32_t L2, std::int32_t L3,
-                                              const std::string& Filter) {
-  return OverviewMaker()(Owner, this, ViewType, RecMask, L1, L2, L3, Filter);
 }

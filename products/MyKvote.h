@@ -13,8 +13,9 @@
 #include "products/records/KvoteRecord.h"
 
 // Quotas of table "Kvote": a producer's planned volume of one variety in
-// one year, over the 53 weeks.
-class TdBKvote : public TdbView {
+// one year, over the 53 weeks. Its forms come from RegisterProducts
+// (ProductScreens.h).
+class TdBKvote : public TTableForms<TdBKvote, "TdBKvote"> {
  public:
   explicit TdBKvote(TEntityWindow* Owner = nullptr);
 
@@ -32,17 +33,6 @@ class TdBKvote : public TdbView {
                    bool IncludeText) override;
   // The table's name as title and a blank body.
   bool GetLabelTexts(const void* Record, std::string& Title, std::string& Body) override;
-  // The forms of the table, installed by RegisterProducts (ProductScreens.h).
-  static TEditFormMakerSlot<TdBKvote>& EditFormMaker();
-  static TOverviewMakerSlot<TdBKvote>& OverviewMaker();
-  // The quota edit form.
-  TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
-                                  std::int32_t Left, std::int16_t TableNo, void* Record,
-                                  const std::string& Caption) override;
-  // The quota overview.
-  TEntityViewForm* CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                      std::uint32_t RecMask, std::int32_t L1, std::int32_t L2,
-                                      std::int32_t L3, const std::string& Filter) override;
 };
 
 // The program's table objects.

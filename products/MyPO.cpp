@@ -47,7 +47,7 @@ std::vector<std::string> Lines(const std::string& Text) {
 // ---------------------------------------------------------------------------
 // TdBPO
 
-TdBPO::TdBPO(TEntityWindow* Owner) : TdbView(Owner, "PO", PORecordSize) {
+TdBPO::TdBPO(TEntityWindow* Owner) : TTableForms(Owner, "PO", PORecordSize) {
   Caption1 = "¦Bestillingsordre (PO)¦Purchase Order¦¦";
   Caption2 = "¦Bestillingsordrer (PO)¦Purchase Orders¦¦";
 }
@@ -117,29 +117,6 @@ void TdBPO::CopyLinesAfterCopy(std::int32_t NewFp, std::int32_t SourceFp) {
 }
 
 void TdBPO::DoAfterBind() { LoadDefaults(); }
-
-TEditFormMakerSlot<TdBPO>& TdBPO::EditFormMaker() {
-  static TEditFormMakerSlot<TdBPO> slot("TdBPO::EditFormMaker");
-  return slot;
-}
-
-TRecordEditForm* TdBPO::CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t,
-                                       std::int32_t, std::int16_t TableNo, void* Record,
-                                       const std::string& Caption) {
-  return EditFormMaker()(Owner, View, this, TableNo, Record, Caption);
-}
-
-TOverviewMakerSlot<TdBPO>& TdBPO::OverviewMaker() {
-  static TOverviewMakerSlot<TdBPO> slot("TdBPO::OverviewMaker");
-  return slot;
-}
-
-TEntityViewForm* TdBPO::CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                           std::uint32_t RecMask, std::int32_t L1,
-                                           std::int32_t L2, std::int32_t L3,
-                                           const std::string& Filter) {
-  return OverviewMaker()(Owner, this, ViewType, RecMask, L1, L2, L3, Filter);
-}
 
 bool TdBPO::LoadDefaults() {
   std::string text;
@@ -313,7 +290,7 @@ void TdBPO2::SetSupplier(TVareRecord& Item, std::int32_t SupplierFp, const std::
 // ---------------------------------------------------------------------------
 // TdBPOItem
 
-TdBPOItem::TdBPOItem(TEntityWindow* Owner) : TdbView(Owner, "POItem", POItemRecordSize) {
+TdBPOItem::TdBPOItem(TEntityWindow* Owner) : TTableEditForm(Owner, "POItem", POItemRecordSize) {
   Caption1 = "¦Bestillt vare¦Ordered Part¦¦";
   Caption2 = "¦Bestillte varer¦Ordered Parts¦¦";
   XmlName = "POItem";
@@ -333,17 +310,6 @@ bool TdBPOItem::InitNewRecord(const std::string& FilterText, void* Record, TLink
     line.Zero328 = 0;
   }
   return ok;
-}
-
-TEditFormMakerSlot<TdBPOItem>& TdBPOItem::EditFormMaker() {
-  static TEditFormMakerSlot<TdBPOItem> slot("TdBPOItem::EditFormMaker");
-  return slot;
-}
-
-TRecordEditForm* TdBPOItem::CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t,
-                                           std::int32_t, std::int16_t TableNo, void* Record,
-                                           const std::string& Caption) {
-  return EditFormMaker()(Owner, View, this, TableNo, Record, Caption);
 }
 
 void TdBPOItem::InitLine(TPOItemRecord& Line, std::int32_t OrderFp, std::int32_t LineCount) {

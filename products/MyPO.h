@@ -26,7 +26,7 @@ class TStrFpList;
 struct TVareRecord;
 
 // Purchase orders of table "PO".
-class TdBPO : public TdbView {
+class TdBPO : public TTableForms<TdBPO, "TdBPO"> {
  public:
   // The server functions and views of the order tables are POFn, POView
   // and POItemView (products/records/PORecord.h).
@@ -47,17 +47,9 @@ class TdBPO : public TdbView {
   // The forms of the table, installed by RegisterProducts (ProductScreens.h).
   // The order's edit form (TPOEdit2): while no module sets it, opening an
   // order (a new one, a copy, one of the list) tells the user that it is
-  // not available and stores nothing.
-  static TEditFormMakerSlot<TdBPO>& EditFormMaker();
-  static TOverviewMakerSlot<TdBPO>& OverviewMaker();
-  TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
-                                  std::int32_t Left, std::int16_t TableNo, void* Record,
-                                  const std::string& Caption) override;
-  // The order overview (TPOOversikt): L1 a supplier, L2 the status choice,
-  // L3 the first day; the filter's first field the number series.
-  TEntityViewForm* CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                      std::uint32_t RecMask, std::int32_t L1, std::int32_t L2,
-                                      std::int32_t L3, const std::string& Filter) override;
+  // not available and stores nothing. The order overview (TPOOversikt): L1
+  // a supplier, L2 the status choice, L3 the first day; the filter's first
+  // field the number series.
 
   // ---- defaults ----------------------------------------------------------
   // Reads "PO.CFG" from the server into the defaults record (all blank when
@@ -160,19 +152,15 @@ class TdBPO2 : public TdBPO {
   void SetSupplier(TVareRecord& Item, std::int32_t SupplierFp, const std::string& SupplierName) override;
 };
 
-// Purchase-order lines of table "POItem".
-class TdBPOItem : public TdbView {
+// Purchase-order lines of table "POItem"; the line's edit form (TPOItemEdit)
+// comes from RegisterProducts.
+class TdBPOItem : public TTableEditForm<TdBPOItem, "TdBPOItem"> {
  public:
   explicit TdBPOItem(TEntityWindow* Owner = nullptr);
   void GetRecordText(const void* Record, std::string& Text) override;
   // A line added from an order's grid: line number := the grid's line
   // count + 1, order := the order the grid lists (its third integer).
   bool InitNewRecord(const std::string& FilterText, void* Record, TLinkView* View) override;
-  // The line's edit form (TPOItemEdit), installed by RegisterProducts.
-  static TEditFormMakerSlot<TdBPOItem>& EditFormMaker();
-  TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
-                                  std::int32_t Left, std::int16_t TableNo, void* Record,
-                                  const std::string& Caption) override;
   // A new line: the base, then order := OrderFp, line number := LineCount
   // + 1 and the two reserved counters 0.
   void InitLine(TPOItemRecord& Line, std::int32_t OrderFp, std::int32_t LineCount);

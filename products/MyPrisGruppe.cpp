@@ -76,7 +76,7 @@ std::array<std::string, FruktUtPrisTillegg>& AdditionTitles() {
 // TdBPrisGruppe
 
 TdBPrisGruppe::TdBPrisGruppe(TEntityWindow* Owner)
-    : TdbView(Owner, "PrisGruppe", PrisGruppeRecordSize) {
+    : TTableForms(Owner, "PrisGruppe", PrisGruppeRecordSize) {
   Caption1 = "¦PrisGruppe¦Price Group¦PrisGruppe¦¦";
   Caption2 = "¦PrisGrupper¦Price Groups¦PrisGrupper¦¦";
 }
@@ -274,34 +274,11 @@ bool TdBPrisGruppe::CanEdit(TRecordEditForm* EditForm, TLinkView* View, const vo
   return false;
 }
 
-TEditFormMakerSlot<TdBPrisGruppe>& TdBPrisGruppe::EditFormMaker() {
-  static TEditFormMakerSlot<TdBPrisGruppe> slot("TdBPrisGruppe::EditFormMaker");
-  return slot;
-}
-
-TOverviewMakerSlot<TdBPrisGruppe>& TdBPrisGruppe::OverviewMaker() {
-  static TOverviewMakerSlot<TdBPrisGruppe> slot("TdBPrisGruppe::OverviewMaker");
-  return slot;
-}
-
-TRecordEditForm* TdBPrisGruppe::CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t,
-                                               std::int32_t, std::int16_t TableNo, void* Record,
-                                               const std::string& Caption) {
-  return EditFormMaker()(Owner, View, this, TableNo, Record, Caption);
-}
-
-TEntityViewForm* TdBPrisGruppe::CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                                   std::uint32_t RecMask, std::int32_t L1,
-                                                   std::int32_t L2, std::int32_t L3,
-                                                   const std::string& Filter) {
-  return OverviewMaker()(Owner, this, ViewType, RecMask, L1, L2, L3, Filter);
-}
-
 // ---------------------------------------------------------------------------
 // TdBFruktUtPris
 
 TdBFruktUtPris::TdBFruktUtPris(TEntityWindow* Owner)
-    : TdbView(Owner, "FruktUtPris", FruktUtPrisRecordSize) {
+    : TTableForms(Owner, "FruktUtPris", FruktUtPrisRecordSize) {
   Caption1 = "¦FruktUtPris¦Fruit Price¦FruktUtPris¦¦";
   Caption2 = "¦FruktUtPrisr¦Fruit Prices¦FruktUtPrisr¦¦";
 }
@@ -397,27 +374,4 @@ bool TdBFruktUtPris::PrintRecord(TEntityWindow*, TEntityPrint* Print, const void
   p->CurrentY = y;
   if (IncludeText) PrintRecordText(Print, r.Header.RecNo, x, y + 5);
   return true;
-}
-
-TEditFormMakerSlot<TdBFruktUtPris>& TdBFruktUtPris::EditFormMaker() {
-  static TEditFormMakerSlot<TdBFruktUtPris> slot("TdBFruktUtPris::EditFormMaker");
-  return slot;
-}
-
-TOverviewMakerSlot<TdBFruktUtPris>& TdBFruktUtPris::OverviewMaker() {
-  static TOverviewMakerSlot<TdBFruktUtPris> slot("TdBFruktUtPris::OverviewMaker");
-  return slot;
-}
-
-TRecordEditForm* TdBFruktUtPris::CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t,
-                                                std::int32_t, std::int16_t TableNo, void* Record,
-                                                const std::string& Caption) {
-  return EditFormMaker()(Owner, View, this, TableNo, Record, Caption);
-}
-
-TEntityViewForm* TdBFruktUtPris::CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                                    std::uint32_t RecMask, std::int32_t L1,
-                                                    std::int32_t L2, std::int32_t L3,
-                                                    const std::string& Filter) {
-  return OverviewMaker()(Owner, this, ViewType, RecMask, L1, L2, L3, Filter);
 }

@@ -29,8 +29,9 @@ class QWidget;
 // The right "Oppsett prisgrupper / produksjonstilskot".
 inline constexpr int kPriceGroupSetupRight = 34;
 
-// Price groups of table "PrisGruppe".
-class TdBPrisGruppe : public TdbView {
+// Price groups of table "PrisGruppe"; its forms come from RegisterProducts
+// (ProductScreens.h).
+class TdBPrisGruppe : public TTableForms<TdBPrisGruppe, "TdBPrisGruppe"> {
  public:
   explicit TdBPrisGruppe(TEntityWindow* Owner = nullptr);
 
@@ -96,19 +97,11 @@ class TdBPrisGruppe : public TdbView {
                std::string& Reason) override;
   // A new group from an overview gets the overview's main group.
   bool InitNewRecord(const std::string& FilterText, void* Record, TLinkView* View) override;
-  // The forms of the table, installed by RegisterProducts (ProductScreens.h).
-  static TEditFormMakerSlot<TdBPrisGruppe>& EditFormMaker();
-  static TOverviewMakerSlot<TdBPrisGruppe>& OverviewMaker();
-  TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
-                                  std::int32_t Left, std::int16_t TableNo, void* Record,
-                                  const std::string& Caption) override;
-  TEntityViewForm* CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                      std::uint32_t RecMask, std::int32_t L1, std::int32_t L2,
-                                      std::int32_t L3, const std::string& Filter) override;
 };
 
-// Fruit out-prices of table "FruktUtPris".
-class TdBFruktUtPris : public TdbView {
+// Fruit out-prices of table "FruktUtPris"; its forms come from
+// RegisterProducts (ProductScreens.h).
+class TdBFruktUtPris : public TTableForms<TdBFruktUtPris, "TdBFruktUtPris"> {
  public:
   explicit TdBFruktUtPris(TEntityWindow* Owner = nullptr);
 
@@ -133,15 +126,6 @@ class TdBFruktUtPris : public TdbView {
   bool GetLabelTexts(const void* Record, std::string& Title, std::string& Body) override;
   bool PrintRecord(TEntityWindow* Form, TEntityPrint* Print, const void* Record,
                    bool IncludeText) override;
-  // The forms of the table, installed by RegisterProducts (ProductScreens.h).
-  static TEditFormMakerSlot<TdBFruktUtPris>& EditFormMaker();
-  static TOverviewMakerSlot<TdBFruktUtPris>& OverviewMaker();
-  TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
-                                  std::int32_t Left, std::int16_t TableNo, void* Record,
-                                  const std::string& Caption) override;
-  TEntityViewForm* CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                      std::uint32_t RecMask, std::int32_t L1, std::int32_t L2,
-                                      std::int32_t L3, const std::string& Filter) override;
 };
 
 // The program's table objects.

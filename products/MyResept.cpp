@@ -23,32 +23,9 @@ TReseptRecord ReseptOf(const void* Record) {
 
 }  // namespace
 
-TdBResept::TdBResept(TEntityWindow* Owner) : TdbView(Owner, "Resept", ReseptRecordSize) {
+TdBResept::TdBResept(TEntityWindow* Owner) : TTableForms(Owner, "Resept", ReseptRecordSize) {
   Caption1 = "¦Resept¦Recipe¦Resept¦¦";
   Caption2 = "¦Resepter¦Recipes¦Resepter¦¦";
-}
-
-TEditFormMakerSlot<TdBResept>& TdBResept::EditFormMaker() {
-  static TEditFormMakerSlot<TdBResept> slot("TdBResept::EditFormMaker");
-  return slot;
-}
-
-TOverviewMakerSlot<TdBResept>& TdBResept::OverviewMaker() {
-  static TOverviewMakerSlot<TdBResept> slot("TdBResept::OverviewMaker");
-  return slot;
-}
-
-TEntityViewForm* TdBResept::CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                               std::uint32_t RecMask, std::int32_t L1,
-                                               std::int32_t L2, std::int32_t L3,
-                                               const std::string& Filter) {
-  return OverviewMaker()(Owner, this, ViewType, RecMask, L1, L2, L3, Filter);
-}
-
-TRecordEditForm* TdBResept::CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t,
-                                           std::int32_t, std::int16_t TableNo, void* Record,
-                                           const std::string& Caption) {
-  return EditFormMaker()(Owner, View, this, TableNo, Record, Caption);
 }
 
 void TdBResept::GetRecordText(const void* Record, std::string& Text) {

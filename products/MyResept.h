@@ -12,21 +12,12 @@
 #include "foundation/entity/dBView.h"
 #include "products/records/ReseptRecord.h"
 
-// Recipes of table "Resept".
-class TdBResept : public TdbView {
+// Recipes of table "Resept". The recipe overview (TReseptOversikt) and edit
+// form (TReseptEdit) come from RegisterProducts (ProductScreens.h).
+class TdBResept : public TTableForms<TdBResept, "TdBResept"> {
  public:
   explicit TdBResept(TEntityWindow* Owner = nullptr);
 
-  // The forms of the table, installed by RegisterProducts (ProductScreens.h).
-  static TEditFormMakerSlot<TdBResept>& EditFormMaker();
-  static TOverviewMakerSlot<TdBResept>& OverviewMaker();
-  // The recipe overview (TReseptOversikt) and edit form (TReseptEdit).
-  TEntityViewForm* CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                      std::uint32_t RecMask, std::int32_t L1, std::int32_t L2,
-                                      std::int32_t L3, const std::string& Filter) override;
-  TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
-                                  std::int32_t Left, std::int16_t TableNo, void* Record,
-                                  const std::string& Caption) override;
   // The recipe's name.
   void GetRecordText(const void* Record, std::string& Text) override;
   // Title the table's name, no body.

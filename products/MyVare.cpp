@@ -40,30 +40,10 @@ bool Query(const TdBVare& T, std::int16_t Fn, std::int32_t& I1, std::int32_t& I2
 
 }  // namespace
 
-TdBVare::TdBVare(TEntityWindow* Owner) : TdbView(Owner, "Vare", VareRecordSize) {
+TdBVare::TdBVare(TEntityWindow* Owner) : TTableForms(Owner, "Vare", VareRecordSize) {
   Caption1 = "¦Vare¦Item¦¦";
   Caption2 = "¦Varer¦Items¦¦";
   InitRecord(&Vare);
-}
-
-TEditFormMakerSlot<TdBVare>& TdBVare::EditFormMaker() {
-  static TEditFormMakerSlot<TdBVare> slot(
-      "TdBVare::EditFormMaker",
-      [](TEntityWindow* Owner, TLinkView* View, TdBVare* Table, std::int16_t TableNo,
-         void* Record, const std::string& Caption) {
-        return Table->TdbView::CreateEditForm(Owner, View, 0, 0, TableNo, Record, Caption);
-      });
-  return slot;
-}
-
-TOverviewMakerSlot<TdBVare>& TdBVare::OverviewMaker() {
-  static TOverviewMakerSlot<TdBVare> slot(
-      "TdBVare::OverviewMaker",
-      [](TEntityWindow* Owner, TdBVare* Table, std::int16_t ViewType, std::uint32_t RecMask,
-         std::int32_t L1, std::int32_t L2, std::int32_t L3, const std::string& Filter) {
-        return Table->TdbView::CreateOverviewForm(Owner, ViewType, RecMask, L1, L2, L3, Filter);
-      });
-  return slot;
 }
 
 std::string TdBVare::TilleggTitle(int Index) {
@@ -77,20 +57,11 @@ std::string TdBVare::TilleggTitle(int Index) {
 TRecordEditForm* TdBVare::CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
                                          std::int32_t Left, std::int16_t TableNo_, void* Record,
                                          const std::string& Caption) {
-  (void)Top;
-  (void)Left;
-  TRecordEditForm* form = EditFormMaker()(Owner, View, this, TableNo_, Record, Caption);
+  TRecordEditForm* form = TTableForms::CreateEditForm(Owner, View, Top, Left, TableNo_, Record, Caption);
   if (form && LoginProfile.MemberLogin)
     if (auto* edit = dynamic_cast<TdBEdit*>(form))
       if (edit->OKBtn) edit->OKBtn->SetUserLevel(MemberSaveLevel);
   return form;
-}
-
-TEntityViewForm* TdBVare::CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                             std::uint32_t RecMask, std::int32_t L1,
-                                             std::int32_t L2, std::int32_t L3,
-                                             const std::string& Filter) {
-  return OverviewMaker()(Owner, this, ViewType, RecMask, L1, L2, L3, Filter);
 }
 
 void TdBVare::GetRecordText(const void* Record, std::string& Text) {

@@ -35,8 +35,10 @@ struct TVareSettings {
 };
 TVareSettings& VareSettings();
 
-// The items of table "Vare".
-class TdBVare : public TdbView {
+// The items of table "Vare". The item edit form (TVareEdit) and the item
+// overview (TVareOversikt) come from RegisterProducts (ProductScreens.h);
+// until then the plain forms of the table are made.
+class TdBVare : public TTableForms<TdBVare, "TdBVare", TUnsetForms::Plain> {
  public:
   // The server functions and views of the item table are VareFn and
   // VareView (products/records/VareRecord.h).
@@ -52,21 +54,12 @@ class TdBVare : public TdbView {
   TVareRecord Vare{};
 
   // ---- the item forms --------------------------------------------------------
-  // The item edit form (TVareEdit) and the item overview (TVareOversikt),
-  // installed by RegisterProducts (ProductScreens.h). By default the plain
-  // forms of the table are made.
-  static TEditFormMakerSlot<TdBVare>& EditFormMaker();
-  static TOverviewMakerSlot<TdBVare>& OverviewMaker();
-
   // ---- TdbView -------------------------------------------------------------
 
   // The item edit form; for a member login its save button needs level 11.
   TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
                                   std::int32_t Left, std::int16_t TableNo, void* Record,
                                   const std::string& Caption) override;
-  TEntityViewForm* CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                      std::uint32_t RecMask, std::int32_t L1, std::int32_t L2,
-                                      std::int32_t L3, const std::string& Filter) override;
   // Item number and name.
   void GetRecordText(const void* Record, std::string& Text) override;
   // The GTIN when it holds a character above blank.

@@ -108,32 +108,9 @@ std::int32_t WriteBooking(TdbView& Table, TRec& Record) {
 // TdBVareBookIn
 
 TdBVareBookIn::TdBVareBookIn(TEntityWindow* Owner)
-    : TdbView(Owner, "VareBookIn", VareBookInRecordSize) {
+    : TTableForms(Owner, "VareBookIn", VareBookInRecordSize) {
   Caption1 = "¦VareBookIn¦ItemIntoStore¦VareBookIn¦¦";
   Caption2 = "¦VareBookInar¦ItemsIntoStore¦VareBookInar¦¦";
-}
-
-TEditFormMakerSlot<TdBVareBookIn>& TdBVareBookIn::EditFormMaker() {
-  static TEditFormMakerSlot<TdBVareBookIn> slot("TdBVareBookIn::EditFormMaker");
-  return slot;
-}
-
-TOverviewMakerSlot<TdBVareBookIn>& TdBVareBookIn::OverviewMaker() {
-  static TOverviewMakerSlot<TdBVareBookIn> slot("TdBVareBookIn::OverviewMaker");
-  return slot;
-}
-
-TRecordEditForm* TdBVareBookIn::CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t,
-                                               std::int32_t, std::int16_t TableNo, void* Record,
-                                               const std::string& Caption) {
-  return EditFormMaker()(Owner, View, this, TableNo, Record, Caption);
-}
-
-TEntityViewForm* TdBVareBookIn::CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                                   std::uint32_t RecMask, std::int32_t L1,
-                                                   std::int32_t L2, std::int32_t L3,
-                                                   const std::string& Filter) {
-  return OverviewMaker()(Owner, this, ViewType, RecMask, L1, L2, L3, Filter);
 }
 
 bool TdBVareBookIn::PrintRecord(TEntityWindow*, TEntityPrint* Print, const void* Record, bool) {
@@ -186,32 +163,9 @@ std::int32_t TdBVareBookIn::BookFromSorting(std::int32_t BookingFp, std::int32_t
 // TdBVareBookUt
 
 TdBVareBookUt::TdBVareBookUt(TEntityWindow* Owner)
-    : TdbView(Owner, "VareBookUt", VareBookUtRecordSize) {
+    : TTableForms(Owner, "VareBookUt", VareBookUtRecordSize) {
   Caption1 = "¦VareBookUt¦ItemOutOfStore¦VareBookUt¦¦";
   Caption2 = "¦VareBookUtar¦ItemsOutOfStore¦VareBookUtar¦¦";
-}
-
-TEditFormMakerSlot<TdBVareBookUt>& TdBVareBookUt::EditFormMaker() {
-  static TEditFormMakerSlot<TdBVareBookUt> slot("TdBVareBookUt::EditFormMaker");
-  return slot;
-}
-
-TOverviewMakerSlot<TdBVareBookUt>& TdBVareBookUt::OverviewMaker() {
-  static TOverviewMakerSlot<TdBVareBookUt> slot("TdBVareBookUt::OverviewMaker");
-  return slot;
-}
-
-TRecordEditForm* TdBVareBookUt::CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t,
-                                               std::int32_t, std::int16_t TableNo, void* Record,
-                                               const std::string& Caption) {
-  return EditFormMaker()(Owner, View, this, TableNo, Record, Caption);
-}
-
-TEntityViewForm* TdBVareBookUt::CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                                   std::uint32_t RecMask, std::int32_t L1,
-                                                   std::int32_t L2, std::int32_t L3,
-                                                   const std::string& Filter) {
-  return OverviewMaker()(Owner, this, ViewType, RecMask, L1, L2, L3, Filter);
 }
 
 bool TdBVareBookUt::PrintRecord(TEntityWindow*, TEntityPrint* Print, const void* Record,
@@ -279,32 +233,9 @@ std::int32_t TdBVareBookUt::BookConsumption(const TVareRecord& Item, std::int32_
 // TdBVareJustering
 
 TdBVareJustering::TdBVareJustering(TEntityWindow* Owner)
-    : TdbView(Owner, "VareJustering", VareJusteringRecordSize) {
+    : TTableForms(Owner, "VareJustering", VareJusteringRecordSize) {
   Caption1 = "¦VareJustering¦StoreItemAdjusted¦¦";
   Caption2 = "¦VareJusteringar¦StoreItemsAdjusted¦¦";
-}
-
-TEditFormMakerSlot<TdBVareJustering>& TdBVareJustering::EditFormMaker() {
-  static TEditFormMakerSlot<TdBVareJustering> slot("TdBVareJustering::EditFormMaker");
-  return slot;
-}
-
-TOverviewMakerSlot<TdBVareJustering>& TdBVareJustering::OverviewMaker() {
-  static TOverviewMakerSlot<TdBVareJustering> slot("TdBVareJustering::OverviewMaker");
-  return slot;
-}
-
-TRecordEditForm* TdBVareJustering::CreateEditForm(TEntityWindow* Owner, TLinkView* View,
-                                                  std::int32_t, std::int32_t, std::int16_t TableNo,
-                                                  void* Record, const std::string& Caption) {
-  return EditFormMaker()(Owner, View, this, TableNo, Record, Caption);
-}
-
-TEntityViewForm* TdBVareJustering::CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                                      std::uint32_t RecMask, std::int32_t L1,
-                                                      std::int32_t L2, std::int32_t L3,
-                                                      const std::string& Filter) {
-  return OverviewMaker()(Owner, this, ViewType, RecMask, L1, L2, L3, Filter);
 }
 
 bool TdBVareJustering::PrintRecord(TEntityWindow*, TEntityPrint* Print, const void* Record,

@@ -20,20 +20,12 @@
 
 struct TVareRecord;
 
-// Stock bookings in of table "VareBookIn".
-class TdBVareBookIn : public TdbView {
+// Stock bookings in of table "VareBookIn"; its forms come from
+// RegisterProducts (ProductScreens.h), as those of the two tables below.
+class TdBVareBookIn : public TTableForms<TdBVareBookIn, "TdBVareBookIn"> {
  public:
   explicit TdBVareBookIn(TEntityWindow* Owner = nullptr);
 
-  // The forms of the table, installed by RegisterProducts (ProductScreens.h).
-  static TEditFormMakerSlot<TdBVareBookIn>& EditFormMaker();
-  static TOverviewMakerSlot<TdBVareBookIn>& OverviewMaker();
-  TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
-                                  std::int32_t Left, std::int16_t TableNo, void* Record,
-                                  const std::string& Caption) override;
-  TEntityViewForm* CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                      std::uint32_t RecMask, std::int32_t L1, std::int32_t L2,
-                                      std::int32_t L3, const std::string& Filter) override;
   // Rows "Ref" (record number) and "Tekst" (note).
   bool PrintRecord(TEntityWindow* Form, TEntityPrint* Print, const void* Record,
                    bool IncludeText) override;
@@ -64,7 +56,7 @@ class TdBVareBookIn : public TdbView {
 };
 
 // Stock bookings out of table "VareBookUt".
-class TdBVareBookUt : public TdbView {
+class TdBVareBookUt : public TTableForms<TdBVareBookUt, "TdBVareBookUt"> {
  public:
   // How many of an item's consumption entries are booked out when it is
   // produced or booked in: all of them, so that the stock of every consumed
@@ -73,15 +65,6 @@ class TdBVareBookUt : public TdbView {
 
   explicit TdBVareBookUt(TEntityWindow* Owner = nullptr);
 
-  // The forms of the table, installed by RegisterProducts (ProductScreens.h).
-  static TEditFormMakerSlot<TdBVareBookUt>& EditFormMaker();
-  static TOverviewMakerSlot<TdBVareBookUt>& OverviewMaker();
-  TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
-                                  std::int32_t Left, std::int16_t TableNo, void* Record,
-                                  const std::string& Caption) override;
-  TEntityViewForm* CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                      std::uint32_t RecMask, std::int32_t L1, std::int32_t L2,
-                                      std::int32_t L3, const std::string& Filter) override;
   // Rows "Ref" and "Tekst"; the attached text below them when asked.
   bool PrintRecord(TEntityWindow* Form, TEntityPrint* Print, const void* Record,
                    bool IncludeText) override;
@@ -111,19 +94,10 @@ class TdBVareBookUt : public TdbView {
 };
 
 // Stock adjustments of table "VareJustering".
-class TdBVareJustering : public TdbView {
+class TdBVareJustering : public TTableForms<TdBVareJustering, "TdBVareJustering"> {
  public:
   explicit TdBVareJustering(TEntityWindow* Owner = nullptr);
 
-  // The forms of the table, installed by RegisterProducts (ProductScreens.h).
-  static TEditFormMakerSlot<TdBVareJustering>& EditFormMaker();
-  static TOverviewMakerSlot<TdBVareJustering>& OverviewMaker();
-  TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
-                                  std::int32_t Left, std::int16_t TableNo, void* Record,
-                                  const std::string& Caption) override;
-  TEntityViewForm* CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                      std::uint32_t RecMask, std::int32_t L1, std::int32_t L2,
-                                      std::int32_t L3, const std::string& Filter) override;
   // Title row with the item name, rows "Ref" and "Tekst" (reason).
   bool PrintRecord(TEntityWindow* Form, TEntityPrint* Print, const void* Record,
                    bool IncludeText) override;

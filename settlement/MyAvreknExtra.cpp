@@ -11,32 +11,9 @@
 TdBAvreknExtra* dBAvreknExtra = nullptr;
 
 TdBAvreknExtra::TdBAvreknExtra(TEntityWindow* Owner)
-    : TdbView(Owner, "AvreknExtra", AvreknExtraRecordSize) {
+    : TTableForms(Owner, "AvreknExtra", AvreknExtraRecordSize) {
   Caption1 = "¦Tillegg/Trekk Avregning¦Extra/Cost payment¦Tillegg/Trekk avrekning¦¦";
   Caption2 = "¦Tillegg/Trekk Avregninger¦Extra/Cost payments¦Tillegg/Trekk avrekningar¦¦";
-}
-
-TEditFormMakerSlot<TdBAvreknExtra>& TdBAvreknExtra::EditFormMaker() {
-  static TEditFormMakerSlot<TdBAvreknExtra> slot("TdBAvreknExtra::EditFormMaker");
-  return slot;
-}
-
-TOverviewMakerSlot<TdBAvreknExtra>& TdBAvreknExtra::OverviewMaker() {
-  static TOverviewMakerSlot<TdBAvreknExtra> slot("TdBAvreknExtra::OverviewMaker");
-  return slot;
-}
-
-TRecordEditForm* TdBAvreknExtra::CreateEditForm(TEntityWindow* Owner, TLinkView* View,
-                                                std::int32_t, std::int32_t, std::int16_t TableNo,
-                                                void* Record, const std::string& Caption) {
-  return EditFormMaker()(Owner, View, this, TableNo, Record, Caption);
-}
-
-TEntityViewForm* TdBAvreknExtra::CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                                    std::uint32_t RecMask, std::int32_t L1,
-                                                    std::int32_t L2, std::int32_t L3,
-                                                    const std::string& Filter) {
-  return OverviewMaker()(Owner, this, ViewType, RecMask, L1, L2, L3, Filter);
 }
 
 void TdBAvreknExtra::InitRecord(void* Record) {

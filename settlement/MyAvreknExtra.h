@@ -19,8 +19,9 @@ struct TMedlemRecord;
 inline constexpr std::int32_t AvreknExtraRecordSize = CatalogRecordSize("AvreknExtra");
 static_assert(AvreknExtraRecordSize == AvreknExtraRecSize);
 
-// Settlement extras of table "AvreknExtra".
-class TdBAvreknExtra : public TdbView {
+// Settlement extras of table "AvreknExtra". Its forms (TAvreknExtraEdit,
+// TAvreknExtraOversikt) come from RegisterAvreknExtraScreens.
+class TdBAvreknExtra : public TTableForms<TdBAvreknExtra, "TdBAvreknExtra"> {
  public:
   explicit TdBAvreknExtra(TEntityWindow* Owner = nullptr);
 
@@ -30,17 +31,6 @@ class TdBAvreknExtra : public TdbView {
   // postponed and not exported; member, main group, texts, VAT and account
   // are kept.
   void PrepareCopy(TLinkView* View, void* Record, std::int32_t SourceFp) override;
-
-  // The forms of the table (TAvreknExtraEdit, TAvreknExtraOversikt),
-  // installed by RegisterAvreknExtraScreens.
-  static TEditFormMakerSlot<TdBAvreknExtra>& EditFormMaker();
-  static TOverviewMakerSlot<TdBAvreknExtra>& OverviewMaker();
-  TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
-                                  std::int32_t Left, std::int16_t TableNo, void* Record,
-                                  const std::string& Caption) override;
-  TEntityViewForm* CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                      std::uint32_t RecMask, std::int32_t L1, std::int32_t L2,
-                                      std::int32_t L3, const std::string& Filter) override;
 
   // ---- the voucher file of extras (own XML layout, UTF-8, CR LF) ----------
   // The declaration line, the document's head with the company, the format

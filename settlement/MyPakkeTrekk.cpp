@@ -14,7 +14,7 @@ TdBPakkeTrekk* dBPakkeTrekk = nullptr;
 TdBPakkeTrekk::TAdditionsModeOf TdBPakkeTrekk::AdditionsModeOf = nullptr;
 
 TdBPakkeTrekk::TdBPakkeTrekk(TEntityWindow* Owner)
-    : TdbView(Owner, "PakkeTrekk", PakkeTrekkRecordSize) {
+    : TTableForms(Owner, "PakkeTrekk", PakkeTrekkRecordSize) {
   Caption1 = "¦PakkeTrekk¦Packing Cost¦PakkeTrekk¦¦";
   Caption2 = "¦PakkeTrekk¦Packing Costs¦PakkeTrekk¦¦";
 }
@@ -89,27 +89,4 @@ bool TdBPakkeTrekk::PrintRecord(TEntityWindow*, TEntityPrint* Print, const void*
   row("¦Anmerk¦Note¦Merknad", r.Anmerk.get());
   p->CurrentY = y;
   return false;
-}
-
-TEditFormMakerSlot<TdBPakkeTrekk>& TdBPakkeTrekk::EditFormMaker() {
-  static TEditFormMakerSlot<TdBPakkeTrekk> slot("TdBPakkeTrekk::EditFormMaker");
-  return slot;
-}
-
-TOverviewMakerSlot<TdBPakkeTrekk>& TdBPakkeTrekk::OverviewMaker() {
-  static TOverviewMakerSlot<TdBPakkeTrekk> slot("TdBPakkeTrekk::OverviewMaker");
-  return slot;
-}
-
-TRecordEditForm* TdBPakkeTrekk::CreateEditForm(TEntityWindow* Owner, TLinkView* View,
-                                               std::int32_t, std::int32_t, std::int16_t TableNo,
-                                               void* Record, const std::string& Caption) {
-  return EditFormMaker()(Owner, View, this, TableNo, Record, Caption);
-}
-
-TEntityViewForm* TdBPakkeTrekk::CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                                   std::uint32_t RecMask, std::int32_t L1,
-                                                   std::int32_t L2, std::int32_t L3,
-                                                   const std::string& Filter) {
-  return OverviewMaker()(Owner, this, ViewType, RecMask, L1, L2, L3, Filter);
 }

@@ -17,8 +17,9 @@
 inline constexpr std::int32_t PakkeTrekkRecordSize = CatalogRecordSize("PakkeTrekk");
 static_assert(PakkeTrekkRecordSize == PakkeTrekkRecSize);
 
-// Settlement deductions and additions of table "PakkeTrekk".
-class TdBPakkeTrekk : public TdbView {
+// Settlement deductions and additions of table "PakkeTrekk"; its forms come
+// from RegisterPakkeTrekkScreens.
+class TdBPakkeTrekk : public TTableForms<TdBPakkeTrekk, "TdBPakkeTrekk"> {
  public:
   explicit TdBPakkeTrekk(TEntityWindow* Owner = nullptr);
 
@@ -34,16 +35,6 @@ class TdBPakkeTrekk : public TdbView {
   bool InitNewRecord(const std::string& FilterText, void* Record, TLinkView* View) override;
   // The title.
   void GetRecordText(const void* Record, std::string& Text) override;
-
-  // The forms of the table, installed by RegisterPakkeTrekkScreens.
-  static TEditFormMakerSlot<TdBPakkeTrekk>& EditFormMaker();
-  static TOverviewMakerSlot<TdBPakkeTrekk>& OverviewMaker();
-  TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
-                                  std::int32_t Left, std::int16_t TableNo, void* Record,
-                                  const std::string& Caption) override;
-  TEntityViewForm* CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                      std::uint32_t RecMask, std::int32_t L1, std::int32_t L2,
-                                      std::int32_t L3, const std::string& Filter) override;
 
   // Whether a grid belongs to an overview of additions; installed by the
   // overview (false until then).

@@ -12,7 +12,7 @@
 
 TdBPayment* dBPayment = nullptr;
 
-TdBPayment::TdBPayment(TEntityWindow* Owner) : TdbView(Owner, "Payment", PaymentRecordSize) {
+TdBPayment::TdBPayment(TEntityWindow* Owner) : TTableForms(Owner, "Payment", PaymentRecordSize) {
   Caption1 = "¦Betaling¦Payment¦Betaling¦¦";
   Caption2 = "¦Betalinger¦Payments¦Betalingar¦¦";
 }
@@ -36,33 +36,6 @@ bool TdBPayment::PrintRecord(TEntityWindow*, TEntityPrint* Print, const void* Re
   if (IncludeText) PrintRecordText(Print, r.Header.RecNo, x, y);
   else p->CurrentY = y;
   return false;
-}
-
-TRecordEditForm* TdBPayment::CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
-                                            std::int32_t Left, std::int16_t TableNo, void* Record,
-                                            const std::string& Caption) {
-  if (!EditFormMaker().IsSet())
-    return TdbView::CreateEditForm(Owner, View, Top, Left, TableNo, Record, Caption);
-  return EditFormMaker()(Owner, View, this, TableNo, Record, Caption);
-}
-
-TEditFormMakerSlot<TdBPayment>& TdBPayment::EditFormMaker() {
-  static TEditFormMakerSlot<TdBPayment> slot("TdBPayment::EditFormMaker");
-  return slot;
-}
-
-TEntityViewForm* TdBPayment::CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                                std::uint32_t RecMask, std::int32_t L1,
-                                                std::int32_t L2, std::int32_t L3,
-                                                const std::string& Filter) {
-  if (!OverviewMaker().IsSet())
-    return TdbView::CreateOverviewForm(Owner, ViewType, RecMask, L1, L2, L3, Filter);
-  return OverviewMaker()(Owner, this, ViewType, RecMask, L1, L2, L3, Filter);
-}
-
-TOverviewMakerSlot<TdBPayment>& TdBPayment::OverviewMaker() {
-  static TOverviewMakerSlot<TdBPayment> slot("TdBPayment::OverviewMaker");
-  return slot;
 }
 
 void TdBPayment::InitRecord(void* Record) {

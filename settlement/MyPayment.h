@@ -27,8 +27,9 @@ struct TPaymentBalances {
   double DebtUsed = 0;      // debt already set off
 };
 
-// Payments to growers of table "Payment".
-class TdBPayment : public TdbView {
+// Payments to growers of table "Payment". The payment edit form and the
+// payments overview come from the payment screens' registration.
+class TdBPayment : public TTableForms<TdBPayment, "TdBPayment", TUnsetForms::Plain> {
  public:
   explicit TdBPayment(TEntityWindow* Owner = nullptr);
 
@@ -36,16 +37,6 @@ class TdBPayment : public TdbView {
   // (when asked) the attached text; false.
   bool PrintRecord(TEntityWindow* Form, TEntityPrint* Print, const void* Record,
                    bool IncludeText) override;
-  // The payment edit form and the payments overview (EditFormMaker,
-  // OverviewMaker), installed by the payment screens' registration.
-  TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
-                                  std::int32_t Left, std::int16_t TableNo, void* Record,
-                                  const std::string& Caption) override;
-  static TEditFormMakerSlot<TdBPayment>& EditFormMaker();
-  TEntityViewForm* CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                      std::uint32_t RecMask, std::int32_t L1, std::int32_t L2,
-                                      std::int32_t L3, const std::string& Filter) override;
-  static TOverviewMakerSlot<TdBPayment>& OverviewMaker();
   // Cleared as every record, dated today.
   void InitRecord(void* Record) override;
   // A payment has no label texts.

@@ -35,33 +35,9 @@ std::string KontrollVegeFilter(const std::string& Type, std::int64_t PakkeriGln)
 }
 
 TdBKontrollVege::TdBKontrollVege(TEntityWindow* Owner)
-    : TdbView(Owner, "KontrollVege", KontrollVegeRecordSize) {
+    : TTableForms(Owner, "KontrollVege", KontrollVegeRecordSize) {
   Caption1 = "¦KontrollVeging¦CheckWeight¦KontrollVeging¦¦";
   Caption2 = "¦KontrollVeginger¦CheckWeights¦KontrollVegingar¦¦";
-}
-
-TEditFormMakerSlot<TdBKontrollVege>& TdBKontrollVege::EditFormMaker() {
-  static TEditFormMakerSlot<TdBKontrollVege> slot("TdBKontrollVege::EditFormMaker");
-  return slot;
-}
-
-TOverviewMakerSlot<TdBKontrollVege>& TdBKontrollVege::OverviewMaker() {
-  static TOverviewMakerSlot<TdBKontrollVege> slot("TdBKontrollVege::OverviewMaker");
-  return slot;
-}
-
-TRecordEditForm* TdBKontrollVege::CreateEditForm(TEntityWindow* Owner, TLinkView* View,
-                                                 std::int32_t, std::int32_t,
-                                                 std::int16_t TableNo, void* Record,
-                                                 const std::string& Caption) {
-  return EditFormMaker()(Owner, View, this, TableNo, Record, Caption);
-}
-
-TEntityViewForm* TdBKontrollVege::CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                                     std::uint32_t RecMask, std::int32_t L1,
-                                                     std::int32_t L2, std::int32_t L3,
-                                                     const std::string& Filter) {
-  return OverviewMaker()(Owner, this, ViewType, RecMask, L1, L2, L3, Filter);
 }
 
 void TdBKontrollVege::GetRecordText(const void* Record, std::string& Text) {

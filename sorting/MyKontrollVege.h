@@ -24,21 +24,12 @@ std::string KontrollVegeFilterType(const std::string& FilterText);
 // house's GLN (0: all) joined by "|".
 std::string KontrollVegeFilter(const std::string& Type, std::int64_t PakkeriGln);
 
-// Check weighings of table "KontrollVege".
-class TdBKontrollVege : public TdbView {
+// Check weighings of table "KontrollVege". The edit form
+// (TKontrollVegeEdit) and overview (TKontrollVegeOversikt) come from the
+// sorting module's screens.
+class TdBKontrollVege : public TTableForms<TdBKontrollVege, "TdBKontrollVege"> {
  public:
   explicit TdBKontrollVege(TEntityWindow* Owner = nullptr);
-
-  // The check-weighing edit form (TKontrollVegeEdit) and overview
-  // (TKontrollVegeOversikt), installed by the sorting module's screens.
-  static TEditFormMakerSlot<TdBKontrollVege>& EditFormMaker();
-  static TOverviewMakerSlot<TdBKontrollVege>& OverviewMaker();
-  TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
-                                  std::int32_t Left, std::int16_t TableNo, void* Record,
-                                  const std::string& Caption) override;
-  TEntityViewForm* CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                      std::uint32_t RecMask, std::int32_t L1, std::int32_t L2,
-                                      std::int32_t L3, const std::string& Filter) override;
 
   // The type and the day.
   void GetRecordText(const void* Record, std::string& Text) override;

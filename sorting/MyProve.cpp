@@ -16,32 +16,9 @@
 TdBProve* dBProve = nullptr;
 TdBProveItem* dBProveItem = nullptr;
 
-TdBProve::TdBProve(TEntityWindow* Owner) : TdbView(Owner, "Prove", ProveRecordSize) {
+TdBProve::TdBProve(TEntityWindow* Owner) : TTableForms(Owner, "Prove", ProveRecordSize) {
   Caption1 = "¦Prøve¦Test¦Prøve¦¦";
   Caption2 = "¦Prøver¦Tests¦Prøver¦¦";
-}
-
-TEditFormMakerSlot<TdBProve>& TdBProve::EditFormMaker() {
-  static TEditFormMakerSlot<TdBProve> slot("TdBProve::EditFormMaker");
-  return slot;
-}
-
-TOverviewMakerSlot<TdBProve>& TdBProve::OverviewMaker() {
-  static TOverviewMakerSlot<TdBProve> slot("TdBProve::OverviewMaker");
-  return slot;
-}
-
-TRecordEditForm* TdBProve::CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t,
-                                          std::int32_t, std::int16_t TableNo, void* Record,
-                                          const std::string& Caption) {
-  return EditFormMaker()(Owner, View, this, TableNo, Record, Caption);
-}
-
-TEntityViewForm* TdBProve::CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                              std::uint32_t RecMask, std::int32_t L1,
-                                              std::int32_t L2, std::int32_t L3,
-                                              const std::string& Filter) {
-  return OverviewMaker()(Owner, this, ViewType, RecMask, L1, L2, L3, Filter);
 }
 
 bool TdBProve::PrintRecord(TEntityWindow*, TEntityPrint* Print, const void* Record,
@@ -163,20 +140,9 @@ std::string TdBProve::TitlesUsed() {
 }
 
 TdBProveItem::TdBProveItem(TEntityWindow* Owner)
-    : TdbView(Owner, "ProveItem", ProveItemRecordSize) {
+    : TTableEditForm(Owner, "ProveItem", ProveItemRecordSize) {
   Caption1 = "¦Prøve underdel¦Test item¦Prøve underdel¦¦";
   Caption2 = "¦Prøve underdeler¦Test items¦Prøve underdeler¦¦";
-}
-
-TEditFormMakerSlot<TdBProveItem>& TdBProveItem::EditFormMaker() {
-  static TEditFormMakerSlot<TdBProveItem> slot("TdBProveItem::EditFormMaker");
-  return slot;
-}
-
-TRecordEditForm* TdBProveItem::CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t,
-                                              std::int32_t, std::int16_t TableNo, void* Record,
-                                              const std::string& Caption) {
-  return EditFormMaker()(Owner, View, this, TableNo, Record, Caption);
 }
 
 std::string ProveItemFilterType(const std::string& FilterText) {

@@ -19,21 +19,11 @@ inline constexpr std::int32_t ProveItemRecordSize = CatalogRecordSize("ProveItem
 static_assert(ProveRecordSize == ProveRecordBytes);
 static_assert(ProveItemRecordSize == ProveItemRecordBytes);
 
-// Quality tests of table "Prove".
-class TdBProve : public TdbView {
+// Quality tests of table "Prove". The test edit form (TProveEdit) and the
+// test overview (TProveOversikt) come from the sorting module's screens.
+class TdBProve : public TTableForms<TdBProve, "TdBProve"> {
  public:
   explicit TdBProve(TEntityWindow* Owner = nullptr);
-
-  // The test edit form (TProveEdit) and the test overview (TProveOversikt),
-  // installed by the sorting module's screens.
-  static TEditFormMakerSlot<TdBProve>& EditFormMaker();
-  static TOverviewMakerSlot<TdBProve>& OverviewMaker();
-  TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
-                                  std::int32_t Left, std::int16_t TableNo, void* Record,
-                                  const std::string& Caption) override;
-  TEntityViewForm* CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                      std::uint32_t RecMask, std::int32_t L1, std::int32_t L2,
-                                      std::int32_t L3, const std::string& Filter) override;
 
   // The full printout of one test: the test, the producer and the
   // delivery as label/value rows, the lines with a category, the sums and
@@ -60,17 +50,12 @@ class TdBProve : public TdbView {
   std::string TitlesUsed();
 };
 
-// Quality-test items of table "ProveItem".
-class TdBProveItem : public TdbView {
+// Quality-test items of table "ProveItem"; the category edit form
+// (TProveItemEdit) comes from the sorting module's screens.
+class TdBProveItem : public TTableEditForm<TdBProveItem, "TdBProveItem"> {
  public:
   explicit TdBProveItem(TEntityWindow* Owner = nullptr);
 
-  // The category edit form (TProveItemEdit), installed by the sorting
-  // module's screens.
-  static TEditFormMakerSlot<TdBProveItem>& EditFormMaker();
-  TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
-                                  std::int32_t Left, std::int16_t TableNo, void* Record,
-                                  const std::string& Caption) override;
   // A new category gets the test type of the list it is added from (the
   // second field of the list's filter "<A or blank>|type").
   bool InitNewRecord(const std::string& FilterText, void* Record, TLinkView* View) override;

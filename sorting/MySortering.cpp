@@ -44,7 +44,7 @@ TSorteringRecord AsSorting(const void* Record) {
 }  // namespace
 
 TdBSortering::TdBSortering(TEntityWindow* Owner)
-    : TdbView(Owner, "Sortering", SorteringRecordSize) {
+    : TTableForms(Owner, "Sortering", SorteringRecordSize) {
   Caption1 = "¦Sortering¦Sorting¦Sortering¦¦";
   Caption2 = "¦Sorteringer¦Sorting¦Sorteringar¦¦";
 }
@@ -106,42 +106,6 @@ void TdBSortering::InitRecord(void* Record) {
     s.PakkeriNavn.set(Utf8Left(OwnPakkeri().Name, 30));
   }
   std::memcpy(Record, &s, sizeof s);
-}
-
-TRecordEditForm* TdBSortering::CreateEditForm(TEntityWindow* Owner, TLinkView* View,
-                                              std::int32_t, std::int32_t, std::int16_t TableNo,
-                                              void* Record, const std::string& Caption) {
-  return EditFormMaker()(Owner, View, this, TableNo, Record, Caption);
-}
-
-TEntityViewForm* TdBSortering::CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                                  std::uint32_t RecMask, std::int32_t L1,
-                                                  std::int32_t L2, std::int32_t L3,
-                                                  const std::string& Filter) {
-  return OverviewMaker()(Owner, this, ViewType, RecMask, L1, L2, L3, Filter);
-}
-
-TEditFormMakerSlot<TdBSortering>& TdBSortering::EditFormMaker() {
-  // Until the sorting's own edit form is registered: the generic edit form.
-  static TEditFormMakerSlot<TdBSortering> slot(
-      "TdBSortering::EditFormMaker",
-      [](TEntityWindow* Owner, TLinkView* View, TdBSortering* Table, std::int16_t TableNo,
-         void* Record, const std::string& Caption) -> TRecordEditForm* {
-        return Table->TdbView::CreateEditForm(Owner, View, 0, 0, TableNo, Record, Caption);
-      });
-  return slot;
-}
-
-TOverviewMakerSlot<TdBSortering>& TdBSortering::OverviewMaker() {
-  // Until the sorting overview is registered: the generic overview.
-  static TOverviewMakerSlot<TdBSortering> slot(
-      "TdBSortering::OverviewMaker",
-      [](TEntityWindow* Owner, TdBSortering* Table, std::int16_t ViewType, std::uint32_t RecMask,
-         std::int32_t L1, std::int32_t L2, std::int32_t L3,
-         const std::string& Filter) -> TEntityViewForm* {
-        return Table->TdbView::CreateOverviewForm(Owner, ViewType, RecMask, L1, L2, L3, Filter);
-      });
-  return slot;
 }
 
 // ---------------------------------------------------------------------------

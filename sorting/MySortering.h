@@ -16,8 +16,9 @@
 class QWidget;
 class TView;
 
-// Sortings (grading results) of table "Sortering".
-class TdBSortering : public TdbView {
+// Sortings (grading results) of table "Sortering"; the generic edit form and
+// overview serve until the module's own are registered.
+class TdBSortering : public TTableForms<TdBSortering, "TdBSortering", TUnsetForms::Plain> {
  public:
   explicit TdBSortering(TEntityWindow* Owner = nullptr);
 
@@ -42,17 +43,6 @@ class TdBSortering : public TdbView {
   // name, or for a sub-packer login that packing house's GLN and the user's
   // name.
   void InitRecord(void* Record) override;
-  // Through EditFormMaker / OverviewMaker (the generic forms until the
-  // module's own are registered).
-  TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
-                                  std::int32_t Left, std::int16_t TableNo, void* Record,
-                                  const std::string& Caption) override;
-  TEntityViewForm* CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                      std::uint32_t RecMask, std::int32_t L1, std::int32_t L2,
-                                      std::int32_t L3, const std::string& Filter) override;
-  static TEditFormMakerSlot<TdBSortering>& EditFormMaker();
-  static TOverviewMakerSlot<TdBSortering>& OverviewMaker();
-
   // ---- server functions ------------------------------------------------------
 
   // The kg already sorted from the delivery (record number DeliveryFp) in

@@ -126,10 +126,6 @@ TRecordEditForm* TdBSproyt::CreateEditForm(TEntityWindow* Owner, TLinkView* View
   if (!maker.IsSet()) return TdbView::CreateEditForm(Owner, View, Top, Left, TableNo, Record, Caption);
   return maker(Owner, View, this, TableNo, Record, Caption);
 }
-TEditFormMakerSlot<TdBSproyt>& TdBSproyt::EditFormMaker() {
-  static TEditFormMakerSlot<TdBSproyt> slot("TdBSproyt::EditFormMaker");
-  return slot;
-}
 TEditFormMakerSlot<TdBSproyt>& TdBSproyt::EditFormMaker2() {
   static TEditFormMakerSlot<TdBSproyt> slot("TdBSproyt::EditFormMaker2");
   return slot;
@@ -154,18 +150,6 @@ bool TdBSproyt::ExtendedJournal() {
   return sproytExtendedJournal == 2;
 }
 void TdBSproyt::SetExtendedJournal(bool On) { sproytExtendedJournal = On ? 2 : 1; }
-TEntityViewForm* TdBSproyt::CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                               std::uint32_t RecMask, std::int32_t L1,
-                                               std::int32_t L2, std::int32_t L3,
-                                               const std::string& Filter) {
-  if (!OverviewMaker().IsSet())
-    return TdbView::CreateOverviewForm(Owner, ViewType, RecMask, L1, L2, L3, Filter);
-  return OverviewMaker()(Owner, this, ViewType, RecMask, L1, L2, L3, Filter);
-}
-TOverviewMakerSlot<TdBSproyt>& TdBSproyt::OverviewMaker() {
-  static TOverviewMakerSlot<TdBSproyt> slot("TdBSproyt::OverviewMaker");
-  return slot;
-}
 THookSlot<bool(TLinkView*, TSproytOversiktDefaults&)>& TdBSproyt::OverviewDefaults() {
   static THookSlot<bool(TLinkView*, TSproytOversiktDefaults&)> slot("TdBSproyt::OverviewDefaults");
   return slot;
