@@ -62,4 +62,18 @@ inline QTimer* OnNextModal(std::function<void(QWidget*)> Action, const QWidget* 
   return timer;
 }
 
+// Whether Action opens a modal dialog; one that opens is closed at once.
+inline bool OpensModal(const std::function<void()>& Action) {
+  bool opened = false;
+  QTimer* poll = OnNextModal([&opened](QWidget* w) {
+    opened = true;
+    w->close();
+  });
+  Action();
+  QApplication::processEvents();
+  // A poll that found its dialog frees itself.
+  if (!opened) delete poll;
+  return opened;
+}
+
 }  // namespace testsupport

@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 
 namespace {
@@ -28,6 +29,11 @@ TMyTabSheet::TMyTabSheet(QTabWidget* Tabs, const std::string& TripleCaption)
 void TMyTabSheet::ShowCaption(const std::string& Text) {
   const int index = tabs_->indexOf(this);
   if (index >= 0) tabs_->setTabText(index, QString::fromStdString(Text));
+}
+
+void TMyTabSheet::SetShown(bool Shown) {
+  const int index = tabs_->indexOf(this);
+  if (index >= 0) tabs_->setTabVisible(index, Shown);
 }
 
 void TMyTabSheet::SetLan(int Lan) {
@@ -99,15 +105,19 @@ TMyLabel* TFormBuilder::Row(const std::string& Caption, QWidget* Field) {
 }
 
 TMyLabel* TFormBuilder::Row(const std::string& Caption, std::initializer_list<QWidget*> Fields) {
+  return Row(Caption, std::vector<QWidget*>(Fields));
+}
+
+TMyLabel* TFormBuilder::Row(const std::string& Caption, const std::vector<QWidget*>& Fields) {
   EnsurePage();
   auto* label = new TMyLabel(Parent());
   label->SetLanCaptions(Caption);
   label->SetLan(CurrentLan);
   const int row = grid_->rowCount();
-  const bool tall = Fields.size() == 1 && qobject_cast<QAbstractScrollArea*>(*Fields.begin());
+  const bool tall = Fields.size() == 1 && qobject_cast<QAbstractScrollArea*>(Fields.front());
   grid_->addWidget(label, row, 0, tall ? Qt::AlignLeft | Qt::AlignTop : Qt::AlignLeft | Qt::AlignVCenter);
   if (Fields.size() == 1) {
-    grid_->addWidget(*Fields.begin(), row, 1, Qt::AlignLeft | Qt::AlignVCenter);
+    grid_->addWidget(Fields.front(), row, 1, Qt::AlignLeft | Qt::AlignVCenter);
   } else {
     auto* line = new QHBoxLayout;
     line->setSpacing(6);
@@ -115,7 +125,7 @@ TMyLabel* TFormBuilder::Row(const std::string& Caption, std::initializer_list<QW
     line->addStretch(1);
     grid_->addLayout(line, row, 1);
   }
-  if (Fields.size() > 0) label->setBuddy(*Fields.begin());
+  if (!Fields.empty()) label->setBuddy(Fields.front());
   return label;
 }
 
@@ -215,4 +225,63 @@ void TFormBuilder::AddButtons(std::initializer_list<QPushButton*> Existing) {
 void TFormBuilder::Finish() {
   EnsurePage();
   if (target_->isWindow()) target_->resize(target_->sizeHint().expandedTo(target_->minimumSizeHint()));
+}
+
+// ---------------------------------------------------------------------------
+// Rules of rows
+
+void TFormBuilder::AddRule(QWidget* Control, std::shared_ptr<const TRowRule> Rule, bool ShowOnly) {
+  if (!Control || !Rule) return;
+  // A row that is never typed looks so from the start.
+  if (!ShowOnly && Rule->ReadOnly) SetControlEditable(Control, false);
+  rules_.push_back({Control, std::move(Rule), ShowOnly});
+}
+
+void TFormBuilder::AddRule(QWidget* Control, TRowRule Rule) {
+  AddRule(Control, std::make_shared<const TRowRule>(std::move(Rule)));
+}
+
+void TFormBuilder::TagRule(int Tag, TRowRule Rule) { tagRules_.emplace_back(Tag, std::move(Rule)); }
+
+void TFormBuilder::ApplyRules(bool FormEditable) {
+  const int level = CurrentUser.Level;
+  // What every rule of a control says, gathered first: a control may have
+  // several.
+  struct TVerdict {
+    bool editRuled = false, editable = true, showRuled = false, shown = true;
+  };
+  std::vector<std::pair<QWidget*, TVerdict>> verdicts;
+  auto verdictOf = [&](QWidget* w) -> TVerdict& {
+    for (auto& [control, v] : verdicts)
+      if (control == w) return v;
+    verdicts.emplace_back(w, TVerdict{});
+    return verdicts.back().second;
+  };
+  auto weigh = [&](QWidget* w, const TRowRule& r, bool showOnly) {
+    TVerdict& v = verdictOf(w);
+    if (!showOnly && r.HasEditPart()) {
+      v.editRuled = true;
+      v.editable = v.editable && r.MayEdit(level);
+    }
+    if (r.HasShowPart()) {
+      v.showRuled = true;
+      v.shown = v.shown && r.MaySee(level);
+    }
+  };
+  for (const TRuled& r : rules_) weigh(r.control, *r.rule, r.showOnly);
+  if (!tagRules_.empty())
+    for (QWidget* w : target_->findChildren<QWidget*>())
+      for (const auto& [tag, rule] : tagRules_)
+        if (TagOf(w) == tag) weigh(w, rule, false);
+
+  for (auto& [w, v] : verdicts) {
+    if (v.editRuled && FormEditable) SetControlEditable(w, v.editable);
+    if (!v.showRuled) continue;
+    if (auto* sheet = qobject_cast<TMyTabSheet*>(w)) {
+      sheet->SetShown(v.shown);
+      continue;
+    }
+    w->setVisible(v.shown);
+    if (TMyLabel* caption = CaptionOf(w)) caption->setVisible(v.shown);
+  }
 }

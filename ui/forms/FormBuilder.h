@@ -1,11 +1,54 @@
 #pragma once
-// Building forms from code in few lines.
+// Building forms from code in few lines: the vocabulary every form of the
+// client is written in.
 //
 // TFormBuilder lays out rows of a caption and a field, optionally on tab
 // pages, in group boxes and in several columns, with a row of buttons at the
 // bottom. TRecordBuilder<TRec> adds fields bound to the fields of a record
 // struct: Fill shows a record in the controls, Read takes the controls' values
-// back into a record.
+// back into a record (a text that is no valid value for its field is refused
+// and leaves the field alone).
+//
+// How a form is built:
+//
+// * A table class states its forms in one line: it derives from
+//   TTableForms<TdBX, "TdBX"> (edit form and overview) or TTableEditForm
+//   (edit form only) of foundation/entity/FormMakerSlots.h, and its module's
+//   Register<Module>() sets the makers (SetEditFormMaker<TXEdit>(...),
+//   ui/forms/FormMakers.h).
+//
+// * A small edit form is a TBuiltEdit<TRec> (ui/forms/RecordEdit.h) whose
+//   constructor lists its rows, each bound to a field of the record, and ends
+//   with FinishLayout(); what the form works out goes into AfterFill and
+//   AfterRead. Rows: Text, Int, Float, Date, DateTime, Check of the builder,
+//   and TextRow, CountRow, AmountRow, DateRow, MemoRow, CodeRow (a code
+//   lookup), RecordRow (a record lookup), RadioRow, ChoiceRow (fixed
+//   choices), FigureRow (shown, not stored) of RecordEdit.h. The model is
+//   members/LevForms.cpp (TLevEdit).
+//
+// * A large edit form is a few panels: classes derived from
+//   TRecordPanel<TRec> (RecordEdit.h), each a group box, a tab page or a
+//   column whose constructor is a short list of the same rows, members of the
+//   form built from its Fields. Rules switch rows and panels: read-only (a
+//   figure worked out), a user level to change or to see them, a condition of
+//   the form, or the Part's tag (TRowRule below, Fields.TagRule); the form
+//   applies them whenever it decides whether its record may be changed. The
+//   model is sorting/checkweigh/KontrollVegeEdit.cpp (two panels: the
+//   weighings and their judgement).
+//
+// * An overview's filter bar is a TFilterRow (ui/forms/OverviewControls.h):
+//   the period, the member search, code lookups, the packing houses, check
+//   boxes, radio buttons, fixed choices, buttons and figures, left to right.
+//   The models are sorting/quality/ProveOversikt.cpp and
+//   sorting/stats/SorteringStatistikk.cpp.
+//
+// * A form whose Part fixes its pixels (line grids, scale displays) places
+//   its controls by hand with the named controls of ui/forms/NamedControls.h,
+//   their captions beside them by CaptionBeside (AddCaptioned in laid-out
+//   rows), and a read-only field that opens a search by ClickToChoose. No
+//   form keeps a label helper of its own.
+//
+// A small form with the builder alone:
 //
 //   class TDemoEdit : public TOverlappedEditForm {
 //     TRecordBuilder<TDemoRecord> Fields{this};
@@ -39,6 +82,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -63,6 +107,8 @@ class TMyTabSheet : public QWidget, public TLanCaptions, public TLanAwareItem {
   // Caption 1 -> 3 -> 2, 2, 3 -> 1 -> 2.
   void SetLan(int Lan);
   void TranslateTo(int Lan) override { SetLan(Lan); }
+  // Shows or hides the page's tab.
+  void SetShown(bool Shown);
 
  protected:
   void ShowCaption(const std::string& Text) override;
@@ -84,6 +130,28 @@ struct TButtonSpec {
   std::string Hint{};               // triple-language text
 };
 
+// When a row may be changed, and whether it is seen, beyond the state of
+// its form: a form whose record may not be changed (locked, read-only, of
+// another system, above the user's level) shows every row read-only
+// whatever its rule says. A rule without an edit part leaves the row's
+// look alone, one without a show part its visibility. Several rules of one
+// row (its own, its panel's, its tag's) must all allow.
+struct TRowRule {
+  bool ReadOnly = false;           // shown, never typed (a figure the form works out)
+  int EditLevel = 0;               // the lowest user level that may change the row
+  std::function<bool()> EditWhen{};  // the form's own condition; empty: always
+  int ShowLevel = 0;               // the lowest user level that sees the row
+  std::function<bool()> ShowWhen{};  // empty: always
+
+  bool HasEditPart() const { return ReadOnly || EditLevel > 0 || static_cast<bool>(EditWhen); }
+  bool HasShowPart() const { return ShowLevel > 0 || static_cast<bool>(ShowWhen); }
+  // Whether a user of Level may change the row (ignoring the form).
+  bool MayEdit(int Level) const {
+    return !ReadOnly && Level >= EditLevel && (!EditWhen || EditWhen());
+  }
+  bool MaySee(int Level) const { return Level >= ShowLevel && (!ShowWhen || ShowWhen()); }
+};
+
 class TFormBuilder {
  public:
   // Rows go into Target; a Target without a layout gets one.
@@ -98,6 +166,7 @@ class TFormBuilder {
   // the caption's label.
   TMyLabel* Row(const std::string& Caption, QWidget* Field);
   TMyLabel* Row(const std::string& Caption, std::initializer_list<QWidget*> Fields);
+  TMyLabel* Row(const std::string& Caption, const std::vector<QWidget*>& Fields);
   // A field across both columns (a check box, a memo), without caption.
   void WideRow(QWidget* Field);
   // The caption of the row whose (first) field is Field; null when none.
@@ -123,6 +192,23 @@ class TFormBuilder {
   // A field width of Chars average characters.
   int CharWidth(int Chars) const;
 
+  // ---- rules of rows (see TRowRule) ----------------------------------------------
+
+  // A rule of Control (a field, a button, a group box). A rule that is
+  // shared may change later (a panel's rule); ShowOnly: only its show part
+  // counts (a box whose rows have the edit part themselves).
+  void AddRule(QWidget* Control, std::shared_ptr<const TRowRule> Rule, bool ShowOnly = false);
+  void AddRule(QWidget* Control, TRowRule Rule);
+  // A rule of every control of the form that carries Tag (a Part's tag
+  // such as 1016 "office staff only").
+  void TagRule(int Tag, TRowRule Rule);
+  // Gives every control under a rule the look its rules allow: editable
+  // only where FormEditable (the form may change its record) and every
+  // rule allows the current user; shown (with its caption, or its tab)
+  // only where every rule lets the current user see it. An edit form runs
+  // it after deciding its own state (TBuiltEdit does).
+  void ApplyRules(bool FormEditable);
+
  protected:
   QWidget* Parent() const;  // the widget new fields belong to
 
@@ -130,6 +216,14 @@ class TFormBuilder {
   void EnsurePage();
   void NewColumn();
   QHBoxLayout* ButtonRow();
+
+  struct TRuled {
+    QWidget* control;
+    std::shared_ptr<const TRowRule> rule;
+    bool showOnly;
+  };
+  std::vector<TRuled> rules_;
+  std::vector<std::pair<int, TRowRule>> tagRules_;
 
   QWidget* target_;
   QVBoxLayout* main_ = nullptr;
@@ -337,6 +431,19 @@ class TRecordBuilder : public TFormBuilder {
   // Gives every bound control the editable or the read-only look.
   void SetEditable(bool Editable) {
     for (const auto& b : bindings_) SetControlEditable(b.control, Editable);
+  }
+
+  // The first bound control the user may change now (shown, enabled, on
+  // the way of the Tab key, not read-only); null when there is none.
+  QWidget* FirstEditable() const {
+    for (const auto& b : bindings_) {
+      QWidget* w = b.control;
+      if (!w->isEnabled() || !w->isVisibleTo(w->window()) || !(w->focusPolicy() & Qt::TabFocus))
+        continue;
+      if (auto* line = qobject_cast<QLineEdit*>(w); line && line->isReadOnly()) continue;
+      return w;
+    }
+    return nullptr;
   }
 
  private:

@@ -9,6 +9,9 @@
 // counts, amounts and dates, bound to fields of the record or to values
 // inside its entries.
 
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QWidget>
 
@@ -17,8 +20,11 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "foundation/entity/RecordText.h"
 #include "foundation/entity/dBView.h"
@@ -30,6 +36,7 @@
 #include "ui/forms/FormBuilder.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/NamedControls.h"
 #include "ui/forms/UdBEdit.h"
 
 template <class TRec>
@@ -56,6 +63,20 @@ class TBuiltEdit : public TdBEdit {
     Fields.Read(r);
     AfterRead(r);
     std::memcpy(Record, &r, sizeof r);
+  }
+  // The form's own state (whether its record may be changed at all), then
+  // the rules of its rows and panels.
+  void UpdateEditState() override {
+    TdBEdit::UpdateEditState();
+    Fields.ApplyRules(!ReadOnly());
+  }
+  // The keyboard starts in the first field the user may change, not on a
+  // button.
+  void FormShow() override {
+    TdBEdit::FormShow();
+    QWidget* focus = focusWidget();
+    if (focus && focus != OKBtn && focus != CloseBtn) return;
+    if (QWidget* first = Fields.FirstEditable()) first->setFocus();
   }
   // The record as the form holds it now (a copy).
   TRec Current() {
@@ -113,6 +134,7 @@ struct TEntryValue {
 // How a number row looks.
 struct TNumberLook {
   int WidthChars = 0;          // 0: 10 characters for counts, 12 for amounts
+  int Width = 0;               // pixels, when given (a form whose Part fixes them)
   int Decimals = 2;            // amounts: the decimals shown
   bool AllDecimals = false;    // amounts: trailing zeros shown too ("2,50")
   bool BlankWhenZero = false;  // 0 shows as an empty field
@@ -178,6 +200,20 @@ TEntryValue<TRec, std::string> TextValue(TEntryValue<TRec, std::string> Value) {
   return Value;
 }
 
+// How many characters a text field holds (0: no limit known).
+template <class TRec, std::size_t N>
+constexpr int MaxChars(ShortStr<N> TRec::*) {
+  return static_cast<int>(N);
+}
+template <class TRec, std::size_t N>
+constexpr int MaxChars(char (TRec::*)[N]) {
+  return static_cast<int>(N) - 1;
+}
+template <class TRec>
+constexpr int MaxChars(const TEntryValue<TRec, std::string>&) {
+  return 0;
+}
+
 template <class TRec>
 void PutRow(TRecordBuilder<TRec>& F, const std::string& Caption, QWidget* Field,
             QWidget* After) {
@@ -194,7 +230,8 @@ TMyEdit* CountRowOf(TRecordBuilder<TRec>& F, const std::string& Caption,
   auto* e = new TMyEdit(F.Target());
   e->setObjectName(Name);
   e->SetDataType(eInt);
-  e->setFixedWidth(F.CharWidth(Look.WidthChars > 0 ? Look.WidthChars : 10));
+  e->setFixedWidth(Look.Width > 0 ? Look.Width
+                                   : F.CharWidth(Look.WidthChars > 0 ? Look.WidthChars : 10));
   PutRow(F, Caption, e, Look.After);
   const bool blank = Look.BlankWhenZero;
   F.Bind(
@@ -223,7 +260,8 @@ TMyEdit* AmountRowOf(TRecordBuilder<TRec>& F, const std::string& Caption,
   e->SetDataType(eReal);
   e->SetDecimals(Look.Decimals);
   e->SetDecimalsAuto(!Look.AllDecimals);
-  e->setFixedWidth(F.CharWidth(Look.WidthChars > 0 ? Look.WidthChars : 12));
+  e->setFixedWidth(Look.Width > 0 ? Look.Width
+                                   : F.CharWidth(Look.WidthChars > 0 ? Look.WidthChars : 12));
   PutRow(F, Caption, e, Look.After);
   const bool blank = Look.BlankWhenZero;
   F.Bind(
@@ -417,3 +455,366 @@ TMyDateTime* DateTimeRow(TRecordBuilder<TRec>& F, const std::string& Caption,
   return Named(F.DateTime(Caption, Field), Name);
 }
 
+// A line of text bound to a text of the record: a short string, a
+// zero-terminated text or an entry's text; the edit takes at most what the
+// field holds. WidthChars 0: as many characters as the field holds, at
+// most 40. TextField makes the bound edit for a row the caller lays out
+// (beside other controls); TextRow puts it on a row of its own.
+template <class TRec, class TField>
+TMyEdit* TextField(TRecordBuilder<TRec>& F, TField Field, const char* Name, int WidthChars = 0) {
+  const TEntryValue<TRec, std::string> value = record_rows::TextValue<TRec>(Field);
+  const int chars = record_rows::MaxChars<TRec>(Field);
+  auto* e = new TMyEdit(F.Target());
+  e->setObjectName(Name);
+  if (chars > 0) e->setMaxLength(chars);
+  e->setFixedWidth(F.CharWidth(WidthChars > 0 ? WidthChars : (chars > 0 && chars < 40 ? chars : 40)));
+  F.Bind(
+      e, [=](const TRec& r) { e->SetStr(value.Get(r)); },
+      [=](TRec& r) {
+        value.Set(r, e->GetStr());
+        return true;
+      });
+  return e;
+}
+template <class TRec, class TField>
+TMyEdit* TextRow(TRecordBuilder<TRec>& F, const std::string& Caption, TField Field,
+                 const char* Name, int WidthChars = 0) {
+  TMyEdit* e = TextField(F, Field, Name, WidthChars);
+  F.Row(Caption, e);
+  return e;
+}
+
+// A check box (its caption beside the box) bound to a flag held as bool or
+// a whole number (1 checked, 0 not), for a row the caller lays out.
+template <class TRec, std::integral TFlag>
+TMyCheck* CheckField(TRecordBuilder<TRec>& F, const std::string& Caption, TFlag TRec::*Field,
+                     const char* Name) {
+  const auto field = record_rows::FieldValue(Field);
+  auto* c = new TMyCheck(F.Target());
+  c->setObjectName(Name);
+  c->SetLanCaptions(Caption);
+  c->SetLan(CurrentLan);
+  F.Bind(
+      c, [=](const TRec& r) { c->setChecked(field.Get(r) != 0); },
+      [=](TRec& r) {
+        field.Set(r, static_cast<TFlag>(c->isChecked() ? 1 : 0));
+        return true;
+      });
+  return c;
+}
+
+// One radio button of a radio-group row: its object name, its caption (a
+// triple-language text) and the value it stands for.
+struct TRadioChoice {
+  const char* Name;
+  std::string Caption;
+  std::int32_t Value;
+};
+
+// Radio buttons of one group bound to a whole-number field: the button of
+// the field's value is checked (none when no button has it), and the
+// checked button's value is read back (none checked: the field is left as
+// it is). With a Caption the buttons stand side by side on its row, without
+// one each has a row of its own.
+template <class TRec, std::integral TInt>
+std::vector<TMyRadio*> RadioRow(TRecordBuilder<TRec>& F, const std::string& Caption,
+                                TInt TRec::*Field, std::initializer_list<TRadioChoice> Choices) {
+  const auto field = record_rows::FieldValue(Field);
+  auto* group = new QButtonGroup(F.Target());
+  std::vector<TMyRadio*> radios;
+  std::vector<std::int32_t> values;
+  for (const TRadioChoice& c : Choices) {
+    auto* r = new TMyRadio(F.Target());
+    r->setObjectName(c.Name);
+    r->SetLanCaptions(c.Caption);
+    r->SetLan(CurrentLan);
+    group->addButton(r, static_cast<int>(radios.size()));
+    radios.push_back(r);
+    values.push_back(c.Value);
+  }
+  if (Caption.empty())
+    for (TMyRadio* r : radios) F.WideRow(r);
+  else
+    F.Row(Caption, std::vector<QWidget*>(radios.begin(), radios.end()));
+  if (radios.empty()) return radios;
+  F.Bind(
+      radios.front(),
+      [=](const TRec& r) {
+        const std::int32_t v = static_cast<std::int32_t>(field.Get(r));
+        group->setExclusive(false);
+        for (std::size_t k = 0; k < radios.size(); ++k) radios[k]->setChecked(values[k] == v);
+        group->setExclusive(true);
+      },
+      [=](TRec& r) {
+        const int k = group->checkedId();
+        if (k < 0) return true;
+        const std::int32_t v = values[static_cast<std::size_t>(k)];
+        if (!std::in_range<TInt>(v)) return false;
+        field.Set(r, static_cast<TInt>(v));
+        return true;
+      });
+  // The other buttons count as bound controls too (the editable look).
+  for (std::size_t k = 1; k < radios.size(); ++k)
+    F.Bind(radios[k], [](const TRec&) {}, [](TRec&) { return true; });
+  return radios;
+}
+
+// A drop-down list of fixed choices (triple-language texts, shown in the
+// current language) bound to a whole-number field: choice k stands for
+// Values[k], or for k when no values are given. A value no choice has shows
+// no choice; no choice leaves the field as it is.
+template <class TRec, std::integral TInt>
+QComboBox* ChoiceRow(TRecordBuilder<TRec>& F, const std::string& Caption, TInt TRec::*Field,
+                     std::initializer_list<std::string> Items, const char* Name,
+                     std::initializer_list<std::int32_t> Values = {}) {
+  const auto field = record_rows::FieldValue(Field);
+  auto* c = new QComboBox(F.Target());
+  c->setObjectName(Name);
+  for (const std::string& item : Items) c->addItem(QString::fromStdString(LanText(item)));
+  std::vector<std::int32_t> values(Values);
+  if (values.empty())
+    for (int k = 0; k < c->count(); ++k) values.push_back(k);
+  F.Row(Caption, c);
+  F.Bind(
+      c,
+      [=](const TRec& r) {
+        const std::int32_t v = static_cast<std::int32_t>(field.Get(r));
+        int index = -1;
+        for (std::size_t k = 0; k < values.size(); ++k)
+          if (values[k] == v) index = static_cast<int>(k);
+        c->setCurrentIndex(index);
+      },
+      [=](TRec& r) {
+        const int k = c->currentIndex();
+        if (k < 0 || static_cast<std::size_t>(k) >= values.size()) return true;
+        if (!std::in_range<TInt>(values[static_cast<std::size_t>(k)])) return false;
+        field.Set(r, static_cast<TInt>(values[static_cast<std::size_t>(k)]));
+        return true;
+      });
+  return c;
+}
+
+// A figure the form shows but does not store: a label with the text Text
+// makes of the record, written when the record is shown.
+template <class TRec>
+TMyLabel* FigureRow(TRecordBuilder<TRec>& F, const std::string& Caption, const char* Name,
+                    std::function<std::string(const TRec&)> Text, int MinWidthChars = 0) {
+  auto* l = new TMyLabel(F.Target());
+  l->setObjectName(Name);
+  if (MinWidthChars > 0) l->setMinimumWidth(F.CharWidth(MinWidthChars));
+  if (Caption.empty())
+    F.WideRow(l);
+  else
+    F.Row(Caption, l);
+  F.Bind(
+      l, [=](const TRec& r) { l->setText(QString::fromStdString(Text(r))); },
+      [](TRec&) { return true; });
+  return l;
+}
+
+// ---------------------------------------------------------------------------
+// Panels
+//
+// A large edit form is a few panels: each a group box, a tab page or a
+// column of the form, written as a class whose constructor lists its rows.
+// A panel adds its rows to the form's builder (so the form fills and reads
+// them with the rest), keeps them, and switches them together: a rule for
+// the whole panel (read-only, a user level, a condition of the form; the
+// box itself is hidden when its rule hides it), a rule for one row, or the
+// Part's tag on every row.
+//
+//   class TWeighingsPanel : public TRecordPanel<TKontrollVegeRecord> {
+//    public:
+//     explicit TWeighingsPanel(TRecordBuilder<TKontrollVegeRecord>& F)
+//         : TRecordPanel(F, TPanelBox::Column) {
+//       EDato = DateTime("¦Dato¦Date¦Dato¦¦", &R::Dato, "EDato");
+//       FKVegeType = Code("¦Vegetype¦Weighing type¦Vegetype¦¦", &R::VegeType, "KV", "FKVegeType");
+//       ESnitt = Rule(Amount("¦Snitt¦Average¦Snitt¦¦", &R::KgSnitt, "ESnitt"), {.ReadOnly = true});
+//     }
+//     TMyDateTime* EDato;
+//     ...
+//   };
+//
+// sorting/checkweigh/KontrollVegeEdit.cpp is built so.
+
+// The box of a panel.
+enum class TPanelBox {
+  Group,   // a group box in the current column
+  Tab,     // a tab page of its own
+  Column,  // a new column to the right, without a box
+  Here,    // where the rows go now, without a box
+};
+
+template <class TRec>
+class TRecordPanel {
+ public:
+  using R = TRec;
+
+  TRecordPanel(TRecordBuilder<TRec>& Fields, TPanelBox Box, const std::string& Caption = {},
+               const char* Name = nullptr)
+      : F(Fields), rule_(std::make_shared<TRowRule>()) {
+    switch (Box) {
+      case TPanelBox::Group: box_ = F.Group(Caption); break;
+      case TPanelBox::Tab: box_ = F.Tab(Caption); break;
+      case TPanelBox::Column: F.NextColumn(); break;
+      case TPanelBox::Here: break;
+    }
+    if (box_) {
+      if (Name) box_->setObjectName(Name);
+      F.AddRule(box_, rule_, true);
+    }
+  }
+  TRecordPanel(const TRecordPanel&) = delete;
+  TRecordPanel& operator=(const TRecordPanel&) = delete;
+  virtual ~TRecordPanel() = default;
+
+  // The group box or tab page (null for a column or the rows where they
+  // are).
+  QWidget* Box() const { return box_; }
+  // Every control the panel placed, in order.
+  const std::vector<QWidget*>& Controls() const { return controls_; }
+
+  // ---- switching -----------------------------------------------------------------
+
+  // The rule of every row of the panel, and of its box. A read-only panel
+  // looks so at once.
+  void SetRule(TRowRule Rule) {
+    *rule_ = std::move(Rule);
+    if (rule_->ReadOnly)
+      for (QWidget* w : controls_) SetControlEditable(w, false);
+  }
+  // A rule of one row besides the panel's; returns the row.
+  template <class T>
+  T* Rule(T* Control, TRowRule Rule) {
+    F.AddRule(Control, std::move(Rule));
+    return Control;
+  }
+  // Every row of the panel (and those added later) carries Tag.
+  void Tag(int Tag) {
+    tag_ = Tag;
+    for (QWidget* w : controls_) SetTagOf(w, Tag);
+  }
+  // The editable or read-only look of every row at once.
+  void SetEditable(bool Editable) {
+    for (QWidget* w : controls_) SetControlEditable(w, Editable);
+  }
+
+ protected:
+  TRecordBuilder<TRec>& F;
+
+  // ---- rows (each named, bound to the record and kept by the panel) ----------------
+
+  template <class TField>
+  TMyEdit* Text(const std::string& Caption, TField Field, const char* Name, int WidthChars = 0) {
+    return Own(TextRow(F, Caption, Field, Name, WidthChars));
+  }
+  // A bound edit or check box for a row of several controls (AddRow).
+  template <class TField>
+  TMyEdit* TextField(TField Field, const char* Name, int WidthChars = 0) {
+    return ::TextField(F, Field, Name, WidthChars);
+  }
+  template <std::integral TFlag>
+  TMyCheck* CheckField(const std::string& Caption, TFlag TRec::*Field, const char* Name) {
+    return ::CheckField(F, Caption, Field, Name);
+  }
+  template <class TField>
+  TMyEdit* Count(const std::string& Caption, TField Field, const char* Name,
+                 const TNumberLook& Look = {}) {
+    return Own(CountRow(F, Caption, Field, Name, Look));
+  }
+  template <class TField>
+  TMyEdit* Amount(const std::string& Caption, TField Field, const char* Name,
+                  const TNumberLook& Look = {}) {
+    return Own(AmountRow(F, Caption, Field, Name, Look));
+  }
+  template <class TField>
+  TMyDate* Date(const std::string& Caption, TField Field, const char* Name) {
+    return Own(DateRow(F, Caption, Field, Name));
+  }
+  TMyDateTime* DateTime(const std::string& Caption, double TRec::*Field, const char* Name) {
+    return Own(DateTimeRow(F, Caption, Field, Name));
+  }
+  template <class TFlag>
+    requires(std::integral<TFlag>)
+  TMyCheck* Check(const std::string& Caption, TFlag TRec::*Field, const char* Name) {
+    return Own(Named(F.Check(Caption, Field), Name));
+  }
+  template <class TField>
+  QPlainTextEdit* Memo(const std::string& Caption, TField Field, const char* Name,
+                       const TMemoLook& Look = {}) {
+    return Own(MemoRow(F, Caption, Field, Name, Look));
+  }
+  template <class TField>
+  TFKLookup* Code(const std::string& Caption, TField Field, const char* Category,
+                  const char* Name, int WidthChars = 18) {
+    return Own(CodeRow(F, Caption, Field, Category, Name, WidthChars));
+  }
+  template <std::size_t N>
+  TDBLookup* Record(const std::string& Caption, const char* Table, ShortStr<N> TRec::*TextField,
+                    std::int32_t TRec::*FpField, const char* Name, int WidthChars = 22) {
+    return Own(RecordRow(F, Caption, Table, TextField, FpField, Name, WidthChars));
+  }
+  template <std::integral TInt>
+  std::vector<TMyRadio*> Radios(const std::string& Caption, TInt TRec::*Field,
+                                std::initializer_list<TRadioChoice> Choices) {
+    std::vector<TMyRadio*> radios = RadioRow(F, Caption, Field, Choices);
+    for (TMyRadio* r : radios) Own(r);
+    return radios;
+  }
+  template <std::integral TInt>
+  QComboBox* Choice(const std::string& Caption, TInt TRec::*Field,
+                    std::initializer_list<std::string> Items, const char* Name,
+                    std::initializer_list<std::int32_t> Values = {}) {
+    return Own(ChoiceRow(F, Caption, Field, Items, Name, Values));
+  }
+  TMyLabel* Figure(const std::string& Caption, const char* Name,
+                   std::function<std::string(const TRec&)> Text, int MinWidthChars = 0) {
+    return Own(FigureRow(F, Caption, Name, std::move(Text), MinWidthChars));
+  }
+  // Any other control (a button, a figure the form writes) as a row of the
+  // panel; an empty caption gives it the whole row.
+  template <class T>
+  T* Add(const std::string& Caption, T* Control) {
+    if (Caption.empty())
+      F.WideRow(Control);
+    else
+      F.Row(Caption, Control);
+    return Own(Control);
+  }
+  // Several controls side by side on one row of the panel (the bound ones
+  // from TextField, CheckField or another row's parts, labels between
+  // them).
+  void AddRow(const std::string& Caption, std::initializer_list<QWidget*> Controls) {
+    if (Caption.empty()) {
+      auto* line = new QWidget(F.Target());
+      auto* layout = new QHBoxLayout(line);
+      layout->setContentsMargins(0, 0, 0, 0);
+      layout->setSpacing(6);
+      for (QWidget* w : Controls) layout->addWidget(w);
+      layout->addStretch(1);
+      F.WideRow(line);
+    } else {
+      F.Row(Caption, Controls);
+    }
+    for (QWidget* w : Controls) Own(w);
+  }
+  // A group box inside the panel, until EndGroup.
+  TMyGroup* Group(const std::string& Caption) { return F.Group(Caption); }
+  void EndGroup() { F.EndGroup(); }
+
+  // Keeps a control the panel placed (named and bound by the caller).
+  template <class T>
+  T* Own(T* Control) {
+    controls_.push_back(Control);
+    if (tag_ != 0) SetTagOf(Control, tag_);
+    F.AddRule(Control, rule_);
+    if (rule_->ReadOnly) SetControlEditable(Control, false);
+    return Control;
+  }
+
+ private:
+  QWidget* box_ = nullptr;
+  std::shared_ptr<TRowRule> rule_;
+  std::vector<QWidget*> controls_;
+  int tag_ = 0;
+};

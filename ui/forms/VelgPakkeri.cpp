@@ -77,3 +77,30 @@ void TVelgPakkeri::BtnOKClick() {
   gln_ = gln;
   name_ = text;
 }
+
+// ---------------------------------------------------------------------------
+// TPakkeriCombo
+
+TPakkeriCombo::TPakkeriCombo(QWidget* Parent) : QComboBox(Parent) {}
+
+void TPakkeriCombo::Fill() {
+  if (filled_) return;
+  filled_ = true;
+  clear();
+  for (const TPakkeri& p : PakkeriList()) addItem(QString::fromStdString(p.Name));
+  addItem(QString());
+  setCurrentIndex(count() - 1);
+}
+
+std::int64_t TPakkeriCombo::ChosenGln() const {
+  const int index = currentIndex();
+  if (index < 0) return 0;
+  if (index == 0 && count() > 1) return OwnPakkeri().Gln;
+  const std::string name = TrimText(itemText(index).toStdString());
+  return name.empty() ? 0 : PakkeriGln(name);
+}
+
+void TPakkeriCombo::showPopup() {
+  Fill();
+  QComboBox::showPopup();
+}

@@ -6,13 +6,14 @@
 // PakkeriSource() (foundation/entity/PackingHouses.h), which lists the own
 // company first.
 
+#include <QComboBox>
+
 #include <cstdint>
 #include <string>
 
 #include "foundation/entity/PackingHouses.h"
 #include "ui/forms/UMyLanForm.h"
 
-class QComboBox;
 class TMyCheck;
 class TMyLabel;
 
@@ -44,4 +45,27 @@ class TVelgPakkeri : public TMyLanForm2 {
   std::int64_t gln_ = 0;
   std::string name_;
   bool own_ = false;
+};
+
+// The packing-house choice of an overview's filter row: the packing houses
+// as the server lists them (the own company first) and a blank last entry
+// for all of them. It is filled when it first drops down, unless Fill ran
+// before; filled, the blank entry is chosen.
+class TPakkeriCombo : public QComboBox {
+  Q_OBJECT
+ public:
+  explicit TPakkeriCombo(QWidget* Parent = nullptr);
+
+  // Fills the list once.
+  void Fill();
+  bool Filled() const { return filled_; }
+  // The GLN of the choice: the own company's for the first entry (from the
+  // system settings), 0 for the blank entry (all) or no choice, else the
+  // GLN the server knows for the name (0 when it knows none).
+  std::int64_t ChosenGln() const;
+
+  void showPopup() override;
+
+ private:
+  bool filled_ = false;
 };
