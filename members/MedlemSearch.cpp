@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -388,4 +389,22 @@ std::string TDlgSelectMultiFK::ItemTextOfRow(std::int32_t Row) const {
 std::int32_t SearchMedlem(QWidget* Owner, TdbView* Table, std::int16_t OversiktNr,
                           const std::string& Filter, std::int32_t& RecNo, std::int32_t Param) {
   return TMedlemSearch::Execute(Owner, Table, OversiktNr, Filter, RecNo, Param);
+}
+
+bool SearchMemberRecord(QWidget* Owner, TdbView* Table, std::int32_t CurrentFp,
+                        const std::function<void(const TMedlemRecord* Chosen)>& Chosen,
+                        const std::string& Filter) {
+  if (!Table) return false;
+  std::int32_t recNo = CurrentFp;
+  const std::int32_t result = SearchMedlem(Owner, Table, MedlemView::SearchDialog, Filter, recNo);
+  if (result == 8) {
+    Chosen(nullptr);
+    return true;
+  }
+  if (result != mrOk || recNo <= 0) return false;
+  auto m = std::make_unique<TMedlemRecord>();
+  std::memset(static_cast<void*>(m.get()), 0, sizeof *m);
+  if (!Table->GetRecord(recNo, m.get())) return false;
+  Chosen(m.get());
+  return true;
 }

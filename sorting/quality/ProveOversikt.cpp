@@ -1,9 +1,5 @@
 #include "sorting/quality/ProveOversikt.h"
 
-#include <QComboBox>
-#include <QEvent>
-#include <QHBoxLayout>
-
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -27,6 +23,7 @@
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/OverviewControls.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/forms/UdBEdit.h"
 #include "ui/forms/VelgPakkeri.h"
@@ -48,75 +45,26 @@ TProveOversikt::TProveOversikt(QWidget* Owner, TdbView* Table, bool Statistics,
                                const std::string& MainGroup)
     : TdBForm(Owner, Table, TBareTag{}), statistics_(Statistics), deliveryFp_(DeliveryFp) {
   SetFormName(Statistics ? "ProveStatistikkOversikt" : "ProveOversikt");
-  auto* bar = new QWidget(TopPanel);
-  bar->setObjectName("FilterBar");
-  auto* row = new QHBoxLayout(bar);
-  row->setContentsMargins(4, 0, 4, 0);
-  auto label = [&](const char* Nb, const char* En, const char* Nn) {
-    auto* l = new TMyLabel(Nb, En, Nn, bar);
-    l->SetLan(CurrentLan);
-    row->addWidget(l);
-    return l;
-  };
-  label("Fra", "From", "Frå");
-  Date1 = new TMyDate(bar);
-  Date1->setObjectName("Date1");
-  row->addWidget(Date1);
-  label("Til", "To", "Til");
-  Date2 = new TMyDate(bar);
-  Date2->setObjectName("Date2");
-  row->addWidget(Date2);
-  EMedlem = new TMyEdit(bar);
-  EMedlem->setObjectName("EMedlem");
-  EMedlem->setMinimumWidth(150);
-  EMedlem->SetEditable(false);
-  row->addWidget(EMedlem);
-  auto lookup = [&](const char* Name, const char* Code) {
-    auto* l = new TFKLookup(bar);
-    l->setObjectName(Name);
-    l->SetFKCode(Code);
-    l->setMinimumWidth(90);
-    row->addWidget(l);
-    return l;
-  };
-  FKSalgOrg = lookup("FKSalgOrg", "SS");
-  FKHovedGruppe = lookup("FKHovedGruppe", "F1");
-  FKUnderGruppe = lookup("FKUnderGruppe", "F2");
-  FKTestGruppe = lookup("FKTestGruppe", "PT");
-  BtnUpdate = new TMyBitBtn("Oppdater", "Refresh", "Oppdater", bar);
-  BtnUpdate->setObjectName("BtnUpdate");
-  BtnUpdate->SetLan(CurrentLan);
-  row->addWidget(BtnUpdate);
-  LSnitt = new TMyLabel(bar);
-  LSnitt->setObjectName("LSnitt");
-  LSnitt->setMinimumWidth(140);
-  row->addWidget(LSnitt);
-  LProsent = new TMyLabel(bar);
-  LProsent->setObjectName("LProsent");
-  LProsent->setMinimumWidth(120);
-  row->addWidget(LProsent);
-  LFeil = new TMyLabel(bar);
-  LFeil->setObjectName("LFeil");
-  LFeil->setMinimumWidth(140);
-  row->addWidget(LFeil);
+  TFilterRow bar(TopPanel, "FilterBar", 34, 1300);
+  bar.Period(Date1, Date2);
+  EMedlem = bar.MemberSearch("EMedlem", 150, [this] { SearchMember(); });
+  FKSalgOrg = bar.Code("FKSalgOrg", "SS", 90);
+  FKHovedGruppe = bar.Code("FKHovedGruppe", "F1", 90);
+  FKUnderGruppe = bar.Code("FKUnderGruppe", "F2", 90);
+  FKTestGruppe = bar.Code("FKTestGruppe", "PT", 90);
+  BtnUpdate = bar.Refresh();
+  LSnitt = bar.Figure("LSnitt", 140);
+  LProsent = bar.Figure("LProsent", 120);
+  LFeil = bar.Figure("LFeil", 140);
   if (!statistics_) {
-    LPakkeri = label("Pakkeri", "Packery", "Pakkeri");
-    LPakkeri->setObjectName("LPakkeri");
-    ComboPakkeri = new QComboBox(bar);
-    ComboPakkeri->setObjectName("ComboPakkeri");
-    ComboPakkeri->setMinimumWidth(140);
-    row->addWidget(ComboPakkeri);
-    BtnSetPakkeri = new TMyBitBtn("Set Pakkeri", "Set Packery", "Set Pakkeri", bar);
-    BtnSetPakkeri->setObjectName("BtnSetPakkeri");
-    BtnSetPakkeri->SetLan(CurrentLan);
-    row->addWidget(BtnSetPakkeri);
-    BtnProvetyper = new TMyBitBtn("Prøvetyper", "Test types", "Prøvetypar", bar);
-    BtnProvetyper->setObjectName("BtnProvetyper");
-    BtnProvetyper->SetLan(CurrentLan);
-    row->addWidget(BtnProvetyper);
+    LPakkeri = bar.Caption("¦Pakkeri¦Packery¦Pakkeri¦¦", "LPakkeri");
+    ComboPakkeri = bar.PackingHouses();
+    BtnSetPakkeri = bar.Button("BtnSetPakkeri", "Set Pakkeri", "Set Packery", "Set Pakkeri");
+    BtnProvetyper = bar.Button("BtnProvetyper", "Prøvetyper", "Test types", "Prøvetypar");
   }
-  row->addStretch(1);
-  bar->setGeometry(0, 34, 1300, 30);
+  // The caller's "HideFilter" hides the bar (the overview as a picker).
+  bar.HiddenWhenPicking();
+  bar.Finish();
   TopPanel->setFixedHeight(66);
   LSnitt->setVisible(!statistics_);
   LProsent->setVisible(statistics_);
@@ -166,21 +114,16 @@ TProveOversikt::TProveOversikt(QWidget* Owner, TdbView* Table, bool Statistics,
     const bool packingHouses = staffOnly && PakkeriMode();
     LPakkeri->setVisible(packingHouses);
     ComboPakkeri->setVisible(packingHouses);
-    if (packingHouses) {
-      for (const TPakkeri& h : PakkeriList()) ComboPakkeri->addItem(QString::fromStdString(h.Name));
-      ComboPakkeri->addItem(QString());
-      ComboPakkeri->setCurrentIndex(ComboPakkeri->count() - 1);
-    }
+    if (packingHouses) ComboPakkeri->Fill();
     // A negative level keeps a button disabled when the form is shown.
     BtnSetPakkeri->setVisible(packingHouses);
     BtnSetPakkeri->SetUserLevel(CurrentUser.Level >= 10 || ProfileHasAccess(4) ? 0 : -1);
     BtnProvetyper->setVisible(staffOnly);
     BtnProvetyper->SetUserLevel(ProfileHasAccess(22) && ProfileHasAccess(40) ? 0 : -1);
-    connect(ComboPakkeri, &QComboBox::activated, this, [this](int i) { ChoosePakkeri(i); });
+    connect(ComboPakkeri, &QComboBox::activated, this, [this] { ChoosePakkeri(); });
     connect(BtnSetPakkeri, &QPushButton::clicked, this, [this] { SetPakkeri(); });
     connect(BtnProvetyper, &QPushButton::clicked, this, [this] { OpenProvetyper(); });
   }
-  EMedlem->installEventFilter(this);
   HideText = true;
   HideDocuments = true;
 
@@ -219,41 +162,23 @@ void TProveOversikt::ChooseMember(std::int32_t MemberFp, std::int32_t MemberNo,
 }
 
 void TProveOversikt::SearchMember() {
-  if (!LoginProfile.StaffLogin || !dBMedlem) return;
-  std::int32_t recNo = memberFp_;
-  const std::int32_t result =
-      SearchMedlem(this, dBMedlem, MedlemView::SearchDialog, "VP", recNo);
-  if (result == 8) {
-    ChooseMember(0, 0, "");
-    return;
-  }
-  if (result != mrOk || recNo <= 0) return;
-  auto m = std::make_unique<TMedlemRecord>();
-  if (!dBMedlem->GetRecord(recNo, m.get())) return;
-  // The overview shows both names, the statistics the member's name.
-  const std::string name =
-      statistics_ ? MedlemName(*m)
-                  : TrimText(TrimText(m->EtterNavn.get()) + " " + TrimText(m->ForNavn.get()));
-  ChooseMember(recNo, m->MedlemsNr, name);
+  if (!LoginProfile.StaffLogin) return;
+  SearchMemberRecord(this, dBMedlem, memberFp_, [this](const TMedlemRecord* m) {
+    if (!m) {
+      ChooseMember(0, 0, "");
+      return;
+    }
+    // The overview shows both names, the statistics the member's name.
+    const std::string name =
+        statistics_ ? MedlemName(*m)
+                    : TrimText(TrimText(m->EtterNavn.get()) + " " + TrimText(m->ForNavn.get()));
+    ChooseMember(m->Header.RecNo, m->MedlemsNr, name);
+  });
 }
 
-bool TProveOversikt::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Watched == EMedlem && Event->type() == QEvent::MouseButtonPress && EMedlem->isEnabled()) {
-    SearchMember();
-    return true;
-  }
-  return TdBForm::eventFilter(Watched, Event);
-}
-
-void TProveOversikt::ChoosePakkeri(int Index) {
-  if (!ComboPakkeri || Index < 0) return;
-  const std::string name = TrimText(ComboPakkeri->itemText(Index).toStdString());
-  if (Index == 0)
-    gln_ = OwnPakkeri().Gln;
-  else if (name.empty())
-    gln_ = 0;
-  else
-    gln_ = ::PakkeriGln(name);
+void TProveOversikt::ChoosePakkeri() {
+  if (!ComboPakkeri || ComboPakkeri->currentIndex() < 0) return;
+  gln_ = ComboPakkeri->ChosenGln();
   RefreshList();
 }
 
@@ -282,14 +207,6 @@ void TProveOversikt::SetPakkeri() {
 
 void TProveOversikt::OpenProvetyper() {
   OpenProveItemOversikt(this, FKTestGruppe->Text(), FKHovedGruppe->Text());
-}
-
-void TProveOversikt::HideFilterControls() {
-  TdBForm::HideFilterControls();
-  if (auto* bar = TopPanel->findChild<QWidget*>("FilterBar", Qt::FindDirectChildrenOnly)) {
-    bar->hide();
-    TopPanel->setFixedHeight(std::max(37, bar->y() + 3));
-  }
 }
 
 void TProveOversikt::RefreshList() {

@@ -10,11 +10,11 @@
 
 #include "ui/forms/udBForm.h"
 
-class QComboBox;
 class TFKLookup;
 class TMyDate;
 class TMyEdit;
 class TMyLabel;
+class TPakkeriCombo;
 
 inline constexpr const char* ProveOversiktScreen = "TProveOversikt";
 inline constexpr const char* ProveStatistikkScreen = "TProveStatistikkOversikt";
@@ -43,7 +43,7 @@ class TProveOversikt : public TdBForm {
   // Overview only: the packing-house filter (staff logins with packing
   // houses), "Set Pakkeri" and "Prøvetyper".
   TMyLabel* LPakkeri = nullptr;
-  QComboBox* ComboPakkeri = nullptr;
+  TPakkeriCombo* ComboPakkeri = nullptr;
   TMyBitBtn* BtnSetPakkeri = nullptr;
   TMyBitBtn* BtnProvetyper = nullptr;
 
@@ -54,12 +54,12 @@ class TProveOversikt : public TdBForm {
   std::int64_t PakkeriGln() const { return gln_; }
   std::string ListFilter() const;
   void ChooseMember(std::int32_t MemberFp, std::int32_t MemberNo, const std::string& Name);
-  // A click on the member field (staff logins): the member search over
-  // producers; its "none" clears the member.
+  // A click on the member field, or Enter on it (staff logins): the member
+  // search over producers; its "none" clears the member.
   void SearchMember();
-  // The packing-house combo's entry Index chosen: the first the own
-  // company, the blank last one all, another that packing house.
-  void ChoosePakkeri(int Index);
+  // The packing house chosen in the combo: the first the own company, the
+  // blank last one all, another that packing house.
+  void ChoosePakkeri();
   // "Set Pakkeri": the packing house asked for, then set on every selected
   // test that can be read and locked; the others are skipped and told.
   void SetPakkeri();
@@ -67,16 +67,11 @@ class TProveOversikt : public TdBForm {
   int SetPakkeriOnSelected(std::int64_t Gln, const std::string& Name);
   // "Prøvetyper": the categories of the chosen test type.
   void OpenProvetyper();
-  // The caller's "HideFilter": the filter bar hidden.
-  void HideFilterControls() override;
   void RefreshList();
   // The average label from the selection.
   void UpdateAverage();
 
   void EditFormCreated(TRecordEditForm* EditForm, void* Record) override;
-
- protected:
-  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
   bool statistics_;

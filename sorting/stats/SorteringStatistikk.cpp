@@ -1,7 +1,6 @@
 #include "sorting/stats/SorteringStatistikk.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -16,11 +15,15 @@
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
+#include "members/MedlemCalc.h"
+#include "members/MemberScreens.h"
 #include "members/MyMedlem.h"
+#include "members/records/MedlemRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/FormRegistry.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/OverviewControls.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
 
@@ -102,77 +105,26 @@ TSorteringStatistikkView::TSorteringStatistikkView(QWidget* Owner, TdbView* Tabl
               : Kind == TKind::Firmness    ? "LeveringTrykkfastStatistikk"
               : Kind == TKind::Class1      ? "Levering_Kl1_Statistikk"
                                            : "SorteringStatistikk");
-  auto* bar = new QWidget(TopPanel);
-  bar->setObjectName("FilterBar");
-  auto* row = new QHBoxLayout(bar);
-  row->setContentsMargins(4, 0, 4, 0);
-  auto label = [&](const char* Nb, const char* En, const char* Nn) {
-    auto* l = new TMyLabel(Nb, En, Nn, bar);
-    l->SetLan(CurrentLan);
-    row->addWidget(l);
-    return l;
-  };
-  label("Fra", "From", "Frå");
-  Date1 = new TMyDate(bar);
-  Date1->setObjectName("Date1");
-  row->addWidget(Date1);
-  label("Til", "To", "Til");
-  Date2 = new TMyDate(bar);
-  Date2->setObjectName("Date2");
-  row->addWidget(Date2);
-  FKSalgOrg = new TFKLookup(bar);
-  FKSalgOrg->setObjectName("FKSalgOrg");
-  FKSalgOrg->SetFKCode("SS");
-  FKHovedGruppe = new TFKLookup(bar);
-  FKHovedGruppe->setObjectName("FKHovedGruppe");
-  FKHovedGruppe->SetFKCode("F1");
-  FKUnderGruppe = new TFKLookup(bar);
-  FKUnderGruppe->setObjectName("FKUnderGruppe");
-  FKUnderGruppe->SetFKCode("F2");
-  for (TFKLookup* l : {FKSalgOrg, FKHovedGruppe, FKUnderGruppe}) {
-    l->setMinimumWidth(90);
-    row->addWidget(l);
-  }
-  CPremium = new TMyCheck("Kun Premium produsenter", "Only premium producers",
-                          "Berre Premium produsentar", bar);
-  CPremium->setObjectName("CPremium");
-  CCombine = new TMyCheck("Slå sammen like prisgrupper", "Combine equal price groups",
-                          "Slå saman like prisgrupper", bar);
-  CCombine->setObjectName("CCombine");
-  CResult = new TMyCheck("Vis sorteringsresultat", "Show sorting result",
-                         "Vis sorteringsresultat", bar);
-  CResult->setObjectName("CResult");
-  for (TMyCheck* c : {CPremium, CCombine, CResult}) {
-    c->SetLan(CurrentLan);
-    row->addWidget(c);
-  }
-  CEco = new QComboBox(bar);
-  CEco->setObjectName("CEco");
-  CEco->addItem(QString::fromStdString(LanText("¦Alle¦All¦Alle¦¦")));
-  CEco->addItem(QString::fromStdString(LanText("¦Økologisk¦Ecological¦Økologisk¦¦")));
-  CEco->addItem(QString::fromStdString(LanText("¦Ikke-Økologisk¦Non-ecological¦Ikkje-Økologisk¦¦")));
-  row->addWidget(CEco);
-  CMeasure = new QComboBox(bar);
-  CMeasure->setObjectName("CMeasure");
-  for (const char* m : {"¦TRYKKFASTHET¦HARDNESS¦TRYKKFASTLEIK", "¦STIVE¦STIVE¦STIVE",
-                        "¦SUKKER¦SUGAR¦SUKKER", "¦STREIF¦STREIF¦STREIF"})
-    CMeasure->addItem(QString::fromStdString(LanText(m)));
-  row->addWidget(CMeasure);
-  EMedlem = new TMyEdit(bar);
-  EMedlem->setObjectName("EMedlem");
-  EMedlem->setMinimumWidth(150);
-  EMedlem->SetEditable(false);
-  row->addWidget(EMedlem);
-  BtnUpdate = new TMyBitBtn("Oppdater", "Refresh", "Oppdater", bar);
-  BtnUpdate->setObjectName("BtnUpdate");
-  BtnUpdate->SetLan(CurrentLan);
-  row->addWidget(BtnUpdate);
-  BtnExport = new TMyBitBtn("Eksporter grunnlag", "Export basis data", "Eksporter grunnlag", bar);
-  BtnExport->setObjectName("BtnExport");
-  BtnExport->SetLan(CurrentLan);
-  row->addWidget(BtnExport);
-  row->addStretch(1);
-  bar->setGeometry(0, 34, 1400, 30);
+  TFilterRow bar(TopPanel, "FilterBar", 34, 1400);
+  bar.Period(Date1, Date2);
+  FKSalgOrg = bar.Code("FKSalgOrg", "SS", 90);
+  FKHovedGruppe = bar.Code("FKHovedGruppe", "F1", 90);
+  FKUnderGruppe = bar.Code("FKUnderGruppe", "F2", 90);
+  CPremium = bar.Check("CPremium", "Kun Premium produsenter", "Only premium producers",
+                       "Berre Premium produsentar");
+  CCombine = bar.Check("CCombine", "Slå sammen like prisgrupper", "Combine equal price groups",
+                       "Slå saman like prisgrupper");
+  CResult = bar.Check("CResult", "Vis sorteringsresultat", "Show sorting result",
+                      "Vis sorteringsresultat");
+  CEco = bar.Choices("CEco", {"¦Alle¦All¦Alle¦¦", "¦Økologisk¦Ecological¦Økologisk¦¦",
+                              "¦Ikke-Økologisk¦Non-ecological¦Ikkje-Økologisk¦¦"});
+  CMeasure = bar.Choices("CMeasure", {"¦TRYKKFASTHET¦HARDNESS¦TRYKKFASTLEIK", "¦STIVE¦STIVE¦STIVE",
+                                      "¦SUKKER¦SUGAR¦SUKKER", "¦STREIF¦STREIF¦STREIF"});
+  EMedlem = bar.MemberSearch("EMedlem", 150, [this] { SearchMember(); });
+  BtnUpdate = bar.Refresh();
+  BtnExport = bar.Button("BtnExport", "Eksporter grunnlag", "Export basis data",
+                         "Eksporter grunnlag");
+  bar.Finish();
   TopPanel->setFixedHeight(66);
 
   // Which controls each view offers.
@@ -301,6 +253,23 @@ void TSorteringStatistikkView::ChooseMember(std::int32_t MemberFp, std::int32_t 
     SetScreenCaption(LanText("¦Levering for ¦Delivery for ¦Levering for ¦¦") +
                      std::to_string(MemberNo) + " " + Name);
   RefreshList();
+}
+
+void TSorteringStatistikkView::SearchMember() {
+  // Staff choose in the per-sub-group view; every login but a member's in
+  // the firmness and class-1 views.
+  const bool may = kind_ == TKind::PerSubGroup
+                       ? LoginProfile.StaffLogin
+                       : (kind_ == TKind::Firmness || kind_ == TKind::Class1);
+  if (!may || LoginProfile.MemberLogin) return;
+  SearchMemberRecord(this, dBMedlem, memberFp_, [this](const TMedlemRecord* m) {
+    // "None" clears the member in the per-sub-group view only.
+    if (!m) {
+      if (kind_ == TKind::PerSubGroup) ChooseMember(0, 0, "");
+      return;
+    }
+    ChooseMember(m->Header.RecNo, m->MedlemsNr, MedlemName(*m));
+  });
 }
 
 void TSorteringStatistikkView::ParameterChanged() {

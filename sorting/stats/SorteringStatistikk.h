@@ -69,6 +69,10 @@ class TSorteringStatistikkView : public TdBForm {
   std::string ListFilter() const;
   // Sets the member (record number; 0: all) and refreshes.
   void ChooseMember(std::int32_t MemberFp, std::int32_t MemberNo, const std::string& Name);
+  // A click on the member field, or Enter on it: the member search, for
+  // staff in the per-sub-group view and for every login but a member's in
+  // the firmness and class-1 views; the member chosen becomes the filter.
+  void SearchMember();
   void RefreshList();
   // Whether the last refresh added the sum line.
   bool SumLineAdded() const { return sumAdded_; }

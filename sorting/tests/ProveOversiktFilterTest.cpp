@@ -270,15 +270,7 @@ TEST_F(ProveOversiktFilter, AMemberLoginClicksTheMemberFieldInVain) {
   ASSERT_TRUE(f);
   f->show();
   Settle();
-  bool searched = false;
-  QTimer* poll = testsupport::OnNextModal([&searched](QWidget* w) {
-    searched = true;
-    w->close();
-  });
-  QTest::mouseClick(f->EMedlem, Qt::LeftButton);
-  Settle();
-  delete poll;
-  EXPECT_FALSE(searched);
+  EXPECT_FALSE(testsupport::OpensModal([&] { QTest::mouseClick(f->EMedlem, Qt::LeftButton); }));
   EXPECT_EQ(f->MemberFp(), ola);
 }
 

@@ -1,12 +1,14 @@
 // The sorting statistics views against a real StandInServer: the request
 // each view sends, the sum line under the grid (number columns summed with
 // the blank between thousands, only from two lines on, four for the
-// per-sub-group view), the choice between kg and percent, and the member a
-// view sends for a member's login.
+// per-sub-group view), the choice between kg and percent, the member a
+// view sends for a member's login, and the member chosen by a click on the
+// member field.
 
 #include <gtest/gtest.h>
 
 #include <QPointer>
+#include <QTest>
 
 #include <cstring>
 #include <string>
@@ -15,12 +17,14 @@
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
+#include "members/MedlemSearch.h"
 #include "members/MyMedlem.h"
 #include "members/records/MedlemRecord.h"
 #include "sorting/MySortering.h"
 #include "sorting/records/SorteringRecord.h"
 #include "sorting/stats/SorteringStatistikk.h"
 #include "testsupport/AdminSession.h"
+#include "testsupport/ModalDialogs.h"
 #include "testsupport/TestSupport.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/ScreenRegistry.h"
@@ -40,6 +44,7 @@ class SorteringStatistikkViews : public testsupport::AdminSession {
   void BeforeClose() override {
     testsupport::CloseClientForms();
     LoginProfile.MemberLogin = false;
+    LoginProfile.StaffLogin = false;
     LoginProfile.MemberFp = 0;
     LoginProfile.MemberNo = 0;
   }
@@ -211,6 +216,76 @@ TEST_F(SorteringStatistikkViews, MemberSentByEachViewForAMembersLogin) {
     // Another member cannot be chosen.
     f->ChooseMember(a + 1, 1002, "Berg");
     EXPECT_EQ(f->MemberSent(), c.Sent);
+    delete f.data();
+  }
+}
+
+TEST_F(SorteringStatistikkViews, AClickOnTheMemberFieldChoosesTheMemberWhereTheViewOffersIt) {
+  const std::int32_t a = Member(1001, "Aasen");
+  using testsupport::Settle;
+  using testsupport::WhenModal;
+  auto choose = [a](TMedlemSearch* s) {
+    s->SelectFp(a);
+    s->BtnVelgClick();
+  };
+  auto none = [](TMedlemSearch* s) { s->BtnAlleClick(); };
+
+  // The per-sub-group view: staff choose; "none" clears the member.
+  LoginProfile.StaffLogin = true;
+  QPointer<TSorteringStatistikkView> sub =
+      Open(SorteringStatistikkPrUnderGruppeScreen, 1016, 1003, "");
+  ASSERT_TRUE(sub);
+  sub->show();
+  Settle();
+  WhenModal<TMedlemSearch>(choose);
+  QTest::mouseClick(sub->EMedlem, Qt::LeftButton);
+  Settle();
+  EXPECT_EQ(sub->MemberSent(), a);
+  EXPECT_EQ(sub->View->ViewCtl.L3, a) << "the member goes with the request";
+  EXPECT_EQ(sub->EMedlem->GetStr(), "1001 Aasen");
+  // The keyboard reaches the search too.
+  sub->EMedlem->setFocus();
+  WhenModal<TMedlemSearch>(none);
+  QTest::keyClick(sub->EMedlem, Qt::Key_Return);
+  Settle();
+  EXPECT_EQ(sub->MemberSent(), 0);
+  EXPECT_EQ(sub->EMedlem->GetStr(), "");
+  delete sub.data();
+
+  // The class-1 view: any login but a member's; the caption names the
+  // member, and "none" keeps it.
+  LoginProfile.StaffLogin = false;
+  QPointer<TSorteringStatistikkView> kl1 = Open(LeveringKl1StatistikkScreen, 1010, 1001, "");
+  ASSERT_TRUE(kl1);
+  kl1->show();
+  Settle();
+  EXPECT_EQ(kl1->EMedlem->GetStr(), "All");
+  WhenModal<TMedlemSearch>(choose);
+  QTest::mouseClick(kl1->EMedlem, Qt::LeftButton);
+  Settle();
+  EXPECT_EQ(kl1->MemberSent(), a);
+  EXPECT_NE(kl1->Caption().find("1001 Aasen"), std::string::npos) << kl1->Caption();
+  WhenModal<TMedlemSearch>(none);
+  QTest::mouseClick(kl1->EMedlem, Qt::LeftButton);
+  Settle();
+  EXPECT_EQ(kl1->MemberSent(), a);
+  delete kl1.data();
+
+  // Staff of another kind in the per-sub-group view, and a member's login,
+  // open no search.
+  for (const bool member : {false, true}) {
+    SCOPED_TRACE(member ? "member login" : "not staff");
+    LoginProfile.MemberLogin = member;
+    LoginProfile.MemberFp = member ? a : 0;
+    LoginProfile.MemberNo = member ? 1001 : 0;
+    QPointer<TSorteringStatistikkView> f =
+        Open(member ? LeveringKl1StatistikkScreen : SorteringStatistikkPrUnderGruppeScreen,
+             member ? 1010 : 1016, member ? 1001 : 1003, "");
+    ASSERT_TRUE(f);
+    f->show();
+    Settle();
+    EXPECT_FALSE(
+        testsupport::OpensModal([&] { QTest::mouseClick(f->EMedlem, Qt::LeftButton); }));
     delete f.data();
   }
 }
