@@ -17,9 +17,9 @@
 #include "deliveries/scale/ReadingScale.h"
 #include "sorting/MyKontrollVege.h"
 #include "ui/forms/Felles1.h"
-#include "ui/forms/FormBuilder.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/NamedControls.h"
 
 namespace {
 
@@ -34,22 +34,96 @@ void SetTextColour(QWidget* W, const QColor& C) {
   W->setPalette(p);
 }
 
-TMyEdit* KgEdit(QWidget* Parent, const char* Name, int Decimals = 3) {
-  auto* e = new TMyEdit(Parent);
-  e->setObjectName(Name);
-  e->SetDataType(eReal);
-  e->SetDecimals(Decimals);
-  e->setFixedWidth(90);
-  return e;
-}
+// The width of a kg field.
+constexpr int kKgWidth = 90;
+// From this level on a user approves check weighings.
+constexpr int kApproveLevel = 8;
 
-TMyLabel* Unit(QWidget* Parent, const char* Nb, const char* En, const char* Nn) {
-  auto* l = new TMyLabel(Nb, En, Nn, Parent);
-  l->SetLan(CurrentLan);
-  return l;
+using R = TKontrollVegeRecord;
+
+// A weighing of the record (0 ... 4).
+TEntryValue<R, double> Weighing(int I) {
+  return {[I](const R& r) { return r.Kg[I]; }, [I](R& r, double v) { r.Kg[I] = v; }};
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// The panels
+
+TKontrollVegeWeighings::TKontrollVegeWeighings(TRecordBuilder<R>& F)
+    : TRecordPanel(F, TPanelBox::Here) {
+  // The date and time of the weighing as text ("" while not weighed).
+  EDato = Add("¦Dato¦Date¦Dato¦¦", NamedEdit(F.Target(), "EDato", 140));
+  F.Bind(
+      EDato,
+      [this](const R& r) { EDato->SetStr(r.Dato > 0 ? DateTimeText(true, r.Dato) : std::string()); },
+      [this](R& r) {
+        const std::string text = TrimText(EDato->GetStr());
+        const double when = ParseDateTimeText(text);
+        if (when >= 0) r.Dato = when;
+        return when >= 0 || text.empty();
+      });
+  FKVegeType = Code("¦Vegetype¦Weighing type¦Vegetype¦¦", &R::VegeType, "KV", "FKVegeType", 21);
+  const char* names[] = {"EKg1", "EKg2", "EKg3", "EKg4", "EKg5"};
+  for (int i = 0; i < checkweigh::Weighings; ++i) {
+    const std::string n = std::to_string(i + 1);
+    TMyEdit* e = Amount("¦Måling " + n + "¦Weighing " + n + "¦Måling " + n + "¦¦", Weighing(i),
+                        names[i], {.Width = kKgWidth, .Decimals = 3, .BlankWhenZero = true});
+    e->SetTag(i + 1);
+    EKg[static_cast<std::size_t>(i)] = e;
+  }
+  ESnitt = Amount("¦Snitt¦Average¦Snitt¦¦", &R::KgSnitt, "ESnitt",
+                  {.Width = kKgWidth, .Decimals = 3});
+}
+
+TKontrollVegeJudgement::TKontrollVegeJudgement(TRecordBuilder<R>& F)
+    : TRecordPanel(F, TPanelBox::Column) {
+  const TNumberLook kg{.Width = kKgWidth, .Decimals = 3};
+  EForventet = Amount("¦Forventet¦Expected¦Forventa¦¦", &R::KgForventa, "EForventet", kg);
+  EVekt = Add("¦Vekt¦Scale¦Vekt¦¦", NamedEdit(F.Target(), "EVekt", kKgWidth, eReal));
+  EVekt->SetDecimals(3);
+  LVekt = F.CaptionOf(EVekt);
+  LProsent = Add("", NamedLabel(F.Target(), "LProsent", ""));
+  LProsent->setMinimumWidth(140);
+
+  // What the type and the weighings give is shown, never typed.
+  Group("¦Minimum vekter (kg)¦Minimum weights (kg)¦Minimum vekter (kg)¦¦");
+  const char* okNames[] = {"LOK1", "LOK2", "LOK3"};
+  for (std::size_t i = 0; i < LOK.size(); ++i) {
+    LOK[i] = NamedLabel(F.Target(), okNames[i], "");
+    LOK[i]->setMinimumWidth(70);
+  }
+  const TRowRule shown{.ReadOnly = true};
+  auto limit = [&](const std::string& Caption, double R::*Field, const char* Name, int I) {
+    TNumberLook look = kg;
+    look.After = LOK[static_cast<std::size_t>(I)];
+    return Rule(Amount(Caption, Field, Name, look), shown);
+  };
+  EKgMin1 = limit("¦Enkelt veging 1¦Single weighing 1¦Enkel veging 1¦¦", &R::KgMin1, "EKgMin1", 0);
+  EKgMin2 = limit("¦Enkelt veging 2¦Single weighing 2¦Enkel veging 2¦¦", &R::KgMin2, "EKgMin2", 1);
+  EKgMinSnitt = limit("¦Snitt vekt¦Average weight¦Snitt vekt¦¦", &R::KgMinSnitt, "EKgMinSnitt", 2);
+  Group("¦Avvik¦Deviation¦Avvik¦¦");
+  TNumberLook diff = kg;
+  diff.After = NamedLabel(F.Target(), "", "Kg fra forventet", "Kg from expected", "Kg frå forventa");
+  ESnittKgDiff = Rule(Amount("¦Gjennomsnitt¦Average¦Gjennomsnitt¦¦", &R::SnittKgDiff,
+                             "ESnittKgDiff", diff),
+                      shown);
+  TNumberLook deviation = kg;
+  deviation.After = NamedLabel(F.Target(), "", "Kg mellom hver veiing", "Kg between weighings",
+                               "Kg mellom kvar veging");
+  EDeviation = Rule(Amount("¦Standard avvik¦Standard deviation¦Standardavvik¦¦", &R::Deviation,
+                           "EDeviation", deviation),
+                    shown);
+  EndGroup();
+
+  ENote = Text("¦Anmerk¦Note¦Merknad¦¦", &R::Note, "ENote", 30);
+  ERegAv = Rule(Text("¦Registrert¦Registered¦Registrert¦¦", &R::RegAv, "ERegAv", 22), shown);
+  CApproved = Rule(CheckField("¦Godkjennt¦Approved¦Godkjent¦¦", &R::Approved, "CApproved"),
+                   {.EditLevel = kApproveLevel});
+  EApprovedBy = Rule(TextField(&R::ApprovedBy, "EApprovedBy", 20), shown);
+  AddRow("", {CApproved, NamedLabel(F.Target(), "", "av", "by", "av"), EApprovedBy});
+}
 
 // ---------------------------------------------------------------------------
 // TKontrollVegeEdit
@@ -62,121 +136,40 @@ std::function<bool()>& TKontrollVegeEdit::SupportUser() {
 TKontrollVegeEdit::TKontrollVegeEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table,
                                      std::int16_t TableNo, const void* Record,
                                      const std::string& Caption)
-    : TdBEdit(Owner, SourceGrid, Table, TableNo, Record, Caption) {
+    : TBuiltEdit(Owner, SourceGrid, Table, TableNo, Record, Caption),
+      Weighings(Fields),
+      Judgement(Fields) {
   setObjectName("KontrollVegeEdit");
-  auto* panel = new QWidget(this);
-  panel->setObjectName("Panel");
-  TFormBuilder b(panel);
-
-  EDato = new TMyEdit(panel);
-  EDato->setObjectName("EDato");
-  EDato->setFixedWidth(140);
-  b.Row("¦Dato¦Date¦Dato¦¦", EDato);
-  FKVegeType = new TFKLookup(panel);
-  FKVegeType->setObjectName("FKVegeType");
-  FKVegeType->SetFKCode("KV");
-  FKVegeType->setMinimumWidth(160);
-  b.Row("¦Vegetype¦Weighing type¦Vegetype¦¦", FKVegeType);
-  const char* names[] = {"EKg1", "EKg2", "EKg3", "EKg4", "EKg5"};
-  for (int i = 0; i < checkweigh::Weighings; ++i) {
-    TMyEdit* e = KgEdit(panel, names[i]);
-    e->SetTag(i + 1);
-    e->installEventFilter(this);
-    EKg[static_cast<std::size_t>(i)] = e;
-    const std::string n = std::to_string(i + 1);
-    b.Row("¦Måling " + n + "¦Weighing " + n + "¦Måling " + n + "¦¦", e);
-  }
-  ESnitt = KgEdit(panel, "ESnitt");
-  b.Row("¦Snitt¦Average¦Snitt¦¦", ESnitt);
-
-  b.NextColumn();
-  EForventet = KgEdit(panel, "EForventet");
-  b.Row("¦Forventet¦Expected¦Forventa¦¦", EForventet);
-  EVekt = KgEdit(panel, "EVekt");
-  LVekt = b.Row("¦Vekt¦Scale¦Vekt¦¦", EVekt);
-  LProsent = new TMyLabel(panel);
-  LProsent->setObjectName("LProsent");
-  LProsent->setMinimumWidth(140);
-  b.WideRow(LProsent);
-  b.Group("¦Minimum vekter (kg)¦Minimum weights (kg)¦Minimum vekter (kg)¦¦");
-  EKgMin1 = KgEdit(panel, "EKgMin1");
-  EKgMin2 = KgEdit(panel, "EKgMin2");
-  EKgMinSnitt = KgEdit(panel, "EKgMinSnitt");
-  const char* okNames[] = {"LOK1", "LOK2", "LOK3"};
-  for (std::size_t i = 0; i < LOK.size(); ++i) {
-    LOK[i] = new TMyLabel(panel);
-    LOK[i]->setObjectName(okNames[i]);
-    LOK[i]->setMinimumWidth(70);
-  }
-  b.Row("¦Enkelt veging 1¦Single weighing 1¦Enkel veging 1¦¦", {EKgMin1, LOK[0]});
-  b.Row("¦Enkelt veging 2¦Single weighing 2¦Enkel veging 2¦¦", {EKgMin2, LOK[1]});
-  b.Row("¦Snitt vekt¦Average weight¦Snitt vekt¦¦", {EKgMinSnitt, LOK[2]});
-  b.Group("¦Avvik¦Deviation¦Avvik¦¦");
-  ESnittKgDiff = KgEdit(panel, "ESnittKgDiff");
-  b.Row("¦Gjennomsnitt¦Average¦Gjennomsnitt¦¦",
-        {ESnittKgDiff, Unit(panel, "Kg fra forventet", "Kg from expected", "Kg frå forventa")});
-  EDeviation = KgEdit(panel, "EDeviation");
-  b.Row("¦Standard avvik¦Standard deviation¦Standardavvik¦¦",
-        {EDeviation, Unit(panel, "Kg mellom hver veiing", "Kg between weighings",
-                          "Kg mellom kvar veging")});
-  b.EndGroup();
-  ENote = new TMyEdit(panel);
-  ENote->setObjectName("ENote");
-  ENote->setMaxLength(60);
-  ENote->setMinimumWidth(220);
-  b.Row("¦Anmerk¦Note¦Merknad¦¦", ENote);
-  ERegAv = new TMyEdit(panel);
-  ERegAv->setObjectName("ERegAv");
-  ERegAv->setMinimumWidth(160);
-  b.Row("¦Registrert¦Registered¦Registrert¦¦", ERegAv);
-  CApproved = new TMyCheck("Godkjennt", "Approved", "Godkjent", panel);
-  CApproved->setObjectName("CApproved");
-  CApproved->SetLan(CurrentLan);
-  EApprovedBy = new TMyEdit(panel);
-  EApprovedBy->setObjectName("EApprovedBy");
-  EApprovedBy->setMinimumWidth(140);
-  b.Row("", {CApproved, Unit(panel, "av", "by", "av"), EApprovedBy});
-
-  // 2. What the form works out or takes from the type is not typed.
-  for (TMyEdit* e : {EDeviation, ESnittKgDiff, ERegAv, EApprovedBy, EKgMin1, EKgMin2, EKgMinSnitt})
-    e->SetEditable(false);
-
-  panel->adjustSize();
-  const int bottom = panel->height();
-  resize(std::max(420, panel->width()), bottom + 45);
-  CloseBtn->move(8, bottom + 8);
-  OKBtn->move(88, bottom + 8);
-  BtnVisVekt = new TMyBitBtn("Vis vekt", "Show scale", "Vis vekt", this);
-  BtnVisVekt->setObjectName("BtnVisVekt");
-  BtnVisVekt->SetLan(CurrentLan);
+  Panel->setObjectName("Panel");
+  FinishLayout();
+  resize(std::max(420, width()), height());
+  BtnVisVekt = NamedButton(this, "BtnVisVekt", "Vis vekt", "Show scale", "Vis vekt");
   BtnVisVekt->SetUserLevel(3);
-  BtnVisVekt->setGeometry(168, bottom + 8, 90, 25);
-  BtnTestVekt = new TMyBitBtn("Test vekt", "Test scale", "Test vekt", this);
-  BtnTestVekt->setObjectName("BtnTestVekt");
-  BtnTestVekt->SetLan(CurrentLan);
-  BtnTestVekt->setGeometry(262, bottom + 8, 90, 25);
+  BtnVisVekt->setGeometry(168, OKBtn->y(), 90, 25);
+  BtnTestVekt = NamedButton(this, "BtnTestVekt", "Test vekt", "Test scale", "Test vekt");
+  BtnTestVekt->setGeometry(262, OKBtn->y(), 90, 25);
 
   connect(BtnVisVekt, &QPushButton::clicked, this, [this] { ShowScale(); });
   connect(BtnTestVekt, &QPushButton::clicked, this, [this] { TestWeight(); });
   FKVegeType->OnFKChanged = [this](TFKLookup*) {
     if (!filling_) ChooseType(FKVegeType->Text());
   };
-  for (TMyEdit* e : EKg)
+  for (TMyEdit* e : EKg) {
+    e->installEventFilter(this);
     connect(e, &QLineEdit::textEdited, this, [this] {
       Recompute();
       UpdatePercent();
     });
+  }
   connect(EForventet, &QLineEdit::textEdited, this, [this] {
     Recompute();
     UpdatePercent();
   });
   connect(EVekt, &QLineEdit::textChanged, this, [this] { UpdatePercent(); });
-  // 4. Approving is for level 8 and above; it names who approved.
-  CApproved->setEnabled(CurrentUser.Level >= 8);
+  // 4. Approving names who approved.
   connect(CApproved, &QCheckBox::clicked, this, [this](bool On) {
     if (On) EApprovedBy->SetStr(Utf8Left(CurrentUser.Name.get(), 30));
   });
-  AnchorAtCurrentSize(this);
 }
 
 TKontrollVegeEdit::~TKontrollVegeEdit() {
@@ -198,11 +191,11 @@ bool TKontrollVegeEdit::eventFilter(QObject* Watched, QEvent* Event) {
   if (Event->type() == QEvent::FocusIn)
     for (int i = 0; i < checkweigh::Weighings; ++i)
       if (Watched == EKg[static_cast<std::size_t>(i)]) current_ = i;
-  return TdBEdit::eventFilter(Watched, Event);
+  return TBuiltEdit::eventFilter(Watched, Event);
 }
 
 void TKontrollVegeEdit::RecordLoaded(void* Record) {
-  TdBEdit::RecordLoaded(Record);
+  TBuiltEdit::RecordLoaded(Record);
   // A check weighing not weighed yet has no time: the new-record flag
   // alone does not tell, a stored record keeps it from its first save.
   TKontrollVegeRecord r;
@@ -216,33 +209,13 @@ void TKontrollVegeEdit::RecordLoaded(void* Record) {
 }
 
 void TKontrollVegeEdit::RecordToForm(const void* Record) {
-  TKontrollVegeRecord r;
-  std::memcpy(&r, Record, sizeof r);
+  // Showing the type is no choice of a type.
   filling_ = true;
-  EDato->SetStr(r.Dato > 0 ? DateTimeText(true, r.Dato) : std::string());
-  FKVegeType->SetItem(r.VegeType.get());
-  double sum = 0;
-  for (int i = 0; i < checkweigh::Weighings; ++i) {
-    const double kg = r.Kg[i];
-    sum += kg;
-    if (kg != 0)
-      EKg[static_cast<std::size_t>(i)]->SetFloat(kg);
-    else
-      EKg[static_cast<std::size_t>(i)]->clear();
-  }
-  ESnitt->SetFloat(r.KgSnitt);
-  EForventet->SetFloat(r.KgForventa);
-  EKgMin1->SetFloat(r.KgMin1);
-  EKgMin2->SetFloat(r.KgMin2);
-  EKgMinSnitt->SetFloat(r.KgMinSnitt);
-  ESnittKgDiff->SetFloat(r.SnittKgDiff);
-  EDeviation->SetFloat(r.Deviation);
-  ENote->SetStr(r.Note.get());
-  ERegAv->SetStr(r.RegAv.get());
-  CApproved->setChecked(r.Approved != 0);
-  EApprovedBy->SetStr(r.ApprovedBy.get());
+  TBuiltEdit::RecordToForm(Record);
   filling_ = false;
+}
 
+void TKontrollVegeEdit::AfterFill(const TKontrollVegeRecord& r) {
   const bool isNew = newCheck_;
   current_ = 0;
   if (isNew) {
@@ -257,6 +230,8 @@ void TKontrollVegeEdit::RecordToForm(const void* Record) {
     EVekt->hide();
     LVekt->hide();
     LProsent->hide();
+    double sum = 0;
+    for (double kg : r.Kg) sum += kg;
     if (sum > 0.1) {
       ShowLimit(0, r.OK1 != 0);
       ShowLimit(1, r.OK2 != 0);
@@ -266,39 +241,21 @@ void TKontrollVegeEdit::RecordToForm(const void* Record) {
     }
   }
   // 6. and 7.
-  BtnVisVekt->setVisible(isNew || CurrentUser.Level >= 8);
+  BtnVisVekt->setVisible(isNew || CurrentUser.Level >= kApproveLevel);
   BtnVisVekt->setEnabled(scale_ != nullptr);
   BtnTestVekt->setVisible(SupportUser() && SupportUser()());
   UpdatePercent();
 }
 
-void TKontrollVegeEdit::FormToRecord(void* Record) {
-  TKontrollVegeRecord r;
-  std::memcpy(&r, Record, sizeof r);
-  const double when = ParseDateTimeText(TrimText(EDato->GetStr()));
-  if (when >= 0) r.Dato = when;
-  r.VegeType.set(Utf8Left(TrimText(FKVegeType->Text()), 30));
-  for (int i = 0; i < checkweigh::Weighings; ++i) r.Kg[i] = Value(EKg[static_cast<std::size_t>(i)]);
-  r.KgSnitt = Value(ESnitt);
-  r.KgForventa = Value(EForventet);
-  r.KgMin1 = Value(EKgMin1);
-  r.KgMin2 = Value(EKgMin2);
-  r.KgMinSnitt = Value(EKgMinSnitt);
-  r.SnittKgDiff = Value(ESnittKgDiff);
-  r.Deviation = Value(EDeviation);
-  r.Note.set(Utf8Left(ENote->GetStr(), 60));
-  r.RegAv.set(Utf8Left(ERegAv->GetStr(), 40));
-  r.Approved = CApproved->isChecked() ? 1 : 0;
-  r.ApprovedBy.set(Utf8Left(EApprovedBy->GetStr(), 30));
+void TKontrollVegeEdit::AfterRead(TKontrollVegeRecord& r) {
   // A limit counts as met exactly when its label shows it in green.
   r.OK1 = limitsShown_ && met_[0] ? 1 : 0;
   r.OK2 = limitsShown_ && met_[1] ? 1 : 0;
   r.OK3 = limitsShown_ && met_[2] ? 1 : 0;
-  std::memcpy(Record, &r, sizeof r);
 }
 
 void TKontrollVegeEdit::FormShow() {
-  TdBEdit::FormShow();
+  TBuiltEdit::FormShow();
   // 8. With a type chosen the weighing can start at once.
   if (!TrimText(FKVegeType->Text()).empty() && EKg[0]->isEnabled()) {
     EKg[0]->setFocus();

@@ -14,35 +14,34 @@
 #include <string>
 
 #include "sorting/records/KontrollVegeRecord.h"
-#include "ui/forms/UdBEdit.h"
+#include "ui/forms/RecordEdit.h"
 
 class QWidget;
-class TFKLookup;
-class TMyCheck;
-class TMyEdit;
-class TMyLabel;
-class TMyBitBtn;
 
 // The settings file of the check-weighing scale.
 inline constexpr const char* KontrollVektSettingsFile = "CONFIG\\Kontrollvekt.CFG";
 
-class TKontrollVegeEdit : public TdBEdit {
-  Q_OBJECT
+// The left column: when, which type, the five weighings and their
+// average.
+class TKontrollVegeWeighings : public TRecordPanel<TKontrollVegeRecord> {
  public:
-  TKontrollVegeEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table, std::int16_t TableNo,
-                    const void* Record, const std::string& Caption);
-  ~TKontrollVegeEdit() override;
-
-  // Whether the current user is the support user (who sees "Test vekt");
-  // set by the program, none: nobody is.
-  static std::function<bool()>& SupportUser();
+  explicit TKontrollVegeWeighings(TRecordBuilder<TKontrollVegeRecord>& F);
 
   TMyEdit* EDato;
   TFKLookup* FKVegeType;
   std::array<TMyEdit*, checkweigh::Weighings> EKg{};  // tags 1 ... 5
   TMyEdit* ESnitt;
+};
+
+// The right column: the expected weight and the live one, the limits of
+// the type and the deviation (worked out, not typed), the note and who
+// registered and approved it (approving from level 8).
+class TKontrollVegeJudgement : public TRecordPanel<TKontrollVegeRecord> {
+ public:
+  explicit TKontrollVegeJudgement(TRecordBuilder<TKontrollVegeRecord>& F);
+
   TMyEdit* EForventet;
-  TMyEdit* EVekt;         // the live weight
+  TMyEdit* EVekt;         // the live weight (not stored)
   TMyLabel* LVekt;
   TMyLabel* LProsent;     // "Diff = ... %"
   TMyEdit* EKgMin1;
@@ -55,6 +54,40 @@ class TKontrollVegeEdit : public TdBEdit {
   TMyEdit* ERegAv;
   TMyCheck* CApproved;
   TMyEdit* EApprovedBy;
+};
+
+class TKontrollVegeEdit : public TBuiltEdit<TKontrollVegeRecord> {
+  Q_OBJECT
+ public:
+  TKontrollVegeEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table, std::int16_t TableNo,
+                    const void* Record, const std::string& Caption);
+  ~TKontrollVegeEdit() override;
+
+  // Whether the current user is the support user (who sees "Test vekt");
+  // set by the program, none: nobody is.
+  static std::function<bool()>& SupportUser();
+
+  TKontrollVegeWeighings Weighings;
+  TKontrollVegeJudgement Judgement;
+  // The panels' controls by their names.
+  TMyEdit*& EDato = Weighings.EDato;
+  TFKLookup*& FKVegeType = Weighings.FKVegeType;
+  std::array<TMyEdit*, checkweigh::Weighings>& EKg = Weighings.EKg;
+  TMyEdit*& ESnitt = Weighings.ESnitt;
+  TMyEdit*& EForventet = Judgement.EForventet;
+  TMyEdit*& EVekt = Judgement.EVekt;
+  TMyLabel*& LVekt = Judgement.LVekt;
+  TMyLabel*& LProsent = Judgement.LProsent;
+  TMyEdit*& EKgMin1 = Judgement.EKgMin1;
+  TMyEdit*& EKgMin2 = Judgement.EKgMin2;
+  TMyEdit*& EKgMinSnitt = Judgement.EKgMinSnitt;
+  std::array<TMyLabel*, 3>& LOK = Judgement.LOK;
+  TMyEdit*& ESnittKgDiff = Judgement.ESnittKgDiff;
+  TMyEdit*& EDeviation = Judgement.EDeviation;
+  TMyEdit*& ENote = Judgement.ENote;
+  TMyEdit*& ERegAv = Judgement.ERegAv;
+  TMyCheck*& CApproved = Judgement.CApproved;
+  TMyEdit*& EApprovedBy = Judgement.EApprovedBy;
   TMyBitBtn* BtnVisVekt;
   TMyBitBtn* BtnTestVekt;
 
@@ -84,11 +117,17 @@ class TKontrollVegeEdit : public TdBEdit {
 
   void RecordLoaded(void* Record) override;
   void RecordToForm(const void* Record) override;
-  void FormToRecord(void* Record) override;
   void FormShow() override;
 
  protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+ protected:
+  // What the form shows beside the record's fields: the scale of a new
+  // check weighing, the stored judgement of a stored one.
+  void AfterFill(const TKontrollVegeRecord& Record) override;
+  // The limits count as met as their labels show them.
+  void AfterRead(TKontrollVegeRecord& Record) override;
 
  private:
   double Value(TMyEdit* Edit) const;
