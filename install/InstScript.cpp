@@ -465,10 +465,10 @@ void TInstallScript::DoService(const std::string& Command, const std::string& Ar
     if (!unit.empty() && Exists(TUserServices::UnitFolder() + "/" + unit))
       RecordOutside("[RemoveService(" + unit + ")]");
   } else if (Command == "SU") {
-    Services.Remove(program);
+    Services.Remove(ExpandMarkers(program, false));
   } else if (Command == "SS") {
-    Services.StartAndWait(program);
+    Services.StartAndWait(ExpandMarkers(program, false));
   } else {
-    Services.StopAndWait(program);
+    Services.StopAndWait(ExpandMarkers(program, false));
   }
 }

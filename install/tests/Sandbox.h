@@ -236,12 +236,12 @@ inline std::string ScriptText(const std::string& source, const std::vector<std::
 
 // Runs a script text (UTF-8) with the options ticked as Ticks says ("1"
 // ticked, "0" not, one character per option defined) into Dest.
-struct Run {
+struct InstallRun {
   TInstallScript script;
   RecordingHost host;
   bool result = false;
 
-  Run(const Sandbox& box, const std::string& text, const std::string& dest, const std::string& ticks = "") {
+  InstallRun(const Sandbox& box, const std::string& text, const std::string& dest, const std::string& ticks = "") {
     box.Write("src/INST.QZR", Utf8ToCp1252(text));
     std::vector<std::string> lines;
     EXPECT_TRUE(LoadScriptLines(box.Path("src/INST.QZR"), lines));
