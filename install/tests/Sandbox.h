@@ -109,7 +109,7 @@ inline std::map<std::string, std::string> Tree(const std::string& folder) {
   for (auto it = fs::recursive_directory_iterator(folder, ec); it != fs::recursive_directory_iterator();
        it.increment(ec)) {
     const fs::path& p = it->path();
-    const std::string rel = fs::relative(p, folder).string();
+    const std::string rel = p.lexically_relative(folder).string();
     if (fs::is_symlink(it->symlink_status())) tree[rel] = "link:" + fs::read_symlink(p).string();
     else if (it->is_directory()) tree[rel] = "dir";
     else tree[rel] = "file:" + testsupport::ReadFile(p.string());
