@@ -1,6 +1,7 @@
 #include "install/InstDialogs.h"
 
 #include <QLabel>
+#include <QTimer>
 
 #include "foundation/lib/Codepage.h"
 #include "foundation/lib/ConfigFiles.h"
@@ -69,6 +70,12 @@ void TDlgInfo::resizeEvent(QResizeEvent* Event) {
 }
 
 int ShowBeside(TMyLanForm& Dialog, QWidget* Owner, int Right, int Down) {
-  if (Owner) Dialog.move(Owner->pos() + QPoint(Right, Down));
+  if (Owner) {
+    // Window frames are known once the dialog is shown: placed then, frame
+    // beside frame.
+    const QPoint place = Owner->frameGeometry().topLeft() + QPoint(Right, Down);
+    Dialog.move(place);
+    QTimer::singleShot(0, &Dialog, [&Dialog, place] { Dialog.move(place); });
+  }
   return Dialog.ShowModal();
 }

@@ -41,6 +41,9 @@ class Sandbox {
     Set("XDG_STATE_HOME", home + "/.local/state");
     Set("XDG_CACHE_HOME", home + "/.cache");
     Set("TMPDIR", root + "/tmp");
+    fs::create_directories(root + "/runtime");
+    fs::permissions(root + "/runtime", fs::perms::owner_all);
+    Set("XDG_RUNTIME_DIR", root + "/runtime");
     Set("BRIMVALDEN_HOME", std::nullopt);
     const char* path = std::getenv("PATH");
     Set("PATH", root + "/bin:" + (path ? path : "/usr/bin:/bin"));
