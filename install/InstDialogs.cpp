@@ -28,7 +28,8 @@ TDlgAbout::TDlgAbout(QWidget* Owner) : TMyLanForm(Owner) {
   LVersion->setObjectName("LVersion");
   LVersion->setGeometry(90, 52, 80, 18);
 
-  LContact = new QLabel("Brimvalden project\nQuestions and faults: see the README\nof the Brimvalden sources", this);
+  LContact =
+      new QLabel("Brimvalden project\nQuestions and faults: see the README\nof the Brimvalden sources", this);
   LContact->setObjectName("LContact");
   LContact->setGeometry(16, 80, 290, 54);
 

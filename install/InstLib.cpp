@@ -1,7 +1,6 @@
 #include "install/InstLib.h"
 
 #include <QDir>
-
 #include <filesystem>
 
 #include "foundation/lib/ConfigFiles.h"
@@ -136,11 +135,20 @@ std::string DesktopEntryString(std::string_view Text) {
   std::string out;
   for (char c : Text) {
     switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default: out += c;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -216,10 +224,17 @@ std::string CreateShortcut(const std::string& Target, int Place, const std::stri
                            const std::string& WorkFolder) {
   std::string folder;
   switch (Place) {
-    case 0: folder = DesktopFolder(); break;
-    case 3: folder = ApplicationsFolder(); break;
-    case 4: folder = FsPath(TrimBlanks(SubFolder)); break;
-    default: return {};  // no quick-launch or send-to folder on this desktop
+    case 0:
+      folder = DesktopFolder();
+      break;
+    case 3:
+      folder = ApplicationsFolder();
+      break;
+    case 4:
+      folder = FsPath(TrimBlanks(SubFolder));
+      break;
+    default:
+      return {};  // no quick-launch or send-to folder on this desktop
   }
   if (folder.empty()) return {};
   if (Place != 4) {

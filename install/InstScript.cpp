@@ -128,8 +128,10 @@ bool TInstallScript::ReadSetup(std::vector<std::string> ScriptLines, const std::
   Title = PickLanguageText(Language, TrimBlanks(value));
   if (ReadSetupKey(Lines, "SOURCE:", value)) {
     NormalizeDir(value);
-    if (IsFullPath(value)) SourceDir = value;
-    else SourceDir += value;
+    if (IsFullPath(value))
+      SourceDir = value;
+    else
+      SourceDir += value;
   }
   if (!ReadSetupKey(Lines, "DIR:", value)) {
     MissingKey = "DIR:";

@@ -1,5 +1,7 @@
 #include "install/InstallForm.h"
 
+#include <unistd.h>
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -11,9 +13,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
-
-#include <unistd.h>
-
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -115,7 +114,8 @@ TInstallForm::TInstallForm(TInstallStart Start, QWidget* Owner)
   BtnStartService = MakeButton(this, "BtnStartService", 0, 0);
   BtnStoppService = MakeButton(this, "BtnStoppService", 0, 0);
   BtnRegKey = MakeButton(this, "BtnRegKey", 0, 0);
-  for (QPushButton* hidden : {BtnInst, BtnUnInst, BtnStartService, BtnStoppService, BtnRegKey}) hidden->hide();
+  for (QPushButton* hidden : {BtnInst, BtnUnInst, BtnStartService, BtnStoppService, BtnRegKey})
+    hidden->hide();
 
   connect(BtnStart, &QPushButton::clicked, this, [this] { BtnStartClick(); });
   connect(BtnFind, &QPushButton::clicked, this, [this] { BtnFindClick(); });
@@ -210,7 +210,8 @@ void TInstallForm::RemoveSelfCopy() {
   // directly in the temporary folder.
   const fs::path program = start_.ProgramPath;
   const fs::path folder = program.parent_path();
-  if (program.filename() != kSelfCopyName || folder.filename().string().rfind(kSelfCopyPrefix, 0) != 0) return;
+  if (program.filename() != kSelfCopyName || folder.filename().string().rfind(kSelfCopyPrefix, 0) != 0)
+    return;
   std::error_code ec;
   if (!fs::equivalent(folder.parent_path(), fs::path(GetTempDir()), ec)) return;
   fs::remove(program, ec);
@@ -226,7 +227,8 @@ bool TInstallForm::ShowInstallScreen() {
   if (!Script.ReadSetup(std::move(lines), FolderOf(start_.ProgramPath))) {
     const std::string text =
         Script.MissingKey == "LANGUAGE:"
-            ? "INST.QZR mangler nøkkelen LANGUAGE: med 1 eller 2.\nINST.QZR lacks the key LANGUAGE: with 1 or 2."
+            ? "INST.QZR mangler nøkkelen LANGUAGE: med 1 eller 2.\nINST.QZR lacks the key LANGUAGE: with 1 "
+              "or 2."
             : Text("|INST.QZR mangler nøkkelen |INST.QZR lacks the key ") + Script.MissingKey;
     LanMessageDlg(this, text, TMsgDlgType::Error, mbOK);
     return false;
@@ -272,9 +274,9 @@ void TInstallForm::ShowUninstallScreen() {
   CurrentLan = LanEnglish;
   Uninstaller.Load(argFolder_);
   LProgName->setText(Q(Uninstaller.Title()));
-  for (QWidget* w : {static_cast<QWidget*>(EDestDir), static_cast<QWidget*>(BtnFind),
-                     static_cast<QWidget*>(BtnStart), static_cast<QWidget*>(BtnInfo),
-                     static_cast<QWidget*>(BtnAbout)})
+  for (QWidget* w :
+       {static_cast<QWidget*>(EDestDir), static_cast<QWidget*>(BtnFind), static_cast<QWidget*>(BtnStart),
+        static_cast<QWidget*>(BtnInfo), static_cast<QWidget*>(BtnAbout)})
     w->hide();
   for (QCheckBox* box : CBox) box->hide();
   QFont font = LInstall->font();
@@ -349,8 +351,8 @@ void TInstallForm::BtnUnInstallClick() {
   if (removed > 0) {
     ShowInformation("UNINSTALL OK");
   } else {
-    const std::string why =
-        Uninstaller.Refused.empty() ? "Nothing that the uninstall list names was found." : Uninstaller.Refused;
+    const std::string why = Uninstaller.Refused.empty() ? "Nothing that the uninstall list names was found."
+                                                        : Uninstaller.Refused;
     ShowInformation("Nothing was uninstalled\n" + why);
   }
   close();
@@ -366,8 +368,10 @@ void TInstallForm::ShowInformation(const std::string& Text) {
 }
 
 void TInstallForm::SetBusy(bool Busy) {
-  if (Busy) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  else QGuiApplication::restoreOverrideCursor();
+  if (Busy)
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  else
+    QGuiApplication::restoreOverrideCursor();
 }
 
 void TInstallForm::FormClose(TCloseAction& Action) {

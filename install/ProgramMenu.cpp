@@ -5,6 +5,7 @@
 
 #include "foundation/lib/ConfigFiles.h"
 #include "foundation/lib/MyFile.h"
+#include "foundation/lib/MyXml.h"
 #include "install/InstLib.h"
 #include "platform/registry/ShellFolders.h"
 
@@ -17,19 +18,7 @@ const std::string kVendor = "saltbergsoft-";
 std::string DirectoriesFolder() { return UserDataFolder() + "/desktop-directories"; }
 std::string MergedMenusFolder() { return UserConfigFolder() + "/menus/applications-merged"; }
 
-std::string XmlText(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
+std::string XmlText(std::string_view text) { return TXMLBaseWriter::EscapeText(text); }
 
 bool RemoveFile(const std::string& path, int& removed) {
   std::error_code ec;
@@ -103,8 +92,8 @@ bool TProgramMenu::WriteMenuFile(std::string_view Group) {
 
 bool TProgramMenu::CreateGroup(std::string_view Group) {
   if (TrimBlanks(Group).empty()) return false;
-  const std::string entry = "[Desktop Entry]\nType=Directory\nVersion=1.0\nName=" +
-                            DesktopEntryString(Group) + "\n";
+  const std::string entry =
+      "[Desktop Entry]\nType=Directory\nVersion=1.0\nName=" + DesktopEntryString(Group) + "\n";
   return CreateDirPath(DirectoriesFolder()) && ReplaceFileText(entry, DirectoryFile(Group)) &&
          WriteMenuFile(Group);
 }

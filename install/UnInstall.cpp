@@ -68,8 +68,8 @@ const std::vector<std::string>& TUninstaller::FixedFolders() {
 }
 
 const std::vector<std::string>& TUninstaller::FixedFiles() {
-  static const std::vector<std::string> files{"INSTALL.EXE",   "Inst.ICO",   "TEMP.DT",  "UnInstall.EXE",
-                                              "UnInst.TXT",    "Logo1.bmp",  "Logo2.bmp"};
+  static const std::vector<std::string> files{"INSTALL.EXE", "Inst.ICO",  "TEMP.DT",  "UnInstall.EXE",
+                                              "UnInst.TXT",  "Logo1.bmp", "Logo2.bmp"};
   return files;
 }
 
@@ -100,7 +100,8 @@ std::string TUninstaller::Refusal() const {
   const std::string home = Canonical(HomeFolder());
   if (canonical == "/" || home == canonical || home.rfind(canonical + "/", 0) == 0)
     return "The folder " + folder + " is the root or the home folder or above it.";
-  if (Canonical(ListFolder) != canonical) return "The uninstall list does not lie in the folder " + folder + ".";
+  if (Canonical(ListFolder) != canonical)
+    return "The uninstall list does not lie in the folder " + folder + ".";
   std::error_code ec;
   if (!fs::is_directory(fs::symlink_status(canonical + "/CONFIG", ec)))
     return "The folder " + folder + " has no CONFIG subfolder.";

@@ -3,7 +3,6 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
-
 #include <filesystem>
 
 #include "foundation/lib/ConfigFiles.h"
@@ -19,10 +18,14 @@ namespace {
 std::string UnitEscape(std::string_view text, bool commandLine) {
   std::string out;
   for (char c : text) {
-    if (c == '%') out += "%%";
-    else if (commandLine && c == '$') out += "$$";
-    else if (c == '\n' || c == '\r') out += ' ';
-    else out += c;
+    if (c == '%')
+      out += "%%";
+    else if (commandLine && c == '$')
+      out += "$$";
+    else if (c == '\n' || c == '\r')
+      out += ' ';
+    else
+      out += c;
   }
   return out;
 }
@@ -35,16 +38,19 @@ std::string UnitArgument(const std::string& arg) {
   std::string quoted = "\"";
   for (char c : arg) {
     if (c == '\\' || c == '"') quoted += '\\';
-    if (c == '\n') quoted += "\\n";
-    else if (c == '\r') quoted += "\\r";
-    else quoted += c;
+    if (c == '\n')
+      quoted += "\\n";
+    else if (c == '\r')
+      quoted += "\\r";
+    else
+      quoted += c;
   }
   return UnitEscape(quoted + "\"", true);
 }
 
 bool IsUnitNameChar(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ':' ||
-         c == '_' || c == '.' || c == '-' || c == '@';
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ':' || c == '_' ||
+         c == '.' || c == '-' || c == '@';
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // The installer's folder, file and launcher routines on a temporary home.
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -148,9 +147,17 @@ TEST(InstLib, ALauncherIsWrittenInTheFolderOfItsPlace) {
 
 TEST(InstLib, LauncherArgumentsReadBackAsWritten) {
   Sandbox box;
-  const std::vector<std::string> command{box.Path("my prog/run"), "plain",   "with blank", "quote\"s",
-                                         "back\\slash",           "$HOME",   "50%",        "`tick`",
-                                         "",                      "a'b;c&d", "line\nbreak"};
+  const std::vector<std::string> command{box.Path("my prog/run"),
+                                         "plain",
+                                         "with blank",
+                                         "quote\"s",
+                                         "back\\slash",
+                                         "$HOME",
+                                         "50%",
+                                         "`tick`",
+                                         "",
+                                         "a'b;c&d",
+                                         "line\nbreak"};
   const std::string file = box.Path("launcher.desktop");
   ASSERT_TRUE(WriteLauncher(file, "Name with \\ and\ttab", command.front(),
                             std::vector<std::string>(command.begin() + 1, command.end()), "/work dir"));

@@ -2,6 +2,7 @@
 // the destination typed, the buttons clicked and the boxes answered.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -11,9 +12,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
-
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -75,7 +73,9 @@ class InstallFormTest : public ::testing::Test {
     QTest::keyClicks(form->EDestDir, QString::fromStdString(text));
   }
 
-  static void Tick(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2)); }
+  static void Tick(QCheckBox* box) {
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+  }
 
   Sandbox box;
 };
@@ -107,7 +107,8 @@ TEST_F(InstallFormTest, DefinedOptionsAreLaidOutInOrderAndTheOthersHidden) {
     EXPECT_EQ(five->text().toStdString(), c.five);
     EXPECT_TRUE(two->isChecked());
     EXPECT_FALSE(five->isChecked());
-    for (int hidden : {0, 2, 3, 5}) EXPECT_FALSE(form->CBox[static_cast<std::size_t>(hidden)]->isVisible()) << hidden;
+    for (int hidden : {0, 2, 3, 5})
+      EXPECT_FALSE(form->CBox[static_cast<std::size_t>(hidden)]->isVisible()) << hidden;
     EXPECT_FALSE(form->BtnUnInstall->isVisible());
     EXPECT_FALSE(form->BtnRegKey->isVisible());
     form->close();
@@ -146,7 +147,8 @@ TEST_F(InstallFormTest, TheSpaceTextFollowsTheTicksInBothLanguages) {
 
     TypeDestination(form, "x");
     Tick(form->CBox[2]);
-    EXPECT_NE(form->LMsg->text().toStdString().find(" 0 Mb."), std::string::npos) << form->LMsg->text().toStdString();
+    EXPECT_NE(form->LMsg->text().toStdString().find(" 0 Mb."), std::string::npos)
+        << form->LMsg->text().toStdString();
     form->close();
     testsupport::Settle();
   }
@@ -158,9 +160,12 @@ TEST_F(InstallFormTest, ARelativeRootOrHomeDestinationIsRefusedAndReset) {
     std::string typed, message;
   };
   const Case cases[] = {
-      {1, "Programmer/Prog", "Du må velge en katalog"}, {2, "Programmer/Prog", "You must select a directory"},
-      {1, "/", "Du må velge en katalog"},               {1, "~", "Du må velge en katalog"},
-      {2, box.home + "/", "You must select a directory"}, {2, "   ", "You must select a directory"},
+      {1, "Programmer/Prog", "Du må velge en katalog"},
+      {2, "Programmer/Prog", "You must select a directory"},
+      {1, "/", "Du må velge en katalog"},
+      {1, "~", "Du må velge en katalog"},
+      {2, box.home + "/", "You must select a directory"},
+      {2, "   ", "You must select a directory"},
   };
   for (const Case& c : cases) {
     WriteScript(c.language, {});

@@ -6,7 +6,6 @@
 // from the code under test).
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,21 +51,33 @@ class Sandbox {
     const std::string script = root + "/bin/systemctl";
     testsupport::WriteFile(script,
                            "#!/bin/sh\n"
-                           "printf '%s\\n' \"$*\" >> '" + root + "/systemctl.log'\n"
-                           "mkdir -p '" + root + "/units'\n"
-                           "case \"$2\" in\n"
-                           "  start) : > '" + root + "/units/'\"$3\" ;;\n"
-                           "  stop) rm -f '" + root + "/units/'\"$3\" ;;\n"
-                           "  is-active) if [ -e '" + root + "/units/'\"$3\" ]; then echo active;"
-                           " else echo inactive; exit 3; fi ;;\n"
-                           "esac\n"
-                           "exit 0\n");
+                           "printf '%s\\n' \"$*\" >> '" +
+                               root +
+                               "/systemctl.log'\n"
+                               "mkdir -p '" +
+                               root +
+                               "/units'\n"
+                               "case \"$2\" in\n"
+                               "  start) : > '" +
+                               root +
+                               "/units/'\"$3\" ;;\n"
+                               "  stop) rm -f '" +
+                               root +
+                               "/units/'\"$3\" ;;\n"
+                               "  is-active) if [ -e '" +
+                               root +
+                               "/units/'\"$3\" ]; then echo active;"
+                               " else echo inactive; exit 3; fi ;;\n"
+                               "esac\n"
+                               "exit 0\n");
     ::chmod(script.c_str(), 0755);
   }
   ~Sandbox() {
     for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-      if (it->second) setenv(it->first.c_str(), it->second->c_str(), 1);
-      else unsetenv(it->first.c_str());
+      if (it->second)
+        setenv(it->first.c_str(), it->second->c_str(), 1);
+      else
+        unsetenv(it->first.c_str());
     }
   }
   Sandbox(const Sandbox&) = delete;
@@ -76,7 +87,9 @@ class Sandbox {
   std::string home;
 
   std::string Path(const std::string& rel) const { return root + "/" + rel; }
-  void Write(const std::string& rel, const std::string& bytes) const { testsupport::WriteFile(Path(rel), bytes); }
+  void Write(const std::string& rel, const std::string& bytes) const {
+    testsupport::WriteFile(Path(rel), bytes);
+  }
   std::string Read(const std::string& rel) const { return testsupport::ReadFile(Path(rel)); }
   bool Exists(const std::string& rel) const {
     std::error_code ec;
@@ -95,8 +108,10 @@ class Sandbox {
   void Set(const std::string& name, std::optional<std::string> value) {
     const char* old = std::getenv(name.c_str());
     saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-    if (value) setenv(name.c_str(), value->c_str(), 1);
-    else unsetenv(name.c_str());
+    if (value)
+      setenv(name.c_str(), value->c_str(), 1);
+    else
+      unsetenv(name.c_str());
   }
 
   testsupport::TempWorkFolder folder_;
@@ -113,9 +128,12 @@ inline std::map<std::string, std::string> Tree(const std::string& folder) {
        it.increment(ec)) {
     const fs::path& p = it->path();
     const std::string rel = p.lexically_relative(folder).string();
-    if (fs::is_symlink(it->symlink_status())) tree[rel] = "link:" + fs::read_symlink(p).string();
-    else if (it->is_directory()) tree[rel] = "dir";
-    else tree[rel] = "file:" + testsupport::ReadFile(p.string());
+    if (fs::is_symlink(it->symlink_status()))
+      tree[rel] = "link:" + fs::read_symlink(p).string();
+    else if (it->is_directory())
+      tree[rel] = "dir";
+    else
+      tree[rel] = "file:" + testsupport::ReadFile(p.string());
   }
   return tree;
 }
@@ -142,21 +160,16 @@ inline std::map<std::string, std::string> ReadDesktopEntry(const std::string& fi
   return keys;
 }
 
-// The arguments of a launcher's Exec value (string escapes already undone):
-// blanks separate, double quotes group with '\' escaping the next
-// character, "%%" is a '%'.
-inline std::vector<std::string> ExecArguments(const std::string& exec) {
+// A command line split at blanks; double quotes group, and inside them '\'
+// takes the next character as it stands.
+inline std::vector<std::string> SplitQuoted(const std::string& text) {
   std::vector<std::string> args;
   std::string current;
   bool quoted = false, any = false;
-  for (std::size_t i = 0; i < exec.size(); ++i) {
-    const char c = exec[i];
-    if (c == '%' && i + 1 < exec.size() && exec[i + 1] == '%') {
-      current += '%';
-      ++i;
-      any = true;
-    } else if (quoted && c == '\\' && i + 1 < exec.size()) {
-      current += exec[++i];
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quoted && c == '\\' && i + 1 < text.size()) {
+      current += text[++i];
     } else if (c == '"') {
       quoted = !quoted;
       any = true;
@@ -173,39 +186,26 @@ inline std::vector<std::string> ExecArguments(const std::string& exec) {
   return args;
 }
 
-// The command of a unit's ExecStart line: blanks separate, double quotes
-// group with '\' escaping, "%%" is '%' and "$$" is '$'.
+// Every doubled character of Chars ("%%") as one.
+inline std::string Undouble(const std::string& text, const std::string& chars) {
+  std::string plain;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (chars.find(text[i]) != std::string::npos && i + 1 < text.size() && text[i + 1] == text[i]) ++i;
+    plain += text[i];
+  }
+  return plain;
+}
+
+// The arguments of a launcher's Exec value (string escapes already undone).
+inline std::vector<std::string> ExecArguments(const std::string& exec) {
+  return SplitQuoted(Undouble(exec, "%"));
+}
+
+// The command of a unit's ExecStart line ("%%" is '%' and "$$" is '$').
 inline std::vector<std::string> UnitCommand(const std::string& unitText) {
   std::istringstream in(unitText);
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("ExecStart=", 0) != 0) continue;
-    std::string exec = line.substr(10), plain;
-    for (std::size_t i = 0; i < exec.size(); ++i) {
-      if ((exec[i] == '%' || exec[i] == '$') && i + 1 < exec.size() && exec[i + 1] == exec[i]) ++i;
-      plain += exec[i];
-    }
-    std::vector<std::string> args;
-    std::string current;
-    bool quoted = false, any = false;
-    for (std::size_t i = 0; i < plain.size(); ++i) {
-      const char c = plain[i];
-      if (quoted && c == '\\' && i + 1 < plain.size()) {
-        current += plain[++i];
-      } else if (c == '"') {
-        quoted = !quoted;
-        any = true;
-      } else if (!quoted && c == ' ') {
-        if (any) args.push_back(current);
-        current.clear();
-        any = false;
-      } else {
-        current += c;
-        any = true;
-      }
-    }
-    if (any) args.push_back(current);
-    return args;
-  }
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("ExecStart=", 0) == 0) return SplitQuoted(Undouble(line.substr(10), "%$"));
   return {};
 }
 
@@ -244,7 +244,8 @@ struct InstallRun {
   RecordingHost host;
   bool result = false;
 
-  InstallRun(const Sandbox& box, const std::string& text, const std::string& dest, const std::string& ticks = "") {
+  InstallRun(const Sandbox& box, const std::string& text, const std::string& dest,
+             const std::string& ticks = "") {
     box.Write("src/INST.QZR", Utf8ToCp1252(text));
     std::vector<std::string> lines;
     EXPECT_TRUE(LoadScriptLines(box.Path("src/INST.QZR"), lines));

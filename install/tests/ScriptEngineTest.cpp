@@ -2,7 +2,6 @@
 // run on temporary folder trees with a recording systemctl.
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -23,8 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using installtest::ExecArguments;
-using installtest::ReadDesktopEntry;
 using installtest::InstallRun;
+using installtest::ReadDesktopEntry;
 using installtest::Sandbox;
 using installtest::ScriptText;
 
@@ -51,7 +50,7 @@ TEST(ScriptKeys, DebugIsOnOnlyWithTheValueAfterTheKeyAndOneCharacter) {
     std::string line;
     bool debug;
   };
-  const Case cases[] = {{"DEBUG:ON", false},  {"DEBUG: ON", true},  {"DEBUG:  ON", true},
+  const Case cases[] = {{"DEBUG:ON", false},  {"DEBUG: ON", true},   {"DEBUG:  ON", true},
                         {"DEBUG: on", false}, {"DEBUG: OFF", false}, {"", false}};
   for (const Case& c : cases) {
     TInstallScript script;
@@ -87,10 +86,10 @@ TEST(ScriptKeys, AMissingRequiredKeyIsNamed) {
 TEST(ScriptKeys, ValuesAreTakenInTheChosenLanguage) {
   Sandbox box;
   TInstallScript script;
-  ASSERT_TRUE(script.ReadSetup(SetupLines({"LANGUAGE: 2", "TITLE: |Prøve|Test", "SOURCE: ..\\pakke",
-                                           "DIR:   ~/Prog|C:\\Prog", "OP2: ON 2048 |Klient|Client",
-                                           "OP5: off 10 Ekstra ting", "OP6: ON many Sizes"}),
-                               "/opt/inst"));
+  ASSERT_TRUE(script.ReadSetup(
+      SetupLines({"LANGUAGE: 2", "TITLE: |Prøve|Test", "SOURCE: ..\\pakke", "DIR:   ~/Prog|C:\\Prog",
+                  "OP2: ON 2048 |Klient|Client", "OP5: off 10 Ekstra ting", "OP6: ON many Sizes"}),
+      "/opt/inst"));
   EXPECT_EQ(script.Language, 2);
   EXPECT_EQ(script.Title, "Test");
   EXPECT_EQ(script.SourceDir, "/opt/inst/../pakke/");
@@ -101,9 +100,9 @@ TEST(ScriptKeys, ValuesAreTakenInTheChosenLanguage) {
     std::int64_t size;
     std::string caption;
   };
-  const Expected expected[6] = {{false, false, 0, ""},       {true, true, 2048, "Client"},
-                                {false, false, 0, ""},       {false, false, 0, ""},
-                                {true, false, 10, "Ekstra ting"}, {true, true, 0, "Sizes"}};
+  const Expected expected[6] = {
+      {false, false, 0, ""}, {true, true, 2048, "Client"},     {false, false, 0, ""},
+      {false, false, 0, ""}, {true, false, 10, "Ekstra ting"}, {true, true, 0, "Sizes"}};
   for (std::size_t i = 0; i < 6; ++i) {
     const TInstallOption& o = script.Options[i];
     EXPECT_EQ(o.Defined, expected[i].defined) << "option " << i + 1;
@@ -121,7 +120,8 @@ TEST(ScriptKeys, ValuesAreTakenInTheChosenLanguage) {
                                 {"SOURCE: filer", "/opt/inst/filer/"}};
   for (const SourceCase& s : sources) {
     TInstallScript other;
-    ASSERT_TRUE(other.ReadSetup(SetupLines({"LANGUAGE: 1", "TITLE: |Prøve|Test", s.key, "DIR: x"}), "/opt/inst"));
+    ASSERT_TRUE(
+        other.ReadSetup(SetupLines({"LANGUAGE: 1", "TITLE: |Prøve|Test", s.key, "DIR: x"}), "/opt/inst"));
     EXPECT_EQ(other.SourceDir, s.folder) << s.key;
     EXPECT_EQ(other.Title, "Prøve");
   }
@@ -129,7 +129,8 @@ TEST(ScriptKeys, ValuesAreTakenInTheChosenLanguage) {
 
 TEST(ScriptKeys, TheScriptFileIsWindows1252WithoutItsCommentLines) {
   Sandbox box;
-  box.Write("INST.QZR", Utf8ToCp1252("# kommentar\r\n:SETUP\nTITLE: Bær\r\n#OP0 - UU x\r\n  # not a comment\n"));
+  box.Write("INST.QZR",
+            Utf8ToCp1252("# kommentar\r\n:SETUP\nTITLE: Bær\r\n#OP0 - UU x\r\n  # not a comment\n"));
   std::vector<std::string> lines;
   ASSERT_TRUE(LoadScriptLines(box.Path("INST.QZR"), lines));
   EXPECT_EQ(lines, (std::vector<std::string>{":SETUP", "TITLE: Bær", "  # not a comment"}));
@@ -159,11 +160,20 @@ TEST(ScriptText, PickLanguageTextKeepsThePrefixAndOneLanguage) {
 TEST(ScriptRun, OptionPrefixesDecideWhichLinesRun) {
   const std::vector<std::string> options{"OP1: OFF 0 a", "OP2: OFF 0 b", "OP4: OFF 0 d", "OP5: OFF 0 e",
                                          "OP6: OFF 0 f"};
-  const std::vector<std::string> commands{
-      "OP0 C MD *",          "OP0 - UU always",     "OP7 - UU seven",      "OP8 - UU eight",
-      "OP9 - UU nine",       "XX0 - UU no-prefix",  " OP0 - UU indented",  "op0 - UU lower",
-      "OP1 - UU one",        "OP3 - UU three",      "OP2,OP5 - UU two-and-five",
-      "OP0,OP2,OP5 - UU zero-two-and-five",        "OP2 - UU two",        "OP0"};
+  const std::vector<std::string> commands{"OP0 C MD *",
+                                          "OP0 - UU always",
+                                          "OP7 - UU seven",
+                                          "OP8 - UU eight",
+                                          "OP9 - UU nine",
+                                          "XX0 - UU no-prefix",
+                                          " OP0 - UU indented",
+                                          "op0 - UU lower",
+                                          "OP1 - UU one",
+                                          "OP3 - UU three",
+                                          "OP2,OP5 - UU two-and-five",
+                                          "OP0,OP2,OP5 - UU zero-two-and-five",
+                                          "OP2 - UU two",
+                                          "OP0"};
   struct Case {
     std::string ticks;
     std::vector<std::string> ran;
@@ -187,11 +197,11 @@ TEST(ScriptRun, OnlyModeCMakesFolders) {
   Sandbox box;
   box.Write("src/here.txt", "here");
   InstallRun run(box,
-          ScriptText(box.Path("src"), {},
-                     {"OP0 C MD *", "OP0 - MD *dash", "OP0 E MD *eee", "OP0 C MD *made\\deep",
-                      "OP0 E CP missing.txt *", "OP0 - CP missing.txt *", "OP0 E CP here.txt *made",
-                      "OP0 - RN missing.txt x.txt", "OP0 E RN missing.txt x.txt", "OP0 - UU after"}),
-          box.Path("dest"));
+                 ScriptText(box.Path("src"), {},
+                            {"OP0 C MD *", "OP0 - MD *dash", "OP0 E MD *eee", "OP0 C MD *made\\deep",
+                             "OP0 E CP missing.txt *", "OP0 - CP missing.txt *", "OP0 E CP here.txt *made",
+                             "OP0 - RN missing.txt x.txt", "OP0 E RN missing.txt x.txt", "OP0 - UU after"}),
+                 box.Path("dest"));
   EXPECT_TRUE(run.result);
   EXPECT_EQ(run.host.Boxes(), std::vector<std::string>{"Installation done"});
   EXPECT_TRUE(fs::is_directory(box.Path("dest/made/deep")));
@@ -219,8 +229,8 @@ TEST(ScriptRun, AFailureInModeCAbortsOnceAndWritesNoList) {
   for (const Case& c : cases) {
     fs::remove_all(dest);
     const std::string text = ScriptText(box.Path("src"), {},
-                                        {"OP0 C MD *", "OP0 C CP here.txt *", "OP0 C CP blocker *",
-                                         c.line, "OP0 C MD *never", ":END", "OP0 C MD *never-end"});
+                                        {"OP0 C MD *", "OP0 C CP here.txt *", "OP0 C CP blocker *", c.line,
+                                         "OP0 C MD *never", ":END", "OP0 C MD *never-end"});
     InstallRun run(box, text, dest);
     EXPECT_FALSE(run.result) << c.line;
     EXPECT_EQ(run.host.Boxes(), std::vector<std::string>{c.failure + " ABORTED"});
@@ -236,16 +246,16 @@ TEST(ScriptRun, FilesAreCopiedRenamedAndDeleted) {
   box.Write("parent.txt", "from the parent folder");
   for (const char* name : {"old.txt", "keep.txt", "gone.txt"}) box.Write(std::string("src/") + name, name);
   InstallRun run(box,
-          ScriptText(box.Path("src"), {},
-                     {"OP0 C MD *", "OP0 C CP ..\\parent.txt * |forelder|parent", "OP0 C CP old.txt *",
-                      "OP0 C CP keep.txt *", "OP0 C RN old.txt keep.txt", "OP0 C CP gone.txt *",
-                      "OP0 C RM gone.txt"}),
-          box.Path("dest"));
+                 ScriptText(box.Path("src"), {},
+                            {"OP0 C MD *", "OP0 C CP ..\\parent.txt * |forelder|parent", "OP0 C CP old.txt *",
+                             "OP0 C CP keep.txt *", "OP0 C RN old.txt keep.txt", "OP0 C CP gone.txt *",
+                             "OP0 C RM gone.txt"}),
+                 box.Path("dest"));
   ASSERT_TRUE(run.result);
   auto tree = installtest::Tree(box.Path("dest"));
   tree.erase("UnInst.txt");
   EXPECT_EQ(tree, (std::map<std::string, std::string>{{"parent.txt", "file:from the parent folder"},
-                                                       {"keep.txt", "file:old.txt"}}));
+                                                      {"keep.txt", "file:old.txt"}}));
   EXPECT_TRUE(box.Exists("parent.txt"));
   EXPECT_TRUE(Contains(run.host.events, "status:Copying parent"));
   EXPECT_TRUE(Contains(run.host.events, "status:Rename" + box.Path("dest/old.txt")));
@@ -257,7 +267,8 @@ class GroupWatch : public installtest::RecordingHost {
  public:
   std::string fruit, berries;
   void ShowStatus(const std::string& Text) override {
-    RecordingHost::ShowStatus(Text + (fs::exists(fruit) ? " [fruit]" : "") + (fs::exists(berries) ? " [berries]" : ""));
+    RecordingHost::ShowStatus(Text + (fs::exists(fruit) ? " [fruit]" : "") +
+                              (fs::exists(berries) ? " [berries]" : ""));
   }
 };
 
@@ -285,11 +296,18 @@ TEST(ScriptRun, ASecondGroupSendsTheFirstGroupsCommandsAndEndsTheList) {
   // The orphan item, sent at the first group, was refused once; the first
   // group's items were made while the second group's line ran; the second
   // group's at the end.
-  const std::vector<std::string> expected{
-      "status:Create Icon Orphan", "status:DONE", "status:Create ProgramGroup Frukt",
-      "box:Could not make icons in the program manager! ", "status:DONE", "status:Create Icon Klient",
-      "status:DONE", "status:Create ProgramGroup Bær og frukt", "status:DONE [fruit]",
-      "status:Create Icon Rapport [fruit]", "status:DONE [fruit]", "box:Installation done"};
+  const std::vector<std::string> expected{"status:Create Icon Orphan",
+                                          "status:DONE",
+                                          "status:Create ProgramGroup Frukt",
+                                          "box:Could not make icons in the program manager! ",
+                                          "status:DONE",
+                                          "status:Create Icon Klient",
+                                          "status:DONE",
+                                          "status:Create ProgramGroup Bær og frukt",
+                                          "status:DONE [fruit]",
+                                          "status:Create Icon Rapport [fruit]",
+                                          "status:DONE [fruit]",
+                                          "box:Installation done"};
   std::vector<std::string> tail(host.events.end() - static_cast<long>(expected.size()), host.events.end());
   EXPECT_EQ(tail, expected);
   EXPECT_TRUE(fs::exists(host.berries));
@@ -313,11 +331,12 @@ TEST(ScriptRun, LaunchersOnTheDesktopAndInTheMenuStartTheInstalledProgram) {
   Sandbox box;
   box.Write("src/klient", "program");
   const std::string dest = box.Path("Mine program/50% $HOME");
-  InstallRun run(box,
-          ScriptText(box.Path("src"), {},
-                     {"OP0 C MD *", "OP0 C CP klient *", "OP0 - CS *klient |Brimvalden-klient|Brimvalden client",
-                      "OP0 - CG Brimvalden", "OP0 - CI *klient Klient"}),
-          dest);
+  InstallRun run(
+      box,
+      ScriptText(box.Path("src"), {},
+                 {"OP0 C MD *", "OP0 C CP klient *", "OP0 - CS *klient |Brimvalden-klient|Brimvalden client",
+                  "OP0 - CG Brimvalden", "OP0 - CI *klient Klient"}),
+      dest);
   ASSERT_TRUE(run.result);
   const std::string desktop = box.home + "/Desktop/klient.desktop";
   const auto entry = ReadDesktopEntry(desktop);
@@ -335,12 +354,13 @@ TEST(ScriptRun, LaunchersOnTheDesktopAndInTheMenuStartTheInstalledProgram) {
 
 TEST(ScriptRun, RegistryValuesAreWrittenInDoubleQuotes) {
   Sandbox box;
-  InstallRun run(box,
-          ScriptText(box.Path("src"), {},
-                     {"OP0 C MD *", "OP0 C MD *DATA", "OP0 - CR Brimvalden,Software\\Brimvalden,Install Path,*",
-                      "OP0 - CR Dravnor32,\\Software\\Dravnor32,ServerPath,*DATA", "OP0 - CR a,b,c",
-                      "OP0 - CR Dravnor32,Software\\Dravnor32,Note, as written , too"}),
-          box.Path("dest"));
+  InstallRun run(
+      box,
+      ScriptText(box.Path("src"), {},
+                 {"OP0 C MD *", "OP0 C MD *DATA", "OP0 - CR Brimvalden,Software\\Brimvalden,Install Path,*",
+                  "OP0 - CR Dravnor32,\\Software\\Dravnor32,ServerPath,*DATA", "OP0 - CR a,b,c",
+                  "OP0 - CR Dravnor32,Software\\Dravnor32,Note, as written , too"}),
+      box.Path("dest"));
   ASSERT_TRUE(run.result);
   TRegistry machine(TRegistryRoot::LocalMachine);
   std::string value;
@@ -365,19 +385,21 @@ TEST(ScriptRun, ServicesAreUserUnitsControlledBySystemctl) {
   Sandbox box;
   box.Write("src/server", "program");
   const std::string dest = box.Path("Mine program");
-  InstallRun install(box,
-              ScriptText(box.Path("src"), {},
-                         {"OP0 C MD *", "OP0 C CP server *",
-                          "OP0 - SI \"*server --data ~/server-data --name 50%$USER\" |Tjener|Brimvalden server",
-                          "OP0 - SS server |Starter|Starting"}),
-              dest);
+  InstallRun install(
+      box,
+      ScriptText(box.Path("src"), {},
+                 {"OP0 C MD *", "OP0 C CP server *",
+                  "OP0 - SI \"*server --data ~/server-data --name 50%$USER\" |Tjener|Brimvalden server",
+                  "OP0 - SS server |Starter|Starting"}),
+      dest);
   ASSERT_TRUE(install.result);
   EXPECT_EQ(box.SystemctlCalls(),
             (std::vector<std::string>{"--user daemon-reload", "--user enable server.service",
                                       "--user start server.service", "--user is-active server.service"}));
   const std::string unit = box.Read("home/.local/share/systemd/user/server.service");
   EXPECT_EQ(installtest::UnitCommand(unit),
-            (std::vector<std::string>{dest + "/server", "--data", box.home + "/server-data", "--name", "50%$USER"}));
+            (std::vector<std::string>{dest + "/server", "--data", box.home + "/server-data", "--name",
+                                      "50%$USER"}));
   EXPECT_NE(unit.find("Description=Brimvalden server\n"), std::string::npos) << unit;
   EXPECT_NE(unit.find("WorkingDirectory=" + dest + "\n"), std::string::npos) << unit;
   EXPECT_NE(unit.find("WantedBy=default.target\n"), std::string::npos) << unit;
@@ -386,8 +408,8 @@ TEST(ScriptRun, ServicesAreUserUnitsControlledBySystemctl) {
   EXPECT_TRUE(Contains(install.host.events, "status:Install service, waiting for readiness"));
   EXPECT_TRUE(Contains(install.host.events, "status:Install service: server"));
 
-  InstallRun remove(box,
-             ScriptText(box.Path("src"), {}, {"OP0 - ST server |Stopper|Stopping", "OP0 - SU *server"}), dest);
+  InstallRun remove(
+      box, ScriptText(box.Path("src"), {}, {"OP0 - ST server |Stopper|Stopping", "OP0 - SU *server"}), dest);
   ASSERT_TRUE(remove.result);
   const auto calls = box.SystemctlCalls();
   EXPECT_EQ(std::vector<std::string>(calls.begin() + 4, calls.end()),
@@ -404,7 +426,8 @@ TEST(ScriptRun, TheUninstallListMatchesTheGoldenFile) {
       "# Golden\r\n:SETUP\r\nLANGUAGE: 1\r\nTITLE: |Prøveprogram|Test program\r\nSOURCE: " + box.Path("src") +
       "\r\nDIR: ~/Prog\r\n:START\r\nOP0 C MD *\r\nOP0 C MD *CONFIG\r\nOP0 C MD #\\brim\r\n"
       "OP0 C CP libfrukt.so #\\brim\r\nOP0 C CP klient *\r\nOP0 - UU klient\r\n:END\r\n"
-      "OP0 C CP server *\r\nOP0 - UU server\r\nOP0 C CP Oppsett.cfg *CONFIG\r\nOP0 - UU CONFIG\\Oppsett.cfg\r\n"
+      "OP0 C CP server *\r\nOP0 - UU server\r\nOP0 C CP Oppsett.cfg *CONFIG\r\nOP0 - UU "
+      "CONFIG\\Oppsett.cfg\r\n"
       "OP0 - CS *klient Klient\r\nOP0 - CR Brimvalden,Software\\Brimvalden,InstallPath,*\r\n"
       "OP0 - SI *server |Tjener|Server\r\nOP0 - CG Brimvalden\r\nOP0 - CI *klient Klient\r\n"
       "OP0 - CG Brimvalden verktøy\r\nOP0 - CI *server Tjener\r\n";

@@ -167,9 +167,10 @@ TEST(Uninstall, NamesReachingOutsideTheirFoldersAreLeftAlone) {
   EXPECT_GT(uninstaller.Run(), 0);
 
   auto tree = Tree(box.root);
-  for (const char* kept : {"home/outside/victim.txt", "home/outside/data/file.dat", "home/outside/dir/inner.txt",
-                           "home/outside/x.desktop", "home/Desktop/notalauncher.txt", "home/Desktop/own.desktop",
-                           "home/.local/outside.so"})
+  for (const char* kept :
+       {"home/outside/victim.txt", "home/outside/data/file.dat", "home/outside/dir/inner.txt",
+        "home/outside/x.desktop", "home/Desktop/notalauncher.txt", "home/Desktop/own.desktop",
+        "home/.local/outside.so"})
     EXPECT_TRUE(tree.count(kept)) << kept;
   // Inside the folder: the files and the links themselves went; the folder
   // stays because the link "sub" was not named.

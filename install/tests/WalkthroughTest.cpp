@@ -14,7 +14,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
-
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -70,7 +69,8 @@ TEST(Walkthrough, ANewUserInstallsStartsAndUninstallsTheClient) {
   fs::copy_file(BRIM_CLIENT_PROGRAM, pkg + "/BrimvaldenClient");
   fs::copy_file(BRIM_STANDIN_PROGRAM, pkg + "/StandInServer");
   for (const auto& entry : fs::directory_iterator(BRIM_SOURCE_ROOT "/install/sample"))
-    if (entry.path().filename().string()[0] != '.') fs::copy_file(entry.path(), pkg / entry.path().filename());
+    if (entry.path().filename().string()[0] != '.')
+      fs::copy_file(entry.path(), pkg / entry.path().filename());
 
   // The installer, started in the package folder.
   QPointer<TInstallForm> form = new TInstallForm({pkg + "/Install", pkg, {}});
@@ -91,10 +91,10 @@ TEST(Walkthrough, ANewUserInstallsStartsAndUninstallsTheClient) {
   for (const char* name : {"Install", "BrimvaldenClient", "StandInServer", "UnInst.txt", "CONFIG"})
     EXPECT_TRUE(fs::exists(dest + "/" + name)) << name;
   EXPECT_EQ(box.SystemctlCalls(),
-            (std::vector<std::string>{"--user stop StandInServer.service", "--user is-active StandInServer.service",
-                                      "--user daemon-reload", "--user enable StandInServer.service",
-                                      "--user start StandInServer.service",
-                                      "--user is-active StandInServer.service"}));
+            (std::vector<std::string>{
+                "--user stop StandInServer.service", "--user is-active StandInServer.service",
+                "--user daemon-reload", "--user enable StandInServer.service",
+                "--user start StandInServer.service", "--user is-active StandInServer.service"}));
 
   // The client, started from its launcher on the desktop, makes its
   // working folder.
@@ -105,7 +105,8 @@ TEST(Walkthrough, ANewUserInstallsStartsAndUninstallsTheClient) {
   QProcess client;
   StartProgram(client, clientCommand, launcher.at("Path"));
   ASSERT_TRUE(client.waitForStarted(10000));
-  EXPECT_TRUE(WaitUntil([&] { return fs::is_directory(box.home + "/.local/share/Brimvalden/CONFIG"); }, 30000));
+  EXPECT_TRUE(
+      WaitUntil([&] { return fs::is_directory(box.home + "/.local/share/Brimvalden/CONFIG"); }, 30000));
   EXPECT_EQ(client.state(), QProcess::Running);
   Stop(client);
 
@@ -172,9 +173,10 @@ TEST(Walkthrough, ANewUserInstallsStartsAndUninstallsTheClient) {
   EXPECT_TRUE(fs::exists(box.home + "/.local/share/Brimvalden-server"));
   EXPECT_TRUE(fs::exists(box.home + "/.local/share/Brimvalden/CONFIG"));
   const auto calls = box.SystemctlCalls();
-  EXPECT_EQ(std::vector<std::string>(calls.end() - 4, calls.end()),
-            (std::vector<std::string>{"--user stop StandInServer.service", "--user is-active StandInServer.service",
-                                      "--user disable StandInServer.service", "--user daemon-reload"}));
+  EXPECT_EQ(
+      std::vector<std::string>(calls.end() - 4, calls.end()),
+      (std::vector<std::string>{"--user stop StandInServer.service", "--user is-active StandInServer.service",
+                                "--user disable StandInServer.service", "--user daemon-reload"}));
 #endif
 }
 

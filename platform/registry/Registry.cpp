@@ -22,8 +22,8 @@ using THive = std::vector<TRegKey>;
 
 bool SameText(std::string_view a, std::string_view b) {
   return QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size()))
-             .compare(QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())),
-                      Qt::CaseInsensitive) == 0;
+             .compare(QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())), Qt::CaseInsensitive) ==
+         0;
 }
 
 // True when Key is Parent itself or lies below it.
@@ -37,8 +37,8 @@ std::string Encode(std::string_view text, bool nameOrKey) {
   static const char* hex = "0123456789ABCDEF";
   std::string out;
   for (char c : text) {
-    const bool escape = c == '%' || c == '\r' || c == '\n' ||
-                        (nameOrKey && (c == '[' || c == ']' || c == '='));
+    const bool escape =
+        c == '%' || c == '\r' || c == '\n' || (nameOrKey && (c == '[' || c == ']' || c == '='));
     if (escape) {
       const auto b = static_cast<unsigned char>(c);
       out += '%';
@@ -61,8 +61,7 @@ int HexDigit(char c) {
 std::string Decode(std::string_view text) {
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 &&
-        HexDigit(text[i + 2]) >= 0) {
+    if (text[i] == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 && HexDigit(text[i + 2]) >= 0) {
       out += static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2]));
       i += 2;
     } else {
@@ -127,11 +126,16 @@ bool HiveHasKey(const THive& hive, std::string_view path) {
 
 std::string RegistryRootName(TRegistryRoot Root) {
   switch (Root) {
-    case TRegistryRoot::ClassesRoot: return "HKEY_CLASSES_ROOT";
-    case TRegistryRoot::CurrentUser: return "HKEY_CURRENT_USER";
-    case TRegistryRoot::LocalMachine: return "HKEY_LOCAL_MACHINE";
-    case TRegistryRoot::Users: return "HKEY_USERS";
-    case TRegistryRoot::CurrentConfig: return "HKEY_CURRENT_CONFIG";
+    case TRegistryRoot::ClassesRoot:
+      return "HKEY_CLASSES_ROOT";
+    case TRegistryRoot::CurrentUser:
+      return "HKEY_CURRENT_USER";
+    case TRegistryRoot::LocalMachine:
+      return "HKEY_LOCAL_MACHINE";
+    case TRegistryRoot::Users:
+      return "HKEY_USERS";
+    case TRegistryRoot::CurrentConfig:
+      return "HKEY_CURRENT_CONFIG";
   }
   return "HKEY_CURRENT_USER";
 }
@@ -152,8 +156,10 @@ std::string NormalizeRegistryKey(std::string_view Key) {
     part.clear();
   };
   for (char c : Key) {
-    if (c == '\\') flush();
-    else part += c;
+    if (c == '\\')
+      flush();
+    else
+      part += c;
   }
   flush();
   return out;
@@ -216,8 +222,10 @@ bool TRegistry::WriteString(std::string_view Name, std::string_view Value) {
     hive.push_back({currentKey_, {}});
     key = &hive.back();
   }
-  if (TRegValue* v = FindValue(*key, Name)) v->Value = std::string(Value);
-  else key->Values.push_back({std::string(Name), std::string(Value)});
+  if (TRegValue* v = FindValue(*key, Name))
+    v->Value = std::string(Value);
+  else
+    key->Values.push_back({std::string(Name), std::string(Value)});
   return SaveHive(root_, hive);
 }
 

@@ -46,7 +46,10 @@ class TRegistry {
   // Opens the key; with CanCreate a missing key is created (and written).
   // False when the key is missing and not created, or cannot be written.
   bool OpenKey(std::string_view Key, bool CanCreate);
-  void CloseKey() { currentKey_.clear(); open_ = false; }
+  void CloseKey() {
+    currentKey_.clear();
+    open_ = false;
+  }
   bool KeyOpen() const { return open_; }
   const std::string& CurrentKey() const { return currentKey_; }
 

@@ -24,12 +24,16 @@ class EnvVar {
  public:
   EnvVar(const char* name, std::optional<std::string> value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
-    if (value) setenv(name, value->c_str(), 1);
-    else unsetenv(name);
+    if (value)
+      setenv(name, value->c_str(), 1);
+    else
+      unsetenv(name);
   }
   ~EnvVar() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
   }
 
  private:
@@ -81,8 +85,9 @@ TEST_F(RegistryTest, KeysAndNamesAreFoundWithoutRegardToCaseAndKeepTheirFirstSpe
 }
 
 TEST_F(RegistryTest, AnyTextReadsBackAsItWasWritten) {
-  const std::string cases[] = {"a=b", "[seksjon]", "50 % rabatt", "linje 1\r\nlinje 2",
-                               "Grøn æble på å", "", "%41", "C:\\Program Files\\"};
+  const std::string cases[] = {
+      "a=b", "[seksjon]", "50 % rabatt",        "linje 1\r\nlinje 2", "Grøn æble på å",
+      "",    "%41",       "C:\\Program Files\\"};
   TRegistry reg(TRegistryRoot::CurrentUser);
   ASSERT_TRUE(reg.OpenKey("Software\\[odd]=key%", true));
   for (const std::string& text : cases) {
@@ -144,7 +149,8 @@ TEST_F(RegistryTest, TheDesktopFolderComesFromTheUserDirsFile) {
   const Case cases[] = {
       {nullptr, home + "/Desktop"},
       {"XDG_DOCUMENTS_DIR=\"$HOME/Dokument\"\nXDG_DESKTOP_DIR=\"$HOME/Skrivebord\"\n", home + "/Skrivebord"},
-      {"# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"/srv/felles/skrivebord/\"\r\n", "/srv/felles/skrivebord"},
+      {"# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"/srv/felles/skrivebord/\"\r\n",
+       "/srv/felles/skrivebord"},
       {"XDG_DESKTOP_DIR=\"Skrivebord\"\n", home + "/Desktop"},
   };
   const std::string file = tmp.path() + "/config/user-dirs.dirs";
