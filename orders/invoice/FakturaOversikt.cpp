@@ -735,9 +735,7 @@ TKreditNotaContext TFakturaOversikt::MakeCreditNote() {
   k.Header.SysId = 0;
   k.Header.ChangeDate = 0;
   k.Header.ChangedBy.set("");
-  k.Netto = -f.Netto;
-  k.Mva = -f.Mva;
-  k.Total = -f.Total;
+  SetFakturaSums(k, -f.Netto, -f.Mva);
   const std::string note =
       LanText("¦KREDIT faktura¦CREDIT invoice¦¦ ") + std::to_string(creditedNr) + ", " + FoDateText(f.FakturaDato);
   k.Anmerk.set(note);
@@ -990,9 +988,7 @@ void TFakturaOversikt::UpdateSums() {
       }
       double net = f.Netto, vat = f.Mva;
       if (dBFaktura) dBFaktura->GetSums(f.Header.RecNo, updateVat, net, vat);
-      f.Netto = net;
-      f.Mva = vat;
-      f.Total = net + vat;
+      SetFakturaSums(f, net, vat);
       return true;
     });
   ViewListChanged();
