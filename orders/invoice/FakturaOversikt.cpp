@@ -325,7 +325,11 @@ void TFakturaOversikt::BuildControls() {
   BtnTransferAccounting =
       button("BtnTransferAccounting", "Til regnskap", "To Accounting", FoTagTransfer, 90, 5);
   BntKreditNota = button("BntKreditNota", "Kreditnota", "Credit invoice", FoTagKreditNota, 90, 8);
+  // Its tag marks it for the read-only switch of a read-only owner, so the
+  // tag carries no message: the click goes to its handler directly.
   BntKreditNota->SetTag(kFoHeadTag);
+  disconnect(BntKreditNota, &QPushButton::clicked, this, nullptr);
+  connect(BntKreditNota, &QPushButton::clicked, this, [this] { BntKreditNotaClick(); });
   BtnLock = button("BtnLock", "Lås", "Lock", FoTagLock, 55, 0);
   BtnEDIOrdreSeddel = button("BtnEDIOrdreSeddel", "EDI Faktura", "EDI Invoice", FoTagEdi, 85, 4);
   BtnDiv = button("BtnDiv", "Verktøy", "Tools", FoTagDiv, 70, 0);
