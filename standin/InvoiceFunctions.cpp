@@ -550,10 +550,10 @@ void AddInvoiceViews(std::vector<TTableDef>& Catalog) {
   if (TTableDef* invoices = CatalogTable(Catalog, kInvInvoices)) {
     using R = TFakturaRecord;
     TViewDef standard = StandardView(
-        {ViewColumn('L', offsetof(R, FakturaNr), 4, 'I', 'S', 4, 8, "¦FakturaNr¦InvoiceNo¦FakturaNr¦¦"),
+        {ViewColumn('L', offsetof(R, FakturaNr), 4, 'J', 'S', 4, 8, "¦FakturaNr¦InvoiceNo¦FakturaNr¦¦"),
          ViewColumn('S', offsetof(R, KundeNavn), 60, 'A', 'S', 8, 24, "¦Kunde¦Customer¦Kunde¦¦"),
          ViewColumn('T', offsetof(R, FakturaDato), 8, 'D', 'S', 8, 10, "¦Dato¦Date¦Dato¦¦"),
-         ViewColumn('L', offsetof(R, KundeNr), 4, 'I', 'S', 4, 8, "¦KundeNr¦CustomerNo¦KundeNr¦¦"),
+         ViewColumn('L', offsetof(R, KundeNr), 4, 'J', 'S', 4, 8, "¦KundeNr¦CustomerNo¦KundeNr¦¦"),
          ViewColumn('F', offsetof(R, Netto), 8, 'J', 'S', 4, 12, "¦Netto¦Net¦Netto¦¦"),
          ViewColumn('F', offsetof(R, Mva), 8, 'J', 'S', 4, 10, "¦Mva¦VAT¦Mva¦¦"),
          ViewColumn('F', offsetof(R, Total), 8, 'J', 'S', 4, 12, "¦Sum¦Total¦Sum¦¦"),
