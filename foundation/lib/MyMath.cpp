@@ -83,10 +83,12 @@ std::string FixedText(std::int32_t decimals, double value) {
   std::string out;
   if (exponent + 1 + decimals <= SignificantDigits) {
     // Rounding to Decimals keeps within 15 significant digits: one correct
-    // rounding of the exact value. An exact half goes away from zero, as
-    // amounts are rounded in accounting (254.625 shows 254.63), not to the
-    // even digit; the next value away from zero rounds that way.
-    if (IsExactHalf(decimals, value))
+    // rounding of the exact value. With decimals an exact half goes away
+    // from zero, as amounts are rounded to øre in accounting (254.625 shows
+    // 254.63), not to the even digit: the next value away from zero rounds
+    // that way. A whole number keeps the even neighbour for a half, the
+    // rounding of whole numbers throughout.
+    if (decimals > 0 && IsExactHalf(decimals, value))
       value = std::nextafter(value, value < 0 ? -std::numeric_limits<double>::infinity()
                                               : std::numeric_limits<double>::infinity());
     out.resize(static_cast<std::size_t>(350 + decimals));

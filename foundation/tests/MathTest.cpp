@@ -75,9 +75,10 @@ TEST(FloatText, RoundsTheExactBinaryValueCorrectly) {
   EXPECT_EQ(FloatText(2, 0.1 + 0.2), "0.30");
 }
 
-TEST(FloatText, AnExactHalfGoesAwayFromZero) {
-  // Halves the double holds exactly round as amounts are rounded in
-  // accounting; the even neighbour would show 254.62 for 254.625.
+TEST(FloatText, AnExactHalfGoesAwayFromZeroInTheDecimals) {
+  // Halves the double holds exactly round as amounts are rounded to øre in
+  // accounting; the even neighbour would show 254.62 for 254.625. A whole
+  // number keeps the even neighbour.
   FixedFormat f('.');
   const struct {
     int Decimals;
@@ -86,8 +87,9 @@ TEST(FloatText, AnExactHalfGoesAwayFromZero) {
   } cases[] = {
       {2, 254.625, "254.63"},    {2, 1952.125, "1952.13"}, {2, -254.625, "-254.63"},
       {2, 0.125, "0.13"},        {2, 0.375, "0.38"},       {2, -0.125, "-0.13"},
-      {0, 0.5, "1"},             {0, 2.5, "3"},            {0, -2.5, "-3"},
       {1, 0.25, "0.3"},          {3, 1.0625, "1.063"},     {2, 1234567890.125, "1234567890.13"},
+      // To a whole number: the even neighbour.
+      {0, 0.5, "0"},             {0, 2.5, "2"},            {0, -3.5, "-4"},
       // Not halves: the nearest as before.
       {2, 254.624, "254.62"},    {2, 254.626, "254.63"},   {0, 3.5000001, "4"},
       {2, 2.675, "2.67"},        {2, 0.12, "0.12"},        {1, -0.04, "0.0"},
