@@ -439,7 +439,10 @@ bool TFKEditSlave::CheckCode() {
   TdBFK* table = CodeTable();
   const std::string code = TrimText(ECode->GetStr());
   const std::string master = TrimText(FKMainGroup->Text());
-  if (!table || code.empty()) return true;
+  // A sub-group code is unique within its main group: while none is chosen
+  // there is nothing it could clash with yet (choosing one checks it, and a
+  // blank main group is refused on saving).
+  if (!table || code.empty() || master.empty()) return true;
   const TFKRecord r = Current();
   const std::string pair =
       TrimText(r.Category.get()) + "|" + TrimText(r.MasterCategory.get());

@@ -189,6 +189,35 @@ TEST_F(CodeTableMore, ATypedMainGroupIsCheckedWhenTheFieldIsLeftNotWhileTyping) 
   EXPECT_NE(notices.Last().find("Code already exists"), std::string::npos) << notices.Last();
 }
 
+TEST_F(CodeTableMore, ACodeOfAnotherMainGroupIsNoClashWhileNoGroupIsChosen) {
+  AddCode("F1", "EPLE");
+  AddCode("F1", "PÆRE");
+  AddCode("F2", "AROMA", "EPLE");
+  auto* form = NewForm<TFKEditSort>("F2");
+  ASSERT_NE(form, nullptr);
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+  ASSERT_EQ(form->focusWidget(), form->ECode) << "a new code starts in the code field";
+
+  // AROMA under PÆRE: the code first, then Tab on to the main group.
+  NoticeWatch notices;
+  QTest::keyClicks(form->ECode, "AROMA");
+  form->FKMainGroup->setFocus(Qt::TabFocusReason);
+  Settle();
+  EXPECT_EQ(notices.Count(), 0) << notices.Last();
+  EXPECT_TRUE(form->FKMainGroup->hasFocus()) << "the focus is not sent back to the code";
+  Choose(form->FKMainGroup, "PÆRE");
+  EXPECT_EQ(notices.Count(), 0) << notices.Last();
+  QTest::mouseClick(form->OKBtn, Qt::LeftButton);
+  Settle();
+  EXPECT_EQ(notices.Count(), 0) << notices.Last();
+  const auto fps = FpsOf("F2", "AROMA");
+  ASSERT_EQ(fps.size(), 2u) << "AROMA under EPLE and under PÆRE";
+  const bool underPaere = Stored(fps[0]).MasterCode.get() == std::string("PÆRE") ||
+                          Stored(fps[1]).MasterCode.get() == std::string("PÆRE");
+  EXPECT_TRUE(underPaere);
+}
+
 TEST_F(CodeTableMore, AMainGroupChosenInTheFieldGivesOneNoticeOnly) {
   AddCode("F1", "EPLE");
   AddCode("F2", "AROMA", "EPLE");
