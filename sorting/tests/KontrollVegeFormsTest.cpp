@@ -216,6 +216,49 @@ TEST_F(KontrollVegeForms, FiveUnitsWeighedOnTheScaleAreJudgedPerLimitAndStored) 
   EXPECT_EQ(g->LOK[1]->text().toStdString(), "FAILED");
 }
 
+// A stored check weighing opened again: the figures the type and the
+// weighings give are shown, never typed; approving is for level 8 and up
+// and names who approved; the approval is stored and shown the next time.
+TEST_F(KontrollVegeForms, OnlyAnApproverTicksApprovedAndTheFiguresAreNeverTyped) {
+  const std::int32_t fp = Store("KASSE", EncodeDayNumber(10, 11, 2026) + 0.4, 0);
+  auto open = [&] {
+    QPointer<TKontrollVegeEdit> f =
+        dynamic_cast<TKontrollVegeEdit*>(kv_.OpenEditFormByFp(nullptr, fp, 0, 0, ""));
+    if (f) {
+      f->show();
+      testsupport::Settle();
+    }
+    return f;
+  };
+  for (const int level : {5, 8}) {
+    SCOPED_TRACE(level);
+    CurrentUser.Level = level;
+    QPointer<TKontrollVegeEdit> f = open();
+    ASSERT_TRUE(f);
+    EXPECT_FALSE(f->CApproved->isChecked());
+    for (TMyEdit* e : {f->EKgMin1, f->EKgMin2, f->EKgMinSnitt, f->ESnittKgDiff, f->EDeviation,
+                       f->ERegAv, f->EApprovedBy})
+      EXPECT_TRUE(e->isReadOnly()) << e->objectName().toStdString();
+    EXPECT_FALSE(f->ENote->isReadOnly());
+    EXPECT_FALSE(f->EKg[1]->isReadOnly());
+    QTest::mouseClick(f->CApproved, Qt::LeftButton);
+    EXPECT_EQ(f->CApproved->isChecked(), level >= 8);
+    f->OKBtn->click();
+    testsupport::Settle();
+    ASSERT_TRUE(WaitUntil([&] { return f.isNull(); }, 5000));
+  }
+  const std::vector<TKontrollVegeRecord> stored = AllStored();
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0].Approved, 1);
+  EXPECT_EQ(stored[0].ApprovedBy.get(), CurrentUser.Name.get());
+  EXPECT_NEAR(stored[0].Kg[0], 10.0, 1e-9) << "what was not touched stays";
+
+  QPointer<TKontrollVegeEdit> again = open();
+  ASSERT_TRUE(again);
+  EXPECT_TRUE(again->CApproved->isChecked());
+  EXPECT_EQ(again->EApprovedBy->GetStr(), CurrentUser.Name.get());
+}
+
 // Readings fed straight to the form: what the scale's readings do to the
 // current field (the table of the form's rules).
 TEST_F(KontrollVegeForms, ReadingsMoveTheCurrentFieldOnlyWhenTheScaleIsEmptied) {
