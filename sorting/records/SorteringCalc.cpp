@@ -85,6 +85,13 @@ void CalcSorteringSums(TSorteringRecord& Sortering) {
   Sortering.KgSortert = Sortering.KgOvervekt + klasse1 + klasse2 + rest;
 }
 
+void CalcSorteringShares(TSorteringRecord& Sortering) {
+  const double graded = Sortering.KgKlasse1 + Sortering.KgKlasse2 + Sortering.KgUtkast;
+  Sortering.ProsentKlasse1 = PercentOf(Sortering.KgKlasse1, graded);
+  Sortering.ProsentKlasse2 = PercentOf(Sortering.KgKlasse2, graded);
+  Sortering.ProsentUtkast = PercentOf(Sortering.KgUtkast, graded);
+}
+
 bool SorteringIsSettled(const TSorteringRecord& Sortering) {
   return Sortering.AvrekningBetaling > 0;
 }

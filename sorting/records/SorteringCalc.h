@@ -36,6 +36,12 @@ double SorteringKgInnTotal(const TSorteringRecord& Sortering);
 // overweight kg plus the three sums.
 void CalcSorteringSums(TSorteringRecord& Sortering);
 
+// The class shares kept with a sorting: class 1, class 2 and the rest as
+// percentages of the graded kg (the three class sums, the sorted kg less
+// the overweight), the figures the edit form shows. The server sets them on
+// every save, so the statement's "Klasse 1" is the share the form showed.
+void CalcSorteringShares(TSorteringRecord& Sortering);
+
 // The settled lock: a user of level SettledEditLevel (11) or above may
 // always change a sorting; any other user may not change one whose
 // settlement payment record (AvrekningBetaling) is above 0.
