@@ -51,6 +51,7 @@
 #include "shell/start/AdminTools.h"
 #include "shell/start/DroppedFiles.h"
 #include "shell/start/LoginProfileFill.h"
+#include "shell/start/LoginToModules.h"
 #include "shell/start/MainMenus.h"
 #include "shell/start/MenuMap.h"
 #include "shell/start/ShellScreens.h"
@@ -431,6 +432,7 @@ void TMainForm::InitAfterDatabasesOK(TUserRecord& User) {
     EndProgram(1);
     return;
   }
+  ApplyLoginToModules();
   // The switches of the background's control file, and those of this login
   // kind on top (a later login of another kind does not inherit them).
   MenuOff = fileSwitches_.MenuOff || fill.MenuOff;
