@@ -485,6 +485,23 @@ void TMainForm::PrepareChangePassword(TChangePassword* Dialog) {
   if (level < 6) Dialog->EKode->SetEditable(false);
 }
 
+void TMainForm::SaveNewPassword(const std::string& Password, TUserRecord& User) {
+  if (!LoginProfile.MemberLogin) {
+    TMyMainForm::SaveNewPassword(Password, User);
+    return;
+  }
+  // A member's password is the member record's (the server keeps the
+  // member's login with it); the user record only holds it for this run.
+  TMedlemRecord member;
+  if (dBMedlem != nullptr && LoginProfile.MemberFp > 0 &&
+      dBMedlem->ReadAndLock(LoginProfile.MemberFp, &member)) {
+    member.Passord.set(Utf8Left(Password, 20));
+    dBMedlem->WriteRecord(&member);  // a failure leaves the old password: silent
+    std::memset(&member, 0, sizeof member);
+  }
+  User.Password.set(Password);
+}
+
 void TMainForm::ApplyMenuRights() {
   TBackgroundSwitches switches;
   switches.MenuOff = MenuOff;

@@ -27,6 +27,7 @@
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/UiBridge.h"
+#include "foundation/net/dBLink.h"
 #include "members/records/MedlemRecord.h"
 #include "shell/login/LoginDialogs.h"
 #include "shell/records/UserRecord.h"
@@ -63,9 +64,9 @@ inline std::string ShippedLoginSettings() {
 }
 
 // Answers every modal dialog as a user would: the login and change-user
-// dialogs with the credentials set last, the download dialog with Start,
-// a message with its first button (its text kept). Anything else is noted
-// and closed.
+// dialogs with the credentials set last, the forced password change with
+// NewPassword (when set), the download dialog with Start, a message with
+// its first button (its text kept). Anything else is noted and closed.
 class Driver {
  public:
   Driver() {
@@ -74,6 +75,7 @@ class Driver {
     timer_.start();
   }
   std::string User, Password;
+  std::string NewPassword;
   std::vector<std::string> Messages;
   std::vector<std::string> Unexpected;
   int Downloads = 0;
@@ -95,6 +97,10 @@ class Driver {
       TypeOver(relogin->EUser, User);
       TypeOver(relogin->EPassword, Password);
       relogin->BtnOK->click();
+    } else if (auto* change = qobject_cast<TChangePassword*>(w); change && !NewPassword.empty()) {
+      TypeOver(change->EPassord1, NewPassword);
+      TypeOver(change->EPassord2, NewPassword);
+      change->BtnOK->click();
     } else if (auto* download = qobject_cast<TUpgradeFile*>(w)) {
       ++Downloads;
       QTest::mouseClick(download->BtnStart, Qt::LeftButton);
