@@ -169,8 +169,9 @@ void BlankPassword(std::string& Record) {
 // The level of a member's own login: it saves its own records.
 constexpr std::int32_t kMemberLoginLevel = UserLevelSave;
 
-// The user code of a member's own login.
+// The user code and name of a member's own login.
 std::string LoginCode(const TMedlemRecord& m) { return std::to_string(m.MedlemsNr); }
+std::string LoginName(const TMedlemRecord& m) { return Utf8Left(MedlemName(m), 40); }
 
 // Whether the session writes as the office (the rights table let it write
 // the member: "Endre medlemmer" or the administrator level).
@@ -192,13 +193,24 @@ std::int32_t UserFpOfCode(TFunctionContext& c, const std::string& Code) {
 std::string BeforeStore(TFunctionContext& c, std::int32_t Fp, std::string& Record) {
   if (Record.size() < sizeof(TMedlemRecord)) return {};
   const TMedlemRecord m = MedlemOf(Record);
-  // The office's save names the member's login: its code must be free.
   const bool password = !m.Passord.raw().empty();
+  const bool closes = !password && (m.Header.UserCtl & MedlemCtlCloseLogin) != 0;
   const std::int32_t login = Fp > 0 ? c.OwnLoginFp(LoginKindMember, Fp) : 0;
   if (OfficeWrite(c) && (password || login > 0)) {
-    if (m.MedlemsNr <= 0)
+    // As for every user: a login above the writer's level is not his to
+    // change.
+    std::string user;
+    if (login > 0 && c.ReadRecord(c.TableNumber(kUserTableName), login, user)) {
+      const auto u = RecordAs<TUserRecord>(user);
+      const bool changes = password || closes || u.Code.get() != LoginCode(m) ||
+                           u.Name.get() != LoginName(m);
+      if (changes && u.Level > c.UserLevel())
+        return "the member's login has a level above the writer's";
+    }
+    // The login's code is the member number, and must be free.
+    if (!closes && m.MedlemsNr <= 0)
       return "a member without a number cannot have a login of its own";
-    const std::int32_t other = UserFpOfCode(c, LoginCode(m));
+    const std::int32_t other = closes ? 0 : UserFpOfCode(c, LoginCode(m));
     if (other > 0 && other != login)
       return "the user code " + LoginCode(m) + " of the member's login belongs to another user";
   }
@@ -226,7 +238,7 @@ void AfterStore(TFunctionContext& c, std::int32_t Fp, std::string_view Sent) {
     const bool own = c.Rights().Member == Fp && c.OwnLoginFp(LoginKindMember, Fp) > 0;
     if (!office && !own) return;
     TFunctionContext::TOwnLogin login{LoginKindMember, Fp, office ? LoginCode(m) : std::string(),
-                                      Utf8Left(MedlemName(m), 40), kMemberLoginLevel};
+                                      LoginName(m), kMemberLoginLevel};
     if (!c.PutOwnLogin(login, &hash, why))
       c.Log("member " + std::to_string(Fp) + ": the login was not made: " + why);
     return;
@@ -243,9 +255,9 @@ void AfterStore(TFunctionContext& c, std::int32_t Fp, std::string_view Sent) {
   std::string data;
   if (user <= 0 || !c.ReadRecord(c.TableNumber(kUserTableName), user, data)) return;
   const auto u = RecordAs<TUserRecord>(data);
-  const std::string name = Utf8Left(MedlemName(m), 40);
-  if (u.Code.get() == LoginCode(m) && u.Name.get() == name) return;
-  if (!c.PutOwnLogin({LoginKindMember, Fp, LoginCode(m), name, kMemberLoginLevel}, nullptr, why))
+  if (u.Code.get() == LoginCode(m) && u.Name.get() == LoginName(m)) return;
+  if (!c.PutOwnLogin({LoginKindMember, Fp, LoginCode(m), LoginName(m), kMemberLoginLevel}, nullptr,
+                     why))
     c.Log("member " + std::to_string(Fp) + ": the login was not updated: " + why);
 }
 

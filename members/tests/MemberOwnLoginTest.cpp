@@ -184,6 +184,24 @@ TEST_F(MemberOwnLogin, OnlyWhoMayEditMembersGivesALoginAndAGrowerChangesOnlyHisO
   EXPECT_EQ(LoginOf(fp).Code.get(), "1003");
   EXPECT_TRUE(LogsIn("1003", "Grower-own-1"));
   EXPECT_TRUE(LogsIn("1004", "Siri-Li-55"));
+
+  // A member's login above the keeper's level is not his to change.
+  const std::int32_t high = AddMember(1005, "Bo", "Nord", "PRODUSENT");
+  auto u = std::make_unique<TUserRecord>();
+  users_.InitRecord(u.get());
+  u->Code.set("1005");
+  u->Name.set("Nord Bo");
+  u->Password.set("High-login-9");
+  u->Level = 9;
+  u->LoginKind = LoginKindMember;
+  u->LoginMemberRecNo = high;
+  ASSERT_TRUE(users_.WriteRecord(u.get()));
+  ASSERT_TRUE(AsUser("keeper", "Pw-keeper-123", [&] {
+    TMedlemRecord m = Stored(high);
+    m.Passord.set("Keeper-took-1");
+    EXPECT_FALSE(dBLink->WriteRecord(medlem_.TableNo, &m, MedlemRecordSize, 1, 3));
+  }));
+  EXPECT_TRUE(LogsIn("1005", "High-login-9"));
 }
 
 TEST_F(MemberOwnLogin, ANumberThatIsAnotherUsersCodeIsRefusedAndADeletedMemberLosesItsLogin) {
