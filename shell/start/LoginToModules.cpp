@@ -1,6 +1,7 @@
 #include "shell/start/LoginToModules.h"
 
 #include "foundation/entity/LoginProfile.h"
+#include "foundation/entity/PackingHouses.h"
 #include "foundation/lib/MyHeader.h"
 #include "pallets/MyPalle.h"
 #include "pallets/edit/PalleEditSettings.h"
@@ -22,8 +23,9 @@ bool OfficeLoginHasArea(int Area) {
 void ApplyLoginToModules() {
   // A packing house's login makes its pallets under its own GLN and, when
   // it has one, its own GS1 company prefix (the SSCC names the company that
-  // packed the pallet).
-  const bool packingHouse = LoginProfile.SubPacker;
+  // packed the pallet). A sub-packer is a packing house only while the
+  // system settings have packing houses in use.
+  const bool packingHouse = LoginProfile.SubPacker && PakkeriMode();
   TPalletContext& pallets = TdBPalle::Settings();
   pallets.ErPakkeri = packingHouse;
   pallets.PakkeriGln = packingHouse ? LoginProfile.OwnGLN : 0;

@@ -46,10 +46,12 @@ std::string Areas(std::initializer_list<int> Granted) {
 
 class PalletLogin : public MainFormLogin {
  protected:
-  // The administrator sets the own company's GS1 prefix and GLN.
-  void SetOwnCompany() {
+  // The administrator sets the own company's GS1 prefix and GLN, and
+  // whether packing houses are in use (the sub-packer switch).
+  void SetOwnCompany(bool PackingHouses = true) {
     SystemConfig.GS1 = kOwnPrefix;
     SystemConfig.GLN = kOwnGln;
+    SystemConfig.Reserved6929[1] = PackingHouses ? 1 : 0;
     SaveSystemConfig();
   }
 
@@ -80,7 +82,6 @@ class PalletLogin : public MainFormLogin {
 
 TEST_F(PalletLogin, APackingHousesNewPalletCarriesItsGlnAndPrefixInTheSscc) {
   LoginFresh("admin", kAdminPassword);
-  SetOwnCompany();
   AddUser("pakk", 6, 0, [](TUserRecord& u) {
     u.IsSubPacker = 1;
     u.GLN = kPackerGln;
@@ -90,26 +91,35 @@ TEST_F(PalletLogin, APackingHousesNewPalletCarriesItsGlnAndPrefixInTheSscc) {
   });
   AddUser("lager", 6, 0, [](TUserRecord& u) { u.Access.set(Areas({26})); });
 
+  // Without packing houses in use a sub-packer's pallets are the own
+  // company's.
   struct Case {
     const char* User;
+    bool PackingHouses;
     std::int32_t Prefix;
     std::int64_t Gln;
     const char* Packer;
     bool AdjustsHomePacked;
   };
   const Case cases[] = {
-      {"pakk", kPackerPrefix, kPackerGln, "pakk", true},
-      {"lager", kOwnPrefix, kOwnGln, "", false},
-      {"pakk", kPackerPrefix, kPackerGln, "pakk", true},
+      {"pakk", true, kPackerPrefix, kPackerGln, "pakk", true},
+      {"lager", true, kOwnPrefix, kOwnGln, "", false},
+      {"pakk", false, kOwnPrefix, kOwnGln, "", false},
+      {"pakk", true, kPackerPrefix, kPackerGln, "pakk", true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.User);
+    SCOPED_TRACE(std::string(c.User) + (c.PackingHouses ? "" : " without packing houses"));
+    ChangeUser("admin", kAdminPassword);
+    SetOwnCompany(c.PackingHouses);
     ChangeUser(c.User, std::string(c.User) + "-secret");
     const TPalleRecord p = MakePallet();
     EXPECT_EQ(p.Gs1Prefix, c.Prefix);
     EXPECT_EQ(p.PakkeriGln, c.Gln);
     EXPECT_EQ(p.PosGln, c.Gln);
-    if (*c.Packer) EXPECT_EQ(p.Pakkeri.get(), c.Packer);
+    if (*c.Packer)
+      EXPECT_EQ(p.Pakkeri.get(), c.Packer);
+    else
+      EXPECT_NE(p.Pakkeri.get(), "pakk");
     const std::string sscc = TdBPalle::Sscc(p);
     EXPECT_EQ(sscc.size(), 18u);
     EXPECT_EQ(sscc.substr(0, 8), "3" + std::to_string(c.Prefix)) << sscc;
