@@ -207,6 +207,7 @@ bool TdbView::GetRecord(std::int32_t Fp, void* Record) {
     InitRecord(Record);
     return false;
   }
+  AsStored(Record);
   Cache.Store(Record);
   return IsActive(Record);
 }
@@ -225,6 +226,7 @@ bool TdbView::GetActiveRecord(std::int32_t Fp, void* Record) {
     InitRecord(Record);
     return false;
   }
+  AsStored(Record);
   Cache.Store(Record);
   return true;
 }
@@ -240,6 +242,7 @@ bool TdbView::ReadAndLockBase(std::int32_t Fp, void* Record) {
     InitRecord(Record);
     return false;
   }
+  AsStored(Record);
   return true;
 }
 
@@ -262,6 +265,7 @@ bool TdbView::ReadRecordMode2(std::int32_t Fp, void* Record) {
     InitRecord(Record);
     return false;
   }
+  AsStored(Record);
   return true;
 }
 
@@ -271,19 +275,25 @@ bool TdbView::ReadNext(std::int32_t& Pos, std::uint8_t Lock, std::int32_t Step, 
     InitRecord(Record);
     return false;
   }
+  AsStored(Record);
   return true;
 }
 
 bool TdbView::WriteRecord(void* Record) {
   if (!CheckBound("WriteRecord")) return false;
   if (!dBLink->WriteRecord(TableNo, Record, RecordSize, kWriteEndEdit, kKindUser)) return false;
+  AsStored(Record);
   Cache.Store(Record);
   return true;
 }
 
 bool TdbView::WriteKeepLock(void* Record) {
   if (!CheckBound("WriteKeepLock")) return false;
+  // The edit goes on: the buffer stays new (or a copy) as it was.
+  const std::uint8_t editFlags = HeaderFlags(Record) & (RecFlagNew | RecFlagCopy);
   if (!dBLink->WriteRecord(TableNo, Record, RecordSize, kWriteKeepLock, kKindUser)) return false;
+  AsStored(Record);
+  SetHeaderFlags(Record, static_cast<std::uint8_t>(HeaderFlags(Record) | editFlags));
   // The stored record is not cached (it carries this client's lock), but an
   // older copy of it must not be served by later plain reads.
   Cache.Invalidate(HeaderRecNo(Record));
@@ -294,6 +304,7 @@ bool TdbView::SaveRecord(void* Record, std::int32_t OversiktNr, std::string& Lin
                          std::int32_t Kind) {
   if (!CheckBound("SaveRecord")) return false;
   if (!dBLink->SaveRecord(TableNo, Record, RecordSize, OversiktNr, Kind, LineText)) return false;
+  AsStored(Record);
   Cache.Store(Record);
   return true;
 }
@@ -332,6 +343,11 @@ bool TdbView::UnlockRecord(void* Record) {
   // lock of this client now.
   SetHeaderFlags(Record, static_cast<std::uint8_t>(HeaderFlags(Record) & ~RecFlagLocked));
   return true;
+}
+
+void TdbView::AsStored(void* Record) {
+  SetHeaderFlags(Record,
+                 static_cast<std::uint8_t>(HeaderFlags(Record) & ~(RecFlagNew | RecFlagCopy)));
 }
 
 bool TdbView::IsLockedByMe(const void* Record) {

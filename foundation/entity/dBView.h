@@ -312,6 +312,10 @@ class TdbView {
   // 1 is cleared. Otherwise false and nothing is sent.
   virtual bool UnlockRecord(void* Record);
 
+  // Clears the flags of an edit (bit 2 new, bit 3 copy) of a record as the
+  // server holds it: a stored record is never new nor a copy, whatever a
+  // server sends. Every read and every write that ends an edit does it.
+  static void AsStored(void* Record);
   // RecNo > 0 and Flags bit 1.
   static bool IsLockedByMe(const void* Record);
   // RecNo 0, or RecNo > 0 with Flags bit 1.
@@ -547,6 +551,9 @@ class TdbView {
   // Request 25.
   virtual void CheckDeleteOnServer(std::int32_t Fp, std::string& Message, bool& MayDelete,
                                    bool& Flag);
+  // Tells the user that the server refused to delete the record Fp, with
+  // the server's reason (its delete check), and logs it.
+  void TellDeleteRefused(std::int32_t Fp);
   using TDeleteCallback =
       std::function<void(void* Data, TLinkView& View, std::int32_t Row, std::int32_t Fp)>;
   virtual void DeleteMarked(TLinkView& View, const TDeleteCallback& Callback, void* Data);
