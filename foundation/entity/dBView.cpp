@@ -575,15 +575,35 @@ void TdbView::MakeRecordCopy(void* Record) {
 
 void TdbView::PutSavedLine(TLinkView& Grid, std::int32_t& Row, bool IsNew, std::int32_t Fp,
                            const std::string& LineText) {
+  // The line the grid's own list has for the record, when the grid can
+  // tell, is the one shown (the save brings the line of a plain view).
+  std::string text = LineText;
+  bool listed = true;
+  std::string own;
+  if (Grid.LinkOwnLine(TableNo, Fp, own, listed) && listed) text = own;
+
   TStrFpList& lines = Grid.LinkLines();
   Grid.LinkHoldUpdates();
-  if (IsNew) {
-    Row = (Row < 0 || Row >= lines.Count()) ? lines.AddLine(LineText, Fp)
-                                            : lines.InsertLine(Row + 1, LineText, Fp);
-  } else if (Row >= 0 && Row < lines.Count()) {
-    lines.SetLine(Row, LineText, Fp);
+  // The record's line, wherever it is now (the lines may have moved since
+  // the form opened): found by its record number.
+  std::int32_t at = -1;
+  if (Fp > 0) {
+    if (Row >= 0 && Row < lines.Count() && lines.GetFp(Row) == Fp)
+      at = Row;
+    else
+      at = lines.FindFp(Fp);
+  }
+  if (!listed) {
+    // Gone from the list (it no longer matches the overview's choice).
+    if (at >= 0) lines.DeleteFp(Fp);
+    Row = -1;
+  } else if (at >= 0) {
+    lines.SetLine(at, text, Fp);
+    Row = at;
+  } else if (IsNew && Row >= 0 && Row < lines.Count()) {
+    Row = lines.InsertLine(Row + 1, text, Fp);
   } else {
-    Row = lines.AddLine(LineText, Fp);
+    Row = lines.AddLine(text, Fp);
   }
   lines.UnselectAll();
   if (Row >= 0) lines.SelectLine(Row);

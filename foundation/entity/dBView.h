@@ -757,10 +757,13 @@ class TdbView {
   // SysId 0, the lock flag cleared, the copy flag set, today, the current
   // user.
   static void MakeRecordCopy(void* Record);
-  // Puts the line of a saved record into the grid it was opened from: a new
-  // record's line is inserted after Row (below 0: appended at the end), an
-  // existing record's line replaces Row (a row outside the grid: appended);
-  // the line becomes the only selected one and Row its row.
-  static void PutSavedLine(TLinkView& Grid, std::int32_t& Row, bool IsNew, std::int32_t Fp,
-                           const std::string& LineText);
+  // Puts the line of a saved record into the grid it was opened from, as
+  // the grid's own list shows it when the grid can tell (LinkOwnLine; a
+  // record no longer in that list loses its line), else LineText: the
+  // record's line, found by its record number, is replaced; a record
+  // without a line gets one after Row (below 0 or outside the grid:
+  // appended at the end). The line becomes the only selected one and Row
+  // its row (-1 when it has none).
+  void PutSavedLine(TLinkView& Grid, std::int32_t& Row, bool IsNew, std::int32_t Fp,
+                    const std::string& LineText);
 };
