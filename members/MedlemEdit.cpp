@@ -516,19 +516,24 @@ void TMedlemEdit::OKBtnClick(QObject* Sender) {
   }
   TMedlemRecord probe;
   std::memcpy(&probe, EditRecord(), sizeof probe);
-  if (!Fields.Read(probe)) {
-    UiBridge().MessageDlg("¦Ugyldig verdi¦Invalid value¦Ugyldig verdi¦¦", TMsgDlgType::Error, mbOK);
-    if (QWidget* w = Fields.FirstInvalid()) w->setFocus();
-    return;
-  }
-  if (!EPassordExit()) return;
-  const bool own = IsMemberLogin() && probe.MedlemsNr == OwnMemberNo();
+  const bool own = IsMemberLogin() && Fields.Read(probe) && probe.MedlemsNr == OwnMemberNo();
   TdBEdit::OKBtnClick(OKBtn);
   if (own && Closed()) {
     TMedlemRecord saved;
     std::memcpy(&saved, EditRecord(), sizeof saved);
     TdBMedlem::OwnRecordSaved()(saved);
   }
+}
+
+bool TMedlemEdit::CanSave() {
+  TMedlemRecord probe;
+  std::memcpy(&probe, EditRecord(), sizeof probe);
+  if (!Fields.Read(probe)) {
+    UiBridge().MessageDlg("¦Ugyldig verdi¦Invalid value¦Ugyldig verdi¦¦", TMsgDlgType::Error, mbOK);
+    if (QWidget* w = Fields.FirstInvalid()) w->setFocus();
+    return false;
+  }
+  return EPassordExit() && TdBEdit::CanSave();
 }
 
 // ---------------------------------------------------------------------------
