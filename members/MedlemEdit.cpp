@@ -533,6 +533,16 @@ bool TMedlemEdit::CanSave() {
     if (QWidget* w = Fields.FirstInvalid()) w->setFocus();
     return false;
   }
+  // A member is found by its number everywhere (deliveries, orders,
+  // lookups): one without a number cannot be found again. Refused where the
+  // user may give the number; any number is otherwise taken as typed.
+  if (probe.MedlemsNr <= 0 && !ReadOnly() && rules_.Member) {
+    UiBridge().MessageDlg(
+        "¦Medlemmet må ha et nummer¦The member must have a number¦Medlemen må ha eit nummer¦¦",
+        TMsgDlgType::Error, mbOK);
+    ENr->setFocus();
+    return false;
+  }
   return EPassordExit() && TdBEdit::CanSave();
 }
 

@@ -121,7 +121,8 @@ class TMedlemEdit : public TdBEdit {
   void OKBtnClick(QObject* Sender = nullptr) override;
   // The save checks, on every save the user starts ("&Lagre", the close
   // box's keep-change answer, browsing): every box holds a value of its
-  // kind, and a new password has five characters.
+  // kind, the member has a number where the user may give it, and a new
+  // password has five characters.
   bool CanSave() override;
 
  protected:

@@ -653,4 +653,54 @@ TEST_F(MedlemForms, TheSaveChecksStopEverySaveTheUserStarts) {
   }
 }
 
+// A member without a number cannot be found again: "+" in the overview and
+// "&Lagre" on the empty form, or a name typed and the window closed with yes
+// to keeping it, is refused with a message naming the number, the form
+// stays open and nothing is stored; with a number typed it saves.
+TEST_F(MedlemForms, AMemberWithoutANumberIsRefused) {
+  AddCode("MT", "PRODUSENT", "Produsent");
+  auto* o = new TMedlemOversikt(nullptr, &medlem_, 1004, 1, 1, 0, 0, 0, "|PRODUSENT|");
+  o->show();
+  Settle();
+  QTest::mouseClick(o->TBtnAdd, Qt::LeftButton);
+  Settle();
+  QPointer<TMedlemEdit> f = testsupport::OnlyOpen<TMedlemEdit>();
+  ASSERT_TRUE(f);
+  const struct {
+    const char* Name;
+    std::function<void(TMedlemEdit*)> Save;
+  } paths[] = {
+      {"Lagre on the empty form",
+       [](TMedlemEdit* e) { QTest::mouseClick(e->OKBtn, Qt::LeftButton); }},
+      {"a name, the close box, yes to keep it",
+       [](TMedlemEdit* e) {
+         testsupport::TypeInto(e, "EEtterNavn", "Utan Nummer");
+         testsupport::WhenModal<TEditKeepChange>([](TEditKeepChange* q) { q->BtnYes->click(); });
+         e->close();
+       }},
+  };
+  for (const auto& path : paths) {
+    SCOPED_TRACE(path.Name);
+    const std::size_t before = ui_.Messages.size();
+    path.Save(f);
+    testsupport::WaitUntil([&] { return ui_.Messages.size() > before || !f; }, 3000);
+    Settle();
+    ASSERT_TRUE(f) << "the form stays open";
+    ASSERT_GT(ui_.Messages.size(), before);
+    EXPECT_TRUE(Has(ui_.Messages.back().text, "The member must have a number"))
+        << ui_.Messages.back().text;
+    EXPECT_EQ(f->focusWidget(), f->ENr) << "the focus on the number";
+    EXPECT_EQ(AllMemberFps().size(), 0u) << "nothing stored";
+  }
+
+  testsupport::TypeInto(f, "ENr", "77");
+  QTest::mouseClick(f->OKBtn, Qt::LeftButton);
+  Settle();
+  EXPECT_TRUE(f.isNull() || !f->isVisible()) << "saved and closed";
+  const TMedlemRecord m = Member(77);
+  ASSERT_GT(m.Header.RecNo, 0) << "stored with its number";
+  EXPECT_EQ(m.EtterNavn.get(), "Utan Nummer");
+  EXPECT_EQ(AllMemberFps().size(), 1u);
+}
+
 }  // namespace
