@@ -1,7 +1,8 @@
 // A delivery saved once is an ordinary stored delivery: made with "Meld
 // inn" in the goods receipt, it is opened again from the delivery desk,
 // changed and saved, with one line in the desk throughout and the desk's
-// sums following each save.
+// sums following each save; so is a delivery a server stored as new before
+// it cleared that flag on every store.
 
 #include "deliveries/tests/LeveringOversiktSession.h"
 
@@ -11,6 +12,7 @@
 #include "deliveries/receipt/LeveringEdit.h"
 #include "deliveries/receipt/ReceiptScreens.h"
 #include "testsupport/OverviewEdits.h"
+#include "testsupport/StoredData.h"
 #include "ui/forms/Myedits.h"
 
 namespace {
@@ -82,6 +84,59 @@ TEST_F(DeliveryDeskAgain, ADeliveryFromTheGoodsReceiptIsOpenedChangedAndSavedAga
   EXPECT_EQ(stored.LeveringNr, number) << "the first save's number";
   EXPECT_EQ(stored.Enhet.get(), "KASSE20");
   EXPECT_EQ(testsupport::LinesOf(*desk->View, fp), 1) << "one line per delivery";
+  EXPECT_EQ(desk->View->LineCount(), 2);
+  EXPECT_EQ(desk->LPrintKg->text().toStdString(), "Delivered 25 boxes / 0 kg");
+}
+
+
+// A data folder written while the server kept the new-record flag of a
+// saved edit: opened by the server, the delivery flagged new opens from the
+// desk as the stored delivery it is and saves again, in place.
+TEST_F(DeliveryDeskAgain, ADeliveryStoredAsNewInAnOlderDataFolderOpensAndSavesAgain) {
+  auto shaped = [](double Crates) {
+    return [Crates](TLeveringRecord& l) {
+      l.Enhet.set("KASSE20");
+      l.KgPrKasse = 20;
+      l.DatoInn = 45000;
+      l.AntKasser = Crates;
+    };
+  };
+  const std::int32_t earlier = Delivery(7, shaped(10));
+  const std::int32_t fp = Delivery(8, shaped(12));
+  ASSERT_TRUE(RestartServer([&](const std::string& Folder) {
+    std::string error;
+    EXPECT_TRUE(testsupport::SetStoredRecordFlags(Folder, deliveries_.TableNo, fp,
+                                                  RecFlagActive | RecFlagNew, error))
+        << error;
+    EXPECT_TRUE(testsupport::ForgetServerValue(Folder, "EditFlagsCleared", error)) << error;
+  }));
+  EXPECT_NE(server_.Log().find("1 stored records held the flags of an edit"), std::string::npos)
+      << server_.Log();
+
+  TScreenArgs a;
+  a.Text = "111A ";
+  a.P2 = member_;
+  a.Options = {"MemberFields"};
+  QPointer<TLeveringOversikt> desk = Open(a);
+  ASSERT_TRUE(desk);
+  ASSERT_EQ(testsupport::LinesOf(*desk->View, fp), 1);
+  testsupport::DoubleClickLine(*desk->View, fp);
+  Settle();
+  QPointer<TLeveringEdit> receipt = testsupport::OnlyOpen<TLeveringEdit>();
+  ASSERT_TRUE(receipt);
+  EXPECT_FALSE(receipt->IsNewDelivery());
+  EXPECT_EQ(receipt->ENr->GetInt(), 8);
+  EXPECT_EQ(receipt->EAntall->GetFloat(), 12);
+  ASSERT_TRUE(testsupport::TypeAndSave<TLeveringEdit>({{"EAntall", "15"}, {"EKasserRest", "15"}}))
+      << LastMessage();
+  EXPECT_TRUE(MessageTexts().empty()) << LastMessage();
+
+  const TLeveringRecord stored = Read(fp);
+  EXPECT_DOUBLE_EQ(stored.AntKasser, 15);
+  EXPECT_EQ(stored.LeveringNr, 8);
+  EXPECT_EQ(stored.Header.Flags, RecFlagActive);
+  EXPECT_EQ(testsupport::LinesOf(*desk->View, fp), 1) << "one line per delivery, no copy of it";
+  EXPECT_EQ(testsupport::LinesOf(*desk->View, earlier), 1);
   EXPECT_EQ(desk->View->LineCount(), 2);
   EXPECT_EQ(desk->LPrintKg->text().toStdString(), "Delivered 25 boxes / 0 kg");
 }

@@ -5,13 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
 #include <string>
 #include <vector>
 
 #include "foundation/lib/MyString.h"
 #include "standin/tests/StandInFixture.h"
+#include "testsupport/StoredData.h"
 
 namespace {
 
@@ -72,7 +71,9 @@ TEST_F(StandInServerTest, AStoredRecordIsNeitherNewNorACopy) {
     EXPECT_EQ(HeaderOf(seen).Flags, 0x01) << "what is stored";
 
     // Stored again with the flags of an edit, it stays as it is: stored.
-    if (c.How == 0) ASSERT_TRUE(writer->Write(lev, rec, 1));
+    if (c.How == 0) {
+      ASSERT_TRUE(writer->Write(lev, rec, 1));
+    }
     ASSERT_TRUE(reader->Read(lev, fp, 1, seen, kDeliverySize));
     seen[0] = static_cast<char>(c.Sent | 0x03);
     ASSERT_TRUE(Save(*reader, lev, seen));
@@ -141,40 +142,6 @@ TEST_F(StandInServerTest, ARecordDroppedBeforeItsFirstSaveLeavesNothingBehind) {
   EXPECT_NE(server.Log().find("Vare 1 removed by clerk"), std::string::npos) << server.Log();
 }
 
-// Byte 0 (the flags) of a stored record set behind the server's back, as a
-// data folder written before the flags of an edit were cleared holds it.
-void SetStoredFlags(const std::string& Folder, std::int32_t Table, std::int32_t Fp,
-                    std::uint8_t Flags) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open((Folder + "/StandIn.sqlite").c_str(), &db), SQLITE_OK);
-  sqlite3_stmt* s = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(db,
-                               "UPDATE records SET data = CAST(? AS BLOB) || substr(data, 2)"
-                               " WHERE tab = ? AND fp = ?",
-                               -1, &s, nullptr),
-            SQLITE_OK);
-  const char byte = static_cast<char>(Flags);
-  sqlite3_bind_blob(s, 1, &byte, 1, SQLITE_TRANSIENT);
-  sqlite3_bind_int(s, 2, Table);
-  sqlite3_bind_int(s, 3, Fp);
-  EXPECT_EQ(sqlite3_step(s), SQLITE_DONE);
-  EXPECT_EQ(sqlite3_changes(db), 1);
-  sqlite3_finalize(s);
-  sqlite3_close(db);
-}
-
-// A folder written by a server that kept the flags has no note that they
-// were cleared.
-void ForgetTheFlagsWereCleared(const std::string& Folder) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open((Folder + "/StandIn.sqlite").c_str(), &db), SQLITE_OK);
-  EXPECT_EQ(sqlite3_exec(db, "DELETE FROM server_values WHERE key = 'EditFlagsCleared'", nullptr,
-                         nullptr, nullptr),
-            SQLITE_OK);
-  EXPECT_EQ(sqlite3_changes(db), 1);
-  sqlite3_close(db);
-}
-
 TEST(StandInRestart, RecordsStoredWithTheFlagsOfAnEditAreClearedOnceWhenTheFolderOpens) {
   testsupport::StandIn server;
   ASSERT_TRUE(server.Start()) << server.LastError();
@@ -203,8 +170,14 @@ TEST(StandInRestart, RecordsStoredWithTheFlagsOfAnEditAreClearedOnceWhenTheFolde
       {4, 0x01, 0x01},  // as it should be
       {5, 0x04, 0x00},  // deleted, new
   };
-  for (const TCase& c : cases) SetStoredFlags(server.DataFolder(), lev, c.Fp, c.Stored);
-  ForgetTheFlagsWereCleared(server.DataFolder());
+  // As a folder written by a server that kept the flags holds them, with
+  // no note that they were cleared.
+  std::string error;
+  for (const TCase& c : cases)
+    ASSERT_TRUE(testsupport::SetStoredRecordFlags(server.DataFolder(), lev, c.Fp, c.Stored, error))
+        << error;
+  ASSERT_TRUE(testsupport::ForgetServerValue(server.DataFolder(), "EditFlagsCleared", error))
+      << error;
 
   const std::string repaired = "4 stored records held the flags of an edit (new, copy): cleared";
   for (int start = 1; start <= 2; ++start) {
