@@ -386,7 +386,8 @@ TEST_F(SiloForms, ANewUserAddsASiloFillsItFromADeliveryAndEmptiesIt) {
 }
 
 // The line a save puts into the silo overview is the line "Oppdater" then
-// shows: for a silo made with "+" and for one changed from its line.
+// shows: for a silo made with "+" (counted in the status bar) and for one
+// changed from its line.
 TEST_F(SiloForms, TheLineAfterASaveIsTheLineAfterOppdater) {
   const std::int32_t nord = Silo("Silo Nord", 10000);
   Silo("Silo Vest", 8000);
@@ -401,6 +402,9 @@ TEST_F(SiloForms, TheLineAfterASaveIsTheLineAfterOppdater) {
       << LastMessage();
   const std::int32_t added = silos_.FindByName("Silo Sor");
   ASSERT_GT(added, 0);
+  // The status bar counts the new line ("Line n of 3", the new line chosen).
+  EXPECT_TRUE(overview->StatusPanels[0]->text().endsWith(" 3"))
+      << overview->StatusPanels[0]->text().toStdString();
   ASSERT_TRUE(testsupport::ChangeFromLine<TSiloEdit>(*overview->View, nord, {{"EStorrelse", "12000"}}))
       << LastMessage();
 
