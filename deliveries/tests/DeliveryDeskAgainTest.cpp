@@ -32,6 +32,15 @@ class DeliveryDeskAgain : public LeveringOversiktSession {
     TdBLevering::EditFormMaker().Reset();
     LeveringOversiktSession::BeforeClose();
   }
+
+  // The delivery desk of the member, with the member's fields.
+  TLeveringOversikt* OpenMemberDesk() {
+    TScreenArgs a;
+    a.Text = "111A ";
+    a.P2 = member_;
+    a.Options = {"MemberFields"};
+    return Open(a);
+  }
 };
 
 TEST_F(DeliveryDeskAgain, ADeliveryFromTheGoodsReceiptIsOpenedChangedAndSavedAgainFromTheDesk) {
@@ -41,11 +50,7 @@ TEST_F(DeliveryDeskAgain, ADeliveryFromTheGoodsReceiptIsOpenedChangedAndSavedAga
     l.KgPrKasse = 20;
     l.DatoInn = 45000;
   });
-  TScreenArgs a;
-  a.Text = "111A ";
-  a.P2 = member_;
-  a.Options = {"MemberFields"};
-  QPointer<TLeveringOversikt> desk = Open(a);
+  QPointer<TLeveringOversikt> desk = OpenMemberDesk();
   ASSERT_TRUE(desk);
   ASSERT_EQ(testsupport::LineFps(*desk->View), std::vector<std::int32_t>{earlier});
 
@@ -113,11 +118,7 @@ TEST_F(DeliveryDeskAgain, ADeliveryStoredAsNewInAnOlderDataFolderOpensAndSavesAg
   EXPECT_NE(server_.Log().find("1 stored records held the flags of an edit"), std::string::npos)
       << server_.Log();
 
-  TScreenArgs a;
-  a.Text = "111A ";
-  a.P2 = member_;
-  a.Options = {"MemberFields"};
-  QPointer<TLeveringOversikt> desk = Open(a);
+  QPointer<TLeveringOversikt> desk = OpenMemberDesk();
   ASSERT_TRUE(desk);
   ASSERT_EQ(testsupport::LinesOf(*desk->View, fp), 1);
   testsupport::DoubleClickLine(*desk->View, fp);
