@@ -81,6 +81,31 @@ class ReceiptSession : public testsupport::AdminSession {
     return f;
   }
 
+  // The goods-receipt form of a new delivery of the member, 8 crates of 20
+  // kg of Aroma (stored, and so numbered, as its form opens), shown.
+  TLeveringEdit* OpenNew() {
+    TLeveringRecord l;
+    std::memset(static_cast<void*>(&l), 0, sizeof l);
+    deliveries_.InitRecord(&l);
+    l.MedlemFp = 5;
+    l.MedlemNr = 105;
+    l.ProdusentNavn.set("Haugen Kari");
+    l.Hovedgruppe.set("EPLE");
+    l.Undergruppe.set("AROMA");
+    l.Enhet.set("KASSE");
+    l.AntKasser = 8;
+    l.KgPrKasse = 20;
+    l.KgEstimert = 160;
+    l.LeveringsDato = NowDateTime();
+    auto* f = dynamic_cast<TLeveringEdit*>(deliveries_.OpenEditForm(nullptr, nullptr, 0, 0, &l, ""));
+    EXPECT_NE(f, nullptr);
+    if (!f) return nullptr;
+    form_ = f;
+    f->ShowForm();
+    testsupport::Settle();
+    return f;
+  }
+
   // Types Text into Edit as the user does (focus, select all, keys).
   static void Type(TMyEdit* Edit, const std::string& Text) {
     Edit->setFocus();

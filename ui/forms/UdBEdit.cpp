@@ -610,7 +610,10 @@ void TdBEdit::CloseBtnClick() {
   std::string message;
   const bool forceSave = ForceSaveOnClose(record_.data(), message);
   if (!forceSave) {
-    if (OKBtn->isEnabled() && !CanClose()) return;
+    // Asked whether or not the record can still be saved here: what the
+    // form did on the server (a delivery queued or put in a silo) is undone
+    // only on the user's yes, and "No" keeps the form and its record.
+    if (!CanClose()) return;
     // Asked only when the user changed something: a new record left as it
     // was shown closes without a question.
     if (OKBtn->isEnabled() && IsChanged(record_.data()) && ChangedSinceShown()) {
@@ -651,24 +654,15 @@ void TdBEdit::UnlockAndClose() {
 }
 
 void TdBEdit::FormClose(TCloseAction& Action) {
-  if (!closedByUnlock_ && !closed_ && OKBtn->isEnabled() && !CloseBtn->hasFocus() && CanClose()) {
-    // Closed with the close box or Escape: the same as "&Avbryt", so that
-    // unsaved changes are asked about.
-    Action = TCloseAction::None;
-    QTimer::singleShot(0, this, [this] { CloseBtnClick(); });
-    return;
-  }
-  if (!closed_) {
-    // Closed while the record cannot be saved: the edit ends as cancelled.
-    if (OnEditCancelled) OnEditCancelled(CloseBtn, this);
-    if (LinkSource != nullptr && LinkSource->LinkTable != nullptr)
-      LinkSource->LinkTable->CloseLink(this);
-    else if (table_ != nullptr)
-      table_->CloseEditForm(this, this);
-    EndEdit(mrCancel);
-    try {
-      EditDone(1);
-    } catch (...) {
+  if (!closedByUnlock_ && !closed_) {
+    // Closed with the close box or Escape while the edit runs: the same
+    // path as "&Avbryt", with the same questions. The edit ends only when
+    // that path ends it (cancelled, or saved on the user's yes); a "No", a
+    // Cancel or a save that failed keeps the form open with its record.
+    CloseBtnClick();
+    if (!closed_) {
+      Action = TCloseAction::None;
+      return;
     }
   }
   TMyOverlappedForm::FormClose(Action);
@@ -841,6 +835,18 @@ void TdBEdit::FormKeyUp(int Key, Qt::KeyboardModifiers) {
     PrevRecord();
   else if (Key == Qt::Key_PageDown)
     NextRecord();
+}
+
+void TdBEdit::keyPressEvent(QKeyEvent* Event) {
+  // Escape that no control used closes the form as the close box does
+  // (FormKeyDown), also while a control has the focus.
+  if (Event->key() == Qt::Key_Escape && Event->modifiers() == Qt::NoModifier) {
+    int key = Qt::Key_Escape;
+    FormKeyDown(key, Event->modifiers());
+    Event->accept();
+    return;
+  }
+  TMyOverlappedForm::keyPressEvent(Event);
 }
 
 void TdBEdit::keyReleaseEvent(QKeyEvent* Event) {

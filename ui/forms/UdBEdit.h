@@ -135,7 +135,9 @@ class TdBEdit : public TMyOverlappedForm,
   virtual void AfterFormCreate() {}
   // Asked after the required-field check; true here.
   virtual bool CanSave() { return true; }
-  // Asked before cancelling; false keeps the form open. True here.
+  // Asked before cancelling ("&Avbryt", the close box, Escape), whether or
+  // not the record can be saved; false keeps the form open with its record.
+  // True here.
   virtual bool CanClose() { return true; }
   // True: "&<" and "&>" end the form with modal result 102 and 101 instead
   // of loading the neighbouring record. False here.
@@ -235,6 +237,7 @@ class TdBEdit : public TMyOverlappedForm,
   void FormKeyUp(int Key, Qt::KeyboardModifiers Shift);
 
  protected:
+  void keyPressEvent(QKeyEvent* Event) override;
   void keyReleaseEvent(QKeyEvent* Event) override;
   void showEvent(QShowEvent* Event) override;
 

@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPointer>
 #include <QTest>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +70,10 @@ class TSiloEdit : public TdBEdit {
   TMyEdit* NumberEdit;
   int KeepChangeAsked = 0;
   std::int32_t KeepChangeAnswer = mrCancel;
+  // The answer of the form's own leave question (as a delivery sent on to
+  // grading asks before it is dropped), and how often it was asked.
+  bool MayClose = true;
+  int CanCloseAsked = 0;
 
   void AfterFormCreate() override { AddPrevNextButtons(); }
   void RecordToForm(const void* Record) override { fields_->Fill(RecordOf(Record)); }
@@ -79,6 +85,10 @@ class TSiloEdit : public TdBEdit {
   std::int32_t AskKeepChange() override {
     ++KeepChangeAsked;
     return KeepChangeAnswer;
+  }
+  bool CanClose() override {
+    ++CanCloseAsked;
+    return MayClose;
   }
 
  private:
@@ -380,6 +390,72 @@ TEST_F(DBEditForm, TheCloseBoxAsksAboutChangesLikeCancel) {
   EXPECT_TRUE(form.isNull());
   EXPECT_EQ(Stored(fp).Number, 4);
   EXPECT_FALSE(LockedOnServer(fp));
+}
+
+// "No" to the form's own leave question keeps the form and its record,
+// whichever way the user leaves: the close box, Escape in a field or
+// "&Avbryt". A copy numbered on opening would be deleted by a cancel.
+TEST_F(DBEditForm, TheCloseBoxEscapeAndCancelAnsweredNoKeepTheFormAndItsRecord) {
+  silo_.NumberOnOpen = true;
+  const std::int32_t a = AddSilo("Origin", 5);
+  FillGrid({a});
+  grid_.SelectAndClick(0);
+  TTestViewForm overview(grid_);
+  silo_.CopySelectedRecord(&overview);
+  Settle();
+  std::vector<TSiloEdit*> forms = OpenForms();
+  ASSERT_EQ(forms.size(), 1u);
+  QPointer<TSiloEdit> form = forms[0];
+  const std::int32_t copy = HeaderRecNo(form->EditRecord());
+  ASSERT_GT(copy, 0);
+  form->MayClose = false;
+
+  struct Way {
+    const char* name;
+    std::function<void()> leave;
+  } ways[] = {
+      {"close box", [&] { form->close(); }},
+      {"Escape", [&] { QTest::keyClick(form->NameEdit, Qt::Key_Escape); }},
+      {"Avbryt", [&] { QTest::mouseClick(form->CloseBtn, Qt::LeftButton); }},
+  };
+  int asked = 0;
+  for (const Way& w : ways) {
+    w.leave();
+    Settle();
+    ASSERT_FALSE(form.isNull()) << w.name;
+    EXPECT_TRUE(form->isVisible()) << w.name;
+    EXPECT_EQ(form->CanCloseAsked, ++asked) << w.name << ": asked once";
+    EXPECT_FALSE(form->Closed()) << w.name;
+    EXPECT_TRUE(ActiveOnServer(copy)) << w.name;
+    EXPECT_TRUE(LockedOnServer(copy)) << w.name;
+  }
+
+  // Yes: the same path ends the edit, and the copy goes.
+  form->MayClose = true;
+  QTest::keyClick(form->NameEdit, Qt::Key_Escape);
+  Settle();
+  EXPECT_TRUE(form.isNull());
+  EXPECT_FALSE(ActiveOnServer(copy));
+  EXPECT_TRUE(ActiveOnServer(a));
+}
+
+// A record that cannot be saved here still asks the form's leave question.
+TEST_F(DBEditForm, AReadOnlyFormAsksItsLeaveQuestionToo) {
+  CurrentUser.Level = 2;
+  const std::int32_t a = AddSilo("A", 1);
+  FillGrid({a});
+  QPointer<TSiloEdit> form = OpenFromGrid(0);
+  ASSERT_NE(form, nullptr);
+  ASSERT_FALSE(form->OKBtn->isEnabled());
+  form->MayClose = false;
+  form->close();
+  Settle();
+  ASSERT_FALSE(form.isNull());
+  EXPECT_EQ(form->CanCloseAsked, 1);
+  form->MayClose = true;
+  form->close();
+  Settle();
+  EXPECT_TRUE(form.isNull());
 }
 
 TEST_F(DBEditForm, TheLockTimerGivesUpTheLockAfterThirtyMinutesWithoutSavingABadRecord) {
