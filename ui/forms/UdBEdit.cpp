@@ -13,7 +13,6 @@
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QTextEdit>
 
 #include <cmath>
@@ -236,7 +235,11 @@ TdBEdit::TdBEdit(QWidget* Owner, TLinkView* Grid, TdbView* Table, std::int16_t T
   OKBtn->SetUserLevel(3);
   SetAnchors(OKBtn, akLeft | akBottom);
 
-  connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(OKBtn); });
+  // The number fields are checked before the form's own save steps run
+  // (those may already write to the server).
+  connect(OKBtn, &QPushButton::clicked, this, [this] {
+    if (CheckNumberFields(this)) OKBtnClick(OKBtn);
+  });
   connect(CloseBtn, &QPushButton::clicked, this, [this] { CloseBtnClick(); });
 
   IsRecLockedTimer = new QTimer(this);
@@ -542,10 +545,7 @@ bool TdBEdit::CheckRequiredFields() {
   QWidget* blank = FirstBlankRequired(this);
   if (blank == nullptr) return true;
   // The field may lie on a tab page that is not shown.
-  for (QWidget* p = blank->parentWidget(); p != nullptr && p != this; p = p->parentWidget()) {
-    if (auto* stack = qobject_cast<QStackedWidget*>(p->parentWidget()))
-      stack->setCurrentWidget(p);
-  }
+  ShowPagesOf(blank);
   blank->setFocus();
   std::string text(kFieldNotFilled);
   text.append("\r\n");
@@ -560,6 +560,9 @@ void TdBEdit::OKBtnClick(QObject* Sender) {
     return;
   }
   if (closed_ || !OKBtn->isEnabled()) return;
+  // A number field holding something that is not a number stops the save:
+  // its value would be stored as 0.
+  if (!CheckNumberFields(this)) return;
   if (!CheckRequiredFields()) return;
   IsChanged(record_.data());
   if (CanSave()) SaveAndClose(OKBtn);
@@ -619,7 +622,7 @@ void TdBEdit::CloseBtnClick() {
     if (OKBtn->isEnabled() && IsChanged(record_.data()) && ChangedSinceShown()) {
       const std::int32_t answer = AskKeepChange();
       if (answer == mrYes) {
-        OKBtnClick(OKBtn);
+        if (CheckNumberFields(this)) OKBtnClick(OKBtn);
         return;
       }
       if (answer != mrNo) return;
@@ -690,7 +693,7 @@ void TdBEdit::Browse(int Step) {
   void* record = record_.data();
   const bool isLink = LinkSource != nullptr && LinkSource->LinkTable != nullptr;
   if (IsChanged(record) && OKBtn->isEnabled() && TdbView::IsEditable(record)) {
-    if (!CheckRequiredFields()) return;
+    if (!CheckNumberFields(this) || !CheckRequiredFields()) return;
     saveFailed_ = false;
     if (isLink) {
       if (!LinkSource->LinkTable->SaveLink(this)) saveFailed_ = true;
@@ -773,7 +776,7 @@ void TdBEdit::IsRecLockedTimerTimer() {
     // Saved only when the record passes the checks a save by the user
     // passes; otherwise the lock is given up and the changes stay in the
     // controls only.
-    if (FirstBlankRequired(this) == nullptr && CanSave()) {
+    if (FirstBlankRequired(this) == nullptr && FirstNonNumberField(this) == nullptr && CanSave()) {
       std::vector<std::uint8_t> work(record_);
       table_->PrepareSave(this, work.data());
       if (!table_->WriteRecord(work.data())) return;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QPointer>
 #include <QTest>
 
@@ -456,6 +457,54 @@ TEST_F(DBEditForm, AReadOnlyFormAsksItsLeaveQuestionToo) {
   form->close();
   Settle();
   EXPECT_TRUE(form.isNull());
+}
+
+// Letters typed into a number field do not go in; a pasted text that is no
+// number stops "&Lagre" and the move to the next record with a message and
+// the focus on the field, and nothing is stored.
+TEST_F(DBEditForm, ANumberFieldHoldingNoNumberStopsTheSaveAndTheBrowse) {
+  const std::int32_t a = AddSilo("A", 7), b = AddSilo("B", 8);
+  FillGrid({a, b});
+  QPointer<TSiloEdit> form = OpenFromGrid(0);
+  ASSERT_NE(form, nullptr);
+  form->NameEdit->setFocus();
+  form->NumberEdit->selectAll();
+  QTest::keyClicks(form->NumberEdit, "4o");
+  EXPECT_EQ(form->NumberEdit->GetStr(), "4");
+
+  form->NumberEdit->selectAll();
+  QApplication::clipboard()->setText("abc");
+  QTest::keyClick(form->NumberEdit, Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(form->NumberEdit->GetStr(), "abc");
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+  } steps[] = {
+      {"Lagre", [&] { QTest::mouseClick(form->OKBtn, Qt::LeftButton); }},
+      {"Page Down", [&] { QTest::keyClick(form, Qt::Key_PageDown); }},
+  };
+  for (const Step& k : steps) {
+    ui_.Messages.clear();
+    k.act();
+    Settle();
+    ASSERT_FALSE(form.isNull()) << k.name;
+    ASSERT_EQ(ui_.Messages.size(), 1u) << k.name;
+    EXPECT_TRUE(MessageShown("Not valid number abc")) << k.name;
+    EXPECT_EQ(QApplication::focusWidget(), form->NumberEdit) << k.name;
+    EXPECT_EQ(HeaderRecNo(form->EditRecord()), a) << k.name;
+    EXPECT_EQ(Stored(a).Number, 7) << k.name;
+    EXPECT_EQ(form->NumberEdit->GetStr(), "abc") << k.name;
+  }
+
+  ui_.Messages.clear();
+  form->NumberEdit->selectAll();
+  QTest::keyClicks(form->NumberEdit, "12");
+  QTest::mouseClick(form->OKBtn, Qt::LeftButton);
+  Settle();
+  EXPECT_TRUE(form.isNull());
+  EXPECT_TRUE(ui_.Messages.empty());
+  EXPECT_EQ(Stored(a).Number, 12);
+  EXPECT_EQ(Stored(b).Number, 8);
 }
 
 TEST_F(DBEditForm, TheLockTimerGivesUpTheLockAfterThirtyMinutesWithoutSavingABadRecord) {
