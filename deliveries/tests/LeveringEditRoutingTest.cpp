@@ -60,6 +60,34 @@ class LeveringEditRouting : public ReceiptSession {
     }
     return out;
   }
+  // "Til sortering" into the queue of machine LINJE1, and "Til silo" with
+  // Kg into the silo SiloFp, as the user answers their dialogs.
+  static void ToGrading(TLeveringEdit* F) {
+    testsupport::WhenModal<TLeveringSendToSortering>([](TLeveringSendToSortering* d) {
+      d->FKMaskin->SetItem("LINJE1");
+      d->BtnOK->click();
+      GiveUpUnlessClosed(d);
+    });
+    F->BtnTilSortering->click();
+  }
+  static void ToSilo(TLeveringEdit* F, std::int32_t SiloFp, const char* Kg) {
+    testsupport::WhenModal<TSiloVelgKgPrisGruppe>([SiloFp, Kg](TSiloVelgKgPrisGruppe* d) {
+      d->SetSilo(SiloFp, "Silo 1");
+      d->EKg->SetStr(Kg);
+      d->BtnOK->click();
+      GiveUpUnlessClosed(d);
+    });
+    F->BtnTilSilo->click();
+  }
+  // A silo of 20,000 kg named "Silo 1".
+  TSiloRecord Silo() {
+    TSiloRecord silo{};
+    silos_.InitRecord(&silo);
+    silo.Navn.set("Silo 1");
+    silo.Storrelse = 20000;
+    EXPECT_TRUE(silos_.WriteRecord(&silo));
+    return silo;
+  }
   // A dialog its OK did not close is closed after a second, failing the
   // test, so that a refused OK cannot hang it.
   static void GiveUpUnlessClosed(QDialog* Dialog) {
@@ -192,11 +220,7 @@ TEST_F(LeveringEditRouting, TenPointTwoBoxesQueueElevenAndLeavingUnsavedTakesThe
   const TLeveringRecord l = StoreDelivery(5401, 10.2, 20);
   TLeveringEdit* f = Open(l);
   ASSERT_NE(f, nullptr);
-  testsupport::WhenModal<TLeveringSendToSortering>([](TLeveringSendToSortering* d) {
-    d->FKMaskin->SetItem("LINJE1");
-    d->BtnOK->click();
-  });
-  f->BtnTilSortering->click();
+  ToGrading(f);
   ASSERT_TRUE(f->SentToGrading);
   auto q = Queue("LINJE1");
   ASSERT_EQ(q.size(), 1u);
@@ -216,20 +240,11 @@ TEST_F(LeveringEditRouting, TenPointTwoBoxesQueueElevenAndLeavingUnsavedTakesThe
 }
 
 TEST_F(LeveringEditRouting, ASiloFillIsWrittenAtOnceAndTakenBackWhenLeftUnsaved) {
-  TSiloRecord silo{};
-  silos_.InitRecord(&silo);
-  silo.Navn.set("Silo 1");
-  silo.Storrelse = 20000;
-  ASSERT_TRUE(silos_.WriteRecord(&silo));
+  const TSiloRecord silo = Silo();
   const TLeveringRecord l = StoreDelivery(5501, 10, 20);
   TLeveringEdit* f = Open(l);
   ASSERT_NE(f, nullptr);
-  testsupport::WhenModal<TSiloVelgKgPrisGruppe>([&](TSiloVelgKgPrisGruppe* d) {
-    d->SetSilo(silo.Header.RecNo, "Silo 1");
-    d->EKg->SetStr("180");
-    d->BtnOK->click();
-  });
-  f->BtnTilSilo->click();
+  ToSilo(f, silo.Header.RecNo, "180");
   ASSERT_TRUE(f->SentToSilo);
   ASSERT_GT(f->SiloMovementFp, 0);
   TSiloInnUtRecord m{};
@@ -254,11 +269,7 @@ TEST_F(LeveringEditRouting, ASiloFillIsWrittenAtOnceAndTakenBackWhenLeftUnsaved)
 // before and for a new one (stored as its form opened, which a cancel would
 // delete); "Ja" drops the new delivery and takes back what was sent.
 TEST_F(LeveringEditRouting, NoToTheLeaveQuestionByCloseBoxOrEscapeKeepsARoutedDelivery) {
-  TSiloRecord silo{};
-  silos_.InitRecord(&silo);
-  silo.Navn.set("Silo 1");
-  silo.Storrelse = 20000;
-  ASSERT_TRUE(silos_.WriteRecord(&silo));
+  const TSiloRecord silo = Silo();
   const struct {
     const char* name;
     bool isNew, toSilo, escape;
@@ -276,21 +287,10 @@ TEST_F(LeveringEditRouting, NoToTheLeaveQuestionByCloseBoxOrEscapeKeepsARoutedDe
     const std::int32_t fp = HeaderRecNo(f->EditRecord());
     ASSERT_GT(fp, 0);
     if (c.toSilo) {
-      testsupport::WhenModal<TSiloVelgKgPrisGruppe>([&](TSiloVelgKgPrisGruppe* d) {
-        d->SetSilo(silo.Header.RecNo, "Silo 1");
-        d->EKg->SetStr("150");
-        d->BtnOK->click();
-        GiveUpUnlessClosed(d);
-      });
-      f->BtnTilSilo->click();
+      ToSilo(f, silo.Header.RecNo, "150");
       ASSERT_TRUE(f->SentToSilo) << LastMessage();
     } else {
-      testsupport::WhenModal<TLeveringSendToSortering>([](TLeveringSendToSortering* d) {
-        d->FKMaskin->SetItem("LINJE1");
-        d->BtnOK->click();
-        GiveUpUnlessClosed(d);
-      });
-      f->BtnTilSortering->click();
+      ToGrading(f);
       ASSERT_TRUE(f->SentToGrading) << LastMessage();
     }
     const std::int32_t movement = f->SiloMovementFp;

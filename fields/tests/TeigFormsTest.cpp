@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QClipboard>
 #include <QDialog>
 #include <QLabel>
 #include <QPointer>
@@ -273,9 +272,7 @@ TEST_F(TeigForms, IrrigationMmThatIsNoNumberIsRefusedWithAMessage) {
     d->EmmVann->selectAll();
     QTest::keyClicks(d->EmmVann, "4o");
     typed = d->EmmVann->GetStr();
-    d->EmmVann->selectAll();
-    QApplication::clipboard()->setText("abc");
-    QTest::keyClick(d->EmmVann, Qt::Key_V, Qt::ControlModifier);
+    testsupport::PasteOver(d->EmmVann, "abc");
     d->BtnOK->click();
     QPointer<TVatningSetOnTeigar> dialog(d);
     QTimer::singleShot(300, [&, dialog] {

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QClipboard>
 #include <QPointer>
 #include <QTest>
 
@@ -268,9 +267,7 @@ TEST_F(PalleEditForm, PackagesThatAreNoNumberAreRefusedAndNothingIsStored) {
   ASSERT_TRUE(ui_.Messages.empty());
 
   packages->setFocus();
-  packages->selectAll();
-  QApplication::clipboard()->setText("4o");
-  QTest::keyClick(packages, Qt::Key_V, Qt::ControlModifier);
+  testsupport::PasteOver(packages, "4o");
   ASSERT_EQ(packages->GetStr(), "4o");
   ui_.Messages.clear();
   struct {

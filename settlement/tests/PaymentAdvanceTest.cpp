@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QClipboard>
 #include <QTest>
 
 #include <cstring>
@@ -20,6 +19,7 @@
 #include "settlement/payment/MedlemSearchLagForskudd.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/MessageDialogs.h"
+#include "testsupport/Widgets.h"
 #include "ui/forms/Myedits.h"
 #include "ui/grid/MyView.h"
 #include "settlement/tests/SettlementTestData.h"
@@ -114,8 +114,7 @@ TEST_F(PaymentAdvance, AnAmountThatIsNoNumberMakesNoPayment) {
   ASSERT_TRUE(form.ESum->hasFocus());
   QTest::keyClicks(form.ESum, "abc");
   EXPECT_EQ(form.ESum->GetStr(), "");
-  QApplication::clipboard()->setText("abc");
-  QTest::keyClick(form.ESum, Qt::Key_V, Qt::ControlModifier);
+  testsupport::PasteOver(form.ESum, "abc");
   ASSERT_EQ(form.ESum->GetStr(), "abc");
 
   ui_.Messages.clear();

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QClipboard>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
@@ -24,6 +23,7 @@
 #include "testsupport/ModalDialogs.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/TestSupport.h"
+#include "testsupport/Widgets.h"
 #include "ui/forms/Myedits.h"
 
 namespace {
@@ -804,9 +804,7 @@ struct NumberWindow {
   // Pastes Text into the emptied number field as the user does.
   void Paste(const std::string& Text) {
     number->setFocus();
-    number->clear();
-    QApplication::clipboard()->setText(QString::fromStdString(Text));
-    QTest::keyClick(number, Qt::Key_V, Qt::ControlModifier);
+    testsupport::PasteOver(number, Text);
   }
 };
 

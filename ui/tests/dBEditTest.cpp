@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QClipboard>
 #include <QPointer>
 #include <QTest>
 
@@ -27,6 +26,7 @@
 #include "foundation/net/dBLink.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/TestSupport.h"
+#include "testsupport/Widgets.h"
 #include "ui/forms/FormBuilder.h"
 #include "ui/forms/UdBEdit.h"
 #include "ui/grid/MyView.h"
@@ -203,6 +203,20 @@ class DBEditForm : public testsupport::AdminSession {
   }
 
   std::string Caption(TdBEdit* form) { return form->Caption(); }
+
+  // The edit form of a copy of the silo Origin in a table that numbers a
+  // new record as its form opens (the copy is stored at once).
+  TSiloEdit* CopyNumberedOnOpen(std::int32_t Origin) {
+    silo_.NumberOnOpen = true;
+    FillGrid({Origin});
+    grid_.SelectAndClick(0);
+    TTestViewForm overview(grid_);
+    silo_.CopySelectedRecord(&overview);
+    Settle();
+    std::vector<TSiloEdit*> forms = OpenForms();
+    EXPECT_EQ(forms.size(), 1u);
+    return forms.size() == 1 ? forms[0] : nullptr;
+  }
 
   bool MessageShown(const std::string& part) {
     for (const auto& m : ui_.Messages)
@@ -397,16 +411,9 @@ TEST_F(DBEditForm, TheCloseBoxAsksAboutChangesLikeCancel) {
 // whichever way the user leaves: the close box, Escape in a field or
 // "&Avbryt". A copy numbered on opening would be deleted by a cancel.
 TEST_F(DBEditForm, TheCloseBoxEscapeAndCancelAnsweredNoKeepTheFormAndItsRecord) {
-  silo_.NumberOnOpen = true;
   const std::int32_t a = AddSilo("Origin", 5);
-  FillGrid({a});
-  grid_.SelectAndClick(0);
-  TTestViewForm overview(grid_);
-  silo_.CopySelectedRecord(&overview);
-  Settle();
-  std::vector<TSiloEdit*> forms = OpenForms();
-  ASSERT_EQ(forms.size(), 1u);
-  QPointer<TSiloEdit> form = forms[0];
+  QPointer<TSiloEdit> form = CopyNumberedOnOpen(a);
+  ASSERT_NE(form, nullptr);
   const std::int32_t copy = HeaderRecNo(form->EditRecord());
   ASSERT_GT(copy, 0);
   form->MayClose = false;
@@ -472,9 +479,7 @@ TEST_F(DBEditForm, ANumberFieldHoldingNoNumberStopsTheSaveAndTheBrowse) {
   QTest::keyClicks(form->NumberEdit, "4o");
   EXPECT_EQ(form->NumberEdit->GetStr(), "4");
 
-  form->NumberEdit->selectAll();
-  QApplication::clipboard()->setText("abc");
-  QTest::keyClick(form->NumberEdit, Qt::Key_V, Qt::ControlModifier);
+  testsupport::PasteOver(form->NumberEdit, "abc");
   ASSERT_EQ(form->NumberEdit->GetStr(), "abc");
   struct Step {
     const char* name;
@@ -641,16 +646,9 @@ TEST_F(DBEditForm, ACopyBecomesANewRecordWhenSaved) {
 }
 
 TEST_F(DBEditForm, ACopyNumberedOnOpenIsDeletedAgainWhenCancelled) {
-  silo_.NumberOnOpen = true;
   const std::int32_t a = AddSilo("Origin", 5);
-  FillGrid({a});
-  grid_.SelectAndClick(0);
-  TTestViewForm overview(grid_);
-  silo_.CopySelectedRecord(&overview);
-  Settle();
-  std::vector<TSiloEdit*> forms = OpenForms();
-  ASSERT_EQ(forms.size(), 1u);
-  QPointer<TSiloEdit> form = forms[0];
+  QPointer<TSiloEdit> form = CopyNumberedOnOpen(a);
+  ASSERT_NE(form, nullptr);
   const std::int32_t copy = HeaderRecNo(form->EditRecord());
   ASSERT_GT(copy, 0);  // numbered as soon as the form is open
   EXPECT_TRUE(form->NumberedOnOpen);
