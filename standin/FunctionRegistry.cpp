@@ -371,6 +371,16 @@ class TStandInServer::TRegistryContext final : public TFunctionContext, public T
     return server_.store_.PutValue(Key, Value);
   }
 
+  std::int32_t OwnLoginFp(std::int32_t Kind, std::int32_t Owner) override {
+    return server_.OwnLoginFp(Kind, Owner);
+  }
+  bool PutOwnLogin(const TOwnLogin& Login, const TPasswordHash* Hash, std::string& Why) override {
+    return server_.PutOwnLogin(s_, Login, Hash, Why);
+  }
+  bool CloseOwnLogin(std::int32_t Kind, std::int32_t Owner) override {
+    return server_.CloseOwnLogin(s_, Kind, Owner);
+  }
+
   void Log(const std::string& Text) override { server_.Log(Text); }
 
  private:
