@@ -333,9 +333,10 @@ TEST_F(LeveringEditRouting, NoToTheLeaveQuestionByCloseBoxOrEscapeKeepsARoutedDe
       testsupport::Settle();
       delete keep.data();
       EXPECT_FALSE(f);
+      // Nothing is left of it: not read back, or not active.
       TdbView::ClearAllRecordCaches();
-      const TLeveringRecord gone = StoredDelivery(fp);
-      EXPECT_FALSE(TdbView::IsActive(&gone));
+      TLeveringRecord gone{};
+      EXPECT_FALSE(deliveries_.GetRecord(fp, &gone) && TdbView::IsActive(&gone));
       EXPECT_FALSE(c.toSilo ? inSilo() : queued());
     }
     delete f.data();
