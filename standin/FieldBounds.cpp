@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
-#include <iterator>
 
 #include "deliveries/records/KasseRecords.h"
 #include "deliveries/records/LeveringRecord.h"
@@ -130,4 +129,4 @@ std::string FieldBoundsRefusal(std::string_view Table, std::string_view Stored,
   return {};
 }
 
-TBoundedFields AllBoundedFields() { return {std::begin(kBoundedFields), std::end(kBoundedFields)}; }
+std::span<const TBoundedField> AllBoundedFields() { return kBoundedFields; }

@@ -9,6 +9,7 @@
 // Qt-free; foundation and records only.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -50,11 +51,7 @@ struct TBoundedField {
   std::int32_t Stride;  // bytes from one to the next
   const char* Name;
 };
-struct TBoundedFields {
-  const TBoundedField* Begin;
-  const TBoundedField* End;
-};
-TBoundedFields AllBoundedFields();
+std::span<const TBoundedField> AllBoundedFields();
 // The value of a bounded field (its K-th of Count) in a record; false when
 // the record is too short.
 bool BoundedFieldValue(const TBoundedField& Field, std::int32_t K, std::string_view Record,

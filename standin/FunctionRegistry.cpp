@@ -522,6 +522,17 @@ bool RequestTableName(std::int32_t tableNo, const TRegisteredTable* table, std::
 
 }  // namespace
 
+template <class TCall, class THandler>
+std::int32_t TStandInServer::RunFunction(TSession& s, const TRegisteredTable* table,
+                                         const TFunctionRights* row, const std::string& what,
+                                         const THandler& fn, TCall& call) {
+  if (const std::string why = ThroughRefused(s, row, call.I1); !why.empty())
+    return call.Refuse(why);
+  TRegistryContext context(*this, s, table, TRegistryContext::TServes::Function, row, what);
+  const std::int32_t result = fn(context, call);
+  return context.OverBudget() ? call.Refuse(Stopped(s, what)) : result;
+}
+
 bool TStandInServer::RegisteredQuery(TSession& s, const StreamHeader& h,
                                      const TFunctionRights* row, std::int16_t type,
                                      std::int32_t& i1, std::int32_t& i2, std::int32_t& i3,
@@ -540,14 +551,7 @@ bool TStandInServer::RegisteredQuery(TSession& s, const StreamHeader& h,
   call.S1 = std::move(s1);
   call.S2 = std::move(s2);
   call.S3 = std::move(s3);
-  if (const std::string why = ThroughRefused(s, row, call.I1); !why.empty()) {
-    result = call.Refuse(why);
-  } else {
-    const std::string what = FunctionText(name, type, TFunctionVia::Query);
-    TRegistryContext context(*this, s, table, TRegistryContext::TServes::Function, row, what);
-    result = fn(context, call);
-    if (context.OverBudget()) result = call.Refuse(Stopped(s, what));
-  }
+  result = RunFunction(s, table, row, FunctionText(name, type, TFunctionVia::Query), fn, call);
   i1 = call.I1;
   i2 = call.I2;
   i3 = call.I3;
@@ -620,14 +624,7 @@ bool TStandInServer::RegisteredBufferQuery(TSession& s, const StreamHeader& h,
   call.I2 = i2;
   call.Text = std::move(text);
   call.Buffer = std::move(buffer);
-  if (const std::string why = ThroughRefused(s, row, call.I1); !why.empty()) {
-    result = call.Refuse(why);
-  } else {
-    const std::string what = FunctionText(name, type, TFunctionVia::Buffer);
-    TRegistryContext context(*this, s, table, TRegistryContext::TServes::Function, row, what);
-    result = fn(context, call);
-    if (context.OverBudget()) result = call.Refuse(Stopped(s, what));
-  }
+  result = RunFunction(s, table, row, FunctionText(name, type, TFunctionVia::Buffer), fn, call);
   i1 = call.I1;
   i2 = call.I2;
   text = std::move(call.Text);

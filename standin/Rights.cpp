@@ -1075,14 +1075,12 @@ std::string FunctionText(std::string_view Table, std::int16_t Function, TFunctio
   return on;
 }
 
-TFunctionRightsRows AllFunctionRights() {
-  return {std::begin(kFunctionRights), std::end(kFunctionRights)};
-}
+std::span<const TFunctionRights> AllFunctionRights() { return kFunctionRights; }
 
 // ---------------------------------------------------------------------------
 // Links
 
-TRecordLinks LinksOf(std::string_view Table) {
+std::span<const TRecordLink> LinksOf(std::string_view Table) {
   const TRecordLink* first = nullptr;
   const TRecordLink* last = nullptr;
   for (const auto& link : kRecordLinks) {
@@ -1090,6 +1088,7 @@ TRecordLinks LinksOf(std::string_view Table) {
     if (!first) first = &link;
     last = &link + 1;
   }
+  if (!first) return {};
   return {first, last};
 }
 

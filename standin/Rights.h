@@ -39,6 +39,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -260,11 +261,7 @@ std::string FunctionValuesRefusal(const TLoginRights& Login, const TFunctionRigh
 std::string FunctionText(std::string_view Table, std::int16_t Function, TFunctionVia Via);
 
 // Every row, for the server's check that each function it answers has one.
-struct TFunctionRightsRows {
-  const TFunctionRights* Begin;
-  const TFunctionRights* End;
-};
-TFunctionRightsRows AllFunctionRights();
+std::span<const TFunctionRights> AllFunctionRights();
 
 // ---------------------------------------------------------------------------
 // Links between records: a field of a record that names a record of
@@ -282,11 +279,7 @@ struct TRecordLink {
 };
 
 // The links a table's records hold.
-struct TRecordLinks {
-  const TRecordLink* Begin;
-  const TRecordLink* End;
-};
-TRecordLinks LinksOf(std::string_view Table);
+std::span<const TRecordLink> LinksOf(std::string_view Table);
 
 // Whether Login owns the record (Fp, Record) of Table by the table's owner
 // rule.

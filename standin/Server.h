@@ -364,8 +364,14 @@ class TStandInServer {
   // A request of its own answered by its registered handler.
   TReply RegisteredRequest(TSession& s, const StreamHeader& h, TIn& in,
                            const TRequestFunction& fn);
-  // Row: the function's row in the rights table. A function that works
-  // past its budget is answered with an error (result 0).
+  // Runs the handler of a query or buffer query (Call) with the function's
+  // row (Row; What names it for the log): refused when an outside login
+  // may not read the one record the row's function is about, and answered
+  // with an error (result 0) when it works past its budget.
+  template <class TCall, class THandler>
+  std::int32_t RunFunction(TSession& s, const TRegisteredTable* table, const TFunctionRights* row,
+                           const std::string& what, const THandler& fn, TCall& call);
+  // Row: the function's row in the rights table.
   bool RegisteredQuery(TSession& s, const StreamHeader& h, const TFunctionRights* row,
                        std::int16_t type, std::int32_t& i1, std::int32_t& i2, std::int32_t& i3,
                        std::string& s1, std::string& s2, std::string& s3, std::int32_t& result);

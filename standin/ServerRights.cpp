@@ -218,11 +218,10 @@ std::string TStandInServer::StoredValuesRefusal(TSession& s, const TRegisteredTa
                                                 std::string_view stored, std::string_view sent) {
   // Links: an outside login links its records only to records it owns.
   if (s.LoggedIn && !s.Rights.Office()) {
-    const TRecordLinks links = LinksOf(t.Name);
-    for (const TRecordLink* l = links.Begin; l != links.End; ++l) {
-      const TRegisteredTable* target = TableOf(TableNoOf(l->Target));
-      for (std::int32_t k = 0; k < l->Count; ++k) {
-        const std::int64_t at = l->Offset + static_cast<std::int64_t>(k) * l->Stride;
+    for (const TRecordLink& l : LinksOf(t.Name)) {
+      const TRegisteredTable* target = TableOf(TableNoOf(l.Target));
+      for (std::int32_t k = 0; k < l.Count; ++k) {
+        const std::int64_t at = l.Offset + static_cast<std::int64_t>(k) * l.Stride;
         std::int32_t fp = 0, was = 0;
         if (at < 0 || static_cast<std::size_t>(at) + sizeof fp > sent.size()) break;
         std::memcpy(&fp, sent.data() + at, sizeof fp);
@@ -232,7 +231,7 @@ std::string TStandInServer::StoredValuesRefusal(TSession& s, const TRegisteredTa
         std::string linked;
         if (!target || !LoadRecord(*target, fp, linked) || !IsActiveRecord(linked) ||
             !OwnsRecord(s.Rights, target->Name, fp, linked))
-          return "a link to " + std::string(l->Target) + " " + std::to_string(fp) +
+          return "a link to " + std::string(l.Target) + " " + std::to_string(fp) +
                  ", which is not the login's own";
       }
     }

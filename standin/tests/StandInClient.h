@@ -3,6 +3,7 @@
 // requests built and replies read with the client's own frame and field
 // code (TNetStream, TFieldStream).
 
+#include <gtest/gtest.h>
 #include <sys/socket.h>
 
 #include <cstdint>
@@ -183,6 +184,34 @@ struct TListReply {
     return s.Remaining() == 0;
   }
 };
+
+// A list (request 3) of a table as a client asks it, with its lines (text
+// and record number) and header; Mask the record mask.
+inline TListReply ListReplyOf(TStandInTestClient& c, std::int32_t table, std::int16_t viewType,
+                              std::int16_t viewNo, const std::string& filter, std::int32_t l1 = 0,
+                              std::int32_t l2 = 0, std::int32_t l3 = 0, std::int32_t mask = 1) {
+  EXPECT_TRUE(c.Request(3, table, [&](TFieldStream& s) {
+    s.WriteInt16(viewType);
+    s.WriteInt16(viewNo);
+    s.WriteInt32(mask);
+    s.WriteInt32(l1);
+    s.WriteInt32(l2);
+    s.WriteInt32(l3);
+    s.WriteText(filter);
+  }, true));
+  TListReply list;
+  EXPECT_TRUE(list.Read(c.Reply()));
+  return list;
+}
+
+// A record layout, all zero but for an active header.
+template <class T>
+T NewActiveRecord() {
+  T r;
+  std::memset(static_cast<void*>(&r), 0, sizeof r);
+  r.Header.Flags = 1;
+  return r;
+}
 
 // A record buffer of a table's size with an active, new header.
 inline std::string NewRecord(std::size_t size) {

@@ -32,18 +32,6 @@
 
 namespace {
 
-template <class T>
-std::string Bytes(const T& r) {
-  return std::string(reinterpret_cast<const char*>(&r), sizeof r);
-}
-template <class T>
-T Blank() {
-  T r;
-  std::memset(static_cast<void*>(&r), 0, sizeof r);
-  r.Header.Flags = 1;
-  return r;
-}
-
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 
@@ -56,13 +44,13 @@ class FunctionFuzz : public StandInServerTest {
       ASSERT_TRUE(admin.Write(admin.TableNo(table), rec, 1)) << table;
     };
     for (std::int32_t n = 1; n <= 2; ++n) {
-      TMedlemRecord m = Blank<TMedlemRecord>();
+      TMedlemRecord m = NewActiveRecord<TMedlemRecord>();
       m.MedlemsNr = 1000 + n;
       m.EtterNavn.set("Dyrkar " + std::to_string(n));
-      store("Medlem", Bytes(m));
+      store("Medlem", RecordBytes(m));
     }
     for (std::int32_t n = 1; n <= 3; ++n) {
-      TLeveringRecord d = Blank<TLeveringRecord>();
+      TLeveringRecord d = NewActiveRecord<TLeveringRecord>();
       d.MedlemFp = 1 + n % 2;
       d.LeveringNr = n;
       d.KgVegd = 100 * n;
@@ -70,8 +58,8 @@ class FunctionFuzz : public StandInServerTest {
       d.LeveringsDato = 45000 + n;
       d.Hovedgruppe.set("EPLE");
       d.FeltRad[0].FeltFp = 1;
-      store("Levering", Bytes(d));
-      TSorteringRecord s = Blank<TSorteringRecord>();
+      store("Levering", RecordBytes(d));
+      TSorteringRecord s = NewActiveRecord<TSorteringRecord>();
       s.MedlemFp = d.MedlemFp;
       s.Dato = 45000 + n;
       s.Hovedgruppe.set("EPLE");
@@ -79,36 +67,36 @@ class FunctionFuzz : public StandInServerTest {
       s.Levering[0].Kg = d.KgVegd;
       s.KgInnveid = d.KgVegd;
       s.KgSortert = d.KgVegd;
-      store("Sortering", Bytes(s));
-      TPaymentRecord p = Blank<TPaymentRecord>();
+      store("Sortering", RecordBytes(s));
+      TPaymentRecord p = NewActiveRecord<TPaymentRecord>();
       p.MedlemFp = d.MedlemFp;
       p.Dato = 45000 + n;
       p.PaymentType = PaymentKind::Advance;
       p.AKontoUtBetalt = 1000;
-      store("Payment", Bytes(p));
-      TTeigRecord t = Blank<TTeigRecord>();
+      store("Payment", RecordBytes(p));
+      TTeigRecord t = NewActiveRecord<TTeigRecord>();
       t.MedlemFp = d.MedlemFp;
-      store("Teig", Bytes(t));
-      TFeltRecord f = Blank<TFeltRecord>();
+      store("Teig", RecordBytes(t));
+      TFeltRecord f = NewActiveRecord<TFeltRecord>();
       f.MedlemFp = d.MedlemFp;
       f.TeigFp = n;
       f.Areal = 10;
       f.AntallTre = 100;
       f.TreAvstand = 1;
-      store("Felt", Bytes(f));
-      TSproytRecord sp = Blank<TSproytRecord>();
+      store("Felt", RecordBytes(f));
+      TSproytRecord sp = NewActiveRecord<TSproytRecord>();
       sp.MedlemFp = d.MedlemFp;
       sp.Dato = 45000 + n;
-      store("SPROYT", Bytes(sp));
-      TSiloRecord silo = Blank<TSiloRecord>();
+      store("SPROYT", RecordBytes(sp));
+      TSiloRecord silo = NewActiveRecord<TSiloRecord>();
       silo.Navn.set("Silo " + std::to_string(n));
-      store("Silo", Bytes(silo));
-      TSiloInnUtRecord mv = Blank<TSiloInnUtRecord>();
+      store("Silo", RecordBytes(silo));
+      TSiloInnUtRecord mv = NewActiveRecord<TSiloInnUtRecord>();
       mv.SiloFp = n;
       mv.LeveringFp = n;
       mv.MedlemFp = d.MedlemFp;
       mv.KgInn = mv.KgIgjen = 50;
-      store("SiloInnUt", Bytes(mv));
+      store("SiloInnUt", RecordBytes(mv));
     }
   }
 
@@ -164,8 +152,8 @@ TEST_F(FunctionFuzz, NoFunctionHangsAndNoStoredNumberLeavesItsFieldsRange) {
     TFunctionVia Via;
   };
   std::vector<TCall> calls;
-  const TFunctionRightsRows rows = AllFunctionRights();
-  for (const TFunctionRights* r = rows.Begin; r != rows.End; ++r) {
+  for (const TFunctionRights& row : AllFunctionRights()) {
+    const TFunctionRights* r = &row;
     if (r->Via == TFunctionVia::List) continue;
     std::vector<std::string> tables;
     if (std::string_view(r->Table) == "*")
@@ -253,17 +241,16 @@ TEST_F(FunctionFuzz, NoFunctionHangsAndNoStoredNumberLeavesItsFieldsRange) {
   std::string error;
   ASSERT_TRUE(store.Open(server.DataFolder() + "/StandIn.sqlite", error)) << error;
   std::size_t checked = 0;
-  const TBoundedFields fields = AllBoundedFields();
   for (const TRegisteredTable& t : store.LoadRegistry()) {
     store.ForEachRecord(t.No, [&](std::int32_t fp, std::string_view data) {
-      for (const TBoundedField* f = fields.Begin; f != fields.End; ++f) {
-        if (UpperText(f->Table) != UpperText(t.Name)) continue;
-        for (std::int32_t k = 0; k < f->Count; ++k) {
+      for (const TBoundedField& f : AllBoundedFields()) {
+        if (UpperText(f.Table) != UpperText(t.Name)) continue;
+        for (std::int32_t k = 0; k < f.Count; ++k) {
           double v = 0;
-          if (!BoundedFieldValue(*f, k, data, v)) break;
+          if (!BoundedFieldValue(f, k, data, v)) break;
           ++checked;
-          EXPECT_TRUE(WithinFieldBound(v, f->Kind))
-              << t.Name << " " << fp << " " << f->Name << " = " << v;
+          EXPECT_TRUE(WithinFieldBound(v, f.Kind))
+              << t.Name << " " << fp << " " << f.Name << " = " << v;
         }
       }
       return true;

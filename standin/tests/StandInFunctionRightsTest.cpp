@@ -45,25 +45,6 @@
 
 namespace {
 
-template <class T>
-T As(const std::string& bytes) {
-  T r;
-  std::memset(static_cast<void*>(&r), 0, sizeof r);
-  std::memcpy(static_cast<void*>(&r), bytes.data(), std::min(bytes.size(), sizeof r));
-  return r;
-}
-template <class T>
-std::string Bytes(const T& r) {
-  return std::string(reinterpret_cast<const char*>(&r), sizeof r);
-}
-template <class T>
-T Blank() {
-  T r;
-  std::memset(static_cast<void*>(&r), 0, sizeof r);
-  r.Header.Flags = 1;
-  return r;
-}
-
 // The four logins every case runs as.
 const char* const kLogins[] = {"member", "customer", "level0", "level3"};
 
@@ -96,12 +77,8 @@ class FunctionRights : public StandInServerTest {
     AddLogin("clerk", 5, [](TUserRecord& u) { u.Access.set(AccessAreas({2, 9, 14, 15, 33, 37})); });
 
     // Member B's records, which no other member's login may reach.
-    TLeveringRecord d = Blank<TLeveringRecord>();
-    d.MedlemFp = memberB_;
-    d.KgVegd = 812;
-    d.Hovedgruppe.set("EPLE");
-    deliveryB_ = Store("Levering", d);
-    TSorteringRecord s = Blank<TSorteringRecord>();
+    deliveryB_ = AddDelivery(memberB_, 812);
+    TSorteringRecord s = NewActiveRecord<TSorteringRecord>();
     s.MedlemFp = memberB_;
     s.Dato = 45000;
     s.Hovedgruppe.set("EPLE");
@@ -112,68 +89,32 @@ class FunctionRights : public StandInServerTest {
     s.Godkjent = 1;
     s.RegistrertAv.set("Bjørn");
     sortingB_ = Store("Sortering", s);
-    TPaymentRecord p = Blank<TPaymentRecord>();
-    p.MedlemFp = memberB_;
-    p.MedlemNr = 1002;
-    p.Navn.set("Berg");
-    p.Dato = 45001;
-    p.PaymentType = PaymentKind::Advance;
-    p.AKontoUtBetalt = 5000;
-    p.Gjeld = 1234;
-    p.Anmerk.set("Bs eigen merknad");
-    paymentB_ = Store("Payment", p);
-    TTeigRecord plot = Blank<TTeigRecord>();
-    plot.MedlemFp = memberB_;
-    plotB_ = Store("Teig", plot);
-    TFeltRecord f = Blank<TFeltRecord>();
-    f.MedlemFp = memberB_;
-    f.TeigFp = plotB_;
-    f.AntallTre = 1000;
-    f.TreAvstand = 1.5;
-    f.Dryppvanning = 2;
-    fieldB_ = Store("Felt", f);
+    paymentB_ = AddPayment(memberB_, 1002, "Berg", 5000);
+    plotB_ = AddPlot(memberB_);
+    // Drip water 2 l per metre of row an hour over 1,000 trees 1.5 m apart.
+    fieldB_ = AddField(memberB_, plotB_, 2);
 
     // Member A's own records.
-    TLeveringRecord da = Blank<TLeveringRecord>();
-    da.MedlemFp = memberA_;
-    da.KgVegd = 300;
-    deliveryA_ = Store("Levering", da);
-    TPaymentRecord pa = Blank<TPaymentRecord>();
-    pa.MedlemFp = memberA_;
-    pa.MedlemNr = 1001;
-    pa.Dato = 45001;
-    pa.PaymentType = PaymentKind::Advance;
-    paymentA_ = Store("Payment", pa);
-    TTeigRecord plotA = Blank<TTeigRecord>();
-    plotA.MedlemFp = memberA_;
-    plotA_ = Store("Teig", plotA);
-    TFeltRecord fa = Blank<TFeltRecord>();
-    fa.MedlemFp = memberA_;
-    fa.TeigFp = plotA_;
-    fieldA_ = Store("Felt", fa);
-    TSproytRecord t = Blank<TSproytRecord>();
+    deliveryA_ = AddDelivery(memberA_, 300);
+    paymentA_ = AddPayment(memberA_, 1001, "Aasen", 0);
+    plotA_ = AddPlot(memberA_);
+    fieldA_ = AddField(memberA_, plotA_, 0);
+    TSproytRecord t = NewActiveRecord<TSproytRecord>();
     t.MedlemFp = memberA_;
     t.Dato = Today();
     treatmentA_ = Store("SPROYT", t);
     t.MedlemFp = memberB_;
     treatmentB_ = Store("SPROYT", t);
     // A link of A's treatment to B's field, as only the office could make.
-    std::string link(sizeof(TSproytLinkRecord), '\0');
-    TSproytLinkRecord l;
-    std::memset(static_cast<void*>(&l), 0, sizeof l);
-    l.Header.Flags = 1;
-    l.Header.LinkKey1 = treatmentA_;
-    l.Header.LinkKey2 = fieldB_;
-    l.Minutter = 60;
-    std::memcpy(link.data(), &l, sizeof l);
+    std::string link = LinkRecord(treatmentA_, fieldB_, 60);
     ASSERT_TRUE(admin_->Write(tables_["SproytLink"], link, 1));
     linkAB_ = HeaderOf(link).RecNo;
 
     // A silo holding B's fruit.
-    TSiloRecord silo = Blank<TSiloRecord>();
+    TSiloRecord silo = NewActiveRecord<TSiloRecord>();
     silo.Navn.set("Silo 1");
     silo_ = Store("Silo", silo);
-    TSiloInnUtRecord m = Blank<TSiloInnUtRecord>();
+    TSiloInnUtRecord m = NewActiveRecord<TSiloInnUtRecord>();
     m.SiloFp = silo_;
     m.LeveringFp = deliveryB_;
     m.MedlemFp = memberB_;
@@ -182,12 +123,12 @@ class FunctionRights : public StandInServerTest {
     movement_ = Store("SiloInnUt", m);
 
     // An invoice with an order whose VAT differs from its item's.
-    TVareRecord item = Blank<TVareRecord>();
+    TVareRecord item = NewActiveRecord<TVareRecord>();
     item.MvaProsent = 25;
     item_ = Store("Vare", item);
-    TFakturaRecord inv = Blank<TFakturaRecord>();
+    TFakturaRecord inv = NewActiveRecord<TFakturaRecord>();
     invoice_ = Store("Faktura", inv);
-    TBestillingRecord o = Blank<TBestillingRecord>();
+    TBestillingRecord o = NewActiveRecord<TBestillingRecord>();
     o.MedlemFp = memberB_;
     o.VareFp = item_;
     o.FakturaFp = invoice_;
@@ -219,16 +160,58 @@ class FunctionRights : public StandInServerTest {
   }
 
   std::int32_t AddMember(std::int32_t nr, const std::string& name, const std::string& type) {
-    TMedlemRecord m = Blank<TMedlemRecord>();
+    TMedlemRecord m = NewActiveRecord<TMedlemRecord>();
     m.MedlemsNr = nr;
     m.EtterNavn.set(name);
     m.MedlemType.set(type);
     return Store("Medlem", m);
   }
 
+  std::int32_t AddDelivery(std::int32_t member, double kg) {
+    TLeveringRecord d = NewActiveRecord<TLeveringRecord>();
+    d.MedlemFp = member;
+    d.KgVegd = kg;
+    d.Hovedgruppe.set("EPLE");
+    return Store("Levering", d);
+  }
+  std::int32_t AddPayment(std::int32_t member, std::int32_t nr, const std::string& name,
+                          double advance) {
+    TPaymentRecord p = NewActiveRecord<TPaymentRecord>();
+    p.MedlemFp = member;
+    p.MedlemNr = nr;
+    p.Navn.set(name);
+    p.Dato = 45001;
+    p.PaymentType = PaymentKind::Advance;
+    p.AKontoUtBetalt = advance;
+    return Store("Payment", p);
+  }
+  std::int32_t AddPlot(std::int32_t member) {
+    TTeigRecord t = NewActiveRecord<TTeigRecord>();
+    t.MedlemFp = member;
+    return Store("Teig", t);
+  }
+  std::int32_t AddField(std::int32_t member, std::int32_t plot, double dripWater) {
+    TFeltRecord f = NewActiveRecord<TFeltRecord>();
+    f.MedlemFp = member;
+    f.TeigFp = plot;
+    f.AntallTre = 1000;
+    f.TreAvstand = 1.5;
+    f.Dryppvanning = dripWater;
+    return Store("Felt", f);
+  }
+
+  // A treatment link as stored: the treatment and the field in its header.
+  static std::string LinkRecord(std::int32_t treatment, std::int32_t field, std::int32_t minutes) {
+    TSproytLinkRecord l = NewActiveRecord<TSproytLinkRecord>();
+    l.Header.LinkKey1 = treatment;
+    l.Header.LinkKey2 = field;
+    l.Minutter = minutes;
+    return RecordBytes(l);
+  }
+
   template <class T>
   std::int32_t Store(const std::string& table, const T& r) {
-    std::string rec = Bytes(r);
+    std::string rec = RecordBytes(r);
     EXPECT_TRUE(admin_->Write(tables_[table], rec, 1)) << table;
     return HeaderOf(rec).RecNo;
   }
@@ -237,7 +220,7 @@ class FunctionRights : public StandInServerTest {
   T Stored(const std::string& table, std::int32_t fp) {
     std::string rec;
     EXPECT_TRUE(admin_->Read(tables_[table], fp, 0, rec, sizeof(T))) << table << " " << fp;
-    return As<T>(rec);
+    return RecordAs<T>(rec);
   }
 
   // The active records of a table, as the administrator reads them.
@@ -278,24 +261,6 @@ class FunctionRights : public StandInServerTest {
     return c.Result;
   }
 
-  // A list (request 3); its lines.
-  TListReply List(TStandInTestClient& c, const std::string& table, std::int16_t type,
-                  std::int16_t view, const std::string& filter, std::int32_t l1 = 0,
-                  std::int32_t l2 = 0, std::int32_t l3 = 0) {
-    EXPECT_TRUE(c.Request(3, tables_[table], [&](TFieldStream& s) {
-      s.WriteInt16(type);
-      s.WriteInt16(view);
-      s.WriteInt32(1);
-      s.WriteInt32(l1);
-      s.WriteInt32(l2);
-      s.WriteInt32(l3);
-      s.WriteText(filter);
-    }, true));
-    TListReply list;
-    EXPECT_TRUE(list.Read(c.Reply()));
-    return list;
-  }
-
   std::unique_ptr<TStandInTestClient> admin_;
   std::map<std::string, std::int32_t> tables_;
   std::int32_t memberA_ = 0, memberB_ = 0, customer_ = 0;
@@ -324,7 +289,7 @@ TEST_F(FunctionRights, FunctionsAnswerAnOutsideLoginOnlyAboutRecordsItMayRead) {
          std::string block(sizeof(TLeveringResultBlock), '\0');
          if (AskBuffer(c, "Medlem", MedlemFn::LeveringResultBlock, deliveryB_, block) != 1)
            return std::string();
-         const auto r = As<TLeveringResultBlock>(block);
+         const auto r = RecordAs<TLeveringResultBlock>(block);
          return r.KgLevert == 0 && r.KgSortert == 0
                     ? std::string()
                     : std::to_string(r.KgLevert) + "/" + std::to_string(r.KgSortert);
@@ -391,7 +356,7 @@ TEST_F(FunctionRights, AMemberStillGetsTheFiguresOfItsOwnRecords) {
   s.Levering[1].LeveringFp = deliveryA_;
   s.Levering[1].Kg = 300;
   s.KgInnveid = 1112;
-  std::string rec = Bytes(s);
+  std::string rec = RecordBytes(s);
   ASSERT_TRUE(admin_->Write(tables_["Sortering"], rec, 1));
   auto member = Login("member");
   TStandInTestClient::TQuery q;
@@ -400,7 +365,7 @@ TEST_F(FunctionRights, AMemberStillGetsTheFiguresOfItsOwnRecords) {
   EXPECT_EQ(q.I1, 30000) << "A's 300 kg of the shared sorting";
   std::string block(sizeof(TLeveringResultBlock), '\0');
   ASSERT_EQ(AskBuffer(*member, "Medlem", MedlemFn::LeveringResultBlock, deliveryA_, block), 1);
-  EXPECT_EQ(As<TLeveringResultBlock>(block).KgLevert, 300);
+  EXPECT_EQ(RecordAs<TLeveringResultBlock>(block).KgLevert, 300);
 }
 
 // ---------------------------------------------------------------------------
@@ -417,30 +382,21 @@ TEST_F(FunctionRights, AMembersRecordsMayLinkOnlyToItsOwnRecords) {
   const TCase cases[] = {
       {"a field on a plot", "Felt",
        [&](std::int32_t plot) {
-         TFeltRecord f = Blank<TFeltRecord>();
+         TFeltRecord f = NewActiveRecord<TFeltRecord>();
          f.MedlemFp = memberA_;
          f.TeigFp = plot;
-         return Bytes(f);
+         return RecordBytes(f);
        },
        plotB_, plotA_},
       {"a treatment linked to a field", "SproytLink",
-       [&](std::int32_t field) {
-         std::string rec(sizeof(TSproytLinkRecord), '\0');
-         TSproytLinkRecord l;
-         std::memset(static_cast<void*>(&l), 0, sizeof l);
-         l.Header.Flags = 1;
-         l.Header.LinkKey1 = treatmentA_;
-         l.Header.LinkKey2 = field;
-         std::memcpy(rec.data(), &l, sizeof l);
-         return rec;
-       },
+       [&](std::int32_t field) { return LinkRecord(treatmentA_, field, 0); },
        fieldB_, fieldA_},
       {"a delivery picked from a field", "Levering",
        [&](std::int32_t field) {
-         TLeveringRecord d = Blank<TLeveringRecord>();
+         TLeveringRecord d = NewActiveRecord<TLeveringRecord>();
          d.MedlemFp = memberA_;
          d.FeltRad[0].FeltFp = field;
-         return Bytes(d);
+         return RecordBytes(d);
        },
        fieldB_, fieldA_},
   };
@@ -570,7 +526,7 @@ TEST_F(FunctionRights, FunctionsWriteOnlyWithTheTablesWriteRight) {
        }},
       {"Medlem list 1021 marks the settlement number on B's sortings",
        [&](TStandInTestClient& c) {
-         List(c, "Medlem", AvreknListType, 1001, "S||EPLE|77||", memberB_);
+         ListReplyOf(c, tables_["Medlem"], AvreknListType, 1001, "S||EPLE|77||", memberB_);
          return c.Result == 1 && Stored<TSorteringRecord>("Sortering", sortingB_).AvrekningNr == 77;
        },
        [&] {
@@ -580,7 +536,7 @@ TEST_F(FunctionRights, FunctionsWriteOnlyWithTheTablesWriteRight) {
   // The settlement marks 2005 clears: B's sorting carries B's payment.
   TSorteringRecord s = Stored<TSorteringRecord>("Sortering", sortingB_);
   s.AvrekningBetaling = paymentB_;
-  std::string rec = Bytes(s);
+  std::string rec = RecordBytes(s);
   ASSERT_TRUE(admin_->Write(tables_["Sortering"], rec, 1));
 
   for (const auto& k : cases) {
@@ -609,9 +565,9 @@ TEST_F(FunctionRights, ALoginWithoutTheWriteRightTakesNoLockThroughAFunction) {
   EXPECT_EQ(Ask(*viewer, "Payment", PaymentFn::RefreshCodes, q), 0);
   std::string rec;
   ASSERT_TRUE(admin_->Read(tables_["Payment"], paymentB_, 1, rec, sizeof(TPaymentRecord)));
-  TPaymentRecord p = As<TPaymentRecord>(rec);
+  TPaymentRecord p = RecordAs<TPaymentRecord>(rec);
   p.Anmerk.set("lagra");
-  rec = Bytes(p);
+  rec = RecordBytes(p);
   EXPECT_TRUE(admin_->Write(tables_["Payment"], rec, 1)) << "the administrator's save";
   EXPECT_EQ(Stored<TPaymentRecord>("Payment", paymentB_).Anmerk.get(), "lagra");
   // The function itself answers the line of the payment it was given.
@@ -776,7 +732,7 @@ void FillQueue(const std::string& Folder, std::int32_t Entries) {
   for (std::int32_t fp = 1; fp <= Entries; ++fp) {
     e.Header.RecNo = fp;
     e.KoeTid = 45000 + fp / 100000.0;
-    ASSERT_TRUE(store.PutRecord(table, fp, Bytes(e)));
+    ASSERT_TRUE(store.PutRecord(table, fp, RecordBytes(e)));
   }
   ASSERT_TRUE(store.Commit());
   store.Close();
@@ -853,8 +809,8 @@ TEST(FunctionRightsTable, EveryFunctionHasARowAndEveryRowNamesWhatExists) {
     return true;
   };
   std::set<std::tuple<std::string, std::int16_t, int>> rows;
-  const TFunctionRightsRows all = AllFunctionRights();
-  for (const TFunctionRights* r = all.Begin; r != all.End; ++r) {
+  for (const TFunctionRights& row : AllFunctionRights()) {
+    const TFunctionRights* r = &row;
     const std::string table = UpperText(r->Table);
     SCOPED_TRACE(std::string(r->Table) + " " + std::to_string(r->Function));
     EXPECT_TRUE(rows.insert({table, r->Function, static_cast<int>(r->Via)}).second)
