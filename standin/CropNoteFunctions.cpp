@@ -129,7 +129,7 @@ std::vector<TViewField> SampleColumns() {
   return {
       ViewColumn('N', offsetof(R, Dato), 4, 'D', 'F', 10, 10, "¦Dato¦Date¦Dato¦¦"),
       ViewColumn('L', offsetof(R, ProveNr), 4, 'I', 'S', 4, 8, "¦Prøve Nr¦Sample no¦Prøve Nr¦¦"),
-      ViewColumn('L', offsetof(R, MedlemsNr), 4, 'I', 'S', 4, 8, "¦Medlem¦Member¦Medlem¦¦"),
+      ViewColumn('L', offsetof(R, MedlemsNr), 4, 'J', 'S', 4, 8, "¦Medlem¦Member¦Medlem¦¦"),
       ViewColumn('S', offsetof(R, MedlemNavn), 40, 'A', 'S', 10, 20,
                  "¦Produsent¦Producer¦Produsent¦¦"),
       ViewColumn('S', offsetof(R, TeigNavn), 40, 'A', 'S', 8, 18, "¦Teig¦Plot¦Teig¦¦"),

@@ -5,9 +5,11 @@
 //                     handed out in this data folder (kept as a server value,
 //                     never reused, also past the invoices stored)
 //                2002 I1 invoice -> S1 net (sum of its orders' amounts), S2
-//                     VAT (sum of amount x VAT % / 100); with I2 = 1 each
-//                     order first takes its item's VAT %
-//                2003 I1 invoice -> I1 net, I2 total in thousandths
+//                     VAT (sum of amount x VAT % / 100), each rounded to
+//                     øre; with I2 = 1 each order first takes its item's
+//                     VAT %
+//                2003 I1 invoice -> I1 net, I2 total (net and VAT each
+//                     rounded to øre) in thousandths
 //                1010 I1 invoice (I3 1: make it) -> I1 the invoice's folder
 //                     "Faktura\<number>" of the document archive, S1 its path
 //                list 1002 (L1 customer record number or 0, L2..L3 the
@@ -30,11 +32,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "foundation/lib/Accounting.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
@@ -119,12 +121,9 @@ bool InvInPeriod(const TFakturaRecord& F, std::int32_t First, std::int32_t Last)
 
 std::string InvMoney(double Value) { return FloatText(2, Value); }
 
-// A number text the client's ParseFloatText reads whatever its separators.
-std::string InvNumberText(double Value) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.2f", std::round(Value * 100.0) / 100.0);
-  return buf;
-}
+// An amount rounded to øre (halves away from zero), as a number text the
+// client's ParseFloatText reads whatever its separators.
+std::string InvNumberText(double Value) { return AccAmountText(2, AccRoundAmount(Value)); }
 
 // ---------------------------------------------------------------------------
 // Functions
@@ -194,8 +193,11 @@ std::int32_t InvServerSums(TFunctionContext& C, TQueryCall& Q) {
     net += o.Belop;
     vat += o.Belop * o.MvaProsent / 100.0;
   }
+  // Rounded to øre as the invoice stores its sums.
+  net = AccRoundAmount(net);
+  vat = AccRoundAmount(vat);
   Q.I1 = static_cast<std::int32_t>(std::llround(net * 1000.0));
-  Q.I2 = static_cast<std::int32_t>(std::llround((net + vat) * 1000.0));
+  Q.I2 = static_cast<std::int32_t>(std::llround(AccRoundAmount(net + vat) * 1000.0));
   Q.I3 = 0;
   Q.S1.clear();
   Q.S2.clear();
@@ -550,10 +552,10 @@ void AddInvoiceViews(std::vector<TTableDef>& Catalog) {
   if (TTableDef* invoices = CatalogTable(Catalog, kInvInvoices)) {
     using R = TFakturaRecord;
     TViewDef standard = StandardView(
-        {ViewColumn('L', offsetof(R, FakturaNr), 4, 'I', 'S', 4, 8, "¦FakturaNr¦InvoiceNo¦FakturaNr¦¦"),
+        {ViewColumn('L', offsetof(R, FakturaNr), 4, 'J', 'S', 4, 8, "¦FakturaNr¦InvoiceNo¦FakturaNr¦¦"),
          ViewColumn('S', offsetof(R, KundeNavn), 60, 'A', 'S', 8, 24, "¦Kunde¦Customer¦Kunde¦¦"),
          ViewColumn('T', offsetof(R, FakturaDato), 8, 'D', 'S', 8, 10, "¦Dato¦Date¦Dato¦¦"),
-         ViewColumn('L', offsetof(R, KundeNr), 4, 'I', 'S', 4, 8, "¦KundeNr¦CustomerNo¦KundeNr¦¦"),
+         ViewColumn('L', offsetof(R, KundeNr), 4, 'J', 'S', 4, 8, "¦KundeNr¦CustomerNo¦KundeNr¦¦"),
          ViewColumn('F', offsetof(R, Netto), 8, 'J', 'S', 4, 12, "¦Netto¦Net¦Netto¦¦"),
          ViewColumn('F', offsetof(R, Mva), 8, 'J', 'S', 4, 10, "¦Mva¦VAT¦Mva¦¦"),
          ViewColumn('F', offsetof(R, Total), 8, 'J', 'S', 4, 12, "¦Sum¦Total¦Sum¦¦"),

@@ -218,7 +218,7 @@ void AddOrderViews(std::vector<TTableDef>& Catalog) {
   // answers with fits the list it replaces a line in.
   const std::vector<TViewField> columns = {
       ViewColumn('S', offsetof(R, KundeNavn), 60, 'A', 'S', 8, 24, "¦Kunde¦Customer¦Kunde¦¦"),
-      ViewColumn('L', offsetof(R, KundeNr), 4, 'I', 'S', 4, 8, "¦KundeNr¦CustomerNo¦KundeNr¦¦"),
+      ViewColumn('L', offsetof(R, KundeNr), 4, 'J', 'S', 4, 8, "¦KundeNr¦CustomerNo¦KundeNr¦¦"),
       ViewColumn('S', offsetof(R, VareTekst), 60, 'A', 'S', 8, 28, "¦Vare¦Item¦Vare¦¦"),
       ViewColumn('F', offsetof(R, Antall), 8, 'J', 'S', 4, 8, "¦Antall¦Count¦Tal¦¦"),
       ViewColumn('F', offsetof(R, AntallPakket), 8, 'J', 'S', 4, 8, "¦Pakket¦Packed¦Pakka¦¦"),

@@ -205,7 +205,7 @@ bool Overview(TFunctionContext& c, const TListRequest& q, TBuiltList& list) {
   TOrderLister lister(c, PeriodFilter(q, workList));
   if (workList) {
     list.Columns = {Column('A', 24, "¦Kunde¦Customer¦Kunde¦¦"),
-                    Column('I', 8, "¦KundeNr¦CustomerNo¦KundeNr¦¦"),
+                    Column('J', 8, "¦KundeNr¦CustomerNo¦KundeNr¦¦"),
                     Column('A', 28, "¦Vare¦Item¦Vare¦¦"),
                     Column('A', 8, "¦Enhet¦Unit¦Eining¦¦"),
                     Column('I', 7, "¦Antall¦Count¦¦"),
@@ -229,7 +229,7 @@ bool Overview(TFunctionContext& c, const TListRequest& q, TBuiltList& list) {
   }
   if (q.ViewNo == kAmountsView) {
     list.Columns = {Column('A', 24, "¦Kunde¦Customer¦Kunde¦¦"),
-                    Column('I', 8, "¦KundeNr¦CustomerNo¦KundeNr¦¦"),
+                    Column('J', 8, "¦KundeNr¦CustomerNo¦KundeNr¦¦"),
                     Column('A', 28, "¦Vare¦Item¦Vare¦¦"),
                     Column('J', 8, "¦Antall¦Count¦Tal¦¦"),
                     Column('A', 8, "¦Enhet¦Unit¦Eining¦¦"),
@@ -241,7 +241,7 @@ bool Overview(TFunctionContext& c, const TListRequest& q, TBuiltList& list) {
                     Column('D', 10, "¦Levert¦Delivered¦¦")};
   } else {
     list.Columns = {Column('A', 24, "¦Kunde¦Customer¦Kunde¦¦"),
-                    Column('I', 8, "¦KundeNr¦CustomerNo¦KundeNr¦¦"),
+                    Column('J', 8, "¦KundeNr¦CustomerNo¦KundeNr¦¦"),
                     Column('A', 28, "¦Vare¦Item¦Vare¦¦"),
                     Column('J', 8, "¦Antall¦Count¦Tal¦¦"),
                     Column('J', 8, "¦Pakket¦Packed¦Pakka¦¦"),
@@ -291,7 +291,7 @@ bool ItemOrders(TFunctionContext& c, const TListRequest& q, TBuiltList& list) {
   f.MainOrder = Key(p[4]);
   f.Gln = GlnOf(p[5]);
   list.Columns = {Column('A', 24, "¦Kunde¦Customer¦Kunde¦¦"),
-                  Column('I', 8, "¦KundeNr¦CustomerNo¦KundeNr¦¦"),
+                  Column('J', 8, "¦KundeNr¦CustomerNo¦KundeNr¦¦"),
                   Column('A', 28, "¦Vare¦Item¦Vare¦¦"),
                   Column('I', 7, "¦Antall¦Count¦¦"),
                   Column('A', 8, "¦Enhet¦Unit¦Eining¦¦"),

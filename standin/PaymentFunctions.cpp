@@ -18,7 +18,8 @@
 // - 2007: fills the payment's (I1) accounting number from its member; result
 //   1, the number of values changed in I2 and the line of view I2 in S1;
 // - lists 1002 (the payments: filter kind "|" main group; L1 to-day, L2
-//   from-day, L3 member), 1003 (the advances and debts: the header of the
+//   from-day, L3 member; a cancelled payment shows the bank list's mark
+//   "-", so that no bank list pays it), 1003 (the advances and debts: the header of the
 //   advances screen; a saved payment's line) and 1004 (sums per member:
 //   filter main group; the line's record number is the member's);
 // - a member's login reads and lists only the payments of its own member
@@ -273,29 +274,39 @@ TViewField Column(char Type, int Width, const char* Title) {
   return ViewColumn('S', 0, 0, Type, 'S', 4, Width, Title);
 }
 
+// The bank list's mark of a payment (column 19 of the payments list), which
+// keeps the payment off every bank list made from the list: "X" once it was
+// on a printed bank list, "-" for a cancelled payment (a settlement reset to
+// be settled again is paid by its redo); blank while it is still to be paid.
+std::string BankListMark(const TPaymentRecord& p) {
+  if (p.BankListPrinted) return "X";
+  return p.Kansellert ? "-" : "";
+}
+
 // The payments (view type 1002). The bank list reads columns 1 date, 2
-// member number, 4 kind, 5 reference, 15 sum, 18 to pay and 19 its mark.
+// member number, 4 kind, 5 reference, 15 sum, 18 to pay, 19 its mark and
+// 21 the cancelled mark; a cancelled payment is listed with both.
 bool PaymentList(TFunctionContext& c, const TListRequest& r, TBuiltList& List) {
   List.Columns = {
       Column('A', 20, "¦Tittel¦Title¦Tittel¦¦"),
       Column('D', 10, "¦Dato¦Date¦Dato¦¦"),
-      Column('I', 6, "¦Medl.Nr¦Memb.No¦Medl.Nr¦¦"),
+      Column('J', 6, "¦Medl.Nr¦Memb.No¦Medl.Nr¦¦"),
       Column('A', 20, "¦Navn¦Name¦Namn¦¦"),
       Column('A', 10, "¦Type¦Kind¦Type¦¦"),
       Column('A', 8, "Ref"),
       Column('A', 8, "¦Hovedgruppe¦Main group¦Hovudgruppe¦¦"),
-      Column('J', 10, "¦Heimepakka¦Home packed¦Heimepakka¦¦"),
-      Column('J', 10, "¦Sortert¦Sorted¦Sortert¦¦"),
-      Column('J', 10, "¦Trekk¦Deductions¦Trekk¦¦"),
-      Column('J', 10, "¦Tillegg¦Additions¦Tillegg¦¦"),
-      Column('J', 10, "Ifco"),
-      Column('J', 10, "¦Mva¦VAT¦Mva¦¦"),
-      Column('J', 10, "¦Forskudd¦Advance¦Forskot¦¦"),
-      Column('J', 10, "¦Gjeld¦Debt¦Gjeld¦¦"),
-      Column('J', 10, "Sum"),
-      Column('J', 10, "¦AKonto brukt¦Advance used¦AKonto brukt¦¦"),
-      Column('J', 10, "¦Gjeld brukt¦Debt used¦Gjeld brukt¦¦"),
-      Column('J', 10, "¦Utbetales¦Payed¦Utbetalast¦¦"),
+      Column('I', 10, "¦Heimepakka¦Home packed¦Heimepakka¦¦"),
+      Column('I', 10, "¦Sortert¦Sorted¦Sortert¦¦"),
+      Column('I', 10, "¦Trekk¦Deductions¦Trekk¦¦"),
+      Column('I', 10, "¦Tillegg¦Additions¦Tillegg¦¦"),
+      Column('I', 10, "Ifco"),
+      Column('I', 10, "¦Mva¦VAT¦Mva¦¦"),
+      Column('I', 10, "¦Forskudd¦Advance¦Forskot¦¦"),
+      Column('I', 10, "¦Gjeld¦Debt¦Gjeld¦¦"),
+      Column('I', 10, "Sum"),
+      Column('I', 10, "¦AKonto brukt¦Advance used¦AKonto brukt¦¦"),
+      Column('I', 10, "¦Gjeld brukt¦Debt used¦Gjeld brukt¦¦"),
+      Column('I', 10, "¦Utbetales¦Payed¦Utbetalast¦¦"),
       Column('A', 4, "¦Bankliste¦Bank list¦Bankliste¦¦"),
       Column('D', 10, "¦Eksportert¦Exported¦Eksportert¦¦"),
       Column('A', 4, "¦Kansellert¦Cancelled¦Kansellert¦¦"),
@@ -333,7 +344,7 @@ bool PaymentList(TFunctionContext& c, const TListRequest& r, TBuiltList& List) {
                   Money(p.AkontoBrukt),
                   Money(p.GjeldBrukt),
                   Money(p.SumUtbetalt),
-                  p.BankListPrinted ? "X" : "",
+                  BankListMark(p),
                   DayCell(p.EksportDato),
                   p.Kansellert ? "X" : ""};
     List.Lines.push_back(std::move(line));
@@ -347,12 +358,12 @@ std::vector<TViewField> AdvanceColumns() {
   using R = TPaymentRecord;
   return {
       ViewColumn('N', offsetof(R, Dato), 4, 'D', 'F', 10, 10, "¦Dato¦Date¦Dato¦¦"),
-      ViewColumn('L', offsetof(R, MedlemNr), 4, 'I', 'S', 4, 6, "¦Medl.Nr¦Memb.No¦Medl.Nr¦¦"),
+      ViewColumn('L', offsetof(R, MedlemNr), 4, 'J', 'S', 4, 6, "¦Medl.Nr¦Memb.No¦Medl.Nr¦¦"),
       ViewColumn('S', offsetof(R, Navn), 60, 'A', 'S', 10, 25, "¦Navn¦Name¦Namn¦¦"),
       ViewColumn('S', offsetof(R, HovedGruppe), 30, 'A', 'S', 6, 10,
                  "¦Hovedgruppe¦Main group¦Hovudgruppe¦¦"),
-      ViewColumn('F', offsetof(R, AKontoUtBetalt), 8, 'J', 'S', 6, 10, "Sum"),
-      ViewColumn('F', offsetof(R, Gjeld), 8, 'J', 'S', 6, 10, "¦Gjeld¦Debt¦Gjeld¦¦"),
+      ViewColumn('F', offsetof(R, AKontoUtBetalt), 8, 'I', 'S', 6, 10, "Sum"),
+      ViewColumn('F', offsetof(R, Gjeld), 8, 'I', 'S', 6, 10, "¦Gjeld¦Debt¦Gjeld¦¦"),
       ViewColumn('S', offsetof(R, Anmerk), 255, 'A', 'S', 10, 30, "¦Merknad¦Note¦Merknad¦¦"),
   };
 }
@@ -369,15 +380,15 @@ bool AdvanceList(TFunctionContext& c, const TListRequest& r, TBuiltList& List) {
 // member's.
 bool SumsPerMember(TFunctionContext& c, const TListRequest& r, TBuiltList& List) {
   List.Columns = {
-      Column('I', 6, "¦Medl.Nr¦Memb.No¦Medl.Nr¦¦"),
+      Column('J', 6, "¦Medl.Nr¦Memb.No¦Medl.Nr¦¦"),
       Column('A', 25, "¦Navn¦Name¦Namn¦¦"),
-      Column('J', 10, "¦Avregnet¦Payed¦Avrekna¦¦"),
-      Column('J', 10, "¦Forskudd¦Advance¦Forskot¦¦"),
-      Column('J', 10, "¦AKonto brukt¦Advance used¦AKonto brukt¦¦"),
-      Column('J', 10, "¦Gjeld¦Debt¦Gjeld¦¦"),
-      Column('J', 10, "¦Gjeld brukt¦Debt used¦Gjeld brukt¦¦"),
-      Column('J', 10, "¦Rest forskudd¦Advance left¦Rest forskot¦¦"),
-      Column('J', 10, "¦Rest gjeld¦Debt left¦Rest gjeld¦¦"),
+      Column('I', 10, "¦Avregnet¦Payed¦Avrekna¦¦"),
+      Column('I', 10, "¦Forskudd¦Advance¦Forskot¦¦"),
+      Column('I', 10, "¦AKonto brukt¦Advance used¦AKonto brukt¦¦"),
+      Column('I', 10, "¦Gjeld¦Debt¦Gjeld¦¦"),
+      Column('I', 10, "¦Gjeld brukt¦Debt used¦Gjeld brukt¦¦"),
+      Column('I', 10, "¦Rest forskudd¦Advance left¦Rest forskot¦¦"),
+      Column('I', 10, "¦Rest gjeld¦Debt left¦Rest gjeld¦¦"),
   };
   const std::string group = CodeKey(BarFields(r.Filter, 1)[0]);
   std::vector<TPaymentRow> rows = ReadablePayments(c);

@@ -258,12 +258,12 @@ bool TrekkSums(TFunctionContext& c, const TListRequest& r, TBuiltList& List, boo
     return true;
   });
   if (PerProducer)
-    List.Columns = {PayListColumn('I', 6, "¦Medl.Nr¦Memb.No¦Medl.Nr¦¦"),
+    List.Columns = {PayListColumn('J', 6, "¦Medl.Nr¦Memb.No¦Medl.Nr¦¦"),
                     PayListColumn('A', 25, "¦Navn¦Name¦Namn¦¦")};
   for (const TViewField& col :
        {PayListColumn('A', 20, "¦Trekk¦Cost¦Trekk¦¦"), PayListColumn('A', 6, "Type"),
-        PayListColumn('J', 12, "¦Grunnlag¦Base¦Grunnlag¦¦"), PayListColumn('J', 12, "¦Beløp¦Amount¦Beløp¦¦"),
-        PayListColumn('J', 10, "¦Mva¦VAT¦Mva¦¦"), PayListColumn('J', 12, "Sum")})
+        PayListColumn('J', 12, "¦Grunnlag¦Base¦Grunnlag¦¦"), PayListColumn('I', 12, "¦Beløp¦Amount¦Beløp¦¦"),
+        PayListColumn('I', 10, "¦Mva¦VAT¦Mva¦¦"), PayListColumn('I', 12, "Sum")})
     List.Columns.push_back(col);
   for (const auto& [key, s] : sums) {
     TBuiltListLine line;
@@ -412,15 +412,15 @@ bool MemberSettlementList(TFunctionContext& c, const TListRequest& r, TBuiltList
     return true;
   });
   List.Columns = {
-      PayListColumn('I', 6, "¦Medl.Nr¦Memb.No¦Medl.Nr¦¦"),
+      PayListColumn('J', 6, "¦Medl.Nr¦Memb.No¦Medl.Nr¦¦"),
       PayListColumn('A', 25, "¦Navn¦Name¦Namn¦¦"),
-      PayListColumn('J', 10, "¦Kg heimepakka¦Kg home packed¦Kg heimepakka¦¦"),
-      PayListColumn('J', 10, "¦Kr heimepakka¦Kr home packed¦Kr heimepakka¦¦"),
-      PayListColumn('J', 10, "¦Kg sortert¦Kg sorted¦Kg sortert¦¦"),
-      PayListColumn('J', 10, "¦Kr sortert¦Kr sorted¦Kr sortert¦¦"),
-      PayListColumn('J', 10, "¦Trekk¦Cost¦Trekk¦¦"),
-      PayListColumn('J', 10, "¦Tillegg¦Additions¦Tillegg¦¦"),
-      PayListColumn('J', 12, "Sum"),
+      PayListColumn('I', 10, "¦Kg heimepakka¦Kg home packed¦Kg heimepakka¦¦"),
+      PayListColumn('I', 10, "¦Kr heimepakka¦Kr home packed¦Kr heimepakka¦¦"),
+      PayListColumn('I', 10, "¦Kg sortert¦Kg sorted¦Kg sortert¦¦"),
+      PayListColumn('I', 10, "¦Kr sortert¦Kr sorted¦Kr sortert¦¦"),
+      PayListColumn('I', 10, "¦Trekk¦Cost¦Trekk¦¦"),
+      PayListColumn('I', 10, "¦Tillegg¦Additions¦Tillegg¦¦"),
+      PayListColumn('I', 12, "Sum"),
   };
   for (const auto& [fp, t] : calc) {
     const auto m = members.find(fp);

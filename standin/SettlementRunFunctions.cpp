@@ -844,12 +844,12 @@ TViewField AvrColumn(char Type, int Width, const char* Title) {
 bool AvrMemberList(TFunctionContext& c, const TListRequest& r, TBuiltList& List) {
   if (r.ViewNo != kAvrListView) return false;
   List.Columns = {
-      AvrColumn('I', 7, "¦Lev.Nr¦Del.No¦Lev.Nr¦¦"),
-      AvrColumn('I', 7, "¦Medl.Nr¦Memb.No¦Medl.Nr¦¦"),
+      AvrColumn('J', 7, "¦Lev.Nr¦Del.No¦Lev.Nr¦¦"),
+      AvrColumn('J', 7, "¦Medl.Nr¦Memb.No¦Medl.Nr¦¦"),
       AvrColumn('A', 30, "¦Navn¦Name¦Namn¦¦"),
       AvrColumn('J', 10, "Kg"),
-      AvrColumn('I', 7, "¦Avr.Nr¦Paym.No¦Avr.Nr¦¦"),
-      AvrColumn('I', 7, "Ref"),
+      AvrColumn('J', 7, "¦Avr.Nr¦Paym.No¦Avr.Nr¦¦"),
+      AvrColumn('J', 7, "Ref"),
   };
   if (!AvrOffice(c)) return true;  // nothing for other logins
   const std::vector<std::string> f = BarFields(r.Filter, 6);

@@ -434,7 +434,7 @@ void AddSprayViews(std::vector<TTableDef>& Catalog) {
   const std::int32_t step = sizeof(TSproytMiddel);
   t->Views[0] = StandardView({
       ViewColumn('N', offsetof(R, Dato), 4, 'D', 'F', 10, 10, "¦Dato¦Date¦¦"),
-      ViewColumn('L', offsetof(R, MedlemsNr), 4, 'I', 'S', 4, 6, "¦Medl.Nr¦Memb.No¦Medl.Nr¦¦"),
+      ViewColumn('L', offsetof(R, MedlemsNr), 4, 'J', 'S', 4, 6, "¦Medl.Nr¦Memb.No¦Medl.Nr¦¦"),
       ViewColumn('S', offsetof(R, MedlemNavn), 30, 'A', 'S', 10, 20, "¦Navn¦Name¦Namn¦¦"),
       ViewColumn('S', offsetof(R, Hovedgruppe), 30, 'A', 'S', 6, 10, "¦Hovedgruppe¦Main group¦Hovudgruppe¦¦"),
       ViewColumn('S', offsetof(R, Tittel), 40, 'A', 'S', 10, 24, "¦Beskrivelse¦Description¦Beskrivelse¦¦"),

@@ -14,9 +14,14 @@
 
 namespace testsupport {
 
+// How long the helpers below wait for a dialog to appear. Generous, because a
+// machine running many test programs at once can take seconds to show a
+// window; a dialog that never appears still fails the test instead of
+// hanging it.
+inline constexpr int kModalWaitMs = 20000;
+
 // Runs Action on the next visible modal dialog of class T. Gives up (and
-// closes whatever modal dialog is open) after five seconds, so that a dialog
-// that never appears fails the test instead of hanging it.
+// closes whatever modal dialog is open) after kModalWaitMs.
 template <class T>
 void WhenModal(std::function<void(T*)> Action) {
   auto* timer = new QTimer;
@@ -32,7 +37,7 @@ void WhenModal(std::function<void(T*)> Action) {
       Action(dialog);
       return;
     }
-    if (clock->elapsed() > 5000) {
+    if (clock->elapsed() > kModalWaitMs) {
       timer->stop();
       timer->deleteLater();
       delete clock;
@@ -44,7 +49,7 @@ void WhenModal(std::function<void(T*)> Action) {
 }
 
 // Runs Action on the next modal dialog that opens (other than Except), once,
-// whatever its class; gives up after five seconds without a failure (a
+// whatever its class; gives up after kModalWaitMs without a failure (a
 // caller that expects no dialog stops the returned poll).
 inline QTimer* OnNextModal(std::function<void(QWidget*)> Action, const QWidget* Except = nullptr) {
   auto* timer = new QTimer;
@@ -53,7 +58,7 @@ inline QTimer* OnNextModal(std::function<void(QWidget*)> Action, const QWidget* 
   QObject::connect(timer, &QTimer::timeout, timer, [timer, clock, Action, Except] {
     QWidget* modal = QApplication::activeModalWidget();
     const bool found = modal && modal != Except && modal->isVisible();
-    if (!found && clock->elapsed() < 5000) return;
+    if (!found && clock->elapsed() < kModalWaitMs) return;
     timer->stop();
     timer->deleteLater();
     if (found) Action(modal);

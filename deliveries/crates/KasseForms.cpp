@@ -191,10 +191,16 @@ TKasseBestOversikt::TKasseBestOversikt(QWidget* Owner, TdbView* Table, std::int1
   BtnDeliver->setObjectName("BtnDeliver");
   BtnLevertilbake = AddMsgButton("Lever tilbake", "Return", TagReturn, 100, 0);
   BtnLevertilbake->setObjectName("BtnLevertilbake");
-  BtnLevertilbake->SetTag(KasseTag::Staff);
   BntNewStatus = AddMsgButton("Ny opningstatus", "New opening status", TagNewStatus, 130, 0);
   BntNewStatus->setObjectName("BntNewStatus");
-  BntNewStatus->SetTag(KasseTag::Staff);
+  // Their tag marks them as the staff's, so it carries no message: each
+  // click goes to its handler directly.
+  for (const auto& [button, kind] : {std::pair{BtnLevertilbake, CrateOrderKind::Return},
+                                     std::pair{BntNewStatus, CrateOrderKind::OpeningStatus}}) {
+    button->SetTag(KasseTag::Staff);
+    disconnect(button, &QPushButton::clicked, this, nullptr);
+    connect(button, &QPushButton::clicked, this, [this, kind = kind] { NewRecord(kind); });
+  }
 
   if (LoginProfile.MemberLogin) {
     TMedlemRecord own;

@@ -207,21 +207,28 @@ TEST_F(CrateScan, TheStatusPanelFollowsTheScale) {
   f.TimerCheckDataOKTimer();
   EXPECT_EQ(f.StatusText(), "BOX ADDED");
   EXPECT_EQ(f.StatusColor(), RgbColor(255, 255, 255));
+  // Readings keep coming: each step waits for one stamped with the clock.
   now_ = added + 4.9;
-  QTest::qWait(100);  // readings keep coming
+  ASSERT_TRUE(QTest::qWaitFor([&] { return f.LastReadingTime() == now_; }, 10000));
   f.TimerCheckDataOKTimer();
   EXPECT_EQ(f.StatusText(), "BOX ADDED");
   now_ = added + 5.1;
-  QTest::qWait(100);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return f.LastReadingTime() == now_; }, 10000));
   f.TimerCheckDataOKTimer();
   EXPECT_EQ(f.StatusText(), "STABLE");
   EXPECT_EQ(f.StatusColor(), RgbColor(0, 255, 0));
 
   // The scale goes silent: after more than 2 seconds "NO DATA" on red.
   sim_->Stop();
-  QTest::qWait(100);  // what was on the line is read
+  // What was on the line is read: the clock moves on a little until a
+  // while passes without a reading stamped with it.
+  for (int i = 0; i < 50; ++i) {
+    now_ += 0.001;
+    QTest::qWait(200);
+    if (f.LastReadingTime() < now_) break;
+  }
   const double last = f.LastReadingTime();
-  EXPECT_DOUBLE_EQ(last, now_);
+  EXPECT_LT(now_ - last, 0.01);
   now_ = last + 1.9;
   f.TimerCheckDataOKTimer();
   EXPECT_EQ(f.StatusText(), "STABLE");

@@ -34,6 +34,7 @@
 #include "testsupport/AdminSession.h"
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/ModalDialogs.h"
+#include "testsupport/Widgets.h"
 #include "ui/forms/LayoutCheck.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
@@ -289,6 +290,34 @@ TEST_F(KasseForms, TheOverviewCountsThePiecesAndFillsNewRecords) {
   EXPECT_EQ(r.Route.get(), "R7");
   EXPECT_EQ(r.Date, TodayDayNumber());
   delete form;
+  delete view;
+}
+
+// Each of the three buttons, clicked, opens a new record of its own kind
+// for the overview's member.
+TEST_F(KasseForms, EachButtonOpensANewRecordOfItsKind) {
+  const std::int32_t member = Member(1611, "Rud", "Siv");
+  auto* view = new TKasseBestOversikt(nullptr, &orders_, 1, 1, 0, 0, member);
+  view->show();
+  Settle();
+  const struct {
+    TMyBitBtn* Button;
+    std::int32_t Kind;
+  } cases[] = {{view->BtnDeliver, CrateOrderKind::Order},
+               {view->BtnLevertilbake, CrateOrderKind::Return},
+               {view->BntNewStatus, CrateOrderKind::OpeningStatus}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Kind);
+    ASSERT_TRUE(c.Button->isVisible() && c.Button->isEnabled());
+    QTest::mouseClick(c.Button, Qt::LeftButton);
+    Settle();
+    const auto forms = testsupport::OpenWindows<TKasseBestEditBase>();
+    ASSERT_EQ(forms.size(), 1u);
+    EXPECT_EQ(forms[0]->Current().Kind, c.Kind);
+    EXPECT_EQ(forms[0]->Current().MemberFp, member);
+    delete forms[0];
+    Settle();
+  }
   delete view;
 }
 

@@ -282,6 +282,9 @@ TEST_F(LeveringSplittForms, ASortingLockedElsewhereStopsTheConversionNamingWhatW
   ui_.Answers.push_back(mrYes);
   f->BtnDelNewLev->click();
   EXPECT_EQ(Lev(lev)->KgVegd, 1000);
+  // The other client lets go of the sorting: an unlock answered by the
+  // server, so the lock is gone before the next conversion starts.
+  ASSERT_TRUE(other->UnlockRecord(sortings_.TableNo, sort));
   other.reset();
   socket.reset();
   f->BtnConvert->click();

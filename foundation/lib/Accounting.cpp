@@ -29,6 +29,8 @@ std::int32_t AccAccountNo(std::int32_t No, std::int32_t AccountingNo) {
   return No + 10000;
 }
 
+double AccRoundAmount(double Value) { return RoundViaText(2, Value); }
+
 std::string AccAmountText(std::int32_t Decimals, double Value) {
   return FloatTextSep(Decimals, U'.', Value);
 }

@@ -49,6 +49,10 @@ std::int32_t AccCustomerNo(std::int32_t CustomerNo, std::int32_t AccountingNo);
 // AccountingNo when above 0; else No unchanged for Duett and Visma Business
 // and for No above 19,999; else No + 10,000.
 std::int32_t AccAccountNo(std::int32_t No, std::int32_t AccountingNo);
+// An amount rounded to øre, as it is stored: the nearest hundredth, an
+// exact half away from zero; the same number FloatText shows with 2
+// decimals (254.625 -> 254.63, -0.125 -> -0.13).
+double AccRoundAmount(double Value);
 // The amount with Decimals decimals and '.' as decimal point.
 std::string AccAmountText(std::int32_t Decimals, double Value);
 // The text trimmed, line breaks made blanks; Uni Micro: ';' and ',' become

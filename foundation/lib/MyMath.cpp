@@ -50,6 +50,18 @@ std::size_t FindDecimalMark(std::string_view text) {
   return comma != std::string_view::npos ? comma : text.find('.');
 }
 
+// Whether a finite value lies exactly half way between two neighbours of
+// Decimals decimals (254.625 at 2 decimals, 0.5 at none): the value times
+// 10^(Decimals + 1) is then an exact whole number ending in 5.
+bool IsExactHalf(std::int32_t decimals, double value) {
+  if (decimals < 0 || decimals + 1 > 22) return false;  // 10^22 is the last exact power
+  double scale = 1;
+  for (std::int32_t i = 0; i <= decimals; ++i) scale *= 10;
+  const double scaled = value * scale;
+  if (!std::isfinite(scaled) || std::fma(value, scale, -scaled) != 0) return false;
+  return scaled == std::trunc(scaled) && std::fmod(std::fabs(scaled), 10.0) == 5.0;
+}
+
 // The fixed-notation text of a finite value with Decimals decimals and at
 // most 15 significant digits, with '.' as separator.
 std::string FixedText(std::int32_t decimals, double value) {
@@ -71,7 +83,14 @@ std::string FixedText(std::int32_t decimals, double value) {
   std::string out;
   if (exponent + 1 + decimals <= SignificantDigits) {
     // Rounding to Decimals keeps within 15 significant digits: one correct
-    // rounding of the exact value.
+    // rounding of the exact value. With decimals an exact half goes away
+    // from zero, as amounts are rounded to øre in accounting (254.625 shows
+    // 254.63), not to the even digit: the next value away from zero rounds
+    // that way. A whole number keeps the even neighbour for a half, the
+    // rounding of whole numbers throughout.
+    if (decimals > 0 && IsExactHalf(decimals, value))
+      value = std::nextafter(value, value < 0 ? -std::numeric_limits<double>::infinity()
+                                              : std::numeric_limits<double>::infinity());
     out.resize(static_cast<std::size_t>(350 + decimals));
     const auto f =
         std::to_chars(out.data(), out.data() + out.size(), value, std::chars_format::fixed, decimals);

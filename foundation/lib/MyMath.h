@@ -47,7 +47,9 @@ std::string RepeatChar(std::uint16_t Count, char32_t Ch);
 
 // Fixed notation with exactly Decimals digits after the system decimal
 // separator (a negative Decimals counts as 0), correctly rounded, no
-// grouping. Never more than 15 significant digits: digits beyond the 15th
+// grouping. With decimals an exact half goes away from zero (0.125 ->
+// "0.13", -0.125 -> "-0.13"); to a whole number it goes to the even
+// neighbour (2.5 -> "2"). Never more than 15 significant digits: digits beyond the 15th
 // show as 0. The empty text when the value cannot be formatted (not a
 // number, infinite).
 std::string FloatText(std::int32_t Decimals, double Value);

@@ -79,6 +79,25 @@ TEST_F(AccountingTest, AmountsUseAPointWhateverTheSystemSeparator) {
   EXPECT_EQ(AccAmountText(3, 2.5), "2.500");
 }
 
+TEST_F(AccountingTest, AmountsAreRoundedToOreHalvesAwayFromZero) {
+  const struct {
+    double Value, Rounded;
+  } cases[] = {
+      {254.625, 254.63}, {1952.125, 1952.13}, {-254.625, -254.63}, {1697.5, 1697.5},
+      {0.125, 0.13},     {0.124, 0.12},       {-0.004, 0},         {1e9 + 0.375, 1e9 + 0.38},
+      {0.1 + 0.2, 0.3},  {180.0 + 74.625, 254.63},
+  };
+  for (const char sep : {',', '.'}) {
+    testsupport::FixedFormat format(sep);
+    for (const auto& c : cases) {
+      EXPECT_DOUBLE_EQ(AccRoundAmount(c.Value), c.Rounded) << c.Value << " " << sep;
+      // The stored number and the text shown are one.
+      EXPECT_EQ(AccAmountText(2, AccRoundAmount(c.Value)), AccAmountText(2, c.Value)) << c.Value;
+    }
+  }
+  EXPECT_EQ(AccAmountText(2, 254.625), "254.63");
+}
+
 TEST_F(AccountingTest, TextFields) {
   AccountingType = 3;
   EXPECT_EQ(AccTextField("a;b"), "a.b");

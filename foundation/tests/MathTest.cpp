@@ -60,7 +60,7 @@ TEST(FloatText, FixedDecimalsWithTheSystemSeparator) {
   {
     FixedFormat f('.');
     EXPECT_EQ(FloatText(2, 3.14159), "3.14");
-    EXPECT_EQ(FloatText(1, 0.25), "0.2");  // an exact half goes to the even digit
+    EXPECT_EQ(FloatText(1, 0.25), "0.3");  // an exact half goes away from zero
     EXPECT_EQ(FloatText(-2, 7.6), "8");    // negative decimals count as none
   }
 }
@@ -73,6 +73,31 @@ TEST(FloatText, RoundsTheExactBinaryValueCorrectly) {
   EXPECT_EQ(FloatText(2, 1.005), "1.00");
   EXPECT_EQ(FloatText(2, 0.125000000001), "0.13");
   EXPECT_EQ(FloatText(2, 0.1 + 0.2), "0.30");
+}
+
+TEST(FloatText, AnExactHalfGoesAwayFromZeroInTheDecimals) {
+  // Halves the double holds exactly round as amounts are rounded to øre in
+  // accounting; the even neighbour would show 254.62 for 254.625. A whole
+  // number keeps the even neighbour.
+  FixedFormat f('.');
+  const struct {
+    int Decimals;
+    double Value;
+    const char* Text;
+  } cases[] = {
+      {2, 254.625, "254.63"},    {2, 1952.125, "1952.13"}, {2, -254.625, "-254.63"},
+      {2, 0.125, "0.13"},        {2, 0.375, "0.38"},       {2, -0.125, "-0.13"},
+      {1, 0.25, "0.3"},          {3, 1.0625, "1.063"},     {2, 1234567890.125, "1234567890.13"},
+      // To a whole number: the even neighbour.
+      {0, 0.5, "0"},             {0, 2.5, "2"},            {0, -3.5, "-4"},
+      // Not halves: the nearest as before.
+      {2, 254.624, "254.62"},    {2, 254.626, "254.63"},   {0, 3.5000001, "4"},
+      {2, 2.675, "2.67"},        {2, 0.12, "0.12"},        {1, -0.04, "0.0"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FloatText(c.Decimals, c.Value), c.Text) << c.Decimals << " " << c.Value;
+  EXPECT_EQ(FloatGroupedText(2, 1952.125), "1 952.13");
+  EXPECT_DOUBLE_EQ(RoundViaText(2, 254.625), 254.63);
 }
 
 TEST(FloatText, NeverMoreThanFifteenSignificantDigits) {

@@ -421,9 +421,13 @@ void TFakturaEdit::FormToRecord(void* Record) {
   r.DeresRef.set(EClientRef->GetStr());
   r.VarRef.set(EOurRef->GetStr());
   r.Anmerk.set(MAnmerk->toPlainText().toStdString());
-  // The total as the server summed it (the box shows it with groups of
-  // digits, which are not read back).
+  // The sums as the server summed them (the boxes show them with groups of
+  // digits, which are not read back), rounded to øre as they are shown: a
+  // figure stored unrounded before is rounded on this save.
+  r.Netto = net_;
+  r.Mva = vat_;
   r.Total = total_;
+  RoundFakturaSums(r);
   r.FakturaNavn.set(EFakNavn->GetStr());
   r.FakturaAdresse.set(MFakAdr->toPlainText().replace("\r\n", "\n").replace("\n", "\r\n").toStdString());
   r.Kid.set(FeAfterFirstBlank(LKID->text().toStdString()));
@@ -439,9 +443,7 @@ void TFakturaEdit::UpdateSums() {
   TFakturaRecord& r = Invoice();
   double net = r.Netto, vat = r.Mva;
   table->GetSums(r.Header.RecNo, false, net, vat);
-  r.Netto = net;
-  r.Mva = vat;
-  r.Total = net + vat;
+  SetFakturaSums(r, net, vat);
   net_ = r.Netto;
   vat_ = r.Mva;
   total_ = r.Total;

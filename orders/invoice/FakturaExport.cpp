@@ -490,8 +490,12 @@ void TdBFaktura::ExportFileHead(const TStrFpList&, std::string& Text) {
   }
 }
 
-void TdBFaktura::MakeExportText(const TFakturaRecord& Record, std::string& Text) {
+void TdBFaktura::MakeExportText(const TFakturaRecord& Stored, std::string& Text) {
   Text.clear();
+  // The sums as the invoice shows them: one stored before amounts were
+  // rounded to øre goes out rounded.
+  TFakturaRecord Record = Stored;
+  RoundFakturaSums(Record);
   const std::uint32_t type = AccountingType;
   if (type < kAccSolvenar || type > kAccVismaBusiness) return;
   const TFxCustomer c = FxReadCustomer(Record);

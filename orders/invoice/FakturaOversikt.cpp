@@ -325,7 +325,11 @@ void TFakturaOversikt::BuildControls() {
   BtnTransferAccounting =
       button("BtnTransferAccounting", "Til regnskap", "To Accounting", FoTagTransfer, 90, 5);
   BntKreditNota = button("BntKreditNota", "Kreditnota", "Credit invoice", FoTagKreditNota, 90, 8);
+  // Its tag marks it for the read-only switch of a read-only owner, so the
+  // tag carries no message: the click goes to its handler directly.
   BntKreditNota->SetTag(kFoHeadTag);
+  disconnect(BntKreditNota, &QPushButton::clicked, this, nullptr);
+  connect(BntKreditNota, &QPushButton::clicked, this, [this] { BntKreditNotaClick(); });
   BtnLock = button("BtnLock", "Lås", "Lock", FoTagLock, 55, 0);
   BtnEDIOrdreSeddel = button("BtnEDIOrdreSeddel", "EDI Faktura", "EDI Invoice", FoTagEdi, 85, 4);
   BtnDiv = button("BtnDiv", "Verktøy", "Tools", FoTagDiv, 70, 0);
@@ -735,9 +739,7 @@ TKreditNotaContext TFakturaOversikt::MakeCreditNote() {
   k.Header.SysId = 0;
   k.Header.ChangeDate = 0;
   k.Header.ChangedBy.set("");
-  k.Netto = -f.Netto;
-  k.Mva = -f.Mva;
-  k.Total = -f.Total;
+  SetFakturaSums(k, -f.Netto, -f.Mva);
   const std::string note =
       LanText("¦KREDIT faktura¦CREDIT invoice¦¦ ") + std::to_string(creditedNr) + ", " + FoDateText(f.FakturaDato);
   k.Anmerk.set(note);
@@ -990,9 +992,7 @@ void TFakturaOversikt::UpdateSums() {
       }
       double net = f.Netto, vat = f.Mva;
       if (dBFaktura) dBFaktura->GetSums(f.Header.RecNo, updateVat, net, vat);
-      f.Netto = net;
-      f.Mva = vat;
-      f.Total = net + vat;
+      SetFakturaSums(f, net, vat);
       return true;
     });
   ViewListChanged();

@@ -405,9 +405,7 @@ bool TFakturering::Run() {
     if (memberFound && m.FraktPrKg > 0)
       ownedLine(settings.FreightItemFp, RoundUpInt(kg), "¦FRAKT pr kg¦FREIGHT per kg¦¦**", true);
 
-    f.Netto = net;
-    f.Mva = vat;
-    f.Total = net + vat;
+    SetFakturaSums(f, net, vat);
     f.Kid.set(MakeKid(AccCustomerNo(f.KundeNr, f.RegnskapKundeNr), f.FakturaNr));
     std::string lineText;
     if (dBFaktura->SaveRecord(&f, 1, lineText, 3)) {

@@ -15,6 +15,7 @@
 #include <type_traits>
 
 #include "foundation/entity/RecordHeader.h"
+#include "foundation/lib/Accounting.h"
 #include "foundation/lib/ShortStr.h"
 
 inline constexpr std::int32_t FakturaRecSize = 1548;
@@ -142,3 +143,20 @@ static_assert(offsetof(TFakturaRecord, RegnskapFil) == 1487);
 
 // A credit note is told by its total alone; 0 is an invoice.
 inline bool IsKreditnota(const TFakturaRecord& F) { return F.Total < 0; }
+
+// Net, VAT and total as an invoice stores them: each rounded to øre where it
+// is computed, the total the sum of the two rounded figures, so that the
+// list, the form, the printout and the export show one number.
+inline void SetFakturaSums(TFakturaRecord& F, double Net, double Vat) {
+  F.Netto = AccRoundAmount(Net);
+  F.Mva = AccRoundAmount(Vat);
+  F.Total = AccRoundAmount(F.Netto + F.Mva);
+}
+
+// The three sums of an invoice stored before they were rounded, as they are
+// shown: each rounded to øre.
+inline void RoundFakturaSums(TFakturaRecord& F) {
+  F.Netto = AccRoundAmount(F.Netto);
+  F.Mva = AccRoundAmount(F.Mva);
+  F.Total = AccRoundAmount(F.Total);
+}

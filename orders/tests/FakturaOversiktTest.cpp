@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+
 #include <array>
 #include <memory>
 #include <cmath>
@@ -14,12 +18,16 @@
 #include <string>
 #include <vector>
 
+#include "foundation/entity/LoginProfile.h"
+#include "foundation/lib/HookSlot.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/net/dBLink.h"
 #include "members/MyMedlem.h"
 #include "orders/MyBestilling.h"
 #include "orders/MyFaktura.h"
+#include "orders/invoice/FakturaEdit.h"
+#include "orders/invoice/FakturaEditScreens.h"
 #include "orders/invoice/FakturaOversikt.h"
 #include "orders/invoice/FakturaSumViews.h"
 #include "orders/records/BestillingRecord.h"
@@ -30,7 +38,9 @@
 #include "testsupport/AdminSession.h"
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/SmtpTestServer.h"
+#include "testsupport/Widgets.h"
 #include "ui/forms/Myedits.h"
+#include "ui/print/Print.h"
 #include "ui/print/PrintDialogs.h"
 #include "ui/grid/MyView.h"
 
@@ -45,13 +55,18 @@ class InvoiceOverview : public testsupport::AdminSession {
     UseTable(dBFaktura, faktura_);
   }
 
-  void AfterBind() override { InstallPrintDialogs(); }
+  void AfterBind() override {
+    InstallPrintDialogs();
+    RegisterFakturaEditScreens();
+  }
 
   void TearDown() override {
     TdbView::SetPrintUi(nullptr);
     FakturaOpenCreditNote().Set(nullptr);
     FakturaChooseReinvoice().Set(nullptr);
     FakturaArchivePdf().Set(nullptr);
+    FakturaAskSentReceived().Set(nullptr);
+    TdBFaktura::EditFormMaker().Reset();
     AdminSession::TearDown();
   }
 
@@ -278,6 +293,102 @@ TEST_F(InvoiceOverview, ACreditNoteNegatesTheInvoiceAndItsLinesAndInvoicesChosen
   // The credited orders stay where they were.
   EXPECT_EQ(Stored<TBestillingRecord>(bestilling_, ordinary).FakturaFp, inv);
   EXPECT_EQ(Stored<TBestillingRecord>(bestilling_, owned).FakturaFp, inv);
+}
+
+// "Kreditnota" clicked on a locked invoice makes the credit note and opens
+// it in its edit form.
+TEST_F(InvoiceOverview, ClickingKreditnotaOnALockedInvoiceMakesTheCreditNote) {
+  const std::int32_t inv = AddInvoice({21, 7, 1000, 250, 0, true});
+  AddLine({inv, 10, 1000});
+  auto* form = Open();
+  form->show();
+  Settle();
+  Select(*form->View, {inv});
+  ASSERT_TRUE(form->BntKreditNota->isEnabled());
+  QTest::mouseClick(form->BntKreditNota, Qt::LeftButton);
+  Settle();
+  // The credit note as stored: the invoice negated and named.
+  std::int32_t creditFp = 0;
+  for (std::int32_t fp = inv + 1; fp <= inv + 5 && creditFp == 0; ++fp) {
+    TFakturaRecord k{};
+    if (link_->ReadRecord(faktura_.TableNo, fp, 0, &k, sizeof k) && k.KreditertFakturaFp == inv)
+      creditFp = fp;
+  }
+  ASSERT_GT(creditFp, 0) << "no credit note was made";
+  const auto k = Stored<TFakturaRecord>(faktura_, creditFp);
+  EXPECT_DOUBLE_EQ(k.Total, -1250);
+  EXPECT_EQ(k.KreditertFakturaNr, 21);
+  EXPECT_EQ(OrdersOn(creditFp).size(), 1u);
+  // Its edit form is open on it.
+  const auto edits = testsupport::OpenWindows<TFakturaEdit>();
+  ASSERT_EQ(edits.size(), 1u);
+  EXPECT_NE(edits[0]->windowTitle().toStdString().find("CREDIT"), std::string::npos)
+      << edits[0]->windowTitle().toStdString();
+  // A read-only overview keeps the button's tag and switches it off.
+  EXPECT_EQ(form->BntKreditNota->Tag(), 1019);
+}
+
+// Every button of the overview, clicked with one unlocked invoice selected,
+// reaches its own handler.
+TEST_F(InvoiceOverview, EveryButtonReachesItsHandler) {
+  const std::int32_t inv = AddInvoice({31, 7, 400, 100});
+  AddLine({inv, 4, 400});
+  const bool wasStaff = LoginProfile.StaffLogin, hadRight = LoginProfile.Access[37];
+  LoginProfile.StaffLogin = true;
+  LoginProfile.Access[37] = true;
+  auto* form = Open();
+  LoginProfile.StaffLogin = wasStaff;
+  LoginProfile.Access[37] = hadRight;
+  form->show();
+  Settle();
+  int askedDates = 0;
+  FakturaAskSentReceived().Set([&askedDates](QWidget*, std::int32_t, bool&, std::int32_t&, bool&,
+                                             std::int32_t&) {
+    ++askedDates;
+    return false;
+  });
+  TOpened opened;
+  CatchCreditNoteForm(opened);
+  const auto windowsTitled = [](const std::string& Title) {
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && w->windowTitle().toStdString() == Title) ++n;
+    return n;
+  };
+  const struct {
+    const char* Button;
+    std::function<bool(const std::vector<std::string>& Dialogs)> Reached;
+  } cases[] = {
+      {"BtnVisBestilling", [&](const auto&) { return windowsTitled("Orders for 31") == 1; }},
+      {"BtnEmail", [](const auto& d) { return !d.empty() && d.back() == "No invoices are locked"; }},
+      {"BtnPrint", [](const auto&) { return testsupport::OpenWindows<TPrint>().size() == 1; }},
+      {"BtnExport", [](const auto& d) { return !d.empty() && d.back() == "Invoice not lockd"; }},
+      {"BtnSetDate", [&](const auto&) { return askedDates == 1; }},
+      {"BtnTransferAccounting",
+       [this](const auto&) { return MessageShown("Transfer invoice to accounting"); }},
+      {"BntKreditNota", [&](const auto&) { return opened.Count == 1; }},
+      {"BtnLock", [](const auto& d) { return !d.empty() && d.back() == "Lock 1 invoices"; }},
+      {"BtnEDIOrdreSeddel",
+       [](const auto& d) { return !d.empty() && d.back() == LanText(kHookNotAvailableText); }},
+      {"BtnDiv", [form](const auto&) { return form->DivMenu->isVisible(); }},
+      {"BtnSendFiles",
+       [this](const auto&) { return MessageShown("Export are not setup in System Config"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Button);
+    Select(*form->View, {inv});
+    auto* button = form->findChild<TMyBitBtn*>(c.Button);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isVisible() && button->isEnabled());
+    testsupport::MessageAnswerer no(mrNo);
+    ui_.Answers = {mrNo};
+    QTest::mouseClick(button, Qt::LeftButton);
+    Settle();
+    EXPECT_TRUE(c.Reached(no.texts)) << (no.texts.empty() ? LastMessage() : no.texts.back());
+    form->DivMenu->hide();
+  }
+  EXPECT_EQ(Stored<TFakturaRecord>(faktura_, inv).Laast, 0);
+  for (TPrint* p : testsupport::OpenWindows<TPrint>()) delete p;
 }
 
 TEST_F(InvoiceOverview, CancellingANewCreditNoteDeletesItsLines) {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -27,13 +29,21 @@
 #include "orders/MyBestilling.h"
 #include "orders/MyEDI.h"
 #include "orders/MyFaktura.h"
+#include "orders/invoice/FakturaEdit.h"
+#include "orders/invoice/FakturaEditScreens.h"
+#include "orders/invoice/FakturaOversikt.h"
 #include "orders/invoice/Fakturering.h"
 #include "products/MyVare.h"
 #include "shell/records/ServerFunctions.h"
 #include "shell/records/SystemConfigRecord.h"
 #include "testsupport/AdminSession.h"
+#include "testsupport/MessageDialogs.h"
+#include "testsupport/PdfTools.h"
+#include "testsupport/Widgets.h"
 #include "ui/forms/Myedits.h"
 #include "ui/grid/MyView.h"
+#include "ui/print/Print.h"
+#include "ui/print/PrintDialogs.h"
 
 namespace {
 
@@ -236,10 +246,10 @@ TEST_F(Fakturering, CustomersABACGiveThreeInvoicesWithTheirAutomaticLines) {
   ASSERT_EQ(owned.count("**Pall EUR**"), 1u);
   EXPECT_NEAR(owned["**Pall EUR**"].AntallPakket, 0.38, 1e-9);
   // Net: 152 for the apples, 80 crates, 38 pallets, 15.5 freight, 45 fee;
-  // VAT 25 %.
+  // VAT 25 % of 330.50 is 82.625, stored rounded to øre.
   EXPECT_NEAR(fa.Netto, 152 + 80 + 38 + 15.5 + 45, 1e-9);
-  EXPECT_NEAR(fa.Mva, fa.Netto * 0.25, 1e-9);
-  EXPECT_NEAR(fa.Total, fa.Netto * 1.25, 1e-9);
+  EXPECT_DOUBLE_EQ(fa.Mva, 82.63);
+  EXPECT_DOUBLE_EQ(fa.Total, 413.13);
 
   // B: one order, 3 crates, 0.075 pallets, no fee.
   const TFakturaRecord fb = Invoice(run.InvoiceFps[1]);
@@ -361,6 +371,115 @@ TEST_F(Fakturering, TheRunStartsOnlyAfterAYes) {
   EXPECT_TRUE(MessageShown("Invoice 1 orders")) << LastMessage();
   EXPECT_EQ(Order(o1).FakturaFp, 0);
   EXPECT_EQ(view->LineCount(), 1);
+}
+
+// Orders of 1,200.00 and 497.50 at 15 % VAT invoiced from the order
+// overview: the VAT of 254.625 and the total of 1,952.125 are stored
+// rounded to øre, and the list, the form, the printout and the export to
+// accounting show that same number: 254.63 and 1 952.13.
+TEST_F(Fakturering, TheInvoicesAmountsAreRoundedOnceAndShownAlike) {
+  ASSERT_TRUE(Numbered()) << "the server gives no invoice numbers";
+  const std::int32_t apples = AddItem("Eple", 100, 15), pears = AddItem("Pære", 99.5, 15);
+  const std::int32_t a = AddMember(1, "A");
+  TOrder first{a, 1, apples, 12, 100, "PO-1"}, second{a, 1, pears, 5, 99.5, "PO-2"};
+  const std::int32_t o1 = AddOrder(first), o2 = AddOrder(second);
+  for (const std::int32_t fp : {o1, o2}) {
+    TBestillingRecord o = Order(fp);
+    o.MvaProsent = 15;
+    ASSERT_TRUE(link_->WriteRecord(bestilling_.TableNo, &o, sizeof o, kWriteEndEdit));
+  }
+  FakturaArchivePdf().Set([](QWidget*, const TFakturaRecord&) { return false; });
+  AccountingType = kAccSolvenar;
+  // The invoice overview and the invoice form as the program wires them.
+  RegisterFakturaOversiktScreens();
+  RegisterFakturaEditScreens();
+  InstallPrintDialogs();
+
+  // The order overview: both orders selected, "Fakturer", yes.
+  const std::int32_t today = TodayDayNumber();
+  auto* orders = new TBestillingsOversikt(nullptr, &bestilling_, 1022, 1016, "", today + 1,
+                                          today - 10, 0, 262145, {"ShowInvoiceButton"});
+  orders->show();
+  Settle();
+  ASSERT_NE(orders->BtnInvoice, nullptr);
+  std::int32_t l1 = -1, l2 = -1;
+  ASSERT_TRUE(orders->View->FindFp(o1, l1));
+  ASSERT_TRUE(orders->View->FindFp(o2, l2));
+  orders->View->UnselectAll();
+  orders->View->AddToSelection(l1);
+  orders->View->AddToSelection(l2);
+  ui_.Answers = {mrYes};
+  QTest::mouseClick(orders->BtnInvoice, Qt::LeftButton);
+  Settle();
+  auto* overview = dynamic_cast<TFakturaOversikt*>(orders->LastInvoiceOverview);
+  ASSERT_NE(overview, nullptr) << LastMessage();
+  const std::int32_t inv = Order(o1).FakturaFp;
+  ASSERT_GT(inv, 0);
+
+  // Stored.
+  const TFakturaRecord f = Invoice(inv);
+  EXPECT_DOUBLE_EQ(f.Netto, 1697.5);
+  EXPECT_DOUBLE_EQ(f.Mva, 254.63);
+  EXPECT_DOUBLE_EQ(f.Total, 1952.13);
+  // The invoice overview's line.
+  std::int32_t line = -1;
+  ASSERT_TRUE(overview->View->FindFp(inv, line));
+  EXPECT_DOUBLE_EQ(overview->View->CellFloat(line, 5), 254.63) << overview->View->Cell(line, 5);
+  EXPECT_DOUBLE_EQ(overview->View->CellFloat(line, 6), 1952.13) << overview->View->Cell(line, 6);
+
+  // The form, opened from the line.
+  const QPoint at(30, line * overview->View->RowHeight + overview->View->RowHeight / 2);
+  QTest::mouseClick(overview->View->RowArea(), Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseDClick(overview->View->RowArea(), Qt::LeftButton, Qt::NoModifier, at);
+  Settle();
+  const auto edits = testsupport::OpenWindows<TFakturaEdit>();
+  ASSERT_EQ(edits.size(), 1u);
+  EXPECT_EQ(edits[0]->EMVA->GetStr(), FloatGroupedText(2, 254.63));
+  EXPECT_EQ(edits[0]->ESum->GetStr(), FloatGroupedText(2, 1952.13));
+  delete edits[0];
+  Settle();
+
+  // The printout.
+  overview->View->UnselectAll();
+  overview->View->AddToSelection(line);
+  QTest::mouseClick(overview->BtnPrint, Qt::LeftButton);
+  Settle();
+  const auto previews = testsupport::OpenWindows<TPrint>();
+  ASSERT_EQ(previews.size(), 1u);
+  const std::string pdf = work_.file("faktura.pdf");
+  ASSERT_TRUE(previews[0]->Document->SavePdf(QString::fromStdString(pdf)));
+  delete previews[0];
+  const std::string printed = pdftest::PdfText(pdf);
+  EXPECT_TRUE(pdftest::Has(printed, FloatGroupedText(2, 254.63))) << printed;
+  EXPECT_TRUE(pdftest::Has(printed, FloatGroupedText(2, 1952.13))) << printed;
+  EXPECT_FALSE(pdftest::Has(printed, FloatGroupedText(2, 1952.12))) << printed;
+
+  // Locked, then transferred to accounting.
+  {
+    testsupport::MessageAnswerer yes(mrYes);
+    QTest::mouseClick(overview->BtnLock, Qt::LeftButton);
+    Settle();
+  }
+  ASSERT_EQ(Invoice(inv).Laast, 1);
+  ASSERT_TRUE(overview->View->FindFp(inv, line));
+  overview->View->UnselectAll();
+  overview->View->AddToSelection(line);
+  ui_.Answers = {mrYes, mrYes};
+  QTest::mouseClick(overview->BtnTransferAccounting, Qt::LeftButton);
+  Settle();
+  const std::string file = Invoice(inv).RegnskapFil.get();
+  ASSERT_FALSE(file.empty()) << LastMessage();
+  const std::string xml = work_.read("FAKTURA/" + file);
+  EXPECT_TRUE(pdftest::Has(xml, "<SUM_VAT>254.63</SUM_VAT>")) << xml;
+  EXPECT_TRUE(pdftest::Has(xml, "<SUM_TOTAL>1952.13</SUM_TOTAL>")) << xml;
+  EXPECT_TRUE(pdftest::Has(xml, "<SUM_VAT_2Des>254.63</SUM_VAT_2Des>")) << xml;
+  ResetAccountingSettings();
+  FakturaArchivePdf().Set(nullptr);
+  TdBFaktura::OverviewMaker().Reset();
+  TdBFaktura::EditFormMaker().Reset();
+  TdbView::SetPrintUi(nullptr);
+  delete overview;
+  delete orders;
 }
 
 TEST_F(Fakturering, TheInvoicingMenuRowShowsItsButtonAndSwitch) {

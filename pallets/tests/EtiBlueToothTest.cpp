@@ -40,17 +40,22 @@ class EtiBlueTooth : public ::testing::Test {
     SetComPortPathMapper(nullptr);
   }
 
-  // Sends bytes as the thermometer at clock time At and lets them arrive.
+  // Sends bytes as the thermometer (sensor 1) at clock time At and waits
+  // until sensor 1 has received them all, so that a loaded machine cannot
+  // stamp them with the clock time of the next chunk.
   void Send(const std::string& Bytes, std::int64_t At) {
     now_ = At;
+    sent_ += Bytes.size();
     pair_.DeviceSends(Bytes);
-    QTest::qWait(80);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return eti_->BytesReceived(1) >= sent_; }, 10000))
+        << "sensor 1 received " << eti_->BytesReceived(1) << " of " << sent_ << " bytes";
   }
 
   PtyPair pair_;
   std::unique_ptr<QWidget> owner_;  // made once the application exists
   std::unique_ptr<TETI_BlueTooth> eti_;
   std::int64_t now_ = 100000;
+  std::size_t sent_ = 0;  // bytes sent to sensor 1 since the test began
 };
 
 TEST_F(EtiBlueTooth, OpensComPortsThroughTheMappingWithoutPrefix) {

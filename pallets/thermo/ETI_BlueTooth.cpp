@@ -68,6 +68,7 @@ bool TETI_BlueTooth::OpenSensor(std::int32_t Sensor, std::int32_t PortNr) {
   }
   s->Line = std::move(line);
   s->Collector.Clear();
+  s->Bytes = 0;
   return true;
 }
 
@@ -111,9 +112,15 @@ bool TETI_BlueTooth::RequestPending(std::int32_t Sensor) const {
   return s && s->RequestTimer->isActive();
 }
 
+std::size_t TETI_BlueTooth::BytesReceived(std::int32_t Sensor) const {
+  const TSensor* s = SensorAt(Sensor);
+  return s ? s->Bytes : 0;
+}
+
 void TETI_BlueTooth::Received(std::int32_t Sensor, const std::string& Chunk) {
   TSensor* s = SensorAt(Sensor);
   if (!s) return;
+  s->Bytes += Chunk.size();
   const std::int64_t now = clock_();
   if (s->Collector.Add(Chunk, now) != eti::FrameCollector::Result::Frame) return;
   const eti::FrameMeaning m = eti::Interpret(s->Collector.Buffer());

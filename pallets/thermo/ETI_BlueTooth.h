@@ -68,6 +68,9 @@ class TETI_BlueTooth {
   // Whether sensor 1's or 2's request timer is running.
   bool RequestPending(std::int32_t Sensor) const;
 
+  // The bytes sensor 1 or 2 has delivered since its port was opened.
+  std::size_t BytesReceived(std::int32_t Sensor) const;
+
   void SetClock(TClock Clock);
   std::int64_t Now() const { return clock_(); }
 
@@ -78,6 +81,7 @@ class TETI_BlueTooth {
     QTimer* RequestTimer = nullptr;
     double Temperature = 0;
     std::int64_t TimeMs = 0;
+    std::size_t Bytes = 0;
   };
   TSensor* SensorAt(std::int32_t Sensor);
   const TSensor* SensorAt(std::int32_t Sensor) const;

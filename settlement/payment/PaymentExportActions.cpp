@@ -34,7 +34,7 @@ namespace {
 const char* const kPayExpCaption = "¦Betalinger¦Payments¦Betalingar¦¦";
 // Columns of the payments list (list 1002 of the payment table).
 constexpr std::int32_t kColDate = 1, kColMemberNo = 2, kColKind = 4, kColRef = 5, kColSum = 15,
-                       kColToPay = 18, kColBankList = 19, kColExported = 20;
+                       kColToPay = 18, kColBankList = 19, kColExported = 20, kColCancelled = 21;
 
 TView* PayExpGrid(const TPaymentOversiktContext& Ctx) { return dynamic_cast<TView*>(Ctx.View); }
 
@@ -208,6 +208,9 @@ void PaymentBankliste(const TPaymentOversiktContext& Ctx) {
     if (kind.find("AVREKN") == std::string::npos && kind.find("PAYMENT") == std::string::npos)
       continue;
     if (!StrIsBlank(grid->Cell(line, kColBankList))) continue;
+    // A cancelled payment (a settlement reset to be settled again) is paid
+    // by its redo, never by itself.
+    if (!StrIsBlank(grid->Cell(line, kColCancelled))) continue;
     const std::int32_t day = grid->CellDay(line, kColDate);
     const std::int32_t nr = grid->CellInt(line, kColMemberNo);
     auto it = index.find(nr);
@@ -258,7 +261,13 @@ void PaymentBankliste(const TPaymentOversiktContext& Ctx) {
   y = print->PrintLabelValue("Til", first <= last ? DateText(false, false, last) : "", 0, y, 20);
   print->SetFontSize(10);
   print->PrintTable("", list, 0, y, 0, false, 0, true, false, false);
-  print->FinishDoc();
+  const bool done = print->FinishDoc();
+  // The list goes to the print preview, which is shown; a list written to a
+  // PDF file needs no window.
+  if (done && Ctx.PdfFile.empty())
+    print->show();
+  else
+    delete print;
 }
 
 void PaymentMarkBankListeDone(const TPaymentOversiktContext& Ctx) {

@@ -198,7 +198,7 @@ void TAvreknVelg::RunSettlement(std::int32_t Mode) {
   RunDone = RunMarked = RunPrinted = RunMailed = 0;
   RunProblems.clear();
   RunFile.clear();
-  totals_ = TRunTotals{};
+  totals_ = TAvreknSums{};
   std::int32_t firstNo = 0, lastNo = 0;
   std::string unknownMember, notFetched, notArchived, notMailed;
 
@@ -334,21 +334,7 @@ void TAvreknVelg::RunSettlement(std::int32_t Mode) {
       --RunDone;
       continue;
     }
-    totals_.AkontoGjeld += a->AkontoTrukket() + a->GjeldTrukket();
-    totals_.AkontoTrukket += a->AkontoTrukket();
-    totals_.GjeldTrukket += a->GjeldTrukket();
-    totals_.KrTrekk += a->KrTrekk();
-    totals_.MvaTrekk += a->MvaTrekk();
-    totals_.KrTillegg += a->KrTillegg();
-    totals_.MvaTillegg += a->MvaTillegg();
-    totals_.KrEmballasje += a->KrEmballasje();
-    totals_.MvaEmballasje += a->MvaEmballasje();
-    totals_.KrLevert += a->KrLevert();
-    totals_.MvaLevert += a->MvaLevert();
-    totals_.KgLevert += a->KgLevert();
-    totals_.Utbetalt += a->Utbetalt();
-    totals_.KrTotal = totals_.KrLevert - totals_.KrTrekk + totals_.KrTillegg + totals_.KrEmballasje;
-    totals_.MvaTotal = totals_.MvaLevert - totals_.MvaTrekk + totals_.MvaTillegg + totals_.MvaEmballasje;
+    totals_ += a->Sums();
 
     std::string title;
     if (CSortLevUpdateOnly->isChecked())
@@ -556,17 +542,7 @@ void TAvreknVelg::RunSettlement(std::int32_t Mode) {
             }
             rowY += 0.5;
             shared->DrawLine(0, rowY, shared->PrintableWidth(), rowY, 0);
-            TAvrekning::TListeTotals sums;
-            sums.KgLevert = totals_.KgLevert;
-            sums.KrLevert = totals_.KrLevert;
-            sums.MvaLevert = totals_.MvaLevert;
-            sums.KrTillegg = totals_.KrTillegg;
-            sums.KrTrekk = totals_.KrTrekk;
-            sums.KrEmballasje = totals_.KrEmballasje;
-            sums.AkontoTrukket = totals_.AkontoTrukket;
-            sums.GjeldTrukket = totals_.GjeldTrukket;
-            sums.Utbetalt = totals_.Utbetalt;
-            t.PrintListe(this, -3, rowY, 0, 0, *shared, &sums);
+            t.PrintListe(this, -3, rowY, 0, 0, *shared, &totals_);
             t.PrintListe(this, -2, rowY, firstRow, rowY, *shared);
           }
           shared->FinishDoc();

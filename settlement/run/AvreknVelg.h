@@ -14,6 +14,7 @@
 
 #include "foundation/lib/HookSlot.h"
 #include "settlement/records/AvreknRecords.h"
+#include "settlement/run/Avrekning.h"
 #include "ui/forms/UMyLanForm.h"
 
 class QGroupBox;
@@ -173,13 +174,8 @@ class TAvreknVelg : public TMyOverlappedForm {
   // Fetches one member's settlement (FetchAvrekning unless replaced).
   std::function<bool(TAvrekning& Avrekning)> Fetch;
 
-  // The totals of the last run.
-  struct TRunTotals {
-    double AkontoGjeld = 0, KrTrekk = 0, MvaTrekk = 0, KrTillegg = 0, MvaTillegg = 0,
-           KrEmballasje = 0, MvaEmballasje = 0, KrLevert = 0, MvaLevert = 0, KgLevert = 0,
-           KrTotal = 0, MvaTotal = 0, Utbetalt = 0, AkontoTrukket = 0, GjeldTrukket = 0;
-  };
-  const TRunTotals& Totals() const { return totals_; }
+  // The totals of the last run: its members' report lines added up.
+  const TAvreknSums& Totals() const { return totals_; }
   // What the last run did: members done, marked records, printed and mailed
   // statements, and the growers it could not settle (names in the message).
   std::int32_t RunDone = 0, RunMarked = 0, RunPrinted = 0, RunMailed = 0;
@@ -223,7 +219,7 @@ class TAvreknVelg : public TMyOverlappedForm {
   double akontoKrPrKg_ = 0;
   std::string markerCaption_[3];
   std::string closeQuestion_;
-  TRunTotals totals_;
+  TAvreknSums totals_;
 };
 
 void RegisterAvreknVelgScreens();

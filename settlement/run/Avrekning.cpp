@@ -145,11 +145,39 @@ bool TAvrekning::SetFastSum(double Value) {
   return Value > 0;
 }
 
+TAvreknSums& TAvreknSums::operator+=(const TAvreknSums& Other) {
+  static constexpr double TAvreknSums::*kAmounts[] = {
+      &TAvreknSums::KgLevert,     &TAvreknSums::KrLevert,      &TAvreknSums::MvaLevert,
+      &TAvreknSums::KrTillegg,    &TAvreknSums::MvaTillegg,    &TAvreknSums::KrTrekk,
+      &TAvreknSums::MvaTrekk,     &TAvreknSums::KrEmballasje,  &TAvreknSums::MvaEmballasje,
+      &TAvreknSums::AkontoTrukket, &TAvreknSums::GjeldTrukket, &TAvreknSums::Utbetalt};
+  static_assert(sizeof kAmounts / sizeof kAmounts[0] * sizeof(double) == sizeof(TAvreknSums),
+                "every amount of the report is added up");
+  for (double TAvreknSums::*amount : kAmounts) this->*amount += Other.*amount;
+  return *this;
+}
+
+TAvreknSums TAvrekning::Sums() const {
+  TAvreknSums s;
+  s.KgLevert = KgLevertV;
+  s.KrLevert = KrLevertV;
+  s.MvaLevert = MvaLevertV;
+  s.KrTillegg = KrTilleggV;
+  s.MvaTillegg = MvaTilleggV;
+  s.KrTrekk = KrTrekkV;
+  s.MvaTrekk = MvaTrekkV;
+  s.KrEmballasje = KrEmballasjeV;
+  s.MvaEmballasje = MvaEmballasjeV;
+  s.AkontoTrukket = AkontoTrukketV;
+  s.GjeldTrukket = GjeldTrukketV;
+  s.Utbetalt = UtbetaltV;
+  return s;
+}
+
 void TAvrekning::CalcUtbetalt() {
   AkontoTrukketV = 0;
   GjeldTrukketV = 0;
-  double total = KrLevertV + MvaLevertV + KrTilleggV + MvaTilleggV - KrTrekkV - MvaTrekkV +
-                 KrEmballasjeV + MvaEmballasjeV;
+  double total = Sums().Total();
   if (TrekkGjeld && !Manuell) {
     // The advance is taken back first, even from a total at or below 0.
     if (AkontoSaldo > 0) {

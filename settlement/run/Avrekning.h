@@ -17,6 +17,29 @@ class QWidget;
 class TLinkView;
 class TPrintbase;
 
+// The amounts of a settlement that the settlement report prints: one
+// member's line, or the run's totals line as the members' lines added up.
+// One type for both, so that no amount of a line can be left out of the
+// totals.
+struct TAvreknSums {
+  double KgLevert = 0, KrLevert = 0, MvaLevert = 0, KrTillegg = 0, MvaTillegg = 0, KrTrekk = 0,
+         MvaTrekk = 0, KrEmballasje = 0, MvaEmballasje = 0, AkontoTrukket = 0, GjeldTrukket = 0,
+         Utbetalt = 0;
+  // Adds every amount of Other.
+  TAvreknSums& operator+=(const TAvreknSums& Other);
+  // Delivered less deductions plus additions and packaging, kroner and VAT.
+  double KrTotal() const { return KrLevert - KrTrekk + KrTillegg + KrEmballasje; }
+  double MvaTotal() const { return MvaLevert - MvaTrekk + MvaTillegg + MvaEmballasje; }
+  // The report's SUM: kroner and VAT together, added in the order of the
+  // paid-out computation.
+  double Total() const {
+    return KrLevert + MvaLevert + KrTillegg + MvaTillegg - KrTrekk - MvaTrekk + KrEmballasje +
+           MvaEmballasje;
+  }
+  // Advance and debt taken back.
+  double TakenBack() const { return AkontoTrukket + GjeldTrukket; }
+};
+
 class TAvrekning {
  public:
   // ---- Request and reply (settlement/run/Avrekning.cpp) ----
@@ -59,6 +82,8 @@ class TAvrekning {
   double AkontoTrukket() const { return AkontoTrukketV; }
   double GjeldTrukket() const { return GjeldTrukketV; }
   double Utbetalt() const { return UtbetaltV; }
+  // The amounts of this member's report line.
+  TAvreknSums Sums() const;
   // Paid out, advance deducted and debt deducted.
   void CalcUtbetalt();
   // Posts this member's result of a one-definition run as a settlement
@@ -82,13 +107,8 @@ class TAvrekning {
   // The settlement report: Code -1 the header, -2 the column rules from Y1
   // to Y2, -3 the totals line from Totals, else this member's line with
   // Code as its settlement number. See the run's report.
-  struct TListeTotals {
-    double KgLevert = 0, KrLevert = 0, MvaLevert = 0, KrTillegg = 0, KrTrekk = 0,
-           KrEmballasje = 0, AkontoTrukket = 0, GjeldTrukket = 0, Utbetalt = 0;
-    double MvaTillegg = 0, MvaTrekk = 0, MvaEmballasje = 0;
-  };
   double PrintListe(QWidget* Form, std::int32_t Code, double& Y, double Y1, double Y2,
-                    TPrintbase& Print, const TListeTotals* Totals = nullptr);
+                    TPrintbase& Print, const TAvreknSums* Totals = nullptr);
 
   // ---- State (public: the run, the statement and the marks read it) ----
   std::vector<TAvreknLinje> Linjer;    // result lines in reply order

@@ -617,16 +617,21 @@ namespace {
 // The report's column edges; numbers end 1 mm left of them.
 constexpr double kAvrListeEdges[] = {53, 68, 88, 107, 123, 137, 157, 175, 191, 204, 224, 243, 263};
 
-// One line of the report's amounts: kg, then the eleven amounts.
-void AvrListeAmounts(TPrintbase& P, double Y, double Kg, const double (&Kr)[11]) {
-  P.PrintFloatEndingAt(0, kAvrListeEdges[1] - 1, Y, Kg);
-  for (int i = 0; i < 11; ++i) P.PrintFloatEndingAt(2, kAvrListeEdges[i + 2] - 1, Y, Kr[i]);
+// One line of the report's amounts: kg without decimals, then delivered,
+// additions, deductions and packaging with their VAT, the total, what was
+// taken back and what is paid out, each with 2 decimals.
+void AvrListeAmounts(TPrintbase& P, double Y, const TAvreknSums& S) {
+  P.PrintFloatEndingAt(0, kAvrListeEdges[1] - 1, Y, S.KgLevert);
+  const double kr[11] = {S.KrLevert,     S.MvaLevert,     S.KrTillegg, S.MvaTillegg,
+                         S.KrTrekk,      S.MvaTrekk,      S.KrEmballasje, S.MvaEmballasje,
+                         S.Total(),      S.TakenBack(),   S.Utbetalt};
+  for (int i = 0; i < 11; ++i) P.PrintFloatEndingAt(2, kAvrListeEdges[i + 2] - 1, Y, kr[i]);
 }
 
 }  // namespace
 
 double TAvrekning::PrintListe(QWidget*, std::int32_t Code, double& Y, double Y1, double Y2, TPrintbase& Print,
-                              const TListeTotals* Totals) {
+                              const TAvreknSums* Totals) {
   const double width = Print.PrintableWidth();
   if (Code == -1) {
     Print.SetFontSize(9);
@@ -660,16 +665,9 @@ double TAvrekning::PrintListe(QWidget*, std::int32_t Code, double& Y, double Y1,
     return std::max(Y1, Y);
   }
   if (Code == -3) {
-    const TListeTotals none{};
-    const TListeTotals& t = Totals ? *Totals : none;
-    const double total = t.KrLevert + t.MvaLevert + t.KrTillegg + t.MvaTillegg - t.KrTrekk - t.MvaTrekk +
-                         t.KrEmballasje + t.MvaEmballasje;
     Print.SetFontSize(8);
     Print.SetBold(true);
-    const double kr[11] = {t.KrLevert,      t.MvaLevert,     t.KrTillegg, t.MvaTillegg,
-                           t.KrTrekk,       t.MvaTrekk,      t.KrEmballasje, t.MvaEmballasje,
-                           total,           t.AkontoTrukket + t.GjeldTrukket, t.Utbetalt};
-    AvrListeAmounts(Print, Y, t.KgLevert, kr);
+    AvrListeAmounts(Print, Y, Totals ? *Totals : TAvreknSums{});
     Print.SetBold(false);
     Y += Print.LineHeight() + 0.5;
     Print.DrawLine(52.5, Y, width, Y, 0.1);
@@ -679,12 +677,7 @@ double TAvrekning::PrintListe(QWidget*, std::int32_t Code, double& Y, double Y1,
   Print.SetBold(false);
   Print.PrintAt(IntText(Code), 0, 2, Y, -1);
   Print.PrintClipped(MedlemNrAndName(*Medlem), 13, Y, 52);
-  const double total = KrLevertV + MvaLevertV + KrTilleggV + MvaTilleggV - KrTrekkV - MvaTrekkV + KrEmballasjeV +
-                       MvaEmballasjeV;
-  const double kr[11] = {KrLevertV,     MvaLevertV,     KrTilleggV, MvaTilleggV,
-                         KrTrekkV,      MvaTrekkV,      KrEmballasjeV, MvaEmballasjeV,
-                         total,         AkontoTrukketV + GjeldTrukketV, UtbetaltV};
-  AvrListeAmounts(Print, Y, KgLevertV, kr);
+  AvrListeAmounts(Print, Y, Sums());
   Print.PrintEndingAt(Medlem->Konto.get(), width - 0.5, Y, 0);
   Y += Print.LineHeight();
   return UtbetaltV;

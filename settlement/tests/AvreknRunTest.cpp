@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QTest>
 
 #include <map>
 #include <set>
@@ -19,6 +20,7 @@
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/PdfTools.h"
 #include "testsupport/SmtpTestServer.h"
+#include "testsupport/Widgets.h"
 #include "ui/print/Print.h"
 
 namespace {
@@ -127,7 +129,7 @@ TEST_F(AvreknRun, MailsEachStatementAndPrintsWhereNoAddressWorks) {
   // The run totals add up the growers.
   EXPECT_DOUBLE_EQ(form->Totals().KrLevert, 4000);
   EXPECT_DOUBLE_EQ(form->Totals().KgLevert, 3200);
-  EXPECT_DOUBLE_EQ(form->Totals().KrTotal, 4 * (1000 - 100 + 40 + 30));
+  EXPECT_DOUBLE_EQ(form->Totals().KrTotal(), 4 * (1000 - 100 + 40 + 30));
 }
 
 TEST_F(AvreknRun, WithoutSmtpServerEveryStatementIsPrinted) {
@@ -166,6 +168,62 @@ TEST_F(AvreknRun, ReportIsSavedUnderItsFirstAndLastSettlementNumber) {
   EXPECT_GE(pdftest::PdfPages(work_.file("AVREKNING/SamleListe_00017-00021.PDF")), 1);
   EXPECT_EQ(form->RunDone, 3);
   EXPECT_TRUE(printed_.empty());
+}
+
+// The report as "Vis rapport" makes it for two growers, one of whom has an
+// advance taken back: the totals line adds up every amount of the member
+// lines (the VAT of additions, deductions and packaging too), so its SUM is
+// the members' SUM together and its UTBETALT what the members are paid.
+TEST_F(AvreknRun, TheReportsTotalsLineAddsUpItsMemberLines) {
+  const std::int32_t aasen = AddGrower(201, "Aasen", "Kari", "");
+  const std::int32_t berg = AddGrower(202, "Berg", "Ola", "");
+  replies_[aasen] = Reply(1000, 800);
+  replies_[berg] = Reply(2000, 1600);
+  TPaymentRecord advance;
+  payments_.InitRecord(&advance);
+  FillAdvanceRecord(advance, TodayDayNumber(), "EPLE", aasen, 201, "Aasen Kari", 300, 0, "");
+  std::string line;
+  ASSERT_TRUE(payments_.SaveRecord(&advance, 1, line));
+
+  auto form = OpenForm();
+  ServeReplies(*form);
+  form->show();
+  AddListLine(*form, 17, 201, "Aasen", 800);
+  AddListLine(*form, 18, 202, "Berg", 1600);
+  form->View1->SelectAll();
+  form->View1ListSelChanged();
+  testsupport::TypeOver(form->ETittel, "Avregning");
+  ASSERT_TRUE(form->CTrekkAkonto->isChecked());
+  QTest::mouseClick(form->RRapportVis, Qt::LeftButton);
+  ASSERT_TRUE(form->RRapportVis->isChecked());
+  QTest::mouseClick(form->BtnStart1, Qt::LeftButton);
+  ASSERT_EQ(form->RunFile, "AVREKNING/SamleListe_00017-00018.PDF") << form->RunProblems;
+
+  const std::string text = pdftest::PdfText(work_.file(form->RunFile));
+  std::vector<std::string> rows;
+  for (const QString& row : QString::fromStdString(text).split('\n'))
+    rows.push_back(row.simplified().toStdString());
+  const auto rowStarting = [&rows](const std::string& Start) {
+    for (const std::string& r : rows)
+      if (r.rfind(Start, 0) == 0) return r;
+    return std::string();
+  };
+  // Each grower: kg; delivered, additions, deductions and packaging with
+  // their VAT; SUM; advance and debt taken back; paid out.
+  EXPECT_EQ(rowStarting("17 201"),
+            "17 201 Aasen Kari 800 1 000,00 150,00 40,00 6,00 100,00 25,00 30,00 7,50 1 108,50 300,00 "
+            "808,50")
+      << text;
+  EXPECT_EQ(rowStarting("18 202"),
+            "18 202 Berg Ola 1 600 2 000,00 300,00 40,00 6,00 100,00 25,00 30,00 7,50 2 258,50 0,00 "
+            "2 258,50")
+      << text;
+  // The totals: 1 108,50 + 2 258,50 = 3 367,00 and 808,50 + 2 258,50 = 3 067,00.
+  EXPECT_EQ(rowStarting("2 400"),
+            "2 400 3 000,00 450,00 80,00 12,00 200,00 50,00 60,00 15,00 3 367,00 300,00 3 067,00")
+      << text;
+  EXPECT_DOUBLE_EQ(form->Totals().Total(), 1108.5 + 2258.5);
+  EXPECT_DOUBLE_EQ(form->Totals().Utbetalt, 808.5 + 2258.5);
 }
 
 TEST_F(AvreknRun, UnknownMemberStopsTheRunAndFailedFetchIsNamedAndSkipped) {

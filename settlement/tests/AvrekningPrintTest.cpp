@@ -485,21 +485,8 @@ TEST_F(AvrekningPrint, ReportPageOfTwoMembersAndTotals) {
   EXPECT_DOUBLE_EQ(b->PrintListe(nullptr, 18, y, 0, 0, *print), 6275);
   const double rulesEnd = a->PrintListe(nullptr, -2, y, top, y, *print);
   EXPECT_DOUBLE_EQ(rulesEnd, y);
-  TAvrekning::TListeTotals t;
-  for (TAvrekning* m : {a.get(), b.get()}) {
-    t.KgLevert += m->KgLevert();
-    t.KrLevert += m->KrLevert();
-    t.MvaLevert += m->MvaLevert();
-    t.KrTillegg += m->KrTillegg();
-    t.MvaTillegg += m->MvaTillegg();
-    t.KrTrekk += m->KrTrekk();
-    t.MvaTrekk += m->MvaTrekk();
-    t.KrEmballasje += m->KrEmballasje();
-    t.MvaEmballasje += m->MvaEmballasje();
-    t.AkontoTrukket += m->AkontoTrukket();
-    t.GjeldTrukket += m->GjeldTrukket();
-    t.Utbetalt += m->Utbetalt();
-  }
+  TAvreknSums t;
+  for (TAvrekning* m : {a.get(), b.get()}) t += m->Sums();
   const double beforeTotals = y;
   const double totalsEnd = a->PrintListe(nullptr, -3, y, 0, 0, *print, &t);
   EXPECT_DOUBLE_EQ(totalsEnd, y);

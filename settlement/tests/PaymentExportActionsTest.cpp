@@ -236,10 +236,17 @@ TEST_F(PaymentExportActions, BankListSumsPerMemberIntoAPdfAndIsMarkedDone) {
   const std::int32_t printed = AddPayment(berg_, 102, 14, 999, 777, 20, [](TPaymentRecord& p) {
     p.BankListPrinted = 1;
   });
+  // So is a cancelled payment, by its cancelled mark even where the list
+  // gives it no bank-list mark.
+  const std::int32_t cancelled = AddPayment(aasen_, 101, 15, 4000, 3333, 21, [](TPaymentRecord& p) {
+    p.Kansellert = 1;
+  });
   Reload();
+  EXPECT_FALSE(grid_->Cell(LineOf(cancelled), 19).empty());
+  grid_->SetCell(LineOf(cancelled), 19, "");
   ctx_.PdfFile = (fs::path(LocalPath("TMP")) / "bankliste.pdf").string();
   fs::create_directories(LocalPath("TMP"));
-  Select({settle1_, settle2_, settle3_, printed});
+  Select({settle1_, settle2_, settle3_, printed, cancelled});
   PaymentBankliste(ctx_);
   ASSERT_TRUE(fs::exists(ctx_.PdfFile)) << LastMessage();
   const std::string text = pdftest::PdfText(ctx_.PdfFile);
@@ -253,6 +260,8 @@ TEST_F(PaymentExportActions, BankListSumsPerMemberIntoAPdfAndIsMarkedDone) {
   EXPECT_NE(text.find("2 900"), std::string::npos) << text;
   EXPECT_NE(text.find("10 100"), std::string::npos) << text;
   EXPECT_EQ(text.find("777"), std::string::npos);
+  EXPECT_EQ(text.find("3 333"), std::string::npos);
+  EXPECT_EQ(text.find("00015"), std::string::npos);
   // The period of the counted lines.
   EXPECT_NE(text.find("01.10"), std::string::npos) << text;
   EXPECT_NE(text.find("05.10"), std::string::npos) << text;

@@ -1,12 +1,16 @@
 // The payments overview against a real StandInServer: the member and kind
 // filters with the paid-out sum, a new payment taking the filter's member,
-// and the two tools: the accounts refreshed from the member and the
-// home-packed value and share written onto the marked deliveries.
+// the sum line adding amounts and never member numbers, the bank list of a
+// settlement reset and settled again, and the two tools: the accounts
+// refreshed from the member and the home-packed value and share written
+// onto the marked deliveries.
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QDialog>
+#include <QTest>
+#include <QToolButton>
 
 #include <cstring>
 #include <string>
@@ -18,14 +22,17 @@
 #include "members/MemberScreens.h"
 #include "members/MyMedlem.h"
 #include "settlement/MyPayment.h"
+#include "settlement/payment/PaymentEdit.h"
 #include "settlement/payment/PaymentOversikt.h"
 #include "shell/records/TableCatalog.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/ModalDialogs.h"
+#include "testsupport/PdfTools.h"
 #include "testsupport/Widgets.h"
 #include "ui/forms/Myedits.h"
 #include "ui/grid/MyView.h"
+#include "ui/print/Print.h"
 
 namespace {
 
@@ -73,6 +80,24 @@ class PaymentFormOversikt : public testsupport::AdminSession {
     for (std::int32_t i = 0; i < View->View->LineCount(); ++i)
       if (View->View->LineFp(i) == Fp) return i;
     return -1;
+  }
+  // A delivery of the member carrying the payment's settlement mark.
+  void MarkDelivery(std::int32_t MemberFp, std::int32_t PaymentFp) {
+    TLeveringRecord l;
+    std::memset(static_cast<void*>(&l), 0, sizeof l);
+    l.Header.Flags = 1;
+    l.MedlemFp = MemberFp;
+    l.Hovedgruppe.set("EPLE");
+    l.KgVegd = 100;
+    l.AvregningFp = PaymentFp;
+    ASSERT_TRUE(deliveries_.WriteRecord(&l));
+  }
+  // Double-clicks a line of the list as the mouse does.
+  static void DoubleClickLine(TView* View, std::int32_t Line) {
+    const QPoint at(30, Line * View->RowHeight + View->RowHeight / 2);
+    QTest::mouseClick(View->RowArea(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(View->RowArea(), Qt::LeftButton, Qt::NoModifier, at);
+    Settle();
   }
 
   TdBMedlem members_{nullptr};
@@ -139,6 +164,97 @@ TEST_F(PaymentFormOversikt, MemberAndKindFilterTheListAndItsSum) {
   view->SetMember(nullptr);
   view->Reload();
   EXPECT_GE(LineOf(view, s2), 0);
+  delete view;
+}
+
+// The sum line of the list adds up the amounts; a member number is no
+// amount and is not added up.
+TEST_F(PaymentFormOversikt, TheSumLineAddsTheAmountsAndNotTheMemberNumbers) {
+  const std::int32_t aasen = Member(1001, "Aasen");
+  const std::int32_t berg = Member(1002, "Berg");
+  Settlement(aasen, 1001, 0, 1000, 100);
+  Settlement(berg, 1002, 200, 3000, 0);
+  auto* view = new TPaymentOversikt(nullptr, &payments_, 1, 0);
+  view->show();
+  Settle();
+  TView& v = *view->View;
+  ASSERT_GE(v.LineCount(), 4);  // two payments, the separator and the sum line
+  const std::int32_t sum = v.LineCount() - 1;
+  EXPECT_EQ(v.LineFp(sum), 0);
+  std::int32_t memberCol = -1, sumCol = -1, payCol = -1, sortedCol = -1;
+  ASSERT_TRUE(v.FindColumn("¦Medl.Nr¦Memb.No¦Medl.Nr¦¦", memberCol, 1, false));
+  ASSERT_TRUE(v.FindColumn("Sum", sumCol, 1, false));
+  ASSERT_TRUE(v.FindColumn("¦Utbetales¦Payed¦Utbetalast¦¦", payCol, 1, false));
+  ASSERT_TRUE(v.FindColumn("¦Sortert¦Sorted¦Sortert¦¦", sortedCol, 1, false));
+  EXPECT_EQ(TrimText(v.Cell(sum, memberCol)), "") << v.Cell(sum, memberCol);
+  EXPECT_DOUBLE_EQ(v.CellFloat(sum, sortedCol), 4000);
+  EXPECT_DOUBLE_EQ(v.CellFloat(sum, sumCol), 4100);
+  EXPECT_DOUBLE_EQ(v.CellFloat(sum, payCol), 900 + 3200);
+  // The heading offers a sum for the amounts, none for the member number.
+  EXPECT_EQ(v.findChild<QToolButton*>(QString("SumButton%1").arg(memberCol)), nullptr);
+  EXPECT_NE(v.findChild<QToolButton*>(QString("SumButton%1").arg(payCol)), nullptr);
+  delete view;
+}
+
+// A grower's settlement is reset with "Nullstill avregning" and settled
+// again: the bank list pays the redo only (not the two together), while
+// the payments list still shows the reset payment, marked cancelled.
+TEST_F(PaymentFormOversikt, TheBankListPaysAResetSettlementOnlyThroughItsRedo) {
+  const std::int32_t aasen = Member(1001, "Aasen");
+  const std::int32_t berg = Member(1002, "Berg");
+  const std::int32_t first = Settlement(aasen, 1001, 0, 4321, 0);
+  MarkDelivery(aasen, first);
+  Settlement(berg, 1002, 0, 1500, 0);
+  auto* view = new TPaymentOversikt(nullptr, &payments_, 1, 0);
+  view->show();
+  Settle();
+
+  // The first settlement's form: "Kansellert", then the reset.
+  DoubleClickLine(view->View, LineOf(view, first));
+  const auto forms = testsupport::OpenWindows<TPaymentEdit>();
+  ASSERT_EQ(forms.size(), 1u);
+  TPaymentEdit* edit = forms[0];
+  QTest::mouseClick(edit->CCancelled, Qt::LeftButton);
+  ASSERT_TRUE(edit->BtnCancelPayment->isEnabled());
+  {
+    testsupport::MessageAnswerer yes(mrYes);
+    QTest::mouseClick(edit->BtnCancelPayment, Qt::LeftButton);
+    ASSERT_EQ(yes.texts.size(), 2u);
+  }
+  ASSERT_EQ(Stored<TPaymentRecord>(payments_, first).Kansellert, 1);
+  {
+    testsupport::KeepChangeWatch keep;
+    edit->close();
+    Settle();
+  }
+  // Settled again: the redo.
+  const std::int32_t redo = Settlement(aasen, 1001, 0, 4400, 0);
+
+  QTest::mouseClick(view->BtnUpdate, Qt::LeftButton);
+  Settle();
+  ASSERT_GE(LineOf(view, redo), 0);
+  const std::int32_t resetLine = LineOf(view, first);
+  ASSERT_GE(resetLine, 0);
+  std::int32_t cancelledCol = -1;
+  ASSERT_TRUE(view->View->FindColumn("¦Kansellert¦Cancelled¦Kansellert¦¦", cancelledCol, 0, false));
+  EXPECT_EQ(view->View->Cell(resetLine, cancelledCol), "X");
+
+  view->View->SelectAll();
+  auto* bankList = view->findChild<QPushButton*>("BtnBankliste");
+  ASSERT_NE(bankList, nullptr);
+  QTest::mouseClick(bankList, Qt::LeftButton);
+  Settle();
+  const auto previews = testsupport::OpenWindows<TPrint>();
+  ASSERT_EQ(previews.size(), 1u) << LastMessage();
+  const std::string pdf = work_.file("bankliste.pdf");
+  ASSERT_TRUE(previews[0]->Document->SavePdf(QString::fromStdString(pdf)));
+  const std::string text = pdftest::PdfText(pdf);
+  EXPECT_TRUE(pdftest::Has(text, "4 400,00")) << text;
+  EXPECT_TRUE(pdftest::Has(text, "1 500,00")) << text;
+  EXPECT_TRUE(pdftest::Has(text, "5 900,00")) << text;  // the list's total
+  EXPECT_FALSE(pdftest::Has(text, "8 721")) << text;
+  EXPECT_FALSE(pdftest::Has(text, "4 321")) << text;
+  delete previews[0];
   delete view;
 }
 

@@ -363,7 +363,7 @@ TEST_F(LocalConfigFile, DeviceSwitchesActAtOnceOnlyWhileTheFormIsShown) {
     // inactive one's box.
     thermometers.Values = {{1, 4.5}, {2, -1.256}, {0, -1.256}};
     form.ETemp1Test->setText("old");
-    QTest::qWait(350);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.ETemp2Test->text() == "-1,26"; }, 10000));
     EXPECT_EQ(form.ETemp2Test->text().toStdString(), "-1,26");
     EXPECT_EQ(form.ETemp1Test->text().toStdString(), "");
 
@@ -386,7 +386,7 @@ TEST_F(LocalConfigFile, TheTemperatureDisplayShowsTheNewestReading) {
   EXPECT_EQ(monitor.LTemp->font().pixelSize(), 304);
   EXPECT_TRUE(monitor.LTemp->font().bold());
   thermometers.Values = {{1, 3.0}, {2, 7.126}, {0, 3.0}};
-  QTest::qWait(350);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return monitor.LTemp->text() == "3,00"; }, 10000));
   EXPECT_EQ(monitor.LTemp->text().toStdString(), "3,00");
   thermometers.Values[0] = 7.126;
   monitor.UpdateTemperature();

@@ -170,7 +170,7 @@ TEST_F(KontrollVegeForms, FiveUnitsWeighedOnTheScaleAreJudgedPerLimitAndStored) 
     // nowhere further.
     sim_->SetWeight(0.0, true);
     ASSERT_TRUE(WaitUntil([&] { return Kg(f->EVekt) < 0.05; }, 5000));
-    QTest::qWait(100);
+    WaitUntil([&] { return f->CurrentField() == std::min(i + 1, 4); }, 5000);
     EXPECT_EQ(f->CurrentField(), std::min(i + 1, 4));
   }
   EXPECT_NEAR(Kg(f->ESnitt), 10.04, 1e-6);

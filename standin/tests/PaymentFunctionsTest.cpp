@@ -226,6 +226,54 @@ TEST_F(PaymentFunctions, PaymentsListCarriesTheBankListsColumnsAndFilters) {
   EXPECT_EQ(members, (std::vector<std::int32_t>{memberA_, memberB_}));
 }
 
+// The kind letter of the header's column whose title holds Title ('I' a
+// number the list's sum line adds up, 'J' a number it leaves); 0 when none.
+char ColumnKind(const std::string& Header, const std::string& Title) {
+  std::string rest = Header;
+  while (!rest.empty()) {
+    const std::size_t end = rest.find("\r\n");
+    const std::string column = rest.substr(0, end);
+    if (column.find(Title) != std::string::npos) return column[0];
+    if (end == std::string::npos) break;
+    rest = rest.substr(end + 2);
+  }
+  return 0;
+}
+
+TEST_F(PaymentFunctions, ACancelledPaymentCarriesTheBankListsMarkAndStaysListed) {
+  StoreHistory();
+  // Member A's settlement of day 46011 was cancelled; the one of 46010 was not.
+  const TListReply list = List(*admin_, payments_, PaymentView::Payments, 0, "1|EPLE", 46011, 46010);
+  ASSERT_EQ(list.Lines.size(), 2u);
+  const std::vector<std::string> cancelled = CellsOf(list.Lines[0].Text);
+  const std::vector<std::string> paid = CellsOf(list.Lines[1].Text);
+  ASSERT_GE(cancelled.size(), 22u);
+  ASSERT_GE(paid.size(), 22u);
+  EXPECT_EQ(cancelled[1], DateText(true, true, 46011));
+  EXPECT_EQ(cancelled[19], "-");  // no bank list pays it
+  EXPECT_EQ(cancelled[21], "X");
+  EXPECT_EQ(paid[19], "");
+  EXPECT_EQ(paid[21], "");
+}
+
+TEST_F(PaymentFunctions, ListsAddUpAmountsAndNeverMemberNumbers) {
+  StoreHistory();
+  const struct {
+    std::int16_t Type;
+    const char* Filter;
+    std::vector<std::string> Amounts;
+  } cases[] = {
+      {PaymentView::Payments, "|", {"Sum", "¦Utbetales¦", "¦Sortert¦", "¦Gjeld brukt¦"}},
+      {PaymentView::SumsPerMember, "", {"¦Avregnet¦", "¦Rest gjeld¦"}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.Type);
+    const TListReply list = List(*admin_, payments_, k.Type, 0, k.Filter);
+    EXPECT_EQ(ColumnKind(list.Header, "¦Medl.Nr¦"), 'J') << list.Header;
+    for (const std::string& title : k.Amounts) EXPECT_EQ(ColumnKind(list.Header, title), 'I') << title;
+  }
+}
+
 TEST_F(PaymentFunctions, MemberLoginIsRefusedOtherMembersPayments) {
   StoreHistory();
   TPaymentRecord other = Payment(memberB_, PaymentKind::Advance, 46005, "EPLE");
