@@ -24,11 +24,19 @@ namespace {
 // data folder.
 std::string TableDataFilePath(const TRegisteredTable& t) { return "DATA\\" + t.Name + ".dat"; }
 
+// The largest raw data file: the table information block keeps a file's
+// size in 32 bits.
+constexpr std::int64_t kMaxTableDataFile = INT32_MAX;
+
 // Writes a table's records as its raw data file: each record at the place
 // of its position ((fp - 1) times the record size), positions never used
-// as zero bytes. False when the file cannot be written.
+// as zero bytes. False when the file cannot be written, or would be larger
+// than a table's data file can be (a record stored at a far position).
 bool WriteTableDataFile(TStandInStore& store, const std::string& folder, const TRegisteredTable& t) {
   if (!IsPlainFileName(t.Name + ".dat") || t.RecordSize <= 0) return false;
+  if (static_cast<std::int64_t>(std::max(store.MaxFp(t.No), 0)) * t.RecordSize >
+      kMaxTableDataFile)
+    return false;
   std::string local;
   if (ResolveDataPath(folder, TableDataFilePath(t), local) != 1) return false;
   std::error_code ec;
