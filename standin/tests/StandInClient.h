@@ -145,6 +145,31 @@ class TStandInTestClient {
            r.ReadText(q.S2) && r.ReadText(q.S3);
   }
 
+  // A buffer query (request 59): a function with two numbers, a text and a
+  // block; the numbers, the text and the block as they came back.
+  struct TBufferQuery {
+    std::int32_t I1 = 0, I2 = 0;
+    std::string Text, Buffer;
+  };
+  bool BufferQuery(std::int32_t table, std::int16_t type, TBufferQuery& q) {
+    if (!Request(59, table, [&](TFieldStream& s) {
+          s.WriteInt16(type);
+          s.WriteInt32(q.I1);
+          s.WriteInt32(q.I2);
+          s.WriteText(q.Text);
+          s.WriteInt32(static_cast<std::int32_t>(q.Buffer.size()));
+          s.WriteBlock(q.Buffer.data(), static_cast<std::int64_t>(q.Buffer.size()));
+        }))
+      return false;
+    auto& r = Reply();
+    std::int32_t size = 0;
+    if (!(r.ReadInt32(q.I1) && r.ReadInt32(q.I2) && r.ReadText(q.Text) && r.ReadInt32(size)) ||
+        size < 0)
+      return false;
+    q.Buffer.assign(static_cast<std::size_t>(size), '\0');
+    return r.ReadBlock(q.Buffer.data(), size);
+  }
+
   // Sends raw bytes on the connection.
   bool SendRaw(const std::string& bytes) {
     return ::send(socket_.Handle(), bytes.data(), bytes.size(), MSG_NOSIGNAL) ==

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -134,13 +133,10 @@ TEST_F(FunctionFuzz, NoFunctionHangsAndNoStoredNumberLeavesItsFieldsRange) {
   ASSERT_TRUE(server.Start(server.DataFolder())) << server.LastError();
   auto admin = Client();
   Seed(*admin);
-  const std::int32_t users = admin->TableNo("USER");
-  std::string rec = UserRecordOf("member", "pw-member", 5, "User member");
-  TUserRecord u = AsUser(rec);
-  u.LoginKind = LoginKindMember;
-  u.LoginMemberRecNo = 1;
-  std::memcpy(rec.data(), &u, sizeof u);
-  ASSERT_TRUE(admin->Write(users, rec, 1));
+  AddShapedUser("member", "pw-member", 5, [](TUserRecord& u) {
+    u.LoginKind = LoginKindMember;
+    u.LoginMemberRecNo = 1;
+  });
   auto member = Client("member", "pw-member");
 
   // The functions, each on its table; a function of every table (the
@@ -187,17 +183,12 @@ TEST_F(FunctionFuzz, NoFunctionHangsAndNoStoredNumberLeavesItsFieldsRange) {
           q.S3 = Text(random);
           answered = c->Query(call.Table, call.Function, q);
         } else if (call.Via == TFunctionVia::Buffer) {
-          const std::string buffer = Buffer(random);
-          const std::int32_t i1 = Int(random), i2 = Int(random);
-          const std::string text = Text(random);
-          answered = c->Request(59, call.Table, [&](TFieldStream& s) {
-            s.WriteInt16(call.Function);
-            s.WriteInt32(i1);
-            s.WriteInt32(i2);
-            s.WriteText(text);
-            s.WriteInt32(static_cast<std::int32_t>(buffer.size()));
-            s.WriteBlock(buffer.data(), static_cast<std::int64_t>(buffer.size()));
-          });
+          TStandInTestClient::TBufferQuery q;
+          q.Buffer = Buffer(random);
+          q.I1 = Int(random);
+          q.I2 = Int(random);
+          q.Text = Text(random);
+          answered = c->BufferQuery(call.Table, call.Function, q);
         } else {
           // A request of its own: a body of extreme numbers and texts.
           const std::int32_t i1 = Int(random);

@@ -10,7 +10,6 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <limits>
 #include <map>
@@ -62,19 +61,20 @@ class FunctionRights : public StandInServerTest {
     memberA_ = AddMember(1001, "Aasen", "");
     memberB_ = AddMember(1002, "Berg", "");
     customer_ = AddMember(2001, "Kjøpesenteret", "KUNDE");
-    AddLogin("member", 5, [&](TUserRecord& u) {
+    AddShapedUser("member", "pw-member", 5, [&](TUserRecord& u) {
       u.LoginKind = LoginKindMember;
       u.LoginMemberRecNo = memberA_;
     });
-    AddLogin("customer", 5, [&](TUserRecord& u) {
+    AddShapedUser("customer", "pw-customer", 5, [&](TUserRecord& u) {
       u.LoginKind = LoginKindMember;
       u.LoginMemberRecNo = customer_;
     });
-    AddLogin("level0", 0, [](TUserRecord&) {});
-    AddLogin("level3", 3, [](TUserRecord&) {});
+    AddShapedUser("level0", "pw-level0", 0, [](TUserRecord&) {});
+    AddShapedUser("level3", "pw-level3", 3, [](TUserRecord&) {});
     // The office's own users of the screens that write: fruit reception and
     // sorting 1 and 2, treatments, payment, invoicing.
-    AddLogin("clerk", 5, [](TUserRecord& u) { u.Access.set(AccessAreas({2, 9, 14, 15, 33, 37})); });
+    AddShapedUser("clerk", "pw-clerk", 5,
+                  [](TUserRecord& u) { u.Access.set(AccessAreas({2, 9, 14, 15, 33, 37})); });
 
     // Member B's records, which no other member's login may reach.
     deliveryB_ = AddDelivery(memberB_, 812);
@@ -148,15 +148,6 @@ class FunctionRights : public StandInServerTest {
   std::unique_ptr<TStandInTestClient> Login(const std::string& code) {
     if (code == "admin") return Client();
     return Client(code, "pw-" + code);
-  }
-
-  void AddLogin(const std::string& code, std::int32_t level,
-                const std::function<void(TUserRecord&)>& shape) {
-    std::string rec = UserRecordOf(code, "pw-" + code, level, "User " + code);
-    TUserRecord u = AsUser(rec);
-    shape(u);
-    std::memcpy(rec.data(), &u, sizeof u);
-    ASSERT_TRUE(admin_->Write(tables_["USER"], rec, 1)) << code;
   }
 
   std::int32_t AddMember(std::int32_t nr, const std::string& name, const std::string& type) {
@@ -240,24 +231,15 @@ class FunctionRights : public StandInServerTest {
     return c.Result;
   }
 
-  // A buffer query (request 59); its result, the buffer and text back.
+  // A buffer query (request 59) with the record I1; its result, the
+  // buffer back.
   std::int32_t AskBuffer(TStandInTestClient& c, const std::string& table, std::int16_t fn,
-                         std::int32_t i1, std::string& buffer, std::string* text = nullptr) {
-    EXPECT_TRUE(c.Request(59, tables_[table], [&](TFieldStream& s) {
-      s.WriteInt16(fn);
-      s.WriteInt32(i1);
-      s.WriteInt32(0);
-      s.WriteText("");
-      s.WriteInt32(static_cast<std::int32_t>(buffer.size()));
-      s.WriteBlock(buffer.data(), static_cast<std::int64_t>(buffer.size()));
-    }));
-    std::int32_t a = 0, b = 0, size = 0;
-    std::string t;
-    EXPECT_TRUE(c.Reply().ReadInt32(a) && c.Reply().ReadInt32(b) && c.Reply().ReadText(t) &&
-                c.Reply().ReadInt32(size));
-    buffer.assign(static_cast<std::size_t>(std::max(size, 0)), '\0');
-    EXPECT_TRUE(c.Reply().ReadBlock(buffer.data(), size));
-    if (text) *text = t;
+                         std::int32_t i1, std::string& buffer) {
+    TStandInTestClient::TBufferQuery q;
+    q.I1 = i1;
+    q.Buffer = buffer;
+    EXPECT_TRUE(c.BufferQuery(tables_[table], fn, q));
+    buffer = q.Buffer;
     return c.Result;
   }
 
