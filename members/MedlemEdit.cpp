@@ -175,7 +175,14 @@ void TMedlemEdit::BuildTabs() {
   EPassord->setEchoMode(QLineEdit::Password);
   EPassord->setMaxLength(20);
   EPassord->setFixedWidth(F.CharWidth(20));
-  F.Row("¦Passord¦Password¦Passord¦¦", EPassord);
+  BtnFjernPassord = Named(new TMyBitBtn(F.Target()), "BtnFjernPassord");
+  BtnFjernPassord->SetLanCaptions("¦Fjern passord¦Remove password¦Fjern passord¦¦");
+  BtnFjernPassord->SetLanHints(
+      "¦Fjerner passordet og stenger medlemmets egen innlogging¦Removes the password and closes the "
+      "member's own login¦Fjernar passordet og stenger innlogginga til medlemmen¦¦");
+  BtnFjernPassord->SetLan(CurrentLan);
+  F.Row("¦Passord¦Password¦Passord¦¦", {EPassord, BtnFjernPassord});
+  connect(BtnFjernPassord, &QPushButton::clicked, this, [this] { BtnFjernPassordClick(); });
   Code(F, "¦Område¦Area¦Område¦¦", &TRec::Omraade, "MG", "FKArea");
   FKType = Tagged(Code(F, "¦Type¦Type¦Type¦¦", &TRec::MedlemType, "MT", "FKType"), staff);
   FKSalgOrg =
@@ -466,6 +473,9 @@ void TMedlemEdit::ApplyRules() {
   }
   CDeAktivert->setVisible(rules_.ShowDeactivated);
   BtnPartUnlock->setVisible(CurrentUser.Level >= 11);
+  // The office closes a member's login; a member keeps his own.
+  BtnFjernPassord->setVisible(!IsMemberLogin() && !newOrCopy);
+  BtnFjernPassord->setEnabled(editable && hasLogin_ && !closeLogin_);
 }
 
 // ---------------------------------------------------------------------------
@@ -488,8 +498,16 @@ void TMedlemEdit::RecordToForm(const void* Record) {
   TMedlemRecord r;
   std::memcpy(&r, Record, sizeof r);
   Fields.Fill(r);
-  // The stored password is never shown.
+  // The stored password is never shown; whether the member has a login of
+  // its own is asked of the server.
   EPassord->clear();
+  closeLogin_ = false;
+  std::int32_t user = 0;
+  auto* members = dynamic_cast<TdBMedlem*>(Table());
+  hasLogin_ = !IsMemberLogin() && r.Header.RecNo > 0 && members != nullptr &&
+              members->GetUserNoOfMedlem(r.Header.RecNo, user) && user > 0;
+  EPassord->setEnabled(true);
+  BtnFjernPassord->setEnabled(!ReadOnly() && hasLogin_);
   FKTypeChanged();
   BtnZadoProdPlan->setVisible(r.SalgsOrg.get() == "ZADO");
   pakkeriChosen_.fill(-1);
@@ -502,7 +520,8 @@ void TMedlemEdit::FormToRecord(void* Record) {
   Fields.Read(r);
   // A blank password keeps the stored one (the server keeps it).
   r.Passord.set(Utf8Left(EPassord->GetStr(), 20));
-  if (loadedNr_ > 0 && r.MedlemsNr != loadedNr_) r.Header.UserCtl |= 1;
+  if (closeLogin_ && r.Passord.get().empty()) r.Header.UserCtl |= MedlemCtlCloseLogin;
+  if (loadedNr_ > 0 && r.MedlemsNr != loadedNr_) r.Header.UserCtl |= MedlemCtlRenumbered;
   for (int k = 0; k < MedlemPackingHouses; ++k)
     if (pakkeriChosen_[static_cast<std::size_t>(k)] >= 0)
       r.Pakkeri[k].Gln = pakkeriChosen_[static_cast<std::size_t>(k)];
@@ -546,6 +565,19 @@ bool TMedlemEdit::ENrExit() {
     return false;
   }
   return true;
+}
+
+void TMedlemEdit::BtnFjernPassordClick() {
+  if (UiBridge().MessageDlg("¦Fjerne passordet og stenge medlemmets egen innlogging?¦Remove the "
+                            "password and close the member's own login?¦Fjerne passordet og stengje "
+                            "innlogginga til medlemmen?¦¦",
+                            TMsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
+    return;
+  // The login closes when the form is saved; "Avbryt" keeps it.
+  closeLogin_ = true;
+  EPassord->clear();
+  EPassord->setEnabled(false);
+  BtnFjernPassord->setEnabled(false);
 }
 
 bool TMedlemEdit::EPassordExit() {

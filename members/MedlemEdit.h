@@ -9,8 +9,10 @@
 // changed.
 //
 // The member's login password is never shown: the server sends it blank.
-// A password typed in is sent once (the server keeps only its hash); a
-// blank field keeps the stored one.
+// A password typed in is sent once (the server keeps only its hash and
+// makes or updates the member's own login with it); a blank field keeps the
+// stored one. "Fjern passord" removes it: the save then tells the server to
+// close the member's own login.
 
 #include <array>
 #include <cstdint>
@@ -86,6 +88,7 @@ class TMedlemEdit : public TdBEdit {
   TMyCheck* CHidePrices;
   QWidget* MDiv;                 // internal information
   TMyBitBtn* BtnPartUnlock;
+  TMyBitBtn* BtnFjernPassord;    // remove the password, closing the member's login
   TMyBitBtn* BtnZadoProdPlan;
   TMyBitBtn* BtnGrenvakta;
   QWidget* GUnderPakkeriRekLevNr = nullptr;
@@ -101,6 +104,11 @@ class TMedlemEdit : public TdBEdit {
   // Checks on leaving a field; false when the focus went back.
   bool ENrExit();
   bool EPassordExit();
+  // Asks, and on yes removes the member's password when the form is saved
+  // (the server then closes the member's own login).
+  void BtnFjernPassordClick();
+  // Whether the save closes the member's own login.
+  bool ClosesLogin() const { return closeLogin_; }
   void FKTypeChanged();
   void CBLandDropDown();
   void BtnPartUnlockClick();
@@ -140,6 +148,8 @@ class TMedlemEdit : public TdBEdit {
   TMedlemEditRules rules_;
   std::int32_t loadedNr_ = 0;
   bool sharesUnlocked_ = false;
+  bool closeLogin_ = false;   // "Fjern passord" was confirmed
+  bool hasLogin_ = false;     // the member had an own login when shown
   // The packing houses in the boxes (entry 0 the own company), and per
   // slot the GLN chosen since the record was shown (-1: none chosen).
   std::vector<TPakkeri> pakkerier_;

@@ -388,7 +388,7 @@ bool OpenOrder(const TMovement& m) {
 bool MovementList(TFunctionContext& c, const TListRequest& r, TBuiltList& List) {
   const TMovementFilter f = MovementFilterOf(r.Filter);
   const std::string kind = f.Kind, unit = f.Unit, route = f.Route;
-  const std::int32_t last = r.L1, first = r.L2, member = r.L3;
+  const std::int32_t last = r.L1, first = r.L2, member = ListMemberFor(c, r.L3 > 0 ? r.L3 : 0);
   List.Columns = {Column('D', 10, "¦Dato¦Date¦Dato¦¦"),
                   Column('A', 24, "¦Medlem¦Member¦Medlem¦¦"),
                   Column('A', 12, "¦Type¦Type¦Type¦¦"),
@@ -404,7 +404,7 @@ bool MovementList(TFunctionContext& c, const TListRequest& r, TBuiltList& List) 
     return std::tie(a.Day, a.MemberNo) < std::tie(b.Day, b.MemberNo);
   });
   for (const TMovement& m : moves) {
-    if (member > 0 && m.MemberFp != member) continue;
+    if (member != 0 && m.MemberFp != member) continue;
     if (!InPeriod(m.Day, first, last)) continue;
     if (!unit.empty() && CodeKey(m.Unit) != unit) continue;
     if (!route.empty() && CodeKey(m.Route) != route) continue;
@@ -485,6 +485,7 @@ std::vector<THolding> Holdings(const std::vector<TMovement>& Moves, std::int32_t
 bool SumList(TFunctionContext& c, const TListRequest& r, TBuiltList& List) {
   if (r.ViewNo != KasseBestView::Sums) return false;
   const std::string unit = CodeKey(BarFields(r.Filter, 1)[0]);
+  const std::int32_t member = ListMemberFor(c, r.L3 > 0 ? r.L3 : 0);
   List.Columns = {Column('J', 6, "¦Nr¦No¦Nr¦¦"),
                   Column('A', 24, "¦Navn¦Name¦Namn¦¦"),
                   Column('A', 10, "¦Enhet¦Unit¦Eining¦¦"),
@@ -493,7 +494,7 @@ bool SumList(TFunctionContext& c, const TListRequest& r, TBuiltList& List) {
                   Column('J', 7, "¦Tilbake¦Returned¦Tilbake¦¦"),
                   Column('J', 7, "¦Beholdning¦Holding¦Behaldning¦¦")};
   for (const THolding& h : Holdings(Movements(c), r.L2, r.L1)) {
-    if (r.L3 > 0 && h.MemberFp != r.L3) continue;
+    if (member != 0 && h.MemberFp != member) continue;
     if (!unit.empty() && CodeKey(h.Unit) != unit) continue;
     TBuiltListLine line;
     line.Fp = h.MemberFp;
@@ -667,8 +668,10 @@ void RegisterCrateFunctions() {
   AddRecordHooks(kCrates, std::move(crates));
 
   RegisterQueryFunction(kOrders, KasseBestFn::MakeOpeningStatus, MakeOpeningStatus);
-  RegisterListBuilder(kOrders, KasseBestView::ListType, MovementList);
-  RegisterListBuilder(kOrders, KasseBestView::SumType, SumList);
+  // A member's own login gets its own movements and holdings, with the
+  // packaging delivered with its fruit.
+  RegisterListBuilder(kOrders, KasseBestView::ListType, MovementList, TListReach::OwnRecords);
+  RegisterListBuilder(kOrders, KasseBestView::SumType, SumList, TListReach::OwnRecords);
   RegisterListFilter(kOrders, KasseBestView::ListType, OrderFilter);
   TRecordHooks orders;
   orders.Allow = AllowOrder;

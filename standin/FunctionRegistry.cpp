@@ -445,6 +445,23 @@ class TStandInServer::TRegistryContext final : public TFunctionContext, public T
     return server_.store_.PutValue(Key, Value);
   }
 
+  std::int32_t OwnLoginFp(std::int32_t Kind, std::int32_t Owner) override {
+    return server_.OwnLoginFp(Kind, Owner);
+  }
+  // The own logins are made and closed by the record hooks of the records
+  // they belong to (what follows a write or delete the request's own check
+  // allowed); a function or list only when its row says it writes users.
+  bool PutOwnLogin(const TOwnLogin& Login, const TPasswordHash* Hash, std::string& Why) override {
+    if (!MayChangeOwnLogins()) {
+      Why = "the function does not declare that it writes users";
+      return false;
+    }
+    return server_.PutOwnLogin(s_, Login, Hash, Why);
+  }
+  bool CloseOwnLogin(std::int32_t Kind, std::int32_t Owner) override {
+    return MayChangeOwnLogins() && server_.CloseOwnLogin(s_, Kind, Owner);
+  }
+
   void Log(const std::string& Text) override { server_.Log(Text); }
 
  private:
@@ -465,6 +482,13 @@ class TStandInServer::TRegistryContext final : public TFunctionContext, public T
         row_->Outside != TOutsideReads::Owned)
       return true;
     return server_.MayReach(s_, t, TRecordAccess::Read, Fp, Data, {}, false);
+  }
+
+  bool MayChangeOwnLogins() {
+    if (serves_ == TServes::Hook) return true;
+    if (row_ && NamesTable(row_->Writes, kUserTableName)) return true;
+    Refused(kUserTableName, "changes an own login, and its row does not name the table");
+    return false;
   }
 
   // Whether the login may write, delete or lock the record through this

@@ -37,6 +37,8 @@
 
 #include "standin/Rights.h"
 
+struct TPasswordHash;
+
 // The values of one query (request 55), in and out.
 struct TQueryCall {
   std::int16_t Function = 0;
@@ -179,6 +181,32 @@ class TFunctionContext {
     (void)Kind;
     return Verify();
   }
+
+  // ---- the own logins of members and employees --------------------------------
+  // The own login of a member (Kind LoginKindMember, Owner the member's
+  // record number) or of an employee (LoginKindEmployee, Owner the
+  // employee's): the user record of that login kind tied to Owner, which
+  // the server makes, keeps and closes for the member or employee record.
+  struct TOwnLogin {
+    std::int32_t Kind = 0;
+    std::int32_t Owner = 0;
+    std::string Code;         // the user code (UTF-8); empty keeps the login's code
+    std::string Name;         // the user's name (UTF-8)
+    std::int32_t Level = 0;   // the level of a login made new
+  };
+  // The user record of the login; 0 when there is none.
+  virtual std::int32_t OwnLoginFp(std::int32_t, std::int32_t) { return 0; }
+  // Makes the login, or updates its code and name, and with Hash also its
+  // password (a salted hash of this server's). False, Why saying why, when
+  // the code is another user's, another connection holds the user record
+  // or the database failed.
+  virtual bool PutOwnLogin(const TOwnLogin&, const TPasswordHash*, std::string& Why) {
+    Why = "own logins are not kept here";
+    return false;
+  }
+  // Closes the login: its user record is deleted with its password. True
+  // also when there was none.
+  virtual bool CloseOwnLogin(std::int32_t, std::int32_t) { return false; }
 
   // ---- the server's log -------------------------------------------------------
   virtual void Log(const std::string& Text) = 0;

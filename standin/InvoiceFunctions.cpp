@@ -23,7 +23,8 @@
 //                     sum line, as list 1002 shows them
 //   "Bestilling" lists of view type 0, views 1017 (printed lines: quantity,
 //                unit, item text, price, discount, amount), 1018 and 1 (the
-//                invoice's orders) for the invoice L3.
+//                invoice's orders) for the invoice L3; a member's or
+//                customer's login gets those of its own invoices.
 //
 // Deleting an invoice frees its ordinary orders and deletes the lines the
 // invoicing made (order byte 1082 = 1); a locked invoice is final and is
@@ -469,8 +470,11 @@ bool InvOrdersList(TFunctionContext& C, const TListRequest& R, TBuiltList& List)
   const std::int16_t view = printed ? kInvPrintedLinesView : kInvOrdersView;
   TFakturaRecord invoice{};
   if (!InvRead(C, kInvInvoices, R.L3, invoice)) return true;
+  // A member's or customer's own login: the orders of its own invoices.
+  if (!C.MayRead(C.TableNumber(kInvInvoices), R.L3)) return true;
   for (const auto& [fp, o] : InvOrdersOf(C, R.L3)) {
     (void)o;
+    if (!C.MayRead(table, fp)) continue;
     TBuiltListLine line;
     line.Fp = fp;
     const std::string text = C.ViewLineText(table, view, fp);
@@ -582,7 +586,7 @@ void RegisterInvoiceFunctions() {
   for (const std::int16_t type : {kInvOverviewType, kInvPerAccountType, kInvPerCustomerType, kInvBehindAccountType,
                                   kInvBehindCustomerType})
     RegisterListFilter(kInvInvoices, type, InvMemberFilter);
-  RegisterListBuilder(kInvOrders, 0, InvOrdersList);
+  RegisterListBuilder(kInvOrders, 0, InvOrdersList, TListReach::OwnRecords);
   TRecordHooks hooks;
   hooks.Allow = InvAllow;
   hooks.AfterDelete = InvAfterDelete;

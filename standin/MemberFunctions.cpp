@@ -12,14 +12,24 @@
 //   server's values under "MedlemPassord:<fp>"), the stored record keeps the
 //   field blank and no record leaves the server with it. A blank password
 //   in a written record keeps the stored hash.
+// * The member's own login follows its password. An office login (one that
+//   may write members: "Endre medlemmer" or the administrator level) that
+//   sets a member's password makes or updates the member's login: a user
+//   record of login kind 1 tied to the member (8295), its user code the
+//   member number, its name the member's, level 3, its password the same
+//   salted hash. Later saves keep its code and name with the member's. A
+//   record sent with change flag MedlemCtlCloseLogin and no password
+//   removes the password and closes the login, as deleting the member
+//   does. A member's own login that sets its password changes its login's.
+//   A member number that is another user's code refuses the save.
 // * Filters typed by the user are data: the list filter compares codes
 //   taken from the filter text with the records' fields.
 //
 // Functions (MedlemFn; request 55 unless said):
 //   2001 I1 member number -> I2 record number (0: none)
 //   2002 (59) I1 member number -> the member record in the buffer
-//   2003 I1 member record number -> I1 the user record of its login, I2 1
-//        when one was found
+//   2003 I1 member record number -> I1 the user record of its own login,
+//        I2 1 when it has one
 //   2004 I1 member number -> S1 last and first name, S2 the postal address
 //   2015 S1 a name ("last first" or "first last") -> I1 record number
 //   2016 (59) text a GLN -> the member record in the buffer, I1 its number
@@ -156,24 +166,110 @@ void BlankPassword(std::string& Record) {
 // ---------------------------------------------------------------------------
 // Record hooks
 
-std::string BeforeStore(TFunctionContext&, std::int32_t, std::string& Record) {
+// The level of a member's own login: it saves its own records.
+constexpr std::int32_t kMemberLoginLevel = UserLevelSave;
+
+// The user code and name of a member's own login.
+std::string LoginCode(const TMedlemRecord& m) { return std::to_string(m.MedlemsNr); }
+std::string LoginName(const TMedlemRecord& m) { return Utf8Left(MedlemName(m), 40); }
+
+// Whether the session writes as the office (the rights table let it write
+// the member: "Endre medlemmer" or the administrator level).
+bool OfficeWrite(TFunctionContext& c) { return c.Rights().Office(); }
+
+// The active user whose code is Code (compared without case); 0 for none.
+std::int32_t UserFpOfCode(TFunctionContext& c, const std::string& Code) {
+  const std::string key = UpperText(TrimText(Code));
+  std::int32_t found = 0;
+  c.ForEachRecord(c.TableNumber(kUserTableName), [&](std::int32_t fp, std::string_view data) {
+    if (!IsActive(data) || data.size() < sizeof(TUserRecord)) return true;
+    if (UpperText(TrimText(RecordAs<TUserRecord>(data).Code.get())) != key) return true;
+    found = fp;
+    return false;
+  });
+  return found;
+}
+
+std::string BeforeStore(TFunctionContext& c, std::int32_t Fp, std::string& Record) {
+  if (Record.size() < sizeof(TMedlemRecord)) return {};
+  const TMedlemRecord m = MedlemOf(Record);
+  const bool password = !m.Passord.raw().empty();
+  const bool closes = !password && (m.Header.UserCtl & MedlemCtlCloseLogin) != 0;
+  const std::int32_t login = Fp > 0 ? c.OwnLoginFp(LoginKindMember, Fp) : 0;
+  if (OfficeWrite(c) && (password || login > 0)) {
+    // As for every user: a login above the writer's level is not his to
+    // change.
+    std::string user;
+    if (login > 0 && c.ReadRecord(c.TableNumber(kUserTableName), login, user)) {
+      const auto u = RecordAs<TUserRecord>(user);
+      const bool changes = password || closes || u.Code.get() != LoginCode(m) ||
+                           u.Name.get() != LoginName(m);
+      if (changes && u.Level > c.UserLevel())
+        return "the member's login has a level above the writer's";
+    }
+    // The login's code is the member number, and must be free.
+    if (!closes && m.MedlemsNr <= 0)
+      return "a member without a number cannot have a login of its own";
+    const std::int32_t other = closes ? 0 : UserFpOfCode(c, LoginCode(m));
+    if (other > 0 && other != login)
+      return "the user code " + LoginCode(m) + " of the member's login belongs to another user";
+  }
   BlankPassword(Record);
+  // The close mark is an order, not a state: it is not stored.
+  Record[offsetof(TRecordHeader, UserCtl)] = static_cast<char>(
+      static_cast<std::uint8_t>(Record[offsetof(TRecordHeader, UserCtl)]) & ~MedlemCtlCloseLogin);
   return {};
 }
 
 void AfterStore(TFunctionContext& c, std::int32_t Fp, std::string_view Sent) {
   if (Fp <= 0 || Sent.size() < sizeof(TMedlemRecord)) return;
-  const std::string password = MedlemOf(Sent).Passord.get();
-  if (password.empty()) return;  // a blank field keeps the stored password
-  TPasswordHash hash;
-  if (!HashPassword(password, c.PasswordHashIterations(), hash)) {
-    c.Log("member " + std::to_string(Fp) + ": the password could not be hashed");
+  const TMedlemRecord m = MedlemOf(Sent);
+  const bool office = OfficeWrite(c);
+  const std::string_view password = m.Passord.raw();  // the bytes a login compares
+  std::string why;
+  if (!password.empty()) {
+    TPasswordHash hash;
+    if (!HashPassword(password, c.PasswordHashIterations(), hash)) {
+      c.Log("member " + std::to_string(Fp) + ": the password could not be hashed");
+      return;
+    }
+    c.PutValue(PasswordKey(Fp), PasswordHashText(hash));
+    // The member's own login changes the password of its login only.
+    const bool own = c.Rights().Member == Fp && c.OwnLoginFp(LoginKindMember, Fp) > 0;
+    if (!office && !own) return;
+    TFunctionContext::TOwnLogin login{LoginKindMember, Fp, office ? LoginCode(m) : std::string(),
+                                      LoginName(m), kMemberLoginLevel};
+    if (!c.PutOwnLogin(login, &hash, why))
+      c.Log("member " + std::to_string(Fp) + ": the login was not made: " + why);
     return;
   }
-  c.PutValue(PasswordKey(Fp), PasswordHashText(hash));
+  if (!office) return;
+  if (m.Header.UserCtl & MedlemCtlCloseLogin) {
+    c.PutValue(PasswordKey(Fp), "");
+    if (!c.CloseOwnLogin(LoginKindMember, Fp))
+      c.Log("member " + std::to_string(Fp) + ": the login could not be closed");
+    return;
+  }
+  // The login keeps the member's number and name.
+  const std::int32_t user = c.OwnLoginFp(LoginKindMember, Fp);
+  std::string data;
+  if (user <= 0 || !c.ReadRecord(c.TableNumber(kUserTableName), user, data)) return;
+  const auto u = RecordAs<TUserRecord>(data);
+  if (u.Code.get() == LoginCode(m) && u.Name.get() == LoginName(m)) return;
+  if (!c.PutOwnLogin({LoginKindMember, Fp, LoginCode(m), LoginName(m), kMemberLoginLevel}, nullptr,
+                     why))
+    c.Log("member " + std::to_string(Fp) + ": the login was not updated: " + why);
 }
 
 void BeforeSend(TFunctionContext&, std::int32_t, std::string& Record) { BlankPassword(Record); }
+
+// A deleted member's login goes with it (a login whose member is gone would
+// start as an office login).
+void AfterDelete(TFunctionContext& c, std::int32_t Fp, std::string_view) {
+  c.PutValue(PasswordKey(Fp), "");
+  if (!c.CloseOwnLogin(LoginKindMember, Fp))
+    c.Log("member " + std::to_string(Fp) + ": the login could not be closed");
+}
 
 // ---------------------------------------------------------------------------
 // List filter of the member overview: "flags|type|org|area|main group".
@@ -239,16 +335,8 @@ std::int32_t GetByNr(TFunctionContext& c, TBufferCall& call) {
 std::int32_t UserOfMember(TFunctionContext& c, TQueryCall& call) {
   const std::int32_t member = call.I1;
   if (!MaySee(c, member)) return call.Refuse(c.Lan("¦Ingen tilgang¦No access¦¦"));
-  call.I1 = call.I2 = 0;
-  c.ForEachRecord(c.TableNumber(kUserTableName), [&](std::int32_t fp, std::string_view data) {
-    if (!IsActive(data) || data.size() < sizeof(TUserRecord)) return true;
-    TUserRecord u;
-    std::memcpy(&u, data.data(), sizeof u);
-    if (u.LoginKind != LoginKindMember || u.LoginMemberRecNo != member) return true;
-    call.I1 = fp;
-    call.I2 = 1;
-    return false;
-  });
+  call.I1 = c.OwnLoginFp(LoginKindMember, member);
+  call.I2 = call.I1 > 0 ? 1 : 0;
   return 1;
 }
 
@@ -329,21 +417,6 @@ std::int32_t Combine(TFunctionContext& c, TQueryCall& call) {
 // ---------------------------------------------------------------------------
 // Logins, production-plan history, yield adjustment, sprayers
 
-// The user record of the member's own login; 0 when it has none.
-std::int32_t UserFpOfMember(TFunctionContext& c, std::int32_t Member) {
-  std::int32_t found = 0;
-  if (Member <= 0) return 0;
-  c.ForEachRecord(c.TableNumber(kUserTableName), [&](std::int32_t fp, std::string_view data) {
-    if (!IsActive(data) || data.size() < sizeof(TUserRecord)) return true;
-    TUserRecord u;
-    std::memcpy(&u, data.data(), sizeof u);
-    if (u.LoginKind != LoginKindMember || u.LoginMemberRecNo != Member) return true;
-    found = fp;
-    return false;
-  });
-  return found;
-}
-
 // The active member record Fp; false when there is none.
 bool ReadMember(TFunctionContext& c, std::int32_t Fp, TMedlemRecord& M) {
   std::string data;
@@ -363,7 +436,7 @@ std::int32_t YearOfDay(double Day) {
 std::int32_t CountLogins(TFunctionContext& c, TQueryCall& call) {
   const std::int32_t member = call.I1;
   if (!MaySee(c, member)) return call.Refuse(c.Lan("¦Ingen tilgang¦No access¦¦"));
-  const std::int32_t user = UserFpOfMember(c, member);
+  const std::int32_t user = c.OwnLoginFp(LoginKindMember, member);
   std::int32_t count = 0;
   if (user > 0) {
     c.ForEachRecord(c.TableNumber("UserLog"), [&](std::int32_t, std::string_view data) {
@@ -709,6 +782,7 @@ void RegisterMemberFunctions() {
   hooks.BeforeStore = BeforeStore;
   hooks.AfterStore = AfterStore;
   hooks.BeforeSend = BeforeSend;
+  hooks.AfterDelete = AfterDelete;
   RegisterRecordHooks(kTable, std::move(hooks));
   RegisterListFilter(kTable, ListView::Plain, MemberListFilter);
   RegisterListFilter(kTable, MedlemView::SearchType, MemberListFilter);

@@ -8,7 +8,7 @@
 //   payments summed per title) and 1006 (the same per producer): filter "|"
 //   sales organisation "|" main group "|" area (organisation and area are the
 //   member's), L1 to-day, L2 from-day, L3 member (0: all); cancelled
-//   payments count nothing.
+//   payments count nothing; a member's own login sums only its own.
 // - "Medlem" list 1015: filter sales organisation "|" main group "|" sub
 //   group, L1 to-day, L2 from-day, L3 member (0: all): per member the kg and
 //   kroner of the period's home-packed deliveries and sortings, priced by the
@@ -446,7 +446,9 @@ void RegisterPaymentListFunctions() {
   using namespace standin_paylist;
   RegisterQueryFunction("Payment", PaymentFn::SettlementMarks, SettlementMarks);
   RegisterQueryFunction("Levering", LeveringFn::PaymentShare, DeliveryPaymentShare);
-  RegisterListBuilder("Payment", PaymentView::TrekkTotal, TrekkTotalList);
-  RegisterListBuilder("Payment", PaymentView::TrekkPerProducer, TrekkPerProducerList);
-  RegisterListBuilder("Medlem", kMemberSettlementView, MemberSettlementList);
+  // Each keeps a member's own login to its own member's figures.
+  RegisterListBuilder("Payment", PaymentView::TrekkTotal, TrekkTotalList, TListReach::OwnRecords);
+  RegisterListBuilder("Payment", PaymentView::TrekkPerProducer, TrekkPerProducerList,
+                      TListReach::OwnRecords);
+  RegisterListBuilder("Medlem", kMemberSettlementView, MemberSettlementList, TListReach::OwnRecords);
 }

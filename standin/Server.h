@@ -265,6 +265,12 @@ class TStandInServer {
   TReply BindTables(TSession& s, TIn& in);
   bool AnyUser();
   bool FindUserByCode(const std::string& code, std::int32_t& fp, std::string& record);
+  // The own logins of members and employees (OwnLogins.cpp, see
+  // TFunctionContext::TOwnLogin).
+  std::int32_t OwnLoginFp(std::int32_t kind, std::int32_t owner);
+  bool PutOwnLogin(const TSession& s, const TFunctionContext::TOwnLogin& login,
+                   const TPasswordHash* hash, std::string& why);
+  bool CloseOwnLogin(const TSession& s, std::int32_t kind, std::int32_t owner);
   void LoginReplyBody(TReply& r, const TSession& s, const std::string& message,
                       const std::string& systemMessage, const std::string* userRecord);
   std::string Lan(const TSession& s, std::string_view text) const;

@@ -14,6 +14,9 @@
 //   SorteringFn::NextLotNo (2006): I1 the last batch number kept + 1.
 //   SorteringFn::SetLotNo (2007): keeps I1 as the last batch number used
 //       (user level "save"). Result 1.
+//   A sorting written by a client gets its class shares (ProsentKlasse1,
+//       ProsentKlasse2, ProsentUtkast) worked out from its class sums: the
+//       server's part, the forms never write them.
 //   SorteringFn::SendGradingStatus (59, 2008): keeps the 1,305-byte status
 //       block exactly as sent as the status of the machine it names (the
 //       machine code at byte 138; user level "save"); function 2009 gives it
@@ -25,6 +28,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "deliveries/records/LeveringRecord.h"
@@ -32,6 +36,7 @@
 #include "foundation/lib/MyString.h"
 #include "labels/records/GradingStatusRecord.h"
 #include "shell/records/UserRecord.h"
+#include "sorting/records/SorteringCalc.h"
 #include "sorting/records/SorteringRecord.h"
 #include "standin/FunctionHelpers.h"
 #include "standin/FunctionRegistry.h"
@@ -196,10 +201,22 @@ std::int32_t SendGradingStatus(TFunctionContext& C, TBufferCall& Call) {
   return 1;
 }
 
+// The class shares of a sorting on its way in.
+std::string SetShares(TFunctionContext&, std::int32_t, std::string& Record) {
+  if (Record.size() != sizeof(TSorteringRecord)) return {};
+  auto s = RecordAs<TSorteringRecord>(Record);
+  CalcSorteringShares(s);
+  Record = RecordBytes(s);
+  return {};
+}
+
 }  // namespace sorting_functions
 
 void RegisterSortingFunctions() {
   using namespace sorting_functions;
+  TRecordHooks shares;
+  shares.BeforeStore = SetShares;
+  AddRecordHooks(kTable, std::move(shares));
   RegisterListFilter(kTable, SorteringView::ListType, SortingList);
   RegisterQueryFunction(kTable, SorteringFn::DeliverySorted, DeliverySorted);
   RegisterQueryFunction(kTable, SorteringFn::NextLotNo, NextLotNo);

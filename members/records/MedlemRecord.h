@@ -190,6 +190,13 @@ static_assert(offsetof(TMedlemRecord, ReknskapAvdeling) == 3287);
 static_assert(offsetof(TMedlemRecord, TransittLager) == 3328);
 static_assert(offsetof(TMedlemRecord, Eiere) == 3329);
 
+// Change flags of a member record on its way to the server (the header's
+// control byte).
+inline constexpr std::uint8_t MedlemCtlRenumbered = 1;  // the member number changed
+// The member's password is removed: the server closes the member's own
+// login. An order of one save, never stored.
+inline constexpr std::uint8_t MedlemCtlCloseLogin = 2;
+
 #pragma pack(push, 1)
 // The 192-byte production-plan block of MedlemFn::ProdPlanBlock: the
 // member's deliveries of a period, as doubles.

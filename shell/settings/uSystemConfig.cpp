@@ -57,6 +57,8 @@ void ApplyAll() {
   pallets.Gs1Prefix = SystemConfig.GS1;
   pallets.EgenGln = SystemConfig.GLN;
   pallets.PalleTypeDefault = SystemConfig.PalleType;
+  // A pallet not yet sent must name its track.
+  PalleEditSettings().SporPaakrevd = SystemConfig.ForcePalleSpor != 0;
   // The titles of the ten additions of the fruit out-prices.
   std::array<std::string, FruktUtPrisTillegg> additions;
   for (int i = 0; i < FruktUtPrisTillegg; ++i)

@@ -51,6 +51,7 @@
 #include "shell/start/AdminTools.h"
 #include "shell/start/DroppedFiles.h"
 #include "shell/start/LoginProfileFill.h"
+#include "shell/start/LoginToModules.h"
 #include "shell/start/MainMenus.h"
 #include "shell/start/MenuMap.h"
 #include "shell/start/ShellScreens.h"
@@ -431,6 +432,7 @@ void TMainForm::InitAfterDatabasesOK(TUserRecord& User) {
     EndProgram(1);
     return;
   }
+  ApplyLoginToModules();
   // The switches of the background's control file, and those of this login
   // kind on top (a later login of another kind does not inherit them).
   MenuOff = fileSwitches_.MenuOff || fill.MenuOff;
@@ -481,6 +483,23 @@ void TMainForm::PrepareChangePassword(TChangePassword* Dialog) {
   const std::int32_t level =
       PasswordChangeUser != nullptr ? PasswordChangeUser->Level : CurrentUser.Level;
   if (level < 6) Dialog->EKode->SetEditable(false);
+}
+
+void TMainForm::SaveNewPassword(const std::string& Password, TUserRecord& User) {
+  if (!LoginProfile.MemberLogin) {
+    TMyMainForm::SaveNewPassword(Password, User);
+    return;
+  }
+  // A member's password is the member record's (the server keeps the
+  // member's login with it); the user record only holds it for this run.
+  TMedlemRecord member;
+  if (dBMedlem != nullptr && LoginProfile.MemberFp > 0 &&
+      dBMedlem->ReadAndLock(LoginProfile.MemberFp, &member)) {
+    member.Passord.set(Utf8Left(Password, 20));
+    dBMedlem->WriteRecord(&member);  // a failure leaves the old password: silent
+    std::memset(&member, 0, sizeof member);
+  }
+  User.Password.set(Password);
 }
 
 void TMainForm::ApplyMenuRights() {

@@ -137,6 +137,7 @@ class TMainForm : public TMyMainForm {
   void InitAfterDatabasesOK(TUserRecord& User) override;
   void InitAfterLogin(TUserRecord& User) override;
   void PrepareChangePassword(TChangePassword* Dialog) override;
+  void SaveNewPassword(const std::string& Password, TUserRecord& User) override;
   void ApplyMenuRights() override;
   void SetLanguageCaptions(std::uint16_t Lan) override;
   void LinkLost(bool& ShowMessage) override;

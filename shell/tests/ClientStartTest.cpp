@@ -40,6 +40,7 @@
 #include "shell/records/UserRecord.h"
 #include "shell/start/Main.h"
 #include "shell/start/MainMenus.h"
+#include "shell/tests/MainWindowLogin.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/StandIn.h"
 #include "testsupport/TestSupport.h"
@@ -48,26 +49,10 @@
 #include "ui/forms/Myedits.h"
 #include "ui/forms/QtUiBridge.h"
 
+// The administrator's password, Text and the settings the program ships.
+using namespace main_window_login;
+
 namespace {
-
-namespace fs = std::filesystem;
-
-using testsupport::TypeOver;
-using testsupport::WaitUntil;
-
-const std::string kAdminPassword = "Admin-Pw-1";
-
-std::string Text(const QString& s) { return s.toStdString(); }
-
-// The default settings the program ships, as the installer copies them.
-std::string ShippedLoginSettings() {
-  const fs::path file = fs::path(BRIM_SOURCE_ROOT) / "shell" / "defaults" / "CONFIG" /
-                        "Login.cfg";
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 // Answers the modal dialogs of a run in order. Each step names the dialog
 // class it expects; a dialog nobody expects is recorded and closed, and so

@@ -66,6 +66,7 @@
 #include "shell/start/MainMenus.h"
 #include "shell/start/MenuMap.h"
 #include "shell/start/Upgrade.h"
+#include "shell/tests/MainWindowLogin.h"
 #include "testsupport/PtyPair.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/StandIn.h"
@@ -75,184 +76,13 @@
 #include "ui/forms/Myedits.h"
 #include "ui/forms/QtUiBridge.h"
 
+using namespace main_window_login;
+
 namespace {
 
 namespace fs = std::filesystem;
 
-using testsupport::TypeOver;
-using testsupport::WaitUntil;
-
-const std::string kAdminPassword = "Admin-Pw-1";
-
-std::string Text(const QString& s) { return s.toStdString(); }
 std::string NoAmpersand(const QString& s) { return Text(QString(s).remove('&')); }
-
-std::string ShippedLoginSettings() {
-  const fs::path file = fs::path(BRIM_SOURCE_ROOT) / "shell" / "defaults" / "CONFIG" /
-                        "Login.cfg";
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-// Answers every modal dialog as a user would: the login and change-user
-// dialogs with the credentials set last, the download dialog with Start,
-// a message with its first button (its text kept). Anything else is noted
-// and closed.
-class Driver {
- public:
-  Driver() {
-    timer_.setInterval(10);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
-    timer_.start();
-  }
-  std::string User, Password;
-  std::vector<std::string> Messages;
-  std::vector<std::string> Unexpected;
-  int Downloads = 0;
-  // The buttons a message is answered with, the first one it has.
-  std::vector<std::int32_t> Answers = {mrOk, mrYes, mrCancel};
-
- private:
-  void Tick() {
-    QWidget* w = QApplication::activeModalWidget();
-    if (w == nullptr || !w->isVisible() || busy_) return;
-    if (w->property("driven").toBool()) return;
-    busy_ = true;
-    w->setProperty("driven", true);
-    if (auto* login = qobject_cast<TLoginForm*>(w)) {
-      TypeOver(login->EUser, User);
-      TypeOver(login->EPassword, Password);
-      login->LoginBtn->click();
-    } else if (auto* relogin = qobject_cast<TReLogin*>(w)) {
-      TypeOver(relogin->EUser, User);
-      TypeOver(relogin->EPassword, Password);
-      relogin->BtnOK->click();
-    } else if (auto* download = qobject_cast<TUpgradeFile*>(w)) {
-      ++Downloads;
-      QTest::mouseClick(download->BtnStart, Qt::LeftButton);
-    } else if (qobject_cast<TUpDownLoadBase*>(w) != nullptr) {
-      // A file transfer of the archive runs and closes by itself.
-    } else if (auto* m = qobject_cast<TMessageForm*>(w)) {
-      Messages.push_back(Text(m->MessageLabel()->text()));
-      for (std::int32_t r : Answers)
-        if (QPushButton* b = m->Button(r)) {
-          b->click();
-          break;
-        }
-    } else {
-      Unexpected.push_back(w->metaObject()->className());
-      if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
-    }
-    busy_ = false;
-  }
-  QTimer timer_;
-  bool busy_ = false;
-};
-
-class MainFormLogin : public ::testing::Test {
- protected:
-  void SetUp() override {
-    testsupport::TestApp();
-    // The driver's timer needs the application.
-    driver_ = std::make_unique<Driver>();
-    ASSERT_FALSE(testsupport::StandIn::ServerPath().empty()) << "no StandInServer in this build";
-    work_ = std::make_unique<testsupport::TempWorkFolder>();
-    work_->write("CONFIG/Login.cfg", ShippedLoginSettings());
-    work_->write("CONFIG/LANG.CFG", "2\r\n");
-    bridge_ = &InstallQtUiBridge();
-    bridge_->SetEndProgramHandler([this](int code) { endCodes_.push_back(code); });
-    SetProgramArguments({});
-    CurrentLan = LanEnglish;
-    ASSERT_TRUE(server_.Start()) << server_.LastError();
-    ASSERT_TRUE(server_.CreateFirstAdmin("admin", kAdminPassword)) << server_.LastError();
-    work_->write("CONFIG/ServerIP.cfg", "127.0.0.1\r\n");
-    work_->write("CONFIG/ServerPort.CFG", std::to_string(server_.Port()) + "\r\n");
-  }
-
-  void TearDown() override {
-    form_.reset();
-    SetMainForm(nullptr);
-    bridge_->SetEndProgramHandler(nullptr);
-    UninstallQtUiBridge();
-    SetProgramArguments({});
-    SetDroppedFileAsk(nullptr);
-    DroppedFileHandlers() = {};
-    ClearSavedCredentials();
-    server_.Stop();
-  }
-
-  // A new main window; the login dialog is answered with User and Password.
-  void LoginFresh(const std::string& User, const std::string& Password) {
-    form_.reset();
-    driver_->User = User;
-    driver_->Password = Password;
-    form_ = std::make_unique<TMainForm>(nullptr, false);
-    SetMainForm(form_.get());
-    form_->StartUp();
-    form_->show();
-    ASSERT_TRUE(WaitUntil([&] { return form_->LoggedIn || !endCodes_.empty(); }));
-    ASSERT_TRUE(form_->LoggedIn);
-  }
-
-  // The change of user through the window's button.
-  void ChangeUser(const std::string& User, const std::string& Password) {
-    driver_->User = User;
-    driver_->Password = Password;
-    form_->BtnRelogin->click();
-    ASSERT_EQ(std::string(CurrentUser.Code.get()), User.substr(0, 10));
-  }
-
-  // Stores a user through the administrator's client; Change fills the rest.
-  void AddUser(const std::string& Code, std::int32_t Level, std::int32_t Kind,
-               const std::function<void(TUserRecord&)>& Change = nullptr) {
-    TdbView* users = TableList.Find("USER");
-    ASSERT_NE(users, nullptr);
-    TUserRecord u;
-    users->InitNewRecord("", &u, nullptr);
-    u.Name.set("User " + Code);
-    u.Code.set(Code);
-    u.Password.set(Code + "-secret");
-    u.Level = Level;
-    u.LoginKind = Kind;
-    u.Access.set("1");
-    if (Change) Change(u);
-    ASSERT_TRUE(users->WriteRecord(&u));
-  }
-
-  // Stores a member; its record number.
-  std::int32_t AddMember(std::int32_t Number, const std::string& Type) {
-    TdbView* members = TableList.Find("Medlem");
-    EXPECT_NE(members, nullptr);
-    if (members == nullptr) return 0;
-    TMedlemRecord m;
-    members->InitNewRecord("", &m, nullptr);
-    m.MedlemsNr = Number;
-    m.ForNavn.set("Kari");
-    m.EtterNavn.set("Nordmann");
-    m.MedlemType.set(Type);
-    m.Mobil.set("91234567,4799887766");
-    EXPECT_TRUE(members->WriteRecord(&m));
-    return m.Header.RecNo;
-  }
-
-  TMainMenus& Menus() { return *form_->Menus(); }
-  // The buttons of a tag the user sees.
-  int VisibleButtons(int Tag) {
-    int n = 0;
-    for (const std::string& name : Menus().ButtonNames())
-      if (TMyBitBtn* b = Menus().Button(name); b->Tag() == Tag && b->isVisible()) ++n;
-    return n;
-  }
-
-  std::unique_ptr<testsupport::TempWorkFolder> work_;
-  testsupport::StandIn server_;
-  TQtUiBridge* bridge_ = nullptr;
-  std::unique_ptr<Driver> driver_;
-  std::unique_ptr<TMainForm> form_;
-  std::vector<int> endCodes_;
-};
 
 TEST_F(MainFormLogin, StaffAtLevelsElevenAndThree) {
   LoginFresh("admin", kAdminPassword);

@@ -35,6 +35,7 @@
 #include "testsupport/TestSupport.h"
 #include "testsupport/Widgets.h"
 #include "ui/forms/ScreenRegistry.h"
+#include "ui/forms/UdBEdit.h"
 #include "ui/forms/udBForm.h"
 #include "ui/print/PrintDialogs.h"
 

@@ -1,6 +1,7 @@
 #include "sorting/records/SorteringCalc.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "foundation/lib/CodeLists.h"
@@ -68,21 +69,45 @@ double SorteringKgInnTotal(const TSorteringRecord& Sortering) {
   return sum;
 }
 
-void CalcSorteringSums(TSorteringRecord& Sortering) {
-  double klasse1 = 0, klasse2 = 0, rest = 0;
+namespace {
+
+// The exits' kg by class: class 1, class 2 and the rest.
+struct TClassKg {
+  double Klasse1 = 0, Klasse2 = 0, Rest = 0;
+  double Total() const { return Klasse1 + Klasse2 + Rest; }
+};
+
+TClassKg ExitKgByClass(const TSorteringRecord& Sortering) {
+  TClassKg k;
   for (const TSorteringUtgang& u : Sortering.Utgang) {
-    const double kg = u.Kg;
     if (IsKlasse1(u.Klasse))
-      klasse1 += kg;
+      k.Klasse1 += u.Kg;
     else if (IsKlasse2(u.Klasse))
-      klasse2 += kg;
+      k.Klasse2 += u.Kg;
     else
-      rest += kg;
+      k.Rest += u.Kg;
   }
-  Sortering.KgKlasse1 = klasse1;
-  Sortering.KgKlasse2 = klasse2;
-  Sortering.KgUtkast = rest;
-  Sortering.KgSortert = Sortering.KgOvervekt + klasse1 + klasse2 + rest;
+  return k;
+}
+
+}  // namespace
+
+void CalcSorteringSums(TSorteringRecord& Sortering) {
+  const TClassKg k = ExitKgByClass(Sortering);
+  Sortering.KgKlasse1 = k.Klasse1;
+  Sortering.KgKlasse2 = k.Klasse2;
+  Sortering.KgUtkast = k.Rest;
+  Sortering.KgSortert = Sortering.KgOvervekt + k.Total();
+}
+
+void CalcSorteringShares(TSorteringRecord& Sortering) {
+  TClassKg k = ExitKgByClass(Sortering);
+  // A sorting kept as sums only (no exit holds kg) is shared by its sums.
+  if (std::fabs(k.Total()) < 0.01)
+    k = {Sortering.KgKlasse1, Sortering.KgKlasse2, Sortering.KgUtkast};
+  Sortering.ProsentKlasse1 = PercentOf(k.Klasse1, k.Total());
+  Sortering.ProsentKlasse2 = PercentOf(k.Klasse2, k.Total());
+  Sortering.ProsentUtkast = PercentOf(k.Rest, k.Total());
 }
 
 bool SorteringIsSettled(const TSorteringRecord& Sortering) {

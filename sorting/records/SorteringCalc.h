@@ -36,6 +36,14 @@ double SorteringKgInnTotal(const TSorteringRecord& Sortering);
 // overweight kg plus the three sums.
 void CalcSorteringSums(TSorteringRecord& Sortering);
 
+// The class shares kept with a sorting: the kg of its class-1 exits, its
+// class-2 exits and the rest as percentages of the graded kg (all exits, the
+// sorted kg less the overweight), the figures the edit form shows; a
+// sorting whose exits hold no kg is shared by its class sums. The server
+// sets them on every save, so the statement's "Klasse 1" is the share the
+// form showed.
+void CalcSorteringShares(TSorteringRecord& Sortering);
+
 // The settled lock: a user of level SettledEditLevel (11) or above may
 // always change a sorting; any other user may not change one whose
 // settlement payment record (AvrekningBetaling) is above 0.

@@ -356,4 +356,42 @@ TEST_F(SorteringEditForm, TheEditedMarkOnlyForYoungOrChangedSortings) {
   EXPECT_NE(s->Header.UserCtl & 2, 0);
 }
 
+
+// The class shares the server keeps are those the form showed: of the graded
+// kg, without the overweight, whatever the exits were.
+TEST_F(SorteringEditForm, TheStoredClassSharesAreTheOnesShown) {
+  struct Case {
+    const char* Klasse1;
+    const char* Klasse2;
+    bool Overweight;
+    double Share1, Share2;
+  };
+  const Case cases[] = {
+      {"1000", "0", false, 100, 0},
+      {"1000", "0", true, 100, 0},
+      {"900", "100", true, 90, 10},
+      {"0", "500", false, 0, 100},
+  };
+  CurrentUser.Level = 9;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Klasse1) + "/" + c.Klasse2 + (c.Overweight ? " with overweight" : ""));
+    const std::int32_t fp = AddSorting(nullptr);
+    TSorteringEdit2* f = Open(fp);
+    ASSERT_NE(f, nullptr);
+    testsupport::TypeOver(f->EKg[0], c.Klasse1);
+    testsupport::TypeOver(f->EKg[1], c.Klasse2);
+    if (c.Overweight) f->BtnOvervekt->click();
+    const std::string shown = f->LKlassePro[0]->text().toStdString();
+    EXPECT_EQ(shown, FloatText(1, c.Share1) + " %");
+    f->OKBtn->click();
+    testsupport::Settle();
+    const auto s = Stored(fp);
+    EXPECT_NEAR(s->ProsentKlasse1, c.Share1, 1e-9);
+    EXPECT_NEAR(s->ProsentKlasse2, c.Share2, 1e-9);
+    EXPECT_NEAR(s->ProsentUtkast, 0, 1e-9);
+    EXPECT_EQ(s->KgOvervekt > 0, c.Overweight);
+    testsupport::CloseClientForms();
+  }
+}
+
 }  // namespace
