@@ -1,9 +1,9 @@
 #pragma once
 // What the numbers of a record can mean: kg, crates, counts and amounts
-// that a client writes in a record, or a server function stores (from the
-// values of a request, or summed from other records), must be finite and
-// within a plausible bound of their kind, named once here; a record with
-// one outside it is not stored. The fields so bounded are listed per table
+// that a server function stores (from the values of a request, or summed
+// from other records) must be finite and within a plausible bound of their
+// kind, named once here; a record a function would store with one outside
+// it is not stored. The fields so bounded are listed per table
 // (FieldBounds.cpp).
 //
 // Qt-free; foundation and records only.

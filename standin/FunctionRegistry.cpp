@@ -329,7 +329,7 @@ class TStandInServer::TRegistryContext final : public TFunctionContext, public T
     std::string why = server_.StoredValuesRefusal(s_, *t, exists ? old : std::string(), Record);
     const bool copies = row_ && std::string_view(row_->Writes).find('*') != std::string_view::npos;
     if (why.empty() && serves_ != TServes::Hook && !copies)
-      why = server_.StoredNumbersRefusal(*t, exists ? old : std::string(), Record);
+      why = server_.FunctionNumbersRefusal(*t, exists ? old : std::string(), Record);
     if (!why.empty()) {
       server_.Log(t->Name + " " + std::to_string(Fp) + ": write refused to connection " +
                   std::to_string(s_.Id) + ": " + why);

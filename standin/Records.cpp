@@ -570,9 +570,9 @@ TReply TStandInServer::WriteRecordRequest(TSession& s, const TRegisteredTable& t
                   record))
       return r;
     // Its links and its numbers.
-    std::string why = StoredValuesRefusal(s, t, exists ? old : std::string(), record);
-    if (why.empty()) why = StoredNumbersRefusal(t, exists ? old : std::string(), record);
-    if (!why.empty()) {
+    if (const std::string why =
+            StoredValuesRefusal(s, t, exists ? old : std::string(), record);
+        !why.empty()) {
       Log("write to " + t.Name + " by connection " + std::to_string(s.Id) + " refused: " + why);
       return r;
     }

@@ -247,10 +247,10 @@ class TStandInServer {
   // as stored, empty for a new one). Empty allows; else why not.
   std::string StoredValuesRefusal(TSession& s, const TRegisteredTable& t, std::string_view stored,
                                   std::string_view sent);
-  // For a record a client or a server function stores: the numbers it
-  // sets, within what their fields can mean (FieldBounds.h).
-  std::string StoredNumbersRefusal(const TRegisteredTable& t, std::string_view stored,
-                                   std::string_view sent);
+  // For a record a server function stores: the numbers it sets, within
+  // what their fields can mean (FieldBounds.h).
+  std::string FunctionNumbersRefusal(const TRegisteredTable& t, std::string_view stored,
+                                     std::string_view sent);
   // The privacy notice a member's or customer's login may read: the
   // document the stored system settings name and its stored file (Rights.h).
   void FindPrivacyNotice(TLoginRights& Rights);

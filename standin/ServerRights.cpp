@@ -239,8 +239,8 @@ std::string TStandInServer::StoredValuesRefusal(TSession& s, const TRegisteredTa
   return {};
 }
 
-std::string TStandInServer::StoredNumbersRefusal(const TRegisteredTable& t,
-                                                 std::string_view stored, std::string_view sent) {
+std::string TStandInServer::FunctionNumbersRefusal(const TRegisteredTable& t,
+                                                  std::string_view stored, std::string_view sent) {
   return FieldBoundsRefusal(t.Name, stored, sent);
 }
 

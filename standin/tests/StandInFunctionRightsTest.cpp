@@ -662,47 +662,6 @@ TEST_F(FunctionRights, NumbersNoRecordCanMeanAreRefusedAndNotStored) {
   EXPECT_EQ(Count("LeveringVegd", LeveringVegdRecordBytes), queued + 1);
 }
 
-TEST_F(FunctionRights, ARecordWriteWithNumbersNoRecordCanMeanIsRefused) {
-  // A's own delivery, written by A's login and by the administrator.
-  auto member = Login("member");
-  struct TCase {
-    const char* what;
-    std::function<void(TLeveringRecord&)> set;
-  };
-  const TCase cases[] = {
-      {"1e308 kg weighed", [](TLeveringRecord& d) { d.KgVegd = 1e308; }},
-      {"nan kg sorted", [](TLeveringRecord& d) { d.KgSortert = std::nan(""); }},
-      {"infinite crates", [](TLeveringRecord& d) { d.AntKasser = HUGE_VAL; }},
-      {"2147483647 crates weighed",
-       [](TLeveringRecord& d) { d.KasserVegd = std::numeric_limits<std::int32_t>::max(); }},
-      {"an amount of 1e12", [](TLeveringRecord& d) { d.BelopAvregnet = -1e12; }},
-  };
-  for (const auto& k : cases) {
-    SCOPED_TRACE(k.what);
-    for (TStandInTestClient* c : {member.get(), admin_.get()}) {
-      TLeveringRecord d = Stored<TLeveringRecord>("Levering", deliveryA_);
-      k.set(d);
-      std::string rec = RecordBytes(d);
-      EXPECT_FALSE(c->Write(tables_["Levering"], rec, 1))
-          << (c == admin_.get() ? "the administrator" : "the member");
-      TLeveringRecord fresh = NewActiveRecord<TLeveringRecord>();
-      fresh.MedlemFp = memberA_;
-      k.set(fresh);
-      rec = RecordBytes(fresh);
-      EXPECT_FALSE(c->Write(tables_["Levering"], rec, 1)) << "a new delivery";
-    }
-    EXPECT_EQ(Stored<TLeveringRecord>("Levering", deliveryA_).KgVegd, 300);
-  }
-  EXPECT_EQ(Count("Levering", sizeof(TLeveringRecord)), 2) << "B's and A's deliveries only";
-  // Plausible figures are stored.
-  TLeveringRecord d = Stored<TLeveringRecord>("Levering", deliveryA_);
-  d.KgVegd = 9'500'000;
-  d.AntKasser = 20'000;
-  std::string rec = RecordBytes(d);
-  ASSERT_TRUE(member->Write(tables_["Levering"], rec, 1));
-  EXPECT_EQ(Stored<TLeveringRecord>("Levering", deliveryA_).KgVegd, 9'500'000);
-}
-
 // ---------------------------------------------------------------------------
 // The rights table itself
 
