@@ -535,19 +535,34 @@ void TMedlemEdit::OKBtnClick(QObject* Sender) {
   }
   TMedlemRecord probe;
   std::memcpy(&probe, EditRecord(), sizeof probe);
-  if (!Fields.Read(probe)) {
-    UiBridge().MessageDlg("¦Ugyldig verdi¦Invalid value¦Ugyldig verdi¦¦", TMsgDlgType::Error, mbOK);
-    if (QWidget* w = Fields.FirstInvalid()) w->setFocus();
-    return;
-  }
-  if (!EPassordExit()) return;
-  const bool own = IsMemberLogin() && probe.MedlemsNr == OwnMemberNo();
+  const bool own = IsMemberLogin() && Fields.Read(probe) && probe.MedlemsNr == OwnMemberNo();
   TdBEdit::OKBtnClick(OKBtn);
   if (own && Closed()) {
     TMedlemRecord saved;
     std::memcpy(&saved, EditRecord(), sizeof saved);
     TdBMedlem::OwnRecordSaved()(saved);
   }
+}
+
+bool TMedlemEdit::CanSave() {
+  TMedlemRecord probe;
+  std::memcpy(&probe, EditRecord(), sizeof probe);
+  if (!Fields.Read(probe)) {
+    UiBridge().MessageDlg("¦Ugyldig verdi¦Invalid value¦Ugyldig verdi¦¦", TMsgDlgType::Error, mbOK);
+    if (QWidget* w = Fields.FirstInvalid()) w->setFocus();
+    return false;
+  }
+  // A member is found by its number everywhere (deliveries, orders,
+  // lookups): one without a number cannot be found again. Refused where the
+  // user may give the number; any number is otherwise taken as typed.
+  if (probe.MedlemsNr <= 0 && !ReadOnly() && rules_.Member) {
+    UiBridge().MessageDlg(
+        "¦Medlemmet må ha et nummer¦The member must have a number¦Medlemen må ha eit nummer¦¦",
+        TMsgDlgType::Error, mbOK);
+    ENr->setFocus();
+    return false;
+  }
+  return EPassordExit() && TdBEdit::CanSave();
 }
 
 // ---------------------------------------------------------------------------

@@ -127,6 +127,11 @@ class TMedlemEdit : public TdBEdit {
   void FormToRecord(void* Record) override;
   void UpdateEditState() override;
   void OKBtnClick(QObject* Sender = nullptr) override;
+  // The save checks, on every save the user starts ("&Lagre", the close
+  // box's keep-change answer, browsing): every box holds a value of its
+  // kind, the member has a number where the user may give it, and a new
+  // password has five characters.
+  bool CanSave() override;
 
  protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;

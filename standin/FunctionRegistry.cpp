@@ -338,6 +338,8 @@ class TStandInServer::TRegistryContext final : public TFunctionContext, public T
     std::string data(Record);
     TStandInRecordHeader h = ReadRecordHeader(data);
     h.RecNo = Fp;
+    // The flags of an edit (new, copy) never go into a stored record.
+    h.Flags = static_cast<std::uint8_t>(h.Flags & ~(kFlagNew | kFlagCopy));
     WriteRecordHeader(data, h);
     if (!server_.store_.Begin()) return 0;
     if (!server_.store_.PutRecord(t->No, Fp, data) || !server_.store_.Commit()) {

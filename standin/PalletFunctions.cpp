@@ -9,8 +9,9 @@
 //               2013 (buffer, 30 bytes; fp at byte 4) -> the waybill's number
 //                    at 12 and its locked-or-sent byte at 20
 //               a pallet stored with pallet number 0 gets the highest number
-//               + 1 (with numbering mode 2 the settings' next number when
-//               that is higher)
+//               ever given + 1 (with numbering mode 2 the settings' next
+//               number when that is higher); a number is never given twice,
+//               also when its pallet was dropped again (its label may exist)
 //   "PalleItem" 2001 I1 waybill line -> I1 pallets, I2 packages x 100, I3 kg x 100
 //               2003 I1 pallet -> I2 its lines still on a waybill line
 //               2004 I1 pallet (0: all), I2 waybill line, S1 log -> the lines
@@ -34,6 +35,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -239,13 +241,18 @@ std::int32_t LockInfo(TFunctionContext& c, TBufferCall& b) {
   return 1;
 }
 
-// Numbering on the first store: the highest pallet number + 1, or with
-// numbering mode 2 the system settings' next number when that is higher.
+// Numbering on the first store: the highest pallet number given + 1, or
+// with numbering mode 2 the system settings' next number when that is
+// higher. The highest number given is kept, so that the number (and the
+// SSCC built from it) of a pallet dropped before it was saved is not given
+// again.
 std::string NumberNewPallet(TFunctionContext& c, std::int32_t, std::string& Record) {
+  constexpr const char* kGivenKey = "Palle.HighestPalletNo";
   if (Record.size() < sizeof(TPalleRecord)) return {};
   auto pallet = RecordAs<TPalleRecord>(Record);
   if (pallet.PalleNr > 0) return {};
   std::int32_t highest = 0;
+  ParseIntText(c.Value(kGivenKey, "0"), highest);
   c.ForEachRecord(c.TableNumber(kPallets), [&](std::int32_t, std::string_view data) {
     highest = std::max(highest, RecordAs<TPalleRecord>(data).PalleNr);
     return true;
@@ -257,6 +264,7 @@ std::string NumberNewPallet(TFunctionContext& c, std::int32_t, std::string& Reco
     const auto settings = RecordAs<TSystemConfigRecord>(bytes);
     if (settings.PalleNrMode == 2 && settings.NextPalleNr > number) number = settings.NextPalleNr;
   }
+  if (!c.PutValue(kGivenKey, std::to_string(number))) return "the pallet number could not be kept";
   pallet.PalleNr = number;
   std::memcpy(Record.data(), &pallet, sizeof pallet);
   return {};

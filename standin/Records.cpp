@@ -494,7 +494,10 @@ bool TStandInServer::StoreRecord(TSession& s, const TRegisteredTable& t, std::st
     fp = max + 1;
   }
   h.RecNo = fp;
-  h.Flags = static_cast<std::uint8_t>((h.Flags & (kFlagNew | kFlagCopy)) | kFlagActive);
+  // Stored, a record is active and nothing else: "new record being edited"
+  // and "copy" belong to the edit that sent it, and the lock to whoever
+  // reads it.
+  h.Flags = kFlagActive;
   h.ChangeDate = Today();
   if (s.Setup) {
     TUserRecord u;
@@ -522,6 +525,10 @@ bool TStandInServer::StoreRecord(TSession& s, const TRegisteredTable& t, std::st
     return false;
   }
   if (isNew) s.Created.insert({t.No, fp});
+  if (isNew && keepLock)
+    s.Unsaved.insert({t.No, fp});
+  else if (!keepLock)
+    s.Unsaved.erase({t.No, fp});
   if (keepLock)
     locks_[{t.No, fp}] = s.Id;
   else if (owner == s.Id)
@@ -659,8 +666,13 @@ TReply TStandInServer::DeleteRecord(TSession& s, const TRegisteredTable& t, TIn&
   h.ChangeDate = Today();
   h.ChangedBy.set(Utf8Left(s.UserName, 16));
   WriteRecordHeader(data, h);
+  // A record this connection appended for its number and dropped again
+  // before any save leaves nothing behind (unless a text was attached to
+  // it meanwhile: that keeps its deleted owner).
+  const bool remove = ownNew && s.Unsaved.count({t.No, fp}) > 0 &&
+                      !(t.TextKey > 0 && store_.TextFp(t.TextKey, fp) > 0);
   if (!store_.Begin()) return r;
-  bool ok = store_.PutRecord(t.No, fp, data);
+  bool ok = remove ? store_.RemoveRecord(t.No, fp) : store_.PutRecord(t.No, fp, data);
   if (ok && t.Name == kUserTableName) ok = store_.DeletePassword(fp);
   if (ok && t.Name == kTextTableName && store_.TextFp(h.LinkKey2, h.LinkKey1) == fp)
     ok = store_.DeleteTextFp(h.LinkKey2, h.LinkKey1);
@@ -670,10 +682,11 @@ TReply TStandInServer::DeleteRecord(TSession& s, const TRegisteredTable& t, TIn&
   }
   locks_.erase({t.No, fp});
   s.Created.erase({t.No, fp});
+  s.Unsaved.erase({t.No, fp});
   if (const TRecordHooks* hooks = FindRecordHooks(t.Name); hooks && hooks->AfterDelete)
     hooks->AfterDelete(*NewContext(s, &t), fp, data);
-  Log(t.Name + " " + std::to_string(fp) + " deleted by " + s.UserCode + " (kind " +
-      std::to_string(kind) + (note.empty() ? "" : ", " + note) + ")");
+  Log(t.Name + " " + std::to_string(fp) + (remove ? " removed" : " deleted") + " by " +
+      s.UserCode + " (kind " + std::to_string(kind) + (note.empty() ? "" : ", " + note) + ")");
   r.Result = 1;
   return r;
 }

@@ -310,6 +310,7 @@ bool TStandInServer::Open(std::string& error) {
   }
   tableIndex_.clear();
   for (std::size_t i = 0; i < tables_.size(); ++i) tableIndex_[tables_[i].No] = i;
+  ClearStoredEditFlags();
   open_ = true;
   Log("data folder " + options_.DataFolder + ", " + std::to_string(tables_.size()) + " tables");
   // A function without a row in the rights table is refused whenever it is
@@ -321,6 +322,23 @@ bool TStandInServer::Open(std::string& error) {
       LogOnce("no row|" + what, what + " has no row in the rights table: refused");
   }
   return true;
+}
+
+void TStandInServer::ClearStoredEditFlags() {
+  // A data folder written while stores kept the flags of an edit holds
+  // records that read as new (or as copies) when opened again: cleared
+  // once, the first time the folder is opened.
+  constexpr const char* kDoneKey = "EditFlagsCleared";
+  if (store_.GetValue(kDoneKey, "") == "1") return;
+  const std::int64_t cleared = store_.ClearEditFlags();
+  if (cleared < 0) {
+    Log("the flags of an edit could not be cleared from the stored records: " +
+        store_.LastError());
+    return;
+  }
+  if (cleared > 0)
+    Log(std::to_string(cleared) + " stored records held the flags of an edit (new, copy): cleared");
+  store_.PutValue(kDoneKey, "1");
 }
 
 void TStandInServer::Close() {

@@ -193,6 +193,10 @@ class TStandInServer {
     double LoginTime = 0;
     // Records this connection appended (table, fp); it may drop them again.
     std::set<std::pair<std::int32_t, std::int32_t>> Created;
+    // Of those, the ones appended during an edit (to get their number) whose
+    // edit has not been ended by a save yet: dropping one removes it for
+    // good.
+    std::set<std::pair<std::int32_t, std::int32_t>> Unsaved;
     // What the login may do (Rights.h), made anew from its user record at
     // every request.
     TLoginRights Rights;
@@ -283,6 +287,9 @@ class TStandInServer {
   void CloseUserLog(const TSession& s);
   std::string Setting(const std::string& key, const std::string& def) const;
   std::int32_t TableNoOf(const std::string& name) const;
+  // Clears, once per data folder, the flags of an edit that records stored
+  // before every store cleared them still hold.
+  void ClearStoredEditFlags();
 
   // Records, lists and texts (Records.cpp).
   const TRegisteredTable* TableOf(std::int32_t no) const;

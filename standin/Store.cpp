@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -61,7 +62,8 @@ const char* kSchema =
     "CREATE TABLE IF NOT EXISTS passwords("
     " user_fp INTEGER PRIMARY KEY, salt BLOB NOT NULL, hash BLOB NOT NULL,"
     " iterations INTEGER NOT NULL);"
-    "CREATE TABLE IF NOT EXISTS server_values(key TEXT PRIMARY KEY, value TEXT NOT NULL);";
+    "CREATE TABLE IF NOT EXISTS server_values(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS removed_fps(tab INTEGER PRIMARY KEY, fp INTEGER NOT NULL);";
 
 }  // namespace
 
@@ -228,10 +230,59 @@ bool TStandInStore::PutRecord(std::int32_t table, std::int32_t fp, std::string_v
 }
 
 std::int32_t TStandInStore::MaxFp(std::int32_t table) {
-  TStmt s(Kept("SELECT COALESCE(MAX(fp), 0) FROM records WHERE tab = ?"), true);
+  // A record removed at the end of the table keeps its number taken.
+  TStmt s(Kept("SELECT MAX(COALESCE((SELECT MAX(fp) FROM records WHERE tab = ?1), 0),"
+               " COALESCE((SELECT fp FROM removed_fps WHERE tab = ?1), 0))"),
+          true);
   if (!s) return 0;
   s.Int(1, table);
   return s.Step() == SQLITE_ROW ? static_cast<std::int32_t>(s.ColInt(0)) : 0;
+}
+
+bool TStandInStore::RemoveRecord(std::int32_t table, std::int32_t fp) {
+  TableTouched(table);
+  TStmt mark(Kept("INSERT INTO removed_fps(tab, fp) VALUES(?1, ?2)"
+                  " ON CONFLICT(tab) DO UPDATE SET fp = MAX(fp, excluded.fp)"),
+             true);
+  TStmt remove(Kept("DELETE FROM records WHERE tab = ? AND fp = ?"), true);
+  if (!mark || !remove) return false;
+  mark.Int(1, table);
+  mark.Int(2, fp);
+  remove.Int(1, table);
+  remove.Int(2, fp);
+  if (mark.Step() == SQLITE_DONE && remove.Step() == SQLITE_DONE) return true;
+  lastError_ = sqlite3_errmsg(db_);
+  return false;
+}
+
+std::int64_t TStandInStore::ClearEditFlags() {
+  // Bits 2 (new record being edited) and 3 (copy) of the flags byte, the
+  // first byte of every record, belong to an edit and never to a stored
+  // record: either set makes the byte's low hex digit 4 or more.
+  everything_ = Touch();
+  std::vector<std::tuple<std::int32_t, std::int32_t, std::string>> flagged;
+  {
+    TStmt s(Prepare("SELECT tab, fp, data FROM records WHERE"
+                    " substr(hex(substr(data, 1, 1)), 2, 1) NOT IN ('', '0', '1', '2', '3')"));
+    if (!s) return -1;
+    while (s.Step() == SQLITE_ROW)
+      flagged.emplace_back(static_cast<std::int32_t>(s.ColInt(0)),
+                           static_cast<std::int32_t>(s.ColInt(1)), s.ColBytes(2));
+  }
+  if (flagged.empty()) return 0;
+  if (!Begin()) return -1;
+  for (auto& [table, fp, data] : flagged) {
+    data[0] = static_cast<char>(static_cast<std::uint8_t>(data[0]) & ~0x0Cu);
+    if (!PutRecord(table, fp, data)) {
+      Rollback();
+      return -1;
+    }
+  }
+  if (!Commit()) {
+    Rollback();
+    return -1;
+  }
+  return static_cast<std::int64_t>(flagged.size());
 }
 
 bool TStandInStore::NextRecord(std::int32_t table, std::int32_t from, std::int32_t step,
@@ -360,11 +411,15 @@ bool TStandInStore::PutValue(const std::string& key, const std::string& value) {
 
 std::int32_t TStandInStore::RemoveRecordsFrom(std::int32_t table, std::int32_t fp) {
   TableTouched(table);
-  TStmt s(Prepare("DELETE FROM records WHERE tab = ? AND fp >= ?"));
-  if (!s) return -1;
-  s.Int(1, table);
-  s.Int(2, fp);
-  if (s.Step() != SQLITE_DONE) {
+  // The file cut at a position: its numbers from there on are free again.
+  TStmt free(Prepare("UPDATE removed_fps SET fp = MIN(fp, ?2 - 1) WHERE tab = ?1"));
+  TStmt s(Prepare("DELETE FROM records WHERE tab = ?1 AND fp >= ?2"));
+  if (!free || !s) return -1;
+  for (TStmt* t : {&free, &s}) {
+    t->Int(1, table);
+    t->Int(2, fp);
+  }
+  if (free.Step() != SQLITE_DONE || s.Step() != SQLITE_DONE) {
     lastError_ = sqlite3_errmsg(db_);
     return -1;
   }

@@ -65,7 +65,17 @@ class TStandInStore {
   // Records.
   bool GetRecord(std::int32_t table, std::int32_t fp, std::string& data);
   bool PutRecord(std::int32_t table, std::int32_t fp, std::string_view data);
+  // The highest record number the table has given: its last record's, or
+  // that of a record removed after it (a removed record's number is never
+  // given again).
   std::int32_t MaxFp(std::int32_t table);
+  // Removes one record for good (no deleted record stays behind); its
+  // number is not given again.
+  bool RemoveRecord(std::int32_t table, std::int32_t fp);
+  // Clears the flags of an edit (new record, copy) that stored records of
+  // every table may hold from before they were cleared on every store; the
+  // number of records changed, -1 when the database refused.
+  std::int64_t ClearEditFlags();
   // The first record after (Step > 0) or before (Step < 0) From; with From
   // 0 and Step < 0 the last record. False at the end.
   bool NextRecord(std::int32_t table, std::int32_t from, std::int32_t step, std::int32_t& fp,
@@ -103,8 +113,9 @@ class TStandInStore {
   // must not reuse anything made from the records.
   bool ChangeStamp(std::int32_t table, bool texts, TStoreStamp& stamp);
 
-  // Removes the records of Table from Fp on (the file cut at a position);
-  // the number removed, -1 when the database refused.
+  // Removes the records of Table from Fp on (the file cut at a position;
+  // their numbers are given again); the number removed, -1 when the
+  // database refused.
   std::int32_t RemoveRecordsFrom(std::int32_t table, std::int32_t fp);
 
   const std::string& LastError() const { return lastError_; }

@@ -67,6 +67,29 @@ std::unique_ptr<TLink> AdminSession::LogIn(std::unique_ptr<TClientSocket>& Socke
   return ok ? std::move(link) : nullptr;
 }
 
+bool AdminSession::RestartServer(
+    const std::function<void(const std::string& DataFolder)>& WhileStopped) {
+  dBLink = nullptr;
+  link_.reset();
+  socket_.reset();
+  server_.Stop();
+  if (WhileStopped) WhileStopped(server_.DataFolder());
+  if (!server_.Start(server_.DataFolder())) {
+    ADD_FAILURE() << "the server did not start again: " << server_.LastError();
+    return false;
+  }
+  const TCurrentUser savedUser = CurrentUser;
+  link_ = LogIn(socket_, "admin", AdminPassword, 1, "Login|test");
+  CurrentUser = savedUser;
+  if (!link_) {
+    ADD_FAILURE() << "the server refused the administrator after its restart";
+    return false;
+  }
+  dBLink = link_.get();
+  TdbView::ClearAllRecordCaches();
+  return true;
+}
+
 bool AdminSession::AsUser(const std::string& Code, const std::string& Password,
                           const std::function<void()>& Body) {
   const TCurrentUser savedUser = CurrentUser;

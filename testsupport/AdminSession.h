@@ -106,6 +106,13 @@ class AdminSession : public ::testing::Test {
     return LogIn(Socket, "admin", AdminPassword, 2, "Login|second");
   }
 
+  // Stops the session's server, runs WhileStopped on its data folder (a
+  // change behind the server's back), starts the server again on that
+  // folder and logs the session's link in again as the administrator
+  // (dBLink); the client's record caches are cleared. False, and the test
+  // failed, when the server did not start or refused the login.
+  bool RestartServer(const std::function<void(const std::string& DataFolder)>& WhileStopped);
+
   // Runs Body with the program's link logged in as another user (Code,
   // Password); the session's link and the current user are given back
   // afterwards. False, and Body not run, when the server refused the login.

@@ -1,8 +1,12 @@
 #pragma once
 // The lines of the client's grid (TView) in a widget test: the record
-// numbers it shows, and marking lines by record number as a user does.
+// numbers it shows, marking lines by record number and opening a line's
+// record with a double click, as a user does.
 
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
 
 #include <cstdint>
 #include <vector>
@@ -27,6 +31,19 @@ inline void MarkLines(TView& View, const std::vector<std::int32_t>& Fps) {
     ASSERT_TRUE(View.FindFp(fp, line)) << fp;
     View.AddToSelection(line);
   }
+}
+
+// Double-clicks the line of this record number with the mouse (the grid
+// opens its record); the test fails when the grid does not show it.
+inline void DoubleClickLine(TView& View, std::int32_t Fp) {
+  std::int32_t line = -1;
+  ASSERT_TRUE(View.FindFp(Fp, line)) << Fp;
+  int y = 0;
+  ASSERT_TRUE(View.LineTopPixel(line, y)) << "line " << line << " is not in sight";
+  const QPoint at(30, y + View.RowHeight / 2);
+  QTest::mouseClick(View.RowArea(), Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseDClick(View.RowArea(), Qt::LeftButton, Qt::NoModifier, at);
+  QApplication::processEvents();
 }
 
 }  // namespace testsupport

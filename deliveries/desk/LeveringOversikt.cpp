@@ -609,6 +609,11 @@ void TLeveringOversikt::UpdateSums() {
                        : QString());
 }
 
+void TLeveringOversikt::ListChanged() {
+  TdBForm::ListChanged();
+  if (!building_) UpdateSums();
+}
+
 void TLeveringOversikt::ParamChanged() {
   if (!building_ && isVisible()) RefreshList();
 }

@@ -165,6 +165,9 @@ class TLeveringOversikt : public TdBForm {
                const std::string& AStr) override;
   void FormMessage(TViewButtonMsg& Msg) override;
   void FormShow() override;
+  // Whatever changed the lines (a refresh, a saved delivery's line), the
+  // sums follow.
+  void ListChanged() override;
 
  private:
   void BuildControls();

@@ -31,6 +31,7 @@
 #include "shell/records/UserRecord.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/ModalDialogs.h"
+#include "testsupport/OverviewEdits.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/Pickers.h"
 #include "ui/forms/LayoutCheck.h"
@@ -382,6 +383,40 @@ TEST_F(SiloForms, ANewUserAddsASiloFillsItFromADeliveryAndEmptiesIt) {
     delete overview;
   });
   EXPECT_TRUE(ran);
+}
+
+// The line a save puts into the silo overview is the line "Oppdater" then
+// shows: for a silo made with "+" (counted in the status bar) and for one
+// changed from its line.
+TEST_F(SiloForms, TheLineAfterASaveIsTheLineAfterOppdater) {
+  const std::int32_t nord = Silo("Silo Nord", 10000);
+  Silo("Silo Vest", 8000);
+  auto* overview = new TSiloOversikt(nullptr, &silos_);
+  overview->show();
+  Settle();
+  ASSERT_EQ(overview->View->LineCount(), 2);
+
+  QTest::mouseClick(overview->TBtnAdd, Qt::LeftButton);
+  Settle();
+  ASSERT_TRUE(testsupport::TypeAndSave<TSiloEdit>({{"ENavn", "Silo Sor"}, {"EStorrelse", "15000"}}))
+      << LastMessage();
+  const std::int32_t added = silos_.FindByName("Silo Sor");
+  ASSERT_GT(added, 0);
+  // The status bar counts the new line ("Line n of 3", the new line chosen).
+  EXPECT_TRUE(overview->StatusPanels[0]->text().endsWith(" 3"))
+      << overview->StatusPanels[0]->text().toStdString();
+  ASSERT_TRUE(testsupport::ChangeFromLine<TSiloEdit>(*overview->View, nord, {{"EStorrelse", "12000"}}))
+      << LastMessage();
+
+  const std::string savedNew = testsupport::LineOf(*overview->View, added);
+  const std::string savedChanged = testsupport::LineOf(*overview->View, nord);
+  EXPECT_EQ(testsupport::LinesOf(*overview->View, added), 1);
+  QTest::mouseClick(overview->BtnOppdater, Qt::LeftButton);
+  Settle();
+  EXPECT_EQ(overview->View->LineCount(), 3);
+  EXPECT_EQ(savedNew, testsupport::LineOf(*overview->View, added));
+  EXPECT_EQ(savedChanged, testsupport::LineOf(*overview->View, nord));
+  EXPECT_NE(savedChanged.find("12"), std::string::npos) << savedChanged;
 }
 
 }  // namespace

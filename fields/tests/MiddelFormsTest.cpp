@@ -23,6 +23,7 @@
 #include "shell/records/UserRecord.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/MessageDialogs.h"
+#include "testsupport/OverviewEdits.h"
 #include "testsupport/Widgets.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/LookupCombos.h"
@@ -239,6 +240,38 @@ TEST_F(MiddelForms, TheOverviewListsByTypeAndTreatmentAndMergesIntoTheCurrentLin
   const TMiddelRecord kept = Stored<TMiddelRecord>(middel_, b);
   EXPECT_TRUE(TdbView::IsActive(&kept));
   EXPECT_FALSE(TdbView::IsLockedByMe(&kept));
+}
+
+// The line a save puts into the pesticide overview is the line a refresh of
+// its list then shows: for a product made with "+" and for one changed
+// from its line.
+TEST_F(MiddelForms, TheLineAfterASaveIsTheLineAfterARefresh) {
+  LoginProfile.Access[MiddelTreatmentArea] = true;  // keeps the register
+  const std::int32_t alfa = Product("Alfa", "Insekt", {1});
+  Product("Beta", "Sopp", {2});
+  TMiddelOversikt* o = Overview({});
+  ASSERT_EQ(o->View->LineCount(), 2);
+
+  QTest::mouseClick(o->TBtnAdd, Qt::LeftButton);
+  Settle();
+  ASSERT_TRUE(testsupport::TypeAndSave<TMiddelEdit>({{"ENavn", "Gamma"}, {"EKortNavn", "GAM"}}))
+      << LastMessage();
+  std::int32_t added = 0;
+  for (std::int32_t fp : testsupport::LineFps(*o->View))
+    if (Stored<TMiddelRecord>(middel_, fp).Navn.get() == "Gamma") added = fp;
+  ASSERT_GT(added, 0);
+  ASSERT_TRUE(testsupport::ChangeFromLine<TMiddelEdit>(*o->View, alfa, {{"EKortNavn", "ALF"}}))
+      << LastMessage();
+
+  const std::string savedNew = testsupport::LineOf(*o->View, added);
+  const std::string savedChanged = testsupport::LineOf(*o->View, alfa);
+  EXPECT_EQ(testsupport::LinesOf(*o->View, added), 1);
+  o->RefreshList();
+  Settle();
+  EXPECT_EQ(o->View->LineCount(), 3);
+  EXPECT_EQ(savedNew, testsupport::LineOf(*o->View, added));
+  EXPECT_EQ(savedChanged, testsupport::LineOf(*o->View, alfa));
+  EXPECT_NE(savedChanged.find("ALF"), std::string::npos) << savedChanged;
 }
 
 }  // namespace

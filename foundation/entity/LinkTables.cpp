@@ -149,9 +149,10 @@ void TdbTable::CloseLink(TRecordEditForm* EditForm) {
   TLinkFormSource& source = *EditForm->LinkSource;
   if (source.LinkRecord.size() == static_cast<std::size_t>(RecordSize)) {
     void* link = source.LinkRecord.data();
-    if (EditForm->IsNew && EditForm->NumberedOnOpen && HeaderRecNo(link) > 0)
-      DeleteRecordBuffer(link, 1, 0);
-    else
+    if (EditForm->IsNew && EditForm->NumberedOnOpen && HeaderRecNo(link) > 0) {
+      const std::int32_t fp = HeaderRecNo(link);
+      if (!DeleteRecordBuffer(link, 1, 0)) TellDeleteRefused(fp);
+    } else
       UnlockRecord(link);
   }
   if (TargetView != nullptr) TargetView->UnlockRecord(EditForm->EditRecord());
@@ -269,6 +270,7 @@ bool TVirtualdBView::WriteRecord(void* Record) {
   const std::int32_t count = Records_.Count();
   const auto size = static_cast<std::size_t>(RecordSize);
   SetHeaderFlags(Record, static_cast<std::uint8_t>(HeaderFlags(Record) & ~RecFlagLocked));
+  AsStored(Record);
   if (recNo == 0) {
     for (std::int32_t i = 1; i < count; ++i) {
       void* entry = Records_.GetItem(i);
@@ -289,8 +291,10 @@ bool TVirtualdBView::WriteRecord(void* Record) {
 }
 
 bool TVirtualdBView::WriteKeepLock(void* Record) {
+  // The edit goes on: the buffer stays new (or a copy) as it was.
+  const std::uint8_t editFlags = HeaderFlags(Record) & (RecFlagNew | RecFlagCopy);
   if (!WriteRecord(Record)) return false;
-  SetHeaderFlags(Record, static_cast<std::uint8_t>(HeaderFlags(Record) | RecFlagLocked));
+  SetHeaderFlags(Record, static_cast<std::uint8_t>(HeaderFlags(Record) | RecFlagLocked | editFlags));
   return true;
 }
 

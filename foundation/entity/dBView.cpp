@@ -207,6 +207,7 @@ bool TdbView::GetRecord(std::int32_t Fp, void* Record) {
     InitRecord(Record);
     return false;
   }
+  AsStored(Record);
   Cache.Store(Record);
   return IsActive(Record);
 }
@@ -225,6 +226,7 @@ bool TdbView::GetActiveRecord(std::int32_t Fp, void* Record) {
     InitRecord(Record);
     return false;
   }
+  AsStored(Record);
   Cache.Store(Record);
   return true;
 }
@@ -240,6 +242,7 @@ bool TdbView::ReadAndLockBase(std::int32_t Fp, void* Record) {
     InitRecord(Record);
     return false;
   }
+  AsStored(Record);
   return true;
 }
 
@@ -262,6 +265,7 @@ bool TdbView::ReadRecordMode2(std::int32_t Fp, void* Record) {
     InitRecord(Record);
     return false;
   }
+  AsStored(Record);
   return true;
 }
 
@@ -271,19 +275,25 @@ bool TdbView::ReadNext(std::int32_t& Pos, std::uint8_t Lock, std::int32_t Step, 
     InitRecord(Record);
     return false;
   }
+  AsStored(Record);
   return true;
 }
 
 bool TdbView::WriteRecord(void* Record) {
   if (!CheckBound("WriteRecord")) return false;
   if (!dBLink->WriteRecord(TableNo, Record, RecordSize, kWriteEndEdit, kKindUser)) return false;
+  AsStored(Record);
   Cache.Store(Record);
   return true;
 }
 
 bool TdbView::WriteKeepLock(void* Record) {
   if (!CheckBound("WriteKeepLock")) return false;
+  // The edit goes on: the buffer stays new (or a copy) as it was.
+  const std::uint8_t editFlags = HeaderFlags(Record) & (RecFlagNew | RecFlagCopy);
   if (!dBLink->WriteRecord(TableNo, Record, RecordSize, kWriteKeepLock, kKindUser)) return false;
+  AsStored(Record);
+  SetHeaderFlags(Record, static_cast<std::uint8_t>(HeaderFlags(Record) | editFlags));
   // The stored record is not cached (it carries this client's lock), but an
   // older copy of it must not be served by later plain reads.
   Cache.Invalidate(HeaderRecNo(Record));
@@ -294,6 +304,7 @@ bool TdbView::SaveRecord(void* Record, std::int32_t OversiktNr, std::string& Lin
                          std::int32_t Kind) {
   if (!CheckBound("SaveRecord")) return false;
   if (!dBLink->SaveRecord(TableNo, Record, RecordSize, OversiktNr, Kind, LineText)) return false;
+  AsStored(Record);
   Cache.Store(Record);
   return true;
 }
@@ -332,6 +343,11 @@ bool TdbView::UnlockRecord(void* Record) {
   // lock of this client now.
   SetHeaderFlags(Record, static_cast<std::uint8_t>(HeaderFlags(Record) & ~RecFlagLocked));
   return true;
+}
+
+void TdbView::AsStored(void* Record) {
+  SetHeaderFlags(Record,
+                 static_cast<std::uint8_t>(HeaderFlags(Record) & ~(RecFlagNew | RecFlagCopy)));
 }
 
 bool TdbView::IsLockedByMe(const void* Record) {
@@ -559,15 +575,35 @@ void TdbView::MakeRecordCopy(void* Record) {
 
 void TdbView::PutSavedLine(TLinkView& Grid, std::int32_t& Row, bool IsNew, std::int32_t Fp,
                            const std::string& LineText) {
+  // The line the grid's own list has for the record, when the grid can
+  // tell, is the one shown (the save brings the line of a plain view).
+  std::string text = LineText;
+  bool listed = true;
+  std::string own;
+  if (Grid.LinkOwnLine(TableNo, Fp, own, listed) && listed) text = own;
+
   TStrFpList& lines = Grid.LinkLines();
   Grid.LinkHoldUpdates();
-  if (IsNew) {
-    Row = (Row < 0 || Row >= lines.Count()) ? lines.AddLine(LineText, Fp)
-                                            : lines.InsertLine(Row + 1, LineText, Fp);
-  } else if (Row >= 0 && Row < lines.Count()) {
-    lines.SetLine(Row, LineText, Fp);
+  // The record's line, wherever it is now (the lines may have moved since
+  // the form opened): found by its record number.
+  std::int32_t at = -1;
+  if (Fp > 0) {
+    if (Row >= 0 && Row < lines.Count() && lines.GetFp(Row) == Fp)
+      at = Row;
+    else
+      at = lines.FindFp(Fp);
+  }
+  if (!listed) {
+    // Gone from the list (it no longer matches the overview's choice).
+    if (at >= 0) lines.DeleteFp(Fp);
+    Row = -1;
+  } else if (at >= 0) {
+    lines.SetLine(at, text, Fp);
+    Row = at;
+  } else if (IsNew && Row >= 0 && Row < lines.Count()) {
+    Row = lines.InsertLine(Row + 1, text, Fp);
   } else {
-    Row = lines.AddLine(LineText, Fp);
+    Row = lines.AddLine(text, Fp);
   }
   lines.UnselectAll();
   if (Row >= 0) lines.SelectLine(Row);

@@ -312,6 +312,10 @@ class TdbView {
   // 1 is cleared. Otherwise false and nothing is sent.
   virtual bool UnlockRecord(void* Record);
 
+  // Clears the flags of an edit (bit 2 new, bit 3 copy) of a record as the
+  // server holds it: a stored record is never new nor a copy, whatever a
+  // server sends. Every read and every write that ends an edit does it.
+  static void AsStored(void* Record);
   // RecNo > 0 and Flags bit 1.
   static bool IsLockedByMe(const void* Record);
   // RecNo 0, or RecNo > 0 with Flags bit 1.
@@ -547,6 +551,9 @@ class TdbView {
   // Request 25.
   virtual void CheckDeleteOnServer(std::int32_t Fp, std::string& Message, bool& MayDelete,
                                    bool& Flag);
+  // Tells the user that the server refused to delete the record Fp, with
+  // the server's reason (its delete check), and logs it.
+  void TellDeleteRefused(std::int32_t Fp);
   using TDeleteCallback =
       std::function<void(void* Data, TLinkView& View, std::int32_t Row, std::int32_t Fp)>;
   virtual void DeleteMarked(TLinkView& View, const TDeleteCallback& Callback, void* Data);
@@ -750,10 +757,13 @@ class TdbView {
   // SysId 0, the lock flag cleared, the copy flag set, today, the current
   // user.
   static void MakeRecordCopy(void* Record);
-  // Puts the line of a saved record into the grid it was opened from: a new
-  // record's line is inserted after Row (below 0: appended at the end), an
-  // existing record's line replaces Row (a row outside the grid: appended);
-  // the line becomes the only selected one and Row its row.
-  static void PutSavedLine(TLinkView& Grid, std::int32_t& Row, bool IsNew, std::int32_t Fp,
-                           const std::string& LineText);
+  // Puts the line of a saved record into the grid it was opened from, as
+  // the grid's own list shows it when the grid can tell (LinkOwnLine; a
+  // record no longer in that list loses its line), else LineText: the
+  // record's line, found by its record number, is replaced; a record
+  // without a line gets one after Row (below 0 or outside the grid:
+  // appended at the end). The line becomes the only selected one and Row
+  // its row (-1 when it has none).
+  void PutSavedLine(TLinkView& Grid, std::int32_t& Row, bool IsNew, std::int32_t Fp,
+                    const std::string& LineText);
 };

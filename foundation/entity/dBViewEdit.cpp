@@ -65,6 +65,9 @@ constexpr const char* kNotLockedAnyMore =
     "¦Ikke låst lenger, prøv å åpne posten på nytt¦Noe locked any more, try to reopen the "
     "record¦¦";
 constexpr const char* kErrorSaving = "¦Feil ved lagring¦Error saving data¦¦";
+constexpr const char* kNotDeleted =
+    "¦Serveren slettet ikke posten¦The server did not delete the record¦Tenaren sletta ikkje "
+    "posten¦¦";
 constexpr const char* kOfficeOnlyCaption =
     ", ¦database er låst, kan bare oppdateres fra kontoret¦database locked, updateded from office "
     "only¦databasen er låst, kan bare endrast fra kontoret ";
@@ -352,9 +355,12 @@ void TdbView::CloseEditForm(TEntityWindow* Button, TRecordEditForm* EditForm) {
   if (EditForm->IsNew && EditForm->NumberedOnOpen) {
     // A new record that got its number when its form opened and was never
     // saved goes again; the server may have carried it into other tables.
+    const std::int32_t fp = HeaderRecNo(record);
     if (DeleteRecordBuffer(record, 1, 0)) {
       EditForm->NumberedOnOpen = false;
       ClearAllRecordCaches();
+    } else {
+      TellDeleteRefused(fp);
     }
     return;
   }
@@ -510,7 +516,9 @@ void TdbView::DeleteMarked(TLinkView& View, const TDeleteCallback& Callback, voi
     }
     if (!doDelete) continue;
     if (Callback) Callback(Data, View, row, fp);
-    if (DeleteRecord(fp, 0, 0, force ? 1 : 0, note)) {
+    if (!DeleteRecord(fp, 0, 0, force ? 1 : 0, note)) {
+      TellDeleteRefused(fp);
+    } else {
       // The callback may have changed the lines: the line goes by its Fp.
       const std::int32_t at = lines.GetFp(row) == fp ? row : -1;
       View.LinkHoldUpdates();
@@ -523,6 +531,20 @@ void TdbView::DeleteMarked(TLinkView& View, const TDeleteCallback& Callback, voi
     }
   }
   ClearAllRecordCaches();
+}
+
+void TdbView::TellDeleteRefused(std::int32_t Fp) {
+  // The delete request carries no reason back: the server's delete check
+  // gives it.
+  std::string reason;
+  bool mayDelete = false, flag = false;
+  CheckDeleteOnServer(Fp, reason, mayDelete, flag);
+  std::string text = LanString(CurrentLan, kNotDeleted) + " (" + LanString(CurrentLan, Caption1) + " " +
+                     std::to_string(Fp) + ")";
+  if (!StrIsBlank(reason)) text += "\r\n" + LanString(CurrentLan, reason);
+  LogError("Table " + TableName + ": the server refused to delete record " + std::to_string(Fp) +
+           (StrIsBlank(reason) ? std::string() : ": " + reason));
+  UiBridge().MessageDlg(text, TMsgDlgType::Warning, mbOK);
 }
 
 // ---------------------------------------------------------------------------

@@ -163,6 +163,17 @@ class TLinkView {
   virtual std::int32_t LinkTextPixelWidth(const std::string& text) const = 0;
   // Fits the columns (widths in characters) to the grid's width.
   virtual void LinkFitColumnsToWidth() = 0;
+  // The line of the record Fp of table Table as the grid's own list shows
+  // it (as a refresh of the list would): true when the grid can tell,
+  // Listed then false when the record is not in that list any more. False
+  // when it cannot tell.
+  virtual bool LinkOwnLine(std::int32_t Table, std::int32_t Fp, std::string& Line, bool& Listed) {
+    (void)Table;
+    (void)Fp;
+    (void)Line;
+    (void)Listed;
+    return false;
+  }
 };
 
 // ---------------------------------------------------------------------------

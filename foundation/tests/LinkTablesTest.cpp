@@ -282,7 +282,9 @@ TEST_F(LinkTable, CancellingACopiedLinkDeletesTheLinkCopyAndKeepsTheTargetCopy) 
   EXPECT_TRUE(Locked(*targets, targetCopy));    // read with lock for the form
 
   links->CloseLink(&form);
-  EXPECT_FALSE(TdbView::IsActive(Read(*links, linkCopy.RecNo).data()));  // the link copy is gone
+  Buffer gone(static_cast<std::size_t>(links->RecordSize));
+  links->Cache.Clear();
+  EXPECT_FALSE(links->GetRecord(linkCopy.RecNo, gone.data()));  // the link copy is gone
   const Buffer kept = Read(*targets, targetCopy);
   EXPECT_TRUE(TdbView::IsActive(kept.data()));  // the target copy stays
   EXPECT_EQ(NameOf(kept.data()), "Original");

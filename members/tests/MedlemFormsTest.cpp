@@ -11,10 +11,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <regex>
 #include <set>
@@ -29,8 +31,10 @@
 #include "shell/records/UserRecord.h"
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/ModalDialogs.h"
+#include "testsupport/OverviewEdits.h"
 #include "testsupport/PdfTools.h"
 #include "ui/forms/LookupCombos.h"
+#include "ui/forms/UMyLanForm.h"
 #include "ui/grid/MyView.h"
 #include "ui/print/PrintDialogs.h"
 
@@ -601,6 +605,102 @@ TEST_F(MedlemForms, EveryMemoOfTheMemberFormTakesTyping) {
   ASSERT_NE(e, nullptr);
   e->show();
   EXPECT_EQ(testsupport::MemosNotTakingTyping(e), std::vector<std::string>{});
+}
+
+// The member form's save checks stop every save the user starts, not only
+// "&Lagre": a new password of three characters is refused with its message
+// whether the member is saved with the button, by closing the window and
+// answering yes to keep the changes, or by going on to the next member, and
+// nothing is stored.
+TEST_F(MedlemForms, TheSaveChecksStopEverySaveTheUserStarts) {
+  const std::int32_t a = AddMember(91, "Ane", "Aas", "PRODUSENT");
+  AddMember(92, "Bo", "Bakke", "PRODUSENT");
+  const struct {
+    const char* Name;
+    std::function<void(TMedlemEdit*)> Save;
+  } paths[] = {
+      {"Lagre", [](TMedlemEdit* f) { QTest::mouseClick(f->OKBtn, Qt::LeftButton); }},
+      {"close box, yes to keep the changes",
+       [](TMedlemEdit* f) {
+         testsupport::WhenModal<TEditKeepChange>([](TEditKeepChange* q) { q->BtnYes->click(); });
+         f->close();
+       }},
+      {"Page Down to the next member",
+       [](TMedlemEdit* f) { QTest::keyClick(f, Qt::Key_PageDown); }},
+  };
+  for (const auto& path : paths) {
+    SCOPED_TRACE(path.Name);
+    auto* o = new TMedlemOversikt(nullptr, &medlem_, 1004, 1, 1, 0, 0, 0, "|PRODUSENT|");
+    o->show();
+    Settle();
+    testsupport::DoubleClickLine(*o->View, a);
+    Settle();
+    QPointer<TMedlemEdit> f = testsupport::OnlyOpen<TMedlemEdit>();
+    ASSERT_TRUE(f);
+    testsupport::TypeInto(f, "EMobil", "91234567");
+    testsupport::TypeInto(f, "EPassord", "abc");
+    const std::size_t before = ui_.Messages.size();
+    path.Save(f);
+    testsupport::WaitUntil([&] { return ui_.Messages.size() > before || !f; }, 3000);
+    Settle();
+    ASSERT_TRUE(f) << "the form stays open";
+    EXPECT_EQ(HeaderRecNo(f->EditRecord()), a) << "on the same member";
+    ASSERT_GT(ui_.Messages.size(), before);
+    EXPECT_TRUE(Has(ui_.Messages.back().text, "Passord må være minst 5 tegn"))
+        << ui_.Messages.back().text;
+    EXPECT_EQ(Stored(a).Mobil.get(), "") << "nothing stored";
+    testsupport::CloseClientForms();
+  }
+}
+
+// A member without a number cannot be found again: "+" in the overview and
+// "&Lagre" on the empty form, or a name typed and the window closed with yes
+// to keeping it, is refused with a message naming the number, the form
+// stays open and nothing is stored; with a number typed it saves.
+TEST_F(MedlemForms, AMemberWithoutANumberIsRefused) {
+  AddCode("MT", "PRODUSENT", "Produsent");
+  auto* o = new TMedlemOversikt(nullptr, &medlem_, 1004, 1, 1, 0, 0, 0, "|PRODUSENT|");
+  o->show();
+  Settle();
+  QTest::mouseClick(o->TBtnAdd, Qt::LeftButton);
+  Settle();
+  QPointer<TMedlemEdit> f = testsupport::OnlyOpen<TMedlemEdit>();
+  ASSERT_TRUE(f);
+  const struct {
+    const char* Name;
+    std::function<void(TMedlemEdit*)> Save;
+  } paths[] = {
+      {"Lagre on the empty form",
+       [](TMedlemEdit* e) { QTest::mouseClick(e->OKBtn, Qt::LeftButton); }},
+      {"a name, the close box, yes to keep it",
+       [](TMedlemEdit* e) {
+         testsupport::TypeInto(e, "EEtterNavn", "Utan Nummer");
+         testsupport::WhenModal<TEditKeepChange>([](TEditKeepChange* q) { q->BtnYes->click(); });
+         e->close();
+       }},
+  };
+  for (const auto& path : paths) {
+    SCOPED_TRACE(path.Name);
+    const std::size_t before = ui_.Messages.size();
+    path.Save(f);
+    testsupport::WaitUntil([&] { return ui_.Messages.size() > before || !f; }, 3000);
+    Settle();
+    ASSERT_TRUE(f) << "the form stays open";
+    ASSERT_GT(ui_.Messages.size(), before);
+    EXPECT_TRUE(Has(ui_.Messages.back().text, "The member must have a number"))
+        << ui_.Messages.back().text;
+    EXPECT_EQ(f->focusWidget(), f->ENr) << "the focus on the number";
+    EXPECT_EQ(AllMemberFps().size(), 0u) << "nothing stored";
+  }
+
+  testsupport::TypeInto(f, "ENr", "77");
+  QTest::mouseClick(f->OKBtn, Qt::LeftButton);
+  Settle();
+  EXPECT_TRUE(f.isNull() || !f->isVisible()) << "saved and closed";
+  const TMedlemRecord m = Member(77);
+  ASSERT_GT(m.Header.RecNo, 0) << "stored with its number";
+  EXPECT_EQ(m.EtterNavn.get(), "Utan Nummer");
+  EXPECT_EQ(AllMemberFps().size(), 1u);
 }
 
 }  // namespace

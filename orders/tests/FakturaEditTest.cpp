@@ -691,8 +691,9 @@ TEST_F(InvoiceForms, CancellingAStoredNewCreditNoteRemovesIt) {
   form->CloseBtn->click();
   Settle();
   EXPECT_EQ(cancelled, 1);
-  EXPECT_EQ(Stored<TFakturaRecord>(invoices_, fp).Header.Flags & 1, 0)
-      << "the cancelled credit note is still stored";
+  TFakturaRecord gone{};
+  EXPECT_FALSE(link_->ReadRecord(invoices_.TableNo, fp, 0, &gone, sizeof gone))
+      << "the cancelled credit note leaves no record, not even a deleted one";
 }
 
 // The print previews open now.

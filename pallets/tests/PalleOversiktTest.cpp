@@ -27,12 +27,14 @@
 #include "pallets/MyPalle.h"
 #include "pallets/MyPalleItem.h"
 #include "pallets/PalletScreens.h"
+#include "pallets/edit/PalleEdit.h"
 #include "pallets/store/PalleOversikt.h"
 #include "pallets/store/PalletStoreChooser.h"
 #include "ui/forms/VelgPakkeri.h"
 #include "products/MyVare.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/ModalDialogs.h"
+#include "testsupport/OverviewEdits.h"
 #include "testsupport/Widgets.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/ScreenRegistry.h"
@@ -425,6 +427,28 @@ TEST_F(PalleOversiktForm, PackingHouseModeFiltersByPackingHouseAndSetsItOnPallet
   PalletStorePakkeriMode().Reset();
   PakkeriSource() = savedSource;
   OwnPakkeri() = savedOwn;
+}
+
+// The line a save puts into the pallets-in-store overview is the line
+// "Oppdater" then shows.
+TEST_F(PalleOversiktForm, TheLineAfterASaveIsTheLineAfterOppdater) {
+  const std::int32_t a = Pallet(101, 40);
+  const std::int32_t b = Pallet(102, 30);
+  TPalleOversikt* o = OpenMenuScreen("", {});
+  ASSERT_NE(o, nullptr);
+  ASSERT_EQ(testsupport::LinesOf(*o->View, a), 1);
+  ASSERT_TRUE(testsupport::ChangeFromLine<TPalleEdit>(*o->View, a, {{"ESpor", "T7"}}))
+      << LastMessage();
+  EXPECT_EQ(Stored_(a).Spor.get(), "T7");
+
+  const std::string saved = testsupport::LineOf(*o->View, a);
+  const std::string other = testsupport::LineOf(*o->View, b);
+  QTest::mouseClick(o->BtnOppdater, Qt::LeftButton);
+  Settle();
+  EXPECT_EQ(testsupport::LinesOf(*o->View, a), 1);
+  EXPECT_EQ(saved, testsupport::LineOf(*o->View, a));
+  EXPECT_EQ(other, testsupport::LineOf(*o->View, b));
+  EXPECT_NE(saved.find("T7"), std::string::npos) << saved;
 }
 
 }  // namespace

@@ -370,7 +370,7 @@ void TPOEdit::ShowForm() {
   // a series but no number yet takes its number now.
   TPORecord r = Current();
   bool changed = false;
-  if ((r.Header.Flags & 4) != 0 && TrimText(r.Currency.get()).empty() && dBFK != nullptr) {
+  if (IsNew && TrimText(r.Currency.get()).empty() && dBFK != nullptr) {
     r.Currency.set(Utf8Left(dBFK->GetBaseCurrency(), 30));
     changed = true;
   }

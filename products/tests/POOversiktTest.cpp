@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QApplication>
+#include <QPointer>
 #include <QTest>
 
 #include <cstring>
@@ -15,17 +16,21 @@
 #include <string>
 
 #include "foundation/lib/Clock.h"
+#include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "products/PODefaultEdit.h"
+#include "products/purchase/POEdit.h"
 #include "products/POOversikt.h"
 #include "products/ProductScreens.h"
 #include "products/tests/POFixture.h"
 #include "foundation/lib/MyLan.h"
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/ModalDialogs.h"
+#include "testsupport/OverviewEdits.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/ScreenRegistry.h"
+#include "ui/forms/UMyLanForm.h"
 #include "ui/grid/MyView.h"
 
 namespace {
@@ -285,6 +290,38 @@ TEST_F(POOverview, TheMenuScreensOpenTheOverviewAndTheDefaultsForm) {
   auto* defaults = dynamic_cast<TPODefaultedit*>(OpenScreen("TPODefaultedit", nullptr, TScreenArgs{}));
   ASSERT_NE(defaults, nullptr);
   EXPECT_EQ(defaults->EEMail->GetStr(), "innkjop@frukt.example") << "the defaults are read first";
+}
+
+// "+" appends the new order on the server as its form opens (its number of
+// the default series needs the record); "Avbryt", with "No" to keeping what
+// was typed, takes it away again: no order is left behind, in the list or
+// in the table.
+TEST_F(POOverview, PlusThenCancelLeavesNoOrder) {
+  AddSeries("INN", "PO-", 4, 1);
+  ASSERT_TRUE(link_->WriteServerConfig(kPODefaultsFile, "DefaultSeries=INN\r\n"));
+  ASSERT_TRUE(po_.LoadDefaults());
+  auto* form = Open(0);
+  ASSERT_EQ(form->View->LineCount(), 0);
+
+  QTest::mouseClick(form->TBtnAdd, Qt::LeftButton);
+  Settle();
+  QPointer<TPOEdit> edit = testsupport::OnlyOpen<TPOEdit>();
+  ASSERT_TRUE(edit);
+  const std::int32_t fp = edit->Current().Header.RecNo;
+  ASSERT_GT(fp, 0) << "the new order was stored to take its number";
+  EXPECT_EQ(TrimText(edit->Current().PONr.get()), "PO-0001");
+  testsupport::TypeInto(edit, "ETittel", "Epler");
+
+  WhenModal<TEditKeepChange>([](TEditKeepChange* q) { q->BtnNo->click(); });
+  QTest::mouseClick(edit->CloseBtn, Qt::LeftButton);
+  Settle();
+  EXPECT_FALSE(edit) << "the form closed";
+  EXPECT_TRUE(MessageTexts().empty()) << LastMessage();
+  TPORecord gone{};
+  EXPECT_FALSE(link_->ReadRecord(po_.TableNo, fp, 0, &gone, sizeof gone))
+      << "the cancelled order leaves no record, not even a deleted one";
+  TPOOversikt2 check(nullptr, &po_, POView::ListType, 1, "", 0, 0, 0);
+  EXPECT_EQ(check.View->LineCount(), 0);
 }
 
 }  // namespace

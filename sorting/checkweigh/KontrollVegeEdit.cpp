@@ -203,13 +203,11 @@ bool TKontrollVegeEdit::eventFilter(QObject* Watched, QEvent* Event) {
 
 void TKontrollVegeEdit::RecordLoaded(void* Record) {
   TdBEdit::RecordLoaded(Record);
-  // A check weighing not weighed yet has no time: the new-record flag
-  // alone does not tell, a stored record keeps it from its first save.
-  TKontrollVegeRecord r;
-  std::memcpy(&r, Record, sizeof r);
-  newCheck_ = IsNew && r.Dato <= 0;
+  newCheck_ = IsNew;
   if (!newCheck_) return;
   // A new check weighing is taken now, by the current user.
+  TKontrollVegeRecord r;
+  std::memcpy(&r, Record, sizeof r);
   r.Dato = NowDateTime();
   r.RegAv.set(Utf8Left(CurrentUser.Name.get(), 40));
   std::memcpy(Record, &r, sizeof r);

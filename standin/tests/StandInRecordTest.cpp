@@ -81,7 +81,7 @@ TEST_F(StandInServerTest, KeepsTheRecordHeaderAndTheLocksOfEachConnection) {
   ASSERT_TRUE(a->Write(lev, rec, 0));
   h = HeaderOf(rec);
   EXPECT_EQ(h.RecNo, 1);
-  EXPECT_EQ(h.Flags, 0x01 | 0x02 | 0x04) << "active, locked by this client, new; no stray bits";
+  EXPECT_EQ(h.Flags, 0x01 | 0x02) << "active, locked by this client; not new, no stray bits";
   EXPECT_EQ(h.ChangeDate, TodayDayNumber());
   EXPECT_EQ(h.ChangedBy.get(), "Administrator Ac") << "the writer's name, 16 characters";
   EXPECT_EQ(h.RecId, 1);

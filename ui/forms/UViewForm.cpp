@@ -292,6 +292,8 @@ TViewForm::TViewForm(QWidget* Owner) : TMyOverlappedForm(Owner) {
     UpdateStatusBar();
   };
   View->OwnerMouseWheel = [this](TView*, int Delta) { MouseWheelScroll(Delta); };
+  View->OwnerOwnLine = [this](std::int32_t Table, std::int32_t Fp, std::string& Line,
+                              bool& Listed) { return OwnLine(Table, Fp, Line, Listed); };
 }
 
 TViewForm::~TViewForm() {
@@ -303,6 +305,7 @@ TViewForm::~TViewForm() {
     View->OwnerListChanged = nullptr;
     View->OwnerSelChanged = nullptr;
     View->OwnerMouseWheel = nullptr;
+    View->OwnerOwnLine = nullptr;
   }
 }
 
@@ -594,6 +597,7 @@ void TViewForm::ListClicked(std::int32_t, std::int32_t) {}
 void TViewForm::ListDoubleClicked(std::int32_t, std::int32_t) {}
 void TViewForm::ListChanged() {}
 void TViewForm::SelectionChanged() {}
+bool TViewForm::OwnLine(std::int32_t, std::int32_t, std::string&, bool&) { return false; }
 void TViewForm::BeforeNewRecordForm(void*) {}
 void TViewForm::InitNewRecordForm(void*) {}
 void TViewForm::BeforeEditForm(void*) {}

@@ -150,6 +150,11 @@ class TViewForm : public TMyOverlappedForm,
   virtual void ListDoubleClicked(std::int32_t LineNr, std::int32_t Fp);
   virtual void ListChanged();
   virtual void SelectionChanged();
+  // The line of the record Fp of table Table as this overview's own list
+  // shows it, for the line of a record saved from an edit form opened
+  // here: true when the overview can tell (Listed false: the record is not
+  // in its list any more). False here: the line the save brought is used.
+  virtual bool OwnLine(std::int32_t Table, std::int32_t Fp, std::string& Line, bool& Listed);
   // Hooks of the table objects around the edit forms opened from here.
   void BeforeNewRecordForm(void* Record) override;
   void InitNewRecordForm(void* Record) override;

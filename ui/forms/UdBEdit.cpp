@@ -696,7 +696,8 @@ void TdBEdit::Browse(int Step) {
   void* record = record_.data();
   const bool isLink = LinkSource != nullptr && LinkSource->LinkTable != nullptr;
   if (IsChanged(record) && OKBtn->isEnabled() && TdbView::IsEditable(record)) {
-    if (!CheckRequiredFields()) return;
+    // The checks of every save the user starts.
+    if (!CheckRequiredFields() || !CanSave()) return;
     saveFailed_ = false;
     if (isLink) {
       if (!LinkSource->LinkTable->SaveLink(this)) saveFailed_ = true;

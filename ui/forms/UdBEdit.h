@@ -133,7 +133,9 @@ class TdBEdit : public TMyOverlappedForm,
   // Runs once, after the form and its controls exist, before the caption is
   // set (from FormCreated).
   virtual void AfterFormCreate() {}
-  // Asked after the required-field check; true here.
+  // Asked after the required-field check of every save the user starts
+  // ("&Lagre" and a changed record left by browsing); false stops the save.
+  // True here.
   virtual bool CanSave() { return true; }
   // Asked before cancelling; false keeps the form open. True here.
   virtual bool CanClose() { return true; }

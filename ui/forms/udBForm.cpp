@@ -192,6 +192,29 @@ void TdBForm::Create2(std::int16_t ViewType, std::int16_t OversiktNr, std::uint3
   if (table_) table_->RequestView(ViewType, OversiktNr, RecMask, L1, L2, L3, AStr, *View);
 }
 
+bool TdBForm::OwnLine(std::int32_t Table, std::int32_t Fp, std::string& Line, bool& Listed) {
+  // Only a record of the overview's own table has a line of its list.
+  if (table_ == nullptr || Fp <= 0 || Table != table_->TableNo) return false;
+  // The grid's own request made again: the record's line as a refresh of
+  // the list shows it, in the overview's columns, or none when the record
+  // has left the list.
+  const TViewCtl& c = View->ViewCtl;
+  TStrFpList list;
+  if (!table_->RequestList(c.ViewType, static_cast<std::int16_t>(c.OversiktNr),
+                           c.RecMask == 0 ? 1 : c.RecMask, c.L1, c.L2, c.L3, c.AStr, list, false))
+    return false;
+  // A list in other columns is not what the grid shows (a grid filled in
+  // another way): the overview cannot tell.
+  const TStrFpList& shown = View->Lines();
+  if (list.ColumnCount() != shown.ColumnCount()) return false;
+  for (std::int32_t col = 0; col < list.ColumnCount(); ++col)
+    if (list.ColumnTitle(col) != shown.ColumnTitle(col)) return false;
+  const std::int32_t row = list.FindFp(Fp);
+  Listed = row >= 0;
+  if (Listed) Line = list.GetLineText(row);
+  return true;
+}
+
 void TdBForm::RefreshLine(std::int32_t LineNr) {
   const std::int32_t fp = View->LineFp(LineNr);
   if (table_ == nullptr || fp <= 0) return;

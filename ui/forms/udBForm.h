@@ -83,6 +83,8 @@ class TdBForm : public TViewForm {
                        std::int32_t L1, std::int32_t L2, std::int32_t L3, const std::string& AStr);
   // The line's text fetched again from the server (its fp kept).
   virtual void RefreshLine(std::int32_t LineNr);
+  // The grid's view request made again (see TViewForm::OwnLine).
+  bool OwnLine(std::int32_t Table, std::int32_t Fp, std::string& Line, bool& Listed) override;
 
   // The click of a button added by AddMsgButton.
   void MsgButtonClick(QObject* Button);

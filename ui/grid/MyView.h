@@ -295,6 +295,10 @@ class TView : public QFrame, public TLinkView {
   // When set, a wheel turn over the grid goes here; otherwise the grid
   // scrolls two lines per notch itself.
   TMouseWheelHook OwnerMouseWheel;
+  // When set, the line of a record as the owner's own list shows it (what
+  // LinkOwnLine answers).
+  std::function<bool(std::int32_t Table, std::int32_t Fp, std::string& Line, bool& Listed)>
+      OwnerOwnLine;
 
   // ---- parts -----------------------------------------------------------------
   TStrFpList& Lines() { return *lines_; }
@@ -552,6 +556,9 @@ class TView : public QFrame, public TLinkView {
   std::int32_t LinkPixelWidth() const override;
   std::int32_t LinkTextPixelWidth(const std::string& text) const override;
   void LinkFitColumnsToWidth() override;
+  bool LinkOwnLine(std::int32_t Table, std::int32_t Fp, std::string& Line, bool& Listed) override {
+    return OwnerOwnLine && OwnerOwnLine(Table, Fp, Line, Listed);
+  }
 
   // Takes the widths in characters of the line store's columns into the
   // panels when they changed (after the store sized them).

@@ -168,18 +168,24 @@ class DBEditForm : public testsupport::AdminSession {
     for (std::int32_t fp : fps) grid_.AddLine("line " + std::to_string(fp), fp);
   }
 
-  // The record as stored, read through a table object of its own.
-  TSiloRec Stored(std::int32_t fp) {
+  // The record as stored, read through a table object of its own; false
+  // when it is deleted or not there at all.
+  bool ReadStored(std::int32_t fp, TSiloRec& r) {
     TdBSilo fresh;
     fresh.TableNo = silo_.TableNo;
     std::vector<std::uint8_t> buffer(sizeof(TSiloRec));
-    fresh.GetRecord(fp, buffer.data());
-    return RecordOf(buffer.data());
+    const bool active = fresh.GetRecord(fp, buffer.data());
+    r = RecordOf(buffer.data());
+    return active;
   }
-
+  TSiloRec Stored(std::int32_t fp) {
+    TSiloRec r;
+    ReadStored(fp, r);
+    return r;
+  }
   bool ActiveOnServer(std::int32_t fp) {
-    const TSiloRec r = Stored(fp);
-    return TdbView::IsActive(&r);
+    TSiloRec r;
+    return ReadStored(fp, r);
   }
 
   bool LockedOnServer(std::int32_t fp) { return linkB_->IsRecordLocked(silo_.TableNo, fp); }
@@ -192,6 +198,22 @@ class DBEditForm : public testsupport::AdminSession {
   }
 
   std::string Caption(TdBEdit* form) { return form->Caption(); }
+
+  // The edit form of a copy of the silo Source from the grid, numbered as
+  // it opened (the table numbers on open); Copy its record number.
+  QPointer<TSiloEdit> OpenNumberedCopy(std::int32_t Source, std::int32_t& Copy) {
+    silo_.NumberOnOpen = true;
+    FillGrid({Source});
+    grid_.SelectAndClick(0);
+    copyFrom_ = std::make_unique<TTestViewForm>(grid_);
+    silo_.CopySelectedRecord(copyFrom_.get());
+    Settle();
+    std::vector<TSiloEdit*> forms = OpenForms();
+    EXPECT_EQ(forms.size(), 1u);
+    if (forms.size() != 1u) return nullptr;
+    Copy = HeaderRecNo(forms[0]->EditRecord());
+    return forms[0];
+  }
 
   bool MessageShown(const std::string& part) {
     for (const auto& m : ui_.Messages)
@@ -208,6 +230,7 @@ class DBEditForm : public testsupport::AdminSession {
   std::unique_ptr<TLink> linkA_, linkB_;
   TdBSilo silo_;
   TView grid_;
+  std::unique_ptr<TTestViewForm> copyFrom_;  // the overview a copy is made from
 };
 
 TEST_F(DBEditForm, OpeningLocksTheRecordAndCancelGivesTheLockBack) {
@@ -516,17 +539,10 @@ TEST_F(DBEditForm, ACopyBecomesANewRecordWhenSaved) {
 }
 
 TEST_F(DBEditForm, ACopyNumberedOnOpenIsDeletedAgainWhenCancelled) {
-  silo_.NumberOnOpen = true;
   const std::int32_t a = AddSilo("Origin", 5);
-  FillGrid({a});
-  grid_.SelectAndClick(0);
-  TTestViewForm overview(grid_);
-  silo_.CopySelectedRecord(&overview);
-  Settle();
-  std::vector<TSiloEdit*> forms = OpenForms();
-  ASSERT_EQ(forms.size(), 1u);
-  QPointer<TSiloEdit> form = forms[0];
-  const std::int32_t copy = HeaderRecNo(form->EditRecord());
+  std::int32_t copy = 0;
+  QPointer<TSiloEdit> form = OpenNumberedCopy(a, copy);
+  ASSERT_TRUE(form);
   ASSERT_GT(copy, 0);  // numbered as soon as the form is open
   EXPECT_TRUE(form->NumberedOnOpen);
   EXPECT_EQ(Caption(form), "Copy Silo");
@@ -538,6 +554,28 @@ TEST_F(DBEditForm, ACopyNumberedOnOpenIsDeletedAgainWhenCancelled) {
   EXPECT_TRUE(form.isNull());
   EXPECT_FALSE(ActiveOnServer(copy));
   EXPECT_TRUE(ActiveOnServer(a));
+}
+
+// A cancelled new record the server refuses to delete (another client took
+// its lock meanwhile) stays, and the user is told why.
+TEST_F(DBEditForm, ARefusedDeleteOfACancelledNewRecordIsToldWithTheServersReason) {
+  std::int32_t copy = 0;
+  QPointer<TSiloEdit> form = OpenNumberedCopy(AddSilo("Origin", 5), copy);
+  ASSERT_TRUE(form);
+  ASSERT_GT(copy, 0);
+  // The other client (an administrator) releases the lock and takes it.
+  ASSERT_TRUE(linkB_->UnlockRecord(silo_.TableNo, copy));
+  std::vector<std::uint8_t> held(sizeof(TSiloRec));
+  ASSERT_TRUE(linkB_->ReadRecord(silo_.TableNo, copy, kReadLock, held.data(), sizeof(TSiloRec)));
+
+  ui_.Messages.clear();
+  QTest::mouseClick(form->CloseBtn, Qt::LeftButton);
+  Settle();
+  EXPECT_TRUE(form.isNull());
+  EXPECT_TRUE(ActiveOnServer(copy)) << "the server kept it";
+  ASSERT_EQ(ui_.Messages.size(), 1u);
+  EXPECT_TRUE(MessageShown("The server did not delete the record")) << ui_.Messages[0].text;
+  EXPECT_TRUE(MessageShown("The record is locked by another user")) << ui_.Messages[0].text;
 }
 
 TEST_F(DBEditForm, ANewRecordIsCaptionedNewAndAddedToTheGrid) {
