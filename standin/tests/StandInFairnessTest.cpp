@@ -155,6 +155,7 @@ TEST_F(StandInFairness, ALineRefreshWithTooManyRecordNumbersIsRefusedAtOnce) {
       {"above the limit", 3500, false},
       {"four million", 4000000, false},
   };
+  long long answeredMs = 0;  // the slowest list of real records
   for (const auto& k : cases) {
     SCOPED_TRACE(k.what);
     std::vector<std::int32_t> fps(static_cast<std::size_t>(k.count));
@@ -166,6 +167,7 @@ TEST_F(StandInFairness, ALineRefreshWithTooManyRecordNumbersIsRefusedAtOnce) {
     ASSERT_TRUE(Refresh(*c, itemTable, fps, list));
     const long long ms = MsSince(start);
     if (k.answered) {
+      answeredMs = std::max(answeredMs, ms);
       EXPECT_EQ(c->Result, 1);
       EXPECT_EQ(list.Lines.size(), k.count == 1000 ? 0u : static_cast<std::size_t>(k.count));
     } else {
@@ -174,8 +176,10 @@ TEST_F(StandInFairness, ALineRefreshWithTooManyRecordNumbersIsRefusedAtOnce) {
       EXPECT_EQ(list.Flags, "00");
       EXPECT_TRUE(list.Header.empty());
       EXPECT_TRUE(list.Lines.empty());
-      // Refused before any record is read (sending the 16 MB takes most of it).
-      EXPECT_LT(ms, 3000);
+      // Refused before any record is read: sending the 16 MB takes most of
+      // it. A server that read them would take thousands of times the list
+      // of 1,500 records; a loaded machine stretches both alike.
+      EXPECT_LT(ms, std::max<long long>(10000, 50 * answeredMs)) << answeredMs;
     }
   }
   // The server serves on.

@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextEdit>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -224,10 +225,13 @@ int TMyLanForm::ShowModal() { return exec(); }
 
 int TMyLanForm::exec() {
   const bool wasModal = shownModally_;
+  const int wasLevel = modalLoopLevel_;
   shownModally_ = true;
   modalResult_ = mrNone;
+  modalLoopLevel_ = QThread::currentThread()->loopLevel() + 1;
   const int result = QDialog::exec();
   shownModally_ = wasModal;
+  modalLoopLevel_ = wasLevel;
   return result;
 }
 
@@ -239,12 +243,16 @@ void TMyLanForm::SetModalResult(std::int32_t Value) {
 // A modal result ends the modal form once the event being handled (the
 // button's click with its handlers) is done. While a further modal window
 // opened from this one is up, the form waits for it to close: its handlers
-// may still take the modal result back.
+// may still take the modal result back. "Up" counts until that window's own
+// loop has returned into the handler that opened it, not only while it is
+// visible: a question answered is hidden a moment before its answer reaches
+// the handler, and ending the form in that moment would close it behind the
+// answer (a Cancel answered "Avbryt" asked again, or the form closed).
 void TMyLanForm::ScheduleModalEnd(int DelayMs) {
   QTimer::singleShot(DelayMs, this, [this] {
     if (modalResult_ == mrNone || !shownModally_ || !isVisible()) return;
     QWidget* top = QApplication::activeModalWidget();
-    if (top && top != this) {
+    if ((top && top != this) || QThread::currentThread()->loopLevel() > modalLoopLevel_) {
       ScheduleModalEnd(10);
       return;
     }

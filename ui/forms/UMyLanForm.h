@@ -229,6 +229,8 @@ class TMyLanForm : public QDialog {
   bool shownModally_ = false;
   bool inDone_ = false;
   std::int32_t modalResult_ = 0;
+  // The event-loop level of this form's own modal loop while it runs.
+  int modalLoopLevel_ = 0;
 };
 
 template <class T>
