@@ -48,6 +48,8 @@ TLeveringSelectLevering::TLeveringSelectLevering(QWidget* Owner)
   FieldLabel(this, "LLevNr", "Følgebrev Nr", "Delivery note No", "Følgjebrev Nr", 12, 15);
   ELevNr = new TMyEdit(this);
   ELevNr->setObjectName("ELevNr");
+  ELevNr->SetDataType(eInt);
+  ELevNr->SetAllowNegative(false);
   ELevNr->setGeometry(130, 12, 100, 21);
   BtnGetLevering = DialogButton(this, "BtnGetLevering", "Hent", "Get", mrNone, 3, 238, 10);
 
@@ -135,6 +137,12 @@ void TLeveringSelectLevering::ShowDelivery() {
 }
 
 void TLeveringSelectLevering::BtnGetLeveringClick() {
+  // A number pasted with letters in it is reported, not searched as 0; the
+  // delivery shown stays chosen.
+  if (!ELevNr->HoldsNumber()) {
+    ELevNr->ReportNotNumber();
+    return;
+  }
   chosenFp_ = 0;
   const std::int32_t number = ELevNr->GetInt();
   if (number <= 0 || !dBLevering) return;

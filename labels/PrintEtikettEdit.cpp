@@ -521,26 +521,6 @@ void TPrintEtikettEdit::FormToRecord(void* Record) {
   std::memcpy(Record, &r, sizeof r);
 }
 
-bool TPrintEtikettEdit::CanSave() {
-  for (TMyEdit* e : findChildren<TMyEdit*>()) {
-    if (e->DataType() == eString) continue;
-    const std::string text = TrimText(e->GetStr());
-    if (text.empty()) continue;
-    double f = 0;
-    std::int32_t i = 0;
-    const bool ok = e->DataType() == eReal ? ParseFloatText(text, f) : ParseIntText(text, i);
-    if (ok) continue;
-    for (int t = 0; t < Tabs->count(); ++t)
-      if (Tabs->widget(t)->isAncestorOf(e)) Tabs->setCurrentIndex(t);
-    e->setFocus();
-    UiBridge().MessageDlg("¦Ugyldig tall¦Not a valid number¦Ugyldig tal¦¦: \"" + text + "\" (" +
-                              e->objectName().toStdString() + ")",
-                          TMsgDlgType::Error, mbOK);
-    return false;
-  }
-  return true;
-}
-
 // ---------------------------------------------------------------------------
 // Actions
 

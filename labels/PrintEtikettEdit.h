@@ -114,9 +114,6 @@ class TPrintEtikettEdit : public TdBEdit {
   // ---- TdBEdit ----
   void RecordToForm(const void* Record) override;
   void FormToRecord(void* Record) override;
-  // Refuses a number box whose text is not a number (a blank box is 0),
-  // naming the box; the form stays open.
-  bool CanSave() override;
 
   // ---- actions ----
   // The font dialog for one row: starts from the row's font, size, colour

@@ -188,7 +188,7 @@ void TMedlemEdit::BuildTabs() {
   FKSalgOrg =
       Tagged(Code(F, "¦Salgs.Org¦Sales org.¦Sals.Org¦¦", &TRec::SalgsOrg, "SS", "FKSalgOrg"), org);
   EGLN = Custom(
-      F, "GLN", "EGLN", eString, 16,
+      F, "GLN", "EGLN", eInt, 16,
       [](const TRec& r) { return r.Gln > 0 ? std::to_string(r.Gln) : std::string(); },
       [](TRec& r, const std::string& t) {
         std::int64_t v = 0;
@@ -196,6 +196,7 @@ void TMedlemEdit::BuildTabs() {
         r.Gln = v;
         return true;
       });
+  EGLN->SetAllowNegative(false);
   hideForMembers(EGLN);
   Named(F.Text("¦Kontakt¦Contact¦Kontakt¦¦", &TRec::Kontaktperson, 40), "EKontakt");
   MDiv = hideForMembers(Memo(F, "¦Intern info¦Internal info¦Intern info¦¦", &TRec::InternInfo, "MDiv"));

@@ -136,13 +136,8 @@ TPOPoster::TPOPoster(QWidget* Owner, const TPORecord& Order) : TMyLanForm(Owner)
   b.Finish();
   connect(BtnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
   connect(BtnOK, &QPushButton::clicked, this, [this] {
-    double v = 0;
-    if (!ParseFloatText(EFinalSum->GetStr(), v)) {
-      LanMessageDlg(this, "¦Endelig sum er ikke et tall¦The final sum is not a number¦Endeleg sum er ikkje eit tal¦¦",
-                    TMsgDlgType::Error, mbOK);
-      EFinalSum->setFocus();
-      return;
-    }
+    // A final sum that is no number is reported with the focus back in it.
+    if (!CheckNumberFields(this)) return;
     done(mrOk);
   });
 }

@@ -136,15 +136,21 @@ std::int32_t CheckIndex(TFunctionContext& c, TQueryCall& call) {
   const bool onError = letters.find('U') != std::string::npos;
   const bool setReplication = letters.find('S') != std::string::npos;
   const std::int32_t table = c.TableNo();
-  const std::int32_t last = c.MaxFp(table);
+  // The range in 64 bits (no end overflows it); the stored records in it
+  // are walked, not every number of the range.
+  const std::int64_t last = c.MaxFp(table);
   const std::int32_t first = std::max(call.I1, 1);
-  const std::int32_t end = std::min(call.I2, last + 1);
+  const std::int32_t end =
+      static_cast<std::int32_t>(std::min<std::int64_t>(call.I2, last + 1));
   std::int32_t errors = 0, repaired = 0;
   std::string report;
   std::vector<std::pair<std::int32_t, std::string>> changed;
-  for (std::int32_t fp = first; fp < end; ++fp) {
-    std::string record;
-    if (!c.ReadRecord(table, fp, record)) continue;  // a position never used
+  std::vector<std::pair<std::int32_t, std::string>> stored;
+  c.ForEachRecord(table, [&](std::int32_t fp, std::string_view data) {
+    if (fp >= first && fp < end) stored.emplace_back(fp, std::string(data));
+    return true;
+  });
+  for (auto& [fp, record] : stored) {
     std::string fixed = record;
     const std::string faults = HeaderFaults(fp, fixed, true);
     bool change = false;
@@ -162,14 +168,16 @@ std::int32_t CheckIndex(TFunctionContext& c, TQueryCall& call) {
   if (errors > 0 && (always || onError))
     report += c.TableName() + ": " + std::to_string(repaired) + " records written\r\n";
   call.I1 = errors;
-  call.I2 = std::max(first, end - 1);
+  const std::int32_t lastChecked =
+      static_cast<std::int32_t>(std::max<std::int64_t>(first, std::int64_t{end} - 1));
+  call.I2 = lastChecked;
   call.I3 = 0;
   call.S1 = report;
   call.S2.clear();
   call.S3.clear();
   if (errors > 0 || !changed.empty())
     c.Log(c.UserCode() + " checked " + c.TableName() + " " + std::to_string(first) + ".." +
-          std::to_string(end - 1) + ": " + std::to_string(errors) + " errors");
+          std::to_string(lastChecked) + ": " + std::to_string(errors) + " errors");
   return 1;
 }
 

@@ -45,6 +45,7 @@
 #include "pallets/records/PalleRecord.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
+#include "standin/FieldBounds.h"
 #include "standin/FunctionHelpers.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/RecordHeader.h"
@@ -54,9 +55,6 @@
 namespace {
 
 constexpr const char* kAnnounceTable = "Levering";
-// The functions of the planned announcements.
-constexpr std::int16_t kAnnounceRead = 2009;
-constexpr std::int16_t kAnnounceStore = 2010;
 // The store lists.
 constexpr std::int16_t kStoreByLocationType = 1009;
 constexpr std::int16_t kStoreByPositionType = 1010;
@@ -90,11 +88,15 @@ std::string AnnounceHundredths(long long Value) {
 // -> S2 the days' figures.
 std::int32_t AnnounceRead(TFunctionContext& c, TQueryCall& q) {
   if (!AnnounceMemberAllowed(c, q.I1)) return q.Refuse("Medlem mangler eller ikke tillatt");
-  if (q.I3 < q.I2 || q.I3 - q.I2 >= kAnnounceMaxDays) return q.Refuse("Ugyldig periode");
+  // The period's length in 64 bits: no pair of days overflows it, and the
+  // walk below goes over at most fourteen days.
+  const std::int64_t first = q.I2, last = q.I3;
+  if (last < first || last - first >= kAnnounceMaxDays) return q.Refuse("Ugyldig periode");
   const std::vector<std::string> f = BarFields(q.S1, 5);
   std::string out;
-  for (std::int32_t day = q.I2; day <= q.I3; ++day) {
-    const std::string v = c.Value(AnnounceKey(q.I1, day, f[0], f[2], f[3], f[4]), "0");
+  for (std::int64_t day = first; day <= last; ++day) {
+    const std::string v = c.Value(
+        AnnounceKey(q.I1, static_cast<std::int32_t>(day), f[0], f[2], f[3], f[4]), "0");
     long long n = 0;
     try {
       n = std::stoll(v);
@@ -114,6 +116,7 @@ std::int32_t AnnounceStore(TFunctionContext& c, TQueryCall& q) {
   if (!AnnounceMemberAllowed(c, q.I1)) return q.Refuse("Medlem mangler eller ikke tillatt");
   if (q.I2 <= 0) return q.Refuse("Dag mangler");
   if (q.I3 < 0) return q.Refuse("Antall kan ikke vere negativt");
+  if (!WithinFieldBound(q.I3 / 100.0, TFieldKind::Crates)) return q.Refuse("Antall er for stort");
   const std::vector<std::string> f = BarFields(q.S1, 4);
   if (CodeKey(f[1]).empty() || CodeKey(f[3]).empty()) return q.Refuse("Frukt eller enhet mangler");
   if (!c.PutValue(AnnounceKey(q.I1, q.I2, f[0], f[1], f[2], f[3]), std::to_string(q.I3)))
@@ -333,8 +336,8 @@ bool CratePalletsOfDelivery(TFunctionContext& c, const TListRequest& q, TBuiltLi
 }  // namespace
 
 void RegisterDeliveryAnnounceFunctions() {
-  RegisterQueryFunction(kAnnounceTable, kAnnounceRead, AnnounceRead);
-  RegisterQueryFunction(kAnnounceTable, kAnnounceStore, AnnounceStore);
+  RegisterQueryFunction(kAnnounceTable, LeveringFn::AnnounceRead, AnnounceRead);
+  RegisterQueryFunction(kAnnounceTable, LeveringFn::AnnounceStore, AnnounceStore);
   RegisterListBuilder(kAnnounceTable, kStoreByLocationType, StoreByLocation);
   RegisterListBuilder(kAnnounceTable, kStoreByPositionType, StoreByPosition);
   RegisterListBuilder(kAnnounceTable, kStoreByLotType, StoreByLot);

@@ -216,7 +216,9 @@ std::int32_t VarietyCrop(TFunctionContext& C, TQueryCall& Call) {
       return true;
     });
   }
-  const double years = std::max(1.0, std::round((to - from + 1) / 365.25));
+  // The period in days as a double: no pair of days overflows it.
+  const double days = static_cast<double>(to) - static_cast<double>(from) + 1;
+  const double years = std::max(1.0, std::round(days / 365.25));
   Call.I1 = area > 0 ? static_cast<std::int32_t>(std::lround(kg / years / area)) : 0;
   Call.I2 = Call.I3 = 0;
   return 1;
@@ -365,7 +367,7 @@ std::int32_t NextFieldNumber(TFunctionContext& C, TQueryCall& Call) {
   ForEachField(C, [&](std::int32_t, const TFeltRecord& f) {
     if (f.MedlemFp == member) highest = std::max(highest, f.FeltNr);
   });
-  Call.I1 = highest + 1;
+  if (!NumberAfter(highest, Call.I1)) return Call.Refuse(NoFreeNumbers(C));
   Call.I2 = Call.I3 = 0;
   return 1;
 }

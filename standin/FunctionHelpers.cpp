@@ -1,6 +1,7 @@
 #include "standin/FunctionHelpers.h"
 
 #include <cstring>
+#include <limits>
 
 #include "fields/records/TeigRecord.h"
 #include "foundation/lib/MyString.h"
@@ -13,6 +14,16 @@ std::vector<std::string> BarFields(std::string Text, std::size_t Count) {
   std::vector<std::string> fields;
   while (fields.size() < Count) fields.push_back(TakeField(Text, U'|'));
   return fields;
+}
+
+bool NumberAfter(std::int32_t Number, std::int32_t& Next) {
+  if (Number == std::numeric_limits<std::int32_t>::max()) return false;
+  Next = Number + 1;
+  return true;
+}
+
+std::string NoFreeNumbers(TFunctionContext& c) {
+  return c.Lan("¦Ingen ledige nummer¦No free numbers¦Ingen ledige nummer¦¦");
 }
 
 bool IsOwnMemberLogin(TFunctionContext& c) { return (c.Rights().Kind & lkMembers) != 0; }

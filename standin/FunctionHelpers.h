@@ -20,3 +20,11 @@ bool IsOwnMemberLogin(TFunctionContext& c);
 
 // Whether the plot (0: none) belongs to the member of the session's login.
 bool IsOwnPlot(TFunctionContext& c, std::int32_t PlotFp);
+
+// The number after Number in a series of whole numbers (record numbers,
+// invoice, pallet or batch numbers); false, and Next as it was, when Number
+// is the largest a number can be.
+bool NumberAfter(std::int32_t Number, std::int32_t& Next);
+
+// "No free numbers", in the session's language.
+std::string NoFreeNumbers(TFunctionContext& c);

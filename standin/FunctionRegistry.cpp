@@ -4,6 +4,7 @@
 #include "standin/FunctionRegistry.h"
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 #include <map>
 #include <memory>
@@ -127,6 +128,20 @@ TRequestFunction FindRequestFunction(std::int32_t Command) {
   return it == r.Requests.end() ? TRequestFunction() : it->second;
 }
 
+std::vector<TRegisteredFunction> RegisteredFunctions() {
+  RegisterAllGroups();
+  TRegistry& r = Registry();
+  std::lock_guard<std::mutex> g(r.Mutex);
+  std::vector<TRegisteredFunction> out;
+  for (const auto& [key, fn] : r.Queries)
+    out.push_back({key.first, key.second, TFunctionVia::Query});
+  for (const auto& [key, fn] : r.Buffers)
+    out.push_back({key.first, key.second, TFunctionVia::Buffer});
+  for (const auto& [command, fn] : r.Requests)
+    out.push_back({std::string(), static_cast<std::int16_t>(command), TFunctionVia::Request});
+  return out;
+}
+
 TQueryFunction FindQueryFunction(const std::string& Table, std::int16_t Function) {
   RegisterAllGroups();
   TRegistry& r = Registry();
@@ -148,8 +163,21 @@ TBufferFunction FindBufferFunction(const std::string& Table, std::int16_t Functi
 
 class TStandInServer::TRegistryContext final : public TFunctionContext, public TServerSessions {
  public:
-  TRegistryContext(TStandInServer& server, TSession& session, const TRegisteredTable* table)
-      : server_(server), s_(session), table_(table) {}
+  // What the view serves: a record hook's rule or a list's filter (the
+  // request's own check decided; their writes follow it), a server
+  // function (its row decides what it reads and writes, and it has a time
+  // budget), or a list a module works out or filters (its writes need the
+  // row of the list's view type).
+  enum class TServes { Hook, Function, List };
+
+  TRegistryContext(TStandInServer& server, TSession& session, const TRegisteredTable* table,
+                   TServes serves = TServes::Hook, const TFunctionRights* row = nullptr,
+                   std::string what = {})
+      : server_(server), s_(session), table_(table), serves_(serves), row_(row),
+        what_(std::move(what)), started_(std::chrono::steady_clock::now()) {}
+
+  // Whether the function worked past its budget.
+  bool OverBudget() const { return overBudget_; }
 
   std::int32_t Connection() const override { return s_.Id; }
   std::int32_t UserLevel() const override { return s_.Level; }
@@ -205,22 +233,29 @@ class TStandInServer::TRegistryContext final : public TFunctionContext, public T
 
   bool ReadRecord(std::int32_t Table, std::int32_t Fp, std::string& Record) override {
     const TRegisteredTable* t = server_.TableOf(Table);
-    if (!t) {
+    if (!t || !WithinBudget() || !MayReadTable(*t) || !server_.LoadRecord(*t, Fp, Record) ||
+        !MayReadRecord(*t, Fp, Record)) {
       Record.clear();
       return false;
     }
-    return server_.LoadRecord(*t, Fp, Record);
+    return true;
   }
 
   void ForEachRecord(std::int32_t Table, const TVisit& Visit) override {
     const TRegisteredTable* t = server_.TableOf(Table);
-    if (!t) return;
+    if (!t || !WithinBudget() || !MayReadTable(*t)) return;
     const std::size_t size = static_cast<std::size_t>(t->RecordSize);
+    std::uint32_t visited = 0;
     server_.store_.ForEachRecord(t->No, [&](std::int32_t fp, std::string_view data) {
-      if (data.size() == size) return Visit(fp, data);
-      std::string full(data.substr(0, size));
-      full.resize(size, '\0');
-      return Visit(fp, full);
+      if ((++visited & 255u) == 0 && !WithinBudget()) return false;
+      std::string full;
+      if (data.size() != size) {
+        full.assign(data.substr(0, size));
+        full.resize(size, '\0');
+        data = full;
+      }
+      if (!MayReadRecord(*t, fp, data)) return true;
+      return Visit(fp, data);
     });
   }
 
@@ -231,16 +266,22 @@ class TStandInServer::TRegistryContext final : public TFunctionContext, public T
   }
 
   bool LockRecord(std::int32_t Table, std::int32_t Fp) override {
-    if (Fp <= 0 || !server_.TableOf(Table)) return false;
+    const TRegisteredTable* t = server_.TableOf(Table);
+    if (Fp <= 0 || !t || !WithinBudget()) return false;
     const std::int32_t owner = server_.LockOwner(Table, Fp);
     if (owner != 0 && owner != s_.Id) return false;
+    // A lock is taken for a write: only by a login that may write the
+    // record.
+    std::string data;
+    if (!server_.LoadRecord(*t, Fp, data)) return false;
+    if (!MayWrite(*t, TRightsAction::Write, Fp, data, data, "lock")) return false;
     server_.locks_[{Table, Fp}] = s_.Id;
     return true;
   }
 
   bool DeleteRecord(std::int32_t Table, std::int32_t Fp) override {
     const TRegisteredTable* t = server_.TableOf(Table);
-    if (!t || Fp <= 0) return false;
+    if (!t || Fp <= 0 || !WithinBudget()) return false;
     // Users and attached texts keep data beside the record (password,
     // text index); they are deleted through the delete request only.
     if (t->Name == kUserTableName || t->Name == kTextTableName) return false;
@@ -250,13 +291,7 @@ class TStandInServer::TRegistryContext final : public TFunctionContext, public T
     if (!server_.LoadRecord(*t, Fp, data)) return false;
     TStandInRecordHeader h = ReadRecordHeader(data);
     if (!(h.Flags & kFlagActive)) return false;
-    if (const std::string why =
-            FunctionWriteRefusal(s_.Rights, t->Name, TRightsAction::Delete, Fp, data, {});
-        !why.empty()) {
-      server_.Log(t->Name + " " + std::to_string(Fp) + ": delete refused to connection " +
-                  std::to_string(s_.Id) + ": " + why);
-      return false;
-    }
+    if (!MayWrite(*t, TRightsAction::Delete, Fp, data, {}, "delete")) return false;
     h.Flags = static_cast<std::uint8_t>(h.Flags & ~(kFlagActive | kFlagLocked));
     h.ChangeDate = TodayDayNumber();
     h.ChangedBy.set(Utf8Left(s_.UserName, 16));
@@ -272,7 +307,8 @@ class TStandInServer::TRegistryContext final : public TFunctionContext, public T
 
   std::int32_t StoreRecord(std::int32_t Table, std::int32_t Fp, std::string_view Record) override {
     const TRegisteredTable* t = server_.TableOf(Table);
-    if (!t || Record.size() != static_cast<std::size_t>(t->RecordSize)) return 0;
+    if (!t || Record.size() != static_cast<std::size_t>(t->RecordSize) || !WithinBudget())
+      return 0;
     if (t->Name == kUserTableName || t->Name == kTextTableName) return 0;
     if (Fp <= 0) {
       const std::int32_t max = server_.store_.MaxFp(t->No);
@@ -283,10 +319,18 @@ class TStandInServer::TRegistryContext final : public TFunctionContext, public T
     if (owner != 0 && owner != s_.Id) return 0;
     std::string old;
     const bool exists = server_.LoadRecord(*t, Fp, old);
-    if (const std::string why = FunctionWriteRefusal(s_.Rights, t->Name, TRightsAction::Write,
-                                                     exists ? Fp : 0, exists ? old : std::string(),
-                                                     Record);
-        !why.empty()) {
+    if (!MayWrite(*t, TRightsAction::Write, exists ? Fp : 0, exists ? old : std::string(), Record,
+                  "write"))
+      return 0;
+    // What a record may hold: its links (an outside login's to its own
+    // records) and the numbers the function sets (within what their fields
+    // can mean). The database administration's restores and repairs, which
+    // may write every table, keep a record's bytes as they come.
+    std::string why = server_.StoredValuesRefusal(s_, *t, exists ? old : std::string(), Record);
+    const bool copies = row_ && std::string_view(row_->Writes).find('*') != std::string_view::npos;
+    if (why.empty() && serves_ != TServes::Hook && !copies)
+      why = server_.FunctionNumbersRefusal(*t, exists ? old : std::string(), Record);
+    if (!why.empty()) {
       server_.Log(t->Name + " " + std::to_string(Fp) + ": write refused to connection " +
                   std::to_string(s_.Id) + ": " + why);
       return 0;
@@ -312,11 +356,9 @@ class TStandInServer::TRegistryContext final : public TFunctionContext, public T
 
   std::int32_t RemoveRecordsFrom(std::int32_t Table, std::int32_t Fp) override {
     const TRegisteredTable* t = server_.TableOf(Table);
-    if (!t || Fp <= 0) return -1;
+    if (!t || Fp <= 0 || !WithinBudget()) return -1;
     if (t->Name == kUserTableName || t->Name == kTextTableName) return -1;
-    if (!FunctionWriteRefusal(s_.Rights, t->Name, TRightsAction::Delete, 0, {}, {}).empty() ||
-        !s_.Rights.Office())
-      return -1;
+    if (!s_.Rights.Office() || !MayWrite(*t, TRightsAction::Delete, 0, {}, {}, "cut")) return -1;
     for (const auto& [key, owner] : server_.locks_)
       if (key.first == Table && key.second >= Fp && owner != s_.Id) return -1;
     const std::int32_t removed = server_.store_.RemoveRecordsFrom(t->No, Fp);
@@ -330,8 +372,21 @@ class TStandInServer::TRegistryContext final : public TFunctionContext, public T
     const TRegisteredTable* t = server_.TableOf(Table);
     const TTableDef* def = t ? server_.DefOf(*t) : nullptr;
     std::string data;
-    if (!def || !server_.LoadRecord(*t, Fp, data)) return {};
+    if (!def || !WithinBudget() || !MayReadTable(*t) || !server_.LoadRecord(*t, Fp, data) ||
+        !MayReadRecord(*t, Fp, data))
+      return {};
     return server_.ViewLine(*t, server_.ViewOf(*def, ViewNo), data);
+  }
+
+  std::int32_t MaxRequestRecords() const override { return server_.limits_.MaxRequestRecords; }
+
+  bool WithinBudget() override {
+    if (overBudget_) return false;
+    if (serves_ != TServes::Function) return true;
+    const auto spent = std::chrono::steady_clock::now() - started_;
+    if (spent <= std::chrono::milliseconds(server_.limits_.MaxFunctionMs)) return true;
+    overBudget_ = true;
+    return false;
   }
 
   std::string DataFolder() const override { return server_.DataFolder(); }
@@ -370,25 +425,111 @@ class TStandInServer::TRegistryContext final : public TFunctionContext, public T
     return server_.store_.GetValue(Key, Default);
   }
   bool PutValue(const std::string& Key, const std::string& Value) override {
+    if (!WithinBudget()) return false;
+    // The values a function keeps are its table's: written with the right
+    // to write the table, by a function whose row says it keeps them.
+    if (serves_ != TServes::Hook) {
+      std::string why;
+      if (serves_ == TServes::List) why = row_ ? FunctionRefusal(s_.Rights, row_)
+                                              : "the list has no row in the rights table";
+      if (why.empty())
+        why = FunctionValuesRefusal(s_.Rights, row_, table_ ? table_->Name : std::string());
+      if (!why.empty()) {
+        if (!row_ || !NamesTable(row_->Writes, "Values"))
+          Refused("values", "keeps values its row does not name");
+        else
+          server_.Log("values of " + (table_ ? table_->Name : std::string("the server")) +
+                      ": refused to connection " + std::to_string(s_.Id) + " (" + what_ +
+                      "): " + why);
+        return false;
+      }
+    }
     return server_.store_.PutValue(Key, Value);
   }
 
   std::int32_t OwnLoginFp(std::int32_t Kind, std::int32_t Owner) override {
     return server_.OwnLoginFp(Kind, Owner);
   }
+  // The own logins are made and closed by the record hooks of the records
+  // they belong to (what follows a write or delete the request's own check
+  // allowed); a function or list only when its row says it writes users.
   bool PutOwnLogin(const TOwnLogin& Login, const TPasswordHash* Hash, std::string& Why) override {
+    if (!MayChangeOwnLogins()) {
+      Why = "the function does not declare that it writes users";
+      return false;
+    }
     return server_.PutOwnLogin(s_, Login, Hash, Why);
   }
   bool CloseOwnLogin(std::int32_t Kind, std::int32_t Owner) override {
-    return server_.CloseOwnLogin(s_, Kind, Owner);
+    return MayChangeOwnLogins() && server_.CloseOwnLogin(s_, Kind, Owner);
   }
 
   void Log(const std::string& Text) override { server_.Log(Text); }
 
  private:
+  // Whether the function may read records of the table at all: one its row
+  // names. A table it does not name is refused (logged once).
+  bool MayReadTable(const TRegisteredTable& t) {
+    if (serves_ != TServes::Function || !row_) return true;
+    if (NamesTable(row_->Reads, t.Name) || NamesTable(row_->Writes, t.Name)) return true;
+    Refused(t.Name, "reads a table its row does not name");
+    return false;
+  }
+
+  // Whether an outside login may read the record through the function: the
+  // rights table's rule and the table's record hook, as a read request
+  // decides (silently: a record it may not read is one it does not find).
+  bool MayReadRecord(const TRegisteredTable& t, std::int32_t Fp, std::string_view Data) {
+    if (serves_ != TServes::Function || !row_ || s_.Rights.Office() ||
+        row_->Outside != TOutsideReads::Owned)
+      return true;
+    return server_.MayReach(s_, t, TRecordAccess::Read, Fp, Data, {}, false);
+  }
+
+  bool MayChangeOwnLogins() {
+    if (serves_ == TServes::Hook) return true;
+    if (row_ && NamesTable(row_->Writes, kUserTableName)) return true;
+    Refused(kUserTableName, "changes an own login, and its row does not name the table");
+    return false;
+  }
+
+  // Whether the login may write, delete or lock the record through this
+  // function or list: the rights table's rule with the function's row.
+  bool MayWrite(const TRegisteredTable& t, TRightsAction Action, std::int32_t Fp,
+                std::string_view Stored, std::string_view Sent, const char* What) {
+    std::string why;
+    if (serves_ == TServes::List && !row_)
+      why = "the list has no row in the rights table";
+    else if (serves_ == TServes::List)
+      why = FunctionRefusal(s_.Rights, row_);
+    if (why.empty())
+      why = FunctionWriteRefusal(s_.Rights, serves_ == TServes::Hook ? nullptr : row_, t.Name,
+                                 Action, Fp, Stored, Sent);
+    if (why.empty()) return true;
+    if (serves_ != TServes::Hook && (!row_ || !NamesTable(row_->Writes, t.Name))) {
+      Refused(t.Name, std::string(What) + " on a table its row does not name");
+      return false;
+    }
+    server_.Log(t.Name + " " + std::to_string(Fp) + ": " + What + " refused to connection " +
+                std::to_string(s_.Id) + (what_.empty() ? "" : " (" + what_ + ")") + ": " + why);
+    return false;
+  }
+
+  // A refusal that shows a fault of the rights table (a function or list
+  // that reaches what its row does not name): logged once per function.
+  void Refused(const std::string& About, const std::string& Why) {
+    server_.LogOnce(what_ + "|" + About + "|" + Why,
+                    what_ + ": " + Why + " (" + About + "), refused");
+  }
+
   TStandInServer& server_;
   TSession& s_;
   const TRegisteredTable* table_;
+  TServes serves_;
+  const TFunctionRights* row_;
+  std::string what_;  // the function or list, for the log
+  std::chrono::steady_clock::time_point started_;
+  bool overBudget_ = false;
 };
 
 namespace {
@@ -407,7 +548,19 @@ bool RequestTableName(std::int32_t tableNo, const TRegisteredTable* table, std::
 
 }  // namespace
 
-bool TStandInServer::RegisteredQuery(TSession& s, const StreamHeader& h, std::int16_t type,
+template <class TCall, class THandler>
+std::int32_t TStandInServer::RunFunction(TSession& s, const TRegisteredTable* table,
+                                         const TFunctionRights* row, const std::string& what,
+                                         const THandler& fn, TCall& call) {
+  if (const std::string why = ThroughRefused(s, row, call.I1); !why.empty())
+    return call.Refuse(why);
+  TRegistryContext context(*this, s, table, TRegistryContext::TServes::Function, row, what);
+  const std::int32_t result = fn(context, call);
+  return context.OverBudget() ? call.Refuse(Stopped(s, what)) : result;
+}
+
+bool TStandInServer::RegisteredQuery(TSession& s, const StreamHeader& h,
+                                     const TFunctionRights* row, std::int16_t type,
                                      std::int32_t& i1, std::int32_t& i2, std::int32_t& i3,
                                      std::string& s1, std::string& s2, std::string& s3,
                                      std::int32_t& result) {
@@ -424,8 +577,7 @@ bool TStandInServer::RegisteredQuery(TSession& s, const StreamHeader& h, std::in
   call.S1 = std::move(s1);
   call.S2 = std::move(s2);
   call.S3 = std::move(s3);
-  TRegistryContext context(*this, s, table);
-  result = fn(context, call);
+  result = RunFunction(s, table, row, FunctionText(name, type, TFunctionVia::Query), fn, call);
   i1 = call.I1;
   i2 = call.I2;
   i3 = call.I3;
@@ -440,22 +592,51 @@ std::unique_ptr<TFunctionContext> TStandInServer::NewContext(TSession& s,
   return std::make_unique<TRegistryContext>(*this, s, table);
 }
 
+std::unique_ptr<TFunctionContext> TStandInServer::NewListContext(TSession& s,
+                                                                 const TRegisteredTable* table,
+                                                                 std::int16_t viewType) {
+  const std::string name = table ? table->Name : std::string();
+  return std::make_unique<TRegistryContext>(
+      *this, s, table, TRegistryContext::TServes::List,
+      FunctionRightsOf(name, viewType, TFunctionVia::List),
+      FunctionText(name, viewType, TFunctionVia::List));
+}
+
 TReply TStandInServer::RegisteredRequest(TSession& s, const StreamHeader& h, TIn& in,
                                          const TRequestFunction& fn) {
   TReply r;
   if (!s.LoggedIn) return r;
+  const TFunctionRights* row = nullptr;
+  if (const std::string why = FunctionRefused(s, h, static_cast<std::int16_t>(h.Command),
+                                              TFunctionVia::Request, row);
+      !why.empty()) {
+    TFieldStream out;
+    out.WriteText(why);
+    r.Body = out.Bytes();
+    return r;
+  }
   const TRegisteredTable* table = TableOf(h.Table);
   TRequestCall call;
   call.Command = h.Command;
   call.TableNo = table ? table->No : 0;
   call.Body = in.Rest();
-  TRegistryContext context(*this, s, table);
+  const std::string what = FunctionText(table ? table->Name : std::string(),
+                                        static_cast<std::int16_t>(h.Command),
+                                        TFunctionVia::Request);
+  TRegistryContext context(*this, s, table, TRegistryContext::TServes::Function, row, what);
   r.Result = fn(context, call);
   r.Body = std::move(call.Reply);
+  if (context.OverBudget()) {
+    TFieldStream out;
+    out.WriteText(Stopped(s, what));
+    r.Result = 0;
+    r.Body = out.Bytes();
+  }
   return r;
 }
 
-bool TStandInServer::RegisteredBufferQuery(TSession& s, const StreamHeader& h, std::int16_t type,
+bool TStandInServer::RegisteredBufferQuery(TSession& s, const StreamHeader& h,
+                                           const TFunctionRights* row, std::int16_t type,
                                            std::int32_t& i1, std::int32_t& i2, std::string& text,
                                            std::string& buffer, std::int32_t& result) {
   const TRegisteredTable* table = TableOf(h.Table);
@@ -469,8 +650,7 @@ bool TStandInServer::RegisteredBufferQuery(TSession& s, const StreamHeader& h, s
   call.I2 = i2;
   call.Text = std::move(text);
   call.Buffer = std::move(buffer);
-  TRegistryContext context(*this, s, table);
-  result = fn(context, call);
+  result = RunFunction(s, table, row, FunctionText(name, type, TFunctionVia::Buffer), fn, call);
   i1 = call.I1;
   i2 = call.I2;
   text = std::move(call.Text);

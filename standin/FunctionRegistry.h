@@ -16,7 +16,12 @@
 // A handler runs under the server's lock, like every request. It sees the
 // server through TFunctionContext (the session's user, the records of the
 // tables, the server's stored values) and answers by changing the call's
-// values and returning the reply's result. To refuse, it calls Refuse, which
+// values and returning the reply's result. What it may reach is its row's
+// in the rights table (Rights.h): the context reads for it only records of
+// the tables the row names (for an outside login only those the login may
+// read), and writes, deletes or locks only records of the tables the row
+// writes, with the login's write right; a function that works longer than
+// the server allows is stopped. To refuse, it calls Refuse, which
 // empties the values and puts the reason in the first text (request 55) or
 // in the text (request 59; the buffer goes back as it came).
 //
@@ -28,6 +33,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "standin/Rights.h"
 
@@ -133,6 +139,14 @@ class TFunctionContext {
   virtual std::int32_t StoreRecord(std::int32_t Table, std::int32_t Fp, std::string_view Record) = 0;
   // The highest record number a table has used (0 for an empty table).
   virtual std::int32_t MaxFp(std::int32_t Table) = 0;
+  // The most records (or days, or lines) one request may walk: a loop over
+  // a range a request carries stops there.
+  virtual std::int32_t MaxRequestRecords() const { return 250000; }
+  // False once the request has worked longer than the server allows a
+  // function: then every further read finds nothing and every write is
+  // refused, and the request is answered with an error whatever the
+  // function answers. A loop that reads no records asks it now and then.
+  virtual bool WithinBudget() { return true; }
   // Removes a table's records from Fp on (the table maintenance's cut of
   // the file), releasing their locks; the number removed, -1 when it is
   // refused (users and attached texts, or a record from there locked by
@@ -229,6 +243,17 @@ void RegisterRequestFunction(std::int32_t Command, TRequestFunction Handler);
 TQueryFunction FindQueryFunction(const std::string& Table, std::int16_t Function);
 TBufferFunction FindBufferFunction(const std::string& Table, std::int16_t Function);
 TRequestFunction FindRequestFunction(std::int32_t Command);
+
+// Every registered handler: its table name as registered (in capitals; ""
+// for table 0, and for a request of its own), its code (a request's
+// command) and how it is asked for. The rights table has a row for each
+// (Rights.h).
+struct TRegisteredFunction {
+  std::string Table;
+  std::int16_t Function = 0;
+  TFunctionVia Via = TFunctionVia::Query;
+};
+std::vector<TRegisteredFunction> RegisteredFunctions();
 
 // The groups of functions (each in a file of its own).
 void RegisterSystemConfigFunctions();

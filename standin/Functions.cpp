@@ -24,11 +24,19 @@ namespace {
 // data folder.
 std::string TableDataFilePath(const TRegisteredTable& t) { return "DATA\\" + t.Name + ".dat"; }
 
+// The largest raw data file: the table information block keeps a file's
+// size in 32 bits.
+constexpr std::int64_t kMaxTableDataFile = INT32_MAX;
+
 // Writes a table's records as its raw data file: each record at the place
 // of its position ((fp - 1) times the record size), positions never used
-// as zero bytes. False when the file cannot be written.
+// as zero bytes. False when the file cannot be written, or would be larger
+// than a table's data file can be (a record stored at a far position).
 bool WriteTableDataFile(TStandInStore& store, const std::string& folder, const TRegisteredTable& t) {
   if (!IsPlainFileName(t.Name + ".dat") || t.RecordSize <= 0) return false;
+  if (static_cast<std::int64_t>(std::max(store.MaxFp(t.No), 0)) * t.RecordSize >
+      kMaxTableDataFile)
+    return false;
   std::string local;
   if (ResolveDataPath(folder, TableDataFilePath(t), local) != 1) return false;
   std::error_code ec;
@@ -103,7 +111,9 @@ TReply TStandInServer::Query(TSession& s, const StreamHeader& h, TIn& in) {
   };
   if (!in.ok) return refuse(Lan(s, "¦Ufullstendig forespørsel¦Incomplete request¦¦"));
   if (!s.LoggedIn) return refuse(NotLoggedIn(s));
-  if (const std::string why = FunctionRefused(s, h.Table, type); !why.empty()) return refuse(why);
+  const TFunctionRights* row = nullptr;
+  if (const std::string why = FunctionRefused(s, h, type, TFunctionVia::Query, row); !why.empty())
+    return refuse(why);
   auto needLevel = [&](std::int32_t level) { return s.Level >= level; };
   const TRegisteredTable* table = TableOf(h.Table);
 
@@ -220,16 +230,13 @@ TReply TStandInServer::Query(TSession& s, const StreamHeader& h, TIn& in) {
     }
     default: {
       std::int32_t result = 0;
-      if (RegisteredQuery(s, h, type, i1, i2, i3, s1, s2, s3, result)) return answer(result);
+      if (RegisteredQuery(s, h, row, type, i1, i2, i3, s1, s2, s3, result)) return answer(result);
       break;
     }
   }
   Log("function " + std::to_string(type) + " on table " + std::to_string(h.Table) +
       " refused: not available");
-  return refuse(Lan(s, "¦Funksjon " + std::to_string(type) +
-                           " finnes ikke på denne serveren¦Function " + std::to_string(type) +
-                           " is not available on this server¦Funksjon " + std::to_string(type) +
-                           " finst ikkje på denne serveren¦¦"));
+  return refuse(FunctionUnavailable(s, type));
 }
 
 TReply TStandInServer::Query2(TSession& s, const StreamHeader& h, TIn& in) {
@@ -269,8 +276,11 @@ TReply TStandInServer::Query2(TSession& s, const StreamHeader& h, TIn& in) {
   const bool setupInfo =
       s.Setup && type == TableFn::TableInfo && table && table->Name == kUserTableName;
   if (!s.LoggedIn && !setupInfo) return refuse(NotLoggedIn(s));
+  const TFunctionRights* row = nullptr;
   if (!setupInfo) {
-    if (const std::string why = FunctionRefused(s, h.Table, type); !why.empty()) return refuse(why);
+    if (const std::string why = FunctionRefused(s, h, type, TFunctionVia::Buffer, row);
+        !why.empty())
+      return refuse(why);
   }
 
   if (type == TableFn::TableInfo && table) {
@@ -309,11 +319,8 @@ TReply TStandInServer::Query2(TSession& s, const StreamHeader& h, TIn& in) {
     return answer(1);
   }
   std::int32_t result = 0;
-  if (RegisteredBufferQuery(s, h, type, i1, i2, text, buffer, result)) return answer(result);
+  if (RegisteredBufferQuery(s, h, row, type, i1, i2, text, buffer, result)) return answer(result);
   Log("function " + std::to_string(type) + " (buffer) on table " + std::to_string(h.Table) +
       " refused: not available");
-  return refuse(Lan(s, "¦Funksjon " + std::to_string(type) +
-                           " finnes ikke på denne serveren¦Function " + std::to_string(type) +
-                           " is not available on this server¦Funksjon " + std::to_string(type) +
-                           " finst ikkje på denne serveren¦¦"));
+  return refuse(FunctionUnavailable(s, type));
 }

@@ -29,6 +29,7 @@
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/ShortStr.h"
+#include "standin/FieldBounds.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"
@@ -179,6 +180,11 @@ std::int32_t AddToQueue(TFunctionContext& c, TQueryCall& call) {
   if (hundredths < 0 || crates < 0)
     return call.Refuse(c.Lan("¦Kg og kasser kan ikke være negative¦Kg and crates can not be "
                              "negative¦Kg og kassar kan ikkje vere negative¦¦"));
+  if (!WithinFieldBound(crates, TFieldKind::Crates) ||
+      !WithinFieldBound(hundredths / 100.0, TFieldKind::Kg))
+    return call.Refuse(c.Lan("¦Kg eller kasser er flere enn én levering kan ha¦Kg or crates are "
+                             "more than one delivery can have¦Kg eller kassar er fleire enn éin "
+                             "levering kan ha¦¦"));
   // Now, or one unit after the machine's last entry when that is not before.
   std::int64_t key = TimeKey(NowDateTime());
   ForEachEntry(c, [&](std::int32_t, const TLeveringVegdRecord& e) {

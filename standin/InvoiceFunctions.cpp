@@ -47,6 +47,7 @@
 #include "foundation/net/ServerFunctions.h"
 #include "orders/records/FakturaRecord.h"
 #include "products/records/VareRecord.h"
+#include "standin/FunctionHelpers.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"
@@ -140,7 +141,8 @@ std::int32_t InvNextNumber(TFunctionContext& C, TQueryCall& Q) {
         highest = std::max(highest, RecordAs<TFakturaRecord>(data).FakturaNr);
       return true;
     });
-  const std::int32_t next = highest + 1;
+  std::int32_t next = 0;
+  if (!NumberAfter(highest, next)) return Q.Refuse(NoFreeNumbers(C));
   if (!C.PutValue(kInvCounterKey, std::to_string(next)))
     return Q.Refuse(C.Lan("¦Fakturanummer kunne ikke lagres¦Invoice number could not be stored¦Fakturanummer kunne ikkje lagrast¦¦"));
   Q.I1 = next;

@@ -29,9 +29,6 @@
 namespace {
 
 constexpr const char* kTable = "Bestilling";
-constexpr std::int16_t kFnPeriodSum = 2007;
-constexpr std::int16_t kFnLockState = 2009;
-constexpr std::int16_t kFnCrateProgress = 2010;
 // The list view types of the order lists a member's login may ask for.
 constexpr std::int16_t kOverviewType = 1002;
 constexpr std::int16_t kItemViewType = 1006;
@@ -255,9 +252,9 @@ void AddOrderViews(std::vector<TTableDef>& Catalog) {
 }
 
 void RegisterOrderFunctions() {
-  RegisterQueryFunction(kTable, kFnPeriodSum, PeriodSum);
-  RegisterQueryFunction(kTable, kFnLockState, LockState);
-  RegisterQueryFunction(kTable, kFnCrateProgress, CrateProgress);
+  RegisterQueryFunction(kTable, BestillingFn::PeriodSum, PeriodSum);
+  RegisterQueryFunction(kTable, BestillingFn::LockState, LockState);
+  RegisterQueryFunction(kTable, BestillingFn::CrateProgress, CrateProgress);
   TRecordHooks hooks;
   hooks.Allow = AllowOrder;
   hooks.BeforeStore = BeforeStoreOrder;

@@ -51,6 +51,7 @@
 #include "pallets/records/PalleRecord.h"
 #include "products/records/VareRecord.h"
 #include "shell/records/SystemConfigRecord.h"
+#include "standin/FunctionHelpers.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/PalletStoreLists.h"
 #include "standin/Passwords.h"
@@ -256,8 +257,8 @@ std::string NumberNewPallet(TFunctionContext& c, std::int32_t, std::string& Reco
     highest = std::max(highest, RecordAs<TPalleRecord>(data).PalleNr);
     return true;
   });
-  if (highest == std::numeric_limits<std::int32_t>::max()) return "no pallet number left";
-  std::int32_t number = highest + 1;
+  std::int32_t number = 0;
+  if (!NumberAfter(highest, number)) return NoFreeNumbers(c);
   std::string bytes;
   if (BytesOfHex(c.Value("SystemConfig", ""), bytes) && bytes.size() >= sizeof(TSystemConfigRecord)) {
     const auto settings = RecordAs<TSystemConfigRecord>(bytes);

@@ -157,7 +157,7 @@ std::int32_t FirstSettlementNo(TFunctionContext& c, TQueryCall& q) {
   std::int32_t highest = 0;
   for (const TPaymentRow& r : ReadablePayments(c))
     if (r.P.Dato >= first && r.P.Dato <= last) highest = std::max(highest, r.P.AvrekNr);
-  q.I1 = highest + 1;
+  if (!NumberAfter(highest, q.I1)) return q.Refuse(NoFreeNumbers(c));
   q.I2 = q.I3 = 0;
   q.S1.clear();
   q.S2.clear();
@@ -253,7 +253,7 @@ std::int32_t RefreshCodes(TFunctionContext& c, TQueryCall& q) {
     return q.Refuse(c.Lan("¦Feil¦Failed¦Feil¦¦"));
   q.I1 = 1;
   q.I2 = changed;
-  q.S1 = c.ViewLineText(table, fp, view);
+  q.S1 = c.ViewLineText(table, view, fp);
   q.S2.clear();
   q.S3.clear();
   return 1;

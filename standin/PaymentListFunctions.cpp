@@ -48,7 +48,6 @@
 
 namespace standin_paylist {
 
-constexpr std::int16_t kDeliveryPaymentShare = 2028;
 constexpr std::int16_t kMemberSettlementView = 1015;
 
 template <class T>
@@ -446,7 +445,7 @@ bool MemberSettlementList(TFunctionContext& c, const TListRequest& r, TBuiltList
 void RegisterPaymentListFunctions() {
   using namespace standin_paylist;
   RegisterQueryFunction("Payment", PaymentFn::SettlementMarks, SettlementMarks);
-  RegisterQueryFunction("Levering", kDeliveryPaymentShare, DeliveryPaymentShare);
+  RegisterQueryFunction("Levering", LeveringFn::PaymentShare, DeliveryPaymentShare);
   // Each keeps a member's own login to its own member's figures.
   RegisterListBuilder("Payment", PaymentView::TrekkTotal, TrekkTotalList, TListReach::OwnRecords);
   RegisterListBuilder("Payment", PaymentView::TrekkPerProducer, TrekkPerProducerList,

@@ -40,6 +40,7 @@
 #include "foundation/lib/MyTime.h"
 #include "products/records/PORecord.h"
 #include "products/records/VareRecord.h"
+#include "standin/FunctionHelpers.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/ItemCounts.h"
 #include "standin/RecordHeader.h"
@@ -250,7 +251,7 @@ std::int32_t NextNumber(TFunctionContext& c, TQueryCall& q) {
   const std::int32_t fp = FindSeries(c, q.S1, series);
   if (fp <= 0) return q.Refuse(c.Lan("¦Ukjent nummerserie¦Unknown number series¦¦ ") + q.S1);
   const std::int32_t next = std::max(series.Int193, 1);
-  series.Int193 = next + 1;
+  if (!NumberAfter(next, series.Int193)) return q.Refuse(NoFreeNumbers(c));
   Stamp(c, series);
   if (c.StoreRecord(c.TableNumber(kFKTable), fp, RecordBytes(series)) <= 0)
     return q.Refuse(c.Lan("¦Nummerserien er låst¦The number series is locked¦¦"));
@@ -267,7 +268,7 @@ std::int32_t ReturnNumber(TFunctionContext& c, TQueryCall& q) {
   const std::int32_t fp = FindSeries(c, q.S1, series);
   const std::int32_t number = q.I1;
   q.I1 = q.I2 = q.I3 = 0;
-  if (fp <= 0 || number <= 0 || series.Int193 != number + 1) return 1;
+  if (fp <= 0 || number <= 0 || series.Int193 != std::int64_t{number} + 1) return 1;
   series.Int193 = number;
   Stamp(c, series);
   if (c.StoreRecord(c.TableNumber(kFKTable), fp, RecordBytes(series)) > 0) q.I1 = 1;

@@ -576,6 +576,13 @@ TReply TStandInServer::WriteRecordRequest(TSession& s, const TRegisteredTable& t
     if (!MayReach(s, t, TRecordAccess::Write, exists ? target : 0, exists ? old : std::string(),
                   record))
       return r;
+    // Its links and its numbers.
+    if (const std::string why =
+            StoredValuesRefusal(s, t, exists ? old : std::string(), record);
+        !why.empty()) {
+      Log("write to " + t.Name + " by connection " + std::to_string(s.Id) + " refused: " + why);
+      return r;
+    }
   }
   if (hooks) {
     context = NewContext(s, &t);
@@ -1049,7 +1056,7 @@ TReply TStandInServer::List(TSession& s, const TRegisteredTable& t, TIn& in) {
     request.L3 = l3;
     request.Filter = filter;
     TBuiltList built;
-    if (build(*NewContext(s, &t), request, built)) {
+    if (build(*NewListContext(s, &t, viewType), request, built)) {
       TViewDef builtView;
       builtView.Fields = built.Columns;
       TReplyStream head;
@@ -1076,7 +1083,10 @@ TReply TStandInServer::List(TSession& s, const TRegisteredTable& t, TIn& in) {
   const TListFilter listFilter = FindListFilter(t.Name, viewType);
   std::unique_ptr<TFunctionContext> context;
   TListPredicate predicate;
-  if (hooks || listFilter) context = NewContext(s, &t);
+  if (listFilter)
+    context = NewListContext(s, &t, viewType);
+  else if (hooks)
+    context = NewContext(s, &t);
   if (listFilter) {
     TListRequest request;
     request.ViewType = viewType;

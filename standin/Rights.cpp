@@ -11,49 +11,73 @@
 #include <system_error>
 
 #include "archive/records/DocRecord.h"
+#include "codes/records/FKRecord.h"
 #include "deliveries/records/DeliveryServerFunctions.h"
+#include "deliveries/records/DeliverySplitRecords.h"
 #include "deliveries/records/KasseRecords.h"
+#include "deliveries/records/LeveringDeskRecord.h"
 #include "deliveries/records/LeveringRecord.h"
+#include "deliveries/records/LeveringVegdRecord.h"
+#include "deliveries/records/SiloInnUtRecord.h"
+#include "deliveries/records/SiloRecord.h"
 #include "fields/records/FeltRecord.h"
 #include "fields/records/GrenvaktaRecord.h"
 #include "fields/records/JordProveRecord.h"
+#include "fields/records/MiddelRecord.h"
 #include "fields/records/NotatRecord.h"
 #include "fields/records/SproytRecord.h"
 #include "fields/records/TeigRecord.h"
 #include "fields/records/VatningRecord.h"
 #include "foundation/lib/ConfigFiles.h"
 #include "foundation/lib/MyString.h"
+#include "foundation/net/dBLink.h"
+#include "members/records/LevRecord.h"
 #include "members/records/MedlemRecord.h"
+#include "members/records/PersonRecord.h"
 #include "orders/records/BestillingRecord.h"
+#include "orders/records/FakturaLinjeRecord.h"
 #include "orders/records/FakturaRecord.h"
-#include "pallets/records/PalleItemRecord.h"
 #include "pallets/records/FraktBrevRecord.h"
+#include "pallets/records/PalleItemRecord.h"
+#include "pallets/records/PalleRecord.h"
+#include "products/records/BarCodeNoRecord.h"
+#include "products/records/FruktUtPrisRecord.h"
 #include "products/records/KvoteRecord.h"
+#include "products/records/PORecord.h"
+#include "products/records/PrisGruppeRecord.h"
+#include "products/records/VareBookRecord.h"
 #include "products/records/VareRecord.h"
+#include "products/records/ZadoProdPlanLists.h"
+#include "settlement/records/AvreknRecords.h"
 #include "shell/records/MyUser.h"
 #include "shell/records/ServerFunctions.h"
 #include "shell/records/SystemConfigRecord.h"
 #include "shell/records/UserRecord.h"
+#include "sorting/records/ProveRecord.h"
 #include "sorting/records/SorteringRecord.h"
+#include "staff/records/HentingRecord.h"
+#include "staff/records/WorkRecord.h"
 #include "standin/DocAccess.h"
 #include "standin/PathGuard.h"
 #include "standin/RecordHeader.h"
-#include "staff/records/WorkRecord.h"
 
 namespace {
 
 // Short forms for the rows.
-constexpr TRule Staff(std::int32_t Level, std::uint8_t Area = 0, std::uint8_t OrArea = 0) {
-  return TRule{Level, Area, OrArea};
+constexpr TRule Staff(std::int32_t Level, std::uint8_t Area = 0, std::uint8_t OrArea = 0,
+                     std::uint8_t OrArea2 = 0) {
+  return TRule{Level, Area, OrArea, OrArea2};
 }
-constexpr TRule Own(std::int32_t Level) { return TRule{Level, 0, 0}; }
-constexpr TRule Never() { return TRule{kNoLevel, 0, 0}; }
+constexpr TRule Own(std::int32_t Level) { return TRule{Level, 0, 0, 0}; }
+constexpr TRule Never() { return TRule{kNoLevel, 0, 0, 0}; }
 
 // Access areas the rows name (their captions as the user form shows them).
 enum : std::uint8_t {
   aReceiveFruit = 2,     // "Mottak frukt - Endre/Ny levering, veging, kommentar"
+  aAnnouncements = 3,    // "Innmeldinger"
   aDeliveries = 4,       // "Leveringer"
   aItemSales = 5,        // "Varesalg - salg av varer"
+  aStock = 6,            // "Varelager - Administrer"
   aItemOrders = 7,       // "Varebestilling - Bestilling av varer via ordresystemet"
   aFields = 8,           // "Felt - Felter, antall tre, alderssammensetning"
   aTreatments = 9,       // "Behandling - Sprøyting, Gjødsling, Jorddata"
@@ -78,6 +102,7 @@ enum : std::uint8_t {
 
 constexpr std::int32_t kSave = UserLevelSave;
 constexpr std::int32_t kDelete = UserLevelDelete;
+constexpr std::int32_t kHistory = UserLevelHistory;
 constexpr std::int32_t kDbAdmin = UserLevelDbAdmin;
 constexpr std::int32_t kAdmin = UserLevelAdmin;
 
@@ -214,78 +239,508 @@ const TTableRights kTableRights[] = {
      Never(), Never()},
 };
 
-#undef RIGHTS_AT
 
 // Tables no row speaks of follow the levels.
 const TTableRights kLevelsRow{"", Staff(0), Staff(kSave), Staff(kDelete)};
 
 // ---------------------------------------------------------------------------
-// Server functions with a rule of their own; any other function is run by
-// whoever may read its table (table 0: every login), and the function's
-// handler applies its own finer rules.
+// Server functions: who runs each, what it reads, what it writes or locks.
+
+constexpr TFunctionRights Fn(const char* Table, std::int16_t Function, unsigned Kinds, TRule Rule,
+                             const char* Reads, const char* Writes) {
+  return {Table, Function, TFunctionVia::Query, Kinds, Rule, Reads, Writes};
+}
+constexpr TFunctionRights Buf(const char* Table, std::int16_t Function, unsigned Kinds,
+                              TRule Rule, const char* Reads, const char* Writes) {
+  return {Table, Function, TFunctionVia::Buffer, Kinds, Rule, Reads, Writes};
+}
+// A request of its own, on whatever table it names.
+constexpr TFunctionRights Req(std::int16_t Command, unsigned Kinds, TRule Rule, const char* Reads,
+                              const char* Writes) {
+  return {"*", Command, TFunctionVia::Request, Kinds, Rule, Reads, Writes};
+}
+// A list of a table (its view type) that writes or locks.
+constexpr TFunctionRights ListOf(const char* Table, std::int16_t ViewType, unsigned Kinds,
+                                 TRule Rule, const char* Reads, const char* Writes) {
+  return {Table, ViewType, TFunctionVia::List, Kinds, Rule, Reads, Writes};
+}
+// A function that anyone of its rule may run and that writes only for the
+// logins with the access areas of Writer.
+constexpr TFunctionRights Writing(TFunctionRights Row, TRule Writer) {
+  Row.Writer = Writer;
+  return Row;
+}
+// A function that works out the figures of one record of Table (named by
+// the request's first integer): an outside login must be able to read that
+// record, and the function reads what belongs to it.
+constexpr TFunctionRights Through(const char* Table, TFunctionRights Row) {
+  Row.Outside = TOutsideReads::Through;
+  Row.Through = Table;
+  return Row;
+}
+// A function whose handler decides by a rule of its own which records of
+// other members reach an outside login (the rule named beside the row).
+constexpr TFunctionRights OwnRule(TFunctionRights Row) {
+  Row.Outside = TOutsideReads::OwnRule;
+  return Row;
+}
 
 const TFunctionRights kFunctionRights[] = {
-    // The packing houses are for office logins.
-    {"USER", UserFn::PakkeriById, lkOffice, Staff(0)},
-    {"USER", UserFn::PakkeriByGln, lkOffice, Staff(0)},
-    {"USER", UserFn::PakkeriList, lkOffice, Staff(0)},
-    {"USER", UserFn::PakkeriGln, lkOffice, Staff(0)},
-    // Functions that change records of tables an outside login only reads
-    // (or not even that): office logins only; the records they write keep
-    // the rights of their tables.
-    {"Medlem", MedlemFn::Combine, lkOffice, Staff(0)},
-    {"Medlem", MedlemFn::AutoAdjustYield, lkOffice, Staff(0)},
-    {"Medlem", MedlemFn::HasPassword, lkOffice, Staff(0)},
-    {"Vare", VareFn::ChangeStock, lkOffice, Staff(0)},
-    // Deliveries: the recount of the weighed crates writes the delivery;
-    // the pallets' notice is the office's.
-    {"Levering", LeveringFn::CrateWeighingsChanged, lkOffice, Staff(kSave, aReceiveFruit, aDeliveries)},
-    {"Levering", LeveringFn::PalletsChanged, lkOffice, Staff(0)},
-    // The grading queue: appended by the fruit reception, taken and emptied
-    // by the grading.
-    {"LeveringVegd", LeveringVegdFn::AddToQueue, lkOffice, Staff(kSave, aReceiveFruit, aSorting1)},
-    {"LeveringVegd", LeveringVegdFn::ClearQueue, lkOffice, Staff(kSave, aReceiveFruit, aSorting1)},
-    {"LeveringVegd", LeveringVegdFn::DeliveryDone, lkOffice, Staff(kSave, aReceiveFruit, aSorting1)},
-    {"Vare", VareFn::Combine, lkOffice, Staff(0)},
-    // Weighed crates: stored and taken back by the scales; the opening
-    // statuses of the crate orders are made with "Kasser / Emballasje".
-    {"KasseVegd", KasseVegdFn::AddWeighing, lkOffice, Staff(kSave, aReceiveFruit, aSorting1)},
-    {"KasseVegd", KasseVegdFn::RegisterCrate, lkOffice, Staff(kSave, aReceiveFruit, aSorting1)},
-    {"KasseVegd", KasseVegdFn::RemoveWeighing, lkOffice, Staff(kSave, aReceiveFruit, aSorting1)},
-    {"KasseVegd", KasseVegdFn::SetMachineAndTime, lkOffice, Staff(kSave, aReceiveFruit, aSorting1)},
-    {"KasseBest", KasseBestFn::MakeOpeningStatus, lkOffice, Staff(kSave, aCrates)},
-    // Pallet lines: moved between pallets and taken off waybill lines by
-    // those who make pallets or waybills; brought up to date with their
-    // delivery by the fruit reception.
-    {"PalleItem", PalleItemFn::MoveLines, lkOffice, Staff(kSave, aPallets, aWaybills)},
-    {"PalleItem", PalleItemFn::RemoveFromWaybillLine, lkOffice, Staff(kSave, aPallets, aWaybills)},
-    {"PalleItem", PalleItemFn::UpdateLinesForDelivery, lkOffice,
-     Staff(kSave, aReceiveFruit, aDeliveries)},
-    // Waybills: new numbers are drawn by those who make waybills; the
-    // recount after a pallet changed writes waybill lines and orders.
-    {"FraktBrev", FraktBrevFn::NewNumber, lkOffice, Staff(kSave, aWaybills)},
-    {"FraktBrev", FraktBrevFn::UpdateFromPallet, lkOffice, Staff(kSave, aPallets, aWaybills)},
+    // ---- The server's own functions (table 0) -------------------------------
+    // The administration lists and tools of the database administration.
+    Fn("", ServerFn::LoggedInUsers, lkStaff, Staff(kDbAdmin), "", ""),
+    Fn("", ServerFn::Transactions, lkStaff, Staff(kDbAdmin), "", ""),
+    Fn("", ServerFn::UserLog, lkStaff, Staff(kDbAdmin), "UserLog,USER", ""),
+    Fn("", ServerFn::Errors, lkStaff, Staff(kDbAdmin), "", ""),
+    Fn("", ServerFn::UnlockAll, lkStaff, Staff(kDbAdmin), "", ""),
+    Fn("", ServerFn::LogOutUser, lkStaff, Staff(kDbAdmin), "", ""),
+    Fn("", ServerFn::UnlockUser, lkStaff, Staff(kDbAdmin), "", ""),
+    Fn("", ServerFn::TestBackupStart, lkStaff, Staff(kDbAdmin), "", ""),
+    Fn("", ServerFn::TestBackupStep, lkStaff, Staff(kDbAdmin), "*", ""),
+    Fn("", ServerFn::SetDebugLevel, lkStaff, Staff(kDbAdmin), "", ""),
+    Fn("", ServerFn::GetDebugLevel, lkStaff, Staff(kDbAdmin), "", ""),
+    Fn("", ServerFn::BlockedAddresses, lkStaff, Staff(kAdmin), "", ""),
+    Fn("", ServerFn::ClearBlockedAddresses, lkStaff, Staff(kAdmin), "", ""),
+    Fn("", ServerFn::ArchivePermission, lkStaff, Staff(kAdmin), "", "Values"),
+    // Who is on a connection: the link of every login asks it of its own
+    // (on whatever table it names).
+    Fn("", ServerFn::UserInfo, lkEveryone, Staff(0), "", ""),
+    Fn("*", ServerFn::UserInfo, lkEveryone, Staff(0), "", ""),
+    // The settings files of the server: each file by its own rule
+    // (kSettingsFileRights), on whatever table the request names.
+    Fn("", ServerFn::ReadServerConfig, lkEveryone, Staff(0), "", ""),
+    Fn("*", ServerFn::ReadServerConfig, lkEveryone, Staff(0), "", ""),
+    Fn("", ServerFn::WriteServerConfig, lkOffice, Staff(0), "", ""),
+    Fn("*", ServerFn::WriteServerConfig, lkOffice, Staff(0), "", ""),
     // The system settings: read by every login (their secrets by the
     // secrets' rule), stored with "System oppsett".
-    {"", ServerFn::LoadSystemConfig, lkEveryone, Staff(0)},
-    {"", ServerFn::SaveSystemConfig, lkStaff, Staff(0, aSystemSetup)},
-    // The server's administration lists.
-    {"", ServerFn::LoggedInUsers, lkStaff, Staff(kDbAdmin)},
-    {"", ServerFn::UnlockAll, lkStaff, Staff(kDbAdmin)},
-    {"", ServerFn::UnlockUser, lkStaff, Staff(kDbAdmin)},
-    {"", ServerFn::SetDebugLevel, lkStaff, Staff(kDbAdmin)},
-    {"", ServerFn::GetDebugLevel, lkStaff, Staff(kDbAdmin)},
-    {"", ServerFn::Transactions, lkStaff, Staff(kDbAdmin)},
-    {"", ServerFn::UserLog, lkStaff, Staff(kDbAdmin)},
-    {"", ServerFn::Errors, lkStaff, Staff(kDbAdmin)},
-    {"", ServerFn::LogOutUser, lkStaff, Staff(kDbAdmin)},
-    // The document archive: the tree check and the mass changes need full
-    // access to the archive (staff of the database administration's level).
-    {"DOC", DocFn::CheckTree, lkStaff, Staff(kDbAdmin)},
-    {"DOC", DocFn::MarkForReplication, lkStaff, Staff(kDbAdmin)},
-    {"DOC", DocFn::TrimNodes, lkStaff, Staff(kDbAdmin)},
-    {"DOC", DocFn::ReplaceInTitles, lkStaff, Staff(kDbAdmin)},
+    Buf("", ServerFn::LoadSystemConfig, lkEveryone, Staff(0), "", ""),
+    Buf("", ServerFn::SaveSystemConfig, lkStaff, Staff(0, aSystemSetup), "", "Values"),
+
+    // ---- Functions every table answers ------------------------------------------
+    // The table information and the link's own questions: whoever may read
+    // the table.
+    Buf("*", TableFn::TableInfo, lkEveryone, Staff(0), "", ""),
+    Fn("*", TableFn::ReportDeleted, lkEveryone, Staff(0), "", ""),
+    Fn("*", TableFn::LockOwner, lkEveryone, Staff(0), "", ""),
+    Fn("*", TableFn::Flush, lkEveryone, Staff(0), "", ""),
+    // The database administration's checks and repairs of a table.
+    Fn("*", TableFn::Truncate, lkStaff, Staff(kDbAdmin), "*", "*"),
+    Fn("*", TableFn::CheckIds, lkStaff, Staff(kDbAdmin), "*", ""),
+    Fn("*", TableFn::ResetDocIndex, lkStaff, Staff(kDbAdmin), "", ""),
+    Fn("*", TableFn::CheckIndex, lkStaff, Staff(kDbAdmin), "*", "*"),
+    Fn("*", TableFn::CheckFp, lkStaff, Staff(kDbAdmin), "*", ""),
+    Fn("*", TableFn::ReplicationAll, lkStaff, Staff(kDbAdmin), "*", "*"),
+    Fn("*", TableFn::ReplicationListed, lkStaff, Staff(kDbAdmin), "*", "*"),
+
+    // ---- Requests of their own -------------------------------------------------------
+    // A record as XML: whoever may read the record (the function asks).
+    Req(rqReadRecordXml, lkEveryone, Staff(0), "*", ""),
+    // The record ids rebuilt, and the server jobs (backup, restore,
+    // replication): the database administration, whose level stands in for
+    // the access areas of every table a restore writes. A job works on when
+    // its status is asked.
+    Req(rqRebuildIds, lkStaff, Staff(kDbAdmin), "*", "*"),
+    Req(rqStartServerJob, lkStaff, Staff(kDbAdmin), "*", "*,Values"),
+    Req(rqGetServerJobStatus, lkStaff, Staff(kDbAdmin), "*", "*,Values"),
+    Req(rqGetServerJobLog, lkStaff, Staff(kDbAdmin), "", ""),
+    Req(rqStopServerJob, lkStaff, Staff(kDbAdmin), "*", "*,Values"),
+
+    // ---- Users and the login log ------------------------------------------------------
+    // The packing houses are for office logins.
+    Fn("USER", UserFn::PakkeriById, lkOffice, Staff(0), "USER", ""),
+    Fn("USER", UserFn::PakkeriByGln, lkOffice, Staff(0), "USER", ""),
+    Fn("USER", UserFn::PakkeriList, lkOffice, Staff(0), "USER", ""),
+    Fn("USER", UserFn::PakkeriGln, lkOffice, Staff(0), "USER", ""),
+    Fn("UserLog", UserLogFn::LoginsPerDay, lkStaff, Staff(kDbAdmin), "UserLog", ""),
+
+    // ---- Code tables, translations, departments ----------------------------------------
+    Fn("FK", FKFn::CategoryByTag, lkOffice | lkOutside, Staff(0), "", ""),
+    Fn("FK", FKFn::FindCode, lkOffice | lkOutside, Staff(0), "FK", ""),
+    Fn("FK", FKFn::CategoryInfo, lkOffice | lkOutside, Staff(0), "", ""),
+    // A code read for editing is locked for a login that may change it.
+    Buf("FK", FKFn::GetCode, lkOffice | lkOutside, Staff(0), "FK", "FK"),
+    Fn("FK", FKFn::CurrencyRate, lkOffice | lkOutside, Staff(0), "FK", ""),
+    Fn("FK", FKFn::BaseCurrency, lkOffice | lkOutside, Staff(0), "FK", ""),
+    Fn("FK", FKFn::FindCodeByText, lkOffice | lkOutside, Staff(0), "FK", ""),
+
+    // ---- Members, suppliers, contact persons -------------------------------------------
+    Fn("Medlem", MedlemFn::InfoText, lkOffice | lkMembers, Staff(0), "Medlem", ""),
+    Fn("Medlem", MedlemFn::FindFpByNr, lkOffice | lkMembers, Staff(0), "Medlem", ""),
+    Buf("Medlem", MedlemFn::GetByNr, lkOffice | lkMembers, Staff(0), "Medlem", ""),
+    Fn("Medlem", MedlemFn::UserOfMember, lkOffice | lkMembers, Staff(0), "Medlem,USER", ""),
+    Fn("Medlem", MedlemFn::NamesByNr, lkOffice | lkMembers, Staff(0), "Medlem", ""),
+    Fn("Medlem", MedlemFn::FindFpByName, lkOffice | lkMembers, Staff(0), "Medlem", ""),
+    Buf("Medlem", MedlemFn::GetByGln, lkOffice | lkMembers, Staff(0), "Medlem", ""),
+    Fn("Medlem", MedlemFn::CountryList, lkOffice | lkMembers, Staff(0), "Medlem", ""),
+    // The logins of a member's user: of a member the login may read.
+    Through("Medlem", Fn("Medlem", MedlemFn::CountLogins, lkOffice | lkMembers, Staff(0),
+                         "Medlem,USER,UserLog", "")),
+    // The history block of deliveries: a sum over every member reaches a
+    // member's login only when at least two other producers are in it (the
+    // handler's rule, MemberFunctions.cpp).
+    OwnRule(Buf("Medlem", MedlemFn::ProdPlanBlock, lkOffice | lkMembers, Staff(0),
+                "Medlem,Levering", "")),
+    Fn("Medlem", MedlemFn::SprayerData, lkOffice | lkMembers, Staff(0), "Medlem", ""),
+    Fn("Medlem", MedlemFn::SprayerNames, lkOffice | lkMembers, Staff(0), "Medlem", ""),
+    // The producers whose production plan the login may add to: for a
+    // member's login those whose owner list names its member (the
+    // handler's rule, MemberFunctions.cpp).
+    OwnRule(Fn("Medlem", MedlemFn::FindProdPlanProducer, lkOffice | lkMembers, Staff(0), "Medlem",
+               "")),
+    Fn("Medlem", MedlemFn::HasPassword, lkStaff, Staff(kAdmin), "Medlem", ""),
+    // Functions that change members or the records of tables an outside
+    // login only reads: office logins only.
+    Fn("Medlem", MedlemFn::Combine, lkOffice, Staff(kSave, aEditMembers), "Medlem",
+       "Medlem,Levering,Sortering,Felt,Teig"),
+    Fn("Medlem", MedlemFn::AutoAdjustYield, lkStaff, Staff(kAdmin), "Medlem,Felt,Levering",
+       "Felt,Values"),
+    Fn("Medlem", MedlemFn::CleanData, lkStaff, Staff(kDbAdmin), "", ""),
+    Fn("Medlem", MedlemFn::DeleteDemoData, lkStaff, Staff(kDbAdmin), "", ""),
+    // The password that shares the quality sheet: checked by everyone who
+    // prints it, set by the first administrator.
+    Fn("Medlem", MedlemFn::CheckSharePassword, lkOffice | lkMembers, Staff(0), "", ""),
+    Fn("Medlem", MedlemFn::SetSharePassword, lkStaff, Staff(UserLevelFirstAdmin), "", "Values"),
+    Fn("Grenvakta", GrenvaktaFn::FindFpByMedlem, lkOffice | lkMembers, Staff(0), "Grenvakta", ""),
+    Fn("LEV", LevFn::FindByName, lkOffice, Staff(0), "LEV", ""),
+    Fn("Person", PersonFn::CountOfFirm, lkOffice, Staff(0), "Person", ""),
+    Fn("Person", PersonFn::TitlesSaved, lkOffice, Staff(0), "", ""),
+
+    // ---- Items, prices, stock, purchasing, quotas ----------------------------------------
+    Fn("Vare", VareFn::MainOrderList, lkOffice | lkOutside, Staff(0), "Vare,FK", ""),
+    Fn("Vare", VareFn::FindByNr, lkOffice | lkOutside, Staff(0), "Vare", ""),
+    Buf("Vare", VareFn::GetByGtin, lkOffice | lkOutside, Staff(0), "Vare", ""),
+    Fn("Vare", VareFn::GramsPerUnit, lkOffice | lkOutside, Staff(0), "Vare", ""),
+    Fn("Vare", VareFn::ChangeStock, lkOffice, Staff(kSave), "Vare", "Vare"),
+    Fn("Vare", VareFn::Combine, lkOffice, Staff(kDelete), "Vare",
+       "Vare,PrisGruppe,Bestilling,PalleItem"),
+    Fn("BarCodeNo", BarCodeNoFn::FindBarcode, lkOffice, Staff(0), "BarCodeNo,Vare", ""),
+    Fn("VareBookIn", VareBookInFn::FromSorting, lkOffice, Staff(kSave, aStock, aSorting2),
+       "VareBookIn,Vare,Sortering", "VareBookIn,Vare"),
+    Buf("PrisGruppe", PrisGruppeFn::FindByName, lkOffice | lkOutside, Staff(0), "PrisGruppe", ""),
+    Fn("PrisGruppe", PrisGruppeFn::ListNames, lkOffice | lkOutside, Staff(0), "PrisGruppe", ""),
+    Fn("PrisGruppe", PrisGruppeFn::UpdateRecords, lkOffice, Staff(kHistory, aPriceGroups),
+       "PrisGruppe,FruktUtPris,Levering,Sortering", "FruktUtPris,Levering,Sortering"),
+    Fn("PrisGruppe", PrisGruppeFn::Combine, lkOffice, Staff(kDbAdmin), "PrisGruppe",
+       "PrisGruppe,FruktUtPris,Levering,Sortering,Vare"),
+    Fn("FruktUtPris", FruktUtPrisFn::FindPrice, lkOffice, Staff(0), "FruktUtPris", ""),
+    // A price group replaced in the records of a period: the database
+    // administration.
+    Fn("Levering", LeveringFn::ReplaceGroupByFp, lkStaff, Staff(kDbAdmin), "PrisGruppe,Levering",
+       "Levering"),
+    Fn("Levering", LeveringFn::ReplaceGroupByName, lkStaff, Staff(kDbAdmin),
+       "PrisGruppe,Levering", "Levering"),
+    Fn("Sortering", SorteringFn::ReplaceGroupByFp, lkStaff, Staff(kDbAdmin),
+       "PrisGruppe,Sortering", "Sortering"),
+    Fn("Sortering", SorteringFn::ReplaceGroupByName, lkStaff, Staff(kDbAdmin),
+       "PrisGruppe,Sortering", "Sortering"),
+    Fn("Henting", HentingFn::ReplaceGroupByName, lkStaff, Staff(kDbAdmin), "PrisGruppe", ""),
+    Fn("Medlem", MedlemFn::SwapPriceGroups, lkStaff, Staff(kDbAdmin),
+       "PrisGruppe,Levering,Sortering", "Levering,Sortering"),
+    // Purchase orders: read by the office, their numbers drawn and their
+    // state changed from the level that edits them.
+    Fn("PO", POFn::GetStatus, lkOffice, Staff(0), "PO", ""),
+    Fn("PO", POFn::SetStatus, lkOffice, Staff(kSave), "PO,POItem,Vare", "PO,POItem,Vare"),
+    Fn("PO", POFn::ReceiptDone, lkOffice, Staff(kSave), "PO,POItem,Vare", "PO,POItem,Vare"),
+    Fn("PO", POFn::CopyLines, lkOffice, Staff(kSave), "PO,POItem", "POItem"),
+    Fn("PO", POFn::NextNumber, lkOffice, Staff(kSave), "FK", "FK"),
+    Fn("PO", POFn::ReturnNumber, lkOffice, Staff(kSave), "FK", "FK"),
+    Fn("PO", POFn::AccountList, lkOffice, Staff(0), "PO,POItem", ""),
+    Fn("PO", POFn::ProjectList, lkOffice, Staff(0), "PO,POItem", ""),
+    Fn("Kvote", KvoteFn::FindQuota, lkOffice | lkMembers, Staff(0), "Kvote", ""),
+    // The production plan to the buyer: its packing house for everyone who
+    // sends it, its password for the administrator.
+    Fn("Kvote", ZadoPlanFn::PackingHouse, lkOffice | lkMembers, Staff(0), "", ""),
+    Fn("Kvote", ZadoPlanFn::PlanPassword, lkStaff | lkMembers, Staff(0), "", ""),
+    Fn("Kvote", ZadoPlanFn::StorePlanPassword, lkStaff, Staff(0, aSystemSetup), "", "Values"),
+
+    // ---- Deliveries, weighing, the grading queue, silos, crates ------------------------------
+    Fn("Levering", LeveringFn::FindByNr, lkOffice | lkMembers, Staff(0), "Levering", ""),
+    Fn("Levering", LeveringFn::ServerKg, lkOffice | lkMembers, Staff(0), "Levering", ""),
+    Fn("Levering", LeveringFn::DeliveredCrates, lkOffice | lkMembers, Staff(0), "Levering", ""),
+    Fn("Levering", LeveringFn::CountOpenAnnouncements, lkOffice | lkMembers, Staff(0), "Levering",
+       ""),
+    Fn("Levering", LeveringFn::FieldFigures, lkOffice | lkMembers, Staff(0), "Levering", ""),
+    // The member's latest delivery and a delivery-note number reserved for
+    // it until stored or given back.
+    Buf("Levering", LeveringFn::LastDelivery, lkOffice | lkMembers, Staff(0), "Levering", ""),
+    Fn("Levering", LeveringFn::ReleaseNumber, lkOffice | lkMembers, Staff(0), "", ""),
+    Fn("Levering", LeveringFn::FieldSearchDate, lkOffice | lkMembers, Staff(0), "", ""),
+    // The recount of the weighed crates writes the delivery.
+    Fn("Levering", LeveringFn::CrateWeighingsChanged, lkOffice,
+       Staff(kSave, aReceiveFruit, aDeliveries, aSorting1), "Levering,KasseVegd", "Levering"),
+    Fn("Levering", LeveringFn::PalletsChanged, lkOffice, Staff(0), "Levering", ""),
+    Fn("Levering", LeveringFn::UpdateCrateChoice, lkStaff, Staff(kDbAdmin), "", ""),
+    Fn("Levering", LeveringFn::UpdatePriceGroups, lkStaff, Staff(kDbAdmin), "", ""),
+    // The growers' planned announcements: a member's login its own, the
+    // office any member's; stored by the fruit reception and whoever
+    // handles the announcements.
+    Fn("Levering", LeveringFn::AnnounceRead, lkOffice | lkMembers, Staff(0), "", ""),
+    Writing(Fn("Levering", LeveringFn::AnnounceStore, lkOffice | lkMembers, Staff(0), "", "Values"),
+            Staff(kSave, aReceiveFruit, aAnnouncements, aDeliveries)),
+    // The kg figures of one delivery: its share of the sortings and pallet
+    // lines that hold it.
+    Through("Levering", Fn("Levering", LeveringSplitFn::DeliveryKgFigures, lkOffice | lkMembers,
+                           Staff(0), "Levering,Sortering,PalleItem", "")),
+    Fn("Levering", LeveringDeskFn::SubPackerAdjust, lkOffice, Staff(0), "Levering", ""),
+    // The grading queue: appended by the fruit reception, taken and emptied
+    // by the grading.
+    Fn("LeveringVegd", LeveringVegdFn::NextInQueue, lkOffice, Staff(0), "LeveringVegd", ""),
+    Fn("LeveringVegd", LeveringVegdFn::GetWeighedTotals, lkOffice, Staff(0), "LeveringVegd", ""),
+    Fn("LeveringVegd", LeveringVegdFn::AddToQueue, lkOffice, Staff(kSave, aReceiveFruit, aSorting1),
+       "Levering,LeveringVegd", "LeveringVegd"),
+    Fn("LeveringVegd", LeveringVegdFn::ClearQueue, lkOffice, Staff(kSave, aReceiveFruit, aSorting1),
+       "LeveringVegd", "LeveringVegd"),
+    Fn("LeveringVegd", LeveringVegdFn::DeliveryDone, lkOffice,
+       Staff(kSave, aReceiveFruit, aSorting1), "LeveringVegd", "LeveringVegd"),
+    // Silos: looked up by the office; emptied, filled and queued for
+    // grading by the silo screens' users (sorting 1 or 2).
+    Fn("Silo", SiloFn::FindByName, lkOffice, Staff(0), "Silo", ""),
+    Fn("Silo", SiloFn::GetSiloNames, lkOffice, Staff(0), "Silo", ""),
+    Fn("Silo", SiloFn::CheckFill, lkOffice, Staff(0), "Silo,SiloInnUt,Levering", ""),
+    Fn("Silo", SiloFn::EmptySilo, lkOffice, Staff(kSave, aReceiveFruit, aSorting1, aSorting2),
+       "Silo,SiloInnUt", "Silo,SiloInnUt"),
+    Fn("SiloInnUt", SiloInnUtFn::QueueSiloForGrading, lkOffice,
+       Staff(kSave, aReceiveFruit, aSorting1, aSorting2), "Silo,SiloInnUt,LeveringVegd",
+       "LeveringVegd"),
+    Fn("SiloInnUt", SiloInnUtFn::AddMovement, lkOffice,
+       Staff(kSave, aReceiveFruit, aSorting1, aSorting2), "Silo,SiloInnUt,Levering",
+       "Silo,SiloInnUt"),
+    Fn("SiloInnUt", SiloInnUtFn::GetDeliveryKgInSilos, lkOffice, Staff(0), "SiloInnUt", ""),
+    Fn("SiloInnUt", SiloInnUtFn::GetSiloContents, lkOffice, Staff(0), "SiloInnUt", ""),
+    // Weighed crates: looked up by whoever reads them (a member's login its
+    // own deliveries'); stored and taken back by the scales.
+    Fn("KasseVegd", KasseVegdFn::FindCrate, lkOffice | lkMembers, Staff(0), "KasseVegd,Levering",
+       ""),
+    Fn("KasseVegd", KasseVegdFn::AddWeighing, lkOffice, Staff(kSave, aReceiveFruit, aSorting1),
+       "KasseVegd,Levering", "KasseVegd"),
+    Fn("KasseVegd", KasseVegdFn::RegisterCrate, lkOffice, Staff(kSave, aReceiveFruit, aSorting1),
+       "KasseVegd,Levering", "KasseVegd"),
+    Fn("KasseVegd", KasseVegdFn::RemoveWeighing, lkOffice, Staff(kSave, aReceiveFruit, aSorting1),
+       "KasseVegd,Levering", "KasseVegd"),
+    Fn("KasseVegd", KasseVegdFn::SetMachineAndTime, lkOffice,
+       Staff(kSave, aReceiveFruit, aSorting1), "Levering", "Values"),
+    // The opening statuses of the crate orders are made with "Kasser /
+    // Emballasje".
+    Fn("KasseBest", KasseBestFn::MakeOpeningStatus, lkOffice, Staff(kSave, aCrates),
+       "KasseBest,Medlem,Levering", "KasseBest"),
+
+    // ---- Sorting, grading status, quality tests ----------------------------------------------
+    Fn("Sortering", SorteringFn::DeliverySorted, lkOffice | lkMembers, Staff(0), "Sortering", ""),
+    // The sorted kg of one delivery.
+    Through("Levering", Fn("Sortering", SorteringFn::SortedKg, lkOffice | lkMembers, Staff(0),
+                           "Sortering", "")),
+    Fn("Sortering", SorteringFn::Extras, lkOffice | lkMembers, Staff(0), "Sortering", ""),
+    Fn("Sortering", SorteringFn::NextLotNo, lkOffice, Staff(0), "", ""),
+    // The batch counter and the grading lines' status are the grading's.
+    Fn("Sortering", SorteringFn::SetLotNo, lkOffice, Staff(kSave, aSorting1, aSorting2), "",
+       "Values"),
+    Buf("Sortering", SorteringFn::SendGradingStatus, lkOffice, Staff(kSave, aSorting1, aSorting2),
+        "", "Values"),
+    Writing(Buf("Sortering", SorteringFn::GradingStatus, lkOffice, Staff(0), "Levering", "Values"),
+            Staff(kSave, aSorting1, aSorting2)),
+    Fn("Sortering", SorteringFn::UpdatePriceGroups, lkStaff, Staff(kDbAdmin), "", ""),
+    Fn("Prove", ProveView::TitlesFunction, lkOffice | lkMembers, Staff(0), "Prove,Medlem", ""),
+    // The deliveries' sorted kg brought up to date from the sortings (a job
+    // that works on as it is polled).
+    Fn("Medlem", MedlemFn::StartSortedKgUpdate, lkOffice, Staff(kSave, aSorting2, aDeliveries),
+       "Sortering", ""),
+    Fn("Medlem", MedlemFn::PollSortedKgUpdate, lkOffice, Staff(kSave, aSorting2, aDeliveries),
+       "Sortering,Levering", "Levering"),
+    // The result block of one delivery.
+    Through("Levering", Buf("Medlem", MedlemFn::LeveringResultBlock, lkOffice | lkMembers,
+                            Staff(0), "Levering,Sortering", "")),
+
+    // ---- Pallets and waybills -------------------------------------------------------------------
+    Fn("Palle", PalleFn::FindByNumber, lkOffice, Staff(0), "Palle", ""),
+    Fn("Palle", PalleFn::Summary, lkOffice, Staff(0), "Palle,PalleItem,Vare", ""),
+    Fn("Palle", PalleFn::WaybillOfPallet, lkOffice, Staff(0), "Palle", ""),
+    Fn("Palle", PalleFn::LineText, lkOffice, Staff(0), "Palle,PalleItem,FraktBrev", ""),
+    Fn("Palle", PalleFn::DuplicatedSscc, lkOffice, Staff(0), "Palle", ""),
+    Fn("Palle", PalleFn::CountForDelivery, lkOffice, Staff(0), "Palle,PalleItem,Levering", ""),
+    Fn("Palle", PalleFn::ContentCount, lkOffice, Staff(0), "Palle,PalleItem", ""),
+    Buf("Palle", PalleFn::LockInfo, lkOffice, Staff(0), "Palle,FraktBrev", ""),
+    Fn("Palle", PalleFn::WhereIsPallet, lkOffice, Staff(0), "Palle,PalleItem,FraktbrevItem", ""),
+    Fn("PalleItem", PalleItemFn::WaybillLineTotals, lkOffice, Staff(0), "PalleItem", ""),
+    Fn("PalleItem", PalleItemFn::CountLinesOnWaybill, lkOffice, Staff(0), "PalleItem", ""),
+    Fn("PalleItem", PalleItemFn::LinesLinked, lkOffice, Staff(0), "PalleItem", ""),
+    Fn("PalleItem", PalleItemFn::OnWaybill, lkOffice, Staff(0), "PalleItem,Palle,FraktBrev", ""),
+    Fn("PalleItem", PalleItemFn::CheckDeliveryNumbers, lkOffice, Staff(0),
+       "PalleItem,FraktbrevItem", ""),
+    Fn("PalleItem", PalleItemFn::ItemOnPallet, lkOffice, Staff(0), "PalleItem", ""),
+    // Pallet lines: moved between pallets and taken off waybill lines by
+    // those who make pallets or waybills; brought up to date with their
+    // delivery by the fruit reception; lines without a pallet cleaned away
+    // by the database administration.
+    Fn("PalleItem", PalleItemFn::MoveLines, lkOffice, Staff(kSave, aPallets, aWaybills),
+       "Palle,PalleItem", "PalleItem"),
+    Fn("PalleItem", PalleItemFn::RemoveFromWaybillLine, lkOffice,
+       Staff(kSave, aPallets, aWaybills), "PalleItem", "PalleItem"),
+    Fn("PalleItem", PalleItemFn::UpdateLinesForDelivery, lkOffice,
+       Staff(kSave, aReceiveFruit, aDeliveries), "Levering,PalleItem", "PalleItem"),
+    Fn("PalleItem", PalleItemFn::CleanOrphans, lkStaff, Staff(kDbAdmin), "Palle,PalleItem",
+       "PalleItem"),
+    Fn("FraktBrev", FraktBrevFn::NumberOfFp, lkOffice, Staff(0), "FraktBrev", ""),
+    Fn("FraktBrev", FraktBrevFn::FinishedState, lkOffice, Staff(0),
+       "FraktBrev,FraktbrevItem,Palle", ""),
+    Fn("FraktBrev", FraktBrevFn::OrderNumbers, lkOffice, Staff(0),
+       "FraktBrev,FraktbrevItem,Bestilling", ""),
+    Fn("FraktBrev", FraktBrevFn::PalletPoolMessage, lkOffice, Staff(0), "FraktBrev,Palle", ""),
+    Fn("FraktBrev", FraktBrevFn::CheckForDispatch, lkOffice, Staff(0),
+       "FraktBrev,FraktbrevItem,Palle", ""),
+    // Waybills: new numbers are drawn by those who make waybills; the
+    // recount after a pallet changed writes waybill lines and orders.
+    Fn("FraktBrev", FraktBrevFn::NewNumber, lkOffice, Staff(kSave, aWaybills), "FraktBrev,Medlem",
+       "Values"),
+    Fn("FraktBrev", FraktBrevFn::UpdateFromPallet, lkOffice, Staff(kSave, aPallets, aWaybills),
+       "Palle,PalleItem,FraktBrev,FraktbrevItem,Bestilling",
+       "FraktBrev,FraktbrevItem,Bestilling"),
+    Buf("FraktbrevItem", FraktbrevItemFn::PrintLine, lkOffice, Staff(0),
+        "FraktbrevItem,PalleItem,Palle", ""),
+
+    // ---- Orders and invoices --------------------------------------------------------------------
+    Fn("Bestilling", BestillingFn::PeriodSum, lkOffice | lkMembers, Staff(0),
+       "Bestilling,Medlem,Vare", ""),
+    Fn("Bestilling", BestillingFn::LockState, lkOffice | lkMembers, Staff(0),
+       "Bestilling,FraktBrev", ""),
+    Fn("Bestilling", BestillingFn::CrateProgress, lkOffice | lkMembers, Staff(0),
+       "Bestilling,PalleItem,FraktbrevItem", ""),
+    Buf("Bestilling", FakturaLinjeFn::InvoiceLine, lkOffice, Staff(0), "Bestilling,Vare", ""),
+    Fn("Faktura", FakturaFn::NextInvoiceNo, lkOffice, Staff(kSave, aInvoice, aEconomy), "Faktura",
+       "Values"),
+    // An invoice's sums; with I2 1 the orders' VAT is rewritten, which the
+    // invoicing does.
+    Writing(Fn("Faktura", FakturaFn::Sums, lkOffice | lkMembers, Staff(0),
+               "Faktura,Bestilling,Vare", "Bestilling"),
+            Staff(kSave, aInvoice, aEconomy)),
+    Fn("Faktura", FakturaFn::ServerSums, lkOffice | lkMembers, Staff(0), "Faktura,Bestilling", ""),
+    // The invoice's folder in the document archive, made when missing.
+    Fn("Faktura", TableFn::DocFolder, lkOffice, Staff(0), "Faktura,DOC", "DOC,Values"),
+
+    // ---- Growers' settlement and payments -------------------------------------------------------
+    Fn("Payment", PaymentFn::FirstSettlementNo, lkOffice | lkMembers, Staff(0), "Payment", ""),
+    Fn("Payment", PaymentFn::MemberBalances, lkOffice | lkMembers, Staff(0), "Payment", ""),
+    Fn("Payment", PaymentFn::MakeOpeningStatus, lkOffice, Staff(kSave, aPayment, aEconomy),
+       "Payment", "Payment"),
+    // The accounting number filled from the member: it locks and writes
+    // the payment.
+    Fn("Payment", PaymentFn::RefreshCodes, lkOffice, Staff(kSave, aPayment, aEconomy),
+       "Payment,Medlem", "Payment"),
+    // The settlement marks of a payment: counted by the office, released
+    // by the settlement.
+    Writing(Fn("Payment", PaymentFn::SettlementMarks, lkOffice, Staff(0),
+               "Levering,Sortering,PalleItem", "Levering,Sortering,PalleItem"),
+            Staff(kSave, aPayment, aEconomy)),
+    Fn("Levering", LeveringFn::PaymentShare, lkOffice, Staff(kSave, aPayment, aEconomy),
+       "Levering", "Levering"),
+    // One member's settlement worked out (nothing stored), the settlement
+    // locks found by the office and released by the administrator.
+    Buf("Medlem", AvreknFn, lkOffice, Staff(0),
+        "Medlem,Levering,Sortering,PalleItem,FraktBrev,FraktbrevItem,FruktUtPris,PakkeTrekk,"
+        "AvreknExtra,FK,PrisGruppe,Payment,Vare",
+        ""),
+    Fn("Medlem", AvreknLockCheck, lkOffice, Staff(0), "Levering,Sortering,PalleItem", ""),
+    Fn("Medlem", AvreknUnlock, lkStaff, Staff(kAdmin), "Levering,Sortering,PalleItem",
+       "Levering,Sortering,PalleItem"),
+    // The growers to settle: the list marks the settlement's number on the
+    // records it takes, which the settlement does.
+    ListOf("Medlem", AvreknListType, lkOffice, Staff(kSave, aPayment, aEconomy),
+           "Medlem,Levering,Sortering,PalleItem", "Levering,Sortering,PalleItem"),
+
+    // ---- Fields, spraying, crop records ---------------------------------------------------------
+    Fn("Felt", FeltFn::NormalCrop, lkOffice | lkMembers, Staff(0), "Felt", ""),
+    Fn("Felt", FeltFn::VarietyCrop, lkOffice | lkMembers, Staff(0), "Felt,Levering", ""),
+    Buf("Felt", FeltFn::YearForecast, lkOffice | lkMembers, Staff(0), "Felt,Medlem", ""),
+    Fn("Felt", FeltFn::OrganicByVariety, lkOffice | lkMembers, Staff(0), "Felt", ""),
+    Fn("Felt", FeltFn::Area, lkOffice | lkMembers, Staff(0), "Felt", ""),
+    Fn("Felt", FeltFn::FieldArea, lkOffice | lkMembers, Staff(0), "Felt", ""),
+    Fn("Felt", FeltFn::Organic, lkOffice | lkMembers, Staff(0), "Felt", ""),
+    Fn("Felt", FeltFn::PeriodFigures, lkOffice | lkMembers, Staff(0), "Felt,Levering", ""),
+    Fn("Felt", FeltFn::NextFeltNr, lkOffice | lkMembers, Staff(0), "Felt", ""),
+    // Plots merged: the fields of one plot moved to another.
+    Fn("Felt", TeigFn::MoveFields, lkOffice | lkMembers, Staff(kSave, aFields), "Felt,Teig",
+       "Felt,Teig"),
+    Fn("SPROYT", SproytFn::HentefristByGroup, lkOffice | lkMembers, Staff(0),
+       "SPROYT,SproytLink,Felt,Middel", ""),
+    Fn("SPROYT", SproytFn::HentefristByFields, lkOffice | lkMembers, Staff(0),
+       "SPROYT,SproytLink,Felt,Middel", ""),
+    Fn("SPROYT", SproytFn::CountOfMember, lkOffice | lkMembers, Staff(0), "SPROYT", ""),
+    Buf("SPROYT", SproytFn::FertilizerContent, lkOffice | lkMembers, Staff(0), "SPROYT,Middel", ""),
+    Fn("SPROYT", SproytFn::FertigationWater, lkOffice | lkMembers, Staff(0),
+       "SPROYT,SproytLink,Felt", ""),
+    Fn("SproytLink", SproytLinkFn::FieldsOf, lkOffice | lkMembers, Staff(0), "SPROYT,SproytLink",
+       ""),
+    // A treatment's links: a member's login its own treatments' (to its own
+    // fields), the office with "Behandling".
+    Fn("SproytLink", SproytLinkFn::SetLinks, lkOffice | lkMembers, Staff(kSave, aTreatments),
+       "SPROYT,SproytLink,Felt", "SproytLink"),
+    Fn("SproytLink", SproytLinkFn::CopyLinks, lkOffice | lkMembers, Staff(kSave, aTreatments),
+       "SPROYT,SproytLink,Felt", "SproytLink"),
+    Fn("SproytLink", SproytLinkFn::RemoveForYearChange, lkOffice | lkMembers,
+       Staff(kSave, aTreatments), "SPROYT,SproytLink", "SproytLink"),
+    Fn("SproytLink", SproytLinkFn::LinkGroupFields, lkOffice | lkMembers,
+       Staff(kSave, aTreatments), "SPROYT,SproytLink,Felt", "SproytLink"),
+    Fn("SproytLink", SproytLinkFn::CleanLinks, lkStaff, Staff(kAdmin), "SPROYT,SproytLink,Felt",
+       "SproytLink"),
+    // The pesticide register: changed with "Behandling" (the register's own
+    // rule, MiddelFunctions.cpp).
+    Fn("Middel", MiddelFn::ToxicityClasses, lkOffice | lkOutside, Staff(0), "Middel", ""),
+    Fn("Middel", MiddelFn::Merge, lkOffice, Staff(kSave, aTreatments),
+       "Middel,MiddelIkkeBlande,SPROYT", "Middel,MiddelIkkeBlande,SPROYT"),
+    Fn("MiddelIkkeBlande", MiddelFn::StorePairs, lkOffice, Staff(kSave, aTreatments),
+       "Middel,MiddelIkkeBlande", "MiddelIkkeBlande"),
+    Fn("MiddelIkkeBlande", MiddelFn::Partners, lkOffice | lkOutside, Staff(0), "MiddelIkkeBlande",
+       ""),
+    Fn("MiddelIkkeBlande", MiddelFn::CheckMix, lkOffice | lkOutside, Staff(0),
+       "Middel,MiddelIkkeBlande", ""),
+
+    // ---- The document archive -------------------------------------------------------------------
+    // Read by staff; nodes and links made at the publish level (the
+    // archive's own rule, DocAccess.h); the tree check and the mass changes
+    // need full access to the archive (staff of the database
+    // administration's level).
+    Fn("DOC", DocFn::NodePath, lkOffice, Staff(0), "DOC", ""),
+    Fn("DOC", DocFn::FindNodeByPath, lkOffice, Staff(0), "DOC", "DOC"),
+    Fn("DOC", DocFn::OwnerNode, lkOffice, Staff(0), "DOC", "DOC,Values"),
+    Fn("DOC", DocFn::FindOwnerNode, lkOffice, Staff(0), "DOC", ""),
+    Fn("DOC", DocFn::StructureXml, lkOffice, Staff(0), "DOC", ""),
+    Fn("DOC", DocFn::FindChildByTitle, lkOffice, Staff(0), "DOC", ""),
+    Fn("DOC", DocFn::CountBelow, lkOffice, Staff(0), "DOC", ""),
+    Fn("DOC", DocFn::DocState, lkOffice, Staff(0), "DOC", ""),
+    Fn("DOC", DocFn::RemoveEmptyNode, lkOffice, Staff(kDocPublishLevel), "DOC,DOCIDX", "DOC"),
+    Fn("DOC", DocFn::CheckTree, lkStaff, Staff(kDbAdmin), "DOC", "DOC"),
+    Fn("DOC", DocFn::MarkForReplication, lkStaff, Staff(kDbAdmin), "DOC", "DOC"),
+    Fn("DOC", DocFn::TrimNodes, lkStaff, Staff(kDbAdmin), "DOC,DOCIDX", "DOC"),
+    Fn("DOC", DocFn::ReplaceInTitles, lkStaff, Staff(kDbAdmin), "DOC", "DOC"),
+    Fn("DOCIDX", DocIdxFn::FirstDoc, lkOffice, Staff(0), "DOC,DOCIDX", ""),
+    Fn("DOCIDX", DocIdxFn::CountLinks, lkOffice, Staff(0), "DOCIDX", ""),
+    Fn("DOCIDX", DocIdxFn::CountLinksOfDoc, lkOffice, Staff(0), "DOCIDX", ""),
+    Fn("DOCIDX", DocIdxFn::FindLink, lkOffice, Staff(0), "DOCIDX", ""),
+    Fn("DOCIDX", DocIdxFn::CopyToNewOwner, lkOffice, Staff(kDocPublishLevel), "DOCIDX", "DOCIDX"),
+    Fn("DOCIDX", DocIdxFn::DeleteLink, lkOffice, Staff(kDocPublishLevel), "DOC,DOCIDX",
+       "DOC,DOCIDX"),
 };
+
+// ---------------------------------------------------------------------------
+// Links between records an outside login may write only to its own records
+// (the rows of one table together).
+
+const TRecordLink kRecordLinks[] = {
+    // A field lies on a plot.
+    {"Felt", RIGHTS_AT(TFeltRecord, TeigFp), 1, 0, "Teig"},
+    // The fields a delivery was picked from.
+    {"Levering", RIGHTS_AT(TLeveringRecord, FeltRad), LeveringFeltRader,
+     static_cast<std::int32_t>(sizeof(TLeveringFeltRad)), "Felt"},
+    // Irrigation, notes and soil samples on a plot.
+    {"Vatning", RIGHTS_AT(TVatningRecord, TeigFp), 1, 0, "Teig"},
+    {"Notat", RIGHTS_AT(TNotatRecord, TeigFp), 1, 0, "Teig"},
+    {"JordProve", RIGHTS_AT(TJordProveRecord, TeigFp), 1, 0, "Teig"},
+    // A treatment link: its treatment and its field.
+    {"SproytLink", RIGHTS_AT(TRecordHeader, LinkKey1), 1, 0, "SPROYT"},
+    {"SproytLink", RIGHTS_AT(TRecordHeader, LinkKey2), 1, 0, "Felt"},
+};
+
+#undef RIGHTS_AT
 
 // ---------------------------------------------------------------------------
 // Settings files of the server. A file without a row: the administrator.
@@ -376,6 +831,7 @@ std::string RuleText(const TRule& Rule) {
   std::string t = "level " + std::to_string(Rule.Level);
   if (Rule.Area) t += " and access area " + std::to_string(Rule.Area);
   if (Rule.OrArea) t += " or " + std::to_string(Rule.OrArea);
+  if (Rule.OrArea2) t += " or " + std::to_string(Rule.OrArea2);
   return t;
 }
 
@@ -412,7 +868,8 @@ bool TLoginRights::HasArea(int Area) const {
 bool TRule::Allows(const TLoginRights& Login) const {
   if (Level >= kNoLevel || Login.Level < Level) return false;
   if (Area == 0) return true;
-  return Login.HasArea(Area) || (OrArea != 0 && Login.HasArea(OrArea));
+  return Login.HasArea(Area) || (OrArea != 0 && Login.HasArea(OrArea)) ||
+         (OrArea2 != 0 && Login.HasArea(OrArea2));
 }
 
 TLoginRights LoginRightsOf(const TUserRecord& User, std::int32_t UserFp, bool Customer,
@@ -517,39 +974,127 @@ std::string RecordRefusal(const TLoginRights& Login, std::string_view Table, TRi
   return TableRefusal(Login, Table, Action);
 }
 
-std::string FunctionWriteRefusal(const TLoginRights& Login, std::string_view Table,
-                                 TRightsAction Action, std::int32_t Fp, std::string_view Stored,
-                                 std::string_view Sent) {
-  if (!Login.LoggedIn) return "not logged in";
-  const TTableRights& row = TableRightsOf(Table);
-  if (Login.Office()) {
-    if (RuleOf(row, Action, false).LevelAllows(Login)) return {};
-    return ActionText(Action) + " of " + std::string(Table) + " needs level " +
-           std::to_string(RuleOf(row, Action, false).Level);
-  }
-  return RecordRefusal(Login, Table, Action, Fp, Stored, Sent);
-}
-
 // ---------------------------------------------------------------------------
 // Server functions
 
-std::string FunctionRefusal(const TLoginRights& Login, std::string_view Table,
-                            std::int16_t Function) {
-  if (!Login.LoggedIn) return "not logged in";
+const TFunctionRights* FunctionRightsOf(std::string_view Table, std::int16_t Function,
+                                        TFunctionVia Via) {
+  const TFunctionRights* every = nullptr;
   for (const auto& row : kFunctionRights) {
-    if (row.Function != Function || !SameName(row.Table, Table)) continue;
-    if (!(row.Kinds & Login.Kind)) return "this kind of login may not run it";
-    if (Login.Office() && !row.Rule.Allows(Login)) return "it needs " + RuleText(row.Rule);
-    return {};
+    if (row.Function != Function || row.Via != Via) continue;
+    if (SameName(row.Table, Table)) return &row;
+    // A request of its own may name no table; a function of every table
+    // is not one of table 0.
+    if (!every && std::string_view(row.Table) == "*" &&
+        (!Table.empty() || Via == TFunctionVia::Request))
+      every = &row;
   }
-  if (Table.empty()) return {};
-  return TableRefusal(Login, Table, TRightsAction::Read);
+  return every;
 }
 
-std::int32_t FunctionLevel(std::string_view Table, std::int16_t Function) {
-  for (const auto& row : kFunctionRights)
-    if (row.Function == Function && SameName(row.Table, Table)) return row.Rule.Level;
-  return Table.empty() ? 0 : TableRightsOf(Table).Read.Level;
+bool NamesTable(const char* Tables, std::string_view Table) {
+  std::string_view rest = Tables ? Tables : "";
+  while (!rest.empty()) {
+    const std::size_t comma = rest.find(',');
+    const std::string_view name = rest.substr(0, comma);
+    if (name == "*" || SameName(name, Table)) return true;
+    if (comma == std::string_view::npos) break;
+    rest.remove_prefix(comma + 1);
+  }
+  return false;
+}
+
+namespace {
+
+// An office login's write, delete or lock through a function (Row; null
+// for a record hook's): the table's level, and its access areas or those
+// of the function's row.
+std::string OfficeWriteRefusal(const TLoginRights& Login, const TFunctionRights* Row,
+                               std::string_view Table, TRightsAction Action) {
+  const TRule& rule = RuleOf(TableRightsOf(Table), Action, false);
+  if (!rule.LevelAllows(Login) || rule.Level >= kNoLevel)
+    return ActionText(Action) + " of " + std::string(Table) + " needs level " +
+           std::to_string(rule.Level);
+  // A record hook's writes follow a request whose own check held.
+  if (!Row || rule.Allows(Login)) return {};
+  // The row's access areas (or the database administration's level) stand
+  // in for the table's.
+  const TRule& writer = Row->Writer.Area != 0 ? Row->Writer : Row->Rule;
+  const bool standsIn = writer.Area != 0 || writer.Level >= kDbAdmin;
+  if (standsIn && writer.Allows(Login)) return {};
+  return ActionText(Action) + " of " + std::string(Table) + " needs " + RuleText(rule);
+}
+
+}  // namespace
+
+std::string FunctionRefusal(const TLoginRights& Login, const TFunctionRights* Row,
+                            std::string_view Table) {
+  if (!Login.LoggedIn) return "not logged in";
+  if (!Row) return "the function has no row in the rights table";
+  if (!(Row->Kinds & Login.Kind)) return "this kind of login may not run it";
+  if (Login.Office() && !Row->Rule.Allows(Login)) return "it needs " + RuleText(Row->Rule);
+  // A function of every table is about the table it is asked on: for the
+  // logins that may read that table.
+  if (std::string_view(Row->Table) == "*" && !Table.empty())
+    return TableRefusal(Login, Table, TRightsAction::Read);
+  return {};
+}
+
+std::string FunctionWriteRefusal(const TLoginRights& Login, const TFunctionRights* Row,
+                                 std::string_view Table, TRightsAction Action, std::int32_t Fp,
+                                 std::string_view Stored, std::string_view Sent) {
+  if (!Login.LoggedIn) return "not logged in";
+  if (Row && !NamesTable(Row->Writes, Table))
+    return "the function does not declare that it writes " + std::string(Table);
+  if (!Login.Office()) return RecordRefusal(Login, Table, Action, Fp, Stored, Sent);
+  return OfficeWriteRefusal(Login, Row, Table, Action);
+}
+
+std::string FunctionValuesRefusal(const TLoginRights& Login, const TFunctionRights* Row,
+                                  std::string_view Table) {
+  if (!Login.LoggedIn) return "not logged in";
+  if (!Row || !NamesTable(Row->Writes, "Values"))
+    return "the function does not declare that it keeps values";
+  if (Table.empty()) return {};
+  if (Login.Office()) return OfficeWriteRefusal(Login, Row, Table, TRightsAction::Write);
+  const TTableRights& row = TableRightsOf(Table);
+  if ((row.OwnKinds & Login.Kind) && row.Owner != TOwner::Nobody && row.OwnWrite.Allows(Login))
+    return {};
+  return "this kind of login may not write " + std::string(Table);
+}
+
+std::string FunctionText(std::string_view Table, std::int16_t Function, TFunctionVia Via) {
+  const std::string on = Table.empty() ? std::string("table 0") : std::string(Table);
+  const std::string n = std::to_string(Function);
+  switch (Via) {
+    case TFunctionVia::Query: return "function " + n + " on " + on;
+    case TFunctionVia::Buffer: return "function " + n + " (buffer) on " + on;
+    case TFunctionVia::Request: return "request " + n + " on " + on;
+    case TFunctionVia::List: return "list type " + n + " of " + on;
+  }
+  return on;
+}
+
+std::span<const TFunctionRights> AllFunctionRights() { return kFunctionRights; }
+
+// ---------------------------------------------------------------------------
+// Links
+
+std::span<const TRecordLink> LinksOf(std::string_view Table) {
+  const TRecordLink* first = nullptr;
+  const TRecordLink* last = nullptr;
+  for (const auto& link : kRecordLinks) {
+    if (!SameName(link.Table, Table)) continue;
+    if (!first) first = &link;
+    last = &link + 1;
+  }
+  if (!first) return {};
+  return {first, last};
+}
+
+bool OwnsRecord(const TLoginRights& Login, std::string_view Table, std::int32_t Fp,
+                std::string_view Record) {
+  return Login.LoggedIn && Owns(TableRightsOf(Table), Login, Fp, Record);
 }
 
 // ---------------------------------------------------------------------------

@@ -23,15 +23,23 @@
 // with area 8, delete at level 5 with area 8; a member's or customer's login
 // reads, lists and writes (level 3) the fields whose member is its own and
 // deletes none. A table without a row follows the levels alone (read 0,
-// write 3, delete 5) and is closed to outside logins. A server function is
-// run by whoever may read the function's table, unless kFunctionRights has a
-// row for it. The record hooks of the modules (RecordHooks.h) stay for what
-// a row cannot say: fields taken out on the way out, hashes on the way in.
+// write 3, delete 5) and is closed to outside logins. A server function has
+// a row in kFunctionRights (who runs it, what it reads, what it writes or
+// locks), e.g.
+//
+//   Fn("Silo", SiloFn::EmptySilo, lkOffice, Staff(kSave, aReceiveFruit, aSorting2),
+//      "Silo", "Silo"),
+//
+// and a table's records may name records of other tables that an outside
+// login may link to only when it owns them (kRecordLinks). The record hooks
+// of the modules (RecordHooks.h) stay for what a row cannot say: fields
+// taken out on the way out, hashes on the way in.
 //
 // Qt-free; foundation and records only.
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -108,8 +116,9 @@ struct TRule {
   std::int32_t Level = 0;
   std::uint8_t Area = 0;
   std::uint8_t OrArea = 0;
+  std::uint8_t OrArea2 = 0;
   bool Allows(const TLoginRights& Login) const;
-  // Only the level part (a server function's own rules decide its areas).
+  // Only the level part.
   bool LevelAllows(const TLoginRights& Login) const { return Login.Level >= Level; }
 };
 
@@ -162,30 +171,120 @@ bool ReadsPrivacyNotice(const TLoginRights& Login, std::string_view Table, TRigh
 std::string RecordRefusal(const TLoginRights& Login, std::string_view Table, TRightsAction Action,
                           std::int32_t Fp, std::string_view Stored, std::string_view Sent = {});
 
-// The same for the writes and deletes that server functions make: the
-// level of the office rule (the function checks its own areas), the owned
-// records of an outside login.
-std::string FunctionWriteRefusal(const TLoginRights& Login, std::string_view Table,
-                                 TRightsAction Action, std::int32_t Fp, std::string_view Stored,
-                                 std::string_view Sent);
-
 // ---------------------------------------------------------------------------
-// Server functions (query requests 55 and 59)
+// Server functions: the functions of the query requests (55 and 59), the
+// requests of their own (the record-id rebuild, the server jobs, a record
+// as XML) and the lists a module works out or filters that write or lock.
+// Every one has a row: who may run it, what it reads and what it writes or
+// locks. A function without a row is refused (and logged once).
 
-struct TFunctionRights {
-  const char* Table;  // "" = table 0
-  std::int16_t Function;
-  unsigned Kinds;  // the logins that may run it at all
-  TRule Rule;      // for office logins; outside logins need only Kinds
+enum class TFunctionVia : std::uint8_t {
+  Query,    // request 55; Function is its code
+  Buffer,   // request 59; Function is its code
+  Request,  // a request of its own; Function is its command
+  List,     // a list request (3) of the table; Function is its view type
 };
 
-// Whether Login may run Function on the table ("" for table 0). Empty
-// allows.
-std::string FunctionRefusal(const TLoginRights& Login, std::string_view Table,
-                            std::int16_t Function);
-// The level a function's row asks of office logins (without a row: the read
-// level of its table), for the refusal's text.
-std::int32_t FunctionLevel(std::string_view Table, std::int16_t Function);
+enum class TOutsideReads : std::uint8_t { Owned, Through, OwnRule };
+
+struct TFunctionRights {
+  const char* Table;  // "" = table 0; "*" = every table
+  std::int16_t Function;
+  TFunctionVia Via;
+  unsigned Kinds;  // the logins that may run it at all
+  // Office logins: the level and the access areas of the screen that needs
+  // it (outside logins need only Kinds). A rule that names access areas, or
+  // one of the database administration's level, stands in for the access
+  // areas of the tables the function writes (or Writer's, below); their
+  // levels always hold.
+  TRule Rule;
+  // The tables whose records it reads, and those whose records it writes,
+  // deletes or locks: names separated by ",", "*" every table. "Values" in
+  // Writes: the values the server keeps for the function's table (number
+  // series, settings of a screen). A function may read what it writes.
+  const char* Reads;
+  const char* Writes;
+  // An outside login's reads (Outside): each record by the owner rule of
+  // its table (and the table's record hook); or, for a function that works
+  // out the figures of one record (Through: its table), that record, named
+  // by the request's first integer, must be one the login may read, and the
+  // records the function reads about it are the function's; or the
+  // function's handler decides by a rule of its own, named beside its row
+  // (sums over other members shown only when they hide each of them, the
+  // producers whose owner list names the login's member).
+  TOutsideReads Outside = TOutsideReads::Owned;
+  const char* Through = nullptr;
+  // For a function that anyone of Rule may run but only some may have
+  // write: the access areas that stand in for those of the tables it
+  // writes (when it names none, Rule's do).
+  TRule Writer{};
+};
+
+// The row of a function; null when it has none. A row of the table itself
+// comes before a row of every table ("*").
+const TFunctionRights* FunctionRightsOf(std::string_view Table, std::int16_t Function,
+                                        TFunctionVia Via);
+// Whether a row's list of tables (Reads or Writes) names the table.
+bool NamesTable(const char* Tables, std::string_view Table);
+
+// Whether Login may run the function of Row (null: a function without a
+// row, refused) on Table (the table the request names; "" for table 0).
+// Empty allows.
+std::string FunctionRefusal(const TLoginRights& Login, const TFunctionRights* Row,
+                            std::string_view Table = {});
+
+// Whether Login may write, delete or lock (Action Write for a write or a
+// lock) a record of Table through the function of Row: the table must be
+// one the row writes; an office login needs the table's level for the
+// action and its access areas or the row's (see TFunctionRights::Rule), an
+// outside login the rule on its own records (the record as stored and as
+// sent). Row null: the writes of a record hook (what follows a write,
+// delete or list that the request's own check allowed), which need the
+// table's level from an office login and the rule on its own records from
+// an outside login. Empty allows.
+std::string FunctionWriteRefusal(const TLoginRights& Login, const TFunctionRights* Row,
+                                 std::string_view Table, TRightsAction Action, std::int32_t Fp,
+                                 std::string_view Stored, std::string_view Sent);
+
+// Whether Login may change the values the server keeps for Table (its
+// number series and the settings of its screens) through the function of
+// Row: the row must name "Values" among its writes; an office login needs
+// what a write of the table needs (see FunctionWriteRefusal), an outside
+// login the rule on its own records of the table (the function keeps the
+// values of the login's own records only). Table empty: the server's own
+// values, which the row's rule decides. Empty allows.
+std::string FunctionValuesRefusal(const TLoginRights& Login, const TFunctionRights* Row,
+                                  std::string_view Table);
+
+// A function as the log names it ("function 2004 on Silo", "function 2021
+// (buffer) on Medlem", "request 29 on table 0", "list type 1021 of Medlem").
+std::string FunctionText(std::string_view Table, std::int16_t Function, TFunctionVia Via);
+
+// Every row, for the server's check that each function it answers has one.
+std::span<const TFunctionRights> AllFunctionRights();
+
+// ---------------------------------------------------------------------------
+// Links between records: a field of a record that names a record of
+// another table (a field's plot, a treatment link's field, the fields a
+// delivery was picked from). An outside login may link its records only to
+// records it owns: a link it writes (in a new record, or a link changed)
+// names one of its own records of the target table, or none (0 or less).
+
+struct TRecordLink {
+  const char* Table;
+  std::int32_t Offset;  // an int32 record number
+  std::int32_t Count;   // how many in a row
+  std::int32_t Stride;  // bytes from one to the next
+  const char* Target;
+};
+
+// The links a table's records hold.
+std::span<const TRecordLink> LinksOf(std::string_view Table);
+
+// Whether Login owns the record (Fp, Record) of Table by the table's owner
+// rule.
+bool OwnsRecord(const TLoginRights& Login, std::string_view Table, std::int32_t Fp,
+                std::string_view Record);
 
 // ---------------------------------------------------------------------------
 // Settings files of the server (query 201 reads, 202 writes)

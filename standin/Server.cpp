@@ -48,6 +48,8 @@ struct TSettingDefault {
 // MaxConnectionsPerAddress: connections one address may hold open.
 // MaxRequestRecords: the most record numbers one request may carry.
 // MaxReplyBytes: the largest reply body the server sends.
+// MaxFunctionMs: the longest a server function may work on one request; one
+//   that works longer is stopped and answered with an error.
 // LoginFreeFailures, LoginDelayMs, LoginMaxDelayMs: failed logins (and wrong
 //   answers to the passwords the server checks) of one address or user code
 //   beyond the free ones wait LoginDelayMs before they are checked, doubled
@@ -64,6 +66,7 @@ const TSettingDefault kSettingDefaults[] = {
     {"MaxConnectionsPerAddress", "64"},
     {"MaxRequestRecords", "250000"},
     {"MaxReplyBytes", "134217728"},
+    {"MaxFunctionMs", "30000"},
     {"LoginFreeFailures", "3"},
     {"LoginDelayMs", "1000"},
     {"LoginMaxDelayMs", "30000"},
@@ -188,6 +191,16 @@ void TStandInServer::Log(const std::string& line) {
   std::fflush(stderr);
 }
 
+void TStandInServer::LogOnce(const std::string& key, const std::string& text) {
+  {
+    std::lock_guard<std::mutex> g(logMutex_);
+    // A bounded memory of what was logged: past it, lines are logged again.
+    if (loggedOnce_.size() >= 10000) loggedOnce_.clear();
+    if (!loggedOnce_.insert(key).second) return;
+  }
+  Log(text);
+}
+
 std::string TStandInServer::Setting(const std::string& key, const std::string& def) const {
   auto it = settings_.find(key);
   return it == settings_.end() ? def : it->second;
@@ -238,6 +251,8 @@ bool TStandInServer::Open(std::string& error) {
   limits_.MaxReplyBytes = std::clamp<std::int64_t>(
       LimitOf(options_.MaxReplyBytes, Setting("MaxReplyBytes", ""), 128LL * 1024 * 1024), 1024,
       kMaxMessageSize - 1024);
+  limits_.MaxFunctionMs = std::clamp<std::int64_t>(
+      LimitOf(options_.MaxFunctionMs, Setting("MaxFunctionMs", ""), 30000), 1, 3600000);
   {
     TLoginThrottleSettings t;
     t.FreeFailures = static_cast<std::int32_t>(std::clamp<std::int64_t>(
@@ -298,6 +313,14 @@ bool TStandInServer::Open(std::string& error) {
   ClearStoredEditFlags();
   open_ = true;
   Log("data folder " + options_.DataFolder + ", " + std::to_string(tables_.size()) + " tables");
+  // A function without a row in the rights table is refused whenever it is
+  // asked for: said once here, so that the fault shows before anyone asks.
+  for (const TRegisteredFunction& f : RegisteredFunctions()) {
+    const std::string table = f.Via == TFunctionVia::Request ? std::string("*") : f.Table;
+    if (const std::string what = FunctionText(f.Table, f.Function, f.Via);
+        !FunctionRightsOf(table, f.Function, f.Via))
+      LogOnce("no row|" + what, what + " has no row in the rights table: refused");
+  }
   return true;
 }
 

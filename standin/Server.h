@@ -50,6 +50,8 @@ struct TStandInOptions {
   // - MaxConnectionsPerAddress: connections one address may hold open.
   // - MaxRequestRecords: the most record numbers one request may carry.
   // - MaxReplyBytes: the largest reply body; a bigger one is refused.
+  // - MaxFunctionMs: the longest a server function works on one request
+  //   before it is stopped and answered with an error.
   // - LoginFreeFailures, LoginDelayMs, LoginMaxDelayMs: failed logins of an
   //   address or user code beyond the free ones wait LoginDelayMs before
   //   they are checked, doubling with each failure up to LoginMaxDelayMs.
@@ -57,6 +59,7 @@ struct TStandInOptions {
   std::int32_t MaxConnectionsPerAddress = -1;
   std::int32_t MaxRequestRecords = -1;
   std::int64_t MaxReplyBytes = -1;
+  std::int64_t MaxFunctionMs = -1;
   std::int32_t LoginFreeFailures = -1;
   std::int64_t LoginDelayMs = -1;
   std::int64_t LoginMaxDelayMs = -1;
@@ -68,6 +71,7 @@ struct TStandInLimits {
   std::int32_t MaxConnectionsPerAddress = 64;
   std::int32_t MaxRequestRecords = 250000;
   std::int64_t MaxReplyBytes = 128LL * 1024 * 1024;
+  std::int64_t MaxFunctionMs = 30000;
 };
 
 // One request's answer.
@@ -147,6 +151,9 @@ class TStandInServer {
 
   // Writes a line to the server's log.
   void Log(const std::string& text);
+  // Writes a line to the server's log once while the server runs (Key: what
+  // it is about).
+  void LogOnce(const std::string& key, const std::string& text);
 
   const std::string& DataFolder() const { return options_.DataFolder; }
   // The PBKDF2 iterations of new password hashes.
@@ -239,8 +246,15 @@ class TStandInServer {
                            TReply& reply);
   bool MayReach(TSession& s, const TRegisteredTable& t, TRecordAccess access, std::int32_t fp,
                 std::string_view stored, std::string_view sent = {}, bool log = true);
-  // (the refusal's text for the user; empty allows).
-  std::string FunctionRefused(TSession& s, std::int32_t table, std::int16_t function);
+  // What a record to be stored holds beyond the rights table's rule: the
+  // links an outside login writes (to records it owns; Stored: the record
+  // as stored, empty for a new one). Empty allows; else why not.
+  std::string StoredValuesRefusal(TSession& s, const TRegisteredTable& t, std::string_view stored,
+                                  std::string_view sent);
+  // For a record a server function stores: the numbers it sets, within
+  // what their fields can mean (FieldBounds.h).
+  std::string FunctionNumbersRefusal(const TRegisteredTable& t, std::string_view stored,
+                                     std::string_view sent);
   // The privacy notice a member's or customer's login may read: the
   // document the stored system settings name and its stored file (Rights.h).
   void FindPrivacyNotice(TLoginRights& Rights);
@@ -338,17 +352,45 @@ class TStandInServer {
   // module's record hook, ServerRights.cpp), without a log line.
   bool SessionMayRead(TSession& s, const TRegisteredTable& t, std::int32_t fp,
                       std::string_view data);
-  // A server function's view of the server for this session (FunctionRegistry.cpp).
+  // A record hook's or list filter's view of the server for this session
+  // (FunctionRegistry.cpp); that of a list a module works out or filters
+  // (its writes need the row of the list's view type in the rights table).
   std::unique_ptr<TFunctionContext> NewContext(TSession& s, const TRegisteredTable* table);
+  std::unique_ptr<TFunctionContext> NewListContext(TSession& s, const TRegisteredTable* table,
+                                                   std::int16_t viewType);
+  // The row of a server function, and the refusal's text for the user when
+  // the session may not run it (empty: it may); logs why.
+  const TFunctionRights* FunctionRow(const StreamHeader& h, std::int16_t function,
+                                     TFunctionVia via);
+  std::string FunctionRefused(TSession& s, const StreamHeader& h, std::int16_t function,
+                              TFunctionVia via, const TFunctionRights*& row);
+  // For a function that works out the figures of one record (its row's
+  // Through): whether an outside login may read that record (Fp, the
+  // request's first integer); the refusal's text, empty when it may.
+  std::string ThroughRefused(TSession& s, const TFunctionRights* row, std::int32_t fp);
+  // "Function N is not available on this server", in the session's language.
+  std::string FunctionUnavailable(const TSession& s, std::int16_t function) const;
+  // A function (What, as the log names it) that worked past its budget:
+  // logged, and "The request took too long and was stopped" in the
+  // session's language.
+  std::string Stopped(const TSession& s, const std::string& what);
   // A request of its own answered by its registered handler.
   TReply RegisteredRequest(TSession& s, const StreamHeader& h, TIn& in,
                            const TRequestFunction& fn);
-  bool RegisteredQuery(TSession& s, const StreamHeader& h, std::int16_t type, std::int32_t& i1,
-                       std::int32_t& i2, std::int32_t& i3, std::string& s1, std::string& s2,
-                       std::string& s3, std::int32_t& result);
-  bool RegisteredBufferQuery(TSession& s, const StreamHeader& h, std::int16_t type,
-                             std::int32_t& i1, std::int32_t& i2, std::string& text,
-                             std::string& buffer, std::int32_t& result);
+  // Runs the handler of a query or buffer query (Call) with the function's
+  // row (Row; What names it for the log): refused when an outside login
+  // may not read the one record the row's function is about, and answered
+  // with an error (result 0) when it works past its budget.
+  template <class TCall, class THandler>
+  std::int32_t RunFunction(TSession& s, const TRegisteredTable* table, const TFunctionRights* row,
+                           const std::string& what, const THandler& fn, TCall& call);
+  // Row: the function's row in the rights table.
+  bool RegisteredQuery(TSession& s, const StreamHeader& h, const TFunctionRights* row,
+                       std::int16_t type, std::int32_t& i1, std::int32_t& i2, std::int32_t& i3,
+                       std::string& s1, std::string& s2, std::string& s3, std::int32_t& result);
+  bool RegisteredBufferQuery(TSession& s, const StreamHeader& h, const TFunctionRights* row,
+                             std::int16_t type, std::int32_t& i1, std::int32_t& i2,
+                             std::string& text, std::string& buffer, std::int32_t& result);
 
   // Files (Files.cpp).
   // Resolves a client path inside the data folder and checks the login's
@@ -388,6 +430,7 @@ class TStandInServer {
   std::unique_lock<TFairLock>* requestLock_ = nullptr;
   TLoginThrottle::TClock::time_point workingSince_{};
   std::mutex logMutex_;
+  std::set<std::string> loggedOnce_;
   // Failed password attempts, by address and user code.
   TLoginThrottle throttle_;
   // Connections not logged in, and when they must have.

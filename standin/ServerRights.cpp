@@ -12,6 +12,7 @@
 #include "shell/records/SystemConfigRecord.h"
 #include "shell/records/UserRecord.h"
 #include "standin/Passwords.h"
+#include "standin/FieldBounds.h"
 #include "standin/RecordHeader.h"
 #include "standin/Server.h"
 
@@ -158,16 +159,89 @@ bool TStandInServer::MayReach(TSession& s, const TRegisteredTable& t, TRecordAcc
   return false;
 }
 
-std::string TStandInServer::FunctionRefused(TSession& s, std::int32_t table,
-                                            std::int16_t function) {
-  const TRegisteredTable* t = TableOf(table);
-  const std::string why = FunctionRefusal(s.Rights, t ? t->Name : std::string(), function);
+const TFunctionRights* TStandInServer::FunctionRow(const StreamHeader& h, std::int16_t function,
+                                                   TFunctionVia via) {
+  const TRegisteredTable* t = TableOf(h.Table);
+  if (h.Table != 0 && !t) return nullptr;
+  return FunctionRightsOf(t ? t->Name : std::string(), function, via);
+}
+
+std::string TStandInServer::FunctionRefused(TSession& s, const StreamHeader& h,
+                                            std::int16_t function, TFunctionVia via,
+                                            const TFunctionRights*& row) {
+  row = FunctionRow(h, function, via);
+  const TRegisteredTable* t = TableOf(h.Table);
+  const std::string why = FunctionRefusal(s.Rights, row, t ? t->Name : std::string());
   if (why.empty()) return {};
-  Log("function " + std::to_string(function) + " on table " + std::to_string(table) +
-      " refused to connection " + std::to_string(s.Id) + ": " + why);
+  // A table the server does not have is named by its number.
+  const std::string what = FunctionText(
+      t ? t->Name : h.Table == 0 ? std::string() : "table " + std::to_string(h.Table), function,
+      via);
+  if (!row) {
+    // A function without a row: a fault of the rights table, or a function
+    // this server does not have; either is refused, and said once.
+    LogOnce("no row|" + what, what + " has no row in the rights table: refused");
+    return FunctionUnavailable(s, function);
+  }
+  Log(what + " refused to connection " + std::to_string(s.Id) + ": " + why);
   // The user is told the level when that is what is missing.
-  const std::int32_t level = FunctionLevel(t ? t->Name : std::string(), function);
-  return s.Rights.Office() && s.Rights.Level < level ? Denied(s, level) : NoAccess(s);
+  return s.Rights.Office() && s.Rights.Level < row->Rule.Level ? Denied(s, row->Rule.Level)
+                                                               : NoAccess(s);
+}
+
+std::string TStandInServer::ThroughRefused(TSession& s, const TFunctionRights* row,
+                                           std::int32_t fp) {
+  if (!row || row->Outside != TOutsideReads::Through || !row->Through || s.Rights.Office())
+    return {};
+  const TRegisteredTable* t = TableOf(TableNoOf(row->Through));
+  std::string data;
+  if (t && fp > 0 && LoadRecord(*t, fp, data) && MayReach(s, *t, TRecordAccess::Read, fp, data))
+    return {};
+  return NoAccess(s);
+}
+
+std::string TStandInServer::FunctionUnavailable(const TSession& s, std::int16_t function) const {
+  const std::string n = std::to_string(function);
+  return Lan(s, "¦Funksjon " + n + " finnes ikke på denne serveren¦Function " + n +
+                    " is not available on this server¦Funksjon " + n +
+                    " finst ikkje på denne serveren¦¦");
+}
+
+std::string TStandInServer::Stopped(const TSession& s, const std::string& what) {
+  Log(what + " of connection " + std::to_string(s.Id) + " was stopped: it worked longer than " +
+      std::to_string(limits_.MaxFunctionMs) + " ms");
+  return Lan(s, "¦Forespørselen tok for lang tid og ble stoppet¦The request took too long and "
+                "was stopped¦Førespurnaden tok for lang tid og vart stoppa¦¦");
+}
+
+std::string TStandInServer::StoredValuesRefusal(TSession& s, const TRegisteredTable& t,
+                                                std::string_view stored, std::string_view sent) {
+  // Links: an outside login links its records only to records it owns.
+  if (s.LoggedIn && !s.Rights.Office()) {
+    for (const TRecordLink& l : LinksOf(t.Name)) {
+      const TRegisteredTable* target = TableOf(TableNoOf(l.Target));
+      for (std::int32_t k = 0; k < l.Count; ++k) {
+        const std::int64_t at = l.Offset + static_cast<std::int64_t>(k) * l.Stride;
+        std::int32_t fp = 0, was = 0;
+        if (at < 0 || static_cast<std::size_t>(at) + sizeof fp > sent.size()) break;
+        std::memcpy(&fp, sent.data() + at, sizeof fp);
+        if (static_cast<std::size_t>(at) + sizeof was <= stored.size())
+          std::memcpy(&was, stored.data() + at, sizeof was);
+        if (fp <= 0 || (!stored.empty() && fp == was)) continue;
+        std::string linked;
+        if (!target || !LoadRecord(*target, fp, linked) || !IsActiveRecord(linked) ||
+            !OwnsRecord(s.Rights, target->Name, fp, linked))
+          return "a link to " + std::string(l.Target) + " " + std::to_string(fp) +
+                 ", which is not the login's own";
+      }
+    }
+  }
+  return {};
+}
+
+std::string TStandInServer::FunctionNumbersRefusal(const TRegisteredTable& t,
+                                                  std::string_view stored, std::string_view sent) {
+  return FieldBoundsRefusal(t.Name, stored, sent);
 }
 
 std::int32_t TStandInServer::FileMadeBy(const std::string& clientPath) {

@@ -63,9 +63,6 @@ constexpr const char* kAvrTrekk = "PakkeTrekk";
 constexpr const char* kAvrExtra = "AvreknExtra";
 constexpr const char* kAvrFK = "FK";
 
-constexpr std::int16_t kAvrLockCheck = 2020;
-constexpr std::int16_t kAvrUnlock = 2027;
-constexpr std::int16_t kAvrListType = 1021;
 constexpr std::int16_t kAvrListView = 1001;
 
 // Classes counted as class 1 when an advance is paid per kg of class 1.
@@ -966,7 +963,7 @@ bool AvrMemberList(TFunctionContext& c, const TListRequest& r, TBuiltList& List)
 void RegisterSettlementRunFunctions() {
   using namespace standin_avrrun;
   RegisterBufferFunction(kAvrMedlem, AvreknFn, AvrSettlementFunction);
-  RegisterQueryFunction(kAvrMedlem, kAvrLockCheck, AvrLockCheck);
-  RegisterQueryFunction(kAvrMedlem, kAvrUnlock, AvrUnlock);
-  RegisterListBuilder(kAvrMedlem, kAvrListType, AvrMemberList);
+  RegisterQueryFunction(kAvrMedlem, AvreknLockCheck, AvrLockCheck);
+  RegisterQueryFunction(kAvrMedlem, AvreknUnlock, AvrUnlock);
+  RegisterListBuilder(kAvrMedlem, AvreknListType, AvrMemberList);
 }

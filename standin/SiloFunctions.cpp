@@ -40,6 +40,7 @@
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "shell/records/UserRecord.h"
+#include "standin/FieldBounds.h"
 #include "standin/FunctionHelpers.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/RecordHooks.h"
@@ -111,6 +112,8 @@ void UpdateSiloKg(TFunctionContext& c, std::int32_t SiloFp) {
   if (!RecordAt(bytes, silo)) return;
   double kg = 0;
   for (const TMovement& m : MovementsIn(c, SiloFp)) kg += m.Rec.KgIgjen;
+  // More than a silo can hold is no figure to keep.
+  if (!WithinFieldBound(kg, TFieldKind::Kg)) return;
   const auto whole = static_cast<std::int32_t>(RoundHalfUp(kg));
   if (silo.KgNa == whole) return;
   silo.KgNa = whole;
@@ -280,7 +283,8 @@ std::int32_t QueueSiloForGrading(TFunctionContext& c, TQueryCall& call) {
 std::int32_t AddMovement(TFunctionContext& c, TQueryCall& call) {
   if (c.UserLevel() < UserLevelSave) return call.Refuse(c.Denied(UserLevelSave));
   double kg = 0, rate = 0;
-  if (!ParseAmount(call.S1, kg))
+  // The kg of one movement, and its amounts, are what such a number can be.
+  if (!ParseAmount(call.S1, kg) || !WithinFieldBound(kg, TFieldKind::Kg))
     return call.Refuse(c.Lan("¦Ugyldig kg¦Invalid kg¦Ugyldig kg¦¦"));
   if (!TrimText(call.S2).empty() && !ParseAmount(call.S2, rate))
     return call.Refuse(c.Lan("¦Ugyldig rate¦Invalid rate¦Ugyldig rate¦¦"));
@@ -292,6 +296,11 @@ std::int32_t AddMovement(TFunctionContext& c, TQueryCall& call) {
     return call.Refuse(c.Lan("¦Levering finnes ikke¦Delivery not found¦Levering finst ikkje¦¦"));
   // S3: batch | description | amount A | amount B.
   const std::vector<std::string> parts = BarFields(call.S3, 4);
+  double a = 0, b = 0;
+  if (!ParseAmount(parts[2], a)) a = 0;
+  if (!ParseAmount(parts[3], b)) b = 0;
+  if (!WithinFieldBound(a, TFieldKind::Amount) || !WithinFieldBound(b, TFieldKind::Amount))
+    return call.Refuse(c.Lan("¦Ugyldig beløp¦Invalid amount¦Ugyldig beløp¦¦"));
   const std::int32_t table = c.TableNo();
   const double now = NowDateTime();
   if (kg > 0) {
@@ -308,9 +317,8 @@ std::int32_t AddMovement(TFunctionContext& c, TQueryCall& call) {
     m.ProdusentNavn.set(lev.ProdusentNavn.get());
     m.PrisGruppeFp = lev.PrisGruppe[0].PrisGruppeFp;
     m.Referanse.set(TrimText(parts[0]));
-    double a = 0, b = 0;
-    if (ParseAmount(parts[2], a)) m.Belop[0] = a;
-    if (ParseAmount(parts[3], b)) m.Belop[1] = b;
+    m.Belop[0] = a;
+    m.Belop[1] = b;
     m.MedlemFp = lev.MedlemFp;
     m.MedlemNr = lev.MedlemNr;
     m.LeveringNr = lev.LeveringNr;

@@ -38,6 +38,7 @@
 #include "shell/records/UserRecord.h"
 #include "sorting/records/SorteringCalc.h"
 #include "sorting/records/SorteringRecord.h"
+#include "standin/FunctionHelpers.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/GradingStatusStore.h"
 #include "standin/RecordHeader.h"
@@ -164,7 +165,7 @@ std::int32_t LastLotNo(TFunctionContext& C) {
 }
 
 std::int32_t NextLotNo(TFunctionContext& C, TQueryCall& Q) {
-  Q.I1 = LastLotNo(C) + 1;
+  if (!NumberAfter(LastLotNo(C), Q.I1)) return Q.Refuse(NoFreeNumbers(C));
   Q.I2 = Q.I3 = 0;
   return 1;
 }

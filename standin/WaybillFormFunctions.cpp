@@ -25,7 +25,6 @@ constexpr const char* kWfLines = "FraktbrevItem";
 constexpr const char* kWfPallets = "Palle";
 constexpr const char* kWfPalletLines = "PalleItem";
 
-constexpr std::int16_t kWfWhereIsPallet = 2009;
 
 std::int32_t WfWhereIsPallet(TFunctionContext& C, TQueryCall& Q) {
   const std::int32_t palletFp = Q.I1;
@@ -70,5 +69,5 @@ std::int32_t WfWhereIsPallet(TFunctionContext& C, TQueryCall& Q) {
 }  // namespace
 
 void RegisterWaybillFormFunctions() {
-  RegisterQueryFunction(kWfPallets, kWfWhereIsPallet, WfWhereIsPallet);
+  RegisterQueryFunction(kWfPallets, PalleFn::WhereIsPallet, WfWhereIsPallet);
 }

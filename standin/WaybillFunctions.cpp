@@ -21,6 +21,7 @@
 #include "pallets/records/FraktbrevItemRecord.h"
 #include "pallets/records/PalleItemRecord.h"
 #include "pallets/records/PalleRecord.h"
+#include "standin/FunctionHelpers.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/RecordHeader.h"
 
@@ -207,7 +208,14 @@ std::int32_t NewNumber(TFunctionContext& C, TQueryCall& Q) {
   for (const auto& [fp, w] : ActiveWhere<TFraktBrevRecord>(C, kWaybills,
                                                            [](const TFraktBrevRecord&) { return true; }))
     last = std::max(last, w.FraktBrevNr);
-  const std::int32_t number = last + 1;
+  std::int32_t number = 0;
+  if (!NumberAfter(last, number)) {
+    Q.I1 = Q.I2 = Q.I3 = 0;
+    Q.S1.clear();
+    Q.S2 = NoFreeNumbers(C);
+    Q.S3.clear();
+    return 1;
+  }
   if (!C.PutValue(kCounterKey, std::to_string(number))) {
     Q.I1 = Q.I2 = Q.I3 = 0;
     Q.S1.clear();

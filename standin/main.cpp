@@ -3,8 +3,9 @@
 //
 //   StandInServer --data DIR [--port N] [--file-port M] [--login-timeout MS]
 //                 [--max-connections-per-address N] [--max-request-records N]
-//                 [--max-reply-bytes N] [--login-free-failures N]
-//                 [--login-delay MS] [--login-max-delay MS] [--demo-data]
+//                 [--max-reply-bytes N] [--max-function-ms MS]
+//                 [--login-free-failures N] [--login-delay MS]
+//                 [--login-max-delay MS] [--demo-data]
 //
 // With --demo-data the demo data of a new user (DemoData.h) are written into
 // the data folder before the server listens; what is there already is kept,
@@ -12,8 +13,8 @@
 //
 // The limits of fairness and logins default to the data folder's
 // StandIn.cfg (LoginTimeoutMs, MaxConnectionsPerAddress, MaxRequestRecords,
-// MaxReplyBytes, LoginFreeFailures, LoginDelayMs, LoginMaxDelayMs); an
-// option given here overrides the file for this run.
+// MaxReplyBytes, MaxFunctionMs, LoginFreeFailures, LoginDelayMs,
+// LoginMaxDelayMs); an option given here overrides the file for this run.
 //
 // Listens on 127.0.0.1 only: the main link on port N (5001 unless told
 // otherwise), the file service on port M (N + 1 unless told otherwise;
@@ -56,8 +57,9 @@ int Usage() {
   std::fprintf(stderr,
                "usage: StandInServer --data DIR [--port N] [--file-port M] [--login-timeout MS]\n"
                "                     [--max-connections-per-address N] [--max-request-records N]\n"
-               "                     [--max-reply-bytes N] [--login-free-failures N]\n"
-               "                     [--login-delay MS] [--login-max-delay MS] [--demo-data]\n");
+               "                     [--max-reply-bytes N] [--max-function-ms MS]\n"
+               "                     [--login-free-failures N] [--login-delay MS]\n"
+               "                     [--login-max-delay MS] [--demo-data]\n");
   return 2;
 }
 
@@ -79,6 +81,7 @@ int main(int argc, char** argv) {
       {"--max-connections-per-address", nullptr, &options.MaxConnectionsPerAddress},
       {"--max-request-records", nullptr, &options.MaxRequestRecords},
       {"--max-reply-bytes", &options.MaxReplyBytes, nullptr},
+      {"--max-function-ms", &options.MaxFunctionMs, nullptr},
       {"--login-free-failures", nullptr, &options.LoginFreeFailures},
       {"--login-delay", &options.LoginDelayMs, nullptr},
       {"--login-max-delay", &options.LoginMaxDelayMs, nullptr},

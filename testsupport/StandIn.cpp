@@ -167,6 +167,17 @@ void StandIn::Stop() {
   pid_ = -1;
 }
 
+void StandIn::SetSetting(const std::string& key, const std::string& value) {
+  const fs::path file = fs::path(data_) / "StandIn.cfg";
+  std::ifstream in(file, std::ios::binary);
+  std::string line, out;
+  while (std::getline(in, line))
+    if (line.rfind(key + "=", 0) != 0) out += line + "\n";
+  out += key + "=" + value + "\r\n";
+  in.close();
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << out;
+}
+
 std::string StandIn::Log() const {
   std::ifstream f(logFile_);
   std::stringstream ss;

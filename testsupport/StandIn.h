@@ -40,6 +40,10 @@ class StandIn {
   // What the server has written to its log so far.
   std::string Log() const;
 
+  // Sets one value of the data folder's settings file "StandIn.cfg" (Key=
+  // Value, in place of any it held), for the next start of the server.
+  void SetSetting(const std::string& key, const std::string& value);
+
   // Creates the first administrator as the client does on a data folder
   // without users: logs in (any user and password are taken), binds the
   // user table and writes a user record with the name "Administrator

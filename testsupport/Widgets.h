@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -111,6 +112,15 @@ inline void TypeOver(QWidget* Edit, const std::string& Text) {
     e->del();
   }
   QTest::keyClicks(Edit, QString::fromStdString(Text));
+}
+
+// Replaces what a line box holds by pasting, as a user does: its text is
+// selected, Text goes to the clipboard and Ctrl+V pastes it (a paste is not
+// filtered key by key as typing is).
+inline void PasteOver(QLineEdit* Edit, const std::string& Text) {
+  Edit->selectAll();
+  QApplication::clipboard()->setText(QString::fromStdString(Text));
+  QTest::keyClick(Edit, Qt::Key_V, Qt::ControlModifier);
 }
 
 // Types into every multi-line text field of Form as a user does: the

@@ -349,12 +349,15 @@ void TLeveringOversikt::BuildControls() {
   connect(EFordeling, &QLineEdit::editingFinished, this, changed);
   connect(ROver, &QRadioButton::clicked, this, changed);
   connect(RUnder, &QRadioButton::clicked, this, changed);
-  // The pickers move each other, without a refresh.
+  // The pickers move each other, without a refresh; only between two real
+  // dates: a blank or refused date changes no other field.
   connect(Date1, &TMyDate::editingFinished, this, [this] {
-    if (Date2->GetDayNumber() < Date1->GetDayNumber()) Date2->SetDayNumber(Date1->GetDayNumber());
+    const std::int32_t from = Date1->GetDayNumber(), to = Date2->GetDayNumber();
+    if (from > 0 && to > 0 && to < from) Date2->SetDayNumber(from);
   });
   connect(Date2, &TMyDate::editingFinished, this, [this] {
-    if (Date1->GetDayNumber() > Date2->GetDayNumber()) Date1->SetDayNumber(Date2->GetDayNumber());
+    const std::int32_t from = Date1->GetDayNumber(), to = Date2->GetDayNumber();
+    if (from > 0 && to > 0 && from > to) Date1->SetDayNumber(to);
   });
   EMedlem->installEventFilter(new TLevDeskPressFilter(EMedlem, [this] { EMedlemClick(); }));
   ComboPakkeri->installEventFilter(new TLevDeskPressFilter(ComboPakkeri, [this] {
@@ -544,6 +547,10 @@ std::int16_t TLeveringOversikt::MemberDeliveredView() const {
 
 void TLeveringOversikt::RefreshList() {
   if (building_) return;
+  // A period with a date that is no date is not fetched: the date is
+  // reported with the focus back in it, and the list stays as it is.
+  for (TMyDate* d : {Date1, Date2})
+    if (d->isVisible() && d->CheckDate()) return;
   if (memberFp_ <= 0) EMedlem->SetStr(kAllMembers);
   std::int16_t view = viewNo_;
   if (IsLevMemberDeliveredView(view)) view = MemberDeliveredView();

@@ -302,6 +302,17 @@ inline constexpr std::int16_t ReleaseNumber = 2018;
 inline constexpr std::int16_t FieldSearchDate = 2026;
 // I1 a record number: pallets were made from the delivery -> I1 1.
 inline constexpr std::int16_t PalletsChanged = 2027;
+// The growers' planned announcements: I1 a member, I2 the first and I3 the
+// last day (at most fourteen), S1 "eco|sales organisation|main group|
+// variety|unit" -> S2 the days' quantities separated by ",".
+inline constexpr std::int16_t AnnounceRead = 2009;
+// I1 a member, I2 a day, I3 the quantity x 100, S1 "eco|main group|variety|
+// unit": the day's quantity stored (0 removes it).
+inline constexpr std::int16_t AnnounceStore = 2010;
+// I1 a payment, I2 the home-packed value and I3 the home-packed share of
+// the deductions (øre), S1 the main group: shared among the home-packed
+// deliveries carrying the payment's mark by their kg -> I1 deliveries.
+inline constexpr std::int16_t PaymentShare = 2028;
 // The crate choice of the deliveries updated (maintenance job).
 inline constexpr std::int16_t UpdateCrateChoice = 2004;
 // The price groups of the deliveries updated (maintenance job).

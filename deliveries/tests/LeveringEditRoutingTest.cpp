@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 #include <cmath>
 #include <string>
@@ -33,6 +34,7 @@
 #include "testsupport/PtyPair.h"
 #include "testsupport/ScaleSimulator.h"
 #include "ui/forms/LookupCombos.h"
+#include "ui/forms/UMyLanForm.h"
 #include "ui/grid/MyView.h"
 
 namespace {
@@ -57,6 +59,44 @@ class LeveringEditRouting : public ReceiptSession {
       if (queue_.GetRecord(list.GetFp(i), &q)) out.push_back(q);
     }
     return out;
+  }
+  // "Til sortering" into the queue of machine LINJE1, and "Til silo" with
+  // Kg into the silo SiloFp, as the user answers their dialogs.
+  static void ToGrading(TLeveringEdit* F) {
+    testsupport::WhenModal<TLeveringSendToSortering>([](TLeveringSendToSortering* d) {
+      d->FKMaskin->SetItem("LINJE1");
+      d->BtnOK->click();
+      GiveUpUnlessClosed(d);
+    });
+    F->BtnTilSortering->click();
+  }
+  static void ToSilo(TLeveringEdit* F, std::int32_t SiloFp, const char* Kg) {
+    testsupport::WhenModal<TSiloVelgKgPrisGruppe>([SiloFp, Kg](TSiloVelgKgPrisGruppe* d) {
+      d->SetSilo(SiloFp, "Silo 1");
+      d->EKg->SetStr(Kg);
+      d->BtnOK->click();
+      GiveUpUnlessClosed(d);
+    });
+    F->BtnTilSilo->click();
+  }
+  // A silo of 20,000 kg named "Silo 1".
+  TSiloRecord Silo() {
+    TSiloRecord silo{};
+    silos_.InitRecord(&silo);
+    silo.Navn.set("Silo 1");
+    silo.Storrelse = 20000;
+    EXPECT_TRUE(silos_.WriteRecord(&silo));
+    return silo;
+  }
+  // A dialog its OK did not close is closed after a second, failing the
+  // test, so that a refused OK cannot hang it.
+  static void GiveUpUnlessClosed(QDialog* Dialog) {
+    QPointer<QDialog> d(Dialog);
+    QTimer::singleShot(1000, [d] {
+      if (!d || !d->isVisible()) return;
+      ADD_FAILURE() << "the dialog stayed open after OK";
+      d->done(-99);
+    });
   }
   std::int32_t CratesOnServer(std::int32_t Fp) {
     TStrFpList list;
@@ -180,11 +220,7 @@ TEST_F(LeveringEditRouting, TenPointTwoBoxesQueueElevenAndLeavingUnsavedTakesThe
   const TLeveringRecord l = StoreDelivery(5401, 10.2, 20);
   TLeveringEdit* f = Open(l);
   ASSERT_NE(f, nullptr);
-  testsupport::WhenModal<TLeveringSendToSortering>([](TLeveringSendToSortering* d) {
-    d->FKMaskin->SetItem("LINJE1");
-    d->BtnOK->click();
-  });
-  f->BtnTilSortering->click();
+  ToGrading(f);
   ASSERT_TRUE(f->SentToGrading);
   auto q = Queue("LINJE1");
   ASSERT_EQ(q.size(), 1u);
@@ -204,20 +240,11 @@ TEST_F(LeveringEditRouting, TenPointTwoBoxesQueueElevenAndLeavingUnsavedTakesThe
 }
 
 TEST_F(LeveringEditRouting, ASiloFillIsWrittenAtOnceAndTakenBackWhenLeftUnsaved) {
-  TSiloRecord silo{};
-  silos_.InitRecord(&silo);
-  silo.Navn.set("Silo 1");
-  silo.Storrelse = 20000;
-  ASSERT_TRUE(silos_.WriteRecord(&silo));
+  const TSiloRecord silo = Silo();
   const TLeveringRecord l = StoreDelivery(5501, 10, 20);
   TLeveringEdit* f = Open(l);
   ASSERT_NE(f, nullptr);
-  testsupport::WhenModal<TSiloVelgKgPrisGruppe>([&](TSiloVelgKgPrisGruppe* d) {
-    d->SetSilo(silo.Header.RecNo, "Silo 1");
-    d->EKg->SetStr("180");
-    d->BtnOK->click();
-  });
-  f->BtnTilSilo->click();
+  ToSilo(f, silo.Header.RecNo, "180");
   ASSERT_TRUE(f->SentToSilo);
   ASSERT_GT(f->SiloMovementFp, 0);
   TSiloInnUtRecord m{};
@@ -234,6 +261,87 @@ TEST_F(LeveringEditRouting, ASiloFillIsWrittenAtOnceAndTakenBackWhenLeftUnsaved)
   EXPECT_TRUE(f->CanClose());
   TSiloInnUtRecord gone{};
   EXPECT_FALSE(movements_.GetRecord(movement, &gone) && (gone.Header.Flags & 1) != 0);
+}
+
+// Left unsaved, a delivery this form queued for grading or put in a silo
+// asks before it is dropped. "Nei" by the close box or by Escape keeps the
+// form, the delivery and what the form sent on, for a delivery stored
+// before and for a new one (stored as its form opened, which a cancel would
+// delete); "Ja" drops the new delivery and takes back what was sent.
+TEST_F(LeveringEditRouting, NoToTheLeaveQuestionByCloseBoxOrEscapeKeepsARoutedDelivery) {
+  const TSiloRecord silo = Silo();
+  const struct {
+    const char* name;
+    bool isNew, toSilo, escape;
+  } cases[] = {
+      {"stored, grading, close box", false, false, false},
+      {"stored, silo, Escape", false, true, true},
+      {"new, silo, close box", true, true, false},
+      {"new, grading, Escape", true, false, true},
+  };
+  std::int32_t nr = 5600;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QPointer<TLeveringEdit> f = c.isNew ? OpenNew() : Open(StoreDelivery(++nr, 8, 20));
+    ASSERT_TRUE(f);
+    const std::int32_t fp = HeaderRecNo(f->EditRecord());
+    ASSERT_GT(fp, 0);
+    if (c.toSilo) {
+      ToSilo(f, silo.Header.RecNo, "150");
+      ASSERT_TRUE(f->SentToSilo) << LastMessage();
+    } else {
+      ToGrading(f);
+      ASSERT_TRUE(f->SentToGrading) << LastMessage();
+    }
+    const std::int32_t movement = f->SiloMovementFp;
+    auto queued = [&] {
+      for (const TLeveringVegdRecord& q : Queue("LINJE1"))
+        if (q.LeveringFp == fp) return true;
+      return false;
+    };
+    auto inSilo = [&] {
+      TSiloInnUtRecord m{};
+      return movement > 0 && movements_.GetRecord(movement, &m) && TdbView::IsActive(&m);
+    };
+
+    ui_.Messages.clear();
+    ui_.Answers.push_back(mrNo);
+    if (c.escape)
+      QTest::keyClick(f->ENr, Qt::Key_Escape);
+    else
+      f->close();
+    testsupport::Settle();
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f->isVisible());
+    ASSERT_EQ(ui_.Messages.size(), 1u);
+    EXPECT_NE(LastMessage().find(c.toSilo ? "Silo" : "Sort"), std::string::npos) << LastMessage();
+    TdbView::ClearAllRecordCaches();
+    const TLeveringRecord kept = StoredDelivery(fp);
+    EXPECT_TRUE(TdbView::IsActive(&kept));
+    EXPECT_EQ(c.toSilo ? inSilo() : queued(), true);
+
+    if (c.isNew) {
+      // "Ja": the same way out drops the new delivery and what it sent.
+      ui_.Answers.push_back(mrYes);
+      QPointer<QTimer> keep = testsupport::OnNextModal([](QWidget* Modal) {
+        if (auto* q = qobject_cast<TEditKeepChange*>(Modal)) q->BtnNo->click();
+      });
+      if (c.escape)
+        QTest::keyClick(f->ENr, Qt::Key_Escape);
+      else
+        f->close();
+      testsupport::Settle();
+      delete keep.data();
+      EXPECT_FALSE(f);
+      // Nothing is left of it: not read back, or not active.
+      TdbView::ClearAllRecordCaches();
+      TLeveringRecord gone{};
+      EXPECT_FALSE(deliveries_.GetRecord(fp, &gone) && TdbView::IsActive(&gone));
+      EXPECT_FALSE(c.toSilo ? inSilo() : queued());
+    }
+    delete f.data();
+    testsupport::Settle();
+  }
 }
 
 TEST_F(LeveringEditRouting, PalletsAreMadeOfDeliveriesUpTo700DaysOld) {

@@ -9,6 +9,9 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 
 #include "deliveries/desk/LeveringOversiktCalc.h"
 #include "ui/forms/LookupCombos.h"
@@ -49,6 +52,60 @@ TEST_F(LeveringOversikt, TheStartTextSetsTheBoxesOnlyWithSixFlagCharacters) {
     EXPECT_EQ(sent[0] == '1', c.Innmeldt);
     EXPECT_EQ(sent[3] == '1', c.Plan);
     EXPECT_EQ(sent[4], c.PackStatus == 1 ? 'H' : c.PackStatus == 2 ? 'M' : 'A');
+  }
+}
+
+// A "Til" date that is no date changes no other field and not the list:
+// leaving it reports it once and repairs it as every date field does;
+// "Oppdater" by Enter reports it with the focus back, keeps the typed text
+// and fetches nothing.
+TEST_F(LeveringOversikt, ABadToDateKeepsTheFromDateAndTheList) {
+  Delivery(11);
+  Delivery(12);
+  TScreenArgs a;
+  a.Text = "111A ";
+  TLeveringOversikt* f = Open(a);
+  f->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+  const std::int32_t today = TodayDayNumber();
+  f->Date1->SetDayNumber(today - 10);
+  f->Date2->SetDayNumber(today + 10);
+  f->BtnUpdate->click();
+  Settle();
+  ASSERT_EQ(f->View->LineCount(), 2);
+  const std::string from = f->Date1->ShownText();
+
+  const struct {
+    const char* how;
+    Qt::Key key;
+    const char* shown;  // "Til" afterwards
+  } ways[] = {
+      {"Tab", Qt::Key_Tab, "28.02.2026"},        // repaired on leaving, as every date field
+      {"Enter", Qt::Key_Return, "31.02.2026"},   // kept as typed, the focus back
+  };
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.how);
+    f->Date2->setFocus();
+    f->Date2->selectAll();
+    QTest::keyClicks(f->Date2, "31022026");
+    int boxes = 0;
+    std::string said;
+    QPointer<QTimer> poll = testsupport::OnNextModal([&](QWidget* Modal) {
+      if (auto* box = qobject_cast<QMessageBox*>(Modal)) {
+        ++boxes;
+        said = box->text().toStdString();
+        box->button(QMessageBox::Ok)->click();
+      }
+    });
+    QTest::keyClick(f->Date2, w.key);
+    Settle();
+    delete poll.data();
+    EXPECT_EQ(boxes, 1);
+    EXPECT_NE(said.find("31.02.2026"), std::string::npos) << said;
+    EXPECT_EQ(f->Date1->ShownText(), from);
+    EXPECT_EQ(f->Date2->ShownText(), w.shown);
+    EXPECT_EQ(f->View->LineCount(), 2);
+    if (w.key == Qt::Key_Return) EXPECT_EQ(f->focusWidget(), f->Date2);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 
 #include <cmath>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include "foundation/lib/MyTime.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/ModalDialogs.h"
+#include "testsupport/Widgets.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 
@@ -113,6 +115,34 @@ TEST_F(LeveringSelectLeveringForm, TheShownFieldsAreReadOnlyAndANumberBelowOneFe
   dialog.BtnGetLevering->click();
   EXPECT_EQ(dialog.ChosenFp(), 0);
   EXPECT_TRUE(ui_.Messages.empty());
+}
+
+// The note number takes digits only as it is typed, and Enter fetches; a
+// number pasted with a letter in it is reported with the text kept and the
+// focus on the field, and the delivery shown stays chosen.
+TEST_F(LeveringSelectLeveringForm, TheNoteNumberTakesDigitsAndAPastedLetterIsReported) {
+  const std::int32_t fp = Delivery(101, TodayDayNumber() - 2);
+  TLeveringSelectLevering dialog;
+  dialog.ShowByFp(0);
+  dialog.show();
+  dialog.activateWindow();
+  testsupport::Settle();
+  dialog.ELevNr->setFocus();
+  QTest::keyClicks(dialog.ELevNr, "1x0-1");
+  EXPECT_EQ(dialog.ELevNr->GetStr(), "101");
+  QTest::keyClick(dialog.ELevNr, Qt::Key_Return);
+  EXPECT_EQ(dialog.ChosenFp(), fp);
+
+  dialog.ELevNr->setFocus();
+  testsupport::PasteOver(dialog.ELevNr, "1O1");
+  ui_.Messages.clear();
+  QTest::keyClick(dialog.ELevNr, Qt::Key_Return);
+  ASSERT_EQ(ui_.Messages.size(), 1u);
+  EXPECT_EQ(ui_.Messages[0].text, "Not valid number 1O1");
+  EXPECT_EQ(dialog.ChosenFp(), fp) << "the delivery shown stays chosen";
+  EXPECT_EQ(dialog.ENavn->GetStr(), "Hansen, Per");
+  EXPECT_EQ(dialog.ELevNr->GetStr(), "1O1");
+  EXPECT_EQ(dialog.focusWidget(), dialog.ELevNr);
 }
 
 TEST_F(LeveringSelectLeveringForm, TheButtonsAnswerChooseRemoveOrCancel) {

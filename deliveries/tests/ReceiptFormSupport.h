@@ -45,14 +45,12 @@ class ReceiptSession : public testsupport::AdminSession {
   }
   void AfterBind() override { RegisterReceiptScreens(); }
 
-  // A delivery of today with Crates crates of Kg kg each, all at the
-  // producer (More fills further fields before it is written).
-  TLeveringRecord StoreDelivery(std::int32_t Nr, double Crates, double KgPerCrate,
-                                const std::function<void(TLeveringRecord&)>& More = nullptr) {
+  // A delivery of today of the member with Crates crates of Kg kg each of
+  // Aroma, all at the producer, not stored.
+  TLeveringRecord DeliveryRecord(double Crates, double KgPerCrate) {
     TLeveringRecord l;
     std::memset(static_cast<void*>(&l), 0, sizeof l);
     deliveries_.InitRecord(&l);
-    l.LeveringNr = Nr;
     l.MedlemFp = 5;
     l.MedlemNr = 105;
     l.ProdusentNavn.set("Haugen Kari");
@@ -65,6 +63,15 @@ class ReceiptSession : public testsupport::AdminSession {
     l.KasserHosProdusent = Crates;
     l.KgHosProdusent = l.KgEstimert;
     l.LeveringsDato = NowDateTime();
+    return l;
+  }
+
+  // That delivery stored with number Nr (More fills further fields before
+  // it is written).
+  TLeveringRecord StoreDelivery(std::int32_t Nr, double Crates, double KgPerCrate,
+                                const std::function<void(TLeveringRecord&)>& More = nullptr) {
+    TLeveringRecord l = DeliveryRecord(Crates, KgPerCrate);
+    l.LeveringNr = Nr;
     if (More) More(l);
     EXPECT_TRUE(deliveries_.WriteRecord(&l));
     return l;
@@ -72,7 +79,18 @@ class ReceiptSession : public testsupport::AdminSession {
 
   // The goods-receipt form of a stored delivery, shown.
   TLeveringEdit* Open(const TLeveringRecord& L) {
-    auto* f = dynamic_cast<TLeveringEdit*>(deliveries_.OpenEditFormByFp(nullptr, L.Header.RecNo, 0, 0, ""));
+    return Shown(deliveries_.OpenEditFormByFp(nullptr, L.Header.RecNo, 0, 0, ""));
+  }
+
+  // The goods-receipt form of a new delivery of 8 crates of 20 kg (stored,
+  // and so numbered, as its form opens), shown.
+  TLeveringEdit* OpenNew() {
+    TLeveringRecord l = DeliveryRecord(8, 20);
+    return Shown(deliveries_.OpenEditForm(nullptr, nullptr, 0, 0, &l, ""));
+  }
+
+  TLeveringEdit* Shown(TRecordEditForm* Made) {
+    auto* f = dynamic_cast<TLeveringEdit*>(Made);
     EXPECT_NE(f, nullptr);
     if (!f) return nullptr;
     form_ = f;

@@ -25,6 +25,7 @@
 #include "products/records/VareRecord.h"
 #include "shell/records/UserRecord.h"
 #include "testsupport/AdminSession.h"
+#include "testsupport/MessageDialogs.h"
 #include "testsupport/ModalDialogs.h"
 #include "testsupport/Widgets.h"
 #include "ui/forms/LookupCombos.h"
@@ -243,7 +244,11 @@ TEST_F(MiddelSearchTest, TheStockItemGivesNameQuantityUnitAndPricePerKg) {
   EXPECT_EQ(out.VareFp, 0);
   EXPECT_EQ(out.VareNavn.get(), "");
   EXPECT_FALSE(f->EPris->isReadOnly());
+  // Closed with the change dropped.
+  testsupport::KeepChangeWatch keep;
   f->close();
+  Settle();
+  EXPECT_EQ(keep.Asked(), 1);
 }
 
 }  // namespace

@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
 
 #include <cstring>
 #include <functional>
@@ -253,6 +257,42 @@ TEST_F(TeigForms, IrrigationOnFourPlotsWritesFourRecords) {
     EXPECT_EQ(r.Anmerk.get(), "Dryppvanning kveld");
   }
   EXPECT_EQ(seen, std::set<std::int32_t>(plots.begin(), plots.end()));
+}
+
+// Letters are no amount of water: "4o" typed into "mm Vann" gives 4, and
+// "abc" pasted there is told about on OK, with the dialog kept open and the
+// focus on the field; only the number typed then is written.
+TEST_F(TeigForms, IrrigationMmThatIsNoNumberIsRefusedWithAMessage) {
+  const std::vector<std::int32_t> plots = {Plot(growerA_, 1001, "A1"), Plot(growerA_, 1001, "A2")};
+  TTeigOversikt* o = Overview(plots);
+  std::string typed;
+  bool keptOpen = false, focusBack = false;
+  WhenModal<TVatningSetOnTeigar>([&](TVatningSetOnTeigar* d) {
+    d->EmmVann->setFocus();
+    d->EmmVann->selectAll();
+    QTest::keyClicks(d->EmmVann, "4o");
+    typed = d->EmmVann->GetStr();
+    testsupport::PasteOver(d->EmmVann, "abc");
+    d->BtnOK->click();
+    QPointer<TVatningSetOnTeigar> dialog(d);
+    QTimer::singleShot(300, [&, dialog] {
+      if (!dialog) return;
+      keptOpen = dialog->isVisible();
+      focusBack = dialog->focusWidget() == dialog->EmmVann;
+      dialog->EmmVann->selectAll();
+      QTest::keyClicks(dialog->EmmVann, "30");
+      dialog->BtnOK->click();
+    });
+  });
+  MessageAnswerer answers(mrOk);
+  EXPECT_EQ(o->Irrigation(), nullptr);
+  EXPECT_EQ(typed, "4");
+  EXPECT_TRUE(keptOpen);
+  EXPECT_TRUE(focusBack);
+  EXPECT_TRUE(MessageShown("abc")) << LastMessage();
+  const std::vector<TVatningRecord> written = Irrigation();
+  ASSERT_EQ(written.size(), 2u);
+  for (const TVatningRecord& r : written) EXPECT_EQ(r.MmVann, 30);
 }
 
 TEST_F(TeigForms, IrrigationOnOnePlotOpensItsOverviewFromLastMonth) {

@@ -206,11 +206,17 @@ TEST_F(LabelLayoutDesigner, ABadNumberInABoxIsRefusedWithAMessageAndNothingIsSto
   ASSERT_NE(form, nullptr);
   Settle();
   TypeOver(form->ETittel, "Bad");
-  TypeOver(Child<TMyEdit>(form, "Ex5"), "12,5,5");
+  // Typed, the second separator does not go in; pasted, the text is kept
+  // and refused with a message naming it, the focus on the box.
+  auto* x = Child<TMyEdit>(form, "Ex5");
+  TypeOver(x, "12.5.5");
+  EXPECT_EQ(x->GetStr(), "12.55");
+  testsupport::PasteOver(x, "12.5.5");
   form->OKBtn->click();
   Settle();
   ASSERT_FALSE(ui_.Messages.empty());
-  EXPECT_NE(ui_.Messages.back().text.find("Ex5"), std::string::npos) << ui_.Messages.back().text;
+  EXPECT_NE(ui_.Messages.back().text.find("12.5.5"), std::string::npos) << ui_.Messages.back().text;
+  EXPECT_EQ(form->focusWidget(), x);
   auto stored = std::make_unique<TPrintEtikettRecord>();
   std::int32_t pos = 0;
   EXPECT_FALSE(layouts_.ReadNext(pos, 0, 1, stored.get()));

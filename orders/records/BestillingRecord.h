@@ -211,6 +211,16 @@ static_assert(offsetof(TBestillingRecord, HandteresAvNavn) == 1729);
 // List view types and view numbers of table "Bestilling": the production
 // from recipes. The server builds these lists itself (their columns are its
 // own).
+// Server functions of table "Bestilling" (request 55).
+namespace BestillingFn {
+// The ordered sums of a period.
+inline constexpr std::int16_t PeriodSum = 2007;
+// I1 an order -> whether it is locked and by whom.
+inline constexpr std::int16_t LockState = 2009;
+// I1 an order -> how far its crates have come.
+inline constexpr std::int16_t CrateProgress = 2010;
+}  // namespace BestillingFn
+
 namespace BestillingView {
 // The orders of items made from recipes (L1 last day, L2 first day; filter
 // "sales organisation|machine"), asked for with its view number.

@@ -226,6 +226,7 @@ TPalleEdit::TPalleEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table, st
   FillPalleTypeCombo(static_cast<std::uint16_t>(CurrentLan), filler);
   NewLabel(this, "LDagerHoldbar", "Dager holdbar", "Days usable", "Dagar haldbar", 404, 128);
   EDagerHoldbar = NewEdit(this, "EDagerHoldbar", 496, 128, 60);
+  EDagerHoldbar->SetDataType(eInt);
   NewLabel(this, "LKgNetto", "Kg netto", "Kg net", "Kg netto", 404, 152);
   EKgNetto = NewEdit(this, "EKgNetto", 496, 152, 80);
   EKgNetto->SetEditable(false);
@@ -383,6 +384,8 @@ std::int32_t TPalleEdit::AddRow() {
   row.DDato->show();
   row.ERetur = edit("ERetur", 816, 50);
   row.ERetur->setVisible(!LRetur->isHidden());
+  // Packages, delivery number and returned packages are whole numbers.
+  for (TMyEdit* e : {row.EAntall, row.ELevNr, row.ERetur}) e->SetDataType(eInt);
   row.EVare->SetEditable(false);  // chosen through the item search
   for (TMyEdit* e : {row.EEnhet, row.EUnderGruppe, row.EMedlem, row.EFraktBrevNr}) e->SetEditable(false);
   // The date of the row above, today for the first.

@@ -131,6 +131,9 @@ inline constexpr std::int16_t DeliveryPalletCounts = 2011;
 inline constexpr std::int16_t CountForDelivery = DeliveryPalletCounts;
 inline constexpr std::int16_t ContentCount = 2012;
 inline constexpr std::int16_t LockInfo = 2013;
+// I1 a pallet's record number -> where the pallet is: its waybill line and
+// waybill.
+inline constexpr std::int16_t WhereIsPallet = 2009;
 }  // namespace PalleFn
 
 // The 30-byte block of the pallet's waybill and invoice state (function

@@ -10,9 +10,11 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QTest>
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -236,6 +238,61 @@ TEST_F(PalleEditForm, EachRowChangeWritesItsLineAtOnce) {
   EXPECT_FALSE(f->FindLineRow(0, row));
   EXPECT_EQ(f->GetRowPackages(1), 5);
   EXPECT_EQ(f->GetRowPackages(9), 0);
+}
+
+// "4o" typed into a row's packages gives 4: the letter does not go in.
+// "4o" pasted there is told about when the user leaves the cell, presses
+// "Lagre" or Enter, with the focus back in the cell; the pallet line keeps
+// the packages written before and the pallet is not saved.
+TEST_F(PalleEditForm, PackagesThatAreNoNumberAreRefusedAndNothingIsStored) {
+  const std::int32_t vare = Item("Epler Aroma 6 kg", 500);
+  QPointer<TPalleEdit> f = NewForm();
+  ASSERT_TRUE(f);
+  f->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+  const std::int32_t palleFp = f->Pallet().Header.RecNo;
+  f->SetRowItem(0, ItemRecord(vare).get());
+  ASSERT_GT(f->Rows[0].LineFp, 0);
+  TMyEdit* packages = f->Rows[0].EAntall;
+  ASSERT_TRUE(packages->hasFocus());
+  packages->selectAll();
+  QTest::keyClicks(packages, "4o");
+  EXPECT_EQ(packages->GetStr(), "4");
+  // A number typed and left is written to the pallet line at once.
+  packages->selectAll();
+  QTest::keyClicks(packages, "35");
+  QTest::keyClick(packages, Qt::Key_Tab);
+  Settle();
+  ASSERT_EQ(LinesOf(palleFp).at(0).Antall, 35);
+  ASSERT_TRUE(ui_.Messages.empty());
+
+  packages->setFocus();
+  testsupport::PasteOver(packages, "4o");
+  ASSERT_EQ(packages->GetStr(), "4o");
+  ui_.Messages.clear();
+  struct {
+    const char* how;
+    std::function<void()> act;
+  } ways[] = {
+      {"Tab", [&] { QTest::keyClick(packages, Qt::Key_Tab); }},
+      {"Lagre", [&] { QTest::mouseClick(f->OKBtn, Qt::LeftButton); }},
+      {"Enter", [&] { QTest::keyClick(packages, Qt::Key_Return); }},
+  };
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.how);
+    ui_.Messages.clear();
+    w.act();
+    Settle();
+    ASSERT_TRUE(f);
+    ASSERT_EQ(ui_.Messages.size(), 1u);
+    EXPECT_NE(LastMessage().find("4o"), std::string::npos) << LastMessage();
+    EXPECT_TRUE(packages->hasFocus());
+    EXPECT_EQ(packages->GetStr(), "4o");
+    const std::vector<TPalleItemRecord> lines = LinesOf(palleFp);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].Antall, 35);
+    EXPECT_FALSE(f->Closed());
+  }
 }
 
 TEST_F(PalleEditForm, TheStockFollowsChangedPackagesOnlyOnAPalletInStoreYoungerThanThirtyDays) {

@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include <string>
+#include <vector>
 
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyString.h"
@@ -26,6 +27,7 @@
 #include "foundation/lib/MyLan.h"
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/ModalDialogs.h"
+#include "testsupport/Widgets.h"
 #include "testsupport/OverviewEdits.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/Myedits.h"
@@ -181,18 +183,25 @@ TEST_F(POOverview, ABadFinalSumIsRefusedAndCancellingLeavesTheOrderAlone) {
   const std::int32_t fp = AddOrder("Motor", POStatusSent, NowDateTime());
   auto* form = Open(1);
   Select(form, fp);
-  std::string message;
+  // A sum pasted with two separators and OK clicked: refused with a
+  // message, the dialog open with the text and the focus in the field;
+  // Cancel then leaves the order as it was.
+  std::vector<std::string> messages;
+  bool stayed = false;
   WhenModal<TPOPoster>([&](TPOPoster* d) {
-    d->EFinalSum->setText("12,3,4");
-    WhenModal<TMessageForm>([&](TMessageForm* m) {
-      message = testsupport::DialogText(m);
-      m->done(mrOk);
-      WhenModal<TPOPoster>([](TPOPoster* again) { QTest::mouseClick(again->BtnCancel, Qt::LeftButton); });
-    });
+    d->EFinalSum->setFocus();
+    testsupport::PasteOver(d->EFinalSum, "12,3,4");
+    ui_.Messages.clear();
     QTest::mouseClick(d->BtnOK, Qt::LeftButton);
+    QApplication::processEvents();
+    for (const auto& m : ui_.Messages) messages.push_back(m.text);
+    stayed = d->isVisible() && d->focusWidget() == d->EFinalSum && d->EFinalSum->GetStr() == "12,3,4";
+    QTest::mouseClick(d->BtnCancel, Qt::LeftButton);
   });
   form->PostClick();
-  EXPECT_NE(message.find("not a number"), std::string::npos) << message;
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "Not valid number 12,3,4");
+  EXPECT_TRUE(stayed);
   EXPECT_EQ(Stored(fp).Status, POStatusSent);
   EXPECT_TRUE(Unlocked(fp));
 

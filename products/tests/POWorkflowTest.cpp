@@ -10,9 +10,11 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
+#include <QPointer>
 #include <QTest>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <tuple>
 #include <sstream>
@@ -285,6 +287,48 @@ TEST_F(POWorkflow, ReceivingMoreThanOrderedAsksBeforeClosing) {
   EXPECT_TRUE(motta->CanClose());
   EXPECT_EQ(Stored<TPORecord>(po_, fp).Status, POStatusReceived);
   motta->close();
+}
+
+// The receipt window asks the same way whichever way it is left: its close
+// box, Escape and "Lukk" answered No keep it open with the quantities and
+// tell the server nothing; Yes closes it and marks the order received.
+TEST_F(POWorkflow, TheCloseBoxEscapeAndCloseAnsweredNoKeepTheReceiptOpen) {
+  const std::int32_t fp = Order(Supplier("Maskin", "x@maskin.no"), {AddItem("Reim", 1, 5, 80)}, POStatusSent);
+  auto* form = Open();
+  Select(form, fp);
+  QPointer<TPOMotta> motta = form->ReceiveClick();
+  ASSERT_FALSE(motta.isNull());
+  Settle();
+  std::string six = "6";
+  ASSERT_TRUE(motta->CellEdited(0, six));
+  motta->View->SetCell(0, TPOMotta::ColReceived, "6");
+  const struct {
+    const char* name;
+    std::function<void()> leave;
+  } ways[] = {
+      {"close box", [&] { motta->close(); }},
+      {"Escape", [&] { QTest::keyClick(motta.data(), Qt::Key_Escape); }},
+      {"Lukk", [&] { motta->BtnClose->click(); }},
+  };
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.name);
+    std::string question;
+    AnswerMessage(mrNo, &question);
+    w.leave();
+    Settle();
+    EXPECT_EQ(question, "You have received 2 Reim more than ordered, is this correct ?");
+    ASSERT_FALSE(motta.isNull());
+    EXPECT_TRUE(motta->isVisible());
+    EXPECT_EQ(motta->View->CellInt(0, TPOMotta::ColReceived), 6);
+    EXPECT_EQ(Stored<TPORecord>(po_, fp).Status, POStatusSent);
+  }
+  std::string question;
+  AnswerMessage(mrYes, &question);
+  QTest::keyClick(motta.data(), Qt::Key_Escape);
+  Settle();
+  EXPECT_FALSE(question.empty());
+  EXPECT_TRUE(motta.isNull() || !motta->isVisible());
+  EXPECT_EQ(Stored<TPORecord>(po_, fp).Status, POStatusReceived);
 }
 
 TEST_F(POWorkflow, OrdersMoveToAnotherSeriesKeepingTheirSequenceNumber) {

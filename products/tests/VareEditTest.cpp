@@ -227,7 +227,7 @@ TEST_F(VareEditForm, BadInputRefusedAndNothingLost) {
   f->OKBtn->click();
   Settle();
   ASSERT_EQ(ui_.Messages.size(), 1u);
-  EXPECT_NE(ui_.Messages[0].text.find("Ugyldig verdi"), std::string::npos);
+  EXPECT_EQ(ui_.Messages[0].text, "Not valid number 5-");
   EXPECT_TRUE(f->isVisible());
   EXPECT_EQ(f->ENavn->text().toStdString(), "After");
   EXPECT_EQ(f->ENormal->text().toStdString(), "5-");

@@ -80,10 +80,12 @@ TMedlemSearchLagForskudd::TMedlemSearchLagForskudd(QWidget* Owner, TdBPayment* P
   row->addWidget(AdvanceLabel(this, "Forskudd", "Advance", "Forskot"));
   ESum = new TMyEdit(this);
   ESum->setObjectName("ESum");
+  ESum->SetDataType(eReal);
   row->addWidget(ESum);
   row->addWidget(AdvanceLabel(this, "Gjeld", "Debt", "Gjeld"));
   EGjeld = new TMyEdit(this);
   EGjeld->setObjectName("EGjeld");
+  EGjeld->SetDataType(eReal);
   row->addWidget(EGjeld);
   main->addLayout(row);
   auto* info = new QHBoxLayout;
@@ -142,6 +144,8 @@ void TMedlemSearchLagForskudd::ChooseLine(std::int32_t LineNr) {
 }
 
 bool TMedlemSearchLagForskudd::BtnMakePaymentClick() {
+  // An amount that is no number is not made into a payment of 0.
+  if (!CheckNumberFields(this)) return false;
   bool saved = false;
   TMedlemRecord m;
   std::memset(static_cast<void*>(&m), 0, sizeof m);

@@ -27,6 +27,12 @@ inline constexpr int AvreknEmballasjeLinjer = 20;
 inline constexpr int AvreknPrisLinjer = 26;
 inline constexpr int AvreknPrisDeler = 12;      // base, eco, premium, historic, additions 4-10, deduct debt
 inline constexpr std::int16_t AvreknFn = 2011;  // on table "Medlem", request 59
+// On table "Medlem" (request 55): whether a member's settlement basis is
+// locked by another settlement, and its settlement locks released.
+inline constexpr std::int16_t AvreknLockCheck = 2020;
+inline constexpr std::int16_t AvreknUnlock = 2027;
+// The growers to settle (list of table "Medlem").
+inline constexpr std::int16_t AvreknListType = 1021;
 
 // The price parts of the request (flags at 4205 + index).
 namespace AvreknPrisDel {

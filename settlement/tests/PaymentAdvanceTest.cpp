@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
+
 #include <cstring>
 #include <string>
 
@@ -16,6 +19,7 @@
 #include "settlement/payment/MedlemSearchLagForskudd.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/MessageDialogs.h"
+#include "testsupport/Widgets.h"
 #include "ui/forms/Myedits.h"
 #include "ui/grid/MyView.h"
 #include "settlement/tests/SettlementTestData.h"
@@ -92,6 +96,47 @@ TEST_F(PaymentAdvance, AdvanceAloneIsKindFourAndNoMemberMakesNothing) {
   EXPECT_DOUBLE_EQ(payments_.GetGjeldBalance(berg, ""), 0);
   // A member without payments has no balances.
   EXPECT_DOUBLE_EQ(payments_.GetAKontoBalance(berg + 100, ""), 0);
+}
+
+// An advance is never made of letters as 0 kr: letters typed into the
+// amount do not go in, and a pasted text that is no number is told about
+// when the user leaves the amount for "Lag forskudd", with the focus back
+// and no payment made.
+TEST_F(PaymentAdvance, AnAmountThatIsNoNumberMakesNoPayment) {
+  const std::int32_t aasen = AddProducer(1001, "Aasen", "Kari");
+  TMedlemSearchLagForskudd form(nullptr, &payments_, &members_);
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  form.EText->setFocus();
+  QTest::keyClicks(form.EText, "Aasen");
+  ASSERT_EQ(form.ChosenMember(), aasen);
+  ASSERT_TRUE(form.ESum->hasFocus());
+  QTest::keyClicks(form.ESum, "abc");
+  EXPECT_EQ(form.ESum->GetStr(), "");
+  testsupport::PasteOver(form.ESum, "abc");
+  ASSERT_EQ(form.ESum->GetStr(), "abc");
+
+  ui_.Messages.clear();
+  QTest::mouseClick(form.BtnMakePayment, Qt::LeftButton);
+  ASSERT_EQ(ui_.Messages.size(), 1u);
+  EXPECT_NE(LastMessage().find("abc"), std::string::npos) << LastMessage();
+  EXPECT_TRUE(form.ESum->hasFocus());
+  EXPECT_EQ(form.ESum->GetStr(), "abc");
+  EXPECT_EQ(form.View->LineCount(), 0);
+  EXPECT_EQ(form.ChosenMember(), aasen);
+  // Clicked again, the button is refused with the same message.
+  form.BtnMakePayment->click();
+  EXPECT_EQ(ui_.Messages.size(), 2u);
+  EXPECT_EQ(form.View->LineCount(), 0);
+  EXPECT_DOUBLE_EQ(payments_.GetAKontoBalance(aasen, ""), 0);
+
+  form.ESum->selectAll();
+  QTest::keyClicks(form.ESum, "500");
+  QTest::mouseClick(form.BtnMakePayment, Qt::LeftButton);
+  EXPECT_EQ(ui_.Messages.size(), 2u);
+  ASSERT_EQ(form.View->LineCount(), 1);
+  EXPECT_DOUBLE_EQ(payments_.GetAKontoBalance(aasen, ""), 500);
 }
 
 TEST_F(PaymentAdvance, ZeroOpeningStatusIgnoresThePeriodFields) {

@@ -69,6 +69,8 @@ TTransferSettings::TTransferSettings(QWidget* Owner) : TMyLanForm(Owner) {
   EServerIP->setObjectName("EServerIP");
   EServerPort = new TMyEdit(gServer);
   EServerPort->setObjectName("EServerPort");
+  EServerPort->SetDataType(eInt);
+  EServerPort->SetAllowNegative(false);
   ls->addWidget(new TMyLabel("Server IP", "Server IP", "Server IP", gServer));
   ls->addWidget(EServerIP, 1);
   ls->addWidget(new TMyLabel("Server Port", "Server Port", "Server Port", gServer));
@@ -232,6 +234,8 @@ std::string TTransferSettings::SettingsText() const {
 }
 
 bool TTransferSettings::Save() {
+  // A port that is no number is reported, never written as 0.
+  if (!CheckNumberFields(this)) return false;
   std::string text = SettingsText();
   BeforeWrite(text);
   if (dBLink == nullptr || !dBLink->WriteServerConfig(kReplicationSettingsFile, text)) {

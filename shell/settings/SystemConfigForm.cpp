@@ -1214,6 +1214,11 @@ void TSystemConfig::StoreControls(TSystemConfigRecord& Rec) {
 // OK and Cancel
 
 void TSystemConfig::BtnOKClick() {
+  // A number field holding no number is reported; nothing is saved as 0.
+  if (!CheckNumberFields(this)) {
+    SetModalResult(mrNone);
+    return;
+  }
   TSystemConfigRecord out = rec_;
   StoreControls(out);
   // The lot counter goes to the server at once, whatever happens to the

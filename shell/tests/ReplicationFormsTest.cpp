@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
+#include <QTest>
 
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +25,7 @@
 #include "testsupport/AdminSession.h"
 #include "testsupport/ModalDialogs.h"
 #include "testsupport/TestSupport.h"
+#include "testsupport/Widgets.h"
 #include "ui/forms/Felles1.h"
 
 namespace {
@@ -230,6 +232,36 @@ TEST_F(ReplicationForms, SettingsFormRoundTrip) {
   EXPECT_EQ(lines[14 + 34 + 1], "Option2=-x");
   // The key of the stand-in's peer is kept.
   EXPECT_NE(text.find("StandInPeerFolder=" + b_.DataFolder()), std::string::npos);
+}
+
+// A port pasted with a letter in it is no port: OK reports it with the text
+// kept and the focus on the field, the form stays and the server keeps its
+// settings; a port typed key by key takes only digits.
+TEST_F(ReplicationForms, APortThatIsNoNumberIsRefusedAndNothingIsWritten) {
+  WriteConfig("ServerPort=5101\r\n");
+  std::string before;
+  ASSERT_TRUE(linkA_->ReadServerConfig("Replication.cfg", before));
+  TTransferSettings2 form;
+  form.SetFreeOnClose(false);
+  form.show();
+  form.activateWindow();
+  Settle();
+  form.EServerPort->setFocus();
+  form.EServerPort->selectAll();
+  QTest::keyClicks(form.EServerPort, "6o2-");
+  EXPECT_EQ(form.EServerPort->text().toStdString(), "62");
+  testsupport::PasteOver(form.EServerPort, "51O1");
+  ui_.Messages.clear();
+  QTest::mouseClick(form.BtnOK, Qt::LeftButton);
+  Settle();
+  ASSERT_EQ(ui_.Messages.size(), 1u);
+  EXPECT_EQ(ui_.Messages[0].text, "Not valid number 51O1");
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(form.focusWidget(), form.EServerPort);
+  EXPECT_EQ(form.EServerPort->text().toStdString(), "51O1");
+  std::string after;
+  ASSERT_TRUE(linkA_->ReadServerConfig("Replication.cfg", after));
+  EXPECT_EQ(after, before);
 }
 
 }  // namespace

@@ -36,6 +36,7 @@
 #include "testsupport/QtTestApp.h"
 #include "testsupport/StandIn.h"
 #include "testsupport/TestSupport.h"
+#include "testsupport/Widgets.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/FormBuilder.h"
 #include "ui/forms/ScreenRegistry.h"
@@ -245,6 +246,34 @@ TEST_F(SystemConfigFormTest, CancelStoresNothing) {
   delete form.data();
 }
 
+// A GLN pasted with letters in it is not saved as 0: OK reports it with the
+// focus on the field and the text kept, and the server keeps its GLN.
+TEST_F(SystemConfigFormTest, AGlnPastedWithLettersIsRefusedAndNothingIsStored) {
+  Rec r{};
+  r.GLN = 7080003123456;
+  r.GLNText.set("7080003123456");
+  Store(r);
+  QPointer<TSystemConfig> form = new TSystemConfig(nullptr);
+  form->show();
+  auto* gln = form->Control<QLineEdit>("EGLN");
+  ASSERT_NE(gln, nullptr);
+  ShowPageOf(form, gln);
+  testsupport::PasteOver(gln, "70800O3123456");
+  ui.Messages.clear();
+  QTest::mouseClick(form->BtnOK, Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_FALSE(form.isNull());
+  EXPECT_TRUE(form->isVisible());
+  ASSERT_EQ(ui.Messages.size(), 1u);
+  EXPECT_EQ(ui.Messages[0].text, "Ikke gyldig tall 70800O3123456");
+  EXPECT_EQ(form->focusWidget(), gln);
+  EXPECT_EQ(gln->text().toStdString(), "70800O3123456");
+  const Rec s = ServerRecord();
+  EXPECT_EQ(s.GLN, 7080003123456);
+  EXPECT_EQ(s.GLNText.get(), "7080003123456");
+  delete form.data();
+}
+
 TEST_F(SystemConfigFormTest, NumbersDatesTimesAndTheGlnConvertBothWays) {
   Rec r{};
   r.StatistikkMinArea = 2.5;
@@ -282,8 +311,11 @@ TEST_F(SystemConfigFormTest, NumbersDatesTimesAndTheGlnConvertBothWays) {
   EXPECT_EQ(form->DUpdate2->ShownText(), "17.05.2024");
 
   Type(form, "EStatistikkMinKr", "1234,75");
+  // Typed with decimals, the count is rounded as it is stored.
   Type(form, "EStatistikkIgnoreAntMaxPrDa", "4,4");
+  // The GLN takes digits only: the letters typed do not go in.
   Type(form, "EGLN", "12AB");
+  EXPECT_EQ(text("EGLN"), "12");
   Type(form, "EShiftLenTimer", "0815");
   Type(form, "EDagStart", "6,5");
   // "Choose the number" without typing one keeps the server's counter.
@@ -295,8 +327,8 @@ TEST_F(SystemConfigFormTest, NumbersDatesTimesAndTheGlnConvertBothWays) {
   const Rec s = ServerRecord();
   EXPECT_EQ(s.StatistikkMinKr, 1234.75);
   EXPECT_EQ(s.StatistikkIgnoreAntMaxPrDa, 4);
-  EXPECT_EQ(s.GLN, 0) << "a GLN that is not a number is stored as 0";
-  EXPECT_EQ(s.GLNText.get(), "12AB");
+  EXPECT_EQ(s.GLN, 12);
+  EXPECT_EQ(s.GLNText.get(), "12");
   EXPECT_DOUBLE_EQ(s.Salary[0].ShiftLenTimer, 8.25 / 24);
   EXPECT_EQ(s.Salary[0].DagStart, 6.5);
   EXPECT_EQ(s.StatistikkMinArea, 2.5);

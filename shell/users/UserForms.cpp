@@ -520,11 +520,15 @@ void TUserEdit2::BuildTabs() {
     auto* gGln = Group("Paller merkes internt med GLN", "Pallets labelled internally with GLN", "",
                        TabSubPacker);
     EGLN = Edit(gGln, "EGLN", 13);
+    EGLN->SetDataType(eInt);
+    EGLN->SetAllowNegative(false);
     (new QHBoxLayout(gGln))->addWidget(EGLN);
     left->addWidget(gGln);
     auto* gGs1 = Group("Overstyr GS1 for palle SSCC", "Override GS1 of pallet SSCC", "",
                        TabSubPacker);
     EGS1 = Edit(gGs1, "EGS1", 10);
+    EGS1->SetDataType(eInt);
+    EGS1->SetAllowNegative(false);
     (new QHBoxLayout(gGs1))->addWidget(EGS1);
     left->addWidget(gGs1);
     CAdjustLevKasser = Check("Juster heimepakkede leveringer ihht paller/fraktbrev",

@@ -7,10 +7,12 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 #include "foundation/net/dBLink.h"
 #include "shell/records/ServerBlocks.h"
@@ -83,6 +85,26 @@ class DbAdminFunctions : public StandInServerTest {
     sqlite3_bind_int(write, 3, fp);
     EXPECT_EQ(sqlite3_step(write), SQLITE_DONE);
     sqlite3_finalize(write);
+    sqlite3_close(db);
+  }
+
+  // Puts a copy of a stored record at another position behind the
+  // server's back, as a damaged or foreign file would hold it.
+  void CopyTo(std::int32_t fp, std::int32_t far) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((server.DataFolder() + "/StandIn.sqlite").c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* copy = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db,
+                                 "INSERT INTO records(tab, fp, data) "
+                                 "SELECT tab, ?, data FROM records WHERE tab = ? AND fp = ?",
+                                 -1, &copy, nullptr),
+              SQLITE_OK);
+    sqlite3_bind_int(copy, 1, far);
+    sqlite3_bind_int(copy, 2, table);
+    sqlite3_bind_int(copy, 3, fp);
+    EXPECT_EQ(sqlite3_step(copy), SQLITE_DONE);
+    EXPECT_EQ(sqlite3_changes(db), 1);
+    sqlite3_finalize(copy);
     sqlite3_close(db);
   }
 
@@ -321,4 +343,26 @@ TEST_F(DbAdminFunctions, TheTableIsCutAtAPositionAndItsFiguresFollowTheRecords) 
   EXPECT_EQ(info.Positions, 2);
   EXPECT_EQ(info.Active, 1);
   EXPECT_EQ(MaintenanceList(*admin), (std::vector<std::int32_t>{1, 2}));
+}
+
+TEST_F(DbAdminFunctions, ARecordAtAFarPositionWritesNoDataFileLargerThanATableMayHave) {
+  Add();
+  CopyTo(1, std::numeric_limits<std::int32_t>::max());
+  // The figures name the last position and a size the block can hold.
+  TTableInfoBlock info = Info(*admin);
+  EXPECT_EQ(info.Positions, std::numeric_limits<std::int32_t>::max());
+  EXPECT_EQ(info.DataFileSize, std::numeric_limits<std::int32_t>::max());
+  // The flush answers at once that the file was not written, and writes
+  // none of the gigabytes such a file would take.
+  const auto start = std::chrono::steady_clock::now();
+  TStandInTestClient::TQuery flush;
+  EXPECT_EQ(Run(*admin, TableFn::Flush, flush).I1, 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_FALSE(std::filesystem::exists(server.DataFolder() + "/DATA/Silo.dat"));
+  // Once the far record is cut away, the file is written again.
+  TStandInTestClient::TQuery cut{2, 0, 0, "", "", ""};
+  EXPECT_EQ(Run(*admin, TableFn::Truncate, cut).I2, 1);
+  EXPECT_EQ(Run(*admin, TableFn::Flush, flush).I1, 1);
+  EXPECT_EQ(std::filesystem::file_size(server.DataFolder() + "/DATA/Silo.dat"),
+            static_cast<std::uintmax_t>(size));
 }

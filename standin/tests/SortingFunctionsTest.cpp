@@ -57,21 +57,12 @@ class StandInSortingFunctions : public StandInDeliveryTest {
   // text and the block that came back.
   std::int32_t Status(TStandInTestClient& c, std::int16_t Function, std::int32_t I1,
                       const std::string& Block, std::string& Text, std::string& Back) {
-    EXPECT_TRUE(c.Request(59, sortings_, [&](TFieldStream& s) {
-      s.WriteInt16(Function);
-      s.WriteInt32(I1);
-      s.WriteInt32(0);
-      s.WriteText("");
-      s.WriteInt32(static_cast<std::int32_t>(Block.size()));
-      s.WriteBlock(Block.data(), static_cast<std::int64_t>(Block.size()));
-    }));
-    std::int32_t i = 0, size = 0;
-    auto& r = c.Reply();
-    EXPECT_TRUE(r.ReadInt32(i) && r.ReadInt32(i) && r.ReadText(Text) && r.ReadInt32(size));
-    Back.assign(static_cast<std::size_t>(std::max(size, 0)), '\0');
-    if (size > 0) {
-      EXPECT_TRUE(r.ReadBlock(Back.data(), size));
-    }
+    TStandInTestClient::TBufferQuery q;
+    q.I1 = I1;
+    q.Buffer = Block;
+    EXPECT_TRUE(c.BufferQuery(sortings_, Function, q));
+    Text = q.Text;
+    Back = q.Buffer;
     return c.Result;
   }
 

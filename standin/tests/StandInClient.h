@@ -3,6 +3,7 @@
 // requests built and replies read with the client's own frame and field
 // code (TNetStream, TFieldStream).
 
+#include <gtest/gtest.h>
 #include <sys/socket.h>
 
 #include <cstdint>
@@ -144,6 +145,31 @@ class TStandInTestClient {
            r.ReadText(q.S2) && r.ReadText(q.S3);
   }
 
+  // A buffer query (request 59): a function with two numbers, a text and a
+  // block; the numbers, the text and the block as they came back.
+  struct TBufferQuery {
+    std::int32_t I1 = 0, I2 = 0;
+    std::string Text, Buffer;
+  };
+  bool BufferQuery(std::int32_t table, std::int16_t type, TBufferQuery& q) {
+    if (!Request(59, table, [&](TFieldStream& s) {
+          s.WriteInt16(type);
+          s.WriteInt32(q.I1);
+          s.WriteInt32(q.I2);
+          s.WriteText(q.Text);
+          s.WriteInt32(static_cast<std::int32_t>(q.Buffer.size()));
+          s.WriteBlock(q.Buffer.data(), static_cast<std::int64_t>(q.Buffer.size()));
+        }))
+      return false;
+    auto& r = Reply();
+    std::int32_t size = 0;
+    if (!(r.ReadInt32(q.I1) && r.ReadInt32(q.I2) && r.ReadText(q.Text) && r.ReadInt32(size)) ||
+        size < 0)
+      return false;
+    q.Buffer.assign(static_cast<std::size_t>(size), '\0');
+    return r.ReadBlock(q.Buffer.data(), size);
+  }
+
   // Sends raw bytes on the connection.
   bool SendRaw(const std::string& bytes) {
     return ::send(socket_.Handle(), bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
@@ -183,6 +209,34 @@ struct TListReply {
     return s.Remaining() == 0;
   }
 };
+
+// A list (request 3) of a table as a client asks it, with its lines (text
+// and record number) and header; Mask the record mask.
+inline TListReply ListReplyOf(TStandInTestClient& c, std::int32_t table, std::int16_t viewType,
+                              std::int16_t viewNo, const std::string& filter, std::int32_t l1 = 0,
+                              std::int32_t l2 = 0, std::int32_t l3 = 0, std::int32_t mask = 1) {
+  EXPECT_TRUE(c.Request(3, table, [&](TFieldStream& s) {
+    s.WriteInt16(viewType);
+    s.WriteInt16(viewNo);
+    s.WriteInt32(mask);
+    s.WriteInt32(l1);
+    s.WriteInt32(l2);
+    s.WriteInt32(l3);
+    s.WriteText(filter);
+  }, true));
+  TListReply list;
+  EXPECT_TRUE(list.Read(c.Reply()));
+  return list;
+}
+
+// A record layout, all zero but for an active header.
+template <class T>
+T NewActiveRecord() {
+  T r;
+  std::memset(static_cast<void*>(&r), 0, sizeof r);
+  r.Header.Flags = 1;
+  return r;
+}
 
 // A record buffer of a table's size with an active, new header.
 inline std::string NewRecord(std::size_t size) {

@@ -107,18 +107,7 @@ class StandInDeliveryTest : public StandInServerTest {
   static TListReply List(TStandInTestClient& c, std::int32_t table, std::int16_t viewType,
                          std::int16_t viewNo, const std::string& filter, std::int32_t l1 = 0,
                          std::int32_t l2 = 0, std::int32_t l3 = 0, std::int32_t mask = 1) {
-    EXPECT_TRUE(c.Request(3, table, [&](TFieldStream& s) {
-      s.WriteInt16(viewType);
-      s.WriteInt16(viewNo);
-      s.WriteInt32(mask);
-      s.WriteInt32(l1);
-      s.WriteInt32(l2);
-      s.WriteInt32(l3);
-      s.WriteText(filter);
-    }, true));
-    TListReply list;
-    EXPECT_TRUE(list.Read(c.Reply()));
-    return list;
+    return ListReplyOf(c, table, viewType, viewNo, filter, l1, l2, l3, mask);
   }
 
   // A list (request 3): the record numbers of its lines.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,13 +44,21 @@ class StandInServerTest : public ::testing::Test {
   // work; its fp.
   std::int32_t AddUser(const std::string& code, const std::string& password, std::int32_t level,
                        std::initializer_list<int> areas = {}) {
+    const std::string access = AccessAreas(areas);
+    return AddShapedUser(code, password, level, [&](TUserRecord& u) { u.Access.set(access); });
+  }
+
+  // Adds a user through the administrator as Shape makes it (its kind of
+  // login, its member, its access areas); its fp.
+  std::int32_t AddShapedUser(const std::string& code, const std::string& password,
+                             std::int32_t level, const std::function<void(TUserRecord&)>& shape) {
     auto admin = Client();
     const std::int32_t users = admin->TableNo("USER");
     std::string rec = UserRecordOf(code, password, level, "User " + code);
     TUserRecord u = AsUser(rec);
-    u.Access.set(AccessAreas(areas));
+    shape(u);
     std::memcpy(rec.data(), &u, sizeof u);
-    EXPECT_TRUE(admin->Write(users, rec, 1));
+    EXPECT_TRUE(admin->Write(users, rec, 1)) << code;
     return HeaderOf(rec).RecNo;
   }
 

@@ -28,13 +28,10 @@ class StandInOwnPlan : public StandInDeliveryTest {
     memberC_ = AddMember(1003, "Dal");
     memberD_ = AddMember(1004, "Eng");
     // A member login that was never tied to a member.
-    const std::int32_t users = admin_->TableNo("USER");
-    std::string rec = UserRecordOf("loose", "pw-loose", 3, "User loose");
-    TUserRecord u = AsUser(rec);
-    u.LoginKind = LoginKindMember;
-    u.LoginMemberRecNo = 0;
-    std::memcpy(rec.data(), &u, sizeof u);
-    ASSERT_TRUE(admin_->Write(users, rec, 1));
+    AddShapedUser("loose", "pw-loose", 3, [](TUserRecord& u) {
+      u.LoginKind = LoginKindMember;
+      u.LoginMemberRecNo = 0;
+    });
   }
 
   // A weighed delivery of AROMA apples on a day of 2024 (16 September is

@@ -90,12 +90,7 @@ class StandInRights : public StandInServerTest {
 
   void AddShapedUser(const std::string& code, std::int32_t level,
                      const std::function<void(TUserRecord&)>& shape) {
-    std::string rec = UserRecordOf(code, "pw-" + code, level, "User " + code);
-    TUserRecord u = AsUser(rec);
-    shape(u);
-    std::memcpy(rec.data(), &u, sizeof u);
-    ASSERT_TRUE(admin_->Write(users_, rec, 1)) << code;
-    fps_[code] = HeaderOf(rec).RecNo;
+    fps_[code] = StandInServerTest::AddShapedUser(code, "pw-" + code, level, shape);
   }
   std::string ReadUser(const std::string& code) {
     std::string rec;

@@ -2,9 +2,15 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollBar>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QValidator>
 
 #include <charconv>
 #include <cmath>
@@ -15,6 +21,7 @@
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/SystemFormat.h"
+#include "foundation/lib/UiBridge.h"
 #include "ui/forms/UMyLanForm.h"
 
 TColorValue EditableColor = kDefaultEditableColor;
@@ -104,7 +111,131 @@ bool StrictInt64(const std::string& Text, std::int64_t& Value) {
   return ec == std::errc() && ptr == last;
 }
 
+constexpr const char* kNotNumber = "¦Ikke gyldig tall¦Not valid number¦Ikkje gyldig tal¦¦ ";
+
+// Set while a number field reports its text: the focus going back to it
+// must not make the field the focus leaves report too.
+bool numberReportRunning = false;
+
+bool IsDigitChar(char C) { return C >= '0' && C <= '9'; }
+
+// A button that leaves a form without saving: leaving a number field for it
+// is not checked, so that a form with a wrong number can always be left.
+bool IsCancelButton(const QWidget* W) {
+  if (W == nullptr) return false;
+  if (auto* b = qobject_cast<const TMyButtonBase*>(W); b != nullptr && b->ModalResult() == mrCancel)
+    return true;
+  return W->objectName() == QLatin1String("CloseBtn") ||
+         W->objectName() == QLatin1String("BtnCancel");
+}
+
+// Whether a control is shown when its form is, on whatever tab page it
+// lies (a page not in front still counts as shown).
+bool ShownOnItsPage(const QWidget* W, const QWidget* Form) {
+  for (const QWidget* p = W; p != nullptr && p != Form; p = p->parentWidget())
+    if (p->isHidden() && qobject_cast<const QStackedWidget*>(p->parentWidget()) == nullptr)
+      return false;
+  return true;
+}
+
+// Eats the mouse press that is on its way to a control while the focus it
+// took is given back to a number field that had to be reported: the press
+// that left the field does not also press the button. Gone once the events
+// of that moment are handled.
+class TSwallowPress : public QObject {
+ public:
+  explicit TSwallowPress(QWidget* Target) : QObject(Target) { Target->installEventFilter(this); }
+  // Once the report is answered: the press being delivered now is eaten,
+  // then the filter goes.
+  void ExpireSoon() {
+    QTimer::singleShot(0, this, [this] { deleteLater(); });
+  }
+  bool eventFilter(QObject*, QEvent* Event) override {
+    if (done_ || (Event->type() != QEvent::MouseButtonPress &&
+                  Event->type() != QEvent::MouseButtonDblClick))
+      return false;
+    done_ = true;  // that one press only
+    deleteLater();
+    return true;
+  }
+
+ private:
+  bool done_ = false;
+};
+
+// A number field's text is acceptable only when it is a number; any other
+// text is kept as typed but counts as unfinished, so that the line edit
+// sends no editingFinished or returnPressed for it. It never refuses a
+// change itself: what may be typed is the field's own key handling.
+class TNumberValidator : public QValidator {
+ public:
+  explicit TNumberValidator(TMyEdit* Edit) : QValidator(Edit), edit_(Edit) {}
+  State validate(QString& Input, int&) const override {
+    return IsNumberFieldText(Input.toStdString(), edit_->AllowNegative()) ? Acceptable
+                                                                          : Intermediate;
+  }
+
+ private:
+  TMyEdit* edit_;
+};
+
 }  // namespace
+
+bool IsNumberFieldText(const std::string& Text, bool AllowNegative) {
+  std::size_t b = 0, e = Text.size();
+  while (b < e && static_cast<unsigned char>(Text[b]) <= ' ') ++b;
+  while (e > b && static_cast<unsigned char>(Text[e - 1]) <= ' ') --e;
+  if (b == e) return true;
+  // The dash placeholder of the lists ("---") stands for no value.
+  if (e - b >= 3 && Text.find_first_not_of('-', b) >= e) return true;
+  std::size_t i = b;
+  if (Text[i] == '-') {
+    if (!AllowNegative) return false;
+    ++i;
+  }
+  bool digit = false, separator = false;
+  for (; i < e; ++i) {
+    const char c = Text[i];
+    if (IsDigitChar(c)) {
+      digit = true;
+    } else if (c == ' ') {
+      // Blanks only between digit groups of the whole part.
+      if (separator || i == b || !IsDigitChar(Text[i - 1]) || !IsDigitChar(Text[i + 1])) return false;
+    } else if (c == ',' || c == '.') {
+      if (separator) return false;
+      separator = true;
+    } else {
+      return false;
+    }
+  }
+  double value = 0;
+  return digit && ParseFloatText(std::string_view(Text).substr(b, e - b), value);
+}
+
+TMyEdit* FirstNonNumberField(QWidget* Form) {
+  if (Form == nullptr) return nullptr;
+  for (TMyEdit* e : Form->findChildren<TMyEdit*>()) {
+    if (e->window() != Form || e->DataType() == eString || e->isReadOnly() || !e->isEnabled() ||
+        !ShownOnItsPage(e, Form))
+      continue;
+    if (!e->HoldsNumber()) return e;
+  }
+  return nullptr;
+}
+
+bool CheckNumberFields(QWidget* Form) {
+  TMyEdit* wrong = FirstNonNumberField(Form);
+  if (wrong == nullptr) return true;
+  wrong->ReportNotNumber();
+  return false;
+}
+
+void ShowPagesOf(QWidget* Control) {
+  if (Control == nullptr) return;
+  QWidget* form = Control->window();
+  for (QWidget* p = Control; p != nullptr && p != form; p = p->parentWidget())
+    if (auto* stack = qobject_cast<QStackedWidget*>(p->parentWidget())) stack->setCurrentWidget(p);
+}
 
 QColor ToQColor(TColorValue Value) {
   return QColor(RedOf(Value), GreenOf(Value), BlueOf(Value), static_cast<int>(Value >> 24));
@@ -188,6 +319,83 @@ void TMyEdit::SetDataType(FDataTypeItems Value) {
   if (Value == dataType_) return;
   dataType_ = Value;
   SetAlignment(Value == eString ? taLeftJustify : taRightJustify);
+  UpdateNumberValidator();
+}
+
+void TMyEdit::UpdateNumberValidator() {
+  const bool number = dataType_ != eString;
+  if (number == (validator() != nullptr)) return;
+  const QValidator* old = validator();
+  setValidator(number ? new TNumberValidator(this) : nullptr);
+  delete old;
+}
+
+bool TMyEdit::HoldsNumber() const {
+  return dataType_ == eString || IsNumberFieldText(GetStr(), allowNegative_);
+}
+
+void TMyEdit::ReportNotNumber() {
+  const bool wasRunning = numberReportRunning;
+  numberReportRunning = true;
+  std::string shown = GetStr();
+  // The text is shown as typed, but never read as a language separator.
+  for (std::size_t at = shown.find("¦"); at != std::string::npos; at = shown.find("¦"))
+    shown.replace(at, std::string("¦").size(), " ");
+  UiBridge().MessageDlg(LanString(CurrentLan, kNotNumber) + shown, TMsgDlgType::Error, mbOK);
+  ShowPagesOf(this);
+  setFocus(Qt::OtherFocusReason);
+  numberReportRunning = wasRunning;
+}
+
+bool TMyEdit::TakesTyped(const QString& Typed) const {
+  const QChar separator = QLatin1Char(SystemFormat().DecimalSeparator);
+  for (const QChar c : Typed) {
+    if (c.isDigit() && c.unicode() < 128) continue;
+    if (c == separator && dataType_ == eReal) continue;
+    if (c == QLatin1Char('-') && allowNegative_) continue;
+    return false;
+  }
+  // The text as it becomes: the typed characters in place of the
+  // selection, or at the cursor.
+  QString after = text();
+  int at = cursorPosition();
+  if (hasSelectedText()) {
+    at = selectionStart();
+    after.remove(at, selectedText().size());
+  }
+  after.insert(at, Typed);
+  const QString trimmed = after.trimmed();
+  if (trimmed.count(QLatin1Char('-')) > 1) return false;
+  if (trimmed.contains(QLatin1Char('-')) && !trimmed.startsWith(QLatin1Char('-'))) return false;
+  if (after.count(QLatin1Char(',')) + after.count(QLatin1Char('.')) > 1 && Typed.contains(separator))
+    return false;
+  return true;
+}
+
+void TMyEdit::keyPressEvent(QKeyEvent* Event) {
+  if (dataType_ != eString && !isReadOnly()) {
+    const QString typed = Event->text();
+    const bool inserts =
+        !typed.isEmpty() && typed.at(0).isPrint() &&
+        (Event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0;
+    if (inserts && !TakesTyped(typed)) {
+      // Refused: the text stays as it was.
+      Event->accept();
+      QApplication::beep();
+      return;
+    }
+  }
+  QLineEdit::keyPressEvent(Event);
+}
+
+void TMyEdit::inputMethodEvent(QInputMethodEvent* Event) {
+  if (dataType_ != eString && !isReadOnly() && !Event->commitString().isEmpty() &&
+      !TakesTyped(Event->commitString())) {
+    Event->accept();
+    QApplication::beep();
+    return;
+  }
+  QLineEdit::inputMethodEvent(Event);
 }
 
 void TMyEdit::SetAlignment(TAlignment Value) {
@@ -281,6 +489,8 @@ bool TMyEdit::Assign(const QObject* Source) {
   const auto* s = dynamic_cast<const TMyEdit*>(Source);
   if (!s) return false;
   dataType_ = s->dataType_;
+  allowNegative_ = s->allowNegative_;
+  UpdateNumberValidator();
   CopyHints(*s);
   CopyPlacement(this, s);
   setText(s->text());
@@ -299,7 +509,21 @@ void TMyEdit::focusInEvent(QFocusEvent* Event) {
 
 void TMyEdit::focusOutEvent(QFocusEvent* Event) {
   QLineEdit::focusOutEvent(Event);
-  if (MovesBetweenControls(Event)) emit Exited();
+  if (!MovesBetweenControls(Event)) return;
+  if (dataType_ != eString && !isReadOnly() && isVisible() && isEnabled() && !HoldsNumber()) {
+    // Left holding a text that is not a number: told at once, with the
+    // focus back, unless the user leaves the form without saving.
+    QWidget* next = QApplication::focusWidget();
+    if (!numberReportRunning && !IsCancelButton(next)) {
+      QPointer<TSwallowPress> swallow;
+      if (next != nullptr && next != this && QApplication::mouseButtons() != Qt::NoButton)
+        swallow = new TSwallowPress(next);
+      ReportNotNumber();
+      if (swallow) swallow->ExpireSoon();
+    }
+    return;
+  }
+  emit Exited();
 }
 
 // ---------------------------------------------------------------------------

@@ -146,6 +146,17 @@ enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 
 // One-line edit box with typed value access. Also the input that takes
 // scanned codes while a form makes it the barcode target.
+//
+// A number field (DataType eInt or eReal) takes only what a number of its
+// kind is made of as it is typed: digits, the system decimal separator once
+// where decimals are allowed (eReal), a leading minus where negatives are
+// allowed. A text that is not a number all the same (pasted, or left over)
+// is reported when the user leaves the field for another control (not for
+// a cancel button), with the focus put back and the text kept; it counts as
+// no value: neither editingFinished nor Exited is sent for it. The typed
+// value readers are not changed by this: GetInt and GetFloat of such a text
+// still give 0, so a form checks its number fields before it saves
+// (CheckNumberFields).
 class TMyEdit : public QLineEdit, public TLanHints, public TBarcodeTarget {
   Q_OBJECT
  public:
@@ -155,9 +166,21 @@ class TMyEdit : public QLineEdit, public TLanHints, public TBarcodeTarget {
   int Tag() const { return TagOf(this); }
   void SetTag(int Tag) { SetTagOf(this, Tag); }
 
-  // eString aligns left, eInt and eReal right; nothing else depends on it.
+  // eString aligns left, eInt and eReal right. eInt and eReal also make the
+  // field a number field (see above).
   FDataTypeItems DataType() const { return dataType_; }
   void SetDataType(FDataTypeItems Value);
+  // Whether a number field takes a leading minus (true at creation).
+  bool AllowNegative() const { return allowNegative_; }
+  void SetAllowNegative(bool Value) { allowNegative_ = Value; }
+  // Whether the text is a value of the field's kind: any text of a text
+  // field; for a number field a blank text (0) or a number: digits (blanks
+  // between digit groups allowed), at most one decimal separator (',' or
+  // '.'), a leading minus where negatives are allowed.
+  bool HoldsNumber() const;
+  // Tells the user, in the current language, that the text is not a
+  // number, shows the field's tab page and puts the focus back into it.
+  void ReportNotNumber();
   int Decimals() const { return decimals_; }
   void SetDecimals(int Value) { decimals_ = Value; }
   bool DecimalsAuto() const { return decimalsAuto_; }
@@ -210,9 +233,21 @@ class TMyEdit : public QLineEdit, public TLanHints, public TBarcodeTarget {
  protected:
   void focusInEvent(QFocusEvent* Event) override;
   void focusOutEvent(QFocusEvent* Event) override;
+  // A number field refuses a typed character that is not part of a number
+  // of its kind at that place.
+  void keyPressEvent(QKeyEvent* Event) override;
+  void inputMethodEvent(QInputMethodEvent* Event) override;
 
  private:
+  // Whether Typed, put in place of the selection (or at the cursor), keeps
+  // the text a number of the field's kind as far as it goes.
+  bool TakesTyped(const QString& Typed) const;
+  // A number field keeps a validator that marks a text that is not a
+  // number as unfinished.
+  void UpdateNumberValidator();
+
   FDataTypeItems dataType_ = eString;
+  bool allowNegative_ = true;
   int decimals_ = 4;
   bool decimalsAuto_ = true;
   bool separator1000_ = false;
@@ -569,6 +604,22 @@ class TMyMemo : public QPlainTextEdit {
   int caretWidth_ = 1;
   TColorValue color_ = kParentColor;
 };
+
+// ---------------------------------------------------------------------------
+// Number fields of a form
+
+// Whether Text is a number as a number field takes it (see
+// TMyEdit::HoldsNumber); a blank text is.
+bool IsNumberFieldText(const std::string& Text, bool AllowNegative);
+// The first number field of Form (shown, enabled, not read-only) whose text
+// is not a number; null when every one holds a number.
+TMyEdit* FirstNonNumberField(QWidget* Form);
+// True when every number field of Form holds a number; otherwise the first
+// that does not is reported (TMyEdit::ReportNotNumber) and the answer is
+// false. Forms run it before they save.
+bool CheckNumberFields(QWidget* Form);
+// Brings the tab pages (stacked pages) that hold Control to the front.
+void ShowPagesOf(QWidget* Control);
 
 // ---------------------------------------------------------------------------
 // Small helpers shared with the forms

@@ -256,6 +256,12 @@ void TMyLanForm::ScheduleModalEnd(int DelayMs) {
       ScheduleModalEnd(10);
       return;
     }
+    // OK with a number field that holds no number would hand its caller a
+    // 0: the field is reported and the form stays open.
+    if (modalResult_ == mrOk && !CheckNumberFields(this)) {
+      modalResult_ = mrNone;
+      return;
+    }
     done(modalResult_);
   });
 }

@@ -122,7 +122,9 @@ class TMyLanForm : public QDialog {
   int exec() override;
   bool ShownModally() const { return shownModally_; }
   // The modal result; setting one other than mrNone on a form shown modally
-  // closes it once the current event has been handled.
+  // closes it once the current event has been handled. mrOk does not while
+  // a number field of the form holds something that is not a number: that
+  // field is reported (CheckNumberFields) and the form stays open.
   std::int32_t ModalResult() const { return modalResult_; }
   void SetModalResult(std::int32_t Value);
 

@@ -13,7 +13,6 @@
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QTextEdit>
 
 #include <cmath>
@@ -236,7 +235,11 @@ TdBEdit::TdBEdit(QWidget* Owner, TLinkView* Grid, TdbView* Table, std::int16_t T
   OKBtn->SetUserLevel(3);
   SetAnchors(OKBtn, akLeft | akBottom);
 
-  connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(OKBtn); });
+  // The number fields are checked before the form's own save steps run
+  // (those may already write to the server).
+  connect(OKBtn, &QPushButton::clicked, this, [this] {
+    if (CheckNumberFields(this)) OKBtnClick(OKBtn);
+  });
   connect(CloseBtn, &QPushButton::clicked, this, [this] { CloseBtnClick(); });
 
   IsRecLockedTimer = new QTimer(this);
@@ -542,10 +545,7 @@ bool TdBEdit::CheckRequiredFields() {
   QWidget* blank = FirstBlankRequired(this);
   if (blank == nullptr) return true;
   // The field may lie on a tab page that is not shown.
-  for (QWidget* p = blank->parentWidget(); p != nullptr && p != this; p = p->parentWidget()) {
-    if (auto* stack = qobject_cast<QStackedWidget*>(p->parentWidget()))
-      stack->setCurrentWidget(p);
-  }
+  ShowPagesOf(blank);
   blank->setFocus();
   std::string text(kFieldNotFilled);
   text.append("\r\n");
@@ -560,6 +560,9 @@ void TdBEdit::OKBtnClick(QObject* Sender) {
     return;
   }
   if (closed_ || !OKBtn->isEnabled()) return;
+  // A number field holding something that is not a number stops the save:
+  // its value would be stored as 0.
+  if (!CheckNumberFields(this)) return;
   if (!CheckRequiredFields()) return;
   IsChanged(record_.data());
   if (CanSave()) SaveAndClose(OKBtn);
@@ -610,13 +613,16 @@ void TdBEdit::CloseBtnClick() {
   std::string message;
   const bool forceSave = ForceSaveOnClose(record_.data(), message);
   if (!forceSave) {
-    if (OKBtn->isEnabled() && !CanClose()) return;
+    // Asked whether or not the record can still be saved here: what the
+    // form did on the server (a delivery queued or put in a silo) is undone
+    // only on the user's yes, and "No" keeps the form and its record.
+    if (!CanClose()) return;
     // Asked only when the user changed something: a new record left as it
     // was shown closes without a question.
     if (OKBtn->isEnabled() && IsChanged(record_.data()) && ChangedSinceShown()) {
       const std::int32_t answer = AskKeepChange();
       if (answer == mrYes) {
-        OKBtnClick(OKBtn);
+        if (CheckNumberFields(this)) OKBtnClick(OKBtn);
         return;
       }
       if (answer != mrNo) return;
@@ -651,24 +657,15 @@ void TdBEdit::UnlockAndClose() {
 }
 
 void TdBEdit::FormClose(TCloseAction& Action) {
-  if (!closedByUnlock_ && !closed_ && OKBtn->isEnabled() && !CloseBtn->hasFocus() && CanClose()) {
-    // Closed with the close box or Escape: the same as "&Avbryt", so that
-    // unsaved changes are asked about.
-    Action = TCloseAction::None;
-    QTimer::singleShot(0, this, [this] { CloseBtnClick(); });
-    return;
-  }
-  if (!closed_) {
-    // Closed while the record cannot be saved: the edit ends as cancelled.
-    if (OnEditCancelled) OnEditCancelled(CloseBtn, this);
-    if (LinkSource != nullptr && LinkSource->LinkTable != nullptr)
-      LinkSource->LinkTable->CloseLink(this);
-    else if (table_ != nullptr)
-      table_->CloseEditForm(this, this);
-    EndEdit(mrCancel);
-    try {
-      EditDone(1);
-    } catch (...) {
+  if (!closedByUnlock_ && !closed_) {
+    // Closed with the close box or Escape while the edit runs: the same
+    // path as "&Avbryt", with the same questions. The edit ends only when
+    // that path ends it (cancelled, or saved on the user's yes); a "No", a
+    // Cancel or a save that failed keeps the form open with its record.
+    CloseBtnClick();
+    if (!closed_) {
+      Action = TCloseAction::None;
+      return;
     }
   }
   TMyOverlappedForm::FormClose(Action);
@@ -697,7 +694,7 @@ void TdBEdit::Browse(int Step) {
   const bool isLink = LinkSource != nullptr && LinkSource->LinkTable != nullptr;
   if (IsChanged(record) && OKBtn->isEnabled() && TdbView::IsEditable(record)) {
     // The checks of every save the user starts.
-    if (!CheckRequiredFields() || !CanSave()) return;
+    if (!CheckNumberFields(this) || !CheckRequiredFields() || !CanSave()) return;
     saveFailed_ = false;
     if (isLink) {
       if (!LinkSource->LinkTable->SaveLink(this)) saveFailed_ = true;
@@ -780,7 +777,7 @@ void TdBEdit::IsRecLockedTimerTimer() {
     // Saved only when the record passes the checks a save by the user
     // passes; otherwise the lock is given up and the changes stay in the
     // controls only.
-    if (FirstBlankRequired(this) == nullptr && CanSave()) {
+    if (FirstBlankRequired(this) == nullptr && FirstNonNumberField(this) == nullptr && CanSave()) {
       std::vector<std::uint8_t> work(record_);
       table_->PrepareSave(this, work.data());
       if (!table_->WriteRecord(work.data())) return;
@@ -842,6 +839,18 @@ void TdBEdit::FormKeyUp(int Key, Qt::KeyboardModifiers) {
     PrevRecord();
   else if (Key == Qt::Key_PageDown)
     NextRecord();
+}
+
+void TdBEdit::keyPressEvent(QKeyEvent* Event) {
+  // Escape that no control used closes the form as the close box does
+  // (FormKeyDown), also while a control has the focus.
+  if (Event->key() == Qt::Key_Escape && Event->modifiers() == Qt::NoModifier) {
+    int key = Qt::Key_Escape;
+    FormKeyDown(key, Event->modifiers());
+    Event->accept();
+    return;
+  }
+  TMyOverlappedForm::keyPressEvent(Event);
 }
 
 void TdBEdit::keyReleaseEvent(QKeyEvent* Event) {

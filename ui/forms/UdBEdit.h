@@ -137,7 +137,9 @@ class TdBEdit : public TMyOverlappedForm,
   // ("&Lagre" and a changed record left by browsing); false stops the save.
   // True here.
   virtual bool CanSave() { return true; }
-  // Asked before cancelling; false keeps the form open. True here.
+  // Asked before cancelling ("&Avbryt", the close box, Escape), whether or
+  // not the record can be saved; false keeps the form open with its record.
+  // True here.
   virtual bool CanClose() { return true; }
   // True: "&<" and "&>" end the form with modal result 102 and 101 instead
   // of loading the neighbouring record. False here.
@@ -237,6 +239,7 @@ class TdBEdit : public TMyOverlappedForm,
   void FormKeyUp(int Key, Qt::KeyboardModifiers Shift);
 
  protected:
+  void keyPressEvent(QKeyEvent* Event) override;
   void keyReleaseEvent(QKeyEvent* Event) override;
   void showEvent(QShowEvent* Event) override;
 

@@ -19,9 +19,11 @@
 
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
+#include "foundation/lib/UiBridge.h"
 #include "testsupport/ModalDialogs.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/TestSupport.h"
+#include "testsupport/Widgets.h"
 #include "ui/forms/Myedits.h"
 
 namespace {
@@ -689,6 +691,174 @@ TEST_F(Controls, ScannedCodesGoToTheTargetEdit) {
   EXPECT_EQ(edit->GetStr(), "00370123450000000017");
   edit.reset();
   EXPECT_EQ(BarcodeTargetEdit, nullptr);  // a freed edit is no longer the target
+}
+
+// ---------------------------------------------------------------------------
+// Number fields
+
+TEST_F(Controls, NumberFieldsTakeOnlyWhatTheirKindAllowsAsItIsTyped) {
+  struct {
+    FDataTypeItems kind;
+    bool negative;    // a leading minus allowed
+    char separator;   // the system decimal separator
+    const char* typed;
+    const char* shown;
+  } cases[] = {
+      {eInt, true, ',', "4o", "4"},
+      {eInt, true, ',', "12,5", "125"},  // no decimals in a whole number
+      {eInt, true, ',', "-7", "-7"},
+      {eInt, false, ',', "-7", "7"},
+      {eInt, true, ',', "1 000", "1000"},
+      {eReal, true, ',', "abc", ""},
+      {eReal, true, ',', "12,5", "12,5"},
+      {eReal, true, ',', "1,2,3", "1,23"},  // one separator
+      {eReal, true, ',', "1.5", "15"},      // not the system's separator
+      {eReal, true, '.', "1.5", "1.5"},
+      {eReal, true, '.', "1,5", "15"},
+      {eReal, true, ',', "-3,5", "-3,5"},
+      {eReal, true, ',', "3-5", "35"},      // a minus only in front
+      {eReal, true, ',', "--2", "-2"},
+      {eString, true, ',', "4o", "4o"},     // a text field takes anything
+  };
+  for (const auto& k : cases) {
+    testsupport::FixedFormat format(k.separator);
+    TMyEdit e;
+    e.SetDataType(k.kind);
+    e.SetAllowNegative(k.negative);
+    e.show();
+    QTest::keyClicks(&e, k.typed);
+    EXPECT_EQ(e.GetStr(), k.shown) << k.typed << " into kind " << k.kind << " with '"
+                                   << k.separator << "'";
+  }
+}
+
+TEST_F(Controls, AMinusOrSeparatorTypedOverTheSelectionReplacesIt) {
+  TMyEdit e;
+  e.SetDataType(eReal);
+  e.show();
+  e.SetFloat(-2.5);
+  e.selectAll();
+  QTest::keyClicks(&e, "-1,25");
+  EXPECT_EQ(e.GetStr(), "-1,25");
+  // A read-only number field is left to the line edit (it takes nothing).
+  e.setReadOnly(true);
+  QTest::keyClicks(&e, "7");
+  EXPECT_EQ(e.GetStr(), "-1,25");
+}
+
+TEST_F(Controls, NumberFieldTexts) {
+  struct {
+    const char* text;
+    bool negative;
+    bool number;
+  } cases[] = {
+      {"", true, true},          {"   ", true, true},       {"42", true, true},
+      {" 42 ", true, true},      {"1 234,5", true, true},   {"-1 234", true, true},
+      {"12.5", true, true},      {",5", true, true},        {"---", true, true},
+      {"4o", true, false},       {"abc", true, false},      {"12,5 kr", true, false},
+      {"1,2,3", true, false},    {"1 2,3 4", true, false},  {"-", true, false},
+      {",", true, false},        {"12-", true, false},      {"1  234", true, false},
+      {"-5", false, false},      {"5", false, true},        {"--", true, false},
+  };
+  for (const auto& k : cases) {
+    EXPECT_EQ(IsNumberFieldText(k.text, k.negative), k.number)
+        << "\"" << k.text << "\" negative " << k.negative;
+    TMyEdit e;
+    e.SetDataType(eReal);
+    e.SetAllowNegative(k.negative);
+    e.setText(k.text);
+    EXPECT_EQ(e.HoldsNumber(), k.number) << k.text;
+    EXPECT_EQ(e.hasAcceptableInput(), k.number) << k.text;
+    e.SetDataType(eString);
+    EXPECT_TRUE(e.HoldsNumber()) << k.text;
+  }
+}
+
+// A window with a number field, a text field after it and a cancel button,
+// shown and active; messages go to a plain bridge of its own.
+struct NumberWindow {
+  QWidget window;
+  TMyEdit* number;
+  TMyEdit* after;
+  TMyBitBtn* cancel;
+  TPlainUiBridge ui;
+  int exits = 0, finished = 0;
+  NumberWindow() {
+    SetUiBridge(&ui);
+    auto* layout = new QVBoxLayout(&window);
+    number = new TMyEdit;
+    number->SetDataType(eInt);
+    after = new TMyEdit;
+    cancel = new TMyBitBtn("Avbryt", "Cancel", "Avbryt");
+    cancel->SetModalResult(mrCancel);
+    layout->addWidget(number);
+    layout->addWidget(after);
+    layout->addWidget(cancel);
+    QObject::connect(number, &TMyEdit::Exited, [this] { ++exits; });
+    QObject::connect(number, &QLineEdit::editingFinished, [this] { ++finished; });
+    window.show();
+    window.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+  }
+  ~NumberWindow() { SetUiBridge(nullptr); }
+  // Pastes Text into the emptied number field as the user does.
+  void Paste(const std::string& Text) {
+    number->setFocus();
+    testsupport::PasteOver(number, Text);
+  }
+};
+
+TEST_F(Controls, APastedTextThatIsNoNumberIsReportedOnLeavingWithTheFocusBack) {
+  struct {
+    int lan;
+    const char* pasted;
+    const char* message;  // empty: nothing said
+  } cases[] = {
+      {1, "4o", "Ikke gyldig tall 4o"},
+      {2, "abc", "Not valid number abc"},
+      {3, "12 kr", "Ikkje gyldig tal 12 kr"},
+      {1, "1 250", ""},
+      {1, "", ""},
+  };
+  for (const auto& k : cases) {
+    CurrentLan = k.lan;
+    NumberWindow w;
+    w.Paste(k.pasted);
+    ASSERT_EQ(w.number->GetStr(), k.pasted);  // a paste goes in as it is
+    QTest::keyClick(w.number, Qt::Key_Tab);
+    if (*k.message) {
+      ASSERT_EQ(w.ui.Messages.size(), 1u) << k.pasted;
+      EXPECT_EQ(w.ui.Messages[0].text, k.message);
+      EXPECT_EQ(w.ui.Messages[0].type, TMsgDlgType::Error);
+      EXPECT_TRUE(w.number->hasFocus()) << k.pasted;
+      EXPECT_EQ(w.number->GetStr(), k.pasted);  // kept as the user left it
+      EXPECT_EQ(w.exits, 0) << "a text that is no number is no value to act on";
+      EXPECT_EQ(w.finished, 0);
+    } else {
+      EXPECT_TRUE(w.ui.Messages.empty()) << k.pasted;
+      EXPECT_TRUE(w.after->hasFocus()) << k.pasted;
+      EXPECT_EQ(w.exits, 1);
+    }
+  }
+}
+
+TEST_F(Controls, LeavingAWrongNumberForTheCancelButtonSaysNothing) {
+  NumberWindow w;
+  w.Paste("4o");
+  w.cancel->setFocus(Qt::TabFocusReason);
+  EXPECT_TRUE(w.ui.Messages.empty());
+  EXPECT_TRUE(w.cancel->hasFocus());
+  // Another control is told at once; fixed, the field is left quietly.
+  w.Paste("4o");
+  w.after->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(w.ui.Messages.size(), 1u);
+  EXPECT_TRUE(w.number->hasFocus());
+  w.number->selectAll();
+  QTest::keyClicks(w.number, "40");
+  QTest::keyClick(w.number, Qt::Key_Tab);
+  EXPECT_EQ(w.ui.Messages.size(), 1u);
+  EXPECT_TRUE(w.after->hasFocus());
+  EXPECT_EQ(w.number->GetInt(), 40);
 }
 
 }  // namespace

@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPointer>
 #include <QTest>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +26,7 @@
 #include "foundation/net/dBLink.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/TestSupport.h"
+#include "testsupport/Widgets.h"
 #include "ui/forms/FormBuilder.h"
 #include "ui/forms/UdBEdit.h"
 #include "ui/grid/MyView.h"
@@ -68,6 +71,10 @@ class TSiloEdit : public TdBEdit {
   TMyEdit* NumberEdit;
   int KeepChangeAsked = 0;
   std::int32_t KeepChangeAnswer = mrCancel;
+  // The answer of the form's own leave question (as a delivery sent on to
+  // grading asks before it is dropped), and how often it was asked.
+  bool MayClose = true;
+  int CanCloseAsked = 0;
 
   void AfterFormCreate() override { AddPrevNextButtons(); }
   void RecordToForm(const void* Record) override { fields_->Fill(RecordOf(Record)); }
@@ -79,6 +86,10 @@ class TSiloEdit : public TdBEdit {
   std::int32_t AskKeepChange() override {
     ++KeepChangeAsked;
     return KeepChangeAnswer;
+  }
+  bool CanClose() override {
+    ++CanCloseAsked;
+    return MayClose;
   }
 
  private:
@@ -403,6 +414,111 @@ TEST_F(DBEditForm, TheCloseBoxAsksAboutChangesLikeCancel) {
   EXPECT_TRUE(form.isNull());
   EXPECT_EQ(Stored(fp).Number, 4);
   EXPECT_FALSE(LockedOnServer(fp));
+}
+
+// "No" to the form's own leave question keeps the form and its record,
+// whichever way the user leaves: the close box, Escape in a field or
+// "&Avbryt". A copy numbered on opening would be deleted by a cancel.
+TEST_F(DBEditForm, TheCloseBoxEscapeAndCancelAnsweredNoKeepTheFormAndItsRecord) {
+  const std::int32_t a = AddSilo("Origin", 5);
+  std::int32_t copy = 0;
+  QPointer<TSiloEdit> form = OpenNumberedCopy(a, copy);
+  ASSERT_TRUE(form);
+  ASSERT_GT(copy, 0);
+  form->MayClose = false;
+
+  struct Way {
+    const char* name;
+    std::function<void()> leave;
+  } ways[] = {
+      {"close box", [&] { form->close(); }},
+      {"Escape", [&] { QTest::keyClick(form->NameEdit, Qt::Key_Escape); }},
+      {"Avbryt", [&] { QTest::mouseClick(form->CloseBtn, Qt::LeftButton); }},
+  };
+  int asked = 0;
+  for (const Way& w : ways) {
+    w.leave();
+    Settle();
+    ASSERT_FALSE(form.isNull()) << w.name;
+    EXPECT_TRUE(form->isVisible()) << w.name;
+    EXPECT_EQ(form->CanCloseAsked, ++asked) << w.name << ": asked once";
+    EXPECT_FALSE(form->Closed()) << w.name;
+    EXPECT_TRUE(ActiveOnServer(copy)) << w.name;
+    EXPECT_TRUE(LockedOnServer(copy)) << w.name;
+  }
+
+  // Yes: the same path ends the edit, and the copy goes.
+  form->MayClose = true;
+  QTest::keyClick(form->NameEdit, Qt::Key_Escape);
+  Settle();
+  EXPECT_TRUE(form.isNull());
+  EXPECT_FALSE(ActiveOnServer(copy));
+  EXPECT_TRUE(ActiveOnServer(a));
+}
+
+// A record that cannot be saved here still asks the form's leave question.
+TEST_F(DBEditForm, AReadOnlyFormAsksItsLeaveQuestionToo) {
+  CurrentUser.Level = 2;
+  const std::int32_t a = AddSilo("A", 1);
+  FillGrid({a});
+  QPointer<TSiloEdit> form = OpenFromGrid(0);
+  ASSERT_NE(form, nullptr);
+  ASSERT_FALSE(form->OKBtn->isEnabled());
+  form->MayClose = false;
+  form->close();
+  Settle();
+  ASSERT_FALSE(form.isNull());
+  EXPECT_EQ(form->CanCloseAsked, 1);
+  form->MayClose = true;
+  form->close();
+  Settle();
+  EXPECT_TRUE(form.isNull());
+}
+
+// Letters typed into a number field do not go in; a pasted text that is no
+// number stops "&Lagre" and the move to the next record with a message and
+// the focus on the field, and nothing is stored.
+TEST_F(DBEditForm, ANumberFieldHoldingNoNumberStopsTheSaveAndTheBrowse) {
+  const std::int32_t a = AddSilo("A", 7), b = AddSilo("B", 8);
+  FillGrid({a, b});
+  QPointer<TSiloEdit> form = OpenFromGrid(0);
+  ASSERT_NE(form, nullptr);
+  form->NameEdit->setFocus();
+  form->NumberEdit->selectAll();
+  QTest::keyClicks(form->NumberEdit, "4o");
+  EXPECT_EQ(form->NumberEdit->GetStr(), "4");
+
+  testsupport::PasteOver(form->NumberEdit, "abc");
+  ASSERT_EQ(form->NumberEdit->GetStr(), "abc");
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+  } steps[] = {
+      {"Lagre", [&] { QTest::mouseClick(form->OKBtn, Qt::LeftButton); }},
+      {"Page Down", [&] { QTest::keyClick(form, Qt::Key_PageDown); }},
+  };
+  for (const Step& k : steps) {
+    ui_.Messages.clear();
+    k.act();
+    Settle();
+    ASSERT_FALSE(form.isNull()) << k.name;
+    ASSERT_EQ(ui_.Messages.size(), 1u) << k.name;
+    EXPECT_TRUE(MessageShown("Not valid number abc")) << k.name;
+    EXPECT_EQ(QApplication::focusWidget(), form->NumberEdit) << k.name;
+    EXPECT_EQ(HeaderRecNo(form->EditRecord()), a) << k.name;
+    EXPECT_EQ(Stored(a).Number, 7) << k.name;
+    EXPECT_EQ(form->NumberEdit->GetStr(), "abc") << k.name;
+  }
+
+  ui_.Messages.clear();
+  form->NumberEdit->selectAll();
+  QTest::keyClicks(form->NumberEdit, "12");
+  QTest::mouseClick(form->OKBtn, Qt::LeftButton);
+  Settle();
+  EXPECT_TRUE(form.isNull());
+  EXPECT_TRUE(ui_.Messages.empty());
+  EXPECT_EQ(Stored(a).Number, 12);
+  EXPECT_EQ(Stored(b).Number, 8);
 }
 
 TEST_F(DBEditForm, TheLockTimerGivesUpTheLockAfterThirtyMinutesWithoutSavingABadRecord) {
