@@ -14,6 +14,9 @@ void RegisterSettlementTables() {
   RegisterTableClass<TdBPakkeTrekk>("PakkeTrekk", dBPakkeTrekk);
   RegisterTableClass<TdBPayment>("Payment", dBPayment);
   RegisterTableClass<TdBAvreknExtra>("AvreknExtra", dBAvreknExtra);
+}
+
+void RegisterSettlement() {
   RegisterPaymentScreens();
   RegisterPaymentFormScreens();
   RegisterPakkeTrekkScreens();

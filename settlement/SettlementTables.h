@@ -1,5 +1,9 @@
 #pragma once
-// The table objects of the settlement module: registers the makers of its
-// tables with the table makers (foundation/entity/TableMakers.h). Called once
-// at start-up, before the tables are created.
+// The settlement module's registrations, called once at start-up:
+// RegisterSettlementTables registers the makers of its tables with the
+// table makers (foundation/entity/TableMakers.h), before the tables are
+// created; RegisterSettlement registers its screens with the screen
+// registry (the payment lists and forms, the packing fees, the extras for
+// the next settlement and the settlement run).
 void RegisterSettlementTables();
+void RegisterSettlement();

@@ -87,6 +87,7 @@ void RegisterAllScreens() {
   RegisterSorting();
   RegisterKontrollVegeScreens();
   RegisterOrders();
+  RegisterSettlement();
   RegisterLabels();
   // The shell above them.
   RegisterShell();
