@@ -2,8 +2,6 @@
 
 #include "settlement/extra/AvreknExtraForms.h"
 
-#include <QEvent>
-#include <QHBoxLayout>
 #include <QPlainTextEdit>
 
 #include <algorithm>
@@ -27,6 +25,7 @@
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/NamedControls.h"
+#include "ui/forms/OverviewControls.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
 
@@ -62,9 +61,7 @@ TAvreknExtraEdit::TAvreknExtraEdit(QWidget* Owner, TLinkView* SourceGrid, TdbVie
 
   DDato = Named(f.Date("¦Dato¦Date¦Dato¦¦", &R::Dato), "DDato");
   EMedlem = NamedEdit(f.Target(), "EMedlem", f.CharWidth(30));
-  EMedlem->setReadOnly(true);
-  EMedlem->setCursor(Qt::PointingHandCursor);
-  EMedlem->installEventFilter(this);
+  ClickToChoose(EMedlem, [this] { EMedlemClick(); });
   f.Row("¦Medlem¦Member¦Medlem¦¦", EMedlem);
   f.Bind(
       EMedlem,
@@ -162,14 +159,6 @@ bool TAvreknExtraEdit::EMedlemClick() {
   return false;
 }
 
-bool TAvreknExtraEdit::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Watched == EMedlem && Event->type() == QEvent::MouseButtonRelease) {
-    EMedlemClick();
-    return true;
-  }
-  return TBuiltEdit<TAvreknExtraRecord>::eventFilter(Watched, Event);
-}
-
 void TAvreknExtraEdit::UpdateEditState() {
   TBuiltEdit<TAvreknExtraRecord>::UpdateEditState();
   const TAvreknExtraRecord r = Current();
@@ -235,28 +224,18 @@ TAvreknExtraOversikt::TAvreknExtraOversikt(QWidget* Owner, TdbView* Table, std::
   if (TBtnText) TBtnText->hide();
   if (TBtnDoc) TBtnDoc->hide();
 
-  auto* bar = new QWidget(TopPanel);
-  bar->setObjectName("FilterBar");
-  auto* row = new QHBoxLayout(bar);
-  row->setContentsMargins(4, 0, 4, 0);
+  TFilterRow bar(TopPanel, "FilterBar", 34, 900);
   const std::int32_t today = TodayDayNumber();
   int y = 0, m = 0, d = 0;
   DecodeDateValue(today, y, m, d);
-  Date1 = NamedDate(bar, "Date1", 100);
+  bar.Period(Date1, Date2);
   Date1->SetDayNumber(P3 > 0 ? P3 : static_cast<std::int32_t>(EncodeDateValue(y - 1, 1, 1)));
-  Date2 = NamedDate(bar, "Date2", 100);
   Date2->SetDayNumber(P4 > 0 ? P4 : static_cast<std::int32_t>(EncodeDateValue(y, 12, 31)));
-  EMedlem = NamedEdit(bar, "EMedlem", 220);
-  EMedlem->setReadOnly(true);
-  EMedlem->setCursor(Qt::PointingHandCursor);
-  EMedlem->installEventFilter(this);
-  EText = NamedEdit(bar, "EText", 140);
-  BtnUpdate = NamedButton(bar, "BtnUpdate", "Oppdater", "Refresh", "Oppdater");
+  EMedlem = bar.MemberSearch("EMedlem", 220, [this] { EMedlemClick(); });
+  EText = bar.Edit("EText", 140);
+  BtnUpdate = bar.Refresh();
   BtnUpdate->setDefault(true);
-  for (QWidget* w : std::initializer_list<QWidget*>{Date1, Date2, EMedlem, EText, BtnUpdate})
-    row->addWidget(w);
-  row->addStretch(1);
-  bar->setGeometry(0, 34, 900, 30);
+  bar.Finish();
   TopPanel->setFixedHeight(66);
   connect(BtnUpdate, &QPushButton::clicked, this, [this] { Refresh(); });
   connect(EText, &QLineEdit::textEdited, this, [this] {
@@ -322,14 +301,6 @@ bool TAvreknExtraOversikt::EMedlemClick() {
     return false;
   Refresh();
   return true;
-}
-
-bool TAvreknExtraOversikt::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Watched == EMedlem && Event->type() == QEvent::MouseButtonRelease) {
-    EMedlemClick();
-    return true;
-  }
-  return TdBForm::eventFilter(Watched, Event);
 }
 
 void TAvreknExtraOversikt::BeforeNewRecordForm(void* Record) {

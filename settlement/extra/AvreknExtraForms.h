@@ -61,7 +61,6 @@ class TAvreknExtraEdit : public TBuiltEdit<TAvreknExtraRecord> {
   void RecordLoaded(void* Record) override;
   void AfterFill(const TAvreknExtraRecord& Record) override;
   void AfterRead(TAvreknExtraRecord& Record) override;
-  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
   std::int32_t medlemFp_ = 0;
@@ -108,9 +107,6 @@ class TAvreknExtraOversikt : public TdBForm {
 
   // Shows a made voucher file (empty: the desktop's file manager); for tests.
   std::function<void(const std::string&)> ShowFile;
-
- protected:
-  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
   std::int32_t medlemFp_ = 0;

@@ -2,8 +2,6 @@
 
 #include "settlement/payment/CalcAvrekningTrekkOversikt.h"
 
-#include <QHBoxLayout>
-
 #include <algorithm>
 
 #include "foundation/entity/LoginProfile.h"
@@ -15,6 +13,7 @@
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/OverviewControls.h"
 #include "ui/grid/MyView.h"
 
 void CalcAvrekningPeriod(std::int32_t Today, std::int32_t& FromDay, std::int32_t& ToDay) {
@@ -41,7 +40,7 @@ TCalcAvrekningTrekkOversikt::TCalcAvrekningTrekkOversikt(QWidget* Owner, TdbView
   NoListOpen = true;
   AllowAdd = AllowCopy = AllowDelete = false;
   HideAddCopy = HideDelete = true;
-  TPaymentFilterBar bar(TopPanel);
+  TFilterRow bar(TopPanel, "FilterBar", 34, 1000);
   bar.Label("Salgsorg.", "Sales org.", "Salsorg.");
   FKSalgOrg = bar.Code("FKSalgOrg", "SS", 100);
   bar.Label("Hovedgruppe", "Main group", "Hovudgruppe");
@@ -53,12 +52,12 @@ TCalcAvrekningTrekkOversikt::TCalcAvrekningTrekkOversikt(QWidget* Owner, TdbView
   FKUnderGruppe = bar.Code("FKUnderGruppe", "F2", 100);
   std::int32_t from = 0, to = 0;
   CalcAvrekningPeriod(TodayDayNumber(), from, to);
-  bar.Label("Fra", "From", "Frå");
-  Date1 = bar.Date("Date1", from);
-  bar.Label("Til", "To", "Til");
-  Date2 = bar.Date("Date2", to);
-  BtnUpdate = bar.Button("BtnUpdate", "Oppdater", "Refresh", "Oppdater");
-  bar.Finish(1000);
+  bar.Period(Date1, Date2);
+  Date1->SetDayNumber(from);
+  Date2->SetDayNumber(to);
+  BtnUpdate = bar.Refresh();
+  bar.Finish();
+  TopPanel->setFixedHeight(66);
   connect(BtnUpdate, &QPushButton::clicked, this, [this] { ParamChanged(); });
   for (TFKLookup* l : {FKHovedGruppe, FKUnderGruppe, FKSalgOrg})
     connect(l, &QComboBox::currentTextChanged, this, [this] { ParamChanged(); });

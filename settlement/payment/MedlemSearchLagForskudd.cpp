@@ -19,6 +19,7 @@
 #include "ui/forms/FormRegistry.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/NamedControls.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
 
@@ -27,12 +28,6 @@ namespace {
 // The producers of the member table (its search list, type "PRODUSENT").
 constexpr std::int16_t kAdvanceMemberList = 1004;
 const char* const kAdvanceMemberFilter = "|PRODUSENT";
-
-TMyLabel* AdvanceLabel(QWidget* Parent, const char* Nb, const char* En, const char* Nn) {
-  auto* l = new TMyLabel(Nb, En, Nn, Parent);
-  l->SetLan(CurrentLan);
-  return l;
-}
 
 std::int32_t AdvanceFirstOfYear(std::int32_t Year) { return EncodeDayNumber(1, 1, Year); }
 
@@ -45,10 +40,10 @@ TMedlemSearchLagForskudd::TMedlemSearchLagForskudd(QWidget* Owner, TdBPayment* P
   SetLanCaptions("Lag forskudd", "Make advance", "Lag forskot");
   auto* main = new QVBoxLayout(this);
   auto* search = new QHBoxLayout;
-  search->addWidget(AdvanceLabel(this, "Søk", "Search", "Søk"));
   EText = new TMyEdit(this);
   EText->setObjectName("EText");
-  search->addWidget(EText, 1);
+  AddCaptioned(search, "¦Søk¦Search¦Søk¦¦", EText);
+  search->setStretchFactor(EText, 1);
   main->addLayout(search);
   ViewMedlem = new TView(this);
   ViewMedlem->setObjectName("ViewMedlem");
@@ -56,44 +51,39 @@ TMedlemSearchLagForskudd::TMedlemSearchLagForskudd(QWidget* Owner, TdBPayment* P
   main->addWidget(ViewMedlem, 2);
 
   auto* group = new QHBoxLayout;
-  group->addWidget(AdvanceLabel(this,
-                                "Trekk av AKonto eller Gjeld kan begrenses til avregning av en "
-                                "hovedgruppe",
-                                "Set-off of advance or debt can be limited to the settlement of "
-                                "one main group",
-                                "Trekk av AKonto eller Gjeld kan avgrensast til avrekning av ei "
-                                "hovudgruppe"));
   FKHovedGruppe = new TFKLookup(this);
   FKHovedGruppe->setObjectName("FKHovedGruppe");
   FKHovedGruppe->SetFKCode("F1");
   FKHovedGruppe->setMinimumWidth(120);
-  group->addWidget(FKHovedGruppe);
+  AddCaptioned(group,
+               "¦Trekk av AKonto eller Gjeld kan begrenses til avregning av en hovedgruppe"
+               "¦Set-off of advance or debt can be limited to the settlement of one main group"
+               "¦Trekk av AKonto eller Gjeld kan avgrensast til avrekning av ei hovudgruppe¦¦",
+               FKHovedGruppe);
   group->addStretch(1);
   main->addLayout(group);
 
   auto* row = new QHBoxLayout;
-  row->addWidget(AdvanceLabel(this, "Produsent", "Producer", "Produsent"));
   EMedlem = new TMyEdit(this);
   EMedlem->setObjectName("EMedlem");
   EMedlem->SetEditable(false);
-  row->addWidget(EMedlem, 2);
-  row->addWidget(AdvanceLabel(this, "Forskudd", "Advance", "Forskot"));
+  AddCaptioned(row, "¦Produsent¦Producer¦Produsent¦¦", EMedlem);
+  row->setStretchFactor(EMedlem, 2);
   ESum = new TMyEdit(this);
   ESum->setObjectName("ESum");
   ESum->SetDataType(eReal);
-  row->addWidget(ESum);
-  row->addWidget(AdvanceLabel(this, "Gjeld", "Debt", "Gjeld"));
+  AddCaptioned(row, "¦Forskudd¦Advance¦Forskot¦¦", ESum);
   EGjeld = new TMyEdit(this);
   EGjeld->setObjectName("EGjeld");
   EGjeld->SetDataType(eReal);
-  row->addWidget(EGjeld);
+  AddCaptioned(row, "¦Gjeld¦Debt¦Gjeld¦¦", EGjeld);
   main->addLayout(row);
   auto* info = new QHBoxLayout;
-  info->addWidget(AdvanceLabel(this, "Info", "Info", "Info"));
   EInfo = new TMyEdit(this);
   EInfo->setObjectName("EInfo");
   EInfo->setMaxLength(255);
-  info->addWidget(EInfo, 1);
+  AddCaptioned(info, "Info", EInfo);
+  info->setStretchFactor(EInfo, 1);
   BtnMakePayment = new TMyBitBtn("Lag forskudd / gjeld", "Make advance / debt",
                                  "Lag forskot / gjeld", this);
   BtnMakePayment->setObjectName("BtnMakePayment");
@@ -188,11 +178,11 @@ TPaymentMakeOpeningStatus::TPaymentMakeOpeningStatus(QWidget* Owner, TdBPayment*
   SetLanCaptions("Lag nye opningstatus", "Make new opening status", "Lag nye opningstatus");
   auto* main = new QVBoxLayout(this);
   auto* dateRow = new QHBoxLayout;
-  dateRow->addWidget(AdvanceLabel(this, "Dato for ny åpningsstatus", "Date of the new opening status",
-                                  "Dato for ny opningsstatus"));
   DOpeningStatus = new TMyDate(this);
   DOpeningStatus->setObjectName("DOpeningStatus");
-  dateRow->addWidget(DOpeningStatus);
+  AddCaptioned(dateRow,
+               "¦Dato for ny åpningsstatus¦Date of the new opening status¦Dato for ny opningsstatus¦¦",
+               DOpeningStatus);
   dateRow->addStretch(1);
   main->addLayout(dateRow);
   RZero = new TMyRadio("Sett ny åpningsstatus til null", "Set new opening status to zero",
@@ -207,14 +197,12 @@ TPaymentMakeOpeningStatus::TPaymentMakeOpeningStatus(QWidget* Owner, TdBPayment*
     main->addWidget(r);
   }
   auto* period = new QHBoxLayout;
-  period->addWidget(AdvanceLabel(this, "Fra", "From", "Frå"));
   DFra = new TMyDate(this);
   DFra->setObjectName("DFra");
-  period->addWidget(DFra);
-  period->addWidget(AdvanceLabel(this, "Til", "To", "Til"));
+  AddCaptioned(period, "¦Fra¦From¦Frå¦¦", DFra);
   DTil = new TMyDate(this);
   DTil->setObjectName("DTil");
-  period->addWidget(DTil);
+  AddCaptioned(period, "¦Til¦To¦Til¦¦", DTil);
   period->addStretch(1);
   main->addLayout(period);
   auto* buttons = new QHBoxLayout;

@@ -3,8 +3,6 @@
 #include "settlement/payment/PaymentOversikt.h"
 
 #include <QComboBox>
-#include <QEvent>
-#include <QHBoxLayout>
 #include <QMenu>
 
 #include <algorithm>
@@ -32,6 +30,7 @@
 #include "ui/forms/FormRegistry.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/OverviewControls.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
 
@@ -60,32 +59,28 @@ TPaymentOversikt::TPaymentOversikt(QWidget* Owner, TdbView* Table, std::int16_t 
       viewNo_(ViewNo) {
   SetFormName("PaymentOversikt");
   View->PrintLayouts = "W";
-  TPaymentFilterBar bar(TopPanel);
+  TFilterRow bar(TopPanel, "FilterBar", 34, 1100);
   bar.Label("Produsent", "Producer", "Produsent");
-  EMedlem = bar.MemberField(this, 200);
+  EMedlem = bar.MemberSearch("EMedlem", 200, [this] { EMedlemClick(); });
   bar.Label("Type", "Kind", "Type");
-  CType = new QComboBox(bar.Bar());
-  CType->setObjectName("CType");
+  CType = bar.Combo("CType");
   for (std::int32_t k = 0;; ++k) {
     const std::string text = PaymentRecordKindText(k);
     if (text.empty() || TrimText(LanText(text)).empty()) break;
     CType->addItem(QString::fromStdString(LanText(text)));
   }
   CType->setCurrentIndex(-1);
-  bar.Row()->addWidget(CType);
   bar.Label("Hovedgruppe", "Main group", "Hovudgruppe");
   FKHovedGruppe = bar.Code("FKHovedGruppe", "F1", 110);
-  bar.Label("Fra", "From", "Frå");
-  Date1 = bar.Date("Date1", PaymentFirstOfYear());
-  bar.Label("Til", "To", "Til");
-  Date2 = bar.Date("Date2", PayOversiktToday());
-  BtnUpdate = bar.Button("BtnUpdate", "Oppdater", "Refresh", "Oppdater");
+  bar.Period(Date1, Date2);
+  Date1->SetDayNumber(PaymentFirstOfYear());
+  Date2->SetDayNumber(PayOversiktToday());
+  BtnUpdate = bar.Refresh();
   BtnDiv = bar.Button("BtnDiv", "Verktøy", "Tools", "Verktøy");
   BtnDiv->setAutoDefault(false);
-  LSum = new TMyLabel("", "", "", bar.Bar());
-  LSum->setObjectName("LSum");
-  bar.Row()->addWidget(LSum);
-  bar.Finish(1100);
+  LSum = bar.Figure("LSum", 0);
+  bar.Finish();
+  TopPanel->setFixedHeight(66);
 
   AddMsgButton("Lag overføringsfil regnskap", "Make transfer file", TagTransferFile, 170, 0)
       ->setObjectName("BtnMakeTransferFile");
@@ -159,14 +154,6 @@ bool TPaymentOversikt::EMedlemClick() {
     return false;
   Reload();
   return true;
-}
-
-bool TPaymentOversikt::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Watched == EMedlem && Event->type() == QEvent::MouseButtonRelease) {
-    EMedlemClick();
-    return true;
-  }
-  return TdBForm::eventFilter(Watched, Event);
 }
 
 void TPaymentOversikt::BtnDivClick() {

@@ -63,9 +63,6 @@ class TPaymentOversikt : public TdBForm {
   void FormMessage(TViewButtonMsg& Msg) override;
   void InitNewRecordForm(void* Record) override;
 
- protected:
-  bool eventFilter(QObject* Watched, QEvent* Event) override;
-
  private:
   bool AskForSelected();
   void FillContextAndRun(int Tag);

@@ -2,9 +2,6 @@
 
 #include "settlement/payment/PaymentSummerOversikt.h"
 
-#include <QEvent>
-#include <QHBoxLayout>
-
 #include <algorithm>
 #include <cstring>
 
@@ -21,6 +18,7 @@
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/OverviewControls.h"
 #include "ui/forms/UdBEdit.h"
 #include "ui/grid/MyView.h"
 
@@ -33,24 +31,22 @@ TPaymentSummerOversikt::TPaymentSummerOversikt(QWidget* Owner, TdbView* Table,
   NoListOpen = true;  // a line is a member, not a payment
   AllowAdd = AllowCopy = AllowDelete = false;
   HideAddCopy = HideDelete = true;
-  TPaymentFilterBar bar(TopPanel);
+  TFilterRow bar(TopPanel, "FilterBar", 34, 1000);
   bar.Label("Produsent", "Producer", "Produsent");
-  EMedlem = bar.MemberField(this, 200);
+  EMedlem = bar.MemberSearch("EMedlem", 200, [this] { EMedlemClick(); });
   bar.Label("Hovedgruppe", "Main group", "Hovudgruppe");
   FKHovedGruppe = bar.Code("FKHovedGruppe", "F1", 110);
-  bar.Label("Fra", "From", "Frå");
-  Date1 = bar.Date("Date1", PaymentFirstOfYear());
-  bar.Label("Til", "To", "Til");
-  Date2 = bar.Date("Date2", TodayDayNumber());
-  BtnUpdate = bar.Button("BtnUpdate", "Oppdater", "Refresh", "Oppdater");
+  bar.Period(Date1, Date2);
+  Date1->SetDayNumber(PaymentFirstOfYear());
+  Date2->SetDayNumber(TodayDayNumber());
+  BtnUpdate = bar.Refresh();
   BtnNyStatus =
       bar.Button("BtnNyStatus", "Ny åpningsstatus", "New opening status", "Ny opningsstatus");
   BtnNyStatus->setAutoDefault(false);
   BtnNyStatus->setEnabled(false);
-  LSum = new TMyLabel("", "", "", bar.Bar());
-  LSum->setObjectName("LSum");
-  bar.Row()->addWidget(LSum);
-  bar.Finish(1000);
+  LSum = bar.Figure("LSum", 0);
+  bar.Finish();
+  TopPanel->setFixedHeight(66);
 
   TMedlemRecord m;
   std::memset(static_cast<void*>(&m), 0, sizeof m);
@@ -129,14 +125,6 @@ bool TPaymentSummerOversikt::EMedlemClick() {
     return false;
   Reload();
   return true;
-}
-
-bool TPaymentSummerOversikt::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Watched == EMedlem && Event->type() == QEvent::MouseButtonRelease) {
-    EMedlemClick();
-    return true;
-  }
-  return TdBForm::eventFilter(Watched, Event);
 }
 
 TdBEdit* TPaymentSummerOversikt::BtnNyStatusClick() {

@@ -43,8 +43,6 @@ class TPaymentSummerOversikt : public TdBForm {
   void ListDoubleClicked(std::int32_t LineNr, std::int32_t Fp) override;
   void FormShow() override;
 
- protected:
-  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
   void UpdateNyStatus();

@@ -2,9 +2,6 @@
 
 #include "settlement/payment/PaymentTrekkOversikt.h"
 
-#include <QEvent>
-#include <QHBoxLayout>
-
 #include <algorithm>
 #include <cstring>
 
@@ -20,6 +17,7 @@
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/OverviewControls.h"
 #include "ui/grid/MyView.h"
 
 void PaymentTrekkPeriod(std::int32_t Today, std::int32_t& FromDay, std::int32_t& ToDay) {
@@ -62,9 +60,9 @@ TPaymentTrekkOversiktBase::TPaymentTrekkOversiktBase(QWidget* Owner, TdbView* Ta
   HideAddCopy = HideDelete = true;
   View->LinesFrozen = true;
   View->EditLocked = true;
-  TPaymentFilterBar bar(TopPanel);
+  TFilterRow bar(TopPanel, "FilterBar", 34, 1100);
   bar.Label("Produsent", "Producer", "Produsent");
-  EMedlem = bar.MemberField(this, 170);
+  EMedlem = bar.MemberSearch("EMedlem", 170, [this] { EMedlemClick(); });
   bar.Label("Salgsorg.", "Sales org.", "Salsorg.");
   FKSalgOrg = bar.Code("FKSalgOrg", "SS", 100);
   bar.Label("Hovedgruppe", "Main group", "Hovudgruppe");
@@ -72,12 +70,12 @@ TPaymentTrekkOversiktBase::TPaymentTrekkOversiktBase(QWidget* Owner, TdbView* Ta
   FKHovedGruppe->SetItem(dBMedlem ? dBMedlem->GetDefaultHovedGruppe() : std::string());
   bar.Label("Område", "Area", "Område");
   FKArea = bar.Code("FKArea", "MG", 100);
-  bar.Label("Fra", "From", "Frå");
-  Date1 = bar.Date("Date1", PayTrekkFrom(FromDay));
-  bar.Label("Til", "To", "Til");
-  Date2 = bar.Date("Date2", PayTrekkTo(ToDay));
-  BtnUpdate = bar.Button("BtnUpdate", "Oppdater", "Refresh", "Oppdater");
-  bar.Finish(1100);
+  bar.Period(Date1, Date2);
+  Date1->SetDayNumber(PayTrekkFrom(FromDay));
+  Date2->SetDayNumber(PayTrekkTo(ToDay));
+  BtnUpdate = bar.Refresh();
+  bar.Finish();
+  TopPanel->setFixedHeight(66);
   if (!ReloadOnParams) ChooseMember(memberFp_);
   else EMedlem->SetStr("");
 
@@ -130,14 +128,6 @@ bool TPaymentTrekkOversiktBase::EMedlemClick() {
   if (!changed) return false;
   Reload();
   return true;
-}
-
-bool TPaymentTrekkOversiktBase::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Watched == EMedlem && Event->type() == QEvent::MouseButtonRelease) {
-    EMedlemClick();
-    return true;
-  }
-  return TdBForm::eventFilter(Watched, Event);
 }
 
 TPaymentTrekkOversikt::TPaymentTrekkOversikt(QWidget* Owner, TdbView* Table, std::int32_t ToDay,

@@ -39,8 +39,6 @@ class TPaymentTrekkOversiktBase : public TdBForm {
   bool EMedlemClick();
   void ChooseMember(std::int32_t MemberFp);
 
- protected:
-  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
   std::int16_t listNo_;

@@ -4,7 +4,6 @@
 #include "settlement/trekk/PakkeTrekkForms.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QPlainTextEdit>
 
 #include <algorithm>
@@ -22,7 +21,9 @@
 #include "ui/forms/FormMakers.h"
 #include "ui/forms/FormRegistry.h"
 #include "ui/forms/LookupCombos.h"
+#include "ui/forms/OverviewControls.h"
 #include "ui/forms/ScreenRegistry.h"
+#include "ui/forms/VelgPakkeri.h"
 #include "ui/grid/MarkedLines.h"
 #include "ui/grid/MyView.h"
 
@@ -403,45 +404,23 @@ TPakkeTrekkOversikt::TPakkeTrekkOversikt(QWidget* Owner, TdbView* Table, std::in
   else
     SetLanCaptions("Oversikt trekksatser ved avrekning", "View costs",
                    "Oversikt Trekksatser ved avrekning");
-  auto* bar = new QWidget(TopPanel);
-  bar->setObjectName("FilterBar");
-  auto* row = new QHBoxLayout(bar);
-  row->setContentsMargins(4, 0, 4, 0);
-  auto lookup = [&](const char* Name, const char* Code) {
-    auto* l = new TFKLookup(bar);
-    l->setObjectName(Name);
-    l->SetFKCode(Code);
-    l->setMinimumWidth(90);
-    row->addWidget(l);
-    return l;
-  };
-  FKSalgOrg = lookup("FKSalgOrg", "SS");
-  FKHovedGruppe = lookup("FKHovedGruppe", "F1");
-  FKUnderGruppe = lookup("FKUnderGruppe", "F2|F1");
-  FKEnhet = lookup("FKEnhet", "FI|F1");
-  FKArea = lookup("FKArea", "MG");
+  TFilterRow bar(TopPanel, "FilterBar", 34, 1100);
+  FKSalgOrg = bar.Code("FKSalgOrg", "SS", 90);
+  FKHovedGruppe = bar.Code("FKHovedGruppe", "F1", 90);
+  FKUnderGruppe = bar.Code("FKUnderGruppe", "F2|F1", 90);
+  FKEnhet = bar.Code("FKEnhet", "FI|F1", 90);
+  FKArea = bar.Code("FKArea", "MG", 90);
   FKHovedGruppe->FKSlave = FKUnderGruppe;
   FKHovedGruppe->FKSlave2 = FKEnhet;
-  auto combo = [&](const char* Name, std::initializer_list<const char*> Items) {
-    auto* c = PakkeTrekkCombo(bar, Name);
-    for (const char* item : Items) c->addItem(QString::fromStdString(LanText(item)));
-    c->setCurrentIndex(0);
-    row->addWidget(c);
-    return c;
-  };
-  CEco = combo("CEco", {"¦ALLE¦ALL¦ALLE", "¦ØKOLOGISK¦ECOLOGICAL¦ØKOLOGISK", "¦KONVENSJONELL¦CONVENTIONAL"});
-  CPakkeType = combo("CPakkeType", {"¦ALLE¦ALL¦ALLE", "¦HJEMMEPAKKET¦HOMEPACKED¦HEIMEPAKKA",
-                                    "¦SORTERES¦TO BE SORTED¦SORTERES"});
-  ComboPakkeri = PakkeTrekkCombo(bar, "ComboPakkeri");
-  ComboPakkeri->setMinimumWidth(120);
-  FillPakkeriCombo(ComboPakkeri);
-  row->addWidget(ComboPakkeri);
-  CVisDeaktivert = new TMyCheck("Vis deaktiverte", "Show deactivated", "Vis deaktiverte", bar);
-  CVisDeaktivert->setObjectName("CVisDeaktivert");
-  CVisDeaktivert->SetLan(CurrentLan);
-  row->addWidget(CVisDeaktivert);
-  row->addStretch(1);
-  bar->setGeometry(0, 34, 1100, 30);
+  CEco = bar.Choices("CEco", {"¦ALLE¦ALL¦ALLE", "¦ØKOLOGISK¦ECOLOGICAL¦ØKOLOGISK",
+                              "¦KONVENSJONELL¦CONVENTIONAL"});
+  CPakkeType = bar.Choices("CPakkeType", {"¦ALLE¦ALL¦ALLE", "¦HJEMMEPAKKET¦HOMEPACKED¦HEIMEPAKKA",
+                                          "¦SORTERES¦TO BE SORTED¦SORTERES"});
+  TPakkeriCombo* houses = bar.PackingHouses("ComboPakkeri", 120);
+  houses->Fill();
+  ComboPakkeri = houses;
+  CVisDeaktivert = bar.Check("CVisDeaktivert", "Vis deaktiverte", "Show deactivated", "Vis deaktiverte");
+  bar.Finish();
   TopPanel->setFixedHeight(66);
   for (TFKLookup* l : {FKSalgOrg, FKHovedGruppe, FKUnderGruppe, FKEnhet, FKArea})
     connect(l, &QComboBox::currentTextChanged, this, [this] { ParamsChanged(); });
