@@ -4,7 +4,6 @@
 
 #include <QButtonGroup>
 #include <QEvent>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -38,6 +37,7 @@
 #include "shell/records/ServerFunctions.h"
 #include "shell/records/SystemConfigRecord.h"
 #include "ui/forms/Felles1.h"
+#include "ui/forms/FormBuilder.h"
 #include "ui/forms/FormRegistry.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
@@ -71,12 +71,6 @@ bool AvvLoadSystemConfig(TSystemConfigRecord& Config) {
                                           static_cast<std::int32_t>(sizeof Config));
 }
 
-TMyLabel* AvvLabel(QWidget* Parent, const char* Nb, const char* En, const char* Nn) {
-  auto* l = new TMyLabel(Nb, En, Nn, Parent);
-  l->SetLan(CurrentLan);
-  return l;
-}
-
 void AvvSetBase(QWidget* W, const QColor& Colour) {
   QPalette p = W->palette();
   p.setColor(QPalette::Base, Colour);
@@ -107,149 +101,172 @@ TAvreknVelg::TAvreknVelg(QWidget* Owner) : TMyOverlappedForm(Owner) {
   setObjectName("AvreknVelg");
   setAttribute(Qt::WA_DeleteOnClose, true);
   Fetch = [](TAvrekning& A) { return A.FetchAvrekning(); };
+  // The controls are made in the order the Tab key visits them, then laid
+  // out panel by panel.
   auto* main = new QVBoxLayout(this);
+  main->addWidget(ChoicesPanel());
+  main->addWidget(SelectionPanel());
+  main->addWidget(MessagePanel());
+  MemberListPanel(main);
+  main->addLayout(RunPanel());
+  SetDefaults();
+  Wire();
+  if (dBMedlem) FKHovedGruppe->SetItem(dBMedlem->GetDefaultHovedGruppe());
+  // The main group's subgroups, way of settling and member list.
+  FKHovedGruppeFKChanged();
+  resize(1000, 760);
+}
 
-  // ---- main group, sales organisation, period ----
-  auto* top = new QGridLayout;
-  top->addWidget(AvvLabel(this, "Hovedgruppe", "Main group", "Hovudgruppe"), 0, 0);
-  FKHovedGruppe = new TFKLookup(this);
+// Main group, sales organisation and where it is read, the period, the
+// title and the two days of the statements.
+QWidget* TAvreknVelg::ChoicesPanel() {
+  auto* panel = new QWidget(this);
+  FKHovedGruppe = new TFKLookup(panel);
   FKHovedGruppe->setObjectName("FKHovedGruppe");
   FKHovedGruppe->SetFKCode("F1");
   FKHovedGruppe->setMinimumWidth(140);
-  top->addWidget(FKHovedGruppe, 0, 1);
-  top->addWidget(AvvLabel(this, "Salgsorg", "SalesOrg", "Salsorg"), 0, 2);
-  FKSalgOrg = new TFKLookup(this);
+  FKSalgOrg = new TFKLookup(panel);
   FKSalgOrg->setObjectName("FKSalgOrg");
   FKSalgOrg->SetFKCode("SS");
   FKSalgOrg->setMinimumWidth(140);
-  top->addWidget(FKSalgOrg, 0, 3);
-  RSalgsOrgProdusent = NamedRadio(this, "RSalgsOrgProdusent", "På produsent", "On producer", "På produsent");
-  RSalgsOrgLevering = NamedRadio(this, "RSalgsOrgLevering", "På levering/sortering",
+  RSalgsOrgProdusent = NamedRadio(panel, "RSalgsOrgProdusent", "På produsent", "On producer", "På produsent");
+  RSalgsOrgLevering = NamedRadio(panel, "RSalgsOrgLevering", "På levering/sortering",
                                  "On delivery/sorting", "På levering/sortering");
   auto* salgGroup = new QButtonGroup(this);
   salgGroup->addButton(RSalgsOrgProdusent);
   salgGroup->addButton(RSalgsOrgLevering);
-  top->addWidget(RSalgsOrgProdusent, 0, 4);
-  top->addWidget(RSalgsOrgLevering, 0, 5);
-  top->addWidget(AvvLabel(this, "Fra", "From", "Frå"), 1, 0);
-  Date1 = NamedDate(this, "Date1", 100);
-  top->addWidget(Date1, 1, 1);
-  top->addWidget(AvvLabel(this, "Til", "To", "Til"), 1, 2);
-  Date2 = NamedDate(this, "Date2", 100);
-  top->addWidget(Date2, 1, 3);
-  top->addWidget(AvvLabel(this, "Tittel", "Title", "Tittel"), 2, 0);
-  ETittel = NamedEdit(this, "ETittel", 200);
+  Date1 = NamedDate(panel, "Date1", 100);
+  Date2 = NamedDate(panel, "Date2", 100);
+  ETittel = NamedEdit(panel, "ETittel", 200);
   ETittel->setMaxLength(40);
-  top->addWidget(ETittel, 2, 1);
-  top->addWidget(AvvLabel(this, "Avrekning", "Payment", "Avrekning"), 2, 2);
-  DAvrek = NamedDate(this, "DAvrek", 100);
-  top->addWidget(DAvrek, 2, 3);
-  top->addWidget(AvvLabel(this, "Betales", "Bank", "Betalast"), 2, 4);
-  DBank = NamedDate(this, "DBank", 100);
-  top->addWidget(DBank, 2, 5);
-  main->addLayout(top);
+  DAvrek = NamedDate(panel, "DAvrek", 100);
+  DBank = NamedDate(panel, "DBank", 100);
 
-  auto* middle = new QHBoxLayout;
-  // ---- subgroups ----
-  auto* gUnder = new QGroupBox(QString::fromStdString(LanText("¦Undergrupper¦Sub groups¦Undergrupper¦¦")), this);
-  gUnder->setObjectName("GUnderGrupper");
-  auto* underLayout = new QVBoxLayout(gUnder);
-  CheckListBox1 = new QListWidget(gUnder);
+  TFormBuilder f(panel);
+  f.Row("¦Hovedgruppe¦Main group¦Hovudgruppe¦¦", FKHovedGruppe);
+  f.Row("¦Fra¦From¦Frå¦¦", Date1);
+  f.Row("¦Tittel¦Title¦Tittel¦¦", ETittel);
+  f.NextColumn();
+  f.Row("¦Salgsorg¦SalesOrg¦Salsorg¦¦", {FKSalgOrg, RSalgsOrgProdusent, RSalgsOrgLevering});
+  f.Row("¦Til¦To¦Til¦¦", Date2);
+  f.Row("¦Avrekning¦Payment¦Avrekning¦¦",
+        {DAvrek, NamedLabel(panel, "", "¦Betales¦Bank¦Betalast¦¦"), DBank});
+  panel->layout()->setContentsMargins(0, 0, 0, 0);
+  return panel;
+}
+
+// The subgroups, the price parts of the settlement and the overrides, side
+// by side.
+QWidget* TAvreknVelg::SelectionPanel() {
+  auto* panel = new QWidget(this);
+  TFormBuilder f(panel);
+  f.Group("¦Undergrupper¦Sub groups¦Undergrupper¦¦")->setObjectName("GUnderGrupper");
+  CheckListBox1 = new QListWidget(panel);
   CheckListBox1->setObjectName("CheckListBox1");
   CheckListBox1->setMinimumHeight(120);
-  underLayout->addWidget(CheckListBox1);
-  BtnSelUnderGruppe = NamedButton(gUnder, "BtnSelUnderGruppe", "Fjern merking", "Unselect all", "Fjern merking");
-  underLayout->addWidget(BtnSelUnderGruppe);
-  middle->addWidget(gUnder);
+  f.WideRow(CheckListBox1);
+  BtnSelUnderGruppe = NamedButton(panel, "BtnSelUnderGruppe", "Fjern merking", "Unselect all", "Fjern merking");
+  f.WideRow(BtnSelUnderGruppe);
 
-  // ---- price parts ----
-  auto* gPris = new QGroupBox(
-      QString::fromStdString(LanText("¦Prisgrunnlag og trekk akonto¦Prices to use and debt¦Prisgrunnlag og trekk akonto¦¦")),
-      this);
-  gPris->setObjectName("GPris");
-  auto* prisLayout = new QGridLayout(gPris);
-  CAvrekn[0] = NamedCheck(gPris, "CAvrekn0", "Grunnpris", "Base price", "Grunnpris");
-  prisLayout->addWidget(CAvrekn[0], 0, 0);
-  for (int i = 1; i <= 10; ++i) {
-    CAvrekn[i] = NamedCheck(gPris, "CAvrekn" + std::to_string(i), "", "", "");
-    CAvrekn[i]->setText(QString::fromStdString("Tillegg " + std::to_string(i)));
-    prisLayout->addWidget(CAvrekn[i], i % 6, i / 6);
-  }
-  CTrekkAkonto = NamedCheck(gPris, "CTrekkAkonto", "Trekk gjeld", "Deduct debt", "Trekk gjeld");
-  prisLayout->addWidget(CTrekkAkonto, 5, 1);
-  CAkonto = NamedCheck(gPris, "CAkonto", "AKonto utbetaling", "Advance Payment", "AKonto utbetaling");
-  prisLayout->addWidget(CAkonto, 6, 0);
-  auto* krRow = new QHBoxLayout;
-  krRow->addWidget(AvvLabel(gPris, "Kr Pr Kg", "Kr Pr Kg", "Kr Pr Kg"));
-  EKrPrKg = NamedEdit(gPris, "EKrPrKg", 70, eReal);
-  krRow->addWidget(EKrPrKg);
-  krRow->addWidget(AvvLabel(gPris, "(Klasse1)", "(Class1)", "(Klasse1)"));
-  krRow->addWidget(AvvLabel(gPris, "SUM", "SUM", "SUM"));
-  EKrSum = NamedEdit(gPris, "EKrSum", 90, eReal);
-  krRow->addWidget(EKrSum);
-  prisLayout->addLayout(krRow, 7, 0, 1, 2);
-  middle->addWidget(gPris);
+  f.NextColumn();
+  f.Group("¦Prisgrunnlag og trekk akonto¦Prices to use and debt¦Prisgrunnlag og trekk akonto¦¦")
+      ->setObjectName("GPris");
+  f.WideRow(PricePartsPanel(panel));
+  CAkonto = NamedCheck(panel, "CAkonto", "AKonto utbetaling", "Advance Payment", "AKonto utbetaling");
+  f.WideRow(CAkonto);
+  EKrPrKg = NamedEdit(panel, "EKrPrKg", 70, eReal);
+  EKrSum = NamedEdit(panel, "EKrSum", 90, eReal);
+  f.Row("Kr Pr Kg", {EKrPrKg, NamedLabel(panel, "", "¦(Klasse1)¦(Class1)¦(Klasse1)¦¦"),
+                     NamedLabel(panel, "", "SUM"), EKrSum});
 
-  // ---- overrides ----
-  auto* gOver = new QGroupBox(QString::fromStdString(LanText("¦Overstyring¦Overide¦Overstyring¦¦")), this);
-  gOver->setObjectName("GOverstyring");
-  auto* overLayout = new QVBoxLayout(gOver);
-  CIgnoreAvreknDay = NamedCheck(gOver, "CIgnoreAvreknDay", "Tidlegere avregnet", "Already payed", "Tidlegare avrekna");
-  CSortLevUpdateOnly = NamedCheck(gOver, "CSortLevUpdateOnly", "Bare for oppdatering av kr pr kg",
+  f.NextColumn();
+  f.Group("¦Overstyring¦Overide¦Overstyring¦¦")->setObjectName("GOverstyring");
+  CIgnoreAvreknDay = NamedCheck(panel, "CIgnoreAvreknDay", "Tidlegere avregnet", "Already payed", "Tidlegare avrekna");
+  CSortLevUpdateOnly = NamedCheck(panel, "CSortLevUpdateOnly", "Bare for oppdatering av kr pr kg",
                                   "Only to update kr per kg", "Berre for oppdatering av kr pr kg");
-  CByDelivery = NamedCheck(gOver, "CByDelivery", "Avregn på leveringsnummer", "By delivery", "Avrekn på leveringsnummer");
+  CByDelivery = NamedCheck(panel, "CByDelivery", "Avregn på leveringsnummer", "By delivery", "Avrekn på leveringsnummer");
   CByDeliveryWithDateOutOnly =
-      NamedCheck(gOver, "CByDeliveryWithDateOutOnly", "Bare leveringer med dato ut av lager",
+      NamedCheck(panel, "CByDeliveryWithDateOutOnly", "Bare leveringer med dato ut av lager",
                  "Only deliveries with date out of store", "Berre leveringar med dato ut av lager");
-  CAllPalletsOnFraktBrev = NamedCheck(gOver, "CAllPalletsOnFraktBrev", "", "", "");
-  LAllPalletsOnFraktBrev = AvvLabel(gOver, "For avregning på fraktbrev: Bare leveringer med ALLE paller på fraktbrev",
-                                    "Settling by waybill: only deliveries with ALL pallets on waybills",
-                                    "For avrekning på fraktbrev: Berre leveringar med ALLE paller på fraktbrev");
-  LAllPalletsOnFraktBrev->setObjectName("LAllPalletsOnFraktBrev");
-  LAllPalletsOnFraktBrev->setWordWrap(true);
   for (QWidget* w : std::initializer_list<QWidget*>{CIgnoreAvreknDay, CSortLevUpdateOnly, CByDelivery,
                                                      CByDeliveryWithDateOutOnly})
-    overLayout->addWidget(w);
-  auto* palRow = new QHBoxLayout;
-  palRow->addWidget(CAllPalletsOnFraktBrev);
-  palRow->addWidget(LAllPalletsOnFraktBrev, 1);
-  overLayout->addLayout(palRow);
-  middle->addWidget(gOver);
-  main->addLayout(middle);
+    f.WideRow(w);
+  // The long text of the last check stands beside it as a label of
+  // several lines.
+  CAllPalletsOnFraktBrev = NamedCheck(panel, "CAllPalletsOnFraktBrev", "", "", "");
+  LAllPalletsOnFraktBrev =
+      NamedLabel(panel, "LAllPalletsOnFraktBrev",
+                 "¦For avregning på fraktbrev: Bare leveringer med ALLE paller på fraktbrev"
+                 "¦Settling by waybill: only deliveries with ALL pallets on waybills"
+                 "¦For avrekning på fraktbrev: Berre leveringar med ALLE paller på fraktbrev¦¦");
+  LAllPalletsOnFraktBrev->setWordWrap(true);
+  LAllPalletsOnFraktBrev->setMinimumWidth(260);
+  auto* palletRow = new QWidget(panel);
+  auto* palletLine = new QHBoxLayout(palletRow);
+  palletLine->setContentsMargins(0, 0, 0, 0);
+  palletLine->addWidget(CAllPalletsOnFraktBrev, 0, Qt::AlignTop);
+  palletLine->addWidget(LAllPalletsOnFraktBrev, 1);
+  f.WideRow(palletRow);
+  panel->layout()->setContentsMargins(0, 0, 0, 0);
+  return panel;
+}
 
-  // ---- message ----
-  GMelding = new QGroupBox(
-      QString::fromStdString(LanText("¦Melding på avregning¦Message for the payment¦Melding på avrekning¦¦")), this);
+// The base price and the ten additions of the settings in two columns, the
+// debt deduction last.
+QWidget* TAvreknVelg::PricePartsPanel(QWidget* Parent) {
+  auto* panel = new QWidget(Parent);
+  CAvrekn[0] = NamedCheck(panel, "CAvrekn0", "Grunnpris", "Base price", "Grunnpris");
+  for (int i = 1; i <= 10; ++i) {
+    CAvrekn[i] = NamedCheck(panel, "CAvrekn" + std::to_string(i), "", "", "");
+    CAvrekn[i]->setText(QString::fromStdString("Tillegg " + std::to_string(i)));
+  }
+  CTrekkAkonto = NamedCheck(panel, "CTrekkAkonto", "Trekk gjeld", "Deduct debt", "Trekk gjeld");
+  TFormBuilder f(panel);
+  for (int i = 0; i <= 5; ++i) f.WideRow(CAvrekn[i]);
+  f.NextColumn();
+  for (int i = 6; i <= 10; ++i) f.WideRow(CAvrekn[i]);
+  f.WideRow(CTrekkAkonto);
+  panel->layout()->setContentsMargins(0, 0, 0, 0);
+  return panel;
+}
+
+// The message printed on the statements: none, the sales organisation's,
+// a text of the office's or both.
+QWidget* TAvreknVelg::MessagePanel() {
+  GMelding = new TMyGroup("Melding på avregning", "Message for the payment", "Melding på avrekning", this);
   GMelding->setObjectName("GMelding");
-  auto* msgLayout = new QHBoxLayout(GMelding);
   MNote = new TMyMemo(GMelding);
   MNote->setObjectName("MNote");
   MNote->setMaximumHeight(70);
-  msgLayout->addWidget(MNote, 1);
-  auto* msgRadios = new QVBoxLayout;
+  MNote->setMinimumWidth(420);
   RMsgNone = NamedRadio(GMelding, "RMsgNone", "Ingen tekst", "No text", "Ingen tekst");
   RMsgSalgsOrg = NamedRadio(GMelding, "RMsgSalgsOrg", "Fra salgsorganisasjon", "From sales organisation",
                             "Frå salsorganisasjon");
   RMsgText = NamedRadio(GMelding, "RMsgText", "Spsifiser tekst", "Specify text", "Spesifiser tekst");
   RMsgBoth = NamedRadio(GMelding, "RMsgBoth", "Salgsorg. og tekst", "Sales org. and text", "Salsorg. og tekst");
   auto* msgGroup = new QButtonGroup(this);
+  BtnVisHovedGruppe = NamedButton(GMelding, "BtnVisHovedGruppe", "Vis SalgsOrg.", "Show SalesOrg.", "Vis SalsOrg.");
+  TFormBuilder f(GMelding);
+  f.WideRow(MNote);
+  f.NextColumn();
   for (TMyRadio* r : {RMsgNone, RMsgSalgsOrg, RMsgText, RMsgBoth}) {
     msgGroup->addButton(r);
-    msgRadios->addWidget(r);
+    f.WideRow(r);
   }
-  msgLayout->addLayout(msgRadios);
-  BtnVisHovedGruppe = NamedButton(GMelding, "BtnVisHovedGruppe", "Vis SalgsOrg.", "Show SalesOrg.", "Vis SalsOrg.");
-  msgLayout->addWidget(BtnVisHovedGruppe);
-  main->addWidget(GMelding);
+  f.NextColumn();
+  f.WideRow(BtnVisHovedGruppe);
+  return GMelding;
+}
 
-  // ---- member list ----
+// The growers to settle and the buttons under their list. The list takes
+// the height the form has left.
+void TAvreknVelg::MemberListPanel(QVBoxLayout* Main) {
   View1 = new TView(this);
   View1->setObjectName("View1");
   View1->setMinimumHeight(160);
-  main->addWidget(View1, 1);
+  Main->addWidget(View1, 1);
   auto* listRow = new QHBoxLayout;
-  LAnt = AvvLabel(this, "", "", "");
-  LAnt->setObjectName("LAnt");
+  LAnt = NamedLabel(this, "LAnt", "");
   listRow->addWidget(LAnt, 1);
   BtnSelect = NamedButton(this, "BtnSelect", "Velg alle", "Select all", "Vel alle");
   BtnUpdate = NamedButton(this, "BtnUpdate", "Oppdater", "Update", "Oppdater");
@@ -259,63 +276,67 @@ TAvreknVelg::TAvreknVelg(QWidget* Owner) : TMyOverlappedForm(Owner) {
   BtnVisPaller = NamedButton(this, "BtnVisPaller", "Vis paller", "Show pallets", "Vis paller");
   for (TMyBitBtn* b : {BtnSelect, BtnUpdate, BtnSetNr, BtnPakkeTrekk, BtnVisTillegg, BtnVisPaller})
     listRow->addWidget(b);
-  main->addLayout(listRow);
+  Main->addLayout(listRow);
+}
 
-  // ---- runs ----
-  auto* runs = new QHBoxLayout;
-  auto* gPreview = new QGroupBox(QString::fromStdString(LanText("¦Forhåndsvisning¦Preview¦Førehandsvising¦¦")), this);
-  gPreview->setObjectName("GForhandsvisning");
-  auto* prevLayout = new QVBoxLayout(gPreview);
-  RKontroller = NamedRadio(gPreview, "RKontroller", "PDF - Vis med ev. feilmeldinger", "PDF - Show with errors",
+// The test runs, the final runs, and locking beside them with the close
+// button at the bottom.
+QHBoxLayout* TAvreknVelg::RunPanel() {
+  auto* panel = new QWidget(this);
+  TFormBuilder f(panel);
+  f.Group("¦Forhåndsvisning¦Preview¦Førehandsvising¦¦")->setObjectName("GForhandsvisning");
+  RKontroller = NamedRadio(panel, "RKontroller", "PDF - Vis med ev. feilmeldinger", "PDF - Show with errors",
                            "PDF - Vis med ev. feilmeldingar");
-  RPDF1 = NamedRadio(gPreview, "RPDF1", "PDF - Avregning", "PDF - Payment", "PDF - Avrekning");
-  RRapportVis = NamedRadio(gPreview, "RRapportVis", "Vis rapport", "Show report", "Vis rapport");
-  BtnStart1 = NamedButton(gPreview, "BtnStart1", "Vis", "Show", "Vis");
-  BtnLagTrekk = NamedButton(gPreview, "BtnLagTrekk", "Lag trekk", "Post extra", "Lag trekk");
-  GAvregning = new QGroupBox(QString::fromStdString(LanText("¦Avregning¦Payment¦Avrekning¦¦")), this);
+  RPDF1 = NamedRadio(panel, "RPDF1", "PDF - Avregning", "PDF - Payment", "PDF - Avrekning");
+  RRapportVis = NamedRadio(panel, "RRapportVis", "Vis rapport", "Show report", "Vis rapport");
+  BtnStart1 = NamedButton(panel, "BtnStart1", "Vis", "Show", "Vis");
+  BtnLagTrekk = NamedButton(panel, "BtnLagTrekk", "Lag trekk", "Post extra", "Lag trekk");
+  for (QWidget* w : std::initializer_list<QWidget*>{RKontroller, RPDF1, RRapportVis, BtnStart1, BtnLagTrekk})
+    f.WideRow(w);
+  f.NextColumn();
+  GAvregning = f.Group("¦Avregning¦Payment¦Avrekning¦¦");
   GAvregning->setObjectName("GAvregning");
-  auto* runLayout = new QVBoxLayout(GAvregning);
-  RPrint = NamedRadio(GAvregning, "RPrint", "Skriv ut alle", "Print all", "Skriv ut alle");
-  RTransfer = NamedRadio(GAvregning, "RTransfer", "Lag overføringsfil regneskap", "Make accounting transfer file",
+  RPrint = NamedRadio(panel, "RPrint", "Skriv ut alle", "Print all", "Skriv ut alle");
+  RTransfer = NamedRadio(panel, "RTransfer", "Lag overføringsfil regneskap", "Make accounting transfer file",
                          "Lag overføringsfil rekneskap");
-  RMarker = NamedRadio(GAvregning, "RMarker", "Ferdigstill avregning", "Finish payment", "Ferdigstill avrekning");
-  RRapport = NamedRadio(GAvregning, "RRapport", "Lag rapport", "Make report", "Lag rapport");
-  REpost = NamedRadio(GAvregning, "REpost", "Send som Epost (skriv ut resten)", "Send as e-mail (print the rest)",
+  RMarker = NamedRadio(panel, "RMarker", "Ferdigstill avregning", "Finish payment", "Ferdigstill avrekning");
+  RRapport = NamedRadio(panel, "RRapport", "Lag rapport", "Make report", "Lag rapport");
+  REpost = NamedRadio(panel, "REpost", "Send som Epost (skriv ut resten)", "Send as e-mail (print the rest)",
                       "Send som Epost (skriv ut resten)");
-  BtnStart2 = NamedButton(GAvregning, "BtnStart2", "Start", "Go", "Start");
+  BtnStart2 = NamedButton(panel, "BtnStart2", "Start", "Go", "Start");
+  for (QWidget* w : std::initializer_list<QWidget*>{RPrint, RTransfer, RMarker, RRapport, REpost, BtnStart2})
+    f.WideRow(w);
   auto* runGroup = new QButtonGroup(this);
   for (TMyRadio* r : {RKontroller, RPDF1, RRapportVis, RPrint, RTransfer, RMarker, RRapport, REpost})
     runGroup->addButton(r);
-  for (TMyRadio* r : {RKontroller, RPDF1, RRapportVis}) prevLayout->addWidget(r);
-  prevLayout->addWidget(BtnStart1);
-  prevLayout->addWidget(BtnLagTrekk);
-  for (TMyRadio* r : {RPrint, RTransfer, RMarker, RRapport, REpost}) runLayout->addWidget(r);
-  runLayout->addWidget(BtnStart2);
-  runs->addWidget(gPreview);
-  runs->addWidget(GAvregning);
+  panel->layout()->setContentsMargins(0, 0, 0, 0);
+
+  // Locking: the buttons, the state and what a run is doing (a text that may
+  // be long: the column takes the width left).
+  auto* runs = new QHBoxLayout;
+  runs->addWidget(panel);
   auto* lockCol = new QVBoxLayout;
   BtnLock = NamedButton(this, "BtnLock", "Lås for avrekning", "Lock for payment", "Lås for avrekning");
   BtnUnlock = NamedButton(this, "BtnUnlock", "Fjern låser", "Fjern låser", "Fjern låser");
-  LStatus = AvvLabel(this, "", "", "");
-  LStatus->setObjectName("LStatus");
-  LInfo = AvvLabel(this, "", "", "");
-  LInfo->setObjectName("LInfo");
+  LStatus = NamedLabel(this, "LStatus", "");
+  LInfo = NamedLabel(this, "LInfo", "");
   BtnCancel = NamedButton(this, "BtnCancel", "Lukk", "Close", "Lukk");
-  lockCol->addWidget(BtnLock);
-  lockCol->addWidget(BtnUnlock);
-  lockCol->addWidget(LStatus);
-  lockCol->addWidget(LInfo);
+  for (QWidget* w : std::initializer_list<QWidget*>{BtnLock, BtnUnlock, LStatus, LInfo}) lockCol->addWidget(w);
   lockCol->addStretch(1);
   lockCol->addWidget(BtnCancel);
   runs->addLayout(lockCol, 1);
-  main->addLayout(runs);
   for (QWidget* w : std::initializer_list<QWidget*>{RPrint, RTransfer, RMarker, RRapport, REpost, BtnStart2, BtnLock})
     w->setProperty("Tag", kAvvTag1015);
+  return runs;
+}
+
+// What the form shows when it opens: the settings' names of the additions,
+// this year's period, today's statements, the way of settling the settings
+// ask for.
+void TAvreknVelg::SetDefaults() {
   markerCaption_[0] = "Ferdigstill avregning";
   markerCaption_[1] = "Finish payment";
   markerCaption_[2] = "Ferdigstill avrekning";
-
-  // ---- FormCreate ----
   SetLanCaptions("Avregn frukt/bær/grønnsaker til produsent: hjemmepakket og/eller godkjennte sorteringer",
                  "Pay fruit/berries/vegetables to producer: homepacked and/or approved sortings",
                  "Avrekn frukt/bær/grønnsaker til produsent: heimepakka og/eller godkjennte sorteringar");
@@ -364,8 +385,9 @@ TAvreknVelg::TAvreknVelg(QWidget* Owner) : TMyOverlappedForm(Owner) {
   BtnSelect->setText(QString::fromStdString(LanText("¦Velg alle¦Select all")));
   BtnSetNr->setVisible(CurrentUser.Level > 9);
   BtnUnlock->setVisible(TdbDoc::SpecialUser()());
+}
 
-  // ---- wiring ----
+void TAvreknVelg::Wire() {
   FKHovedGruppe->OnFKChanged = [this](TFKLookup*) { FKHovedGruppeFKChanged(); };
   FKSalgOrg->OnFKChanged = [this](TFKLookup*) { FKSalgOrgFKChanged(); };
   connect(BtnUpdate, &QPushButton::clicked, this, [this] { UpdateMedlemListe(); });
@@ -403,11 +425,6 @@ TAvreknVelg::TAvreknVelg(QWidget* Owner) : TMyOverlappedForm(Owner) {
   connect(BtnStart2, &QPushButton::clicked, this, [this] { BtnStartClick(false); });
   connect(BtnLagTrekk, &QPushButton::clicked, this, [this] { BtnLagTrekkClick(); });
   connect(BtnCancel, &QPushButton::clicked, this, [this] { BtnCancelClick(); });
-
-  if (dBMedlem) FKHovedGruppe->SetItem(dBMedlem->GetDefaultHovedGruppe());
-  // The main group's subgroups, way of settling and member list.
-  FKHovedGruppeFKChanged();
-  resize(1000, 760);
 }
 
 TAvreknVelg::~TAvreknVelg() = default;

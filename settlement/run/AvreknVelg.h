@@ -18,6 +18,8 @@
 #include "ui/forms/UMyLanForm.h"
 
 class QGroupBox;
+class QHBoxLayout;
+class QVBoxLayout;
 class QListWidget;
 class TAvrekning;
 class TFKLookup;
@@ -189,6 +191,16 @@ class TAvreknVelg : public TMyOverlappedForm {
   void FormClose(TCloseAction& Action) override;
 
  private:
+  // The panels of the form, top to bottom, and what it shows when it opens.
+  QWidget* ChoicesPanel();
+  QWidget* SelectionPanel();
+  QWidget* PricePartsPanel(QWidget* Parent);
+  QWidget* MessagePanel();
+  void MemberListPanel(QVBoxLayout* Main);
+  QHBoxLayout* RunPanel();
+  void SetDefaults();
+  void Wire();
+
   void SetTag1015Editable(bool Editable);
   bool FinishAllowed() const;
   std::string SalgOrgComment(const std::string& Code) const;
