@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QPlainTextEdit>
+#include <QTest>
 
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 #include "settlement/MyAvreknExtra.h"
 #include "settlement/extra/AvreknExtraForms.h"
 #include "testsupport/AdminSession.h"
+#include "testsupport/ModalDialogs.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/grid/MyView.h"
@@ -151,8 +153,10 @@ TEST_F(AvreknExtraForms, SettledAndExportedExtrasKeepTheirBusinessFields) {
     EXPECT_TRUE(form->ESum->isReadOnly());
     EXPECT_TRUE(form->EAvreknNr->isReadOnly());
     EXPECT_TRUE(form->EExportBy->isReadOnly());
-    // A locked extra's member cannot be changed.
-    if (locked) EXPECT_FALSE(form->EMedlemClick());
+    // A locked extra's member cannot be changed: a click on it opens no
+    // member search; an open one's does.
+    EXPECT_EQ(testsupport::OpensModal([&] { QTest::mouseClick(form->EMedlem, Qt::LeftButton); }),
+              !locked);
     delete form;
   }
   CurrentUser.Level = 11;
@@ -219,7 +223,8 @@ TEST_F(AvreknExtraForms, MemberLoginSeesOnlyItsOwnAndCannotChooseAnother) {
   TAvreknExtraOversikt* o = Overview();
   EXPECT_EQ(o->MedlemFp(), aasen_);
   EXPECT_EQ(Fps(o), (std::vector<std::int32_t>{a}));
-  EXPECT_FALSE(o->EMedlemClick());
+  EXPECT_FALSE(
+      testsupport::OpensModal([&] { QTest::mouseClick(o->EMedlem, Qt::LeftButton); }));
   EXPECT_EQ(o->MedlemFp(), aasen_);
   delete o;
 }

@@ -141,11 +141,11 @@ class AvreknVelgLock : public testsupport::AdminSession {
     auto form = std::make_unique<TAvreknVelg>(nullptr);
     form->setAttribute(Qt::WA_DeleteOnClose, false);
     form->Date1->SetDayNumber(First);
-    form->Date1Exit();
+    settlementtest::TabOutOf(form->Date1);
     form->Date2->SetDayNumber(Last);
-    form->Date2Exit();
-    form->FKHovedGruppe->SetItem(Group);
-    form->FKHovedGruppeFKChanged();
+    settlementtest::TabOutOf(form->Date2);
+    // The main group typed into its field.
+    testsupport::TypeOver(form->FKHovedGruppe->lineEdit(), Group);
     return form;
   }
   std::unique_ptr<TAvreknVelg> OpenForm(const char* Group) { return OpenForm(Group, day_ - 30, day_ + 30); }
@@ -154,9 +154,8 @@ class AvreknVelgLock : public testsupport::AdminSession {
   // Yes; the messages shown.
   std::vector<std::string> LockAll(TAvreknVelg& Form) {
     Form.View1->SelectAll();
-    Form.View1ListSelChanged();
     testsupport::MessageAnswerer yes(mrYes);
-    Form.BtnLockClick();
+    Form.BtnLock->click();
     return yes.texts;
   }
 
@@ -240,10 +239,9 @@ TEST_F(AvreknVelgLock, SecondLockIsRefusedByTheLockCheckAndLeavesTheRecordsAlone
   auto form = OpenForm("EPLE");
   form->View1->UnselectAll();
   form->View1->AddToSelection(0);  // the demo grower only
-  form->View1ListSelChanged();
   {
     testsupport::MessageAnswerer yes(mrYes);
-    form->BtnLockClick();
+    form->BtnLock->click();
     ASSERT_EQ(yes.texts.size(), 1u) << yes.texts.back();
   }
   ASSERT_EQ(DeliveryLockNo(demoHome_), 1);
@@ -272,7 +270,12 @@ TEST_F(AvreknVelgLock, SecondLockIsRefusedByTheLockCheckAndLeavesTheRecordsAlone
   // The locked form offers no second lock, and a click that slips through
   // is refused before anything is asked.
   EXPECT_FALSE(form->BtnLock->isEnabled());
-  shown = LockAll(*form);
+  {
+    form->View1->SelectAll();
+    testsupport::MessageAnswerer yes(mrYes);
+    form->BtnLockClick();  // the button's handler: no user can click it
+    shown = yes.texts;
+  }
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0], "The selection is already locked for payment");
   EXPECT_EQ(DeliveryLockNo(otherHome_), 0);
@@ -288,7 +291,7 @@ TEST_F(AvreknVelgLock, UnlockIsTheServiceUsersAndTheServerTakesItFromAdministrat
   // Without the service user's code nothing is asked and nothing removed.
   {
     testsupport::MessageAnswerer yes(mrYes);
-    form->BtnUnlockClick();
+    form->BtnUnlock->click();
     EXPECT_TRUE(yes.texts.empty());
   }
   EXPECT_EQ(DeliveryLockNo(demoHome_), 1);
@@ -302,7 +305,7 @@ TEST_F(AvreknVelgLock, UnlockIsTheServiceUsersAndTheServerTakesItFromAdministrat
   // says so and shows no count; the locks stay.
   ASSERT_TRUE(AsUser("kontor", "Kontor-Pw-5", [&] {
     testsupport::MessageAnswerer yes(mrYes);
-    service->BtnUnlockClick();
+    service->BtnUnlock->click();
     ASSERT_EQ(yes.texts.size(), 2u);
     EXPECT_EQ(yes.texts[0], "Fjerne alle låser for EPLE");
     EXPECT_EQ(yes.texts[1].rfind("The locks were not removed: ", 0), 0u) << yes.texts[1];
@@ -315,7 +318,7 @@ TEST_F(AvreknVelgLock, UnlockIsTheServiceUsersAndTheServerTakesItFromAdministrat
   // Answering No removes nothing.
   {
     testsupport::MessageAnswerer no(mrNo);
-    service->BtnUnlockClick();
+    service->BtnUnlock->click();
     ASSERT_EQ(no.texts.size(), 1u);
   }
   EXPECT_EQ(DeliveryLockNo(demoHome_), 1);
@@ -324,7 +327,7 @@ TEST_F(AvreknVelgLock, UnlockIsTheServiceUsersAndTheServerTakesItFromAdministrat
   // shown and the form is open for settling again.
   {
     testsupport::MessageAnswerer yes(mrYes);
-    service->BtnUnlockClick();
+    service->BtnUnlock->click();
     ASSERT_EQ(yes.texts.size(), 2u);
     EXPECT_EQ(yes.texts[1], "3 locks removed");
   }
@@ -358,10 +361,9 @@ TEST_F(AvreknVelgLock, FinalOptionsFollowTheLockAndTheFinishingRight) {
   auto locker = OpenForm("EPLE");
   locker->View1->UnselectAll();
   locker->View1->AddToSelection(0);
-  locker->View1ListSelChanged();
   {
     testsupport::MessageAnswerer yes(mrYes);
-    locker->BtnLockClick();
+    locker->BtnLock->click();
   }
   ASSERT_EQ(DeliveryLockNo(demoHome_), 1);
 
@@ -377,12 +379,12 @@ TEST_F(AvreknVelgLock, FinalOptionsFollowTheLockAndTheFinishingRight) {
     form->UpdateMedlemListe();
     ASSERT_GE(form->View1->LineCount(), 1);
     form->View1->SelectAll();
-    form->View1ListSelChanged();
     EXPECT_EQ(form->Laast(), c.Locked);
     EXPECT_EQ(Status(*form), c.Status);
     EXPECT_EQ(Tag1015(*form), c.Tag1015);
     if (c.Right) continue;
-    // Clicks that slip through are refused with the reason.
+    // Clicks that slip past the disabled buttons are refused with the
+    // reason (the buttons' handlers themselves: no user can click them).
     testsupport::MessageAnswerer ok(mrYes);
     form->RPrint->setChecked(true);
     EXPECT_EQ(form->BtnStartClick(false), 0);
@@ -430,7 +432,6 @@ TEST_F(AvreknVelgAcceptance, AnAdministratorSettlesTheDemoGrowerFromTestRunToFin
   form->ETittel->SetStr("Avregning");
   form->View1->UnselectAll();
   form->View1->AddToSelection(0);
-  form->View1ListSelChanged();
 
   // Test run: the statement in the preview, nothing written.
   {
@@ -452,7 +453,7 @@ TEST_F(AvreknVelgAcceptance, AnAdministratorSettlesTheDemoGrowerFromTestRunToFin
   // Lock the demo grower.
   {
     testsupport::MessageAnswerer yes(mrYes);
-    form->BtnLockClick();
+    form->BtnLock->click();
     ASSERT_EQ(yes.texts.size(), 1u) << yes.texts.back();
   }
   ASSERT_TRUE(form->Laast());
@@ -461,7 +462,6 @@ TEST_F(AvreknVelgAcceptance, AnAdministratorSettlesTheDemoGrowerFromTestRunToFin
   // Finish: the payment, the statement in the archive, the marks.
   form->View1->UnselectAll();
   form->View1->AddToSelection(0);
-  form->View1ListSelChanged();
   {
     testsupport::MessageAnswerer ok(mrOk);
     form->RunSettlement(6);

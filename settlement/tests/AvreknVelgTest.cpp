@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "foundation/entity/LoginProfile.h"
 #include "foundation/lib/Accounting.h"
 #include "foundation/lib/MyString.h"
 #include "settlement/records/PaymentRecord.h"
@@ -73,15 +74,15 @@ TEST_F(AvreknVelgForm, AdvanceRunSwitchesTitleDebtAndEarlierSettledAndBack) {
   auto form = OpenForm();
   EXPECT_TRUE(form->CTrekkAkonto->isChecked());
   EXPECT_FALSE(form->EKrPrKg->isEnabled());
-  form->CAkonto->setChecked(true);
-  form->CAkontoClick();
+  form->CAkonto->click();
+  ASSERT_TRUE(form->CAkonto->isChecked());
   EXPECT_EQ(form->ETittel->GetStr(), "AKonto utbetaling");
   EXPECT_FALSE(form->CTrekkAkonto->isChecked());
   EXPECT_TRUE(form->CIgnoreAvreknDay->isChecked());
   EXPECT_TRUE(form->EKrPrKg->isEnabled());
   // Kroner per kg and the fixed sum exclude each other.
-  form->EKrPrKg->SetStr("0.50");
-  form->EKrPrKgChange();
+  testsupport::TypeOver(form->EKrSum, "100");
+  testsupport::TypeOver(form->EKrPrKg, "0,50");
   EXPECT_DOUBLE_EQ(form->EKrSum->GetFloat(), 0);
   TAvreknParam p;
   form->FillAvreknParam(p);
@@ -89,8 +90,8 @@ TEST_F(AvreknVelgForm, AdvanceRunSwitchesTitleDebtAndEarlierSettledAndBack) {
   EXPECT_EQ(p.TidligereAvregnet, 1);
   EXPECT_EQ(p.PrisDeler[AvreknPrisDel::TrekkGjeld], 0);
 
-  form->CAkonto->setChecked(false);
-  form->CAkontoClick();
+  form->CAkonto->click();
+  ASSERT_FALSE(form->CAkonto->isChecked());
   EXPECT_EQ(form->ETittel->GetStr(), "Avrekning");
   EXPECT_TRUE(form->CTrekkAkonto->isChecked());
   EXPECT_FALSE(form->CIgnoreAvreknDay->isChecked());
@@ -101,13 +102,15 @@ TEST_F(AvreknVelgForm, AdvanceRunSwitchesTitleDebtAndEarlierSettledAndBack) {
 
 TEST_F(AvreknVelgForm, LockRefusesSeveralDeliveriesAndExtrasRefusePriceParts) {
   auto form = OpenForm();
+  // An office user who may lock and finish settlements.
+  LoginProfile.Access[AvreknAccessArea] = true;
   AddListLine(*form, 0, 201, "Aasen", 100);
   AddListLine(*form, 0, 202, "Berg", 200);
   form->View1->SelectAll();
   form->CByDelivery->setChecked(true);
   {
     testsupport::MessageAnswerer ok(mrOk);
-    form->BtnLockClick();
+    form->BtnLock->click();
     ASSERT_EQ(ok.texts.size(), 1u);
     EXPECT_EQ(ok.texts[0], "Payment by delivery number: Only one at a time");
   }
@@ -119,29 +122,35 @@ TEST_F(AvreknVelgForm, LockRefusesSeveralDeliveriesAndExtrasRefusePriceParts) {
   form->CTrekkAkonto->setChecked(false);
   {
     testsupport::MessageAnswerer ok(mrOk);
-    form->BtnLagTrekkClick();
+    form->BtnLagTrekk->click();
     ASSERT_EQ(ok.texts.size(), 1u);
     EXPECT_EQ(ok.texts[0], "Base price can not be activated to post an extra cost");
   }
-  // A start without title or without growers is refused.
-  form->ETittel->SetStr("  ");
+  // A start without title is refused.
+  testsupport::TypeOver(form->ETittel, "  ");
   {
     testsupport::MessageAnswerer ok(mrOk);
-    EXPECT_EQ(form->BtnStartClick(true), 0);
+    form->BtnStart1->click();
+    EXPECT_EQ(form->RunDone, 0);
     ASSERT_EQ(ok.texts.size(), 1u);
     EXPECT_EQ(ok.texts[0], "Mangler tittel");
   }
-  form->ETittel->SetStr("Avrekning");
+  testsupport::TypeOver(form->ETittel, "Avrekning");
+  // Without growers the start button is off; a click that slips past it is
+  // refused by its handler.
   form->View1->UnselectAll();
+  EXPECT_FALSE(form->BtnStart1->isEnabled());
   {
     testsupport::MessageAnswerer ok(mrOk);
     EXPECT_EQ(form->BtnStartClick(true), 0);
     ASSERT_EQ(ok.texts.size(), 1u);
     EXPECT_EQ(ok.texts[0], "Ingen medlemer er merka");
   }
-  // The final modes wait for a locked selection.
+  // The final modes wait for a locked selection: their start button is off,
+  // and a click that slips past it is refused by its handler.
   form->View1->SelectAll();
-  form->RPrint->setChecked(true);
+  form->RPrint->click();
+  EXPECT_FALSE(form->BtnStart2->isEnabled());
   {
     testsupport::MessageAnswerer ok(mrOk);
     EXPECT_EQ(form->BtnStartClick(false), 0);
@@ -152,22 +161,19 @@ TEST_F(AvreknVelgForm, LockRefusesSeveralDeliveriesAndExtrasRefusePriceParts) {
 
 TEST_F(AvreknVelgForm, MessageTextFileIsReadAndWrittenWhole) {
   auto form = OpenForm();
-  form->RMsgText->setChecked(true);
-  form->RMsgTextClick();
+  form->RMsgText->click();
   EXPECT_EQ(form->MNote->Text(), "");  // no file yet
   form->MNote->SetText("Takk for leveransane.\nGod jul!");
-  form->MNoteExit();
+  settlementtest::TabOutOf(form->MNote);
   EXPECT_EQ(work_.read(kAvreknTextFile), "Takk for leveransane.\nGod jul!");
   // Both: the sales organisation's part in brackets, the file's after it;
   // only the part after the bracket is saved.
-  form->RMsgBoth->setChecked(true);
-  form->RMsgBothClick();
+  form->RMsgBoth->click();
   EXPECT_EQ(form->MNote->Text(), "(Text will automatically be inserted)\nTakk for leveransane.\nGod jul!");
   form->MNote->SetText("(Text will automatically be inserted)\n  Ny tekst  ");
-  form->MNoteExit();
+  settlementtest::TabOutOf(form->MNote);
   EXPECT_EQ(work_.read(kAvreknTextFile), "Ny tekst");
-  form->RMsgNone->setChecked(true);
-  form->RMsgNoneClick();
+  form->RMsgNone->click();
   EXPECT_EQ(form->MNote->Text(), "");
 }
 

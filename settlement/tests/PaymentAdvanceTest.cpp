@@ -47,14 +47,13 @@ TEST_F(PaymentAdvance, AdvanceWithDebtIsStoredAsOneDebtPayment) {
   TMedlemSearchLagForskudd form(nullptr, &payments_, &members_);
   ASSERT_EQ(form.ViewMedlem->LineCount(), 2);
   // Typing a text only one producer holds chooses it.
-  form.EText->setText("Aasen");
-  form.ETextChange();
+  testsupport::TypeOver(form.EText, "Aasen");
   EXPECT_EQ(form.ChosenMember(), aasen);
   EXPECT_NE(form.EMedlem->GetStr().find("Aasen"), std::string::npos) << form.EMedlem->GetStr();
   form.ESum->setText("500");
   form.EGjeld->setText("200");
   form.EInfo->setText("Vårforskot");
-  ASSERT_TRUE(form.BtnMakePaymentClick());
+  form.BtnMakePayment->click();
   ASSERT_EQ(form.View->LineCount(), 1);
   const std::int32_t fp = form.View->LineFp(0);
   ASSERT_GT(fp, 0);
@@ -82,13 +81,14 @@ TEST_F(PaymentAdvance, AdvanceAloneIsKindFourAndNoMemberMakesNothing) {
   TMedlemSearchLagForskudd form(nullptr, &payments_, &members_);
   // Without a chosen member nothing is stored and the amount stays typed.
   form.ESum->setText("300");
-  EXPECT_FALSE(form.BtnMakePaymentClick());
+  form.BtnMakePayment->click();
   EXPECT_EQ(form.View->LineCount(), 0);
   EXPECT_EQ(form.ESum->GetStr(), "300");
   form.ChooseLine(0);
   ASSERT_EQ(form.ChosenMember(), berg);
   form.ESum->setText("300");
-  ASSERT_TRUE(form.BtnMakePaymentClick());
+  form.BtnMakePayment->click();
+  ASSERT_EQ(form.View->LineCount(), 1);
   const TPaymentRecord p = Stored<TPaymentRecord>(payments_, form.View->LineFp(0));
   EXPECT_EQ(p.PaymentType, PaymentKind::Advance);
   EXPECT_DOUBLE_EQ(p.Gjeld, 0);
@@ -152,10 +152,11 @@ TEST_F(PaymentAdvance, ZeroOpeningStatusIgnoresThePeriodFields) {
   dialog.DFra->SetDayNumber(TodayDayNumber() - 1000);
   dialog.DTil->SetDayNumber(TodayDayNumber());
   dialog.DOpeningStatus->SetDayNumber(TodayDayNumber() - 10);
-  dialog.RZero->setChecked(true);
+  dialog.RZero->click();
   std::string shown;
   testsupport::AnswerMessage(mrOk, &shown);
-  EXPECT_EQ(dialog.BtnOKClick(), 1);
+  dialog.BtnOK->click();
+  EXPECT_EQ(shown.rfind("1 ", 0), 0u) << shown;  // one record made
   EXPECT_DOUBLE_EQ(payments_.GetAKontoBalance(berg, ""), 0);
 }
 

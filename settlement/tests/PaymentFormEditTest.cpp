@@ -292,7 +292,7 @@ TEST_F(PaymentFormEdit, ResetReleasesTheMarksAndCancelsThePayment) {
   {
     std::string question;
     testsupport::AnswerMessage(mrNo, &question);
-    EXPECT_EQ(f->BtnCancelPaymentClick(), 0);
+    f->BtnCancelPayment->click();
     EXPECT_NE(question.find("4"), std::string::npos) << question;
   }
   EXPECT_EQ(Stored<TPaymentRecord>(payments_, pay).Kansellert, 0);
@@ -301,7 +301,7 @@ TEST_F(PaymentFormEdit, ResetReleasesTheMarksAndCancelsThePayment) {
   // "Yes": released, then the payment is written cancelled and read again.
   {
     testsupport::MessageAnswerer yes(mrYes);
-    EXPECT_EQ(f->BtnCancelPaymentClick(), 4);
+    f->BtnCancelPayment->click();
     ASSERT_EQ(yes.texts.size(), 2u);
     EXPECT_NE(yes.texts[1].find("4 "), std::string::npos) << yes.texts[1];
   }
@@ -323,7 +323,7 @@ TEST_F(PaymentFormEdit, ResetReleasesTheMarksAndCancelsThePayment) {
   {
     std::string shown;
     testsupport::AnswerMessage(mrOk, &shown);
-    EXPECT_EQ(f->BtnCancelPaymentClick(), 0);
+    f->BtnCancelPayment->click();
     EXPECT_NE(shown.find(LanText("¦Ingen leveringer, sorteringer eller palledeler funnet¦No "
                                  "deliveries, sorting or palletitems found¦Ingen leveringar, "
                                  "sorteringar eller palledeler funnet")),

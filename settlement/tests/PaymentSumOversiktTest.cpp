@@ -12,6 +12,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "deliveries/records/LeveringRecord.h"
 #include "foundation/lib/MyMath.h"
@@ -40,6 +41,15 @@
 namespace {
 
 using testsupport::Settle;
+
+// Clicks line LineNr of the grid with the mouse; with Ctrl the line is
+// marked besides the others.
+void ClickLine(TView& View, std::int32_t LineNr, Qt::KeyboardModifiers Keys = Qt::NoModifier) {
+  int y = 0;
+  ASSERT_TRUE(View.LineTopPixel(LineNr, y)) << "line " << LineNr << " is not in sight";
+  QTest::mouseClick(View.RowArea(), Qt::LeftButton, Keys, QPoint(30, y + View.RowHeight / 2));
+  Settle();
+}
 
 class PaymentSumOversikt : public testsupport::AdminSession {
  protected:
@@ -120,20 +130,19 @@ TEST_F(PaymentSumOversikt, NewOpeningStatusOpensTheEditFormOfKindThree) {
   EXPECT_NE(view->LSum->text().toStdString().find(LanText("¦Avregnet¦Payed¦Avrekna¦¦")),
             std::string::npos);
   // Two lines selected: the button stays off; one line: on.
-  view->View->UnselectAll();
-  view->View->AddToSelection(aasenLine);
-  view->View->AddToSelection(bergLine);
-  view->ListClicked(bergLine, berg);
+  ClickLine(*view->View, aasenLine);
+  ClickLine(*view->View, bergLine, Qt::ControlModifier);
+  ASSERT_EQ(view->View->SelectedCount(), 2);
   EXPECT_FALSE(view->BtnNyStatus->isEnabled());
-  view->View->UnselectAll();
-  view->View->SelectLine(bergLine);
-  view->ListClicked(bergLine, berg);
+  ClickLine(*view->View, bergLine);
+  ASSERT_EQ(view->View->SelectedCount(), 1);
   ASSERT_TRUE(view->BtnNyStatus->isEnabled());
 
-  TdBEdit* edit = view->BtnNyStatusClick();
-  auto* form = dynamic_cast<TPaymentEdit*>(edit);
-  ASSERT_NE(form, nullptr);
+  view->BtnNyStatus->click();
   Settle();
+  const std::vector<TPaymentEdit*> opened = testsupport::OpenWindows<TPaymentEdit>();
+  ASSERT_EQ(opened.size(), 1u);
+  TPaymentEdit* form = opened[0];
   const TPaymentRecord r = form->Current();
   EXPECT_EQ(r.PaymentType, PaymentKind::OpeningStatus);
   EXPECT_EQ(form->CType->currentIndex(), PaymentKind::OpeningStatus);
@@ -235,7 +244,7 @@ TEST_F(PaymentSumOversikt, AClickOnTheMemberFieldChoosesKeepsOrClearsTheMember) 
 
     testsupport::WhenModal<TMedlemSearch>([aasen](TMedlemSearch* s) {
       s->SelectFp(aasen);
-      s->BtnVelgClick();
+      s->BtnSelect->click();
     });
     QTest::mouseClick(c.Field, Qt::LeftButton);
     Settle();
@@ -251,7 +260,7 @@ TEST_F(PaymentSumOversikt, AClickOnTheMemberFieldChoosesKeepsOrClearsTheMember) 
     EXPECT_EQ(c.MemberFp(), aasen);
     EXPECT_EQ(c.Field->GetStr(), "1001 Aasen Kari");
 
-    testsupport::WhenModal<TMedlemSearch>([](TMedlemSearch* s) { s->BtnAlleClick(); });
+    testsupport::WhenModal<TMedlemSearch>([](TMedlemSearch* s) { s->BtnAlle->click(); });
     QTest::mouseClick(c.Field, Qt::LeftButton);
     Settle();
     EXPECT_EQ(c.MemberFp(), 0);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QWidget>
 
 #include <cstdint>
@@ -285,6 +286,15 @@ inline void CloseUploadWindowsHiding(QWidget& Form, const std::string& Password)
     EXPECT_EQ(w->LogText().find(Password), std::string::npos);
     w->close();
   }
+  QApplication::processEvents();
+}
+
+// Leaves Field with the Tab key: the field gets the focus-out event that
+// the user's Tab gives it, so that what the form does on leaving it runs
+// through the form's own handling of the event.
+inline void TabOutOf(QWidget* Field) {
+  QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(Field, &out);
   QApplication::processEvents();
 }
 
