@@ -65,23 +65,15 @@ QComboBox* PakkeTrekkCombo(QWidget* Parent, const char* Name) {
 // ---------------------------------------------------------------------------
 // TPakkeTrekkEdit
 
-TPakkeTrekkEdit::TPakkeTrekkEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table,
-                                 std::int16_t TableNo, const void* Record,
-                                 const std::string& Caption)
-    : TBuiltEdit<TPakkeTrekkRecord>(Owner, SourceGrid, Table, TableNo, Record, Caption) {
-  setObjectName("PakkeTrekkEdit");
-  addition_ = Current().Tillegg != 0;
-  auto& f = Fields;
-  using R = TPakkeTrekkRecord;
-
-  GDef = f.Group("¦Trekk definisjon¦Cost definition¦Trekk definisjon¦¦");
-  ETittel = Named(f.Text("¦Tittel¦Title¦Tittel¦¦", &R::Tittel, 30), "ETittel");
-  CDeaktiver = Named(f.Check("¦Deaktiver¦DeActivate¦Deaktiver¦¦", &R::Deaktivert), "CDeaktiver");
-  CTrekkLevel = PakkeTrekkCombo(f.Target(), "CTrekkLevel");
+TPakkeTrekkDefinition::TPakkeTrekkDefinition(TRecordBuilder<R>& F)
+    : TRecordPanel(F, TPanelBox::Group, "¦Trekk definisjon¦Cost definition¦Trekk definisjon¦¦") {
+  GDef = static_cast<TMyGroup*>(Box());
+  ETittel = Text("¦Tittel¦Title¦Tittel¦¦", &R::Tittel, "ETittel", 30);
+  CDeaktiver = Check("¦Deaktiver¦DeActivate¦Deaktiver¦¦", &R::Deaktivert, "CDeaktiver");
+  CTrekkLevel = Add("¦Trekknivå¦Level¦Trekknivå¦¦", PakkeTrekkCombo(F.Target(), "CTrekkLevel"));
   for (int l = 0; l <= PakkeTrekkMaxLevel; ++l) CTrekkLevel->addItem(QString::number(l));
   CTrekkLevel->setToolTip(QString::fromStdString(LanText(kLevelHint)));
-  f.Row("¦Trekknivå¦Level¦Trekknivå¦¦", CTrekkLevel);
-  f.Bind(
+  F.Bind(
       CTrekkLevel,
       [this](const R& r) {
         // A stored level below 1 is shown, and saved back, as level 1.
@@ -91,22 +83,19 @@ TPakkeTrekkEdit::TPakkeTrekkEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView*
         r.TrekkLevel = std::max(0, CTrekkLevel->currentIndex());
         return true;
       });
-  FKSalgOrg = CodeRow(f, "¦SalgsOrg¦Sale Org.¦SalgsOrg¦¦", &R::SalgOrg, "SS", "FKSalgOrg", 20);
-  FKHovedGruppe =
-      CodeRow(f, "¦Frukt type¦Fruit Type¦Frukt type¦¦", &R::HovedGruppe, "F1", "FKHovedGruppe", 20);
-  FKUnderGruppe = CodeRow(f, "¦Undergruppe¦Sub Group¦Undergruppe¦¦", &R::UnderGruppe, "F2|F1",
-                          "FKUnderGruppe", 20);
-  FKEnhet = CodeRow(f, "¦Enhet¦Unit¦Eining¦¦", &R::Enhet, "FI|F1", "FKEnhet", 20);
+  FKSalgOrg = Code("¦SalgsOrg¦Sale Org.¦SalgsOrg¦¦", &R::SalgOrg, "SS", "FKSalgOrg", 20);
+  FKHovedGruppe = Code("¦Frukt type¦Fruit Type¦Frukt type¦¦", &R::HovedGruppe, "F1", "FKHovedGruppe", 20);
+  FKUnderGruppe = Code("¦Undergruppe¦Sub Group¦Undergruppe¦¦", &R::UnderGruppe, "F2|F1", "FKUnderGruppe", 20);
+  FKEnhet = Code("¦Enhet¦Unit¦Eining¦¦", &R::Enhet, "FI|F1", "FKEnhet", 20);
   FKHovedGruppe->FKSlave = FKUnderGruppe;
   FKHovedGruppe->OnFKChanged = [this](TFKLookup*) {
     // The units of the new main group are fetched at the next drop-down.
     FKEnhet->SetMasterNameCode(Utf8Left(TrimText(FKHovedGruppe->Text()), 30));
     FKEnhet->ClearItems();
   };
-  FKArea = CodeRow(f, "¦Område¦Area¦Område¦¦", &R::Area, "MG", "FKArea", 20);
-  ComboPakkeri = PakkeTrekkCombo(f.Target(), "ComboPakkeri");
-  f.Row("¦Pakkeri¦Packing house¦Pakkeri¦¦", ComboPakkeri);
-  f.Bind(
+  FKArea = Code("¦Område¦Area¦Område¦¦", &R::Area, "MG", "FKArea", 20);
+  ComboPakkeri = Add("¦Pakkeri¦Packing house¦Pakkeri¦¦", PakkeTrekkCombo(F.Target(), "ComboPakkeri"));
+  F.Bind(
       ComboPakkeri,
       [this](const R& r) {
         if (ComboPakkeri->count() == 0) FillPakkeriCombo(ComboPakkeri);
@@ -118,15 +107,14 @@ TPakkeTrekkEdit::TPakkeTrekkEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView*
         if (ComboPakkeri->currentIndex() < 0) return true;
         const std::string name = TrimText(ComboPakkeri->currentText().toStdString());
         r.Pakkeri.set(Utf8Left(name, 60));
-        r.PakkeriGLN = name.empty() ? 0 : PakkeriGlnOfChoice();
+        r.PakkeriGLN = name.empty() ? 0 : GlnOfPakkeriChoice(ComboPakkeri);
         return true;
       });
-  CBoxAppliesTo = PakkeTrekkCombo(f.Target(), "CBoxAppliesTo");
+  CBoxAppliesTo = Add("¦Gjelder¦Applies to¦Gjeld¦¦", PakkeTrekkCombo(F.Target(), "CBoxAppliesTo"));
   for (const char* item : {"¦Øko og konvensjonell¦Eco and Non-Eco", "¦Bare økologisk¦Ecological only",
                            "¦Bare konvensjonell¦Non-Ecological only"})
     CBoxAppliesTo->addItem(QString::fromStdString(LanText(item)));
-  f.Row("¦Gjelder¦Applies to¦Gjeld¦¦", CBoxAppliesTo);
-  f.Bind(
+  F.Bind(
       CBoxAppliesTo,
       [this](const R& r) {
         CBoxAppliesTo->setCurrentIndex(r.AppliesTo == 1 || r.AppliesTo == 2 ? r.AppliesTo : 0);
@@ -136,8 +124,8 @@ TPakkeTrekkEdit::TPakkeTrekkEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView*
         r.AppliesTo = static_cast<std::uint8_t>(i == 1 || i == 2 ? i : 0);
         return true;
       });
-  DBLookupPrisGruppe = RecordRow(f, "¦Prisgruppe¦Price group¦Prisgruppe¦¦", "PrisGruppe",
-                                 &R::PrisGruppe, &R::PrisGruppeFp, "DBLookupPrisGruppe");
+  DBLookupPrisGruppe = Record("¦Prisgruppe¦Price group¦Prisgruppe¦¦", "PrisGruppe", &R::PrisGruppe,
+                              &R::PrisGruppeFp, "DBLookupPrisGruppe");
   DBLookupPrisGruppe->CViewType = PrisGruppeView::ListType;
   DBLookupPrisGruppe->SetRefill(true);
   DBLookupPrisGruppe->LooupPreFillList = [this](TDBLookup*, std::int16_t& ViewType, std::int16_t&,
@@ -147,57 +135,51 @@ TPakkeTrekkEdit::TPakkeTrekkEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView*
     Filter = std::string("A") + (CSortert->isChecked() ? "S" : "") +
              (CHeimepakka->isChecked() ? "H" : "") + "|" + TrimText(FKHovedGruppe->Text());
   };
-  CSortert = Named(f.Check("¦Sortert på lageret¦Sorted at the packing house¦Sortert på lageret¦¦",
-                           &R::Sortert),
+  CSortert = Check("¦Sortert på lageret¦Sorted at the packing house¦Sortert på lageret¦¦", &R::Sortert,
                    "CSortert");
-  CHeimepakka = Named(f.Check("¦Heime Pakket¦Home packed¦Heime Pakka¦¦", &R::Heimepakka),
-                      "CHeimepakka");
+  CHeimepakka = Check("¦Heime Pakket¦Home packed¦Heime Pakka¦¦", &R::Heimepakka, "CHeimepakka");
   CSalgsOrgIsFraktbrevMottaker =
-      Named(f.Check("SalgsOrg = kunde SalgsOrg", &R::SalgsOrgIsFraktbrevMottaker),
-            "CSalgsOrgIsFraktbrevMottaker");
-  CBareForAvrekningUtenGrunnPris =
-      Named(f.Check("Gjelder bare avregning uten grunnpris", &R::BareForAvrekningUtenGrunnPris),
-            "CBareForAvrekningUtenGrunnPris");
-  CBareForAvrekningUtenGrunnPris->setToolTip(
-      QString::fromStdString(LanText("For ekstratrekk på kr pr kg")));
-  f.EndGroup();
+      Check("SalgsOrg = kunde SalgsOrg", &R::SalgsOrgIsFraktbrevMottaker, "CSalgsOrgIsFraktbrevMottaker");
+  CBareForAvrekningUtenGrunnPris = Check("Gjelder bare avregning uten grunnpris",
+                                         &R::BareForAvrekningUtenGrunnPris, "CBareForAvrekningUtenGrunnPris");
+  CBareForAvrekningUtenGrunnPris->setToolTip(QString::fromStdString(LanText("For ekstratrekk på kr pr kg")));
+}
 
-  GTrekk = f.Group("¦Trekk¦Cost¦Trekk¦¦");
-  CTrekkType = PakkeTrekkCombo(f.Target(), "CTrekkType");
+TPakkeTrekkCost::TPakkeTrekkCost(TRecordBuilder<R>& F)
+    : TRecordPanel(F, TPanelBox::Group, "¦Trekk¦Cost¦Trekk¦¦") {
+  GTrekk = static_cast<TMyGroup*>(Box());
+  CTrekkType = Add("¦Type¦Type¦Type¦¦", PakkeTrekkCombo(F.Target(), "CTrekkType"));
   for (const char* item : kTrekkTypeItems) CTrekkType->addItem(item);
-  f.Row("¦Type¦Type¦Type¦¦", CTrekkType);
-  f.Bind(
+  F.Bind(
       CTrekkType, [this](const R& r) { CTrekkType->setCurrentIndex(r.TrekkType <= 3 ? r.TrekkType : 0); },
       [this](R& r) {
         r.TrekkType = static_cast<std::uint8_t>(std::max(0, CTrekkType->currentIndex()));
         return true;
       });
-  ESats = Named(f.Float("¦Sats¦Rate¦Sats¦¦", &R::Sats, 4), "ESats");
+  ESats = Own(Named(F.Float("¦Sats¦Rate¦Sats¦¦", &R::Sats, 4), "ESats"));
   ESats->SetLanHints("Trekksats");
-  EMVA = Named(f.Float("¦MVA %¦VAT %¦MVA %¦¦", &R::MVA, 2), "EMVA");
-  EMVAKode = Named(f.Text("¦MVA kode¦VAT code¦MVA kode¦¦", &R::MVAKode, 10), "EMVAKode");
-  EKonto = Named(f.Text("¦Konto¦Account¦Konto¦¦", &R::Konto, 10), "EKonto");
-  CSortLessThan = Named(f.Check("¦Sorteringsresultat mindre enn¦Sorting result less than¦Sorteringsresultat mindre enn¦¦",
-                                &R::SortLessThanOn),
-                        "CSortLessThan");
-  ESortLessThan = Named(f.Float("%", &R::SortLessThan, 1), "ESortLessThan");
-  CLessVolume = Named(f.Check("¦Brutto verdi mindre enn¦Gross value less than¦Brutto verdi mindre enn¦¦",
-                              &R::LessVolumeOn),
-                      "CLessVolume");
-  ELessVolume = Named(f.Int("Kr", &R::LessVolume, 10), "ELessVolume");
+  EMVA = Own(Named(F.Float("¦MVA %¦VAT %¦MVA %¦¦", &R::MVA, 2), "EMVA"));
+  EMVAKode = Text("¦MVA kode¦VAT code¦MVA kode¦¦", &R::MVAKode, "EMVAKode", 10);
+  EKonto = Text("¦Konto¦Account¦Konto¦¦", &R::Konto, "EKonto", 10);
+  CSortLessThan = Check("¦Sorteringsresultat mindre enn¦Sorting result less than¦Sorteringsresultat mindre enn¦¦",
+                        &R::SortLessThanOn, "CSortLessThan");
+  ESortLessThan = Own(Named(F.Float("%", &R::SortLessThan, 1), "ESortLessThan"));
+  CLessVolume = Check("¦Brutto verdi mindre enn¦Gross value less than¦Brutto verdi mindre enn¦¦",
+                      &R::LessVolumeOn, "CLessVolume");
+  ELessVolume = Own(Named(F.Int("Kr", &R::LessVolume, 10), "ELessVolume"));
   for (QWidget* w : std::initializer_list<QWidget*>{CSortLessThan, ESortLessThan, CLessVolume, ELessVolume})
-    SetTagOf(w, TagConditions);
-  f.EndGroup();
+    SetTagOf(w, TPakkeTrekkEdit::TagConditions);
+}
 
-  f.NextColumn();
-  GKlassifisering = f.Group("¦Gjeld sorterings typer¦Applies to sorting types¦Gjeld sorterings typer¦¦");
+TPakkeTrekkClasses::TPakkeTrekkClasses(TRecordBuilder<R>& F) : TRecordPanel(F, TPanelBox::Column) {
+  GKlassifisering = Group("¦Gjeld sorterings typer¦Applies to sorting types¦Gjeld sorterings typer¦¦");
   for (int k = 1; k <= PakkeTrekkClasses; ++k) {
     const std::string name = SorteringKlasseName(k);
-    auto* c = new TMyCheck(name, name, name, f.Target());
+    auto* c = new TMyCheck(name, name, name, F.Target());
     c->setObjectName(QString("CKlasse%1").arg(k));
     c->SetLan(CurrentLan);
-    f.WideRow(c);
-    f.Bind(
+    Add("", c);
+    F.Bind(
         c, [c, k](const R& r) { c->setChecked(r.Klasse[k - 1] != 0); },
         [c, k](R& r) {
           r.Klasse[k - 1] = c->isChecked() ? 1 : 0;
@@ -205,22 +187,25 @@ TPakkeTrekkEdit::TPakkeTrekkEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView*
         });
     CKlasse[k - 1] = c;
   }
-  f.EndGroup();
+  EndGroup();
+}
 
-  GSpesialtrekk = f.Group("¦Spesialtrekk på innlevering¦Special cost on deliveries¦Spesialtrekk på innlevering¦¦");
+TPakkeTrekkSpecial::TPakkeTrekkSpecial(TRecordBuilder<R>& F)
+    : TRecordPanel(F, TPanelBox::Group,
+                   "¦Spesialtrekk på innlevering¦Special cost on deliveries¦Spesialtrekk på innlevering¦¦") {
+  GSpesialtrekk = static_cast<TMyGroup*>(Box());
   auto radio = [&](const char* Name, const char* Caption) {
-    auto* r = new TMyRadio(Caption, Caption, Caption, f.Target());
+    auto* r = new TMyRadio(Caption, Caption, Caption, F.Target());
     r->setObjectName(Name);
     r->SetLan(CurrentLan);
-    f.WideRow(r);
-    return r;
+    return Add("", r);
   };
   RLevKg = radio("RLevKg", "Kg levert brutto (kun trekk på kg)");
   RLevKasser = radio("RLevKasser", "Kasser levert (pr stk = pr kg)");
   RAntLeveringer = radio("RAntLeveringer", "Antall leveringer (pr stk = pr kg)");
   RLevSpesialNone = radio("RLevSpesialNone", "Ingen");
   RLevSpesialNone->setChecked(true);
-  f.Bind(
+  F.Bind(
       RLevKg,
       [this](const R& r) {
         RLevKg->setChecked(r.LevKg != 0);
@@ -234,14 +219,27 @@ TPakkeTrekkEdit::TPakkeTrekkEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView*
         r.AntLeveringer = RAntLeveringer->isChecked() ? 1 : 0;
         return true;
       });
-  COnlyProdusentLevert =
-      Named(f.Check("¦Bare leveringer levert av produsent¦Only deliveries brought by the grower¦Berre leveringar levert av produsent¦¦",
-                    &R::OnlyProdusentLevert),
-            "COnlyProdusentLevert");
-  COnlyProdusentNotLevert =
-      Named(f.Check("¦Bare leveringer IKKE levert av produsent¦Only deliveries NOT brought by the grower¦Berre leveringar IKKJE levert av produsent¦¦",
-                    &R::OnlyProdusentNotLevert),
-            "COnlyProdusentNotLevert");
+  COnlyProdusentLevert = Check(
+      "¦Bare leveringer levert av produsent¦Only deliveries brought by the grower¦Berre leveringar levert av produsent¦¦",
+      &R::OnlyProdusentLevert, "COnlyProdusentLevert");
+  COnlyProdusentNotLevert = Check(
+      "¦Bare leveringer IKKE levert av produsent¦Only deliveries NOT brought by the grower¦Berre leveringar IKKJE "
+      "levert av produsent¦¦",
+      &R::OnlyProdusentNotLevert, "COnlyProdusentNotLevert");
+}
+
+TPakkeTrekkEdit::TPakkeTrekkEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table,
+                                 std::int16_t TableNo, const void* Record,
+                                 const std::string& Caption)
+    : TBuiltEdit<TPakkeTrekkRecord>(Owner, SourceGrid, Table, TableNo, Record, Caption),
+      Definition(Fields),
+      Cost(Fields),
+      Classes(Fields),
+      Special(Fields) {
+  setObjectName("PakkeTrekkEdit");
+  addition_ = Current().Tillegg != 0;
+  auto& f = Fields;
+  using R = TPakkeTrekkRecord;
   f.EndGroup();
   MAnmerk = MemoRow(f, "¦Anmerk¦Note¦Merknad¦¦", &R::Anmerk, "MAnmerk", {.Width = f.CharWidth(30)});
   FinishLayout();

@@ -23,19 +23,13 @@ struct TScreenArgs;
 // ---------------------------------------------------------------------------
 // TPakkeTrekkEdit
 
-class TPakkeTrekkEdit : public TBuiltEdit<TPakkeTrekkRecord> {
-  Q_OBJECT
+// The definition: title, level, the codes it applies to, packing house,
+// price group and the kinds of fruit it takes.
+class TPakkeTrekkDefinition : public TRecordPanel<TPakkeTrekkRecord> {
  public:
-  // The tag of the condition controls an addition shows read-only.
-  static constexpr int TagConditions = 1015;
-
-  TPakkeTrekkEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table, std::int16_t TableNo,
-                  const void* Record, const std::string& Caption);
+  explicit TPakkeTrekkDefinition(TRecordBuilder<TPakkeTrekkRecord>& F);
 
   TMyGroup* GDef;
-  TMyGroup* GTrekk;
-  TMyGroup* GKlassifisering;
-  TMyGroup* GSpesialtrekk;
   TMyEdit* ETittel;
   TMyCheck* CDeaktiver;
   QComboBox* CTrekkLevel;
@@ -51,6 +45,15 @@ class TPakkeTrekkEdit : public TBuiltEdit<TPakkeTrekkRecord> {
   TMyCheck* CHeimepakka;
   TMyCheck* CSalgsOrgIsFraktbrevMottaker;
   TMyCheck* CBareForAvrekningUtenGrunnPris;
+};
+
+// The cost: its kind and rate, VAT and account, and the conditions on the
+// sorting result and the gross value (tag TagConditions).
+class TPakkeTrekkCost : public TRecordPanel<TPakkeTrekkRecord> {
+ public:
+  explicit TPakkeTrekkCost(TRecordBuilder<TPakkeTrekkRecord>& F);
+
+  TMyGroup* GTrekk;
   QComboBox* CTrekkType;
   TMyEdit* ESats;
   TMyEdit* EMVA;
@@ -60,13 +63,81 @@ class TPakkeTrekkEdit : public TBuiltEdit<TPakkeTrekkRecord> {
   TMyEdit* ESortLessThan;
   TMyCheck* CLessVolume;
   TMyEdit* ELessVolume;
+};
+
+// The second column: the sorting classes it applies to.
+class TPakkeTrekkClasses : public TRecordPanel<TPakkeTrekkRecord> {
+ public:
+  explicit TPakkeTrekkClasses(TRecordBuilder<TPakkeTrekkRecord>& F);
+
+  TMyGroup* GKlassifisering;
   TMyCheck* CKlasse[PakkeTrekkClasses];
+};
+
+// The special cost on deliveries: per kg, per crate or per delivery, and
+// whose deliveries.
+class TPakkeTrekkSpecial : public TRecordPanel<TPakkeTrekkRecord> {
+ public:
+  explicit TPakkeTrekkSpecial(TRecordBuilder<TPakkeTrekkRecord>& F);
+
+  TMyGroup* GSpesialtrekk;
   TMyRadio* RLevKg;
   TMyRadio* RLevKasser;
   TMyRadio* RAntLeveringer;
   TMyRadio* RLevSpesialNone;
   TMyCheck* COnlyProdusentLevert;
   TMyCheck* COnlyProdusentNotLevert;
+};
+
+class TPakkeTrekkEdit : public TBuiltEdit<TPakkeTrekkRecord> {
+  Q_OBJECT
+ public:
+  // The tag of the condition controls an addition shows read-only.
+  static constexpr int TagConditions = 1015;
+
+  TPakkeTrekkEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table, std::int16_t TableNo,
+                  const void* Record, const std::string& Caption);
+
+  TPakkeTrekkDefinition Definition;
+  TPakkeTrekkCost Cost;
+  TPakkeTrekkClasses Classes;
+  TPakkeTrekkSpecial Special;
+  // The panels' controls by their names.
+  TMyGroup*& GDef = Definition.GDef;
+  TMyGroup*& GTrekk = Cost.GTrekk;
+  TMyGroup*& GKlassifisering = Classes.GKlassifisering;
+  TMyGroup*& GSpesialtrekk = Special.GSpesialtrekk;
+  TMyEdit*& ETittel = Definition.ETittel;
+  TMyCheck*& CDeaktiver = Definition.CDeaktiver;
+  QComboBox*& CTrekkLevel = Definition.CTrekkLevel;
+  TFKLookup*& FKSalgOrg = Definition.FKSalgOrg;
+  TFKLookup*& FKHovedGruppe = Definition.FKHovedGruppe;
+  TFKLookup*& FKUnderGruppe = Definition.FKUnderGruppe;
+  TFKLookup*& FKEnhet = Definition.FKEnhet;
+  TFKLookup*& FKArea = Definition.FKArea;
+  QComboBox*& ComboPakkeri = Definition.ComboPakkeri;
+  QComboBox*& CBoxAppliesTo = Definition.CBoxAppliesTo;
+  TDBLookup*& DBLookupPrisGruppe = Definition.DBLookupPrisGruppe;
+  TMyCheck*& CSortert = Definition.CSortert;
+  TMyCheck*& CHeimepakka = Definition.CHeimepakka;
+  TMyCheck*& CSalgsOrgIsFraktbrevMottaker = Definition.CSalgsOrgIsFraktbrevMottaker;
+  TMyCheck*& CBareForAvrekningUtenGrunnPris = Definition.CBareForAvrekningUtenGrunnPris;
+  QComboBox*& CTrekkType = Cost.CTrekkType;
+  TMyEdit*& ESats = Cost.ESats;
+  TMyEdit*& EMVA = Cost.EMVA;
+  TMyEdit*& EMVAKode = Cost.EMVAKode;
+  TMyEdit*& EKonto = Cost.EKonto;
+  TMyCheck*& CSortLessThan = Cost.CSortLessThan;
+  TMyEdit*& ESortLessThan = Cost.ESortLessThan;
+  TMyCheck*& CLessVolume = Cost.CLessVolume;
+  TMyEdit*& ELessVolume = Cost.ELessVolume;
+  TMyCheck* (&CKlasse)[PakkeTrekkClasses] = Classes.CKlasse;
+  TMyRadio*& RLevKg = Special.RLevKg;
+  TMyRadio*& RLevKasser = Special.RLevKasser;
+  TMyRadio*& RAntLeveringer = Special.RAntLeveringer;
+  TMyRadio*& RLevSpesialNone = Special.RLevSpesialNone;
+  TMyCheck*& COnlyProdusentLevert = Special.COnlyProdusentLevert;
+  TMyCheck*& COnlyProdusentNotLevert = Special.COnlyProdusentNotLevert;
   QPlainTextEdit* MAnmerk;
 
   // True when the form edits an addition.
