@@ -19,6 +19,7 @@
 #include "members/records/MedlemRecord.h"
 #include "settlement/MyPayment.h"
 #include "ui/forms/Felles1.h"
+#include "ui/forms/NamedControls.h"
 #include "ui/grid/MyView.h"
 
 std::string PaymentRecordKindText(std::int32_t Kind) {
@@ -108,33 +109,29 @@ double PayEditValue(TMyEdit* E) {
 
 }  // namespace
 
-TPaymentEdit::TPaymentEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table,
-                           std::int16_t TableNo, const void* Record, const std::string& Caption)
-    : TBuiltEdit<TPaymentRecord>(Owner, SourceGrid, Table, TableNo, Record, Caption) {
-  setObjectName("PaymentEdit");
-  using R = TPaymentRecord;
-  if (Record) std::memcpy(static_cast<void*>(&member_), Record, sizeof member_);
-  auto& f = Fields;
-  const TNumberLook money{.Decimals = 2, .AllDecimals = true};
+// ---------------------------------------------------------------------------
+// The panels
 
-  f.Tab("¦Betaling¦Payment¦Betaling¦¦");
-  f.Group("¦Betaling¦Payment¦Betaling¦¦");
-  ENavn = PayEditReadOnly(f.Target(), "ENavn", f.CharWidth(30));
-  BtnFindMedlem = new TMyBitBtn("Finn", "Find", "Finn", f.Target());
-  BtnFindMedlem->setObjectName("BtnFindMedlem");
-  BtnFindMedlem->SetLan(CurrentLan);
-  BtnFindMedlem->setAutoDefault(false);
-  f.Row("¦Produsent¦Producer¦Produsent¦¦", {ENavn, BtnFindMedlem});
-  DDate = DateRow(f, "¦Dato¦Date¦Dato¦¦", &R::Dato, "DDate");
-  CType = new QComboBox(f.Target());
-  CType->setObjectName("CType");
+namespace {
+
+const TNumberLook kPayMoney{.Decimals = 2, .AllDecimals = true};
+
+}  // namespace
+
+TPaymentHead::TPaymentHead(TRecordBuilder<R>& F)
+    : TRecordPanel(F, TPanelBox::Tab, "¦Betaling¦Payment¦Betaling¦¦") {
+  Group("¦Betaling¦Payment¦Betaling¦¦");
+  ENavn = PayEditReadOnly(F.Target(), "ENavn", F.CharWidth(30));
+  BtnFindMedlem = NamedButton(F.Target(), "BtnFindMedlem", "Finn", "Find", "Finn");
+  AddRow("¦Produsent¦Producer¦Produsent¦¦", {ENavn, BtnFindMedlem});
+  DDate = Date("¦Dato¦Date¦Dato¦¦", &R::Dato, "DDate");
+  CType = Add("¦Type¦Kind¦Type¦¦", Named(new QComboBox(F.Target()), "CType"));
   for (std::int32_t k = 0;; ++k) {
     const std::string text = PaymentRecordKindText(k);
     if (text.empty() || TrimText(LanText(text)).empty()) break;
     CType->addItem(QString::fromStdString(LanText(text)));
   }
-  f.Row("¦Type¦Kind¦Type¦¦", CType);
-  f.Bind(
+  F.Bind(
       CType,
       [this](const R& r) {
         CType->setCurrentIndex(r.PaymentType >= 0 && r.PaymentType < CType->count()
@@ -145,68 +142,61 @@ TPaymentEdit::TPaymentEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table
         if (CType->currentIndex() >= 0) r.PaymentType = CType->currentIndex();
         return true;
       });
-  EAvrekNr = Named(f.Int("¦Avregningsnr¦Payment no¦Avrekningsnr¦¦", &R::AvrekNr), "EAvrekNr");
-  FKHovedGruppe = CodeRow(f, "¦Hovedgruppe¦Main group¦Hovudgruppe¦¦", &R::HovedGruppe, "F1",
-                          "FKHovedGruppe", 16);
-  MAnmerk = MemoRow(f, "¦Merknad¦Note¦Merknad¦¦", &R::Anmerk, "MAnmerk", {.Width = 260, .Height = 50});
-  CCancelled = Named(f.Check("¦Kansellert¦Cancelled¦Kansellert¦¦", &R::Kansellert), "CCancelled");
-  BtnCancelPayment = new TMyBitBtn("Nullstill avregning", "Reset payment", "Nullstill avrekning",
-                                   f.Target());
-  BtnCancelPayment->setObjectName("BtnCancelPayment");
-  BtnCancelPayment->SetLan(CurrentLan);
-  BtnCancelPayment->setAutoDefault(false);
+  EAvrekNr = Own(Named(F.Int("¦Avregningsnr¦Payment no¦Avrekningsnr¦¦", &R::AvrekNr), "EAvrekNr"));
+  FKHovedGruppe = Code("¦Hovedgruppe¦Main group¦Hovudgruppe¦¦", &R::HovedGruppe, "F1", "FKHovedGruppe", 16);
+  MAnmerk = Memo("¦Merknad¦Note¦Merknad¦¦", &R::Anmerk, "MAnmerk", {.Width = 260, .Height = 50});
+  CCancelled = Check("¦Kansellert¦Cancelled¦Kansellert¦¦", &R::Kansellert, "CCancelled");
+  BtnCancelPayment = NamedButton(F.Target(), "BtnCancelPayment", "Nullstill avregning", "Reset payment",
+                                 "Nullstill avrekning");
   BtnCancelPayment->setToolTip(QString::fromStdString(
       "Sett dato for avregnet på leveringer og sorteringer til 0 slik at en kan avregne på nytt"));
-  f.Row("", BtnCancelPayment);
-  CBankListPrinted =
-      Named(f.Check("¦Skrevet på bankliste¦On a printed bank list¦Skrive på bankliste¦¦",
-                    &R::BankListPrinted),
-            "CBankListPrinted");
-  DExport = DateRow(f, "¦Eksportert¦Exported¦Eksportert¦¦", &R::EksportDato, "DExport");
+  Add("", BtnCancelPayment);
+  CBankListPrinted = Check("¦Skrevet på bankliste¦On a printed bank list¦Skrive på bankliste¦¦",
+                           &R::BankListPrinted, "CBankListPrinted");
+  DExport = Date("¦Eksportert¦Exported¦Eksportert¦¦", &R::EksportDato, "DExport");
+}
 
-  f.NextColumn();
-  f.Group("¦Avregning¦Settlement¦Avrekning¦¦");
+TPaymentAmounts::TPaymentAmounts(TRecordBuilder<R>& F, TPaymentAmountGroups& Groups)
+    : TRecordPanel(F, TPanelBox::Column) {
+  Group("¦Avregning¦Settlement¦Avrekning¦¦");
   auto amount = [&](const char* Caption, double R::*Field, const char* Name,
                     std::vector<TMyEdit*>& Group) {
-    TMyEdit* e = AmountRow(f, Caption, Field, Name, money);
+    TMyEdit* e = Amount(Caption, Field, Name, kPayMoney);
     Group.push_back(e);
     return e;
   };
-  EHeimepakka = amount("¦Heimepakka¦Home packed¦Heimepakka¦¦", &R::Heimepakka, "EHeimepakka", group1014_);
-  ESortert = amount("¦Sortert¦Sorted¦Sortert¦¦", &R::Sortert, "ESortert", group1014_);
-  EMvaLevering = amount("¦Mva levering¦VAT delivery¦Mva levering¦¦", &R::MvaLevering,
-                        "EMvaLevering", group1014_);
-  ETrekk = amount("¦Trekk¦Cost¦Trekk¦¦", &R::Trekk, "ETrekk", group1014_);
-  EMvaTrekk = amount("¦Mva trekk¦VAT cost¦Mva trekk¦¦", &R::MvaTrekk, "EMvaTrekk", group1014_);
-  ETillegg = amount("¦Tillegg¦Additions¦Tillegg¦¦", &R::Tillegg, "ETillegg", group1014_);
-  EMvaTillegg = amount("¦Mva tillegg¦VAT additions¦Mva tillegg¦¦", &R::MvaTillegg,
-                       "EMvaTillegg", group1014_);
-  EIfco = amount("Ifco", &R::Ifco, "EIfco", group1014_);
-  EMvaIfco = amount("¦Mva Ifco¦VAT Ifco¦Mva Ifco¦¦", &R::MvaIfco, "EMvaIfco", group1014_);
-  ESumLevering = new TMyEdit(f.Target());
-  ESumLevering->setObjectName("ESumLevering");
-  ESumLevering->SetDataType(eReal);
-  ESumLevering->setFixedWidth(f.CharWidth(12));
-  f.Row("¦Sum levering¦Sum delivery¦Sum levering¦¦", ESumLevering);
-  group1015_.push_back(ESumLevering);
-  EAkontoBrukt = amount("¦Akonto brukt¦Advance used¦Akonto brukt¦¦", &R::AkontoBrukt,
-                        "EAkontoBrukt", group1014_);
-  EGjeldBrukt = amount("¦Gjeld brukt¦Debt used¦Gjeld brukt¦¦", &R::GjeldBrukt, "EGjeldBrukt",
-                       group1014_);
-  ESumUtbetalt = amount("¦Utbetalt¦Paid out¦Utbetalt¦¦", &R::SumUtbetalt, "ESumUtbetalt", group1015_);
-  f.Group("¦Forskudd og gjeld¦Advance and debt¦Forskot og gjeld¦¦");
+  EHeimepakka = amount("¦Heimepakka¦Home packed¦Heimepakka¦¦", &R::Heimepakka, "EHeimepakka", Groups.Settlement);
+  ESortert = amount("¦Sortert¦Sorted¦Sortert¦¦", &R::Sortert, "ESortert", Groups.Settlement);
+  EMvaLevering =
+      amount("¦Mva levering¦VAT delivery¦Mva levering¦¦", &R::MvaLevering, "EMvaLevering", Groups.Settlement);
+  ETrekk = amount("¦Trekk¦Cost¦Trekk¦¦", &R::Trekk, "ETrekk", Groups.Settlement);
+  EMvaTrekk = amount("¦Mva trekk¦VAT cost¦Mva trekk¦¦", &R::MvaTrekk, "EMvaTrekk", Groups.Settlement);
+  ETillegg = amount("¦Tillegg¦Additions¦Tillegg¦¦", &R::Tillegg, "ETillegg", Groups.Settlement);
+  EMvaTillegg =
+      amount("¦Mva tillegg¦VAT additions¦Mva tillegg¦¦", &R::MvaTillegg, "EMvaTillegg", Groups.Settlement);
+  EIfco = amount("Ifco", &R::Ifco, "EIfco", Groups.Settlement);
+  EMvaIfco = amount("¦Mva Ifco¦VAT Ifco¦Mva Ifco¦¦", &R::MvaIfco, "EMvaIfco", Groups.Settlement);
+  // The delivery sum is worked out, never stored.
+  ESumLevering = Add("¦Sum levering¦Sum delivery¦Sum levering¦¦",
+                     NamedEdit(F.Target(), "ESumLevering", F.CharWidth(12), eReal));
+  Groups.Computed.push_back(ESumLevering);
+  EAkontoBrukt =
+      amount("¦Akonto brukt¦Advance used¦Akonto brukt¦¦", &R::AkontoBrukt, "EAkontoBrukt", Groups.Settlement);
+  EGjeldBrukt = amount("¦Gjeld brukt¦Debt used¦Gjeld brukt¦¦", &R::GjeldBrukt, "EGjeldBrukt", Groups.Settlement);
+  ESumUtbetalt = amount("¦Utbetalt¦Paid out¦Utbetalt¦¦", &R::SumUtbetalt, "ESumUtbetalt", Groups.Computed);
+  Group("¦Forskudd og gjeld¦Advance and debt¦Forskot og gjeld¦¦");
   EAKontoUtBetalt = amount("¦Akonto utbetalt¦Advance paid¦Akonto utbetalt¦¦", &R::AKontoUtBetalt,
-                           "EAKontoUtBetalt", group1013_);
-  EGjeld = amount("¦Gjeld¦Debt¦Gjeld¦¦", &R::Gjeld, "EGjeld", group1017_);
+                           "EAKontoUtBetalt", Groups.AdvancePaid);
+  EGjeld = amount("¦Gjeld¦Debt¦Gjeld¦¦", &R::Gjeld, "EGjeld", Groups.Debt);
+}
 
-  f.NextColumn();
-  f.Group("¦Frukt¦Fruit¦Frukt¦¦");
-  EFruktMvaProsent = new TMyEdit(f.Target());
-  EFruktMvaProsent->setObjectName("EFruktMvaProsent");
-  EFruktMvaProsent->SetDataType(eReal);
-  EFruktMvaProsent->setFixedWidth(f.CharWidth(8));
-  f.Row("¦Mva %¦VAT %¦Mva %¦¦", EFruktMvaProsent);
-  f.Bind(
+TPaymentCodes::TPaymentCodes(TRecordBuilder<R>& F, TPaymentAmountGroups& Groups)
+    : TRecordPanel(F, TPanelBox::Column) {
+  Group("¦Frukt¦Fruit¦Frukt¦¦");
+  // The fruit's VAT percent as the settlement stored it (shown only).
+  EFruktMvaProsent =
+      Add("¦Mva %¦VAT %¦Mva %¦¦", NamedEdit(F.Target(), "EFruktMvaProsent", F.CharWidth(8), eReal));
+  F.Bind(
       EFruktMvaProsent,
       [this](const R& r) {
         double v = 0;
@@ -214,20 +204,32 @@ TPaymentEdit::TPaymentEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table
         EFruktMvaProsent->SetFloat(v);
       },
       [](R&) { return true; });
-  group1015_.push_back(EFruktMvaProsent);
-  EFruktMvaKode = Named(f.Text("¦Mva kode¦VAT code¦Mva kode¦¦", &R::FruktMvaKode), "EFruktMvaKode");
-  EFruktMvaKonto = Named(f.Text("¦Konto¦Account¦Konto¦¦", &R::FruktMvaKonto), "EFruktMvaKonto");
-  GroupAkontoKoder = f.Group("¦Akonto¦Advance¦Akonto¦¦");
-  GroupAkontoKoder->setObjectName("GroupAkontoKoder");
+  Groups.Computed.push_back(EFruktMvaProsent);
+  EFruktMvaKode = Own(Named(F.Text("¦Mva kode¦VAT code¦Mva kode¦¦", &R::FruktMvaKode), "EFruktMvaKode"));
+  EFruktMvaKonto = Own(Named(F.Text("¦Konto¦Account¦Konto¦¦", &R::FruktMvaKonto), "EFruktMvaKonto"));
+  GroupAkontoKoder = Named(Group("¦Akonto¦Advance¦Akonto¦¦"), "GroupAkontoKoder");
   EMVAKodeForskudd =
-      Named(f.Text("¦Mva kode¦VAT code¦Mva kode¦¦", &R::MVAKodeForskudd), "EMVAKodeForskudd");
-  ERekKontoForskudd =
-      Named(f.Int("¦Konto¦Account¦Konto¦¦", &R::RekKontoForskudd), "ERekKontoForskudd");
-  GroupGjeldKoder = f.Group("¦Gjeld¦Debt¦Gjeld¦¦");
-  GroupGjeldKoder->setObjectName("GroupGjeldKoder");
+      Own(Named(F.Text("¦Mva kode¦VAT code¦Mva kode¦¦", &R::MVAKodeForskudd), "EMVAKodeForskudd"));
+  ERekKontoForskudd = Own(Named(F.Int("¦Konto¦Account¦Konto¦¦", &R::RekKontoForskudd), "ERekKontoForskudd"));
+  GroupGjeldKoder = Named(Group("¦Gjeld¦Debt¦Gjeld¦¦"), "GroupGjeldKoder");
   ERekMvaKodeGjeld =
-      Named(f.Text("¦Mva kode¦VAT code¦Mva kode¦¦", &R::RekMvaKodeGjeld), "ERekMvaKodeGjeld");
-  ERekKontoGjeld = Named(f.Int("¦Konto¦Account¦Konto¦¦", &R::RekKontoGjeld), "ERekKontoGjeld");
+      Own(Named(F.Text("¦Mva kode¦VAT code¦Mva kode¦¦", &R::RekMvaKodeGjeld), "ERekMvaKodeGjeld"));
+  ERekKontoGjeld = Own(Named(F.Int("¦Konto¦Account¦Konto¦¦", &R::RekKontoGjeld), "ERekKontoGjeld"));
+}
+
+// ---------------------------------------------------------------------------
+// TPaymentEdit
+
+TPaymentEdit::TPaymentEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table,
+                           std::int16_t TableNo, const void* Record, const std::string& Caption)
+    : TBuiltEdit<TPaymentRecord>(Owner, SourceGrid, Table, TableNo, Record, Caption),
+      Head(Fields),
+      Amounts(Fields, groups_),
+      Codes(Fields, groups_) {
+  setObjectName("PaymentEdit");
+  using R = TPaymentRecord;
+  if (Record) std::memcpy(static_cast<void*>(&member_), Record, sizeof member_);
+  auto& f = Fields;
 
   f.Tab("¦Trekk¦Costs¦Trekk¦¦");
   ViewTrekk = new TView(f.Target());
@@ -244,11 +246,11 @@ TPaymentEdit::TPaymentEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table
   MemoUndergrupper = MemoRow(f, "", &R::Undergrupper, "MemoUndergrupper",
                              {.Width = 520, .Height = 200, .Wide = true});
 
-  for (TMyEdit* e : group1013_) e->SetTag(PaymentEditTag::AdvancePaid);
-  for (TMyEdit* e : group1014_) e->SetTag(PaymentEditTag::Settlement);
-  for (TMyEdit* e : group1015_) e->SetTag(PaymentEditTag::Computed);
-  for (TMyEdit* e : group1017_) e->SetTag(PaymentEditTag::Debt);
-  for (TMyEdit* e : group1015_) e->SetEditable(false);
+  for (TMyEdit* e : groups_.AdvancePaid) e->SetTag(PaymentEditTag::AdvancePaid);
+  for (TMyEdit* e : groups_.Settlement) e->SetTag(PaymentEditTag::Settlement);
+  for (TMyEdit* e : groups_.Computed) e->SetTag(PaymentEditTag::Computed);
+  for (TMyEdit* e : groups_.Debt) e->SetTag(PaymentEditTag::Debt);
+  for (TMyEdit* e : groups_.Computed) e->SetEditable(false);
 
   FinishLayout();
   AddPrevNextButtons();
@@ -259,27 +261,27 @@ TPaymentEdit::TPaymentEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table
   connect(CCancelled, &QCheckBox::clicked, this, [this] { CCancelledClick(); });
   connect(BtnCancelPayment, &QPushButton::clicked, this, [this] { BtnCancelPaymentClick(); });
   // Typing changes the sums at once (textEdited comes from the user only).
-  for (TMyEdit* e : group1014_)
+  for (TMyEdit* e : groups_.Settlement)
     connect(e, &QLineEdit::textEdited, this, [this] { RecalcSums(); });
-  for (TMyEdit* e : group1013_)
+  for (TMyEdit* e : groups_.AdvancePaid)
     connect(e, &QLineEdit::textEdited, this, [this] { RecalcSums(); });
   BtnCancelPayment->setEnabled(false);
 }
 
 void TPaymentEdit::SetGroupEditable(int Tag, bool Editable) {
-  const std::vector<TMyEdit*>* group = Tag == PaymentEditTag::AdvancePaid ? &group1013_
-                                       : Tag == PaymentEditTag::Settlement ? &group1014_
-                                       : Tag == PaymentEditTag::Debt       ? &group1017_
+  const std::vector<TMyEdit*>* group = Tag == PaymentEditTag::AdvancePaid ? &groups_.AdvancePaid
+                                       : Tag == PaymentEditTag::Settlement ? &groups_.Settlement
+                                       : Tag == PaymentEditTag::Debt       ? &groups_.Debt
                                                                            : nullptr;
   if (!group) return;
   for (TMyEdit* e : *group) e->SetEditable(Editable && !ReadOnly());
 }
 
 bool TPaymentEdit::GroupEditable(int Tag) const {
-  const std::vector<TMyEdit*>& group = Tag == PaymentEditTag::AdvancePaid ? group1013_
-                                       : Tag == PaymentEditTag::Settlement ? group1014_
-                                       : Tag == PaymentEditTag::Debt       ? group1017_
-                                                                           : group1015_;
+  const std::vector<TMyEdit*>& group = Tag == PaymentEditTag::AdvancePaid ? groups_.AdvancePaid
+                                       : Tag == PaymentEditTag::Settlement ? groups_.Settlement
+                                       : Tag == PaymentEditTag::Debt       ? groups_.Debt
+                                                                           : groups_.Computed;
   for (TMyEdit* e : group)
     if (e->isReadOnly()) return false;
   return !group.empty();
@@ -298,7 +300,7 @@ void TPaymentEdit::ShowForType() {
     GroupAkontoKoder->show();
     GroupGjeldKoder->show();
   }
-  for (TMyEdit* c : group1015_) c->SetEditable(false);
+  for (TMyEdit* c : groups_.Computed) c->SetEditable(false);
 }
 
 void TPaymentEdit::RecalcSums() {

@@ -62,23 +62,41 @@ struct TPaymentSaveCheck {
 TPaymentSaveCheck CheckPaymentForSave(std::int32_t Kind, const std::string& HovedGruppe,
                                       double AKontoUtBetalt);
 
-class TPaymentEdit : public TBuiltEdit<TPaymentRecord> {
-  Q_OBJECT
+// The amounts of the form by the part of the payment they belong to: what
+// each kind of payment lets the user type (see PaymentKindEditing).
+struct TPaymentAmountGroups {
+  std::vector<TMyEdit*> AdvancePaid;  // tag PaymentEditTag::AdvancePaid
+  std::vector<TMyEdit*> Settlement;   // tag PaymentEditTag::Settlement
+  std::vector<TMyEdit*> Computed;     // tag PaymentEditTag::Computed, never typed
+  std::vector<TMyEdit*> Debt;         // tag PaymentEditTag::Debt
+};
+
+// The first tab's left column: the member, day, kind and number of the
+// payment, its main group and note, and its state (cancelled, on a bank
+// list, exported).
+class TPaymentHead : public TRecordPanel<TPaymentRecord> {
  public:
-  TPaymentEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table, std::int16_t TableNo,
-               const void* Record, const std::string& Caption);
+  explicit TPaymentHead(TRecordBuilder<TPaymentRecord>& F);
 
   TMyEdit* ENavn;
   TMyBitBtn* BtnFindMedlem;
   TMyDate* DDate;
   QComboBox* CType;
   TMyEdit* EAvrekNr;
-  QPlainTextEdit* MAnmerk;
   TFKLookup* FKHovedGruppe;
+  QPlainTextEdit* MAnmerk;
   TMyCheck* CCancelled;
   TMyBitBtn* BtnCancelPayment;
   TMyCheck* CBankListPrinted;
   TMyDate* DExport;
+};
+
+// The amounts: the settlement's parts and sums, the advance paid and the
+// debt.
+class TPaymentAmounts : public TRecordPanel<TPaymentRecord> {
+ public:
+  TPaymentAmounts(TRecordBuilder<TPaymentRecord>& F, TPaymentAmountGroups& Groups);
+
   TMyEdit* EHeimepakka;
   TMyEdit* ESortert;
   TMyEdit* EMvaLevering;
@@ -94,6 +112,14 @@ class TPaymentEdit : public TBuiltEdit<TPaymentRecord> {
   TMyEdit* ESumUtbetalt;
   TMyEdit* EAKontoUtBetalt;
   TMyEdit* EGjeld;
+};
+
+// The accounting codes: the fruit's VAT, and those of an advance and of a
+// debt (shown for their kinds).
+class TPaymentCodes : public TRecordPanel<TPaymentRecord> {
+ public:
+  TPaymentCodes(TRecordBuilder<TPaymentRecord>& F, TPaymentAmountGroups& Groups);
+
   TMyEdit* EFruktMvaProsent;
   TMyEdit* EFruktMvaKode;
   TMyEdit* EFruktMvaKonto;
@@ -103,6 +129,57 @@ class TPaymentEdit : public TBuiltEdit<TPaymentRecord> {
   TMyGroup* GroupGjeldKoder;
   TMyEdit* ERekMvaKodeGjeld;
   TMyEdit* ERekKontoGjeld;
+};
+
+class TPaymentEdit : public TBuiltEdit<TPaymentRecord> {
+  Q_OBJECT
+ public:
+  TPaymentEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table, std::int16_t TableNo,
+               const void* Record, const std::string& Caption);
+
+ private:
+  TPaymentAmountGroups groups_;
+
+ public:
+  TPaymentHead Head;
+  TPaymentAmounts Amounts;
+  TPaymentCodes Codes;
+  // The panels' controls by their names.
+  TMyEdit*& ENavn = Head.ENavn;
+  TMyBitBtn*& BtnFindMedlem = Head.BtnFindMedlem;
+  TMyDate*& DDate = Head.DDate;
+  QComboBox*& CType = Head.CType;
+  TMyEdit*& EAvrekNr = Head.EAvrekNr;
+  QPlainTextEdit*& MAnmerk = Head.MAnmerk;
+  TFKLookup*& FKHovedGruppe = Head.FKHovedGruppe;
+  TMyCheck*& CCancelled = Head.CCancelled;
+  TMyBitBtn*& BtnCancelPayment = Head.BtnCancelPayment;
+  TMyCheck*& CBankListPrinted = Head.CBankListPrinted;
+  TMyDate*& DExport = Head.DExport;
+  TMyEdit*& EHeimepakka = Amounts.EHeimepakka;
+  TMyEdit*& ESortert = Amounts.ESortert;
+  TMyEdit*& EMvaLevering = Amounts.EMvaLevering;
+  TMyEdit*& ETrekk = Amounts.ETrekk;
+  TMyEdit*& EMvaTrekk = Amounts.EMvaTrekk;
+  TMyEdit*& ETillegg = Amounts.ETillegg;
+  TMyEdit*& EMvaTillegg = Amounts.EMvaTillegg;
+  TMyEdit*& EIfco = Amounts.EIfco;
+  TMyEdit*& EMvaIfco = Amounts.EMvaIfco;
+  TMyEdit*& ESumLevering = Amounts.ESumLevering;
+  TMyEdit*& EAkontoBrukt = Amounts.EAkontoBrukt;
+  TMyEdit*& EGjeldBrukt = Amounts.EGjeldBrukt;
+  TMyEdit*& ESumUtbetalt = Amounts.ESumUtbetalt;
+  TMyEdit*& EAKontoUtBetalt = Amounts.EAKontoUtBetalt;
+  TMyEdit*& EGjeld = Amounts.EGjeld;
+  TMyEdit*& EFruktMvaProsent = Codes.EFruktMvaProsent;
+  TMyEdit*& EFruktMvaKode = Codes.EFruktMvaKode;
+  TMyEdit*& EFruktMvaKonto = Codes.EFruktMvaKonto;
+  TMyGroup*& GroupAkontoKoder = Codes.GroupAkontoKoder;
+  TMyEdit*& EMVAKodeForskudd = Codes.EMVAKodeForskudd;
+  TMyEdit*& ERekKontoForskudd = Codes.ERekKontoForskudd;
+  TMyGroup*& GroupGjeldKoder = Codes.GroupGjeldKoder;
+  TMyEdit*& ERekMvaKodeGjeld = Codes.ERekMvaKodeGjeld;
+  TMyEdit*& ERekKontoGjeld = Codes.ERekKontoGjeld;
   TView* ViewTrekk;
   TView* ViewIfco;
   QPlainTextEdit* MemoUndergrupper;
@@ -137,7 +214,6 @@ class TPaymentEdit : public TBuiltEdit<TPaymentRecord> {
   // The cancelled title of the payment's first document and the archive's
   // state query for it.
   void CancelDocument();
-  std::vector<TMyEdit*> group1013_, group1014_, group1015_, group1017_;
   TPaymentRecord member_{};  // member fp, number and name as chosen
 };
 
