@@ -55,6 +55,52 @@ std::string AvrPad5(std::int32_t N) {
 
 std::string AvrPath(const std::string& Name) { return std::string(kAvreknFolder) + "/" + Name; }
 
+// The SMTP server and the sender address of the system settings, for
+// mailing the statements; false when the settings name no server or no
+// plausible sender.
+bool AvrMailServer(TSmtpServer& Smtp, std::string& From) {
+  auto config = std::make_unique<TSystemConfigRecord>();
+  std::memset(static_cast<void*>(config.get()), 0, sizeof *config);
+  std::int32_t i1 = 0, i2 = 0;
+  std::string text;
+  if (!dBLink || !dBLink->QueryDatabase2(0, ServerFn::LoadSystemConfig, i1, i2, text, config.get(),
+                                         static_cast<std::int32_t>(sizeof *config)))
+    return false;
+  Smtp.Host = TrimText(config->SMTPAddr.get());
+  Smtp.Port = config->SMTPPort > 0 ? config->SMTPPort : 25;
+  Smtp.User = TrimText(config->SMTPLogin.get());
+  Smtp.Password = config->SMTPPasswd.get();
+  From = TrimText(config->EMail.get());
+  return !Smtp.Host.empty() && IsPlausibleMailAddress(From);
+}
+
+// The first line of a run's problems when the member table did not know a
+// member number (the run stopped there); empty when it knew them all.
+std::string AvrStopLine(const std::string& UnknownMember) {
+  if (UnknownMember.empty()) return {};
+  return LanText("¦Ukjent medlemsnummer¦Unknown member number¦Ukjent medlemsnummer¦¦ ") + UnknownMember +
+         LanText(": ¦kjøringen stoppet her¦the run stopped here¦køyringa stoppa her¦¦") + "\n";
+}
+
+// The lines of a run's problems that name growers: settlements not
+// fetched, statements not mailed, statements not filed.
+std::string AvrGrowerProblems(const std::string& NotFetched, const std::string& NotMailed,
+                              const std::string& NotArchived) {
+  std::string lines;
+  if (!NotFetched.empty())
+    lines += LanText("¦Avregningen kunne ikke hentes for¦The settlement could not be fetched for¦Avrekninga "
+                     "kunne ikkje hentast for¦¦ ") +
+             NotFetched + "\n";
+  if (!NotMailed.empty())
+    lines += LanText("¦E-post ble ikke sendt¦E-mail not sent¦E-post vart ikkje sendt¦¦: ") + NotMailed + "\n";
+  if (!NotArchived.empty())
+    lines += LanText("¦Avregningen ble ikke arkivert, PDF ligger i AVREKNING¦The statement was not filed in "
+                     "the archive, the PDF stays in AVREKNING¦Avrekninga vart ikkje arkivert, PDF ligg i "
+                     "AVREKNING¦¦: ") +
+             NotArchived + "\n";
+  return lines;
+}
+
 // Restores the process's current folder when the run leaves (mail and
 // archive dialogs may change it).
 struct TAvrFolderKeeper {
@@ -260,19 +306,7 @@ void TAvreknVelg::RunSettlement(std::int32_t Mode) {
   std::string mailFrom;
   bool smtpReady = false;
   if (Mode == 5) {
-    auto config = std::make_unique<TSystemConfigRecord>();
-    std::memset(static_cast<void*>(config.get()), 0, sizeof *config);
-    std::int32_t i1 = 0, i2 = 0;
-    std::string text;
-    if (dBLink && dBLink->QueryDatabase2(0, ServerFn::LoadSystemConfig, i1, i2, text, config.get(),
-                                         static_cast<std::int32_t>(sizeof *config))) {
-      smtp.Host = TrimText(config->SMTPAddr.get());
-      smtp.Port = config->SMTPPort > 0 ? config->SMTPPort : 25;
-      smtp.User = TrimText(config->SMTPLogin.get());
-      smtp.Password = config->SMTPPasswd.get();
-      mailFrom = TrimText(config->EMail.get());
-      smtpReady = !smtp.Host.empty() && IsPlausibleMailAddress(mailFrom);
-    }
+    smtpReady = AvrMailServer(smtp, mailFrom);
     if (!smtpReady)
       RunProblems += LanText("¦SMTP-tjener eller avsenderadresse mangler i systemoppsettet: alt skrives "
                              "ut¦No SMTP server or sender address in the system settings: everything is "
@@ -565,21 +599,8 @@ void TAvreknVelg::RunSettlement(std::int32_t Mode) {
     shared->deleteLater();
   }
 
-  if (!unknownMember.empty())
-    RunProblems.insert(0, LanText("¦Ukjent medlemsnummer¦Unknown member number¦Ukjent medlemsnummer¦¦ ") +
-                              unknownMember +
-                              LanText(": ¦kjøringen stoppet her¦the run stopped here¦køyringa stoppa her¦¦") + "\n");
-  if (!notFetched.empty())
-    RunProblems += LanText("¦Avregningen kunne ikke hentes for¦The settlement could not be fetched for¦Avrekninga "
-                           "kunne ikkje hentast for¦¦ ") +
-                   notFetched + "\n";
-  if (!notMailed.empty())
-    RunProblems += LanText("¦E-post ble ikke sendt¦E-mail not sent¦E-post vart ikkje sendt¦¦: ") + notMailed + "\n";
-  if (!notArchived.empty())
-    RunProblems += LanText("¦Avregningen ble ikke arkivert, PDF ligger i AVREKNING¦The statement was not filed in "
-                           "the archive, the PDF stays in AVREKNING¦Avrekninga vart ikkje arkivert, PDF ligg i "
-                           "AVREKNING¦¦: ") +
-                   notArchived + "\n";
+  RunProblems = AvrStopLine(unknownMember) + RunProblems +
+                AvrGrowerProblems(notFetched, notMailed, notArchived);
   LInfo->setText(QString());
   folder.Restore();
   if (!RunProblems.empty()) LanMessageDlg(this, RunProblems, TMsgDlgType::Warning, mbOK);
