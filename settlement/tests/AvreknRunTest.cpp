@@ -191,7 +191,6 @@ TEST_F(AvreknRun, TheReportsTotalsLineAddsUpItsMemberLines) {
   AddListLine(*form, 17, 201, "Aasen", 800);
   AddListLine(*form, 18, 202, "Berg", 1600);
   form->View1->SelectAll();
-  form->View1ListSelChanged();
   testsupport::TypeOver(form->ETittel, "Avregning");
   ASSERT_TRUE(form->CTrekkAkonto->isChecked());
   QTest::mouseClick(form->RRapportVis, Qt::LeftButton);
