@@ -216,9 +216,11 @@ QWidget* TAvreknVelg::SelectionPanel() {
 QWidget* TAvreknVelg::PricePartsPanel(QWidget* Parent) {
   auto* panel = new QWidget(Parent);
   CAvrekn[0] = NamedCheck(panel, "CAvrekn0", "Grunnpris", "Base price", "Grunnpris");
+  // The additions are named by the settings (SetDefaults); their names are
+  // the same in every language and stay when the form is translated.
   for (int i = 1; i <= 10; ++i) {
-    CAvrekn[i] = NamedCheck(panel, "CAvrekn" + std::to_string(i), "", "", "");
-    CAvrekn[i]->setText(QString::fromStdString("Tillegg " + std::to_string(i)));
+    const std::string name = "Tillegg " + std::to_string(i);
+    CAvrekn[i] = NamedCheck(panel, "CAvrekn" + std::to_string(i), name.c_str(), name.c_str(), name.c_str());
   }
   CTrekkAkonto = NamedCheck(panel, "CTrekkAkonto", "Trekk gjeld", "Deduct debt", "Trekk gjeld");
   TFormBuilder f(panel);
@@ -345,7 +347,10 @@ void TAvreknVelg::SetDefaults() {
   for (int i = 1; i <= 10; ++i) {
     if (haveConfig) {
       const std::string name = TrimText(config->Tillegg[i - 1].get());
-      if (!name.empty()) CAvrekn[i]->setText(QString::fromStdString(name));
+      if (!name.empty()) {
+        CAvrekn[i]->SetCaptions(name, name, name);
+        CAvrekn[i]->SetLan(CurrentLan);
+      }
       CAvrekn[i]->setChecked(config->TilleggOn[i - 1] != 0);
     }
   }

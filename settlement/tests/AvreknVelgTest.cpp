@@ -19,6 +19,8 @@
 #include "settlement/records/PaymentRecord.h"
 #include "settlement/tests/AvreknVelgFixture.h"
 #include "testsupport/MessageDialogs.h"
+#include "ui/forms/Felles1.h"
+#include "testsupport/Widgets.h"
 #include "settlement/tests/SettlementTestData.h"
 
 namespace {
@@ -68,6 +70,29 @@ TEST_F(AvreknVelgForm, RequestOfSubgroupsAAndBMatchesItsGoldenBytes) {
   form->CAllPalletsOnFraktBrev->setChecked(true);
   form->FillAvreknParam(p);
   EXPECT_EQ(p.Valg.get(), "DP");
+}
+
+// The price parts carry the names the settings give the additions, and
+// keep them when the form is shown and switched to another language; an
+// addition without a name is "Tillegg n".
+TEST_F(AvreknVelgForm, PricePartsKeepTheSettingsNamesInEveryLanguage) {
+  EditSystemConfig([](TSystemConfigRecord& c) {
+    c.Tillegg[0].set("Økopremie");
+    c.Tillegg[2].set("Kvalitetstillegg");
+    c.TilleggOn[0] = 1;
+  });
+  auto form = OpenForm();
+  form->show();
+  testsupport::Settle();
+  for (int lan : {2, 3, 1}) {
+    SCOPED_TRACE(lan);
+    SetMyControlsLanguage(form.get(), lan);
+    EXPECT_EQ(form->CAvrekn[1]->text().toStdString(), "Økopremie");
+    EXPECT_EQ(form->CAvrekn[2]->text().toStdString(), "Tillegg 2");
+    EXPECT_EQ(form->CAvrekn[3]->text().toStdString(), "Kvalitetstillegg");
+    EXPECT_EQ(form->CAvrekn[10]->text().toStdString(), "Tillegg 10");
+  }
+  EXPECT_TRUE(form->CAvrekn[1]->isChecked());
 }
 
 TEST_F(AvreknVelgForm, AdvanceRunSwitchesTitleDebtAndEarlierSettledAndBack) {
