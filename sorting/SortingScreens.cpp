@@ -2,6 +2,7 @@
 
 #include "sorting/SortingScreens.h"
 
+#include "sorting/KontrollVegeScreens.h"
 #include "sorting/SorteringGroupDlg.h"
 #include "sorting/celox/SorteringCelox.h"
 #include "sorting/edit/SorteringEditScreens.h"
@@ -19,6 +20,7 @@ void RegisterSorting() {
   RegisterSorteringEditForms();
   RegisterSortingOverviewScreens();
   RegisterQualityScreens();
+  RegisterKontrollVegeScreens();
 }
 
 void RegisterSortingQueueScreens() {

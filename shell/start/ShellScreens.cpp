@@ -85,7 +85,6 @@ void RegisterAllScreens() {
   RegisterFields();
   RegisterDeliveries();
   RegisterSorting();
-  RegisterKontrollVegeScreens();
   RegisterOrders();
   RegisterSettlement();
   RegisterLabels();

@@ -28,6 +28,7 @@
 #include "ui/forms/Felles1.h"
 #include "ui/forms/FormRegistry.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/NamedControls.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
 
@@ -53,10 +54,6 @@ TMyBitBtn* Button(QWidget* parent, const char* name, const std::string& nb,
   b->setObjectName(name);
   b->SetCaptions(nb, en, nb);
   return b;
-}
-
-TMyLabel* Label(QWidget* parent, const std::string& nb, const std::string& en) {
-  return new TMyLabel(nb, en, nb, parent);
 }
 
 }  // namespace
@@ -122,9 +119,9 @@ void TSorteringCelox::BuildCeloxControls() {
   ECeloxAllowedHosts->setPlaceholderText("127.0.0.1");
   connect(ECeloxAllowedHosts, &QLineEdit::editingFinished, this,
           &TSorteringCelox::ApplyAllowedHosts);
-  g->addWidget(Label(GCelox, "Celox port", "Celox port"), 0, 0);
+  g->addWidget(NamedLabel(GCelox, "", "Celox port", "Celox port", "Celox port"), 0, 0);
   g->addWidget(ECeloxPort, 0, 1);
-  g->addWidget(Label(GCelox, "CeloxAllowedHosts", "CeloxAllowedHosts"), 1, 0);
+  g->addWidget(NamedLabel(GCelox, "", "CeloxAllowedHosts", "CeloxAllowedHosts", "CeloxAllowedHosts"), 1, 0);
   g->addWidget(ECeloxAllowedHosts, 1, 1, 1, 3);
 
   // The test panel.
@@ -164,7 +161,7 @@ void TSorteringCelox::BuildCeloxControls() {
   EAutoFilStoppNr->setObjectName("EAutoFilStoppNr");
   EAutoFilStoppNr->setText("0");
 
-  t->addWidget(Label(GSocketTest, "No of Sockets", "No of Sockets"), 0, 0);
+  t->addWidget(NamedLabel(GSocketTest, "", "No of Sockets", "No of Sockets", "No of Sockets"), 0, 0);
   t->addWidget(EAntTreads, 0, 1);
   t->addWidget(ETestCeloxIP, 0, 2);
   t->addWidget(ETestCeloxPort, 0, 3);
@@ -175,11 +172,11 @@ void TSorteringCelox::BuildCeloxControls() {
   t->addWidget(BtnClr, 1, 4);
   t->addWidget(MemoCeloxText, 2, 0, 1, 5);
   t->addWidget(CAutoRead, 3, 0, 1, 2);
-  t->addWidget(Label(GSocketTest, "Interval (ms)", "Interval (ms)"), 4, 0);
+  t->addWidget(NamedLabel(GSocketTest, "", "Interval (ms)", "Interval (ms)", "Interval (ms)"), 4, 0);
   t->addWidget(EAutoInterval, 4, 1);
-  t->addWidget(Label(GSocketTest, "Start med fil nr", "Start with file no"), 4, 2);
+  t->addWidget(NamedLabel(GSocketTest, "", "Start med fil nr", "Start with file no", "Start med fil nr"), 4, 2);
   t->addWidget(EAutoFilStartNr, 4, 3);
-  t->addWidget(Label(GSocketTest, "Stop after", "Stop after"), 5, 2);
+  t->addWidget(NamedLabel(GSocketTest, "", "Stop after", "Stop after", "Stop after"), 5, 2);
   t->addWidget(EAutoFilStoppNr, 5, 3);
   g->addWidget(GSocketTest, 2, 0, 1, 4);
 

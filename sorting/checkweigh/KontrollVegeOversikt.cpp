@@ -1,7 +1,6 @@
 #include "sorting/checkweigh/KontrollVegeOversikt.h"
 
 #include <QApplication>
-#include <QHBoxLayout>
 #include <QTimer>
 
 #include <algorithm>
@@ -19,6 +18,7 @@
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/OverviewControls.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
 
@@ -45,48 +45,18 @@ TKontrollVegeOversikt::TKontrollVegeOversikt(QWidget* Owner, TdbView* Table,
                                              const std::string& Filter)
     : TdBForm(Owner, Table, TBareTag{}) {
   SetFormName("KontrollVegeOversikt");
-  auto* bar = new QWidget(TopPanel);
-  bar->setObjectName("FilterBar");
-  auto* row = new QHBoxLayout(bar);
-  row->setContentsMargins(4, 0, 4, 0);
-  auto label = [&](const char* Nb, const char* En, const char* Nn) {
-    auto* l = new TMyLabel(Nb, En, Nn, bar);
-    l->SetLan(CurrentLan);
-    row->addWidget(l);
-    return l;
-  };
-  label("Vegetype", "Weighing type", "Vegetype");
-  FKVegeType = new TFKLookup(bar);
-  FKVegeType->setObjectName("FKVegeType");
-  FKVegeType->SetFKCode("KV");
-  FKVegeType->setMinimumWidth(150);
-  row->addWidget(FKVegeType);
-  label("Fra", "From", "Frå");
-  Date1 = new TMyDate(bar);
-  Date1->setObjectName("Date1");
-  row->addWidget(Date1);
-  label("Til", "To", "Til");
-  Date2 = new TMyDate(bar);
-  Date2->setObjectName("Date2");
-  row->addWidget(Date2);
-  BtnUpdate = new TMyBitBtn("Oppdater", "Refresh", "Oppdater", bar);
-  BtnUpdate->setObjectName("BtnUpdate");
-  BtnUpdate->SetLan(CurrentLan);
-  row->addWidget(BtnUpdate);
-  CAutostart = new TMyCheck("Autostart", "Autostart", "Autostart", bar);
-  CAutostart->setObjectName("CAutostart");
-  CAutostart->SetLan(CurrentLan);
-  row->addWidget(CAutostart);
-  EMinutter = new TMyEdit(bar);
-  EMinutter->setObjectName("EMinutter");
+  TFilterRow bar(TopPanel, "FilterBar", 34, 1000);
+  bar.Label("Vegetype", "Weighing type", "Vegetype");
+  FKVegeType = bar.Code("FKVegeType", "KV", 150);
+  bar.Period(Date1, Date2);
+  BtnUpdate = bar.Refresh();
+  CAutostart = bar.Check("CAutostart", "Autostart", "Autostart", "Autostart");
+  EMinutter = bar.Edit("EMinutter", 50);
   EMinutter->SetDataType(eReal);
   EMinutter->setFixedWidth(50);
   EMinutter->SetStr("20");
-  row->addWidget(EMinutter);
-  LMinutter = label("minutt", "minutes", "minutt");
-  LMinutter->setObjectName("LMinutter");
-  row->addStretch(1);
-  bar->setGeometry(0, 34, 1000, 30);
+  LMinutter = bar.Label("minutt", "minutes", "minutt", "LMinutter");
+  bar.Finish();
   TopPanel->setFixedHeight(66);
   EMinutter->hide();
   LMinutter->hide();

@@ -29,6 +29,7 @@
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/NamedControls.h"
 #include "ui/forms/OverviewControls.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
@@ -58,18 +59,13 @@ TSorteringKontrollSwapPriceGroup::TSorteringKontrollSwapPriceGroup(QWidget* Owne
   setObjectName("SorteringKontrollSwapPriceGroup");
   setWindowTitle(QString::fromStdString(LanText("¦Bytt prisgruppe¦Swap price group¦¦")));
   auto* grid = new QGridLayout(this);
-  auto label = [&](const char* Nb, const char* En, int Row) {
-    auto* l = new TMyLabel(Nb, En, Nb, this);
-    l->SetLan(CurrentLan);
-    grid->addWidget(l, Row, 0);
-  };
-  label("Hovedgruppe", "Main group", 0);
+  grid->addWidget(NamedLabel(this, "", "Hovedgruppe", "Main group", "Hovedgruppe"), 0, 0);
   FKHovedGruppe = new TFKLookup(this);
   FKHovedGruppe->setObjectName("FKHovedGruppe");
   FKHovedGruppe->SetFKCode("F1");
   FKHovedGruppe->setMinimumWidth(160);
   grid->addWidget(FKHovedGruppe, 0, 1);
-  label("Ny prisgruppe", "New price group", 1);
+  grid->addWidget(NamedLabel(this, "", "Ny prisgruppe", "New price group", "Ny prisgruppe"), 1, 0);
   LookupPrisGruppe = new TDBLookup(this);
   LookupPrisGruppe->setObjectName("LookupPrisGruppe");
   LookupPrisGruppe->setMinimumWidth(200);
@@ -81,7 +77,7 @@ TSorteringKontrollSwapPriceGroup::TSorteringKontrollSwapPriceGroup(QWidget* Owne
                             "Byt ut prisgrupper på namn", this);
   head->SetLan(CurrentLan);
   grid->addWidget(head, 2, 0, 1, 2);
-  label("Gammel prisgruppe", "Old price group", 3);
+  grid->addWidget(NamedLabel(this, "", "Gammel prisgruppe", "Old price group", "Gammel prisgruppe"), 3, 0);
   EGammelNavn = new TMyEdit(this);
   EGammelNavn->setObjectName("EGammelNavn");
   grid->addWidget(EGammelNavn, 3, 1);

@@ -55,14 +55,6 @@ double KorrValue(const TMyEdit* E) {
   return v;
 }
 
-TMyLabel* KorrLabel(QWidget* Parent, const std::string& Name, const char* Nb, const char* En,
-                    const char* Nn) {
-  auto* l = new TMyLabel(Nb, En, Nn, Parent);
-  l->setObjectName(QString::fromStdString(Name));
-  l->SetLan(CurrentLan);
-  return l;
-}
-
 struct TKorrKindDef {
   TKind Kind;
   const char* Name;
@@ -104,8 +96,32 @@ TSorteringKorreksjon::TSorteringKorreksjon(QWidget* Owner, TLinkView* Grid)
   rows->setObjectName("Rader");
   BuildRows(rows);
   outer->addWidget(rows, 0, 0, 2, 1);
+  // Right top: the sorting's fields; below them the correction kinds.
+  outer->addWidget(BuildFields(), 0, 1);
+  outer->addWidget(BuildKinds(), 1, 1);
+  // Bottom: status and buttons.
+  LStatus = NamedLabel(Panel1, "LStatus", "", "", "");
+  outer->addWidget(LStatus, 2, 0, 1, 2);
+  outer->addWidget(BuildButtons(), 3, 0, 1, 2);
+  ConnectControls();
 
-  // Right top: the sorting's fields.
+  ReportMissingRowControls();
+  st_.Marked.fill(true);
+  RKind[static_cast<std::size_t>(TKind::AutoLikeGrupper)]->setChecked(true);
+
+  // The panel takes the room its layout asks and the form is sized round it
+  // (a screen too low for the rows gets them in a scroll area when the form
+  // is shown); the panel then stretches with the form.
+  const QSize inner = Panel1->layout()->sizeHint().expandedTo(QSize(1040, 700));
+  Panel1->setGeometry(8, 8, inner.width(), inner.height());
+  resize(inner.width() + 16, inner.height() + 16);
+  AnchorAtCurrentSize(this);
+  LoadFirstSelected();
+}
+
+// The sorting's fields: who and what it is, the kg weighed in and the
+// percentage, the notes.
+QWidget* TSorteringKorreksjon::BuildFields() {
   auto* fields = new QWidget(Panel1);
   fields->setObjectName("Felt");
   auto* fl = new QGridLayout(fields);
@@ -121,46 +137,49 @@ TSorteringKorreksjon::TSorteringKorreksjon(QWidget* Owner, TLinkView* Grid)
     return e;
   };
   EMedlemsNr = ro("EMedlemsNr", 80);
-  addRow(KorrLabel(fields, "LMedlemsNr", "MedlemsNr", "Member no", "MedlemsNr"), EMedlemsNr);
+  addRow(NamedLabel(fields, "LMedlemsNr", "MedlemsNr", "Member no", "MedlemsNr"), EMedlemsNr);
   EMedlemNavn = ro("EMedlemNavn", 180);
-  addRow(KorrLabel(fields, "LNavn", "Navn", "Name", "Namn"), EMedlemNavn);
+  addRow(NamedLabel(fields, "LNavn", "Navn", "Name", "Namn"), EMedlemNavn);
   ELeveringNr = ro("ELeveringNr", 80);
-  addRow(KorrLabel(fields, "LLeveringNr", "Levering", "Delivery", "Levering"), ELeveringNr);
+  addRow(NamedLabel(fields, "LLeveringNr", "Levering", "Delivery", "Levering"), ELeveringNr);
   EHovedgruppe = ro("EHovedgruppe", 120);
-  addRow(KorrLabel(fields, "LHovedgruppe", "Hovedgruppe", "Main group", "Hovudgruppe"), EHovedgruppe);
+  addRow(NamedLabel(fields, "LHovedgruppe", "Hovedgruppe", "Main group", "Hovudgruppe"), EHovedgruppe);
   EUndergruppe = ro("EUndergruppe", 120);
-  addRow(KorrLabel(fields, "LUndergruppe", "Undergruppe", "Sub group", "Undergruppe"), EUndergruppe);
+  addRow(NamedLabel(fields, "LUndergruppe", "Undergruppe", "Sub group", "Undergruppe"), EUndergruppe);
   EDato = ro("EDato", 100);
-  addRow(KorrLabel(fields, "LDato", "Dato", "Date", "Dato"), EDato);
+  addRow(NamedLabel(fields, "LDato", "Dato", "Date", "Dato"), EDato);
   FKSalgsOrg = new TFKLookup(fields);
   FKSalgsOrg->setObjectName("FKSalgsOrg");
   FKSalgsOrg->SetFKCode("SS");
   FKSalgsOrg->setMinimumWidth(140);
-  addRow(KorrLabel(fields, "LSalgsOrg", "Behandles via", "Handled by", "Handsama via"), FKSalgsOrg);
+  addRow(NamedLabel(fields, "LSalgsOrg", "Behandles via", "Handled by", "Handsama via"), FKSalgsOrg);
   EKasser = NamedEdit(fields, "EKasser", 80, eInt);
-  addRow(KorrLabel(fields, "LKasser", "Kasser", "Crates", "Kassar"), EKasser);
+  addRow(NamedLabel(fields, "LKasser", "Kasser", "Crates", "Kassar"), EKasser);
   EInnveid = NamedEdit(fields, "EInnveid", 100, eReal);
-  addRow(KorrLabel(fields, "LInnveid", "Innveid", "Kg in", "Innvegd"), EInnveid);
+  addRow(NamedLabel(fields, "LInnveid", "Innveid", "Kg in", "Innvegd"), EInnveid);
   EProsent = NamedEdit(fields, "EProsent", 60, eReal);
-  addRow(KorrLabel(fields, "LProsent", "Prosent", "Percent", "Prosent"), EProsent);
+  addRow(NamedLabel(fields, "LProsent", "Prosent", "Percent", "Prosent"), EProsent);
   EKorrigert = ro("EKorrigert", 100);
-  addRow(KorrLabel(fields, "LKorrigert", "Korrigert", "Corrected", "Korrigert"), EKorrigert);
-  LOvervekt = KorrLabel(fields, "LOvervekt", "", "", "");
+  addRow(NamedLabel(fields, "LKorrigert", "Korrigert", "Corrected", "Korrigert"), EKorrigert);
+  LOvervekt = NamedLabel(fields, "LOvervekt", "", "", "");
   CGodkjent = NamedCheck(fields, "CGodkjent", "Godkjennt", "Approved", "Godkjent");
   addRow(LOvervekt, CGodkjent);
   EAnmerkning = NamedEdit(fields, "EAnmerkning", 240);
   EAnmerkning->setMaxLength(200);
-  addRow(KorrLabel(fields, "LAnmerkning", "Anmerkning", "Note", "Merknad"), EAnmerkning);
+  addRow(NamedLabel(fields, "LAnmerkning", "Anmerkning", "Note", "Merknad"), EAnmerkning);
   EAnmerkningLager = NamedEdit(fields, "EAnmerkningLager", 240);
   EAnmerkningLager->setMaxLength(200);
-  addRow(KorrLabel(fields, "LAnmLager", "Anm.Lager", "Store note", "Anm.Lager"), EAnmerkningLager);
-  outer->addWidget(fields, 0, 1);
+  addRow(NamedLabel(fields, "LAnmLager", "Anm.Lager", "Store note", "Anm.Lager"), EAnmerkningLager);
+  return fields;
 
-  // Right bottom: the correction kinds.
+}
+
+// The correction kinds with what each needs.
+QWidget* TSorteringKorreksjon::BuildKinds() {
   auto* kinds = new QWidget(Panel1);
   kinds->setObjectName("Korreksjonstype");
   auto* kl = new QGridLayout(kinds);
-  kl->addWidget(KorrLabel(kinds, "LKorreksjonstype", "Korreksjonstype", "Correction kind",
+  kl->addWidget(NamedLabel(kinds, "LKorreksjonstype", "Korreksjonstype", "Correction kind",
                           "Korreksjonstype"),
                 0, 0, 1, 3);
   KindGroup = new QButtonGroup(this);
@@ -182,7 +201,7 @@ TSorteringKorreksjon::TSorteringKorreksjon(QWidget* Owner, TLinkView* Grid)
   UDLikeTegn->setObjectName("UDLikeTegn");
   UDLikeTegn->setMinimum(0);
   UDLikeTegn->setValue(0);
-  kl->addWidget(KorrLabel(kinds, "LLikeTegn", "Nødvendig antall like tegn", "Equal characters needed",
+  kl->addWidget(NamedLabel(kinds, "LLikeTegn", "Nødvendig antall like tegn", "Equal characters needed",
                           "Naudsynt tal like teikn"),
                 4, 1);
   auto* likeBox = new QWidget(kinds);
@@ -207,7 +226,7 @@ TSorteringKorreksjon::TSorteringKorreksjon(QWidget* Owner, TLinkView* Grid)
   }
   ENavnSlett = NamedEdit(kinds, "ENavn", 120);
   ENavnSlett->installEventFilter(this);
-  kl->addWidget(KorrLabel(kinds, "LNavnSlett", "Navn", "Name", "Namn"), 11, 1);
+  kl->addWidget(NamedLabel(kinds, "LNavnSlett", "Navn", "Name", "Namn"), 11, 1);
   kl->addWidget(ENavnSlett, 11, 2);
   ESkift = NamedEdit(kinds, "ESkift", 120);
   EMed = NamedEdit(kinds, "EMed", 120);
@@ -217,16 +236,17 @@ TSorteringKorreksjon::TSorteringKorreksjon(QWidget* Owner, TLinkView* Grid)
   auto* swap = new QWidget(kinds);
   auto* swapL = new QHBoxLayout(swap);
   swapL->setContentsMargins(0, 0, 0, 0);
-  swapL->addWidget(KorrLabel(swap, "LSkift", "Skift", "Swap", "Skift"));
+  swapL->addWidget(NamedLabel(swap, "LSkift", "Skift", "Swap", "Skift"));
   swapL->addWidget(ESkift);
-  swapL->addWidget(KorrLabel(swap, "LMed", "Med", "With", "Med"));
+  swapL->addWidget(NamedLabel(swap, "LMed", "Med", "With", "Med"));
   swapL->addWidget(EMed);
   kl->addWidget(swap, 12, 1, 1, 2);
-  outer->addWidget(kinds, 1, 1);
+  return kinds;
 
-  // Bottom: status and buttons.
-  LStatus = KorrLabel(Panel1, "LStatus", "", "", "");
-  outer->addWidget(LStatus, 2, 0, 1, 2);
+}
+
+// The row of buttons at the bottom.
+QWidget* TSorteringKorreksjon::BuildButtons() {
   auto* buttons = new QWidget(Panel1);
   auto* bl = new QHBoxLayout(buttons);
   bl->setContentsMargins(0, 0, 0, 0);
@@ -247,8 +267,11 @@ TSorteringKorreksjon::TSorteringKorreksjon(QWidget* Owner, TLinkView* Grid)
     bl->addWidget(b);
   // Their state follows the corrections, not the user level.
   for (TMyBitBtn* b : {BtnJuster, BtnLagre, BtnNeste}) b->SetUserLevel(-2);
-  outer->addWidget(buttons, 3, 0, 1, 2);
+  return buttons;
 
+}
+
+void TSorteringKorreksjon::ConnectControls() {
   connect(BtnJuster, &QPushButton::clicked, this, [this] { Juster(); });
   connect(BtnLagre, &QPushButton::clicked, this, [this] { Lagre(); });
   connect(BtnNeste, &QPushButton::clicked, this, [this] { Neste(); });
@@ -269,19 +292,10 @@ TSorteringKorreksjon::TSorteringKorreksjon(QWidget* Owner, TLinkView* Grid)
   connect(EInnveid, &QLineEdit::textEdited, this, [this] { ShowKorrigert(); });
   connect(EProsent, &QLineEdit::textEdited, this, [this] { ShowKorrigert(); });
 
-  ReportMissingRowControls();
-  st_.Marked.fill(true);
-  RKind[static_cast<std::size_t>(TKind::AutoLikeGrupper)]->setChecked(true);
+}
 
-  // The panel takes the room its layout asks and the form is sized round it
-  // (a screen too low for the rows gets them in a scroll area when the form
-  // is shown); the panel then stretches with the form.
-  const QSize inner = Panel1->layout()->sizeHint().expandedTo(QSize(1040, 700));
-  Panel1->setGeometry(8, 8, inner.width(), inner.height());
-  resize(inner.width() + 16, inner.height() + 16);
-  AnchorAtCurrentSize(this);
-
-  // The first selected sorting.
+// The first selected sorting of the list, shown as it stands.
+void TSorteringKorreksjon::LoadFirstSelected() {
   if (grid_ == nullptr || grid_->SelectedCount() <= 0) return;
   m_ = grid_->SelectedCount();
   std::int32_t line = -1, fp = 0;
@@ -304,10 +318,10 @@ TSorteringKorreksjon::TSorteringKorreksjon(QWidget* Owner, TLinkView* Grid)
 void TSorteringKorreksjon::BuildRows(QWidget* Panel) {
   auto* g = new QGridLayout(Panel);
   g->setVerticalSpacing(1);
-  g->addWidget(KorrLabel(Panel, "LHPrisgruppe", "Prisgruppe", "Price group", "Prisgruppe"), 0, 0);
-  g->addWidget(KorrLabel(Panel, "LHSortert", "Sortert", "Sorted", "Sortert"), 0, 1);
-  g->addWidget(KorrLabel(Panel, "LHKorrigert", "Korrigert", "Corrected", "Korrigert"), 0, 3);
-  g->addWidget(KorrLabel(Panel, "LHKorriger", "Korriger", "Correct", "Korriger"), 0, 5);
+  g->addWidget(NamedLabel(Panel, "LHPrisgruppe", "Prisgruppe", "Price group", "Prisgruppe"), 0, 0);
+  g->addWidget(NamedLabel(Panel, "LHSortert", "Sortert", "Sorted", "Sortert"), 0, 1);
+  g->addWidget(NamedLabel(Panel, "LHKorrigert", "Korrigert", "Corrected", "Korrigert"), 0, 3);
+  g->addWidget(NamedLabel(Panel, "LHKorriger", "Korriger", "Correct", "Korriger"), 0, 5);
   for (int i = 0; i < Rows; ++i) {
     const std::string n = std::to_string(i + 1);
     const auto k = static_cast<std::size_t>(i);
@@ -319,8 +333,8 @@ void TSorteringKorreksjon::BuildRows(QWidget* Panel) {
     ENavn[k]->installEventFilter(this);
     EKg1[k] = NamedEdit(Panel, "EKg1_" + n, 80, eReal);
     EKg2[k] = NamedEdit(Panel, "EKg2_" + n, 80, eReal);
-    LPro1[k] = KorrLabel(Panel, "LPro1_" + n, "", "", "");
-    LPro2[k] = KorrLabel(Panel, "LPro2_" + n, "", "", "");
+    LPro1[k] = NamedLabel(Panel, "LPro1_" + n, "", "", "");
+    LPro2[k] = NamedLabel(Panel, "LPro2_" + n, "", "", "");
     CKorriger[k] = NamedCheck(Panel, "Checkbox" + n, "", "", "");
     for (QWidget* w : std::initializer_list<QWidget*>{ENavn[k], EKg1[k], EKg2[k], LPro1[k], LPro2[k],
                                                       CKorriger[k]})
@@ -351,11 +365,11 @@ void TSorteringKorreksjon::BuildRows(QWidget* Panel) {
   for (int s = 0; s < 5; ++s) {
     const int row = Rows + 1 + s;
     const std::string n = std::to_string(s + 1);
-    g->addWidget(KorrLabel(Panel, "LSum" + n, sumNames[s][0], sumNames[s][1], sumNames[s][2]), row, 0);
+    g->addWidget(NamedLabel(Panel, "LSum" + n, sumNames[s][0], sumNames[s][1], sumNames[s][2]), row, 0);
     ESum1[static_cast<std::size_t>(s)] = NamedEdit(Panel, "ESum1_" + n, 80, eReal);
     ESum2[static_cast<std::size_t>(s)] = NamedEdit(Panel, "ESum2_" + n, 80, eReal);
-    LSumPro1[static_cast<std::size_t>(s)] = KorrLabel(Panel, "LSumPro1_" + n, "", "", "");
-    LSumPro2[static_cast<std::size_t>(s)] = KorrLabel(Panel, "LSumPro2_" + n, "", "", "");
+    LSumPro1[static_cast<std::size_t>(s)] = NamedLabel(Panel, "LSumPro1_" + n, "", "", "");
+    LSumPro2[static_cast<std::size_t>(s)] = NamedLabel(Panel, "LSumPro2_" + n, "", "", "");
     if (s != 3) {
       ESum1[static_cast<std::size_t>(s)]->SetEditable(false);
       ESum2[static_cast<std::size_t>(s)]->SetEditable(false);

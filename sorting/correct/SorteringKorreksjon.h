@@ -114,6 +114,11 @@ class TSorteringKorreksjon : public TMyLanForm2 {
 
  private:
   void BuildRows(QWidget* Panel);
+  QWidget* BuildFields();
+  QWidget* BuildKinds();
+  QWidget* BuildButtons();
+  void ConnectControls();
+  void LoadFirstSelected();
   void ReportMissingRowControls();
   void LoadSorting();       // from st_.Work
   void ShowRows();

@@ -65,53 +65,42 @@ double SortEditValue(const TMyEdit* E) {
   return v;
 }
 
-TMyLabel* SortEditLabel(QWidget* Parent, const std::string& Name, const char* Nb, const char* En,
-                        const char* Nn) {
-  auto* l = new TMyLabel(Nb, En, Nn, Parent);
-  l->setObjectName(QString::fromStdString(Name));
-  l->SetLan(CurrentLan);
-  return l;
-}
-
 TMyEdit* SortEditRo(QWidget* Parent, const char* Name, int Width) {
   TMyEdit* e = NamedEdit(Parent, Name, Width);
   e->SetEditable(false);
   return e;
 }
 
-// One captioned row of a group: the label and the field beside it.
-struct SortEditRow {
-  const char* Name;
-  const char* Nb;
-  const char* En;
-  const char* Nn;
-  QWidget* Field;
-};
+using R = TSorteringRecord;
 
-// Rows laid out one below the other from row FirstRow of the group's grid,
-// each label (made here) in column 0 and its field in column 1.
-void SortEditRows(QWidget* Group, QGridLayout* Grid, int FirstRow,
-                  std::initializer_list<SortEditRow> Rows) {
-  int row = FirstRow;
-  for (const SortEditRow& r : Rows) {
-    Grid->addWidget(SortEditLabel(Group, r.Name, r.Nb, r.En, r.Nn), row, 0);
-    Grid->addWidget(r.Field, row, 1);
-    ++row;
-  }
+// A kg field of the record shown with the form's decimals; a text that is
+// no number is refused (blank is 0).
+void BindKg(TSortEditFields& F, TMyEdit* Edit, TEntryValue<R, double> Value,
+            const int* Decimals) {
+  F.Bind(
+      Edit, [=](const R& r) { Edit->SetStr(FloatText(*Decimals, Value.Get(r))); },
+      [=](R& r) {
+        double v = 0;
+        if (!ParseFloatText(TrimText(Edit->GetStr()), v)) return false;
+        Value.Set(r, v);
+        return true;
+      });
 }
 
-QWidget* SortEditGroup(QWidget* Parent, const char* Name, const char* Caption, QGridLayout*& Grid) {
-  auto* g = new QWidget(Parent);
-  g->setObjectName(Name);
-  Grid = new QGridLayout(g);
-  Grid->setContentsMargins(2, 2, 2, 2);
-  Grid->setVerticalSpacing(1);
-  auto* title = new QLabel(QString::fromUtf8(Caption), g);
-  QFont f = title->font();
-  f.setBold(true);
-  title->setFont(f);
-  Grid->addWidget(title, 0, 0, 1, 4);
-  return g;
+// A value the form shows from the record but never writes back (a figure
+// of the delivery or the settlement, a name chosen in a search).
+void BindShown(TSortEditFields& F, QWidget* Control, std::function<void(const R&)> Show) {
+  F.Bind(Control, std::move(Show), [](R&) { return true; });
+}
+
+// A note of the record in a memo, kept as typed (line breaks as LF).
+void BindNote(TSortEditFields& F, QPlainTextEdit* Memo, ShortStr<200> R::*Field) {
+  F.Bind(
+      Memo, [=](const R& r) { Memo->setPlainText(QString::fromStdString((r.*Field).get())); },
+      [=](R& r) {
+        (r.*Field).set(Memo->toPlainText().toStdString());
+        return true;
+      });
 }
 
 // Whole number nearest to Value, a half to the even number.
@@ -146,238 +135,241 @@ std::int32_t SortEditFindDelivery(QWidget* Owner, std::int32_t MedlemFp, std::in
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// TSorteringEdit2
+// The panels
 
-TSorteringEdit2::TSorteringEdit2(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table,
-                                 std::int16_t TableNo, const void* Record, const std::string& Caption)
-    : TdBEdit(Owner, SourceGrid, Table, TableNo, Record, Caption) {
-  setObjectName("SorteringEdit2");
-  const TSorteringRecord& rec = Rec();
-  const bool isNew = rec.Header.RecNo <= 0;
-  const bool member = LoginProfile.MemberLogin;
-  const int level = CurrentUser.Level;
+TSortEditDelivery::TSortEditDelivery(TSortEditFields& F)
+    : TRecordPanel(F, TPanelBox::Group, "Levering", "GLevering") {
+  ELeveringNr = NamedEdit(F.Target(), "ELeveringNr", 110);
+  BtnHent = NamedButton(F.Target(), "BtnHent", "Hent", "Fetch", "Hent");
+  AddRow("¦Følgebrev Nr¦Delivery note no¦Følgjebrev Nr¦¦", {ELeveringNr, BtnHent});
+  BindShown(F, ELeveringNr, [this](const R& r) { ELeveringNr->SetStr(SorteringLevNrList(r)); });
+  EMedlemsNr = Add("¦MedlemsNr¦Member no¦MedlemsNr¦¦", SortEditRo(F.Target(), "EMedlemsNr", 80));
+  BindShown(F, EMedlemsNr, [this](const R& r) { EMedlemsNr->SetInt(r.MedlemsNr); });
+  EMedlemNavn = Add("¦Navn¦Name¦Namn¦¦", SortEditRo(F.Target(), "EMedlemNavn", 200));
+  BindShown(F, EMedlemNavn, [this](const R& r) { EMedlemNavn->SetStr(r.MedlemNavn.get()); });
+  FKSalgsOrg = Code("¦Salgs.Org¦Sales org¦Sals.Org¦¦", &R::SalgsOrg, "SS", "FKSalgsOrg");
+  FKHovedgruppe = Code("¦Hovedgruppe¦Main group¦Hovudgruppe¦¦", &R::Hovedgruppe, "F1",
+                       "FKHovedgruppe");
+  FKUndergruppe = Code("¦Undergruppe¦Sub group¦Undergruppe¦¦", &R::Undergruppe, "F2",
+                       "FKUndergruppe");
+}
 
-  auto* panel = new QWidget(this);
-  panel->setObjectName("Panel");
-  auto* main = new QGridLayout(panel);
-  main->setContentsMargins(4, 4, 4, 4);
-
-  // "Levering"
-  QGridLayout* g = nullptr;
-  QWidget* gLev = SortEditGroup(panel, "GLevering", "Levering", g);
-  ELeveringNr = NamedEdit(gLev, "ELeveringNr", 110);
-  g->addWidget(SortEditLabel(gLev, "LLeveringNr", "Følgebrev Nr", "Delivery note no", "Følgjebrev Nr"), 1, 0);
-  g->addWidget(ELeveringNr, 1, 1);
-  BtnHent = NamedButton(gLev, "BtnHent", "Hent", "Fetch", "Hent");
-  g->addWidget(BtnHent, 1, 2);
-  EMedlemsNr = SortEditRo(gLev, "EMedlemsNr", 80);
-  g->addWidget(SortEditLabel(gLev, "LMedlemsNr", "MedlemsNr", "Member no", "MedlemsNr"), 2, 0);
-  g->addWidget(EMedlemsNr, 2, 1);
-  EMedlemNavn = SortEditRo(gLev, "EMedlemNavn", 200);
-  g->addWidget(SortEditLabel(gLev, "LNavn", "Navn", "Name", "Namn"), 3, 0);
-  g->addWidget(EMedlemNavn, 3, 1, 1, 2);
-  FKSalgsOrg = new TFKLookup(gLev);
-  FKSalgsOrg->setObjectName("FKSalgsOrg");
-  FKSalgsOrg->SetFKCode("SS");
-  g->addWidget(SortEditLabel(gLev, "LSalgsOrg", "Salgs.Org", "Sales org", "Sals.Org"), 4, 0);
-  g->addWidget(FKSalgsOrg, 4, 1);
-  FKHovedgruppe = new TFKLookup(gLev);
-  FKHovedgruppe->setObjectName("FKHovedgruppe");
-  FKHovedgruppe->SetFKCode("F1");
-  g->addWidget(SortEditLabel(gLev, "LHovedgruppe", "Hovedgruppe", "Main group", "Hovudgruppe"), 5, 0);
-  g->addWidget(FKHovedgruppe, 5, 1);
-  FKUndergruppe = new TFKLookup(gLev);
-  FKUndergruppe->setObjectName("FKUndergruppe");
-  FKUndergruppe->SetFKCode("F2");
-  g->addWidget(SortEditLabel(gLev, "LUndergruppe", "Undergruppe", "Sub group", "Undergruppe"), 6, 0);
-  g->addWidget(FKUndergruppe, 6, 1);
-  main->addWidget(gLev, 0, 0);
-
-  // "Sortering": heading fields
-  QWidget* gSort = SortEditGroup(panel, "GSortering", "Sortering", g);
-  DDato = NamedDate(gSort, "DDato", 100);
-  g->addWidget(SortEditLabel(gSort, "LDato", "Sortert Dato", "Sorted date", "Sortert dato"), 1, 0);
-  g->addWidget(DDato, 1, 1);
-  ERegistrertAv = NamedEdit(gSort, "ERegistrertAv", 150);
-  g->addWidget(SortEditLabel(gSort, "LRegAv", "Registrert av", "Registered by", "Registrert av"), 2, 0);
-  g->addWidget(ERegistrertAv, 2, 1);
-  CGodkjent = NamedCheck(gSort, "CGodkjent", "Godkjennt", "Approved", "Godkjent");
-  g->addWidget(CGodkjent, 3, 1);
-  DAvrekna = NamedDate(gSort, "DAvrekna", 100);
-  g->addWidget(SortEditLabel(gSort, "LAvrekna", "Avregnet", "Settled", "Avrekna"), 4, 0);
-  g->addWidget(DAvrekna, 4, 1);
-  ELotNr = NamedEdit(gSort, "ELotNr", 80, eInt);
-  g->addWidget(SortEditLabel(gSort, "LLotNr", "Lot Nr", "Lot no", "Lot Nr"), 5, 0);
-  g->addWidget(ELotNr, 5, 1);
-  DPrisgrunnlag = NamedDate(gSort, "DPrisgrunnlag", 100);
-  g->addWidget(SortEditLabel(gSort, "LPrisgrunnlag", "Prisgrunnlag", "Price basis", "Prisgrunnlag"), 6, 0);
-  g->addWidget(DPrisgrunnlag, 6, 1);
-  main->addWidget(gSort, 0, 1);
-
-  // The exit rows and their finished goods.
-  QWidget* gRows = SortEditGroup(panel, "GRader", "Sortering / Ferdigvare", g);
-  g->addWidget(SortEditLabel(gRows, "LHVare", "Vare", "Item", "Vare"), 0, 3);
-  g->addWidget(SortEditLabel(gRows, "LHEnheter", "Enheter", "Units", "Einingar"), 0, 4);
+TSortEditExits::TSortEditExits(TSortEditFields& F, const int& Decimals)
+    : TRecordPanel(F, TPanelBox::Group, "Sortering / Ferdigvare", "GRader") {
+  const int* decimals = &Decimals;
+  // One line per exit: price group, kg, share, item and units, in columns.
+  auto* lines = new QWidget(F.Target());
+  lines->setObjectName("Utganger");
+  auto* g = new QGridLayout(lines);
+  g->setContentsMargins(0, 0, 0, 0);
+  g->setVerticalSpacing(1);
+  g->addWidget(NamedLabel(lines, "LHVare", "Vare", "Item", "Vare"), 0, 3);
+  g->addWidget(NamedLabel(lines, "LHEnheter", "Enheter", "Units", "Einingar"), 0, 4);
   for (int i = 0; i < Rows; ++i) {
     const auto k = static_cast<std::size_t>(i);
     const std::string n = std::to_string(i + 1);
-    EGr[k] = NamedEdit(gRows, "EGr" + n, 130);
-    EKg[k] = NamedEdit(gRows, "EKg" + n, 80, eReal);
-    LPr[k] = SortEditLabel(gRows, "LPr" + n, "", "", "");
+    EGr[k] = Own(NamedEdit(lines, "EGr" + n, 130));
+    EKg[k] = Own(NamedEdit(lines, "EKg" + n, 80, eReal));
+    LPr[k] = NamedLabel(lines, "LPr" + n, "", "", "");
     LPr[k]->setMinimumWidth(60);
-    EVare[k] = NamedEdit(gRows, "EVare" + n, 150);
-    EAnt[k] = NamedEdit(gRows, "EAnt" + n, 60, eInt);
-    for (QWidget* w : std::initializer_list<QWidget*>{EGr[k], EKg[k], LPr[k], EVare[k], EAnt[k]})
+    EVare[k] = Own(NamedEdit(lines, "EVare" + n, 150));
+    EAnt[k] = Own(NamedEdit(lines, "EAnt" + n, 60, eInt));
+    int column = 0;
+    for (QWidget* w : std::initializer_list<QWidget*>{EGr[k], EKg[k], LPr[k], EVare[k], EAnt[k]}) {
       SetTagOf(w, i + 1);
-    EGr[k]->installEventFilter(this);
-    EVare[k]->installEventFilter(this);
-    g->addWidget(EGr[k], i + 1, 0);
-    g->addWidget(EKg[k], i + 1, 1);
-    g->addWidget(LPr[k], i + 1, 2);
-    g->addWidget(EVare[k], i + 1, 3);
-    g->addWidget(EAnt[k], i + 1, 4);
-    connect(EKg[k], &QLineEdit::textEdited, this, [this] { Recompute(); });
-    connect(EAnt[k], &QLineEdit::textEdited, this, [this, i] { UnitsTyped(i); });
-    connect(EGr[k], &QLineEdit::textEdited, this, [this, i](const QString& T) {
-      if (!T.trimmed().isEmpty()) return;
-      SetRowPriceGroup(i, 0, "", 0);
-      EKg[static_cast<std::size_t>(i)]->SetStr(FloatText(decimals_, 0));
-      Recompute();
+      g->addWidget(w, i + 1, column++);
+    }
+    TMyEdit* gr = EGr[k];
+    BindShown(F, gr, [gr, i](const R& r) {
+      const TSorteringUtgang& u = r.Utgang[i];
+      gr->SetStr(u.PrisGruppeNavn.get());
+      SortEditColour(gr, !StrIsBlank(u.PrisGruppeNavn.get()) && u.PrisGruppe < 1 ? Qt::red
+                                                                                  : Qt::black);
     });
+    BindKg(F, EKg[k],
+           {[i](const R& r) { return static_cast<double>(r.Utgang[i].Kg); },
+            [i](R& r, double v) { r.Utgang[i].Kg = static_cast<float>(v); }},
+           decimals);
+    TMyEdit* item = EVare[k];
+    F.Bind(
+        item,
+        [this, item, i, k](const R& r) {
+          item->SetStr(r.Ferdigvare[i].VareNavn.get());
+          ItemFp[k] = r.Ferdigvare[i].Vare;
+          ItemKg[k] = r.Ferdigvare[i].KgPrEnhet;
+        },
+        [this, item, i, k](R& r) {
+          r.Ferdigvare[i].Vare = ItemFp[k];
+          r.Ferdigvare[i].KgPrEnhet = ItemKg[k];
+          r.Ferdigvare[i].VareNavn.set(item->GetStr());
+          return true;
+        });
+    TMyEdit* units = EAnt[k];
+    F.Bind(
+        units,
+        [units, i](const R& r) {
+          const std::int32_t n = r.Ferdigvare[i].Antall;
+          units->SetStr(n != 0 ? std::to_string(n) : std::string());
+        },
+        [units, i](R& r) {
+          std::int32_t n = 0;
+          if (!ParseIntText(units->GetStr(), n)) return false;
+          r.Ferdigvare[i].Antall = n;
+          return true;
+        });
   }
-  EKgSortert = SortEditRo(gRows, "EKgSortert", 80);
-  g->addWidget(SortEditLabel(gRows, "LSum", "SUM", "SUM", "SUM"), Rows + 1, 0);
-  g->addWidget(EKgSortert, Rows + 1, 1);
-  EKgOvervekt = NamedEdit(gRows, "EKgOvervekt", 80, eReal);
-  g->addWidget(SortEditLabel(gRows, "LOvervekt", "Reduksjon pga overvekt", "Overweight reduction",
-                             "Reduksjon pga overvekt"),
-               Rows + 2, 0);
-  g->addWidget(EKgOvervekt, Rows + 2, 1);
-  connect(EKgOvervekt, &QLineEdit::textEdited, this, [this] { Recompute(); });
-  main->addWidget(gRows, 1, 0, 4, 1);
+  F.WideRow(lines);
+  EKgSortert = Add("¦SUM¦SUM¦SUM¦¦", SortEditRo(F.Target(), "EKgSortert", 80));
+  EKgOvervekt = Add("¦Reduksjon pga overvekt¦Overweight reduction¦Reduksjon pga overvekt¦¦",
+                    NamedEdit(F.Target(), "EKgOvervekt", 80, eReal));
+  BindKg(F, EKgOvervekt, record_rows::FieldValue(&R::KgOvervekt), decimals);
+}
 
-  // "Innveid"
-  QWidget* gInn = SortEditGroup(panel, "GInnveid", "Innveid", g);
-  EKassarInnveid = NamedEdit(gInn, "EKassarInnveid", 70, eInt);
-  EKgInnveid = NamedEdit(gInn, "EKgInnveid", 90, eReal);
-  EKgPrKasse = SortEditRo(gInn, "EKgPrKasse", 70);
-  g->addWidget(SortEditLabel(gInn, "LAntall", "Antall", "Count", "Tal"), 1, 0);
-  g->addWidget(EKassarInnveid, 1, 1);
-  g->addWidget(SortEditLabel(gInn, "LKg", "Kg", "Kg", "Kg"), 2, 0);
-  g->addWidget(EKgInnveid, 2, 1);
-  g->addWidget(SortEditLabel(gInn, "LKgKasse", "Kg/Kasse", "Kg/crate", "Kg/Kasse"), 3, 0);
-  g->addWidget(EKgPrKasse, 3, 1);
-  for (TMyEdit* e : {EKassarInnveid, EKgInnveid})
-    connect(e, &QLineEdit::textEdited, this, [this] {
-      cratesEdited_ = true;
-      ShowKgPrKasse();
-    });
-  main->addWidget(gInn, 1, 1);
+TSortEditHead::TSortEditHead(TSortEditFields& F) : TRecordPanel(F, TPanelBox::Column) {
+  Group("Sortering")->setObjectName("GSortering");
+  DDato = Date("¦Sortert Dato¦Sorted date¦Sortert dato¦¦", &R::Dato, "DDato");
+  ERegistrertAv = Text("¦Registrert av¦Registered by¦Registrert av¦¦", &R::RegistrertAv,
+                       "ERegistrertAv", 20);
+  CGodkjent = Check("¦Godkjennt¦Approved¦Godkjent¦¦", &R::Godkjent, "CGodkjent");
+  DAvrekna = Date("¦Avregnet¦Settled¦Avrekna¦¦", &R::AvrekningDato, "DAvrekna");
+  ELotNr = Count("¦Lot Nr¦Lot no¦Lot Nr¦¦", &R::LotNr, "ELotNr", {.Width = 80});
+  DPrisgrunnlag = Date("¦Prisgrunnlag¦Price basis¦Prisgrunnlag¦¦", &R::Prisgrunnlag,
+                       "DPrisgrunnlag");
+  EndGroup();
+}
 
-  // "Sorteringsprosent"
-  QWidget* gPro = SortEditGroup(panel, "GSorteringsprosent", "Sorteringsprosent", g);
+TSortEditFigures::TSortEditFigures(TSortEditFields& F) : TRecordPanel(F, TPanelBox::Here) {
+  Group("Innveid")->setObjectName("GInnveid");
+  EKassarInnveid = Count("¦Antall¦Count¦Tal¦¦", &R::KassarInnveid, "EKassarInnveid",
+                         {.Width = 70});
+  EKgInnveid = Amount("¦Kg¦Kg¦Kg¦¦", &R::KgInnveid, "EKgInnveid",
+                      {.Width = 90, .AllDecimals = true});
+  EKgPrKasse = Add("¦Kg/Kasse¦Kg/crate¦Kg/Kasse¦¦", SortEditRo(F.Target(), "EKgPrKasse", 70));
+
+  // The class shares are worked out from the exits, never typed.
+  Group("Sorteringsprosent")->setObjectName("GSorteringsprosent");
   const char* klNames[5][4] = {{"EKlasse1", "Klasse 1", "Class 1", "Klasse 1"},
                                {"EKlasse2", "Klasse 2", "Class 2", "Klasse 2"},
                                {"EUtkast", "Utkast", "Disposed", "Utkast"},
                                {"EOvervektKl", "Overvekt", "Overweight", "Overvekt"},
                                {"ESumKl", "Sum", "Sum", "Sum"}};
-  for (int s = 0; s < 5; ++s) {
-    const auto k = static_cast<std::size_t>(s);
-    EKlasse[k] = SortEditRo(gPro, klNames[s][0], 80);
-    LKlassePro[k] = SortEditLabel(gPro, std::string("LP") + klNames[s][0], "", "", "");
-    g->addWidget(SortEditLabel(gPro, std::string("L") + klNames[s][0], klNames[s][1], klNames[s][2],
-                               klNames[s][3]),
-                 s + 1, 0);
-    g->addWidget(EKlasse[k], s + 1, 1);
-    g->addWidget(LKlassePro[k], s + 1, 2);
+  for (std::size_t s = 0; s < EKlasse.size(); ++s) {
+    EKlasse[s] = SortEditRo(F.Target(), klNames[s][0], 80);
+    LKlassePro[s] = NamedLabel(F.Target(), std::string("LP") + klNames[s][0], "", "", "");
+    AddRow(std::string("¦") + klNames[s][1] + "¦" + klNames[s][2] + "¦" + klNames[s][3] + "¦¦",
+           {EKlasse[s], LKlassePro[s]});
   }
-  BtnOvervekt = NamedButton(gPro, "BtnOvervekt", "Oppdater overvekt", "Update overweight",
-                            "Oppdater overvekt");
+  BtnOvervekt = Add("", NamedButton(F.Target(), "BtnOvervekt", "Oppdater overvekt",
+                                    "Update overweight", "Oppdater overvekt"));
   BtnOvervekt->SetUserLevel(-2);
   BtnOvervekt->SetHints("Oppdater overvekt frå Kl1 og Kl2", "Update overweight from Cl1 and Cl2",
                         "Oppdater overvekt frå Kl1 og Kl2");
-  g->addWidget(BtnOvervekt, 6, 0, 1, 3);
-  main->addWidget(gPro, 2, 1);
 
-  // "Effiktivitet"
-  GEffektivitet = SortEditGroup(panel, "GEffektivitet", "Effiktivitet", g);
-  TKl1 = new TMyDateTime(GEffektivitet);
-  TKl1->setObjectName("TKl1");
-  TKl2 = new TMyDateTime(GEffektivitet);
-  TKl2->setObjectName("TKl2");
-  ETidBrukt = SortEditRo(GEffektivitet, "ETidBrukt", 80);
-  EKgTime = SortEditRo(GEffektivitet, "EKgTime", 80);
-  SortEditRows(GEffektivitet, g, 1,
-               {{"LStartet", "Startet", "Started", "Starta", TKl1},
-                {"LFerdig", "Ferdig", "Finished", "Ferdig", TKl2},
-                {"LTidBrukt", "Tid brukt", "Time used", "Tid brukt", ETidBrukt},
-                {"LKgTime", "Kg / Time", "Kg / hour", "Kg / time", EKgTime}});
-  connect(TKl1, &QLineEdit::textEdited, this, [this] { Recompute(); });
-  connect(TKl2, &QLineEdit::textEdited, this, [this] { Recompute(); });
-  main->addWidget(GEffektivitet, 3, 1);
+  GEffektivitet = Group("Effiktivitet");
+  GEffektivitet->setObjectName("GEffektivitet");
+  TKl1 = DateTime("¦Startet¦Started¦Starta¦¦", &R::StartTid, "TKl1");
+  TKl2 = DateTime("¦Ferdig¦Finished¦Ferdig¦¦", &R::SluttTid, "TKl2");
+  ETidBrukt = Add("¦Tid brukt¦Time used¦Tid brukt¦¦", SortEditRo(F.Target(), "ETidBrukt", 80));
+  EKgTime = Add("¦Kg / Time¦Kg / hour¦Kg / time¦¦", SortEditRo(F.Target(), "EKgTime", 80));
+  EndGroup();
+}
 
-  // "Kommentar"
-  QWidget* gKom = SortEditGroup(panel, "GKommentar", "Kommentar", g);
-  Memo1 = new QPlainTextEdit(gKom);
+TSortEditComment::TSortEditComment(TSortEditFields& F, bool Member)
+    : TRecordPanel(F, TPanelBox::Group, "Kommentar", "GKommentar") {
+  Memo1 = Add("", new QPlainTextEdit(F.Target()));
   Memo1->setObjectName("Memo1");
-  Memo1->setMinimumSize(260, member ? 160 : 70);
-  g->addWidget(Memo1, 1, 0, 1, 2);
-  for (int i = 0; i < 10; ++i) {
-    const auto k = static_cast<std::size_t>(i);
-    L[k] = SortEditLabel(gKom, "L" + std::to_string(i), "", "", "");
-    L[k]->installEventFilter(this);
-    g->addWidget(L[k], 2 + i / 2, i % 2);
+  Memo1->setMinimumSize(260, Member ? 160 : 70);
+  BindNote(F, Memo1, &R::Anmerkning);
+  // The damage kinds two by two; the first clears the note.
+  for (std::size_t i = 0; i < L.size(); ++i) {
+    L[i] = NamedLabel(F.Target(), "L" + std::to_string(i), "", "", "");
+    L[i]->setMinimumWidth(125);
   }
+  for (std::size_t i = 0; i < L.size(); i += 2) AddRow("", {L[i], L[i + 1]});
   L[0]->setText("SLETT (CLEAR)");
-  main->addWidget(gKom, 4, 1);
+}
 
-  // "Kontroll av kg", "Intern kommentar lager", "Avregnet"
-  GKontroll = SortEditGroup(panel, "GKontroll", "Kontroll av kg", g);
-  EKgLevert = SortEditRo(GKontroll, "EKgLevert", 80);
-  EKgSortertFor = SortEditRo(GKontroll, "EKgSortertFor", 80);
-  EKgSortertDenne = SortEditRo(GKontroll, "EKgSortertDenne", 80);
-  EGjenstar = SortEditRo(GKontroll, "EGjenstar", 80);
-  SortEditRows(GKontroll, g, 1,
-               {{"LLevert", "Levering", "Delivery", "Levering", EKgLevert},
-                {"LSortertFor", "Sortert andre", "Sorted others", "Sortert andre", EKgSortertFor},
-                {"LSortertDenne", "Sortert denne", "Sorted this", "Sortert denne", EKgSortertDenne},
-                {"LGjenstar", "Gjenstår", "Remaining", "Att", EGjenstar}});
-  main->addWidget(GKontroll, 0, 2);
-  GLager = SortEditGroup(panel, "GLager", "Intern kommentar lager", g);
-  MemoLager = new QPlainTextEdit(GLager);
+TSortEditControl::TSortEditControl(TSortEditFields& F, const int& Decimals)
+    : TRecordPanel(F, TPanelBox::Column) {
+  const int* decimals = &Decimals;
+  auto kg = [decimals](TMyEdit* Edit, double R::*Field) {
+    return [Edit, Field, decimals](const R& r) { Edit->SetStr(FloatText(*decimals, r.*Field)); };
+  };
+  auto kr = [](TMyEdit* Edit, double R::*Field) {
+    return [Edit, Field](const R& r) { Edit->SetStr(FloatText(2, r.*Field)); };
+  };
+  GKontroll = Group("Kontroll av kg");
+  GKontroll->setObjectName("GKontroll");
+  EKgLevert = Add("¦Levering¦Delivery¦Levering¦¦", SortEditRo(F.Target(), "EKgLevert", 80));
+  BindShown(F, EKgLevert, kg(EKgLevert, &R::KgLevert));
+  EKgSortertFor = Add("¦Sortert andre¦Sorted others¦Sortert andre¦¦",
+                      SortEditRo(F.Target(), "EKgSortertFor", 80));
+  BindShown(F, EKgSortertFor, kg(EKgSortertFor, &R::KgSortertFor));
+  EKgSortertDenne = Add("¦Sortert denne¦Sorted this¦Sortert denne¦¦",
+                        SortEditRo(F.Target(), "EKgSortertDenne", 80));
+  EGjenstar = Add("¦Gjenstår¦Remaining¦Att¦¦", SortEditRo(F.Target(), "EGjenstar", 80));
+
+  GLager = Group("Intern kommentar lager");
+  GLager->setObjectName("GLager");
+  MemoLager = Add("", new QPlainTextEdit(F.Target()));
   MemoLager->setObjectName("MemoLager");
   MemoLager->setMinimumSize(220, 70);
-  g->addWidget(MemoLager, 1, 0);
-  main->addWidget(GLager, 1, 2);
-  QWidget* gAvr = SortEditGroup(panel, "GAvregnet", "Avregnet", g);
-  EKrAvrekna = SortEditRo(gAvr, "EKrAvrekna", 90);
-  EKrTrekk = SortEditRo(gAvr, "EKrTrekk", 90);
-  EUtbetaltPrKg = SortEditRo(gAvr, "EUtbetaltPrKg", 90);
-  g->addWidget(SortEditLabel(gAvr, "LKrAvrekna", "Avregnet", "Settled", "Avrekna"), 1, 0);
-  g->addWidget(EKrAvrekna, 1, 1);
-  g->addWidget(SortEditLabel(gAvr, "LKrTrekk", "Trekk", "Deductions", "Trekk"), 2, 0);
-  g->addWidget(EKrTrekk, 2, 1);
-  auto* lUt = SortEditLabel(gAvr, "LUtbetaltPrKg", "Utbetalt pr Kg", "Paid per kg", "Utbetalt pr Kg");
-  g->addWidget(lUt, 3, 0);
-  g->addWidget(EUtbetaltPrKg, 3, 1);
-  main->addWidget(gAvr, 2, 2);
-  LUtAvLager = SortEditLabel(panel, "LUtAvLager", "Endre kasser eller kg for å ta levering ut av lager",
-                             "Change crates or kg to take the delivery out of store",
-                             "Endre kassar eller kg for å ta levering ut av lager");
-  LUtAvLager->hide();
-  main->addWidget(LUtAvLager, 5, 0, 1, 3);
+  BindNote(F, MemoLager, &R::AnmerkningLager);
 
-  // Buttons below.
-  panel->adjustSize();
-  const int bottom = panel->height();
-  resize(std::max(900, panel->width()), bottom + 45);
-  CloseBtn->move(8, bottom + 8);
-  OKBtn->move(88, bottom + 8);
+  Group("Avregnet")->setObjectName("GAvregnet");
+  EKrAvrekna = Add("¦Avregnet¦Settled¦Avrekna¦¦", SortEditRo(F.Target(), "EKrAvrekna", 90));
+  BindShown(F, EKrAvrekna, kr(EKrAvrekna, &R::KrAvrekna));
+  EKrTrekk = Add("¦Trekk¦Deductions¦Trekk¦¦", SortEditRo(F.Target(), "EKrTrekk", 90));
+  BindShown(F, EKrTrekk, kr(EKrTrekk, &R::KrTrekk));
+  EUtbetaltPrKg = Add("¦Utbetalt pr Kg¦Paid per kg¦Utbetalt pr Kg¦¦",
+                      SortEditRo(F.Target(), "EUtbetaltPrKg", 90));
+  BindShown(F, EUtbetaltPrKg, [this](const R& r) {
+    EUtbetaltPrKg->SetStr(
+        FloatText(2, SafeDivide(r.KrAvrekna - r.KrTrekk, r.KgSortert - r.KgOvervekt)));
+  });
+  EndGroup();
+  LUtAvLager = Add("", NamedLabel(F.Target(), "LUtAvLager",
+                                  "Endre kasser eller kg for å ta levering ut av lager",
+                                  "Change crates or kg to take the delivery out of store",
+                                  "Endre kassar eller kg for å ta levering ut av lager"));
+  LUtAvLager->setWordWrap(true);
+  LUtAvLager->setMaximumWidth(240);
+  LUtAvLager->hide();
+}
+
+// ---------------------------------------------------------------------------
+// TSorteringEdit2
+
+TSorteringEdit2::TSorteringEdit2(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table,
+                                 std::int16_t TableNo, const void* Record, const std::string& Caption)
+    : TBuiltEdit(Owner, SourceGrid, Table, TableNo, Record, Caption),
+      Delivery(Fields),
+      Exits(Fields, decimals_),
+      Head(Fields),
+      Figures(Fields),
+      Comment(Fields, LoginProfile.MemberLogin),
+      Control(Fields, decimals_) {
+  setObjectName("SorteringEdit2");
+  Panel->setObjectName("Panel");
+  FinishLayout();
+  resize(std::max(900, width()), height());
+  AddBottomButtons();
+  KeepTabOrder();
+  ConnectControls();
+  AddPrevNextButtons();
+  AddPrintButton();
+  ReportMissingRowControls();
+  ApplyRights(Rec());
+  AnchorAtCurrentSize(this);
+}
+
+void TSorteringEdit2::AddBottomButtons() {
   // Beside the close, save and print buttons of the edit frame.
+  const int top = OKBtn->y();
   int x = 240;
   auto bottomButton = [&](const char* Name, const char* Nb, const char* En, int Width) {
     TMyBitBtn* b = NamedButton(this, Name, Nb, En, Nb);
-    b->setGeometry(x, bottom + 8, Width, 25);
+    b->setGeometry(x, top, Width, 25);
     x += Width + 4;
     return b;
   };
@@ -393,7 +385,45 @@ TSorteringEdit2::TSorteringEdit2(QWidget* Owner, TLinkView* SourceGrid, TdbView*
   BtnVisAvregnet->SetHints("Kr pr kg for hver prisgruppe uten trekk",
                            "Kr per kg of each price group without deductions",
                            "Kr pr kg for kvar prisgruppe utan trekk");
+}
 
+void TSorteringEdit2::KeepTabOrder() {
+  // The keyboard goes through the delivery, the sorting's head, the exits
+  // and then the columns to the right, as the groups read.
+  QWidget* previous = nullptr;
+  for (const TRecordPanel<TSorteringRecord>* p :
+       std::initializer_list<const TRecordPanel<TSorteringRecord>*>{&Delivery, &Head, &Exits,
+                                                                     &Figures, &Comment, &Control})
+    for (QWidget* w : p->Controls()) {
+      if (!(w->focusPolicy() & Qt::TabFocus)) continue;
+      if (previous) QWidget::setTabOrder(previous, w);
+      previous = w;
+    }
+}
+
+void TSorteringEdit2::ConnectControls() {
+  for (int i = 0; i < Rows; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    EGr[k]->installEventFilter(this);
+    EVare[k]->installEventFilter(this);
+    connect(EKg[k], &QLineEdit::textEdited, this, [this] { Recompute(); });
+    connect(EAnt[k], &QLineEdit::textEdited, this, [this, i] { UnitsTyped(i); });
+    connect(EGr[k], &QLineEdit::textEdited, this, [this, i](const QString& T) {
+      if (!T.trimmed().isEmpty()) return;
+      SetRowPriceGroup(i, 0, "", 0);
+      EKg[static_cast<std::size_t>(i)]->SetStr(FloatText(decimals_, 0));
+      Recompute();
+    });
+  }
+  connect(EKgOvervekt, &QLineEdit::textEdited, this, [this] { Recompute(); });
+  for (TMyEdit* e : {EKassarInnveid, EKgInnveid})
+    connect(e, &QLineEdit::textEdited, this, [this] {
+      cratesEdited_ = true;
+      ShowKgPrKasse();
+    });
+  connect(TKl1, &QLineEdit::textEdited, this, [this] { Recompute(); });
+  connect(TKl2, &QLineEdit::textEdited, this, [this] { Recompute(); });
+  for (TMyLabel* l : L) l->installEventFilter(this);
   connect(BtnHent, &QPushButton::clicked, this, [this] { Hent(); });
   connect(BtnOvervekt, &QPushButton::clicked, this, [this] { UpdateOvervekt(); });
   connect(BtnVisOrg, &QPushButton::clicked, this, [this] { ShowOrgData(); });
@@ -404,21 +434,21 @@ TSorteringEdit2::TSorteringEdit2(QWidget* Owner, TLinkView* SourceGrid, TdbView*
     FKUndergruppe->ChangeMaster(FKHovedgruppe->Text());
     FillDamageLabels();
   };
+}
 
-  AddPrevNextButtons();
-  AddPrintButton();
-  ReportMissingRowControls();
-
-  // Rights.
-  const bool approved = rec.Godkjent != 0;
-  bool readOnly = member || (approved && level < 9) || (!approved && level < 4);
+void TSorteringEdit2::ApplyRights(const TSorteringRecord& R) {
+  const bool isNew = R.Header.RecNo <= 0;
+  const bool member = LoginProfile.MemberLogin;
+  const int level = CurrentUser.Level;
+  const bool approved = R.Godkjent != 0;
+  const bool readOnly = member || (approved && level < 9) || (!approved && level < 4);
   if (readOnly) SetReadOnly(true);
   CGodkjent->setEnabled(level >= 9 && !readOnly);
   BtnVisOrg->setVisible(level >= 10);
   BtnHent->setVisible(isNew || level >= 8);
   BtnOvervekt->setVisible(LoginProfile.StaffLogin && level >= 6 && !readOnly);
   BtnOvervekt->setEnabled(!approved);
-  lUt->setVisible(!isNew);
+  if (TMyLabel* caption = Fields.CaptionOf(EUtbetaltPrKg)) caption->setVisible(!isNew);
   EUtbetaltPrKg->setVisible(!isNew);
   if (member) {
     GEffektivitet->hide();
@@ -426,7 +456,6 @@ TSorteringEdit2::TSorteringEdit2(QWidget* Owner, TLinkView* SourceGrid, TdbView*
     GLager->hide();
     for (TMyLabel* l : L) l->hide();
   }
-  AnchorAtCurrentSize(this);
 }
 
 TSorteringRecord& TSorteringEdit2::Rec() { return *static_cast<TSorteringRecord*>(EditRecord()); }
@@ -509,92 +538,22 @@ void TSorteringEdit2::RecordToForm(const void* Record) {
   if (r.KgInnveid == 0) r.KgInnveid = SorteringKgInnTotal(r);
   // 4.
   decimals_ = r.KgSortert > 9999 ? 0 : r.KgSortert > 999 ? 1 : 2;
-  // 5. The fields.
-  ELeveringNr->SetStr(SorteringLevNrList(r));
-  EMedlemsNr->SetInt(r.MedlemsNr);
-  EMedlemNavn->SetStr(r.MedlemNavn.get());
-  FKSalgsOrg->SetItem(r.SalgsOrg.get());
-  FKHovedgruppe->SetItem(r.Hovedgruppe.get());
+  // 5. The fields; the sub groups are those of the main group.
   FKUndergruppe->ChangeMaster(r.Hovedgruppe.get());
-  FKUndergruppe->SetItem(r.Undergruppe.get());
-  DDato->SetDayNumber(r.Dato);
-  ERegistrertAv->SetStr(r.RegistrertAv.get());
-  CGodkjent->setChecked(r.Godkjent != 0);
-  DAvrekna->SetDayNumber(r.AvrekningDato);
-  ELotNr->SetInt(r.LotNr);
-  DPrisgrunnlag->SetDayNumber(r.Prisgrunnlag);
-  for (int i = 0; i < Rows; ++i) {
-    const auto k = static_cast<std::size_t>(i);
-    const TSorteringUtgang& u = r.Utgang[i];
-    EGr[k]->SetStr(u.PrisGruppeNavn.get());
-    SortEditColour(EGr[k], !StrIsBlank(u.PrisGruppeNavn.get()) && u.PrisGruppe < 1 ? Qt::red : Qt::black);
-    EKg[k]->SetStr(FloatText(decimals_, u.Kg));
-    const TSorteringFerdigvare& f = r.Ferdigvare[i];
-    EVare[k]->SetStr(f.VareNavn.get());
-    EAnt[k]->SetStr(f.Antall != 0 ? std::to_string(f.Antall) : std::string());
-    itemFp_[k] = f.Vare;
-    itemKg_[k] = f.KgPrEnhet;
-  }
-  EKgOvervekt->SetStr(FloatText(decimals_, r.KgOvervekt));
-  EKassarInnveid->SetInt(r.KassarInnveid);
-  EKgInnveid->SetStr(FloatText(2, r.KgInnveid));
-  Memo1->setPlainText(QString::fromStdString(r.Anmerkning.get()));
-  MemoLager->setPlainText(QString::fromStdString(r.AnmerkningLager.get()));
-  EKgLevert->SetStr(FloatText(decimals_, r.KgLevert));
-  EKgSortertFor->SetStr(FloatText(decimals_, r.KgSortertFor));
-  EKrAvrekna->SetStr(FloatText(2, r.KrAvrekna));
-  EKrTrekk->SetStr(FloatText(2, r.KrTrekk));
-  EUtbetaltPrKg->SetStr(FloatText(2, SafeDivide(r.KrAvrekna - r.KrTrekk, r.KgSortert - r.KgOvervekt)));
-  // 6. The times and the derived values.
-  TKl1->SetDateTime(r.StartTid);
-  TKl2->SetDateTime(r.SluttTid);
+  TBuiltEdit::RecordToForm(&r);
   filling_ = false;
+  // 6. The derived values.
   ShowKgPrKasse();
   FillDamageLabels();
   ShowDerived(r);
 }
 
-void TSorteringEdit2::FormToRecord(void* Record) {
-  auto* r = static_cast<TSorteringRecord*>(Record);
-  const std::int32_t day = DDato->GetDayNumber();
-  if (day >= 0) r->Dato = day;
-  r->Hovedgruppe.set(Utf8Left(FKHovedgruppe->Text(), 30));
-  r->Undergruppe.set(Utf8Left(FKUndergruppe->Text(), 30));
-  r->SalgsOrg.set(Utf8Left(FKSalgsOrg->Text(), 30));
-  std::int32_t crates = 0;
-  ParseIntText(EKassarInnveid->GetStr(), crates);
-  r->KassarInnveid = static_cast<std::uint16_t>(std::clamp(crates, 0, 65535));
-  r->KgInnveid = SortEditValue(EKgInnveid);
-  r->RegistrertAv.set(Utf8Left(ERegistrertAv->GetStr(), 30));
-  r->Anmerkning.set(Utf8Left(Memo1->toPlainText().toStdString(), 200));
-  r->AnmerkningLager.set(Utf8Left(MemoLager->toPlainText().toStdString(), 200));
-  const std::int32_t pg = DPrisgrunnlag->GetDayNumber();
-  if (pg >= 0) r->Prisgrunnlag = pg;
-  const std::int32_t av = DAvrekna->GetDayNumber();
-  if (av >= 0) r->AvrekningDato = av;
-  r->Godkjent = CGodkjent->isChecked() ? 1 : 0;
-  std::int32_t lot = 0;
-  ParseIntText(ELotNr->GetStr(), lot);
-  r->LotNr = lot;
-  for (int i = 0; i < Rows; ++i) {
-    const auto k = static_cast<std::size_t>(i);
-    r->Utgang[i].Kg = static_cast<float>(SortEditValue(EKg[k]));
-    TSorteringFerdigvare& f = r->Ferdigvare[i];
-    f.Vare = itemFp_[k];
-    f.KgPrEnhet = itemKg_[k];
-    f.VareNavn.set(Utf8Left(EVare[k]->GetStr(), 20));
-    std::int32_t units = 0;
-    ParseIntText(EAnt[k]->GetStr(), units);
-    f.Antall = units;
-  }
-  const double t1 = TKl1->GetDateTime(), t2 = TKl2->GetDateTime();
-  if (t1 >= 0) r->StartTid = t1;
-  if (t2 >= 0) r->SluttTid = t2;
-  r->KgOvervekt = SortEditValue(EKgOvervekt);
-  r->KgSortert = SortEditValue(EKgSortert);
-  r->KgKlasse1 = SortEditValue(EKlasse[0]);
-  r->KgKlasse2 = SortEditValue(EKlasse[1]);
-  r->KgUtkast = SortEditValue(EKlasse[2]);
+void TSorteringEdit2::AfterRead(TSorteringRecord& R) {
+  // The sums as the form worked them out.
+  R.KgSortert = SortEditValue(EKgSortert);
+  R.KgKlasse1 = SortEditValue(EKlasse[0]);
+  R.KgKlasse2 = SortEditValue(EKlasse[1]);
+  R.KgUtkast = SortEditValue(EKlasse[2]);
 }
 
 void TSorteringEdit2::ShowDerived(const TSorteringRecord& R) {
@@ -647,7 +606,7 @@ void TSorteringEdit2::UnitsTyped(int Row) {
   const auto k = static_cast<std::size_t>(Row);
   std::int32_t units = 0;
   ParseIntText(EAnt[k]->GetStr(), units);
-  EKg[k]->SetStr(FloatText(decimals_, units * static_cast<double>(itemKg_[k])));
+  EKg[k]->SetStr(FloatText(decimals_, units * static_cast<double>(Exits.ItemKg[k])));
   SortEditColour(EKg[k], StrIsBlank(EGr[k]->GetStr()) ? Qt::red : Qt::black);
   Recompute();
 }
@@ -674,8 +633,8 @@ void TSorteringEdit2::SetRowPriceGroup(int Row, std::int32_t Fp, const std::stri
 void TSorteringEdit2::SetRowItem(int Row, std::int32_t Fp, const std::string& Name, double KgPrEnhet) {
   if (Row < 0 || Row >= Rows) return;
   const auto k = static_cast<std::size_t>(Row);
-  itemFp_[k] = Fp;
-  itemKg_[k] = static_cast<float>(KgPrEnhet);
+  Exits.ItemFp[k] = Fp;
+  Exits.ItemKg[k] = static_cast<float>(KgPrEnhet);
   EVare[k]->SetStr(Utf8Left(Name, 20));
   EAnt[k]->SetStr("");
 }
@@ -696,7 +655,7 @@ void TSorteringEdit2::PickPriceGroup(int Row) {
 
 void TSorteringEdit2::PickItem(int Row) {
   if (ReadOnly() || Row < 0 || Row >= Rows || dBVare == nullptr) return;
-  std::int32_t fp = itemFp_[static_cast<std::size_t>(Row)];
+  std::int32_t fp = Exits.ItemFp[static_cast<std::size_t>(Row)];
   // The item search of the products module, through the screen registry.
   TScreenArgs args;
   args.Text = itemFilter_;
@@ -731,8 +690,8 @@ bool TSorteringEdit2::eventFilter(QObject* Watched, QEvent* Event) {
         const int key = static_cast<QKeyEvent*>(Event)->key();
         if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
           if (!ReadOnly()) {
-            itemFp_[k] = 0;
-            itemKg_[k] = 0;
+            Exits.ItemFp[k] = 0;
+            Exits.ItemKg[k] = 0;
             EVare[k]->SetStr("");
             EAnt[k]->SetStr("");
           }
@@ -755,7 +714,7 @@ bool TSorteringEdit2::eventFilter(QObject* Watched, QEvent* Event) {
         }
     }
   }
-  return TdBEdit::eventFilter(Watched, Event);
+  return TBuiltEdit::eventFilter(Watched, Event);
 }
 
 void TSorteringEdit2::ToggleAvregnet() {
@@ -892,7 +851,7 @@ void TSorteringEdit2::OKBtnClick(QObject* Sender) {
     const bool kgChanged = std::fabs(SortEditValue(EKgSortert) - storedKgSortert_) > 0.01;
     if (young || kgChanged || cratesEdited_) SetRecChangeFlags(2, &r);
   }
-  TdBEdit::OKBtnClick(Sender);
+  TBuiltEdit::OKBtnClick(Sender);
 }
 
 // ---------------------------------------------------------------------------
@@ -904,9 +863,9 @@ TSorteringEditLeveringer::TSorteringEditLeveringer(QWidget* Owner, const TSorter
   SetCaption(LanText("¦Leveringer¦Deliveries¦Leveringar¦¦"));
   BtnCancel->SetCaptions("Avbryt", "Cancel", "Avbryt");
   auto* g = new QGridLayout(Panel1);
-  g->addWidget(SortEditLabel(Panel1, "LHNr", "LeveringsNr", "Delivery no", "LeveringsNr"), 0, 0);
-  g->addWidget(SortEditLabel(Panel1, "LHKasser", "Kasser", "Crates", "Kassar"), 0, 1);
-  g->addWidget(SortEditLabel(Panel1, "LHKg", "Kg", "Kg", "Kg"), 0, 2);
+  g->addWidget(NamedLabel(Panel1, "LHNr", "LeveringsNr", "Delivery no", "LeveringsNr"), 0, 0);
+  g->addWidget(NamedLabel(Panel1, "LHKasser", "Kasser", "Crates", "Kassar"), 0, 1);
+  g->addWidget(NamedLabel(Panel1, "LHKg", "Kg", "Kg", "Kg"), 0, 2);
   for (int i = 0; i < SorteringLevRader; ++i) {
     const auto k = static_cast<std::size_t>(i);
     const std::string n = std::to_string(i + 1);
@@ -1037,8 +996,8 @@ TSorteringShowOrgKg::TSorteringShowOrgKg(QWidget* Owner, TSorteringEdit2* Edit,
   auto* panel = new QWidget(this);
   auto* g = new QGridLayout(panel);
   g->setVerticalSpacing(1);
-  g->addWidget(SortEditLabel(panel, "LHPrisgruppe", "Prisgruppe", "Price group", "Prisgruppe"), 0, 0);
-  g->addWidget(SortEditLabel(panel, "LHOrginal", "Orginal", "Original", "Original"), 0, 1);
+  g->addWidget(NamedLabel(panel, "LHPrisgruppe", "Prisgruppe", "Price group", "Prisgruppe"), 0, 0);
+  g->addWidget(NamedLabel(panel, "LHOrginal", "Orginal", "Original", "Original"), 0, 1);
   double sum = 0;
   auto pg = std::make_unique<TPrisGruppeRecord>();
   for (int i = 0; i < SorteringUtganger; ++i) {
@@ -1059,7 +1018,7 @@ TSorteringShowOrgKg::TSorteringShowOrgKg(QWidget* Owner, TSorteringEdit2* Edit,
   }
   ESum = SortEditRo(panel, "ESum", 80);
   ESum->SetStr(FloatText(2, sum));
-  g->addWidget(SortEditLabel(panel, "LSum", "Sum", "Sum", "Sum"), SorteringUtganger + 1, 0);
+  g->addWidget(NamedLabel(panel, "LSum", "Sum", "Sum", "Sum"), SorteringUtganger + 1, 0);
   g->addWidget(ESum, SorteringUtganger + 1, 1);
   panel->adjustSize();
   const int bottom = panel->height();

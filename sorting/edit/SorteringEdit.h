@@ -15,6 +15,7 @@
 #include <string>
 
 #include "sorting/records/SorteringRecord.h"
+#include "ui/forms/RecordEdit.h"
 #include "ui/forms/UMyLanForm.h"
 #include "ui/forms/UdBEdit.h"
 
@@ -24,9 +25,109 @@ class TMyCheck;
 class TMyDate;
 class TMyDateTime;
 class TMyEdit;
+class TMyGroup;
 class TMyLabel;
 
-class TSorteringEdit2 : public TdBEdit {
+using TSortEditFields = TRecordBuilder<TSorteringRecord>;
+
+// "Levering": the delivery note number with "Hent", the member and the
+// groups of the sorting.
+class TSortEditDelivery : public TRecordPanel<TSorteringRecord> {
+ public:
+  explicit TSortEditDelivery(TSortEditFields& F);
+
+  TMyEdit* ELeveringNr;
+  TMyBitBtn* BtnHent;
+  TMyEdit* EMedlemsNr;
+  TMyEdit* EMedlemNavn;
+  TFKLookup* FKSalgsOrg;
+  TFKLookup* FKHovedgruppe;
+  TFKLookup* FKUndergruppe;
+};
+
+// The exits: price group, kg and share of each, the finished goods packed
+// from it (item and units), the sum and the overweight reduction. The kg
+// show the form's decimals.
+class TSortEditExits : public TRecordPanel<TSorteringRecord> {
+ public:
+  static constexpr int Rows = SorteringUtganger;
+  TSortEditExits(TSortEditFields& F, const int& Decimals);
+
+  std::array<TMyEdit*, Rows> EGr{};
+  std::array<TMyEdit*, Rows> EKg{};
+  std::array<TMyLabel*, Rows> LPr{};
+  std::array<TMyEdit*, Rows> EVare{};
+  std::array<TMyEdit*, Rows> EAnt{};
+  TMyEdit* EKgSortert;
+  TMyEdit* EKgOvervekt;
+  // The item of each row and its kg per unit, as chosen.
+  std::array<std::int32_t, Rows> ItemFp{};
+  std::array<float, Rows> ItemKg{};
+};
+
+// "Sortering": the date, who registered and approved it, the settlement
+// and price basis dates and the lot.
+class TSortEditHead : public TRecordPanel<TSorteringRecord> {
+ public:
+  explicit TSortEditHead(TSortEditFields& F);
+
+  TMyDate* DDato;
+  TMyEdit* ERegistrertAv;
+  TMyCheck* CGodkjent;
+  TMyDate* DAvrekna;
+  TMyEdit* ELotNr;
+  TMyDate* DPrisgrunnlag;
+};
+
+// "Innveid", "Sorteringsprosent" and "Effiktivitet": the crates and kg
+// weighed in, the class shares and the times of the sorting.
+class TSortEditFigures : public TRecordPanel<TSorteringRecord> {
+ public:
+  explicit TSortEditFigures(TSortEditFields& F);
+
+  TMyEdit* EKassarInnveid;
+  TMyEdit* EKgInnveid;
+  TMyEdit* EKgPrKasse;
+  // class 1, class 2, disposed, overweight, sum
+  std::array<TMyEdit*, 5> EKlasse{};
+  std::array<TMyLabel*, 5> LKlassePro{};
+  TMyBitBtn* BtnOvervekt;
+  TMyGroup* GEffektivitet;
+  TMyDateTime* TKl1;
+  TMyDateTime* TKl2;
+  TMyEdit* ETidBrukt;
+  TMyEdit* EKgTime;
+};
+
+// "Kommentar": the note, "SLETT (CLEAR)" and the damage kinds of the main
+// group that a click adds to it.
+class TSortEditComment : public TRecordPanel<TSorteringRecord> {
+ public:
+  TSortEditComment(TSortEditFields& F, bool Member);
+
+  QPlainTextEdit* Memo1;
+  std::array<TMyLabel*, 10> L{};
+};
+
+// "Kontroll av kg", "Intern kommentar lager" and "Avregnet".
+class TSortEditControl : public TRecordPanel<TSorteringRecord> {
+ public:
+  explicit TSortEditControl(TSortEditFields& F, const int& Decimals);
+
+  TMyGroup* GKontroll;
+  TMyEdit* EKgLevert;
+  TMyEdit* EKgSortertFor;
+  TMyEdit* EKgSortertDenne;
+  TMyEdit* EGjenstar;
+  TMyGroup* GLager;
+  QPlainTextEdit* MemoLager;
+  TMyEdit* EKrAvrekna;
+  TMyEdit* EKrTrekk;
+  TMyEdit* EUtbetaltPrKg;
+  TMyLabel* LUtAvLager;
+};
+
+class TSorteringEdit2 : public TBuiltEdit<TSorteringRecord> {
   Q_OBJECT
  public:
   TSorteringEdit2(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table, std::int16_t TableNo,
@@ -34,64 +135,76 @@ class TSorteringEdit2 : public TdBEdit {
 
   static constexpr int Rows = SorteringUtganger;
 
-  // "Levering"
-  TMyEdit* ELeveringNr;
-  TMyEdit* EMedlemsNr;
-  TMyEdit* EMedlemNavn;
-  TFKLookup* FKSalgsOrg;
-  TFKLookup* FKHovedgruppe;
-  TFKLookup* FKUndergruppe;
-  // "Sortering"
-  TMyDate* DDato;
-  TMyEdit* ERegistrertAv;
-  TMyCheck* CGodkjent;
-  TMyDate* DAvrekna;
-  TMyEdit* ELotNr;
-  TMyDate* DPrisgrunnlag;
-  std::array<TMyEdit*, Rows> EGr{};
-  std::array<TMyEdit*, Rows> EKg{};
-  std::array<TMyLabel*, Rows> LPr{};
-  TMyEdit* EKgSortert;
-  TMyEdit* EKgOvervekt;
-  // "Innveid"
-  TMyEdit* EKassarInnveid;
-  TMyEdit* EKgInnveid;
-  TMyEdit* EKgPrKasse;
-  // "Sorteringsprosent": class 1, class 2, disposed, overweight, sum
-  std::array<TMyEdit*, 5> EKlasse{};
-  std::array<TMyLabel*, 5> LKlassePro{};
-  // "Effiktivitet"
-  QWidget* GEffektivitet;
-  TMyDateTime* TKl1;
-  TMyDateTime* TKl2;
-  TMyEdit* ETidBrukt;
-  TMyEdit* EKgTime;
-  // "Kommentar"
-  QPlainTextEdit* Memo1;
-  std::array<TMyLabel*, 10> L{};
-  // "Ferdigvare"
-  std::array<TMyEdit*, Rows> EVare{};
-  std::array<TMyEdit*, Rows> EAnt{};
-  // "Kontroll av kg"
-  QWidget* GKontroll;
-  TMyEdit* EKgLevert;
-  TMyEdit* EKgSortertFor;
-  TMyEdit* EKgSortertDenne;
-  TMyEdit* EGjenstar;
-  // "Intern kommentar lager"
-  QWidget* GLager;
-  QPlainTextEdit* MemoLager;
-  // "Avregnet"
-  TMyEdit* EKrAvrekna;
-  TMyEdit* EKrTrekk;
-  TMyEdit* EUtbetaltPrKg;
-  TMyLabel* LUtAvLager;
+ private:
+  int decimals_ = 2;
 
-  TMyBitBtn* BtnHent;
+ public:
+  TSortEditDelivery Delivery;
+  TSortEditExits Exits;
+  TSortEditHead Head;
+  TSortEditFigures Figures;
+  TSortEditComment Comment;
+  TSortEditControl Control;
+
+  // The panels' controls by their names.
+  // "Levering"
+  TMyEdit*& ELeveringNr = Delivery.ELeveringNr;
+  TMyEdit*& EMedlemsNr = Delivery.EMedlemsNr;
+  TMyEdit*& EMedlemNavn = Delivery.EMedlemNavn;
+  TFKLookup*& FKSalgsOrg = Delivery.FKSalgsOrg;
+  TFKLookup*& FKHovedgruppe = Delivery.FKHovedgruppe;
+  TFKLookup*& FKUndergruppe = Delivery.FKUndergruppe;
+  // "Sortering"
+  TMyDate*& DDato = Head.DDato;
+  TMyEdit*& ERegistrertAv = Head.ERegistrertAv;
+  TMyCheck*& CGodkjent = Head.CGodkjent;
+  TMyDate*& DAvrekna = Head.DAvrekna;
+  TMyEdit*& ELotNr = Head.ELotNr;
+  TMyDate*& DPrisgrunnlag = Head.DPrisgrunnlag;
+  std::array<TMyEdit*, Rows>& EGr = Exits.EGr;
+  std::array<TMyEdit*, Rows>& EKg = Exits.EKg;
+  std::array<TMyLabel*, Rows>& LPr = Exits.LPr;
+  TMyEdit*& EKgSortert = Exits.EKgSortert;
+  TMyEdit*& EKgOvervekt = Exits.EKgOvervekt;
+  // "Innveid"
+  TMyEdit*& EKassarInnveid = Figures.EKassarInnveid;
+  TMyEdit*& EKgInnveid = Figures.EKgInnveid;
+  TMyEdit*& EKgPrKasse = Figures.EKgPrKasse;
+  // "Sorteringsprosent": class 1, class 2, disposed, overweight, sum
+  std::array<TMyEdit*, 5>& EKlasse = Figures.EKlasse;
+  std::array<TMyLabel*, 5>& LKlassePro = Figures.LKlassePro;
+  // "Effiktivitet"
+  TMyGroup*& GEffektivitet = Figures.GEffektivitet;
+  TMyDateTime*& TKl1 = Figures.TKl1;
+  TMyDateTime*& TKl2 = Figures.TKl2;
+  TMyEdit*& ETidBrukt = Figures.ETidBrukt;
+  TMyEdit*& EKgTime = Figures.EKgTime;
+  // "Kommentar"
+  QPlainTextEdit*& Memo1 = Comment.Memo1;
+  std::array<TMyLabel*, 10>& L = Comment.L;
+  // "Ferdigvare"
+  std::array<TMyEdit*, Rows>& EVare = Exits.EVare;
+  std::array<TMyEdit*, Rows>& EAnt = Exits.EAnt;
+  // "Kontroll av kg"
+  TMyGroup*& GKontroll = Control.GKontroll;
+  TMyEdit*& EKgLevert = Control.EKgLevert;
+  TMyEdit*& EKgSortertFor = Control.EKgSortertFor;
+  TMyEdit*& EKgSortertDenne = Control.EKgSortertDenne;
+  TMyEdit*& EGjenstar = Control.EGjenstar;
+  // "Intern kommentar lager"
+  TMyGroup*& GLager = Control.GLager;
+  QPlainTextEdit*& MemoLager = Control.MemoLager;
+  // "Avregnet"
+  TMyEdit*& EKrAvrekna = Control.EKrAvrekna;
+  TMyEdit*& EKrTrekk = Control.EKrTrekk;
+  TMyEdit*& EUtbetaltPrKg = Control.EUtbetaltPrKg;
+  TMyLabel*& LUtAvLager = Control.LUtAvLager;
+
+  TMyBitBtn*& BtnHent = Delivery.BtnHent;
   TMyBitBtn* BtnVisOrg;
   TMyBitBtn* BtnRedigerLev;
   TMyBitBtn* BtnVisAvregnet;
-  TMyBitBtn* BtnOvervekt;
+  TMyBitBtn*& BtnOvervekt = Figures.BtnOvervekt;
 
   // The decimals the kg fields show (by the sorted kg).
   int Decimals() const { return decimals_; }
@@ -122,12 +235,16 @@ class TSorteringEdit2 : public TdBEdit {
   void OKBtnClick(QObject* Sender = nullptr) override;
   void RecordLoaded(void* Record) override;
   void RecordToForm(const void* Record) override;
-  void FormToRecord(void* Record) override;
 
  protected:
+  void AfterRead(TSorteringRecord& R) override;
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
+  void AddBottomButtons();
+  void ConnectControls();
+  void KeepTabOrder();
+  void ApplyRights(const TSorteringRecord& R);
   void ReportMissingRowControls();
   void ShowDerived(const TSorteringRecord& R);
   void ShowKgPrKasse();
@@ -140,10 +257,7 @@ class TSorteringEdit2 : public TdBEdit {
   bool filling_ = false;
   bool showAvregnet_ = false;
   bool cratesEdited_ = false;
-  int decimals_ = 2;
   double storedKgSortert_ = 0;
-  std::array<std::int32_t, Rows> itemFp_{};
-  std::array<float, Rows> itemKg_{};
   std::string itemFilter_;
 };
 

@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QLineEdit>
 #include <QPalette>
 #include <QRegularExpression>
@@ -33,6 +32,7 @@
 #include "ui/forms/FormBuilder.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/NamedControls.h"
 #include "ui/forms/udBForm.h"
 
 namespace {
@@ -40,146 +40,212 @@ namespace {
 constexpr double kProveScaleMinKg = 0.03;
 constexpr int kProveScaleGap = 10;
 
+using R = TProveRecord;
+
 TMyEdit* ProveNumberEdit(QWidget* Parent, const std::string& Name, int Decimals, int Width) {
-  auto* e = new TMyEdit(Parent);
-  e->setObjectName(QString::fromStdString(Name));
-  e->SetDataType(eReal);
+  TMyEdit* e = NamedEdit(Parent, Name, Width, eReal);
   e->SetDecimals(Decimals);
-  e->setFixedWidth(Width);
+  e->SetDecimalsAuto(false);
   return e;
 }
 
-TMyEdit* ProveTextEdit(QWidget* Parent, const char* Name, int MaxLength, int Width) {
-  auto* e = new TMyEdit(Parent);
-  e->setObjectName(Name);
-  e->setMaxLength(MaxLength);
-  e->setMinimumWidth(Width);
-  return e;
+// A day of the record shown as a date text ("" for none); a text that is
+// no date leaves the day as it is.
+void BindDayText(TProveFields& F, TMyEdit* Edit, std::int32_t R::*Field) {
+  F.Bind(
+      Edit,
+      [=](const R& r) {
+        Edit->SetStr(r.*Field > 0 ? DateText(true, true, r.*Field) : std::string());
+      },
+      [=](R& r) {
+        if (const std::int32_t day = ParseDMYDate(TrimText(Edit->GetStr())); day > 0)
+          r.*Field = day;
+        return true;
+      });
+}
+
+// A number of the record in Edit, shown with the edit's decimals; a text
+// that is no number is refused (blank is 0).
+void BindNumber(TProveFields& F, TMyEdit* Edit, TEntryValue<R, double> Value) {
+  F.Bind(
+      Edit, [=](const R& r) { Edit->SetFloat(Value.Get(r)); },
+      [=](R& r) {
+        double v = 0;
+        if (!ParseFloatText(TrimText(Edit->GetStr()), v)) return false;
+        Value.Set(r, v);
+        return true;
+      });
+}
+
+// A number of each line.
+void BindLineNumber(TProveFields& F, TMyEdit* Edit, int Line, double TProveLinje::*Field) {
+  BindNumber(F, Edit,
+             {[=](const R& r) { return r.Linjer[Line].*Field; },
+              [=](R& r, double v) { r.Linjer[Line].*Field = v; }});
 }
 
 }  // namespace
 
-TProveEdit::TProveEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table,
-                       std::int16_t TableNo, const void* Record, const std::string& Caption)
-    : TdBEdit(Owner, SourceGrid, Table, TableNo, Record, Caption) {
-  setObjectName("ProveEdit");
-  auto* panel = new QWidget(this);
-  panel->setObjectName("Panel");
-  TFormBuilder b(panel);
+// ---------------------------------------------------------------------------
+// The panels
 
-  b.Group("¦Levering¦Delivery¦Levering¦¦");
-  ELeveringNr = ProveNumberEdit(panel, "ELeveringNr", 0, 90);
-  ELeveringNr->SetDataType(eInt);
-  BtnHent = new TMyBitBtn("Hent", "Get", "Hent", panel);
+TProveDeliveryPanel::TProveDeliveryPanel(TProveFields& F)
+    : TRecordPanel(F, TPanelBox::Group, "¦Levering¦Delivery¦Levering¦¦") {
+  BtnHent = new TMyBitBtn("Hent", "Get", "Hent", F.Target());
   BtnHent->setObjectName("BtnHent");
   BtnHent->SetLan(CurrentLan);
-  b.Row("¦LeveringsNr¦Delivery no¦LeveringsNr¦¦", {ELeveringNr, BtnHent});
-  EDatoLevering = ProveTextEdit(panel, "EDatoLevering", 10, 100);
-  b.Row("¦Leveringsdato¦Delivery date¦Leveringsdato¦¦", EDatoLevering);
-  FKHovedGruppe = new TFKLookup(panel);
-  FKHovedGruppe->setObjectName("FKHovedGruppe");
-  FKHovedGruppe->SetFKCode("F1");
-  b.Row("¦HovedGruppe¦Main Group¦Hovudgruppe¦¦", FKHovedGruppe);
-  FKUnderGruppe = new TFKLookup(panel);
-  FKUnderGruppe->setObjectName("FKUnderGruppe");
-  FKUnderGruppe->SetFKCode("F2");
-  b.Row("¦UnderGruppe¦Sub Group¦Undergruppe¦¦", FKUnderGruppe);
-  b.Group("¦Prøve¦Test¦Prøve¦¦");
-  EDatoProve = ProveTextEdit(panel, "EDatoProve", 10, 100);
-  b.Row("¦Dato¦Date¦Dato¦¦", EDatoProve);
-  FKTestGruppe = new TFKLookup(panel);
-  FKTestGruppe->setObjectName("FKTestGruppe");
-  FKTestGruppe->SetFKCode("PT");
-  b.Row("¦Type¦Type¦Type¦¦", FKTestGruppe);
-  CTittel = new QComboBox(panel);
+  ELeveringNr = Count("¦LeveringsNr¦Delivery no¦LeveringsNr¦¦", &R::LeveringNr, "ELeveringNr",
+                      {.Width = 90, .BlankWhenZero = true, .After = BtnHent});
+  Own(BtnHent);
+  // What comes from the delivery is not typed.
+  EDatoLevering = Add("¦Leveringsdato¦Delivery date¦Leveringsdato¦¦",
+                      NamedEdit(F.Target(), "EDatoLevering", 100));
+  EDatoLevering->setMaxLength(10);
+  Rule(EDatoLevering, {.ReadOnly = true});
+  BindDayText(F, EDatoLevering, &R::DatoLevering);
+  FKHovedGruppe = Code("¦HovedGruppe¦Main Group¦Hovudgruppe¦¦", &R::HovedGruppe, "F1",
+                       "FKHovedGruppe");
+  FKUnderGruppe = Code("¦UnderGruppe¦Sub Group¦Undergruppe¦¦", &R::UnderGruppe, "F2",
+                       "FKUnderGruppe");
+}
+
+TProveTestPanel::TProveTestPanel(TProveFields& F)
+    : TRecordPanel(F, TPanelBox::Group, "¦Prøve¦Test¦Prøve¦¦") {
+  EDatoProve = Add("¦Dato¦Date¦Dato¦¦", NamedEdit(F.Target(), "EDatoProve", 100));
+  EDatoProve->setMaxLength(10);
+  BindDayText(F, EDatoProve, &R::DatoProve);
+  FKTestGruppe = Code("¦Type¦Type¦Type¦¦", &R::TestGruppe, "PT", "FKTestGruppe");
+  CTittel = Add("¦Tittel¦Title¦Tittel¦¦", new QComboBox(F.Target()));
   CTittel->setObjectName("CTittel");
   CTittel->setEditable(true);
   CTittel->setMinimumWidth(200);
   CTittel->lineEdit()->setMaxLength(40);
-  b.Row("¦Tittel¦Title¦Tittel¦¦", CTittel);
-  EKgTot = ProveNumberEdit(panel, "EKgTot", 1, 90);
-  b.Row("¦Totalvekt¦Total weight¦Totalvekt¦¦ (kg)", EKgTot);
-  EProveBy = ProveTextEdit(panel, "EProveBy", 30, 160);
-  b.Row("¦Utført av¦Done by¦Utført av¦¦", EProveBy);
-  b.Group("¦Produsent / leverandør¦Producer / supplier¦Produsent / leverandør¦¦");
-  EMedlemNr = ProveNumberEdit(panel, "EMedlemNr", 0, 90);
-  EMedlemNr->SetDataType(eInt);
-  b.Row("¦Nr¦No¦Nr¦¦", EMedlemNr);
-  EMedlem = ProveTextEdit(panel, "EMedlem", 60, 200);
-  b.Row("¦Navn¦Name¦Namn¦¦", EMedlem);
-  ESalgOrg = ProveTextEdit(panel, "ESalgOrg", 30, 120);
-  b.Row("¦SalgsOrg¦Sales Org¦SalgsOrg¦¦", ESalgOrg);
-  b.Group("¦Kommentar¦Comment¦Kommentar¦¦");
-  EKommentar = ProveTextEdit(panel, "EKommentar", 255, 260);
-  b.WideRow(EKommentar);
-  b.EndGroup();
+  F.Bind(
+      CTittel, [this](const R& r) { CTittel->setEditText(QString::fromStdString(r.Tittel.get())); },
+      [this](R& r) {
+        r.Tittel.set(TrimText(CTittel->currentText().toStdString()));
+        return true;
+      });
+  EKgTot = Amount("¦Totalvekt¦Total weight¦Totalvekt¦¦ (kg)", &R::KgTot, "EKgTot",
+                  {.Width = 90, .Decimals = 1, .AllDecimals = true});
+  // Who took the sample is the login's.
+  EProveBy = Rule(Text("¦Utført av¦Done by¦Utført av¦¦", &R::ProveBy, "EProveBy", 22),
+                  {.ReadOnly = true});
+}
 
-  b.NextColumn();
-  auto* lines = new QGroupBox(QString::fromStdString(LanText("¦Sortering¦Sorting¦Sortering¦¦")), panel);
+TProveProducerPanel::TProveProducerPanel(TProveFields& F)
+    : TRecordPanel(F, TPanelBox::Group,
+                   "¦Produsent / leverandør¦Producer / supplier¦Produsent / leverandør¦¦") {
+  // The producer comes from the delivery, not typed.
+  const TRowRule shown{.ReadOnly = true};
+  EMedlemNr = Rule(Count("¦Nr¦No¦Nr¦¦", &R::MedlemNr, "EMedlemNr",
+                         {.Width = 90, .BlankWhenZero = true}),
+                   shown);
+  EMedlem = Rule(Text("¦Navn¦Name¦Namn¦¦", &R::Medlem, "EMedlem", 28), shown);
+  ESalgOrg = Rule(Text("¦SalgsOrg¦Sales Org¦SalgsOrg¦¦", &R::SalgOrg, "ESalgOrg", 17), shown);
+  Group("¦Kommentar¦Comment¦Kommentar¦¦");
+  EKommentar = Add("", TextField(&R::Kommentar, "EKommentar", 36));
+  EndGroup();
+}
+
+TProveLinesPanel::TProveLinesPanel(TProveFields& F) : TRecordPanel(F, TPanelBox::Column) {
+  auto* lines = new TMyGroup(F.Target());
+  lines->SetLanCaptions("¦Sortering¦Sorting¦Sortering¦¦");
+  lines->SetLan(CurrentLan);
   lines->setObjectName("GSortering");
   auto* grid = new QGridLayout(lines);
   grid->setVerticalSpacing(1);
-  auto heading = [&](const char* Text, int Col) {
-    auto* l = new TMyLabel(lines);
-    l->setText(QString::fromStdString(LanText(Text)));
-    grid->addWidget(l, 0, Col);
-    return l;
-  };
-  heading("¦Prisgruppe¦Price group¦Prisgruppe¦¦", 0);
-  heading("¦Vegd¦Weighed¦Vegd¦¦", 1);
-  heading("¦%Ford¦%Part¦%Ford¦¦", 2);
-  LFaktor = heading("¦Vekttall¦Weight¦Vekttal¦¦", 3);
-  LFaktor->setObjectName("LFaktor");
-  heading("¦Feilenheter¦Error units¦Feileiningar¦¦", 4);
+  grid->addWidget(NamedLabel(lines, "", "¦Prisgruppe¦Price group¦Prisgruppe¦¦"), 0, 0);
+  grid->addWidget(NamedLabel(lines, "", "¦Vegd¦Weighed¦Vegd¦¦"), 0, 1);
+  grid->addWidget(NamedLabel(lines, "", "¦%Ford¦%Part¦%Ford¦¦"), 0, 2);
+  // Its text follows the test type ("Faktor" or "Tillatt").
+  LFaktor = NamedLabel(lines, "LFaktor", "");
+  LFaktor->setText(QString::fromStdString(LanText("¦Vekttall¦Weight¦Vekttal¦¦")));
+  grid->addWidget(LFaktor, 0, 3);
+  grid->addWidget(NamedLabel(lines, "", "¦Feilenheter¦Error units¦Feileiningar¦¦"), 0, 4);
   for (int i = 0; i < ProveLinjer; ++i) {
     const std::string n = std::to_string(i + 1);
     const auto k = static_cast<std::size_t>(i);
-    EGr[k] = ProveTextEdit(lines, "", 20, 150);
-    EGr[k]->setObjectName(QString::fromStdString("EGr" + n));
-    EKg[k] = ProveNumberEdit(lines, "EKg" + n, 3, 70);
-    EPro[k] = ProveNumberEdit(lines, "EPro" + n, 1, 60);
-    EFaktor[k] = ProveNumberEdit(lines, "EFaktor" + n, 2, 60);
-    ESum[k] = ProveNumberEdit(lines, "ESum" + n, 2, 70);
-    EPro[k]->SetEditable(false);
-    ESum[k]->SetEditable(false);
-    EGr[k]->installEventFilter(this);
-    EKg[k]->installEventFilter(this);
-    grid->addWidget(EGr[k], i + 1, 0);
-    grid->addWidget(EKg[k], i + 1, 1);
-    grid->addWidget(EPro[k], i + 1, 2);
-    grid->addWidget(EFaktor[k], i + 1, 3);
-    grid->addWidget(ESum[k], i + 1, 4);
-    connect(EKg[k], &QLineEdit::textEdited, this, [this, i] { ComputeLine(i); });
-    connect(EFaktor[k], &QLineEdit::textEdited, this, [this, i] { ComputeLine(i); });
+    EGr[k] = Own(NamedEdit(lines, "EGr" + n, 150));
+    EGr[k]->setMaxLength(20);
+    EKg[k] = Own(ProveNumberEdit(lines, "EKg" + n, 3, 70));
+    // The share and the error units are worked out, never typed.
+    EPro[k] = Rule(Own(ProveNumberEdit(lines, "EPro" + n, 1, 60)), {.ReadOnly = true});
+    EFaktor[k] = Own(ProveNumberEdit(lines, "EFaktor" + n, 2, 60));
+    ESum[k] = Rule(Own(ProveNumberEdit(lines, "ESum" + n, 2, 70)), {.ReadOnly = true});
+    int column = 0;
+    for (TMyEdit* e : {EGr[k], EKg[k], EPro[k], EFaktor[k], ESum[k]})
+      grid->addWidget(e, i + 1, column++);
+    TMyEdit* name = EGr[k];
+    F.Bind(
+        name,
+        [this, name, i, k](const R& r) {
+          name->SetStr(r.Linjer[i].Gruppe.get());
+          ItemFp[k] = r.Linjer[i].ProveItemFp;
+        },
+        [this, name, i, k](R& r) {
+          r.Linjer[i].Gruppe.set(TrimText(name->GetStr()));
+          r.Linjer[i].ProveItemFp = ItemFp[k];
+          return true;
+        });
+    BindLineNumber(F, EKg[k], i, &TProveLinje::Kg);
+    BindLineNumber(F, EPro[k], i, &TProveLinje::Pro);
+    BindLineNumber(F, EFaktor[k], i, &TProveLinje::Faktor);
+    BindLineNumber(F, ESum[k], i, &TProveLinje::Feilenheter);
   }
-  auto* sumLabel = new TMyLabel(lines);
-  sumLabel->setText("SUM");
-  grid->addWidget(sumLabel, ProveLinjer + 1, 0);
+  grid->addWidget(NamedLabel(lines, "", "SUM"), ProveLinjer + 1, 0);
   EKgSum = ProveNumberEdit(lines, "EKgSum", 3, 70);
   EPrSum = ProveNumberEdit(lines, "EPrSum", 1, 60);
   ESumSum = ProveNumberEdit(lines, "ESumSum", 2, 70);
-  for (TMyEdit* e : {EKgSum, EPrSum, ESumSum}) e->SetEditable(false);
+  for (TMyEdit* e : {EKgSum, EPrSum, ESumSum}) Rule(Own(e), {.ReadOnly = true});
   grid->addWidget(EKgSum, ProveLinjer + 1, 1);
   grid->addWidget(EPrSum, ProveLinjer + 1, 2);
   grid->addWidget(ESumSum, ProveLinjer + 1, 4);
-  b.WideRow(lines);
+  // The kg of the lines together; the sums of the shares and units are kept.
+  F.Bind(
+      EKgSum,
+      [this](const R& r) {
+        double kg = 0;
+        for (const TProveLinje& l : r.Linjer) kg += l.Kg;
+        EKgSum->SetFloat(kg);
+      },
+      [](R&) { return true; });
+  BindNumber(F, EPrSum, record_rows::FieldValue(&R::PrSum));
+  BindNumber(F, ESumSum, record_rows::FieldValue(&R::Sum));
+  F.WideRow(lines);
+}
 
-  // What comes from the delivery or the login is not typed.
-  for (TMyEdit* e : {ELeveringNr, EDatoLevering, EMedlemNr, EMedlem, ESalgOrg, EProveBy})
-    e->SetEditable(false);
-  ELeveringNr->SetEditable(true);
+// ---------------------------------------------------------------------------
+// TProveEdit
 
-  panel->adjustSize();
-  const int bottom = panel->height();
-  resize(std::max(700, panel->width()), bottom + 45);
-  CloseBtn->move(8, bottom + 8);
-  OKBtn->move(88, bottom + 8);
+TProveEdit::TProveEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table,
+                       std::int16_t TableNo, const void* Record, const std::string& Caption)
+    : TBuiltEdit(Owner, SourceGrid, Table, TableNo, Record, Caption),
+      Delivery(Fields),
+      Test(Fields),
+      Producer(Fields),
+      Lines(Fields) {
+  setObjectName("ProveEdit");
+  Panel->setObjectName("Panel");
+  FinishLayout();
+  resize(std::max(700, width()), height());
   BtnProvetyper = new TMyBitBtn("Prøvetyper", "Test types", "Prøvetypar", this);
   BtnProvetyper->setObjectName("BtnProvetyper");
   BtnProvetyper->SetLan(CurrentLan);
   BtnProvetyper->SetUserLevel(3);
-  BtnProvetyper->setGeometry(168, bottom + 8, 100, 25);
+  BtnProvetyper->setGeometry(168, OKBtn->y(), 100, 25);
+  ConnectControls();
+  AnchorAtCurrentSize(this);
+}
 
+void TProveEdit::ConnectControls() {
+  for (int i = 0; i < ProveLinjer; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    EGr[k]->installEventFilter(this);
+    EKg[k]->installEventFilter(this);
+    connect(EKg[k], &QLineEdit::textEdited, this, [this, i] { ComputeLine(i); });
+    connect(EFaktor[k], &QLineEdit::textEdited, this, [this, i] { ComputeLine(i); });
+  }
   connect(BtnHent, &QPushButton::clicked, this, [this] { Hent(); });
   // "Prøvetyper": the categories of the test type, all of them; closing the
   // list loads the categories again.
@@ -198,7 +264,6 @@ TProveEdit::TProveEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table,
   FKTestGruppe->OnFKChanged = [this](TFKLookup*) {
     if (!filling_) ChooseTestType(FKTestGruppe->Text());
   };
-  AnchorAtCurrentSize(this);
 }
 
 TProveEdit::~TProveEdit() {
@@ -227,7 +292,7 @@ bool TProveEdit::eventFilter(QObject* Watched, QEvent* Event) {
       }
     }
   }
-  return TdBEdit::eventFilter(Watched, Event);
+  return TBuiltEdit::eventFilter(Watched, Event);
 }
 
 void TProveEdit::SetFactorTitle() {
@@ -236,7 +301,7 @@ void TProveEdit::SetFactorTitle() {
 }
 
 void TProveEdit::RecordLoaded(void* Record) {
-  TdBEdit::RecordLoaded(Record);
+  TBuiltEdit::RecordLoaded(Record);
   TProveRecord r;
   std::memcpy(&r, Record, sizeof r);
   newTest_ = IsNew;
@@ -253,34 +318,7 @@ void TProveEdit::RecordToForm(const void* Record) {
   filling_ = true;
   leveringFp_ = r.LeveringFp;
   tillatt_ = r.Tillatt == 1;
-  ELeveringNr->SetStr(r.LeveringNr > 0 ? std::to_string(r.LeveringNr) : std::string());
-  EDatoLevering->SetStr(r.DatoLevering > 0 ? DateText(true, true, r.DatoLevering) : std::string());
-  FKHovedGruppe->SetItem(r.HovedGruppe.get());
-  FKUnderGruppe->SetItem(r.UnderGruppe.get());
-  EDatoProve->SetStr(r.DatoProve > 0 ? DateText(true, true, r.DatoProve) : std::string());
-  FKTestGruppe->SetItem(r.TestGruppe.get());
-  CTittel->setEditText(QString::fromStdString(r.Tittel.get()));
-  EKgTot->SetFloat(r.KgTot);
-  EProveBy->SetStr(r.ProveBy.get());
-  EMedlemNr->SetStr(r.MedlemNr > 0 ? std::to_string(r.MedlemNr) : std::string());
-  EMedlem->SetStr(r.Medlem.get());
-  ESalgOrg->SetStr(r.SalgOrg.get());
-  EKommentar->SetStr(r.Kommentar.get());
-  double kg = 0;
-  for (int i = 0; i < ProveLinjer; ++i) {
-    const auto k = static_cast<std::size_t>(i);
-    const TProveLinje& l = r.Linjer[i];
-    itemFp_[k] = l.ProveItemFp;
-    EGr[k]->SetStr(l.Gruppe.get());
-    EKg[k]->SetFloat(l.Kg);
-    EPro[k]->SetFloat(l.Pro);
-    EFaktor[k]->SetFloat(l.Faktor);
-    ESum[k]->SetFloat(l.Feilenheter);
-    kg += l.Kg;
-  }
-  EKgSum->SetFloat(kg);
-  EPrSum->SetFloat(r.PrSum);
-  ESumSum->SetFloat(r.Sum);
+  TBuiltEdit::RecordToForm(Record);
   if (tillatt_) SetFactorTitle();
   filling_ = false;
   current_ = 0;
@@ -294,39 +332,10 @@ void TProveEdit::RecordToForm(const void* Record) {
   }
 }
 
-void TProveEdit::FormToRecord(void* Record) {
-  TProveRecord r;
-  std::memcpy(&r, Record, sizeof r);
-  r.Tittel.set(Utf8Left(TrimText(CTittel->currentText().toStdString()), 40));
-  r.ProveBy.set(Utf8Left(EProveBy->GetStr(), 30));
-  if (const std::int32_t day = ParseDMYDate(TrimText(EDatoProve->GetStr())); day > 0)
-    r.DatoProve = day;
-  if (const std::int32_t day = ParseDMYDate(TrimText(EDatoLevering->GetStr())); day > 0)
-    r.DatoLevering = day;
-  r.LeveringFp = leveringFp_;
-  r.LeveringNr = static_cast<std::int32_t>(Value(ELeveringNr));
-  r.MedlemNr = static_cast<std::int32_t>(Value(EMedlemNr));
-  r.Medlem.set(Utf8Left(EMedlem->GetStr(), 60));
-  for (int i = 0; i < ProveLinjer; ++i) {
-    const auto k = static_cast<std::size_t>(i);
-    TProveLinje& l = r.Linjer[i];
-    l.Gruppe.set(Utf8Left(TrimText(EGr[k]->GetStr()), 20));
-    l.ProveItemFp = itemFp_[k];
-    l.Kg = Value(EKg[k]);
-    l.Pro = Value(EPro[k]);
-    l.Faktor = Value(EFaktor[k]);
-    l.Feilenheter = Value(ESum[k]);
-  }
-  r.KgTot = Value(EKgTot);
-  r.PrSum = Value(EPrSum);
-  r.Sum = Value(ESumSum);
-  r.SalgOrg.set(Utf8Left(ESalgOrg->GetStr(), 30));
-  r.HovedGruppe.set(Utf8Left(TrimText(FKHovedGruppe->Text()), 30));
-  r.UnderGruppe.set(Utf8Left(TrimText(FKUnderGruppe->Text()), 30));
-  r.Kommentar.set(Utf8Left(EKommentar->GetStr(), 255));
-  r.TestGruppe.set(Utf8Left(TrimText(FKTestGruppe->Text()), 30));
-  r.Tillatt = tillatt_ ? 1 : 0;
-  std::memcpy(Record, &r, sizeof r);
+void TProveEdit::AfterRead(TProveRecord& R) {
+  // The delivery fetched and the test type's mode.
+  R.LeveringFp = leveringFp_;
+  R.Tillatt = tillatt_ ? 1 : 0;
 }
 
 void TProveEdit::ComputeLine(int Index) {
@@ -377,7 +386,7 @@ void TProveEdit::LoadCategories() {
   for (std::size_t k = 0; k < EGr.size(); ++k) {
     EGr[k]->SetStr("");
     EFaktor[k]->SetStr("0.00");
-    itemFp_[k] = 0;
+    Lines.ItemFp[k] = 0;
   }
   const std::string type = TrimText(FKTestGruppe->Text());
   if (type.empty() || !dBProveItem) return;
@@ -404,7 +413,7 @@ void TProveEdit::LoadCategories() {
     if (c.Factor <= 0.01) continue;
     if (line >= ProveLinjer) break;
     const auto k = static_cast<std::size_t>(line);
-    itemFp_[k] = c.Fp;
+    Lines.ItemFp[k] = c.Fp;
     EGr[k]->SetStr(Utf8Left(c.Name, 20));
     EFaktor[k]->SetFloat(c.Factor);
     ComputeLine(line);
@@ -429,7 +438,7 @@ bool TProveEdit::TakeDelivery(std::int32_t Fp) {
 }
 
 void TProveEdit::FormShow() {
-  TdBEdit::FormShow();
+  TBuiltEdit::FormShow();
   if (deliveryOnShow_ <= 0) return;
   const std::int32_t fp = deliveryOnShow_;
   deliveryOnShow_ = 0;
@@ -467,5 +476,5 @@ void TProveEdit::OKBtnClick(QObject* Sender) {
     FKTestGruppe->setFocus();
     return;
   }
-  TdBEdit::OKBtnClick(Sender);
+  TBuiltEdit::OKBtnClick(Sender);
 }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "sorting/records/ProveRecord.h"
+#include "ui/forms/RecordEdit.h"
 #include "ui/forms/UdBEdit.h"
 
 class QComboBox;
@@ -24,30 +25,50 @@ class TMyBitBtn;
 // The settings file of the sample scale.
 inline constexpr const char* ProveVektSettingsFile = "CONFIG\\ProveVekt.cfg";
 
-class TProveEdit : public TdBEdit {
-  Q_OBJECT
- public:
-  TProveEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table, std::int16_t TableNo,
-             const void* Record, const std::string& Caption);
-  ~TProveEdit() override;
+using TProveFields = TRecordBuilder<TProveRecord>;
 
-  // Delivery group.
+// "Levering": the delivery the sample was taken of, fetched by "Hent".
+class TProveDeliveryPanel : public TRecordPanel<TProveRecord> {
+ public:
+  explicit TProveDeliveryPanel(TProveFields& F);
+
   TMyEdit* ELeveringNr;
   TMyBitBtn* BtnHent;
   TMyEdit* EDatoLevering;
   TFKLookup* FKHovedGruppe;
   TFKLookup* FKUnderGruppe;
-  // Test group.
+};
+
+// "Prøve": the day, the test type, the title, the sample's weight and who
+// took it.
+class TProveTestPanel : public TRecordPanel<TProveRecord> {
+ public:
+  explicit TProveTestPanel(TProveFields& F);
+
   TMyEdit* EDatoProve;
   TFKLookup* FKTestGruppe;
   QComboBox* CTittel;
   TMyEdit* EKgTot;
   TMyEdit* EProveBy;
-  // Producer group.
+};
+
+// "Produsent / leverandør" (from the delivery, not typed) and the comment.
+class TProveProducerPanel : public TRecordPanel<TProveRecord> {
+ public:
+  explicit TProveProducerPanel(TProveFields& F);
+
   TMyEdit* EMedlemNr;
   TMyEdit* EMedlem;
   TMyEdit* ESalgOrg;
   TMyEdit* EKommentar;
+};
+
+// "Sortering": the lines of the test, each a category with its kg, share,
+// factor and error units, and their sums.
+class TProveLinesPanel : public TRecordPanel<TProveRecord> {
+ public:
+  explicit TProveLinesPanel(TProveFields& F);
+
   // The lines (index 0 is line 1).
   std::array<TMyEdit*, ProveLinjer> EGr{};
   std::array<TMyEdit*, ProveLinjer> EKg{};
@@ -58,6 +79,50 @@ class TProveEdit : public TdBEdit {
   TMyEdit* EKgSum;
   TMyEdit* EPrSum;
   TMyEdit* ESumSum;
+  // The category record each line came from.
+  std::array<std::int32_t, ProveLinjer> ItemFp{};
+};
+
+class TProveEdit : public TBuiltEdit<TProveRecord> {
+  Q_OBJECT
+ public:
+  TProveEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table, std::int16_t TableNo,
+             const void* Record, const std::string& Caption);
+  ~TProveEdit() override;
+
+  TProveDeliveryPanel Delivery;
+  TProveTestPanel Test;
+  TProveProducerPanel Producer;
+  TProveLinesPanel Lines;
+
+  // The panels' controls by their names.
+  // Delivery group.
+  TMyEdit*& ELeveringNr = Delivery.ELeveringNr;
+  TMyBitBtn*& BtnHent = Delivery.BtnHent;
+  TMyEdit*& EDatoLevering = Delivery.EDatoLevering;
+  TFKLookup*& FKHovedGruppe = Delivery.FKHovedGruppe;
+  TFKLookup*& FKUnderGruppe = Delivery.FKUnderGruppe;
+  // Test group.
+  TMyEdit*& EDatoProve = Test.EDatoProve;
+  TFKLookup*& FKTestGruppe = Test.FKTestGruppe;
+  QComboBox*& CTittel = Test.CTittel;
+  TMyEdit*& EKgTot = Test.EKgTot;
+  TMyEdit*& EProveBy = Test.EProveBy;
+  // Producer group.
+  TMyEdit*& EMedlemNr = Producer.EMedlemNr;
+  TMyEdit*& EMedlem = Producer.EMedlem;
+  TMyEdit*& ESalgOrg = Producer.ESalgOrg;
+  TMyEdit*& EKommentar = Producer.EKommentar;
+  // The lines (index 0 is line 1).
+  std::array<TMyEdit*, ProveLinjer>& EGr = Lines.EGr;
+  std::array<TMyEdit*, ProveLinjer>& EKg = Lines.EKg;
+  std::array<TMyEdit*, ProveLinjer>& EPro = Lines.EPro;
+  std::array<TMyEdit*, ProveLinjer>& EFaktor = Lines.EFaktor;
+  std::array<TMyEdit*, ProveLinjer>& ESum = Lines.ESum;
+  TMyLabel*& LFaktor = Lines.LFaktor;
+  TMyEdit*& EKgSum = Lines.EKgSum;
+  TMyEdit*& EPrSum = Lines.EPrSum;
+  TMyEdit*& ESumSum = Lines.ESumSum;
   TMyBitBtn* BtnProvetyper;
 
   // The scale form of a new test (null for a stored one).
@@ -91,15 +156,16 @@ class TProveEdit : public TdBEdit {
 
   void RecordLoaded(void* Record) override;
   void RecordToForm(const void* Record) override;
-  void FormToRecord(void* Record) override;
   void OKBtnClick(QObject* Sender = nullptr) override;
 
  protected:
+  void AfterRead(TProveRecord& R) override;
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
   double Value(TMyEdit* Edit) const;
   void SetFactorTitle();
+  void ConnectControls();
 
   int current_ = 0;
   bool tillatt_ = false;
@@ -107,6 +173,5 @@ class TProveEdit : public TdBEdit {
   bool newTest_ = false;
   std::int32_t leveringFp_ = 0;
   std::int32_t deliveryOnShow_ = 0;
-  std::array<std::int32_t, ProveLinjer> itemFp_{};
   QPointer<QWidget> scale_;
 };

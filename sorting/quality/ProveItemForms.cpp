@@ -1,6 +1,5 @@
 #include "sorting/quality/ProveItemForms.h"
 
-#include <QHBoxLayout>
 
 #include <algorithm>
 
@@ -12,6 +11,7 @@
 #include "ui/forms/FormRegistry.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/OverviewControls.h"
 #include "ui/forms/ScreenRegistry.h"
 
 // ---------------------------------------------------------------------------
@@ -56,23 +56,12 @@ TProveItemOversikt::TProveItemOversikt(QWidget* Owner, TdbView* Table,
                                        const std::string& TestType, const std::string& MainGroup)
     : TdBForm(Owner, Table, TBareTag{}), mainGroup_(TrimText(MainGroup)) {
   SetFormName("ProveItemOversikt");
-  auto* bar = new QWidget(TopPanel);
-  bar->setObjectName("FilterBar");
-  auto* row = new QHBoxLayout(bar);
-  row->setContentsMargins(4, 0, 4, 0);
-  LTestGruppe = new TMyLabel("Prøvetype", "Test type", "Prøvetype", bar);
-  LTestGruppe->setObjectName("LTestGruppe");
-  LTestGruppe->SetLan(CurrentLan);
-  row->addWidget(LTestGruppe);
-  FKTestGruppe = new TFKLookup(bar);
-  FKTestGruppe->setObjectName("FKTestGruppe");
+  TFilterRow bar(TopPanel, "FilterBar", 34, 400);
+  LTestGruppe = bar.Label("Prøvetype", "Test type", "Prøvetype", "LTestGruppe");
   // The test types of the caller's main group.
-  FKTestGruppe->SetFKCode(mainGroup_.empty() ? "PT" : "PT|F1");
+  FKTestGruppe = bar.Code("FKTestGruppe", mainGroup_.empty() ? "PT" : "PT|F1", 140);
   FKTestGruppe->SetMasterNameCode(mainGroup_);
-  FKTestGruppe->setMinimumWidth(140);
-  row->addWidget(FKTestGruppe);
-  row->addStretch(1);
-  bar->setGeometry(0, 34, 400, 30);
+  bar.Finish();
   TopPanel->setFixedHeight(66);
   FKTestGruppe->SetItem(TrimText(TestType));
   SetScreenCaption("¦Prøve underdeler¦Test items¦Prøve underdeler¦¦");

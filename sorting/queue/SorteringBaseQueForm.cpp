@@ -52,6 +52,7 @@
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/NamedControls.h"
 #include "ui/grid/MyView.h"
 
 namespace {
@@ -87,14 +88,6 @@ TMyEdit* MakeEdit(QWidget* Parent, const char* Name, bool ReadOnly = true, int W
   if (ReadOnly) e->SetEditable(false);
   if (Width > 0) e->setFixedWidth(Width);
   return e;
-}
-
-TMyLabel* MakeLabel(QWidget* Parent, const std::string& Triple, const char* Name = nullptr) {
-  auto* l = new TMyLabel(Parent);
-  if (Name) l->setObjectName(Name);
-  l->SetLanCaptions(Triple);
-  l->SetLan(CurrentLan);
-  return l;
 }
 
 TMyBitBtn* MakeButton(QWidget* Parent, const std::string& Triple, const char* Name) {
@@ -231,6 +224,41 @@ void TSorteringBaseQueForm::BuildForm() {
   // The running batch and the two waiting batches side by side.
   auto* batches = new QHBoxLayout;
   left->addLayout(batches);
+  BuildNowGroup();
+  batches->addWidget(GNow, 3);
+  BuildWaitingGroups();
+  batches->addWidget(GNext1, 2);
+  batches->addWidget(GNext2, 2);
+
+  // The exit rows and their produced items.
+  auto* exits = new QHBoxLayout;
+  left->addLayout(exits, 1);
+  GPrisGruppe = MakeGroup(TabSorteres, "¦Utganger¦Exits¦Utgangar¦¦", "GPrisGruppe");
+  GFerdigVare = MakeGroup(TabSorteres, "¦Ferdigvare¦Products¦Ferdigvare¦¦", "GFerdigVare");
+  exits->addWidget(GPrisGruppe, 3);
+  exits->addWidget(GFerdigVare, 2);
+
+  // Totals, time and comments on the right.
+  auto* right = new QVBoxLayout;
+  page->addLayout(right);
+  BuildRightColumn(right);
+
+  // ---- the sorted page ----
+  {
+    auto* l = new QVBoxLayout(TabFerdig);
+    View1 = new TView(TabFerdig);
+    View1->setObjectName("View1");
+    l->addWidget(View1);
+  }
+
+  // ---- the setup page ----
+  BuildSetupPage();
+  ConnectControls();
+}
+
+// The running batch: the delivery, its member and groups, the kg weighed
+// in, and the buttons that choose, combine or skip it.
+void TSorteringBaseQueForm::BuildNowGroup() {
   GNow = MakeGroup(TabSorteres, "", "GNow");
   {
     auto* g = new QGridLayout(GNow);
@@ -245,27 +273,24 @@ void TSorteringBaseQueForm::BuildForm() {
     FKHovedGruppe->FKSlave = FKUnderGruppe;
     EKgInnveid = MakeEdit(GNow, "EKgInnveid", false, 80);
     EKassar = MakeEdit(GNow, "EKassar", false, 60);
-    LKgPrKasse = MakeLabel(GNow, "", "LKgPrKasse");
+    LKgPrKasse = NamedLabel(GNow, "LKgPrKasse", "");
     BtnGetLevering = MakeButton(GNow, "¦Velg Parti¦Choose batch¦Vel parti¦¦", "BtnGetLevering");
     BtnGetLevering->SetTag(1);
     BtnCombine = MakeButton(GNow, "¦Slå sammen¦Combine¦Slå saman¦¦", "BtnCombine");
     BtnCombine->setToolTip("Slå sammen neste 1 levering med den som sorteres nå");
     BtnSkipSort = MakeButton(GNow, "¦Ikke sorter denne¦Do not grade this¦Ikkje sorter denne¦¦",
                              "BtnSkipSort");
-    g->addWidget(MakeLabel(GNow, "¦Levering¦Delivery¦Levering¦¦"), 0, 0);
+    g->addWidget(NamedLabel(GNow, "", "¦Levering¦Delivery¦Levering¦¦"), 0, 0);
     g->addWidget(ELeveringNr, 0, 1, 1, 2);
-    g->addWidget(MakeLabel(GNow, "¦Medlem¦Member¦Medlem¦¦"), 1, 0);
+    g->addWidget(NamedLabel(GNow, "", "¦Medlem¦Member¦Medlem¦¦"), 1, 0);
     g->addWidget(EMedlem, 1, 1, 1, 2);
-    g->addWidget(MakeLabel(GNow, "¦Salgsorg.¦Sales org.¦Salsorg.¦¦"), 2, 0);
-    g->addWidget(FKSalgOrg, 2, 1);
-    g->addWidget(MakeLabel(GNow, "¦Hovedgruppe¦Main group¦Hovudgruppe¦¦"), 3, 0);
-    g->addWidget(FKHovedGruppe, 3, 1);
-    g->addWidget(MakeLabel(GNow, "¦Undergruppe¦Sub group¦Undergruppe¦¦"), 4, 0);
-    g->addWidget(FKUnderGruppe, 4, 1);
-    g->addWidget(MakeLabel(GNow, "¦Kg innveid¦Kg in¦Kg innvege¦¦"), 5, 0);
+    AddCaptioned(g, 2, 0, "¦Salgsorg.¦Sales org.¦Salsorg.¦¦", FKSalgOrg);
+    AddCaptioned(g, 3, 0, "¦Hovedgruppe¦Main group¦Hovudgruppe¦¦", FKHovedGruppe);
+    AddCaptioned(g, 4, 0, "¦Undergruppe¦Sub group¦Undergruppe¦¦", FKUnderGruppe);
+    g->addWidget(NamedLabel(GNow, "", "¦Kg innveid¦Kg in¦Kg innvege¦¦"), 5, 0);
     auto* kg = new QHBoxLayout;
     kg->addWidget(EKgInnveid);
-    kg->addWidget(MakeLabel(GNow, "¦Kasser¦Boxes¦Kassar¦¦"));
+    kg->addWidget(NamedLabel(GNow, "", "¦Kasser¦Boxes¦Kassar¦¦"));
     kg->addWidget(EKassar);
     g->addLayout(kg, 5, 1, 1, 2);
     g->addWidget(LKgPrKasse, 6, 1, 1, 2);
@@ -275,7 +300,10 @@ void TSorteringBaseQueForm::BuildForm() {
     b->addWidget(BtnSkipSort);
     g->addLayout(b, 7, 0, 1, 3);
   }
-  batches->addWidget(GNow, 3);
+}
+
+// The two waiting batches, read-only, each with its "Velg Parti".
+void TSorteringBaseQueForm::BuildWaitingGroups() {
   const auto waiting = [this](int n, TMyGroup*& G, TMyEdit*& Nr, TMyEdit*& Member,
                               TFKLookup*& Main, TFKLookup*& Sub, TMyDate*& Date,
                               TMyEdit*& Crates, TMyEdit*& Kg, TMyBitBtn*& Btn) {
@@ -309,26 +337,17 @@ void TSorteringBaseQueForm::BuildForm() {
           EKgInnveid1, BtnGetLevering1);
   waiting(2, GNext2, ELeveringNr2, EMedlem2, FKHovedGruppe2, FKUnderGruppe2, DDato2, EKassar2,
           EKgInnveid2, BtnGetLevering2);
-  batches->addWidget(GNext1, 2);
-  batches->addWidget(GNext2, 2);
+}
 
-  // The exit rows and their produced items.
-  auto* exits = new QHBoxLayout;
-  left->addLayout(exits, 1);
-  GPrisGruppe = MakeGroup(TabSorteres, "¦Utganger¦Exits¦Utgangar¦¦", "GPrisGruppe");
-  GFerdigVare = MakeGroup(TabSorteres, "¦Ferdigvare¦Products¦Ferdigvare¦¦", "GFerdigVare");
-  exits->addWidget(GPrisGruppe, 3);
-  exits->addWidget(GFerdigVare, 2);
-
-  // Totals, time and comments on the right.
-  auto* right = new QVBoxLayout;
-  page->addLayout(right);
+// Totals, time, notes and comments, the queue buttons, the switches and
+// the log on the right of the running page.
+void TSorteringBaseQueForm::BuildRightColumn(QVBoxLayout* right) {
   {
     auto* totals = new QGridLayout;
     right->addLayout(totals);
     int r = 0;
     const auto row = [&](const std::string& Caption, TMyEdit* A, TMyEdit* B = nullptr) {
-      totals->addWidget(MakeLabel(TabSorteres, Caption), r, 0);
+      totals->addWidget(NamedLabel(TabSorteres, "", Caption), r, 0);
       totals->addWidget(A, r, 1);
       if (B) totals->addWidget(B, r, 2);
       ++r;
@@ -361,12 +380,12 @@ void TSorteringBaseQueForm::BuildForm() {
   right->addWidget(ProgressBar2);
   CGodkjennt = MakeCheck(TabSorteres, "¦Godkjent¦Accepted¦Godkjent¦¦", "CGodkjennt");
   right->addWidget(CGodkjennt);
-  right->addWidget(MakeLabel(TabSorteres, "¦Anmerkning¦Comment¦Merknad¦¦"));
+  right->addWidget(NamedLabel(TabSorteres, "", "¦Anmerkning¦Comment¦Merknad¦¦"));
   Memo1 = new TMyMemo(TabSorteres);
   Memo1->setObjectName("Memo1");
   Memo1->setFixedHeight(50);
   right->addWidget(Memo1);
-  right->addWidget(MakeLabel(TabSorteres, "¦Intern merknad¦Internal comment¦Intern merknad¦¦"));
+  right->addWidget(NamedLabel(TabSorteres, "", "¦Intern merknad¦Internal comment¦Intern merknad¦¦"));
   Memo2 = new TMyMemo(TabSorteres);
   Memo2->setObjectName("Memo2");
   Memo2->setFixedHeight(40);
@@ -376,8 +395,7 @@ void TSorteringBaseQueForm::BuildForm() {
     auto* g = new QGridLayout(GKommentar);
     g->setContentsMargins(2, 2, 2, 2);
     for (int i = 0; i < 10; ++i) {
-      auto* l = MakeLabel(GKommentar, i == 0 ? "SLETT (CLEAR)" : "",
-                          ("L" + std::to_string(i)).c_str());
+      auto* l = NamedLabel(GKommentar, "L" + std::to_string(i), i == 0 ? "SLETT (CLEAR)" : "");
       l->setCursor(Qt::PointingHandCursor);
       l->installEventFilter(this);
       LKommentar[i] = l;
@@ -431,8 +449,8 @@ void TSorteringBaseQueForm::BuildForm() {
   {
     auto* s = new QHBoxLayout;
     right->addLayout(s);
-    LStatus = MakeLabel(TabSorteres, "", "LStatus");
-    LTid = MakeLabel(TabSorteres, "", "LTid");
+    LStatus = NamedLabel(TabSorteres, "LStatus", "");
+    LTid = NamedLabel(TabSorteres, "LTid", "");
     s->addWidget(LStatus);
     s->addWidget(LTid);
   }
@@ -442,40 +460,31 @@ void TSorteringBaseQueForm::BuildForm() {
   right->addWidget(MLog, 1);
   BtnCopyLog = MakeButton(TabSorteres, "> Kopier til utklippstavle", "BtnCopyLog");
   right->addWidget(BtnCopyLog);
+}
 
-  // ---- the sorted page ----
-  {
-    auto* l = new QVBoxLayout(TabFerdig);
-    View1 = new TView(TabFerdig);
-    View1->setObjectName("View1");
-    l->addWidget(View1);
-  }
+// The setup page: the machine, the batch number, the packing date and the
+// silo; the line settings add theirs below.
+void TSorteringBaseQueForm::BuildSetupPage() {
+  auto* l = new QGridLayout;
+  auto* v = new QVBoxLayout(TabOppsett);
+  v->addLayout(l);
+  FKMaskin = MakeLookup(TabOppsett, "FKMaskin", "SM", 160);
+  ELotNr = MakeEdit(TabOppsett, "ELotNr", false, 120);
+  DPackingDate = new TMyDate(TabOppsett);
+  DPackingDate->setObjectName("DPackingDate");
+  LSilo = NamedLabel(TabOppsett, "LSilo", "Silo");
+  DBLookupSilo = new QComboBox(TabOppsett);
+  DBLookupSilo->setObjectName("DBLookupSilo");
+  AddCaptioned(l, 0, 0, "¦Maskin¦Machine¦Maskin¦¦", FKMaskin);
+  AddCaptioned(l, 0, 2, "¦Partinr¦Batch no.¦Partinr¦¦", ELotNr);
+  AddCaptioned(l, 0, 4, "¦Pakkedato¦Packing date¦Pakkedato¦¦", DPackingDate);
+  l->addWidget(LSilo, 0, 6);
+  l->addWidget(DBLookupSilo, 0, 7);
+  l->setColumnStretch(8, 1);
+  v->addStretch(1);
+}
 
-  // ---- the setup page: the machine, the batch number, the packing date;
-  // the line settings add theirs below ----
-  {
-    auto* l = new QGridLayout;
-    auto* v = new QVBoxLayout(TabOppsett);
-    v->addLayout(l);
-    FKMaskin = MakeLookup(TabOppsett, "FKMaskin", "SM", 160);
-    ELotNr = MakeEdit(TabOppsett, "ELotNr", false, 120);
-    DPackingDate = new TMyDate(TabOppsett);
-    DPackingDate->setObjectName("DPackingDate");
-    LSilo = MakeLabel(TabOppsett, "Silo", "LSilo");
-    DBLookupSilo = new QComboBox(TabOppsett);
-    DBLookupSilo->setObjectName("DBLookupSilo");
-    l->addWidget(MakeLabel(TabOppsett, "¦Maskin¦Machine¦Maskin¦¦"), 0, 0);
-    l->addWidget(FKMaskin, 0, 1);
-    l->addWidget(MakeLabel(TabOppsett, "¦Partinr¦Batch no.¦Partinr¦¦"), 0, 2);
-    l->addWidget(ELotNr, 0, 3);
-    l->addWidget(MakeLabel(TabOppsett, "¦Pakkedato¦Packing date¦Pakkedato¦¦"), 0, 4);
-    l->addWidget(DPackingDate, 0, 5);
-    l->addWidget(LSilo, 0, 6);
-    l->addWidget(DBLookupSilo, 0, 7);
-    l->setColumnStretch(8, 1);
-    v->addStretch(1);
-  }
-
+void TSorteringBaseQueForm::ConnectControls() {
   connect(BtnGetLevering, &QPushButton::clicked, this, [this] { BtnGetLeveringClick(1); });
   connect(BtnGetLevering1, &QPushButton::clicked, this, [this] { BtnGetLeveringClick(2); });
   connect(BtnGetLevering2, &QPushButton::clicked, this, [this] { BtnGetLeveringClick(3); });

@@ -36,6 +36,7 @@ class QComboBox;
 class QProgressBar;
 class QTabWidget;
 class QTimer;
+class QVBoxLayout;
 class TFKLookup;
 class TIniFile;
 class TMyBitBtn;
@@ -426,6 +427,11 @@ class TSorteringBaseQueForm : public TMyLanForm {
 
  private:
   void BuildForm();
+  void BuildNowGroup();
+  void BuildWaitingGroups();
+  void BuildRightColumn(QVBoxLayout* right);
+  void BuildSetupPage();
+  void ConnectControls();
   void StartNextLotFromQueue();
   void MoveNext2ToNext1();
   void FetchNext2FromQueue();

@@ -29,6 +29,7 @@
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/NamedControls.h"
 
 namespace {
 
@@ -84,17 +85,11 @@ void TSorteringBaseQueForm::CreateSetupControls() {
   settings->SetLanCaptions("¦Oppsett av linje¦Line setup¦Oppsett av linje¦¦");
   auto* sg = new QGridLayout(settings);
   sg->setSpacing(2);
-  auto label = [&](const char* caption, int r, int c) {
-    auto* l = new TMyLabel(settings);
-    l->SetLanCaptions(caption);
-    l->SetLan(CurrentLan);
-    sg->addWidget(l, r, c);
-  };
-  label("¦Kameleon inn¦Label input¦Kameleon inn¦¦", 0, 0);
+  sg->addWidget(NamedLabel(settings, "", "¦Kameleon inn¦Label input¦Kameleon inn¦¦"), 0, 0);
   ECamelonPathInn = new TMyEdit(settings);
   ECamelonPathInn->setObjectName("ECamelonPathInn");
   sg->addWidget(ECamelonPathInn, 0, 1, 1, 3);
-  label("¦Kameleon ut¦Label output¦Kameleon ut¦¦", 1, 0);
+  sg->addWidget(NamedLabel(settings, "", "¦Kameleon ut¦Label output¦Kameleon ut¦¦"), 1, 0);
   ECamelonPathUt = new TMyEdit(settings);
   ECamelonPathUt->setObjectName("ECamelonPathUt");
   sg->addWidget(ECamelonPathUt, 1, 1, 1, 3);
@@ -114,7 +109,7 @@ void TSorteringBaseQueForm::CreateSetupControls() {
   connect(RUseCount, &QRadioButton::clicked, this, [this] { WeightFromCount = true; });
   connect(RUseWeight, &QRadioButton::clicked, this, [this] { WeightFromCount = false; });
 
-  label("¦Kg inn via bandvekt¦Kg in from belt scale¦Kg inn via bandvekt¦¦", 4, 0);
+  sg->addWidget(NamedLabel(settings, "", "¦Kg inn via bandvekt¦Kg in from belt scale¦Kg inn via bandvekt¦¦"), 4, 0);
   ComboBoxVektInput = new QComboBox(settings);
   ComboBoxVektInput->setObjectName("ComboBoxVektInput");
   ComboBoxVektInput->addItem("");

@@ -2,9 +2,12 @@
 
 #include "sorting/queue/SorteringQueueGetLevNr.h"
 
+#include <QGridLayout>
+
 #include "foundation/lib/MyLan.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/NamedControls.h"
 
 TSorteringGetLevNr::TSorteringGetLevNr(QWidget* Owner, bool ShowAdd, bool AddEnabled)
     : TMyLanForm2(Owner) {
@@ -15,20 +18,17 @@ TSorteringGetLevNr::TSorteringGetLevNr(QWidget* Owner, bool ShowAdd, bool AddEna
   BtnCancel->move(8, 98);
   BtnOK->move(88, 98);
 
-  LLevNr = new TMyLabel("LeveringsNr", "Delivery no.", "LeveringsNr", Panel1);
-  LLevNr->setObjectName("LLevNr");
-  LLevNr->SetLan(CurrentLan);
-  LLevNr->setGeometry(8, 13, 100, 17);
   ELevNr = new TMyEdit(Panel1);
   ELevNr->setObjectName("ELevNr");
   ELevNr->SetDataType(eInt);
-  ELevNr->setGeometry(112, 10, 100, 21);
-
-  CAdd = new TMyCheck("Legg til (sorteres sammen)", "Add (sort together)",
-                      "Legg til (sorterast saman)", Panel1);
-  CAdd->setObjectName("CAdd");
-  CAdd->SetLan(CurrentLan);
-  CAdd->setGeometry(8, 48, 268, 20);
+  ELevNr->setFixedWidth(100);
+  CAdd = NamedCheck(Panel1, "CAdd", "Legg til (sorteres sammen)", "Add (sort together)",
+                    "Legg til (sorterast saman)");
+  auto* grid = new QGridLayout(Panel1);
+  grid->setContentsMargins(8, 8, 8, 8);
+  LLevNr = AddCaptioned(grid, 0, 0, "¦LeveringsNr¦Delivery no.¦LeveringsNr¦¦", ELevNr, "LLevNr");
+  grid->addWidget(CAdd, 1, 0, 1, 2);
+  grid->setColumnStretch(2, 1);
   CAdd->setVisible(ShowAdd);
   CAdd->setEnabled(ShowAdd && AddEnabled);
   AnchorAtCurrentSize(this);

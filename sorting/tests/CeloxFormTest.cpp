@@ -367,11 +367,11 @@ TEST_F(CeloxFormTest, ReplayFromTestFolderStopsAtTheStopPosition) {
   form->CAutoRead->click();
   EXPECT_EQ(form->EAutoInterval->text(), "1000");
   ASSERT_TRUE(form->CAutoRead->isChecked());
-  form->BtnSendTestProgramDataClick();  // file 2
+  form->BtnSendTestProgramData->click();  // file 2
   EXPECT_EQ(form->RowClasses[25].Name, "W2");
-  form->BtnSendTestProgramDataClick();  // file 3
+  form->BtnSendTestProgramData->click();  // file 3
   EXPECT_EQ(form->RowClasses[25].Name, "W3");
-  form->BtnSendTestProgramDataClick();  // position 4: stop
+  form->BtnSendTestProgramData->click();  // position 4: stop
   EXPECT_FALSE(form->CAutoRead->isChecked());
   EXPECT_EQ(form->EAutoFilStartNr->text(), "4");
   EXPECT_EQ(form->RowClasses[25].Name, "W3");

@@ -372,8 +372,7 @@ TEST_F(KontrollVegeForms, AutostartOpensOneCheckWeighingAtATime) {
   // The minutes field: 0.1 minutes runs every 6 seconds; ticking the box
   // with the same field takes whole minutes only (0) and leaves the timer
   // off.
-  o->EMinutter->SetStr("0.1");
-  o->MinutesChanged();
+  testsupport::TypeOver(o->EMinutter, "0.1");
   EXPECT_EQ(o->AutoTimer->interval(), 6000);
   EXPECT_TRUE(o->AutoTimer->isActive());
   o->CAutostart->click();
@@ -381,8 +380,7 @@ TEST_F(KontrollVegeForms, AutostartOpensOneCheckWeighingAtATime) {
   EXPECT_FALSE(o->AutoTimer->isActive());
 
   // The timer's tick starts a new check weighing of the type.
-  o->EMinutter->SetStr("0.002");
-  o->MinutesChanged();
+  testsupport::TypeOver(o->EMinutter, "0.002");
   ASSERT_TRUE(o->AutoTimer->isActive());
   ASSERT_TRUE(WaitUntil([&] { return o->OpenEdit() != nullptr; }, 5000));
   QPointer<TKontrollVegeEdit> first = o->OpenEdit();

@@ -31,6 +31,7 @@
 #include "sorting/MyProve.h"
 #include "sorting/quality/ProveEdit.h"
 #include "sorting/quality/QualityScreens.h"
+#include "sorting/tests/UserInput.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/PtyPair.h"
@@ -169,8 +170,7 @@ TEST_F(ProveEditForms, CategoriesWeighedOnTheSampleScaleAreComputedAndStored) {
   EXPECT_NEAR(Num(f->EKgTot), 10.0, 1e-9);
   EXPECT_EQ(f->EProveBy->GetStr(), CurrentUser.Name.get());
 
-  f->FKTestGruppe->SetItem("SKADE");
-  f->ChooseTestType("SKADE");
+  sortingtest::ChooseCode(f->FKTestGruppe, "SKADE");
   // In name order, without those not in use or of too small a factor.
   EXPECT_EQ(f->EGr[0]->GetStr(), "Skurv");
   EXPECT_EQ(f->EGr[1]->GetStr(), "Trykk");
@@ -202,8 +202,7 @@ TEST_F(ProveEditForms, CategoriesWeighedOnTheSampleScaleAreComputedAndStored) {
   EXPECT_NEAR(Num(f->EKgSum), 1.7, 1e-6);
 
   // A changed sample weight recomputes every line.
-  f->EKgTot->SetFloat(5.0);
-  f->ComputeAll();
+  testsupport::TypeOver(f->EKgTot, "5");
   EXPECT_NEAR(Num(f->EPro[0]), 24.0, 1e-6);
   EXPECT_NEAR(Num(f->ESumSum), 48.0 + 15.0, 1e-6);
 
@@ -246,8 +245,7 @@ TEST_F(ProveEditForms, MaximumPercentTypeAndMoreThanTwentyCategories) {
   }
   QPointer<TProveEdit> f = NewTest();
   ASSERT_TRUE(f);
-  f->FKTestGruppe->SetItem("MAKS");
-  f->ChooseTestType("MAKS");
+  sortingtest::ChooseCode(f->FKTestGruppe, "MAKS");
   EXPECT_TRUE(f->Tillatt());
   EXPECT_EQ(f->LFaktor->text().toStdString(), "Allowed");
   EXPECT_EQ(f->EGr[0]->GetStr(), "K01");
@@ -256,8 +254,7 @@ TEST_F(ProveEditForms, MaximumPercentTypeAndMoreThanTwentyCategories) {
   EXPECT_NEAR(Num(f->EPro[0]), 4.0, 1e-9);
   EXPECT_NEAR(Num(f->ESum[0]), 4.0, 1e-9);  // the percentage itself
   // A sample weight of 0 leaves what was computed.
-  f->EKgTot->SetFloat(0);
-  f->ComputeAll();
+  testsupport::TypeOver(f->EKgTot, "0");
   EXPECT_NEAR(Num(f->EPro[0]), 4.0, 1e-9);
 }
 

@@ -21,6 +21,7 @@
 #include "sorting/quality/ProveItemForms.h"
 #include "sorting/quality/ProveOversikt.h"
 #include "sorting/quality/QualityScreens.h"
+#include "sorting/tests/UserInput.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/TestSupport.h"
@@ -96,8 +97,7 @@ TEST_F(ProveItemForms, TheListShowsOneTestTypeAndANewCategoryTakesIt) {
   EXPECT_EQ(f->ListFilter(), "A|SKADE");
   // Those not in use are listed too: this is where they are kept.
   EXPECT_EQ(Names(f), (std::set<std::string>{"Skurv", "Avlagt"}));
-  f->FKTestGruppe->SetItem("SORT");
-  f->RefreshList();
+  sortingtest::ChooseCode(f->FKTestGruppe, "SORT");
   EXPECT_EQ(Names(f), (std::set<std::string>{"Farge"}));
 
   f->DoAdd();
@@ -144,7 +144,7 @@ TEST_F(ProveItemForms, TheTestFormsTestTypesOpenBesideItAndClosingReloadsTheCate
   f->move(120, 80);
   f->show();
   Settle();
-  f->ChooseTestType("SKADE");
+  sortingtest::ChooseCode(f->FKTestGruppe, "SKADE");
   EXPECT_EQ(f->EGr[0]->GetStr(), "Skurv");
 
   ASSERT_TRUE(f->BtnProvetyper->isEnabled());

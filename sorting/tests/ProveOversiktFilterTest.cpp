@@ -217,7 +217,7 @@ TEST_F(ProveOversiktFilter, AClickOnTheMemberFieldChoosesAProducerOrNone) {
 
   WhenModal<TMedlemSearch>([ola](TMedlemSearch* s) {
     s->SelectFp(ola);
-    s->BtnVelgClick();
+    s->BtnSelect->click();
   });
   QTest::mouseClick(f->EMedlem, Qt::LeftButton);
   Settle();
@@ -233,7 +233,7 @@ TEST_F(ProveOversiktFilter, AClickOnTheMemberFieldChoosesAProducerOrNone) {
   EXPECT_EQ(f->MemberFp(), ola);
 
   // "None": every member again.
-  WhenModal<TMedlemSearch>([](TMedlemSearch* s) { s->BtnAlleClick(); });
+  WhenModal<TMedlemSearch>([](TMedlemSearch* s) { s->BtnAlle->click(); });
   QTest::mouseClick(f->EMedlem, Qt::LeftButton);
   Settle();
   EXPECT_EQ(f->MemberFp(), 0);
@@ -249,7 +249,7 @@ TEST_F(ProveOversiktFilter, AClickOnTheMemberFieldChoosesAProducerOrNone) {
   Settle();
   WhenModal<TMedlemSearch>([ola](TMedlemSearch* d) {
     d->SelectFp(ola);
-    d->BtnVelgClick();
+    d->BtnSelect->click();
   });
   QTest::mouseClick(s->EMedlem, Qt::LeftButton);
   Settle();
@@ -355,7 +355,7 @@ TEST_F(ProveOversiktFilter, SetPakkeriChangesTheSelectedTestsAndSkipsOneHeldElse
     return out;
   };
   const std::vector<std::string> saved = cells(a);
-  f->RefreshList();
+  f->BtnUpdate->click();
   EXPECT_EQ(cells(a), saved);
 }
 

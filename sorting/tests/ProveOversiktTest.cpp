@@ -89,7 +89,7 @@ TEST_F(ProveOversiktForms, AverageOfTheSelectedTestsAndTheStatisticsSums) {
 
   // A test type narrows the list.
   f->FKTestGruppe->SetItem("SORT");
-  f->RefreshList();
+  f->BtnUpdate->click();
   EXPECT_EQ(f->View->LineCount(), 1);
 
   QPointer<TProveOversikt> s =
@@ -97,7 +97,7 @@ TEST_F(ProveOversiktForms, AverageOfTheSelectedTestsAndTheStatisticsSums) {
   ASSERT_TRUE(s);
   s->FKHovedGruppe->SetItem("EPLE");
   s->FKTestGruppe->SetItem("SKADE");
-  s->RefreshList();
+  s->BtnUpdate->click();
   // The average SKADE test: 15 % and 30 error units.
   EXPECT_EQ(s->LProsent->text().toStdString(), "Percent = 15.00");
   EXPECT_EQ(s->LFeil->text().toStdString(), "Error units = 30.00");

@@ -229,8 +229,7 @@ TEST_F(SorteringEditForm, UnitsOfAnItemAndTheOverweightUpdateSetTheKg) {
   EXPECT_EQ(f->EKgSortert->GetStr(), "1050.0");
   // 40 units of 0.5 kg: 20 kg.
   f->SetRowItem(2, 77, "Pose 0.5", 0.5);
-  f->EAnt[2]->setText("40");
-  emit f->EAnt[2]->textEdited("40");
+  testsupport::TypeOver(f->EAnt[2], "40");
   EXPECT_EQ(f->EKg[2]->GetStr(), "20.0");
   f->OKBtn->click();
   testsupport::Settle();
@@ -254,15 +253,17 @@ TEST_F(SorteringEditForm, ASortingTypedInFromADeliveryGetsTheMainGroupsPriceGrou
   TSorteringEdit2* f = OpenNew();
   ASSERT_NE(f, nullptr);
   ASSERT_TRUE(f->BtnHent->isVisibleTo(f));
-  f->ELeveringNr->SetStr("999");
+  testsupport::TypeOver(f->ELeveringNr, "999");
   ui_.Messages.clear();
-  EXPECT_FALSE(f->Hent());
+  f->BtnHent->click();
   ASSERT_EQ(ui_.Messages.size(), 1u);
   EXPECT_EQ(ui_.Messages[0].text, "Levering ikkje funnen");
+  EXPECT_EQ(f->Current().Levering[0].LeveringFp, 0);
 
-  f->ELeveringNr->SetStr("512");
-  ASSERT_TRUE(f->Hent());
+  testsupport::TypeOver(f->ELeveringNr, "512");
+  f->BtnHent->click();
   const TSorteringRecord r = f->Current();
+  ASSERT_EQ(r.Levering[0].LeveringFp, del);
   EXPECT_EQ(r.Levering[0].LeveringFp, del);
   EXPECT_EQ(r.Levering[0].LeveringNr, 512);
   EXPECT_EQ(r.Hovedgruppe.get(), "EPLE");
@@ -277,8 +278,7 @@ TEST_F(SorteringEditForm, ASortingTypedInFromADeliveryGetsTheMainGroupsPriceGrou
   EXPECT_EQ(f->EKg[0]->GetStr(), "0.00");
   EXPECT_EQ(r.Utgang[0].PrisGruppe, a);
   EXPECT_EQ(r.Utgang[2].Klasse, 13);
-  f->EKg[0]->setText("1200");
-  emit f->EKg[0]->textEdited("1200");
+  testsupport::TypeOver(f->EKg[0], "1200");
   f->OKBtn->click();
   testsupport::Settle();
   auto stored = MakeZeroed<TSorteringRecord>();
@@ -306,7 +306,7 @@ TEST_F(SorteringEditForm, CrateSharesOfTheDeliveriesAndTheMachinesData) {
   TSorteringEdit2* f = Open(fp);
   ASSERT_NE(f, nullptr);
   TSorteringEditLeveringer dlg(nullptr, f->Current());
-  dlg.FordelKg();
+  dlg.BtnFordel->click();
   EXPECT_EQ(dlg.EKg[0]->GetStr(), "6000.0");
   EXPECT_EQ(dlg.EKg[1]->GetStr(), "2000.0");
   TSorteringLevering block[SorteringLevBlokk]{};
@@ -320,7 +320,7 @@ TEST_F(SorteringEditForm, CrateSharesOfTheDeliveriesAndTheMachinesData) {
   EXPECT_EQ(org->EPrisGruppe[0]->GetStr(), "MASKIN");
   EXPECT_EQ(org->ESum->GetStr(), "4321.00");
   ASSERT_TRUE(org->BtnSortering->isVisibleTo(org));
-  org->ToSortering();
+  org->BtnSortering->click();
   EXPECT_EQ(f->EGr[0]->GetStr(), "MASKIN");
   EXPECT_EQ(f->EGr[1]->GetStr(), "");
   EXPECT_EQ(f->EKgSortert->GetStr(), "4321.0");
@@ -347,8 +347,7 @@ TEST_F(SorteringEditForm, TheEditedMarkOnlyForYoungOrChangedSortings) {
 
   f = Open(old);
   ASSERT_NE(f, nullptr);
-  f->EKg[0]->setText("901");
-  emit f->EKg[0]->textEdited("901");
+  testsupport::TypeOver(f->EKg[0], "901");
   f->OKBtn->click();
   testsupport::Settle();
   s = Stored(old);

@@ -74,8 +74,7 @@ TEST_F(SorteringExits, ExitMapsAreWrittenAndReadWithTheirItems) {
   const std::int32_t pgInd = StorePriceGroup("EPLE", "Industri", 13, 0);
   TSorteringBaseQueForm* f = MakeShownForm();
   f->SetExitItem(3, item);
-  f->ExitRow(4).CProdType->setCurrentIndex(2);
-  f->ExitKindChanged(4);
+  sortingtest::ChooseIndex(f->ExitRow(4).CProdType, 2);
   f->ExitRow(4).OutputFp = 77;  // an intermediate store chosen for the batch
   f->SetExitClass(24, "Industri", 3, 0, 0);
   f->SaveExitMap();
@@ -180,8 +179,7 @@ TEST_F(SorteringExits, SiloMovementsCarrySmallChangesAndRefusedOnesGoWithTheNext
   f->CurrentDelivery = l;
   f->RunningSorting.Levering[0].LeveringFp = l.Header.RecNo;
   TQueueExitRow& r = f->ExitRow(7);
-  r.CProdType->setCurrentIndex(1);
-  f->ExitKindChanged(7);
+  sortingtest::ChooseIndex(r.CProdType, 1);
   EXPECT_GE(r.CGruppe->findText("Silo 3"), 0);
   ASSERT_TRUE(f->ChooseExitSilo(7, "Silo 3"));
   EXPECT_EQ(r.OutputFp, silo);
@@ -234,11 +232,9 @@ TEST_F(SorteringExits, ASiloThatKeepsNoResultLosesItsKgAtTheEndOfTheBatch) {
   TSorteringBaseQueForm* f = MakeShownForm();
   f->CurrentDelivery = l;
   f->RunningSorting.Levering[0].LeveringFp = l.Header.RecNo;
-  f->ExitRow(8).CProdType->setCurrentIndex(1);
-  f->ExitKindChanged(8);
+  sortingtest::ChooseIndex(f->ExitRow(8).CProdType, 1);
   ASSERT_TRUE(f->ChooseExitSilo(8, "Omsortering"));
-  f->ExitRow(9).CProdType->setCurrentIndex(2);
-  f->ExitKindChanged(9);
+  sortingtest::ChooseIndex(f->ExitRow(9).CProdType, 2);
   ASSERT_TRUE(f->ChooseExitSilo(9, "Mellomlager 1"));
   EXPECT_TRUE(f->ExitRow(8).RemoveAtFinish);
   EXPECT_FALSE(f->ExitRow(9).RemoveAtFinish);

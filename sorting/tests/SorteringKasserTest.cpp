@@ -323,8 +323,7 @@ TEST_F(SorteringKasser, AWeighingAddedThereGetsTheStartTime) {
       return edit != nullptr;
     }, 5000));
     EXPECT_EQ(edit->ENr->GetStr(), "3");
-    edit->EKg->setText("9.5");
-    emit edit->EKg->textEdited("9.5");
+    testsupport::TypeOver(edit->EKg, "9.5");
     edit->OKBtn->click();
     Settle();
     ASSERT_TRUE(testsupport::WaitUntil([&] { return o->CrateCount() == 3; }, 5000));

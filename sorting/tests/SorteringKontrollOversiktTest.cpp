@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
 
 #include <memory>
 #include <set>
@@ -182,7 +184,7 @@ TEST_F(SorteringKontrollTest, TakingTheDeliveriesOutOfStoreRepairsTheSorting) {
   ASSERT_TRUE(f->View->FindFp(a, lineA));
   EXPECT_EQ(f->View->Cell(lineA, 5), "");
   EXPECT_EQ(Read<TLeveringRecord>(levering_, inStore)->DatoUt, 0);
-  f->RefreshList();
+  f->BtnOppdater->click();
   EXPECT_EQ(Fps(f), (std::set<std::int32_t>{b}));
   // No answer yes: nothing is booked.
   Mark(f, {b});
@@ -220,15 +222,16 @@ TEST_F(SorteringKontrollTest, SwappingAPriceGroupByItsExactName) {
 
 TEST_F(SorteringKontrollTest, TheSwapDialogWantsBothValues) {
   TSorteringKontrollSwapPriceGroup d(nullptr, "EPLE");
-  d.BtnOKClick();
+  QPushButton* ok = d.findChild<QDialogButtonBox*>("Buttons")->button(QDialogButtonBox::Ok);
+  ok->click();
   EXPECT_TRUE(MessageShown("Mangler prisgruppe"));
   EXPECT_EQ(d.result(), 0);
   d.LookupPrisGruppe->SetValue(prisgruppe_.TableNo, "Kl1 70+", group_);
   ui_.Messages.clear();
-  d.BtnOKClick();
+  ok->click();
   EXPECT_TRUE(MessageShown("Mangler gammel prisgruppenavn"));
   d.EGammelNavn->SetStr("Kl1 70+");
-  d.BtnOKClick();
+  ok->click();
   EXPECT_EQ(d.result(), QDialog::Accepted);
   EXPECT_EQ(d.NewPriceGroupFp(), group_);
   EXPECT_EQ(d.OldName(), "Kl1 70+");

@@ -132,14 +132,14 @@ TEST_F(SorteringKorreksjonForm, ASavedCorrectionCarriesItsFiguresMarkAndLogLine)
   EXPECT_EQ(f->EKorrigert->GetStr(), "952.38");  // 1000 / 105 x 100
 
   f->CKorriger[2]->setChecked(false);
-  f->ChooseKind(korreksjon::TKind::JusterSortert);
-  f->Juster();
+  f->RKind[static_cast<std::size_t>(korreksjon::TKind::JusterSortert)]->click();
+  f->BtnJuster->click();
   EXPECT_EQ(f->EKg2[0]->GetStr(), "420.00");
   EXPECT_EQ(f->EKg2[1]->GetStr(), "280.00");
   EXPECT_FALSE(f->BtnJuster->isEnabled());
   EXPECT_FALSE(f->RKind[0]->isEnabled());
   EXPECT_TRUE(f->BtnLagre->isEnabled());
-  ASSERT_TRUE(f->Lagre());
+  f->BtnLagre->click();
 
   const auto s = Stored(fp);
   EXPECT_FLOAT_EQ(s->Utgang[0].Kg, 420);
@@ -172,11 +172,11 @@ TEST_F(SorteringKorreksjonForm, AdjustAllSavesEverySortingItCanLockAndNamesTheOt
   TView& grid = Grid({a, b, c});
   TSorteringKorreksjon* f = Open(grid);
   ASSERT_NE(f, nullptr);
-  f->ChooseKind(korreksjon::TKind::JusterKrProsentvis);
+  f->RKind[static_cast<std::size_t>(korreksjon::TKind::JusterKrProsentvis)]->click();
   f->EProsentJuster->SetStr("10");
   ui_.Messages.clear();
   ui_.Answers.push_back(mrYes);
-  f->JusterAlle();
+  f->BtnJusterAlle->click();
   ASSERT_EQ(ui_.Messages.size(), 2u);
   EXPECT_EQ(ui_.Messages[0].text, LanText("¦Juster¦Adjust¦Juster¦¦") + " 3 " +
                                       LanText("¦sorteringer¦records¦sorteringar¦¦"));
@@ -208,15 +208,15 @@ TEST_F(SorteringKorreksjonForm, ResetAndResetOrgBringBackTheStartAndTheMachinesF
   }
   TSorteringKorreksjon* f = Open(Grid({fp}));
   ASSERT_NE(f, nullptr);
-  f->ChooseKind(korreksjon::TKind::JusterKrProsentvis);
+  f->RKind[static_cast<std::size_t>(korreksjon::TKind::JusterKrProsentvis)]->click();
   f->EProsentJuster->SetStr("-10");
-  f->Juster();
+  f->BtnJuster->click();
   EXPECT_EQ(f->EKg2[0]->GetStr(), "270.00");
   const std::string logged = f->EAnmerkningLager->GetStr();
   EXPECT_EQ(logged.rfind("Juster valgte kg prosentvis med -10.0", 0), 0u);
 
   f->EInnveid->SetStr("990");
-  f->Reset();
+  f->BtnReset->click();
   EXPECT_EQ(f->EKg1[0]->GetStr(), "300.00");
   EXPECT_EQ(f->EKg2[0]->GetStr(), "");
   EXPECT_EQ(f->EInnveid->GetStr(), "990.00");
@@ -224,11 +224,11 @@ TEST_F(SorteringKorreksjonForm, ResetAndResetOrgBringBackTheStartAndTheMachinesF
   EXPECT_TRUE(f->BtnJuster->isEnabled());
   EXPECT_TRUE(f->BtnLagre->isEnabled());
 
-  f->ResetOrg();
+  f->BtnResetOrg->click();
   EXPECT_EQ(f->ENavn[0]->GetStr(), "MASKIN KL1");
   EXPECT_EQ(f->EKg1[0]->GetStr(), "301.00");
   EXPECT_EQ(f->EKg1[1]->GetStr(), "201.00");
-  ASSERT_TRUE(f->Lagre());
+  f->BtnLagre->click();
   const auto s = Stored(fp);
   EXPECT_EQ(s->Utgang[0].PrisGruppe, kl1);
   EXPECT_EQ(s->Utgang[0].PrisGruppeNavn.get(), "MASKIN KL1");
@@ -257,18 +257,18 @@ TEST_F(SorteringKorreksjonForm, NextReadsTheStoredSortingAndASettledOneIsNotSave
     ASSERT_TRUE(sortering_.WriteRecord(s.get()));
   }
   sortering_.Cache.Store(cached.get());
-  f->Neste();
+  f->BtnNeste->click();
   EXPECT_EQ(f->CurrentFp(), b);
   EXPECT_EQ(f->windowTitle().toStdString(), "Post 2 av 2");
   EXPECT_EQ(f->EKg1[0]->GetStr(), "777.00");
   EXPECT_FALSE(f->BtnNeste->isEnabled());
   const std::int32_t savedLevel = CurrentUser.Level;
   CurrentUser.Level = 9;
-  f->ChooseKind(korreksjon::TKind::JusterKrProsentvis);
+  f->RKind[static_cast<std::size_t>(korreksjon::TKind::JusterKrProsentvis)]->click();
   f->EProsentJuster->SetStr("10");
-  f->Juster();
+  f->BtnJuster->click();
   ui_.Messages.clear();
-  EXPECT_FALSE(f->Lagre());
+  f->BtnLagre->click();
   ASSERT_EQ(ui_.Messages.size(), 1u);
   EXPECT_EQ(ui_.Messages[0].text, LanText(TdBSortering::SettledSortingText));
   CurrentUser.Level = savedLevel;

@@ -220,7 +220,7 @@ TEST_F(SorteringLineScales, TheScaleInputsAndSettingsAreSavedAndReadBack) {
   form_->FKMaskin->SetItem("");
   {
     testsupport::MessageAnswerer answer(mrOk);
-    form_->BtnSaveCamelonPathClick();
+    form_->BtnSaveCamelonPath->click();
     ASSERT_EQ(answer.texts.size(), 1u);
     EXPECT_NE(answer.texts[0].find("Machine name missing"), std::string::npos);
   }
@@ -233,7 +233,7 @@ TEST_F(SorteringLineScales, TheScaleInputsAndSettingsAreSavedAndReadBack) {
   EXPECT_FALSE(form_->WeightFromCount);
   form_->ECamelonPathInn->setText("/srv/kameleon/inn");
   form_->EPrinter[1]->setText("Zebra 2");
-  form_->BtnSaveCamelonPathClick();
+  form_->BtnSaveCamelonPath->click();
   const std::string line = work_.read("CONFIG/EllipsCamelon.cfg");
   EXPECT_NE(line.find("CeloxPort=4001\r\n"), std::string::npos) << line;
   EXPECT_NE(line.find("MachineQueueName=" + gradingtest::TestMachine + "\r\n"), std::string::npos);

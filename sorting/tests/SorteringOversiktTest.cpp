@@ -274,7 +274,7 @@ TEST_F(SorteringOversiktTest, FiltersNarrowTheList) {
   };
   for (const Case& k : cases) {
     k.Set();
-    f->RefreshList();
+    f->BtnOppdater->click();
     EXPECT_EQ(Fps(f), k.Fps) << k.Name << " filter \"" << f->ListFilter() << "\"";
   }
   f->SetMember(memberB_);
@@ -318,7 +318,7 @@ TEST_F(SorteringOversiktTest, ApprovingChangesOnlyTheApprovalAndSkipsALockedSort
       << "nothing but the approval changed";
   // Answering no changes nothing.
   const std::int32_t c = AddSorting({});
-  f->RefreshList();
+  f->BtnOppdater->click();
   Mark(f, {c});
   ui_.Answers.push_back(mrNo);
   f->BtnGodkjenn->click();
@@ -333,8 +333,8 @@ TEST_F(SorteringOversiktTest, CombiningOneRunKeepsTheWeighedInOnce) {
   TSorteringOversikt* f = Open();
   Mark(f, {a, b, c});
   ui_.Answers.push_back(mrYes);
-  ASSERT_TRUE(f->CombineSelected());
-  EXPECT_FALSE(Exists(a));
+  f->ActSlaSammen->trigger();
+  ASSERT_FALSE(Exists(a));
   EXPECT_FALSE(Exists(c));
   ASSERT_TRUE(Exists(b)) << "the one started last is kept";
   const auto kept = Sorting(b);
@@ -357,8 +357,8 @@ TEST_F(SorteringOversiktTest, CombiningDifferentDeliveriesAddsThem) {
   TSorteringOversikt* f = Open();
   Mark(f, {a, b});
   ui_.Answers.push_back(mrYes);
-  ASSERT_TRUE(f->CombineSelected());
-  EXPECT_FALSE(Exists(a));
+  f->ActSlaSammen->trigger();
+  ASSERT_FALSE(Exists(a));
   const auto kept = Sorting(b);
   EXPECT_EQ(kept->KassarInnveid, 14);
   EXPECT_DOUBLE_EQ(kept->KgInnveid, 1400);
@@ -388,7 +388,7 @@ TEST_F(SorteringOversiktTest, CombiningRefusesBeforeAnythingIsWritten) {
     f->FKHovedGruppe->SetItem(k.Main);
     Mark(f, k.Marked);
     ui_.Messages.clear();
-    EXPECT_FALSE(f->CombineSelected());
+    f->ActSlaSammen->trigger();
     EXPECT_TRUE(MessageShown(k.Message)) << k.Message << " / " << LastMessage();
   }
   EXPECT_TRUE(Exists(a));
@@ -397,11 +397,11 @@ TEST_F(SorteringOversiktTest, CombiningRefusesBeforeAnythingIsWritten) {
   // A settled sorting is neither changed nor deleted below level 11.
   const std::int32_t settled = AddSorting({.Start = kDay + 0.9, .Payment = 5});
   f->FKHovedGruppe->SetItem("EPLE");
-  f->RefreshList();
+  f->BtnOppdater->click();
   CurrentUser.Level = 10;
   Mark(f, {a, settled});
   ui_.Messages.clear();
-  EXPECT_FALSE(f->CombineSelected());
+  f->ActSlaSammen->trigger();
   EXPECT_TRUE(MessageShown("1 sorteringer er avregnet"));
   EXPECT_TRUE(Exists(a));
   EXPECT_TRUE(Exists(settled));
@@ -415,7 +415,7 @@ TEST_F(SorteringOversiktTest, CombiningRefusesBeforeAnythingIsWritten) {
   Mark(f, {a, b});
   ui_.Answers.push_back(mrYes);
   ui_.Messages.clear();
-  EXPECT_FALSE(f->CombineSelected());
+  f->ActSlaSammen->trigger();
   EXPECT_TRUE(MessageShown("Sortering allerede låst"));
   EXPECT_TRUE(Exists(a));
   EXPECT_DOUBLE_EQ(Sorting(b)->KgKlasse1, 800);
@@ -436,7 +436,7 @@ TEST_F(SorteringOversiktTest, ReplacingAPriceGroupSkipsSettledSortings) {
     newLookup->SetValue(prisgruppe_.TableNo, "Kl1 80+", newGroup);
     d->accept();
   });
-  f->ReplacePriceGroup();
+  f->ActBytPrisgruppe->trigger();
   const auto changed = Sorting(open);
   EXPECT_EQ(changed->Utgang[0].PrisGruppe, newGroup);
   EXPECT_EQ(changed->Utgang[0].PrisGruppeNavn.get(), "Kl1 80+");
@@ -475,7 +475,7 @@ TEST_F(SorteringOversiktTest, NoSortingIsDeletedWhenTheKeptOneCannotBeSaved) {
   Mark(f, {a, b});
   sortering_.Refuse = true;
   ui_.Answers.push_back(mrYes);
-  EXPECT_FALSE(f->CombineSelected());
+  f->ActSlaSammen->trigger();
   sortering_.Refuse = false;
   EXPECT_TRUE(Exists(a));
   EXPECT_TRUE(Exists(b));

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -158,7 +160,7 @@ TEST_F(SorteringQueueFormTest, RunningBatchNumbersAreTakenFromTheServerAndStored
   EXPECT_EQ(form_->ELotNr->text().toStdString(), "42");
   TypeExitKg(1, 50);
   Ticks(2);
-  form_->BtnStartNextPartiClick();
+  form_->BtnStartNextParti->click();
   EXPECT_EQ(sortings_.GetNextBatchNo(), 43);
   form_->RunOneTick();
   ASSERT_EQ(form_->Running().Levering[0].LeveringNr, 502);
@@ -183,7 +185,7 @@ TEST_F(SorteringQueueFormTest, FinishingSavesTheResultAndStartsTheNextBatch) {
   ASSERT_GT(fp, 0);
   form_->Memo1->SetText("Fin frukt");
 
-  form_->BtnStartNextPartiClick();
+  form_->BtnStartNextParti->click();
 
   const auto s = Stored<TSorteringRecord>(sortings_, fp);
   EXPECT_NEAR(s.KgSortert, 160, 1e-6);
@@ -249,7 +251,7 @@ TEST_F(SorteringQueueFormTest, SkipKeepsTheMainGroupAndTheNextTickTakesNextOne) 
   Ticks(2);
   const std::int32_t fp = form_->Running().Header.RecNo;
   ASSERT_GT(fp, 0);
-  form_->BtnSkipSortClick();
+  form_->BtnSkipSort->click();
   EXPECT_EQ(form_->Running().Header.RecNo, 0);
   EXPECT_EQ(form_->ELeveringNr->text().toStdString(), "");
   EXPECT_EQ(form_->FKHovedGruppe->Text(), "EPLE");
@@ -265,7 +267,7 @@ TEST_F(SorteringQueueFormTest, ReReadEmptiesTheBatchesAndFillsThemFromTheQueueSt
   QueueDeliveries(3);
   MakeForm();
   StartFromQueue();
-  form_->BtReReadQueueClick();
+  form_->BtReReadQueue->click();
   EXPECT_EQ(form_->ELeveringNr->text().toStdString(), "");
   EXPECT_EQ(form_->ELeveringNr1->text().toStdString(), "");
   EXPECT_EQ(form_->ELeveringNr2->text().toStdString(), "");
@@ -285,10 +287,10 @@ TEST_F(SorteringQueueFormTest, ClearingTheQueueAsksDeletesAndSaysHowMany) {
   ASSERT_EQ(Nr(form_->ELeveringNr2), 501);
   // "No" keeps the queue.
   ui_.Answers.push_back(mrNo);
-  form_->BtnDelQueueClick();
+  form_->BtnDelQueue->click();
   EXPECT_EQ(Nr(form_->ELeveringNr2), 501);
   ui_.Answers.push_back(mrYes);
-  form_->BtnDelQueueClick();
+  form_->BtnDelQueue->click();
   EXPECT_TRUE(MessageShown("Delete all in queue for " + TestMachine));
   EXPECT_EQ(LastMessage(), "Deleted 3 records");
   Ticks(3);
@@ -325,20 +327,20 @@ TEST_F(SorteringQueueFormTest, CombineAddsNextOneOrRefusesAndKeepsIt) {
   // Another producer in "Neste 1": refused, kept.
   ASSERT_TRUE(form_->ChooseLot(2, 700, false));
   ui_.Answers.push_back(mrYes);
-  form_->BtnCombineClick();
+  form_->BtnCombine->click();
   EXPECT_EQ(LastMessage(), "Producers does not match");
   EXPECT_EQ(Nr(form_->ELeveringNr1), 700);
   // The same producer: added, "Neste 1" emptied.
   ASSERT_TRUE(form_->ChooseLot(2, 602, false));
   ui_.Answers.push_back(mrYes);
-  form_->BtnCombineClick();
+  form_->BtnCombine->click();
   EXPECT_EQ(form_->ELeveringNr->text().toStdString(), "601,602");
   EXPECT_EQ(form_->ELeveringNr1->text().toStdString(), "");
   // A full batch refuses and keeps "Neste 1".
   for (int i = 2; i < 5; ++i) ASSERT_TRUE(form_->ChooseLot(1, 601 + i, true));
   ASSERT_TRUE(form_->ChooseLot(2, 606, false));
   ui_.Answers.push_back(mrYes);
-  form_->BtnCombineClick();
+  form_->BtnCombine->click();
   EXPECT_EQ(LastMessage(), "Max deliveries = 5");
   EXPECT_EQ(Nr(form_->ELeveringNr1), 606);
   EXPECT_EQ(form_->ELeveringNr->text().toStdString(), "601,602,603,604,605");
@@ -388,8 +390,7 @@ TEST_F(SorteringQueueFormTest, ABlankMachineStopsTheTimerAndChoosingOneStartsIt)
   form_->RunOneTick();
   EXPECT_FALSE(form_->TimerActive());
   EXPECT_EQ(LastMessage(), "Machine name missing");
-  form_->FKMaskin->SetItem(TestMachine);
-  form_->FKMaskinChanged();
+  ChooseCode(form_->FKMaskin, TestMachine);
   EXPECT_EQ(form_->MachineQueueName, TestMachine);
   EXPECT_TRUE(form_->TimerActive());
   form_->RunOneTick();
@@ -432,16 +433,15 @@ TEST_F(SorteringQueueFormTest, KgPerCrateShowsFewerDecimalsForMoreKg) {
 
 TEST_F(SorteringQueueFormTest, CommentLabelsAddTheirTextBeforeTheBracket) {
   MakeForm();
-  form_->FKHovedGruppe->SetItem("EPLE");
-  form_->FKHovedGruppeChanged();  // no code record: the standard texts
+  ChooseCode(form_->FKHovedGruppe, "EPLE");  // no code record: the standard texts
   EXPECT_EQ(form_->LKommentar[1]->text().toStdString(), "Rote (Rotten)");
   EXPECT_EQ(form_->LKommentar[8]->text().toStdString(), "Kork (cork)");
   EXPECT_EQ(form_->LKommentar[9]->text().toStdString(), "");
   form_->Memo1->SetText("");
-  form_->CommentLabelClick(1);
-  form_->CommentLabelClick(2);
+  QTest::mouseClick(form_->LKommentar[1], Qt::LeftButton);
+  QTest::mouseClick(form_->LKommentar[2], Qt::LeftButton);
   EXPECT_EQ(form_->Memo1->Text(), "Rote, Slag");
-  form_->CommentLabelClick(0);
+  QTest::mouseClick(form_->LKommentar[0], Qt::LeftButton);
   EXPECT_EQ(form_->Memo1->Text(), "");
 }
 

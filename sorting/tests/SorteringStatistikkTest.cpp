@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QMenu>
 #include <QPointer>
 #include <QTest>
 
@@ -128,21 +129,27 @@ TEST_F(SorteringStatistikkViews, PerProducerSumLineAndTheChoiceOfKgOrPercent) {
   EXPECT_EQ(sum[4], "1 000 400");          // class 1
   EXPECT_EQ(sum[6], "200 050");            // discard
 
-  // By percent: variant 1004 from now on, the percentages not summed.
-  f->ChangeView(2);
+  // By percent (the second view of the view menu): variant 1004 from now
+  // on, the percentages not summed.
+  f->ViewBtn->click();
+  QMenu* menu = f->ViewMenu();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_GE(menu->actions().size(), 2);
+  menu->actions()[1]->trigger();
+  menu->close();
   EXPECT_EQ(f->Variant(), 1004);
   ASSERT_EQ(v.LineCount(), 5);
   const std::vector<std::string> pct = Cells(v.LineText(3));
   EXPECT_EQ(pct[0], "SUM");
   EXPECT_EQ(pct[2], "1 500 500");
   EXPECT_EQ(pct[3], "");
-  f->RefreshList();
+  f->BtnUpdate->click();
   EXPECT_EQ(f->Variant(), 1004);
   EXPECT_EQ(Cells(v.LineText(0)).size(), pct.size());
 
   // One producer only: no sum line.
   f->FKUnderGruppe->SetItem("DISCOVERY");
-  f->RefreshList();
+  f->BtnUpdate->click();
   EXPECT_EQ(v.LineCount(), 1);
   EXPECT_FALSE(f->SumLineAdded());
   EXPECT_EQ(v.Lines().FootLines, 0);
@@ -181,11 +188,11 @@ TEST_F(SorteringStatistikkViews, PerSubGroupSumsKgColumnsFromFourLines) {
   f->Date1->SetDayNumber(kStatDay - 5);
   f->Date2->SetDayNumber(kStatDay + 5);
   f->FKHovedGruppe->SetItem("EPLE");
-  f->RefreshList();
+  f->BtnUpdate->click();
   EXPECT_EQ(f->View->LineCount(), 3);
   EXPECT_FALSE(f->SumLineAdded());
   Sorting(a, 1001, subs[3], 1000, 0, 0);
-  f->RefreshList();
+  f->BtnUpdate->click();
   ASSERT_EQ(f->View->LineCount(), 7);
   const auto sum = Cells(f->View->LineText(5));
   EXPECT_EQ(sum[0], "SUM");
@@ -226,9 +233,9 @@ TEST_F(SorteringStatistikkViews, AClickOnTheMemberFieldChoosesTheMemberWhereTheV
   using testsupport::WhenModal;
   auto choose = [a](TMedlemSearch* s) {
     s->SelectFp(a);
-    s->BtnVelgClick();
+    s->BtnSelect->click();
   };
-  auto none = [](TMedlemSearch* s) { s->BtnAlleClick(); };
+  auto none = [](TMedlemSearch* s) { s->BtnAlle->click(); };
 
   // The per-sub-group view: staff choose; "none" clears the member.
   LoginProfile.StaffLogin = true;

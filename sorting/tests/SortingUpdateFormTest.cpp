@@ -50,8 +50,8 @@ TEST_F(SortingUpdateForm, ARunIsFollowedToDoneAndWritesTheDeliveries) {
   EXPECT_FALSE(f->Timer1->isActive());
   EXPECT_EQ(f->Timer1->interval(), 1000);
 
-  ASSERT_TRUE(f->StartUpdate());
-  EXPECT_TRUE(f->Timer1->isActive());
+  f->BtnOppdater->click();
+  ASSERT_TRUE(f->Timer1->isActive());
   EXPECT_TRUE(f->BtnStopp->isEnabled());
   PollToDone(*f);
   EXPECT_FALSE(f->Timer1->isActive());
@@ -73,9 +73,10 @@ TEST_F(SortingUpdateForm, StopKeepsPollingUntilTheServerSaysDone) {
     AddSorting(TodayDayNumber(), 100 * (i + 1), deliveries.back());
   }
   auto* f = new TLevOppdaterSorteringData(nullptr);
-  ASSERT_TRUE(f->StartUpdate());
+  f->BtnOppdater->click();
+  ASSERT_TRUE(f->Timer1->isActive());
   f->Poll();  // the first sorting
-  f->StopUpdate();
+  f->BtnStopp->click();
   EXPECT_FALSE(f->BtnStopp->isEnabled());
   EXPECT_TRUE(f->Timer1->isActive()) << "still polling until the server reports DONE";
   EXPECT_EQ(f->LStatus->text().toStdString().rfind("STOPPING: ", 0), 0u);

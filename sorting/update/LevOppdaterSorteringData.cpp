@@ -15,6 +15,7 @@
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/NamedControls.h"
 
 TLevOppdaterSorteringData::TLevOppdaterSorteringData(QWidget* Owner) : TMyOverlappedForm(Owner) {
   setObjectName("LevOppdaterSorteringData");
@@ -22,32 +23,23 @@ TLevOppdaterSorteringData::TLevOppdaterSorteringData(QWidget* Owner) : TMyOverla
                  "Oppdater levering sortert kg");
   auto* main = new QVBoxLayout(this);
   auto* groups = new QHBoxLayout;
-  auto label = [this](QHBoxLayout* Row, const char* Nb, const char* En, const char* Nn) {
-    auto* l = new TMyLabel(Nb, En, Nn, this);
-    l->SetLan(CurrentLan);
-    Row->addWidget(l);
-  };
-  label(groups, "Hovedgruppe", "Main group", "Hovudgruppe");
   FKHovedgruppe = new TFKLookup(this);
   FKHovedgruppe->setObjectName("FKHovedgruppe");
   FKHovedgruppe->SetFKCode("F1");
-  groups->addWidget(FKHovedgruppe);
-  label(groups, "Undergruppe", "Sub group", "Undergruppe");
+  AddCaptioned(groups, "¦Hovedgruppe¦Main group¦Hovudgruppe¦¦", FKHovedgruppe);
   FKUndergruppe = new TFKLookup(this);
   FKUndergruppe->setObjectName("FKUndergruppe");
   FKUndergruppe->SetFKCode("F2");
-  groups->addWidget(FKUndergruppe);
+  AddCaptioned(groups, "¦Undergruppe¦Sub group¦Undergruppe¦¦", FKUndergruppe);
   main->addLayout(groups);
 
   auto* period = new QHBoxLayout;
-  label(period, "Fra", "From", "Frå");
   DFra = new TMyDate(this);
   DFra->setObjectName("DFra");
-  period->addWidget(DFra);
-  label(period, "Til", "To", "Til");
+  AddCaptioned(period, "¦Fra¦From¦Frå¦¦", DFra);
   DTil = new TMyDate(this);
   DTil->setObjectName("DTil");
-  period->addWidget(DTil);
+  AddCaptioned(period, "¦Til¦To¦Til¦¦", DTil);
   period->addStretch(1);
   main->addLayout(period);
 
