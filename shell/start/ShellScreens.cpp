@@ -87,6 +87,7 @@ void RegisterAllScreens() {
   RegisterSorting();
   RegisterKontrollVegeScreens();
   RegisterOrders();
+  RegisterPallets();
   RegisterLabels();
   // The shell above them.
   RegisterShell();
