@@ -192,15 +192,11 @@ TMyEdit* BindNumber(TRecordBuilder<R>& F, TMyEdit* Edit, double R::*Field, doubl
   return Edit;
 }
 
-// A memo bound to a text of the pallet (at most its characters).
+// A memo that shows a text of the pallet and never changes it.
 template <std::size_t N>
-TMyMemo* BindMemo(TRecordBuilder<R>& F, TMyMemo* Memo, ShortStr<N> R::*Field, bool Stored = true) {
+TMyMemo* ShowMemo(TRecordBuilder<R>& F, TMyMemo* Memo, ShortStr<N> R::*Field) {
   F.Bind(
-      Memo, [=](const R& r) { Memo->SetText((r.*Field).get()); },
-      [=](R& r) {
-        if (Stored) (r.*Field).set(CutChars(Memo->Text(), N));
-        return true;
-      });
+      Memo, [=](const R& r) { Memo->SetText((r.*Field).get()); }, [](R&) { return true; });
   return Memo;
 }
 
@@ -232,7 +228,7 @@ TPalleWhereabouts::TPalleWhereabouts(TRecordBuilder<R>& F) : TRecordPanel(F, TPa
   ETranspFaktRef = Text("¦Trans.Fakt.¦Transp.Inv.¦Trans.Fakt.¦¦", &R::TranspFaktRef, "ETranspFaktRef");
   for (TMyEdit* e : {ESpor, ETurNr, ETranspFaktRef}) e->setFixedWidth(kTimeWidth);
   // The earlier positions are the server's log: shown, never typed.
-  MPosHistorikk = BindMemo(F, Add("", NamedMemo(at, "MPosHistorikk", 234, 69)), &R::PosHistorikk, false);
+  MPosHistorikk = ShowMemo(F, Add("", NamedMemo(at, "MPosHistorikk", 234, 69)), &R::PosHistorikk);
   SetMemoEditable(MPosHistorikk, false);
 }
 
@@ -287,7 +283,8 @@ TPalleSwitches::TPalleSwitches(TRecordBuilder<R>& F) : TRecordPanel(F, TPanelBox
   CVeies->setToolTip(QString::fromStdString(
       LanText("¦Overstyr kg (kun for storsekk/storkass/bulk)¦Override kg (only big bags, big boxes, bulk)¦"
               "Overstyr kg (berre for storsekk/storkasse/bulk)¦¦")));
-  MMerknad = BindMemo(F, Add("", NamedMemo(at, "MMerknad", 210, 69)), &R::Merknad);
+  // The note takes typing; its lines are stored with CR LF.
+  MMerknad = Memo("", &R::Merknad, "MMerknad", {.Width = 210, .Height = 69, .Wide = true});
   // The packing house that packed the pallet.
   LPakkeri = Add("", NamedLabel(at, "LPakkeri", ""));
   LPakkeri->setMinimumWidth(210);
@@ -883,7 +880,8 @@ void TPalleEdit::OverstyrLevering() {
   const std::string note = LanText("¦Byttet levering fra¦Swapped delivery from¦Bytta levering frå¦¦ ") +
                            std::to_string(oldNumber) + LanText(" ¦til¦to¦¦ ") + std::to_string(line->LevNr) +
                            LanText(" ¦i pos¦in pos¦¦ ") + std::to_string(CurrentRow) + "\r\n";
-  MMerknad->SetText(CutChars(note + MMerknad->Text(), 120));
+  const std::string kept = StoredLines(MMerknad->toPlainText().toStdString());
+  MMerknad->setPlainText(QString::fromStdString(MemoText(CutChars(note + kept, 120))));
 }
 
 // ---------------------------------------------------------------------------

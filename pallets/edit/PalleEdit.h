@@ -134,7 +134,7 @@ class TPalleSwitches : public TRecordPanel<TPalleRecord> {
   TMyCheck* CDeaktiver;
   TMyCheck* CHalvfabrikat;
   TMyCheck* CVeies;
-  TMyMemo* MMerknad;
+  QPlainTextEdit* MMerknad;
   TMyLabel* LPakkeri;
 };
 
@@ -180,7 +180,7 @@ class TPalleEdit : public TBuiltEdit<TPalleRecord> {
   TMyCheck*& CDeaktiver = Switches.CDeaktiver;
   TMyCheck*& CHalvfabrikat = Switches.CHalvfabrikat;
   TMyCheck*& CVeies = Switches.CVeies;
-  TMyMemo*& MMerknad = Switches.MMerknad;
+  QPlainTextEdit*& MMerknad = Switches.MMerknad;
   TMyLabel*& LPakkeri = Switches.LPakkeri;
   TMyLabel* LRetur;
   // ---- rows and buttons ----

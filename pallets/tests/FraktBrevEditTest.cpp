@@ -157,7 +157,7 @@ TEST_F(FraktBrevEditForm, ChoosingTheBuyerDrawsTheNumberAndStoresTheWaybill) {
   ASSERT_NE(f, nullptr);
   ASSERT_GT(f->Waybill().Header.RecNo, 0);  // stored when the form opened
   EXPECT_EQ(f->EFraktBrevNr->GetInt(), 0);
-  f->BtnFindBuyerClick();
+  f->BtnFindBuyer->click();
   const std::int32_t first = f->EFraktBrevNr->GetInt();
   EXPECT_GT(first, 0);
   EXPECT_EQ(f->Waybill().FraktBrevNr, first);
@@ -169,12 +169,12 @@ TEST_F(FraktBrevEditForm, ChoosingTheBuyerDrawsTheNumberAndStoresTheWaybill) {
   // A second waybill gets the next number.
   TFraktBrevEdit* g = NewForm();
   ASSERT_NE(g, nullptr);
-  g->BtnFindBuyerClick();
+  g->BtnFindBuyer->click();
   EXPECT_EQ(g->EFraktBrevNr->GetInt(), first + 1);
 
   // Saved: the number and the buyer are on the server.
   const std::int32_t fp = f->Waybill().Header.RecNo;
-  f->OKBtnClick(f->OKBtn);
+  f->OKBtn->click();
   Settle();
   const auto stored = Stored<TFraktBrevRecord>(waybills_, fp);
   EXPECT_EQ(stored.FraktBrevNr, first);
@@ -250,7 +250,7 @@ TEST_F(FraktBrevEditForm, NyBestNeedsABuyerAndMakesAnOrderPerItem) {
   const std::int32_t item = Item("Plommer Victoria");
   TFraktBrevEdit* f = NewForm();
   ASSERT_NE(f, nullptr);
-  f->BtnAddOrderClick();
+  f->BtnAddOrder->click();
   EXPECT_TRUE(MessageShown("Buyer not selected"));
   EXPECT_EQ(f->View1->LineCount(), 0);
 
@@ -314,7 +314,7 @@ TEST_F(FraktBrevEditForm, SendAndMottaMayLieAtMostTwentyDaysApart) {
     f->DDatoMottas->SetDayNumber(sendDay + c.Days);
     f->EBilNr->SetStr("AB 1234");
     ui_.Messages.clear();
-    f->OKBtnClick(f->OKBtn);
+    f->OKBtn->click();
     Settle();
     const auto stored = Stored<TFraktBrevRecord>(waybills_, fp);
     EXPECT_EQ(MessageShown("Date for paymentprice is too different"), !c.Saved);
@@ -332,7 +332,7 @@ TEST_F(FraktBrevEditForm, OnlyTheHighestLevelTypesTheNumber) {
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->EFraktBrevNr->isReadOnly(), level <= 10);
     f->EFraktBrevNr->SetStr("5555");
-    f->OKBtnClick(f->OKBtn);
+    f->OKBtn->click();
     Settle();
     EXPECT_EQ(Stored<TFraktBrevRecord>(waybills_, fp).FraktBrevNr, level > 10 ? 5555 : 900);
   }
@@ -408,7 +408,7 @@ TEST_F(FraktBrevEditForm, TheLoadingScreensReportAndAnEditedOrderReachTheLine) {
   ASSERT_TRUE(f->AddOrderLine(o));
   const std::int32_t lineFp = StoredOrder(o).FraktBrevLinjeFp;
   // "Paller" on the only line (the loading screen itself is another's).
-  f->BtnAddPalletsClick();
+  f->BtnAddPallets->click();
   Settle();
   TFraktBrevAddPalletResult r;
   r.AntallLevert = 40;

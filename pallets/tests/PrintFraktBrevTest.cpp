@@ -191,7 +191,7 @@ TEST_F(PrintFraktBrev, SavingAfterOutputLocksTheWaybillAndFilesThePdf) {
   EXPECT_EQ(form->MailTo, "innkjop@fruktkjeden.example");
   EXPECT_FALSE(form->ToolWarning.empty()) << "the lock is announced before the first output";
   form->Printed = true;  // the preview printed it
-  form->BtnSaveClick();
+  form->BtnSave->click();
   testsupport::Settle();
 
   EXPECT_EQ(Stored<TFraktBrevRecord>(waybills_, r.Header.RecNo).Sendt, 1);
@@ -221,7 +221,7 @@ TEST_F(PrintFraktBrev, AWaybillThatCannotBeLockedIsReportedUnlocked) {
   auto form = Shown(r);
   ASSERT_NE(form, nullptr);
   form->SavedAsPdf = true;
-  form->BtnSaveClick();
+  form->BtnSave->click();
   testsupport::Settle();
   EXPECT_TRUE(form->LockFailed);
   EXPECT_EQ(Stored<TFraktBrevRecord>(waybills_, r.Header.RecNo).Sendt, 0);
@@ -286,7 +286,7 @@ TEST_F(PrintFraktBrev, APageMadeFromOrdersGivesTheOrdersTheWaybillNumberOnSaving
     form->AddLine(orders[i], "1001", "PO", 0, 0, "", "Epler", "", 10, 0, 0, 1, "Epler");
   form->Render();
   form->FinishDoc();
-  form->BtnSaveClick();
+  form->BtnSave->click();
   for (const std::int32_t fp : orders) EXPECT_EQ(Stored<TBestillingRecord>(orders_, fp).FraktBrevNr, 7300) << fp;
   EXPECT_TRUE(form->Locked()) << "the page counts as sent";
   EXPECT_FALSE(form->ArchivedFile.empty());
