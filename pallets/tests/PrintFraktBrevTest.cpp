@@ -177,9 +177,17 @@ TEST_F(PrintFraktBrev, EditingTheBoxesOfLineTwoChangesOnlyItsQuantity) {
   const int comment = form->FieldIndex("Comment", -1);
   ASSERT_GE(comment, 0);
   ClickCell(*form, form->Fields[comment]);
-  ASSERT_NE(form->MemoField(), nullptr);
-  form->MemoField()->setPlainText("Ny kommentar");
-  form->CloseEditor();
+  QPlainTextEdit* memo = form->MemoField();
+  ASSERT_NE(memo, nullptr);
+  QApplication::setActiveWindow(memo->window());
+  memo->setFocus(Qt::OtherFocusReason);
+  QApplication::processEvents();
+  QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(memo, Qt::Key_Delete);
+  QTest::keyClicks(memo, "Ny kommentar");
+  // Leaving the box closes it; the page takes the text.
+  memo->clearFocus();
+  ASSERT_TRUE(testsupport::WaitUntil([&] { return form->MemoField() == nullptr; }));
   EXPECT_EQ(form->Fields[comment].Text, "Ny kommentar");
 }
 
