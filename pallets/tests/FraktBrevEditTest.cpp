@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 
 #include <cmath>
 #include <cstring>
@@ -336,6 +337,55 @@ TEST_F(FraktBrevEditForm, OnlyTheHighestLevelTypesTheNumber) {
     Settle();
     EXPECT_EQ(Stored<TFraktBrevRecord>(waybills_, fp).FraktBrevNr, level > 10 ? 5555 : 900);
   }
+}
+
+TEST_F(FraktBrevEditForm, WhatIsTypedOnBothPagesIsStoredAndShownAgain) {
+  const std::int32_t fp = StoredWaybill();
+  TFraktBrevEdit* f = StoredForm(fp);
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(f->EOrderByName->isReadOnly()) << "set through its button";
+  EXPECT_FALSE(f->MComment->isReadOnly());
+  testsupport::TypeOver(f->EBestRef, "PO-4711");
+  testsupport::TypeOver(f->EBuyerSted, "Voss");
+  testsupport::TypeOver(f->EBilNr, "VV 12345");
+  testsupport::TypeOver(f->EPallerSupplier, "4");
+  f->RMottaker->click();
+  f->CFraktbrevSendt->click();
+  // The printed comment takes two typed lines.
+  QApplication::setActiveWindow(f);
+  f->MComment->setFocus(Qt::OtherFocusReason);
+  QApplication::processEvents();
+  QTest::keyClicks(f->MComment, "Levering bakdør");
+  QTest::keyClick(f->MComment, Qt::Key_Return);
+  QTest::keyClicks(f->MComment, "Ring først");
+  EXPECT_EQ(f->MComment->toPlainText().toStdString(), "Levering bakdør\nRing først");
+  f->OKBtn->click();
+  Settle();
+
+  const auto stored = Stored<TFraktBrevRecord>(waybills_, fp);
+  EXPECT_EQ(stored.BestRef.get(), "PO-4711");
+  EXPECT_EQ(stored.BuyerSted.get(), "Voss");
+  EXPECT_EQ(stored.BilNr.get(), "VV 12345");
+  EXPECT_EQ(stored.PallerSupplier, 4);
+  EXPECT_EQ(stored.FraktBetaler, FraktBetalerMottaker);
+  EXPECT_EQ(stored.FraktbrevSendt, 1);
+  EXPECT_EQ(stored.Comment.get(), "Levering bakdør\r\nRing først");
+  EXPECT_EQ(stored.FraktBrevNr, 900) << "the number is left alone below level 11";
+
+  // Opened again it shows what was stored, and saving unchanged keeps it.
+  f = StoredForm(fp);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->EBilNr->GetStr(), "VV 12345");
+  EXPECT_TRUE(f->RMottaker->isChecked());
+  EXPECT_TRUE(f->CFraktbrevSendt->isChecked());
+  EXPECT_EQ(f->MComment->toPlainText().toStdString(), "Levering bakdør\nRing først");
+  f->OKBtn->click();
+  Settle();
+  const auto again = Stored<TFraktBrevRecord>(waybills_, fp);
+  EXPECT_EQ(again.Comment.get(), "Levering bakdør\r\nRing først");
+  EXPECT_EQ(again.FraktBetaler, FraktBetalerMottaker);
+  EXPECT_EQ(again.PallerSupplier, 4);
+  EXPECT_DOUBLE_EQ(again.Dato, stored.Dato);
 }
 
 TEST_F(FraktBrevEditForm, ACancelledWaybillShowsItsStoredLines) {
