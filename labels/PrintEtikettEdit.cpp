@@ -28,6 +28,7 @@
 #include "ui/forms/Felles1.h"
 #include "ui/forms/FormBuilder.h"
 #include "ui/forms/LookupCombos.h"
+#include "ui/forms/NamedControls.h"
 #include "ui/forms/udBForm.h"
 #include "ui/grid/MyView.h"
 
@@ -71,13 +72,6 @@ TColorValue FromWindowsColor(std::int32_t Value) {
   const auto v = static_cast<std::uint32_t>(Value);
   return RgbColor(static_cast<std::uint8_t>(v & 0xFF), static_cast<std::uint8_t>((v >> 8) & 0xFF),
                   static_cast<std::uint8_t>((v >> 16) & 0xFF));
-}
-
-TMyLabel* Caption(const std::string& Triple, QWidget* Parent) {
-  auto* l = new TMyLabel(Parent);
-  l->SetLanCaptions(Triple);
-  l->SetLan(CurrentLan);
-  return l;
 }
 
 TMyBitBtn* Button(const std::string& Triple, const std::string& Name, QWidget* Parent) {
@@ -219,7 +213,7 @@ void TPrintEtikettEdit::AddFieldRow(QGridLayout* Grid, std::int32_t FieldNo) {
   QWidget* page = Grid->parentWidget();
   const int row = Grid->rowCount();
   const std::string n = std::to_string(FieldNo);
-  Grid->addWidget(::Caption(std::to_string(FieldNo) + " " + LanString(CurrentLan, LabelFieldCaption(FieldNo)), page),
+  Grid->addWidget(NamedLabel(page, "", std::to_string(FieldNo) + " " + LanString(CurrentLan, LabelFieldCaption(FieldNo))),
                   row, 0);
   auto* prefix = TextEdit("EStr" + n, 60, 180, page);
   Grid->addWidget(prefix, row, 1);
@@ -249,15 +243,15 @@ void TPrintEtikettEdit::BuildTabs() {
 
   for (const TFieldTab& tab : FieldTabs()) {
     QGridLayout* grid = FieldPage(tab.Caption);
-    for (int c = 0; c < 12; ++c) grid->addWidget(::Caption(kRowTitles[c], grid->parentWidget()), 0, c);
+    for (int c = 0; c < 12; ++c) grid->addWidget(NamedLabel(grid->parentWidget(), "", kRowTitles[c]), 0, c);
     for (std::int32_t k : tab.Fields) AddFieldRow(grid, k);
     if (std::string(tab.Caption) == "Innlevering") {
       const int row = grid->rowCount();
-      grid->addWidget(::Caption("¦Holdbar dager¦Shelf life days¦¦", grid->parentWidget()), row, 0);
+      grid->addWidget(NamedLabel(grid->parentWidget(), "", "¦Holdbar dager¦Shelf life days¦¦"), row, 0);
       EHoldbar = NumberEdit(grid, row, 2, "EHoldbar", 55, false);
     } else if (std::string(tab.Caption) == "Vare") {
       const int row = grid->rowCount();
-      grid->addWidget(::Caption("¦Desimaler D-Pak / F-Pak¦Decimals D-Pak / F-Pak¦¦", grid->parentWidget()), row, 0);
+      grid->addWidget(NamedLabel(grid->parentWidget(), "", "¦Desimaler D-Pak / F-Pak¦Decimals D-Pak / F-Pak¦¦"), row, 0);
       EDPakDes = NumberEdit(grid, row, 2, "EDPakDes", 55, false);
       EFPakDes = NumberEdit(grid, row, 3, "EFPakDes", 55, false);
     }
@@ -271,12 +265,12 @@ void TPrintEtikettEdit::BuildTabs() {
     QWidget* page = grid->parentWidget();
     const char* const titles[] = {"", "X", "Y", "¦Bredde¦Width¦¦", "¦Høgde¦Height¦¦", "¦Dok.nr.¦Doc. no.¦¦",
                                   "¦Dokument¦Document¦¦"};
-    for (int c = 0; c < 7; ++c) grid->addWidget(::Caption(titles[c], page), 0, c);
+    for (int c = 0; c < 7; ++c) grid->addWidget(NamedLabel(page, "", titles[c]), 0, c);
     for (int i = 0; i < LabelPictureCount; ++i) {
       const std::string n = std::to_string(i + 1);
       const int row = i + 1;
       TPictureRow& p = Pictures[static_cast<std::size_t>(i)];
-      grid->addWidget(::Caption("¦Bilde¦Picture¦¦ " + n, page), row, 0);
+      grid->addWidget(NamedLabel(page, "", "¦Bilde¦Picture¦¦ " + n), row, 0);
       p.Ex = NumberEdit(grid, row, 1, "EPicX" + n, 55, true);
       p.Ey = NumberEdit(grid, row, 2, "EPicY" + n, 55, true);
       p.EW = NumberEdit(grid, row, 3, "EPicW" + n, 55, true);
@@ -290,7 +284,7 @@ void TPrintEtikettEdit::BuildTabs() {
       connect(p.BtnFinn, &QPushButton::clicked, this, [this, i] { FindPicture(i); });
     }
     int row = LabelPictureCount + 1;
-    grid->addWidget(::Caption("GTIN", page), row, 0);
+    grid->addWidget(NamedLabel(page, "", "GTIN"), row, 0);
     EGtinX = NumberEdit(grid, row, 1, "EGtinX", 55, true);
     EGtinY = NumberEdit(grid, row, 2, "EGtinY", 55, true);
     EGtinW = NumberEdit(grid, row, 3, "EGtinW", 55, true);
@@ -316,7 +310,7 @@ void TPrintEtikettEdit::BuildTabs() {
     }
     grid->addWidget(orient, row, 1, 1, 4);
     ++row;
-    grid->addWidget(::Caption("¦Vektstrekkode¦Weight barcode¦¦", page), row, 0);
+    grid->addWidget(NamedLabel(page, "", "¦Vektstrekkode¦Weight barcode¦¦"), row, 0);
     EVektX = NumberEdit(grid, row, 1, "EVektX", 55, true);
     EVektY = NumberEdit(grid, row, 2, "EVektY", 55, true);
     EVektW = NumberEdit(grid, row, 3, "EVektW", 55, true);
@@ -330,12 +324,12 @@ void TPrintEtikettEdit::BuildTabs() {
     QGridLayout* grid = FieldPage("Linjer");
     QWidget* page = grid->parentWidget();
     const char* const titles[] = {"", "X1", "Y1", "X2", "Y2", "¦Strek (mm)¦Pen (mm)¦¦"};
-    for (int c = 0; c < 6; ++c) grid->addWidget(::Caption(titles[c], page), 0, c);
+    for (int c = 0; c < 6; ++c) grid->addWidget(NamedLabel(page, "", titles[c]), 0, c);
     for (int i = 0; i < LabelLineCount; ++i) {
       const std::string n = std::to_string(i + 1);
       const int row = i + 1;
       TLineRow& l = Lines[static_cast<std::size_t>(i)];
-      grid->addWidget(::Caption("¦Linje¦Line¦¦ " + n, page), row, 0);
+      grid->addWidget(NamedLabel(page, "", "¦Linje¦Line¦¦ " + n), row, 0);
       l.Ex1 = NumberEdit(grid, row, 1, "ELX1_" + n, 55, true);
       l.Ey1 = NumberEdit(grid, row, 2, "ELY1_" + n, 55, true);
       l.Ex2 = NumberEdit(grid, row, 3, "ELX2_" + n, 55, true);

@@ -11,6 +11,9 @@ void RegisterPalletTables() {
   RegisterTableClass<TdBFraktbrevItem>("FraktbrevItem", dBFraktbrevItem);
   RegisterTableClass<TdBFraktBrev>("FraktBrev", dBFraktBrev);
   RegisterTableClass<TdBPalleItem>("PalleItem", dBPalleItem);
+}
+
+void RegisterPallets() {
   RegisterPalletTableForms();
   RegisterPalletScreens();
 }

@@ -91,7 +91,7 @@ TEST_F(LabelPrintCrates, ThirtySevenCratesWithSixteenPerPalletOfferThreePalletLa
 
   // The pallet labels, previewed on A4: one page per pallet.
   form->RKind[TLeveringPrintLabels::KindA4Pallet]->click();
-  ASSERT_TRUE(form->BtnPreviewClick());
+  ASSERT_TRUE(ClickButton(form, "BtnPreview"));
   const auto pages = PreviewPages(form);
   ASSERT_EQ(pages.size(), 3u);
   EXPECT_TRUE(Has(pages[0], "Palle: 1/3")) << pages[0];
@@ -109,7 +109,7 @@ TEST_F(LabelPrintCrates, OnlyTheChosenRangeOfCratesIsPrinted) {
   EXPECT_EQ(form->ETo->GetInt(), 11);
   form->EFrom->setText("4");
   form->ETo->setText("6");
-  ASSERT_TRUE(form->BtnPreviewClick());
+  ASSERT_TRUE(ClickButton(form, "BtnPreview"));
   const auto pages = PreviewPages(form);
   ASSERT_EQ(pages.size(), 3u);
   EXPECT_TRUE(Has(pages[0], "Kasse: 4/11")) << pages[0];
@@ -118,7 +118,10 @@ TEST_F(LabelPrintCrates, OnlyTheChosenRangeOfCratesIsPrinted) {
   // A range outside the delivery prints nothing.
   form->EFrom->setText("20");
   form->ETo->setText("30");
-  EXPECT_FALSE(form->BtnPreviewClick());
+  const TPrintForm* shown = form->LastDialog();
+  ASSERT_TRUE(ClickButton(form, "BtnPreview"));
+  EXPECT_EQ(form->LastDialog(), shown) << "no new preview";
+  EXPECT_EQ(PreviewPages(form), pages) << "the preview still shows crates 4 to 6";
   delete form;
 }
 

@@ -43,14 +43,14 @@ TEST_F(LabelPrintDelivery, PrintsTheChosenLayoutAndRemembersLayoutAndPrinter) {
   EXPECT_FALSE(Contains(offered, "Pære kasse"));
 
   // Nothing is printed before a layout is chosen.
-  EXPECT_FALSE(form->BtnPrintClick());
+  ASSERT_TRUE(ClickButton(form, "BtnPrint"));
   EXPECT_TRUE(jobs_.empty());
 
   ASSERT_TRUE(Pick(form->DBLookupEtikett, "Aroma kasse"));
   ChoosePrinter(form->PrinterCombo, 1);
   form->ComboPrisGr->setEditText("40-50 mm");
   EXPECT_EQ(form->EAnt->GetInt(), 3);
-  ASSERT_TRUE(form->BtnPrintClick());
+  ASSERT_TRUE(ClickButton(form, "BtnPrint"));
   ASSERT_EQ(jobs_.size(), 1u);
   EXPECT_EQ(jobs_[0].PrinterIndex, 1);
   EXPECT_EQ(jobs_[0].Copies, 3);
@@ -66,7 +66,7 @@ TEST_F(LabelPrintDelivery, PrintsTheChosenLayoutAndRemembersLayoutAndPrinter) {
   }
 
   // The preview shows one label and sends nothing to the printer.
-  ASSERT_TRUE(form->BtnPreviewClick());
+  ASSERT_TRUE(ClickButton(form, "BtnPreview"));
   EXPECT_EQ(jobs_.size(), 1u);
   const auto previews = form->findChildren<TPrint*>();
   ASSERT_FALSE(previews.empty());
@@ -83,7 +83,7 @@ TEST_F(LabelPrintDelivery, PrintsTheChosenLayoutAndRemembersLayoutAndPrinter) {
   auto* again = new TPrintEtikettForLevering(nullptr, "", "", 1, other, "", "", "");
   EXPECT_EQ(again->DBLookupEtikett->SelectedFp(), aroma);
   EXPECT_EQ(LabelPrinterComboIndex(again->PrinterCombo), 1);
-  ASSERT_TRUE(again->BtnPrintClick());
+  ASSERT_TRUE(ClickButton(again, "BtnPrint"));
   ASSERT_EQ(jobs_.size(), 2u);
   EXPECT_EQ(jobs_[1].PrinterIndex, 1);
   EXPECT_TRUE(Has(PdfText(jobs_[1].Pdf), "Lev: 1300"));
@@ -125,7 +125,7 @@ TEST_F(LabelPrintDelivery, ASiloMovementPrintsOneLabelWithTheMovementsKg) {
   auto* form = new TPrintEtikettForLevering(nullptr, "", "", movement.Header.RecNo);
   EXPECT_EQ(form->EAnt->GetInt(), 1);
   ASSERT_TRUE(Pick(form->DBLookupEtikett, "Silo"));
-  ASSERT_TRUE(form->BtnPrintClick());
+  ASSERT_TRUE(ClickButton(form, "BtnPrint"));
   ASSERT_EQ(jobs_.size(), 1u);
   const std::string text = PdfText(jobs_[0].Pdf);
   EXPECT_EQ(PdfPages(jobs_[0].Pdf), 1);
@@ -178,7 +178,7 @@ class DeliveryNoteAndCrateLabels : public LabelPrintFixture {
   std::string NotePdf(const TLeveringRecord& Delivery) {
     auto* form = new TLeveringPrintLabels(nullptr, Delivery);
     EXPECT_EQ(form->Kind(), TLeveringPrintLabels::KindTicket);
-    EXPECT_TRUE(form->BtnPreviewClick());
+    EXPECT_TRUE(ClickButton(form, "BtnPreview"));
     const std::string pdf = work_.file("note" + std::to_string(++files_) + ".pdf");
     EXPECT_TRUE(form->TicketPrint() != nullptr &&
                 form->TicketPrint()->Document->SavePdf(QString::fromStdString(pdf)));
@@ -263,7 +263,7 @@ TEST_F(DeliveryNoteAndCrateLabels, SmallLabelsCarryTheCrateCodeAfterTheirNumberL
     // The small labels go to the label printer only; this machine has none,
     // and the labels stay in the print dialog's document.
     testsupport::MessageAnswerer noPrinter;
-    form->BtnPrintClick();
+    EXPECT_TRUE(ClickButton(form, "BtnPrint"));
   }
   const std::string pdf = LastLabelsPdf(form);
   ASSERT_EQ(PdfPages(pdf), 6) << "a number label before each of three crate labels";
@@ -288,7 +288,7 @@ TEST_F(DeliveryNoteAndCrateLabels, BigLabelsAndA4PagesCarryTheCrateCode) {
   form->RKind[TLeveringPrintLabels::KindA4Crate]->click();
   form->EFrom->setText("10");
   form->ETo->setText("11");
-  ASSERT_TRUE(form->BtnPreviewClick());
+  ASSERT_TRUE(ClickButton(form, "BtnPreview"));
   const std::string pdf = LastLabelsPdf(form);
   ASSERT_EQ(PdfPages(pdf), 2);
   const std::string code = levering_.DeliveryCode(fp);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QStringList>
@@ -46,6 +47,16 @@ namespace labelprint {
 using namespace pdftest;
 
 using testsupport::Settle;
+
+// Clicks the button named Name of Form as a user does; false when the form
+// has no such button or it is disabled (a user could not press it).
+inline bool ClickButton(QWidget* Form, const char* Name) {
+  auto* button = Form->findChild<QAbstractButton*>(Name);
+  if (button == nullptr || !button->isEnabled()) return false;
+  button->click();
+  Settle();
+  return true;
+}
 
 // A job that reached a printer, and the PDF it was written to.
 struct TPrintedJob {

@@ -67,7 +67,7 @@ TEST_F(LabelPrintOrder, BoxesThirteenToFifteenPrintThreeLabelsOfTwentyFive) {
   form->Tabs->setCurrentWidget(form->TabMerkeKolli);
   form->EFirst->setText("13");
   form->ELast->setText("15");
-  ASSERT_TRUE(form->BtnPrintBoxesClick());
+  ASSERT_TRUE(ClickButton(form, "BtnPrintBoxes"));
   ASSERT_EQ(jobs_.size(), 1u);
   EXPECT_EQ(jobs_[0].Copies, 3);
   EXPECT_EQ(jobs_[0].FirstNumber, 13);
@@ -90,7 +90,7 @@ TEST_F(LabelPrintOrder, ARowPrintsFromTheDialogsStartAndPrintAllPrintsEveryRow) 
     d->EAnt->setText("2");
     d->BtnOK->click();
   });
-  ASSERT_TRUE(form->PrintRow(1));
+  form->Rows[1]->BtnPrint->click();
   ASSERT_EQ(jobs_.size(), 1u);
   EXPECT_EQ(jobs_[0].FirstNumber, 19);
   EXPECT_EQ(jobs_[0].Copies, 2);
@@ -102,11 +102,11 @@ TEST_F(LabelPrintOrder, ARowPrintsFromTheDialogsStartAndPrintAllPrintsEveryRow) 
   // Cancelling the dialog prints nothing.
   testsupport::WhenModal<TDlgEtikettPrintSomeLables>(
       [](TDlgEtikettPrintSomeLables* d) { d->BtnCancel->click(); });
-  EXPECT_FALSE(form->PrintRow(0));
+  form->Rows[0]->BtnPrint->click();
   EXPECT_EQ(jobs_.size(), 1u);
 
   jobs_.clear();
-  ASSERT_TRUE(form->BtnPrintAllClick());
+  ASSERT_TRUE(ClickButton(form, "BtnPrintAll"));
   ASSERT_EQ(jobs_.size(), 3u);
   EXPECT_EQ(jobs_[0].FirstNumber, 1);
   EXPECT_EQ(jobs_[0].Copies, 12);

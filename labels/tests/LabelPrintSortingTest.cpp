@@ -136,10 +136,12 @@ TEST_F(LabelPrintSorting, RowsWithoutPrinterOrLayoutPrintNothing) {
 
   // A hand-written batch number is the lot of the next print.
   form->EBatchNoManual->setText("B-77");
-  EXPECT_TRUE(form->BtnPrintClick(1));
+  form->Rows[0].BtnPrint->click();
+  ASSERT_EQ(jobs_.size(), 2u);
   EXPECT_EQ(jobs_.back().LotText, "B-77");
-  EXPECT_FALSE(form->BtnPrintClick(2));
-  EXPECT_FALSE(form->BtnPrintClick(3));
+  // The second printer has no layout, the third layout no printer.
+  form->Rows[1].BtnPrint->click();
+  form->Rows[2].BtnPrint->click();
   EXPECT_EQ(jobs_.size(), 2u);
   // An unknown delivery number finds nothing and prints nothing.
   EXPECT_FALSE(form->GetLevering(9999));
@@ -157,7 +159,7 @@ TEST_F(LabelPrintSorting, ChoicesAreWrittenToTheSettingsFileAndReadBack) {
   EXPECT_TRUE(Has(Settings(), "PrinterIdx3=1")) << Settings();
   ChoosePrinter(form->Rows[9].PrinterCombo, 0);
   form->CAutoLabel->setChecked(true);
-  form->BtnRemovePrinterClick(3);
+  form->Rows[2].BtnRemovePrinter->click();
   const std::string text = Settings();
   EXPECT_TRUE(Has(text, "PrinterIdx3=-1")) << text;
   EXPECT_TRUE(Has(text, "PrinterIdx10=0")) << text;

@@ -32,6 +32,7 @@
 #include "sorting/KontrollVegeScreens.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/NamedControls.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/print/LabelSetup.h"
 
@@ -90,33 +91,6 @@ TPalleEditSettings& PalleEditSettings() {
 
 namespace palleedit {
 
-TMyEdit* NewEdit(QWidget* Parent, const char* Name, int X, int Y, int W) {
-  auto* e = new TMyEdit(Parent);
-  e->setObjectName(Name);
-  e->setGeometry(X, Y, W, 21);
-  return e;
-}
-
-TMyLabel* NewLabel(QWidget* Parent, const char* Name, const std::string& Bokmal, const std::string& English,
-                   const std::string& Nynorsk, int X, int Y, int W = 90) {
-  auto* l = new TMyLabel(Bokmal, English, Nynorsk, Parent);
-  l->setObjectName(Name);
-  l->SetLan(CurrentLan);
-  l->setGeometry(X, Y + 3, W, 17);
-  return l;
-}
-
-TMyBitBtn* NewButton(QWidget* Parent, const char* Name, const std::string& Bokmal, const std::string& English,
-                     int Tag, int X, int Y, int W) {
-  auto* b = new TMyBitBtn(Bokmal, English, "", Parent);
-  b->setObjectName(Name);
-  b->SetLan(CurrentLan);
-  b->SetTag(Tag);
-  b->SetUserLevel(0);
-  b->setGeometry(X, Y, W, 25);
-  return b;
-}
-
 // At most Count characters (whole UTF-8 characters).
 std::string CutChars(const std::string& Text, std::size_t Count) {
   std::size_t chars = 0;
@@ -173,92 +147,177 @@ class TComboFiller : public TCodeCombo {
 using namespace palleedit;
 
 // ---------------------------------------------------------------------------
+// The head
+
+namespace {
+
+using R = TPalleRecord;
+
+// Width of a field of a date and time.
+constexpr int kTimeWidth = 120;
+// Width of a temperature.
+constexpr int kTempWidth = 60;
+
+// A date and time of the pallet shown as text. A text left as it was shown
+// keeps the stored value (the text rounds to the minute); a text that reads
+// as no date and time is 0. KeepWhenEmpty: such a text leaves the stored
+// value alone.
+TMyEdit* BindTime(TRecordBuilder<R>& F, TMyEdit* Edit, double R::*Field, bool KeepWhenEmpty = false) {
+  const auto value = record_rows::FieldValue(Field);
+  F.Bind(
+      Edit, [=](const R& r) { Edit->SetStr(TimeText(value.Get(r))); },
+      [=](R& r) {
+        const double kept = KeptTime(Edit, value.Get(r));
+        if (kept > 0 || !KeepWhenEmpty) value.Set(r, kept);
+        return true;
+      });
+  return Edit;
+}
+
+// A number of the pallet shown with one decimal; a text left as it was
+// shown keeps the stored value. Time: the measuring time of a temperature,
+// whose value shows empty while it was never measured.
+TMyEdit* BindNumber(TRecordBuilder<R>& F, TMyEdit* Edit, double R::*Field, double R::*Time = nullptr) {
+  const auto value = record_rows::FieldValue(Field);
+  auto shown = [=](const R& r) {
+    if (!Time) return FloatText(1, value.Get(r));
+    return TempText(value.Get(r), record_rows::FieldValue(Time).Get(r));
+  };
+  F.Bind(
+      Edit, [=](const R& r) { Edit->SetStr(shown(r)); },
+      [=](R& r) {
+        value.Set(r, KeptNumber(Edit, shown(r), value.Get(r)));
+        return true;
+      });
+  return Edit;
+}
+
+// A memo that shows a text of the pallet and never changes it.
+template <std::size_t N>
+TMyMemo* ShowMemo(TRecordBuilder<R>& F, TMyMemo* Memo, ShortStr<N> R::*Field) {
+  F.Bind(
+      Memo, [=](const R& r) { Memo->SetText((r.*Field).get()); }, [](R&) { return true; });
+  return Memo;
+}
+
+TMyMemo* NamedMemo(QWidget* Parent, const char* Name, int Width, int Height) {
+  auto* m = new TMyMemo(Parent);
+  m->setObjectName(Name);
+  m->setFixedSize(Width, Height);
+  return m;
+}
+
+}  // namespace
+
+TPalleWhereabouts::TPalleWhereabouts(TRecordBuilder<R>& F) : TRecordPanel(F, TPanelBox::Here) {
+  QWidget* at = F.Target();
+  EPalleNr = Rule(Add("¦Pallenummer¦Pallet number¦Pallenummer¦¦", NamedEdit(at, "EPalleNr", 90, eInt)),
+                  {.ReadOnly = true});
+  EPalleNr->SetTag(TPalleEdit::PalleNrTag);
+  // The number is the server's: shown, never read back.
+  F.Bind(EPalleNr, [this](const R& r) { EPalleNr->SetInt(record_rows::FieldValue(&R::PalleNr).Get(r)); },
+         [](R&) { return true; });
+  ELaget = BindTime(F, Add("¦Laget¦Made¦Laga¦¦", NamedEdit(at, "ELaget", kTimeWidth)), &R::DatoLaget, true);
+  ESendt = BindTime(F, Add("¦Sendt¦Sent¦Sendt¦¦", NamedEdit(at, "ESendt", kTimeWidth)), &R::DatoSendt);
+  EPos = TextField(&R::Pos, "EPos");
+  EPos->setFixedWidth(kTimeWidth);
+  EPosDato = BindTime(F, NamedEdit(at, "EPosDato", 110), &R::PosDato);
+  AddRow("¦Posisjon¦Position¦Posisjon¦¦", {EPos, EPosDato});
+  ESpor = Text("¦Spor¦Track¦Spor¦¦", &R::Spor, "ESpor");
+  ETurNr = Text("¦Tur nr¦Trip no¦Tur nr¦¦", &R::TurNr, "ETurNr");
+  ETranspFaktRef = Text("¦Trans.Fakt.¦Transp.Inv.¦Trans.Fakt.¦¦", &R::TranspFaktRef, "ETranspFaktRef");
+  for (TMyEdit* e : {ESpor, ETurNr, ETranspFaktRef}) e->setFixedWidth(kTimeWidth);
+  // The earlier positions are the server's log: shown, never typed.
+  MPosHistorikk = ShowMemo(F, Add("", NamedMemo(at, "MPosHistorikk", 234, 69)), &R::PosHistorikk);
+  SetMemoEditable(MPosHistorikk, false);
+}
+
+TPalleTemperatures::TPalleTemperatures(TRecordBuilder<R>& F) : TRecordPanel(F, TPanelBox::Column) {
+  QWidget* at = F.Target();
+  ETransport = BindNumber(F, Add("¦Transport¦Transport¦Transport¦¦", NamedEdit(at, "ETransport", kTempWidth)),
+                          &R::TransportTemp);
+  auto measured = [&](const std::string& Caption, const char* Name, double R::*Value, double R::*Time,
+                      TMyEdit*& TimeEdit) {
+    TMyEdit* e = BindNumber(F, NamedEdit(at, Name, kTempWidth), Value, Time);
+    TimeEdit = BindTime(F, NamedEdit(at, std::string(Name) + "Tid", 110), Time);
+    AddRow(Caption, {e, TimeEdit});
+    return e;
+  };
+  ETempInn = measured("¦Inn på lager¦Into store¦Inn på lager¦¦", "ETempInn", &R::TempInn, &R::TempInnTid,
+                      ETempInnTid);
+  ETempUt = measured("¦Ut av lager¦Out of store¦Ut av lager¦¦", "ETempUt", &R::TempUt, &R::TempUtTid,
+                     ETempUtTid);
+  ETempKontroll = measured("¦Kontroll¦Check¦Kontroll¦¦", "ETempKontroll", &R::TempKontroll,
+                           &R::TempKontrollTid, ETempKontrollTid);
+  CPalleType = Add("¦Palletype¦Pallet type¦Palletype¦¦", Named(new QComboBox(at), "CPalleType"));
+  CPalleType->setFixedWidth(174);
+  TComboFiller filler(CPalleType);
+  FillPalleTypeCombo(static_cast<std::uint16_t>(CurrentLan), filler);
+  F.Bind(
+      CPalleType,
+      [this](const R& r) { CPalleType->setCurrentIndex(std::min<int>(r.PalleType, CPalleType->count() - 1)); },
+      [this](R& r) {
+        r.PalleType = static_cast<std::uint8_t>(std::max(0, CPalleType->currentIndex()));
+        return true;
+      });
+  // Days usable are never negative.
+  EDagerHoldbar = Count("¦Dager holdbar¦Days usable¦Dagar haldbar¦¦",
+                        TEntryValue<R, std::int32_t>{
+                            [](const R& r) { return record_rows::FieldValue(&R::DagerHoldbar).Get(r); },
+                            [](R& r, std::int32_t v) { record_rows::FieldValue(&R::DagerHoldbar).Set(r, std::max(0, v)); }},
+                        "EDagerHoldbar", {.Width = kTempWidth});
+  // Typed only while the pallet is weighed (the form switches it).
+  EKgNetto = BindNumber(F, NamedEdit(at, "EKgNetto", 80), &R::KgNetto);
+  EKgNetto->SetEditable(false);
+  // The boxes are the sum of the lines.
+  EKasser = Rule(NamedEdit(at, "EKasser", 44, eInt), {.ReadOnly = true});
+  AddRow("¦Kg netto¦Kg net¦Kg netto¦¦",
+         {EKgNetto, NamedLabel(at, "LKasser", "Kasser", "Boxes", "Kassar"), EKasser});
+}
+
+TPalleSwitches::TPalleSwitches(TRecordBuilder<R>& F) : TRecordPanel(F, TPanelBox::Column) {
+  QWidget* at = F.Target();
+  CDeaktiver = Check("¦Deaktiver¦Deactivate¦Deaktiver¦¦", &R::Deaktivert, "CDeaktiver");
+  CHalvfabrikat = Check("¦Halvfabrikat¦Semi-finished¦Halvfabrikat¦¦", &R::Halvfabrikat, "CHalvfabrikat");
+  CVeies = Check("¦Veies¦Weighed¦Vegast¦¦", &R::Veies, "CVeies");
+  CVeies->setToolTip(QString::fromStdString(
+      LanText("¦Overstyr kg (kun for storsekk/storkass/bulk)¦Override kg (only big bags, big boxes, bulk)¦"
+              "Overstyr kg (berre for storsekk/storkasse/bulk)¦¦")));
+  // The note takes typing; its lines are stored with CR LF.
+  MMerknad = Memo("", &R::Merknad, "MMerknad", {.Width = 210, .Height = 69, .Wide = true});
+  // The packing house that packed the pallet.
+  LPakkeri = Add("", NamedLabel(at, "LPakkeri", ""));
+  LPakkeri->setMinimumWidth(210);
+  LPakkeri->setVisible(PalleEditSettings().PakkeriMode);
+  F.Bind(LPakkeri, [this](const R& r) { LPakkeri->setText(QString::fromStdString(r.Pakkeri.get())); },
+         [](R&) { return true; });
+}
+
+// ---------------------------------------------------------------------------
 // Construction
 
 TPalleEdit::TPalleEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table, std::int16_t TableNo,
                        const void* Record, const std::string& Caption)
-    : TdBEdit(Owner, SourceGrid, Table, TableNo, Record, Caption) {
+    : TBuiltEdit(Owner, SourceGrid, Table, TableNo, Record, Caption),
+      Whereabouts(Fields),
+      Temperatures(Fields),
+      Switches(Fields) {
   setObjectName("PalleEdit");
-  // Column 1: number, dates, position, trip.
-  NewLabel(this, "LPalleNr", "Pallenummer", "Pallet number", "Pallenummer", 8, 8);
-  EPalleNr = NewEdit(this, "EPalleNr", 100, 8, 90);
-  EPalleNr->SetTag(PalleNrTag);
-  EPalleNr->SetEditable(false);
-  NewLabel(this, "LLaget", "Laget", "Made", "Laga", 8, 32);
-  ELaget = NewEdit(this, "ELaget", 100, 32, 120);
-  NewLabel(this, "LSendt", "Sendt", "Sent", "Sendt", 8, 56);
-  ESendt = NewEdit(this, "ESendt", 100, 56, 120);
-  NewLabel(this, "LPos", "Posisjon", "Position", "Posisjon", 8, 80);
-  EPos = NewEdit(this, "EPos", 100, 80, 120);
-  EPos->setMaxLength(60);
-  EPosDato = NewEdit(this, "EPosDato", 224, 80, 110);
-  NewLabel(this, "LSpor", "Spor", "Track", "Spor", 8, 104);
-  ESpor = NewEdit(this, "ESpor", 100, 104, 120);
-  ESpor->setMaxLength(20);
-  NewLabel(this, "LTurNr", "Tur nr", "Trip no", "Tur nr", 8, 128);
-  ETurNr = NewEdit(this, "ETurNr", 100, 128, 120);
-  ETurNr->setMaxLength(20);
-  NewLabel(this, "LTranspFaktRef", "Trans.Fakt.", "Transp.Inv.", "Trans.Fakt.", 8, 152);
-  ETranspFaktRef = NewEdit(this, "ETranspFaktRef", 100, 152, 120);
-  ETranspFaktRef->setMaxLength(20);
-  MPosHistorikk = new TMyMemo(this);
-  MPosHistorikk->setObjectName("MPosHistorikk");
-  MPosHistorikk->setGeometry(224, 104, 170, 69);
-  SetMemoEditable(MPosHistorikk, false);
+  Panel->setObjectName("Head");
+  // The captions keep the names the screens know them by.
+  const std::pair<QWidget*, const char*> captions[] = {
+      {EPalleNr, "LPalleNr"},   {ELaget, "LLaget"},         {ESendt, "LSendt"},
+      {EPos, "LPos"},           {ESpor, "LSpor"},           {ETurNr, "LTurNr"},
+      {ETranspFaktRef, "LTranspFaktRef"}, {ETransport, "LTransport"}, {ETempInn, "LTempInn"},
+      {ETempUt, "LTempUt"},     {ETempKontroll, "LTempKontroll"}, {CPalleType, "LPalleType"},
+      {EDagerHoldbar, "LDagerHoldbar"}, {EKgNetto, "LKgNetto"}};
+  for (const auto& [field, name] : captions)
+    if (TMyLabel* l = Fields.CaptionOf(field)) l->setObjectName(name);
+  Panel->adjustSize();
+  const int top = Panel->height() + 4;
 
-  // Column 2: temperatures.
-  NewLabel(this, "LTransport", "Transport", "Transport", "Transport", 404, 8);
-  ETransport = NewEdit(this, "ETransport", 496, 8, 60);
-  NewLabel(this, "LTempInn", "Inn på lager", "Into store", "Inn på lager", 404, 32);
-  ETempInn = NewEdit(this, "ETempInn", 496, 32, 60);
-  ETempInnTid = NewEdit(this, "ETempInnTid", 560, 32, 110);
-  NewLabel(this, "LTempUt", "Ut av lager", "Out of store", "Ut av lager", 404, 56);
-  ETempUt = NewEdit(this, "ETempUt", 496, 56, 60);
-  ETempUtTid = NewEdit(this, "ETempUtTid", 560, 56, 110);
-  NewLabel(this, "LTempKontroll", "Kontroll", "Check", "Kontroll", 404, 80);
-  ETempKontroll = NewEdit(this, "ETempKontroll", 496, 80, 60);
-  ETempKontrollTid = NewEdit(this, "ETempKontrollTid", 560, 80, 110);
-  NewLabel(this, "LPalleType", "Palletype", "Pallet type", "Palletype", 404, 104);
-  CPalleType = new QComboBox(this);
-  CPalleType->setObjectName("CPalleType");
-  CPalleType->setGeometry(496, 104, 174, 22);
-  TComboFiller filler(CPalleType);
-  FillPalleTypeCombo(static_cast<std::uint16_t>(CurrentLan), filler);
-  NewLabel(this, "LDagerHoldbar", "Dager holdbar", "Days usable", "Dagar haldbar", 404, 128);
-  EDagerHoldbar = NewEdit(this, "EDagerHoldbar", 496, 128, 60);
-  EDagerHoldbar->SetDataType(eInt);
-  NewLabel(this, "LKgNetto", "Kg netto", "Kg net", "Kg netto", 404, 152);
-  EKgNetto = NewEdit(this, "EKgNetto", 496, 152, 80);
-  EKgNetto->SetEditable(false);
-  NewLabel(this, "LKasser", "Kasser", "Boxes", "Kassar", 584, 152, 40);
-  EKasser = NewEdit(this, "EKasser", 626, 152, 44);
-  EKasser->SetEditable(false);
-
-  // Column 3: switches, note.
-  CDeaktiver = new TMyCheck("Deaktiver", "Deactivate", "Deaktiver", this);
-  CDeaktiver->setObjectName("CDeaktiver");
-  CDeaktiver->SetLan(CurrentLan);
-  CDeaktiver->setGeometry(684, 8, 120, 19);
-  CHalvfabrikat = new TMyCheck("Halvfabrikat", "Semi-finished", "Halvfabrikat", this);
-  CHalvfabrikat->setObjectName("CHalvfabrikat");
-  CHalvfabrikat->SetLan(CurrentLan);
-  CHalvfabrikat->setGeometry(684, 30, 120, 19);
-  CVeies = new TMyCheck("Veies", "Weighed", "Vegast", this);
-  CVeies->setObjectName("CVeies");
-  CVeies->SetLan(CurrentLan);
-  CVeies->setGeometry(684, 52, 120, 19);
-  CVeies->setToolTip(QString::fromStdString(
-      LanText("¦Overstyr kg (kun for storsekk/storkass/bulk)¦Override kg (only big bags, big boxes, bulk)¦"
-              "Overstyr kg (berre for storsekk/storkasse/bulk)¦¦")));
-  MMerknad = new TMyMemo(this);
-  MMerknad->setObjectName("MMerknad");
-  MMerknad->setGeometry(684, 80, 210, 69);
-  LPakkeri = new TMyLabel(this);
-  LPakkeri->setObjectName("LPakkeri");
-  LPakkeri->setGeometry(684, 154, 210, 17);
-  LPakkeri->setVisible(PalleEditSettings().PakkeriMode);
-
-  // The rows.
+  // The line grid below the head: its column heads and rows stand at fixed
+  // places, the heads over their cells.
   static const struct {
     const char* name;
     const char* bokmal;
@@ -268,35 +327,41 @@ TPalleEdit::TPalleEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table, st
                {"LHEnhet", "Enhet", "Unit", 260, 60},         {"LHLevNr", "Lev.nr", "Deliv.no", 322, 64},
                {"LHUnderGruppe", "Sort", "Variety", 388, 80}, {"LHMedlem", "Produsent", "Grower", 470, 180},
                {"LHFraktBrev", "Fraktbrev", "Waybill", 652, 64}, {"LHDato", "Dato", "Date", 718, 96}};
-  for (const auto& h : heads) NewLabel(this, h.name, h.bokmal, h.english, h.bokmal, 8 + h.x, 178, h.w);
-  LRetur = NewLabel(this, "LRetur", "Retur", "Returned", "Retur", 8 + 816, 178, 50);
+  for (const auto& h : heads) PlaceLabel(NamedLabel(this, h.name, h.bokmal, h.english, h.bokmal), 8 + h.x, top + 3, h.w);
+  LRetur = PlaceLabel(NamedLabel(this, "LRetur", "Retur", "Returned", "Retur"), 8 + 816, top + 3, 50);
   LRetur->setVisible(false);
   RowBox = new QScrollArea(this);
   RowBox->setObjectName("RowBox");
-  RowBox->setGeometry(8, 200, 884, RowHeight * 4 + 4);
+  RowBox->setGeometry(8, top + 22, 884, RowHeight * 4 + 4);
   RowBox->setFrameShape(QFrame::NoFrame);
   rowPanel_ = new QWidget();
   rowPanel_->setObjectName("RowPanel");
   rowPanel_->resize(868, RowHeight);
   RowBox->setWidget(rowPanel_);
 
-  // Buttons below.
-  const int by = 200 + RowHeight * 4 + 12;
+  // The buttons below the grid, beside cancel and save.
+  const int by = RowBox->geometry().bottom() + 13;
   CloseBtn->move(8, by);
   OKBtn->move(88, by);
-  BtnProduktEtikett = NewButton(this, "BtnProduktEtikett", "Produktetikett", "Product label", 1, 168, by, 100);
-  BtnProduktEtikettPrint = NewButton(this, "BtnProduktEtikettPrint", "Produktetikett", "Product label", 2, 272, by, 100);
+  auto button = [&](const char* Name, const char* Bokmal, const char* English, int Tag, int X, int W) {
+    TMyBitBtn* b = NamedButton(this, Name, Bokmal, English, "");
+    b->SetTag(Tag);
+    b->SetUserLevel(0);
+    b->setGeometry(X, by, W, 25);
+    return b;
+  };
+  BtnProduktEtikett = button("BtnProduktEtikett", "Produktetikett", "Product label", 1, 168, 100);
+  BtnProduktEtikettPrint = button("BtnProduktEtikettPrint", "Produktetikett", "Product label", 2, 272, 100);
   BtnProduktEtikettPrint->setToolTip(QString::fromStdString(LanText("¦Skriv ut direkte¦Print directly¦¦")));
-  BtnTransportEtikett = NewButton(this, "BtnTransportEtikett", "Transportetikett", "Transport label", 1, 376, by, 110);
-  BtnTransportEtikettPrint =
-      NewButton(this, "BtnTransportEtikettPrint", "Transportetikett", "Transport label", 2, 490, by, 110);
-  BtnEtikettOppsett = NewButton(this, "BtnEtikettOppsett", "Etikett oppsett", "Label setup", 0, 604, by, 100);
-  BtnLeggTil = NewButton(this, "BtnLeggTil", "Legg til", "Add", 0, 708, by, 80);
-  BtnOverstyr = NewButton(this, "BtnOverstyr", "Overstyr levering", "Override delivery", 0, 792, by, 110);
+  BtnTransportEtikett = button("BtnTransportEtikett", "Transportetikett", "Transport label", 1, 376, 110);
+  BtnTransportEtikettPrint = button("BtnTransportEtikettPrint", "Transportetikett", "Transport label", 2, 490, 110);
+  BtnEtikettOppsett = button("BtnEtikettOppsett", "Etikett oppsett", "Label setup", 0, 604, 100);
+  BtnLeggTil = button("BtnLeggTil", "Legg til", "Add", 0, 708, 80);
+  BtnOverstyr = button("BtnOverstyr", "Overstyr levering", "Override delivery", 0, 792, 110);
   ShowTransportLabelButtons(false);
   BtnEtikettOppsett->setVisible(false);
   BtnOverstyr->setVisible(false);
-  resize(904, by + 35);
+  resize(std::max(904, Panel->width() + 8), by + 35);
   baseHeight_ = height();
 
   connect(BtnProduktEtikett, &QPushButton::clicked, this, [this] { ProductLabel(false); });
@@ -815,7 +880,8 @@ void TPalleEdit::OverstyrLevering() {
   const std::string note = LanText("¦Byttet levering fra¦Swapped delivery from¦Bytta levering frå¦¦ ") +
                            std::to_string(oldNumber) + LanText(" ¦til¦to¦¦ ") + std::to_string(line->LevNr) +
                            LanText(" ¦i pos¦in pos¦¦ ") + std::to_string(CurrentRow) + "\r\n";
-  MMerknad->SetText(CutChars(note + MMerknad->Text(), 120));
+  const std::string kept = StoredLines(MMerknad->toPlainText().toStdString());
+  MMerknad->setPlainText(QString::fromStdString(MemoText(CutChars(note + kept, 120))));
 }
 
 // ---------------------------------------------------------------------------
@@ -957,32 +1023,12 @@ void TPalleEdit::RecordToForm(const void* Record) {
   if (p.Header.RecNo <= 0 && AppendNewRecord()) appendedFp_ = p.Header.RecNo;
   newPallet_ = appendedFp_ > 0 && p.Header.RecNo == appendedFp_;
   wasDeactivated_ = p.Deaktivert != 0;
-  EPalleNr->SetInt(p.PalleNr);
-  ELaget->SetStr(TimeText(p.DatoLaget));
-  ESendt->SetStr(TimeText(p.DatoSendt));
-  EPos->SetStr(p.Pos.get());
-  EPosDato->SetStr(TimeText(p.PosDato));
-  MPosHistorikk->setPlainText(QString::fromStdString(p.PosHistorikk.get()));
-  ESpor->SetStr(p.Spor.get());
-  ETurNr->SetStr(p.TurNr.get());
-  ETranspFaktRef->SetStr(p.TranspFaktRef.get());
-  ETransport->SetStr(FloatText(1, p.TransportTemp));
-  ETempInn->SetStr(TempText(p.TempInn, p.TempInnTid));
-  ETempInnTid->SetStr(TimeText(p.TempInnTid));
-  ETempUt->SetStr(TempText(p.TempUt, p.TempUtTid));
-  ETempUtTid->SetStr(TimeText(p.TempUtTid));
-  ETempKontroll->SetStr(TempText(p.TempKontroll, p.TempKontrollTid));
-  ETempKontrollTid->SetStr(TimeText(p.TempKontrollTid));
-  CPalleType->setCurrentIndex(std::min<int>(p.PalleType, CPalleType->count() - 1));
-  EDagerHoldbar->SetInt(p.DagerHoldbar);
-  CDeaktiver->setChecked(p.Deaktivert != 0);
-  CHalvfabrikat->setChecked(p.Halvfabrikat != 0);
-  CVeies->setChecked(p.Veies != 0);
+  TBuiltEdit::RecordToForm(&p);
+}
+
+void TPalleEdit::AfterFill(const TPalleRecord& p) {
   kgEditable_ = p.Veies != 0;
   EKgNetto->SetEditable(kgEditable_);
-  EKgNetto->SetStr(FloatText(1, p.KgNetto));
-  MMerknad->SetText(p.Merknad.get());
-  LPakkeri->setText(QString::fromStdString(p.Pakkeri.get()));
   const bool sent = p.DatoSendt > 100;
   LRetur->setVisible(sent);
   for (TPalleEditRow& r : Rows) r.ERetur->setVisible(sent);
@@ -995,33 +1041,9 @@ void TPalleEdit::RecordToForm(const void* Record) {
   if (PalleEditSettings().SporPaakrevd && !sent) ESpor->setProperty("required", true);
 }
 
-void TPalleEdit::FormToRecord(void* Record) {
-  TPalleRecord& p = *static_cast<TPalleRecord*>(Record);
-  const double laget = KeptTime(ELaget, p.DatoLaget);
-  if (laget > 0) p.DatoLaget = laget;
-  p.DatoSendt = KeptTime(ESendt, p.DatoSendt);
-  p.PosDato = KeptTime(EPosDato, p.PosDato);
-  p.Pos.set(CutChars(EPos->GetStr(), 60));
-  p.Spor.set(CutChars(ESpor->GetStr(), 20));
-  p.TurNr.set(CutChars(ETurNr->GetStr(), 20));
-  p.TranspFaktRef.set(CutChars(ETranspFaktRef->GetStr(), 20));
-  p.TransportTemp = KeptNumber(ETransport, FloatText(1, p.TransportTemp), p.TransportTemp);
-  p.TempInn = KeptNumber(ETempInn, TempText(p.TempInn, p.TempInnTid), p.TempInn);
-  p.TempInnTid = KeptTime(ETempInnTid, p.TempInnTid);
-  p.TempUt = KeptNumber(ETempUt, TempText(p.TempUt, p.TempUtTid), p.TempUt);
-  p.TempUtTid = KeptTime(ETempUtTid, p.TempUtTid);
-  p.TempKontroll = KeptNumber(ETempKontroll, TempText(p.TempKontroll, p.TempKontrollTid), p.TempKontroll);
-  p.TempKontrollTid = KeptTime(ETempKontrollTid, p.TempKontrollTid);
-  p.PalleType = static_cast<std::uint8_t>(std::max(0, CPalleType->currentIndex()));
-  p.DagerHoldbar = std::max(0, EDagerHoldbar->GetInt());
-  p.KgNetto = KeptNumber(EKgNetto, FloatText(1, p.KgNetto), p.KgNetto);
-  p.Deaktivert = CDeaktiver->isChecked() ? 1 : 0;
-  p.Halvfabrikat = CHalvfabrikat->isChecked() ? 1 : 0;
-  p.Veies = CVeies->isChecked() ? 1 : 0;
-  p.Merknad.set(CutChars(MMerknad->Text(), 120));
-}
-
 void TPalleEdit::FormShow() {
+  // The focus stays where the edit form puts it (the pallet is filled
+  // line by line, not from its head).
   TdBEdit::FormShow();
   TPalleRecord& p = Pallet();
   if (!newPallet_) {

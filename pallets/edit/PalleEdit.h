@@ -23,7 +23,7 @@
 #include "pallets/edit/PalleEditSettings.h"
 #include "pallets/records/PalleItemRecord.h"
 #include "pallets/records/PalleRecord.h"
-#include "ui/forms/UdBEdit.h"
+#include "ui/forms/RecordEdit.h"
 
 class QComboBox;
 class QScrollArea;
@@ -87,7 +87,58 @@ struct TPalleEditRow {
   double Kg = 0;
 };
 
-class TPalleEdit : public TdBEdit {
+// The head of the pallet form, in three columns.
+
+// Column 1: the pallet's number, when it was made and sent, its position
+// (when set, and the earlier ones), its track, trip and transport invoice.
+class TPalleWhereabouts : public TRecordPanel<TPalleRecord> {
+ public:
+  explicit TPalleWhereabouts(TRecordBuilder<TPalleRecord>& F);
+
+  TMyEdit* EPalleNr;
+  TMyEdit* ELaget;      // "Laget": date and time
+  TMyEdit* ESendt;      // "Sendt"
+  TMyEdit* EPos;        // "Posisjon"
+  TMyEdit* EPosDato;
+  TMyEdit* ESpor;
+  TMyEdit* ETurNr;
+  TMyEdit* ETranspFaktRef;
+  TMyMemo* MPosHistorikk;
+};
+
+// Column 2: the temperatures with the times they were measured, the pallet
+// type, the days usable, the net weight and the boxes (summed from the
+// lines).
+class TPalleTemperatures : public TRecordPanel<TPalleRecord> {
+ public:
+  explicit TPalleTemperatures(TRecordBuilder<TPalleRecord>& F);
+
+  TMyEdit* ETransport;
+  TMyEdit* ETempInn;
+  TMyEdit* ETempInnTid;
+  TMyEdit* ETempUt;
+  TMyEdit* ETempUtTid;
+  TMyEdit* ETempKontroll;
+  TMyEdit* ETempKontrollTid;
+  QComboBox* CPalleType;
+  TMyEdit* EDagerHoldbar;
+  TMyEdit* EKgNetto;
+  TMyEdit* EKasser;
+};
+
+// Column 3: the switches, the note and the packing house.
+class TPalleSwitches : public TRecordPanel<TPalleRecord> {
+ public:
+  explicit TPalleSwitches(TRecordBuilder<TPalleRecord>& F);
+
+  TMyCheck* CDeaktiver;
+  TMyCheck* CHalvfabrikat;
+  TMyCheck* CVeies;
+  QPlainTextEdit* MMerknad;
+  TMyLabel* LPakkeri;
+};
+
+class TPalleEdit : public TBuiltEdit<TPalleRecord> {
   Q_OBJECT
  public:
   // Tag of the pallet number (read-only).
@@ -102,31 +153,35 @@ class TPalleEdit : public TdBEdit {
   ~TPalleEdit() override;
 
   // ---- head ----
-  TMyEdit* EPalleNr;
-  TMyEdit* ELaget;      // "Laget": date and time
-  TMyEdit* ESendt;      // "Sendt"
-  TMyEdit* EPos;        // "Posisjon"
-  TMyEdit* EPosDato;
-  TMyMemo* MPosHistorikk;
-  TMyEdit* ESpor;
-  TMyEdit* ETurNr;
-  TMyEdit* ETranspFaktRef;
-  TMyEdit* ETransport;
-  TMyEdit* ETempInn;
-  TMyEdit* ETempInnTid;
-  TMyEdit* ETempUt;
-  TMyEdit* ETempUtTid;
-  TMyEdit* ETempKontroll;
-  TMyEdit* ETempKontrollTid;
-  QComboBox* CPalleType;
-  TMyEdit* EDagerHoldbar;
-  TMyEdit* EKgNetto;
-  TMyEdit* EKasser;
-  TMyCheck* CDeaktiver;
-  TMyCheck* CHalvfabrikat;
-  TMyCheck* CVeies;
-  TMyMemo* MMerknad;
-  TMyLabel* LPakkeri;
+  TPalleWhereabouts Whereabouts;
+  TPalleTemperatures Temperatures;
+  TPalleSwitches Switches;
+  // The panels' controls by their names.
+  TMyEdit*& EPalleNr = Whereabouts.EPalleNr;
+  TMyEdit*& ELaget = Whereabouts.ELaget;
+  TMyEdit*& ESendt = Whereabouts.ESendt;
+  TMyEdit*& EPos = Whereabouts.EPos;
+  TMyEdit*& EPosDato = Whereabouts.EPosDato;
+  TMyMemo*& MPosHistorikk = Whereabouts.MPosHistorikk;
+  TMyEdit*& ESpor = Whereabouts.ESpor;
+  TMyEdit*& ETurNr = Whereabouts.ETurNr;
+  TMyEdit*& ETranspFaktRef = Whereabouts.ETranspFaktRef;
+  TMyEdit*& ETransport = Temperatures.ETransport;
+  TMyEdit*& ETempInn = Temperatures.ETempInn;
+  TMyEdit*& ETempInnTid = Temperatures.ETempInnTid;
+  TMyEdit*& ETempUt = Temperatures.ETempUt;
+  TMyEdit*& ETempUtTid = Temperatures.ETempUtTid;
+  TMyEdit*& ETempKontroll = Temperatures.ETempKontroll;
+  TMyEdit*& ETempKontrollTid = Temperatures.ETempKontrollTid;
+  QComboBox*& CPalleType = Temperatures.CPalleType;
+  TMyEdit*& EDagerHoldbar = Temperatures.EDagerHoldbar;
+  TMyEdit*& EKgNetto = Temperatures.EKgNetto;
+  TMyEdit*& EKasser = Temperatures.EKasser;
+  TMyCheck*& CDeaktiver = Switches.CDeaktiver;
+  TMyCheck*& CHalvfabrikat = Switches.CHalvfabrikat;
+  TMyCheck*& CVeies = Switches.CVeies;
+  QPlainTextEdit*& MMerknad = Switches.MMerknad;
+  TMyLabel*& LPakkeri = Switches.LPakkeri;
   TMyLabel* LRetur;
   // ---- rows and buttons ----
   QScrollArea* RowBox;
@@ -212,13 +267,15 @@ class TPalleEdit : public TdBEdit {
   void OKBtnClick(QObject* Sender = nullptr) override;
   void RecordLoaded(void* Record) override;
   void RecordToForm(const void* Record) override;
-  void FormToRecord(void* Record) override;
 
   TPalleRecord& Pallet() { return *static_cast<TPalleRecord*>(EditRecord()); }
 
  protected:
   // The item and delivery cells open their choosers when clicked.
   bool eventFilter(QObject* Watched, QEvent* Event) override;
+  // What the pallet's state switches: the net weight typed only when the
+  // pallet is weighed, the returned packages and the dates of a sent one.
+  void AfterFill(const TPalleRecord& Pallet) override;
 
  private:
   void ApplyLimitedAccess();

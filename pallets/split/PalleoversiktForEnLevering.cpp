@@ -47,15 +47,6 @@ TMyEdit* ShowEdit(QWidget* Parent, const char* Name, int X, int Y, int W) {
   return e;
 }
 
-TMyLabel* DlgLabel(QWidget* Parent, const char* Name, const char* Bokmal, const char* English,
-                   int X, int Y, int W = 100) {
-  auto* l = new TMyLabel(Bokmal, English, "", Parent);
-  l->setObjectName(Name);
-  l->SetLan(CurrentLan);
-  l->setGeometry(X, Y, W, 17);
-  return l;
-}
-
 }  // namespace palsplit
 
 using namespace palsplit;
@@ -67,7 +58,7 @@ TPalleEmptyIntoSilo::TPalleEmptyIntoSilo(QWidget* Owner) : TMyLanForm(Owner) {
   setObjectName("PalleEmptyIntoSilo");
   SetLanCaptions("Tøm paller i silo", "Empty pallets into silo", "Tøm pallar i silo");
   resize(420, 250);
-  DlgLabel(this, "LSilo", "Overføres til", "Transfer to", 12, 14);
+  PlaceLabel(NamedLabel(this, "LSilo", "Overføres til", "Transfer to", ""), 12, 14, 100);
   DBLookupSilo = new TDBLookup(this);
   DBLookupSilo->setObjectName("DBLookupSilo");
   DBLookupSilo->CViewType = SiloView::LookupType;
@@ -77,18 +68,17 @@ TPalleEmptyIntoSilo::TPalleEmptyIntoSilo(QWidget* Owner) : TMyLanForm(Owner) {
     siloFp_ = Fp > 0 ? Fp : 0;
     siloText_ = Text;
   };
-  DlgLabel(this, "LProd", "Produsent", "Producer", 12, 42);
+  PlaceLabel(NamedLabel(this, "LProd", "Produsent", "Producer", ""), 12, 42, 100);
   EProdName = ShowEdit(this, "EProdName", 120, 40, 280);
-  DlgLabel(this, "LPaller", "Paller", "Pallets", 12, 68);
+  PlaceLabel(NamedLabel(this, "LPaller", "Paller", "Pallets", ""), 12, 68, 100);
   EAntPaller = ShowEdit(this, "EAntPaller", 120, 66, 60);
-  DlgLabel(this, "LKasser", "Kasser", "Crates", 190, 68, 50);
+  PlaceLabel(NamedLabel(this, "LKasser", "Kasser", "Crates", ""), 190, 68, 50);
   EAntKasser = ShowEdit(this, "EAntKasser", 245, 66, 60);
-  DlgLabel(this, "LKg", "Kg", "Kg", 12, 94);
+  PlaceLabel(NamedLabel(this, "LKg", "Kg", "Kg", ""), 12, 94, 100);
   EKg = ShowEdit(this, "EKg", 120, 92, 80);
-  auto* note = DlgLabel(this, "LNote", "Pallene blir merket som inaktive og fjernet fra lager.",
-                        "The pallets are marked inactive and taken out of store.", 12, 122, 390);
+  auto* note = PlaceLabel(NamedLabel(this, "LNote", "Pallene blir merket som inaktive og fjernet fra lager.", "The pallets are marked inactive and taken out of store.", ""), 12, 122, 390);
   note->setWordWrap(true);
-  DlgLabel(this, "LInfo", "Info", "Info", 12, 152);
+  PlaceLabel(NamedLabel(this, "LInfo", "Info", "Info", ""), 12, 152, 100);
   EInfo = NamedEdit(this, "EInfo", 280);
   EInfo->setGeometry(120, 150, 280, 21);
   BtnCancel = NamedButton(this, "BtnCancel", "&Avbryt", "&Cancel", "&Avbryt");

@@ -33,6 +33,7 @@
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/NamedControls.h"
+#include "ui/forms/OverviewControls.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/forms/VelgPakkeri.h"
 #include "ui/grid/MyView.h"
@@ -129,63 +130,36 @@ void TPalleOversikt::Build(std::int16_t ViewType, std::int16_t OversiktNr, std::
   const TPalletContext ctx = TdBPalle::CurrentContext();
   gln_ = ctx.ErPakkeri ? ctx.PakkeriGln : 0;
 
-  auto* bar = new QWidget(TopPanel);
-  bar->setObjectName("FilterBar");
-  auto* row = new QHBoxLayout(bar);
-  row->setContentsMargins(4, 0, 4, 0);
-  CVisInaktive = NamedCheck(bar, "CVisInaktive", "Vis inaktive paller", "Show inactive pallets",
-                            "Vis inaktive pallar");
-  row->addWidget(CVisInaktive);
-  CVisInaktive->hide();
-  CVisHalvfabrikat = NamedCheck(bar, "CVisHalvfabrikat", "Vis Halvfabrikat",
-                                "Show half-finished", "Vis halvfabrikat");
-  CVisHalvfabrikat->setChecked(true);
-  row->addWidget(CVisHalvfabrikat);
-  CVisPallerMedAndreVarenummer =
-      NamedCheck(bar, "CVisPallerMedAndreVarenummer", "Vis paller med andre varenummer",
-                 "Show pallets with other item numbers", "Vis pallar med andre varenummer");
-  CVisPallerMedAndreVarenummer->hide();
-  row->addWidget(CVisPallerMedAndreVarenummer);
-  FKSalgsOrg = new TFKLookup(bar);
-  FKSalgsOrg->setObjectName("FKSalgsOrg");
-  FKSalgsOrg->SetFKCode("SS");
-  FKSalgsOrg->setMinimumWidth(110);
-  row->addWidget(FKSalgsOrg);
-  FKHovedGruppe = new TFKLookup(bar);
-  FKHovedGruppe->setObjectName("FKHovedGruppe");
-  FKHovedGruppe->SetFKCode("V1");
-  FKHovedGruppe->setMinimumWidth(110);
-  row->addWidget(FKHovedGruppe);
-  FKUnderGruppe = new TFKLookup(bar);
-  FKUnderGruppe->setObjectName("FKUnderGruppe");
-  FKUnderGruppe->SetFKCode("V2");
-  FKUnderGruppe->setMinimumWidth(110);
-  row->addWidget(FKUnderGruppe);
   const bool pakkeriMode = PalletStorePakkeriMode()() && !ctx.ErPakkeri;
-  auto* pakkeriLabel = new TMyLabel("Pakkeri", "Packery", "Pakkeri", bar);
-  pakkeriLabel->SetLan(CurrentLan);
-  LPakkeri = pakkeriLabel;
-  LPakkeri->setObjectName("LPakkeri");
-  row->addWidget(LPakkeri);
-  ComboPakkeri = new QComboBox(bar);
-  ComboPakkeri->setObjectName("ComboPakkeri");
-  ComboPakkeri->setMinimumWidth(140);
+  TFilterRow bar(TopPanel, "FilterBar", 34, 1400);
+  CVisInaktive = bar.Check("CVisInaktive", "Vis inaktive paller", "Show inactive pallets",
+                           "Vis inaktive pallar");
+  CVisInaktive->hide();
+  CVisHalvfabrikat = bar.Check("CVisHalvfabrikat", "Vis Halvfabrikat", "Show half-finished",
+                               "Vis halvfabrikat");
+  CVisHalvfabrikat->setChecked(true);
+  CVisPallerMedAndreVarenummer =
+      bar.Check("CVisPallerMedAndreVarenummer", "Vis paller med andre varenummer",
+                "Show pallets with other item numbers", "Vis pallar med andre varenummer");
+  CVisPallerMedAndreVarenummer->hide();
+  FKSalgsOrg = bar.Code("FKSalgsOrg", "SS", 110);
+  FKHovedGruppe = bar.Code("FKHovedGruppe", "V1", 110);
+  FKUnderGruppe = bar.Code("FKUnderGruppe", "V2", 110);
+  // The packing houses in the order of the list, a blank last entry for
+  // all.
+  LPakkeri = bar.Caption("¦Pakkeri¦Packery¦Pakkeri¦¦", "LPakkeri");
+  ComboPakkeri = bar.Combo("ComboPakkeri", 140);
   for (const TPakkeri& h : PakkeriList()) ComboPakkeri->addItem(QString::fromStdString(h.Name));
   ComboPakkeri->addItem(" ");
   ComboPakkeri->setCurrentIndex(ComboPakkeri->count() - 1);
-  row->addWidget(ComboPakkeri);
   LPakkeri->setVisible(pakkeriMode);
   ComboPakkeri->setVisible(pakkeriMode);
-  BtnOppdater = NamedButton(bar, "BtnOppdater", "Oppdater", "Refresh", "Oppdater");
-  row->addWidget(BtnOppdater);
-  CAutoOppdater = NamedCheck(bar, "CAutoOppdater", "Oppdater automatisk hvert minutt",
-                             "Refresh every minute", "Oppdater automatisk kvart minutt");
-  row->addWidget(CAutoOppdater);
-  CLagreCsv = NamedCheck(bar, "CLagreCsv", "Lagre oversikt som csv fil ved oppdatering",
-                         "Save as csv file on refresh", "Lagre oversikt som csv fil ved oppdatering");
-  row->addWidget(CLagreCsv);
-  row->addStretch(1);
-  bar->setGeometry(0, 34, 1400, 30);
+  BtnOppdater = bar.Refresh("BtnOppdater");
+  CAutoOppdater = bar.Check("CAutoOppdater", "Oppdater automatisk hvert minutt",
+                            "Refresh every minute", "Oppdater automatisk kvart minutt");
+  CLagreCsv = bar.Check("CLagreCsv", "Lagre oversikt som csv fil ved oppdatering",
+                        "Save as csv file on refresh", "Lagre oversikt som csv fil ved oppdatering");
+  bar.Finish();
 
   // Scanning: track and temperature.
   GScan = new QGroupBox(TopPanel);
@@ -195,19 +169,13 @@ void TPalleOversikt::Build(std::int16_t ViewType, std::int16_t OversiktNr, std::
   srow->setContentsMargins(6, 2, 6, 2);
   CScannPaller = NamedCheck(GScan, "CScannPaller", "Scann paller", "Scan pallets", "Skann pallar");
   srow->addWidget(CScannPaller);
-  auto* lSpor = new TMyLabel("Spor", "Track", "Spor", GScan);
-  lSpor->SetLan(CurrentLan);
-  srow->addWidget(lSpor);
   ESpor = NamedEdit(GScan, "ESpor", 90);
   ESpor->setToolTip(QString::fromStdString(
       LanText("¦Tomt felt oppdaterer ikke spor på pallen¦A blank field leaves the track¦"
               "Tomt felt oppdaterer ikkje spor på pallen¦¦")));
-  srow->addWidget(ESpor);
-  auto* lTemp = new TMyLabel("Temperatur", "Temperature", "Temperatur", GScan);
-  lTemp->SetLan(CurrentLan);
-  srow->addWidget(lTemp);
+  AddCaptioned(srow, "¦Spor¦Track¦Spor¦¦", ESpor);
   ETemp = NamedEdit(GScan, "ETemp", 60, eReal);
-  srow->addWidget(ETemp);
+  AddCaptioned(srow, "¦Temperatur¦Temperature¦Temperatur¦¦", ETemp);
   RTempInn = NamedRadio(GScan, "RTempInn", "Temp Inn", "Temp In", "Temp Inn");
   RTempUt = NamedRadio(GScan, "RTempUt", "Temp Ut", "Temp Out", "Temp Ut");
   RTempKontroll = NamedRadio(GScan, "RTempKontroll", "Temp Kontroll", "Temp Control", "Temp Kontroll");

@@ -243,7 +243,7 @@ TEST_F(CrateScanPallet, AnItemOfAnotherVarietyIsRefusedWhileTheCheckIsOn) {
 
   f.CAutoCheck->setChecked(false);
   f.RPlastPalle->setChecked(true);
-  f.BtnRegistrerClick();  // crate 2 is still shown
+  f.BtnRegistrer->click();  // crate 2 is still shown
   ASSERT_GT(f.LastPalletFp(), 0);
   EXPECT_EQ(Stored<TPalleRecord>(pallets_, f.LastPalletFp()).PalleType, PalleTypePlastic);
   EXPECT_FALSE(work_.exists("TMP/crate.pdf"));  // no label asked for

@@ -40,6 +40,7 @@
 #include "testsupport/AdminSession.h"
 #include "testsupport/ModalDialogs.h"
 #include "testsupport/PtyPair.h"
+#include "testsupport/ViewLines.h"
 #include "testsupport/Widgets.h"
 #include "ui/forms/Myedits.h"
 #include "ui/grid/MyView.h"
@@ -338,7 +339,7 @@ TEST_F(FraktBrevAddPalletForm, APalletOfTwoItemsIsSplitInTheMixedPalletDialog) {
       if (r.LineFp == appleLine) r.Quantity->SetInt(15);
     d->BtnOK->click();
   });
-  form->ChangePalletLines(0);
+  testsupport::DoubleClickLine(*form->View1, form->View1->LineFp(0));
   Settle();
   EXPECT_EQ(Stored<TPalleItemRecord>(items_, appleLine).Antall, 15);
   EXPECT_EQ(Stock(apples_), 500 - 18);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 
 #include <cmath>
 #include <cstring>
@@ -157,7 +158,7 @@ TEST_F(FraktBrevEditForm, ChoosingTheBuyerDrawsTheNumberAndStoresTheWaybill) {
   ASSERT_NE(f, nullptr);
   ASSERT_GT(f->Waybill().Header.RecNo, 0);  // stored when the form opened
   EXPECT_EQ(f->EFraktBrevNr->GetInt(), 0);
-  f->BtnFindBuyerClick();
+  f->BtnFindBuyer->click();
   const std::int32_t first = f->EFraktBrevNr->GetInt();
   EXPECT_GT(first, 0);
   EXPECT_EQ(f->Waybill().FraktBrevNr, first);
@@ -169,12 +170,12 @@ TEST_F(FraktBrevEditForm, ChoosingTheBuyerDrawsTheNumberAndStoresTheWaybill) {
   // A second waybill gets the next number.
   TFraktBrevEdit* g = NewForm();
   ASSERT_NE(g, nullptr);
-  g->BtnFindBuyerClick();
+  g->BtnFindBuyer->click();
   EXPECT_EQ(g->EFraktBrevNr->GetInt(), first + 1);
 
   // Saved: the number and the buyer are on the server.
   const std::int32_t fp = f->Waybill().Header.RecNo;
-  f->OKBtnClick(f->OKBtn);
+  f->OKBtn->click();
   Settle();
   const auto stored = Stored<TFraktBrevRecord>(waybills_, fp);
   EXPECT_EQ(stored.FraktBrevNr, first);
@@ -250,7 +251,7 @@ TEST_F(FraktBrevEditForm, NyBestNeedsABuyerAndMakesAnOrderPerItem) {
   const std::int32_t item = Item("Plommer Victoria");
   TFraktBrevEdit* f = NewForm();
   ASSERT_NE(f, nullptr);
-  f->BtnAddOrderClick();
+  f->BtnAddOrder->click();
   EXPECT_TRUE(MessageShown("Buyer not selected"));
   EXPECT_EQ(f->View1->LineCount(), 0);
 
@@ -314,7 +315,7 @@ TEST_F(FraktBrevEditForm, SendAndMottaMayLieAtMostTwentyDaysApart) {
     f->DDatoMottas->SetDayNumber(sendDay + c.Days);
     f->EBilNr->SetStr("AB 1234");
     ui_.Messages.clear();
-    f->OKBtnClick(f->OKBtn);
+    f->OKBtn->click();
     Settle();
     const auto stored = Stored<TFraktBrevRecord>(waybills_, fp);
     EXPECT_EQ(MessageShown("Date for paymentprice is too different"), !c.Saved);
@@ -332,10 +333,59 @@ TEST_F(FraktBrevEditForm, OnlyTheHighestLevelTypesTheNumber) {
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->EFraktBrevNr->isReadOnly(), level <= 10);
     f->EFraktBrevNr->SetStr("5555");
-    f->OKBtnClick(f->OKBtn);
+    f->OKBtn->click();
     Settle();
     EXPECT_EQ(Stored<TFraktBrevRecord>(waybills_, fp).FraktBrevNr, level > 10 ? 5555 : 900);
   }
+}
+
+TEST_F(FraktBrevEditForm, WhatIsTypedOnBothPagesIsStoredAndShownAgain) {
+  const std::int32_t fp = StoredWaybill();
+  TFraktBrevEdit* f = StoredForm(fp);
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(f->EOrderByName->isReadOnly()) << "set through its button";
+  EXPECT_FALSE(f->MComment->isReadOnly());
+  testsupport::TypeOver(f->EBestRef, "PO-4711");
+  testsupport::TypeOver(f->EBuyerSted, "Voss");
+  testsupport::TypeOver(f->EBilNr, "VV 12345");
+  testsupport::TypeOver(f->EPallerSupplier, "4");
+  f->RMottaker->click();
+  f->CFraktbrevSendt->click();
+  // The printed comment takes two typed lines.
+  QApplication::setActiveWindow(f);
+  f->MComment->setFocus(Qt::OtherFocusReason);
+  QApplication::processEvents();
+  QTest::keyClicks(f->MComment, "Levering bakdør");
+  QTest::keyClick(f->MComment, Qt::Key_Return);
+  QTest::keyClicks(f->MComment, "Ring først");
+  EXPECT_EQ(f->MComment->toPlainText().toStdString(), "Levering bakdør\nRing først");
+  f->OKBtn->click();
+  Settle();
+
+  const auto stored = Stored<TFraktBrevRecord>(waybills_, fp);
+  EXPECT_EQ(stored.BestRef.get(), "PO-4711");
+  EXPECT_EQ(stored.BuyerSted.get(), "Voss");
+  EXPECT_EQ(stored.BilNr.get(), "VV 12345");
+  EXPECT_EQ(stored.PallerSupplier, 4);
+  EXPECT_EQ(stored.FraktBetaler, FraktBetalerMottaker);
+  EXPECT_EQ(stored.FraktbrevSendt, 1);
+  EXPECT_EQ(stored.Comment.get(), "Levering bakdør\r\nRing først");
+  EXPECT_EQ(stored.FraktBrevNr, 900) << "the number is left alone below level 11";
+
+  // Opened again it shows what was stored, and saving unchanged keeps it.
+  f = StoredForm(fp);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->EBilNr->GetStr(), "VV 12345");
+  EXPECT_TRUE(f->RMottaker->isChecked());
+  EXPECT_TRUE(f->CFraktbrevSendt->isChecked());
+  EXPECT_EQ(f->MComment->toPlainText().toStdString(), "Levering bakdør\nRing først");
+  f->OKBtn->click();
+  Settle();
+  const auto again = Stored<TFraktBrevRecord>(waybills_, fp);
+  EXPECT_EQ(again.Comment.get(), "Levering bakdør\r\nRing først");
+  EXPECT_EQ(again.FraktBetaler, FraktBetalerMottaker);
+  EXPECT_EQ(again.PallerSupplier, 4);
+  EXPECT_DOUBLE_EQ(again.Dato, stored.Dato);
 }
 
 TEST_F(FraktBrevEditForm, ACancelledWaybillShowsItsStoredLines) {
@@ -408,7 +458,7 @@ TEST_F(FraktBrevEditForm, TheLoadingScreensReportAndAnEditedOrderReachTheLine) {
   ASSERT_TRUE(f->AddOrderLine(o));
   const std::int32_t lineFp = StoredOrder(o).FraktBrevLinjeFp;
   // "Paller" on the only line (the loading screen itself is another's).
-  f->BtnAddPalletsClick();
+  f->BtnAddPallets->click();
   Settle();
   TFraktBrevAddPalletResult r;
   r.AntallLevert = 40;

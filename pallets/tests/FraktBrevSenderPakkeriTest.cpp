@@ -106,7 +106,7 @@ class FraktBrevSenderPakkeri : public testsupport::AdminSession {
       d->ComboPakkeri->setCurrentIndex(Index);
       d->BtnOK->click();
     });
-    f->BtnSupplierClick();
+    f->BtnSupplier->click();
     Settle();
   }
 

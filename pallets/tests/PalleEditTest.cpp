@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QTest>
+#include <QTextCursor>
 
 #include <cmath>
 #include <cstring>
@@ -165,11 +166,20 @@ class PalleEditForm : public testsupport::AdminSession {
     return f;
   }
 
-  // Types packages into a row and leaves the cell.
+  // Types Text into a field of the form as a user does (the window
+  // active, the field focused) and leaves it with Tab.
+  static void TypeAndLeave(TPalleEdit& F, TMyEdit* Field, const std::string& Text) {
+    QApplication::setActiveWindow(&F);
+    Field->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    testsupport::TypeOver(Field, Text);
+    QTest::keyClick(Field, Qt::Key_Tab);
+    QApplication::processEvents();
+  }
+
+  // Types packages into a row's cell and leaves it.
   static void TypePackages(TPalleEdit& F, int Row, int Packages) {
-    F.Rows[static_cast<std::size_t>(Row)].EAntall->SetStr(std::to_string(Packages));
-    F.PackagesChanged(Row);
-    F.PackagesExit(Row);
+    TypeAndLeave(F, F.Rows[static_cast<std::size_t>(Row)].EAntall, std::to_string(Packages));
   }
 
   std::vector<TPalleItemRecord> LinesOf(std::int32_t PalleFp) {
@@ -204,6 +214,96 @@ TEST_F(PalleEditForm, ANewPalletIsStoredAndNumberedWhenItsFormShows) {
     last = p.PalleNr;
     testsupport::CloseClientForms();
   }
+}
+
+TEST_F(PalleEditForm, TheHeadShowsThePalletAndSavesWhatTheUserTypedAndNothingElse) {
+  auto p = std::make_unique<TPalleRecord>();
+  palle_.InitRecord(p.get());
+  p->DatoLaget = NowDateTime() - 2;
+  p->Pos.set("A-12");
+  p->PosDato = NowDateTime() - 1;
+  p->PosHistorikk.set("B-3 01.12");
+  p->Spor.set("S1");
+  p->TurNr.set("T9");
+  p->TransportTemp = 4.25;  // shown rounded, kept as it is
+  p->TempInn = 2.5;
+  p->TempInnTid = NowDateTime() - 2;
+  p->PalleType = PalleTypePlastic;
+  p->DagerHoldbar = 14;
+  p->Merknad.set("Kontrollert");
+  p->Pakkeri.set("Nordpakk");
+  ASSERT_TRUE(palle_.WriteRecord(p.get()));
+  const std::int32_t fp = p->Header.RecNo;
+  const TPalleRecord before = Stored<TPalleRecord>(palle_, fp);
+
+  QPointer<TPalleEdit> f = StoredForm(fp);
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->EPalleNr->GetInt(), before.PalleNr);
+  EXPECT_EQ(f->EPos->GetStr(), "A-12");
+  EXPECT_EQ(f->ESpor->GetStr(), "S1");
+  EXPECT_EQ(f->ETurNr->GetStr(), "T9");
+  EXPECT_EQ(f->ETransport->GetStr(), FloatText(1, 4.25));
+  EXPECT_EQ(f->ETempInn->GetStr(), FloatText(1, 2.5));
+  EXPECT_FALSE(f->ETempInnTid->GetStr().empty());
+  EXPECT_EQ(f->ETempUt->GetStr(), "") << "a temperature never measured shows empty";
+  EXPECT_EQ(f->CPalleType->currentIndex(), PalleTypePlastic);
+  EXPECT_EQ(f->EDagerHoldbar->GetStr(), "14");
+  EXPECT_EQ(f->MPosHistorikk->Text(), "B-3 01.12");
+  EXPECT_TRUE(f->MPosHistorikk->isReadOnly());
+  EXPECT_EQ(f->MMerknad->toPlainText().toStdString(), "Kontrollert");
+  EXPECT_FALSE(f->MMerknad->isReadOnly());
+  EXPECT_EQ(f->LPakkeri->text().toStdString(), "Nordpakk");
+  EXPECT_FALSE(f->CHalvfabrikat->isChecked());
+
+  // The user changes the trip, the days, the type, a temperature, the
+  // note and ticks "Halvfabrikat"; the time of the temperature is stamped.
+  testsupport::TypeOver(f->ETurNr, "T10");
+  testsupport::TypeOver(f->EDagerHoldbar, "21");
+  f->CPalleType->setCurrentIndex(PalleTypeWood);
+  QTest::keyClicks(f->ETempUt, "3,5");
+  EXPECT_FALSE(f->ETempUtTid->GetStr().empty());
+  QApplication::setActiveWindow(f);
+  f->MMerknad->setFocus(Qt::OtherFocusReason);
+  QApplication::processEvents();
+  f->MMerknad->moveCursor(QTextCursor::End);
+  QTest::keyClicks(f->MMerknad, " OK");
+  f->CHalvfabrikat->click();
+  f->OKBtn->click();
+  ASSERT_TRUE(testsupport::WaitUntil([&] { return !f; }));
+
+  const TPalleRecord after = Stored<TPalleRecord>(palle_, fp);
+  EXPECT_EQ(after.TurNr.get(), "T10");
+  EXPECT_EQ(after.DagerHoldbar, 21);
+  EXPECT_EQ(after.PalleType, PalleTypeWood);
+  EXPECT_DOUBLE_EQ(after.TempUt, 3.5);
+  EXPECT_GT(after.TempUtTid, before.DatoLaget);
+  EXPECT_EQ(after.Merknad.get(), "Kontrollert OK");
+  EXPECT_EQ(after.Halvfabrikat, 1);
+  // What the user left alone is stored as it was, to the last decimal.
+  EXPECT_EQ(after.PalleNr, before.PalleNr);
+  EXPECT_DOUBLE_EQ(after.DatoLaget, before.DatoLaget);
+  EXPECT_DOUBLE_EQ(after.PosDato, before.PosDato);
+  EXPECT_DOUBLE_EQ(after.TransportTemp, 4.25);
+  EXPECT_DOUBLE_EQ(after.TempInn, 2.5);
+  EXPECT_DOUBLE_EQ(after.TempInnTid, before.TempInnTid);
+  EXPECT_EQ(after.Pos.get(), "A-12");
+  EXPECT_EQ(after.Spor.get(), "S1");
+  EXPECT_EQ(after.PosHistorikk.get(), "B-3 01.12");
+
+  // Opened again and saved without a change, the pallet stays as it is.
+  f = StoredForm(fp);
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->ETurNr->GetStr(), "T10");
+  EXPECT_TRUE(f->CHalvfabrikat->isChecked());
+  f->OKBtn->click();
+  ASSERT_TRUE(testsupport::WaitUntil([&] { return !f; }));
+  const TPalleRecord again = Stored<TPalleRecord>(palle_, fp);
+  EXPECT_EQ(again.TurNr.get(), "T10");
+  EXPECT_EQ(again.DagerHoldbar, 21);
+  EXPECT_DOUBLE_EQ(again.TransportTemp, 4.25);
+  EXPECT_DOUBLE_EQ(again.TempUt, 3.5);
+  EXPECT_DOUBLE_EQ(again.TempUtTid, after.TempUtTid);
+  EXPECT_EQ(again.Merknad.get(), "Kontrollert OK");
 }
 
 TEST_F(PalleEditForm, EachRowChangeWritesItsLineAtOnce) {
@@ -337,18 +437,17 @@ TEST_F(PalleEditForm, VeiesSharesTheNetWeightOverTheLinesOfOneItem) {
   f->SetRowItem(0, ItemRecord(vare).get());
   TypePackages(*f, 0, 40);
   TypePackages(*f, 1, 60);
-  f->CVeies->setChecked(true);
-  f->VeiesClicked();
+  f->CVeies->click();
+  ASSERT_TRUE(f->CVeies->isChecked());
   ASSERT_FALSE(f->EKgNetto->isReadOnly());
-  f->EKgNetto->SetStr("100");
-  f->KgNettoExit();
+  TypeAndLeave(*f, f->EKgNetto, "100");
   std::vector<TPalleItemRecord> lines = LinesOf(palleFp);
   ASSERT_GE(lines.size(), 2u);
   EXPECT_NEAR(lines[0].Kg, 40, 1e-9);
   EXPECT_NEAR(lines[1].Kg, 60, 1e-9);
   // Unticked: the lines lose their kg and the net weight is computed again.
-  f->CVeies->setChecked(false);
-  f->VeiesClicked();
+  f->CVeies->click();
+  ASSERT_FALSE(f->CVeies->isChecked());
   lines = LinesOf(palleFp);
   EXPECT_NEAR(lines[0].Kg, 0, 1e-9);
   EXPECT_NEAR(lines[1].Kg, 0, 1e-9);
@@ -359,8 +458,7 @@ TEST_F(PalleEditForm, VeiesSharesTheNetWeightOverTheLinesOfOneItem) {
 
   // Another item on the pallet: refused.
   f->SetRowItem(2, ItemRecord(other).get());
-  f->CVeies->setChecked(true);
-  f->VeiesClicked();
+  f->CVeies->click();
   EXPECT_FALSE(f->CVeies->isChecked());
   EXPECT_TRUE(MessageShown("Weight can only be set on similar items"));
 }

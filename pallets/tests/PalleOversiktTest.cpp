@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QMenu>
+#include <QTest>
 #include <QPlainTextEdit>
 
 #include <algorithm>
@@ -255,7 +256,7 @@ TEST_F(PalleOversiktForm, BookingOutSetsTheChosenDateAndToNullTakesThePalletOffI
       d->DDato->SetDayNumber(day);
       d->BtnOK->click();
     });
-    form->BookOut();
+    form->BtnUtAvLager->click();
     Settle();
     EXPECT_EQ(info, "Book out 1 pallets from store");
     const auto p = Stored_(c.Fp);
@@ -281,7 +282,7 @@ TEST_F(PalleOversiktForm, CombiningKeepsTheMarkedPalletAndRefusesPalletsOnAWaybi
   // One selected is too few.
   ui_.Messages.clear();
   Select(form, {keep});
-  form->Combine();
+  form->BtnSlaaSammen->click();
   EXPECT_TRUE(MessageShown("Select minimum 2 pallet"));
 
   // A pallet on a waybill blocks and is named.
@@ -293,7 +294,7 @@ TEST_F(PalleOversiktForm, CombiningKeepsTheMarkedPalletAndRefusesPalletsOnAWaybi
   }
   ui_.Messages.clear();
   Select(form, {keep, onWaybill});
-  form->Combine();
+  form->BtnSlaaSammen->click();
   EXPECT_TRUE(MessageShown(": 44")) << LastMessage();
   EXPECT_EQ(items_.LinesOfPallet(keep).size(), 1u);
 
@@ -310,7 +311,7 @@ TEST_F(PalleOversiktForm, CombiningKeepsTheMarkedPalletAndRefusesPalletsOnAWaybi
     EXPECT_TRUE(d->BtnOK->isEnabled());
     d->BtnOK->click();
   });
-  form->Combine();
+  form->BtnSlaaSammen->click();
   Settle();
   EXPECT_EQ(items_.LinesOfPallet(keep).size(), 3u) << "the merged pallets' lines moved";
   EXPECT_FALSE(palle_.GetActiveRecord(m1, std::make_unique<TPalleRecord>().get()));
@@ -359,12 +360,14 @@ TEST_F(PalleOversiktForm, OnlyTheSpecialUserGetsTheExportAndRemovingWaybillDetai
   }
   TPalleOversikt* form = OpenMenuScreen("L", {});
   ASSERT_NE(form, nullptr);
-  auto menuEntries = [&] {
-    TViewButtonMsg msg;
-    msg.Msg = 2007;
-    form->FormMessage(msg);
+  // "Diverse" opens its menu.
+  auto openMenu = [&] {
+    form->BtnDiverse->click();
     Settle();
-    QMenu* menu = form->findChild<QMenu*>("DiverseMenu");
+    return form->findChild<QMenu*>("DiverseMenu");
+  };
+  auto menuEntries = [&] {
+    QMenu* menu = openMenu();
     const int n = menu ? static_cast<int>(menu->actions().size()) : -1;
     if (menu) menu->close();
     Settle();
@@ -376,7 +379,11 @@ TEST_F(PalleOversiktForm, OnlyTheSpecialUserGetsTheExportAndRemovingWaybillDetai
 
   Select(form, {a});
   ui_.Answers.push_back(mrYes);
-  form->RemoveWaybillDetails();
+  QMenu* menu = openMenu();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->actions().size(), 4);
+  menu->actions()[3]->trigger();  // "Fjern fraktbrev"
+  Settle();
   EXPECT_NE(LastMessage().find("Remove fraktbrev details 1"), std::string::npos);
   EXPECT_EQ(Stored_(a).FraktBrevFp, 0);
   PalletStoreSpecialUser().Reset();
@@ -407,7 +414,7 @@ TEST_F(PalleOversiktForm, PackingHouseModeFiltersByPackingHouseAndSetsItOnPallet
     d->ComboPakkeri->setCurrentIndex(1);
     d->BtnOK->click();
   });
-  form->SetPakkeri();
+  form->BtnSetPakkeri->click();
   Settle();
   EXPECT_EQ(Stored_(theirs).PakkeriGln, 7080000000028);
   EXPECT_EQ(Stored_(theirs).Pakkeri.get(), "Lia Pakkeri");
@@ -419,8 +426,10 @@ TEST_F(PalleOversiktForm, PackingHouseModeFiltersByPackingHouseAndSetsItOnPallet
   };
   for (const Case& c : {Case{1, 7080000000028, {theirs}}, Case{2, 0, {own, theirs}}}) {
     SCOPED_TRACE(c.Index);
-    form->ComboPakkeri->setCurrentIndex(c.Index);
-    form->PakkeriChosen();
+    // Chosen with the arrow keys, as a user does.
+    while (form->ComboPakkeri->currentIndex() != c.Index)
+      QTest::keyClick(form->ComboPakkeri,
+                      form->ComboPakkeri->currentIndex() < c.Index ? Qt::Key_Down : Qt::Key_Up);
     EXPECT_EQ(form->PakkeriFilterGln(), c.Gln);
     EXPECT_EQ(Listed(form), c.Listed);
   }

@@ -277,8 +277,8 @@ TEST_F(PalleScanSSCC, APalletOfThisWaybillGetsItsLabelAndLeavesTheStore) {
   std::remove(LabelPdf().c_str());
 
   // Typed, with the system's prefix: already out of store keeps its date.
-  f->EPalleNr->SetStr("522");
-  f->BtnFinnClick();
+  testsupport::TypeOver(f->EPalleNr, "522");
+  f->BtnFinn->click();
   EXPECT_EQ(Info(*f), "Printing label");
   EXPECT_NEAR(Stored<TPalleRecord>(pallets_, sent).DatoSendt, earlier, 1e-6);
   EXPECT_GT(PdfPages(LabelPdf()), 0);

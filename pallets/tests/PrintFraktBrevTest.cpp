@@ -177,9 +177,17 @@ TEST_F(PrintFraktBrev, EditingTheBoxesOfLineTwoChangesOnlyItsQuantity) {
   const int comment = form->FieldIndex("Comment", -1);
   ASSERT_GE(comment, 0);
   ClickCell(*form, form->Fields[comment]);
-  ASSERT_NE(form->MemoField(), nullptr);
-  form->MemoField()->setPlainText("Ny kommentar");
-  form->CloseEditor();
+  QPlainTextEdit* memo = form->MemoField();
+  ASSERT_NE(memo, nullptr);
+  QApplication::setActiveWindow(memo->window());
+  memo->setFocus(Qt::OtherFocusReason);
+  QApplication::processEvents();
+  QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(memo, Qt::Key_Delete);
+  QTest::keyClicks(memo, "Ny kommentar");
+  // Leaving the box closes it; the page takes the text.
+  memo->clearFocus();
+  ASSERT_TRUE(testsupport::WaitUntil([&] { return form->MemoField() == nullptr; }));
   EXPECT_EQ(form->Fields[comment].Text, "Ny kommentar");
 }
 
@@ -191,7 +199,7 @@ TEST_F(PrintFraktBrev, SavingAfterOutputLocksTheWaybillAndFilesThePdf) {
   EXPECT_EQ(form->MailTo, "innkjop@fruktkjeden.example");
   EXPECT_FALSE(form->ToolWarning.empty()) << "the lock is announced before the first output";
   form->Printed = true;  // the preview printed it
-  form->BtnSaveClick();
+  form->BtnSave->click();
   testsupport::Settle();
 
   EXPECT_EQ(Stored<TFraktBrevRecord>(waybills_, r.Header.RecNo).Sendt, 1);
@@ -221,7 +229,7 @@ TEST_F(PrintFraktBrev, AWaybillThatCannotBeLockedIsReportedUnlocked) {
   auto form = Shown(r);
   ASSERT_NE(form, nullptr);
   form->SavedAsPdf = true;
-  form->BtnSaveClick();
+  form->BtnSave->click();
   testsupport::Settle();
   EXPECT_TRUE(form->LockFailed);
   EXPECT_EQ(Stored<TFraktBrevRecord>(waybills_, r.Header.RecNo).Sendt, 0);
@@ -286,7 +294,7 @@ TEST_F(PrintFraktBrev, APageMadeFromOrdersGivesTheOrdersTheWaybillNumberOnSaving
     form->AddLine(orders[i], "1001", "PO", 0, 0, "", "Epler", "", 10, 0, 0, 1, "Epler");
   form->Render();
   form->FinishDoc();
-  form->BtnSaveClick();
+  form->BtnSave->click();
   for (const std::int32_t fp : orders) EXPECT_EQ(Stored<TBestillingRecord>(orders_, fp).FraktBrevNr, 7300) << fp;
   EXPECT_TRUE(form->Locked()) << "the page counts as sent";
   EXPECT_FALSE(form->ArchivedFile.empty());

@@ -46,22 +46,6 @@ void LoadingError(const std::string& Text) {
   UiBridge().MessageDlg(LanText(Text), TMsgDlgType::Error, mbOK);
 }
 
-QLabel* LoadingLabel(QWidget* Parent, const char* Nb, const char* En, const char* Nn, int X, int Y,
-                     int W) {
-  auto* l = new TMyLabel(Nb, En, Nn, Parent);
-  l->SetLan(CurrentLan);
-  l->setGeometry(X, Y, W, 17);
-  return l;
-}
-
-QLabel* ValueLabel(QWidget* Parent, const char* Name, int X, int Y, int W) {
-  auto* l = new QLabel(Parent);
-  l->setObjectName(Name);
-  l->setGeometry(X, Y, W, 17);
-  l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  return l;
-}
-
 // The pallet line record numbers of a pallet (list 0, format 1003).
 std::vector<std::int32_t> LinesOfPalletForLoading(std::int32_t PalleFp) {
   std::vector<std::int32_t> out;
@@ -166,28 +150,35 @@ TFraktBrevAddPallet::TFraktBrevAddPallet(QWidget* Owner, const TFraktBrevAddPall
   LVare = new TMyLabel(gOrder);
   LVare->setObjectName("LVare");
   LVare->setGeometry(8, 18, 560, 17);
-  LoadingLabel(gOrder, "Antall", "Items", "Tal", 8, 40, 80);
-  LoadingLabel(gOrder, "Bestilt", "Ordered", "Bestilt", 90, 40, 70);
-  LoadingLabel(gOrder, "Levert", "Delivered", "Levert", 170, 40, 70);
-  LAntBestillt = ValueLabel(gOrder, "LAntBestillt", 90, 58, 70);
-  LAntLevert = ValueLabel(gOrder, "LAntLevert", 170, 58, 70);
-  LoadingLabel(gOrder, "Kg", "Kg", "Kg", 8, 76, 80);
-  LKgBestillt = ValueLabel(gOrder, "LKgBestillt", 90, 76, 70);
-  LKgLevert = ValueLabel(gOrder, "LKgLevert", 170, 76, 70);
-  LoadingLabel(gOrder, "Paller", "Pallets", "Pallar", 8, 94, 80);
-  LPallerLevert = ValueLabel(gOrder, "LPallerLevert", 170, 94, 70);
-  LoadingLabel(gOrder, "Ordre Nr", "Order no", "Ordre Nr", 260, 40, 80);
+  PlaceLabel(NamedLabel(gOrder, "", "Antall", "Items", "Tal"), 8, 40, 80);
+  PlaceLabel(NamedLabel(gOrder, "", "Bestilt", "Ordered", "Bestilt"), 90, 40, 70);
+  PlaceLabel(NamedLabel(gOrder, "", "Levert", "Delivered", "Levert"), 170, 40, 70);
+  PlaceLabel(NamedLabel(gOrder, "", "Kg", "Kg", "Kg"), 8, 76, 80);
+  PlaceLabel(NamedLabel(gOrder, "", "Paller", "Pallets", "Pallar"), 8, 94, 80);
+  // The figures of the order, right-aligned under their heads.
+  const struct {
+    QLabel*& label;
+    const char* name;
+    int x, y;
+  } figures[] = {{LAntBestillt, "LAntBestillt", 90, 58}, {LAntLevert, "LAntLevert", 170, 58},
+                 {LKgBestillt, "LKgBestillt", 90, 76},   {LKgLevert, "LKgLevert", 170, 76},
+                 {LPallerLevert, "LPallerLevert", 170, 94}};
+  for (const auto& f : figures) {
+    f.label = PlaceLabel(NamedLabel(gOrder, f.name, ""), f.x, f.y, 70);
+    f.label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  }
+  PlaceLabel(NamedLabel(gOrder, "", "Ordre Nr", "Order no", "Ordre Nr"), 260, 40, 80);
   EOrdreNr = NamedEdit(gOrder, "EOrdreNr", 160);
   EOrdreNr->move(340, 38);
-  LoadingLabel(gOrder, "Anmerk", "Remark", "Anmerk", 260, 66, 80);
+  PlaceLabel(NamedLabel(gOrder, "", "Anmerk", "Remark", "Anmerk"), 260, 66, 80);
   ELevAnmerk = NamedEdit(gOrder, "ELevAnmerk", 250);
   ELevAnmerk->move(340, 64);
-  LoadingLabel(gOrder, "Transport", "Transport", "Transport", 600, 40, 80);
-  LoadingLabel(gOrder, "Temperatur", "Temperature", "Temperatur", 600, 56, 80);
+  PlaceLabel(NamedLabel(gOrder, "", "Transport", "Transport", "Transport"), 600, 40, 80);
+  PlaceLabel(NamedLabel(gOrder, "", "Temperatur", "Temperature", "Temperatur"), 600, 56, 80);
   ETransportTemp = NamedEdit(gOrder, "ETransportTemp", 60, eReal);
   ETransportTemp->move(690, 44);
-  LoadingLabel(gOrder, "Temperatur", "Temperature", "Temperatur", 600, 82, 80);
-  LoadingLabel(gOrder, "Målt", "Measured", "Målt", 600, 98, 80);
+  PlaceLabel(NamedLabel(gOrder, "", "Temperatur", "Temperature", "Temperatur"), 600, 82, 80);
+  PlaceLabel(NamedLabel(gOrder, "", "Målt", "Measured", "Målt"), 600, 98, 80);
   ETemp1 = NamedEdit(gOrder, "ETemp1", 60, eReal);
   ETemp1->move(690, 88);
 
@@ -230,10 +221,10 @@ TFraktBrevAddPallet::TFraktBrevAddPallet(QWidget* Owner, const TFraktBrevAddPall
   GAddKasse->setObjectName("GAddKasse");
   GAddKasse->setTitle(QString::fromStdString(LoadingLan("¦Kasse-strekkode¦Box bar code¦Kasse-strekkode¦¦")));
   GAddKasse->setGeometry(kFormWidth, 4, 200, 180);
-  LoadingLabel(GAddKasse, "Lev.Nr", "Del.No", "Lev.Nr", 8, 24, 60);
+  PlaceLabel(NamedLabel(GAddKasse, "", "Lev.Nr", "Del.No", "Lev.Nr"), 8, 24, 60);
   ELevNr = NamedEdit(GAddKasse, "ELevNr", 100, eInt);
   ELevNr->move(80, 20);
-  LoadingLabel(GAddKasse, "Kasse", "Box", "Kasse", 8, 54, 60);
+  PlaceLabel(NamedLabel(GAddKasse, "", "Kasse", "Box", "Kasse"), 8, 54, 60);
   EKasseNr = NamedEdit(GAddKasse, "EKasseNr", 100, eInt);
   EKasseNr->move(80, 50);
   BtnAddKasse = NamedButton(GAddKasse, "BtnAddKasse", "Legg til kasse", "Add box", "Legg til kasse");

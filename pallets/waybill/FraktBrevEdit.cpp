@@ -93,167 +93,212 @@ void FbSetEditText(TMyEdit* Edit, const std::string& Text) { Edit->SetStr(Text);
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// Building
+// The panels
 
-TFraktBrevEdit::TFraktBrevEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table,
-                               std::int16_t TableNo, const void* Record, const std::string& Caption)
-    : TdBEdit(Owner, SourceGrid, Table, TableNo, Record, Caption),
-      member_(std::make_unique<TMedlemRecord>()) {
-  setObjectName("FraktBrevEdit");
-  std::memset(static_cast<void*>(member_.get()), 0, sizeof *member_);
-  auto* panel = new QWidget(this);
-  TFormBuilder f(panel);
-  const int w = f.CharWidth(26);
-  const int n = f.CharWidth(10);
+namespace {
 
-  // ---- the first page: order, buyer, dates, notes and the lines ----
-  f.Tab("¦Fraktbrev¦Consignment¦Fraktbrev¦¦");
-  f.Group("¦Bestilling¦Order¦Bestilling¦¦");
-  EBestRef = NamedEdit(f.Target(), "EBestRef", w);
-  f.Row("Best.Ref", EBestRef);
-  EOrderByName = NamedEdit(f.Target(), "EOrderByName", w);
-  BtnOrderedBy = NamedButton(f.Target(), "BtnOrderedBy", "...", "...", "...");
-  f.Row("¦Bestillt av¦Ordered by¦Bestilt av¦¦", {EOrderByName, BtnOrderedBy});
-  EInvoiceeName = NamedEdit(f.Target(), "EInvoiceeName", w);
-  BtnInvoicee = NamedButton(f.Target(), "BtnInvoicee", "...", "...", "...");
-  f.Row("¦Faktura til¦Invoice to¦Faktura til¦¦", {EInvoiceeName, BtnInvoicee});
-  EUltimateCustomer = NamedEdit(f.Target(), "EUltimateCustomer", w);
-  f.Row("¦Sluttbruker¦Ultimate customer¦Sluttbrukar¦¦", EUltimateCustomer);
-  ESellerID = NamedEdit(f.Target(), "ESellerID", n * 2);
-  f.Row("SellerID", ESellerID);
-  ESupplierName = NamedEdit(f.Target(), "ESupplierName", w);
-  BtnSupplier = NamedButton(f.Target(), "BtnSupplier", "...", "...", "...");
-  f.Row("¦Leveres av¦Delivered by¦Leverast av¦¦", {ESupplierName, BtnSupplier});
+using R = TFraktBrevRecord;
 
-  f.Group("¦Kjøper¦Buyer¦Kjøpar¦¦");
-  EBuyerName = NamedEdit(f.Target(), "EBuyerName", w);
-  BtnFindBuyer = NamedButton(f.Target(), "BtnFindBuyer", "Finn", "Find", "Finn");
-  f.Row("¦Navn¦Name¦Namn¦¦", {EBuyerName, BtnFindBuyer});
-  EBuyerKode = NamedEdit(f.Target(), "EBuyerKode", n * 2);
-  f.Row("¦Kode¦Code¦Kode¦¦", EBuyerKode);
-  EBuyerAdr = NamedEdit(f.Target(), "EBuyerAdr", w);
-  f.Row("¦Adresse¦Address¦Adresse¦¦", EBuyerAdr);
-  EBuyerPostNr = NamedEdit(f.Target(), "EBuyerPostNr", n);
-  EBuyerSted = NamedEdit(f.Target(), "EBuyerSted", n * 2);
-  f.Row("¦PostNr / Sted¦Post code / Place¦PostNr / Stad¦¦", {EBuyerPostNr, EBuyerSted});
+// The widths of a name and of a short field.
+int NameWidth(const TFormBuilder& F) { return F.CharWidth(26); }
+int ShortWidth(const TFormBuilder& F) { return F.CharWidth(10); }
 
-  f.EndGroup();
-  f.NextColumn();
-  f.Group("¦Dato¦Date¦Dato¦¦");
-  DDate = new TMyDateTime(f.Target());
-  DDate->setObjectName("DDate");
-  f.Row("Send", DDate);
-  EFraktBrevNr = NamedEdit(f.Target(), "EFraktBrevNr", n, eInt);
-  f.Row("¦Nummer¦Number¦Nummer¦¦", EFraktBrevNr);
-  DDatoMottas = NamedDate(f.Target(), "DDatoMottas", n);
-  LDatoMottas = f.Row("Motta", DDatoMottas);
-  DASN = new TMyDateTime(f.Target());
-  DASN->setObjectName("DASN");
-  LAsn = f.Row("ASN Dato", DASN);
-  LStatus = new TMyLabel(f.Target());
-  LStatus->setObjectName("LStatus");
-  f.Row("", LStatus);
-  f.EndGroup();
-  EInternInfo = NamedEdit(f.Target(), "EInternInfo", w);
-  f.Row("¦Intern kommentar¦Internal comment¦Intern kommentar¦¦", EInternInfo);
-  CFraktbrevSendt = NamedCheck(f.Target(), "CFraktbrevSendt", "Fraktbrev sendt",
-                               "Consignment note sent", "Fraktbrev sendt");
-  f.WideRow(CFraktbrevSendt);
-  MComment = new TMyMemo(f.Target());
-  MComment->setObjectName("MComment");
+// A name set through its button: shown, never typed nor read back.
+template <std::size_t N>
+TMyEdit* ShownName(TRecordBuilder<R>& F, ShortStr<N> R::*Field, const char* Name) {
+  TMyEdit* e = NamedEdit(F.Target(), Name, NameWidth(F));
+  F.Bind(e, [=](const R& r) { e->SetStr((r.*Field).get()); }, [](R&) { return true; });
+  return e;
+}
+
+// A field Width pixels wide.
+template <class T>
+T* Sized(T* Field, int Width) {
+  Field->setFixedWidth(Width);
+  return Field;
+}
+
+
+}  // namespace
+
+TWaybillParties::TWaybillParties(TRecordBuilder<R>& F)
+    : TRecordPanel(F, TPanelBox::Tab, "¦Fraktbrev¦Consignment¦Fraktbrev¦¦") {
+  const int w = NameWidth(F), n = ShortWidth(F);
+  Group("¦Bestilling¦Order¦Bestilling¦¦");
+  EBestRef = Sized(Text("Best.Ref", &R::BestRef, "EBestRef"), w);
+  EOrderByName = Rule(ShownName(F, &R::OrderByName, "EOrderByName"), {.ReadOnly = true});
+  BtnOrderedBy = NamedButton(F.Target(), "BtnOrderedBy", "...", "...", "...");
+  AddRow("¦Bestillt av¦Ordered by¦Bestilt av¦¦", {EOrderByName, BtnOrderedBy});
+  EInvoiceeName = Rule(ShownName(F, &R::InvoiceeName, "EInvoiceeName"), {.ReadOnly = true});
+  BtnInvoicee = NamedButton(F.Target(), "BtnInvoicee", "...", "...", "...");
+  AddRow("¦Faktura til¦Invoice to¦Faktura til¦¦", {EInvoiceeName, BtnInvoicee});
+  EUltimateCustomer = Sized(
+      Text("¦Sluttbruker¦Ultimate customer¦Sluttbrukar¦¦", &R::UltimateCustomer, "EUltimateCustomer"), w);
+  ESellerID = Sized(Text("SellerID", &R::SellerID, "ESellerID"), n * 2);
+  ESupplierName = Rule(ShownName(F, &R::SupplierName, "ESupplierName"), {.ReadOnly = true});
+  BtnSupplier = NamedButton(F.Target(), "BtnSupplier", "...", "...", "...");
+  AddRow("¦Leveres av¦Delivered by¦Leverast av¦¦", {ESupplierName, BtnSupplier});
+
+  Group("¦Kjøper¦Buyer¦Kjøpar¦¦");
+  EBuyerName = Sized(TextField(&R::BuyerName, "EBuyerName"), w);
+  BtnFindBuyer = NamedButton(F.Target(), "BtnFindBuyer", "Finn", "Find", "Finn");
+  AddRow("¦Navn¦Name¦Namn¦¦", {EBuyerName, BtnFindBuyer});
+  EBuyerKode = Sized(Text("¦Kode¦Code¦Kode¦¦", &R::BuyerKode, "EBuyerKode"), n * 2);
+  EBuyerAdr = Sized(Text("¦Adresse¦Address¦Adresse¦¦", &R::BuyerAdr, "EBuyerAdr"), w);
+  EBuyerPostNr = Sized(TextField(&R::BuyerPostNr, "EBuyerPostNr"), n);
+  EBuyerSted = Sized(TextField(&R::BuyerSted, "EBuyerSted"), n * 2);
+  AddRow("¦PostNr / Sted¦Post code / Place¦PostNr / Stad¦¦", {EBuyerPostNr, EBuyerSted});
+  EndGroup();
+}
+
+TWaybillDates::TWaybillDates(TRecordBuilder<R>& F) : TRecordPanel(F, TPanelBox::Column) {
+  const int w = NameWidth(F), n = ShortWidth(F);
+  Group("¦Dato¦Date¦Dato¦¦");
+  DDate = DateTime("Send", &R::Dato, "DDate");
+  // The number comes from the server; the highest level may type it.
+  EFraktBrevNr = Rule(Add("¦Nummer¦Number¦Nummer¦¦", NamedEdit(F.Target(), "EFraktBrevNr", n, eInt)),
+                      {.EditLevel = 11});
+  F.Bind(
+      EFraktBrevNr, [this](const R& r) { EFraktBrevNr->SetInt(r.FraktBrevNr); },
+      [this](R& r) {
+        if (CurrentUser.Level <= 10) return true;
+        std::int32_t v = 0;
+        if (!ParseIntText(TrimText(EFraktBrevNr->GetStr()), v)) return false;
+        r.FraktBrevNr = v;
+        return true;
+      });
+  DDatoMottas = Rule(Date("Motta", &R::DatoMottas, "DDatoMottas"), {.ShowLevel = 8});
+  DDatoMottas->setFixedWidth(n);
+  LDatoMottas = F.CaptionOf(DDatoMottas);
+  DASN = Rule(DateTime("ASN Dato", &R::AsnDato, "DASN"),
+              {.ShowWhen = [] { return IsViewDeveloperUser() || CurrentUser.Level > 11; }});
+  LAsn = F.CaptionOf(DASN);
+  // Cancelled or sent, as the form shows it (AfterFill).
+  LStatus = Add("", NamedLabel(F.Target(), "LStatus", ""));
+  EndGroup();
+  EInternInfo = Text("¦Intern kommentar¦Internal comment¦Intern kommentar¦¦", &R::InternInfo,
+                     "EInternInfo");
+  EInternInfo->setFixedWidth(w);
+  CFraktbrevSendt = Check("¦Fraktbrev sendt¦Consignment note sent¦Fraktbrev sendt¦¦",
+                          &R::FraktbrevSendt, "CFraktbrevSendt");
+  // The comment printed on the waybill, of several lines.
+  MComment = Memo("", &R::Comment, "MComment", {.Width = w + n / 2, .Height = 60, .Wide = true});
   MComment->setToolTip(QString::fromStdString(LanText("¦Kommentar¦Comment¦Kommentar¦¦")));
-  MComment->setFixedSize(w + n / 2, 60);
-  MComment->setTabChangesFocus(true);
-  f.WideRow(MComment);
-  f.NextColumn();
-  View1 = new TView(f.Target());
+}
+
+TWaybillLines::TWaybillLines(TRecordBuilder<R>& F) : TRecordPanel(F, TPanelBox::Column) {
+  const int w = NameWidth(F), n = ShortWidth(F);
+  QWidget* at = F.Target();
+  View1 = new TView(at);
   View1->setObjectName("View1");
   View1->setMinimumSize(w + n, 200);
-  f.WideRow(View1);
-  BtnAddOrder = NamedButton(f.Target(), "BtnAddOrder", "Ny best.", "New order", "Ny best.");
-  BtnRemBest = NamedButton(f.Target(), "BtnRemBest", "Fjern best.", "Remove order", "Fjern best.");
-  BtnAddPallets = NamedButton(f.Target(), "BtnAddPallets", "Paller", "Pallets", "Pallar");
-  BtnGetOrders = NamedButton(f.Target(), "BtnGetOrders", "Hent best.", "Get orders", "Hent best.");
-  f.Row("", {BtnAddOrder, BtnRemBest, BtnAddPallets, BtnGetOrders});
-  BtnPrintTrnasportLapp = NamedButton(f.Target(), "BtnPrintTrnasportLapp", "Transportlapp",
-                                      "Transport label", "Transportlapp");
-  BtnScannPalleOgPrintTransportLabel =
-      NamedButton(f.Target(), "BtnScannPalleOgPrintTransportLabel", "Transportlapp",
-                  "Transport label", "Transportlapp");
+  Add("", View1);
+  BtnAddOrder = NamedButton(at, "BtnAddOrder", "Ny best.", "New order", "Ny best.");
+  BtnRemBest = NamedButton(at, "BtnRemBest", "Fjern best.", "Remove order", "Fjern best.");
+  BtnAddPallets = NamedButton(at, "BtnAddPallets", "Paller", "Pallets", "Pallar");
+  BtnGetOrders = NamedButton(at, "BtnGetOrders", "Hent best.", "Get orders", "Hent best.");
+  AddRow("", {BtnAddOrder, BtnRemBest, BtnAddPallets, BtnGetOrders});
+  BtnPrintTrnasportLapp =
+      NamedButton(at, "BtnPrintTrnasportLapp", "Transportlapp", "Transport label", "Transportlapp");
+  BtnScannPalleOgPrintTransportLabel = NamedButton(
+      at, "BtnScannPalleOgPrintTransportLabel", "Transportlapp", "Transport label", "Transportlapp");
   BtnScannPalleOgPrintTransportLabel->setToolTip(
       QString::fromStdString(LanText("¦Skann palleetikett og skriv transportetiketter¦Scan the "
                                      "pallet label and print transport labels¦Skann palleetikett "
                                      "og skriv transportetikettar¦¦")));
-  BtnLabelSetup = NamedButton(f.Target(), "BtnLabelSetup", "Etikett oppsett", "Label setup",
-                              "Etikett oppsett");
+  BtnLabelSetup =
+      NamedButton(at, "BtnLabelSetup", "Etikett oppsett", "Label setup", "Etikett oppsett");
   BtnLabelSetup->setVisible(false);
-  f.Row("", {BtnPrintTrnasportLapp, BtnScannPalleOgPrintTransportLabel, BtnLabelSetup});
-  // ---- the second page: transporter, freight payer, deliver-to ----
-  f.Tab("¦Transport¦Transport¦Transport¦¦");
-  f.Group("¦Transportør¦Transporter¦Transportør¦¦");
-  ETransporterName = NamedEdit(f.Target(), "ETransporterName", w);
-  f.Row("¦Navn¦Name¦Namn¦¦", ETransporterName);
-  ETranspSupplierNo = NamedEdit(f.Target(), "ETranspSupplierNo", n * 2);
-  f.Row("¦Vårt kundenr¦Our customer no¦Vårt kundenr¦¦", ETranspSupplierNo);
-  DIssue = NamedDate(f.Target(), "DIssue", n);
-  f.Row("¦Utstedelsdato¦Issue date¦Utferdadato¦¦", DIssue);
-  EPallerSupplier = NamedEdit(f.Target(), "EPallerSupplier", n, eInt);
-  f.Row("¦Paller fra produsent¦Pallets from producer¦Pallar frå produsent¦¦", EPallerSupplier);
-  EPallerTransporter = NamedEdit(f.Target(), "EPallerTransporter", n, eInt);
-  f.Row("¦Paller fra transportør¦Pallets from transporter¦Pallar frå transportør¦¦",
-        EPallerTransporter);
-  ETranspSupplierRef = NamedEdit(f.Target(), "ETranspSupplierRef", w);
-  f.Row("¦Vår referanse¦Our reference¦Vår referanse¦¦", ETranspSupplierRef);
-  ETranspBuyerNo = NamedEdit(f.Target(), "ETranspBuyerNo", n * 2);
-  f.Row("¦Mottakers kundenr¦Receiver's customer no¦Mottakars kundenr¦¦", ETranspBuyerNo);
-  ETranspBuyerRef = NamedEdit(f.Target(), "ETranspBuyerRef", w);
-  f.Row("¦Mottakers referanse¦Receiver's reference¦Mottakars referanse¦¦", ETranspBuyerRef);
-  EBilNr = NamedEdit(f.Target(), "EBilNr", n * 2);
-  f.Row("Bil Nr", EBilNr);
+  AddRow("", {BtnPrintTrnasportLapp, BtnScannPalleOgPrintTransportLabel, BtnLabelSetup});
+}
 
-  f.Group("¦Frakt og omkostninger¦Freight and costs¦Frakt og kostnader¦¦");
-  RSender = NamedRadio(f.Target(), "RSender", "Sender", "Sender", "Sendar");
-  RMottaker = NamedRadio(f.Target(), "RMottaker", "Mottaker", "Receiver", "Mottakar");
-  RAnnen = NamedRadio(f.Target(), "RAnnen", "Annen fraktbetaler", "Other freight payer",
-                      "Annan fraktbetalar");
-  f.Row("", {RSender, RMottaker, RAnnen});
+TWaybillTransport::TWaybillTransport(TRecordBuilder<R>& F)
+    : TRecordPanel(F, TPanelBox::Tab, "¦Transport¦Transport¦Transport¦¦") {
+  const int w = NameWidth(F), n = ShortWidth(F);
+  Group("¦Transportør¦Transporter¦Transportør¦¦");
+  ETransporterName = Sized(Text("¦Navn¦Name¦Namn¦¦", &R::TransporterName, "ETransporterName"), w);
+  ETranspSupplierNo = Sized(
+      Text("¦Vårt kundenr¦Our customer no¦Vårt kundenr¦¦", &R::TranspSupplierNo, "ETranspSupplierNo"),
+      n * 2);
+  DIssue = Date("¦Utstedelsdato¦Issue date¦Utferdadato¦¦", &R::IssueDate, "DIssue");
+  DIssue->setFixedWidth(n);
+  EPallerSupplier = Count("¦Paller fra produsent¦Pallets from producer¦Pallar frå produsent¦¦",
+                          &R::PallerSupplier, "EPallerSupplier", {.Width = n});
+  EPallerTransporter =
+      Count("¦Paller fra transportør¦Pallets from transporter¦Pallar frå transportør¦¦",
+            &R::PallerTransporter, "EPallerTransporter", {.Width = n});
+  ETranspSupplierRef = Sized(
+      Text("¦Vår referanse¦Our reference¦Vår referanse¦¦", &R::TranspSupplierRef, "ETranspSupplierRef"),
+      w);
+  ETranspBuyerNo = Sized(Text("¦Mottakers kundenr¦Receiver's customer no¦Mottakars kundenr¦¦",
+                              &R::TranspBuyerNo, "ETranspBuyerNo"),
+                         n * 2);
+  ETranspBuyerRef = Sized(Text("¦Mottakers referanse¦Receiver's reference¦Mottakars referanse¦¦",
+                               &R::TranspBuyerRef, "ETranspBuyerRef"),
+                          w);
+  EBilNr = Sized(Text("Bil Nr", &R::BilNr, "EBilNr"), n * 2);
 
-  f.EndGroup();
-  f.NextColumn();
-  f.Group("¦Annen fraktbetaler¦Other freight payer¦Annan fraktbetalar¦¦");
-  EFraktbetalerNavn = NamedEdit(f.Target(), "EFraktbetalerNavn", w);
-  f.Row("¦Navn¦Name¦Namn¦¦", EFraktbetalerNavn);
-  EFraktbetalerAdr = NamedEdit(f.Target(), "EFraktbetalerAdr", w);
-  f.Row("¦Adresse¦Address¦Adresse¦¦", EFraktbetalerAdr);
-  EFraktbetalerPostNr = NamedEdit(f.Target(), "EFraktbetalerPostNr", n);
-  EFraktbetalerSted = NamedEdit(f.Target(), "EFraktbetalerSted", n * 2);
-  f.Row("¦PostNr / Sted¦Post code / Place¦PostNr / Stad¦¦",
-        {EFraktbetalerPostNr, EFraktbetalerSted});
-  EFraktbetalerKode = NamedEdit(f.Target(), "EFraktbetalerKode", n * 2);
-  f.Row("¦Kode¦Code¦Kode¦¦", EFraktbetalerKode);
+  Group("¦Frakt og omkostninger¦Freight and costs¦Frakt og kostnader¦¦");
+  // None chosen: the payer is not set.
+  const std::vector<TMyRadio*> payer =
+      Radios("", &R::FraktBetaler,
+             {{"RSender", "¦Sender¦Sender¦Sendar¦¦", FraktBetalerAvsender},
+              {"RMottaker", "¦Mottaker¦Receiver¦Mottakar¦¦", FraktBetalerMottaker},
+              {"RAnnen", "¦Annen fraktbetaler¦Other freight payer¦Annan fraktbetalar¦¦",
+               FraktBetalerAnnen}});
+  RSender = payer[0];
+  RMottaker = payer[1];
+  RAnnen = payer[2];
+  EndGroup();
+}
 
-  f.Group("¦Leveres til¦Deliver to¦Leverast til¦¦");
-  EDeliverToName = NamedEdit(f.Target(), "EDeliverToName", w);
-  BtnFindDeliverTo = NamedButton(f.Target(), "BtnFindDeliverTo", "Finn", "Find", "Finn");
-  f.Row("¦Navn¦Name¦Namn¦¦", {EDeliverToName, BtnFindDeliverTo});
-  EDeliverToKode = NamedEdit(f.Target(), "EDeliverToKode", n * 2);
-  f.Row("¦Kode¦Code¦Kode¦¦", EDeliverToKode);
-  EDeliverToAdr = NamedEdit(f.Target(), "EDeliverToAdr", w);
-  f.Row("¦Adresse¦Address¦Adresse¦¦", EDeliverToAdr);
-  EDeliverToPostNr = NamedEdit(f.Target(), "EDeliverToPostNr", n);
-  EDeliverToSted = NamedEdit(f.Target(), "EDeliverToSted", n * 2);
-  f.Row("¦PostNr / Sted¦Post code / Place¦PostNr / Stad¦¦", {EDeliverToPostNr, EDeliverToSted});
-  f.EndGroup();
-  f.Finish();
+TWaybillPayerAndConsignee::TWaybillPayerAndConsignee(TRecordBuilder<R>& F)
+    : TRecordPanel(F, TPanelBox::Column) {
+  const int w = NameWidth(F), n = ShortWidth(F);
+  Group("¦Annen fraktbetaler¦Other freight payer¦Annan fraktbetalar¦¦");
+  EFraktbetalerNavn = Sized(Text("¦Navn¦Name¦Namn¦¦", &R::FraktbetalerNavn, "EFraktbetalerNavn"), w);
+  EFraktbetalerAdr = Sized(Text("¦Adresse¦Address¦Adresse¦¦", &R::FraktbetalerAdr, "EFraktbetalerAdr"), w);
+  EFraktbetalerPostNr = Sized(TextField(&R::FraktbetalerPostNr, "EFraktbetalerPostNr"), n);
+  EFraktbetalerSted = Sized(TextField(&R::FraktbetalerSted, "EFraktbetalerSted"), n * 2);
+  AddRow("¦PostNr / Sted¦Post code / Place¦PostNr / Stad¦¦", {EFraktbetalerPostNr, EFraktbetalerSted});
+  EFraktbetalerKode = Sized(Text("¦Kode¦Code¦Kode¦¦", &R::FraktbetalerKode, "EFraktbetalerKode"), n * 2);
+
+  Group("¦Leveres til¦Deliver to¦Leverast til¦¦");
+  EDeliverToName = Sized(TextField(&R::DeliverToName, "EDeliverToName"), w);
+  BtnFindDeliverTo = NamedButton(F.Target(), "BtnFindDeliverTo", "Finn", "Find", "Finn");
+  AddRow("¦Navn¦Name¦Namn¦¦", {EDeliverToName, BtnFindDeliverTo});
+  EDeliverToKode = Sized(Text("¦Kode¦Code¦Kode¦¦", &R::DeliverToKode, "EDeliverToKode"), n * 2);
+  EDeliverToAdr = Sized(Text("¦Adresse¦Address¦Adresse¦¦", &R::DeliverToAdr, "EDeliverToAdr"), w);
+  EDeliverToPostNr = Sized(TextField(&R::DeliverToPostNr, "EDeliverToPostNr"), n);
+  EDeliverToSted = Sized(TextField(&R::DeliverToSted, "EDeliverToSted"), n * 2);
+  AddRow("¦PostNr / Sted¦Post code / Place¦PostNr / Stad¦¦", {EDeliverToPostNr, EDeliverToSted});
+  EndGroup();
+}
+
+// ---------------------------------------------------------------------------
+// Building
+
+TFraktBrevEdit::TFraktBrevEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table,
+                               std::int16_t TableNo, const void* Record, const std::string& Caption)
+    : TBuiltEdit(Owner, SourceGrid, Table, TableNo, Record, Caption),
+      Parties(Fields),
+      Dates(Fields),
+      Lines(Fields),
+      Transport(Fields),
+      PayerAndConsignee(Fields),
+      member_(std::make_unique<TMedlemRecord>()) {
+  setObjectName("FraktBrevEdit");
+  std::memset(static_cast<void*>(member_.get()), 0, sizeof *member_);
+  Fields.Finish();
 
   for (TMyBitBtn* b : {BtnAddOrder, BtnRemBest, BtnAddPallets, BtnGetOrders}) b->SetUserLevel(3);
   for (TMyBitBtn* b : {BtnPrintTrnasportLapp, BtnScannPalleOgPrintTransportLabel, BtnLabelSetup})
     b->SetUserLevel(0);
 
-  panel->adjustSize();
-  resize(std::max(panel->width(), 800), panel->height() + 45);
-  CloseBtn->move(8, panel->height() + 8);
-  OKBtn->move(88, panel->height() + 8);
+  Panel->adjustSize();
+  resize(std::max(Panel->width(), 800), Panel->height() + 45);
+  CloseBtn->move(8, Panel->height() + 8);
+  OKBtn->move(88, Panel->height() + 8);
 
   // ---- what the buttons do ----
   connect(BtnFindBuyer, &QPushButton::clicked, this, [this] { BtnFindBuyerClick(); });
@@ -275,9 +320,7 @@ TFraktBrevEdit::TFraktBrevEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* T
   };
 
   if (SourceGrid) AddPrevNextButtons();
-  // The fields whose values change only through their buttons.
-  for (TMyEdit* e : {EOrderByName, EInvoiceeName, ESupplierName}) e->SetEditable(false);
-  ApplyStateRules();
+  Fields.ApplyRules(true);
   FillLines();
   AnchorAtCurrentSize(this);
 }
@@ -287,31 +330,16 @@ TFraktBrevEdit::~TFraktBrevEdit() = default;
 // ---------------------------------------------------------------------------
 // State
 
-void TFraktBrevEdit::ApplyStateRules() {
-  // Only the highest level types the number itself.
-  EFraktBrevNr->SetEditable(CurrentUser.Level > 10);
-  const bool mottaVisible = CurrentUser.Level >= 8;
-  DDatoMottas->setVisible(mottaVisible);
-  LDatoMottas->setVisible(mottaVisible);
-  const bool asnVisible = IsViewDeveloperUser() || CurrentUser.Level > 11;
-  DASN->setVisible(asnVisible);
-  LAsn->setVisible(asnVisible);
-  for (TMyEdit* e : {EOrderByName, EInvoiceeName, ESupplierName}) e->SetEditable(false);
-}
-
 void TFraktBrevEdit::UpdateEditState() {
-  TdBEdit::UpdateEditState();
+  // A sent or cancelled waybill is only shown; otherwise the rows follow
+  // their rules (the number, "Motta", "ASN Dato", the names of the buttons).
   const TFraktBrevRecord& r = Waybill();
-  if (r.Sendt || r.Annulert) {
-    SetReadOnly(true);
-    SetControlsReadOnly();
-  }
-  if (ReadOnly()) {
+  if (r.Sendt || r.Annulert) SetReadOnly(true);
+  TBuiltEdit::UpdateEditState();
+  if (r.Sendt || r.Annulert) SetControlsReadOnly();
+  if (ReadOnly())
     for (TMyBitBtn* b : {BtnFindBuyer, BtnGetOrders, BtnAddOrder, BtnRemBest})
       b->setEnabled(false);
-  } else {
-    ApplyStateRules();
-  }
 }
 
 void TFraktBrevEdit::FormShow() {
@@ -331,50 +359,14 @@ void TFraktBrevEdit::FormShow() {
 void TFraktBrevEdit::RecordToForm(const void* Record) {
   auto& r = *static_cast<TFraktBrevRecord*>(const_cast<void*>(Record));
   if (r.Dato < 1) r.Dato = NowDateTime();
-  if (r.SupplierFp >= 1 && r.FraktBrevNr <= 0 && &r == &Waybill())
-    LoadFraktBrevNr();
-  else
-    EFraktBrevNr->SetInt(r.FraktBrevNr);
-  EBestRef->SetStr(r.BestRef.get());
-  EOrderByName->SetStr(r.OrderByName.get());
-  EInvoiceeName->SetStr(r.InvoiceeName.get());
-  EUltimateCustomer->SetStr(r.UltimateCustomer.get());
-  ESellerID->SetStr(r.SellerID.get());
-  ESupplierName->SetStr(r.SupplierName.get());
-  EBuyerName->SetStr(r.BuyerName.get());
-  EBuyerKode->SetStr(r.BuyerKode.get());
-  EBuyerAdr->SetStr(r.BuyerAdr.get());
-  EBuyerPostNr->SetStr(r.BuyerPostNr.get());
-  EBuyerSted->SetStr(r.BuyerSted.get());
-  DDate->SetDateTime(r.Dato);
   if (r.DatoMottas == 0) r.DatoMottas = static_cast<std::int32_t>(std::floor(r.Dato));
-  DDatoMottas->SetDayNumber(r.DatoMottas);
-  DASN->SetDateTime(r.AsnDato);
-  ETransporterName->SetStr(r.TransporterName.get());
-  ETranspSupplierNo->SetStr(r.TranspSupplierNo.get());
-  DIssue->SetDayNumber(r.IssueDate);
-  EPallerSupplier->SetInt(r.PallerSupplier);
-  EPallerTransporter->SetInt(r.PallerTransporter);
-  ETranspSupplierRef->SetStr(r.TranspSupplierRef.get());
-  ETranspBuyerNo->SetStr(r.TranspBuyerNo.get());
-  ETranspBuyerRef->SetStr(r.TranspBuyerRef.get());
-  EBilNr->SetStr(r.BilNr.get());
-  EFraktbetalerNavn->SetStr(r.FraktbetalerNavn.get());
-  EFraktbetalerAdr->SetStr(r.FraktbetalerAdr.get());
-  EFraktbetalerPostNr->SetStr(r.FraktbetalerPostNr.get());
-  EFraktbetalerSted->SetStr(r.FraktbetalerSted.get());
-  EFraktbetalerKode->SetStr(r.FraktbetalerKode.get());
-  RSender->setChecked(r.FraktBetaler == FraktBetalerAvsender);
-  RMottaker->setChecked(r.FraktBetaler == FraktBetalerMottaker);
-  RAnnen->setChecked(r.FraktBetaler == FraktBetalerAnnen);
-  EDeliverToName->SetStr(r.DeliverToName.get());
-  EDeliverToKode->SetStr(r.DeliverToKode.get());
-  EDeliverToAdr->SetStr(r.DeliverToAdr.get());
-  EDeliverToPostNr->SetStr(r.DeliverToPostNr.get());
-  EDeliverToSted->SetStr(r.DeliverToSted.get());
-  EInternInfo->SetStr(r.InternInfo.get());
-  CFraktbrevSendt->SetInt(r.FraktbrevSendt);
-  MComment->SetText(r.Comment.get());
+  // A waybill of a sender without its number draws one now.
+  const bool drawNumber = r.SupplierFp >= 1 && r.FraktBrevNr <= 0 && &r == &Waybill();
+  TBuiltEdit::RecordToForm(Record);
+  if (drawNumber) LoadFraktBrevNr();
+}
+
+void TFraktBrevEdit::AfterFill(const TFraktBrevRecord& r) {
   if (r.Annulert) {
     LStatus->setText(QString::fromStdString(LanText("¦ANNULERT¦CANCELLED¦ANNULERT¦¦")));
     LStatus->setStyleSheet("color: red;");
@@ -384,48 +376,6 @@ void TFraktBrevEdit::RecordToForm(const void* Record) {
   } else {
     LStatus->clear();
   }
-}
-
-void TFraktBrevEdit::FormToRecord(void* Record) {
-  auto& r = *static_cast<TFraktBrevRecord*>(Record);
-  if (CurrentUser.Level > 10) r.FraktBrevNr = EFraktBrevNr->GetInt();
-  r.BestRef.set(EBestRef->GetStr());
-  r.UltimateCustomer.set(EUltimateCustomer->GetStr());
-  r.SellerID.set(ESellerID->GetStr());
-  r.BuyerName.set(EBuyerName->GetStr());
-  r.BuyerKode.set(EBuyerKode->GetStr());
-  r.BuyerAdr.set(EBuyerAdr->GetStr());
-  r.BuyerPostNr.set(EBuyerPostNr->GetStr());
-  r.BuyerSted.set(EBuyerSted->GetStr());
-  r.Dato = DDate->GetDateTime();
-  r.DatoMottas = DDatoMottas->GetDayNumber();
-  r.AsnDato = DASN->GetDateTime();
-  r.TransporterName.set(ETransporterName->GetStr());
-  r.TranspSupplierNo.set(ETranspSupplierNo->GetStr());
-  r.IssueDate = DIssue->GetDayNumber();
-  r.PallerSupplier = EPallerSupplier->GetInt();
-  r.PallerTransporter = EPallerTransporter->GetInt();
-  r.TranspSupplierRef.set(ETranspSupplierRef->GetStr());
-  r.TranspBuyerNo.set(ETranspBuyerNo->GetStr());
-  r.TranspBuyerRef.set(ETranspBuyerRef->GetStr());
-  r.BilNr.set(EBilNr->GetStr());
-  r.FraktbetalerNavn.set(EFraktbetalerNavn->GetStr());
-  r.FraktbetalerAdr.set(EFraktbetalerAdr->GetStr());
-  r.FraktbetalerPostNr.set(EFraktbetalerPostNr->GetStr());
-  r.FraktbetalerSted.set(EFraktbetalerSted->GetStr());
-  r.FraktbetalerKode.set(EFraktbetalerKode->GetStr());
-  r.FraktBetaler = RSender->isChecked()     ? FraktBetalerAvsender
-                   : RMottaker->isChecked() ? FraktBetalerMottaker
-                   : RAnnen->isChecked()    ? FraktBetalerAnnen
-                                            : FraktBetalerIkkeSatt;
-  r.DeliverToName.set(EDeliverToName->GetStr());
-  r.DeliverToKode.set(EDeliverToKode->GetStr());
-  r.DeliverToAdr.set(EDeliverToAdr->GetStr());
-  r.DeliverToPostNr.set(EDeliverToPostNr->GetStr());
-  r.DeliverToSted.set(EDeliverToSted->GetStr());
-  r.InternInfo.set(EInternInfo->GetStr());
-  r.FraktbrevSendt = CFraktbrevSendt->GetInt() > 0 ? 1 : 0;
-  r.Comment.set(MComment->Text());
 }
 
 void TFraktBrevEdit::OKBtnClick(QObject* Sender) {

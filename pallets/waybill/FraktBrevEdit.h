@@ -17,7 +17,7 @@
 
 #include "pallets/records/FraktBrevRecord.h"
 #include "pallets/records/FraktbrevItemRecord.h"
-#include "ui/forms/UdBEdit.h"
+#include "ui/forms/RecordEdit.h"
 
 class TMyCheck;
 class TMyDate;
@@ -30,7 +30,105 @@ class TView;
 struct TMedlemRecord;
 struct TFraktBrevAddPalletResult;
 
-class TFraktBrevEdit : public TdBEdit {
+// The panels of the waybill form.
+
+// First page, left: "Bestilling" (who ordered, is invoiced and is the
+// ultimate customer, the seller id and the sender) and "Kjøper". The names
+// set through their buttons are shown, never typed.
+class TWaybillParties : public TRecordPanel<TFraktBrevRecord> {
+ public:
+  explicit TWaybillParties(TRecordBuilder<TFraktBrevRecord>& F);
+
+  TMyEdit* EBestRef;
+  TMyEdit* EOrderByName;
+  TMyBitBtn* BtnOrderedBy;
+  TMyEdit* EInvoiceeName;
+  TMyBitBtn* BtnInvoicee;
+  TMyEdit* EUltimateCustomer;
+  TMyEdit* ESellerID;
+  TMyEdit* ESupplierName;
+  TMyBitBtn* BtnSupplier;
+  TMyEdit* EBuyerName;
+  TMyBitBtn* BtnFindBuyer;
+  TMyEdit* EBuyerKode;
+  TMyEdit* EBuyerAdr;
+  TMyEdit* EBuyerPostNr;
+  TMyEdit* EBuyerSted;
+};
+
+// First page, middle: the dates and number (the number typed from level 11
+// on, "Motta" seen from level 8, "ASN Dato" by the support user and above
+// level 11), the state, the internal comment, "Fraktbrev sendt" and the
+// printed comment.
+class TWaybillDates : public TRecordPanel<TFraktBrevRecord> {
+ public:
+  explicit TWaybillDates(TRecordBuilder<TFraktBrevRecord>& F);
+
+  TMyDateTime* DDate;
+  TMyEdit* EFraktBrevNr;
+  TMyLabel* LDatoMottas;
+  TMyDate* DDatoMottas;
+  TMyLabel* LAsn;
+  TMyDateTime* DASN;
+  TMyLabel* LStatus;
+  TMyEdit* EInternInfo;
+  TMyCheck* CFraktbrevSendt;
+  QPlainTextEdit* MComment;
+};
+
+// First page, right: the order lines and their buttons.
+class TWaybillLines : public TRecordPanel<TFraktBrevRecord> {
+ public:
+  explicit TWaybillLines(TRecordBuilder<TFraktBrevRecord>& F);
+
+  TView* View1;
+  TMyBitBtn* BtnAddOrder;
+  TMyBitBtn* BtnRemBest;
+  TMyBitBtn* BtnAddPallets;
+  TMyBitBtn* BtnGetOrders;
+  TMyBitBtn* BtnPrintTrnasportLapp;
+  TMyBitBtn* BtnScannPalleOgPrintTransportLabel;
+  TMyBitBtn* BtnLabelSetup;
+};
+
+// Second page, left: the transporter and who pays the freight.
+class TWaybillTransport : public TRecordPanel<TFraktBrevRecord> {
+ public:
+  explicit TWaybillTransport(TRecordBuilder<TFraktBrevRecord>& F);
+
+  TMyEdit* ETransporterName;
+  TMyEdit* ETranspSupplierNo;
+  TMyDate* DIssue;
+  TMyEdit* EPallerSupplier;
+  TMyEdit* EPallerTransporter;
+  TMyEdit* ETranspSupplierRef;
+  TMyEdit* ETranspBuyerNo;
+  TMyEdit* ETranspBuyerRef;
+  TMyEdit* EBilNr;
+  TMyRadio* RSender;
+  TMyRadio* RMottaker;
+  TMyRadio* RAnnen;
+};
+
+// Second page, right: the other freight payer and where it is delivered.
+class TWaybillPayerAndConsignee : public TRecordPanel<TFraktBrevRecord> {
+ public:
+  explicit TWaybillPayerAndConsignee(TRecordBuilder<TFraktBrevRecord>& F);
+
+  TMyEdit* EFraktbetalerNavn;
+  TMyEdit* EFraktbetalerAdr;
+  TMyEdit* EFraktbetalerPostNr;
+  TMyEdit* EFraktbetalerSted;
+  TMyEdit* EFraktbetalerKode;
+  TMyEdit* EDeliverToName;
+  TMyBitBtn* BtnFindDeliverTo;
+  TMyEdit* EDeliverToKode;
+  TMyEdit* EDeliverToAdr;
+  TMyEdit* EDeliverToPostNr;
+  TMyEdit* EDeliverToSted;
+};
+
+class TFraktBrevEdit : public TBuiltEdit<TFraktBrevRecord> {
   Q_OBJECT
  public:
   // The list of a waybill's lines (table "FraktbrevItem") and its format.
@@ -43,71 +141,68 @@ class TFraktBrevEdit : public TdBEdit {
                  const void* Record, const std::string& Caption);
   ~TFraktBrevEdit() override;
 
-  // ---- "Bestilling" ----
-  TMyEdit* EBestRef;
-  TMyEdit* EOrderByName;      // read-only
-  TMyBitBtn* BtnOrderedBy;
-  TMyEdit* EInvoiceeName;     // read-only
-  TMyBitBtn* BtnInvoicee;
-  TMyEdit* EUltimateCustomer;
-  TMyEdit* ESellerID;
-  TMyEdit* ESupplierName;     // read-only
-  TMyBitBtn* BtnSupplier;
-  // ---- "Kjøper" ----
-  TMyEdit* EBuyerName;
-  TMyEdit* EBuyerKode;
-  TMyEdit* EBuyerAdr;
-  TMyEdit* EBuyerPostNr;
-  TMyEdit* EBuyerSted;
-  TMyBitBtn* BtnFindBuyer;
-  // ---- dates ----
-  TMyDateTime* DDate;         // "Send"
-  TMyEdit* EFraktBrevNr;      // "Nummer"
-  TMyLabel* LDatoMottas;
-  TMyDate* DDatoMottas;       // "Motta"
-  // ---- "Transportør" ----
-  TMyEdit* ETransporterName;
-  TMyEdit* ETranspSupplierNo;
-  TMyDate* DIssue;
-  TMyEdit* EPallerSupplier;
-  TMyEdit* EPallerTransporter;
-  TMyEdit* ETranspSupplierRef;
-  TMyEdit* ETranspBuyerNo;
-  TMyEdit* ETranspBuyerRef;
-  TMyEdit* EBilNr;
-  // ---- "Annen fraktbetaler" ----
-  TMyEdit* EFraktbetalerNavn;
-  TMyEdit* EFraktbetalerAdr;
-  TMyEdit* EFraktbetalerPostNr;
-  TMyEdit* EFraktbetalerSted;
-  TMyEdit* EFraktbetalerKode;
-  // ---- "Frakt og omkostninger" ----
-  TMyRadio* RSender;
-  TMyRadio* RMottaker;
-  TMyRadio* RAnnen;
-  // ---- "Leveres til" ----
-  TMyEdit* EDeliverToName;
-  TMyEdit* EDeliverToKode;
-  TMyEdit* EDeliverToAdr;
-  TMyEdit* EDeliverToPostNr;
-  TMyEdit* EDeliverToSted;
-  TMyBitBtn* BtnFindDeliverTo;
-  // ---- others ----
-  TMyEdit* EInternInfo;
-  TMyCheck* CFraktbrevSendt;
-  TMyMemo* MComment;
-  TMyLabel* LAsn;
-  TMyDateTime* DASN;
-  TMyLabel* LStatus;
-  // ---- lines ----
-  TView* View1;
-  TMyBitBtn* BtnAddOrder;     // "Ny best."
-  TMyBitBtn* BtnRemBest;      // "Fjern best."
-  TMyBitBtn* BtnAddPallets;   // "Paller"
-  TMyBitBtn* BtnGetOrders;    // "Hent best."
-  TMyBitBtn* BtnPrintTrnasportLapp;
-  TMyBitBtn* BtnScannPalleOgPrintTransportLabel;
-  TMyBitBtn* BtnLabelSetup;   // hidden
+  TWaybillParties Parties;
+  TWaybillDates Dates;
+  TWaybillLines Lines;
+  TWaybillTransport Transport;
+  TWaybillPayerAndConsignee PayerAndConsignee;
+  // The panels' controls by their names.
+  TMyEdit*& EBestRef = Parties.EBestRef;
+  TMyEdit*& EOrderByName = Parties.EOrderByName;
+  TMyBitBtn*& BtnOrderedBy = Parties.BtnOrderedBy;
+  TMyEdit*& EInvoiceeName = Parties.EInvoiceeName;
+  TMyBitBtn*& BtnInvoicee = Parties.BtnInvoicee;
+  TMyEdit*& EUltimateCustomer = Parties.EUltimateCustomer;
+  TMyEdit*& ESellerID = Parties.ESellerID;
+  TMyEdit*& ESupplierName = Parties.ESupplierName;
+  TMyBitBtn*& BtnSupplier = Parties.BtnSupplier;
+  TMyEdit*& EBuyerName = Parties.EBuyerName;
+  TMyEdit*& EBuyerKode = Parties.EBuyerKode;
+  TMyEdit*& EBuyerAdr = Parties.EBuyerAdr;
+  TMyEdit*& EBuyerPostNr = Parties.EBuyerPostNr;
+  TMyEdit*& EBuyerSted = Parties.EBuyerSted;
+  TMyBitBtn*& BtnFindBuyer = Parties.BtnFindBuyer;
+  TMyDateTime*& DDate = Dates.DDate;
+  TMyEdit*& EFraktBrevNr = Dates.EFraktBrevNr;
+  TMyLabel*& LDatoMottas = Dates.LDatoMottas;
+  TMyDate*& DDatoMottas = Dates.DDatoMottas;
+  TMyEdit*& ETransporterName = Transport.ETransporterName;
+  TMyEdit*& ETranspSupplierNo = Transport.ETranspSupplierNo;
+  TMyDate*& DIssue = Transport.DIssue;
+  TMyEdit*& EPallerSupplier = Transport.EPallerSupplier;
+  TMyEdit*& EPallerTransporter = Transport.EPallerTransporter;
+  TMyEdit*& ETranspSupplierRef = Transport.ETranspSupplierRef;
+  TMyEdit*& ETranspBuyerNo = Transport.ETranspBuyerNo;
+  TMyEdit*& ETranspBuyerRef = Transport.ETranspBuyerRef;
+  TMyEdit*& EBilNr = Transport.EBilNr;
+  TMyEdit*& EFraktbetalerNavn = PayerAndConsignee.EFraktbetalerNavn;
+  TMyEdit*& EFraktbetalerAdr = PayerAndConsignee.EFraktbetalerAdr;
+  TMyEdit*& EFraktbetalerPostNr = PayerAndConsignee.EFraktbetalerPostNr;
+  TMyEdit*& EFraktbetalerSted = PayerAndConsignee.EFraktbetalerSted;
+  TMyEdit*& EFraktbetalerKode = PayerAndConsignee.EFraktbetalerKode;
+  TMyRadio*& RSender = Transport.RSender;
+  TMyRadio*& RMottaker = Transport.RMottaker;
+  TMyRadio*& RAnnen = Transport.RAnnen;
+  TMyEdit*& EDeliverToName = PayerAndConsignee.EDeliverToName;
+  TMyEdit*& EDeliverToKode = PayerAndConsignee.EDeliverToKode;
+  TMyEdit*& EDeliverToAdr = PayerAndConsignee.EDeliverToAdr;
+  TMyEdit*& EDeliverToPostNr = PayerAndConsignee.EDeliverToPostNr;
+  TMyEdit*& EDeliverToSted = PayerAndConsignee.EDeliverToSted;
+  TMyBitBtn*& BtnFindDeliverTo = PayerAndConsignee.BtnFindDeliverTo;
+  TMyEdit*& EInternInfo = Dates.EInternInfo;
+  TMyCheck*& CFraktbrevSendt = Dates.CFraktbrevSendt;
+  QPlainTextEdit*& MComment = Dates.MComment;
+  TMyLabel*& LAsn = Dates.LAsn;
+  TMyDateTime*& DASN = Dates.DASN;
+  TMyLabel*& LStatus = Dates.LStatus;
+  TView*& View1 = Lines.View1;
+  TMyBitBtn*& BtnAddOrder = Lines.BtnAddOrder;          // "Ny best."
+  TMyBitBtn*& BtnRemBest = Lines.BtnRemBest;            // "Fjern best."
+  TMyBitBtn*& BtnAddPallets = Lines.BtnAddPallets;      // "Paller"
+  TMyBitBtn*& BtnGetOrders = Lines.BtnGetOrders;        // "Hent best."
+  TMyBitBtn*& BtnPrintTrnasportLapp = Lines.BtnPrintTrnasportLapp;
+  TMyBitBtn*& BtnScannPalleOgPrintTransportLabel = Lines.BtnScannPalleOgPrintTransportLabel;
+  TMyBitBtn*& BtnLabelSetup = Lines.BtnLabelSetup;      // hidden
 
   TFraktBrevRecord& Waybill() { return *static_cast<TFraktBrevRecord*>(EditRecord()); }
 
@@ -168,8 +263,11 @@ class TFraktBrevEdit : public TdBEdit {
   void FormShow() override;
   void OKBtnClick(QObject* Sender = nullptr) override;
   void RecordToForm(const void* Record) override;
-  void FormToRecord(void* Record) override;
   void UpdateEditState() override;
+
+ protected:
+  // The state shown beside the fields: cancelled or sent.
+  void AfterFill(const TFraktBrevRecord& Waybill) override;
 
  private:
   // The buyer's member record, read when first needed.
@@ -180,7 +278,6 @@ class TFraktBrevEdit : public TdBEdit {
   // The record number of the one line to work on: the selected line, or the
   // only line when nothing is selected (then selected); 0 when none.
   std::int32_t ChosenLineFp();
-  void ApplyStateRules();
   void TakeControls() { FormToRecord(EditRecord()); }
 
   std::unique_ptr<TMedlemRecord> member_;

@@ -87,6 +87,7 @@ void RegisterAllScreens() {
   RegisterSorting();
   RegisterOrders();
   RegisterSettlement();
+  RegisterPallets();
   RegisterLabels();
   // The shell above them.
   RegisterShell();
