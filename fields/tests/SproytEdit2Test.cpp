@@ -462,4 +462,74 @@ TEST_F(SproytEdit2Form, FertigationLinksTheFieldsAndTakesMinutesPerField) {
   EXPECT_EQ(Body(StoredTreatment(fp)), Body(before));
 }
 
+
+TEST_F(SproytEdit2Form, ATreatmentSavedUnchangedKeepsWhatItHolds) {
+  const std::int32_t fp = Treatment(SproytType::Plantevern, 3, Product("Captan", 300, 0));
+  {
+    TSproytRecord r = StoredTreatment(fp);
+    ASSERT_TRUE(sproyt_.ReadAndLock(fp, &r));
+    r.BehandletAv.set("Kari");
+    r.Skadegjorer.set("Skurv");
+    r.Begrunnelse.set("Etter varsel");
+    r.VannKravFulgt = 1;
+    r.Hansker = 1;
+    r.Skyet = 1;
+    r.Kurativ = 1;
+    r.SproyteMedBom = 1;
+    r.VindRetning = 3;
+    r.VindStyrke = 4;
+    r.Temperatur = 17;
+    r.Effekt = 2;
+    r.BlandetIVann = 1;
+    r.LiterVann = 600;
+    r.LiterPrDaa = 300;
+    r.LiterPr100m = 60;
+    r.Ytelse0 = 30;
+    r.Fart0 = 10;
+    r.Sek100m0 = 36;
+    r.Trykk = 8;
+    r.Middel[0].PrTre = 2.5f;
+    r.Middel[0].Pr100m = 60;
+    ASSERT_TRUE(sproyt_.WriteRecord(&r));
+    sproyt_.UnlockRecord(&r);
+  }
+  // A treatment without an injector share is read as 1 %, and saved so.
+  TSproytRecord before = StoredTreatment(fp);
+  before.GjVannInjektorProsent = 1;
+
+  // Shown, saved without a change, opened again and saved again.
+  for (int round = 0; round < 2; ++round) {
+    TSproytEdit2* f = Open(fp);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->ESproytAv->GetStr(), "Kari");
+    EXPECT_EQ(f->ComboGrunn->currentText().toStdString(), "Etter varsel");
+    EXPECT_EQ(f->CVindRetning->currentIndex(), 3);
+    EXPECT_TRUE(f->CHanskar->isChecked());
+    EXPECT_FALSE(f->CBoots->isChecked());
+    EXPECT_TRUE(f->REffectMedium->isChecked());
+    EXPECT_EQ(f->MAnmerk->toPlainText().toStdString(), "First note");
+    QTest::mouseClick(f->OKBtn, Qt::LeftButton);
+    Settle();
+    EXPECT_TRUE(testsupport::OpenWindows<TSproytEdit2>().empty()) << "Lagre leaves the form open";
+    const TSproytRecord after = StoredTreatment(fp);
+    EXPECT_EQ(Body(after), Body(before)) << "round " << round;
+  }
+}
+
+TEST_F(SproytEdit2Form, TheProductBoxNamesTheUnitOfItsLines) {
+  struct TCase {
+    std::int32_t Type;
+    const char* Unit;
+  };
+  for (const TCase& c : {TCase{SproytType::Plantevern, "gr or ml"}, TCase{SproytType::GjodslingFlate, "kg"},
+                         TCase{SproytType::Pollinering, "Hives"}}) {
+    TSproytEdit2* f = Open(Treatment(c.Type, 1));
+    ASSERT_NE(f, nullptr);
+    EXPECT_NE(f->GMiddel->title().toStdString().find(c.Unit), std::string::npos)
+        << "type " << c.Type << ": " << f->GMiddel->title().toStdString();
+    f->close();
+    Settle();
+  }
+}
+
 }  // namespace
