@@ -27,6 +27,7 @@
 #include "members/records/MedlemRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
+#include "ui/forms/OverviewControls.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
 
@@ -77,81 +78,41 @@ TFeltAvlingPrFelt::TFeltAvlingPrFelt(QWidget* Owner, TdbView* Members, std::int3
       "på felt");
   const std::int32_t year = Year < 1900 ? ThisYear() : Year;
 
-  auto* bar = new QWidget(TopPanel);
-  bar->setObjectName("FilterBar");
-  auto* rows = new QVBoxLayout(bar);
-  rows->setContentsMargins(4, 0, 4, 0);
-  rows->setSpacing(2);
-  auto* row = new QHBoxLayout;
-  auto* row2 = new QHBoxLayout;
-  rows->addLayout(row);
-  rows->addLayout(row2);
-  auto label = [&](const char* Nb, const char* En, const char* Nn) {
-    auto* l = new TMyLabel(Nb, En, Nn, bar);
-    l->SetLan(CurrentLan);
-    row->addWidget(l);
-    return l;
-  };
+  TFilterRow bar(TopPanel, "FilterBar", 34, 1000);
   auto code = [&](const char* Name, const char* Category) {
-    auto* l = new TFKLookup(bar);
-    l->setObjectName(Name);
-    l->SetFKCode(Category);
-    l->setMinimumWidth(100);
+    TFKLookup* l = bar.Code(Name, Category, 100);
     l->OnFKChanged = [this](TFKLookup*) { Reload(); };
-    row->addWidget(l);
     return l;
   };
-  label("Medlem", "Member", "Medlem");
-  EMedlem = new TMyEdit(bar);
-  EMedlem->setObjectName("EMedlem");
-  EMedlem->setReadOnly(true);
-  EMedlem->setMinimumWidth(170);
-  EMedlem->installEventFilter(this);
-  row->addWidget(EMedlem);
-  label("Salgs.Org", "Sales Org.", "Salgs.Org");
+  bar.Label("Medlem", "Member", "Medlem");
+  // A member login sees its own fields only: no choice (EMedlemClick).
+  EMedlem = bar.MemberSearch("EMedlem", 170, [this] { EMedlemClick(); });
+  bar.Label("Salgs.Org", "Sales Org.", "Salgs.Org");
   FKSalgsOrg = code("FKSalgsOrg", "SS");
-  label("Hovedgruppe", "Main Group", "Hovudgruppe");
+  bar.Label("Hovedgruppe", "Main Group", "Hovudgruppe");
   FKHovedGruppe = code("FKHovedGruppe", "F1");
-  label("Undergruppe", "Sub Group", "Undergruppe");
+  bar.Label("Undergruppe", "Sub Group", "Undergruppe");
   FKUnderGruppe = code("FKUnderGruppe", "F2|F1");
   FKHovedGruppe->FKSlave = FKUnderGruppe;
-  row->addStretch(1);
-  auto* yearLabel = new TMyLabel("Gjelder år", "Year", "Gjeld år", bar);
-  yearLabel->SetLan(CurrentLan);
-  row2->addWidget(yearLabel);
-  CYear = new QComboBox(bar);
-  CYear->setObjectName("CYear");
-  row2->addWidget(CYear);
-  auto* kind = new TMyGroup("Økologisk / Standard", "Organic / Standard", "Økologisk / Standard",
-                            bar);
-  kind->setObjectName("GKind");
-  kind->SetLan(CurrentLan);
-  auto* kindRow = new QHBoxLayout(kind);
-  kindRow->setContentsMargins(4, 0, 4, 0);
-  CShowAll = new TMyRadio("Alle", "All", "Alle", kind);
-  CShowStd = new TMyRadio("Standard (ikke økologisk)", "Standard (not organic)",
-                          "Standard (ikkje økologisk)", kind);
-  CShowEco = new TMyRadio("Økologisk", "Organic", "Økologisk", kind);
-  auto* group = new QButtonGroup(this);
-  int id = 0;
-  for (auto [r, name] : {std::pair{CShowAll, "CShowAll"}, std::pair{CShowStd, "CShowStd"},
-                         std::pair{CShowEco, "CShowEco"}}) {
-    r->setObjectName(name);
-    r->SetLan(CurrentLan);
-    group->addButton(r, id++);
-    kindRow->addWidget(r);
-  }
-  CShowAll->setChecked(true);
-  row2->addWidget(kind);
-  auto* note = new TMyLabel("Kr/Da = Utbetalt uten mva", "NOK/daa = paid without VAT",
-                            "Kr/Da = Utbetalt utan mva", bar);
-  note->setObjectName("LKrDa");
-  note->SetLan(CurrentLan);
-  row2->addWidget(note);
-  row2->addStretch(1);
-  bar->setGeometry(0, 34, 1000, 72);
-  bar->setMinimumWidth(1000);
-  TopPanel->setFixedHeight(108);
+  bar.NextLine();
+  bar.Label("Gjelder år", "Year", "Gjeld år");
+  CYear = bar.Combo("CYear");
+  bar.Layout()->addSpacing(12);
+  bar.Label("Økologisk / Standard", "Organic / Standard", "Økologisk / Standard", "LKind");
+  const std::vector<TMyRadio*> kinds =
+      bar.Radios({{"CShowAll", "¦Alle¦All¦Alle¦¦"},
+                  {"CShowStd", "¦Standard (ikke økologisk)¦Standard (not organic)¦Standard (ikkje økologisk)¦¦"},
+                  {"CShowEco", "¦Økologisk¦Organic¦Økologisk¦¦"}});
+  CShowAll = kinds[0];
+  CShowStd = kinds[1];
+  CShowEco = kinds[2];
+  bar.Layout()->addSpacing(12);
+  bar.Label("Kr/Da = Utbetalt uten mva", "NOK/daa = paid without VAT", "Kr/Da = Utbetalt utan mva",
+            "LKrDa");
+  bar.Finish();
+  bar.Bar()->setMinimumWidth(1000);
+  TopPanel->setFixedHeight(94);
+
 
   for (int y = 2006; y <= ThisYear() + 4; ++y) CYear->addItem(QString::number(y));
   CYear->setCurrentText(QString::number(year));
@@ -188,7 +149,8 @@ TFeltAvlingPrFelt::TFeltAvlingPrFelt(QWidget* Owner, TdbView* Members, std::int3
   if (BtnVisSproyt) BtnVisSproyt->setObjectName("BtnVisSproyt");
 
   connect(CYear, &QComboBox::currentIndexChanged, this, [this] { Reload(); });
-  connect(group, &QButtonGroup::idClicked, this, [this] { Reload(); });
+  for (TMyRadio* kind : {CShowAll, CShowStd, CShowEco})
+    connect(kind, &QRadioButton::clicked, this, [this] { Reload(); });
 
   InitOverview(ListType, ListNo, 1, medlemFp_, EncodeDayNumber(1, 1, year),
                EncodeDayNumber(31, 12, year), CurrentFilter(), 0);
@@ -279,10 +241,3 @@ void TFeltAvlingPrFelt::FormMessage(TViewButtonMsg& Msg) {
   if (Msg.Msg == TagVisSproyt) ShowSpraying();
 }
 
-bool TFeltAvlingPrFelt::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Watched == EMedlem && Event->type() == QEvent::MouseButtonRelease && !IsMemberLogin()) {
-    EMedlemClick();
-    return true;
-  }
-  return TdBForm::eventFilter(Watched, Event);
-}

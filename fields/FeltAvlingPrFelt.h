@@ -69,9 +69,6 @@ class TFeltAvlingPrFelt : public TdBForm {
   std::string FilterText() override;
   void ListDoubleClicked(std::int32_t LineNr, std::int32_t Fp) override;
 
- protected:
-  bool eventFilter(QObject* Watched, QEvent* Event) override;
-
  private:
   void SetGrowerCaption();
   std::int32_t medlemFp_ = 0;

@@ -22,6 +22,7 @@
 #include "ui/forms/Felles1.h"
 #include "ui/forms/FormRegistry.h"
 #include "ui/forms/LookupCombos.h"
+#include "ui/forms/NamedControls.h"
 
 namespace {
 
@@ -33,12 +34,6 @@ TdBFelt* FeltTable(TdbView* Table) {
 TMyEdit* Tagged(TMyEdit* Edit, int Tag) {
   SetTagOf(Edit, Tag);
   return Edit;
-}
-
-TMyLabel* NewLabel(QWidget* Parent, const char* Name) {
-  auto* l = new TMyLabel(Parent);
-  l->setObjectName(Name);
-  return l;
 }
 
 }  // namespace
@@ -96,7 +91,7 @@ TFeltEdit::TFeltEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table, std:
   BtnAvling->setObjectName("BtnAvling");
   BtnAvling->setAutoDefault(false);
   BtnAvling->setFixedWidth(40);
-  CNormal = NewLabel(f.Target(), "CNormal");
+  CNormal = NamedLabel(f.Target(), "CNormal", "");
   CNormal->setText("-");
   CNormal->setMinimumWidth(f.CharWidth(22));
   f.Row("", {BtnAvling, CNormal});
@@ -109,12 +104,12 @@ TFeltEdit::TFeltEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table, std:
   GAvling = f.Group("¦Snitt totalavling siste 3 år pr Da:¦Average total crop last 3 years per daa:"
                     "¦Snitt totalavling siste 3 år pr Da:¦¦");
   GAvling->setObjectName("GAvling");
-  LKgFelt = NewLabel(f.Target(), "LKgFelt");
+  LKgFelt = NamedLabel(f.Target(), "LKgFelt", "");
   LKgFelt->setText("0 kg");
   f.Row("¦Dette feltet¦This field¦Dette feltet¦¦", LKgFelt);
-  LKgSort = NewLabel(f.Target(), "LKgSort");
+  LKgSort = NamedLabel(f.Target(), "LKgSort", "");
   LKgSort->setText("0 kg");
-  LAlleFelt = NewLabel(f.Target(), "LAlleFelt");
+  LAlleFelt = NamedLabel(f.Target(), "LAlleFelt", "");
   LAlleFelt->setMinimumWidth(f.CharWidth(24));
   f.Row("", {LAlleFelt, LKgSort});
   f.EndGroup();

@@ -27,6 +27,7 @@
 #include "members/MyMedlem.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
+#include "ui/forms/OverviewControls.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
 
@@ -178,93 +179,51 @@ TFeltOversikt::TFeltOversikt(QWidget* Owner, TdbView* Table, std::int16_t ViewTy
 }
 
 void TFeltOversikt::BuildFilters() {
-  auto* bar = new QWidget(TopPanel);
-  bar->setObjectName("FilterBar");
-  auto* rows = new QVBoxLayout(bar);
-  rows->setContentsMargins(4, 0, 4, 0);
-  rows->setSpacing(2);
-  auto* row1 = new QHBoxLayout;
-  auto* row2 = new QHBoxLayout;
-  auto* row3 = new QHBoxLayout;
-  rows->addLayout(row1);
-  rows->addLayout(row2);
-  rows->addLayout(row3);
-  auto label = [&](QHBoxLayout* Row, const char* Nb, const char* En, const char* Nn) {
-    auto* l = new TMyLabel(Nb, En, Nn, bar);
-    l->SetLan(CurrentLan);
-    Row->addWidget(l);
-    return l;
-  };
+  TFilterRow bar(TopPanel, "FilterBar", 34, 1000);
   auto code = [&](const char* Name, const char* Category) {
-    auto* l = new TFKLookup(bar);
-    l->setObjectName(Name);
-    l->SetFKCode(Category);
-    l->setMinimumWidth(110);
+    TFKLookup* l = bar.Code(Name, Category, 110);
     l->OnFKChanged = [this](TFKLookup*) { GroupsChanged(); };
     return l;
   };
-  auto tick = [&](const char* Name, const char* Nb, const char* En, const char* Nn) {
-    auto* c = new TMyCheck(Nb, En, Nn, bar);
-    c->setObjectName(Name);
-    c->SetLan(CurrentLan);
-    row3->addWidget(c);
-    return c;
-  };
-  label(row1, "Medlem", "Member", "Medlem");
-  EMedlem = new TMyEdit(bar);
-  EMedlem->setObjectName("EMedlem");
-  EMedlem->setReadOnly(true);
-  EMedlem->setMinimumWidth(180);
+  bar.Label("Medlem", "Member", "Medlem");
+  // A member login sees its own fields only: no choice (EMedlemClick).
+  EMedlem = bar.MemberSearch("EMedlem", 180, [this] { EMedlemClick(); });
   EMedlem->SetHints("Klikk for å velge medlem", "Click to choose a member",
                     "Klikk for å velja medlem");
-  EMedlem->installEventFilter(this);
-  row1->addWidget(EMedlem);
-  label(row1, "Hovedgruppe", "Main Group", "Hovudgruppe");
+  bar.Label("Hovedgruppe", "Main Group", "Hovudgruppe");
   FKHovedGruppe = code("FKHovedGruppe", "F1");
-  row1->addWidget(FKHovedGruppe);
-  label(row1, "Undergruppe", "Sub Group", "Undergruppe");
+  bar.Label("Undergruppe", "Sub Group", "Undergruppe");
   FKUndergruppe = code("FKUndergruppe", "F2|F1");
-  row1->addWidget(FKUndergruppe);
   FKHovedGruppe->FKSlave = FKUndergruppe;
-  LSalgOrg = label(row1, "Salgs.Org", "Sales Org.", "Salgs.Org");
+  LSalgOrg = bar.Label("Salgs.Org", "Sales Org.", "Salgs.Org");
   FKSalgOrg = code("FKSalgOrg", "SS");
-  row1->addWidget(FKSalgOrg);
-  LArea = label(row1, "Område", "Area", "Område");
+  LArea = bar.Label("Område", "Area", "Område");
   FKArea = code("FKArea", "MG");
   FKArea->OnFKChanged = [this](TFKLookup*) { Reload(); };
-  row1->addWidget(FKArea);
   LArea->hide();
   FKArea->hide();
-  row1->addStretch(1);
-  label(row2, "Gjelder", "Valid", "Gjeld");
-  DDate = new TMyDate(bar);
-  DDate->setObjectName("DDate");
-  row2->addWidget(DDate);
-  BtnUpdate = new TMyBitBtn("Oppdater", "Refresh", "Oppdater", bar);
-  BtnUpdate->setObjectName("BtnUpdate");
-  BtnUpdate->SetLan(CurrentLan);
-  BtnUpdate->setAutoDefault(false);
-  row2->addWidget(BtnUpdate);
 
-  CEcological = tick("CEcological", "Bare økologisk", "Organic only", "Berre økologisk");
-  CKonsum = tick("CKonsum", "Konsum", "Consumption", "Konsum");
-  CIndustri = tick("CIndustri", "Industri", "Industry", "Industri");
-  CNotHarvested = tick("CNotHarvested", "Ikke høstet i år", "Not harvested this year",
-                       "Ikkje hausta i år");
-  CShowAllLastYear = tick("CShowAllLastYear", "Vis felt ferdig i fjor",
-                          "Show fields finished last year", "Vis felt ferdige i fjor");
-  CIgnoreMedlemError = tick("CIgnoreMedlemError", "Ignorer medlemfeil", "Ignore member errors",
-                            "Ignorer medlemsfeil");
-  row3->addStretch(1);
-  row2->addSpacing(12);
-  LSum = new TMyLabel(bar);
-  LSum->setObjectName("LSum");
-  LSum->setMinimumWidth(260);
-  row2->addWidget(LSum);
-  row2->addStretch(1);
-  bar->setGeometry(0, 34, 1000, 84);
-  bar->setMinimumWidth(1000);
-  TopPanel->setFixedHeight(120);
+  bar.NextLine();
+  bar.Label("Gjelder", "Valid", "Gjeld");
+  DDate = bar.Date("DDate");
+  BtnUpdate = bar.Refresh();
+  BtnUpdate->setAutoDefault(false);
+  bar.Layout()->addSpacing(12);
+  LSum = bar.Figure("LSum", 260);
+
+  bar.NextLine();
+  CEcological = bar.Check("CEcological", "Bare økologisk", "Organic only", "Berre økologisk");
+  CKonsum = bar.Check("CKonsum", "Konsum", "Consumption", "Konsum");
+  CIndustri = bar.Check("CIndustri", "Industri", "Industry", "Industri");
+  CNotHarvested = bar.Check("CNotHarvested", "Ikke høstet i år", "Not harvested this year",
+                            "Ikkje hausta i år");
+  CShowAllLastYear = bar.Check("CShowAllLastYear", "Vis felt ferdig i fjor",
+                               "Show fields finished last year", "Vis felt ferdige i fjor");
+  CIgnoreMedlemError = bar.Check("CIgnoreMedlemError", "Ignorer medlemfeil", "Ignore member errors",
+                                 "Ignorer medlemsfeil");
+  bar.Finish();
+  bar.Bar()->setMinimumWidth(1000);
+  TopPanel->setFixedHeight(124);
 
   connect(CEcological, &QCheckBox::clicked, this, [this] { GroupsChanged(); });
   connect(CShowAllLastYear, &QCheckBox::clicked, this, [this] { GroupsChanged(); });
@@ -483,14 +442,6 @@ std::int32_t TFeltOversikt::ExportFields() {
 void TFeltOversikt::SetGroups() {
   if (auto* table = dynamic_cast<TdBFelt*>(Table())) table->ChangeGroupsOnSelected(this, *View);
   ShowSums();
-}
-
-bool TFeltOversikt::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Watched == EMedlem && Event->type() == QEvent::MouseButtonRelease && !IsMemberLogin()) {
-    EMedlemClick();
-    return true;
-  }
-  return TdBForm::eventFilter(Watched, Event);
 }
 
 void TFeltOversikt::FormMessage(TViewButtonMsg& Msg) {

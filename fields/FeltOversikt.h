@@ -130,9 +130,6 @@ class TFeltOversikt : public TdBForm {
   void ListChanged() override;
   void InitNewRecordForm(void* Record) override;
 
- protected:
-  bool eventFilter(QObject* Watched, QEvent* Event) override;
-
  private:
   void BuildFilters();
   void BuildButtons();

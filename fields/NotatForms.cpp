@@ -23,6 +23,7 @@
 #include "members/MyMedlem.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
+#include "ui/forms/OverviewControls.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
@@ -49,14 +50,6 @@ std::string FilterPart(std::string Filter, int Index) {
 }
 
 bool MemberOwnLogin() { return LoginProfile.MemberLogin && LoginProfile.MemberFp > 0; }
-
-TFKLookup* NewCodeLookup(QWidget* Parent, const char* Name, const char* Category, int Width) {
-  auto* l = new TFKLookup(Parent);
-  l->setObjectName(Name);
-  l->SetFKCode(Category);
-  l->setFixedWidth(Width);
-  return l;
-}
 
 }  // namespace
 
@@ -121,51 +114,25 @@ TNotatOversikt::TNotatOversikt(QWidget* Owner, TdbView* Table, std::int16_t View
       viewNo_(ViewNo > 0 ? ViewNo : 1),
       recMask_(N1 > 0 ? N1 : 1) {
   SetFormName("NotatOversikt");
-  auto* bar = new QWidget(TopPanel);
-  bar->setObjectName("FilterBar");
-  auto* grid = new QGridLayout(bar);
-  grid->setContentsMargins(4, 0, 4, 0);
-  grid->setHorizontalSpacing(6);
-  grid->setVerticalSpacing(4);
-  int column = 0, row = 0;
-  auto add = [&](const std::string& Caption, QWidget* Control) {
-    auto* l = new TMyLabel(bar);
-    l->SetLanCaptions(Caption);
-    l->SetLan(CurrentLan);
-    grid->addWidget(l, row, column++);
-    grid->addWidget(Control, row, column++);
-  };
-  EMedlem = new TMyEdit(bar);
-  EMedlem->setObjectName("EMedlem");
+  TFilterRow bar(TopPanel, "FilterBar", 34, 1000);
+  bar.Caption("¦Medlem¦Member¦Medlem¦¦");
+  // A member's own login keeps its grower: the field is disabled below.
+  EMedlem = bar.MemberSearch("EMedlem", 220, [this] { ChooseGrower(); });
   EMedlem->setFixedWidth(220);
-  EMedlem->setReadOnly(true);
-  EMedlem->installEventFilter(this);
-  add("¦Medlem¦Member¦Medlem¦¦", EMedlem);
-  FKHovedGruppe = NewCodeLookup(bar, "FKHovedGruppe", "F1", 110);
-  add("¦Hovedgruppe¦Main group¦Hovudgruppe¦¦", FKHovedGruppe);
-  FKUnderGruppe = NewCodeLookup(bar, "FKUnderGruppe", "F2|F1", 110);
-  add("¦Undergruppe¦Sub group¦Undergruppe¦¦", FKUnderGruppe);
+  bar.Caption("¦Hovedgruppe¦Main group¦Hovudgruppe¦¦");
+  FKHovedGruppe = bar.Code("FKHovedGruppe", "F1", 110);
+  bar.Caption("¦Undergruppe¦Sub group¦Undergruppe¦¦");
+  FKUnderGruppe = bar.Code("FKUnderGruppe", "F2|F1", 110);
+  for (TFKLookup* code : {FKHovedGruppe, FKUnderGruppe}) code->setFixedWidth(110);
   FKHovedGruppe->FKSlave = FKUnderGruppe;
-  row = 1;
-  column = 0;
-  DBLookupTeig = new TDBLookup(bar);
-  DBLookupTeig->setObjectName("DBLookupTeig");
+  bar.NextLine();
+  bar.Caption("¦Teig¦Plot¦Teig¦¦");
+  DBLookupTeig = bar.Record("DBLookupTeig", 220);
   DBLookupTeig->setFixedWidth(220);
-  add("¦Teig¦Plot¦Teig¦¦", DBLookupTeig);
-  Date1 = new TMyDate(bar);
-  Date1->setObjectName("Date1");
-  Date1->setFixedWidth(110);
-  add("¦Fra¦From¦Frå¦¦", Date1);
-  Date2 = new TMyDate(bar);
-  Date2->setObjectName("Date2");
-  Date2->setFixedWidth(110);
-  add("¦Til¦To¦Til¦¦", Date2);
-  BtnUpdate = new TMyBitBtn("Oppdater", "Update", "Oppdater", bar);
-  BtnUpdate->setObjectName("BtnUpdate");
-  BtnUpdate->SetLan(CurrentLan);
-  grid->addWidget(BtnUpdate, row, column++);
-  grid->setColumnStretch(column, 1);
-  bar->setGeometry(0, 34, 1000, 60);
+  bar.Period(Date1, Date2);
+  for (TMyDate* d : {Date1, Date2}) d->setFixedWidth(110);
+  BtnUpdate = bar.Button("BtnUpdate", "Oppdater", "Update", "Oppdater");
+  bar.Finish();
   TopPanel->setFixedHeight(96);
 
   // 1-2: main group and variety from the filter, the default main group
@@ -269,14 +236,6 @@ void TNotatOversikt::ChooseGrower() {
 void TNotatOversikt::SetPlot(std::int32_t PlotFp, const std::string&) {
   plotFp_ = std::max(0, PlotFp);
   RefreshList();
-}
-
-bool TNotatOversikt::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Watched == EMedlem && Event->type() == QEvent::MouseButtonRelease) {
-    ChooseGrower();
-    return true;
-  }
-  return TdBForm::eventFilter(Watched, Event);
 }
 
 void TNotatOversikt::InitNewRecordForm(void* Record) {

@@ -82,7 +82,6 @@ class TNotatOversikt : public TdBForm {
   // A note saved in an edit form opened here: the list again, so that its
   // line shows the overview's columns in their order.
   void EditFormCreated(TRecordEditForm* EditForm, void* Record) override;
-  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
   void ShowGrower();

@@ -28,6 +28,7 @@
 #include "members/records/MedlemRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/FormRegistry.h"
+#include "ui/forms/OverviewControls.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MarkedLines.h"
 #include "ui/grid/MyView.h"
@@ -201,21 +202,10 @@ TTeigOversikt::TTeigOversikt(QWidget* Owner, TdbView* Table, std::int16_t ViewTy
       medlemNavn_(Text) {
   SetFormName("TeigOversikt");
   View->PrintLayouts = "FWE";
-  auto* bar = new QWidget(TopPanel);
-  bar->setObjectName("FilterBar");
-  auto* row = new QHBoxLayout(bar);
-  row->setContentsMargins(4, 0, 4, 0);
-  auto* l = new TMyLabel("Medlem", "Member", "Medlem", bar);
-  l->SetLan(CurrentLan);
-  row->addWidget(l);
-  EMedlem = new TMyEdit(bar);
-  EMedlem->setObjectName("EMedlem");
-  EMedlem->setMinimumWidth(220);
-  EMedlem->setReadOnly(true);
-  EMedlem->installEventFilter(this);
-  row->addWidget(EMedlem);
-  row->addStretch(1);
-  bar->setGeometry(0, 34, 700, 30);
+  TFilterRow bar(TopPanel, "FilterBar", 34, 700);
+  bar.Label("Medlem", "Member", "Medlem");
+  EMedlem = bar.MemberSearch("EMedlem", 220, [this] { ChooseGrower(); });
+  bar.Finish();
   TopPanel->setFixedHeight(66);
 
   BtnShowFelt = AddMsgButton("Vis felt", "Show fields", TagShowFields, 90, 0);
@@ -250,14 +240,6 @@ TTeigOversikt::TTeigOversikt(QWidget* Owner, TdbView* Table, std::int16_t ViewTy
   }
   resize(std::max(width(), 760), std::max(height(), 420));
   building_ = false;
-}
-
-bool TTeigOversikt::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Watched == EMedlem && Event->type() == QEvent::MouseButtonRelease) {
-    ChooseGrower();
-    return true;
-  }
-  return TdBForm::eventFilter(Watched, Event);
 }
 
 void TTeigOversikt::ChooseGrower() {

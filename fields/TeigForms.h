@@ -132,9 +132,6 @@ class TTeigOversikt : public TdBForm {
   void SelectionChanged() override;
   void BeforeNewRecordForm(void* Record) override;
 
- protected:
-  bool eventFilter(QObject* Watched, QEvent* Event) override;
-
  private:
   std::vector<std::int32_t> SelectedFps() const;
   std::int32_t medlemFp_ = 0;

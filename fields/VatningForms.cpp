@@ -27,6 +27,8 @@
 #include "members/records/MedlemRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
+#include "ui/forms/NamedControls.h"
+#include "ui/forms/OverviewControls.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
 
@@ -92,17 +94,7 @@ TVatningSetOnTeigar::TVatningSetOnTeigar(QWidget* Owner) : TMyLanForm2(Owner) {
   LInfo = new QLabel(Panel1);
   LInfo->setObjectName("LInfo");
   LInfo->setGeometry(8, 6, Panel1->width() - 16, 20);
-  auto caption = [&](const char* Nb, const char* En, const char* Nn, int Y) {
-    auto* l = new TMyLabel(Nb, En, Nn, Panel1);
-    l->SetLan(CurrentLan);
-    l->move(8, Y + 3);
-    l->adjustSize();
-    return l->x() + l->width();
-  };
-  int right = caption("Dato", "Date", "Dato", 32);
-  right = std::max(right, caption("mm Vann", "mm Water", "mm Vatn", 60));
-  right = std::max(right, caption("Anmerk", "Note", "Merknad", 88));
-  const int left = std::max(90, right + 8);
+  constexpr int left = 90;
   DDate = new TMyDate(Panel1);
   DDate->setObjectName("DDate");
   DDate->setGeometry(left, 32, 100, 22);
@@ -114,6 +106,9 @@ TVatningSetOnTeigar::TVatningSetOnTeigar(QWidget* Owner) : TMyLanForm2(Owner) {
   ENote->setObjectName("ENote");
   ENote->setMaxLength(255);
   ENote->setGeometry(left, 88, Panel1->width() - left - 8, 22);
+  CaptionBeside(DDate, "¦Dato¦Date¦Dato¦¦");
+  CaptionBeside(EmmVann, "¦mm Vann¦mm Water¦mm Vatn¦¦");
+  CaptionBeside(ENote, "¦Anmerk¦Note¦Merknad¦¦");
   AnchorAtCurrentSize(this);
 }
 
@@ -157,43 +152,16 @@ TVatningOversikt::TVatningOversikt(QWidget* Owner, TdbView* Table, std::int32_t 
                                    const std::string& Text, bool GrowerReadOnly)
     : TdBForm(Owner, Table, TBareTag{}) {
   SetFormName("VatningOversikt");
-  auto* bar = new QWidget(TopPanel);
-  bar->setObjectName("FilterBar");
-  auto* row = new QHBoxLayout(bar);
-  row->setContentsMargins(4, 0, 4, 0);
-  auto label = [&](const char* Nb, const char* En, const char* Nn) {
-    auto* l = new TMyLabel(Nb, En, Nn, bar);
-    l->SetLan(CurrentLan);
-    row->addWidget(l);
-  };
-  label("Medlem", "Member", "Medlem");
-  EMedlem = new TMyEdit(bar);
-  EMedlem->setObjectName("EMedlem");
-  EMedlem->setMinimumWidth(180);
-  EMedlem->setReadOnly(true);
-  EMedlem->installEventFilter(this);
-  row->addWidget(EMedlem);
-  label("Teig", "Plot", "Teig");
-  DBTeigLookup = PlotLookup(bar, "dBTeigLookup");
-  row->addWidget(DBTeigLookup);
-  label("Fra", "From", "Frå");
-  Date1 = new TMyDate(bar);
-  Date1->setObjectName("Date1");
-  row->addWidget(Date1);
-  label("Til", "To", "Til");
-  Date2 = new TMyDate(bar);
-  Date2->setObjectName("Date2");
-  row->addWidget(Date2);
-  BtnUpdate = new TMyBitBtn("Oppdater", "Refresh", "Oppdater", bar);
-  BtnUpdate->setObjectName("BtnUpdate");
-  BtnUpdate->SetLan(CurrentLan);
-  row->addWidget(BtnUpdate);
-  LTot = new TMyLabel(bar);
-  LTot->setObjectName("LTot");
-  LTot->setMinimumWidth(130);
-  row->addWidget(LTot);
-  row->addStretch(1);
-  bar->setGeometry(0, 34, 1000, 30);
+  TFilterRow bar(TopPanel, "FilterBar", 34, 1000);
+  bar.Label("Medlem", "Member", "Medlem");
+  EMedlem = bar.MemberSearch("EMedlem", 180, [this] { ChooseGrower(); });
+  bar.Label("Teig", "Plot", "Teig");
+  DBTeigLookup = PlotLookup(bar.Bar(), "dBTeigLookup");
+  bar.Add(DBTeigLookup);
+  bar.Period(Date1, Date2);
+  BtnUpdate = bar.Refresh();
+  LTot = bar.Figure("LTot", 130);
+  bar.Finish();
   TopPanel->setFixedHeight(66);
 
   // The period; no last day means today.
@@ -240,14 +208,6 @@ TVatningOversikt::TVatningOversikt(QWidget* Owner, TdbView* Table, std::int32_t 
   building_ = false;
   resize(std::max(width(), 1010), std::max(height(), 420));
   ListChanged();
-}
-
-bool TVatningOversikt::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Watched == EMedlem && Event->type() == QEvent::MouseButtonRelease) {
-    ChooseGrower();
-    return true;
-  }
-  return TdBForm::eventFilter(Watched, Event);
 }
 
 void TVatningOversikt::ChooseGrower() {

@@ -99,9 +99,6 @@ class TVatningOversikt : public TdBForm {
   void BeforeNewRecordForm(void* Record) override;
   void ListChanged() override;
 
- protected:
-  bool eventFilter(QObject* Watched, QEvent* Event) override;
-
  private:
   std::int32_t medlemFp_ = 0;
   std::int32_t medlemsNr_ = 0;

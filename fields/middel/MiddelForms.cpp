@@ -30,6 +30,7 @@
 #include "ui/forms/FormMakers.h"
 #include "ui/forms/FormRegistry.h"
 #include "ui/forms/LookupCombos.h"
+#include "ui/forms/OverviewControls.h"
 #include "ui/forms/Pickers.h"
 #include "products/MyVare.h"
 #include "products/ProductScreens.h"
@@ -447,36 +448,21 @@ TMiddelOversikt::TMiddelOversikt(QWidget* Owner, TdbView* Table, std::int16_t Vi
       viewNo_(ViewNo > 0 ? ViewNo : MiddelView::OverviewNo),
       recMask_(N1 > 0 ? N1 : 1) {
   SetFormName("MiddelOversikt");
-  auto* bar = new QWidget(TopPanel);
-  bar->setObjectName("FilterBar");
-  auto* grid = new QGridLayout(bar);
-  grid->setContentsMargins(4, 0, 4, 0);
-  grid->setHorizontalSpacing(6);
-  FKMiddelType = new TFKLookup(bar);
-  FKMiddelType->setObjectName("FKMiddelType");
-  FKMiddelType->SetFKCode("SG");
+  TFilterRow bar(TopPanel, "FilterBar", 34, 700);
+  FKMiddelType = bar.Code("FKMiddelType", "SG", 130);
   FKMiddelType->setFixedWidth(130);
   std::string type = Filter;
   type = TakeField(type, U'|');
   FKMiddelType->SetItem(Utf8Left(TrimText(type), 30));
-  ComboType = new QComboBox(bar);
-  ComboType->setObjectName("ComboType");
+  ComboType = bar.Combo("ComboType");
   for (int k = 0; k <= MiddelBehandlinger; ++k)
     ComboType->addItem(QString::fromStdString(SprayTypeText(CurrentLan, k)));
   ComboType->setCurrentIndex(N4 >= 0 && N4 <= MiddelBehandlinger ? N4 : 0);
-  ESearch = new TMyEdit(bar);
-  ESearch->setObjectName("ESearch");
+  ESearch = bar.Edit("ESearch", 120);
   ESearch->setFixedWidth(120);
-  BtnTools = new TMyBitBtn("Verktøy", "Tools", "Verktøy", bar);
-  BtnTools->setObjectName("BtnTools");
-  BtnCombine = new TMyBitBtn("Slå sammen", "Combine", "Slå saman", bar);
-  BtnCombine->setObjectName("BtnCombine");
-  grid->addWidget(FKMiddelType, 0, 0);
-  grid->addWidget(ComboType, 0, 1);
-  grid->addWidget(ESearch, 0, 2);
-  grid->addWidget(BtnTools, 0, 3);
-  grid->addWidget(BtnCombine, 0, 4);
-  bar->setGeometry(0, 34, 700, 30);
+  BtnTools = bar.Button("BtnTools", "Verktøy", "Tools", "Verktøy");
+  BtnCombine = bar.Button("BtnCombine", "Slå sammen", "Combine", "Slå saman");
+  bar.Finish();
   TopPanel->setFixedHeight(66);
   ReadOnlyView = !MiddelMayTreat();
   FKMiddelType->OnFKChanged = [this](TFKLookup*) { RefreshList(); };

@@ -14,6 +14,7 @@
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/OverviewControls.h"
 #include "ui/grid/MyView.h"
 
 namespace {
@@ -34,33 +35,20 @@ TMiddelSearch::TMiddelSearch(QWidget* Owner, TdbView* Table, std::int32_t Treatm
     : TdBForm(Owner, Table, TBareTag{}) {
   SetFormName("MiddelSearch");
   resize(700, 420);
-  auto* bar = new QWidget(TopPanel);
-  bar->setObjectName("FilterBar");
-  auto* l = new QHBoxLayout(bar);
-  l->setContentsMargins(4, 0, 4, 0);
-  l->setSpacing(6);
-  auto* lSearch = new TMyLabel("Søk", "Search", "Søk", bar);
-  l->addWidget(lSearch);
-  ESearch = new TMyEdit(bar);
-  ESearch->setObjectName("ESearch");
+  TFilterRow bar(TopPanel, "FilterBar", 34, 680);
+  bar.Label("Søk", "Search", "Søk");
+  ESearch = bar.Edit("ESearch", 140);
   ESearch->setFixedWidth(140);
-  l->addWidget(ESearch);
-  FKMiddelType = new TFKLookup(bar);
-  FKMiddelType->setObjectName("FKMiddelType");
-  FKMiddelType->SetFKCode("SG");
+  FKMiddelType = bar.Code("FKMiddelType", "SG", 130);
   FKMiddelType->setFixedWidth(130);
   const std::string type = Utf8Left(TrimText(ProductType), 30);
   if (!type.empty()) FKMiddelType->SetItem(type);
-  l->addWidget(FKMiddelType);
-  ComboType = new QComboBox(bar);
-  ComboType->setObjectName("ComboType");
+  ComboType = bar.Combo("ComboType");
   ComboType->addItem(QString::fromStdString(LanText("¦Alle¦All¦¦")));
   for (int k = 1; k <= MiddelBehandlinger; ++k)
     ComboType->addItem(QString::fromStdString(SprayTypeText(CurrentLan, k)));
   ComboType->setCurrentIndex(Treatment >= 0 && Treatment <= MiddelBehandlinger ? Treatment : 0);
-  l->addWidget(ComboType);
-  l->addStretch(1);
-  bar->setGeometry(0, 34, 680, 28);
+  bar.Finish();
   TopPanel->setFixedHeight(64);
 
   CloseBtn->setGeometry(8, 4, 100, 25);

@@ -87,49 +87,6 @@ void Se2Set(T& Field, V Value) {
   std::memcpy(&Field, &v, sizeof v);
 }
 
-TMyEdit* Se2Edit(QWidget* Parent, const char* Name, FDataTypeItems Type, int Decimals = 0,
-                 int Tag = 0, int Width = 60) {
-  auto* e = new TMyEdit(Parent);
-  e->setObjectName(Name);
-  e->SetDataType(Type);
-  e->SetDecimals(Decimals);
-  e->setFixedWidth(Width);
-  if (Tag) e->SetTag(Tag);
-  return e;
-}
-
-TMyCheck* Se2Check(QWidget* Parent, const char* Name, const std::string& Bm,
-                   const std::string& En, const std::string& Nn, int Tag = SproytEdit2Tag::DayLimited) {
-  auto* c = new TMyCheck(Bm, En, Nn, Parent);
-  c->setObjectName(Name);
-  c->SetTag(Tag);
-  c->SetLan(CurrentLan);
-  return c;
-}
-
-TMyLabel* Se2Label(QWidget* Parent, const std::string& Triple, const char* Name = nullptr) {
-  auto* l = new TMyLabel(Parent);
-  if (Name) l->setObjectName(Name);
-  l->setText(QString::fromStdString(LanText(Triple)));
-  return l;
-}
-
-TMyGroup* Se2Group(QWidget* Parent, const std::string& Triple, const char* Name) {
-  auto* g = new TMyGroup(Parent);
-  g->setObjectName(Name);
-  g->setTitle(QString::fromStdString(LanText(Triple)));
-  return g;
-}
-
-// A label and a field in the next row of a grid.
-void Se2Row(QGridLayout* Grid, QWidget* Parent, const std::string& Caption, QWidget* Field,
-            QWidget* After = nullptr) {
-  const int row = Grid->rowCount();
-  if (!Caption.empty()) Grid->addWidget(Se2Label(Parent, Caption), row, 0);
-  Grid->addWidget(Field, row, 1);
-  if (After) Grid->addWidget(After, row, 2);
-}
-
 std::int32_t Se2Year(std::int32_t Day) {
   if (Day < 100) return 0;
   int y = 0, m = 0, d = 0;
@@ -138,6 +95,491 @@ std::int32_t Se2Year(std::int32_t Day) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+
+// ---------------------------------------------------------------------------
+// The panels
+
+namespace {
+
+using R = TSproytRecord;
+
+// The controls the day limit makes read-only carry its tag.
+template <class T>
+T* Limited(T* Control) {
+  SetTagOf(Control, SproytEdit2Tag::DayLimited);
+  return Control;
+}
+
+// A figure of the record the form shows but never writes back.
+template <class TValue, class T>
+TEntryValue<R, TValue> ShownOnly(T R::*Field) {
+  return {[Field](const R& r) {
+            T v;
+            std::memcpy(&v, &(r.*Field), sizeof v);
+            return static_cast<TValue>(v);
+          },
+          [](R&, TValue) {}};
+}
+
+// A number of the record shown and stored.
+template <class T>
+TEntryValue<R, double> Stored(T R::*Field) {
+  const auto field = record_rows::FieldValue(Field);
+  return {[field](const R& r) { return static_cast<double>(field.Get(r)); },
+          [field](R& r, double v) { field.Set(r, static_cast<T>(v)); }};
+}
+
+// A number bound to Value for a line or grid the panel lays out itself
+// (Value without Set: shown only): a whole number for eInt, else with
+// Decimals decimals; Width pixels wide. A blank field is 0, a text that is
+// no number is refused.
+TMyEdit* BoundNumber(TRecordBuilder<R>& F, QWidget* Parent, TEntryValue<R, double> Value,
+                     const char* Name, FDataTypeItems Type, int Decimals, int Width) {
+  TMyEdit* e = NamedEdit(Parent, Name, Width, Type);
+  e->SetDecimals(Decimals);
+  F.Bind(
+      e,
+      [e, Value, Type](const R& r) {
+        if (Type == eInt)
+          e->SetInt(static_cast<std::int32_t>(Value.Get(r)));
+        else
+          e->SetFloat(Value.Get(r));
+      },
+      [e, Value, Type](R& r) {
+        double v = 0;
+        if (Type == eInt) {
+          std::int32_t whole = 0;
+          if (!ParseIntText(e->GetStr(), whole)) return false;
+          v = whole;
+        } else if (!ParseFloatText(e->GetStr(), v)) {
+          return false;
+        }
+        if (Value.Set) Value.Set(r, v);
+        return true;
+      });
+  return e;
+}
+
+// A group box of a panel with its object name.
+TMyGroup* NamedGroup(TMyGroup* Group, const char* Name) {
+  Group->setObjectName(Name);
+  return Group;
+}
+
+}  // namespace
+
+TSproytEdit2Journal::TSproytEdit2Journal(TRecordBuilder<R>& F, TSproytEdit2& Form)
+    : TRecordPanel(F, TPanelBox::Here) {
+  Head(Form);
+  NamedGroup(Group("¦Hentefrist¦When allowed to pick¦Hentefrist¦¦"), "GHentefrist");
+  Form.EHandteringsFrist = Limited(Count("¦Handteringsfrist¦Handling delay¦Handteringsfrist¦¦",
+                                         &R::HandteringsFrist, "EHandteringsFrist", {.Width = 60}));
+  Form.EHenteFrist = Limited(
+      Count("¦Hentefrist¦Picking delay¦Hentefrist¦¦", &R::HenteFrist, "EHenteFrist", {.Width = 60}));
+  // Worked out from the date and the picking delay.
+  Form.DHenteDato = Rule(Add("¦Kan hentes¦Can be picked¦Kan hentast¦¦", NamedDate(F.Target(), "DHenteDato", 90)),
+                         {.ReadOnly = true});
+  EffectAndComment(Form);
+}
+
+void TSproytEdit2Journal::Head(TSproytEdit2& Form) {
+  NamedGroup(Group("¦Dato og beskrivelse¦Date and description¦Dato og beskriving¦¦"), "GDato");
+  Form.DDato = Limited(Date("¦Dato¦Date¦Dato¦¦", &R::Dato, "DDato"));
+  Form.ESproytAv = Limited(Text("¦Behandlet av¦Treated by¦Behandla av¦¦", &R::BehandletAv, "ESproytAv"));
+  Form.FKHovedGruppe =
+      Limited(Code("¦Hovedgruppe¦Main group¦Hovudgruppe¦¦", &R::Hovedgruppe, "F1", "FKHovedGruppe"));
+  Form.EBeskrivelse = Text("¦Beskrivelse¦Description¦Beskriving¦¦", &R::Tittel, "EBeskrivelse");
+  // The type is shown and taken by the form: the layout follows it.
+  Form.ComboType = Limited(Add("¦Type¦Type¦Type¦¦", Named(new QComboBox(F.Target()), "ComboType")));
+  Form.ESkadegjerar = Limited(Text("¦Skadegjører¦Cause¦Skadegjerar¦¦", &R::Skadegjorer, "ESkadegjerar"));
+  QComboBox* reason = Limited(Add("¦Begrunnelse¦Reason¦Grunngjeving¦¦", Named(new QComboBox(F.Target()), "ComboGrunn")));
+  reason->setEditable(true);
+  F.Bind(
+      reason, [reason](const R& r) { reason->setEditText(QString::fromStdString(r.Begrunnelse.get())); },
+      [reason](R& r) {
+        r.Begrunnelse.set(reason->currentText().toStdString());
+        return true;
+      });
+  Form.ComboGrunn = reason;
+  for (TMyEdit* e : {Form.ESproytAv, Form.EBeskrivelse, Form.ESkadegjerar}) e->setFixedWidth(140);
+  for (QComboBox* c : {Form.ComboType, Form.ComboGrunn, static_cast<QComboBox*>(Form.FKHovedGruppe)})
+    c->setMaximumWidth(170);
+  Form.ComboGrunn->setMinimumWidth(140);
+  Form.CJudgeOther = Limited(Check("¦Andre alternativ enn sprøyting er vurdert¦Alternatives to chemical "
+                                   "treatment are considered¦Andre alternativ enn sprøyting er vurdert¦¦",
+                                   &R::AlternativVurdert, "CJudgeOther"));
+  Form.CKravMotVann = Limited(Check("¦Krav til tiltak mot bekk/vatn  er følgd¦Avoiding rivers / water"
+                                    "¦Krav til tiltak mot bekk/vatn  er følgd¦¦",
+                                    &R::VannKravFulgt, "CKravMotVann"));
+  Form.LMedlem = Add("", NamedLabel(F.Target(), "LMedlem", ""));
+}
+
+void TSproytEdit2Journal::EffectAndComment(TSproytEdit2& Form) {
+  const int note = SproytEdit2Tag::NoteAndEffect;
+  Form.GEffect = NamedGroup(Group("¦Effekt av behandling¦Treatment effect¦Effekt av behandling¦¦"), "GEffect");
+  Form.GEffect->SetTag(note);
+  Form.REffectGood = NamedRadio(F.Target(), "REffectGood", "God", "Good", "God");
+  Form.REffectMedium = NamedRadio(F.Target(), "REffectMedium", "Middels", "Medium", "Middels");
+  Form.REffectBad = NamedRadio(F.Target(), "REffectBad", "Dårlig", "Bad", "Dårleg");
+  Form.REffectNotRated = NamedRadio(F.Target(), "REffectNotRated", "Ikke vurdert", "Not rated", "Ikkje vurdert");
+  for (TMyRadio* r : {Form.REffectGood, Form.REffectMedium, Form.REffectBad, Form.REffectNotRated})
+    r->SetTag(note);
+  AddRow("", {Form.REffectGood, Form.REffectMedium, Form.REffectBad, Form.REffectNotRated});
+  // Any value but good, medium or bad shows as not rated.
+  const TSproytFormControls* controls = &Form;
+  F.Bind(
+      Form.REffectGood, [controls](const R& r) { SproytEffectToForm(*controls, r.Effekt); },
+      [controls](R& r) {
+        r.Effekt = SproytEffectOfForm(*controls);
+        return true;
+      });
+
+  SetTagOf(NamedGroup(Group("¦Kommentar¦Comment¦Kommentar¦¦"), "GKommentar"), note);
+  Form.EKl1 = Limited(BoundNumber(F, F.Target(), Stored(&R::TimeStart), "EKl1", eInt, 0, 40));
+  Form.EKl2 = Limited(BoundNumber(F, F.Target(), Stored(&R::TimeSlutt), "EKl2", eInt, 0, 40));
+  AddRow("¦Klokka¦Hour¦Klokka¦¦", {Form.EKl1, NamedLabel(F.Target(), "", "-"), Form.EKl2});
+  Form.MAnmerk = Memo("", &R::Anmerk, "MAnmerk", {.Width = 260, .Height = 50, .Grows = true, .Wide = true});
+  Form.MAnmerk->setFixedHeight(50);
+  SetTagOf(Form.MAnmerk, note);
+}
+
+TSproytEdit2Conditions::TSproytEdit2Conditions(TRecordBuilder<R>& F, TSproytEdit2& Form)
+    : TRecordPanel(F, TPanelBox::Column) {
+  auto check = [&](const char* Caption, std::uint8_t R::*Flag, const char* Name) {
+    return Limited(CheckField(Caption, Flag, Name));
+  };
+  NamedGroup(Group("¦Verneutstyr¦Protective equipement¦Verneutstyr¦¦"), "GVern");
+  Form.CTettTraktor = check("¦Tett traktor¦Closed tractor¦Tett traktor¦¦", &R::TettTraktor, "CTettTraktor");
+  Form.CHanskar = check("¦Hansker¦Gloves¦Hanskar¦¦", &R::Hansker, "CHanskar");
+  AddRow("", {Form.CTettTraktor, Form.CHanskar});
+  Form.CBoots = check("¦Støvler¦Boots¦Støvlar¦¦", &R::Stovler, "CBoots");
+  Form.CMaske = check("¦Maske¦Mask¦Maske¦¦", &R::Maske, "CMaske");
+  AddRow("", {Form.CBoots, Form.CMaske});
+  Form.CVerneKle = check("¦Verneklær¦Protective clothing¦Verneklede¦¦", &R::Verneklaer, "CVerneKle");
+  Form.CBriller = check("¦Briller¦Goggles¦Briller¦¦", &R::Briller, "CBriller");
+  AddRow("", {Form.CVerneKle, Form.CBriller});
+
+  NamedGroup(Group("¦Værforhold¦Weather¦Vêrtilhøve¦¦"), "GVer");
+  QComboBox* wind = Limited(Add("¦Vindretning¦Wind direction¦Vindretning¦¦",
+                                Named(new QComboBox(F.Target()), "CVindRetning")));
+  for (std::int32_t d = 0; d <= 8; ++d)
+    wind->addItem(QString::fromStdString(CompassDirText(d, CurrentLan)));
+  F.Bind(
+      wind, [wind](const R& r) { wind->setCurrentIndex(std::clamp<std::int32_t>(r.VindRetning, 0, 8)); },
+      [wind](R& r) {
+        r.VindRetning = std::max(0, wind->currentIndex());
+        return true;
+      });
+  Form.CVindRetning = wind;
+  Form.EVindStyrke = Limited(Count("¦Vindstyrke m/s¦Wind speed m/s¦Vindstyrke m/s¦¦", &R::VindStyrke,
+                                   "EVindStyrke", {.Width = 60}));
+  Form.ETemp = Limited(Count("¦Temperatur¦Temperature¦Temperatur¦¦", &R::Temperatur, "ETemp", {.Width = 60}));
+  Form.CSol = check("¦Sol¦Sunny¦Sol¦¦", &R::Sol, "CSol");
+  Form.CSkya = check("¦Skyet¦Cloudy¦Skya¦¦", &R::Skyet, "CSkya");
+  Form.CRegn = check("¦Regn¦Rain¦Regn¦¦", &R::Regn, "CRegn");
+  AddRow("", {Form.CSol, Form.CSkya, Form.CRegn});
+
+  NamedGroup(Group("¦Sprøyte type¦Spraying kind¦Sprøyte type¦¦"), "GSproyteType");
+  Form.CForebygg = check("¦Forebyggende¦Preventive¦Forebyggjande¦¦", &R::Forebyggende, "CForebygg");
+  Form.CKurativ = check("¦Kurativ¦Curing¦Kurativ¦¦", &R::Kurativ, "CKurativ");
+  AddRow("", {Form.CForebygg, Form.CKurativ});
+
+  NamedGroup(Group("¦Sprøyteutstyr¦Spraying equipment¦Sprøyteutstyr¦¦"), "GUtstyr");
+  Form.CRifle = check("¦Rifle¦Rifle¦Rifle¦¦", &R::Rifle, "CRifle");
+  Form.CTokesproyt = check("¦Tåkesprøyte¦Fogsprayer¦Tåkesprøyte¦¦", &R::Taakesproyte, "CTokesproyt");
+  AddRow("", {Form.CRifle, Form.CTokesproyt});
+  Form.CManuell = check("¦Manuell (hand)¦Manual (hand)¦Manuell (hand)¦¦", &R::Manuell, "CManuell");
+  Form.CSpreder = check("¦Spreder¦Mechanical¦Spredar¦¦", &R::Spreder, "CSpreder");
+  AddRow("", {Form.CManuell, Form.CSpreder});
+  Form.CSproyteBom = check("¦Sprøyte m/bom¦Sprayer w/boom¦Sprøyte m/bom¦¦", &R::SproyteMedBom, "CSproyteBom");
+  AddRow("", {Form.CSproyteBom});
+
+  NamedGroup(Group("¦Min tank¦My tank¦Min tank¦¦"), "GTank");
+  Form.ETankVol = Count("¦Tankvolum¦Tank volume¦Tankvolum¦¦", &R::TankVolum, "ETankVol", {.Width = 70});
+}
+
+TSproytEdit2Fluid::TSproytEdit2Fluid(TRecordBuilder<R>& F, TSproytEdit2& Form)
+    : TRecordPanel(F, TPanelBox::Column) {
+  FieldsAndWater(Form);
+  EndGroup();
+  Form.PC_Fert_Speed = Named(new QTabWidget(F.Target()), "PC_Fert_Speed");
+  Form.TabSheetSpeed = SpeedPage(Form);
+  Form.TabSheetFertilizer = FertiliserPage(Form);
+  Form.PC_Fert_Speed->addTab(Form.TabSheetSpeed, "");
+  Form.PC_Fert_Speed->addTab(Form.TabSheetFertilizer, "");
+  Add("", Form.PC_Fert_Speed);
+  for (QWidget* w : {static_cast<QWidget*>(Form.GField), static_cast<QWidget*>(Form.PC_Fert_Speed)})
+    w->setMaximumWidth(280);
+}
+
+void TSproytEdit2Fluid::FieldsAndWater(TSproytEdit2& Form) {
+  const TRowRule shown{.ReadOnly = true};
+  Form.GField = NamedGroup(Group("¦Felt¦Fields¦Felt¦¦"), "GField");
+  Form.ERowLen = Limited(Rule(Amount("¦Rad lengde m¦Row length m¦Rad lengd m¦¦", ShownOnly<double>(&R::RadLengde),
+                                     "ERowLen", {.Width = 70, .Decimals = 1}), shown));
+  // The area treated depends on the type: the form shows it.
+  Form.EAreal = Limited(Rule(Add("¦Areal daa¦Area daa¦Areal daa¦¦", NamedEdit(F.Target(), "EAreal", 70, eReal)),
+                             shown));
+  // Changed only where the fields have trees (ApplyFieldSums).
+  Form.EAntTre = Limited(Count("¦Ant tre¦No of trees¦Tal tre¦¦", ShownOnly<std::int32_t>(&R::AntTre), "EAntTre",
+                               {.Width = 70}));
+  Form.LAntTre = Named(F.CaptionOf(Form.EAntTre), "LAntTre");
+  Form.PanelHentFelt = Named(new QWidget(F.Target()), "PanelHentFelt");
+  auto* line = new QHBoxLayout(Form.PanelHentFelt);
+  line->setContentsMargins(0, 0, 0, 0);
+  Form.BtnGetRow = NamedButton(Form.PanelHentFelt, "BtnGetRow", "Hent fra dine felt",
+                               "Get from your fields", "Hent frå dine felt");
+  line->addWidget(Form.BtnGetRow);
+  Add("", Form.PanelHentFelt);
+  Form.BtnVatningstid = NamedButton(F.Target(), "BtnVatningstid", "Tid", "Time", "Tid");
+  Form.BtnVatningstid->SetHints("Vanningstid pr felt", "Irrigation time per field", "Vatningstid pr felt");
+  Form.LGjVatnPrTime = NamedLabel(F.Target(), "LGjVatnPrTime", "");
+  Form.LGjVatnPrTime->setWordWrap(true);
+  AddRow("", {Form.BtnVatningstid, Form.LGjVatnPrTime});
+
+  NamedGroup(Group("¦Vannmengde¦Amount of water¦Vassmengd¦¦"), "GVann")->setMaximumWidth(280);
+  Form.ELiterTot = Limited(Count("¦Liter totalt¦Litres in all¦Liter totalt¦¦", &R::LiterVann, "ELiterTot",
+                                 {.Width = 70}));
+  Form.CBlandesMedVann = Limited(Check("¦Midler blandes i vann¦Items mixed with water¦Midlar blandast i vatn¦¦",
+                                       &R::BlandetIVann, "CBlandesMedVann"));
+  NamedGroup(Group("¦Væske kontroll¦Fluid check¦Væske kontroll¦¦"), "GKontroll")->setMaximumWidth(280);
+  Form.ELiterPrDaa = Limited(Count("¦Liter pr daa¦Litres per daa¦Liter pr daa¦¦", &R::LiterPrDaa,
+                                   "ELiterPrDaa", {.Width = 70}));
+  Form.ELiterPr100m = Rule(Count("¦Liter pr 100m¦Litres per 100m¦Liter pr 100m¦¦", &R::LiterPr100m,
+                                 "ELiterPr100m", {.Width = 70}), shown);
+}
+
+TMyEdit* TSproytEdit2Fluid::PageNumber(QWidget* Page, TEntryValue<R, double> Value, const char* Name,
+                                       int Decimals, int Tag, int Width) {
+  TMyEdit* e = Own(BoundNumber(F, Page, std::move(Value), Name, Decimals < 0 ? eInt : eReal,
+                               std::max(0, Decimals), Width));
+  if (Tag) e->SetTag(Tag);
+  return e;
+}
+
+QWidget* TSproytEdit2Fluid::FertiliserPage(TSproytEdit2& Form) {
+  auto* page = Named(new QWidget, "TabSheetFertilizer");
+  auto* grid = new QGridLayout(page);
+  grid->addWidget(NamedLabel(page, "", "Kg"), 0, 1);
+  grid->addWidget(NamedLabel(page, "", "Kg / da"), 0, 2);
+  const int fert = SproytEdit2Tag::Fertiliser;
+  const TRowRule shown{.ReadOnly = true};
+  // Kg in the whole treatment (stored) and per daa (worked out from the area).
+  struct TLine {
+    const char* Caption;
+    TEntryValue<R, double> Kg;
+    TMyEdit** KgEdit;
+    const char* KgName;
+    TMyEdit** PerDaa;
+    const char* PerDaaName;
+  };
+  // Nitrogen in all is the sum of its two forms: shown, not stored.
+  const TEntryValue<R, double> nitrogen{[](const R& r) {
+                                          return static_cast<double>(Se2Get(r.NitrogenNO3)) + Se2Get(r.NitrogenNH4);
+                                        },
+                                        [](R&, double) {}};
+  const TLine lines[] = {{"NO3", Stored(&R::NitrogenNO3), &Form.EGjNO3, "EGjNO3", &Form.EkgDaNO3, "EkgDaNO3"},
+                         {"NH4", Stored(&R::NitrogenNH4), &Form.EGjNH4, "EGjNH4", &Form.EKgDaNH4, "EKgDaNH4"},
+                         {"N", nitrogen, &Form.EGjNitrogen, "EGjNitrogen", &Form.EKgDaNitrogen, "EKgDaNitrogen"},
+                         {"P", Stored(&R::Fosfor), &Form.EGjFosfor, "EGjFosfor", &Form.EKgDaFosfor, "EKgDaFosfor"},
+                         {"K", Stored(&R::Kalium), &Form.EGjKalium, "EGjKalium", &Form.EKgDaKalium, "EKgDaKalium"},
+                         {"Ca", Stored(&R::Kalsium), &Form.EGjKalsium, "EGjKalsium", &Form.EKgDaKalsium,
+                          "EKgDaKalsium"}};
+  int row = 1;
+  for (const TLine& l : lines) {
+    *l.KgEdit = Rule(PageNumber(page, l.Kg, l.KgName, 2, fert), shown);
+    *l.PerDaa = Rule(Own(NamedEdit(page, l.PerDaaName, 70, eReal)), shown);
+    (*l.PerDaa)->SetDecimals(3);
+    (*l.PerDaa)->SetTag(fert);
+    AddCaptioned(grid, row, 0, l.Caption, *l.KgEdit);
+    grid->addWidget(*l.PerDaa, row++, 2);
+  }
+  Form.ENK = Rule(PageNumber(page, Stored(&R::NKFaktor), "ENK", 2, fert), shown);
+  AddCaptioned(grid, row++, 0, "N:K faktor", Form.ENK);
+  // Fertigation only: shown while the type is fertigation.
+  const int fertigation = SproytEdit2Tag::Fertigation;
+  Form.ENGrDagDa = Rule(PageNumber(page, Stored(&R::GjVannNPrDagDaa), "ENGrDagDa", 1, fertigation), shown);
+  Form.ENGrDaM = Rule(PageNumber(page, Stored(&R::GjVannNPrDagMeter), "ENGrDaM", 3, fertigation), shown);
+  Form.ETankDager = Rule(PageNumber(page, Stored(&R::GjVannDagerPrTank), "ETankDager", -1, fertigation), shown);
+  // The injector share: stored; a record without one shows 1 %.
+  const TEntryValue<R, double> injector{[](const R& r) {
+                                          const double v = Se2Get(r.GjVannInjektorProsent);
+                                          return v > 0 ? v : 1.0;
+                                        },
+                                        Stored(&R::GjVannInjektorProsent).Set};
+  Form.EInjectorProsent = PageNumber(page, injector, "EInjectorProsent", 2, fertigation);
+  const struct {
+    const char* Caption;
+    TMyEdit* Edit;
+    const char* Unit;
+  } fertigationLines[] = {{"¦gr N pr dag/daa¦g N per day/daa¦gr N pr dag/daa¦¦", Form.ENGrDagDa, ""},
+                          {"¦gr N pr dag/m¦g N per day/m¦gr N pr dag/m¦¦", Form.ENGrDaM, ""},
+                          {"¦Tank varer¦Tank lasts¦Tank varer¦¦", Form.ETankDager, "¦dager¦days¦dagar¦¦"},
+                          {"Injector", Form.EInjectorProsent, "%"}};
+  for (const auto& l : fertigationLines) {
+    SetTagOf(AddCaptioned(grid, row, 0, l.Caption, l.Edit), fertigation);
+    if (*l.Unit) {
+      TMyLabel* unit = NamedLabel(page, "", l.Unit);
+      SetTagOf(unit, fertigation);
+      grid->addWidget(unit, row, 2);
+    }
+    ++row;
+  }
+  grid->setRowStretch(row, 1);
+  return page;
+}
+
+QWidget* TSproytEdit2Fluid::SpeedPage(TSproytEdit2& Form) {
+  auto* page = Named(new QWidget, "TabSheetSpeed");
+  auto* grid = new QGridLayout(page);
+  Form.ComboSproyte = Own(Named(new QComboBox(page), "ComboSproyte"));
+  // The sprayers are the grower's (RecordLoaded lists them).
+  QComboBox* sprayer = Form.ComboSproyte;
+  F.Bind(
+      sprayer, [sprayer](const R& r) { sprayer->setCurrentIndex(std::clamp<std::int32_t>(Se2Get(r.ValgtSproyte), 0, 3)); },
+      [sprayer](R& r) {
+        Se2Set(r.ValgtSproyte, std::max(0, sprayer->currentIndex()));
+        return true;
+      });
+  grid->addWidget(NamedLabel(page, "", "¦Sprøyte¦Sprayer¦Sprøyte¦¦"), 0, 0);
+  grid->addWidget(Form.ComboSproyte, 0, 1, 1, 2);
+  Form.EBar = PageNumber(page, Stored(&R::Trykk), "EBar", -1, 0, 60);
+  AddCaptioned(grid, 1, 0, "¦Trykk¦Pressure¦Trykk¦¦", Form.EBar);
+  grid->addWidget(NamedLabel(page, "", "l/min"), 2, 1);
+  grid->addWidget(NamedLabel(page, "", "km/h"), 2, 2);
+  grid->addWidget(NamedLabel(page, "", "¦sek/100m¦sec/100m¦sek/100m¦¦"), 2, 3);
+  // Output, speed and seconds per 100 m of the three nozzle states.
+  const struct {
+    const char* Caption;
+    double R::*Output;
+    double R::*Speed;
+    double R::*Seconds;
+  } states[3] = {{"¦Alle åpne¦All open¦Alle opne¦¦", &R::Ytelse0, &R::Fart0, &R::Sek100m0},
+                 {"¦1 stengt¦1 closed¦1 stengd¦¦", &R::Ytelse1, &R::Fart1, &R::Sek100m1},
+                 {"¦2 stengt¦2 closed¦2 stengde¦¦", &R::Ytelse2, &R::Fart2, &R::Sek100m2}};
+  for (int k = 0; k < 3; ++k) {
+    const std::string n = std::to_string(k);
+    Form.ELPrMin[k] = PageNumber(page, Stored(states[k].Output), ("ELPrMin" + n).c_str(), 2, 0, 60);
+    Form.EKmh[k] = PageNumber(page, Stored(states[k].Speed), ("EKmh" + n).c_str(), 2, k + 1, 60);
+    Form.ESec[k] = Rule(PageNumber(page, Stored(states[k].Seconds), ("ESec" + n).c_str(), 1, 0, 60),
+                        {.ReadOnly = true});
+    AddCaptioned(grid, 3 + k, 0, states[k].Caption, Form.ELPrMin[k]);
+    grid->addWidget(Form.EKmh[k], 3 + k, 2);
+    grid->addWidget(Form.ESec[k], 3 + k, 3);
+  }
+  grid->setRowStretch(6, 1);
+  return page;
+}
+
+TSproytEdit2Products::TSproytEdit2Products(TRecordBuilder<R>& F, TSproytEdit2& Form)
+    : TRecordPanel(F, TPanelBox::Column) {
+  // The product lines: a grid of fixed columns, and the amount per tree
+  // beside it in a box of its own (shown for the types dosed per tree).
+  auto* lines = new QWidget(F.Target());
+  auto* side = new QHBoxLayout(lines);
+  side->setContentsMargins(0, 0, 0, 0);
+  Form.GMiddel = NamedGroup(new TMyGroup(lines), "GMiddel");
+  // The caption names the unit of the lines (UpdateUnitCaption).
+  Form.GMiddel->SetLanCaptions("¦Middel (gram eller ml)¦Ingredience (gr or ml)¦Middel (gram eller ml)¦¦");
+  Form.GTre = NamedGroup(new TMyGroup(lines), "GTre");
+  Form.GTre->SetLanCaptions("¦Pr tre¦Per tree¦Pr tre¦¦");
+  for (TMyGroup* g : {Form.GMiddel, Form.GTre}) g->SetLan(CurrentLan);
+  side->addWidget(Form.GMiddel);
+  side->addWidget(Form.GTre);
+  auto* grid = new QGridLayout(Form.GMiddel);
+  grid->setVerticalSpacing(1);
+  grid->setHorizontalSpacing(3);
+  const char* heads[] = {"¦Middel¦Product¦Middel¦¦", "¦Mengd¦Amount¦Mengd¦¦", "¦Frist¦Delay¦Frist¦¦",
+                         "Kr", "pr100m", "prDaa"};
+  for (int c = 0; c < 6; ++c) grid->addWidget(NamedLabel(Form.GMiddel, "", heads[c]), 0, c);
+  auto* trees = new QGridLayout(Form.GTre);
+  trees->setVerticalSpacing(1);
+  trees->addWidget(NamedLabel(Form.GTre, "", "prTre"), 0, 0);
+  for (int r = 0; r < SproytMiddelRader; ++r) {
+    const std::string n = std::to_string(r);
+    auto edit = [&](QWidget* Parent, const char* Base, FDataTypeItems Type, int Decimals, int Width) {
+      TMyEdit* e = Own(NamedEdit(Parent, Base + n, Width, Type));
+      e->SetDecimals(Decimals);
+      e->SetTag(r);
+      return e;
+    };
+    Form.EMiddel[r] = edit(Form.GMiddel, "EMiddel", eString, 0, 95);
+    Form.EMengd[r] = edit(Form.GMiddel, "EMengd", eReal, 0, 52);
+    Form.EFrist[r] = edit(Form.GMiddel, "EFrist", eInt, 0, 34);
+    Form.EPris[r] = Rule(edit(Form.GMiddel, "EPris", eReal, 0, 52), {.ReadOnly = true});
+    Form.EPr100m[r] = edit(Form.GMiddel, "EPr100m", eReal, 0, 52);
+    Form.EPrDa[r] = edit(Form.GMiddel, "EPrDa", eReal, 0, 52);
+    Form.EPrTre[r] = edit(Form.GTre, "EPrTre", eReal, 3, 52);
+    int c = 0;
+    for (TMyEdit* e : {Form.EMiddel[r], Form.EMengd[r], Form.EFrist[r], Form.EPris[r], Form.EPr100m[r],
+                       Form.EPrDa[r]})
+      grid->addWidget(e, r + 1, c++);
+    trees->addWidget(Form.EPrTre[r], r + 1, 0);
+    // The product box shows the product chosen; a click or a key opens the choice.
+    Form.EMiddel[r]->setReadOnly(true);
+    Form.EMiddel[r]->installEventFilter(&Form);
+    BindLine(Form, r);
+  }
+  Add("", lines);
+
+  Form.BtnHelp = NamedButton(F.Target(), "BtnHelp", "Hjelp", "Help", "Hjelp");
+  // The sum of the lines' prices, worked out by the form.
+  Form.ESum = Rule(Amount("¦Sum kostnad¦Sum cost¦Sum kostnad¦¦", &R::TotalKost, "ESum",
+                          {.Width = 80, .Decimals = 0, .After = Form.BtnHelp}),
+                   {.ReadOnly = true});
+  Own(Form.BtnHelp);
+  Form.View1 = Add("", Named(new TView(F.Target()), "View1"));
+  Form.View1->setFixedHeight(110);
+  Form.View1->setMinimumWidth(lines->sizeHint().width());
+}
+
+void TSproytEdit2Products::BindLine(TSproytEdit2& Form, int Row) {
+  TSproytFormControls* c = &Form;
+  const TSproytEdit2* form = &Form;
+  F.Bind(
+      c->EMengd[Row],
+      [c, form, Row](const R& r) {
+        const TSproytMiddel& m = r.Middel[Row];
+        c->EMiddel[Row]->SetStr(m.Navn.get());
+        if (StrIsBlank(m.Navn.get()) && Se2Get(m.MiddelFp) == 0) {
+          for (TMyEdit* e : {c->EMengd[Row], c->EFrist[Row], c->EPrDa[Row], c->EPrTre[Row], c->EPr100m[Row],
+                             c->EPris[Row]})
+            e->clear();
+          return;
+        }
+        c->EMengd[Row]->SetFloat(Se2Get(m.Mengde));
+        c->EFrist[Row]->SetInt(Se2Get(m.HenteFrist));
+        c->EPrDa[Row]->SetFloat(Se2Get(m.PrDaa));
+        c->EPrTre[Row]->SetFloat(Se2Get(m.PrTre));
+        c->EPr100m[Row]->SetFloat(Se2Get(m.Pr100m));
+        // The line's price: the unit price of the amount in its unit.
+        c->EPris[Row]->SetFloat(Se2Get(m.Pris) * Se2Get(m.Mengde) / form->Divisor());
+      },
+      [c, Row](R& r) {
+        TSproytMiddel& m = r.Middel[Row];
+        m.Navn.set(c->EMiddel[Row]->GetStr());
+        bool valid = true;
+        auto number = [&](TMyEdit* e, float& Field) {
+          double v = 0;
+          if (ParseFloatText(e->GetStr(), v))
+            Se2Set(Field, v);
+          else
+            valid = false;
+        };
+        number(c->EMengd[Row], m.Mengde);
+        number(c->EPrDa[Row], m.PrDaa);
+        number(c->EPrTre[Row], m.PrTre);
+        number(c->EPr100m[Row], m.Pr100m);
+        std::int32_t delay = 0;
+        if (ParseIntText(c->EFrist[Row]->GetStr(), delay))
+          Se2Set(m.HenteFrist, delay);
+        else
+          valid = false;
+        return valid;
+      });
+}
 
 // ---------------------------------------------------------------------------
 
@@ -152,17 +594,25 @@ TSproytEdit2::TProductChooser& TSproytEdit2::ProductChooser() {
 
 TSproytEdit2::TSproytEdit2(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table,
                            std::int16_t TableNo, const void* Record, const std::string& Caption)
-    : TdBEdit(Owner, SourceGrid, Table, TableNo, Record, Caption) {
+    : TBuiltEdit(Owner, SourceGrid, Table, TableNo, Record, Caption),
+      journal_(Fields, *this),
+      conditions_(Fields, *this),
+      fluid_(Fields, *this),
+      products_(Fields, *this) {
   setObjectName("SproytEdit2");
-  divisor_ = 1000;
-  waterRate_ = 0;
-  BuildControls();
+  Panel->setObjectName("PanelMain");
+  // Four columns fill the width of a laptop screen: they stand closer
+  // together than a form of fewer columns needs.
+  if (QLayout* main = Panel->layout()) {
+    main->setContentsMargins(4, 4, 4, 4);
+    if (QLayout* columns = main->itemAt(0)->layout()) columns->setSpacing(8);
+  }
+  FinishLayout();
+  ConnectControls();
   if (SourceGrid) AddPrevNextButtons();
   AddPrintButton();
   for (std::int32_t t = 0; t < SproytType::Count; ++t)
     ComboType->addItem(QString::fromStdString(SprayTypeText(CurrentLan, t)));
-  for (std::int32_t d = 0; d <= 8; ++d)
-    CVindRetning->addItem(QString::fromStdString(CompassDirText(d, CurrentLan)));
   ComboGrunn->setToolTip(QString::fromStdString(
       LanText("¦Velg eller legg inn egen begrunnelse¦Select or enter your own reason"
               "¦Velg eller legg inn eigen grunn¦¦")));
@@ -172,18 +622,9 @@ TSproytEdit2::TSproytEdit2(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table
       PC_Fert_Speed->indexOf(TabSheetSpeed),
       QString::fromStdString(LanText("¦Kjørehastighet tåkesprøyte¦Driving speed fog sprayer"
                                      "¦Køyrefart tåkesprøyte¦¦")));
-  for (TMyEdit* e : {ELiterPr100m, ERowLen, EAreal, EAntTre, ESum, ETankDager, ENGrDagDa, ENGrDaM})
-    e->SetEditable(false);
-  DHenteDato->SetEditable(false);
-  for (int r = 0; r < SproytMiddelRader; ++r) {
-    EPris[r]->SetEditable(false);
-    EMiddel[r]->setReadOnly(true);
-  }
-  for (TMyEdit* e : TabSheetFertilizer->findChildren<TMyEdit*>())
-    if (e->Tag() == SproytEdit2Tag::Fertiliser) e->SetEditable(false);
-  for (int k = 0; k < 3; ++k) ESec[k]->SetEditable(false);
+  // The number of trees is typed only where the fields have trees.
+  EAntTre->SetEditable(false);
   LGjVatnPrTime->clear();
-  AnchorAtCurrentSize(this);
   formHeight_ = height();
   gridHeight_ = View1->height();
 }
@@ -192,361 +633,8 @@ TSproytEdit2::~TSproytEdit2() {
   if (!Closed()) EditDone(1);
 }
 
-void TSproytEdit2::BuildControls() {
-  auto* panel = new QWidget(this);
-  panel->setObjectName("PanelMain");
-  auto* top = new QVBoxLayout(panel);
-  top->setContentsMargins(4, 4, 4, 4);
-  auto* columns = new QHBoxLayout;
-  top->addLayout(columns);
-  auto* col1 = new QVBoxLayout;
-  auto* colB = new QVBoxLayout;
-  auto* col2 = new QVBoxLayout;
-  auto* col3 = new QVBoxLayout;
-  columns->addLayout(col1);
-  columns->addLayout(colB);
-  columns->addLayout(col2);
-  columns->addLayout(col3);
-  const int limited = SproytEdit2Tag::DayLimited;
-
-  // ---- date and description ----
-  auto* gDate = Se2Group(panel, "¦Dato og beskrivelse¦Date and description¦Dato og beskriving¦¦", "GDato");
-  auto* g = new QGridLayout(gDate);
-  DDato = new TMyDate(gDate);
-  DDato->setObjectName("DDato");
-  DDato->SetTag(limited);
-  Se2Row(g, gDate, "¦Dato¦Date¦Dato¦¦", DDato);
-  ESproytAv = Se2Edit(gDate, "ESproytAv", eString, 0, limited, 140);
-  ESproytAv->setMaxLength(40);
-  Se2Row(g, gDate, "¦Behandlet av¦Treated by¦Behandla av¦¦", ESproytAv);
-  FKHovedGruppe = new TFKLookup(gDate);
-  FKHovedGruppe->setObjectName("FKHovedGruppe");
-  FKHovedGruppe->SetFKCode("F1");
-  FKHovedGruppe->SetTag(limited);
-  Se2Row(g, gDate, "¦Hovedgruppe¦Main group¦Hovudgruppe¦¦", FKHovedGruppe);
-  EBeskrivelse = Se2Edit(gDate, "EBeskrivelse", eString, 0, 0, 140);
-  EBeskrivelse->setMaxLength(40);
-  Se2Row(g, gDate, "¦Beskrivelse¦Description¦Beskriving¦¦", EBeskrivelse);
-  ComboType = new QComboBox(gDate);
-  ComboType->setObjectName("ComboType");
-  SetTagOf(ComboType, limited);
-  Se2Row(g, gDate, "¦Type¦Type¦Type¦¦", ComboType);
-  ESkadegjerar = Se2Edit(gDate, "ESkadegjerar", eString, 0, limited, 140);
-  ESkadegjerar->setMaxLength(40);
-  Se2Row(g, gDate, "¦Skadegjører¦Cause¦Skadegjerar¦¦", ESkadegjerar);
-  ComboGrunn = new QComboBox(gDate);
-  ComboGrunn->setObjectName("ComboGrunn");
-  ComboGrunn->setEditable(true);
-  SetTagOf(ComboGrunn, limited);
-  for (QComboBox* c : {static_cast<QComboBox*>(ComboType), ComboGrunn,
-                       static_cast<QComboBox*>(FKHovedGruppe)})
-    c->setMaximumWidth(170);
-  Se2Row(g, gDate, "¦Begrunnelse¦Reason¦Grunngjeving¦¦", ComboGrunn);
-  CJudgeOther = Se2Check(gDate, "CJudgeOther", "Andre alternativ enn sprøyting er vurdert",
-                         "Alternatives to chemical treatment are considered",
-                         "Andre alternativ enn sprøyting er vurdert");
-  g->addWidget(CJudgeOther, g->rowCount(), 0, 1, 3);
-  CKravMotVann = Se2Check(gDate, "CKravMotVann", "Krav til tiltak mot bekk/vatn  er følgd",
-                          "Avoiding rivers / water", "Krav til tiltak mot bekk/vatn  er følgd");
-  g->addWidget(CKravMotVann, g->rowCount(), 0, 1, 3);
-  LMedlem = Se2Label(gDate, "", "LMedlem");
-  g->addWidget(LMedlem, g->rowCount(), 0, 1, 3);
-  col1->addWidget(gDate);
-
-  // ---- delays ----
-  auto* gDelay = Se2Group(panel, "¦Hentefrist¦When allowed to pick¦Hentefrist¦¦", "GHentefrist");
-  g = new QGridLayout(gDelay);
-  EHandteringsFrist = Se2Edit(gDelay, "EHandteringsFrist", eInt, 0, limited);
-  Se2Row(g, gDelay, "¦Handteringsfrist¦Handling delay¦Handteringsfrist¦¦", EHandteringsFrist);
-  EHenteFrist = Se2Edit(gDelay, "EHenteFrist", eInt, 0, limited);
-  Se2Row(g, gDelay, "¦Hentefrist¦Picking delay¦Hentefrist¦¦", EHenteFrist);
-  DHenteDato = new TMyDate(gDelay);
-  DHenteDato->setObjectName("DHenteDato");
-  Se2Row(g, gDelay, "¦Kan hentes¦Can be picked¦Kan hentast¦¦", DHenteDato);
-  col1->addWidget(gDelay);
-
-  // ---- protection, weather, kind and equipment ----
-  auto* gProt = Se2Group(panel, "¦Verneutstyr¦Protective equipement¦Verneutstyr¦¦", "GVern");
-  g = new QGridLayout(gProt);
-  CTettTraktor = Se2Check(gProt, "CTettTraktor", "Tett traktor", "Closed tractor", "Tett traktor");
-  CHanskar = Se2Check(gProt, "CHanskar", "Hansker", "Gloves", "Hanskar");
-  CBoots = Se2Check(gProt, "CBoots", "Støvler", "Boots", "Støvlar");
-  CMaske = Se2Check(gProt, "CMaske", "Maske", "Mask", "Maske");
-  CVerneKle = Se2Check(gProt, "CVerneKle", "Verneklær", "Protective clothing", "Verneklede");
-  CBriller = Se2Check(gProt, "CBriller", "Briller", "Goggles", "Briller");
-  SproytChecksTwoToARow(g, {CTettTraktor, CHanskar, CBoots, CMaske, CVerneKle, CBriller});
-  colB->addWidget(gProt);
-
-  auto* gWeather = Se2Group(panel, "¦Værforhold¦Weather¦Vêrtilhøve¦¦", "GVer");
-  g = new QGridLayout(gWeather);
-  CVindRetning = new QComboBox(gWeather);
-  CVindRetning->setObjectName("CVindRetning");
-  SetTagOf(CVindRetning, limited);
-  Se2Row(g, gWeather, "¦Vindretning¦Wind direction¦Vindretning¦¦", CVindRetning);
-  EVindStyrke = Se2Edit(gWeather, "EVindStyrke", eInt, 0, limited);
-  Se2Row(g, gWeather, "¦Vindstyrke m/s¦Wind speed m/s¦Vindstyrke m/s¦¦", EVindStyrke);
-  ETemp = Se2Edit(gWeather, "ETemp", eInt, 0, limited);
-  Se2Row(g, gWeather, "¦Temperatur¦Temperature¦Temperatur¦¦", ETemp);
-  CSol = Se2Check(gWeather, "CSol", "Sol", "Sunny", "Sol");
-  CSkya = Se2Check(gWeather, "CSkya", "Skyet", "Cloudy", "Skya");
-  CRegn = Se2Check(gWeather, "CRegn", "Regn", "Rain", "Regn");
-  auto* weatherChecks = new QHBoxLayout;
-  for (TMyCheck* c : {CSol, CSkya, CRegn}) weatherChecks->addWidget(c);
-  g->addLayout(weatherChecks, g->rowCount(), 0, 1, 3);
-  colB->addWidget(gWeather);
-
-  auto* gKind = Se2Group(panel, "¦Sprøyte type¦Spraying kind¦Sprøyte type¦¦", "GSproyteType");
-  auto* hk = new QHBoxLayout(gKind);
-  CForebygg = Se2Check(gKind, "CForebygg", "Forebyggende", "Preventive", "Forebyggjande");
-  CKurativ = Se2Check(gKind, "CKurativ", "Kurativ", "Curing", "Kurativ");
-  hk->addWidget(CForebygg);
-  hk->addWidget(CKurativ);
-  colB->addWidget(gKind);
-
-  auto* gEquip = Se2Group(panel, "¦Sprøyteutstyr¦Spraying equipment¦Sprøyteutstyr¦¦", "GUtstyr");
-  g = new QGridLayout(gEquip);
-  CRifle = Se2Check(gEquip, "CRifle", "Rifle", "Rifle", "Rifle");
-  CTokesproyt = Se2Check(gEquip, "CTokesproyt", "Tåkesprøyte", "Fogsprayer", "Tåkesprøyte");
-  CManuell = Se2Check(gEquip, "CManuell", "Manuell (hand)", "Manual (hand)", "Manuell (hand)");
-  CSpreder = Se2Check(gEquip, "CSpreder", "Spreder", "Mechanical", "Spredar");
-  CSproyteBom = Se2Check(gEquip, "CSproyteBom", "Sprøyte m/bom", "Sprayer w/boom", "Sprøyte m/bom");
-  SproytChecksTwoToARow(g, {CRifle, CTokesproyt, CManuell, CSpreder, CSproyteBom});
-  colB->addWidget(gEquip);
-  // ---- fields ----
-  GField = Se2Group(panel, "¦Felt¦Fields¦Felt¦¦", "GField");
-  g = new QGridLayout(GField);
-  ERowLen = Se2Edit(GField, "ERowLen", eReal, 1, limited, 70);
-  Se2Row(g, GField, "¦Rad lengde m¦Row length m¦Rad lengd m¦¦", ERowLen);
-  EAreal = Se2Edit(GField, "EAreal", eReal, 2, limited, 70);
-  Se2Row(g, GField, "¦Areal daa¦Area daa¦Areal daa¦¦", EAreal);
-  EAntTre = Se2Edit(GField, "EAntTre", eInt, 0, limited, 70);
-  LAntTre = Se2Label(GField, "¦Ant tre¦No of trees¦Tal tre¦¦", "LAntTre");
-  g->addWidget(LAntTre, g->rowCount(), 0);
-  g->addWidget(EAntTre, g->rowCount() - 1, 1);
-  PanelHentFelt = new QWidget(GField);
-  PanelHentFelt->setObjectName("PanelHentFelt");
-  auto* ph = new QHBoxLayout(PanelHentFelt);
-  ph->setContentsMargins(0, 0, 0, 0);
-  BtnGetRow = new TMyBitBtn("Hent fra dine felt", "Get from your fields", "Hent frå dine felt",
-                            PanelHentFelt);
-  BtnGetRow->setObjectName("BtnGetRow");
-  BtnGetRow->setAutoDefault(false);
-  ph->addWidget(BtnGetRow);
-  g->addWidget(PanelHentFelt, g->rowCount(), 0, 1, 3);
-  BtnVatningstid = new TMyBitBtn("Tid", "Time", "Tid", GField);
-  BtnVatningstid->setObjectName("BtnVatningstid");
-  BtnVatningstid->setAutoDefault(false);
-  BtnVatningstid->SetHints("Vanningstid pr felt", "Irrigation time per field", "Vatningstid pr felt");
-  LGjVatnPrTime = Se2Label(GField, "", "LGjVatnPrTime");
-  g->addWidget(BtnVatningstid, g->rowCount(), 0);
-  g->addWidget(LGjVatnPrTime, g->rowCount() - 1, 1, 1, 2);
-  col2->addWidget(GField);
-
-  // ---- water ----
-  auto* gWater = Se2Group(panel, "¦Vannmengde¦Amount of water¦Vassmengd¦¦", "GVann");
-  g = new QGridLayout(gWater);
-  ELiterTot = Se2Edit(gWater, "ELiterTot", eInt, 0, limited, 70);
-  Se2Row(g, gWater, "¦Liter totalt¦Litres in all¦Liter totalt¦¦", ELiterTot);
-  CBlandesMedVann = Se2Check(gWater, "CBlandesMedVann", "Midler blandes i vann",
-                             "Items mixed with water", "Midlar blandast i vatn");
-  g->addWidget(CBlandesMedVann, g->rowCount(), 0, 1, 3);
-  col2->addWidget(gWater);
-  auto* gCheck = Se2Group(panel, "¦Væske kontroll¦Fluid check¦Væske kontroll¦¦", "GKontroll");
-  g = new QGridLayout(gCheck);
-  ELiterPrDaa = Se2Edit(gCheck, "ELiterPrDaa", eInt, 0, limited, 70);
-  Se2Row(g, gCheck, "¦Liter pr daa¦Litres per daa¦Liter pr daa¦¦", ELiterPrDaa);
-  ELiterPr100m = Se2Edit(gCheck, "ELiterPr100m", eInt, 0, 0, 70);
-  Se2Row(g, gCheck, "¦Liter pr 100m¦Litres per 100m¦Liter pr 100m¦¦", ELiterPr100m);
-  col2->addWidget(gCheck);
-  auto* gTank = Se2Group(panel, "¦Min tank¦My tank¦Min tank¦¦", "GTank");
-  g = new QGridLayout(gTank);
-  ETankVol = Se2Edit(gTank, "ETankVol", eInt, 0, 0, 70);
-  Se2Row(g, gTank, "¦Tankvolum¦Tank volume¦Tankvolum¦¦", ETankVol);
-  colB->addWidget(gTank);
-
-  // ---- the fertiliser and speed pages ----
-  PC_Fert_Speed = new QTabWidget(panel);
-  PC_Fert_Speed->setObjectName("PC_Fert_Speed");
-  TabSheetFertilizer = new QWidget;
-  TabSheetFertilizer->setObjectName("TabSheetFertilizer");
-  TabSheetSpeed = new QWidget;
-  TabSheetSpeed->setObjectName("TabSheetSpeed");
-  PC_Fert_Speed->addTab(TabSheetSpeed, "");
-  PC_Fert_Speed->addTab(TabSheetFertilizer, "");
-  auto* fg = new QGridLayout(TabSheetFertilizer);
-  fg->addWidget(Se2Label(TabSheetFertilizer, "Kg"), 0, 1);
-  fg->addWidget(Se2Label(TabSheetFertilizer, "Kg / da"), 0, 2);
-  const int fert = SproytEdit2Tag::Fertiliser;
-  struct FertRow {
-    const char* Caption;
-    TMyEdit** Kg;
-    const char* KgName;
-    TMyEdit** PerDaa;
-    const char* PerDaaName;
-  };
-  const FertRow fertRows[] = {{"NO3", &EGjNO3, "EGjNO3", &EkgDaNO3, "EkgDaNO3"},
-                              {"NH4", &EGjNH4, "EGjNH4", &EKgDaNH4, "EKgDaNH4"},
-                              {"N", &EGjNitrogen, "EGjNitrogen", &EKgDaNitrogen, "EKgDaNitrogen"},
-                              {"P", &EGjFosfor, "EGjFosfor", &EKgDaFosfor, "EKgDaFosfor"},
-                              {"K", &EGjKalium, "EGjKalium", &EKgDaKalium, "EKgDaKalium"},
-                              {"Ca", &EGjKalsium, "EGjKalsium", &EKgDaKalsium, "EKgDaKalsium"}};
-  int fr = 1;
-  for (const FertRow& row : fertRows) {
-    *row.Kg = Se2Edit(TabSheetFertilizer, row.KgName, eReal, 2, fert, 70);
-    *row.PerDaa = Se2Edit(TabSheetFertilizer, row.PerDaaName, eReal, 3, fert, 70);
-    fg->addWidget(Se2Label(TabSheetFertilizer, row.Caption), fr, 0);
-    fg->addWidget(*row.Kg, fr, 1);
-    fg->addWidget(*row.PerDaa, fr, 2);
-    ++fr;
-  }
-  ENK = Se2Edit(TabSheetFertilizer, "ENK", eReal, 2, fert, 70);
-  fg->addWidget(Se2Label(TabSheetFertilizer, "N:K faktor"), fr, 0);
-  fg->addWidget(ENK, fr++, 1);
-  const int fertigation = SproytEdit2Tag::Fertigation;
-  ENGrDagDa = Se2Edit(TabSheetFertilizer, "ENGrDagDa", eReal, 1, fertigation, 70);
-  ENGrDaM = Se2Edit(TabSheetFertilizer, "ENGrDaM", eReal, 3, fertigation, 70);
-  ETankDager = Se2Edit(TabSheetFertilizer, "ETankDager", eInt, 0, fertigation, 70);
-  EInjectorProsent = Se2Edit(TabSheetFertilizer, "EInjectorProsent", eReal, 2, fertigation, 70);
-  auto fertigationRow = [&](const std::string& Caption, TMyEdit* Edit, const std::string& Unit) {
-    auto* l = Se2Label(TabSheetFertilizer, Caption);
-    SetTagOf(l, fertigation);
-    fg->addWidget(l, fr, 0);
-    fg->addWidget(Edit, fr, 1);
-    if (!Unit.empty()) {
-      auto* u = Se2Label(TabSheetFertilizer, Unit);
-      SetTagOf(u, fertigation);
-      fg->addWidget(u, fr, 2);
-    }
-    ++fr;
-  };
-  fertigationRow("¦gr N pr dag/daa¦g N per day/daa¦gr N pr dag/daa¦¦", ENGrDagDa, "");
-  fertigationRow("¦gr N pr dag/m¦g N per day/m¦gr N pr dag/m¦¦", ENGrDaM, "");
-  fertigationRow("¦Tank varer¦Tank lasts¦Tank varer¦¦", ETankDager, "¦dager¦days¦dagar¦¦");
-  fertigationRow("Injector", EInjectorProsent, "%");
-
-  auto* sg = new QGridLayout(TabSheetSpeed);
-  ComboSproyte = new QComboBox(TabSheetSpeed);
-  ComboSproyte->setObjectName("ComboSproyte");
-  sg->addWidget(Se2Label(TabSheetSpeed, "¦Sprøyte¦Sprayer¦Sprøyte¦¦"), 0, 0);
-  sg->addWidget(ComboSproyte, 0, 1, 1, 2);
-  EBar = Se2Edit(TabSheetSpeed, "EBar", eInt, 0, 0, 60);
-  sg->addWidget(Se2Label(TabSheetSpeed, "¦Trykk¦Pressure¦Trykk¦¦"), 1, 0);
-  sg->addWidget(EBar, 1, 1);
-  sg->addWidget(Se2Label(TabSheetSpeed, "l/min"), 2, 1);
-  sg->addWidget(Se2Label(TabSheetSpeed, "km/h"), 2, 2);
-  sg->addWidget(Se2Label(TabSheetSpeed, "¦sek/100m¦sec/100m¦sek/100m¦¦"), 2, 3);
-  const char* stateCaptions[3] = {"¦Alle åpne¦All open¦Alle opne¦¦", "¦1 stengt¦1 closed¦1 stengd¦¦",
-                                  "¦2 stengt¦2 closed¦2 stengde¦¦"};
-  for (int k = 0; k < 3; ++k) {
-    const std::string n = std::to_string(k);
-    ELPrMin[k] = Se2Edit(TabSheetSpeed, ("ELPrMin" + n).c_str(), eReal, 2, 0, 60);
-    EKmh[k] = Se2Edit(TabSheetSpeed, ("EKmh" + n).c_str(), eReal, 2, k + 1, 60);
-    ESec[k] = Se2Edit(TabSheetSpeed, ("ESec" + n).c_str(), eReal, 1, 0, 60);
-    sg->addWidget(Se2Label(TabSheetSpeed, stateCaptions[k]), 3 + k, 0);
-    sg->addWidget(ELPrMin[k], 3 + k, 1);
-    sg->addWidget(EKmh[k], 3 + k, 2);
-    sg->addWidget(ESec[k], 3 + k, 3);
-  }
-  col2->addWidget(PC_Fert_Speed);
-  for (QWidget* w : {static_cast<QWidget*>(GField), static_cast<QWidget*>(gWater),
-                     static_cast<QWidget*>(gCheck), static_cast<QWidget*>(PC_Fert_Speed)})
-    w->setMaximumWidth(280);
-  LGjVatnPrTime->setWordWrap(true);
-  col2->addStretch();
-
-  // ---- products ----
-  auto* productRow = new QHBoxLayout;
-  GMiddel = Se2Group(panel, "¦Middel (gram eller ml)¦Ingredience (gr or ml)¦Middel (gram eller ml)¦¦",
-                     "GMiddel");
-  auto* mg = new QGridLayout(GMiddel);
-  mg->setVerticalSpacing(1);
-  const char* heads[] = {"¦Middel¦Product¦Middel¦¦", "¦Mengd¦Amount¦Mengd¦¦",
-                         "¦Frist¦Delay¦Frist¦¦", "Kr", "pr100m", "prDaa"};
-  for (int c = 0; c < 6; ++c) mg->addWidget(Se2Label(GMiddel, heads[c]), 0, c);
-  GTre = Se2Group(panel, "¦Pr tre¦Per tree¦Pr tre¦¦", "GTre");
-  auto* tg = new QGridLayout(GTre);
-  tg->setVerticalSpacing(1);
-  tg->addWidget(Se2Label(GTre, "prTre"), 0, 0);
-  for (int r = 0; r < SproytMiddelRader; ++r) {
-    const std::string n = std::to_string(r);
-    EMiddel[r] = Se2Edit(GMiddel, ("EMiddel" + n).c_str(), eString, 0, r, 95);
-    EMengd[r] = Se2Edit(GMiddel, ("EMengd" + n).c_str(), eReal, 0, r, 52);
-    EFrist[r] = Se2Edit(GMiddel, ("EFrist" + n).c_str(), eInt, 0, r, 34);
-    EPris[r] = Se2Edit(GMiddel, ("EPris" + n).c_str(), eReal, 0, r, 52);
-    EPr100m[r] = Se2Edit(GMiddel, ("EPr100m" + n).c_str(), eReal, 0, r, 52);
-    EPrDa[r] = Se2Edit(GMiddel, ("EPrDa" + n).c_str(), eReal, 0, r, 52);
-    EPrTre[r] = Se2Edit(GTre, ("EPrTre" + n).c_str(), eReal, 3, r, 52);
-    int c = 0;
-    for (TMyEdit* e : {EMiddel[r], EMengd[r], EFrist[r], EPris[r], EPr100m[r], EPrDa[r]})
-      mg->addWidget(e, r + 1, c++);
-    tg->addWidget(EPrTre[r], r + 1, 0);
-    EMiddel[r]->installEventFilter(this);
-  }
-  productRow->addWidget(GMiddel);
-  productRow->addWidget(GTre);
-  col3->addLayout(productRow);
-  auto* sumRow = new QHBoxLayout;
-  ESum = Se2Edit(panel, "ESum", eReal, 0, 0, 80);
-  sumRow->addWidget(Se2Label(panel, "¦Sum kostnad¦Sum cost¦Sum kostnad¦¦"));
-  sumRow->addWidget(ESum);
-  col3->addLayout(sumRow);
-
-  // ---- effect and comment ----
-  GEffect = Se2Group(panel, "¦Effekt av behandling¦Treatment effect¦Effekt av behandling¦¦", "GEffect");
-  GEffect->SetTag(SproytEdit2Tag::NoteAndEffect);
-  auto* he = new QHBoxLayout(GEffect);
-  REffectGood = new TMyRadio("God", "Good", "God", GEffect);
-  REffectMedium = new TMyRadio("Middels", "Medium", "Middels", GEffect);
-  REffectBad = new TMyRadio("Dårlig", "Bad", "Dårleg", GEffect);
-  REffectNotRated = new TMyRadio("Ikke vurdert", "Not rated", "Ikkje vurdert", GEffect);
-  for (auto [r, name] : {std::pair{REffectGood, "REffectGood"}, std::pair{REffectMedium, "REffectMedium"},
-                         std::pair{REffectBad, "REffectBad"},
-                         std::pair{REffectNotRated, "REffectNotRated"}}) {
-    r->setObjectName(name);
-    r->SetTag(SproytEdit2Tag::NoteAndEffect);
-    r->SetLan(CurrentLan);
-    he->addWidget(r);
-  }
-  col1->addWidget(GEffect);
-  auto* gComment = Se2Group(panel, "¦Kommentar¦Comment¦Kommentar¦¦", "GKommentar");
-  gComment->SetTag(SproytEdit2Tag::NoteAndEffect);
-  g = new QGridLayout(gComment);
-  EKl1 = Se2Edit(gComment, "EKl1", eInt, 0, limited, 40);
-  EKl2 = Se2Edit(gComment, "EKl2", eInt, 0, limited, 40);
-  auto* hours = new QHBoxLayout;
-  hours->addWidget(Se2Label(gComment, "¦Klokka¦Hour¦Klokka¦¦"));
-  hours->addWidget(EKl1);
-  hours->addWidget(Se2Label(gComment, "-"));
-  hours->addWidget(EKl2);
-  hours->addStretch();
-  g->addLayout(hours, 0, 0);
-  MAnmerk = new QPlainTextEdit(gComment);
-  MAnmerk->setObjectName("MAnmerk");
-  MAnmerk->setTabChangesFocus(true);
-  MAnmerk->setFixedHeight(50);
-  SetTagOf(MAnmerk, SproytEdit2Tag::NoteAndEffect);
-  g->addWidget(MAnmerk, 1, 0);
-  col1->addWidget(gComment);
-  col1->addStretch();
-  colB->addStretch();
-  BtnHelp = new TMyBitBtn("Hjelp", "Help", "Hjelp", panel);
-  BtnHelp->setObjectName("BtnHelp");
-  BtnHelp->setAutoDefault(false);
-  sumRow->addWidget(BtnHelp);
-
-  // ---- tank plan ----
-  View1 = new TView(panel);
-  View1->setObjectName("View1");
-  View1->setFixedHeight(110);
-  col3->addWidget(View1);
-  col3->addStretch();
-  panel->adjustSize();
-  const int bottom = panel->height();
-  resize(panel->width(), bottom + 40);
-  CloseBtn->move(8, bottom + 6);
-  OKBtn->move(88, bottom + 6);
-
-  // ---- what the controls do ----
+// What the controls do.
+void TSproytEdit2::ConnectControls() {
   connect(ComboType, QOverload<int>::of(&QComboBox::activated), this,
           [this](int) { ComboTypeSelect(true); });
   FKHovedGruppe->OnFKChanged = [this](TFKLookup*) { FKHovedGruppeFKChanged(); };
@@ -580,6 +668,7 @@ void TSproytEdit2::BuildControls() {
   connect(EInjectorProsent, &QLineEdit::textEdited, this, [this] { EInjectorProsentChange(); });
   connect(BtnHelp, &QPushButton::clicked, this, [this] { BtnHelpClick(); });
 }
+
 
 // ---------------------------------------------------------------------------
 // The record
@@ -643,72 +732,33 @@ void TSproytEdit2::RecordToForm(const void* Record) {
   divisor_ = Se2Get(r.MengdeDivisor);
   SetRowDecimals();
   year_ = Se2Year(Se2Get(r.Dato));
+  // The type first: the layout it gives decides what the rows may show.
   const std::int32_t type = std::clamp(Se2Get(r.JobType), 0, SproytType::Count - 1);
   ComboType->setCurrentIndex(type);
   ApplyTypeLayout(type, true);
   LMedlem->setText(QString::fromStdString(std::to_string(Se2Get(r.MedlemsNr)) + " " + r.MedlemNavn.get()));
-  SproytHeadToForm(*this, r);
+  Fields.Fill(r);
+  // What the form works out from the record.
   DHenteDato->SetDayNumber(Se2Get(r.Dato) + Se2Get(r.HenteFrist));
-  CVindRetning->setCurrentIndex(std::clamp(Se2Get(r.VindRetning), 0, 8));
-  EVindStyrke->SetInt(Se2Get(r.VindStyrke));
-  ETemp->SetInt(Se2Get(r.Temperatur));
-  SproytChecksToForm(*this, r);
-  ERowLen->SetFloat(Se2Get(r.RadLengde));
   EAreal->SetFloat(type == SproytType::UgrasRad ? Se2Get(r.StripeAreal) : Se2Get(r.Areal));
-  EAntTre->SetInt(Se2Get(r.AntTre));
-  CBlandesMedVann->setChecked(r.BlandetIVann != 0);
-  ELiterTot->SetInt(Se2Get(r.LiterVann));
-  ELiterPrDaa->SetInt(Se2Get(r.LiterPrDaa));
-  ELiterPr100m->SetInt(Se2Get(r.LiterPr100m));
-  // Tank volume: the record's, else the logged-in member's, else 500.
-  std::int32_t tank = Se2Get(r.TankVolum);
+  ETankVol->SetInt(TankVolumeOf(r));
+  EPrisChange();
+  ShowFertilizer(r);
+  if (IsNew) ComboTypeSelect(false);
+  --busy_;
+  UpdateTankPlan();
+  filled_ = true;
+}
+
+std::int32_t TSproytEdit2::TankVolumeOf(const TSproytRecord& R) const {
+  // The record's, else the logged-in member's, else 500.
+  std::int32_t tank = Se2Get(R.TankVolum);
   if (tank <= 5 && dBMedlem && LoginProfile.MemberLogin && LoginProfile.MemberFp > 0) {
     std::int32_t vol = 0, bar = 0;
     double a = 0, b = 0, c = 0;
     if (dBMedlem->GetSprayerData(LoginProfile.MemberFp, 1, vol, bar, a, b, c)) tank = vol;
   }
-  if (tank < 5) tank = 500;
-  ETankVol->SetInt(tank);
-  for (int i = 0; i < SproytMiddelRader; ++i) {
-    const TSproytMiddel& m = r.Middel[i];
-    EMiddel[i]->SetStr(m.Navn.get());
-    if (StrIsBlank(m.Navn.get()) && Se2Get(m.MiddelFp) == 0) {
-      for (TMyEdit* e : {EMengd[i], EFrist[i], EPrDa[i], EPrTre[i], EPr100m[i], EPris[i]}) e->clear();
-      continue;
-    }
-    EMengd[i]->SetFloat(Se2Get(m.Mengde));
-    EFrist[i]->SetInt(Se2Get(m.HenteFrist));
-    EPrDa[i]->SetFloat(Se2Get(m.PrDaa));
-    EPrTre[i]->SetFloat(Se2Get(m.PrTre));
-    EPr100m[i]->SetFloat(Se2Get(m.Pr100m));
-    EPris[i]->SetFloat(Se2Get(m.Pris) * Se2Get(m.Mengde) / divisor_);
-  }
-  EPrisChange();
-  ComboSproyte->setCurrentIndex(std::clamp(Se2Get(r.ValgtSproyte), 0, 3));
-  for (int k = 0; k < 3; ++k) {
-    const double out[3] = {Se2Get(r.Ytelse0), Se2Get(r.Ytelse1), Se2Get(r.Ytelse2)};
-    const double kmh[3] = {Se2Get(r.Fart0), Se2Get(r.Fart1), Se2Get(r.Fart2)};
-    const double sec[3] = {Se2Get(r.Sek100m0), Se2Get(r.Sek100m1), Se2Get(r.Sek100m2)};
-    ELPrMin[k]->SetFloat(out[k]);
-    EKmh[k]->SetFloat(kmh[k]);
-    ESec[k]->SetFloat(sec[k]);
-  }
-  EBar->SetInt(Se2Get(r.Trykk));
-  const double injector = Se2Get(r.GjVannInjektorProsent);
-  EInjectorProsent->SetFloat(injector > 0 ? injector : 1.0);
-  ETankDager->SetInt(Se2Get(r.GjVannDagerPrTank));
-  ENGrDagDa->SetFloat(Se2Get(r.GjVannNPrDagDaa));
-  ENGrDaM->SetFloat(Se2Get(r.GjVannNPrDagMeter));
-  ENK->SetFloat(Se2Get(r.NKFaktor));
-  ShowFertilizer(r);
-  SproytEffectToForm(*this, r.Effekt);
-  EKl1->SetInt(Se2Get(r.TimeStart));
-  EKl2->SetInt(Se2Get(r.TimeSlutt));
-  MAnmerk->setPlainText(QString::fromStdString(r.Anmerk.get()));
-  if (IsNew) ComboTypeSelect(false);
-  --busy_;
-  UpdateTankPlan();
-  filled_ = true;
+  return tank < 5 ? 500 : tank;
 }
 
 void TSproytEdit2::ShowFertilizer(const TSproytRecord& R) {
@@ -729,50 +779,9 @@ void TSproytEdit2::ShowFertilizer(const TSproytRecord& R) {
 
 void TSproytEdit2::FormToRecord(void* Record) {
   auto* r = static_cast<TSproytRecord*>(Record);
-  SproytJournalToRecord(*this, *r);
-  r->Hovedgruppe.set(FKHovedGruppe->Text());
+  Fields.Read(*r);
   Se2Set(r->JobType, SelectedType());
-  r->BlandetIVann = CBlandesMedVann->isChecked();
-  Se2Set(r->LiterVann, ELiterTot->GetInt());
-  Se2Set(r->LiterPr100m, ELiterPr100m->GetInt());
-  Se2Set(r->LiterPrDaa, ELiterPrDaa->GetInt());
-  Se2Set(r->TankVolum, ETankVol->GetInt());
-  for (int i = 0; i < SproytMiddelRader; ++i) {
-    TSproytMiddel& m = r->Middel[i];
-    m.Navn.set(EMiddel[i]->GetStr());
-    Se2Set(m.Mengde, EMengd[i]->GetFloat());
-    Se2Set(m.HenteFrist, EFrist[i]->GetInt());
-    Se2Set(m.PrDaa, EPrDa[i]->GetFloat());
-    Se2Set(m.PrTre, EPrTre[i]->GetFloat());
-    Se2Set(m.Pr100m, EPr100m[i]->GetFloat());
-  }
   Se2Set(r->MengdeDivisor, divisor_);
-  Se2Set(r->TotalKost, ESum->GetFloat());
-  r->Effekt = SproytEffectOfForm(*this);
-  Se2Set(r->TimeStart, EKl1->GetInt());
-  Se2Set(r->TimeSlutt, EKl2->GetInt());
-  r->Anmerk.set(MAnmerk->toPlainText().toStdString());
-  Se2Set(r->Ytelse0, ELPrMin[0]->GetFloat());
-  Se2Set(r->Fart0, EKmh[0]->GetFloat());
-  Se2Set(r->Sek100m0, ESec[0]->GetFloat());
-  Se2Set(r->Ytelse1, ELPrMin[1]->GetFloat());
-  Se2Set(r->Fart1, EKmh[1]->GetFloat());
-  Se2Set(r->Sek100m1, ESec[1]->GetFloat());
-  Se2Set(r->Ytelse2, ELPrMin[2]->GetFloat());
-  Se2Set(r->Fart2, EKmh[2]->GetFloat());
-  Se2Set(r->Sek100m2, ESec[2]->GetFloat());
-  Se2Set(r->ValgtSproyte, std::max(0, ComboSproyte->currentIndex()));
-  Se2Set(r->Trykk, EBar->GetInt());
-  Se2Set(r->GjVannInjektorProsent, EInjectorProsent->GetFloat());
-  Se2Set(r->GjVannDagerPrTank, ETankDager->GetInt());
-  Se2Set(r->GjVannNPrDagDaa, ENGrDagDa->GetFloat());
-  Se2Set(r->GjVannNPrDagMeter, ENGrDaM->GetFloat());
-  Se2Set(r->NKFaktor, ENK->GetFloat());
-  Se2Set(r->NitrogenNO3, EGjNO3->GetFloat());
-  Se2Set(r->NitrogenNH4, EGjNH4->GetFloat());
-  Se2Set(r->Fosfor, EGjFosfor->GetFloat());
-  Se2Set(r->Kalium, EGjKalium->GetFloat());
-  Se2Set(r->Kalsium, EGjKalsium->GetFloat());
 }
 
 // ---------------------------------------------------------------------------
@@ -872,7 +881,9 @@ void TSproytEdit2::UpdateUnitCaption() {
                                       : "¦Middel (gram eller ml)¦Ingredience (gr or ml)¦Middel (gram eller ml)¦¦";
   if (type == 9 || type == 10 || type == 12) caption = "¦Utstyr¦Equipment¦Utstyr¦¦";
   if (type == 11) caption = "¦Kuber¦Hives¦Kuber¦¦";
-  GMiddel->setTitle(QString::fromStdString(LanText(caption)));
+  // Kept as the box's captions, so that translating the form keeps it.
+  GMiddel->SetLanCaptions(caption);
+  GMiddel->SetLan(CurrentLan);
 }
 
 void TSproytEdit2::ApplyTypeLayout(std::int32_t Type, bool Loading) {

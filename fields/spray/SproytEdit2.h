@@ -30,7 +30,7 @@
 #include "fields/records/SproytRecord.h"
 #include "fields/spray/SproytFormsCommon.h"
 #include "foundation/lib/HookSlot.h"
-#include "ui/forms/UdBEdit.h"
+#include "ui/forms/RecordEdit.h"
 
 class QComboBox;
 class QTabWidget;
@@ -46,7 +46,52 @@ inline constexpr int Fertiliser = 1017;
 inline constexpr int Fertigation = 1011;
 }  // namespace SproytEdit2Tag
 
-class TSproytEdit2 : public TdBEdit, public TSproytFormControls {
+class TSproytEdit2;
+
+// The form's four columns, each a panel of rows bound to the treatment.
+
+// The date and description, the delays, the effect and the comment.
+class TSproytEdit2Journal : public TRecordPanel<TSproytRecord> {
+ public:
+  TSproytEdit2Journal(TRecordBuilder<TSproytRecord>& F, TSproytEdit2& Form);
+
+ private:
+  void Head(TSproytEdit2& Form);
+  void EffectAndComment(TSproytEdit2& Form);
+};
+
+// Protection, weather, the kind of treatment, the equipment and the tank.
+class TSproytEdit2Conditions : public TRecordPanel<TSproytRecord> {
+ public:
+  TSproytEdit2Conditions(TRecordBuilder<TSproytRecord>& F, TSproytEdit2& Form);
+};
+
+// The fields, the water, the fluid check and the pages of the fertiliser
+// content and the driving speed.
+class TSproytEdit2Fluid : public TRecordPanel<TSproytRecord> {
+ public:
+  TSproytEdit2Fluid(TRecordBuilder<TSproytRecord>& F, TSproytEdit2& Form);
+
+ private:
+  void FieldsAndWater(TSproytEdit2& Form);
+  QWidget* FertiliserPage(TSproytEdit2& Form);
+  QWidget* SpeedPage(TSproytEdit2& Form);
+  // A number of a page's grid bound to Value (Value without Set: shown
+  // only), with Decimals decimals, Width pixels wide.
+  TMyEdit* PageNumber(QWidget* Page, TEntryValue<TSproytRecord, double> Value, const char* Name,
+                      int Decimals, int Tag, int Width = 70);
+};
+
+// The product lines, their sum and the tank plan.
+class TSproytEdit2Products : public TRecordPanel<TSproytRecord> {
+ public:
+  TSproytEdit2Products(TRecordBuilder<TSproytRecord>& F, TSproytEdit2& Form);
+
+ private:
+  void BindLine(TSproytEdit2& Form, int Row);
+};
+
+class TSproytEdit2 : public TBuiltEdit<TSproytRecord>, public TSproytFormControls {
   Q_OBJECT
  public:
   TSproytEdit2(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table, std::int16_t TableNo,
@@ -151,7 +196,7 @@ class TSproytEdit2 : public TdBEdit, public TSproytFormControls {
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
-  void BuildControls();
+  void ConnectControls();
   void ApplyTypeLayout(std::int32_t Type, bool Loading);
   void FillReasons(std::int32_t Type, bool Loading);
   void SetRowsEditable(bool Editable);
@@ -163,6 +208,9 @@ class TSproytEdit2 : public TdBEdit, public TSproytFormControls {
   void GatherDelays();
   void ShowFertilizer(const TSproytRecord& R);
   void UpdateUnitCaption();
+  // The tank volume shown for R: the record's, else the logged-in member's
+  // first sprayer's, else 500 litres.
+  std::int32_t TankVolumeOf(const TSproytRecord& R) const;
   // The field list of the grower, main group and date (view 1002/1013).
   bool FetchFields(bool SelectAllWhenNone);
   // Links the fields and takes the sums (FieldFps "fp,fp,").
@@ -187,6 +235,11 @@ class TSproytEdit2 : public TdBEdit, public TSproytFormControls {
   TSproytLoadedTreatment loaded_;
   bool wroteBeforeOk_ = false;
   bool numberedHere_ = false;
+  // The columns (built in this order, after every control pointer above).
+  TSproytEdit2Journal journal_;
+  TSproytEdit2Conditions conditions_;
+  TSproytEdit2Fluid fluid_;
+  TSproytEdit2Products products_;
 };
 
 // Installs the form as the extended edit form of the treatment table (the

@@ -8,6 +8,7 @@
 #include "foundation/lib/MyLan.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/NamedControls.h"
 
 namespace {
 
@@ -35,20 +36,6 @@ const TSproytHelpText kSproytHelpSteps[6] = {
      "6. Vel middel ved å klikke i feltet for namn på middel. Juster mengd pr da"},
 };
 
-TMyLabel* SproytHelpLabel(QWidget* Parent, QVBoxLayout* Layout, const char* Name, const char* Nb,
-                          const char* En, const char* Nn, bool Heading) {
-  auto* l = new TMyLabel(Nb, En, Nn, Parent);
-  l->setObjectName(Name);
-  l->setWordWrap(true);
-  if (Heading) {
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-  }
-  l->SetLan(CurrentLan);
-  Layout->addWidget(l);
-  return l;
-}
 
 }  // namespace
 
@@ -60,19 +47,31 @@ TSproytEditInfo::TSproytEditInfo(QWidget* Owner) : TMyLanForm2(Owner) {
   auto* l = new QVBoxLayout(Panel1);
   l->setContentsMargins(8, 8, 8, 8);
   l->setSpacing(4);
-  LSpraying = SproytHelpLabel(Panel1, l, "LSpraying", "Sprøyting", "Spraying", "Sprøyting", true);
+  // A paragraph of the help: wrapped, a heading in bold.
+  auto paragraph = [l](TMyLabel* Text, bool Heading) {
+    Text->setWordWrap(true);
+    if (Heading) {
+      QFont f = Text->font();
+      f.setBold(true);
+      Text->setFont(f);
+    }
+    l->addWidget(Text);
+    return Text;
+  };
+  LSpraying = paragraph(NamedLabel(Panel1, "LSpraying", "Sprøyting", "Spraying", "Sprøyting"), true);
   for (int i = 0; i < 6; ++i) {
     const std::string name = "LStep" + std::to_string(i + 1);
-    LStep[i] = SproytHelpLabel(Panel1, l, name.c_str(), kSproytHelpSteps[i].Nb,
-                               kSproytHelpSteps[i].En, kSproytHelpSteps[i].Nn, false);
+    LStep[i] = paragraph(NamedLabel(Panel1, name, kSproytHelpSteps[i].Nb, kSproytHelpSteps[i].En,
+                                    kSproytHelpSteps[i].Nn),
+                         false);
   }
   l->addSpacing(8);
-  LFertilizing =
-      SproytHelpLabel(Panel1, l, "LFertilizing", "Gjødsling", "Fertilizing", "Gjødsling", true);
-  LFertNote = SproytHelpLabel(
-      Panel1, l, "LFertNote", "Blir ganske likt som for sprøyting, men en bruker normalt ikke blanding i vann.",
-      "Much the same as for spraying, but normally nothing is mixed in water.",
-      "Blir ganske likt som for sprøyting, men ein brukar normalt ikkje blanding i vatn.", false);
+  LFertilizing = paragraph(NamedLabel(Panel1, "LFertilizing", "Gjødsling", "Fertilizing", "Gjødsling"), true);
+  LFertNote = paragraph(
+      NamedLabel(Panel1, "LFertNote", "Blir ganske likt som for sprøyting, men en bruker normalt ikke blanding i vann.",
+                 "Much the same as for spraying, but normally nothing is mixed in water.",
+                 "Blir ganske likt som for sprøyting, men ein brukar normalt ikkje blanding i vatn."),
+      false);
   l->addStretch(1);
   BtnOK->hide();
   BtnCancel->SetCaptions("Lukk", "Close", "Lukk");

@@ -20,6 +20,7 @@
 #include "members/MyMedlem.h"
 #include "members/records/MedlemRecord.h"
 #include "ui/forms/Felles1.h"
+#include "ui/forms/OverviewControls.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/ScreenRegistry.h"
@@ -62,28 +63,19 @@ TSproytOversikt::TSproytOversikt(QWidget* Owner, TdbView* Table, std::int16_t Vi
                                  std::int32_t MedlemFp)
     : TdBForm(Owner, Table, TBareTag{}), viewNo_(ViewNo > 0 ? ViewNo : 1) {
   SetFormName("SproytOversikt");
-  QWidget* bar = nullptr;
-  auto* l = SproytFilterBar(TopPanel, bar);
-  EMedlem = SproytBarMemberBox(bar, l);
-  FKFruktGruppe = SproytBarLookup(bar, l, "FKFruktGruppe", "F1",
+  TFilterRow bar(TopPanel, "FilterBar", 34, 900);
+  EMedlem = SproytBarMemberBox(bar);
+  FKFruktGruppe = SproytBarLookup(bar, "FKFruktGruppe", "F1",
                                   "Hovedgruppe", "Main group", "Hovudgruppe");
-  CYear = SproytBarCombo(bar, l, "CYear", "År", "Year", "År");
-  CTreatment = SproytBarCombo(bar, l, "CTreatment", "Behandling", "Treatment", "Behandling");
-  l->addStretch(1);
-  bar->setGeometry(0, 34, 900, 28);
-  auto* notes = new QWidget(TopPanel);
-  notes->setObjectName("NoteBar");
-  auto* nl = new QHBoxLayout(notes);
-  nl->setContentsMargins(4, 0, 4, 0);
-  LSprayNote = SproytBarLabel(notes, nl, "Sprøytemiddel og ugrasmiddel i ml eller gram",
-                              "Spraying ingrediences in ml or grams",
-                              "Sprøytemiddel og ugrasmiddel i ml eller gram");
-  LSprayNote->setObjectName("LSprayNote");
-  LFertNote = SproytBarLabel(notes, nl, "Gjødsel i kg", "Fertilizer in kg", "Gjødsel i kg");
-  LFertNote->setObjectName("LFertNote");
-  nl->addStretch(1);
-  notes->setGeometry(0, 62, 900, 22);
-  TopPanel->setFixedHeight(86);
+  CYear = SproytBarCombo(bar, "CYear", "År", "Year", "År");
+  CTreatment = SproytBarCombo(bar, "CTreatment", "Behandling", "Treatment", "Behandling");
+  // The units of the amounts, on a line of their own.
+  bar.NextLine();
+  LSprayNote = bar.Label("Sprøytemiddel og ugrasmiddel i ml eller gram", "Spraying ingrediences in ml or grams",
+                         "Sprøytemiddel og ugrasmiddel i ml eller gram", "LSprayNote");
+  LFertNote = bar.Label("Gjødsel i kg", "Fertilizer in kg", "Gjødsel i kg", "LFertNote");
+  bar.Finish();
+  TopPanel->setFixedHeight(94);
 
   BtnNew = AddMsgButton("Ny sprøyting", "New spraying", kSproytNewTag, 100, 0);
   if (BtnNew) BtnNew->setObjectName("BtnNew");
@@ -274,12 +266,10 @@ TSproytOversiktForFelt::TSproytOversiktForFelt(QWidget* Owner, TdbView* Table, s
       year_(Year > 0 ? Year : SproytCurrentYear()),
       feltFp_(FeltFp) {
   SetFormName("SproytOversiktForFelt");
-  QWidget* bar = nullptr;
-  auto* l = SproytFilterBar(TopPanel, bar);
-  CYear = SproytBarCombo(bar, l, "CYear", "År", "Year", "År");
-  CTreatment = SproytBarCombo(bar, l, "CTreatment", "Behandling", "Treatment", "Behandling");
-  l->addStretch(1);
-  bar->setGeometry(0, 34, 600, 28);
+  TFilterRow bar(TopPanel, "FilterBar", 34, 600);
+  CYear = SproytBarCombo(bar, "CYear", "År", "Year", "År");
+  CTreatment = SproytBarCombo(bar, "CTreatment", "Behandling", "Treatment", "Behandling");
+  bar.Finish();
   TopPanel->setFixedHeight(64);
 
   CYear->addItem(QString::number(year_));

@@ -18,6 +18,7 @@
 #include "members/MyMedlem.h"
 #include "members/records/MedlemRecord.h"
 #include "ui/forms/Felles1.h"
+#include "ui/forms/OverviewControls.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/ScreenRegistry.h"
@@ -47,17 +48,15 @@ TSproytShowLastSpraying::TSproytShowLastSpraying(QWidget* Owner, TdbView* Table,
                                                  std::int32_t MedlemFp)
     : TdBForm(Owner, Table, TBareTag{}) {
   SetFormName("SproytShowLastSpraying");
-  QWidget* bar = nullptr;
-  auto* l = SproytFilterBar(TopPanel, bar);
-  EMedlem = SproytBarMemberBox(bar, l);
-  FKHovedGruppe = SproytBarLookup(bar, l, "FKHovedGruppe", "F1",
+  TFilterRow bar(TopPanel, "FilterBar", 34, 900);
+  EMedlem = SproytBarMemberBox(bar);
+  FKHovedGruppe = SproytBarLookup(bar, "FKHovedGruppe", "F1",
                                   "Hovedgruppe", "Main group", "Hovudgruppe");
-  FKUnderGruppe = SproytBarLookup(bar, l, "FKUnderGruppe", "F2|F1",
+  FKUnderGruppe = SproytBarLookup(bar, "FKUnderGruppe", "F2|F1",
                                   "Undergruppe", "Sub group", "Undergruppe");
   FKHovedGruppe->FKSlave = FKUnderGruppe;
-  CTreatment = SproytBarCombo(bar, l, "CTreatment", "Behandling", "Treatment", "Behandling");
-  l->addStretch(1);
-  bar->setGeometry(0, 34, 900, 28);
+  CTreatment = SproytBarCombo(bar, "CTreatment", "Behandling", "Treatment", "Behandling");
+  bar.Finish();
   TopPanel->setFixedHeight(64);
 
   if (LoginProfile.MemberLogin) {
@@ -151,21 +150,19 @@ TSproytForbrukOversikt::TSproytForbrukOversikt(QWidget* Owner, TdbView* Table,
                                                std::int32_t MedlemFp)
     : TdBForm(Owner, Table, TBareTag{}) {
   SetFormName("SproytForbrukOversikt");
-  QWidget* bar = nullptr;
-  auto* l = SproytFilterBar(TopPanel, bar);
-  EMedlem = SproytBarMemberBox(bar, l);
+  TFilterRow bar(TopPanel, "FilterBar", 34, 1000);
+  EMedlem = SproytBarMemberBox(bar);
   EMedlem->SetTag(1013);
-  CYear = SproytBarCombo(bar, l, "CYear", "År", "Year", "År");
-  FKHovedGruppe = SproytBarLookup(bar, l, "FKHovedGruppe", "F1",
+  CYear = SproytBarCombo(bar, "CYear", "År", "Year", "År");
+  FKHovedGruppe = SproytBarLookup(bar, "FKHovedGruppe", "F1",
                                   "Hovedgruppe", "Main group", "Hovudgruppe");
-  FKMiddelType = SproytBarLookup(bar, l, "FKMiddelType", "SG",
+  FKMiddelType = SproytBarLookup(bar, "FKMiddelType", "SG",
                                  "Type", "Type", "Type");
-  LSum = new TMyLabel(bar);
+  LSum = new TMyLabel(bar.Bar());
   LSum->setObjectName("LSum");
   LSum->setMinimumWidth(220);
-  l->addWidget(LSum);
-  l->addStretch(1);
-  bar->setGeometry(0, 34, 1000, 28);
+  bar.Add(LSum);
+  bar.Finish();
   TopPanel->setFixedHeight(64);
 
   if (LoginProfile.MemberLogin) {

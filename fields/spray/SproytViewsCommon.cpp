@@ -2,6 +2,8 @@
 
 #include "fields/spray/SproytViewsCommon.h"
 
+#include "ui/forms/OverviewControls.h"
+
 #include <QHBoxLayout>
 
 #include "ui/forms/Myedits.h"
@@ -87,49 +89,21 @@ void SproytFillGroupCombo(QComboBox* Combo, int Count) {
   if (Combo->count() > 0 && Combo->currentIndex() < 0) Combo->setCurrentIndex(0);
 }
 
-QHBoxLayout* SproytFilterBar(QWidget* TopPanel, QWidget*& Bar) {
-  Bar = new QWidget(TopPanel);
-  Bar->setObjectName("FilterBar");
-  auto* l = new QHBoxLayout(Bar);
-  l->setContentsMargins(4, 0, 4, 0);
-  l->setSpacing(6);
-  return l;
+TMyEdit* SproytBarMemberBox(TFilterRow& Bar) {
+  Bar.Label("Produsent", "Producer", "Produsent");
+  return Bar.ReadOnlyEdit("EMedlem", 180);
 }
 
-TMyLabel* SproytBarLabel(QWidget* Bar, QHBoxLayout* Layout, const char* Nb, const char* En,
-                         const char* Nn) {
-  auto* l = new TMyLabel(Nb, En, Nn, Bar);
-  l->SetLan(CurrentLan);
-  Layout->addWidget(l);
-  return l;
+QComboBox* SproytBarCombo(TFilterRow& Bar, const char* Name, const char* Nb, const char* En,
+                          const char* Nn) {
+  Bar.Label(Nb, En, Nn);
+  return Bar.Combo(Name);
 }
 
-TMyEdit* SproytBarMemberBox(QWidget* Bar, QHBoxLayout* Layout) {
-  SproytBarLabel(Bar, Layout, "Produsent", "Producer", "Produsent");
-  auto* e = new TMyEdit(Bar);
-  e->setObjectName("EMedlem");
-  e->setReadOnly(true);
-  e->setMinimumWidth(180);
-  Layout->addWidget(e);
-  return e;
-}
-
-QComboBox* SproytBarCombo(QWidget* Bar, QHBoxLayout* Layout, const char* Name, const char* Nb,
-                          const char* En, const char* Nn) {
-  SproytBarLabel(Bar, Layout, Nb, En, Nn);
-  auto* c = new QComboBox(Bar);
-  c->setObjectName(Name);
-  Layout->addWidget(c);
-  return c;
-}
-
-TFKLookup* SproytBarLookup(QWidget* Bar, QHBoxLayout* Layout, const char* Name,
-                           const char* Category, const char* Nb, const char* En, const char* Nn) {
-  SproytBarLabel(Bar, Layout, Nb, En, Nn);
-  auto* f = new TFKLookup(Bar);
-  f->setObjectName(Name);
-  f->SetFKCode(Category);
+TFKLookup* SproytBarLookup(TFilterRow& Bar, const char* Name, const char* Category, const char* Nb,
+                           const char* En, const char* Nn) {
+  Bar.Label(Nb, En, Nn);
+  TFKLookup* f = Bar.Code(Name, Category, 110);
   f->setFixedWidth(110);
-  Layout->addWidget(f);
   return f;
 }

@@ -14,27 +14,22 @@
 #include "foundation/lib/CodeLists.h"
 
 struct TMedlemRecord;
-class QHBoxLayout;
+class TFilterRow;
 class QWidget;
 class TFKLookup;
 class TMyEdit;
 class TMyLabel;
 
-// The filter bar of a list screen's top panel: a row laid out left to right.
-QHBoxLayout* SproytFilterBar(QWidget* TopPanel, QWidget*& Bar);
-// A caption in the current language added to the filter bar.
-TMyLabel* SproytBarLabel(QWidget* Bar, QHBoxLayout* Layout, const char* Nb, const char* En,
-                         const char* Nn);
-// The member box of the filter bar, after its caption "Produsent": shows
+// The member box of a filter row, after its caption "Produsent": shows
 // the grower, read-only (pressing it opens the member search).
-TMyEdit* SproytBarMemberBox(QWidget* Bar, QHBoxLayout* Layout);
-// A combo named Name added to the filter bar after its caption.
-QComboBox* SproytBarCombo(QWidget* Bar, QHBoxLayout* Layout, const char* Name, const char* Nb,
-                          const char* En, const char* Nn);
-// A code lookup (category Category) named Name added to the filter bar
+TMyEdit* SproytBarMemberBox(TFilterRow& Bar);
+// A combo named Name added to the filter row after its caption.
+QComboBox* SproytBarCombo(TFilterRow& Bar, const char* Name, const char* Nb, const char* En,
+                          const char* Nn);
+// A code lookup (category Category) named Name added to the filter row
 // after its caption.
-TFKLookup* SproytBarLookup(QWidget* Bar, QHBoxLayout* Layout, const char* Name,
-                           const char* Category, const char* Nb, const char* En, const char* Nn);
+TFKLookup* SproytBarLookup(TFilterRow& Bar, const char* Name, const char* Category, const char* Nb,
+                           const char* En, const char* Nn);
 
 // A grower as the lists show him.
 struct TSproytGrower {

@@ -102,7 +102,7 @@ class FeltEdit : public testsupport::AdminSession {
   // The user picks a fruit kind.
   static void PickKind(TFeltEdit* f, const std::string& Code) {
     f->FKHovedGruppe->SetItem(Code);
-    f->FKHovedGruppeChange();
+    emit f->FKHovedGruppe->activated(f->FKHovedGruppe->currentIndex());
     Settle();
   }
 

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QTabWidget>
+#include <QTest>
 
 #include <algorithm>
 #include <cstring>
@@ -37,6 +39,16 @@ namespace {
 
 using testsupport::Settle;
 using testsupport::WhenModal;
+
+// Clicks the line of record Fp with the mouse, as a user picks it.
+void ClickLine(TView& View, std::int32_t Fp) {
+  std::int32_t line = -1;
+  ASSERT_TRUE(View.FindFp(Fp, line)) << Fp;
+  int y = 0;
+  ASSERT_TRUE(View.LineTopPixel(line, y)) << "line " << line << " is not in sight";
+  QTest::mouseClick(View.RowArea(), Qt::LeftButton, Qt::NoModifier, QPoint(30, y + View.RowHeight / 2));
+  QApplication::processEvents();
+}
 
 class MiddelSearchTest : public testsupport::AdminSession {
  protected:
@@ -138,9 +150,7 @@ TEST_F(MiddelSearchTest, ChoosingRemovingAndClosingAnswerTheCaller) {
     s->View->UnselectAll();
     s->UpdateSelectButton();
     EXPECT_FALSE(s->BtnSelect->isEnabled());
-    s->View->SelectLine(0);
-    s->View->CurrentLineNr = 0;
-    s->ListClicked(0, b);
+    ClickLine(*s->View, b);
     EXPECT_TRUE(s->BtnSelect->isEnabled());
     s->BtnSelect->click();
   });
@@ -216,8 +226,7 @@ TEST_F(MiddelSearchTest, TheStockItemGivesNameQuantityUnitAndPricePerKg) {
   ASSERT_NE(f->BtnUpdate, nullptr);
   EXPECT_TRUE(f->EPris->isEnabled() && !f->EPris->isReadOnly()) << "no item linked: price typed";
   WhenModal<TVareSearch>([&](TVareSearch* s) {
-    s->SelectFp(item);
-    s->ViewListSelChanged();
+    ClickLine(*s->View, item);
     s->BtnSelect->click();
   });
   f->BtnUpdate->click();

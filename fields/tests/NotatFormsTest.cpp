@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <QApplication>
 #include <QPlainTextEdit>
 
@@ -235,13 +236,13 @@ TEST_F(NotatForms, TheMemberSearchChoosesTheGrowerAndCancellingKeepsIt) {
   Settle();
   // Cancelled: the grower stays.
   testsupport::WhenModal<TMedlemSearch>([](TMedlemSearch* s) { s->CloseBtn->click(); });
-  f->ChooseGrower();
+  QTest::mouseClick(f->EMedlem, Qt::LeftButton);
   Settle();
   EXPECT_EQ(f->GrowerFp(), ola);
   EXPECT_EQ(f->Caption(), "Notes for Aasen Ola");
   // "Alle": every grower.
-  testsupport::WhenModal<TMedlemSearch>([](TMedlemSearch* s) { s->BtnAlleClick(); });
-  f->ChooseGrower();
+  testsupport::WhenModal<TMedlemSearch>([](TMedlemSearch* s) { s->BtnAlle->click(); });
+  QTest::mouseClick(f->EMedlem, Qt::LeftButton);
   Settle();
   EXPECT_EQ(f->GrowerFp(), 0);
   EXPECT_EQ(f->Caption(), "All notes");

@@ -179,7 +179,7 @@ TEST_F(SproytEdit2Form, FluidFollowsTheSprayersOutputAndDrivingSpeed) {
   EXPECT_NEAR(f->ESec[1]->GetFloat(), 43.2, 0.05);
   EXPECT_NEAR(f->EKmh[0]->GetFloat(), 10, 1e-9);  // the typed speed stays
 
-  f->OKBtnClick(f->OKBtn);
+  QTest::mouseClick(f->OKBtn, Qt::LeftButton);
   Settle();
   const TSproytRecord r = StoredTreatment(fp);
   EXPECT_EQ(r.LiterVann, 180);
@@ -257,7 +257,7 @@ TEST_F(SproytEdit2Form, DayLimitsByLevelAndAge) {
       // The note is saved; the rest stays as stored.
       f->MAnmerk->setPlainText("Later note");
       f->REffectGood->setChecked(true);
-      f->OKBtnClick(f->OKBtn);
+      QTest::mouseClick(f->OKBtn, Qt::LeftButton);
       Settle();
       const TSproytRecord r = StoredTreatment(fp);
       EXPECT_EQ(r.Anmerk.get(), "Later note");
@@ -265,7 +265,7 @@ TEST_F(SproytEdit2Form, DayLimitsByLevelAndAge) {
       EXPECT_EQ(r.JobType, SproytType::Plantevern);
     } else {
       testsupport::KeepChangeWatch watch;
-      f->CloseBtnClick();
+      QTest::mouseClick(f->CloseBtn, Qt::LeftButton);
       Settle();
     }
   }
@@ -278,7 +278,7 @@ TEST_F(SproytEdit2Form, SprayingWithProductsNeedsAPickingDelay) {
   f->EFrist[0]->clear();
   f->EHenteFrist->clear();
   f->MAnmerk->setPlainText("Changed");
-  f->OKBtnClick(f->OKBtn);
+  QTest::mouseClick(f->OKBtn, Qt::LeftButton);
   Settle();
   EXPECT_TRUE(MessageShown("Banned days missing")) << LastMessage();
   EXPECT_FALSE(f->Closed());
@@ -286,11 +286,11 @@ TEST_F(SproytEdit2Form, SprayingWithProductsNeedsAPickingDelay) {
   // With the alternatives not considered the save is refused too.
   f->EHenteFrist->SetInt(7);
   f->CJudgeOther->setChecked(false);
-  f->OKBtnClick(f->OKBtn);
+  QTest::mouseClick(f->OKBtn, Qt::LeftButton);
   Settle();
   EXPECT_TRUE(MessageShown("Check for alternative treatment missing")) << LastMessage();
   f->CJudgeOther->setChecked(true);
-  f->OKBtnClick(f->OKBtn);
+  QTest::mouseClick(f->OKBtn, Qt::LeftButton);
   Settle();
   EXPECT_EQ(StoredTreatment(fp).Anmerk.get(), "Changed");
   EXPECT_EQ(StoredTreatment(fp).HenteFrist, 7);
@@ -317,7 +317,7 @@ TEST_F(SproytEdit2Form, CancelPutsBackTheTreatmentWrittenForTheFertiliser) {
   EXPECT_NEAR(written.Middel[1].Mengde, 0.4, 1e-6);
 
   testsupport::KeepChangeWatch watch;
-  f->CloseBtnClick();
+  QTest::mouseClick(f->CloseBtn, Qt::LeftButton);
   Settle();
   const TSproytRecord after = StoredTreatment(fp);
   EXPECT_EQ(after.Middel[1].Navn.get(), "");
@@ -350,7 +350,7 @@ TEST_F(SproytEdit2Form, CancelDeletesANewTreatmentNumberedForTheFertiliser) {
   EXPECT_EQ(stored.Middel[0].Navn.get(), "Kalksalpeter");
 
   testsupport::KeepChangeWatch watch;
-  f->CloseBtnClick();
+  QTest::mouseClick(f->CloseBtn, Qt::LeftButton);
   Settle();
   const bool read = dBLink->ReadRecord(sproyt_.TableNo, fp, 0, &stored, sizeof stored);
   EXPECT_FALSE(read && (stored.Header.Flags & RecFlagActive) != 0)
@@ -374,7 +374,7 @@ TEST_F(SproytEdit2Form, FertiliserContentAsTheServerComputesIt) {
   EXPECT_NEAR(f->EKgDaNitrogen->GetFloat(), c.NitrogenTotal / 2, 0.01);
   EXPECT_NEAR(f->ENK->GetFloat(), c.Kalium / c.NitrogenTotal, 0.01);
   // Saved with the figures shown.
-  f->OKBtnClick(f->OKBtn);
+  QTest::mouseClick(f->OKBtn, Qt::LeftButton);
   Settle();
   const TSproytRecord r = StoredTreatment(fp);
   EXPECT_NEAR(r.Kalium, c.Kalium, 0.01);
@@ -420,7 +420,7 @@ TEST_F(SproytEdit2Form, FertigationLinksTheFieldsAndTakesMinutesPerField) {
   // The user picks fertigation: the grower's fields of the main group are
   // linked with their sums.
   f->ComboType->setCurrentIndex(SproytType::Gjodselvanning);
-  f->ComboTypeSelect(true);
+  emit f->ComboType->activated(SproytType::Gjodselvanning);
   Settle();
   std::string links;
   ASSERT_TRUE(link_.GetFieldLinks(fp, links));
@@ -455,11 +455,81 @@ TEST_F(SproytEdit2Form, FertigationLinksTheFieldsAndTakesMinutesPerField) {
 
   // Cancel: the treatment has no fields again and is as it was.
   testsupport::KeepChangeWatch watch;
-  f->CloseBtnClick();
+  QTest::mouseClick(f->CloseBtn, Qt::LeftButton);
   Settle();
   ASSERT_TRUE(link_.GetFieldLinks(fp, links));
   EXPECT_EQ(TrimText(links), "");
   EXPECT_EQ(Body(StoredTreatment(fp)), Body(before));
+}
+
+
+TEST_F(SproytEdit2Form, ATreatmentSavedUnchangedKeepsWhatItHolds) {
+  const std::int32_t fp = Treatment(SproytType::Plantevern, 3, Product("Captan", 300, 0));
+  {
+    TSproytRecord r = StoredTreatment(fp);
+    ASSERT_TRUE(sproyt_.ReadAndLock(fp, &r));
+    r.BehandletAv.set("Kari");
+    r.Skadegjorer.set("Skurv");
+    r.Begrunnelse.set("Etter varsel");
+    r.VannKravFulgt = 1;
+    r.Hansker = 1;
+    r.Skyet = 1;
+    r.Kurativ = 1;
+    r.SproyteMedBom = 1;
+    r.VindRetning = 3;
+    r.VindStyrke = 4;
+    r.Temperatur = 17;
+    r.Effekt = 2;
+    r.BlandetIVann = 1;
+    r.LiterVann = 600;
+    r.LiterPrDaa = 300;
+    r.LiterPr100m = 60;
+    r.Ytelse0 = 30;
+    r.Fart0 = 10;
+    r.Sek100m0 = 36;
+    r.Trykk = 8;
+    r.Middel[0].PrTre = 2.5f;
+    r.Middel[0].Pr100m = 60;
+    ASSERT_TRUE(sproyt_.WriteRecord(&r));
+    sproyt_.UnlockRecord(&r);
+  }
+  // A treatment without an injector share is read as 1 %, and saved so.
+  TSproytRecord before = StoredTreatment(fp);
+  before.GjVannInjektorProsent = 1;
+
+  // Shown, saved without a change, opened again and saved again.
+  for (int round = 0; round < 2; ++round) {
+    TSproytEdit2* f = Open(fp);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->ESproytAv->GetStr(), "Kari");
+    EXPECT_EQ(f->ComboGrunn->currentText().toStdString(), "Etter varsel");
+    EXPECT_EQ(f->CVindRetning->currentIndex(), 3);
+    EXPECT_TRUE(f->CHanskar->isChecked());
+    EXPECT_FALSE(f->CBoots->isChecked());
+    EXPECT_TRUE(f->REffectMedium->isChecked());
+    EXPECT_EQ(f->MAnmerk->toPlainText().toStdString(), "First note");
+    QTest::mouseClick(f->OKBtn, Qt::LeftButton);
+    Settle();
+    EXPECT_TRUE(testsupport::OpenWindows<TSproytEdit2>().empty()) << "Lagre leaves the form open";
+    const TSproytRecord after = StoredTreatment(fp);
+    EXPECT_EQ(Body(after), Body(before)) << "round " << round;
+  }
+}
+
+TEST_F(SproytEdit2Form, TheProductBoxNamesTheUnitOfItsLines) {
+  struct TCase {
+    std::int32_t Type;
+    const char* Unit;
+  };
+  for (const TCase& c : {TCase{SproytType::Plantevern, "gr or ml"}, TCase{SproytType::GjodslingFlate, "kg"},
+                         TCase{SproytType::Pollinering, "Hives"}}) {
+    TSproytEdit2* f = Open(Treatment(c.Type, 1));
+    ASSERT_NE(f, nullptr);
+    EXPECT_NE(f->GMiddel->title().toStdString().find(c.Unit), std::string::npos)
+        << "type " << c.Type << ": " << f->GMiddel->title().toStdString();
+    f->close();
+    Settle();
+  }
 }
 
 }  // namespace

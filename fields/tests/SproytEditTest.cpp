@@ -388,7 +388,7 @@ TEST_F(SproytEdit, ASprayingWithProductsIsNotSavedWithoutPickingDelay) {
     if (c.Type == SproytType::Plantevern) f->ESkadegjerar->SetStr("Skurv");
     f->ComboGrunn->setEditText("Egen");
     f->EFrist[0]->clear();
-    f->EFristAllExit();
+    emit f->EFrist[0]->Exited();
     EXPECT_EQ(f->EHenteFrist->GetInt(), 0);
     MessageAnswerer answers;
     f->OKBtn->click();
@@ -445,7 +445,7 @@ TEST_F(SproytEdit, OldTreatmentsLockByTheirAgeExceptForTheAdministrator) {
       EXPECT_EQ(f->OKBtn->isEnabled(), c.Free || c.NoteOnly);
       // The product choice is open only to a free form.
       nextProduct_ = candit;
-      f->EMiddelClick(1);
+      QTest::mouseClick(f->EMiddel[1], Qt::LeftButton);
       EXPECT_EQ(choices_, c.Free ? 1 : 0);
       // The field chooser only shows for a locked form.
       if (!f->ReadOnly()) {
@@ -502,7 +502,7 @@ TEST_F(SproytEdit, TheTypeSetsUnitsWaterAndTheTreatedArea) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Type);
     f->ComboType->setCurrentIndex(c.Type);
-    f->ComboTypeSelect();
+    emit f->ComboType->activated(c.Type);
     EXPECT_EQ(f->AmountDivisor(), c.Divisor);
     EXPECT_EQ(f->CBlandesMedVann->isChecked(), c.Water);
     EXPECT_EQ(f->View1->isVisibleTo(f), c.Water);

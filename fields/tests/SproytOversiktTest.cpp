@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <QComboBox>
 #include <QLabel>
 #include <QPointer>
@@ -107,7 +108,7 @@ class SproytOversiktTest : public testsupport::AdminSession {
   static void ChooseInSearch(std::int32_t Fp) {
     WhenModal<TMedlemSearch>([Fp](TMedlemSearch* s) {
       EXPECT_GE(s->SelectFp(Fp), -1);
-      s->BtnVelgClick();
+      s->BtnSelect->click();
     });
   }
   static std::string Title(QWidget* W) { return W->windowTitle().toStdString(); }
@@ -129,7 +130,7 @@ class SproytOversiktTest : public testsupport::AdminSession {
       opened = true;
       w->close();
     });
-    Screen->EMedlemClick();
+    QTest::mouseClick(Screen->EMedlem, Qt::LeftButton);
     Settle();
     poll->stop();
     poll->deleteLater();
@@ -192,13 +193,13 @@ TEST_F(SproytOversiktTest, ChoosingAGrowerTakesHisNameSprayerAndListAndGivesThem
 
   // Cancelled: grower and list as they were.
   WhenModal<TMedlemSearch>([](TMedlemSearch* s) { s->close(); });
-  o->EMedlemClick();
+  QTest::mouseClick(o->EMedlem, Qt::LeftButton);
   EXPECT_EQ(o->View->ViewCtl.L1, 0);
   EXPECT_EQ(Title(o), baseTitle);
   EXPECT_FALSE(o->TBtnAdd->isEnabled()) << "no grower with a number";
 
   ChooseInSearch(ola);
-  o->EMedlemClick();
+  QTest::mouseClick(o->EMedlem, Qt::LeftButton);
   EXPECT_EQ(o->View->ViewCtl.L1, ola);
   EXPECT_EQ(o->EMedlem->GetStr(), "501 Ola Nordmann");
   EXPECT_EQ(Title(o), "Sprøyting/Gjødsling for 501 Ola Nordmann");
@@ -221,7 +222,7 @@ TEST_F(SproytOversiktTest, ChoosingAGrowerTakesHisNameSprayerAndListAndGivesThem
 
   // A grower without a number: no new treatments for him.
   ChooseInSearch(nobody);
-  o->EMedlemClick();
+  QTest::mouseClick(o->EMedlem, Qt::LeftButton);
   EXPECT_EQ(o->View->ViewCtl.L1, nobody);
   EXPECT_FALSE(o->TBtnAdd->isEnabled());
   EXPECT_FALSE(o->BtnNew->isEnabled());
@@ -305,7 +306,7 @@ TEST_F(SproytOversiktTest, TheLastSprayingViewTakesAndClearsTheGrower) {
   EXPECT_EQ(Title(v), "Check when the fields were last treated in 2025");
 
   ChooseInSearch(ola);
-  v->EMedlemClick();
+  QTest::mouseClick(v->EMedlem, Qt::LeftButton);
   EXPECT_EQ(ctl.L1, ola);
   EXPECT_EQ(v->EMedlem->GetStr(), "Ola Nordmann");
   v->CTreatment->setCurrentIndex(2);
@@ -319,13 +320,13 @@ TEST_F(SproytOversiktTest, TheLastSprayingViewTakesAndClearsTheGrower) {
 
   // Cancelled: as it was; "Alle": no grower.
   WhenModal<TMedlemSearch>([](TMedlemSearch* s) { s->close(); });
-  v->EMedlemClick();
+  QTest::mouseClick(v->EMedlem, Qt::LeftButton);
   EXPECT_EQ(ctl.L1, ola);
   WhenModal<TMedlemSearch>([](TMedlemSearch* s) {
     ASSERT_TRUE(s->BtnAlle->isVisible());
-    s->BtnAlleClick();
+    s->BtnAlle->click();
   });
-  v->EMedlemClick();
+  QTest::mouseClick(v->EMedlem, Qt::LeftButton);
   EXPECT_EQ(ctl.L1, 0);
   EXPECT_EQ(v->EMedlem->GetStr(), "Select Producer");
   v->close();
@@ -367,7 +368,7 @@ TEST_F(SproytOversiktTest, TheUsageViewSumsEveryLineAndKeepsAMemberToHimself) {
   EXPECT_EQ(sum.rfind("12", 0), 0u) << sum;
 
   ChooseInSearch(ola);
-  u->EMedlemClick();
+  QTest::mouseClick(u->EMedlem, Qt::LeftButton);
   EXPECT_EQ(ctl.L1, ola);
   EXPECT_EQ(u->EMedlem->GetStr(), "501 Ola Nordmann");
   EXPECT_EQ(Title(u), "Sprøyting/Gjødsling for 501 Ola Nordmann");
