@@ -117,16 +117,14 @@ std::vector<std::int32_t> FeSelectedFps(const TView& View) {
 
 namespace {
 
-using R = TFakturaRecord;
-
 // A field's width in average characters.
-constexpr int kWide = 28;
-constexpr int kNarrow = 10;
+constexpr int kInvoiceWide = 28;
+constexpr int kInvoiceNarrow = 10;
 
 // The day part of a date-time held in a double (the paid day).
-TEntryValue<R, std::int32_t> PaidDay() {
-  return {[](const R& r) { return static_cast<std::int32_t>(std::floor(r.Betalt)); },
-          [](R& r, std::int32_t v) { r.Betalt = static_cast<double>(v); }};
+TEntryValue<TFakturaRecord, std::int32_t> PaidDay() {
+  return {[](const TFakturaRecord& r) { return static_cast<std::int32_t>(std::floor(r.Betalt)); },
+          [](TFakturaRecord& r, std::int32_t v) { r.Betalt = static_cast<double>(v); }};
 }
 
 // A button with its hint, both in three languages.
@@ -140,8 +138,8 @@ TMyBitBtn* HintedButton(QWidget* Parent, const char* Name, const char* Bokmal,
 }  // namespace
 
 TFakturaHeadPanel::TFakturaHeadPanel(TRecordBuilder<R>& F) : TRecordPanel(F, TPanelBox::Here) {
-  const int w = F.CharWidth(kWide);
-  const int n = F.CharWidth(kNarrow);
+  const int w = F.CharWidth(kInvoiceWide);
+  const int n = F.CharWidth(kInvoiceNarrow);
   // The customer is the invoice's: shown, never typed (its texts are set
   // apart from the rows, a one-off customer shows in the cash box instead).
   GMedlem = Named(Group("¦Kunde¦Customer¦Kunde¦¦"), "GMedlem");
@@ -156,8 +154,8 @@ TFakturaHeadPanel::TFakturaHeadPanel(TRecordBuilder<R>& F) : TRecordPanel(F, TPa
                           &R::BetalingsFrist, "EBetalingsfrist", count);
   EFakturaNr = Count("¦Fakturanr¦Invoice no¦Fakturanr¦¦", &R::FakturaNr, "EFakturaNr", count);
   DDatoFakturert = Date("¦Fakturadato¦Invoice date¦Fakturadato¦¦", &R::FakturaDato, "DDatoFakturert");
-  EClientRef = Text("¦Deres ref¦Your ref¦Dykkar ref¦¦", &R::DeresRef, "EClientRef", kWide);
-  EOurRef = Text("¦Vår ref¦Our ref¦Vår ref¦¦", &R::VarRef, "EOurRef", kWide);
+  EClientRef = Text("¦Deres ref¦Your ref¦Dykkar ref¦¦", &R::DeresRef, "EClientRef", kInvoiceWide);
+  EOurRef = Text("¦Vår ref¦Our ref¦Vår ref¦¦", &R::VarRef, "EOurRef", kInvoiceWide);
   // The payment kind and, for a giro, the KID the form works out.
   CBetaling = new QComboBox(F.Target());
   CBetaling->setObjectName("CBetaling");
@@ -172,7 +170,7 @@ TFakturaHeadPanel::TFakturaHeadPanel(TRecordBuilder<R>& F) : TRecordPanel(F, TPa
   LKID = NamedLabel(F.Target(), "LKID", "");
   LKID->setMinimumWidth(n * 2);
   AddRow("¦Betaling¦Payment¦Betaling¦¦", {CBetaling, LKID});
-  EFakNavn = Text("¦Fakturanavn¦Invoice name¦Fakturanamn¦¦", &R::FakturaNavn, "EFakNavn", kWide);
+  EFakNavn = Text("¦Fakturanavn¦Invoice name¦Fakturanamn¦¦", &R::FakturaNavn, "EFakNavn", kInvoiceWide);
   MFakAdr = Memo("¦Fakturaadresse¦Invoice address¦Fakturaadresse¦¦", &R::FakturaAdresse, "MFakAdr",
                  {.Width = w, .Height = 64});
   for (QWidget* c : std::initializer_list<QWidget*>{EMedlem, ENr, EBetalingsfrist, EFakturaNr,
@@ -187,8 +185,8 @@ TFakturaHeadPanel::TFakturaHeadPanel(TRecordBuilder<R>& F) : TRecordPanel(F, TPa
 
 TFakturaCoursePanel::TFakturaCoursePanel(TRecordBuilder<R>& F)
     : TRecordPanel(F, TPanelBox::Column) {
-  const int w = F.CharWidth(kWide);
-  const int n = F.CharWidth(kNarrow);
+  const int w = F.CharWidth(kInvoiceWide);
+  const int n = F.CharWidth(kInvoiceNarrow);
   Group("¦Merknad¦Note¦Merknad¦¦");
   // The note is kept with its line breaks as typed.
   MAnmerk = Add("", new QPlainTextEdit(F.Target()));
@@ -247,7 +245,7 @@ TFakturaCoursePanel::TFakturaCoursePanel(TRecordBuilder<R>& F)
 TFakturaLinesPanel::TFakturaLinesPanel(TRecordBuilder<R>& F) : TRecordPanel(F, TPanelBox::Column) {
   View1 = Add("", new TView(F.Target()));
   View1->setObjectName("View1");
-  View1->setMinimumSize(F.CharWidth(kWide) + F.CharWidth(kNarrow) * 2, 260);
+  View1->setMinimumSize(F.CharWidth(kInvoiceWide) + F.CharWidth(kInvoiceNarrow) * 2, 260);
   BtnAdd = HintedButton(F.Target(), "BtnAdd", "Legg til", "Add", "Legg til",
                         "¦Legg til varelinje for denne fakturaen¦Add an item line to this "
                         "invoice¦Legg til varelinje for denne fakturaen¦¦");
