@@ -355,7 +355,7 @@ TEST_F(CodeTable2, TheOverrideOfAnOfficeSeriesStoresAWholeNextNumberAndTellsAnyt
   for (const char* wrong : {"1a", "1,5", "-3", "99999999999"}) {
     ui_.Messages.clear();
     AnswerNextNumber(wrong);
-    form->BtnOverrideClick();
+    form->BtnOverride->click();
     Settle();
     ASSERT_EQ(ui_.Messages.size(), 1u) << wrong;
     EXPECT_EQ(ui_.Messages[0].text, "Neste nummer må være et heltall") << wrong;
@@ -364,7 +364,7 @@ TEST_F(CodeTable2, TheOverrideOfAnOfficeSeriesStoresAWholeNextNumberAndTellsAnyt
 
   ui_.Messages.clear();
   AnswerNextNumber("1");
-  form->BtnOverrideClick();
+  form->BtnOverride->click();
   Settle();
   EXPECT_TRUE(ui_.Messages.empty());
   EXPECT_EQ(Stored(fp).Int193, 1);
@@ -387,7 +387,7 @@ TEST_F(CodeTable2, TheOverrideOfAnOfficeSeriesStoresAWholeNextNumberAndTellsAnyt
   ASSERT_TRUE(fk_.ReadAndCheckLock(fp, &held));
   dBLink = mine;
   AnswerNextNumber("5");
-  form->BtnOverrideClick();
+  form->BtnOverride->click();
   Settle();
   ASSERT_EQ(ui_.Messages.size(), 1u);
   EXPECT_EQ(ui_.Messages[0].text, "Neste nummer ble ikke lagret");
@@ -403,7 +403,7 @@ TEST_F(CodeTable2, TheOverrideOfASeriesTheFormHoldsStoresThroughItsLockAndKeepsI
   ASSERT_NE(form, nullptr);
   ASSERT_TRUE(TdbView::IsLockedByMe(form->EditRecord()));
   AnswerNextNumber("7");
-  form->BtnOverrideClick();
+  form->BtnOverride->click();
   Settle();
   EXPECT_EQ(Stored(fp).Int193, 7);
   EXPECT_EQ(form->ENr->GetStr(), "0007");
