@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "codes/CodeFields.h"
+#include "codes/CodeScreens.h"
 #include "codes/CodeTableForms.h"
 #include "codes/CodeTableForms2.h"
 #include "codes/MyFK2.h"
@@ -47,6 +48,8 @@ class CodeTable2 : public testsupport::AdminSession {
 
   void AfterBind() override {
     ASSERT_GT(fk_.TableNo, 0);
+    // The code forms and overviews as the program registers them.
+    RegisterCodeForms();
     grid_ = std::make_unique<TView>();
     SystemFormat().DecimalSeparator = ',';
     CurrentLan = 1;
@@ -64,6 +67,8 @@ class CodeTable2 : public testsupport::AdminSession {
   }
   void BeforeClose() override {
     FKPONumberFormat().Reset();
+    TdBFK::EditFormMaker().Reset();
+    TdBFK::CategoryOverviewMaker().Reset();
     TdbView::SetPrintUi(nullptr);
     grid_.reset();
   }
