@@ -84,14 +84,6 @@ void StoreRoomFields(TFKEdit& f) {
 
 void OutgoingUnitFields(TFKEdit& f) { Named(f.Fields.Float("Kg", &R::Real205, 3), "EKg"); }
 
-// The unit shown after a field ("%", "mm"), triple-language.
-TMyLabel* UnitLabel(TFKEdit& f, const std::string& Unit, const char* Name) {
-  auto* l = Named(new TMyLabel(LanString(1, Unit), LanString(2, Unit), LanString(3, Unit), f.Panel),
-                  Name);
-  l->SetLan(CurrentLan);
-  return l;
-}
-
 // A whole number of the record's 16-bit field 187 with its unit after it.
 TMyEdit* Int187WithUnit(TFKEdit& f, const std::string& Caption, const char* Name,
                         TMyLabel* Unit) {
@@ -105,12 +97,12 @@ TMyEdit* RealRow(TFKEdit& f, const std::string& Caption, Real48 R::*Field, const
 }
 
 void RootstockFields(TFKEdit& f) {
-  Int187WithUnit(f, "¦Avling¦Crop", "ECrop", UnitLabel(f, "%", "LCropPercent"));
+  Int187WithUnit(f, "¦Avling¦Crop", "ECrop", NamedLabel(f.Panel, "LCropPercent", "%"));
 }
 
 void SortingClassFields(TFKEdit& f) {
-  RealRow(f, "Minimum", &R::Real205, "EMin", 2, UnitLabel(f, "mm", "LMinUnit"));
-  RealRow(f, "¦Maksimum¦Maximum", &R::Real211, "EMax", 2, UnitLabel(f, "mm", "LMaxUnit"));
+  RealRow(f, "Minimum", &R::Real205, "EMin", 2, NamedLabel(f.Panel, "LMinUnit", "mm"));
+  RealRow(f, "¦Maksimum¦Maximum", &R::Real211, "EMax", 2, NamedLabel(f.Panel, "LMaxUnit", "mm"));
 }
 
 void TestTypeFields(TFKEdit& f) {
@@ -289,7 +281,7 @@ void LabelFields(TFKEdit& f) {
   auto* name = Named(b.Text("¦Merkelapp¦Label", &R::Str284, 30), "ELabelName");
   auto* barcode = Named(b.Text("¦Strek kode¦Bar Code", &R::Str223, 30), "EBarCode");
   auto* count = Int187WithUnit(f, "¦Antall¦No of", "ECount",
-                               UnitLabel(f, "¦Pakninger pr kasse¦Bags pr box", "LBagsPerBox"));
+                               NamedLabel(f.Panel, "LBagsPerBox", "¦Pakninger pr kasse¦Bags pr box"));
   auto* kg = Named(b.Float("¦Kg pr kasse¦Kg pr box", &R::Real205, 3), "EKgPerBox");
   b.Group("For kontroll / oversikt");
   CodeRow(b, "¦Frukt Hovedgruppe¦Fruit Main Group", &R::Str757, FKMainGroup, "FKMainGroupF1")
@@ -665,14 +657,6 @@ void SelectCaptions(TMyLanForm2& Form) {
   Form.SetCaption(LanText("¦Velg forkortelse¦Select code¦Velg forkortelse"));
 }
 
-TMyLabel* ChoiceLabel(QWidget* Parent, int Top, const char* Name) {
-  auto* l = new TMyLabel("Velg", "Select", "Vel", Parent);
-  l->setObjectName(Name);
-  l->SetLan(CurrentLan);
-  l->setGeometry(8, Top + 3, 80, 17);
-  return l;
-}
-
 TFKLookup* ChoiceLookup(QWidget* Parent, int Top, const char* Name) {
   auto* l = new TFKLookup(Parent);
   l->setObjectName(Name);
@@ -685,16 +669,16 @@ TFKLookup* ChoiceLookup(QWidget* Parent, int Top, const char* Name) {
 TFKVelg1::TFKVelg1(QWidget* Owner) : TMyLanForm2(Owner) {
   setObjectName("FKVelg1");
   SelectCaptions(*this);
-  Label1 = ChoiceLabel(Panel1, 30, "Label1");
+  Label1 = PlaceLabel(NamedLabel(Panel1, "Label1", "Velg", "Select", "Vel"), 8, 30 + 3, 80);
   FKLookup1 = ChoiceLookup(Panel1, 30, "FKLookup1");
 }
 
 TFKVelg2::TFKVelg2(QWidget* Owner) : TMyLanForm2(Owner) {
   setObjectName("FKVelg2");
   SelectCaptions(*this);
-  Label1 = ChoiceLabel(Panel1, 20, "Label1");
+  Label1 = PlaceLabel(NamedLabel(Panel1, "Label1", "Velg", "Select", "Vel"), 8, 20 + 3, 80);
   FKLookup1 = ChoiceLookup(Panel1, 20, "FKLookup1");
-  Label2 = ChoiceLabel(Panel1, 55, "Label2");
+  Label2 = PlaceLabel(NamedLabel(Panel1, "Label2", "Velg", "Select", "Vel"), 8, 55 + 3, 80);
   FKLookup2 = ChoiceLookup(Panel1, 55, "FKLookup2");
   FKLookup1->AllowEmptyChoise = true;
   FKLookup2->AllowEmptyChoise = true;

@@ -11,7 +11,6 @@
 #include <cstring>
 #include <utility>
 
-#include "codes/CodeTableForms.h"
 #include "foundation/entity/MyList.h"
 #include "foundation/lib/HookSlot.h"
 #include "foundation/lib/Codepage.h"
@@ -65,7 +64,8 @@ THookSlot<bool(const TFKSelectRequest& Request, std::string& LineText)>& SelectD
 
 }  // namespace
 
-TdBFK::TdBFK(TEntityWindow* Owner) : TdbView(Owner, "FK", static_cast<std::int32_t>(FKRecordSize)) {
+TdBFK::TdBFK(TEntityWindow* Owner)
+    : TTableEditForm(Owner, "FK", static_cast<std::int32_t>(FKRecordSize)) {
   Caption1 = "¦Forkortelse¦Abbreviation¦Forkortelse¦¦";
   Caption2 = "¦Forkortelser¦Abbreviations¦Forkortelsar¦¦";
 }
@@ -172,14 +172,19 @@ bool TdBFK::CanEditCodes(const std::string&, const std::string&, const std::stri
 
 void TdBFK::ShowCategoryOverview(const std::string& Category, const std::string& Caption,
                                  std::int32_t Top, std::int32_t Left) {
-  ShowFKOverview(Category, Caption, Top, Left);
+  CategoryOverviewMaker()(Category, Caption, Top, Left);
 }
 
-TRecordEditForm* TdBFK::CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t,
-                                       std::int32_t, std::int16_t TableNo, void* Record,
+TdBFK::TCategoryOverviewSlot& TdBFK::CategoryOverviewMaker() {
+  static TCategoryOverviewSlot slot("TdBFK::CategoryOverviewMaker");
+  return slot;
+}
+
+TRecordEditForm* TdBFK::CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
+                                       std::int32_t Left, std::int16_t TableNo, void* Record,
                                        const std::string& Caption) {
   if (!Record) return nullptr;
-  return CreateFKEditForm(dynamic_cast<QWidget*>(Owner), View, this, TableNo, Record, Caption);
+  return TTableEditForm::CreateEditForm(Owner, View, Top, Left, TableNo, Record, Caption);
 }
 
 void TdBFK::OpenCategoryOverview(std::int32_t Tag) {

@@ -19,7 +19,9 @@
 #include <string>
 
 #include "codes/records/FKRecord.h"
+#include "foundation/entity/FormMakerSlots.h"
 #include "foundation/entity/dBView.h"
+#include "foundation/lib/HookSlot.h"
 
 class QMenu;
 class TFKLookup;
@@ -28,7 +30,7 @@ class TStrFpList;
 // The server functions and list views of the code table are FKFn and FKView
 // (codes/records/FKRecord.h).
 
-class TdBFK : public TdbView {
+class TdBFK : public TTableEditForm<TdBFK, "TdBFK", TUnsetForms::Plain> {
  public:
   explicit TdBFK(TEntityWindow* Owner);
 
@@ -55,8 +57,8 @@ class TdBFK : public TdbView {
   // "New <category>", "Copy <category>", or the category with the date and
   // user of the last change; translated for the current language.
   void EditCaption(const void* Record, std::string& Caption) override;
-  // The code form of the record (the code-table forms choose it by
-  // category).
+  // The code form of the record, as the code-table forms' registration
+  // chooses it by category (EditFormMaker); none without a record.
   TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
                                   std::int32_t Left, std::int16_t TableNo, void* Record,
                                   const std::string& Caption) override;
@@ -77,6 +79,12 @@ class TdBFK : public TdbView {
   // position.
   virtual void ShowCategoryOverview(const std::string& Category, const std::string& Caption,
                                     std::int32_t Top, std::int32_t Left);
+  // What shows a category's overview: set by the code-table forms'
+  // registration (RegisterCodes).
+  using TCategoryOverviewSlot = THookSlot<void(const std::string& Category,
+                                               const std::string& Caption, std::int32_t Top,
+                                               std::int32_t Left)>;
+  static TCategoryOverviewSlot& CategoryOverviewMaker();
 
   // ---- the category menu ---------------------------------------------------
 

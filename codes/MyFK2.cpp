@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "codes/CodeFields.h"
-#include "codes/CodeTableForms2.h"
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyString.h"
@@ -64,16 +63,6 @@ bool TdBFK2::InitNewRecord(const std::string& FilterText, void* Record, TLinkVie
   SetNewCodeDefaults(r);
   std::memcpy(Record, &r, sizeof r);
   return true;
-}
-
-TRecordEditForm* TdBFK2::CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
-                                        std::int32_t Left, std::int16_t TableNo, void* Record,
-                                        const std::string& Caption) {
-  if (!Record) return nullptr;
-  if (TdBEdit* form = CreateFK2EditForm(dynamic_cast<QWidget*>(Owner), View, this, TableNo,
-                                        Record, Caption))
-    return form;
-  return TdBFK::CreateEditForm(Owner, View, Top, Left, TableNo, Record, Caption);
 }
 
 bool TdBFK2::CanEditCodes(const std::string& Category, const std::string&, const std::string&) {

@@ -1,6 +1,6 @@
 #pragma once
-// The code-table object the program creates at login: TdBFK with the edit
-// form chosen per category, the defaults of new varieties and rootstocks,
+// The code-table object the program creates at login: TdBFK with forms of
+// its own for some categories (RegisterCodes), the defaults of new varieties and rootstocks,
 // the rule of who may add and delete codes in a pick list, the printout
 // "Forkortelser" and three small readers for the other modules.
 //
@@ -21,12 +21,6 @@ class TdBFK2 : public TdBFK {
   // The code-table initialisation, then the defaults of the category: a
   // variety's expected crops by plant age, a rootstock's crop rate 100.
   bool InitNewRecord(const std::string& FilterText, void* Record, TLinkView* View) override;
-  // The main groups, delivery units, packaging, number series, shifts,
-  // authority groups and item main groups get forms of their own; the
-  // other categories the forms TdBFK chooses.
-  TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t Top,
-                                  std::int32_t Left, std::int16_t TableNo, void* Record,
-                                  const std::string& Caption) override;
   // "Oppsett forkortelser" sets up every category; without it only the
   // labels ("ET"), for a user with "Sortering 2" at level 6 or more.
   bool CanEditCodes(const std::string& Category, const std::string& CurrentCode,

@@ -71,7 +71,279 @@ std::uint8_t PriceUnitOfIndex(int Index) {
   return Index == 1 ? PrisEnhetSubUnit : Index == 2 ? PrisEnhetKg : PrisEnhetHovedEnhet;
 }
 
+// Field widths in average characters.
+constexpr int kOrderWide = 28;
+constexpr int kOrderNarrow = 10;
+// Quantities, kg, prices and percentages show up to four decimals, sums two.
+constexpr TNumberLook kQuantity{.WidthChars = kOrderNarrow, .Decimals = 4};
+constexpr TNumberLook kSum{.WidthChars = kOrderNarrow, .Decimals = 2};
+
+// A date field for a row of several controls, bound to a date held as a
+// date-time value: it shows the day and stores it as a whole day; an
+// impossible date is refused and leaves the field as it was.
+TMyDate* DayField(TRecordBuilder<TBestillingRecord>& F, double TBestillingRecord::*Field, const char* Name) {
+  TMyDate* d = NamedDate(F.Target(), Name, F.CharWidth(kOrderNarrow));
+  F.Bind(
+      d, [d, Field](const TBestillingRecord& r) { d->SetDate(r.*Field); },
+      [d, Field](TBestillingRecord& r) {
+        const double day = d->GetDate();
+        if (day < 0) return false;
+        r.*Field = std::floor(day);
+        return true;
+      });
+  return d;
+}
+
+// A control that shows a value of the record and stores nothing.
+template <class T>
+T* Shown(TRecordBuilder<TBestillingRecord>& F, T* Control, std::function<void(const TBestillingRecord&)> Show) {
+  F.Bind(Control, std::move(Show), [](TBestillingRecord&) { return true; });
+  return Control;
+}
+
+// A record number only the special user sees and types: stored only while
+// it is shown.
+TMyEdit* SpecialFp(TRecordBuilder<TBestillingRecord>& F, std::int32_t TBestillingRecord::*Field, const char* Name) {
+  TMyEdit* e = NamedEdit(F.Target(), Name, F.CharWidth(kOrderNarrow), eInt);
+  F.Bind(
+      e, [e, Field](const TBestillingRecord& r) { e->SetInt(r.*Field); },
+      [e, Field](TBestillingRecord& r) {
+        if (e->isVisible()) r.*Field = e->GetInt();
+        return true;
+      });
+  return e;
+}
+
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// The panels
+
+TBestillingOrderedPanel::TBestillingOrderedPanel(TRecordBuilder<R>& F)
+    : TRecordPanel(F, TPanelBox::Tab, "¦Bestilling¦Order¦Bestilling¦¦") {
+  GroupBestilt = Group("¦Bestilt¦Ordered¦Bestilt¦¦");
+  // The item's text is typed only for an item that is not stocked.
+  EVare = NamedEdit(F.Target(), "EVare", F.CharWidth(kOrderWide));
+  BtnFindVare = NamedButton(F.Target(), "BtnFindVare", "Finn", "Find", "Finn");
+  F.Bind(
+      EVare, [this](const R& r) { EVare->SetStr(r.VareTekst.get()); },
+      [this](R& r) {
+        if (CAnnaVare->isChecked()) r.VareTekst.set(EVare->GetStr());
+        return true;
+      });
+  AddRow("¦Vare¦Part¦Vare¦¦", {EVare, BtnFindVare});
+  CAnnaVare = Check("¦Anna vare - ikkje lagerført¦Other item - not stocked¦Anna vare - ikkje lagerført¦¦",
+                    &R::AnnenVare, "CAnnaVare");
+  // The item's location, shown from the item.
+  ELokasjon = Add("¦Lokasjon¦Location¦Lokasjon¦¦",
+                  Shown(F, NamedEdit(F.Target(), "ELokasjon", F.CharWidth(kOrderNarrow) * 2),
+                        [this](const R& r) { ELokasjon->SetStr(r.Lokasjon.get()); }));
+  LOrgAnt = NamedLabel(F.Target(), "LOrgAnt", "");
+  TNumberLook ordered = kQuantity;
+  ordered.After = LOrgAnt;
+  EAntBestillt = Amount("¦Antall¦Quantity¦Tal¦¦", &R::Antall, "EAntBestillt", ordered);
+  DBestillt = DayField(F, &R::BestillingsDato, "DBestillt");
+  EBestilltAv = TextField(&R::BestilltAv, "EBestilltAv", kOrderNarrow * 2);
+  AddRow("¦Bestilt¦Ordered¦Bestilt¦¦", {DBestillt, EBestilltAv});
+  DMottas = DayField(F, &R::LeveringsDato, "DMottas");
+  CLockDelivery = CheckField("¦Låst¦Locked¦Låst¦¦", &R::LastLeveringsDato, "CLockDelivery");
+  AddRow("¦Mottas¦Delivery¦Mottas¦¦", {DMottas, CLockDelivery});
+  FKLeveringsmetode = Code("¦Leveres med¦Delivery method¦Leverast med¦¦", &R::LeveringsMetode,
+                           "LT", "FKLeveringsmetode", kOrderNarrow * 2);
+  EOrdreNr = Text("¦OrdreNr¦Order ref¦OrdreNr¦¦", &R::OrdreNr, "EOrdreNr", kOrderNarrow * 2);
+  DSend = DateTime("¦Sendes¦Send¦Sendast¦¦", &R::SendesDato, "DSend");
+  CBestillingType = Choice("¦Type¦Kind¦Type¦¦", &R::BestillingType,
+                           {"Medlem har bestillt selv over nett", "Medlem har bestillt over telefon",
+                            "Direktesalg til medlem som har hentet selv", "Kontantsalg",
+                            "EDI bestilling"},
+                           "CBestillingType", {1, 2, 3, 4, 5});
+}
+
+TBestillingPricePanel::TBestillingPricePanel(TRecordBuilder<R>& F)
+    : TRecordPanel(F, TPanelBox::Group, "¦Pris¦Price¦Pris¦¦") {
+  EPris = NamedEdit(F.Target(), "EPris", F.CharWidth(kOrderNarrow), eReal);
+  LEnhet = NamedLabel(F.Target(), "LEnhet", "");
+  CFakturerType = new QComboBox(F.Target());
+  CFakturerType->setObjectName("CFakturerType");
+  CFakturerType->addItem(QString::fromStdString(LanText("¦HOVED-ENHET¦MAIN-UNIT¦¦")));
+  CFakturerType->addItem(QString::fromStdString(LanText("¦UNDER-ENHET¦SUB-UNIT¦¦")));
+  CFakturerType->addItem("KG");
+  F.Bind(
+      EPris, [this](const R& r) { ShowPrice(r); },
+      [this](R& r) {
+        r.PrisEnhet = PriceUnit();
+        r.Pris = PriceFromForm(r);
+        return true;
+      });
+  AddRow("¦Pris¦Price¦Pris¦¦", {EPris, LEnhet, CFakturerType});
+  CPrisOverride = Check("¦Overstyr pris¦Price override¦Overstyr pris¦¦", &R::PrisFast, "CPrisOverride");
+  ERabatt = Amount("¦Rabatt %¦Discount %¦Rabatt %¦¦", &R::Rabatt, "ERabatt", kQuantity);
+  ESum1 = Amount("¦Sum¦Amount¦Sum¦¦", &R::Belop, "ESum1", kSum);
+  // The VAT and the total are worked out, never stored from here.
+  EMVA = NamedEdit(F.Target(), "EMVA", F.CharWidth(kOrderNarrow), eReal);
+  TNumberLook vat = kQuantity;
+  vat.After = EMVA;
+  EMVAProsent = Amount("¦Mva %¦VAT %¦Mva %¦¦", &R::MvaProsent, "EMVAProsent", vat);
+  ESum2 = Add("¦Totalt¦Total¦Totalt¦¦", NamedEdit(F.Target(), "ESum2", F.CharWidth(kOrderNarrow), eReal));
+  for (TMyEdit* e : {ESum1, EMVA, ESum2}) e->SetDecimals(2);
+}
+
+std::uint8_t TBestillingPricePanel::PriceUnit() const {
+  return PriceUnitOfIndex(CFakturerType->currentIndex());
+}
+
+void TBestillingPricePanel::ShowPrice(const R& r) {
+  CFakturerType->setCurrentIndex(PriceUnitIndex(r.PrisEnhet));
+  switch (r.PrisEnhet) {
+    case PrisEnhetKg:
+      EPris->SetFloat(r.Pris / KgPerUnit(r));
+      LEnhet->setText("/ Kg");
+      break;
+    case PrisEnhetSubUnit:
+      EPris->SetFloat(r.Pris / SubUnits(r));
+      LEnhet->setText(QString::fromStdString("/ " + r.SubUnitNavn.get()));
+      break;
+    default:
+      EPris->SetFloat(r.Pris);
+      LEnhet->setText(QString::fromStdString("/ " + r.Enhet.get()));
+  }
+}
+
+double TBestillingPricePanel::PriceFromForm(const R& r) const {
+  const double shown = EPris->GetFloat();
+  switch (PriceUnit()) {
+    case PrisEnhetKg:
+      return shown * KgPerUnit(r);
+    case PrisEnhetSubUnit:
+      return shown * SubUnits(r);
+    default:
+      return shown;
+  }
+}
+
+TBestillingPartiesPanel::TBestillingPartiesPanel(TRecordBuilder<R>& F)
+    : TRecordPanel(F, TPanelBox::Column) {
+  const int w = F.CharWidth(kOrderWide);
+  Group("¦Kunde¦Customer¦Kunde¦¦");
+  // The customer and the supplier are chosen with "Finn", never typed.
+  EMedlem = Shown(F, NamedEdit(F.Target(), "EMedlem", w), [this](const R& r) {
+    EMedlem->SetStr((r.KundeNr > 0 ? std::to_string(r.KundeNr) + " " : std::string()) +
+                    r.KundeNavn.get());
+  });
+  EMedlem->SetEditable(false);
+  BtnFindKunde = NamedButton(F.Target(), "BtnFindKunde", "Finn", "Find", "Finn");
+  AddRow("¦Kunde¦Customer¦Kunde¦¦", {EMedlem, BtnFindKunde});
+  EMottaker = TextField(&R::LeverTilNavn, "EMottaker", kOrderWide);
+  BtnFindMottaker = NamedButton(F.Target(), "BtnFindMottaker", "Finn", "Find", "Finn");
+  AddRow("Lever til", {EMottaker, BtnFindMottaker});
+  ESupplier = Shown(F, NamedEdit(F.Target(), "ESupplier", w),
+                    [this](const R& r) { ESupplier->SetStr(r.LeverandorNavn.get()); });
+  ESupplier->SetEditable(false);
+  BtnFindSupplier = NamedButton(F.Target(), "BtnFindSupplier", "Finn", "Find", "Finn");
+  AddRow("Leveres av", {ESupplier, BtnFindSupplier});
+}
+
+TBestillingPackedPanel::TBestillingPackedPanel(TRecordBuilder<R>& F)
+    : TRecordPanel(F, TPanelBox::Group, "¦Pakket og levert¦Packed and delivered¦Pakka og levert¦¦") {
+  const int w = F.CharWidth(kOrderWide);
+  CPakket = CheckField("¦Pakket¦Packed¦Pakka¦¦", &R::Pakket, "CPakket");
+  EAntPakka = NamedEdit(F.Target(), "EAntPakka", F.CharWidth(kOrderNarrow), eReal);
+  F.Bind(
+      EAntPakka, [this](const R& r) { EAntPakka->SetFloat(r.AntallPakket); },
+      [this](R& r) {
+        double v = 0;
+        if (!ParseFloatText(EAntPakka->GetStr(), v)) return false;
+        r.AntallPakket = v;
+        return true;
+      });
+  AddRow("¦Pakket¦Packed¦Pakka¦¦", {CPakket, EAntPakka});
+  ELevAnmerk = Text("¦Anmerk¦Note¦Merknad¦¦", &R::PakkeAnmerk, "ELevAnmerk", kOrderWide);
+  BtnVege = NamedButton(F.Target(), "BtnVege", "Veie", "Weigh", "Vege");
+  TNumberLook kg = kQuantity;
+  kg.After = BtnVege;
+  EKg = Amount("Kg", &R::Kg, "EKg", kg);
+  // Delivered is a delivery day; the box only shows whether there is one.
+  CLevert = Shown(F, NamedCheck(F.Target(), "CLevert", "Levert", "Delivered", "Levert"),
+                  [this](const R& r) { CLevert->setChecked(r.LevertDato > 0); });
+  DLevert = DayField(F, &R::LevertDato, "DLevert");
+  AddRow("¦Levert¦Delivered¦Levert¦¦", {CLevert, DLevert});
+  ELevertAv = Text("¦Levert av¦Delivered by¦Levert av¦¦", &R::LevertAv, "ELevertAv", kOrderWide);
+  EMottattAv = Text("¦Mottatt av¦Received by¦Motteke av¦¦", &R::MottattAv, "EMottattAv", kOrderWide);
+  MAnmerk = Memo("¦Merknad¦Note¦Merknad¦¦", &R::Anmerkning, "MAnmerk",
+                 {.Width = w + F.CharWidth(kOrderNarrow) / 2, .Height = 48});
+}
+
+TBestillingCratesPanel::TBestillingCratesPanel(TRecordBuilder<R>& F)
+    : TRecordPanel(F, TPanelBox::Tab, "¦Paller/Kasser¦Pallets/Crates¦Pallar/Kassar¦¦") {
+  GroupKasser = Group("¦Kasser¦Crates¦Kassar¦¦");
+  for (int i = 0; i < 4; ++i) {
+    const std::string en = "EKasser" + std::to_string(i + 1);
+    const std::string fn = "FKKasser" + std::to_string(i + 1);
+    TMyEdit* count = NamedEdit(F.Target(), en, F.CharWidth(kOrderNarrow), eInt);
+    auto* code = new TFKLookup(F.Target());
+    code->setObjectName(QString::fromStdString(fn));
+    code->SetFKCode("EM");
+    code->setMinimumWidth(F.CharWidth(kOrderNarrow) * 2);
+    // A crate line's count lies unaligned in the record: copied bytewise.
+    F.Bind(
+        code, [code, i](const R& r) { code->SetItem(r.Kasser[i].Emballasje.get()); },
+        [code, i](R& r) {
+          r.Kasser[i].Emballasje.set(TrimText(code->Text()));
+          return true;
+        });
+    F.Bind(
+        count,
+        [count, i](const R& r) {
+          std::int32_t n;
+          std::memcpy(&n, &r.Kasser[i].Antall, sizeof n);
+          count->SetInt(n);
+        },
+        [count, i](R& r) {
+          const std::int32_t n = count->GetInt();
+          std::memcpy(&r.Kasser[i].Antall, &n, sizeof n);
+          return true;
+        });
+    AddRow("¦Emballasje¦Packaging¦Emballasje¦¦", {code, count});
+    FKKasser[i] = code;
+    EKasser[i] = count;
+  }
+}
+
+TBestillingAdminPanel::TBestillingAdminPanel(TRecordBuilder<R>& F)
+    : TRecordPanel(F, TPanelBox::Tab, "Adm") {
+  Group("¦Faktura¦Invoice¦Faktura¦¦");
+  DFakturert = Date("¦Fakturert¦Invoiced¦Fakturert¦¦", &R::FakturertDag, "DFakturert");
+  EFakturaNr = Count("¦Fakturanr¦Invoice no¦Fakturanr¦¦", &R::FakturaNr, "EFakturaNr",
+                     {.WidthChars = kOrderNarrow});
+  EFakturafp = Add("Faktura fp", SpecialFp(F, &R::FakturaFp, "EFakturafp"));
+  DTransferred = Date("¦Overført¦Transferred¦Overført¦¦", &R::OverfortDag, "DTransferred");
+  CDelayInvoice = Check("¦Utsett fakturering¦Hold invoice¦Utsett fakturering¦¦",
+                        &R::UtsettFakturering, "CDelayInvoice");
+  const std::vector<TMyRadio*> kinds =
+      Radios("¦Betaling¦Payment¦Betaling¦¦", &R::BetalingsType,
+             {{"RFaktura", "¦Faktura¦Invoice¦Faktura¦¦", BetalingFaktura},
+              {"RCash", "¦Kontant¦Cash¦Kontant¦¦", BetalingKontant},
+              {"RCard", "¦Kort¦Card¦Kort¦¦", BetalingKort}});
+  RFaktura = kinds[0];
+  RCash = kinds[1];
+  RCard = kinds[2];
+  F.NextColumn();
+  Group("¦Fraktbrev¦Consignment¦Fraktbrev¦¦");
+  EFraktBrevNr = Add("¦Fraktbrev¦Consignment¦Fraktbrev¦¦",
+                     Shown(F, NamedEdit(F.Target(), "EFraktBrevNr", F.CharWidth(kOrderNarrow), eInt),
+                           [this](const R& r) { EFraktBrevNr->SetInt(r.FraktBrevNr); }));
+  EFraktBrevfp = Add("Fraktbrev fp", SpecialFp(F, &R::FraktBrevFp, "EFraktBrevfp"));
+  MAnmerkIntern = Memo("¦Intern merknad¦Internal note¦Intern merknad¦¦", &R::InternAnmerkning,
+                       "MAnmerkIntern", {.Width = F.CharWidth(kOrderWide), .Height = 60});
+  EndGroup();
+  BtnFraktbrev = NamedButton(F.Target(), "BtnFraktbrev", "Fraktbrev", "Consignment", "Fraktbrev");
+  BtnFakturer = NamedButton(F.Target(), "BtnFakturer", "Fakturer", "Invoice", "Fakturer");
+  BtnVisFaktura = NamedButton(F.Target(), "BtnVisFaktura", "Vis faktura", "Show invoice",
+                              "Vis faktura");
+  AddRow("", {BtnFraktbrev, BtnFakturer, BtnVisFaktura});
+  // The waybill from orders and invoicing are not part of this build.
+  for (TMyBitBtn* b : {BtnFraktbrev, BtnFakturer, BtnVisFaktura}) b->setVisible(false);
+}
 
 bool OrderWeighingAvailable() {
   // The weighing form with labels that weighs an order's boxes is not part
@@ -87,185 +359,26 @@ bool IsSpecialOrderUser() {
 
 bool MayOverrideLockedPrice() { return CurrentUser.Level >= TdBBestilling::InvoicedEditLevel; }
 
+// ---------------------------------------------------------------------------
+// The form
+
 TBestillingEdit::TBestillingEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table,
                                  std::int16_t TableNo, const void* Record,
                                  const std::string& Caption)
-    : TdBEdit(Owner, SourceGrid, Table, TableNo, Record, Caption) {
+    : TBuiltEdit(Owner, SourceGrid, Table, TableNo, Record, Caption),
+      Ordered(Fields),
+      Price(Fields),
+      Parties(Fields),
+      Packed(Fields),
+      Crates(Fields),
+      Admin(Fields) {
   setObjectName("BestillingEdit");
   filling_ = true;
   TBestillingRecord& r = Rec();
-  auto* panel = new QWidget(this);
-  TFormBuilder f(panel);
-  const int w = f.CharWidth(28);
-  const int n = f.CharWidth(10);
-
-  // ---- "Bestilling" ----
-  f.Tab("¦Bestilling¦Order¦Bestilling¦¦");
-  GroupBestilt = f.Group("¦Bestilt¦Ordered¦Bestilt¦¦");
-  EVare = NamedEdit(f.Target(), "EVare", w);
-  BtnFindVare = NamedButton(f.Target(), "BtnFindVare", "Finn", "Find", "Finn");
-  f.Row("¦Vare¦Part¦Vare¦¦", {EVare, BtnFindVare});
-  CAnnaVare = NamedCheck(f.Target(), "CAnnaVare", "Anna vare - ikkje lagerført",
-                       "Other item - not stocked", "Anna vare - ikkje lagerført");
-  f.WideRow(CAnnaVare);
-  ELokasjon = NamedEdit(f.Target(), "ELokasjon", n * 2);
-  f.Row("¦Lokasjon¦Location¦Lokasjon¦¦", ELokasjon);
-  EAntBestillt = NamedEdit(f.Target(), "EAntBestillt", n, eReal);
-  LOrgAnt = new TMyLabel(f.Target());
-  LOrgAnt->setObjectName("LOrgAnt");
-  f.Row("¦Antall¦Quantity¦Tal¦¦", {EAntBestillt, LOrgAnt});
-  DBestillt = NamedDate(f.Target(), "DBestillt", n);
-  EBestilltAv = NamedEdit(f.Target(), "EBestilltAv", n * 2);
-  f.Row("¦Bestilt¦Ordered¦Bestilt¦¦", {DBestillt, EBestilltAv});
-  DMottas = NamedDate(f.Target(), "DMottas", n);
-  CLockDelivery = NamedCheck(f.Target(), "CLockDelivery", "Låst", "Locked", "Låst");
-  f.Row("¦Mottas¦Delivery¦Mottas¦¦", {DMottas, CLockDelivery});
-  FKLeveringsmetode = new TFKLookup(f.Target());
-  FKLeveringsmetode->setObjectName("FKLeveringsmetode");
-  FKLeveringsmetode->SetFKCode("LT");
-  FKLeveringsmetode->setMinimumWidth(n * 2);
-  f.Row("¦Leveres med¦Delivery method¦Leverast med¦¦", FKLeveringsmetode);
-  EOrdreNr = NamedEdit(f.Target(), "EOrdreNr", n * 2);
-  f.Row("¦OrdreNr¦Order ref¦OrdreNr¦¦", EOrdreNr);
-  DSend = new TMyDateTime(f.Target());
-  DSend->setObjectName("DSend");
-  f.Row("¦Sendes¦Send¦Sendast¦¦", DSend);
-  CBestillingType = new QComboBox(f.Target());
-  CBestillingType->setObjectName("CBestillingType");
-  for (const char* t : {"Medlem har bestillt selv over nett", "Medlem har bestillt over telefon",
-                        "Direktesalg til medlem som har hentet selv", "Kontantsalg",
-                        "EDI bestilling"})
-    CBestillingType->addItem(QString::fromUtf8(t));
-  f.Row("¦Type¦Kind¦Type¦¦", CBestillingType);
-
-  f.Group("¦Pris¦Price¦Pris¦¦");
-  EPris = NamedEdit(f.Target(), "EPris", n, eReal);
-  LEnhet = new TMyLabel(f.Target());
-  LEnhet->setObjectName("LEnhet");
-  CFakturerType = new QComboBox(f.Target());
-  CFakturerType->setObjectName("CFakturerType");
-  CFakturerType->addItem(QString::fromStdString(LanText("¦HOVED-ENHET¦MAIN-UNIT¦¦")));
-  CFakturerType->addItem(QString::fromStdString(LanText("¦UNDER-ENHET¦SUB-UNIT¦¦")));
-  CFakturerType->addItem("KG");
-  f.Row("¦Pris¦Price¦Pris¦¦", {EPris, LEnhet, CFakturerType});
-  CPrisOverride = NamedCheck(f.Target(), "CPrisOverride", "Overstyr pris", "Price override",
-                           "Overstyr pris");
-  f.WideRow(CPrisOverride);
-  ERabatt = NamedEdit(f.Target(), "ERabatt", n, eReal);
-  f.Row("¦Rabatt %¦Discount %¦Rabatt %¦¦", ERabatt);
-  ESum1 = NamedEdit(f.Target(), "ESum1", n, eReal);
-  f.Row("¦Sum¦Amount¦Sum¦¦", ESum1);
-  EMVAProsent = NamedEdit(f.Target(), "EMVAProsent", n, eReal);
-  EMVA = NamedEdit(f.Target(), "EMVA", n, eReal);
-  f.Row("¦Mva %¦VAT %¦Mva %¦¦", {EMVAProsent, EMVA});
-  ESum2 = NamedEdit(f.Target(), "ESum2", n, eReal);
-  f.Row("¦Totalt¦Total¦Totalt¦¦", ESum2);
-  for (TMyEdit* e : {ESum1, EMVA, ESum2}) e->SetDecimals(2);
-
-  f.NextColumn();
-  f.Group("¦Kunde¦Customer¦Kunde¦¦");
-  EMedlem = NamedEdit(f.Target(), "EMedlem", w);
-  EMedlem->SetEditable(false);
-  BtnFindKunde = NamedButton(f.Target(), "BtnFindKunde", "Finn", "Find", "Finn");
-  f.Row("¦Kunde¦Customer¦Kunde¦¦", {EMedlem, BtnFindKunde});
-  EMottaker = NamedEdit(f.Target(), "EMottaker", w);
-  BtnFindMottaker = NamedButton(f.Target(), "BtnFindMottaker", "Finn", "Find", "Finn");
-  f.Row("Lever til", {EMottaker, BtnFindMottaker});
-  ESupplier = NamedEdit(f.Target(), "ESupplier", w);
-  ESupplier->SetEditable(false);
-  BtnFindSupplier = NamedButton(f.Target(), "BtnFindSupplier", "Finn", "Find", "Finn");
-  f.Row("Leveres av", {ESupplier, BtnFindSupplier});
-
-  f.Group("¦Pakket og levert¦Packed and delivered¦Pakka og levert¦¦");
-  CPakket = NamedCheck(f.Target(), "CPakket", "Pakket", "Packed", "Pakka");
-  EAntPakka = NamedEdit(f.Target(), "EAntPakka", n, eReal);
-  f.Row("¦Pakket¦Packed¦Pakka¦¦", {CPakket, EAntPakka});
-  ELevAnmerk = NamedEdit(f.Target(), "ELevAnmerk", w);
-  ELevAnmerk->setMaxLength(40);
-  f.Row("¦Anmerk¦Note¦Merknad¦¦", ELevAnmerk);
-  EKg = NamedEdit(f.Target(), "EKg", n, eReal);
-  BtnVege = NamedButton(f.Target(), "BtnVege", "Veie", "Weigh", "Vege");
-  f.Row("Kg", {EKg, BtnVege});
-  CLevert = NamedCheck(f.Target(), "CLevert", "Levert", "Delivered", "Levert");
-  DLevert = NamedDate(f.Target(), "DLevert", n);
-  f.Row("¦Levert¦Delivered¦Levert¦¦", {CLevert, DLevert});
-  ELevertAv = NamedEdit(f.Target(), "ELevertAv", w);
-  f.Row("¦Levert av¦Delivered by¦Levert av¦¦", ELevertAv);
-  EMottattAv = NamedEdit(f.Target(), "EMottattAv", w);
-  f.Row("¦Mottatt av¦Received by¦Motteke av¦¦", EMottattAv);
-  MAnmerk = new QPlainTextEdit(f.Target());
-  MAnmerk->setObjectName("MAnmerk");
-  MAnmerk->setFixedSize(w + n / 2, 48);
-  MAnmerk->setTabChangesFocus(true);
-  f.Row("¦Merknad¦Note¦Merknad¦¦", MAnmerk);
-
-  // ---- "Paller/Kasser" ----
-  f.Tab("¦Paller/Kasser¦Pallets/Crates¦Pallar/Kassar¦¦");
-  GroupKasser = f.Group("¦Kasser¦Crates¦Kassar¦¦");
-  for (int i = 0; i < 4; ++i) {
-    const std::string en = "EKasser" + std::to_string(i + 1);
-    const std::string fn = "FKKasser" + std::to_string(i + 1);
-    EKasser[i] = NamedEdit(f.Target(), en.c_str(), n, eInt);
-    FKKasser[i] = new TFKLookup(f.Target());
-    FKKasser[i]->setObjectName(QString::fromStdString(fn));
-    FKKasser[i]->SetFKCode("EM");
-    FKKasser[i]->setMinimumWidth(n * 2);
-    f.Row("¦Emballasje¦Packaging¦Emballasje¦¦", {FKKasser[i], EKasser[i]});
-    FKKasser[i]->OnFKChanged = [this, i](TFKLookup*) { FKKasserFKChanged(i); };
-  }
-
-  // ---- "Adm" ----
-  f.Tab("Adm");
-  f.Group("¦Faktura¦Invoice¦Faktura¦¦");
-  DFakturert = NamedDate(f.Target(), "DFakturert", n);
-  f.Row("¦Fakturert¦Invoiced¦Fakturert¦¦", DFakturert);
-  EFakturaNr = NamedEdit(f.Target(), "EFakturaNr", n, eInt);
-  f.Row("¦Fakturanr¦Invoice no¦Fakturanr¦¦", EFakturaNr);
-  EFakturafp = NamedEdit(f.Target(), "EFakturafp", n, eInt);
-  f.Row("Faktura fp", EFakturafp);
-  DTransferred = NamedDate(f.Target(), "DTransferred", n);
-  f.Row("¦Overført¦Transferred¦Overført¦¦", DTransferred);
-  CDelayInvoice = NamedCheck(f.Target(), "CDelayInvoice", "Utsett fakturering", "Hold invoice",
-                           "Utsett fakturering");
-  f.WideRow(CDelayInvoice);
-  RFaktura = new TMyRadio(f.Target());
-  RFaktura->setObjectName("RFaktura");
-  RFaktura->SetCaptions("Faktura", "Invoice", "Faktura");
-  RCash = new TMyRadio(f.Target());
-  RCash->setObjectName("RCash");
-  RCash->SetCaptions("Kontant", "Cash", "Kontant");
-  RCard = new TMyRadio(f.Target());
-  RCard->setObjectName("RCard");
-  RCard->SetCaptions("Kort", "Card", "Kort");
-  for (TMyRadio* rb : {RFaktura, RCash, RCard}) rb->SetLan(CurrentLan);
-  f.Row("¦Betaling¦Payment¦Betaling¦¦", {RFaktura, RCash, RCard});
-  f.NextColumn();
-  f.Group("¦Fraktbrev¦Consignment¦Fraktbrev¦¦");
-  EFraktBrevNr = NamedEdit(f.Target(), "EFraktBrevNr", n, eInt);
-  f.Row("¦Fraktbrev¦Consignment¦Fraktbrev¦¦", EFraktBrevNr);
-  EFraktBrevfp = NamedEdit(f.Target(), "EFraktBrevfp", n, eInt);
-  f.Row("Fraktbrev fp", EFraktBrevfp);
-  MAnmerkIntern = new QPlainTextEdit(f.Target());
-  MAnmerkIntern->setObjectName("MAnmerkIntern");
-  MAnmerkIntern->setFixedSize(w, 60);
-  MAnmerkIntern->setTabChangesFocus(true);
-  f.Row("¦Intern merknad¦Internal note¦Intern merknad¦¦", MAnmerkIntern);
-  f.EndGroup();
-  BtnFraktbrev = NamedButton(f.Target(), "BtnFraktbrev", "Fraktbrev", "Consignment", "Fraktbrev");
-  BtnFakturer = NamedButton(f.Target(), "BtnFakturer", "Fakturer", "Invoice", "Fakturer");
-  BtnVisFaktura = NamedButton(f.Target(), "BtnVisFaktura", "Vis faktura", "Show invoice",
-                            "Vis faktura");
-  f.Row("", {BtnFraktbrev, BtnFakturer, BtnVisFaktura});
-  // The waybill from orders and invoicing are not part of this build.
-  for (TMyBitBtn* b : {BtnFraktbrev, BtnFakturer, BtnVisFaktura}) b->setVisible(false);
-  f.Finish();
-
-  Pages = panel->findChild<QTabWidget*>();
-
-  panel->adjustSize();
-  resize(std::max(panel->width(), 600), panel->height() + 45);
-  CloseBtn->move(8, panel->height() + 8);
-  OKBtn->move(88, panel->height() + 8);
+  Pages = Panel->findChild<QTabWidget*>();
+  FinishLayout();
+  resize(std::max(width(), 600), height());
+  for (int i = 0; i < 4; ++i) FKKasser[i]->OnFKChanged = [this, i](TFKLookup*) { FKKasserFKChanged(i); };
 
   // ---- the rules of the form ----
   if (SourceGrid) AddPrevNextButtons();
@@ -409,72 +522,18 @@ void TBestillingEdit::RecordToForm(const void* Record) {
   TBestillingRecord r;
   std::memcpy(&r, Record, sizeof r);
   if (r.LevertDato > 0 && r.LeveringsDato < 1000) r.LeveringsDato = r.LevertDato;
-  CBestillingType->setCurrentIndex(std::clamp(r.BestillingType - 1, -1, 4));
-  EMedlem->SetStr((r.KundeNr > 0 ? std::to_string(r.KundeNr) + " " : std::string()) +
-                  r.KundeNavn.get());
-  ESupplier->SetStr(r.LeverandorNavn.get());
-  EVare->SetStr(r.VareTekst.get());
-  CFakturerType->setCurrentIndex(PriceUnitIndex(r.PrisEnhet));
-  switch (r.PrisEnhet) {
-    case PrisEnhetKg:
-      EPris->SetFloat(r.Pris / KgPerUnit(r));
-      LEnhet->setText("/ Kg");
-      break;
-    case PrisEnhetSubUnit:
-      EPris->SetFloat(r.Pris / SubUnits(r));
-      LEnhet->setText(QString::fromStdString("/ " + r.SubUnitNavn.get()));
-      break;
-    default:
-      EPris->SetFloat(r.Pris);
-      LEnhet->setText(QString::fromStdString("/ " + r.Enhet.get()));
-  }
-  CAnnaVare->setChecked(r.AnnenVare != 0);
-  CPrisOverride->setChecked(r.PrisFast != 0);
-  ELokasjon->SetStr(r.Lokasjon.get());
-  SetMemo(MAnmerk, r.Anmerkning.get());
-  ERabatt->SetFloat(r.Rabatt);
-  ESum1->SetFloat(r.Belop);
-  EMVAProsent->SetFloat(r.MvaProsent);
-  EMottaker->SetStr(r.LeverTilNavn.get());
-  EAntBestillt->SetFloat(r.Antall);
+  TBuiltEdit::RecordToForm(&r);
+  orderedTyped_ = false;
+  filling_ = false;
+}
+
+void TBestillingEdit::AfterFill(const TBestillingRecord& r) {
   if (r.AntallForst != 0 && std::fabs(r.AntallForst - r.Antall) > 0.0001)
     LOrgAnt->setText(QString::fromStdString(r.Enhet.get() + " (" +
                                             LanText("¦Org.best¦Org.Order¦¦") + "= " +
                                             FloatShortText(2, r.AntallForst) + ")"));
   else
     LOrgAnt->setText(QString::fromStdString(r.Enhet.get()));
-  DBestillt->SetDate(r.BestillingsDato);
-  EBestilltAv->SetStr(r.BestilltAv.get());
-  DMottas->SetDate(r.LeveringsDato);
-  CLockDelivery->setChecked(r.LastLeveringsDato != 0);
-  FKLeveringsmetode->SetItem(r.LeveringsMetode.get());
-  EOrdreNr->SetStr(r.OrdreNr.get());
-  DSend->SetDateTime(r.SendesDato);
-  CPakket->setChecked(r.Pakket != 0);
-  EAntPakka->SetFloat(r.AntallPakket);
-  ELevAnmerk->SetStr(r.PakkeAnmerk.get());
-  EKg->SetFloat(r.Kg);
-  CLevert->setChecked(r.LevertDato > 0);
-  DLevert->SetDate(r.LevertDato);
-  ELevertAv->SetStr(r.LevertAv.get());
-  EMottattAv->SetStr(r.MottattAv.get());
-  for (int i = 0; i < 4; ++i) {
-    FKKasser[i]->SetItem(r.Kasser[i].Emballasje.get());
-    std::int32_t count;
-    std::memcpy(&count, &r.Kasser[i].Antall, sizeof count);
-    EKasser[i]->SetInt(count);
-  }
-  DFakturert->SetDayNumber(r.FakturertDag);
-  EFakturaNr->SetInt(r.FakturaNr);
-  EFakturafp->SetInt(r.FakturaFp);
-  DTransferred->SetDayNumber(r.OverfortDag);
-  CDelayInvoice->setChecked(r.UtsettFakturering != 0);
-  EFraktBrevNr->SetInt(r.FraktBrevNr);
-  EFraktBrevfp->SetInt(r.FraktBrevFp);
-  RFaktura->setChecked(r.BetalingsType == BetalingFaktura);
-  RCash->setChecked(r.BetalingsType == BetalingKontant);
-  RCard->setChecked(r.BetalingsType == BetalingKort);
-  SetMemo(MAnmerkIntern, r.InternAnmerkning.get());
   if (r.KundeNr == KontantKundeNr)
     for (QWidget* x : {static_cast<QWidget*>(EMedlem), static_cast<QWidget*>(BtnFindKunde),
                        static_cast<QWidget*>(BtnFindMottaker)})
@@ -485,77 +544,17 @@ void TBestillingEdit::RecordToForm(const void* Record) {
   CAnnaVareClick();
   RecalcSums();
   ApplyLocks();
-  orderedTyped_ = false;
-  filling_ = false;
 }
 
-double TBestillingEdit::PriceFromForm(const TBestillingRecord& r) const {
-  const double shown = EPris->GetFloat();
-  switch (PriceUnitOfIndex(CFakturerType->currentIndex())) {
-    case PrisEnhetKg:
-      return shown * KgPerUnit(r);
-    case PrisEnhetSubUnit:
-      return shown * SubUnits(r);
-    default:
-      return shown;
-  }
-}
-
-void TBestillingEdit::FormToRecord(void* Record) {
-  auto& r = *static_cast<TBestillingRecord*>(Record);
-  r.BestillingType = CBestillingType->currentIndex() + 1;
-  r.AnnenVare = CAnnaVare->isChecked() ? 1 : 0;
-  if (r.AnnenVare) r.VareTekst.set(EVare->GetStr());
-  r.PrisFast = CPrisOverride->isChecked() ? 1 : 0;
-  r.PrisEnhet = PriceUnitOfIndex(CFakturerType->currentIndex());
-  r.Pris = PriceFromForm(r);
-  r.Rabatt = ERabatt->GetFloat();
-  r.Belop = ESum1->GetFloat();
-  r.MvaProsent = EMVAProsent->GetFloat();
-  r.Anmerkning.set(MemoStored(MAnmerk));
-  r.Antall = EAntBestillt->GetFloat();
-  r.BestillingsDato = std::floor(DBestillt->GetDate());
-  r.LeveringsDato = std::floor(DMottas->GetDate());
-  r.BestilltAv.set(EBestilltAv->GetStr());
-  r.LastLeveringsDato = CLockDelivery->isChecked() ? 1 : 0;
-  r.LeveringsMetode.set(TrimText(FKLeveringsmetode->Text()));
-  r.OrdreNr.set(EOrdreNr->GetStr());
-  r.PakkeAnmerk.set(ELevAnmerk->GetStr());
-  r.AntallPakket = EAntPakka->GetFloat();
-  r.Pakket = CPakket->isChecked() ? 1 : 0;
-  r.LevertDato = std::floor(DLevert->GetDate());
-  r.OverfortDag = DTransferred->GetDayNumber() > 0 ? DTransferred->GetDayNumber() : 0;
-  r.UtsettFakturering = CDelayInvoice->isChecked() ? 1 : 0;
-  r.LevertAv.set(ELevertAv->GetStr());
-  r.MottattAv.set(EMottattAv->GetStr());
-  if (RFaktura->isChecked())
-    r.BetalingsType = BetalingFaktura;
-  else if (RCash->isChecked())
-    r.BetalingsType = BetalingKontant;
-  else if (RCard->isChecked())
-    r.BetalingsType = BetalingKort;
-  r.FakturaNr = EFakturaNr->GetInt();
-  if (EFakturafp->isVisible()) r.FakturaFp = EFakturafp->GetInt();
-  const std::int32_t invoicedDay = std::max(0, DFakturert->GetDayNumber());
-  if (r.FakturaNr <= 0 || invoicedDay <= 0) r.FakturaFp = 0;
-  r.FakturertDag = invoicedDay;
-  for (int i = 0; i < 4; ++i) {
-    r.Kasser[i].Emballasje.set(TrimText(FKKasser[i]->Text()));
-    const std::int32_t count = EKasser[i]->GetInt();
-    std::memcpy(&r.Kasser[i].Antall, &count, sizeof count);
-  }
-  r.LeverTilNavn.set(EMottaker->GetStr());
-  r.Kg = EKg->GetFloat();
-  r.SendesDato = DSend->GetDateTime();
-  r.InternAnmerkning.set(MemoStored(MAnmerkIntern));
-  if (EFraktBrevfp->isVisible()) r.FraktBrevFp = EFraktBrevfp->GetInt();
+void TBestillingEdit::AfterRead(TBestillingRecord& r) {
+  if (r.FakturaNr <= 0 || r.FakturertDag <= 0) r.FakturaFp = 0;
 }
 
 void TBestillingEdit::RecalcSums() {
   const TBestillingRecord& r = Rec();
   double q = EAntPakka->GetFloat();
   if (q == 0) q = EAntBestillt->GetFloat();
-  switch (PriceUnitOfIndex(CFakturerType->currentIndex())) {
+  switch (Price.PriceUnit()) {
     case PrisEnhetSubUnit:
       q *= SubUnits(r);
       LEnhet->setText(QString::fromStdString("/" + r.SubUnitNavn.get()));
@@ -578,7 +577,7 @@ void TBestillingEdit::RecalcSums() {
 
 void TBestillingEdit::CFakturerTypeChange() {
   TBestillingRecord& r = Rec();
-  r.PrisEnhet = PriceUnitOfIndex(CFakturerType->currentIndex());
+  r.PrisEnhet = Price.PriceUnit();
   switch (r.PrisEnhet) {
     case PrisEnhetSubUnit:
       EPris->SetFloat(r.Pris / SubUnits(r));
@@ -605,7 +604,7 @@ void TBestillingEdit::EPrisExit() {
     EPris->setFocus();
     return;
   }
-  Rec().Pris = PriceFromForm(Rec());
+  Rec().Pris = Price.PriceFromForm(Rec());
 }
 
 void TBestillingEdit::CPrisOverrideClick() {
@@ -856,6 +855,6 @@ void TBestillingEdit::EditDone(int Cancelled) {
 }
 
 void TBestillingEdit::UpdateEditState() {
-  TdBEdit::UpdateEditState();
+  TBuiltEdit::UpdateEditState();
   if (!ReadOnly()) ApplyLocks();
 }

@@ -14,7 +14,7 @@
 
 #include "orders/MyBestilling.h"
 #include "orders/records/BestillingRecord.h"
-#include "ui/forms/UdBEdit.h"
+#include "ui/forms/RecordEdit.h"
 
 class QPlainTextEdit;
 class QTabWidget;
@@ -42,72 +42,188 @@ bool IsSpecialOrderUser();
 // Whether the login may change the price of a locked order (level 11).
 bool MayOverrideLockedPrice();
 
-class TBestillingEdit : public TdBEdit {
+// The first page, "Bestilling": what was ordered, when and how it goes.
+class TBestillingOrderedPanel : public TRecordPanel<TBestillingRecord> {
+ public:
+  explicit TBestillingOrderedPanel(TRecordBuilder<TBestillingRecord>& F);
+
+  TMyGroup* GroupBestilt;  // "EDI BESTILLING - INGEN ENDRING" for EDI
+  TMyEdit* EVare;
+  TMyBitBtn* BtnFindVare;
+  TMyCheck* CAnnaVare;
+  TMyEdit* ELokasjon;
+  TMyEdit* EAntBestillt;
+  TMyLabel* LOrgAnt;
+  TMyDate* DBestillt;
+  TMyEdit* EBestilltAv;
+  TMyDate* DMottas;
+  TMyCheck* CLockDelivery;
+  TFKLookup* FKLeveringsmetode;
+  TMyEdit* EOrdreNr;
+  TMyDateTime* DSend;
+  QComboBox* CBestillingType;
+};
+
+// The price in the chosen price unit, the discount, VAT and the sums.
+class TBestillingPricePanel : public TRecordPanel<TBestillingRecord> {
+ public:
+  explicit TBestillingPricePanel(TRecordBuilder<TBestillingRecord>& F);
+
+  // The price unit chosen (PrisEnhet...).
+  std::uint8_t PriceUnit() const;
+  // The stored price per main unit shown in the chosen price unit, with the
+  // unit beside it.
+  void ShowPrice(const TBestillingRecord& r);
+  // The price shown in the chosen price unit converted to per main unit.
+  double PriceFromForm(const TBestillingRecord& r) const;
+
+  TMyEdit* EPris;
+  TMyLabel* LEnhet;
+  QComboBox* CFakturerType;
+  TMyCheck* CPrisOverride;
+  TMyEdit* ERabatt;
+  TMyEdit* ESum1;
+  TMyEdit* EMVAProsent;
+  TMyEdit* EMVA;
+  TMyEdit* ESum2;
+};
+
+// The customer, the deliver-to party and the supplier.
+class TBestillingPartiesPanel : public TRecordPanel<TBestillingRecord> {
+ public:
+  explicit TBestillingPartiesPanel(TRecordBuilder<TBestillingRecord>& F);
+
+  TMyEdit* EMedlem;
+  TMyBitBtn* BtnFindKunde;
+  TMyEdit* EMottaker;
+  TMyBitBtn* BtnFindMottaker;
+  TMyEdit* ESupplier;
+  TMyBitBtn* BtnFindSupplier;
+};
+
+// Packed and delivered, and the note.
+class TBestillingPackedPanel : public TRecordPanel<TBestillingRecord> {
+ public:
+  explicit TBestillingPackedPanel(TRecordBuilder<TBestillingRecord>& F);
+
+  TMyCheck* CPakket;
+  TMyEdit* EAntPakka;
+  TMyEdit* ELevAnmerk;
+  TMyEdit* EKg;
+  TMyBitBtn* BtnVege;
+  TMyCheck* CLevert;
+  TMyDate* DLevert;
+  TMyEdit* ELevertAv;
+  TMyEdit* EMottattAv;
+  QPlainTextEdit* MAnmerk;
+};
+
+// The page "Paller/Kasser": four lines of packaging code and count.
+class TBestillingCratesPanel : public TRecordPanel<TBestillingRecord> {
+ public:
+  explicit TBestillingCratesPanel(TRecordBuilder<TBestillingRecord>& F);
+
+  TMyGroup* GroupKasser;
+  TMyEdit* EKasser[4] = {};
+  TFKLookup* FKKasser[4] = {};
+};
+
+// The page "Adm": the invoice, the payment kind, the waybill and the
+// internal note.
+class TBestillingAdminPanel : public TRecordPanel<TBestillingRecord> {
+ public:
+  explicit TBestillingAdminPanel(TRecordBuilder<TBestillingRecord>& F);
+
+  TMyDate* DFakturert;
+  TMyEdit* EFakturaNr;
+  TMyEdit* EFakturafp;
+  TMyDate* DTransferred;
+  TMyCheck* CDelayInvoice;
+  TMyRadio* RFaktura;
+  TMyRadio* RCash;
+  TMyRadio* RCard;
+  TMyEdit* EFraktBrevNr;
+  TMyEdit* EFraktBrevfp;
+  QPlainTextEdit* MAnmerkIntern;
+  // Hidden until their screens land: the waybill from this order and the
+  // invoice of it.
+  TMyBitBtn* BtnFraktbrev;
+  TMyBitBtn* BtnFakturer;
+  TMyBitBtn* BtnVisFaktura;
+};
+
+class TBestillingEdit : public TBuiltEdit<TBestillingRecord> {
   Q_OBJECT
  public:
   TBestillingEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table, std::int16_t TableNo,
                   const void* Record, const std::string& Caption);
 
+  TBestillingOrderedPanel Ordered;
+  TBestillingPricePanel Price;
+  TBestillingPartiesPanel Parties;
+  TBestillingPackedPanel Packed;
+  TBestillingCratesPanel Crates;
+  TBestillingAdminPanel Admin;
+
   QTabWidget* Pages = nullptr;
-  TMyGroup* GroupBestilt = nullptr;  // the order group ("EDI BESTILLING - INGEN ENDRING" for EDI)
-  TMyEdit* EVare = nullptr;
-  TMyBitBtn* BtnFindVare = nullptr;
-  TMyCheck* CAnnaVare = nullptr;
-  TMyEdit* ELokasjon = nullptr;
-  QPlainTextEdit* MAnmerk = nullptr;
-  TMyEdit* EPris = nullptr;
-  TMyLabel* LEnhet = nullptr;
-  QComboBox* CFakturerType = nullptr;
-  TMyEdit* ERabatt = nullptr;
-  TMyEdit* ESum1 = nullptr;
-  TMyEdit* EMVAProsent = nullptr;
-  TMyEdit* EMVA = nullptr;
-  TMyEdit* ESum2 = nullptr;
-  TMyCheck* CPrisOverride = nullptr;
-  TMyEdit* EMedlem = nullptr;
-  TMyBitBtn* BtnFindKunde = nullptr;
-  QComboBox* CBestillingType = nullptr;
-  TMyEdit* EMottaker = nullptr;
-  TMyBitBtn* BtnFindMottaker = nullptr;
-  TMyEdit* ESupplier = nullptr;
-  TMyBitBtn* BtnFindSupplier = nullptr;
-  TMyEdit* EAntBestillt = nullptr;
-  TMyLabel* LOrgAnt = nullptr;
-  TMyDate* DBestillt = nullptr;
-  TMyEdit* EBestilltAv = nullptr;
-  TMyDate* DMottas = nullptr;
-  TMyCheck* CLockDelivery = nullptr;
-  TFKLookup* FKLeveringsmetode = nullptr;
-  TMyEdit* EOrdreNr = nullptr;
-  TMyDateTime* DSend = nullptr;
-  TMyCheck* CPakket = nullptr;
-  TMyEdit* EAntPakka = nullptr;
-  TMyEdit* ELevAnmerk = nullptr;
-  TMyEdit* EKg = nullptr;
-  TMyBitBtn* BtnVege = nullptr;
-  TMyCheck* CLevert = nullptr;
-  TMyDate* DLevert = nullptr;
-  TMyEdit* ELevertAv = nullptr;
-  TMyEdit* EMottattAv = nullptr;
-  TMyGroup* GroupKasser = nullptr;
-  TMyEdit* EKasser[4] = {};
-  TFKLookup* FKKasser[4] = {};
-  TMyDate* DFakturert = nullptr;
-  TMyEdit* EFakturaNr = nullptr;
-  TMyEdit* EFakturafp = nullptr;
-  TMyDate* DTransferred = nullptr;
-  TMyCheck* CDelayInvoice = nullptr;
-  TMyEdit* EFraktBrevNr = nullptr;
-  TMyEdit* EFraktBrevfp = nullptr;
-  TMyRadio* RFaktura = nullptr;
-  TMyRadio* RCash = nullptr;
-  TMyRadio* RCard = nullptr;
-  QPlainTextEdit* MAnmerkIntern = nullptr;
-  // Hidden until their screens land: the waybill from this order and the
-  // invoice of it.
-  TMyBitBtn* BtnFraktbrev = nullptr;
-  TMyBitBtn* BtnFakturer = nullptr;
-  TMyBitBtn* BtnVisFaktura = nullptr;
+  // The panels' controls by their names.
+  TMyGroup*& GroupBestilt = Ordered.GroupBestilt;
+  TMyEdit*& EVare = Ordered.EVare;
+  TMyBitBtn*& BtnFindVare = Ordered.BtnFindVare;
+  TMyCheck*& CAnnaVare = Ordered.CAnnaVare;
+  TMyEdit*& ELokasjon = Ordered.ELokasjon;
+  QPlainTextEdit*& MAnmerk = Packed.MAnmerk;
+  TMyEdit*& EPris = Price.EPris;
+  TMyLabel*& LEnhet = Price.LEnhet;
+  QComboBox*& CFakturerType = Price.CFakturerType;
+  TMyEdit*& ERabatt = Price.ERabatt;
+  TMyEdit*& ESum1 = Price.ESum1;
+  TMyEdit*& EMVAProsent = Price.EMVAProsent;
+  TMyEdit*& EMVA = Price.EMVA;
+  TMyEdit*& ESum2 = Price.ESum2;
+  TMyCheck*& CPrisOverride = Price.CPrisOverride;
+  TMyEdit*& EMedlem = Parties.EMedlem;
+  TMyBitBtn*& BtnFindKunde = Parties.BtnFindKunde;
+  QComboBox*& CBestillingType = Ordered.CBestillingType;
+  TMyEdit*& EMottaker = Parties.EMottaker;
+  TMyBitBtn*& BtnFindMottaker = Parties.BtnFindMottaker;
+  TMyEdit*& ESupplier = Parties.ESupplier;
+  TMyBitBtn*& BtnFindSupplier = Parties.BtnFindSupplier;
+  TMyEdit*& EAntBestillt = Ordered.EAntBestillt;
+  TMyLabel*& LOrgAnt = Ordered.LOrgAnt;
+  TMyDate*& DBestillt = Ordered.DBestillt;
+  TMyEdit*& EBestilltAv = Ordered.EBestilltAv;
+  TMyDate*& DMottas = Ordered.DMottas;
+  TMyCheck*& CLockDelivery = Ordered.CLockDelivery;
+  TFKLookup*& FKLeveringsmetode = Ordered.FKLeveringsmetode;
+  TMyEdit*& EOrdreNr = Ordered.EOrdreNr;
+  TMyDateTime*& DSend = Ordered.DSend;
+  TMyCheck*& CPakket = Packed.CPakket;
+  TMyEdit*& EAntPakka = Packed.EAntPakka;
+  TMyEdit*& ELevAnmerk = Packed.ELevAnmerk;
+  TMyEdit*& EKg = Packed.EKg;
+  TMyBitBtn*& BtnVege = Packed.BtnVege;
+  TMyCheck*& CLevert = Packed.CLevert;
+  TMyDate*& DLevert = Packed.DLevert;
+  TMyEdit*& ELevertAv = Packed.ELevertAv;
+  TMyEdit*& EMottattAv = Packed.EMottattAv;
+  TMyGroup*& GroupKasser = Crates.GroupKasser;
+  TMyEdit* (&EKasser)[4] = Crates.EKasser;
+  TFKLookup* (&FKKasser)[4] = Crates.FKKasser;
+  TMyDate*& DFakturert = Admin.DFakturert;
+  TMyEdit*& EFakturaNr = Admin.EFakturaNr;
+  TMyEdit*& EFakturafp = Admin.EFakturafp;
+  TMyDate*& DTransferred = Admin.DTransferred;
+  TMyCheck*& CDelayInvoice = Admin.CDelayInvoice;
+  TMyEdit*& EFraktBrevNr = Admin.EFraktBrevNr;
+  TMyEdit*& EFraktBrevfp = Admin.EFraktBrevfp;
+  TMyRadio*& RFaktura = Admin.RFaktura;
+  TMyRadio*& RCash = Admin.RCash;
+  TMyRadio*& RCard = Admin.RCard;
+  QPlainTextEdit*& MAnmerkIntern = Admin.MAnmerkIntern;
+  TMyBitBtn*& BtnFraktbrev = Admin.BtnFraktbrev;
+  TMyBitBtn*& BtnFakturer = Admin.BtnFakturer;
+  TMyBitBtn*& BtnVisFaktura = Admin.BtnVisFaktura;
 
   // The packed quantity when the record was loaded (or an item picked):
   // the base of the stock booking on save.
@@ -139,16 +255,22 @@ class TBestillingEdit : public TdBEdit {
 
   void OKBtnClick(QObject* Sender = nullptr) override;
   void RecordLoaded(void* Record) override;
+  // A delivered order without a planned day shows the delivery day as
+  // planned; the handlers do not react while the record is shown.
   void RecordToForm(const void* Record) override;
-  void FormToRecord(void* Record) override;
   void EditDone(int Cancelled) override;
   // The base's state, then the order's own locks over it.
   void UpdateEditState() override;
 
+ protected:
+  // What the rows do not show: the customer as number and name, the first
+  // quantity ordered, the sums and what the order's state allows.
+  void AfterFill(const TBestillingRecord& Record) override;
+  // An order without invoice number or day is on no invoice.
+  void AfterRead(TBestillingRecord& Record) override;
+
  private:
   TBestillingRecord& Rec();
-  // The price shown in the chosen price unit converted to per main unit.
-  double PriceFromForm(const TBestillingRecord& r) const;
   void SetFindButtonsEnabled(bool Enabled);
   void ApplyLocks();
   // Handlers that react to typing do so only while the control has the

@@ -7,6 +7,7 @@
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/UiBridge.h"
 #include "ui/forms/Felles1.h"
+#include "ui/forms/NamedControls.h"
 
 namespace {
 
@@ -18,14 +19,6 @@ double NumberOf(const TMyEdit* Edit) {
 
 std::string NumberText(double Value) { return FloatShortText(4, Value); }
 
-TMyLabel* MakeLabel(QWidget* Parent, const char* Name, const std::string& Bokmal,
-                    const std::string& English, const std::string& Nynorsk, int X, int Y, int W) {
-  auto* label = new TMyLabel(Bokmal, English, Nynorsk, Parent);
-  label->setObjectName(Name);
-  label->SetLan(CurrentLan);
-  label->setGeometry(X, Y, W, 17);
-  return label;
-}
 
 TMyEdit* MakeEdit(QWidget* Parent, const char* Name, int X, int Y, int W) {
   auto* edit = new TMyEdit(Parent);
@@ -44,16 +37,14 @@ TBestillingKanseller::TBestillingKanseller(QWidget* Owner) : TMyLanForm2(Owner) 
   SetLanCaptions("Kanseller bestilling", "Cancel order", "Kanseller bestilling");
   resize(360, 230);
   Panel1->setGeometry(8, 8, 344, 180);
-  LKunde = MakeLabel(Panel1, "LKunde", "", "", "", 8, 8, 328);
-  LVare = MakeLabel(Panel1, "LVare", "", "", "", 8, 30, 328);
-  LAntBest = MakeLabel(Panel1, "LAntBest", "", "", "", 8, 52, 328);
-  LAntPakka = MakeLabel(Panel1, "LAntPakka", "", "", "", 8, 74, 328);
-  LReturner = MakeLabel(Panel1, "LReturner", "Returner til lager", "Return to store",
-                        "Returner til lager", 8, 106, 130);
+  LKunde = PlaceLabel(NamedLabel(Panel1, "LKunde", "", "", ""), 8, 8, 328);
+  LVare = PlaceLabel(NamedLabel(Panel1, "LVare", "", "", ""), 8, 30, 328);
+  LAntBest = PlaceLabel(NamedLabel(Panel1, "LAntBest", "", "", ""), 8, 52, 328);
+  LAntPakka = PlaceLabel(NamedLabel(Panel1, "LAntPakka", "", "", ""), 8, 74, 328);
+  LReturner = PlaceLabel(NamedLabel(Panel1, "LReturner", "Returner til lager", "Return to store", "Returner til lager"), 8, 106, 130);
   EAnt = MakeEdit(Panel1, "EAnt", 142, 104, 80);
-  LUnit = MakeLabel(Panel1, "LUnit", "", "", "", 228, 106, 108);
-  LSlette = MakeLabel(Panel1, "LSlette", "Slette bestilling ?", "Delete order ?",
-                      "Slett ordre ?", 8, 144, 328);
+  LUnit = PlaceLabel(NamedLabel(Panel1, "LUnit", "", "", ""), 228, 106, 108);
+  LSlette = PlaceLabel(NamedLabel(Panel1, "LSlette", "Slette bestilling ?", "Delete order ?", "Slett ordre ?"), 8, 144, 328);
   BtnCancel->setGeometry(8, 196, 75, 25);
   BtnOK->setGeometry(88, 196, 75, 25);
   AnchorAtCurrentSize(this);
@@ -67,14 +58,14 @@ TBestillingSettPrisOgRabatt::TBestillingSettPrisOgRabatt(QWidget* Owner)
   setObjectName("BestillingSettPrisOgRabatt");
   SetLanCaptions("Sett pris og rabatt", "Set price and discount", "Sett pris og rabatt");
   resize(330, 230);
-  LInfo = MakeLabel(this, "LInfo", "", "", "", 8, 8, 314);
-  LPris1 = MakeLabel(this, "LPris1", "Pris", "Price", "Pris", 8, 38, 70);
+  LInfo = PlaceLabel(NamedLabel(this, "LInfo", "", "", ""), 8, 8, 314);
+  LPris1 = PlaceLabel(NamedLabel(this, "LPris1", "Pris", "Price", "Pris"), 8, 38, 70);
   EPrisPrEnhet = MakeEdit(this, "EPrisPrEnhet", 82, 36, 100);
-  LEnhet = MakeLabel(this, "LEnhet", "", "", "", 188, 38, 130);
-  LPris2 = MakeLabel(this, "LPris2", "Pris", "Price", "Pris", 8, 66, 70);
+  LEnhet = PlaceLabel(NamedLabel(this, "LEnhet", "", "", ""), 188, 38, 130);
+  LPris2 = PlaceLabel(NamedLabel(this, "LPris2", "Pris", "Price", "Pris"), 8, 66, 70);
   EPrisPrKg = MakeEdit(this, "EPrisPrKg", 82, 64, 100);
-  LKg = MakeLabel(this, "LKg", "Kg", "Kg", "Kg", 188, 66, 60);
-  LRabatt = MakeLabel(this, "LRabatt", "Rabatt", "Discount", "Rabatt", 8, 94, 70);
+  LKg = PlaceLabel(NamedLabel(this, "LKg", "Kg", "Kg", "Kg"), 188, 66, 60);
+  LRabatt = PlaceLabel(NamedLabel(this, "LRabatt", "Rabatt", "Discount", "Rabatt"), 8, 94, 70);
   ERabatt = MakeEdit(this, "ERabatt", 82, 92, 100);
   COppdaterPris = new TMyCheck("Oppdater pris", "Update price", "Oppdater pris", this);
   COppdaterPris->setObjectName("COppdaterPris");
@@ -134,9 +125,7 @@ TBestillingDelayTransfer::TBestillingDelayTransfer(QWidget* Owner) : TMyLanForm2
   SetLanCaptions("Utsett fakturering", "Hold invoicing", "Utsett fakturering");
   resize(420, 130);
   Panel1->setGeometry(8, 8, 404, 80);
-  LQuestion = MakeLabel(Panel1, "LQuestion", "Vil du utsette fakturering (dvs overføring til AGRO)",
-                        "Vil du utsette fakturering (dvs overføring til AGRO)",
-                        "Vil du utsette fakturering (dvs overføring til AGRO)", 8, 30, 388);
+  LQuestion = PlaceLabel(NamedLabel(Panel1, "LQuestion", "Vil du utsette fakturering (dvs overføring til AGRO)", "Vil du utsette fakturering (dvs overføring til AGRO)", "Vil du utsette fakturering (dvs overføring til AGRO)"), 8, 30, 388);
   BtnOK->SetCaptions("Ja", "Yes", "Ja");
   BtnOK->SetLan(CurrentLan);
   BtnOK->SetModalResult(mrYes);
@@ -158,7 +147,7 @@ TAvreknEndreOverforStatus::TAvreknEndreOverforStatus(QWidget* Owner) : TMyLanFor
   SetLanCaptions("Endre status", "Change state", "Endre status");
   resize(330, 160);
   Panel1->setGeometry(8, 8, 314, 110);
-  LInfo = MakeLabel(Panel1, "LInfo", "", "", "", 8, 8, 298);
+  LInfo = PlaceLabel(NamedLabel(Panel1, "LInfo", "", "", ""), 8, 8, 298);
   ROverfort = new TMyRadio("Overført", "Transferred", "Overført", Panel1);
   ROverfort->setObjectName("ROverfort");
   ROverfort->SetLan(CurrentLan);

@@ -11,17 +11,10 @@
 #include "members/MyMedlem.h"
 #include "members/records/MedlemRecord.h"
 #include "ui/forms/Felles1.h"
+#include "ui/forms/NamedControls.h"
 
 namespace {
 
-TMyLabel* MakeLabel(QWidget* Parent, const char* Name, const std::string& Bokmal,
-                    const std::string& English, int X, int Y, int W) {
-  auto* label = new TMyLabel(Bokmal, English, Bokmal, Parent);
-  label->setObjectName(Name);
-  label->SetLan(CurrentLan);
-  label->setGeometry(X, Y, W, 17);
-  return label;
-}
 
 TMyEdit* MakeEdit(QWidget* Parent, const char* Name, int X, int Y, int W) {
   auto* edit = new TMyEdit(Parent);
@@ -46,31 +39,31 @@ TVareBestill::TVareBestill(QWidget* Owner) : TMyLanForm2(Owner) {
   SetLanCaptions("Bestill vare", "Order item", "Bestill vare");
   resize(420, 350);
   Panel1->setGeometry(8, 8, 404, 300);
-  LMedlem = MakeLabel(Panel1, "LMedlem", "Medlem", "Member", 8, 12, 80);
+  LMedlem = PlaceLabel(NamedLabel(Panel1, "LMedlem", "Medlem", "Member", ""), 8, 12, 80);
   EMedlem = MakeEdit(Panel1, "EMedlem", 92, 10, 220);
   EMedlem->setReadOnly(true);
   BtnFindMedlem = new TMyButton("Finn", "Find", "Finn", Panel1);
   BtnFindMedlem->setObjectName("BtnFindMedlem");
   BtnFindMedlem->SetLan(CurrentLan);
   BtnFindMedlem->setGeometry(318, 8, 75, 25);
-  LAntall = MakeLabel(Panel1, "LAntall", "Antall", "Quantity", 8, 42, 80);
+  LAntall = PlaceLabel(NamedLabel(Panel1, "LAntall", "Antall", "Quantity", ""), 8, 42, 80);
   EAntall = MakeEdit(Panel1, "EAntall", 92, 40, 80);
 
   GVare = new TMyGroup("Vare informasjon", "Item information", "Vare informasjon", Panel1);
   GVare->setObjectName("GVare");
   GVare->SetLan(CurrentLan);
   GVare->setGeometry(8, 70, 388, 110);
-  LName = MakeLabel(GVare, "LName", "Vare", "Item", 8, 24, 76);
+  LName = PlaceLabel(NamedLabel(GVare, "LName", "Vare", "Item", ""), 8, 24, 76);
   EName = MakeEdit(GVare, "EName", 88, 22, 290);
   EName->setReadOnly(true);
-  LPris = MakeLabel(GVare, "LPris", "Pris", "Price", 8, 52, 76);
+  LPris = PlaceLabel(NamedLabel(GVare, "LPris", "Pris", "Price", ""), 8, 52, 76);
   EPris = MakeEdit(GVare, "EPris", 88, 50, 100);
-  LEnhet = MakeLabel(GVare, "LEnhet", "Enhet", "Unit", 8, 80, 76);
+  LEnhet = PlaceLabel(NamedLabel(GVare, "LEnhet", "Enhet", "Unit", ""), 8, 80, 76);
   FKEnhet = MakeLookup(GVare, "FKEnhet", "FE", 88, 78, 150);
 
-  LLevering = MakeLabel(Panel1, "LLevering", "Levering", "Delivery", 8, 192, 80);
+  LLevering = PlaceLabel(NamedLabel(Panel1, "LLevering", "Levering", "Delivery", ""), 8, 192, 80);
   FKLeveringsmetode = MakeLookup(Panel1, "FKLeveringsmetode", "LT", 92, 190, 220);
-  LAnmerk = MakeLabel(Panel1, "LAnmerk", "Anmerk", "Note", 8, 222, 80);
+  LAnmerk = PlaceLabel(NamedLabel(Panel1, "LAnmerk", "Anmerk", "Note", ""), 8, 222, 80);
   MAnmerk = new TMyMemo(Panel1);
   MAnmerk->setObjectName("MAnmerk");
   MAnmerk->setGeometry(92, 220, 300, 70);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "codes/CodeFields.h"
+#include "codes/CodeScreens.h"
 #include "codes/CodeTableForms.h"
 #include "codes/CodeTableForms2.h"
 #include "codes/MyFK2.h"
@@ -47,6 +48,8 @@ class CodeTable2 : public testsupport::AdminSession {
 
   void AfterBind() override {
     ASSERT_GT(fk_.TableNo, 0);
+    // The code forms and overviews as the program registers them.
+    RegisterCodeForms();
     grid_ = std::make_unique<TView>();
     SystemFormat().DecimalSeparator = ',';
     CurrentLan = 1;
@@ -64,6 +67,8 @@ class CodeTable2 : public testsupport::AdminSession {
   }
   void BeforeClose() override {
     FKPONumberFormat().Reset();
+    TdBFK::EditFormMaker().Reset();
+    TdBFK::CategoryOverviewMaker().Reset();
     TdbView::SetPrintUi(nullptr);
     grid_.reset();
   }
@@ -355,7 +360,7 @@ TEST_F(CodeTable2, TheOverrideOfAnOfficeSeriesStoresAWholeNextNumberAndTellsAnyt
   for (const char* wrong : {"1a", "1,5", "-3", "99999999999"}) {
     ui_.Messages.clear();
     AnswerNextNumber(wrong);
-    form->BtnOverrideClick();
+    form->BtnOverride->click();
     Settle();
     ASSERT_EQ(ui_.Messages.size(), 1u) << wrong;
     EXPECT_EQ(ui_.Messages[0].text, "Neste nummer må være et heltall") << wrong;
@@ -364,7 +369,7 @@ TEST_F(CodeTable2, TheOverrideOfAnOfficeSeriesStoresAWholeNextNumberAndTellsAnyt
 
   ui_.Messages.clear();
   AnswerNextNumber("1");
-  form->BtnOverrideClick();
+  form->BtnOverride->click();
   Settle();
   EXPECT_TRUE(ui_.Messages.empty());
   EXPECT_EQ(Stored(fp).Int193, 1);
@@ -387,7 +392,7 @@ TEST_F(CodeTable2, TheOverrideOfAnOfficeSeriesStoresAWholeNextNumberAndTellsAnyt
   ASSERT_TRUE(fk_.ReadAndCheckLock(fp, &held));
   dBLink = mine;
   AnswerNextNumber("5");
-  form->BtnOverrideClick();
+  form->BtnOverride->click();
   Settle();
   ASSERT_EQ(ui_.Messages.size(), 1u);
   EXPECT_EQ(ui_.Messages[0].text, "Neste nummer ble ikke lagret");
@@ -403,7 +408,7 @@ TEST_F(CodeTable2, TheOverrideOfASeriesTheFormHoldsStoresThroughItsLockAndKeepsI
   ASSERT_NE(form, nullptr);
   ASSERT_TRUE(TdbView::IsLockedByMe(form->EditRecord()));
   AnswerNextNumber("7");
-  form->BtnOverrideClick();
+  form->BtnOverride->click();
   Settle();
   EXPECT_EQ(Stored(fp).Int193, 7);
   EXPECT_EQ(form->ENr->GetStr(), "0007");

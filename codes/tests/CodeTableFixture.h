@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "codes/CodeTableForms.h"
+#include "codes/CodeScreens.h"
 #include "codes/MyFK.h"
 #include "codes/records/FKRecord.h"
 #include "testsupport/AdminSession.h"
@@ -27,10 +28,14 @@ class CodeTableFixture : public testsupport::AdminSession {
 
   void AfterBind() override {
     ASSERT_GT(fk_.TableNo, 0);
+    // The code forms and overviews as the program registers them.
+    RegisterCodeForms();
     grid_ = std::make_unique<TView>();
   }
 
   void BeforeClose() override {
+    TdBFK::EditFormMaker().Reset();
+    TdBFK::CategoryOverviewMaker().Reset();
     grid_.reset();
   }
 

@@ -113,134 +113,172 @@ std::vector<std::int32_t> FeSelectedFps(const TView& View) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// Building
+// The panels
 
-TFakturaEdit::TFakturaEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table,
-                           std::int16_t TableNo, const void* Record, const std::string& Caption)
-    : TdBEdit(Owner, SourceGrid, Table, TableNo, Record, Caption) {
-  setObjectName("FakturaEdit");
-  auto* panel = new QWidget(this);
-  TFormBuilder f(panel);
-  const int w = f.CharWidth(28);
-  const int n = f.CharWidth(10);
+namespace {
 
-  // ---- the head ----
-  GMedlem = f.Group("¦Kunde¦Customer¦Kunde¦¦");
-  GMedlem->setObjectName("GMedlem");
-  EMedlem = NamedEdit(f.Target(), "EMedlem", w);
-  f.Row("¦Navn¦Name¦Namn¦¦", EMedlem);
-  ENr = NamedEdit(f.Target(), "ENr", n, eInt);
-  f.Row("¦Kundenr¦Customer no¦Kundenr¦¦", ENr);
-  GCashInvoice = f.Group("¦Kontant Faktura¦Cash Invoice¦Kontant Faktura¦¦");
-  GCashInvoice->setObjectName("GCashInvoice");
-  LKontantKunde = new TMyLabel(f.Target());
-  LKontantKunde->setObjectName("LKontantKunde");
+// A field's width in average characters.
+constexpr int kInvoiceWide = 28;
+constexpr int kInvoiceNarrow = 10;
+
+// The day part of a date-time held in a double (the paid day).
+TEntryValue<TFakturaRecord, std::int32_t> PaidDay() {
+  return {[](const TFakturaRecord& r) { return static_cast<std::int32_t>(std::floor(r.Betalt)); },
+          [](TFakturaRecord& r, std::int32_t v) { r.Betalt = static_cast<double>(v); }};
+}
+
+// A button with its hint, both in three languages.
+TMyBitBtn* HintedButton(QWidget* Parent, const char* Name, const char* Bokmal,
+                        const char* English, const char* Nynorsk, const char* Hint) {
+  TMyBitBtn* b = NamedButton(Parent, Name, Bokmal, English, Nynorsk);
+  b->setToolTip(QString::fromStdString(LanText(Hint)));
+  return b;
+}
+
+}  // namespace
+
+TFakturaHeadPanel::TFakturaHeadPanel(TRecordBuilder<R>& F) : TRecordPanel(F, TPanelBox::Here) {
+  const int w = F.CharWidth(kInvoiceWide);
+  const int n = F.CharWidth(kInvoiceNarrow);
+  // The customer is the invoice's: shown, never typed (its texts are set
+  // apart from the rows, a one-off customer shows in the cash box instead).
+  GMedlem = Named(Group("¦Kunde¦Customer¦Kunde¦¦"), "GMedlem");
+  EMedlem = Add("¦Navn¦Name¦Namn¦¦", NamedEdit(F.Target(), "EMedlem", w));
+  ENr = Add("¦Kundenr¦Customer no¦Kundenr¦¦", NamedEdit(F.Target(), "ENr", n, eInt));
+  GCashInvoice = Named(Group("¦Kontant Faktura¦Cash Invoice¦Kontant Faktura¦¦"), "GCashInvoice");
+  LKontantKunde = Add("", NamedLabel(F.Target(), "LKontantKunde", ""));
   LKontantKunde->setMinimumWidth(w);
-  f.WideRow(LKontantKunde);
-  f.EndGroup();
-  EBetalingsfrist = NamedEdit(f.Target(), "EBetalingsfrist", n, eInt);
-  f.Row("¦Betalingsfrist (dager)¦Payment deadline (days)¦Betalingsfrist (dagar)¦¦",
-        EBetalingsfrist);
-  EFakturaNr = NamedEdit(f.Target(), "EFakturaNr", n, eInt);
-  f.Row("¦Fakturanr¦Invoice no¦Fakturanr¦¦", EFakturaNr);
-  DDatoFakturert = NamedDate(f.Target(), "DDatoFakturert", n);
-  f.Row("¦Fakturadato¦Invoice date¦Fakturadato¦¦", DDatoFakturert);
-  EClientRef = NamedEdit(f.Target(), "EClientRef", w);
-  EClientRef->setMaxLength(40);
-  f.Row("¦Deres ref¦Your ref¦Dykkar ref¦¦", EClientRef);
-  EOurRef = NamedEdit(f.Target(), "EOurRef", w);
-  EOurRef->setMaxLength(40);
-  f.Row("¦Vår ref¦Our ref¦Vår ref¦¦", EOurRef);
-  CBetaling = new QComboBox(f.Target());
+  EndGroup();
+  const TNumberLook count{.Width = n};
+  EBetalingsfrist = Count("¦Betalingsfrist (dager)¦Payment deadline (days)¦Betalingsfrist (dagar)¦¦",
+                          &R::BetalingsFrist, "EBetalingsfrist", count);
+  EFakturaNr = Count("¦Fakturanr¦Invoice no¦Fakturanr¦¦", &R::FakturaNr, "EFakturaNr", count);
+  DDatoFakturert = Date("¦Fakturadato¦Invoice date¦Fakturadato¦¦", &R::FakturaDato, "DDatoFakturert");
+  EClientRef = Text("¦Deres ref¦Your ref¦Dykkar ref¦¦", &R::DeresRef, "EClientRef", kInvoiceWide);
+  EOurRef = Text("¦Vår ref¦Our ref¦Vår ref¦¦", &R::VarRef, "EOurRef", kInvoiceWide);
+  // The payment kind and, for a giro, the KID the form works out.
+  CBetaling = new QComboBox(F.Target());
   CBetaling->setObjectName("CBetaling");
   for (int kind = 0; kind <= 2; ++kind)
     CBetaling->addItem(QString::fromStdString(PaymentKindText(kind)));
-  LKID = new TMyLabel(f.Target());
-  LKID->setObjectName("LKID");
+  F.Bind(
+      CBetaling, [this](const R& r) { CBetaling->setCurrentIndex(r.BetalingsMate <= 2 ? r.BetalingsMate : 0); },
+      [this](R& r) {
+        r.BetalingsMate = static_cast<std::uint8_t>(std::max(0, CBetaling->currentIndex()));
+        return true;
+      });
+  LKID = NamedLabel(F.Target(), "LKID", "");
   LKID->setMinimumWidth(n * 2);
-  f.Row("¦Betaling¦Payment¦Betaling¦¦", {CBetaling, LKID});
-  EFakNavn = NamedEdit(f.Target(), "EFakNavn", w);
-  EFakNavn->setMaxLength(60);
-  f.Row("¦Fakturanavn¦Invoice name¦Fakturanamn¦¦", EFakNavn);
-  MFakAdr = new QPlainTextEdit(f.Target());
-  MFakAdr->setObjectName("MFakAdr");
-  MFakAdr->setFixedSize(w, 64);
-  MFakAdr->setTabChangesFocus(true);
-  f.Row("¦Fakturaadresse¦Invoice address¦Fakturaadresse¦¦", MFakAdr);
-
-  // ---- note, course and sums ----
-  f.NextColumn();
-  f.Group("¦Merknad¦Note¦Merknad¦¦");
-  MAnmerk = new QPlainTextEdit(f.Target());
-  MAnmerk->setObjectName("MAnmerk");
-  MAnmerk->setFixedSize(w, 64);
-  MAnmerk->setTabChangesFocus(true);
-  f.WideRow(MAnmerk);
-  f.Group("¦Status¦Status¦Status¦¦");
-  DSendt = NamedDate(f.Target(), "DSendt", n);
-  BtnDate1 = NamedButton(f.Target(), "BtnDate1", "<", "<", "<");
-  f.Row("¦Sendt¦Sent¦Sendt¦¦", {DSendt, BtnDate1});
-  DMottatt = NamedDate(f.Target(), "DMottatt", n);
-  BtnDate2 = NamedButton(f.Target(), "BtnDate2", "<", "<", "<");
-  f.Row("¦Betalt¦Paid¦Betalt¦¦", {DMottatt, BtnDate2});
-  DTransferred = new TMyDateTime(f.Target());
-  DTransferred->setObjectName("DTransferred");
-  f.Row("¦Overført regnskap¦Transferred to accounting¦Overført rekneskap¦¦", DTransferred);
-  LRekSysAv = new TMyLabel(f.Target());
-  LRekSysAv->setObjectName("LRekSysAv");
-  f.Row("¦Overført av¦Transferred by¦Overført av¦¦", LRekSysAv);
-  Lfn = new TMyLabel(f.Target());
-  Lfn->setObjectName("Lfn");
-  f.WideRow(Lfn);
-  f.Group("¦Sum¦Sum¦Sum¦¦");
-  EGrunnlag = NamedEdit(f.Target(), "EGrunnlag", n, eReal);
-  f.Row("¦Grunnlag¦Net¦Grunnlag¦¦", EGrunnlag);
-  EMVA = NamedEdit(f.Target(), "EMVA", n, eReal);
-  f.Row("¦Mva¦VAT¦Mva¦¦", EMVA);
-  ESum = NamedEdit(f.Target(), "ESum", n, eReal);
-  f.Row("¦Totalt¦Total¦Totalt¦¦", ESum);
-  f.EndGroup();
-
-  // ---- the lines ----
-  f.NextColumn();
-  View1 = new TView(f.Target());
-  View1->setObjectName("View1");
-  View1->setMinimumSize(w + n * 2, 260);
-  f.WideRow(View1);
-  BtnAdd = NamedButton(f.Target(), "BtnAdd", "Legg til", "Add", "Legg til");
-  BtnAdd->setToolTip(QString::fromStdString(LanText("¦Legg til varelinje for denne fakturaen¦Add an item line to this invoice¦Legg til varelinje for denne fakturaen¦¦")));
-  BtnRemove = NamedButton(f.Target(), "BtnRemove", "Fjern", "Remove", "Fjern");
-  BtnRemove->setToolTip(QString::fromStdString(LanText("¦Slett merket varelinje fra faktura¦Remove the selected item lines from the invoice¦Slett merka varelinje frå faktura¦¦")));
-  BtnRefakturer = NamedButton(f.Target(), "BtnRefakturer", "Fakturer", "Invoice", "Fakturer");
-  BtnRefakturer->setToolTip(QString::fromStdString(LanText("¦Fakturer varelinjen på nytt¦Release the item for new invoice¦Fakturer varelinja på nytt¦¦")));
-  f.Row("", {BtnAdd, BtnRemove, BtnRefakturer});
-  BntPrint1 = NamedButton(f.Target(), "BntPrint1", "Giro", "Giro", "Giro");
-  BntPrint1->setToolTip(QString::fromStdString(LanText("¦Skriv ut giro¦Print invoice as giro¦Skriv ut giro¦¦")));
-  BtnEmail = NamedButton(f.Target(), "BtnEmail", "Giro", "Giro", "Giro");
-  BtnEmail->setToolTip(QString::fromStdString(LanText("¦Send faktura som E-Post¦Send invoice as email¦Send faktura som e-post¦¦")));
-  f.Row("", {BntPrint1, BtnEmail});
-  f.Finish();
-
-  // The head set.
-  for (QWidget* c : std::initializer_list<QWidget*>{
-           EMedlem, ENr, EBetalingsfrist, EFakturaNr, DDatoFakturert, EClientRef, EOurRef,
-           EFakNavn, MFakAdr, BtnEmail, BntPrint1, BtnRemove, BtnAdd, BtnRefakturer})
-    SetTagOf(c, TagHead);
-  for (TMyEdit* e : {EGrunnlag, EMVA, ESum}) {
-    e->SetDecimals(2);
-    e->setEnabled(false);
-  }
+  AddRow("¦Betaling¦Payment¦Betaling¦¦", {CBetaling, LKID});
+  EFakNavn = Text("¦Fakturanavn¦Invoice name¦Fakturanamn¦¦", &R::FakturaNavn, "EFakNavn", kInvoiceWide);
+  MFakAdr = Memo("¦Fakturaadresse¦Invoice address¦Fakturaadresse¦¦", &R::FakturaAdresse, "MFakAdr",
+                 {.Width = w, .Height = 64});
+  for (QWidget* c : std::initializer_list<QWidget*>{EMedlem, ENr, EBetalingsfrist, EFakturaNr,
+                                                    DDatoFakturert, EClientRef, EOurRef, EFakNavn,
+                                                    MFakAdr})
+    SetTagOf(c, TFakturaEdit::TagHead);
   EMedlem->SetEditable(false);
   EMedlem->setEnabled(false);
   ENr->setEnabled(false);
   GCashInvoice->setVisible(false);
-  for (TMyBitBtn* b : {BtnAdd, BtnRemove, BtnRefakturer}) b->SetUserLevel(3);
-  for (TMyBitBtn* b : {BtnEmail, BntPrint1, BtnDate1, BtnDate2}) b->SetUserLevel(0);
+}
 
-  panel->adjustSize();
-  resize(std::max(panel->width(), 800), panel->height() + 45);
-  CloseBtn->move(8, panel->height() + 8);
-  OKBtn->move(88, panel->height() + 8);
+TFakturaCoursePanel::TFakturaCoursePanel(TRecordBuilder<R>& F)
+    : TRecordPanel(F, TPanelBox::Column) {
+  const int w = F.CharWidth(kInvoiceWide);
+  const int n = F.CharWidth(kInvoiceNarrow);
+  Group("¦Merknad¦Note¦Merknad¦¦");
+  // The note is kept with its line breaks as typed.
+  MAnmerk = Add("", new QPlainTextEdit(F.Target()));
+  MAnmerk->setObjectName("MAnmerk");
+  MAnmerk->setFixedSize(w, 64);
+  MAnmerk->setTabChangesFocus(true);
+  F.Bind(
+      MAnmerk, [this](const R& r) { MAnmerk->setPlainText(QString::fromStdString(r.Anmerk.get())); },
+      [this](R& r) {
+        r.Anmerk.set(MAnmerk->toPlainText().toStdString());
+        return true;
+      });
+
+  Group("¦Status¦Status¦Status¦¦");
+  // "<" puts today into the date beside it.
+  DSendt = NamedDate(F.Target(), "DSendt", n);
+  F.Bind(
+      DSendt, [this](const R& r) { DSendt->SetDayNumber(r.Sendt); },
+      [this](R& r) {
+        r.Sendt = DSendt->GetDayNumber();
+        return true;
+      });
+  BtnDate1 = NamedButton(F.Target(), "BtnDate1", "<", "<", "<");
+  AddRow("¦Sendt¦Sent¦Sendt¦¦", {DSendt, BtnDate1});
+  DMottatt = NamedDate(F.Target(), "DMottatt", n);
+  const auto paid = PaidDay();
+  F.Bind(
+      DMottatt, [this, paid](const R& r) { DMottatt->SetDayNumber(paid.Get(r)); },
+      [this, paid](R& r) {
+        paid.Set(r, DMottatt->GetDayNumber());
+        return true;
+      });
+  BtnDate2 = NamedButton(F.Target(), "BtnDate2", "<", "<", "<");
+  AddRow("¦Betalt¦Paid¦Betalt¦¦", {DMottatt, BtnDate2});
+  DTransferred = DateTime("¦Overført regnskap¦Transferred to accounting¦Overført rekneskap¦¦",
+                          &R::Overfort, "DTransferred");
+  LRekSysAv = Figure("¦Overført av¦Transferred by¦Overført av¦¦", "LRekSysAv",
+                     [](const R& r) { return r.OverfortAv.get(); });
+  // The accounting file of the last transfer, for the system's own staff.
+  Lfn = Rule(Figure("", "Lfn", [](const R& r) { return r.RegnskapFil.get(); }),
+             {.ShowLevel = 11});
+
+  // The sums as the server gives them, grouped: shown, never typed.
+  Group("¦Sum¦Sum¦Sum¦¦");
+  EGrunnlag = Add("¦Grunnlag¦Net¦Grunnlag¦¦", NamedEdit(F.Target(), "EGrunnlag", n, eReal));
+  EMVA = Add("¦Mva¦VAT¦Mva¦¦", NamedEdit(F.Target(), "EMVA", n, eReal));
+  ESum = Add("¦Totalt¦Total¦Totalt¦¦", NamedEdit(F.Target(), "ESum", n, eReal));
+  EndGroup();
+  for (TMyEdit* e : {EGrunnlag, EMVA, ESum}) {
+    e->SetDecimals(2);
+    e->setEnabled(false);
+  }
+  for (TMyBitBtn* b : {BtnDate1, BtnDate2}) b->SetUserLevel(0);
+}
+
+TFakturaLinesPanel::TFakturaLinesPanel(TRecordBuilder<R>& F) : TRecordPanel(F, TPanelBox::Column) {
+  View1 = Add("", new TView(F.Target()));
+  View1->setObjectName("View1");
+  View1->setMinimumSize(F.CharWidth(kInvoiceWide) + F.CharWidth(kInvoiceNarrow) * 2, 260);
+  BtnAdd = HintedButton(F.Target(), "BtnAdd", "Legg til", "Add", "Legg til",
+                        "¦Legg til varelinje for denne fakturaen¦Add an item line to this "
+                        "invoice¦Legg til varelinje for denne fakturaen¦¦");
+  BtnRemove = HintedButton(F.Target(), "BtnRemove", "Fjern", "Remove", "Fjern",
+                           "¦Slett merket varelinje fra faktura¦Remove the selected item lines "
+                           "from the invoice¦Slett merka varelinje frå faktura¦¦");
+  BtnRefakturer = HintedButton(F.Target(), "BtnRefakturer", "Fakturer", "Invoice", "Fakturer",
+                               "¦Fakturer varelinjen på nytt¦Release the item for new "
+                               "invoice¦Fakturer varelinja på nytt¦¦");
+  AddRow("", {BtnAdd, BtnRemove, BtnRefakturer});
+  BntPrint1 = HintedButton(F.Target(), "BntPrint1", "Giro", "Giro", "Giro",
+                           "¦Skriv ut giro¦Print invoice as giro¦Skriv ut giro¦¦");
+  BtnEmail = HintedButton(F.Target(), "BtnEmail", "Giro", "Giro", "Giro",
+                          "¦Send faktura som E-Post¦Send invoice as email¦Send faktura som e-post¦¦");
+  AddRow("", {BntPrint1, BtnEmail});
+  for (QWidget* b : {BtnEmail, BntPrint1, BtnRemove, BtnAdd, BtnRefakturer})
+    SetTagOf(b, TFakturaEdit::TagHead);
+  for (TMyBitBtn* b : {BtnAdd, BtnRemove, BtnRefakturer}) b->SetUserLevel(3);
+  for (TMyBitBtn* b : {BtnEmail, BntPrint1}) b->SetUserLevel(0);
+}
+
+// ---------------------------------------------------------------------------
+// The form
+
+TFakturaEdit::TFakturaEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table,
+                           std::int16_t TableNo, const void* Record, const std::string& Caption)
+    : TBuiltEdit(Owner, SourceGrid, Table, TableNo, Record, Caption),
+      Head(Fields),
+      Course(Fields),
+      Lines(Fields) {
+  setObjectName("FakturaEdit");
+  FinishLayout();
+  resize(std::max(width(), 800), height());
 
   // Creation: today's date on the date buttons, the lock text.
   const std::string today = DateText(true, true, TodayDayNumber());
@@ -322,7 +360,7 @@ void TFakturaEdit::ApplyHeadState() {
 }
 
 void TFakturaEdit::FormShow() {
-  TdBEdit::FormShow();
+  TBuiltEdit::FormShow();
   const TFakturaRecord& r = Invoice();
   if (r.Header.RecNo <= 0 || r.Laast == 0 || r.Overfort == 0 || r.Sendt == 0) UpdateSums();
   ApplyHeadState();
@@ -365,10 +403,15 @@ void TFakturaEdit::RecordLoaded(void* Record) {
 
 void TFakturaEdit::RecordToForm(const void* Record) {
   auto& r = *static_cast<TFakturaRecord*>(const_cast<void*>(Record));
+  if (r.FakturaNr == 0 && Faktura()) r.FakturaNr = Faktura()->NextInvoiceNo();
+  if (!KidSettings.UseKid) r.Kid.set(std::string());
+  TBuiltEdit::RecordToForm(Record);
+}
+
+void TFakturaEdit::AfterFill(const TFakturaRecord& r) {
   // A credit note stays captioned as one while its sums are summed anew.
   creditNote_ = IsKreditnota(r);
   if (creditNote_) SetFormCaption(LanText(kFeCreditCaption));
-  if (r.FakturaNr == 0 && Faktura()) r.FakturaNr = Faktura()->NextInvoiceNo();
   const bool oneOff = r.KundeNr == FakturaEngangsKunde;
   GMedlem->setVisible(!oneOff);
   GCashInvoice->setVisible(oneOff);
@@ -379,48 +422,19 @@ void TFakturaEdit::RecordToForm(const void* Record) {
     ENr->SetInt(r.KundeNr);
     EMedlem->SetStr(r.KundeNavn.get());
   }
-  EBetalingsfrist->SetInt(r.BetalingsFrist);
-  EFakturaNr->SetInt(r.FakturaNr);
-  DDatoFakturert->SetDate(r.FakturaDato);
-  EClientRef->SetStr(r.DeresRef.get());
-  EOurRef->SetStr(r.VarRef.get());
-  MAnmerk->setPlainText(QString::fromStdString(r.Anmerk.get()));
-  CBetaling->setCurrentIndex(r.BetalingsMate <= 2 ? r.BetalingsMate : 0);
-  DTransferred->SetDateTime(r.Overfort);
-  LRekSysAv->setText(QString::fromStdString(r.OverfortAv.get()));
-  DSendt->SetDayNumber(r.Sendt);
-  DMottatt->SetDayNumber(static_cast<std::int32_t>(std::floor(r.Betalt)));
-  EFakNavn->SetStr(r.FakturaNavn.get());
-  MFakAdr->setPlainText(QString::fromStdString(r.FakturaAdresse.get()));
   net_ = r.Netto;
   vat_ = r.Mva;
   total_ = r.Total;
-  EGrunnlag->SetStr(FloatGroupedText(2, net_));
-  EMVA->SetStr(FloatGroupedText(2, vat_));
-  ESum->SetStr(FloatGroupedText(2, total_));
-  if (!KidSettings.UseKid) r.Kid.set(std::string());
+  ShowSums();
   const std::string kid = r.Kid.get();
   if (TrimText(kid).empty())
     LKID->clear();
   else
     LKID->setText(QString::fromStdString("KID: " + kid));
-  Lfn->setText(QString::fromStdString(r.RegnskapFil.get()));
-  Lfn->setVisible(CurrentUser.Level >= 11);
   BtnRefakturer->setVisible(r.Laast != 0 || r.Sendt > 100 || r.Overfort > 100 || r.Betalt > 100);
 }
 
-void TFakturaEdit::FormToRecord(void* Record) {
-  auto& r = *static_cast<TFakturaRecord*>(Record);
-  r.BetalingsFrist = EBetalingsfrist->GetInt();
-  r.FakturaNr = EFakturaNr->GetInt();
-  r.FakturaDato = DDatoFakturert->GetDate();
-  r.Sendt = DSendt->GetDayNumber();
-  r.Betalt = static_cast<double>(DMottatt->GetDayNumber());
-  r.BetalingsMate = static_cast<std::uint8_t>(std::max(0, CBetaling->currentIndex()));
-  r.Overfort = DTransferred->GetDateTime();
-  r.DeresRef.set(EClientRef->GetStr());
-  r.VarRef.set(EOurRef->GetStr());
-  r.Anmerk.set(MAnmerk->toPlainText().toStdString());
+void TFakturaEdit::AfterRead(TFakturaRecord& r) {
   // The sums as the server summed them (the boxes show them with groups of
   // digits, which are not read back), rounded to øre as they are shown: a
   // figure stored unrounded before is rounded on this save.
@@ -428,9 +442,13 @@ void TFakturaEdit::FormToRecord(void* Record) {
   r.Mva = vat_;
   r.Total = total_;
   RoundFakturaSums(r);
-  r.FakturaNavn.set(EFakNavn->GetStr());
-  r.FakturaAdresse.set(MFakAdr->toPlainText().replace("\r\n", "\n").replace("\n", "\r\n").toStdString());
   r.Kid.set(FeAfterFirstBlank(LKID->text().toStdString()));
+}
+
+void TFakturaEdit::ShowSums() {
+  EGrunnlag->SetStr(FloatGroupedText(2, net_));
+  EMVA->SetStr(FloatGroupedText(2, vat_));
+  ESum->SetStr(FloatGroupedText(2, total_));
 }
 
 // ---------------------------------------------------------------------------
@@ -447,9 +465,7 @@ void TFakturaEdit::UpdateSums() {
   net_ = r.Netto;
   vat_ = r.Mva;
   total_ = r.Total;
-  EGrunnlag->SetStr(FloatGroupedText(2, net_));
-  EMVA->SetStr(FloatGroupedText(2, vat_));
-  ESum->SetStr(FloatGroupedText(2, total_));
+  ShowSums();
 }
 
 void TFakturaEdit::UpdateKid() {

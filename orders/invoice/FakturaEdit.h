@@ -17,7 +17,7 @@
 #include <string>
 
 #include "orders/records/FakturaRecord.h"
-#include "ui/forms/UdBEdit.h"
+#include "ui/forms/RecordEdit.h"
 
 class QComboBox;
 class QPlainTextEdit;
@@ -28,7 +28,62 @@ class TView;
 class TdBFaktura;
 struct TBestillingRecord;
 
-class TFakturaEdit : public TdBEdit {
+// The head: the customer (or the one-off customer of a cash invoice), the
+// payment deadline, number, date, references, payment kind and the invoice
+// address.
+class TFakturaHeadPanel : public TRecordPanel<TFakturaRecord> {
+ public:
+  explicit TFakturaHeadPanel(TRecordBuilder<TFakturaRecord>& F);
+
+  TMyGroup* GMedlem;
+  TMyEdit* EMedlem;
+  TMyEdit* ENr;
+  TMyGroup* GCashInvoice;
+  TMyLabel* LKontantKunde;
+  TMyEdit* EBetalingsfrist;
+  TMyEdit* EFakturaNr;
+  TMyDate* DDatoFakturert;
+  TMyEdit* EClientRef;
+  TMyEdit* EOurRef;
+  QComboBox* CBetaling;
+  TMyLabel* LKID;
+  TMyEdit* EFakNavn;
+  QPlainTextEdit* MFakAdr;
+};
+
+// The note, the course of the invoice (sent, paid, transferred) and the
+// sums the server gives.
+class TFakturaCoursePanel : public TRecordPanel<TFakturaRecord> {
+ public:
+  explicit TFakturaCoursePanel(TRecordBuilder<TFakturaRecord>& F);
+
+  QPlainTextEdit* MAnmerk;
+  TMyDate* DSendt;
+  TMyBitBtn* BtnDate1;
+  TMyDate* DMottatt;
+  TMyBitBtn* BtnDate2;
+  TMyDateTime* DTransferred;
+  TMyLabel* LRekSysAv;
+  TMyLabel* Lfn;
+  TMyEdit* EGrunnlag;
+  TMyEdit* EMVA;
+  TMyEdit* ESum;
+};
+
+// The invoice's lines and what is done with them.
+class TFakturaLinesPanel : public TRecordPanel<TFakturaRecord> {
+ public:
+  explicit TFakturaLinesPanel(TRecordBuilder<TFakturaRecord>& F);
+
+  TView* View1;
+  TMyBitBtn* BtnAdd;
+  TMyBitBtn* BtnRemove;
+  TMyBitBtn* BtnRefakturer;
+  TMyBitBtn* BntPrint1;
+  TMyBitBtn* BtnEmail;
+};
+
+class TFakturaEdit : public TBuiltEdit<TFakturaRecord> {
   Q_OBJECT
  public:
   // The head set: made read-only as a whole once the invoice is on its way.
@@ -39,37 +94,41 @@ class TFakturaEdit : public TdBEdit {
   TFakturaEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table, std::int16_t TableNo,
                const void* Record, const std::string& Caption);
 
-  TMyGroup* GMedlem;
-  TMyEdit* EMedlem;
-  TMyEdit* ENr;
-  TMyEdit* EBetalingsfrist;
-  TMyGroup* GCashInvoice;
-  TMyLabel* LKontantKunde;
-  TMyEdit* EFakturaNr;
-  TMyDate* DDatoFakturert;
-  TMyEdit* EClientRef;
-  TMyEdit* EOurRef;
-  QPlainTextEdit* MAnmerk;
-  QComboBox* CBetaling;
-  TMyLabel* LKID;
-  TMyEdit* EGrunnlag;
-  TMyEdit* EMVA;
-  TMyEdit* ESum;
-  TView* View1;
-  TMyDateTime* DTransferred;
-  TMyLabel* LRekSysAv;
-  TMyDate* DSendt;
-  TMyBitBtn* BtnDate1;
-  TMyDate* DMottatt;
-  TMyBitBtn* BtnDate2;
-  TMyLabel* Lfn;
-  TMyEdit* EFakNavn;
-  QPlainTextEdit* MFakAdr;
-  TMyBitBtn* BtnEmail;
-  TMyBitBtn* BntPrint1;
-  TMyBitBtn* BtnRemove;
-  TMyBitBtn* BtnAdd;
-  TMyBitBtn* BtnRefakturer;
+  TFakturaHeadPanel Head;
+  TFakturaCoursePanel Course;
+  TFakturaLinesPanel Lines;
+  // The panels' controls by their names.
+  TMyGroup*& GMedlem = Head.GMedlem;
+  TMyEdit*& EMedlem = Head.EMedlem;
+  TMyEdit*& ENr = Head.ENr;
+  TMyEdit*& EBetalingsfrist = Head.EBetalingsfrist;
+  TMyGroup*& GCashInvoice = Head.GCashInvoice;
+  TMyLabel*& LKontantKunde = Head.LKontantKunde;
+  TMyEdit*& EFakturaNr = Head.EFakturaNr;
+  TMyDate*& DDatoFakturert = Head.DDatoFakturert;
+  TMyEdit*& EClientRef = Head.EClientRef;
+  TMyEdit*& EOurRef = Head.EOurRef;
+  QPlainTextEdit*& MAnmerk = Course.MAnmerk;
+  QComboBox*& CBetaling = Head.CBetaling;
+  TMyLabel*& LKID = Head.LKID;
+  TMyEdit*& EGrunnlag = Course.EGrunnlag;
+  TMyEdit*& EMVA = Course.EMVA;
+  TMyEdit*& ESum = Course.ESum;
+  TView*& View1 = Lines.View1;
+  TMyDateTime*& DTransferred = Course.DTransferred;
+  TMyLabel*& LRekSysAv = Course.LRekSysAv;
+  TMyDate*& DSendt = Course.DSendt;
+  TMyBitBtn*& BtnDate1 = Course.BtnDate1;
+  TMyDate*& DMottatt = Course.DMottatt;
+  TMyBitBtn*& BtnDate2 = Course.BtnDate2;
+  TMyLabel*& Lfn = Course.Lfn;
+  TMyEdit*& EFakNavn = Head.EFakNavn;
+  QPlainTextEdit*& MFakAdr = Head.MFakAdr;
+  TMyBitBtn*& BtnEmail = Lines.BtnEmail;
+  TMyBitBtn*& BntPrint1 = Lines.BntPrint1;
+  TMyBitBtn*& BtnRemove = Lines.BtnRemove;
+  TMyBitBtn*& BtnAdd = Lines.BtnAdd;
+  TMyBitBtn*& BtnRefakturer = Lines.BtnRefakturer;
 
   TFakturaRecord& Invoice() { return *static_cast<TFakturaRecord*>(EditRecord()); }
   // The text handed to the preview of an invoice that may not be output yet.
@@ -97,10 +156,18 @@ class TFakturaEdit : public TdBEdit {
   void FormShow() override;
   bool CanSave() override;
   void RecordLoaded(void* Record) override;
+  // The next free number for a new invoice and no KID where KIDs are not
+  // used go into the record itself; then the rows show it.
   void RecordToForm(const void* Record) override;
-  void FormToRecord(void* Record) override;
+
+ protected:
+  // The customer, the sums and the KID, which the rows do not show.
+  void AfterFill(const TFakturaRecord& Record) override;
+  // The sums as the server summed them and the KID as shown.
+  void AfterRead(TFakturaRecord& Record) override;
 
  private:
+  void ShowSums();
   TdBFaktura* Faktura() const;
   void ApplyHeadState();
   void SetHeadEditable(bool Editable);

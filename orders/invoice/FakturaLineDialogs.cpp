@@ -31,14 +31,6 @@ constexpr const char* kFlNotANumber =
     "¦Ugyldig tall¦Not a valid number¦Ugyldig tal¦¦";
 constexpr const char* kFlItemNotChosen = "¦Vare ikke valgt¦Item not selected¦Vare ikkje valgt¦¦";
 
-TMyLabel* FlLabel(QWidget* Parent, const char* Name, const char* Bokmal, const char* English,
-                  const char* Nynorsk, int X, int Y, int W) {
-  auto* label = new TMyLabel(Bokmal, English, Nynorsk, Parent);
-  label->setObjectName(Name);
-  label->SetLan(CurrentLan);
-  label->setGeometry(X, Y, W, 17);
-  return label;
-}
 
 TMyEdit* FlEdit(QWidget* Parent, const char* Name, int X, int Y, int W,
                 FDataTypeItems Type = eString) {
@@ -68,22 +60,22 @@ TMyLabel* FlOwnedLineNote(QWidget* Parent) {
 // invoice owns, in rows 28 apart from Y down.
 void FlQuantityPriceDiscountRows(QWidget* Parent, int Y, TMyEdit*& EAnt, TMyEdit*& EEnhet,
                                  TMyEdit*& EPris, TMyEdit*& ERabatt) {
-  FlLabel(Parent, "LAnt", "Antall", "Quantity", "Tal", 8, Y + 2, 90);
+  PlaceLabel(NamedLabel(Parent, "LAnt", "Antall", "Quantity", "Tal"), 8, Y + 2, 90);
   EAnt = FlEdit(Parent, "EAnt", 100, Y, 90, eReal);
   EEnhet = FlEdit(Parent, "EEnhet", 196, Y, 100);
   EEnhet->setMaxLength(20);
-  FlLabel(Parent, "LPris", "Pris", "Price", "Pris", 8, Y + 30, 90);
+  PlaceLabel(NamedLabel(Parent, "LPris", "Pris", "Price", "Pris"), 8, Y + 30, 90);
   EPris = FlEdit(Parent, "EPris", 100, Y + 28, 90, eReal);
-  FlLabel(Parent, "LRabatt", "Rabatt %", "Discount %", "Rabatt %", 8, Y + 58, 90);
+  PlaceLabel(NamedLabel(Parent, "LRabatt", "Rabatt %", "Discount %", "Rabatt %"), 8, Y + 58, 90);
   ERabatt = FlEdit(Parent, "ERabatt", 100, Y + 56, 90, eReal);
 }
 
 // The order reference and the note of a line, in two rows from Y down.
 void FlOrderRefAndNoteRows(QWidget* Parent, int Y, TMyEdit*& EOrdreNr, TMyEdit*& ELevAnmerk) {
-  FlLabel(Parent, "LOrdreNr", "OrdreNr", "Order ref", "OrdreNr", 8, Y + 2, 90);
+  PlaceLabel(NamedLabel(Parent, "LOrdreNr", "OrdreNr", "Order ref", "OrdreNr"), 8, Y + 2, 90);
   EOrdreNr = FlEdit(Parent, "EOrdreNr", 100, Y, 260);
   EOrdreNr->setMaxLength(60);
-  FlLabel(Parent, "LLevAnmerk", "Anmerk", "Note", "Merknad", 8, Y + 30, 90);
+  PlaceLabel(NamedLabel(Parent, "LLevAnmerk", "Anmerk", "Note", "Merknad"), 8, Y + 30, 90);
   ELevAnmerk = FlEdit(Parent, "ELevAnmerk", 100, Y + 28, 260);
   ELevAnmerk->setMaxLength(40);
 }
@@ -195,14 +187,14 @@ TFakturaEditBestilling::TFakturaEditBestilling(QWidget* Owner, const TBestilling
   resize(470, 380);
   Panel1->setGeometry(8, 8, 454, 328);
   QWidget* p = Panel1;
-  LTittel = FlLabel(p, "LTittel", "Vare", "Item", "Vare", 8, 10, 90);
+  LTittel = PlaceLabel(NamedLabel(p, "LTittel", "Vare", "Item", "Vare"), 8, 10, 90);
   ETittel = FlEdit(p, "ETittel", 100, 8, 260);
   ETittel->setMaxLength(60);
   BtnFindVare = FlButton(p, "BtnFindVare", "Finn", "Find", "Finn", 366, 7, 70);
-  FlLabel(p, "LPris", "Pris", "Price", "Pris", 8, 38, 90);
+  PlaceLabel(NamedLabel(p, "LPris", "Pris", "Price", "Pris"), 8, 38, 90);
   EPris = FlEdit(p, "EPris", 100, 36, 90, eReal);
   EPris->SetTag(TagPrice);
-  LEnhet = FlLabel(p, "LEnhet", "", "", "", 194, 38, 80);
+  LEnhet = PlaceLabel(NamedLabel(p, "LEnhet", "", "", ""), 194, 38, 80);
   CFakturerType = new QComboBox(p);
   CFakturerType->setObjectName("CFakturerType");
   CFakturerType->setGeometry(280, 36, 156, 21);
@@ -213,31 +205,31 @@ TFakturaEditBestilling::TFakturaEditBestilling(QWidget* Owner, const TBestilling
   CPrisOverride->setObjectName("CPrisOverride");
   CPrisOverride->SetLan(CurrentLan);
   CPrisOverride->setGeometry(100, 62, 200, 19);
-  FlLabel(p, "LAnt", "Antall", "Quantity", "Tal", 8, 90, 90);
+  PlaceLabel(NamedLabel(p, "LAnt", "Antall", "Quantity", "Tal"), 8, 90, 90);
   EAnt = FlEdit(p, "EAnt", 100, 88, 90, eReal);
   EAnt->SetTag(TagSums);
-  LUnit = FlLabel(p, "LUnit", "", "", "", 194, 90, 80);
+  LUnit = PlaceLabel(NamedLabel(p, "LUnit", "", "", ""), 194, 90, 80);
   CAntOverride = new TMyCheck("Overstyr antall", "Quantity override", "Overstyr tal", p);
   CAntOverride->setObjectName("CAntOverride");
   CAntOverride->SetLan(CurrentLan);
   CAntOverride->setGeometry(280, 90, 160, 19);
   CAntOverride->setToolTip(QString::fromUtf8(
       "Kan ikke overstyre antall for EDI bestilligner, eller for bestillinger på fraktbrev"));
-  FlLabel(p, "LRabatt", "Rabatt %", "Discount %", "Rabatt %", 8, 118, 90);
+  PlaceLabel(NamedLabel(p, "LRabatt", "Rabatt %", "Discount %", "Rabatt %"), 8, 118, 90);
   ERabatt = FlEdit(p, "ERabatt", 100, 116, 90, eReal);
-  FlLabel(p, "LSum1", "Sum", "Amount", "Sum", 8, 146, 90);
+  PlaceLabel(NamedLabel(p, "LSum1", "Sum", "Amount", "Sum"), 8, 146, 90);
   ESum1 = FlEdit(p, "ESum1", 100, 144, 90, eReal);
   ESum1->SetTag(TagSums);
-  FlLabel(p, "LMva", "Mva %", "VAT %", "Mva %", 8, 174, 90);
+  PlaceLabel(NamedLabel(p, "LMva", "Mva %", "VAT %", "Mva %"), 8, 174, 90);
   EMVAProsent = FlEdit(p, "EMVAProsent", 100, 172, 90, eReal);
   EMVAProsent->SetTag(TagPrice);
   EMVA = FlEdit(p, "EMVA", 196, 172, 90, eReal);
   EMVA->SetTag(TagSums);
-  FlLabel(p, "LSum2", "Totalt", "Total", "Totalt", 8, 202, 90);
+  PlaceLabel(NamedLabel(p, "LSum2", "Totalt", "Total", "Totalt"), 8, 202, 90);
   ESum2 = FlEdit(p, "ESum2", 100, 200, 90, eReal);
   ESum2->SetTag(TagSums);
   FlOrderRefAndNoteRows(p, 228, EOrdreNr, ELevAnmerk);
-  LExportType = FlLabel(p, "LExportType", "", "", "", 8, 290, 436);
+  LExportType = PlaceLabel(NamedLabel(p, "LExportType", "", "", ""), 8, 290, 436);
   BtnCancel->setGeometry(8, 344, 75, 25);
   BtnOK->setGeometry(88, 344, 75, 25);
   BtnOK->SetModalResult(0);
@@ -422,12 +414,12 @@ TFakturerEditOwnedBestilling::TFakturerEditOwnedBestilling(QWidget* Owner) : TMy
   Panel1->setGeometry(8, 8, 454, 278);
   QWidget* p = Panel1;
   LNote = FlOwnedLineNote(p);
-  FlLabel(p, "LTittel", "Vare", "Item", "Vare", 8, 46, 90);
+  PlaceLabel(NamedLabel(p, "LTittel", "Vare", "Item", "Vare"), 8, 46, 90);
   ETittel = FlEdit(p, "ETittel", 100, 44, 260);
   ETittel->setMaxLength(60);
   BtnFindVare = FlButton(p, "BtnFindVare", "Finn", "Find", "Finn", 366, 43, 70);
   FlQuantityPriceDiscountRows(p, 72, EAnt, EEnhet, EPris, ERabatt);
-  FlLabel(p, "LSum", "Sum", "Amount", "Sum", 8, 158, 90);
+  PlaceLabel(NamedLabel(p, "LSum", "Sum", "Amount", "Sum"), 8, 158, 90);
   ESum = FlEdit(p, "ESum", 100, 156, 90, eReal);
   FlOrderRefAndNoteRows(p, 184, EOrdreNr, ELevAnmerk);
   BtnCancel->setGeometry(8, 294, 75, 25);
@@ -486,17 +478,17 @@ TFakturerNyOwnedBestilling::TFakturerNyOwnedBestilling(QWidget* Owner)
   Panel1->setGeometry(8, 8, 454, 308);
   QWidget* p = Panel1;
   LNote = FlOwnedLineNote(p);
-  FlLabel(p, "LDate", "Dato", "Date", "Dato", 8, 46, 90);
+  PlaceLabel(NamedLabel(p, "LDate", "Dato", "Date", "Dato"), 8, 46, 90);
   DDate = NamedDate(p, "DDate", 90);
   DDate->setGeometry(100, 44, 90, 21);
-  FlLabel(p, "LVare", "Vare", "Item", "Vare", 8, 74, 90);
+  PlaceLabel(NamedLabel(p, "LVare", "Vare", "Item", "Vare"), 8, 74, 90);
   EVare = FlEdit(p, "EVare", 100, 72, 260);
   EVare->SetEditable(false);
   FKEditEmballasje = FlButton(p, "FKEditEmballasje", "Finn", "Find", "Finn", 366, 71, 70);
   FlQuantityPriceDiscountRows(p, 100, EAnt, EEnhet, EPris, ERabatt);
-  FlLabel(p, "LMVAPr", "Mva %", "VAT %", "Mva %", 8, 186, 90);
+  PlaceLabel(NamedLabel(p, "LMVAPr", "Mva %", "VAT %", "Mva %"), 8, 186, 90);
   EMVAPr = FlEdit(p, "EMVAPr", 100, 184, 90, eReal);
-  FlLabel(p, "LSum", "Sum", "Amount", "Sum", 8, 214, 90);
+  PlaceLabel(NamedLabel(p, "LSum", "Sum", "Amount", "Sum"), 8, 214, 90);
   ESum = FlEdit(p, "ESum", 100, 212, 90, eReal);
   ESum->SetEditable(false);
   FlOrderRefAndNoteRows(p, 240, EOrdreNr, ELevAnmerk);

@@ -38,6 +38,7 @@
 #include "shell/records/SystemConfigRecord.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/ModalDialogs.h"
+#include "testsupport/Widgets.h"
 #include "ui/forms/LayoutCheck.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
@@ -292,10 +293,16 @@ TEST_F(OrderForms, APricePerKgIsStoredPerMainUnitAndShownPerKgAgain) {
   });
   auto* f = Open<TBestillingEdit>(r);
   ASSERT_NE(f, nullptr);
-  f->CFakturerType->setCurrentIndex(2);  // "KG"
-  f->CFakturerTypeChange();
-  f->EPris->SetStr("12.50");
-  f->RecalcSums();
+  // "KG" chosen with the keyboard, then the price typed.
+  f->CFakturerType->setFocus();
+  QTest::keyClick(f->CFakturerType, Qt::Key_Down);
+  QTest::keyClick(f->CFakturerType, Qt::Key_Down);
+  ASSERT_EQ(f->CFakturerType->currentIndex(), 2);
+  // The price is typed over the item's once "Overstyr pris" is checked.
+  EXPECT_FALSE(testsupport::FieldEditable(f, "EPris"));
+  f->CPrisOverride->click();
+  ASSERT_TRUE(testsupport::FieldEditable(f, "EPris"));
+  testsupport::TypeOver(f->EPris, "12,50");
   // 4 units of 2.5 kg at 12.50 per kg.
   EXPECT_DOUBLE_EQ(f->ESum1->GetFloat(), 125.0);
   f->OKBtn->click();

@@ -178,7 +178,7 @@ TEST_F(OrderOverview, SettPrisStartsFromTheStoredPriceAndSetsTheSelectedOrders) 
     d->SetPricePerUnit(31.25);
     d->accept();
   });
-  form->BtnSettPrisClick();
+  form->BtnSettPris->click();
   EXPECT_DOUBLE_EQ(shown, 20);
   for (const std::int32_t fp : {a, b}) {
     const auto o = Stored<TBestillingRecord>(bestilling_, fp);
@@ -195,7 +195,7 @@ TEST_F(OrderOverview, SettPrisOverTwoItemsIsRefusedBeforeAnyDialog) {
   form->View->SelectAll();
   std::string shown;
   testsupport::AnswerMessage(mrOk, &shown);
-  form->BtnSettPrisClick();
+  form->BtnSettPris->click();
   EXPECT_NE(shown.find("Select deliveries from one item only"), std::string::npos) << shown;
   EXPECT_DOUBLE_EQ(Stored<TBestillingRecord>(bestilling_, a).Pris, 20);
 }

@@ -24,6 +24,7 @@
 #include "testsupport/AdminSession.h"
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/ModalDialogs.h"
+#include "testsupport/Widgets.h"
 #include "testsupport/ViewLines.h"
 #include "ui/grid/MyView.h"
 
@@ -227,10 +228,8 @@ TEST_F(BestillingTable, ThePriceDialogStoresThePricePerKgAsThePricePerUnit) {
     if (k.TypedPerKg) {
       dlg.EPrisPrKg->setFocus();
       QApplication::processEvents();
-      dlg.EPrisPrKg->setText(k.TypedPerKg);
       // Typed by the user: the per-unit field follows while it has focus.
-      dlg.EPrisPrKg->setFocus();
-      dlg.EPrisPrKgChange();
+      testsupport::TypeOver(dlg.EPrisPrKg, k.TypedPerKg);
     }
     EXPECT_DOUBLE_EQ(dlg.PricePerUnit(), k.ShownPerUnit) << k.KgPerUnit;
     EXPECT_DOUBLE_EQ(dlg.EPrisPrKg->text().toDouble(), k.ShownPerKg) << k.KgPerUnit;

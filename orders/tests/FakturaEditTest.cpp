@@ -36,6 +36,7 @@
 #include "testsupport/AdminSession.h"
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/ModalDialogs.h"
+#include "testsupport/ViewLines.h"
 #include "ui/forms/Myedits.h"
 #include "ui/grid/MyView.h"
 #include "ui/print/Print.h"
@@ -144,6 +145,13 @@ class InvoiceForms : public testsupport::AdminSession {
   }
   // The order's line in the form's list (the server's list, or added here
   // when the server gave none), selected alone.
+  // Double-clicks the order's line in the form's list (added there when the
+  // server's list has none), as a user opens a line.
+  static void OpenLine(TFakturaEdit* Form, std::int32_t Fp) {
+    std::int32_t row = -1;
+    if (!Form->View1->FindFp(Fp, row)) Form->View1->AddLine("line", Fp);
+    testsupport::DoubleClickLine(*Form->View1, Fp);
+  }
   static void SelectLine(TFakturaEdit* Form, std::int32_t Fp) {
     std::int32_t row = -1;
     if (!Form->View1->FindFp(Fp, row)) row = Form->View1->AddLine("line", Fp);
@@ -201,7 +209,7 @@ TEST_F(InvoiceForms, ALineIsEditedInTheMainUnitTheSubUnitAndKg) {
     EXPECT_DOUBLE_EQ(Number(d->EMVA), 198);
     d->BtnOK->click();
   });
-  form->View1ListDoubleClicked(0, line.Header.RecNo);
+  OpenLine(form, line.Header.RecNo);
   TBestillingRecord s = StoredOrder(line.Header.RecNo);
   EXPECT_DOUBLE_EQ(s.AntallPakket, 11);
   EXPECT_DOUBLE_EQ(s.Pris, 120);
@@ -221,7 +229,7 @@ TEST_F(InvoiceForms, ALineIsEditedInTheMainUnitTheSubUnitAndKg) {
     d->EAnt->SetStr("48");
     d->BtnOK->click();
   });
-  form->View1ListDoubleClicked(0, line.Header.RecNo);
+  OpenLine(form, line.Header.RecNo);
   s = StoredOrder(line.Header.RecNo);
   EXPECT_DOUBLE_EQ(s.AntallPakket, 12);
   EXPECT_DOUBLE_EQ(s.Kg, 48);
@@ -238,7 +246,7 @@ TEST_F(InvoiceForms, ALineIsEditedInTheMainUnitTheSubUnitAndKg) {
     d->ERabatt->SetStr("10");
     d->BtnOK->click();
   });
-  form->View1ListDoubleClicked(0, line.Header.RecNo);
+  OpenLine(form, line.Header.RecNo);
   s = StoredOrder(line.Header.RecNo);
   EXPECT_DOUBLE_EQ(s.AntallPakket, 12);
   EXPECT_DOUBLE_EQ(s.Pris, 100);
@@ -257,7 +265,7 @@ TEST_F(InvoiceForms, ALineIsEditedInTheMainUnitTheSubUnitAndKg) {
     EXPECT_TRUE(d->isVisible());
     d->BtnCancel->click();
   });
-  form->View1ListDoubleClicked(0, line.Header.RecNo);
+  OpenLine(form, line.Header.RecNo);
   EXPECT_EQ(ui_.Messages.size(), 1u);
   EXPECT_DOUBLE_EQ(StoredOrder(line.Header.RecNo).AntallPakket, 12);
   EXPECT_TRUE(FreeForOthers(line.Header.RecNo));
@@ -281,7 +289,7 @@ TEST_F(InvoiceForms, AnItemWithoutKgPerUnitCountsOneKgPerUnit) {
     EXPECT_DOUBLE_EQ(Number(d->EAnt), 10);
     d->BtnOK->click();
   });
-  form->View1ListDoubleClicked(0, line.Header.RecNo);
+  OpenLine(form, line.Header.RecNo);
   const TBestillingRecord s = StoredOrder(line.Header.RecNo);
   EXPECT_DOUBLE_EQ(s.KgPrEnhet, 1);
   EXPECT_DOUBLE_EQ(s.Kg, 10);
@@ -305,7 +313,7 @@ TEST_F(InvoiceForms, AnUnchangedPriceShownPerSubUnitIsKeptExactly) {
     d->CFakturerType->setCurrentIndex(1);
     d->BtnOK->click();
   });
-  form->View1ListDoubleClicked(0, line.Header.RecNo);
+  OpenLine(form, line.Header.RecNo);
   const TBestillingRecord s = StoredOrder(line.Header.RecNo);
   EXPECT_DOUBLE_EQ(s.Pris, 100);
   EXPECT_DOUBLE_EQ(s.AntallPakket, 10);
@@ -339,7 +347,7 @@ TEST_F(InvoiceForms, OwnedLinesAreAddedAndRemovedWithTheirStock) {
     EXPECT_DOUBLE_EQ(Number(d->ESum), 150);  // 3 whole units at 50
     d->BtnOK->click();
   });
-  form->BtnAddClick();
+  form->BtnAdd->click();
   ASSERT_EQ(ui_.Messages.size(), 1u);
   EXPECT_NE(ui_.Messages[0].text.find("Item not selected"), std::string::npos)
       << ui_.Messages[0].text;
@@ -377,7 +385,7 @@ TEST_F(InvoiceForms, OwnedLinesAreAddedAndRemovedWithTheirStock) {
     d->VareFp = 0;
     d->BtnOK->click();
   });
-  form->View1ListDoubleClicked(0, fp);
+  OpenLine(form, fp);
   added = StoredOrder(fp);
   EXPECT_DOUBLE_EQ(added.AntallPakket, 4);
   EXPECT_DOUBLE_EQ(added.Antall, 4);
@@ -388,7 +396,7 @@ TEST_F(InvoiceForms, OwnedLinesAreAddedAndRemovedWithTheirStock) {
 
   // Removed: deleted, no item to give stock back to.
   SelectLine(form, fp);
-  form->BtnRemoveClick();
+  form->BtnRemove->click();
   EXPECT_FALSE(orders_.GetActiveRecord(fp, &added));
   EXPECT_EQ(StockOf(item), 17);
   std::int32_t row = -1;
@@ -400,7 +408,7 @@ TEST_F(InvoiceForms, OwnedLinesAreAddedAndRemovedWithTheirStock) {
     r.AntallPakket = 2.6;
   });
   SelectLine(form, owned.Header.RecNo);
-  form->BtnRemoveClick();
+  form->BtnRemove->click();
   EXPECT_FALSE(orders_.GetActiveRecord(owned.Header.RecNo, &added));
   EXPECT_EQ(StockOf(item), 20);
   delete form;
@@ -421,13 +429,13 @@ TEST_F(InvoiceForms, AnOrdinaryLineTakenOffTheInvoiceIsFreeAgain) {
 
   ui_.Messages.clear();
   ui_.Answers.push_back(mrNo);
-  form->BtnRemoveClick();
+  form->BtnRemove->click();
   ASSERT_EQ(ui_.Messages.size(), 1u);
   EXPECT_NE(ui_.Messages[0].text.find("Remove 2 deliveries from invoice"), std::string::npos)
       << ui_.Messages[0].text;
   EXPECT_EQ(StoredOrder(line.Header.RecNo).FakturaFp, inv.Header.RecNo);
 
-  form->BtnRemoveClick();
+  form->BtnRemove->click();
   const TBestillingRecord s = StoredOrder(line.Header.RecNo);
   EXPECT_EQ(s.FakturaFp, 0);
   EXPECT_EQ(s.FakturaNr, 0);
@@ -452,7 +460,7 @@ TEST_F(InvoiceForms, ReleasedLinesStayOwnedAndAFreeCopyIsMade) {
   ASSERT_NE(form, nullptr);
   SelectLine(form, line.Header.RecNo);
   ui_.Messages.clear();
-  form->BtnRefakturerClick();
+  form->BtnRefakturer->click();
   ASSERT_EQ(ui_.Messages.size(), 2u);
   EXPECT_NE(ui_.Messages[1].text.find("1 items can be invoiced"), std::string::npos)
       << ui_.Messages[1].text;
@@ -507,14 +515,14 @@ TEST_F(InvoiceForms, LinesOfALockedOrSentInvoiceAreOnlyShown) {
       d->BtnOK->click();  // disabled: nothing
       d->BtnCancel->click();
     });
-    form->View1ListDoubleClicked(0, line.Header.RecNo);
+    OpenLine(form, line.Header.RecNo);
     WhenModal<TFakturerEditOwnedBestilling>([](TFakturerEditOwnedBestilling* d) {
       EXPECT_FALSE(d->BtnOK->isEnabled());
       EXPECT_TRUE(d->EAnt->isReadOnly());
       EXPECT_FALSE(d->BtnFindVare->isVisible());
       d->BtnCancel->click();
     });
-    form->View1ListDoubleClicked(0, owned.Header.RecNo);
+    OpenLine(form, owned.Header.RecNo);
     if (*c.Message) {
       ASSERT_EQ(ui_.Messages.size(), 2u);
       EXPECT_NE(ui_.Messages[0].text.find(c.Message), std::string::npos) << ui_.Messages[0].text;
@@ -525,17 +533,19 @@ TEST_F(InvoiceForms, LinesOfALockedOrSentInvoiceAreOnlyShown) {
     EXPECT_EQ(s.VareTekst.get(), "Aroma 4 kg");
     EXPECT_TRUE(FreeForOthers(line.Header.RecNo));
     EXPECT_TRUE(FreeForOthers(owned.Header.RecNo));
-    // Neither removed nor added.
+    // Neither removed nor added: a locked, sent or transferred invoice
+    // offers neither button; a received one says why at each.
+    const bool final = c.Name != std::string("received");
     ui_.Messages.clear();
     SelectLine(form, line.Header.RecNo);
-    form->BtnRemoveClick();
+    EXPECT_EQ(form->BtnRemove->isEnabled(), !final);
+    form->BtnRemove->click();
     EXPECT_EQ(StoredOrder(line.Header.RecNo).FakturaFp, inv.Header.RecNo);
     const std::int32_t lines = form->View1->LineCount();
-    form->BtnAddClick();
+    form->BtnAdd->click();
     EXPECT_EQ(form->View1->LineCount(), lines);
-    EXPECT_EQ(ui_.Messages.size(), 2u);
+    EXPECT_EQ(ui_.Messages.size(), final ? 0u : 2u);
     // A locked, sent or transferred invoice shows its head read-only.
-    const bool final = c.Name != std::string("received");
     EXPECT_EQ(form->EFakturaNr->isReadOnly(), final);
     EXPECT_EQ(form->BtnAdd->isEnabled(), !final);
     delete form;
@@ -604,7 +614,7 @@ TEST_F(InvoiceForms, ALineHeldByAnotherClientIsOnlyShownAndAnOpenInvoiceIsNotMai
     EXPECT_TRUE(d->ERabatt->isReadOnly());
     d->BtnCancel->click();
   });
-  form->View1ListDoubleClicked(0, line.Header.RecNo);
+  OpenLine(form, line.Header.RecNo);
   // Still the other client's.
   TBestillingRecord again{};
   ASSERT_TRUE(orders_.ReadAndLock(line.Header.RecNo, &again));
@@ -613,7 +623,7 @@ TEST_F(InvoiceForms, ALineHeldByAnotherClientIsOnlyShownAndAnOpenInvoiceIsNotMai
 
   // Mailing an invoice that is neither locked nor paid in cash is refused.
   ui_.Messages.clear();
-  form->BtnEmailClick();
+  form->BtnEmail->click();
   ASSERT_EQ(ui_.Messages.size(), 1u);
   EXPECT_NE(ui_.Messages[0].text.find("Invoice not locked"), std::string::npos)
       << ui_.Messages[0].text;

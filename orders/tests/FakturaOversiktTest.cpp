@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <cmath>
@@ -45,6 +47,15 @@
 #include "ui/grid/MyView.h"
 
 namespace {
+
+// Clicks Button and gives the window of records it opened (null: none).
+TdBForm* OpenedByClick(TMyBitBtn* Button) {
+  const std::vector<TdBForm*> before = testsupport::OpenWindows<TdBForm>();
+  Button->click();
+  for (TdBForm* w : testsupport::OpenWindows<TdBForm>())
+    if (std::find(before.begin(), before.end(), w) == before.end()) return w;
+  return nullptr;
+}
 
 class InvoiceOverview : public testsupport::AdminSession {
  protected:
@@ -440,7 +451,7 @@ TEST_F(InvoiceOverview, LockingFilesThePdfOnlyForInvoicesNotLockedBefore) {
   auto* form = Open();
   Select(*form->View, {open, locked});
   testsupport::MessageAnswerer yes(mrYes);
-  form->BtnLockClick();
+  form->BtnLock->click();
   EXPECT_EQ(filed, std::vector<std::int32_t>{11});
   EXPECT_EQ(Stored<TFakturaRecord>(faktura_, open).Laast, 1);
   EXPECT_EQ(Stored<TFakturaRecord>(faktura_, locked).Laast, 1);
@@ -455,7 +466,9 @@ TEST_F(InvoiceOverview, TheKidToolLeavesLockedAndSentInvoicesAndCountsThem) {
   auto* form = Open();
   Select(*form->View, {plain, locked, sent});
   testsupport::MessageAnswerer yes(mrYes);
-  form->UpdateKid();
+  QAction* updateKid = form->DivMenu->findChild<QAction*>("ActUpdateKid");
+  ASSERT_NE(updateKid, nullptr);
+  updateKid->trigger();
   EXPECT_FALSE(std::string(Stored<TFakturaRecord>(faktura_, plain).Kid.get()).empty());
   EXPECT_TRUE(std::string(Stored<TFakturaRecord>(faktura_, locked).Kid.get()).empty());
   EXPECT_TRUE(std::string(Stored<TFakturaRecord>(faktura_, sent).Kid.get()).empty());
@@ -471,7 +484,7 @@ TEST_F(InvoiceOverview, MailingCountsTheInvoicesThatAreNotLocked) {
   Select(*form->View, {a, b, c});
   {
     testsupport::MessageAnswerer yes(mrYes);
-    form->BtnEmailClick();
+    form->BtnEmail->click();
     ASSERT_FALSE(yes.texts.empty());
     EXPECT_EQ(yes.texts.front(), "Send to 3 customers");
     EXPECT_EQ(yes.texts.back(), "1 invoices are not locked");
@@ -479,7 +492,7 @@ TEST_F(InvoiceOverview, MailingCountsTheInvoicesThatAreNotLocked) {
 
   Select(*form->View, {c});
   testsupport::MessageAnswerer ok(mrOk);
-  form->BtnEmailClick();
+  form->BtnEmail->click();
   ASSERT_EQ(ok.texts.size(), 1u);
   EXPECT_EQ(ok.texts[0], "No invoices are locked");
 }
@@ -572,7 +585,7 @@ TEST_F(InvoiceOverview, TheSumViewsAddUpPerAccountAndPerCustomerWithTheirInvoice
   EXPECT_EQ(konto->LSum->text().toStdString(), FloatGroupedText(0, 490));
   kv.UnselectAll();
   kv.AddToSelection(0);
-  TdBForm* details = konto->BtnDetailsClick();
+  TdBForm* details = OpenedByClick(konto->BtnDetails);
   ASSERT_NE(details, nullptr);
   EXPECT_EQ(details->View->LineCount(), 2);  // both invoices have fruit
   EXPECT_TRUE(details->ReadOnlyView);
@@ -590,7 +603,7 @@ TEST_F(InvoiceOverview, TheSumViewsAddUpPerAccountAndPerCustomerWithTheirInvoice
   EXPECT_EQ(kunde->LSum->text().toStdString(), FloatGroupedText(0, 490));
   cv.UnselectAll();
   cv.AddToSelection(1);
-  TdBForm* behind = kunde->BtnDetailsClick();
+  TdBForm* behind = OpenedByClick(kunde->BtnDetails);
   ASSERT_NE(behind, nullptr);
   ASSERT_EQ(behind->View->LineCount(), 1);
   EXPECT_EQ(behind->View->LineFp(0), i2);
