@@ -11,7 +11,9 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTest>
 
+#include <algorithm>
 #include <cstring>
 
 #include <string>
@@ -27,6 +29,7 @@
 #include "foundation/lib/MyTime.h"
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/TestSupport.h"
+#include "testsupport/Widgets.h"
 #include "ui/grid/MyView.h"
 
 namespace {
@@ -360,7 +363,7 @@ TEST_F(DocEdit, ChangingThePositionAndTakingAnExistingFileUseThePickers) {
   EXPECT_EQ(form->EChangedBy->GetStr(), CurrentUser.Name.get());
   EXPECT_FALSE(form->FileChanged());  // nothing to upload
 
-  form->BtnZeroParentClick();
+  QTest::mouseClick(form->BtnZeroParent, Qt::LeftButton);
   EXPECT_EQ(form->ParentNode(), 0);
   EXPECT_EQ(form->EDocTree->GetStr(), "");
 }
@@ -372,13 +375,16 @@ TEST_F(DocEdit, WebAddressesOpenOnlyWhenTheyAreWebAddresses) {
     urls.push_back(Url.toString().toStdString());
     return true;
   });
+  // Each click opens the address typed, or nothing.
   form->EURL->SetStr("https://example.org/plan");
-  EXPECT_TRUE(form->BtnURLClick());
+  QTest::mouseClick(form->BtnURL, Qt::LeftButton);
+  EXPECT_EQ(urls.size(), 1u);
   form->EURL->SetStr("   ");
-  EXPECT_FALSE(form->BtnURLClick());
+  QTest::mouseClick(form->BtnURL, Qt::LeftButton);
+  EXPECT_EQ(urls.size(), 1u);
   form->EURL->SetStr("file:///etc/passwd");
   testsupport::AnswerMessage(mrOk);
-  EXPECT_FALSE(form->BtnURLClick());
+  QTest::mouseClick(form->BtnURL, Qt::LeftButton);
   EXPECT_EQ(urls, std::vector<std::string>{"https://example.org/plan"});
 }
 
@@ -498,8 +504,12 @@ TEST_F(DocEdit, TheLinksCanBeOpenedForDeletingAndTheNoteOfTheLastChangeIsShown) 
   EXPECT_EQ(form->LFp2->text().toStdString(), "34");
   EXPECT_EQ(form->LDate->text().toStdString(), DateTimeText(false, r.ChangeTime));
 
-  QPointer<QWidget> links = form->BtnShowUseClick();
-  ASSERT_FALSE(links.isNull());
+  const auto before = testsupport::OpenWindows<TdBForm>();
+  QTest::mouseClick(form->BtnShowUse, Qt::LeftButton);
+  QPointer<QWidget> links;
+  for (TdBForm* w : testsupport::OpenWindows<TdBForm>())
+    if (std::find(before.begin(), before.end(), w) == before.end()) links = w;
+  ASSERT_FALSE(links.isNull()) << "the links open in a window of their own";
   auto* overview = dynamic_cast<TdBForm*>(links.data());
   ASSERT_NE(overview, nullptr);
   EXPECT_EQ(overview->Caption(), "Delete links");

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QMimeData>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 
 #include <string>
@@ -19,6 +20,8 @@
 #include "foundation/lib/MyHeader.h"
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/TestSupport.h"
+#include "testsupport/ViewLines.h"
+#include "testsupport/Widgets.h"
 #include "ui/grid/MyView.h"
 
 namespace {
@@ -264,8 +267,10 @@ TEST_F(DocLinkOverview, ANewDocumentIsWrittenThenLinkedWithTheOwnersPlace) {
     return work_.file("Skrivebord/Kontrakt.pdf");
   });
   QPointer<TDocIdxOversikt> form = Overview();
-  QPointer<TDocEdit> edit = form->BtnAddNewClick();
-  ASSERT_FALSE(edit.isNull());
+  QTest::mouseClick(form->BtnAddNew, Qt::LeftButton);
+  const auto opened = testsupport::OpenWindows<TDocEdit>();
+  ASSERT_EQ(opened.size(), 1u) << "the new document's form";
+  QPointer<TDocEdit> edit = opened.front();
   // The file dialog opened at once, and the form shows the owner's place.
   EXPECT_EQ(titles, std::vector<std::string>{"Select a file"});
   EXPECT_TRUE(edit->FromLinkOverview);
@@ -352,7 +357,7 @@ TEST_F(DocLinkOverview, ADoubleClickEditsForSeniorsAndShowsForOthers) {
     QPointer<TDocIdxOversikt> form = Overview();
     form->SetReadOnly(c.readOnly);
     ASSERT_EQ(form->View->LineCount(), 1);
-    form->ListDoubleClicked(0, web.Header.RecNo);
+    testsupport::DoubleClickLine(*form->View, web.Header.RecNo);
     QApplication::processEvents();
     const auto edits = form->findChildren<TDocEdit*>();
     EXPECT_EQ(edits.size(), c.edits ? 1 : 0);
@@ -361,7 +366,7 @@ TEST_F(DocLinkOverview, ADoubleClickEditsForSeniorsAndShowsForOthers) {
     // The display button shows the web address of a document without a file.
     urls.clear();
     form->View->SelectLine(0);
-    EXPECT_TRUE(form->BtnShowDocClick());
+    QTest::mouseClick(form->BtnShowDoc, Qt::LeftButton);
     EXPECT_EQ(urls.size(), 1u);
     testsupport::CloseClientForms();
   }
