@@ -27,6 +27,7 @@
 namespace {
 
 using docforms::DocFormsTest;
+using docforms::Press;
 using testsupport::ReadFile;
 
 class DocOverviews : public DocFormsTest {
@@ -67,7 +68,7 @@ TEST_F(DocOverviews, MovingOntoASelectedDocumentLeavesThatOne) {
     Node = target;
     return true;
   });
-  EXPECT_EQ(form->BtnMoveClick(), 2);
+  Press(form->BtnMove);
   EXPECT_NE(caption.find("Select document parent"), std::string::npos);
   for (std::int32_t fp : {a, c}) {
     const TDocRecord r = StoredDoc(fp);
@@ -83,7 +84,7 @@ TEST_F(DocOverviews, MovingOntoASelectedDocumentLeavesThatOne) {
   // A cancelled picker moves nothing.
   DocNodePicker().Set([](QWidget*, const std::string&, int, int, std::int32_t&) { return false; });
   Select(*form->View, {untouched});
-  EXPECT_EQ(form->BtnMoveClick(), 0);
+  Press(form->BtnMove);
   EXPECT_EQ(StoredDoc(untouched).ParentFp, 0);
 }
 
@@ -104,12 +105,12 @@ TEST_F(DocOverviews, ResettingFileNamesMakesTitlesIntoPdfNames) {
 
   std::string shown;
   testsupport::AnswerMessage(mrNo, &shown);
-  EXPECT_EQ(form->BtnResetFileNameClick(), 0);
+  Press(form->BtnResetFileName);
   EXPECT_EQ(shown, "Sett UserFn til Tittel + .PDF");
   EXPECT_EQ(StoredDoc(fps[0]).Userfn.get(), "plan.docx");
 
   testsupport::AnswerMessage(mrYes);
-  EXPECT_EQ(form->BtnResetFileNameClick(), 2);
+  Press(form->BtnResetFileName);
   for (std::size_t i = 0; i < fps.size(); ++i) {
     const std::string name = StoredDoc(fps[i]).Userfn.get();
     EXPECT_EQ(name, cases[i].after) << cases[i].title;
@@ -211,7 +212,7 @@ TEST_F(DocLinkOverview, ExistingDocumentsAreLinkedToTheOwner) {
     Docs = {a, b};
     return true;
   });
-  EXPECT_EQ(form->BtnUseExistingClick(), 2);
+  Press(form->BtnUseExisting);
   EXPECT_EQ(LinkedDocs(kOwner, kKey), (std::vector<std::int32_t>{a, b}));
   EXPECT_EQ(form->View->LineCount(), 2);
 }
