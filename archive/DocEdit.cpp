@@ -26,6 +26,7 @@
 #include "foundation/lib/UiBridge.h"
 #include "foundation/net/dBLink.h"
 #include "ui/forms/Felles1.h"
+#include "ui/forms/NamedControls.h"
 #include "ui/forms/udBForm.h"
 
 // ---------------------------------------------------------------------------
@@ -248,19 +249,23 @@ void TDocEdit::BuildInfo() {
 void TDocEdit::BuildInfo2() {
   auto& f = Fields;
   f.Tab("¦Info2¦Info2¦Info2¦¦");
-  auto value = [&](const std::string& Caption, const char* Name) {
-    auto* l = Named(new TMyLabel(Panel), Name);
-    l->setMinimumWidth(f.CharWidth(30));
-    f.Row(Caption, l);
-    return l;
-  };
-  LChangeType = value("¦Endringstype¦ChangeType¦Endringstype¦¦", "LChangeType");
-  LInfo = value("Info", "LInfo");
-  LUserName = value("¦Bruker¦User¦Brukar¦¦", "LUserName");
-  LIP = value("IP", "LIP");
-  LDate = value("¦Dato¦Date¦Dato¦¦", "LDate");
-  LFp1 = value("¦Fra¦From¦Frå¦¦", "LFp1");
-  LFp2 = value("¦Til¦To¦Til¦¦", "LFp2");
+  // What the last change was, written when a document is shown.
+  const struct {
+    TMyLabel** Label;
+    const char* Caption;
+    const char* Name;
+  } values[] = {{&LChangeType, "¦Endringstype¦ChangeType¦Endringstype¦¦", "LChangeType"},
+                {&LInfo, "Info", "LInfo"},
+                {&LUserName, "¦Bruker¦User¦Brukar¦¦", "LUserName"},
+                {&LIP, "IP", "LIP"},
+                {&LDate, "¦Dato¦Date¦Dato¦¦", "LDate"},
+                {&LFp1, "¦Fra¦From¦Frå¦¦", "LFp1"},
+                {&LFp2, "¦Til¦To¦Til¦¦", "LFp2"}};
+  for (const auto& v : values) {
+    *v.Label = NamedLabel(Panel, v.Name, "");
+    (*v.Label)->setMinimumWidth(f.CharWidth(30));
+    f.Row(v.Caption, *v.Label);
+  }
 }
 
 void TDocEdit::BuildButtons() {

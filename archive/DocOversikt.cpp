@@ -26,6 +26,7 @@
 #include "ui/forms/FormMakers.h"
 #include "ui/forms/FormRegistry.h"
 #include "ui/forms/LookupCombos.h"
+#include "ui/forms/OverviewControls.h"
 #include "ui/forms/Pickers.h"
 #include "ui/grid/MarkedLines.h"
 #include "ui/grid/MyView.h"
@@ -305,20 +306,10 @@ TDocOversikt::TDocOversikt(QWidget* Owner, TdbView* Table, std::int16_t ViewType
     : TdBForm(Owner, Table, TBareTag{}), viewType_(ViewType), ownFilter_(Filter) {
   SetFormName("DocOversikt");
   // The group and department lookups above the list.
-  auto* bar = new QWidget(TopPanel);
-  bar->setObjectName("FilterBar");
-  auto* row = new QHBoxLayout(bar);
-  row->setContentsMargins(4, 0, 4, 0);
+  TFilterRow bar(TopPanel, "FilterBar", 34, 900);
   auto code = [&](const char* Name, const std::string& Caption, const char* Category) {
-    auto* label = new TMyLabel(bar);
-    label->SetLanCaptions(Caption);
-    label->SetLan(CurrentLan);
-    auto* l = new TFKLookup(bar);
-    l->setObjectName(Name);
-    l->SetFKCode(Category);
-    l->setMinimumWidth(130);
-    row->addWidget(label);
-    row->addWidget(l);
+    bar.Caption(Caption);
+    TFKLookup* l = bar.Code(Name, Category, 130);
     connect(l, &QComboBox::currentTextChanged, this, [this] {
       if (!building_) RefreshList();
     });
@@ -331,11 +322,10 @@ TDocOversikt::TDocOversikt(QWidget* Owner, TdbView* Table, std::int16_t ViewType
                "AD");
   FKGr1->FKSlave = FKGr2;
   FKAvd->SetItem(TrimText(CurrentUser.DepartmentCode.get()));
-  row->addStretch(1);
-  bar->setGeometry(0, 34, 900, 30);
+  bar.Finish();
   TopPanel->setFixedHeight(66);
   if (ViewType == DocView::OverviewType) {
-    bar->hide();
+    bar.Bar()->hide();
     TopPanel->setFixedHeight(33);
   }
 

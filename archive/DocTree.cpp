@@ -33,6 +33,7 @@
 #include "ui/forms/FormRegistry.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/OverviewControls.h"
 #include "ui/forms/UdBEdit.h"
 #include "ui/grid/MyView.h"
 
@@ -1195,30 +1196,19 @@ TDocTreeView::TDocTreeView(QWidget* Owner, TdbDoc* Table, std::int16_t OversiktN
     : TDocBaseTreeView(Owner, Table, OversiktNr, OwnerFp, OwnerDocKey, StartNode, Filter) {
   View->setToolTip("Drag and drop files from Windows");
   // The group lookups on a row of their own below the search.
-  auto* groups = new QWidget(this);
-  groups->setObjectName("GroupPanel");
-  auto* row = new QHBoxLayout(groups);
-  row->setContentsMargins(8, 0, 8, 2);
-  row->setSpacing(6);
+  TFilterRow groups(this, "GroupPanel", 0, width());
   if (auto* box = qobject_cast<QVBoxLayout*>(layout())) {
     const int at = box->indexOf(SeekPanel);
-    box->insertWidget(at + 1, groups);
+    box->insertWidget(at + 1, groups.Bar());
   }
-  const std::string hint = "Use the ALT key in the field to get a full view of the abbreviations";
-  auto lookup = [&](TMyLabel*& label, TFKLookup*& box, const char* name, const std::string& no,
-                    const std::string& en, const std::string& nn, const std::string& code) {
-    label = new TMyLabel(no, en, nn, groups);
-    box = new TFKLookup(groups);
-    box->setObjectName(name);
-    box->SetFKCode(code);
-    box->setToolTip(QString::fromStdString(hint));
-    box->setMinimumWidth(90);
-    row->addWidget(label);
-    row->addWidget(box);
-  };
-  lookup(LHovedGruppe, FKGr1, "FKGr1", "Hovedgruppe", "Main Group", "Hovudgruppe", "D1");
-  lookup(LUnderGruppe, FKGr2, "FKGr2", "Undergruppe", "Sub Group", "Undergruppe", "D2");
-  lookup(LAvd, FKAvd, "FKAvd", "Avdeling", "Department", "Avdeling", "AD");
+  const QString hint = "Use the ALT key in the field to get a full view of the abbreviations";
+  LHovedGruppe = groups.Label("Hovedgruppe", "Main Group", "Hovudgruppe");
+  FKGr1 = groups.Code("FKGr1", "D1", 90);
+  LUnderGruppe = groups.Label("Undergruppe", "Sub Group", "Undergruppe");
+  FKGr2 = groups.Code("FKGr2", "D2", 90);
+  LAvd = groups.Label("Avdeling", "Department", "Avdeling");
+  FKAvd = groups.Code("FKAvd", "AD", 90);
+  for (TFKLookup* box : {FKGr1, FKGr2, FKAvd}) box->setToolTip(hint);
   FKGr1->FKSlave = FKGr2;
   FKGr2->SetMasterNameCode(MainGroup);
   if (!Blank(MainGroup)) FKGr1->SetItem(MainGroup);
@@ -1226,7 +1216,7 @@ TDocTreeView::TDocTreeView(QWidget* Owner, TdbDoc* Table, std::int16_t OversiktN
   if (!Blank(Department)) FKAvd->SetItem(Department);
   for (TFKLookup* box : {FKGr1, FKGr2, FKAvd})
     box->OnFKChanged = [this](TFKLookup* Sender) { GroupChanged(Sender); };
-  row->addStretch(1);
+  groups.Finish();
 }
 
 void TDocTreeView::GroupChanged(TFKLookup* Sender) {

@@ -48,38 +48,9 @@ TMedlemEditRules MedlemEditRules(bool MemberLogin, bool NewOrCopy, std::int32_t 
 namespace {
 
 using TRec = TMedlemRecord;
-using TFields = TRecordBuilder<TMedlemRecord>;
 
 // Access area "Økonomi".
 constexpr int kAccessEconomy = 32;
-
-// A multi-line text of at most 255 characters, 40 characters wide.
-QPlainTextEdit* Memo(TFields& F, const std::string& Caption, ShortStr<255> TRec::*Field,
-                     const char* Name) {
-  return MemoRow(F, Caption, Field, Name, {.Width = F.CharWidth(40), .Height = 72});
-}
-
-// A code lookup of Category, 20 characters wide.
-TFKLookup* Code(TFields& F, const std::string& Caption, ShortStr<30> TRec::*Field,
-                const char* Category, const char* Name) {
-  return CodeRow(F, Caption, Field, Category, Name, 20);
-}
-
-// An edit box bound through two functions (fields inside entries, 64-bit
-// numbers).
-TMyEdit* Custom(TFields& F, const std::string& Caption, const char* Name, FDataTypeItems Type,
-                int Chars, std::function<std::string(const TRec&)> Get,
-                std::function<bool(TRec&, const std::string&)> Put) {
-  auto* e = new TMyEdit(F.Target());
-  e->setObjectName(Name);
-  e->SetDataType(Type);
-  e->setFixedWidth(F.CharWidth(Chars));
-  F.Row(Caption, e);
-  F.Bind(
-      e, [=](const TRec& r) { e->SetStr(Get(r)); },
-      [=](TRec& r) { return Put(r, e->GetStr()); });
-  return e;
-}
 
 bool NumberOr0(const std::string& Text, std::int32_t& Value) {
   if (StrIsBlank(Text)) {
@@ -89,182 +60,202 @@ bool NumberOr0(const std::string& Text, std::int32_t& Value) {
   return ParseIntText(TrimText(Text), Value);
 }
 
+// A button of a panel row, captioned in the current language.
+TMyBitBtn* PanelButton(QWidget* Parent, const char* Name, const std::string& Caption) {
+  auto* b = Named(new TMyBitBtn(Parent), Name);
+  b->SetLanCaptions(Caption);
+  b->SetLan(CurrentLan);
+  return b;
+}
+
+// A value of the sprayer K.
+template <class T>
+TEntryValue<TRec, T> SprayerValue(int K, T TMedlemSproyte::*Field) {
+  return {[K, Field](const TRec& r) {
+            T v;
+            std::memcpy(&v, &(r.Sproyter[K].*Field), sizeof v);
+            return v;
+          },
+          [K, Field](TRec& r, T v) { std::memcpy(&(r.Sproyter[K].*Field), &v, sizeof v); }};
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
+// The panels
 
-TMedlemEdit::TMedlemEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table,
-                         std::int16_t TableNo, const void* Record, const std::string& Caption)
-    : TdBEdit(Owner, SourceGrid, Table, TableNo, Record, Caption),
-      Fields(new QWidget(this)) {
-  setObjectName("MedlemEdit");
-  BuildTop();
-  BuildTabs();
-  // The fields take the room they need; the buttons go below them.
-  QWidget* panel = Fields.Target();
-  panel->adjustSize();
-  const int bottom = panel->height();
-  resize(std::max(640, panel->width()), bottom + 45);
-  CloseBtn->move(8, bottom + 8);
-  OKBtn->move(88, bottom + 8);
-  AnchorAtCurrentSize(this);
-
-  for (QWidget* w : {static_cast<QWidget*>(ENr), static_cast<QWidget*>(EPassord)})
-    w->installEventFilter(this);
-  connect(FKType, &QComboBox::currentTextChanged, this, [this] { FKTypeChanged(); });
+QPlainTextEdit* TMedlemPanel::Memo40(const std::string& Caption, ShortStr<255> R::*Field,
+                                     const char* Name) {
+  return Memo(Caption, Field, Name, {.Width = F.CharWidth(40), .Height = 72});
 }
 
-void TMedlemEdit::BuildTop() {
-  TFields& F = Fields;
-  F.Group("¦Namn og Adresse¦Name and Address¦Namn og Adresse¦¦");
-  EForNavn = Tagged(Named(F.Text("¦Fornamn¦First Name¦Fornamn¦¦", &TRec::ForNavn), "EForNavn"),
-                    MedlemTagMember);
-  EEtterNavn = Tagged(
-      Named(F.Text("¦Etternamn¦Family name¦Etternamn¦¦", &TRec::EtterNavn), "EEtterNavn"),
-      MedlemTagMember);
-  Memo(F, "¦Adresse¦Address¦Adresse¦¦", &TRec::Adresse, "MAdresse");
-  ENr = Tagged(Custom(
-                   F, "¦Nummer¦Number¦Nummer¦¦", "ENr", eInt, 8,
-                   [](const TRec& r) { return r.MedlemsNr > 0 ? ZeroPad3(r.MedlemsNr) : ""; },
-                   [](TRec& r, const std::string& t) {
-                     std::int32_t v = 0;
-                     if (!NumberOr0(t, v)) return false;
-                     r.MedlemsNr = v;
-                     return true;
-                   }),
-               MedlemTagMember);
-  F.NextColumn();
-  Memo(F, "¦Anmerk¦Note¦Anmerk¦¦", &TRec::Anmerk, "MAnmerk");
-  FKDefRute = Code(F, "¦Kjørerute¦Truck route¦Køyrerute¦¦", &TRec::Rute, "LT", "FKDefRute");
+TMyEdit* TMedlemPanel::CustomField(const char* Name, FDataTypeItems Type, int Chars,
+                                   std::function<std::string(const R&)> Get,
+                                   std::function<bool(R&, const std::string&)> Put) {
+  auto* e = new TMyEdit(F.Target());
+  e->setObjectName(Name);
+  e->SetDataType(Type);
+  e->setFixedWidth(F.CharWidth(Chars));
+  F.Bind(
+      e, [=](const R& r) { e->SetStr(Get(r)); }, [=](R& r) { return Put(r, e->GetStr()); });
+  return e;
+}
+
+TMyEdit* TMedlemPanel::Custom(const std::string& Caption, const char* Name, FDataTypeItems Type,
+                              int Chars, std::function<std::string(const R&)> Get,
+                              std::function<bool(R&, const std::string&)> Put) {
+  return Add(Caption, CustomField(Name, Type, Chars, std::move(Get), std::move(Put)));
+}
+
+QWidget* TMedlemPanel::InternalGroup(const std::string& Caption) {
+  QWidget* box = Group(Caption);
+  F.AddRule(box, Rules.Internal);
+  return box;
+}
+
+TMedlemNamePanel::TMedlemNamePanel(TRecordBuilder<TRec>& F, const TMedlemRowRules& Rules)
+    : TMedlemPanel(F, TPanelBox::Group, "¦Namn og Adresse¦Name and Address¦Namn og Adresse¦¦",
+                   Rules) {
+  EForNavn = Rule(Text("¦Fornamn¦First Name¦Fornamn¦¦", &R::ForNavn, "EForNavn"), Rules.Member);
+  EEtterNavn =
+      Rule(Text("¦Etternamn¦Family name¦Etternamn¦¦", &R::EtterNavn, "EEtterNavn"), Rules.Member);
+  Memo40("¦Adresse¦Address¦Adresse¦¦", &R::Adresse, "MAdresse");
+  ENr = Rule(Custom(
+                 "¦Nummer¦Number¦Nummer¦¦", "ENr", eInt, 8,
+                 [](const R& r) { return r.MedlemsNr > 0 ? ZeroPad3(r.MedlemsNr) : ""; },
+                 [](R& r, const std::string& t) {
+                   std::int32_t v = 0;
+                   if (!NumberOr0(t, v)) return false;
+                   r.MedlemsNr = v;
+                   return true;
+                 }),
+             Rules.Member);
+}
+
+TMedlemPlacePanel::TMedlemPlacePanel(TRecordBuilder<TRec>& F, const TMedlemRowRules& Rules)
+    : TMedlemPanel(F, TPanelBox::Column, {}, Rules) {
+  Memo40("¦Anmerk¦Note¦Anmerk¦¦", &R::Anmerk, "MAnmerk");
+  FKDefRute = Code("¦Kjørerute¦Truck route¦Køyrerute¦¦", &R::Rute, "LT", "FKDefRute", 20);
   FKHentePunkt =
-      Code(F, "¦Hentepunkt¦Pickup point¦Hentepunkt¦¦", &TRec::HentePunkt, "HP|LT", "FKHentePunkt");
+      Code("¦Hentepunkt¦Pickup point¦Hentepunkt¦¦", &R::HentePunkt, "HP|LT", "FKHentePunkt", 20);
   FKDefRute->FKSlave = FKHentePunkt;
+  // The country is typed or chosen from the countries the server knows.
   CBLand = Named(new QComboBox(F.Target()), "CBLand");
   CBLand->setEditable(true);
   CBLand->setMinimumWidth(F.CharWidth(20));
-  F.Row("¦Land¦Country¦Land¦¦", CBLand);
+  Add("¦Land¦Country¦Land¦¦", CBLand);
   F.Bind(
-      CBLand, [this](const TRec& r) { CBLand->setEditText(QString::fromStdString(r.Land.get())); },
-      [this](TRec& r) {
+      CBLand, [this](const R& r) { CBLand->setEditText(QString::fromStdString(r.Land.get())); },
+      [this](R& r) {
         r.Land.set(Utf8Left(TrimText(CBLand->currentText().toStdString()), 40));
         return true;
       });
-  CBLand->installEventFilter(this);
-  CDeAktivert = Named(F.Check("¦Ikke aktiv¦Deactivated¦Ikkje aktiv¦¦", &TRec::Deaktivert),
-                      "CDeAktivert");
+  CDeAktivert =
+      Rule(Check("¦Ikke aktiv¦Deactivated¦Ikkje aktiv¦¦", &R::Deaktivert, "CDeAktivert"),
+           Rules.Deactivated);
 }
 
-void TMedlemEdit::BuildTabs() {
-  TFields& F = Fields;
-  const auto member = MedlemTagMember, staff = MedlemTagStaff, org = MedlemTagOrg,
-             producer = MedlemTagProducer;
-  auto hideForMembers = [this](QWidget* w) {
-    hiddenForMembers_.push_back(w);
-    return w;
-  };
-
-  F.Tab("¦Kontakt¦Contact¦Kontakt¦¦");
-  Named(F.Text("¦Telefon¦Telephone¦Telefon¦¦", &TRec::Telefon), "ETlf");
-  Named(F.Text("¦Mobil¦Mobile¦Mobil¦¦", &TRec::Mobil), "EMobil")
+TMedlemContactTab::TMedlemContactTab(TRecordBuilder<TRec>& F, const TMedlemRowRules& Rules)
+    : TMedlemPanel(F, TPanelBox::Tab, "¦Kontakt¦Contact¦Kontakt¦¦", Rules) {
+  Text("¦Telefon¦Telephone¦Telefon¦¦", &R::Telefon, "ETlf");
+  Text("¦Mobil¦Mobile¦Mobil¦¦", &R::Mobil, "EMobil")
       ->SetLanHints("¦Skill mobilnummer med komma¦Separate mobile numbers with commas¦¦");
-  Named(F.Text("¦E-Post¦E-Mail¦E-Post¦¦", &TRec::EMail, 40), "EEmail")
+  Text("¦E-Post¦E-Mail¦E-Post¦¦", &R::EMail, "EEmail", 40)
       ->SetLanHints("¦Du kan skille flere adresser med semikolon¦Separate addresses with "
                     "semicolons¦¦");
-  EKonto = Named(F.Text("¦Konto¦Account¦Konto¦¦", &TRec::Konto), "EKonto");
+  EKonto = Text("¦Konto¦Account¦Konto¦¦", &R::Konto, "EKonto");
+  // The password is never shown; what is typed is sent once (see the form).
   EPassord = Named(new TMyEdit(F.Target()), "EPassord");
   EPassord->setEchoMode(QLineEdit::Password);
   EPassord->setMaxLength(20);
   EPassord->setFixedWidth(F.CharWidth(20));
-  BtnFjernPassord = Named(new TMyBitBtn(F.Target()), "BtnFjernPassord");
-  BtnFjernPassord->SetLanCaptions("¦Fjern passord¦Remove password¦Fjern passord¦¦");
+  BtnFjernPassord = PanelButton(F.Target(), "BtnFjernPassord",
+                                "¦Fjern passord¦Remove password¦Fjern passord¦¦");
   BtnFjernPassord->SetLanHints(
       "¦Fjerner passordet og stenger medlemmets egen innlogging¦Removes the password and closes the "
       "member's own login¦Fjernar passordet og stenger innlogginga til medlemmen¦¦");
-  BtnFjernPassord->SetLan(CurrentLan);
-  F.Row("¦Passord¦Password¦Passord¦¦", {EPassord, BtnFjernPassord});
-  connect(BtnFjernPassord, &QPushButton::clicked, this, [this] { BtnFjernPassordClick(); });
-  Code(F, "¦Område¦Area¦Område¦¦", &TRec::Omraade, "MG", "FKArea");
-  FKType = Tagged(Code(F, "¦Type¦Type¦Type¦¦", &TRec::MedlemType, "MT", "FKType"), staff);
-  FKSalgOrg =
-      Tagged(Code(F, "¦Salgs.Org¦Sales org.¦Sals.Org¦¦", &TRec::SalgsOrg, "SS", "FKSalgOrg"), org);
-  EGLN = Custom(
-      F, "GLN", "EGLN", eInt, 16,
-      [](const TRec& r) { return r.Gln > 0 ? std::to_string(r.Gln) : std::string(); },
-      [](TRec& r, const std::string& t) {
-        std::int64_t v = 0;
-        if (!StrIsBlank(t) && (!ParseInt64Text(TrimText(t), v) || v < 0)) return false;
-        r.Gln = v;
-        return true;
-      });
+  AddRow("¦Passord¦Password¦Passord¦¦", {EPassord, BtnFjernPassord});
+  Code("¦Område¦Area¦Område¦¦", &R::Omraade, "MG", "FKArea", 20);
+  FKType = Rule(Code("¦Type¦Type¦Type¦¦", &R::MedlemType, "MT", "FKType", 20), Rules.Staff);
+  FKSalgOrg = Rule(Code("¦Salgs.Org¦Sales org.¦Sals.Org¦¦", &R::SalgsOrg, "SS", "FKSalgOrg", 20),
+                   Rules.Org);
+  EGLN = Rule(Custom(
+                  "GLN", "EGLN", eInt, 16,
+                  [](const R& r) { return r.Gln > 0 ? std::to_string(r.Gln) : std::string(); },
+                  [](R& r, const std::string& t) {
+                    std::int64_t v = 0;
+                    if (!StrIsBlank(t) && (!ParseInt64Text(TrimText(t), v) || v < 0)) return false;
+                    r.Gln = v;
+                    return true;
+                  }),
+              Rules.Internal);
   EGLN->SetAllowNegative(false);
-  hideForMembers(EGLN);
-  Named(F.Text("¦Kontakt¦Contact¦Kontakt¦¦", &TRec::Kontaktperson, 40), "EKontakt");
-  MDiv = hideForMembers(Memo(F, "¦Intern info¦Internal info¦Intern info¦¦", &TRec::InternInfo, "MDiv"));
-  BtnGrenvakta = Named(new TMyBitBtn(F.Target()), "BtnGrenvakta");
-  if (MedlemSettings().AnalysisAltTitle)
-    BtnGrenvakta->SetLanCaptions("¦Hagesyn Pluss¦Hagesyn Plus¦Hagesyn Pluss¦¦");
-  else
-    BtnGrenvakta->SetLanCaptions("Grenvakta");
-  BtnGrenvakta->SetLan(CurrentLan);
-  F.WideRow(BtnGrenvakta);
-  BtnGrenvakta->setVisible(MedlemSettings().AnalysisShown);
-  connect(BtnGrenvakta, &QPushButton::clicked, this, [this] { BtnGrenvaktaClick(); });
-  BtnZadoProdPlan = Named(new TMyBitBtn(F.Target()), "BtnZadoProdPlan");
-  BtnZadoProdPlan->SetLanCaptions("Zidezoreveduz produksjonsavtale");
-  BtnZadoProdPlan->SetLan(CurrentLan);
-  F.WideRow(BtnZadoProdPlan);
-  connect(BtnZadoProdPlan, &QPushButton::clicked, this, [this] { BtnZadoProdPlanClick(); });
+  Text("¦Kontakt¦Contact¦Kontakt¦¦", &R::Kontaktperson, "EKontakt", 40);
+  MDiv = Rule(Memo40("¦Intern info¦Internal info¦Intern info¦¦", &R::InternInfo, "MDiv"),
+              Rules.Internal);
+  BtnGrenvakta = PanelButton(F.Target(), "BtnGrenvakta",
+                             MedlemSettings().AnalysisAltTitle
+                                 ? "¦Hagesyn Pluss¦Hagesyn Plus¦Hagesyn Pluss¦¦"
+                                 : "Grenvakta");
+  Add("", BtnGrenvakta)->setVisible(MedlemSettings().AnalysisShown);
+  BtnZadoProdPlan =
+      Add("", PanelButton(F.Target(), "BtnZadoProdPlan", "Zidezoreveduz produksjonsavtale"));
+}
 
-  F.Tab("¦Produsent¦Member¦Produsent¦¦");
-  Tagged(Named(F.Text("ProdusentNr", &TRec::ProdusentNr), "EProdusentNr"), producer)
+TMedlemProducerTab::TMedlemProducerTab(TRecordBuilder<TRec>& F, const TMedlemRowRules& Rules)
+    : TMedlemPanel(F, TPanelBox::Tab, "¦Produsent¦Member¦Produsent¦¦", Rules) {
+  const TRowRule& producer = Rules.Producer;
+  Rule(Text("ProdusentNr", &R::ProdusentNr, "EProdusentNr"), producer)
       ->SetLanHints("Sentralt prodsentnummer (f.eks brukt i KSL)");
-  Tagged(Named(F.Text("MedlemsNr", &TRec::ZidezoreveduzNr), "EMedlemNr"), producer);
-  Tagged(Named(F.Text("¦Organisasjonsnr¦Organisation no¦Organisasjonsnr¦¦", &TRec::OrgNr), "EOrgNo"),
-         producer);
-  Tagged(Named(F.Int("¦Gards Nr¦Farm no¦Gards Nr¦¦", &TRec::GardsNr), "EGardsNr"), producer);
-  Tagged(Named(F.Int("¦Bruks Nr¦Holding no¦Bruks Nr¦¦", &TRec::BruksNr), "EBruksNr"), producer);
-  Tagged(Named(F.Text("¦Kommune Nr¦Municipality no¦Kommune Nr¦¦", &TRec::KommuneNr), "EKommuneNr"),
-         producer);
-  Tagged(Named(F.Check("EurepGAP", &TRec::EurepGAP), "CEurepGAP"), producer);
-  Tagged(Named(F.Check("Premium", &TRec::Premium), "CPremium"), producer);
-  F.Group("¦Stemmeberettigede¦Represented by¦Stemmeberettiga¦¦");
-  Tagged(F.Text("¦Fornamn 1¦First name 1¦¦", &TRec::Rep1ForNavn), producer);
-  Tagged(F.Text("¦Etternamn 1¦Family name 1¦¦", &TRec::Rep1EtterNavn), producer);
-  Tagged(F.Text("¦Fornamn 2¦First name 2¦¦", &TRec::Rep2ForNavn), producer);
-  Tagged(F.Text("¦Etternamn 2¦Family name 2¦¦", &TRec::Rep2EtterNavn), producer);
-  F.EndGroup();
-  auto* advisor = Named(F.Check("¦Gi rådgiver innsyn ¦Give the advisor access ¦¦",
-                                &TRec::RaadgiverInnsyn),
-                        "CAdvisorAccess");
+  Rule(Text("MedlemsNr", &R::ZidezoreveduzNr, "EMedlemNr"), producer);
+  Rule(Text("¦Organisasjonsnr¦Organisation no¦Organisasjonsnr¦¦", &R::OrgNr, "EOrgNo"), producer);
+  Rule(Whole("¦Gards Nr¦Farm no¦Gards Nr¦¦", &R::GardsNr, "EGardsNr"), producer);
+  Rule(Whole("¦Bruks Nr¦Holding no¦Bruks Nr¦¦", &R::BruksNr, "EBruksNr"), producer);
+  Rule(Text("¦Kommune Nr¦Municipality no¦Kommune Nr¦¦", &R::KommuneNr, "EKommuneNr"), producer);
+  Rule(Check("EurepGAP", &R::EurepGAP, "CEurepGAP"), producer);
+  Rule(Check("Premium", &R::Premium, "CPremium"), producer);
+  Group("¦Stemmeberettigede¦Represented by¦Stemmeberettiga¦¦");
+  Rule(Own(F.Text("¦Fornamn 1¦First name 1¦¦", &R::Rep1ForNavn)), producer);
+  Rule(Own(F.Text("¦Etternamn 1¦Family name 1¦¦", &R::Rep1EtterNavn)), producer);
+  Rule(Own(F.Text("¦Fornamn 2¦First name 2¦¦", &R::Rep2ForNavn)), producer);
+  Rule(Own(F.Text("¦Etternamn 2¦Family name 2¦¦", &R::Rep2EtterNavn)), producer);
+  EndGroup();
+  // Only the member himself or an administrator gives the advisor access.
+  TMyCheck* advisor = Check("¦Gi rådgiver innsyn ¦Give the advisor access ¦¦",
+                             &R::RaadgiverInnsyn, "CAdvisorAccess");
   advisor->setVisible(MedlemSettings().AdvisorInstallation);
   advisor->setEnabled(IsMemberLogin() || CurrentUser.Level >= 11);
+}
 
-  F.Tab("¦Partar¦Parts¦Partar¦¦");
-  F.Group("¦Parter a¦Parts at¦Partar a¦¦ " + MedlemSettings().ShareUnitText);
+TMedlemSharesTab::TMedlemSharesTab(TRecordBuilder<TRec>& F, const TMedlemRowRules& Rules)
+    : TMedlemPanel(F, TPanelBox::Tab, "¦Partar¦Parts¦Partar¦¦", Rules) {
+  // The captions are the years of the share slots, written when a member
+  // is shown.
+  Group("¦Parter a¦Parts at¦Partar a¦¦ " + MedlemSettings().ShareUnitText);
   for (int k = 0; k < MedlemShareSlots; ++k) {
     if (k == MedlemShareSlots / 2) F.NextColumn();
     const std::string name = "EYr" + std::to_string(k + 1);
-    auto* e = CountRow(F, "-",
-                       TEntryValue<TRec, std::int32_t>{
-                           [k](const TRec& r) { return r.Parter[k]; },
-                           [k](TRec& r, std::int32_t v) { r.Parter[k] = v; }},
-                       name.c_str(), {.WidthChars = 8, .BlankWhenZero = true});
+    const TEntryValue<R, std::int32_t> share{[k](const R& r) { return r.Parter[k]; },
+                                             [k](R& r, std::int32_t v) { r.Parter[k] = v; }};
+    TMyEdit* e = Count("-", share, name.c_str(), {.WidthChars = 8, .BlankWhenZero = true});
     e->SetTag(k + 1);
-    LYr[static_cast<std::size_t>(k)] = F.CaptionOf(e);
-    LYr[static_cast<std::size_t>(k)]->setObjectName(QString("LYr%1").arg(k + 1));
-    EYr[static_cast<std::size_t>(k)] = e;
+    Rule(e, Rules.Shares);
+    const auto slot = static_cast<std::size_t>(k);
+    EYr[slot] = e;
+    LYr[slot] = F.CaptionOf(e);
+    LYr[slot]->setObjectName(QString("LYr%1").arg(k + 1));
   }
-  F.EndGroup();
-  Tagged(Named(F.Int("B-Kaptial ", &TRec::BKapital), "EBKapital"), staff);
-  Tagged(Named(F.Int("C-Kaptial ", &TRec::CKapital), "ECKapital"), staff);
-  BtnPartUnlock = Named(new TMyBitBtn(F.Target()), "BtnPartUnlock");
-  BtnPartUnlock->SetLanCaptions("¦Lås opp for endring¦Unlock to edit¦Lås opp for endring¦¦");
-  BtnPartUnlock->SetLan(CurrentLan);
-  F.WideRow(BtnPartUnlock);
-  connect(BtnPartUnlock, &QPushButton::clicked, this, [this] { BtnPartUnlockClick(); });
+  EndGroup();
+  Rule(Rule(Whole("B-Kaptial ", &R::BKapital, "EBKapital"), Rules.Staff), Rules.Shares);
+  Rule(Rule(Whole("C-Kaptial ", &R::CKapital, "ECKapital"), Rules.Staff), Rules.Shares);
+  BtnPartUnlock = Add("", PanelButton(F.Target(), "BtnPartUnlock",
+                                      "¦Lås opp for endring¦Unlock to edit¦Lås opp for endring¦¦"));
+  Rule(BtnPartUnlock, TRowRule{.ShowLevel = 11});
+}
 
-  F.Tab("¦Omsetning¦Totals¦Omsetning¦¦");
-  F.Group("Levert frukt i Kr (eks mva - uten trekk)");
+TMedlemTurnoverTab::TMedlemTurnoverTab(TRecordBuilder<TRec>& F, const TMedlemRowRules& Rules)
+    : TMedlemPanel(F, TPanelBox::Tab, "¦Omsetning¦Totals¦Omsetning¦¦", Rules) {
+  Group("Levert frukt i Kr (eks mva - uten trekk)");
   for (int k = 0; k < MedlemTurnoverYears; ++k) {
     if (k == MedlemTurnoverYears / 2) F.NextColumn();
     const int year = MedlemTurnoverFirstYear + k;
@@ -272,164 +263,206 @@ void TMedlemEdit::BuildTabs() {
     e->setObjectName(QString("EKr%1").arg(year));
     e->SetTag(year);
     e->setFixedWidth(F.CharWidth(10));
-    F.Row(std::to_string(year), e);
+    Rule(Add(std::to_string(year), e), Rules.Office);
     F.Bind(
-        e, [=](const TRec& r) { e->SetStr(std::to_string(r.LevertKr[k])); },
-        [](TRec&) { return true; });  // shown only: the server keeps the turnover
-    groups_[MedlemTagOffice].push_back(e);
+        e, [=](const R& r) { e->SetStr(std::to_string(r.LevertKr[k])); },
+        [](R&) { return true; });  // shown only: the server keeps the turnover
   }
-  F.EndGroup();
+  EndGroup();
+}
 
-  F.Tab("¦Godkjen¦Approval¦Godkjen¦¦");
-  F.Group("Autorisasjonsbevis - Gift");
-  Tagged(Named(F.Date("Utløper", &TRec::GiftSertUtloper), "DGiftSertExpiry"), producer);
-  F.Group("Gjødselplan");
-  Tagged(Named(F.Date("Utløper", &TRec::GjodselPlanTil), "DGjodselPlanTil"), producer);
-  F.Group("Liter pr Da");
-  Named(F.Int("0 = anbefalinger", &TRec::LiterPrDa), "ELiterPrDa");
+TMedlemApprovalTab::TMedlemApprovalTab(TRecordBuilder<TRec>& F, const TMedlemRowRules& Rules)
+    : TMedlemPanel(F, TPanelBox::Tab, "¦Godkjen¦Approval¦Godkjen¦¦", Rules) {
+  Group("Autorisasjonsbevis - Gift");
+  Rule(Date("Utløper", &R::GiftSertUtloper, "DGiftSertExpiry"), Rules.Producer);
+  Group("Gjødselplan");
+  Rule(Date("Utløper", &R::GjodselPlanTil, "DGjodselPlanTil"), Rules.Producer);
+  Group("Liter pr Da");
+  Whole("0 = anbefalinger", &R::LiterPrDa, "ELiterPrDa");
   F.NextColumn();
-  for (int k = 0; k < MedlemSprayers; ++k) {
-    F.Group("Tåkesprøyte / Åkersprøyte " + std::to_string(k + 1));
-    const std::string n = std::to_string(k + 1);
-    Tagged(Custom(
-               F, "Navn/type", ("ESproyteNavn" + n).c_str(), eString, 16,
-               [k](const TRec& r) { return r.Sproyter[k].Navn.get(); },
-               [k](TRec& r, const std::string& t) {
-                 r.Sproyter[k].Navn.set(t);
-                 return true;
-               }),
-           producer);
-    Tagged(CountRow(F, "Tank volum",
-                    TEntryValue<TRec, std::int32_t>{
-                        [k](const TRec& r) { return r.Sproyter[k].TankVolum; },
-                        [k](TRec& r, std::int32_t v) { r.Sproyter[k].TankVolum = v; }},
-                    ("ESproyteTank" + n).c_str(), {.WidthChars = 8, .BlankWhenZero = true}),
-           producer);
-    Tagged(DateRow(F, "Godkjennt til",
-                   TEntryValue<TRec, std::int32_t>{
-                       [k](const TRec& r) { return r.Sproyter[k].GodkjentTil; },
-                       [k](TRec& r, std::int32_t v) { r.Sproyter[k].GodkjentTil = v; }},
-                   ("DSproyteGodkjent" + n).c_str()),
-           producer);
-    struct TRateField {
-      const char* Caption;
-      double TMedlemSproyte::*Field;
-      int Decimals;
-      int Tag;
-    };
-    const TRateField rates[] = {
-        {"Trykk", &TMedlemSproyte::Trykk, 1, producer},
-        {"Liter pr min. Alle dyser åpne", &TMedlemSproyte::LiterAlleOpne, 1, 0},
-        {"Liter pr min. En stengt (på hver side)", &TMedlemSproyte::LiterEnStengt, 1, 0},
-        {"Liter pr min. To stengt (på hver side)", &TMedlemSproyte::LiterToStengt, 1, 0},
-    };
-    for (const TRateField& rate : rates) {
-      auto* e = AmountRow(
-          F, rate.Caption,
-          TEntryValue<TRec, double>{
-              [k, rate](const TRec& r) {
-                double v;
-                std::memcpy(&v, &(r.Sproyter[k].*rate.Field), sizeof v);
-                return v;
-              },
-              [k, rate](TRec& r, double v) {
-                std::memcpy(&(r.Sproyter[k].*rate.Field), &v, sizeof v);
-              }},
-          "",
-          {.WidthChars = 8, .Decimals = rate.Decimals, .AllDecimals = true, .BlankWhenZero = true});
-      if (rate.Tag) Tagged(e, rate.Tag);
-    }
-    Tagged(Custom(
-               F, "Dysefarge", ("ESproyteFarge" + n).c_str(), eString, 16,
-               [k](const TRec& r) { return r.Sproyter[k].DyseFarge.get(); },
-               [k](TRec& r, const std::string& t) {
-                 r.Sproyter[k].DyseFarge.set(t);
-                 return true;
-               }),
-           producer);
-  }
-  F.EndGroup();
+  for (int k = 0; k < MedlemSprayers; ++k) Sprayer(k);
+  EndGroup();
+}
 
-  F.Tab("Div");
-  Tagged(Named(F.Text("Eiere (f.eks i et AS)", &TRec::Eiere, 40), "EEiere"), org)
+void TMedlemApprovalTab::Sprayer(int K) {
+  const TRowRule& producer = Rules.Producer;
+  const std::string n = std::to_string(K + 1);
+  Group("Tåkesprøyte / Åkersprøyte " + n);
+  auto text = [K](ShortStr<16> TMedlemSproyte::*Field) {
+    return TEntryValue<R, std::string>{
+        [K, Field](const R& r) { return (r.Sproyter[K].*Field).get(); },
+        [K, Field](R& r, std::string v) { (r.Sproyter[K].*Field).set(v); }};
+  };
+  Rule(Text("Navn/type", text(&TMedlemSproyte::Navn), ("ESproyteNavn" + n).c_str(), 16), producer);
+  Rule(Count("Tank volum", SprayerValue(K, &TMedlemSproyte::TankVolum),
+             ("ESproyteTank" + n).c_str(), {.WidthChars = 8, .BlankWhenZero = true}),
+       producer);
+  Rule(Date("Godkjennt til", SprayerValue(K, &TMedlemSproyte::GodkjentTil),
+            ("DSproyteGodkjent" + n).c_str()),
+       producer);
+  const TNumberLook rate{
+      .WidthChars = 8, .Decimals = 1, .AllDecimals = true, .BlankWhenZero = true};
+  Rule(Amount("Trykk", SprayerValue(K, &TMedlemSproyte::Trykk), "", rate), producer);
+  Amount("Liter pr min. Alle dyser åpne", SprayerValue(K, &TMedlemSproyte::LiterAlleOpne), "",
+         rate);
+  Amount("Liter pr min. En stengt (på hver side)", SprayerValue(K, &TMedlemSproyte::LiterEnStengt),
+         "", rate);
+  Amount("Liter pr min. To stengt (på hver side)", SprayerValue(K, &TMedlemSproyte::LiterToStengt),
+         "", rate);
+  Rule(Text("Dysefarge", text(&TMedlemSproyte::DyseFarge), ("ESproyteFarge" + n).c_str(), 16),
+       producer);
+}
+
+TMedlemMiscTab::TMedlemMiscTab(TRecordBuilder<TRec>& F, const TMedlemRowRules& Rules)
+    : TMedlemPanel(F, TPanelBox::Tab, "Div", Rules) {
+  Rule(Text("Eiere (f.eks i et AS)", &R::Eiere, "EEiere", 40), Rules.Org)
       ->SetLanHints("Separer medlemsnummer med komma");
-  F.Group("Rabatt ved salg ");
-  Tagged(Named(F.Float("Bestiller over nett %", &TRec::RabattNett, 2), "ERabattOnline"), org);
-  Tagged(Named(F.Float("Direkte salg %", &TRec::RabattDirekte, 2), "ERabattOffline"), org);
-  hideForMembers(F.Group("Alternative navn eller nummer ved import av tekst ordre"));
-  Named(F.Text("1", &TRec::ImportNavn1, 40), "EImpName1");
-  Named(F.Text("2", &TRec::ImportNavn2, 40), "EImpName2");
-  F.EndGroup();
-  CHidePrices = Tagged(
-      Named(F.Check("Ikke vis priser ved bestilling av varer", &TRec::SkjulPriser), "CHidePrices"),
-      org);
-  Named(F.Check("Ikke motta automatiske epostmeldinger", &TRec::IkkeAutoEpost), "CNoAutoEmail");
-  Named(F.Check("Er transittlager", &TRec::TransittLager), "CTransittLager")
+  Group("Rabatt ved salg ");
+  Rule(Decimal("Bestiller over nett %", &R::RabattNett, 2, "ERabattOnline"), Rules.Org);
+  Rule(Decimal("Direkte salg %", &R::RabattDirekte, 2, "ERabattOffline"), Rules.Org);
+  InternalGroup("Alternative navn eller nummer ved import av tekst ordre");
+  Text("1", &R::ImportNavn1, "EImpName1", 40);
+  Text("2", &R::ImportNavn2, "EImpName2", 40);
+  EndGroup();
+  CHidePrices =
+      Rule(Check("Ikke vis priser ved bestilling av varer", &R::SkjulPriser, "CHidePrices"),
+           Rules.Org);
+  Check("Ikke motta automatiske epostmeldinger", &R::IkkeAutoEpost, "CNoAutoEmail");
+  Check("Er transittlager", &R::TransittLager, "CTransittLager")
       ->SetLanHints("Brukt for å styre direktelevering: Pallepakking eller ikke");
+}
 
-  F.Tab("¦Levering¦Delivery¦Levering¦¦");
-  F.Group("Leveirngsadresse");
-  Named(F.Text("Navn", &TRec::LeveringNavn, 40), "ELevAdrNavn");
-  Memo(F, "Adresse", &TRec::LeveringAdresse, "MLevAdrAdr");
-  hideForMembers(F.Group("Transporttør"));
-  Named(F.Text("Navn", &TRec::TransportorNavn), "ETransporterName");
-  Named(F.Text("Kundenummer", &TRec::TransportorKundeNr), "ETransporterKundeNr");
-  F.EndGroup();
-  hideForMembers(Tagged(Named(F.Check("Betaler frakt", &TRec::BetalerFrakt), "CBetalerFrakt"), staff));
+TMedlemDeliveryTab::TMedlemDeliveryTab(TRecordBuilder<TRec>& F, const TMedlemRowRules& Rules)
+    : TMedlemPanel(F, TPanelBox::Tab, "¦Levering¦Delivery¦Levering¦¦", Rules) {
+  Group("Leveirngsadresse");
+  Text("Navn", &R::LeveringNavn, "ELevAdrNavn", 40);
+  Memo40("Adresse", &R::LeveringAdresse, "MLevAdrAdr");
+  InternalGroup("Transporttør");
+  Text("Navn", &R::TransportorNavn, "ETransporterName");
+  Text("Kundenummer", &R::TransportorKundeNr, "ETransporterKundeNr");
+  EndGroup();
+  Rule(Rule(Check("Betaler frakt", &R::BetalerFrakt, "CBetalerFrakt"), Rules.Staff),
+       Rules.Internal);
+}
 
-  F.Tab("¦Faktura¦Invoice¦Faktura¦¦");
-  Tagged(Named(F.Int("Betalingsfrist (Dager)", &TRec::Betalingsfrist), "EBetalingsfrist"), staff);
-  Tagged(Named(F.Float("Fakturagebyr (Kr)", &TRec::FakturaGebyr, 2), "EFakturaGebyr"), staff);
-  Tagged(Named(F.Float("Frakt (Kr / kg)", &TRec::FraktPrKg, 4), "EFraktPrKg"), staff);
-  Tagged(Named(F.Check("Ikke fakturer", &TRec::IkkeFakturer), "CDisableInvoice"), staff);
-  F.Group("Fakturaadresse");
-  Named(F.Text("Navn", &TRec::FakturaNavn, 40), "EFakAdrNavn");
-  Memo(F, "Adresse", &TRec::FakturaAdresse, "MFakAdrAdr");
-  Named(F.Text("E-Post", &TRec::FakturaEMail, 40), "EMailFaktura");
-  F.EndGroup();
+TMedlemInvoiceTab::TMedlemInvoiceTab(TRecordBuilder<TRec>& F, const TMedlemRowRules& Rules)
+    : TMedlemPanel(F, TPanelBox::Tab, "¦Faktura¦Invoice¦Faktura¦¦", Rules) {
+  Rule(Whole("Betalingsfrist (Dager)", &R::Betalingsfrist, "EBetalingsfrist"), Rules.Staff);
+  Rule(Decimal("Fakturagebyr (Kr)", &R::FakturaGebyr, 2, "EFakturaGebyr"), Rules.Staff);
+  Rule(Decimal("Frakt (Kr / kg)", &R::FraktPrKg, 4, "EFraktPrKg"), Rules.Staff);
+  Rule(Check("Ikke fakturer", &R::IkkeFakturer, "CDisableInvoice"), Rules.Staff);
+  Group("Fakturaadresse");
+  Text("Navn", &R::FakturaNavn, "EFakAdrNavn", 40);
+  Memo40("Adresse", &R::FakturaAdresse, "MFakAdrAdr");
+  Text("E-Post", &R::FakturaEMail, "EMailFaktura", 40);
+  EndGroup();
+}
 
-  tabRekneskap_ = F.Tab("¦Rekneskap¦Accounting¦Rekneskap¦¦");
-  accounting_ = {Named(F.Int("Kunde nr", &TRec::ReknskapKundeNr), "EReknskapKundeNr"),
-                 Tagged(Named(F.Int("Leverandør nr", &TRec::ReknskapLevNr), "EReknskapLevNr"), org),
-                 Named(F.Text("Avdeling", &TRec::ReknskapAvdeling), "ERekSysAvd")};
-  Tagged(Named(F.Check("Ikke avregn", &TRec::IkkeAvregn), "CDisableAvrekning"), staff);
-  GUnderPakkeriRekLevNr = Named(
-      F.Group("Eksport av data for underpakkeri - Leverandørnummer regneskap"), "GUnderPakkeriRekLevNr");
+TMedlemAccountingTab::TMedlemAccountingTab(TRecordBuilder<TRec>& F, const TMedlemRowRules& Rules)
+    : TMedlemPanel(F, TPanelBox::Tab, "¦Rekneskap¦Accounting¦Rekneskap¦¦", Rules) {
+  // The accounting numbers belong to the economy right; the supplier
+  // number besides to the sales organisation's group.
+  Rule(Whole("Kunde nr", &R::ReknskapKundeNr, "EReknskapKundeNr"), Rules.Accounting);
+  Rule(Rule(Whole("Leverandør nr", &R::ReknskapLevNr, "EReknskapLevNr"), Rules.Accounting),
+       Rules.Org);
+  Rule(Text("Avdeling", &R::ReknskapAvdeling, "ERekSysAvd"), Rules.Accounting);
+  Rule(Check("Ikke avregn", &R::IkkeAvregn, "CDisableAvrekning"), Rules.Staff);
+  GUnderPakkeriRekLevNr =
+      Named(Group("Eksport av data for underpakkeri - Leverandørnummer regneskap"),
+            "GUnderPakkeriRekLevNr");
   for (int k = 0; k < MedlemPackingHouses; ++k) {
     const std::string n = std::to_string(k + 1);
     auto* combo = Named(new QComboBox(F.Target()), ("ComboPakkeri" + n).c_str());
     combo->setMinimumWidth(F.CharWidth(24));
     ComboPakkeri[static_cast<std::size_t>(k)] = combo;
-    auto* levNr = new TMyEdit(F.Target());
-    levNr->setObjectName(QString::fromStdString("Pakkeri" + n + "LevNr"));
-    levNr->SetDataType(eInt);
-    levNr->SetTag(k + 1);
-    levNr->setFixedWidth(F.CharWidth(10));
-    F.Row(n, {combo, levNr});
-    F.Bind(
-        levNr,
-        [=](const TRec& r) {
+    TMyEdit* levNr = CustomField(
+        ("Pakkeri" + n + "LevNr").c_str(), eInt, 10,
+        [k](const R& r) {
           const std::int32_t v = r.Pakkeri[k].LevNr;
-          levNr->SetStr(v ? std::to_string(v) : std::string());
+          return v ? std::to_string(v) : std::string();
         },
-        [=](TRec& r) {
+        [k](R& r, const std::string& t) {
           std::int32_t v = 0;
-          if (!NumberOr0(levNr->GetStr(), v)) return false;
+          if (!NumberOr0(t, v)) return false;
           r.Pakkeri[k].LevNr = v;
           return true;
         });
-    connect(combo, &QComboBox::activated, this, [this, k] { ComboPakkeriSelect(k); });
+    levNr->SetTag(k + 1);
+    AddRow(n, {combo, levNr});
   }
-  F.EndGroup();
+  EndGroup();
   GUnderPakkeriRekLevNr->setVisible(MedlemSettings().SubPackerSwitch);
+}
+
+// ---------------------------------------------------------------------------
+// TMedlemEdit
+
+TMedlemEdit::TMedlemEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table,
+                         std::int16_t TableNo, const void* Record, const std::string& Caption)
+    : TBuiltEdit(Owner, SourceGrid, Table, TableNo, Record, Caption),
+      rowRules_{.Member = {.EditWhen = [this] { return rules_.Member; }},
+                .Staff = {.EditWhen = [this] { return rules_.Staff; }},
+                .Org = {.EditWhen = [this] { return rules_.Org; }},
+                .Producer = {.EditWhen = [this] { return rules_.Producer; }},
+                .Shares = {.EditWhen = [this] { return sharesUnlocked_; }},
+                .Accounting = {.EditWhen = [] { return ProfileHasAccess(kAccessEconomy); }},
+                .Internal = {.ShowWhen = [this] { return !rules_.HideInternalInfo; }},
+                .Deactivated = {.ShowWhen = [this] { return rules_.ShowDeactivated; }}},
+      Names(Fields, rowRules_),
+      Place(Fields, rowRules_),
+      Contact(Fields, rowRules_),
+      Producer(Fields, rowRules_),
+      Shares(Fields, rowRules_),
+      Turnover(Fields, rowRules_),
+      Approval(Fields, rowRules_),
+      Misc(Fields, rowRules_),
+      Delivery(Fields, rowRules_),
+      Invoice(Fields, rowRules_),
+      Accounting(Fields, rowRules_) {
+  setObjectName("MedlemEdit");
+  FinishLayout();
+  resize(std::max(640, width()), height());
+  EForNavn = Names.EForNavn;
+  EEtterNavn = Names.EEtterNavn;
+  ENr = Names.ENr;
+  FKDefRute = Place.FKDefRute;
+  FKHentePunkt = Place.FKHentePunkt;
+  CBLand = Place.CBLand;
+  CDeAktivert = Place.CDeAktivert;
+  EKonto = Contact.EKonto;
+  EPassord = Contact.EPassord;
+  BtnFjernPassord = Contact.BtnFjernPassord;
+  FKType = Contact.FKType;
+  FKSalgOrg = Contact.FKSalgOrg;
+  EGLN = Contact.EGLN;
+  MDiv = Contact.MDiv;
+  BtnGrenvakta = Contact.BtnGrenvakta;
+  BtnZadoProdPlan = Contact.BtnZadoProdPlan;
+  EYr = Shares.EYr;
+  LYr = Shares.LYr;
+  BtnPartUnlock = Shares.BtnPartUnlock;
+  CHidePrices = Misc.CHidePrices;
+  GUnderPakkeriRekLevNr = Accounting.GUnderPakkeriRekLevNr;
+  ComboPakkeri = Accounting.ComboPakkeri;
   Tabs = Fields.Target()->findChild<QTabWidget*>();
+
+  for (QWidget* w : {static_cast<QWidget*>(ENr), static_cast<QWidget*>(EPassord),
+                     static_cast<QWidget*>(CBLand)})
+    w->installEventFilter(this);
+  connect(FKType, &QComboBox::currentTextChanged, this, [this] { FKTypeChanged(); });
+  connect(BtnFjernPassord, &QPushButton::clicked, this, [this] { BtnFjernPassordClick(); });
+  connect(BtnGrenvakta, &QPushButton::clicked, this, [this] { BtnGrenvaktaClick(); });
+  connect(BtnZadoProdPlan, &QPushButton::clicked, this, [this] { BtnZadoProdPlanClick(); });
+  connect(BtnPartUnlock, &QPushButton::clicked, this, [this] { BtnPartUnlockClick(); });
+  for (int k = 0; k < MedlemPackingHouses; ++k)
+    connect(ComboPakkeri[static_cast<std::size_t>(k)], &QComboBox::activated, this,
+            [this, k] { ComboPakkeriSelect(k); });
   if (Tabs)
     connect(Tabs, &QTabWidget::currentChanged, this, [this](int Index) {
       QWidget* page = Tabs->widget(Index);
-      if (page && (page == tabRekneskap_ || page->isAncestorOf(tabRekneskap_)))
-        TabSheetRekneskapShow();
+      QWidget* accounting = Accounting.Box();
+      if (page && (page == accounting || page->isAncestorOf(accounting))) TabSheetRekneskapShow();
     });
-  (void)member;
 }
 
 void TMedlemEdit::AfterFormCreate() {
@@ -451,29 +484,7 @@ void TMedlemEdit::ApplyRules() {
   const bool newOrCopy = header->RecNo <= 0 || IsNew;
   rules_ = MedlemEditRules(IsMemberLogin(), newOrCopy, CurrentUser.Level);
   const bool editable = !ReadOnly();
-  auto apply = [&](int Tag, bool Rule) {
-    for (QWidget* w : groups_[Tag]) SetControlEditable(w, editable && Rule);
-  };
-  apply(MedlemTagOffice, false);
-  apply(MedlemTagMember, rules_.Member);
-  apply(MedlemTagStaff, rules_.Staff);
-  apply(MedlemTagOrg, rules_.Org);
-  apply(MedlemTagProducer, rules_.Producer);
-  // The accounting numbers belong to the economy right.
-  for (QWidget* w : accounting_)
-    SetControlEditable(w, editable && ProfileHasAccess(kAccessEconomy) &&
-                              (TagOf(w) != MedlemTagOrg || rules_.Org));
-  // Shares and capital stay locked until unlocked with the password.
-  for (TMyEdit* e : EYr) SetControlEditable(e, editable && sharesUnlocked_);
-  for (const char* name : {"EBKapital", "ECKapital"})
-    if (auto* w = findChild<QWidget*>(name)) SetControlEditable(w, editable && sharesUnlocked_);
-  for (QWidget* w : hiddenForMembers_) {
-    w->setVisible(!rules_.HideInternalInfo);
-    for (QLabel* l : findChildren<QLabel*>())
-      if (l->buddy() == w) l->setVisible(!rules_.HideInternalInfo);
-  }
-  CDeAktivert->setVisible(rules_.ShowDeactivated);
-  BtnPartUnlock->setVisible(CurrentUser.Level >= 11);
+  Fields.ApplyRules(editable);
   // The office closes a member's login; a member keeps his own.
   BtnFjernPassord->setVisible(!IsMemberLogin() && !newOrCopy);
   BtnFjernPassord->setEnabled(editable && hasLogin_ && !closeLogin_);
@@ -495,10 +506,7 @@ void TMedlemEdit::RecordLoaded(void* Record) {
   }
 }
 
-void TMedlemEdit::RecordToForm(const void* Record) {
-  TMedlemRecord r;
-  std::memcpy(&r, Record, sizeof r);
-  Fields.Fill(r);
+void TMedlemEdit::AfterFill(const TMedlemRecord& r) {
   // The stored password is never shown; whether the member has a login of
   // its own is asked of the server.
   EPassord->clear();
@@ -515,10 +523,7 @@ void TMedlemEdit::RecordToForm(const void* Record) {
   if (!pakkerier_.empty()) TabSheetRekneskapShow();
 }
 
-void TMedlemEdit::FormToRecord(void* Record) {
-  TMedlemRecord r;
-  std::memcpy(&r, Record, sizeof r);
-  Fields.Read(r);
+void TMedlemEdit::AfterRead(TMedlemRecord& r) {
   // A blank password keeps the stored one (the server keeps it).
   r.Passord.set(Utf8Left(EPassord->GetStr(), 20));
   if (closeLogin_ && r.Passord.get().empty()) r.Header.UserCtl |= MedlemCtlCloseLogin;
@@ -526,7 +531,6 @@ void TMedlemEdit::FormToRecord(void* Record) {
   for (int k = 0; k < MedlemPackingHouses; ++k)
     if (pakkeriChosen_[static_cast<std::size_t>(k)] >= 0)
       r.Pakkeri[k].Gln = pakkeriChosen_[static_cast<std::size_t>(k)];
-  std::memcpy(Record, &r, sizeof r);
 }
 
 void TMedlemEdit::OKBtnClick(QObject* Sender) {

@@ -24,8 +24,9 @@
 #include "foundation/entity/PackingHouses.h"
 #include "members/records/MedlemRecord.h"
 #include "ui/forms/FormBuilder.h"
-#include "ui/forms/UdBEdit.h"
+#include "ui/forms/RecordEdit.h"
 
+class QPlainTextEdit;
 class QTabWidget;
 class TFKLookup;
 class QComboBox;
@@ -65,13 +66,155 @@ struct TMedlemEditRules {
 };
 TMedlemEditRules MedlemEditRules(bool MemberLogin, bool NewOrCopy, std::int32_t UserLevel);
 
-class TMedlemEdit : public TdBEdit {
+// When the rows of the member form may be changed or are seen: one rule per
+// edit group of MedlemEditRules, the shares behind their password, the
+// accounting numbers behind the economy right, and what a member's own
+// login is not shown. The form keeps them and says what they read.
+struct TMedlemRowRules {
+  TRowRule Office{.ReadOnly = true};  // never edited here
+  TRowRule Member;      // names and number
+  TRowRule Staff;       // type, freight, invoicing, capital
+  TRowRule Org;         // sales organisation, discounts, owners
+  TRowRule Producer;    // producer data, also a member's own
+  TRowRule Shares;      // unlocked with the share password
+  TRowRule Accounting;  // the economy right
+  TRowRule Internal;    // shown to the register's keepers only
+  TRowRule Deactivated; // the "not active" mark
+};
+
+// The panels of the member form, each a short list of rows bound to the
+// member record; Rules switch them.
+class TMedlemPanel : public TRecordPanel<TMedlemRecord> {
+ public:
+  TMedlemPanel(TRecordBuilder<TMedlemRecord>& Fields, TPanelBox Box, const std::string& Caption,
+               const TMedlemRowRules& Rules)
+      : TRecordPanel(Fields, Box, Caption), Rules(Rules) {}
+
+ protected:
+  const TMedlemRowRules& Rules;
+  // A text of at most 255 characters over several lines, 40 characters wide.
+  QPlainTextEdit* Memo40(const std::string& Caption, ShortStr<255> R::*Field, const char* Name);
+  // A whole number (refused when it is none) and a number with decimals.
+  template <std::integral TInt>
+  TMyEdit* Whole(const std::string& Caption, TInt R::*Field, const char* Name) {
+    return Own(Named(F.Int(Caption, Field), Name));
+  }
+  TMyEdit* Decimal(const std::string& Caption, double R::*Field, int Decimals, const char* Name) {
+    return Own(Named(F.Float(Caption, Field, Decimals), Name));
+  }
+  // An edit bound through two functions (64-bit numbers, numbers shown
+  // blank or padded): Put false refuses what was typed. CustomField leaves
+  // its place to the caller.
+  TMyEdit* CustomField(const char* Name, FDataTypeItems Type, int Chars,
+                       std::function<std::string(const R&)> Get,
+                       std::function<bool(R&, const std::string&)> Put);
+  TMyEdit* Custom(const std::string& Caption, const char* Name, FDataTypeItems Type, int Chars,
+                  std::function<std::string(const R&)> Get,
+                  std::function<bool(R&, const std::string&)> Put);
+  // A group box that a member's own login does not see.
+  QWidget* InternalGroup(const std::string& Caption);
+};
+
+// Name, address and number, in a box at the top left.
+class TMedlemNamePanel : public TMedlemPanel {
+ public:
+  TMedlemNamePanel(TRecordBuilder<TMedlemRecord>& F, const TMedlemRowRules& Rules);
+  TMyEdit* EForNavn;
+  TMyEdit* EEtterNavn;
+  TMyEdit* ENr;
+};
+
+// The note, route, pickup point, country and the "not active" mark, beside
+// the names.
+class TMedlemPlacePanel : public TMedlemPanel {
+ public:
+  TMedlemPlacePanel(TRecordBuilder<TMedlemRecord>& F, const TMedlemRowRules& Rules);
+  TFKLookup* FKDefRute;
+  TFKLookup* FKHentePunkt;
+  QComboBox* CBLand;
+  TMyCheck* CDeAktivert;
+};
+
+// "Kontakt": phones, mail, account, password, type, area, GLN, internal
+// information and the buttons of the analysis and the production agreement.
+class TMedlemContactTab : public TMedlemPanel {
+ public:
+  TMedlemContactTab(TRecordBuilder<TMedlemRecord>& F, const TMedlemRowRules& Rules);
+  TMyEdit* EKonto;
+  TMyEdit* EPassord;
+  TMyBitBtn* BtnFjernPassord;
+  TFKLookup* FKType;
+  TFKLookup* FKSalgOrg;
+  TMyEdit* EGLN;
+  QWidget* MDiv;
+  TMyBitBtn* BtnGrenvakta;
+  TMyBitBtn* BtnZadoProdPlan;
+};
+
+// "Produsent": the producer's numbers, marks and representatives.
+class TMedlemProducerTab : public TMedlemPanel {
+ public:
+  TMedlemProducerTab(TRecordBuilder<TMedlemRecord>& F, const TMedlemRowRules& Rules);
+};
+
+// "Partar": the shares by year and the capital, behind the share password.
+class TMedlemSharesTab : public TMedlemPanel {
+ public:
+  TMedlemSharesTab(TRecordBuilder<TMedlemRecord>& F, const TMedlemRowRules& Rules);
+  std::array<TMyEdit*, MedlemShareSlots> EYr{};
+  std::array<TMyLabel*, MedlemShareSlots> LYr{};
+  TMyBitBtn* BtnPartUnlock;
+};
+
+// "Omsetning": the fruit delivered per year in kroner, as the server keeps it.
+class TMedlemTurnoverTab : public TMedlemPanel {
+ public:
+  TMedlemTurnoverTab(TRecordBuilder<TMedlemRecord>& F, const TMedlemRowRules& Rules);
+};
+
+// "Godkjen": certificates, fertiliser plan and the sprayers.
+class TMedlemApprovalTab : public TMedlemPanel {
+ public:
+  TMedlemApprovalTab(TRecordBuilder<TMedlemRecord>& F, const TMedlemRowRules& Rules);
+
+ private:
+  void Sprayer(int K);
+};
+
+// "Div": owners, discounts, import names and order marks.
+class TMedlemMiscTab : public TMedlemPanel {
+ public:
+  TMedlemMiscTab(TRecordBuilder<TMedlemRecord>& F, const TMedlemRowRules& Rules);
+  TMyCheck* CHidePrices;
+};
+
+// "Levering": the delivery address and the transporter.
+class TMedlemDeliveryTab : public TMedlemPanel {
+ public:
+  TMedlemDeliveryTab(TRecordBuilder<TMedlemRecord>& F, const TMedlemRowRules& Rules);
+};
+
+// "Faktura": terms, fees and the invoice address.
+class TMedlemInvoiceTab : public TMedlemPanel {
+ public:
+  TMedlemInvoiceTab(TRecordBuilder<TMedlemRecord>& F, const TMedlemRowRules& Rules);
+};
+
+// "Rekneskap": the accounting numbers and the sub-packers' supplier numbers
+// per packing house.
+class TMedlemAccountingTab : public TMedlemPanel {
+ public:
+  TMedlemAccountingTab(TRecordBuilder<TMedlemRecord>& F, const TMedlemRowRules& Rules);
+  QWidget* GUnderPakkeriRekLevNr;
+  std::array<QComboBox*, MedlemPackingHouses> ComboPakkeri{};
+};
+
+class TMedlemEdit : public TBuiltEdit<TMedlemRecord> {
   Q_OBJECT
  public:
   TMedlemEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table, std::int16_t TableNo,
               const void* Record, const std::string& Caption);
 
-  TRecordBuilder<TMedlemRecord> Fields;
   QTabWidget* Tabs = nullptr;
   TMyEdit* EForNavn;
   TMyEdit* EEtterNavn;
@@ -98,8 +241,6 @@ class TMedlemEdit : public TdBEdit {
 
   // The rules in force for the record shown.
   const TMedlemEditRules& Rules() const { return rules_; }
-  // The controls of a tag group.
-  const std::vector<QWidget*>& Group(int Tag) { return groups_[Tag]; }
 
   // Checks on leaving a field; false when the focus went back.
   bool ENrExit();
@@ -123,8 +264,6 @@ class TMedlemEdit : public TdBEdit {
   // ---- TdBEdit ----
   void AfterFormCreate() override;
   void RecordLoaded(void* Record) override;
-  void RecordToForm(const void* Record) override;
-  void FormToRecord(void* Record) override;
   void UpdateEditState() override;
   void OKBtnClick(QObject* Sender = nullptr) override;
   // The save checks, on every save the user starts ("&Lagre", the close
@@ -135,29 +274,38 @@ class TMedlemEdit : public TdBEdit {
 
  protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
+  // The password, the login and the packing houses beside the bound rows.
+  void AfterFill(const TMedlemRecord& Record) override;
+  void AfterRead(TMedlemRecord& Record) override;
 
  private:
-  // Puts a control into a tag group.
-  template <class T>
-  T* Tagged(T* Control, int Tag) {
-    groups_[Tag].push_back(Control);
-    return Control;
-  }
-  void BuildTop();
-  void BuildTabs();
+  // The rules of the login for the record shown, then every row's look.
   void ApplyRules();
 
-  std::map<int, std::vector<QWidget*>> groups_;
-  std::vector<QWidget*> hiddenForMembers_;
-  std::vector<QWidget*> accounting_;  // the accounting numbers (the economy right)
   TMedlemEditRules rules_;
-  std::int32_t loadedNr_ = 0;
   bool sharesUnlocked_ = false;
+  TMedlemRowRules rowRules_;
+
+ public:
+  // The panels, top to bottom and tab by tab.
+  TMedlemNamePanel Names;
+  TMedlemPlacePanel Place;
+  TMedlemContactTab Contact;
+  TMedlemProducerTab Producer;
+  TMedlemSharesTab Shares;
+  TMedlemTurnoverTab Turnover;
+  TMedlemApprovalTab Approval;
+  TMedlemMiscTab Misc;
+  TMedlemDeliveryTab Delivery;
+  TMedlemInvoiceTab Invoice;
+  TMedlemAccountingTab Accounting;
+
+ private:
+  std::int32_t loadedNr_ = 0;
   bool closeLogin_ = false;   // "Fjern passord" was confirmed
   bool hasLogin_ = false;     // the member had an own login when shown
   // The packing houses in the boxes (entry 0 the own company), and per
   // slot the GLN chosen since the record was shown (-1: none chosen).
   std::vector<TPakkeri> pakkerier_;
   std::array<std::int64_t, MedlemPackingHouses> pakkeriChosen_{};
-  QWidget* tabRekneskap_ = nullptr;
 };

@@ -26,6 +26,7 @@
 #include "ui/forms/Felles1.h"
 #include "ui/forms/FormBuilder.h"
 #include "ui/forms/LookupCombos.h"
+#include "ui/forms/OverviewControls.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MarkedLines.h"
 #include "ui/grid/MyView.h"
@@ -34,7 +35,6 @@
 namespace {
 
 constexpr int kShowAll = 0, kShowStandard = 1, kShowEcological = 2;
-constexpr int kTagFilter = 1014;  // hidden when the overview serves as a picker
 
 std::string Tr(const std::string& Text) { return LanText(Text); }
 
@@ -167,24 +167,11 @@ TMedlemOversikt::TMedlemOversikt(QWidget* Owner, const TScreenArgs& Args)
                       Args.P1, Args.P2, Args.P3, Args.P4, Args.Text) {}
 
 void TMedlemOversikt::BuildFilters() {
-  auto* bar = new QWidget(TopPanel);
-  bar->setObjectName("FilterBar");
-  SetTagOf(bar, kTagFilter);
-  auto* row = new QHBoxLayout(bar);
-  row->setContentsMargins(4, 0, 4, 0);
-  auto add = [&](const std::string& Caption, QWidget* Control) {
-    auto* l = new TMyLabel(bar);
-    l->SetLanCaptions(Caption);
-    l->SetLan(CurrentLan);
-    row->addWidget(l);
-    row->addWidget(Control);
-  };
+  TFilterRow bar(TopPanel, "FilterBar", 34, 1200);
+  bar.HiddenWhenPicking();
   auto code = [&](const char* Name, const std::string& Caption, const char* Category) {
-    auto* l = new TFKLookup(bar);
-    l->setObjectName(Name);
-    l->SetFKCode(Category);
-    l->setMinimumWidth(110);
-    add(Caption, l);
+    bar.Caption(Caption);
+    TFKLookup* l = bar.Code(Name, Category, 110);
     connect(l, &QComboBox::currentTextChanged, this, [this] { FiltersChanged(); });
     return l;
   };
@@ -192,28 +179,21 @@ void TMedlemOversikt::BuildFilters() {
   FKSalgOrg = code("FKSalgOrg", "Salgs.Org", "SS");
   FKArea = code("FKArea", "¦Område¦Area¦Område¦¦", "MG");
   FKHovedGruppe = code("FKHovedGruppe", "¦Hovedgruppe¦Main Group¦Hovudgruppe¦¦", "F1");
-  ComboShowType = new QComboBox(bar);
-  ComboShowType->setObjectName("ComboShowType");
-  for (const char* item : {"¦ALT¦ALL¦ALT", "¦STANDARD¦STANDARD¦STANDARD", "¦ØKOLOGISK¦ECOLOGICAL¦ØKOLOGISK"})
-    ComboShowType->addItem(QString::fromStdString(Tr(item)));
-  add("Std/Eco", ComboShowType);
+  bar.Caption("Std/Eco");
+  ComboShowType = bar.Choices("ComboShowType", {"¦ALT¦ALL¦ALT", "¦STANDARD¦STANDARD¦STANDARD",
+                                                "¦ØKOLOGISK¦ECOLOGICAL¦ØKOLOGISK"});
   connect(ComboShowType, &QComboBox::currentIndexChanged, this, [this] { FiltersChanged(); });
-  CVisInAktive = new TMyCheck(bar);
-  CVisInAktive->setObjectName("CVisInAktive");
-  CVisInAktive->SetLanCaptions("¦Vis deaktiverte medlemmer¦Show deactivated members¦¦");
-  CVisInAktive->SetLan(CurrentLan);
-  row->addWidget(CVisInAktive);
+  CVisInAktive = bar.Check("CVisInAktive", "Vis deaktiverte medlemmer", "Show deactivated members",
+                           "Vis deaktiverte medlemmer");
   connect(CVisInAktive, &QCheckBox::toggled, this, [this] { FiltersChanged(); });
-  EText = new TMyEdit(bar);
-  EText->setObjectName("EText");
+  bar.Caption("¦Søk¦Search¦Søk¦¦");
+  EText = bar.Edit("EText", 140);
   EText->setFixedWidth(140);
-  add("¦Søk¦Search¦Søk¦¦", EText);
   connect(EText, &QLineEdit::textChanged, this, [this] {
     const std::string text = EText->GetStr();
     if (!text.empty()) View->SearchLinesToTop(text);
   });
-  row->addStretch(1);
-  bar->setGeometry(0, 34, 1200, 30);
+  bar.Finish();
   TopPanel->setFixedHeight(66);
   resize(std::max(width(), 900), std::max(height(), 420));
 }

@@ -22,6 +22,8 @@
 #include "products/PrisGruppeFields.h"
 #include "ui/forms/FormBuilder.h"
 #include "ui/forms/LookupCombos.h"
+#include "ui/forms/NamedControls.h"
+#include "ui/forms/OverviewControls.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MarkedLines.h"
 #include "ui/grid/MyView.h"
@@ -211,38 +213,25 @@ TFruktUtPrisOversikt::TFruktUtPrisOversikt(QWidget* Owner, TdbView* Table, std::
   View->PrintLayouts = "WE";
   AllowDocuments = false;
   HideDocuments = true;
-  auto* bar = new QWidget(TopPanel);
-  bar->setObjectName("FilterBar");
-  auto* row = new QHBoxLayout(bar);
-  row->setContentsMargins(4, 0, 4, 0);
-  auto add = [&](const char* Nb, const char* En, QWidget* Control) {
-    auto* l = new TMyLabel(Nb, En, Nb, bar);
-    l->SetLan(CurrentLan);
-    row->addWidget(l);
-    row->addWidget(Control);
-  };
-  FKHovedGruppe = NewCode(bar, "FKHovedGruppe", "F1");
-  add("Hovedgruppe", "Main Group", FKHovedGruppe);
-  FKUnderGruppe = NewCode(bar, "FKUnderGruppe", "F2|F1");
-  add("Undergruppe", "Sub Group", FKUnderGruppe);
+  TFilterRow bar(TopPanel, "FilterBar", 34, 1150);
+  bar.Label("Hovedgruppe", "Main Group", "Hovedgruppe");
+  FKHovedGruppe = bar.Code("FKHovedGruppe", "F1", 120);
+  bar.Label("Undergruppe", "Sub Group", "Undergruppe");
+  FKUnderGruppe = bar.Code("FKUnderGruppe", "F2|F1", 120);
   FKHovedGruppe->FKSlave = FKUnderGruppe;
-  FKSalgOrg = NewCode(bar, "FKSalgOrg", "SS", 90);
-  add("Salgs.Org", "Sale Org.", FKSalgOrg);
-  DFra = new TMyDate(bar);
-  DFra->setObjectName("DFra");
+  bar.Label("Salgs.Org", "Sale Org.", "Salgs.Org");
+  FKSalgOrg = bar.Code("FKSalgOrg", "SS", 90);
+  bar.Label("Fra", "From", "Fra");
+  DFra = bar.Date("DFra", FromDay > 0 ? FromDay : PriceJan1(PriceCurrentYear()));
   DFra->setFixedWidth(90);
-  DFra->SetDayNumber(FromDay > 0 ? FromDay : PriceJan1(PriceCurrentYear()));
-  add("Fra", "From", DFra);
-  DTil = new TMyDate(bar);
-  DTil->setObjectName("DTil");
+  bar.Label("Til", "To", "Til");
+  DTil = bar.Date("DTil", ToDay > 0 ? ToDay : TodayDayNumber());
   DTil->setFixedWidth(90);
-  DTil->SetDayNumber(ToDay > 0 ? ToDay : TodayDayNumber());
-  add("Til", "To", DTil);
-  LookupPrisGruppe = NewPrisGruppeLookup(bar);
+  bar.Label("Prisgruppe", "Price group", "Prisgruppe");
+  LookupPrisGruppe = NewPrisGruppeLookup(bar.Bar());
   LookupPrisGruppe->setObjectName("LookupPrisGruppe");
-  add("Prisgruppe", "Price group", LookupPrisGruppe);
-  row->addStretch(1);
-  bar->setGeometry(0, 34, 1150, 30);
+  bar.Add(LookupPrisGruppe);
+  bar.Finish();
   TopPanel->setFixedHeight(66);
 
   // A login that names a sales organisation sees only its prices.
@@ -405,19 +394,6 @@ TFruktUtPrisKopier::TFruktUtPrisKopier(QWidget* Owner, std::int32_t Count,
   auto* update = new TMyLabel("Oppdater", "Update", "Oppdater", this);
   update->SetLan(CurrentLan);
   grid->addWidget(update, 0, 2);
-  int r = 1;
-  auto add = [&](const char* Nb, const char* En, QWidget* Control, TMyCheck*& Check,
-                 const char* CheckName, bool On) {
-    auto* l = new TMyLabel(Nb, En, Nb, this);
-    l->SetLan(CurrentLan);
-    Check = new TMyCheck(this);
-    Check->setObjectName(CheckName);
-    Check->setChecked(On);
-    grid->addWidget(l, r, 0);
-    grid->addWidget(Control, r, 1);
-    grid->addWidget(Check, r, 2);
-    ++r;
-  };
   FKHovedGruppe = NewCode(this, "FKHovedGruppe", "F1");
   FKUnderGruppe = NewCode(this, "FKUnderGruppe", "F2|F1");
   FKHovedGruppe->FKSlave = FKUnderGruppe;
@@ -433,11 +409,26 @@ TFruktUtPrisKopier::TFruktUtPrisKopier(QWidget* Owner, std::int32_t Count,
   DTil = new TMyDate(this);
   DTil->setObjectName("DTil");
   DTil->SetDayNumber(PriceDec31(PriceCurrentYear()));
-  add("Hovedgruppe", "Main Group", FKHovedGruppe, CHovedGruppe, "CHovedGruppe", true);
-  add("Undergruppe", "Sub Group", FKUnderGruppe, CUnderGruppe, "CUnderGruppe", false);
-  add("Pris", "Price", EPris, CPris, "CPris", true);
-  add("Gjelder fra", "Valid from", DFra, CFra, "CFra", false);
-  add("Gjelder til", "Valid to", DTil, CTil, "CTil", false);
+  // A row a value: its caption, the value and whether it is changed.
+  const struct {
+    const char* Caption;
+    QWidget* Control;
+    TMyCheck** Check;
+    const char* CheckName;
+    bool On;
+  } rows[] = {
+      {"¦Hovedgruppe¦Main Group¦Hovedgruppe¦¦", FKHovedGruppe, &CHovedGruppe, "CHovedGruppe", true},
+      {"¦Undergruppe¦Sub Group¦Undergruppe¦¦", FKUnderGruppe, &CUnderGruppe, "CUnderGruppe", false},
+      {"¦Pris¦Price¦Pris¦¦", EPris, &CPris, "CPris", true},
+      {"¦Gjelder fra¦Valid from¦Gjelder fra¦¦", DFra, &CFra, "CFra", false},
+      {"¦Gjelder til¦Valid to¦Gjelder til¦¦", DTil, &CTil, "CTil", false}};
+  int r = 1;
+  for (const auto& row : rows) {
+    *row.Check = NamedCheck(this, row.CheckName, "", "", "");
+    (*row.Check)->setChecked(row.On);
+    AddCaptioned(grid, r, 0, row.Caption, row.Control);
+    grid->addWidget(*row.Check, r++, 2);
+  }
   auto* buttons = new QHBoxLayout;
   BtnCancel = new TMyBitBtn("Avbryt", "Cancel", "Avbryt", this);
   BtnCancel->setObjectName("BtnCancel");

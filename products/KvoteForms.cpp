@@ -28,6 +28,7 @@
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/OverviewControls.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
 
@@ -56,14 +57,6 @@ bool OutsideLogin() { return LoginProfile.MemberLogin || !LoginProfile.StaffLogi
 std::string ProducerText(std::int32_t No, const std::string& Name) {
   if (No == 0 && Name.empty()) return {};
   return TrimTrailingSpaces(std::to_string(No) + " " + Name);
-}
-
-TFKLookup* NewCode(QWidget* Parent, const char* Name, const char* Category, int Width) {
-  auto* l = new TFKLookup(Parent);
-  l->setObjectName(Name);
-  l->SetFKCode(Category);
-  l->setMinimumWidth(Width);
-  return l;
 }
 
 }  // namespace
@@ -275,39 +268,25 @@ TKvoteOversikt::TKvoteOversikt(QWidget* Owner, TdbView* Table, std::int32_t Year
     : TdBForm(Owner, Table, KvoteView::OverviewType, 1, 1, Year > 0 ? Year : DefaultQuotaYear(), 0,
               InitialProducer(ProducerFp), "||") {
   SetFormName("KvoteOversikt");
-  auto* bar = new QWidget(TopPanel);
-  bar->setObjectName("FilterBar");
-  auto* row = new QHBoxLayout(bar);
-  row->setContentsMargins(4, 0, 4, 0);
-  auto add = [&](const std::string& Caption, QWidget* Control) {
-    auto* l = new TMyLabel(bar);
-    l->SetLanCaptions(Caption);
-    l->SetLan(CurrentLan);
-    row->addWidget(l);
-    row->addWidget(Control);
-  };
-  FKSalgsOrg = NewCode(bar, "FKSalgsOrg", "SS", 90);
-  add("¦Salgs.Org¦Sale Org.¦Salgs.Org¦¦", FKSalgsOrg);
-  FKHovedgruppe = NewCode(bar, "FKHovedgruppe", "F1", 100);
-  add("¦Hovedgruppe¦Main Group¦Hovudgruppe¦¦", FKHovedgruppe);
-  FKUndergruppe = NewCode(bar, "FKUndergruppe", "F2|F1", 100);
-  add("¦Undergruppe¦Sub Group¦Undergruppe¦¦", FKUndergruppe);
+  TFilterRow bar(TopPanel, "FilterBar", 34, 1100);
+  bar.Caption("¦Salgs.Org¦Sale Org.¦Salgs.Org¦¦");
+  FKSalgsOrg = bar.Code("FKSalgsOrg", "SS", 90);
+  bar.Caption("¦Hovedgruppe¦Main Group¦Hovudgruppe¦¦");
+  FKHovedgruppe = bar.Code("FKHovedgruppe", "F1", 100);
+  bar.Caption("¦Undergruppe¦Sub Group¦Undergruppe¦¦");
+  FKUndergruppe = bar.Code("FKUndergruppe", "F2|F1", 100);
   FKHovedgruppe->FKSlave = FKUndergruppe;
-  ComboYear = new QComboBox(bar);
-  ComboYear->setObjectName("ComboYear");
+  bar.Caption("¦År¦Year¦År¦¦");
+  ComboYear = bar.Combo("ComboYear");
   int thisYear = 0, month = 0, day = 0;
   DecodeDateValue(NowDateTime(), thisYear, month, day);
   FillYearCombo(kFirstQuotaYear, thisYear + 4, ComboYear, Year > 0 ? Year : DefaultQuotaYear(),
                 false);
-  add("¦År¦Year¦År¦¦", ComboYear);
-  EProdusent = new TMyEdit(bar);
-  EProdusent->setObjectName("EProdusent");
+  bar.Caption("¦Produsent¦Producer¦Produsent¦¦");
+  EProdusent = bar.ReadOnlyEdit("EProdusent", 180);
   EProdusent->setFixedWidth(180);
-  EProdusent->setReadOnly(true);
   EProdusent->installEventFilter(this);
-  add("¦Produsent¦Producer¦Produsent¦¦", EProdusent);
-  row->addStretch(1);
-  bar->setGeometry(0, 34, 1100, 30);
+  bar.Finish();
   TopPanel->setFixedHeight(66);
 
   LSum = new TMyLabel(MsgPanel);

@@ -23,6 +23,7 @@
 #include "products/PrisGruppeFields.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
+#include "ui/forms/OverviewControls.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/forms/SmallDialogs.h"
 #include "ui/grid/MyView.h"
@@ -211,32 +212,19 @@ TPrisGruppeOversikt::TPrisGruppeOversikt(QWidget* Owner, TdbView* Table, std::in
     : TdBForm(Owner, Table, ViewType, ViewNo, P1, P2, P3, P4, Text) {
   SetFormName("PrisGruppeOversikt");
   View->PrintLayouts = "WE";
-  auto* bar = new QWidget(TopPanel);
-  bar->setObjectName("FilterBar");
-  auto* row = new QHBoxLayout(bar);
-  row->setContentsMargins(4, 0, 4, 0);
-  auto* label = new TMyLabel("Hovedgruppe", "Main Group", "Hovudgruppe", bar);
-  label->SetLan(CurrentLan);
-  row->addWidget(label);
-  FKHovedGruppe = new TFKLookup(bar);
-  FKHovedGruppe->setObjectName("FKHovedGruppe");
-  FKHovedGruppe->SetFKCode("F1");
-  FKHovedGruppe->setMinimumWidth(120);
-  row->addWidget(FKHovedGruppe);
+  TFilterRow bar(TopPanel, "FilterBar", 34, 1000);
+  bar.Label("Hovedgruppe", "Main Group", "Hovudgruppe");
+  FKHovedGruppe = bar.Code("FKHovedGruppe", "F1", 120);
   auto check = [&](const char* Name, const char* Nb, const char* En, bool On) {
-    auto* c = new TMyCheck(Nb, En, Nb, bar);
-    c->setObjectName(Name);
-    c->SetLan(CurrentLan);
+    TMyCheck* c = bar.Check(Name, Nb, En, Nb);
     c->setChecked(On);
-    row->addWidget(c);
     connect(c, &QCheckBox::toggled, this, [this] { RefreshList(); });
     return c;
   };
   CSortert = check("CSortert", "Sortert frukt", "Sorted fruit", true);
   CPakket = check("CPakket", "Pakket eller hjemmepakket frukt", "Packed or home-packed fruit", true);
   CIkkeIBruk = check("CIkkeIBruk", "Ikke i bruk", "Not in use", false);
-  row->addStretch(1);
-  bar->setGeometry(0, 34, 1000, 30);
+  bar.Finish();
   TopPanel->setFixedHeight(66);
   connect(FKHovedGruppe, &QComboBox::currentTextChanged, this, [this] { RefreshList(); });
 

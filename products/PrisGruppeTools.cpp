@@ -18,6 +18,7 @@
 #include "products/PrisGruppeForms.h"
 #include "ui/forms/FormBuilder.h"
 #include "ui/forms/LookupCombos.h"
+#include "ui/forms/NamedControls.h"
 #include "ui/grid/MyView.h"
 
 namespace {
@@ -27,12 +28,8 @@ std::string FoundText(std::int32_t Count) {
   return std::to_string(Count) + LanText(" ¦funnet¦found¦funnen¦¦");
 }
 
-TMyLabel* NewInfo(QWidget* Parent, const char* Name) {
-  auto* l = new TMyLabel(Parent);
-  l->setObjectName(Name);
-  l->setMinimumWidth(120);
-  return l;
-}
+// The least width of a figure the tools write (a count, a result).
+constexpr int kFigureWidth = 120;
 
 // A price-group lookup over the list of view type 1002.
 TDBLookup* NewGroupLookup(QWidget* Parent, const char* Name, std::int16_t ListNo,
@@ -107,18 +104,22 @@ TPrisGruppeChange::TPrisGruppeChange(QWidget* Owner, const TPrisGruppeRecord& Ol
   BtnLevering = new TMyBitBtn("Levering prisgruppe", "Delivery price group",
                               "Levering prisgruppe", this);
   BtnLevering->setObjectName("BtnLevering");
-  LLevering = NewInfo(this, "LLevering");
+  LLevering = NamedLabel(this, "LLevering", "");
+  LLevering->setMinimumWidth(kFigureWidth);
   f.Row("", {BtnLevering, LLevering});
   BtnSortering = new TMyBitBtn("Sortering prisgruppe", "Sorting price group",
                                "Sortering prisgruppe", this);
   BtnSortering->setObjectName("BtnSortering");
-  LSortering = NewInfo(this, "LSortering");
+  LSortering = NamedLabel(this, "LSortering", "");
+  LSortering->setMinimumWidth(kFigureWidth);
   f.Row("", {BtnSortering, LSortering});
   BtnSearch = new TMyBitBtn("Søk og bytt ut", "Search and replace", "Søk og byt ut", this);
   BtnSearch->setObjectName("BtnSearch");
   BtnSearch->SetUserLevel(-2);  // enabled by the choices, not by the rights
-  LLeveringCount = NewInfo(this, "LLeveringCount");
-  LSorteringCount = NewInfo(this, "LSorteringCount");
+  LLeveringCount = NamedLabel(this, "LLeveringCount", "");
+  LLeveringCount->setMinimumWidth(kFigureWidth);
+  LSorteringCount = NamedLabel(this, "LSorteringCount", "");
+  LSorteringCount->setMinimumWidth(kFigureWidth);
   f.Row("", {BtnSearch, LLeveringCount, LSorteringCount});
   for (auto* b : {BtnLevering, BtnSortering, BtnSearch}) b->SetLan(CurrentLan);
   f.Finish();
@@ -235,7 +236,8 @@ TToolSwapPriceGroup::TToolSwapPriceGroup(QWidget* Owner) : TMyOverlappedForm(Own
   BtnSwap->setObjectName("BtnSwap");
   BtnSwap->SetUserLevel(-2);  // enabled by the choices, not by the rights
   BtnSwap->SetLan(CurrentLan);
-  LResult = NewInfo(this, "LResult");
+  LResult = NamedLabel(this, "LResult", "");
+  LResult->setMinimumWidth(kFigureWidth);
   f.Row("", {BtnSwap, LResult});
   f.Finish();
 
@@ -295,17 +297,13 @@ TPrisGruppeVelg2::TPrisGruppeVelg2(QWidget* Owner, const std::string& Filter,
     : TMyLanForm2(Owner) {
   setObjectName("PrisGruppeVelg2");
   SetLanCaptions("Bytt prisgruppe", "Replace price group", "Byt prisgruppe");
-  auto* old = new TMyLabel("Gammel prisgruppe", "Old price group", "Gammal prisgruppe", Panel1);
-  auto* neu = new TMyLabel("Ny prisgruppe", "New price group", "Ny prisgruppe", Panel1);
-  old->SetLan(CurrentLan);
-  neu->SetLan(CurrentLan);
   LookupOld = NewGroupLookup(Panel1, "LookupOld", ListNo, Filter);
   LookupNew = NewGroupLookup(Panel1, "LookupNew", ListNo, Filter);
   LookupOld->CViewType = LookupNew->CViewType = ViewType;
-  old->setGeometry(8, 8, 240, 17);
   LookupOld->setGeometry(8, 26, 240, 22);
-  neu->setGeometry(8, 54, 240, 17);
   LookupNew->setGeometry(8, 72, 240, 22);
+  CaptionAbove(LookupOld, "¦Gammel prisgruppe¦Old price group¦Gammal prisgruppe¦¦");
+  CaptionAbove(LookupNew, "¦Ny prisgruppe¦New price group¦Ny prisgruppe¦¦");
 }
 
 std::int32_t TPrisGruppeVelg2::OldFp() const { return LookupOld->CurrentFp(); }

@@ -17,6 +17,7 @@
 #include "foundation/lib/UiBridge.h"
 #include "products/MyResept.h"
 #include "ui/forms/LookupCombos.h"
+#include "ui/forms/NamedControls.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
 
@@ -67,15 +68,12 @@ TReseptEdit::TReseptEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table,
   auto& f = Fields;
   f.Group("¦Vare¦Item¦Vare¦¦");
   ENavn = Named(f.Text("¦Navn¦Name¦Namn¦¦", &R::Navn, 40), "ENavn");
-  // A whole number with its unit beside it.
-  auto withUnit = [&](const std::string& caption, std::int32_t R::*field, const char* unitNb,
-                      const char* unitEn, const char* name) {
-    auto* unit = new TMyLabel(unitNb, unitEn, unitNb, ENavn->parentWidget());
-    return CountRow(f, caption, field, name, {.After = unit});
-  };
-  EVekt = withUnit("¦Vekt¦Weight¦Vekt¦¦", &R::Vekt, "gram", "gram", "EVekt");
-  EAntPrKasse = withUnit("¦Antall¦Count¦Tal¦¦", &R::AntPrKasse, "beger pr kasse",
-                         "bags in each box", "EAntPrKasse");
+  // Whole numbers with their units beside them.
+  EVekt = CountRow(f, "¦Vekt¦Weight¦Vekt¦¦", &R::Vekt, "EVekt",
+                   {.After = NamedLabel(f.Target(), "", "gram", "gram", "gram")});
+  EAntPrKasse = CountRow(f, "¦Antall¦Count¦Tal¦¦", &R::AntPrKasse, "EAntPrKasse",
+                         {.After = NamedLabel(f.Target(), "", "beger pr kasse", "bags in each box",
+                                              "beger pr kasse")});
   EVareNo = Named(f.Text("¦VareNr.¦ItemNo.¦VareNr.¦¦", &R::VareNr, 30), "EVareNo");
   FKMaskin = CodeRow(f, "¦Maskin¦Machine¦Maskin¦¦", &R::Maskin, "MR", "FKMaskin", 20);
   MAnmerk = MemoRow(f, "¦Anmerk¦Note¦Merknad¦¦", &R::Anmerk, "MAnmerk",

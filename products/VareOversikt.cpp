@@ -23,12 +23,12 @@
 #include "products/records/VareBookRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
+#include "ui/forms/OverviewControls.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
 
 namespace {
 
-constexpr int kTagFilter = 1014;   // hidden when the overview serves as a picker
 constexpr int kTagButton = 1014;   // the bottom buttons, hidden with the filters
 constexpr int kTagStaff = 1011;    // top-panel controls for staff use
 
@@ -135,45 +135,23 @@ void TVareOversikt::RefreshOnClose(QWidget* Window, std::int32_t Fp) {
 }
 
 void TVareOversikt::BuildFilters() {
-  auto* bar = new QWidget(TopPanel);
-  bar->setObjectName("FilterBar");
-  SetTagOf(bar, kTagFilter);
-  // Two rows: the codes and the supplier above, the switches and the
+  // Two lines: the codes and the supplier above, the switches and the
   // search below, so that the filters fit a common screen's width.
-  auto* rows = new QVBoxLayout(bar);
-  rows->setContentsMargins(4, 0, 4, 0);
-  rows->setSpacing(2);
-  auto* row = new QHBoxLayout;
-  auto* lower = new QHBoxLayout;
-  rows->addLayout(row);
-  rows->addLayout(lower);
-  auto add = [&](const std::string& Caption, QWidget* Control) -> QWidget* {
-    auto* l = new TMyLabel(bar);
-    l->SetLanCaptions(Caption);
-    l->SetLan(CurrentLan);
-    row->addWidget(l);
-    row->addWidget(Control);
-    return l;
-  };
-  auto code = [&](const char* Name, const std::string& Caption, const char* Category,
-                  QWidget** Label) {
-    auto* l = new TFKLookup(bar);
-    l->setObjectName(Name);
-    l->SetFKCode(Category);
-    l->setMinimumWidth(90);
-    QWidget* label = add(Caption, l);
-    if (Label) *Label = label;
-    return l;
-  };
-  FKLokasjon = code("FKLokasjon", "¦Lokasjon¦Location¦Lokasjon¦¦", "VL", &LLokasjon);
-  FKSalgsOrg = code("FKSalgsOrg", "¦Salgs.Org¦Sale Org.¦Salgs.Org¦¦", "SS", nullptr);
-  FKHovedGruppe = code("FKHovedGruppe", "¦Hovedgruppe¦Main Group¦Hovudgruppe¦¦", "V1", nullptr);
-  FKUnderGruppe = code("FKUnderGruppe", "¦Undergruppe¦Sub Group¦Undergruppe¦¦", "V2|V1", nullptr);
+  TFilterRow bar(TopPanel, "FilterBar", 34, 1000);
+  bar.HiddenWhenPicking();
+  LLokasjon = bar.Caption("¦Lokasjon¦Location¦Lokasjon¦¦");
+  FKLokasjon = bar.Code("FKLokasjon", "VL", 90);
+  bar.Caption("¦Salgs.Org¦Sale Org.¦Salgs.Org¦¦");
+  FKSalgsOrg = bar.Code("FKSalgsOrg", "SS", 90);
+  bar.Caption("¦Hovedgruppe¦Main Group¦Hovudgruppe¦¦");
+  FKHovedGruppe = bar.Code("FKHovedGruppe", "V1", 90);
+  bar.Caption("¦Undergruppe¦Sub Group¦Undergruppe¦¦");
+  FKUnderGruppe = bar.Code("FKUnderGruppe", "V2|V1", 90);
   FKHovedGruppe->FKSlave = FKUnderGruppe;
-  FKHovedOrdre = code("FKHovedOrdre", "¦HovedOrdre¦MainOrder¦HovudOrdre¦¦", "HO", &LHovedOrdre);
-  LULev = new TDBLookup(bar);
-  LULev->setObjectName("LULev");
-  LULev->setMinimumWidth(120);
+  LHovedOrdre = bar.Caption("¦HovedOrdre¦MainOrder¦HovudOrdre¦¦");
+  FKHovedOrdre = bar.Code("FKHovedOrdre", "HO", 90);
+  LLev = bar.Caption("¦Leverandør 1¦Supplier 1¦Leverandør 1¦¦");
+  LULev = bar.Record("LULev", 120);
   LULev->CViewType = LevView::SelectType;
   LULev->COversiktNr = 101;
   LULev->CStr = "S";
@@ -186,24 +164,15 @@ void TVareOversikt::BuildFilters() {
   LULev->LookupChange = [this](TDBLookup*, const std::string& Text, std::int32_t Fp) {
     SetSupplier(Fp, Fp > 0 ? Text : std::string());
   };
-  LLev = add("¦Leverandør 1¦Supplier 1¦Leverandør 1¦¦", LULev);
-  row->addStretch(1);
-  row = lower;
-  CBareInterne = new TMyCheck(bar);
-  CBareInterne->setObjectName("CBareInterne");
-  CBareInterne->SetLanCaptions("Bare interne varer (vises normalt)");
-  CBareInterne->SetLan(CurrentLan);
-  row->addWidget(CBareInterne);
-  CVisDeaktiverte = new TMyCheck(bar);
-  CVisDeaktiverte->setObjectName("CVisDeaktiverte");
-  CVisDeaktiverte->SetLanCaptions("Vis deaktiverte varer");
-  CVisDeaktiverte->SetLan(CurrentLan);
-  row->addWidget(CVisDeaktiverte);
-  ESok = new TMyEdit(bar);
-  ESok->setObjectName("ESok");
+  bar.NextLine();
+  const char* internal = "Bare interne varer (vises normalt)";
+  CBareInterne = bar.Check("CBareInterne", internal, internal, internal);
+  CVisDeaktiverte = bar.Check("CVisDeaktiverte", "Vis deaktiverte varer", "Vis deaktiverte varer",
+                              "Vis deaktiverte varer");
+  LSok = bar.Caption("¦Søk¦Search¦Søk¦¦");
+  ESok = bar.Edit("ESok", 120);
   ESok->setFixedWidth(120);
-  LSok = add("¦Søk¦Search¦Søk¦¦", ESok);
-  row->addStretch(1);
+  bar.Finish();
   for (QWidget* w : {LLokasjon, static_cast<QWidget*>(FKLokasjon), LLev,
                      static_cast<QWidget*>(LULev), LHovedOrdre, static_cast<QWidget*>(FKHovedOrdre),
                      LSok, static_cast<QWidget*>(CBareInterne),
@@ -223,7 +192,6 @@ void TVareOversikt::BuildFilters() {
     const std::string text = ESok->GetStr();
     if (!text.empty()) View->SearchLinesToTop(text);
   });
-  bar->setGeometry(0, 34, 1000, 58);
   TopPanel->setFixedHeight(94);
   resize(std::max(width(), 1000), std::max(height(), 440));
 }

@@ -10,6 +10,7 @@
 #include "products/MyVare.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/OverviewControls.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
 
@@ -71,27 +72,20 @@ TVareSearch::TVareSearch(QWidget* Owner, TdbView* Table, const std::string& Filt
   const TVareSearchFilter filter = ParseVareSearchFilter(Filter);
 
   // The filters: sales organisation, main group and its sub group.
-  auto label = [this](const char* no, const char* en, int x, const char* name) {
-    auto* l = new TMyLabel(no, en, no, TopPanel);
-    l->setObjectName(name);
-    l->setGeometry(x, 8, 90, 17);
-    return l;
-  };
-  auto lookup = [this](const char* category, int x, const char* name, const std::string& value) {
-    auto* e = new TFKLookup(TopPanel);
-    e->setObjectName(name);
-    e->SetFKCode(category);
-    e->setGeometry(x, 6, 110, 21);
+  TFilterRow bar(TopPanel, "FilterBar", 2, 620);
+  auto lookup = [&](const char* category, const char* name, const std::string& value) {
+    TFKLookup* e = bar.Code(name, category, 110);
     if (!value.empty()) e->SetItem(value);
     e->OnFKChanged = [this](TFKLookup*) { RefreshList(); };
     return e;
   };
-  LSalgsOrg = label("Salgsorg", "Sales org", 8, "LSalgsOrg");
-  ESalgsOrg = lookup("SS", 70, "ESalgsOrg", filter.SalgsOrg);
-  LHovedGruppe = label("Hovedgruppe", "Main Group", 190, "LHovedGruppe");
-  EHovedGruppe = lookup("V1", 270, "EHovedGruppe", filter.HovedGruppe);
-  LUnderGruppe = label("Undergruppe", "Sub Group", 390, "LUnderGruppe");
-  EUnderGruppe = lookup("V2", 470, "EUnderGruppe", {});
+  LSalgsOrg = bar.Label("Salgsorg", "Sales org", "Salgsorg", "LSalgsOrg");
+  ESalgsOrg = lookup("SS", "ESalgsOrg", filter.SalgsOrg);
+  LHovedGruppe = bar.Label("Hovedgruppe", "Main Group", "Hovedgruppe", "LHovedGruppe");
+  EHovedGruppe = lookup("V1", "EHovedGruppe", filter.HovedGruppe);
+  LUnderGruppe = bar.Label("Undergruppe", "Sub Group", "Undergruppe", "LUnderGruppe");
+  EUnderGruppe = lookup("V2", "EUnderGruppe", {});
+  bar.Finish();
   EHovedGruppe->FKSlave = EUnderGruppe;
   EUnderGruppe->SetMasterNameCode(filter.HovedGruppe);
   if (!filter.UnderGruppe.empty()) EUnderGruppe->SetItem(filter.UnderGruppe);

@@ -36,6 +36,7 @@
 #include "ui/forms/Felles1.h"
 #include "ui/forms/FormRegistry.h"
 #include "ui/forms/LookupCombos.h"
+#include "ui/forms/OverviewControls.h"
 #include "ui/forms/RecordEdit.h"
 #include "ui/grid/MarkedLines.h"
 #include "ui/grid/MyView.h"
@@ -846,70 +847,30 @@ TVareSetPriserOnBestillingerView::TVareSetPriserOnBestillingerView(
   SetLanCaptions("Oversikt Leveringer", "Oversikt Deliveries", "Oversikt Leveringar");
   View->PrintLayouts = "WE";
   HideAddCopy = HideDelete = true;
-  auto* bar = new QWidget(TopPanel);
-  auto* row = new QHBoxLayout(bar);
-  row->setContentsMargins(4, 0, 4, 0);
-  auto label = [&](const std::string& Caption) {
-    auto* l = new TMyLabel(bar);
-    l->SetLanCaptions(Caption);
-    l->SetLan(CurrentLan);
-    row->addWidget(l);
-    return l;
-  };
-  label("¦Fra¦From¦Frå¦¦");
-  DFra = new TMyDate(bar);
-  DFra->setObjectName("DFra");
-  DFra->SetDayNumber(TodayDayNumber());
-  row->addWidget(DFra);
-  label("¦Til¦To¦Til¦¦");
-  DTil = new TMyDate(bar);
-  DTil->setObjectName("DTil");
-  DTil->SetDayNumber(TodayDayNumber());
-  row->addWidget(DTil);
-  RPlanlagt = new TMyRadio(bar);
-  RPlanlagt->setObjectName("RPlanlagt");
-  RPlanlagt->SetLanCaptions("Planlagt leveringsdato");
-  RPlanlagt->SetLan(CurrentLan);
-  RPlanlagt->setChecked(true);
-  row->addWidget(RPlanlagt);
-  RFaktisk = new TMyRadio(bar);
-  RFaktisk->setObjectName("RFaktisk");
-  RFaktisk->SetLanCaptions("Faktisk leveringsdato");
-  RFaktisk->SetLan(CurrentLan);
-  row->addWidget(RFaktisk);
-  label("¦Vare¦Item¦Vare¦¦");
-  LVare = new TMyLabel(bar);
-  LVare->setObjectName("LVare");
+  TFilterRow bar(TopPanel, "FilterBar", 34, 1400);
+  bar.Label("Fra", "From", "Frå");
+  DFra = bar.Date("DFra", TodayDayNumber());
+  bar.Label("Til", "To", "Til");
+  DTil = bar.Date("DTil", TodayDayNumber());
+  const std::vector<TMyRadio*> dates = bar.Radios(
+      {{"RPlanlagt", "Planlagt leveringsdato"}, {"RFaktisk", "Faktisk leveringsdato"}});
+  RPlanlagt = dates[0];
+  RFaktisk = dates[1];
+  bar.Label("Vare", "Item", "Vare");
+  LVare = bar.Figure("LVare", 0);
   LVare->setText(QString::fromStdString(ItemName));
-  row->addWidget(LVare);
-  auto* find = new TMyBitBtn(bar);
-  find->setObjectName("BtnFinnVare");
-  find->SetLanCaptions("¦Finn vare¦Find item¦Finn vare¦¦");
-  find->SetLan(CurrentLan);
-  row->addWidget(find);
-  auto* search = new TMyBitBtn(bar);
-  search->setObjectName("BtnSok");
-  search->SetLanCaptions("¦Søk bestillinger¦Search orders¦Søk bestillingar¦¦");
-  search->SetLan(CurrentLan);
-  row->addWidget(search);
-  label("¦Ny pris¦New price¦Ny pris¦¦");
-  ENyPris = new TMyEdit(bar);
-  ENyPris->setObjectName("ENyPris");
+  TMyBitBtn* find = bar.Button("BtnFinnVare", "Finn vare", "Find item", "Finn vare");
+  TMyBitBtn* search =
+      bar.Button("BtnSok", "Søk bestillinger", "Search orders", "Søk bestillingar");
+  bar.Label("Ny pris", "New price", "Ny pris");
+  ENyPris = bar.Edit("ENyPris", 80);
   ENyPris->SetDataType(eReal);
   ENyPris->SetDecimals(2);
   ENyPris->SetFloat(PriceOut);
   ENyPris->setFixedWidth(80);
-  row->addWidget(ENyPris);
-  auto* set = new TMyBitBtn(bar);
-  set->setObjectName("BtnSettPris");
-  set->SetLanCaptions("¦Sett pris¦Set price¦Set pris¦¦");
-  set->SetLan(CurrentLan);
-  row->addWidget(set);
-  LCount = new TMyLabel(bar);
-  LCount->setObjectName("LCount");
-  row->addWidget(LCount);
-  row->addStretch(1);
-  bar->setGeometry(0, 34, 1400, 30);
+  TMyBitBtn* set = bar.Button("BtnSettPris", "Sett pris", "Set price", "Set pris");
+  LCount = bar.Figure("LCount", 0);
+  bar.Finish();
   TopPanel->setFixedHeight(66);
   resize(std::max(width(), 1000), std::max(height(), 420));
   connect(find, &QPushButton::clicked, this, [this] { FindItem(); });

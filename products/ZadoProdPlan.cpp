@@ -41,6 +41,7 @@
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/NamedControls.h"
 
 namespace {
 
@@ -66,17 +67,13 @@ std::int32_t DayOf(int Year, int Month, int Day) {
   return static_cast<std::int32_t>(EncodeDateValue(Year, Month, Day));
 }
 
-TMyLabel* Label(QWidget* Parent, const std::string& Caption, int X, int Y, bool Bold = false) {
-  auto* l = new TMyLabel(Parent);
-  l->SetLanCaptions(Caption);
-  l->SetLan(CurrentLan);
-  if (Bold) {
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-  }
-  l->move(X, Y);
-  return l;
+// The headings of the plan stand out in bold.
+template <class T>
+T* Bold(T* Control) {
+  QFont f = Control->font();
+  f.setBold(true);
+  Control->setFont(f);
+  return Control;
 }
 
 std::int32_t FieldInt(const TMyEdit* E) {
@@ -135,11 +132,12 @@ TZadoProdPlanlegging::TZadoProdPlanlegging(QWidget* Owner, std::int32_t MedlemFp
                  "Zidezoreveduz produksjonsplanlegging");
   if (dBMedlem && MedlemFp > 0) memberLoaded_ = dBMedlem->GetRecord(MedlemFp, &member_);
 
-  Label(this, "1. Velg hovedgruppe", 8, 8, true);
-  Label(this, "2. Eventuelt juster kg år eller uke", 260, 8, true);
-  Label(this, "3. Send data til Zidezoreveduz, og bekreft levering", 560, 8, true);
+  PlaceLabel(Bold(NamedLabel(this, "", "1. Velg hovedgruppe")), 8, 8);
+  PlaceLabel(Bold(NamedLabel(this, "", "2. Eventuelt juster kg år eller uke")), 260, 8);
+  PlaceLabel(Bold(NamedLabel(this, "", "3. Send data til Zidezoreveduz, og bekreft levering")),
+             560, 8);
 
-  Label(this, "¦Hovedgruppe¦Main group¦Hovudgruppe¦¦", 8, 34);
+  PlaceLabel(NamedLabel(this, "", "¦Hovedgruppe¦Main group¦Hovudgruppe¦¦"), 8, 34);
   FKHovedgruppe = new TFKLookup(this);
   FKHovedgruppe->setObjectName("FKHovedgruppe");
   FKHovedgruppe->SetFKCode("F1");
@@ -264,16 +262,18 @@ TZadoProdPlanlegging::~TZadoProdPlanlegging() {
 
 void TZadoProdPlanlegging::BuildHeadings() {
   for (int y = 0; y < ZadoPlanYears; ++y)
-    Label(RowPanel, std::to_string(year_ + y), kYearX + kYearStep * y, kYearHeadY, true);
-  Label(RowPanel, "Sort", kNameX, kYearHeadY, true);
+    PlaceLabel(Bold(NamedLabel(RowPanel, "", std::to_string(year_ + y))), kYearX + kYearStep * y,
+               kYearHeadY);
+  PlaceLabel(Bold(NamedLabel(RowPanel, "", "Sort")), kNameX, kYearHeadY);
   const int weeksInYear = IsoWeeksInYear(year_);
   for (int w = 1; w <= ZadoPlanWeeks; ++w) {
     const std::string n = std::to_string(w);
-    auto* head = Label(weeks_, "¦Uke" + n + "¦Week" + n + "¦Veke" + n + "¦¦",
-                       kWeekX + kWeekStep * (w - 1), kWeekHeadY, true);
+    const int x = kWeekX + kWeekStep * (w - 1);
+    auto* head = PlaceLabel(
+        Bold(NamedLabel(weeks_, "", "¦Uke" + n + "¦Week" + n + "¦Veke" + n + "¦¦")), x, kWeekHeadY);
     head->setObjectName(QString("LWeek%1").arg(w));
     if (w <= weeksInYear) {
-      auto* date = Label(weeks_, IsoWeekMondayText(year_, w), kWeekX + kWeekStep * (w - 1), kWeekDateY);
+      auto* date = PlaceLabel(NamedLabel(weeks_, "", IsoWeekMondayText(year_, w)), x, kWeekDateY);
       date->setObjectName(QString("LWeekDate%1").arg(w));
     }
   }

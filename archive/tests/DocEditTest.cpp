@@ -11,7 +11,9 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTest>
 
+#include <algorithm>
 #include <cstring>
 
 #include <string>
@@ -27,11 +29,13 @@
 #include "foundation/lib/MyTime.h"
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/TestSupport.h"
+#include "testsupport/Widgets.h"
 #include "ui/grid/MyView.h"
 
 namespace {
 
 using docforms::DocFormsTest;
+using docforms::Press;
 using testsupport::ReadFile;
 using testsupport::WriteFile;
 
@@ -123,7 +127,8 @@ TEST_F(DocEdit, ChoosingAFileForANewDocumentFillsAnEmptyTitle) {
     SCOPED_TRACE(c.file);
     QPointer<TDocEdit> form = NewForm(c.title);
     ChooserAnswers(PickedFile(c.file, "bytes of " + c.file));
-    ASSERT_TRUE(form->BtnFindClick());
+    Press(form->BtnFind);
+    ASSERT_EQ(form->EFileName->GetStr(), c.file);
     EXPECT_EQ(chooserTitles_.back(), "Select a file");
     EXPECT_EQ(form->ETittel->GetStr(), c.expectedTitle);
     EXPECT_EQ(form->EFileName->GetStr(), c.file);
@@ -142,7 +147,8 @@ TEST_F(DocEdit, ChoosingAFileForANewDocumentFillsAnEmptyTitle) {
 TEST_F(DocEdit, ANewDocumentIsSavedOnlyAfterItsFileWentUp) {
   QPointer<TDocEdit> form = NewForm("", true);
   ChooserAnswers(PickedFile("Leveringsavtale.pdf", "%PDF-1.4 avtale"));
-  ASSERT_TRUE(form->BtnFindClick());
+  Press(form->BtnFind);
+  ASSERT_EQ(form->EFileName->GetStr(), "Leveringsavtale.pdf");
   ASSERT_TRUE(form->EFileName2->GetStr().empty());
   form->OKBtn->click();
   QApplication::processEvents();
@@ -170,7 +176,8 @@ TEST_F(DocEdit, ANewDocumentIsSavedOnlyAfterItsFileWentUp) {
 TEST_F(DocEdit, ARefusedUploadWritesNothingAndKeepsTheForm) {
   QPointer<TDocEdit> form = NewForm();
   ChooserAnswers(PickedFile("Plan.pdf", "%PDF plan"));
-  ASSERT_TRUE(form->BtnFindClick());
+  Press(form->BtnFind);
+  ASSERT_EQ(form->EFileName->GetStr(), "Plan.pdf");
   form->ETagNo->SetStr("T-17");
   refuseUploads_ = true;
   std::string shown;
@@ -207,8 +214,9 @@ TEST_F(DocEdit, ARefusedUploadWritesNothingAndKeepsTheForm) {
 TEST_F(DocEdit, ShowingANewFileOpensItsCopyInDoc) {
   QPointer<TDocEdit> form = NewForm();
   ChooserAnswers(PickedFile("Kart.png", "PNG bytes"));
-  ASSERT_TRUE(form->BtnFindClick());
-  ASSERT_TRUE(form->BtnVisClick());
+  Press(form->BtnFind);
+  ASSERT_EQ(form->EFileName->GetStr(), "Kart.png");
+  Press(form->BtnVis);
   ASSERT_EQ(opened_.size(), 1u);
   EXPECT_EQ(opened_[0], work_.file("DOC/Kart.png"));
   EXPECT_EQ(uploads_, 0);
@@ -229,7 +237,7 @@ TEST_F(DocEdit, TheReplaceWarningDecidesWhetherTheFileChanges) {
     ChooserAnswers(PickedFile("ny.pdf", "new"));
     std::string shown;
     testsupport::AnswerMessage(c.answer, &shown);
-    EXPECT_EQ(form->BtnFindClick(), c.replaced);
+    Press(form->BtnFind);
     EXPECT_EQ(shown, "Do you want to replace gammel.pdf ?");
     EXPECT_EQ(form->EFileName->GetStr(), c.replaced ? "ny.pdf" : "gammel.pdf");
     EXPECT_EQ(form->FileChanged(), c.replaced);
@@ -264,7 +272,7 @@ TEST_F(DocEdit, RemovingTheFileClearsTheFileFields) {
     ASSERT_FALSE(form.isNull());
     std::string shown;
     testsupport::AnswerMessage(answer, &shown);
-    EXPECT_EQ(form->BtnRmFIleClick(), answer == mrYes);
+    Press(form->BtnRmFIle);
     EXPECT_EQ(shown, "Remove file");
     TDocRecord r = form->Current();
     form->FormToRecord(&r);
@@ -346,21 +354,22 @@ TEST_F(DocEdit, ChangingThePositionAndTakingAnExistingFileUseThePickers) {
   DocDocumentPicker().Set([](QWidget*, const std::string&, int, int, std::vector<std::int32_t>&) {
     return false;
   });
-  EXPECT_FALSE(form->BtnUseExistingFileClick());
+  Press(form->BtnUseExistingFile);
   EXPECT_EQ(form->EFileName->GetStr(), "");
 
   DocDocumentPicker().Set([&](QWidget*, const std::string&, int, int, std::vector<std::int32_t>& Docs) {
     Docs = {other};
     return true;
   });
-  ASSERT_TRUE(form->BtnUseExistingFileClick());
+  Press(form->BtnUseExistingFile);
+  ASSERT_EQ(form->EFileName->GetStr(), "mal.docx");
   EXPECT_EQ(form->EFileName->GetStr(), "mal.docx");
   EXPECT_EQ(form->EFileName2->GetStr(), "s-mal");
   EXPECT_EQ(form->ETittel->GetStr(), "Mal for avtale");  // the empty title is taken
   EXPECT_EQ(form->EChangedBy->GetStr(), CurrentUser.Name.get());
   EXPECT_FALSE(form->FileChanged());  // nothing to upload
 
-  form->BtnZeroParentClick();
+  QTest::mouseClick(form->BtnZeroParent, Qt::LeftButton);
   EXPECT_EQ(form->ParentNode(), 0);
   EXPECT_EQ(form->EDocTree->GetStr(), "");
 }
@@ -372,13 +381,16 @@ TEST_F(DocEdit, WebAddressesOpenOnlyWhenTheyAreWebAddresses) {
     urls.push_back(Url.toString().toStdString());
     return true;
   });
+  // Each click opens the address typed, or nothing.
   form->EURL->SetStr("https://example.org/plan");
-  EXPECT_TRUE(form->BtnURLClick());
+  QTest::mouseClick(form->BtnURL, Qt::LeftButton);
+  EXPECT_EQ(urls.size(), 1u);
   form->EURL->SetStr("   ");
-  EXPECT_FALSE(form->BtnURLClick());
+  QTest::mouseClick(form->BtnURL, Qt::LeftButton);
+  EXPECT_EQ(urls.size(), 1u);
   form->EURL->SetStr("file:///etc/passwd");
   testsupport::AnswerMessage(mrOk);
-  EXPECT_FALSE(form->BtnURLClick());
+  QTest::mouseClick(form->BtnURL, Qt::LeftButton);
   EXPECT_EQ(urls, std::vector<std::string>{"https://example.org/plan"});
 }
 
@@ -441,7 +453,8 @@ TEST_F(DocEdit, BrowsingUploadsAChosenFileFirstOrStays) {
   ASSERT_NE(form->NextButton(), nullptr);
   ChooserAnswers(PickedFile("ny versjon.pdf", "%PDF ny"));
   testsupport::AnswerMessage(mrOk);  // replace f.pdf
-  ASSERT_TRUE(form->BtnFindClick());
+  Press(form->BtnFind);
+  ASSERT_EQ(form->EFileName->GetStr(), "ny versjon.pdf");
 
   refuseUploads_ = true;
   testsupport::AnswerMessage(mrOk);
@@ -473,7 +486,8 @@ TEST_F(DocEdit, SaveFileAsDownloadsTheStoredFile) {
     offered = Start;
     return target;
   });
-  ASSERT_TRUE(form->BtnSaveClick());
+  Press(form->BtnSave);
+  ASSERT_TRUE(QFile::exists(QString::fromStdString(target)));
   EXPECT_EQ(offered, "lagret.pdf");
   EXPECT_EQ(ReadFile(target), "%PDF lagret");
 }
@@ -498,8 +512,12 @@ TEST_F(DocEdit, TheLinksCanBeOpenedForDeletingAndTheNoteOfTheLastChangeIsShown) 
   EXPECT_EQ(form->LFp2->text().toStdString(), "34");
   EXPECT_EQ(form->LDate->text().toStdString(), DateTimeText(false, r.ChangeTime));
 
-  QPointer<QWidget> links = form->BtnShowUseClick();
-  ASSERT_FALSE(links.isNull());
+  const auto before = testsupport::OpenWindows<TdBForm>();
+  QTest::mouseClick(form->BtnShowUse, Qt::LeftButton);
+  QPointer<QWidget> links;
+  for (TdBForm* w : testsupport::OpenWindows<TdBForm>())
+    if (std::find(before.begin(), before.end(), w) == before.end()) links = w;
+  ASSERT_FALSE(links.isNull()) << "the links open in a window of their own";
   auto* overview = dynamic_cast<TdBForm*>(links.data());
   ASSERT_NE(overview, nullptr);
   EXPECT_EQ(overview->Caption(), "Delete links");
@@ -528,7 +546,8 @@ TEST_F(DocEdit, AServerFileNameThatLeavesDocsIsNeverUsed) {
     ASSERT_FALSE(form.isNull());
     ChooserAnswers(PickedFile("ny.pdf", "ny"));
     testsupport::AnswerMessage(mrOk);  // replace h.pdf
-    ASSERT_TRUE(form->BtnFindClick());
+    Press(form->BtnFind);
+    ASSERT_EQ(form->EFileName->GetStr(), "ny.pdf");
     std::string shown;
     testsupport::AnswerMessage(mrOk, &shown);
     form->OKBtn->click();
@@ -556,7 +575,7 @@ TEST_F(DocEdit, ShowingAStoredDocumentOpensItThroughTheTableAndWatchesItWithTheF
   ASSERT_TRUE(doc_.WriteRecord(&r));
   QPointer<TDocEdit> form = StoredForm(r.Header.RecNo);
   ASSERT_FALSE(form.isNull());
-  ASSERT_TRUE(form->BtnVisClick());
+  Press(form->BtnVis);
   ASSERT_EQ(opened_, std::vector<std::string>{work_.file("DOC/Rutine.txt")});
   EXPECT_EQ(doc_.Ensured, std::vector<std::int32_t>{r.Header.RecNo}) << "the copy was made current";
   // Watched while the form is open: the form is the watch's form.
@@ -573,7 +592,8 @@ TEST_F(DocEdit, TheTablesOwnUploadSavesTheFileBeforeTheRecord) {
   DocUploader().Reset();
   QPointer<TDocEdit> form = NewForm("", true);
   ChooserAnswers(PickedFile("Avtale 2026.pdf", "%PDF-1.4 standard upload"));
-  ASSERT_TRUE(form->BtnFindClick());
+  Press(form->BtnFind);
+  ASSERT_EQ(form->EFileName->GetStr(), "Avtale 2026.pdf");
   form->OKBtn->click();
   QApplication::processEvents();
   const TDocRecord saved = form->Current();

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFileInfo>
 #include <QTimer>
 #include <QUrl>
@@ -27,6 +29,15 @@
 #include "testsupport/MessageDialogs.h"
 
 namespace docforms {
+
+// Presses a button of a document form or overview as the user does; the
+// test fails for a button the user cannot reach (hidden or off).
+inline void Press(QAbstractButton* Button) {
+  ASSERT_FALSE(Button->isHidden()) << Button->objectName().toStdString();
+  ASSERT_TRUE(Button->isEnabled()) << Button->objectName().toStdString();
+  Button->click();
+  QApplication::processEvents();
+}
 
 // A document table whose local copies are current when "DOC\" holds the
 // record's file (the download belongs to the table's own tests).

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QMimeData>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 
 #include <string>
@@ -19,11 +20,14 @@
 #include "foundation/lib/MyHeader.h"
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/TestSupport.h"
+#include "testsupport/ViewLines.h"
+#include "testsupport/Widgets.h"
 #include "ui/grid/MyView.h"
 
 namespace {
 
 using docforms::DocFormsTest;
+using docforms::Press;
 using testsupport::ReadFile;
 
 class DocOverviews : public DocFormsTest {
@@ -64,7 +68,7 @@ TEST_F(DocOverviews, MovingOntoASelectedDocumentLeavesThatOne) {
     Node = target;
     return true;
   });
-  EXPECT_EQ(form->BtnMoveClick(), 2);
+  Press(form->BtnMove);
   EXPECT_NE(caption.find("Select document parent"), std::string::npos);
   for (std::int32_t fp : {a, c}) {
     const TDocRecord r = StoredDoc(fp);
@@ -80,7 +84,7 @@ TEST_F(DocOverviews, MovingOntoASelectedDocumentLeavesThatOne) {
   // A cancelled picker moves nothing.
   DocNodePicker().Set([](QWidget*, const std::string&, int, int, std::int32_t&) { return false; });
   Select(*form->View, {untouched});
-  EXPECT_EQ(form->BtnMoveClick(), 0);
+  Press(form->BtnMove);
   EXPECT_EQ(StoredDoc(untouched).ParentFp, 0);
 }
 
@@ -101,12 +105,12 @@ TEST_F(DocOverviews, ResettingFileNamesMakesTitlesIntoPdfNames) {
 
   std::string shown;
   testsupport::AnswerMessage(mrNo, &shown);
-  EXPECT_EQ(form->BtnResetFileNameClick(), 0);
+  Press(form->BtnResetFileName);
   EXPECT_EQ(shown, "Sett UserFn til Tittel + .PDF");
   EXPECT_EQ(StoredDoc(fps[0]).Userfn.get(), "plan.docx");
 
   testsupport::AnswerMessage(mrYes);
-  EXPECT_EQ(form->BtnResetFileNameClick(), 2);
+  Press(form->BtnResetFileName);
   for (std::size_t i = 0; i < fps.size(); ++i) {
     const std::string name = StoredDoc(fps[i]).Userfn.get();
     EXPECT_EQ(name, cases[i].after) << cases[i].title;
@@ -208,7 +212,7 @@ TEST_F(DocLinkOverview, ExistingDocumentsAreLinkedToTheOwner) {
     Docs = {a, b};
     return true;
   });
-  EXPECT_EQ(form->BtnUseExistingClick(), 2);
+  Press(form->BtnUseExisting);
   EXPECT_EQ(LinkedDocs(kOwner, kKey), (std::vector<std::int32_t>{a, b}));
   EXPECT_EQ(form->View->LineCount(), 2);
 }
@@ -264,8 +268,10 @@ TEST_F(DocLinkOverview, ANewDocumentIsWrittenThenLinkedWithTheOwnersPlace) {
     return work_.file("Skrivebord/Kontrakt.pdf");
   });
   QPointer<TDocIdxOversikt> form = Overview();
-  QPointer<TDocEdit> edit = form->BtnAddNewClick();
-  ASSERT_FALSE(edit.isNull());
+  QTest::mouseClick(form->BtnAddNew, Qt::LeftButton);
+  const auto opened = testsupport::OpenWindows<TDocEdit>();
+  ASSERT_EQ(opened.size(), 1u) << "the new document's form";
+  QPointer<TDocEdit> edit = opened.front();
   // The file dialog opened at once, and the form shows the owner's place.
   EXPECT_EQ(titles, std::vector<std::string>{"Select a file"});
   EXPECT_TRUE(edit->FromLinkOverview);
@@ -352,7 +358,7 @@ TEST_F(DocLinkOverview, ADoubleClickEditsForSeniorsAndShowsForOthers) {
     QPointer<TDocIdxOversikt> form = Overview();
     form->SetReadOnly(c.readOnly);
     ASSERT_EQ(form->View->LineCount(), 1);
-    form->ListDoubleClicked(0, web.Header.RecNo);
+    testsupport::DoubleClickLine(*form->View, web.Header.RecNo);
     QApplication::processEvents();
     const auto edits = form->findChildren<TDocEdit*>();
     EXPECT_EQ(edits.size(), c.edits ? 1 : 0);
@@ -361,7 +367,7 @@ TEST_F(DocLinkOverview, ADoubleClickEditsForSeniorsAndShowsForOthers) {
     // The display button shows the web address of a document without a file.
     urls.clear();
     form->View->SelectLine(0);
-    EXPECT_TRUE(form->BtnShowDocClick());
+    QTest::mouseClick(form->BtnShowDoc, Qt::LeftButton);
     EXPECT_EQ(urls.size(), 1u);
     testsupport::CloseClientForms();
   }

@@ -36,6 +36,7 @@
 #include "testsupport/AdminSession.h"
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/ModalDialogs.h"
+#include "testsupport/ViewLines.h"
 #include "testsupport/Widgets.h"
 #include "ui/forms/FormRegistry.h"
 #include "ui/forms/LayoutCheck.h"
@@ -593,7 +594,7 @@ TEST_F(DocTree, ADocumentLineOpensItsFormAboveLevelFiveAndIsShownOtherwise) {
     f->View->SelectAndClick(0);
     std::string shown;
     testsupport::AnswerMessage(mrOk, &shown);
-    f->View->DoListDoubleClicked(0, f->View->LineFp(0));
+    testsupport::DoubleClickLine(*f->View, f->View->LineFp(0));
     EXPECT_EQ(shown, "Filen mangler på server\n(2026_06_01-08-00-00-000)");
     EXPECT_EQ(openEditForms(), 0);
     delete f;
@@ -601,7 +602,7 @@ TEST_F(DocTree, ADocumentLineOpensItsFormAboveLevelFiveAndIsShownOtherwise) {
   auto* f = Open(0, 0);
   ClickNode(f, f->NodeOfFp(top));
   f->View->SelectAndClick(0);
-  f->View->DoListDoubleClicked(0, f->View->LineFp(0));
+  testsupport::DoubleClickLine(*f->View, f->View->LineFp(0));
   Settle();
   EXPECT_EQ(openEditForms(), 1) << "the administrator gets the record's edit form";
   delete f;
@@ -646,8 +647,7 @@ TEST_F(DocTree, TheGroupLookupsFilterTheDocumentsOfTheOwnersWindow) {
   EXPECT_EQ(f->MainGroup, "KVAL");
   ClickNode(f, f->NodeOfFp(top));
   EXPECT_EQ(LineTitles(f->View), std::vector<std::string>{"Globalgap"});
-  f->FKGr1->setEditText("OKONOMI");
-  f->GroupChanged(f->FKGr1);
+  testsupport::TypeOver(f->FKGr1->lineEdit(), "OKONOMI");
   EXPECT_EQ(f->MainGroup, "OKONOMI");
   ClickNode(f, f->NodeOfFp(top));
   EXPECT_EQ(LineTitles(f->View), std::vector<std::string>{"Forsikring"});
@@ -767,7 +767,14 @@ TEST_F(DocTree, DoubleClickingANodeBelowItsEditLevelShowsTheDocument) {
     return TdbView::Forms().CreateEditForm(*Table, Owner, View, TableNo, Record, Caption);
   });
   auto* f = Open(0, 0);
-  f->TreeViewDblClick(f->NodeOfFp(top));
+  {
+    QTreeWidgetItem* node = f->NodeOfFp(top);
+    ASSERT_NE(node, nullptr);
+    f->TreeView->scrollToItem(node);
+    const QPoint at = f->TreeView->visualItemRect(node).center();
+    QTest::mouseClick(f->TreeView->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(f->TreeView->viewport(), Qt::LeftButton, {}, at);
+  }
   Settle();
   EXPECT_NE(f->findChild<TdBEdit*>(), nullptr);
   EXPECT_EQ(opened.size(), 1u) << "nothing more was opened";

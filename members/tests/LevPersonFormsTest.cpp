@@ -26,6 +26,7 @@
 #include "members/MyLev.h"
 #include "members/MyPerson.h"
 #include "members/PersonForms.h"
+#include "members/tests/LeaveField.h"
 #include "members/tests/SupplierFixture.h"
 #include "testsupport/ModalDialogs.h"
 #include "testsupport/TestSupport.h"
@@ -235,7 +236,7 @@ TEST_F(SupplierForms, ASecondFirmOfTheSameNameIsReportedButNotRefused) {
     shown = DialogText(d);
     d->accept();
   });
-  form->ENameExit();
+  membertest::LeaveField(form->EName);
   EXPECT_NE(shown.find("Another dealer has the same name"), std::string::npos) << shown;
   QTest::mouseClick(form->OKBtn, Qt::LeftButton);
   Settle();

@@ -25,6 +25,7 @@
 #include "members/tests/SupplierFixture.h"
 #include "testsupport/ModalDialogs.h"
 #include "testsupport/PdfTools.h"
+#include "testsupport/ViewLines.h"
 #include "ui/forms/SmallDialogs.h"
 #include "ui/forms/udBForm.h"
 #include "ui/grid/MyView.h"
@@ -114,7 +115,7 @@ TEST_F(LevPersonSearch, TheSupplierSearchShowsTheFirmsFoundAndOpensTheChosenOne)
   ASSERT_EQ(found->View->LineCount(), 1);
   EXPECT_EQ(found->View->LineFp(0), agder);
 
-  found->ListDoubleClicked(0, agder);
+  testsupport::DoubleClickLine(*found->View, agder);
   Settle();
   std::vector<TLevEdit*> forms = OpenWindows<TLevEdit>();
   ASSERT_EQ(forms.size(), 1u) << "the chosen firm's edit form";
@@ -131,7 +132,7 @@ TEST_F(LevPersonSearch, APersonSearchFindsThePersonAndOpensItsForm) {
   ASSERT_NE(found, nullptr);
   ASSERT_EQ(found->View->LineCount(), 1);
   EXPECT_EQ(found->View->LineFp(0), kari);
-  found->ListDoubleClicked(0, kari);
+  testsupport::DoubleClickLine(*found->View, kari);
   Settle();
   std::vector<TPersonEdit*> forms = OpenWindows<TPersonEdit>();
   ASSERT_EQ(forms.size(), 1u);

@@ -287,7 +287,7 @@ TEST_F(MedlemEditMore, SharePasswordUnlocksTheSharesOnlyWhenRightAndIsNeverShown
     QTest::mouseClick(d->BtnOK, Qt::LeftButton);
   });
   ui_.Messages.clear();
-  f->BtnPartUnlockClick();
+  QTest::mouseClick(f->BtnPartUnlock, Qt::LeftButton);
   EXPECT_TRUE(masked);
   EXPECT_TRUE(Said("Feil passord"));
   EXPECT_TRUE(f->EYr[0]->isReadOnly());
@@ -298,7 +298,7 @@ TEST_F(MedlemEditMore, SharePasswordUnlocksTheSharesOnlyWhenRightAndIsNeverShown
     QTest::mouseClick(d->BtnOK, Qt::LeftButton);
   });
   ui_.Messages.clear();
-  f->BtnPartUnlockClick();
+  QTest::mouseClick(f->BtnPartUnlock, Qt::LeftButton);
   EXPECT_FALSE(Said("Feil passord"));
   EXPECT_FALSE(f->EYr[0]->isReadOnly());
   EXPECT_FALSE(f->findChild<QLineEdit*>("EBKapital")->isReadOnly());

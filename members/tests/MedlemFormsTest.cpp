@@ -27,12 +27,14 @@
 #include "members/MedlemEdit.h"
 #include "members/MedlemOversikt.h"
 #include "members/MedlemXml.h"
+#include "members/tests/LeaveField.h"
 #include "members/tests/MedlemFormFixture.h"
 #include "shell/records/UserRecord.h"
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/ModalDialogs.h"
 #include "testsupport/OverviewEdits.h"
 #include "testsupport/PdfTools.h"
+#include "testsupport/ViewLines.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/UMyLanForm.h"
 #include "ui/grid/MyView.h"
@@ -133,7 +135,7 @@ TEST_F(MedlemForms, AGrowerIsRegisteredFoundEditedPrintedAndExported) {
   EXPECT_EQ(o->View->LineFp(0), fp) << "the search brings the grower to the top";
 
   // Edit it from the overview's line.
-  o->ListDoubleClicked(0, fp);
+  testsupport::DoubleClickLine(*o->View, fp);
   Settle();
   const auto open = testsupport::OpenWindows<TMedlemEdit>();
   ASSERT_FALSE(open.empty());
@@ -369,6 +371,18 @@ TEST_F(MedlemForms, EachLoginChangesOnlyWhatItsRulesAllow) {
   EXPECT_FALSE(FieldEditable(f, "EProdusentNr"));
   EXPECT_TRUE(FieldEditable(f, "EKonto"));
   EXPECT_FALSE(f->MDiv->isHidden());
+  EXPECT_FALSE(FieldEditable(f, "EReknskapKundeNr")) << "accounting numbers need the economy right";
+  delete f;
+  Settle();
+  // With the economy right the accounting numbers open, but the supplier
+  // number stays with those who change the sales organisation's data.
+  LoginProfile.Access[32] = true;
+  f = OpenFp(other);
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(FieldEditable(f, "EReknskapKundeNr"));
+  EXPECT_TRUE(FieldEditable(f, "ERekSysAvd"));
+  EXPECT_FALSE(FieldEditable(f, "EReknskapLevNr"));
+  LoginProfile.Access[32] = false;
   delete f;
   Settle();
   f = OpenNew();
@@ -408,7 +422,7 @@ TEST_F(MedlemForms, ChangingAStoredMembersNumberMarksTheRecord) {
   // A number in use is reported, the focus goes back, the save is not refused.
   AddMember(40, "Anne", "Brukt", "PRODUSENT");
   SetFieldText(f, "ENr", "40");
-  EXPECT_FALSE(f->ENrExit());
+  EXPECT_FALSE(membertest::LeaveField(f->ENr)) << "the focus goes back to the number";
   EXPECT_TRUE(std::any_of(ui_.Messages.begin(), ui_.Messages.end(),
                           [](const auto& m) { return Has(m.text, "Nummer er i bruk"); }));
 }
@@ -420,10 +434,11 @@ TEST_F(MedlemForms, TheMembersPasswordIsHashedNeverSentBackAndABlankKeepsIt) {
   TMedlemEdit* f = OpenNew();
   SetFieldText(f, "EEtterNavn", "Passordsen");
   SetFieldText(f, "ENr", "55");
+  f->show();
   SetFieldText(f, "EPassord", "abc");
-  EXPECT_FALSE(f->EPassordExit()) << "a new password needs five characters";
+  EXPECT_FALSE(membertest::LeaveField(f->EPassord)) << "a new password needs five characters";
   SetFieldText(f, "EPassord", secret);
-  EXPECT_TRUE(f->EPassordExit());
+  EXPECT_TRUE(membertest::LeaveField(f->EPassord));
   f->OKBtn->click();
   Settle();
   const std::int32_t fp = Member(55).Header.RecNo;
@@ -451,7 +466,7 @@ TEST_F(MedlemForms, TheMembersPasswordIsHashedNeverSentBackAndABlankKeepsIt) {
   // The form never shows it; saving with a blank field keeps it.
   f = OpenFp(fp);
   EXPECT_EQ(f->EPassord->GetStr(), "");
-  EXPECT_TRUE(f->EPassordExit()) << "a blank field keeps the password";
+  EXPECT_TRUE(membertest::LeaveField(f->EPassord)) << "a blank field keeps the password";
   SetFieldText(f, "EMobil", "90000000");
   f->OKBtn->click();
   Settle();

@@ -136,8 +136,7 @@ TEST_F(MedlemSearchServer, SelectStaysOffUnlessExactlyOneLineIsMarked) {
   // Every active member, no deactivated one.
   EXPECT_EQ(ListedFps(*form.View), (std::set<std::int32_t>{hansen_, olsen_, kunde_}));
   EXPECT_FALSE(form.BtnSelect->isEnabled());
-  form.View->SelectAll();
-  form.SelectionChanged();
+  QTest::keyClick(form.View, Qt::Key_A, Qt::ControlModifier);  // marks every line
   EXPECT_FALSE(form.BtnSelect->isEnabled());
   form.View->UnselectAll();
   std::int32_t line = -1;
@@ -145,7 +144,7 @@ TEST_F(MedlemSearchServer, SelectStaysOffUnlessExactlyOneLineIsMarked) {
   form.View->SelectAndClick(line);
   Settle();
   EXPECT_TRUE(form.BtnSelect->isEnabled());
-  form.BtnVelgClick();
+  QTest::mouseClick(form.BtnSelect, Qt::LeftButton);
   EXPECT_EQ(form.ModalResult(), mrOk);
   EXPECT_EQ(form.ChosenRecNo(), kunde_);
 }

@@ -30,6 +30,7 @@
 #include "products/PODefaults.h"
 #include "products/records/VareRecord.h"
 #include "ui/forms/Felles1.h"
+#include "ui/forms/NamedControls.h"
 #include "ui/forms/Pickers.h"
 #include "ui/forms/UdBEdit.h"
 #include "ui/grid/MyView.h"
@@ -129,6 +130,30 @@ TPOEdit::TPOEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table, std::int
                  const void* Record, const std::string& Caption)
     : TBuiltEdit<TPORecord>(Owner, SourceGrid, Table, TableNo, Record, Caption) {
   setObjectName("POEdit");
+  BuildHead();
+  BuildTexts();
+  BuildLines();
+  FinishLayout();
+
+  FKPONr->OnFKChanged = [this](TFKLookup*) { SeriesChanged(); };
+  FKValuta->OnFKChanged = [this](TFKLookup*) { RefreshLines(); };
+  dbLevLookup->LookupChange = [this](TDBLookup*, const std::string&, std::int32_t Fp) {
+    if (Fp > 0) SupplierChosen(Fp);
+  };
+  connect(BtnPONrModify, &QPushButton::clicked, this, [this] { NumberButtonClick(); });
+  connect(BtnLev, &QPushButton::clicked, this, [this] { ShowSupplierClick(); });
+  connect(BtnRemove, &QPushButton::clicked, this, [this] { RemoveMarkedLines(); });
+  connect(BtnEmpty, &QPushButton::clicked, this, [this] { EmptyLineClick(); });
+  connect(BtnGet, &QPushButton::clicked, this, [this] { GetItemsClick(); });
+  connect(BtnShow, &QPushButton::clicked, this, [this] { ShowItemClick(); });
+  connect(BtnSuggest, &QPushButton::clicked, this, [this] { SuggestClick(); });
+  View1->OnListDoubleClicked = [this](TView*, std::int32_t, std::int32_t Fp) { OpenLine(Fp); };
+  View1->OnListChanged = [this](TView*) { UpdateSum(); };
+}
+
+// The order's head: the order, the supplier, the dates and costs, and our
+// reference, in three columns.
+void TPOEdit::BuildHead() {
   using R = TPORecord;
   auto& f = Fields;
   f.Group("¦PO¦Ordre¦PO¦¦");
@@ -229,6 +254,13 @@ TPOEdit::TPOEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table, std::int
   EOurTlf = Named(f.Text("¦Telefon¦Telephone¦Telefon¦¦", &R::OurTlf, 24), "EOurTlf");
   EOurEmail = Named(f.Text("¦E-Post¦E-Mail¦E-Post¦¦", &R::OurEMail, 24), "EOurEmail");
   f.EndGroup();
+}
+
+// The text pages: the order's text with its size and colour, and the
+// internal comment.
+void TPOEdit::BuildTexts() {
+  using R = TPORecord;
+  auto& f = Fields;
 
   // The text pages.
   Pages = Named(new QTabWidget(Panel), "Pages");
@@ -236,19 +268,16 @@ TPOEdit::TPOEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table, std::int
   PageText->setObjectName("PageText");
   auto* textLayout = new QVBoxLayout(PageText);
   auto* textRow = new QHBoxLayout;
-  auto* lSize = new TMyLabel("Tekst størrelse", "Text size", "Tekst storleik", PageText);
-  lSize->SetLan(CurrentLan);
   ETextSize = Named(new TMyEdit(PageText), "ETextSize");
   ETextSize->SetDataType(eInt);
   ETextSize->setFixedWidth(50);
-  auto* lColor = new TMyLabel("Farge", "Color", "Farge", PageText);
-  lColor->SetLan(CurrentLan);
   ETxtColor = Named(new TMyEdit(PageText), "ETxtColor");
   ETxtColor->SetDataType(eInt);
   ETxtColor->setFixedWidth(90);
   ETxtColor->setReadOnly(true);
   ETxtColor->installEventFilter(this);
-  for (QWidget* w : std::initializer_list<QWidget*>{lSize, ETextSize, lColor, ETxtColor}) textRow->addWidget(w);
+  AddCaptioned(textRow, "¦Tekst størrelse¦Text size¦Tekst storleik¦¦", ETextSize);
+  AddCaptioned(textRow, "¦Farge¦Color¦Farge¦¦", ETxtColor);
   textRow->addStretch(1);
   textLayout->addLayout(textRow);
   MInfo = Named(new QPlainTextEdit(PageText), "MInfo");
@@ -281,6 +310,12 @@ TPOEdit::TPOEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table, std::int
         return true;
       });
 
+}
+
+// The lines of the order and their buttons.
+void TPOEdit::BuildLines() {
+  using R = TPORecord;
+  auto& f = Fields;
   // The lines.
   auto* lines = Named(new QWidget(Panel), "LinesPanel");
   auto* linesLayout = new QVBoxLayout(lines);
@@ -309,22 +344,6 @@ TPOEdit::TPOEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table, std::int
         r.HidePrices = cHidePrices->isChecked() ? 1 : 0;
         return true;
       });
-  FinishLayout();
-
-  FKPONr->OnFKChanged = [this](TFKLookup*) { SeriesChanged(); };
-  FKValuta->OnFKChanged = [this](TFKLookup*) { RefreshLines(); };
-  dbLevLookup->LookupChange = [this](TDBLookup*, const std::string&, std::int32_t Fp) {
-    if (Fp > 0) SupplierChosen(Fp);
-  };
-  connect(BtnPONrModify, &QPushButton::clicked, this, [this] { NumberButtonClick(); });
-  connect(BtnLev, &QPushButton::clicked, this, [this] { ShowSupplierClick(); });
-  connect(BtnRemove, &QPushButton::clicked, this, [this] { RemoveMarkedLines(); });
-  connect(BtnEmpty, &QPushButton::clicked, this, [this] { EmptyLineClick(); });
-  connect(BtnGet, &QPushButton::clicked, this, [this] { GetItemsClick(); });
-  connect(BtnShow, &QPushButton::clicked, this, [this] { ShowItemClick(); });
-  connect(BtnSuggest, &QPushButton::clicked, this, [this] { SuggestClick(); });
-  View1->OnListDoubleClicked = [this](TView*, std::int32_t, std::int32_t Fp) { OpenLine(Fp); };
-  View1->OnListChanged = [this](TView*) { UpdateSum(); };
 }
 
 TdBPO* TPOEdit::PO() const { return dynamic_cast<TdBPO*>(Table()); }

@@ -143,6 +143,9 @@ class TPOEdit : public TBuiltEdit<TPORecord> {
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
+  void BuildHead();
+  void BuildTexts();
+  void BuildLines();
   bool linesLocked_ = false;
   bool supplierFromItems_ = false;
   std::int32_t firstSupplier_ = 0, secondSupplier_ = 0;

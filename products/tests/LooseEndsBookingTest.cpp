@@ -105,7 +105,7 @@ TEST_F(StockBookings, UndoOfABookingMadeWithAPalletLeavesTheCount) {
   form->RefreshItems();
   std::int32_t line = -1;
   ASSERT_TRUE(form->ItemList->FindFp(item, line));
-  form->ItemClicked(line);
+  form->ItemList->SelectAndClick(line);
   form->BtnDigit[6]->click();
   form->BtnLagre->click();
   Settle();

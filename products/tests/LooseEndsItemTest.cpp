@@ -106,7 +106,7 @@ TEST_F(ItemLooseEnds, FindItemOfTheOpenOrderPricesOpensTheItemSearchAndTakesTheC
     std::int32_t line = -1;
     ASSERT_TRUE(search->View->FindFp(pears, line));
     search->View->SelectAndClick(line);
-    search->BtnVelgClick();
+    QTest::mouseClick(search->BtnSelect, Qt::LeftButton);
   });
   window->FindItem();
   Settle();

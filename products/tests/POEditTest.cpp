@@ -167,7 +167,7 @@ TEST_F(POEditForms, ItemsAddedToAnOrderWithoutTitleNameItUpToFortyCharacters) {
   std::vector<std::int32_t> numbers;
   for (const auto& l : LinesOf(fp)) numbers.push_back(l.LineNo);
   EXPECT_EQ(numbers, (std::vector<std::int32_t>{1, 2, 3, 4}));
-  f->CloseBtnClick();
+  QTest::mouseClick(f->CloseBtn, Qt::LeftButton);
 }
 
 TEST_F(POEditForms, TheBlankSeriesClearsTheNumberAndSavingWithoutNumberIsRefused) {
@@ -176,8 +176,7 @@ TEST_F(POEditForms, TheBlankSeriesClearsTheNumberAndSavingWithoutNumberIsRefused
   TPOEdit* f = NewOrderForm();
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->EPONr->GetStr(), "PO-0007");
-  f->FKPONr->SetItem("");
-  f->SeriesChanged();
+  QTest::keyClick(f->FKPONr, Qt::Key_Delete);  // the series emptied
   EXPECT_EQ(f->EPONr->GetStr(), "");
   EXPECT_FALSE(f->EPONr->isReadOnly());
   const std::int32_t fp = f->Current().Header.RecNo;
@@ -188,13 +187,13 @@ TEST_F(POEditForms, TheBlankSeriesClearsTheNumberAndSavingWithoutNumberIsRefused
   EXPECT_NE(message.find("PO number missing"), std::string::npos) << message;
   EXPECT_TRUE(f->isVisible()) << "the form stays open";
   // The number went back to the series: the next order takes 7 again.
-  f->CloseBtnClick();
+  QTest::mouseClick(f->CloseBtn, Qt::LeftButton);
   Settle();
   (void)fp;
   TPOEdit* g = NewOrderForm();
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(g->EPONr->GetStr(), "PO-0007");
-  g->CloseBtnClick();
+  QTest::mouseClick(g->CloseBtn, Qt::LeftButton);
 }
 
 TEST_F(POEditForms, AnOverriddenNumberTakesANewOneWhenTheDialogIsConfirmedAgain) {
@@ -210,7 +209,7 @@ TEST_F(POEditForms, AnOverriddenNumberTakesANewOneWhenTheDialogIsConfirmedAgain)
     d->ENrNew->setText("HAND-1");
     d->BtnOK->click();
   });
-  f->NumberButtonClick();
+  QTest::mouseClick(f->BtnPONrModify, Qt::LeftButton);
   EXPECT_EQ(f->EPONr->GetStr(), "HAND-1");
   EXPECT_EQ(f->Current().NumberOverridden, 1);
   EXPECT_EQ(f->Current().SeqNo, 0) << "the taken number went back";
@@ -224,7 +223,7 @@ TEST_F(POEditForms, AnOverriddenNumberTakesANewOneWhenTheDialogIsConfirmedAgain)
     shownNumber = d->ENrNew->GetStr();
     d->BtnOK->click();
   });
-  f->NumberButtonClick();
+  QTest::mouseClick(f->BtnPONrModify, Qt::LeftButton);
   EXPECT_TRUE(shownChecked);
   EXPECT_EQ(shownNumber, "HAND-1");
   EXPECT_EQ(f->EPONr->GetStr(), "P020");
@@ -264,7 +263,7 @@ TEST_F(POEditForms, ALineInAnotherCurrencyIsConvertedIntoTheOrdersOnSave) {
   EXPECT_EQ(std::string(stored.Currency.get()), "NOK");
   EXPECT_NEAR(stored.Price, 115.0, 1e-9);
   EXPECT_EQ(f->LSum->text().toStdString(), "230,00") << "the sum follows the saved line";
-  f->CloseBtnClick();
+  QTest::mouseClick(f->CloseBtn, Qt::LeftButton);
 }
 
 }  // namespace

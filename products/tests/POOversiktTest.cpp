@@ -76,7 +76,7 @@ class POOverview : public POFixture {
   void Select(TPOOversikt* form, std::int32_t fp) {
     std::int32_t line = -1;
     ASSERT_TRUE(form->View->FindFp(fp, line));
-    form->View->SelectLine(line);
+    form->View->SelectAndClick(line);  // as a click on the line
   }
 
   TPORecord Stored(std::int32_t fp) { return POFixture::Stored<TPORecord>(po_, fp); }
@@ -123,12 +123,14 @@ TEST_F(POOverview, StatusDialogMovesTheStatusAndRefusesOtherStatuses) {
     d->RReady->setChecked(true);
     QTest::mouseClick(d->BtnOK, Qt::LeftButton);
   });
-  form->StatusClick();
+  QTest::mouseClick(form->BtnStatus, Qt::LeftButton);
   EXPECT_TRUE(preselected);
   EXPECT_EQ(Stored(draft).Status, POStatusReady);
   EXPECT_EQ(Stored(draft).ReadyDay, Today());
 
+  // The button is off for a posted order; the status dialog refuses it too.
   Select(form, posted);
+  EXPECT_FALSE(form->BtnStatus->isEnabled());
   std::string notice;
   WhenModal<QDialog>([&](QDialog* d) {
     notice = testsupport::DialogText(d);
@@ -149,7 +151,7 @@ TEST_F(POOverview, PostingFinishesAndUnpostingRestoresTheEarlierStatus) {
     d->EFinalSum->setText("1500");
     QTest::mouseClick(d->BtnOK, Qt::LeftButton);
   });
-  form->PostClick();
+  QTest::mouseClick(form->BtnPost, Qt::LeftButton);
   EXPECT_DOUBLE_EQ(shownSum, 1234.5) << "the order sum while there is no final sum";
   TPORecord r = Stored(fp);
   EXPECT_EQ(r.Status, POStatusPosted);
@@ -162,7 +164,7 @@ TEST_F(POOverview, PostingFinishesAndUnpostingRestoresTheEarlierStatus) {
   // Posting a posted order again keeps the earlier status.
   Select(form, fp);
   WhenModal<TPOPoster>([&](TPOPoster* d) { QTest::mouseClick(d->BtnOK, Qt::LeftButton); });
-  form->PostClick();
+  QTest::mouseClick(form->BtnPost, Qt::LeftButton);
   EXPECT_EQ(Stored(fp).StatusBeforePost, POStatusReceived);
 
   // Unposting restores it.
@@ -171,7 +173,7 @@ TEST_F(POOverview, PostingFinishesAndUnpostingRestoresTheEarlierStatus) {
     d->CFinished->setChecked(false);
     QTest::mouseClick(d->BtnOK, Qt::LeftButton);
   });
-  form->PostClick();
+  QTest::mouseClick(form->BtnPost, Qt::LeftButton);
   r = Stored(fp);
   EXPECT_EQ(r.Status, POStatusReceived);
   EXPECT_EQ(r.PostedDay, 0);
@@ -198,7 +200,7 @@ TEST_F(POOverview, ABadFinalSumIsRefusedAndCancellingLeavesTheOrderAlone) {
     stayed = d->isVisible() && d->focusWidget() == d->EFinalSum && d->EFinalSum->GetStr() == "12,3,4";
     QTest::mouseClick(d->BtnCancel, Qt::LeftButton);
   });
-  form->PostClick();
+  QTest::mouseClick(form->BtnPost, Qt::LeftButton);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0], "Not valid number 12,3,4");
   EXPECT_TRUE(stayed);
@@ -208,11 +210,11 @@ TEST_F(POOverview, ABadFinalSumIsRefusedAndCancellingLeavesTheOrderAlone) {
   // Cancel the PO: No leaves it, Yes cancels it.
   Select(form, fp);
   WhenModal<TMessageForm>([](TMessageForm* m) { m->done(mrNo); });
-  form->CancelClick();
+  QTest::mouseClick(form->BtnCancelPO, Qt::LeftButton);
   EXPECT_EQ(Stored(fp).Status, POStatusSent);
   Select(form, fp);
   WhenModal<TMessageForm>([](TMessageForm* m) { m->done(mrYes); });
-  form->CancelClick();
+  QTest::mouseClick(form->BtnCancelPO, Qt::LeftButton);
   EXPECT_EQ(Stored(fp).Status, POStatusCancelled);
   EXPECT_TRUE(Unlocked(fp));
   EXPECT_FALSE(form->BtnCancelPO->isEnabled());

@@ -35,6 +35,7 @@
 #include "testsupport/PdfTools.h"
 #include "testsupport/UrlCatcher.h"
 #include "testsupport/ViewLines.h"
+#include "testsupport/Widgets.h"
 #include "ui/grid/MyView.h"
 #include "ui/print/PrintDialogs.h"
 
@@ -65,6 +66,14 @@ class POWorkflow : public POFixture {
     QDesktopServices::unsetUrlHandler("file");
     AccountingType = 0;
     POFixture::TearDown();
+  }
+
+  // "Motta" clicked for the chosen order: the receipt window it opens.
+  TPOMotta* Receive(TPOOversikt* form) {
+    EXPECT_TRUE(form->BtnReceive->isEnabled());
+    QTest::mouseClick(form->BtnReceive, Qt::LeftButton);
+    const auto open = testsupport::OpenWindows<TPOMotta>();
+    return open.empty() ? nullptr : open.back();
   }
 
   std::int32_t Supplier(const std::string& name, const std::string& email) {
@@ -117,7 +126,7 @@ class POWorkflow : public POFixture {
     std::int32_t line = -1;
     ASSERT_TRUE(form->View->FindFp(fp, line));
     form->View->UnselectAll();
-    form->View->SelectLine(line);
+    form->View->SelectAndClick(line);  // as a click on the line
   }
 
   std::vector<TPOItemRecord> LinesOf(std::int32_t order) {
@@ -218,7 +227,7 @@ TEST_F(POWorkflow, ReceivingLineByLineAndInFullBooksIntoStore) {
   const std::int32_t bearingBefore = Stored<TVareRecord>(vare_, bearing).PaaLager;
   auto* form = Open();
   Select(form, fp);
-  TPOMotta* motta = form->ReceiveClick();
+  TPOMotta* motta = Receive(form);
   ASSERT_NE(motta, nullptr);
   Settle();
   ASSERT_EQ(motta->View->LineCount(), 2);
@@ -252,7 +261,7 @@ TEST_F(POWorkflow, ReceivingLineByLineAndInFullBooksIntoStore) {
 
   // Receiving the rest in full: received, every line in store.
   Select(form, fp);
-  motta = form->ReceiveClick();
+  motta = Receive(form);
   ASSERT_NE(motta, nullptr);
   Settle();
   ASSERT_TRUE(motta->ReceiveAll());
@@ -272,7 +281,7 @@ TEST_F(POWorkflow, ReceivingMoreThanOrderedAsksBeforeClosing) {
   const std::int32_t fp = Order(Supplier("Maskin", "x@maskin.no"), {AddItem("Reim", 1, 5, 80)}, POStatusSent);
   auto* form = Open();
   Select(form, fp);
-  TPOMotta* motta = form->ReceiveClick();
+  TPOMotta* motta = Receive(form);
   ASSERT_NE(motta, nullptr);
   Settle();
   std::string six = "6";
@@ -296,7 +305,7 @@ TEST_F(POWorkflow, TheCloseBoxEscapeAndCloseAnsweredNoKeepTheReceiptOpen) {
   const std::int32_t fp = Order(Supplier("Maskin", "x@maskin.no"), {AddItem("Reim", 1, 5, 80)}, POStatusSent);
   auto* form = Open();
   Select(form, fp);
-  QPointer<TPOMotta> motta = form->ReceiveClick();
+  QPointer<TPOMotta> motta = Receive(form);
   ASSERT_FALSE(motta.isNull());
   Settle();
   std::string six = "6";

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QTest>
 
@@ -59,6 +61,21 @@ class PrisGruppeForms : public pristest::PrisGruppeFixture {
     return false;
   }
 };
+
+// Opens the lookup's list and clicks the entry of the price group Fp, as
+// the user picks it.
+void PickWithMouse(TDBLookup* Lookup, std::int32_t Fp) {
+  Lookup->showPopup();  // the list is fetched when it opens
+  QApplication::processEvents();
+  int row = -1;
+  for (int i = 0; i < Lookup->count() && row < 0; ++i)
+    if (Lookup->itemData(i).toInt() == Fp) row = i;
+  ASSERT_GE(row, 0) << "price group " << Fp << " is offered";
+  QAbstractItemView* list = Lookup->view();
+  const QRect entry = list->visualRect(list->model()->index(row, 0));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entry.center());
+  QApplication::processEvents();
+}
 
 TEST_F(PrisGruppeForms, TheNoteMemoTakesTyping) {
   TPrisGruppeEdit* form = NewForm("EPLE");
@@ -218,9 +235,15 @@ TEST_F(PrisGruppeForms, CombineNeedsTwoMarkedAndKeepsTheOneChosen) {
     okWithNone = dlg->BtnOK->isEnabled();
     std::int32_t keep = -1;
     dlg->View->FindFp(b, keep);
-    dlg->View->AddToSelection(0);
-    dlg->View->AddToSelection(1);
-    dlg->View->DoSelChanged();
+    // Two lines marked with the mouse: the first clicked, the second
+    // added with Ctrl.
+    for (std::int32_t line : {0, 1}) {
+      int y = 0;
+      ASSERT_TRUE(dlg->View->LineTopPixel(line, y));
+      QTest::mouseClick(dlg->View->RowArea(), Qt::LeftButton,
+                        line == 0 ? Qt::NoModifier : Qt::ControlModifier,
+                        QPoint(30, y + dlg->View->RowHeight / 2));
+    }
     okWithTwo = dlg->BtnOK->isEnabled();
     dlg->View->UnselectAll();
     dlg->View->SelectAndClick(keep);
@@ -351,10 +374,8 @@ TEST_F(PrisGruppeForms, SwapToolSwapsWhenBothGroupsAreChosen) {
   EXPECT_EQ(tool->LookupNew->CStr, "H|EPLE");
   tool->RSortert->setChecked(true);
   // The lookups list the groups of the server.
-  tool->LookupOld->SelectFp(oldFp);
-  tool->LookupOld->HandleSelChange();
-  tool->LookupNew->SelectFp(newFp);
-  tool->LookupNew->HandleSelChange();
+  PickWithMouse(tool->LookupOld, oldFp);
+  PickWithMouse(tool->LookupNew, newFp);
   EXPECT_EQ(tool->LookupOld->CurrentFp(), oldFp);
   EXPECT_EQ(tool->LookupOld->CurrentText(), std::to_string(oldFp) + " - Gammel");
   ASSERT_TRUE(tool->BtnSwap->isEnabled());

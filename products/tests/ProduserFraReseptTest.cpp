@@ -281,7 +281,7 @@ TEST_F(ProduserTest, ProduceBooksStockAndWritesOneSortingPerRawItem) {
   // The batch dialog now shows what was used of the delivery.
   TLeveringVelgOgVeiParti d(nullptr, "AROMA", "EPLE", "");
   ASSERT_EQ(d.ViewLevering->LineCount(), 1);
-  d.DeliveryClicked(0);
+  d.ViewLevering->SelectAndClick(0);
   double used = 0, left = 0;
   ParseFloatText(d.EBrukt->GetStr(), used);
   ParseFloatText(d.EGjenstaar->GetStr(), left);

@@ -15,6 +15,7 @@
 #include "foundation/lib/MyTime.h"
 #include "pallets/records/PalleItemRecord.h"
 #include "products/VareBookInTouch.h"
+#include "products/tests/LeaveField.h"
 #include "products/tests/VareBookFixture.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
@@ -83,7 +84,7 @@ class VareBookInTouchTest : public VareBookFixture {
     form_->RefreshItems();
     std::int32_t line = -1;
     ASSERT_TRUE(form_->ItemList->FindFp(item_, line));
-    form_->ItemClicked(line);
+    form_->ItemList->SelectAndClick(line);
     ASSERT_EQ(form_->ChosenItem(), item_);
     for (char c : Digits) form_->BtnDigit[c - '0']->click();
   }
@@ -137,7 +138,7 @@ TEST_F(VareBookInTouchTest, WithPalletBooksUncountedAndMakesAndLabelsThePallet) 
   form_->BtnDigit[7]->click();
   form_->BtnDigit[7]->click();
   EXPECT_EQ(form_->ELevNr->GetStr(), "77");
-  form_->LevNrExit();
+  producttest::LeaveField(form_->ELevNr);
   EXPECT_EQ(form_->LLevering->text().toStdString(), "") << "no delivery 77";
   PickAndType("6");
   form_->BtnLagre->click();
@@ -183,7 +184,7 @@ TEST_F(VareBookInTouchTest, DeliveryFoundGoesOnThePalletLineWithoutThePalletForm
   lev.Undergruppe.set("AROMA");
   ASSERT_TRUE(levering_.WriteRecord(&lev));
   form_->ELevNr->SetStr("4242");
-  form_->LevNrExit();
+  producttest::LeaveField(form_->ELevNr);
   EXPECT_EQ(form_->LLevering->text().toStdString(), "312 Hansen Ola EPLE AROMA");
   EXPECT_EQ(form_->FoundDelivery(), lev.Header.RecNo);
 

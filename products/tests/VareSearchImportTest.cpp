@@ -107,8 +107,9 @@ TEST_F(VareScreens, SearchListsTheSalesOrganisationsItemsAndFindsByText) {
 TEST_F(VareScreens, SearchChoosesAnItemOrRemovesThePreselectedOne) {
   std::int32_t recNo = 0;
   WhenModal<TVareSearch>([this](TVareSearch* s) {
-    s->SelectFp(clara_);
-    s->ViewListSelChanged();
+    std::int32_t line = -1;
+    ASSERT_TRUE(s->View->FindFp(clara_, line));
+    s->View->SelectAndClick(line);
     EXPECT_TRUE(s->BtnSelect->isEnabled());
     s->BtnSelect->click();
   });

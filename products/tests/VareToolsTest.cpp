@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QDesktopServices>
+#include <QMenu>
 #include <QUrl>
 
 #include <filesystem>
@@ -78,6 +80,14 @@ class VareTools : public varetest::VareFixture {
 // "Sett pris ut" over three marked items: the markup stays, the price in
 // follows; an item locked by another session is left alone, and the lines
 // of the changed items show the new price.
+// Chooses the item of the overview's tools menu named Name, as the user does.
+void Choose(TVareOversikt* o, const char* Name) {
+  auto* item = o->ToolsMenu->findChild<QAction*>(Name);
+  ASSERT_NE(item, nullptr) << Name;
+  ASSERT_TRUE(item->isEnabled()) << Name;
+  item->trigger();
+}
+
 TEST_F(VareTools, PriceOutOverMarkedSkipsLockedItem) {
   const std::int32_t a = Item("A", [](TVareRecord& r) {
     r.Paaslag = 25;
@@ -168,7 +178,7 @@ TEST_F(VareTools, ScrapLeavesSevenAndAnAdjustment) {
     d->MAnmerk->setPlainText("Råte");
     d->BtnOK->click();
   });
-  o->BtnKasserClick();
+  Choose(o, "MenuKasser");
   Settle();
   EXPECT_EQ(Stored(a).PaaLager, 7);
   TVareJusteringRecord j{};
@@ -307,7 +317,7 @@ TEST_F(VareTools, GroupAndLocationCodes) {
     d->FKLookup1->SetItem("EMB");
     d->BtnOK->click();
   });
-  o->BtnSetFGroupClick();
+  Choose(o, "MenuGroup");
   Settle();
   EXPECT_EQ(Stored(a).HovedGruppe.get(), "EMB");
   EXPECT_EQ(Stored(a).UnderGruppe.get(), "");
@@ -328,7 +338,7 @@ TEST_F(VareTools, GroupAndLocationCodes) {
     ASSERT_NE(d, nullptr);
     d->BtnCancel->click();
   });
-  o->BtnSetHovedOrdreClick();
+  Choose(o, "MenuMainOrder");
   Settle();
   EXPECT_EQ(Stored(a).HovedOrdre.get(), "");
 }

@@ -807,7 +807,8 @@ TEST_F(ZadoPlan, TheMainGroupsOfferedAreThoseOfTheMembersFields) {
   // Kari's plums were cleared before the plan's years; the pears are Ola's.
   EXPECT_EQ(f->MemberMainGroups(), std::vector<std::string>{"EPLE"});
   f->FKHovedgruppe->ClearItems();
-  f->FKHovedgruppe->DoDropDown();
+  f->FKHovedgruppe->showPopup();  // the list is fetched when it opens
+  f->FKHovedgruppe->hidePopup();
   std::vector<std::string> offered;
   for (int i = 0; i < f->FKHovedgruppe->count(); ++i)
     offered.push_back(TrimText(f->FKHovedgruppe->itemText(i).toStdString()));

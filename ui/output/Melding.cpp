@@ -7,13 +7,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/Codepage.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/uLogging.h"
 #include "ui/forms/Felles1.h"
-#include "ui/forms/FormBuilder.h"
 #include "ui/forms/Myedits.h"
 
 namespace {
@@ -105,67 +105,70 @@ bool TdBMelding::LogMessage(const std::string& RecipientsText, const std::string
 // ---------------------------------------------------------------------------
 // TMeldingEdit
 
+namespace {
+
+// A text of the message log (NUL-terminated, at most MeldingTextMax
+// characters) in a multi-line field, stored as typed.
+template <std::size_t N>
+QPlainTextEdit* MessageTextRow(TRecordBuilder<TMeldingRecord>& F, const std::string& Caption,
+                               char (TMeldingRecord::*Field)[N], const char* Name, int Height) {
+  auto* m = Named(new QPlainTextEdit(F.Target()), Name);
+  m->setMinimumSize(380, Height);
+  F.Row(Caption, m);
+  F.Bind(
+      m,
+      [=](const TMeldingRecord& r) {
+        m->setPlainText(QString::fromStdString(MeldingTextGet(r.*Field)));
+      },
+      [=](TMeldingRecord& r) {
+        MeldingTextSet(r.*Field, Utf8Left(m->toPlainText().toStdString(), MeldingTextMax));
+        return true;
+      });
+  return m;
+}
+
+// A figure of the send in an edit field: shown, never stored.
+TMyEdit* ShownRow(TRecordBuilder<TMeldingRecord>& F, const std::string& Caption, const char* Name,
+                  std::function<void(TMyEdit*, const TMeldingRecord&)> Show) {
+  auto* e = Named(new TMyEdit(F.Target()), Name);
+  F.Row(Caption, e);
+  F.Bind(
+      e, [=](const TMeldingRecord& r) { Show(e, r); }, [](TMeldingRecord&) { return true; });
+  return e;
+}
+
+}  // namespace
+
 TMeldingEdit::TMeldingEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table,
                            std::int16_t TableNo, const void* Record, const std::string& Caption)
-    : TdBEdit(Owner, SourceGrid, Table, TableNo, Record, Caption) {
+    : TBuiltEdit(Owner, SourceGrid, Table, TableNo, Record, Caption) {
   setObjectName("MeldingEdit");
-  auto* panel = new QWidget(this);
-  panel->setGeometry(0, 0, 480, 330);
-  TFormBuilder rows(panel);
-  TDate = new TMyDateTime(panel);
-  TDate->setObjectName("TDate");
-  rows.Row("Dato", TDate);
-  EAnt = new TMyEdit(panel);
-  EAnt->setObjectName("EAnt");
+  using R = TMeldingRecord;
+  auto& f = Fields;
+  // A date that is no date leaves the stored one.
+  TDate = Named(new TMyDateTime(Panel), "TDate");
+  f.Row("Dato", TDate);
+  f.Bind(
+      TDate, [this](const R& r) { TDate->SetDateTime(r.SentAt); },
+      [this](R& r) {
+        const double when = TDate->GetDateTime();
+        if (when > 0) r.SentAt = when;
+        return true;
+      });
+  EAnt = ShownRow(f, "¦Antall¦Count¦Antall¦¦", "EAnt",
+                  [](TMyEdit* e, const R& r) { e->SetInt(r.Count); });
   EAnt->SetDataType(eInt);
-  rows.Row("¦Antall¦Count¦Antall¦¦", EAnt);
-  ESentBy = new TMyEdit(panel);
-  ESentBy->setObjectName("ESentBy");
-  ESentBy->setMaxLength(40);
-  ESentBy->setMinimumWidth(280);
-  rows.Row("¦Sendt av¦Sent by¦Sendt av¦¦", ESentBy);
-  EMsg = new QPlainTextEdit(panel);
-  EMsg->setObjectName("EMsg");
-  EMsg->setMinimumSize(380, 90);
-  rows.Row("¦Melding¦Message¦Melding¦¦", EMsg);
-  EMottakere = new QPlainTextEdit(panel);
-  EMottakere->setObjectName("EMottakere");
-  EMottakere->setMinimumSize(380, 60);
-  rows.Row("¦Mottaker¦Recipients¦Mottakar¦¦", EMottakere);
-  ERes = new TMyEdit(panel);
-  ERes->setObjectName("ERes");
+  ESentBy = TextRow(f, "¦Sendt av¦Sent by¦Sendt av¦¦", &R::SentBy, "ESentBy");
+  EMsg = MessageTextRow(f, "¦Melding¦Message¦Melding¦¦", &R::MessageText, "EMsg", 90);
+  EMottakere = MessageTextRow(f, "¦Mottaker¦Recipients¦Mottakar¦¦", &R::Recipients, "EMottakere", 60);
+  ERes = ShownRow(f, "¦Resultat¦Result¦Resultat¦¦", "ERes",
+                  [](TMyEdit* e, const R& r) { e->SetStr(r.Result.get()); });
   ERes->setMaxLength(80);
   ERes->setMinimumWidth(380);
-  rows.Row("¦Resultat¦Result¦Resultat¦¦", ERes);
-  // The rows take the room they need; the buttons go below them.
-  panel->adjustSize();
-  const int bottom = panel->height();
-  resize(std::max(490, panel->width()), bottom + 45);
-  CloseBtn->move(8, bottom + 8);
-  OKBtn->move(88, bottom + 8);
-  // The anchored buttons keep these places from now on.
-  AnchorAtCurrentSize(this);
+  FinishLayout();
+  resize(std::max(490, width()), height());
 }
 
-void TMeldingEdit::RecordToForm(const void* Record) {
-  const TMeldingRecord r = RecordOf(Record);
-  TDate->SetDateTime(r.SentAt);
-  EAnt->SetInt(r.Count);
-  ESentBy->SetStr(r.SentBy.get());
-  EMsg->setPlainText(QString::fromStdString(MeldingTextGet(r.MessageText)));
-  EMottakere->setPlainText(QString::fromStdString(MeldingTextGet(r.Recipients)));
-  ERes->SetStr(r.Result.get());
-}
-
-void TMeldingEdit::FormToRecord(void* Record) {
-  TMeldingRecord r = RecordOf(Record);
-  const double when = TDate->GetDateTime();
-  if (when > 0) r.SentAt = when;
-  r.Kind = MeldingKindSms;
-  r.SentBy.set(Utf8Left(ESentBy->GetStr(), 40));
-  MeldingTextSet(r.Recipients, Utf8Left(EMottakere->toPlainText().toStdString(), MeldingTextMax));
-  MeldingTextSet(r.MessageText, Utf8Left(EMsg->toPlainText().toStdString(), MeldingTextMax));
-  std::memcpy(Record, &r, sizeof r);
-}
+void TMeldingEdit::AfterRead(TMeldingRecord& Record) { Record.Kind = MeldingKindSms; }
 
 void RegisterSmsScreens() {}

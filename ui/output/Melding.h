@@ -10,7 +10,7 @@
 #include <string>
 
 #include "foundation/entity/dBView.h"
-#include "ui/forms/UdBEdit.h"
+#include "ui/forms/RecordEdit.h"
 #include "ui/records/MeldingRecord.h"
 
 class TMyDateTime;
@@ -51,8 +51,11 @@ class TdBMelding : public TdbView {
                   std::int32_t SmsCount, const std::string& ResultText);
 };
 
-// The edit form of a message record.
-class TMeldingEdit : public TdBEdit {
+// The edit form of a message record: the send's date, count, sender,
+// text, recipients and result, each a row bound to the record. The count
+// and the result are shown as the send left them and never stored from
+// the form.
+class TMeldingEdit : public TBuiltEdit<TMeldingRecord> {
   Q_OBJECT
  public:
   TMeldingEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table, std::int16_t TableNo,
@@ -65,8 +68,9 @@ class TMeldingEdit : public TdBEdit {
   QPlainTextEdit* EMottakere;  // "Mottaker" / "Recipients"
   TMyEdit* ERes;        // "Resultat" / "Result"
 
-  void RecordToForm(const void* Record) override;
-  void FormToRecord(void* Record) override;
+ protected:
+  // A record saved here is an SMS message.
+  void AfterRead(TMeldingRecord& Record) override;
 };
 
 // Registers the screens of the message log. The log's period list belongs

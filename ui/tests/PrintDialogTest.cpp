@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -195,16 +196,14 @@ TEST_F(PrintDialog, TheLabelLayoutTakesTheLabelPageAndTheOthersGoBackToA4) {
     setup.SetLabelSetup(0, LabelLayout{"Kasse", 70, 40, 2, 1, 12, false, -1}, true);
   }
   auto d = Dialog("");
-  d->RLabelPrt->setChecked(true);
-  d->RLabelPrtClick();
+  d->RLabelPrt->click();
   EXPECT_EQ(d->Layout, TPrintForm::LayoutLabels);
   EXPECT_EQ(d->Print->Document->PaperWidth(), 720);
   EXPECT_EQ(d->Print->Document->PaperHeight(), 410);
   EXPECT_EQ(d->Print->LeftMargin, 0);
   EXPECT_EQ(PrinterComboIndex(d->PrinterCombo), d->Print->LabelPrinterIndex(0));
 
-  d->RViewWidePrt->setChecked(true);
-  d->RViewWidePrtClick();
+  d->RViewWidePrt->click();
   EXPECT_EQ(d->Layout, TPrintForm::LayoutListLandscape);
   EXPECT_EQ(d->Print->Document->PaperName().toStdString(), "A4");
   EXPECT_EQ(d->Print->LeftMargin, 6);
@@ -491,8 +490,17 @@ TEST_F(PrintDialog, StandardLabelsFillTheFieldsAndOkStoresTheLayout) {
   EXPECT_EQ(d->ComboLabelDefaults->itemText(3).toStdString(), "Palleetikett");
   d->show();
   QApplication::processEvents();
-  d->ComboLabelDefaults->setCurrentIndex(2);
-  d->ComboLabelDefaultsChange();
+  // Chosen from the list as the user does: the list opened, the entry
+  // clicked.
+  d->ComboLabelDefaults->showPopup();
+  QApplication::processEvents();
+  {
+    QAbstractItemView* list = d->ComboLabelDefaults->view();
+    const QRect entry = list->visualRect(list->model()->index(2, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entry.center());
+    QApplication::processEvents();
+  }
+  ASSERT_EQ(d->ComboLabelDefaults->currentIndex(), 2);
   EXPECT_DOUBLE_EQ(d->EWidth->GetFloat(), 84);
   EXPECT_DOUBLE_EQ(d->EHeight->GetFloat(), 36);
   EXPECT_DOUBLE_EQ(d->ELeftMargin->GetFloat(), 3);

@@ -59,7 +59,7 @@ TEST(VelgPakkeri, ResolvesNamesAndTheOwnCompany) {
     EXPECT_EQ(dlg.ComboPakkeri->count(), 3);
     EXPECT_FALSE(dlg.COvveride->isVisibleTo(&dlg));
     c.choose(dlg);
-    dlg.BtnOKClick();
+    dlg.BtnOK->click();
     EXPECT_EQ(dlg.GetGLN(), c.gln);
     EXPECT_EQ(dlg.GetPakkeriName(), c.result);
     EXPECT_EQ(dlg.OwnCompanyChosen(), c.own);

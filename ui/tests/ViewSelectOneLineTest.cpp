@@ -89,8 +89,11 @@ TEST_F(ViewSelectOneLineTest, OnlyOneLineStaysSelected) {
   dialog.show();
   QApplication::processEvents();
   dialog.View1->SelectAndClick(2);
-  dialog.View1->SelectRange(0, 4);
-  dialog.View1->DoSelChanged();
+  // Shift and a click on line 4 would mark a range: one line stays.
+  int y = 0;
+  ASSERT_TRUE(dialog.View1->LineTopPixel(4, y));
+  QTest::mouseClick(dialog.View1->RowArea(), Qt::LeftButton, Qt::ShiftModifier,
+                    QPoint(30, y + dialog.View1->RowHeight / 2));
   EXPECT_EQ(dialog.View1->SelectedCount(), 1);
   EXPECT_TRUE(dialog.View1->IsSelected(2));
   dialog.View1->SelectAll();

@@ -229,7 +229,7 @@ TEST_F(DBFormServer, NewRecordSavedFromItsEditFormShowsInTheOverview) {
   for (QWidget* w : form_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
     if (auto* e = dynamic_cast<TdBEdit*>(w)) edit = e;
   ASSERT_NE(edit, nullptr) << "the edit form is owned by the overview";
-  edit->OKBtnClick();
+  QTest::mouseClick(edit->OKBtn, Qt::LeftButton);
   QApplication::processEvents();
   ASSERT_EQ(form_->View->LineCount(), 1);
   const std::int32_t fp = form_->View->LineFp(0);
@@ -286,7 +286,7 @@ TEST_F(DBFormServer, PlusInThePlainOverviewStoresNothingUntilTheNewRecordIsSaved
   QApplication::processEvents();
   edit = openEdit();
   ASSERT_NE(edit, nullptr);
-  edit->OKBtnClick();
+  QTest::mouseClick(edit->OKBtn, Qt::LeftButton);
   QApplication::processEvents();
   EXPECT_EQ(form_->View->LineCount(), 1);
   EXPECT_EQ(storedLines(), 1);
