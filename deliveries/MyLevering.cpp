@@ -1,8 +1,5 @@
 #include "deliveries/MyLevering.h"
 
-#include "deliveries/desk/LeveringOversikt.h"
-#include "ui/forms/udBForm.h"
-
 #include <QApplication>
 
 #include <algorithm>
@@ -65,7 +62,7 @@ bool IsMaintenanceUser() {
 
 }  // namespace
 
-TdBLevering::TdBLevering(TEntityWindow* Owner) : TTableEditForm(Owner, "Levering", LeveringRecordSize) {
+TdBLevering::TdBLevering(TEntityWindow* Owner) : TTableForms(Owner, "Levering", LeveringRecordSize) {
   Caption1 = "¦Levering¦Delivery¦Levering¦¦";
   Caption2 = "¦Leveringer¦Deliveries¦Leveringar¦¦";
   NumberOnOpen = true;
@@ -115,13 +112,6 @@ void TdBLevering::InitRecord(void* Record) {
     l.PakkeriNavn.set(Utf8Left(OwnPakkeri().Name, 30));
   }
   std::memcpy(Record, &l, sizeof l);
-}
-
-TEntityViewForm* TdBLevering::CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                                 std::uint32_t RecMask, std::int32_t L1,
-                                                 std::int32_t L2, std::int32_t L3,
-                                                 const std::string& Filter) {
-  return new TLeveringOversikt(WindowWidget(Owner), this, ViewType, 1, RecMask, L1, L2, L3, Filter);
 }
 
 std::int32_t TdBLevering::WeighingMethod() {

@@ -20,7 +20,9 @@ class TView;
 
 // Deliveries of table "Levering". A new delivery is stored on the server as soon as its edit
 // form opens, so that it has its record number at once.
-class TdBLevering : public TTableEditForm<TdBLevering, "TdBLevering", TUnsetForms::Plain> {
+// Its edit form (the goods receipt) and overview (the delivery desk) come
+// from the makers the deliveries module registers; the plain ones until then.
+class TdBLevering : public TTableForms<TdBLevering, "TdBLevering", TUnsetForms::Plain> {
  public:
   explicit TdBLevering(TEntityWindow* Owner = nullptr);
 
@@ -48,11 +50,6 @@ class TdBLevering : public TTableEditForm<TdBLevering, "TdBLevering", TUnsetForm
   // and the packing house: the own company, or for a sub-packer login the
   // sub-packer's GLN and the user's name.
   void InitRecord(void* Record) override;
-  // The delivery overview (the edit form comes from EditFormMaker; the
-  // generic one until the goods receipt is registered).
-  TEntityViewForm* CreateOverviewForm(TEntityWindow* Owner, std::int16_t ViewType,
-                                      std::uint32_t RecMask, std::int32_t L1, std::int32_t L2,
-                                      std::int32_t L3, const std::string& Filter) override;
   // A scanned code of a delivery (Fp below 1 ignored). At a workstation
   // whose weighing method is not the barcode scale the delivery's edit form
   // opens at (200, 100). At a barcode-scale workstation the delivery is read

@@ -55,23 +55,6 @@ using namespace LeveringEditTags;
 
 namespace {
 
-TFKLookup* NewLookup(QWidget* Parent, const std::string& Name, const char* Category, int Width) {
-  auto* l = new TFKLookup(Parent);
-  l->setObjectName(QString::fromStdString(Name));
-  l->SetFKCode(Category);
-  l->setMinimumWidth(Width);
-  return l;
-}
-
-TMyMemo* NewMemo(QWidget* Parent, const char* Name, int Width, int Height) {
-  auto* m = new TMyMemo(Parent);
-  m->setObjectName(Name);
-  m->setFixedSize(Width, Height);
-  m->setTabChangesFocus(true);
-  m->ShowAsActive();
-  return m;
-}
-
 std::string N(int I) { return std::to_string(I); }
 
 // The system id whose deliveries have no quality grading.
@@ -131,11 +114,24 @@ using leveringedit::SetEditableLook;
 
 TLeveringEdit::TLeveringEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table,
                              std::int16_t TableNo, const void* Record, const std::string& Caption)
-    : TdBEdit(Owner, SourceGrid, Table, TableNo, Record, Caption) {
+    : TBuiltEdit(Owner, SourceGrid, Table, TableNo, Record, Caption),
+      Note(Fields),
+      Fruit(Fields),
+      Quality(Fields),
+      Control(Fields),
+      Store(Fields),
+      Packaging(Fields),
+      Complaint(Fields),
+      HomePacking(Fields),
+      Adm(Fields) {
   setObjectName("LeveringEdit");
+  Panel->setObjectName("PanelLevering");
   filling_ = true;
   LoadSettings();
-  BuildControls();
+  Fields.Finish();
+  PageControl = Panel->findChild<QTabWidget*>();
+  if (PageControl) PageControl->setObjectName("PageControl");
+  PlaceButtons();
   ConnectHandlers();
   OpeningRules();
   filling_ = false;
@@ -146,386 +142,14 @@ TLeveringEdit::~TLeveringEdit() = default;
 
 TLeveringRecord& TLeveringEdit::Rec() { return *static_cast<TLeveringRecord*>(EditRecord()); }
 
-void TLeveringEdit::BuildControls() {
-  auto* panel = new QWidget(this);
-  panel->setObjectName("PanelLevering");
-  auto* v = new QVBoxLayout(panel);
-  v->setContentsMargins(6, 6, 6, 0);
-  v->setSpacing(4);
-
-  LMedlem = new TMyLabel(panel);
-  LMedlem->setObjectName("LMedlem");
-  QFont bold = LMedlem->font();
-  bold.setBold(true);
-  LMedlem->setFont(bold);
-  v->addWidget(LMedlem);
-
-  auto* top = new QWidget(panel);
-  auto* h = new QHBoxLayout(top);
-  h->setContentsMargins(0, 0, 0, 0);
-  v->addWidget(top);
-
-  // ---- "Følgebrev" and "Diverse" in the left column ----
-  auto* left = new QWidget(top);
-  h->addWidget(left, 0, Qt::AlignTop);
-  TFormBuilder fl(left);
-  GroupFolgebrev = fl.Group("¦Følgebrev¦Invoice¦Følgjebrev¦¦");
-  GroupFolgebrev->setObjectName("GroupFolgebrev");
-  const int n = fl.CharWidth(10);
-  const int w = fl.CharWidth(24);
-  ENr = NamedEdit(fl.Target(), "ENr", n, eInt);
-  ENr->SetTag(Announce);
-  fl.Row("¦Nr¦No¦Nr¦¦", ENr);
-  EDato = NamedDate(fl.Target(), "EDato", n);
-  ETid = new TMyTime(fl.Target());
-  ETid->setObjectName("ETid");
-  ETid->setFixedWidth(fl.CharWidth(6));
-  EDato->SetTag(Announce);
-  ETid->SetTag(Announce);
-  fl.Row("¦Dato¦Date¦Dato¦¦", {EDato, ETid});
-  GroupDiverse = fl.Group("¦Diverse¦Various¦Diverse¦¦");
-  GroupDiverse->setObjectName("GroupDiverse");
-  CProdLev = NamedCheck(fl.Target(), "CProdLev", "Produsent har levert selv (ikke frakt)",
-                      "Producer have delivered (not freight)",
-                      "Produsent har levert sjølv (ikkje frakt)");
-  CProdLev->SetTag(Announce);
-  fl.WideRow(CProdLev);
-  CHeimePakka = NamedCheck(fl.Target(), "CHeimePakka", "Hjemmepakket", "Home packed", "Heimepakka");
-  fl.WideRow(CHeimePakka);
-  CEcological = NamedCheck(fl.Target(), "CEcological", "Økologisk", "Ecological", "Økologisk");
-  CEcological->SetTag(Office);
-  fl.WideRow(CEcological);
-  CHistorisk = NamedCheck(fl.Target(), "CHistorisk", "Historisk", "Historical", "Historisk");
-  CHistorisk->SetTag(Office);
-  fl.WideRow(CHistorisk);
-  fl.Finish();
-
-  // ---- "Frukt type og mengde" ----
-  auto* mid = new QWidget(top);
-  h->addWidget(mid, 0, Qt::AlignTop);
-  TFormBuilder ff(mid);
-  GroupFrukt = ff.Group("¦Frukt type og mengde¦Fruit type and details¦Frukt type og mengd¦¦");
-  GroupFrukt->setObjectName("GroupFrukt");
-  FKSalgOrg = NewLookup(ff.Target(), "FKSalgOrg", "SS", w);
-  FKSalgOrg->SetTag(Office);
-  ff.Row("¦Behandles via¦Sale Org.¦Handsamast via¦¦", FKSalgOrg);
-  FKHovedGruppe = NewLookup(ff.Target(), "FKHovedGruppe", "F1", w);
-  FKHovedGruppe->SetTag(Announce);
-  ff.Row("¦Hovedgruppe¦Main Group¦Hovudgruppe¦¦", FKHovedGruppe);
-  FKUnderGruppe = NewLookup(ff.Target(), "FKUnderGruppe", "F2|F1", w);
-  FKUnderGruppe->SetTag(Announce);
-  ff.Row("¦Undergruppe¦Sub Group¦Undergruppe¦¦", FKUnderGruppe);
-  FKKlassifisering = NewLookup(ff.Target(), "FKKlassifisering", "QA|F1", w);
-  FKKlassifisering->SetTag(Announce);
-  LKlassifisering = ff.Row("¦Klassifisering¦Classification¦Klassifisering¦¦", FKKlassifisering);
-  EAntall = NamedEdit(ff.Target(), "EAntall", n, eReal);
-  EAntall->SetTag(Announce);
-  FKEnhet = NewLookup(ff.Target(), "FKEnhet", "FI|F1", fl.CharWidth(16));
-  FKEnhet->SetTag(Announce);
-  LStk = new TMyLabel(ff.Target());
-  LStk->setObjectName("LStk");
-  ff.Row("¦Levert¦Deliv.¦Levert¦¦", {EAntall, FKEnhet, LStk});
-  EKgEstimert = NamedEdit(ff.Target(), "EKgEstimert", n, eReal);
-  ff.Row("¦Estimert¦Estimated¦Estimert¦¦", EKgEstimert);
-  EKgVegd = NamedEdit(ff.Target(), "EKgVegd", n, eReal);
-  EKgVegd->SetTag(Reception);
-  LKgVegdKg = new TMyLabel("Kg", "Kg", "Kg", ff.Target());
-  LKgVegdKg->setObjectName("LKgVegdKg");
-  LAntKassarVegd = new TMyLabel("Kasser", "Boxes", "Kassar", ff.Target());
-  LAntKassarVegd->setObjectName("LAntKassarVegd");
-  EAntKassarVegd = NamedEdit(ff.Target(), "EAntKassarVegd", n / 2 + 8, eInt);
-  EAntKassarVegd->SetTag(Reception);
-  LKgVegd = ff.Row("¦Vegd¦Veid¦Vegd¦¦", {EKgVegd, LKgVegdKg, LAntKassarVegd, EAntKassarVegd});
-  ESnittPrKasse = NamedEdit(ff.Target(), "ESnittPrKasse", n, eReal);
-  LSnittPrKasse = ff.Row("¦Snitt pr kasse¦Avg per box¦Snitt pr kasse¦¦", ESnittPrKasse);
-  EKgExtrapolert = NamedEdit(ff.Target(), "EKgExtrapolert", n, eReal);
-  LKgExtrapolert =
-      ff.Row("¦Ekstrapolert tot.¦Extrapolert total¦Ekstrapolert tot.¦¦", EKgExtrapolert);
-  ff.Finish();
-  h->addStretch(1);
-
-  // ---- the tabs ----
-  auto* tabsHost = new QWidget(panel);
-  v->addWidget(tabsHost);
-  TFormBuilder f(tabsHost);
-
-  // "Kvalitet"
-  TabSheetKvalitet = f.Tab("¦Kvalitet¦Quality¦Kvalitet¦¦");
-  TabSheetKvalitet->setObjectName("TabSheetKvalitet");
-  GroupKvalitet = f.Group("¦Kvalitetsvurdering¦Quality¦Kvalitetsvurdering¦¦");
-  GroupKvalitet->setObjectName("GroupKvalitet");
-  GroupKvalitet->SetTag(Announce);
-  // The quality check of a save puts the focus on the group itself.
-  GroupKvalitet->setFocusPolicy(Qt::StrongFocus);
-  RGood = NamedRadio(f.Target(), "RGood", "God", "Good", "God");
-  RMedium = NamedRadio(f.Target(), "RMedium", "Middels", "Medium", "Middels");
-  RWeak = NamedRadio(f.Target(), "RWeak", "Svak", "Weak", "Svak");
-  f.Row("", {RGood, RMedium, RWeak});
-  f.Group("¦Justering av pris¦Price adjustment¦Justering av pris¦¦");
-  EPrisjustering = NamedEdit(f.Target(), "EPrisjustering", n / 2 + 8, eReal);
-  EPrisjustering->SetTag(Office);
-  f.Row("¦Pris/Kvalitet %¦Price/Quality %¦Pris/Kvalitet %¦¦", EPrisjustering);
-  CHausteNr = NamedCheck(f.Target(), "CHausteNr", "HausteNr.", "HarvestNo.", "HausteNr.");
-  CHausteNr->SetTag(Announce);
-  f.WideRow(CHausteNr);
-  f.Group("¦Første hentedato  ihht sprøyting¦Earliest picking according to spraying"
-          "¦Første hentedato  ihht sprøyting¦¦");
-  DHentefrist = NamedDate(f.Target(), "DHentefrist", n);
-  f.Row("Hentefrist", DHentefrist);
-  f.NextColumn();
-  GroupFelt = f.Group("¦Hentet fra felt¦Harvested from field¦Henta frå felt¦¦");
-  GroupFelt->setObjectName("GroupFelt");
-  for (int i = 0; i < 5; ++i) {
-    DBLookupFelt[i] = new TDBLookup(f.Target());
-    DBLookupFelt[i]->setObjectName(QString::fromStdString("DBLookupFelt" + N(i + 1)));
-    DBLookupFelt[i]->setMinimumWidth(w);
-    DBLookupFelt[i]->SetTag(Announce);
-    EFeltKasser[i] = NamedEdit(f.Target(), "EFeltKasser" + N(i + 1), n / 2 + 8, eReal);
-    EFeltKasser[i]->SetTag(Announce);
-    f.Row(i == 0 ? "¦Felt / Ant¦Field / Count¦Felt / Tal¦¦" : "",
-          {DBLookupFelt[i], EFeltKasser[i]});
-  }
-  DFelt = NamedDate(f.Target(), "DFelt", n);
-  DFelt->SetTag(Announce);
-  f.Row("¦Dato¦Date¦Dato¦¦", DFelt);
-  f.NextColumn();
-  f.Group("¦Merknad¦Notes¦Merknad¦¦");
-  MAnmerk = NewMemo(f.Target(), "MAnmerk", w, 52);
-  MAnmerk->SetTag(Announce);
-  f.Row("¦Anmerk¦Note¦Merknad¦¦", MAnmerk);
-  MemoIntern = NewMemo(f.Target(), "MemoIntern", w, 52);
-  MemoIntern->SetTag(Internal);
-  LIntern = f.Row("¦Intern anmerk (ikke for produsent)¦Internal note (not for producer)"
-                  "¦Intern merknad (ikkje for produsent)¦¦",
-                  MemoIntern);
-  LIntern->SetTag(Internal);
-
-  // "Kontroll"
-  TabSheetKontroll = f.Tab("¦Kontroll¦Control¦Kontroll¦¦");
-  TabSheetKontroll->setObjectName("TabSheetKontroll");
-  f.Group("¦Produsent¦Producer¦Produsent¦¦");
-  ETrykkfast1 = NamedEdit(f.Target(), "ETrykkfast1", n, eReal);
-  EStivelse1 = NamedEdit(f.Target(), "EStivelse1", n, eReal);
-  ERefraktometer1 = NamedEdit(f.Target(), "ERefraktometer1", n, eReal);
-  EStreif1 = NamedEdit(f.Target(), "EStreif1", n, eReal);
-  f.Row("Trykkfasthet", ETrykkfast1);
-  f.Row("Stivelse", EStivelse1);
-  f.Row("Refraktometer", ERefraktometer1);
-  f.Row("Streif", EStreif1);
-  EDaMeter = NamedEdit(f.Target(), "EDaMeter", n, eReal);
-  f.Row("DA Meter", EDaMeter);
-  f.NextColumn();
-  auto* spot = f.Group("¦Stikkprøve¦Spot check¦Stikkprøve¦¦");
-  spot->setObjectName("GroupStikkprove");
-  ETrykkfast2 = NamedEdit(f.Target(), "ETrykkfast2", n, eReal);
-  EStivelse2 = NamedEdit(f.Target(), "EStivelse2", n, eReal);
-  ERefraktometer2 = NamedEdit(f.Target(), "ERefraktometer2", n, eReal);
-  EStreif2 = NamedEdit(f.Target(), "EStreif2", n, eReal);
-  f.Row("Trykkfasthet", ETrykkfast2);
-  f.Row("Stivelse", EStivelse2);
-  f.Row("Refraktometer", ERefraktometer2);
-  f.Row("Streif", EStreif2);
-  LStikkprove = nullptr;
-  f.NextColumn();
-  GroupTest = f.Group("Test");
-  GroupTest->setObjectName("GroupTest");
-  for (int i = 0; i < 6; ++i) {
-    ETest[i] = NamedEdit(f.Target(), "ETest" + N(i + 1), n / 2 + 8, eReal);
-    LTest[i] = f.Row("Test " + N(i + 1), ETest[i]);
-    LTest[i]->setObjectName(QString::fromStdString("LTest" + N(i + 1)));
-  }
-  f.NextColumn();
-  f.Group("¦Prøve¦Sample¦Prøve¦¦");
-  ETestAnt = NamedEdit(f.Target(), "ETestAnt", n / 2 + 8, eReal);
-  f.Row("¦Antall i prøven¦Test count¦Tal i prøva¦¦", ETestAnt);
-  ETestRes = NamedEdit(f.Target(), "ETestRes", n / 2 + 8);
-  ETestRes->setMaxLength(10);
-  f.Row("¦Resultat¦Result¦Resultat¦¦", ETestRes);
-  DTestDato = NamedDate(f.Target(), "DTestDato", n);
-  f.Row("¦Dato¦Date¦Dato¦¦", DTestDato);
-  LTestAv = NamedEdit(f.Target(), "LTestAv", n);
-  LTestAv->setMaxLength(16);
-  f.Row("¦Av¦By¦Av¦¦", LTestAv);
-  GroupKontrollveging = f.Group("¦Kontrollveging¦Weight control¦Kontrollveging¦¦");
-  GroupKontrollveging->setObjectName("GroupKontrollveging");
-  for (int i = 0; i < 10; ++i)
-    EKontroll[i] = NamedEdit(f.Target(), "EKontroll" + N(i + 1), n / 2, eReal);
-  f.Row("", {EKontroll[0], EKontroll[1], EKontroll[2], EKontroll[3], EKontroll[4]});
-  f.Row("", {EKontroll[5], EKontroll[6], EKontroll[7], EKontroll[8], EKontroll[9]});
-  GroupKontrollveging->setVisible(false);
-
-  // "Lager": the store parts
-  TabSheetLager = f.Tab("¦Lager¦Store¦Lager¦¦");
-  TabSheetLager->setObjectName("TabSheetLager");
-  f.Group("¦Lagerplassering¦Store places¦Lagerplassering¦¦");
-  for (int i = 0; i < 5; ++i) {
-    const int row = i + 1;
-    FKRom[i] = NewLookup(f.Target(), "FKRom" + N(row), "RM", fl.CharWidth(12));
-    EPos[i] = NamedEdit(f.Target(), "EPos" + N(row), n / 2, eInt);
-    EAnt[i] = NamedEdit(f.Target(), "EAnt" + N(row), n / 2 + 8, eReal);
-    EKg[i] = NamedEdit(f.Target(), "EKg" + N(row), n / 2 + 16, eInt);
-    DDatoUt[i] = NamedDate(f.Target(), "DDatoUt" + N(row), n);
-    BtnDateOut[i] = NamedButton(f.Target(), ("BtnDateOut" + N(row)).c_str(), "D", "D", "D");
-    BtnDateOut[i]->setFixedWidth(24);
-    BtnDateOut[i]->SetLanHints("Setter DatoUt til dagens dato");
-    EAnm[i] = NamedEdit(f.Target(), "EAnm" + N(row), fl.CharWidth(18));
-    EAnm[i]->setMaxLength(30);
-    for (QObject* o : std::initializer_list<QObject*>{FKRom[i], EPos[i], EAnt[i], EKg[i],
-                                                      DDatoUt[i], BtnDateOut[i], EAnm[i]})
-      SetTagOf(o, row);
-    f.Row(row == 1 ? "¦Rom / Pos / Kasser / Kg / Ut / Anm¦Room / Pos / Boxes / Kg / Out / Note"
-                     "¦Rom / Pos / Kassar / Kg / Ut / Anm¦¦"
-                   : "",
-          {FKRom[i], EPos[i], EAnt[i], EKg[i], DDatoUt[i], BtnDateOut[i], EAnm[i]});
-  }
-  EKasserRest = NamedEdit(f.Target(), "EKasserRest", n / 2 + 8, eReal);
-  EKgRest = NamedEdit(f.Target(), "EKgRest", n / 2 + 16, eReal);
-  SetTagOf(EKasserRest, 6);
-  SetTagOf(EKgRest, 6);
-  f.Row("¦Ikke hentet hos produsent¦Remaining at producer¦Ikkje henta hos produsent¦¦",
-        {EKasserRest, EKgRest});
-  EKasseSum = NamedEdit(f.Target(), "EKasseSum", n / 2 + 8, eReal);
-  EKgSum = NamedEdit(f.Target(), "EKgSum", n / 2 + 16, eReal);
-  SetTagOf(EKasseSum, 7);
-  SetTagOf(EKgSum, 7);
-  f.Row("Sum", {EKasseSum, EKgSum});
-  f.NextColumn();
-  f.Group("¦Datoer¦Dates¦Datoar¦¦");
-  DDatoInn = new TMyDateTime(f.Target());
-  DDatoInn->setObjectName("DDatoInn");
-  BtnDatoInn = NamedButton(f.Target(), "BtnDatoInn", "<-", "<-", "<-");
-  f.Row("¦Inn på lager¦Into store¦Inn på lager¦¦", {DDatoInn, BtnDatoInn});
-  DDatoUt0 = NamedDate(f.Target(), "DDatoUt", n);
-  BtnDatoUt = NamedButton(f.Target(), "BtnDatoUt", "<-", "<-", "<-");
-  f.Row("¦Ut av lager¦Out of store¦Ut av lager¦¦", {DDatoUt0, BtnDatoUt});
-
-  // "IFCO": packaging
-  TabSheetIFCO = f.Tab("IFCO");
-  TabSheetIFCO->setObjectName("TabSheetIFCO");
-  f.Group("¦Innlevering av paller / IFCO¦Delivery of pallets / Ifco¦Innlevering av pallar / IFCO¦¦");
-  for (int i = 0; i < 4; ++i) {
-    FKKasser[i] = NewLookup(f.Target(), "FKKasser" + N(i + 1), "EM", w);
-    EKasser[i] = NamedEdit(f.Target(), "EKasser" + N(i + 1), n / 2 + 8, eInt);
-    FKKasser[i]->SetTag(Announce);
-    EKasser[i]->SetTag(Announce);
-    f.Row(i == 0 ? "¦Emballasje / Antall¦Packaging / Count¦Emballasje / Tal¦¦" : "",
-          {FKKasser[i], EKasser[i]});
-  }
-
-  // "Rekl.": complaint and rejection
-  TabSheetRekl = f.Tab("¦Rekl.¦Compl.¦Rekl.¦¦");
-  TabSheetRekl->setObjectName("TabSheetRekl");
-  f.Group("¦Reklamasjon¦Complaint¦Reklamasjon¦¦");
-  ERekRef = NamedEdit(f.Target(), "ERekRef", n * 2);
-  ERekRef->setMaxLength(20);
-  ERekRef->SetTag(Office);
-  f.Row("¦Ref.Nr¦Ref.No.¦Ref.Nr¦¦", ERekRef);
-  ERekKg = NamedEdit(f.Target(), "ERekKg", n, eReal);
-  ERekKg->SetTag(Office);
-  f.Row("Kg", ERekKg);
-  MRekNote = NewMemo(f.Target(), "MRekNote", w, 52);
-  MRekNote->SetTag(Office);
-  f.Row("¦Merknad¦Note¦Merknad¦¦", MRekNote);
-  f.NextColumn();
-  GroupVraket = f.Group("¦VRAKET¦REJECTED¦VRAKA¦¦");
-  GroupVraket->setObjectName("GroupVraket");
-  GroupVraket->SetTag(Reception);
-  CVraket = NamedCheck(f.Target(), "CVraket", "VRAKET", "REJECTED", "VRAKA");
-  f.WideRow(CVraket);
-  DVraket = NamedDate(f.Target(), "DVraket", n);
-  f.Row("¦Dato¦Date¦Dato¦¦", DVraket);
-  EVraketGrunn = NamedEdit(f.Target(), "EVraketGrunn", w);
-  EVraketGrunn->setMaxLength(100);
-  f.Row("¦Grunn¦Reason¦Grunn¦¦", EVraketGrunn);
-  EVraketAv = NamedEdit(f.Target(), "EVraketAv", n * 2);
-  EVraketAv->setMaxLength(30);
-  f.Row("¦Av¦By¦Av¦¦", EVraketAv);
-  auto* vraketNote = new TMyLabel("Levering som er vraket kommer ikke til avrekning",
-                                  "Delivery which is rejected will not be payed",
-                                  "Levering som er vraka kjem ikkje til avrekning", f.Target());
-  vraketNote->SetLan(CurrentLan);
-  f.WideRow(vraketNote);
-
-  // "HeimePK": home-packed goods
-  TabSheetHeimePK = f.Tab("HeimePK");
-  TabSheetHeimePK->setObjectName("TabSheetHeimePK");
-  f.Group("¦Om levering er hjemmepakket skal den avregnes som¦Payed as (if home packed)"
-          "¦Om levering er heimepakka skal den avreknast som¦¦");
-  EPrisGruppe1 = NamedEdit(f.Target(), "EPrisGruppe1", w);
-  EPr1 = NamedEdit(f.Target(), "EPr1", n / 2 + 8, eReal);
-  f.Row("¦Hovedprisgruppe / Andel¦Main Price Group / Part¦Hovudprisgruppe / Del¦¦",
-        {EPrisGruppe1, EPr1});
-  EPrisGruppe2 = NamedEdit(f.Target(), "EPrisGruppe2", w);
-  EPr2 = NamedEdit(f.Target(), "EPr2", n / 2 + 8, eReal);
-  f.Row("¦Underprisgruppe¦Sub price group¦Underprisgruppe¦¦", {EPrisGruppe2, EPr2});
-  f.NextColumn();
-  f.Group("¦Kobling mot ferdigvarelager¦Link to finished items¦Kopling mot ferdigvarelager¦¦");
-  EVare = NamedEdit(f.Target(), "EVare", n * 2);
-  f.Row("¦Ferdigvare¦Product¦Ferdigvare¦¦", EVare);
-  EVareAnt = NamedEdit(f.Target(), "EVareAnt", n, eInt);
-  f.Row("¦Antall¦Units¦Tal¦¦", EVareAnt);
-  f.Group("¦Ompakket / Flowpakket¦Repacked¦Ompakka / Flowpakka¦¦");
-  DLotNr = NamedDate(f.Target(), "DLotNr", n);
-  f.Row("¦Dato¦Date¦Dato¦¦", DLotNr);
-  ELotNr = NamedEdit(f.Target(), "ELotNr", n, eInt);
-  f.Row("¦LotNr¦LotNo¦LotNr¦¦", ELotNr);
-
-  // "Adm"
-  TabSheetAdm = f.Tab("Adm");
-  TabSheetAdm->setObjectName("TabSheetAdm");
-  f.Group("¦Avregning¦Settlement¦Avrekning¦¦");
-  DAvrekna = NamedDate(f.Target(), "DAvrekna", n);
-  DAvrekna->SetTag(Office);
-  f.Row("¦Avregnet/Overført¦Invoiced/Transferred¦Avrekna/Overført¦¦", DAvrekna);
-  EAvrekNr = NamedEdit(f.Target(), "EAvrekNr", n, eInt);
-  EAvrekNr->SetTag(Office);
-  f.Row("¦Avregningsnr¦PaymentNo¦Avrekningsnr¦¦", EAvrekNr);
-  EAvrekFp = NamedEdit(f.Target(), "EAvrekFp", n, eInt);
-  EAvrekFp->SetTag(Office);
-  LAvrekFp = f.Row("¦Avregningsfp¦PaymentFp¦Avrekningsfp¦¦", EAvrekFp);
-  EBilNr = NamedEdit(f.Target(), "EBilNr", n);
-  EBilNr->setMaxLength(10);
-  EBilNr->SetTag(Office);
-  f.Row("¦Bil Nr¦Car No¦Bil Nr¦¦", EBilNr);
-  EKrAvrekna = NamedEdit(f.Target(), "EKrAvrekna", n, eReal);
-  EKrAvrekna->SetTag(Office);
-  f.Row("¦Avregnet¦Payed¦Avrekna¦¦", EKrAvrekna);
-  EKrTrekk = NamedEdit(f.Target(), "EKrTrekk", n, eReal);
-  EKrTrekk->SetTag(Office);
-  f.Row("¦Trekk¦Costs¦Trekk¦¦", EKrTrekk);
-  f.NextColumn();
-  f.Group("¦Sortering¦Sorting¦Sortering¦¦");
-  ESortProsent = NamedEdit(f.Target(), "ESortProsent", n, eReal);
-  f.Row("¦Sorteringsprosent¦Sorting procent¦Sorteringsprosent¦¦", ESortProsent);
-  ESortProsentAlt1 = NamedEdit(f.Target(), "ESortProsentAlt1", n, eReal);
-  f.Row("ALT1: KgPalle / (KgPalle + KgUtkast)", ESortProsentAlt1);
-  ESortProsentAlt2 = NamedEdit(f.Target(), "ESortProsentAlt2", n, eReal);
-  f.Row("ALT2: KgPalle / Levering Kg", ESortProsentAlt2);
-  ESortProsentOverride = NamedEdit(f.Target(), "ESortProsentOverride", n, eReal);
-  f.Row("¦Manuell overstyring¦Manual ovverride¦Manuell overstyring¦¦", ESortProsentOverride);
-  f.NextColumn();
-  f.Group("Kg");
-  EKgSorted = NamedEdit(f.Target(), "EKgSorted", n, eReal);
-  f.Row("Sortert", EKgSorted);
-  EKgKonsum = NamedEdit(f.Target(), "EKgKonsum", n, eReal);
-  f.Row("Kl1+kl2", EKgKonsum);
-  EKgUtkast = NamedEdit(f.Target(), "EKgUtkast", n, eReal);
-  f.Row("Utkast", EKgUtkast);
-  EKgPalle = NamedEdit(f.Target(), "EKgPalle", n, eReal);
-  f.Row("¦På palle¦On pallets¦På pall¦¦", EKgPalle);
-  for (TMyEdit* e : {ESortProsent, ESortProsentAlt1, ESortProsentAlt2, ESortProsentOverride,
-                     EKgSorted, EKgKonsum, EKgUtkast, EKgPalle})
-    e->SetTag(Reception);
-  f.Finish();
-  PageControl = tabsHost->findChild<QTabWidget*>();
-  if (PageControl) PageControl->setObjectName("PageControl");
-
-  // ---- bottom buttons ----
-  panel->adjustSize();
-  const int bottom = panel->height() + 8;
+void TLeveringEdit::PlaceButtons() {
+  // Beside the form's fixed "Avbryt" and "Lagre", in one row under the
+  // panels.
+  Panel->adjustSize();
+  const int bottom = Panel->height() + 8;
   const bool adjusting = AdjustingSize();
   SetAdjustingSize(true);
-  resize(std::max(panel->width(), 1000), bottom + 37);
+  resize(std::max(Panel->width(), 1000), bottom + 37);
   CloseBtn->move(8, bottom);
   OKBtn->move(88, bottom);
   struct TSpec {
@@ -765,167 +389,70 @@ void TLeveringEdit::RecordLoaded(void* Record) {
 }
 
 bool TLeveringEdit::ReadUnit(TFKRecord& Unit) {
-  std::memset(&Unit, 0, sizeof Unit);
-  const std::string main = TrimText(FKHovedGruppe->Text());
-  const std::string unit = TrimText(FKEnhet->Text());
-  if (!dBFK || main.empty() || unit.empty()) return false;
-  return dBFK->GetSlaveCode("FI|F1", main, unit, &Unit);
+  return ReadUnit(TrimText(FKHovedGruppe->Text()), TrimText(FKEnhet->Text()), Unit);
 }
 
-void TLeveringEdit::RecordToForm(const void* Record) {
-  filling_ = true;
-  auto& r = *static_cast<TLeveringRecord*>(const_cast<void*>(Record));
+bool TLeveringEdit::ReadUnit(const std::string& MainGroup, const std::string& UnitCode,
+                             TFKRecord& Unit) {
+  std::memset(&Unit, 0, sizeof Unit);
+  if (!dBFK || MainGroup.empty() || UnitCode.empty()) return false;
+  return dBFK->GetSlaveCode("FI|F1", MainGroup, UnitCode, &Unit);
+}
+
+void TLeveringEdit::PrepareRecord(TLeveringRecord& r, bool IsEditRecord) {
   auto* table = dynamic_cast<TdBLevering*>(Table());
   // 1. A proposed number for the member.
   if (r.LeveringNr == 0 && table != nullptr && r.MedlemFp > 0) {
     r.LeveringNr = table->GetNextDeliveryNumber(r.MedlemFp);
     proposedNumber_ = r.LeveringNr;
-    if (Record != EditRecord()) Rec().LeveringNr = r.LeveringNr;
+    if (!IsEditRecord) Rec().LeveringNr = r.LeveringNr;
   }
-  FKHovedGruppe->SetItem(r.Hovedgruppe.get());
-  FKEnhet->SetMasterNameCode(r.Hovedgruppe.get());
-  FKEnhet->SetItem(r.Enhet.get());
   // 2. The unit's default packaging for a delivery not yet received.
-  if (r.DatoInn < 100) {
-    auto unit = std::make_unique<TFKRecord>();
-    if (ReadUnit(*unit)) {
-      const std::string codes[2] = {TrimText(FruktEnhetInnEmballasje1(*unit)),
-                                    TrimText(FruktEnhetInnEmballasje2(*unit))};
-      for (int i = 0; i < 2; ++i) {
-        if (codes[i].empty()) continue;
-        TLeveringEmballasje& e = r.Emballasje[i];
-        if (TrimText(e.Kode.get()).empty()) {
-          e.Kode.set(Cut(codes[i], 30));
-          // The crates taken up to the next whole number.
-          e.Antall = RoundUpInt(r.AntKasser);
-          PackagingFollowsUnit = true;
-        } else if (TdBFK::SameCode(e.Kode.get(), codes[i])) {
-          PackagingFollowsUnit = true;
-        }
-      }
+  if (r.DatoInn >= 100) return;
+  auto unit = std::make_unique<TFKRecord>();
+  if (!ReadUnit(TrimText(r.Hovedgruppe.get()), TrimText(r.Enhet.get()), *unit)) return;
+  const std::string codes[2] = {TrimText(FruktEnhetInnEmballasje1(*unit)),
+                                TrimText(FruktEnhetInnEmballasje2(*unit))};
+  for (int i = 0; i < 2; ++i) {
+    if (codes[i].empty()) continue;
+    TLeveringEmballasje& e = r.Emballasje[i];
+    if (TrimText(e.Kode.get()).empty()) {
+      e.Kode.set(Cut(codes[i], 30));
+      // The crates taken up to the next whole number.
+      e.Antall = RoundUpInt(r.AntKasser);
+      PackagingFollowsUnit = true;
+    } else if (TdBFK::SameCode(e.Kode.get(), codes[i])) {
+      PackagingFollowsUnit = true;
     }
   }
-  // 3. The member line and the fields.
-  LMedlem->setText(QString::fromStdString(std::to_string(r.MedlemNr) + " " +
-                                          r.ProdusentNavn.get()));
-  ENr->SetInt(r.LeveringNr);
-  EDato->SetDayNumber(static_cast<std::int32_t>(r.LeveringsDato));
-  ETid->SetTime(r.LeveringsDato - std::floor(r.LeveringsDato));
-  DFelt->SetDayNumber(static_cast<std::int32_t>(r.LeveringsDato));
-  FKSalgOrg->SetItem(r.SalgsOrg.get());
-  FKUnderGruppe->SetMasterNameCode(r.Hovedgruppe.get());
-  FKUnderGruppe->SetItem(r.Undergruppe.get());
-  FKKlassifisering->SetMasterNameCode(r.Hovedgruppe.get());
-  FKKlassifisering->SetItem(r.Klassifisering.get());
-  EAntall->SetFloat(r.AntKasser);
-  EKgEstimert->SetFloat(r.KgEstimert);
-  EKgVegd->SetFloat(r.KgVegd);
-  EAntKassarVegd->SetInt(r.KasserVegd);
-  CProdLev->setChecked(r.LevertSelv != 0);
-  CHeimePakka->setChecked(r.HjemmePakket != 0);
-  CEcological->setChecked(r.Okologisk != 0);
-  CHistorisk->setChecked(r.Historisk != 0);
-  CHausteNr->setChecked(r.Hausting != 0);
-  RGood->setAutoExclusive(false);
-  RMedium->setAutoExclusive(false);
-  RWeak->setAutoExclusive(false);
-  RGood->setChecked(r.Kvalitet == 1);
-  RMedium->setChecked(r.Kvalitet == 2);
-  RWeak->setChecked(r.Kvalitet == 3);
-  for (TMyRadio* b : {RGood, RMedium, RWeak}) b->setAutoExclusive(true);
-  ETrykkfast1->SetFloat(r.FasthetProdusent);
-  EStivelse1->SetFloat(r.StivelseProdusent);
-  ERefraktometer1->SetFloat(r.RefraktometerProdusent);
-  EStreif1->SetFloat(r.StreifProdusent);
-  ETrykkfast2->SetFloat(r.FasthetKontroll);
-  EStivelse2->SetFloat(r.StivelseKontroll);
-  ERefraktometer2->SetFloat(r.RefraktometerKontroll);
-  EStreif2->SetFloat(r.StreifKontroll);
-  EPrisjustering->SetFloat(r.PrisJustering);
-  EPr1->SetFloat(r.PrisGruppe1Andel);
-  EPr2->SetFloat(100 - r.PrisGruppe1Andel);
-  DAvrekna->SetDayNumber(r.AvregnetDato);
-  EAvrekNr->SetInt(r.AvregningNr);
-  EAvrekFp->SetInt(r.AvregningFp);
-  EKrAvrekna->SetFloat(r.BelopAvregnet);
-  EKrTrekk->SetFloat(r.Trekk);
-  DHentefrist->SetDayNumber(r.Hentefrist);
+}
+
+void TLeveringEdit::RecordToForm(const void* Record) {
+  filling_ = true;
+  auto& r = *static_cast<TLeveringRecord*>(const_cast<void*>(Record));
+  PrepareRecord(r, Record == EditRecord());
+  FillHoldingStore(r);
+  AfterFill(r);
+  filling_ = false;
+}
+
+void TLeveringEdit::AfterFill(const TLeveringRecord& r) {
   // 4. A bulk delivery's estimate.
   if (r.KgPrKasse < 0.0001) {
     const bool editable = (MemberLogin() && r.DatoInn < 100) ||
                           (!MemberLogin() && CurrentUser.Level >= 6);
     EKgEstimert->SetEditable(editable);
   }
-  // 5. The check weighings.
-  for (int i = 0; i < 10; ++i) EKontroll[i]->SetFloat(r.KontrollVeiing[i]);
-  // 6. The rest.
-  MAnmerk->setPlainText(QString::fromStdString(r.Anmerkning.get()));
-  ERekRef->SetStr(r.ReklamasjonNr.get());
-  ERekKg->SetFloat(r.ReklamasjonKg);
-  MRekNote->setPlainText(QString::fromStdString(r.ReklamasjonNotat.get()));
-  EPrisGruppe1->SetStr(r.PrisGruppe[0].Navn.get());
-  EPrisGruppe2->SetStr(r.PrisGruppe[1].Navn.get());
-  EVare->SetStr(r.VareKode.get());
-  EVareAnt->SetInt(r.AntVarer);
-  kgPerItem_ = r.KgPrVare;
-  DLotNr->SetDayNumber(r.LotDato);
-  ELotNr->SetInt(r.LotNr);
+  // 6. The packaging kinds, the price groups and the item kept by the form.
   for (int i = 0; i < LeveringEmballasjeRader; ++i) {
-    FKKasser[i]->SetItem(r.Emballasje[i].Kode.get());
-    EKasser[i]->SetInt(r.Emballasje[i].Antall);
     packagingIsPallet_[i] = r.Emballasje[i].ErPalle != 0;
     unitsPerPackage_[i] = r.Emballasje[i].AntPrPakke;
   }
-  EBilNr->SetStr(r.BilNr.get());
-  for (int i = 0; i < LeveringFeltRader; ++i) {
-    const TLeveringFeltRad& f = r.FeltRad[i];
-    if (f.FeltFp > 0 && dBFelt) DBLookupFelt[i]->SetValue(dBFelt->TableNo, f.FeltNavn.get(), f.FeltFp);
-    else DBLookupFelt[i]->ClearItems();
-    EFeltKasser[i]->SetFloat(f.Kasser);
-  }
-  MemoIntern->setPlainText(QString::fromStdString(r.InternNotat.get()));
-  for (int i = 0; i < LeveringTester; ++i) {
-    const std::string name = TrimText(r.Tester[i].Navn.get());
-    LTest[i]->setText(QString::fromStdString(name.empty() ? "Test " + N(i + 1) : name));
-    ETest[i]->SetFloat(r.Tester[i].Verdi);
-  }
-  ETestAnt->SetFloat(r.TestAntFrukter);
-  ETestRes->SetStr(r.TestResultat.get());
-  DTestDato->SetDayNumber(r.TestDato);
-  LTestAv->SetStr(r.TestAv.get());
-  EDaMeter->SetFloat(r.DaMeter);
-  CVraket->setChecked(r.Vraket != 0);
-  DVraket->SetDayNumber(r.VraketDato);
-  EVraketGrunn->SetStr(r.VraketGrunn.get());
-  EVraketAv->SetStr(r.VraketAv.get());
-  ESortProsent->SetFloat(r.SorteringsProsent);
-  ESortProsentAlt1->SetFloat(r.SorteringsProsentAlt1);
-  ESortProsentAlt2->SetFloat(r.SorteringsProsentAlt2);
-  ESortProsentOverride->SetFloat(r.SorteringsProsentManuell);
-  EKgSorted->SetFloat(r.KgSortert);
-  EKgKonsum->SetFloat(r.KgKlasse1 + r.KgKlasse2);
-  EKgUtkast->SetFloat(r.KgVrak);
-  EKgPalle->SetFloat(r.KgPaPaller);
-  if (r.HjemmePakket != 0) {
-    if (r.PrisGruppe[0].PrisGruppeFp == 0)
-      EPrisGruppe1->SetStr(LanText("(¦Klikk for å velge prisgruppe1¦Click to select"
-                                   "¦Klikk for val av prisgruppe1¦¦)"));
-    if (r.PrisGruppe[1].PrisGruppeFp == 0)
-      EPrisGruppe2->SetStr(LanText("(¦Klikk for å velge prisgruppe2¦Click to select"
-                                   "¦Klikk for val av prisgruppe2¦¦)"));
-    if (r.VareFp == 0)
-      EVare->SetStr(LanText("(¦Klikk for å velge ferdigvare¦Click to select"
-                            "¦Klikk for val av ferdigvare¦¦)"));
-  }
-  priceGroup1Typed_ = priceGroup2Typed_ = itemTyped_ = false;
+  ShowPriceGroups(r);
   perPiece_ = r.PrisPrStykk != 0;
   piecesPerUnit_ = r.AntPrEnhet;
   // 7. The mean per crate.
   ESnittPrKasse->SetStr(WholeOrFraction(KgPerKasse(r.KasserVegd, r.AntKasser, r.KgEstimert, r.KgVegd)));
-  // 8. The field search date.
-  DFelt->SetDayNumber(r.FeltSokDato < 1900 ? static_cast<std::int32_t>(r.LeveringsDato)
-                                           : r.FeltSokDato);
-  StoreToForm(r);
   // The main-group and variety lists cover the delivery date and the field
   // search date.
   const std::int32_t day = static_cast<std::int32_t>(r.LeveringsDato);
@@ -943,51 +470,28 @@ void TLeveringEdit::RecordToForm(const void* Record) {
   EKgEstimert->SetFloat(r.KgEstimert);
   UpdateAverages();
   ApplyLoginRules();
-  filling_ = false;
 }
 
-void TLeveringEdit::FormToRecord(void* Record) {
-  auto& r = *static_cast<TLeveringRecord*>(Record);
-  r.LeveringNr = ENr->GetInt();
-  r.LeveringsDato = EDato->GetDayNumber() + ETid->GetTime();
-  r.SalgsOrg.set(Cut(FKSalgOrg->Text(), 30));
-  r.Hovedgruppe.set(Cut(FKHovedGruppe->Text(), 30));
-  r.Undergruppe.set(Cut(FKUnderGruppe->Text(), 30));
-  r.Klassifisering.set(Cut(FKKlassifisering->Text(), 30));
-  r.Enhet.set(Cut(FKEnhet->Text(), 30));
-  r.AntKasser = EAntall->GetFloat();
-  r.KgEstimert = EKgEstimert->GetFloat();
-  r.KgVegd = EKgVegd->GetFloat();
-  r.KasserVegd = EAntKassarVegd->GetInt();
-  r.LevertSelv = CProdLev->isChecked() ? 1 : 0;
-  r.HjemmePakket = CHeimePakka->isChecked() ? 1 : 0;
-  r.Okologisk = CEcological->isChecked() ? 1 : 0;
-  r.Historisk = CHistorisk->isChecked() ? 1 : 0;
-  r.Hausting = CHausteNr->isChecked() ? 1 : 0;
-  if (RGood->isChecked()) r.Kvalitet = 1;
-  else if (RMedium->isChecked()) r.Kvalitet = 2;
-  else if (RWeak->isChecked()) r.Kvalitet = 3;
-  r.FasthetProdusent = static_cast<float>(ETrykkfast1->GetFloat());
-  r.StivelseProdusent = static_cast<float>(EStivelse1->GetFloat());
-  r.RefraktometerProdusent = static_cast<float>(ERefraktometer1->GetFloat());
-  r.StreifProdusent = static_cast<float>(EStreif1->GetFloat());
-  r.FasthetKontroll = static_cast<float>(ETrykkfast2->GetFloat());
-  r.StivelseKontroll = static_cast<float>(EStivelse2->GetFloat());
-  r.RefraktometerKontroll = static_cast<float>(ERefraktometer2->GetFloat());
-  r.StreifKontroll = static_cast<float>(EStreif2->GetFloat());
-  r.PrisJustering = static_cast<float>(EPrisjustering->GetFloat());
-  r.PrisGruppe1Andel = static_cast<float>(EPr1->GetFloat());
-  r.AvregnetDato = DAvrekna->GetDayNumber();
-  r.AvregningNr = EAvrekNr->GetInt();
-  r.AvregningFp = EAvrekFp->GetInt();
-  r.BelopAvregnet = EKrAvrekna->GetFloat();
-  r.Trekk = EKrTrekk->GetFloat();
-  r.Hentefrist = DHentefrist->GetDayNumber();
-  for (int i = 0; i < 10; ++i) r.KontrollVeiing[i] = EKontroll[i]->GetFloat();
-  r.Anmerkning.set(Utf8Left(MAnmerk->toPlainText().toStdString(), 255));
-  r.ReklamasjonNr.set(Cut(ERekRef->GetStr(), 20));
-  r.ReklamasjonKg = ERekKg->GetFloat();
-  r.ReklamasjonNotat.set(Utf8Left(MRekNote->toPlainText().toStdString(), 120));
+void TLeveringEdit::ShowPriceGroups(const TLeveringRecord& r) {
+  EPrisGruppe1->SetStr(r.PrisGruppe[0].Navn.get());
+  EPrisGruppe2->SetStr(r.PrisGruppe[1].Navn.get());
+  EVare->SetStr(r.VareKode.get());
+  kgPerItem_ = r.KgPrVare;
+  if (r.HjemmePakket != 0) {
+    if (r.PrisGruppe[0].PrisGruppeFp == 0)
+      EPrisGruppe1->SetStr(LanText("(¦Klikk for å velge prisgruppe1¦Click to select"
+                                   "¦Klikk for val av prisgruppe1¦¦)"));
+    if (r.PrisGruppe[1].PrisGruppeFp == 0)
+      EPrisGruppe2->SetStr(LanText("(¦Klikk for å velge prisgruppe2¦Click to select"
+                                   "¦Klikk for val av prisgruppe2¦¦)"));
+    if (r.VareFp == 0)
+      EVare->SetStr(LanText("(¦Klikk for å velge ferdigvare¦Click to select"
+                            "¦Klikk for val av ferdigvare¦¦)"));
+  }
+  priceGroup1Typed_ = priceGroup2Typed_ = itemTyped_ = false;
+}
+
+void TLeveringEdit::AfterRead(TLeveringRecord& r) {
   // Price groups and item: a name or code typed is taken; a blank one
   // clears the record number; without a record number the edit empties.
   for (int i = 0; i < 2; ++i) {
@@ -1007,37 +511,11 @@ void TLeveringEdit::FormToRecord(void* Record) {
     if (code.empty()) r.VareFp = 0;
   }
   if (r.VareFp == 0) r.VareKode.set("");
-  r.AntVarer = EVareAnt->GetInt();
   r.KgPrVare = static_cast<float>(kgPerItem_);
-  r.LotDato = DLotNr->GetDayNumber();
-  r.LotNr = ELotNr->GetInt();
   for (int i = 0; i < LeveringEmballasjeRader; ++i) {
-    r.Emballasje[i].Kode.set(Cut(FKKasser[i]->Text(), 30));
-    r.Emballasje[i].Antall = EKasser[i]->GetInt();
     r.Emballasje[i].ErPalle = packagingIsPallet_[i] ? 1 : 0;
     r.Emballasje[i].AntPrPakke = static_cast<std::uint16_t>(unitsPerPackage_[i]);
   }
-  r.BilNr.set(Cut(EBilNr->GetStr(), 10));
-  for (int i = 0; i < LeveringFeltRader; ++i) {
-    TLeveringFeltRad& f = r.FeltRad[i];
-    f.FeltFp = DBLookupFelt[i]->CurrentFp();
-    f.FeltNavn.set(f.FeltFp > 0 ? Cut(DBLookupFelt[i]->CurrentText(), 30) : std::string());
-    f.Kasser = EFeltKasser[i]->GetFloat();
-  }
-  r.InternNotat.set(Utf8Left(MemoIntern->toPlainText().toStdString(), 255));
-  for (int i = 0; i < LeveringTester; ++i) r.Tester[i].Verdi = static_cast<float>(ETest[i]->GetFloat());
-  r.TestAntFrukter = static_cast<float>(ETestAnt->GetFloat());
-  r.TestResultat.set(Cut(ETestRes->GetStr(), 10));
-  r.TestDato = DTestDato->GetDayNumber();
-  r.TestAv.set(Cut(LTestAv->GetStr(), 16));
-  r.DaMeter = EDaMeter->GetFloat();
-  r.Vraket = CVraket->isChecked() ? 1 : 0;
-  r.VraketDato = DVraket->GetDayNumber();
-  r.VraketGrunn.set(Cut(EVraketGrunn->GetStr(), 100));
-  r.VraketAv.set(Cut(EVraketAv->GetStr(), 30));
-  r.SorteringsProsentManuell = static_cast<float>(ESortProsentOverride->GetFloat());
-  r.FeltSokDato = DFelt->GetDayNumber();
-  StoreFromForm(r);
 }
 
 // ---------------------------------------------------------------------------

@@ -8,9 +8,11 @@
 // silo or pallets. A grower who logs in announces fruit in the same form
 // and sees his deliveries, most fields read-only.
 //
-// The form's own parts live in LeveringEdit.cpp (layout, opening, loading
-// and storing the record, the fruit, field, quality, home-packed and
-// rejection rules) and LeveringEditSave.cpp (the save checks, the rest
+// Its rows are panels bound to the delivery's fields (LeveringEditPanels.h:
+// the delivery note and the fruit above the tabs, one panel per tab page).
+// The form's own parts live in LeveringEdit.cpp (opening, what it shows
+// beside the rows, the fruit, field, quality, home-packed and rejection
+// rules) and LeveringEditSave.cpp (the save checks, the rest
 // delivery, leaving unsaved). The store distribution lives in
 // LeveringEditStore.cpp, the weighing and routing in LeveringEditRouting.cpp.
 //
@@ -25,7 +27,8 @@
 
 #include "codes/records/FKRecord.h"
 #include "deliveries/records/LeveringRecord.h"
-#include "ui/forms/UdBEdit.h"
+#include "deliveries/receipt/LeveringEditPanels.h"
+#include "ui/forms/RecordEdit.h"
 
 class QTabWidget;
 class QWidget;
@@ -44,167 +47,143 @@ class TMyTime;
 class TVektFormBase;
 class TEntityViewForm;
 
-// Group tags of the form's controls.
-namespace LeveringEditTags {
-inline constexpr int Office = 1014;     // fields only the office edits
-inline constexpr int Announce = 1015;   // fields a member fills when announcing
-inline constexpr int Reception = 1016;  // weighing and routing buttons, rejection, sorting figures
-inline constexpr int Internal = 1018;   // the internal note
-inline constexpr int TestButtons = 1022;
-inline constexpr int PalletButtons = 1023;
-}  // namespace LeveringEditTags
-
-class TLeveringEdit : public TdBEdit {
+class TLeveringEdit : public TBuiltEdit<TLeveringRecord> {
   Q_OBJECT
  public:
   TLeveringEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table, std::int16_t TableNo,
                 const void* Record, const std::string& Caption);
   ~TLeveringEdit() override;
 
-  // ---- controls above the tabs -----------------------------------------------
+  // ---- the panels: above the tabs, then one per tab page ------------------
 
-  TMyLabel* LMedlem = nullptr;  // member number and name, bold
-  TMyGroup* GroupFolgebrev = nullptr;
-  TMyEdit* ENr = nullptr;
-  TMyDate* EDato = nullptr;
-  TMyTime* ETid = nullptr;
+  TReceiptNotePanel Note;
+  TReceiptFruitPanel Fruit;
+  TReceiptQualityTab Quality;
+  TReceiptControlTab Control;
+  TReceiptStoreTab Store;
+  TReceiptPackagingTab Packaging;
+  TReceiptComplaintTab Complaint;
+  TReceiptHomePackedTab HomePacking;
+  TReceiptAdmTab Adm;
 
-  TMyGroup* GroupFrukt = nullptr;  // "Frukt type og mengde"
-  TFKLookup* FKSalgOrg = nullptr;
-  TFKLookup* FKHovedGruppe = nullptr;
-  TFKLookup* FKUnderGruppe = nullptr;
-  TMyLabel* LKlassifisering = nullptr;
-  TFKLookup* FKKlassifisering = nullptr;
-  TMyEdit* EAntall = nullptr;
-  TFKLookup* FKEnhet = nullptr;
-  TMyLabel* LStk = nullptr;  // "(n stk)" for a unit settled per piece
-  TMyEdit* EKgEstimert = nullptr;
-  TMyLabel* LKgVegd = nullptr;
-  TMyEdit* EKgVegd = nullptr;
-  TMyLabel* LKgVegdKg = nullptr;
-  TMyLabel* LAntKassarVegd = nullptr;
-  TMyEdit* EAntKassarVegd = nullptr;
-  TMyLabel* LSnittPrKasse = nullptr;
-  TMyEdit* ESnittPrKasse = nullptr;
-  TMyLabel* LKgExtrapolert = nullptr;
-  TMyEdit* EKgExtrapolert = nullptr;
-
-  TMyGroup* GroupDiverse = nullptr;
-  TMyCheck* CProdLev = nullptr;
-  TMyCheck* CHeimePakka = nullptr;
-  TMyCheck* CEcological = nullptr;
-  TMyCheck* CHistorisk = nullptr;
-
+  // The panels' controls by their names.
+  TMyLabel*& LMedlem = Note.LMedlem;
+  TMyGroup*& GroupFolgebrev = Note.GroupFolgebrev;
+  TMyEdit*& ENr = Note.ENr;
+  TMyDate*& EDato = Note.EDato;
+  TMyTime*& ETid = Note.ETid;
+  TMyGroup*& GroupDiverse = Note.GroupDiverse;
+  TMyCheck*& CProdLev = Note.CProdLev;
+  TMyCheck*& CHeimePakka = Note.CHeimePakka;
+  TMyCheck*& CEcological = Note.CEcological;
+  TMyCheck*& CHistorisk = Note.CHistorisk;
+  TMyGroup*& GroupFrukt = Fruit.GroupFrukt;
+  TFKLookup*& FKSalgOrg = Fruit.FKSalgOrg;
+  TFKLookup*& FKHovedGruppe = Fruit.FKHovedGruppe;
+  TFKLookup*& FKUnderGruppe = Fruit.FKUnderGruppe;
+  TMyLabel*& LKlassifisering = Fruit.LKlassifisering;
+  TFKLookup*& FKKlassifisering = Fruit.FKKlassifisering;
+  TMyEdit*& EAntall = Fruit.EAntall;
+  TFKLookup*& FKEnhet = Fruit.FKEnhet;
+  TMyLabel*& LStk = Fruit.LStk;
+  TMyEdit*& EKgEstimert = Fruit.EKgEstimert;
+  TMyLabel*& LKgVegd = Fruit.LKgVegd;
+  TMyEdit*& EKgVegd = Fruit.EKgVegd;
+  TMyLabel*& LKgVegdKg = Fruit.LKgVegdKg;
+  TMyLabel*& LAntKassarVegd = Fruit.LAntKassarVegd;
+  TMyEdit*& EAntKassarVegd = Fruit.EAntKassarVegd;
+  TMyLabel*& LSnittPrKasse = Fruit.LSnittPrKasse;
+  TMyEdit*& ESnittPrKasse = Fruit.ESnittPrKasse;
+  TMyLabel*& LKgExtrapolert = Fruit.LKgExtrapolert;
+  TMyEdit*& EKgExtrapolert = Fruit.EKgExtrapolert;
+  TMyTabSheet*& TabSheetKvalitet = Quality.TabSheetKvalitet;
+  TMyGroup*& GroupKvalitet = Quality.GroupKvalitet;
+  TMyRadio*& RGood = Quality.RGood;
+  TMyRadio*& RMedium = Quality.RMedium;
+  TMyRadio*& RWeak = Quality.RWeak;
+  TMyEdit*& EPrisjustering = Quality.EPrisjustering;
+  TMyCheck*& CHausteNr = Quality.CHausteNr;
+  TMyDate*& DHentefrist = Quality.DHentefrist;
+  TMyGroup*& GroupFelt = Quality.GroupFelt;
+  std::array<TDBLookup*, 5>& DBLookupFelt = Quality.DBLookupFelt;
+  std::array<TMyEdit*, 5>& EFeltKasser = Quality.EFeltKasser;
+  TMyDate*& DFelt = Quality.DFelt;
+  TMyMemo*& MAnmerk = Quality.MAnmerk;
+  TMyLabel*& LIntern = Quality.LIntern;
+  TMyMemo*& MemoIntern = Quality.MemoIntern;
+  TMyTabSheet*& TabSheetKontroll = Control.TabSheetKontroll;
+  TMyEdit*& ETrykkfast1 = Control.ETrykkfast1;
+  TMyEdit*& EStivelse1 = Control.EStivelse1;
+  TMyEdit*& ERefraktometer1 = Control.ERefraktometer1;
+  TMyEdit*& EStreif1 = Control.EStreif1;
+  TMyEdit*& EDaMeter = Control.EDaMeter;
+  TMyEdit*& ETrykkfast2 = Control.ETrykkfast2;
+  TMyEdit*& EStivelse2 = Control.EStivelse2;
+  TMyEdit*& ERefraktometer2 = Control.ERefraktometer2;
+  TMyEdit*& EStreif2 = Control.EStreif2;
+  TMyGroup*& GroupTest = Control.GroupTest;
+  std::array<TMyLabel*, 6>& LTest = Control.LTest;
+  std::array<TMyEdit*, 6>& ETest = Control.ETest;
+  TMyEdit*& ETestAnt = Control.ETestAnt;
+  TMyEdit*& ETestRes = Control.ETestRes;
+  TMyDate*& DTestDato = Control.DTestDato;
+  TMyEdit*& LTestAv = Control.LTestAv;
+  TMyGroup*& GroupKontrollveging = Control.GroupKontrollveging;
+  std::array<TMyEdit*, 10>& EKontroll = Control.EKontroll;
+  TMyTabSheet*& TabSheetLager = Store.TabSheetLager;
+  std::array<TFKLookup*, 5>& FKRom = Store.FKRom;
+  std::array<TMyEdit*, 5>& EPos = Store.EPos;
+  std::array<TMyEdit*, 5>& EAnt = Store.EAnt;
+  std::array<TMyEdit*, 5>& EKg = Store.EKg;
+  std::array<TMyDate*, 5>& DDatoUt = Store.DDatoUt;
+  std::array<TMyBitBtn*, 5>& BtnDateOut = Store.BtnDateOut;
+  std::array<TMyEdit*, 5>& EAnm = Store.EAnm;
+  TMyEdit*& EKasserRest = Store.EKasserRest;
+  TMyEdit*& EKgRest = Store.EKgRest;
+  TMyEdit*& EKasseSum = Store.EKasseSum;
+  TMyEdit*& EKgSum = Store.EKgSum;
+  TMyDateTime*& DDatoInn = Store.DDatoInn;
+  TMyBitBtn*& BtnDatoInn = Store.BtnDatoInn;
+  TMyDate*& DDatoUt0 = Store.DDatoUt0;
+  TMyBitBtn*& BtnDatoUt = Store.BtnDatoUt;
+  TMyTabSheet*& TabSheetIFCO = Packaging.TabSheetIFCO;
+  std::array<TFKLookup*, 4>& FKKasser = Packaging.FKKasser;
+  std::array<TMyEdit*, 4>& EKasser = Packaging.EKasser;
+  TMyTabSheet*& TabSheetRekl = Complaint.TabSheetRekl;
+  TMyEdit*& ERekRef = Complaint.ERekRef;
+  TMyEdit*& ERekKg = Complaint.ERekKg;
+  TMyMemo*& MRekNote = Complaint.MRekNote;
+  TMyGroup*& GroupVraket = Complaint.GroupVraket;
+  TMyCheck*& CVraket = Complaint.CVraket;
+  TMyDate*& DVraket = Complaint.DVraket;
+  TMyEdit*& EVraketGrunn = Complaint.EVraketGrunn;
+  TMyEdit*& EVraketAv = Complaint.EVraketAv;
+  TMyTabSheet*& TabSheetHeimePK = HomePacking.TabSheetHeimePK;
+  TMyEdit*& EPrisGruppe1 = HomePacking.EPrisGruppe1;
+  TMyEdit*& EPr1 = HomePacking.EPr1;
+  TMyEdit*& EPrisGruppe2 = HomePacking.EPrisGruppe2;
+  TMyEdit*& EPr2 = HomePacking.EPr2;
+  TMyEdit*& EVare = HomePacking.EVare;
+  TMyEdit*& EVareAnt = HomePacking.EVareAnt;
+  TMyDate*& DLotNr = HomePacking.DLotNr;
+  TMyEdit*& ELotNr = HomePacking.ELotNr;
+  TMyTabSheet*& TabSheetAdm = Adm.TabSheetAdm;
+  TMyDate*& DAvrekna = Adm.DAvrekna;
+  TMyEdit*& EAvrekNr = Adm.EAvrekNr;
+  TMyLabel*& LAvrekFp = Adm.LAvrekFp;
+  TMyEdit*& EAvrekFp = Adm.EAvrekFp;
+  TMyEdit*& EBilNr = Adm.EBilNr;
+  TMyEdit*& EKrAvrekna = Adm.EKrAvrekna;
+  TMyEdit*& EKrTrekk = Adm.EKrTrekk;
+  TMyEdit*& ESortProsent = Adm.ESortProsent;
+  TMyEdit*& ESortProsentAlt1 = Adm.ESortProsentAlt1;
+  TMyEdit*& ESortProsentAlt2 = Adm.ESortProsentAlt2;
+  TMyEdit*& ESortProsentOverride = Adm.ESortProsentOverride;
+  TMyEdit*& EKgSorted = Adm.EKgSorted;
+  TMyEdit*& EKgKonsum = Adm.EKgKonsum;
+  TMyEdit*& EKgUtkast = Adm.EKgUtkast;
+  TMyEdit*& EKgPalle = Adm.EKgPalle;
   QTabWidget* PageControl = nullptr;
-  TMyTabSheet* TabSheetKvalitet = nullptr;
-  TMyTabSheet* TabSheetKontroll = nullptr;
-  TMyTabSheet* TabSheetLager = nullptr;
-  TMyTabSheet* TabSheetIFCO = nullptr;
-  TMyTabSheet* TabSheetRekl = nullptr;
-  TMyTabSheet* TabSheetHeimePK = nullptr;
-  TMyTabSheet* TabSheetAdm = nullptr;
-
-  // ---- "Kvalitet" ---------------------------------------------------------------
-
-  TMyGroup* GroupKvalitet = nullptr;  // "Kvalitetsvurdering"
-  TMyRadio* RGood = nullptr;
-  TMyRadio* RMedium = nullptr;
-  TMyRadio* RWeak = nullptr;
-  TMyEdit* EPrisjustering = nullptr;
-  TMyCheck* CHausteNr = nullptr;
-  TMyGroup* GroupFelt = nullptr;  // "Hentet fra felt"
-  std::array<TDBLookup*, 5> DBLookupFelt{};
-  std::array<TMyEdit*, 5> EFeltKasser{};
-  TMyDate* DFelt = nullptr;
-  TMyDate* DHentefrist = nullptr;
-  TMyMemo* MAnmerk = nullptr;
-  TMyLabel* LIntern = nullptr;
-  TMyMemo* MemoIntern = nullptr;
-
-  // ---- "Kontroll" ---------------------------------------------------------------
-
-  TMyLabel* LStikkprove = nullptr;  // "Stikkprøve" column heading
-  TMyEdit* ETrykkfast1 = nullptr;
-  TMyEdit* EStivelse1 = nullptr;
-  TMyEdit* ERefraktometer1 = nullptr;
-  TMyEdit* EStreif1 = nullptr;
-  TMyEdit* ETrykkfast2 = nullptr;
-  TMyEdit* EStivelse2 = nullptr;
-  TMyEdit* ERefraktometer2 = nullptr;
-  TMyEdit* EStreif2 = nullptr;
-  TMyEdit* EDaMeter = nullptr;
-  TMyGroup* GroupTest = nullptr;
-  std::array<TMyLabel*, 6> LTest{};
-  std::array<TMyEdit*, 6> ETest{};
-  TMyEdit* ETestAnt = nullptr;
-  TMyEdit* ETestRes = nullptr;
-  TMyDate* DTestDato = nullptr;
-  TMyEdit* LTestAv = nullptr;
-  TMyGroup* GroupKontrollveging = nullptr;  // never shown
-  std::array<TMyEdit*, 10> EKontroll{};
-
-  // ---- "Lager" (the store distribution) ----------------------------------------
-
-  std::array<TFKLookup*, 5> FKRom{};
-  std::array<TMyEdit*, 5> EPos{};
-  std::array<TMyEdit*, 5> EAnt{};
-  std::array<TMyEdit*, 5> EKg{};
-  std::array<TMyDate*, 5> DDatoUt{};
-  std::array<TMyBitBtn*, 5> BtnDateOut{};
-  std::array<TMyEdit*, 5> EAnm{};
-  TMyEdit* EKasserRest = nullptr;
-  TMyEdit* EKgRest = nullptr;
-  TMyEdit* EKasseSum = nullptr;
-  TMyEdit* EKgSum = nullptr;
-  TMyDateTime* DDatoInn = nullptr;
-  TMyBitBtn* BtnDatoInn = nullptr;
-  TMyDate* DDatoUt0 = nullptr;  // "Ut av lager": the out-of-store date
-  TMyBitBtn* BtnDatoUt = nullptr;
-
-  // ---- "IFCO" -------------------------------------------------------------------
-
-  std::array<TFKLookup*, 4> FKKasser{};
-  std::array<TMyEdit*, 4> EKasser{};
-
-  // ---- "Rekl." ------------------------------------------------------------------
-
-  TMyEdit* ERekRef = nullptr;
-  TMyEdit* ERekKg = nullptr;
-  TMyMemo* MRekNote = nullptr;
-  TMyGroup* GroupVraket = nullptr;
-  TMyCheck* CVraket = nullptr;
-  TMyDate* DVraket = nullptr;
-  TMyEdit* EVraketGrunn = nullptr;
-  TMyEdit* EVraketAv = nullptr;
-
-  // ---- "HeimePK" ----------------------------------------------------------------
-
-  TMyEdit* EPrisGruppe1 = nullptr;
-  TMyEdit* EPr1 = nullptr;
-  TMyEdit* EPrisGruppe2 = nullptr;
-  TMyEdit* EPr2 = nullptr;
-  TMyEdit* EVare = nullptr;
-  TMyEdit* EVareAnt = nullptr;
-  TMyDate* DLotNr = nullptr;
-  TMyEdit* ELotNr = nullptr;
-
-  // ---- "Adm" --------------------------------------------------------------------
-
-  TMyDate* DAvrekna = nullptr;
-  TMyEdit* EAvrekNr = nullptr;
-  TMyLabel* LAvrekFp = nullptr;
-  TMyEdit* EAvrekFp = nullptr;
-  TMyEdit* EBilNr = nullptr;
-  TMyEdit* EKrAvrekna = nullptr;
-  TMyEdit* EKrTrekk = nullptr;
-  TMyEdit* ESortProsent = nullptr;
-  TMyEdit* ESortProsentAlt1 = nullptr;
-  TMyEdit* ESortProsentAlt2 = nullptr;
-  TMyEdit* ESortProsentOverride = nullptr;
-  TMyEdit* EKgSorted = nullptr;
-  TMyEdit* EKgKonsum = nullptr;
-  TMyEdit* EKgUtkast = nullptr;
-  TMyEdit* EKgPalle = nullptr;
 
   // ---- bottom buttons (beside "&Lagre" and "&Avbryt") -------------------------
 
@@ -264,9 +243,10 @@ class TLeveringEdit : public TdBEdit {
   void OKBtnClick(QObject* Sender = nullptr) override;
   bool CanClose() override;
   void RecordLoaded(void* Record) override;
+  // The proposed number and the unit's packaging, then the record shown
+  // (the store rows without starting a distribution).
   void RecordToForm(const void* Record) override;
   void EditDone(int Cancelled) override;
-  void FormToRecord(void* Record) override;
   // The lock timer: while weighing runs the edit clock is kept fresh first.
   void IsRecLockedTimerTimer();
 
@@ -327,6 +307,7 @@ class TLeveringEdit : public TdBEdit {
   bool AskNewPad();
   // The unit's code record (FI under the main group); false when not found.
   bool ReadUnit(TFKRecord& Unit);
+  bool ReadUnit(const std::string& MainGroup, const std::string& UnitCode, TFKRecord& Unit);
   // Reads the five field lookups' record numbers.
   std::array<std::int32_t, 5> FieldFps() const;
 
@@ -360,9 +341,9 @@ class TLeveringEdit : public TdBEdit {
   void BtnDatoInnClick();
   void EPosChange(int Row);
   void FKRomFKChanged(int Row);
-  // The store part of RecordToForm and FormToRecord.
-  void StoreToForm(const TLeveringRecord& Record);
-  void StoreFromForm(TLeveringRecord& Record);
+  // Shows Record in the bound rows with the store distribution held (the
+  // store rows it fills start none), then the store's sum row.
+  void FillHoldingStore(const TLeveringRecord& Record);
   // Off while a distribution runs, so the rows it writes start no other.
   bool StoreDistributionAllowed = true;
   // On while the form itself stamps the received date.
@@ -422,6 +403,12 @@ class TLeveringEdit : public TdBEdit {
 
   // ---- end of weighing and routing ----
 
+ protected:
+  // What the form shows beside the bound rows, then the login's rules.
+  void AfterFill(const TLeveringRecord& Record) override;
+  // The price groups, the item and the packaging kinds the form keeps.
+  void AfterRead(TLeveringRecord& Record) override;
+
  private:
   void LoadSettings();
   // The opening steps that need no record (captions, hints, read-only
@@ -439,7 +426,13 @@ class TLeveringEdit : public TdBEdit {
   bool SaveChecks();
   // The rest delivery of a member (check 14); false when the save stops.
   bool OfferRestDelivery();
-  void BuildControls();
+  // The weighing and routing buttons beside "Lagre" and "Avbryt".
+  void PlaceButtons();
+  // A record about to be shown: a proposed number for the member, the
+  // unit's default packaging for a delivery not yet received.
+  void PrepareRecord(TLeveringRecord& Record, bool IsEditRecord);
+  // The chosen price groups and item, or what to click to choose them.
+  void ShowPriceGroups(const TLeveringRecord& Record);
   void ConnectHandlers();
   void ApplyLoginRules();
   void ApplyReceivedView();

@@ -278,7 +278,7 @@ void TLeveringEdit::FKRomFKChanged(int Row) {
   DDatoInn->SetDateTime(NowDateTime());
 }
 
-void TLeveringEdit::StoreToForm(const TLeveringRecord& Record) {
+void TLeveringEdit::FillHoldingStore(const TLeveringRecord& Record) {
   TFlagScope guard(StoreDistributionAllowed, false);
   TFlagScope suspend(SuspendReceivedDateChange, true);
   if (!StoreRowsChecked) {
@@ -291,19 +291,7 @@ void TLeveringEdit::StoreToForm(const TLeveringRecord& Record) {
           UiBridge().MessageDlg(std::string("Error ") + name + std::to_string(n),
                                 TMsgDlgType::Error, mbOK);
   }
-  for (int i = 0; i < LeveringLagerRader; ++i) {
-    const TLeveringLagerRad& r = Record.LagerRad[i];
-    FKRom[i]->SetItem(r.Rom.get());
-    EPos[i]->SetInt(r.Posisjon);
-    EAnt[i]->SetFloat(r.Kasser);
-    EKg[i]->SetInt(r.Kg);
-    DDatoUt[i]->SetDayNumber(r.DatoUt);
-    EAnm[i]->SetStr(r.Kommentar.get());
-  }
-  EKasserRest->SetFloat(Record.KasserHosProdusent);
-  EKgRest->SetFloat(Record.KgHosProdusent);
-  DDatoInn->SetDateTime(Record.DatoInn);
-  DDatoUt0->SetDayNumber(Record.DatoUt);
+  Fields.Fill(Record);
   // Row 7: the delivery's crates (0 for bulk, whose crate count means
   // nothing in store) and its kg: weighed, the extrapolated total once
   // shown, else the estimate.
@@ -318,20 +306,4 @@ void TLeveringEdit::StoreToForm(const TLeveringRecord& Record) {
   if (!EKgExtrapolert->isHidden() && EKgExtrapolert->GetFloat() > 1) kg = EKgExtrapolert->GetFloat();
   if (kg < 0.1) kg = Record.KgEstimert;
   EKgSum->SetFloat(kg);
-}
-
-void TLeveringEdit::StoreFromForm(TLeveringRecord& Record) {
-  for (int i = 0; i < LeveringLagerRader; ++i) {
-    TLeveringLagerRad& r = Record.LagerRad[i];
-    r.Rom.set(Utf8Left(TrimText(FKRom[i]->Text()), kRoomLength));
-    r.Posisjon = static_cast<std::int16_t>(EPos[i]->GetInt());
-    r.Kasser = EAnt[i]->GetFloat();
-    r.Kg = static_cast<std::int32_t>(WholeKg(EKg[i]->GetFloat()));
-    r.DatoUt = DDatoUt[i]->GetDayNumber();
-    r.Kommentar.set(Utf8Left(EAnm[i]->GetStr(), 30));
-  }
-  Record.KasserHosProdusent = EKasserRest->GetFloat();
-  Record.KgHosProdusent = EKgRest->GetFloat();
-  Record.DatoInn = DDatoInn->GetDateTime();
-  Record.DatoUt = DDatoUt0->GetDayNumber();
 }

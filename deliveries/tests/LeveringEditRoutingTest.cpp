@@ -34,6 +34,7 @@
 #include "testsupport/PtyPair.h"
 #include "testsupport/ScaleSimulator.h"
 #include "ui/forms/LookupCombos.h"
+#include "ui/forms/ScreenRegistry.h"
 #include "ui/forms/UMyLanForm.h"
 #include "ui/grid/MyView.h"
 
@@ -358,10 +359,20 @@ TEST_F(LeveringEditRouting, PalletsAreMadeOfDeliveriesUpTo700DaysOld) {
     r.LeveringsDato = today - 701 + 0.5;
     r.HjemmePakket = 1;
   });
+  // A stand-in for the make-pallets screen: it notes that it was opened.
+  static int palletScreens;
+  palletScreens = 0;
+  RegisterScreen("TPalleLagPaller", [](QWidget*, const TScreenArgs&) -> QWidget* {
+    ++palletScreens;
+    return nullptr;
+  });
   TLeveringEdit* f = Open(old);
   ASSERT_NE(f, nullptr);
-  f->BtnLagPallerClick();
+  ASSERT_TRUE(f->BtnLagPaller->isVisibleTo(f));
+  ASSERT_TRUE(f->BtnLagPaller->isEnabled());
+  f->BtnLagPaller->click();
   EXPECT_TRUE(MessageShown("Pallet too old")) << LastMessage();
+  EXPECT_EQ(palletScreens, 0);
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ TEST_F(LeveringEditStore, CratesTypedIntoThePartsMoveTheRestAndStampTheReceivedD
   EXPECT_DOUBLE_EQ(f->EAnt[1]->GetFloat(), 4);
 
   // Saved: the parts and the received date are the delivery's.
-  f->OKBtnClick();
+  f->OKBtn->click();
   testsupport::Settle();
   const TLeveringRecord s = StoredDelivery(l.Header.RecNo);
   EXPECT_DOUBLE_EQ(s.LagerRad[0].Kasser, 6);

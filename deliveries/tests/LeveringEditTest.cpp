@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QPointer>
 #include <QTabWidget>
+#include <QTest>
 
 #include <cmath>
 #include <cstring>
@@ -45,6 +46,7 @@
 #include "shell/records/ServerFunctions.h"
 #include "shell/records/SystemConfigRecord.h"
 #include "testsupport/AdminSession.h"
+#include "testsupport/Widgets.h"
 #include "ui/forms/FormBuilder.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
@@ -241,6 +243,34 @@ std::string FocusName(QWidget* Form) {
   return w ? w->objectName().toStdString() : std::string();
 }
 
+// Chooses Code in a code lookup as a user taking it from the lookup's list
+// does: the lookup shows it and reports the choice.
+void Choose(TFKLookup* Lookup, const std::string& Code) {
+  Lookup->SetItem(Code);
+  emit Lookup->activated(Lookup->currentIndex());
+  Settle();
+}
+
+// Puts the keyboard into Field of its shown form, as clicking into it does.
+void FocusInto(QWidget* Field) {
+  QApplication::setActiveWindow(Field->window());
+  Field->setFocus(Qt::MouseFocusReason);
+  Settle();
+}
+
+// Types Text over Field key by key, as a user does.
+void Type(QWidget* Field, const std::string& Text) {
+  FocusInto(Field);
+  testsupport::TypeOver(Field, Text);
+  Settle();
+}
+
+// Leaves Field with the Tab key.
+void Leave(QWidget* Field) {
+  QTest::keyClick(Field, Qt::Key_Tab);
+  Settle();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -257,15 +287,12 @@ TEST_F(LeveringEditSession, TheUnitBringsKgPerUnitPackagingPriceGroupAndItem) {
   EXPECT_EQ(f->LMedlem->text().toStdString(), "1001 Aasen");
   EXPECT_EQ(f->ENr->GetInt(), 501);
 
-  f->FKHovedGruppe->SetItem("EPLE");
-  f->FKHovedGruppeFKChanged();
+  Choose(f->FKHovedGruppe, "EPLE");
   EXPECT_EQ(f->LTest[0]->text().toStdString(), "Skurv");
   EXPECT_EQ(f->LTest[1]->text().toStdString(), "Råte");
   EXPECT_EQ(f->FKEnhet->MasterNameCode(), "EPLE");
-  f->FKUnderGruppe->SetItem("AROMA");
-  f->FKUnderGruppeFKChanged();
-  f->FKEnhet->SetItem("KASSE20");
-  f->FKEnhetFKChanged();
+  Choose(f->FKUnderGruppe, "AROMA");
+  Choose(f->FKEnhet, "KASSE20");
 
   EXPECT_DOUBLE_EQ(f->Rec().KgPrKasse, 20);
   EXPECT_DOUBLE_EQ(f->EKgEstimert->GetFloat(), 200);
@@ -280,16 +307,13 @@ TEST_F(LeveringEditSession, TheUnitBringsKgPerUnitPackagingPriceGroupAndItem) {
   EXPECT_EQ(f->Rec().Bulk, 0);
 
   // Typed crates: estimate, packaging and item count follow.
-  f->EAntall->setFocus();
-  f->EAntall->SetStr("10.5");
-  f->EAntallChange();
+  Type(f->EAntall, "10.5");
   EXPECT_DOUBLE_EQ(f->EKgEstimert->GetFloat(), 210);
   EXPECT_EQ(f->EKasser[0]->GetInt(), 11);
   EXPECT_EQ(f->EVareAnt->GetInt(), 10);
 
   // A bulk unit: one crate, read-only.
-  f->FKEnhet->SetItem("BULK");
-  f->FKEnhetFKChanged();
+  Choose(f->FKEnhet, "BULK");
   EXPECT_EQ(f->EAntall->GetStr(), "1");
   EXPECT_TRUE(f->EAntall->isReadOnly());
   EXPECT_EQ(f->Rec().Bulk, 1);
@@ -471,8 +495,7 @@ TEST_F(LeveringEditSession, AMemberReducingAnAnnouncementGetsARestDelivery) {
   ASSERT_TRUE(f);
   const std::int32_t proposed = f->ENr->GetInt();
   EXPECT_GT(proposed, 0);
-  f->EAntall->SetStr("15");
-  f->EAntallChange();
+  Type(f->EAntall, "15");
   f->EKasserRest->SetFloat(15);
   f->EKgRest->SetFloat(300);
   ui_.Answers.push_back(mrYes);
@@ -536,25 +559,25 @@ TEST_F(LeveringEditSession, ChangingTheNumberOfADeliveryOnPalletsAsksFirst) {
   QPointer<TLeveringEdit> f = Open(onPallet.Header.RecNo);
   ASSERT_TRUE(f);
   const std::size_t before = MessageTexts().size();
-  f->ENr->SetInt(611);
+  Type(f->ENr, "611");
   ui_.Answers.push_back(mrNo);
-  f->ENrExit();
+  Leave(f->ENr);
   ASSERT_EQ(MessageTexts().size(), before + 1);
   EXPECT_NE(MessageTexts().back().find("Levering har 1 paller"), std::string::npos)
       << MessageTexts().back();
   EXPECT_EQ(f->ENr->GetInt(), 610);
 
-  f->ENr->SetInt(612);
+  Type(f->ENr, "612");
   ui_.Answers.push_back(mrYes);
-  f->ENrExit();
+  Leave(f->ENr);
   EXPECT_EQ(MessageTexts().size(), before + 2);
   EXPECT_EQ(f->ENr->GetInt(), 612);
 
   QPointer<TLeveringEdit> g = Open(loose.Header.RecNo);
   ASSERT_TRUE(g);
   const std::size_t quiet = MessageTexts().size();
-  g->ENr->SetInt(621);
-  g->ENrExit();
+  Type(g->ENr, "621");
+  Leave(g->ENr);
   EXPECT_EQ(MessageTexts().size(), quiet);
   EXPECT_EQ(g->ENr->GetInt(), 621);
 }
@@ -636,8 +659,9 @@ TEST_F(LeveringEditSession, AMemberSeesOfficeFieldsReadOnlyAndNoReceptionControl
   EXPECT_FALSE(f->EAntall->isReadOnly());
   EXPECT_TRUE(f->FKUnderGruppe->isEnabled());
   // A date set back is refused.
+  FocusInto(f->EDato);
   f->EDato->SetDayNumber(TodayDayNumber() - 2);
-  f->EDatoExit();
+  Leave(f->EDato);
   EXPECT_EQ(f->EDato->GetDayNumber(), static_cast<std::int32_t>(l.LeveringsDato));
   EXPECT_NE(LastMessage().find("Dato kan ikke settes tilbake"), std::string::npos);
   delete f.data();
@@ -719,22 +743,23 @@ TEST_F(LeveringEditSession, QualityFiguresAndTests) {
   const TLeveringRecord l = Delivery(980);
   QPointer<TLeveringEdit> f = Open(l.Header.RecNo);
   ASSERT_TRUE(f);
-  // Spot check with starch 12 and refractometer 0: index 0.
-  f->ETrykkfast2->SetFloat(7);
-  f->EStivelse2->SetFloat(12);
-  f->ERefraktometer2->SetFloat(0);
-  f->Streif2Update();
+  f->PageControl->setCurrentWidget(f->TabSheetKontroll);
+  Settle();
+  // Spot check with starch 12 and refractometer 0: index 0, worked out
+  // when its firmness is typed.
+  Type(f->EStivelse2, "12");
+  Type(f->ERefraktometer2, "0");
+  Type(f->ETrykkfast2, "7");
   EXPECT_DOUBLE_EQ(f->EStreif2->GetFloat(), 0);
-  f->ETrykkfast1->SetFloat(7.2);
-  f->EStivelse1->SetFloat(6);
-  f->ERefraktometer1->SetFloat(12);
-  f->Streif1Update();
+  // The producer's index follows each of its three values.
+  Type(f->ETrykkfast1, "7.2");
+  Type(f->EStivelse1, "6");
+  Type(f->ERefraktometer1, "12");
   EXPECT_DOUBLE_EQ(f->EStreif1->GetFloat(), 0.1);
   // Tests: 3 of 50 fruits is 6.0 %, stamped today by the user.
-  f->ETestAnt->SetFloat(50);
-  f->ETest[0]->SetFloat(2);
-  f->ETest[1]->SetFloat(1);
-  f->ETestChange();
+  Type(f->ETestAnt, "50");
+  Type(f->ETest[0], "2");
+  Type(f->ETest[1], "1");
   EXPECT_EQ(f->ETestRes->GetStr(), "6.0");
   EXPECT_EQ(f->DTestDato->GetDayNumber(), TodayDayNumber());
   // The tester is kept in 16 characters.
@@ -746,8 +771,10 @@ TEST_F(LeveringEditSession, RejectingADeliveryNotReceivedStampsItAndNotesWhy) {
   const TLeveringRecord l = Delivery(990);
   QPointer<TLeveringEdit> f = Open(l.Header.RecNo);
   ASSERT_TRUE(f);
-  f->CVraket->setChecked(true);
-  f->CVraketClick();
+  f->PageControl->setCurrentWidget(f->TabSheetRekl);
+  Settle();
+  f->CVraket->click();
+  ASSERT_TRUE(f->CVraket->isChecked());
   EXPECT_EQ(f->DVraket->GetDayNumber(), TodayDayNumber());
   EXPECT_EQ(f->EVraketAv->GetStr(), CurrentUser.Name.get());
   EXPECT_GE(f->DDatoInn->GetDateTime(), TodayDayNumber());
@@ -755,8 +782,8 @@ TEST_F(LeveringEditSession, RejectingADeliveryNotReceivedStampsItAndNotesWhy) {
             0u);
   EXPECT_EQ(f->DDatoUt0->GetDayNumber(), TodayDayNumber());
   EXPECT_EQ(FocusName(f), "EVraketGrunn");
-  f->CVraket->setChecked(false);
-  f->CVraketClick();
+  f->CVraket->click();
+  ASSERT_FALSE(f->CVraket->isChecked());
   EXPECT_EQ(f->DVraket->GetDayNumber(), 0);
   EXPECT_EQ(f->EVraketAv->GetStr(), "");
   delete f.data();

@@ -68,7 +68,7 @@ TEST_F(LeveringOversiktActions, IntoStoreSetsTheDateAndTheStorePartsByEachRadio)
     WhenModal<TLeveringInnPaLagerDato>([&c, day](TLeveringInnPaLagerDato* d) {
       d->findChild<QRadioButton*>(c.Radio)->click();
       d->EDato->SetDayNumber(day - 3);
-      d->BtnOKClick();
+      d->BtnOK->click();
     });
     f->IntoStore();
     Settle();
@@ -132,7 +132,7 @@ TEST_F(LeveringOversiktActions, TheStorePositionGoesToPartOneAndClearsTheOthers)
   WhenModal<TLeverEditRom>([](TLeverEditRom* d) {
     d->FKRom1->SetItem("HALL1");
     d->EPos1->SetStr("7");
-    d->BtnOKClick();
+    d->BtnOK->click();
   });
   f->SetStorePosition();
   Settle();

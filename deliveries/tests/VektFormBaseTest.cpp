@@ -257,13 +257,13 @@ TEST_F(VektForm, LoggingKeepsTheRawLinesBounded) {
 TEST_F(VektForm, SimulationFeedsAThousandKilosAndStopsThePolls) {
   Choose(vtGenericStableOnly);
   Fragment();
-  form_->BtnsimulateClick();
+  form_->Btnsimulate->click();
   EXPECT_TRUE(form_->SimTimer->isActive());
   EXPECT_EQ(form_->Btnsimulate->text().toStdString(), "STOPP");
   form_->SimTimerTimer();
   ASSERT_EQ(readings_.size(), 1u);
   EXPECT_DOUBLE_EQ(readings_[0].kg, 1001.0);
-  form_->BtnsimulateClick();
+  form_->Btnsimulate->click();
   EXPECT_FALSE(form_->SimTimer->isActive());
   EXPECT_EQ(form_->Btnsimulate->text().toStdString(), CurrentLan == 2 ? "Simulate" : "Simuler");
 }
@@ -366,7 +366,7 @@ TEST_F(VektFormOnPty, TheScaleScreenOpensWithTheSettingsFileOfTheCommand) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return !got.empty(); }, 3000));
   EXPECT_DOUBLE_EQ(got[0], 12.345);
   // Closing the screen closes the port and frees the form.
-  form->BtnCloseClick();
+  form->BtnClose->click();
   EXPECT_TRUE(QTest::qWaitFor([&] { return w.isNull(); }, 3000));
 }
 

@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
+
+#include <QApplication>
 #include <QPointer>
 #include <QClipboard>
 
@@ -274,8 +277,14 @@ TEST_F(VektStrekkoder, DeletingAWeighedCrateAsksAndReportsIt) {
   f.RegisterCrate(20);
   ASSERT_EQ(f.View1->LineCount(), 2);
   EXPECT_FALSE(f.BtnDelVeging->isEnabled());
-  f.View1->AddToSelection(1);
-  f.View1->DoSelChanged();
+  // The second line marked with the mouse.
+  f.show();
+  int y = 0;
+  ASSERT_TRUE(f.View1->LineTopPixel(1, y));
+  QTest::mouseClick(f.View1->RowArea(), Qt::LeftButton, Qt::NoModifier,
+                    QPoint(30, y + f.View1->RowHeight / 2));
+  QApplication::processEvents();
+  ASSERT_EQ(f.View1->SelectedCount(), 1);
   EXPECT_TRUE(f.BtnDelVeging->isEnabled());
   ui_.Answers.push_back(mrYes);
   f.BtnDelVeging->click();

@@ -310,7 +310,7 @@ TEST_F(UniversalForms, ReplaceKeepsTheNumberAndReportsTheNewWeight) {
   f->EBrutto->SetStr("16");
   f->SetTara(1.25);
   EXPECT_NEAR(Kg(f->EVekt), 14.75, 1e-9);
-  f->LErstattClick();
+  f->LErstatt->click();
   EXPECT_EQ(Numbers(*f), (std::vector<std::int32_t>{1, 2}));
   EXPECT_NEAR(f->LineKg(0), 14.75, 1e-9);
   EXPECT_NEAR(added.back().Kg, 14.75, 1e-9);
@@ -488,8 +488,9 @@ TEST_F(UniversalForms, TheChosenMachineIsTheFormsSortingMachine) {
   std::string code = "x";
   f->GetSortingMachine(code);
   EXPECT_EQ(code, "");
+  // Chosen from the lookup's list.
   f->FKSorteringsMaskin->SetItem("LINJE2");
-  f->FKSorteringsMaskinFKChanged();
+  emit f->FKSorteringsMaskin->activated(f->FKSorteringsMaskin->currentIndex());
   f->GetSortingMachine(code);
   EXPECT_EQ(code, "LINJE2");
 }
