@@ -26,7 +26,6 @@
 #include "foundation/net/dBLink.h"
 #include "platform/charts/ChartWidget.h"
 #include "ui/forms/Felles1.h"
-#include "ui/forms/FigureRows.h"
 #include "ui/forms/NamedControls.h"
 #include "ui/forms/OverviewControls.h"
 #include "ui/forms/ScreenRegistry.h"
@@ -69,44 +68,44 @@ void PeriodControls(QWidget* Panel, TMyLabel*& LFra, TMyDate*& Date1, TMyLabel*&
 // ---------------------------------------------------------------------------
 // TUserLogEdit
 
-TUserLogEdit::TUserLogEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table,
-                           std::int16_t TableNo, const void* Record, const std::string& Caption_)
-    : TdBEdit(Owner, SourceGrid, Table, TableNo, Record, Caption_) {
-  setObjectName("UserLogEdit");
-  resize(420, 330);
-  auto* panel = new QWidget(this);
-  panel->setGeometry(0, 0, 420, 290);
-  auto* grid = new QGridLayout(panel);
-  grid->setContentsMargins(8, 8, 8, 4);
-  TFigureRows fields(grid, panel);
-  EName = fields.Add("Navn", "Name", "", "EName");
-  EType = fields.Add("Bruker Type", "User Type", "", "EType");
-  EFP = fields.Add("Bruker Fp", "User Fp", "", "EFP");
-  TLogin = fields.Add("Logget in", "Login", "", "TLogin");
-  TLogout = fields.Add("Logget ut", "Logout", "", "TLogout");
-  TDuration = fields.Add("Tid", "Duration", "", "TDuration");
-  EExtra = fields.Add("Ekstra", "Extra", "", "EExtra");
-  EWinVersion = fields.Add("Windows", "Windows", "", "EWinVersion");
-  EIP = fields.Add("IP", "IP", "", "EIP");
-  grid->setRowStretch(fields.NextRow(), 1);
-  CloseBtn->move(8, 330 - 32);
-  OKBtn->move(88, 330 - 32);
-  OKBtn->hide();
-  AnchorAtCurrentSize(this);
+TUserLogFields::TUserLogFields(TRecordBuilder<TUserLogRecord>& F)
+    : TRecordPanel(F, TPanelBox::Here) {
+  SetRule({.ReadOnly = true});
+  using R = TUserLogRecord;
+  auto when = [](double R::*Field) {
+    return [Field](const R& r) {
+      return r.*Field > 0 ? DateTimeText(true, r.*Field) : std::string();
+    };
+  };
+  EName = Text("¦Navn¦Name¦¦", &R::UserName, "EName", 30);
+  EType = Count("¦Bruker Type¦User Type¦¦", &R::UserType, "EType");
+  EFP = Count("¦Bruker Fp¦User Fp¦¦", &R::UserFp, "EFP");
+  TLogin = Shown("¦Logget in¦Login¦¦", "TLogin", when(&R::LoginTime));
+  TLogout = Shown("¦Logget ut¦Logout¦¦", "TLogout", when(&R::LogoutTime));
+  TDuration = Shown("¦Tid¦Duration¦¦", "TDuration", [](const R& r) {
+    return UserLogDurationText(r.LoginTime, r.LogoutTime, NowDateTime());
+  });
+  EExtra = Text("¦Ekstra¦Extra¦¦", &R::Extra, "EExtra", 40);
+  EWinVersion = Text("Windows", &R::WinVersion, "EWinVersion", 31);
+  EIP = Text("IP", &R::IP, "EIP", 30);
 }
 
-void TUserLogEdit::RecordToForm(const void* Record) {
-  TUserLogRecord r;
-  std::memcpy(&r, Record, sizeof r);
-  EName->SetStr(r.UserName.get());
-  EType->SetInt(r.UserType);
-  EFP->SetInt(r.UserFp);
-  TLogin->SetStr(r.LoginTime > 0 ? DateTimeText(true, r.LoginTime) : std::string());
-  TLogout->SetStr(r.LogoutTime > 0 ? DateTimeText(true, r.LogoutTime) : std::string());
-  TDuration->SetStr(UserLogDurationText(r.LoginTime, r.LogoutTime, NowDateTime()));
-  EExtra->SetStr(r.Extra.get());
-  EWinVersion->SetStr(r.WinVersion.get());
-  EIP->SetStr(r.IP.get());
+TMyEdit* TUserLogFields::Shown(const char* Caption, const char* Name,
+                               std::function<std::string(const TUserLogRecord&)> Text) {
+  TMyEdit* e = Add(Caption, NamedEdit(F.Target(), Name, F.CharWidth(20)));
+  e->SetEditable(false);
+  F.Bind(
+      e, [e, Text](const TUserLogRecord& r) { e->SetStr(Text(r)); },
+      [](TUserLogRecord&) { return true; });
+  return e;
+}
+
+TUserLogEdit::TUserLogEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table,
+                           std::int16_t TableNo, const void* Record, const std::string& Caption_)
+    : TBuiltEdit(Owner, SourceGrid, Table, TableNo, Record, Caption_), Log(Fields) {
+  setObjectName("UserLogEdit");
+  FinishLayout();
+  OKBtn->hide();
 }
 
 bool TUserLogEdit::IsChanged(const void*) { return false; }
