@@ -399,41 +399,10 @@ TUserSubPackerPanel::TUserSubPackerPanel(TUserFields& F)
   BtnKunder = NamedButton(F.Target(), "BtnKunder", "Kunder", "Customers", "");
   LKunder = limit(BtnKunder, "LKunder");
 
-  // A GLN has 13 digits: more than a whole number field of the builder
-  // holds. Blank is none, for the GLN and the GS1 prefix.
   Group("¦Paller merkes internt med GLN¦Pallets labelled internally with GLN¦¦");
-  EGLN = Add("", NamedEdit(F.Target(), "EGLN", F.CharWidth(14), eInt));
-  EGLN->setMaxLength(13);
-  EGLN->SetAllowNegative(false);
-  F.Bind(
-      EGLN,
-      [this](const R& u) {
-        std::int64_t gln = 0;
-        std::memcpy(&gln, &u.GLN, sizeof gln);
-        EGLN->SetStr(gln != 0 ? std::to_string(gln) : std::string());
-      },
-      [this](R& u) {
-        std::int64_t gln = 0;
-        if (!ParseInt64Text(TrimText(EGLN->GetStr()), gln)) gln = 0;
-        std::memcpy(&u.GLN, &gln, sizeof gln);
-        return true;
-      });
+  EGLN = NumberOrNone("EGLN", &R::GLN, 13);
   Group("¦Overstyr GS1 for palle SSCC¦Override GS1 of pallet SSCC¦¦");
-  EGS1 = Add("", NamedEdit(F.Target(), "EGS1", F.CharWidth(11), eInt));
-  EGS1->setMaxLength(10);
-  EGS1->SetAllowNegative(false);
-  F.Bind(
-      EGS1,
-      [this](const R& u) {
-        const std::int32_t gs1 = IntOf(u.GS1PrefixOverride);
-        EGS1->SetStr(gs1 != 0 ? std::to_string(gs1) : std::string());
-      },
-      [this](R& u) {
-        std::int32_t gs1 = 0;
-        if (!ParseIntText(TrimText(EGS1->GetStr()), gs1)) gs1 = 0;
-        std::memcpy(&u.GS1PrefixOverride, &gs1, sizeof gs1);
-        return true;
-      });
+  EGS1 = NumberOrNone("EGS1", &R::GS1PrefixOverride, 10);
   EndGroup();
   CAdjustLevKasser = Check(
       "¦Juster heimepakkede leveringer ihht paller/fraktbrev¦Adjust "
@@ -442,6 +411,31 @@ TUserSubPackerPanel::TUserSubPackerPanel(TUserFields& F)
   F.NextColumn();
   AddressRows();
   AccountRows();
+}
+
+// A GLN has 13 digits: more than a whole number row of the builder holds.
+// The GLN and the GS1 prefix show blank for none; a blank text, or one that
+// is no number the field holds, stores none.
+template <class TInt>
+TMyEdit* TUserSubPackerPanel::NumberOrNone(const char* Name, TInt R::*Field, int Digits) {
+  TMyEdit* e = Add("", NamedEdit(F.Target(), Name, F.CharWidth(Digits + 1), eInt));
+  e->setMaxLength(Digits);
+  e->SetAllowNegative(false);
+  F.Bind(
+      e,
+      [e, Field](const R& u) {
+        TInt v = 0;
+        std::memcpy(&v, &(u.*Field), sizeof v);
+        e->SetStr(v != 0 ? std::to_string(v) : std::string());
+      },
+      [e, Field](R& u) {
+        std::int64_t v = 0;
+        if (!ParseInt64Text(TrimText(e->GetStr()), v) || !std::in_range<TInt>(v)) v = 0;
+        const TInt stored = static_cast<TInt>(v);
+        std::memcpy(&(u.*Field), &stored, sizeof stored);
+        return true;
+      });
+  return e;
 }
 
 void TUserSubPackerPanel::AddressRows() {

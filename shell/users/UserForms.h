@@ -229,6 +229,8 @@ class TUserSubPackerPanel : public TRecordPanel<TUserRecord> {
   TMyEdit* EBAMA_Passwd;
 
  private:
+  template <class TInt>
+  TMyEdit* NumberOrNone(const char* Name, TInt TUserRecord::*Field, int Digits);
   void AddressRows();
   void AccountRows();
 };
