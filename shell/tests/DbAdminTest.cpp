@@ -358,7 +358,8 @@ TEST_F(DbAdmin, RefusedUnlocksAreShownAsRefused) {
   testsupport::MarkLines(*view->View, {fp});
   UseUserAt(UserLevelSave);
   ui_.Answers.push_back(mrYes);
-  view->UnLock();
+  ASSERT_NE(view->BtnUnLock, nullptr);
+  view->BtnUnLock->click();
   EXPECT_TRUE(link_->IsRecordLocked(silo_.TableNo, fp));
   ASSERT_FALSE(ui_.Messages.empty());
   EXPECT_EQ(LanString(LanEnglish, ui_.Messages.back().text),
@@ -376,7 +377,7 @@ TEST_F(DbAdmin, RefusedUnlocksAreShownAsRefused) {
   CurrentUser.Level = UserLevelFirstAdmin;
   const std::size_t shown = ui_.Messages.size();
   ui_.Answers.push_back(mrYes);
-  view->UnLock();
+  view->BtnUnLock->click();
   EXPECT_FALSE(link_->IsRecordLocked(silo_.TableNo, fp));
   EXPECT_EQ(ui_.Messages.size(), shown + 1) << "only the question";
   delete view;
