@@ -74,11 +74,11 @@ TMultiSystemMedlemOversikt::TMultiSystemMedlemOversikt(QWidget* Owner, TdbView* 
                         "¦ØKOLOGISK¦ECOLOGICAL¦ØKOLOGISK"})
     ComboShowType->addItem(QString::fromStdString(LanText(t)));
   ComboShowType->setCurrentIndex(0);
-  AddFilter(ComboShowType);
+  Filters().Add(ComboShowType);
   FKHovedGruppe = FilterCodeLookup("FKHovedGruppe", "F1");
   FKUnderGruppe = FilterCodeLookup("FKUnderGruppe", "F2|F1");
   FKHovedGruppe->FKSlave = FKUnderGruppe;
-  AddFilterRow();
+  Filters().NextLine();
   CShowFieldStatus = FilterCheck(
       "¦Vis oversikt med felt oppdateringsstatus de siste¦Show field update status¦¦",
       "CShowFieldStatus", false);
@@ -88,7 +88,7 @@ TMultiSystemMedlemOversikt::TMultiSystemMedlemOversikt(QWidget* Owner, TdbView* 
   EMnd->setFixedWidth(40);
   EMnd->SetStr("12");
   EMnd->setReadOnly(true);
-  AddFilter(EMnd);
+  Filters().Add(EMnd);
   // The field-status box switches the view: the columns differ.
   disconnect(CShowFieldStatus, &QCheckBox::clicked, this, nullptr);
   connect(CShowFieldStatus, &QCheckBox::clicked, this, [this](bool On) {
@@ -245,19 +245,18 @@ TMultiSystemFeltOversikt::TMultiSystemFeltOversikt(QWidget* Owner, TdbView* Tabl
                                                    const std::string& AStr)
     : TdbFormMultiSystem(Owner, Table, ViewType, OversiktNr, RecMask, L1, L2, L3, AStr) {
   setObjectName("MultiSystemFeltOversikt");
-  FilterLabel("¦Gjelder¦Valid for¦¦");
+  Filters().Caption("¦Gjelder¦Valid for¦¦");
   DDate = FilterDate("DDate", TodayDayNumber());
   FKHovedGruppe = FilterCodeLookup("FKHovedGruppe", "F1");
   FKUnderGruppe = FilterCodeLookup("FKUnderGruppe", "F2|F1");
   FKHovedGruppe->FKSlave = FKUnderGruppe;
-  AddFilterRow();
+  Filters().NextLine();
   COkologisk = FilterCheck("¦Økologisk¦Ecological¦Økologisk¦¦", "COkologisk", true);
   CKonvensjonell = FilterCheck("¦Konvensjonell¦Conventional¦¦", "CKonvensjonell", true);
   CKonsum = FilterCheck("¦Konsum¦Consumption¦¦", "CKonsum", true);
   CIndustri = FilterCheck("Industri", "CIndustri", true);
   CIkkeHostet = FilterCheck("¦Ikke høstet i år¦Not harvested¦¦", "CIkkeHostet", true);
-  LSum = FilterLabel(std::string());
-  LSum->setObjectName("LSum");
+  LSum = Filters().Figure("LSum", 40);
   AddToolsButton(0, CurrentUser.Level > 9);
   AddCsvButton(MultiSystemCsvAllowed(SystemId));
   RefreshView();
@@ -338,9 +337,9 @@ TMultiSystemLeveringOversikt::TMultiSystemLeveringOversikt(
                         "¦KONVENSJONELL¦CONVENTIONAL¦KONVENSJONELL"})
     CType->addItem(QString::fromStdString(LanText(t)));
   CType->setCurrentIndex(0);
-  AddFilter(CType);
+  Filters().Add(CType);
   connect(CType, &QComboBox::activated, this, [this] { RefreshView(); });
-  LSalgsOrg = FilterLabel("¦Salgs.Org¦Sale Org.¦¦");
+  LSalgsOrg = Filters().Caption("¦Salgs.Org¦Sale Org.¦¦");
   FKSalgsOrg = FilterCodeLookup("FKSalgsOrg", "SS");
   FKHovedGruppe = FilterCodeLookup("FKHovedGruppe", "F1");
   FKUnderGruppe = FilterCodeLookup("FKUnderGruppe", "F2|F1");
@@ -353,39 +352,36 @@ TMultiSystemLeveringOversikt::TMultiSystemLeveringOversikt(
     if (dBMedlem) dBMedlem->SetDefaultHovedGruppe(Code(L));
     RefreshView();
   };
-  AddFilterRow();
+  Filters().NextLine();
   CPlan = FilterCheck("¦Vis planlagt¦Show plan¦¦", "CPlan", false);
   CInnmeldt = FilterCheck("¦Innmeldt¦Registered¦¦", "CInnmeldt", true);
   CLager = FilterCheck("¦Inne på lager¦In store¦¦", "CLager", true);
   CPress = FilterCheck("¦Vis press¦Show press¦¦", "CPress", false);
   CUtAvLager = FilterCheck("¦Vis ut av lager¦Show out of store¦¦", "CUtAvLager", false);
-  FilterLabel("¦Grense¦Limit¦¦");
+  Filters().Caption("¦Grense¦Limit¦¦");
   EFordeling = new TMyEdit(FilterPanel);
   EFordeling->setObjectName("EFordeling");
   EFordeling->SetDataType(eReal);
   EFordeling->setFixedWidth(50);
-  AddFilter(EFordeling);
+  Filters().Add(EFordeling);
   connect(EFordeling, &QLineEdit::editingFinished, this, [this] { RefreshView(); });
   ROver = new TMyRadio(FilterPanel);
   ROver->setObjectName("ROver");
   ROver->SetLanCaptions("Over");
   ROver->SetLan(CurrentLan);
-  AddFilter(ROver);
+  Filters().Add(ROver);
   RUnder = new TMyRadio(FilterPanel);
   RUnder->setObjectName("RUnder");
   RUnder->SetLanCaptions("Under");
   RUnder->SetLan(CurrentLan);
   RUnder->setChecked(true);
-  AddFilter(RUnder);
+  Filters().Add(RUnder);
   connect(ROver, &QRadioButton::clicked, this, [this] { RefreshView(); });
   connect(RUnder, &QRadioButton::clicked, this, [this] { RefreshView(); });
-  AddFilterRow();
-  LPrintKg = FilterLabel(std::string());
-  LPrintKg->setObjectName("LPrintKg");
-  LKgProd = FilterLabel(std::string());
-  LKgProd->setObjectName("LKgProd");
-  LKgUnder = FilterLabel(std::string());
-  LKgUnder->setObjectName("LKgUnder");
+  Filters().NextLine();
+  LPrintKg = Filters().Figure("LPrintKg", 40);
+  LKgProd = Filters().Figure("LKgProd", 40);
+  LKgUnder = Filters().Figure("LKgUnder", 40);
 
   // A filter given by the menu: letters, sales organisation, main and sub
   // group.

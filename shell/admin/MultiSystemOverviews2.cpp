@@ -135,26 +135,27 @@ TMultiSystemSproytOversikt::TMultiSystemSproytOversikt(QWidget* Owner, TdbView* 
   View->PrintLayouts = "FWE";
   AllowDocuments = false;
   HideDocuments = true;
-  FilterLabel("¦År¦Year¦År¦¦");
+  Filters().Caption("¦År¦Year¦År¦¦");
   CYear = new QComboBox(FilterPanel);
   CYear->setObjectName("CYear");
   FillYearCombo(2006, 0, CYear, 0, true);
-  AddFilter(CYear);
+  Filters().Add(CYear);
   connect(CYear, &QComboBox::activated, this, [this] { RefreshView(); });
-  FilterLabel("¦Behandling¦Treatment¦¦");
+  Filters().Caption("¦Behandling¦Treatment¦¦");
   CTreatment = new QComboBox(FilterPanel);
   CTreatment->setObjectName("CTreatment");
   TComboFiller filler(CTreatment);
   FillSprayGroupCombo(CurrentLan, filler);
   if (CTreatment->currentIndex() < 0 && CTreatment->count() > 0) CTreatment->setCurrentIndex(0);
-  AddFilter(CTreatment);
+  Filters().Add(CTreatment);
   connect(CTreatment, &QComboBox::activated, this, [this] { RefreshView(); });
-  FilterLabel("¦Hovedgruppe¦Main Group¦¦");
+  Filters().Caption("¦Hovedgruppe¦Main Group¦¦");
   FKFruktGruppe = FilterCodeLookup("FKFruktGruppe", "F1");
-  AddFilterRow();
-  FilterLabel("¦Sprøytemiddel og ugrasmiddel i ml eller gram¦Spraying ingrediences in ml or "
-              "grams¦¦");
-  FilterLabel("¦Gjødsel i kg¦Fertilizer in kg¦¦");
+  Filters().NextLine();
+  Filters().Caption(
+      "¦Sprøytemiddel og ugrasmiddel i ml eller gram¦Spraying ingrediences in ml or "
+      "grams¦¦");
+  Filters().Caption("¦Gjødsel i kg¦Fertilizer in kg¦¦");
   AddCsvButton(true);
   RefreshView();
 }
@@ -206,20 +207,19 @@ TMultiSystemSorteringOversikt::TMultiSystemSorteringOversikt(
   FKHovedGruppe = FilterCodeLookup("FKHovedGruppe", "F1");
   FKUnderGruppe = FilterCodeLookup("FKUnderGruppe", "F2|F1");
   FKHovedGruppe->FKSlave = FKUnderGruppe;
-  AddFilterRow();
-  auto label = [&](const char* Name, const std::string& Caption) {
-    if (!Caption.empty()) FilterLabel(Caption);
-    TMyLabel* l = FilterLabel(std::string());
-    l->setObjectName(Name);
-    return l;
-  };
-  LSortert = label("LSortert", "¦Sortert¦Sorted¦¦");
-  LStd1 = label("LStd1", "Std1");
-  LStd1Pr = label("LStd1Pr", "");
-  LStd2 = label("LStd2", "Std2");
-  LStd2Pr = label("LStd2Pr", "");
-  LUtkast = label("LUtkast", "¦Utkast¦Disposed¦¦");
-  LUtkastPr = label("LUtkastPr", "");
+  Filters().NextLine();
+  TFilterRow& bar = Filters();
+  bar.Caption("¦Sortert¦Sorted¦¦");
+  LSortert = bar.Figure("LSortert", 40);
+  bar.Caption("Std1");
+  LStd1 = bar.Figure("LStd1", 40);
+  LStd1Pr = bar.Figure("LStd1Pr", 40);
+  bar.Caption("Std2");
+  LStd2 = bar.Figure("LStd2", 40);
+  LStd2Pr = bar.Figure("LStd2Pr", 40);
+  bar.Caption("¦Utkast¦Disposed¦¦");
+  LUtkast = bar.Figure("LUtkast", 40);
+  LUtkastPr = bar.Figure("LUtkastPr", 40);
 
   if (!TrimText(AStr).empty()) {
     const std::vector<std::string> parts = SplitBars(AStr);

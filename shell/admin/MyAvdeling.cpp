@@ -44,24 +44,14 @@ TRecordEditForm* TdBAvdeling::CreateEditForm(TEntityWindow* Owner, TLinkView* Vi
 
 TAvdelingEdit::TAvdelingEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table,
                              std::int16_t TableNo, const void* Record, const std::string& Caption)
-    : TdBEdit(Owner, SourceGrid, Table, TableNo, Record, Caption) {
+    : TBuiltEdit(Owner, SourceGrid, Table, TableNo, Record, Caption) {
   setObjectName("AvdelingEdit");
-  auto* panel = new QWidget(this);
-  panel->setObjectName("FieldPanel");
-  fields_ = std::make_unique<TRecordBuilder<TAvdelingRecord>>(panel);
-  ENavn = fields_->Text("¦Navn¦Name¦Namn¦¦", &TAvdelingRecord::Navn, 40);
-  ENavn->setObjectName("ENavn");
-  EID = fields_->Cardinal("ID", &TAvdelingRecord::SystemId);
-  EID->setObjectName("EID");
-  CAktiv = fields_->Check("¦Aktiv¦Active¦Aktiv¦¦", &TAvdelingRecord::Aktiv);
-  CAktiv->setObjectName("CAktiv");
-  panel->adjustSize();
-  const int h = panel->height();
-  const int w = std::max(panel->width(), 340);
-  panel->setGeometry(0, 0, w, h);
-  CloseBtn->move(8, h + 8);
-  OKBtn->move(88, h + 8);
-  resize(w, h + 8 + 25 + 8);
+  Panel->setObjectName("FieldPanel");
+  ENavn = Named(Fields.Text("¦Navn¦Name¦Namn¦¦", &TAvdelingRecord::Navn, 40), "ENavn");
+  EID = Named(Fields.Cardinal("ID", &TAvdelingRecord::SystemId), "EID");
+  CAktiv = Named(Fields.Check("¦Aktiv¦Active¦Aktiv¦¦", &TAvdelingRecord::Aktiv), "CAktiv");
+  FinishLayout();
+  resize(std::max(width(), 340), height());
 }
 
 TAvdelingEdit::~TAvdelingEdit() = default;
@@ -73,19 +63,8 @@ void TAvdelingEdit::AfterFormCreate() {
 
 bool TAvdelingEdit::CanSave() {
   TAvdelingRecord r{};
-  if (fields_->Read(r)) return true;
+  if (Fields.Read(r)) return true;
   LanMessageDlg(this, "¦Ugyldig verdi¦Invalid value¦Ugyldig verdi¦¦", TMsgDlgType::Error, mbOK);
-  if (QWidget* w = fields_->FirstInvalid()) w->setFocus();
+  if (QWidget* w = Fields.FirstInvalid()) w->setFocus();
   return false;
-}
-
-void TAvdelingEdit::RecordToForm(const void* Record) {
-  if (Record) fields_->Fill(AvdelingOf(Record));
-}
-
-void TAvdelingEdit::FormToRecord(void* Record) {
-  if (!Record) return;
-  TAvdelingRecord r = AvdelingOf(Record);
-  fields_->Read(r);
-  std::memcpy(Record, &r, sizeof r);
 }

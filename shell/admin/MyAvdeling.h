@@ -10,8 +10,7 @@
 
 #include "foundation/entity/dBView.h"
 #include "shell/records/AvdelingRecord.h"
-#include "ui/forms/FormBuilder.h"
-#include "ui/forms/UdBEdit.h"
+#include "ui/forms/RecordEdit.h"
 
 class TdBAvdeling : public TdbView {
  public:
@@ -26,7 +25,7 @@ class TdBAvdeling : public TdbView {
 };
 
 // Name, system id (unsigned) and the active flag of one department.
-class TAvdelingEdit : public TdBEdit {
+class TAvdelingEdit : public TBuiltEdit<TAvdelingRecord> {
   Q_OBJECT
  public:
   TAvdelingEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table, std::int16_t TableNo,
@@ -39,11 +38,6 @@ class TAvdelingEdit : public TdBEdit {
 
   // Previous/next (when opened from an overview) and the print button.
   void AfterFormCreate() override;
-  void RecordToForm(const void* Record) override;
-  void FormToRecord(void* Record) override;
   // A name or id that is not valid keeps the form open with a message.
   bool CanSave() override;
-
- private:
-  std::unique_ptr<TRecordBuilder<TAvdelingRecord>> fields_;
 };

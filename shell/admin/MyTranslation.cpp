@@ -88,14 +88,12 @@ TEntityViewForm* TdBTranslation::CreateOverviewForm(TEntityWindow* Owner, std::i
 TTranslationEdit::TTranslationEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table,
                                    std::int16_t TableNo, const void* Record,
                                    const std::string& Caption)
-    : TdBEdit(Owner, SourceGrid, Table, TableNo, Record, Caption) {
+    : TBuiltEdit(Owner, SourceGrid, Table, TableNo, Record, Caption) {
   setObjectName("TranslationEdit");
-  auto* panel = new QWidget(this);
-  panel->setObjectName("FieldPanel");
-  fields_ = std::make_unique<TRecordBuilder<TTranslationRecord>>(panel);
-  auto& b = *fields_;
+  Panel->setObjectName("FieldPanel");
+  auto& b = Fields;
 
-  DbCombo = new QComboBox(panel);
+  DbCombo = new QComboBox(Panel);
   DbCombo->setObjectName("DbCombo");
   DbCombo->setEditable(true);
   DbCombo->setFixedWidth(180);
@@ -121,12 +119,11 @@ TTranslationEdit::TTranslationEdit(QWidget* Owner, TLinkView* SourceGrid, TdbVie
                        "FKUnderGruppe");
   FKHovedGruppe->FKSlave = FKUnderGruppe;
 
-  auto idPair = [&](const char* Caption_, TMyEdit*& SysEdit, const char* SysName,
-                    TMyEdit*& RecEdit, const char* RecName,
-                    std::uint32_t TTranslationRecord::*SysField,
+  auto idPair = [&](const char* Caption_, TMyEdit*& SysEdit, const char* SysName, TMyEdit*& RecEdit,
+                    const char* RecName, std::uint32_t TTranslationRecord::*SysField,
                     std::uint32_t TTranslationRecord::*RecField) {
-    SysEdit = IdEdit(panel, SysName);
-    RecEdit = IdEdit(panel, RecName);
+    SysEdit = IdEdit(Panel, SysName);
+    RecEdit = IdEdit(Panel, RecName);
     b.Row(Caption_, {SysEdit, RecEdit});
     TMyEdit* s = SysEdit;
     TMyEdit* rc = RecEdit;
@@ -168,16 +165,8 @@ TTranslationEdit::TTranslationEdit(QWidget* Owner, TLinkView* SourceGrid, TdbVie
                           &TTranslationRecord::NewUndergruppe, "F2|F1", "FKNewUnderGruppe");
   FKNewHovedGruppe->FKSlave = FKNewUnderGruppe;
 
-  panel->adjustSize();
-  const int h = panel->height();
-  const int w = std::max(panel->width(), 380);
-  panel->setGeometry(0, 0, w, h);
-  // The buttons below the fields; anchored to the bottom edge from this
-  // size on (not moved again by the resize when the form is first shown).
-  resize(w, h + 8 + 25 + 8);
-  CloseBtn->move(8, h + 8);
-  OKBtn->move(88, h + 8);
-  AnchorAtCurrentSize(this);
+  FinishLayout();
+  resize(std::max(width(), 380), height());
 
   connect(DbCombo, &QComboBox::currentTextChanged, this,
           [this](const QString& Text) { DbComboChange(Text.toStdString()); });
@@ -221,23 +210,16 @@ void TTranslationEdit::RecordToForm(const void* Record) {
   FKUnderGruppe->SetFKCode(items ? "V2|V1" : "F2|F1");
   FKNewUnderGruppe->SetFKCode(items ? "V2|V1" : "F2|F1");
   DbCombo->blockSignals(true);
-  fields_->Fill(r);
+  TBuiltEdit::RecordToForm(Record);
   DbCombo->blockSignals(false);
 }
 
 bool TTranslationEdit::CanSave() {
   TTranslationRecord r{};
-  if (fields_->Read(r)) return true;
+  if (Fields.Read(r)) return true;
   LanMessageDlg(this, "¦Ugyldig verdi¦Invalid value¦Ugyldig verdi¦¦", TMsgDlgType::Error, mbOK);
-  if (QWidget* w = fields_->FirstInvalid()) w->setFocus();
+  if (QWidget* w = Fields.FirstInvalid()) w->setFocus();
   return false;
-}
-
-void TTranslationEdit::FormToRecord(void* Record) {
-  if (!Record) return;
-  TTranslationRecord r = TranslationOf(Record);
-  fields_->Read(r);
-  std::memcpy(Record, &r, sizeof r);
 }
 
 // ---------------------------------------------------------------------------

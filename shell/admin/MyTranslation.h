@@ -10,8 +10,7 @@
 
 #include "foundation/entity/dBView.h"
 #include "shell/records/TranslationRecord.h"
-#include "ui/forms/FormBuilder.h"
-#include "ui/forms/UdBEdit.h"
+#include "ui/forms/RecordEdit.h"
 #include "ui/forms/udBForm.h"
 
 class QComboBox;
@@ -31,7 +30,7 @@ class TdBTranslation : public TdbView {
                                       std::int32_t L3, const std::string& Filter) override;
 };
 
-class TTranslationEdit : public TdBEdit {
+class TTranslationEdit : public TBuiltEdit<TTranslationRecord> {
   Q_OBJECT
  public:
   TTranslationEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table, std::int16_t TableNo,
@@ -60,12 +59,8 @@ class TTranslationEdit : public TdBEdit {
 
   void AfterFormCreate() override;
   void RecordToForm(const void* Record) override;
-  void FormToRecord(void* Record) override;
   // An id or number that is not valid keeps the form open with a message.
   bool CanSave() override;
-
- private:
-  std::unique_ptr<TRecordBuilder<TTranslationRecord>> fields_;
 };
 
 // The overview of the translations: view type 1002, view 1, active records,

@@ -27,6 +27,7 @@
 #include "foundation/net/dBLink.h"
 #include "shell/records/ServerFunctions.h"
 #include "ui/forms/Felles1.h"
+#include "ui/forms/OverviewControls.h"
 #include "ui/grid/MyView.h"
 
 namespace {
@@ -136,31 +137,34 @@ void TShowIdxSetReplicationFlag::Types(bool Out[4]) const {
 TShowIdx::TShowIdx(QWidget* Owner, TdbView* Table) : TdBForm(Owner, Table, TBareTag{}) {
   SetFormName("ShowIdx");
   ReadOnlyView = true;
-  BtnUpdate = new TMyBitBtn("Oppdater", "Refresh", "Oppdater", TopPanel);
-  BtnUpdate->setObjectName("BtnUpdate");
-  BtnUpdate->setGeometry(250, 4, 80, 24);
-  BtnUpdate->SetLan(CurrentLan);
+  TFilterRow bar(TopPanel, "FilterBar", 34, 300);
+  BtnUpdate = bar.Refresh();
+  bar.Finish();
+  TopPanel->setFixedHeight(66);
   connect(BtnUpdate, &QPushButton::clicked, this, [this] { Refresh(); });
   InitOverview(ListView::Maintenance, ListView::Maintenance, 3, 0, 0, 0, std::string(), 0);
   const std::string caption = (Table ? Table->TableName : std::string()) + " ¦Indeks¦Index¦Indeks";
   for (int lan = 1; lan <= 3; ++lan) SetLanCaption(lan, LanString(static_cast<std::uint16_t>(lan), caption));
   SetCaption(LanText(caption));
-  auto add = [&](const char* Bokmal, const char* English, int Tag, int Level, const char* Name) {
-    TMyBitBtn* b = AddMsgButton(Bokmal, English, Tag, 90, Level);
-    if (b) b->setObjectName(Name);
-    return b;
-  };
-  BtnTruncate = add("Kutt fil", "Truncate file", tagTruncate, 0, "BtnTruncate");
-  BtnClrRec = add("Nullstill post", "Clear Record", tagClearRecord, 0, "BtnClrRec");
-  BtnZeroUserCtl = add("Nullstill BrukerCtl", "Zero UserCtl", tagZeroUserCtl, 0, "BtnZeroUserCtl");
-  BtnShowLockedBy = add("Vis lås", "Show lock", tagShowLockedBy, 10, "BtnShowLockedBy");
-  BtnUnLock = add("Lås opp", "UnLock", tagUnLock, 0, "BtnUnLock");
-  BtnSetExportFlag = add("Sett Export Flag", "Set Export Flag", tagSetExportFlag, 0, "BtnSetExportFlag");
-  BtnChangeSysNo = add("Endre SysID", "Change SysID", tagChangeSysNo, 0, "BtnChangeSysNo");
-  BntSetRecNo = add("Endre RecNr", "Change RecNo", tagSetRecNo, 0, "BntSetRecNo");
-  BtnAktiver = add("Sett Aktiv", "Set Active", tagSetActive, 0, "BtnAktiver");
-  BtnExp = add("XML Exp", "XML Exp", tagXmlExport, 10, "BtnExp");
-  BtnTagList = add("Merk fra utklippstavle", "Tag fp from clipboard", tagTagList, 10, "BtnTagList");
+  BtnTruncate =
+      NamedMsgButton(this, "BtnTruncate", "Kutt fil", "Truncate file", tagTruncate, 90, 0);
+  BtnClrRec =
+      NamedMsgButton(this, "BtnClrRec", "Nullstill post", "Clear Record", tagClearRecord, 90, 0);
+  BtnZeroUserCtl = NamedMsgButton(this, "BtnZeroUserCtl", "Nullstill BrukerCtl", "Zero UserCtl",
+                                  tagZeroUserCtl, 90, 0);
+  BtnShowLockedBy =
+      NamedMsgButton(this, "BtnShowLockedBy", "Vis lås", "Show lock", tagShowLockedBy, 90, 10);
+  BtnUnLock = NamedMsgButton(this, "BtnUnLock", "Lås opp", "UnLock", tagUnLock, 90, 0);
+  BtnSetExportFlag = NamedMsgButton(this, "BtnSetExportFlag", "Sett Export Flag", "Set Export Flag",
+                                    tagSetExportFlag, 90, 0);
+  BtnChangeSysNo =
+      NamedMsgButton(this, "BtnChangeSysNo", "Endre SysID", "Change SysID", tagChangeSysNo, 90, 0);
+  BntSetRecNo =
+      NamedMsgButton(this, "BntSetRecNo", "Endre RecNr", "Change RecNo", tagSetRecNo, 90, 0);
+  BtnAktiver = NamedMsgButton(this, "BtnAktiver", "Sett Aktiv", "Set Active", tagSetActive, 90, 0);
+  BtnExp = NamedMsgButton(this, "BtnExp", "XML Exp", "XML Exp", tagXmlExport, 90, 10);
+  BtnTagList = NamedMsgButton(this, "BtnTagList", "Merk fra utklippstavle", "Tag fp from clipboard",
+                              tagTagList, 90, 10);
   resize(std::max(width(), 1150), std::max(height(), 450));
 }
 

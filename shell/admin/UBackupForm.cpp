@@ -32,6 +32,7 @@
 #include "shell/records/ServerFunctions.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
+#include "ui/forms/NamedControls.h"
 #include "ui/forms/ScreenRegistry.h"
 
 namespace fs = std::filesystem;
@@ -69,30 +70,27 @@ TBackupSetup::TBackupSetup(QWidget* Owner) : TMyLanForm(Owner) {
   CEnableBackup = new TMyCheck("Automatisk backup", "Automatic backup", "Automatisk backup", this);
   CEnableBackup->setObjectName("CEnableBackup");
   grid->addWidget(CEnableBackup, row++, 0, 1, 2);
-  auto addRow = [&](const char* Bm, const char* En, QWidget* Field) {
-    grid->addWidget(new TMyLabel(Bm, En, Bm, this), row, 0);
-    grid->addWidget(Field, row++, 1);
-  };
   EBackupFn = NewEdit(this, "EBackupFn");
-  addRow("Backup mappe", "Backup folder", EBackupFn);
+  AddCaptioned(grid, row++, 0, "¦Backup mappe¦Backup folder¦Backup mappe¦¦", EBackupFn);
   EBackupFn2 = NewEdit(this, "EBackupFn2");
-  addRow("Kopi til mappe", "Copy to folder", EBackupFn2);
+  AddCaptioned(grid, row++, 0, "¦Kopi til mappe¦Copy to folder¦Kopi til mappe¦¦", EBackupFn2);
   TTime = new TMyTime(this);
   TTime->setObjectName("TTime");
-  addRow("Start klokka", "Start at hour", TTime);
+  AddCaptioned(grid, row++, 0, "¦Start klokka¦Start at hour¦Start klokka¦¦", TTime);
   EMnd = NewEdit(this, "EMnd");
-  addRow("Behold full bakup i", "Keep full backup for", EMnd);
+  AddCaptioned(grid, row++, 0, "¦Behold full bakup i¦Keep full backup for¦Behold full bakup i¦¦",
+               EMnd);
   CEnableEMail =
       new TMyCheck("Send E-Post når ferdig", "Send email when done", "Send E-Post når ferdig", this);
   CEnableEMail->setObjectName("CEnableEMail");
   grid->addWidget(CEnableEMail, row++, 0, 1, 2);
   EEmail = NewEdit(this, "EEmail");
-  addRow("E-Post til", "EMail notify", EEmail);
+  AddCaptioned(grid, row++, 0, "¦E-Post til¦EMail notify¦E-Post til¦¦", EEmail);
   ESMTP = NewEdit(this, "ESMTP");
-  addRow("SMTP server", "SMTP server", ESMTP);
+  AddCaptioned(grid, row++, 0, "¦SMTP server¦SMTP server¦SMTP server¦¦", ESMTP);
   ELastBackup = NewEdit(this, "ELastBackup");
   ELastBackup->setReadOnly(true);
-  addRow("Siste backup", "Last Backup", ELastBackup);
+  AddCaptioned(grid, row++, 0, "¦Siste backup¦Last Backup¦Siste backup¦¦", ELastBackup);
   ProgressBar1 = new QProgressBar(this);
   ProgressBar1->setValue(0);
   grid->addWidget(ProgressBar1, row++, 0, 1, 2);

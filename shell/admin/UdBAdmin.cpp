@@ -40,6 +40,7 @@
 #include "shell/records/ServerFunctions.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/FigureRows.h"
+#include "ui/forms/NamedControls.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/forms/udBForm.h"
 
@@ -65,12 +66,6 @@ TMyCheck* Check(const char* Caption, QWidget* Parent, const char* Name, bool On 
   c->setChecked(On);
   c->SetLan(CurrentLan);
   return c;
-}
-
-TMyLabel* Label(const char* Bokmal, const char* English, QWidget* Parent) {
-  auto* l = new TMyLabel(Bokmal, English, Bokmal, Parent);
-  l->SetLan(CurrentLan);
-  return l;
 }
 
 TMyEdit* Figure(QWidget* Parent, const char* Name) {
@@ -266,7 +261,7 @@ TdBAdmin::TdBAdmin(QWidget* Owner) : TMyLanForm(Owner) {
   ESystemID = Figure(repTab, "ESystemID");
   ESystemID->SetEditable(true);
   rep->addWidget(ESystemID, 4, 0);
-  rep->addWidget(Label("(0 = All)", "(0 = All)", repTab), 4, 1);
+  rep->addWidget(NamedLabel(repTab, "", "(0 = All)"), 4, 1);
   BntSetReplication = Button("BntSetReplication", "BntSetReplication", repTab, "BntSetReplication", 0);
   rep->addWidget(BntSetReplication, 5, 0, 1, 2);
   PageControl->addTab(repTab, "Rep.Flag");

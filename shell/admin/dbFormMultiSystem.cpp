@@ -29,13 +29,14 @@ TdbFormMultiSystem::TdbFormMultiSystem(QWidget* Owner, TdbView* Table, std::int1
   FilterPanel = new QWidget(this);
   FilterPanel->setObjectName("FilterPanel");
   auto* rows = new QVBoxLayout(FilterPanel);
-  rows->setContentsMargins(6, 4, 6, 4);
-  rows->setSpacing(4);
+  rows->setContentsMargins(2, 4, 2, 4);
   if (auto* main = qobject_cast<QVBoxLayout*>(layout())) main->insertWidget(1, FilterPanel);
-  AddFilterRow();
+  // The bar keeps the width its controls need; the lines it gains make the
+  // panel higher.
+  filters_ = std::make_unique<TFilterRow>(FilterPanel, "FilterBar", 0, 600);
+  rows->addWidget(filters_->Bar(), 0, Qt::AlignLeft);
 
-  DBLookup1 = new TDBLookup(FilterPanel);
-  DBLookup1->setObjectName("DBLookup1");
+  DBLookup1 = Filters().Record("DBLookup1", 180);
   DBLookup1->setFixedWidth(180);
   DBLookup1->setPlaceholderText(QString::fromUtf8("(Velg pakkeri)"));
   DBLookup1->LookupInit = [](TDBLookup*, std::int32_t& TableNo, std::string& Text,
@@ -58,20 +59,18 @@ TdbFormMultiSystem::TdbFormMultiSystem(QWidget* Owner, TdbView* Table, std::int1
   DBLookup1->LookupChange = [this](TDBLookup*, const std::string& Text, std::int32_t Fp) {
     ChooseDepartment(Text, Fp);
   };
-  AddFilter(DBLookup1);
 
-  LNavn = FilterLabel("¦Søk¦Search¦Søk¦¦");
-  LNavn->setObjectName("LNavn");
-  EText = new TMyEdit(FilterPanel);
-  EText->setObjectName("EText");
+  LNavn = Filters().Caption("¦Søk¦Search¦Søk¦¦", "LNavn");
+  EText = Filters().Edit("EText", 140);
   EText->setFixedWidth(140);
-  AddFilter(EText);
   connect(EText, &QLineEdit::textChanged, this, [this] {
     if (EText->hasFocus()) SearchTextChanged();
   });
 
   InitOverview(ViewType, OversiktNr, RecMask, L1, L2, L3, AStr, 0);
 }
+
+TdbFormMultiSystem::~TdbFormMultiSystem() = default;
 
 void TdbFormMultiSystem::Create2(std::int16_t, std::int16_t, std::uint32_t, std::int32_t,
                                  std::int32_t, std::int32_t, const std::string&) {}
@@ -106,26 +105,6 @@ void TdbFormMultiSystem::FormMessage(TViewButtonMsg& Msg) {
     RefreshView();
 }
 
-void TdbFormMultiSystem::AddFilterRow() {
-  row_ = new QHBoxLayout;
-  row_->setSpacing(6);
-  row_->addStretch(1);
-  static_cast<QVBoxLayout*>(FilterPanel->layout())->addLayout(row_);
-}
-
-void TdbFormMultiSystem::AddFilter(QWidget* Control) {
-  Control->setParent(FilterPanel);
-  row_->insertWidget(row_->count() - 1, Control);
-}
-
-TMyLabel* TdbFormMultiSystem::FilterLabel(const std::string& Triple) {
-  auto* l = new TMyLabel(FilterPanel);
-  l->SetLanCaptions(Triple);
-  l->SetLan(CurrentLan);
-  AddFilter(l);
-  return l;
-}
-
 TMyCheck* TdbFormMultiSystem::FilterCheck(const std::string& Triple, const char* Name,
                                           bool Checked) {
   auto* c = new TMyCheck(FilterPanel);
@@ -133,27 +112,22 @@ TMyCheck* TdbFormMultiSystem::FilterCheck(const std::string& Triple, const char*
   c->SetLanCaptions(Triple);
   c->SetLan(CurrentLan);
   c->setChecked(Checked);
-  AddFilter(c);
+  Filters().Add(c);
   connect(c, &QCheckBox::clicked, this, [this] { RefreshView(); });
   return c;
 }
 
 TFKLookup* TdbFormMultiSystem::FilterCodeLookup(const char* Name, const std::string& Category) {
-  auto* l = new TFKLookup(FilterPanel);
-  l->setObjectName(Name);
-  l->SetFKCode(Category);
+  TFKLookup* l = Filters().Code(Name, Category.c_str(), 120);
   l->setFixedWidth(120);
-  AddFilter(l);
   l->OnFKChanged = [this](TFKLookup*) { RefreshView(); };
   return l;
 }
 
 TMyDate* TdbFormMultiSystem::FilterDate(const char* Name, std::int32_t Day) {
-  auto* d = new TMyDate(FilterPanel);
-  d->setObjectName(Name);
+  TMyDate* d = Filters().Date(Name, Day);
   d->setFixedWidth(90);
   d->SetDayNumber(Day);
-  AddFilter(d);
   connect(d, &QLineEdit::editingFinished, this, [this] { RefreshView(); });
   return d;
 }

@@ -10,12 +10,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "deliveries/records/LeveringRecord.h"
 #include "members/records/MedlemRecord.h"
 #include "shell/records/AvdelingRecord.h"
+#include "ui/forms/OverviewControls.h"
 #include "ui/forms/udBForm.h"
 
 class QComboBox;
@@ -65,6 +67,7 @@ class TdbFormMultiSystem : public TdBForm {
                      std::int16_t OversiktNr, std::uint32_t RecMask, std::int32_t L1,
                      std::int32_t L2, std::int32_t L3, const std::string& AStr,
                      std::int32_t Param = 0);
+  ~TdbFormMultiSystem() override;
 
   QWidget* FilterPanel;   // the row of filter controls above the grid
   TDBLookup* DBLookup1;   // the department, "(Velg pakkeri)"
@@ -102,11 +105,10 @@ class TdbFormMultiSystem : public TdBForm {
   // the record mask 1. False when the exchange failed.
   bool SendRequest(std::int16_t ViewType, std::int16_t ViewNo, std::int32_t L2, std::int32_t L3,
                    const std::string& Filter, std::int32_t HeaderParam);
-  // Filter controls, added left to right on FilterPanel (a second row when
-  // NewRow).
-  void AddFilter(QWidget* Control);
-  void AddFilterRow();
-  TMyLabel* FilterLabel(const std::string& Triple);
+  // The filter bar on FilterPanel: the department and the search field
+  // first, then the view's own controls, left to right (NextLine for a
+  // further line).
+  TFilterRow& Filters() { return *filters_; }
   TMyCheck* FilterCheck(const std::string& Triple, const char* Name, bool Checked);
   TFKLookup* FilterCodeLookup(const char* Name, const std::string& Category);
   TMyDate* FilterDate(const char* Name, std::int32_t Day);
@@ -125,7 +127,7 @@ class TdbFormMultiSystem : public TdBForm {
   void SearchTextChanged();
 
  private:
-  QHBoxLayout* row_ = nullptr;
+  std::unique_ptr<TFilterRow> filters_;
   std::string departmentText_;
   std::int32_t departmentFp_ = 0;
   TAvdelingRecord department_{};

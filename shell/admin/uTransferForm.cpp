@@ -22,6 +22,7 @@
 #include "foundation/net/dBLink.h"
 #include "shell/records/ServerFunctions.h"
 #include "ui/forms/Felles1.h"
+#include "ui/forms/NamedControls.h"
 
 namespace {
 
@@ -273,20 +274,15 @@ TTransferForm::TTransferForm(QWidget* Owner) : TMyOverlappedForm(Owner) {
       {"5. Laste opp filer", "5. Upload files"},
       {"6. Koble fra Replikasjonsserver", "6. Disconnect Replication Server"}};
   auto* steps = new QGridLayout;
-  auto label = [this](const char* Name) {
-    auto* l = new TMyLabel(this);
-    l->setObjectName(Name);
-    return l;
-  };
-  LServer = label("LServer");
-  LFilesDown = label("LFilesDown");
-  LBytesDown = label("LBytesDown");
-  LSpeedDown = label("LSpeedDown");
-  LFilesImported = label("LFilesImported");
-  LFilesArchived = label("LFilesArchived");
-  LFilesUp = label("LFilesUp");
-  LBytesUp = label("LBytesUp");
-  LSpeedUp = label("LSpeedUp");
+  LServer = NamedLabel(this, "LServer", "");
+  LFilesDown = NamedLabel(this, "LFilesDown", "");
+  LBytesDown = NamedLabel(this, "LBytesDown", "");
+  LSpeedDown = NamedLabel(this, "LSpeedDown", "");
+  LFilesImported = NamedLabel(this, "LFilesImported", "");
+  LFilesArchived = NamedLabel(this, "LFilesArchived", "");
+  LFilesUp = NamedLabel(this, "LFilesUp", "");
+  LBytesUp = NamedLabel(this, "LBytesUp", "");
+  LSpeedUp = NamedLabel(this, "LSpeedUp", "");
   const std::array<std::vector<TMyLabel*>, 6> info = {
       std::vector<TMyLabel*>{LServer},
       std::vector<TMyLabel*>{LFilesDown, LBytesDown, LSpeedDown},

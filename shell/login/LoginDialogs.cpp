@@ -18,6 +18,7 @@
 #include "foundation/lib/MyString.h"
 #include "shell/login/LoginSettings.h"
 #include "ui/forms/Felles1.h"
+#include "ui/forms/NamedControls.h"
 
 namespace {
 
@@ -29,14 +30,6 @@ std::size_t Chars(const std::string& Text) { return QString::fromStdString(Text)
 // User codes and passwords lose surrounding white space only (a comma is a
 // character of a password like any other).
 std::string Trimmed(const QString& Text) { return Text.trimmed().toStdString(); }
-
-TMyLabel* NewLabel(QWidget* Parent, const std::string& Bokmal, const std::string& English,
-                   int X, int Y) {
-  auto* l = new TMyLabel(Bokmal, English, "", Parent);
-  l->move(X, Y);
-  l->adjustSize();
-  return l;
-}
 
 TMyEdit* NewEdit(QWidget* Parent, const char* Name, int X, int Y, int Width, bool Masked) {
   auto* e = new TMyEdit(Parent);
@@ -112,11 +105,11 @@ TLoginForm::TLoginForm(QWidget* Owner) : TMyLanForm(Owner) {
   SetLanCaptions("Login", "Login", "");
   resize(340, 210);
 
-  LUser = NewLabel(this, "Brukerkode", "User code", 16, 20);
+  LUser = PlaceLabel(NamedLabel(this, "", "Brukerkode", "User code", ""), 16, 20);
   EUser = NewEdit(this, "EUser", 130, 16, 190, false);
-  LPassword = NewLabel(this, "Passord", "Password", 16, 52);
+  LPassword = PlaceLabel(NamedLabel(this, "", "Passord", "Password", ""), 16, 52);
   EPassword = NewEdit(this, "EPassword", 130, 48, 190, true);
-  LServer = NewLabel(this, "Server", "Server", 16, 84);
+  LServer = PlaceLabel(NamedLabel(this, "", "Server", "Server", ""), 16, 84);
   EServerIP = NewEdit(this, "EServerIP", 130, 80, 155, false);
   EServerIP->setReadOnly(true);
   EServerIP->setFocusPolicy(Qt::NoFocus);
@@ -125,7 +118,7 @@ TLoginForm::TLoginForm(QWidget* Owner) : TMyLanForm(Owner) {
   BtnSelectIP->SetHints("Endre IP adresse", "Change IP address", "");
   BtnSelectIP->setToolTip(Q(LanText("¦Endre IP adresse¦Change IP address")));
   BtnSelectIP->setFocusPolicy(Qt::NoFocus);
-  LConnection = NewLabel(this, "Tilkobling", "Connection", 16, 116);
+  LConnection = PlaceLabel(NamedLabel(this, "", "Tilkobling", "Connection", ""), 16, 116);
   ComboConnection = new QComboBox(this);
   ComboConnection->setObjectName("ComboConnection");
   ComboConnection->setGeometry(130, 112, 190, 24);
@@ -244,15 +237,15 @@ TSelectServer::TSelectServer(QWidget* Owner) : TMyLanForm2(Owner) {
   setObjectName("SelectServer");
   SetLanCaptions("Server", "Server", "");
   SizeLanForm2(this, 300, 160);
-  LIP = NewLabel(Panel1, "IP adresse", "IP address", 12, 16);
+  LIP = PlaceLabel(NamedLabel(Panel1, "", "IP adresse", "IP address", ""), 12, 16);
   CSelectIP = new QComboBox(Panel1);
   CSelectIP->setObjectName("CSelectIP");
   CSelectIP->setEditable(true);
   CSelectIP->setGeometry(96, 12, 170, 24);
   CSelectIP->setToolTip("IP address or server name");
-  LPort = NewLabel(Panel1, "Port", "Port", 12, 50);
+  LPort = PlaceLabel(NamedLabel(Panel1, "", "Port", "Port", ""), 12, 50);
   EPort = NewEdit(Panel1, "EPort", 96, 46, 70, false);
-  LDefault = NewLabel(Panel1, "standard er 5001", "default 5001", 176, 50);
+  LDefault = PlaceLabel(NamedLabel(Panel1, "", "standard er 5001", "default 5001", ""), 176, 50);
 }
 
 // ---------------------------------------------------------------------------
@@ -261,9 +254,9 @@ TSelectServer::TSelectServer(QWidget* Owner) : TMyLanForm2(Owner) {
 TReLogin::TReLogin(QWidget* Owner) : TMyLanForm(Owner) {
   setObjectName("ReLogin");
   resize(340, 140);
-  LUser = NewLabel(this, "Brukerkode", "User code", 16, 20);
+  LUser = PlaceLabel(NamedLabel(this, "", "Brukerkode", "User code", ""), 16, 20);
   EUser = NewEdit(this, "EUser", 130, 16, 190, false);
-  LPassword = NewLabel(this, "Passord", "Password", 16, 52);
+  LPassword = PlaceLabel(NamedLabel(this, "", "Passord", "Password", ""), 16, 52);
   EPassword = NewEdit(this, "EPassword", 130, 48, 190, true);
   BtnOK = NewButton(this, "BtnOK", "Logg Inn", "Login", 16, 96, 96, mrOk);
   BtnOK->setDefault(true);
@@ -337,11 +330,11 @@ TChangePassword::TChangePassword(QWidget* Owner) : TMyLanForm2(Owner) {
       "", Panel1);
   LInfo->setWordWrap(true);
   LInfo->setGeometry(12, 8, 360, 40);
-  LKode = NewLabel(Panel1, "Brukerkode", "User code", 12, 62);
+  LKode = PlaceLabel(NamedLabel(Panel1, "", "Brukerkode", "User code", ""), 12, 62);
   EKode = NewEdit(Panel1, "EKode", 150, 58, 200, false);
-  LPassord1 = NewLabel(Panel1, "Nytt passord", "New password", 12, 94);
+  LPassord1 = PlaceLabel(NamedLabel(Panel1, "", "Nytt passord", "New password", ""), 12, 94);
   EPassord1 = NewEdit(Panel1, "EPassord1", 150, 90, 200, true);
-  LPassord2 = NewLabel(Panel1, "Gjenta passord", "Repeat password", 12, 126);
+  LPassord2 = PlaceLabel(NamedLabel(Panel1, "", "Gjenta passord", "Repeat password", ""), 12, 126);
   EPassord2 = NewEdit(Panel1, "EPassord2", 150, 122, 200, true);
   LMsg = new QLabel(Panel1);
   LMsg->setObjectName("LMsg");
@@ -433,27 +426,23 @@ TAboutBox::TAboutBox(QWidget* Owner) : TMyLanForm(Owner) {
   setObjectName("AboutBox");
   SetLanCaptions("About ..", "About ..", "");
   resize(380, 330);
-  auto label = [this](const std::string& text, int y, bool bold = false) {
-    auto* l = new QLabel(Q(text), this);
-    l->setGeometry(16, y, 350, 20);
-    if (bold) {
-      QFont f = l->font();
-      f.setBold(true);
-      f.setPointSize(f.pointSize() + 2);
-      l->setFont(f);
-    }
-    return l;
-  };
-  LProgram = label(LanText(VersionInfo.ProgramName), 12, true);
-  LVersion = label("Ver " + VersionInfo.VersionText, 40);
-  LCompany = label(VersionInfo.CustomerText, 62);
+  // The texts of the installation, one a line.
+  LProgram = PlaceLabel(NamedLabel(this, "LProgram", VersionInfo.ProgramName), 16, 12, 350);
+  QFont big = LProgram->font();
+  big.setBold(true);
+  big.setPointSize(big.pointSize() + 2);
+  LProgram->setFont(big);
+  LProgram->resize(350, 24);
+  LVersion =
+      PlaceLabel(NamedLabel(this, "LVersion", "Ver " + VersionInfo.VersionText), 16, 40, 350);
+  LCompany = PlaceLabel(NamedLabel(this, "LCompany", VersionInfo.CustomerText), 16, 62, 350);
   auto* group = new QFrame(this);
   group->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
   group->setGeometry(12, 90, 356, 84);
   group->lower();
-  LEMail = label(VersionInfo.SupportEMail, 98);
-  LWeb = label(VersionInfo.SupportWeb, 122);
-  LPhone = label(VersionInfo.SupportPhone, 146);
+  LEMail = PlaceLabel(NamedLabel(this, "LEMail", VersionInfo.SupportEMail), 16, 98, 350);
+  LWeb = PlaceLabel(NamedLabel(this, "LWeb", VersionInfo.SupportWeb), 16, 122, 350);
+  LPhone = PlaceLabel(NamedLabel(this, "LPhone", VersionInfo.SupportPhone), 16, 146, 350);
   for (QLabel* l : {LEMail, LWeb}) {
     l->setCursor(Qt::PointingHandCursor);
     l->installEventFilter(this);
@@ -506,12 +495,12 @@ TCreateAdmin::TCreateAdmin(QWidget* Owner) : TMyLanForm2(Owner) {
                         "", Panel1);
   LText2->setWordWrap(true);
   LText2->setGeometry(12, 50, 400, 40);
-  LKode = NewLabel(Panel1, "Brukerkode", "User code", 12, 106);
+  LKode = PlaceLabel(NamedLabel(Panel1, "", "Brukerkode", "User code", ""), 12, 106);
   EKode = NewEdit(Panel1, "EKode", 170, 102, 220, false);
   EKode->setText("Administrator");
-  LPassord1 = NewLabel(Panel1, "Passord", "Password", 12, 138);
+  LPassord1 = PlaceLabel(NamedLabel(Panel1, "", "Passord", "Password", ""), 12, 138);
   EPassord1 = NewEdit(Panel1, "EPassord1", 170, 134, 220, true);
-  LPassord2 = NewLabel(Panel1, "Gjenta passord", "Repeat password", 12, 170);
+  LPassord2 = PlaceLabel(NamedLabel(Panel1, "", "Gjenta passord", "Repeat password", ""), 12, 170);
   EPassord2 = NewEdit(Panel1, "EPassord2", 170, 166, 220, true);
   BtnOK->setEnabled(false);
   connect(EPassord1, &QLineEdit::textChanged, this, [this] { CheckPasswords(); });

@@ -39,6 +39,7 @@
 #include "staff/MyWork.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/FormBuilder.h"
+#include "ui/forms/NamedControls.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/output/SmsGateway.h"
 
@@ -830,12 +831,7 @@ void TSystemConfig::BuildPages() {
         if (f.Kind == TKind::Shown || f.Kind == TKind::ReadOnly) e->SetEditable(false);
         if (f.Flags & SameRow) {
           // A caption inside a row stands before its field.
-          if (!caption.empty()) {
-            auto* l = new TMyLabel(b.Parent());
-            l->SetLanCaptions(caption);
-            l->SetLan(CurrentLan);
-            rowWidgets.push_back(l);
-          }
+          if (!caption.empty()) rowWidgets.push_back(NamedLabel(b.Parent(), "", caption));
         } else {
           rowCaption = caption;
         }

@@ -371,7 +371,8 @@ TEST_F(ArchiveAcceptance, ANewUserFilesOpensEditsAndPrintsADocumentOfAMember) {
     Settle();
     QPointer<TDocEdit> edit = tree->findChild<TDocEdit*>();
     ASSERT_FALSE(edit.isNull());
-    ASSERT_TRUE(edit->BtnFindClick());
+    QTest::mouseClick(edit->BtnFind, Qt::LeftButton);
+    ASSERT_EQ(edit->EFileName->GetStr(), "Sproyteplan.txt") << "the chosen file is taken";
     edit->CAutoSave->click();
     ASSERT_TRUE(edit->CAutoSave->isChecked());
     QTest::mouseClick(edit->OKBtn, Qt::LeftButton);

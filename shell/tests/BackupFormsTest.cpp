@@ -164,7 +164,7 @@ TEST_F(BackupForms, BackupFetchedAndRestoredIntoEmptyServerByteForByte) {
   EXPECT_EQ(form->dBLB->selectedItems().size(), 3);
   EXPECT_EQ(form->LSelCount->text().toStdString(), "Selected 3 of 3");
   form->Efn->setText(QString::fromStdString(target + "Coop.XML"));
-  form->BtnStartClick();
+  form->BtnStart->click();
   EXPECT_EQ(form->BtnStart->text().toStdString(), "STOP !!");
   RunToEnd(*form);
   EXPECT_EQ(form->BtnStart->text().toStdString(), "Start Backup");
@@ -206,15 +206,16 @@ TEST_F(BackupForms, BackupFetchedAndRestoredIntoEmptyServerByteForByte) {
   }
   auto* restore = new TRestoreForm(nullptr);
   restore->show();
-  restore->EDir->setText(QString::fromStdString(target));
-  restore->RebuildList();
+  restore->EDir->clear();
+  QTest::keyClicks(restore->EDir, QString::fromStdString(target));
+  QTest::keyClick(restore->EDir, Qt::Key_Return);
   ASSERT_EQ(restore->View1->LineCount(), 3);
   EXPECT_EQ(restore->LFiles->text().toStdString(), "3 files");
   // The header of the first file is shown.
   ASSERT_GE(restore->View2->topLevelItemCount(), 9);
   EXPECT_EQ(restore->View2->topLevelItem(5)->text(0).toStdString(), "BACKUP_TYPE:");
   EXPECT_EQ(restore->View2->topLevelItem(5)->text(1).toStdString(), "FULL");
-  restore->BtnStartClick();
+  restore->BtnStart->click();
   EXPECT_EQ(restore->BtnStart->text().toStdString(), "FINISHED !!");
   EXPECT_GE(restore->ListBox1->count(), 3);
   for (std::size_t i = 0; i < tables_.size(); ++i)
@@ -226,10 +227,10 @@ TEST_F(BackupForms, StopEndsTheJobAndLeavesTheFormUsable) {
   auto* form = new TBackupForm(nullptr);
   form->show();
   form->Efn->setText(QString::fromStdString(work_.file("stop") + "/S.XML"));
-  form->BtnStartClick();
+  form->BtnStart->click();
   form->Timer1Timer();  // the first table
   ASSERT_TRUE(form->Running());
-  form->BtnStartClick();  // stop
+  form->BtnStart->click();  // stop
   EXPECT_EQ(form->BtnStart->text().toStdString(), "STOPING...");
   EXPECT_FALSE(form->BtnStart->isEnabled());
   std::string shown;
@@ -243,7 +244,7 @@ TEST_F(BackupForms, StopEndsTheJobAndLeavesTheFormUsable) {
   EXPECT_TRUE(form->BtnStart->isEnabled());
   EXPECT_EQ(form->BtnStart->text().toStdString(), "Start Backup");
   // A new backup runs from the same form.
-  form->BtnStartClick();
+  form->BtnStart->click();
   RunToEnd(*form);
   ASSERT_TRUE(linkA_->GetServerJobStatus(&block, message));
   EXPECT_EQ(block.State, ServerJobState::Finished);
@@ -258,7 +259,7 @@ TEST_F(BackupForms, RefusedStartShowsTheServersMessage) {
   form->show();
   std::string shown;
   AnswerMessage(mrOk, &shown);
-  form->BtnStartClick();
+  form->BtnStart->click();
   EXPECT_EQ(shown, "A server job is already running");
   EXPECT_FALSE(form->Running());
   EXPECT_EQ(form->BtnStart->text().toStdString(), "Start Backup");
@@ -385,7 +386,7 @@ TEST_F(BackupForms, TestBackupRunsToTheEnd) {
   TBackupSetup form;
   form.SetFreeOnClose(false);
   form.show();
-  form.BtnBackupClick();
+  form.BtnBackup->click();
   ASSERT_TRUE(form.Timer1->isActive());
   std::string shown;
   AnswerMessage(mrOk, &shown);

@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QTest>
 
 #include <sqlite3.h>
 
@@ -157,6 +158,16 @@ class DbAdmin : public testsupport::AdminSession {
     form->dBLB->setCurrentRow(*rows.begin(), QItemSelectionModel::NoUpdate);
   }
 
+  // A click on the table's line of the list: that table alone is marked
+  // and its figures are shown.
+  static void ClickTable(TdBAdmin* form, int row) {
+    QListWidgetItem* item = form->dBLB->item(row);
+    ASSERT_NE(item, nullptr) << row;
+    form->dBLB->scrollToItem(item);
+    QTest::mouseClick(form->dBLB->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      form->dBLB->visualItemRect(item).center());
+  }
+
   static bool Has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
   }
@@ -215,8 +226,7 @@ TEST_F(DbAdmin, TheFormListsTheTablesAndShowsTheChosenTablesFigures) {
   EXPECT_EQ(form->dBLB->item(1)->text().toStdString(), "Notes");
   EXPECT_EQ(form->ESystemID->GetStr(), std::to_string(SystemId));
 
-  Mark(form, {0});
-  form->TableClicked();
+  ClickTable(form, 0);
   EXPECT_EQ(form->EAntPoster->GetStr(), "2");
   EXPECT_EQ(form->EDeleted->GetStr(), "1");
   EXPECT_EQ(form->ERecSize->GetStr(), "204 byte");
@@ -227,31 +237,28 @@ TEST_F(DbAdmin, TheFormListsTheTablesAndShowsTheChosenTablesFigures) {
 
   // The archive permission is kept by the server for the table.
   form->CCanDoArchive->setChecked(false);
-  form->SetArchiveStatus();
+  form->BntSetArchiveStatus->click();
   form->CCanDoArchive->setChecked(true);
-  Mark(form, {1});
-  form->TableClicked();
+  ClickTable(form, 1);
   EXPECT_TRUE(form->CCanDoArchive->isChecked());
-  Mark(form, {0});
-  form->TableClicked();
+  ClickTable(form, 0);
   EXPECT_FALSE(form->CCanDoArchive->isChecked());
   EXPECT_TRUE(form->CCanDoExport->isChecked());
 
   // Two tables marked: only the status message, nothing is sent or opened.
   Mark(form, {0, 1});
   form->CCanDoArchive->setChecked(true);
-  form->SetArchiveStatus();
+  form->BntSetArchiveStatus->click();
   EXPECT_EQ(form->StatusText(), "Select only one database\r\n");
   const auto windows = QApplication::topLevelWidgets().size();
-  form->UnDelete();
+  form->BtnUnDelete->click();
   EXPECT_TRUE(Has(form->StatusText(), "Select only one database\r\n"));
   EXPECT_EQ(QApplication::topLevelWidgets().size(), windows);
-  Mark(form, {0});
-  form->TableClicked();
+  ClickTable(form, 0);
   EXPECT_FALSE(form->CCanDoArchive->isChecked());
 
   // With one table the deleted records' overview opens.
-  form->UnDelete();
+  form->BtnUnDelete->click();
   Settle();
   EXPECT_EQ(QApplication::topLevelWidgets().size(), windows + 1);
 }
@@ -260,7 +267,7 @@ TEST_F(DbAdmin, TheIndexCheckWalksBlocksOfAThousandAndTotalsTheErrors) {
   FillSilos(2500, {5, 1500, 2400});
   TdBAdmin* form = Form();
   Mark(form, {0, 1});
-  form->CheckIndex();
+  form->BtnCheckIdx->click();
   const std::string status = form->StatusText();
   EXPECT_TRUE(Has(status, "Silo 3 ERRORS\r\n")) << status;
   EXPECT_FALSE(Has(status, "Checking Silo")) << status;
@@ -275,13 +282,13 @@ TEST_F(DbAdmin, TheIndexCheckWalksBlocksOfAThousandAndTotalsTheErrors) {
   EXPECT_TRUE(Has(log, "Silo 2001..2500: 1 errors")) << log;
 
   // The re-index repairs them; the empty table shows 0 ms per record.
-  form->ReIndex();
+  form->ReIdxBtn->click();
   const std::string reindex = form->StatusText();
   EXPECT_TRUE(Has(reindex, "Silos: 2500 recs in ")) << reindex;
   EXPECT_TRUE(Has(reindex, "Notes: 0 recs in ")) << reindex;
   EXPECT_TRUE(Has(reindex, " s, 0,0000 ms/Rec")) << reindex;
   EXPECT_TRUE(Has(reindex, "Done\r\n")) << reindex;
-  form->CheckIndex();
+  form->BtnCheckIdx->click();
   EXPECT_TRUE(Has(form->StatusText(), "Silo ALL OK\r\n")) << form->StatusText();
 }
 
@@ -292,7 +299,9 @@ TEST_F(DbAdmin, RefusedRequestsAreShownAsFailures) {
   TdBAdmin* form = Form();
   Mark(form, {0});
 
-  // The record-id rebuild needs the administrator level.
+  // The record-id rebuild needs the administrator level: the server refuses
+  // it even when asked past the form's button, which stays disabled below
+  // that level.
   testsupport::WhenModal<TDBaseNewSysId>([](TDBaseNewSysId* d) {
     d->CAll->setChecked(true);
     d->EID->SetStr("4242");
@@ -310,12 +319,12 @@ TEST_F(DbAdmin, RefusedRequestsAreShownAsFailures) {
   lowSocket_.reset();
   SetCurrentUserDefaults();
   UseUserAt(UserLevelDbAdmin - 1, "lower");
-  form->CheckIndex();
+  form->BtnCheckIdx->click();
   status = form->StatusText();
   EXPECT_TRUE(Has(status, "FAILED")) << status;
   EXPECT_TRUE(Has(status, "Access denied")) << status;
   EXPECT_FALSE(Has(status, "ALL OK")) << status;
-  form->CheckIds();
+  form->BtnCheckID->click();
   EXPECT_TRUE(Has(form->StatusText(), "Silo: FAILED")) << form->StatusText();
 }
 
@@ -349,7 +358,8 @@ TEST_F(DbAdmin, RefusedUnlocksAreShownAsRefused) {
   testsupport::MarkLines(*view->View, {fp});
   UseUserAt(UserLevelSave);
   ui_.Answers.push_back(mrYes);
-  view->UnLock();
+  ASSERT_NE(view->BtnUnLock, nullptr);
+  view->BtnUnLock->click();
   EXPECT_TRUE(link_->IsRecordLocked(silo_.TableNo, fp));
   ASSERT_FALSE(ui_.Messages.empty());
   EXPECT_EQ(LanString(LanEnglish, ui_.Messages.back().text),
@@ -367,7 +377,7 @@ TEST_F(DbAdmin, RefusedUnlocksAreShownAsRefused) {
   CurrentUser.Level = UserLevelFirstAdmin;
   const std::size_t shown = ui_.Messages.size();
   ui_.Answers.push_back(mrYes);
-  view->UnLock();
+  view->BtnUnLock->click();
   EXPECT_FALSE(link_->IsRecordLocked(silo_.TableNo, fp));
   EXPECT_EQ(ui_.Messages.size(), shown + 1) << "only the question";
   delete view;
@@ -383,7 +393,7 @@ TEST_F(DbAdmin, TheRecordIdRebuildGivesTheRecordsTheNewSystemId) {
     d->EID->SetStr("4242");
     d->BtnOK->click();
   });
-  form->RebuildIds();
+  form->BtnRebuildID->click();
   EXPECT_TRUE(Has(form->StatusText(), "Re-Building IDs Silos OK\r\n")) << form->StatusText();
   EXPECT_EQ(RecordHeaderOf(Stored(fp).data()).SysId, 4242);
 }
@@ -407,7 +417,7 @@ TEST_F(DbAdmin, TheRawDataFileIsDownloadedIntoTheChosenFolder) {
 
   form->DownloadFolder = work_.file("chosen");
   Mark(form, {0});
-  form->Download();
+  form->BtnDownload->click();
   const std::string local = work_.read("chosen/Silo.dat");
   ASSERT_EQ(local.size(), 2u * kSiloSize) << form->StatusText();
   const std::vector<std::uint8_t> second = Stored(2);
@@ -429,7 +439,7 @@ TEST_F(DbAdmin, AFailedRawFileDownloadKeepsTheEarlierCopy) {
     if (value == 1) std::filesystem::remove(server_.DataFolder() + "/DATA/Silo.dat");
   });
   Mark(form, {0});
-  form->Download();
+  form->BtnDownload->click();
   ASSERT_FALSE(ui_.Messages.empty());
   EXPECT_TRUE(Has(LanString(LanEnglish, ui_.Messages.back().text), "Error downloading block no 1 of 2"))
       << ui_.Messages.back().text;
@@ -441,7 +451,7 @@ TEST_F(DbAdmin, AFailedRawFileDownloadKeepsTheEarlierCopy) {
 
   // A whole download replaces it.
   QObject::disconnect(form->ProgressBar1, nullptr, form, nullptr);
-  form->Download();
+  form->BtnDownload->click();
   EXPECT_EQ(work_.read("chosen/Silo.dat").size(), 200u * kSiloSize) << form->StatusText();
 }
 

@@ -501,7 +501,8 @@ TEST_F(MultiSystemTools, ThePalletGroupFiltersLookAtThePalletsLines) {
   for (const Case& c : cases) {
     store->FKHovedGruppe->SetItem(c.main);
     store->FKUnderGruppe->SetItem(c.sub);
-    store->RefreshView();
+    ASSERT_NE(store->BtnRefresh, nullptr);
+    QTest::mouseClick(store->BtnRefresh, Qt::LeftButton);
     Settle();
     EXPECT_EQ(store->View->ViewCtl.AStr, std::string("||") + c.main + "|" + c.sub);
     std::vector<std::string> shown;

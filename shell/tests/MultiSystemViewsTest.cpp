@@ -306,10 +306,10 @@ TEST_F(MultiSystem, TheSizeDistributionSwitchesTheDeliveryView) {
     int viewNo;
   } cases[] = {{0.05, false, 1021}, {40, true, 1023}, {40, false, 1022}, {0, false, 1021}};
   for (const auto& c : cases) {
-    view->EFordeling->setText(
-        c.limit > 0 ? QString::fromStdString(FloatText(2, c.limit)) : QString());
-    (c.over ? view->ROver : view->RUnder)->setChecked(true);
-    view->RefreshView();
+    view->EFordeling->clear();
+    if (c.limit > 0)
+      QTest::keyClicks(view->EFordeling, QString::fromStdString(FloatText(2, c.limit)));
+    (c.over ? view->ROver : view->RUnder)->click();
     Settle();
     EXPECT_EQ(view->View->ViewCtl.OversiktNr, c.viewNo) << c.limit << " " << c.over;
   }

@@ -111,7 +111,7 @@ TEST_F(ReplicationForms, RunMovesChangedRecordsBothWays) {
   form->show();
   ASSERT_EQ(form->ComboReplikasjonType->count(), 4);
   EXPECT_EQ(form->ComboReplikasjonType->itemText(0).toStdString(), "Office");
-  form->BtnGoClick();
+  form->BtnGo->click();
   EXPECT_EQ(form->BtnGo->text().toStdString(), "STOPP");
   EXPECT_EQ(form->RunOptions(), "-all");
   form->Timer1Timer();
@@ -129,7 +129,7 @@ TEST_F(ReplicationForms, RunMovesChangedRecordsBothWays) {
   ASSERT_NE(theirs, mine);
   auto* second = new TTransferForm(nullptr);
   second->show();
-  second->BtnGoClick();
+  second->BtnGo->click();
   RunToEnd(*second);
   EXPECT_EQ(second->BtnGo->text().toStdString(), "DONE");
   EXPECT_EQ(Read(*linkA_, siloA_, 1), theirs);
@@ -139,7 +139,7 @@ TEST_F(ReplicationForms, RunMovesChangedRecordsBothWays) {
   // Nothing changed since: a third run moves nothing.
   auto* third = new TTransferForm(nullptr);
   third->show();
-  third->BtnGoClick();
+  third->BtnGo->click();
   RunToEnd(*third);
   EXPECT_EQ(third->LFilesImported->text().toStdString(), "No files");
   EXPECT_EQ(third->LFilesArchived->text().toStdString(), "No files");
@@ -150,7 +150,7 @@ TEST_F(ReplicationForms, ARunCanBeStopped) {
   WriteSilo(*linkA_, siloA_, 0, 'S');
   auto* form = new TTransferForm(nullptr);
   form->show();
-  form->BtnGoClick();
+  form->BtnGo->click();
   form->Timer1Timer();  // connecting
   // A second click on a running replication asks, then stops it.
   std::string question, notice;
@@ -162,7 +162,7 @@ TEST_F(ReplicationForms, ARunCanBeStopped) {
     });
     Dlg->done(mrYes);
   });
-  form->BtnGoClick();
+  form->BtnGo->click();
   EXPECT_NE(question.find("Replication already running"), std::string::npos) << question;
   EXPECT_EQ(notice, "Restart and check");
   RunToEnd(*form);
@@ -183,7 +183,7 @@ TEST_F(ReplicationForms, RefusedWithoutAPeer) {
     shown = Dlg->MessageLabel()->text().toStdString();
     Dlg->done(mrOk);
   });
-  form->BtnGoClick();
+  form->BtnGo->click();
   EXPECT_EQ(shown, "Replication is not set up");
   EXPECT_FALSE(form->StartedRun());
 }

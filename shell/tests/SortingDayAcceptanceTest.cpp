@@ -31,6 +31,7 @@
 #include "testsupport/AdminSession.h"
 #include "testsupport/RawRecords.h"
 #include "testsupport/TestSupport.h"
+#include "testsupport/ViewLines.h"
 #include "testsupport/Widgets.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/forms/UdBEdit.h"
@@ -156,7 +157,7 @@ TEST_F(SortingDayAcceptance, ANewUserAddsTheOverweightToTodaysSortingAndApproves
   ASSERT_TRUE(overview->View->FindFp(fp, line)) << "today's sorting is listed";
 
   // The sorting opens from its line; "Overvekt" adds (900 + 100) x 5 %.
-  overview->ListDoubleClicked(line, fp);
+  testsupport::DoubleClickLine(*overview->View, fp);
   Settle();
   const std::vector<TSorteringEdit2*> edits = testsupport::OpenWindows<TSorteringEdit2>();
   ASSERT_EQ(edits.size(), 1u);

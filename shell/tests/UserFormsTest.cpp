@@ -291,13 +291,35 @@ TEST_F(UserForms, ASubPackerNeedsAGlnAndKeepsItsAddressAndLimits) {
   form->EPostNr->setText("5750");
   form->EPostSted->setText("Odda");
   form->EPakkeriID->setText("ODDA-1");
+  QTest::keyClicks(form->EGS1, "7080001");
   QTest::mouseClick(form->OKBtn, Qt::LeftButton);
   Settle();
   const TUserRecord u = Stored(fp);
   EXPECT_EQ(u.IsSubPacker, 1);
   EXPECT_EQ(u.GLN, 7080001234567);
+  EXPECT_EQ(u.GS1PrefixOverride, 7080001);
   EXPECT_EQ(u.SubPackerAddress.get(), "Odda Pakkeri|Storgata 1|5750|Odda");
   EXPECT_EQ(u.SubPackerMainGroups.get(), "EPLE\r\nPÆRE");
+
+  // Opened again it shows what was stored, and saved again unchanged it
+  // stores the same record.
+  TUserEdit2* again = EditForm(fp);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->EGLN->text().toStdString(), "7080001234567");
+  EXPECT_EQ(again->EGS1->text().toStdString(), "7080001");
+  EXPECT_EQ(again->EPostSted->text().toStdString(), "Odda");
+  EXPECT_EQ(Text(again->LHovedGruppe), "EPLE, PÆRE");
+  EXPECT_TRUE(again->CIsUnderpakkeri->isChecked());
+  QTest::mouseClick(again->OKBtn, Qt::LeftButton);
+  Settle();
+  const TUserRecord second = Stored(fp);
+  EXPECT_EQ(second.GLN, u.GLN);
+  EXPECT_EQ(second.GS1PrefixOverride, u.GS1PrefixOverride);
+  EXPECT_EQ(second.SubPackerAddress.get(), u.SubPackerAddress.get());
+  EXPECT_EQ(second.SubPackerMainGroups.get(), u.SubPackerMainGroups.get());
+  EXPECT_EQ(std::string(second.Access.raw()), std::string(u.Access.raw()));
+  EXPECT_EQ(second.Level, u.Level);
+  EXPECT_EQ(second.IsSubPacker, 1);
 
   // The packing-house lookups find it.
   std::int64_t gln = 0;

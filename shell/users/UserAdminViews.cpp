@@ -26,7 +26,8 @@
 #include "foundation/net/dBLink.h"
 #include "platform/charts/ChartWidget.h"
 #include "ui/forms/Felles1.h"
-#include "ui/forms/FigureRows.h"
+#include "ui/forms/NamedControls.h"
+#include "ui/forms/OverviewControls.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
 #include "ui/print/Print.h"
@@ -36,20 +37,6 @@ namespace {
 
 QString Q(const std::string& Text) { return QString::fromStdString(Text); }
 std::string S(const QString& Text) { return Text.toStdString(); }
-
-TMyLabel* MakeLabel(const char* Bokmal, const char* English, const char* Nynorsk, QWidget* Parent) {
-  auto* l = new TMyLabel(Bokmal, English, Nynorsk, Parent);
-  l->SetLan(CurrentLan);
-  return l;
-}
-
-TMyBitBtn* Button(const char* Bokmal, const char* English, const char* Nynorsk, QWidget* Parent,
-                  const char* Name) {
-  auto* b = new TMyBitBtn(Bokmal, English, Nynorsk, Parent);
-  b->setObjectName(Name);
-  b->SetLan(CurrentLan);
-  return b;
-}
 
 std::int32_t Today() { return TodayDayNumber(); }
 
@@ -62,24 +49,18 @@ std::int32_t FirstDataColumn(const TStrFpList& Lines) {
   return 0;
 }
 
-// The date fields and the refresh button of a period overview, in its top
-// panel left of the view choice.
+// The filter bar of a period overview: the period and its refresh button,
+// on a line below the toolbar.
 void PeriodControls(QWidget* Panel, TMyLabel*& LFra, TMyDate*& Date1, TMyLabel*& LTil,
-                    TMyDate*& Date2, TMyBitBtn*& BtnUpdate, int Left) {
-  LFra = MakeLabel("Fra", "From", "Frå", Panel);
-  LFra->setObjectName("LFra");
-  LFra->setGeometry(Left, 8, 30, 17);
-  Date1 = new TMyDate(Panel);
-  Date1->setObjectName("Date1");
-  Date1->setGeometry(Left + 32, 5, 90, 22);
-  LTil = MakeLabel("Til", "To", "Til", Panel);
-  LTil->setObjectName("LTil");
-  LTil->setGeometry(Left + 130, 8, 26, 17);
-  Date2 = new TMyDate(Panel);
-  Date2->setObjectName("Date2");
-  Date2->setGeometry(Left + 158, 5, 90, 22);
-  BtnUpdate = Button("Oppdater", "Refresh", "Oppdater", Panel, "BtnUpdate");
-  BtnUpdate->setGeometry(Left + 256, 4, 80, 24);
+                    TMyDate*& Date2, TMyBitBtn*& BtnUpdate) {
+  TFilterRow bar(Panel, "FilterBar", 34, 700);
+  LFra = bar.Label("Fra", "From", "Frå", "LFra");
+  Date1 = bar.Date("Date1");
+  LTil = bar.Label("Til", "To", "Til", "LTil");
+  Date2 = bar.Date("Date2");
+  BtnUpdate = bar.Refresh();
+  bar.Finish();
+  Panel->setFixedHeight(66);
 }
 
 }  // namespace
@@ -87,44 +68,44 @@ void PeriodControls(QWidget* Panel, TMyLabel*& LFra, TMyDate*& Date1, TMyLabel*&
 // ---------------------------------------------------------------------------
 // TUserLogEdit
 
-TUserLogEdit::TUserLogEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table,
-                           std::int16_t TableNo, const void* Record, const std::string& Caption_)
-    : TdBEdit(Owner, SourceGrid, Table, TableNo, Record, Caption_) {
-  setObjectName("UserLogEdit");
-  resize(420, 330);
-  auto* panel = new QWidget(this);
-  panel->setGeometry(0, 0, 420, 290);
-  auto* grid = new QGridLayout(panel);
-  grid->setContentsMargins(8, 8, 8, 4);
-  TFigureRows fields(grid, panel);
-  EName = fields.Add("Navn", "Name", "", "EName");
-  EType = fields.Add("Bruker Type", "User Type", "", "EType");
-  EFP = fields.Add("Bruker Fp", "User Fp", "", "EFP");
-  TLogin = fields.Add("Logget in", "Login", "", "TLogin");
-  TLogout = fields.Add("Logget ut", "Logout", "", "TLogout");
-  TDuration = fields.Add("Tid", "Duration", "", "TDuration");
-  EExtra = fields.Add("Ekstra", "Extra", "", "EExtra");
-  EWinVersion = fields.Add("Windows", "Windows", "", "EWinVersion");
-  EIP = fields.Add("IP", "IP", "", "EIP");
-  grid->setRowStretch(fields.NextRow(), 1);
-  CloseBtn->move(8, 330 - 32);
-  OKBtn->move(88, 330 - 32);
-  OKBtn->hide();
-  AnchorAtCurrentSize(this);
+TUserLogFields::TUserLogFields(TRecordBuilder<TUserLogRecord>& F)
+    : TRecordPanel(F, TPanelBox::Here) {
+  SetRule({.ReadOnly = true});
+  using R = TUserLogRecord;
+  auto when = [](double R::*Field) {
+    return [Field](const R& r) {
+      return r.*Field > 0 ? DateTimeText(true, r.*Field) : std::string();
+    };
+  };
+  EName = Text("¦Navn¦Name¦¦", &R::UserName, "EName", 30);
+  EType = Count("¦Bruker Type¦User Type¦¦", &R::UserType, "EType");
+  EFP = Count("¦Bruker Fp¦User Fp¦¦", &R::UserFp, "EFP");
+  TLogin = Shown("¦Logget in¦Login¦¦", "TLogin", when(&R::LoginTime));
+  TLogout = Shown("¦Logget ut¦Logout¦¦", "TLogout", when(&R::LogoutTime));
+  TDuration = Shown("¦Tid¦Duration¦¦", "TDuration", [](const R& r) {
+    return UserLogDurationText(r.LoginTime, r.LogoutTime, NowDateTime());
+  });
+  EExtra = Text("¦Ekstra¦Extra¦¦", &R::Extra, "EExtra", 40);
+  EWinVersion = Text("Windows", &R::WinVersion, "EWinVersion", 31);
+  EIP = Text("IP", &R::IP, "EIP", 30);
 }
 
-void TUserLogEdit::RecordToForm(const void* Record) {
-  TUserLogRecord r;
-  std::memcpy(&r, Record, sizeof r);
-  EName->SetStr(r.UserName.get());
-  EType->SetInt(r.UserType);
-  EFP->SetInt(r.UserFp);
-  TLogin->SetStr(r.LoginTime > 0 ? DateTimeText(true, r.LoginTime) : std::string());
-  TLogout->SetStr(r.LogoutTime > 0 ? DateTimeText(true, r.LogoutTime) : std::string());
-  TDuration->SetStr(UserLogDurationText(r.LoginTime, r.LogoutTime, NowDateTime()));
-  EExtra->SetStr(r.Extra.get());
-  EWinVersion->SetStr(r.WinVersion.get());
-  EIP->SetStr(r.IP.get());
+TMyEdit* TUserLogFields::Shown(const char* Caption, const char* Name,
+                               std::function<std::string(const TUserLogRecord&)> Text) {
+  TMyEdit* e = Add(Caption, NamedEdit(F.Target(), Name, F.CharWidth(20)));
+  e->SetEditable(false);
+  F.Bind(
+      e, [e, Text](const TUserLogRecord& r) { e->SetStr(Text(r)); },
+      [](TUserLogRecord&) { return true; });
+  return e;
+}
+
+TUserLogEdit::TUserLogEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table,
+                           std::int16_t TableNo, const void* Record, const std::string& Caption_)
+    : TBuiltEdit(Owner, SourceGrid, Table, TableNo, Record, Caption_), Log(Fields) {
+  setObjectName("UserLogEdit");
+  FinishLayout();
+  OKBtn->hide();
 }
 
 bool TUserLogEdit::IsChanged(const void*) { return false; }
@@ -140,7 +121,7 @@ TUserLogOversikt::TUserLogOversikt(QWidget* Owner, TdbView* Table, const std::st
                                    std::int32_t UserFp)
     : TdBForm(Owner, Table, TBareTag{}), userFp_(UserFp) {
   SetFormName("UserLogOversikt");
-  PeriodControls(TopPanel, LFra, Date1, LTil, Date2, BtnUpdate, 250);
+  PeriodControls(TopPanel, LFra, Date1, LTil, Date2, BtnUpdate);
   const std::int32_t today = Today();
   Date1->SetDayNumber(FirstDay > 0 ? FirstDay : today - 30);
   Date2->SetDayNumber(LastDay > 0 ? LastDay : today);
@@ -185,7 +166,7 @@ TMeldingOversikt::TMeldingOversikt(QWidget* Owner, TdbView* Table, std::int32_t 
                                    std::int32_t LastDay)
     : TdBForm(Owner, Table, TBareTag{}) {
   SetFormName("MeldingOversikt");
-  PeriodControls(TopPanel, LFra, Date1, LTil, Date2, BtnUpdate, 250);
+  PeriodControls(TopPanel, LFra, Date1, LTil, Date2, BtnUpdate);
   std::int32_t first = 0, last = 0;
   DefaultMeldingPeriod(Today(), first, last);
   Date1->SetDayNumber(FirstDay > 0 ? FirstDay : first);
@@ -256,10 +237,10 @@ TLoginGraph::TLoginGraph(QWidget* Owner, TdbView* UserLogTable)
   GPeriod->setObjectName("GPeriod");
   GPeriod->SetLan(CurrentLan);
   auto* gp = new QHBoxLayout(GPeriod);
-  LFra = MakeLabel("Fra", "From", "Frå", GPeriod);
+  LFra = NamedLabel(GPeriod, "", "Fra", "From", "Frå");
   ComboYear1 = new QComboBox(GPeriod);
   ComboYear1->setObjectName("ComboYear1");
-  LTil = MakeLabel("Til", "To", "Til", GPeriod);
+  LTil = NamedLabel(GPeriod, "", "Til", "To", "Til");
   ComboYear2 = new QComboBox(GPeriod);
   ComboYear2->setObjectName("ComboYear2");
   gp->addWidget(LFra);
@@ -268,20 +249,20 @@ TLoginGraph::TLoginGraph(QWidget* Owner, TdbView* UserLogTable)
   gp->addWidget(ComboYear2);
   top->addWidget(GPeriod);
 
-  BtnPrint = Button("Skriv ut", "Print", "Skriv ut", this, "BtnPrint");
-  BtnPDF = Button("Lag PDF", "Create PDF", "Lag PDF", this, "BtnPDF");
+  BtnPrint = NamedButton(this, "BtnPrint", "Skriv ut", "Print", "Skriv ut");
+  BtnPDF = NamedButton(this, "BtnPDF", "Lag PDF", "Create PDF", "Lag PDF");
   top->addWidget(BtnPrint);
   top->addWidget(BtnPDF);
   GClipboard = new TMyGroup("Kopier data til utklippstavle", "Copy Data to Clipboard", "", this);
   GClipboard->setObjectName("GClipboard");
   GClipboard->SetLan(CurrentLan);
   auto* gc = new QHBoxLayout(GClipboard);
-  BtnCopyClipBoardBMP = Button("Grafikk som et bilde", "Graph as a picture", "", GClipboard,
-                               "BtnCopyClipBoardBMP");
+  BtnCopyClipBoardBMP = NamedButton(GClipboard, "BtnCopyClipBoardBMP", "Grafikk som et bilde",
+                                    "Graph as a picture", "");
   gc->addWidget(BtnCopyClipBoardBMP);
   top->addWidget(GClipboard);
   top->addStretch(1);
-  BtnClose = Button("Lukk", "Close", "Lukk", this, "BtnClose");
+  BtnClose = NamedButton(this, "BtnClose", "Lukk", "Close", "Lukk");
   top->addWidget(BtnClose, 0, Qt::AlignBottom);
 
   Chart = new TChartWidget(this);
@@ -393,10 +374,10 @@ TAdminShowList::TAdminShowList(QWidget* Owner, std::int16_t Function, const std:
   main->addWidget(LB1, 1);
   auto* buttons = new QHBoxLayout;
   main->addLayout(buttons);
-  BtnUpdate = Button("Oppdater", "Refresh", "Oppdater", this, "BtnUpdate");
-  BtnCopy = Button("Kopier", "Copy", "Kopier", this, "BtnCopy");
+  BtnUpdate = NamedButton(this, "BtnUpdate", "Oppdater", "Refresh", "Oppdater");
+  BtnCopy = NamedButton(this, "BtnCopy", "Kopier", "Copy", "Kopier");
   BtnCopy->SetHints("Kopier til utklippstavle", "Copy to clipboard", "");
-  BtnClose = Button("Lukk", "Close", "Lukk", this, "BtnClose");
+  BtnClose = NamedButton(this, "BtnClose", "Lukk", "Close", "Lukk");
   buttons->addWidget(BtnUpdate);
   buttons->addWidget(BtnCopy);
   buttons->addStretch(1);
@@ -453,9 +434,9 @@ TAdminShowUsers::TAdminShowUsers(QWidget* Owner)
     : TAdminShowList(Owner, ServerFn::LoggedInUsers,
                      "¦Innloggede brukere¦Logged-in users¦Innlogga brukarar¦¦") {
   setObjectName("AdminShowUsers");
-  BtnLogOut = Button("Logg ut", "Logout", "Logg ut", this, "BtnLogOut");
-  BtnUnlockUser = Button("Opphev låsing", "Unlock records", "Opphev låsing", this,
-                         "BtnUnlockUser");
+  BtnLogOut = NamedButton(this, "BtnLogOut", "Logg ut", "Logout", "Logg ut");
+  BtnUnlockUser =
+      NamedButton(this, "BtnUnlockUser", "Opphev låsing", "Unlock records", "Opphev låsing");
   if (auto* row = qobject_cast<QHBoxLayout*>(layout()->itemAt(1)->layout())) {
     row->insertWidget(2, BtnLogOut);
     row->insertWidget(3, BtnUnlockUser);

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "shell/users/UserTables.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/UMyLanForm.h"
+#include "ui/forms/RecordEdit.h"
 #include "ui/forms/UdBEdit.h"
 #include "ui/forms/udBForm.h"
 
@@ -29,23 +31,42 @@ struct TScreenArgs;
 // ---------------------------------------------------------------------------
 // TUserLogEdit: one user-log record, read-only
 
-class TUserLogEdit : public TdBEdit {
-  Q_OBJECT
+// Its fields in one column, shown and never typed.
+class TUserLogFields : public TRecordPanel<TUserLogRecord> {
  public:
-  TUserLogEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table, std::int16_t TableNo,
-               const void* Record, const std::string& Caption);
-
+  explicit TUserLogFields(TRecordBuilder<TUserLogRecord>& F);
   TMyEdit* EName;
   TMyEdit* EType;
   TMyEdit* EFP;
   TMyEdit* TLogin;
   TMyEdit* TLogout;
-  TMyEdit* TDuration;
+  TMyEdit* TDuration;  // from the login to the logout, or to now
   TMyEdit* EExtra;
   TMyEdit* EWinVersion;
   TMyEdit* EIP;
 
-  void RecordToForm(const void* Record) override;
+ private:
+  TMyEdit* Shown(const char* Caption, const char* Name,
+                 std::function<std::string(const TUserLogRecord&)> Text);
+};
+
+class TUserLogEdit : public TBuiltEdit<TUserLogRecord> {
+  Q_OBJECT
+ public:
+  TUserLogEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table, std::int16_t TableNo,
+               const void* Record, const std::string& Caption);
+
+  TUserLogFields Log;
+  TMyEdit*& EName = Log.EName;
+  TMyEdit*& EType = Log.EType;
+  TMyEdit*& EFP = Log.EFP;
+  TMyEdit*& TLogin = Log.TLogin;
+  TMyEdit*& TLogout = Log.TLogout;
+  TMyEdit*& TDuration = Log.TDuration;
+  TMyEdit*& EExtra = Log.EExtra;
+  TMyEdit*& EWinVersion = Log.EWinVersion;
+  TMyEdit*& EIP = Log.EIP;
+
   // The form only shows the record: nothing of it is ever written.
   bool IsChanged(const void* Record) override;
 };

@@ -25,6 +25,8 @@
 #include "ui/forms/Felles1.h"
 #include "ui/forms/FormBuilder.h"
 #include "ui/forms/LookupCombos.h"
+#include "ui/forms/NamedControls.h"
+#include "ui/forms/OverviewControls.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
 
@@ -45,39 +47,16 @@ std::int32_t IntOf(const std::int32_t& Field) {
   return v;
 }
 
-TMyLabel* MakeLabel(const char* Bokmal, const char* English, const char* Nynorsk, QWidget* Parent) {
-  auto* l = new TMyLabel(Bokmal, English, Nynorsk, Parent);
-  l->SetLan(CurrentLan);
-  return l;
-}
+using R = TUserRecord;
 
-TMyEdit* Edit(QWidget* Parent, const char* Name, int MaxLength) {
-  auto* e = new TMyEdit(Parent);
-  e->setObjectName(Name);
-  if (MaxLength > 0) e->setMaxLength(MaxLength);
-  return e;
+// The pallet pool's default account is shown blank; a blank field keeps
+// what the record holds when that is the default.
+std::string ShownPoolText(const std::string& Stored, const std::string& Default) {
+  return !Default.empty() && Stored == Default ? std::string() : Stored;
 }
-
-TMyCheck* Check(const char* Bokmal, const char* English, const char* Nynorsk, QWidget* Parent,
-                const char* Name) {
-  auto* c = new TMyCheck(Bokmal, English, Nynorsk, Parent);
-  c->setObjectName(Name);
-  c->SetLan(CurrentLan);
-  return c;
-}
-
-TMyBitBtn* Button(const char* Bokmal, const char* English, const char* Nynorsk, QWidget* Parent,
-                  const char* Name) {
-  auto* b = new TMyBitBtn(Bokmal, English, Nynorsk, Parent);
-  b->setObjectName(Name);
-  b->SetLan(CurrentLan);
-  return b;
-}
-
-TMyGroup* Group(const char* Bokmal, const char* English, const char* Nynorsk, QWidget* Parent) {
-  auto* g = new TMyGroup(Bokmal, English, Nynorsk, Parent);
-  g->SetLan(CurrentLan);
-  return g;
+std::string PoolTextToStore(const std::string& Typed, const std::string& Stored,
+                            const std::string& Default) {
+  return Typed.empty() && !Default.empty() && Stored == Default ? Stored : Typed;
 }
 
 // The text of a list for its label: line breaks become ", "; blank: no
@@ -155,74 +134,91 @@ std::string TrimUserText(const std::string& Text) {
 
 TUserEdit::TUserEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table, std::int16_t TableNo,
                      const void* Record, const std::string& Caption_)
-    : TdBEdit(Owner, SourceGrid, Table, TableNo, Record, Caption_) {
+    : TUserEdit(Owner, SourceGrid, Table, TableNo, Record, Caption_, TMoreRows{}) {
+  FinishLayout();
+}
+
+TUserEdit::TUserEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table, std::int16_t TableNo,
+                     const void* Record, const std::string& Caption_, TMoreRows)
+    : TBuiltEdit(Owner, SourceGrid, Table, TableNo, Record, Caption_) {
   setObjectName("UserEdit");
-  HeadPanel = new QWidget(this);
-  HeadPanel->setObjectName("HeadPanel");
-  HeadPanel->setGeometry(0, 0, 265, 150);
-  auto* grid = new QGridLayout(HeadPanel);
-  grid->setContentsMargins(8, 8, 8, 4);
-  grid->setHorizontalSpacing(8);
-  grid->setVerticalSpacing(4);
-
-  LabelCode = MakeLabel("Brukerkode", "User code", "Brukarkode", HeadPanel);
-  ECode = Edit(HeadPanel, "ECode", 40);
-  ECode->setFixedWidth(160);
-  ECode->SetColor(RequiredFieldColor);
-  LCode = new TMyLabel(HeadPanel);
-  LCode->setObjectName("LCode");
-  LabelName = MakeLabel("Navn", "Name", "Namn", HeadPanel);
-  EName = Edit(HeadPanel, "EName", 40);
-  EName->setMinimumWidth(260);
-  LabelLevel = MakeLabel("Brukernivå", "User level", "Brukarnivå", HeadPanel);
-  CLevel = new QComboBox(HeadPanel);
-  CLevel->setObjectName("CLevel");
-  CLevel->clear();
-  for (const auto& item : UserLevelItems()) CLevel->addItem(Q(item));
-  CLevel->setFixedWidth(60);
-  BtnInfo = Button("Info brukernivå", "Info user level", "Info brukarnivå", HeadPanel, "BtnInfo");
-  LabelPassWord = MakeLabel("Passord", "Password", "Passord", HeadPanel);
-  EPassWord = Edit(HeadPanel, "EPassWord", 40);
-  EPassWord->setEchoMode(QLineEdit::Password);
-  EPassWord->setFixedWidth(160);
-  LPassWord = new TMyLabel(HeadPanel);
-  LPassWord->setObjectName("LPassWord");
-  CUserSetPassword = Check("Bruker vel passord ved første innlogging",
-                           "The user must enter password on first logon",
-                           "Brukar vel passord ved første innlogging", HeadPanel,
-                           "CUserSetPassword");
-  LabelEmail = MakeLabel("E-post", "E-mail", "E-post", HeadPanel);
-  EEmail = Edit(HeadPanel, "EEmail", 255);
-  EEmail->setMinimumWidth(260);
-
-  int row = 0;
-  grid->addWidget(LabelCode, row, 0);
-  grid->addWidget(ECode, row, 1);
-  grid->addWidget(LCode, row++, 2, 1, 2);
-  grid->addWidget(LabelName, row, 0);
-  grid->addWidget(EName, row++, 1, 1, 3);
-  grid->addWidget(LabelLevel, row, 0);
-  {
-    auto* box = new QHBoxLayout;
-    box->addWidget(CLevel);
-    box->addWidget(BtnInfo);
-    box->addStretch(1);
-    grid->addLayout(box, row++, 1, 1, 3);
-  }
-  grid->addWidget(LabelPassWord, row, 0);
-  grid->addWidget(EPassWord, row, 1);
-  grid->addWidget(LPassWord, row++, 2, 1, 2);
-  grid->addWidget(CUserSetPassword, row++, 1, 1, 3);
-  grid->addWidget(LabelEmail, row, 0);
-  grid->addWidget(EEmail, row++, 1, 1, 3);
-  grid->setColumnStretch(3, 1);
-
+  Panel->setObjectName("Panel");
+  BuildHead();
   connect(ECode, &QLineEdit::textChanged, this, [this] { CheckCode(); });
   connect(EPassWord, &QLineEdit::textChanged, this, [this] { CheckPassword(); });
   connect(CUserSetPassword, &QCheckBox::toggled, this, [this] { UserSetPasswordChanged(); });
   connect(BtnInfo, &QPushButton::clicked, this, [this] {
     UiBridge().MessageDlg(LevelInfoText(), TMsgDlgType::Information, mbOK);
   });
+}
+
+void TUserEdit::BuildHead() {
+  TUserFields& F = Fields;
+  ECode = TextField(F, &R::Code, "ECode", 20);
+  ECode->SetColor(RequiredFieldColor);
+  LCode = Named(new TMyLabel(Panel), "LCode");
+  F.Row("¦Brukerkode¦User code¦Brukarkode¦¦", {ECode, LCode});
+
+  // The name is stored without leading blanks, commas and control
+  // characters.
+  EName = NamedEdit(Panel, "EName", F.CharWidth(40));
+  EName->setMaxLength(40);
+  F.Row("¦Navn¦Name¦Namn¦¦", EName);
+  F.Bind(
+      EName, [this](const R& u) { EName->SetStr(u.Name.get()); },
+      [this](R& u) {
+        u.Name.set(Utf8Left(TrimUserText(EName->GetStr()), 40));
+        return true;
+      });
+
+  CLevel = Named(new QComboBox(Panel), "CLevel");
+  for (const auto& item : UserLevelItems()) CLevel->addItem(Q(item));
+  CLevel->setFixedWidth(60);
+  BtnInfo = NamedButton(Panel, "BtnInfo", "Info brukernivå", "Info user level", "Info brukarnivå");
+  F.Row("¦Brukernivå¦User level¦Brukarnivå¦¦", {CLevel, BtnInfo});
+  F.Bind(
+      CLevel,
+      [this](const R& u) {
+        const std::int32_t level = IntOf(u.Level);
+        CLevel->setCurrentIndex(IsValidUserLevel(level) ? level : 0);
+      },
+      [this](R& u) {
+        const std::int32_t level = std::max(0, CLevel->currentIndex());
+        std::memcpy(&u.Level, &level, sizeof level);
+        return true;
+      });
+
+  // A record whose password is its code: the user chooses a password at
+  // the first login. The box is bound before the password, which reads it.
+  CUserSetPassword = NamedCheck(
+      Panel, "CUserSetPassword", "Bruker vel passord ved første innlogging",
+      "The user must enter password on first logon", "Brukar vel passord ved første innlogging");
+  auto firstLogin = [](const R& u) {
+    return !StrIsBlank(u.Password.get()) && u.Password.get() == u.Code.get();
+  };
+  F.Bind(
+      CUserSetPassword, [=, this](const R& u) { CUserSetPassword->setChecked(firstLogin(u)); },
+      [](R&) { return true; });
+  EPassWord = NamedEdit(Panel, "EPassWord", F.CharWidth(20));
+  EPassWord->setMaxLength(40);
+  EPassWord->setEchoMode(QLineEdit::Password);
+  LPassWord = Named(new TMyLabel(Panel), "LPassWord");
+  F.Row("¦Passord¦Password¦Passord¦¦", {EPassWord, LPassWord});
+  F.Bind(
+      EPassWord,
+      [=, this](const R& u) {
+        const bool first = firstLogin(u);
+        EPassWord->SetStr(first ? std::string() : u.Password.get());
+        if (first) EPassWord->SetEditable(false);
+      },
+      [this](R& u) {
+        u.Password.set(CUserSetPassword->isChecked()
+                           ? u.Code.get()
+                           : Utf8Left(TrimUserText(EPassWord->GetStr()), 40));
+        return true;
+      });
+  F.WideRow(CUserSetPassword);
+  EEmail = TextRow(F, "¦E-post¦E-mail¦E-post¦¦", &R::EMail, "EEmail", 40);
 }
 
 std::string TUserEdit::LevelInfoText() const { return UserLevelInfoText(CurrentLan); }
@@ -264,44 +260,18 @@ void TUserEdit::UpdateSaveButton() {
 }
 
 void TUserEdit::UpdateEditState() {
-  TdBEdit::UpdateEditState();
+  TBuiltEdit::UpdateEditState();
   if (CUserSetPassword->isChecked()) EPassWord->SetEditable(false);
   UpdateSaveButton();
 }
 
 void TUserEdit::RecordToForm(const void* Record) {
   loading_ = true;
-  const TUserRecord u = UserOf(Record);
-  EName->SetStr(u.Name.get());
-  const std::string password = u.Password.get();
-  const std::string code = u.Code.get();
-  ECode->SetStr(code);
-  EEmail->SetStr(u.EMail.get());
-  const std::int32_t level = IntOf(u.Level);
-  CLevel->setCurrentIndex(IsValidUserLevel(level) ? level : 0);
-  // A record whose password is its code: the user chooses a password at
-  // the first login.
-  const bool firstLogin = !StrIsBlank(password) && password == code;
-  CUserSetPassword->setChecked(firstLogin);
-  EPassWord->SetStr(firstLogin ? std::string() : password);
-  if (firstLogin) EPassWord->SetEditable(false);
-  CheckCode();
-  ExtraToForm(u);
+  TBuiltEdit::RecordToForm(Record);
   loading_ = false;
 }
 
-void TUserEdit::FormToRecord(void* Record) {
-  TUserRecord u = UserOf(Record);
-  u.Name.set(Utf8Left(TrimUserText(S(EName->text())), 40));
-  u.Password.set(Utf8Left(TrimUserText(S(EPassWord->text())), 40));
-  u.Code.set(Utf8Left(S(ECode->text()), 40));
-  const std::int32_t level = CLevel->currentIndex() < 0 ? 0 : CLevel->currentIndex();
-  std::memcpy(&u.Level, &level, sizeof level);
-  u.EMail.set(S(EEmail->text()));
-  if (CUserSetPassword->isChecked()) u.Password.set(u.Code.get());
-  ExtraToRecord(u);
-  std::memcpy(Record, &u, sizeof u);
-}
+void TUserEdit::AfterFill(const TUserRecord& /*User*/) { CheckCode(); }
 
 void TUserEdit::OKBtnClick(QObject* Sender) {
   if (Sender != OKBtn) {
@@ -339,431 +309,350 @@ void TUserEdit::OKBtnClick(QObject* Sender) {
 }
 
 // ---------------------------------------------------------------------------
+// The panels of TUserEdit2
+
+TUserOwnerRows::TUserOwnerRows(TUserFields& F) : TRecordPanel(F, TPanelBox::Here) {
+  FKSalgOrg = Code("¦Salgsorganisasjon¦Sales organisation¦Salsorganisasjon¦¦", &R::SalesOrg, "SS",
+                   "FKSalgOrg", 26);
+  ComboBoxBakgrunn = Add("¦Overstyr bakgrunn¦Background file¦Overstyr bakgrunn¦¦",
+                         Named(new QComboBox(F.Target()), "ComboBoxBakgrunn"));
+  ComboBoxBakgrunn->setMinimumWidth(200);
+}
+
+TUserOrderPanel::TUserOrderPanel(TUserFields& F)
+    : TRecordPanel(F, TPanelBox::Tab, "¦Ordre Overstyring¦Purchase order override¦¦", "TabPO") {
+  Group("¦Ordre oppsett / overstyring¦PO Setup / Overide¦¦");
+  EPOTel = Text("¦Telefon¦Telephone¦Telefon¦¦", &R::POPhone, "EPOTel", 30);
+  FKPONr = Code("¦Nummerserie¦Number series¦Nummerserie¦¦", &R::PONumberSeries, "PO", "FKPONr");
+  MAddr = Memo("¦Leveringsadresse¦Delivery address¦Leveringsadresse¦¦", &R::PODeliveryAddress,
+               "MAddr", {.Width = 300, .Height = 70});
+  EPOEpost = Text("¦E-post¦E-mail¦E-post¦¦", &R::POEmail, "EPOEpost", 40);
+  CCanCreatePO = Check("¦Kan lage bestillingsordre (PO)¦Allowed to create PO¦¦", &R::MayCreatePO,
+                       "CCanCreatePO");
+  CCanSendPOApproved = Check("¦Sende til godkjennte leverndører¦Send PO to approved vendor¦¦",
+                             &R::MaySendPOApproved, "CCanSendPOApproved");
+  CCanSendPOAll = Check("¦Sende til alle leverndører¦Send PO to any vendor¦¦", &R::MaySendPOAll,
+                        "CCanSendPOAll");
+  EndGroup();
+}
+
+TUserAccessPanel::TUserAccessPanel(TUserFields& F)
+    : TRecordPanel(F, TPanelBox::Tab, "¦Adgang¦Access restriction¦¦", "TabAccess") {
+  // The group fills the page; the boxes scroll within it when the page is
+  // too low for them.
+  GBegrensning = Named(new TMyGroup(Box()), "GBegrensning");
+  static_cast<QBoxLayout*>(Box()->layout())->addWidget(GBegrensning, 1);
+  auto* v = new QVBoxLayout(GBegrensning);
+  v->addWidget(NamedLabel(GBegrensning, "", "Tilgang til:", "Access to:", "Tilgang til:"));
+  auto* scroll = Named(new QScrollArea(GBegrensning), "AccessScroll");
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  auto* boxes = new QWidget(scroll);
+  scroll->setWidget(boxes);
+  v->addWidget(scroll, 1);
+  auto* grid = new QGridLayout(boxes);
+  grid->setVerticalSpacing(1);
+  grid->setContentsMargins(0, 0, 0, 0);
+  const int perColumn = (UserAccessAreas + 1) / 2;
+  for (int k = 1; k <= UserAccessAreas; ++k) {
+    auto* box = Own(Named(new TMyCheck(boxes), ("CAdgang" + std::to_string(k)).c_str()));
+    box->SetLanCaptions(AccessAreaCaption(k));
+    box->SetLan(CurrentLan);
+    box->SetTag(k);
+    AccessBoxes[static_cast<std::size_t>(k)] = box;
+    grid->addWidget(box, (k - 1) % perColumn, (k - 1) / perColumn);
+  }
+  auto* buttons = new QHBoxLayout;
+  BtnAdgangAll = Own(NamedButton(GBegrensning, "BtnAdgangAll", "Sett alle", "Set all", ""));
+  BtnAdgangAll->SetTag(1);
+  BtnAdgangNone = Own(NamedButton(GBegrensning, "BtnAdgangNone", "Fjern alle", "Remove all", ""));
+  BtnAdgangNone->SetTag(2);
+  buttons->addWidget(BtnAdgangAll);
+  buttons->addWidget(BtnAdgangNone);
+  buttons->addStretch(1);
+  v->addLayout(buttons);
+}
+
+TUserSubPackerPanel::TUserSubPackerPanel(TUserFields& F)
+    : TRecordPanel(F, TPanelBox::Tab, "¦Underleverandør¦Sub-packer¦¦", "TabSubPacker") {
+  CIsUnderpakkeri = Check(
+      "¦Er underleverandør (pakker ferdig varer)¦Is supplier (creates "
+      "pallets for delivery)¦¦",
+      &R::IsSubPacker, "CIsUnderpakkeri");
+  EPakkeriID = Text("PakkeriID", &R::PackingHouseId, "EPakkeriID", 24);
+  EPakkeriID->SetHints("Kan bli brukt for å finne GLN", "Can be used to find the GLN", "");
+  CBType = Choice("Type", &R::Type, {"¦Standard¦Standard¦¦", "¦Direktelevering¦Direct delivery¦¦"},
+                  "CBType");
+  EMedlem =
+      Add("¦Er medlem¦Is member¦Er medlem¦¦", NamedEdit(F.Target(), "EMedlem", F.CharWidth(30)));
+  auto limit = [&](TMyBitBtn* Button, const char* LabelName) {
+    auto* label = Named(new TMyLabel(F.Target()), LabelName);
+    label->setWordWrap(true);
+    label->setMinimumWidth(F.CharWidth(20));
+    AddRow("", {Button, label});
+    return label;
+  };
+  BtnHovedGruppe = NamedButton(F.Target(), "BtnHovedGruppe", "Hovedgrupper", "Main groups", "");
+  LHovedGruppe = limit(BtnHovedGruppe, "LHovedGruppe");
+  BtnUnderGruppe = NamedButton(F.Target(), "BtnUnderGruppe", "Underdgrupper", "Sub groups", "");
+  LUnderGruppe = limit(BtnUnderGruppe, "LUnderGruppe");
+  BtnKunder = NamedButton(F.Target(), "BtnKunder", "Kunder", "Customers", "");
+  LKunder = limit(BtnKunder, "LKunder");
+
+  Group("¦Paller merkes internt med GLN¦Pallets labelled internally with GLN¦¦");
+  EGLN = NumberOrNone("EGLN", &R::GLN, 13);
+  Group("¦Overstyr GS1 for palle SSCC¦Override GS1 of pallet SSCC¦¦");
+  EGS1 = NumberOrNone("EGS1", &R::GS1PrefixOverride, 10);
+  EndGroup();
+  CAdjustLevKasser = Check(
+      "¦Juster heimepakkede leveringer ihht paller/fraktbrev¦Adjust "
+      "home-packed deliveries to pallets/waybills¦¦",
+      &R::AdjustHomePacked, "CAdjustLevKasser");
+  F.NextColumn();
+  AddressRows();
+  AccountRows();
+}
+
+// A GLN has 13 digits: more than a whole number row of the builder holds.
+// The GLN and the GS1 prefix show blank for none; a blank text, or one that
+// is no number the field holds, stores none.
+template <class TInt>
+TMyEdit* TUserSubPackerPanel::NumberOrNone(const char* Name, TInt R::*Field, int Digits) {
+  TMyEdit* e = Add("", NamedEdit(F.Target(), Name, F.CharWidth(Digits + 1), eInt));
+  e->setMaxLength(Digits);
+  e->SetAllowNegative(false);
+  F.Bind(
+      e,
+      [e, Field](const R& u) {
+        TInt v = 0;
+        std::memcpy(&v, &(u.*Field), sizeof v);
+        e->SetStr(v != 0 ? std::to_string(v) : std::string());
+      },
+      [e, Field](R& u) {
+        std::int64_t v = 0;
+        if (!ParseInt64Text(TrimText(e->GetStr()), v) || !std::in_range<TInt>(v)) v = 0;
+        const TInt stored = static_cast<TInt>(v);
+        std::memcpy(&(u.*Field), &stored, sizeof stored);
+        return true;
+      });
+  return e;
+}
+
+void TUserSubPackerPanel::AddressRows() {
+  // The four parts share one field of the record, joined by "|".
+  Group("¦Adresse¦Address¦Adresse¦¦");
+  EAdrName = Add("¦Navn¦Name¦Namn¦¦", NamedEdit(F.Target(), "EAdrName", F.CharWidth(30)));
+  MAdr = Add("¦Adresse¦Address¦Adresse¦¦", Named(new QPlainTextEdit(F.Target()), "MAdr"));
+  MAdr->setTabChangesFocus(true);
+  MAdr->setFixedSize(F.CharWidth(30), 54);
+  EPostNr = NamedEdit(F.Target(), "EPostNr", F.CharWidth(6));
+  EPostSted = NamedEdit(F.Target(), "EPostSted", F.CharWidth(22));
+  AddRow("¦Postnr/sted¦Postcode/city¦Postnr/stad¦¦", {EPostNr, EPostSted});
+  F.Bind(
+      EAdrName,
+      [this](const R& u) {
+        const TSubPackerAddress adr = SplitSubPackerAddress(u.SubPackerAddress.get());
+        EAdrName->SetStr(adr.Name);
+        MAdr->setPlainText(Q(MemoText(adr.Address)));
+        EPostNr->SetStr(adr.PostCode);
+        EPostSted->SetStr(adr.City);
+      },
+      [this](R& u) {
+        TSubPackerAddress adr;
+        adr.Name = EAdrName->GetStr();
+        adr.Address = StoredLines(S(MAdr->toPlainText()));
+        adr.PostCode = EPostNr->GetStr();
+        adr.City = EPostSted->GetStr();
+        u.SubPackerAddress.set(Utf8Left(JoinSubPackerAddress(adr), 200));
+        return true;
+      });
+  const auto radios = Radios(
+      "", &R::WaybillOwnAddress,
+      {{"RFraktbrevSenderAdrUnderpakkeri",
+        "¦Bruk denne adressen som avsender på fraktbrev¦Use this address as sender on waybills¦¦",
+        1},
+       {"RFraktbrevSenderHovedpakkeri",
+        "¦Bruk adressen til hovedpakkeriet som avsender på fraktbrev¦Use the main packing house's "
+        "address as sender on waybills¦¦",
+        0}});
+  RFraktbrevSenderAdrUnderpakkeri = radios[0];
+  RFraktbrevSenderHovedpakkeri = radios[1];
+}
+
+void TUserSubPackerPanel::AccountRows() {
+  // The pallet pool's default account is not shown (ShownPoolText).
+  Group("¦NLP - Norsk Lastbærer Pool¦NLP - Norsk Lastbærer Pool¦¦");
+  ENLP_User = Add("¦Bruker¦User¦Brukar¦¦", NamedEdit(F.Target(), "ENLP_User", F.CharWidth(20)));
+  ENLP_Passord =
+      Add("¦Passord¦Password¦Passord¦¦", NamedEdit(F.Target(), "ENLP_Passord", F.CharWidth(20)));
+  ENLP_Passord->setEchoMode(QLineEdit::Password);
+  for (TMyEdit* e : {ENLP_User, ENLP_Passord}) e->setMaxLength(20);
+  F.Bind(
+      ENLP_User,
+      [this](const R& u) {
+        ENLP_User->SetStr(ShownPoolText(u.EpcisUser.get(), ReadPalletPoolDefaults().UserName));
+      },
+      [this](R& u) {
+        u.EpcisUser.set(PoolTextToStore(ENLP_User->GetStr(), u.EpcisUser.get(),
+                                        ReadPalletPoolDefaults().UserName));
+        return true;
+      });
+  F.Bind(
+      ENLP_Passord,
+      [this](const R& u) {
+        ENLP_Passord->SetStr(
+            ShownPoolText(u.EpcisPassword.get(), ReadPalletPoolDefaults().Password));
+      },
+      [this](R& u) {
+        u.EpcisPassword.set(PoolTextToStore(ENLP_Passord->GetStr(), u.EpcisPassword.get(),
+                                            ReadPalletPoolDefaults().Password));
+        return true;
+      });
+  ENLP_Account = Text("¦Konto¦Account¦Konto¦¦", &R::PalletPoolAccount, "ENLP_Account", 20);
+  Group("ZADO EDI");
+  EBAMA_Bruker = Text("¦Bruker¦User¦Brukar¦¦", &R::ZadoUser, "EBAMA_Bruker", 20);
+  EBAMA_Passwd = Text("¦Passord¦Password¦Passord¦¦", &R::ZadoPassword, "EBAMA_Passwd", 20);
+  EBAMA_Passwd->setEchoMode(QLineEdit::Password);
+  EndGroup();
+}
+
+TUserMiscPanel::TUserMiscPanel(TUserFields& F)
+    : TRecordPanel(F, TPanelBox::Tab, "¦Div¦Misc¦Div¦¦", "TabDiv") {
+  DBLookupAnsatt =
+      Add("¦Ansatt¦Employee¦Tilsett¦¦", Named(new TDBLookup(F.Target()), "DBLookupAnsatt"));
+  DBLookupAnsatt->setMinimumWidth(260);
+  auto* note = Add("", NamedLabel(F.Target(), "",
+                                  "Gir adgang til å rapportere prosedyrer som utført, samt endre "
+                                  "egne data for brueknivå under 8. I tillegg kan en logge inn med "
+                                  "vha sitt mangetkort"));
+  note->setWordWrap(true);
+  note->setMaximumWidth(F.CharWidth(60));
+  CCanSendSMS = Check("¦Kan sende SMS¦Can send SMS¦Kan senda SMS¦¦", &R::MaySendSms, "CCanSendSMS");
+}
+
+// ---------------------------------------------------------------------------
 // TUserEdit2
 
-TUserEdit2::TUserEdit2(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table,
-                       std::int16_t TableNo, const void* Record, const std::string& Caption_)
-    : TUserEdit(Owner, SourceGrid, Table, TableNo, Record, Caption_) {
+TUserEdit2::TUserEdit2(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table, std::int16_t TableNo,
+                       const void* Record, const std::string& Caption_)
+    : TUserEdit(Owner, SourceGrid, Table, TableNo, Record, Caption_, TMoreRows{}),
+      HeadRows(Fields),
+      Orders(Fields),
+      Access(Fields),
+      SubPacker(Fields),
+      Misc(Fields) {
   setObjectName("UserEdit2");
   std::memset(&access_, 0, sizeof access_);
-  auto* grid = static_cast<QGridLayout*>(HeadPanel->layout());
-  int row = grid->rowCount();
-  FKSalgOrg = new TFKLookup(HeadPanel);
-  FKSalgOrg->setObjectName("FKSalgOrg");
-  FKSalgOrg->SetFKCode("SS");
-  FKSalgOrg->setMinimumWidth(200);
-  grid->addWidget(MakeLabel("Salgsorganisasjon", "Sales organisation", "Salsorganisasjon", HeadPanel),
-                  row, 0);
-  grid->addWidget(FKSalgOrg, row++, 1, 1, 2);
-  ComboBoxBakgrunn = new QComboBox(HeadPanel);
-  ComboBoxBakgrunn->setObjectName("ComboBoxBakgrunn");
-  ComboBoxBakgrunn->setMinimumWidth(200);
-  grid->addWidget(MakeLabel("Overstyr bakgrunn", "Background file", "Overstyr bakgrunn", HeadPanel),
-                  row, 0);
-  grid->addWidget(ComboBoxBakgrunn, row++, 1, 1, 2);
+  TabPO = static_cast<TMyTabSheet*>(Orders.Box());
+  TabAccess = static_cast<TMyTabSheet*>(Access.Box());
+  TabSubPacker = static_cast<TMyTabSheet*>(SubPacker.Box());
+  TabDiv = static_cast<TMyTabSheet*>(Misc.Box());
+  Tabs = Named(Panel->findChild<QTabWidget*>(), "Tabs");
+  BindKeptValues();
+  Connect();
+  FinishLayout();
+}
 
-  Tabs = new QTabWidget(this);
-  Tabs->setObjectName("Tabs");
-  BuildTabs();
+void TUserEdit2::BindKeptValues() {
+  Fields.Bind(
+      LHovedGruppe,
+      [this](const R& u) {
+        mainGroups_ = u.SubPackerMainGroups.get();
+        subGroups_ = UserSubGroupsText(u);
+        customerLines_ = UserCustomerLinesText(u);
+        customerFps_ = u.CustomerFps.get();
+        RefreshListLabels();
+      },
+      [this](R& u) {
+        u.SubPackerMainGroups.set(Utf8Left(mainGroups_, 200));
+        SetUserSubGroupsText(u, subGroups_);
+        SetUserCustomerLinesText(u, customerLines_);
+        u.CustomerFps.set(Utf8Left(customerFps_, 200));
+        return true;
+      });
+  Fields.Bind(
+      EMedlem,
+      [this](const R& u) {
+        memberText_ = u.MemberText.get();
+        memberRecNo_ = IntOf(u.MemberRecNo);
+        EMedlem->SetStr(memberText_);
+      },
+      [this](R& u) {
+        u.MemberText.set(memberText_);
+        std::memcpy(&u.MemberRecNo, &memberRecNo_, sizeof memberRecNo_);
+        return true;
+      });
+  // The access string is shown at 23 positions at least.
+  Fields.Bind(
+      GBegrensning,
+      [this](const R& u) {
+        access_ = u.Access;
+        const std::size_t shown = std::max<std::size_t>(access_.raw().size(), 23);
+        for (int k = 1; k <= UserAccessAreas; ++k) {
+          const auto at = static_cast<std::size_t>(k);
+          AccessBoxes[at]->setChecked(at <= shown && at <= access_.capacity() &&
+                                      access_.data[k - 1] == '1');
+        }
+      },
+      [this](R& u) {
+        u.Access = access_;
+        return true;
+      });
+  Fields.Bind(
+      DBLookupAnsatt,
+      [this](const R& u) {
+        employeeRecNo_ = IntOf(u.EmployeeRecNo);
+        employeeNo_ = IntOf(u.EmployeeNo);
+        employeeName_ = u.Name.get();
+        DBLookupAnsatt->Init();
+      },
+      [this](R& u) {
+        std::memcpy(&u.EmployeeRecNo, &employeeRecNo_, sizeof employeeRecNo_);
+        std::memcpy(&u.EmployeeNo, &employeeNo_, sizeof employeeNo_);
+        return true;
+      });
+  // The background list: the names the server offers, once.
+  Fields.Bind(
+      ComboBoxBakgrunn,
+      [this](const R& u) {
+        if (ComboBoxBakgrunn->count() < 2 && Table() != nullptr) {
+          std::vector<std::string> names;
+          Table()->GetBakgrunnList(names);
+          ComboBoxBakgrunn->clear();
+          ComboBoxBakgrunn->addItem(QString());
+          for (const auto& n : names)
+            if (!TrimText(n).empty()) ComboBoxBakgrunn->addItem(Q(n));
+        }
+        const int bg = ComboBoxBakgrunn->findText(Q(u.BackgroundName.get()), Qt::MatchExactly);
+        ComboBoxBakgrunn->setCurrentIndex(bg >= 0 ? bg : 0);
+      },
+      [this](R& u) {
+        u.BackgroundName.set(S(ComboBoxBakgrunn->currentText()));
+        return true;
+      });
+}
 
-  // The form: the head above the tabs, the buttons of the record form below.
-  resize(800, 780);
-  HeadPanel->setGeometry(0, 0, 800, 250);
-  Tabs->setGeometry(8, 252, 784, 780 - 252 - 40);
-  SetAnchors(HeadPanel, akLeft | akTop | akRight);
-  SetAnchors(Tabs, akLeft | akTop | akRight | akBottom);
-  CloseBtn->move(8, 780 - 32);
-  OKBtn->move(88, 780 - 32);
-  AnchorAtCurrentSize(this);
-
+void TUserEdit2::Connect() {
+  for (int k = 1; k <= UserAccessAreas; ++k)
+    connect(AccessBoxes[static_cast<std::size_t>(k)], &QCheckBox::clicked, this,
+            [this, k](bool on) { AccessBoxClicked(k, on); });
   connect(CCanSendPOAll, &QCheckBox::clicked, this, [this] { CanSendPOAllClicked(); });
   connect(BtnAdgangAll, &QPushButton::clicked, this, [this] { SetAllAccess(true); });
   connect(BtnAdgangNone, &QPushButton::clicked, this, [this] { SetAllAccess(false); });
   connect(BtnHovedGruppe, &QPushButton::clicked, this, [this] { BtnHovedGruppeClick(); });
   connect(BtnUnderGruppe, &QPushButton::clicked, this, [this] { BtnUnderGruppeClick(); });
   connect(BtnKunder, &QPushButton::clicked, this, [this] { BtnKunderClick(); });
-  EMedlem->installEventFilter(this);
-}
-
-void TUserEdit2::BuildTabs() {
-  // 1: purchase orders
-  TabPO = new TMyTabSheet(Tabs, "¦Ordre Overstyring¦Purchase order override¦¦");
-  TabPO->setObjectName("TabPO");
-  {
-    auto* outer = new QVBoxLayout(TabPO);
-    auto* g = Group("Ordre oppsett / overstyring", "PO Setup / Overide", "", TabPO);
-    outer->addWidget(g);
-    outer->addStretch(1);
-    auto* grid = new QGridLayout(g);
-    EPOTel = Edit(g, "EPOTel", 255);
-    FKPONr = new TFKLookup(g);
-    FKPONr->setObjectName("FKPONr");
-    FKPONr->SetFKCode("PO");
-    MAddr = new QPlainTextEdit(g);
-    MAddr->setObjectName("MAddr");
-    MAddr->setTabChangesFocus(true);
-    MAddr->setFixedHeight(70);
-    EPOEpost = Edit(g, "EPOEpost", 200);
-    CCanCreatePO = Check("Kan lage bestillingsordre (PO)", "Allowed to create PO", "", g,
-                         "CCanCreatePO");
-    CCanSendPOApproved = Check("Sende til godkjennte leverndører", "Send PO to approved vendor",
-                               "", g, "CCanSendPOApproved");
-    CCanSendPOAll = Check("Sende til alle leverndører", "Send PO to any vendor", "", g,
-                          "CCanSendPOAll");
-    int r = 0;
-    grid->addWidget(MakeLabel("Telefon", "Telephone", "Telefon", g), r, 0);
-    grid->addWidget(EPOTel, r++, 1);
-    grid->addWidget(MakeLabel("Nummerserie", "Number series", "Nummerserie", g), r, 0);
-    grid->addWidget(FKPONr, r++, 1);
-    grid->addWidget(MakeLabel("Leveringsadresse", "Delivery address", "Leveringsadresse", g), r, 0,
-                    Qt::AlignTop);
-    grid->addWidget(MAddr, r++, 1);
-    grid->addWidget(MakeLabel("E-post", "E-mail", "E-post", g), r, 0);
-    grid->addWidget(EPOEpost, r++, 1);
-    grid->addWidget(CCanCreatePO, r++, 1);
-    grid->addWidget(CCanSendPOApproved, r++, 1);
-    grid->addWidget(CCanSendPOAll, r++, 1);
-  }
-
-  // 2: access areas
-  TabAccess = new TMyTabSheet(Tabs, "¦Adgang¦Access restriction¦¦");
-  TabAccess->setObjectName("TabAccess");
-  {
-    auto* outer = new QVBoxLayout(TabAccess);
-    GBegrensning = new TMyGroup(TabAccess);
-    GBegrensning->setObjectName("GBegrensning");
-    outer->addWidget(GBegrensning, 1);
-    auto* v = new QVBoxLayout(GBegrensning);
-    v->addWidget(MakeLabel("Tilgang til:", "Access to:", "Tilgang til:", GBegrensning));
-    // The boxes scroll within the tab page when it is too low for them.
-    auto* scroll = new QScrollArea(GBegrensning);
-    scroll->setObjectName("AccessScroll");
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* boxes = new QWidget(scroll);
-    scroll->setWidget(boxes);
-    v->addWidget(scroll, 1);
-    auto* grid = new QGridLayout(boxes);
-    grid->setVerticalSpacing(1);
-    grid->setContentsMargins(0, 0, 0, 0);
-    const int perColumn = (UserAccessAreas + 1) / 2;
-    for (int k = 1; k <= UserAccessAreas; ++k) {
-      auto* box = new TMyCheck(boxes);
-      box->setObjectName(QString("CAdgang%1").arg(k));
-      box->SetLanCaptions(AccessAreaCaption(k));
-      box->SetLan(CurrentLan);
-      box->SetTag(k);
-      AccessBoxes[static_cast<std::size_t>(k)] = box;
-      grid->addWidget(box, (k - 1) % perColumn, (k - 1) / perColumn);
-      connect(box, &QCheckBox::clicked, this, [this, k](bool on) { AccessBoxClicked(k, on); });
-    }
-    auto* buttons = new QHBoxLayout;
-    BtnAdgangAll = Button("Sett alle", "Set all", "", GBegrensning, "BtnAdgangAll");
-    BtnAdgangAll->SetTag(1);
-    BtnAdgangNone = Button("Fjern alle", "Remove all", "", GBegrensning, "BtnAdgangNone");
-    BtnAdgangNone->SetTag(2);
-    buttons->addWidget(BtnAdgangAll);
-    buttons->addWidget(BtnAdgangNone);
-    buttons->addStretch(1);
-    v->addLayout(buttons);
-  }
-
-  // 3: sub-packer
-  TabSubPacker = new TMyTabSheet(Tabs, "¦Underleverandør¦Sub-packer¦¦");
-  TabSubPacker->setObjectName("TabSubPacker");
-  {
-    auto* cols = new QHBoxLayout(TabSubPacker);
-    auto* left = new QVBoxLayout;
-    auto* right = new QVBoxLayout;
-    cols->addLayout(left, 2);
-    cols->addLayout(right, 3);
-
-    CIsUnderpakkeri = Check("Er underleverandør (pakker ferdig varer)",
-                            "Is supplier (creates pallets for delivery)", "", TabSubPacker,
-                            "CIsUnderpakkeri");
-    left->addWidget(CIsUnderpakkeri);
-    auto* grid = new QGridLayout;
-    left->addLayout(grid);
-    int r = 0;
-    EPakkeriID = Edit(TabSubPacker, "EPakkeriID", 200);
-    EPakkeriID->SetHints("Kan bli brukt for å finne GLN", "Can be used to find the GLN", "");
-    grid->addWidget(MakeLabel("PakkeriID", "PakkeriID", "PakkeriID", TabSubPacker), r, 0);
-    grid->addWidget(EPakkeriID, r++, 1);
-    CBType = new QComboBox(TabSubPacker);
-    CBType->setObjectName("CBType");
-    CBType->addItem(Q(LanText("¦Standard¦Standard¦¦")));
-    CBType->addItem(Q(LanText("¦Direktelevering¦Direct delivery¦¦")));
-    grid->addWidget(MakeLabel("Type", "Type", "Type", TabSubPacker), r, 0);
-    grid->addWidget(CBType, r++, 1);
-    EMedlem = Edit(TabSubPacker, "EMedlem", 0);
-    EMedlem->setReadOnly(true);
-    EMedlem->setCursor(Qt::PointingHandCursor);
-    grid->addWidget(MakeLabel("Er medlem", "Is member", "Er medlem", TabSubPacker), r, 0);
-    grid->addWidget(EMedlem, r++, 1);
-    BtnHovedGruppe = Button("Hovedgrupper", "Main groups", "", TabSubPacker, "BtnHovedGruppe");
-    LHovedGruppe = new TMyLabel(TabSubPacker);
-    LHovedGruppe->setObjectName("LHovedGruppe");
-    BtnUnderGruppe = Button("Underdgrupper", "Sub groups", "", TabSubPacker, "BtnUnderGruppe");
-    LUnderGruppe = new TMyLabel(TabSubPacker);
-    LUnderGruppe->setObjectName("LUnderGruppe");
-    BtnKunder = Button("Kunder", "Customers", "", TabSubPacker, "BtnKunder");
-    LKunder = new TMyLabel(TabSubPacker);
-    LKunder->setObjectName("LKunder");
-    for (auto* l : {LHovedGruppe, LUnderGruppe, LKunder}) l->setWordWrap(true);
-    grid->addWidget(BtnHovedGruppe, r, 0);
-    grid->addWidget(LHovedGruppe, r++, 1);
-    grid->addWidget(BtnUnderGruppe, r, 0);
-    grid->addWidget(LUnderGruppe, r++, 1);
-    grid->addWidget(BtnKunder, r, 0);
-    grid->addWidget(LKunder, r++, 1);
-
-    auto* gGln = Group("Paller merkes internt med GLN", "Pallets labelled internally with GLN", "",
-                       TabSubPacker);
-    EGLN = Edit(gGln, "EGLN", 13);
-    EGLN->SetDataType(eInt);
-    EGLN->SetAllowNegative(false);
-    (new QHBoxLayout(gGln))->addWidget(EGLN);
-    left->addWidget(gGln);
-    auto* gGs1 = Group("Overstyr GS1 for palle SSCC", "Override GS1 of pallet SSCC", "",
-                       TabSubPacker);
-    EGS1 = Edit(gGs1, "EGS1", 10);
-    EGS1->SetDataType(eInt);
-    EGS1->SetAllowNegative(false);
-    (new QHBoxLayout(gGs1))->addWidget(EGS1);
-    left->addWidget(gGs1);
-    CAdjustLevKasser = Check("Juster heimepakkede leveringer ihht paller/fraktbrev",
-                             "Adjust home-packed deliveries to pallets/waybills", "", TabSubPacker,
-                             "CAdjustLevKasser");
-    left->addWidget(CAdjustLevKasser);
-    left->addStretch(1);
-
-    auto* gAdr = Group("Adresse", "Address", "Adresse", TabSubPacker);
-    auto* ga = new QGridLayout(gAdr);
-    EAdrName = Edit(gAdr, "EAdrName", 0);
-    MAdr = new QPlainTextEdit(gAdr);
-    MAdr->setObjectName("MAdr");
-    MAdr->setTabChangesFocus(true);
-    MAdr->setFixedHeight(54);
-    EPostNr = Edit(gAdr, "EPostNr", 0);
-    EPostNr->setFixedWidth(60);
-    EPostSted = Edit(gAdr, "EPostSted", 0);
-    RFraktbrevSenderAdrUnderpakkeri =
-        new TMyRadio("Bruk denne adressen som avsender på fraktbrev",
-                     "Use this address as sender on waybills", "", gAdr);
-    RFraktbrevSenderAdrUnderpakkeri->setObjectName("RFraktbrevSenderAdrUnderpakkeri");
-    RFraktbrevSenderHovedpakkeri =
-        new TMyRadio("Bruk adressen til hovedpakkeriet som avsender på fraktbrev",
-                     "Use the main packing house's address as sender on waybills", "", gAdr);
-    RFraktbrevSenderHovedpakkeri->setObjectName("RFraktbrevSenderHovedpakkeri");
-    RFraktbrevSenderAdrUnderpakkeri->SetLan(CurrentLan);
-    RFraktbrevSenderHovedpakkeri->SetLan(CurrentLan);
-    int a = 0;
-    ga->addWidget(MakeLabel("Navn", "Name", "Namn", gAdr), a, 0);
-    ga->addWidget(EAdrName, a++, 1, 1, 2);
-    ga->addWidget(MakeLabel("Adresse", "Address", "Adresse", gAdr), a, 0, Qt::AlignTop);
-    ga->addWidget(MAdr, a++, 1, 1, 2);
-    ga->addWidget(MakeLabel("Postnr/sted", "Postcode/city", "Postnr/stad", gAdr), a, 0);
-    ga->addWidget(EPostNr, a, 1);
-    ga->addWidget(EPostSted, a++, 2);
-    ga->addWidget(RFraktbrevSenderAdrUnderpakkeri, a++, 0, 1, 3);
-    ga->addWidget(RFraktbrevSenderHovedpakkeri, a++, 0, 1, 3);
-    right->addWidget(gAdr);
-
-    auto* gNlp = Group("NLP - Norsk Lastbærer Pool", "NLP - Norsk Lastbærer Pool", "", TabSubPacker);
-    auto* gn = new QGridLayout(gNlp);
-    ENLP_User = Edit(gNlp, "ENLP_User", 20);
-    ENLP_Passord = Edit(gNlp, "ENLP_Passord", 20);
-    ENLP_Passord->setEchoMode(QLineEdit::Password);
-    ENLP_Account = Edit(gNlp, "ENLP_Account", 20);
-    gn->addWidget(MakeLabel("Bruker", "User", "Brukar", gNlp), 0, 0);
-    gn->addWidget(ENLP_User, 0, 1);
-    gn->addWidget(MakeLabel("Passord", "Password", "Passord", gNlp), 1, 0);
-    gn->addWidget(ENLP_Passord, 1, 1);
-    gn->addWidget(MakeLabel("Konto", "Account", "Konto", gNlp), 2, 0);
-    gn->addWidget(ENLP_Account, 2, 1);
-    right->addWidget(gNlp);
-
-    auto* gZado = Group("ZADO EDI", "ZADO EDI", "ZADO EDI", TabSubPacker);
-    auto* gz = new QGridLayout(gZado);
-    EBAMA_Bruker = Edit(gZado, "EBAMA_Bruker", 20);
-    EBAMA_Passwd = Edit(gZado, "EBAMA_Passwd", 20);
-    EBAMA_Passwd->setEchoMode(QLineEdit::Password);
-    gz->addWidget(MakeLabel("Bruker", "User", "Brukar", gZado), 0, 0);
-    gz->addWidget(EBAMA_Bruker, 0, 1);
-    gz->addWidget(MakeLabel("Passord", "Password", "Passord", gZado), 1, 0);
-    gz->addWidget(EBAMA_Passwd, 1, 1);
-    right->addWidget(gZado);
-    right->addStretch(1);
-  }
-
-  // 4: the rest
-  TabDiv = new TMyTabSheet(Tabs, "¦Div¦Misc¦Div¦¦");
-  TabDiv->setObjectName("TabDiv");
-  {
-    auto* v = new QVBoxLayout(TabDiv);
-    auto* row = new QHBoxLayout;
-    row->addWidget(MakeLabel("Ansatt", "Employee", "Tilsett", TabDiv));
-    DBLookupAnsatt = new TDBLookup(TabDiv);
-    DBLookupAnsatt->setObjectName("DBLookupAnsatt");
-    DBLookupAnsatt->setMinimumWidth(260);
-    row->addWidget(DBLookupAnsatt);
-    row->addStretch(1);
-    v->addLayout(row);
-    auto* note = new QLabel(Q("Gir adgang til å rapportere prosedyrer som utført, samt endre egne "
-                              "data for brueknivå under 8. I tillegg kan en logge inn med vha sitt "
-                              "mangetkort"),
-                            TabDiv);
-    note->setWordWrap(true);
-    v->addWidget(note);
-    CCanSendSMS = Check("Kan sende SMS", "Can send SMS", "Kan senda SMS", TabDiv, "CCanSendSMS");
-    v->addWidget(CCanSendSMS);
-    v->addStretch(1);
-    DBLookupAnsatt->LookupInit = [this](TDBLookup*, std::int32_t& Table, std::string& Text,
-                                        std::int32_t& Fp) {
-      TdbView* employees = TableList.Find("Ansatt");
-      Table = employees ? employees->TableNo : 0;
-      Fp = employeeRecNo_;
-      Text = employeeRecNo_ > 0 ? std::to_string(employeeNo_) + " " + employeeName_ : std::string();
-    };
-    DBLookupAnsatt->LookupChange = [this](TDBLookup*, const std::string&, std::int32_t Fp) {
-      EmployeeChosen(Fp);
-    };
-  }
-}
-
-void TUserEdit2::ExtraToForm(const TUserRecord& u) {
-  EPOTel->SetStr(u.POPhone.get());
-  FKPONr->SetItem(u.PONumberSeries.get());
-  MAddr->setPlainText(QString::fromStdString(u.PODeliveryAddress.get()));
-  FKSalgOrg->SetItem(u.SalesOrg.get());
-  EPakkeriID->SetStr(u.PackingHouseId.get());
-  const TSubPackerAddress adr = SplitSubPackerAddress(u.SubPackerAddress.get());
-  EAdrName->SetStr(adr.Name);
-  MAdr->setPlainText(QString::fromStdString(adr.Address));
-  EPostNr->SetStr(adr.PostCode);
-  EPostSted->SetStr(adr.City);
-
-  mainGroups_ = u.SubPackerMainGroups.get();
-  subGroups_ = UserSubGroupsText(u);
-  customerLines_ = UserCustomerLinesText(u);
-  customerFps_ = u.CustomerFps.get();
-  RefreshListLabels();
-
-  EPOEpost->SetStr(u.POEmail.get());
-  memberText_ = u.MemberText.get();
-  memberRecNo_ = IntOf(u.MemberRecNo);
-  EMedlem->SetStr(memberText_);
-
-  // The access string is shown at 23 positions at least.
-  access_ = u.Access;
-  const std::size_t shown = std::max<std::size_t>(access_.raw().size(), 23);
-  for (int k = 1; k <= UserAccessAreas; ++k) {
-    const bool on = static_cast<std::size_t>(k) <= shown &&
-                    static_cast<std::size_t>(k) <= access_.capacity() && access_.data[k - 1] == '1';
-    AccessBoxes[static_cast<std::size_t>(k)]->setChecked(on);
-  }
-
-  // The pallet pool's default account is not shown.
-  const TPalletPoolDefaults pool = ReadPalletPoolDefaults();
-  const std::string nlpUser = u.EpcisUser.get();
-  const std::string nlpPassword = u.EpcisPassword.get();
-  ENLP_User->SetStr(!pool.UserName.empty() && nlpUser == pool.UserName ? std::string() : nlpUser);
-  ENLP_Passord->SetStr(!pool.Password.empty() && nlpPassword == pool.Password ? std::string()
-                                                                               : nlpPassword);
-  ENLP_Account->SetStr(u.PalletPoolAccount.get());
-  EBAMA_Bruker->SetStr(u.ZadoUser.get());
-  EBAMA_Passwd->SetStr(u.ZadoPassword.get());
-
-  CIsUnderpakkeri->setChecked(u.IsSubPacker == 1);
-  CCanCreatePO->setChecked(u.MayCreatePO != 0);
-  CCanSendPOApproved->setChecked(u.MaySendPOApproved != 0);
-  CCanSendPOAll->setChecked(u.MaySendPOAll != 0);
-  if (u.WaybillOwnAddress == 1)
-    RFraktbrevSenderAdrUnderpakkeri->setChecked(true);
-  else
-    RFraktbrevSenderHovedpakkeri->setChecked(true);
-  CAdjustLevKasser->setChecked(u.AdjustHomePacked != 0);
-  const std::int32_t gs1 = IntOf(u.GS1PrefixOverride);
-  EGS1->SetStr(gs1 != 0 ? std::to_string(gs1) : std::string());
-  const std::int32_t type = IntOf(u.Type);
-  if (type >= 0 && type < CBType->count()) CBType->setCurrentIndex(type);
-  std::int64_t gln = 0;
-  std::memcpy(&gln, &u.GLN, sizeof gln);
-  EGLN->SetStr(gln != 0 ? std::to_string(gln) : std::string());
-  CCanSendSMS->setChecked(u.MaySendSms == 1);
-
-  employeeRecNo_ = IntOf(u.EmployeeRecNo);
-  employeeNo_ = IntOf(u.EmployeeNo);
-  employeeName_ = u.Name.get();
-  DBLookupAnsatt->Init();
-
-  // The background list: the names the server offers, once.
-  if (ComboBoxBakgrunn->count() < 2 && Table() != nullptr) {
-    std::vector<std::string> names;
-    Table()->GetBakgrunnList(names);
-    ComboBoxBakgrunn->clear();
-    ComboBoxBakgrunn->addItem(QString());
-    for (const auto& n : names)
-      if (!TrimText(n).empty()) ComboBoxBakgrunn->addItem(Q(n));
-  }
-  const int bg = ComboBoxBakgrunn->findText(Q(u.BackgroundName.get()), Qt::MatchExactly);
-  ComboBoxBakgrunn->setCurrentIndex(bg >= 0 ? bg : 0);
-}
-
-void TUserEdit2::ExtraToRecord(TUserRecord& u) {
-  u.POPhone.set(S(EPOTel->text()));
-  u.PONumberSeries.set(FKPONr->Text());
-  u.PODeliveryAddress.set(S(MAddr->toPlainText()));
-  u.SalesOrg.set(FKSalgOrg->Text());
-  u.PackingHouseId.set(S(EPakkeriID->text()));
-  TSubPackerAddress adr;
-  adr.Name = S(EAdrName->text());
-  adr.Address = S(MAdr->toPlainText());
-  adr.PostCode = S(EPostNr->text());
-  adr.City = S(EPostSted->text());
-  u.SubPackerAddress.set(Utf8Left(JoinSubPackerAddress(adr), 200));
-  u.SubPackerMainGroups.set(Utf8Left(mainGroups_, 200));
-  SetUserSubGroupsText(u, subGroups_);
-  SetUserCustomerLinesText(u, customerLines_);
-  u.CustomerFps.set(Utf8Left(customerFps_, 200));
-  u.POEmail.set(S(EPOEpost->text()));
-  u.MemberText.set(memberText_);
-  std::memcpy(&u.MemberRecNo, &memberRecNo_, sizeof memberRecNo_);
-  u.Access = access_;
-
-  // A blank pallet-pool user or password keeps what the record holds when
-  // that is the pool's default account (shown blank).
-  const TPalletPoolDefaults pool = ReadPalletPoolDefaults();
-  const std::string nlpUser = S(ENLP_User->text());
-  const std::string nlpPassword = S(ENLP_Passord->text());
-  if (!(nlpUser.empty() && !pool.UserName.empty() && u.EpcisUser.get() == pool.UserName))
-    u.EpcisUser.set(nlpUser);
-  if (!(nlpPassword.empty() && !pool.Password.empty() && u.EpcisPassword.get() == pool.Password))
-    u.EpcisPassword.set(nlpPassword);
-  u.PalletPoolAccount.set(S(ENLP_Account->text()));
-  u.ZadoUser.set(S(EBAMA_Bruker->text()));
-  u.ZadoPassword.set(S(EBAMA_Passwd->text()));
-
-  u.IsSubPacker = CIsUnderpakkeri->isChecked() ? 1 : 0;
-  u.MayCreatePO = CCanCreatePO->isChecked() ? 1 : 0;
-  u.MaySendPOApproved = CCanSendPOApproved->isChecked() ? 1 : 0;
-  u.MaySendPOAll = CCanSendPOAll->isChecked() ? 1 : 0;
-  u.WaybillOwnAddress = RFraktbrevSenderAdrUnderpakkeri->isChecked() ? 1 : 0;
-  u.AdjustHomePacked = CAdjustLevKasser->isChecked() ? 1 : 0;
-  std::int32_t gs1 = 0;
-  if (!ParseIntText(TrimText(S(EGS1->text())), gs1)) gs1 = 0;
-  std::memcpy(&u.GS1PrefixOverride, &gs1, sizeof gs1);
-  if (CBType->currentIndex() >= 0) {
-    const std::int32_t type = CBType->currentIndex();
-    std::memcpy(&u.Type, &type, sizeof type);
-  }
-  std::int64_t gln = 0;
-  if (!ParseInt64Text(TrimText(S(EGLN->text())), gln)) gln = 0;
-  std::memcpy(&u.GLN, &gln, sizeof gln);
-  u.MaySendSms = CCanSendSMS->isChecked() ? 1 : 0;
-  std::memcpy(&u.EmployeeRecNo, &employeeRecNo_, sizeof employeeRecNo_);
-  std::memcpy(&u.EmployeeNo, &employeeNo_, sizeof employeeNo_);
-  u.BackgroundName.set(S(ComboBoxBakgrunn->currentText()));
+  ClickToChoose(EMedlem, [this] { EMedlemClick(); });
+  DBLookupAnsatt->LookupInit = [this](TDBLookup*, std::int32_t& Table, std::string& Text,
+                                      std::int32_t& Fp) {
+    TdbView* employees = TableList.Find("Ansatt");
+    Table = employees ? employees->TableNo : 0;
+    Fp = employeeRecNo_;
+    Text = employeeRecNo_ > 0 ? std::to_string(employeeNo_) + " " + employeeName_ : std::string();
+  };
+  DBLookupAnsatt->LookupChange = [this](TDBLookup*, const std::string&, std::int32_t Fp) {
+    EmployeeChosen(Fp);
+  };
 }
 
 bool TUserEdit2::CheckBeforeSave() {
@@ -870,14 +759,6 @@ void TUserEdit2::EmployeeChosen(std::int32_t RecNo) {
   }
 }
 
-bool TUserEdit2::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Watched == EMedlem && Event->type() == QEvent::MouseButtonRelease) {
-    EMedlemClick();
-    return true;
-  }
-  return TUserEdit::eventFilter(Watched, Event);
-}
-
 // ---------------------------------------------------------------------------
 // TUserOversikt
 
@@ -887,10 +768,10 @@ TUserOversikt::TUserOversikt(QWidget* Owner, TdbView* Table, std::int16_t ViewTy
     : TdBForm(Owner, Table, ViewType, OversiktNr, RecMask, L1, L2, L3, AStr),
       viewNo_(OversiktNr) {
   SetFormName("UserOversikt");
-  ESeek = new TMyEdit(TopPanel);
-  ESeek->setObjectName("ESeek");
-  ESeek->setGeometry(TopPanel->width() - 330, 5, 200, 22);
-  SetAnchors(ESeek, akTop | akRight);
+  TFilterRow bar(TopPanel, "FilterBar", 34, 400);
+  ESeek = bar.Edit("ESeek", 200);
+  bar.Finish();
+  TopPanel->setFixedHeight(66);
   connect(ESeek, &QLineEdit::textChanged, this, [this] { ESeekChange(); });
   BtnSetSMS = AddMsgButton("Sett SMS", "Set SMS", 1, 90, 3);
   BtnSetSMS->setObjectName("BtnSetSMS");

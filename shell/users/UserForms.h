@@ -27,6 +27,7 @@
 #include "shell/users/UserTables.h"
 #include "ui/forms/FormBuilder.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/RecordEdit.h"
 #include "ui/forms/UdBEdit.h"
 #include "ui/forms/udBForm.h"
 
@@ -107,26 +108,20 @@ std::string TrimUserText(const std::string& Text);
 // ---------------------------------------------------------------------------
 // TUserEdit: code, name, level, password, e-mail
 
-class TUserEdit : public TdBEdit {
+class TUserEdit : public TBuiltEdit<TUserRecord> {
   Q_OBJECT
  public:
   TUserEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table, std::int16_t TableNo,
             const void* Record, const std::string& Caption);
 
-  QWidget* HeadPanel;
-  TMyLabel* LabelCode;
   TMyEdit* ECode;
-  TMyLabel* LCode;          // status of the code rule
-  TMyLabel* LabelName;
+  TMyLabel* LCode;  // status of the code rule
   TMyEdit* EName;
-  TMyLabel* LabelLevel;
   QComboBox* CLevel;        // "0" ... "11"
   TMyBitBtn* BtnInfo;       // "Info brukernivå" / "Info user level"
-  TMyLabel* LabelPassWord;
   TMyEdit* EPassWord;       // masked
   TMyLabel* LPassWord;      // status of the password rule
   TMyCheck* CUserSetPassword;
-  TMyLabel* LabelEmail;
   TMyEdit* EEmail;
 
   bool CodeValid() const { return codeValid_; }
@@ -144,14 +139,15 @@ class TUserEdit : public TdBEdit {
 
   // ---- TdBEdit ----
   void RecordToForm(const void* Record) override;
-  void FormToRecord(void* Record) override;
   void OKBtnClick(QObject* Sender = nullptr) override;
   void UpdateEditState() override;
 
  protected:
-  // Descendants move their own fields (after the base's).
-  virtual void ExtraToForm(const TUserRecord& User) { (void)User; }
-  virtual void ExtraToRecord(TUserRecord& User) { (void)User; }
+  // For a form that adds rows of its own below these and sizes itself.
+  struct TMoreRows {};
+  TUserEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table, std::int16_t TableNo,
+            const void* Record, const std::string& Caption, TMoreRows);
+  void AfterFill(const TUserRecord& User) override;
   // The checks of the save before the base's password and level checks;
   // false stops the save (the message has been shown).
   virtual bool CheckBeforeSave() { return true; }
@@ -160,8 +156,91 @@ class TUserEdit : public TdBEdit {
   bool loading_ = false;
 
  private:
+  void BuildHead();
   bool codeValid_ = false;
   bool passwordValid_ = false;
+};
+
+// ---------------------------------------------------------------------------
+// The panels of TUserEdit2
+
+using TUserFields = TRecordBuilder<TUserRecord>;
+
+// Below the head: the sales organisation and the background picture.
+class TUserOwnerRows : public TRecordPanel<TUserRecord> {
+ public:
+  explicit TUserOwnerRows(TUserFields& F);
+  TFKLookup* FKSalgOrg;          // category "SS"
+  QComboBox* ComboBoxBakgrunn;   // "Overstyr bakgrunn" (filled by the form)
+};
+
+// The purchase-order page.
+class TUserOrderPanel : public TRecordPanel<TUserRecord> {
+ public:
+  explicit TUserOrderPanel(TUserFields& F);
+  TMyEdit* EPOTel;
+  TFKLookup* FKPONr;             // category "PO"
+  QPlainTextEdit* MAddr;
+  TMyEdit* EPOEpost;
+  TMyCheck* CCanCreatePO;
+  TMyCheck* CCanSendPOApproved;
+  TMyCheck* CCanSendPOAll;
+};
+
+// The access areas page: one box an area, in a scroll area that fills the
+// page (the form keeps the access string).
+class TUserAccessPanel : public TRecordPanel<TUserRecord> {
+ public:
+  explicit TUserAccessPanel(TUserFields& F);
+  TMyGroup* GBegrensning;
+  std::array<TMyCheck*, UserAccessAreas + 1> AccessBoxes{};  // [k] has tag k, [0] unused
+  TMyBitBtn* BtnAdgangAll;
+  TMyBitBtn* BtnAdgangNone;
+};
+
+// The sub-packer page: its identity and limits on the left, its address
+// and pallet-pool and EDI accounts on the right.
+class TUserSubPackerPanel : public TRecordPanel<TUserRecord> {
+ public:
+  explicit TUserSubPackerPanel(TUserFields& F);
+  TMyCheck* CIsUnderpakkeri;
+  TMyEdit* EPakkeriID;
+  QComboBox* CBType;
+  TMyEdit* EMedlem;  // chosen by a click (the form keeps the member)
+  TMyBitBtn* BtnHovedGruppe;
+  TMyBitBtn* BtnUnderGruppe;
+  TMyBitBtn* BtnKunder;
+  TMyLabel* LHovedGruppe;
+  TMyLabel* LUnderGruppe;
+  TMyLabel* LKunder;
+  TMyEdit* EGLN;
+  TMyEdit* EGS1;
+  TMyCheck* CAdjustLevKasser;
+  TMyEdit* EAdrName;
+  QPlainTextEdit* MAdr;
+  TMyEdit* EPostNr;
+  TMyEdit* EPostSted;
+  TMyRadio* RFraktbrevSenderAdrUnderpakkeri;
+  TMyRadio* RFraktbrevSenderHovedpakkeri;
+  TMyEdit* ENLP_User;
+  TMyEdit* ENLP_Passord;
+  TMyEdit* ENLP_Account;
+  TMyEdit* EBAMA_Bruker;
+  TMyEdit* EBAMA_Passwd;
+
+ private:
+  template <class TInt>
+  TMyEdit* NumberOrNone(const char* Name, TInt TUserRecord::*Field, int Digits);
+  void AddressRows();
+  void AccountRows();
+};
+
+// The last page: the employee, the SMS right.
+class TUserMiscPanel : public TRecordPanel<TUserRecord> {
+ public:
+  explicit TUserMiscPanel(TUserFields& F);
+  TDBLookup* DBLookupAnsatt;  // chosen in the lookup (the form keeps the employee)
+  TMyCheck* CCanSendSMS;
 };
 
 // ---------------------------------------------------------------------------
@@ -173,58 +252,58 @@ class TUserEdit2 : public TUserEdit {
   TUserEdit2(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table, std::int16_t TableNo,
              const void* Record, const std::string& Caption);
 
-  TFKLookup* FKSalgOrg;          // category "SS"
-  QComboBox* ComboBoxBakgrunn;   // "Overstyr bakgrunn"
+  TUserOwnerRows HeadRows;
+  TUserOrderPanel Orders;
+  TUserAccessPanel Access;
+  TUserSubPackerPanel SubPacker;
+  TUserMiscPanel Misc;
+
   QTabWidget* Tabs;
   TMyTabSheet* TabPO;
   TMyTabSheet* TabAccess;
   TMyTabSheet* TabSubPacker;
   TMyTabSheet* TabDiv;
 
-  // Purchase orders
-  TMyEdit* EPOTel;
-  TFKLookup* FKPONr;             // category "PO"
-  QPlainTextEdit* MAddr;
-  TMyEdit* EPOEpost;
-  TMyCheck* CCanCreatePO;
-  TMyCheck* CCanSendPOApproved;
-  TMyCheck* CCanSendPOAll;
-
-  // Access areas: AccessBoxes[k] has tag k (index 0 unused).
-  TMyGroup* GBegrensning;
-  std::array<TMyCheck*, UserAccessAreas + 1> AccessBoxes{};
-  TMyBitBtn* BtnAdgangAll;
-  TMyBitBtn* BtnAdgangNone;
-
-  // Sub-packer
-  TMyCheck* CIsUnderpakkeri;
-  TMyEdit* EPakkeriID;
-  QComboBox* CBType;
-  TMyEdit* EMedlem;
-  TMyBitBtn* BtnHovedGruppe;
-  TMyBitBtn* BtnUnderGruppe;
-  TMyBitBtn* BtnKunder;
-  TMyLabel* LHovedGruppe;
-  TMyLabel* LUnderGruppe;
-  TMyLabel* LKunder;
-  TMyEdit* EGLN;
-  TMyEdit* EGS1;
-  TMyEdit* EAdrName;
-  QPlainTextEdit* MAdr;
-  TMyEdit* EPostNr;
-  TMyEdit* EPostSted;
-  TMyRadio* RFraktbrevSenderAdrUnderpakkeri;
-  TMyRadio* RFraktbrevSenderHovedpakkeri;
-  TMyCheck* CAdjustLevKasser;
-  TMyEdit* ENLP_User;
-  TMyEdit* ENLP_Passord;
-  TMyEdit* ENLP_Account;
-  TMyEdit* EBAMA_Bruker;
-  TMyEdit* EBAMA_Passwd;
-
-  // Div
-  TDBLookup* DBLookupAnsatt;
-  TMyCheck* CCanSendSMS;
+  // The panels' controls by their names.
+  TFKLookup*& FKSalgOrg = HeadRows.FKSalgOrg;
+  QComboBox*& ComboBoxBakgrunn = HeadRows.ComboBoxBakgrunn;
+  TMyEdit*& EPOTel = Orders.EPOTel;
+  TFKLookup*& FKPONr = Orders.FKPONr;
+  QPlainTextEdit*& MAddr = Orders.MAddr;
+  TMyEdit*& EPOEpost = Orders.EPOEpost;
+  TMyCheck*& CCanCreatePO = Orders.CCanCreatePO;
+  TMyCheck*& CCanSendPOApproved = Orders.CCanSendPOApproved;
+  TMyCheck*& CCanSendPOAll = Orders.CCanSendPOAll;
+  TMyGroup*& GBegrensning = Access.GBegrensning;
+  std::array<TMyCheck*, UserAccessAreas + 1>& AccessBoxes = Access.AccessBoxes;
+  TMyBitBtn*& BtnAdgangAll = Access.BtnAdgangAll;
+  TMyBitBtn*& BtnAdgangNone = Access.BtnAdgangNone;
+  TMyCheck*& CIsUnderpakkeri = SubPacker.CIsUnderpakkeri;
+  TMyEdit*& EPakkeriID = SubPacker.EPakkeriID;
+  QComboBox*& CBType = SubPacker.CBType;
+  TMyEdit*& EMedlem = SubPacker.EMedlem;
+  TMyBitBtn*& BtnHovedGruppe = SubPacker.BtnHovedGruppe;
+  TMyBitBtn*& BtnUnderGruppe = SubPacker.BtnUnderGruppe;
+  TMyBitBtn*& BtnKunder = SubPacker.BtnKunder;
+  TMyLabel*& LHovedGruppe = SubPacker.LHovedGruppe;
+  TMyLabel*& LUnderGruppe = SubPacker.LUnderGruppe;
+  TMyLabel*& LKunder = SubPacker.LKunder;
+  TMyEdit*& EGLN = SubPacker.EGLN;
+  TMyEdit*& EGS1 = SubPacker.EGS1;
+  TMyEdit*& EAdrName = SubPacker.EAdrName;
+  QPlainTextEdit*& MAdr = SubPacker.MAdr;
+  TMyEdit*& EPostNr = SubPacker.EPostNr;
+  TMyEdit*& EPostSted = SubPacker.EPostSted;
+  TMyRadio*& RFraktbrevSenderAdrUnderpakkeri = SubPacker.RFraktbrevSenderAdrUnderpakkeri;
+  TMyRadio*& RFraktbrevSenderHovedpakkeri = SubPacker.RFraktbrevSenderHovedpakkeri;
+  TMyCheck*& CAdjustLevKasser = SubPacker.CAdjustLevKasser;
+  TMyEdit*& ENLP_User = SubPacker.ENLP_User;
+  TMyEdit*& ENLP_Passord = SubPacker.ENLP_Passord;
+  TMyEdit*& ENLP_Account = SubPacker.ENLP_Account;
+  TMyEdit*& EBAMA_Bruker = SubPacker.EBAMA_Bruker;
+  TMyEdit*& EBAMA_Passwd = SubPacker.EBAMA_Passwd;
+  TDBLookup*& DBLookupAnsatt = Misc.DBLookupAnsatt;
+  TMyCheck*& CCanSendSMS = Misc.CCanSendSMS;
 
   // The lists the sub-packer is limited to, as the form holds them.
   const std::string& MainGroups() const { return mainGroups_; }
@@ -250,13 +329,14 @@ class TUserEdit2 : public TUserEdit {
   void RefreshListLabels();
 
  protected:
-  void ExtraToForm(const TUserRecord& User) override;
-  void ExtraToRecord(TUserRecord& User) override;
   bool CheckBeforeSave() override;
-  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
-  void BuildTabs();
+  // The rows whose values the form keeps itself between showing and
+  // saving: the lists, the member, the access string, the employee and
+  // the background picture.
+  void BindKeptValues();
+  void Connect();
   std::string mainGroups_;
   std::string subGroups_;
   std::string customerLines_;
