@@ -738,6 +738,8 @@ const TRecordLink kRecordLinks[] = {
     // A treatment link: its treatment and its field.
     {"SproytLink", RIGHTS_AT(TRecordHeader, LinkKey1), 1, 0, "SPROYT"},
     {"SproytLink", RIGHTS_AT(TRecordHeader, LinkKey2), 1, 0, "Felt"},
+    // The invoice an order was put on.
+    {"Bestilling", RIGHTS_AT(TBestillingRecord, FakturaFp), 1, 0, "Faktura"},
 };
 
 #undef RIGHTS_AT

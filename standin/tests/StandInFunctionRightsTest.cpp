@@ -355,6 +355,12 @@ TEST_F(FunctionRights, AMemberStillGetsTheFiguresOfItsOwnRecords) {
 
 TEST_F(FunctionRights, AMembersRecordsMayLinkOnlyToItsOwnRecords) {
   auto member = Login("member");
+  std::int32_t invoiceOf[2] = {};
+  for (int m = 0; m < 2; ++m) {
+    TFakturaRecord inv = NewActiveRecord<TFakturaRecord>();
+    inv.KundeFp = m == 0 ? memberA_ : memberB_;
+    invoiceOf[m] = Store("Faktura", inv);
+  }
   struct TCase {
     const char* what;
     std::string table;
@@ -381,6 +387,14 @@ TEST_F(FunctionRights, AMembersRecordsMayLinkOnlyToItsOwnRecords) {
          return RecordBytes(d);
        },
        fieldB_, fieldA_},
+      {"an order on an invoice", "Bestilling",
+       [&](std::int32_t invoice) {
+         TBestillingRecord o = NewActiveRecord<TBestillingRecord>();
+         o.MedlemFp = memberA_;
+         o.FakturaFp = invoice;
+         return RecordBytes(o);
+       },
+       invoiceOf[1], invoiceOf[0]},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.what);
@@ -398,6 +412,27 @@ TEST_F(FunctionRights, AMembersRecordsMayLinkOnlyToItsOwnRecords) {
   // The office links as it likes.
   std::string office = cases[0].record(plotB_);
   EXPECT_TRUE(admin_->Write(tables_["Felt"], office, 1));
+
+  // An order of A's that the office put on an invoice, even one the member
+  // does not own, is saved again by the member unchanged in that link.
+  TBestillingRecord o = NewActiveRecord<TBestillingRecord>();
+  o.MedlemFp = memberA_;
+  o.FakturaFp = invoiceOf[1];
+  o.Antall = 3;
+  const std::int32_t order = Store("Bestilling", o);
+  std::string again;
+  ASSERT_TRUE(member->Read(tables_["Bestilling"], order, 0, again, sizeof(TBestillingRecord)));
+  TBestillingRecord changed = RecordAs<TBestillingRecord>(again);
+  changed.Antall = 4;
+  std::string bytes = RecordBytes(changed);
+  EXPECT_TRUE(member->Write(tables_["Bestilling"], bytes, 1));
+  EXPECT_EQ(Stored<TBestillingRecord>("Bestilling", order).Antall, 4);
+  // Moving it onto another invoice of B's is refused.
+  TFakturaRecord inv = NewActiveRecord<TFakturaRecord>();
+  inv.KundeFp = memberB_;
+  changed.FakturaFp = Store("Faktura", inv);
+  bytes = RecordBytes(changed);
+  EXPECT_FALSE(member->Write(tables_["Bestilling"], bytes, 1));
 }
 
 // ---------------------------------------------------------------------------
