@@ -46,7 +46,6 @@
 #include "shell/records/UserRecord.h"
 #include "sorting/SortingScreens.h"
 #include "sorting/queue/SorteringQueueSystem.h"
-#include "sorting/KontrollVegeScreens.h"
 #include "sorting/SortingTables.h"
 #include "sorting/checkweigh/KontrollVegeEdit.h"
 #include "staff/StaffTables.h"
