@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/records/DocRecord.h"
+#include "records/archive/DocRecord.h"
 #include "foundation/lib/HookSlot.h"
 #include "ui/forms/RecordEdit.h"
 

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/records/DocRecord.h"
+#include "records/archive/DocRecord.h"
 #include "ui/forms/udBForm.h"
 
 class QDragEnterEvent;

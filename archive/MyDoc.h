@@ -15,12 +15,12 @@
 #include <memory>
 #include <string>
 
-#include "archive/records/DocRecord.h"
+#include "records/archive/DocRecord.h"
 #include "foundation/entity/FormMakerSlots.h"
 #include "foundation/entity/LinkTables.h"
 #include "foundation/entity/dBView.h"
 #include "foundation/lib/HookSlot.h"
-#include "shell/records/TableCatalog.h"
+#include "records/shell/TableCatalog.h"
 
 class QStatusBar;
 class TXMLBaseWriter;

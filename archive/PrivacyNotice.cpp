@@ -1,7 +1,7 @@
 #include "archive/PrivacyNotice.h"
 
 #include "archive/MyDoc.h"
-#include "archive/records/DocRecord.h"
+#include "records/archive/DocRecord.h"
 #include "foundation/entity/RecordHeader.h"
 #include "foundation/lib/HookSlot.h"
 #include "foundation/lib/MyLan.h"

@@ -40,7 +40,7 @@
 #include "foundation/lib/MyLan.h"
 #include "foundation/net/MySockets.h"
 #include "foundation/net/dBLink.h"
-#include "shell/records/MyUser.h"
+#include "records/shell/MyUser.h"
 #include "standin/Server.h"
 #include "standin/Store.h"
 #include "testsupport/StandIn.h"

@@ -37,7 +37,7 @@
 #include "foundation/net/dBLink.h"
 #include "orders/BestillingIkkeLevert.h"
 #include "orders/MyBestilling.h"
-#include "shell/records/MyUser.h"
+#include "records/shell/MyUser.h"
 #include "standin/Server.h"
 #include "standin/Store.h"
 #include "testsupport/StandIn.h"

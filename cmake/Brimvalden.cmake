@@ -228,14 +228,23 @@ endfunction()
 
 # brim_subsystem(NAME [LIBS lib...] [EXCLUDE file...])  one static library
 #   from every .cpp and .h below the calling folder except tests/, tools/,
-#   app/, records/ (the records library holds those) and the files named
+#   app/ and the files named
 #   under EXCLUDE (relative to the folder), and, when the folder has tests/,
 #   one GoogleTest program NAME_tests from its .cpp files.
 function(brim_subsystem name)
   cmake_parse_arguments(ARG "" "" "LIBS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  list(FILTER sources EXCLUDE REGEX "/(tests|tools|app|records)/")
+  # Test, tool and program folders, judged below the calling folder only, so
+  # the folder the tree is checked out in may have any name.
+  set(kept)
+  foreach(s IN LISTS sources)
+    file(RELATIVE_PATH rel ${CMAKE_CURRENT_SOURCE_DIR} ${s})
+    if(NOT rel MATCHES "(^|/)(tests|tools|app)/")
+      list(APPEND kept ${s})
+    endif()
+  endforeach()
+  set(sources ${kept})
   foreach(x IN LISTS ARG_EXCLUDE)
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${x})
   endforeach()

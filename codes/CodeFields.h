@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "codes/records/FKRecord.h"
+#include "records/codes/FKRecord.h"
 
 // ---- F1 fruit main groups ------------------------------------------------
 

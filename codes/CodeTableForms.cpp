@@ -28,7 +28,7 @@
 #include "ui/forms/Pickers.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
-#include "ui/records/ListViews.h"
+#include "records/ui/ListViews.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "codes/records/FKRecord.h"
+#include "records/codes/FKRecord.h"
 #include "ui/forms/RecordEdit.h"
 #include "ui/forms/UMyLanForm.h"
 #include "ui/forms/udBForm.h"

@@ -18,7 +18,7 @@
 #include <functional>
 #include <string>
 
-#include "codes/records/FKRecord.h"
+#include "records/codes/FKRecord.h"
 #include "foundation/entity/FormMakerSlots.h"
 #include "foundation/entity/dBView.h"
 #include "foundation/lib/HookSlot.h"
@@ -28,7 +28,7 @@ class TFKLookup;
 class TStrFpList;
 
 // The server functions and list views of the code table are FKFn and FKView
-// (codes/records/FKRecord.h).
+// (records/codes/FKRecord.h).
 
 class TdBFK : public TTableEditForm<TdBFK, "TdBFK", TUnsetForms::Plain> {
  public:

@@ -13,7 +13,7 @@
 #include "deliveries/crates/CrateScreens.h"
 #include "deliveries/desk/LeveringOversikt.h"
 #include "deliveries/receipt/ReceiptScreens.h"
-#include "deliveries/records/LeveringRecord.h"
+#include "records/deliveries/LeveringRecord.h"
 #include "deliveries/scale/ScaleScreens.h"
 #include "deliveries/scale/ScaleFormScreens.h"
 #include "deliveries/split/DeliverySplitForms.h"

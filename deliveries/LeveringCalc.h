@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "deliveries/records/LeveringRecord.h"
+#include "records/deliveries/LeveringRecord.h"
 
 // The kg of a delivery: the weighed kg (else the estimated kg); when fewer
 // crates were weighed than delivered, the rest is added at the mean weight

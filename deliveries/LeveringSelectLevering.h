@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "deliveries/LeveringSelectLeveringScreens.h"
-#include "deliveries/records/LeveringRecord.h"
+#include "records/deliveries/LeveringRecord.h"
 #include "ui/forms/UMyLanForm.h"
 
 class TFKLookup;

@@ -15,7 +15,7 @@
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/ShortStr.h"
 #include "products/MyPrisGruppe.h"
-#include "products/records/PrisGruppeRecord.h"
+#include "records/products/PrisGruppeRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/Pickers.h"

@@ -10,7 +10,7 @@
 #include "codes/CodeFields.h"
 #include "codes/CodeTableForms.h"
 #include "codes/MyFK.h"
-#include "codes/records/FKRecord.h"
+#include "records/codes/FKRecord.h"
 #include "deliveries/FruktByttSortKasse.h"
 #include "deliveries/LeveringSetPrisGrupper.h"
 #include "foundation/lib/MyLan.h"

@@ -1,6 +1,6 @@
 #include "deliveries/MyDeliveryTables.h"
 
-#include "deliveries/records/KasseRecords.h"
+#include "records/deliveries/KasseRecords.h"
 
 #include <cfenv>
 #include <cstring>

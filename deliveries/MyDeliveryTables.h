@@ -10,11 +10,11 @@
 
 #include <string>
 
-#include "deliveries/records/KasseRecords.h"
-#include "deliveries/records/LeveringVegdRecord.h"
+#include "records/deliveries/KasseRecords.h"
+#include "records/deliveries/LeveringVegdRecord.h"
 #include "foundation/entity/FormMakerSlots.h"
 #include "foundation/entity/dBView.h"
-#include "shell/records/TableCatalog.h"
+#include "records/shell/TableCatalog.h"
 
 // The record sizes of the tables below (from the table catalog).
 inline constexpr std::int32_t LevPrivatRecordSize = CatalogRecordSize("LevPrivat");

@@ -20,7 +20,7 @@
 #include "foundation/net/dBLink.h"
 #include "members/MedlemCalc.h"
 #include "members/MyMedlem.h"
-#include "members/records/MedlemRecord.h"
+#include "records/members/MedlemRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/Pickers.h"
 #include "ui/grid/MyView.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "deliveries/records/LeveringRecord.h"
+#include "records/deliveries/LeveringRecord.h"
 #include "foundation/entity/FormMakerSlots.h"
 #include "foundation/entity/dBView.h"
 #include "foundation/lib/HookSlot.h"

@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <string>
 
-#include "deliveries/records/SiloInnUtRecord.h"
-#include "deliveries/records/SiloRecord.h"
+#include "records/deliveries/SiloInnUtRecord.h"
+#include "records/deliveries/SiloRecord.h"
 #include "foundation/entity/FormMakerSlots.h"
 #include "foundation/entity/dBView.h"
-#include "shell/records/TableCatalog.h"
+#include "records/shell/TableCatalog.h"
 
 // The record sizes of the tables below (from the table catalog).
 inline constexpr std::int32_t SiloRecordSize = CatalogRecordSize("Silo");

@@ -11,7 +11,7 @@
 
 #include "deliveries/LeveringCalc.h"
 #include "deliveries/MySilo.h"
-#include "deliveries/records/LeveringRecord.h"
+#include "records/deliveries/LeveringRecord.h"
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/entity/PackingHouses.h"
 #include "foundation/lib/Clock.h"
@@ -23,7 +23,7 @@
 #include "foundation/lib/UiBridge.h"
 #include "foundation/net/dBLink.h"
 #include "products/MyPrisGruppe.h"
-#include "products/records/PrisGruppeRecord.h"
+#include "records/products/PrisGruppeRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/FormRegistry.h"
 #include "ui/forms/LookupCombos.h"

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "deliveries/records/SiloInnUtRecord.h"
-#include "deliveries/records/SiloRecord.h"
+#include "records/deliveries/SiloInnUtRecord.h"
+#include "records/deliveries/SiloRecord.h"
 #include "foundation/lib/HookSlot.h"
 #include "ui/forms/RecordEdit.h"
 #include "ui/forms/UMyLanForm.h"

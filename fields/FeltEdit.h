@@ -22,8 +22,8 @@
 #include <cstdint>
 #include <string>
 
-#include "codes/records/FKRecord.h"
-#include "fields/records/FeltRecord.h"
+#include "records/codes/FKRecord.h"
+#include "records/fields/FeltRecord.h"
 #include "fields/FeltScreens.h"
 #include "ui/forms/RecordEdit.h"
 

@@ -15,7 +15,7 @@
 
 #include "foundation/lib/HookSlot.h"
 
-#include "members/records/MedlemRecord.h"
+#include "records/members/MedlemRecord.h"
 #include "ui/forms/udBForm.h"
 
 class QMenu;

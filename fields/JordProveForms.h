@@ -6,8 +6,8 @@
 #include <string>
 
 #include "fields/MyJordProve.h"
-#include "fields/records/JordProveRecord.h"
-#include "members/records/MedlemRecord.h"
+#include "records/fields/JordProveRecord.h"
+#include "records/members/MedlemRecord.h"
 #include "ui/forms/RecordEdit.h"
 #include "ui/forms/udBForm.h"
 

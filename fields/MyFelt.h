@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "fields/records/FeltRecord.h"
+#include "records/fields/FeltRecord.h"
 #include "foundation/entity/FormMakerSlots.h"
 #include "foundation/entity/dBView.h"
 

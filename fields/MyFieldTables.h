@@ -14,7 +14,7 @@
 #include "fields/MyNotat.h"
 #include "fields/MyVatning.h"
 #include "foundation/entity/dBView.h"
-#include "shell/records/TableCatalog.h"
+#include "records/shell/TableCatalog.h"
 
 // The record sizes of the tables below (from the table catalog).
 inline constexpr std::int32_t ProdKorrRecordSize = CatalogRecordSize("ProdKorr");

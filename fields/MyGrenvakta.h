@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "fields/records/GrenvaktaRecord.h"
+#include "records/fields/GrenvaktaRecord.h"
 #include "foundation/entity/dBView.h"
 
 // What an analysis takes over from its producer's member record.

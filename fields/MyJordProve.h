@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "fields/records/JordProveRecord.h"
+#include "records/fields/JordProveRecord.h"
 #include "foundation/entity/FormMakerSlots.h"
 #include "foundation/entity/dBView.h"
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "fields/records/MiddelRecord.h"
+#include "records/fields/MiddelRecord.h"
 #include "foundation/entity/FormMakerSlots.h"
 #include "foundation/entity/dBView.h"
-#include "shell/records/TableCatalog.h"
+#include "records/shell/TableCatalog.h"
 
 // The record sizes of the tables below (from the table catalog).
 inline constexpr std::int32_t MiddelRecordSize = CatalogRecordSize("Middel");

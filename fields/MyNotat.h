@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <string>
 
-#include "fields/records/NotatRecord.h"
+#include "records/fields/NotatRecord.h"
 #include "foundation/entity/FormMakerSlots.h"
 #include "foundation/entity/dBView.h"
-#include "shell/records/TableCatalog.h"
+#include "records/shell/TableCatalog.h"
 
 inline constexpr std::int32_t NotatRecordSize = CatalogRecordSize("Notat");
 static_assert(NotatRecordSize == NotatRecordBytes);

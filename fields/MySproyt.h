@@ -9,11 +9,11 @@
 #include <cstdint>
 #include <string>
 
-#include "fields/records/SproytRecord.h"
+#include "records/fields/SproytRecord.h"
 #include "foundation/entity/FormMakerSlots.h"
 #include "foundation/entity/dBView.h"
 #include "foundation/lib/HookSlot.h"
-#include "shell/records/TableCatalog.h"
+#include "records/shell/TableCatalog.h"
 
 class TStrFpList;
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "fields/records/TeigRecord.h"
+#include "records/fields/TeigRecord.h"
 #include "foundation/entity/FormMakerSlots.h"
 #include "foundation/entity/dBView.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "fields/MyTeig.h"
-#include "fields/records/TeigRecord.h"
+#include "records/fields/TeigRecord.h"
 #include "foundation/lib/MyTime.h"
 
 TdBVatning* dBVatning = nullptr;

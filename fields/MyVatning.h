@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "fields/records/VatningRecord.h"
+#include "records/fields/VatningRecord.h"
 #include "foundation/entity/FormMakerSlots.h"
 #include "foundation/entity/dBView.h"
 

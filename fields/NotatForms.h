@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "fields/records/NotatRecord.h"
-#include "members/records/MedlemRecord.h"
+#include "records/fields/NotatRecord.h"
+#include "records/members/MedlemRecord.h"
 #include "ui/forms/RecordEdit.h"
 #include "ui/forms/udBForm.h"
 

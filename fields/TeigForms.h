@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "fields/records/TeigRecord.h"
+#include "records/fields/TeigRecord.h"
 #include "ui/forms/RecordEdit.h"
 #include "ui/forms/UMyLanForm.h"
 #include "ui/forms/udBForm.h"

@@ -13,7 +13,7 @@
 
 #include "fields/MyTeig.h"
 #include "fields/MyVatning.h"
-#include "fields/records/TeigRecord.h"
+#include "records/fields/TeigRecord.h"
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
@@ -24,7 +24,7 @@
 #include "members/MedlemCalc.h"
 #include "members/MemberScreens.h"
 #include "members/MyMedlem.h"
-#include "members/records/MedlemRecord.h"
+#include "records/members/MedlemRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/NamedControls.h"

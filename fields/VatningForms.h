@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "fields/records/VatningRecord.h"
+#include "records/fields/VatningRecord.h"
 #include "ui/forms/RecordEdit.h"
 #include "ui/forms/UMyLanForm.h"
 #include "ui/forms/udBForm.h"

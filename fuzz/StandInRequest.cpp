@@ -12,7 +12,7 @@
 #include <string>
 
 #include "foundation/net/FieldStream.h"
-#include "shell/records/UserRecord.h"
+#include "records/shell/UserRecord.h"
 #include "standin/Frames.h"
 #include "standin/Server.h"
 

@@ -5,19 +5,19 @@
 #include <cmath>
 #include <memory>
 
-#include "deliveries/records/LeveringRecord.h"
+#include "records/deliveries/LeveringRecord.h"
 #include "foundation/entity/MyList.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyString.h"
 #include "labels/MyPrintEtikett.h"
-#include "labels/records/PrintEtikettRecord.h"
-#include "orders/records/BestillingRecord.h"
+#include "records/labels/PrintEtikettRecord.h"
+#include "records/orders/BestillingRecord.h"
 #include "platform/printkit/AllBox.h"
 #include "products/MyPrisGruppe.h"
-#include "products/records/VareRecord.h"
+#include "records/products/VareRecord.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/print/PrintDialogs.h"
-#include "ui/records/ListViews.h"
+#include "records/ui/ListViews.h"
 
 namespace {
 

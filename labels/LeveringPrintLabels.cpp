@@ -12,7 +12,7 @@
 
 #include "codes/CodeFields.h"
 #include "codes/MyFK.h"
-#include "codes/records/FKRecord.h"
+#include "records/codes/FKRecord.h"
 #include "deliveries/MyLevering.h"
 #include "deliveries/print/LevVirtualdBView.h"
 #include "foundation/entity/MyList.h"

@@ -18,7 +18,7 @@
 
 #include "foundation/entity/FormMakerSlots.h"
 #include "foundation/entity/dBView.h"
-#include "labels/records/PrintEtikettRecord.h"
+#include "records/labels/PrintEtikettRecord.h"
 
 class QWidget;
 class TPrint;

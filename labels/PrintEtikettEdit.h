@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "labels/records/PrintEtikettRecord.h"
+#include "records/labels/PrintEtikettRecord.h"
 #include "ui/forms/UdBEdit.h"
 
 class QComboBox;

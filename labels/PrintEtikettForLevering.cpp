@@ -12,7 +12,7 @@
 #include "foundation/lib/MyString.h"
 #include "labels/LabelPrintCommon.h"
 #include "labels/MyPrintEtikett.h"
-#include "labels/records/PrintEtikettRecord.h"
+#include "records/labels/PrintEtikettRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/FormBuilder.h"
 #include "ui/forms/LookupCombos.h"

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "deliveries/records/LeveringRecord.h"
+#include "records/deliveries/LeveringRecord.h"
 #include "ui/forms/UMyLanForm.h"
 
 class QComboBox;

@@ -20,7 +20,7 @@
 #include "foundation/net/dBLink.h"
 #include "labels/LabelPrintCommon.h"
 #include "labels/MyPrintEtikett.h"
-#include "labels/records/PrintEtikettRecord.h"
+#include "records/labels/PrintEtikettRecord.h"
 #include "sorting/MySortering.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/FormBuilder.h"

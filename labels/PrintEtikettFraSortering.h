@@ -14,8 +14,8 @@
 #include <cstdint>
 #include <string>
 
-#include "deliveries/records/LeveringRecord.h"
-#include "labels/records/GradingStatusRecord.h"
+#include "records/deliveries/LeveringRecord.h"
+#include "records/labels/GradingStatusRecord.h"
 #include "ui/forms/UMyLanForm.h"
 
 class QComboBox;

@@ -1,6 +1,6 @@
 #include "labels/PrintEtikettOversikt.h"
 
-#include "labels/records/PrintEtikettRecord.h"
+#include "records/labels/PrintEtikettRecord.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
 

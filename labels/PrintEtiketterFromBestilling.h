@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "orders/records/BestillingRecord.h"
+#include "records/orders/BestillingRecord.h"
 #include "ui/forms/UMyLanForm.h"
 
 class QComboBox;

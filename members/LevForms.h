@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "members/records/LevRecord.h"
+#include "records/members/LevRecord.h"
 #include "ui/forms/RecordEdit.h"
 #include "ui/forms/udBForm.h"
 

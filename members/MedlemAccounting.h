@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "members/records/MedlemRecord.h"
+#include "records/members/MedlemRecord.h"
 
 // Whether the accounting type has a customer layout (3 and 4).
 bool AccountingTakesCustomers(std::uint32_t Type);

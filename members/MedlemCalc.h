@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "members/records/MedlemRecord.h"
+#include "records/members/MedlemRecord.h"
 
 // Last name, a blank and first name; leading blanks, commas and points and
 // trailing blanks and commas removed. Empty when the member number is 0 or

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "foundation/entity/PackingHouses.h"
-#include "members/records/MedlemRecord.h"
+#include "records/members/MedlemRecord.h"
 #include "ui/forms/FormBuilder.h"
 #include "ui/forms/RecordEdit.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "codes/MyFK.h"
-#include "codes/records/FKRecord.h"
+#include "records/codes/FKRecord.h"
 #include "foundation/entity/MyList.h"
 #include "foundation/lib/Codepage.h"
 #include "foundation/lib/HookSlot.h"
@@ -15,7 +15,7 @@
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/UiBridge.h"
 #include "members/MyMedlem.h"
-#include "members/records/MedlemRecord.h"
+#include "records/members/MedlemRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/forms/UViewForm.h"

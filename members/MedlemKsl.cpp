@@ -6,10 +6,10 @@
 #include <cstring>
 #include <vector>
 
-#include "deliveries/records/LeveringRecord.h"
-#include "fields/records/FeltRecord.h"
-#include "fields/records/JordProveRecord.h"
-#include "fields/records/SproytRecord.h"
+#include "records/deliveries/LeveringRecord.h"
+#include "records/fields/FeltRecord.h"
+#include "records/fields/JordProveRecord.h"
+#include "records/fields/SproytRecord.h"
 #include "foundation/entity/MyList.h"
 #include "foundation/entity/PackingHouses.h"
 #include "foundation/entity/dBView.h"
@@ -22,7 +22,7 @@
 #include "members/MedlemEdit.h"
 #include "members/MyMedlem.h"
 #include "ui/print/Print.h"
-#include "ui/records/ListViews.h"
+#include "records/ui/ListViews.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "members/records/MedlemRecord.h"
+#include "records/members/MedlemRecord.h"
 #include "ui/forms/udBForm.h"
 
 class QComboBox;

@@ -4,7 +4,7 @@
 
 #include "foundation/entity/dBView.h"
 #include "foundation/lib/MyTime.h"
-#include "members/records/MedlemRecord.h"
+#include "records/members/MedlemRecord.h"
 #include "ui/print/uPrintBase.h"
 
 bool PrintMedlemCard(TdbView& Table, TEntityWindow*, TEntityPrint* Print,

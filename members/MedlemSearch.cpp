@@ -20,7 +20,7 @@
 #include "foundation/lib/ShortStr.h"
 #include "members/MemberScreens.h"
 #include "members/MyMedlem.h"
-#include "shell/records/UserRecord.h"
+#include "records/shell/UserRecord.h"
 #include "ui/forms/udBForm.h"
 #include "ui/grid/MyView.h"
 

@@ -16,7 +16,7 @@
 #include "ui/forms/Felles1.h"
 #include "ui/forms/FormBuilder.h"
 #include "ui/forms/udBForm.h"
-#include "ui/records/ListViews.h"
+#include "records/ui/ListViews.h"
 
 namespace {
 

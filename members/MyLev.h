@@ -11,7 +11,7 @@
 
 #include "foundation/entity/FormMakerSlots.h"
 #include "foundation/entity/dBView.h"
-#include "members/records/LevRecord.h"
+#include "records/members/LevRecord.h"
 
 class QWidget;
 

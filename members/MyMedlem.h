@@ -20,7 +20,7 @@
 #include "foundation/entity/FormMakerSlots.h"
 #include "foundation/entity/dBView.h"
 #include "foundation/lib/HookSlot.h"
-#include "members/records/MedlemRecord.h"
+#include "records/members/MedlemRecord.h"
 
 class QWidget;
 class TLinkView;
@@ -32,7 +32,7 @@ class TView;
 class TdBMedlem : public TTableForms<TdBMedlem, "TdBMedlem"> {
  public:
   // The server functions and views of the member table are MedlemFn and
-  // MedlemView (members/records/MedlemRecord.h).
+  // MedlemView (records/members/MedlemRecord.h).
 
   // The access area "Endre medlemmer" (edit members).
   static constexpr int AccessEditMembers = 19;

@@ -12,7 +12,7 @@
 
 #include "foundation/entity/FormMakerSlots.h"
 #include "foundation/entity/dBView.h"
-#include "members/records/PersonRecord.h"
+#include "records/members/PersonRecord.h"
 
 // The settings file on the server that holds the titles of the definable
 // fields, and how long titles read from it are trusted (days).

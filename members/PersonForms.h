@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "members/records/PersonRecord.h"
+#include "records/members/PersonRecord.h"
 #include "ui/forms/RecordEdit.h"
 #include "ui/forms/UMyLanForm.h"
 #include "ui/forms/udBForm.h"

@@ -5,10 +5,10 @@
 //
 // Qt-free.
 
-#include "members/records/MedlemRecord.h"
-#include "orders/records/BestillingRecord.h"
-#include "pallets/records/FraktBrevRecord.h"
-#include "products/records/VareRecord.h"
+#include "records/members/MedlemRecord.h"
+#include "records/orders/BestillingRecord.h"
+#include "records/pallets/FraktBrevRecord.h"
+#include "records/products/VareRecord.h"
 
 // Recomputes the amount: kg per unit below 0.0001 becomes 1 first; price
 // unit 1 (per kg): price / kg per unit * kg * (100 - discount) / 100; price

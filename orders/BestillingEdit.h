@@ -13,7 +13,7 @@
 #include <string>
 
 #include "orders/MyBestilling.h"
-#include "orders/records/BestillingRecord.h"
+#include "records/orders/BestillingRecord.h"
 #include "ui/forms/RecordEdit.h"
 
 class QPlainTextEdit;

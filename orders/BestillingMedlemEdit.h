@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "orders/records/BestillingRecord.h"
+#include "records/orders/BestillingRecord.h"
 #include "ui/forms/UdBEdit.h"
 
 class QPlainTextEdit;

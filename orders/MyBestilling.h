@@ -17,7 +17,7 @@
 
 #include "foundation/entity/FormMakerSlots.h"
 #include "foundation/entity/dBView.h"
-#include "orders/records/BestillingRecord.h"
+#include "records/orders/BestillingRecord.h"
 
 class TLinkView;
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "foundation/entity/dBView.h"
-#include "shell/records/TableCatalog.h"
+#include "records/shell/TableCatalog.h"
 
 // The record sizes of the tables below (from the table catalog).
 inline constexpr std::int32_t EDIRecordSize = CatalogRecordSize("EDI");

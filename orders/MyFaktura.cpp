@@ -6,7 +6,7 @@
 #include <string>
 
 #include "archive/MyDoc.h"
-#include "archive/records/DocRecord.h"
+#include "records/archive/DocRecord.h"
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyFile.h"

@@ -13,8 +13,8 @@
 
 #include "foundation/entity/FormMakerSlots.h"
 #include "foundation/entity/dBView.h"
-#include "orders/records/FakturaRecord.h"
-#include "shell/records/TableCatalog.h"
+#include "records/orders/FakturaRecord.h"
+#include "records/shell/TableCatalog.h"
 
 class QWidget;
 class TStrFpList;

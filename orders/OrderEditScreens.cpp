@@ -5,7 +5,7 @@
 #include "orders/BestillingEdit.h"
 #include "orders/BestillingMedlemEdit.h"
 #include "orders/MyBestilling.h"
-#include "orders/records/BestillingRecord.h"
+#include "records/orders/BestillingRecord.h"
 #include "foundation/lib/CodeLists.h"
 #include "ui/forms/udBForm.h"
 

@@ -15,9 +15,9 @@
 
 #include "foundation/entity/FormMakerSlots.h"
 #include "foundation/entity/dBView.h"
-#include "members/records/MedlemRecord.h"
-#include "pallets/records/FraktBrevRecord.h"
-#include "pallets/records/FraktbrevItemRecord.h"
+#include "records/members/MedlemRecord.h"
+#include "records/pallets/FraktBrevRecord.h"
+#include "records/pallets/FraktbrevItemRecord.h"
 
 class QWidget;
 class TLinkView;

@@ -15,7 +15,7 @@
 #include "foundation/entity/FormMakerSlots.h"
 #include "foundation/entity/dBView.h"
 #include "pallets/MyPalleItem.h"
-#include "pallets/records/PalleRecord.h"
+#include "records/pallets/PalleRecord.h"
 
 class TStrFpList;
 

@@ -12,7 +12,7 @@
 
 #include "foundation/entity/FormMakerSlots.h"
 #include "foundation/entity/dBView.h"
-#include "pallets/records/PalleItemRecord.h"
+#include "records/pallets/PalleItemRecord.h"
 
 // Pallet lines of table "PalleItem"; the technical edit form
 // (TPalleItemEdit) comes from the pallets module's registration.

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "pallets/records/PalleItemRecord.h"
+#include "records/pallets/PalleItemRecord.h"
 #include "ui/forms/RecordEdit.h"
 
 class TPalleItemEdit : public TBuiltEdit<TPalleItemRecord> {

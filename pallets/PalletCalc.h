@@ -4,11 +4,11 @@
 //
 // Qt-free.
 
-#include "deliveries/records/LeveringRecord.h"
-#include "orders/records/BestillingRecord.h"
-#include "pallets/records/FraktbrevItemRecord.h"
-#include "pallets/records/PalleItemRecord.h"
-#include "products/records/VareRecord.h"
+#include "records/deliveries/LeveringRecord.h"
+#include "records/orders/BestillingRecord.h"
+#include "records/pallets/FraktbrevItemRecord.h"
+#include "records/pallets/PalleItemRecord.h"
+#include "records/products/VareRecord.h"
 
 // The item into a waybill line: record number, name (40), item number (30),
 // kg per unit, unit and sub-unit names (16), sub-units per unit, whether the

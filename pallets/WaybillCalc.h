@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "pallets/records/FraktBrevRecord.h"
-#include "pallets/records/FraktbrevItemRecord.h"
+#include "records/pallets/FraktBrevRecord.h"
+#include "records/pallets/FraktbrevItemRecord.h"
 
 // The state of a waybill as its bytes hold it (UFERDIG, incomplete, is the
 // server's answer and not stored).

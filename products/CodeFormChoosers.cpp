@@ -10,7 +10,7 @@
 #include "foundation/lib/HookSlot.h"
 #include "products/MyPrisGruppe.h"
 #include "products/PODefaults.h"
-#include "products/records/PrisGruppeRecord.h"
+#include "records/products/PrisGruppeRecord.h"
 
 void RegisterCodeFormChoosers() {
   FKPriceGroupChooser().Set([](QWidget* Owner, const std::string& MainGroup,

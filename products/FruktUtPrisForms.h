@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "products/records/FruktUtPrisRecord.h"
+#include "records/products/FruktUtPrisRecord.h"
 #include "ui/forms/RecordEdit.h"
 #include "ui/forms/UMyLanForm.h"
 #include "ui/forms/udBForm.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "products/records/KvoteRecord.h"
+#include "records/products/KvoteRecord.h"
 #include "ui/forms/RecordEdit.h"
 #include "ui/forms/udBForm.h"
 

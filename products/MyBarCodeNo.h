@@ -14,7 +14,7 @@
 #include <string>
 
 #include "foundation/entity/dBView.h"
-#include "products/records/BarCodeNoRecord.h"
+#include "records/products/BarCodeNoRecord.h"
 
 // Barcode numbers of table "BarCodeNo".
 class TdBBarCodeNo : public TdbView {

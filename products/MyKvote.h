@@ -10,7 +10,7 @@
 
 #include "foundation/entity/FormMakerSlots.h"
 #include "foundation/entity/dBView.h"
-#include "products/records/KvoteRecord.h"
+#include "records/products/KvoteRecord.h"
 
 // Quotas of table "Kvote": a producer's planned volume of one variety in
 // one year, over the 53 weeks. Its forms come from RegisterProducts

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "codes/MyFK.h"
-#include "codes/records/FKRecord.h"
+#include "records/codes/FKRecord.h"
 #include "foundation/entity/MyList.h"
 #include "foundation/entity/RecordText.h"
 #include "foundation/lib/Clock.h"
@@ -17,8 +17,8 @@
 #include "products/MyVare.h"
 #include "products/MyVareBook.h"
 #include "products/PODefaults.h"
-#include "products/records/VareBookRecord.h"
-#include "products/records/VareRecord.h"
+#include "records/products/VareBookRecord.h"
+#include "records/products/VareRecord.h"
 #include "ui/forms/udBForm.h"
 
 TdBPO2* dBPO = nullptr;

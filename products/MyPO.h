@@ -19,7 +19,7 @@
 
 #include "foundation/entity/FormMakerSlots.h"
 #include "foundation/entity/dBView.h"
-#include "products/records/PORecord.h"
+#include "records/products/PORecord.h"
 
 class TPrintbase;
 class TStrFpList;
@@ -29,7 +29,7 @@ struct TVareRecord;
 class TdBPO : public TTableForms<TdBPO, "TdBPO"> {
  public:
   // The server functions and views of the order tables are POFn, POView
-  // and POItemView (products/records/PORecord.h).
+  // and POItemView (records/products/PORecord.h).
 
   explicit TdBPO(TEntityWindow* Owner = nullptr);
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <memory>
 
-#include "deliveries/records/LeveringRecord.h"
+#include "records/deliveries/LeveringRecord.h"
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/lib/Codepage.h"
 #include "foundation/lib/CodeLists.h"
@@ -15,9 +15,9 @@
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/net/dBLink.h"
-#include "members/records/MedlemRecord.h"
-#include "sorting/records/SorteringRecord.h"
-#include "staff/records/HentingRecord.h"
+#include "records/members/MedlemRecord.h"
+#include "records/sorting/SorteringRecord.h"
+#include "records/staff/HentingRecord.h"
 #include "ui/forms/Pickers.h"
 #include "ui/grid/MyView.h"
 #include "ui/print/uPrintBase.h"

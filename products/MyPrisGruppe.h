@@ -16,8 +16,8 @@
 
 #include "foundation/entity/FormMakerSlots.h"
 #include "foundation/entity/dBView.h"
-#include "products/records/FruktUtPrisRecord.h"
-#include "products/records/PrisGruppeRecord.h"
+#include "records/products/FruktUtPrisRecord.h"
+#include "records/products/PrisGruppeRecord.h"
 
 class QWidget;
 

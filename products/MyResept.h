@@ -10,7 +10,7 @@
 
 #include "foundation/entity/FormMakerSlots.h"
 #include "foundation/entity/dBView.h"
-#include "products/records/ReseptRecord.h"
+#include "records/products/ReseptRecord.h"
 
 // Recipes of table "Resept". The recipe overview (TReseptOversikt) and edit
 // form (TReseptEdit) come from RegisterProducts (ProductScreens.h).

@@ -19,7 +19,7 @@
 
 #include "foundation/entity/FormMakerSlots.h"
 #include "foundation/entity/dBView.h"
-#include "products/records/VareRecord.h"
+#include "records/products/VareRecord.h"
 
 class QWidget;
 
@@ -41,7 +41,7 @@ TVareSettings& VareSettings();
 class TdBVare : public TTableForms<TdBVare, "TdBVare", TUnsetForms::Plain> {
  public:
   // The server functions and views of the item table are VareFn and
-  // VareView (products/records/VareRecord.h).
+  // VareView (records/products/VareRecord.h).
 
   // The VAT percent of an item that cannot be read.
   static constexpr double DefaultMvaProsent = 25.0;

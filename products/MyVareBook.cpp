@@ -14,7 +14,7 @@
 #include "foundation/lib/MyTime.h"
 #include "foundation/net/dBLink.h"
 #include "products/MyVare.h"
-#include "products/records/VareRecord.h"
+#include "records/products/VareRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/grid/MyView.h"
 #include "ui/print/uPrintBase.h"

@@ -15,8 +15,8 @@
 
 #include "foundation/entity/FormMakerSlots.h"
 #include "foundation/entity/dBView.h"
-#include "products/records/VareBookRecord.h"
-#include "products/records/VareRecord.h"
+#include "records/products/VareBookRecord.h"
+#include "records/products/VareRecord.h"
 
 struct TVareRecord;
 

@@ -2,14 +2,14 @@
 
 #include <cstring>
 
-#include "codes/records/FKRecord.h"
+#include "records/codes/FKRecord.h"
 #include "foundation/entity/RecordText.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/Codepage.h"
 #include "foundation/lib/ConfigFiles.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
-#include "products/records/PORecord.h"
+#include "records/products/PORecord.h"
 
 TPODefaults PODefaults;
 

@@ -7,9 +7,9 @@
 #include <system_error>
 
 #include "codes/MyFK.h"
-#include "codes/records/FKRecord.h"
+#include "records/codes/FKRecord.h"
 #include "foundation/lib/Codepage.h"
-#include "members/records/LevRecord.h"
+#include "records/members/LevRecord.h"
 #include "ui/forms/LookupCombos.h"
 #include <QLineEdit>
 #include <algorithm>
@@ -19,7 +19,7 @@
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "products/MyPO.h"
-#include "products/records/PORecord.h"
+#include "records/products/PORecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/FormBuilder.h"
 #include "ui/forms/Myedits.h"

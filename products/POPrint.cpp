@@ -9,7 +9,7 @@
 #include <string>
 
 #include "codes/MyFK.h"
-#include "codes/records/FKRecord.h"
+#include "records/codes/FKRecord.h"
 #include "foundation/entity/MyList.h"
 #include "foundation/entity/RecordText.h"
 #include "foundation/lib/Codepage.h"
@@ -18,7 +18,7 @@
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "members/MyLev.h"
-#include "members/records/LevRecord.h"
+#include "records/members/LevRecord.h"
 #include "products/MyPO.h"
 #include "products/PODefaults.h"
 #include "ui/print/uPrintBase.h"

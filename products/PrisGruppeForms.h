@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "products/records/PrisGruppeRecord.h"
+#include "records/products/PrisGruppeRecord.h"
 #include "ui/forms/RecordEdit.h"
 #include "ui/forms/UMyLanForm.h"
 #include "ui/forms/udBForm.h"

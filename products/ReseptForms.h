@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "products/records/ReseptRecord.h"
+#include "records/products/ReseptRecord.h"
 #include "ui/forms/RecordEdit.h"
 #include "ui/forms/UMyLanForm.h"
 #include "ui/forms/udBForm.h"

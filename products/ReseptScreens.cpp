@@ -8,7 +8,7 @@
 #include "products/ProduserFraResept.h"
 #include "products/ReseptForms.h"
 #include "products/VareEdit.h"
-#include "products/records/ReseptRecord.h"
+#include "records/products/ReseptRecord.h"
 #include "ui/forms/FormMakers.h"
 #include "ui/forms/ScreenRegistry.h"
 

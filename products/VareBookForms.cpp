@@ -14,7 +14,7 @@
 #include "members/MyLev.h"
 #include "products/MyVare.h"
 #include "products/MyVareBook.h"
-#include "products/records/VareRecord.h"
+#include "records/products/VareRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "products/records/VareBookRecord.h"
+#include "records/products/VareBookRecord.h"
 #include "ui/forms/RecordEdit.h"
 
 class TDBLookup;

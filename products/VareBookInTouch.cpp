@@ -10,7 +10,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "deliveries/records/LeveringRecord.h"
+#include "records/deliveries/LeveringRecord.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
@@ -18,11 +18,11 @@
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/UiBridge.h"
-#include "pallets/records/PalleItemRecord.h"
+#include "records/pallets/PalleItemRecord.h"
 #include "products/MyVare.h"
 #include "products/MyVareBook.h"
 #include "products/ProductScreens.h"
-#include "products/records/VareRecord.h"
+#include "records/products/VareRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"

@@ -16,8 +16,8 @@
 #include <string>
 
 #include "foundation/lib/HookSlot.h"
-#include "pallets/records/PalleRecord.h"
-#include "products/records/VareRecord.h"
+#include "records/pallets/PalleRecord.h"
+#include "records/products/VareRecord.h"
 #include "ui/forms/UMyLanForm.h"
 
 class TFKLookup;

@@ -12,7 +12,7 @@
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyTime.h"
-#include "products/records/VareBookRecord.h"
+#include "records/products/VareBookRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/ScreenRegistry.h"

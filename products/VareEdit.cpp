@@ -24,9 +24,9 @@
 #include "foundation/lib/Sscc.h"
 #include "foundation/lib/UiBridge.h"
 #include "members/MyMedlem.h"
-#include "members/records/LevRecord.h"
+#include "records/members/LevRecord.h"
 #include "products/MyVare.h"
-#include "products/records/VareBookRecord.h"
+#include "records/products/VareBookRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 

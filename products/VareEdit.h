@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "foundation/lib/HookSlot.h"
-#include "products/records/VareRecord.h"
+#include "records/products/VareRecord.h"
 #include "ui/forms/RecordEdit.h"
 
 class QTabWidget;

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "foundation/lib/HookSlot.h"
-#include "products/records/VareRecord.h"
+#include "records/products/VareRecord.h"
 #include "ui/forms/udBForm.h"
 
 class QMenu;

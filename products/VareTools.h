@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "products/records/VareRecord.h"
+#include "records/products/VareRecord.h"
 #include "ui/forms/FormBuilder.h"
 #include "ui/forms/UMyLanForm.h"
 #include "ui/forms/udBForm.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "members/records/MedlemRecord.h"
+#include "records/members/MedlemRecord.h"
 #include "products/ZadoProdPlanCalc.h"
 #include "ui/forms/UMyLanForm.h"
 

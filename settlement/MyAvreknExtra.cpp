@@ -6,7 +6,7 @@
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/MyXml.h"
-#include "members/records/MedlemRecord.h"
+#include "records/members/MedlemRecord.h"
 
 TdBAvreknExtra* dBAvreknExtra = nullptr;
 

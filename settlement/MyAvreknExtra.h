@@ -10,8 +10,8 @@
 
 #include "foundation/entity/FormMakerSlots.h"
 #include "foundation/entity/dBView.h"
-#include "settlement/records/AvreknExtraRecord.h"
-#include "shell/records/TableCatalog.h"
+#include "records/settlement/AvreknExtraRecord.h"
+#include "records/shell/TableCatalog.h"
 
 struct TMedlemRecord;
 

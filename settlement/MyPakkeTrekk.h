@@ -10,8 +10,8 @@
 
 #include "foundation/entity/FormMakerSlots.h"
 #include "foundation/entity/dBView.h"
-#include "settlement/records/PakkeTrekkRecord.h"
-#include "shell/records/TableCatalog.h"
+#include "records/settlement/PakkeTrekkRecord.h"
+#include "records/shell/TableCatalog.h"
 
 // The record sizes of the tables below (from the table catalog).
 inline constexpr std::int32_t PakkeTrekkRecordSize = CatalogRecordSize("PakkeTrekk");

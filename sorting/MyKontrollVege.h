@@ -10,8 +10,8 @@
 
 #include "foundation/entity/FormMakerSlots.h"
 #include "foundation/entity/dBView.h"
-#include "shell/records/TableCatalog.h"
-#include "sorting/records/KontrollVegeRecord.h"
+#include "records/shell/TableCatalog.h"
+#include "records/sorting/KontrollVegeRecord.h"
 
 // The record sizes of the tables below (from the table catalog).
 inline constexpr std::int32_t KontrollVegeRecordSize = CatalogRecordSize("KontrollVege");

@@ -10,8 +10,8 @@
 
 #include "foundation/entity/FormMakerSlots.h"
 #include "foundation/entity/dBView.h"
-#include "sorting/records/SorteringCalc.h"
-#include "sorting/records/SorteringRecord.h"
+#include "records/sorting/SorteringCalc.h"
+#include "records/sorting/SorteringRecord.h"
 
 class QWidget;
 class TView;

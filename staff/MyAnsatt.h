@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "foundation/entity/dBView.h"
-#include "shell/records/TableCatalog.h"
-#include "staff/records/AnsattRecord.h"
+#include "records/shell/TableCatalog.h"
+#include "records/staff/AnsattRecord.h"
 
 // The record sizes of the tables below (from the table catalog).
 inline constexpr std::int32_t AnsattSertRecordSize = CatalogRecordSize("AnsattSert");

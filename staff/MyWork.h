@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "foundation/entity/dBView.h"
-#include "staff/records/WorkRecord.h"
+#include "records/staff/WorkRecord.h"
 
 // Work periods of table "Work".
 class TdBWork : public TdbView {

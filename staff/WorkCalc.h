@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "staff/records/WorkRecord.h"
+#include "records/staff/WorkRecord.h"
 
 // The part of a lunch break (LunchStart, hours of the day, and Minutes long)
 // that lies in the window WindowStart-WindowEnd, in hours: from the lunch's

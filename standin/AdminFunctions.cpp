@@ -15,13 +15,13 @@
 #include <cstring>
 #include <string>
 
-#include "deliveries/records/LeveringRecord.h"
-#include "fields/records/SproytRecord.h"
+#include "records/deliveries/LeveringRecord.h"
+#include "records/fields/SproytRecord.h"
 #include "foundation/lib/MyString.h"
-#include "members/records/MedlemRecord.h"
-#include "shell/records/ServerFunctions.h"
-#include "shell/records/UserRecord.h"
-#include "sorting/records/SorteringRecord.h"
+#include "records/members/MedlemRecord.h"
+#include "records/shell/ServerFunctions.h"
+#include "records/shell/UserRecord.h"
+#include "records/sorting/SorteringRecord.h"
 #include "standin/BlockedAddresses.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/RecordHeader.h"

@@ -5,7 +5,7 @@
 
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyTime.h"
-#include "shell/records/SystemConfigRecord.h"
+#include "records/shell/SystemConfigRecord.h"
 #include "standin/Store.h"
 
 namespace {

@@ -16,7 +16,7 @@
 
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
-#include "sorting/records/KontrollVegeRecord.h"
+#include "records/sorting/KontrollVegeRecord.h"
 #include "standin/FunctionHelpers.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/RecordHooks.h"

@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-#include "codes/records/FKRecord.h"
+#include "records/codes/FKRecord.h"
 #include "foundation/lib/Codepage.h"
 #include "foundation/lib/MyString.h"
 #include "standin/CodeCategories.h"

@@ -20,13 +20,13 @@
 #include <tuple>
 #include <vector>
 
-#include "deliveries/records/KasseRecords.h"
-#include "deliveries/records/LeveringRecord.h"
+#include "records/deliveries/KasseRecords.h"
+#include "records/deliveries/LeveringRecord.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
-#include "members/records/MedlemRecord.h"
+#include "records/members/MedlemRecord.h"
 #include "standin/FunctionHelpers.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/RecordHeader.h"

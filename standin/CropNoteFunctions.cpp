@@ -29,12 +29,12 @@
 #include <string_view>
 #include <vector>
 
-#include "fields/records/JordProveRecord.h"
-#include "fields/records/NotatRecord.h"
+#include "records/fields/JordProveRecord.h"
+#include "records/fields/NotatRecord.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
-#include "members/records/MedlemRecord.h"
+#include "records/members/MedlemRecord.h"
 #include "standin/FunctionHelpers.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/RecordHeader.h"

@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "deliveries/records/DeliveryServerFunctions.h"
-#include "deliveries/records/LeveringRecord.h"
+#include "records/deliveries/DeliveryServerFunctions.h"
+#include "records/deliveries/LeveringRecord.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"

@@ -32,12 +32,12 @@
 #include <string>
 #include <vector>
 
-#include "deliveries/records/LeveringDeskRecord.h"
-#include "deliveries/records/LeveringRecord.h"
+#include "records/deliveries/LeveringDeskRecord.h"
+#include "records/deliveries/LeveringRecord.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
-#include "members/records/MedlemRecord.h"
-#include "sorting/records/SorteringRecord.h"
+#include "records/members/MedlemRecord.h"
+#include "records/sorting/SorteringRecord.h"
 #include "standin/DeliveryOverviewFunctions.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/RecordHeader.h"

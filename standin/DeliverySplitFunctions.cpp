@@ -24,11 +24,11 @@
 #include <string_view>
 #include <vector>
 
-#include "deliveries/records/DeliverySplitRecords.h"
-#include "deliveries/records/LeveringRecord.h"
-#include "pallets/records/PalleItemRecord.h"
-#include "pallets/records/PalleRecord.h"
-#include "sorting/records/SorteringRecord.h"
+#include "records/deliveries/DeliverySplitRecords.h"
+#include "records/deliveries/LeveringRecord.h"
+#include "records/pallets/PalleItemRecord.h"
+#include "records/pallets/PalleRecord.h"
+#include "records/sorting/SorteringRecord.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"

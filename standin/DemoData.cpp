@@ -8,16 +8,16 @@
 #include <string_view>
 #include <vector>
 
-#include "codes/records/FKRecord.h"
-#include "deliveries/records/SiloRecord.h"
+#include "records/codes/FKRecord.h"
+#include "records/deliveries/SiloRecord.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/Sscc.h"
-#include "members/records/MedlemRecord.h"
-#include "products/records/FruktUtPrisRecord.h"
-#include "products/records/PrisGruppeRecord.h"
-#include "products/records/VareRecord.h"
-#include "shell/records/SystemConfigRecord.h"
+#include "records/members/MedlemRecord.h"
+#include "records/products/FruktUtPrisRecord.h"
+#include "records/products/PrisGruppeRecord.h"
+#include "records/products/VareRecord.h"
+#include "records/shell/SystemConfigRecord.h"
 #include "standin/CodeCategories.h"
 #include "standin/Passwords.h"
 #include "standin/RecordHeader.h"

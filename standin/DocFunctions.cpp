@@ -77,7 +77,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/records/DocRecord.h"
+#include "records/archive/DocRecord.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/Codepage.h"
 #include "foundation/lib/MyString.h"

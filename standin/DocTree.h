@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "archive/records/DocRecord.h"
+#include "records/archive/DocRecord.h"
 #include "foundation/lib/MyString.h"
 #include "standin/RecordHeader.h"
 

@@ -6,13 +6,13 @@
 #include <cstddef>
 #include <cstring>
 
-#include "deliveries/records/KasseRecords.h"
-#include "deliveries/records/LeveringRecord.h"
-#include "deliveries/records/LeveringVegdRecord.h"
-#include "deliveries/records/SiloInnUtRecord.h"
-#include "deliveries/records/SiloRecord.h"
+#include "records/deliveries/KasseRecords.h"
+#include "records/deliveries/LeveringRecord.h"
+#include "records/deliveries/LeveringVegdRecord.h"
+#include "records/deliveries/SiloInnUtRecord.h"
+#include "records/deliveries/SiloRecord.h"
 #include "foundation/lib/MyString.h"
-#include "sorting/records/SorteringRecord.h"
+#include "records/sorting/SorteringRecord.h"
 
 namespace {
 

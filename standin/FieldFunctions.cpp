@@ -72,12 +72,12 @@
 #include <string>
 #include <vector>
 
-#include "deliveries/records/LeveringRecord.h"
-#include "fields/records/FeltRecord.h"
+#include "records/deliveries/LeveringRecord.h"
+#include "records/fields/FeltRecord.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
-#include "members/records/MedlemRecord.h"
+#include "records/members/MedlemRecord.h"
 #include "standin/FunctionHelpers.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/RecordHeader.h"

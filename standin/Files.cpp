@@ -18,7 +18,7 @@
 #include "foundation/lib/MyFile.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
-#include "shell/records/UserRecord.h"
+#include "records/shell/UserRecord.h"
 #include "standin/PathGuard.h"
 #include "standin/Server.h"
 

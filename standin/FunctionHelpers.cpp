@@ -3,7 +3,7 @@
 #include <cstring>
 #include <limits>
 
-#include "fields/records/TeigRecord.h"
+#include "records/fields/TeigRecord.h"
 #include "foundation/lib/MyString.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/Rights.h"

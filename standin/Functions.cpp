@@ -10,9 +10,9 @@
 
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
-#include "shell/records/ServerBlocks.h"
-#include "shell/records/ServerFunctions.h"
-#include "shell/records/UserRecord.h"
+#include "records/shell/ServerBlocks.h"
+#include "records/shell/ServerFunctions.h"
+#include "records/shell/UserRecord.h"
 #include "standin/PathGuard.h"
 #include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"

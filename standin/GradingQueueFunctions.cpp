@@ -24,8 +24,8 @@
 #include <string>
 #include <utility>
 
-#include "deliveries/records/DeliveryServerFunctions.h"
-#include "deliveries/records/LeveringRecord.h"
+#include "records/deliveries/DeliveryServerFunctions.h"
+#include "records/deliveries/LeveringRecord.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/ShortStr.h"

@@ -21,9 +21,9 @@
 #include <string_view>
 
 #include "foundation/lib/MyString.h"
-#include "orders/records/BestillingRecord.h"
-#include "orders/records/FakturaLinjeRecord.h"
-#include "products/records/VareRecord.h"
+#include "records/orders/BestillingRecord.h"
+#include "records/orders/FakturaLinjeRecord.h"
+#include "records/products/VareRecord.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/OrderAccess.h"
 #include "standin/RecordHeader.h"

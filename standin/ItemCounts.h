@@ -8,7 +8,7 @@
 #include <climits>
 #include <cstdint>
 
-#include "products/records/VareRecord.h"
+#include "records/products/VareRecord.h"
 
 // The available count of the item from its count in store and its reserved
 // count.

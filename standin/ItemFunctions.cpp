@@ -47,11 +47,11 @@
 #include <utility>
 #include <vector>
 
-#include "codes/records/FKRecord.h"
+#include "records/codes/FKRecord.h"
 #include "foundation/lib/MyString.h"
-#include "products/records/BarCodeNoRecord.h"
-#include "products/records/VareRecord.h"
-#include "shell/records/UserRecord.h"
+#include "records/products/BarCodeNoRecord.h"
+#include "records/products/VareRecord.h"
+#include "records/shell/UserRecord.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/ItemCounts.h"
 #include "standin/RecordHooks.h"

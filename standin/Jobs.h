@@ -5,7 +5,7 @@
 // by request 31 and stopped by request 32. The job is server-wide: a second
 // start while one runs is refused.
 //
-// The status block is TServerJobStatus (shell/records/ServerBlocks.h), laid
+// The status block is TServerJobStatus (records/shell/ServerBlocks.h), laid
 // out as the client reads it: the state, the replication's counts and each
 // kind of job's own figures, and the job's start.
 
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/records/ServerBlocks.h"
+#include "records/shell/ServerBlocks.h"
 
 class TFunctionContext;
 

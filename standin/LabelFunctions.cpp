@@ -27,11 +27,11 @@
 #include <vector>
 
 #include "foundation/lib/MyString.h"
-#include "labels/records/PrintEtikettRecord.h"
+#include "records/labels/PrintEtikettRecord.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/RecordHooks.h"
 #include "standin/TableCatalog.h"
-#include "ui/records/ListViews.h"
+#include "records/ui/ListViews.h"
 
 namespace {
 

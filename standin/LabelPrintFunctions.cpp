@@ -22,13 +22,13 @@
 #include <cstring>
 #include <string>
 
-#include "deliveries/records/LeveringRecord.h"
+#include "records/deliveries/LeveringRecord.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/ShortStr.h"
-#include "labels/records/GradingStatusRecord.h"
-#include "sorting/records/SorteringRecord.h"
-#include "shell/records/UserRecord.h"
+#include "records/labels/GradingStatusRecord.h"
+#include "records/sorting/SorteringRecord.h"
+#include "records/shell/UserRecord.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/GradingStatusStore.h"
 #include "standin/Passwords.h"

@@ -85,8 +85,8 @@
 #include <string>
 #include <vector>
 
-#include "deliveries/records/LeveringRecord.h"
-#include "fields/records/FeltRecord.h"
+#include "records/deliveries/LeveringRecord.h"
+#include "records/fields/FeltRecord.h"
 #include "foundation/lib/Codepage.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
@@ -94,15 +94,15 @@
 #include "foundation/lib/MyXml.h"
 #include "foundation/net/FieldStream.h"
 #include "foundation/net/dBLink.h"
-#include "members/records/MedlemRecord.h"
-#include "shell/records/UserRecord.h"
+#include "records/members/MedlemRecord.h"
+#include "records/shell/UserRecord.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/Passwords.h"
 #include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"
 #include "standin/TableCatalog.h"
 #include "standin/UserLog.h"
-#include "ui/records/ListViews.h"
+#include "records/ui/ListViews.h"
 
 namespace {
 

@@ -30,19 +30,19 @@
 #include <fstream>
 #include <string>
 
-#include "fields/records/GrenvaktaRecord.h"
-#include "fields/records/JordProveRecord.h"
-#include "fields/records/SproytRecord.h"
+#include "records/fields/GrenvaktaRecord.h"
+#include "records/fields/JordProveRecord.h"
+#include "records/fields/SproytRecord.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
-#include "members/records/MedlemRecord.h"
-#include "shell/records/UserRecord.h"
+#include "records/members/MedlemRecord.h"
+#include "records/shell/UserRecord.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/Passwords.h"
 #include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"
 #include "standin/TableCatalog.h"
-#include "ui/records/ListViews.h"
+#include "records/ui/ListViews.h"
 
 namespace {
 

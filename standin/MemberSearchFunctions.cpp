@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "foundation/lib/MyString.h"
-#include "shell/records/UserRecord.h"
+#include "records/shell/UserRecord.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/RecordHooks.h"
 #include "standin/TableCatalog.h"

@@ -19,8 +19,8 @@
 #include <string_view>
 #include <vector>
 
-#include "fields/records/MiddelRecord.h"
-#include "fields/records/SproytRecord.h"
+#include "records/fields/MiddelRecord.h"
+#include "records/fields/SproytRecord.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
 #include "standin/FunctionHelpers.h"

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "foundation/lib/MyString.h"
-#include "members/records/MedlemRecord.h"
-#include "orders/records/BestillingRecord.h"
-#include "pallets/records/FraktBrevRecord.h"
-#include "pallets/records/FraktbrevItemRecord.h"
-#include "pallets/records/PalleItemRecord.h"
-#include "products/records/VareRecord.h"
+#include "records/members/MedlemRecord.h"
+#include "records/orders/BestillingRecord.h"
+#include "records/pallets/FraktBrevRecord.h"
+#include "records/pallets/FraktbrevItemRecord.h"
+#include "records/pallets/PalleItemRecord.h"
+#include "records/products/VareRecord.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/OrderAccess.h"
 #include "standin/RecordHeader.h"

@@ -40,8 +40,8 @@
 
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
-#include "orders/records/BestillingRecord.h"
-#include "products/records/VareRecord.h"
+#include "records/orders/BestillingRecord.h"
+#include "records/products/VareRecord.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/OrderAccess.h"
 #include "standin/RecordHeader.h"

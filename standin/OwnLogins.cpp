@@ -13,7 +13,7 @@
 
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
-#include "shell/records/UserRecord.h"
+#include "records/shell/UserRecord.h"
 #include "standin/Passwords.h"
 #include "standin/RecordHeader.h"
 #include "standin/Server.h"

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "foundation/lib/MyString.h"
-#include "settlement/records/PakkeTrekkRecord.h"
+#include "records/settlement/PakkeTrekkRecord.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"

@@ -30,15 +30,15 @@
 #include <tuple>
 #include <vector>
 
-#include "deliveries/records/LeveringRecord.h"
+#include "records/deliveries/LeveringRecord.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
-#include "members/records/MedlemRecord.h"
-#include "pallets/records/PalleItemRecord.h"
-#include "products/records/FruktUtPrisRecord.h"
-#include "settlement/records/PakkeTrekkRecord.h"
-#include "settlement/records/PaymentRecord.h"
-#include "sorting/records/SorteringRecord.h"
+#include "records/members/MedlemRecord.h"
+#include "records/pallets/PalleItemRecord.h"
+#include "records/products/FruktUtPrisRecord.h"
+#include "records/settlement/PakkeTrekkRecord.h"
+#include "records/settlement/PaymentRecord.h"
+#include "records/sorting/SorteringRecord.h"
 #include "standin/FunctionHelpers.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/RecordHeader.h"

@@ -25,9 +25,9 @@
 #include <utility>
 #include <vector>
 
-#include "fields/records/FeltRecord.h"
-#include "fields/records/TeigRecord.h"
-#include "fields/records/VatningRecord.h"
+#include "records/fields/FeltRecord.h"
+#include "records/fields/TeigRecord.h"
+#include "records/fields/VatningRecord.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
 #include "standin/FunctionHelpers.h"
@@ -36,7 +36,7 @@
 #include "standin/RecordHooks.h"
 #include "standin/Rights.h"
 #include "standin/TableCatalog.h"
-#include "ui/records/ListViews.h"
+#include "records/ui/ListViews.h"
 
 namespace {
 

@@ -27,20 +27,20 @@
 #include <string>
 #include <vector>
 
-#include "deliveries/records/LeveringRecord.h"
+#include "records/deliveries/LeveringRecord.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
-#include "members/records/MedlemRecord.h"
-#include "products/records/FruktUtPrisRecord.h"
-#include "products/records/PrisGruppeRecord.h"
-#include "shell/records/UserRecord.h"
-#include "sorting/records/SorteringRecord.h"
-#include "staff/records/HentingRecord.h"
+#include "records/members/MedlemRecord.h"
+#include "records/products/FruktUtPrisRecord.h"
+#include "records/products/PrisGruppeRecord.h"
+#include "records/shell/UserRecord.h"
+#include "records/sorting/SorteringRecord.h"
+#include "records/staff/HentingRecord.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"
 #include "standin/TableCatalog.h"
-#include "ui/records/ListViews.h"
+#include "records/ui/ListViews.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 //
 //   "Levering" list view type 1018 (view 1001): one year's delivered kg per
 //     ISO week of a producer (or of every producer together), one line a
-//     week (products/records/ZadoProdPlanLists.h).
+//     week (records/products/ZadoProdPlanLists.h).
 //   "Kvote" 2005: the packing-house name; 2006: the plan-service password;
 //     2007: a new plan-service password.
 //
@@ -30,12 +30,12 @@
 #include <string_view>
 #include <vector>
 
-#include "deliveries/records/LeveringRecord.h"
+#include "records/deliveries/LeveringRecord.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
-#include "products/records/ZadoProdPlanLists.h"
-#include "shell/records/MyUser.h"
-#include "shell/records/SystemConfigRecord.h"
+#include "records/products/ZadoProdPlanLists.h"
+#include "records/shell/MyUser.h"
+#include "records/shell/SystemConfigRecord.h"
 #include "standin/FunctionHelpers.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/Passwords.h"

@@ -34,12 +34,12 @@
 #include <string>
 #include <vector>
 
-#include "codes/records/FKRecord.h"
+#include "records/codes/FKRecord.h"
 #include "foundation/lib/Codepage.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
-#include "products/records/PORecord.h"
-#include "products/records/VareRecord.h"
+#include "records/products/PORecord.h"
+#include "records/products/VareRecord.h"
 #include "standin/FunctionHelpers.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/ItemCounts.h"

@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "deliveries/records/LeveringRecord.h"
-#include "pallets/records/PalleItemRecord.h"
-#include "pallets/records/PalleRecord.h"
+#include "records/deliveries/LeveringRecord.h"
+#include "records/pallets/PalleItemRecord.h"
+#include "records/pallets/PalleRecord.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/RecordHeader.h"
 

@@ -42,14 +42,14 @@
 #include <utility>
 #include <vector>
 
-#include "codes/records/FKRecord.h"
-#include "deliveries/records/LeveringDeskRecord.h"
-#include "deliveries/records/LeveringRecord.h"
+#include "records/codes/FKRecord.h"
+#include "records/deliveries/LeveringDeskRecord.h"
+#include "records/deliveries/LeveringRecord.h"
 #include "foundation/lib/MyString.h"
-#include "orders/records/BestillingRecord.h"
-#include "products/records/ReseptRecord.h"
-#include "products/records/VareRecord.h"
-#include "sorting/records/SorteringRecord.h"
+#include "records/orders/BestillingRecord.h"
+#include "records/products/ReseptRecord.h"
+#include "records/products/VareRecord.h"
+#include "records/sorting/SorteringRecord.h"
 #include "standin/DeliveryOverviewFunctions.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/RecordHeader.h"

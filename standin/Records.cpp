@@ -11,21 +11,21 @@
 #include <limits>
 #include <unordered_map>
 
-#include "codes/records/FKRecord.h"
+#include "records/codes/FKRecord.h"
 #include "foundation/lib/Codepage.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/SystemFormat.h"
-#include "shell/records/MyUser.h"
-#include "shell/records/UserRecord.h"
+#include "records/shell/MyUser.h"
+#include "records/shell/UserRecord.h"
 #include "standin/CodeCategories.h"
 #include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"
 #include "standin/Server.h"
 #include "standin/UserLog.h"
-#include "ui/records/ListViews.h"
-#include "ui/records/MeldingRecord.h"
-#include "ui/records/TextRecord.h"
+#include "records/ui/ListViews.h"
+#include "records/ui/MeldingRecord.h"
+#include "records/ui/TextRecord.h"
 
 namespace {
 

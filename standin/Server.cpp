@@ -19,7 +19,7 @@
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
-#include "shell/records/UserRecord.h"
+#include "records/shell/UserRecord.h"
 #include "standin/Passwords.h"
 #include "standin/PathGuard.h"
 #include "standin/RecordHeader.h"

@@ -5,12 +5,12 @@
 
 #include <cstring>
 
-#include "archive/records/DocRecord.h"
+#include "records/archive/DocRecord.h"
 #include "foundation/lib/MyString.h"
-#include "members/records/MedlemRecord.h"
-#include "shell/records/MyUser.h"
-#include "shell/records/SystemConfigRecord.h"
-#include "shell/records/UserRecord.h"
+#include "records/members/MedlemRecord.h"
+#include "records/shell/MyUser.h"
+#include "records/shell/SystemConfigRecord.h"
+#include "records/shell/UserRecord.h"
 #include "standin/Passwords.h"
 #include "standin/FieldBounds.h"
 #include "standin/RecordHeader.h"

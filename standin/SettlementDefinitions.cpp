@@ -39,8 +39,8 @@
 
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
-#include "settlement/records/AvreknRecords.h"
-#include "settlement/records/PakkeTrekkRecord.h"
+#include "records/settlement/AvreknRecords.h"
+#include "records/settlement/PakkeTrekkRecord.h"
 #include "standin/FunctionHelpers.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/RecordHeader.h"

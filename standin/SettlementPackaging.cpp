@@ -23,9 +23,9 @@
 #include <string_view>
 #include <vector>
 
-#include "codes/records/FKRecord.h"
-#include "products/records/VareRecord.h"
-#include "settlement/records/AvreknRecords.h"
+#include "records/codes/FKRecord.h"
+#include "records/products/VareRecord.h"
+#include "records/settlement/AvreknRecords.h"
 #include "standin/FunctionHelpers.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/RecordHeader.h"

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "deliveries/records/LeveringRecord.h"
-#include "settlement/records/AvreknRecords.h"
+#include "records/deliveries/LeveringRecord.h"
+#include "records/settlement/AvreknRecords.h"
 
 class TFunctionContext;
 

@@ -31,15 +31,15 @@
 #include <string>
 #include <vector>
 
-#include "deliveries/records/LeveringVegdRecord.h"
-#include "deliveries/records/LeveringRecord.h"
-#include "deliveries/records/SiloInnUtRecord.h"
-#include "deliveries/records/SiloRecord.h"
+#include "records/deliveries/LeveringVegdRecord.h"
+#include "records/deliveries/LeveringRecord.h"
+#include "records/deliveries/SiloInnUtRecord.h"
+#include "records/deliveries/SiloRecord.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
-#include "shell/records/UserRecord.h"
+#include "records/shell/UserRecord.h"
 #include "standin/FieldBounds.h"
 #include "standin/FunctionHelpers.h"
 #include "standin/FunctionRegistry.h"

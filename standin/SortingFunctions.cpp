@@ -31,13 +31,13 @@
 #include <utility>
 #include <vector>
 
-#include "deliveries/records/LeveringRecord.h"
+#include "records/deliveries/LeveringRecord.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
-#include "labels/records/GradingStatusRecord.h"
-#include "shell/records/UserRecord.h"
-#include "sorting/records/SorteringCalc.h"
-#include "sorting/records/SorteringRecord.h"
+#include "records/labels/GradingStatusRecord.h"
+#include "records/shell/UserRecord.h"
+#include "records/sorting/SorteringCalc.h"
+#include "records/sorting/SorteringRecord.h"
 #include "standin/FunctionHelpers.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/GradingStatusStore.h"

@@ -35,14 +35,14 @@
 #include <string_view>
 #include <vector>
 
-#include "deliveries/records/LeveringRecord.h"
+#include "records/deliveries/LeveringRecord.h"
 #include "foundation/lib/CodeLists.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
-#include "products/records/PrisGruppeRecord.h"
-#include "sorting/records/SorteringOverviewViews.h"
-#include "sorting/records/SorteringRecord.h"
+#include "records/products/PrisGruppeRecord.h"
+#include "records/sorting/SorteringOverviewViews.h"
+#include "records/sorting/SorteringRecord.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"

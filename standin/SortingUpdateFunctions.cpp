@@ -29,11 +29,11 @@
 #include <string>
 #include <vector>
 
-#include "deliveries/records/LeveringRecord.h"
+#include "records/deliveries/LeveringRecord.h"
 #include "foundation/lib/MyString.h"
-#include "members/records/MedlemRecord.h"
-#include "shell/records/UserRecord.h"
-#include "sorting/records/SorteringRecord.h"
+#include "records/members/MedlemRecord.h"
+#include "records/shell/UserRecord.h"
+#include "records/sorting/SorteringRecord.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/RecordHeader.h"
 

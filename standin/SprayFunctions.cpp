@@ -56,13 +56,13 @@
 #include <vector>
 #include <string>
 
-#include "fields/records/FeltRecord.h"
-#include "fields/records/SproytRecord.h"
+#include "records/fields/FeltRecord.h"
+#include "records/fields/SproytRecord.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
-#include "fields/records/MiddelRecord.h"
+#include "records/fields/MiddelRecord.h"
 #include "foundation/lib/MyTime.h"
-#include "shell/records/UserRecord.h"
+#include "records/shell/UserRecord.h"
 #include "standin/FunctionHelpers.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/RecordHeader.h"

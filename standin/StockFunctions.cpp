@@ -31,8 +31,8 @@
 
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyTime.h"
-#include "products/records/VareBookRecord.h"
-#include "products/records/VareRecord.h"
+#include "records/products/VareBookRecord.h"
+#include "records/products/VareRecord.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/ItemCounts.h"
 #include "standin/RecordHeader.h"

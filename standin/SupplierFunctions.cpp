@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "codes/records/FKRecord.h"
+#include "records/codes/FKRecord.h"
 #include "foundation/lib/MyString.h"
-#include "members/records/LevRecord.h"
-#include "members/records/PersonRecord.h"
+#include "records/members/LevRecord.h"
+#include "records/members/PersonRecord.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"

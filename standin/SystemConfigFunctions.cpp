@@ -17,9 +17,9 @@
 #include <cstring>
 #include <string>
 
-#include "shell/records/MyUser.h"
-#include "shell/records/ServerFunctions.h"
-#include "shell/records/SystemConfigRecord.h"
+#include "records/shell/MyUser.h"
+#include "records/shell/ServerFunctions.h"
+#include "records/shell/SystemConfigRecord.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/Passwords.h"
 

@@ -5,11 +5,11 @@
 #include <utility>
 
 #include "foundation/lib/MyString.h"
-#include "shell/records/MyUser.h"
-#include "shell/records/TableCatalog.h"
-#include "shell/records/UserRecord.h"
+#include "records/shell/MyUser.h"
+#include "records/shell/TableCatalog.h"
+#include "records/shell/UserRecord.h"
 #include "standin/RecordHeader.h"
-#include "ui/records/TextRecord.h"
+#include "records/ui/TextRecord.h"
 
 namespace {
 

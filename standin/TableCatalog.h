@@ -1,6 +1,6 @@
 #pragma once
 // The tables the stand-in server keeps: every table of the one table catalog
-// (shell/records/TableCatalog.h), in its order, with its record size, and the
+// (records/shell/TableCatalog.h), in its order, with its record size, and the
 // list views each table offers (columns defined on the record layout).
 
 #include <cstdint>

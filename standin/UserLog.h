@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/records/MyUser.h"
+#include "records/shell/MyUser.h"
 
 class TStandInStore;
 

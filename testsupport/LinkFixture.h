@@ -25,7 +25,7 @@
 #include "foundation/lib/uLogging.h"
 #include "foundation/net/FieldStream.h"
 #include "foundation/net/dBLink.h"
-#include "shell/records/MyUser.h"
+#include "records/shell/MyUser.h"
 #include "testsupport/ScriptedPeer.h"
 #include "testsupport/StandIn.h"
 #include "testsupport/TestSupport.h"

@@ -20,7 +20,7 @@
 #include "foundation/net/FieldStream.h"
 #include "foundation/net/MySockets.h"
 #include "foundation/net/dBLink.h"
-#include "shell/records/UserRecord.h"
+#include "records/shell/UserRecord.h"
 
 extern char** environ;
 

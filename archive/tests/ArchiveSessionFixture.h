@@ -16,8 +16,8 @@
 #include <string>
 
 #include "archive/MyDoc.h"
-#include "shell/records/TableCatalog.h"
-#include "shell/records/UserRecord.h"
+#include "records/shell/TableCatalog.h"
+#include "records/shell/UserRecord.h"
 #include "testsupport/AdminSession.h"
 
 namespace archivetest {

@@ -32,7 +32,7 @@
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/uLogging.h"
 #include "foundation/net/dBLink.h"
-#include "shell/records/UserRecord.h"
+#include "records/shell/UserRecord.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/ModalDialogs.h"

@@ -18,7 +18,7 @@
 #include "archive/DocFiles.h"
 #include "archive/MyDoc.h"
 #include "archive/PrivacyNotice.h"
-#include "archive/records/DocRecord.h"
+#include "records/archive/DocRecord.h"
 #include "archive/tests/ArchiveSessionFixture.h"
 #include "foundation/lib/HookSlot.h"
 #include "testsupport/AdminSession.h"

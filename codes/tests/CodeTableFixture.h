@@ -11,7 +11,7 @@
 #include "codes/CodeTableForms.h"
 #include "codes/CodeScreens.h"
 #include "codes/MyFK.h"
-#include "codes/records/FKRecord.h"
+#include "records/codes/FKRecord.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/TestSupport.h"
 #include "ui/grid/MyView.h"

@@ -20,7 +20,7 @@
 
 #include "codes/CodeTableForms.h"
 #include "codes/MyFK.h"
-#include "codes/records/FKRecord.h"
+#include "records/codes/FKRecord.h"
 #include "codes/tests/CodeTableFixture.h"
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/entity/PackingHouses.h"

@@ -9,7 +9,7 @@
 
 #include "codes/CodeFields.h"
 #include "codes/MyFK.h"
-#include "codes/records/FKRecord.h"
+#include "records/codes/FKRecord.h"
 #include "deliveries/MyLevering.h"
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/lib/Clock.h"

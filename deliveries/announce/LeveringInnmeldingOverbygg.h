@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <string>
 
-#include "members/records/MedlemRecord.h"
+#include "records/members/MedlemRecord.h"
 #include "ui/forms/UMyLanForm.h"
 
 class TFKLookup;

@@ -23,7 +23,7 @@
 #include "foundation/lib/UiBridge.h"
 #include "foundation/net/dBLink.h"
 #include "members/MemberScreens.h"
-#include "members/records/MedlemRecord.h"
+#include "records/members/MedlemRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/FormRegistry.h"
 #include "ui/forms/LookupCombos.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "deliveries/records/KasseRecords.h"
+#include "records/deliveries/KasseRecords.h"
 #include "ui/forms/RecordEdit.h"
 #include "ui/forms/UMyLanForm.h"
 #include "ui/forms/udBForm.h"

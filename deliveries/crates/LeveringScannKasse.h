@@ -21,7 +21,7 @@
 #include <functional>
 #include <string>
 
-#include "deliveries/records/LeveringRecord.h"
+#include "records/deliveries/LeveringRecord.h"
 #include "deliveries/scale/VektFormBase.h"
 #include "deliveries/crates/CrateScanScreens.h"
 

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "deliveries/crates/LeveringScannKasse.h"
-#include "products/records/VareRecord.h"
+#include "records/products/VareRecord.h"
 
 class TMyCheck;
 class TMyRadio;

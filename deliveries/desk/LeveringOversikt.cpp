@@ -19,11 +19,11 @@
 
 #include "codes/CodeFields.h"
 #include "codes/MyFK.h"
-#include "codes/records/FKRecord.h"
+#include "records/codes/FKRecord.h"
 #include "deliveries/MyLevering.h"
 #include "deliveries/desk/DeliveryDeskActions.h"
-#include "deliveries/records/LeveringDeskRecord.h"
-#include "deliveries/records/LeveringRecord.h"
+#include "records/deliveries/LeveringDeskRecord.h"
+#include "records/deliveries/LeveringRecord.h"
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/entity/PackingHouses.h"
 #include "foundation/lib/Clock.h"
@@ -34,15 +34,15 @@
 #include "foundation/lib/uLogging.h"
 #include "members/MedlemCalc.h"
 #include "members/MyMedlem.h"
-#include "members/records/MedlemRecord.h"
+#include "records/members/MedlemRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
 #include "foundation/net/dBLink.h"
-#include "shell/records/ServerFunctions.h"
-#include "shell/records/SystemConfigRecord.h"
+#include "records/shell/ServerFunctions.h"
+#include "records/shell/SystemConfigRecord.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "deliveries/desk/LeveringOversiktCalc.h"
-#include "deliveries/records/LeveringRecord.h"
+#include "records/deliveries/LeveringRecord.h"
 #include "ui/forms/udBForm.h"
 
 class QComboBox;

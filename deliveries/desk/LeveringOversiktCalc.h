@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "deliveries/records/LeveringRecord.h"
+#include "records/deliveries/LeveringRecord.h"
 
 // The start text "flags|ignored|main group|sub group". The flags count
 // only with at least six characters: 1-4 "1" check announced, in store,

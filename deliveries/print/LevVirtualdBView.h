@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "deliveries/records/LeveringRecord.h"
+#include "records/deliveries/LeveringRecord.h"
 #include "foundation/entity/LinkTables.h"
 
 class TPrint;

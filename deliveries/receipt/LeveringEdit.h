@@ -25,8 +25,8 @@
 #include <string>
 #include <vector>
 
-#include "codes/records/FKRecord.h"
-#include "deliveries/records/LeveringRecord.h"
+#include "records/codes/FKRecord.h"
+#include "records/deliveries/LeveringRecord.h"
 #include "deliveries/receipt/LeveringEditPanels.h"
 #include "ui/forms/RecordEdit.h"
 

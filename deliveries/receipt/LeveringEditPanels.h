@@ -11,7 +11,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "deliveries/records/LeveringRecord.h"
+#include "records/deliveries/LeveringRecord.h"
 #include "ui/forms/RecordEdit.h"
 
 class TMyMemo;

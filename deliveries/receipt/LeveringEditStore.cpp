@@ -12,7 +12,7 @@
 #include <string>
 
 #include "codes/MyFK.h"
-#include "codes/records/FKRecord.h"
+#include "records/codes/FKRecord.h"
 #include "deliveries/LeveringCalc.h"
 #include "deliveries/MyLevering.h"
 #include "deliveries/receipt/LeveringEdit.h"

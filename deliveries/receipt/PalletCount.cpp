@@ -4,7 +4,7 @@
 
 #include "foundation/entity/dBView.h"
 #include "foundation/net/dBLink.h"
-#include "pallets/records/PalleRecord.h"
+#include "records/pallets/PalleRecord.h"
 
 bool GetDeliveryPalletCounts(std::int32_t DeliveryFp, std::int32_t& Pallets, std::int32_t& Second,
                              std::int32_t& Third) {

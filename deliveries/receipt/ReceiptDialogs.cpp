@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "deliveries/MySilo.h"
-#include "deliveries/records/SiloRecord.h"
+#include "records/deliveries/SiloRecord.h"
 #include "foundation/lib/Codepage.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyMath.h"

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "deliveries/records/LeveringRecord.h"
-#include "products/records/PrisGruppeRecord.h"
+#include "records/deliveries/LeveringRecord.h"
+#include "records/products/PrisGruppeRecord.h"
 #include "ui/forms/UMyLanForm.h"
 
 class TDBLookup;

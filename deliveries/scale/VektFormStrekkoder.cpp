@@ -13,10 +13,10 @@
 
 #include "codes/CodeFields.h"
 #include "codes/MyFK.h"
-#include "codes/records/FKRecord.h"
+#include "records/codes/FKRecord.h"
 #include "deliveries/MyDeliveryTables.h"
 #include "deliveries/MyLevering.h"
-#include "deliveries/records/KasseRecords.h"
+#include "records/deliveries/KasseRecords.h"
 #include "deliveries/scale/WeighingList.h"
 #include "foundation/entity/MyList.h"
 #include "foundation/lib/Clock.h"

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "deliveries/records/LeveringRecord.h"
+#include "records/deliveries/LeveringRecord.h"
 #include "deliveries/scale/VektFormBase.h"
 
 class QTimer;

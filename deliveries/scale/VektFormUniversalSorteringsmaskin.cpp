@@ -8,8 +8,8 @@
 #include <cmath>
 
 #include "deliveries/MyDeliveryTables.h"
-#include "deliveries/records/KasseRecords.h"
-#include "deliveries/records/LeveringRecord.h"
+#include "records/deliveries/KasseRecords.h"
+#include "records/deliveries/LeveringRecord.h"
 #include "deliveries/scale/ScaleFormScreens.h"
 #include "foundation/entity/MyList.h"
 #include "foundation/lib/Clock.h"

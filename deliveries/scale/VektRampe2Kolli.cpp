@@ -11,7 +11,7 @@
 #include <set>
 
 #include "deliveries/MyDeliveryTables.h"
-#include "deliveries/records/KasseRecords.h"
+#include "records/deliveries/KasseRecords.h"
 #include "deliveries/scale/WeighingList.h"
 #include "foundation/entity/MyList.h"
 #include "foundation/lib/Clock.h"

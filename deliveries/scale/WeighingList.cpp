@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "deliveries/MyDeliveryTables.h"
-#include "deliveries/records/KasseRecords.h"
+#include "records/deliveries/KasseRecords.h"
 #include "foundation/entity/MyList.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyLan.h"

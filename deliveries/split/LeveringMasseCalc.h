@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "deliveries/records/LeveringRecord.h"
+#include "records/deliveries/LeveringRecord.h"
 
 // Puts a packaging code into the delivery's next free packaging row (none
 // free: nothing). A pallet of a delivery with an item counts the units per

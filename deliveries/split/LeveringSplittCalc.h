@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string>
 
-#include "deliveries/records/LeveringRecord.h"
-#include "sorting/records/SorteringRecord.h"
+#include "records/deliveries/LeveringRecord.h"
+#include "records/sorting/SorteringRecord.h"
 
 // The producers a split goes to (slots 1-4; record number 0: empty slot).
 struct TSplitProducer {

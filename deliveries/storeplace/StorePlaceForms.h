@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "deliveries/records/LeveringRecord.h"
+#include "records/deliveries/LeveringRecord.h"
 #include "foundation/lib/HookSlot.h"
 #include "ui/forms/UMyLanForm.h"
 #include "ui/forms/udBForm.h"

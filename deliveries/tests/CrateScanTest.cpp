@@ -20,7 +20,7 @@
 #include "deliveries/MyDeliveryTables.h"
 #include "deliveries/MyLevering.h"
 #include "deliveries/crates/LeveringScannKasse.h"
-#include "deliveries/records/LeveringRecord.h"
+#include "records/deliveries/LeveringRecord.h"
 #include "deliveries/scale/ScaleLines.h"
 #include "deliveries/serial/ComPort.h"
 #include "foundation/lib/Clock.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "deliveries/MyDeliveryTables.h"
-#include "deliveries/records/DeliveryServerFunctions.h"
-#include "deliveries/records/KasseRecords.h"
+#include "records/deliveries/DeliveryServerFunctions.h"
+#include "records/deliveries/KasseRecords.h"
 #include "deliveries/tests/QueryWireFixture.h"
 #include "foundation/lib/Codepage.h"
 #include "foundation/lib/MyTime.h"

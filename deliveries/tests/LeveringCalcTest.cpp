@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "deliveries/LeveringCalc.h"
-#include "deliveries/records/LeveringRecord.h"
+#include "records/deliveries/LeveringRecord.h"
 #include "foundation/lib/UiBridge.h"
 #include "testsupport/RawRecords.h"
 #include "testsupport/TestSupport.h"

@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "deliveries/receipt/ReceiptDialogs.h"
-#include "deliveries/records/KasseRecords.h"
-#include "deliveries/records/LeveringVegdRecord.h"
-#include "deliveries/records/SiloInnUtRecord.h"
-#include "deliveries/records/SiloRecord.h"
+#include "records/deliveries/KasseRecords.h"
+#include "records/deliveries/LeveringVegdRecord.h"
+#include "records/deliveries/SiloInnUtRecord.h"
+#include "records/deliveries/SiloRecord.h"
 #include "deliveries/scale/ScaleLines.h"
 #include "deliveries/scale/VektFormStrekkoder.h"
 #include "deliveries/scale/VektFormUniversalSorteringsmaskin.h"

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "codes/MyFK.h"
-#include "codes/records/FKRecord.h"
+#include "records/codes/FKRecord.h"
 #include "deliveries/MyLevering.h"
 #include "deliveries/announce/LeveringInnmeldingOverbygg.h"
 #include "foundation/entity/LoginProfile.h"
@@ -24,7 +24,7 @@
 #include "foundation/lib/MyTime.h"
 #include "foundation/net/dBLink.h"
 #include "members/MyMedlem.h"
-#include "members/records/MedlemRecord.h"
+#include "records/members/MedlemRecord.h"
 #include "testsupport/AdminSession.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"

@@ -15,7 +15,7 @@
 
 #include "deliveries/LeveringSelectLevering.h"
 #include "deliveries/MyLevering.h"
-#include "deliveries/records/LeveringRecord.h"
+#include "records/deliveries/LeveringRecord.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyTime.h"
 #include "testsupport/AdminSession.h"

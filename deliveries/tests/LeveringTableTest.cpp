@@ -18,7 +18,7 @@
 
 #include "deliveries/DeliveryScreens.h"
 #include "deliveries/MyLevering.h"
-#include "deliveries/records/LeveringRecord.h"
+#include "records/deliveries/LeveringRecord.h"
 #include "fields/FeltScreens.h"
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/entity/PackingHouses.h"
@@ -29,7 +29,7 @@
 #include "foundation/lib/MyTime.h"
 #include "foundation/net/dBLink.h"
 #include "members/MyMedlem.h"
-#include "members/records/MedlemRecord.h"
+#include "records/members/MedlemRecord.h"
 #include "products/ProductScreens.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/ModalDialogs.h"

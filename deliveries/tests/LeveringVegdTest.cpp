@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "deliveries/MyDeliveryTables.h"
-#include "deliveries/records/LeveringVegdRecord.h"
+#include "records/deliveries/LeveringVegdRecord.h"
 #include "deliveries/tests/QueryWireFixture.h"
 #include "foundation/entity/RecordHeader.h"
 #include "foundation/lib/Codepage.h"

@@ -20,7 +20,7 @@
 #include "deliveries/MySilo.h"
 #include "deliveries/receipt/LeveringEdit.h"
 #include "deliveries/receipt/ReceiptScreens.h"
-#include "deliveries/records/LeveringRecord.h"
+#include "records/deliveries/LeveringRecord.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyTime.h"
 #include "members/MyMedlem.h"

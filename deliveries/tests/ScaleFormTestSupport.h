@@ -18,7 +18,7 @@
 
 #include "deliveries/MyDeliveryTables.h"
 #include "deliveries/MyLevering.h"
-#include "deliveries/records/LeveringRecord.h"
+#include "records/deliveries/LeveringRecord.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/WorkFolder.h"
 #include "testsupport/AdminSession.h"

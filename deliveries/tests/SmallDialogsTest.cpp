@@ -22,7 +22,7 @@
 #include "foundation/lib/MyTime.h"
 #include "products/MyPrisGruppe.h"
 #include "products/VareTools.h"
-#include "products/records/PrisGruppeRecord.h"
+#include "records/products/PrisGruppeRecord.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/ModalDialogs.h"
 #include "testsupport/Widgets.h"

@@ -26,7 +26,7 @@
 
 #include "deliveries/MyDeliveryTables.h"
 #include "deliveries/MyLevering.h"
-#include "deliveries/records/LeveringRecord.h"
+#include "records/deliveries/LeveringRecord.h"
 #include "deliveries/scale/VektFormStrekkoder.h"
 #include "deliveries/tests/ScaleFormTestSupport.h"
 #include "foundation/lib/Clock.h"

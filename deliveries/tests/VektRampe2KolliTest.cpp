@@ -22,7 +22,7 @@
 
 #include "deliveries/MyDeliveryTables.h"
 #include "deliveries/MyLevering.h"
-#include "deliveries/records/LeveringRecord.h"
+#include "records/deliveries/LeveringRecord.h"
 #include "deliveries/scale/VektRampe2Kolli.h"
 #include "deliveries/tests/ScaleFormTestSupport.h"
 #include "foundation/lib/Clock.h"

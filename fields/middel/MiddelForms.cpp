@@ -34,7 +34,7 @@
 #include "ui/forms/Pickers.h"
 #include "products/MyVare.h"
 #include "products/ProductScreens.h"
-#include "products/records/VareRecord.h"
+#include "records/products/VareRecord.h"
 #include "foundation/lib/HookSlot.h"
 #include "fields/middel/MiddelCombine.h"
 #include "ui/forms/ScreenRegistry.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "fields/records/MiddelRecord.h"
+#include "records/fields/MiddelRecord.h"
 #include "ui/forms/RecordEdit.h"
 #include "ui/forms/udBForm.h"
 

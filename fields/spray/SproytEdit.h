@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "fields/records/SproytRecord.h"
+#include "records/fields/SproytRecord.h"
 #include "fields/spray/SproytFormsCommon.h"
 #include "ui/forms/UdBEdit.h"
 

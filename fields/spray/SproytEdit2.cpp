@@ -21,7 +21,7 @@
 
 #include "codes/CodeFields.h"
 #include "codes/MyFK.h"
-#include "codes/records/FKRecord.h"
+#include "records/codes/FKRecord.h"
 #include "fields/FeltOversikt.h"
 #include "fields/MyFelt.h"
 #include "fields/MyMiddel.h"

@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "fields/records/SproytRecord.h"
+#include "records/fields/SproytRecord.h"
 #include "fields/spray/SproytFormsCommon.h"
 #include "foundation/lib/HookSlot.h"
 #include "ui/forms/RecordEdit.h"

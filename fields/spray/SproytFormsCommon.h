@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "fields/records/SproytRecord.h"
+#include "records/fields/SproytRecord.h"
 
 class QComboBox;
 class QEvent;

@@ -15,9 +15,9 @@
 #include "foundation/lib/MyTime.h"
 #include "foundation/net/dBLink.h"
 #include "members/MyMedlem.h"
-#include "members/records/MedlemRecord.h"
-#include "shell/records/ServerFunctions.h"
-#include "shell/records/SystemConfigRecord.h"
+#include "records/members/MedlemRecord.h"
+#include "records/shell/ServerFunctions.h"
+#include "records/shell/SystemConfigRecord.h"
 #include "ui/print/PrintTables.h"
 #include "ui/print/uPrintBase.h"
 

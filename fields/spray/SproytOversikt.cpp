@@ -10,7 +10,7 @@
 #include <algorithm>
 
 #include "fields/MyFelt.h"
-#include "fields/records/FeltRecord.h"
+#include "records/fields/FeltRecord.h"
 #include "fields/spray/SproytViewsCommon.h"
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/lib/MyLan.h"
@@ -18,7 +18,7 @@
 #include "foundation/lib/UiBridge.h"
 #include "members/MemberScreens.h"
 #include "members/MyMedlem.h"
-#include "members/records/MedlemRecord.h"
+#include "records/members/MedlemRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/OverviewControls.h"
 #include "ui/forms/LookupCombos.h"

@@ -16,7 +16,7 @@
 #include "foundation/lib/UiBridge.h"
 #include "members/MemberScreens.h"
 #include "members/MyMedlem.h"
-#include "members/records/MedlemRecord.h"
+#include "records/members/MedlemRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/OverviewControls.h"
 #include "ui/forms/LookupCombos.h"

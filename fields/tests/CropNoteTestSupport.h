@@ -17,7 +17,7 @@
 #include "fields/NotatForms.h"
 #include "foundation/entity/LoginProfile.h"
 #include "members/MyMedlem.h"
-#include "members/records/MedlemRecord.h"
+#include "records/members/MedlemRecord.h"
 #include "testsupport/AdminSession.h"
 #include "ui/forms/LayoutCheck.h"
 

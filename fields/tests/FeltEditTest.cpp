@@ -18,11 +18,11 @@
 #include <string>
 
 #include "codes/MyFK.h"
-#include "codes/records/FKRecord.h"
+#include "records/codes/FKRecord.h"
 #include "fields/FeltEdit.h"
 #include "fields/FeltScreens.h"
 #include "fields/MyFelt.h"
-#include "fields/records/FeltRecord.h"
+#include "records/fields/FeltRecord.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyTime.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "fields/records/FeltRecord.h"
+#include "records/fields/FeltRecord.h"
 
 namespace {
 

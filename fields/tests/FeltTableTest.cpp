@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "fields/MyFelt.h"
-#include "fields/records/FeltRecord.h"
+#include "records/fields/FeltRecord.h"
 #include "foundation/lib/MyTime.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/PdfTools.h"

@@ -9,7 +9,7 @@
 
 #include "fields/FieldScreens.h"
 #include "fields/MyGrenvakta.h"
-#include "fields/records/GrenvaktaRecord.h"
+#include "records/fields/GrenvaktaRecord.h"
 #include "foundation/entity/dBView.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/Widgets.h"

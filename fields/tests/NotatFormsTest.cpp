@@ -16,7 +16,7 @@
 
 #include "fields/MyNotat.h"
 #include "fields/NotatForms.h"
-#include "fields/records/NotatRecord.h"
+#include "records/fields/NotatRecord.h"
 #include "fields/tests/CropNoteTestSupport.h"
 #include "foundation/entity/RecordText.h"
 #include "foundation/entity/LoginProfile.h"
@@ -24,7 +24,7 @@
 #include "foundation/lib/MyTime.h"
 #include "members/MedlemSearch.h"
 #include "members/MyMedlem.h"
-#include "members/records/MedlemRecord.h"
+#include "records/members/MedlemRecord.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/ModalDialogs.h"
 #include "ui/forms/LayoutCheck.h"

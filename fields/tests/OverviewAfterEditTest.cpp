@@ -15,7 +15,7 @@
 #include <string>
 
 #include "codes/MyFK.h"
-#include "codes/records/FKRecord.h"
+#include "records/codes/FKRecord.h"
 #include "fields/FeltEdit.h"
 #include "fields/FeltOversikt.h"
 #include "fields/FeltScreens.h"
@@ -26,7 +26,7 @@
 #include "fields/VatningForms.h"
 #include "foundation/lib/MyTime.h"
 #include "members/MyMedlem.h"
-#include "members/records/MedlemRecord.h"
+#include "records/members/MedlemRecord.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/OverviewEdits.h"
 #include "ui/forms/Myedits.h"

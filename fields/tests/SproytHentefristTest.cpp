@@ -11,7 +11,7 @@
 
 #include "fields/MyFelt.h"
 #include "fields/MySproyt.h"
-#include "fields/records/FeltRecord.h"
+#include "records/fields/FeltRecord.h"
 #include "foundation/lib/MyTime.h"
 #include "testsupport/AdminSession.h"
 

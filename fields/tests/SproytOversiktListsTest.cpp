@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "fields/MySproyt.h"
-#include "fields/records/SproytRecord.h"
+#include "records/fields/SproytRecord.h"
 #include "fields/spray/SproytOversikt.h"
 #include "fields/spray/SproytViews.h"
 #include "foundation/lib/Clock.h"

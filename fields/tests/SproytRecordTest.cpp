@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "fields/records/SproytRecord.h"
+#include "records/fields/SproytRecord.h"
 
 namespace {
 

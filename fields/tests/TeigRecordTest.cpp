@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "fields/MyTeig.h"
-#include "fields/records/TeigRecord.h"
-#include "fields/records/VatningRecord.h"
+#include "records/fields/TeigRecord.h"
+#include "records/fields/VatningRecord.h"
 
 namespace {
 

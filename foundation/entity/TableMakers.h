@@ -1,7 +1,7 @@
 #pragma once
 // The makers of the global table objects, by table name.
 //
-// The table list is the table catalog (shell/records/TableCatalog.h); the
+// The table list is the table catalog (records/shell/TableCatalog.h); the
 // classes of the table objects belong to the modules. Each module registers
 // the makers of its tables once, at start-up (Register<Module>Tables), and
 // the main form walks the catalog and has each table made by its maker

@@ -4,10 +4,10 @@
 // query (59) that table 0 (the server-wide functions) and every table answer.
 //
 // Every server function code is written once. A table's own functions live
-// in its module's records header (members/records/MedlemRecord.h has
+// in its module's records header (records/members/MedlemRecord.h has
 // MedlemFn, ...); the server-wide functions of the administration, the
 // maintenance functions of every table, the generic list view types and the
-// server jobs continue these namespaces in shell/records/ServerFunctions.h,
+// server jobs continue these namespaces in records/shell/ServerFunctions.h,
 // which includes this header. The client and the stand-in server use the
 // same names.
 //

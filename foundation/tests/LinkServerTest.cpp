@@ -10,8 +10,8 @@
 
 #include "foundation/lib/Codepage.h"
 #include "foundation/lib/MyString.h"
-#include "shell/records/ServerFunctions.h"
-#include "shell/records/UserRecord.h"
+#include "records/shell/ServerFunctions.h"
+#include "records/shell/UserRecord.h"
 #include "testsupport/LinkFixture.h"
 #include "testsupport/StandIn.h"
 

@@ -6,7 +6,7 @@
 
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyFile.h"
-#include "shell/records/UserRecord.h"
+#include "records/shell/UserRecord.h"
 #include "testsupport/LinkFixture.h"
 
 using linktest::AcceptLogins;

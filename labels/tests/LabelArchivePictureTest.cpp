@@ -18,7 +18,7 @@
 
 #include "archive/ArchiveLookups.h"
 #include "archive/MyDoc.h"
-#include "archive/records/DocRecord.h"
+#include "records/archive/DocRecord.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "labels/LabelScreens.h"

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "deliveries/records/LeveringRecord.h"
+#include "records/deliveries/LeveringRecord.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "labels/MyPrintEtikett.h"
-#include "orders/records/BestillingRecord.h"
-#include "products/records/VareRecord.h"
+#include "records/orders/BestillingRecord.h"
+#include "records/products/VareRecord.h"
 #include "testsupport/PdfTools.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/RawRecords.h"

@@ -6,7 +6,7 @@
 #include <QComboBox>
 
 #include "LabelPrintFixture.h"
-#include "codes/records/FKRecord.h"
+#include "records/codes/FKRecord.h"
 #include "labels/LeveringPrintLabels.h"
 #include "ui/forms/Myedits.h"
 #include "ui/print/PrintDialogs.h"

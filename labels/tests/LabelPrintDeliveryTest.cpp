@@ -10,7 +10,7 @@
 #include <algorithm>
 
 #include "LabelPrintFixture.h"
-#include "deliveries/records/SiloInnUtRecord.h"
+#include "records/deliveries/SiloInnUtRecord.h"
 #include "labels/PrintEtikettForLevering.h"
 #include "ui/forms/Myedits.h"
 

@@ -12,7 +12,7 @@
 #include "LabelPrintFixture.h"
 #include "foundation/lib/ConfigFiles.h"
 #include "labels/PrintEtikettFraSortering.h"
-#include "labels/records/GradingStatusRecord.h"
+#include "records/labels/GradingStatusRecord.h"
 #include "ui/forms/Myedits.h"
 
 using namespace labelprint;

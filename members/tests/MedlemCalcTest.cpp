@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "members/MedlemCalc.h"
-#include "members/records/MedlemRecord.h"
+#include "records/members/MedlemRecord.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "members/MedlemEdit.h"
 #include "members/MedlemSharePassword.h"
 #include "members/tests/MedlemFormFixture.h"
-#include "shell/records/UserRecord.h"
+#include "records/shell/UserRecord.h"
 #include "testsupport/ModalDialogs.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/ScreenRegistry.h"

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "members/MedlemEdit.h"
-#include "members/records/MedlemRecord.h"
+#include "records/members/MedlemRecord.h"
 #include "members/tests/MedlemSearchFixture.h"
 
 namespace medlemtest {

@@ -29,7 +29,7 @@
 #include "members/MedlemXml.h"
 #include "members/tests/LeaveField.h"
 #include "members/tests/MedlemFormFixture.h"
-#include "shell/records/UserRecord.h"
+#include "records/shell/UserRecord.h"
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/ModalDialogs.h"
 #include "testsupport/OverviewEdits.h"

@@ -8,10 +8,10 @@
 #include <cstring>
 #include <memory>
 
-#include "deliveries/records/LeveringRecord.h"
-#include "fields/records/FeltRecord.h"
-#include "fields/records/JordProveRecord.h"
-#include "fields/records/SproytRecord.h"
+#include "records/deliveries/LeveringRecord.h"
+#include "records/fields/FeltRecord.h"
+#include "records/fields/JordProveRecord.h"
+#include "records/fields/SproytRecord.h"
 #include "foundation/entity/PackingHouses.h"
 #include "members/MedlemEdit.h"
 #include "members/MedlemKsl.h"

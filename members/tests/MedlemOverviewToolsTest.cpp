@@ -20,9 +20,9 @@
 #include <regex>
 
 #include "codes/MyFK.h"
-#include "codes/records/FKRecord.h"
-#include "deliveries/records/LeveringRecord.h"
-#include "fields/records/FeltRecord.h"
+#include "records/codes/FKRecord.h"
+#include "records/deliveries/LeveringRecord.h"
+#include "records/fields/FeltRecord.h"
 #include "foundation/lib/Accounting.h"
 #include "foundation/lib/Codepage.h"
 #include "foundation/lib/MyTime.h"
@@ -31,7 +31,7 @@
 #include "members/MedlemOversikt.h"
 #include "members/MemberCommands.h"
 #include "members/MyMedlem.h"
-#include "shell/records/UserRecord.h"
+#include "records/shell/UserRecord.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/ModalDialogs.h"
 #include "testsupport/UrlCatcher.h"

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "codes/MyFK.h"
-#include "codes/records/FKRecord.h"
+#include "records/codes/FKRecord.h"
 #include "foundation/entity/MyList.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyTime.h"
 #include "members/MemberScreens.h"
 #include "members/MyMedlem.h"
-#include "members/records/MedlemRecord.h"
+#include "records/members/MedlemRecord.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/TestSupport.h"
 #include "ui/forms/udBForm.h"

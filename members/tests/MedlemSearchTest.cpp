@@ -15,7 +15,7 @@
 
 #include "members/MedlemSearch.h"
 #include "members/tests/MedlemSearchFixture.h"
-#include "shell/records/UserRecord.h"
+#include "records/shell/UserRecord.h"
 #include "testsupport/ModalDialogs.h"
 #include "ui/grid/MyView.h"
 

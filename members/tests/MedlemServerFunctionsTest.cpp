@@ -9,10 +9,10 @@
 #include <memory>
 
 #include "codes/MyFK.h"
-#include "deliveries/records/LeveringRecord.h"
+#include "records/deliveries/LeveringRecord.h"
 #include "foundation/lib/MyTime.h"
 #include "members/MyMedlem.h"
-#include "shell/records/UserRecord.h"
+#include "records/shell/UserRecord.h"
 #include "testsupport/AdminSession.h"
 
 namespace {

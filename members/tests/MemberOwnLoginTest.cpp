@@ -14,7 +14,7 @@
 #include "foundation/lib/UiBridge.h"
 #include "members/MedlemEdit.h"
 #include "members/tests/MedlemFormFixture.h"
-#include "shell/records/UserRecord.h"
+#include "records/shell/UserRecord.h"
 #include "testsupport/ModalDialogs.h"
 #include "testsupport/Widgets.h"
 #include "ui/forms/UMyLanForm.h"

@@ -11,9 +11,9 @@
 
 #include "foundation/net/MySockets.h"
 #include "foundation/net/dBLink.h"
-#include "members/records/MedlemRecord.h"
+#include "records/members/MedlemRecord.h"
 #include "members/tests/MedlemSearchFixture.h"
-#include "shell/records/UserRecord.h"
+#include "records/shell/UserRecord.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "foundation/lib/MyString.h"
 #include "members/MemberScreens.h"
 #include "members/MyMedlem.h"
-#include "members/records/MedlemRecord.h"
+#include "records/members/MedlemRecord.h"
 
 bool FakturaSearchCustomer(QWidget* Owner, const char* Filter, std::int32_t& MemberFp) {
   if (LoginProfile.MemberLogin || !dBMedlem) return false;

@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <string>
 
-#include "orders/records/FakturaRecord.h"
+#include "records/orders/FakturaRecord.h"
 #include "ui/forms/RecordEdit.h"
 
 class QComboBox;

@@ -23,12 +23,12 @@
 #include "foundation/lib/MyXml.h"
 #include "foundation/net/dBLink.h"
 #include "members/MyMedlem.h"
-#include "members/records/MedlemRecord.h"
+#include "records/members/MedlemRecord.h"
 #include "orders/MyBestilling.h"
 #include "orders/MyFaktura.h"
-#include "orders/records/BestillingRecord.h"
+#include "records/orders/BestillingRecord.h"
 #include "orders/invoice/FakturaExportSettings.h"
-#include "orders/records/FakturaLinjeRecord.h"
+#include "records/orders/FakturaLinjeRecord.h"
 
 namespace {
 

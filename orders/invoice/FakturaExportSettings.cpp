@@ -5,8 +5,8 @@
 
 #include "foundation/lib/MyString.h"
 #include "foundation/net/dBLink.h"
-#include "shell/records/ServerFunctions.h"
-#include "shell/records/SystemConfigRecord.h"
+#include "records/shell/ServerFunctions.h"
+#include "records/shell/SystemConfigRecord.h"
 
 bool TFakturaUploadTarget::Complete() const {
   return Enabled && !TrimText(Server).empty() && Port > 0 && !TrimText(User).empty() &&

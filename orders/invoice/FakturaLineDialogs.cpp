@@ -17,7 +17,7 @@
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/UiBridge.h"
 #include "products/MyVare.h"
-#include "products/records/VareRecord.h"
+#include "records/products/VareRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/NamedControls.h"

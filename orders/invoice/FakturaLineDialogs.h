@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "orders/records/BestillingRecord.h"
+#include "records/orders/BestillingRecord.h"
 #include "ui/forms/UMyLanForm.h"
 
 class QComboBox;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "orders/records/FakturaRecord.h"
+#include "records/orders/FakturaRecord.h"
 
 class TdBFaktura;
 class TEntityWindow;

@@ -5,11 +5,11 @@
 
 #include <cstring>
 
-#include "members/records/MedlemRecord.h"
+#include "records/members/MedlemRecord.h"
 #include "orders/BestillingCalc.h"
-#include "orders/records/BestillingRecord.h"
-#include "pallets/records/FraktBrevRecord.h"
-#include "products/records/VareRecord.h"
+#include "records/orders/BestillingRecord.h"
+#include "records/pallets/FraktBrevRecord.h"
+#include "records/products/VareRecord.h"
 #include "testsupport/RawRecords.h"
 
 namespace {

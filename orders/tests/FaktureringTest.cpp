@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "codes/MyFK.h"
-#include "codes/records/FKRecord.h"
+#include "records/codes/FKRecord.h"
 #include "foundation/lib/Accounting.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyTime.h"
@@ -34,8 +34,8 @@
 #include "orders/invoice/FakturaOversikt.h"
 #include "orders/invoice/Fakturering.h"
 #include "products/MyVare.h"
-#include "shell/records/ServerFunctions.h"
-#include "shell/records/SystemConfigRecord.h"
+#include "records/shell/ServerFunctions.h"
+#include "records/shell/SystemConfigRecord.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/PdfTools.h"

@@ -12,7 +12,7 @@
 
 #include "foundation/lib/UiBridge.h"
 #include "members/MyMedlem.h"
-#include "members/records/MedlemRecord.h"
+#include "records/members/MedlemRecord.h"
 #include "orders/OrderDialogs.h"
 #include "orders/VareBestill.h"
 #include "testsupport/AdminSession.h"

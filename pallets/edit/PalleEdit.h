@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "pallets/edit/PalleEditSettings.h"
-#include "pallets/records/PalleItemRecord.h"
-#include "pallets/records/PalleRecord.h"
+#include "records/pallets/PalleItemRecord.h"
+#include "records/pallets/PalleRecord.h"
 #include "ui/forms/RecordEdit.h"
 
 class QComboBox;

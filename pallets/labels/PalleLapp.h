@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "pallets/records/PalleRecord.h"
+#include "records/pallets/PalleRecord.h"
 #include "ui/print/Print.h"
 
 class QWidget;

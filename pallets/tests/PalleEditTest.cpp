@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "codes/MyFK.h"
-#include "codes/records/FKRecord.h"
+#include "records/codes/FKRecord.h"
 #include "foundation/lib/MyMath.h"
 #include "deliveries/MyLevering.h"
 #include "foundation/lib/Clock.h"

@@ -5,10 +5,10 @@
 
 #include <cstring>
 
-#include "deliveries/records/LeveringRecord.h"
-#include "orders/records/BestillingRecord.h"
+#include "records/deliveries/LeveringRecord.h"
+#include "records/orders/BestillingRecord.h"
 #include "pallets/PalletCalc.h"
-#include "products/records/VareRecord.h"
+#include "records/products/VareRecord.h"
 #include "testsupport/RawRecords.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/WorkFolder.h"
 #include "members/MyMedlem.h"
-#include "members/records/MedlemRecord.h"
+#include "records/members/MedlemRecord.h"
 #include "orders/MyBestilling.h"
 #include "pallets/MyFraktBrev.h"
 #include "pallets/MyPalle.h"

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "deliveries/records/LeveringRecord.h"
+#include "records/deliveries/LeveringRecord.h"
 #include "pallets/waybill/WaybillLoading.h"
 #include "ui/forms/UMyLanForm.h"
 

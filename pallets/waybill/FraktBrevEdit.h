@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "pallets/records/FraktBrevRecord.h"
-#include "pallets/records/FraktbrevItemRecord.h"
+#include "records/pallets/FraktBrevRecord.h"
+#include "records/pallets/FraktbrevItemRecord.h"
 #include "ui/forms/RecordEdit.h"
 
 class TMyCheck;

@@ -15,7 +15,7 @@
 
 #include "foundation/entity/dBView.h"
 #include "pallets/labels/PalleLapp.h"
-#include "pallets/records/FraktBrevRecord.h"
+#include "records/pallets/FraktBrevRecord.h"
 #include "ui/forms/UMyLanForm.h"
 
 class TMyBitBtn;

@@ -13,7 +13,7 @@
 #include <cstdlib>
 
 #include "archive/MyDoc.h"
-#include "archive/records/DocRecord.h"
+#include "records/archive/DocRecord.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/Codepage.h"
 #include "foundation/lib/ConfigFiles.h"
@@ -26,7 +26,7 @@
 #include "foundation/lib/WorkFolder.h"
 #include "foundation/net/dBLink.h"
 #include "orders/MyBestilling.h"
-#include "orders/records/BestillingRecord.h"
+#include "records/orders/BestillingRecord.h"
 #include "pallets/MyFraktBrev.h"
 #include "platform/printkit/AllBoxDisplay.h"
 #include "ui/forms/Felles1.h"

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "foundation/lib/MyHeader.h"
-#include "pallets/records/FraktBrevRecord.h"
+#include "records/pallets/FraktBrevRecord.h"
 #include "ui/print/Print.h"
 
 class QLineEdit;

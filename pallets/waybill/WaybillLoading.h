@@ -8,9 +8,9 @@
 #include <functional>
 #include <string>
 
-#include "pallets/records/FraktBrevRecord.h"
-#include "pallets/records/FraktbrevItemRecord.h"
-#include "products/records/VareRecord.h"
+#include "records/pallets/FraktBrevRecord.h"
+#include "records/pallets/FraktbrevItemRecord.h"
+#include "records/products/VareRecord.h"
 
 class QWidget;
 

@@ -14,7 +14,7 @@
 #include <functional>
 
 #include "codes/MyFK.h"
-#include "codes/records/FKRecord.h"
+#include "records/codes/FKRecord.h"
 #include "foundation/entity/MyList.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/Codepage.h"
@@ -24,11 +24,11 @@
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "members/MyLev.h"
-#include "members/records/LevRecord.h"
+#include "records/members/LevRecord.h"
 #include "products/MyPO.h"
 #include "products/MyVare.h"
 #include "products/PODefaults.h"
-#include "products/records/VareRecord.h"
+#include "records/products/VareRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/NamedControls.h"
 #include "ui/forms/Pickers.h"

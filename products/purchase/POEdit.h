@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "products/records/PORecord.h"
+#include "records/products/PORecord.h"
 #include "ui/forms/RecordEdit.h"
 
 class QComboBox;

@@ -4,7 +4,7 @@
 
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
-#include "products/records/PORecord.h"
+#include "records/products/PORecord.h"
 
 namespace {
 

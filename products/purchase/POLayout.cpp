@@ -6,7 +6,7 @@
 #include "products/MyPO.h"
 #include "products/POOversikt.h"
 #include "products/purchase/POEdit.h"
-#include "products/records/PORecord.h"
+#include "records/products/PORecord.h"
 #include "ui/forms/FormRegistry.h"
 
 void RegisterPurchaseFormsForLayout() {

@@ -11,7 +11,7 @@
 #include "foundation/lib/MyString.h"
 #include "products/MyPO.h"
 #include "products/MyVare.h"
-#include "products/records/PORecord.h"
+#include "records/products/PORecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/udBForm.h"
 #include "ui/grid/MyView.h"

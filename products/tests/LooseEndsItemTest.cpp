@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "orders/records/BestillingRecord.h"
+#include "records/orders/BestillingRecord.h"
 #include "products/ProductScreens.h"
 #include "products/VareEdit.h"
 #include "products/VareSearch.h"

@@ -7,18 +7,18 @@
 #include <string>
 
 #include "codes/MyFK.h"
-#include "codes/records/FKRecord.h"
+#include "records/codes/FKRecord.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/net/dBLink.h"
 #include "members/MyLev.h"
-#include "members/records/LevRecord.h"
+#include "records/members/LevRecord.h"
 #include "products/MyPO.h"
 #include "products/ProductScreens.h"
 #include "products/MyVare.h"
 #include "products/MyVareBook.h"
 #include "products/PODefaults.h"
-#include "products/records/PORecord.h"
-#include "products/records/VareRecord.h"
+#include "records/products/PORecord.h"
+#include "records/products/VareRecord.h"
 #include "testsupport/AdminSession.h"
 
 namespace potest {

@@ -12,7 +12,7 @@
 #include "foundation/entity/RecordText.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyTime.h"
-#include "products/records/VareBookRecord.h"
+#include "records/products/VareBookRecord.h"
 #include "products/tests/POFixture.h"
 
 namespace {

@@ -28,7 +28,7 @@
 #include "products/POOversikt.h"
 #include "products/purchase/POEdit.h"
 #include "products/purchase/POMotta.h"
-#include "products/records/VareBookRecord.h"
+#include "records/products/VareBookRecord.h"
 #include "products/tests/POFixture.h"
 #include "testsupport/FakeMailProgram.h"
 #include "testsupport/MessageDialogs.h"

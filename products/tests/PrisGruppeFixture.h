@@ -9,13 +9,13 @@
 #include <string>
 
 #include "codes/MyFK.h"
-#include "codes/records/FKRecord.h"
-#include "deliveries/records/LeveringRecord.h"
+#include "records/codes/FKRecord.h"
+#include "records/deliveries/LeveringRecord.h"
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/lib/MyTime.h"
 #include "products/MyPrisGruppe.h"
 #include "products/ProductScreens.h"
-#include "sorting/records/SorteringRecord.h"
+#include "records/sorting/SorteringRecord.h"
 #include "testsupport/AdminSession.h"
 #include "ui/print/PrintDialogs.h"
 

@@ -9,20 +9,20 @@
 #include <string>
 
 #include "codes/MyFK.h"
-#include "codes/records/FKRecord.h"
-#include "deliveries/records/LeveringRecord.h"
+#include "records/codes/FKRecord.h"
+#include "records/deliveries/LeveringRecord.h"
 #include "foundation/lib/MyTime.h"
-#include "orders/records/BestillingRecord.h"
+#include "records/orders/BestillingRecord.h"
 #include "products/MyPrisGruppe.h"
 #include "products/MyResept.h"
 #include "products/ProductScreens.h"
 #include "products/MyVare.h"
 #include "products/MyVareBook.h"
-#include "products/records/FruktUtPrisRecord.h"
-#include "products/records/PrisGruppeRecord.h"
-#include "products/records/ReseptRecord.h"
-#include "products/records/VareRecord.h"
-#include "sorting/records/SorteringRecord.h"
+#include "records/products/FruktUtPrisRecord.h"
+#include "records/products/PrisGruppeRecord.h"
+#include "records/products/ReseptRecord.h"
+#include "records/products/VareRecord.h"
+#include "records/sorting/SorteringRecord.h"
 #include "testsupport/AdminSession.h"
 
 namespace recepttest {

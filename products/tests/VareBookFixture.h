@@ -7,16 +7,16 @@
 #include <cstring>
 #include <string>
 
-#include "deliveries/records/LeveringRecord.h"
+#include "records/deliveries/LeveringRecord.h"
 #include "foundation/entity/MyList.h"
 #include "members/MyLev.h"
-#include "pallets/records/PalleItemRecord.h"
-#include "pallets/records/PalleRecord.h"
+#include "records/pallets/PalleItemRecord.h"
+#include "records/pallets/PalleRecord.h"
 #include "products/MyVare.h"
 #include "products/MyVareBook.h"
 #include "products/ProductScreens.h"
-#include "products/records/VareBookRecord.h"
-#include "products/records/VareRecord.h"
+#include "records/products/VareBookRecord.h"
+#include "records/products/VareRecord.h"
 #include "testsupport/AdminSession.h"
 
 namespace vareboktest {

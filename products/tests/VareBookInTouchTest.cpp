@@ -9,11 +9,11 @@
 
 #include <cmath>
 
-#include "deliveries/records/LeveringRecord.h"
+#include "records/deliveries/LeveringRecord.h"
 #include "foundation/net/dBLink.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyTime.h"
-#include "pallets/records/PalleItemRecord.h"
+#include "records/pallets/PalleItemRecord.h"
 #include "products/VareBookInTouch.h"
 #include "products/tests/LeaveField.h"
 #include "products/tests/VareBookFixture.h"

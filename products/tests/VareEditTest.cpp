@@ -18,7 +18,7 @@
 #include "products/MyVareBook.h"
 #include "products/ProductScreens.h"
 #include "products/VareEdit.h"
-#include "products/records/VareBookRecord.h"
+#include "records/products/VareBookRecord.h"
 #include "products/tests/VareFixture.h"
 #include "testsupport/MessageDialogs.h"
 #include "ui/forms/LookupCombos.h"

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "codes/MyFK.h"
-#include "codes/records/FKRecord.h"
+#include "records/codes/FKRecord.h"
 #include "products/MyBarCodeNo.h"
 #include "products/MyVare.h"
-#include "products/records/VareRecord.h"
+#include "records/products/VareRecord.h"
 #include "testsupport/AdminSession.h"
 
 namespace varetest {

@@ -25,7 +25,7 @@
 #include "products/VareEdit.h"
 #include "products/VareOversikt.h"
 #include "products/VareTools.h"
-#include "products/records/VareBookRecord.h"
+#include "records/products/VareBookRecord.h"
 #include "products/tests/VareFixture.h"
 #include "testsupport/ModalDialogs.h"
 #include "testsupport/UrlCatcher.h"

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "codes/records/FKRecord.h"
-#include "deliveries/records/LeveringRecord.h"
-#include "fields/records/FeltRecord.h"
+#include "records/codes/FKRecord.h"
+#include "records/deliveries/LeveringRecord.h"
+#include "records/fields/FeltRecord.h"
 #include "foundation/entity/PackingHouses.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyTime.h"
@@ -33,10 +33,10 @@
 #include "products/ZadoProdPlanCalc.h"
 #include "products/ZadoProdPlanHentFelt.h"
 #include "products/ZadoProdPlanService.h"
-#include "products/records/ZadoProdPlanLists.h"
-#include "shell/records/ServerFunctions.h"
-#include "shell/records/UserRecord.h"
-#include "shell/records/SystemConfigRecord.h"
+#include "records/products/ZadoProdPlanLists.h"
+#include "records/shell/ServerFunctions.h"
+#include "records/shell/UserRecord.h"
+#include "records/shell/SystemConfigRecord.h"
 #include "testsupport/HttpTestServer.h"
 #include "testsupport/ModalDialogs.h"
 #include "ui/forms/Felles1.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "settlement/records/AvreknExtraRecord.h"
+#include "records/settlement/AvreknExtraRecord.h"
 #include "ui/forms/RecordEdit.h"
 #include "ui/forms/udBForm.h"
 

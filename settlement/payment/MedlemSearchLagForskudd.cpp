@@ -13,7 +13,7 @@
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "members/MedlemCalc.h"
-#include "members/records/MedlemRecord.h"
+#include "records/members/MedlemRecord.h"
 #include "settlement/MyPayment.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/FormRegistry.h"

@@ -16,7 +16,7 @@
 #include "foundation/lib/MyString.h"
 #include "members/MedlemCalc.h"
 #include "members/MemberScreens.h"
-#include "members/records/MedlemRecord.h"
+#include "records/members/MedlemRecord.h"
 #include "settlement/MyPayment.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/NamedControls.h"

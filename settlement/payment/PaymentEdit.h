@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "settlement/records/PaymentRecord.h"
+#include "records/settlement/PaymentRecord.h"
 #include "ui/forms/RecordEdit.h"
 
 class QComboBox;

@@ -18,7 +18,7 @@
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/MyXml.h"
 #include "members/MyMedlem.h"
-#include "members/records/MedlemRecord.h"
+#include "records/members/MedlemRecord.h"
 #include "settlement/MyPayment.h"
 
 namespace {

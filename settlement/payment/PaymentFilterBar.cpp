@@ -8,7 +8,7 @@
 #include "foundation/lib/MyTime.h"
 #include "members/MedlemCalc.h"
 #include "members/MemberScreens.h"
-#include "members/records/MedlemRecord.h"
+#include "records/members/MedlemRecord.h"
 #include "ui/forms/Felles1.h"
 
 const char* const kPaymentNoMemberText =

@@ -17,7 +17,7 @@
 #include "foundation/net/dBLink.h"
 #include "members/MedlemCalc.h"
 #include "members/MemberScreens.h"
-#include "members/records/MedlemRecord.h"
+#include "records/members/MedlemRecord.h"
 #include "settlement/MyPayment.h"
 #include "settlement/payment/CalcAvrekningTrekkOversikt.h"
 #include "settlement/payment/PaymentEdit.h"

@@ -9,8 +9,8 @@
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/UiBridge.h"
 #include "foundation/net/dBLink.h"
-#include "shell/records/ServerFunctions.h"
-#include "shell/records/SystemConfigRecord.h"
+#include "records/shell/ServerFunctions.h"
+#include "records/shell/SystemConfigRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/output/MyInternalFTP.h"
 

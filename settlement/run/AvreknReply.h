@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "settlement/records/AvreknRecords.h"
+#include "records/settlement/AvreknRecords.h"
 
 struct TAvreknReply {
   TAvreknHeader Header{};               // zero when the header did not arrive whole

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "foundation/lib/HookSlot.h"
-#include "settlement/records/AvreknRecords.h"
+#include "records/settlement/AvreknRecords.h"
 #include "settlement/run/Avrekning.h"
 #include "ui/forms/UMyLanForm.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "codes/MyFK.h"
-#include "codes/records/FKRecord.h"
+#include "records/codes/FKRecord.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/net/dBLink.h"
 #include "foundation/entity/MyList.h"
@@ -17,8 +17,8 @@
 #include "members/MyMedlem.h"
 #include "settlement/MyAvreknExtra.h"
 #include "settlement/MyPakkeTrekk.h"
-#include "settlement/records/AvreknExtraRecord.h"
-#include "settlement/records/PakkeTrekkRecord.h"
+#include "records/settlement/AvreknExtraRecord.h"
+#include "records/settlement/PakkeTrekkRecord.h"
 #include "settlement/run/AvreknReply.h"
 #include "settlement/MyPayment.h"
 

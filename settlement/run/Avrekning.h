@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "members/records/MedlemRecord.h"
-#include "settlement/records/AvreknRecords.h"
+#include "records/members/MedlemRecord.h"
+#include "records/settlement/AvreknRecords.h"
 
 class QWidget;
 class TLinkView;

@@ -7,17 +7,17 @@
 #include <string>
 
 #include "deliveries/MyLevering.h"
-#include "deliveries/records/LeveringRecord.h"
+#include "records/deliveries/LeveringRecord.h"
 #include "foundation/lib/MyHeader.h"
 #include "pallets/MyPalleItem.h"
-#include "pallets/records/PalleItemRecord.h"
+#include "records/pallets/PalleItemRecord.h"
 #include "settlement/MyAvreknExtra.h"
 #include "settlement/MyPayment.h"
-#include "settlement/records/AvreknExtraRecord.h"
-#include "settlement/records/PaymentRecord.h"
+#include "records/settlement/AvreknExtraRecord.h"
+#include "records/settlement/PaymentRecord.h"
 #include "settlement/run/Avrekning.h"
 #include "sorting/MySortering.h"
-#include "sorting/records/SorteringRecord.h"
+#include "records/sorting/SorteringRecord.h"
 
 namespace {
 

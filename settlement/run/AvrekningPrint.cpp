@@ -28,8 +28,8 @@
 #include "foundation/net/dBLink.h"
 #include "members/MedlemCalc.h"
 #include "settlement/run/Avrekning.h"
-#include "shell/records/ServerFunctions.h"
-#include "shell/records/SystemConfigRecord.h"
+#include "records/shell/ServerFunctions.h"
+#include "records/shell/SystemConfigRecord.h"
 #include "ui/print/uPrintBase.h"
 
 namespace {

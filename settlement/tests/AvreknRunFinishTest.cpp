@@ -13,11 +13,11 @@
 #include <filesystem>
 
 #include "archive/MyDoc.h"
-#include "archive/records/DocRecord.h"
+#include "records/archive/DocRecord.h"
 #include "foundation/lib/Accounting.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/WorkFolder.h"
-#include "settlement/records/PaymentRecord.h"
+#include "records/settlement/PaymentRecord.h"
 #include "settlement/tests/AvreknVelgFixture.h"
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/UrlCatcher.h"

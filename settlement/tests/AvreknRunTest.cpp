@@ -15,7 +15,7 @@
 #include <set>
 
 #include "foundation/lib/MyString.h"
-#include "settlement/records/PaymentRecord.h"
+#include "records/settlement/PaymentRecord.h"
 #include "settlement/tests/AvreknVelgFixture.h"
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/PdfTools.h"

@@ -16,7 +16,7 @@
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/lib/Accounting.h"
 #include "foundation/lib/MyString.h"
-#include "settlement/records/PaymentRecord.h"
+#include "records/settlement/PaymentRecord.h"
 #include "settlement/tests/AvreknVelgFixture.h"
 #include "testsupport/MessageDialogs.h"
 #include "ui/forms/Felles1.h"

@@ -19,7 +19,7 @@
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyTime.h"
-#include "members/records/MedlemRecord.h"
+#include "records/members/MedlemRecord.h"
 #include "settlement/MyPayment.h"
 #include "settlement/tests/SettlementTestData.h"
 

@@ -15,7 +15,7 @@
 #include <cstring>
 #include <string>
 
-#include "deliveries/records/LeveringRecord.h"
+#include "records/deliveries/LeveringRecord.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
@@ -24,7 +24,7 @@
 #include "settlement/MyPayment.h"
 #include "settlement/payment/PaymentEdit.h"
 #include "settlement/payment/PaymentOversikt.h"
-#include "shell/records/TableCatalog.h"
+#include "records/shell/TableCatalog.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/ModalDialogs.h"

@@ -20,17 +20,17 @@
 #include <string>
 #include <vector>
 
-#include "codes/records/FKRecord.h"
-#include "deliveries/records/LeveringRecord.h"
+#include "records/codes/FKRecord.h"
+#include "records/deliveries/LeveringRecord.h"
 #include "foundation/entity/dBView.h"
 #include "foundation/net/dBLink.h"
-#include "members/records/MedlemRecord.h"
-#include "products/records/FruktUtPrisRecord.h"
-#include "settlement/records/AvreknRecords.h"
-#include "shell/records/ServerFunctions.h"
-#include "shell/records/SystemConfigRecord.h"
-#include "shell/records/UserRecord.h"
-#include "sorting/records/SorteringRecord.h"
+#include "records/members/MedlemRecord.h"
+#include "records/products/FruktUtPrisRecord.h"
+#include "records/settlement/AvreknRecords.h"
+#include "records/shell/ServerFunctions.h"
+#include "records/shell/SystemConfigRecord.h"
+#include "records/shell/UserRecord.h"
+#include "records/sorting/SorteringRecord.h"
 #include "ui/output/MyInternalFTP.h"
 
 namespace settlementtest {

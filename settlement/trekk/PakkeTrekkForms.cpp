@@ -16,7 +16,7 @@
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/UiBridge.h"
-#include "products/records/PrisGruppeRecord.h"
+#include "records/products/PrisGruppeRecord.h"
 #include "settlement/MyPakkeTrekk.h"
 #include "ui/forms/FormMakers.h"
 #include "ui/forms/FormRegistry.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "settlement/records/PakkeTrekkRecord.h"
+#include "records/settlement/PakkeTrekkRecord.h"
 #include "ui/forms/RecordEdit.h"
 #include "ui/forms/udBForm.h"
 

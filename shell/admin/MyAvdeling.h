@@ -9,7 +9,7 @@
 #include <string>
 
 #include "foundation/entity/dBView.h"
-#include "shell/records/AvdelingRecord.h"
+#include "records/shell/AvdelingRecord.h"
 #include "ui/forms/RecordEdit.h"
 
 class TdBAvdeling : public TdbView {

@@ -15,7 +15,7 @@
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/RecordEdit.h"
 #include "ui/forms/ScreenRegistry.h"
-#include "ui/records/ListViews.h"
+#include "records/ui/ListViews.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "foundation/entity/dBView.h"
-#include "shell/records/TranslationRecord.h"
+#include "records/shell/TranslationRecord.h"
 #include "ui/forms/RecordEdit.h"
 #include "ui/forms/udBForm.h"
 

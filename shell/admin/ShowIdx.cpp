@@ -25,7 +25,7 @@
 #include "foundation/lib/UiBridge.h"
 #include "foundation/lib/WorkFolder.h"
 #include "foundation/net/dBLink.h"
-#include "shell/records/ServerFunctions.h"
+#include "records/shell/ServerFunctions.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/OverviewControls.h"
 #include "ui/grid/MyView.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ui/forms/udBForm.h"
-#include "ui/records/ListViews.h"
+#include "records/ui/ListViews.h"
 
 class TMyCheck;
 class TMyBitBtn;

@@ -27,8 +27,8 @@
 #include "foundation/lib/MyString.h"
 #include "foundation/net/dBLink.h"
 #include "shell/admin/BackupHeader.h"
-#include "shell/records/ServerBlocks.h"
-#include "shell/records/ServerFunctions.h"
+#include "records/shell/ServerBlocks.h"
+#include "records/shell/ServerFunctions.h"
 #include "ui/forms/Felles1.h"
 #include "ui/grid/MyView.h"
 

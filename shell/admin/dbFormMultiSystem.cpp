@@ -17,7 +17,7 @@
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/grid/MyView.h"
-#include "ui/records/ListViews.h"
+#include "records/ui/ListViews.h"
 
 bool MultiSystemCsvAllowed(std::uint32_t Id) { return Id == CsvExportSystemId; }
 

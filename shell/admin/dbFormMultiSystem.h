@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "deliveries/records/LeveringRecord.h"
-#include "members/records/MedlemRecord.h"
-#include "shell/records/AvdelingRecord.h"
+#include "records/deliveries/LeveringRecord.h"
+#include "records/members/MedlemRecord.h"
+#include "records/shell/AvdelingRecord.h"
 #include "ui/forms/OverviewControls.h"
 #include "ui/forms/udBForm.h"
 

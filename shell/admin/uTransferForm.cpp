@@ -20,7 +20,7 @@
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/net/dBLink.h"
-#include "shell/records/ServerFunctions.h"
+#include "records/shell/ServerFunctions.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/NamedControls.h"
 

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/records/ServerBlocks.h"
+#include "records/shell/ServerBlocks.h"
 #include "ui/forms/UMyLanForm.h"
 
 class QComboBox;

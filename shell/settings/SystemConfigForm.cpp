@@ -33,7 +33,7 @@
 #include "foundation/lib/uLogging.h"
 #include "foundation/net/dBLink.h"
 #include "products/MyKvote.h"
-#include "products/records/ZadoProdPlanLists.h"
+#include "records/products/ZadoProdPlanLists.h"
 #include "shell/settings/uSystemConfig.h"
 #include "sorting/MySortering.h"
 #include "staff/MyWork.h"

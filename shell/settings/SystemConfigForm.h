@@ -30,7 +30,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/records/SystemConfigRecord.h"
+#include "records/shell/SystemConfigRecord.h"
 #include "ui/forms/UMyLanForm.h"
 
 class QButtonGroup;

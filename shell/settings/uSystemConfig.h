@@ -23,8 +23,8 @@
 #include <string>
 
 #include "foundation/lib/HookSlot.h"
-#include "shell/records/ServerFunctions.h"
-#include "shell/records/SystemConfigRecord.h"
+#include "records/shell/ServerFunctions.h"
+#include "records/shell/SystemConfigRecord.h"
 
 // The one in-memory copy: all zero until the first load after the login.
 extern TSystemConfigRecord SystemConfig;

@@ -9,7 +9,7 @@
 #include "foundation/lib/Codepage.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
-#include "shell/records/UserRecord.h"
+#include "records/shell/UserRecord.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/UiBridge.h"
-#include "shell/records/MyUser.h"
+#include "records/shell/MyUser.h"
 #include "ui/forms/Felles1.h"
 
 namespace {

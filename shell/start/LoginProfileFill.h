@@ -16,8 +16,8 @@
 #include <functional>
 #include <string>
 
-#include "members/records/MedlemRecord.h"
-#include "shell/records/UserRecord.h"
+#include "records/members/MedlemRecord.h"
+#include "records/shell/UserRecord.h"
 
 // The member record the logged-in member stands for (the own-member record);
 // all zero when the login is not a member's or the record could not be read.

@@ -5,7 +5,7 @@
 #include "foundation/lib/MyHeader.h"
 #include "pallets/MyPalle.h"
 #include "pallets/edit/PalleEditSettings.h"
-#include "shell/records/MyUser.h"
+#include "records/shell/MyUser.h"
 
 namespace {
 

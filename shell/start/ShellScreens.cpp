@@ -43,7 +43,7 @@
 #include "shell/start/TableObjects.h"
 #include "shell/users/UserForms.h"
 #include "shell/users/UserTables.h"
-#include "shell/records/UserRecord.h"
+#include "records/shell/UserRecord.h"
 #include "sorting/SortingScreens.h"
 #include "sorting/queue/SorteringQueueSystem.h"
 #include "sorting/SortingTables.h"

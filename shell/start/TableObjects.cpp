@@ -5,7 +5,7 @@
 #include "foundation/entity/TableMakers.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/uLogging.h"
-#include "shell/records/TableCatalog.h"
+#include "records/shell/TableCatalog.h"
 
 namespace {
 

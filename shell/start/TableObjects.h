@@ -1,7 +1,7 @@
 #pragma once
 // The global table objects: one object per server table the client uses,
 // created by the main form at the first login in the order of the table
-// catalog (shell/records/TableCatalog.h). Each object is made by the maker
+// catalog (records/shell/TableCatalog.h). Each object is made by the maker
 // its module registered (foundation/entity/TableMakers.h, the modules'
 // Register<Module>Tables) and appended to the program-wide table list right
 // after it is created, so that the binding at login (and every later walk

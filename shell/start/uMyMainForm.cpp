@@ -31,9 +31,9 @@
 #include "foundation/net/dBLink.h"
 #include "shell/login/LoginDialogs.h"
 #include "shell/login/LoginSettings.h"
-#include "products/records/BarCodeNoRecord.h"
-#include "shell/records/MyUser.h"
-#include "shell/records/ServerFunctions.h"
+#include "records/products/BarCodeNoRecord.h"
+#include "records/shell/MyUser.h"
+#include "records/shell/ServerFunctions.h"
 #include "shell/start/Upgrade.h"
 #include "ui/forms/Felles1.h"
 

@@ -34,7 +34,7 @@
 #include <vector>
 
 #include "foundation/net/MySockets.h"
-#include "shell/records/UserRecord.h"
+#include "records/shell/UserRecord.h"
 #include "ui/forms/UMyLanForm.h"
 
 class TLink;

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "archive/MyDoc.h"
-#include "archive/records/DocRecord.h"
+#include "records/archive/DocRecord.h"
 #include "deliveries/MyLevering.h"
 #include "fields/MySproyt.h"
 #include "foundation/lib/MyFile.h"
@@ -32,11 +32,11 @@
 #include "foundation/lib/MyString.h"
 #include "foundation/net/dBLink.h"
 #include "members/MyMedlem.h"
-#include "members/records/MedlemRecord.h"
+#include "records/members/MedlemRecord.h"
 #include "pallets/MyPalle.h"
-#include "pallets/records/PalleItemRecord.h"
+#include "records/pallets/PalleItemRecord.h"
 #include "shell/login/LoginSettings.h"
-#include "shell/records/ServerFunctions.h"
+#include "records/shell/ServerFunctions.h"
 #include "shell/start/AdminTools.h"
 #include "shell/start/MainMenus.h"
 #include "sorting/MySortering.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "foundation/lib/Codepage.h"
-#include "shell/records/UserRecord.h"
+#include "records/shell/UserRecord.h"
 #include "shell/start/Background.h"
 #include "testsupport/TestSupport.h"
 

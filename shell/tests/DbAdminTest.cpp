@@ -32,7 +32,7 @@
 #include "shell/admin/ShowIdx.h"
 #include "shell/admin/UdBAdmin.h"
 #include "shell/login/LoginSettings.h"
-#include "shell/records/UserRecord.h"
+#include "records/shell/UserRecord.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/ModalDialogs.h"
 #include "testsupport/TestSupport.h"

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "deliveries/MyLevering.h"
-#include "deliveries/records/LeveringRecord.h"
+#include "records/deliveries/LeveringRecord.h"
 #include "foundation/entity/RecordHeader.h"
 #include "foundation/lib/Clock.h"
 #include "shell/settings/uSystemConfig.h"

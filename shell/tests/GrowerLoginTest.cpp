@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "deliveries/desk/LeveringOversikt.h"
-#include "deliveries/records/LeveringRecord.h"
+#include "records/deliveries/LeveringRecord.h"
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyTime.h"
@@ -30,11 +30,11 @@
 #include "settlement/extra/AvreknExtraForms.h"
 #include "settlement/payment/CalcAvrekningTrekkOversikt.h"
 #include "settlement/payment/PaymentOversikt.h"
-#include "settlement/records/AvreknExtraRecord.h"
-#include "settlement/records/PaymentRecord.h"
+#include "records/settlement/AvreknExtraRecord.h"
+#include "records/settlement/PaymentRecord.h"
 #include "shell/tests/MainWindowLogin.h"
 #include "sorting/overview/SorteringOversikt.h"
-#include "sorting/records/SorteringRecord.h"
+#include "records/sorting/SorteringRecord.h"
 #include "testsupport/RawRecords.h"
 #include "testsupport/TestSupport.h"
 #include "testsupport/ViewLines.h"

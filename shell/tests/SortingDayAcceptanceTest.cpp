@@ -27,7 +27,7 @@
 #include "sorting/MySortering.h"
 #include "sorting/edit/SorteringEdit.h"
 #include "sorting/overview/SorteringOversikt.h"
-#include "sorting/records/SorteringRecord.h"
+#include "records/sorting/SorteringRecord.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/RawRecords.h"
 #include "testsupport/TestSupport.h"

@@ -10,7 +10,7 @@
 
 #include "foundation/lib/Accounting.h"
 #include "foundation/lib/CodeLists.h"
-#include "shell/records/MyUser.h"
+#include "records/shell/MyUser.h"
 #include "shell/settings/uSystemConfig.h"
 #include "testsupport/LinkFixture.h"
 #include "testsupport/StandIn.h"

@@ -30,7 +30,7 @@
 #include "testsupport/TestSupport.h"
 #include "ui/grid/MyView.h"
 #include "ui/print/Print.h"
-#include "ui/records/MeldingRecord.h"
+#include "records/ui/MeldingRecord.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyString.h"
-#include "shell/records/MyUser.h"
+#include "records/shell/MyUser.h"
 #include "testsupport/LinkFixture.h"
 #include "testsupport/StandIn.h"
 

@@ -31,7 +31,7 @@
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
 #include "ui/print/Print.h"
-#include "ui/records/MeldingRecord.h"
+#include "records/ui/MeldingRecord.h"
 
 namespace {
 

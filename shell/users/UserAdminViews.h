@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/charts/Chart.h"
-#include "shell/records/ServerFunctions.h"
+#include "records/shell/ServerFunctions.h"
 #include "shell/users/UserTables.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/UMyLanForm.h"
@@ -256,4 +256,4 @@ class TAdminShowErrors : public TAdminShowList {
 };
 
 // The server-wide functions of the list windows (table 0) are ServerFn
-// (shell/records/ServerFunctions.h).
+// (records/shell/ServerFunctions.h).

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "foundation/entity/dBView.h"
-#include "shell/records/MyUser.h"
+#include "records/shell/MyUser.h"
 
 class TFKLookup;
 
@@ -93,7 +93,7 @@ class TdBUser2 : public TdBUser {
 };
 
 // The server functions of the packing-house lookups on "USER" are UserFn
-// (shell/records/UserRecord.h).
+// (records/shell/UserRecord.h).
 
 // ---------------------------------------------------------------------------
 // TdBUserLog
@@ -108,4 +108,4 @@ class TdBUserLog : public TdbView {
 };
 
 // The server function of the logins per day on "UserLog" and the view type
-// of its period list are UserLogFn and UserLogView (shell/records/MyUser.h).
+// of its period list are UserLogFn and UserLogView (records/shell/MyUser.h).

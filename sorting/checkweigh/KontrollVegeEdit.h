@@ -13,7 +13,7 @@
 #include <functional>
 #include <string>
 
-#include "sorting/records/KontrollVegeRecord.h"
+#include "records/sorting/KontrollVegeRecord.h"
 #include "ui/forms/RecordEdit.h"
 
 class QWidget;

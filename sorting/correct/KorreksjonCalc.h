@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "sorting/records/SorteringRecord.h"
+#include "records/sorting/SorteringRecord.h"
 
 namespace korreksjon {
 

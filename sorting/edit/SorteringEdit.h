@@ -14,7 +14,7 @@
 #include <functional>
 #include <string>
 
-#include "sorting/records/SorteringRecord.h"
+#include "records/sorting/SorteringRecord.h"
 #include "ui/forms/RecordEdit.h"
 #include "ui/forms/UMyLanForm.h"
 #include "ui/forms/UdBEdit.h"

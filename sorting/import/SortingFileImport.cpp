@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "deliveries/MyLevering.h"
-#include "deliveries/records/LeveringRecord.h"
+#include "records/deliveries/LeveringRecord.h"
 #include "foundation/lib/Codepage.h"
 #include "foundation/lib/MyFile.h"
 #include "foundation/lib/MyHeader.h"
@@ -17,11 +17,11 @@
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "members/MyMedlem.h"
-#include "members/records/MedlemRecord.h"
+#include "records/members/MedlemRecord.h"
 #include "products/MyPrisGruppe.h"
-#include "products/records/PrisGruppeRecord.h"
+#include "records/products/PrisGruppeRecord.h"
 #include "sorting/MySortering.h"
-#include "sorting/records/SorteringRecord.h"
+#include "records/sorting/SorteringRecord.h"
 
 namespace sorting_file_import {
 

@@ -6,7 +6,7 @@
 #include "foundation/lib/Codepage.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
-#include "sorting/records/SorteringCalc.h"
+#include "records/sorting/SorteringCalc.h"
 
 std::string SortOverviewFilterText(const TSortOverviewFilter& F) {
   std::string flags;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "sorting/records/SorteringRecord.h"
+#include "records/sorting/SorteringRecord.h"
 
 // ---- the filter text ----------------------------------------------------------
 

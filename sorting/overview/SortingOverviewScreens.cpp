@@ -3,7 +3,7 @@
 #include "sorting/MySortering.h"
 #include "sorting/control/SorteringKontrollOversikt.h"
 #include "sorting/overview/SorteringOversikt.h"
-#include "sorting/records/SorteringRecord.h"
+#include "records/sorting/SorteringRecord.h"
 #include "ui/forms/FormRegistry.h"
 #include "ui/forms/ScreenRegistry.h"
 

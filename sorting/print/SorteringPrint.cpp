@@ -4,12 +4,12 @@
 #include <string>
 
 #include "deliveries/MyLevering.h"
-#include "deliveries/records/LeveringRecord.h"
+#include "records/deliveries/LeveringRecord.h"
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/lib/CodeLists.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyTime.h"
-#include "sorting/records/SorteringCalc.h"
+#include "records/sorting/SorteringCalc.h"
 #include "ui/print/uPrintBase.h"
 
 void PrintSortering(TPrintbase& p, const TSorteringRecord& r) {

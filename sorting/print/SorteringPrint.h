@@ -2,7 +2,7 @@
 // The printout of one sorting: who and when, the deliveries, the class sums,
 // the exits with kg and the totals.
 
-#include "sorting/records/SorteringRecord.h"
+#include "records/sorting/SorteringRecord.h"
 
 class TPrintbase;
 

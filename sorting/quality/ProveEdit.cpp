@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "codes/MyFK.h"
-#include "codes/records/FKRecord.h"
+#include "records/codes/FKRecord.h"
 #include "deliveries/MyLevering.h"
-#include "deliveries/records/LeveringRecord.h"
+#include "records/deliveries/LeveringRecord.h"
 #include "deliveries/scale/ReadingScale.h"
 #include "foundation/entity/MyList.h"
 #include "foundation/lib/Clock.h"

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "sorting/records/ProveRecord.h"
+#include "records/sorting/ProveRecord.h"
 #include "ui/forms/RecordEdit.h"
 #include "ui/forms/UdBEdit.h"
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "sorting/records/ProveRecord.h"
+#include "records/sorting/ProveRecord.h"
 #include "ui/forms/RecordEdit.h"
 #include "ui/forms/udBForm.h"
 

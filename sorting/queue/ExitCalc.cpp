@@ -7,7 +7,7 @@
 
 #include "foundation/lib/ConfigFiles.h"
 #include "foundation/lib/MyTime.h"
-#include "sorting/records/SorteringCalc.h"
+#include "records/sorting/SorteringCalc.h"
 
 namespace {
 

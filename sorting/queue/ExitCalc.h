@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "sorting/records/SorteringRecord.h"
+#include "records/sorting/SorteringRecord.h"
 
 class TIniFile;
 

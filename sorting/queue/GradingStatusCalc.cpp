@@ -6,7 +6,7 @@
 #include "foundation/lib/MyFile.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyTime.h"
-#include "sorting/records/SorteringCalc.h"
+#include "records/sorting/SorteringCalc.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "labels/records/GradingStatusRecord.h"
-#include "sorting/records/SorteringRecord.h"
+#include "records/labels/GradingStatusRecord.h"
+#include "records/sorting/SorteringRecord.h"
 
 // ---- progress ----------------------------------------------------------------
 

@@ -48,7 +48,7 @@
 #include "sorting/queue/ExitCalc.h"
 #include "sorting/queue/SorteringQueueGetLevNr.h"
 #include "sorting/queue/SorteringQueueSystem.h"
-#include "sorting/records/SorteringCalc.h"
+#include "records/sorting/SorteringCalc.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"

@@ -26,10 +26,10 @@
 #include <string>
 #include <vector>
 
-#include "deliveries/records/LeveringRecord.h"
-#include "labels/records/GradingStatusRecord.h"
-#include "members/records/MedlemRecord.h"
-#include "sorting/records/SorteringRecord.h"
+#include "records/deliveries/LeveringRecord.h"
+#include "records/labels/GradingStatusRecord.h"
+#include "records/members/MedlemRecord.h"
+#include "records/sorting/SorteringRecord.h"
 #include "ui/forms/UMyLanForm.h"
 
 class QComboBox;

@@ -21,12 +21,12 @@
 #include "deliveries/MyDeliveryTables.h"
 #include "deliveries/MyLevering.h"
 #include "deliveries/MySilo.h"
-#include "deliveries/records/LeveringRecord.h"
+#include "records/deliveries/LeveringRecord.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/WorkFolder.h"
 #include "members/MyMedlem.h"
-#include "members/records/MedlemRecord.h"
+#include "records/members/MedlemRecord.h"
 #include "products/MyPrisGruppe.h"
 #include "sorting/MySortering.h"
 #include "sorting/queue/SorteringBaseQueForm.h"
@@ -148,8 +148,8 @@ class GradingLineSession : public testsupport::AdminSession {
 
 #include "products/MyVare.h"
 #include "products/MyVareBook.h"
-#include "products/records/PrisGruppeRecord.h"
-#include "products/records/VareRecord.h"
+#include "records/products/PrisGruppeRecord.h"
+#include "records/products/VareRecord.h"
 #include "sorting/queue/ExitCalc.h"
 
 namespace gradingtest {

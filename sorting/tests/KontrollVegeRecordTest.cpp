@@ -11,7 +11,7 @@
 #include "sorting/MyKontrollVege.h"
 #include "sorting/checkweigh/KontrollVegeOversikt.h"
 #include "foundation/lib/MyTime.h"
-#include "sorting/records/KontrollVegeRecord.h"
+#include "records/sorting/KontrollVegeRecord.h"
 
 namespace {
 

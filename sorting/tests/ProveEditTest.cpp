@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "codes/MyFK.h"
-#include "codes/records/FKRecord.h"
+#include "records/codes/FKRecord.h"
 #include "deliveries/scale/ScaleLines.h"
 #include "deliveries/scale/VektFormBase.h"
 #include "deliveries/serial/ComPort.h"

@@ -24,7 +24,7 @@
 #include "foundation/lib/MyTime.h"
 #include "members/MedlemSearch.h"
 #include "members/MyMedlem.h"
-#include "members/records/MedlemRecord.h"
+#include "records/members/MedlemRecord.h"
 #include "sorting/MyProve.h"
 #include "sorting/quality/ProveOversikt.h"
 #include "sorting/quality/QualityScreens.h"

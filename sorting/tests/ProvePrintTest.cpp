@@ -12,7 +12,7 @@
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyTime.h"
 #include "sorting/MyProve.h"
-#include "sorting/records/ProveRecord.h"
+#include "records/sorting/ProveRecord.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/PdfTools.h"
 #include "testsupport/TestSupport.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "sorting/MyProve.h"
-#include "sorting/records/ProveRecord.h"
+#include "records/sorting/ProveRecord.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "deliveries/records/LeveringRecord.h"
+#include "records/deliveries/LeveringRecord.h"
 #include "foundation/lib/MyHeader.h"
-#include "sorting/records/SorteringCalc.h"
-#include "sorting/records/SorteringRecord.h"
+#include "records/sorting/SorteringCalc.h"
+#include "records/sorting/SorteringRecord.h"
 #include "testsupport/RawRecords.h"
 
 namespace {

@@ -15,7 +15,7 @@
 
 #include "codes/MyFK.h"
 #include "deliveries/MyLevering.h"
-#include "deliveries/records/LeveringRecord.h"
+#include "records/deliveries/LeveringRecord.h"
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyHeader.h"
@@ -23,7 +23,7 @@
 #include "foundation/lib/MyTime.h"
 #include "foundation/net/dBLink.h"
 #include "products/MyPrisGruppe.h"
-#include "products/records/PrisGruppeRecord.h"
+#include "records/products/PrisGruppeRecord.h"
 #include "sorting/MySortering.h"
 #include "sorting/edit/SorteringEdit.h"
 #include "sorting/edit/SorteringEditScreens.h"

@@ -20,7 +20,7 @@
 #include "foundation/lib/MyMath.h"
 #include "foundation/net/dBLink.h"
 #include "products/MyPrisGruppe.h"
-#include "products/records/PrisGruppeRecord.h"
+#include "records/products/PrisGruppeRecord.h"
 #include "sorting/MySortering.h"
 #include "sorting/correct/SorteringKorreksjon.h"
 #include "sorting/correct/SorteringKorreksjonOpen.h"

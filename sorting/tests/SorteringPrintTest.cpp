@@ -8,7 +8,7 @@
 #include <string>
 
 #include "deliveries/MyLevering.h"
-#include "deliveries/records/LeveringRecord.h"
+#include "records/deliveries/LeveringRecord.h"
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/lib/CodeLists.h"
 #include "foundation/lib/MyHeader.h"
@@ -16,7 +16,7 @@
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyTime.h"
 #include "sorting/MySortering.h"
-#include "sorting/records/SorteringCalc.h"
+#include "records/sorting/SorteringCalc.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/PdfTools.h"
 #include "testsupport/TestSupport.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "deliveries/records/SiloRecord.h"
+#include "records/deliveries/SiloRecord.h"
 #include "foundation/lib/MyTime.h"
 #include "sorting/tests/GradingLineTestSupport.h"
 #include "testsupport/ViewLines.h"

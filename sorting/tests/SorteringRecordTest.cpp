@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "labels/records/GradingStatusRecord.h"
-#include "sorting/records/SorteringRecord.h"
+#include "records/labels/GradingStatusRecord.h"
+#include "records/sorting/SorteringRecord.h"
 #include "testsupport/RawRecords.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "foundation/lib/MyFile.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/WorkFolder.h"
-#include "labels/records/GradingStatusRecord.h"
+#include "records/labels/GradingStatusRecord.h"
 #include "sorting/tests/GradingLineTestSupport.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"

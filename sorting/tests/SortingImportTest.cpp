@@ -10,10 +10,10 @@
 
 #include "foundation/lib/MyFile.h"
 #include "foundation/net/MySockets.h"
-#include "products/records/PrisGruppeRecord.h"
+#include "records/products/PrisGruppeRecord.h"
 #include "sorting/import/SortingFileImport.h"
 #include "sorting/import/SortingImportScreens.h"
-#include "sorting/records/SorteringRecord.h"
+#include "records/sorting/SorteringRecord.h"
 #include "sorting/tests/GradingLineTestSupport.h"
 
 namespace {

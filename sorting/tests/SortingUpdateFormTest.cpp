@@ -6,7 +6,7 @@
 #include <QApplication>
 #include <QTimer>
 
-#include "sorting/records/SorteringRecord.h"
+#include "records/sorting/SorteringRecord.h"
 #include "sorting/tests/GradingLineTestSupport.h"
 #include "sorting/update/LevOppdaterSorteringData.h"
 #include "ui/forms/Myedits.h"

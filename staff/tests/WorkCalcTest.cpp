@@ -7,7 +7,7 @@
 
 #include "staff/SalarySetup.h"
 #include "staff/WorkCalc.h"
-#include "staff/records/WorkRecord.h"
+#include "records/staff/WorkRecord.h"
 #include "testsupport/RawRecords.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "settlement/records/AvreknExtraRecord.h"
+#include "records/settlement/AvreknExtraRecord.h"
 #include "standin/tests/StandInDeliveryTestSupport.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "codes/records/FKRecord.h"
+#include "records/codes/FKRecord.h"
 #include "standin/tests/StandInFixture.h"
 
 namespace {

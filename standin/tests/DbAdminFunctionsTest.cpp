@@ -15,9 +15,9 @@
 #include <limits>
 
 #include "foundation/net/dBLink.h"
-#include "shell/records/ServerBlocks.h"
-#include "shell/records/ServerFunctions.h"
-#include "shell/records/UserRecord.h"
+#include "records/shell/ServerBlocks.h"
+#include "records/shell/ServerFunctions.h"
+#include "records/shell/UserRecord.h"
 #include "standin/TableCatalog.h"
 #include "standin/tests/StandInFixture.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "deliveries/records/LeveringDeskRecord.h"
+#include "records/deliveries/LeveringDeskRecord.h"
 #include "standin/tests/StandInDeliveryTestSupport.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <cstring>
 #include <string>
 
-#include "deliveries/records/DeliverySplitRecords.h"
-#include "pallets/records/PalleItemRecord.h"
-#include "pallets/records/PalleRecord.h"
-#include "sorting/records/SorteringRecord.h"
+#include "records/deliveries/DeliverySplitRecords.h"
+#include "records/pallets/PalleItemRecord.h"
+#include "records/pallets/PalleRecord.h"
+#include "records/sorting/SorteringRecord.h"
 #include "standin/tests/StandInDeliveryTestSupport.h"
 
 namespace {

@@ -10,12 +10,12 @@
 #include <memory>
 #include <string>
 
-#include "codes/records/FKRecord.h"
-#include "deliveries/records/SiloRecord.h"
+#include "records/codes/FKRecord.h"
+#include "records/deliveries/SiloRecord.h"
 #include "foundation/lib/Sscc.h"
-#include "members/records/MedlemRecord.h"
-#include "products/records/VareRecord.h"
-#include "shell/records/SystemConfigRecord.h"
+#include "records/members/MedlemRecord.h"
+#include "records/products/VareRecord.h"
+#include "records/shell/SystemConfigRecord.h"
 #include "standin/DemoData.h"
 #include "standin/Passwords.h"
 #include "standin/RecordHeader.h"

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "foundation/lib/MyMath.h"
-#include "orders/records/BestillingRecord.h"
-#include "orders/records/FakturaRecord.h"
-#include "products/records/VareRecord.h"
+#include "records/orders/BestillingRecord.h"
+#include "records/orders/FakturaRecord.h"
+#include "records/products/VareRecord.h"
 #include "standin/tests/StandInDeliveryTestSupport.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "fields/records/MiddelRecord.h"
-#include "fields/records/SproytRecord.h"
+#include "records/fields/MiddelRecord.h"
+#include "records/fields/SproytRecord.h"
 #include "standin/tests/StandInDeliveryTestSupport.h"
 
 namespace {

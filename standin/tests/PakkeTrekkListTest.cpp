@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "settlement/records/PakkeTrekkRecord.h"
+#include "records/settlement/PakkeTrekkRecord.h"
 #include "standin/tests/StandInDeliveryTestSupport.h"
 
 namespace {

@@ -5,9 +5,9 @@
 
 #include <cstring>
 
-#include "pallets/records/PalleItemRecord.h"
-#include "pallets/records/PalleRecord.h"
-#include "shell/records/UserRecord.h"
+#include "records/pallets/PalleItemRecord.h"
+#include "records/pallets/PalleRecord.h"
+#include "records/shell/UserRecord.h"
 #include "standin/tests/StandInFixture.h"
 #include "testsupport/TestSupport.h"
 

@@ -10,12 +10,12 @@
 #include <set>
 #include <string>
 
-#include "pallets/records/FraktBrevRecord.h"
-#include "pallets/records/FraktbrevItemRecord.h"
-#include "pallets/records/PalleItemRecord.h"
-#include "pallets/records/PalleRecord.h"
+#include "records/pallets/FraktBrevRecord.h"
+#include "records/pallets/FraktbrevItemRecord.h"
+#include "records/pallets/PalleItemRecord.h"
+#include "records/pallets/PalleRecord.h"
 #include "foundation/lib/Sscc.h"
-#include "products/records/VareRecord.h"
+#include "records/products/VareRecord.h"
 #include "standin/tests/StandInFixture.h"
 
 namespace {

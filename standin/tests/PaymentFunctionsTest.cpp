@@ -13,7 +13,7 @@
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
-#include "settlement/records/PaymentRecord.h"
+#include "records/settlement/PaymentRecord.h"
 #include "standin/tests/StandInDeliveryTestSupport.h"
 
 namespace {

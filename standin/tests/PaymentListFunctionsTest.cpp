@@ -15,11 +15,11 @@
 
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
-#include "pallets/records/PalleItemRecord.h"
-#include "products/records/FruktUtPrisRecord.h"
-#include "settlement/records/PakkeTrekkRecord.h"
-#include "settlement/records/PaymentRecord.h"
-#include "sorting/records/SorteringRecord.h"
+#include "records/pallets/PalleItemRecord.h"
+#include "records/products/FruktUtPrisRecord.h"
+#include "records/settlement/PakkeTrekkRecord.h"
+#include "records/settlement/PaymentRecord.h"
+#include "records/sorting/SorteringRecord.h"
 #include "standin/tests/StandInDeliveryTestSupport.h"
 
 namespace {

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "deliveries/records/LeveringRecord.h"
+#include "records/deliveries/LeveringRecord.h"
 #include "foundation/lib/MyTime.h"
-#include "products/records/ZadoProdPlanLists.h"
-#include "shell/records/ServerFunctions.h"
-#include "shell/records/SystemConfigRecord.h"
+#include "records/products/ZadoProdPlanLists.h"
+#include "records/shell/ServerFunctions.h"
+#include "records/shell/SystemConfigRecord.h"
 #include "standin/tests/StandInDeliveryTestSupport.h"
 
 namespace {

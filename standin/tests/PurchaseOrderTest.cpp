@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "codes/records/FKRecord.h"
-#include "products/records/PORecord.h"
-#include "products/records/VareRecord.h"
-#include "shell/records/UserRecord.h"
+#include "records/codes/FKRecord.h"
+#include "records/products/PORecord.h"
+#include "records/products/VareRecord.h"
+#include "records/shell/UserRecord.h"
 #include "standin/tests/StandInDeliveryTestSupport.h"
 
 namespace {

@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "codes/records/FKRecord.h"
-#include "pallets/records/FraktBrevRecord.h"
-#include "pallets/records/FraktbrevItemRecord.h"
-#include "pallets/records/PalleItemRecord.h"
-#include "products/records/FruktUtPrisRecord.h"
-#include "products/records/VareRecord.h"
-#include "settlement/records/AvreknRecords.h"
-#include "settlement/records/PakkeTrekkRecord.h"
-#include "sorting/records/SorteringRecord.h"
+#include "records/codes/FKRecord.h"
+#include "records/pallets/FraktBrevRecord.h"
+#include "records/pallets/FraktbrevItemRecord.h"
+#include "records/pallets/PalleItemRecord.h"
+#include "records/products/FruktUtPrisRecord.h"
+#include "records/products/VareRecord.h"
+#include "records/settlement/AvreknRecords.h"
+#include "records/settlement/PakkeTrekkRecord.h"
+#include "records/sorting/SorteringRecord.h"
 #include "standin/tests/StandInDeliveryTestSupport.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <map>
 #include <string>
 
-#include "products/records/FruktUtPrisRecord.h"
-#include "products/records/PrisGruppeRecord.h"
+#include "records/products/FruktUtPrisRecord.h"
+#include "records/products/PrisGruppeRecord.h"
 #include "standin/DemoData.h"
 #include "standin/RecordHeader.h"
 #include "standin/Server.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "sorting/records/SorteringRecord.h"
+#include "records/sorting/SorteringRecord.h"
 #include "standin/tests/StandInDeliveryTestSupport.h"
 
 namespace {

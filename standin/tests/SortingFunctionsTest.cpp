@@ -8,8 +8,8 @@
 #include <set>
 #include <string>
 
-#include "labels/records/GradingStatusRecord.h"
-#include "sorting/records/SorteringRecord.h"
+#include "records/labels/GradingStatusRecord.h"
+#include "records/sorting/SorteringRecord.h"
 #include "standin/tests/StandInDeliveryTestSupport.h"
 
 namespace {

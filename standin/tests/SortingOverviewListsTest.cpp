@@ -11,9 +11,9 @@
 #include "foundation/lib/CodeLists.h"
 #include "foundation/lib/Codepage.h"
 #include "foundation/lib/MyString.h"
-#include "products/records/PrisGruppeRecord.h"
-#include "sorting/records/SorteringOverviewViews.h"
-#include "sorting/records/SorteringRecord.h"
+#include "records/products/PrisGruppeRecord.h"
+#include "records/sorting/SorteringOverviewViews.h"
+#include "records/sorting/SorteringRecord.h"
 #include "standin/tests/StandInDeliveryTestSupport.h"
 
 namespace {

@@ -13,8 +13,8 @@
 
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
-#include "sorting/records/ProveRecord.h"
-#include "sorting/records/SorteringRecord.h"
+#include "records/sorting/ProveRecord.h"
+#include "records/sorting/SorteringRecord.h"
 #include "standin/tests/StandInDeliveryTestSupport.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "sorting/records/SorteringRecord.h"
+#include "records/sorting/SorteringRecord.h"
 #include "standin/tests/StandInDeliveryTestSupport.h"
 
 namespace {

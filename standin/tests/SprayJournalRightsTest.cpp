@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "fields/records/FeltRecord.h"
-#include "fields/records/MiddelRecord.h"
-#include "fields/records/SproytRecord.h"
+#include "records/fields/FeltRecord.h"
+#include "records/fields/MiddelRecord.h"
+#include "records/fields/SproytRecord.h"
 #include "foundation/lib/MyTime.h"
 #include "standin/tests/StandInDeliveryTestSupport.h"
 

@@ -7,16 +7,16 @@
 #include <cstring>
 #include <filesystem>
 
-#include "archive/records/DocRecord.h"
-#include "deliveries/records/LeveringRecord.h"
-#include "fields/records/SproytRecord.h"
-#include "members/records/MedlemRecord.h"
-#include "shell/records/ServerFunctions.h"
-#include "shell/records/SystemConfigRecord.h"
-#include "shell/records/UserRecord.h"
+#include "records/archive/DocRecord.h"
+#include "records/deliveries/LeveringRecord.h"
+#include "records/fields/SproytRecord.h"
+#include "records/members/MedlemRecord.h"
+#include "records/shell/ServerFunctions.h"
+#include "records/shell/SystemConfigRecord.h"
+#include "records/shell/UserRecord.h"
 #include "standin/BlockedAddresses.h"
 #include "standin/tests/StandInFixture.h"
-#include "sorting/records/SorteringRecord.h"
+#include "records/sorting/SorteringRecord.h"
 #include "testsupport/TestSupport.h"
 
 namespace {

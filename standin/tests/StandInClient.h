@@ -16,7 +16,7 @@
 
 #include "foundation/net/FieldStream.h"
 #include "foundation/net/MySockets.h"
-#include "shell/records/UserRecord.h"
+#include "records/shell/UserRecord.h"
 #include "standin/RecordHeader.h"
 
 class TStandInTestClient {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "deliveries/records/KasseRecords.h"
+#include "records/deliveries/KasseRecords.h"
 #include "foundation/lib/MyTime.h"
 #include "standin/tests/StandInDeliveryTestSupport.h"
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "fields/records/JordProveRecord.h"
-#include "fields/records/NotatRecord.h"
-#include "fields/records/TeigRecord.h"
+#include "records/fields/JordProveRecord.h"
+#include "records/fields/NotatRecord.h"
+#include "records/fields/TeigRecord.h"
 #include "foundation/lib/MyTime.h"
 #include "standin/tests/StandInDeliveryTestSupport.h"
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "deliveries/records/DeliveryServerFunctions.h"
-#include "deliveries/records/LeveringRecord.h"
-#include "members/records/MedlemRecord.h"
-#include "shell/records/MyUser.h"
+#include "records/deliveries/DeliveryServerFunctions.h"
+#include "records/deliveries/LeveringRecord.h"
+#include "records/members/MedlemRecord.h"
+#include "records/shell/MyUser.h"
 #include "standin/tests/StandInFixture.h"
 
 class StandInDeliveryTest : public StandInServerTest {

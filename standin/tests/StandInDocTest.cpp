@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "archive/records/DocRecord.h"
+#include "records/archive/DocRecord.h"
 #include "foundation/lib/Clock.h"
-#include "shell/records/UserRecord.h"
+#include "records/shell/UserRecord.h"
 #include "standin/tests/StandInFixture.h"
 
 namespace {

@@ -21,9 +21,9 @@
 #include <thread>
 #include <vector>
 
-#include "members/records/MedlemRecord.h"
-#include "shell/records/ServerFunctions.h"
-#include "shell/records/SystemConfigRecord.h"
+#include "records/members/MedlemRecord.h"
+#include "records/shell/ServerFunctions.h"
+#include "records/shell/SystemConfigRecord.h"
 #include "standin/RecordHeader.h"
 #include "standin/Server.h"
 #include "standin/Store.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "fields/records/FeltRecord.h"
+#include "records/fields/FeltRecord.h"
 #include "foundation/lib/MyTime.h"
 #include "standin/tests/StandInDeliveryTestSupport.h"
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "foundation/lib/MyTime.h"
-#include "shell/records/ServerBlocks.h"
-#include "shell/records/ServerFunctions.h"
-#include "shell/records/TableCatalog.h"
+#include "records/shell/ServerBlocks.h"
+#include "records/shell/ServerFunctions.h"
+#include "records/shell/TableCatalog.h"
 #include "standin/tests/StandInFixture.h"
 
 namespace {

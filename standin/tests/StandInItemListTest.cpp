@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-#include "products/records/VareRecord.h"
+#include "records/products/VareRecord.h"
 #include "standin/tests/StandInFixture.h"
 
 namespace {

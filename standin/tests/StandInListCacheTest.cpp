@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "foundation/net/FieldStream.h"
-#include "products/records/VareRecord.h"
-#include "shell/records/MyUser.h"
+#include "records/products/VareRecord.h"
+#include "records/shell/MyUser.h"
 #include "standin/Network.h"
 #include "standin/RecordHeader.h"
 #include "standin/Server.h"

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "foundation/lib/MyTime.h"
-#include "shell/records/ServerFunctions.h"
+#include "records/shell/ServerFunctions.h"
 #include "standin/tests/StandInFixture.h"
 
 namespace {

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "fields/records/FeltRecord.h"
-#include "fields/records/SproytRecord.h"
+#include "records/fields/FeltRecord.h"
+#include "records/fields/SproytRecord.h"
 #include "foundation/lib/MyTime.h"
-#include "sorting/records/ProveRecord.h"
-#include "sorting/records/SorteringOverviewViews.h"
-#include "sorting/records/SorteringRecord.h"
+#include "records/sorting/ProveRecord.h"
+#include "records/sorting/SorteringOverviewViews.h"
+#include "records/sorting/SorteringRecord.h"
 #include "standin/tests/StandInDeliveryTestSupport.h"
 
 namespace {

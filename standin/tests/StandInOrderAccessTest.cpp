@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "orders/records/BestillingRecord.h"
-#include "pallets/records/FraktBrevRecord.h"
-#include "pallets/records/FraktbrevItemRecord.h"
-#include "pallets/records/PalleItemRecord.h"
-#include "products/records/VareRecord.h"
+#include "records/orders/BestillingRecord.h"
+#include "records/pallets/FraktBrevRecord.h"
+#include "records/pallets/FraktbrevItemRecord.h"
+#include "records/pallets/PalleItemRecord.h"
+#include "records/products/VareRecord.h"
 #include "standin/tests/StandInDeliveryTestSupport.h"
 
 namespace {

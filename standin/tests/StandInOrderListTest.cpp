@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "orders/records/BestillingRecord.h"
-#include "products/records/VareRecord.h"
+#include "records/orders/BestillingRecord.h"
+#include "records/products/VareRecord.h"
 #include "standin/tests/StandInFixture.h"
 
 namespace {

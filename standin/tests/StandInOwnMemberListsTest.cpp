@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "deliveries/records/KasseRecords.h"
-#include "deliveries/records/LeveringRecord.h"
-#include "orders/records/BestillingRecord.h"
-#include "orders/records/FakturaRecord.h"
-#include "settlement/records/PaymentRecord.h"
-#include "sorting/records/SorteringRecord.h"
+#include "records/deliveries/KasseRecords.h"
+#include "records/deliveries/LeveringRecord.h"
+#include "records/orders/BestillingRecord.h"
+#include "records/orders/FakturaRecord.h"
+#include "records/settlement/PaymentRecord.h"
+#include "records/sorting/SorteringRecord.h"
 #include "standin/tests/StandInDeliveryTestSupport.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include <map>
 #include <string>
 
-#include "deliveries/records/LeveringRecord.h"
-#include "fields/records/FeltRecord.h"
+#include "records/deliveries/LeveringRecord.h"
+#include "records/fields/FeltRecord.h"
 #include "foundation/lib/MyTime.h"
-#include "products/records/ZadoProdPlanLists.h"
-#include "shell/records/MyUser.h"
+#include "records/products/ZadoProdPlanLists.h"
+#include "records/shell/MyUser.h"
 #include "standin/tests/StandInDeliveryTestSupport.h"
 
 namespace {

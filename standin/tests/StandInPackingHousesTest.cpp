@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "foundation/entity/PackingHouses.h"
-#include "shell/records/MyUser.h"
-#include "shell/records/ServerFunctions.h"
-#include "shell/records/SystemConfigRecord.h"
+#include "records/shell/MyUser.h"
+#include "records/shell/ServerFunctions.h"
+#include "records/shell/SystemConfigRecord.h"
 #include "standin/tests/StandInFixture.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "fields/records/FeltRecord.h"
-#include "fields/records/TeigRecord.h"
-#include "fields/records/VatningRecord.h"
+#include "records/fields/FeltRecord.h"
+#include "records/fields/TeigRecord.h"
+#include "records/fields/VatningRecord.h"
 #include "standin/tests/StandInDeliveryTestSupport.h"
-#include "ui/records/ListViews.h"
+#include "records/ui/ListViews.h"
 
 namespace {
 

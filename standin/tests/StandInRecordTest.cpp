@@ -5,8 +5,8 @@
 
 #include "foundation/lib/Codepage.h"
 #include "foundation/lib/MyTime.h"
-#include "shell/records/ServerFunctions.h"
-#include "shell/records/TableCatalog.h"
+#include "records/shell/ServerFunctions.h"
+#include "records/shell/TableCatalog.h"
 #include "standin/TableCatalog.h"
 #include "standin/tests/StandInFixture.h"
 

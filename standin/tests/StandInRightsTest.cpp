@@ -13,14 +13,14 @@
 
 #include <unistd.h>
 
-#include "archive/records/DocRecord.h"
-#include "deliveries/records/LeveringRecord.h"
-#include "fields/records/FeltRecord.h"
-#include "members/records/LevRecord.h"
-#include "members/records/MedlemRecord.h"
-#include "shell/records/MyUser.h"
-#include "shell/records/ServerFunctions.h"
-#include "shell/records/SystemConfigRecord.h"
+#include "records/archive/DocRecord.h"
+#include "records/deliveries/LeveringRecord.h"
+#include "records/fields/FeltRecord.h"
+#include "records/members/LevRecord.h"
+#include "records/members/MedlemRecord.h"
+#include "records/shell/MyUser.h"
+#include "records/shell/ServerFunctions.h"
+#include "records/shell/SystemConfigRecord.h"
 #include "standin/tests/StandInFixture.h"
 
 namespace {

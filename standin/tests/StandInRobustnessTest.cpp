@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "foundation/net/FieldStream.h"
-#include "shell/records/ServerFunctions.h"
-#include "shell/records/UserRecord.h"
+#include "records/shell/ServerFunctions.h"
+#include "records/shell/UserRecord.h"
 #include "standin/Frames.h"
 #include "standin/Server.h"
 #include "testsupport/TestSupport.h"

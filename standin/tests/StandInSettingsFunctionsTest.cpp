@@ -6,11 +6,11 @@
 #include <cstring>
 #include <random>
 
-#include "codes/records/FKRecord.h"
+#include "records/codes/FKRecord.h"
 #include "foundation/lib/MyLan.h"
-#include "shell/records/MyUser.h"
-#include "shell/records/SystemConfigRecord.h"
-#include "shell/records/ServerFunctions.h"
+#include "records/shell/MyUser.h"
+#include "records/shell/SystemConfigRecord.h"
+#include "records/shell/ServerFunctions.h"
 #include "standin/CodeCategories.h"
 #include "standin/tests/StandInFixture.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "deliveries/records/LeveringRecord.h"
-#include "deliveries/records/SiloInnUtRecord.h"
-#include "deliveries/records/SiloRecord.h"
+#include "records/deliveries/LeveringRecord.h"
+#include "records/deliveries/SiloInnUtRecord.h"
+#include "records/deliveries/SiloRecord.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyString.h"
 #include "standin/tests/StandInFixture.h"

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <functional>
 
-#include "shell/records/MyUser.h"
-#include "shell/records/ServerFunctions.h"
-#include "shell/records/SystemConfigRecord.h"
+#include "records/shell/MyUser.h"
+#include "records/shell/ServerFunctions.h"
+#include "records/shell/SystemConfigRecord.h"
 #include "standin/tests/StandInFixture.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "fields/records/FeltRecord.h"
-#include "fields/records/SproytRecord.h"
+#include "records/fields/FeltRecord.h"
+#include "records/fields/SproytRecord.h"
 #include "foundation/lib/MyTime.h"
 #include "standin/tests/StandInDeliveryTestSupport.h"
 

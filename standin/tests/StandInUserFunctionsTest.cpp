@@ -12,8 +12,8 @@
 
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyTime.h"
-#include "shell/records/MyUser.h"
-#include "shell/records/ServerFunctions.h"
+#include "records/shell/MyUser.h"
+#include "records/shell/ServerFunctions.h"
 #include "standin/Store.h"
 #include "standin/UserLog.h"
 #include "standin/tests/StandInFixture.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "pallets/records/FraktBrevRecord.h"
-#include "pallets/records/FraktbrevItemRecord.h"
-#include "pallets/records/PalleItemRecord.h"
-#include "pallets/records/PalleRecord.h"
+#include "records/pallets/FraktBrevRecord.h"
+#include "records/pallets/FraktbrevItemRecord.h"
+#include "records/pallets/PalleItemRecord.h"
+#include "records/pallets/PalleRecord.h"
 #include "standin/tests/StandInClient.h"
 #include "standin/tests/StandInFixture.h"
 

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "orders/records/BestillingRecord.h"
-#include "pallets/records/FraktBrevRecord.h"
-#include "pallets/records/FraktbrevItemRecord.h"
-#include "pallets/records/FraktbrevPrintLineRecord.h"
-#include "pallets/records/PalleItemRecord.h"
-#include "pallets/records/PalleRecord.h"
+#include "records/orders/BestillingRecord.h"
+#include "records/pallets/FraktBrevRecord.h"
+#include "records/pallets/FraktbrevItemRecord.h"
+#include "records/pallets/FraktbrevPrintLineRecord.h"
+#include "records/pallets/PalleItemRecord.h"
+#include "records/pallets/PalleRecord.h"
 #include "standin/tests/StandInDeliveryTestSupport.h"
 
 namespace {

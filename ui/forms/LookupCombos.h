@@ -32,7 +32,7 @@
 #include "foundation/entity/MyList.h"
 #include "foundation/lib/HookSlot.h"
 #include "ui/forms/UMyLanForm.h"
-#include "ui/records/ListViews.h"
+#include "records/ui/ListViews.h"
 
 class QKeyEvent;
 

@@ -25,7 +25,7 @@
 #include "foundation/entity/dBView.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/UMyLanForm.h"
-#include "ui/records/TextRecord.h"
+#include "records/ui/TextRecord.h"
 
 // The longest text a text record holds, in bytes of Windows-1252 (CR LF
 // counting two).

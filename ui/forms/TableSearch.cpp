@@ -13,7 +13,7 @@
 #include "ui/forms/UViewForm.h"
 #include "ui/forms/udBForm.h"
 #include "ui/grid/MyView.h"
-#include "ui/records/ListViews.h"
+#include "records/ui/ListViews.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "foundation/entity/dBView.h"
 #include "ui/forms/RecordEdit.h"
-#include "ui/records/MeldingRecord.h"
+#include "records/ui/MeldingRecord.h"
 
 class TMyDateTime;
 class TMyEdit;

@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
-#include "codes/records/FKRecord.h"
+#include "records/codes/FKRecord.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/net/dBLink.h"
-#include "shell/records/UserRecord.h"
+#include "records/shell/UserRecord.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/TestSupport.h"
 #include "ui/forms/FormRegistry.h"

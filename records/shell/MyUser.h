@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/records/UserRecord.h"
+#include "records/shell/UserRecord.h"
 
 // ---------------------------------------------------------------------------
 // Access areas

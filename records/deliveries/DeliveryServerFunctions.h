@@ -13,9 +13,9 @@
 #include "foundation/lib/ShortStr.h"
 // The delivery and grading-queue functions and views, and the queue
 // record, are the client's own (the stand-in answers what it asks).
-#include "deliveries/records/LeveringRecord.h"
-#include "deliveries/records/LeveringVegdRecord.h"
-#include "deliveries/records/KasseRecords.h"
+#include "records/deliveries/LeveringRecord.h"
+#include "records/deliveries/LeveringVegdRecord.h"
+#include "records/deliveries/KasseRecords.h"
 
 // The fields of a weighed crate (table "KasseVegd", 156 bytes): the
 // record itself.

@@ -170,7 +170,7 @@ inline constexpr std::int16_t SortedKg = 2005;
 inline constexpr std::int16_t NextLotNo = 2006;
 inline constexpr std::int16_t SetLotNo = 2007;
 // (59) The grading machine's status block (TGradingStatus of
-// labels/records/GradingStatusRecord.h): 2008 stores the block sent under
+// records/labels/GradingStatusRecord.h): 2008 stores the block sent under
 // its machine name, 2009 gives back the last block of that name.
 inline constexpr std::int16_t SendGradingStatus = 2008;
 inline constexpr std::int16_t GradingStatus = 2009;

@@ -136,7 +136,7 @@ static_assert(offsetof(TPrintEtikettRecord, FPakDecimals) == 39807);
 
 // List view types and view numbers of table "PrintEtikett". The layout
 // lookups ask for the lookup lists (ListView::Lookup of
-// shell/records/ServerFunctions.h, view type and view number); all of them
+// records/shell/ServerFunctions.h, view type and view number); all of them
 // take the layout filter.
 namespace PrintEtikettView {
 // The overview's list.

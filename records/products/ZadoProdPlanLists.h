@@ -1,6 +1,6 @@
 #pragma once
 // What the production plan to the buyer asks the server, apart from the
-// field lists (fields/records/FeltRecord.h: the member's varieties of a main
+// field lists (records/fields/FeltRecord.h: the member's varieties of a main
 // group, view type 1008, and main groups, 1009, both view 101) and the
 // field forecast (FeltFn::YearForecast). Qt-free: the stand-in serves them.
 

@@ -2,20 +2,20 @@
 // The server-wide functions (table 0) of the administration, the functions
 // every table answers for the database administration and the server jobs:
 // written once, used by the client's screens and by the stand-in server. The
-// list view types every table knows are in ui/records/ListViews.h (included
+// list view types every table knows are in records/ui/ListViews.h (included
 // here).
 //
 // The namespaces continue those of foundation/net/ServerFunctions.h (the
 // functions the link and the base entity class use themselves). A table's
 // own functions and views are in its module's records header (MedlemFn and
-// MedlemView in members/records/MedlemRecord.h, ...).
+// MedlemView in records/members/MedlemRecord.h, ...).
 //
 // Qt-free, so that the stand-in server and every module can use it.
 
 #include <cstdint>
 
 #include "foundation/net/ServerFunctions.h"
-#include "ui/records/ListViews.h"
+#include "records/ui/ListViews.h"
 
 // Server-wide functions (table 0), request 55 unless said.
 namespace ServerFn {

@@ -3,7 +3,7 @@
 // knows: the lookups, the searches and the administration's lists of the user
 // interface ask for them on any table. A table's own view types and view
 // numbers are in its module's records header (MedlemView in
-// members/records/MedlemRecord.h, ...).
+// records/members/MedlemRecord.h, ...).
 //
 // Qt-free, so that the stand-in server and every module can use it.
 

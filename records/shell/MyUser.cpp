@@ -1,7 +1,7 @@
 // What a user record means to the program: access areas, levels, login
 // kinds, the sub-packer data and the current user.
 
-#include "shell/records/MyUser.h"
+#include "records/shell/MyUser.h"
 
 #include <algorithm>
 #include <cstring>

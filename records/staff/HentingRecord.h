@@ -1,7 +1,7 @@
 #pragma once
 // The harvest-picking record of the server table "Henting". Its layout is
 // not laid out yet (its size is in the table catalog,
-// shell/records/TableCatalog.h); this header holds the table's server
+// records/shell/TableCatalog.h); this header holds the table's server
 // functions.
 //
 // Qt-free, so that the stand-in server and every module can use it.

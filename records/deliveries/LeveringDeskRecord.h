@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "deliveries/records/LeveringRecord.h"
+#include "records/deliveries/LeveringRecord.h"
 
 namespace LeveringDeskView {
 // The delivery overview's lists (view type LeveringView::ListType, L1 the

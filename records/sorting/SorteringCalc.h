@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "deliveries/records/LeveringRecord.h"
-#include "sorting/records/SorteringRecord.h"
+#include "records/deliveries/LeveringRecord.h"
+#include "records/sorting/SorteringRecord.h"
 
 // Empties the sorting's delivery block and fills entry 1 from the delivery
 // (record number, delivery number, crates rounded up, kg weighed, else

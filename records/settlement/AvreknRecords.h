@@ -15,7 +15,7 @@
 #include <type_traits>
 
 #include "foundation/lib/ShortStr.h"
-#include "settlement/records/PaymentRecord.h"
+#include "records/settlement/PaymentRecord.h"
 
 inline constexpr std::int32_t AvreknParamSize = 4286;
 inline constexpr std::int32_t AvreknHeaderSize = 1881;

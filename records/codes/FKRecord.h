@@ -213,7 +213,7 @@ inline constexpr std::int16_t FindCodeByText = 2008;
 
 // List view types and view numbers of table "FK". The code lookups and the
 // code overview ask for the lookup lists (ListView::Lookup in
-// shell/records/ServerFunctions.h), whose filter names the category, master
+// records/shell/ServerFunctions.h), whose filter names the category, master
 // category and master code instead of words to search for.
 namespace FKView {
 // The category list, the codes of a category and the slave codes of a

@@ -1,4 +1,4 @@
-#include "sorting/records/SorteringCalc.h"
+#include "records/sorting/SorteringCalc.h"
 
 #include <algorithm>
 #include <cmath>
