@@ -51,30 +51,6 @@ std::string FolderOfPath(const std::string& path) {
   return at == std::string::npos ? std::string() : path.substr(0, at + 1);
 }
 
-// Sets a file's modification time to a local date-time value; false when
-// the value is no date or the system refuses.
-bool SetFileModifiedTime(const std::string& path, double dateTime) {
-  if (!std::isfinite(dateTime) || dateTime <= 2 || dateTime > 2958466) return false;
-  int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0, ms = 0;
-  DecodeDateValue(dateTime, y, mo, d);
-  DecodeTimeValue(dateTime, h, mi, sec, ms);
-  std::tm tm{};
-  tm.tm_year = y - 1900;
-  tm.tm_mon = mo - 1;
-  tm.tm_mday = d;
-  tm.tm_hour = h;
-  tm.tm_min = mi;
-  tm.tm_sec = sec;
-  tm.tm_isdst = -1;
-  const std::time_t t = std::mktime(&tm);
-  if (t == static_cast<std::time_t>(-1)) return false;
-  struct timespec times[2];
-  times[0].tv_sec = t;
-  times[0].tv_nsec = ms * 1000000L;
-  times[1] = times[0];
-  return utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
-}
-
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // The file a download writes into: a new file beside its target, which
@@ -132,7 +108,7 @@ class TDownloadTarget {
       Discard();
       return false;
     }
-    SetFileModifiedTime(temp_, FileDate);
+    SetFileDate(temp_, FileDate);
     if (std::rename(temp_.c_str(), target_.c_str()) != 0) {
       Discard();
       return false;

@@ -29,29 +29,6 @@ namespace {
 // Uploads go up to 65,536 blocks of 32 KB (2 GB) per file.
 constexpr std::int32_t kMaxUploadBlocks = 65536;
 
-// Sets a file's modification time to a local date-time value.
-void SetFileDate(const std::string& path, double dateTime) {
-  if (!std::isfinite(dateTime) || dateTime <= 2 || dateTime > 2958466) return;
-  int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0, ms = 0;
-  DecodeDateValue(dateTime, y, mo, d);
-  DecodeTimeValue(dateTime, h, mi, sec, ms);
-  std::tm tm{};
-  tm.tm_year = y - 1900;
-  tm.tm_mon = mo - 1;
-  tm.tm_mday = d;
-  tm.tm_hour = h;
-  tm.tm_min = mi;
-  tm.tm_sec = sec;
-  tm.tm_isdst = -1;
-  const std::time_t t = std::mktime(&tm);
-  if (t == static_cast<std::time_t>(-1)) return;
-  struct timespec times[2];
-  times[0].tv_sec = t;
-  times[0].tv_nsec = ms * 1000000L;
-  times[1] = times[0];
-  utimensat(AT_FDCWD, path.c_str(), times, 0);
-}
-
 bool IsRegularFile(const std::string& path) {
   std::error_code ec;
   return fs::is_regular_file(path, ec);

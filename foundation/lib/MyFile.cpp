@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <vector>
 
@@ -282,6 +283,28 @@ double FileModifiedTime(std::string_view path) {
   struct stat st{};
   if (stat(LocalPath(path).c_str(), &st) != 0) return 0;
   return StatModified(st);
+}
+
+bool SetFileDate(std::string_view path, double dateTime) {
+  if (!std::isfinite(dateTime) || dateTime <= 2 || dateTime > 2958466) return false;
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0, ms = 0;
+  DecodeDateValue(dateTime, y, mo, d);
+  DecodeTimeValue(dateTime, h, mi, sec, ms);
+  std::tm tm{};
+  tm.tm_year = y - 1900;
+  tm.tm_mon = mo - 1;
+  tm.tm_mday = d;
+  tm.tm_hour = h;
+  tm.tm_min = mi;
+  tm.tm_sec = sec;
+  tm.tm_isdst = -1;
+  const std::time_t t = std::mktime(&tm);
+  if (t == static_cast<std::time_t>(-1)) return false;
+  struct timespec times[2];
+  times[0].tv_sec = t;
+  times[0].tv_nsec = ms * 1000000L;
+  times[1] = times[0];
+  return utimensat(AT_FDCWD, LocalPath(path).c_str(), times, 0) == 0;
 }
 
 std::string ByteSizeText(int64_t bytes) {

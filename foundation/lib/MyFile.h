@@ -87,6 +87,10 @@ int64_t FileByteSize(std::string_view path);
 // The last-write date-time (local time); 0 when the file does not exist.
 double FileModifiedTime(std::string_view path);
 
+// Sets a file's last-write (and last-access) time to a local date-time
+// value; false when the value is no date or the system refuses.
+bool SetFileDate(std::string_view path, double dateTime);
+
 // "1024 bytes", "1,00 Kb", "1,50 Mb", "2,00 Gb" (decimals with the system
 // separator): up to 1,024 bytes, up to 1,048,576 Kb, up to 1,073,741,824 Mb,
 // above Gb.

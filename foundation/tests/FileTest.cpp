@@ -206,6 +206,23 @@ TEST(MyFileState, SizeAndModifiedTime) {
   EXPECT_FALSE(IsDirectoryPath("NONE"));
 }
 
+TEST(MyFileState, SetFileDateWritesTheLocalDateTimeAndRefusesNoDate) {
+  TempWorkFolder wf;
+  FixedTimeZone oslo("Europe/Oslo");
+  wf.write("DOC/b.pdf", "12345");
+  const double winter = DateTimeOf(2024, 1, 3, 8, 15) + 250.0 / 86400000.0;  // and 250 ms
+  EXPECT_TRUE(SetFileDate("DOC\\b.pdf", winter));
+  EXPECT_NEAR(FileModifiedTime("DOC\\b.pdf"), winter, 1.0 / 86400000.0);
+  {
+    FixedTimeZone utc("UTC");  // one hour west of Oslo in winter
+    EXPECT_NEAR(FileModifiedTime("DOC\\b.pdf"), DateTimeOf(2024, 1, 3, 7, 15), 1.0 / 86400.0);
+  }
+  for (const double noDate : {0.0, -5.0, 2958467.0, std::nan("")})
+    EXPECT_FALSE(SetFileDate("DOC\\b.pdf", noDate)) << noDate;
+  EXPECT_NEAR(FileModifiedTime("DOC\\b.pdf"), winter, 1.0 / 86400000.0);
+  EXPECT_FALSE(SetFileDate("DOC\\missing.pdf", winter));
+}
+
 TEST(MyFileState, ByteSizeText) {
   FixedFormat dot('.');
   const struct { int64_t bytes; const char* text; } cases[] = {

@@ -54,29 +54,6 @@ std::string NameWithoutFolder(const std::string& Name) {
   return cut == std::string::npos ? Name : Name.substr(cut + 1);
 }
 
-// Sets a file's modification time to a local date-time value.
-void SetFileDate(const std::string& Path, double DateTime) {
-  if (!std::isfinite(DateTime) || DateTime <= 2 || DateTime > 2958466) return;
-  int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0, ms = 0;
-  DecodeDateValue(DateTime, y, mo, d);
-  DecodeTimeValue(DateTime, h, mi, sec, ms);
-  std::tm tm{};
-  tm.tm_year = y - 1900;
-  tm.tm_mon = mo - 1;
-  tm.tm_mday = d;
-  tm.tm_hour = h;
-  tm.tm_min = mi;
-  tm.tm_sec = sec;
-  tm.tm_isdst = -1;
-  const std::time_t t = std::mktime(&tm);
-  if (t == static_cast<std::time_t>(-1)) return;
-  struct timespec times[2];
-  times[0].tv_sec = t;
-  times[0].tv_nsec = ms * 1000000L;
-  times[1] = times[0];
-  utimensat(AT_FDCWD, Path.c_str(), times, 0);
-}
-
 // Reads a whole small file from the server's upgrade files into Bytes. True
 // when the server has it and it was read completely at the announced size.
 bool ReadSmallUpgradeFile(const std::string& Name, std::string& Bytes) {
