@@ -29,6 +29,7 @@
 #include "foundation/lib/MyFile.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
+#include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/UiBridge.h"
 #include "foundation/net/MySockets.h"
@@ -428,7 +429,16 @@ TEST_F(BackupForms, CommandTextFollowsTheChoices) {
 }
 
 TEST(BackupHeader, LinesOfTheHeader) {
-  testsupport::TempWorkFolder work;
+  // A path holding "XML" anywhere is read, so the test's own folder, whose
+  // name ends in six random letters, must not spell it.
+  std::unique_ptr<testsupport::TempWorkFolder> folder;
+  for (int i = 0; i < 50; ++i) {
+    folder.reset();
+    folder = std::make_unique<testsupport::TempWorkFolder>();
+    if (UpperText(folder->path()).find("XML") == std::string::npos) break;
+  }
+  ASSERT_EQ(UpperText(folder->path()).find("XML"), std::string::npos) << folder->path();
+  const testsupport::TempWorkFolder& work = *folder;
   work.write("a.xml",
              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n  <BACKUP>\r\n  <BACKUPINFO>\r\n"
              "    <COMPANY>Coop</COMPANY>\r\n    <PROGRAM>¦Frukt¦Fruit¦¦</PROGRAM>\r\n"

@@ -12,6 +12,7 @@
 #include "records/deliveries/LeveringRecord.h"
 #include "foundation/lib/MyTime.h"
 #include "standin/tests/StandInDeliveryTestSupport.h"
+#include "testsupport/ListCells.h"
 
 namespace {
 
@@ -36,18 +37,6 @@ class DeliveryAnnounceFunctions : public StandInDeliveryTest {
     q.S1 = Fruit;
     EXPECT_TRUE(c.Query(deliveries_, 2009, q));
     return c.Result > 0 ? q.S2 : "refused: " + q.S1;
-  }
-
-  std::vector<std::string> Cells(const std::string& Line) {
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    for (;;) {
-      const std::size_t cr = Line.find('\r', start);
-      out.push_back(Line.substr(start, cr == std::string::npos ? std::string::npos : cr - start));
-      if (cr == std::string::npos) break;
-      start = cr + 1;
-    }
-    return out;
   }
 
   void StoreDelivery(std::int32_t Nr, const char* Main, double DateIn, std::int32_t DateOut,
@@ -125,21 +114,21 @@ TEST_F(DeliveryAnnounceFunctions, StoreListsGiveLocationCratesSortKeyAndTexts) {
 
   const TListReply byLocation = List(*admin_, deliveries_, 1009, 1001, "BRIM|EPLE|");
   ASSERT_EQ(byLocation.Lines.size(), 2u);
-  auto c = Cells(byLocation.Lines[0].Text);
+  auto c = testsupport::ListCells(byLocation.Lines[0].Text);
   ASSERT_GE(c.size(), 12u);
   EXPECT_EQ(c[0], "KJOL1");
   EXPECT_EQ(c[6], "6.0");
-  EXPECT_EQ(Cells(byLocation.Lines[1].Text)[6], "6.5");
+  EXPECT_EQ(testsupport::ListCells(byLocation.Lines[1].Text)[6], "6.5");
 
   // Every position in store; the delivery taken out comes without one.
   const TListReply byPosition = List(*admin_, deliveries_, 1010, 1001, "|EPLE||");
   ASSERT_EQ(byPosition.Lines.size(), 4u);
   for (const auto& line : byPosition.Lines) EXPECT_GT(line.Fp, 0);
-  EXPECT_EQ(Cells(byPosition.Lines[1].Text)[0], "KJOL2");
-  EXPECT_EQ(Cells(byPosition.Lines[3].Text)[0], "");
-  EXPECT_EQ(Cells(byPosition.Lines[3].Text)[1], "14");
-  EXPECT_EQ(Cells(byPosition.Lines[3].Text)[6], "0.0");
-  c = Cells(byPosition.Lines[0].Text);
+  EXPECT_EQ(testsupport::ListCells(byPosition.Lines[1].Text)[0], "KJOL2");
+  EXPECT_EQ(testsupport::ListCells(byPosition.Lines[3].Text)[0], "");
+  EXPECT_EQ(testsupport::ListCells(byPosition.Lines[3].Text)[1], "14");
+  EXPECT_EQ(testsupport::ListCells(byPosition.Lines[3].Text)[6], "0.0");
+  c = testsupport::ListCells(byPosition.Lines[0].Text);
   EXPECT_EQ(c[1], "11");
   EXPECT_FALSE(c[9].empty());
   EXPECT_EQ(c[10], "Lev 11 ");
@@ -152,7 +141,7 @@ TEST_F(DeliveryAnnounceFunctions, StoreListsGiveLocationCratesSortKeyAndTexts) {
   const std::int32_t first = EncodeDayNumber(1, 1, 2026), last = EncodeDayNumber(31, 12, 2026);
   const TListReply lot = List(*admin_, deliveries_, 1011, 1001, "", last, first, 4711);
   ASSERT_EQ(lot.Lines.size(), 2u);
-  EXPECT_EQ(Cells(lot.Lines[0].Text)[1], "12");
+  EXPECT_EQ(testsupport::ListCells(lot.Lines[0].Text)[1], "12");
   EXPECT_EQ(List(*admin_, deliveries_, 1011, 1001, "", last, first, 0).Lines.size(), 0u);
 }
 

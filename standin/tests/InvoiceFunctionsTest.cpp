@@ -16,22 +16,11 @@
 #include "records/orders/FakturaRecord.h"
 #include "records/products/VareRecord.h"
 #include "standin/tests/StandInDeliveryTestSupport.h"
+#include "testsupport/ListCells.h"
 
 namespace {
 
 using TQuery = TStandInTestClient::TQuery;
-
-std::vector<std::string> InvTestCells(const std::string& Text) {
-  std::vector<std::string> cells;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t cr = Text.find('\r', start);
-    cells.push_back(Text.substr(start, cr == std::string::npos ? std::string::npos : cr - start));
-    if (cr == std::string::npos) break;
-    start = cr + 1;
-  }
-  return cells;
-}
 
 class InvoiceFunctions : public StandInDeliveryTest {
  protected:
@@ -209,7 +198,7 @@ TEST_F(InvoiceFunctions, OverviewAndSumLists) {
   auto all = List(*admin_, invoices_, 1002, 1, "", 0, 0, 0);
   ASSERT_EQ(all.Lines.size(), 3u);
   for (const auto& l : all.Lines) {
-    const auto cells = InvTestCells(l.Text);
+    const auto cells = testsupport::ListCells(l.Text);
     ASSERT_GT(cells.size(), 8u) << l.Text;
     double total = 0;
     ASSERT_TRUE(ParseFloatText(cells[6], total)) << cells[6];
@@ -237,8 +226,8 @@ TEST_F(InvoiceFunctions, OverviewAndSumLists) {
   // Per account: 3000 has 100 + 200 net, 3100 has 40.
   auto perAccount = List(*admin_, invoices_, 1003, 1001, "", 0, 0, 0);
   ASSERT_EQ(perAccount.Lines.size(), 2u);
-  auto c0 = InvTestCells(perAccount.Lines[0].Text);
-  auto c1 = InvTestCells(perAccount.Lines[1].Text);
+  auto c0 = testsupport::ListCells(perAccount.Lines[0].Text);
+  auto c1 = testsupport::ListCells(perAccount.Lines[1].Text);
   EXPECT_EQ(c0[0], "3000");
   EXPECT_EQ(c1[0], "3100");
   double v = 0;
@@ -253,7 +242,7 @@ TEST_F(InvoiceFunctions, OverviewAndSumLists) {
   auto perCustomer = List(*admin_, invoices_, 1004, 1001, "", 0, 0, 0);
   ASSERT_EQ(perCustomer.Lines.size(), 2u);
   EXPECT_EQ(perCustomer.Lines[0].Fp, memberA_);
-  auto pc = InvTestCells(perCustomer.Lines[0].Text);
+  auto pc = testsupport::ListCells(perCustomer.Lines[0].Text);
   EXPECT_EQ(pc[0], "1001");
   EXPECT_EQ(pc[1], "Aasen");
   ASSERT_TRUE(ParseFloatText(pc[4], v));
@@ -275,7 +264,7 @@ TEST_F(InvoiceFunctions, OrderListsOfAnInvoice) {
   }
   auto printed = List(*admin_, orders_, 0, 1017, "", 0, 0, inv);
   ASSERT_EQ(printed.Lines.size(), 2u);
-  const auto cells = InvTestCells(printed.Lines[0].Text);
+  const auto cells = testsupport::ListCells(printed.Lines[0].Text);
   ASSERT_GE(cells.size(), 6u) << printed.Lines[0].Text;  // then the record header's columns
   EXPECT_EQ(cells[1], "kasse");
   EXPECT_EQ(cells[2], "Eple Aroma");

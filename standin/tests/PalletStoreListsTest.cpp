@@ -17,6 +17,7 @@
 #include "foundation/lib/Sscc.h"
 #include "records/products/VareRecord.h"
 #include "standin/tests/StandInFixture.h"
+#include "testsupport/ListCells.h"
 
 namespace {
 
@@ -136,7 +137,7 @@ TEST_F(PalletStoreLists, TheFilterLettersAndTheItemNumberChooseThePallets) {
   // Column 2 holds the pallet number, column 4 the packages.
   const TListReply list = List(*admin, pallets, 1002, 1005, "L,VareNr=123||||0|");
   ASSERT_EQ(list.Lines.size(), 1u);
-  const auto cells = Cells(list.Lines[0].Text);
+  const auto cells = testsupport::ListCells(list.Lines[0].Text);
   ASSERT_GE(cells.size(), 5u);
   EXPECT_EQ(cells[2], "11");
   EXPECT_EQ(cells[4], "40");
@@ -156,7 +157,7 @@ TEST_F(PalletStoreLists, APalletsLinesAndAWaybillLinesPalletsAsTheLoadingScreenR
   const TListReply own = List(*admin, lines, 0, 1005, "", plain);
   ASSERT_EQ(own.Lines.size(), 2u);
   std::map<std::int32_t, std::vector<std::string>> byFp;
-  for (const auto& l : own.Lines) byFp[l.Fp] = Cells(l.Text);
+  for (const auto& l : own.Lines) byFp[l.Fp] = testsupport::ListCells(l.Text);
   EXPECT_EQ(byFp[first][1], "30");
   EXPECT_EQ(byFp[first][2], std::to_string(apples));
   EXPECT_EQ(byFp[first][3], std::to_string(waybillLine));
@@ -165,7 +166,7 @@ TEST_F(PalletStoreLists, APalletsLinesAndAWaybillLinesPalletsAsTheLoadingScreenR
   // List 1004 with format 1003: one line per pallet on the waybill line.
   const TListReply onLine = List(*admin, lines, 1004, 1003, "123", waybillLine);
   std::map<std::int32_t, std::vector<std::string>> pallet;
-  for (const auto& l : onLine.Lines) pallet[l.Fp] = Cells(l.Text);
+  for (const auto& l : onLine.Lines) pallet[l.Fp] = testsupport::ListCells(l.Text);
   ASSERT_EQ(pallet.size(), 2u) << "the pallet of another line is not listed";
   EXPECT_EQ(pallet[plain][0], "21");
   EXPECT_EQ(pallet[plain][1], "30") << "only what is on this line counts";
@@ -185,13 +186,13 @@ TEST_F(PalletStoreLists, APalletsLinesAndAWaybillLinesPalletsAsTheLoadingScreenR
   q.I3 = crate;
   ASSERT_TRUE(admin->Query(pallets, 2008, q));
   EXPECT_EQ(admin->Result, 1) << q.S1;
-  EXPECT_EQ(Cells(q.S1)[2], "3456-12");
+  EXPECT_EQ(testsupport::ListCells(q.S1)[2], "3456-12");
   TStandInTestClient::TQuery s;
   s.I1 = 1015;
   s.I3 = plain;
   ASSERT_TRUE(admin->Query(pallets, 2008, s));
-  EXPECT_EQ(Cells(s.S1)[2], "21");
-  EXPECT_EQ(Cells(s.S1)[4], "40");
+  EXPECT_EQ(testsupport::ListCells(s.S1)[2], "21");
+  EXPECT_EQ(testsupport::ListCells(s.S1)[4], "40");
   TStandInTestClient::TQuery missing;
   missing.I3 = 9999;
   ASSERT_TRUE(admin->Query(pallets, 2008, missing));

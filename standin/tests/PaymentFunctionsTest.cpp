@@ -15,6 +15,7 @@
 #include "foundation/lib/MyTime.h"
 #include "records/settlement/PaymentRecord.h"
 #include "standin/tests/StandInDeliveryTestSupport.h"
+#include "testsupport/ListCells.h"
 
 namespace {
 
@@ -176,18 +177,6 @@ TEST_F(PaymentFunctions, FirstSettlementNumberIsOneAboveTheYearsHighest) {
   }
 }
 
-std::vector<std::string> CellsOf(const std::string& Line) {
-  std::vector<std::string> cells;
-  std::string rest = Line;
-  while (true) {
-    const std::size_t cr = rest.find('\r');
-    cells.push_back(rest.substr(0, cr));
-    if (cr == std::string::npos) break;
-    rest = rest.substr(cr + 1);
-  }
-  return cells;
-}
-
 TEST_F(PaymentFunctions, PaymentsListCarriesTheBankListsColumnsAndFilters) {
   StoreHistory();
   TPaymentRecord s = Payment(memberB_, PaymentKind::Settlement, 46030, "EPLE");
@@ -202,7 +191,7 @@ TEST_F(PaymentFunctions, PaymentsListCarriesTheBankListsColumnsAndFilters) {
   TListReply list = List(*admin_, payments_, PaymentView::Payments, 0, "1|EPLE", 46040, 46020);
   ASSERT_EQ(list.Lines.size(), 1u);
   EXPECT_EQ(list.Lines[0].Fp, fp);
-  const std::vector<std::string> c = CellsOf(list.Lines[0].Text);
+  const std::vector<std::string> c = testsupport::ListCells(list.Lines[0].Text);
   ASSERT_GE(c.size(), 20u);
   EXPECT_EQ(c[1], DateText(true, true, 46030));
   EXPECT_EQ(c[2], "1002");
@@ -245,8 +234,8 @@ TEST_F(PaymentFunctions, ACancelledPaymentCarriesTheBankListsMarkAndStaysListed)
   // Member A's settlement of day 46011 was cancelled; the one of 46010 was not.
   const TListReply list = List(*admin_, payments_, PaymentView::Payments, 0, "1|EPLE", 46011, 46010);
   ASSERT_EQ(list.Lines.size(), 2u);
-  const std::vector<std::string> cancelled = CellsOf(list.Lines[0].Text);
-  const std::vector<std::string> paid = CellsOf(list.Lines[1].Text);
+  const std::vector<std::string> cancelled = testsupport::ListCells(list.Lines[0].Text);
+  const std::vector<std::string> paid = testsupport::ListCells(list.Lines[1].Text);
   ASSERT_GE(cancelled.size(), 22u);
   ASSERT_GE(paid.size(), 22u);
   EXPECT_EQ(cancelled[1], DateText(true, true, 46011));

@@ -21,24 +21,13 @@
 #include "records/settlement/PaymentRecord.h"
 #include "records/sorting/SorteringRecord.h"
 #include "standin/tests/StandInDeliveryTestSupport.h"
+#include "testsupport/ListCells.h"
 
 namespace {
 
 using TQuery = TStandInTestClient::TQuery;
 
 constexpr std::int32_t kDay = 46010;
-
-std::vector<std::string> PayListCells(const std::string& Line) {
-  std::vector<std::string> cells;
-  std::string rest = Line;
-  while (true) {
-    const std::size_t cr = rest.find('\r');
-    cells.push_back(rest.substr(0, cr));
-    if (cr == std::string::npos) break;
-    rest = rest.substr(cr + 1);
-  }
-  return cells;
-}
 
 double Num(const std::string& Cell) {
   double v = 0;
@@ -140,7 +129,7 @@ TEST_F(PaymentListFunctions, ComputedSettlementPerMemberPricesDeliveriesAndSorti
 
   TListReply list = List(*admin_, members_, 1015, 1001, "|EPLE|", kDay + 90, kDay - 10);
   std::map<std::int32_t, std::vector<std::string>> byMember;
-  for (const auto& l : list.Lines) byMember[l.Fp] = PayListCells(l.Text);
+  for (const auto& l : list.Lines) byMember[l.Fp] = testsupport::ListCells(l.Text);
   ASSERT_EQ(byMember.size(), 2u);
   const auto& a = byMember[memberA_];
   ASSERT_EQ(a.size(), 9u);
@@ -302,7 +291,7 @@ TEST_F(PaymentListFunctions, DeductionSumsInTotalAndPerProducer) {
                           kDay + 10, kDay - 10);
   std::map<std::string, std::vector<std::string>> byTitle;
   for (const auto& l : total.Lines) {
-    const auto c = PayListCells(l.Text);
+    const auto c = testsupport::ListCells(l.Text);
     byTitle[c[0]] = c;
   }
   ASSERT_EQ(byTitle.size(), 2u);
@@ -319,7 +308,7 @@ TEST_F(PaymentListFunctions, DeductionSumsInTotalAndPerProducer) {
   EXPECT_EQ(per.Lines.size(), 4u);
   bool seen = false;
   for (const auto& l : per.Lines) {
-    const auto c = PayListCells(l.Text);
+    const auto c = testsupport::ListCells(l.Text);
     if (l.Fp == memberB_ && c[2] == "Frakt") {
       seen = true;
       EXPECT_EQ(c[0], "1002");

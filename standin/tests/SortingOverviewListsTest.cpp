@@ -15,20 +15,9 @@
 #include "records/sorting/SorteringOverviewViews.h"
 #include "records/sorting/SorteringRecord.h"
 #include "standin/tests/StandInDeliveryTestSupport.h"
+#include "testsupport/ListCells.h"
 
 namespace {
-
-std::vector<std::string> SovCells(const std::string& Line) {
-  std::vector<std::string> out;
-  std::size_t at = 0;
-  while (true) {
-    const std::size_t cr = Line.find('\r', at);
-    out.push_back(Line.substr(at, cr == std::string::npos ? std::string::npos : cr - at));
-    if (cr == std::string::npos) break;
-    at = cr + 1;
-  }
-  return out;
-}
 
 class StandInSortingOverviewLists : public StandInDeliveryTest {
  protected:
@@ -170,7 +159,7 @@ TEST_F(StandInSortingOverviewLists, ControlListFindsEachFailingCheck) {
     for (const auto& l : list.Lines) {
       if (l.Fp <= 0) continue;
       fps.insert(l.Fp);
-      const auto cells = SovCells(Cp1252ToUtf8(l.Text));
+      const auto cells = testsupport::ListCells(Cp1252ToUtf8(l.Text));
       ASSERT_GT(cells.size(), 5u);
       if (k.Check != 0) {
         EXPECT_EQ(cells[5], TrimText(SorteringErrorText(2, k.Check))) << "check " << k.Check;
@@ -191,7 +180,7 @@ TEST_F(StandInSortingOverviewLists, ARepairedSortingLeavesTheLineOfItsCheck) {
   const std::int32_t inStore = AddDelivery(false);
   const std::int32_t fp = Put(Sound(inStore));
   const std::int16_t variant = SorteringView::ControlVariantBase + 10;
-  const auto cells = SovCells(LineOf(*admin_, variant, fp));
+  const auto cells = testsupport::ListCells(LineOf(*admin_, variant, fp));
   ASSERT_GT(cells.size(), 5u);
   EXPECT_EQ(cells[5], TrimText(SorteringErrorText(2, 10))) << "the session's language";
   // The delivery goes out of store: the sorting no longer fails.
@@ -232,7 +221,7 @@ TEST_F(StandInSortingOverviewLists, ViewThreeCountsTheDaysToTheSorting) {
                          "||EPLE", 0, 44990, 45010);
   ASSERT_EQ(list.Lines.size(), 1u);
   EXPECT_EQ(list.Lines[0].Fp, fp);
-  const auto cells = SovCells(Cp1252ToUtf8(list.Lines[0].Text));
+  const auto cells = testsupport::ListCells(Cp1252ToUtf8(list.Lines[0].Text));
   ASSERT_GT(cells.size(), 9u);
   EXPECT_EQ(cells[7], "15") << "announced on day 44985, sorted on 45000";
   EXPECT_EQ(cells[9], "10") << "in store on day 44990";
@@ -258,11 +247,11 @@ TEST_F(StandInSortingOverviewLists, SummaryAddsThePriceGroupsOfTheChosenSortings
   const auto list = List(*admin_, sortings_, SorteringView::SummaryType, SorteringView::Summary,
                          std::to_string(a) + "," + std::to_string(b) + ",x,-3");
   ASSERT_EQ(list.Lines.size(), 3u);
-  const auto first = SovCells(Cp1252ToUtf8(list.Lines[0].Text));
+  const auto first = testsupport::ListCells(Cp1252ToUtf8(list.Lines[0].Text));
   EXPECT_EQ(first[0], "Kl1 70+");
   EXPECT_EQ(first[2], "20");
   EXPECT_EQ(first[3].substr(0, 4), "1800");
-  const auto foot = SovCells(Cp1252ToUtf8(list.Lines[2].Text));
+  const auto foot = testsupport::ListCells(Cp1252ToUtf8(list.Lines[2].Text));
   EXPECT_EQ(foot[3].substr(0, 4), "2000");
 }
 

@@ -16,24 +16,13 @@
 #include "records/sorting/ProveRecord.h"
 #include "records/sorting/SorteringRecord.h"
 #include "standin/tests/StandInDeliveryTestSupport.h"
+#include "testsupport/ListCells.h"
 
 namespace {
 
 using TQuery = TStandInTestClient::TQuery;
 
 constexpr std::int32_t kDay = 46010;
-
-std::vector<std::string> StatCells(const std::string& Line) {
-  std::vector<std::string> cells;
-  std::string rest = Line;
-  while (true) {
-    const std::size_t cr = rest.find('\r');
-    cells.push_back(rest.substr(0, cr));
-    if (cr == std::string::npos) break;
-    rest = rest.substr(cr + 1);
-  }
-  return cells;
-}
 
 double StatNum(const std::string& Cell) {
   double v = 0;
@@ -183,7 +172,7 @@ TEST_F(SortingStatsFunctions, StatisticsViewsSumTheFixturesSortingsAndDeliveries
                                  kDay - 10, member);
     std::map<std::string, double> got;
     for (const auto& l : list.Lines) {
-      const std::vector<std::string> cells = StatCells(l.Text);
+      const std::vector<std::string> cells = testsupport::ListCells(l.Text);
       ASSERT_GT(cells.size(), c.Column);
       std::string key = cells[0];
       if (c.View == 1010) key += cells[2];
@@ -198,7 +187,7 @@ TEST_F(SortingStatsFunctions, StatisticsViewsSumTheFixturesSortingsAndDeliveries
                                    kDay - 10, 1002);
   std::map<std::string, double> classes;
   for (const auto& l : perClass.Lines) {
-    const auto cells = StatCells(l.Text);
+    const auto cells = testsupport::ListCells(l.Text);
     ASSERT_EQ(cells[0], "1002");
     classes[cells[2]] = StatNum(cells[3]);
   }
@@ -225,7 +214,7 @@ TEST_F(SortingStatsFunctions, FirmnessStatisticsPerMeasureOfSortedDeliveries) {
   delivery("AROMA", 5.0f, 0, 0, 0);           // not sorted
   const auto firm = List(*admin_, deliveries_, 1007, 1, "EPLE", kDay + 1, kDay - 1, 0);
   ASSERT_EQ(firm.Lines.size(), 1u);
-  auto cells = StatCells(firm.Lines[0].Text);
+  auto cells = testsupport::ListCells(firm.Lines[0].Text);
   EXPECT_EQ(cells[0], "AROMA");
   EXPECT_EQ(cells[1], "2");
   EXPECT_NEAR(StatNum(cells[2]), 6.5, 1e-9);
@@ -233,7 +222,7 @@ TEST_F(SortingStatsFunctions, FirmnessStatisticsPerMeasureOfSortedDeliveries) {
   EXPECT_NEAR(StatNum(cells[4]), 7.0, 1e-9);
   const auto sugar = List(*admin_, deliveries_, 1007, 3, "EPLE", kDay + 1, kDay - 1, 0);
   ASSERT_EQ(sugar.Lines.size(), 1u);
-  EXPECT_NEAR(StatNum(StatCells(sugar.Lines[0].Text)[2]), 12.0, 1e-9);
+  EXPECT_NEAR(StatNum(testsupport::ListCells(sugar.Lines[0].Text)[2]), 12.0, 1e-9);
   EXPECT_TRUE(List(*admin_, deliveries_, 1007, 1, "PLOMME", kDay + 1, kDay - 1, 0).Lines.empty());
 }
 
@@ -255,7 +244,7 @@ TEST_F(SortingStatsFunctions, TestOverviewStatisticsCategoriesAndTitles) {
                               deliveryFp);
   ASSERT_EQ(one.Lines.size(), 1u);
   EXPECT_EQ(one.Lines[0].Fp, t1);
-  EXPECT_NEAR(StatNum(StatCells(one.Lines[0].Text)[ProveView::OverviewErrorUnitsColumn]), 24.0,
+  EXPECT_NEAR(StatNum(testsupport::ListCells(one.Lines[0].Text)[ProveView::OverviewErrorUnitsColumn]), 24.0,
               1e-9);
   EXPECT_EQ(List(*admin_, tests_, ProveView::OverviewType, 1, "||||SORT|0", kDay + 10, kDay - 10)
                 .Lines.size(),
@@ -269,7 +258,7 @@ TEST_F(SortingStatsFunctions, TestOverviewStatisticsCategoriesAndTitles) {
   double percent = 0, units = 0;
   std::map<std::string, double> byCategory;
   for (const auto& l : stats.Lines) {
-    const auto cells = StatCells(l.Text);
+    const auto cells = testsupport::ListCells(l.Text);
     byCategory[cells[1]] = StatNum(cells[ProveView::StatisticsPercentColumn]);
     percent += StatNum(cells[ProveView::StatisticsPercentColumn]);
     units += StatNum(cells[ProveView::StatisticsErrorUnitsColumn]);
@@ -293,7 +282,7 @@ TEST_F(SortingStatsFunctions, TestOverviewStatisticsCategoriesAndTitles) {
   const TListReply inUse = List(*admin_, items_, ProveView::ItemListType, 1, "|SKADE");
   ASSERT_EQ(inUse.Lines.size(), 1u);
   EXPECT_EQ(inUse.Lines[0].Fp, skurv);
-  const auto cells = StatCells(inUse.Lines[0].Text);
+  const auto cells = testsupport::ListCells(inUse.Lines[0].Text);
   EXPECT_EQ(cells[0], "SKADE");
   EXPECT_EQ(cells[1], "Skurv");
   EXPECT_NEAR(StatNum(cells[2]), 2.5, 1e-9);

@@ -16,26 +16,16 @@
 #include "records/fields/SproytRecord.h"
 #include "foundation/lib/MyTime.h"
 #include "standin/tests/StandInDeliveryTestSupport.h"
+#include "testsupport/ListCells.h"
 
 namespace {
 
 // The cells of a list line, decimal commas read as points.
 std::vector<std::string> CellsOf(const std::string& Line) {
-  std::vector<std::string> cells;
-  std::string cell;
-  for (char c : Line) {
-    if (c == ',') c = '.';
-    if (c == '\r') {
-      cells.push_back(cell);
-      cell.clear();
-    } else {
-      cell += c;
-    }
-  }
-  cells.push_back(cell);
+  std::vector<std::string> cells = testsupport::ListCells(Line);
+  for (std::string& cell : cells) std::replace(cell.begin(), cell.end(), ',', '.');
   return cells;
 }
-
 class SprayJournalRights : public StandInDeliveryTest {
  protected:
   using TQuery = TStandInTestClient::TQuery;

@@ -13,6 +13,7 @@
 #include "records/deliveries/KasseRecords.h"
 #include "foundation/lib/MyTime.h"
 #include "standin/tests/StandInDeliveryTestSupport.h"
+#include "testsupport/ListCells.h"
 
 namespace {
 
@@ -142,7 +143,7 @@ TEST_F(StandInCrateTest, TheCratesOfADeliveryAreListedWithNumberKgAndTime) {
     SCOPED_TRACE(v.No);
     const TListReply list = List(*clerk, crates_, v.Type, v.No, "", 0, v.L2, v.L3);
     ASSERT_EQ(list.Lines.size(), 2u);
-    const auto a = Cells(list.Lines[0].Text), b = Cells(list.Lines[1].Text);
+    const auto a = testsupport::ListCells(list.Lines[0].Text), b = testsupport::ListCells(list.Lines[1].Text);
     EXPECT_EQ(a[0], "1");
     EXPECT_EQ(a[1], "18.500");
     EXPECT_EQ(b[0], "2");
@@ -254,11 +255,11 @@ TEST_F(StandInCrateTest, TheMovementListFiltersByKindUnitRoutePeriodAndMember) {
 
   const TListReply list = List(*admin_, orders_, 1002, 1, "A||", day + 10, day, memberA_);
   ASSERT_EQ(list.Lines.size(), 3u);
-  const auto fruit = Cells(list.Lines[2].Text);
+  const auto fruit = testsupport::ListCells(list.Lines[2].Text);
   EXPECT_EQ(fruit[2], "Fruit");  // the admin's session speaks English
   EXPECT_EQ(fruit[5], "12");
-  EXPECT_EQ(Cells(list.Lines[1].Text)[5], "30");
-  EXPECT_NE(Cells(list.Lines[0].Text)[2], "Fruit");
+  EXPECT_EQ(testsupport::ListCells(list.Lines[1].Text)[5], "30");
+  EXPECT_NE(testsupport::ListCells(list.Lines[0].Text)[2], "Fruit");
 }
 
 // 2002 makes one opening status for every member and unit with movements:
@@ -284,7 +285,7 @@ TEST_F(StandInCrateTest, OpeningStatusesAreMadeForEveryMemberAndUnitWithTheirCou
   EXPECT_EQ(q.I1, 3);  // A KASSE, B PALLE, B KASSE
   std::vector<std::string> holdings;
   for (const auto& l : List(*admin_, orders_, 1003, 1001, "", day + 10, 0, 0).Lines) {
-    const auto c = Cells(l.Text);
+    const auto c = testsupport::ListCells(l.Text);
     holdings.push_back(c[0] + " " + c[2] + " " + c[3] + " " + c[6]);
   }
   EXPECT_EQ(holdings, (std::vector<std::string>{"1001 KASSE 42 42", "1002 KASSE 0 0",
@@ -295,7 +296,7 @@ TEST_F(StandInCrateTest, OpeningStatusesAreMadeForEveryMemberAndUnitWithTheirCou
   StoreOrder(*admin_, later);
   const auto a = List(*admin_, orders_, 1003, 1001, "kasse", day + 30, 0, memberA_);
   ASSERT_EQ(a.Lines.size(), 1u);
-  EXPECT_EQ(Cells(a.Lines[0].Text)[6], "47");
+  EXPECT_EQ(testsupport::ListCells(a.Lines[0].Text)[6], "47");
 
   q = TQuery{};
   q.I1 = day + 40;
@@ -304,7 +305,7 @@ TEST_F(StandInCrateTest, OpeningStatusesAreMadeForEveryMemberAndUnitWithTheirCou
   EXPECT_EQ(q.I1, 3);
   const auto zero = List(*admin_, orders_, 1003, 1001, "", day + 40, 0, memberA_);
   ASSERT_EQ(zero.Lines.size(), 1u);
-  EXPECT_EQ(Cells(zero.Lines[0].Text)[6], "0");
+  EXPECT_EQ(testsupport::ListCells(zero.Lines[0].Text)[6], "0");
 
   // Only staff with "Kasser / Emballasje" make them.
   q = TQuery{};

@@ -15,6 +15,7 @@
 #include "foundation/lib/Clock.h"
 #include "records/shell/UserRecord.h"
 #include "standin/tests/StandInFixture.h"
+#include "testsupport/ListCells.h"
 
 namespace {
 
@@ -108,14 +109,7 @@ class StandInDoc : public StandInServerTest {
     EXPECT_TRUE(reply.Read(c.Reply()));
     std::vector<TLine> out;
     for (const auto& l : reply.Lines) {
-      TLine line{{}, l.Fp, l.LineFlags};
-      std::string cell;
-      for (char ch : l.Text) {
-        if (ch == '\r') line.Cells.push_back(cell), cell.clear();
-        else cell += ch;
-      }
-      line.Cells.push_back(cell);
-      out.push_back(line);
+      out.push_back(TLine{testsupport::ListCells(l.Text), l.Fp, l.LineFlags});
     }
     return out;
   }

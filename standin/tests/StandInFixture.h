@@ -19,18 +19,6 @@ class StandInServerTest : public ::testing::Test {
     ASSERT_TRUE(server.CreateFirstAdmin("admin", "secret1")) << server.LastError();
   }
 
-  // The cells of a list line (separated by CR).
-  static std::vector<std::string> Cells(const std::string& Line) {
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    for (;;) {
-      const std::size_t at = Line.find('\r', start);
-      out.push_back(Line.substr(start, at == std::string::npos ? std::string::npos : at - start));
-      if (at == std::string::npos) return out;
-      start = at + 1;
-    }
-  }
-
   // A new connection, logged in as Code.
   std::unique_ptr<TStandInTestClient> Client(const std::string& code = "admin",
                                              const std::string& password = "secret1") {

@@ -13,6 +13,7 @@
 #include "records/orders/BestillingRecord.h"
 #include "records/products/VareRecord.h"
 #include "standin/tests/StandInFixture.h"
+#include "testsupport/ListCells.h"
 
 namespace {
 
@@ -26,17 +27,6 @@ struct TOrder {
   std::int64_t SupplierGln = 0, HandledGln = 0;
   std::string MainOrder;
 };
-
-std::vector<std::string> Cells(const std::string& Line) {
-  std::vector<std::string> out(1);
-  for (char ch : Line) {
-    if (ch == '\r')
-      out.emplace_back();
-    else
-      out.back() += ch;
-  }
-  return out;
-}
 
 class StandInOrderLists : public StandInServerTest {
  protected:
@@ -108,7 +98,7 @@ class StandInOrderLists : public StandInServerTest {
   std::set<std::string> Names(const TListReply& l) {
     std::set<std::string> out;
     for (const auto& line : l.Lines)
-      if (line.Fp > 0) out.insert(Cells(line.Text)[0]);
+      if (line.Fp > 0) out.insert(testsupport::ListCells(line.Text)[0]);
     return out;
   }
 
@@ -169,12 +159,12 @@ TEST_F(StandInOrderLists, TheOverviewColumnsCarryTheItemTextAndTheSums) {
   ASSERT_EQ(l.Lines.size(), 2u);
   for (const char* title : {"Bestillt", "Leveres", "Levert", "Sum"})
     EXPECT_NE(l.Header.find(title), std::string::npos) << title;
-  EXPECT_EQ(Cells(l.Lines[0].Text)[2], "Pære");  // the item text
+  EXPECT_EQ(testsupport::ListCells(l.Lines[0].Text)[2], "Pære");  // the item text
 
   // View 7: the amount before VAT and the VAT in columns 5 and 6.
   const TListReply amounts = List(1002, 7, kUndelivered, 0, 0, 0, "B||||0");
   ASSERT_EQ(amounts.Lines.size(), 2u);
-  const auto a = Cells(amounts.Lines[0].Text), b = Cells(amounts.Lines[1].Text);
+  const auto a = testsupport::ListCells(amounts.Lines[0].Text), b = testsupport::ListCells(amounts.Lines[1].Text);
   EXPECT_EQ(a[5], "100.00");
   EXPECT_EQ(a[6], "25.00");
   EXPECT_EQ(b[5], "50.00");
@@ -200,7 +190,7 @@ TEST_F(StandInOrderLists, TheWorkListListsUndeliveredOrdersByItsDateLetter) {
   ASSERT_EQ(l.Lines.size(), 1u);
   for (const char* title : {"Antall", "Endring", "Bestillt", "Leveres", "Mottas"})
     EXPECT_NE(l.Header.find(title), std::string::npos) << title;
-  const auto cells = Cells(l.Lines[0].Text);
+  const auto cells = testsupport::ListCells(l.Lines[0].Text);
   EXPECT_EQ(cells[4], "12");  // "Antall", whole
   EXPECT_EQ(cells[5], "0");   // "Endring"
 }

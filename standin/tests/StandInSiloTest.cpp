@@ -12,6 +12,7 @@
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyString.h"
 #include "standin/tests/StandInFixture.h"
+#include "testsupport/ListCells.h"
 
 namespace {
 
@@ -256,7 +257,7 @@ TEST_F(StandInSiloTest, ContentsListHasItsColumnsBottomLayerFirst) {
   ASSERT_EQ(all.Lines.size(), 3u);
   const TListReply onlyA = List(movement, SiloInnUtView::ContentsType, SiloInnUtView::ContentsNo, a, 0, 0, "");
   ASSERT_EQ(onlyA.Lines.size(), 2u);
-  const auto bottom = Cells(onlyA.Lines[0].Text), top = Cells(onlyA.Lines[1].Text);
+  const auto bottom = testsupport::ListCells(onlyA.Lines[0].Text), top = testsupport::ListCells(onlyA.Lines[1].Text);
   ASSERT_EQ(bottom.size(), 18u);
   EXPECT_EQ(bottom[0], std::to_string(a));
   EXPECT_EQ(bottom[1], std::to_string(d));
@@ -285,7 +286,7 @@ TEST_F(StandInSiloTest, MovementOverviewListsThePeriodAndFinishedOnRequest) {
   EXPECT_EQ(List(silo, SiloView::ListType, 0, 0, 0, 0, "SM||").Lines.size(), 2u);
   const TListReply apples = List(silo, SiloView::ListType, 0, 0, 0, 0, "SM|eple|");
   ASSERT_EQ(apples.Lines.size(), 1u);
-  EXPECT_EQ(Cells(apples.Lines[0].Text)[0], "Silo A");
+  EXPECT_EQ(testsupport::ListCells(apples.Lines[0].Text)[0], "Silo A");
 }
 
 TEST_F(StandInSiloTest, WritingSilosNeedsTheReceptionOrGradingArea) {

@@ -14,6 +14,7 @@
 #include "records/pallets/PalleRecord.h"
 #include "standin/tests/StandInClient.h"
 #include "standin/tests/StandInFixture.h"
+#include "testsupport/ListCells.h"
 
 namespace {
 
@@ -61,17 +62,6 @@ class WaybillFormFunctions : public StandInServerTest {
     std::vector<std::int32_t> fps;
     for (const auto& l : List.Lines) fps.push_back(l.Fp);
     return fps;
-  }
-  static std::vector<std::string> Cells(const std::string& Text) {
-    std::vector<std::string> cells;
-    std::size_t start = 0;
-    while (true) {
-      const std::size_t cr = Text.find('\r', start);
-      cells.push_back(Text.substr(start, cr == std::string::npos ? std::string::npos : cr - start));
-      if (cr == std::string::npos) break;
-      start = cr + 1;
-    }
-    return cells;
   }
 };
 
@@ -146,7 +136,7 @@ TEST_F(WaybillFormFunctions, APalletsLinesGiveQuantityItemAndWaybillLine) {
   // waybill line.
   const TListReply list = List(*admin, palletLines, 0, 1005, "", p);
   ASSERT_EQ(Fps(list), (std::vector<std::int32_t>{l1, l2}));
-  const auto first = Cells(list.Lines[0].Text), second = Cells(list.Lines[1].Text);
+  const auto first = testsupport::ListCells(list.Lines[0].Text), second = testsupport::ListCells(list.Lines[1].Text);
   ASSERT_GE(first.size(), 4u);
   ASSERT_GE(second.size(), 4u);
   EXPECT_EQ(first[1], "25");

@@ -17,6 +17,7 @@
 #include "records/pallets/PalleItemRecord.h"
 #include "records/pallets/PalleRecord.h"
 #include "standin/tests/StandInDeliveryTestSupport.h"
+#include "testsupport/ListCells.h"
 
 namespace {
 
@@ -79,16 +80,6 @@ class WaybillPrintLists : public StandInDeliveryTest {
     for (const auto& l : L.Lines) fps.push_back(l.Fp);
     return fps;
   }
-  static std::vector<std::string> Cells(const std::string& Text) {
-    std::vector<std::string> cells(1);
-    for (const char c : Text) {
-      if (c == '\r')
-        cells.emplace_back();
-      else
-        cells.back() += c;
-    }
-    return cells;
-  }
 
   std::int32_t waybills_ = 0, lines_ = 0, pallets_ = 0, palletLines_ = 0, orders_ = 0;
 };
@@ -132,19 +123,19 @@ TEST_F(WaybillPrintLists, TheListsOfAWaybillItsLinesAndTheirPallets) {
   const TListReply own = List(*admin_, palletLines_, PalleItemView::PrintColumns, PalleItemView::PrintColumns, "", p1);
   EXPECT_EQ(Fps(own), (std::vector<std::int32_t>{l1, l2}));
   ASSERT_FALSE(own.Lines.empty());
-  EXPECT_EQ(Cells(own.Lines[0].Text).size(), 7u);
+  EXPECT_EQ(testsupport::ListCells(own.Lines[0].Text).size(), 7u);
 
   // Ordered and delivered: the order's row, one row per pallet, the sum.
   const TListReply rows = List(*admin_, waybills_, FraktBrevView::OrderedDelivered, 0, "", line1);
   ASSERT_EQ(rows.Lines.size(), 4u);
-  for (const auto& r : rows.Lines) EXPECT_EQ(Cells(r.Text).size(), 7u) << r.Text;
-  EXPECT_EQ(Cells(rows.Lines[0].Text)[0], "PO-77");
-  EXPECT_EQ(Cells(rows.Lines[0].Text)[3], "100");
-  EXPECT_EQ(Cells(rows.Lines[1].Text)[1], "11");
-  EXPECT_EQ(Cells(rows.Lines[1].Text)[3], "50");
-  EXPECT_EQ(Cells(rows.Lines[2].Text)[1], "12");
-  EXPECT_EQ(Cells(rows.Lines[3].Text)[3], "70");
-  EXPECT_EQ(Cells(rows.Lines[3].Text)[6], "Epler Aroma");
+  for (const auto& r : rows.Lines) EXPECT_EQ(testsupport::ListCells(r.Text).size(), 7u) << r.Text;
+  EXPECT_EQ(testsupport::ListCells(rows.Lines[0].Text)[0], "PO-77");
+  EXPECT_EQ(testsupport::ListCells(rows.Lines[0].Text)[3], "100");
+  EXPECT_EQ(testsupport::ListCells(rows.Lines[1].Text)[1], "11");
+  EXPECT_EQ(testsupport::ListCells(rows.Lines[1].Text)[3], "50");
+  EXPECT_EQ(testsupport::ListCells(rows.Lines[2].Text)[1], "12");
+  EXPECT_EQ(testsupport::ListCells(rows.Lines[3].Text)[3], "70");
+  EXPECT_EQ(testsupport::ListCells(rows.Lines[3].Text)[6], "Epler Aroma");
 
   // The waybill's pallets: those booked on it and those on its lines.
   EXPECT_EQ(Fps(List(*admin_, waybills_, FraktBrevView::PalletsOfWaybill, 0, "", waybill)),
