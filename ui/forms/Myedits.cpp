@@ -378,6 +378,18 @@ void TMyEdit::keyPressEvent(QKeyEvent* Event) {
     const bool inserts =
         !typed.isEmpty() && typed.at(0).isPrint() &&
         (Event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0;
+    // A decimal field takes the other separator key ("." where the system
+    // writes ",") as its own separator: "0.50" typed is 0,50, never 50.
+    const QChar separator = QLatin1Char(SystemFormat().DecimalSeparator);
+    if (inserts && dataType_ == eReal && typed.size() == 1 && typed.at(0) != separator &&
+        (typed.at(0) == QLatin1Char('.') || typed.at(0) == QLatin1Char(','))) {
+      if (TakesTyped(QString(separator)))
+        insert(QString(separator));
+      else
+        QApplication::beep();
+      Event->accept();
+      return;
+    }
     if (inserts && !TakesTyped(typed)) {
       // Refused: the text stays as it was.
       Event->accept();

@@ -712,9 +712,11 @@ TEST_F(Controls, NumberFieldsTakeOnlyWhatTheirKindAllowsAsItIsTyped) {
       {eReal, true, ',', "abc", ""},
       {eReal, true, ',', "12,5", "12,5"},
       {eReal, true, ',', "1,2,3", "1,23"},  // one separator
-      {eReal, true, ',', "1.5", "15"},      // not the system's separator
+      {eReal, true, ',', "1.5", "1,5"},     // the other key is the separator
+      {eReal, true, ',', "0.50", "0,50"},
+      {eReal, true, ',', "1,2.3", "1,23"},  // still one separator
       {eReal, true, '.', "1.5", "1.5"},
-      {eReal, true, '.', "1,5", "15"},
+      {eReal, true, '.', "1,5", "1.5"},
       {eReal, true, ',', "-3,5", "-3,5"},
       {eReal, true, ',', "3-5", "35"},      // a minus only in front
       {eReal, true, ',', "--2", "-2"},
