@@ -82,6 +82,9 @@ TMyLabel* NamedLabel(QWidget* Parent, const std::string& Name, const char* Bokma
 TMyLabel* NamedLabel(QWidget* Parent, const std::string& Name, const std::string& Caption) {
   auto* label = new TMyLabel(Parent);
   label->SetLanCaptions(Caption);
+  // Shown in the current language at once, as a label made after its form
+  // was translated is never translated again.
+  label->SetLan(CurrentLan);
   return Named(label, Name);
 }
 

@@ -135,6 +135,10 @@ TEST_F(FormVocabulary, CaptionsStandBesideTheirControlsAndFollowTheLanguage) {
     EXPECT_EQ(fromCaption->buddy(), from);
     EXPECT_EQ(gridLayout->itemAtPosition(1, 2)->widget(), areaCaption);
     EXPECT_EQ(gridLayout->itemAtPosition(1, 3)->widget(), area);
+    // A caption made after the form was shown and translated shows the
+    // current language at once.
+    TMyLabel* late = CaptionBeside(note, "¦Leverandør¦Supplier¦Leverandør¦¦", "LLate");
+    EXPECT_EQ(S(late->text()), suppliers[lan - 1]);
   }
 }
 
