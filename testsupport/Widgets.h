@@ -158,4 +158,19 @@ inline std::vector<std::string> MemosNotTakingTyping(QWidget* Form) {
   return refused;
 }
 
+// Leaves Field with Tab as a user does, for forms that check or act when
+// the focus leaves a field: the window is made active, the field gets the
+// focus and Tab moves on. Whether the focus stayed away from it (a check
+// that refuses what was typed sends the focus back).
+inline bool LeaveField(QWidget* Field) {
+  QWidget* window = Field->window();
+  window->activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+  Field->setFocus();
+  EXPECT_TRUE(Field->hasFocus());
+  QTest::keyClick(Field, Qt::Key_Tab);
+  QApplication::processEvents();
+  return !Field->hasFocus();
+}
+
 }  // namespace testsupport

@@ -26,12 +26,12 @@
 #include "members/MyLev.h"
 #include "members/MyPerson.h"
 #include "members/PersonForms.h"
-#include "members/tests/LeaveField.h"
 #include "members/tests/SupplierFixture.h"
 #include "testsupport/ModalDialogs.h"
 #include "testsupport/TestSupport.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/grid/MyView.h"
+#include "testsupport/Widgets.h"
 
 namespace {
 
@@ -236,7 +236,7 @@ TEST_F(SupplierForms, ASecondFirmOfTheSameNameIsReportedButNotRefused) {
     shown = DialogText(d);
     d->accept();
   });
-  membertest::LeaveField(form->EName);
+  testsupport::LeaveField(form->EName);
   EXPECT_NE(shown.find("Another dealer has the same name"), std::string::npos) << shown;
   QTest::mouseClick(form->OKBtn, Qt::LeftButton);
   Settle();

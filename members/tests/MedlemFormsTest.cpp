@@ -27,7 +27,6 @@
 #include "members/MedlemEdit.h"
 #include "members/MedlemOversikt.h"
 #include "members/MedlemXml.h"
-#include "members/tests/LeaveField.h"
 #include "members/tests/MedlemFormFixture.h"
 #include "records/shell/UserRecord.h"
 #include "testsupport/MessageDialogs.h"
@@ -39,6 +38,7 @@
 #include "ui/forms/UMyLanForm.h"
 #include "ui/grid/MyView.h"
 #include "ui/print/PrintDialogs.h"
+#include "testsupport/Widgets.h"
 
 namespace {
 
@@ -422,7 +422,7 @@ TEST_F(MedlemForms, ChangingAStoredMembersNumberMarksTheRecord) {
   // A number in use is reported, the focus goes back, the save is not refused.
   AddMember(40, "Anne", "Brukt", "PRODUSENT");
   SetFieldText(f, "ENr", "40");
-  EXPECT_FALSE(membertest::LeaveField(f->ENr)) << "the focus goes back to the number";
+  EXPECT_FALSE(testsupport::LeaveField(f->ENr)) << "the focus goes back to the number";
   EXPECT_TRUE(std::any_of(ui_.Messages.begin(), ui_.Messages.end(),
                           [](const auto& m) { return Has(m.text, "Nummer er i bruk"); }));
 }
@@ -436,9 +436,9 @@ TEST_F(MedlemForms, TheMembersPasswordIsHashedNeverSentBackAndABlankKeepsIt) {
   SetFieldText(f, "ENr", "55");
   f->show();
   SetFieldText(f, "EPassord", "abc");
-  EXPECT_FALSE(membertest::LeaveField(f->EPassord)) << "a new password needs five characters";
+  EXPECT_FALSE(testsupport::LeaveField(f->EPassord)) << "a new password needs five characters";
   SetFieldText(f, "EPassord", secret);
-  EXPECT_TRUE(membertest::LeaveField(f->EPassord));
+  EXPECT_TRUE(testsupport::LeaveField(f->EPassord));
   f->OKBtn->click();
   Settle();
   const std::int32_t fp = Member(55).Header.RecNo;
@@ -466,7 +466,7 @@ TEST_F(MedlemForms, TheMembersPasswordIsHashedNeverSentBackAndABlankKeepsIt) {
   // The form never shows it; saving with a blank field keeps it.
   f = OpenFp(fp);
   EXPECT_EQ(f->EPassord->GetStr(), "");
-  EXPECT_TRUE(membertest::LeaveField(f->EPassord)) << "a blank field keeps the password";
+  EXPECT_TRUE(testsupport::LeaveField(f->EPassord)) << "a blank field keeps the password";
   SetFieldText(f, "EMobil", "90000000");
   f->OKBtn->click();
   Settle();

@@ -15,11 +15,11 @@
 #include "foundation/lib/MyTime.h"
 #include "records/pallets/PalleItemRecord.h"
 #include "products/VareBookInTouch.h"
-#include "products/tests/LeaveField.h"
 #include "products/tests/VareBookFixture.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/grid/MyView.h"
+#include "testsupport/Widgets.h"
 
 namespace vareboktest {
 namespace {
@@ -138,7 +138,7 @@ TEST_F(VareBookInTouchTest, WithPalletBooksUncountedAndMakesAndLabelsThePallet) 
   form_->BtnDigit[7]->click();
   form_->BtnDigit[7]->click();
   EXPECT_EQ(form_->ELevNr->GetStr(), "77");
-  producttest::LeaveField(form_->ELevNr);
+  testsupport::LeaveField(form_->ELevNr);
   EXPECT_EQ(form_->LLevering->text().toStdString(), "") << "no delivery 77";
   PickAndType("6");
   form_->BtnLagre->click();
@@ -184,7 +184,7 @@ TEST_F(VareBookInTouchTest, DeliveryFoundGoesOnThePalletLineWithoutThePalletForm
   lev.Undergruppe.set("AROMA");
   ASSERT_TRUE(levering_.WriteRecord(&lev));
   form_->ELevNr->SetStr("4242");
-  producttest::LeaveField(form_->ELevNr);
+  testsupport::LeaveField(form_->ELevNr);
   EXPECT_EQ(form_->LLevering->text().toStdString(), "312 Hansen Ola EPLE AROMA");
   EXPECT_EQ(form_->FoundDelivery(), lev.Header.RecNo);
 
