@@ -48,6 +48,8 @@
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/forms/udBForm.h"
 #include "ui/grid/MyView.h"
+#include "pallets/PalletTables.h"
+#include "settlement/SettlementTables.h"
 
 namespace {
 
@@ -85,6 +87,9 @@ class MenuMapServer : public testsupport::AdminSession {
     // The user screens are the program's own in every run (another test of
     // the program may have registered them already).
     RegisterUserScreens();
+    // The screens of the overviews the sample rows open.
+    RegisterPallets();
+    RegisterSettlement();
     SetScreenObserver([this](const std::string& Name, bool Registered, QWidget* Window) {
       seen_.push_back({Name, Registered, Window});
     });
