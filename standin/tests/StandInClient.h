@@ -12,6 +12,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <algorithm>
 #include <vector>
 
 #include "foundation/net/FieldStream.h"
@@ -25,6 +26,12 @@ class TStandInTestClient {
       : socket_("127.0.0.1", port), stream_(socket_, 10000) {
     socket_.Open();
     stream_.HeaderWaitMs = 10000;
+  }
+
+  // How long a reply may take to begin (a long list on a loaded machine).
+  void SetReplyWaitMs(std::int64_t Ms) {
+    stream_.HeaderWaitMs = Ms;
+    stream_.TimeoutMs = std::max<std::int64_t>(stream_.TimeoutMs, Ms);
   }
 
   bool Connected() const { return socket_.Connected(); }

@@ -220,6 +220,9 @@ TEST_F(StandInFairness, RecordReadsAreAnsweredWhileAnotherClientBuildsALongList)
   const std::int32_t size = RecordSizeOf("Vare");
   auto lister = Client();
   auto reader = Client();
+  // The lists are long on purpose; on a loaded machine one may take well
+  // over the usual ten seconds, which is not what this test is about.
+  lister->SetReplyWaitMs(120000);
   lister->Bind({"Vare"});
   reader->Bind({"Vare"});
   // The line refresh asks for the lines of the first 100,000 records.
