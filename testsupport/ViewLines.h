@@ -33,6 +33,18 @@ inline void MarkLines(TView& View, const std::vector<std::int32_t>& Fps) {
   }
 }
 
+// Clicks the line of this record number with the mouse (with Ctrl or Shift
+// the line is marked besides the others); the test fails when the grid does
+// not show it.
+inline void ClickLine(TView& View, std::int32_t Fp, Qt::KeyboardModifiers Keys = Qt::NoModifier) {
+  std::int32_t line = -1;
+  ASSERT_TRUE(View.FindFp(Fp, line)) << Fp;
+  int y = 0;
+  ASSERT_TRUE(View.LineTopPixel(line, y)) << "line " << line << " is not in sight";
+  QTest::mouseClick(View.RowArea(), Qt::LeftButton, Keys, QPoint(30, y + View.RowHeight / 2));
+  QApplication::processEvents();
+}
+
 // Double-clicks the line of this record number with the mouse (the grid
 // opens its record); the test fails when the grid does not show it.
 inline void DoubleClickLine(TView& View, std::int32_t Fp) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -171,6 +172,21 @@ inline bool LeaveField(QWidget* Field) {
   QTest::keyClick(Field, Qt::Key_Tab);
   QApplication::processEvents();
   return !Field->hasFocus();
+}
+
+// Chooses entry Index of a drop-down list as the user does: the entry is
+// shown and the list reports the choice, so a choice no handler hears fails.
+inline void ChooseIndex(QComboBox* Combo, int Index) {
+  Combo->setCurrentIndex(Index);
+  emit Combo->activated(Index);
+}
+
+// Chooses Code in a code lookup: the item is selected and the lookup
+// reports the choice.
+template <class TLookup>
+void ChooseCode(TLookup* Lookup, const std::string& Code) {
+  Lookup->SetItem(Code);
+  emit Lookup->activated(Lookup->currentIndex());
 }
 
 }  // namespace testsupport

@@ -246,8 +246,7 @@ std::string FocusName(QWidget* Form) {
 // Chooses Code in a code lookup as a user taking it from the lookup's list
 // does: the lookup shows it and reports the choice.
 void Choose(TFKLookup* Lookup, const std::string& Code) {
-  Lookup->SetItem(Code);
-  emit Lookup->activated(Lookup->currentIndex());
+  testsupport::ChooseCode(Lookup, Code);
   Settle();
 }
 

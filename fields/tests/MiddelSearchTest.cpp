@@ -34,21 +34,12 @@
 #include "ui/forms/Myedits.h"
 #include "ui/forms/Pickers.h"
 #include "ui/grid/MyView.h"
+#include "testsupport/ViewLines.h"
 
 namespace {
 
 using testsupport::Settle;
 using testsupport::WhenModal;
-
-// Clicks the line of record Fp with the mouse, as a user picks it.
-void ClickLine(TView& View, std::int32_t Fp) {
-  std::int32_t line = -1;
-  ASSERT_TRUE(View.FindFp(Fp, line)) << Fp;
-  int y = 0;
-  ASSERT_TRUE(View.LineTopPixel(line, y)) << "line " << line << " is not in sight";
-  QTest::mouseClick(View.RowArea(), Qt::LeftButton, Qt::NoModifier, QPoint(30, y + View.RowHeight / 2));
-  QApplication::processEvents();
-}
 
 class MiddelSearchTest : public testsupport::AdminSession {
  protected:
@@ -150,7 +141,7 @@ TEST_F(MiddelSearchTest, ChoosingRemovingAndClosingAnswerTheCaller) {
     s->View->UnselectAll();
     s->UpdateSelectButton();
     EXPECT_FALSE(s->BtnSelect->isEnabled());
-    ClickLine(*s->View, b);
+    testsupport::ClickLine(*s->View, b);
     EXPECT_TRUE(s->BtnSelect->isEnabled());
     s->BtnSelect->click();
   });
@@ -226,7 +217,7 @@ TEST_F(MiddelSearchTest, TheStockItemGivesNameQuantityUnitAndPricePerKg) {
   ASSERT_NE(f->BtnUpdate, nullptr);
   EXPECT_TRUE(f->EPris->isEnabled() && !f->EPris->isReadOnly()) << "no item linked: price typed";
   WhenModal<TVareSearch>([&](TVareSearch* s) {
-    ClickLine(*s->View, item);
+    testsupport::ClickLine(*s->View, item);
     s->BtnSelect->click();
   });
   f->BtnUpdate->click();

@@ -285,25 +285,29 @@ double FileModifiedTime(std::string_view path) {
   return StatModified(st);
 }
 
+timespec LocalDateTimeToTimespec(double dateTime) {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, millis = 0;
+  DecodeDateValue(dateTime, year, month, day);
+  DecodeTimeValue(dateTime, hour, minute, second, millis);
+  std::tm tm{};
+  tm.tm_year = year - 1900;
+  tm.tm_mon = month - 1;
+  tm.tm_mday = day;
+  tm.tm_hour = hour;
+  tm.tm_min = minute;
+  tm.tm_sec = second;
+  tm.tm_isdst = -1;
+  timespec ts{};
+  ts.tv_sec = std::mktime(&tm);
+  ts.tv_nsec = static_cast<long>(millis) * 1000000L;
+  return ts;
+}
+
 bool SetFileDate(std::string_view path, double dateTime) {
   if (!std::isfinite(dateTime) || dateTime <= 2 || dateTime > 2958466) return false;
-  int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0, ms = 0;
-  DecodeDateValue(dateTime, y, mo, d);
-  DecodeTimeValue(dateTime, h, mi, sec, ms);
-  std::tm tm{};
-  tm.tm_year = y - 1900;
-  tm.tm_mon = mo - 1;
-  tm.tm_mday = d;
-  tm.tm_hour = h;
-  tm.tm_min = mi;
-  tm.tm_sec = sec;
-  tm.tm_isdst = -1;
-  const std::time_t t = std::mktime(&tm);
-  if (t == static_cast<std::time_t>(-1)) return false;
-  struct timespec times[2];
-  times[0].tv_sec = t;
-  times[0].tv_nsec = ms * 1000000L;
-  times[1] = times[0];
+  const timespec t = LocalDateTimeToTimespec(dateTime);
+  if (t.tv_sec == static_cast<std::time_t>(-1)) return false;
+  const timespec times[2] = {t, t};
   return utimensat(AT_FDCWD, LocalPath(path).c_str(), times, 0) == 0;
 }
 

@@ -14,6 +14,7 @@
 // Texts are UTF-8; characters are counted and tested as characters.
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <string_view>
 
@@ -86,6 +87,11 @@ int64_t FileByteSize(std::string_view path);
 
 // The last-write date-time (local time); 0 when the file does not exist.
 double FileModifiedTime(std::string_view path);
+
+// A local date-time value as a time for the file system (seconds and
+// nanoseconds since 1970 UTC), through the process time zone; tv_sec is -1
+// when the system cannot place it.
+timespec LocalDateTimeToTimespec(double dateTime);
 
 // Sets a file's last-write (and last-access) time to a local date-time
 // value; false when the value is no date or the system refuses.

@@ -33,26 +33,6 @@ constexpr std::int32_t kDeleteFile = 74;
 constexpr std::int32_t kFileExists = 75;
 constexpr std::int32_t kRenameFile = 76;
 
-// A local date-time value as a time for the file system (seconds and
-// nanoseconds since 1970 UTC), through the process time zone.
-timespec LocalDateTimeToTimespec(double dateTime) {
-  int year, month, day, hour, minute, second, millis;
-  DecodeDateValue(dateTime, year, month, day);
-  DecodeTimeValue(dateTime, hour, minute, second, millis);
-  std::tm tm{};
-  tm.tm_year = year - 1900;
-  tm.tm_mon = month - 1;
-  tm.tm_mday = day;
-  tm.tm_hour = hour;
-  tm.tm_min = minute;
-  tm.tm_sec = second;
-  tm.tm_isdst = -1;
-  timespec ts{};
-  ts.tv_sec = std::mktime(&tm);
-  ts.tv_nsec = static_cast<long>(millis) * 1000000L;
-  return ts;
-}
-
 // Writes all bytes to a descriptor.
 bool WriteAll(int fd, const char* data, std::size_t count) {
   while (count > 0) {

@@ -25,6 +25,7 @@
 #include "ui/forms/Felles1.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/forms/UdBEdit.h"
+#include "testsupport/Widgets.h"
 
 namespace {
 
@@ -75,10 +76,6 @@ class MedlemEditMore : public medlemtest::MemberFormServer {
       if (f->Tabs->widget(i)->isAncestorOf(w)) f->Tabs->setCurrentIndex(i);
     Settle();
   }
-  static void Choose(QComboBox* c, int index) {
-    c->setCurrentIndex(index);
-    emit c->activated(index);
-  }
 
   TMedlemSettings saved_;
   TPakkeriSource savedSource_;
@@ -126,8 +123,8 @@ TEST_F(MedlemEditMore, PackingHouseBoxesSelectByGlnAndStoreTheChosenGln) {
   EXPECT_EQ(f->ComboPakkeri[3]->currentIndex(), -1) << "no GLN selects nothing";
   EXPECT_EQ(f->findChild<QLineEdit*>("Pakkeri1LevNr")->text().toStdString(), "5001");
 
-  Choose(f->ComboPakkeri[3], 0);  // the own company
-  Choose(f->ComboPakkeri[1], 1);  // Odda
+  testsupport::ChooseIndex(f->ComboPakkeri[3], 0);  // the own company
+  testsupport::ChooseIndex(f->ComboPakkeri[1], 1);  // Odda
   EXPECT_EQ(asked, std::vector<std::string>{"Odda Pakkeri"});
   QTest::mouseClick(f->OKBtn, Qt::LeftButton);
   Settle();

@@ -31,16 +31,16 @@
 #include "sorting/MySortering.h"
 #include "sorting/queue/SorteringBaseQueForm.h"
 #include "sorting/queue/SorteringQueueSystem.h"
-#include "sorting/tests/UserInput.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/TestSupport.h"
+#include "testsupport/Widgets.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 
 namespace gradingtest {
 
-using sortingtest::ChooseCode;
-using sortingtest::ChooseIndex;
+using testsupport::ChooseCode;
+using testsupport::ChooseIndex;
 
 // The machine the tests queue deliveries for.
 inline const std::string TestMachine = "LINE1";

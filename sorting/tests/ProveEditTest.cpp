@@ -31,7 +31,6 @@
 #include "sorting/MyProve.h"
 #include "sorting/quality/ProveEdit.h"
 #include "sorting/quality/QualityScreens.h"
-#include "sorting/tests/UserInput.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/PtyPair.h"
@@ -170,7 +169,7 @@ TEST_F(ProveEditForms, CategoriesWeighedOnTheSampleScaleAreComputedAndStored) {
   EXPECT_NEAR(Num(f->EKgTot), 10.0, 1e-9);
   EXPECT_EQ(f->EProveBy->GetStr(), CurrentUser.Name.get());
 
-  sortingtest::ChooseCode(f->FKTestGruppe, "SKADE");
+  testsupport::ChooseCode(f->FKTestGruppe, "SKADE");
   // In name order, without those not in use or of too small a factor.
   EXPECT_EQ(f->EGr[0]->GetStr(), "Skurv");
   EXPECT_EQ(f->EGr[1]->GetStr(), "Trykk");
@@ -245,7 +244,7 @@ TEST_F(ProveEditForms, MaximumPercentTypeAndMoreThanTwentyCategories) {
   }
   QPointer<TProveEdit> f = NewTest();
   ASSERT_TRUE(f);
-  sortingtest::ChooseCode(f->FKTestGruppe, "MAKS");
+  testsupport::ChooseCode(f->FKTestGruppe, "MAKS");
   EXPECT_TRUE(f->Tillatt());
   EXPECT_EQ(f->LFaktor->text().toStdString(), "Allowed");
   EXPECT_EQ(f->EGr[0]->GetStr(), "K01");

@@ -21,7 +21,6 @@
 #include "sorting/quality/ProveItemForms.h"
 #include "sorting/quality/ProveOversikt.h"
 #include "sorting/quality/QualityScreens.h"
-#include "sorting/tests/UserInput.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/TestSupport.h"
@@ -97,7 +96,7 @@ TEST_F(ProveItemForms, TheListShowsOneTestTypeAndANewCategoryTakesIt) {
   EXPECT_EQ(f->ListFilter(), "A|SKADE");
   // Those not in use are listed too: this is where they are kept.
   EXPECT_EQ(Names(f), (std::set<std::string>{"Skurv", "Avlagt"}));
-  sortingtest::ChooseCode(f->FKTestGruppe, "SORT");
+  testsupport::ChooseCode(f->FKTestGruppe, "SORT");
   EXPECT_EQ(Names(f), (std::set<std::string>{"Farge"}));
 
   f->DoAdd();
@@ -144,7 +143,7 @@ TEST_F(ProveItemForms, TheTestFormsTestTypesOpenBesideItAndClosingReloadsTheCate
   f->move(120, 80);
   f->show();
   Settle();
-  sortingtest::ChooseCode(f->FKTestGruppe, "SKADE");
+  testsupport::ChooseCode(f->FKTestGruppe, "SKADE");
   EXPECT_EQ(f->EGr[0]->GetStr(), "Skurv");
 
   ASSERT_TRUE(f->BtnProvetyper->isEnabled());

@@ -12,6 +12,7 @@
 #include "sorting/queue/SorteringQueueSystem.h"
 #include "sorting/tests/GradingLineTestSupport.h"
 #include "ui/forms/Myedits.h"
+#include "testsupport/Widgets.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ TEST_F(SorteringExits, ExitMapsAreWrittenAndReadWithTheirItems) {
   const std::int32_t pgInd = StorePriceGroup("EPLE", "Industri", 13, 0);
   TSorteringBaseQueForm* f = MakeShownForm();
   f->SetExitItem(3, item);
-  sortingtest::ChooseIndex(f->ExitRow(4).CProdType, 2);
+  testsupport::ChooseIndex(f->ExitRow(4).CProdType, 2);
   f->ExitRow(4).OutputFp = 77;  // an intermediate store chosen for the batch
   f->SetExitClass(24, "Industri", 3, 0, 0);
   f->SaveExitMap();
@@ -179,7 +180,7 @@ TEST_F(SorteringExits, SiloMovementsCarrySmallChangesAndRefusedOnesGoWithTheNext
   f->CurrentDelivery = l;
   f->RunningSorting.Levering[0].LeveringFp = l.Header.RecNo;
   TQueueExitRow& r = f->ExitRow(7);
-  sortingtest::ChooseIndex(r.CProdType, 1);
+  testsupport::ChooseIndex(r.CProdType, 1);
   EXPECT_GE(r.CGruppe->findText("Silo 3"), 0);
   ASSERT_TRUE(f->ChooseExitSilo(7, "Silo 3"));
   EXPECT_EQ(r.OutputFp, silo);
@@ -232,9 +233,9 @@ TEST_F(SorteringExits, ASiloThatKeepsNoResultLosesItsKgAtTheEndOfTheBatch) {
   TSorteringBaseQueForm* f = MakeShownForm();
   f->CurrentDelivery = l;
   f->RunningSorting.Levering[0].LeveringFp = l.Header.RecNo;
-  sortingtest::ChooseIndex(f->ExitRow(8).CProdType, 1);
+  testsupport::ChooseIndex(f->ExitRow(8).CProdType, 1);
   ASSERT_TRUE(f->ChooseExitSilo(8, "Omsortering"));
-  sortingtest::ChooseIndex(f->ExitRow(9).CProdType, 2);
+  testsupport::ChooseIndex(f->ExitRow(9).CProdType, 2);
   ASSERT_TRUE(f->ChooseExitSilo(9, "Mellomlager 1"));
   EXPECT_TRUE(f->ExitRow(8).RemoveAtFinish);
   EXPECT_FALSE(f->ExitRow(9).RemoveAtFinish);
