@@ -78,22 +78,6 @@ constexpr int kOrderNarrow = 10;
 constexpr TNumberLook kQuantity{.WidthChars = kOrderNarrow, .Decimals = 4};
 constexpr TNumberLook kSum{.WidthChars = kOrderNarrow, .Decimals = 2};
 
-// A date field for a row of several controls, bound to a date held as a
-// date-time value: it shows the day and stores it as a whole day; an
-// impossible date is refused and leaves the field as it was.
-TMyDate* DayField(TRecordBuilder<TBestillingRecord>& F, double TBestillingRecord::*Field, const char* Name) {
-  TMyDate* d = NamedDate(F.Target(), Name, F.CharWidth(kOrderNarrow));
-  F.Bind(
-      d, [d, Field](const TBestillingRecord& r) { d->SetDate(r.*Field); },
-      [d, Field](TBestillingRecord& r) {
-        const double day = d->GetDate();
-        if (day < 0) return false;
-        r.*Field = std::floor(day);
-        return true;
-      });
-  return d;
-}
-
 // A control that shows a value of the record and stores nothing.
 template <class T>
 T* Shown(TRecordBuilder<TBestillingRecord>& F, T* Control, std::function<void(const TBestillingRecord&)> Show) {
@@ -142,10 +126,10 @@ TBestillingOrderedPanel::TBestillingOrderedPanel(TRecordBuilder<R>& F)
   TNumberLook ordered = kQuantity;
   ordered.After = LOrgAnt;
   EAntBestillt = Amount("¦Antall¦Quantity¦Tal¦¦", &R::Antall, "EAntBestillt", ordered);
-  DBestillt = DayField(F, &R::BestillingsDato, "DBestillt");
+  DBestillt = DateField(&R::BestillingsDato, "DBestillt", kOrderNarrow);
   EBestilltAv = TextField(&R::BestilltAv, "EBestilltAv", kOrderNarrow * 2);
   AddRow("¦Bestilt¦Ordered¦Bestilt¦¦", {DBestillt, EBestilltAv});
-  DMottas = DayField(F, &R::LeveringsDato, "DMottas");
+  DMottas = DateField(&R::LeveringsDato, "DMottas", kOrderNarrow);
   CLockDelivery = CheckField("¦Låst¦Locked¦Låst¦¦", &R::LastLeveringsDato, "CLockDelivery");
   AddRow("¦Mottas¦Delivery¦Mottas¦¦", {DMottas, CLockDelivery});
   FKLeveringsmetode = Code("¦Leveres med¦Delivery method¦Leverast med¦¦", &R::LeveringsMetode,
@@ -265,7 +249,7 @@ TBestillingPackedPanel::TBestillingPackedPanel(TRecordBuilder<R>& F)
   // Delivered is a delivery day; the box only shows whether there is one.
   CLevert = Shown(F, NamedCheck(F.Target(), "CLevert", "Levert", "Delivered", "Levert"),
                   [this](const R& r) { CLevert->setChecked(r.LevertDato > 0); });
-  DLevert = DayField(F, &R::LevertDato, "DLevert");
+  DLevert = DateField(&R::LevertDato, "DLevert", kOrderNarrow);
   AddRow("¦Levert¦Delivered¦Levert¦¦", {CLevert, DLevert});
   ELevertAv = Text("¦Levert av¦Delivered by¦Levert av¦¦", &R::LevertAv, "ELevertAv", kOrderWide);
   EMottattAv = Text("¦Mottatt av¦Received by¦Motteke av¦¦", &R::MottattAv, "EMottattAv", kOrderWide);

@@ -131,37 +131,6 @@ TEntryValue<R, double> Stored(T R::*Field) {
           [field](R& r, double v) { field.Set(r, static_cast<T>(v)); }};
 }
 
-// A number bound to Value for a line or grid the panel lays out itself
-// (Value without Set: shown only): a whole number for eInt, else with
-// Decimals decimals; Width pixels wide. A blank field is 0, a text that is
-// no number is refused.
-TMyEdit* BoundNumber(TRecordBuilder<R>& F, QWidget* Parent, TEntryValue<R, double> Value,
-                     const char* Name, FDataTypeItems Type, int Decimals, int Width) {
-  TMyEdit* e = NamedEdit(Parent, Name, Width, Type);
-  e->SetDecimals(Decimals);
-  F.Bind(
-      e,
-      [e, Value, Type](const R& r) {
-        if (Type == eInt)
-          e->SetInt(static_cast<std::int32_t>(Value.Get(r)));
-        else
-          e->SetFloat(Value.Get(r));
-      },
-      [e, Value, Type](R& r) {
-        double v = 0;
-        if (Type == eInt) {
-          std::int32_t whole = 0;
-          if (!ParseIntText(e->GetStr(), whole)) return false;
-          v = whole;
-        } else if (!ParseFloatText(e->GetStr(), v)) {
-          return false;
-        }
-        if (Value.Set) Value.Set(r, v);
-        return true;
-      });
-  return e;
-}
-
 // A group box of a panel with its object name.
 TMyGroup* NamedGroup(TMyGroup* Group, const char* Name) {
   Group->setObjectName(Name);
@@ -237,8 +206,8 @@ void TSproytEdit2Journal::EffectAndComment(TSproytEdit2& Form) {
       });
 
   SetTagOf(NamedGroup(Group("¦Kommentar¦Comment¦Kommentar¦¦"), "GKommentar"), note);
-  Form.EKl1 = Limited(BoundNumber(F, F.Target(), Stored(&R::TimeStart), "EKl1", eInt, 0, 40));
-  Form.EKl2 = Limited(BoundNumber(F, F.Target(), Stored(&R::TimeSlutt), "EKl2", eInt, 0, 40));
+  Form.EKl1 = Limited(CountField(&R::TimeStart, "EKl1", {.Width = 40}));
+  Form.EKl2 = Limited(CountField(&R::TimeSlutt, "EKl2", {.Width = 40}));
   AddRow("¦Klokka¦Hour¦Klokka¦¦", {Form.EKl1, NamedLabel(F.Target(), "", "-"), Form.EKl2});
   Form.MAnmerk = Memo("", &R::Anmerk, "MAnmerk", {.Width = 260, .Height = 50, .Grows = true, .Wide = true});
   Form.MAnmerk->setFixedHeight(50);
@@ -353,8 +322,18 @@ void TSproytEdit2Fluid::FieldsAndWater(TSproytEdit2& Form) {
 
 TMyEdit* TSproytEdit2Fluid::PageNumber(QWidget* Page, TEntryValue<R, double> Value, const char* Name,
                                        int Decimals, int Tag, int Width) {
-  TMyEdit* e = Own(BoundNumber(F, Page, std::move(Value), Name, Decimals < 0 ? eInt : eReal,
-                               std::max(0, Decimals), Width));
+  // Decimals below 0: a whole number.
+  TMyEdit* e = nullptr;
+  if (Decimals < 0) {
+    TEntryValue<R, std::int32_t> whole{[Value](const R& r) { return static_cast<std::int32_t>(Value.Get(r)); },
+                                       {}};
+    if (Value.Set) whole.Set = [Value](R& r, std::int32_t v) { Value.Set(r, v); };
+    e = CountField(std::move(whole), Name, {.Width = Width});
+  } else {
+    e = AmountField(std::move(Value), Name, {.Width = Width, .Decimals = Decimals});
+  }
+  e->setParent(Page);
+  Own(e);
   if (Tag) e->SetTag(Tag);
   return e;
 }

@@ -138,7 +138,8 @@ struct TNumberLook {
   int Decimals = 2;            // amounts: the decimals shown
   bool AllDecimals = false;    // amounts: trailing zeros shown too ("2,50")
   bool BlankWhenZero = false;  // 0 shows as an empty field
-  QWidget* After = nullptr;    // beside the field: its unit, a tick
+  int MaxLength = 0;           // at most this many characters typed (0: no limit)
+  QWidget* After = nullptr;    // beside the field on its row: its unit, a tick
 };
 
 // How a memo row looks.
@@ -223,16 +224,22 @@ void PutRow(TRecordBuilder<TRec>& F, const std::string& Caption, QWidget* Field,
     F.Row(Caption, Field);
 }
 
+// The width of a number field: Look.Width pixels, else Look.WidthChars
+// characters, else Chars.
 template <class TRec>
-TMyEdit* CountRowOf(TRecordBuilder<TRec>& F, const std::string& Caption,
-                    TEntryValue<TRec, std::int32_t> Value, std::function<bool(std::int32_t)> Fits,
-                    const char* Name, const TNumberLook& Look) {
+int NumberWidth(const TRecordBuilder<TRec>& F, const TNumberLook& Look, int Chars) {
+  return Look.Width > 0 ? Look.Width : F.CharWidth(Look.WidthChars > 0 ? Look.WidthChars : Chars);
+}
+
+template <class TRec>
+TMyEdit* CountFieldOf(TRecordBuilder<TRec>& F, TEntryValue<TRec, std::int32_t> Value,
+                      std::function<bool(std::int32_t)> Fits, const char* Name,
+                      const TNumberLook& Look) {
   auto* e = new TMyEdit(F.Target());
   e->setObjectName(Name);
   e->SetDataType(eInt);
-  e->setFixedWidth(Look.Width > 0 ? Look.Width
-                                   : F.CharWidth(Look.WidthChars > 0 ? Look.WidthChars : 10));
-  PutRow(F, Caption, e, Look.After);
+  e->setFixedWidth(NumberWidth(F, Look, 10));
+  if (Look.MaxLength > 0) e->setMaxLength(Look.MaxLength);
   const bool blank = Look.BlankWhenZero;
   F.Bind(
       e,
@@ -246,23 +253,22 @@ TMyEdit* CountRowOf(TRecordBuilder<TRec>& F, const std::string& Caption,
       [=](TRec& r) {
         std::int32_t v = 0;
         if (!ParseIntText(e->GetStr(), v) || (Fits && !Fits(v))) return false;
-        Value.Set(r, v);
+        if (Value.Set) Value.Set(r, v);
         return true;
       });
   return e;
 }
 
 template <class TRec>
-TMyEdit* AmountRowOf(TRecordBuilder<TRec>& F, const std::string& Caption,
-                     TEntryValue<TRec, double> Value, const char* Name, const TNumberLook& Look) {
+TMyEdit* AmountFieldOf(TRecordBuilder<TRec>& F, TEntryValue<TRec, double> Value, const char* Name,
+                       const TNumberLook& Look) {
   auto* e = new TMyEdit(F.Target());
   e->setObjectName(Name);
   e->SetDataType(eReal);
   e->SetDecimals(Look.Decimals);
   e->SetDecimalsAuto(!Look.AllDecimals);
-  e->setFixedWidth(Look.Width > 0 ? Look.Width
-                                   : F.CharWidth(Look.WidthChars > 0 ? Look.WidthChars : 12));
-  PutRow(F, Caption, e, Look.After);
+  e->setFixedWidth(NumberWidth(F, Look, 12));
+  if (Look.MaxLength > 0) e->setMaxLength(Look.MaxLength);
   const bool blank = Look.BlankWhenZero;
   F.Bind(
       e,
@@ -276,10 +282,66 @@ TMyEdit* AmountRowOf(TRecordBuilder<TRec>& F, const std::string& Caption,
       [=](TRec& r) {
         double v = 0;
         if (!ParseFloatText(e->GetStr(), v)) return false;
-        Value.Set(r, v);
+        if (Value.Set) Value.Set(r, v);
         return true;
       });
   return e;
+}
+
+template <class TRec>
+TMyDate* DateFieldOf(TRecordBuilder<TRec>& F, TEntryValue<TRec, double> Value, const char* Name,
+                     int WidthChars) {
+  auto* d = new TMyDate(F.Target());
+  d->setObjectName(Name);
+  d->setFixedWidth(F.CharWidth(WidthChars));
+  F.Bind(
+      d, [=](const TRec& r) { d->SetDate(Value.Get(r)); },
+      [=](TRec& r) {
+        const double day = d->GetDate();
+        if (day < 0) return false;
+        if (Value.Set) Value.Set(r, day);
+        return true;
+      });
+  return d;
+}
+
+// A whole-number field of the record as an entry value of 32 bits, with
+// the field's range.
+template <class TRec, std::integral TInt>
+TEntryValue<TRec, std::int32_t> CountValue(TInt TRec::*Field) {
+  const auto field = FieldValue(Field);
+  return {[field](const TRec& r) { return static_cast<std::int32_t>(field.Get(r)); },
+          [field](TRec& r, std::int32_t v) { field.Set(r, static_cast<TInt>(v)); }};
+}
+
+// A number field of the record (double, float, 6-byte real) as an entry
+// value in double.
+template <class TRec, class TFloat>
+TEntryValue<TRec, double> AmountValue(TFloat TRec::*Field) {
+  const auto field = FieldValue(Field);
+  return {[field](const TRec& r) { return static_cast<double>(field.Get(r)); },
+          [field](TRec& r, double v) {
+            if constexpr (std::same_as<TFloat, Real48>)
+              field.Set(r, Real48::from(v));
+            else
+              field.Set(r, static_cast<TFloat>(v));
+          }};
+}
+
+// A date of the record (a day number or a date-time value) as an entry
+// value in days.
+template <class TRec, class TDay>
+TEntryValue<TRec, double> DayValue(TDay TRec::*Field) {
+  const auto field = FieldValue(Field);
+  return {[field](const TRec& r) { return static_cast<double>(field.Get(r)); },
+          [field](TRec& r, double v) { field.Set(r, static_cast<TDay>(v)); }};
+}
+template <class TRec>
+TEntryValue<TRec, double> DayValue(TEntryValue<TRec, std::int32_t> Value) {
+  return {[Value](const TRec& r) { return static_cast<double>(Value.Get(r)); },
+          Value.Set ? std::function<void(TRec&, double)>(
+                          [Value](TRec& r, double v) { Value.Set(r, static_cast<std::int32_t>(v)); })
+                    : std::function<void(TRec&, double)>()};
 }
 
 }  // namespace record_rows
@@ -373,78 +435,125 @@ TDBLookup* RecordRow(TRecordBuilder<TRec>& F, const std::string& Caption, const 
   return l;
 }
 
-// A whole number shown without decimals (crates, days, grams), bound to a
-// whole-number field of up to 32 bits or an entry's number; a blank field
-// is 0. A text that is no number, or a number the field cannot hold, is
-// refused by Read.
+// Number and date fields for a row the caller lays out: beside other
+// controls on one row (AddRow of a panel, Row of the builder with several
+// fields), in a grid of its own or anywhere in a hand layout. Each is
+// named (Name), bound like the rows (Fill shows the value, Read takes it
+// back, a text that is no valid value is refused and leaves the field as
+// it was) and placed nowhere; the ...Row functions below put the same
+// field on a row of its own with its caption. A number field tells the
+// user when he leaves it with a text that is no number, and so does a
+// date field with an impossible date (both keep the focus); a form checks
+// them all before it saves.
+//
+//   TMyEdit* from = CountField(F, &R::TimeStart, "EKl1", {.Width = 40, .MaxLength = 2});
+//   TMyEdit* kg = AmountField(F, &R::Kg, "EKg", {.Width = 80, .AllDecimals = true});
+//   TMyDate* day = DateField(F, &R::Ordered, "DOrdered", 10);
+//   AddRow("¦Klokka¦Hour¦Klokka¦¦", {from, NamedLabel(F.Target(), "", "-"), to});
+//
+// An entry value without Set is shown only: Read checks the text and
+// stores nothing.
+
+// A whole number shown without decimals (a field of up to 32 bits or an
+// entry's number); a blank field is 0. A text that is no number, or a
+// number the field cannot hold, is refused by Read. WidthChars 0 and no
+// Width: 10 characters wide.
+template <class TRec, std::integral TInt>
+  requires(sizeof(TInt) <= 4 && !std::same_as<TInt, bool> && !std::same_as<TInt, std::uint32_t>)
+TMyEdit* CountField(TRecordBuilder<TRec>& F, TInt TRec::*Field, const char* Name,
+                    const TNumberLook& Look = {}) {
+  return record_rows::CountFieldOf<TRec>(
+      F, record_rows::CountValue(Field), [](std::int32_t v) { return std::in_range<TInt>(v); },
+      Name, Look);
+}
+template <class TRec>
+TMyEdit* CountField(TRecordBuilder<TRec>& F, TEntryValue<TRec, std::int32_t> Value,
+                    const char* Name, const TNumberLook& Look = {}) {
+  return record_rows::CountFieldOf<TRec>(F, std::move(Value), {}, Name, Look);
+}
+
+// An amount with Look.Decimals decimals (a double, a float, a 6-byte real
+// or an entry's number); a blank field is 0, a text that is no number is
+// refused by Read. WidthChars 0 and no Width: 12 characters wide. A form
+// whose decimals follow the record sets them on the field (SetDecimals)
+// before it fills it.
+template <class TRec, class TFloat>
+  requires(std::same_as<TFloat, double> || std::same_as<TFloat, float> ||
+           std::same_as<TFloat, Real48>)
+TMyEdit* AmountField(TRecordBuilder<TRec>& F, TFloat TRec::*Field, const char* Name,
+                     const TNumberLook& Look = {}) {
+  return record_rows::AmountFieldOf<TRec>(F, record_rows::AmountValue(Field), Name, Look);
+}
+template <class TRec>
+TMyEdit* AmountField(TRecordBuilder<TRec>& F, TEntryValue<TRec, double> Value, const char* Name,
+                     const TNumberLook& Look = {}) {
+  return record_rows::AmountFieldOf<TRec>(F, std::move(Value), Name, Look);
+}
+
+// A date (a day number, a date-time value whose date part is shown and
+// stored as a whole day, or an entry's day number), WidthChars characters
+// wide; a blank date is 0, an impossible one is refused by Read.
+template <class TRec, class TDay>
+  requires(std::same_as<TDay, std::int32_t> || std::same_as<TDay, double>)
+TMyDate* DateField(TRecordBuilder<TRec>& F, TDay TRec::*Field, const char* Name,
+                   int WidthChars = 11) {
+  return record_rows::DateFieldOf<TRec>(F, record_rows::DayValue(Field), Name, WidthChars);
+}
+template <class TRec>
+TMyDate* DateField(TRecordBuilder<TRec>& F, TEntryValue<TRec, std::int32_t> Value,
+                   const char* Name, int WidthChars = 11) {
+  return record_rows::DateFieldOf<TRec>(F, record_rows::DayValue(std::move(Value)), Name,
+                                        WidthChars);
+}
+
+// The same fields as rows of their own, the caption before the field and
+// Look.After beside it.
 template <class TRec, std::integral TInt>
   requires(sizeof(TInt) <= 4 && !std::same_as<TInt, bool> && !std::same_as<TInt, std::uint32_t>)
 TMyEdit* CountRow(TRecordBuilder<TRec>& F, const std::string& Caption, TInt TRec::*Field,
                   const char* Name, const TNumberLook& Look = {}) {
-  const auto field = record_rows::FieldValue(Field);
-  return record_rows::CountRowOf<TRec>(
-      F, Caption,
-      {[field](const TRec& r) { return static_cast<std::int32_t>(field.Get(r)); },
-       [field](TRec& r, std::int32_t v) { field.Set(r, static_cast<TInt>(v)); }},
-      [](std::int32_t v) { return std::in_range<TInt>(v); }, Name, Look);
+  TMyEdit* e = CountField(F, Field, Name, Look);
+  record_rows::PutRow(F, Caption, e, Look.After);
+  return e;
 }
 template <class TRec>
 TMyEdit* CountRow(TRecordBuilder<TRec>& F, const std::string& Caption,
                   TEntryValue<TRec, std::int32_t> Value, const char* Name,
                   const TNumberLook& Look = {}) {
-  return record_rows::CountRowOf<TRec>(F, Caption, std::move(Value), {}, Name, Look);
+  TMyEdit* e = CountField(F, std::move(Value), Name, Look);
+  record_rows::PutRow(F, Caption, e, Look.After);
+  return e;
 }
-
-// An amount (money, a rate, a weight) with Look.Decimals decimals, 2 unless
-// told, bound to a double, a float, a 6-byte real or an entry's number; a
-// blank field is 0, a text that is no number is refused by Read.
 template <class TRec, class TFloat>
   requires(std::same_as<TFloat, double> || std::same_as<TFloat, float> ||
            std::same_as<TFloat, Real48>)
 TMyEdit* AmountRow(TRecordBuilder<TRec>& F, const std::string& Caption, TFloat TRec::*Field,
                    const char* Name, const TNumberLook& Look = {}) {
-  const auto field = record_rows::FieldValue(Field);
-  return record_rows::AmountRowOf<TRec>(
-      F, Caption,
-      {[field](const TRec& r) { return static_cast<double>(field.Get(r)); },
-       [field](TRec& r, double v) {
-         if constexpr (std::same_as<TFloat, Real48>)
-           field.Set(r, Real48::from(v));
-         else
-           field.Set(r, static_cast<TFloat>(v));
-       }},
-      Name, Look);
+  TMyEdit* e = AmountField(F, Field, Name, Look);
+  record_rows::PutRow(F, Caption, e, Look.After);
+  return e;
 }
 template <class TRec>
 TMyEdit* AmountRow(TRecordBuilder<TRec>& F, const std::string& Caption,
                    TEntryValue<TRec, double> Value, const char* Name,
                    const TNumberLook& Look = {}) {
-  return record_rows::AmountRowOf<TRec>(F, Caption, std::move(Value), Name, Look);
+  TMyEdit* e = AmountField(F, std::move(Value), Name, Look);
+  record_rows::PutRow(F, Caption, e, Look.After);
+  return e;
 }
-
-// A date: a day number, a date-time value (its date part) or an entry's day
-// number; an impossible date is refused by Read, a blank one is 0.
 template <class TRec, class TDay>
   requires(std::same_as<TDay, std::int32_t> || std::same_as<TDay, double>)
 TMyDate* DateRow(TRecordBuilder<TRec>& F, const std::string& Caption, TDay TRec::*Field,
                  const char* Name) {
-  return Named(F.Date(Caption, Field), Name);
+  TMyDate* d = DateField(F, Field, Name);
+  F.Row(Caption, d);
+  return d;
 }
 template <class TRec>
 TMyDate* DateRow(TRecordBuilder<TRec>& F, const std::string& Caption,
                  TEntryValue<TRec, std::int32_t> Value, const char* Name) {
-  auto* d = new TMyDate(F.Target());
-  d->setObjectName(Name);
-  d->setFixedWidth(F.CharWidth(11));
+  TMyDate* d = DateField(F, std::move(Value), Name);
   F.Row(Caption, d);
-  F.Bind(
-      d, [=](const TRec& r) { d->SetDayNumber(Value.Get(r)); },
-      [=](TRec& r) {
-        const std::int32_t day = d->GetDayNumber();
-        if (day < 0) return false;
-        Value.Set(r, day);
-        return true;
-      });
   return d;
 }
 
@@ -708,7 +817,8 @@ class TRecordPanel {
   TMyEdit* Text(const std::string& Caption, TField Field, const char* Name, int WidthChars = 0) {
     return Own(TextRow(F, Caption, Field, Name, WidthChars));
   }
-  // A bound edit or check box for a row of several controls (AddRow).
+  // A bound edit, number, date or check box for a row of several controls
+  // (AddRow) or a layout of the panel's own.
   template <class TField>
   TMyEdit* TextField(TField Field, const char* Name, int WidthChars = 0) {
     return ::TextField(F, Field, Name, WidthChars);
@@ -716,6 +826,18 @@ class TRecordPanel {
   template <std::integral TFlag>
   TMyCheck* CheckField(const std::string& Caption, TFlag TRec::*Field, const char* Name) {
     return ::CheckField(F, Caption, Field, Name);
+  }
+  template <class TField>
+  TMyEdit* CountField(TField Field, const char* Name, const TNumberLook& Look = {}) {
+    return ::CountField(F, Field, Name, Look);
+  }
+  template <class TField>
+  TMyEdit* AmountField(TField Field, const char* Name, const TNumberLook& Look = {}) {
+    return ::AmountField(F, Field, Name, Look);
+  }
+  template <class TField>
+  TMyDate* DateField(TField Field, const char* Name, int WidthChars = 11) {
+    return ::DateField(F, Field, Name, WidthChars);
   }
   template <class TField>
   TMyEdit* Count(const std::string& Caption, TField Field, const char* Name,

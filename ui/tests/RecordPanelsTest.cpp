@@ -3,7 +3,8 @@
 // what the user types, clicks and chooses, and save it; opened again and
 // saved unchanged, the record stays as it was; a text that is no valid
 // value (pasted from elsewhere) is refused and leaves its field alone; rows and panels follow the
-// user's level and the form's own state.
+// user's level and the form's own state; fields placed side by side on one row are bound as
+// the rows are.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 #include <cstring>
 #include <functional>
@@ -26,6 +28,7 @@
 #include "foundation/lib/MyTime.h"
 #include "foundation/net/dBLink.h"
 #include "testsupport/AdminSession.h"
+#include "testsupport/ModalDialogs.h"
 #include "testsupport/TestSupport.h"
 #include "testsupport/Widgets.h"
 #include "ui/forms/FormMakers.h"
@@ -50,7 +53,10 @@ struct TBinRec {
   std::int16_t Grade;     // 10 first, 20 second
   ShortStr<40> Note;
   ShortStr<20> CheckedBy;  // shown, never typed
-  std::uint8_t Rest[204 - 166];
+  std::int16_t Hour;       // when the bin was weighed: the hour,
+  float Kg;                // the weight,
+  double Weighed;          // and the day (a date-time value)
+  std::uint8_t Rest[204 - 180];
 };
 #pragma pack(pop)
 static_assert(sizeof(TBinRec) == 204);
@@ -106,6 +112,22 @@ class TOfficePanel : public TRecordPanel<TBinRec> {
   TMyEdit* ECheckedBy;
 };
 
+// The weighing on one row: the hour, the kg and the day side by side,
+// beside captions of their own.
+class TWeighingPanel : public TRecordPanel<TBinRec> {
+ public:
+  explicit TWeighingPanel(TRecordBuilder<TBinRec>& F) : TRecordPanel(F, TPanelBox::Here) {
+    EHour = CountField(&R::Hour, "EHour", {.WidthChars = 3, .MaxLength = 2});
+    EKg = AmountField(&R::Kg, "EKg", {.Width = 70, .Decimals = 1, .AllDecimals = true});
+    DWeighed = DateField(&R::Weighed, "DWeighed", 10);
+    AddRow("¦Veid kl¦Weighed at¦Vege kl¦¦",
+           {EHour, NamedLabel(F.Target(), "", "kg"), EKg, NamedLabel(F.Target(), "", "¦dag¦day¦dag¦¦"),
+            DWeighed});
+  }
+  TMyEdit *EHour, *EKg;
+  TMyDate* DWeighed;
+};
+
 // Seen from level 10.
 class TSeniorPanel : public TRecordPanel<TBinRec> {
  public:
@@ -123,7 +145,7 @@ class TBinEdit : public TBuiltEdit<TBinRec> {
   TBinEdit(QWidget* Owner, TLinkView* View, TdbView* Table, std::int16_t TableNo,
            const void* Record, const std::string& Caption)
       : TBuiltEdit(Owner, View, Table, TableNo, Record, Caption), Bin(Fields), Office(Fields),
-        Senior(Fields) {
+        Senior(Fields), Weighing(Fields) {
     setObjectName("BinEdit");
     Fields.TagRule(kSeniorTag, {.EditLevel = 10});
     FinishLayout();
@@ -131,6 +153,7 @@ class TBinEdit : public TBuiltEdit<TBinRec> {
   TBinPanel Bin;
   TOfficePanel Office;
   TSeniorPanel Senior;
+  TWeighingPanel Weighing;
 };
 
 class TdBBins : public TTableEditForm<TdBBins, "TdBBins"> {
@@ -186,6 +209,9 @@ class RecordPanels : public testsupport::AdminSession {
     r.Grade = 20;
     r.Note.set("Sjekk\r\nluka");
     r.CheckedBy.set("Kari");
+    r.Hour = 7;
+    r.Kg = 812.5f;
+    r.Weighed = testsupport::DateTimeOf(2025, 5, 2, 7, 40);
     EXPECT_TRUE(bins_.WriteRecord(&r));
     return r.Header.RecNo;
   }
@@ -363,6 +389,73 @@ TEST_F(RecordPanels, RowsAndPanelsFollowTheUsersLevelAndTheFormsState) {
   EXPECT_TRUE(form->Senior.Box()->isVisible()) << "what may be seen is seen all the same";
   form->close();
   Settle();
+}
+
+// Fields laid out side by side on one row are bound as the rows are: they
+// show the record, take what is typed and save it; a count takes no more
+// than its length; a text that is no number stops "Lagre" with the rows'
+// message and the focus on the field, an impossible day is refused when
+// the user leaves it, and nothing is stored.
+TEST_F(RecordPanels, FieldsBesideEachOtherOnOneRowAreBoundAsRows) {
+  const std::int32_t fp = AddBin();
+  QPointer<TBinEdit> form = Open(fp);
+  ASSERT_TRUE(form);
+  TWeighingPanel& w = form->Weighing;
+  EXPECT_EQ(w.EHour->GetStr(), "7");
+  EXPECT_EQ(w.EKg->GetStr(), "812,5");
+  EXPECT_EQ(w.DWeighed->ShownText(), "02.05.2025");
+  // One row, left to right, under one caption.
+  const int middle = w.EHour->geometry().center().y();
+  for (QWidget* field : std::initializer_list<QWidget*>{w.EKg, w.DWeighed}) {
+    EXPECT_NEAR(field->geometry().center().y(), middle, 2) << S(field->objectName());
+    EXPECT_EQ(field->parentWidget(), w.EHour->parentWidget());
+  }
+  EXPECT_LT(w.EHour->x(), w.EKg->x());
+  EXPECT_LT(w.EKg->x(), w.DWeighed->x());
+  ASSERT_NE(form->Fields.CaptionOf(w.EHour), nullptr);
+  EXPECT_EQ(S(form->Fields.CaptionOf(w.EHour)->text()), "Weighed at");
+
+  Retype(w.EHour, "143");
+  EXPECT_EQ(w.EHour->GetStr(), "14") << "two digits at most";
+  Retype(w.EKg, "1020,5");
+  Retype(w.DWeighed, "05032026");
+
+  // A pasted text that is no number: "Lagre" tells so and keeps the form.
+  PasteOver(w.EKg, "10,2,5");
+  ui_.Messages.clear();
+  QTest::mouseClick(form->OKBtn, Qt::LeftButton);
+  Settle();
+  ASSERT_FALSE(form.isNull());
+  ASSERT_EQ(ui_.Messages.size(), 1u);
+  EXPECT_TRUE(MessageShown("Not valid number 10,2,5")) << LastMessage();
+  EXPECT_EQ(QApplication::focusWidget(), w.EKg);
+  EXPECT_EQ(S(w.EKg->text()), "10,2,5") << "kept to be mended";
+  EXPECT_EQ(Saved(fp).Kg, 812.5f) << "nothing stored";
+
+  // An impossible day is refused when the user leaves the field.
+  Retype(w.EKg, "1020,5");
+  Retype(w.DWeighed, "31022026");
+  std::string refused;
+  QPointer<QTimer> poll = testsupport::OnNextModal([&refused](QWidget* box) {
+    refused = testsupport::DialogText(box);
+    box->close();
+  });
+  testsupport::LeaveField(w.DWeighed);
+  Settle();
+  EXPECT_NE(refused.find("Not valid date 31.02.2026"), std::string::npos) << refused;
+  EXPECT_EQ(form->focusWidget(), w.DWeighed) << "the keyboard is back in the day";
+  if (poll) poll->deleteLater();
+  Retype(w.DWeighed, "05032026");
+
+  QTest::mouseClick(form->OKBtn, Qt::LeftButton);
+  Settle();
+  EXPECT_TRUE(form.isNull()) << "saved and closed";
+  const TBinRec saved = Saved(fp);
+  EXPECT_EQ(saved.Hour, 14);
+  EXPECT_EQ(saved.Kg, 1020.5f);
+  EXPECT_DOUBLE_EQ(saved.Weighed, static_cast<double>(EncodeDayNumber(5, 3, 2026)))
+      << "the day, stored as a whole day";
+  EXPECT_EQ(saved.Name.get(), "Nord") << "the other rows as they were";
 }
 
 }  // namespace
