@@ -4,6 +4,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 
@@ -55,7 +57,7 @@ void TMyTabSheet::SetLan(int Lan) {
 // ---------------------------------------------------------------------------
 // TFormBuilder
 
-TFormBuilder::TFormBuilder(QWidget* Target) : target_(Target) {
+TFormBuilder::TFormBuilder(QWidget* Target) : target_(Target), columnGap_(kColumnGap) {
   main_ = qobject_cast<QVBoxLayout*>(target_->layout());
   if (!main_) {
     delete target_->layout();
@@ -81,7 +83,7 @@ void TFormBuilder::EnsurePage() {
   // No tab page asked for: the rows go straight onto the target.
   page_ = target_;
   columns_ = new QHBoxLayout;
-  columns_->setSpacing(kColumnGap);
+  columns_->setSpacing(columnGap_);
   columns_->addStretch(1);
   main_->addLayout(columns_);
   NewColumn();
@@ -150,7 +152,7 @@ TMyTabSheet* TFormBuilder::Tab(const std::string& Caption) {
   layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
   page_ = sheet;
   columns_ = new QHBoxLayout;
-  columns_->setSpacing(kColumnGap);
+  columns_->setSpacing(columnGap_);
   columns_->addStretch(1);
   layout->addLayout(columns_);
   NewColumn();
@@ -180,6 +182,11 @@ void TFormBuilder::EndGroup() {
 void TFormBuilder::NextColumn() {
   EnsurePage();
   NewColumn();
+}
+
+void TFormBuilder::SetColumnGap(int Pixels) {
+  columnGap_ = std::max(0, Pixels);
+  if (columns_) columns_->setSpacing(columnGap_);
 }
 
 QHBoxLayout* TFormBuilder::ButtonRow() {

@@ -42,6 +42,26 @@
 //   The models are sorting/quality/ProveOversikt.cpp and
 //   sorting/stats/SorteringStatistikk.cpp.
 //
+// * Fields for a row the form lays out itself (several on one row beside
+//   labels, a grid of lines, a hand layout) are made bound but not placed:
+//   TextField, CountField, AmountField, DateField, CheckField of
+//   RecordEdit.h (and the same names in a panel); AddRow of a panel puts
+//   them side by side under one caption. Fill, Read and the refusal of a
+//   text that is no valid value are those of the rows.
+//
+// * Room between the columns of a form: SetColumnGap of the builder
+//   (24 pixels unless set), never an empty label or a spacer.
+//
+// * An edit form's own buttons stand beside its Save and Cancel buttons:
+//   AddFormButton of TdBEdit (ui/forms/UdBEdit.h) places each right of the
+//   last bottom button, as wide as its caption needs in every language,
+//   and runs the form's function when pressed; no form places them by
+//   pixels.
+//
+// * A form's own buttons (NamedButton, AddFormButton, TFilterRow's Button
+//   and Refresh) are never pressed by Enter in a field: Enter stays with
+//   the field and the form's default button.
+//
 // * A form whose Part fixes its pixels (line grids, scale displays) places
 //   its controls by hand with the named controls of ui/forms/NamedControls.h,
 //   their captions beside them by CaptionBeside (AddCaptioned in laid-out
@@ -179,6 +199,10 @@ class TFormBuilder {
   void EndGroup();
   // A new column to the right of the current one.
   void NextColumn();
+  // The room between the columns of the current page and of the pages
+  // that follow, in pixels (24 unless set).
+  void SetColumnGap(int Pixels);
+  int ColumnGap() const { return columnGap_; }
 
   // A row of new buttons at the bottom of the form, left-aligned.
   std::vector<TMyBitBtn*> Buttons(const std::vector<TButtonSpec>& Specs);
@@ -234,6 +258,7 @@ class TFormBuilder {
   QGridLayout* columnGrid_ = nullptr;  // the current column outside groups
   TMyGroup* group_ = nullptr;
   QHBoxLayout* buttons_ = nullptr;
+  int columnGap_;
 };
 
 // ---------------------------------------------------------------------------

@@ -360,4 +360,43 @@ TEST_F(FormBuilder, RegistryCreatesFormsByName) {
   }
 }
 
+// The room between the columns of a form is the builder's: 24 pixels
+// unless the form sets it, before or after its columns exist, on a page
+// of its own or on tab pages.
+TEST_F(FormBuilder, TheRoomBetweenColumnsIsTheGapTheFormSets) {
+  const struct {
+    const char* what;
+    int gap;           // -1: not set
+    bool setAfterwards;  // set once both columns stand
+    bool tabs;
+    int expected;
+  } cases[] = {
+      {"not set", -1, false, false, 24},
+      {"set first", 60, false, false, 60},
+      {"set after the columns", 40, true, false, 40},
+      {"on a tab page", 48, false, true, 48},
+      {"none", 0, false, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QWidget form;
+    TRecordBuilder<TPlot> f(&form);
+    if (c.gap >= 0 && !c.setAfterwards) f.SetColumnGap(c.gap);
+    if (c.tabs) f.Tab("Skifte");
+    TMyEdit* left = f.Text("Navn", &TPlot::Name);
+    f.NextColumn();
+    TMyEdit* right = f.Int("Skiftenr.", &TPlot::PlotNo);
+    if (c.gap >= 0 && c.setAfterwards) f.SetColumnGap(c.gap);
+    f.Finish();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    TMyLabel* caption = f.CaptionOf(right);
+    ASSERT_NE(caption, nullptr);
+    const QPoint leftEnd = left->mapTo(&form, QPoint(left->width(), 0));
+    const QPoint rightStart = caption->mapTo(&form, QPoint(0, 0));
+    EXPECT_EQ(rightStart.x() - leftEnd.x(), c.expected);
+    EXPECT_EQ(f.ColumnGap(), c.gap >= 0 ? c.gap : 24);
+  }
+}
+
 }  // namespace
