@@ -143,14 +143,9 @@ TKontrollVegeEdit::TKontrollVegeEdit(QWidget* Owner, TLinkView* SourceGrid, TdbV
   Panel->setObjectName("Panel");
   FinishLayout();
   resize(std::max(420, width()), height());
-  BtnVisVekt = NamedButton(this, "BtnVisVekt", "Vis vekt", "Show scale", "Vis vekt");
+  BtnVisVekt = AddFormButton("BtnVisVekt", "Vis vekt", "Show scale", "Vis vekt", [this] { ShowScale(); }, 90);
   BtnVisVekt->SetUserLevel(3);
-  BtnVisVekt->setGeometry(168, OKBtn->y(), 90, 25);
-  BtnTestVekt = NamedButton(this, "BtnTestVekt", "Test vekt", "Test scale", "Test vekt");
-  BtnTestVekt->setGeometry(262, OKBtn->y(), 90, 25);
-
-  connect(BtnVisVekt, &QPushButton::clicked, this, [this] { ShowScale(); });
-  connect(BtnTestVekt, &QPushButton::clicked, this, [this] { TestWeight(); });
+  BtnTestVekt = AddFormButton("BtnTestVekt", "Test vekt", "Test scale", "Test vekt", [this] { TestWeight(); }, 90);
   FKVegeType->OnFKChanged = [this](TFKLookup*) {
     if (!filling_) ChooseType(FKVegeType->Text());
   };

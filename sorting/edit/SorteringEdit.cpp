@@ -73,20 +73,6 @@ TMyEdit* SortEditRo(QWidget* Parent, const char* Name, int Width) {
 
 using R = TSorteringRecord;
 
-// A kg field of the record shown with the form's decimals; a text that is
-// no number is refused (blank is 0).
-void BindKg(TSortEditFields& F, TMyEdit* Edit, TEntryValue<R, double> Value,
-            const int* Decimals) {
-  F.Bind(
-      Edit, [=](const R& r) { Edit->SetStr(FloatText(*Decimals, Value.Get(r))); },
-      [=](R& r) {
-        double v = 0;
-        if (!ParseFloatText(TrimText(Edit->GetStr()), v)) return false;
-        Value.Set(r, v);
-        return true;
-      });
-}
-
 // A value the form shows from the record but never writes back (a figure
 // of the delivery or the settlement, a name chosen in a search).
 void BindShown(TSortEditFields& F, QWidget* Control, std::function<void(const R&)> Show) {
@@ -154,9 +140,10 @@ TSortEditDelivery::TSortEditDelivery(TSortEditFields& F)
                        "FKUndergruppe");
 }
 
-TSortEditExits::TSortEditExits(TSortEditFields& F, const int& Decimals)
+TSortEditExits::TSortEditExits(TSortEditFields& F)
     : TRecordPanel(F, TPanelBox::Group, "Sortering / Ferdigvare", "GRader") {
-  const int* decimals = &Decimals;
+  // A kg field shows the form's decimals (ShowDecimals), all of them.
+  const TNumberLook kg{.Width = 80, .AllDecimals = true};
   // One line per exit: price group, kg, share, item and units, in columns.
   auto* lines = new QWidget(F.Target());
   lines->setObjectName("Utganger");
@@ -169,7 +156,10 @@ TSortEditExits::TSortEditExits(TSortEditFields& F, const int& Decimals)
     const auto k = static_cast<std::size_t>(i);
     const std::string n = std::to_string(i + 1);
     EGr[k] = Own(NamedEdit(lines, "EGr" + n, 130));
-    EKg[k] = Own(NamedEdit(lines, "EKg" + n, 80, eReal));
+    EKg[k] = Own(AmountField(TEntryValue<R, double>{[i](const R& r) { return static_cast<double>(r.Utgang[i].Kg); },
+                                                    [i](R& r, double v) { r.Utgang[i].Kg = static_cast<float>(v); }},
+                             ("EKg" + n).c_str(), kg));
+    EKg[k]->setParent(lines);
     LPr[k] = NamedLabel(lines, "LPr" + n, "", "", "");
     LPr[k]->setMinimumWidth(60);
     EVare[k] = Own(NamedEdit(lines, "EVare" + n, 150));
@@ -186,10 +176,6 @@ TSortEditExits::TSortEditExits(TSortEditFields& F, const int& Decimals)
       SortEditColour(gr, !StrIsBlank(u.PrisGruppeNavn.get()) && u.PrisGruppe < 1 ? Qt::red
                                                                                   : Qt::black);
     });
-    BindKg(F, EKg[k],
-           {[i](const R& r) { return static_cast<double>(r.Utgang[i].Kg); },
-            [i](R& r, double v) { r.Utgang[i].Kg = static_cast<float>(v); }},
-           decimals);
     TMyEdit* item = EVare[k];
     F.Bind(
         item,
@@ -220,9 +206,13 @@ TSortEditExits::TSortEditExits(TSortEditFields& F, const int& Decimals)
   }
   F.WideRow(lines);
   EKgSortert = Add("¦SUM¦SUM¦SUM¦¦", SortEditRo(F.Target(), "EKgSortert", 80));
-  EKgOvervekt = Add("¦Reduksjon pga overvekt¦Overweight reduction¦Reduksjon pga overvekt¦¦",
-                    NamedEdit(F.Target(), "EKgOvervekt", 80, eReal));
-  BindKg(F, EKgOvervekt, record_rows::FieldValue(&R::KgOvervekt), decimals);
+  EKgOvervekt = Amount("¦Reduksjon pga overvekt¦Overweight reduction¦Reduksjon pga overvekt¦¦",
+                       &R::KgOvervekt, "EKgOvervekt", kg);
+}
+
+void TSortEditExits::ShowDecimals(int Decimals) {
+  for (TMyEdit* e : EKg) e->SetDecimals(Decimals);
+  EKgOvervekt->SetDecimals(Decimals);
 }
 
 TSortEditHead::TSortEditHead(TSortEditFields& F) : TRecordPanel(F, TPanelBox::Column) {
@@ -344,7 +334,7 @@ TSorteringEdit2::TSorteringEdit2(QWidget* Owner, TLinkView* SourceGrid, TdbView*
                                  std::int16_t TableNo, const void* Record, const std::string& Caption)
     : TBuiltEdit(Owner, SourceGrid, Table, TableNo, Record, Caption),
       Delivery(Fields),
-      Exits(Fields, decimals_),
+      Exits(Fields),
       Head(Fields),
       Figures(Fields),
       Comment(Fields, LoginProfile.MemberLogin),
@@ -364,14 +354,10 @@ TSorteringEdit2::TSorteringEdit2(QWidget* Owner, TLinkView* SourceGrid, TdbView*
 }
 
 void TSorteringEdit2::AddBottomButtons() {
-  // Beside the close, save and print buttons of the edit frame.
-  const int top = OKBtn->y();
-  int x = 240;
+  // Beside the close and save buttons of the edit frame; its browse and
+  // print buttons follow them.
   auto bottomButton = [&](const char* Name, const char* Nb, const char* En, int Width) {
-    TMyBitBtn* b = NamedButton(this, Name, Nb, En, Nb);
-    b->setGeometry(x, top, Width, 25);
-    x += Width + 4;
-    return b;
+    return AddFormButton(Name, Nb, En, Nb, {}, Width);
   };
   BtnVisOrg = bottomButton("BtnVisOrg", "Vis Org Data", "Show original data", 126);
   BtnVisOrg->SetHints("Viser opprinnelige data før korrigeringer", "Shows the data before corrections",
@@ -538,6 +524,7 @@ void TSorteringEdit2::RecordToForm(const void* Record) {
   if (r.KgInnveid == 0) r.KgInnveid = SorteringKgInnTotal(r);
   // 4.
   decimals_ = r.KgSortert > 9999 ? 0 : r.KgSortert > 999 ? 1 : 2;
+  Exits.ShowDecimals(decimals_);
   // 5. The fields; the sub groups are those of the main group.
   FKUndergruppe->ChangeMaster(r.Hovedgruppe.get());
   TBuiltEdit::RecordToForm(&r);

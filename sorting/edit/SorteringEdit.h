@@ -51,7 +51,9 @@ class TSortEditDelivery : public TRecordPanel<TSorteringRecord> {
 class TSortEditExits : public TRecordPanel<TSorteringRecord> {
  public:
   static constexpr int Rows = SorteringUtganger;
-  TSortEditExits(TSortEditFields& F, const int& Decimals);
+  explicit TSortEditExits(TSortEditFields& F);
+  // The kg fields show Decimals decimals from the next fill on.
+  void ShowDecimals(int Decimals);
 
   std::array<TMyEdit*, Rows> EGr{};
   std::array<TMyEdit*, Rows> EKg{};

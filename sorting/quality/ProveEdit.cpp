@@ -229,11 +229,8 @@ TProveEdit::TProveEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table,
   Panel->setObjectName("Panel");
   FinishLayout();
   resize(std::max(700, width()), height());
-  BtnProvetyper = new TMyBitBtn("Prøvetyper", "Test types", "Prøvetypar", this);
-  BtnProvetyper->setObjectName("BtnProvetyper");
-  BtnProvetyper->SetLan(CurrentLan);
+  BtnProvetyper = AddFormButton("BtnProvetyper", "Prøvetyper", "Test types", "Prøvetypar", {}, 100);
   BtnProvetyper->SetUserLevel(3);
-  BtnProvetyper->setGeometry(168, OKBtn->y(), 100, 25);
   ConnectControls();
   AnchorAtCurrentSize(this);
 }

@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -309,24 +310,48 @@ TMyBitBtn* TdBEdit::AddButton(const std::string& Caption1, const std::string& Ca
   auto* b = new TMyBitBtn(Caption1, Caption2, Caption3, last->parentWidget());
   b->setAutoDefault(false);
   b->setDefault(false);
-  const int left = last->x() + last->width() + ButtonGap;
-  b->setGeometry(left, last->y(), Width > 0 ? Width : ButtonWidth, last->height());
-  SetAnchors(b, AnchorsOf(last));
   b->SetTag(Tag);
-  b->setObjectName(Q("Btn" + std::to_string(left)));
+  b->setObjectName(Q("Btn" + std::to_string(last->x() + last->width() + ButtonGap)));
   b->SetLan(CurrentLan);
-  b->show();
+  PlaceBottomButton(b, Width > 0 ? Width : ButtonWidth);
   connect(b, &QPushButton::clicked, this, [this, b] { ButtonClick(b); });
-  lastBottomButton_ = b;
+  return b;
+}
+
+TMyBitBtn* TdBEdit::AddFormButton(const std::string& Name, const char* Bokmal,
+                                  const char* English, const char* Nynorsk,
+                                  std::function<void()> OnClick, int MinWidth) {
+  TMyBitBtn* last = lastBottomButton_ != nullptr ? lastBottomButton_ : OKBtn;
+  auto* b = new TMyBitBtn(Bokmal, English, Nynorsk, last->parentWidget());
+  b->setAutoDefault(false);
+  b->setDefault(false);
+  b->setObjectName(Q(Name));
+  // As wide as the widest of its captions.
+  int width = MinWidth > 0 ? MinWidth : ButtonWidth;
+  for (int lan = 1; lan <= 3; ++lan) {
+    b->SetLan(lan);
+    width = std::max(width, b->sizeHint().width());
+  }
+  b->SetLan(CurrentLan);
+  PlaceBottomButton(b, width);
+  if (OnClick) connect(b, &QPushButton::clicked, this, std::move(OnClick));
+  return b;
+}
+
+void TdBEdit::PlaceBottomButton(TMyBitBtn* B, int Width) {
+  TMyBitBtn* last = lastBottomButton_ != nullptr ? lastBottomButton_ : OKBtn;
+  B->setGeometry(last->x() + last->width() + ButtonGap, last->y(), Width, last->height());
+  SetAnchors(B, AnchorsOf(last));
+  B->show();
+  lastBottomButton_ = B;
   // The form grows to hold its buttons.
-  const int right = b->x() + b->width() + 8;
+  const int right = B->x() + B->width() + 8;
   if (right > width()) {
     const bool was = AdjustingSize();
     SetAdjustingSize(true);
     resize(right, height());
     SetAdjustingSize(was);
   }
-  return b;
 }
 
 void TdBEdit::ButtonClick(TMyBitBtn* Button) {

@@ -180,6 +180,15 @@ class TdBEdit : public TMyOverlappedForm,
   // named "Btn" + its left position; its click goes to ButtonClick.
   TMyBitBtn* AddButton(const std::string& Caption1, const std::string& Caption2,
                        const std::string& Caption3, int Tag, int Width = 0);
+  // A button of the form's own beside the bottom buttons: right of the
+  // last one (ButtonGap between), as high as they are, named Name,
+  // captioned in bokmål, English and nynorsk and as wide as its caption
+  // needs in each of them (at least MinWidth; 0: ButtonWidth). OnClick,
+  // when given, runs when it is pressed; Enter in a field never presses
+  // it. Buttons the frame adds later (the text button) go right of it.
+  TMyBitBtn* AddFormButton(const std::string& Name, const char* Bokmal, const char* English,
+                           const char* Nynorsk, std::function<void()> OnClick = {},
+                           int MinWidth = 0);
   // Sends the button's tag to the table object (TdbView::ButtonMessage).
   void ButtonClick(TMyBitBtn* Button);
   TMyBitBtn* AddPrintButton();
@@ -251,6 +260,9 @@ class TdBEdit : public TMyOverlappedForm,
   void EnablePrevNext();
   void EndEdit(std::int32_t Result);
   TMyBitBtn* FindLastBottomButton() const;
+  // Puts B right of the last bottom button, Width wide, and makes it the
+  // last one; the form grows to hold it.
+  void PlaceBottomButton(TMyBitBtn* B, int Width);
 
   TdbView* table_;
   std::int16_t tableNo_;

@@ -96,6 +96,24 @@ class TSiloEdit : public TdBEdit {
   std::unique_ptr<TRecordBuilder<TSiloRec>> fields_;
 };
 
+// The silo's form with buttons of its own beside Save and Cancel: one that
+// weighs the silo (its English caption the longest) and one that empties
+// it; the frame's browse buttons come after them.
+class TWeighedSiloEdit : public TSiloEdit {
+ public:
+  TWeighedSiloEdit(QWidget* Owner, TLinkView* Grid, TdbView* Table, std::int16_t TableNo,
+                   const void* Record)
+      : TSiloEdit(Owner, Grid, Table, TableNo, Record) {
+    BtnWeigh = AddFormButton("BtnWeigh", "Vei", "Weigh on the silo scale", "Veg",
+                             [this] { ++Weighed; });
+    BtnEmpty = AddFormButton("BtnEmpty", "Tøm", "Empty", "Tøm", [this] { ++Emptied; }, 90);
+  }
+  TMyBitBtn* BtnWeigh;
+  TMyBitBtn* BtnEmpty;
+  int Weighed = 0;
+  int Emptied = 0;
+};
+
 // The silo table with its own edit form.
 class TdBSilo : public TdbView {
  public:
@@ -106,8 +124,11 @@ class TdBSilo : public TdbView {
   TRecordEditForm* CreateEditForm(TEntityWindow* Owner, TLinkView* View, std::int32_t,
                                   std::int32_t, std::int16_t TableNo, void* Record,
                                   const std::string&) override {
+    if (OwnButtons)
+      return new TWeighedSiloEdit(dynamic_cast<QWidget*>(Owner), View, this, TableNo, Record);
     return new TSiloEdit(dynamic_cast<QWidget*>(Owner), View, this, TableNo, Record);
   }
+  bool OwnButtons = false;  // the form with buttons of its own
 };
 
 // An overview as the table object sees it: a grid and its current line.
@@ -769,4 +790,50 @@ TEST_F(DBEditForm, AFormOpenedFromAReadOnlyFormIsReadOnlyWithTheNoEditHereReason
   EXPECT_TRUE(form->ReadOnly());
   EXPECT_FALSE(LockedOnServer(a));  // the lock is given back at once
   delete form.data();
+}
+
+// A form's own buttons stand in the row of Save and Cancel, each right of
+// the one before and as wide as its caption needs in every language, the
+// frame's browse buttons after them; a click runs the form's own function.
+TEST_F(DBEditForm, AFormsOwnButtonsStandBesideSaveAndCancelAndRunItsFunctions) {
+  silo_.OwnButtons = true;
+  const std::int32_t a = AddSilo("A", 7), b = AddSilo("B", 8);
+  FillGrid({a, b});
+  QPointer<TSiloEdit> opened = OpenFromGrid(0);
+  ASSERT_FALSE(opened.isNull());
+  auto* form = dynamic_cast<TWeighedSiloEdit*>(opened.data());
+  ASSERT_NE(form, nullptr);
+  ASSERT_NE(form->PrevButton(), nullptr);
+  ASSERT_NE(form->NextButton(), nullptr);
+  EXPECT_EQ(form->findChild<TMyBitBtn*>("BtnWeigh"), form->BtnWeigh) << "named";
+
+  const std::vector<QWidget*> row = {form->CloseBtn, form->OKBtn, form->BtnWeigh, form->BtnEmpty,
+                                     form->PrevButton(), form->NextButton()};
+  for (std::size_t k = 1; k < row.size(); ++k) {
+    SCOPED_TRACE(row[k]->objectName().toStdString());
+    EXPECT_EQ(row[k]->y(), form->OKBtn->y());
+    EXPECT_EQ(row[k]->height(), form->OKBtn->height());
+    EXPECT_GE(row[k]->x(), row[k - 1]->geometry().right() + 1 + TdBEdit::ButtonGap);
+    EXPECT_TRUE(row[k]->isVisible());
+  }
+  EXPECT_LE(form->NextButton()->geometry().right(), form->width()) << "the form holds them";
+  // The English caption is the longest: the button is as wide as it needs.
+  const int saved = CurrentLan;
+  CurrentLan = 2;
+  form->BtnWeigh->SetLan(2);
+  EXPECT_GE(form->BtnWeigh->width(), form->BtnWeigh->sizeHint().width());
+  CurrentLan = saved;
+  form->BtnWeigh->SetLan(CurrentLan);
+  EXPECT_EQ(form->BtnEmpty->width(), 90) << "at least as wide as asked";
+  EXPECT_FALSE(form->BtnWeigh->autoDefault());
+
+  QTest::mouseClick(form->BtnWeigh, Qt::LeftButton);
+  QTest::mouseClick(form->BtnEmpty, Qt::LeftButton);
+  QTest::mouseClick(form->BtnEmpty, Qt::LeftButton);
+  EXPECT_EQ(form->Weighed, 1);
+  EXPECT_EQ(form->Emptied, 2);
+  EXPECT_FALSE(opened.isNull()) << "the form stays open";
+  form->close();
+  Settle();
+  EXPECT_TRUE(opened.isNull());
 }
