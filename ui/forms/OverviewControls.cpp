@@ -148,9 +148,8 @@ std::vector<TMyRadio*> TFilterRow::Radios(std::initializer_list<TFilterRadio> Ra
 
 TMyBitBtn* TFilterRow::Button(const char* Name, const char* Bokmal, const char* English,
                               const char* Nynorsk) {
-  auto* button = new TMyBitBtn(Bokmal, English, Nynorsk, bar_);
-  button->setObjectName(Name);
-  button->SetLan(CurrentLan);
+  // Enter in a search field is the field's, never this button's.
+  TMyBitBtn* button = NamedButton(bar_, Name, Bokmal, English, Nynorsk);
   layout_->addWidget(button);
   return button;
 }

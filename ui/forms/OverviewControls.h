@@ -108,6 +108,7 @@ class TFilterRow {
 
   // ---- buttons and figures -------------------------------------------------------
 
+  // A button that Enter in a field of the overview never presses.
   TMyBitBtn* Button(const char* Name, const char* Bokmal, const char* English,
                     const char* Nynorsk);
   // "Oppdater" / "Refresh".

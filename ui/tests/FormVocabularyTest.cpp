@@ -308,6 +308,54 @@ TEST_F(FormVocabulary, AFilterRowHoldsTheControlsOfAnOverviewsBarInItsOrder) {
   EXPECT_LT(view.TopPanel->height(), 66);
 }
 
+// An overview whose bar has a search field before its buttons.
+class TSearchView : public TViewForm {
+ public:
+  TSearchView() : TViewForm(nullptr) {
+    SetFreeOnClose(false);
+    resize(700, 300);
+    TFilterRow bar(TopPanel, "FilterBar", 34, 650);
+    ESok = bar.Edit("ESok", 120);
+    BtnFinn = bar.Button("BtnFinn", "Finn", "Find", "Finn");
+    BtnUpdate = bar.Refresh();
+    bar.Finish();
+    connect(BtnFinn, &QPushButton::clicked, this, [this] { ++Found; });
+    connect(BtnUpdate, &QPushButton::clicked, this, [this] { ++Refreshed; });
+  }
+  TMyEdit* ESok;
+  TMyBitBtn* BtnFinn;
+  TMyBitBtn* BtnUpdate;
+  int Found = 0;
+  int Refreshed = 0;
+};
+
+// Enter in a search field of an overview stays with the field: it presses
+// none of the bar's buttons, which a click still presses.
+TEST_F(FormVocabulary, EnterInAFilterFieldPressesNoButtonOfTheBar) {
+  TSearchView view;
+  ShowActive(&view);
+  view.ESok->setFocus();
+  QTest::keyClicks(view.ESok, "Nordmann");
+  QTest::keyClick(view.ESok, Qt::Key_Return);
+  QTest::keyClick(view.ESok, Qt::Key_Enter);
+  Settle();
+  EXPECT_EQ(view.Found, 0);
+  EXPECT_EQ(view.Refreshed, 0);
+  EXPECT_TRUE(view.isVisible());
+  EXPECT_EQ(view.ESok->GetStr(), "Nordmann");
+  // A button that had the focus once is still not pressed by Enter in the
+  // field.
+  QTest::mouseClick(view.BtnFinn, Qt::LeftButton);
+  EXPECT_EQ(view.Found, 1);
+  view.ESok->setFocus();
+  QTest::keyClick(view.ESok, Qt::Key_Return);
+  Settle();
+  EXPECT_EQ(view.Found, 1);
+  EXPECT_EQ(view.Refreshed, 0);
+  QTest::mouseClick(view.BtnUpdate, Qt::LeftButton);
+  EXPECT_EQ(view.Refreshed, 1);
+}
+
 TEST_F(FormVocabulary, ThePackingHousesOfAFilterRowAndTheGlnOfEachChoice) {
   OwnPakkeri() = {"Brimvalden Frukt", kOwnGln};
   int listed = 0;
