@@ -26,6 +26,7 @@
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/uLogging.h"
+#include "ui/forms/NamedControls.h"
 
 std::string DepartmentWord;
 
@@ -80,13 +81,6 @@ QFrame* MakeInputPanel(QWidget* form, int width, int height) {
   panel->setGeometry(8, 8, width - 16, height - 8 - 25 - 8 - 8);
   SetAnchors(panel, akAll);
   return panel;
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name, int left, int top) {
-  auto* label = new QLabel(parent);
-  label->setObjectName(name);
-  label->move(left, top);
-  return label;
 }
 
 // Sets a label's text and sizes it to the text (an auto-sized label).
@@ -448,11 +442,11 @@ TMyInputShortStr::TMyInputShortStr(QWidget* Owner) : TOverlappedEditForm(Owner) 
   resize(kShortStrWidth, kShortStrHeight);
   PlaceEditButtons(this, kShortStrHeight);
   Panel1 = MakeInputPanel(this, kShortStrWidth, kShortStrHeight);
-  LInfo = MakeLabel(Panel1, "LInfo", 16, 12);
+  LInfo = PlaceLabel(NamedLabel(Panel1, "LInfo", "", "", ""), 16, 12);
   LInfo->setWordWrap(true);
   LInfo->resize(305, 37);
   LInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  LLabel = MakeLabel(Panel1, "LLabel", 16, 60);
+  LLabel = PlaceLabel(NamedLabel(Panel1, "LLabel", "", "", ""), 16, 60);
   MyEdit1 = new TMyEdit(Panel1);
   MyEdit1->setObjectName("MyEdit1");
   MyEdit1->setGeometry(104, 56, 145, 21);
@@ -481,8 +475,8 @@ TMyInputDate::TMyInputDate(QWidget* Owner) : TOverlappedEditForm(Owner) {
   resize(kDateWidth, kDateHeight);
   PlaceEditButtons(this, kDateHeight);
   Panel1 = MakeInputPanel(this, kDateWidth, kDateHeight);
-  LInfo = MakeLabel(Panel1, "LInfo", 16, 12);
-  LLabel = MakeLabel(Panel1, "LLabel", 16, 44);
+  LInfo = PlaceLabel(NamedLabel(Panel1, "LInfo", "", "", ""), 16, 12);
+  LLabel = PlaceLabel(NamedLabel(Panel1, "LLabel", "", "", ""), 16, 44);
   DDate = new TMyDate(Panel1);
   DDate->setObjectName("DDate");
   DDate->setGeometry(96, 40, 121, 21);
@@ -495,8 +489,8 @@ TMyInputDateTime::TMyInputDateTime(QWidget* Owner) : TOverlappedEditForm(Owner) 
   resize(kDateTimeWidth, kDateTimeHeight);
   PlaceEditButtons(this, kDateTimeHeight);
   Panel1 = MakeInputPanel(this, kDateTimeWidth, kDateTimeHeight);
-  LInfo = MakeLabel(Panel1, "LInfo", 16, 12);
-  LLabel = MakeLabel(Panel1, "LLabel", 16, 44);
+  LInfo = PlaceLabel(NamedLabel(Panel1, "LInfo", "", "", ""), 16, 12);
+  LLabel = PlaceLabel(NamedLabel(Panel1, "LLabel", "", "", ""), 16, 44);
   DDate = new TMyDateTime(Panel1);
   DDate->setObjectName("DDate");
   DDate->setGeometry(96, 40, 137, 21);

@@ -10,6 +10,7 @@
 #include "foundation/net/dBLink.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/FormRegistry.h"
+#include "ui/forms/NamedControls.h"
 
 namespace {
 
@@ -444,29 +445,25 @@ QWidget* NewLookupSampleForm(QWidget* Owner) {
   form->setObjectName("LookupCombos");
   form->SetLanCaptions("Oppslag", "Lookups", "Oppslag");
   form->resize(300, 120);
-  auto addLabel = [form](const char* bokmal, const char* english, int top) {
-    auto* label = new TMyLabel(bokmal, english, "", form);
-    label->setGeometry(10, top + 4, 90, 17);
-  };
-  addLabel("Hovedgruppe", "Main group", 10);
   auto* mainGroup = new TFKLookup(form);
   mainGroup->setObjectName("FKHovedGruppe");
   mainGroup->setGeometry(110, 10, 120, 22);
+  CaptionBeside(mainGroup, "¦Hovedgruppe¦Main group¦¦");
   mainGroup->SetFKCode("F1");
   mainGroup->LookupFillList = SampleCodes;
-  addLabel("Sort", "Variety", 40);
   auto* variety = new TFKLookup(form);
   variety->setObjectName("FKSort");
   variety->setGeometry(110, 40, 120, 22);
+  CaptionBeside(variety, "¦Sort¦Variety¦¦");
   variety->SetFKCode("F2|F1");
   variety->LookupFillList = SampleCodes;
   mainGroup->FKSlave = variety;
   mainGroup->SetItem("EPLE");
   variety->SetItem("Aroma");
-  addLabel("Medlem", "Member", 70);
   auto* member = new TDBLookup(form);
   member->setObjectName("DBLookupMedlem");
   member->setGeometry(110, 70, 180, 22);
+  CaptionBeside(member, "¦Medlem¦Member¦¦");
   member->LookupFillList = [](TdBLookupBase*, std::int16_t, std::int16_t, std::uint32_t,
                               std::int32_t, std::int32_t, std::int32_t, const std::string&,
                               TStrFpList& List) {
