@@ -224,9 +224,16 @@ TEST_F(Pickers, PickDialogSearchPullsLinesToTheTop) {
   TdBPickForm dialog(nullptr, table_.get(), 0, 1, 1, 0, 0, 0, "");
   dialog.SetFreeOnClose(false);
   dialog.View2->AddLine("\r99\r\rNils Hansen", 99);
+  dialog.show();
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
   dialog.ESeek->setText("nils");
   EXPECT_EQ(dialog.View2->LineFp(0), 99);
   EXPECT_TRUE(dialog.View2->IsSelected(0));
-  dialog.ESeekEnter();
+  // Clicked into again, the search field starts a new search.
+  dialog.View2->setFocus();
+  QApplication::processEvents();
+  ASSERT_FALSE(dialog.ESeek->hasFocus());
+  QTest::mouseClick(dialog.ESeek, Qt::LeftButton);
   EXPECT_TRUE(dialog.ESeek->text().isEmpty());
 }

@@ -98,7 +98,7 @@ class PrintDialog : public ::testing::Test {
   static std::string ToFile(TPrintForm& d, std::int32_t Layout, std::int32_t Range) {
     d.Layout = Layout;
     d.Range = Range;
-    d.BtnToFileClick();
+    d.BtnToFile->click();  // hidden: pressed by the program that prints to a file
     const std::string pdf = d.PdfFileName();
     Keep(pdf);
     return pdf;

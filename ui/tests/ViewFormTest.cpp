@@ -159,8 +159,18 @@ TEST_F(ViewFormTest, StoredViewChoiceLastsUntilMidnight) {
   EXPECT_EQ(form->LoadViewChoice(), 1);
   EXPECT_FALSE(form->ViewChoiceStored);
 
-  // Chosen today (through the menu's handler): used, and shown.
-  form->ViewMenuClick(2);
+  // Chosen today in the view menu: used, and shown. The form offers the
+  // views while the choice is made, then has one view again.
+  form->View->LinkAddAlternativeView("¦Standard¦Standard¦¦");
+  form->View->LinkAddAlternativeView("¦Adresser¦Addresses¦¦");
+  form->View->LinkAddAlternativeView("¦Telefon¦Phone¦¦");
+  form->ViewBtn->click();
+  QApplication::processEvents();
+  ASSERT_NE(form->ViewMenu(), nullptr);
+  ASSERT_EQ(form->ViewMenu()->actions().size(), 3);
+  form->ViewMenu()->actions()[2]->trigger();
+  form->ViewMenu()->close();
+  form->View->AlternativeViews().clear();
   ASSERT_EQ(form->calls.back(), "view 3");
   {
     TIniFile ini(form->ViewConfigFile);

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -458,11 +459,13 @@ class DBFormXml : public linktest::LinkFixture {
     LinkFixture::TearDown();
   }
 
+  // F9 pressed on the form; lastKey 0 when the form took the key, F9 when
+  // it passed it on.
   void PressF9() {
-    int key = Qt::Key_F9;
-    form->FormKeyDown(key, Qt::NoModifier);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+    QApplication::sendEvent(form, &press);
     QApplication::processEvents();
-    lastKey = key;
+    lastKey = press.isAccepted() ? 0 : static_cast<int>(Qt::Key_F9);
   }
 
   testsupport::ScriptedPeer peer;
