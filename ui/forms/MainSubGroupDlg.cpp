@@ -1,7 +1,10 @@
 #include "ui/forms/MainSubGroupDlg.h"
 
+#include <algorithm>
+
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyString.h"
+#include "ui/forms/FormBuilder.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 
@@ -10,31 +13,28 @@ TMainSubGroupDlg::TMainSubGroupDlg(QWidget* Owner, const char* FormName)
   setObjectName(FormName);
   const std::string caption = "¦Sett hovedgruppe/UnderGruppee¦Set main / sub groups";
   SetLanCaptions(LanString(1, caption), LanString(2, caption), LanString(3, caption));
-  constexpr int width = 330, height = 130;
-  resize(width, height);
 
-  LHovedGruppe = new TMyLabel("Hovedgruppe", "Main Group", "", this);
-  LHovedGruppe->setObjectName("LHovedGruppe");
-  LHovedGruppe->setGeometry(16, 19, 100, 17);
+  TFormBuilder rows(this);
   FKHovedGruppe = new TFKLookup(this);
   FKHovedGruppe->setObjectName("FKHovedGruppe");
   FKHovedGruppe->SetFKCode("F1");
-  FKHovedGruppe->setGeometry(120, 16, 190, 21);
-
-  LUnderGruppe = new TMyLabel("Undergruppe", "Sub Group", "", this);
-  LUnderGruppe->setObjectName("LUnderGruppe");
-  LUnderGruppe->setGeometry(16, 51, 100, 17);
+  FKHovedGruppe->setFixedWidth(190);
+  LHovedGruppe = rows.Row("¦Hovedgruppe¦Main Group¦¦", FKHovedGruppe);
+  LHovedGruppe->setObjectName("LHovedGruppe");
   FKUnderGruppe = new TFKLookup(this);
   FKUnderGruppe->setObjectName("FKUnderGruppe");
   FKUnderGruppe->SetFKCode("F2|F1");
-  FKUnderGruppe->setGeometry(120, 48, 190, 21);
+  FKUnderGruppe->setFixedWidth(190);
+  LUnderGruppe = rows.Row("¦Undergruppe¦Sub Group¦¦", FKUnderGruppe);
+  LUnderGruppe->setObjectName("LUnderGruppe");
   // The sub groups offered are those of the chosen main group.
   FKHovedGruppe->FKSlave = FKUnderGruppe;
 
-  BtnCancel->setGeometry(8, height - 33, 92, 25);
-  BtnOK->setGeometry(104, height - 33, 92, 25);
+  rows.AddButtons({BtnCancel, BtnOK});
   BtnOK->SetCaptions("OK", "OK", "OK");
   BtnOK->setDefault(true);
+  rows.Finish();
+  resize(std::max(330, width()), height());
   SetFreeOnClose(false);
 }
 

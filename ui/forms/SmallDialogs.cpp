@@ -19,6 +19,7 @@
 #include "foundation/lib/MyTime.h"
 #include "ui/forms/DlgReconnect.h"
 #include "ui/forms/Felles1.h"
+#include "ui/forms/FormBuilder.h"
 #include "ui/forms/FormRegistry.h"
 
 namespace {
@@ -215,10 +216,6 @@ TAskDateFromTo::TAskDateFromTo(QWidget* Owner, std::string_view Caption, std::st
                                double FromDate, double ToDate)
     : TOverlappedEditForm(Owner) {
   setObjectName("AskDateFromTo");
-  constexpr int width = 350, height = 150;
-  resize(width, height);
-  BtnCancel->setGeometry(8, height - 33, 92, 25);
-  BtnOK->setGeometry(104, height - 33, 92, 25);
   BtnOK->SetCaptions("OK", "OK", "OK");
   BtnOK->SetLan(CurrentLan);
   BtnOK->setDefault(true);
@@ -226,42 +223,32 @@ TAskDateFromTo::TAskDateFromTo(QWidget* Owner, std::string_view Caption, std::st
   const std::string caption = LanText(Caption);
   SetLanCaptions(caption, caption, caption);
 
+  // The information above the two dates, the buttons below them; a long
+  // information text pushes the dates down.
+  TFormBuilder rows(this);
   LInfo = new QLabel(this);
   LInfo->setObjectName("LInfo");
   LInfo->setWordWrap(true);
   LInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  LInfo->setGeometry(16, 16, 313, 28);
+  LInfo->setFixedWidth(313);
+  LInfo->setMinimumHeight(28);
   LInfo->setText(DisplayText(LanText(Info)));
-  const int needed = LInfo->heightForWidth(313);
-  if (needed > 28) LInfo->resize(313, needed);
-
-  LFra = new TMyLabel("Fra", "From'", "", this);
-  LFra->setObjectName("LFra");
-  LFra->setGeometry(16, 59, 44, 17);
+  rows.WideRow(LInfo);
   DDay1 = new TMyDate(this);
   DDay1->setObjectName("DDay1");
-  DDay1->setGeometry(64, 56, 105, 21);
+  DDay1->setFixedWidth(105);
   DDay1->SetDate(FromDate);
-
-  LTil = new TMyLabel("Til", "To", "", this);
-  LTil->setObjectName("LTil");
-  LTil->setGeometry(16, 83, 44, 17);
+  LFra = rows.Row("¦Fra¦From'¦¦", DDay1);
+  LFra->setObjectName("LFra");
   DDay2 = new TMyDate(this);
   DDay2->setObjectName("DDay2");
-  DDay2->setGeometry(64, 80, 105, 21);
+  DDay2->setFixedWidth(105);
   DDay2->SetDate(ToDate);
-
-  // A long information text pushes the fields down.
-  const int shift = std::max(0, LInfo->y() + LInfo->height() + 12 - 56);
-  if (shift > 0) {
-    for (QWidget* w : {static_cast<QWidget*>(LFra), static_cast<QWidget*>(DDay1),
-                       static_cast<QWidget*>(LTil), static_cast<QWidget*>(DDay2)})
-      w->move(w->x(), w->y() + shift);
-    resize(width, height + shift);
-    BtnCancel->move(8, height + shift - 33);
-    BtnOK->move(104, height + shift - 33);
-  }
-  AnchorAtCurrentSize(this);
+  LTil = rows.Row("¦Til¦To¦¦", DDay2);
+  LTil->setObjectName("LTil");
+  rows.AddButtons({BtnCancel, BtnOK});
+  rows.Finish();
+  resize(std::max(350, width()), height());
   CentreOnOwnerForm(this, Owner);
 }
 

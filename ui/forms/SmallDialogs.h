@@ -104,7 +104,8 @@ class TDeleteForm : public TMyLanForm {
 
 // ---------------------------------------------------------------------------
 // TAskDateFromTo: a date range; the caller shows it modally and reads DDay1
-// and DDay2 after OK. Client 350 wide, centred on the owner.
+// and DDay2 after OK. Laid out in rows, at least 350 wide, centred on the
+// owner.
 
 class TAskDateFromTo : public TOverlappedEditForm {
   Q_OBJECT
@@ -112,11 +113,11 @@ class TAskDateFromTo : public TOverlappedEditForm {
   TAskDateFromTo(QWidget* Owner, std::string_view Caption, std::string_view Info, double FromDate,
                  double ToDate);
 
-  QLabel* LInfo;   // 16, 16, 313 x 28, word-wrapped
-  TMyLabel* LFra;  // "Fra" / "From'"
-  TMyDate* DDay1;  // 64, 56, 105 wide
-  TMyLabel* LTil;  // "Til" / "To"
-  TMyDate* DDay2;  // 64, 80, 105 wide
+  QLabel* LInfo;   // 313 wide, word-wrapped, above the dates
+  TMyLabel* LFra;  // "Fra" / "From'", the caption of DDay1
+  TMyDate* DDay1;  // 105 wide
+  TMyLabel* LTil;  // "Til" / "To", the caption of DDay2
+  TMyDate* DDay2;  // 105 wide
 
   // TMyDate.GetDate of the two fields (0 blank, -1 invalid).
   double FromDate() const { return DDay1->GetDate(); }
