@@ -39,6 +39,7 @@
 #include "sorting/MySortering.h"
 #include "records/sorting/SorteringCalc.h"
 #include "ui/forms/Felles1.h"
+#include "ui/forms/FormBuilder.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/NamedControls.h"
@@ -1007,17 +1008,17 @@ TSorteringShowOrgKg::TSorteringShowOrgKg(QWidget* Owner, TSorteringEdit2* Edit,
   ESum->SetStr(FloatText(2, sum));
   g->addWidget(NamedLabel(panel, "LSum", "Sum", "Sum", "Sum"), SorteringUtganger + 1, 0);
   g->addWidget(ESum, SorteringUtganger + 1, 1);
-  panel->adjustSize();
-  const int bottom = panel->height();
-  resize(std::max(260, panel->width()), bottom + 45);
-  BtnCancel->move(8, bottom + 8);
+  // The lines above, Cancel and "Sortering" below them.
+  TFormBuilder rows(this);
+  rows.WideRow(panel);
   BtnSortering = NamedButton(this, "BtnSortering", "Sortering", "Sorting", "Sortering");
   BtnSortering->SetHints("Sett orginaldata til sortering", "Put the original data into the sorting",
                          "Set originaldata til sortering");
-  BtnSortering->setGeometry(104, bottom + 8, 92, 25);
+  rows.AddButtons({BtnCancel, BtnSortering});
   BtnSortering->setVisible(CurrentUser.Level >= 10);
   connect(BtnSortering, &QPushButton::clicked, this, [this] { ToSortering(); });
-  AnchorAtCurrentSize(this);
+  rows.Finish();
+  resize(std::max(260, width()), height());
 }
 
 void TSorteringShowOrgKg::ToSortering() {
