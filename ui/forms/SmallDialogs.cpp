@@ -5,9 +5,12 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -19,8 +22,8 @@
 #include "foundation/lib/MyTime.h"
 #include "ui/forms/DlgReconnect.h"
 #include "ui/forms/Felles1.h"
-#include "ui/forms/FormBuilder.h"
 #include "ui/forms/FormRegistry.h"
+#include "ui/forms/NamedControls.h"
 
 namespace {
 
@@ -57,37 +60,47 @@ TSearchDlg::TSearchDlg(QWidget* Owner) : TMyLanForm(Owner) {
 
   LSearchFor = new TMyLabel("Søk etter", "Search for", "", Panel1);
   LSearchFor->setObjectName("LSearchFor");
-  LSearchFor->setGeometry(12, 22, 72, 17);
 
   ESeekStr = new TMyEdit(Panel1);
   ESeekStr->setObjectName("ESeekStr");
-  ESeekStr->setGeometry(88, 20, 193, 21);
+  ESeekStr->setFixedWidth(193);
 
   LAvd = new QLabel(Panel1);
   LAvd->setObjectName("LAvd");
   SetTagOf(LAvd, 1014);
-  LAvd->setGeometry(12, 50, 72, 17);
   LAvd->setText(Q(DepartmentWord));
   LAvd->hide();
 
   FKAvdeling = new TFKLookup(Panel1);
   FKAvdeling->setObjectName("FKAvdeling");
   FKAvdeling->SetFKCode("AD");
-  FKAvdeling->setGeometry(88, 48, 161, 21);
+  FKAvdeling->setFixedWidth(161);
   FKAvdeling->SetItem(CurrentUser.DepartmentCode.get());
   FKAvdeling->hide();
   FKAvdeling->setEnabled(false);
 
   GSearchIn = new TMyGroup("Søk i", "Search in", "", Panel1);
   GSearchIn->setObjectName("GSearchIn");
-  GSearchIn->setGeometry(12, 78, 271, 60);
   RAll = new TMyRadio("Alle data", "All data", "", GSearchIn);
   RAll->setObjectName("RAll");
-  RAll->setGeometry(12, 26, 120, 20);
   RTitel = new TMyRadio("Kun tittel", "Title only", "", GSearchIn);
   RTitel->setObjectName("RTitel");
-  RTitel->setGeometry(140, 26, 120, 20);
   RTitel->setChecked(true);
+  auto* choices = new QHBoxLayout(GSearchIn);
+  choices->addWidget(RAll);
+  choices->addWidget(RTitel);
+
+  // The search text, the department (shown on demand) and where to search,
+  // in rows inside the panel.
+  auto* rows = new QGridLayout(Panel1);
+  rows->setContentsMargins(12, 12, 12, 12);
+  rows->setHorizontalSpacing(4);
+  rows->addWidget(LSearchFor, 0, 0);
+  rows->addWidget(ESeekStr, 0, 1, Qt::AlignLeft);
+  rows->addWidget(LAvd, 1, 0);
+  rows->addWidget(FKAvdeling, 1, 1, Qt::AlignLeft);
+  rows->addWidget(GSearchIn, 2, 0, 1, 2);
+  rows->setRowStretch(3, 1);
 
   MyButton2 = new TMyButton("Avbryt", "Cancel", "", this);
   MyButton2->setObjectName("MyButton2");
@@ -225,7 +238,8 @@ TAskDateFromTo::TAskDateFromTo(QWidget* Owner, std::string_view Caption, std::st
 
   // The information above the two dates, the buttons below them; a long
   // information text pushes the dates down.
-  TFormBuilder rows(this);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(16, 16, 16, 8);
   LInfo = new QLabel(this);
   LInfo->setObjectName("LInfo");
   LInfo->setWordWrap(true);
@@ -233,21 +247,29 @@ TAskDateFromTo::TAskDateFromTo(QWidget* Owner, std::string_view Caption, std::st
   LInfo->setFixedWidth(313);
   LInfo->setMinimumHeight(28);
   LInfo->setText(DisplayText(LanText(Info)));
-  rows.WideRow(LInfo);
+  column->addWidget(LInfo);
+  auto* dates = new QGridLayout;
   DDay1 = new TMyDate(this);
   DDay1->setObjectName("DDay1");
   DDay1->setFixedWidth(105);
   DDay1->SetDate(FromDate);
-  LFra = rows.Row("¦Fra¦From'¦¦", DDay1);
-  LFra->setObjectName("LFra");
+  LFra = AddCaptioned(dates, 0, 0, "¦Fra¦From'¦¦", DDay1, "LFra");
   DDay2 = new TMyDate(this);
   DDay2->setObjectName("DDay2");
   DDay2->setFixedWidth(105);
   DDay2->SetDate(ToDate);
-  LTil = rows.Row("¦Til¦To¦¦", DDay2);
-  LTil->setObjectName("LTil");
-  rows.AddButtons({BtnCancel, BtnOK});
-  rows.Finish();
+  LTil = AddCaptioned(dates, 1, 0, "¦Til¦To¦¦", DDay2, "LTil");
+  dates->setColumnStretch(2, 1);
+  column->addLayout(dates);
+  column->addStretch(1);
+  auto* buttons = new QHBoxLayout;
+  for (TMyBitBtn* b : {BtnCancel, BtnOK}) {
+    SetAnchors(b, akLeft | akTop);  // the layout places them
+    buttons->addWidget(b);
+  }
+  buttons->addStretch(1);
+  column->addLayout(buttons);
+  resize(sizeHint().expandedTo(minimumSizeHint()));
   resize(std::max(350, width()), height());
   CentreOnOwnerForm(this, Owner);
 }
