@@ -26,6 +26,7 @@
 #include "records/fields/MiddelRecord.h"
 #include "records/fields/SproytRecord.h"
 #include "fields/spray/SproytEdit2.h"
+#include "fields/spray/SproytOversikt.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyString.h"
@@ -68,6 +69,7 @@ class SproytEdit2Form : public testsupport::AdminSession {
   }
   void BeforeClose() override {
     TdBSproyt::SetExtendedJournal(false);
+    TSproytOversikt::RecalcStep().Reset();
     FeltSpecialUser().Reset();
     CurrentUser.Level = level_;
     SetClock({});
