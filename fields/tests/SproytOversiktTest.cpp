@@ -60,6 +60,9 @@ class SproytOversiktTest : public testsupport::AdminSession {
   void AfterBind() override {
     InstallEditForms();
     RegisterSproytViewScreens();
+    // The extended form's recalculation step is not there until a test
+    // installs it, whatever tests ran before.
+    TSproytOversikt::RecalcStep().Reset();
     const double today = EncodeDateValue(2025, 6, 15) + 0.5;
     SetClock([today] { return today; });
     // Until the journal's lists are there, the grid reports the date
@@ -70,6 +73,7 @@ class SproytOversiktTest : public testsupport::AdminSession {
     answers_.reset();
     SetClock({});
     TdBSproyt::SetExtendedJournal(false);
+    TSproytOversikt::RecalcStep().Reset();
   }
 
   std::int32_t Member(std::int32_t Nr, const std::string& First, const std::string& Last,
@@ -360,8 +364,8 @@ TEST_F(SproytOversiktTest, TheUsageViewSumsEveryLineAndKeepsAMemberToHimself) {
   list->AddLine("Total\r0,25\r25", 0);
   list->HeadLines = 1;
   list->FootLines = 1;
+  // The grid reports its new list; the form sums it.
   u->View->TakeList(std::move(list));
-  u->ListChanged();
   const std::string sum = u->LSum->text().toStdString();
   EXPECT_EQ(sum, SproytForbrukSumText(12.75, 175));
   EXPECT_NE(sum.find(" kg middel til kr 175"), std::string::npos) << sum;
@@ -372,8 +376,7 @@ TEST_F(SproytOversiktTest, TheUsageViewSumsEveryLineAndKeepsAMemberToHimself) {
   EXPECT_EQ(ctl.L1, ola);
   EXPECT_EQ(u->EMedlem->GetStr(), "501 Ola Nordmann");
   EXPECT_EQ(Title(u), "Sprøyting/Gjødsling for 501 Ola Nordmann");
-  u->FKMiddelType->SetItem("Soppmiddel");
-  u->RefreshList();
+  testsupport::ChooseCode(u->FKMiddelType, "Soppmiddel");
   EXPECT_EQ(ctl.AStr, "|Soppmiddel");
   u->close();
 
