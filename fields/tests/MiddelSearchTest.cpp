@@ -122,8 +122,7 @@ TEST_F(MiddelSearchTest, ListsByTreatmentAndTypeAndPullsTheSearchedShortNameUp) 
   s.ESearch->SetStr("Delta");
   EXPECT_NE(s.View->LineFp(0), d) << "the name column is not searched";
 
-  s.FKMiddelType->SetItem("Sopp");
-  s.RefreshList();
+  testsupport::ChooseCode(s.FKMiddelType, "Sopp");
   EXPECT_EQ(Fps(s.View), (std::vector<std::int32_t>{c, d}));
 }
 

@@ -171,8 +171,7 @@ TEST_F(SproytOversiktTest, AStaffUserStartsWithoutGrowerAndAsksForTheYearAndGrou
   o->CTreatment->setCurrentIndex(3);
   Settle();
   EXPECT_EQ(ctl.AStr, "3");
-  o->FKFruktGruppe->SetItem("EPLE");
-  o->RefreshList();
+  testsupport::ChooseCode(o->FKFruktGruppe, "EPLE");
   EXPECT_EQ(ctl.AStr, "3EPLE");
   o->CYear->setCurrentIndex(o->CYear->findText("2024"));
   Settle();
@@ -317,9 +316,8 @@ TEST_F(SproytOversiktTest, TheLastSprayingViewTakesAndClearsTheGrower) {
   Settle();
   EXPECT_EQ(ctl.L2, 2) << "the treatment group";
   EXPECT_EQ(ctl.L3, 0);
-  v->FKHovedGruppe->SetItem("EPLE");
-  v->FKUnderGruppe->SetItem("AROMA");
-  v->RefreshList();
+  testsupport::ChooseCode(v->FKHovedGruppe, "EPLE");
+  testsupport::ChooseCode(v->FKUnderGruppe, "AROMA");
   EXPECT_EQ(ctl.AStr, "EPLE|AROMA");
 
   // Cancelled: as it was; "Alle": no grower.
