@@ -101,8 +101,7 @@ class FeltEdit : public testsupport::AdminSession {
 
   // The user picks a fruit kind.
   static void PickKind(TFeltEdit* f, const std::string& Code) {
-    f->FKHovedGruppe->SetItem(Code);
-    emit f->FKHovedGruppe->activated(f->FKHovedGruppe->currentIndex());
+    testsupport::ChooseCode(f->FKHovedGruppe, Code);
     Settle();
   }
 

@@ -221,8 +221,7 @@ TEST_F(FeltOversikt, TheSumsFollowTheList) {
   fk->Code.set("BRINGEBAER");
   fk->Str879.set("busker");
   ASSERT_TRUE(codes_.WriteRecord(fk.get()));
-  f->FKHovedGruppe->SetItem("BRINGEBAER");
-  emit f->FKHovedGruppe->activated(f->FKHovedGruppe->currentIndex());
+  testsupport::ChooseCode(f->FKHovedGruppe, "BRINGEBAER");
   EXPECT_EQ(f->PlantWord(), "busker");
   Show(*f->View, {a, b});
   EXPECT_EQ(f->LSum->text().toStdString(), "300 busker / 4,0 mål");

@@ -421,8 +421,7 @@ TEST_F(SproytEdit2Form, FertigationLinksTheFieldsAndTakesMinutesPerField) {
   ASSERT_NE(f, nullptr);
   // The user picks fertigation: the grower's fields of the main group are
   // linked with their sums.
-  f->ComboType->setCurrentIndex(SproytType::Gjodselvanning);
-  emit f->ComboType->activated(SproytType::Gjodselvanning);
+  testsupport::ChooseIndex(f->ComboType, SproytType::Gjodselvanning);
   Settle();
   std::string links;
   ASSERT_TRUE(link_.GetFieldLinks(fp, links));
