@@ -137,8 +137,8 @@ TEST_F(MiddelSearchTest, ChoosingRemovingAndClosingAnswerTheCaller) {
     EXPECT_EQ(s->ESearch->cursorPosition(), 1) << "typing goes on after the character";
     EXPECT_EQ(s->focusWidget(), s->ESearch);
     EXPECT_EQ(s->View->LineFp(0), b);
-    s->View->UnselectAll();
-    s->UpdateSelectButton();
+    // A Ctrl-click takes the mark off the line.
+    testsupport::ClickLine(*s->View, b, Qt::ControlModifier);
     EXPECT_FALSE(s->BtnSelect->isEnabled());
     testsupport::ClickLine(*s->View, b);
     EXPECT_TRUE(s->BtnSelect->isEnabled());
