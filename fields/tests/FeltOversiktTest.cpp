@@ -177,7 +177,7 @@ TEST_F(FeltOversikt, TheFilterTextHoldsTheTicksInTheirOrderAndTheChoosers) {
   f->CNotHarvested->setChecked(false);
   f->CShowAllLastYear->setChecked(false);
   f->CIgnoreMedlemError->setChecked(false);
-  f->Reload();
+  QTest::mouseClick(f->BtnUpdate, Qt::LeftButton);
   EXPECT_EQ(f->View->ViewCtl.AStr, "KI|EPLE|AROMA||SS1|");
   // The crop-use ticks exclude each other.
   f->CNotHarvested->click();
