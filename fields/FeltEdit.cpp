@@ -2,7 +2,6 @@
 
 #include "fields/FeltEdit.h"
 
-#include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -114,21 +113,16 @@ TFeltEdit::TFeltEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table, std:
   f.Row("", {LAlleFelt, LKgSort});
   f.EndGroup();
 
-  auto* use = f.Group("¦Bruk av årets avling¦Use of this year's crop¦Bruk av årets avling¦¦");
-  use->setObjectName("GBruk");
-  RKonsum = new TMyRadio("Konsum", "Consumption", "Konsum", f.Target());
-  RIndustri = new TMyRadio("Industri", "Industry", "Industri", f.Target());
-  RNotHarvested = new TMyRadio("Ikke høstet i år", "Not harvested this year", "Ikkje hausta i år",
-                               f.Target());
-  auto* radios = new QButtonGroup(this);
-  int id = 0;
-  for (auto [r, name] : {std::pair{RKonsum, "RKonsum"}, std::pair{RIndustri, "RIndustri"},
-                         std::pair{RNotHarvested, "RNotHarvested"}}) {
-    r->setObjectName(name);
-    r->SetLan(CurrentLan);
-    radios->addButton(r, id++);
-    f.WideRow(r);
-  }
+  Named(f.Group("¦Bruk av årets avling¦Use of this year's crop¦Bruk av årets avling¦¦"), "GBruk");
+  const std::vector<TMyRadio*> use =
+      RadioRow(f, "", &R::AvlingBruk,
+               {{"RKonsum", "¦Konsum¦Consumption¦Konsum¦¦", FeltBruk::Konsum},
+                {"RIndustri", "¦Industri¦Industry¦Industri¦¦", FeltBruk::Industri},
+                {"RNotHarvested", "¦Ikke høstet i år¦Not harvested this year¦Ikkje hausta i år¦¦",
+                 FeltBruk::IkkeHausta}});
+  RKonsum = use[0];
+  RIndustri = use[1];
+  RNotHarvested = use[2];
   f.EndGroup();
 
   // ---- dates, strip, organic status and irrigation ----
@@ -233,9 +227,6 @@ void TFeltEdit::AfterFill(const TFeltRecord& Record) {
   BtnUpdate->SetCaptions("<= " + today, "<= " + today, "<= " + today);
   BtnUpdate->SetLan(CurrentLan);
   DBLookup1->CL1 = Record.MedlemFp;
-  RKonsum->setChecked(Record.AvlingBruk == FeltBruk::Konsum);
-  RIndustri->setChecked(Record.AvlingBruk == FeltBruk::Industri);
-  RNotHarvested->setChecked(Record.AvlingBruk == FeltBruk::IkkeHausta);
   FKUnderGruppe->SetMasterNameCode(Record.Hovedgruppe.get());
   FKStamme->SetMasterNameCode(Record.Hovedgruppe.get());
   ERadMeter->SetFloat(Record.AntallTre * Record.TreAvstand);
@@ -248,15 +239,6 @@ void TFeltEdit::AfterFill(const TFeltRecord& Record) {
   }
   UpdateDripFlow();
   ApplyCultureKind();
-}
-
-void TFeltEdit::AfterRead(TFeltRecord& Record) {
-  if (RKonsum->isChecked())
-    Record.AvlingBruk = FeltBruk::Konsum;
-  else if (RIndustri->isChecked())
-    Record.AvlingBruk = FeltBruk::Industri;
-  else if (RNotHarvested->isChecked())
-    Record.AvlingBruk = FeltBruk::IkkeHausta;
 }
 
 void TFeltEdit::FormShow() {

@@ -130,7 +130,6 @@ class TFeltEdit : public TBuiltEdit<TFeltRecord> {
 
  protected:
   void AfterFill(const TFeltRecord& Record) override;
-  void AfterRead(TFeltRecord& Record) override;
 
  private:
   void ReadFruitKind();

@@ -22,6 +22,7 @@
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/OverviewControls.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
 
@@ -130,13 +131,11 @@ TJordProveOversikt::TJordProveOversikt(QWidget* Owner, TdbView* Table, std::int1
   SetFormName("JordProveOversikt");
   View->PrintLayouts = "WE";
   HideDocuments = true;
-  BtnSelMedlem = new TMyBitBtn("Velg produsent", "Select member", "Vel produsent", TopPanel);
-  BtnSelMedlem->setObjectName("BtnSelMedlem");
-  BtnSelMedlem->SetLan(CurrentLan);
-  BtnSelMedlem->setGeometry(340, 4, 130, 25);
-  LProdusent = new TMyLabel(TopPanel);
-  LProdusent->setObjectName("LProdusent");
-  LProdusent->setGeometry(480, 8, 300, 20);
+  TFilterRow bar(TopPanel, "FilterBar", 34, 600);
+  BtnSelMedlem = bar.Button("BtnSelMedlem", "Velg produsent", "Select member", "Vel produsent");
+  LProdusent = bar.Figure("LProdusent", 300);
+  bar.Finish();
+  TopPanel->setFixedHeight(66);
   BtnByttProdusent = AddMsgButton("Bytt produsent", "Change producer", TagByttProdusent, 110, 8);
   if (BtnByttProdusent) {
     BtnByttProdusent->setObjectName("BtnByttProdusent");
@@ -154,8 +153,8 @@ TJordProveOversikt::TJordProveOversikt(QWidget* Owner, TdbView* Table, std::int1
       g.MedlemsNr = m.MedlemsNr;
       g.Navn = TrimText(TrimText(m.ForNavn.get()) + " " + TrimText(m.EtterNavn.get()));
     }
+    // The grower shown where the choice would be.
     BtnSelMedlem->hide();
-    LProdusent->move(BtnSelMedlem->x(), LProdusent->y());
   } else {
     g.MedlemsNr = N2;
     g.MedlemFp = std::max(0, N3);

@@ -28,6 +28,7 @@
 #include "records/members/MedlemRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/FormRegistry.h"
+#include "ui/forms/NamedControls.h"
 #include "ui/forms/OverviewControls.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MarkedLines.h"
@@ -165,22 +166,17 @@ TTeigProducerBox::TTeigProducerBox(QWidget* Owner, const std::string& Caption,
                                    const std::string& Start)
     : TMyLanForm2(Owner) {
   setObjectName("TeigProducerBox");
-  constexpr int width = 300, height = 110;
-  resize(width, height);
   SetCaption(Caption);
-  Panel1->setGeometry(8, 8, width - 16, height - 8 - 25 - 16);
-  BtnCancel->setGeometry(8, height - 33, 75, 25);
-  BtnOK->setGeometry(88, height - 33, 75, 25);
   BtnOK->setDefault(true);
-  LPrompt = new QLabel("New ID", Panel1);
-  LPrompt->setObjectName("LPrompt");
-  LPrompt->move(8, 16);
-  LPrompt->adjustSize();
-  EValue = new TMyEdit(Panel1);
-  EValue->setObjectName("EValue");
-  const int left = std::max(80, LPrompt->x() + LPrompt->width() + 8);
-  EValue->setGeometry(left, 12, Panel1->width() - left - 8, 22);
+  TFormBuilder rows(Panel1);
+  EValue = NamedEdit(Panel1, "EValue", rows.CharWidth(24));
+  LPrompt = Named(rows.Row("New ID", EValue), "LPrompt");
   EValue->SetStr(Start);
+  Panel1->adjustSize();
+  const int bottom = Panel1->geometry().bottom() + 8;
+  BtnCancel->move(8, bottom);
+  BtnOK->move(88, bottom);
+  resize(std::max(300, Panel1->width() + 16), bottom + 33);
   AnchorAtCurrentSize(this);
 }
 

@@ -85,30 +85,24 @@ std::string IrrigationTotalText(double Sum) {
 TVatningSetOnTeigar::TVatningSetOnTeigar(QWidget* Owner) : TMyLanForm2(Owner) {
   setObjectName("VatningSetOnTeigar");
   SetLanCaptions("Vanning", "Irrigation", "Vatning");
-  constexpr int width = 360, height = 180;
-  resize(width, height);
-  Panel1->setGeometry(8, 8, width - 16, height - 8 - 25 - 16);
-  BtnCancel->setGeometry(8, height - 33, 75, 25);
-  BtnOK->setGeometry(88, height - 33, 75, 25);
   BtnOK->setDefault(true);
-  LInfo = new QLabel(Panel1);
-  LInfo->setObjectName("LInfo");
-  LInfo->setGeometry(8, 6, Panel1->width() - 16, 20);
-  constexpr int left = 90;
-  DDate = new TMyDate(Panel1);
-  DDate->setObjectName("DDate");
-  DDate->setGeometry(left, 32, 100, 22);
-  EmmVann = new TMyEdit(Panel1);
-  EmmVann->setObjectName("EmmVann");
-  EmmVann->SetDataType(eInt);
-  EmmVann->setGeometry(left, 60, 70, 22);
-  ENote = new TMyEdit(Panel1);
-  ENote->setObjectName("ENote");
+  TFormBuilder rows(Panel1);
+  // What the irrigation is set on, written by the caller.
+  LInfo = Named(new QLabel(Panel1), "LInfo");
+  LInfo->setMinimumWidth(rows.CharWidth(40));
+  rows.WideRow(LInfo);
+  DDate = NamedDate(Panel1, "DDate", 100);
+  rows.Row("¦Dato¦Date¦Dato¦¦", DDate);
+  EmmVann = NamedEdit(Panel1, "EmmVann", 70, eInt);
+  rows.Row("¦mm Vann¦mm Water¦mm Vatn¦¦", EmmVann);
+  ENote = NamedEdit(Panel1, "ENote", rows.CharWidth(30));
   ENote->setMaxLength(255);
-  ENote->setGeometry(left, 88, Panel1->width() - left - 8, 22);
-  CaptionBeside(DDate, "¦Dato¦Date¦Dato¦¦");
-  CaptionBeside(EmmVann, "¦mm Vann¦mm Water¦mm Vatn¦¦");
-  CaptionBeside(ENote, "¦Anmerk¦Note¦Merknad¦¦");
+  rows.Row("¦Anmerk¦Note¦Merknad¦¦", ENote);
+  Panel1->adjustSize();
+  const int bottom = Panel1->geometry().bottom() + 8;
+  BtnCancel->move(8, bottom);
+  BtnOK->move(88, bottom);
+  resize(std::max(360, Panel1->width() + 16), bottom + 33);
   AnchorAtCurrentSize(this);
 }
 

@@ -2,7 +2,9 @@
 
 #include "fields/middel/MiddelCombine.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -11,6 +13,7 @@
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/UiBridge.h"
 #include "ui/forms/Felles1.h"
+#include "ui/forms/RecordEdit.h"
 #include "ui/grid/MyView.h"
 
 TMiddelCombine::TMiddelCombine(QWidget* Owner, TMiddelOversikt* Overview)
@@ -21,23 +24,28 @@ TMiddelCombine::TMiddelCombine(QWidget* Owner, TMiddelOversikt* Overview)
                  "Combine chemicals, this will update the sprayings",
                  "Slå saman middel, dette oppdaterer sprøytingar");
   Panel1->hide();
-  LInfo = new QLabel(this);
-  LInfo->setObjectName("LInfo");
-  LInfo->setGeometry(16, 8, 609, 25);
+  // The note, the products to choose from and the buttons below them; the
+  // list takes what the window grows by.
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(16, 8, 15, 8);
+  LInfo = Named(new QLabel(this), "LInfo");
   LInfo->setText(QString::fromStdString(
       LanText("¦Merk hvilket middel du vil beholde¦Select part to keep¦Merk kva middel du vil behalde¦¦")));
-  View1 = new TView(this);
-  View1->setObjectName("View1");
-  View1->setGeometry(16, 40, 609, 200);
+  column->addWidget(LInfo);
+  View1 = Named(new TView(this), "View1");
   View1->MultiSelect = false;
-  BtnOK->setGeometry(16, 256, 92, 25);
+  View1->setMinimumHeight(200);
+  column->addWidget(View1, 1);
+  auto* buttons = new QHBoxLayout;
+  // The buttons go with the layout, not with the dialog frame's anchors.
+  for (TMyBitBtn* b : {BtnOK, BtnCancel}) {
+    SetAnchors(b, akLeft | akTop);
+    b->setFixedSize(92, 25);
+    buttons->addWidget(b);
+  }
+  buttons->addStretch(1);
+  column->addLayout(buttons);
   BtnOK->SetModalResult(mrNone);
-  BtnCancel->setGeometry(112, 256, 92, 25);
-  SetAnchors(LInfo, akLeft | akTop | akRight);
-  SetAnchors(View1, akAll);
-  SetAnchors(BtnOK, akLeft | akBottom);
-  SetAnchors(BtnCancel, akLeft | akBottom);
-  AnchorAtCurrentSize(this);
   connect(BtnOK, &QPushButton::clicked, this, [this] { BtnOKClick(); });
   View1->OwnerSelChanged = [this](TView*) { UpdateOk(); };
 

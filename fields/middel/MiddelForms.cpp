@@ -630,4 +630,7 @@ void RegisterMiddelFormsForLayout() {
         return form;
       },
       "One pesticide or fertiliser");
+  RegisterForm(
+      "TMiddelCombine", [](QWidget* Owner) -> QWidget* { return new TMiddelCombine(Owner, nullptr); },
+      "Combining duplicate products");
 }

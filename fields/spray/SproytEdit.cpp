@@ -8,13 +8,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <array>
 #include <initializer_list>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "codes/CodeFields.h"
 #include "codes/MyFK.h"
@@ -69,33 +71,288 @@ std::int16_t SproytYearOf(std::int32_t Day) {
 
 void SproytSetNumber(TMyEdit* E, double Value) { E->SetFloat(RoundViaText(3, Value)); }
 
-QGroupBox* SproytGroup(QWidget* Parent, const char* Name, const std::string& Caption) {
-  auto* g = new QGroupBox(Parent);
-  g->setObjectName(Name);
-  g->setTitle(QString::fromStdString(LanText(Caption)));
-  return g;
+using R = TSproytRecord;
+
+// A figure the form works out: shown, never typed.
+const TRowRule kShown{.ReadOnly = true};
+
+// The controls the day limit makes read-only carry its tag.
+template <class T>
+T* DayLocked(T* Control) {
+  SetTagOf(Control, kSproytLockTag);
+  return Control;
 }
 
-TMyLabel* SproytLabel(QWidget* Parent, const std::string& Caption) {
-  auto* l = new TMyLabel(Parent);
-  l->setText(QString::fromStdString(LanText(Caption)));
-  return l;
-}
-
-// Controls into a grid row, one a column from column 0.
-void SproytControlsInRow(QGridLayout* Grid, int Row, std::initializer_list<QWidget*> Controls) {
-  int column = 0;
-  for (QWidget* c : Controls) Grid->addWidget(c, Row, column++);
-}
-
-// A caption in column 0 and its control in column 1 of a grid row.
-void SproytCaptionRow(QGridLayout* Grid, int Row, QWidget* Parent, const std::string& Caption,
-                      QWidget* Control) {
-  Grid->addWidget(SproytLabel(Parent, Caption), Row, 0);
-  Grid->addWidget(Control, Row, 1);
+// A drop-down list of a panel bound to a whole number of the treatment:
+// entry k stands for k, a number outside the list shows the first entry.
+QComboBox* BoundList(TRecordBuilder<R>& F, QComboBox* List, std::int32_t R::*Field) {
+  const auto field = record_rows::FieldValue(Field);
+  F.Bind(
+      List,
+      [List, field](const R& r) {
+        const std::int32_t v = field.Get(r);
+        List->setCurrentIndex(v >= 0 && v < List->count() ? v : 0);
+      },
+      [List, field](R& r) {
+        field.Set(r, std::max(0, List->currentIndex()));
+        return true;
+      });
+  return List;
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// The panels
+
+TSproytEditJournal::TSproytEditJournal(TRecordBuilder<R>& F, TSproytEdit& Form)
+    : TRecordPanel(F, TPanelBox::Here) {
+  Head(Form);
+  Named(Group("¦Hentefrist¦When allowed to pick¦Hentefrist¦¦"), "GHenteFrist");
+  Form.EHandteringsFrist = DayLocked(Count("¦Handteringsfrist¦Handling days¦Handteringsfrist¦¦",
+                                           &R::HandteringsFrist, "EHandteringsFrist", {.Width = 50}));
+  Form.EHenteFrist = DayLocked(
+      Count("¦Hentefrist¦Banned days¦Hentefrist¦¦", &R::HenteFrist, "EHenteFrist", {.Width = 50}));
+  // Worked out from the date and the picking delay.
+  Form.DHenteDato = Rule(Add("¦Kan hentes¦Can be picked¦Kan hentast¦¦", NamedDate(F.Target(), "DHenteDato", 90)),
+                         kShown);
+
+  Named(Group("¦Kommentar¦Comment¦Kommentar¦¦"), "GKommentar");
+  Form.EKl1 = DayLocked(Count("¦Kl start¦Hour started¦Kl start¦¦", &R::TimeStart, "EKl1", {.Width = 40}));
+  Form.EKl2 = DayLocked(Count("¦Kl slutt¦Hour finished¦Kl slutt¦¦", &R::TimeSlutt, "EKl2", {.Width = 40}));
+  Form.MAnmerk = Memo("", &R::Anmerk, "MAnmerk", {.Width = 260, .Height = 50, .Grows = true, .Wide = true});
+  Form.MAnmerk->setFixedHeight(50);
+}
+
+void TSproytEditJournal::Head(TSproytEdit& Form) {
+  Form.GDato = Named(Group("¦Dato og beskrivelse¦Date and description¦Dato og beskriving¦¦"), "GDato");
+  Form.LMedlem = Add("", NamedLabel(F.Target(), "LMedlem", ""));
+  Form.DDato = DayLocked(Date("¦Dato¦Date¦Dato¦¦", &R::Dato, "DDato"));
+  Form.ESproytAv = DayLocked(Text("¦Sprøytet av¦Treated by¦Sprøyta av¦¦", &R::BehandletAv, "ESproytAv"));
+  Form.FKHovedGruppe =
+      DayLocked(Code("¦Frukt gruppe¦Main group¦Frukt gruppe¦¦", &R::Hovedgruppe, "F1", "FKHovedGruppe"));
+  Form.EBeskrivelse = Text("¦Beskrivelse¦Description¦Beskriving¦¦", &R::Tittel, "EBeskrivelse");
+  // The type is taken by the form as the user chooses it: the units, the
+  // water and the reasons follow it.
+  Form.ComboType = DayLocked(Add("¦Behandling¦Treatment¦Behandling¦¦", Named(new QComboBox(F.Target()), "ComboType")));
+  for (int t = 0; t < SproytType::Count; ++t)
+    Form.ComboType->addItem(QString::fromStdString(SprayTypeText(CurrentLan, t)));
+  BoundList(F, Form.ComboType, &R::JobType);
+  Form.ESkadegjerar = DayLocked(Text("¦Skadegjører¦Pest¦Skadegjerar¦¦", &R::Skadegjorer, "ESkadegjerar"));
+  // The reasons offered follow the type; the user may write his own.
+  QComboBox* reason = DayLocked(Add("¦Begrunnelse¦Reason¦Grunn¦¦", Named(new QComboBox(F.Target()), "ComboGrunn")));
+  reason->setEditable(true);
+  reason->setToolTip(QString::fromStdString(LanText(
+      "¦Velg eller legg inn egen begrunnelse¦Select or enter your own reason¦Velg eller legg inn eigen grunn¦¦")));
+  F.Bind(
+      reason, [reason](const R& r) { reason->setEditText(QString::fromStdString(r.Begrunnelse.get())); },
+      [reason](R& r) {
+        r.Begrunnelse.set(reason->currentText().toStdString());
+        return true;
+      });
+  Form.ComboGrunn = reason;
+  Form.ESproytAv->setFixedWidth(160);
+  for (TMyEdit* e : {Form.EBeskrivelse, Form.ESkadegjerar}) e->setFixedWidth(220);
+  Form.CJudgeOther = DayLocked(Check("¦Andre alternativ enn sprøyting er vurdert¦Other alternatives than spraying "
+                                     "considered¦Andre alternativ enn sprøyting er vurdert¦¦",
+                                     &R::AlternativVurdert, "CJudgeOther"));
+  Form.CKravMotVann = DayLocked(Check("¦Krav til tiltak mot bekk/vatn  er følgd¦Requirements for streams and water "
+                                      "followed¦Krav til tiltak mot bekk/vatn  er følgd¦¦",
+                                      &R::VannKravFulgt, "CKravMotVann"));
+}
+
+TSproytEditProducts::TSproytEditProducts(TRecordBuilder<R>& F, TSproytEdit& Form)
+    : TRecordPanel(F, TPanelBox::Column) {
+  Form.GFelt = Named(Group("¦Felt¦Fields¦Felt¦¦"), "GFelt");
+  const TNumberLook number{.Width = 70, .Decimals = 3};
+  Form.ERowLen = DayLocked(Amount("¦Radlengde m¦Row length m¦Radlengd m¦¦", &R::RadLengde, "ERowLen", number));
+  Form.EAreal = DayLocked(Amount("¦Areal daa¦Area daa¦Areal daa¦¦", &R::Areal, "EAreal", number));
+  Form.EAntTre = DayLocked(Count("¦Antall tre¦Trees¦Tal tre¦¦", &R::AntTre, "EAntTre", {.Width = 70}));
+  Form.PanelHentFelt = Add("", Named(new QWidget(F.Target()), "PanelHentFelt"));
+  Form.BtnGetRow = NamedButton(Form.PanelHentFelt, "BtnGetRow", "Hent fra dine felt", "Get from your fields",
+                               "Hent frå dine felt");
+  (new QHBoxLayout(Form.PanelHentFelt))->addWidget(Form.BtnGetRow);
+  Form.PanelHentFelt->layout()->setContentsMargins(0, 0, 0, 0);
+
+  // The caption names the unit of the amounts (UpdateUnitCaptions).
+  Form.GMiddel = Named(Group(""), "GMiddel");
+  ProductLines(Form);
+
+  // Any effect but good, medium or bad shows as not rated.
+  Form.GEffect = Named(Group("¦Effekt av behandling¦Effect of treatment¦Effekt av behandling¦¦"), "GEffect");
+  Form.GEffect->SetTag(kSproytEffectTag);
+  const std::vector<TMyRadio*> effect =
+      Radios("", &R::Effekt,
+             {{"REffectGood", "¦God¦Good¦God¦¦", 1}, {"REffectMedium", "¦Middels¦Medium¦Middels¦¦", 2},
+              {"REffectBad", "¦Dårlig¦Bad¦Dårleg¦¦", 3}, {"REffectNotRated", "¦Ikke vurdert¦Not rated¦Ikkje vurdert¦¦", 0}});
+  for (TMyRadio* r : effect) r->SetTag(kSproytEffectTag);
+  Form.REffectGood = effect[0];
+  Form.REffectMedium = effect[1];
+  Form.REffectBad = effect[2];
+  Form.REffectNotRated = effect[3];
+}
+
+void TSproytEditProducts::ProductLines(TSproytEdit& Form) {
+  auto* lines = Add("", new QWidget(F.Target()));
+  auto* grid = new QGridLayout(lines);
+  grid->setContentsMargins(0, 0, 0, 0);
+  const char* heads[] = {"¦Navn¦Name¦Namn¦¦", "¦Mengd¦Amount¦Mengd¦¦", "¦Frist¦Days¦Frist¦¦",
+                         "¦Kostnad¦Cost¦Kostnad¦¦"};
+  for (int c = 0; c < 4; ++c) grid->addWidget(NamedLabel(lines, "", heads[c]), 0, c);
+  for (int r = 0; r < SproytMiddelRader; ++r) {
+    const std::string n = std::to_string(r);
+    auto edit = [&](const char* Base, int Width, FDataTypeItems Type) {
+      TMyEdit* e = Own(NamedEdit(lines, Base + n, Width, Type));
+      e->SetTag(r);
+      return e;
+    };
+    // The product box shows the product chosen; a click or a key opens the choice.
+    Form.EMiddel[r] = edit("EMiddel", 150, eString);
+    Form.EMiddel[r]->setReadOnly(true);
+    Form.EMiddel[r]->installEventFilter(&Form);
+    Form.EMengd[r] = edit("EMengd", 70, eReal);
+    Form.EFrist[r] = edit("EFrist", 40, eInt);
+    // The line's cost: the unit price of the amount in its unit.
+    Form.EPris[r] = Rule(edit("EPris", 70, eReal), kShown);
+    int c = 0;
+    for (TMyEdit* e : {Form.EMiddel[r], Form.EMengd[r], Form.EFrist[r], Form.EPris[r]}) grid->addWidget(e, r + 1, c++);
+  }
+}
+
+TSproytEditDoses::TSproytEditDoses(TRecordBuilder<R>& F, TSproytEdit& Form)
+    : TRecordPanel(F, TPanelBox::Column) {
+  Form.GVann = Named(Group("¦Vannmengde og konsentrasjon¦Water and concentration¦Vassmengd og konsentrasjon¦¦"),
+                     "GVann");
+  Form.EKonsFact = DayLocked(Amount("¦Konsentrasjon¦Concentration¦Konsentrasjon¦¦", &R::KonsFaktor, "EKonsFact",
+                                    {.Width = 60, .Decimals = 3}));
+  Form.ETotLiter = DayLocked(
+      Count("¦Liter ved kons 1¦Litres at cons 1¦Liter ved kons 1¦¦", &R::LiterVann, "ETotLiter", {.Width = 60}));
+  // The litres at the concentration: worked out, or typed to work out the factor.
+  Form.EKonsLiter = DayLocked(
+      Add("¦Liter ved kons¦Litres at cons¦Liter ved kons¦¦", NamedEdit(F.Target(), "EKonsLiter", 60, eInt)));
+  Form.CBlandesMedVann = DayLocked(Check("¦Blandes i vann (sprøyting)¦Mixed in water (spraying)¦Blandast i vatn "
+                                         "(sprøyting)¦¦",
+                                         &R::BlandetIVann, "CBlandesMedVann"));
+
+  Form.GMengd = Named(Group(""), "GMengd");
+  DoseLines(Form);
+
+  Named(Group("¦Sprøyte type¦Spraying type¦Sprøyte type¦¦"), "GSproyteType");
+  Form.CForebygg = DayLocked(CheckField("¦Forebyggende¦Preventive¦Førebyggjande¦¦", &R::Forebyggende, "CForebygg"));
+  Form.CKurativ = DayLocked(CheckField("¦Kurativ¦Curative¦Kurativ¦¦", &R::Kurativ, "CKurativ"));
+  AddRow("", {Form.CForebygg, Form.CKurativ});
+}
+
+void TSproytEditDoses::DoseLines(TSproytEdit& Form) {
+  auto* lines = Add("", new QWidget(F.Target()));
+  auto* grid = new QGridLayout(lines);
+  grid->setContentsMargins(0, 0, 0, 0);
+  const char* heads[] = {"¦Pr 100 l¦Per 100 l¦Pr 100 l¦¦", "¦Pr 100 m¦Per 100 m¦Pr 100 m¦¦", "¦Pr daa¦Per daa¦Pr daa¦¦",
+                         "¦Pr tre¦Per tree¦Pr tre¦¦"};
+  for (int c = 0; c < 4; ++c) grid->addWidget(NamedLabel(lines, "", heads[c]), 0, c);
+  for (int r = 0; r < SproytMiddelRader; ++r) {
+    const std::string n = std::to_string(r);
+    int c = 0;
+    for (auto [box, base] : {std::pair{&Form.EPr100l, "EPr100l"}, std::pair{&Form.EPr100m, "EPr100m"},
+                             std::pair{&Form.EPrDa, "EPrDa"}, std::pair{&Form.EPrTre, "EPrTre"}}) {
+      TMyEdit* e = Own(NamedEdit(lines, base + n, 60, eReal));
+      e->SetTag(r);
+      (*box)[static_cast<std::size_t>(r)] = e;
+      grid->addWidget(e, r + 1, c++);
+    }
+    Form.BindProductLine(F, r);
+  }
+}
+
+TSproytEditConditions::TSproytEditConditions(TRecordBuilder<R>& F, TSproytEdit& Form)
+    : TRecordPanel(F, TPanelBox::Column) {
+  FluidAndSpeed(Form);
+  Named(Group("¦Sum kostnad¦Sum cost¦Sum kostnad¦¦"), "GSum");
+  // The sum of the lines' cost, worked out by the form.
+  Form.ESum = Rule(Amount("", &R::TotalKost, "ESum", {.Width = 80, .Decimals = 3}), kShown);
+  Protection(Form);
+}
+
+void TSproytEditConditions::FluidAndSpeed(TSproytEdit& Form) {
+  // The fluid per unit at concentration 1 and at the treatment's (worked out).
+  Named(Group("¦Væske kontroll¦Fluid check¦Væske kontroll¦¦"), "GKontroll");
+  TMyLabel* plain = Own(NamedLabel(F.Target(), "", "¦Kons=1¦Cons=1¦Kons=1¦¦"));
+  plain->setFixedWidth(60);
+  Form.LKons = Own(NamedLabel(F.Target(), "LKons", ""));
+  F.Row("", {plain, Form.LKons});
+  Form.ELiterPr100m2 = Own(NamedEdit(F.Target(), "ELiterPr100m2", 60, eInt));
+  Form.ELiterPr100m = Count("¦Liter pr 100 m¦Litres per 100 m¦Liter pr 100 m¦¦", &R::LiterPr100m, "ELiterPr100m",
+                            {.Width = 60, .After = Form.ELiterPr100m2});
+  Form.ELiterPrDaa2 = Rule(Own(NamedEdit(F.Target(), "ELiterPrDaa2", 60, eInt)), kShown);
+  Form.ELiterPrDaa = Count("¦Liter pr daa¦Litres per daa¦Liter pr daa¦¦", &R::LiterPrDaa, "ELiterPrDaa",
+                           {.Width = 60, .After = Form.ELiterPrDaa2});
+  Form.ELiterPrTre = Rule(NamedEdit(F.Target(), "ELiterPrTre", 60, eReal), kShown);
+  Form.ELiterPrTre2 = Rule(NamedEdit(F.Target(), "ELiterPrTre2", 60, eReal), kShown);
+  AddRow("¦Liter pr tre¦Litres per tree¦Liter pr tre¦¦", {Form.ELiterPrTre, Form.ELiterPrTre2});
+
+  Named(Group("¦Min sprøytetank¦My spray tank¦Min sprøytetank¦¦"), "GTank");
+  Form.ETankVol = Count("", &R::TankVolum, "ETankVol",
+                        {.Width = 60, .After = Own(NamedLabel(F.Target(), "", "¦liter¦litres¦liter¦¦"))});
+
+  // Output, speed and seconds per 100 m of the three nozzle states; the
+  // speed and the seconds follow from the output.
+  Named(Group("¦Kjørehastighet¦Driving speed¦Køyrefart¦¦"), "GFart");
+  auto* states = Add("", new QWidget(F.Target()));
+  auto* grid = new QGridLayout(states);
+  grid->setContentsMargins(0, 0, 0, 0);
+  const char* heads[] = {"¦l/min¦l/min¦l/min¦¦", "¦km/t¦km/h¦km/t¦¦", "¦sek/100 m¦sec/100 m¦sek/100 m¦¦"};
+  for (int c = 0; c < 3; ++c) grid->addWidget(NamedLabel(states, "", heads[c]), 0, c + 1);
+  const char* captions[3] = {"¦Alle åpne¦All open¦Alle opne¦¦", "¦1 stengt¦1 closed¦1 stengd¦¦",
+                             "¦2 stengt¦2 closed¦2 stengde¦¦"};
+  for (int k = 0; k < 3; ++k) {
+    const std::string n = std::to_string(k);
+    Form.ELPrMin[k] = Own(NamedEdit(states, "ELPrMin" + n, 60, eReal));
+    Form.EKmh[k] = Rule(Own(NamedEdit(states, "EKmh" + n, 60, eReal)), kShown);
+    Form.ESec[k] = Rule(Own(NamedEdit(states, "ESec" + n, 60, eReal)), kShown);
+    AddCaptioned(grid, k + 1, 0, captions[k], Form.ELPrMin[k]);
+    grid->addWidget(Form.EKmh[k], k + 1, 2);
+    grid->addWidget(Form.ESec[k], k + 1, 3);
+  }
+  Form.BindNozzleStates(F);
+}
+
+void TSproytEditConditions::Protection(TSproytEdit& Form) {
+  auto check = [&](const char* Caption, std::uint8_t R::*Flag, const char* Name) {
+    return DayLocked(CheckField(Caption, Flag, Name));
+  };
+  Named(Group("¦Verneutstyr¦Protective equipement¦Verneutstyr¦¦"), "GVern");
+  Form.CTettTraktor = check("¦Tett traktor¦Closed tractor¦Tett traktor¦¦", &R::TettTraktor, "CTettTraktor");
+  Form.CHanskar = check("¦Hansker¦Gloves¦Hanskar¦¦", &R::Hansker, "CHanskar");
+  AddRow("", {Form.CTettTraktor, Form.CHanskar});
+  Form.CBoots = check("¦Støvler¦Boots¦Støvlar¦¦", &R::Stovler, "CBoots");
+  Form.CMaske = check("¦Maske¦Mask¦Maske¦¦", &R::Maske, "CMaske");
+  AddRow("", {Form.CBoots, Form.CMaske});
+  Form.CVerneKle = check("¦Verneklær¦Protective clothes¦Verneklede¦¦", &R::Verneklaer, "CVerneKle");
+  Form.CBriller = check("¦Briller¦Goggles¦Briller¦¦", &R::Briller, "CBriller");
+  AddRow("", {Form.CVerneKle, Form.CBriller});
+
+  Named(Group("¦Værforhold¦Weather¦Vêrtilhøve¦¦"), "GVer");
+  Form.CVindRetning = DayLocked(
+      Add("¦Vindretning¦Wind direction¦Vindretning¦¦", Named(new QComboBox(F.Target()), "CVindRetning")));
+  for (int d = 0; d <= 8; ++d) Form.CVindRetning->addItem(QString::fromStdString(CompassDirText(d, CurrentLan)));
+  BoundList(F, Form.CVindRetning, &R::VindRetning);
+  Form.EVindStyrke = DayLocked(Count("¦Vind m/s¦Wind m/s¦Vind m/s¦¦", &R::VindStyrke, "EVindStyrke", {.Width = 50}));
+  Form.ETemp = DayLocked(Count("¦Temperatur¦Temperature¦Temperatur¦¦", &R::Temperatur, "ETemp", {.Width = 50}));
+  Form.CSol = check("¦Sol¦Sun¦Sol¦¦", &R::Sol, "CSol");
+  Form.CSkya = check("¦Skyet¦Cloudy¦Skya¦¦", &R::Skyet, "CSkya");
+  Form.CRegn = check("¦Regn¦Rain¦Regn¦¦", &R::Regn, "CRegn");
+  AddRow("", {Form.CSol, Form.CSkya, Form.CRegn});
+
+  Named(Group("¦Sprøyteutstyr¦Spraying equipment¦Sprøyteutstyr¦¦"), "GUtstyr");
+  Form.CRifle = check("¦Rifle¦Rifle¦Rifle¦¦", &R::Rifle, "CRifle");
+  Form.CTokesproyt = check("¦Tåkesprøyte¦Fog sprayer¦Tåkesprøyte¦¦", &R::Taakesproyte, "CTokesproyt");
+  AddRow("", {Form.CRifle, Form.CTokesproyt});
+  Form.CManuell = check("¦Manuell¦Manual¦Manuell¦¦", &R::Manuell, "CManuell");
+  Form.CSpreder = check("¦Spreder¦Spreader¦Spreiar¦¦", &R::Spreder, "CSpreder");
+  AddRow("", {Form.CManuell, Form.CSpreder});
+  Form.CSproyteBom = check("¦Sprøytebom¦Boom sprayer¦Sprøytebom¦¦", &R::SproyteMedBom, "CSproyteBom");
+  AddRow("", {Form.CSproyteBom});
+}
 
 TSproytProductChooser& TSproytEdit::ProductChooser() {
   static TSproytProductChooser chooser;
@@ -109,11 +366,17 @@ TSproytFieldChooser& TSproytEdit::FieldChooser() {
 
 TSproytEdit::TSproytEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table,
                          std::int16_t TableNo, const void* Record, const std::string& Caption)
-    : TdBEdit(Owner, SourceGrid, Table, TableNo, Record, Caption) {
+    : TBuiltEdit(Owner, SourceGrid, Table, TableNo, Record, Caption) {
   setObjectName("SproytEdit");
+  Panel->setObjectName("PanelSproyt");
   divisor_ = 1000;
   filling_ = true;
-  BuildControls();
+  journal_ = std::make_unique<TSproytEditJournal>(Fields, *this);
+  products_ = std::make_unique<TSproytEditProducts>(Fields, *this);
+  doses_ = std::make_unique<TSproytEditDoses>(Fields, *this);
+  conditions_ = std::make_unique<TSproytEditConditions>(Fields, *this);
+  FinishControls();
+  KeepEntryOrder();
   ConnectHandlers();
   filling_ = false;
 }
@@ -125,319 +388,71 @@ TSproytRecord& TSproytEdit::Rec() { return *static_cast<TSproytRecord*>(EditReco
 // ---------------------------------------------------------------------------
 // Building
 
-void TSproytEdit::BuildControls() {
-  auto* panel = new QWidget(this);
-  panel->setObjectName("PanelSproyt");
-  auto* grid = new QGridLayout(panel);
-  grid->setContentsMargins(6, 6, 6, 0);
-  grid->setSpacing(4);
+void TSproytEdit::BindProductLine(TRecordBuilder<R>& F, int Row) {
+  F.Bind(
+      EMengd[Row], [this, Row](const R& r) { ShowRow(Row, r.Middel[Row]); },
+      [this, Row](R& r) {
+        TSproytMiddel& m = r.Middel[Row];
+        m.Navn.set(EMiddel[Row]->GetStr());
+        bool valid = true;
+        for (auto [box, field] : {std::pair{EMengd[Row], &TSproytMiddel::Mengde},
+                                  std::pair{EPr100l[Row], &TSproytMiddel::Pr100Liter},
+                                  std::pair{EPr100m[Row], &TSproytMiddel::Pr100m},
+                                  std::pair{EPrDa[Row], &TSproytMiddel::PrDaa},
+                                  std::pair{EPrTre[Row], &TSproytMiddel::PrTre}}) {
+          double v = 0;
+          if (ParseFloatText(box->GetStr(), v))
+            m.*field = static_cast<float>(v);
+          else
+            valid = false;
+        }
+        std::int32_t delay = 0;
+        if (ParseIntText(EFrist[Row]->GetStr(), delay))
+          m.HenteFrist = delay;
+        else
+          valid = false;
+        return valid;
+      });
+}
 
-  auto edit = [](QWidget* p, const char* name, int w, FDataTypeItems t, int tag = 0) {
-    TMyEdit* e = NamedEdit(p, name, w, t);
-    if (tag) e->SetTag(tag);
-    return e;
-  };
-  auto check = [](QWidget* p, const char* name, const char* b, const char* e, const char* n,
-                  int tag = kSproytLockTag) {
-    TMyCheck* c = NamedCheck(p, name, b, e, n);
-    c->SetTag(tag);
-    return c;
-  };
+void TSproytEdit::BindNozzleStates(TRecordBuilder<R>& F) {
+  const std::array<std::array<double R::*, 3>, 3> fields = {{{&R::Ytelse0, &R::Fart0, &R::Sek100m0},
+                                                             {&R::Ytelse1, &R::Fart1, &R::Sek100m1},
+                                                             {&R::Ytelse2, &R::Fart2, &R::Sek100m2}}};
+  for (std::size_t k = 0; k < 3; ++k) {
+    const std::array<TMyEdit*, 3> boxes = {ELPrMin[k], EKmh[k], ESec[k]};
+    std::array<TEntryValue<R, double>, 3> values;
+    for (std::size_t i = 0; i < 3; ++i) values[i] = record_rows::FieldValue(fields[k][i]);
+    F.Bind(
+        ELPrMin[k],
+        [boxes, values](const R& r) {
+          for (std::size_t i = 0; i < 3; ++i) SproytSetNumber(boxes[i], values[i].Get(r));
+        },
+        [boxes, values](R& r) {
+          bool valid = true;
+          for (std::size_t i = 0; i < 3; ++i) {
+            double v = 0;
+            if (ParseFloatText(boxes[i]->GetStr(), v))
+              values[i].Set(r, v);
+            else
+              valid = false;
+          }
+          return valid;
+        });
+  }
+}
 
-  // ---- date and description ----
-  GDato = SproytGroup(panel, "GDato", "¦Dato og beskrivelse¦Date and description¦Dato og beskriving¦¦");
-  {
-    auto* f = new QGridLayout(GDato);
-    LMedlem = new QLabel(GDato);
-    LMedlem->setObjectName("LMedlem");
-    f->addWidget(LMedlem, 0, 0, 1, 2);
-    DDato = NamedDate(GDato, "DDato", 90);
-    DDato->SetTag(kSproytLockTag);
-    ESproytAv = edit(GDato, "ESproytAv", 160, eString, kSproytLockTag);
-    FKHovedGruppe = new TFKLookup(GDato);
-    FKHovedGruppe->setObjectName("FKHovedGruppe");
-    FKHovedGruppe->SetFKCode("F1");
-    FKHovedGruppe->SetTag(kSproytLockTag);
-    EBeskrivelse = edit(GDato, "EBeskrivelse", 220, eString);
-    ComboType = new QComboBox(GDato);
-    ComboType->setObjectName("ComboType");
-    SetTagOf(ComboType, kSproytLockTag);
-    ESkadegjerar = edit(GDato, "ESkadegjerar", 220, eString, kSproytLockTag);
-    ComboGrunn = new QComboBox(GDato);
-    ComboGrunn->setObjectName("ComboGrunn");
-    ComboGrunn->setEditable(true);
-    SetTagOf(ComboGrunn, kSproytLockTag);
-    CJudgeOther = check(GDato, "CJudgeOther", "Andre alternativ enn sprøyting er vurdert",
-                        "Other alternatives than spraying considered",
-                        "Andre alternativ enn sprøyting er vurdert");
-    CKravMotVann = check(GDato, "CKravMotVann", "Krav til tiltak mot bekk/vatn  er følgd",
-                         "Requirements for streams and water followed",
-                         "Krav til tiltak mot bekk/vatn  er følgd");
-    int r = 1;
-    auto row = [&](const char* caption, QWidget* w) {
-      f->addWidget(SproytLabel(GDato, caption), r, 0);
-      f->addWidget(w, r++, 1);
-    };
-    row("¦Dato¦Date¦Dato¦¦", DDato);
-    row("¦Sprøytet av¦Treated by¦Sprøyta av¦¦", ESproytAv);
-    row("¦Frukt gruppe¦Main group¦Frukt gruppe¦¦", FKHovedGruppe);
-    row("¦Beskrivelse¦Description¦Beskriving¦¦", EBeskrivelse);
-    row("¦Behandling¦Treatment¦Behandling¦¦", ComboType);
-    row("¦Skadegjører¦Pest¦Skadegjerar¦¦", ESkadegjerar);
-    row("¦Begrunnelse¦Reason¦Grunn¦¦", ComboGrunn);
-    f->addWidget(CJudgeOther, r++, 0, 1, 2);
-    f->addWidget(CKravMotVann, r++, 0, 1, 2);
-  }
-
-  // ---- picking ----
-  auto* gHente = SproytGroup(panel, "GHenteFrist", "¦Hentefrist¦When allowed to pick¦Hentefrist¦¦");
-  {
-    auto* f = new QGridLayout(gHente);
-    EHandteringsFrist = edit(gHente, "EHandteringsFrist", 50, eInt, kSproytLockTag);
-    EHenteFrist = edit(gHente, "EHenteFrist", 50, eInt, kSproytLockTag);
-    DHenteDato = NamedDate(gHente, "DHenteDato", 90);
-    SproytCaptionRow(f, 0, gHente, "¦Handteringsfrist¦Handling days¦Handteringsfrist¦¦", EHandteringsFrist);
-    SproytCaptionRow(f, 1, gHente, "¦Hentefrist¦Banned days¦Hentefrist¦¦", EHenteFrist);
-    SproytCaptionRow(f, 2, gHente, "¦Kan hentes¦Can be picked¦Kan hentast¦¦", DHenteDato);
-  }
-
-  // ---- protection, weather, type, equipment ----
-  auto* gVern = SproytGroup(panel, "GVern", "¦Verneutstyr¦Protective equipement¦Verneutstyr¦¦");
-  {
-    auto* f = new QGridLayout(gVern);
-    CTettTraktor = check(gVern, "CTettTraktor", "Tett traktor", "Closed tractor", "Tett traktor");
-    CHanskar = check(gVern, "CHanskar", "Hansker", "Gloves", "Hanskar");
-    CBoots = check(gVern, "CBoots", "Støvler", "Boots", "Støvlar");
-    CMaske = check(gVern, "CMaske", "Maske", "Mask", "Maske");
-    CVerneKle = check(gVern, "CVerneKle", "Verneklær", "Protective clothes", "Verneklede");
-    CBriller = check(gVern, "CBriller", "Briller", "Goggles", "Briller");
-    SproytChecksTwoToARow(f, {CTettTraktor, CHanskar, CBoots, CMaske, CVerneKle, CBriller});
-  }
-  auto* gVer = SproytGroup(panel, "GVer", "¦Værforhold¦Weather¦Vêrtilhøve¦¦");
-  {
-    auto* f = new QGridLayout(gVer);
-    CVindRetning = new QComboBox(gVer);
-    CVindRetning->setObjectName("CVindRetning");
-    SetTagOf(CVindRetning, kSproytLockTag);
-    EVindStyrke = edit(gVer, "EVindStyrke", 50, eInt, kSproytLockTag);
-    ETemp = edit(gVer, "ETemp", 50, eInt, kSproytLockTag);
-    CSol = check(gVer, "CSol", "Sol", "Sun", "Sol");
-    CSkya = check(gVer, "CSkya", "Skyet", "Cloudy", "Skya");
-    CRegn = check(gVer, "CRegn", "Regn", "Rain", "Regn");
-    SproytCaptionRow(f, 0, gVer, "¦Vindretning¦Wind direction¦Vindretning¦¦", CVindRetning);
-    SproytCaptionRow(f, 1, gVer, "¦Vind m/s¦Wind m/s¦Vind m/s¦¦", EVindStyrke);
-    SproytCaptionRow(f, 2, gVer, "¦Temperatur¦Temperature¦Temperatur¦¦", ETemp);
-    auto* h = new QHBoxLayout;
-    h->addWidget(CSol);
-    h->addWidget(CSkya);
-    h->addWidget(CRegn);
-    f->addLayout(h, 3, 0, 1, 2);
-  }
-  auto* gTyp = SproytGroup(panel, "GSproyteType", "¦Sprøyte type¦Spraying type¦Sprøyte type¦¦");
-  {
-    auto* f = new QVBoxLayout(gTyp);
-    CForebygg = check(gTyp, "CForebygg", "Forebyggende", "Preventive", "Førebyggjande");
-    CKurativ = check(gTyp, "CKurativ", "Kurativ", "Curative", "Kurativ");
-    f->addWidget(CForebygg);
-    f->addWidget(CKurativ);
-  }
-  auto* gUtst = SproytGroup(panel, "GUtstyr", "¦Sprøyteutstyr¦Spraying equipment¦Sprøyteutstyr¦¦");
-  {
-    auto* f = new QGridLayout(gUtst);
-    CRifle = check(gUtst, "CRifle", "Rifle", "Rifle", "Rifle");
-    CTokesproyt = check(gUtst, "CTokesproyt", "Tåkesprøyte", "Fog sprayer", "Tåkesprøyte");
-    CManuell = check(gUtst, "CManuell", "Manuell", "Manual", "Manuell");
-    CSpreder = check(gUtst, "CSpreder", "Spreder", "Spreader", "Spreiar");
-    CSproyteBom = check(gUtst, "CSproyteBom", "Sprøytebom", "Boom sprayer", "Sprøytebom");
-    SproytChecksTwoToARow(f, {CRifle, CTokesproyt, CManuell, CSpreder, CSproyteBom});
-  }
-
-  // ---- fields ----
-  auto* gFelt = SproytGroup(panel, "GFelt", "¦Felt¦Fields¦Felt¦¦");
-  {
-    auto* f = new QGridLayout(gFelt);
-    ERowLen = edit(gFelt, "ERowLen", 70, eReal, kSproytLockTag);
-    EAreal = edit(gFelt, "EAreal", 70, eReal, kSproytLockTag);
-    EAntTre = edit(gFelt, "EAntTre", 70, eInt, kSproytLockTag);
-    SproytCaptionRow(f, 0, gFelt, "¦Radlengde m¦Row length m¦Radlengd m¦¦", ERowLen);
-    SproytCaptionRow(f, 1, gFelt, "¦Areal daa¦Area daa¦Areal daa¦¦", EAreal);
-    SproytCaptionRow(f, 2, gFelt, "¦Antall tre¦Trees¦Tal tre¦¦", EAntTre);
-    PanelHentFelt = new QWidget(gFelt);
-    PanelHentFelt->setObjectName("PanelHentFelt");
-    auto* ph = new QHBoxLayout(PanelHentFelt);
-    ph->setContentsMargins(0, 0, 0, 0);
-    BtnGetRow = NamedButton(PanelHentFelt, "BtnGetRow", "Hent fra dine felt", "Get from your fields",
-                            "Hent frå dine felt");
-    ph->addWidget(BtnGetRow);
-    f->addWidget(PanelHentFelt, 3, 0, 1, 2);
-  }
-
-  // ---- water and concentration ----
-  auto* gVann = SproytGroup(panel, "GVann", "¦Vannmengde og konsentrasjon¦Water and concentration¦Vassmengd og konsentrasjon¦¦");
-  {
-    auto* f = new QGridLayout(gVann);
-    EKonsFact = edit(gVann, "EKonsFact", 60, eReal, kSproytLockTag);
-    ETotLiter = edit(gVann, "ETotLiter", 60, eInt, kSproytLockTag);
-    EKonsLiter = edit(gVann, "EKonsLiter", 60, eInt, kSproytLockTag);
-    CBlandesMedVann = check(gVann, "CBlandesMedVann", "Blandes i vann (sprøyting)",
-                            "Mixed in water (spraying)", "Blandast i vatn (sprøyting)");
-    SproytCaptionRow(f, 0, gVann, "¦Konsentrasjon¦Concentration¦Konsentrasjon¦¦", EKonsFact);
-    SproytCaptionRow(f, 1, gVann, "¦Liter ved kons 1¦Litres at cons 1¦Liter ved kons 1¦¦", ETotLiter);
-    SproytCaptionRow(f, 2, gVann, "¦Liter ved kons¦Litres at cons¦Liter ved kons¦¦", EKonsLiter);
-    f->addWidget(CBlandesMedVann, 3, 0, 1, 2);
-  }
-
-  // ---- products ----
-  GMiddel = SproytGroup(panel, "GMiddel", "");
-  GMengd = SproytGroup(panel, "GMengd", "");
-  {
-    auto* fm = new QGridLayout(GMiddel);
-    auto* fd = new QGridLayout(GMengd);
-    fm->addWidget(SproytLabel(GMiddel, "¦Navn¦Name¦Namn¦¦"), 0, 0);
-    fm->addWidget(SproytLabel(GMiddel, "¦Mengd¦Amount¦Mengd¦¦"), 0, 1);
-    fm->addWidget(SproytLabel(GMiddel, "¦Frist¦Days¦Frist¦¦"), 0, 2);
-    fm->addWidget(SproytLabel(GMiddel, "¦Kostnad¦Cost¦Kostnad¦¦"), 0, 3);
-    fd->addWidget(SproytLabel(GMengd, "¦Pr 100 l¦Per 100 l¦Pr 100 l¦¦"), 0, 0);
-    fd->addWidget(SproytLabel(GMengd, "¦Pr 100 m¦Per 100 m¦Pr 100 m¦¦"), 0, 1);
-    fd->addWidget(SproytLabel(GMengd, "¦Pr daa¦Per daa¦Pr daa¦¦"), 0, 2);
-    fd->addWidget(SproytLabel(GMengd, "¦Pr tre¦Per tree¦Pr tre¦¦"), 0, 3);
-    for (int r = 0; r < SproytMiddelRader; ++r) {
-      const std::string n = std::to_string(r);
-      auto rowEdit = [&](QWidget* p, const std::string& base, int w, FDataTypeItems t) {
-        TMyEdit* e = NamedEdit(p, base + n, w, t);
-        e->SetTag(r);
-        return e;
-      };
-      EMiddel[r] = rowEdit(GMiddel, "EMiddel", 150, eString);
-      EMiddel[r]->setReadOnly(true);
-      EMiddel[r]->installEventFilter(this);
-      EMengd[r] = rowEdit(GMiddel, "EMengd", 70, eReal);
-      EFrist[r] = rowEdit(GMiddel, "EFrist", 40, eInt);
-      EPris[r] = rowEdit(GMiddel, "EPris", 70, eReal);
-      SproytControlsInRow(fm, r + 1, {EMiddel[r], EMengd[r], EFrist[r], EPris[r]});
-      EPr100l[r] = rowEdit(GMengd, "EPr100l", 60, eReal);
-      EPr100m[r] = rowEdit(GMengd, "EPr100m", 60, eReal);
-      EPrDa[r] = rowEdit(GMengd, "EPrDa", 60, eReal);
-      EPrTre[r] = rowEdit(GMengd, "EPrTre", 60, eReal);
-      SproytControlsInRow(fd, r + 1, {EPr100l[r], EPr100m[r], EPrDa[r], EPrTre[r]});
-    }
-  }
-
-  // ---- fluid check, tank, speed, cost ----
-  auto* gKontroll = SproytGroup(panel, "GKontroll", "¦Væske kontroll¦Fluid check¦Væske kontroll¦¦");
-  {
-    auto* f = new QGridLayout(gKontroll);
-    ELiterPr100m = edit(gKontroll, "ELiterPr100m", 60, eInt);
-    ELiterPrDaa = edit(gKontroll, "ELiterPrDaa", 60, eInt);
-    ELiterPrTre = edit(gKontroll, "ELiterPrTre", 60, eReal);
-    ELiterPr100m2 = edit(gKontroll, "ELiterPr100m2", 60, eInt);
-    ELiterPrDaa2 = edit(gKontroll, "ELiterPrDaa2", 60, eInt);
-    ELiterPrTre2 = edit(gKontroll, "ELiterPrTre2", 60, eReal);
-    LKons = new QLabel(gKontroll);
-    LKons->setObjectName("LKons");
-    f->addWidget(SproytLabel(gKontroll, "¦Kons=1¦Cons=1¦Kons=1¦¦"), 0, 1);
-    f->addWidget(LKons, 0, 2);
-    SproytCaptionRow(f, 1, gKontroll, "¦Liter pr 100 m¦Litres per 100 m¦Liter pr 100 m¦¦", ELiterPr100m);
-    f->addWidget(ELiterPr100m2, 1, 2);
-    SproytCaptionRow(f, 2, gKontroll, "¦Liter pr daa¦Litres per daa¦Liter pr daa¦¦", ELiterPrDaa);
-    f->addWidget(ELiterPrDaa2, 2, 2);
-    SproytCaptionRow(f, 3, gKontroll, "¦Liter pr tre¦Litres per tree¦Liter pr tre¦¦", ELiterPrTre);
-    f->addWidget(ELiterPrTre2, 3, 2);
-  }
-  auto* gTank = SproytGroup(panel, "GTank", "¦Min sprøytetank¦My spray tank¦Min sprøytetank¦¦");
-  {
-    auto* f = new QHBoxLayout(gTank);
-    ETankVol = edit(gTank, "ETankVol", 60, eInt);
-    f->addWidget(ETankVol);
-    f->addWidget(SproytLabel(gTank, "¦liter¦litres¦liter¦¦"));
-  }
-  auto* gFart = SproytGroup(panel, "GFart", "¦Kjørehastighet¦Driving speed¦Køyrefart¦¦");
-  {
-    auto* f = new QGridLayout(gFart);
-    f->addWidget(SproytLabel(gFart, "¦l/min¦l/min¦l/min¦¦"), 0, 1);
-    f->addWidget(SproytLabel(gFart, "¦km/t¦km/h¦km/t¦¦"), 0, 2);
-    f->addWidget(SproytLabel(gFart, "¦sek/100 m¦sec/100 m¦sek/100 m¦¦"), 0, 3);
-    const char* states[3] = {"¦Alle åpne¦All open¦Alle opne¦¦", "¦1 stengt¦1 closed¦1 stengd¦¦",
-                             "¦2 stengt¦2 closed¦2 stengde¦¦"};
-    for (int k = 0; k < 3; ++k) {
-      const std::string n = std::to_string(k);
-      ELPrMin[k] = NamedEdit(gFart, "ELPrMin" + n, 60, eReal);
-      EKmh[k] = NamedEdit(gFart, "EKmh" + n, 60, eReal);
-      ESec[k] = NamedEdit(gFart, "ESec" + n, 60, eReal);
-      SproytControlsInRow(f, k + 1, {SproytLabel(gFart, states[k]), ELPrMin[k], EKmh[k], ESec[k]});
-    }
-  }
-  auto* gSum = SproytGroup(panel, "GSum", "¦Sum kostnad¦Sum cost¦Sum kostnad¦¦");
-  {
-    auto* f = new QHBoxLayout(gSum);
-    ESum = edit(gSum, "ESum", 80, eReal);
-    f->addWidget(ESum);
-  }
-  GEffect = SproytGroup(panel, "GEffect", "¦Effekt av behandling¦Effect of treatment¦Effekt av behandling¦¦");
-  SetTagOf(GEffect, kSproytEffectTag);
-  {
-    auto* f = new QHBoxLayout(GEffect);
-    REffectGood = NamedRadio(GEffect, "REffectGood", "God", "Good", "God");
-    REffectMedium = NamedRadio(GEffect, "REffectMedium", "Middels", "Medium", "Middels");
-    REffectBad = NamedRadio(GEffect, "REffectBad", "Dårlig", "Bad", "Dårleg");
-    REffectNotRated = NamedRadio(GEffect, "REffectNotRated", "Ikke vurdert", "Not rated", "Ikkje vurdert");
-    for (TMyRadio* r : {REffectGood, REffectMedium, REffectBad, REffectNotRated}) {
-      r->SetTag(kSproytEffectTag);
-      f->addWidget(r);
-    }
-  }
-  auto* gKomm = SproytGroup(panel, "GKommentar", "¦Kommentar¦Comment¦Kommentar¦¦");
-  {
-    auto* f = new QGridLayout(gKomm);
-    EKl1 = edit(gKomm, "EKl1", 40, eInt, kSproytLockTag);
-    EKl2 = edit(gKomm, "EKl2", 40, eInt, kSproytLockTag);
-    MAnmerk = new QPlainTextEdit(gKomm);
-    MAnmerk->setObjectName("MAnmerk");
-    MAnmerk->setFixedHeight(50);
-    SproytCaptionRow(f, 0, gKomm, "¦Kl start¦Hour started¦Kl start¦¦", EKl1);
-    f->addWidget(SproytLabel(gKomm, "¦Kl slutt¦Hour finished¦Kl slutt¦¦"), 0, 2);
-    f->addWidget(EKl2, 0, 3);
-    f->addWidget(MAnmerk, 1, 0, 1, 4);
-  }
-
-  // ---- placing the groups: three columns, the tank plan below ----
-  auto* col0 = new QVBoxLayout;
-  col0->addWidget(GDato);
-  col0->addWidget(gHente);
-  col0->addWidget(gKomm);
-  col0->addStretch();
-  auto* col1 = new QVBoxLayout;
-  auto* h1 = new QHBoxLayout;
-  h1->addWidget(gFelt);
-  h1->addWidget(gVann);
-  col1->addLayout(h1);
-  auto* h2 = new QHBoxLayout;
-  h2->addWidget(GMiddel);
-  h2->addWidget(GMengd);
-  col1->addLayout(h2);
-  col1->addWidget(GEffect);
-  col1->addStretch();
-  auto* col2 = new QVBoxLayout;
-  col2->addWidget(gKontroll);
-  col2->addWidget(gTank);
-  col2->addWidget(gFart);
-  col2->addWidget(gSum);
-  col2->addWidget(gVern);
-  col2->addWidget(gVer);
-  auto* h3 = new QHBoxLayout;
-  h3->addWidget(gTyp);
-  h3->addWidget(gUtst);
-  col2->addLayout(h3);
-  col2->addStretch();
-  grid->addLayout(col0, 0, 0);
-  grid->addLayout(col1, 0, 1);
-  grid->addLayout(col2, 0, 2);
-
-  panel->adjustSize();
-  const int top = panel->height() + 4;
-  const int width = std::max(panel->width(), 900);
-  View1 = new TView(this);
-  View1->setObjectName("View1");
+void TSproytEdit::FinishControls() {
+  // The tank plan below the columns, over the form's width, and the
+  // buttons below it; without water the plan is hidden and the buttons
+  // move up (UpdateWaterLayout). The product lines stand level across
+  // their two boxes.
+  const int head = std::max(GFelt->sizeHint().height(), GVann->sizeHint().height());
+  for (TMyGroup* g : {GFelt, GVann}) g->setMinimumHeight(head);
+  Panel->adjustSize();
+  const int top = Panel->height() + 4;
+  const int width = std::max(Panel->width(), 900);
+  View1 = Named(new TView(this), "View1");
   gridHeight_ = 110;
   View1->setGeometry(6, top, width - 12, gridHeight_);
   const int bottom = top + gridHeight_ + 6;
@@ -447,22 +462,29 @@ void TSproytEdit::BuildControls() {
   BtnHelp->setGeometry(width - 90, bottom, 75, 25);
   baseHeight_ = bottom + 33;
   resize(width, baseHeight_);
-
-  // The fixed lists and the boxes nobody types in.
-  for (int t = 0; t < SproytType::Count; ++t)
-    ComboType->addItem(QString::fromStdString(SprayTypeText(CurrentLan, t)));
-  for (int d = 0; d <= 8; ++d)
-    CVindRetning->addItem(QString::fromStdString(CompassDirText(d, CurrentLan)));
-  ComboGrunn->setToolTip(QString::fromStdString(LanText(
-      "¦Velg eller legg inn egen begrunnelse¦Select or enter your own reason¦Velg eller legg inn eigen grunn¦¦")));
-  for (int r = 0; r < SproytMiddelRader; ++r) EPris[r]->SetEditable(false);
-  for (TMyEdit* e : {ELiterPrTre, ELiterPrDaa2, ELiterPrTre2, ESum}) e->SetEditable(false);
-  DHenteDato->SetEditable(false);
-  for (int k = 0; k < 3; ++k) {
-    EKmh[k]->SetEditable(false);
-    ESec[k]->SetEditable(false);
-  }
   AnchorAtCurrentSize(this);
+}
+
+void TSproytEdit::KeepEntryOrder() {
+  // The keyboard goes through a treatment as it is written down: the
+  // journal head and the delays, protection, weather, kind and equipment,
+  // the fields and the water, the product lines one by one, the fluid
+  // check, the tank, the speeds and the cost, the effect and the comment.
+  std::vector<QWidget*> order = {
+      DDato, ESproytAv, FKHovedGruppe, EBeskrivelse, ComboType, ESkadegjerar, ComboGrunn, CJudgeOther,
+      CKravMotVann, EHandteringsFrist, EHenteFrist, DHenteDato, CTettTraktor, CHanskar, CBoots, CMaske,
+      CVerneKle, CBriller, CVindRetning, EVindStyrke, ETemp, CSol, CSkya, CRegn, CForebygg, CKurativ, CRifle,
+      CTokesproyt, CManuell, CSpreder, CSproyteBom, ERowLen, EAreal, EAntTre, BtnGetRow, EKonsFact, ETotLiter,
+      EKonsLiter, CBlandesMedVann};
+  for (int r = 0; r < SproytMiddelRader; ++r)
+    order.insert(order.end(), {EMiddel[r], EMengd[r], EFrist[r], EPris[r], EPr100l[r], EPr100m[r], EPrDa[r],
+                               EPrTre[r]});
+  order.insert(order.end(), {ELiterPr100m, ELiterPrDaa, ELiterPrTre, ELiterPr100m2, ELiterPrDaa2, ELiterPrTre2,
+                             ETankVol});
+  for (int k = 0; k < 3; ++k) order.insert(order.end(), {ELPrMin[k], EKmh[k], ESec[k]});
+  order.insert(order.end(), {ESum, REffectGood, REffectMedium, REffectBad, REffectNotRated, EKl1, EKl2, MAnmerk,
+                             View1, CloseBtn, OKBtn, BtnHelp});
+  for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
 void TSproytEdit::ConnectHandlers() {
@@ -503,7 +525,7 @@ bool TSproytEdit::eventFilter(QObject* Watched, QEvent* Event) {
   if (SproytProductBoxEvent(EMiddel, Watched, Event,
                             [this](int Row, const std::string& Typed) { EMiddelClick(Row, Typed); }))
     return true;
-  return TdBEdit::eventFilter(Watched, Event);
+  return TBuiltEdit::eventFilter(Watched, Event);
 }
 
 // ---------------------------------------------------------------------------
@@ -529,7 +551,7 @@ void TSproytEdit::RecordLoaded(void* Record) {
 }
 
 void TSproytEdit::UpdateEditState() {
-  TdBEdit::UpdateEditState();
+  TBuiltEdit::UpdateEditState();
   if (!dayLocked_ || ReadOnly()) return;
   // Days 15 to 89: the note, the effect, the tank and the driving speeds
   // stay open, and the record can still be saved.
@@ -547,72 +569,46 @@ void TSproytEdit::RecordToForm(const void* Record) {
   if (r.MengdeDivisor <= 0) r.MengdeDivisor = 1000;
   if (r.KonsFaktor <= 0) r.KonsFaktor = 1;
   std::memcpy(EditRecord(), &r, sizeof r);
+  divisor_ = r.MengdeDivisor;
+  TBuiltEdit::RecordToForm(&r);
+  filling_ = false;
+  EPrisChange();
+}
+
+void TSproytEdit::AfterFill(const TSproytRecord& r) {
   loadedYear_ = SproytYearOf(r.Dato);
   LMedlem->setText(QString::fromStdString(std::to_string(r.MedlemsNr) + " " + r.MedlemNavn.get()));
-
-  ComboType->setCurrentIndex(r.JobType >= 0 && r.JobType < SproytType::Count ? r.JobType : 0);
-  SproytHeadToForm(*this, r);
-  CVindRetning->setCurrentIndex(r.VindRetning >= 0 && r.VindRetning <= 8 ? r.VindRetning : 0);
-  EVindStyrke->SetInt(r.VindStyrke);
-  ETemp->SetInt(r.Temperatur);
-  SproytChecksToForm(*this, r);
-  SproytSetNumber(ERowLen, r.RadLengde);
-  SproytSetNumber(EAreal, r.Areal);
-  EAntTre->SetInt(r.AntTre);
-  SproytSetNumber(EKonsFact, r.KonsFaktor);
-  ETotLiter->SetInt(r.LiterVann);
+  // The fluid at the treatment's concentration, per tree and per unit.
   EKonsLiter->SetInt(static_cast<std::int32_t>(SproytRoundEven(r.LiterVann / r.KonsFaktor)));
-  CBlandesMedVann->SetInt(r.BlandetIVann);
-  ELiterPr100m->SetInt(r.LiterPr100m);
-  ELiterPrDaa->SetInt(r.LiterPrDaa);
   const double perTree = SproytDiv(r.LiterVann, r.AntTre);
   SproytSetNumber(ELiterPrTre, perTree);
   SproytSetNumber(ELiterPrTre2, perTree / r.KonsFaktor);
   ELiterPr100m2->SetInt(static_cast<std::int32_t>(SproytRoundEven(r.LiterPr100m / r.KonsFaktor)));
   ELiterPrDaa2->SetInt(static_cast<std::int32_t>(SproytRoundEven(r.LiterPrDaa / r.KonsFaktor)));
   LKons->setText(QString::fromStdString(LanText("¦Kons¦Cons¦¦=") + EKonsFact->GetStr()));
+  ETankVol->SetInt(TankVolume(r));
 
-  // Tank volume: the record's, else the logged-in member's sprayer, else 500.
-  std::int32_t tank = r.TankVolum;
-  if (tank <= 5) {
-    tank = 0;
-    if (LoginProfile.MemberFp > 0 && dBMedlem != nullptr) {
-      std::int32_t vol = 0, bar = 0;
-      double a = 0, b = 0, c = 0;
-      if (dBMedlem->GetSprayerData(LoginProfile.MemberFp, 1, vol, bar, a, b, c))
-        tank = static_cast<std::int32_t>(SproytRoundEven(vol));
-    }
-    if (tank < 5) tank = 500;
-  }
-  ETankVol->SetInt(tank);
-  const double outputs[3] = {r.Ytelse0, r.Ytelse1, r.Ytelse2};
-  const double speeds[3] = {r.Fart0, r.Fart1, r.Fart2};
-  const double secs[3] = {r.Sek100m0, r.Sek100m1, r.Sek100m2};
-  for (int k = 0; k < 3; ++k) {
-    SproytSetNumber(ELPrMin[k], outputs[k]);
-    SproytSetNumber(EKmh[k], speeds[k]);
-    SproytSetNumber(ESec[k], secs[k]);
-  }
-  SproytSetNumber(ESum, r.TotalKost);
-  SproytEffectToForm(*this, r.Effekt);
-  EKl1->SetInt(r.TimeStart);
-  EKl2->SetInt(r.TimeSlutt);
-  MAnmerk->setPlainText(QString::fromStdString(MemoText(r.Anmerk.get())));
-
-  divisor_ = r.MengdeDivisor;
-  for (int i = 0; i < SproytMiddelRader; ++i) ShowRow(i);
   ShowPickingDay();
   if (IsNew) ApplyType(true);
   UpdatePerUnitEditable();
   UpdateWaterLayout();
   BuildTankPlan();
   UpdateUnitCaptions();
-  filling_ = false;
-  EPrisChange();
 }
 
-void TSproytEdit::ShowRow(int Row) {
-  const TSproytMiddel& m = Rec().Middel[Row];
+std::int32_t TSproytEdit::TankVolume(const TSproytRecord& Record) const {
+  if (Record.TankVolum > 5) return Record.TankVolum;
+  std::int32_t tank = 0;
+  if (LoginProfile.MemberFp > 0 && dBMedlem != nullptr) {
+    std::int32_t vol = 0, bar = 0;
+    double a = 0, b = 0, c = 0;
+    if (dBMedlem->GetSprayerData(LoginProfile.MemberFp, 1, vol, bar, a, b, c))
+      tank = static_cast<std::int32_t>(SproytRoundEven(vol));
+  }
+  return tank < 5 ? 500 : tank;
+}
+
+void TSproytEdit::ShowRow(int Row, const TSproytMiddel& m) {
   const bool empty = m.MiddelFp == 0 && StrIsBlank(m.Navn.get());
   EMiddel[Row]->SetStr(m.Navn.get());
   if (empty) {
@@ -630,51 +626,7 @@ void TSproytEdit::ShowRow(int Row) {
   SproytSetNumber(EPris[Row], m.Pris * m.Mengde / divisor_);
 }
 
-void TSproytEdit::FormToRecord(void* Record) {
-  TSproytRecord r;
-  std::memcpy(&r, Record, sizeof r);
-  SproytJournalToRecord(*this, r);
-  r.Hovedgruppe.set(TrimText(FKHovedGruppe->Text()));
-  r.JobType = std::max(0, ComboType->currentIndex());
-  r.RadLengde = static_cast<float>(ERowLen->GetFloat());
-  r.Areal = static_cast<float>(EAreal->GetFloat());
-  r.AntTre = EAntTre->GetInt();
-  r.KonsFaktor = static_cast<float>(EKonsFact->GetFloat());
-  r.LiterVann = ETotLiter->GetInt();
-  r.BlandetIVann = CBlandesMedVann->isChecked();
-  r.LiterPr100m = ELiterPr100m->GetInt();
-  r.LiterPrDaa = ELiterPrDaa->GetInt();
-  r.TankVolum = ETankVol->GetInt();
-  double* outputs[3] = {&r.Ytelse0, &r.Ytelse1, &r.Ytelse2};
-  double* speeds[3] = {&r.Fart0, &r.Fart1, &r.Fart2};
-  double* secs[3] = {&r.Sek100m0, &r.Sek100m1, &r.Sek100m2};
-  for (int k = 0; k < 3; ++k) {
-    double v = ELPrMin[k]->GetFloat();
-    std::memcpy(outputs[k], &v, sizeof v);
-    v = EKmh[k]->GetFloat();
-    std::memcpy(speeds[k], &v, sizeof v);
-    v = ESec[k]->GetFloat();
-    std::memcpy(secs[k], &v, sizeof v);
-  }
-  r.TotalKost = ESum->GetFloat();
-  r.Effekt = SproytEffectOfForm(*this);
-  r.TimeStart = EKl1->GetInt();
-  r.TimeSlutt = EKl2->GetInt();
-  r.Anmerk.set(StoredLines(MAnmerk->toPlainText().toStdString()));
-  r.MengdeDivisor = divisor_;
-  for (int i = 0; i < SproytMiddelRader; ++i) {
-    TSproytMiddel& m = r.Middel[i];
-    m.Navn.set(EMiddel[i]->GetStr());
-    m.Mengde = static_cast<float>(EMengd[i]->GetFloat());
-    m.Pr100Liter = static_cast<float>(EPr100l[i]->GetFloat());
-    m.Pr100m = static_cast<float>(EPr100m[i]->GetFloat());
-    m.PrDaa = static_cast<float>(EPrDa[i]->GetFloat());
-    m.PrTre = static_cast<float>(EPrTre[i]->GetFloat());
-    m.HenteFrist = EFrist[i]->GetInt();
-  }
-  std::memcpy(Record, &r, sizeof r);
-}
-
+void TSproytEdit::AfterRead(TSproytRecord& Record) { Record.MengdeDivisor = divisor_; }
 void TSproytEdit::MarkRequired() {
   const TSproytMiddel& m0 = Rec().Middel[0];
   if (!StrIsBlank(EMiddel[0]->GetStr()) && EPrDa[0]->GetFloat() > 0 && !StrIsBlank(m0.Navn.get()))
@@ -687,7 +639,7 @@ void TSproytEdit::MarkRequired() {
 }
 
 void TSproytEdit::FormShow() {
-  TdBEdit::FormShow();
+  TBuiltEdit::FormShow();
   if (ReadOnly()) return;
   MarkRequired();
   if (IsNew && !StrIsBlank(FKHovedGruppe->Text()) && !dayLocked_) FKHovedGruppeFKChanged();
@@ -768,20 +720,18 @@ void TSproytEdit::UpdatePerUnitEditable() {
 
 void TSproytEdit::UpdateUnitCaptions() {
   const std::int32_t t = TypeIndex();
-  if (divisor_ == 1) {
-    GMengd->setTitle(QString::fromStdString(
-        LanText("¦Mengd Middel (kg)¦Volume ingredience (kg)¦Mengd Middel (kg)¦¦")));
-    GMiddel->setTitle(QString::fromStdString(LanText("¦Middel (kg)¦Ingredience (kg)¦Middel (kg)¦¦")));
-  } else {
-    GMengd->setTitle(QString::fromStdString(LanText(
-        "¦Mengd Middel (gram eller ml)¦Volume ingredience (gr or ml)¦Mengd Middel (gram eller ml)¦¦")));
-    GMiddel->setTitle(QString::fromStdString(
-        LanText("¦Middel (gram eller ml)¦Ingredience (gr or ml)¦Middel (gram eller ml)¦¦")));
-  }
+  const bool kg = divisor_ == 1;
+  std::string products = kg ? "¦Middel (kg)¦Ingredience (kg)¦Middel (kg)¦¦"
+                            : "¦Middel (gram eller ml)¦Ingredience (gr or ml)¦Middel (gram eller ml)¦¦";
   if (t == 9 || t == 10 || t == 12)
-    GMiddel->setTitle(QString::fromStdString(LanText("¦Utstyr¦Equipment¦Utstyr¦¦")));
+    products = "¦Utstyr¦Equipment¦Utstyr¦¦";
   else if (t == 11)
-    GMiddel->setTitle(QString::fromStdString(LanText("¦Kuber¦Hives¦Kuber¦¦")));
+    products = "¦Kuber¦Hives¦Kuber¦¦";
+  GMengd->SetLanCaptions(kg ? "¦Mengd Middel (kg)¦Volume ingredience (kg)¦Mengd Middel (kg)¦¦"
+                            : "¦Mengd Middel (gram eller ml)¦Volume ingredience (gr or ml)¦Mengd Middel (gram "
+                              "eller ml)¦¦");
+  GMiddel->SetLanCaptions(products);
+  for (TMyGroup* g : {GMengd, GMiddel}) g->SetLan(CurrentLan);
 }
 
 void TSproytEdit::UpdateReasonList() {
@@ -1097,7 +1047,7 @@ void TSproytEdit::EMiddelClick(int Row, const std::string& SearchText) {
 void TSproytEdit::EmptyRow(int Row) {
   TSproytMiddel& m = Rec().Middel[Row];
   std::memset(static_cast<void*>(&m), 0, sizeof m);
-  ShowRow(Row);
+  ShowRow(Row, Rec().Middel[Row]);
   EPrisChange();
 }
 
@@ -1308,7 +1258,7 @@ void TSproytEdit::OKBtnClick(QObject* Sender) {
     EHenteFrist->setFocus();
     return;
   }
-  TdBEdit::OKBtnClick(Sender);
+  TBuiltEdit::OKBtnClick(Sender);
 }
 
 void TSproytEdit::EditDone(int Cancelled) {

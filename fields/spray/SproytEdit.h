@@ -7,17 +7,18 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "records/fields/SproytRecord.h"
 #include "fields/spray/SproytFormsCommon.h"
-#include "ui/forms/UdBEdit.h"
+#include "ui/forms/RecordEdit.h"
 
-class QGroupBox;
-class QLabel;
 class QWidget;
 class TMyEdit;
+class TMyGroup;
+class TMyLabel;
 class TSproytEdit;
 
 // One field as the field chooser's list gives it (columns 6-9).
@@ -41,7 +42,49 @@ using TSproytFieldChooser =
     std::function<bool(TSproytEdit* Form, bool ShowOnly, const std::string& Linked,
                        std::vector<TSproytPickedField>& Fields)>;
 
-class TSproytEdit : public TdBEdit, public TSproytFormControls {
+// The form's four columns, each a panel of rows bound to the treatment.
+
+// The date and description, the picking delays and the comment.
+class TSproytEditJournal : public TRecordPanel<TSproytRecord> {
+ public:
+  TSproytEditJournal(TRecordBuilder<TSproytRecord>& F, TSproytEdit& Form);
+
+ private:
+  void Head(TSproytEdit& Form);
+};
+
+// The fields treated, the products with their amounts, delays and cost,
+// and the effect of the treatment.
+class TSproytEditProducts : public TRecordPanel<TSproytRecord> {
+ public:
+  TSproytEditProducts(TRecordBuilder<TSproytRecord>& F, TSproytEdit& Form);
+
+ private:
+  void ProductLines(TSproytEdit& Form);
+};
+
+// The water and concentration, the products' doses per unit and the kind
+// of treatment.
+class TSproytEditDoses : public TRecordPanel<TSproytRecord> {
+ public:
+  TSproytEditDoses(TRecordBuilder<TSproytRecord>& F, TSproytEdit& Form);
+
+ private:
+  void DoseLines(TSproytEdit& Form);
+};
+
+// The fluid check, the tank, the driving speed, the cost, protection,
+// weather and equipment.
+class TSproytEditConditions : public TRecordPanel<TSproytRecord> {
+ public:
+  TSproytEditConditions(TRecordBuilder<TSproytRecord>& F, TSproytEdit& Form);
+
+ private:
+  void FluidAndSpeed(TSproytEdit& Form);
+  void Protection(TSproytEdit& Form);
+};
+
+class TSproytEdit : public TBuiltEdit<TSproytRecord>, public TSproytFormControls {
   Q_OBJECT
  public:
   TSproytEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table, std::int16_t TableNo,
@@ -54,20 +97,22 @@ class TSproytEdit : public TdBEdit, public TSproytFormControls {
   static TSproytFieldChooser& FieldChooser();
 
   // ---- controls (besides the shared ones) ----
-  QGroupBox* GDato;
-  QLabel* LMedlem;
+  TMyGroup* GDato;
+  TMyLabel* LMedlem;
   TMyEdit* EKonsFact;
   TMyEdit* ETotLiter;
   TMyEdit* EKonsLiter;
-  QGroupBox* GMiddel;
-  QGroupBox* GMengd;
+  TMyGroup* GMiddel;
+  TMyGroup* GMengd;
   std::array<TMyEdit*, SproytMiddelRader> EPr100l{};
   TMyEdit* ELiterPrTre;
   TMyEdit* ELiterPr100m2;
   TMyEdit* ELiterPrDaa2;
   TMyEdit* ELiterPrTre2;
-  QLabel* LKons;
-  QGroupBox* GEffect;
+  TMyLabel* LKons;
+  TMyGroup* GEffect;
+  TMyGroup* GFelt;
+  TMyGroup* GVann;
 
   // The working amount divisor (1000 grams/millilitres, 1 kg/litres).
   std::int32_t AmountDivisor() const { return divisor_; }
@@ -75,7 +120,6 @@ class TSproytEdit : public TdBEdit, public TSproytFormControls {
   // ---- TdBEdit ----
   void RecordLoaded(void* Record) override;
   void RecordToForm(const void* Record) override;
-  void FormToRecord(void* Record) override;
   void FormShow() override;
   void OKBtnClick(QObject* Sender = nullptr) override;
   void AfterFormCreate() override;
@@ -117,8 +161,20 @@ class TSproytEdit : public TdBEdit, public TSproytFormControls {
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
+  friend class TSproytEditJournal;
+  friend class TSproytEditProducts;
+  friend class TSproytEditDoses;
+  friend class TSproytEditConditions;
+
+  void AfterFill(const TSproytRecord& Record) override;
+  // The bindings of a product line's boxes and of the nozzle states' grid.
+  void BindProductLine(TRecordBuilder<TSproytRecord>& F, int Row);
+  void BindNozzleStates(TRecordBuilder<TSproytRecord>& F);
+  void AfterRead(TSproytRecord& Record) override;
+
   TSproytRecord& Rec();
-  void BuildControls();
+  void FinishControls();
+  void KeepEntryOrder();
   void ConnectHandlers();
   std::int32_t TypeIndex() const;
   void ApplyType(bool FromLoad);
@@ -134,12 +190,19 @@ class TSproytEdit : public TdBEdit, public TSproytFormControls {
   // main group's water.
   void TakeFieldSums(double Area, double OutsideStripe, double Stripe, double Length,
                      std::int32_t Trees);
-  void ShowRow(int Row);
+  // A product line of the treatment in its row's boxes.
+  void ShowRow(int Row, const TSproytMiddel& Line);
+  // The record's tank, else the logged-in member's sprayer's, else 500 l.
+  std::int32_t TankVolume(const TSproytRecord& Record) const;
   void MarkRequired();
   void ChooseProduct(int Row, std::int32_t Fp);
   void EmptyRow(int Row);
   bool DayLimitApplies(std::int32_t Day) const;
 
+  std::unique_ptr<TSproytEditJournal> journal_;
+  std::unique_ptr<TSproytEditProducts> products_;
+  std::unique_ptr<TSproytEditDoses> doses_;
+  std::unique_ptr<TSproytEditConditions> conditions_;
   std::int32_t divisor_ = 1000;
   std::int16_t loadedYear_ = 0;
   int gridHeight_ = 0;

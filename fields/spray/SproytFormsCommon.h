@@ -1,9 +1,8 @@
 #pragma once
 // What the two edit forms of a treatment share: the controls they both
 // carry under the same names, and the pieces of loading and saving that
-// mean the same in both (the check boxes of protection, weather, kind and
-// equipment, the effect of the treatment, the product boxes that open the
-// product choice).
+// mean the same in both (the effect of the treatment, the product boxes
+// that open the product choice, what Cancel gives back).
 
 #include <array>
 #include <cstdint>
@@ -16,7 +15,6 @@
 
 class QComboBox;
 class QEvent;
-class QGridLayout;
 class QObject;
 class QPlainTextEdit;
 class QWidget;
@@ -110,20 +108,6 @@ struct TSproytLoadedTreatment {
   // Keeps Loaded and, for a numbered treatment, reads its field links.
   void Take(const TSproytRecord& Loaded);
 };
-
-// The check boxes into Grid two to a row, left to right from the top.
-void SproytChecksTwoToARow(QGridLayout* Grid, std::initializer_list<TMyCheck*> Checks);
-
-// Date, treated by, main group, description, pest, reason, the two
-// declarations and the handling and picking delays from the record.
-void SproytHeadToForm(const TSproytFormControls& Form, const TSproytRecord& Record);
-// The check boxes of protection, weather, kind and equipment from the
-// record (checked when the flag is set).
-void SproytChecksToForm(const TSproytFormControls& Form, const TSproytRecord& Record);
-// Into the record: date, treated by, description, pest, reason, the two
-// declarations, the delays, wind, temperature and the check boxes (the
-// main group and the treatment type each form takes its own way).
-void SproytJournalToRecord(const TSproytFormControls& Form, TSproytRecord& Record);
 
 // The effect of the treatment (0 not rated, 1 good, 2 medium, 3 bad; any
 // other value shows as not rated) into the radio buttons, and back.

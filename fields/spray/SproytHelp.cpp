@@ -3,6 +3,7 @@
 #include "fields/spray/SproytHelp.h"
 
 #include <QFont>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "foundation/lib/MyLan.h"
@@ -43,7 +44,6 @@ TSproytEditInfo::TSproytEditInfo(QWidget* Owner) : TMyLanForm2(Owner) {
   setObjectName("SproytEditInfo");
   SetLanCaptions("Hjelp", "Help", "Hjelp");
   resize(520, 330);
-  Panel1->setGeometry(8, 8, 504, 275);
   auto* l = new QVBoxLayout(Panel1);
   l->setContentsMargins(8, 8, 8, 8);
   l->setSpacing(4);
@@ -76,10 +76,18 @@ TSproytEditInfo::TSproytEditInfo(QWidget* Owner) : TMyLanForm2(Owner) {
   BtnOK->hide();
   BtnCancel->SetCaptions("Lukk", "Close", "Lukk");
   BtnCancel->SetLan(CurrentLan);
-  BtnCancel->setGeometry(8, 295, 75, 25);
-  SetAnchors(Panel1, akAll);
-  SetAnchors(BtnCancel, akLeft | akBottom);
-  AnchorAtCurrentSize(this);
+  // The text above, the button below it; the text takes what the window
+  // grows by.
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(8, 8, 8, 10);
+  column->addWidget(Panel1, 1);
+  auto* buttons = new QHBoxLayout;
+  SetAnchors(Panel1, akLeft | akTop);
+  SetAnchors(BtnCancel, akLeft | akTop);
+  BtnCancel->setFixedSize(75, 25);
+  buttons->addWidget(BtnCancel);
+  buttons->addStretch(1);
+  column->addLayout(buttons);
   connect(BtnCancel, &QPushButton::clicked, this, [this] {
     if (!ShownModally()) close();
   });

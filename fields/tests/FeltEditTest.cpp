@@ -101,8 +101,7 @@ class FeltEdit : public testsupport::AdminSession {
 
   // The user picks a fruit kind.
   static void PickKind(TFeltEdit* f, const std::string& Code) {
-    f->FKHovedGruppe->SetItem(Code);
-    emit f->FKHovedGruppe->activated(f->FKHovedGruppe->currentIndex());
+    testsupport::ChooseCode(f->FKHovedGruppe, Code);
     Settle();
   }
 
@@ -190,6 +189,39 @@ TEST_F(FeltEdit, ANewUserEntersAFieldOfEachCultureKind) {
       EXPECT_EQ(s.AntallTre, 0);
     }
   }
+}
+
+TEST_F(FeltEdit, TheUseOfThisYearsCropIsShownAndStoredAsClicked) {
+  TFeltEdit* f = NewField(Day(1, 5, 2024));
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(f->RKonsum->isChecked()) << "a new field is for consumption";
+  PickKind(f, "JORDBAER");
+  Type(f->EAreal, "2");
+  f->FKUnderGruppe->SetItem("SORT1");
+  QTest::mouseClick(f->RIndustri, Qt::LeftButton);
+  savedFp_ = 0;
+  f->OKBtn->click();
+  Settle();
+  ASSERT_GT(savedFp_, 0) << LastMessage();
+  const std::int32_t fp = savedFp_;
+  EXPECT_EQ(Stored<TFeltRecord>(fields_, fp).AvlingBruk, FeltBruk::Industri);
+
+  // Opened again it shows the use; another click changes it.
+  TFeltRecord r{};
+  ASSERT_TRUE(fields_.ReadAndLock(fp, &r));
+  auto* again = dynamic_cast<TFeltEdit*>(fields_.OpenEditForm(nullptr, nullptr, 0, 0, &r, ""));
+  ASSERT_NE(again, nullptr);
+  again->OnEditSaved = [this](QObject*, TdBEdit* e) { savedFp_ = HeaderRecNo(e->EditRecord()); };
+  again->ShowForm();
+  Settle();
+  EXPECT_TRUE(again->RIndustri->isChecked());
+  EXPECT_FALSE(again->RKonsum->isChecked());
+  QTest::mouseClick(again->RNotHarvested, Qt::LeftButton);
+  savedFp_ = 0;
+  again->OKBtn->click();
+  Settle();
+  ASSERT_EQ(savedFp_, fp) << LastMessage();
+  EXPECT_EQ(Stored<TFeltRecord>(fields_, fp).AvlingBruk, FeltBruk::IkkeHausta);
 }
 
 TEST_F(FeltEdit, TheSaveChecksHoldAtTheirYearBounds) {

@@ -177,7 +177,7 @@ TEST_F(FeltOversikt, TheFilterTextHoldsTheTicksInTheirOrderAndTheChoosers) {
   f->CNotHarvested->setChecked(false);
   f->CShowAllLastYear->setChecked(false);
   f->CIgnoreMedlemError->setChecked(false);
-  f->Reload();
+  QTest::mouseClick(f->BtnUpdate, Qt::LeftButton);
   EXPECT_EQ(f->View->ViewCtl.AStr, "KI|EPLE|AROMA||SS1|");
   // The crop-use ticks exclude each other.
   f->CNotHarvested->click();
@@ -221,8 +221,7 @@ TEST_F(FeltOversikt, TheSumsFollowTheList) {
   fk->Code.set("BRINGEBAER");
   fk->Str879.set("busker");
   ASSERT_TRUE(codes_.WriteRecord(fk.get()));
-  f->FKHovedGruppe->SetItem("BRINGEBAER");
-  emit f->FKHovedGruppe->activated(f->FKHovedGruppe->currentIndex());
+  testsupport::ChooseCode(f->FKHovedGruppe, "BRINGEBAER");
   EXPECT_EQ(f->PlantWord(), "busker");
   Show(*f->View, {a, b});
   EXPECT_EQ(f->LSum->text().toStdString(), "300 busker / 4,0 mål");

@@ -9,6 +9,7 @@
 
 #include "fields/FieldScreens.h"
 #include "fields/MyGrenvakta.h"
+#include "fields/spray/SproytOversikt.h"
 #include "records/fields/GrenvaktaRecord.h"
 #include "foundation/entity/dBView.h"
 #include "testsupport/AdminSession.h"
@@ -29,7 +30,10 @@ class GrenvaktaScreen : public testsupport::AdminSession {
     InstallEditForms();
     RegisterFields();
   }
-  void BeforeClose() override { dBGrenvakta = nullptr; }
+  void BeforeClose() override {
+    dBGrenvakta = nullptr;
+    TSproytOversikt::RecalcStep().Reset();
+  }
 
   // The analysis screen as the member form opens it for member Fp.
   TdBEdit* Open(std::int32_t Fp) {

@@ -181,7 +181,10 @@ TEST_F(JordProveForms, AMemberLoginHasNoMemberChooserAndShowsItself) {
   Settle();
   EXPECT_FALSE(f->BtnSelMedlem->isVisible());
   EXPECT_EQ(f->LProdusent->text().toStdString(), "1001 Ola Aasen");
-  EXPECT_EQ(f->LProdusent->x(), f->BtnSelMedlem->x());
+  // The grower stands first in the filter row, where the choice would be.
+  const QWidget* bar = f->LProdusent->parentWidget();
+  ASSERT_NE(bar->layout(), nullptr);
+  EXPECT_EQ(f->LProdusent->x(), bar->layout()->contentsMargins().left());
   EXPECT_EQ(f->Grower().MedlemFp, ola);
   EXPECT_EQ(f->View->ViewCtl.L1, ola);
   EXPECT_FALSE(f->TBtnAdd->isEnabled());

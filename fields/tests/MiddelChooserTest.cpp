@@ -36,6 +36,7 @@
 #include "foundation/lib/MyTime.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/ModalDialogs.h"
+#include "testsupport/ViewLines.h"
 #include "testsupport/Widgets.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
@@ -215,8 +216,7 @@ TEST_F(MiddelChooser, TypingInAProductBoxChoosesRemovesAndKeepsTheRowInBothForms
     // A character typed in the empty second row opens the chooser with it.
     TSeen seen;
     OnChooser(seen, f, [score](TMiddelSearch* s) {
-      EXPECT_GE(s->View->SelectFp(score), 0);
-      s->UpdateSelectButton();
+      testsupport::ClickLine(*s->View, score);
       EXPECT_TRUE(s->BtnSelect->isEnabled());
       s->BtnSelect->click();
     });

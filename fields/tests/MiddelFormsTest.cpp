@@ -198,8 +198,7 @@ TEST_F(MiddelForms, TheOverviewListsByTypeAndTreatmentAndMergesIntoTheCurrentLin
   o->ComboType->setCurrentIndex(2);
   Settle();
   EXPECT_EQ(Fps(o->View), (std::vector<std::int32_t>{b, c, d}));
-  o->FKMiddelType->SetItem("Insekt");
-  o->RefreshList();
+  testsupport::ChooseCode(o->FKMiddelType, "Insekt");
   Settle();
   EXPECT_EQ(Fps(o->View), (std::vector<std::int32_t>{b, c}));
   o->close();

@@ -122,8 +122,7 @@ TEST_F(MiddelSearchTest, ListsByTreatmentAndTypeAndPullsTheSearchedShortNameUp) 
   s.ESearch->SetStr("Delta");
   EXPECT_NE(s.View->LineFp(0), d) << "the name column is not searched";
 
-  s.FKMiddelType->SetItem("Sopp");
-  s.RefreshList();
+  testsupport::ChooseCode(s.FKMiddelType, "Sopp");
   EXPECT_EQ(Fps(s.View), (std::vector<std::int32_t>{c, d}));
 }
 
@@ -138,8 +137,8 @@ TEST_F(MiddelSearchTest, ChoosingRemovingAndClosingAnswerTheCaller) {
     EXPECT_EQ(s->ESearch->cursorPosition(), 1) << "typing goes on after the character";
     EXPECT_EQ(s->focusWidget(), s->ESearch);
     EXPECT_EQ(s->View->LineFp(0), b);
-    s->View->UnselectAll();
-    s->UpdateSelectButton();
+    // A Ctrl-click takes the mark off the line.
+    testsupport::ClickLine(*s->View, b, Qt::ControlModifier);
     EXPECT_FALSE(s->BtnSelect->isEnabled());
     testsupport::ClickLine(*s->View, b);
     EXPECT_TRUE(s->BtnSelect->isEnabled());

@@ -26,6 +26,7 @@
 #include "records/fields/MiddelRecord.h"
 #include "records/fields/SproytRecord.h"
 #include "fields/spray/SproytEdit2.h"
+#include "fields/spray/SproytOversikt.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyString.h"
@@ -68,6 +69,7 @@ class SproytEdit2Form : public testsupport::AdminSession {
   }
   void BeforeClose() override {
     TdBSproyt::SetExtendedJournal(false);
+    TSproytOversikt::RecalcStep().Reset();
     FeltSpecialUser().Reset();
     CurrentUser.Level = level_;
     SetClock({});
@@ -419,8 +421,7 @@ TEST_F(SproytEdit2Form, FertigationLinksTheFieldsAndTakesMinutesPerField) {
   ASSERT_NE(f, nullptr);
   // The user picks fertigation: the grower's fields of the main group are
   // linked with their sums.
-  f->ComboType->setCurrentIndex(SproytType::Gjodselvanning);
-  emit f->ComboType->activated(SproytType::Gjodselvanning);
+  testsupport::ChooseIndex(f->ComboType, SproytType::Gjodselvanning);
   Settle();
   std::string links;
   ASSERT_TRUE(link_.GetFieldLinks(fp, links));

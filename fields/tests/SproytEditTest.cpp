@@ -387,8 +387,8 @@ TEST_F(SproytEdit, ASprayingWithProductsIsNotSavedWithoutPickingDelay) {
     ASSERT_EQ(f->EMiddel[0]->GetStr(), "Candit");
     if (c.Type == SproytType::Plantevern) f->ESkadegjerar->SetStr("Skurv");
     f->ComboGrunn->setEditText("Egen");
-    f->EFrist[0]->clear();
-    emit f->EFrist[0]->Exited();
+    testsupport::TypeOver(f->EFrist[0], "");
+    testsupport::LeaveField(f->EFrist[0]);
     EXPECT_EQ(f->EHenteFrist->GetInt(), 0);
     MessageAnswerer answers;
     f->OKBtn->click();
@@ -501,8 +501,7 @@ TEST_F(SproytEdit, TheTypeSetsUnitsWaterAndTheTreatedArea) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Type);
-    f->ComboType->setCurrentIndex(c.Type);
-    emit f->ComboType->activated(c.Type);
+    testsupport::ChooseIndex(f->ComboType, c.Type);
     EXPECT_EQ(f->AmountDivisor(), c.Divisor);
     EXPECT_EQ(f->CBlandesMedVann->isChecked(), c.Water);
     EXPECT_EQ(f->View1->isVisibleTo(f), c.Water);

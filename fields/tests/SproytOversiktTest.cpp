@@ -60,6 +60,9 @@ class SproytOversiktTest : public testsupport::AdminSession {
   void AfterBind() override {
     InstallEditForms();
     RegisterSproytViewScreens();
+    // The extended form's recalculation step is not there until a test
+    // installs it, whatever tests ran before.
+    TSproytOversikt::RecalcStep().Reset();
     const double today = EncodeDateValue(2025, 6, 15) + 0.5;
     SetClock([today] { return today; });
     // Until the journal's lists are there, the grid reports the date
@@ -70,6 +73,7 @@ class SproytOversiktTest : public testsupport::AdminSession {
     answers_.reset();
     SetClock({});
     TdBSproyt::SetExtendedJournal(false);
+    TSproytOversikt::RecalcStep().Reset();
   }
 
   std::int32_t Member(std::int32_t Nr, const std::string& First, const std::string& Last,
@@ -167,8 +171,7 @@ TEST_F(SproytOversiktTest, AStaffUserStartsWithoutGrowerAndAsksForTheYearAndGrou
   o->CTreatment->setCurrentIndex(3);
   Settle();
   EXPECT_EQ(ctl.AStr, "3");
-  o->FKFruktGruppe->SetItem("EPLE");
-  o->RefreshList();
+  testsupport::ChooseCode(o->FKFruktGruppe, "EPLE");
   EXPECT_EQ(ctl.AStr, "3EPLE");
   o->CYear->setCurrentIndex(o->CYear->findText("2024"));
   Settle();
@@ -313,9 +316,8 @@ TEST_F(SproytOversiktTest, TheLastSprayingViewTakesAndClearsTheGrower) {
   Settle();
   EXPECT_EQ(ctl.L2, 2) << "the treatment group";
   EXPECT_EQ(ctl.L3, 0);
-  v->FKHovedGruppe->SetItem("EPLE");
-  v->FKUnderGruppe->SetItem("AROMA");
-  v->RefreshList();
+  testsupport::ChooseCode(v->FKHovedGruppe, "EPLE");
+  testsupport::ChooseCode(v->FKUnderGruppe, "AROMA");
   EXPECT_EQ(ctl.AStr, "EPLE|AROMA");
 
   // Cancelled: as it was; "Alle": no grower.
@@ -360,8 +362,8 @@ TEST_F(SproytOversiktTest, TheUsageViewSumsEveryLineAndKeepsAMemberToHimself) {
   list->AddLine("Total\r0,25\r25", 0);
   list->HeadLines = 1;
   list->FootLines = 1;
+  // The grid reports its new list; the form sums it.
   u->View->TakeList(std::move(list));
-  u->ListChanged();
   const std::string sum = u->LSum->text().toStdString();
   EXPECT_EQ(sum, SproytForbrukSumText(12.75, 175));
   EXPECT_NE(sum.find(" kg middel til kr 175"), std::string::npos) << sum;
@@ -372,8 +374,7 @@ TEST_F(SproytOversiktTest, TheUsageViewSumsEveryLineAndKeepsAMemberToHimself) {
   EXPECT_EQ(ctl.L1, ola);
   EXPECT_EQ(u->EMedlem->GetStr(), "501 Ola Nordmann");
   EXPECT_EQ(Title(u), "Sprøyting/Gjødsling for 501 Ola Nordmann");
-  u->FKMiddelType->SetItem("Soppmiddel");
-  u->RefreshList();
+  testsupport::ChooseCode(u->FKMiddelType, "Soppmiddel");
   EXPECT_EQ(ctl.AStr, "|Soppmiddel");
   u->close();
 
