@@ -488,9 +488,8 @@ TEST_F(OrderForms, APhoneOrderStoresTheAmountItShowsAndAReturnIsDeliveredAtOnce)
   auto* f = Open<TTelefonSalgTilMedlemEdit>(r);
   ASSERT_NE(f, nullptr);
   ASSERT_TRUE(f->TakeItem(item));
-  f->EAntall->SetStr("-2");
-  f->ERabatt->SetStr("10");
-  emit f->EAntall->textEdited(f->EAntall->text());  // as typing does
+  testsupport::TypeOver(f->EAntall, "-2");
+  testsupport::TypeOver(f->ERabatt, "10");
   EXPECT_DOUBLE_EQ(f->ESum->GetFloat(), -72.0);
   f->FKLeveringsmetode->SetItem("BIL");
   std::int32_t saved = 0;
