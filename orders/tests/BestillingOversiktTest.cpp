@@ -176,7 +176,7 @@ TEST_F(OrderOverview, SettPrisStartsFromTheStoredPriceAndSetsTheSelectedOrders) 
   testsupport::WhenModal<TBestillingSettPrisOgRabatt>([&](TBestillingSettPrisOgRabatt* d) {
     shown = d->PricePerUnit();
     d->SetPricePerUnit(31.25);
-    d->accept();
+    d->BtnOK->click();
   });
   form->BtnSettPris->click();
   EXPECT_DOUBLE_EQ(shown, 20);
