@@ -29,14 +29,6 @@ TMyEdit* FigureEdit(TFormBuilder& F, const char* Name) {
   return NamedEdit(F.Target(), Name, F.CharWidth(kFigureChars));
 }
 
-// A line of text the caller fills in before showing the dialog.
-TMyLabel* TextLine(TFormBuilder& F, const char* Name) {
-  TMyLabel* l = NamedLabel(F.Target(), Name, "", "", "");
-  l->setMinimumWidth(kTextWidth);
-  F.WideRow(l);
-  return l;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -47,10 +39,14 @@ TBestillingKanseller::TBestillingKanseller(QWidget* Owner) : TMyLanForm2(Owner) 
   SetLanCaptions("Kanseller bestilling", "Cancel order", "Kanseller bestilling");
   Panel1->hide();
   TFormBuilder f(this);
-  LKunde = TextLine(f, "LKunde");
-  LVare = TextLine(f, "LVare");
-  LAntBest = TextLine(f, "LAntBest");
-  LAntPakka = TextLine(f, "LAntPakka");
+  // The lines the caller fills in: who ordered what, how much.
+  const std::pair<TMyLabel**, const char*> lines[] = {
+      {&LKunde, "LKunde"}, {&LVare, "LVare"}, {&LAntBest, "LAntBest"}, {&LAntPakka, "LAntPakka"}};
+  for (const auto& [line, name] : lines) {
+    *line = NamedLabel(f.Target(), name, "", "", "");
+    (*line)->setMinimumWidth(kTextWidth);
+    f.WideRow(*line);
+  }
   EAnt = FigureEdit(f, "EAnt");
   LUnit = NamedLabel(f.Target(), "LUnit", "", "", "");
   LReturner = Named(f.Row("¦Returner til lager¦Return to store¦Returner til lager¦¦", {EAnt, LUnit}),
@@ -69,7 +65,9 @@ TBestillingSettPrisOgRabatt::TBestillingSettPrisOgRabatt(QWidget* Owner)
   setObjectName("BestillingSettPrisOgRabatt");
   SetLanCaptions("Sett pris og rabatt", "Set price and discount", "Sett pris og rabatt");
   TFormBuilder f(this);
-  LInfo = TextLine(f, "LInfo");
+  LInfo = NamedLabel(f.Target(), "LInfo", "", "", "");
+  LInfo->setMinimumWidth(kTextWidth);
+  f.WideRow(LInfo);
   EPrisPrEnhet = FigureEdit(f, "EPrisPrEnhet");
   LEnhet = NamedLabel(f.Target(), "LEnhet", "", "", "");
   LPris1 = Named(f.Row("¦Pris¦Price¦Pris¦¦", {EPrisPrEnhet, LEnhet}), "LPris1");
@@ -155,7 +153,9 @@ TAvreknEndreOverforStatus::TAvreknEndreOverforStatus(QWidget* Owner) : TMyLanFor
   SetLanCaptions("Endre status", "Change state", "Endre status");
   Panel1->hide();
   TFormBuilder f(this);
-  LInfo = TextLine(f, "LInfo");
+  LInfo = NamedLabel(f.Target(), "LInfo", "", "", "");
+  LInfo->setMinimumWidth(kTextWidth);
+  f.WideRow(LInfo);
   ROverfort = NamedRadio(f.Target(), "ROverfort", "Overført", "Transferred", "Overført");
   ROverfort->setChecked(true);
   f.WideRow(ROverfort);

@@ -13,6 +13,7 @@
 #include "ui/forms/Felles1.h"
 #include "ui/forms/FormBuilder.h"
 #include "ui/forms/LookupCombos.h"
+#include "ui/forms/RecordEdit.h"
 
 namespace {
 
@@ -31,13 +32,6 @@ TFKLookup* CodeLookup(TFormBuilder& F, const char* Name, const char* Category, i
   return lookup;
 }
 
-TMyLabel* NamedRow(TFormBuilder& F, const char* Name, const std::string& Caption,
-                   std::initializer_list<QWidget*> Fields) {
-  TMyLabel* caption = F.Row(Caption, Fields);
-  caption->setObjectName(Name);
-  return caption;
-}
-
 }  // namespace
 
 TVareBestill::TVareBestill(QWidget* Owner) : TMyLanForm2(Owner) {
@@ -50,27 +44,27 @@ TVareBestill::TVareBestill(QWidget* Owner) : TMyLanForm2(Owner) {
   BtnFindMedlem = new TMyButton("Finn", "Find", "Finn", f.Target());
   BtnFindMedlem->setObjectName("BtnFindMedlem");
   BtnFindMedlem->SetLan(CurrentLan);
-  LMedlem = NamedRow(f, "LMedlem", "¦Medlem¦Member¦Medlem¦¦", {EMedlem, BtnFindMedlem});
+  LMedlem = Named(f.Row("¦Medlem¦Member¦Medlem¦¦", {EMedlem, BtnFindMedlem}), "LMedlem");
   EAntall = NamedWideEdit(f, "EAntall", 80);
-  LAntall = NamedRow(f, "LAntall", "¦Antall¦Quantity¦Antall¦¦", {EAntall});
+  LAntall = Named(f.Row("¦Antall¦Quantity¦Antall¦¦", {EAntall}), "LAntall");
 
   GVare = f.Group("¦Vare informasjon¦Item information¦Vare informasjon¦¦");
   GVare->setObjectName("GVare");
   EName = NamedWideEdit(f, "EName", 290);
   EName->setReadOnly(true);
-  LName = NamedRow(f, "LName", "¦Vare¦Item¦Vare¦¦", {EName});
+  LName = Named(f.Row("¦Vare¦Item¦Vare¦¦", {EName}), "LName");
   EPris = NamedWideEdit(f, "EPris", 100);
-  LPris = NamedRow(f, "LPris", "¦Pris¦Price¦Pris¦¦", {EPris});
+  LPris = Named(f.Row("¦Pris¦Price¦Pris¦¦", {EPris}), "LPris");
   FKEnhet = CodeLookup(f, "FKEnhet", "FE", 150);
-  LEnhet = NamedRow(f, "LEnhet", "¦Enhet¦Unit¦Enhet¦¦", {FKEnhet});
+  LEnhet = Named(f.Row("¦Enhet¦Unit¦Enhet¦¦", {FKEnhet}), "LEnhet");
   f.EndGroup();
 
   FKLeveringsmetode = CodeLookup(f, "FKLeveringsmetode", "LT", 220);
-  LLevering = NamedRow(f, "LLevering", "¦Levering¦Delivery¦Levering¦¦", {FKLeveringsmetode});
+  LLevering = Named(f.Row("¦Levering¦Delivery¦Levering¦¦", {FKLeveringsmetode}), "LLevering");
   MAnmerk = new TMyMemo(f.Target());
   MAnmerk->setObjectName("MAnmerk");
   MAnmerk->setFixedSize(300, 70);
-  LAnmerk = NamedRow(f, "LAnmerk", "¦Anmerk¦Note¦Anmerk¦¦", {MAnmerk});
+  LAnmerk = Named(f.Row("¦Anmerk¦Note¦Anmerk¦¦", {MAnmerk}), "LAnmerk");
 
   f.AddButtons({BtnCancel, BtnOK});
   f.Finish();

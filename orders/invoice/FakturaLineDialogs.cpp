@@ -20,6 +20,7 @@
 #include "records/products/VareRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/FormBuilder.h"
+#include "ui/forms/RecordEdit.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/NamedControls.h"
 #include "ui/forms/ScreenRegistry.h"
@@ -50,36 +51,12 @@ TMyBitBtn* FlButton(TFormBuilder& F, const char* Name, const char* Bokmal, const
   return b;
 }
 
-// A row of the dialog: its caption (named Name) and its fields.
-TMyLabel* FlRow(TFormBuilder& F, const char* Name, const std::string& Caption,
-                std::initializer_list<QWidget*> Fields) {
-  TMyLabel* caption = F.Row(Caption, Fields);
-  caption->setObjectName(Name);
-  return caption;
-}
-
 // A figure of the line in a row of its own.
 TMyEdit* FlFigureRow(TFormBuilder& F, const char* LabelName, const std::string& Caption,
                      const char* Name) {
   TMyEdit* e = FlEdit(F, Name, kFlFigureWidth, eReal);
-  FlRow(F, LabelName, Caption, {e});
+  Named(F.Row(Caption, {e}), LabelName);
   return e;
-}
-
-// A line of text across the dialog, wrapped.
-TMyLabel* FlTextLine(TFormBuilder& F, const char* Name) {
-  TMyLabel* l = NamedLabel(F.Target(), Name, "", "", "");
-  l->setWordWrap(true);
-  l->setMinimumWidth(kFlNoteWidth);
-  F.WideRow(l);
-  return l;
-}
-
-// The note at the top of the dialogs of a line the invoice owns.
-TMyLabel* FlOwnedLineNote(TFormBuilder& F) {
-  TMyLabel* note = FlTextLine(F, "LNote");
-  note->setText(QString::fromUtf8(kFakturaOwnedLineNote));
-  return note;
 }
 
 // The item text with its "Finn" button.
@@ -87,7 +64,7 @@ void FlItemRow(TFormBuilder& F, const char* LabelName, const char* Name, const c
                TMyEdit*& EItem, TMyBitBtn*& BtnFind) {
   EItem = FlEdit(F, Name, kFlTextWidth);
   BtnFind = FlButton(F, ButtonName, "Finn", "Find", "Finn");
-  FlRow(F, LabelName, "¦Vare¦Item¦Vare¦¦", {EItem, BtnFind});
+  Named(F.Row("¦Vare¦Item¦Vare¦¦", {EItem, BtnFind}), LabelName);
 }
 
 // The quantity with its unit, the price and the discount of a line the
@@ -97,7 +74,7 @@ void FlQuantityPriceDiscountRows(TFormBuilder& F, TMyEdit*& EAnt, TMyEdit*& EEnh
   EAnt = FlEdit(F, "EAnt", kFlFigureWidth, eReal);
   EEnhet = FlEdit(F, "EEnhet", 100);
   EEnhet->setMaxLength(20);
-  FlRow(F, "LAnt", "¦Antall¦Quantity¦Tal¦¦", {EAnt, EEnhet});
+  Named(F.Row("¦Antall¦Quantity¦Tal¦¦", {EAnt, EEnhet}), "LAnt");
   EPris = FlFigureRow(F, "LPris", "¦Pris¦Price¦Pris¦¦", "EPris");
   ERabatt = FlFigureRow(F, "LRabatt", "¦Rabatt %¦Discount %¦Rabatt %¦¦", "ERabatt");
 }
@@ -106,10 +83,10 @@ void FlQuantityPriceDiscountRows(TFormBuilder& F, TMyEdit*& EAnt, TMyEdit*& EEnh
 void FlOrderRefAndNoteRows(TFormBuilder& F, TMyEdit*& EOrdreNr, TMyEdit*& ELevAnmerk) {
   EOrdreNr = FlEdit(F, "EOrdreNr", kFlTextWidth);
   EOrdreNr->setMaxLength(60);
-  FlRow(F, "LOrdreNr", "¦OrdreNr¦Order ref¦OrdreNr¦¦", {EOrdreNr});
+  Named(F.Row("¦OrdreNr¦Order ref¦OrdreNr¦¦", {EOrdreNr}), "LOrdreNr");
   ELevAnmerk = FlEdit(F, "ELevAnmerk", kFlTextWidth);
   ELevAnmerk->setMaxLength(40);
-  FlRow(F, "LLevAnmerk", "¦Anmerk¦Note¦Merknad¦¦", {ELevAnmerk});
+  Named(F.Row("¦Anmerk¦Note¦Merknad¦¦", {ELevAnmerk}), "LLevAnmerk");
 }
 
 std::string FlNumberText(double Value) { return FloatShortText(4, Value); }
@@ -231,7 +208,7 @@ TFakturaEditBestilling::TFakturaEditBestilling(QWidget* Owner, const TBestilling
   CFakturerType->addItem(QString::fromStdString(LanText("¦HOVED-ENHET¦MAIN-UNIT¦¦")));
   CFakturerType->addItem(QString::fromStdString(LanText("¦UNDER-ENHET¦SUB-UNIT¦¦")));
   CFakturerType->addItem("KG");
-  FlRow(f, "LPris", "¦Pris¦Price¦Pris¦¦", {EPris, LEnhet, CFakturerType});
+  Named(f.Row("¦Pris¦Price¦Pris¦¦", {EPris, LEnhet, CFakturerType}), "LPris");
   CPrisOverride = NamedCheck(f.Target(), "CPrisOverride", "Overstyr pris", "Price override",
                              "Overstyr pris");
   f.Row("", CPrisOverride);
@@ -243,7 +220,7 @@ TFakturaEditBestilling::TFakturaEditBestilling(QWidget* Owner, const TBestilling
                             "Overstyr tal");
   CAntOverride->setToolTip(QString::fromUtf8(
       "Kan ikke overstyre antall for EDI bestilligner, eller for bestillinger på fraktbrev"));
-  FlRow(f, "LAnt", "¦Antall¦Quantity¦Tal¦¦", {EAnt, LUnit, CAntOverride});
+  Named(f.Row("¦Antall¦Quantity¦Tal¦¦", {EAnt, LUnit, CAntOverride}), "LAnt");
   ERabatt = FlFigureRow(f, "LRabatt", "¦Rabatt %¦Discount %¦Rabatt %¦¦", "ERabatt");
   ESum1 = FlFigureRow(f, "LSum1", "¦Sum¦Amount¦Sum¦¦", "ESum1");
   ESum1->SetTag(TagSums);
@@ -251,11 +228,13 @@ TFakturaEditBestilling::TFakturaEditBestilling(QWidget* Owner, const TBestilling
   EMVAProsent->SetTag(TagPrice);
   EMVA = FlEdit(f, "EMVA", kFlFigureWidth, eReal);
   EMVA->SetTag(TagSums);
-  FlRow(f, "LMva", "¦Mva %¦VAT %¦Mva %¦¦", {EMVAProsent, EMVA});
+  Named(f.Row("¦Mva %¦VAT %¦Mva %¦¦", {EMVAProsent, EMVA}), "LMva");
   ESum2 = FlFigureRow(f, "LSum2", "¦Totalt¦Total¦Totalt¦¦", "ESum2");
   ESum2->SetTag(TagSums);
   FlOrderRefAndNoteRows(f, EOrdreNr, ELevAnmerk);
-  LExportType = FlTextLine(f, "LExportType");
+  LExportType = NamedLabel(f.Target(), "LExportType", "", "", "");
+  LExportType->setMinimumWidth(kFlNoteWidth);
+  f.WideRow(LExportType);
   f.AddButtons({BtnCancel, BtnOK});
   f.Finish();
   BtnOK->SetModalResult(0);
@@ -437,7 +416,12 @@ TFakturerEditOwnedBestilling::TFakturerEditOwnedBestilling(QWidget* Owner) : TMy
                  "Endre varelinje eigd av faktura");
   Panel1->hide();
   TFormBuilder f(this);
-  LNote = FlOwnedLineNote(f);
+  // The note at the top of the dialogs of a line the invoice owns.
+  LNote = NamedLabel(f.Target(), "LNote", kFakturaOwnedLineNote, kFakturaOwnedLineNote,
+                     kFakturaOwnedLineNote);
+  LNote->setWordWrap(true);
+  LNote->setMinimumWidth(kFlNoteWidth);
+  f.WideRow(LNote);
   FlItemRow(f, "LTittel", "ETittel", "BtnFindVare", ETittel, BtnFindVare);
   ETittel->setMaxLength(60);
   FlQuantityPriceDiscountRows(f, EAnt, EEnhet, EPris, ERabatt);
@@ -496,9 +480,14 @@ TFakturerNyOwnedBestilling::TFakturerNyOwnedBestilling(QWidget* Owner)
                  "Ny varelinje på faktura");
   Panel1->hide();
   TFormBuilder f(this);
-  LNote = FlOwnedLineNote(f);
+  // The note at the top of the dialogs of a line the invoice owns.
+  LNote = NamedLabel(f.Target(), "LNote", kFakturaOwnedLineNote, kFakturaOwnedLineNote,
+                     kFakturaOwnedLineNote);
+  LNote->setWordWrap(true);
+  LNote->setMinimumWidth(kFlNoteWidth);
+  f.WideRow(LNote);
   DDate = NamedDate(f.Target(), "DDate", kFlFigureWidth);
-  FlRow(f, "LDate", "¦Dato¦Date¦Dato¦¦", {DDate});
+  Named(f.Row("¦Dato¦Date¦Dato¦¦", {DDate}), "LDate");
   FlItemRow(f, "LVare", "EVare", "FKEditEmballasje", EVare, FKEditEmballasje);
   EVare->SetEditable(false);
   FlQuantityPriceDiscountRows(f, EAnt, EEnhet, EPris, ERabatt);
