@@ -238,6 +238,14 @@ TMyEdit* TSmallOrderEdit::WorkedOut(const std::string& Caption, const char* Name
   return e;
 }
 
+void TSmallOrderEdit::VatAndTotalRows(const char* VatPercentName) {
+  EMVAProsent = Amount("¦Mva %¦VAT %¦Mva %¦¦", &R::MvaProsent, VatPercentName);
+  // The amount the form shows is the amount the order keeps.
+  ESum = Amount("¦Sum¦Amount¦Sum¦¦", &R::Belop, "ESum");
+  EMVA = WorkedOut("¦Mva¦VAT¦Mva¦¦", "EMVA");
+  ETot = WorkedOut("¦Totalt¦Total¦Totalt¦¦", "ETot");
+}
+
 void TSmallOrderEdit::NoteRow() {
   MAnmerk = MemoRow(Fields, "¦Merknad¦Note¦Merknad¦¦", &R::Anmerkning, "MAnmerk",
                     {.Width = Fields.CharWidth(kItemChars), .Height = 48});
@@ -414,10 +422,7 @@ TDirekteSalgTilMedlemEdit::TDirekteSalgTilMedlemEdit(QWidget* Owner, TLinkView* 
         return true;
       });
   ERabatt = Amount("¦Rabatt %¦Discount %¦Rabatt %¦¦", &R::Rabatt, "ERabatt");
-  EMVAProsent = Amount("¦Mva %¦VAT %¦Mva %¦¦", &R::MvaProsent, "EMVAProsent");
-  ESum = Amount("¦Sum¦Amount¦Sum¦¦", &R::Belop, "ESum");
-  EMVA = WorkedOut("¦Mva¦VAT¦Mva¦¦", "EMVA");
-  ETot = WorkedOut("¦Totalt¦Total¦Totalt¦¦", "ETot");
+  VatAndTotalRows("EMVAProsent");
   NoteRow();
   LocationRow();
   LFakturaMsg = NamedLabel(Fields.Target(), "LFakturaMsg", "Beløpet blir fakturert senere",
@@ -493,10 +498,7 @@ TBestillingEditAnnen::TBestillingEditAnnen(QWidget* Owner, TLinkView* SourceGrid
   EEnhet->setMaxLength(20);
   QuantityRow(EEnhet);
   EPris = Amount("¦Pris¦Price¦Pris¦¦", &R::Pris, "EPris");
-  EMVAProsent = Amount("¦Mva %¦VAT %¦Mva %¦¦", &R::MvaProsent, "EMvaProsent");
-  ESum = Amount("¦Sum¦Amount¦Sum¦¦", &R::Belop, "ESum");
-  EMVA = WorkedOut("¦Mva¦VAT¦Mva¦¦", "EMVA");
-  ETot = WorkedOut("¦Totalt¦Total¦Totalt¦¦", "ETot");
+  VatAndTotalRows("EMvaProsent");
   NoteRow();
   DeliveryMethodRow();
   DeliveryDateRow();

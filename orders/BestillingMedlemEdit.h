@@ -119,6 +119,9 @@ class TSmallOrderEdit : public TBuiltEdit<TBestillingRecord> {
                        const char* Name);
   // A figure the form works out and never stores.
   TMyEdit* WorkedOut(const std::string& Caption, const char* Name);
+  // The VAT per cent (named VatPercentName), the amount the order keeps, and
+  // the VAT and total worked out from them.
+  void VatAndTotalRows(const char* VatPercentName);
   void NoteRow();
   void DeliveryMethodRow();
   void OrderRefRow();

@@ -59,6 +59,16 @@ TMyEdit* FlFigureRow(TFormBuilder& F, const char* LabelName, const std::string& 
   return e;
 }
 
+// The note across the top of the dialogs of a line the invoice owns.
+TMyLabel* FlOwnedLineNoteRow(TFormBuilder& F) {
+  TMyLabel* note = NamedLabel(F.Target(), "LNote", kFakturaOwnedLineNote, kFakturaOwnedLineNote,
+                              kFakturaOwnedLineNote);
+  note->setWordWrap(true);
+  note->setMinimumWidth(kFlNoteWidth);
+  F.WideRow(note);
+  return note;
+}
+
 // The item text with its "Finn" button.
 void FlItemRow(TFormBuilder& F, const char* LabelName, const char* Name, const char* ButtonName,
                TMyEdit*& EItem, TMyBitBtn*& BtnFind) {
@@ -416,12 +426,7 @@ TFakturerEditOwnedBestilling::TFakturerEditOwnedBestilling(QWidget* Owner) : TMy
                  "Endre varelinje eigd av faktura");
   Panel1->hide();
   TFormBuilder f(this);
-  // The note at the top of the dialogs of a line the invoice owns.
-  LNote = NamedLabel(f.Target(), "LNote", kFakturaOwnedLineNote, kFakturaOwnedLineNote,
-                     kFakturaOwnedLineNote);
-  LNote->setWordWrap(true);
-  LNote->setMinimumWidth(kFlNoteWidth);
-  f.WideRow(LNote);
+  LNote = FlOwnedLineNoteRow(f);
   FlItemRow(f, "LTittel", "ETittel", "BtnFindVare", ETittel, BtnFindVare);
   ETittel->setMaxLength(60);
   FlQuantityPriceDiscountRows(f, EAnt, EEnhet, EPris, ERabatt);
@@ -480,12 +485,7 @@ TFakturerNyOwnedBestilling::TFakturerNyOwnedBestilling(QWidget* Owner)
                  "Ny varelinje på faktura");
   Panel1->hide();
   TFormBuilder f(this);
-  // The note at the top of the dialogs of a line the invoice owns.
-  LNote = NamedLabel(f.Target(), "LNote", kFakturaOwnedLineNote, kFakturaOwnedLineNote,
-                     kFakturaOwnedLineNote);
-  LNote->setWordWrap(true);
-  LNote->setMinimumWidth(kFlNoteWidth);
-  f.WideRow(LNote);
+  LNote = FlOwnedLineNoteRow(f);
   DDate = NamedDate(f.Target(), "DDate", kFlFigureWidth);
   Named(f.Row("¦Dato¦Date¦Dato¦¦", {DDate}), "LDate");
   FlItemRow(f, "LVare", "EVare", "FKEditEmballasje", EVare, FKEditEmballasje);
