@@ -526,6 +526,29 @@ TEST_F(OrderForms, APhoneOrderStoresTheAmountItShowsAndAReturnIsDeliveredAtOnce)
   EXPECT_EQ(s.Enhet.get(), "KASSE");
 }
 
+TEST_F(OrderForms, ANewPhoneOrderDirectSaleOrOtherItemStartsInItsFirstField) {
+  struct TCase {
+    std::int32_t Kind;
+    bool OtherItem;
+    const char* First;
+  };
+  // The item text of a phone order and a direct sale comes from the search.
+  for (const TCase& c : {TCase{BestillingPhone, false, "EAntall"},
+                         TCase{BestillingDirect, false, "DDato"},
+                         TCase{BestillingOrdinary, true, "EVare"}}) {
+    SCOPED_TRACE(c.First);
+    TBestillingRecord r{};
+    orders_.InitRecord(&r);
+    r.BestillingType = c.Kind;
+    r.AnnenVare = c.OtherItem ? 1 : 0;
+    auto* f = Open<TSmallOrderEdit>(r);
+    ASSERT_NE(f, nullptr);
+    ASSERT_NE(f->focusWidget(), nullptr);
+    EXPECT_EQ(f->focusWidget()->objectName().toStdString(), c.First);
+    delete f;
+  }
+}
+
 TEST_F(OrderForms, EveryOrderFormFitsTheScreenInThreeLanguages) {
   const std::int32_t item = Item("Aroma", 100);
   for (int lan : {1, 2, 3}) {
