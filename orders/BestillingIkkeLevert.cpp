@@ -5,8 +5,6 @@
 
 #include <QComboBox>
 #include <QEvent>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
 #include <QTimer>
@@ -31,8 +29,11 @@
 #include "orders/PressFilter.h"
 #include "products/MyVare.h"
 #include "ui/forms/Felles1.h"
+#include "ui/forms/FormBuilder.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/NamedControls.h"
+#include "ui/forms/OverviewControls.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/forms/VelgPakkeri.h"
 #include "ui/grid/MyView.h"
@@ -45,40 +46,9 @@ constexpr const char* kEdiRefused =
     "changed¦bestillingar er styrt av EDI og kan ikkje endrast¦¦";
 constexpr int kIntervalMs = 10000;
 
-// The filter row of the overviews: labelled controls from the left.
-struct TRow {
-  explicit TRow(QWidget* Parent, int Y) : Bar(new QWidget(Parent)), Layout(new QHBoxLayout(Bar)) {
-    Bar->setObjectName(QString("FilterRow%1").arg(Y));
-    Layout->setContentsMargins(4, 0, 4, 0);
-    Bar->setGeometry(0, Y, 1020, 28);
-  }
-  TMyLabel* Label(const char* Nb, const char* En, const char* Nn) {
-    auto* l = new TMyLabel(Nb, En, Nn, Bar);
-    l->SetLan(CurrentLan);
-    Layout->addWidget(l);
-    return l;
-  }
-  template <class T>
-  T* Add(T* W, const char* Name) {
-    W->setObjectName(Name);
-    Layout->addWidget(W);
-    return W;
-  }
-  TFKLookup* Code(const char* Name, const char* Category, int Width) {
-    auto* l = new TFKLookup(Bar);
-    l->SetFKCode(Category);
-    l->setMinimumWidth(Width);
-    return Add(l, Name);
-  }
-  QWidget* Bar;
-  QHBoxLayout* Layout;
-};
-
-TMyEdit* CustomerEdit(QWidget* Parent, int Width) {
-  auto* e = new TMyEdit(Parent);
-  e->setObjectName("EMedlem");
-  e->setReadOnly(true);
-  e->setMinimumWidth(Width);
+// The customer field of a filter bar: read-only, chosen by a click.
+TMyEdit* CustomerField(TFilterRow& Row) {
+  TMyEdit* e = Row.ReadOnlyEdit("EMedlem", 200);
   e->SetStr(LanText(kClickForCustomer));
   return e;
 }
@@ -267,15 +237,10 @@ TBestillingsOversiktIkkeLevert::~TBestillingsOversiktIkkeLevert() {
 }
 
 void TBestillingsOversiktIkkeLevert::BuildControls() {
-  TRow top(TopPanel, 34);
-  top.Label("Fra", "From", "Frå");
-  Date1 = top.Add(new TMyDate(top.Bar), "Date1");
-  top.Label("Til", "To", "Til");
-  Date2 = top.Add(new TMyDate(top.Bar), "Date2");
-  CVelgDato = top.Add(new QComboBox(top.Bar), "CVelgDato");
-  for (const char* item : {"¦Bestillt dato¦Order date¦¦", "¦Sendes dato¦Send date¦¦",
-                           "¦Mottas dato¦Received date¦¦"})
-    CVelgDato->addItem(QString::fromStdString(LanText(item)));
+  TFilterRow top(TopPanel, "FilterRow34", 34, 1020);
+  top.Period(Date1, Date2);
+  CVelgDato = top.Choices("CVelgDato", {"¦Bestillt dato¦Order date¦¦", "¦Sendes dato¦Send date¦¦",
+                                        "¦Mottas dato¦Received date¦¦"});
   CVelgDato->setCurrentIndex(1);
   top.Label("Salgs.Org", "Sales org.", "Salgs.Org");
   FKSalgsOrg = top.Code("FKSalgsOrg", "SS", 90);
@@ -283,21 +248,17 @@ void TBestillingsOversiktIkkeLevert::BuildControls() {
   FKHovedGruppe = top.Code("FKHovedGruppe", "V1", 100);
   FKUnderGruppe = top.Code("FKUnderGruppe", "V2|V1", 100);
   FKHovedGruppe->FKSlave = FKUnderGruppe;
-  top.Layout->addStretch(1);
+  top.Finish();
 
-  TRow second(TopPanel, 64);
-  LPakkeri = second.Label("Pakkeri", "Packery", "Pakkeri");
-  LPakkeri->setObjectName("LPakkeri");
-  ComboPakkeri = second.Add(new QComboBox(second.Bar), "ComboPakkeri");
-  ComboPakkeri->setMinimumWidth(140);
-  EMedlem = second.Add(CustomerEdit(second.Bar, 200), "EMedlem");
+  TFilterRow second(TopPanel, "FilterRow64", 64, 1020);
+  LPakkeri = second.Label("Pakkeri", "Packery", "Pakkeri", "LPakkeri");
+  ComboPakkeri = second.Combo("ComboPakkeri", 140);
+  EMedlem = CustomerField(second);
   second.Label("Søk", "Search", "Søk");
-  EText = second.Add(new TMyEdit(second.Bar), "EText");
-  EText->setMinimumWidth(120);
-  BtnUpdate = second.Add(new TMyBitBtn("Oppdater", "Refresh", "Oppdater", second.Bar), "BtnUpdate");
-  BtnUpdate->SetLan(CurrentLan);
+  EText = second.Edit("EText", 120);
+  BtnUpdate = second.Refresh();
   BtnUpdate->setDefault(true);
-  second.Layout->addStretch(1);
+  second.Finish();
   TopPanel->setFixedHeight(96);
 
   BtnVisVare = AddMsgButton("Vis Vare", "Show item", 2001, 90, 0);
@@ -544,18 +505,17 @@ TBestillingIkkeLevertView::TBestillingIkkeLevertView(QWidget* Owner, TdbView* Ta
   for (auto& p : parts) p = Utf8Left(p, 30);
   mainOrder_ = TrimText(parts[3]);
 
-  TRow row(TopPanel, 34);
+  TFilterRow row(TopPanel, "FilterRow34", 34, 1020);
   row.Label("Salgs.Org", "Sales org.", "Salgs.Org");
   FKSalgsOrg = row.Code("FKSalgsOrg", "SS", 90);
   LHovedGruppe = row.Label("Hovedgruppe", "Main group", "Hovudgruppe");
   FKHovedGruppe = row.Code("FKHovedGruppe", "V1", 100);
   FKUnderGruppe = row.Code("FKUnderGruppe", "V2|V1", 100);
   FKHovedGruppe->FKSlave = FKUnderGruppe;
-  LPakkeri = row.Label("Pakkeri", "Packery", "Pakkeri");
-  ComboPakkeri = row.Add(new QComboBox(row.Bar), "ComboPakkeri");
-  ComboPakkeri->setMinimumWidth(140);
-  EMedlem = row.Add(CustomerEdit(row.Bar, 200), "EMedlem");
-  row.Layout->addStretch(1);
+  LPakkeri = row.Label("Pakkeri", "Packery", "Pakkeri", "LPakkeri");
+  ComboPakkeri = row.Combo("ComboPakkeri", 140);
+  EMedlem = CustomerField(row);
+  row.Finish();
   TopPanel->setFixedHeight(66);
   FKSalgsOrg->SetItem(parts[0]);
   FKHovedGruppe->SetItem(parts[1]);
@@ -633,15 +593,14 @@ void TBestillingIkkeLevertView::InitNewRecordForm(void* Record) {
 TDlgBestillingOppdaterFraVare::TDlgBestillingOppdaterFraVare(QWidget* Owner) : TMyLanForm2(Owner) {
   setObjectName("DlgBestillingOppdaterFraVare");
   SetLanCaptions("Oppdater frå vare", "Update from item", "Oppdater frå vare");
-  auto* group = new QGroupBox(QString::fromStdString(LanText("¦Oppdater:¦Update:¦Oppdater:")), Panel1);
+  Panel1->hide();
+  TFormBuilder f(this);
+  TMyGroup* group = f.Group("¦Oppdater:¦Update:¦Oppdater:");
   group->setObjectName("GroupOppdater");
-  auto* layout = new QVBoxLayout(group);
   auto check = [&](const char* Name, const char* Nb, const char* En, bool On) {
-    auto* c = new TMyCheck(Nb, En, Nb, group);
-    c->setObjectName(Name);
-    c->SetLan(CurrentLan);
+    TMyCheck* c = NamedCheck(group, Name, Nb, En, Nb);
     c->setChecked(On);
-    layout->addWidget(c);
+    f.WideRow(c);
     return c;
   };
   CPris = check("CPris", "Pris", "Price", true);
@@ -654,12 +613,6 @@ TDlgBestillingOppdaterFraVare::TDlgBestillingOppdaterFraVare(QWidget* Owner) : T
   CKg->SetHints("Om kg ikke er veid så kan den regnes ut på nytt",
                 "When the kg were not weighed they can be computed again",
                 "Om kg ikkje er vege så kan dei reknast ut på nytt");
-  group->adjustSize();
-  group->move(4, 4);
-  Panel1->resize(std::max(Panel1->width(), group->width() + 8), group->height() + 8);
-  const int y = Panel1->y() + Panel1->height() + 8;
-  BtnCancel->move(BtnCancel->x(), y);
-  BtnOK->move(BtnOK->x(), y);
-  resize(std::max(width(), Panel1->width() + 16), y + BtnOK->height() + 8);
-  AnchorAtCurrentSize(this);
+  f.AddButtons({BtnCancel, BtnOK});
+  f.Finish();
 }

@@ -1,5 +1,4 @@
 #include "orders/BestillingMedlemEdit.h"
-#include "orders/OrderMemo.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -23,7 +22,6 @@
 #include "records/shell/ServerFunctions.h"
 #include "records/shell/SystemConfigRecord.h"
 #include "ui/forms/Felles1.h"
-#include "ui/forms/FormBuilder.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/NamedControls.h"
@@ -103,12 +101,28 @@ bool OldOrderLocked(const TBestillingRecord& Order, std::int32_t Days) {
 // ---------------------------------------------------------------------------
 // TSmallOrderEdit
 
+namespace {
+
+// The widths of the rows: the item text, and a number or a date.
+constexpr int kItemChars = 30;
+constexpr int kNumberChars = 10;
+
+// The look of an order's numbers: as many decimals as the value has, up to
+// four.
+TNumberLook NumberLook() { return {.WidthChars = kNumberChars, .Decimals = 4}; }
+
+void TagOldOrderLock(std::initializer_list<QWidget*> Controls) {
+  for (QWidget* w : Controls)
+    if (w) SetTagOf(w, OldOrderLockTag);
+}
+
+}  // namespace
+
 TSmallOrderEdit::TSmallOrderEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table,
                                  std::int16_t TableNo, const void* Record,
                                  const std::string& Caption)
-    : TdBEdit(Owner, SourceGrid, Table, TableNo, Record, Caption),
-      defaults_(OrderFormDefaults(SourceGrid)),
-      panel_(new QWidget(this)) {}
+    : TBuiltEdit<TBestillingRecord>(Owner, SourceGrid, Table, TableNo, Record, Caption),
+      defaults_(OrderFormDefaults(SourceGrid)) {}
 
 TBestillingRecord& TSmallOrderEdit::Rec() {
   return *static_cast<TBestillingRecord*>(EditRecord());
@@ -146,7 +160,7 @@ bool TSmallOrderEdit::TakeItem(std::int32_t ItemFp) {
   EVareName->SetStr(v.Navn.get());
   SetUnitText(v.Enhet.get());
   EAntall->SetFloat(1);
-  SetMemo(MAnmerk, v.Anmerkning.get());
+  MAnmerk->setPlainText(QString::fromStdString(MemoText(v.Anmerkning.get())));
   if (TakesPriceAndLocation()) {
     if (ELokasjon) ELokasjon->SetStr(v.Lokasjon.get());
     if (EPris) EPris->SetFloat(v.PrisUt);
@@ -169,90 +183,93 @@ void TSmallOrderEdit::ApplyOldOrderLock(std::int32_t Days) {
     if (TagOf(w) == OldOrderLockTag) SetReadOnlyLook(w, true);
 }
 
-void TSmallOrderEdit::Finish() {
-  panel_->adjustSize();
-  const int bottom = panel_->height();
-  resize(std::max(300, panel_->width()), bottom + 45);
-  CloseBtn->move(8, bottom + 8);
-  OKBtn->move(88, bottom + 8);
-  AnchorAtCurrentSize(this);
+void TSmallOrderEdit::AfterFill(const TBestillingRecord&) { Recalc(); }
+
+void TSmallOrderEdit::OrderGroup(const std::string& Caption) { Group = Fields.Group(Caption); }
+
+void TSmallOrderEdit::ItemRow(bool WithFind, const char* Name) {
+  EVareName = TextField(Fields, &R::VareTekst, Name, kItemChars);
+  if (!WithFind) {
+    Fields.Row("¦Vare¦Part¦Vare¦¦", EVareName);
+    return;
+  }
+  EVareName->SetEditable(false);
+  BtnFindVare = NamedButton(Fields.Target(), "BtnFindVare", "Finn", "Find", "Finn");
+  Fields.Row("¦Vare¦Part¦Vare¦¦", {EVareName, BtnFindVare});
+  connect(BtnFindVare, &QPushButton::clicked, this, [this] { BtnFindVareClick(); });
 }
 
-// ---------------------------------------------------------------------------
-// The rows the forms share
-
-namespace {
-
-struct TRows {
-  TSmallOrderEdit* Form;
-  TFormBuilder& F;
-  int W;
-  int N;
-
-  void Item(bool WithFind, const char* Name = "EVareName") {
-    Form->EVareName = NamedEdit(F.Target(), Name, W);
-    if (WithFind) {
-      Form->BtnFindVare = new TMyBitBtn("Finn", "Find", "Finn", F.Target());
-      Form->BtnFindVare->setObjectName("BtnFindVare");
-      Form->BtnFindVare->SetLan(CurrentLan);
-      Form->BtnFindVare->setAutoDefault(false);
-      F.Row("¦Vare¦Part¦Vare¦¦", {Form->EVareName, Form->BtnFindVare});
-      QObject::connect(Form->BtnFindVare, &QPushButton::clicked, Form,
-                       [f = Form] { f->BtnFindVareClick(); });
-    } else {
-      F.Row("¦Vare¦Part¦Vare¦¦", Form->EVareName);
-    }
+void TSmallOrderEdit::QuantityRow(TMyEdit* Unit) {
+  QWidget* unit = Unit;
+  if (!Unit) {
+    LEnhet = Named(new TMyLabel(Fields.Target()), "LEnhet");
+    LEnhet->setMinimumWidth(Fields.CharWidth(kNumberChars));
+    unit = LEnhet;
   }
-  void Quantity() {
-    Form->EAntall = NamedEdit(F.Target(), "EAntall", N, eReal);
-    Form->LEnhet = new TMyLabel(F.Target());
-    Form->LEnhet->setObjectName("LEnhet");
-    Form->LEnhet->setMinimumWidth(N);
-    F.Row("¦Antall¦Quantity¦Tal¦¦", {Form->EAntall, Form->LEnhet});
-  }
-  TMyEdit* Amount(const char* Caption, const char* Name) {
-    auto* e = NamedEdit(F.Target(), Name, N, eReal);
-    F.Row(Caption, e);
-    return e;
-  }
-  void Note() {
-    Form->MAnmerk = new QPlainTextEdit(F.Target());
-    Form->MAnmerk->setObjectName("MAnmerk");
-    Form->MAnmerk->setFixedSize(W, 48);
-    Form->MAnmerk->setTabChangesFocus(true);
-    F.Row("¦Merknad¦Note¦Merknad¦¦", Form->MAnmerk);
-  }
-  void DeliveryMethod() {
-    Form->FKLeveringsmetode = new TFKLookup(F.Target());
-    Form->FKLeveringsmetode->setObjectName("FKLeveringsmetode");
-    Form->FKLeveringsmetode->SetFKCode("LT");
-    Form->FKLeveringsmetode->setMinimumWidth(N * 2);
-    Form->LLeveringsmetode =
-        F.Row("¦Leveres med¦Delivery method¦Leverast med¦¦", Form->FKLeveringsmetode);
-  }
-  void OrderRef() {
-    Form->EOrdreNr = NamedEdit(F.Target(), "EOrdreNr", N * 2);
-    Form->EOrdreNr->setMaxLength(60);
-    F.Row("BestillingsNr", Form->EOrdreNr);
-  }
-  void DeliveryDate() {
-    Form->DLeveresDato = new TMyDate(F.Target());
-    Form->DLeveresDato->setObjectName("DLeveresDato");
-    Form->DLeveresDato->setFixedWidth(N);
-    F.Row("¦Leveringsdato¦Delivery date¦Leveringsdato¦¦", Form->DLeveresDato);
-  }
-  void Location() {
-    Form->ELokasjon = NamedEdit(F.Target(), "ELokasjon", N * 2);
-    F.Row("¦Lokasjon¦Location¦Lokasjon¦¦", Form->ELokasjon);
-  }
-};
-
-void TagOldOrderLock(std::initializer_list<QWidget*> Controls) {
-  for (QWidget* w : Controls)
-    if (w) SetTagOf(w, OldOrderLockTag);
+  EAntall = AmountRow(Fields, "¦Antall¦Quantity¦Tal¦¦", &R::Antall, "EAntall",
+                      {.WidthChars = kNumberChars, .Decimals = 4, .After = unit});
+  // The unit as the form shows it (after "/ " on the label), stored bare.
+  Fields.Bind(
+      unit, [this](const R& r) { SetUnitText(r.Enhet.get()); },
+      [this](R& r) {
+        r.Enhet.set(UnitText());
+        return true;
+      });
 }
 
-}  // namespace
+TMyEdit* TSmallOrderEdit::Amount(const std::string& Caption, double TBestillingRecord::*Field,
+                                 const char* Name) {
+  return AmountRow(Fields, Caption, Field, Name, NumberLook());
+}
+
+TMyEdit* TSmallOrderEdit::ShownAmount(const std::string& Caption,
+                                      double TBestillingRecord::*Field, const char* Name) {
+  const auto field = record_rows::FieldValue(Field);
+  TEntryValue<R, double> shown{field.Get, [](R&, double) {}};
+  TMyEdit* e = AmountRow(Fields, Caption, shown, Name, NumberLook());
+  e->SetEditable(false);
+  return e;
+}
+
+TMyEdit* TSmallOrderEdit::WorkedOut(const std::string& Caption, const char* Name) {
+  TMyEdit* e = NamedEdit(Fields.Target(), Name, Fields.CharWidth(kNumberChars), eReal);
+  Fields.Row(Caption, e);
+  e->SetEditable(false);
+  return e;
+}
+
+void TSmallOrderEdit::VatAndTotalRows(const char* VatPercentName) {
+  EMVAProsent = Amount("¦Mva %¦VAT %¦Mva %¦¦", &R::MvaProsent, VatPercentName);
+  // The amount the form shows is the amount the order keeps.
+  ESum = Amount("¦Sum¦Amount¦Sum¦¦", &R::Belop, "ESum");
+  EMVA = WorkedOut("¦Mva¦VAT¦Mva¦¦", "EMVA");
+  ETot = WorkedOut("¦Totalt¦Total¦Totalt¦¦", "ETot");
+}
+
+void TSmallOrderEdit::NoteRow() {
+  MAnmerk = MemoRow(Fields, "¦Merknad¦Note¦Merknad¦¦", &R::Anmerkning, "MAnmerk",
+                    {.Width = Fields.CharWidth(kItemChars), .Height = 48});
+}
+
+void TSmallOrderEdit::DeliveryMethodRow() {
+  FKLeveringsmetode = CodeRow(Fields, "¦Leveres med¦Delivery method¦Leverast med¦¦",
+                              &R::LeveringsMetode, "LT", "FKLeveringsmetode", 2 * kNumberChars + 2);
+  LLeveringsmetode = Fields.CaptionOf(FKLeveringsmetode);
+}
+
+void TSmallOrderEdit::OrderRefRow() {
+  EOrdreNr = TextRow(Fields, "BestillingsNr", &R::OrdreNr, "EOrdreNr", 2 * kNumberChars + 2);
+}
+
+void TSmallOrderEdit::DeliveryDateRow() {
+  DLeveresDato = DateRow(Fields, "¦Leveringsdato¦Delivery date¦Leveringsdato¦¦",
+                         &R::LeveringsDato, "DLeveresDato");
+}
+
+void TSmallOrderEdit::LocationRow() {
+  ELokasjon = TextRow(Fields, "¦Lokasjon¦Location¦Lokasjon¦¦", &R::Lokasjon, "ELokasjon",
+                      2 * kNumberChars + 2);
+}
 
 // ---------------------------------------------------------------------------
 // TMedlemBestillingEdit
@@ -262,27 +279,19 @@ TMedlemBestillingEdit::TMedlemBestillingEdit(QWidget* Owner, TLinkView* SourceGr
                                              const void* Record, const std::string& Caption)
     : TSmallOrderEdit(Owner, SourceGrid, Table, TableNo, Record, Caption) {
   setObjectName("MedlemBestillingEdit");
-  TFormBuilder f(panel_);
-  TRows rows{this, f, f.CharWidth(30), f.CharWidth(10)};
-  Group = f.Group("¦MEDLEM BESTILLER OVER NETT¦MEMBER ORDER VIA THE NET¦MEDLEM BESTILLER OVER "
-                  "NETT¦¦");
-  auto* note = new TMyLabel(f.Target());
-  note->setObjectName("LInternett");
-  note->SetCaptions("(Internett bestilling)", "(Internet order)", "(Internett bestilling)");
-  note->SetLan(CurrentLan);
-  f.WideRow(note);
-  rows.Item(true);
-  EVareName->SetEditable(false);
-  rows.Quantity();
-  ERabatt = rows.Amount("¦Rabatt %¦Discount %¦Rabatt %¦¦", "ERabatt");
-  ERabatt->SetEditable(false);
-  rows.Note();
-  rows.DeliveryMethod();
-  rows.OrderRef();
-  rows.DeliveryDate();
+  OrderGroup("¦MEDLEM BESTILLER OVER NETT¦MEMBER ORDER VIA THE NET¦MEDLEM BESTILLER OVER NETT¦¦");
+  Fields.WideRow(NamedLabel(Fields.Target(), "LInternett", "(Internett bestilling)",
+                            "(Internet order)", "(Internett bestilling)"));
+  ItemRow(true);
+  QuantityRow();
+  // The member's discount is shown, never his to change.
+  ERabatt = ShownAmount("¦Rabatt %¦Discount %¦Rabatt %¦¦", &R::Rabatt, "ERabatt");
+  NoteRow();
+  DeliveryMethodRow();
+  OrderRefRow();
+  DeliveryDateRow();
   TagOldOrderLock({EVareName, BtnFindVare, EAntall, ERabatt, DLeveresDato});
-  f.Finish();
-  Finish();
+  FinishLayout();
 }
 
 void TMedlemBestillingEdit::FormShow() {
@@ -296,31 +305,10 @@ void TMedlemBestillingEdit::FormShow() {
   if (OldOrderLocked(r, 0)) ApplyOldOrderLock(MemberChangeDays());
 }
 
-void TMedlemBestillingEdit::RecordToForm(const void* Record) {
-  TBestillingRecord r;
-  std::memcpy(&r, Record, sizeof r);
-  EVareName->SetStr(r.VareTekst.get());
-  SetUnitText(r.Enhet.get());
-  EAntall->SetFloat(r.Antall);
-  ERabatt->SetFloat(r.Rabatt);
-  SetMemo(MAnmerk, r.Anmerkning.get());
-  FKLeveringsmetode->SetItem(r.LeveringsMetode.get());
-  EOrdreNr->SetStr(r.OrdreNr.get());
-  DLeveresDato->SetDate(r.LeveringsDato);
-}
-
-void TMedlemBestillingEdit::FormToRecord(void* Record) {
-  auto& r = *static_cast<TBestillingRecord*>(Record);
+void TMedlemBestillingEdit::AfterRead(TBestillingRecord& r) {
   if (r.Header.RecNo == 0 && LoginProfile.MemberLogin)
     SetRecChangeFlags(kMemberOrderChangeFlag, &r);
-  r.Anmerkning.set(MemoStored(MAnmerk));
-  r.Antall = EAntall->GetFloat();
   r.BestillingsDato = NowDateTime();
-  r.VareTekst.set(EVareName->GetStr());
-  r.Enhet.set(UnitText());
-  r.LeveringsMetode.set(TrimText(FKLeveringsmetode->Text()));
-  r.OrdreNr.set(EOrdreNr->GetStr());
-  r.LeveringsDato = DLeveresDato->GetDate();
 }
 
 void TMedlemBestillingEdit::OKBtnClick(QObject* Sender) {
@@ -344,28 +332,23 @@ TTelefonSalgTilMedlemEdit::TTelefonSalgTilMedlemEdit(QWidget* Owner, TLinkView* 
                                                      const std::string& Caption)
     : TSmallOrderEdit(Owner, SourceGrid, Table, TableNo, Record, Caption) {
   setObjectName("TelefonSalgTilMedlemEdit");
-  TFormBuilder f(panel_);
-  TRows rows{this, f, f.CharWidth(30), f.CharWidth(10)};
-  Group = f.Group("¦Bestilling¦Order¦Bestilling¦¦");
-  rows.Item(true);
-  EVareName->SetEditable(false);
-  rows.Quantity();
-  EPris = rows.Amount("¦Pris¦Price¦Pris¦¦", "EPris");
-  ERabatt = rows.Amount("¦Rabatt %¦Discount %¦Rabatt %¦¦", "ERabatt");
-  ESum = rows.Amount("¦Sum¦Amount¦Sum¦¦", "ESum");
-  rows.Note();
-  rows.DeliveryMethod();
-  rows.OrderRef();
-  rows.DeliveryDate();
-  rows.Location();
-  ESupplier = NamedEdit(f.Target(), "ESupplier", f.CharWidth(24));
+  OrderGroup("¦Bestilling¦Order¦Bestilling¦¦");
+  ItemRow(true);
+  QuantityRow();
+  EPris = Amount("¦Pris¦Price¦Pris¦¦", &R::Pris, "EPris");
+  ERabatt = Amount("¦Rabatt %¦Discount %¦Rabatt %¦¦", &R::Rabatt, "ERabatt");
+  // The amount the form shows is the amount the order keeps.
+  ESum = Amount("¦Sum¦Amount¦Sum¦¦", &R::Belop, "ESum");
+  NoteRow();
+  DeliveryMethodRow();
+  OrderRefRow();
+  DeliveryDateRow();
+  LocationRow();
+  // The supplier comes from the packing-house chooser only.
+  ESupplier = TextField(Fields, &R::LeverandorNavn, "ESupplier", 24);
   ESupplier->SetEditable(false);
-  BtnFindSupplier = new TMyBitBtn("Finn", "Find", "Finn", f.Target());
-  BtnFindSupplier->setObjectName("BtnFindSupplier");
-  BtnFindSupplier->SetLan(CurrentLan);
-  BtnFindSupplier->setAutoDefault(false);
-  f.Row("Leveres av", {ESupplier, BtnFindSupplier});
-  f.Finish();
+  BtnFindSupplier = NamedButton(Fields.Target(), "BtnFindSupplier", "Finn", "Find", "Finn");
+  Fields.Row("Leveres av", {ESupplier, BtnFindSupplier});
   SetLanCaptions("Medlem bestiller over telefon", "Member order by telephone",
               "Medlem bestiller over telefon");
   TBestillingRecord& r = Rec();
@@ -383,7 +366,7 @@ TTelefonSalgTilMedlemEdit::TTelefonSalgTilMedlemEdit(QWidget* Owner, TLinkView* 
       UiBridge().MessageDlg(LanText(kReturn), TMsgDlgType::Information, mbOK);
   });
   connect(BtnFindSupplier, &QPushButton::clicked, this, [this] { BtnFindSupplierClick(); });
-  Finish();
+  FinishLayout();
 }
 
 void TTelefonSalgTilMedlemEdit::Recalc() {
@@ -391,37 +374,8 @@ void TTelefonSalgTilMedlemEdit::Recalc() {
                         (100 - ERabatt->GetFloat()) / 100));
 }
 
-void TTelefonSalgTilMedlemEdit::RecordToForm(const void* Record) {
-  TBestillingRecord r;
-  std::memcpy(&r, Record, sizeof r);
-  EVareName->SetStr(r.VareTekst.get());
-  SetUnitText(r.Enhet.get());
-  EAntall->SetFloat(r.Antall);
-  EPris->SetFloat(r.Pris);
-  ERabatt->SetFloat(r.Rabatt);
-  SetMemo(MAnmerk, r.Anmerkning.get());
-  FKLeveringsmetode->SetItem(r.LeveringsMetode.get());
-  EOrdreNr->SetStr(r.OrdreNr.get());
-  DLeveresDato->SetDate(r.LeveringsDato);
-  ELokasjon->SetStr(r.Lokasjon.get());
-  ESupplier->SetStr(r.LeverandorNavn.get());
-  Recalc();
-}
-
-void TTelefonSalgTilMedlemEdit::FormToRecord(void* Record) {
-  auto& r = *static_cast<TBestillingRecord*>(Record);
-  r.Pris = EPris->GetFloat();
-  r.Anmerkning.set(MemoStored(MAnmerk));
-  r.Antall = EAntall->GetFloat();
-  r.Rabatt = ERabatt->GetFloat();
-  r.VareTekst.set(EVareName->GetStr());
-  r.Enhet.set(UnitText());
-  r.Lokasjon.set(ELokasjon->GetStr());
-  r.LeveringsDato = std::floor(DLeveresDato->GetDate());
-  r.LeveringsMetode.set(TrimText(FKLeveringsmetode->Text()));
-  r.OrdreNr.set(EOrdreNr->GetStr());
-  // The amount the form shows is the amount the order keeps.
-  r.Belop = ESum->GetFloat();
+void TTelefonSalgTilMedlemEdit::AfterRead(TBestillingRecord& r) {
+  // A return is packed and delivered at once.
   if (r.Antall < 0) {
     r.AntallPakket = r.Antall;
     r.LevertDato = r.BestillingsDato;
@@ -451,35 +405,29 @@ TDirekteSalgTilMedlemEdit::TDirekteSalgTilMedlemEdit(QWidget* Owner, TLinkView* 
                                                      const std::string& Caption)
     : TSmallOrderEdit(Owner, SourceGrid, Table, TableNo, Record, Caption) {
   setObjectName("DirekteSalgTilMedlemEdit");
-  TFormBuilder f(panel_);
-  TRows rows{this, f, f.CharWidth(30), f.CharWidth(10)};
-  Group = f.Group("¦Levert¦Delivered¦Levert¦¦");
-  DDato = new TMyDate(f.Target());
-  DDato->setObjectName("DDato");
-  DDato->setFixedWidth(rows.N);
-  f.Row("¦Dato¦Date¦Dato¦¦", DDato);
-  rows.Item(true);
-  EVareName->SetEditable(false);
-  rows.Quantity();
-  EPris = rows.Amount("¦Pris¦Price¦Pris¦¦", "EPris");
-  CPrisOverride = new TMyCheck("Overstyr pris", "Price override", "Overstyr pris", f.Target());
-  CPrisOverride->setObjectName("CPrisOverride");
-  CPrisOverride->SetLan(CurrentLan);
-  f.WideRow(CPrisOverride);
-  ERabatt = rows.Amount("¦Rabatt %¦Discount %¦Rabatt %¦¦", "ERabatt");
-  EMVAProsent = rows.Amount("¦Mva %¦VAT %¦Mva %¦¦", "EMVAProsent");
-  ESum = rows.Amount("¦Sum¦Amount¦Sum¦¦", "ESum");
-  EMVA = rows.Amount("¦Mva¦VAT¦Mva¦¦", "EMVA");
-  ETot = rows.Amount("¦Totalt¦Total¦Totalt¦¦", "ETot");
-  rows.Note();
-  rows.Location();
-  LFakturaMsg = new TMyLabel(f.Target());
-  LFakturaMsg->setObjectName("LFakturaMsg");
-  LFakturaMsg->SetCaptions("Beløpet blir fakturert senere", "An invoice will be sent.",
-                           "Beløpet blir fakturert seinare");
-  LFakturaMsg->SetLan(CurrentLan);
-  f.WideRow(LFakturaMsg);
-  f.Finish();
+  OrderGroup("¦Levert¦Delivered¦Levert¦¦");
+  DDato = DateRow(Fields, "¦Dato¦Date¦Dato¦¦", &R::BestillingsDato, "DDato");
+  ItemRow(true);
+  QuantityRow();
+  EPris = Amount("¦Pris¦Price¦Pris¦¦", &R::Pris, "EPris");
+  CPrisOverride = NamedCheck(Fields.Target(), "CPrisOverride", "Overstyr pris", "Price override",
+                             "Overstyr pris");
+  Fields.WideRow(CPrisOverride);
+  // The override is stored, not shown from the record: a sale starts with
+  // the item's price.
+  Fields.Bind(
+      CPrisOverride, [](const R&) {},
+      [this](R& r) {
+        r.PrisFast = CPrisOverride->isChecked() ? 1 : 0;
+        return true;
+      });
+  ERabatt = Amount("¦Rabatt %¦Discount %¦Rabatt %¦¦", &R::Rabatt, "ERabatt");
+  VatAndTotalRows("EMVAProsent");
+  NoteRow();
+  LocationRow();
+  LFakturaMsg = NamedLabel(Fields.Target(), "LFakturaMsg", "Beløpet blir fakturert senere",
+                           "An invoice will be sent.", "Beløpet blir fakturert seinare");
+  Fields.WideRow(LFakturaMsg);
   SetLanCaptions("Direkte salg til medlem", "Direct sale to member", "Direkte sal til medlem");
   TBestillingRecord& r = Rec();
   newSale_ = r.Header.RecNo == 0;
@@ -494,7 +442,7 @@ TDirekteSalgTilMedlemEdit::TDirekteSalgTilMedlemEdit(QWidget* Owner, TLinkView* 
   } else {
     LFakturaMsg->setVisible(false);
   }
-  for (TMyEdit* e : {EPris, ESum, ETot, EMVA}) e->SetEditable(false);
+  for (TMyEdit* e : {EPris, ESum}) e->SetEditable(false);
   for (TMyEdit* e : {EAntall, EMVAProsent, ERabatt, EPris})
     connect(e, &QLineEdit::textEdited, this, [this] { Recalc(); });
   connect(EAntall, &TMyEdit::Exited, this, [this] {
@@ -504,7 +452,7 @@ TDirekteSalgTilMedlemEdit::TDirekteSalgTilMedlemEdit(QWidget* Owner, TLinkView* 
   connect(CPrisOverride, &QCheckBox::toggled, this, [this](bool On) {
     if (isVisible()) EPris->SetEditable(On);
   });
-  Finish();
+  FinishLayout();
 }
 
 void TDirekteSalgTilMedlemEdit::Recalc() {
@@ -515,38 +463,17 @@ void TDirekteSalgTilMedlemEdit::Recalc() {
   ETot->SetFloat(Round2(base + vat));
 }
 
-void TDirekteSalgTilMedlemEdit::RecordToForm(const void* Record) {
-  TBestillingRecord r;
-  std::memcpy(&r, Record, sizeof r);
-  if (r.BestillingsDato < 1) r.BestillingsDato = NowDateTime();
-  DDato->SetDate(r.BestillingsDato);
-  EVareName->SetStr(r.VareTekst.get());
-  SetUnitText(r.Enhet.get());
-  EAntall->SetFloat(r.Antall);
-  EPris->SetFloat(r.Pris);
-  ERabatt->SetFloat(r.Rabatt);
-  EMVAProsent->SetFloat(r.MvaProsent);
-  SetMemo(MAnmerk, r.Anmerkning.get());
-  ELokasjon->SetStr(r.Lokasjon.get());
-  Recalc();
+void TDirekteSalgTilMedlemEdit::AfterFill(const TBestillingRecord& Record) {
+  // A sale without a date is dated now.
+  if (Record.BestillingsDato < 1) DDato->SetDate(NowDateTime());
+  TSmallOrderEdit::AfterFill(Record);
 }
 
-void TDirekteSalgTilMedlemEdit::FormToRecord(void* Record) {
-  auto& r = *static_cast<TBestillingRecord*>(Record);
-  r.BestillingsDato = DDato->GetDate();
+void TDirekteSalgTilMedlemEdit::AfterRead(TBestillingRecord& r) {
+  // Sold, planned and delivered on the one day; the whole quantity is packed.
   r.LeveringsDato = r.BestillingsDato;
   r.LevertDato = r.BestillingsDato;
-  r.PrisFast = CPrisOverride->isChecked() ? 1 : 0;
-  r.Pris = EPris->GetFloat();
-  r.MvaProsent = EMVAProsent->GetFloat();
-  r.Belop = ESum->GetFloat();
-  r.Rabatt = ERabatt->GetFloat();
-  r.Antall = EAntall->GetFloat();
   r.AntallPakket = r.Antall;
-  r.Anmerkning.set(MemoStored(MAnmerk));
-  r.VareTekst.set(EVareName->GetStr());
-  r.Enhet.set(UnitText());
-  r.Lokasjon.set(ELokasjon->GetStr());
 }
 
 void TDirekteSalgTilMedlemEdit::EditDone(int Cancelled) {
@@ -565,25 +492,17 @@ TBestillingEditAnnen::TBestillingEditAnnen(QWidget* Owner, TLinkView* SourceGrid
                                            const std::string& Caption)
     : TSmallOrderEdit(Owner, SourceGrid, Table, TableNo, Record, Caption) {
   setObjectName("BestillingEditAnnen");
-  TFormBuilder f(panel_);
-  TRows rows{this, f, f.CharWidth(30), f.CharWidth(10)};
-  Group = f.Group("¦Anna vare (ikkje lagerført)¦Details¦Anna vare (ikkje lagerført)¦¦");
-  rows.Item(false, "EVare");
-  EVareName->setMaxLength(60);
-  EEnhet = NamedEdit(f.Target(), "EEnhet", rows.N);
+  OrderGroup("¦Anna vare (ikkje lagerført)¦Details¦Anna vare (ikkje lagerført)¦¦");
+  ItemRow(false, "EVare");
+  EEnhet = NamedEdit(Fields.Target(), "EEnhet", Fields.CharWidth(kNumberChars));
   EEnhet->setMaxLength(20);
-  EAntall = NamedEdit(f.Target(), "EAntall", rows.N, eReal);
-  f.Row("¦Antall¦Quantity¦Tal¦¦", {EAntall, EEnhet});
-  EPris = rows.Amount("¦Pris¦Price¦Pris¦¦", "EPris");
-  EMVAProsent = rows.Amount("¦Mva %¦VAT %¦Mva %¦¦", "EMvaProsent");
-  ESum = rows.Amount("¦Sum¦Amount¦Sum¦¦", "ESum");
-  EMVA = rows.Amount("¦Mva¦VAT¦Mva¦¦", "EMVA");
-  ETot = rows.Amount("¦Totalt¦Total¦Totalt¦¦", "ETot");
-  rows.Note();
-  rows.DeliveryMethod();
-  rows.DeliveryDate();
+  QuantityRow(EEnhet);
+  EPris = Amount("¦Pris¦Price¦Pris¦¦", &R::Pris, "EPris");
+  VatAndTotalRows("EMvaProsent");
+  NoteRow();
+  DeliveryMethodRow();
+  DeliveryDateRow();
   TagOldOrderLock({EVareName, EEnhet, EAntall, DLeveresDato});
-  f.Finish();
   TBestillingRecord& r = Rec();
   r.AnnenVare = 1;
   if (r.Header.RecNo == 0) {
@@ -594,14 +513,14 @@ TBestillingEditAnnen::TBestillingEditAnnen(QWidget* Owner, TLinkView* SourceGrid
     FKLeveringsmetode->setVisible(false);
     LLeveringsmetode->setVisible(false);
   }
-  for (TMyEdit* e : {EMVA, ESum, ETot}) e->SetEditable(false);
+  ESum->SetEditable(false);
   if (LoginProfile.MemberLogin) {
     EPris->SetEditable(false);
     EMVAProsent->SetEditable(false);
   }
   for (TMyEdit* e : {EAntall, EPris, EMVAProsent})
     connect(e, &QLineEdit::textEdited, this, [this] { Recalc(); });
-  Finish();
+  FinishLayout();
   if (OldOrderLocked(r, 0)) ApplyOldOrderLock(MemberChangeDays());
 }
 
@@ -613,34 +532,10 @@ void TBestillingEditAnnen::Recalc() {
   ETot->SetFloat(Round2(base + vat));
 }
 
-void TBestillingEditAnnen::RecordToForm(const void* Record) {
-  TBestillingRecord r;
-  std::memcpy(&r, Record, sizeof r);
-  EVareName->SetStr(r.VareTekst.get());
-  EEnhet->SetStr(r.Enhet.get());
-  EAntall->SetFloat(r.Antall);
-  EPris->SetFloat(r.Pris);
-  EMVAProsent->SetFloat(r.MvaProsent);
-  SetMemo(MAnmerk, r.Anmerkning.get());
-  FKLeveringsmetode->SetItem(r.LeveringsMetode.get());
-  DLeveresDato->SetDate(r.LeveringsDato);
-  Recalc();
-}
-
-void TBestillingEditAnnen::FormToRecord(void* Record) {
-  auto& r = *static_cast<TBestillingRecord*>(Record);
+void TBestillingEditAnnen::AfterRead(TBestillingRecord& r) {
   if (r.Header.RecNo == 0) r.BestillingsDato = NowDateTime();
   r.AnnenVare = 1;
-  r.VareTekst.set(EVareName->GetStr());
-  r.Enhet.set(UnitText());
-  r.Anmerkning.set(MemoStored(MAnmerk));
-  r.Antall = EAntall->GetFloat();
-  r.LeveringsDato = std::floor(DLeveresDato->GetDate());
-  r.Pris = EPris->GetFloat();
-  r.MvaProsent = EMVAProsent->GetFloat();
-  r.Belop = ESum->GetFloat();
   r.BestilltAv.set(CurrentUser.Name.get());
-  r.LeveringsMetode.set(TrimText(FKLeveringsmetode->Text()));
   if (r.BestillingType == BestillingDirect || r.BestillingType == BestillingCash)
     r.AntallPakket = r.Antall;
 }

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "records/orders/BestillingRecord.h"
-#include "ui/forms/UdBEdit.h"
+#include "ui/forms/RecordEdit.h"
 
 class QPlainTextEdit;
 class TFKLookup;
@@ -49,8 +49,9 @@ std::int32_t MemberChangeDays();
 // passed since it.
 bool OldOrderLocked(const TBestillingRecord& Order, std::int32_t Days);
 
-// The common frame of the small order forms: one group of rows.
-class TSmallOrderEdit : public TdBEdit {
+// The common frame of the small order forms: one group of rows, each bound
+// to a field of the order record.
+class TSmallOrderEdit : public TBuiltEdit<TBestillingRecord> {
   Q_OBJECT
  public:
   TSmallOrderEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table, std::int16_t TableNo,
@@ -91,6 +92,7 @@ class TSmallOrderEdit : public TdBEdit {
   void ApplyOldOrderLock(std::int32_t Days);
 
  protected:
+  using R = TBestillingRecord;
   TBestillingRecord& Rec();
   // The unit as the label shows it, without the leading "/ ".
   std::string UnitText() const;
@@ -98,12 +100,35 @@ class TSmallOrderEdit : public TdBEdit {
   bool DeliveryMethodMissing();
   virtual bool TakesPriceAndLocation() const { return false; }
   virtual void Recalc() {}
-  // Lays the rows out and places the buttons (the constructor's last step).
-  void Finish();
+  void AfterFill(const TBestillingRecord& Record) override;
+
+  // ---- the rows the forms share, each bound to its field ----------------------------
+
+  // The group the rows go in.
+  void OrderGroup(const std::string& Caption);
+  // The item text (read-only where the item comes from the search, with
+  // "Finn" beside it).
+  void ItemRow(bool WithFind, const char* Name = "EVareName");
+  // The ordered quantity, with the unit beside it (a label, or the unit's
+  // own edit when Unit is given).
+  void QuantityRow(TMyEdit* Unit = nullptr);
+  // A money or per-cent figure of the order.
+  TMyEdit* Amount(const std::string& Caption, double TBestillingRecord::*Field, const char* Name);
+  // A figure the form shows from the record but never stores.
+  TMyEdit* ShownAmount(const std::string& Caption, double TBestillingRecord::*Field,
+                       const char* Name);
+  // A figure the form works out and never stores.
+  TMyEdit* WorkedOut(const std::string& Caption, const char* Name);
+  // The VAT per cent (named VatPercentName), the amount the order keeps, and
+  // the VAT and total worked out from them.
+  void VatAndTotalRows(const char* VatPercentName);
+  void NoteRow();
+  void DeliveryMethodRow();
+  void OrderRefRow();
+  void DeliveryDateRow();
+  void LocationRow();
 
   TOrderFormDefaults defaults_;
-  QWidget* panel_ = nullptr;
-  bool filling_ = false;
 };
 
 class TMedlemBestillingEdit : public TSmallOrderEdit {
@@ -112,9 +137,10 @@ class TMedlemBestillingEdit : public TSmallOrderEdit {
   TMedlemBestillingEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table,
                         std::int16_t TableNo, const void* Record, const std::string& Caption);
   void FormShow() override;
-  void RecordToForm(const void* Record) override;
-  void FormToRecord(void* Record) override;
   void OKBtnClick(QObject* Sender = nullptr) override;
+
+ protected:
+  void AfterRead(TBestillingRecord& Record) override;
 };
 
 class TTelefonSalgTilMedlemEdit : public TSmallOrderEdit {
@@ -122,14 +148,13 @@ class TTelefonSalgTilMedlemEdit : public TSmallOrderEdit {
  public:
   TTelefonSalgTilMedlemEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table,
                             std::int16_t TableNo, const void* Record, const std::string& Caption);
-  void RecordToForm(const void* Record) override;
-  void FormToRecord(void* Record) override;
   void OKBtnClick(QObject* Sender = nullptr) override;
   void BtnFindSupplierClick();
 
  protected:
   bool TakesPriceAndLocation() const override { return true; }
   void Recalc() override;
+  void AfterRead(TBestillingRecord& Record) override;
 };
 
 class TDirekteSalgTilMedlemEdit : public TSmallOrderEdit {
@@ -137,13 +162,13 @@ class TDirekteSalgTilMedlemEdit : public TSmallOrderEdit {
  public:
   TDirekteSalgTilMedlemEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table,
                             std::int16_t TableNo, const void* Record, const std::string& Caption);
-  void RecordToForm(const void* Record) override;
-  void FormToRecord(void* Record) override;
   void EditDone(int Cancelled) override;
 
  protected:
   bool TakesPriceAndLocation() const override { return true; }
   void Recalc() override;
+  void AfterFill(const TBestillingRecord& Record) override;
+  void AfterRead(TBestillingRecord& Record) override;
 
  private:
   bool newSale_ = false;
@@ -154,10 +179,9 @@ class TBestillingEditAnnen : public TSmallOrderEdit {
  public:
   TBestillingEditAnnen(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table,
                        std::int16_t TableNo, const void* Record, const std::string& Caption);
-  void RecordToForm(const void* Record) override;
-  void FormToRecord(void* Record) override;
   void OKBtnClick(QObject* Sender = nullptr) override;
 
  protected:
   void Recalc() override;
+  void AfterRead(TBestillingRecord& Record) override;
 };

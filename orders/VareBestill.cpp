@@ -11,24 +11,24 @@
 #include "members/MyMedlem.h"
 #include "records/members/MedlemRecord.h"
 #include "ui/forms/Felles1.h"
-#include "ui/forms/NamedControls.h"
+#include "ui/forms/FormBuilder.h"
+#include "ui/forms/LookupCombos.h"
+#include "ui/forms/RecordEdit.h"
 
 namespace {
 
-
-TMyEdit* MakeEdit(QWidget* Parent, const char* Name, int X, int Y, int W) {
-  auto* edit = new TMyEdit(Parent);
+TMyEdit* NamedWideEdit(TFormBuilder& F, const char* Name, int Width) {
+  auto* edit = new TMyEdit(F.Target());
   edit->setObjectName(Name);
-  edit->setGeometry(X, Y, W, 21);
+  edit->setFixedWidth(Width);
   return edit;
 }
 
-TFKLookup* MakeLookup(QWidget* Parent, const char* Name, const std::string& Category, int X,
-                      int Y, int W) {
-  auto* lookup = new TFKLookup(Parent);
+TFKLookup* CodeLookup(TFormBuilder& F, const char* Name, const char* Category, int Width) {
+  auto* lookup = new TFKLookup(F.Target());
   lookup->setObjectName(Name);
   lookup->SetFKCode(Category);
-  lookup->setGeometry(X, Y, W, 21);
+  lookup->setMinimumWidth(Width);
   return lookup;
 }
 
@@ -37,41 +37,38 @@ TFKLookup* MakeLookup(QWidget* Parent, const char* Name, const std::string& Cate
 TVareBestill::TVareBestill(QWidget* Owner) : TMyLanForm2(Owner) {
   setObjectName("VareBestill");
   SetLanCaptions("Bestill vare", "Order item", "Bestill vare");
-  resize(420, 350);
-  Panel1->setGeometry(8, 8, 404, 300);
-  LMedlem = PlaceLabel(NamedLabel(Panel1, "LMedlem", "Medlem", "Member", ""), 8, 12, 80);
-  EMedlem = MakeEdit(Panel1, "EMedlem", 92, 10, 220);
+  Panel1->hide();
+  TFormBuilder f(this);
+  EMedlem = NamedWideEdit(f, "EMedlem", 220);
   EMedlem->setReadOnly(true);
-  BtnFindMedlem = new TMyButton("Finn", "Find", "Finn", Panel1);
+  BtnFindMedlem = new TMyButton("Finn", "Find", "Finn", f.Target());
   BtnFindMedlem->setObjectName("BtnFindMedlem");
   BtnFindMedlem->SetLan(CurrentLan);
-  BtnFindMedlem->setGeometry(318, 8, 75, 25);
-  LAntall = PlaceLabel(NamedLabel(Panel1, "LAntall", "Antall", "Quantity", ""), 8, 42, 80);
-  EAntall = MakeEdit(Panel1, "EAntall", 92, 40, 80);
+  LMedlem = Named(f.Row("¦Medlem¦Member¦Medlem¦¦", {EMedlem, BtnFindMedlem}), "LMedlem");
+  EAntall = NamedWideEdit(f, "EAntall", 80);
+  LAntall = Named(f.Row("¦Antall¦Quantity¦Antall¦¦", {EAntall}), "LAntall");
 
-  GVare = new TMyGroup("Vare informasjon", "Item information", "Vare informasjon", Panel1);
+  GVare = f.Group("¦Vare informasjon¦Item information¦Vare informasjon¦¦");
   GVare->setObjectName("GVare");
-  GVare->SetLan(CurrentLan);
-  GVare->setGeometry(8, 70, 388, 110);
-  LName = PlaceLabel(NamedLabel(GVare, "LName", "Vare", "Item", ""), 8, 24, 76);
-  EName = MakeEdit(GVare, "EName", 88, 22, 290);
+  EName = NamedWideEdit(f, "EName", 290);
   EName->setReadOnly(true);
-  LPris = PlaceLabel(NamedLabel(GVare, "LPris", "Pris", "Price", ""), 8, 52, 76);
-  EPris = MakeEdit(GVare, "EPris", 88, 50, 100);
-  LEnhet = PlaceLabel(NamedLabel(GVare, "LEnhet", "Enhet", "Unit", ""), 8, 80, 76);
-  FKEnhet = MakeLookup(GVare, "FKEnhet", "FE", 88, 78, 150);
+  LName = Named(f.Row("¦Vare¦Item¦Vare¦¦", {EName}), "LName");
+  EPris = NamedWideEdit(f, "EPris", 100);
+  LPris = Named(f.Row("¦Pris¦Price¦Pris¦¦", {EPris}), "LPris");
+  FKEnhet = CodeLookup(f, "FKEnhet", "FE", 150);
+  LEnhet = Named(f.Row("¦Enhet¦Unit¦Enhet¦¦", {FKEnhet}), "LEnhet");
+  f.EndGroup();
 
-  LLevering = PlaceLabel(NamedLabel(Panel1, "LLevering", "Levering", "Delivery", ""), 8, 192, 80);
-  FKLeveringsmetode = MakeLookup(Panel1, "FKLeveringsmetode", "LT", 92, 190, 220);
-  LAnmerk = PlaceLabel(NamedLabel(Panel1, "LAnmerk", "Anmerk", "Note", ""), 8, 222, 80);
-  MAnmerk = new TMyMemo(Panel1);
+  FKLeveringsmetode = CodeLookup(f, "FKLeveringsmetode", "LT", 220);
+  LLevering = Named(f.Row("¦Levering¦Delivery¦Levering¦¦", {FKLeveringsmetode}), "LLevering");
+  MAnmerk = new TMyMemo(f.Target());
   MAnmerk->setObjectName("MAnmerk");
-  MAnmerk->setGeometry(92, 220, 300, 70);
+  MAnmerk->setFixedSize(300, 70);
+  LAnmerk = Named(f.Row("¦Anmerk¦Note¦Anmerk¦¦", {MAnmerk}), "LAnmerk");
 
-  BtnCancel->setGeometry(8, 316, 75, 25);
-  BtnOK->setGeometry(88, 316, 75, 25);
+  f.AddButtons({BtnCancel, BtnOK});
+  f.Finish();
   connect(BtnFindMedlem, &QPushButton::clicked, this, [this] { BtnFindMedlemClick(); });
-  AnchorAtCurrentSize(this);
 }
 
 void TVareBestill::FormShow() {

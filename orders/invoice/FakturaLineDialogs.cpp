@@ -19,6 +19,8 @@
 #include "products/MyVare.h"
 #include "records/products/VareRecord.h"
 #include "ui/forms/Felles1.h"
+#include "ui/forms/FormBuilder.h"
+#include "ui/forms/RecordEdit.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/NamedControls.h"
 #include "ui/forms/ScreenRegistry.h"
@@ -32,52 +34,69 @@ constexpr const char* kFlNotANumber =
 constexpr const char* kFlItemNotChosen = "¦Vare ikke valgt¦Item not selected¦Vare ikkje valgt¦¦";
 
 
-TMyEdit* FlEdit(QWidget* Parent, const char* Name, int X, int Y, int W,
-                FDataTypeItems Type = eString) {
-  TMyEdit* e = NamedEdit(Parent, Name, W, Type);
-  e->setGeometry(X, Y, W, 21);
-  return e;
+// The widths of the dialogs' fields: a figure, a text, and the texts at
+// the top of a dialog.
+constexpr int kFlFigureWidth = 90;
+constexpr int kFlTextWidth = 260;
+constexpr int kFlNoteWidth = 436;
+
+TMyEdit* FlEdit(TFormBuilder& F, const char* Name, int W, FDataTypeItems Type = eString) {
+  return NamedEdit(F.Target(), Name, W, Type);
 }
 
-TMyBitBtn* FlButton(QWidget* Parent, const char* Name, const char* Bokmal, const char* English,
-                    const char* Nynorsk, int X, int Y, int W) {
-  TMyBitBtn* b = NamedButton(Parent, Name, Bokmal, English, Nynorsk);
-  b->setGeometry(X, Y, W, 23);
+TMyBitBtn* FlButton(TFormBuilder& F, const char* Name, const char* Bokmal, const char* English,
+                    const char* Nynorsk) {
+  TMyBitBtn* b = NamedButton(F.Target(), Name, Bokmal, English, Nynorsk);
+  b->setFixedWidth(70);
   return b;
 }
 
-// The note at the top of the dialogs of a line the invoice owns.
-TMyLabel* FlOwnedLineNote(QWidget* Parent) {
-  auto* note = new TMyLabel(Parent);
-  note->setObjectName("LNote");
+// A figure of the line in a row of its own.
+TMyEdit* FlFigureRow(TFormBuilder& F, const char* LabelName, const std::string& Caption,
+                     const char* Name) {
+  TMyEdit* e = FlEdit(F, Name, kFlFigureWidth, eReal);
+  Named(F.Row(Caption, {e}), LabelName);
+  return e;
+}
+
+// The note across the top of the dialogs of a line the invoice owns.
+TMyLabel* FlOwnedLineNoteRow(TFormBuilder& F) {
+  TMyLabel* note = NamedLabel(F.Target(), "LNote", kFakturaOwnedLineNote, kFakturaOwnedLineNote,
+                              kFakturaOwnedLineNote);
   note->setWordWrap(true);
-  note->setText(QString::fromUtf8(kFakturaOwnedLineNote));
-  note->setGeometry(8, 4, 436, 34);
+  note->setMinimumWidth(kFlNoteWidth);
+  F.WideRow(note);
   return note;
 }
 
-// The quantity with its unit, the price and the discount of a line the
-// invoice owns, in rows 28 apart from Y down.
-void FlQuantityPriceDiscountRows(QWidget* Parent, int Y, TMyEdit*& EAnt, TMyEdit*& EEnhet,
-                                 TMyEdit*& EPris, TMyEdit*& ERabatt) {
-  PlaceLabel(NamedLabel(Parent, "LAnt", "Antall", "Quantity", "Tal"), 8, Y + 2, 90);
-  EAnt = FlEdit(Parent, "EAnt", 100, Y, 90, eReal);
-  EEnhet = FlEdit(Parent, "EEnhet", 196, Y, 100);
-  EEnhet->setMaxLength(20);
-  PlaceLabel(NamedLabel(Parent, "LPris", "Pris", "Price", "Pris"), 8, Y + 30, 90);
-  EPris = FlEdit(Parent, "EPris", 100, Y + 28, 90, eReal);
-  PlaceLabel(NamedLabel(Parent, "LRabatt", "Rabatt %", "Discount %", "Rabatt %"), 8, Y + 58, 90);
-  ERabatt = FlEdit(Parent, "ERabatt", 100, Y + 56, 90, eReal);
+// The item text with its "Finn" button.
+void FlItemRow(TFormBuilder& F, const char* LabelName, const char* Name, const char* ButtonName,
+               TMyEdit*& EItem, TMyBitBtn*& BtnFind) {
+  EItem = FlEdit(F, Name, kFlTextWidth);
+  BtnFind = FlButton(F, ButtonName, "Finn", "Find", "Finn");
+  Named(F.Row("¦Vare¦Item¦Vare¦¦", {EItem, BtnFind}), LabelName);
 }
 
-// The order reference and the note of a line, in two rows from Y down.
-void FlOrderRefAndNoteRows(QWidget* Parent, int Y, TMyEdit*& EOrdreNr, TMyEdit*& ELevAnmerk) {
-  PlaceLabel(NamedLabel(Parent, "LOrdreNr", "OrdreNr", "Order ref", "OrdreNr"), 8, Y + 2, 90);
-  EOrdreNr = FlEdit(Parent, "EOrdreNr", 100, Y, 260);
+// The quantity with its unit, the price and the discount of a line the
+// invoice owns.
+void FlQuantityPriceDiscountRows(TFormBuilder& F, TMyEdit*& EAnt, TMyEdit*& EEnhet,
+                                 TMyEdit*& EPris, TMyEdit*& ERabatt) {
+  EAnt = FlEdit(F, "EAnt", kFlFigureWidth, eReal);
+  EEnhet = FlEdit(F, "EEnhet", 100);
+  EEnhet->setMaxLength(20);
+  Named(F.Row("¦Antall¦Quantity¦Tal¦¦", {EAnt, EEnhet}), "LAnt");
+  EPris = FlFigureRow(F, "LPris", "¦Pris¦Price¦Pris¦¦", "EPris");
+  ERabatt = FlFigureRow(F, "LRabatt", "¦Rabatt %¦Discount %¦Rabatt %¦¦", "ERabatt");
+}
+
+// The order reference and the note of a line, in two rows.
+void FlOrderRefAndNoteRows(TFormBuilder& F, TMyEdit*& EOrdreNr, TMyEdit*& ELevAnmerk) {
+  EOrdreNr = FlEdit(F, "EOrdreNr", kFlTextWidth);
   EOrdreNr->setMaxLength(60);
-  PlaceLabel(NamedLabel(Parent, "LLevAnmerk", "Anmerk", "Note", "Merknad"), 8, Y + 30, 90);
-  ELevAnmerk = FlEdit(Parent, "ELevAnmerk", 100, Y + 28, 260);
+  Named(F.Row("¦OrdreNr¦Order ref¦OrdreNr¦¦", {EOrdreNr}), "LOrdreNr");
+  ELevAnmerk = FlEdit(F, "ELevAnmerk", kFlTextWidth);
   ELevAnmerk->setMaxLength(40);
+  Named(F.Row("¦Anmerk¦Note¦Merknad¦¦", {ELevAnmerk}), "LLevAnmerk");
 }
 
 std::string FlNumberText(double Value) { return FloatShortText(4, Value); }
@@ -184,54 +203,50 @@ TFakturaEditBestilling::TFakturaEditBestilling(QWidget* Owner, const TBestilling
     : TMyLanForm2(Owner), order_(std::make_unique<TBestillingRecord>(Order)) {
   setObjectName("FakturaEditBestilling");
   SetLanCaptions("Endre varelinje", "Edit item line", "Endre varelinje");
-  resize(470, 380);
-  Panel1->setGeometry(8, 8, 454, 328);
-  QWidget* p = Panel1;
-  LTittel = PlaceLabel(NamedLabel(p, "LTittel", "Vare", "Item", "Vare"), 8, 10, 90);
-  ETittel = FlEdit(p, "ETittel", 100, 8, 260);
+  Panel1->hide();
+  TFormBuilder f(this);
+  FlItemRow(f, "LTittel", "ETittel", "BtnFindVare", ETittel, BtnFindVare);
+  LTittel = f.CaptionOf(ETittel);
   ETittel->setMaxLength(60);
-  BtnFindVare = FlButton(p, "BtnFindVare", "Finn", "Find", "Finn", 366, 7, 70);
-  PlaceLabel(NamedLabel(p, "LPris", "Pris", "Price", "Pris"), 8, 38, 90);
-  EPris = FlEdit(p, "EPris", 100, 36, 90, eReal);
+  EPris = FlEdit(f, "EPris", kFlFigureWidth, eReal);
   EPris->SetTag(TagPrice);
-  LEnhet = PlaceLabel(NamedLabel(p, "LEnhet", "", "", ""), 194, 38, 80);
-  CFakturerType = new QComboBox(p);
+  LEnhet = NamedLabel(f.Target(), "LEnhet", "", "", "");
+  LEnhet->setMinimumWidth(80);
+  CFakturerType = new QComboBox(f.Target());
   CFakturerType->setObjectName("CFakturerType");
-  CFakturerType->setGeometry(280, 36, 156, 21);
+  CFakturerType->setMinimumWidth(156);
   CFakturerType->addItem(QString::fromStdString(LanText("¦HOVED-ENHET¦MAIN-UNIT¦¦")));
   CFakturerType->addItem(QString::fromStdString(LanText("¦UNDER-ENHET¦SUB-UNIT¦¦")));
   CFakturerType->addItem("KG");
-  CPrisOverride = new TMyCheck("Overstyr pris", "Price override", "Overstyr pris", p);
-  CPrisOverride->setObjectName("CPrisOverride");
-  CPrisOverride->SetLan(CurrentLan);
-  CPrisOverride->setGeometry(100, 62, 200, 19);
-  PlaceLabel(NamedLabel(p, "LAnt", "Antall", "Quantity", "Tal"), 8, 90, 90);
-  EAnt = FlEdit(p, "EAnt", 100, 88, 90, eReal);
+  Named(f.Row("¦Pris¦Price¦Pris¦¦", {EPris, LEnhet, CFakturerType}), "LPris");
+  CPrisOverride = NamedCheck(f.Target(), "CPrisOverride", "Overstyr pris", "Price override",
+                             "Overstyr pris");
+  f.Row("", CPrisOverride);
+  EAnt = FlEdit(f, "EAnt", kFlFigureWidth, eReal);
   EAnt->SetTag(TagSums);
-  LUnit = PlaceLabel(NamedLabel(p, "LUnit", "", "", ""), 194, 90, 80);
-  CAntOverride = new TMyCheck("Overstyr antall", "Quantity override", "Overstyr tal", p);
-  CAntOverride->setObjectName("CAntOverride");
-  CAntOverride->SetLan(CurrentLan);
-  CAntOverride->setGeometry(280, 90, 160, 19);
+  LUnit = NamedLabel(f.Target(), "LUnit", "", "", "");
+  LUnit->setMinimumWidth(80);
+  CAntOverride = NamedCheck(f.Target(), "CAntOverride", "Overstyr antall", "Quantity override",
+                            "Overstyr tal");
   CAntOverride->setToolTip(QString::fromUtf8(
       "Kan ikke overstyre antall for EDI bestilligner, eller for bestillinger på fraktbrev"));
-  PlaceLabel(NamedLabel(p, "LRabatt", "Rabatt %", "Discount %", "Rabatt %"), 8, 118, 90);
-  ERabatt = FlEdit(p, "ERabatt", 100, 116, 90, eReal);
-  PlaceLabel(NamedLabel(p, "LSum1", "Sum", "Amount", "Sum"), 8, 146, 90);
-  ESum1 = FlEdit(p, "ESum1", 100, 144, 90, eReal);
+  Named(f.Row("¦Antall¦Quantity¦Tal¦¦", {EAnt, LUnit, CAntOverride}), "LAnt");
+  ERabatt = FlFigureRow(f, "LRabatt", "¦Rabatt %¦Discount %¦Rabatt %¦¦", "ERabatt");
+  ESum1 = FlFigureRow(f, "LSum1", "¦Sum¦Amount¦Sum¦¦", "ESum1");
   ESum1->SetTag(TagSums);
-  PlaceLabel(NamedLabel(p, "LMva", "Mva %", "VAT %", "Mva %"), 8, 174, 90);
-  EMVAProsent = FlEdit(p, "EMVAProsent", 100, 172, 90, eReal);
+  EMVAProsent = FlEdit(f, "EMVAProsent", kFlFigureWidth, eReal);
   EMVAProsent->SetTag(TagPrice);
-  EMVA = FlEdit(p, "EMVA", 196, 172, 90, eReal);
+  EMVA = FlEdit(f, "EMVA", kFlFigureWidth, eReal);
   EMVA->SetTag(TagSums);
-  PlaceLabel(NamedLabel(p, "LSum2", "Totalt", "Total", "Totalt"), 8, 202, 90);
-  ESum2 = FlEdit(p, "ESum2", 100, 200, 90, eReal);
+  Named(f.Row("¦Mva %¦VAT %¦Mva %¦¦", {EMVAProsent, EMVA}), "LMva");
+  ESum2 = FlFigureRow(f, "LSum2", "¦Totalt¦Total¦Totalt¦¦", "ESum2");
   ESum2->SetTag(TagSums);
-  FlOrderRefAndNoteRows(p, 228, EOrdreNr, ELevAnmerk);
-  LExportType = PlaceLabel(NamedLabel(p, "LExportType", "", "", ""), 8, 290, 436);
-  BtnCancel->setGeometry(8, 344, 75, 25);
-  BtnOK->setGeometry(88, 344, 75, 25);
+  FlOrderRefAndNoteRows(f, EOrdreNr, ELevAnmerk);
+  LExportType = NamedLabel(f.Target(), "LExportType", "", "", "");
+  LExportType->setMinimumWidth(kFlNoteWidth);
+  f.WideRow(LExportType);
+  f.AddButtons({BtnCancel, BtnOK});
+  f.Finish();
   BtnOK->SetModalResult(0);
 
   // From the order.
@@ -270,7 +285,6 @@ TFakturaEditBestilling::TFakturaEditBestilling(QWidget* Owner, const TBestilling
   CFakturerTypeChange();
   CPrisOverrideClick();
   for (TMyEdit* e : {ESum1, EMVA, ESum2}) e->SetEditable(false);
-  AnchorAtCurrentSize(this);
 }
 
 TFakturaEditBestilling::~TFakturaEditBestilling() = default;
@@ -410,27 +424,22 @@ TFakturerEditOwnedBestilling::TFakturerEditOwnedBestilling(QWidget* Owner) : TMy
   setObjectName("FakturerEditOwnedBestilling");
   SetLanCaptions("Endre varelinje eid av faktura", "Edit item owned by the invoice",
                  "Endre varelinje eigd av faktura");
-  resize(470, 330);
-  Panel1->setGeometry(8, 8, 454, 278);
-  QWidget* p = Panel1;
-  LNote = FlOwnedLineNote(p);
-  PlaceLabel(NamedLabel(p, "LTittel", "Vare", "Item", "Vare"), 8, 46, 90);
-  ETittel = FlEdit(p, "ETittel", 100, 44, 260);
+  Panel1->hide();
+  TFormBuilder f(this);
+  LNote = FlOwnedLineNoteRow(f);
+  FlItemRow(f, "LTittel", "ETittel", "BtnFindVare", ETittel, BtnFindVare);
   ETittel->setMaxLength(60);
-  BtnFindVare = FlButton(p, "BtnFindVare", "Finn", "Find", "Finn", 366, 43, 70);
-  FlQuantityPriceDiscountRows(p, 72, EAnt, EEnhet, EPris, ERabatt);
-  PlaceLabel(NamedLabel(p, "LSum", "Sum", "Amount", "Sum"), 8, 158, 90);
-  ESum = FlEdit(p, "ESum", 100, 156, 90, eReal);
-  FlOrderRefAndNoteRows(p, 184, EOrdreNr, ELevAnmerk);
-  BtnCancel->setGeometry(8, 294, 75, 25);
-  BtnOK->setGeometry(88, 294, 75, 25);
+  FlQuantityPriceDiscountRows(f, EAnt, EEnhet, EPris, ERabatt);
+  ESum = FlFigureRow(f, "LSum", "¦Sum¦Amount¦Sum¦¦", "ESum");
+  FlOrderRefAndNoteRows(f, EOrdreNr, ELevAnmerk);
+  f.AddButtons({BtnCancel, BtnOK});
+  f.Finish();
   BtnOK->SetModalResult(0);
   ESum->SetEditable(false);
   for (TMyEdit* e : {EAnt, EPris, ERabatt})
     connect(e, &QLineEdit::textChanged, this, [this] { EPrisChange(); });
   connect(BtnFindVare, &QPushButton::clicked, this, [this] { BtnFindVareClick(); });
   connect(BtnOK, &QPushButton::clicked, this, [this] { BtnOKClick(); });
-  AnchorAtCurrentSize(this);
 }
 
 void TFakturerEditOwnedBestilling::FormShow() {
@@ -474,32 +483,25 @@ TFakturerNyOwnedBestilling::TFakturerNyOwnedBestilling(QWidget* Owner)
   std::memset(static_cast<void*>(vare_.get()), 0, sizeof *vare_);
   SetLanCaptions("Ny varelinje på faktura", "New item line on the invoice",
                  "Ny varelinje på faktura");
-  resize(470, 360);
-  Panel1->setGeometry(8, 8, 454, 308);
-  QWidget* p = Panel1;
-  LNote = FlOwnedLineNote(p);
-  PlaceLabel(NamedLabel(p, "LDate", "Dato", "Date", "Dato"), 8, 46, 90);
-  DDate = NamedDate(p, "DDate", 90);
-  DDate->setGeometry(100, 44, 90, 21);
-  PlaceLabel(NamedLabel(p, "LVare", "Vare", "Item", "Vare"), 8, 74, 90);
-  EVare = FlEdit(p, "EVare", 100, 72, 260);
+  Panel1->hide();
+  TFormBuilder f(this);
+  LNote = FlOwnedLineNoteRow(f);
+  DDate = NamedDate(f.Target(), "DDate", kFlFigureWidth);
+  Named(f.Row("¦Dato¦Date¦Dato¦¦", {DDate}), "LDate");
+  FlItemRow(f, "LVare", "EVare", "FKEditEmballasje", EVare, FKEditEmballasje);
   EVare->SetEditable(false);
-  FKEditEmballasje = FlButton(p, "FKEditEmballasje", "Finn", "Find", "Finn", 366, 71, 70);
-  FlQuantityPriceDiscountRows(p, 100, EAnt, EEnhet, EPris, ERabatt);
-  PlaceLabel(NamedLabel(p, "LMVAPr", "Mva %", "VAT %", "Mva %"), 8, 186, 90);
-  EMVAPr = FlEdit(p, "EMVAPr", 100, 184, 90, eReal);
-  PlaceLabel(NamedLabel(p, "LSum", "Sum", "Amount", "Sum"), 8, 214, 90);
-  ESum = FlEdit(p, "ESum", 100, 212, 90, eReal);
+  FlQuantityPriceDiscountRows(f, EAnt, EEnhet, EPris, ERabatt);
+  EMVAPr = FlFigureRow(f, "LMVAPr", "¦Mva %¦VAT %¦Mva %¦¦", "EMVAPr");
+  ESum = FlFigureRow(f, "LSum", "¦Sum¦Amount¦Sum¦¦", "ESum");
   ESum->SetEditable(false);
-  FlOrderRefAndNoteRows(p, 240, EOrdreNr, ELevAnmerk);
-  BtnCancel->setGeometry(8, 324, 75, 25);
-  BtnOK->setGeometry(88, 324, 75, 25);
+  FlOrderRefAndNoteRows(f, EOrdreNr, ELevAnmerk);
+  f.AddButtons({BtnCancel, BtnOK});
+  f.Finish();
   BtnOK->SetModalResult(0);
   for (TMyEdit* e : {EAnt, EPris, ERabatt, EMVAPr})
     connect(e, &QLineEdit::textChanged, this, [this] { EAntChange(); });
   connect(FKEditEmballasje, &QPushButton::clicked, this, [this] { FKEditEmballasjeClick(); });
   connect(BtnOK, &QPushButton::clicked, this, [this] { BtnOKClick(); });
-  AnchorAtCurrentSize(this);
 }
 
 TFakturerNyOwnedBestilling::~TFakturerNyOwnedBestilling() = default;

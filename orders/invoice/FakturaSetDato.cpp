@@ -6,6 +6,7 @@
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/UiBridge.h"
 #include "ui/forms/Felles1.h"
+#include "ui/forms/FormBuilder.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/NamedControls.h"
 
@@ -22,24 +23,23 @@ TFakturaSetDatoSentMottatt::TFakturaSetDatoSentMottatt(QWidget* Owner, std::int3
   SetLanCaptions(caption + LanString(1, "¦valgt¦selected¦valgt¦¦"),
                  caption + LanString(2, "¦valgt¦selected¦valgt¦¦"),
                  caption + LanString(3, "¦valgt¦selected¦valgt¦¦"));
-  resize(330, 130);
-  Panel1->setGeometry(8, 8, 314, 80);
-  CSendt = NamedCheck(Panel1, "CSendt", "Sett dato sendt til", "Set day sent to",
+  Panel1->hide();
+  TFormBuilder f(this);
+  // Each day beside its check box: the box says which day is set.
+  CSendt = NamedCheck(f.Target(), "CSendt", "Sett dato sendt til", "Set day sent to",
                       "Sett dato sendt til");
-  CSendt->setGeometry(8, 10, 190, 19);
   CSendt->setChecked(true);
-  DDate1 = NamedDate(Panel1, "DDate1", 96);
-  DDate1->setGeometry(206, 8, 96, 21);
-  CMottatt = NamedCheck(Panel1, "CMottatt", "Sett dato mottatt til", "Set day received to",
+  DDate1 = NamedDate(f.Target(), "DDate1", 96);
+  f.Row("", {CSendt, DDate1});
+  CMottatt = NamedCheck(f.Target(), "CMottatt", "Sett dato mottatt til", "Set day received to",
                         "Sett dato motteke til");
-  CMottatt->setGeometry(8, 44, 190, 19);
   CMottatt->setChecked(false);
-  DDate2 = NamedDate(Panel1, "DDate2", 96);
-  DDate2->setGeometry(206, 42, 96, 21);
+  DDate2 = NamedDate(f.Target(), "DDate2", 96);
+  f.Row("", {CMottatt, DDate2});
   DDate1->SetDayNumber(TodayDayNumber());
   DDate2->SetDayNumber(TodayDayNumber());
-  BtnCancel->setGeometry(8, 96, 75, 25);
-  BtnOK->setGeometry(88, 96, 75, 25);
+  f.AddButtons({BtnCancel, BtnOK});
+  f.Finish();
   // A checked day that is no date keeps the dialog open.
   BtnOK->SetModalResult(0);
   connect(BtnOK, &QPushButton::clicked, this, [this] {
@@ -50,7 +50,6 @@ TFakturaSetDatoSentMottatt::TFakturaSetDatoSentMottatt(QWidget* Owner, std::int3
     }
     SetModalResult(mrOk);
   });
-  AnchorAtCurrentSize(this);
 }
 
 std::int32_t TFakturaSetDatoSentMottatt::SentDay() const {

@@ -32,12 +32,15 @@
 #include "orders/OrderEditScreens.h"
 #include "records/orders/BestillingRecord.h"
 #include "products/MyVare.h"
+#include "products/ProductScreens.h"
+#include "products/VareSearch.h"
 #include "records/products/VareRecord.h"
 #include "records/shell/ServerFunctions.h"
 #include "records/shell/TableCatalog.h"
 #include "records/shell/SystemConfigRecord.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/ModalDialogs.h"
+#include "testsupport/ViewLines.h"
 #include "testsupport/Widgets.h"
 #include "ui/forms/LayoutCheck.h"
 #include "ui/forms/LookupCombos.h"
@@ -60,6 +63,7 @@ class OrderForms : public testsupport::AdminSession {
   void AfterBind() override {
     savedProfile_ = LoginProfile;
     RegisterOrderEditScreens();
+    RegisterProducts();  // the item search
   }
   void BeforeClose() override {
     LoginProfile = savedProfile_;
@@ -77,6 +81,21 @@ class OrderForms : public testsupport::AdminSession {
     v.PrisUt = Price;
     EXPECT_TRUE(items_.WriteRecord(&v));
     return v.Header.RecNo;
+  }
+  // Chooses the item in the item search that Find opens, as the user does:
+  // its line clicked, then "Velg". Whether the search opened and chose it.
+  static bool ChooseItem(QPushButton* Find, std::int32_t ItemFp) {
+    bool chosen = false;
+    testsupport::WhenModal<TVareSearch>([&](TVareSearch* s) {
+      std::int32_t line = -1;
+      EXPECT_TRUE(testsupport::WaitUntil([&] { return s->View->FindFp(ItemFp, line); }));
+      testsupport::ClickLine(*s->View, ItemFp);
+      s->BtnSelect->click();
+      chosen = true;
+    });
+    Find->click();
+    Settle();
+    return chosen;
   }
   std::int32_t StockOf(std::int32_t ItemFp) { return Stored<TVareRecord>(items_, ItemFp).PaaLager; }
 
@@ -262,7 +281,7 @@ TEST_F(OrderForms, ANewDirectSaleBooksItsRoundedQuantityOutOfStockOnce) {
     r.BestillingType = BestillingDirect;
     auto* f = Open<TDirekteSalgTilMedlemEdit>(r);
     ASSERT_NE(f, nullptr);
-    ASSERT_TRUE(f->TakeItem(item));
+    ASSERT_TRUE(ChooseItem(f->BtnFindVare, item));
     f->EAntall->SetStr(c.Quantity);
     std::int32_t saved = 0;
     f->OnEditSaved = [&saved](QObject*, TdBEdit* e) {
@@ -455,12 +474,13 @@ TEST_F(OrderForms, AMemberSeesTheMemberFormAndTheOldOrderLockFollowsTheDays) {
 TEST_F(OrderForms, AMemberOrderNeedsAQuantityAndADeliveryMethodAndStoresTheBareUnit) {
   const std::int32_t item = Item("Aroma", 100);
   AsMemberCustomer();
+  SetMemberChangeDays(10);  // an order of today is still his to change
   TBestillingRecord r = Order(item, 1, 0, [](TBestillingRecord& o) {
     o.BestillingType = BestillingWeb;
   });
   auto* f = Open<TMedlemBestillingEdit>(r);
   ASSERT_NE(f, nullptr);
-  ASSERT_TRUE(f->TakeItem(item));
+  ASSERT_TRUE(ChooseItem(f->BtnFindVare, item));
   EXPECT_EQ(f->LEnhet->text().toStdString(), "/ KASSE");
   f->EAntall->SetStr("0");
   f->OKBtn->click();
@@ -487,10 +507,9 @@ TEST_F(OrderForms, APhoneOrderStoresTheAmountItShowsAndAReturnIsDeliveredAtOnce)
   r.BestillingsDato = TodayDayNumber();
   auto* f = Open<TTelefonSalgTilMedlemEdit>(r);
   ASSERT_NE(f, nullptr);
-  ASSERT_TRUE(f->TakeItem(item));
-  f->EAntall->SetStr("-2");
-  f->ERabatt->SetStr("10");
-  emit f->EAntall->textEdited(f->EAntall->text());  // as typing does
+  ASSERT_TRUE(ChooseItem(f->BtnFindVare, item));
+  testsupport::TypeOver(f->EAntall, "-2");
+  testsupport::TypeOver(f->ERabatt, "10");
   EXPECT_DOUBLE_EQ(f->ESum->GetFloat(), -72.0);
   f->FKLeveringsmetode->SetItem("BIL");
   std::int32_t saved = 0;
@@ -505,6 +524,29 @@ TEST_F(OrderForms, APhoneOrderStoresTheAmountItShowsAndAReturnIsDeliveredAtOnce)
   EXPECT_DOUBLE_EQ(s.AntallPakket, -2);
   EXPECT_DOUBLE_EQ(s.LevertDato, s.BestillingsDato);
   EXPECT_EQ(s.Enhet.get(), "KASSE");
+}
+
+TEST_F(OrderForms, ANewPhoneOrderDirectSaleOrOtherItemStartsInItsFirstField) {
+  struct TCase {
+    std::int32_t Kind;
+    bool OtherItem;
+    const char* First;
+  };
+  // The item text of a phone order and a direct sale comes from the search.
+  for (const TCase& c : {TCase{BestillingPhone, false, "EAntall"},
+                         TCase{BestillingDirect, false, "DDato"},
+                         TCase{BestillingOrdinary, true, "EVare"}}) {
+    SCOPED_TRACE(c.First);
+    TBestillingRecord r{};
+    orders_.InitRecord(&r);
+    r.BestillingType = c.Kind;
+    r.AnnenVare = c.OtherItem ? 1 : 0;
+    auto* f = Open<TSmallOrderEdit>(r);
+    ASSERT_NE(f, nullptr);
+    ASSERT_NE(f->focusWidget(), nullptr);
+    EXPECT_EQ(f->focusWidget()->objectName().toStdString(), c.First);
+    delete f;
+  }
 }
 
 TEST_F(OrderForms, EveryOrderFormFitsTheScreenInThreeLanguages) {

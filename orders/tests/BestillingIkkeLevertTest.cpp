@@ -20,6 +20,7 @@
 #include "orders/MyBestilling.h"
 #include "products/MyVare.h"
 #include "testsupport/AdminSession.h"
+#include "testsupport/Widgets.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/grid/MyView.h"
 
@@ -136,8 +137,9 @@ TEST_F(WorkList, ChangedNewAndDeliveredOrdersAreMarkedRedAndWrittenAsCsv) {
   EXPECT_TRUE(v.LineHasFlags(LineOf(v, d), WorkListNew));
   EXPECT_EQ(v.LineCount(), 4);
 
-  // A full refresh takes a new baseline: the delivered order goes, no marks.
-  form->FullRefresh();
+  // A full refresh ("Oppdater") takes a new baseline: the delivered order
+  // goes, no marks.
+  form->BtnUpdate->click();
   EXPECT_EQ(v.LineCount(), 3);
   for (std::int32_t i = 0; i < v.LineCount(); ++i)
     EXPECT_EQ(v.LineFlags(i) & (WorkListChanged | WorkListNew | WorkListVanished), 0) << i;
@@ -166,8 +168,7 @@ TEST_F(WorkList, TheDateChoiceSendsItsLetterAndSortsByItsColumn) {
     std::vector<std::int32_t> Order;
   } cases[] = {{0, "B", {a, c, b}}, {1, "S", {b, a, c}}, {2, "M", {c, a, b}}};
   for (const auto& k : cases) {
-    form->CVelgDato->setCurrentIndex(k.Index);
-    form->FullRefresh();
+    testsupport::ChooseIndex(form->CVelgDato, k.Index);  // the choice reloads the list
     EXPECT_EQ(form->ListFilter().substr(0, 2), std::string(k.Letter) + "|");
     std::vector<std::int32_t> fps;
     for (std::int32_t i = 0; i < form->View->LineCount(); ++i) fps.push_back(form->View->LineFp(i));

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <cmath>
 
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/net/dBLink.h"
+#include "members/MedlemSearch.h"
 #include "members/MyMedlem.h"
 #include "orders/BestillingOversikt.h"
 #include "orders/MyBestilling.h"
@@ -17,6 +20,8 @@
 #include "testsupport/AdminSession.h"
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/ModalDialogs.h"
+#include "testsupport/ViewLines.h"
+#include "testsupport/Widgets.h"
 #include "ui/forms/Myedits.h"
 #include "ui/grid/MyView.h"
 
@@ -145,7 +150,15 @@ TEST_F(OrderOverview, AChosenCustomerIsTheNewOrdersCustomerAndTheyAreDatedToday)
   auto* form = Open(8, kUndelivered);
   ASSERT_EQ(form->View->LineCount(), 2);
 
-  form->SetCustomer(fp);
+  // The customer chosen in the member search a click on the field opens.
+  testsupport::WhenModal<TMedlemSearch>([fp](TMedlemSearch* s) {
+    std::int32_t line = -1;
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return s->View->FindFp(fp, line); }));
+    testsupport::ClickLine(*s->View, fp);
+    s->BtnSelect->click();
+  });
+  QTest::mouseClick(form->EMedlem, Qt::LeftButton);
+  EXPECT_TRUE(testsupport::WaitUntil([&] { return form->View->LineCount() == 1; }));
   EXPECT_EQ(form->View->LineCount(), 1);
   EXPECT_NE(form->EMedlem->GetStr().find("4711"), std::string::npos);
   EXPECT_NE(form->windowTitle().toStdString().find("4711"), std::string::npos);
@@ -159,7 +172,8 @@ TEST_F(OrderOverview, AChosenCustomerIsTheNewOrdersCustomerAndTheyAreDatedToday)
   EXPECT_EQ(o.MedlemFp, fp);
   EXPECT_EQ(static_cast<std::int32_t>(std::floor(o.BestillingsDato)), TodayDayNumber());
 
-  // The remove-choice: all customers again.
+  // The remove-choice: all customers again. (The search of this field, over
+  // all members, offers no remove button to click.)
   form->SetCustomer(0);
   EXPECT_EQ(form->View->LineCount(), 2);
   EXPECT_EQ(TdBBestilling::PresetsOf(form->View).MedlemFp, 0);
@@ -176,7 +190,7 @@ TEST_F(OrderOverview, SettPrisStartsFromTheStoredPriceAndSetsTheSelectedOrders) 
   testsupport::WhenModal<TBestillingSettPrisOgRabatt>([&](TBestillingSettPrisOgRabatt* d) {
     shown = d->PricePerUnit();
     d->SetPricePerUnit(31.25);
-    d->accept();
+    d->BtnOK->click();
   });
   form->BtnSettPris->click();
   EXPECT_DOUBLE_EQ(shown, 20);

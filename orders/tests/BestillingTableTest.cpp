@@ -223,8 +223,7 @@ TEST_F(BestillingTable, ThePriceDialogStoresThePricePerKgAsThePricePerUnit) {
     TBestillingSettPrisOgRabatt dlg;
     dlg.KgPrEnhet = k.KgPerUnit;
     dlg.SetPricePerUnit(k.PerUnit);
-    dlg.show();
-    dlg.FormShow();
+    dlg.show();  // showing it runs its show handler
     if (k.TypedPerKg) {
       dlg.EPrisPrKg->setFocus();
       QApplication::processEvents();
@@ -239,7 +238,6 @@ TEST_F(BestillingTable, ThePriceDialogStoresThePricePerKgAsThePricePerUnit) {
   dlg.KgPrEnhet = 5;
   dlg.EPrisPrKg->setText("3");
   dlg.show();
-  dlg.FormShow();
   EXPECT_DOUBLE_EQ(dlg.PricePerUnit(), 15);
 }
 

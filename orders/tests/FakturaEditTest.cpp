@@ -32,10 +32,13 @@
 #include "records/orders/BestillingRecord.h"
 #include "records/orders/FakturaRecord.h"
 #include "products/MyVare.h"
+#include "products/ProductScreens.h"
+#include "products/VareSearch.h"
 #include "records/products/VareRecord.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/ModalDialogs.h"
+#include "testsupport/Widgets.h"
 #include "testsupport/ViewLines.h"
 #include "ui/forms/Myedits.h"
 #include "ui/grid/MyView.h"
@@ -57,6 +60,7 @@ class InvoiceForms : public testsupport::AdminSession {
   void AfterBind() override {
     savedKid_ = KidSettings.UseKid;
     RegisterFakturaEditScreens();
+    RegisterProducts();  // the item search
     InstallPrintDialogs();
   }
   void BeforeClose() override {
@@ -330,8 +334,7 @@ TEST_F(InvoiceForms, OwnedLinesAreAddedAndRemovedWithTheirStock) {
   const std::int32_t before = form->View1->LineCount();
 
   ui_.Messages.clear();
-  TVareRecord chosen = Stored<TVareRecord>(items_, item);
-  WhenModal<TFakturerNyOwnedBestilling>([&chosen](TFakturerNyOwnedBestilling* d) {
+  WhenModal<TFakturerNyOwnedBestilling>([&](TFakturerNyOwnedBestilling* d) {
     EXPECT_EQ(Text(d->EAnt), "1");
     EXPECT_EQ(Text(d->EMVAPr), "25");
     EXPECT_EQ(d->DDate->GetDayNumber(), TodayDayNumber());
@@ -339,7 +342,18 @@ TEST_F(InvoiceForms, OwnedLinesAreAddedAndRemovedWithTheirStock) {
     d->BtnOK->click();
     Settle();
     EXPECT_TRUE(d->isVisible());
-    d->TakeItem(chosen);
+    // The item chosen in the search its "Finn" opens: its line, then "Velg".
+    bool searched = false;
+    WhenModal<TVareSearch>([&](TVareSearch* s) {
+      std::int32_t line = -1;
+      EXPECT_TRUE(testsupport::WaitUntil([&] { return s->View->FindFp(item, line); }));
+      testsupport::ClickLine(*s->View, item);
+      s->BtnSelect->click();
+      searched = true;
+    });
+    d->FKEditEmballasje->click();
+    Settle();
+    EXPECT_TRUE(searched);
     EXPECT_EQ(Text(d->EVare), "Kartong 10");
     EXPECT_EQ(Text(d->EMVAPr), "15");
     d->EAnt->SetStr("2.6");
