@@ -370,9 +370,12 @@ TEST_F(FraktBrevAddPalletForm, ScannedCratesBecomeOneCratePalletsOnceWithTheMeas
 
   TFraktBrevAddPallet* form = Open();
   ASSERT_NE(form, nullptr);
+  // The crate group widens the screen by its width and 4 pixels.
+  const int narrow = form->width();
   form->CSkannKasser->click();
   Settle();
   EXPECT_TRUE(form->GAddKasse->isVisible());
+  EXPECT_EQ(form->width(), narrow + form->GAddKasse->width() + 4);
   ASSERT_TRUE(WaitUntil([&] { return std::fabs(form->ETemp1->GetFloat() - 4.2) < 1e-9; }));
   SetEtiThermometers(nullptr);
 
@@ -419,6 +422,12 @@ TEST_F(FraktBrevAddPalletForm, ScannedCratesBecomeOneCratePalletsOnceWithTheMeas
   form->EKasseNr->SetInt(1);
   form->BtnAddKasse->click();
   EXPECT_EQ(LastMessage(), "Delivery not found");
+
+  // Clearing the box hides the group and narrows the screen again.
+  form->CSkannKasser->click();
+  Settle();
+  EXPECT_FALSE(form->GAddKasse->isVisible());
+  EXPECT_EQ(form->width(), narrow);
 }
 
 TEST_F(FraktBrevAddPalletForm, ASentWaybillOpensReadOnlyAndALineWithoutNumberIsRefused) {
@@ -429,7 +438,11 @@ TEST_F(FraktBrevAddPalletForm, ASentWaybillOpensReadOnlyAndALineWithoutNumberIsR
   EXPECT_FALSE(form->BtnAddPallet->isEnabled());
   EXPECT_FALSE(form->BtnRemove->isEnabled());
   EXPECT_FALSE(form->BtnSelect->isEnabled());
-  form->AddPallet(free);
+  // Neither its SSCC nor its own record barcode scanned puts the pallet on.
+  ASSERT_TRUE(dBPalle->OnBarcode);
+  dBPalle->OnBarcode(*dBPalle, 0, "00" + BuildSscc(kOwnPrefix, 401), "");
+  dBPalle->OnBarcode(*dBPalle, free, "", "");
+  Settle();
   EXPECT_EQ(form->View1->LineCount(), 0);
   EXPECT_EQ(Stored<TPalleRecord>(palle_, free).FraktBrevFp, 0);
 
