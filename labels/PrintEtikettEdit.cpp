@@ -36,12 +36,6 @@ namespace {
 
 QString Q(const std::string& Text) { return QString::fromStdString(Text); }
 
-TPrintEtikettRecord LayoutOf(const void* Record) {
-  auto r = std::make_unique<TPrintEtikettRecord>();
-  std::memcpy(r.get(), Record, sizeof *r);
-  return *r;
-}
-
 // The field tabs: caption and the fields on it, in order.
 struct TFieldTab {
   const char* Caption;
