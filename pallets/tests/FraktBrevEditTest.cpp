@@ -285,7 +285,10 @@ TEST_F(FraktBrevEditForm, FjernBestKeepsLinesWithPalletsAndFreesTheOtherOrders) 
 
   f->View1->SelectAll();
   ui_.Answers.push_back(mrYes);
-  EXPECT_EQ(f->RemoveSelectedLines(), 1);
+  ASSERT_EQ(f->View1->LineCount(), 2);
+  f->BtnRemBest->click();
+  Settle();
+  EXPECT_EQ(f->View1->LineCount(), 1) << "one line removed";
   EXPECT_TRUE(MessageShown("The pallets must be removed before delete"));
   EXPECT_TRUE(MessageShown("Epler Aroma (40)"));
   std::int32_t row = -1;
