@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 #include "archive/ArchiveLookups.h"
 #include "deliveries/MyLevering.h"
@@ -111,29 +112,28 @@ TValue<std::string> TextOf(std::function<TElem&(R&)> Elem, ShortStr<N> TElem::*P
           [=](R& r, std::string v) { (Elem(r).*Part).set(v); }};
 }
 
-// Binds a box to a value of the layout (a number box left blank is 0; a
-// text that is no number is refused before the layout is stored).
-void BindFloat(TRecordBuilder<R>& F, TMyEdit* Box, TValue<double> V) {
+// Binds a box to a value of the layout: a number with decimals, a whole
+// number or a text (a number box left blank is 0; a text that is no number
+// is refused before the layout is stored).
+template <class T>
+void BindBox(TRecordBuilder<R>& F, TMyEdit* Box, TValue<T> V) {
   F.Bind(
-      Box, [Box, V](const R& r) { Box->SetFloat(V.Get(r)); },
+      Box,
+      [Box, V](const R& r) {
+        if constexpr (std::is_same_v<T, double>)
+          Box->SetFloat(V.Get(r));
+        else if constexpr (std::is_same_v<T, std::int32_t>)
+          Box->SetInt(V.Get(r));
+        else
+          Box->SetStr(V.Get(r));
+      },
       [Box, V](R& r) {
-        V.Set(r, Box->GetFloat());
-        return true;
-      });
-}
-void BindInt(TRecordBuilder<R>& F, TMyEdit* Box, TValue<std::int32_t> V) {
-  F.Bind(
-      Box, [Box, V](const R& r) { Box->SetInt(V.Get(r)); },
-      [Box, V](R& r) {
-        V.Set(r, Box->GetInt());
-        return true;
-      });
-}
-void BindText(TRecordBuilder<R>& F, TMyEdit* Box, TValue<std::string> V) {
-  F.Bind(
-      Box, [Box, V](const R& r) { Box->SetStr(V.Get(r)); },
-      [Box, V](R& r) {
-        V.Set(r, Box->GetStr());
+        if constexpr (std::is_same_v<T, double>)
+          V.Set(r, Box->GetFloat());
+        else if constexpr (std::is_same_v<T, std::int32_t>)
+          V.Set(r, Box->GetInt());
+        else
+          V.Set(r, Box->GetStr());
         return true;
       });
 }
@@ -184,8 +184,8 @@ void TPrintEtikettEdit::BuildHeader() {
   EWidth = NumberBox(f.Target(), "EWidth", 70, true);
   EHeight = NumberBox(f.Target(), "EHeight", 70, true);
   f.Row("¦Bredde, høgde (mm)¦Width, height (mm)¦¦", {EWidth, EHeight});
-  BindFloat(f, EWidth, record_rows::FieldValue(&R::Width));
-  BindFloat(f, EHeight, record_rows::FieldValue(&R::Height));
+  BindBox(f, EWidth, record_rows::FieldValue(&R::Width));
+  BindBox(f, EHeight, record_rows::FieldValue(&R::Height));
   CPortrait = CheckField(f, "Liggende utskrift", &R::Landscape, "CPortrait");
   CPortrait->SetLanHints("¦Skriv ut på langs av rullen¦Print along the roll¦Skriv ut på langs av rullen¦¦");
   f.WideRow(CPortrait);
@@ -405,15 +405,15 @@ void TPrintEtikettEdit::BindRows() {
     const std::function<TLabelFieldElement&(R&)> field = [k](R& r) -> TLabelFieldElement& {
       return r.Field(k);
     };
-    BindText(f, row.EStr, TextOf(field, &TLabelFieldElement::Prefix));
-    BindFloat(f, row.Ex, PartOf(field, &TLabelFieldElement::X));
-    BindFloat(f, row.Ey, PartOf(field, &TLabelFieldElement::Y));
-    if (row.EOfs) BindFloat(f, row.EOfs, PartOf(field, &TLabelFieldElement::Offset));
-    BindText(f, row.EFont, TextOf(field, &TLabelFieldElement::FontName));
-    BindInt(f, row.EFs, PartOf(field, &TLabelFieldElement::FontSize));
-    BindText(f, row.EStil, TextOf(field, &TLabelFieldElement::Style));
-    BindInt(f, row.ECol, PartOf(field, &TLabelFieldElement::FontColor));
-    BindInt(f, row.ERot, PartOf(field, &TLabelFieldElement::Rotation));
+    BindBox(f, row.EStr, TextOf(field, &TLabelFieldElement::Prefix));
+    BindBox(f, row.Ex, PartOf(field, &TLabelFieldElement::X));
+    BindBox(f, row.Ey, PartOf(field, &TLabelFieldElement::Y));
+    if (row.EOfs) BindBox(f, row.EOfs, PartOf(field, &TLabelFieldElement::Offset));
+    BindBox(f, row.EFont, TextOf(field, &TLabelFieldElement::FontName));
+    BindBox(f, row.EFs, PartOf(field, &TLabelFieldElement::FontSize));
+    BindBox(f, row.EStil, TextOf(field, &TLabelFieldElement::Style));
+    BindBox(f, row.ECol, PartOf(field, &TLabelFieldElement::FontColor));
+    BindBox(f, row.ERot, PartOf(field, &TLabelFieldElement::Rotation));
     TMyCheck* centred = row.CSent;
     const TValue<std::uint8_t> isCentred = PartOf(field, &TLabelFieldElement::Centered);
     f.Bind(
@@ -428,18 +428,18 @@ void TPrintEtikettEdit::BindRows() {
           return true;
         });
   }
-  BindInt(f, EHoldbar, record_rows::FieldValue(&R::HoldbarDager));
-  BindInt(f, EDPakDes, record_rows::FieldValue(&R::DPakDecimals));
-  BindInt(f, EFPakDes, record_rows::FieldValue(&R::FPakDecimals));
+  BindBox(f, EHoldbar, record_rows::FieldValue(&R::HoldbarDager));
+  BindBox(f, EDPakDes, record_rows::FieldValue(&R::DPakDecimals));
+  BindBox(f, EFPakDes, record_rows::FieldValue(&R::FPakDecimals));
 
   for (int i = 0; i < LabelPictureCount; ++i) {
     const TPictureRow& row = Pictures[static_cast<std::size_t>(i)];
     const std::function<TLabelPicture&(R&)> picture = [i](R& r) -> TLabelPicture& { return r.Pictures[i]; };
-    BindFloat(f, row.Ex, PartOf(picture, &TLabelPicture::X));
-    BindFloat(f, row.Ey, PartOf(picture, &TLabelPicture::Y));
-    BindFloat(f, row.EW, PartOf(picture, &TLabelPicture::Width));
-    BindFloat(f, row.EH, PartOf(picture, &TLabelPicture::Height));
-    BindText(f, row.EDocName, TextOf(picture, &TLabelPicture::DocName));
+    BindBox(f, row.Ex, PartOf(picture, &TLabelPicture::X));
+    BindBox(f, row.Ey, PartOf(picture, &TLabelPicture::Y));
+    BindBox(f, row.EW, PartOf(picture, &TLabelPicture::Width));
+    BindBox(f, row.EH, PartOf(picture, &TLabelPicture::Height));
+    BindBox(f, row.EDocName, TextOf(picture, &TLabelPicture::DocName));
     // A picture without a document name is no picture.
     TMyEdit* docFp = row.EDocFp;
     TMyEdit* docName = row.EDocName;
@@ -457,10 +457,10 @@ void TPrintEtikettEdit::BindRows() {
         r.GTIN.set(TrimText(EGTIN->GetStr()));
         return true;
       });
-  BindFloat(f, EGtinX, record_rows::FieldValue(&R::GtinX));
-  BindFloat(f, EGtinY, record_rows::FieldValue(&R::GtinY));
-  BindFloat(f, EGtinW, record_rows::FieldValue(&R::GtinWidth));
-  BindFloat(f, EGtinH, record_rows::FieldValue(&R::GtinHeight));
+  BindBox(f, EGtinX, record_rows::FieldValue(&R::GtinX));
+  BindBox(f, EGtinY, record_rows::FieldValue(&R::GtinY));
+  BindBox(f, EGtinW, record_rows::FieldValue(&R::GtinWidth));
+  BindBox(f, EGtinH, record_rows::FieldValue(&R::GtinHeight));
   f.Bind(
       CGtinFromOrder, [this](const R& r) { CGtinFromOrder->SetInt(r.GtinFromOrder == 1 ? 1 : 0); },
       [this](R& r) {
@@ -480,19 +480,19 @@ void TPrintEtikettEdit::BindRows() {
           if (ROrient[static_cast<std::size_t>(i)]->isChecked()) r.BarcodeOrient = kOrient[i];
         return true;
       });
-  BindFloat(f, EVektX, record_rows::FieldValue(&R::WeightX));
-  BindFloat(f, EVektY, record_rows::FieldValue(&R::WeightY));
-  BindFloat(f, EVektW, record_rows::FieldValue(&R::WeightWidth));
-  BindFloat(f, EVektH, record_rows::FieldValue(&R::WeightHeight));
+  BindBox(f, EVektX, record_rows::FieldValue(&R::WeightX));
+  BindBox(f, EVektY, record_rows::FieldValue(&R::WeightY));
+  BindBox(f, EVektW, record_rows::FieldValue(&R::WeightWidth));
+  BindBox(f, EVektH, record_rows::FieldValue(&R::WeightHeight));
 
   for (int i = 0; i < LabelLineCount; ++i) {
     const TLineRow& row = Lines[static_cast<std::size_t>(i)];
     const std::function<TLabelLine&(R&)> line = [i](R& r) -> TLabelLine& { return r.Lines[i]; };
-    BindFloat(f, row.Ex1, PartOf(line, &TLabelLine::X1));
-    BindFloat(f, row.Ey1, PartOf(line, &TLabelLine::Y1));
-    BindFloat(f, row.Ex2, PartOf(line, &TLabelLine::X2));
-    BindFloat(f, row.Ey2, PartOf(line, &TLabelLine::Y2));
-    BindFloat(f, row.EPen, PartOf(line, &TLabelLine::PenWidth));
+    BindBox(f, row.Ex1, PartOf(line, &TLabelLine::X1));
+    BindBox(f, row.Ey1, PartOf(line, &TLabelLine::Y1));
+    BindBox(f, row.Ex2, PartOf(line, &TLabelLine::X2));
+    BindBox(f, row.Ey2, PartOf(line, &TLabelLine::Y2));
+    BindBox(f, row.EPen, PartOf(line, &TLabelLine::PenWidth));
   }
 }
 
