@@ -323,7 +323,9 @@ TEST_F(FraktBrevEditForm, SendAndMottaMayLieAtMostTwentyDaysApart) {
     const auto stored = Stored<TFraktBrevRecord>(waybills_, fp);
     EXPECT_EQ(MessageShown("Date for paymentprice is too different"), !c.Saved);
     EXPECT_EQ(stored.BilNr.get() == "AB 1234", c.Saved);
-    if (c.Saved) EXPECT_EQ(stored.DatoMottas, sendDay + c.Days);
+    if (c.Saved) {
+      EXPECT_EQ(stored.DatoMottas, sendDay + c.Days);
+    }
   }
 }
 

@@ -166,12 +166,109 @@ TFraktBrevAddPallet::TFraktBrevAddPallet(QWidget* Owner, const TFraktBrevAddPall
   auto* column = new QVBoxLayout(loading);
   column->setContentsMargins(8, 4, 8, 8);
 
+  column->addWidget(BuildOrderGroup(loading));
+
+  // The barcode or pallet number.
+  auto* gScan = new QGroupBox(loading);
+  gScan->setObjectName("GStrekkode");
+  gScan->setTitle(QString::fromStdString(
+      LoadingLan("¦Strekkode eller pallenr¦Bar code or pallet number¦Strekkode eller pallenr¦¦")));
+  column->addWidget(gScan);
+  auto* scanRow = new QHBoxLayout(gScan);
+  EPalletNo = NamedEdit(gScan, "EPalletNo", 200);
+  scanRow->addWidget(EPalletNo);
+  BtnAddPallet = NamedButton(gScan, "BtnAddPallet", "Legg til palle", "Add pallet", "Legg til palle");
+  scanRow->addWidget(BtnAddPallet);
+  CPrintLabel = NamedCheck(gScan, "CPrintLabel", "Skriv transportetikett", "Print transport label",
+                           "Skriv transportetikett");
+  scanRow->addSpacing(10);
+  scanRow->addWidget(CPrintLabel);
+  scanRow->addStretch(1);
+
+  View1 = new TView(loading);
+  View1->setObjectName("View1");
+  View1->setMinimumHeight(250);
+  View1->MultiSelect = true;
+  column->addWidget(View1, 1);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->setSpacing(4);
+  column->addLayout(buttons);
+  BtnRemove = NamedButton(loading, "BtnRemove", "Fjern palle", "Remove pallet", "Fjern palle");
+  BtnSelect = NamedButton(loading, "BtnSelect", "Velg paller", "Select pallets", "Vel pallar");
+  BtnTransportLabel =
+      NamedButton(loading, "BtnTransportLabel", "Transportlapp", "Transportlabel", "Transportlapp");
+  BtnShowPallet = NamedButton(loading, "BtnShowPallet", "Vis palle", "Show pallet", "Vis palle");
+  CSkannKasser = NamedCheck(loading, "CSkannKasser", "Skanne kasser inn som paller",
+                            "Scan boxes and make palllets", "Skanne kassar inn som pallar");
+  BtnClose = NamedButton(loading, "BtnClose", "Lukk", "Close", "Lukk");
+  for (QWidget* w : std::initializer_list<QWidget*>{BtnRemove, BtnSelect, BtnTransportLabel,
+                                                    BtnShowPallet, BtnClose})
+    buttons->addWidget(w);
+  buttons->addSpacing(4);
+  buttons->addWidget(CSkannKasser);
+  buttons->addStretch(1);
+
+  form->addWidget(BuildCrateGroup(), 0, Qt::AlignTop);
+  crateWidth_ = kCrateWidth + kCrateGap;
+
+  resize(sizeHint().expandedTo(QSize(kFormWidth, 490)));
+
+  TempTimer = new QTimer(this);
+  TempTimer->setObjectName("TempTimer");
+  TempTimer->setInterval(300);
+  connect(TempTimer, &QTimer::timeout, this, [this] { TemperatureTick(); });
+  TempTimer->start();
+
+  connect(BtnAddPallet, &QPushButton::clicked, this, [this] { AddByNumber(); });
+  connect(EPalletNo, &QLineEdit::returnPressed, this, [this] { AddByNumber(); });
+  connect(BtnRemove, &QPushButton::clicked, this, [this] { RemoveSelected(); });
+  connect(BtnSelect, &QPushButton::clicked, this, [this] { SelectPallets(); });
+  connect(BtnTransportLabel, &QPushButton::clicked, this, [this] { PrintTransportLabels(); });
+  connect(BtnShowPallet, &QPushButton::clicked, this, [this] { ShowPallet(); });
+  connect(BtnClose, &QPushButton::clicked, this, [this] { close(); });
+  connect(CSkannKasser, &QCheckBox::clicked, this, [this] { CrateGroupToggled(); });
+  connect(BtnAddKasse, &QPushButton::clicked, this, [this] { AddCrate(); });
+  View1->OwnerListDoubleClicked = [this](TView*, std::int32_t Row, std::int32_t) {
+    ChangePalletLines(Row);
+  };
+
+  // What the opener gave.
+  LVare->setText(QString::fromStdString(ItemText()));
+  LAntBestillt->setText(QString::number(args_.Line.Antall));
+  LKgBestillt->setText(QString::fromStdString(FloatText(0, args_.Line.Antall * args_.KgPrEnhet)));
+  EOrdreNr->SetStr(args_.OrdreNr);
+  ELevAnmerk->SetStr(args_.LevAnmerk);
+  if (std::fabs(args_.TransportTemp) > 0.0001) ETransportTemp->SetFloat(args_.TransportTemp);
+  if (args_.ReadOnly) {
+    // Kept off whatever the user's level (level -2: not enabled by level).
+    for (TMyBitBtn* b : {BtnRemove, BtnSelect, BtnAddPallet, BtnAddKasse}) {
+      b->SetUserLevel(-2);
+      b->setEnabled(false);
+    }
+  }
+  FillList();
+
+  // The scan slots of the pallet and delivery tables, until the form closes.
+  if (dBPalle) {
+    oldPalletSlot_ = dBPalle->OnBarcode;
+    dBPalle->OnBarcode = [this](TdbView&, std::int32_t Fp, const std::string& Code,
+                                const std::string&) { PalletScanned(Fp, Code); };
+  }
+  if (dBLevering) {
+    oldDeliverySlot_ = dBLevering->OnBarcode;
+    dBLevering->OnBarcode = [this](TdbView&, std::int32_t Fp, const std::string&,
+                                   const std::string& Extra) { DeliveryScanned(Fp, Extra); };
+  }
+  slotsHeld_ = true;
+}
+
+QGroupBox* TFraktBrevAddPallet::BuildOrderGroup(QWidget* Parent) {
   // The order: the item, its figures ordered and delivered, the order's
   // reference and note and the temperatures.
-  auto* gOrder = new QGroupBox(loading);
+  auto* gOrder = new QGroupBox(Parent);
   gOrder->setObjectName("GBestilling");
   gOrder->setTitle(QString::fromStdString(LoadingLan("¦Bestilling¦Order¦Bestilling¦¦")));
-  column->addWidget(gOrder);
   auto* orderRows = new QVBoxLayout(gOrder);
   LVare = NamedLabel(gOrder, "LVare", "");
   LVare->setMinimumWidth(560);
@@ -229,54 +326,15 @@ TFraktBrevAddPallet::TFraktBrevAddPallet(QWidget* Owner, const TFraktBrevAddPall
     temperatures->addLayout(caption, i, 0);
     temperatures->addWidget(t.field, i, 1);
   }
+  return gOrder;
+}
 
-  // The barcode or pallet number.
-  auto* gScan = new QGroupBox(loading);
-  gScan->setObjectName("GStrekkode");
-  gScan->setTitle(QString::fromStdString(
-      LoadingLan("¦Strekkode eller pallenr¦Bar code or pallet number¦Strekkode eller pallenr¦¦")));
-  column->addWidget(gScan);
-  auto* scanRow = new QHBoxLayout(gScan);
-  EPalletNo = NamedEdit(gScan, "EPalletNo", 200);
-  scanRow->addWidget(EPalletNo);
-  BtnAddPallet = NamedButton(gScan, "BtnAddPallet", "Legg til palle", "Add pallet", "Legg til palle");
-  scanRow->addWidget(BtnAddPallet);
-  CPrintLabel = NamedCheck(gScan, "CPrintLabel", "Skriv transportetikett", "Print transport label",
-                           "Skriv transportetikett");
-  scanRow->addSpacing(10);
-  scanRow->addWidget(CPrintLabel);
-  scanRow->addStretch(1);
-
-  View1 = new TView(loading);
-  View1->setObjectName("View1");
-  View1->setMinimumHeight(250);
-  View1->MultiSelect = true;
-  column->addWidget(View1, 1);
-
-  auto* buttons = new QHBoxLayout;
-  buttons->setSpacing(4);
-  column->addLayout(buttons);
-  BtnRemove = NamedButton(loading, "BtnRemove", "Fjern palle", "Remove pallet", "Fjern palle");
-  BtnSelect = NamedButton(loading, "BtnSelect", "Velg paller", "Select pallets", "Vel pallar");
-  BtnTransportLabel =
-      NamedButton(loading, "BtnTransportLabel", "Transportlapp", "Transportlabel", "Transportlapp");
-  BtnShowPallet = NamedButton(loading, "BtnShowPallet", "Vis palle", "Show pallet", "Vis palle");
-  CSkannKasser = NamedCheck(loading, "CSkannKasser", "Skanne kasser inn som paller",
-                            "Scan boxes and make palllets", "Skanne kassar inn som pallar");
-  BtnClose = NamedButton(loading, "BtnClose", "Lukk", "Close", "Lukk");
-  for (QWidget* w : std::initializer_list<QWidget*>{BtnRemove, BtnSelect, BtnTransportLabel,
-                                                    BtnShowPallet, BtnClose})
-    buttons->addWidget(w);
-  buttons->addSpacing(4);
-  buttons->addWidget(CSkannKasser);
-  buttons->addStretch(1);
-
+QGroupBox* TFraktBrevAddPallet::BuildCrateGroup() {
   // The crate group (hidden at first), right of the rest.
   GAddKasse = new QGroupBox(this);
   GAddKasse->setObjectName("GAddKasse");
   GAddKasse->setTitle(QString::fromStdString(LoadingLan("¦Kasse-strekkode¦Box bar code¦Kasse-strekkode¦¦")));
   GAddKasse->setFixedWidth(kCrateWidth);
-  form->addWidget(GAddKasse, 0, Qt::AlignTop);
   auto* crate = new QGridLayout(GAddKasse);
   ELevNr = NamedEdit(GAddKasse, "ELevNr", 100, eInt);
   AddCaptioned(crate, 0, 0, "¦Lev.Nr¦Del.No¦Lev.Nr¦¦", ELevNr);
@@ -288,57 +346,7 @@ TFraktBrevAddPallet::TFraktBrevAddPallet(QWidget* Owner, const TFraktBrevAddPall
                             "Print transport label", "Skriv transportetikett");
   crate->addWidget(CPrintLabel2, 3, 0, 1, 2);
   GAddKasse->hide();
-  crateWidth_ = kCrateWidth + kCrateGap;
-
-  resize(sizeHint().expandedTo(QSize(kFormWidth, 490)));
-
-  TempTimer = new QTimer(this);
-  TempTimer->setObjectName("TempTimer");
-  TempTimer->setInterval(300);
-  connect(TempTimer, &QTimer::timeout, this, [this] { TemperatureTick(); });
-  TempTimer->start();
-
-  connect(BtnAddPallet, &QPushButton::clicked, this, [this] { AddByNumber(); });
-  connect(EPalletNo, &QLineEdit::returnPressed, this, [this] { AddByNumber(); });
-  connect(BtnRemove, &QPushButton::clicked, this, [this] { RemoveSelected(); });
-  connect(BtnSelect, &QPushButton::clicked, this, [this] { SelectPallets(); });
-  connect(BtnTransportLabel, &QPushButton::clicked, this, [this] { PrintTransportLabels(); });
-  connect(BtnShowPallet, &QPushButton::clicked, this, [this] { ShowPallet(); });
-  connect(BtnClose, &QPushButton::clicked, this, [this] { close(); });
-  connect(CSkannKasser, &QCheckBox::clicked, this, [this] { CrateGroupToggled(); });
-  connect(BtnAddKasse, &QPushButton::clicked, this, [this] { AddCrate(); });
-  View1->OwnerListDoubleClicked = [this](TView*, std::int32_t Row, std::int32_t) {
-    ChangePalletLines(Row);
-  };
-
-  // What the opener gave.
-  LVare->setText(QString::fromStdString(ItemText()));
-  LAntBestillt->setText(QString::number(args_.Line.Antall));
-  LKgBestillt->setText(QString::fromStdString(FloatText(0, args_.Line.Antall * args_.KgPrEnhet)));
-  EOrdreNr->SetStr(args_.OrdreNr);
-  ELevAnmerk->SetStr(args_.LevAnmerk);
-  if (std::fabs(args_.TransportTemp) > 0.0001) ETransportTemp->SetFloat(args_.TransportTemp);
-  if (args_.ReadOnly) {
-    // Kept off whatever the user's level (level -2: not enabled by level).
-    for (TMyBitBtn* b : {BtnRemove, BtnSelect, BtnAddPallet, BtnAddKasse}) {
-      b->SetUserLevel(-2);
-      b->setEnabled(false);
-    }
-  }
-  FillList();
-
-  // The scan slots of the pallet and delivery tables, until the form closes.
-  if (dBPalle) {
-    oldPalletSlot_ = dBPalle->OnBarcode;
-    dBPalle->OnBarcode = [this](TdbView&, std::int32_t Fp, const std::string& Code,
-                                const std::string&) { PalletScanned(Fp, Code); };
-  }
-  if (dBLevering) {
-    oldDeliverySlot_ = dBLevering->OnBarcode;
-    dBLevering->OnBarcode = [this](TdbView&, std::int32_t Fp, const std::string&,
-                                   const std::string& Extra) { DeliveryScanned(Fp, Extra); };
-  }
-  slotsHeld_ = true;
+  return GAddKasse;
 }
 
 TFraktBrevAddPallet::~TFraktBrevAddPallet() { ReleaseScanSlots(); }
