@@ -311,17 +311,21 @@ TEST_F(FraktBrevAddPalletForm, APalletOfTwoItemsIsSplitInTheMixedPalletDialog) {
   ASSERT_NE(form, nullptr);
 
   // Both free lines come ticked; the pears are unticked and the apples cut to 18.
+  // The dialog's rows stand 24 pixels apart.
   std::vector<bool> ticked;
+  int rowStep = 0;
   testsupport::WhenModal<TFraktBrevAddMixedPallet>([&](TFraktBrevAddMixedPallet* d) {
     for (std::size_t i = 0; i < d->Rows.size(); ++i) ticked.push_back(d->Ticked(i));
+    if (d->Rows.size() == 2) rowStep = d->Rows[1].Ok->y() - d->Rows[0].Ok->y();
     for (std::size_t i = 0; i < d->Rows.size(); ++i) {
-      if (d->Rows[i].LineFp == pearLine) d->Rows[i].Ok->setChecked(false);
-      if (d->Rows[i].LineFp == appleLine) d->Rows[i].Quantity->SetInt(18);
+      if (d->Rows[i].LineFp == pearLine) d->Rows[i].Ok->click();
+      if (d->Rows[i].LineFp == appleLine) testsupport::TypeOver(d->Rows[i].Quantity, "18");
     }
     d->BtnOK->click();
   });
   Type(form, "301");
   EXPECT_EQ(ticked, (std::vector<bool>{true, true}));
+  EXPECT_EQ(rowStep, 24);
   EXPECT_EQ(Stored<TPalleItemRecord>(items_, appleLine).FraktBrevItemFp, line_);
   EXPECT_EQ(Stored<TPalleItemRecord>(items_, appleLine).Antall, 18);
   EXPECT_EQ(Stored<TPalleItemRecord>(items_, pearLine).FraktBrevItemFp, 0);
