@@ -163,42 +163,7 @@ void TPalleOversikt::Build(std::int16_t ViewType, std::int16_t OversiktNr, std::
                         "Save as csv file on refresh", "Lagre oversikt som csv fil ved oppdatering");
   bar.Finish();
 
-  // Scanning: track and temperature, on a bar of its own below the filters,
-  // the scanner's debug memo beside the group.
-  TFilterRow scan(TopPanel, "ScanBar", 66, 1400);
-  GScan = new QGroupBox(scan.Bar());
-  GScan->setObjectName("GScan");
-  GScan->setTitle(QString::fromStdString(LanText("¦Spor / Temperatur¦Track / Temperature¦Spor / Temperatur¦¦")));
-  auto* srow = new QHBoxLayout(GScan);
-  srow->setContentsMargins(6, 2, 6, 2);
-  CScannPaller = NamedCheck(GScan, "CScannPaller", "Scann paller", "Scan pallets", "Skann pallar");
-  srow->addWidget(CScannPaller);
-  ESpor = NamedEdit(GScan, "ESpor", 90);
-  ESpor->setToolTip(QString::fromStdString(
-      LanText("¦Tomt felt oppdaterer ikke spor på pallen¦A blank field leaves the track¦"
-              "Tomt felt oppdaterer ikkje spor på pallen¦¦")));
-  AddCaptioned(srow, "¦Spor¦Track¦Spor¦¦", ESpor);
-  ETemp = NamedEdit(GScan, "ETemp", 60, eReal);
-  AddCaptioned(srow, "¦Temperatur¦Temperature¦Temperatur¦¦", ETemp);
-  RTempInn = NamedRadio(GScan, "RTempInn", "Temp Inn", "Temp In", "Temp Inn");
-  RTempUt = NamedRadio(GScan, "RTempUt", "Temp Ut", "Temp Out", "Temp Ut");
-  RTempKontroll = NamedRadio(GScan, "RTempKontroll", "Temp Kontroll", "Temp Control", "Temp Kontroll");
-  RTempUt->setChecked(true);
-  srow->addWidget(RTempInn);
-  srow->addWidget(RTempUt);
-  srow->addWidget(RTempKontroll);
-  srow->addStretch(1);
-  GScan->setFixedHeight(44);
-  GScan->setMinimumWidth(1000);
-  scan.Add(GScan);
-  MemoDebug = new QPlainTextEdit(scan.Bar());
-  MemoDebug->setObjectName("MemoDebug");
-  MemoDebug->setReadOnly(true);
-  MemoDebug->setFixedSize(300, 44);
-  scan.Add(MemoDebug);
-  MemoDebug->setVisible(CurrentUser.Level > 10);
-  scan.Finish();
-  scan.Bar()->setFixedHeight(46);
+  BuildScanBar();
   TopPanel->setFixedHeight(114);
 
   AutoTimer = new QTimer(this);
@@ -269,6 +234,45 @@ void TPalleOversikt::Build(std::int16_t ViewType, std::int16_t OversiktNr, std::
   building_ = false;
   Refresh();
   resize(std::max(width(), 1100), std::max(height(), 520));
+}
+
+void TPalleOversikt::BuildScanBar() {
+  // Scanning: track and temperature, on a bar of its own below the filters,
+  // the scanner's debug memo beside the group.
+  TFilterRow scan(TopPanel, "ScanBar", 66, 1400);
+  GScan = new QGroupBox(scan.Bar());
+  GScan->setObjectName("GScan");
+  GScan->setTitle(QString::fromStdString(LanText("¦Spor / Temperatur¦Track / Temperature¦Spor / Temperatur¦¦")));
+  auto* srow = new QHBoxLayout(GScan);
+  srow->setContentsMargins(6, 2, 6, 2);
+  CScannPaller = NamedCheck(GScan, "CScannPaller", "Scann paller", "Scan pallets", "Skann pallar");
+  srow->addWidget(CScannPaller);
+  ESpor = NamedEdit(GScan, "ESpor", 90);
+  ESpor->setToolTip(QString::fromStdString(
+      LanText("¦Tomt felt oppdaterer ikke spor på pallen¦A blank field leaves the track¦"
+              "Tomt felt oppdaterer ikkje spor på pallen¦¦")));
+  AddCaptioned(srow, "¦Spor¦Track¦Spor¦¦", ESpor);
+  ETemp = NamedEdit(GScan, "ETemp", 60, eReal);
+  AddCaptioned(srow, "¦Temperatur¦Temperature¦Temperatur¦¦", ETemp);
+  RTempInn = NamedRadio(GScan, "RTempInn", "Temp Inn", "Temp In", "Temp Inn");
+  RTempUt = NamedRadio(GScan, "RTempUt", "Temp Ut", "Temp Out", "Temp Ut");
+  RTempKontroll = NamedRadio(GScan, "RTempKontroll", "Temp Kontroll", "Temp Control", "Temp Kontroll");
+  RTempUt->setChecked(true);
+  srow->addWidget(RTempInn);
+  srow->addWidget(RTempUt);
+  srow->addWidget(RTempKontroll);
+  srow->addStretch(1);
+  GScan->setFixedHeight(44);
+  GScan->setMinimumWidth(1000);
+  scan.Add(GScan);
+  MemoDebug = new QPlainTextEdit(scan.Bar());
+  MemoDebug->setObjectName("MemoDebug");
+  MemoDebug->setReadOnly(true);
+  MemoDebug->setFixedSize(300, 44);
+  scan.Add(MemoDebug);
+  MemoDebug->setVisible(CurrentUser.Level > 10);
+  scan.Finish();
+  scan.Bar()->setFixedHeight(46);
 }
 
 TPalleOversikt::~TPalleOversikt() {
