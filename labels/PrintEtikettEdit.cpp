@@ -186,9 +186,17 @@ void TPrintEtikettEdit::BuildHeader() {
   f.Row("¦Bredde, høgde (mm)¦Width, height (mm)¦¦", {EWidth, EHeight});
   BindBox(f, EWidth, record_rows::FieldValue(&R::Width));
   BindBox(f, EHeight, record_rows::FieldValue(&R::Height));
-  CPortrait = CheckField(f, "Liggende utskrift", &R::Landscape, "CPortrait");
+  // Ticked for a landscape print (the byte 1), stored as 1 or 0.
+  CPortrait = NamedCheck(f.Target(), "CPortrait", "Liggende utskrift", "Liggende utskrift",
+                         "Liggende utskrift");
   CPortrait->SetLanHints("¦Skriv ut på langs av rullen¦Print along the roll¦Skriv ut på langs av rullen¦¦");
   f.WideRow(CPortrait);
+  f.Bind(
+      CPortrait, [this](const R& r) { CPortrait->SetInt(r.Landscape == 1 ? 1 : 0); },
+      [this](R& r) {
+        r.Landscape = CPortrait->isChecked() ? 1 : 0;
+        return true;
+      });
 
   f.NextColumn();
   f.Group("Test");
