@@ -5,11 +5,12 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <type_traits>
 
 #include "archive/ArchiveLookups.h"
 #include "deliveries/MyLevering.h"
@@ -35,12 +36,6 @@
 namespace {
 
 QString Q(const std::string& Text) { return QString::fromStdString(Text); }
-
-TPrintEtikettRecord LayoutOf(const void* Record) {
-  auto r = std::make_unique<TPrintEtikettRecord>();
-  std::memcpy(r.get(), Record, sizeof *r);
-  return *r;
-}
 
 // The field tabs: caption and the fields on it, in order.
 struct TFieldTab {
@@ -74,26 +69,73 @@ TColorValue FromWindowsColor(std::int32_t Value) {
                   static_cast<std::uint8_t>((v >> 16) & 0xFF));
 }
 
-TMyBitBtn* Button(const std::string& Triple, const std::string& Name, QWidget* Parent) {
-  auto* b = new TMyBitBtn(LanString(1, Triple), LanString(2, Triple), LanString(3, Triple), Parent);
-  b->setObjectName(Q(Name));
-  b->SetLan(CurrentLan);
-  return b;
-}
-
-TMyCheck* Check(const std::string& Triple, const std::string& Name, QWidget* Parent) {
-  auto* c = new TMyCheck(LanString(1, Triple), LanString(2, Triple), LanString(3, Triple), Parent);
-  c->setObjectName(Q(Name));
-  c->SetLan(CurrentLan);
-  return c;
-}
-
-TMyEdit* TextEdit(const std::string& Name, int MaxLength, int Width, QWidget* Parent) {
-  auto* e = new TMyEdit(Parent);
-  e->setObjectName(Q(Name));
+// A text box of at most MaxLength characters, Width pixels wide.
+TMyEdit* TextEdit(QWidget* Parent, const std::string& Name, int MaxLength, int Width) {
+  TMyEdit* e = NamedEdit(Parent, Name, Width);
   e->setMaxLength(MaxLength);
-  if (Width > 0) e->setFixedWidth(Width);
   return e;
+}
+
+// A number box: a real with up to two decimals, or a whole number.
+TMyEdit* NumberBox(QWidget* Parent, const std::string& Name, int Width, bool Float) {
+  TMyEdit* e = TextEdit(Parent, Name, 12, Width);
+  e->SetDataType(Float ? eReal : eInt);
+  if (Float) {
+    e->SetDecimals(2);
+    e->SetDecimalsAuto(true);
+  }
+  return e;
+}
+
+using R = TPrintEtikettRecord;
+
+template <class T>
+using TValue = TEntryValue<R, T>;
+
+// A part of an element of the layout (one of its fields, lines or
+// pictures). The record is packed: values are copied bytewise.
+template <class TElem, class T>
+TValue<T> PartOf(std::function<TElem&(R&)> Elem, T TElem::*Part) {
+  return {[=](const R& r) {
+            T v;
+            std::memcpy(static_cast<void*>(&v),
+                        static_cast<const void*>(&(Elem(const_cast<R&>(r)).*Part)), sizeof v);
+            return v;
+          },
+          [=](R& r, T v) {
+            std::memcpy(static_cast<void*>(&(Elem(r).*Part)), static_cast<const void*>(&v), sizeof v);
+          }};
+}
+template <class TElem, std::size_t N>
+TValue<std::string> TextOf(std::function<TElem&(R&)> Elem, ShortStr<N> TElem::*Part) {
+  return {[=](const R& r) { return (Elem(const_cast<R&>(r)).*Part).get(); },
+          [=](R& r, std::string v) { (Elem(r).*Part).set(v); }};
+}
+
+// Binds a box to a value of the layout: a number with decimals, a whole
+// number or a text (a number box left blank is 0; a text that is no number
+// is refused before the layout is stored).
+template <class T>
+void BindBox(TRecordBuilder<R>& F, TMyEdit* Box, TValue<T> V) {
+  F.Bind(
+      Box,
+      [Box, V](const R& r) {
+        if constexpr (std::is_same_v<T, double>)
+          Box->SetFloat(V.Get(r));
+        else if constexpr (std::is_same_v<T, std::int32_t>)
+          Box->SetInt(V.Get(r));
+        else
+          Box->SetStr(V.Get(r));
+      },
+      [Box, V](R& r) {
+        if constexpr (std::is_same_v<T, double>)
+          V.Set(r, Box->GetFloat());
+        else if constexpr (std::is_same_v<T, std::int32_t>)
+          V.Set(r, Box->GetInt());
+        else
+          V.Set(r, Box->GetStr());
+        return true;
+      });
 }
 
 }  // namespace
@@ -102,108 +144,99 @@ TMyEdit* TextEdit(const std::string& Name, int MaxLength, int Width, QWidget* Pa
 
 TPrintEtikettEdit::TPrintEtikettEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table, std::int16_t TableNo,
                                      const void* Record, const std::string& Caption)
-    : TdBEdit(Owner, SourceGrid, Table, TableNo, Record, Caption) {
+    : TBuiltEdit(Owner, SourceGrid, Table, TableNo, Record, Caption) {
   setObjectName("PrintEtikettEdit");
-  auto* panel = new QWidget(this);
-  panel->setObjectName("pnDesigner");
-  auto* column = new QVBoxLayout(panel);
-  column->setContentsMargins(6, 6, 6, 6);
-  panel->setLayout(column);
+  Panel->setObjectName("pnDesigner");
   BuildHeader();
   BuildTabs();
   FindRowControls();
-  panel->adjustSize();
-  const int bottom = panel->height();
-  resize(std::max(600, panel->width()), bottom + 45);
-  CloseBtn->move(8, bottom + 8);
-  OKBtn->move(88, bottom + 8);
-  AnchorAtCurrentSize(this);
+  BindRows();
+  FinishLayout();
+  resize(std::max(600, width()), height());
 }
 
-// The header group and the test group beside it.
+// The layout's own settings in the group "Etikett", the test print's in
+// the group beside it.
 void TPrintEtikettEdit::BuildHeader() {
-  auto* panel = findChild<QWidget*>("pnDesigner");
-  auto* top = new QHBoxLayout();
-  static_cast<QVBoxLayout*>(panel->layout())->addLayout(top);
-
-  auto* label = new TMyGroup("Etikett", "Label", "Etikett", panel);
-  label->SetLan(CurrentLan);
-  top->addWidget(label);
-  TFormBuilder rows(label);
-  FKHovedGruppe = new TFKLookup(label);
-  FKHovedGruppe->setObjectName("FKHovedGruppe");
-  FKHovedGruppe->SetFKCode("F1");
-  FKUnderGruppe = new TFKLookup(label);
+  auto& f = Fields;
+  f.Group("¦Etikett¦Label¦Etikett¦¦");
+  FKHovedGruppe = CodeRow(f, "¦Hovedgruppe¦Main group¦¦", &R::HovedGruppe, "F1", "FKHovedGruppe");
+  // The sub group's list follows the main group.
+  FKUnderGruppe = new TFKLookup(f.Target());
   FKUnderGruppe->setObjectName("FKUnderGruppe");
   FKUnderGruppe->SetFKCode("F2|F1");
+  FKUnderGruppe->setMinimumWidth(f.CharWidth(18));
   FKHovedGruppe->FKSlave = FKUnderGruppe;
-  FKSalgOrg = new TFKLookup(label);
-  FKSalgOrg->setObjectName("FKSalgOrg");
-  FKSalgOrg->SetFKCode("SS");
-  rows.Row("¦Hovedgruppe¦Main group¦¦", FKHovedGruppe);
-  rows.Row("¦Undergruppe¦Sub group¦¦", FKUnderGruppe);
-  rows.Row("¦Salgsorganisasjon¦Sales organisation¦¦", FKSalgOrg);
-  ETittel = TextEdit("ETittel", 40, 260, label);
-  rows.Row("¦Tittel¦Title¦¦", ETittel);
-  EAnmerk = TextEdit("EAnmerk", 60, 260, label);
-  rows.Row("¦Anmerkning¦Remark¦¦", EAnmerk);
-  EWidth = TextEdit("EWidth", 12, 70, label);
-  EWidth->SetDataType(eReal);
-  EHeight = TextEdit("EHeight", 12, 70, label);
-  EHeight->SetDataType(eReal);
-  rows.Row("¦Bredde, høgde (mm)¦Width, height (mm)¦¦", {EWidth, EHeight});
-  CPortrait = Check("Liggende utskrift", "CPortrait", label);
+  f.Row("¦Undergruppe¦Sub group¦¦", FKUnderGruppe);
+  f.Bind(
+      FKUnderGruppe,
+      [this](const R& r) {
+        FKUnderGruppe->SetMasterNameCode(r.HovedGruppe.get());
+        FKUnderGruppe->SetItem(r.UnderGruppe.get());
+      },
+      [this](R& r) {
+        r.UnderGruppe.set(TrimText(FKUnderGruppe->Text()));
+        return true;
+      });
+  FKSalgOrg = CodeRow(f, "¦Salgsorganisasjon¦Sales organisation¦¦", &R::SalgOrg, "SS", "FKSalgOrg");
+  ETittel = TextRow(f, "¦Tittel¦Title¦¦", &R::Tittel, "ETittel", 36);
+  EAnmerk = TextRow(f, "¦Anmerkning¦Remark¦¦", &R::Anmerkning, "EAnmerk", 36);
+  EWidth = NumberBox(f.Target(), "EWidth", 70, true);
+  EHeight = NumberBox(f.Target(), "EHeight", 70, true);
+  f.Row("¦Bredde, høgde (mm)¦Width, height (mm)¦¦", {EWidth, EHeight});
+  BindBox(f, EWidth, record_rows::FieldValue(&R::Width));
+  BindBox(f, EHeight, record_rows::FieldValue(&R::Height));
+  // Ticked for a landscape print (the byte 1), stored as 1 or 0.
+  CPortrait = NamedCheck(f.Target(), "CPortrait", "Liggende utskrift", "Liggende utskrift",
+                         "Liggende utskrift");
   CPortrait->SetLanHints("¦Skriv ut på langs av rullen¦Print along the roll¦Skriv ut på langs av rullen¦¦");
-  CPortrait->SetLan(CurrentLan);
-  rows.WideRow(CPortrait);
+  f.WideRow(CPortrait);
+  f.Bind(
+      CPortrait, [this](const R& r) { CPortrait->SetInt(r.Landscape == 1 ? 1 : 0); },
+      [this](R& r) {
+        r.Landscape = CPortrait->isChecked() ? 1 : 0;
+        return true;
+      });
 
-  auto* test = new TMyGroup("Test", "Test", "Test", panel);
-  test->SetLan(CurrentLan);
-  top->addWidget(test);
-  TFormBuilder testRows(test);
-  CBPrinter = new QComboBox(test);
+  f.NextColumn();
+  f.Group("Test");
+  CBPrinter = new QComboBox(f.Target());
   CBPrinter->setObjectName("CBPrinter");
   CBPrinter->addItems(TAllBox::PrinterNames());
   const int def = TAllBox::DefaultPrinterIndex();
   if (def >= 0) CBPrinter->setCurrentIndex(def);
-  testRows.Row("¦Skriver¦Printer¦¦", CBPrinter);
-  ELevNr = TextEdit("ELevNr", 10, 90, test);
-  ELevNr->SetDataType(eInt);
-  testRows.Row("LeveringsNr.", ELevNr);
-  EPrisGruppe = TextEdit("EPrisGruppe", 40, 160, test);
+  f.Row("¦Skriver¦Printer¦¦", CBPrinter);
+  ELevNr = CountRow(f, "LeveringsNr.", &R::TestLeveringNr, "ELevNr", {.Width = 90});
+  EPrisGruppe = TextEdit(f.Target(), "EPrisGruppe", 40, 160);
   EPrisGruppe->SetStr("40-50 mm");
-  testRows.Row("Prisgruppe", EPrisGruppe);
-  EBestFp = TextEdit("EBestFp", 10, 90, test);
-  EBestFp->SetDataType(eInt);
-  testRows.Row("Bestillingfp", EBestFp);
-  BtnSkriv = Button("&Skriv", "BtnSkriv", test);
-  BtnPreview = Button("¦Forhåndsvis¦Preview¦¦", "BtnPreview", test);
-  testRows.Row("", {BtnSkriv, BtnPreview});
+  f.Row("Prisgruppe", EPrisGruppe);
+  EBestFp = CountRow(f, "Bestillingfp", &R::TestBestillingFp, "EBestFp", {.Width = 90});
+  BtnSkriv = NamedButton(f.Target(), "BtnSkriv", "&Skriv", "&Skriv", "&Skriv");
+  BtnPreview = NamedButton(f.Target(), "BtnPreview", "Forhåndsvis", "Preview", "Forhåndsvis");
+  f.Row("", {BtnSkriv, BtnPreview});
+  f.EndGroup();
   connect(BtnSkriv, &QPushButton::clicked, this, [this] { TestPrint(false); });
   connect(BtnPreview, &QPushButton::clicked, this, [this] { TestPrint(true); });
-  top->addStretch(1);
 }
 
 TMyEdit* TPrintEtikettEdit::NumberEdit(QGridLayout* Grid, int Row, int Column, const std::string& Name, int Width,
                                        bool Float) {
-  auto* e = TextEdit(Name, 12, Width, Grid->parentWidget());
-  e->SetDataType(Float ? eReal : eInt);
-  if (Float) {
-    e->SetDecimals(2);
-    e->SetDecimalsAuto(true);
-  }
+  TMyEdit* e = NumberBox(Grid->parentWidget(), Name, Width, Float);
   Grid->addWidget(e, Row, Column);
   return e;
 }
 
+// A tab page of the designer whose rows stand in a grid of columns: the
+// place of each field, picture or line on the printed label.
 QGridLayout* TPrintEtikettEdit::FieldPage(const std::string& Caption) {
-  auto* page = new QWidget(Tabs);
-  page->setObjectName(Q("Tab" + Caption));
-  Tabs->addTab(page, Q(LanString(CurrentLan, Caption)));
+  TMyTabSheet* sheet = Fields.Tab(Caption);
+  sheet->setObjectName(Q("Tab" + Caption));
+  auto* page = new QWidget(sheet);
   auto* grid = new QGridLayout(page);
+  grid->setContentsMargins(0, 0, 0, 0);
   grid->setHorizontalSpacing(4);
   grid->setVerticalSpacing(2);
-  page->setLayout(grid);
+  Fields.WideRow(page);
   return grid;
 }
 
@@ -215,19 +248,18 @@ void TPrintEtikettEdit::AddFieldRow(QGridLayout* Grid, std::int32_t FieldNo) {
   const std::string n = std::to_string(FieldNo);
   Grid->addWidget(NamedLabel(page, "", std::to_string(FieldNo) + " " + LanString(CurrentLan, LabelFieldCaption(FieldNo))),
                   row, 0);
-  auto* prefix = TextEdit("EStr" + n, 60, 180, page);
-  Grid->addWidget(prefix, row, 1);
+  Grid->addWidget(TextEdit(page, "EStr" + n, 60, 180), row, 1);
   NumberEdit(Grid, row, 2, "Ex" + n, 55, true);
   NumberEdit(Grid, row, 3, "Ey" + n, 55, true);
   if (LabelFieldHasOffset(FieldNo)) NumberEdit(Grid, row, 4, "EOfs" + n, 55, true);
-  auto* centred = Check("", "CSent" + n, page);
+  auto* centred = NamedCheck(page, "CSent" + n, "", "", "");
   Grid->addWidget(centred, row, 5);
-  Grid->addWidget(TextEdit("EFont" + n, 255, 110, page), row, 6);
+  Grid->addWidget(TextEdit(page, "EFont" + n, 255, 110), row, 6);
   NumberEdit(Grid, row, 7, "EFs" + n, 40, false);
-  Grid->addWidget(TextEdit("EStil" + n, 10, 40, page), row, 8);
+  Grid->addWidget(TextEdit(page, "EStil" + n, 10, 40), row, 8);
   auto* colour = NumberEdit(Grid, row, 9, "ECol" + n, 70, false);
   NumberEdit(Grid, row, 10, "ERot" + n, 40, false);
-  auto* font = Button("Font", "BtnFont" + n, page);
+  auto* font = NamedButton(page, "BtnFont" + n, "Font", "Font", "Font");
   font->setFixedWidth(44);
   Grid->addWidget(font, row, 11);
   connect(font, &QPushButton::clicked, this, [this, FieldNo] { FontButtonClick(FieldNo); });
@@ -236,14 +268,13 @@ void TPrintEtikettEdit::AddFieldRow(QGridLayout* Grid, std::int32_t FieldNo) {
 }
 
 void TPrintEtikettEdit::BuildTabs() {
-  auto* panel = findChild<QWidget*>("pnDesigner");
-  Tabs = new QTabWidget(panel);
-  Tabs->setObjectName("Tabs");
-  static_cast<QVBoxLayout*>(panel->layout())->addWidget(Tabs);
-
   for (const TFieldTab& tab : FieldTabs()) {
     QGridLayout* grid = FieldPage(tab.Caption);
     for (int c = 0; c < 12; ++c) grid->addWidget(NamedLabel(grid->parentWidget(), "", kRowTitles[c]), 0, c);
+    if (!Tabs) {
+      Tabs = Panel->findChild<QTabWidget*>();
+      Tabs->setObjectName("Tabs");
+    }
     for (std::int32_t k : tab.Fields) AddFieldRow(grid, k);
     if (std::string(tab.Caption) == "Innlevering") {
       const int row = grid->rowCount();
@@ -277,9 +308,9 @@ void TPrintEtikettEdit::BuildTabs() {
       p.EH = NumberEdit(grid, row, 4, "EPicH" + n, 55, true);
       p.EDocFp = NumberEdit(grid, row, 5, "EPicDoc" + n, 70, false);
       p.EDocFp->SetEditable(false);
-      p.EDocName = TextEdit("EPicName" + n, 60, 200, page);
+      p.EDocName = TextEdit(page, "EPicName" + n, 60, 200);
       grid->addWidget(p.EDocName, row, 6);
-      p.BtnFinn = Button("Finn", "BtnFinn" + n, page);
+      p.BtnFinn = NamedButton(page, "BtnFinn" + n, "Finn", "Finn", "Finn");
       grid->addWidget(p.BtnFinn, row, 7);
       connect(p.BtnFinn, &QPushButton::clicked, this, [this, i] { FindPicture(i); });
     }
@@ -289,22 +320,22 @@ void TPrintEtikettEdit::BuildTabs() {
     EGtinY = NumberEdit(grid, row, 2, "EGtinY", 55, true);
     EGtinW = NumberEdit(grid, row, 3, "EGtinW", 55, true);
     EGtinH = NumberEdit(grid, row, 4, "EGtinH", 55, true);
-    EGTIN = TextEdit("EGTIN", 40, 200, page);
+    EGTIN = TextEdit(page, "EGTIN", 40, 200);
     grid->addWidget(EGTIN, row, 6);
-    BtnHentGtin = Button("Hent frå vareregister", "BtnHentGtin", page);
+    BtnHentGtin = NamedButton(page, "BtnHentGtin", "Hent frå vareregister", "Hent frå vareregister",
+                              "Hent frå vareregister");
     grid->addWidget(BtnHentGtin, row, 7);
     connect(BtnHentGtin, &QPushButton::clicked, this, [this] { FetchGtin(); });
     ++row;
-    CGtinFromOrder = Check("Automatisk frå bestilling", "CGtinFromOrder", page);
+    CGtinFromOrder = NamedCheck(page, "CGtinFromOrder", "Automatisk frå bestilling",
+                                "Automatisk frå bestilling", "Automatisk frå bestilling");
     grid->addWidget(CGtinFromOrder, row, 6);
     auto* orient = new QWidget(page);
     auto* orientRow = new QHBoxLayout(orient);
     orientRow->setContentsMargins(0, 0, 0, 0);
     const char* const angles[] = {"0", "-90", "+90", "180"};
     for (int i = 0; i < 4; ++i) {
-      auto* r = new TMyRadio(angles[i], angles[i], angles[i], orient);
-      r->setObjectName(Q(std::string("ROrient") + std::to_string(i)));
-      r->SetLan(CurrentLan);
+      TMyRadio* r = NamedRadio(orient, "ROrient" + std::to_string(i), angles[i], angles[i], angles[i]);
       orientRow->addWidget(r);
       ROrient[static_cast<std::size_t>(i)] = r;
     }
@@ -372,147 +403,116 @@ void TPrintEtikettEdit::FindRowControls() {
 // ---------------------------------------------------------------------------
 // Record and form
 
-void TPrintEtikettEdit::RecordToForm(const void* Record) {
-  const TPrintEtikettRecord r = LayoutOf(Record);
-  FKHovedGruppe->SetItem(r.HovedGruppe.get());
-  FKUnderGruppe->SetMasterNameCode(r.HovedGruppe.get());
-  FKUnderGruppe->SetItem(r.UnderGruppe.get());
-  FKSalgOrg->SetItem(r.SalgOrg.get());
-  ETittel->SetStr(r.Tittel.get());
-  EAnmerk->SetStr(r.Anmerkning.get());
-  EWidth->SetFloat(r.Width);
-  EHeight->SetFloat(r.Height);
-  CPortrait->SetInt(r.Landscape == 1 ? 1 : 0);
-
-  std::int32_t k = 0;
-  while (NextLabelFieldNo(k)) {
-    TFieldRow& row = Rows[static_cast<std::size_t>(k)];
-    if (!row.EStr) continue;
-    const TLabelFieldElement& f = r.Field(k);
-    row.EStr->SetStr(f.Prefix.get());
-    row.Ex->SetFloat(f.X);
-    row.Ey->SetFloat(f.Y);
-    if (row.EOfs) row.EOfs->SetFloat(f.Offset);
-    row.EFont->SetStr(f.FontName.get());
-    row.EFs->SetInt(f.FontSize);
-    row.EStil->SetStr(f.Style.get());
-    row.ECol->SetInt(f.FontColor);
-    row.ERot->SetInt(f.Rotation);
-    {
-      const QSignalBlocker block(row.CSent);
-      row.CSent->SetInt(f.Centered == 1 ? 1 : 0);
-    }
-    CentredChanged(k);
-    ShowColor(k);
-  }
-  EHoldbar->SetInt(r.HoldbarDager);
-  EDPakDes->SetInt(r.DPakDecimals);
-  EFPakDes->SetInt(r.FPakDecimals);
-
-  for (int i = 0; i < LabelPictureCount; ++i) {
-    const TLabelPicture& p = r.Pictures[i];
-    TPictureRow& row = Pictures[static_cast<std::size_t>(i)];
-    row.Ex->SetFloat(p.X);
-    row.Ey->SetFloat(p.Y);
-    row.EW->SetFloat(p.Width);
-    row.EH->SetFloat(p.Height);
-    row.EDocFp->SetInt(p.DocFp);
-    row.EDocName->SetStr(p.DocName.get());
-  }
-  EGTIN->SetStr(r.GTIN.get());
-  EGtinX->SetFloat(r.GtinX);
-  EGtinY->SetFloat(r.GtinY);
-  EGtinW->SetFloat(r.GtinWidth);
-  EGtinH->SetFloat(r.GtinHeight);
-  CGtinFromOrder->SetInt(r.GtinFromOrder == 1 ? 1 : 0);
-  const char orient = r.BarcodeOrient;
-  ROrient[orient == 'L' ? 1 : orient == 'R' ? 2 : orient == 'U' ? 3 : 0]->setChecked(true);
-  EVektX->SetFloat(r.WeightX);
-  EVektY->SetFloat(r.WeightY);
-  EVektW->SetFloat(r.WeightWidth);
-  EVektH->SetFloat(r.WeightHeight);
-
-  for (int i = 0; i < LabelLineCount; ++i) {
-    const TLabelLine& l = r.Lines[i];
-    TLineRow& row = Lines[static_cast<std::size_t>(i)];
-    row.Ex1->SetFloat(l.X1);
-    row.Ey1->SetFloat(l.Y1);
-    row.Ex2->SetFloat(l.X2);
-    row.Ey2->SetFloat(l.Y2);
-    row.EPen->SetFloat(l.PenWidth);
-  }
-  ELevNr->SetInt(r.TestLeveringNr);
-  EBestFp->SetInt(r.TestBestillingFp);
-}
-
-void TPrintEtikettEdit::FormToRecord(void* Record) {
-  TPrintEtikettRecord r = LayoutOf(Record);
-  r.HovedGruppe.set(TrimText(FKHovedGruppe->Text()));
-  r.UnderGruppe.set(TrimText(FKUnderGruppe->Text()));
-  r.SalgOrg.set(TrimText(FKSalgOrg->Text()));
-  r.Tittel.set(ETittel->GetStr());
-  r.Anmerkning.set(EAnmerk->GetStr());
-  r.Width = EWidth->GetFloat();
-  r.Height = EHeight->GetFloat();
-  r.Landscape = CPortrait->isChecked() ? 1 : 0;
-
+// Every row of the tabs bound to its field, picture or line of the layout.
+void TPrintEtikettEdit::BindRows() {
+  auto& f = Fields;
   std::int32_t k = 0;
   while (NextLabelFieldNo(k)) {
     const TFieldRow& row = Rows[static_cast<std::size_t>(k)];
     if (!row.EStr) continue;
-    TLabelFieldElement& f = r.Field(k);
-    f.Prefix.set(row.EStr->GetStr());
-    f.X = row.Ex->GetFloat();
-    f.Y = row.Ey->GetFloat();
-    if (row.EOfs) f.Offset = row.EOfs->GetFloat();
-    f.FontName.set(row.EFont->GetStr());
-    f.FontSize = row.EFs->GetInt();
-    f.Style.set(row.EStil->GetStr());
-    f.FontColor = row.ECol->GetInt();
-    f.Rotation = row.ERot->GetInt();
-    f.Centered = row.CSent->isChecked() ? 1 : 0;
+    const std::function<TLabelFieldElement&(R&)> field = [k](R& r) -> TLabelFieldElement& {
+      return r.Field(k);
+    };
+    BindBox(f, row.EStr, TextOf(field, &TLabelFieldElement::Prefix));
+    BindBox(f, row.Ex, PartOf(field, &TLabelFieldElement::X));
+    BindBox(f, row.Ey, PartOf(field, &TLabelFieldElement::Y));
+    if (row.EOfs) BindBox(f, row.EOfs, PartOf(field, &TLabelFieldElement::Offset));
+    BindBox(f, row.EFont, TextOf(field, &TLabelFieldElement::FontName));
+    BindBox(f, row.EFs, PartOf(field, &TLabelFieldElement::FontSize));
+    BindBox(f, row.EStil, TextOf(field, &TLabelFieldElement::Style));
+    BindBox(f, row.ECol, PartOf(field, &TLabelFieldElement::FontColor));
+    BindBox(f, row.ERot, PartOf(field, &TLabelFieldElement::Rotation));
+    TMyCheck* centred = row.CSent;
+    const TValue<std::uint8_t> isCentred = PartOf(field, &TLabelFieldElement::Centered);
+    f.Bind(
+        centred,
+        [centred, isCentred](const R& r) {
+          // Showing the layout is no change of the offset.
+          const QSignalBlocker block(centred);
+          centred->SetInt(isCentred.Get(r) == 1 ? 1 : 0);
+        },
+        [centred, isCentred](R& r) {
+          isCentred.Set(r, centred->isChecked() ? 1 : 0);
+          return true;
+        });
   }
-  r.HoldbarDager = EHoldbar->GetInt();
-  r.DPakDecimals = EDPakDes->GetInt();
-  r.FPakDecimals = EFPakDes->GetInt();
+  BindBox(f, EHoldbar, record_rows::FieldValue(&R::HoldbarDager));
+  BindBox(f, EDPakDes, record_rows::FieldValue(&R::DPakDecimals));
+  BindBox(f, EFPakDes, record_rows::FieldValue(&R::FPakDecimals));
 
   for (int i = 0; i < LabelPictureCount; ++i) {
-    TLabelPicture& p = r.Pictures[i];
     const TPictureRow& row = Pictures[static_cast<std::size_t>(i)];
-    p.X = row.Ex->GetFloat();
-    p.Y = row.Ey->GetFloat();
-    p.Width = row.EW->GetFloat();
-    p.Height = row.EH->GetFloat();
-    p.DocName.set(row.EDocName->GetStr());
+    const std::function<TLabelPicture&(R&)> picture = [i](R& r) -> TLabelPicture& { return r.Pictures[i]; };
+    BindBox(f, row.Ex, PartOf(picture, &TLabelPicture::X));
+    BindBox(f, row.Ey, PartOf(picture, &TLabelPicture::Y));
+    BindBox(f, row.EW, PartOf(picture, &TLabelPicture::Width));
+    BindBox(f, row.EH, PartOf(picture, &TLabelPicture::Height));
+    BindBox(f, row.EDocName, TextOf(picture, &TLabelPicture::DocName));
     // A picture without a document name is no picture.
-    p.DocFp = StrIsBlank(p.DocName.get()) ? 0 : row.EDocFp->GetInt();
+    TMyEdit* docFp = row.EDocFp;
+    TMyEdit* docName = row.EDocName;
+    const TValue<std::int32_t> fp = PartOf(picture, &TLabelPicture::DocFp);
+    f.Bind(
+        docFp, [docFp, fp](const R& r) { docFp->SetInt(fp.Get(r)); },
+        [docFp, docName, fp](R& r) {
+          fp.Set(r, StrIsBlank(docName->GetStr()) ? 0 : docFp->GetInt());
+          return true;
+        });
   }
-  r.GTIN.set(TrimText(EGTIN->GetStr()));
-  r.GtinX = EGtinX->GetFloat();
-  r.GtinY = EGtinY->GetFloat();
-  r.GtinWidth = EGtinW->GetFloat();
-  r.GtinHeight = EGtinH->GetFloat();
-  r.GtinFromOrder = CGtinFromOrder->isChecked() ? 1 : 0;
+  f.Bind(
+      EGTIN, [this](const R& r) { EGTIN->SetStr(r.GTIN.get()); },
+      [this](R& r) {
+        r.GTIN.set(TrimText(EGTIN->GetStr()));
+        return true;
+      });
+  BindBox(f, EGtinX, record_rows::FieldValue(&R::GtinX));
+  BindBox(f, EGtinY, record_rows::FieldValue(&R::GtinY));
+  BindBox(f, EGtinW, record_rows::FieldValue(&R::GtinWidth));
+  BindBox(f, EGtinH, record_rows::FieldValue(&R::GtinHeight));
+  f.Bind(
+      CGtinFromOrder, [this](const R& r) { CGtinFromOrder->SetInt(r.GtinFromOrder == 1 ? 1 : 0); },
+      [this](R& r) {
+        r.GtinFromOrder = CGtinFromOrder->isChecked() ? 1 : 0;
+        return true;
+      });
+  // The barcode's direction: ' ' none, 'L' -90, 'R' +90, 'U' 180.
   static const char kOrient[] = {' ', 'L', 'R', 'U'};
-  for (int i = 0; i < 4; ++i)
-    if (ROrient[static_cast<std::size_t>(i)]->isChecked()) r.BarcodeOrient = kOrient[i];
-  r.WeightX = EVektX->GetFloat();
-  r.WeightY = EVektY->GetFloat();
-  r.WeightWidth = EVektW->GetFloat();
-  r.WeightHeight = EVektH->GetFloat();
+  f.Bind(
+      ROrient[0],
+      [this](const R& r) {
+        const char orient = r.BarcodeOrient;
+        ROrient[orient == 'L' ? 1 : orient == 'R' ? 2 : orient == 'U' ? 3 : 0]->setChecked(true);
+      },
+      [this](R& r) {
+        for (int i = 0; i < 4; ++i)
+          if (ROrient[static_cast<std::size_t>(i)]->isChecked()) r.BarcodeOrient = kOrient[i];
+        return true;
+      });
+  BindBox(f, EVektX, record_rows::FieldValue(&R::WeightX));
+  BindBox(f, EVektY, record_rows::FieldValue(&R::WeightY));
+  BindBox(f, EVektW, record_rows::FieldValue(&R::WeightWidth));
+  BindBox(f, EVektH, record_rows::FieldValue(&R::WeightHeight));
 
   for (int i = 0; i < LabelLineCount; ++i) {
-    TLabelLine& l = r.Lines[i];
     const TLineRow& row = Lines[static_cast<std::size_t>(i)];
-    l.X1 = row.Ex1->GetFloat();
-    l.Y1 = row.Ey1->GetFloat();
-    l.X2 = row.Ex2->GetFloat();
-    l.Y2 = row.Ey2->GetFloat();
-    l.PenWidth = row.EPen->GetFloat();
+    const std::function<TLabelLine&(R&)> line = [i](R& r) -> TLabelLine& { return r.Lines[i]; };
+    BindBox(f, row.Ex1, PartOf(line, &TLabelLine::X1));
+    BindBox(f, row.Ey1, PartOf(line, &TLabelLine::Y1));
+    BindBox(f, row.Ex2, PartOf(line, &TLabelLine::X2));
+    BindBox(f, row.Ey2, PartOf(line, &TLabelLine::Y2));
+    BindBox(f, row.EPen, PartOf(line, &TLabelLine::PenWidth));
   }
-  r.TestLeveringNr = ELevNr->GetInt();
-  r.TestBestillingFp = EBestFp->GetInt();
-  std::memcpy(Record, &r, sizeof r);
+}
+
+// What the rows show beyond their values: a centred field's offset locked,
+// each colour box in its colour.
+void TPrintEtikettEdit::AfterFill(const TPrintEtikettRecord&) {
+  std::int32_t k = 0;
+  while (NextLabelFieldNo(k)) {
+    if (!Rows[static_cast<std::size_t>(k)].EStr) continue;
+    CentredChanged(k);
+    ShowColor(k);
+  }
 }
 
 // ---------------------------------------------------------------------------

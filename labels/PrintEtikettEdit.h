@@ -7,7 +7,10 @@
 // barcodes, the lines, and a test print that renders the layout as it
 // stands in the form. The rows are made from tables of field numbers by one
 // row builder; every control is named after its kind and number ("EStr7",
-// "Ex7", ...) and found again by that name when the form is made.
+// "Ex7", ...) and found again by that name when the form is made. The
+// header is rows bound to the layout's fields; the rows of the tabs stand in
+// grids of columns (each field's place on the printed label) and are bound
+// to the layout's fields, pictures and lines the same way.
 
 #include <QPointer>
 
@@ -17,7 +20,7 @@
 #include <vector>
 
 #include "records/labels/PrintEtikettRecord.h"
-#include "ui/forms/UdBEdit.h"
+#include "ui/forms/RecordEdit.h"
 
 class QComboBox;
 class QGridLayout;
@@ -27,7 +30,7 @@ class TMyCheck;
 class TMyEdit;
 class TMyRadio;
 
-class TPrintEtikettEdit : public TdBEdit {
+class TPrintEtikettEdit : public TBuiltEdit<TPrintEtikettRecord> {
   Q_OBJECT
  public:
   TPrintEtikettEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table, std::int16_t TableNo,
@@ -42,7 +45,7 @@ class TPrintEtikettEdit : public TdBEdit {
   TMyEdit* EWidth;
   TMyEdit* EHeight;
   TMyCheck* CPortrait;       // "Liggende utskrift": stores the landscape byte
-  QTabWidget* Tabs;
+  QTabWidget* Tabs = nullptr;
 
   // ---- one row per field in use (index: field number; empty otherwise) ----
   struct TFieldRow {
@@ -111,10 +114,6 @@ class TPrintEtikettEdit : public TdBEdit {
   // with its name, number and " not found" when the form was made).
   const std::vector<std::string>& MissingControls() const { return missing_; }
 
-  // ---- TdBEdit ----
-  void RecordToForm(const void* Record) override;
-  void FormToRecord(void* Record) override;
-
   // ---- actions ----
   // The font dialog for one row: starts from the row's font, size, colour
   // and style; on OK the row gets the choice.
@@ -135,6 +134,8 @@ class TPrintEtikettEdit : public TdBEdit {
   QGridLayout* FieldPage(const std::string& Caption);
   void AddFieldRow(QGridLayout* Grid, std::int32_t FieldNo);
   void FindRowControls();
+  void BindRows();
+  void AfterFill(const TPrintEtikettRecord& Record) override;
   TMyEdit* NumberEdit(QGridLayout* Grid, int Row, int Column, const std::string& Name, int Width, bool Float);
   void ShowColor(std::int32_t FieldNo);
 

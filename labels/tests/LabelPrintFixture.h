@@ -38,6 +38,7 @@
 #include "testsupport/AdminSession.h"
 #include "testsupport/PdfTools.h"
 #include "testsupport/TestSupport.h"
+#include "testsupport/Widgets.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/UMyLanForm.h"
 #include "ui/print/Print.h"
@@ -171,11 +172,12 @@ class LabelPrintFixture : public testsupport::AdminSession {
   // Picks the lookup's item with that text as the user does; false when the
   // list does not offer it.
   static bool Pick(TDBLookup* Lookup, const std::string& Text) {
-    Lookup->DoDropDown();
+    // Opening the list fetches what it offers.
+    Lookup->showPopup();
+    Lookup->hidePopup();
     for (int i = 0; i < Lookup->count(); ++i) {
       if (TrimText(Lookup->ItemText(i)) != Text) continue;
-      Lookup->setCurrentIndex(i);
-      emit Lookup->activated(i);
+      testsupport::ChooseIndex(Lookup, i);
       return true;
     }
     return false;
@@ -183,7 +185,8 @@ class LabelPrintFixture : public testsupport::AdminSession {
 
   // The texts a lookup offers (its blank entry left out).
   static std::vector<std::string> Offered(TDBLookup* Lookup) {
-    Lookup->DoDropDown();
+    Lookup->showPopup();
+    Lookup->hidePopup();
     std::vector<std::string> items;
     for (int i = 0; i < Lookup->count(); ++i)
       if (!TrimText(Lookup->ItemText(i)).empty())

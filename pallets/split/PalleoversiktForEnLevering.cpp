@@ -26,6 +26,7 @@
 #include "records/pallets/PalleItemRecord.h"
 #include "records/pallets/PalleRecord.h"
 #include "ui/forms/Felles1.h"
+#include "ui/forms/FormBuilder.h"
 #include "ui/forms/FormRegistry.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
@@ -40,13 +41,6 @@ bool NoteIsWaybill(const std::string& Note) {
   return up.find("(FRAKTBREV") != std::string::npos || up.find("(CONSIGNMENT") != std::string::npos;
 }
 
-TMyEdit* ShowEdit(QWidget* Parent, const char* Name, int X, int Y, int W) {
-  TMyEdit* e = NamedEdit(Parent, Name, W);
-  e->setGeometry(X, Y, W, 21);
-  e->SetEditable(false);
-  return e;
-}
-
 }  // namespace palsplit
 
 using namespace palsplit;
@@ -57,37 +51,41 @@ using namespace palsplit;
 TPalleEmptyIntoSilo::TPalleEmptyIntoSilo(QWidget* Owner) : TMyLanForm(Owner) {
   setObjectName("PalleEmptyIntoSilo");
   SetLanCaptions("Tøm paller i silo", "Empty pallets into silo", "Tøm pallar i silo");
-  resize(420, 250);
-  PlaceLabel(NamedLabel(this, "LSilo", "Overføres til", "Transfer to", ""), 12, 14, 100);
+  TFormBuilder f(this);
   DBLookupSilo = new TDBLookup(this);
   DBLookupSilo->setObjectName("DBLookupSilo");
   DBLookupSilo->CViewType = SiloView::LookupType;
-  DBLookupSilo->setGeometry(120, 12, 200, 22);
+  DBLookupSilo->setFixedWidth(200);
   if (dBSilo) DBLookupSilo->SetTableNo(dBSilo->TableNo);
   DBLookupSilo->LookupChange = [this](TDBLookup*, const std::string& Text, std::int32_t Fp) {
     siloFp_ = Fp > 0 ? Fp : 0;
     siloText_ = Text;
   };
-  PlaceLabel(NamedLabel(this, "LProd", "Produsent", "Producer", ""), 12, 42, 100);
-  EProdName = ShowEdit(this, "EProdName", 120, 40, 280);
-  PlaceLabel(NamedLabel(this, "LPaller", "Paller", "Pallets", ""), 12, 68, 100);
-  EAntPaller = ShowEdit(this, "EAntPaller", 120, 66, 60);
-  PlaceLabel(NamedLabel(this, "LKasser", "Kasser", "Crates", ""), 190, 68, 50);
-  EAntKasser = ShowEdit(this, "EAntKasser", 245, 66, 60);
-  PlaceLabel(NamedLabel(this, "LKg", "Kg", "Kg", ""), 12, 94, 100);
-  EKg = ShowEdit(this, "EKg", 120, 92, 80);
-  auto* note = PlaceLabel(NamedLabel(this, "LNote", "Pallene blir merket som inaktive og fjernet fra lager.", "The pallets are marked inactive and taken out of store.", ""), 12, 122, 390);
+  f.Row("¦Overføres til¦Transfer to¦¦", DBLookupSilo)->setObjectName("LSilo");
+  // What the chosen pallets hold: shown, never typed.
+  EProdName = NamedEdit(this, "EProdName", 280);
+  EAntPaller = NamedEdit(this, "EAntPaller", 60);
+  EAntKasser = NamedEdit(this, "EAntKasser", 60);
+  EKg = NamedEdit(this, "EKg", 80);
+  for (TMyEdit* e : {EProdName, EAntPaller, EAntKasser, EKg}) e->SetEditable(false);
+  f.Row("¦Produsent¦Producer¦¦", EProdName)->setObjectName("LProd");
+  f.Row("¦Paller¦Pallets¦¦",
+        {EAntPaller, NamedLabel(this, "LKasser", "Kasser", "Crates", ""), EAntKasser})
+      ->setObjectName("LPaller");
+  f.Row("Kg", EKg)->setObjectName("LKg");
+  auto* note = NamedLabel(this, "LNote", "Pallene blir merket som inaktive og fjernet fra lager.",
+                          "The pallets are marked inactive and taken out of store.", "");
   note->setWordWrap(true);
-  PlaceLabel(NamedLabel(this, "LInfo", "Info", "Info", ""), 12, 152, 100);
+  note->setMinimumWidth(390);
+  f.WideRow(note);
   EInfo = NamedEdit(this, "EInfo", 280);
-  EInfo->setGeometry(120, 150, 280, 21);
+  f.Row("Info", EInfo)->setObjectName("LInfo");
   BtnCancel = NamedButton(this, "BtnCancel", "&Avbryt", "&Cancel", "&Avbryt");
-  BtnCancel->setGeometry(12, 210, 80, 25);
   BtnOK = NamedButton(this, "BtnOK", "Overfør", "Transfer", "Overfør");
-  BtnOK->setGeometry(100, 210, 80, 25);
+  f.AddButtons({BtnCancel, BtnOK});
+  f.Finish();
   connect(BtnCancel, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
   connect(BtnOK, &QPushButton::clicked, this, [this] { BtnOKClick(); });
-  AnchorAtCurrentSize(this);
 }
 
 void TPalleEmptyIntoSilo::SetSilo(std::int32_t Fp, const std::string& Text) {
@@ -134,11 +132,10 @@ TPalleoversiktForEnLevering::TPalleoversiktForEnLevering(QWidget* Owner, TdbView
           "yet¦¦");
     }
   }
-  OnListClicked = [this](std::int32_t, std::int32_t) { UpdateRepackButton(); };
   InitOverview(PalleSplitView::OfDeliveryType, PalleSplitView::OfDelivery, 1, LeveringFp, 0, 1,
                std::string(), 0);
-  if (LInfo && LastMsgButton)
-    LInfo->setGeometry(LastMsgButton->geometry().right() + 12, 8, 420, 17);
+  // The sums stand in the button bar, right of its last button.
+  if (LInfo && LastMsgButton) PlaceLabel(LInfo, LastMsgButton->geometry().right() + 12, 8, 420);
 }
 
 void TPalleoversiktForEnLevering::Create2(std::int16_t, std::int16_t, std::uint32_t,
@@ -174,6 +171,17 @@ void TPalleoversiktForEnLevering::Refresh() {
   UpdateRepackButton();
 }
 
+// Marking lines by click, Ctrl-click, Shift-click or the keyboard decides
+// whether there is a pallet to re-pack.
+void TPalleoversiktForEnLevering::SelectionChanged() { UpdateRepackButton(); }
+
+// Showing enables the bar's buttons by the user's level; re-packing also
+// needs a marked pallet.
+void TPalleoversiktForEnLevering::FormShow() {
+  TdBForm::FormShow();
+  UpdateRepackButton();
+}
+
 std::vector<std::int32_t> TPalleoversiktForEnLevering::SelectedPallets() const {
   std::vector<std::int32_t> fps;
   for (std::int32_t i = 0; i < View->LineCount(); ++i)
@@ -192,7 +200,8 @@ void TPalleoversiktForEnLevering::UpdateRepackButton() {
   for (std::int32_t i = 0; i < View->LineCount(); ++i)
     if (View->IsSelected(i) && !(noteCol >= 0 && NoteIsWaybill(View->Cell(i, noteCol))))
       any = true;
-  BtnOmpakk->setEnabled(any);
+  const int level = BtnOmpakk->UserLevel();
+  BtnOmpakk->setEnabled(any && level >= 0 && CurrentUser.Level >= level);
 }
 
 TPalleoversiktForEnLevering::TContent TPalleoversiktForEnLevering::ContentOf(

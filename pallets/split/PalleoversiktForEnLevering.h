@@ -58,6 +58,8 @@ class TPalleoversiktForEnLevering : public TdBForm {
                const std::string& AStr) override;
   void Refresh();
   void UpdateRepackButton();
+  void SelectionChanged() override;
+  void FormShow() override;
   // The crates and kg of this delivery on the selected pallets, then the
   // dialog; OK moves them into the chosen silo.
   void BtnOmpakkClick();

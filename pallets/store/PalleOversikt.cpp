@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +31,7 @@
 #include "pallets/labels/PalleLapp.h"
 #include "pallets/thermo/ETI_BlueTooth.h"
 #include "ui/forms/Felles1.h"
+#include "ui/forms/FormBuilder.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/NamedControls.h"
@@ -161,35 +163,7 @@ void TPalleOversikt::Build(std::int16_t ViewType, std::int16_t OversiktNr, std::
                         "Save as csv file on refresh", "Lagre oversikt som csv fil ved oppdatering");
   bar.Finish();
 
-  // Scanning: track and temperature.
-  GScan = new QGroupBox(TopPanel);
-  GScan->setObjectName("GScan");
-  GScan->setTitle(QString::fromStdString(LanText("¦Spor / Temperatur¦Track / Temperature¦Spor / Temperatur¦¦")));
-  auto* srow = new QHBoxLayout(GScan);
-  srow->setContentsMargins(6, 2, 6, 2);
-  CScannPaller = NamedCheck(GScan, "CScannPaller", "Scann paller", "Scan pallets", "Skann pallar");
-  srow->addWidget(CScannPaller);
-  ESpor = NamedEdit(GScan, "ESpor", 90);
-  ESpor->setToolTip(QString::fromStdString(
-      LanText("¦Tomt felt oppdaterer ikke spor på pallen¦A blank field leaves the track¦"
-              "Tomt felt oppdaterer ikkje spor på pallen¦¦")));
-  AddCaptioned(srow, "¦Spor¦Track¦Spor¦¦", ESpor);
-  ETemp = NamedEdit(GScan, "ETemp", 60, eReal);
-  AddCaptioned(srow, "¦Temperatur¦Temperature¦Temperatur¦¦", ETemp);
-  RTempInn = NamedRadio(GScan, "RTempInn", "Temp Inn", "Temp In", "Temp Inn");
-  RTempUt = NamedRadio(GScan, "RTempUt", "Temp Ut", "Temp Out", "Temp Ut");
-  RTempKontroll = NamedRadio(GScan, "RTempKontroll", "Temp Kontroll", "Temp Control", "Temp Kontroll");
-  RTempUt->setChecked(true);
-  srow->addWidget(RTempInn);
-  srow->addWidget(RTempUt);
-  srow->addWidget(RTempKontroll);
-  srow->addStretch(1);
-  GScan->setGeometry(0, 66, 1000, 44);
-  MemoDebug = new QPlainTextEdit(TopPanel);
-  MemoDebug->setObjectName("MemoDebug");
-  MemoDebug->setReadOnly(true);
-  MemoDebug->setGeometry(1004, 66, 300, 44);
-  MemoDebug->setVisible(CurrentUser.Level > 10);
+  BuildScanBar();
   TopPanel->setFixedHeight(114);
 
   AutoTimer = new QTimer(this);
@@ -260,6 +234,45 @@ void TPalleOversikt::Build(std::int16_t ViewType, std::int16_t OversiktNr, std::
   building_ = false;
   Refresh();
   resize(std::max(width(), 1100), std::max(height(), 520));
+}
+
+void TPalleOversikt::BuildScanBar() {
+  // Scanning: track and temperature, on a bar of its own below the filters,
+  // the scanner's debug memo beside the group.
+  TFilterRow scan(TopPanel, "ScanBar", 66, 1400);
+  GScan = new QGroupBox(scan.Bar());
+  GScan->setObjectName("GScan");
+  GScan->setTitle(QString::fromStdString(LanText("¦Spor / Temperatur¦Track / Temperature¦Spor / Temperatur¦¦")));
+  auto* srow = new QHBoxLayout(GScan);
+  srow->setContentsMargins(6, 2, 6, 2);
+  CScannPaller = NamedCheck(GScan, "CScannPaller", "Scann paller", "Scan pallets", "Skann pallar");
+  srow->addWidget(CScannPaller);
+  ESpor = NamedEdit(GScan, "ESpor", 90);
+  ESpor->setToolTip(QString::fromStdString(
+      LanText("¦Tomt felt oppdaterer ikke spor på pallen¦A blank field leaves the track¦"
+              "Tomt felt oppdaterer ikkje spor på pallen¦¦")));
+  AddCaptioned(srow, "¦Spor¦Track¦Spor¦¦", ESpor);
+  ETemp = NamedEdit(GScan, "ETemp", 60, eReal);
+  AddCaptioned(srow, "¦Temperatur¦Temperature¦Temperatur¦¦", ETemp);
+  RTempInn = NamedRadio(GScan, "RTempInn", "Temp Inn", "Temp In", "Temp Inn");
+  RTempUt = NamedRadio(GScan, "RTempUt", "Temp Ut", "Temp Out", "Temp Ut");
+  RTempKontroll = NamedRadio(GScan, "RTempKontroll", "Temp Kontroll", "Temp Control", "Temp Kontroll");
+  RTempUt->setChecked(true);
+  srow->addWidget(RTempInn);
+  srow->addWidget(RTempUt);
+  srow->addWidget(RTempKontroll);
+  srow->addStretch(1);
+  GScan->setFixedHeight(44);
+  GScan->setMinimumWidth(1000);
+  scan.Add(GScan);
+  MemoDebug = new QPlainTextEdit(scan.Bar());
+  MemoDebug->setObjectName("MemoDebug");
+  MemoDebug->setReadOnly(true);
+  MemoDebug->setFixedSize(300, 44);
+  scan.Add(MemoDebug);
+  MemoDebug->setVisible(CurrentUser.Level > 10);
+  scan.Finish();
+  scan.Bar()->setFixedHeight(46);
 }
 
 TPalleOversikt::~TPalleOversikt() {
@@ -701,25 +714,24 @@ void TPalleOversikt::ScanText(const std::string& Scanned) {
 TPalleSetDatoSendt::TPalleSetDatoSendt(QWidget* Owner) : TOverlappedEditForm(Owner) {
   setObjectName("PalleSetDatoSendt");
   SetLanCaptions("Ut av lager", "Book out", "Ut av lager");
-  LInfo = new QLabel(this);
-  LInfo->setObjectName("LInfo");
-  LInfo->setGeometry(8, 8, 330, 17);
+  TFormBuilder f(this);
+  LInfo = NamedLabel(this, "LInfo", "");
+  LInfo->setMinimumWidth(330);
+  f.WideRow(LInfo);
   DDato = NamedDate(this, "DDato", 100);
-  DDato->move(8, 32);
+  f.WideRow(DDato);
   RNull = NamedRadio(this, "RNull", "Sett dato ut av lager til null", "Set date out of store to null",
                      "Sett dato ut av lager til null");
-  RNull->setGeometry(8, 60, 330, 21);
+  f.WideRow(RNull);
   RLaget = NamedRadio(this, "RLaget", "Sett dato ut til dato laget", "Set date out to date made",
                       "Sett dato ut til dato laga");
-  RLaget->setGeometry(8, 84, 330, 21);
+  f.WideRow(RLaget);
   RSpesifiser = NamedRadio(this, "RSpesifiser", "Spesifiser", "Specify", "Spesifiser");
-  RSpesifiser->setGeometry(8, 108, 330, 21);
+  f.WideRow(RSpesifiser);
   RSpesifiser->setChecked(true);
-  BtnCancel->setGeometry(8, 140, 92, 25);
-  BtnOK->setGeometry(104, 140, 92, 25);
   BtnOK->SetCaptions("OK", "OK", "OK");
-  setFixedSize(346, 175);
-  AnchorAtCurrentSize(this);
+  f.AddButtons({BtnCancel, BtnOK});
+  f.Finish();
 }
 
 // ---------------------------------------------------------------------------
@@ -736,18 +748,15 @@ TPalleVelgPalleType::TPalleVelgPalleType(QWidget* Owner) : TOverlappedEditForm(O
   } kinds[] = {{"RTre", "Tre", PalleTypeWood},         {"RPlast", "Plastikk", PalleTypePlastic},
                {"RIngen", "Ingen palle", PalleTypeNone}, {"RKasse", "Kasse", PalleTypeBox},
                {"RHalvTre", "1/2 Tre", PalleTypeHalfWood}, {"RHalvPlast", "1/2 Plast", PalleTypeHalfPlastic}};
-  int y = 8;
+  TFormBuilder f(this);
   for (const auto& k : kinds) {
     TMyRadio* r = NamedRadio(this, k.Name, k.Text, k.Text, k.Text);
-    r->setGeometry(8, y, 200, 21);
+    f.WideRow(r);
     Types.emplace_back(r, k.Type);
-    y += 24;
   }
-  BtnCancel->setGeometry(8, y + 8, 92, 25);
-  BtnOK->setGeometry(104, y + 8, 92, 25);
   BtnOK->SetCaptions("OK", "OK", "OK");
-  setFixedSize(260, y + 42);
-  AnchorAtCurrentSize(this);
+  f.AddButtons({BtnCancel, BtnOK});
+  f.Finish();
 }
 
 std::uint8_t TPalleVelgPalleType::Chosen() const {
@@ -763,14 +772,15 @@ TPalleCombine::TPalleCombine(QWidget* Owner, TPalleOversikt* Overview)
     : TMyLanForm2(Owner), overview_(Overview) {
   setObjectName("PalleCombine");
   SetLanCaptions("Slå sammen paller", "Combine pallets", "Slå saman pallar");
-  LInfo = new QLabel(Panel1);
-  LInfo->setObjectName("LInfo");
-  LInfo->setText(QString::fromStdString(
-      LanText("¦Merk pallen som du vil beholde¦Mark the pallet to keep¦Merk pallen som du vil behalde¦¦")));
-  LInfo->setGeometry(8, 4, 500, 17);
+  // The text above the copied lines in the panel, the buttons below it.
+  auto* inside = new QVBoxLayout(Panel1);
+  LInfo = NamedLabel(Panel1, "LInfo", "¦Merk pallen som du vil beholde¦Mark the pallet to keep¦"
+                                      "Merk pallen som du vil behalde¦¦");
+  inside->addWidget(LInfo);
   View1 = new TView(Panel1);
   View1->setObjectName("View1");
-  View1->setGeometry(8, 24, 700, 220);
+  View1->setMinimumSize(700, 220);
+  inside->addWidget(View1, 1);
   View1->MultiSelect = false;
   std::string header;
   Overview->View->GetHeader(header);
@@ -778,15 +788,22 @@ TPalleCombine::TPalleCombine(QWidget* Owner, TPalleOversikt* Overview)
   std::int32_t row = -1, fp = 0;
   while (Overview->View->NextSelectedFp(row, fp)) View1->AddLine(Overview->View->LineText(row), fp);
   View1->UnselectAll();
-  Panel1->setGeometry(8, 8, 716, 252);
-  BtnCancel->setGeometry(8, 268, 75, 25);
-  BtnOK->setGeometry(88, 268, 75, 25);
+  auto* form = new QVBoxLayout(this);
+  form->setContentsMargins(8, 8, 8, 8);
+  form->addWidget(Panel1, 1);
+  auto* buttons = new QHBoxLayout;
+  for (TMyBitBtn* b : {BtnCancel, BtnOK}) {
+    SetAnchors(b, akLeft | akTop);  // the layout places them now
+    buttons->addWidget(b);
+  }
+  buttons->addStretch(1);
+  form->addLayout(buttons);
+  SetAnchors(Panel1, akLeft | akTop);
   // Enabled by the selection only, not by the user's level.
   BtnOK->SetUserLevel(-2);
   BtnOK->setEnabled(false);
   View1->OwnerSelChanged = [this](TView*) { BtnOK->setEnabled(View1->SelectedCount() == 1); };
-  resize(732, 302);
-  AnchorAtCurrentSize(this);
+  resize(sizeHint().expandedTo(QSize(732, 302)));
 }
 
 void TPalleCombine::Execute() {
@@ -834,39 +851,29 @@ TPalleFinnPalle::TPalleFinnPalle(QWidget* Owner, const std::string& Text) : TMyO
   setObjectName("PalleFinnPalle");
   setAttribute(Qt::WA_DeleteOnClose);
   SetLanCaptions("Finn palle", "Find pallet", "Finn palle");
-  auto* g = new QGroupBox(this);
-  g->setObjectName("GStrekkode");
-  g->setTitle(QString::fromStdString(
-      LanText("¦Strekkode eller pallenr¦Bar code or pallet number¦Strekkode eller pallenr¦¦")));
-  g->setGeometry(8, 8, 360, 56);
-  auto* l = new TMyLabel("Pallenummer", "Pallet number", "Pallenummer", g);
-  l->SetLan(CurrentLan);
-  l->setGeometry(8, 24, 90, 17);
-  EPallenummer = NamedEdit(g, "EPallenummer", 160);
-  EPallenummer->move(100, 20);
-  BtnSok = NamedButton(g, "BtnSok", "Søk", "Search", "Søk");
-  BtnSok->setGeometry(270, 18, 80, 25);
+  TFormBuilder f(this);
+  f.Group("¦Strekkode eller pallenr¦Bar code or pallet number¦Strekkode eller pallenr¦¦")
+      ->setObjectName("GStrekkode");
+  EPallenummer = NamedEdit(this, "EPallenummer", 160);
+  BtnSok = NamedButton(this, "BtnSok", "Søk", "Search", "Søk");
+  f.Row("¦Pallenummer¦Pallet number¦Pallenummer¦¦", {EPallenummer, BtnSok});
+  f.EndGroup();
+  // What was found: the figures of the pallet.
   const char* names[] = {"Laget", "Sendt", "Kasser", "Fraktbrev"};
   const char* english[] = {"Made", "Sent", "Boxes", "Waybill"};
   QLabel** values[] = {&LLaget, &LSendt, &LKasser, &LFraktbrev};
   for (int i = 0; i < 4; ++i) {
-    auto* t = new TMyLabel(names[i], english[i], names[i], this);
-    t->SetLan(CurrentLan);
-    t->setGeometry(16, 72 + i * 22, 90, 17);
-    *values[i] = new QLabel(this);
-    (*values[i])->setObjectName(QString("L") + names[i]);
-    (*values[i])->setGeometry(110, 72 + i * 22, 250, 17);
+    *values[i] = NamedLabel(this, std::string("L") + names[i], "");
+    (*values[i])->setMinimumWidth(250);
+    f.Row(std::string("¦") + names[i] + "¦" + english[i] + "¦" + names[i] + "¦¦", *values[i]);
   }
   BtnVisPalle = NamedButton(this, "BtnVisPalle", "Vis palle", "Show pallet", "Vis palle");
-  BtnVisPalle->setGeometry(8, 166, 110, 25);
   BtnVisFraktbrev = NamedButton(this, "BtnVisFraktbrev", "Vis fraktbrev", "Show waybill", "Vis fraktbrev");
-  BtnVisFraktbrev->setGeometry(124, 166, 110, 25);
   BtnLukk = NamedButton(this, "BtnLukk", "Lukk", "Close", "Lukk");
-  BtnLukk->setGeometry(288, 166, 80, 25);
+  f.AddButtons({BtnVisPalle, BtnVisFraktbrev, BtnLukk});
+  f.Finish();
   BtnVisPalle->setEnabled(false);
   BtnVisFraktbrev->setEnabled(false);
-  setFixedSize(376, 200);
-  AnchorAtCurrentSize(this);
 
   connect(EPallenummer, &QLineEdit::textChanged, this,
           [this] { BtnSok->setEnabled(!TrimText(EPallenummer->GetStr()).empty()); });

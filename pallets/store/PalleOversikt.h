@@ -117,6 +117,8 @@ class TPalleOversikt : public TdBForm {
  private:
   void Build(std::int16_t ViewType, std::int16_t OversiktNr, std::uint32_t RecMask,
              std::int32_t L1, std::int32_t L2, std::int32_t L3, const std::string& Filter);
+  // The group "Spor / Temperatur" and the scanner's debug memo.
+  void BuildScanBar();
   void DebugLine(const std::string& Text);
   void ReleaseScanner();
   bool LineText(std::int32_t Fp, std::string& Text);

@@ -311,17 +311,21 @@ TEST_F(FraktBrevAddPalletForm, APalletOfTwoItemsIsSplitInTheMixedPalletDialog) {
   ASSERT_NE(form, nullptr);
 
   // Both free lines come ticked; the pears are unticked and the apples cut to 18.
+  // The dialog's rows stand 24 pixels apart.
   std::vector<bool> ticked;
+  int rowStep = 0;
   testsupport::WhenModal<TFraktBrevAddMixedPallet>([&](TFraktBrevAddMixedPallet* d) {
     for (std::size_t i = 0; i < d->Rows.size(); ++i) ticked.push_back(d->Ticked(i));
+    if (d->Rows.size() == 2) rowStep = d->Rows[1].Ok->y() - d->Rows[0].Ok->y();
     for (std::size_t i = 0; i < d->Rows.size(); ++i) {
-      if (d->Rows[i].LineFp == pearLine) d->Rows[i].Ok->setChecked(false);
-      if (d->Rows[i].LineFp == appleLine) d->Rows[i].Quantity->SetInt(18);
+      if (d->Rows[i].LineFp == pearLine) d->Rows[i].Ok->click();
+      if (d->Rows[i].LineFp == appleLine) testsupport::TypeOver(d->Rows[i].Quantity, "18");
     }
     d->BtnOK->click();
   });
   Type(form, "301");
   EXPECT_EQ(ticked, (std::vector<bool>{true, true}));
+  EXPECT_EQ(rowStep, 24);
   EXPECT_EQ(Stored<TPalleItemRecord>(items_, appleLine).FraktBrevItemFp, line_);
   EXPECT_EQ(Stored<TPalleItemRecord>(items_, appleLine).Antall, 18);
   EXPECT_EQ(Stored<TPalleItemRecord>(items_, pearLine).FraktBrevItemFp, 0);
@@ -370,9 +374,12 @@ TEST_F(FraktBrevAddPalletForm, ScannedCratesBecomeOneCratePalletsOnceWithTheMeas
 
   TFraktBrevAddPallet* form = Open();
   ASSERT_NE(form, nullptr);
+  // The crate group widens the screen by its width and 4 pixels.
+  const int narrow = form->width();
   form->CSkannKasser->click();
   Settle();
   EXPECT_TRUE(form->GAddKasse->isVisible());
+  EXPECT_EQ(form->width(), narrow + form->GAddKasse->width() + 4);
   ASSERT_TRUE(WaitUntil([&] { return std::fabs(form->ETemp1->GetFloat() - 4.2) < 1e-9; }));
   SetEtiThermometers(nullptr);
 
@@ -419,6 +426,12 @@ TEST_F(FraktBrevAddPalletForm, ScannedCratesBecomeOneCratePalletsOnceWithTheMeas
   form->EKasseNr->SetInt(1);
   form->BtnAddKasse->click();
   EXPECT_EQ(LastMessage(), "Delivery not found");
+
+  // Clearing the box hides the group and narrows the screen again.
+  form->CSkannKasser->click();
+  Settle();
+  EXPECT_FALSE(form->GAddKasse->isVisible());
+  EXPECT_EQ(form->width(), narrow);
 }
 
 TEST_F(FraktBrevAddPalletForm, ASentWaybillOpensReadOnlyAndALineWithoutNumberIsRefused) {
@@ -429,7 +442,11 @@ TEST_F(FraktBrevAddPalletForm, ASentWaybillOpensReadOnlyAndALineWithoutNumberIsR
   EXPECT_FALSE(form->BtnAddPallet->isEnabled());
   EXPECT_FALSE(form->BtnRemove->isEnabled());
   EXPECT_FALSE(form->BtnSelect->isEnabled());
-  form->AddPallet(free);
+  // Neither its SSCC nor its own record barcode scanned puts the pallet on.
+  ASSERT_TRUE(dBPalle->OnBarcode);
+  dBPalle->OnBarcode(*dBPalle, 0, "00" + BuildSscc(kOwnPrefix, 401), "");
+  dBPalle->OnBarcode(*dBPalle, free, "", "");
+  Settle();
   EXPECT_EQ(form->View1->LineCount(), 0);
   EXPECT_EQ(Stored<TPalleRecord>(palle_, free).FraktBrevFp, 0);
 

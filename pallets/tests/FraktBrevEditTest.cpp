@@ -285,7 +285,10 @@ TEST_F(FraktBrevEditForm, FjernBestKeepsLinesWithPalletsAndFreesTheOtherOrders) 
 
   f->View1->SelectAll();
   ui_.Answers.push_back(mrYes);
-  EXPECT_EQ(f->RemoveSelectedLines(), 1);
+  ASSERT_EQ(f->View1->LineCount(), 2);
+  f->BtnRemBest->click();
+  Settle();
+  EXPECT_EQ(f->View1->LineCount(), 1) << "one line removed";
   EXPECT_TRUE(MessageShown("The pallets must be removed before delete"));
   EXPECT_TRUE(MessageShown("Epler Aroma (40)"));
   std::int32_t row = -1;
@@ -320,7 +323,9 @@ TEST_F(FraktBrevEditForm, SendAndMottaMayLieAtMostTwentyDaysApart) {
     const auto stored = Stored<TFraktBrevRecord>(waybills_, fp);
     EXPECT_EQ(MessageShown("Date for paymentprice is too different"), !c.Saved);
     EXPECT_EQ(stored.BilNr.get() == "AB 1234", c.Saved);
-    if (c.Saved) EXPECT_EQ(stored.DatoMottas, sendDay + c.Days);
+    if (c.Saved) {
+      EXPECT_EQ(stored.DatoMottas, sendDay + c.Days);
+    }
   }
 }
 

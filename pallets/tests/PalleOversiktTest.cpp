@@ -268,8 +268,12 @@ TEST_F(PalleOversiktForm, BookingOutSetsTheChosenDateAndToNullTakesThePalletOffI
           << "its lines left the waybill line";
       EXPECT_NE(p.Merknad.get().find("\r\nGammel merknad"), std::string::npos);
     }
-    if (c.Choice == 1) EXPECT_DOUBLE_EQ(p.DatoSendt, p.DatoLaget);
-    if (c.Choice == 2) EXPECT_DOUBLE_EQ(p.DatoSendt, day);
+    if (c.Choice == 1) {
+      EXPECT_DOUBLE_EQ(p.DatoSendt, p.DatoLaget);
+    }
+    if (c.Choice == 2) {
+      EXPECT_DOUBLE_EQ(p.DatoSendt, day);
+    }
   }
 }
 

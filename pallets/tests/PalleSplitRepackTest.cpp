@@ -119,8 +119,18 @@ TEST_F(PalleSplitRepack, TwoPalletsOf10And20CratesAt12AndAHalfKgMove375KgIntoThe
   ASSERT_EQ(f->View->LineCount(), 2);
   EXPECT_EQ(f->LInfo->text().toStdString(),
             "On pallets: 30 boxes / 375 kg. On consignment = 0 kg");
-  testsupport::MarkLines(*f->View, {p1, p2});
-  f->UpdateRepackButton();
+  // Nothing marked, nothing to re-pack; Ctrl-clicking a pallet marks it,
+  // Ctrl-clicking it again takes the mark off; clicking one pallet and
+  // Ctrl-clicking the other marks both.
+  ASSERT_EQ(f->View->SelectedCount(), 0);
+  EXPECT_FALSE(f->BtnOmpakk->isEnabled()) << "no pallet marked";
+  testsupport::ClickLine(*f->View, p2, Qt::ControlModifier);
+  EXPECT_TRUE(f->BtnOmpakk->isEnabled()) << "a pallet marked by Ctrl-click";
+  testsupport::ClickLine(*f->View, p2, Qt::ControlModifier);
+  EXPECT_FALSE(f->BtnOmpakk->isEnabled()) << "the mark taken off again";
+  testsupport::ClickLine(*f->View, p1);
+  testsupport::ClickLine(*f->View, p2, Qt::ControlModifier);
+  ASSERT_EQ(f->View->SelectedCount(), 2);
   ASSERT_TRUE(f->BtnOmpakk->isEnabled());
 
   bool refusedWithoutInfo = false;

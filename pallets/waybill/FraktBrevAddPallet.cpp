@@ -1,10 +1,13 @@
 #include "pallets/waybill/FraktBrevAddPallet.h"
 
 #include <QCloseEvent>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +33,7 @@
 #include "pallets/thermo/ETI_BlueTooth.h"
 #include "products/MyVare.h"
 #include "ui/forms/Felles1.h"
+#include "ui/forms/FormBuilder.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/NamedControls.h"
 #include "ui/grid/MyView.h"
@@ -39,6 +43,12 @@ namespace {
 constexpr std::int16_t kLoadListFormat = 1003;  // the line's pallets and a pallet's lines
 constexpr std::int16_t kPalletsOfLineList = 1004;
 constexpr int kFormWidth = 800;
+// The crate group beside the screen, and the gap between them.
+constexpr int kCrateWidth = 200;
+constexpr int kCrateGap = 4;
+// The rows of a pallet's lines in the mixed-pallet dialog.
+constexpr int kMixedRowHeight = 21;
+constexpr int kMixedRowStep = 24;
 
 std::string LoadingLan(const char* Text) { return LanText(Text); }
 
@@ -69,14 +79,16 @@ TFraktBrevAddMixedPallet::TFraktBrevAddMixedPallet(QWidget* Owner, std::int32_t 
     : TOverlappedEditForm(Owner), readOnly_(ReadOnly) {
   setObjectName("FraktBrevAddMixedPallet");
   SetLanCaptions("Blandet palle", "Mixed pallet", "Blanda palle");
-  LInfo = new QLabel(this);
-  LInfo->setObjectName("LInfo");
-  LInfo->setGeometry(8, 8, 560, 17);
+  TFormBuilder f(this);
+  LInfo = NamedLabel(this, "LInfo", "");
   LInfo->setText(QString::fromStdString(Info));
+  LInfo->setMinimumWidth(560);
+  f.WideRow(LInfo);
   GPalle = new QGroupBox(this);
   GPalle->setObjectName("GPalle");
   GPalle->setTitle(QString::fromStdString(LanText("¦Palle nr ¦Pallet no ¦Palle nr ¦¦") +
                                           std::to_string(PalleNr)));
+  f.WideRow(GPalle);
   for (std::int32_t fp : LinesOfPalletForLoading(PalleFp)) {
     TPalleItemRecord l{};
     if (!dBPalleItem->ReadRecordMode2(fp, &l) || !TdbView::IsActive(&l)) continue;
@@ -88,40 +100,40 @@ TFraktBrevAddMixedPallet::TFraktBrevAddMixedPallet(QWidget* Owner, std::int32_t 
     r.KgPrEnhet = l.KgPrEnhet;
     Rows.push_back(r);
   }
-  // One row per line and an empty row at the end, 24 pixels apart.
-  const int rows = static_cast<int>(Rows.size()) + 1;
+  // The line grid: one row per line and an empty row at the end, each row
+  // 21 pixels high and 24 below the one before, so the dialog grows by 24
+  // pixels a line.
+  auto* grid = new QGridLayout(GPalle);
+  grid->setVerticalSpacing(kMixedRowStep - kMixedRowHeight);
+  grid->setHorizontalSpacing(6);
   for (std::size_t i = 0; i < Rows.size(); ++i) {
     TRow& r = Rows[i];
-    const int y = 20 + static_cast<int>(i) * 24;
+    const int row = static_cast<int>(i);
     TPalleItemRecord l{};
     dBPalleItem->GetRecord(r.LineFp, &l);
-    r.Ok = new TMyCheck("OK", "OK", "OK", GPalle);
-    r.Ok->setObjectName(QString("COk%1").arg(i));
-    r.Ok->SetLan(CurrentLan);
-    r.Ok->setGeometry(8, y, 50, 21);
+    r.Ok = NamedCheck(GPalle, "COk" + std::to_string(i), "OK", "OK", "OK");
+    r.Ok->setFixedSize(50, kMixedRowHeight);
+    grid->addWidget(r.Ok, row, 0);
     const bool free = r.FraktBrevItemFp <= 0;
     r.Ok->setChecked(r.FraktBrevItemFp == LineFp || (PreAssign && free));
-    r.Name = new QLabel(QString::fromStdString(l.VareNavn.get()), GPalle);
-    r.Name->setObjectName(QString("LVare%1").arg(i));
-    r.Name->setGeometry(64, y, 300, 21);
-    r.Quantity = new TMyEdit(GPalle);
-    r.Quantity->setObjectName(QString("EAntall%1").arg(i));
-    r.Quantity->SetDataType(eInt);
+    r.Name = NamedLabel(GPalle, "LVare" + std::to_string(i), l.VareNavn.get());
+    r.Name->setFixedSize(300, kMixedRowHeight);
+    grid->addWidget(r.Name, row, 1);
+    r.Quantity = NamedEdit(GPalle, "EAntall" + std::to_string(i), 70, eInt);
     r.Quantity->SetInt(r.Antall);
-    r.Quantity->setGeometry(370, y, 70, 21);
-    r.Unit = new QLabel(QString::fromStdString(l.Enhet.get()), GPalle);
-    r.Unit->setObjectName(QString("LEnhet%1").arg(i));
-    r.Unit->setGeometry(446, y, 100, 21);
+    r.Quantity->setFixedHeight(kMixedRowHeight);
+    grid->addWidget(r.Quantity, row, 2);
+    r.Unit = NamedLabel(GPalle, "LEnhet" + std::to_string(i), l.Enhet.get());
+    r.Unit->setFixedSize(100, kMixedRowHeight);
+    grid->addWidget(r.Unit, row, 3);
     r.Ok->setEnabled(!ReadOnly);
     r.Quantity->setReadOnly(ReadOnly);
   }
-  GPalle->setGeometry(8, 30, 560, 30 + rows * 24);
-  const int buttonsY = 30 + 30 + rows * 24 + 8;
-  BtnCancel->setGeometry(8, buttonsY, 92, 25);
-  BtnOK->setGeometry(104, buttonsY, 92, 25);
+  grid->setRowMinimumHeight(static_cast<int>(Rows.size()), kMixedRowHeight);
+  grid->setColumnStretch(4, 1);
   BtnOK->SetCaptions("OK", "OK", "OK");
-  setFixedSize(576, buttonsY + 33);
-  AnchorAtCurrentSize(this);
+  f.AddButtons({BtnCancel, BtnOK});
+  f.Finish();
 }
 
 bool TFraktBrevAddMixedPallet::Ticked(std::size_t Row) const {
@@ -142,101 +154,65 @@ TFraktBrevAddPallet::TFraktBrevAddPallet(QWidget* Owner, const TFraktBrevAddPall
   setAttribute(Qt::WA_DeleteOnClose);
   SetLanCaptions("Legg til paller", "Add pallets", "Legg til pallar");
 
-  // The order.
-  auto* gOrder = new QGroupBox(this);
-  gOrder->setObjectName("GBestilling");
-  gOrder->setTitle(QString::fromStdString(LoadingLan("¦Bestilling¦Order¦Bestilling¦¦")));
-  gOrder->setGeometry(8, 4, 784, 132);
-  LVare = new TMyLabel(gOrder);
-  LVare->setObjectName("LVare");
-  LVare->setGeometry(8, 18, 560, 17);
-  PlaceLabel(NamedLabel(gOrder, "", "Antall", "Items", "Tal"), 8, 40, 80);
-  PlaceLabel(NamedLabel(gOrder, "", "Bestilt", "Ordered", "Bestilt"), 90, 40, 70);
-  PlaceLabel(NamedLabel(gOrder, "", "Levert", "Delivered", "Levert"), 170, 40, 70);
-  PlaceLabel(NamedLabel(gOrder, "", "Kg", "Kg", "Kg"), 8, 76, 80);
-  PlaceLabel(NamedLabel(gOrder, "", "Paller", "Pallets", "Pallar"), 8, 94, 80);
-  // The figures of the order, right-aligned under their heads.
-  const struct {
-    QLabel*& label;
-    const char* name;
-    int x, y;
-  } figures[] = {{LAntBestillt, "LAntBestillt", 90, 58}, {LAntLevert, "LAntLevert", 170, 58},
-                 {LKgBestillt, "LKgBestillt", 90, 76},   {LKgLevert, "LKgLevert", 170, 76},
-                 {LPallerLevert, "LPallerLevert", 170, 94}};
-  for (const auto& f : figures) {
-    f.label = PlaceLabel(NamedLabel(gOrder, f.name, ""), f.x, f.y, 70);
-    f.label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  }
-  PlaceLabel(NamedLabel(gOrder, "", "Ordre Nr", "Order no", "Ordre Nr"), 260, 40, 80);
-  EOrdreNr = NamedEdit(gOrder, "EOrdreNr", 160);
-  EOrdreNr->move(340, 38);
-  PlaceLabel(NamedLabel(gOrder, "", "Anmerk", "Remark", "Anmerk"), 260, 66, 80);
-  ELevAnmerk = NamedEdit(gOrder, "ELevAnmerk", 250);
-  ELevAnmerk->move(340, 64);
-  PlaceLabel(NamedLabel(gOrder, "", "Transport", "Transport", "Transport"), 600, 40, 80);
-  PlaceLabel(NamedLabel(gOrder, "", "Temperatur", "Temperature", "Temperatur"), 600, 56, 80);
-  ETransportTemp = NamedEdit(gOrder, "ETransportTemp", 60, eReal);
-  ETransportTemp->move(690, 44);
-  PlaceLabel(NamedLabel(gOrder, "", "Temperatur", "Temperature", "Temperatur"), 600, 82, 80);
-  PlaceLabel(NamedLabel(gOrder, "", "Målt", "Measured", "Målt"), 600, 98, 80);
-  ETemp1 = NamedEdit(gOrder, "ETemp1", 60, eReal);
-  ETemp1->move(690, 88);
+  // The screen is 800 pixels wide; the crate group, when shown, stands
+  // right of it and widens the form by its width and 4 pixels.
+  auto* form = new QHBoxLayout(this);
+  form->setContentsMargins(0, 0, 0, 0);
+  form->setSpacing(kCrateGap);
+  auto* loading = new QWidget(this);
+  loading->setObjectName("pnLoading");
+  loading->setFixedWidth(kFormWidth);
+  form->addWidget(loading);
+  auto* column = new QVBoxLayout(loading);
+  column->setContentsMargins(8, 4, 8, 8);
+
+  column->addWidget(BuildOrderGroup(loading));
 
   // The barcode or pallet number.
-  auto* gScan = new QGroupBox(this);
+  auto* gScan = new QGroupBox(loading);
   gScan->setObjectName("GStrekkode");
   gScan->setTitle(QString::fromStdString(
       LoadingLan("¦Strekkode eller pallenr¦Bar code or pallet number¦Strekkode eller pallenr¦¦")));
-  gScan->setGeometry(8, 140, 784, 52);
+  column->addWidget(gScan);
+  auto* scanRow = new QHBoxLayout(gScan);
   EPalletNo = NamedEdit(gScan, "EPalletNo", 200);
-  EPalletNo->move(8, 20);
+  scanRow->addWidget(EPalletNo);
   BtnAddPallet = NamedButton(gScan, "BtnAddPallet", "Legg til palle", "Add pallet", "Legg til palle");
-  BtnAddPallet->setGeometry(216, 18, 120, 25);
+  scanRow->addWidget(BtnAddPallet);
   CPrintLabel = NamedCheck(gScan, "CPrintLabel", "Skriv transportetikett", "Print transport label",
                            "Skriv transportetikett");
-  CPrintLabel->setGeometry(350, 20, 220, 21);
+  scanRow->addSpacing(10);
+  scanRow->addWidget(CPrintLabel);
+  scanRow->addStretch(1);
 
-  View1 = new TView(this);
+  View1 = new TView(loading);
   View1->setObjectName("View1");
-  View1->setGeometry(8, 198, 784, 250);
+  View1->setMinimumHeight(250);
   View1->MultiSelect = true;
+  column->addWidget(View1, 1);
 
-  BtnRemove = NamedButton(this, "BtnRemove", "Fjern palle", "Remove pallet", "Fjern palle");
-  BtnRemove->setGeometry(8, 456, 100, 25);
-  BtnSelect = NamedButton(this, "BtnSelect", "Velg paller", "Select pallets", "Vel pallar");
-  BtnSelect->setGeometry(112, 456, 100, 25);
+  auto* buttons = new QHBoxLayout;
+  buttons->setSpacing(4);
+  column->addLayout(buttons);
+  BtnRemove = NamedButton(loading, "BtnRemove", "Fjern palle", "Remove pallet", "Fjern palle");
+  BtnSelect = NamedButton(loading, "BtnSelect", "Velg paller", "Select pallets", "Vel pallar");
   BtnTransportLabel =
-      NamedButton(this, "BtnTransportLabel", "Transportlapp", "Transportlabel", "Transportlapp");
-  BtnTransportLabel->setGeometry(216, 456, 100, 25);
-  BtnShowPallet = NamedButton(this, "BtnShowPallet", "Vis palle", "Show pallet", "Vis palle");
-  BtnShowPallet->setGeometry(320, 456, 100, 25);
-  CSkannKasser = NamedCheck(this, "CSkannKasser", "Skanne kasser inn som paller",
+      NamedButton(loading, "BtnTransportLabel", "Transportlapp", "Transportlabel", "Transportlapp");
+  BtnShowPallet = NamedButton(loading, "BtnShowPallet", "Vis palle", "Show pallet", "Vis palle");
+  CSkannKasser = NamedCheck(loading, "CSkannKasser", "Skanne kasser inn som paller",
                             "Scan boxes and make palllets", "Skanne kassar inn som pallar");
-  CSkannKasser->setGeometry(512, 458, 270, 21);
-  BtnClose = NamedButton(this, "BtnClose", "Lukk", "Close", "Lukk");
-  BtnClose->setGeometry(424, 456, 80, 25);
+  BtnClose = NamedButton(loading, "BtnClose", "Lukk", "Close", "Lukk");
+  for (QWidget* w : std::initializer_list<QWidget*>{BtnRemove, BtnSelect, BtnTransportLabel,
+                                                    BtnShowPallet, BtnClose})
+    buttons->addWidget(w);
+  buttons->addSpacing(4);
+  buttons->addWidget(CSkannKasser);
+  buttons->addStretch(1);
 
-  // The crate group (hidden at first), right of the rest.
-  GAddKasse = new QGroupBox(this);
-  GAddKasse->setObjectName("GAddKasse");
-  GAddKasse->setTitle(QString::fromStdString(LoadingLan("¦Kasse-strekkode¦Box bar code¦Kasse-strekkode¦¦")));
-  GAddKasse->setGeometry(kFormWidth, 4, 200, 180);
-  PlaceLabel(NamedLabel(GAddKasse, "", "Lev.Nr", "Del.No", "Lev.Nr"), 8, 24, 60);
-  ELevNr = NamedEdit(GAddKasse, "ELevNr", 100, eInt);
-  ELevNr->move(80, 20);
-  PlaceLabel(NamedLabel(GAddKasse, "", "Kasse", "Box", "Kasse"), 8, 54, 60);
-  EKasseNr = NamedEdit(GAddKasse, "EKasseNr", 100, eInt);
-  EKasseNr->move(80, 50);
-  BtnAddKasse = NamedButton(GAddKasse, "BtnAddKasse", "Legg til kasse", "Add box", "Legg til kasse");
-  BtnAddKasse->setGeometry(8, 84, 180, 25);
-  CPrintLabel2 = NamedCheck(GAddKasse, "CPrintLabel2", "Skriv transportetikett",
-                            "Print transport label", "Skriv transportetikett");
-  CPrintLabel2->setGeometry(8, 116, 180, 21);
-  GAddKasse->hide();
-  crateWidth_ = GAddKasse->width() + 4;
+  form->addWidget(BuildCrateGroup(), 0, Qt::AlignTop);
+  crateWidth_ = kCrateWidth + kCrateGap;
 
-  resize(kFormWidth, 490);
-  AnchorAtCurrentSize(this);
+  resize(sizeHint().expandedTo(QSize(kFormWidth, 490)));
 
   TempTimer = new QTimer(this);
   TempTimer->setObjectName("TempTimer");
@@ -285,6 +261,92 @@ TFraktBrevAddPallet::TFraktBrevAddPallet(QWidget* Owner, const TFraktBrevAddPall
                                    const std::string& Extra) { DeliveryScanned(Fp, Extra); };
   }
   slotsHeld_ = true;
+}
+
+QGroupBox* TFraktBrevAddPallet::BuildOrderGroup(QWidget* Parent) {
+  // The order: the item, its figures ordered and delivered, the order's
+  // reference and note and the temperatures.
+  auto* gOrder = new QGroupBox(Parent);
+  gOrder->setObjectName("GBestilling");
+  gOrder->setTitle(QString::fromStdString(LoadingLan("¦Bestilling¦Order¦Bestilling¦¦")));
+  auto* orderRows = new QVBoxLayout(gOrder);
+  LVare = NamedLabel(gOrder, "LVare", "");
+  LVare->setMinimumWidth(560);
+  orderRows->addWidget(LVare);
+  auto* orderLine = new QHBoxLayout;
+  orderRows->addLayout(orderLine);
+  auto* figures = new QGridLayout;
+  figures->setHorizontalSpacing(10);
+  figures->setVerticalSpacing(1);
+  orderLine->addLayout(figures);
+  figures->addWidget(NamedLabel(gOrder, "", "Bestilt", "Ordered", "Bestilt"), 0, 1, Qt::AlignRight);
+  figures->addWidget(NamedLabel(gOrder, "", "Levert", "Delivered", "Levert"), 0, 2, Qt::AlignRight);
+  figures->addWidget(NamedLabel(gOrder, "", "Antall", "Items", "Tal"), 1, 0);
+  figures->addWidget(NamedLabel(gOrder, "", "Kg", "Kg", "Kg"), 2, 0);
+  figures->addWidget(NamedLabel(gOrder, "", "Paller", "Pallets", "Pallar"), 3, 0);
+  // The figures of the order, right-aligned under their heads.
+  const struct {
+    QLabel*& label;
+    const char* name;
+    int row, column;
+  } cells[] = {{LAntBestillt, "LAntBestillt", 1, 1}, {LAntLevert, "LAntLevert", 1, 2},
+               {LKgBestillt, "LKgBestillt", 2, 1},   {LKgLevert, "LKgLevert", 2, 2},
+               {LPallerLevert, "LPallerLevert", 3, 2}};
+  for (const auto& c : cells) {
+    c.label = NamedLabel(gOrder, c.name, "");
+    c.label->setMinimumWidth(70);
+    c.label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    figures->addWidget(c.label, c.row, c.column);
+  }
+  orderLine->addSpacing(20);
+  auto* reference = new QGridLayout;
+  orderLine->addLayout(reference);
+  EOrdreNr = NamedEdit(gOrder, "EOrdreNr", 160);
+  AddCaptioned(reference, 0, 0, "¦Ordre Nr¦Order no¦Ordre Nr¦¦", EOrdreNr);
+  ELevAnmerk = NamedEdit(gOrder, "ELevAnmerk", 250);
+  AddCaptioned(reference, 1, 0, "¦Anmerk¦Remark¦Anmerk¦¦", ELevAnmerk);
+  reference->setRowStretch(2, 1);
+  orderLine->addStretch(1);
+  // The temperatures, each captioned on two lines.
+  auto* temperatures = new QGridLayout;
+  orderLine->addLayout(temperatures);
+  ETransportTemp = NamedEdit(gOrder, "ETransportTemp", 60, eReal);
+  ETemp1 = NamedEdit(gOrder, "ETemp1", 60, eReal);
+  const struct {
+    const char *firstBokmal, *firstEnglish, *secondBokmal, *secondEnglish;
+    TMyEdit* field;
+  } temps[] = {{"Transport", "Transport", "Temperatur", "Temperature", ETransportTemp},
+               {"Temperatur", "Temperature", "Målt", "Measured", ETemp1}};
+  for (int i = 0; i < 2; ++i) {
+    const auto& t = temps[i];
+    auto* caption = new QVBoxLayout;
+    caption->setSpacing(0);
+    caption->addWidget(NamedLabel(gOrder, "", t.firstBokmal, t.firstEnglish, t.firstBokmal));
+    caption->addWidget(NamedLabel(gOrder, "", t.secondBokmal, t.secondEnglish, t.secondBokmal));
+    temperatures->addLayout(caption, i, 0);
+    temperatures->addWidget(t.field, i, 1);
+  }
+  return gOrder;
+}
+
+QGroupBox* TFraktBrevAddPallet::BuildCrateGroup() {
+  // The crate group (hidden at first), right of the rest.
+  GAddKasse = new QGroupBox(this);
+  GAddKasse->setObjectName("GAddKasse");
+  GAddKasse->setTitle(QString::fromStdString(LoadingLan("¦Kasse-strekkode¦Box bar code¦Kasse-strekkode¦¦")));
+  GAddKasse->setFixedWidth(kCrateWidth);
+  auto* crate = new QGridLayout(GAddKasse);
+  ELevNr = NamedEdit(GAddKasse, "ELevNr", 100, eInt);
+  AddCaptioned(crate, 0, 0, "¦Lev.Nr¦Del.No¦Lev.Nr¦¦", ELevNr);
+  EKasseNr = NamedEdit(GAddKasse, "EKasseNr", 100, eInt);
+  AddCaptioned(crate, 1, 0, "¦Kasse¦Box¦Kasse¦¦", EKasseNr);
+  BtnAddKasse = NamedButton(GAddKasse, "BtnAddKasse", "Legg til kasse", "Add box", "Legg til kasse");
+  crate->addWidget(BtnAddKasse, 2, 0, 1, 2);
+  CPrintLabel2 = NamedCheck(GAddKasse, "CPrintLabel2", "Skriv transportetikett",
+                            "Print transport label", "Skriv transportetikett");
+  crate->addWidget(CPrintLabel2, 3, 0, 1, 2);
+  GAddKasse->hide();
+  return GAddKasse;
 }
 
 TFraktBrevAddPallet::~TFraktBrevAddPallet() { ReleaseScanSlots(); }
@@ -657,6 +719,8 @@ void TFraktBrevAddPallet::CrateGroupToggled() {
   const bool on = CSkannKasser->isChecked();
   if (on == GAddKasse->isVisible()) return;
   GAddKasse->setVisible(on);
+  // The form's smallest size follows the group at once, so it may narrow.
+  layout()->activate();
   resize(width() + (on ? crateWidth_ : -crateWidth_), height());
 }
 

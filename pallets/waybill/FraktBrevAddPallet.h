@@ -133,6 +133,10 @@ class TFraktBrevAddPallet : public TMyOverlappedForm {
   void closeEvent(QCloseEvent* Event) override;
 
  private:
+  // The group "Bestilling" (the order's figures, reference and
+  // temperatures) and the crate group "Kasse-strekkode".
+  QGroupBox* BuildOrderGroup(QWidget* Parent);
+  QGroupBox* BuildCrateGroup();
   void FillList();
   void UpdateSums();
   void Report();

@@ -88,8 +88,6 @@ void FbPartyAddress(const TMedlemRecord& M, std::string& Address, std::string& P
   Address = TrimLeadingSeps(Address);
 }
 
-void FbSetEditText(TMyEdit* Edit, const std::string& Text) { Edit->SetStr(Text); }
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
