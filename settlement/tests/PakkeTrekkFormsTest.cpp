@@ -200,10 +200,13 @@ TEST_F(PakkeTrekkForms, ActivateAndDeactivateChangeEveryMarkedLine) {
   EXPECT_EQ(Stored<TPakkeTrekkRecord>(trekk_, b).Deaktivert, 0);
   EXPECT_EQ(Stored<TPakkeTrekkRecord>(trekk_, c).Deaktivert, 1);
   // Switched-off definitions are listed only when asked for.
-  form->ParamsChanged();
+  form->CVisDeaktivert->click();
+  Settle();
+  EXPECT_EQ(Titles(form), (std::vector<std::string>{"A", "B", "C"}));
+  form->CVisDeaktivert->click();
   Settle();
   EXPECT_EQ(Titles(form), (std::vector<std::string>{"B"}));
-  form->CVisDeaktivert->setChecked(true);
+  form->CVisDeaktivert->click();
   Settle();
   EXPECT_EQ(Titles(form), (std::vector<std::string>{"A", "B", "C"}));
 
@@ -255,7 +258,11 @@ TEST_F(PakkeTrekkForms, LowerCaseAOpensAdditionsWithAdditionsOnly) {
   form->CSortert->setChecked(true);
   Save(form);
   EXPECT_TRUE(form->Closed()) << LastMessage();
-  additions->ParamsChanged();
+  // The list asked again: the switched-off shown and hidden again.
+  additions->CVisDeaktivert->click();
+  Settle();
+  EXPECT_EQ(Titles(additions), (std::vector<std::string>{"Premie", "Tillegg", "Tillegg av"}));
+  additions->CVisDeaktivert->click();
   Settle();
   EXPECT_EQ(Titles(additions), (std::vector<std::string>{"Premie", "Tillegg"}));
   delete additions;
