@@ -84,6 +84,7 @@ TDlgPrintDocuments::TDlgPrintDocuments(QWidget* Owner, const std::string& Folder
 
   PrinterCombo = new QComboBox(this);
   PrinterCombo->setObjectName("PrinterCombo");
+  PrinterCombo->setMinimumWidth(rows.CharWidth(25));
   rows.Row("¦Skriver¦Printer¦¦", PrinterCombo);
   const std::string defaultPrinter = SystemDefaultPrinterName();
   for (const std::string& name : SystemPrinterNames()) {
@@ -101,7 +102,7 @@ TDlgPrintDocuments::TDlgPrintDocuments(QWidget* Owner, const std::string& Folder
                             "skriva ut filtypen",
                             this);
   note->setWordWrap(true);
-  note->setMinimumHeight(50);
+  note->setMinimumSize(404, 50);
   note->SetLan(CurrentLan);
   rows.WideRow(note);
 
