@@ -17,6 +17,7 @@
 #include "foundation/lib/UiBridge.h"
 #include "foundation/lib/WorkFolder.h"
 #include "ui/forms/Felles1.h"
+#include "ui/forms/FormBuilder.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/UViewForm.h"
 #include "ui/forms/udBForm.h"
@@ -65,13 +66,13 @@ TDlgPrintDocuments::TDlgPrintDocuments(QWidget* Owner, const std::string& Folder
                                        std::vector<TPrintDocLine> Lines)
     : TOverlappedEditForm(Owner), folder_(LocalPath(Folder)), lines_(std::move(Lines)) {
   setObjectName("DlgPrintDocuments");
-  constexpr int width = 420, height = 400;
-  resize(width, height);
   SetLanCaptions("Skriv ut dokumenter", "Print documents", "Skriv ut dokument");
+  TFormBuilder rows(this);
 
   CheckListBox = new QListWidget(this);
   CheckListBox->setObjectName("CheckListBox");
-  CheckListBox->setGeometry(8, 8, width - 16, 220);
+  CheckListBox->setMinimumSize(404, 220);
+  rows.WideRow(CheckListBox);
   for (const TPrintDocLine& line : lines_) {
     auto* item = new QListWidgetItem(QString::fromStdString(line.Title), CheckListBox);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -79,13 +80,12 @@ TDlgPrintDocuments::TDlgPrintDocuments(QWidget* Owner, const std::string& Folder
   }
   LFileCount = new QLabel(this);
   LFileCount->setObjectName("LFileCount");
-  LFileCount->setGeometry(8, 232, width - 16, 20);
+  rows.WideRow(LFileCount);
 
-  auto* lPrinter = new TMyLabel("Skriver", "Printer", "", this);
-  lPrinter->setGeometry(8, 260, 80, 20);
   PrinterCombo = new QComboBox(this);
   PrinterCombo->setObjectName("PrinterCombo");
-  PrinterCombo->setGeometry(90, 258, width - 98, 24);
+  PrinterCombo->setMinimumWidth(rows.CharWidth(25));
+  rows.Row("¦Skriver¦Printer¦¦", PrinterCombo);
   const std::string defaultPrinter = SystemDefaultPrinterName();
   for (const std::string& name : SystemPrinterNames()) {
     PrinterCombo->addItem(QString::fromStdString(name));
@@ -102,25 +102,23 @@ TDlgPrintDocuments::TDlgPrintDocuments(QWidget* Owner, const std::string& Folder
                             "skriva ut filtypen",
                             this);
   note->setWordWrap(true);
-  note->setGeometry(8, 290, width - 16, 50);
+  note->setMinimumSize(404, 50);
+  note->SetLan(CurrentLan);
+  rows.WideRow(note);
 
   BtnPrint = new TMyBitBtn("Skriv ut", "Print", "Skriv ut", this);
   BtnPrint->setObjectName("BtnPrint");
-  BtnPrint->setGeometry(104, height - 33, 92, 25);
   BtnPrint->setDefault(true);
   BtnOK->hide();
   BtnCancel->SetCaptions("Lukk", "Close", "Lukk");
-  BtnCancel->setGeometry(8, height - 33, 92, 25);
-  for (TMyLabel* l : {lPrinter, note}) l->SetLan(CurrentLan);
   BtnPrint->SetLan(CurrentLan);
   BtnCancel->SetLan(CurrentLan);
+  rows.AddButtons({BtnCancel, BtnPrint});
+  rows.Finish();
 
   connect(CheckListBox, &QListWidget::itemChanged, this, [this] { UpdateFileCount(); });
   connect(BtnPrint, &QPushButton::clicked, this, [this] { PrintTicked(); });
   UpdateFileCount();
-  // The controls keep the places set above (the base form would otherwise
-  // move its buttons by its own design size).
-  AnchorAtCurrentSize(this);
 }
 
 void TDlgPrintDocuments::UpdateFileCount() {

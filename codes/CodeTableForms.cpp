@@ -2,6 +2,7 @@
 
 #include "codes/CodeTableForms.h"
 
+#include <algorithm>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -24,6 +25,7 @@
 #include "foundation/lib/UiBridge.h"
 #include "ui/forms/ColourBox.h"
 #include "ui/forms/Felles1.h"
+#include "ui/forms/FormBuilder.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Pickers.h"
 #include "ui/forms/ScreenRegistry.h"
@@ -657,11 +659,23 @@ void SelectCaptions(TMyLanForm2& Form) {
   Form.SetCaption(LanText("¦Velg forkortelse¦Select code¦Velg forkortelse"));
 }
 
-TFKLookup* ChoiceLookup(QWidget* Parent, int Top, const char* Name) {
-  auto* l = new TFKLookup(Parent);
-  l->setObjectName(Name);
-  l->setGeometry(92, Top, 150, 22);
+// One choice of the dialog: a code lookup under the caption "Velg", its
+// caption named LabelName.
+TFKLookup* ChoiceRow(TFormBuilder& Rows, const char* Name, const char* LabelName, TMyLabel*& Label) {
+  auto* l = Named(new TFKLookup(Rows.Target()), Name);
+  l->setMinimumWidth(150);
+  Label = Rows.Row("¦Velg¦Select¦Vel¦¦", l);
+  Label->setObjectName(LabelName);
   return l;
+}
+
+// The panel as large as its rows, the buttons below it.
+void FitChoices(TMyLanForm2& Form) {
+  Form.Panel1->adjustSize();
+  const int bottom = Form.Panel1->geometry().bottom() + 8;
+  Form.BtnCancel->move(8, bottom);
+  Form.BtnOK->move(88, bottom);
+  Form.resize(std::max(Form.width(), Form.Panel1->width() + 16), bottom + 33);
 }
 
 }  // namespace
@@ -669,17 +683,18 @@ TFKLookup* ChoiceLookup(QWidget* Parent, int Top, const char* Name) {
 TFKVelg1::TFKVelg1(QWidget* Owner) : TMyLanForm2(Owner) {
   setObjectName("FKVelg1");
   SelectCaptions(*this);
-  Label1 = PlaceLabel(NamedLabel(Panel1, "Label1", "Velg", "Select", "Vel"), 8, 30 + 3, 80);
-  FKLookup1 = ChoiceLookup(Panel1, 30, "FKLookup1");
+  TFormBuilder rows(Panel1);
+  FKLookup1 = ChoiceRow(rows, "FKLookup1", "Label1", Label1);
+  FitChoices(*this);
 }
 
 TFKVelg2::TFKVelg2(QWidget* Owner) : TMyLanForm2(Owner) {
   setObjectName("FKVelg2");
   SelectCaptions(*this);
-  Label1 = PlaceLabel(NamedLabel(Panel1, "Label1", "Velg", "Select", "Vel"), 8, 20 + 3, 80);
-  FKLookup1 = ChoiceLookup(Panel1, 20, "FKLookup1");
-  Label2 = PlaceLabel(NamedLabel(Panel1, "Label2", "Velg", "Select", "Vel"), 8, 55 + 3, 80);
-  FKLookup2 = ChoiceLookup(Panel1, 55, "FKLookup2");
+  TFormBuilder rows(Panel1);
+  FKLookup1 = ChoiceRow(rows, "FKLookup1", "Label1", Label1);
+  FKLookup2 = ChoiceRow(rows, "FKLookup2", "Label2", Label2);
+  FitChoices(*this);
   FKLookup1->AllowEmptyChoise = true;
   FKLookup2->AllowEmptyChoise = true;
   FKLookup1->FKSlave = FKLookup2;

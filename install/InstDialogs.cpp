@@ -1,6 +1,8 @@
 #include "install/InstDialogs.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 #include <QTimer>
 
 #include "foundation/lib/Codepage.h"
@@ -11,6 +13,8 @@ TDlgAbout::TDlgAbout(QWidget* Owner) : TMyLanForm(Owner) {
   setObjectName("DlgAbout");
   SetCaption("About .....");
   setFixedSize(320, 190);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(16, 16, 16, 12);
 
   LTitle = new QLabel(QString::fromStdString(kInstallerName), this);
   LTitle->setObjectName("LTitle");
@@ -19,31 +23,39 @@ TDlgAbout::TDlgAbout(QWidget* Owner) : TMyLanForm(Owner) {
   bold.setPointSize(bold.pointSize() + 2);
   LTitle->setFont(bold);
   LTitle->setStyleSheet("color: blue");
-  LTitle->setGeometry(16, 16, 290, 24);
+  column->addWidget(LTitle);
 
+  auto* version = new QHBoxLayout;
   LVersionCaption = new TMyLabel("Versjon", "Version", "Versjon", this);
   LVersionCaption->setObjectName("LVersionCaption");
-  LVersionCaption->setGeometry(16, 52, 70, 18);
   LVersion = new QLabel(QString::fromStdString(kInstallerVersion), this);
   LVersion->setObjectName("LVersion");
-  LVersion->setGeometry(90, 52, 80, 18);
+  version->addWidget(LVersionCaption);
+  version->addWidget(LVersion);
+  version->addStretch(1);
+  column->addLayout(version);
 
   LContact =
       new QLabel("Brimvalden project\nQuestions and faults: see the README\nof the Brimvalden sources", this);
   LContact->setObjectName("LContact");
-  LContact->setGeometry(16, 80, 290, 54);
+  column->addWidget(LContact);
+  column->addStretch(1);
 
   BtnOK = new TMyButton("OK", "OK", "OK", this);
   BtnOK->setObjectName("BtnOK");
   BtnOK->SetModalResult(mrOk);
   BtnOK->setDefault(true);
-  BtnOK->setGeometry(122, 150, 75, 25);
+  BtnOK->setFixedSize(75, 25);
+  column->addWidget(BtnOK, 0, Qt::AlignHCenter);
 }
 
 TDlgInfo::TDlgInfo(QWidget* Owner) : TMyLanForm(Owner) {
   setObjectName("DlgInfo");
   SetCaption("ReadMe");
   resize(520, 400);
+  // The memo fills the dialog above the OK button.
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 7);
   Memo = new TMyMemo(this);
   Memo->setObjectName("Memo");
   Memo->setReadOnly(true);
@@ -51,6 +63,9 @@ TDlgInfo::TDlgInfo(QWidget* Owner) : TMyLanForm(Owner) {
   BtnOK = new TMyButton("OK", "OK", "OK", this);
   BtnOK->setObjectName("BtnOK");
   BtnOK->setDefault(true);
+  BtnOK->setFixedSize(75, 25);
+  column->addWidget(Memo, 1);
+  column->addWidget(BtnOK, 0, Qt::AlignHCenter);
   connect(BtnOK, &QPushButton::clicked, this, [this] { OKClick(); });
 }
 
@@ -62,12 +77,6 @@ bool TDlgInfo::LoadFile(const std::string& File) {
   if (!text.empty()) text.pop_back();
   Memo->SetText(text);
   return true;
-}
-
-void TDlgInfo::resizeEvent(QResizeEvent* Event) {
-  TMyLanForm::resizeEvent(Event);
-  Memo->setGeometry(0, 0, width(), height() - 40);
-  BtnOK->setGeometry((width() - 75) / 2, height() - 33, 75, 25);
 }
 
 int ShowBeside(TMyLanForm& Dialog, QWidget* Owner, int Right, int Down) {

@@ -39,9 +39,6 @@ class TDlgInfo : public TMyLanForm {
   TMyButton* BtnOK;
 
   void OKClick() { close(); }
-
- protected:
-  void resizeEvent(QResizeEvent* Event) override;
 };
 
 // Shows a dialog modally at the given distance from Owner's top left

@@ -16,6 +16,7 @@
 #include "foundation/lib/MyString.h"
 #include "members/MyLev.h"
 #include "members/MyPerson.h"
+#include "ui/forms/OverviewControls.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
@@ -293,12 +294,12 @@ TPersonOversikt* OpenContactPersons(QWidget* Owner, std::int32_t FirmRecNo,
 }
 
 TMyEdit* AddSeekField(TViewForm* Form) {
-  auto* label = new TMyLabel("Søk", "Seek", "Søk", Form->TopPanel);
-  label->SetLan(CurrentLan);
-  label->move(330, 9);
-  auto* edit = new TMyEdit(Form->TopPanel);
-  edit->setObjectName("ESeek");
-  edit->setGeometry(365, 5, 120, 22);
+  // Right of the toolbar's buttons.
+  TFilterRow bar(Form->TopPanel, "SeekBar", 2, 180);
+  bar.Bar()->move(326, 2);
+  bar.Label("Søk", "Seek", "Søk");
+  TMyEdit* edit = bar.Edit("ESeek", 120);
+  bar.Finish();
   QObject::connect(edit, &QLineEdit::textEdited, Form, [Form, edit] {
     const std::string text = edit->GetStr();
     if (!text.empty()) Form->View->SearchLinesToTop(text);

@@ -463,12 +463,14 @@ TAskDate::TAskDate(QWidget* Owner, const std::string& Caption, const std::string
     : TMyLanForm2(Owner) {
   setObjectName("AskDate");
   SetLanCaptions(LanText(Caption), LanText(Caption), LanText(Caption));
-  LDate = new TMyLabel(Label, Label, Label, Panel1);
-  LDate->setObjectName("LDate");
-  LDate->SetLan(CurrentLan);
-  LDate->setGeometry(8, 16, 100, 17);
-  DDate = new TMyDate(Panel1);
-  DDate->setObjectName("DDate");
-  DDate->setGeometry(112, 12, 105, 22);
+  TFormBuilder rows(Panel1);
+  DDate = Named(new TMyDate(Panel1), "DDate");
   DDate->SetDayNumber(Day);
+  LDate = rows.Row(Label, DDate);
+  LDate->setObjectName("LDate");
+  Panel1->adjustSize();
+  const int bottom = Panel1->geometry().bottom() + 8;
+  BtnCancel->move(8, bottom);
+  BtnOK->move(88, bottom);
+  resize(std::max(width(), Panel1->width() + 16), bottom + 33);
 }

@@ -22,6 +22,7 @@
 #include "records/products/PORecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/FormBuilder.h"
+#include "ui/forms/OverviewControls.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
@@ -160,36 +161,21 @@ TPOOversikt::TPOOversikt(QWidget* Owner, TdBPO* Table, std::int16_t ViewType,
 
   // The filter row stands right of the toolbar's add, copy and delete
   // buttons, not over them.
-  const int x0 = ToolBar->x() + ToolBar->width() + 8;
-  auto* lStatus = new TMyLabel("Status", "Status", "Status", TopPanel);
-  lStatus->setGeometry(x0, 8, 40, 17);
-  CStatus = new QComboBox(TopPanel);
-  CStatus->setObjectName("CStatus");
-  CStatus->setGeometry(x0 + 42, 5, 130, 22);
+  TFilterRow bar(TopPanel, "FilterBar", 2, 1100);
+  bar.Bar()->move(ToolBar->x() + ToolBar->width() + 8, 2);
+  bar.Label("Status", "Status", "Status");
+  CStatus = bar.Combo("CStatus", 130);
   for (const char* c : kChoices) CStatus->addItem(QString::fromStdString(LanString(CurrentLan, c)));
   CStatus->setCurrentIndex(Choice >= 0 && Choice <= 2 ? Choice : 0);
-  auto* lFrom = new TMyLabel("Fra", "From", "Frå", TopPanel);
-  lFrom->setGeometry(x0 + 182, 8, 30, 17);
-  DateFrom = new TMyDate(TopPanel);
-  DateFrom->setObjectName("DateFrom");
-  DateFrom->setGeometry(x0 + 214, 5, 90, 22);
-  DateFrom->SetDayNumber(FromDay >= 1 ? FromDay : SixMonthsBack());
-  auto* lTo = new TMyLabel("Til", "To", "Til", TopPanel);
-  lTo->setGeometry(x0 + 312, 8, 26, 17);
-  DateTo = new TMyDate(TopPanel);
-  DateTo->setObjectName("DateTo");
-  DateTo->setGeometry(x0 + 340, 5, 90, 22);
-  DateTo->SetDayNumber(Today());
+  bar.Label("Fra", "From", "Frå");
+  DateFrom = bar.Date("DateFrom", FromDay >= 1 ? FromDay : SixMonthsBack());
+  bar.Label("Til", "To", "Til");
+  DateTo = bar.Date("DateTo", Today());
   for (TMyDate* d : {DateFrom, DateTo})
     d->SetLanHints("¦Endre fra dato og trykk Enter¦Change date and press Enter¦¦");
-  BtnRefresh = new TMyBitBtn("Oppdater", "Refresh", "Oppdater", TopPanel);
-  BtnRefresh->setObjectName("BtnRefresh");
-  BtnRefresh->setGeometry(x0 + 438, 4, 80, 24);
-  auto* lLev = new TMyLabel("Leverandør", "Dealer", "Leverandør", TopPanel);
-  lLev->setGeometry(x0 + 526, 8, 80, 17);
-  LevLookup = new TDBLookup(TopPanel);
-  LevLookup->setObjectName("LevLookup");
-  LevLookup->setGeometry(x0 + 610, 5, 150, 22);
+  BtnRefresh = bar.Refresh("BtnRefresh");
+  bar.Label("Leverandør", "Dealer", "Leverandør");
+  LevLookup = bar.Record("LevLookup", 150);
   LevLookup->CViewType = LevView::SelectType;
   LevLookup->CStr = "S";
   if (TdbView* lev = TableList.Find("LEV")) {
@@ -198,20 +184,15 @@ TPOOversikt::TPOOversikt(QWidget* Owner, TdBPO* Table, std::int16_t ViewType,
     if (supplier_ > 0 && lev->GetRecord(supplier_, &r)) name = r.Name.get();
     LevLookup->SetValue(lev->TableNo, name, supplier_);
   }
-  auto* lGroup = new TMyLabel("PO Gruppe", "PO Group", "PO Gruppe", TopPanel);
-  lGroup->setGeometry(x0 + 768, 8, 76, 17);
-  FKGroup = new TFKLookup(TopPanel);
-  FKGroup->setObjectName("FKGroup");
-  FKGroup->SetFKCode(FKPurchaseOrderSeries);
-  FKGroup->setGeometry(x0 + 848, 5, 90, 22);
+  bar.Label("PO Gruppe", "PO Group", "PO Gruppe");
+  FKGroup = bar.Code("FKGroup", FKPurchaseOrderSeries, 90);
   FKGroup->SetItem(series_);
-  auto* lSeek = new TMyLabel("Søk", "Seek", "Søk", TopPanel);
-  lSeek->setGeometry(x0 + 946, 8, 34, 17);
-  ESeek = new QLineEdit(TopPanel);
+  bar.Label("Søk", "Seek", "Søk");
+  ESeek = new QLineEdit;
   ESeek->setObjectName("ESeek");
-  ESeek->setGeometry(x0 + 982, 5, 100, 22);
-  for (TMyLabel* l : {lStatus, lFrom, lTo, lLev, lGroup, lSeek}) l->SetLan(CurrentLan);
-  BtnRefresh->SetLan(CurrentLan);
+  ESeek->setMinimumWidth(100);
+  bar.Add(ESeek);
+  bar.Finish();
 
   // Add and copy need the right to create orders; delete the right to
   // delete or administer them, or level 11.

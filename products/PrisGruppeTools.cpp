@@ -300,10 +300,20 @@ TPrisGruppeVelg2::TPrisGruppeVelg2(QWidget* Owner, const std::string& Filter,
   LookupOld = NewGroupLookup(Panel1, "LookupOld", ListNo, Filter);
   LookupNew = NewGroupLookup(Panel1, "LookupNew", ListNo, Filter);
   LookupOld->CViewType = LookupNew->CViewType = ViewType;
-  LookupOld->setGeometry(8, 26, 240, 22);
-  LookupNew->setGeometry(8, 72, 240, 22);
-  CaptionAbove(LookupOld, "¦Gammel prisgruppe¦Old price group¦Gammal prisgruppe¦¦");
-  CaptionAbove(LookupNew, "¦Ny prisgruppe¦New price group¦Ny prisgruppe¦¦");
+  // Each group's caption above its lookup.
+  TFormBuilder rows(Panel1);
+  for (const auto& [lookup, caption] :
+       {std::pair<TDBLookup*, const char*>{LookupOld, "¦Gammel prisgruppe¦Old price group¦Gammal prisgruppe¦¦"},
+        {LookupNew, "¦Ny prisgruppe¦New price group¦Ny prisgruppe¦¦"}}) {
+    lookup->setMinimumWidth(240);
+    rows.WideRow(NamedLabel(Panel1, "", caption));
+    rows.WideRow(lookup);
+  }
+  Panel1->adjustSize();
+  const int bottom = Panel1->geometry().bottom() + 8;
+  BtnCancel->move(8, bottom);
+  BtnOK->move(88, bottom);
+  resize(std::max(width(), Panel1->width() + 16), bottom + 33);
 }
 
 std::int32_t TPrisGruppeVelg2::OldFp() const { return LookupOld->CurrentFp(); }

@@ -15,6 +15,7 @@
 #include "records/products/VareBookRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/OverviewControls.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/forms/UdBEdit.h"
 #include "ui/grid/MyView.h"
@@ -51,25 +52,16 @@ TVareBookPeriodOversikt::TVareBookPeriodOversikt(QWidget* Owner, TdbView* Table,
                                                  const std::string& Title)
     : TdBForm(Owner, Table, TBareTag{}) {
   SetFormName(FormName);
-  constexpr int left = 250;
-  LFra = new TMyLabel("Fra", "From", "Frå", TopPanel);
-  LFra->setObjectName("LFra");
-  LFra->setGeometry(left, 8, 30, 17);
-  Date1 = new TMyDate(TopPanel);
-  Date1->setObjectName("Date1");
-  Date1->setGeometry(left + 32, 5, 90, 22);
-  LTil = new TMyLabel("Til", "To", "Til", TopPanel);
-  LTil->setObjectName("LTil");
-  LTil->setGeometry(left + 130, 8, 26, 17);
-  Date2 = new TMyDate(TopPanel);
-  Date2->setObjectName("Date2");
-  Date2->setGeometry(left + 158, 5, 90, 22);
-  BtnUpdate = new TMyBitBtn("Oppdater", "Refresh", "Oppdater", TopPanel);
-  BtnUpdate->setObjectName("BtnUpdate");
-  BtnUpdate->setGeometry(left + 256, 4, 80, 24);
+  // The period stands right of the toolbar's buttons.
+  TFilterRow bar(TopPanel, "FilterBar", 2, 360);
+  bar.Bar()->move(250, 2);
+  LFra = bar.Label("Fra", "From", "Frå", "LFra");
+  Date1 = bar.Date("Date1");
+  LTil = bar.Label("Til", "To", "Til", "LTil");
+  Date2 = bar.Date("Date2");
+  BtnUpdate = bar.Refresh("BtnUpdate");
   BtnUpdate->SetUserLevel(0);
-  for (TMyLabel* l : {LFra, LTil}) l->SetLan(CurrentLan);
-  BtnUpdate->SetLan(CurrentLan);
+  bar.Finish();
 
   std::int32_t first = 0, last = 0;
   DefaultPeriod(P3, P4, TodayNumber(), first, last);

@@ -34,6 +34,8 @@
 #include "products/VareSearch.h"
 #include "records/products/VareBookRecord.h"
 #include "ui/forms/Felles1.h"
+#include "ui/forms/FormBuilder.h"
+#include "ui/forms/NamedControls.h"
 #include "ui/forms/FormRegistry.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/OverviewControls.h"
@@ -117,30 +119,25 @@ inline constexpr int kKasserReasonLength = 255;
 
 TKasserEnkelDlg::TKasserEnkelDlg(QWidget* Owner) : TMyLanForm2(Owner) {
   setObjectName("KasserEnkelDlg");
-  resize(380, 214);
-  Panel1->setGeometry(8, 8, 364, 168);
-  BtnCancel->move(8, 182);
-  BtnOK->move(88, 182);
-
-  LAntall = new TMyLabel("Antall", "Count", "", Panel1);
-  LAntall->setObjectName("LAntall");
-  LAntall->SetLan(CurrentLan);
-  LAntall->setGeometry(8, 11, 150, 17);
-  EAntall = new TMyEdit(Panel1);
-  EAntall->setObjectName("EAntall");
+  TFormBuilder rows(Panel1);
+  EAntall = Named(new TMyEdit(Panel1), "EAntall");
   EAntall->SetDataType(eInt);
-  EAntall->setGeometry(162, 8, 80, 21);
-  LUnit = new TMyLabel(Panel1);
-  LUnit->setObjectName("LUnit");
-  LUnit->setGeometry(248, 11, 108, 17);
-
-  LAnmerk = new TMyLabel("Grunn for kassering", "Reason for scrapping", "", Panel1);
-  LAnmerk->setObjectName("LAnmerk");
-  LAnmerk->SetLan(CurrentLan);
-  LAnmerk->setGeometry(8, 38, 348, 17);
-  MAnmerk = new TMyMemo(Panel1);
-  MAnmerk->setObjectName("MAnmerk");
-  MAnmerk->setGeometry(8, 58, 348, 100);
+  EAntall->setFixedWidth(80);
+  LUnit = Named(new TMyLabel(Panel1), "LUnit");
+  LUnit->setMinimumWidth(108);
+  LAntall = rows.Row("¦Antall¦Count¦¦", {EAntall, LUnit});
+  LAntall->setObjectName("LAntall");
+  LAnmerk = NamedLabel(Panel1, "LAnmerk", "¦Grunn for kassering¦Reason for scrapping¦¦");
+  rows.WideRow(LAnmerk);
+  MAnmerk = Named(new TMyMemo(Panel1), "MAnmerk");
+  MAnmerk->setFixedHeight(100);
+  MAnmerk->setMinimumWidth(348);
+  rows.WideRow(MAnmerk);
+  Panel1->adjustSize();
+  const int bottom = Panel1->geometry().bottom() + 8;
+  BtnCancel->move(8, bottom);
+  BtnOK->move(88, bottom);
+  resize(std::max(380, Panel1->width() + 16), bottom + 33);
   // The reason is stored in 255 characters: no more can be typed or pasted.
   connect(MAnmerk, &QPlainTextEdit::textChanged, this, [this] {
     const QString text = MAnmerk->toPlainText();

@@ -183,7 +183,8 @@ TEST_F(ArchiveRegistration, TheDocumentFormSavesAFileOnlyFromAPlainServerName) {
     });
     std::string shown;
     if (!c.plain) testsupport::AnswerMessage(mrOk, &shown);
-    EXPECT_FALSE(form->BtnSaveClick());
+    ASSERT_TRUE(form->BtnSave->isEnabled());
+    form->BtnSave->click();
     EXPECT_EQ(asked, c.plain ? 1 : 0);
     if (!c.plain) {
       EXPECT_NE(shown.find("file name on the server is not valid: " + std::string(c.server)),

@@ -138,8 +138,11 @@ TEST_F(DocEdit, ChoosingAFileForANewDocumentFillsAnEmptyTitle) {
     EXPECT_FALSE(form->ESize->GetStr().empty());
     EXPECT_EQ(form->BtnFind->text().toStdString(), "Update file");
     // The second choice names the file it updates.
-    ASSERT_TRUE(form->BtnFindClick());
+    const std::size_t asked = chooserTitles_.size();
+    Press(form->BtnFind);
+    ASSERT_EQ(chooserTitles_.size(), asked + 1);
     EXPECT_EQ(chooserTitles_.back(), "Update \"" + c.file + "\" with :");
+    EXPECT_EQ(form->EFileName->GetStr(), c.file);
     delete form.data();
   }
 }
@@ -335,6 +338,7 @@ TEST_F(DocEdit, ChangingThePositionAndTakingAnExistingFileUseThePickers) {
   const std::int32_t folder = WriteDoc("Avtaler");
   const std::int32_t other = WriteDoc("Mal for avtale", "mal.docx", "s-mal");
   QPointer<TDocEdit> form = NewForm();
+  form->SetOpenedFrom(true, false);  // as the link overview opens it
   form->FKAvd->SetItem("Lager");
 
   // The node picker's choice is looked up by its path.
@@ -345,7 +349,7 @@ TEST_F(DocEdit, ChangingThePositionAndTakingAnExistingFileUseThePickers) {
     return true;
   });
   // The chosen node's path is looked up (and found) on the server.
-  ASSERT_TRUE(form->BtnChangePosClick());
+  Press(form->BtnChangePos);
   EXPECT_NE(caption.find("Velg dokument posisjon"), std::string::npos);
   EXPECT_EQ(form->EDocTree->GetStr(), "\\Avtaler");
   EXPECT_EQ(form->ParentNode(), folder);
@@ -557,8 +561,11 @@ TEST_F(DocEdit, AServerFileNameThatLeavesDocsIsNeverUsed) {
     EXPECT_EQ(uploads_, 0);
     EXPECT_EQ(StoredDoc(fp).Userfn.get(), "h.pdf");
     EXPECT_TRUE(form->isVisible());
+    // Saving a copy of the file never asks where: nothing is fetched.
+    const std::size_t asked = chooserTitles_.size();
     testsupport::AnswerMessage(mrOk);
-    EXPECT_FALSE(form->BtnSaveClick());
+    Press(form->BtnSave);
+    EXPECT_EQ(chooserTitles_.size(), asked);
     delete form.data();
   }
 }

@@ -69,7 +69,7 @@ class DocFormsTest : public archivetest::ArchiveSession<TTestDocTable> {
       QTimer::singleShot(5000, &up, [&up] {
         if (up.isVisible()) {
           ADD_FAILURE() << "the upload did not end by itself";
-          up.BtnStopClick();
+          up.BtnStop->click();
           up.close();
         }
       });

@@ -200,7 +200,18 @@ TEST_F(DocLinkOverview, ReadOnlySwitchesOffTheChangesAndAClearFlagLeavesThem) {
   EXPECT_FALSE(form->TBtnAdd->isEnabled());
   EXPECT_FALSE(form->TBtnDelete->isEnabled());
   EXPECT_FALSE(form->TBtnCopyRec->isEnabled());
-  EXPECT_EQ(form->BtnUseExistingClick(), 0);
+  // Even a click that reaches the hidden button links nothing.
+  const std::int32_t doc = WriteDoc("Alfa", "a.pdf", "s-a");
+  int picks = 0;
+  DocDocumentPicker().Set([&](QWidget*, const std::string&, int, int, std::vector<std::int32_t>& Docs) {
+    ++picks;
+    Docs = {doc};
+    return true;
+  });
+  const std::int32_t lines = form->View->LineCount();
+  form->BtnUseExisting->click();
+  EXPECT_EQ(picks, 0);
+  EXPECT_EQ(form->View->LineCount(), lines);
 }
 
 TEST_F(DocLinkOverview, ExistingDocumentsAreLinkedToTheOwner) {

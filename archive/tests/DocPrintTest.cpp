@@ -297,9 +297,11 @@ TEST_F(DocPrintForm, TheListPrintsToAPdfWithTheTitles) {
   QPointer<TDocOversikt> form = Overview();
   QPointer<TPrintFormDocs> dialog = Dialog(form);
   dialog->RViewTallPrt->click();
-  ASSERT_TRUE(dialog->BtnToFileClick());
+  // The overview's printout to a file: the dialog's hidden button.
+  dialog->BtnToFile->click();
   const std::string pdf = dialog->PdfFileName();
   ASSERT_FALSE(pdf.empty());
+  ASSERT_TRUE(std::filesystem::exists(pdf)) << pdf;
   pdftest::Keep(pdf);
   const std::string text = pdftest::PdfText(pdf);
   EXPECT_TRUE(pdftest::Has(text, "Sprøyteplan 2026")) << text;

@@ -483,10 +483,12 @@ TEST_F(DocTree, AddingNeedsASelectedNodeWithAccess) {
     f->TreeView->setCurrentItem(nullptr);
     std::string shown;
     testsupport::AnswerMessage(mrOk, &shown);
+    // The add itself: this user's "+" is off, and the add refuses too.
     f->DoAdd();
     EXPECT_NE(shown.find("Merk posistion i tree der nytt dokument skal inn"), std::string::npos)
         << shown;
     ClickNode(f, f->NodeOfFp(top));
+    EXPECT_FALSE(f->TBtnAdd->isEnabled());
     testsupport::AnswerMessage(mrOk, &shown);
     f->DoAdd();
     EXPECT_EQ(shown, "Du kan ikke legge til dokumenter i Offentlig");
@@ -790,7 +792,7 @@ TEST_F(DocTree, PrintingOffersTheDocumentsPrintDialog) {
   auto* f = Open(0, 0);
   ClickNode(f, f->NodeOfFp(top));
   ASSERT_EQ(f->View->LineCount(), 2);
-  f->DoPrint();
+  QTest::mouseClick(f->TBtnPrint, Qt::LeftButton);
   Settle();
   TPrintFormDocs* print = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets())

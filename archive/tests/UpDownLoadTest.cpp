@@ -76,7 +76,7 @@ void Watchdog(TUpDownLoadBase* dialog) {
   QTimer::singleShot(5000, dialog, [dialog] {
     if (dialog->isVisible()) {
       ADD_FAILURE() << "the dialog did not end by itself";
-      dialog->BtnStopClick();
+      dialog->BtnStop->click();
       dialog->close();
     }
   });

@@ -114,7 +114,7 @@ TEST_F(CodeTableForms, TheOverviewListsACategoryAndACodeAddedThereBelongsToIt) {
   EXPECT_EQ(lines.SubString(1, 0), "PÆRE");
   EXPECT_EQ(overview->Caption(), "View F1 codes");
 
-  overview->DoAdd();
+  QTest::mouseClick(overview->TBtnAdd, Qt::LeftButton);
   Settle();
   auto forms = OpenWindows<TFKEdit>();
   ASSERT_EQ(forms.size(), 1u);

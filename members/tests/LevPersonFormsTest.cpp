@@ -95,7 +95,7 @@ class SupplierForms : public suppliertest::SupplierFixture {
   // typed into the form it opens, saved.
   void AddPersonIn(TPersonOversikt* overview, const std::string& first, const std::string& last) {
     const auto before = OpenWindows<TPersonEdit>();
-    overview->DoAdd();
+    QTest::mouseClick(overview->TBtnAdd, Qt::LeftButton);
     Settle();
     TPersonEdit* form = nullptr;
     for (auto* f : OpenWindows<TPersonEdit>())

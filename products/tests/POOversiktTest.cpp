@@ -128,16 +128,25 @@ TEST_F(POOverview, StatusDialogMovesTheStatusAndRefusesOtherStatuses) {
   EXPECT_EQ(Stored(draft).Status, POStatusReady);
   EXPECT_EQ(Stored(draft).ReadyDay, Today());
 
-  // The button is off for a posted order; the status dialog refuses it too.
+  // The button is off for a posted order; the status dialog refuses it too
+  // when the order was posted elsewhere after its line was chosen.
   Select(form, posted);
   EXPECT_FALSE(form->BtnStatus->isEnabled());
+  const std::int32_t postedElsewhere = AddOrder("Snart postert", POStatusDraft, NowDateTime());
+  QTest::mouseClick(form->BtnRefresh, Qt::LeftButton);
+  Select(form, postedElsewhere);
+  ASSERT_TRUE(form->BtnStatus->isEnabled());
+  TPORecord other = Stored(postedElsewhere);
+  other.Status = POStatusPosted;
+  ASSERT_TRUE(po_.WriteRecord(&other));
   std::string notice;
   WhenModal<QDialog>([&](QDialog* d) {
     notice = testsupport::DialogText(d);
     d->accept();
   });
-  form->StatusClick();
+  QTest::mouseClick(form->BtnStatus, Qt::LeftButton);
   EXPECT_NE(notice.find("Can only change status between Draft"), std::string::npos) << notice;
+  EXPECT_EQ(Stored(postedElsewhere).Status, POStatusPosted);
   EXPECT_EQ(Stored(posted).Status, POStatusPosted);
 }
 

@@ -107,7 +107,7 @@ TEST_F(VareBookForms, AdjustmentFromTheItemComputesAndMovesTheCount) {
   form->OnItemChanged = [&](std::int32_t fp) { reported.push_back(fp); };
   form->show();
   EXPECT_EQ(form->windowTitle().toStdString(), "View store adjustments");
-  form->DoAdd();
+  QTest::mouseClick(form->TBtnAdd, Qt::LeftButton);
   auto* edit = OnlyWindow<TVareJusteringEdit>();
   ASSERT_NE(edit, nullptr);
   EXPECT_EQ(edit->EVare->GetStr(), "Kasse 10 kg");
@@ -148,7 +148,7 @@ TEST_F(VareBookForms, AdjustmentWithoutItemIsRefusedAndKind4IsReadOnly) {
   auto* form = new TVareJusteringOversikt(nullptr, &justering_, VareJusteringView::PeriodType, 1, 1,
                                           0, 0, 0, std::string());
   form->show();
-  form->DoAdd();
+  QTest::mouseClick(form->TBtnAdd, Qt::LeftButton);
   auto* edit = OnlyWindow<TVareJusteringEdit>();
   ASSERT_NE(edit, nullptr);
   EXPECT_EQ(edit->EVare->GetStr(), "");

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QImage>
 
 #include <memory>
@@ -14,6 +15,7 @@
 #include "foundation/entity/MyList.h"
 #include "products/VarePrint.h"
 #include "products/tests/VareFixture.h"
+#include "testsupport/Widgets.h"
 #include "testsupport/PdfTools.h"
 #include "ui/print/PrintDialogs.h"
 
@@ -117,10 +119,15 @@ TEST_F(VarePrint, CountListIsLandscapeWithARuleAfterEveryEvenRow) {
   auto dialog = std::make_unique<TPrintForm>(&owner, source);
   dialog->SetFreeOnClose(false);
   dialog->ReducedOrientationLandscape = vare_.CompactPrintLandscape();
-  dialog->Layout = TPrintForm::LayoutReduced;
-  dialog->Range = TPrintForm::RangeAll;
-  ASSERT_TRUE(dialog->BtnToFileClick());
+  dialog->show();
+  testsupport::Settle();
+  dialog->RMediumPrt->click();
+  dialog->RPrtAll->click();
+  // The overview's printout to a file: the dialog's hidden button.
+  dialog->BtnToFile->click();
   const std::string file = dialog->PdfFileName();
+  ASSERT_FALSE(file.empty());
+  ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(file))) << file;
   Keep(file);
 
   const auto [w, h] = PdfPageSizeMm(file);

@@ -140,10 +140,11 @@ class AvreknVelgLock : public testsupport::AdminSession {
   std::unique_ptr<TAvreknVelg> OpenForm(const char* Group, std::int32_t First, std::int32_t Last) {
     auto form = std::make_unique<TAvreknVelg>(nullptr);
     form->setAttribute(Qt::WA_DeleteOnClose, false);
+    form->show();
     form->Date1->SetDayNumber(First);
-    settlementtest::TabOutOf(form->Date1);
+    EXPECT_TRUE(testsupport::LeaveField(form->Date1));
     form->Date2->SetDayNumber(Last);
-    settlementtest::TabOutOf(form->Date2);
+    EXPECT_TRUE(testsupport::LeaveField(form->Date2));
     // The main group typed into its field.
     testsupport::TypeOver(form->FKHovedGruppe->lineEdit(), Group);
     return form;

@@ -186,17 +186,18 @@ TEST_F(AvreknVelgForm, LockRefusesSeveralDeliveriesAndExtrasRefusePriceParts) {
 
 TEST_F(AvreknVelgForm, MessageTextFileIsReadAndWrittenWhole) {
   auto form = OpenForm();
+  form->show();
   form->RMsgText->click();
   EXPECT_EQ(form->MNote->Text(), "");  // no file yet
   form->MNote->SetText("Takk for leveransane.\nGod jul!");
-  settlementtest::TabOutOf(form->MNote);
+  EXPECT_TRUE(testsupport::LeaveField(form->MNote));
   EXPECT_EQ(work_.read(kAvreknTextFile), "Takk for leveransane.\nGod jul!");
   // Both: the sales organisation's part in brackets, the file's after it;
   // only the part after the bracket is saved.
   form->RMsgBoth->click();
   EXPECT_EQ(form->MNote->Text(), "(Text will automatically be inserted)\nTakk for leveransane.\nGod jul!");
   form->MNote->SetText("(Text will automatically be inserted)\n  Ny tekst  ");
-  settlementtest::TabOutOf(form->MNote);
+  EXPECT_TRUE(testsupport::LeaveField(form->MNote));
   EXPECT_EQ(work_.read(kAvreknTextFile), "Ny tekst");
   form->RMsgNone->click();
   EXPECT_EQ(form->MNote->Text(), "");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QPushButton>
 #include <QTest>
 
 #include <algorithm>
@@ -58,6 +59,13 @@ class PakkeTrekkForms : public testsupport::AdminSession {
     form->show();
     Settle();
     return form;
+  }
+  // Presses a button of the overview's bar as the user does.
+  static void Press(QPushButton* Button) {
+    ASSERT_NE(Button, nullptr);
+    ASSERT_TRUE(Button->isVisible() && Button->isEnabled()) << Button->objectName().toStdString();
+    QTest::mouseClick(Button, Qt::LeftButton);
+    Settle();
   }
   static std::vector<std::string> Titles(TPakkeTrekkOversikt* form) {
     std::vector<std::string> out;
@@ -195,20 +203,23 @@ TEST_F(PakkeTrekkForms, ActivateAndDeactivateChangeEveryMarkedLine) {
   TPakkeTrekkOversikt* form = Overview("T");
   ASSERT_EQ(form->View->LineCount(), 3);
   testsupport::MarkLines(*form->View, {a, c});
-  EXPECT_EQ(form->SetMarkedDeactivated(true), 2);
+  Press(form->BtnDeActivate);
   EXPECT_EQ(Stored<TPakkeTrekkRecord>(trekk_, a).Deaktivert, 1);
   EXPECT_EQ(Stored<TPakkeTrekkRecord>(trekk_, b).Deaktivert, 0);
   EXPECT_EQ(Stored<TPakkeTrekkRecord>(trekk_, c).Deaktivert, 1);
   // Switched-off definitions are listed only when asked for.
-  form->ParamsChanged();
+  form->CVisDeaktivert->click();
+  Settle();
+  EXPECT_EQ(Titles(form), (std::vector<std::string>{"A", "B", "C"}));
+  form->CVisDeaktivert->click();
   Settle();
   EXPECT_EQ(Titles(form), (std::vector<std::string>{"B"}));
-  form->CVisDeaktivert->setChecked(true);
+  form->CVisDeaktivert->click();
   Settle();
   EXPECT_EQ(Titles(form), (std::vector<std::string>{"A", "B", "C"}));
 
   testsupport::MarkLines(*form->View, {a, b, c});
-  EXPECT_EQ(form->SetMarkedDeactivated(false), 3);
+  Press(form->BtnActivate);
   for (std::int32_t fp : {a, b, c}) EXPECT_EQ(Stored<TPakkeTrekkRecord>(trekk_, fp).Deaktivert, 0) << fp;
   // A definition another workstation holds is left as it is.
   std::unique_ptr<TClientSocket> socket;
@@ -217,7 +228,7 @@ TEST_F(PakkeTrekkForms, ActivateAndDeactivateChangeEveryMarkedLine) {
   TPakkeTrekkRecord held;
   ASSERT_TRUE(other->ReadRecord(trekk_.TableNo, b, 1, &held, sizeof held));
   testsupport::MarkLines(*form->View, {a, b});
-  EXPECT_EQ(form->SetMarkedDeactivated(true), 1);
+  Press(form->BtnDeActivate);
   EXPECT_EQ(Stored<TPakkeTrekkRecord>(trekk_, a).Deaktivert, 1);
   EXPECT_EQ(Stored<TPakkeTrekkRecord>(trekk_, b).Deaktivert, 0);
   delete form;
@@ -255,7 +266,11 @@ TEST_F(PakkeTrekkForms, LowerCaseAOpensAdditionsWithAdditionsOnly) {
   form->CSortert->setChecked(true);
   Save(form);
   EXPECT_TRUE(form->Closed()) << LastMessage();
-  additions->ParamsChanged();
+  // The list asked again: the switched-off shown and hidden again.
+  additions->CVisDeaktivert->click();
+  Settle();
+  EXPECT_EQ(Titles(additions), (std::vector<std::string>{"Premie", "Tillegg", "Tillegg av"}));
+  additions->CVisDeaktivert->click();
   Settle();
   EXPECT_EQ(Titles(additions), (std::vector<std::string>{"Premie", "Tillegg"}));
   delete additions;

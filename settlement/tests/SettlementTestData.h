@@ -289,13 +289,4 @@ inline void CloseUploadWindowsHiding(QWidget& Form, const std::string& Password)
   QApplication::processEvents();
 }
 
-// Leaves Field with the Tab key: the field gets the focus-out event that
-// the user's Tab gives it, so that what the form does on leaving it runs
-// through the form's own handling of the event.
-inline void TabOutOf(QWidget* Field) {
-  QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-  QApplication::sendEvent(Field, &out);
-  QApplication::processEvents();
-}
-
 }  // namespace settlementtest

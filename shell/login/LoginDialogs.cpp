@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <initializer_list>
@@ -18,6 +19,7 @@
 #include "foundation/lib/MyString.h"
 #include "shell/login/LoginSettings.h"
 #include "ui/forms/Felles1.h"
+#include "ui/forms/FormBuilder.h"
 #include "ui/forms/NamedControls.h"
 
 namespace {
@@ -31,10 +33,11 @@ std::size_t Chars(const std::string& Text) { return QString::fromStdString(Text)
 // character of a password like any other).
 std::string Trimmed(const QString& Text) { return Text.trimmed().toStdString(); }
 
-TMyEdit* NewEdit(QWidget* Parent, const char* Name, int X, int Y, int Width, bool Masked) {
+// A field of a dialog's rows, at least Width wide.
+TMyEdit* NewEdit(QWidget* Parent, const char* Name, int Width, bool Masked) {
   auto* e = new TMyEdit(Parent);
   e->setObjectName(Name);
-  e->setGeometry(X, Y, Width, 23);
+  e->setMinimumWidth(Width);
   if (Masked) e->setEchoMode(QLineEdit::Password);
   return e;
 }
@@ -57,22 +60,27 @@ void KeyboardOrder(TMyLanForm2* Dialog, std::initializer_list<QWidget*> Fields,
 }
 
 TMyBitBtn* NewButton(QWidget* Parent, const char* Name, const std::string& Bokmal,
-                     const std::string& English, int X, int Y, int Width, std::int32_t Result) {
+                     const std::string& English, std::int32_t Result) {
   auto* b = new TMyBitBtn(Bokmal, English, "", Parent);
   b->setObjectName(Name);
-  b->setGeometry(X, Y, Width, 27);
+  b->setMinimumWidth(96);
   b->SetModalResult(Result);
   // The dialogs decide themselves when their buttons can be pressed.
   b->SetUserLevel(-2);
   return b;
 }
 
-// Lays out the OK/Cancel frame of a small dialog for a client size.
-void SizeLanForm2(TMyLanForm2* Form, int Width, int Height) {
-  Form->resize(Width, Height);
-  Form->Panel1->setGeometry(8, 8, Width - 16, Height - 51);
-  Form->BtnCancel->setGeometry(8, Height - 35, 90, 27);
-  Form->BtnOK->setGeometry(104, Height - 35, 90, 27);
+// Fits the OK/Cancel frame of a small dialog around the rows of its panel,
+// at least Width wide: the panel as large as its rows, the buttons below it.
+void FitLanForm2(TMyLanForm2* Form, int Width) {
+  QWidget* panel = Form->Panel1;
+  panel->adjustSize();
+  panel->resize(std::max(panel->width(), Width - 16), panel->height());
+  const int bottom = panel->geometry().bottom() + 8;
+  for (TMyBitBtn* b : {Form->BtnCancel, Form->BtnOK}) b->resize(90, 27);
+  Form->BtnCancel->move(8, bottom);
+  Form->BtnOK->move(104, bottom);
+  Form->resize(panel->width() + 16, bottom + 27 + 8);
   // The anchors follow the form's later resizes from these places, not
   // from the places the base form had at its smaller size.
   SetAnchors(Form->Panel1, akAll);
@@ -103,31 +111,33 @@ std::function<void(TSelectServer*)> TLoginForm::OnSelectServerShown;
 TLoginForm::TLoginForm(QWidget* Owner) : TMyLanForm(Owner) {
   setObjectName("LoginForm");
   SetLanCaptions("Login", "Login", "");
-  resize(340, 210);
 
-  LUser = PlaceLabel(NamedLabel(this, "", "Brukerkode", "User code", ""), 16, 20);
-  EUser = NewEdit(this, "EUser", 130, 16, 190, false);
-  LPassword = PlaceLabel(NamedLabel(this, "", "Passord", "Password", ""), 16, 52);
-  EPassword = NewEdit(this, "EPassword", 130, 48, 190, true);
-  LServer = PlaceLabel(NamedLabel(this, "", "Server", "Server", ""), 16, 84);
-  EServerIP = NewEdit(this, "EServerIP", 130, 80, 155, false);
+  TFormBuilder rows(this);
+  EUser = NewEdit(this, "EUser", 190, false);
+  LUser = rows.Row("¦Brukerkode¦User code¦¦", EUser);
+  EPassword = NewEdit(this, "EPassword", 190, true);
+  LPassword = rows.Row("¦Passord¦Password¦¦", EPassword);
+  EServerIP = NewEdit(this, "EServerIP", 155, false);
   EServerIP->setReadOnly(true);
   EServerIP->setFocusPolicy(Qt::NoFocus);
-  BtnSelectIP = NewButton(this, "BtnSelectIP", "...", "...", 290, 79, 30, mrNone);
-  BtnSelectIP->setFixedHeight(25);
+  BtnSelectIP = NewButton(this, "BtnSelectIP", "...", "...", mrNone);
+  BtnSelectIP->setFixedSize(30, 25);
   BtnSelectIP->SetHints("Endre IP adresse", "Change IP address", "");
   BtnSelectIP->setToolTip(Q(LanText("¦Endre IP adresse¦Change IP address")));
   BtnSelectIP->setFocusPolicy(Qt::NoFocus);
-  LConnection = PlaceLabel(NamedLabel(this, "", "Tilkobling", "Connection", ""), 16, 116);
+  LServer = rows.Row("¦Server¦Server¦¦", {EServerIP, BtnSelectIP});
   ComboConnection = new QComboBox(this);
   ComboConnection->setObjectName("ComboConnection");
-  ComboConnection->setGeometry(130, 112, 190, 24);
+  ComboConnection->setMinimumWidth(190);
+  LConnection = rows.Row("¦Tilkobling¦Connection¦¦", ComboConnection);
 
-  LoginBtn = NewButton(this, "LoginBtn", "Logg Inn", "Login", 16, 164, 96, mrOk);
+  LoginBtn = NewButton(this, "LoginBtn", "Logg Inn", "Login", mrOk);
   LoginBtn->setEnabled(false);
   LoginBtn->setDefault(true);
-  CancelBtn = NewButton(this, "CancelBtn", "Avbryt", "Cancel", 120, 164, 96, mrCancel);
-  BtnAbout = NewButton(this, "BtnAbout", "Om ...", "About ...", 224, 164, 96, mrNone);
+  CancelBtn = NewButton(this, "CancelBtn", "Avbryt", "Cancel", mrCancel);
+  BtnAbout = NewButton(this, "BtnAbout", "Om ...", "About ...", mrNone);
+  rows.AddButtons({LoginBtn, CancelBtn, BtnAbout});
+  rows.Finish();
 
   SelectServerTimer = new QTimer(this);
   SelectServerTimer->setInterval(200);
@@ -236,16 +246,17 @@ void TLoginForm::FormShow() {
 TSelectServer::TSelectServer(QWidget* Owner) : TMyLanForm2(Owner) {
   setObjectName("SelectServer");
   SetLanCaptions("Server", "Server", "");
-  SizeLanForm2(this, 300, 160);
-  LIP = PlaceLabel(NamedLabel(Panel1, "", "IP adresse", "IP address", ""), 12, 16);
+  TFormBuilder rows(Panel1);
   CSelectIP = new QComboBox(Panel1);
   CSelectIP->setObjectName("CSelectIP");
   CSelectIP->setEditable(true);
-  CSelectIP->setGeometry(96, 12, 170, 24);
+  CSelectIP->setMinimumWidth(170);
   CSelectIP->setToolTip("IP address or server name");
-  LPort = PlaceLabel(NamedLabel(Panel1, "", "Port", "Port", ""), 12, 50);
-  EPort = NewEdit(Panel1, "EPort", 96, 46, 70, false);
-  LDefault = PlaceLabel(NamedLabel(Panel1, "", "standard er 5001", "default 5001", ""), 176, 50);
+  LIP = rows.Row("¦IP adresse¦IP address¦¦", CSelectIP);
+  EPort = NewEdit(Panel1, "EPort", 70, false);
+  LDefault = NamedLabel(Panel1, "", "¦standard er 5001¦default 5001¦¦");
+  LPort = rows.Row("Port", {EPort, LDefault});
+  FitLanForm2(this, 300);
 }
 
 // ---------------------------------------------------------------------------
@@ -253,15 +264,17 @@ TSelectServer::TSelectServer(QWidget* Owner) : TMyLanForm2(Owner) {
 
 TReLogin::TReLogin(QWidget* Owner) : TMyLanForm(Owner) {
   setObjectName("ReLogin");
-  resize(340, 140);
-  LUser = PlaceLabel(NamedLabel(this, "", "Brukerkode", "User code", ""), 16, 20);
-  EUser = NewEdit(this, "EUser", 130, 16, 190, false);
-  LPassword = PlaceLabel(NamedLabel(this, "", "Passord", "Password", ""), 16, 52);
-  EPassword = NewEdit(this, "EPassword", 130, 48, 190, true);
-  BtnOK = NewButton(this, "BtnOK", "Logg Inn", "Login", 16, 96, 96, mrOk);
+  TFormBuilder rows(this);
+  EUser = NewEdit(this, "EUser", 190, false);
+  LUser = rows.Row("¦Brukerkode¦User code¦¦", EUser);
+  EPassword = NewEdit(this, "EPassword", 190, true);
+  LPassword = rows.Row("¦Passord¦Password¦¦", EPassword);
+  BtnOK = NewButton(this, "BtnOK", "Logg Inn", "Login", mrOk);
   BtnOK->setDefault(true);
-  BtnCancel = NewButton(this, "BtnCancel", "Avbryt", "Cancel", 120, 96, 96, mrCancel);
-  BtnAbout = NewButton(this, "BtnAbout", "Om ...", "About ...", 224, 96, 96, mrNone);
+  BtnCancel = NewButton(this, "BtnCancel", "Avbryt", "Cancel", mrCancel);
+  BtnAbout = NewButton(this, "BtnAbout", "Om ...", "About ...", mrNone);
+  rows.AddButtons({BtnOK, BtnCancel, BtnAbout});
+  rows.Finish();
   connect(EUser, &QLineEdit::textChanged, this, [this] { UpdateLoginButton(); });
   connect(EPassword, &QLineEdit::textChanged, this, [this] { UpdateLoginButton(); });
   connect(BtnAbout, &QPushButton::clicked, this, [this] {
@@ -294,24 +307,23 @@ void TReLogin::FormShow() {
 
 TReloginShowInfo::TReloginShowInfo(QWidget* Owner) : TMyOverlappedForm(Owner) {
   setObjectName("ReloginShowInfo");
-  resize(380, 200);
+  TFormBuilder rows(this);
   LTitle = new TMyLabel("Ingen svar fra server !!", "No response from server !!",
                         "Ikkje svar frå server !!", this);
-  LTitle->setGeometry(16, 12, 350, 24);
   QFont f = LTitle->font();
   f.setBold(true);
   f.setPointSize(f.pointSize() + 2);
   LTitle->setFont(f);
-  auto plain = [this](int y) {
-    auto* l = new QLabel(this);
-    l->setGeometry(16, y, 350, 20);
-    return l;
-  };
-  LServer = plain(48);
-  LPort = plain(70);
-  LUser = plain(92);
-  LInfo = plain(120);
-  BtnCancel = NewButton(this, "BtnCancel", "Avbryt", "Cancel", 16, 156, 96, mrNone);
+  rows.WideRow(LTitle);
+  // The server, port, user and what is being done, a line each.
+  for (QLabel** line : {&LServer, &LPort, &LUser, &LInfo}) {
+    *line = new QLabel(this);
+    (*line)->setMinimumWidth(350);
+    rows.WideRow(*line);
+  }
+  BtnCancel = NewButton(this, "BtnCancel", "Avbryt", "Cancel", mrNone);
+  rows.AddButtons({BtnCancel});
+  rows.Finish();
   connect(BtnCancel, &QPushButton::clicked, this, [this] { CancelPressed = true; });
 }
 
@@ -321,7 +333,7 @@ TReloginShowInfo::TReloginShowInfo(QWidget* Owner) : TMyOverlappedForm(Owner) {
 TChangePassword::TChangePassword(QWidget* Owner) : TMyLanForm2(Owner) {
   setObjectName("ChangePassword");
   SetLanCaptions("Bytt Passord", "Change password", "");
-  SizeLanForm2(this, 400, 250);
+  TFormBuilder rows(Panel1);
   LInfo = new TMyLabel(
       "Du må bytte passord, det må være forskjellig fra din brukerkode og må være på minst "
       "tre tegn.",
@@ -329,16 +341,19 @@ TChangePassword::TChangePassword(QWidget* Owner) : TMyLanForm2(Owner) {
       "three characters long",
       "", Panel1);
   LInfo->setWordWrap(true);
-  LInfo->setGeometry(12, 8, 360, 40);
-  LKode = PlaceLabel(NamedLabel(Panel1, "", "Brukerkode", "User code", ""), 12, 62);
-  EKode = NewEdit(Panel1, "EKode", 150, 58, 200, false);
-  LPassord1 = PlaceLabel(NamedLabel(Panel1, "", "Nytt passord", "New password", ""), 12, 94);
-  EPassord1 = NewEdit(Panel1, "EPassord1", 150, 90, 200, true);
-  LPassord2 = PlaceLabel(NamedLabel(Panel1, "", "Gjenta passord", "Repeat password", ""), 12, 126);
-  EPassord2 = NewEdit(Panel1, "EPassord2", 150, 122, 200, true);
+  LInfo->setMinimumSize(360, 40);
+  rows.WideRow(LInfo);
+  EKode = NewEdit(Panel1, "EKode", 200, false);
+  LKode = rows.Row("¦Brukerkode¦User code¦¦", EKode);
+  EPassord1 = NewEdit(Panel1, "EPassord1", 200, true);
+  LPassord1 = rows.Row("¦Nytt passord¦New password¦¦", EPassord1);
+  EPassord2 = NewEdit(Panel1, "EPassord2", 200, true);
+  LPassord2 = rows.Row("¦Gjenta passord¦Repeat password¦¦", EPassord2);
   LMsg = new QLabel(Panel1);
   LMsg->setObjectName("LMsg");
-  LMsg->setGeometry(12, 160, 360, 20);
+  LMsg->setMinimumSize(360, 20);
+  rows.WideRow(LMsg);
+  FitLanForm2(this, 400);
   BtnOK->setEnabled(false);
   connect(EPassord1, &QLineEdit::textChanged, this, [this] { CheckPasswords(); });
   connect(EPassord2, &QLineEdit::textChanged, this, [this] { CheckPasswords(); });
@@ -372,27 +387,30 @@ void TChangePassword::CheckPasswords() {
 TWelcomeDlg::TWelcomeDlg(QWidget* Owner, std::int32_t DocumentFp)
     : TMyOverlappedForm(Owner), documentFp_(DocumentFp) {
   setObjectName("WelcomeDlg");
-  resize(420, 190);
+  // The greeting and the system message in a raised panel, the buttons
+  // below it; the window grows with the texts.
+  TFormBuilder rows(this);
   Panel = new QFrame(this);
   Panel->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
-  Panel->setGeometry(8, 8, 404, 134);
-  SetAnchors(Panel, akAll);
+  Panel->setMinimumSize(404, 134);
+  auto* texts = new QVBoxLayout(Panel);
   LTitle = new QLabel(Panel);
   LTitle->setObjectName("LTitle");
-  LTitle->setGeometry(12, 12, 380, 24);
   QFont f = LTitle->font();
   f.setBold(true);
   f.setPointSize(f.pointSize() + 2);
   LTitle->setFont(f);
   LSysMsg = new QLabel(Panel);
   LSysMsg->setObjectName("LSysMsg");
-  LSysMsg->setGeometry(12, 44, 380, 17);
   LSysMsg->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  BtnClose = NewButton(this, "BtnClose", "Lukk", "Close", 8, 152, 96, mrNone);
-  SetAnchors(BtnClose, akLeft | akBottom);
-  BtnShowDoc = NewButton(this, "BtnShowDoc", "Personvern", "GDPR", 112, 152, 96, mrNone);
-  SetAnchors(BtnShowDoc, akLeft | akBottom);
+  texts->addWidget(LTitle);
+  texts->addWidget(LSysMsg, 1);
+  rows.WideRow(Panel);
+  BtnClose = NewButton(this, "BtnClose", "Lukk", "Close", mrNone);
+  BtnShowDoc = NewButton(this, "BtnShowDoc", "Personvern", "GDPR", mrNone);
   BtnShowDoc->setVisible(DocumentFp > 0);
+  rows.AddButtons({BtnClose, BtnShowDoc});
+  rows.Finish();
   connect(BtnClose, &QPushButton::clicked, this, [this] { close(); });
   connect(BtnShowDoc, &QPushButton::clicked, this, [this] {
     if (OnShowDocument) OnShowDocument(this, documentFp_);
@@ -403,20 +421,8 @@ void TWelcomeDlg::FormShow() {
   const bool first = !Activated();
   TMyLanForm::FormShow();
   if (!first) return;
-  // Room for the texts: wider by the larger overflow of the two labels,
-  // higher by the height of a system message of more than one line.
-  const int room = Panel->width() - 16;
-  const int overflow = std::max(LTitle->sizeHint().width(), LSysMsg->sizeHint().width()) - room;
-  LSysMsg->adjustSize();
-  const int msgHeight = LSysMsg->sizeHint().height();
-  int w = width(), h = height();
-  if (overflow > 0) w += overflow;
-  if (msgHeight >= 17) h += msgHeight - 16;
-  if (w != width() || h != height()) {
-    resize(w, h);
-    LTitle->resize(Panel->width() - 24, LTitle->height());
-    LSysMsg->resize(Panel->width() - 24, std::max(17, msgHeight));
-  }
+  // Room for the texts the caller set: the window fits them.
+  adjustSize();
 }
 
 // ---------------------------------------------------------------------------
@@ -425,32 +431,39 @@ void TWelcomeDlg::FormShow() {
 TAboutBox::TAboutBox(QWidget* Owner) : TMyLanForm(Owner) {
   setObjectName("AboutBox");
   SetLanCaptions("About ..", "About ..", "");
-  resize(380, 330);
-  // The texts of the installation, one a line.
-  LProgram = PlaceLabel(NamedLabel(this, "LProgram", VersionInfo.ProgramName), 16, 12, 350);
+  // The texts of the installation, one a line; the support addresses in a
+  // sunken box.
+  TFormBuilder rows(this);
+  LProgram = NamedLabel(this, "LProgram", VersionInfo.ProgramName);
   QFont big = LProgram->font();
   big.setBold(true);
   big.setPointSize(big.pointSize() + 2);
   LProgram->setFont(big);
-  LProgram->resize(350, 24);
-  LVersion =
-      PlaceLabel(NamedLabel(this, "LVersion", "Ver " + VersionInfo.VersionText), 16, 40, 350);
-  LCompany = PlaceLabel(NamedLabel(this, "LCompany", VersionInfo.CustomerText), 16, 62, 350);
+  LProgram->setMinimumWidth(350);
+  rows.WideRow(LProgram);
+  LVersion = NamedLabel(this, "LVersion", "Ver " + VersionInfo.VersionText);
+  rows.WideRow(LVersion);
+  LCompany = NamedLabel(this, "LCompany", VersionInfo.CustomerText);
+  rows.WideRow(LCompany);
   auto* group = new QFrame(this);
   group->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-  group->setGeometry(12, 90, 356, 84);
-  group->lower();
-  LEMail = PlaceLabel(NamedLabel(this, "LEMail", VersionInfo.SupportEMail), 16, 98, 350);
-  LWeb = PlaceLabel(NamedLabel(this, "LWeb", VersionInfo.SupportWeb), 16, 122, 350);
-  LPhone = PlaceLabel(NamedLabel(this, "LPhone", VersionInfo.SupportPhone), 16, 146, 350);
+  auto* support = new QVBoxLayout(group);
+  LEMail = NamedLabel(group, "LEMail", VersionInfo.SupportEMail);
+  LWeb = NamedLabel(group, "LWeb", VersionInfo.SupportWeb);
+  LPhone = NamedLabel(group, "LPhone", VersionInfo.SupportPhone);
+  for (QLabel* l : {LEMail, LWeb, LPhone}) support->addWidget(l);
+  rows.WideRow(group);
   for (QLabel* l : {LEMail, LWeb}) {
     l->setCursor(Qt::PointingHandCursor);
     l->installEventFilter(this);
   }
   Comments = new QPlainTextEdit(this);
   Comments->setReadOnly(true);
-  Comments->setGeometry(12, 184, 356, 96);
-  BtnOK = NewButton(this, "BtnOK", "OK", "OK", 12, 290, 96, mrOk);
+  Comments->setMinimumSize(356, 96);
+  rows.WideRow(Comments);
+  BtnOK = NewButton(this, "BtnOK", "OK", "OK", mrOk);
+  rows.AddButtons({BtnOK});
+  rows.Finish();
   connect(BtnOK, &QPushButton::clicked, this, [this] {
     if (!ShownModally()) close();
   });
@@ -482,26 +495,29 @@ bool TAboutBox::eventFilter(QObject* Watched, QEvent* Event) {
 TCreateAdmin::TCreateAdmin(QWidget* Owner) : TMyLanForm2(Owner) {
   setObjectName("CreateAdmin");
   SetLanCaptions("Oppstart", "Startup", "");
-  SizeLanForm2(this, 440, 290);
+  TFormBuilder rows(Panel1);
   LText1 = new TMyLabel("Første gang en bruker programmet må en legge inn en administrator konto",
                         "The first time the program is used, an admin account must be created",
                         "", Panel1);
   LText1->setWordWrap(true);
-  LText1->setGeometry(12, 8, 400, 40);
+  LText1->setMinimumSize(400, 40);
+  rows.WideRow(LText1);
   LText2 = new TMyLabel("Så starter en programmet på nytt og logger seg på som administrator og "
                         "lager sin egen konto i Fil, Oppsett brukere",
                         "Then start the program again, log in as the administrator and create "
                         "your own account in File, Set up users",
                         "", Panel1);
   LText2->setWordWrap(true);
-  LText2->setGeometry(12, 50, 400, 40);
-  LKode = PlaceLabel(NamedLabel(Panel1, "", "Brukerkode", "User code", ""), 12, 106);
-  EKode = NewEdit(Panel1, "EKode", 170, 102, 220, false);
+  LText2->setMinimumSize(400, 40);
+  rows.WideRow(LText2);
+  EKode = NewEdit(Panel1, "EKode", 220, false);
   EKode->setText("Administrator");
-  LPassord1 = PlaceLabel(NamedLabel(Panel1, "", "Passord", "Password", ""), 12, 138);
-  EPassord1 = NewEdit(Panel1, "EPassord1", 170, 134, 220, true);
-  LPassord2 = PlaceLabel(NamedLabel(Panel1, "", "Gjenta passord", "Repeat password", ""), 12, 170);
-  EPassord2 = NewEdit(Panel1, "EPassord2", 170, 166, 220, true);
+  LKode = rows.Row("¦Brukerkode¦User code¦¦", EKode);
+  EPassord1 = NewEdit(Panel1, "EPassord1", 220, true);
+  LPassord1 = rows.Row("¦Passord¦Password¦¦", EPassord1);
+  EPassord2 = NewEdit(Panel1, "EPassord2", 220, true);
+  LPassord2 = rows.Row("¦Gjenta passord¦Repeat password¦¦", EPassord2);
+  FitLanForm2(this, 440);
   BtnOK->setEnabled(false);
   connect(EPassord1, &QLineEdit::textChanged, this, [this] { CheckPasswords(); });
   connect(EPassord2, &QLineEdit::textChanged, this, [this] { CheckPasswords(); });

@@ -410,7 +410,7 @@ TEST_F(ArchiveAcceptance, ANewUserFilesOpensEditsAndPrintsADocumentOfAMember) {
     // Printed: the tree's print dialog, the full print, the documents'
     // dialog, "lp" with the copy in DOC/.
     tree->View->SelectAndClick(0);
-    tree->DoPrint();
+    QTest::mouseClick(tree->TBtnPrint, Qt::LeftButton);
     Settle();
     TPrintFormDocs* print = VisibleWindow<TPrintFormDocs>();
     ASSERT_NE(print, nullptr);
