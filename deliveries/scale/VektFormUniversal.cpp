@@ -362,12 +362,14 @@ void TVektFormUniversal::LErstattClick() {
 void TVektFormUniversal::BtnDeleteClick() {
   const std::int32_t selected = View1->SelectedCount();
   if (selected <= 0) return;
-  const std::string question = LanText("¦Slett¦Delete¦Slett¦¦ ") + IntText(selected) +
-                               LanText(" ¦veginger¦weightings¦vegingar¦¦");
-  if (LanMessageDlg(this, question, TMsgDlgType::Confirmation, mbYes | mbNo) != mrYes) return;
+  // The numbers of the lines marked when asked: a weighing that comes in
+  // while the question is open takes the mark, and is not what was asked.
   std::vector<std::int32_t> numbers;
   for (std::int32_t i = 0; i < View1->LineCount(); ++i)
     if (View1->IsSelected(i)) numbers.push_back(LineNumber(i));
+  const std::string question = LanText("¦Slett¦Delete¦Slett¦¦ ") + IntText(selected) +
+                               LanText(" ¦veginger¦weightings¦vegingar¦¦");
+  if (LanMessageDlg(this, question, TMsgDlgType::Confirmation, mbYes | mbNo) != mrYes) return;
   for (std::size_t k = 0; k < numbers.size(); ++k) {
     const std::int32_t line = LineOfNumber(numbers[k]);
     if (line < 0) continue;

@@ -285,6 +285,24 @@ TEST_F(UniversalForms, DeletingSeveralReportsEachAndMarksTheLast) {
   EXPECT_EQ(deleted.size(), 2u);
 }
 
+// The scale goes on reading while the delete question is open: a crate
+// weighed meanwhile takes the mark, yet "Yes" deletes the line asked about.
+TEST_F(UniversalForms, ACrateWeighedWhileTheDeleteQuestionIsOpenIsKept) {
+  auto f = Open<TVektFormUniversal>();
+  f->show();
+  for (double g : {11.0, 12.0, 13.0}) Crate(*f, g);
+  scaletest::ClickWeighingLine(*f->View1, 1);
+  testsupport::WhenModal<TMessageForm>([&](TMessageForm* Question) {
+    Crate(*f, 14.0);
+    Question->Button(mrYes)->click();
+  });
+  QTest::mouseClick(f->BtnDelete, Qt::LeftButton);
+  ASSERT_EQ(deleted.size(), 1u);
+  EXPECT_EQ(deleted[0].Number, 2);
+  EXPECT_EQ(Numbers(*f), (std::vector<std::int32_t>{1, 3, 4}));
+  EXPECT_NEAR(f->TotalKg(), 11.0 + 13.0 + 14.0, 1e-9);
+}
+
 TEST_F(UniversalForms, TheTenthOfTenExpectedTurnsNewRedAndFocusesOk) {
   auto f = Open<TVektFormUniversal>();
   f->ExpectedCount = 10;
@@ -497,8 +515,7 @@ TEST_F(UniversalForms, TheChosenMachineIsTheFormsSortingMachine) {
   f->GetSortingMachine(code);
   EXPECT_EQ(code, "");
   // Chosen from the lookup's list.
-  f->FKSorteringsMaskin->SetItem("LINJE2");
-  emit f->FKSorteringsMaskin->activated(f->FKSorteringsMaskin->currentIndex());
+  testsupport::ChooseCode(f->FKSorteringsMaskin, "LINJE2");
   f->GetSortingMachine(code);
   EXPECT_EQ(code, "LINJE2");
 }
