@@ -81,15 +81,12 @@ TVektFormStrekkoder::TVektFormStrekkoder(QWidget* Owner, const std::string& Sett
   GroupTop = new TMyGroup("", "", "", this);
   GroupTop->setObjectName("GroupTop");
   GroupTop->setGeometry(8, 4, 884, 118);
-  LLev = new TMyLabel(GroupTop);
-  LLev->setObjectName("LLev");
+  LLev = NamedLabel(GroupTop, "LLev", "");
   LLev->setGeometry(10, 12, 864, 24);
-  LProd = new TMyLabel(GroupTop);
-  LProd->setObjectName("LProd");
+  LProd = NamedLabel(GroupTop, "LProd", "");
   LProd->setGeometry(10, 38, 864, 24);
   for (TMyLabel* l : {LLev, LProd}) ShowLarge(l, 16);
-  LStatus = new TMyLabel(GroupTop);
-  LStatus->setObjectName("LStatus");
+  LStatus = NamedLabel(GroupTop, "LStatus", "");
   ShowLarge(LStatus, 32);
   LStatus->setGeometry(10, 66, 864, 46);
 
@@ -122,14 +119,11 @@ TVektFormStrekkoder::TVektFormStrekkoder(QWidget* Owner, const std::string& Sett
   GroupWeighed->setObjectName("GroupWeighed");
   GroupWeighed->SetLan(CurrentLan);
   GroupWeighed->setGeometry(316, 128, 576, 346);
-  LAnt = new TMyLabel(GroupWeighed);
-  LAnt->setObjectName("LAnt");
+  LAnt = NamedLabel(GroupWeighed, "LAnt", "");
   LAnt->setGeometry(10, 20, 180, 20);
-  LTot = new TMyLabel(GroupWeighed);
-  LTot->setObjectName("LTot");
+  LTot = NamedLabel(GroupWeighed, "LTot", "");
   LTot->setGeometry(200, 20, 200, 20);
-  LVegdBefore = new TMyLabel(GroupWeighed);
-  LVegdBefore->setObjectName("LVegdBefore");
+  LVegdBefore = NamedLabel(GroupWeighed, "LVegdBefore", "");
   LVegdBefore->setGeometry(10, 42, 556, 20);
   View1 = new TView(GroupWeighed);
   View1->setObjectName("View1");

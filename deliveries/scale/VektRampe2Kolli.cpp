@@ -113,14 +113,11 @@ TVektRampe2Kolli::TVektRampe2Kolli(QWidget* Owner, const TLeveringRecord& Delive
   LTara = PlaceLabel(NamedLabel(this, "", "¦Tara¦Tara¦Tara¦¦"), 200, 52);
   ETara = RampKgEdit(this, "ETara", 200, 70, 100);
   ETara->SetFloat(50);
-  LStableSec = new TMyLabel(this);
-  LStableSec->setObjectName("LStableSec");
+  LStableSec = NamedLabel(this, "LStableSec", "");
   LStableSec->setGeometry(320, 70, 120, 18);
-  LStatusNr = new TMyLabel(this);
-  LStatusNr->setObjectName("LStatusNr");
+  LStatusNr = NamedLabel(this, "LStatusNr", "");
   LStatusNr->setGeometry(320, 88, 120, 18);
-  LVektType = new TMyLabel(this);
-  LVektType->setObjectName("LVektType");
+  LVektType = NamedLabel(this, "LVektType", "");
   LVektType->setGeometry(450, 70, 300, 18);
   LStatus->setGeometry(8, 120, 744, 44);
 
