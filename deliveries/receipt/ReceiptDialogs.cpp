@@ -16,9 +16,9 @@
 #include "foundation/lib/UiBridge.h"
 #include "products/MyPrisGruppe.h"
 #include "ui/forms/Felles1.h"
+#include "ui/forms/FormBuilder.h"
 #include "ui/forms/FormRegistry.h"
 #include "ui/forms/LookupCombos.h"
-#include "ui/forms/FormBuilder.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/NamedControls.h"
 
@@ -92,13 +92,13 @@ TLeveringSendToSortering::TLeveringSendToSortering(QWidget* Owner, const TLeveri
   LKassar = NamedRow(rows, "LKassar", "¦Kassar¦Boxes¦Kassar¦¦", {EKassar, LKgPrKasse});
   EKg = NamedEdit(Panel1, "EKg", rows.CharWidth(10), eReal);
   LKg = NamedRow(rows, "LKg", "Kg", {EKg});
-  FitToRows(this);
 
   if (!StrIsBlank(LastMachine)) FKMaskin->SetItem(LastMachine);
   EKassar->SetFloat(levering_.AntKasser);
   EKg->SetFloat(levering_.KgVegd < 0.1 ? levering_.KgEstimert : levering_.KgVegd);
   LKgPrKasse->setText(QString::fromStdString(FloatShortText(2, nominalKgPerUnit_) +
                                              LanString(CurrentLan, " ¦kg/kasse¦kg/box¦¦")));
+  FitToRows(this);
 
   connect(EKassar, &QLineEdit::textEdited, this, [this] { EKassarChange(); });
   connect(BtnOK, &QPushButton::clicked, this, [this] { BtnOKClick(); });
