@@ -39,6 +39,31 @@ TMyEdit* PlaceWeight(TMyEdit* Edit, const char* Name, int Tag, int Decimals, int
   return Edit;
 }
 
+// The weights of the display, gross, tare and net one under the other, W
+// wide, each with its caption to the left; Gross (the base form's) is
+// moved onto Form and shows GrossDecimals decimals. The new edits come
+// empty.
+struct TWeightDisplay {
+  TMyEdit* Tara;
+  TMyEdit* Net;
+  TMyLabel* GrossCaption;
+  TMyLabel* TaraCaption;
+  TMyLabel* NetCaption;
+};
+TWeightDisplay PlaceWeights(QWidget* Form, TMyEdit* Gross, int GrossDecimals, int W) {
+  Gross->setParent(Form);
+  PlaceWeight(Gross, "EBrutto", kVektWeightTag, GrossDecimals, 80, 10, W);
+  Gross->show();
+  Gross->SetStr("");
+  TWeightDisplay d{};
+  d.Tara = PlaceWeight(new TMyEdit(Form), "ETara", kVektWeightTag, 2, 80, 58, W);
+  d.Net = PlaceWeight(new TMyEdit(Form), "EVekt", kVektEditableTag, 2, 80, 106, W);
+  d.GrossCaption = CaptionBeside(Gross, "¦Brutto¦Gross¦Brutto¦¦", "LBrutto");
+  d.TaraCaption = CaptionBeside(d.Tara, "Tara", "LTara");
+  d.NetCaption = CaptionBeside(d.Net, "¦Netto¦Net¦Netto¦¦", "LNetto");
+  return d;
+}
+
 // A button of the weighing display, 30 pixels high at (X, Y).
 TMyBitBtn* PlaceButton(TMyBitBtn* Button, int X, int Y, int W) {
   Button->setGeometry(X, Y, W, 30);
@@ -56,15 +81,12 @@ TVektFormUniversal::TVektFormUniversal(QWidget* Owner, const std::string& Settin
   SetLanCaptions("Vekt", "Scale", "Vekt");
   resize(640, 500);
 
-  // The weights: gross, tare and net, one under the other.
-  EBrutto->setParent(this);
-  PlaceWeight(EBrutto, "EBrutto", kVektWeightTag, 3, 80, 10, 180);
-  EBrutto->show();
-  ETara = PlaceWeight(new TMyEdit(this), "ETara", kVektWeightTag, 2, 80, 58, 180);
-  EVekt = PlaceWeight(new TMyEdit(this), "EVekt", kVektEditableTag, 2, 80, 106, 180);
-  LBrutto = CaptionBeside(EBrutto, "¦Brutto¦Gross¦Brutto¦¦", "LBrutto");
-  LTara = CaptionBeside(ETara, "Tara", "LTara");
-  LNetto = CaptionBeside(EVekt, "¦Netto¦Net¦Netto¦¦", "LNetto");
+  const TWeightDisplay weights = PlaceWeights(this, EBrutto, 3, 180);
+  ETara = weights.Tara;
+  EVekt = weights.Net;
+  LBrutto = weights.GrossCaption;
+  LTara = weights.TaraCaption;
+  LNetto = weights.NetCaption;
   // The limits of the cycle, filled in when the form is shown.
   LKgVektOK = PlaceLabel(NamedLabel(this, "LKgVektOK", ""), 266, 22, 100);
   LKgTaraOK = PlaceLabel(NamedLabel(this, "LKgTaraOK", ""), 266, 70, 100);
@@ -116,11 +138,6 @@ TVektFormUniversal::TVektFormUniversal(QWidget* Owner, const std::string& Settin
   if (BtnShowLoggingBuf) BtnShowLoggingBuf->setGeometry(300, 440, 150, 30);
   if (BtnClose) BtnClose->setGeometry(456, 440, 85, 30);
   if (BtnOK) BtnOK->setGeometry(547, 440, 85, 30);
-
-  // FormCreate: the edits empty, the state cleared, the list header set.
-  EBrutto->SetStr("");
-  ETara->SetStr("");
-  EVekt->SetStr("");
 
   connect(BtnNy, &QPushButton::clicked, this, [this] { BtnNyClick(); });
   connect(LErstatt, &QPushButton::clicked, this, [this] { LErstattClick(); });
@@ -452,23 +469,18 @@ TVektFormUniversalTara::TVektFormUniversalTara(QWidget* Owner, const std::string
   setObjectName("VektFormUniversalTara");
   SetLanCaptions("Vekt", "Scale", "Vekt");
   resize(420, 240);
-  EBrutto->setParent(this);
-  PlaceWeight(EBrutto, "EBrutto", kVektWeightTag, 2, 80, 10, 200);
-  EBrutto->show();
-  ETara = PlaceWeight(new TMyEdit(this), "ETara", kVektWeightTag, 2, 80, 58, 200);
-  EVekt = PlaceWeight(new TMyEdit(this), "EVekt", kVektEditableTag, 2, 80, 106, 200);
-  LBrutto = CaptionBeside(EBrutto, "¦Brutto¦Gross¦Brutto¦¦", "LBrutto");
-  LTara = CaptionBeside(ETara, "Tara", "LTara");
-  LNetto = CaptionBeside(EVekt, "¦Netto¦Net¦Netto¦¦", "LNetto");
+  const TWeightDisplay weights = PlaceWeights(this, EBrutto, 2, 200);
+  ETara = weights.Tara;
+  EVekt = weights.Net;
+  LBrutto = weights.GrossCaption;
+  LTara = weights.TaraCaption;
+  LNetto = weights.NetCaption;
   if (BtnSetup) BtnSetup->setGeometry(8, 180, 110, 30);
   if (Btnsimulate) Btnsimulate->setGeometry(124, 180, 90, 30);
   if (BtnClose) BtnClose->setGeometry(236, 180, 85, 30);
   if (BtnOK) BtnOK->setGeometry(327, 180, 85, 30);
   if (CLogging) CLogging->setGeometry(8, 214, 80, 20);
   if (BtnShowLoggingBuf) BtnShowLoggingBuf->setGeometry(124, 212, 150, 24);
-  EBrutto->SetStr("");
-  ETara->SetStr("");
-  EVekt->SetStr("");
   connect(EBrutto, &QLineEdit::textChanged, this, [this] { KgChange(); });
   connect(ETara, &QLineEdit::textChanged, this, [this] { KgChange(); });
   connect(EBrutto, &TMyEdit::Entered, this, [this] { EBruttoClick(); });
