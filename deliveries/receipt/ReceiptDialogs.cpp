@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -15,29 +16,41 @@
 #include "foundation/lib/UiBridge.h"
 #include "products/MyPrisGruppe.h"
 #include "ui/forms/Felles1.h"
+#include "ui/forms/FormBuilder.h"
 #include "ui/forms/FormRegistry.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/NamedControls.h"
 
 namespace {
 
 inline constexpr int kMachineCodeLength = 30;
 
-TMyLabel* NewLabel(const char* Name, const char* Nb, const char* En, const char* Nn,
-                   QWidget* Parent, int X, int Y, int W) {
-  auto* l = new TMyLabel(Nb, En, Nn, Parent);
-  l->setObjectName(Name);
-  l->SetLan(CurrentLan);
-  l->setGeometry(X, Y, W, 17);
-  return l;
+// A row of Rows captioned Caption, its caption named Name.
+TMyLabel* NamedRow(TFormBuilder& Rows, const char* Name, const std::string& Caption,
+                   std::initializer_list<QWidget*> Fields) {
+  TMyLabel* label = Rows.Row(Caption, Fields);
+  label->setObjectName(Name);
+  return label;
 }
 
-TMyEdit* NewNumberEdit(const char* Name, QWidget* Parent, int X, int Y, int W) {
-  auto* e = new TMyEdit(Parent);
-  e->setObjectName(Name);
-  e->SetDataType(eReal);
-  e->setGeometry(X, Y, W, 21);
-  return e;
+// A lookup list at least Chars characters wide.
+template <class TLookup>
+TLookup* NewLookup(TFormBuilder& Rows, QWidget* Parent, const char* Name, int Chars) {
+  auto* lookup = new TLookup(Parent);
+  lookup->setObjectName(Name);
+  lookup->setMinimumWidth(Rows.CharWidth(Chars));
+  return lookup;
+}
+
+// The dialog sized to its rows, Cancel and OK under them.
+void FitToRows(TMyLanForm2* Form) {
+  Form->Panel1->adjustSize();
+  const int bottom = Form->Panel1->geometry().bottom() + 8;
+  Form->BtnCancel->move(8, bottom);
+  Form->BtnOK->move(88, bottom);
+  Form->resize(std::max(Form->width(), Form->Panel1->width() + 16), bottom + 33);
+  AnchorAtCurrentSize(Form);
 }
 
 // The number typed; false when the text is not a number (blank is 0).
@@ -66,36 +79,29 @@ TLeveringSendToSortering::TLeveringSendToSortering(QWidget* Owner, const TLeveri
     : TMyLanForm2(Owner), levering_(Levering), nominalKgPerUnit_(NominalKgPerUnit) {
   setObjectName("LeveringSendToSortering");
   SetLanCaptions("Til sortering", "To sorting", "Til sortering");
-  resize(380, 170);
-  Panel1->setGeometry(8, 8, 364, 124);
-  BtnCancel->move(8, 138);
-  BtnOK->move(88, 138);
-
-  LMaskin = NewLabel("LMaskin", "Sorteringsmaskin vegekø", "Grading machine queue", "", Panel1, 8,
-                     12, 150);
-  FKMaskin = new TFKLookup(Panel1);
-  FKMaskin->setObjectName("FKMaskin");
+  TFormBuilder rows(Panel1);
+  FKMaskin = NewLookup<TFKLookup>(rows, Panel1, "FKMaskin", 24);
   FKMaskin->SetFKCode("SM");
-  FKMaskin->setGeometry(164, 9, 190, 22);
-
-  LKassar = NewLabel("LKassar", "Kassar", "Boxes", "", Panel1, 8, 45, 150);
-  EKassar = NewNumberEdit("EKassar", Panel1, 164, 42, 80);
-  LKgPrKasse = new TMyLabel(Panel1);
-  LKgPrKasse->setObjectName("LKgPrKasse");
-  LKgPrKasse->setGeometry(252, 45, 104, 17);
-
-  LKg = NewLabel("LKg", "Kg", "Kg", "", Panel1, 8, 78, 150);
-  EKg = NewNumberEdit("EKg", Panel1, 164, 75, 80);
+  LMaskin = NamedRow(rows, "LMaskin",
+                     "¦Sorteringsmaskin vegekø¦Grading machine queue¦Sorteringsmaskin vegekø¦¦",
+                     {FKMaskin});
+  EKassar = NamedEdit(Panel1, "EKassar", rows.CharWidth(10), eReal);
+  // The unit's nominal kg per box beside the boxes.
+  LKgPrKasse = NamedLabel(Panel1, "LKgPrKasse", "");
+  LKgPrKasse->setMinimumWidth(rows.CharWidth(12));
+  LKassar = NamedRow(rows, "LKassar", "¦Kassar¦Boxes¦Kassar¦¦", {EKassar, LKgPrKasse});
+  EKg = NamedEdit(Panel1, "EKg", rows.CharWidth(10), eReal);
+  LKg = NamedRow(rows, "LKg", "Kg", {EKg});
 
   if (!StrIsBlank(LastMachine)) FKMaskin->SetItem(LastMachine);
   EKassar->SetFloat(levering_.AntKasser);
   EKg->SetFloat(levering_.KgVegd < 0.1 ? levering_.KgEstimert : levering_.KgVegd);
   LKgPrKasse->setText(QString::fromStdString(FloatShortText(2, nominalKgPerUnit_) +
                                              LanString(CurrentLan, " ¦kg/kasse¦kg/box¦¦")));
+  FitToRows(this);
 
   connect(EKassar, &QLineEdit::textEdited, this, [this] { EKassarChange(); });
   connect(BtnOK, &QPushButton::clicked, this, [this] { BtnOKClick(); });
-  AnchorAtCurrentSize(this);
 }
 
 std::string TLeveringSendToSortering::MachineCode() const {
@@ -139,27 +145,25 @@ void TLeveringSendToSortering::BtnOKClick() {
 // ---------------------------------------------------------------------------
 // TSiloVelg
 
-TSiloVelg::TSiloVelg(QWidget* Owner) : TMyLanForm2(Owner) {
+TSiloVelg::TSiloVelg(QWidget* Owner)
+    : TMyLanForm2(Owner), rows_(std::make_unique<TFormBuilder>(Panel1)) {
   setObjectName("SiloVelg");
   SetLanCaptions("Velg silo", "Select silo", "Vel silo");
-  resize(320, 100);
-  Panel1->setGeometry(8, 8, 304, 56);
-  BtnCancel->move(8, 70);
-  BtnOK->move(88, 70);
-
-  LSilo = NewLabel("LSilo", "Silo", "Silo", "Silo", Panel1, 8, 13, 90);
-  DBLookupSilo = new TDBLookup(Panel1);
-  DBLookupSilo->setObjectName("DBLookupSilo");
+  DBLookupSilo = NewLookup<TDBLookup>(*rows_, Panel1, "DBLookupSilo", 30);
+  LSilo = NamedRow(*rows_, "LSilo", "Silo", {DBLookupSilo});
   DBLookupSilo->CViewType = SiloView::LookupType;
-  DBLookupSilo->setGeometry(102, 10, 190, 22);
   if (dBSilo) DBLookupSilo->SetTableNo(dBSilo->TableNo);
   DBLookupSilo->LookupChange = [this](TDBLookup*, const std::string& Text, std::int32_t Fp) {
     SiloChanged(Text, Fp);
   };
+  // OK follows the silo chosen, not the user's rights.
+  BtnOK->SetUserLevel(-2);
   BtnOK->setEnabled(false);
   connect(BtnOK, &QPushButton::clicked, this, [this] { BtnOKClick(); });
-  AnchorAtCurrentSize(this);
+  FitToRows(this);
 }
+
+TSiloVelg::~TSiloVelg() = default;
 
 void TSiloVelg::SetSilo(std::int32_t Fp, const std::string& Text) {
   if (Fp > 0) DBLookupSilo->SetValue(dBSilo ? dBSilo->TableNo : -1, Text, Fp);
@@ -209,13 +213,9 @@ void TSiloVelg::BtnOKClick() {
 
 TSiloVelgKg::TSiloVelgKg(QWidget* Owner) : TSiloVelg(Owner) {
   setObjectName("SiloVelgKg");
-  resize(320, 132);
-  Panel1->setGeometry(8, 8, 304, 88);
-  BtnCancel->move(8, 102);
-  BtnOK->move(88, 102);
-  LKg = NewLabel("LKg", "Kg", "Kg", "Kg", Panel1, 8, 45, 90);
-  EKg = NewNumberEdit("EKg", Panel1, 102, 42, 100);
-  AnchorAtCurrentSize(this);
+  EKg = NamedEdit(Panel1, "EKg", Rows().CharWidth(12), eReal);
+  LKg = NamedRow(Rows(), "LKg", "Kg", {EKg});
+  FitToRows(this);
 }
 
 void TSiloVelgKg::SetKg(double Kg) {
@@ -253,20 +253,13 @@ TSiloVelgKgPrisGruppe::TSiloVelgKgPrisGruppe(QWidget* Owner, const std::string& 
       homePacked_(HomePacked),
       givenPrisGruppe_(PrisGruppeFp) {
   setObjectName("SiloVelgKgPrisGruppe");
-  resize(360, 164);
-  Panel1->setGeometry(8, 8, 344, 120);
-  BtnCancel->move(8, 134);
-  BtnOK->move(88, 134);
-  DBLookupSilo->setGeometry(102, 10, 230, 22);
-  LPrisGruppe = NewLabel("LPrisGruppe", "Prisgruppe", "Price Group", "Prisgruppe", Panel1, 8, 77,
-                         90);
-  DBLookupPrisGruppe = new TDBLookup(Panel1);
-  DBLookupPrisGruppe->setObjectName("DBLookupPrisGruppe");
+  DBLookupPrisGruppe = NewLookup<TDBLookup>(Rows(), Panel1, "DBLookupPrisGruppe", 30);
+  LPrisGruppe = NamedRow(Rows(), "LPrisGruppe", "¦Prisgruppe¦Price Group¦Prisgruppe¦¦",
+                         {DBLookupPrisGruppe});
   DBLookupPrisGruppe->CViewType = PrisGruppeView::ListType;
   DBLookupPrisGruppe->COversiktNr = 101;
   DBLookupPrisGruppe->CRecMask = 1;
   DBLookupPrisGruppe->CStr = PriceGroupFilter(mainGroup_, homePacked_);
-  DBLookupPrisGruppe->setGeometry(102, 74, 230, 22);
   if (dBPrisGruppe) DBLookupPrisGruppe->SetTableNo(dBPrisGruppe->TableNo);
   if (PrisGruppeFp > 0)
     DBLookupPrisGruppe->SetValue(DBLookupPrisGruppe->TableNo(), PrisGruppeName, PrisGruppeFp);
@@ -278,7 +271,7 @@ TSiloVelgKgPrisGruppe::TSiloVelgKgPrisGruppe(QWidget* Owner, const std::string& 
     SetSilo(SiloFp, name);
   }
   SetKg(Kg);
-  AnchorAtCurrentSize(this);
+  FitToRows(this);
 }
 
 std::string TSiloVelgKgPrisGruppe::PriceGroupFilter(const std::string& MainGroup,

@@ -5,6 +5,7 @@
 // group. Each is modal; the caller reads the choice after OK.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "records/deliveries/LeveringRecord.h"
@@ -12,6 +13,7 @@
 #include "ui/forms/UMyLanForm.h"
 
 class TDBLookup;
+class TFormBuilder;
 class TFKLookup;
 class TMyEdit;
 class TMyLabel;
@@ -61,6 +63,7 @@ class TSiloVelg : public TMyLanForm2 {
   Q_OBJECT
  public:
   explicit TSiloVelg(QWidget* Owner = nullptr);
+  ~TSiloVelg() override;
 
   TMyLabel* LSilo;          // "Silo"
   TDBLookup* DBLookupSilo;  // the silo table, view type 101
@@ -78,8 +81,11 @@ class TSiloVelg : public TMyLanForm2 {
  protected:
   // The silo and the filling check; false keeps the dialog open.
   bool CheckSilo();
+  // The dialog's rows, which the dialogs built on it continue.
+  TFormBuilder& Rows() { return *rows_; }
 
  private:
+  std::unique_ptr<TFormBuilder> rows_;
   void SiloChanged(const std::string& Text, std::int32_t Fp);
   std::string siloText_;
   std::int32_t siloFp_ = 0;

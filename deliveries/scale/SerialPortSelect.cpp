@@ -8,7 +8,9 @@
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
 #include "ui/forms/Felles1.h"
+#include "ui/forms/FormBuilder.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/NamedControls.h"
 
 namespace {
 
@@ -38,21 +40,19 @@ TSerialPortSelect::TSerialPortSelect(QWidget* Owner) : TMyLanForm2(Owner) {
   auto* port = new QWidget;
   port->setObjectName("TabComPort");
   PageControl1->addTab(port, "COM Port");
-  const int labelW = 110, comboX = 124, comboW = 150;
-  auto addRow = [&](int Y, const std::string& Bokmal, const std::string& English, const char* Name) {
-    auto* l = new TMyLabel(port);
-    l->setObjectName(QString("L") + Name);
-    l->SetCaptions(Bokmal, English, Bokmal);
-    l->setGeometry(10, Y + 3, labelW, 20);
+  TFormBuilder portRows(port);
+  // A choice of the port's settings, its caption named "L" + Name.
+  auto addRow = [&](const std::string& Caption, const char* Name) {
     auto* c = new QComboBox(port);
     c->setObjectName(Name);
-    c->setGeometry(comboX, Y, comboW, 24);
+    c->setMinimumWidth(150);
+    portRows.Row(Caption, c)->setObjectName(QString("L") + Name);
     return c;
   };
-  CPort = addRow(10, "COM Port", "COM Port", "CPort");
-  CSpeed = addRow(42, "Baud Rate", "Baud Rate", "CSpeed");
-  CBits = addRow(74, "Bits", "Bits", "CBits");
-  CParity = addRow(106, "Paritet", "Parity", "CParity");
+  CPort = addRow("COM Port", "CPort");
+  CSpeed = addRow("Baud Rate", "CSpeed");
+  CBits = addRow("Bits", "CBits");
+  CParity = addRow("¦Paritet¦Parity¦Paritet¦¦", "CParity");
   CPort->addItem(QString());
   for (int n = 1; n <= 50; ++n) CPort->addItem(QString("COM%1").arg(n));
   CPort->setCurrentIndex(1);
@@ -66,33 +66,31 @@ TSerialPortSelect::TSerialPortSelect(QWidget* Owner) : TMyLanForm2(Owner) {
   auto* special = new QWidget;
   special->setObjectName("TabSpecial");
   PageControl1->addTab(special, "Spesial vekter");
-  auto addRadio = [&](int Y, const std::string& Bokmal, const std::string& English, const char* Name) {
-    auto* r = new TMyRadio(Bokmal, English, Bokmal, special);
-    r->setObjectName(Name);
-    r->setGeometry(10, Y, 340, 22);
+  TFormBuilder specialRows(special);
+  // A scale type, one under the other.
+  auto addRadio = [&](const char* Bokmal, const char* English, const char* Name) {
+    TMyRadio* r = NamedRadio(special, Name, Bokmal, English, Bokmal);
+    specialRows.WideRow(r);
     return r;
   };
-  RAuto = addRadio(8, "Auto detect", "Auto detect", "RAuto");
-  RDigi860_Standard =
-      addRadio(32, "Digi DS-640 / DS-860 (IBM Pos)", "Digi DS-640 / DS-860 (IBM Pos)", "RDigi860_Standard");
-  RDigi860_Continuous = addRadio(56, "Digi DS-640 / DS-860 (Continuous)",
+  RAuto = addRadio("Auto detect", "Auto detect", "RAuto");
+  RDigi860_Standard = addRadio("Digi DS-640 / DS-860 (IBM Pos)", "Digi DS-640 / DS-860 (IBM Pos)",
+                               "RDigi860_Standard");
+  RDigi860_Continuous = addRadio("Digi DS-640 / DS-860 (Continuous)",
                                  "Digi DS-640 / DS-860 (Continuous)", "RDigi860_Continuous");
   for (TMyRadio* r : {RDigi860_Standard, RDigi860_Continuous})
     r->SetHints("Må settes opp til kontinuerlig datastrøm", "Set upt tp continuous data stream",
                 "Må settes opp til kontinuerlig datastrøm");
-  RGeneriskStableOnly = addRadio(80, "Generisk, kun stabil vekt", "Generic, stable weight only",
+  RGeneriskStableOnly = addRadio("Generisk, kun stabil vekt", "Generic, stable weight only",
                                  "RGeneriskStableOnly");
-  RSEG_A2_H14 = addRadio(104, "SEG A2-H14", "SEG A2-H14", "RSEG_A2_H14");
-  RSEG_A2_H14->setGeometry(10, 104, 150, 22);
-  LSEG_A2_H14_PortNr = new TMyLabel(special);
-  LSEG_A2_H14_PortNr->setObjectName("LSEG_A2_H14_PortNr");
-  LSEG_A2_H14_PortNr->SetCaptions("Adr:", "Addr:", "Adr:");
-  LSEG_A2_H14_PortNr->setGeometry(170, 106, 50, 20);
-  ESEG_A2_H14_PortNr = new TMyEdit(special);
-  ESEG_A2_H14_PortNr->setObjectName("ESEG_A2_H14_PortNr");
-  ESEG_A2_H14_PortNr->SetDataType(eInt);
-  ESEG_A2_H14_PortNr->setGeometry(224, 104, 60, 22);
+  // The SEG scale with its address on one line.
+  RSEG_A2_H14 = NamedRadio(special, "RSEG_A2_H14", "SEG A2-H14", "SEG A2-H14", "SEG A2-H14");
+  ESEG_A2_H14_PortNr = NamedEdit(special, "ESEG_A2_H14_PortNr", 60, eInt);
   ESEG_A2_H14_PortNr->SetStr("248");
+  LSEG_A2_H14_PortNr = NamedLabel(special, "LSEG_A2_H14_PortNr", "¦Adr:¦Addr:¦Adr:¦¦");
+  LSEG_A2_H14_PortNr->setBuddy(ESEG_A2_H14_PortNr);
+  specialRows.Row("", {RSEG_A2_H14, LSEG_A2_H14_PortNr, ESEG_A2_H14_PortNr});
+
   RAuto->setChecked(true);
   // The SEG scale is set up in the settings files only.
   RSEG_A2_H14->setVisible(false);

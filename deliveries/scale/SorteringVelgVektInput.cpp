@@ -7,6 +7,7 @@
 #include "foundation/lib/MyString.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/NamedControls.h"
 
 namespace {
 
@@ -15,14 +16,6 @@ QComboBox* NewCombo(QWidget* Parent, const char* Name, int X) {
   c->setObjectName(Name);
   c->setGeometry(X, 30, 88, 22);
   return c;
-}
-
-TMyLabel* NewSign(QWidget* Parent, const char* Sign, int X) {
-  auto* l = new TMyLabel(Sign, Sign, Sign, Parent);
-  l->SetLan(CurrentLan);
-  l->setAlignment(Qt::AlignCenter);
-  l->setGeometry(X, 33, 14, 17);
-  return l;
 }
 
 void FillScales(QComboBox* Combo, std::int32_t Chosen) {
@@ -71,20 +64,20 @@ TSorteringVelgVektInput::TSorteringVelgVektInput(QWidget* Owner, std::int32_t Ow
   BtnCancel->move(8, 98);
   BtnOK->move(88, 98);
 
-  LVekt = new TMyLabel("Vekt =", "Weight =", "", Panel1);
-  LVekt->setObjectName("LVekt");
-  LVekt->SetLan(CurrentLan);
-  LVekt->setGeometry(6, 33, 62, 17);
+  // The sum on one line: Weight = A + B - C - X - Y.
+  LVekt = PlaceLabel(NamedLabel(Panel1, "LVekt", "Vekt =", "Weight =", ""), 6, 33, 62);
   int x = 70;
   CScaleA = NewCombo(Panel1, "CScaleA", x);
-  NewSign(Panel1, "+", x += 88);
-  CScaleB = NewCombo(Panel1, "CScaleB", x += 14);
-  NewSign(Panel1, "-", x += 88);
-  CScaleC = NewCombo(Panel1, "CScaleC", x += 14);
-  NewSign(Panel1, "-", x += 88);
-  CClassX = NewCombo(Panel1, "CClassX", x += 14);
-  NewSign(Panel1, "-", x += 88);
-  CClassY = NewCombo(Panel1, "CClassY", x += 14);
+  struct TTerm {
+    const char* Sign;
+    const char* Name;
+    QComboBox** Combo;
+  };
+  for (const TTerm& t : {TTerm{"+", "CScaleB", &CScaleB}, TTerm{"-", "CScaleC", &CScaleC},
+                         TTerm{"-", "CClassX", &CClassX}, TTerm{"-", "CClassY", &CClassY}}) {
+    PlaceLabel(NamedLabel(Panel1, "", t.Sign), x += 88, 33, 14)->setAlignment(Qt::AlignCenter);
+    *t.Combo = NewCombo(Panel1, t.Name, x += 14);
+  }
 
   FillScales(CScaleA, ScaleA);
   FillScales(CScaleB, ScaleB);

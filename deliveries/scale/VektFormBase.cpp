@@ -52,6 +52,13 @@ bool ParityByName(const std::string& Name, TParity& Parity) {
 
 }  // namespace
 
+void ShowLarge(QWidget* Control, int PixelSize) {
+  QFont f = Control->font();
+  f.setBold(true);
+  f.setPixelSize(PixelSize);
+  Control->setFont(f);
+}
+
 TVektFormBase::TVektFormBase(QWidget* Owner, const std::string& SettingsFile)
     : TMyOverlappedForm(Owner),
       settingsFile_(TrimText(SettingsFile)),
@@ -63,10 +70,7 @@ TVektFormBase::TVektFormBase(QWidget* Owner, const std::string& SettingsFile)
   EBrutto = new TMyEdit(this);
   EBrutto->setObjectName("EBrutto");
   EBrutto->setGeometry(10, 10, 460, 44);
-  QFont big = EBrutto->font();
-  big.setBold(true);
-  big.setPixelSize(24);
-  EBrutto->setFont(big);
+  ShowLarge(EBrutto, 24);
   EBrutto->SetDataType(eReal);
   EBrutto->SetDecimals(3);
   EBrutto->SetDecimalsAuto(false);

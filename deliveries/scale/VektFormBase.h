@@ -231,6 +231,10 @@ class TVektFormBase : public TMyOverlappedForm {
   std::function<double()> clock_;
 };
 
+// Shows Control's text in the scale displays' large bold type, PixelSize
+// pixels high.
+void ShowLarge(QWidget* Control, int PixelSize);
+
 // Sends "R" on the form's port when its scale is of type 7 (the belt
 // scale's read command); nothing for other types or no form.
 void SendScalePoll(TVektFormBase* Form);

@@ -30,6 +30,7 @@
 #include "ui/forms/FormRegistry.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/NamedControls.h"
 #include "ui/grid/MyView.h"
 
 namespace {
@@ -46,15 +47,6 @@ constexpr double kBarcodeLoadSeconds = 5;
 constexpr double kBarcodeEmptySeconds = 10;
 // A reading above this is logged and the log put on the clipboard.
 constexpr double kBarcodeDebugKg = 1000;
-
-TMyLabel* BarcodeLabel(QWidget* Parent, const std::string& Triple, int x, int y) {
-  auto* l = new TMyLabel(Parent);
-  l->SetLanCaptions(Triple);
-  l->SetLan(CurrentLan);
-  l->adjustSize();
-  l->move(x, y);
-  return l;
-}
 
 TMyEdit* BarcodeKgEdit(QWidget* Parent, const char* Name, int x, int y, int w) {
   auto* e = new TMyEdit(Parent);
@@ -89,26 +81,13 @@ TVektFormStrekkoder::TVektFormStrekkoder(QWidget* Owner, const std::string& Sett
   GroupTop = new TMyGroup("", "", "", this);
   GroupTop->setObjectName("GroupTop");
   GroupTop->setGeometry(8, 4, 884, 118);
-  LLev = new TMyLabel(GroupTop);
-  LLev->setObjectName("LLev");
+  LLev = NamedLabel(GroupTop, "LLev", "");
   LLev->setGeometry(10, 12, 864, 24);
-  LProd = new TMyLabel(GroupTop);
-  LProd->setObjectName("LProd");
+  LProd = NamedLabel(GroupTop, "LProd", "");
   LProd->setGeometry(10, 38, 864, 24);
-  for (TMyLabel* l : {LLev, LProd}) {
-    QFont f = l->font();
-    f.setPixelSize(16);
-    f.setBold(true);
-    l->setFont(f);
-  }
-  LStatus = new TMyLabel(GroupTop);
-  LStatus->setObjectName("LStatus");
-  {
-    QFont f = LStatus->font();
-    f.setPixelSize(32);
-    f.setBold(true);
-    LStatus->setFont(f);
-  }
+  for (TMyLabel* l : {LLev, LProd}) ShowLarge(l, 16);
+  LStatus = NamedLabel(GroupTop, "LStatus", "");
+  ShowLarge(LStatus, 32);
   LStatus->setGeometry(10, 66, 864, 46);
 
   // The queue and the weights.
@@ -129,31 +108,29 @@ TVektFormStrekkoder::TVektFormStrekkoder(QWidget* Owner, const std::string& Sett
   ETaraPalle = BarcodeKgEdit(GroupQueue, "ETaraPalle", 110, 284, 180);
   EKgKasse = BarcodeKgEdit(GroupQueue, "EKgKasse", 110, 314, 180);
   EKgKasse->setReadOnly(true);
-  BarcodeLabel(GroupQueue, "¦Start¦Start¦Start¦¦", 10, 182);
-  BarcodeLabel(GroupQueue, "¦Vekt¦Weight¦Vekt¦¦", 10, 218);
-  BarcodeLabel(GroupQueue, "¦Tara¦Tare¦Tara¦¦", 10, 258);
-  BarcodeLabel(GroupQueue, "¦Palle¦Pallet¦Pall¦¦", 10, 288);
-  BarcodeLabel(GroupQueue, "¦Kasse¦Box¦Kasse¦¦", 10, 318);
+  PlaceLabel(NamedLabel(GroupQueue, "", "¦Start¦Start¦Start¦¦"), 10, 182);
+  PlaceLabel(NamedLabel(GroupQueue, "", "¦Vekt¦Weight¦Vekt¦¦"), 10, 218);
+  PlaceLabel(NamedLabel(GroupQueue, "", "¦Tara¦Tare¦Tara¦¦"), 10, 258);
+  PlaceLabel(NamedLabel(GroupQueue, "", "¦Palle¦Pallet¦Pall¦¦"), 10, 288);
+  PlaceLabel(NamedLabel(GroupQueue, "", "¦Kasse¦Box¦Kasse¦¦"), 10, 318);
 
   // The weighed crates.
   GroupWeighed = new TMyGroup("Kasser vegd", "Boxes Scaled", "Kassar vegd", this);
   GroupWeighed->setObjectName("GroupWeighed");
   GroupWeighed->SetLan(CurrentLan);
   GroupWeighed->setGeometry(316, 128, 576, 346);
-  LAnt = new TMyLabel(GroupWeighed);
-  LAnt->setObjectName("LAnt");
+  LAnt = NamedLabel(GroupWeighed, "LAnt", "");
   LAnt->setGeometry(10, 20, 180, 20);
-  LTot = new TMyLabel(GroupWeighed);
-  LTot->setObjectName("LTot");
+  LTot = NamedLabel(GroupWeighed, "LTot", "");
   LTot->setGeometry(200, 20, 200, 20);
-  LVegdBefore = new TMyLabel(GroupWeighed);
-  LVegdBefore->setObjectName("LVegdBefore");
+  LVegdBefore = NamedLabel(GroupWeighed, "LVegdBefore", "");
   LVegdBefore->setGeometry(10, 42, 556, 20);
   View1 = new TView(GroupWeighed);
   View1->setObjectName("View1");
   View1->setGeometry(10, 64, 556, 236);
   View1->SetHeader(kBarcodeWeighedHeader);
-  auto* lMachine = BarcodeLabel(GroupWeighed, "¦Sorteres av¦Grading by¦Sorteres av¦¦", 10, 314);
+  auto* lMachine =
+      PlaceLabel(NamedLabel(GroupWeighed, "", "¦Sorteres av¦Grading by¦Sorteres av¦¦"), 10, 314);
   FKSorteringsMaskin = new TFKLookup(GroupWeighed);
   FKSorteringsMaskin->setObjectName("FKSorteringsMaskin");
   FKSorteringsMaskin->SetFKCode("SM");
@@ -169,13 +146,13 @@ TVektFormStrekkoder::TVektFormStrekkoder(QWidget* Owner, const std::string& Sett
   GroupManual->setObjectName("GroupManual");
   GroupManual->SetLan(CurrentLan);
   GroupManual->setGeometry(8, 480, 884, 60);
-  auto* lCrate = BarcodeLabel(GroupManual, "¦Kasse nr¦Box no¦Kasse nr¦¦", 10, 26);
+  auto* lCrate = PlaceLabel(NamedLabel(GroupManual, "", "¦Kasse nr¦Box no¦Kasse nr¦¦"), 10, 26);
   EKasseNr = new TMyEdit(GroupManual);
   EKasseNr->setObjectName("EKasseNr");
   EKasseNr->SetDataType(eInt);
   EKasseNr->setGeometry(lCrate->x() + lCrate->width() + 6, 22, 70, 26);
-  auto* lNr = BarcodeLabel(GroupManual, "¦Leveringsnr¦Delivery No¦Leveringsnr¦¦",
-                    EKasseNr->geometry().right() + 14, 26);
+  auto* lNr = PlaceLabel(NamedLabel(GroupManual, "", "¦Leveringsnr¦Delivery No¦Leveringsnr¦¦"),
+                         EKasseNr->geometry().right() + 14, 26);
   ELevNr = new TMyEdit(GroupManual);
   ELevNr->setObjectName("ELevNr");
   ELevNr->SetDataType(eInt);

@@ -17,6 +17,7 @@
 #include "foundation/lib/UiBridge.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/NamedControls.h"
 #include "ui/grid/MyView.h"
 
 namespace {
@@ -25,48 +26,48 @@ const QColor kGreen(0, 128, 0);
 const QColor kRed(Qt::red);
 const QColor kBlack(Qt::black);
 
-TMyLabel* NewLabel(QWidget* Parent, const char* Name, const std::string& Bokmal,
-                   const std::string& English, const std::string& Nynorsk, int X, int Y, int W,
-                   int H = 17) {
-  auto* l = new TMyLabel(Bokmal, English, Nynorsk, Parent);
-  l->setObjectName(Name);
-  l->SetLan(CurrentLan);
-  l->setGeometry(X, Y, W, H);
-  return l;
+// A weight of the display: Edit, named Name, shows kg right-aligned in large
+// type at (X, Y), W x H; Tag says whether it may be typed by hand.
+TMyEdit* PlaceWeight(TMyEdit* Edit, const char* Name, int Tag, int Decimals, int X, int Y, int W) {
+  Edit->setObjectName(Name);
+  Edit->SetTag(Tag);
+  Edit->SetDataType(eReal);
+  Edit->SetDecimals(Decimals);
+  Edit->SetAlignment(taRightJustify);
+  ShowLarge(Edit, 24);
+  Edit->setGeometry(X, Y, W, 40);
+  return Edit;
 }
 
-TMyEdit* NewWeightEdit(QWidget* Parent, const char* Name, int Tag, int Decimals, int PixelSize,
-                       int X, int Y, int W, int H) {
-  auto* e = new TMyEdit(Parent);
-  e->setObjectName(Name);
-  e->SetTag(Tag);
-  e->SetDataType(eReal);
-  e->SetDecimals(Decimals);
-  e->SetAlignment(taRightJustify);
-  QFont f = e->font();
-  f.setBold(true);
-  f.setPixelSize(PixelSize);
-  e->setFont(f);
-  e->setGeometry(X, Y, W, H);
-  return e;
+// The weights of the display, gross, tare and net one under the other, W
+// wide, each with its caption to the left; Gross (the base form's) is
+// moved onto Form and shows GrossDecimals decimals. The new edits come
+// empty.
+struct TWeightDisplay {
+  TMyEdit* Tara;
+  TMyEdit* Net;
+  TMyLabel* GrossCaption;
+  TMyLabel* TaraCaption;
+  TMyLabel* NetCaption;
+};
+TWeightDisplay PlaceWeights(QWidget* Form, TMyEdit* Gross, int GrossDecimals, int W) {
+  Gross->setParent(Form);
+  PlaceWeight(Gross, "EBrutto", kVektWeightTag, GrossDecimals, 80, 10, W);
+  Gross->show();
+  Gross->SetStr("");
+  TWeightDisplay d{};
+  d.Tara = PlaceWeight(new TMyEdit(Form), "ETara", kVektWeightTag, 2, 80, 58, W);
+  d.Net = PlaceWeight(new TMyEdit(Form), "EVekt", kVektEditableTag, 2, 80, 106, W);
+  d.GrossCaption = CaptionBeside(Gross, "¦Brutto¦Gross¦Brutto¦¦", "LBrutto");
+  d.TaraCaption = CaptionBeside(d.Tara, "Tara", "LTara");
+  d.NetCaption = CaptionBeside(d.Net, "¦Netto¦Net¦Netto¦¦", "LNetto");
+  return d;
 }
 
-TMyBitBtn* NewButton(QWidget* Parent, const char* Name, const std::string& Bokmal,
-                     const std::string& English, const std::string& Nynorsk, int X, int Y, int W,
-                     int H = 30) {
-  auto* b = new TMyBitBtn(Bokmal, English, Nynorsk, Parent);
-  b->setObjectName(Name);
-  b->SetLan(CurrentLan);
-  b->setAutoDefault(false);
-  b->setGeometry(X, Y, W, H);
-  return b;
-}
-
-void SetBig(TMyLabel* Label) {
-  QFont f = Label->font();
-  f.setBold(true);
-  f.setPixelSize(32);
-  Label->setFont(f);
+// A button of the weighing display, 30 pixels high at (X, Y).
+TMyBitBtn* PlaceButton(TMyBitBtn* Button, int X, int Y, int W) {
+  Button->setGeometry(X, Y, W, 30);
+  return Button;
 }
 
 }  // namespace
@@ -80,61 +81,46 @@ TVektFormUniversal::TVektFormUniversal(QWidget* Owner, const std::string& Settin
   SetLanCaptions("Vekt", "Scale", "Vekt");
   resize(640, 500);
 
-  LBrutto = NewLabel(this, "LBrutto", "Brutto", "Gross", "", 8, 22, 70);
-  EBrutto->setParent(this);
-  EBrutto->setObjectName("EBrutto");
-  EBrutto->SetTag(kVektWeightTag);
-  EBrutto->SetDataType(eReal);
-  EBrutto->SetDecimals(3);
-  EBrutto->SetAlignment(taRightJustify);
-  {
-    QFont f = EBrutto->font();
-    f.setBold(true);
-    f.setPixelSize(24);
-    EBrutto->setFont(f);
-  }
-  EBrutto->setGeometry(80, 10, 180, 40);
-  EBrutto->show();
-  LTara = NewLabel(this, "LTara", "Tara", "Tara", "", 8, 70, 70);
-  ETara = NewWeightEdit(this, "ETara", kVektWeightTag, 2, 24, 80, 58, 180, 40);
-  LNetto = NewLabel(this, "LNetto", "Netto", "Net", "", 8, 118, 70);
-  EVekt = NewWeightEdit(this, "EVekt", kVektEditableTag, 2, 24, 80, 106, 180, 40);
-  LKgVektOK = NewLabel(this, "LKgVektOK", "", "", "", 266, 22, 100);
-  LKgTaraOK = NewLabel(this, "LKgTaraOK", "", "", "", 266, 70, 100);
-  LZeroOK = NewLabel(this, "LZeroOK", "", "", "", 266, 118, 100);
+  const TWeightDisplay weights = PlaceWeights(this, EBrutto, 3, 180);
+  ETara = weights.Tara;
+  EVekt = weights.Net;
+  LBrutto = weights.GrossCaption;
+  LTara = weights.TaraCaption;
+  LNetto = weights.NetCaption;
+  // The limits of the cycle, filled in when the form is shown.
+  LKgVektOK = PlaceLabel(NamedLabel(this, "LKgVektOK", ""), 266, 22, 100);
+  LKgTaraOK = PlaceLabel(NamedLabel(this, "LKgTaraOK", ""), 266, 70, 100);
+  LZeroOK = PlaceLabel(NamedLabel(this, "LZeroOK", ""), 266, 118, 100);
 
   GMode = new TMyGroup("Mode", "Mode", "Mode", this);
   GMode->setObjectName("GMode");
   GMode->SetLan(CurrentLan);
   GMode->setGeometry(8, 154, 358, 52);
-  RAuto = new TMyRadio("Auto", "Auto", "Auto", GMode);
-  RAuto->setObjectName("RAuto");
-  RAuto->SetLan(CurrentLan);
+  RAuto = NamedRadio(GMode, "RAuto", "Auto", "Auto", "Auto");
   RAuto->setGeometry(10, 22, 70, 20);
   RAuto->setChecked(true);
-  RManuell = new TMyRadio("Manuell", "Manual", "", GMode);
-  RManuell->setObjectName("RManuell");
-  RManuell->SetLan(CurrentLan);
+  RManuell = NamedRadio(GMode, "RManuell", "Manuell", "Manual", "");
   RManuell->setGeometry(90, 22, 100, 20);
-  CTara = new TMyCheck("Veie tara", "Weight tara", "Veg tara", GMode);
-  CTara->setObjectName("CTara");
-  CTara->SetLan(CurrentLan);
+  CTara = NamedCheck(GMode, "CTara", "Veie tara", "Weight tara", "Veg tara");
   CTara->setGeometry(200, 22, 150, 20);
 
-  BtnNy = NewButton(this, "BtnNy", "Ny", "New", "", 8, 214, 100);
+  BtnNy = PlaceButton(NamedButton(this, "BtnNy", "Ny", "New", ""), 8, 214, 100);
   BtnNy->SetTag(kVektEditableTag);
   BtnNy->setDefault(true);
-  LErstatt = NewButton(this, "LErstatt", "Erstatt", "Replace", "", 114, 214, 100);
+  LErstatt = PlaceButton(NamedButton(this, "LErstatt", "Erstatt", "Replace", ""), 114, 214, 100);
   LErstatt->SetTag(kVektEditableTag);
-  BtnDelete =
-      NewButton(this, "BtnDelete", "Slett veiing", "Delete weighting", "Slett veging", 220, 214, 146);
+  BtnDelete = PlaceButton(
+      NamedButton(this, "BtnDelete", "Slett veiing", "Delete weighting", "Slett veging"), 220,
+      214, 146);
 
-  LAnt = NewLabel(this, "LAnt", "", "", "", 8, 252, 358, 40);
-  LTot = NewLabel(this, "LTot", "", "", "", 8, 294, 358, 40);
-  LSnitt = NewLabel(this, "LSnitt", "", "", "", 8, 336, 358, 40);
-  SetBig(LAnt);
-  SetBig(LTot);
-  SetBig(LSnitt);
+  // The count, total and average in large type.
+  LAnt = NamedLabel(this, "LAnt", "");
+  LTot = NamedLabel(this, "LTot", "");
+  LSnitt = NamedLabel(this, "LSnitt", "");
+  for (TMyLabel* figure : {LAnt, LTot, LSnitt}) ShowLarge(figure, 32);
+  LAnt->setGeometry(8, 252, 358, 40);
+  LTot->setGeometry(8, 294, 358, 40);
+  LSnitt->setGeometry(8, 336, 358, 40);
   ProgressBar1 = new QProgressBar(this);
   ProgressBar1->setObjectName("ProgressBar1");
   ProgressBar1->setGeometry(8, 382, 358, 18);
@@ -152,11 +138,6 @@ TVektFormUniversal::TVektFormUniversal(QWidget* Owner, const std::string& Settin
   if (BtnShowLoggingBuf) BtnShowLoggingBuf->setGeometry(300, 440, 150, 30);
   if (BtnClose) BtnClose->setGeometry(456, 440, 85, 30);
   if (BtnOK) BtnOK->setGeometry(547, 440, 85, 30);
-
-  // FormCreate: the edits empty, the state cleared, the list header set.
-  EBrutto->SetStr("");
-  ETara->SetStr("");
-  EVekt->SetStr("");
 
   connect(BtnNy, &QPushButton::clicked, this, [this] { BtnNyClick(); });
   connect(LErstatt, &QPushButton::clicked, this, [this] { LErstattClick(); });
@@ -398,12 +379,14 @@ void TVektFormUniversal::LErstattClick() {
 void TVektFormUniversal::BtnDeleteClick() {
   const std::int32_t selected = View1->SelectedCount();
   if (selected <= 0) return;
-  const std::string question = LanText("¦Slett¦Delete¦Slett¦¦ ") + IntText(selected) +
-                               LanText(" ¦veginger¦weightings¦vegingar¦¦");
-  if (LanMessageDlg(this, question, TMsgDlgType::Confirmation, mbYes | mbNo) != mrYes) return;
+  // The numbers of the lines marked when asked: a weighing that comes in
+  // while the question is open takes the mark, and is not what was asked.
   std::vector<std::int32_t> numbers;
   for (std::int32_t i = 0; i < View1->LineCount(); ++i)
     if (View1->IsSelected(i)) numbers.push_back(LineNumber(i));
+  const std::string question = LanText("¦Slett¦Delete¦Slett¦¦ ") + IntText(selected) +
+                               LanText(" ¦veginger¦weightings¦vegingar¦¦");
+  if (LanMessageDlg(this, question, TMsgDlgType::Confirmation, mbYes | mbNo) != mrYes) return;
   for (std::size_t k = 0; k < numbers.size(); ++k) {
     const std::int32_t line = LineOfNumber(numbers[k]);
     if (line < 0) continue;
@@ -486,34 +469,18 @@ TVektFormUniversalTara::TVektFormUniversalTara(QWidget* Owner, const std::string
   setObjectName("VektFormUniversalTara");
   SetLanCaptions("Vekt", "Scale", "Vekt");
   resize(420, 240);
-  LBrutto = NewLabel(this, "LBrutto", "Brutto", "Gross", "", 8, 22, 70);
-  EBrutto->setParent(this);
-  EBrutto->setObjectName("EBrutto");
-  EBrutto->SetTag(kVektWeightTag);
-  EBrutto->SetDataType(eReal);
-  EBrutto->SetDecimals(2);
-  EBrutto->SetAlignment(taRightJustify);
-  {
-    QFont f = EBrutto->font();
-    f.setBold(true);
-    f.setPixelSize(24);
-    EBrutto->setFont(f);
-  }
-  EBrutto->setGeometry(80, 10, 200, 40);
-  EBrutto->show();
-  LTara = NewLabel(this, "LTara", "Tara", "Tara", "", 8, 70, 70);
-  ETara = NewWeightEdit(this, "ETara", kVektWeightTag, 2, 24, 80, 58, 200, 40);
-  LNetto = NewLabel(this, "LNetto", "Netto", "Net", "", 8, 118, 70);
-  EVekt = NewWeightEdit(this, "EVekt", kVektEditableTag, 2, 24, 80, 106, 200, 40);
+  const TWeightDisplay weights = PlaceWeights(this, EBrutto, 2, 200);
+  ETara = weights.Tara;
+  EVekt = weights.Net;
+  LBrutto = weights.GrossCaption;
+  LTara = weights.TaraCaption;
+  LNetto = weights.NetCaption;
   if (BtnSetup) BtnSetup->setGeometry(8, 180, 110, 30);
   if (Btnsimulate) Btnsimulate->setGeometry(124, 180, 90, 30);
   if (BtnClose) BtnClose->setGeometry(236, 180, 85, 30);
   if (BtnOK) BtnOK->setGeometry(327, 180, 85, 30);
   if (CLogging) CLogging->setGeometry(8, 214, 80, 20);
   if (BtnShowLoggingBuf) BtnShowLoggingBuf->setGeometry(124, 212, 150, 24);
-  EBrutto->SetStr("");
-  ETara->SetStr("");
-  EVekt->SetStr("");
   connect(EBrutto, &QLineEdit::textChanged, this, [this] { KgChange(); });
   connect(ETara, &QLineEdit::textChanged, this, [this] { KgChange(); });
   connect(EBrutto, &TMyEdit::Entered, this, [this] { EBruttoClick(); });

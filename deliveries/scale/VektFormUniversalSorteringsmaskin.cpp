@@ -20,18 +20,10 @@
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/NamedControls.h"
 #include "ui/grid/MyView.h"
 
 namespace {
-
-TMyLabel* NewLabel(QWidget* Parent, const char* Name, const std::string& Bokmal,
-                   const std::string& English, const std::string& Nynorsk, int X, int Y, int W) {
-  auto* l = new TMyLabel(Bokmal, English, Nynorsk, Parent);
-  l->setObjectName(Name);
-  l->SetLan(CurrentLan);
-  l->setGeometry(X, Y, W, 17);
-  return l;
-}
 
 TMyEdit* NewNumberEdit(QWidget* Parent, const char* Name, FDataTypeItems Type, int Decimals, int X,
                        int Y, int W) {
@@ -66,28 +58,31 @@ TVektFormUniversalSorteringsmaskin::TVektFormUniversalSorteringsmaskin(
   View1->SetHeader("IF06Nr\r\nIF10Kg\r\nDS1617¦Tid¦Time¦Tid¦¦");
   if (TViewColumn* c = View1->Column(2)) c->SetRightAligned(false);
 
-  LSorteringsMaskin = NewLabel(this, "LSorteringsMaskin", "Sorteres av", "Grading by", "", x, 12, 230);
+  // Each field under its caption.
   FKSorteringsMaskin = new TFKLookup(this);
   FKSorteringsMaskin->setObjectName("FKSorteringsMaskin");
   FKSorteringsMaskin->SetFKCode("SM");
   FKSorteringsMaskin->setGeometry(x, 32, 230, 22);
-  LAntPrVeging =
-      NewLabel(this, "LAntPrVeging", "Kasser pr veiing", "Boxes weighted", "Kassar pr veging", x, 64, 230);
+  LSorteringsMaskin = CaptionAbove(FKSorteringsMaskin, "¦Sorteres av¦Grading by¦Sorteres av¦¦",
+                                   "LSorteringsMaskin");
   EAntPrVeging = NewNumberEdit(this, "EAntPrVeging", eInt, 0, x, 84, 80);
+  LAntPrVeging = CaptionAbove(EAntPrVeging, "¦Kasser pr veiing¦Boxes weighted¦Kassar pr veging¦¦",
+                              "LAntPrVeging");
   UpDown1 = new QSpinBox(this);
   UpDown1->setObjectName("UpDown1");
   UpDown1->setRange(1, 999);
   UpDown1->setValue(1);
   UpDown1->setGeometry(x + 84, 84, 60, 22);
-  LTara1Box = NewLabel(this, "LTara1Box", "Tara pr kasse", "Tara per box", "", x, 116, 230);
   ETara1Box = NewNumberEdit(this, "ETara1Box", eReal, 3, x, 136, 100);
-  CVegPaller = new TMyCheck("Veie hele paller", "Scale pallets", "Vega heile pallar", this);
-  CVegPaller->setObjectName("CVegPaller");
-  CVegPaller->SetLan(CurrentLan);
+  LTara1Box = CaptionAbove(ETara1Box, "¦Tara pr kasse¦Tara per box¦Tara pr kasse¦¦", "LTara1Box");
+  CVegPaller = NamedCheck(this, "CVegPaller", "Veie hele paller", "Scale pallets",
+                          "Vega heile pallar");
   CVegPaller->setGeometry(x, 170, 230, 20);
-  LTaraPalle = NewLabel(this, "LTaraPalle", "Tara pr palle", "Tara per pallet", "", x, 196, 230);
   ETaraPalle = NewNumberEdit(this, "ETaraPalle", eReal, 1, x, 216, 100);
-  LLev = NewLabel(this, "LLev", "", "", "", x, 252, 230);
+  LTaraPalle =
+      CaptionAbove(ETaraPalle, "¦Tara pr palle¦Tara per pallet¦Tara pr palle¦¦", "LTaraPalle");
+  // The delivery being weighed, on up to two lines.
+  LLev = NamedLabel(this, "LLev", "");
   LLev->setWordWrap(true);
   LLev->setGeometry(x, 252, 230, 40);
   if (BtnClose) BtnClose->setGeometry(696, 440, 85, 30);

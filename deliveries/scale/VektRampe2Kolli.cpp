@@ -26,6 +26,7 @@
 #include "ui/forms/FormRegistry.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/NamedControls.h"
 #include "ui/grid/MyView.h"
 
 namespace {
@@ -51,26 +52,6 @@ void SetRampTextColour(QWidget* w, std::uint32_t c) {
   p.setColor(QPalette::Text, RampColour(c));
   p.setColor(QPalette::WindowText, RampColour(c));
   w->setPalette(p);
-}
-
-TMyLabel* RampLabel(QWidget* Parent, const std::string& Triple, int x, int y) {
-  auto* l = new TMyLabel(Parent);
-  l->SetLanCaptions(Triple);
-  l->SetLan(CurrentLan);
-  l->adjustSize();
-  l->move(x, y);
-  return l;
-}
-
-TMyLabel* RampBigLabel(QWidget* Parent, const char* Name, int x, int y, int w) {
-  auto* l = new TMyLabel(Parent);
-  l->setObjectName(Name);
-  QFont f = l->font();
-  f.setPixelSize(32);
-  f.setBold(true);
-  l->setFont(f);
-  l->setGeometry(x, y, w, 44);
-  return l;
 }
 
 TMyEdit* RampKgEdit(QWidget* Parent, const char* Name, int x, int y, int w) {
@@ -118,24 +99,27 @@ TVektRampe2Kolli::TVektRampe2Kolli(QWidget* Owner, const TLeveringRecord& Delive
   setObjectName("VektRampe2Kolli");
   SetLanCaptions("Rampevekt", "Ramp scale", "Rampevekt");
 
-  LLev = RampBigLabel(this, "LLev", 8, 4, 744);
-  LBrutto = RampLabel(this, "¦Brutto¦Gross¦Brutto¦¦", 8, 52);
+  // The delivery, the status and the count and total in large type.
+  LLev = NamedLabel(this, "LLev", "");
+  LStatus = NamedLabel(this, "LStatus", "");
+  LAnt = NamedLabel(this, "LAnt", "");
+  LTot = NamedLabel(this, "LTot", "");
+  for (TMyLabel* figure : {LLev, LStatus, LAnt, LTot}) ShowLarge(figure, 32);
+  LLev->setGeometry(8, 4, 744, 44);
+  LBrutto = PlaceLabel(NamedLabel(this, "", "¦Brutto¦Gross¦Brutto¦¦"), 8, 52);
   EBrutto->setParent(this);
   EBrutto->setGeometry(8, 70, 180, 44);
   EBrutto->clear();
-  LTara = RampLabel(this, "¦Tara¦Tara¦Tara¦¦", 200, 52);
+  LTara = PlaceLabel(NamedLabel(this, "", "¦Tara¦Tara¦Tara¦¦"), 200, 52);
   ETara = RampKgEdit(this, "ETara", 200, 70, 100);
   ETara->SetFloat(50);
-  LStableSec = new TMyLabel(this);
-  LStableSec->setObjectName("LStableSec");
+  LStableSec = NamedLabel(this, "LStableSec", "");
   LStableSec->setGeometry(320, 70, 120, 18);
-  LStatusNr = new TMyLabel(this);
-  LStatusNr->setObjectName("LStatusNr");
+  LStatusNr = NamedLabel(this, "LStatusNr", "");
   LStatusNr->setGeometry(320, 88, 120, 18);
-  LVektType = new TMyLabel(this);
-  LVektType->setObjectName("LVektType");
+  LVektType = NamedLabel(this, "LVektType", "");
   LVektType->setGeometry(450, 70, 300, 18);
-  LStatus = RampBigLabel(this, "LStatus", 8, 120, 744);
+  LStatus->setGeometry(8, 120, 744, 44);
 
   GroupRamp = new TMyGroup("På rampen", "On the ramp", "På rampen", this);
   GroupRamp->setObjectName("GroupRamp");
@@ -145,11 +129,11 @@ TVektRampe2Kolli::TVektRampe2Kolli(QWidget* Owner, const TLeveringRecord& Delive
   RampPicture->setObjectName("RampPicture");
   RampPicture->setGeometry(10, 20, 724, 44);
   // Crate 2 waits on the left, crate 1 stands at the tipper on the right.
-  LPos2 = RampLabel(GroupRamp, "¦Pos 2¦Pos 2¦Pos 2¦¦", 10, 70);
-  LPos1 = RampLabel(GroupRamp, "¦Pos 1¦Pos 1¦Pos 1¦¦", 382, 70);
+  LPos2 = PlaceLabel(NamedLabel(GroupRamp, "", "¦Pos 2¦Pos 2¦Pos 2¦¦"), 10, 70);
+  LPos1 = PlaceLabel(NamedLabel(GroupRamp, "", "¦Pos 1¦Pos 1¦Pos 1¦¦"), 382, 70);
   for (int x : {10, 382}) {
-    RampLabel(GroupRamp, "¦Brutto¦Gross¦Brutto¦¦", x, 92);
-    RampLabel(GroupRamp, "¦Netto¦Net¦Netto¦¦", x + 170, 92);
+    PlaceLabel(NamedLabel(GroupRamp, "", "¦Brutto¦Gross¦Brutto¦¦"), x, 92);
+    PlaceLabel(NamedLabel(GroupRamp, "", "¦Netto¦Net¦Netto¦¦"), x + 170, 92);
   }
   EKgBrutto2 = RampKgEdit(GroupRamp, "EKgBrutto2", 10, 112, 150);
   EKgNetto2 = RampKgEdit(GroupRamp, "EKgNetto2", 180, 112, 150);
@@ -157,8 +141,8 @@ TVektRampe2Kolli::TVektRampe2Kolli(QWidget* Owner, const TLeveringRecord& Delive
   EKgNetto1 = RampKgEdit(GroupRamp, "EKgNetto1", 552, 112, 150);
   for (TMyEdit* e : {EKgBrutto1, EKgBrutto2, EKgNetto1, EKgNetto2}) e->setReadOnly(true);
 
-  LAnt = RampBigLabel(this, "LAnt", 8, 322, 360);
-  LTot = RampBigLabel(this, "LTot", 380, 322, 372);
+  LAnt->setGeometry(8, 322, 360, 44);
+  LTot->setGeometry(380, 322, 372, 44);
   View1 = new TView(this);
   View1->setObjectName("View1");
   View1->setGeometry(8, 370, 744, 170);
@@ -445,7 +429,8 @@ TVektRampe2KolliSorteringsmaskin::TVektRampe2KolliSorteringsmaskin(QWidget* Owne
                                                                    const TLeveringRecord& Delivery)
     : TVektRampe2Kolli(Owner, Delivery) {
   setObjectName("VektRampe2KolliSorteringsmaskin");
-  LSorteringsMaskin = RampLabel(this, "¦Sorteres av¦Grading by¦Sorteres av¦¦", 450, 92);
+  LSorteringsMaskin =
+      PlaceLabel(NamedLabel(this, "", "¦Sorteres av¦Grading by¦Sorteres av¦¦"), 450, 92);
   FKSorteringsMaskin = new TFKLookup(this);
   FKSorteringsMaskin->setObjectName("FKSorteringsMaskin");
   FKSorteringsMaskin->SetFKCode("SM");

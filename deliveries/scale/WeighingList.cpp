@@ -43,13 +43,14 @@ bool DeleteSelectedWeighings(TView* View, const std::function<std::int32_t(std::
                              const std::function<void(std::int32_t Key, bool Last)>& Deleted) {
   const std::int32_t selected = View->SelectedCount();
   if (selected <= 0) return false;
+  // The keys of the lines marked when asked: the lines move as they go, and
+  // a weighing that comes in while the question is open takes the mark.
+  std::vector<std::int32_t> keys;
+  for (std::int32_t line = -1; View->NextSelected(line);) keys.push_back(Key(line));
   const std::string question = LanText("¦Slette¦Delete¦Sletta¦¦") + " " +
                                std::to_string(selected) + " " +
                                LanText("¦veiinger¦weightings¦vegingar¦¦");
   if (UiBridge().MessageDlg(question, TMsgDlgType::Confirmation, mbYes | mbNo) != mrYes) return false;
-  // The keys first: the lines move as they go.
-  std::vector<std::int32_t> keys;
-  for (std::int32_t line = -1; View->NextSelected(line);) keys.push_back(Key(line));
   for (std::size_t i = 0; i < keys.size(); ++i) {
     for (std::int32_t l = 0; l < View->LineCount(); ++l) {
       if (Key(l) != keys[i]) continue;

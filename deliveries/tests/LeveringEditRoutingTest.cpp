@@ -80,6 +80,17 @@ class LeveringEditRouting : public ReceiptSession {
     });
     F->BtnTilSilo->click();
   }
+  // Closes the form with its close box, answering the question about what
+  // it sent with Answer and "No" to keeping changes, should that be asked.
+  void CloseAnswering(TLeveringEdit* F, std::int32_t Answer) {
+    ui_.Answers.push_back(Answer);
+    QPointer<QTimer> keep = testsupport::OnNextModal([](QWidget* Modal) {
+      if (auto* q = qobject_cast<TEditKeepChange*>(Modal)) q->BtnNo->click();
+    });
+    F->close();
+    testsupport::Settle();
+    delete keep.data();
+  }
   // A silo of 20,000 kg named "Silo 1".
   TSiloRecord Silo() {
     TSiloRecord silo{};
@@ -229,14 +240,18 @@ TEST_F(LeveringEditRouting, TenPointTwoBoxesQueueElevenAndLeavingUnsavedTakesThe
   EXPECT_EQ(q[0].Kasser, 11);
   EXPECT_NEAR(q[0].Kg, 204, 1e-6);
 
-  // "No": the form stays, the queue keeps the delivery.
+  // Closed with "No": the form stays, the queue keeps the delivery.
+  QPointer<TLeveringEdit> form(f);
   ui_.Answers.push_back(mrNo);
-  EXPECT_FALSE(f->CanClose());
+  form->close();
+  testsupport::Settle();
+  ASSERT_TRUE(form);
+  EXPECT_TRUE(form->isVisible());
   EXPECT_TRUE(MessageShown("Sorting")) << LastMessage();
   EXPECT_EQ(Queue("LINJE1").size(), 1u);
-  // "Yes": the queue entry this form wrote goes.
-  ui_.Answers.push_back(mrYes);
-  EXPECT_TRUE(f->CanClose());
+  // "Yes": the form closes and the queue entry it wrote goes.
+  CloseAnswering(form, mrYes);
+  EXPECT_TRUE(!form || !form->isVisible());
   EXPECT_TRUE(Queue("LINJE1").empty());
 }
 
@@ -258,8 +273,9 @@ TEST_F(LeveringEditRouting, ASiloFillIsWrittenAtOnceAndTakenBackWhenLeftUnsaved)
   EXPECT_NE(m.Info.get().find("From delivery 5501"), std::string::npos) << m.Info.get();
 
   const std::int32_t movement = f->SiloMovementFp;
-  ui_.Answers.push_back(mrYes);
-  EXPECT_TRUE(f->CanClose());
+  QPointer<TLeveringEdit> form(f);
+  CloseAnswering(form, mrYes);
+  EXPECT_TRUE(!form || !form->isVisible());
   TSiloInnUtRecord gone{};
   EXPECT_FALSE(movements_.GetRecord(movement, &gone) && (gone.Header.Flags & 1) != 0);
 }

@@ -146,6 +146,14 @@ TEST_F(ReceiptDialogs, SiloOkStaysDisabledUntilASiloIsChosenAndSaysSoWithoutOne)
   TSiloVelg d(nullptr);
   EXPECT_FALSE(d.BtnOK->isEnabled());
   WhenModal<TSiloVelg>([&](TSiloVelg* Dialog) {
+    // Shown, OK is still disabled and does not answer the mouse.
+    EXPECT_FALSE(Dialog->BtnOK->isEnabled());
+    QTest::mouseClick(Dialog->BtnOK, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(Dialog->isVisible());
+    EXPECT_TRUE(ui_.Messages.empty()) << LastMessage();
+    // The check behind OK, which no control reaches while OK is disabled,
+    // says so and keeps the dialog open.
     Dialog->BtnOKClick();
     QApplication::processEvents();
     EXPECT_TRUE(Dialog->isVisible());

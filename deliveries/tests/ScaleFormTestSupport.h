@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPointer>
+#include <QTest>
 
 #include <cstdint>
 #include <cstring>
@@ -25,8 +27,20 @@
 #include "testsupport/PtyPair.h"
 #include "testsupport/TestSupport.h"
 #include "ui/forms/Myedits.h"
+#include "ui/grid/MyView.h"
 
 namespace scaletest {
+
+// Clicks a line of a scale form's weighing list with the mouse (with Ctrl
+// the line is marked besides the others, with Shift the lines from the
+// current one); the form must be shown.
+inline void ClickWeighingLine(TView& View, std::int32_t Line,
+                              Qt::KeyboardModifiers Keys = Qt::NoModifier) {
+  int y = 0;
+  ASSERT_TRUE(View.LineTopPixel(Line, y)) << "line " << Line << " is not in sight";
+  QTest::mouseClick(View.RowArea(), Qt::LeftButton, Keys, QPoint(30, y + View.RowHeight / 2));
+  QApplication::processEvents();
+}
 
 template <class TForm>
 class TScaleFormSession : public testsupport::AdminSession {

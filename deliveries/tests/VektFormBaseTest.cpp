@@ -234,8 +234,9 @@ TEST_F(VektForm, LoggingKeepsTheRawLinesBounded) {
   CurrentUser.Level = 10;
   TVektFormBase f(nullptr);
   EXPECT_FALSE(f.CLogging->isHidden());
-  f.CLogging->setChecked(true);
-  f.CLoggingClick();
+  ASSERT_FALSE(f.CLogging->isChecked());
+  f.CLogging->click();
+  ASSERT_TRUE(f.CLogging->isChecked());
   f.FeedLine("first\r");  // dropped before the log
   f.FeedLine("abc\r");
   f.FeedLine("de fg\r");
@@ -243,8 +244,8 @@ TEST_F(VektForm, LoggingKeepsTheRawLinesBounded) {
   const std::string big(900000, 'x');
   for (int i = 0; i < 3; ++i) f.FeedLine(big);
   EXPECT_EQ(f.LogText().size(), 1000000u);
-  f.CLogging->setChecked(false);
-  f.CLoggingClick();
+  f.CLogging->click();
+  ASSERT_FALSE(f.CLogging->isChecked());
   f.FeedLine("more\r");
   EXPECT_EQ(f.LogText().size(), 1000000u);
   CurrentUser.Level = 0;
@@ -328,7 +329,7 @@ TEST_F(VektFormOnPty, SettingsAreLoadedAndTheSetupButtonWritesTheSixKeys) {
     d->RDigi860_Standard->setChecked(true);
     d->BtnOK->click();
   });
-  form.BtnSetupClick();
+  form.BtnSetup->click();
   EXPECT_EQ(work_.read("CONFIG/ComPortVekt.CFG"),
             "Port=COM4\r\nBaud=9600\r\nBits=8\r\nParity=SPACE\r\nVektType=12\r\n"
             "SEG_A2_H14_PortNr=12\r\n");
@@ -343,7 +344,7 @@ TEST_F(VektFormOnPty, SettingsAreLoadedAndTheSetupButtonWritesTheSixKeys) {
     d->CSpeed->setCurrentText("300");
     d->BtnCancel->click();
   });
-  form.BtnSetupClick();
+  form.BtnSetup->click();
   EXPECT_EQ(form.Baud(), 9600);
 }
 
@@ -371,6 +372,12 @@ TEST_F(VektFormOnPty, TheScaleScreenOpensWithTheSettingsFileOfTheCommand) {
 }
 
 TEST_F(VektFormOnPty, PollsArePacedByTheReplies) {
+  // The simulation's button is offered from user level 10 on.
+  struct LevelTen {
+    std::int32_t was = CurrentUser.Level;
+    LevelTen() { CurrentUser.Level = 10; }
+    ~LevelTen() { CurrentUser.Level = was; }
+  } level;
   TVektFormBase form(nullptr);
   form.SetFreeOnClose(false);
   form.ZeroTimer->stop();  // no zero readings of silence here
@@ -388,10 +395,11 @@ TEST_F(VektFormOnPty, PollsArePacedByTheReplies) {
   ASSERT_EQ(got.size(), 1u);
   EXPECT_DOUBLE_EQ(got[0], 12.34);
   // While the simulation runs the polls send nothing.
-  form.BtnsimulateClick();
+  ASSERT_FALSE(form.Btnsimulate->isHidden());
+  form.Btnsimulate->click();
   form.PollingTimerTimer();
   EXPECT_EQ(pair_.DeviceReceives(1, 400), "");
-  form.BtnsimulateClick();
+  form.Btnsimulate->click();
 }
 
 TEST_F(VektFormOnPty, AnUnknownScaleIsPromptedAndTheBeltScaleAnswersR) {

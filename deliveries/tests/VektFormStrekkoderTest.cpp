@@ -279,11 +279,7 @@ TEST_F(VektStrekkoder, DeletingAWeighedCrateAsksAndReportsIt) {
   EXPECT_FALSE(f.BtnDelVeging->isEnabled());
   // The second line marked with the mouse.
   f.show();
-  int y = 0;
-  ASSERT_TRUE(f.View1->LineTopPixel(1, y));
-  QTest::mouseClick(f.View1->RowArea(), Qt::LeftButton, Qt::NoModifier,
-                    QPoint(30, y + f.View1->RowHeight / 2));
-  QApplication::processEvents();
+  scaletest::ClickWeighingLine(*f.View1, 1);
   ASSERT_EQ(f.View1->SelectedCount(), 1);
   EXPECT_TRUE(f.BtnDelVeging->isEnabled());
   ui_.Answers.push_back(mrYes);

@@ -29,6 +29,7 @@
 #include "deliveries/serial/ComPort.h"
 #include "deliveries/scale/VektFormUniversal.h"
 #include "deliveries/scale/VektFormUniversalSorteringsmaskin.h"
+#include "deliveries/tests/ScaleFormTestSupport.h"
 #include "foundation/entity/MyList.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyMath.h"
@@ -175,10 +176,10 @@ TEST_F(UniversalScaleStandIn, EveryReportedWeighingIsStoredAsAWeighedCrate) {
   EXPECT_DOUBLE_EQ(kg, 12.346);
 
   // Deleting crate 1 removes it on the server as well.
-  f->View1->UnselectAll();
-  f->View1->SelectLine(0);
+  scaletest::ClickWeighingLine(*f->View1, 0);
+  ASSERT_EQ(f->View1->SelectedCount(), 1);
   testsupport::AnswerMessage(mrYes);
-  f->BtnDeleteClick();
+  QTest::mouseClick(f->BtnDelete, Qt::LeftButton);
   ASSERT_EQ(owner->removed.size(), 1u);
   EXPECT_GT(owner->removed[0], 0);
   EXPECT_FALSE(crates_.FindCrate(l.Header.RecNo, 1, kg, rec));

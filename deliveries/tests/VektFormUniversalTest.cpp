@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "deliveries/scale/ScaleFormScreens.h"
+#include "deliveries/tests/ScaleFormTestSupport.h"
 #include "deliveries/scale/SorteringVelgVektInput.h"
 #include "deliveries/scale/VektFormUniversal.h"
 #include "deliveries/scale/VektFormUniversalSorteringsmaskin.h"
@@ -228,19 +229,25 @@ TEST_F(UniversalForms, ADeletedNumberIsTakenByTheNextWeighing) {
   f->show();
   for (double g : {11.0, 12.0, 13.0}) Crate(*f, g);
   ASSERT_EQ(Numbers(*f), (std::vector<std::int32_t>{1, 2, 3}));
-  f->View1->UnselectAll();
-  f->View1->SelectLine(1);
-  f->View1ListSelChanged();
+  scaletest::ClickWeighingLine(*f->View1, 1);
+  ASSERT_EQ(f->View1->SelectedCount(), 1);
   EXPECT_TRUE(f->BtnDelete->isEnabled());
   EXPECT_TRUE(f->LErstatt->isEnabled());
-  // "No" keeps the lines.
-  testsupport::AnswerMessage(mrNo);
-  f->BtnDelete->click();
-  EXPECT_EQ(f->View1->LineCount(), 3);
+  // While the question is open every line is still there; "No" keeps them
+  // and the line stays marked.
+  std::vector<std::int32_t> whileAsked;
+  testsupport::WhenModal<TMessageForm>([&](TMessageForm* Question) {
+    whileAsked = Numbers(*f);
+    Question->Button(mrNo)->click();
+  });
+  QTest::mouseClick(f->BtnDelete, Qt::LeftButton);
+  EXPECT_EQ(whileAsked, (std::vector<std::int32_t>{1, 2, 3}));
+  EXPECT_EQ(Numbers(*f), (std::vector<std::int32_t>{1, 2, 3}));
+  EXPECT_TRUE(f->View1->IsSelected(1));
   EXPECT_TRUE(deleted.empty());
   std::string question;
   testsupport::AnswerMessage(mrYes, &question);
-  f->BtnDelete->click();
+  QTest::mouseClick(f->BtnDelete, Qt::LeftButton);
   EXPECT_NE(question.find("Delete 1 weightings"), std::string::npos) << question;
   ASSERT_EQ(deleted.size(), 1u);
   EXPECT_EQ(deleted[0].Number, 2);
@@ -255,12 +262,13 @@ TEST_F(UniversalForms, ADeletedNumberIsTakenByTheNextWeighing) {
 
 TEST_F(UniversalForms, DeletingSeveralReportsEachAndMarksTheLast) {
   auto f = Open<TVektFormUniversal>();
+  f->show();
   for (double g : {11.0, 12.0, 13.0, 14.0}) Crate(*f, g);
-  f->View1->UnselectAll();
-  f->View1->AddToSelection(0);
-  f->View1->AddToSelection(2);
+  scaletest::ClickWeighingLine(*f->View1, 0);
+  scaletest::ClickWeighingLine(*f->View1, 2, Qt::ControlModifier);
+  ASSERT_EQ(f->View1->SelectedCount(), 2);
   testsupport::AnswerMessage(mrYes);
-  f->BtnDeleteClick();
+  f->BtnDelete->click();
   ASSERT_EQ(deleted.size(), 2u);
   EXPECT_EQ(deleted[0].Number, 1);
   EXPECT_FALSE(deleted[0].Last);
@@ -272,8 +280,27 @@ TEST_F(UniversalForms, DeletingSeveralReportsEachAndMarksTheLast) {
   EXPECT_EQ(f->NextWeighingNumber(), 1);
   // Nothing selected: nothing asked, nothing deleted.
   f->View1->UnselectAll();
-  f->BtnDeleteClick();
+  EXPECT_FALSE(f->BtnDelete->isEnabled());
+  QTest::mouseClick(f->BtnDelete, Qt::LeftButton);
   EXPECT_EQ(deleted.size(), 2u);
+}
+
+// The scale goes on reading while the delete question is open: a crate
+// weighed meanwhile takes the mark, yet "Yes" deletes the line asked about.
+TEST_F(UniversalForms, ACrateWeighedWhileTheDeleteQuestionIsOpenIsKept) {
+  auto f = Open<TVektFormUniversal>();
+  f->show();
+  for (double g : {11.0, 12.0, 13.0}) Crate(*f, g);
+  scaletest::ClickWeighingLine(*f->View1, 1);
+  testsupport::WhenModal<TMessageForm>([&](TMessageForm* Question) {
+    Crate(*f, 14.0);
+    Question->Button(mrYes)->click();
+  });
+  QTest::mouseClick(f->BtnDelete, Qt::LeftButton);
+  ASSERT_EQ(deleted.size(), 1u);
+  EXPECT_EQ(deleted[0].Number, 2);
+  EXPECT_EQ(Numbers(*f), (std::vector<std::int32_t>{1, 3, 4}));
+  EXPECT_NEAR(f->TotalKg(), 11.0 + 13.0 + 14.0, 1e-9);
 }
 
 TEST_F(UniversalForms, TheTenthOfTenExpectedTurnsNewRedAndFocusesOk) {
@@ -303,10 +330,9 @@ TEST_F(UniversalForms, TheTenthOfTenExpectedTurnsNewRedAndFocusesOk) {
 
 TEST_F(UniversalForms, ReplaceKeepsTheNumberAndReportsTheNewWeight) {
   auto f = Open<TVektFormUniversal>();
+  f->show();
   for (double g : {11.0, 12.0}) Crate(*f, g);
-  f->View1->UnselectAll();
-  f->View1->SelectLine(0);
-  f->View1ListSelChanged();
+  scaletest::ClickWeighingLine(*f->View1, 0);
   f->EBrutto->SetStr("16");
   f->SetTara(1.25);
   EXPECT_NEAR(Kg(f->EVekt), 14.75, 1e-9);
@@ -317,8 +343,8 @@ TEST_F(UniversalForms, ReplaceKeepsTheNumberAndReportsTheNewWeight) {
   EXPECT_EQ(added.back().Number, 1);
   EXPECT_NEAR(f->TotalKg(), 14.75 + 12.0, 1e-9);
   // Two selected: Replace is off.
-  f->View1->SelectAll();
-  f->View1ListSelChanged();
+  scaletest::ClickWeighingLine(*f->View1, 1, Qt::ShiftModifier);
+  ASSERT_EQ(f->View1->SelectedCount(), 2);
   EXPECT_FALSE(f->LErstatt->isEnabled());
 }
 
@@ -489,8 +515,7 @@ TEST_F(UniversalForms, TheChosenMachineIsTheFormsSortingMachine) {
   f->GetSortingMachine(code);
   EXPECT_EQ(code, "");
   // Chosen from the lookup's list.
-  f->FKSorteringsMaskin->SetItem("LINJE2");
-  emit f->FKSorteringsMaskin->activated(f->FKSorteringsMaskin->currentIndex());
+  testsupport::ChooseCode(f->FKSorteringsMaskin, "LINJE2");
   f->GetSortingMachine(code);
   EXPECT_EQ(code, "LINJE2");
 }
@@ -501,20 +526,24 @@ TEST_F(UniversalForms, TheChosenMachineIsTheFormsSortingMachine) {
 TEST_F(UniversalForms, TheTareFormsNetIsGrossMinusTareWhereverReadingsGo) {
   TVektFormUniversalTara f(nullptr);
   f.SetFreeOnClose(false);
+  f.show();
+  QApplication::setActiveWindow(&f);
+  testsupport::Settle();
   f.ETara->SetStr("2.5");
   f.NewWeight(15.25, true);
   EXPECT_NEAR(Kg(f.EBrutto), 15.25, 1e-9);
   EXPECT_NEAR(f.GetNet(), 12.75, 1e-9);
-  f.ETaraClick();
+  // A click into the tare sends the readings there, one into the gross back.
+  QTest::mouseClick(f.ETara, Qt::LeftButton);
+  ASSERT_TRUE(f.ETara->hasFocus());
   f.NewWeight(3.0, true);
   EXPECT_NEAR(Kg(f.ETara), 3.0, 1e-9);
   EXPECT_NEAR(Kg(f.EBrutto), 15.25, 1e-9);
   EXPECT_NEAR(f.GetNet(), 12.25, 1e-9);
-  f.EBruttoClick();
+  QTest::mouseClick(f.EBrutto, Qt::LeftButton);
+  ASSERT_TRUE(f.EBrutto->hasFocus());
   f.NewWeight(20.0, true);
   EXPECT_NEAR(f.GetNet(), 17.0, 1e-9);
-  f.show();
-  testsupport::Settle();
   EXPECT_TRUE(f.EVekt->isReadOnly() || !f.EVekt->isEnabled());
 }
 
