@@ -27,6 +27,7 @@
 #include "ui/forms/Felles1.h"
 #include "ui/forms/FormRegistry.h"
 #include "ui/forms/LookupCombos.h"
+#include "ui/forms/OverviewControls.h"
 #include "ui/grid/MyView.h"
 
 std::int32_t CrateOrderKindOnSave(std::int32_t Kind, std::int32_t HandedOutDate) {
@@ -77,45 +78,6 @@ std::int32_t FirstOfYear() {
   return EncodeDayNumber(1, 1, year);
 }
 
-// A row of filter controls in an overview's top panel.
-struct TCrateFilterBar {
-  explicit TCrateFilterBar(QWidget* Panel) : Bar(new QWidget(Panel)), Row(new QHBoxLayout(Bar)) {
-    Bar->setObjectName("FilterBar");
-    Row->setContentsMargins(4, 0, 4, 0);
-  }
-  TMyLabel* Label(const char* Nb, const char* En, const char* Nn) {
-    auto* l = new TMyLabel(Nb, En, Nn, Bar);
-    l->SetLan(CurrentLan);
-    Row->addWidget(l);
-    return l;
-  }
-  TFKLookup* Code(const char* Name, const char* Category, int Width) {
-    auto* l = new TFKLookup(Bar);
-    l->setObjectName(Name);
-    l->SetFKCode(Category);
-    l->setMinimumWidth(Width);
-    Row->addWidget(l);
-    return l;
-  }
-  TMyDate* Date(const char* Name, std::int32_t Day) {
-    auto* d = new TMyDate(Bar);
-    d->setObjectName(Name);
-    d->SetDayNumber(Day);
-    Row->addWidget(d);
-    return d;
-  }
-  TMyBitBtn* Refresh() {
-    auto* b = new TMyBitBtn("Oppdater", "Refresh", "Oppdater", Bar);
-    b->setObjectName("BtnOppdater");
-    b->SetLan(CurrentLan);
-    b->setDefault(true);
-    Row->addWidget(b);
-    return b;
-  }
-  QWidget* Bar;
-  QHBoxLayout* Row;
-};
-
 TMyEdit* ReadOnlyEdit(QWidget* Parent, const char* Name, int Width) {
   auto* e = new TMyEdit(Parent);
   e->setObjectName(Name);
@@ -148,43 +110,32 @@ TKasseBestOversikt::TKasseBestOversikt(QWidget* Owner, TdbView* Table, std::int1
   SetFormName("KasseBestOversikt");
   View->PrintLayouts = "WE";
   // Two rows: who and what, then the kind and the period.
-  TCrateFilterBar top(TopPanel);
+  TFilterRow top(TopPanel, "FilterBar", 34, 780);
   top.Label("Kunde", "Customer", "Kunde");
-  EMedlem = ReadOnlyEdit(top.Bar, "EMedlem", 190);
+  EMedlem = top.MemberSearch("EMedlem", 190, [this] { EMedlemClick(); });
+  EMedlem->setFixedWidth(190);
   EMedlem->SetTag(KasseTag::Member);
-  EMedlem->setCursor(Qt::PointingHandCursor);
-  EMedlem->installEventFilter(this);
-  top.Row->addWidget(EMedlem);
   top.Label("Enhet", "Unit", "Eining");
   FKEnhet = top.Code("FKEnhet", "EM", 90);
-  LRute = top.Label("Kjørerute", "Truck area", "Køyrerute");
-  LRute->setObjectName("LRute");
+  LRute = top.Label("Kjørerute", "Truck area", "Køyrerute", "LRute");
   FKRute = top.Code("FKRute", "LT", 90);
   FKRute->SetTag(KasseTag::Staff);
   top.Label("Antall", "Count", "Tal");
-  EAnt = ReadOnlyEdit(top.Bar, "EAnt", 70);
+  EAnt = top.ReadOnlyEdit("EAnt", 70);
+  EAnt->setFixedWidth(70);
   EAnt->SetTag(KasseTag::Office);
   EAnt->SetDataType(eInt);
-  top.Row->addWidget(EAnt);
-  top.Row->addStretch(1);
-  top.Bar->setGeometry(0, 34, 780, 30);
-  TCrateFilterBar second(TopPanel);
-  second.Bar->setObjectName("FilterBar2");
+  top.Finish();
+  TFilterRow second(TopPanel, "FilterBar2", 64, 780);
   second.Label("Vis", "Show", "Vis");
-  CType = new QComboBox(second.Bar);
-  CType->setObjectName("CType");
-  for (const char* t : {"¦ALLE¦ALL", "¦IKKE LEVERT¦NOT DELIVERED¦IKKJE LEVERT", "¦LEVERTE¦DELIVERED",
-                        "¦KLAR TIL LEVERING¦READY TO DELIVER"})
-    CType->addItem(QString::fromStdString(LanText(t)));
-  CType->setCurrentIndex(0);
-  second.Row->addWidget(CType);
-  second.Label("Fra", "From", "Frå");
-  Date1 = second.Date("Date1", FirstDay > 0 ? FirstDay : FirstOfYear());
-  second.Label("Til", "To", "Til");
-  Date2 = second.Date("Date2", LastDay > 0 ? LastDay : Today());
-  BtnOppdater = second.Refresh();
-  second.Row->addStretch(1);
-  second.Bar->setGeometry(0, 64, 780, 30);
+  CType = second.Choices("CType", {"¦ALLE¦ALL", "¦IKKE LEVERT¦NOT DELIVERED¦IKKJE LEVERT",
+                                   "¦LEVERTE¦DELIVERED", "¦KLAR TIL LEVERING¦READY TO DELIVER"});
+  second.Period(Date1, Date2);
+  Date1->SetDayNumber(FirstDay > 0 ? FirstDay : FirstOfYear());
+  Date2->SetDayNumber(LastDay > 0 ? LastDay : Today());
+  BtnOppdater = second.Refresh("BtnOppdater");
+  BtnOppdater->setDefault(true);
+  second.Finish();
   TopPanel->setFixedHeight(96);
 
   BtnDeliver = AddMsgButton("Lever ut", "Deliver", TagDeliver, 100, 0);
@@ -280,14 +231,6 @@ bool TKasseBestOversikt::EMedlemClick() {
                    " " + TrimText(m.ForNavn.get()));
   Reload();
   return true;
-}
-
-bool TKasseBestOversikt::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Watched == EMedlem && Event->type() == QEvent::MouseButtonRelease) {
-    EMedlemClick();
-    return true;
-  }
-  return TdBForm::eventFilter(Watched, Event);
 }
 
 TRecordEditForm* TKasseBestOversikt::NewRecord(std::int32_t Kind) {
@@ -652,16 +595,15 @@ TKasseSummerOversikt::TKasseSummerOversikt(QWidget* Owner, TdbView* Table, std::
       memberFp_(LoginProfile.MemberLogin ? LoginProfile.MemberFp : MemberFp) {
   SetFormName("KasseSummerOversikt");
   View->PrintLayouts = "WE";
-  TCrateFilterBar top(TopPanel);
+  TFilterRow top(TopPanel, "FilterBar", 34, 700);
   top.Label("Enhet", "Unit", "Eining");
   FKEnhet = top.Code("FKEnhet", "EM", 90);
-  top.Label("Fra", "From", "Frå");
-  Date1 = top.Date("Date1", FirstDay > 0 ? FirstDay : FirstOfYear());
-  top.Label("Til", "To", "Til");
-  Date2 = top.Date("Date2", LastDay > 0 ? LastDay : Today());
-  BtnOppdater = top.Refresh();
-  top.Row->addStretch(1);
-  top.Bar->setGeometry(0, 34, 700, 30);
+  top.Period(Date1, Date2);
+  Date1->SetDayNumber(FirstDay > 0 ? FirstDay : FirstOfYear());
+  Date2->SetDayNumber(LastDay > 0 ? LastDay : Today());
+  BtnOppdater = top.Refresh("BtnOppdater");
+  BtnOppdater->setDefault(true);
+  top.Finish();
   TopPanel->setFixedHeight(66);
   // The lines are sums per member and unit, no records of the table: none
   // is added, copied, deleted or opened from here.
