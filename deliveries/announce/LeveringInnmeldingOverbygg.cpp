@@ -45,15 +45,6 @@ std::int32_t InnmeldingMonday(std::int32_t Day) {
   return Day - weekday;
 }
 
-TMyLabel* InnmeldingLabel(QWidget* Parent, const std::string& Triple, int x, int y) {
-  auto* l = new TMyLabel(Parent);
-  l->SetLanCaptions(Triple);
-  l->SetLan(CurrentLan);
-  l->adjustSize();
-  l->move(x, y);
-  return l;
-}
-
 TFKLookup* InnmeldingLookup(QWidget* Parent, const char* Name, const char* Category, int x, int y) {
   auto* l = new TFKLookup(Parent);
   l->setObjectName(Name);
@@ -83,14 +74,14 @@ TLeveringInnmeldingOverbygg::TLeveringInnmeldingOverbygg(QWidget* Owner)
   }
   LMedlem->installEventFilter(this);
 
-  InnmeldingLabel(this, "Salgs.Org", 10, 40);
   FKSalgOrg = InnmeldingLookup(this, "FKSalgOrg", "SS", 90, 36);
-  InnmeldingLabel(this, "¦Frukt¦Fruit¦Frukt¦¦", 260, 40);
+  CaptionBeside(FKSalgOrg, "Salgs.Org");
   FKHovedGruppe = InnmeldingLookup(this, "FKHovedGruppe", "F1", 320, 36);
-  InnmeldingLabel(this, "¦Sort¦Variety¦Sort¦¦", 10, 72);
+  CaptionBeside(FKHovedGruppe, "¦Frukt¦Fruit¦Frukt¦¦");
   FKUnderGruppe = InnmeldingLookup(this, "FKUnderGruppe", "F2|F1", 90, 68);
-  InnmeldingLabel(this, "¦Enhet¦Unit¦Eining¦¦", 260, 72);
+  CaptionBeside(FKUnderGruppe, "¦Sort¦Variety¦Sort¦¦");
   FKEnhet = InnmeldingLookup(this, "FKEnhet", "FI|F1", 320, 68);
+  CaptionBeside(FKEnhet, "¦Enhet¦Unit¦Eining¦¦");
   // The unit list: the units of the main group and variety.
   FKEnhet->OvType = 1002;
   FKHovedGruppe->FKSlave = FKUnderGruppe;
@@ -124,9 +115,9 @@ TLeveringInnmeldingOverbygg::TLeveringInnmeldingOverbygg(QWidget* Owner)
     connect(e, &TMyEdit::Exited, this, [this, n] { EAntExit(n); });
     EAnt[n - 1] = e;
   }
-  InnmeldingLabel(GLev, "Kg", 552, 28);
   EKg1 = NamedEdit(GLev, "EKg1", 80, eReal);
   EKg1->setGeometry(548, 52, 80, 24);
+  CaptionAbove(EKg1, "Kg");
   Ekg2 = NamedEdit(GLev, "Ekg2", 80, eReal);
   Ekg2->setGeometry(548, 84, 80, 24);
 
