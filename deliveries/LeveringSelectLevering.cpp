@@ -12,17 +12,9 @@
 #include "ui/forms/FormRegistry.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/NamedControls.h"
 
 namespace levselect {
-
-TMyLabel* FieldLabel(QWidget* Parent, const char* Name, const char* Bokmal, const char* English, const char* Nynorsk,
-                  int X, int Y) {
-  auto* l = new TMyLabel(Bokmal, English, Nynorsk, Parent);
-  l->setObjectName(Name);
-  l->SetLan(CurrentLan);
-  l->setGeometry(X, Y, 110, 17);
-  return l;
-}
 
 TMyBitBtn* DialogButton(QWidget* Parent, const char* Name, const char* Bokmal, const char* English, std::int32_t Result,
                   int Level, int X, int Y) {
@@ -45,7 +37,7 @@ TLeveringSelectLevering::TLeveringSelectLevering(QWidget* Owner)
   SetLanCaptions("Velg levering", "Select delivery", "Vel levering");
   resize(420, 236);
 
-  FieldLabel(this, "LLevNr", "Følgebrev Nr", "Delivery note No", "Følgjebrev Nr", 12, 15);
+  PlaceLabel(NamedLabel(this, "LLevNr", "Følgebrev Nr", "Delivery note No", "Følgjebrev Nr"), 12, 15, 110);
   ELevNr = new TMyEdit(this);
   ELevNr->setObjectName("ELevNr");
   ELevNr->SetDataType(eInt);
@@ -53,29 +45,29 @@ TLeveringSelectLevering::TLeveringSelectLevering(QWidget* Owner)
   ELevNr->setGeometry(130, 12, 100, 21);
   BtnGetLevering = DialogButton(this, "BtnGetLevering", "Hent", "Get", mrNone, 3, 238, 10);
 
-  FieldLabel(this, "LHovedGruppe", "Hovedgruppe", "Main group", "Hovudgruppe", 12, 47);
+  PlaceLabel(NamedLabel(this, "LHovedGruppe", "Hovedgruppe", "Main group", "Hovudgruppe"), 12, 47, 110);
   FKHovedGruppe = new TFKLookup(this);
   FKHovedGruppe->setObjectName("FKHovedGruppe");
   FKHovedGruppe->SetFKCode("F1");
   FKHovedGruppe->setGeometry(130, 44, 180, 22);
-  FieldLabel(this, "LUnderGruppe", "Undergruppe", "Sub group", "Undergruppe", 12, 73);
+  PlaceLabel(NamedLabel(this, "LUnderGruppe", "Undergruppe", "Sub group", "Undergruppe"), 12, 73, 110);
   FKUnderGruppe = new TFKLookup(this);
   FKUnderGruppe->setObjectName("FKUnderGruppe");
   FKUnderGruppe->SetFKCode("F2");
   FKUnderGruppe->setGeometry(130, 70, 180, 22);
-  FieldLabel(this, "LDatoInn", "Inn på lager", "Into store", "Inn på lager", 12, 99);
+  PlaceLabel(NamedLabel(this, "LDatoInn", "Inn på lager", "Into store", "Inn på lager"), 12, 99, 110);
   DDatoInn = new TMyDate(this);
   DDatoInn->setObjectName("DDatoInn");
   DDatoInn->setGeometry(130, 96, 100, 21);
-  FieldLabel(this, "LNr", "Nummer", "Number", "Nummer", 12, 125);
+  PlaceLabel(NamedLabel(this, "LNr", "Nummer", "Number", "Nummer"), 12, 125, 110);
   ENr = new TMyEdit(this);
   ENr->setObjectName("ENr");
   ENr->setGeometry(130, 122, 70, 21);
-  FieldLabel(this, "LNavn", "Navn", "Name", "Namn", 12, 151);
+  PlaceLabel(NamedLabel(this, "LNavn", "Navn", "Name", "Namn"), 12, 151, 110);
   ENavn = new TMyEdit(this);
   ENavn->setObjectName("ENavn");
   ENavn->setGeometry(130, 148, 270, 21);
-  FieldLabel(this, "LSalgOrg", "Salgsorg.", "Sales org.", "Salsorg.", 12, 177);
+  PlaceLabel(NamedLabel(this, "LSalgOrg", "Salgsorg.", "Sales org.", "Salsorg."), 12, 177, 110);
   FKSalgOrg = new TFKLookup(this);
   FKSalgOrg->setObjectName("FKSalgOrg");
   FKSalgOrg->SetFKCode("SS");

@@ -18,6 +18,7 @@
 #include "records/products/PrisGruppeRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/NamedControls.h"
 #include "ui/forms/Pickers.h"
 #include "ui/grid/MyView.h"
 
@@ -36,15 +37,6 @@ void ReadPrisGruppe(std::int32_t Fp, TLevPrisGruppeValg& Choice) {
   Choice.Fp = rec->Header.RecNo;
   Choice.Navn = rec->Navn.get();
   Choice.Klasse = rec->Klasse;
-}
-
-TMyLabel* NewLabel(QWidget* Parent, const char* Name, int X, int Y, int W,
-                   const std::string& Nb, const std::string& En, const std::string& Nn) {
-  auto* l = new TMyLabel(Nb, En, Nn, Parent);
-  l->setObjectName(Name);
-  l->SetLan(CurrentLan);
-  l->setGeometry(X, Y, W, 17);
-  return l;
 }
 
 TMyEdit* NewEdit(QWidget* Parent, const char* Name, int X, int Y, int W, int Tag) {
@@ -84,24 +76,24 @@ TLeveringSetPrisGrupper::TLeveringSetPrisGrupper(QWidget* Owner, double Share,
   BtnCancel->move(8, 260);
   BtnOK->move(88, 260);
 
-  LInfo1 = NewLabel(Panel1, "LInfo1", 8, 6, 438,
-                    "Heimepakka levering blir prisa med ei hovedprisgruppe. Eventuelt kan "
-                    "levering fordeles på to prisgrupper.",
-                    "Homepacked delvieries is priced with a price group, alternatively by two "
-                    "weighted price groups",
-                    "");
+  LInfo1 = NamedLabel(Panel1, "LInfo1",
+                      "Heimepakka levering blir prisa med ei hovedprisgruppe. Eventuelt kan "
+                      "levering fordeles på to prisgrupper.",
+                      "Homepacked delvieries is priced with a price group, alternatively by two "
+                      "weighted price groups",
+                      "");
   LInfo1->setWordWrap(true);
   LInfo1->setGeometry(8, 6, 438, 34);
 
-  LPrisGruppe1 = NewLabel(Panel1, "LPrisGruppe1", 8, 51, 120, "Hovedprisgruppe",
-                          "Main Price Group", "");
+  LPrisGruppe1 = PlaceLabel(NamedLabel(Panel1, "LPrisGruppe1", "Hovedprisgruppe",
+                                       "Main Price Group", ""), 8, 51, 120);
   EPrisGruppe1 = NewEdit(Panel1, "EPrisGruppe1", 130, 48, 170, kTagOffice);
-  LSortering1 = NewLabel(Panel1, "LSortering1", 306, 51, 140, "", "", "");
-  LPrisGruppe2 = NewLabel(Panel1, "LPrisGruppe2", 8, 79, 120, "Underprisgruppe",
-                          "Sub price group", "");
+  LSortering1 = PlaceLabel(NamedLabel(Panel1, "LSortering1", "", "", ""), 306, 51, 140);
+  LPrisGruppe2 = PlaceLabel(NamedLabel(Panel1, "LPrisGruppe2", "Underprisgruppe",
+                                       "Sub price group", ""), 8, 79, 120);
   EPrisGruppe2 = NewEdit(Panel1, "EPrisGruppe2", 130, 76, 170, kTagOffice);
-  LSortering2 = NewLabel(Panel1, "LSortering2", 306, 79, 140, "", "", "");
-  LAndel = NewLabel(Panel1, "LAndel", 8, 107, 120, "Andel", "Part", "");
+  LSortering2 = PlaceLabel(NamedLabel(Panel1, "LSortering2", "", "", ""), 306, 79, 140);
+  LAndel = PlaceLabel(NamedLabel(Panel1, "LAndel", "Andel", "Part", ""), 8, 107, 120);
   EPr1 = NewEdit(Panel1, "EPr1", 130, 104, 60, kTagMemberFilled);
   EPr2 = NewEdit(Panel1, "EPr2", 196, 104, 60, kTagMemberFilled);
 
@@ -130,8 +122,9 @@ TLeveringSetPrisGrupper::TLeveringSetPrisGrupper(QWidget* Owner, double Share,
     checks[i]->setGeometry(130, 134 + 22 * i, 300, 19);
   }
 
-  LInfo2 = NewLabel(Panel1, "LInfo2", 8, 206, 438, "Er underprisgruppe tom blir ev. rest andel ikke betalt",
-                    "Is subgroup empty the rest will not be payed", "");
+  LInfo2 = PlaceLabel(NamedLabel(Panel1, "LInfo2",
+                                 "Er underprisgruppe tom blir ev. rest andel ikke betalt",
+                                 "Is subgroup empty the rest will not be payed", ""), 8, 206, 438);
   LInfo2->setWordWrap(true);
   LInfo2->setGeometry(8, 204, 438, 34);
 

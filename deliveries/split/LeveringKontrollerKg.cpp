@@ -28,15 +28,6 @@
 
 namespace levkgkontroll {
 
-TMyLabel* KgLabel(QWidget* Parent, const char* Name, const char* Bokmal, const char* English,
-                  int X, int Y) {
-  auto* l = new TMyLabel(Bokmal, English, "", Parent);
-  l->setObjectName(Name);
-  l->SetLan(CurrentLan);
-  l->setGeometry(X, Y, 120, 17);
-  return l;
-}
-
 TMyEdit* KgEdit(QWidget* Parent, const char* Name, int X, int Y, int W = 90) {
   TMyEdit* e = NamedEdit(Parent, Name, W);
   e->setGeometry(X, Y, W, 21);
@@ -54,41 +45,41 @@ TLeveringKontrollerKg::TLeveringKontrollerKg(QWidget* Owner, std::int32_t Leveri
   setObjectName("LeveringKontrollerKg");
   SetLanCaptions("Kontroller kg", "Check kg", "Kontroller kg");
   resize(560, 330);
-  KgLabel(this, "LMedlem", "Medlem", "Member", 12, 14);
+  PlaceLabel(NamedLabel(this, "LMedlem", "Medlem", "Member", ""), 12, 14, 120);
   EMedlem = KgEdit(this, "EMedlem", 140, 12, 400);
-  KgLabel(this, "LLev", "Levering", "Delivery", 12, 40);
+  PlaceLabel(NamedLabel(this, "LLev", "Levering", "Delivery", ""), 12, 40, 120);
   ELev = KgEdit(this, "ELev", 140, 38, 400);
-  KgLabel(this, "LDatoInn", "Inn på lager", "Into store", 12, 66);
+  PlaceLabel(NamedLabel(this, "LDatoInn", "Inn på lager", "Into store", ""), 12, 66, 120);
   DDatoInn = NamedDate(this, "DDatoInn", 100);
   DDatoInn->setGeometry(140, 64, 100, 21);
   DDatoInn->setEnabled(false);
   SetTagOf(DDatoInn, ReadOnlyTag);
-  KgLabel(this, "LDatoUt", "Ut av lager", "Out of store", 260, 66);
+  PlaceLabel(NamedLabel(this, "LDatoUt", "Ut av lager", "Out of store", ""), 260, 66, 120);
   DDatoUt = NamedDate(this, "DDatoUt", 100);
   DDatoUt->setGeometry(350, 64, 100, 21);
   BtnDatoUt = NamedButton(this, "BtnDatoUt", "<-", "<-", "<-");
   BtnDatoUt->setGeometry(455, 62, 90, 25);
 
-  KgLabel(this, "LKg", "Kg", "Kg", 140, 96);
-  KgLabel(this, "LAvvikKg", "Avvik kg", "Difference kg", 240, 96);
-  KgLabel(this, "LAvvikPst", "Avvik %", "Difference %", 340, 96);
-  KgLabel(this, "LKgLev", "Levert", "Delivered", 12, 118);
+  PlaceLabel(NamedLabel(this, "LKg", "Kg", "Kg", ""), 140, 96, 120);
+  PlaceLabel(NamedLabel(this, "LAvvikKg", "Avvik kg", "Difference kg", ""), 240, 96, 120);
+  PlaceLabel(NamedLabel(this, "LAvvikPst", "Avvik %", "Difference %", ""), 340, 96, 120);
+  PlaceLabel(NamedLabel(this, "LKgLev", "Levert", "Delivered", ""), 12, 118, 120);
   EKgLev = KgEdit(this, "EKgLev", 140, 116);
-  KgLabel(this, "LKgSortert", "Sortert", "Sorted", 12, 144);
+  PlaceLabel(NamedLabel(this, "LKgSortert", "Sortert", "Sorted", ""), 12, 144, 120);
   EKgSortert = KgEdit(this, "EKgSortert", 140, 142);
   EKgAvvikSortert1 = KgEdit(this, "EKgAvvikSortert1", 240, 142);
   EKgAvvikSortert2 = KgEdit(this, "EKgAvvikSortert2", 340, 142);
-  KgLabel(this, "LKl1Kl2", "Klasse 1 og 2", "Class 1 and 2", 12, 170);
+  PlaceLabel(NamedLabel(this, "LKl1Kl2", "Klasse 1 og 2", "Class 1 and 2", ""), 12, 170, 120);
   KgSortetKl1Kl2 = KgEdit(this, "KgSortetKl1Kl2", 140, 168);
-  KgLabel(this, "LKgPaller", "På paller", "On pallets", 12, 196);
+  PlaceLabel(NamedLabel(this, "LKgPaller", "På paller", "On pallets", ""), 12, 196, 120);
   EKgPaller = KgEdit(this, "EKgPaller", 140, 194);
   EKgAvvikPaller1 = KgEdit(this, "EKgAvvikPaller1", 240, 194);
   EKgAvvikPaller2 = KgEdit(this, "EKgAvvikPaller2", 340, 194);
-  KgLabel(this, "LKgFraktBrev", "På fraktbrev", "On waybills", 12, 222);
+  PlaceLabel(NamedLabel(this, "LKgFraktBrev", "På fraktbrev", "On waybills", ""), 12, 222, 120);
   EKgFraktBrev = KgEdit(this, "EKgFraktBrev", 140, 220);
   EKgAvvikFraktbrev1 = KgEdit(this, "EKgAvvikFraktbrev1", 240, 220);
   EKgAvvikFraktbrev2 = KgEdit(this, "EKgAvvikFraktbrev2", 340, 220);
-  KgLabel(this, "LKgSilo", "I silo", "In silos", 12, 248);
+  PlaceLabel(NamedLabel(this, "LKgSilo", "I silo", "In silos", ""), 12, 248, 120);
   EKgSilo = KgEdit(this, "EKgSilo", 140, 246);
 
   BtnOK = NamedButton(this, "BtnOK", "&Lagre", "&Save", "&Lagre");

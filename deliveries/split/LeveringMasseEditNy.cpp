@@ -49,15 +49,6 @@ constexpr std::int16_t kMassView = LeveringView::ByNumberType;  // 1008
 
 constexpr const char* kNumberExists = "Nummer eksisterar allerede";
 
-TMyLabel* MassLabel(QWidget* Parent, const char* Name, const char* Bokmal, const char* English,
-                    int X, int Y, int W = 100) {
-  auto* l = new TMyLabel(Bokmal, English, "", Parent);
-  l->setObjectName(Name);
-  l->SetLan(CurrentLan);
-  l->setGeometry(X, Y, W, 17);
-  return l;
-}
-
 TMyEdit* MassEdit(QWidget* Parent, const char* Name, int X, int Y, int W,
                   FDataTypeItems Type = eString) {
   TMyEdit* e = NamedEdit(Parent, Name, W, Type);
@@ -118,62 +109,62 @@ TLeveringMasseEditNy::TLeveringMasseEditNy(QWidget* Owner, TdbView* Table)
       LanString(CurrentLan, "¦Ny Levering¦New Delivery¦Ny Levering¦¦")));
   QWidget* g = GroupNy;
   int y = 20;
-  MassLabel(g, "LMNr", "Medlem", "Member", 8, y);
+  PlaceLabel(NamedLabel(g, "LMNr", "Medlem", "Member", ""), 8, y, 100);
   EMNr = MassEdit(g, "EMNr", 110, y, 60, eInt);
   EMedlem = MassEdit(g, "EMedlem", 175, y, 215);
-  MassLabel(g, "LNr", "Levering.Nr", "Delivery No", 400, y, 80);
+  PlaceLabel(NamedLabel(g, "LNr", "Levering.Nr", "Delivery No", ""), 400, y, 80);
   ENr = MassEdit(g, "ENr", 485, y, 70, eInt);
-  MassLabel(g, "LDato", "Dato", "Date", 565, y, 40);
+  PlaceLabel(NamedLabel(g, "LDato", "Dato", "Date", ""), 565, y, 40);
   EDato = MassDate(g, "EDato", 610, y);
   y += 26;
-  MassLabel(g, "LFrukt", "Frukt", "Fruit", 8, y);
+  PlaceLabel(NamedLabel(g, "LFrukt", "Frukt", "Fruit", ""), 8, y, 100);
   FKHovedGruppe = MassCode(g, "FKHovedGruppe", "F1", 110, y);
-  MassLabel(g, "LSort", "Sort", "Variety", 270, y, 40);
+  PlaceLabel(NamedLabel(g, "LSort", "Sort", "Variety", ""), 270, y, 40);
   FKUnderGruppe = MassCode(g, "FKUnderGruppe", "F2|F1", 315, y);
-  MassLabel(g, "LEnhet", "Enhet", "Unit", 475, y, 40);
+  PlaceLabel(NamedLabel(g, "LEnhet", "Enhet", "Unit", ""), 475, y, 40);
   FKEnhet = MassCode(g, "FKEnhet", "FI|F1", 520, y);
   FKHovedGruppe->FKSlave = FKUnderGruppe;
   y += 26;
-  MassLabel(g, "LKlass", "Klassifisering", "Classification", 8, y);
+  PlaceLabel(NamedLabel(g, "LKlass", "Klassifisering", "Classification", ""), 8, y, 100);
   FKKlassifisering = MassCode(g, "FKKlassifisering", "QA|F1", 110, y);
-  MassLabel(g, "LKvalitet", "Kvalitet", "Quality", 270, y, 40);
+  PlaceLabel(NamedLabel(g, "LKvalitet", "Kvalitet", "Quality", ""), 270, y, 40);
   cKvalitet = new QComboBox(g);
   cKvalitet->setObjectName("cKvalitet");
   cKvalitet->setGeometry(315, y, 150, 22);
   y += 26;
-  MassLabel(g, "LAntall", "Antall", "Boxes", 8, y);
+  PlaceLabel(NamedLabel(g, "LAntall", "Antall", "Boxes", ""), 8, y, 100);
   EAntall = MassEdit(g, "EAntall", 110, y, 70, eReal);
-  MassLabel(g, "LKgEst", "Kg estimert", "Kg estimated", 190, y, 80);
+  PlaceLabel(NamedLabel(g, "LKgEst", "Kg estimert", "Kg estimated", ""), 190, y, 80);
   EKgEstimert = MassEdit(g, "EKgEstimert", 275, y, 70, eReal);
   EKgEstimert->SetTag(ReadOnlyTag);
-  MassLabel(g, "LVeid", "Veid", "Weighed", 355, y, 58);
+  PlaceLabel(NamedLabel(g, "LVeid", "Veid", "Weighed", ""), 355, y, 58);
   EKgVegd = MassEdit(g, "EKgVegd", 418, y, 70, eReal);
   y += 26;
-  MassLabel(g, "LInn", "Inn på lager", "Into store", 8, y);
+  PlaceLabel(NamedLabel(g, "LInn", "Inn på lager", "Into store", ""), 8, y, 100);
   DDateInn = MassDate(g, "DDateInn", 110, y);
-  MassLabel(g, "LUt", "Ut av lager", "Out of store", 220, y, 80);
+  PlaceLabel(NamedLabel(g, "LUt", "Ut av lager", "Out of store", ""), 220, y, 80);
   DDateUt = MassDate(g, "DDateUt", 305, y);
   BtnDateOut = NamedButton(g, "BtnDateOut", "", "", "");
   BtnDateOut->setGeometry(410, y - 2, 90, 25);
-  MassLabel(g, "LRom", "Rom", "Room", 510, y, 35);
+  PlaceLabel(NamedLabel(g, "LRom", "Rom", "Room", ""), 510, y, 35);
   FKRom = MassCode(g, "FKRom", "RM", 550, y, 100);
-  MassLabel(g, "LPos", "Posisjon", "Position", 655, y, 55);
+  PlaceLabel(NamedLabel(g, "LPos", "Posisjon", "Position", ""), 655, y, 55);
   CPosisjon = new QComboBox(g);
   CPosisjon->setObjectName("CPosisjon");
   CPosisjon->setGeometry(712, y, 50, 22);
   for (int i = 0; i <= 12; ++i) CPosisjon->addItem(QString::number(i));
   y += 26;
-  MassLabel(g, "LNote", "Anmerk", "Note", 8, y);
+  PlaceLabel(NamedLabel(g, "LNote", "Anmerk", "Note", ""), 8, y, 100);
   MNote = new TMyMemo(g);
   MNote->setObjectName("MNote");
   MNote->setGeometry(110, y, 360, 40);
-  MassLabel(g, "LPrisjust", "Prisjustering %", "Price adjustment %", 480, y, 110);
+  PlaceLabel(NamedLabel(g, "LPrisjust", "Prisjustering %", "Price adjustment %", ""), 480, y, 110);
   EPrisjustering = MassEdit(g, "EPrisjustering", 595, y, 60, eReal);
   EPrisjustering->SetLanHints("¦Påviker avregningspris¦Affects the settlement price¦¦");
   y += 46;
-  MassLabel(g, "LHentefrist", "Hentefrist", "Picking deadline", 8, y);
+  PlaceLabel(NamedLabel(g, "LHentefrist", "Hentefrist", "Picking deadline", ""), 8, y, 100);
   DHentefrist = MassDate(g, "DHentefrist", 110, y);
-  MassLabel(g, "LIfco", "Emballasje", "Packaging", 220, y, 80);
+  PlaceLabel(NamedLabel(g, "LIfco", "Emballasje", "Packaging", ""), 220, y, 80);
   FKIfco1 = MassCode(g, "FKIfco1", "EM", 305, y, 100);
   EIfcoAnt1 = MassEdit(g, "EIfcoAnt1", 410, y, 45, eInt);
   FKIfco2 = MassCode(g, "FKIfco2", "EM", 460, y, 100);
@@ -186,7 +177,7 @@ TLeveringMasseEditNy::TLeveringMasseEditNy(QWidget* Owner, TdbView* Table)
   CHeimePakka = NamedCheck(g, "CHeimePakka", "Heimepakka", "Home packed", "Heimepakka");
   CHeimePakka->setGeometry(110, y, 110, 20);
   CHeimePakka->setEnabled(false);
-  MassLabel(g, "LFelt", "Hentet fra felt", "Picked from field", 225, y, 100);
+  PlaceLabel(NamedLabel(g, "LFelt", "Hentet fra felt", "Picked from field", ""), 225, y, 100);
   DBLookupFelt1 = new TDBLookup(g);
   DBLookupFelt1->setObjectName("DBLookupFelt1");
   DBLookupFelt1->setGeometry(330, y, 200, 22);

@@ -38,15 +38,6 @@ constexpr const char* kOneProducer =
     "¦Kun leveringer frå en produsent kan deles¦Only deliveries from one producer can be "
     "splitted¦Berre leveringar frå ein produsent kan delast¦¦";
 
-TMyLabel* SplitLabel(QWidget* Parent, const char* Name, const char* Bokmal, const char* English,
-                     const char* Nynorsk, int X, int Y, int W) {
-  auto* l = new TMyLabel(Bokmal, English, Nynorsk, Parent);
-  l->setObjectName(Name);
-  l->SetLan(CurrentLan);
-  l->setGeometry(X, Y, W, 17);
-  return l;
-}
-
 TView* SplitGrid(QWidget* Parent, const char* Name, int X, int Y, int W, int H) {
   auto* v = new TView(Parent);
   v->setObjectName(Name);
@@ -73,8 +64,8 @@ TLeveringSplitt::TLeveringSplitt(QWidget* Owner, const std::vector<std::int32_t>
     std::memset(static_cast<void*>(m.get()), 0, sizeof(TMedlemRecord));
   }
 
-  SplitLabel(this, "LProdusent", "Produsent", "Producer", "Produsent", 12, 10, 200);
-  SplitLabel(this, "LFordeling", "% fordeling", "% share", "% fordeling", 330, 10, 90);
+  PlaceLabel(NamedLabel(this, "LProdusent", "Produsent", "Producer", "Produsent"), 12, 10, 200);
+  PlaceLabel(NamedLabel(this, "LFordeling", "% fordeling", "% share", "% fordeling"), 330, 10, 90);
   static const char* prodNames[] = {"EProd1", "EProd2", "EProd3", "Eprod4"};
   static const char* prNames[] = {"EPr1", "EPr2", "EPr3", "EPr4"};
   for (int i = 0; i < 4; ++i) {
@@ -94,32 +85,31 @@ TLeveringSplitt::TLeveringSplitt(QWidget* Owner, const std::vector<std::int32_t>
   EPrTot->SetStr("0");
   BtnConvert = NamedButton(this, "BtnConvert", "Konverter", "Convert", "Konverter");
   BtnConvert->setGeometry(430, 132, 100, 25);
-  auto* info = SplitLabel(
-      this, "LInfo",
-      "Kg blir fordelt på nye leveringer/sorteringer. Opprinnelige leveringer/sorteringer "
-      "beholdes for sporing, men blir satt til 0 kg",
-      "", "", 430, 30, 530);
+  auto* info = PlaceLabel(
+      NamedLabel(this, "LInfo",
+                 "Kg blir fordelt på nye leveringer/sorteringer. Opprinnelige leveringer/sorteringer "
+                 "beholdes for sporing, men blir satt til 0 kg",
+                 "", ""),
+      430, 30, 530);
   info->setWordWrap(true);
   info->resize(530, 60);
 
-  SplitLabel(this, "LLevOrg", "Valgte leveringer", "Selected deliveries", "Valde leveringar", 12,
-             166, 200);
+  PlaceLabel(NamedLabel(this, "LLevOrg", "Valgte leveringer", "Selected deliveries",
+                        "Valde leveringar"), 12, 166, 200);
   ViewLevOrg = SplitGrid(this, "ViewLevOrg", 12, 186, 470, 170);
-  LSumLevOrg = SplitLabel(this, "LSumLevOrg", "", "", "", 12, 360, 200);
-  SplitLabel(this, "LSortOrg", "Sorteringer", "Sortings", "Sorteringar", 12, 384, 200);
+  LSumLevOrg = PlaceLabel(NamedLabel(this, "LSumLevOrg", "", "", ""), 12, 360, 200);
+  PlaceLabel(NamedLabel(this, "LSortOrg", "Sorteringer", "Sortings", "Sorteringar"), 12, 384, 200);
   ViewSortOrg = SplitGrid(this, "ViewSortOrg", 12, 404, 470, 190);
-  LSumSortOrg = SplitLabel(this, "LSumSortOrg", "", "", "", 12, 598, 200);
+  LSumSortOrg = PlaceLabel(NamedLabel(this, "LSumSortOrg", "", "", ""), 12, 598, 200);
 
-  SplitLabel(this, "LLevNew", "Nye leveringer", "New deliveries", "Nye leveringar", 496, 166,
-             200);
+  PlaceLabel(NamedLabel(this, "LLevNew", "Nye leveringer", "New deliveries", "Nye leveringar"), 496, 166, 200);
   ViewLevNew = SplitGrid(this, "ViewLevNew", 496, 186, 470, 170);
-  LSumLevNew = SplitLabel(this, "LSumLevNew", "", "", "", 496, 360, 200);
+  LSumLevNew = PlaceLabel(NamedLabel(this, "LSumLevNew", "", "", ""), 496, 360, 200);
   BtnDelNewLev = NamedButton(this, "BtnDelNewLev", "Slett alle", "Delete all", "Slett alle");
   BtnDelNewLev->setGeometry(866, 358, 100, 25);
-  SplitLabel(this, "LSortNew", "Nye sorteringer", "New sortings", "Nye sorteringar", 496, 384,
-             200);
+  PlaceLabel(NamedLabel(this, "LSortNew", "Nye sorteringer", "New sortings", "Nye sorteringar"), 496, 384, 200);
   ViewSortNew = SplitGrid(this, "ViewSortNew", 496, 404, 470, 190);
-  LSumSortNew = SplitLabel(this, "LSumSortNew", "", "", "", 496, 598, 200);
+  LSumSortNew = PlaceLabel(NamedLabel(this, "LSumSortNew", "", "", ""), 496, 598, 200);
   BtnDelNewSortering =
       NamedButton(this, "BtnDelNewSortering", "Slett alle", "Delete all", "Slett alle");
   BtnDelNewSortering->setGeometry(866, 596, 100, 25);
