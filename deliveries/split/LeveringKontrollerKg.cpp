@@ -1,5 +1,7 @@
 #include "deliveries/split/LeveringKontrollerKg.h"
 
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -28,9 +30,9 @@
 
 namespace levkgkontroll {
 
-TMyEdit* KgEdit(QWidget* Parent, const char* Name, int X, int Y, int W = 90) {
+// A figure the form shows, never typed.
+TMyEdit* KgEdit(QWidget* Parent, const char* Name, int W = 90) {
   TMyEdit* e = NamedEdit(Parent, Name, W);
-  e->setGeometry(X, Y, W, 21);
   e->SetTag(TLeveringKontrollerKg::ReadOnlyTag);
   e->SetEditable(false);
   return e;
@@ -44,56 +46,70 @@ TLeveringKontrollerKg::TLeveringKontrollerKg(QWidget* Owner, std::int32_t Leveri
     : TMyLanForm(Owner), fp_(LeveringFp), levering_(std::make_unique<TLeveringRecord>()) {
   setObjectName("LeveringKontrollerKg");
   SetLanCaptions("Kontroller kg", "Check kg", "Kontroller kg");
-  resize(560, 330);
-  PlaceLabel(NamedLabel(this, "LMedlem", "Medlem", "Member", ""), 12, 14, 120);
-  EMedlem = KgEdit(this, "EMedlem", 140, 12, 400);
-  PlaceLabel(NamedLabel(this, "LLev", "Levering", "Delivery", ""), 12, 40, 120);
-  ELev = KgEdit(this, "ELev", 140, 38, 400);
-  PlaceLabel(NamedLabel(this, "LDatoInn", "Inn på lager", "Into store", ""), 12, 66, 120);
+  // The delivery and its dates, then a table of kg: a line per place the
+  // fruit went, its kg and its difference from the delivered kg in kg and
+  // per cent; the buttons below.
+  auto* grid = new QGridLayout(this);
+  grid->setContentsMargins(12, 10, 12, 10);
+  grid->addWidget(NamedLabel(this, "LMedlem", "Medlem", "Member", ""), 0, 0);
+  EMedlem = KgEdit(this, "EMedlem", 400);
+  grid->addWidget(EMedlem, 0, 1, 1, 3);
+  grid->addWidget(NamedLabel(this, "LLev", "Levering", "Delivery", ""), 1, 0);
+  ELev = KgEdit(this, "ELev", 400);
+  grid->addWidget(ELev, 1, 1, 1, 3);
+  grid->addWidget(NamedLabel(this, "LDatoInn", "Inn på lager", "Into store", ""), 2, 0);
   DDatoInn = NamedDate(this, "DDatoInn", 100);
-  DDatoInn->setGeometry(140, 64, 100, 21);
   DDatoInn->setEnabled(false);
   SetTagOf(DDatoInn, ReadOnlyTag);
-  PlaceLabel(NamedLabel(this, "LDatoUt", "Ut av lager", "Out of store", ""), 260, 66, 120);
+  grid->addWidget(DDatoInn, 2, 1);
+  auto* out = new QHBoxLayout;
+  out->addWidget(NamedLabel(this, "LDatoUt", "Ut av lager", "Out of store", ""));
   DDatoUt = NamedDate(this, "DDatoUt", 100);
-  DDatoUt->setGeometry(350, 64, 100, 21);
+  out->addWidget(DDatoUt);
   BtnDatoUt = NamedButton(this, "BtnDatoUt", "<-", "<-", "<-");
-  BtnDatoUt->setGeometry(455, 62, 90, 25);
+  out->addWidget(BtnDatoUt);
+  out->addStretch(1);
+  grid->addLayout(out, 2, 2, 1, 3);
 
-  PlaceLabel(NamedLabel(this, "LKg", "Kg", "Kg", ""), 140, 96, 120);
-  PlaceLabel(NamedLabel(this, "LAvvikKg", "Avvik kg", "Difference kg", ""), 240, 96, 120);
-  PlaceLabel(NamedLabel(this, "LAvvikPst", "Avvik %", "Difference %", ""), 340, 96, 120);
-  PlaceLabel(NamedLabel(this, "LKgLev", "Levert", "Delivered", ""), 12, 118, 120);
-  EKgLev = KgEdit(this, "EKgLev", 140, 116);
-  PlaceLabel(NamedLabel(this, "LKgSortert", "Sortert", "Sorted", ""), 12, 144, 120);
-  EKgSortert = KgEdit(this, "EKgSortert", 140, 142);
-  EKgAvvikSortert1 = KgEdit(this, "EKgAvvikSortert1", 240, 142);
-  EKgAvvikSortert2 = KgEdit(this, "EKgAvvikSortert2", 340, 142);
-  PlaceLabel(NamedLabel(this, "LKl1Kl2", "Klasse 1 og 2", "Class 1 and 2", ""), 12, 170, 120);
-  KgSortetKl1Kl2 = KgEdit(this, "KgSortetKl1Kl2", 140, 168);
-  PlaceLabel(NamedLabel(this, "LKgPaller", "På paller", "On pallets", ""), 12, 196, 120);
-  EKgPaller = KgEdit(this, "EKgPaller", 140, 194);
-  EKgAvvikPaller1 = KgEdit(this, "EKgAvvikPaller1", 240, 194);
-  EKgAvvikPaller2 = KgEdit(this, "EKgAvvikPaller2", 340, 194);
-  PlaceLabel(NamedLabel(this, "LKgFraktBrev", "På fraktbrev", "On waybills", ""), 12, 222, 120);
-  EKgFraktBrev = KgEdit(this, "EKgFraktBrev", 140, 220);
-  EKgAvvikFraktbrev1 = KgEdit(this, "EKgAvvikFraktbrev1", 240, 220);
-  EKgAvvikFraktbrev2 = KgEdit(this, "EKgAvvikFraktbrev2", 340, 220);
-  PlaceLabel(NamedLabel(this, "LKgSilo", "I silo", "In silos", ""), 12, 248, 120);
-  EKgSilo = KgEdit(this, "EKgSilo", 140, 246);
+  grid->addWidget(NamedLabel(this, "LKg", "Kg", "Kg", ""), 3, 1);
+  grid->addWidget(NamedLabel(this, "LAvvikKg", "Avvik kg", "Difference kg", ""), 3, 2);
+  grid->addWidget(NamedLabel(this, "LAvvikPst", "Avvik %", "Difference %", ""), 3, 3);
+  grid->addWidget(NamedLabel(this, "LKgLev", "Levert", "Delivered", ""), 4, 0);
+  grid->addWidget(EKgLev = KgEdit(this, "EKgLev"), 4, 1);
+  grid->addWidget(NamedLabel(this, "LKgSortert", "Sortert", "Sorted", ""), 5, 0);
+  grid->addWidget(EKgSortert = KgEdit(this, "EKgSortert"), 5, 1);
+  grid->addWidget(EKgAvvikSortert1 = KgEdit(this, "EKgAvvikSortert1"), 5, 2);
+  grid->addWidget(EKgAvvikSortert2 = KgEdit(this, "EKgAvvikSortert2"), 5, 3);
+  grid->addWidget(NamedLabel(this, "LKl1Kl2", "Klasse 1 og 2", "Class 1 and 2", ""), 6, 0);
+  grid->addWidget(KgSortetKl1Kl2 = KgEdit(this, "KgSortetKl1Kl2"), 6, 1);
+  grid->addWidget(NamedLabel(this, "LKgPaller", "På paller", "On pallets", ""), 7, 0);
+  grid->addWidget(EKgPaller = KgEdit(this, "EKgPaller"), 7, 1);
+  grid->addWidget(EKgAvvikPaller1 = KgEdit(this, "EKgAvvikPaller1"), 7, 2);
+  grid->addWidget(EKgAvvikPaller2 = KgEdit(this, "EKgAvvikPaller2"), 7, 3);
+  grid->addWidget(NamedLabel(this, "LKgFraktBrev", "På fraktbrev", "On waybills", ""), 8, 0);
+  grid->addWidget(EKgFraktBrev = KgEdit(this, "EKgFraktBrev"), 8, 1);
+  grid->addWidget(EKgAvvikFraktbrev1 = KgEdit(this, "EKgAvvikFraktbrev1"), 8, 2);
+  grid->addWidget(EKgAvvikFraktbrev2 = KgEdit(this, "EKgAvvikFraktbrev2"), 8, 3);
+  grid->addWidget(NamedLabel(this, "LKgSilo", "I silo", "In silos", ""), 9, 0);
+  grid->addWidget(EKgSilo = KgEdit(this, "EKgSilo"), 9, 1);
+  grid->setColumnStretch(4, 1);
+  grid->setRowStretch(10, 1);
 
+  auto* buttons = new QHBoxLayout;
   BtnOK = NamedButton(this, "BtnOK", "&Lagre", "&Save", "&Lagre");
-  BtnOK->setGeometry(12, 290, 80, 25);
   BtnOK->SetUserLevel(-1);
   BtnOK->setEnabled(false);
   BtnClose = NamedButton(this, "BtnClose", "Lukk", "Close", "Lukk");
-  BtnClose->setGeometry(100, 290, 80, 25);
   BntVisPaller = NamedButton(this, "BntVisPaller", "Vis paller", "Show pallets", "Vis pallar");
-  BntVisPaller->setGeometry(200, 290, 100, 25);
   BtnVisSortering = NamedButton(this, "BtnVisSortering", "Vis sortert", "Show sorted", "Vis sortert");
-  BtnVisSortering->setGeometry(308, 290, 100, 25);
   BtnShowSilo = NamedButton(this, "BtnShowSilo", "Vis Silo", "Show silo", "Vis silo");
-  BtnShowSilo->setGeometry(416, 290, 100, 25);
+  for (QWidget* b : {static_cast<QWidget*>(BtnOK), static_cast<QWidget*>(BtnClose),
+                     static_cast<QWidget*>(BntVisPaller), static_cast<QWidget*>(BtnVisSortering),
+                     static_cast<QWidget*>(BtnShowSilo)})
+    buttons->addWidget(b);
+  buttons->addStretch(1);
+  grid->addLayout(buttons, 11, 0, 1, 5);
+  resize(560, 330);
 
   BtnDatoUt->setText(QString::fromStdString("<- " + DateText(true, true, TodayDayNumber())));
 
