@@ -27,6 +27,7 @@
 #include "ui/forms/Felles1.h"
 #include "ui/forms/FormRegistry.h"
 #include "ui/forms/LookupCombos.h"
+#include "ui/forms/NamedControls.h"
 #include "ui/forms/OverviewControls.h"
 #include "ui/grid/MyView.h"
 
@@ -521,14 +522,12 @@ TKasseMakeOpeningStatus::TKasseMakeOpeningStatus(QWidget* Owner, TdbView* Table)
   LInfo->SetLan(CurrentLan);
   main->addWidget(LInfo);
   auto* dateRow = new QHBoxLayout;
-  auto* lDate = new TMyLabel("Dato for ny opningsstatus", "Date new opneningsstatus",
-                             "Dato for ny opningsstatus", this);
-  lDate->SetLan(CurrentLan);
   DOpeningStatus = new TMyDate(this);
   DOpeningStatus->setObjectName("DOpeningStatus");
   DOpeningStatus->SetDayNumber(FirstOfYear());
-  dateRow->addWidget(lDate);
-  dateRow->addWidget(DOpeningStatus);
+  AddCaptioned(dateRow,
+               "¦Dato for ny opningsstatus¦Date new opneningsstatus¦Dato for ny opningsstatus¦¦",
+               DOpeningStatus);
   dateRow->addStretch(1);
   main->addLayout(dateRow);
   RZero = new TMyRadio("Sett ny åpningsstatus til null", "Set new opening status to zero",
@@ -639,9 +638,10 @@ TKasseVegdOversikt::TKasseVegdOversikt(QWidget* Owner, TdbView* Table, std::int3
       deliveryFp_(DeliveryFp) {
   SetFormName("KasseVegdOversikt");
   View->PrintLayouts = "WE";
-  LInfo = new TMyLabel("", "", "", TopPanel);
-  LInfo->setObjectName("LInfo");
-  LInfo->setGeometry(8, 38, 400, 22);
+  // What is shown: the delivery and its crates, written by the overview.
+  TFilterRow bar(TopPanel, "FilterBar", 34, 560);
+  LInfo = bar.Figure("LInfo", 400);
+  bar.Finish();
   TopPanel->setFixedHeight(66);
   if (LoginProfile.MemberLogin) ReadOnlyView = true;
   resize(std::max(width(), 560), std::max(height(), 420));
