@@ -87,6 +87,19 @@ TMyEdit* ReadOnlyEdit(QWidget* Parent, const char* Name, int Width) {
   return e;
 }
 
+// The end of a crate overview's filter bar: the period (this year up to
+// today unless given) and "Oppdater", which Enter presses; returns the button.
+TMyBitBtn* PeriodAndRefresh(TFilterRow& Bar, TMyDate*& Date1, TMyDate*& Date2,
+                            std::int32_t FirstDay, std::int32_t LastDay) {
+  Bar.Period(Date1, Date2);
+  Date1->SetDayNumber(FirstDay > 0 ? FirstDay : FirstOfYear());
+  Date2->SetDayNumber(LastDay > 0 ? LastDay : Today());
+  TMyBitBtn* refresh = Bar.Refresh("BtnOppdater");
+  refresh->setDefault(true);
+  Bar.Finish();
+  return refresh;
+}
+
 // A count of pieces: the count row with "Stk" behind its edit.
 TMyEdit* PiecesRow(TRecordBuilder<CrateOrderRecord>& F, const std::string& Caption,
                    std::int32_t CrateOrderRecord::*Field, const char* Name) {
@@ -131,12 +144,7 @@ TKasseBestOversikt::TKasseBestOversikt(QWidget* Owner, TdbView* Table, std::int1
   second.Label("Vis", "Show", "Vis");
   CType = second.Choices("CType", {"¦ALLE¦ALL", "¦IKKE LEVERT¦NOT DELIVERED¦IKKJE LEVERT",
                                    "¦LEVERTE¦DELIVERED", "¦KLAR TIL LEVERING¦READY TO DELIVER"});
-  second.Period(Date1, Date2);
-  Date1->SetDayNumber(FirstDay > 0 ? FirstDay : FirstOfYear());
-  Date2->SetDayNumber(LastDay > 0 ? LastDay : Today());
-  BtnOppdater = second.Refresh("BtnOppdater");
-  BtnOppdater->setDefault(true);
-  second.Finish();
+  BtnOppdater = PeriodAndRefresh(second, Date1, Date2, FirstDay, LastDay);
   TopPanel->setFixedHeight(96);
 
   BtnDeliver = AddMsgButton("Lever ut", "Deliver", TagDeliver, 100, 0);
@@ -597,12 +605,7 @@ TKasseSummerOversikt::TKasseSummerOversikt(QWidget* Owner, TdbView* Table, std::
   TFilterRow top(TopPanel, "FilterBar", 34, 700);
   top.Label("Enhet", "Unit", "Eining");
   FKEnhet = top.Code("FKEnhet", "EM", 90);
-  top.Period(Date1, Date2);
-  Date1->SetDayNumber(FirstDay > 0 ? FirstDay : FirstOfYear());
-  Date2->SetDayNumber(LastDay > 0 ? LastDay : Today());
-  BtnOppdater = top.Refresh("BtnOppdater");
-  BtnOppdater->setDefault(true);
-  top.Finish();
+  BtnOppdater = PeriodAndRefresh(top, Date1, Date2, FirstDay, LastDay);
   TopPanel->setFixedHeight(66);
   // The lines are sums per member and unit, no records of the table: none
   // is added, copied, deleted or opened from here.
