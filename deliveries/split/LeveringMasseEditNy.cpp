@@ -98,6 +98,70 @@ TLeveringMasseEditNy::TLeveringMasseEditNy(QWidget* Owner, TdbView* Table)
   SetFormName("LeveringMasseEditNy");
   SetLanCaptions("Oversikt Nye Leveringer", "Oversikt New Deliveries", "Oversikt Nye Leveringar");
 
+  BuildNewDeliveryGroup();
+
+  BtnPallets = AddMsgButton("Lag paller", "Make pallets", 2001, 90, 7);
+  BtnPrintMerkelapper = AddMsgButton("Merkelapp", "Labels", 2002, 90, 0);
+  BtnDelLevl = AddMsgButton("Slett levering", "Delete delivery", 2003, 100, 0);
+  if (BtnPallets) {
+    BtnPallets->setObjectName("BtnPallets");
+    connect(BtnPallets, &QPushButton::clicked, this, [this] { BtnPalletsClick(); });
+  }
+  if (BtnPrintMerkelapper) {
+    BtnPrintMerkelapper->setObjectName("BtnPrintMerkelapper");
+    connect(BtnPrintMerkelapper, &QPushButton::clicked, this, [this] { BtnPrintMerkelapperClick(); });
+  }
+  if (BtnDelLevl) {
+    BtnDelLevl->setObjectName("BtnDelLevl");
+    connect(BtnDelLevl, &QPushButton::clicked, this, [this] { BtnDelLevlClick(); });
+  }
+
+  // The field lookup: the member's fields of the fruit in production on the
+  // field date.
+  DBLookupFelt1->CViewType = FeltView::ListType;
+  DBLookupFelt1->COversiktNr = FeltView::Lookup;
+  DBLookupFelt1->LooupPreFillList = [this](TDBLookup*, std::int16_t&, std::int16_t&,
+                                           std::uint32_t& RecMask, std::int32_t& L1,
+                                           std::int32_t& L2, std::int32_t& L3, std::string& AStr) {
+    RecMask = 1;
+    L1 = member_->Header.RecNo;
+    L2 = 0;
+    L3 = DFeltDato->GetDayNumber();
+    AStr = "|" + MassCodeText(FKHovedGruppe) + "|" + MassCodeText(FKUnderGruppe);
+  };
+  DBLookupFelt1->LookupInit = [](TDBLookup*, std::int32_t& AdBNr, std::string&, std::int32_t&) {
+    AdBNr = dBFelt ? dBFelt->TableNo : 0;
+  };
+  DBLookupFelt1->LookupChange = [this](TDBLookup*, const std::string& AStr, std::int32_t Afp) {
+    feltFp_ = Afp;
+    feltNavn_ = AStr;
+  };
+
+  connect(EMNr, &QLineEdit::editingFinished, this, [this] { EMNrExit(); });
+  connect(ENr, &QLineEdit::editingFinished, this, [this] { ENrExit(); });
+  connect(ENr, &QLineEdit::textEdited, this, [this] {
+    numberTaken_ = false;
+    UpdateSaveButton();
+  });
+  FKHovedGruppe->OnFKChanged = [this](TFKLookup*) { FKHovedGruppeFKChanged(); };
+  FKUnderGruppe->OnFKChanged = [this](TFKLookup*) { FKUnderGruppeFKChanged(); };
+  FKEnhet->OnFKChanged = [this](TFKLookup*) { FKEnhetFKChanged(); };
+  connect(EAntall, &QLineEdit::textChanged, this, [this] { EAntallChange(); });
+  connect(EDato, &QLineEdit::textChanged, this, [this] { EDatoChange(); });
+  connect(DFeltDato, &QLineEdit::textChanged, this, [this] {
+    if (built_) DBLookupFelt1->ClearItems();
+  });
+  connect(BtnDateOut, &QPushButton::clicked, this,
+          [this] { DDateUt->SetDayNumber(TodayDayNumber()); });
+  connect(BtnLagre, &QPushButton::clicked, this, [this] { BtnLagreClick(); });
+
+  InitOverview(0, kMassView, 1, 0, 0, 0, std::string(), 0);
+  resize(std::max(width(), 800), std::max(height(), 620));
+}
+
+TLeveringMasseEditNy::~TLeveringMasseEditNy() = default;
+
+void TLeveringMasseEditNy::BuildNewDeliveryGroup() {
   GroupNy = new QGroupBox(TopPanel);
   GroupNy->setObjectName("GroupNy");
   GroupNy->setTitle(QString::fromStdString(
@@ -215,67 +279,7 @@ TLeveringMasseEditNy::TLeveringMasseEditNy(QWidget* Owner, TdbView* Table)
   const QSize group = GroupNy->sizeHint();
   GroupNy->setGeometry(4, 34, std::max(780, group.width()), group.height());
   TopPanel->setFixedHeight(34 + group.height() + 4);
-
-  BtnPallets = AddMsgButton("Lag paller", "Make pallets", 2001, 90, 7);
-  BtnPrintMerkelapper = AddMsgButton("Merkelapp", "Labels", 2002, 90, 0);
-  BtnDelLevl = AddMsgButton("Slett levering", "Delete delivery", 2003, 100, 0);
-  if (BtnPallets) {
-    BtnPallets->setObjectName("BtnPallets");
-    connect(BtnPallets, &QPushButton::clicked, this, [this] { BtnPalletsClick(); });
-  }
-  if (BtnPrintMerkelapper) {
-    BtnPrintMerkelapper->setObjectName("BtnPrintMerkelapper");
-    connect(BtnPrintMerkelapper, &QPushButton::clicked, this, [this] { BtnPrintMerkelapperClick(); });
-  }
-  if (BtnDelLevl) {
-    BtnDelLevl->setObjectName("BtnDelLevl");
-    connect(BtnDelLevl, &QPushButton::clicked, this, [this] { BtnDelLevlClick(); });
-  }
-
-  // The field lookup: the member's fields of the fruit in production on the
-  // field date.
-  DBLookupFelt1->CViewType = FeltView::ListType;
-  DBLookupFelt1->COversiktNr = FeltView::Lookup;
-  DBLookupFelt1->LooupPreFillList = [this](TDBLookup*, std::int16_t&, std::int16_t&,
-                                           std::uint32_t& RecMask, std::int32_t& L1,
-                                           std::int32_t& L2, std::int32_t& L3, std::string& AStr) {
-    RecMask = 1;
-    L1 = member_->Header.RecNo;
-    L2 = 0;
-    L3 = DFeltDato->GetDayNumber();
-    AStr = "|" + MassCodeText(FKHovedGruppe) + "|" + MassCodeText(FKUnderGruppe);
-  };
-  DBLookupFelt1->LookupInit = [](TDBLookup*, std::int32_t& AdBNr, std::string&, std::int32_t&) {
-    AdBNr = dBFelt ? dBFelt->TableNo : 0;
-  };
-  DBLookupFelt1->LookupChange = [this](TDBLookup*, const std::string& AStr, std::int32_t Afp) {
-    feltFp_ = Afp;
-    feltNavn_ = AStr;
-  };
-
-  connect(EMNr, &QLineEdit::editingFinished, this, [this] { EMNrExit(); });
-  connect(ENr, &QLineEdit::editingFinished, this, [this] { ENrExit(); });
-  connect(ENr, &QLineEdit::textEdited, this, [this] {
-    numberTaken_ = false;
-    UpdateSaveButton();
-  });
-  FKHovedGruppe->OnFKChanged = [this](TFKLookup*) { FKHovedGruppeFKChanged(); };
-  FKUnderGruppe->OnFKChanged = [this](TFKLookup*) { FKUnderGruppeFKChanged(); };
-  FKEnhet->OnFKChanged = [this](TFKLookup*) { FKEnhetFKChanged(); };
-  connect(EAntall, &QLineEdit::textChanged, this, [this] { EAntallChange(); });
-  connect(EDato, &QLineEdit::textChanged, this, [this] { EDatoChange(); });
-  connect(DFeltDato, &QLineEdit::textChanged, this, [this] {
-    if (built_) DBLookupFelt1->ClearItems();
-  });
-  connect(BtnDateOut, &QPushButton::clicked, this,
-          [this] { DDateUt->SetDayNumber(TodayDayNumber()); });
-  connect(BtnLagre, &QPushButton::clicked, this, [this] { BtnLagreClick(); });
-
-  InitOverview(0, kMassView, 1, 0, 0, 0, std::string(), 0);
-  resize(std::max(width(), 800), std::max(height(), 620));
 }
-
-TLeveringMasseEditNy::~TLeveringMasseEditNy() = default;
 
 void TLeveringMasseEditNy::Create2(std::int16_t, std::int16_t OversiktNr, std::uint32_t,
                                    std::int32_t, std::int32_t, std::int32_t, const std::string&) {
