@@ -74,24 +74,40 @@ TLeveringKontrollerKg::TLeveringKontrollerKg(QWidget* Owner, std::int32_t Leveri
   grid->addWidget(NamedLabel(this, "LKg", "Kg", "Kg", ""), 3, 1);
   grid->addWidget(NamedLabel(this, "LAvvikKg", "Avvik kg", "Difference kg", ""), 3, 2);
   grid->addWidget(NamedLabel(this, "LAvvikPst", "Avvik %", "Difference %", ""), 3, 3);
-  grid->addWidget(NamedLabel(this, "LKgLev", "Levert", "Delivered", ""), 4, 0);
-  grid->addWidget(EKgLev = KgEdit(this, "EKgLev"), 4, 1);
-  grid->addWidget(NamedLabel(this, "LKgSortert", "Sortert", "Sorted", ""), 5, 0);
-  grid->addWidget(EKgSortert = KgEdit(this, "EKgSortert"), 5, 1);
-  grid->addWidget(EKgAvvikSortert1 = KgEdit(this, "EKgAvvikSortert1"), 5, 2);
-  grid->addWidget(EKgAvvikSortert2 = KgEdit(this, "EKgAvvikSortert2"), 5, 3);
-  grid->addWidget(NamedLabel(this, "LKl1Kl2", "Klasse 1 og 2", "Class 1 and 2", ""), 6, 0);
-  grid->addWidget(KgSortetKl1Kl2 = KgEdit(this, "KgSortetKl1Kl2"), 6, 1);
-  grid->addWidget(NamedLabel(this, "LKgPaller", "På paller", "On pallets", ""), 7, 0);
-  grid->addWidget(EKgPaller = KgEdit(this, "EKgPaller"), 7, 1);
-  grid->addWidget(EKgAvvikPaller1 = KgEdit(this, "EKgAvvikPaller1"), 7, 2);
-  grid->addWidget(EKgAvvikPaller2 = KgEdit(this, "EKgAvvikPaller2"), 7, 3);
-  grid->addWidget(NamedLabel(this, "LKgFraktBrev", "På fraktbrev", "On waybills", ""), 8, 0);
-  grid->addWidget(EKgFraktBrev = KgEdit(this, "EKgFraktBrev"), 8, 1);
-  grid->addWidget(EKgAvvikFraktbrev1 = KgEdit(this, "EKgAvvikFraktbrev1"), 8, 2);
-  grid->addWidget(EKgAvvikFraktbrev2 = KgEdit(this, "EKgAvvikFraktbrev2"), 8, 3);
-  grid->addWidget(NamedLabel(this, "LKgSilo", "I silo", "In silos", ""), 9, 0);
-  grid->addWidget(EKgSilo = KgEdit(this, "EKgSilo"), 9, 1);
+  // A line per place the fruit went: its caption, its kg and, where it has
+  // them, its differences in kg and per cent; the fields named as before.
+  const struct {
+    const char* Caption;  // object name
+    const char* Bokmal;
+    const char* English;
+    TMyEdit** Kg;
+    const char* KgName;
+    TMyEdit** DifferenceKg;  // null: none
+    const char* DifferenceKgName;
+    TMyEdit** DifferencePct;
+    const char* DifferencePctName;
+  } lines[] = {
+      {"LKgLev", "Levert", "Delivered", &EKgLev, "EKgLev", nullptr, "", nullptr, ""},
+      {"LKgSortert", "Sortert", "Sorted", &EKgSortert, "EKgSortert", &EKgAvvikSortert1,
+       "EKgAvvikSortert1", &EKgAvvikSortert2, "EKgAvvikSortert2"},
+      {"LKl1Kl2", "Klasse 1 og 2", "Class 1 and 2", &KgSortetKl1Kl2, "KgSortetKl1Kl2", nullptr, "",
+       nullptr, ""},
+      {"LKgPaller", "På paller", "On pallets", &EKgPaller, "EKgPaller", &EKgAvvikPaller1,
+       "EKgAvvikPaller1", &EKgAvvikPaller2, "EKgAvvikPaller2"},
+      {"LKgFraktBrev", "På fraktbrev", "On waybills", &EKgFraktBrev, "EKgFraktBrev",
+       &EKgAvvikFraktbrev1, "EKgAvvikFraktbrev1", &EKgAvvikFraktbrev2, "EKgAvvikFraktbrev2"},
+      {"LKgSilo", "I silo", "In silos", &EKgSilo, "EKgSilo", nullptr, "", nullptr, ""},
+  };
+  int row = 4;
+  for (const auto& line : lines) {
+    grid->addWidget(NamedLabel(this, line.Caption, line.Bokmal, line.English, ""), row, 0);
+    grid->addWidget(*line.Kg = KgEdit(this, line.KgName), row, 1);
+    if (line.DifferenceKg) {
+      grid->addWidget(*line.DifferenceKg = KgEdit(this, line.DifferenceKgName), row, 2);
+      grid->addWidget(*line.DifferencePct = KgEdit(this, line.DifferencePctName), row, 3);
+    }
+    ++row;
+  }
   grid->setColumnStretch(4, 1);
   grid->setRowStretch(10, 1);
 
