@@ -34,6 +34,7 @@
 #include "foundation/net/dBLink.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/ModalDialogs.h"
+#include "testsupport/Widgets.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/ScreenRegistry.h"
@@ -251,8 +252,7 @@ TEST_F(StorePlace, ListsPerLocationAndTheDeliveriesOfOneLocation) {
   Delivery(705, 3, 90, 0);  // announced, not in store
 
   TLeveringOversiktInnePaaLager f(nullptr, &deliveries_);
-  f.FKHovedGruppe->SetItem("EPLE");
-  f.Refresh();
+  testsupport::ChooseCode(f.FKHovedGruppe, "EPLE");
   ASSERT_EQ(f.View->LineCount(), 2);
   EXPECT_EQ(f.View->Cell(0, kStoreLocationColumn), "KJOL1");
   EXPECT_DOUBLE_EQ(f.View->CellFloat(0, kStoreCratesColumn), 6.5);
