@@ -345,7 +345,7 @@ TEST_F(KasseForms, OpeningStatusesAreMadeWithTheirCount) {
   dialog.DOpeningStatus->SetDayNumber(TodayDayNumber());
   dialog.RSearch->setChecked(true);
   testsupport::MessageAnswerer answers;
-  EXPECT_EQ(dialog.MakeStatuses(), 1);
+  dialog.BtnOK->click();
   ASSERT_EQ(answers.texts.size(), 1u);
   EXPECT_EQ(answers.texts[0], "1 " + LanText("¦poster laget¦records made¦poster laga"));
   CrateOrderRecord status{};
@@ -354,7 +354,7 @@ TEST_F(KasseForms, OpeningStatusesAreMadeWithTheirCount) {
   EXPECT_EQ(status.Pieces, 9);
 
   dialog.DOpeningStatus->SetDayNumber(0);  // no date: the server refuses
-  EXPECT_EQ(dialog.MakeStatuses(), -1);
+  dialog.BtnOK->click();
   ASSERT_EQ(answers.texts.size(), 2u);
   EXPECT_EQ(answers.texts[1], LanText("¦Feil¦Failed"));
 }
