@@ -127,7 +127,11 @@ TLeveringKontrollerKg::TLeveringKontrollerKg(QWidget* Owner, std::int32_t Leveri
   grid->addLayout(buttons, 11, 0, 1, 5);
   resize(560, 330);
 
-  BtnDatoUt->setText(QString::fromStdString("<- " + DateText(true, true, TodayDayNumber())));
+  // The button names the day it sets, in every language (its caption, so
+  // that showing or translating the form keeps the day).
+  const std::string today = "<- " + DateText(true, true, TodayDayNumber());
+  BtnDatoUt->SetCaptions(today, today, today);
+  BtnDatoUt->SetLan(CurrentLan);
 
   connect(BtnDatoUt, &QPushButton::clicked, this, [this] { BtnDatoUtClick(); });
   connect(DDatoUt, &QLineEdit::textEdited, this, [this] { BtnOK->setEnabled(true); });
