@@ -1,5 +1,6 @@
 #include "deliveries/FruktByttSortKasse.h"
 
+#include <QGridLayout>
 #include <QPushButton>
 
 #include "foundation/lib/Codepage.h"
@@ -8,26 +9,18 @@
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/NamedControls.h"
 
 namespace {
 
 inline constexpr int kTagMemberFilled = 1015;
 
-TMyLabel* RowLabel(QWidget* Parent, int Top, const char* Name, const std::string& Nb,
-                   const std::string& En, const std::string& Nn) {
-  auto* l = new TMyLabel(Nb, En, Nn, Parent);
-  l->setObjectName(Name);
-  l->SetLan(CurrentLan);
-  l->setGeometry(8, Top + 3, 70, 17);
-  return l;
-}
-
-TFKLookup* RowLookup(QWidget* Parent, int Top, const char* Name, const char* Category) {
+TFKLookup* Lookup(QWidget* Parent, const char* Name, const char* Category) {
   auto* l = new TFKLookup(Parent);
   l->setObjectName(Name);
   l->SetFKCode(Category);
   l->SetTag(kTagMemberFilled);
-  l->setGeometry(82, Top, 160, 22);
+  l->setFixedWidth(160);
   return l;
 }
 
@@ -41,19 +34,21 @@ TFrukByttSortKasse::TFrukByttSortKasse(QWidget* Owner) : TMyLanForm2(Owner) {
   BtnCancel->move(8, 186);
   BtnOK->move(88, 186);
 
-  LHovedGruppe = RowLabel(Panel1, 10, "LHovedGruppe", "Frukt", "Fruit", "Frukt");
-  FKHovedGruppe = RowLookup(Panel1, 10, "FKHovedGruppe", "F1");
-  LUnderGruppe = RowLabel(Panel1, 38, "LUnderGruppe", "Sort", "Sort", "Sort");
-  FKUnderGruppe = RowLookup(Panel1, 38, "FKUnderGruppe", "F2|F1");
-  LEnhet = RowLabel(Panel1, 66, "LEnhet", "Enhet", "Unit", "Eining");
-  FKEnhet = RowLookup(Panel1, 66, "FKEnhet", "FI|F1");
+  // The three lookups with their captions, the notes below them.
+  auto* grid = new QGridLayout(Panel1);
+  FKHovedGruppe = Lookup(Panel1, "FKHovedGruppe", "F1");
+  LHovedGruppe = AddCaptioned(grid, 0, 0, "¦Frukt¦Fruit¦Frukt¦¦", FKHovedGruppe, "LHovedGruppe");
+  FKUnderGruppe = Lookup(Panel1, "FKUnderGruppe", "F2|F1");
+  LUnderGruppe = AddCaptioned(grid, 1, 0, "Sort", FKUnderGruppe, "LUnderGruppe");
+  FKEnhet = Lookup(Panel1, "FKEnhet", "FI|F1");
+  LEnhet = AddCaptioned(grid, 2, 0, "¦Enhet¦Unit¦Eining¦¦", FKEnhet, "LEnhet");
   FKHovedGruppe->FKSlave = FKUnderGruppe;
 
   LIkkeValgt = new TMyLabel("(Ikke valgt = ikke endre)", "(not selected = no change)",
                             "(Ikkje valgt = ikkje endre)", Panel1);
   LIkkeValgt->setObjectName("LIkkeValgt");
   LIkkeValgt->SetLan(CurrentLan);
-  LIkkeValgt->setGeometry(82, 92, 290, 17);
+  grid->addWidget(LIkkeValgt, 3, 1, 1, 2);
 
   LInfo = new TMyLabel("Enhet er valgfri, og blir ikke oppdatert hvis den er utelatt",
                        "If unit is not selected, it will not be updated",
@@ -61,7 +56,9 @@ TFrukByttSortKasse::TFrukByttSortKasse(QWidget* Owner) : TMyLanForm2(Owner) {
   LInfo->setObjectName("LInfo");
   LInfo->setWordWrap(true);
   LInfo->SetLan(CurrentLan);
-  LInfo->setGeometry(8, 116, 368, 34);
+  grid->addWidget(LInfo, 4, 0, 1, 3);
+  grid->setColumnStretch(2, 1);
+  grid->setRowStretch(5, 1);
 
   FKHovedGruppe->OnFKChanged = [this](TFKLookup*) { FKHovedGruppeFKChanged(); };
   FKUnderGruppe->OnFKChanged = [this](TFKLookup*) { FKHovedGruppeFKChanged(); };

@@ -1,5 +1,7 @@
 #include "deliveries/LeveringSelectLevering.h"
 
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QPushButton>
 
 #include <cmath>
@@ -12,74 +14,62 @@
 #include "ui/forms/FormRegistry.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/NamedControls.h"
 
-namespace levselect {
+namespace {
 
-TMyLabel* FieldLabel(QWidget* Parent, const char* Name, const char* Bokmal, const char* English, const char* Nynorsk,
-                  int X, int Y) {
-  auto* l = new TMyLabel(Bokmal, English, Nynorsk, Parent);
-  l->setObjectName(Name);
-  l->SetLan(CurrentLan);
-  l->setGeometry(X, Y, 110, 17);
-  return l;
-}
-
-TMyBitBtn* DialogButton(QWidget* Parent, const char* Name, const char* Bokmal, const char* English, std::int32_t Result,
-                  int Level, int X, int Y) {
+TMyBitBtn* DialogButton(QWidget* Parent, const char* Name, const char* Bokmal, const char* English,
+                        std::int32_t Result, int Level) {
+  // A dialog button: the one with the focus answers Enter.
   auto* b = new TMyBitBtn(Bokmal, English, "", Parent);
   b->setObjectName(Name);
   b->SetLan(CurrentLan);
   b->SetModalResult(Result);
   b->SetUserLevel(Level);
-  b->setGeometry(X, Y, 75, 25);
   return b;
 }
 
-}  // namespace levselect
-
-using namespace levselect;
+}  // namespace
 
 TLeveringSelectLevering::TLeveringSelectLevering(QWidget* Owner)
     : TMyLanForm(Owner), levering_(std::make_unique<TLeveringRecord>()) {
   setObjectName("LeveringSelectLevering");
   SetLanCaptions("Velg levering", "Select delivery", "Vel levering");
-  resize(420, 236);
-
-  FieldLabel(this, "LLevNr", "Følgebrev Nr", "Delivery note No", "Følgjebrev Nr", 12, 15);
-  ELevNr = new TMyEdit(this);
-  ELevNr->setObjectName("ELevNr");
-  ELevNr->SetDataType(eInt);
+  // The note number and "Hent", then what the dialog shows of the delivery
+  // found, each with its caption; the buttons below.
+  auto* grid = new QGridLayout(this);
+  grid->setContentsMargins(12, 10, 12, 10);
+  ELevNr = NamedEdit(this, "ELevNr", 100, eInt);
   ELevNr->SetAllowNegative(false);
-  ELevNr->setGeometry(130, 12, 100, 21);
-  BtnGetLevering = DialogButton(this, "BtnGetLevering", "Hent", "Get", mrNone, 3, 238, 10);
-
-  FieldLabel(this, "LHovedGruppe", "Hovedgruppe", "Main group", "Hovudgruppe", 12, 47);
-  FKHovedGruppe = new TFKLookup(this);
-  FKHovedGruppe->setObjectName("FKHovedGruppe");
-  FKHovedGruppe->SetFKCode("F1");
-  FKHovedGruppe->setGeometry(130, 44, 180, 22);
-  FieldLabel(this, "LUnderGruppe", "Undergruppe", "Sub group", "Undergruppe", 12, 73);
-  FKUnderGruppe = new TFKLookup(this);
-  FKUnderGruppe->setObjectName("FKUnderGruppe");
-  FKUnderGruppe->SetFKCode("F2");
-  FKUnderGruppe->setGeometry(130, 70, 180, 22);
-  FieldLabel(this, "LDatoInn", "Inn på lager", "Into store", "Inn på lager", 12, 99);
-  DDatoInn = new TMyDate(this);
-  DDatoInn->setObjectName("DDatoInn");
-  DDatoInn->setGeometry(130, 96, 100, 21);
-  FieldLabel(this, "LNr", "Nummer", "Number", "Nummer", 12, 125);
-  ENr = new TMyEdit(this);
-  ENr->setObjectName("ENr");
-  ENr->setGeometry(130, 122, 70, 21);
-  FieldLabel(this, "LNavn", "Navn", "Name", "Namn", 12, 151);
-  ENavn = new TMyEdit(this);
-  ENavn->setObjectName("ENavn");
-  ENavn->setGeometry(130, 148, 270, 21);
-  FieldLabel(this, "LSalgOrg", "Salgsorg.", "Sales org.", "Salsorg.", 12, 177);
-  FKSalgOrg = new TFKLookup(this);
-  FKSalgOrg->setObjectName("FKSalgOrg");
-  FKSalgOrg->SetFKCode("SS");
-  FKSalgOrg->setGeometry(130, 174, 180, 22);
+  BtnGetLevering = DialogButton(this, "BtnGetLevering", "Hent", "Get", mrNone, 3);
+  auto* number = new QHBoxLayout;
+  number->addWidget(ELevNr);
+  number->addWidget(BtnGetLevering);
+  number->addStretch(1);
+  grid->addWidget(NamedLabel(this, "LLevNr", "Følgebrev Nr", "Delivery note No", "Følgjebrev Nr"),
+                  0, 0);
+  grid->addLayout(number, 0, 1);
+  auto lookup = [this](const char* Name, const char* Category) {
+    auto* l = new TFKLookup(this);
+    l->setObjectName(Name);
+    l->SetFKCode(Category);
+    l->setFixedWidth(180);
+    return l;
+  };
+  FKHovedGruppe = lookup("FKHovedGruppe", "F1");
+  AddCaptioned(grid, 1, 0, "¦Hovedgruppe¦Main group¦Hovudgruppe¦¦", FKHovedGruppe, "LHovedGruppe");
+  FKUnderGruppe = lookup("FKUnderGruppe", "F2");
+  AddCaptioned(grid, 2, 0, "¦Undergruppe¦Sub group¦Undergruppe¦¦", FKUnderGruppe, "LUnderGruppe");
+  DDatoInn = NamedDate(this, "DDatoInn", 100);
+  AddCaptioned(grid, 3, 0, "¦Inn på lager¦Into store¦Inn på lager¦¦", DDatoInn, "LDatoInn");
+  ENr = NamedEdit(this, "ENr", 70);
+  AddCaptioned(grid, 4, 0, "¦Nummer¦Number¦Nummer¦¦", ENr, "LNr");
+  ENavn = NamedEdit(this, "ENavn", 270);
+  AddCaptioned(grid, 5, 0, "¦Navn¦Name¦Namn¦¦", ENavn, "LNavn");
+  FKSalgOrg = lookup("FKSalgOrg", "SS");
+  AddCaptioned(grid, 6, 0, "¦Salgsorg.¦Sales org.¦Salsorg.¦¦", FKSalgOrg, "LSalgOrg");
+  for (int row = 1; row <= 6; ++row)
+    if (QLayoutItem* item = grid->itemAtPosition(row, 1)) item->setAlignment(Qt::AlignLeft);
 
   // What the dialog shows of the delivery is not typed.
   for (QWidget* w : std::initializer_list<QWidget*>{FKHovedGruppe, FKUnderGruppe, DDatoInn, ENr, FKSalgOrg, ENavn}) {
@@ -90,9 +80,15 @@ TLeveringSelectLevering::TLeveringSelectLevering(QWidget* Owner)
       w->setEnabled(false);
   }
 
-  CloseBtn = DialogButton(this, "CloseBtn", "&Avbryt", "&Cancel", mrCancel, 0, 12, 204);
-  BtnSelect = DialogButton(this, "BtnSelect", "Velg", "Select", mrOk, 3, 92, 204);
-  BtnRemove = DialogButton(this, "BtnRemove", "Fjern", "Remove", mrRemove, 3, 172, 204);
+  CloseBtn = DialogButton(this, "CloseBtn", "&Avbryt", "&Cancel", mrCancel, 0);
+  BtnSelect = DialogButton(this, "BtnSelect", "Velg", "Select", mrOk, 3);
+  BtnRemove = DialogButton(this, "BtnRemove", "Fjern", "Remove", mrRemove, 3);
+  auto* buttons = new QHBoxLayout;
+  for (QWidget* b : {CloseBtn, BtnSelect, BtnRemove}) buttons->addWidget(b);
+  buttons->addStretch(1);
+  grid->setRowStretch(7, 1);
+  grid->addLayout(buttons, 8, 0, 1, 2);
+  resize(420, 236);
 
   connect(BtnGetLevering, &QPushButton::clicked, this, [this] { BtnGetLeveringClick(); });
   connect(CloseBtn, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });

@@ -1,6 +1,8 @@
 #include "deliveries/LeveringSetPrisGrupper.h"
 
 #include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QMouseEvent>
 
 #include <cstddef>
@@ -18,6 +20,7 @@
 #include "records/products/PrisGruppeRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/NamedControls.h"
 #include "ui/forms/Pickers.h"
 #include "ui/grid/MyView.h"
 
@@ -38,20 +41,9 @@ void ReadPrisGruppe(std::int32_t Fp, TLevPrisGruppeValg& Choice) {
   Choice.Klasse = rec->Klasse;
 }
 
-TMyLabel* NewLabel(QWidget* Parent, const char* Name, int X, int Y, int W,
-                   const std::string& Nb, const std::string& En, const std::string& Nn) {
-  auto* l = new TMyLabel(Nb, En, Nn, Parent);
-  l->setObjectName(Name);
-  l->SetLan(CurrentLan);
-  l->setGeometry(X, Y, W, 17);
-  return l;
-}
-
-TMyEdit* NewEdit(QWidget* Parent, const char* Name, int X, int Y, int W, int Tag) {
-  auto* e = new TMyEdit(Parent);
-  e->setObjectName(Name);
+TMyEdit* TaggedEdit(QWidget* Parent, const char* Name, int Width, int Tag) {
+  TMyEdit* e = NamedEdit(Parent, Name, Width);
   e->SetTag(Tag);
-  e->setGeometry(X, Y, W, 21);
   return e;
 }
 
@@ -84,26 +76,37 @@ TLeveringSetPrisGrupper::TLeveringSetPrisGrupper(QWidget* Owner, double Share,
   BtnCancel->move(8, 260);
   BtnOK->move(88, 260);
 
-  LInfo1 = NewLabel(Panel1, "LInfo1", 8, 6, 438,
-                    "Heimepakka levering blir prisa med ei hovedprisgruppe. Eventuelt kan "
-                    "levering fordeles på to prisgrupper.",
-                    "Homepacked delvieries is priced with a price group, alternatively by two "
-                    "weighted price groups",
-                    "");
+  // The note, the two price groups with their sortings, the shares, what
+  // to update, the second note: one below the other.
+  auto* grid = new QGridLayout(Panel1);
+  LInfo1 = NamedLabel(Panel1, "LInfo1",
+                      "Heimepakka levering blir prisa med ei hovedprisgruppe. Eventuelt kan "
+                      "levering fordeles på to prisgrupper.",
+                      "Homepacked delvieries is priced with a price group, alternatively by two "
+                      "weighted price groups",
+                      "");
   LInfo1->setWordWrap(true);
-  LInfo1->setGeometry(8, 6, 438, 34);
-
-  LPrisGruppe1 = NewLabel(Panel1, "LPrisGruppe1", 8, 51, 120, "Hovedprisgruppe",
-                          "Main Price Group", "");
-  EPrisGruppe1 = NewEdit(Panel1, "EPrisGruppe1", 130, 48, 170, kTagOffice);
-  LSortering1 = NewLabel(Panel1, "LSortering1", 306, 51, 140, "", "", "");
-  LPrisGruppe2 = NewLabel(Panel1, "LPrisGruppe2", 8, 79, 120, "Underprisgruppe",
-                          "Sub price group", "");
-  EPrisGruppe2 = NewEdit(Panel1, "EPrisGruppe2", 130, 76, 170, kTagOffice);
-  LSortering2 = NewLabel(Panel1, "LSortering2", 306, 79, 140, "", "", "");
-  LAndel = NewLabel(Panel1, "LAndel", 8, 107, 120, "Andel", "Part", "");
-  EPr1 = NewEdit(Panel1, "EPr1", 130, 104, 60, kTagMemberFilled);
-  EPr2 = NewEdit(Panel1, "EPr2", 196, 104, 60, kTagMemberFilled);
+  grid->addWidget(LInfo1, 0, 0, 1, 3);
+  EPrisGruppe1 = TaggedEdit(Panel1, "EPrisGruppe1", 170, kTagOffice);
+  LPrisGruppe1 = AddCaptioned(grid, 1, 0, "¦Hovedprisgruppe¦Main Price Group¦¦", EPrisGruppe1,
+                              "LPrisGruppe1");
+  LSortering1 = NamedLabel(Panel1, "LSortering1", "", "", "");
+  grid->addWidget(LSortering1, 1, 2);
+  EPrisGruppe2 = TaggedEdit(Panel1, "EPrisGruppe2", 170, kTagOffice);
+  LPrisGruppe2 = AddCaptioned(grid, 2, 0, "¦Underprisgruppe¦Sub price group¦¦", EPrisGruppe2,
+                              "LPrisGruppe2");
+  LSortering2 = NamedLabel(Panel1, "LSortering2", "", "", "");
+  grid->addWidget(LSortering2, 2, 2);
+  EPr1 = TaggedEdit(Panel1, "EPr1", 60, kTagMemberFilled);
+  EPr2 = TaggedEdit(Panel1, "EPr2", 60, kTagMemberFilled);
+  auto* shares = new QHBoxLayout;
+  shares->addWidget(EPr1);
+  shares->addWidget(EPr2);
+  shares->addStretch(1);
+  LAndel = NamedLabel(Panel1, "LAndel", "¦Andel¦Part¦¦");
+  LAndel->setBuddy(EPr1);
+  grid->addWidget(LAndel, 3, 0);
+  grid->addLayout(shares, 3, 1);
 
   for (TMyEdit* e : {EPrisGruppe1, EPrisGruppe2}) {
     e->SetEditable(false);
@@ -127,13 +130,14 @@ TLeveringSetPrisGrupper::TLeveringSetPrisGrupper(QWidget* Owner, double Share,
     checks[i]->setObjectName(checkNames[i]);
     checks[i]->SetLan(CurrentLan);
     checks[i]->setChecked(true);
-    checks[i]->setGeometry(130, 134 + 22 * i, 300, 19);
+    grid->addWidget(checks[i], 4 + i, 1, 1, 2);
   }
 
-  LInfo2 = NewLabel(Panel1, "LInfo2", 8, 206, 438, "Er underprisgruppe tom blir ev. rest andel ikke betalt",
-                    "Is subgroup empty the rest will not be payed", "");
+  LInfo2 = NamedLabel(Panel1, "LInfo2", "Er underprisgruppe tom blir ev. rest andel ikke betalt",
+                      "Is subgroup empty the rest will not be payed", "");
   LInfo2->setWordWrap(true);
-  LInfo2->setGeometry(8, 204, 438, 34);
+  grid->addWidget(LInfo2, 7, 0, 1, 3);
+  grid->setColumnStretch(2, 1);
 
   // Both groups read by their record numbers (0: none), then shown.
   ReadPrisGruppe(PrisGruppe1Fp, groups_[0]);

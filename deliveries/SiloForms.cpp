@@ -27,6 +27,7 @@
 #include "ui/forms/Felles1.h"
 #include "ui/forms/FormRegistry.h"
 #include "ui/forms/LookupCombos.h"
+#include "ui/forms/OverviewControls.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
 
@@ -179,37 +180,6 @@ bool TSiloEdit::CanSave() {
 }
 
 // ---------------------------------------------------------------------------
-// The filter row above the lists of both overviews: labelled controls from
-// the left, then "Oppdater" and the free space.
-
-namespace {
-
-struct TFilterBar {
-  explicit TFilterBar(QWidget* Panel) : Bar(new QWidget(Panel)), Row(new QHBoxLayout(Bar)) {
-    Bar->setObjectName("FilterBar");
-    Row->setContentsMargins(4, 0, 4, 0);
-  }
-  void Label(const char* Nb, const char* En, const char* Nn) {
-    auto* l = new TMyLabel(Nb, En, Nn, Bar);
-    l->SetLan(CurrentLan);
-    Row->addWidget(l);
-  }
-  // "Oppdater" after the controls, then the stretch that keeps them left.
-  TMyBitBtn* RefreshButton() {
-    auto* b = new TMyBitBtn("Oppdater", "Refresh", "Oppdater", Bar);
-    b->setObjectName("BtnOppdater");
-    b->SetLan(CurrentLan);
-    Row->addWidget(b);
-    Row->addStretch(1);
-    return b;
-  }
-  QWidget* Bar;
-  QHBoxLayout* Row;
-};
-
-}  // namespace
-
-// ---------------------------------------------------------------------------
 // TSiloOversikt
 
 TSiloOversikt::TSiloOversikt(QWidget* Owner, const TScreenArgs& Args)
@@ -219,25 +189,15 @@ TSiloOversikt::TSiloOversikt(QWidget* Owner, TdbView* Table)
     : TdBForm(Owner, Table, SiloView::ListType, 0, 1, 0, 0, 0, "SM||") {
   SetFormName("SiloOversikt");
   View->PrintLayouts = "WE";
-  TFilterBar filter(TopPanel);
-  QWidget* bar = filter.Bar;
-  QHBoxLayout* row = filter.Row;
-  auto label = [&](const char* Nb, const char* En, const char* Nn) { filter.Label(Nb, En, Nn); };
-  label("Hovedgruppe", "Main Group", "Hovudgruppe");
-  FKHovedGruppe = new TFKLookup(bar);
-  FKHovedGruppe->setObjectName("FKHovedGruppe");
-  FKHovedGruppe->SetFKCode("F1");
-  FKHovedGruppe->setMinimumWidth(120);
-  row->addWidget(FKHovedGruppe);
-  label("Undergruppe", "Sub Group", "Undergruppe");
-  FKUnderGruppe = new TFKLookup(bar);
-  FKUnderGruppe->setObjectName("FKUnderGruppe");
-  FKUnderGruppe->SetFKCode("F2|F1");
-  FKUnderGruppe->setMinimumWidth(120);
-  row->addWidget(FKUnderGruppe);
+  // The main and sub group, then "Oppdater" and the free space.
+  TFilterRow bar(TopPanel, "FilterBar", 34, 760);
+  bar.Label("Hovedgruppe", "Main Group", "Hovudgruppe");
+  FKHovedGruppe = bar.Code("FKHovedGruppe", "F1", 120);
+  bar.Label("Undergruppe", "Sub Group", "Undergruppe");
+  FKUnderGruppe = bar.Code("FKUnderGruppe", "F2|F1", 120);
   FKHovedGruppe->FKSlave = FKUnderGruppe;
-  BtnOppdater = filter.RefreshButton();
-  bar->setGeometry(0, 34, 760, 30);
+  BtnOppdater = bar.Refresh("BtnOppdater");
+  bar.Finish();
   TopPanel->setFixedHeight(66);
   connect(FKHovedGruppe, &QComboBox::currentTextChanged, this, [this] { RefreshList(); });
   connect(FKUnderGruppe, &QComboBox::currentTextChanged, this, [this] { RefreshList(); });
@@ -286,31 +246,20 @@ TSiloInnUtOversikt::TSiloInnUtOversikt(QWidget* Owner, TdbView* Table, std::int3
       siloNo_(SiloNo) {
   SetFormName("SiloInnUtOversikt");
   View->PrintLayouts = "WE";
-  TFilterBar filter(TopPanel);
-  QWidget* bar = filter.Bar;
-  QHBoxLayout* row = filter.Row;
-  auto label = [&](const char* Nb, const char* En, const char* Nn) { filter.Label(Nb, En, Nn); };
-  label("Silo", "Silo", "Silo");
-  LookupSilo = new TDBLookup(bar);
-  LookupSilo->setObjectName("LookupSilo");
+  // The silo, the period and "Vis alle", then "Oppdater" and the free space.
+  TFilterRow bar(TopPanel, "FilterBar", 34, 900);
+  bar.Label("Silo", "Silo", "Silo");
+  LookupSilo = bar.Record("LookupSilo", 150);
   LookupSilo->CViewType = SiloView::LookupType;
-  LookupSilo->setMinimumWidth(150);
-  row->addWidget(LookupSilo);
-  label("Fra", "From", "Frå");
-  DFra = new TMyDate(bar);
-  DFra->setObjectName("DFra");
-  row->addWidget(DFra);
-  label("Til", "To", "Til");
-  DTil = new TMyDate(bar);
-  DTil->setObjectName("DTil");
-  row->addWidget(DTil);
-  CVisAlle = new TMyCheck("Vis alle", "Show all", "Vis alle", bar);
-  CVisAlle->setObjectName("CVisAlle");
+  bar.Label("Fra", "From", "Frå");
+  DFra = bar.Date("DFra");
+  bar.Label("Til", "To", "Til");
+  DTil = bar.Date("DTil");
+  CVisAlle = bar.Check("CVisAlle", "Vis alle", "Show all", "Vis alle");
   CVisAlle->SetHints("Vis også ferdige", "Also show finished items", "Vis også ferdige");
-  CVisAlle->SetLan(CurrentLan);
-  row->addWidget(CVisAlle);
-  BtnOppdater = filter.RefreshButton();
-  bar->setGeometry(0, 34, 900, 30);
+  CVisAlle->SetLan(CurrentLan);  // shows the hint in the current language
+  BtnOppdater = bar.Refresh("BtnOppdater");
+  bar.Finish();
   TopPanel->setFixedHeight(66);
 
   const auto today = static_cast<std::int32_t>(DayNumberToday());

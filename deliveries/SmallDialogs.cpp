@@ -2,7 +2,9 @@
 
 #include "deliveries/FruktByttSortKasse.h"
 
+#include <QGridLayout>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <charconv>
 #include <system_error>
@@ -18,6 +20,7 @@
 #include "ui/forms/FormRegistry.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/NamedControls.h"
 
 // ---------------------------------------------------------------------------
 // TLeveringInnPaLagerDato
@@ -32,7 +35,9 @@ TLeveringInnPaLagerDato::TLeveringInnPaLagerDato(QWidget* Owner) : TMyLanForm2(O
   GDato = new TMyGroup("Dato inn på lager settes til", "Set date into store", "", Panel1);
   GDato->setObjectName("GDato");
   GDato->SetLan(CurrentLan);
-  GDato->setGeometry(8, 6, 308, 136);
+  (new QVBoxLayout(Panel1))->addWidget(GDato);
+  // The three choices one below the other, the date beside "Valgt dato".
+  auto* choices = new QGridLayout(GDato);
 
   RDateCreated = new TMyRadio("Følgebrevs dato", "Delivery date", "", GDato);
   RDateSelected = new TMyRadio("Valgt dato", "Selected date", "", GDato);
@@ -42,13 +47,14 @@ TLeveringInnPaLagerDato::TLeveringInnPaLagerDato(QWidget* Owner) : TMyLanForm2(O
   for (int i = 0; i < 3; ++i) {
     radios[i]->setObjectName(names[i]);
     radios[i]->SetLan(CurrentLan);
-    radios[i]->setGeometry(10, 24 + 26 * i, 180, 19);
+    choices->addWidget(radios[i], i, 0);
     connect(radios[i], &QRadioButton::toggled, this, [this] { RadioChanged(); });
   }
   // The date sits on the row of "Valgt dato" and counts only with it.
-  EDato = new TMyDate(GDato);
-  EDato->setObjectName("EDato");
-  EDato->setGeometry(196, 48, 100, 21);
+  EDato = NamedDate(GDato, "EDato", 100);
+  choices->addWidget(EDato, 1, 1);
+  choices->setColumnStretch(2, 1);
+  choices->setRowStretch(3, 1);
   EDato->SetDayNumber(TodayDayNumber());
 
   RDateCreated->setChecked(true);
@@ -104,25 +110,18 @@ TLeverEditRom::TLeverEditRom(QWidget* Owner) : TMyLanForm2(Owner) {
   BtnCancel->move(8, 98);
   BtnOK->move(88, 98);
 
-  LRom1 = new TMyLabel("Rom", "Room", "", Panel1);
-  LRom1->setObjectName("LRom1");
-  LRom1->SetLan(CurrentLan);
-  LRom1->setGeometry(8, 13, 90, 17);
+  // The room and the position, each with its caption.
+  auto* rows = new QGridLayout(Panel1);
   FKRom1 = new TFKLookup(Panel1);
   FKRom1->setObjectName("FKRom1");
   FKRom1->SetFKCode("RM");
   FKRom1->SetTag(1);
-  FKRom1->setGeometry(102, 10, 170, 22);
-
-  LPos1 = new TMyLabel("Posisjon", "Position", "", Panel1);
-  LPos1->setObjectName("LPos1");
-  LPos1->SetLan(CurrentLan);
-  LPos1->setGeometry(8, 45, 90, 17);
-  EPos1 = new TMyEdit(Panel1);
-  EPos1->setObjectName("EPos1");
-  EPos1->SetDataType(eInt);
+  FKRom1->setFixedWidth(170);
+  LRom1 = AddCaptioned(rows, 0, 0, "¦Rom¦Room¦¦", FKRom1, "LRom1");
+  EPos1 = NamedEdit(Panel1, "EPos1", 80, eInt);
   EPos1->SetTag(1);
-  EPos1->setGeometry(102, 42, 80, 21);
+  LPos1 = AddCaptioned(rows, 1, 0, "¦Posisjon¦Position¦¦", EPos1, "LPos1");
+  rows->setColumnStretch(2, 1);
 
   connect(BtnOK, &QPushButton::clicked, this, [this] { BtnOKClick(); });
   AnchorAtCurrentSize(this);

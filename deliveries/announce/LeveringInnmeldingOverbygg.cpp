@@ -1,7 +1,10 @@
 #include "deliveries/announce/LeveringInnmeldingOverbygg.h"
 
 #include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QVBoxLayout>
 
 #include <cmath>
 #include <cstring>
@@ -45,20 +48,11 @@ std::int32_t InnmeldingMonday(std::int32_t Day) {
   return Day - weekday;
 }
 
-TMyLabel* InnmeldingLabel(QWidget* Parent, const std::string& Triple, int x, int y) {
-  auto* l = new TMyLabel(Parent);
-  l->SetLanCaptions(Triple);
-  l->SetLan(CurrentLan);
-  l->adjustSize();
-  l->move(x, y);
-  return l;
-}
-
-TFKLookup* InnmeldingLookup(QWidget* Parent, const char* Name, const char* Category, int x, int y) {
+TFKLookup* InnmeldingLookup(QWidget* Parent, const char* Name, const char* Category) {
   auto* l = new TFKLookup(Parent);
   l->setObjectName(Name);
   l->SetFKCode(Category);
-  l->setGeometry(x, y, 150, 24);
+  l->setFixedWidth(150);
   return l;
 }
 
@@ -72,9 +66,12 @@ TLeveringInnmeldingOverbygg::TLeveringInnmeldingOverbygg(QWidget* Owner)
       LanText("¦Innmelding for i dag, og planlagt innmelding framover¦Delivery for today, and "
               "planned deliveries¦Innmelding i dag, og og planlagt innmelding framover")));
 
+  // The producer; the sales organisation, fruit, variety, unit and the
+  // organic choice; the two weeks of days, a line per week, with the kg of
+  // each week; the buttons.
+  auto* page = new QVBoxLayout(this);
   LMedlem = new TMyLabel(this);
   LMedlem->setObjectName("LMedlem");
-  LMedlem->setGeometry(10, 8, 500, 22);
   {
     QFont f = LMedlem->font();
     f.setBold(true);
@@ -82,58 +79,69 @@ TLeveringInnmeldingOverbygg::TLeveringInnmeldingOverbygg(QWidget* Owner)
     LMedlem->setFont(f);
   }
   LMedlem->installEventFilter(this);
+  page->addWidget(LMedlem);
 
-  InnmeldingLabel(this, "Salgs.Org", 10, 40);
-  FKSalgOrg = InnmeldingLookup(this, "FKSalgOrg", "SS", 90, 36);
-  InnmeldingLabel(this, "¦Frukt¦Fruit¦Frukt¦¦", 260, 40);
-  FKHovedGruppe = InnmeldingLookup(this, "FKHovedGruppe", "F1", 320, 36);
-  InnmeldingLabel(this, "¦Sort¦Variety¦Sort¦¦", 10, 72);
-  FKUnderGruppe = InnmeldingLookup(this, "FKUnderGruppe", "F2|F1", 90, 68);
-  InnmeldingLabel(this, "¦Enhet¦Unit¦Eining¦¦", 260, 72);
-  FKEnhet = InnmeldingLookup(this, "FKEnhet", "FI|F1", 320, 68);
+  auto* head = new QGridLayout;
+  page->addLayout(head);
+  FKSalgOrg = InnmeldingLookup(this, "FKSalgOrg", "SS");
+  AddCaptioned(head, 0, 0, "Salgs.Org", FKSalgOrg);
+  FKHovedGruppe = InnmeldingLookup(this, "FKHovedGruppe", "F1");
+  AddCaptioned(head, 0, 2, "¦Frukt¦Fruit¦Frukt¦¦", FKHovedGruppe);
+  FKUnderGruppe = InnmeldingLookup(this, "FKUnderGruppe", "F2|F1");
+  AddCaptioned(head, 1, 0, "¦Sort¦Variety¦Sort¦¦", FKUnderGruppe);
+  FKEnhet = InnmeldingLookup(this, "FKEnhet", "FI|F1");
+  AddCaptioned(head, 1, 2, "¦Enhet¦Unit¦Eining¦¦", FKEnhet);
   // The unit list: the units of the main group and variety.
   FKEnhet->OvType = 1002;
   FKHovedGruppe->FKSlave = FKUnderGruppe;
   REco = NamedRadio(this, "REco", "Økologisk", "Organic", "Økologisk");
-  REco->move(490, 38);
+  head->addWidget(REco, 0, 4);
   RNonEco = NamedRadio(this, "RNonEco", "Konvensjonell", "Conventional", "Konvensjonell");
-  RNonEco->move(490, 70);
+  head->addWidget(RNonEco, 1, 4);
+  head->setColumnStretch(5, 1);
 
   GLev = new TMyGroup("Planlagt levering", "Planned delivery", "Planlagt levering", this);
   GLev->setObjectName("GLev");
   GLev->SetLan(CurrentLan);
-  GLev->setGeometry(8, 104, 640, 150);
+  page->addWidget(GLev);
+  auto* days = new QGridLayout(GLev);
   LWeek1 = new TMyLabel(GLev);
   LWeek1->setObjectName("LWeek1");
-  LWeek1->setGeometry(10, 54, 70, 22);
+  LWeek1->setMinimumWidth(70);
+  days->addWidget(LWeek1, 1, 0);
   Lweek2 = new TMyLabel(GLev);
   Lweek2->setObjectName("Lweek2");
-  Lweek2->setGeometry(10, 86, 70, 22);
+  days->addWidget(Lweek2, 2, 0);
   for (int d = 0; d < 7; ++d) {
     LDay[d] = new TMyLabel(GLev);
     LDay[d]->setObjectName(QString("LDay%1").arg(d + 1));
-    LDay[d]->setGeometry(84 + d * 66, 28, 60, 20);
+    days->addWidget(LDay[d], 0, 1 + d);
   }
   for (int n = 1; n <= kInnmeldingDays; ++n) {
     auto* e = NamedEdit(GLev, n == 14 ? "Eant14" : "EAnt" + std::to_string(n), 60, eReal);
     e->SetTag(n);
-    const int col = (n - 1) % 7, row = (n - 1) / 7;
-    e->setGeometry(84 + col * 66, 52 + row * 32, 60, 24);
+    days->addWidget(e, 1 + (n - 1) / 7, 1 + (n - 1) % 7);
     e->installEventFilter(this);
     connect(e, &TMyEdit::Entered, this, [this, n] { EAntEnter(n); });
     connect(e, &TMyEdit::Exited, this, [this, n] { EAntExit(n); });
     EAnt[n - 1] = e;
   }
-  InnmeldingLabel(GLev, "Kg", 552, 28);
   EKg1 = NamedEdit(GLev, "EKg1", 80, eReal);
-  EKg1->setGeometry(548, 52, 80, 24);
+  days->addWidget(NamedLabel(GLev, "", "Kg"), 0, 8);
+  days->addWidget(EKg1, 1, 8);
   Ekg2 = NamedEdit(GLev, "Ekg2", 80, eReal);
-  Ekg2->setGeometry(548, 84, 80, 24);
+  days->addWidget(Ekg2, 2, 8);
+  days->setColumnStretch(9, 1);
 
+  auto* buttons = new QHBoxLayout;
+  page->addLayout(buttons);
   BtnVis = NamedButton(this, "BtnVis", "Vis innmeldinger", "Show deliveries", "Vis innmeldingar");
-  BtnVis->setGeometry(8, 264, 300, 28);
+  BtnVis->setMinimumWidth(300);
+  buttons->addWidget(BtnVis);
+  buttons->addStretch(1);
   MyBitBtn1 = NamedButton(this, "MyBitBtn1", "Lukk", "Close", "Lukk");
-  MyBitBtn1->setGeometry(560, 264, 88, 28);
+  buttons->addWidget(MyBitBtn1);
+  page->addStretch(1);
   resize(656, 302);
 
   // 2. Kg per unit and the day last entered; the mandatory fields marked.

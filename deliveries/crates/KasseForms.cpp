@@ -27,6 +27,8 @@
 #include "ui/forms/Felles1.h"
 #include "ui/forms/FormRegistry.h"
 #include "ui/forms/LookupCombos.h"
+#include "ui/forms/NamedControls.h"
+#include "ui/forms/OverviewControls.h"
 #include "ui/grid/MyView.h"
 
 std::int32_t CrateOrderKindOnSave(std::int32_t Kind, std::int32_t HandedOutDate) {
@@ -77,51 +79,25 @@ std::int32_t FirstOfYear() {
   return EncodeDayNumber(1, 1, year);
 }
 
-// A row of filter controls in an overview's top panel.
-struct TCrateFilterBar {
-  explicit TCrateFilterBar(QWidget* Panel) : Bar(new QWidget(Panel)), Row(new QHBoxLayout(Bar)) {
-    Bar->setObjectName("FilterBar");
-    Row->setContentsMargins(4, 0, 4, 0);
-  }
-  TMyLabel* Label(const char* Nb, const char* En, const char* Nn) {
-    auto* l = new TMyLabel(Nb, En, Nn, Bar);
-    l->SetLan(CurrentLan);
-    Row->addWidget(l);
-    return l;
-  }
-  TFKLookup* Code(const char* Name, const char* Category, int Width) {
-    auto* l = new TFKLookup(Bar);
-    l->setObjectName(Name);
-    l->SetFKCode(Category);
-    l->setMinimumWidth(Width);
-    Row->addWidget(l);
-    return l;
-  }
-  TMyDate* Date(const char* Name, std::int32_t Day) {
-    auto* d = new TMyDate(Bar);
-    d->setObjectName(Name);
-    d->SetDayNumber(Day);
-    Row->addWidget(d);
-    return d;
-  }
-  TMyBitBtn* Refresh() {
-    auto* b = new TMyBitBtn("Oppdater", "Refresh", "Oppdater", Bar);
-    b->setObjectName("BtnOppdater");
-    b->SetLan(CurrentLan);
-    b->setDefault(true);
-    Row->addWidget(b);
-    return b;
-  }
-  QWidget* Bar;
-  QHBoxLayout* Row;
-};
-
 TMyEdit* ReadOnlyEdit(QWidget* Parent, const char* Name, int Width) {
   auto* e = new TMyEdit(Parent);
   e->setObjectName(Name);
   e->setReadOnly(true);
   e->setFixedWidth(Width);
   return e;
+}
+
+// The end of a crate overview's filter bar: the period (this year up to
+// today unless given) and "Oppdater", which Enter presses; returns the button.
+TMyBitBtn* PeriodAndRefresh(TFilterRow& Bar, TMyDate*& Date1, TMyDate*& Date2,
+                            std::int32_t FirstDay, std::int32_t LastDay) {
+  Bar.Period(Date1, Date2);
+  Date1->SetDayNumber(FirstDay > 0 ? FirstDay : FirstOfYear());
+  Date2->SetDayNumber(LastDay > 0 ? LastDay : Today());
+  TMyBitBtn* refresh = Bar.Refresh("BtnOppdater");
+  refresh->setDefault(true);
+  Bar.Finish();
+  return refresh;
 }
 
 // A count of pieces: the count row with "Stk" behind its edit.
@@ -148,43 +124,27 @@ TKasseBestOversikt::TKasseBestOversikt(QWidget* Owner, TdbView* Table, std::int1
   SetFormName("KasseBestOversikt");
   View->PrintLayouts = "WE";
   // Two rows: who and what, then the kind and the period.
-  TCrateFilterBar top(TopPanel);
+  TFilterRow top(TopPanel, "FilterBar", 34, 780);
   top.Label("Kunde", "Customer", "Kunde");
-  EMedlem = ReadOnlyEdit(top.Bar, "EMedlem", 190);
+  EMedlem = top.MemberSearch("EMedlem", 190, [this] { EMedlemClick(); });
+  EMedlem->setFixedWidth(190);
   EMedlem->SetTag(KasseTag::Member);
-  EMedlem->setCursor(Qt::PointingHandCursor);
-  EMedlem->installEventFilter(this);
-  top.Row->addWidget(EMedlem);
   top.Label("Enhet", "Unit", "Eining");
   FKEnhet = top.Code("FKEnhet", "EM", 90);
-  LRute = top.Label("Kjørerute", "Truck area", "Køyrerute");
-  LRute->setObjectName("LRute");
+  LRute = top.Label("Kjørerute", "Truck area", "Køyrerute", "LRute");
   FKRute = top.Code("FKRute", "LT", 90);
   FKRute->SetTag(KasseTag::Staff);
   top.Label("Antall", "Count", "Tal");
-  EAnt = ReadOnlyEdit(top.Bar, "EAnt", 70);
+  EAnt = top.ReadOnlyEdit("EAnt", 70);
+  EAnt->setFixedWidth(70);
   EAnt->SetTag(KasseTag::Office);
   EAnt->SetDataType(eInt);
-  top.Row->addWidget(EAnt);
-  top.Row->addStretch(1);
-  top.Bar->setGeometry(0, 34, 780, 30);
-  TCrateFilterBar second(TopPanel);
-  second.Bar->setObjectName("FilterBar2");
+  top.Finish();
+  TFilterRow second(TopPanel, "FilterBar2", 64, 780);
   second.Label("Vis", "Show", "Vis");
-  CType = new QComboBox(second.Bar);
-  CType->setObjectName("CType");
-  for (const char* t : {"¦ALLE¦ALL", "¦IKKE LEVERT¦NOT DELIVERED¦IKKJE LEVERT", "¦LEVERTE¦DELIVERED",
-                        "¦KLAR TIL LEVERING¦READY TO DELIVER"})
-    CType->addItem(QString::fromStdString(LanText(t)));
-  CType->setCurrentIndex(0);
-  second.Row->addWidget(CType);
-  second.Label("Fra", "From", "Frå");
-  Date1 = second.Date("Date1", FirstDay > 0 ? FirstDay : FirstOfYear());
-  second.Label("Til", "To", "Til");
-  Date2 = second.Date("Date2", LastDay > 0 ? LastDay : Today());
-  BtnOppdater = second.Refresh();
-  second.Row->addStretch(1);
-  second.Bar->setGeometry(0, 64, 780, 30);
+  CType = second.Choices("CType", {"¦ALLE¦ALL", "¦IKKE LEVERT¦NOT DELIVERED¦IKKJE LEVERT",
+                                   "¦LEVERTE¦DELIVERED", "¦KLAR TIL LEVERING¦READY TO DELIVER"});
+  BtnOppdater = PeriodAndRefresh(second, Date1, Date2, FirstDay, LastDay);
   TopPanel->setFixedHeight(96);
 
   BtnDeliver = AddMsgButton("Lever ut", "Deliver", TagDeliver, 100, 0);
@@ -280,14 +240,6 @@ bool TKasseBestOversikt::EMedlemClick() {
                    " " + TrimText(m.ForNavn.get()));
   Reload();
   return true;
-}
-
-bool TKasseBestOversikt::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Watched == EMedlem && Event->type() == QEvent::MouseButtonRelease) {
-    EMedlemClick();
-    return true;
-  }
-  return TdBForm::eventFilter(Watched, Event);
 }
 
 TRecordEditForm* TKasseBestOversikt::NewRecord(std::int32_t Kind) {
@@ -578,14 +530,12 @@ TKasseMakeOpeningStatus::TKasseMakeOpeningStatus(QWidget* Owner, TdbView* Table)
   LInfo->SetLan(CurrentLan);
   main->addWidget(LInfo);
   auto* dateRow = new QHBoxLayout;
-  auto* lDate = new TMyLabel("Dato for ny opningsstatus", "Date new opneningsstatus",
-                             "Dato for ny opningsstatus", this);
-  lDate->SetLan(CurrentLan);
   DOpeningStatus = new TMyDate(this);
   DOpeningStatus->setObjectName("DOpeningStatus");
   DOpeningStatus->SetDayNumber(FirstOfYear());
-  dateRow->addWidget(lDate);
-  dateRow->addWidget(DOpeningStatus);
+  AddCaptioned(dateRow,
+               "¦Dato for ny opningsstatus¦Date new opneningsstatus¦Dato for ny opningsstatus¦¦",
+               DOpeningStatus);
   dateRow->addStretch(1);
   main->addLayout(dateRow);
   RZero = new TMyRadio("Sett ny åpningsstatus til null", "Set new opening status to zero",
@@ -652,16 +602,10 @@ TKasseSummerOversikt::TKasseSummerOversikt(QWidget* Owner, TdbView* Table, std::
       memberFp_(LoginProfile.MemberLogin ? LoginProfile.MemberFp : MemberFp) {
   SetFormName("KasseSummerOversikt");
   View->PrintLayouts = "WE";
-  TCrateFilterBar top(TopPanel);
+  TFilterRow top(TopPanel, "FilterBar", 34, 700);
   top.Label("Enhet", "Unit", "Eining");
   FKEnhet = top.Code("FKEnhet", "EM", 90);
-  top.Label("Fra", "From", "Frå");
-  Date1 = top.Date("Date1", FirstDay > 0 ? FirstDay : FirstOfYear());
-  top.Label("Til", "To", "Til");
-  Date2 = top.Date("Date2", LastDay > 0 ? LastDay : Today());
-  BtnOppdater = top.Refresh();
-  top.Row->addStretch(1);
-  top.Bar->setGeometry(0, 34, 700, 30);
+  BtnOppdater = PeriodAndRefresh(top, Date1, Date2, FirstDay, LastDay);
   TopPanel->setFixedHeight(66);
   // The lines are sums per member and unit, no records of the table: none
   // is added, copied, deleted or opened from here.
@@ -697,9 +641,10 @@ TKasseVegdOversikt::TKasseVegdOversikt(QWidget* Owner, TdbView* Table, std::int3
       deliveryFp_(DeliveryFp) {
   SetFormName("KasseVegdOversikt");
   View->PrintLayouts = "WE";
-  LInfo = new TMyLabel("", "", "", TopPanel);
-  LInfo->setObjectName("LInfo");
-  LInfo->setGeometry(8, 38, 400, 22);
+  // What is shown: the delivery and its crates, written by the overview.
+  TFilterRow bar(TopPanel, "FilterBar", 34, 560);
+  LInfo = bar.Figure("LInfo", 400);
+  bar.Finish();
   TopPanel->setFixedHeight(66);
   if (LoginProfile.MemberLogin) ReadOnlyView = true;
   resize(std::max(width(), 560), std::max(height(), 420));

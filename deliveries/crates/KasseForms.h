@@ -97,9 +97,6 @@ class TKasseBestOversikt : public TdBForm {
   void ListChanged() override;
   void InitNewRecordForm(void* Record) override;
 
- protected:
-  bool eventFilter(QObject* Watched, QEvent* Event) override;
-
  private:
   void SetMember(const TMedlemRecord* Member);
   std::int16_t viewNo_;

@@ -41,15 +41,6 @@ TMyEdit* CrateScanKgEdit(QWidget* Parent, const char* Name, int x, int y) {
   return e;
 }
 
-TMyLabel* CrateScanLabel(QWidget* Parent, const std::string& Triple, int x, int y) {
-  auto* l = new TMyLabel(Parent);
-  l->SetLanCaptions(Triple);
-  l->SetLan(CurrentLan);
-  l->adjustSize();
-  l->move(x, y);
-  return l;
-}
-
 }  // namespace
 
 THookSlot<void(QWidget* Owner, const TPalleRecord& Pallet, const std::string& PdfFile)>&
@@ -87,18 +78,18 @@ TLeveringScannKasse::TLeveringScannKasse(QWidget* Owner, const std::string& Sett
                  "Vege kasse, skann strekkode for å registrere vekt ");
 
   // The weights.
-  CrateScanLabel(this, "¦Vekt¦Weight¦Vekt¦¦", 12, 18);
+  PlaceLabel(NamedLabel(this, "", "¦Vekt¦Weight¦Vekt¦¦"), 12, 18);
   EBrutto->setParent(this);
   EBrutto->setGeometry(110, 10, 150, 40);
-  CrateScanLabel(this, "Kg", 268, 18);
-  CrateScanLabel(this, "Tara", 12, 62);
+  PlaceLabel(NamedLabel(this, "", "Kg"), 268, 18);
+  PlaceLabel(NamedLabel(this, "", "Tara"), 12, 62);
   ETara = CrateScanKgEdit(this, "ETara", 110, 56);
   ETara->SetTag(kVektWeightTag);
-  CrateScanLabel(this, "Kg", 268, 62);
-  CrateScanLabel(this, "¦Netto¦Net¦Netto¦¦", 12, 100);
+  PlaceLabel(NamedLabel(this, "", "Kg"), 268, 62);
+  PlaceLabel(NamedLabel(this, "", "¦Netto¦Net¦Netto¦¦"), 12, 100);
   ENetto = CrateScanKgEdit(this, "ENetto", 110, 94);
   ENetto->SetTag(kVektWeightTag);
-  CrateScanLabel(this, "Kg", 268, 100);
+  PlaceLabel(NamedLabel(this, "", "Kg"), 268, 100);
 
   PanelStatus = new QLabel(this);
   PanelStatus->setObjectName("PanelStatus");
@@ -118,10 +109,10 @@ TLeveringScannKasse::TLeveringScannKasse(QWidget* Owner, const std::string& Sett
   GroupLevering->setObjectName("GroupLevering");
   GroupLevering->SetLan(CurrentLan);
   GroupLevering->setGeometry(8, 134, 682, 96);
-  CrateScanLabel(GroupLevering, "¦Lev.Nr.¦Del.No.¦Lev.Nr.¦¦", 10, 26);
+  PlaceLabel(NamedLabel(GroupLevering, "", "¦Lev.Nr.¦Del.No.¦Lev.Nr.¦¦"), 10, 26);
   ELevNr = NamedEdit(GroupLevering, "ELevNr", 100, eInt);
   ELevNr->setGeometry(100, 22, 100, 26);
-  CrateScanLabel(GroupLevering, "¦Kasse Nr¦Box No.¦Kasse Nr¦¦", 10, 60);
+  PlaceLabel(NamedLabel(GroupLevering, "", "¦Kasse Nr¦Box No.¦Kasse Nr¦¦"), 10, 60);
   EKasseNr = NamedEdit(GroupLevering, "EKasseNr", 100, eInt);
   EKasseNr->setGeometry(100, 56, 100, 26);
   sMedlem = new TMyLabel(GroupLevering);

@@ -31,15 +31,6 @@ namespace {
 TdbView* CratePalletTable() { return TableList.Find("Palle"); }
 TdbView* CratePalletLineTable() { return TableList.Find("PalleItem"); }
 
-TMyLabel* CratePalletLabel(QWidget* Parent, const std::string& Triple, int x, int y) {
-  auto* l = new TMyLabel(Parent);
-  l->SetLanCaptions(Triple);
-  l->SetLan(CurrentLan);
-  l->adjustSize();
-  l->move(x, y);
-  return l;
-}
-
 }  // namespace
 
 TLeveringScannKasseTilPalle::TLeveringScannKasseTilPalle(QWidget* Owner,
@@ -61,7 +52,7 @@ TLeveringScannKasseTilPalle::TLeveringScannKasseTilPalle(QWidget* Owner,
   GroupPalle->setObjectName("GroupPalle");
   GroupPalle->SetLan(CurrentLan);
   GroupPalle->setGeometry(700, 10, 370, 456);
-  CratePalletLabel(GroupPalle, "¦Vare¦Item¦Vare¦¦", 10, 28);
+  PlaceLabel(NamedLabel(GroupPalle, "", "¦Vare¦Item¦Vare¦¦"), 10, 28);
   EVare = NamedEdit(GroupPalle, "EVare", 200, eString);
   EVare->setGeometry(10, 48, 210, 26);
   EVare->setReadOnly(true);
@@ -71,7 +62,7 @@ TLeveringScannKasseTilPalle::TLeveringScannKasseTilPalle(QWidget* Owner,
   sEnhet = new TMyLabel(GroupPalle);
   sEnhet->setObjectName("sEnhet");
   sEnhet->setGeometry(10, 80, 280, 22);
-  CratePalletLabel(GroupPalle, "¦Ant pr palle¦Box pr pallet¦Tal pr pall¦¦", 10, 114);
+  PlaceLabel(NamedLabel(GroupPalle, "", "¦Ant pr palle¦Box pr pallet¦Tal pr pall¦¦"), 10, 114);
   EKasserPrPalle = NamedEdit(GroupPalle, "EKasserPrPalle", 80, eInt);
   EKasserPrPalle->setGeometry(150, 110, 80, 26);
   RTrePalle = NamedRadio(GroupPalle, "RTrePalle", "Trepalle", "Wooden pallet", "Trepall");

@@ -38,6 +38,8 @@
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/NamedControls.h"
+#include "ui/forms/OverviewControls.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
 #include "foundation/net/dBLink.h"
@@ -192,117 +194,65 @@ std::string TLeveringOversikt::Code(const TFKLookup* L) const {
 }
 
 void TLeveringOversikt::BuildControls() {
-  auto row = [this](int Y) {
-    auto* bar = new QWidget(TopPanel);
-    bar->setObjectName(QString("LevFilterRow%1").arg(Y));
-    bar->setGeometry(0, Y, 1090, 28);
-    auto* l = new QHBoxLayout(bar);
-    l->setContentsMargins(4, 0, 4, 0);
-    return std::pair{bar, l};
-  };
-  auto label = [](QWidget* Bar, QHBoxLayout* L, const char* Name, const char* Nb, const char* En,
-                  const char* Nn) {
-    auto* l = new TMyLabel(Nb, En, Nn, Bar);
-    l->setObjectName(Name);
-    l->SetLan(CurrentLan);
-    L->addWidget(l);
-    return l;
-  };
-  auto code = [](QWidget* Bar, QHBoxLayout* L, const char* Name, const char* Category) {
-    auto* c = new TFKLookup(Bar);
-    c->setObjectName(Name);
-    c->SetFKCode(Category);
-    c->setMinimumWidth(95);
-    L->addWidget(c);
-    return c;
-  };
-  auto check = [](QWidget* Bar, QHBoxLayout* L, const char* Name, const char* Nb, const char* En,
-                  bool On) {
-    auto* c = new TMyCheck(Nb, En, Nb, Bar);
-    c->setObjectName(Name);
-    c->SetLan(CurrentLan);
-    c->setChecked(On);
-    L->addWidget(c);
-    return c;
-  };
-  auto [bar1, l1] = row(34);
-  LFra = label(bar1, l1, "LFra", "Fra", "From", "Frå");
-  Date1 = new TMyDate(bar1);
-  Date1->setObjectName("Date1");
-  l1->addWidget(Date1);
-  LTil = label(bar1, l1, "LTil", "Til", "To", "Til");
-  Date2 = new TMyDate(bar1);
-  Date2->setObjectName("Date2");
-  l1->addWidget(Date2);
-  EMedlem = new TMyEdit(bar1);
-  EMedlem->setObjectName("EMedlem");
-  EMedlem->setMinimumWidth(220);
-  l1->addWidget(EMedlem);
-  BtnUpdate = new TMyBitBtn("Oppdater", "Refresh", "Oppdater", bar1);
-  BtnUpdate->setObjectName("BtnUpdate");
-  BtnUpdate->SetLan(CurrentLan);
+  // Four lines: the period, the member and the sums; what was delivered;
+  // the state of the deliveries; where they come from.
+  TFilterRow bar1(TopPanel, "LevFilterRow34", 34, 1090);
+  LFra = bar1.Label("Fra", "From", "Frå", "LFra");
+  Date1 = bar1.Date("Date1");
+  LTil = bar1.Label("Til", "To", "Til", "LTil");
+  Date2 = bar1.Date("Date2");
+  EMedlem = bar1.Edit("EMedlem", 220);
+  BtnUpdate = bar1.Refresh();
   BtnUpdate->setDefault(true);
-  l1->addWidget(BtnUpdate);
-  LPrintKg = label(bar1, l1, "LPrintKg", "", "", "");
-  LKgProd = label(bar1, l1, "LKgProd", "", "", "");
-  LSorted = label(bar1, l1, "LSorted", "", "", "");
-  l1->addStretch(1);
+  LPrintKg = bar1.Figure("LPrintKg", 0);
+  LKgProd = bar1.Figure("LKgProd", 0);
+  LSorted = bar1.Figure("LSorted", 0);
+  bar1.Finish();
 
-  auto [bar2, l2] = row(62);
-  LSalgOrg = label(bar2, l2, "LSalgOrg", "Salgs.Org", "Sales org.", "Salgs.Org");
-  FKSalgOrg = code(bar2, l2, "FKSalgOrg", "SS");
-  label(bar2, l2, "LHovedGruppe", "Frukt", "Fruit", "Frukt");
-  FKHovedGruppe = code(bar2, l2, "FKHovedGruppe", "F1");
-  FKUnderGruppe = code(bar2, l2, "FKUnderGruppe", "F2|F1");
-  LKvalitet = label(bar2, l2, "LKvalitet", "Kvalitet", "Quality", "Kvalitet");
-  FKKvalitet = code(bar2, l2, "FKKvalitet", "QA|F1");
-  LEnhet = label(bar2, l2, "LEnhet", "Enhet", "Unit", "Eining");
-  FKEnhet = code(bar2, l2, "FKEnhet", "FI|F1");
+  TFilterRow bar2(TopPanel, "LevFilterRow62", 62, 1090);
+  LSalgOrg = bar2.Label("Salgs.Org", "Sales org.", "Salgs.Org", "LSalgOrg");
+  FKSalgOrg = bar2.Code("FKSalgOrg", "SS", 95);
+  bar2.Label("Frukt", "Fruit", "Frukt", "LHovedGruppe");
+  FKHovedGruppe = bar2.Code("FKHovedGruppe", "F1", 95);
+  FKUnderGruppe = bar2.Code("FKUnderGruppe", "F2|F1", 95);
+  LKvalitet = bar2.Label("Kvalitet", "Quality", "Kvalitet", "LKvalitet");
+  FKKvalitet = bar2.Code("FKKvalitet", "QA|F1", 95);
+  LEnhet = bar2.Label("Enhet", "Unit", "Eining", "LEnhet");
+  FKEnhet = bar2.Code("FKEnhet", "FI|F1", 95);
   FKHovedGruppe->FKSlave = FKUnderGruppe;
   FKHovedGruppe->FKSlave2 = FKEnhet;
-  l2->addStretch(1);
+  bar2.Finish();
 
-  auto [bar3, l3] = row(90);
-  CInnmeldt = check(bar3, l3, "CInnmeldt", "Innmeldt", "Registered", true);
-  CInStore = check(bar3, l3, "CInStore", "På lager", "In store", true);
-  CPakka = check(bar3, l3, "CPakka", "Pakka", "Packed", false);
-  CPlan = check(bar3, l3, "CPlan", "Vis planlagt", "Show plan", false);
-  CSalgsOrgLev = check(bar3, l3, "CSalgsOrgLev", "Salgsorg for levering", "Sales org. of delivery",
-                       false);
-  LPakking = label(bar3, l3, "LPakking", "Pakking", "Packing", "Pakking");
-  CPakkeStatus = new QComboBox(bar3);
-  CPakkeStatus->setObjectName("CPakkeStatus");
-  for (const char* t : {"¦ALLE¦ALL¦ALLE", "¦HJEMMEPAKKET¦HOMEPACKED¦HEIMEPAKKA",
-                        "¦SORTERES¦TO BE SORTED¦SORTERES"})
-    CPakkeStatus->addItem(QString::fromStdString(LanText(t)));
-  l3->addWidget(CPakkeStatus);
-  CType = new QComboBox(bar3);
-  CType->setObjectName("CType");
-  for (const char* t : {"¦ALLE¦ALL¦ALLE", "¦ØKOLOGISK¦ECOLOGICAL¦ØKOLOGISK",
-                        "¦HISTORISK¦HISTORICAL¦HISTORISK"})
-    CType->addItem(QString::fromStdString(LanText(t)));
-  l3->addWidget(CType);
-  LProdYear = label(bar3, l3, "LProdYear", "Prod.år", "Prod.year", "Prod.år");
-  CProdYear = new QComboBox(bar3);
-  CProdYear->setObjectName("CProdYear");
-  l3->addWidget(CProdYear);
-  l3->addStretch(1);
+  TFilterRow bar3(TopPanel, "LevFilterRow90", 90, 1090);
+  CInnmeldt = bar3.Check("CInnmeldt", "Innmeldt", "Registered", "Innmeldt");
+  CInnmeldt->setChecked(true);
+  CInStore = bar3.Check("CInStore", "På lager", "In store", "På lager");
+  CInStore->setChecked(true);
+  CPakka = bar3.Check("CPakka", "Pakka", "Packed", "Pakka");
+  CPlan = bar3.Check("CPlan", "Vis planlagt", "Show plan", "Vis planlagt");
+  CSalgsOrgLev = bar3.Check("CSalgsOrgLev", "Salgsorg for levering", "Sales org. of delivery",
+                            "Salgsorg for levering");
+  LPakking = bar3.Label("Pakking", "Packing", "Pakking", "LPakking");
+  CPakkeStatus = bar3.Choices("CPakkeStatus", {"¦ALLE¦ALL¦ALLE", "¦HJEMMEPAKKET¦HOMEPACKED¦HEIMEPAKKA",
+                                               "¦SORTERES¦TO BE SORTED¦SORTERES"});
+  CType = bar3.Choices("CType", {"¦ALLE¦ALL¦ALLE", "¦ØKOLOGISK¦ECOLOGICAL¦ØKOLOGISK",
+                                 "¦HISTORISK¦HISTORICAL¦HISTORISK"});
+  LProdYear = bar3.Label("Prod.år", "Prod.year", "Prod.år", "LProdYear");
+  CProdYear = bar3.Combo("CProdYear");
+  bar3.Finish();
 
-  auto [bar4, l4] = row(118);
-  LRute = label(bar4, l4, "LRute", "Rute", "Route", "Rute");
-  FKRute = code(bar4, l4, "FKRute", "LT");
-  LHentePunkt = label(bar4, l4, "LHentePunkt", "Hentepunkt", "Pickup point", "Hentepunkt");
-  FKHentePunkt = code(bar4, l4, "FKHentePunkt", "HP|LT");
+  TFilterRow bar4(TopPanel, "LevFilterRow118", 118, 1090);
+  LRute = bar4.Label("Rute", "Route", "Rute", "LRute");
+  FKRute = bar4.Code("FKRute", "LT", 95);
+  LHentePunkt = bar4.Label("Hentepunkt", "Pickup point", "Hentepunkt", "LHentePunkt");
+  FKHentePunkt = bar4.Code("FKHentePunkt", "HP|LT", 95);
   FKRute->FKSlave = FKHentePunkt;
-  LArea = label(bar4, l4, "LArea", "Område", "Area", "Område");
-  FKArea = code(bar4, l4, "FKArea", "MG");
-  LPakkeri = label(bar4, l4, "LPakkeri", "Pakkeri", "Packery", "Pakkeri");
-  ComboPakkeri = new QComboBox(bar4);
-  ComboPakkeri->setObjectName("ComboPakkeri");
-  ComboPakkeri->setMinimumWidth(140);
-  l4->addWidget(ComboPakkeri);
+  LArea = bar4.Label("Område", "Area", "Område", "LArea");
+  FKArea = bar4.Code("FKArea", "MG", 95);
+  LPakkeri = bar4.Label("Pakkeri", "Packery", "Pakkeri", "LPakkeri");
+  ComboPakkeri = bar4.Combo("ComboPakkeri", 140);
   GFordeling = new TMyGroup("Fordeling over/under en størrelse", "Distribution over/under a size",
-                            "Fordeling over/under ein storleik", bar4);
+                            "Fordeling over/under ein storleik", bar4.Bar());
   GFordeling->setObjectName("GFordeling");
   static_cast<TMyGroup*>(GFordeling)->SetLan(CurrentLan);
   auto* g = new QHBoxLayout(GFordeling);
@@ -312,17 +262,13 @@ void TLeveringOversikt::BuildControls() {
   EFordeling->SetDataType(eReal);
   EFordeling->setFixedWidth(50);
   g->addWidget(EFordeling);
-  ROver = new TMyRadio("Over", "Over", "Over", GFordeling);
-  ROver->setObjectName("ROver");
-  ROver->SetLan(CurrentLan);
+  ROver = NamedRadio(GFordeling, "ROver", "Over", "Over", "Over");
   g->addWidget(ROver);
-  RUnder = new TMyRadio("Under", "Under", "Under", GFordeling);
-  RUnder->setObjectName("RUnder");
-  RUnder->SetLan(CurrentLan);
+  RUnder = NamedRadio(GFordeling, "RUnder", "Under", "Under", "Under");
   RUnder->setChecked(true);
   g->addWidget(RUnder);
-  l4->addWidget(GFordeling);
-  l4->addStretch(1);
+  bar4.Add(GFordeling);
+  bar4.Finish();
   TopPanel->setFixedHeight(150);
 
   // The optional filters start hidden; the menu's switches show them.

@@ -1,5 +1,7 @@
 #include "deliveries/split/LeveringKontrollerKg.h"
 
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -28,18 +30,9 @@
 
 namespace levkgkontroll {
 
-TMyLabel* KgLabel(QWidget* Parent, const char* Name, const char* Bokmal, const char* English,
-                  int X, int Y) {
-  auto* l = new TMyLabel(Bokmal, English, "", Parent);
-  l->setObjectName(Name);
-  l->SetLan(CurrentLan);
-  l->setGeometry(X, Y, 120, 17);
-  return l;
-}
-
-TMyEdit* KgEdit(QWidget* Parent, const char* Name, int X, int Y, int W = 90) {
+// A figure the form shows, never typed.
+TMyEdit* KgEdit(QWidget* Parent, const char* Name, int W = 90) {
   TMyEdit* e = NamedEdit(Parent, Name, W);
-  e->setGeometry(X, Y, W, 21);
   e->SetTag(TLeveringKontrollerKg::ReadOnlyTag);
   e->SetEditable(false);
   return e;
@@ -53,58 +46,92 @@ TLeveringKontrollerKg::TLeveringKontrollerKg(QWidget* Owner, std::int32_t Leveri
     : TMyLanForm(Owner), fp_(LeveringFp), levering_(std::make_unique<TLeveringRecord>()) {
   setObjectName("LeveringKontrollerKg");
   SetLanCaptions("Kontroller kg", "Check kg", "Kontroller kg");
-  resize(560, 330);
-  KgLabel(this, "LMedlem", "Medlem", "Member", 12, 14);
-  EMedlem = KgEdit(this, "EMedlem", 140, 12, 400);
-  KgLabel(this, "LLev", "Levering", "Delivery", 12, 40);
-  ELev = KgEdit(this, "ELev", 140, 38, 400);
-  KgLabel(this, "LDatoInn", "Inn på lager", "Into store", 12, 66);
+  // The delivery and its dates, then a table of kg: a line per place the
+  // fruit went, its kg and its difference from the delivered kg in kg and
+  // per cent; the buttons below.
+  auto* grid = new QGridLayout(this);
+  grid->setContentsMargins(12, 10, 12, 10);
+  grid->addWidget(NamedLabel(this, "LMedlem", "Medlem", "Member", ""), 0, 0);
+  EMedlem = KgEdit(this, "EMedlem", 400);
+  grid->addWidget(EMedlem, 0, 1, 1, 3);
+  grid->addWidget(NamedLabel(this, "LLev", "Levering", "Delivery", ""), 1, 0);
+  ELev = KgEdit(this, "ELev", 400);
+  grid->addWidget(ELev, 1, 1, 1, 3);
+  grid->addWidget(NamedLabel(this, "LDatoInn", "Inn på lager", "Into store", ""), 2, 0);
   DDatoInn = NamedDate(this, "DDatoInn", 100);
-  DDatoInn->setGeometry(140, 64, 100, 21);
   DDatoInn->setEnabled(false);
   SetTagOf(DDatoInn, ReadOnlyTag);
-  KgLabel(this, "LDatoUt", "Ut av lager", "Out of store", 260, 66);
+  grid->addWidget(DDatoInn, 2, 1);
+  auto* out = new QHBoxLayout;
+  out->addWidget(NamedLabel(this, "LDatoUt", "Ut av lager", "Out of store", ""));
   DDatoUt = NamedDate(this, "DDatoUt", 100);
-  DDatoUt->setGeometry(350, 64, 100, 21);
+  out->addWidget(DDatoUt);
   BtnDatoUt = NamedButton(this, "BtnDatoUt", "<-", "<-", "<-");
-  BtnDatoUt->setGeometry(455, 62, 90, 25);
+  out->addWidget(BtnDatoUt);
+  out->addStretch(1);
+  grid->addLayout(out, 2, 2, 1, 3);
 
-  KgLabel(this, "LKg", "Kg", "Kg", 140, 96);
-  KgLabel(this, "LAvvikKg", "Avvik kg", "Difference kg", 240, 96);
-  KgLabel(this, "LAvvikPst", "Avvik %", "Difference %", 340, 96);
-  KgLabel(this, "LKgLev", "Levert", "Delivered", 12, 118);
-  EKgLev = KgEdit(this, "EKgLev", 140, 116);
-  KgLabel(this, "LKgSortert", "Sortert", "Sorted", 12, 144);
-  EKgSortert = KgEdit(this, "EKgSortert", 140, 142);
-  EKgAvvikSortert1 = KgEdit(this, "EKgAvvikSortert1", 240, 142);
-  EKgAvvikSortert2 = KgEdit(this, "EKgAvvikSortert2", 340, 142);
-  KgLabel(this, "LKl1Kl2", "Klasse 1 og 2", "Class 1 and 2", 12, 170);
-  KgSortetKl1Kl2 = KgEdit(this, "KgSortetKl1Kl2", 140, 168);
-  KgLabel(this, "LKgPaller", "På paller", "On pallets", 12, 196);
-  EKgPaller = KgEdit(this, "EKgPaller", 140, 194);
-  EKgAvvikPaller1 = KgEdit(this, "EKgAvvikPaller1", 240, 194);
-  EKgAvvikPaller2 = KgEdit(this, "EKgAvvikPaller2", 340, 194);
-  KgLabel(this, "LKgFraktBrev", "På fraktbrev", "On waybills", 12, 222);
-  EKgFraktBrev = KgEdit(this, "EKgFraktBrev", 140, 220);
-  EKgAvvikFraktbrev1 = KgEdit(this, "EKgAvvikFraktbrev1", 240, 220);
-  EKgAvvikFraktbrev2 = KgEdit(this, "EKgAvvikFraktbrev2", 340, 220);
-  KgLabel(this, "LKgSilo", "I silo", "In silos", 12, 248);
-  EKgSilo = KgEdit(this, "EKgSilo", 140, 246);
+  grid->addWidget(NamedLabel(this, "LKg", "Kg", "Kg", ""), 3, 1);
+  grid->addWidget(NamedLabel(this, "LAvvikKg", "Avvik kg", "Difference kg", ""), 3, 2);
+  grid->addWidget(NamedLabel(this, "LAvvikPst", "Avvik %", "Difference %", ""), 3, 3);
+  // A line per place the fruit went: its caption, its kg and, where it has
+  // them, its differences in kg and per cent; the fields named as before.
+  const struct {
+    const char* Caption;  // object name
+    const char* Bokmal;
+    const char* English;
+    TMyEdit** Kg;
+    const char* KgName;
+    TMyEdit** DifferenceKg;  // null: none
+    const char* DifferenceKgName;
+    TMyEdit** DifferencePct;
+    const char* DifferencePctName;
+  } lines[] = {
+      {"LKgLev", "Levert", "Delivered", &EKgLev, "EKgLev", nullptr, "", nullptr, ""},
+      {"LKgSortert", "Sortert", "Sorted", &EKgSortert, "EKgSortert", &EKgAvvikSortert1,
+       "EKgAvvikSortert1", &EKgAvvikSortert2, "EKgAvvikSortert2"},
+      {"LKl1Kl2", "Klasse 1 og 2", "Class 1 and 2", &KgSortetKl1Kl2, "KgSortetKl1Kl2", nullptr, "",
+       nullptr, ""},
+      {"LKgPaller", "På paller", "On pallets", &EKgPaller, "EKgPaller", &EKgAvvikPaller1,
+       "EKgAvvikPaller1", &EKgAvvikPaller2, "EKgAvvikPaller2"},
+      {"LKgFraktBrev", "På fraktbrev", "On waybills", &EKgFraktBrev, "EKgFraktBrev",
+       &EKgAvvikFraktbrev1, "EKgAvvikFraktbrev1", &EKgAvvikFraktbrev2, "EKgAvvikFraktbrev2"},
+      {"LKgSilo", "I silo", "In silos", &EKgSilo, "EKgSilo", nullptr, "", nullptr, ""},
+  };
+  int row = 4;
+  for (const auto& line : lines) {
+    grid->addWidget(NamedLabel(this, line.Caption, line.Bokmal, line.English, ""), row, 0);
+    grid->addWidget(*line.Kg = KgEdit(this, line.KgName), row, 1);
+    if (line.DifferenceKg) {
+      grid->addWidget(*line.DifferenceKg = KgEdit(this, line.DifferenceKgName), row, 2);
+      grid->addWidget(*line.DifferencePct = KgEdit(this, line.DifferencePctName), row, 3);
+    }
+    ++row;
+  }
+  grid->setColumnStretch(4, 1);
+  grid->setRowStretch(10, 1);
 
+  auto* buttons = new QHBoxLayout;
   BtnOK = NamedButton(this, "BtnOK", "&Lagre", "&Save", "&Lagre");
-  BtnOK->setGeometry(12, 290, 80, 25);
   BtnOK->SetUserLevel(-1);
   BtnOK->setEnabled(false);
   BtnClose = NamedButton(this, "BtnClose", "Lukk", "Close", "Lukk");
-  BtnClose->setGeometry(100, 290, 80, 25);
   BntVisPaller = NamedButton(this, "BntVisPaller", "Vis paller", "Show pallets", "Vis pallar");
-  BntVisPaller->setGeometry(200, 290, 100, 25);
   BtnVisSortering = NamedButton(this, "BtnVisSortering", "Vis sortert", "Show sorted", "Vis sortert");
-  BtnVisSortering->setGeometry(308, 290, 100, 25);
   BtnShowSilo = NamedButton(this, "BtnShowSilo", "Vis Silo", "Show silo", "Vis silo");
-  BtnShowSilo->setGeometry(416, 290, 100, 25);
+  for (QWidget* b : {static_cast<QWidget*>(BtnOK), static_cast<QWidget*>(BtnClose),
+                     static_cast<QWidget*>(BntVisPaller), static_cast<QWidget*>(BtnVisSortering),
+                     static_cast<QWidget*>(BtnShowSilo)})
+    buttons->addWidget(b);
+  buttons->addStretch(1);
+  grid->addLayout(buttons, 11, 0, 1, 5);
+  resize(560, 330);
 
-  BtnDatoUt->setText(QString::fromStdString("<- " + DateText(true, true, TodayDayNumber())));
+  // The button names the day it sets, in every language (its caption, so
+  // that showing or translating the form keeps the day).
+  const std::string today = "<- " + DateText(true, true, TodayDayNumber());
+  BtnDatoUt->SetCaptions(today, today, today);
+  BtnDatoUt->SetLan(CurrentLan);
 
   connect(BtnDatoUt, &QPushButton::clicked, this, [this] { BtnDatoUtClick(); });
   connect(DDatoUt, &QLineEdit::textEdited, this, [this] { BtnOK->setEnabled(true); });

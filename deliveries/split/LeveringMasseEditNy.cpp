@@ -1,6 +1,8 @@
 #include "deliveries/split/LeveringMasseEditNy.h"
 
 #include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -49,35 +51,19 @@ constexpr std::int16_t kMassView = LeveringView::ByNumberType;  // 1008
 
 constexpr const char* kNumberExists = "Nummer eksisterar allerede";
 
-TMyLabel* MassLabel(QWidget* Parent, const char* Name, const char* Bokmal, const char* English,
-                    int X, int Y, int W = 100) {
-  auto* l = new TMyLabel(Bokmal, English, "", Parent);
-  l->setObjectName(Name);
-  l->SetLan(CurrentLan);
-  l->setGeometry(X, Y, W, 17);
-  return l;
-}
-
-TMyEdit* MassEdit(QWidget* Parent, const char* Name, int X, int Y, int W,
-                  FDataTypeItems Type = eString) {
-  TMyEdit* e = NamedEdit(Parent, Name, W, Type);
-  e->setGeometry(X, Y, W, 21);
-  return e;
-}
-
-TMyDate* MassDate(QWidget* Parent, const char* Name, int X, int Y) {
-  TMyDate* d = NamedDate(Parent, Name, 100);
-  d->setGeometry(X, Y, 100, 21);
-  return d;
-}
-
-TFKLookup* MassCode(QWidget* Parent, const char* Name, const char* Category, int X, int Y,
-                    int W = 150) {
+TFKLookup* MassCode(QWidget* Parent, const char* Name, const char* Category, int W = 150) {
   auto* l = new TFKLookup(Parent);
   l->setObjectName(Name);
   l->SetFKCode(Category);
-  l->setGeometry(X, Y, W, 22);
+  l->setFixedWidth(W);
   return l;
+}
+
+QComboBox* MassCombo(QWidget* Parent, const char* Name, int W) {
+  auto* c = new QComboBox(Parent);
+  c->setObjectName(Name);
+  c->setFixedWidth(W);
+  return c;
 }
 
 // The first day of this year.
@@ -112,96 +98,7 @@ TLeveringMasseEditNy::TLeveringMasseEditNy(QWidget* Owner, TdbView* Table)
   SetFormName("LeveringMasseEditNy");
   SetLanCaptions("Oversikt Nye Leveringer", "Oversikt New Deliveries", "Oversikt Nye Leveringar");
 
-  GroupNy = new QGroupBox(TopPanel);
-  GroupNy->setObjectName("GroupNy");
-  GroupNy->setTitle(QString::fromStdString(
-      LanString(CurrentLan, "¦Ny Levering¦New Delivery¦Ny Levering¦¦")));
-  QWidget* g = GroupNy;
-  int y = 20;
-  MassLabel(g, "LMNr", "Medlem", "Member", 8, y);
-  EMNr = MassEdit(g, "EMNr", 110, y, 60, eInt);
-  EMedlem = MassEdit(g, "EMedlem", 175, y, 215);
-  MassLabel(g, "LNr", "Levering.Nr", "Delivery No", 400, y, 80);
-  ENr = MassEdit(g, "ENr", 485, y, 70, eInt);
-  MassLabel(g, "LDato", "Dato", "Date", 565, y, 40);
-  EDato = MassDate(g, "EDato", 610, y);
-  y += 26;
-  MassLabel(g, "LFrukt", "Frukt", "Fruit", 8, y);
-  FKHovedGruppe = MassCode(g, "FKHovedGruppe", "F1", 110, y);
-  MassLabel(g, "LSort", "Sort", "Variety", 270, y, 40);
-  FKUnderGruppe = MassCode(g, "FKUnderGruppe", "F2|F1", 315, y);
-  MassLabel(g, "LEnhet", "Enhet", "Unit", 475, y, 40);
-  FKEnhet = MassCode(g, "FKEnhet", "FI|F1", 520, y);
-  FKHovedGruppe->FKSlave = FKUnderGruppe;
-  y += 26;
-  MassLabel(g, "LKlass", "Klassifisering", "Classification", 8, y);
-  FKKlassifisering = MassCode(g, "FKKlassifisering", "QA|F1", 110, y);
-  MassLabel(g, "LKvalitet", "Kvalitet", "Quality", 270, y, 40);
-  cKvalitet = new QComboBox(g);
-  cKvalitet->setObjectName("cKvalitet");
-  cKvalitet->setGeometry(315, y, 150, 22);
-  y += 26;
-  MassLabel(g, "LAntall", "Antall", "Boxes", 8, y);
-  EAntall = MassEdit(g, "EAntall", 110, y, 70, eReal);
-  MassLabel(g, "LKgEst", "Kg estimert", "Kg estimated", 190, y, 80);
-  EKgEstimert = MassEdit(g, "EKgEstimert", 275, y, 70, eReal);
-  EKgEstimert->SetTag(ReadOnlyTag);
-  MassLabel(g, "LVeid", "Veid", "Weighed", 355, y, 58);
-  EKgVegd = MassEdit(g, "EKgVegd", 418, y, 70, eReal);
-  y += 26;
-  MassLabel(g, "LInn", "Inn på lager", "Into store", 8, y);
-  DDateInn = MassDate(g, "DDateInn", 110, y);
-  MassLabel(g, "LUt", "Ut av lager", "Out of store", 220, y, 80);
-  DDateUt = MassDate(g, "DDateUt", 305, y);
-  BtnDateOut = NamedButton(g, "BtnDateOut", "", "", "");
-  BtnDateOut->setGeometry(410, y - 2, 90, 25);
-  MassLabel(g, "LRom", "Rom", "Room", 510, y, 35);
-  FKRom = MassCode(g, "FKRom", "RM", 550, y, 100);
-  MassLabel(g, "LPos", "Posisjon", "Position", 655, y, 55);
-  CPosisjon = new QComboBox(g);
-  CPosisjon->setObjectName("CPosisjon");
-  CPosisjon->setGeometry(712, y, 50, 22);
-  for (int i = 0; i <= 12; ++i) CPosisjon->addItem(QString::number(i));
-  y += 26;
-  MassLabel(g, "LNote", "Anmerk", "Note", 8, y);
-  MNote = new TMyMemo(g);
-  MNote->setObjectName("MNote");
-  MNote->setGeometry(110, y, 360, 40);
-  MassLabel(g, "LPrisjust", "Prisjustering %", "Price adjustment %", 480, y, 110);
-  EPrisjustering = MassEdit(g, "EPrisjustering", 595, y, 60, eReal);
-  EPrisjustering->SetLanHints("¦Påviker avregningspris¦Affects the settlement price¦¦");
-  y += 46;
-  MassLabel(g, "LHentefrist", "Hentefrist", "Picking deadline", 8, y);
-  DHentefrist = MassDate(g, "DHentefrist", 110, y);
-  MassLabel(g, "LIfco", "Emballasje", "Packaging", 220, y, 80);
-  FKIfco1 = MassCode(g, "FKIfco1", "EM", 305, y, 100);
-  EIfcoAnt1 = MassEdit(g, "EIfcoAnt1", 410, y, 45, eInt);
-  FKIfco2 = MassCode(g, "FKIfco2", "EM", 460, y, 100);
-  EIfcoAnt2 = MassEdit(g, "EIfcoAnt2", 565, y, 45, eInt);
-  FKPaller = MassCode(g, "FKPaller", "EM", 615, y, 100);
-  EPalleAnt = MassEdit(g, "EPalleAnt", 720, y, 45, eInt);
-  y += 26;
-  CEcological = NamedCheck(g, "CEcological", "Økologisk", "Organic", "Økologisk");
-  CEcological->setGeometry(8, y, 100, 20);
-  CHeimePakka = NamedCheck(g, "CHeimePakka", "Heimepakka", "Home packed", "Heimepakka");
-  CHeimePakka->setGeometry(110, y, 110, 20);
-  CHeimePakka->setEnabled(false);
-  MassLabel(g, "LFelt", "Hentet fra felt", "Picked from field", 225, y, 100);
-  DBLookupFelt1 = new TDBLookup(g);
-  DBLookupFelt1->setObjectName("DBLookupFelt1");
-  DBLookupFelt1->setGeometry(330, y, 200, 22);
-  DFeltDato = MassDate(g, "DFeltDato", 535, y);
-  y += 26;
-  CUseLastLevData = NamedCheck(g, "CUseLastLevData",
-                               "Foreslå data fra produsentens forrige innlevering",
-                               "Suggest data from the producer's last delivery",
-                               "Foreslå data frå produsenten si førre innlevering");
-  CUseLastLevData->setGeometry(8, y, 380, 20);
-  BtnLagre = NamedButton(g, "BtnLagre", "Lagre = Enter", "Save = Enter", "Lagre = Enter");
-  BtnLagre->setGeometry(620, y - 2, 145, 25);
-  y += 30;
-  GroupNy->setGeometry(4, 34, 780, y);
-  TopPanel->setFixedHeight(34 + y + 4);
+  BuildNewDeliveryGroup();
 
   BtnPallets = AddMsgButton("Lag paller", "Make pallets", 2001, 90, 7);
   BtnPrintMerkelapper = AddMsgButton("Merkelapp", "Labels", 2002, 90, 0);
@@ -263,6 +160,126 @@ TLeveringMasseEditNy::TLeveringMasseEditNy(QWidget* Owner, TdbView* Table)
 }
 
 TLeveringMasseEditNy::~TLeveringMasseEditNy() = default;
+
+void TLeveringMasseEditNy::BuildNewDeliveryGroup() {
+  GroupNy = new QGroupBox(TopPanel);
+  GroupNy->setObjectName("GroupNy");
+  GroupNy->setTitle(QString::fromStdString(
+      LanString(CurrentLan, "¦Ny Levering¦New Delivery¦Ny Levering¦¦")));
+  QWidget* g = GroupNy;
+  // A line per subject, its first caption in the left column; the fields
+  // follow the captions in the order they are typed.
+  auto* grid = new QGridLayout(g);
+  grid->setVerticalSpacing(4);
+  auto line = [grid](int Row) {
+    auto* l = new QHBoxLayout;
+    grid->addLayout(l, Row, 1);
+    return l;
+  };
+  grid->addWidget(NamedLabel(g, "LMNr", "Medlem", "Member", ""), 0, 0);
+  QHBoxLayout* l = line(0);
+  l->addWidget(EMNr = NamedEdit(g, "EMNr", 60, eInt));
+  l->addWidget(EMedlem = NamedEdit(g, "EMedlem", 215));
+  ENr = NamedEdit(g, "ENr", 70, eInt);
+  AddCaptioned(l, "¦Levering.Nr¦Delivery No¦¦", ENr, "LNr");
+  EDato = NamedDate(g, "EDato", 100);
+  AddCaptioned(l, "¦Dato¦Date¦¦", EDato, "LDato");
+  l->addStretch(1);
+
+  grid->addWidget(NamedLabel(g, "LFrukt", "Frukt", "Fruit", ""), 1, 0);
+  l = line(1);
+  l->addWidget(FKHovedGruppe = MassCode(g, "FKHovedGruppe", "F1"));
+  FKUnderGruppe = MassCode(g, "FKUnderGruppe", "F2|F1");
+  AddCaptioned(l, "¦Sort¦Variety¦¦", FKUnderGruppe, "LSort");
+  FKEnhet = MassCode(g, "FKEnhet", "FI|F1");
+  AddCaptioned(l, "¦Enhet¦Unit¦¦", FKEnhet, "LEnhet");
+  FKHovedGruppe->FKSlave = FKUnderGruppe;
+  l->addStretch(1);
+
+  grid->addWidget(NamedLabel(g, "LKlass", "Klassifisering", "Classification", ""), 2, 0);
+  l = line(2);
+  l->addWidget(FKKlassifisering = MassCode(g, "FKKlassifisering", "QA|F1"));
+  cKvalitet = MassCombo(g, "cKvalitet", 150);
+  AddCaptioned(l, "¦Kvalitet¦Quality¦¦", cKvalitet, "LKvalitet");
+  l->addStretch(1);
+
+  grid->addWidget(NamedLabel(g, "LAntall", "Antall", "Boxes", ""), 3, 0);
+  l = line(3);
+  l->addWidget(EAntall = NamedEdit(g, "EAntall", 70, eReal));
+  EKgEstimert = NamedEdit(g, "EKgEstimert", 70, eReal);
+  EKgEstimert->SetTag(ReadOnlyTag);
+  AddCaptioned(l, "¦Kg estimert¦Kg estimated¦¦", EKgEstimert, "LKgEst");
+  EKgVegd = NamedEdit(g, "EKgVegd", 70, eReal);
+  AddCaptioned(l, "¦Veid¦Weighed¦¦", EKgVegd, "LVeid");
+  l->addStretch(1);
+
+  grid->addWidget(NamedLabel(g, "LInn", "Inn på lager", "Into store", ""), 4, 0);
+  l = line(4);
+  l->addWidget(DDateInn = NamedDate(g, "DDateInn", 100));
+  DDateUt = NamedDate(g, "DDateUt", 100);
+  AddCaptioned(l, "¦Ut av lager¦Out of store¦¦", DDateUt, "LUt");
+  BtnDateOut = NamedButton(g, "BtnDateOut", "", "", "");
+  BtnDateOut->setFixedWidth(90);
+  l->addWidget(BtnDateOut);
+  FKRom = MassCode(g, "FKRom", "RM", 100);
+  AddCaptioned(l, "¦Rom¦Room¦¦", FKRom, "LRom");
+  CPosisjon = MassCombo(g, "CPosisjon", 50);
+  for (int i = 0; i <= 12; ++i) CPosisjon->addItem(QString::number(i));
+  AddCaptioned(l, "¦Posisjon¦Position¦¦", CPosisjon, "LPos");
+  l->addStretch(1);
+
+  grid->addWidget(NamedLabel(g, "LNote", "Anmerk", "Note", ""), 5, 0);
+  l = line(5);
+  MNote = new TMyMemo(g);
+  MNote->setObjectName("MNote");
+  MNote->setFixedSize(360, 40);
+  l->addWidget(MNote);
+  EPrisjustering = NamedEdit(g, "EPrisjustering", 60, eReal);
+  EPrisjustering->SetLanHints("¦Påviker avregningspris¦Affects the settlement price¦¦");
+  AddCaptioned(l, "¦Prisjustering %¦Price adjustment %¦¦", EPrisjustering, "LPrisjust");
+  l->addStretch(1);
+
+  grid->addWidget(NamedLabel(g, "LHentefrist", "Hentefrist", "Picking deadline", ""), 6, 0);
+  l = line(6);
+  l->addWidget(DHentefrist = NamedDate(g, "DHentefrist", 100));
+  FKIfco1 = MassCode(g, "FKIfco1", "EM", 100);
+  AddCaptioned(l, "¦Emballasje¦Packaging¦¦", FKIfco1, "LIfco");
+  l->addWidget(EIfcoAnt1 = NamedEdit(g, "EIfcoAnt1", 45, eInt));
+  l->addWidget(FKIfco2 = MassCode(g, "FKIfco2", "EM", 100));
+  l->addWidget(EIfcoAnt2 = NamedEdit(g, "EIfcoAnt2", 45, eInt));
+  l->addWidget(FKPaller = MassCode(g, "FKPaller", "EM", 100));
+  l->addWidget(EPalleAnt = NamedEdit(g, "EPalleAnt", 45, eInt));
+  l->addStretch(1);
+
+  auto* checks = new QHBoxLayout;
+  grid->addLayout(checks, 7, 0, 1, 2);
+  CEcological = NamedCheck(g, "CEcological", "Økologisk", "Organic", "Økologisk");
+  checks->addWidget(CEcological);
+  CHeimePakka = NamedCheck(g, "CHeimePakka", "Heimepakka", "Home packed", "Heimepakka");
+  CHeimePakka->setEnabled(false);
+  checks->addWidget(CHeimePakka);
+  DBLookupFelt1 = new TDBLookup(g);
+  DBLookupFelt1->setObjectName("DBLookupFelt1");
+  DBLookupFelt1->setFixedWidth(200);
+  AddCaptioned(checks, "¦Hentet fra felt¦Picked from field¦¦", DBLookupFelt1, "LFelt");
+  checks->addWidget(DFeltDato = NamedDate(g, "DFeltDato", 100));
+  checks->addStretch(1);
+
+  auto* last = new QHBoxLayout;
+  grid->addLayout(last, 8, 0, 1, 2);
+  CUseLastLevData = NamedCheck(g, "CUseLastLevData",
+                               "Foreslå data fra produsentens forrige innlevering",
+                               "Suggest data from the producer's last delivery",
+                               "Foreslå data frå produsenten si førre innlevering");
+  last->addWidget(CUseLastLevData);
+  last->addStretch(1);
+  BtnLagre = NamedButton(g, "BtnLagre", "Lagre = Enter", "Save = Enter", "Lagre = Enter");
+  BtnLagre->setFixedWidth(145);
+  last->addWidget(BtnLagre);
+  const QSize group = GroupNy->sizeHint();
+  GroupNy->setGeometry(4, 34, std::max(780, group.width()), group.height());
+  TopPanel->setFixedHeight(34 + group.height() + 4);
+}
 
 void TLeveringMasseEditNy::Create2(std::int16_t, std::int16_t OversiktNr, std::uint32_t,
                                    std::int32_t, std::int32_t, std::int32_t, const std::string&) {

@@ -102,6 +102,8 @@ class TLeveringMasseEditNy : public TdBForm {
   void ReleaseReserved();
 
  private:
+  // The group of the new delivery's fields above the grid.
+  void BuildNewDeliveryGroup();
   void UpdateFieldDate();
   void UpdateSaveButton();
   bool ReadMainGroup();

@@ -1,9 +1,12 @@
 #include "deliveries/split/LeveringSplitt.h"
 
 #include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <cmath>
 #include <cstring>
@@ -38,19 +41,10 @@ constexpr const char* kOneProducer =
     "¦Kun leveringer frå en produsent kan deles¦Only deliveries from one producer can be "
     "splitted¦Berre leveringar frå ein produsent kan delast¦¦";
 
-TMyLabel* SplitLabel(QWidget* Parent, const char* Name, const char* Bokmal, const char* English,
-                     const char* Nynorsk, int X, int Y, int W) {
-  auto* l = new TMyLabel(Bokmal, English, Nynorsk, Parent);
-  l->setObjectName(Name);
-  l->SetLan(CurrentLan);
-  l->setGeometry(X, Y, W, 17);
-  return l;
-}
-
-TView* SplitGrid(QWidget* Parent, const char* Name, int X, int Y, int W, int H) {
+TView* SplitGrid(QWidget* Parent, const char* Name, int MinHeight) {
   auto* v = new TView(Parent);
   v->setObjectName(Name);
-  v->setGeometry(X, Y, W, H);
+  v->setMinimumSize(470, MinHeight);
   return v;
 }
 
@@ -73,56 +67,71 @@ TLeveringSplitt::TLeveringSplitt(QWidget* Owner, const std::vector<std::int32_t>
     std::memset(static_cast<void*>(m.get()), 0, sizeof(TMedlemRecord));
   }
 
-  SplitLabel(this, "LProdusent", "Produsent", "Producer", "Produsent", 12, 10, 200);
-  SplitLabel(this, "LFordeling", "% fordeling", "% share", "% fordeling", 330, 10, 90);
+  // Above: the producers and their shares, the total, "Konverter" and the
+  // note. Below: the chosen deliveries and sortings on the left, the new
+  // ones on the right, each list with its caption and its kg.
+  auto* page = new QVBoxLayout(this);
+  auto* shares = new QGridLayout;
+  page->addLayout(shares);
+  shares->addWidget(NamedLabel(this, "LProdusent", "Produsent", "Producer", "Produsent"), 0, 0);
+  shares->addWidget(NamedLabel(this, "LFordeling", "% fordeling", "% share", "% fordeling"), 0, 1);
   static const char* prodNames[] = {"EProd1", "EProd2", "EProd3", "Eprod4"};
   static const char* prNames[] = {"EPr1", "EPr2", "EPr3", "EPr4"};
   for (int i = 0; i < 4; ++i) {
     EProd[i] = NamedEdit(this, prodNames[i], 310);
-    EProd[i]->setGeometry(12, 30 + 26 * i, 310, 21);
     EProd[i]->SetTag(i + 1);
     EProd[i]->setReadOnly(true);
     EProd[i]->installEventFilter(this);
+    shares->addWidget(EProd[i], 1 + i, 0);
     EPr[i] = NamedEdit(this, prNames[i], 80, eReal);
-    EPr[i]->setGeometry(330, 30 + 26 * i, 80, 21);
     EPr[i]->SetStr("0");
     connect(EPr[i], &QLineEdit::textChanged, this, [this] { EPrChange(); });
+    shares->addWidget(EPr[i], 1 + i, 1);
   }
   EPrTot = NamedEdit(this, "EPrTot", 80, eReal);
-  EPrTot->setGeometry(330, 134, 80, 21);
   EPrTot->setReadOnly(true);
   EPrTot->SetStr("0");
+  shares->addWidget(EPrTot, 5, 1);
   BtnConvert = NamedButton(this, "BtnConvert", "Konverter", "Convert", "Konverter");
-  BtnConvert->setGeometry(430, 132, 100, 25);
-  auto* info = SplitLabel(
-      this, "LInfo",
-      "Kg blir fordelt på nye leveringer/sorteringer. Opprinnelige leveringer/sorteringer "
-      "beholdes for sporing, men blir satt til 0 kg",
-      "", "", 430, 30, 530);
+  shares->addWidget(BtnConvert, 5, 2, Qt::AlignLeft);
+  auto* info = NamedLabel(this, "LInfo",
+                          "Kg blir fordelt på nye leveringer/sorteringer. Opprinnelige "
+                          "leveringer/sorteringer beholdes for sporing, men blir satt til 0 kg",
+                          "", "");
   info->setWordWrap(true);
-  info->resize(530, 60);
+  info->setFixedWidth(530);
+  shares->addWidget(info, 1, 2, 3, 1, Qt::AlignTop);
+  shares->setColumnStretch(3, 1);
 
-  SplitLabel(this, "LLevOrg", "Valgte leveringer", "Selected deliveries", "Valde leveringar", 12,
-             166, 200);
-  ViewLevOrg = SplitGrid(this, "ViewLevOrg", 12, 186, 470, 170);
-  LSumLevOrg = SplitLabel(this, "LSumLevOrg", "", "", "", 12, 360, 200);
-  SplitLabel(this, "LSortOrg", "Sorteringer", "Sortings", "Sorteringar", 12, 384, 200);
-  ViewSortOrg = SplitGrid(this, "ViewSortOrg", 12, 404, 470, 190);
-  LSumSortOrg = SplitLabel(this, "LSumSortOrg", "", "", "", 12, 598, 200);
+  auto* lists = new QGridLayout;
+  page->addLayout(lists, 1);
+  lists->addWidget(NamedLabel(this, "LLevOrg", "Valgte leveringer", "Selected deliveries",
+                              "Valde leveringar"), 0, 0);
+  lists->addWidget(ViewLevOrg = SplitGrid(this, "ViewLevOrg", 170), 1, 0);
+  lists->addWidget(LSumLevOrg = NamedLabel(this, "LSumLevOrg", "", "", ""), 2, 0);
+  lists->addWidget(NamedLabel(this, "LSortOrg", "Sorteringer", "Sortings", "Sorteringar"), 3, 0);
+  lists->addWidget(ViewSortOrg = SplitGrid(this, "ViewSortOrg", 190), 4, 0);
+  lists->addWidget(LSumSortOrg = NamedLabel(this, "LSumSortOrg", "", "", ""), 5, 0);
 
-  SplitLabel(this, "LLevNew", "Nye leveringer", "New deliveries", "Nye leveringar", 496, 166,
-             200);
-  ViewLevNew = SplitGrid(this, "ViewLevNew", 496, 186, 470, 170);
-  LSumLevNew = SplitLabel(this, "LSumLevNew", "", "", "", 496, 360, 200);
+  lists->addWidget(NamedLabel(this, "LLevNew", "Nye leveringer", "New deliveries",
+                              "Nye leveringar"), 0, 1);
+  lists->addWidget(ViewLevNew = SplitGrid(this, "ViewLevNew", 170), 1, 1);
+  auto* levSum = new QHBoxLayout;
+  levSum->addWidget(LSumLevNew = NamedLabel(this, "LSumLevNew", "", "", ""), 1);
   BtnDelNewLev = NamedButton(this, "BtnDelNewLev", "Slett alle", "Delete all", "Slett alle");
-  BtnDelNewLev->setGeometry(866, 358, 100, 25);
-  SplitLabel(this, "LSortNew", "Nye sorteringer", "New sortings", "Nye sorteringar", 496, 384,
-             200);
-  ViewSortNew = SplitGrid(this, "ViewSortNew", 496, 404, 470, 190);
-  LSumSortNew = SplitLabel(this, "LSumSortNew", "", "", "", 496, 598, 200);
+  levSum->addWidget(BtnDelNewLev);
+  lists->addLayout(levSum, 2, 1);
+  lists->addWidget(NamedLabel(this, "LSortNew", "Nye sorteringer", "New sortings",
+                              "Nye sorteringar"), 3, 1);
+  lists->addWidget(ViewSortNew = SplitGrid(this, "ViewSortNew", 190), 4, 1);
+  auto* sortSum = new QHBoxLayout;
+  sortSum->addWidget(LSumSortNew = NamedLabel(this, "LSumSortNew", "", "", ""), 1);
   BtnDelNewSortering =
       NamedButton(this, "BtnDelNewSortering", "Slett alle", "Delete all", "Slett alle");
-  BtnDelNewSortering->setGeometry(866, 596, 100, 25);
+  sortSum->addWidget(BtnDelNewSortering);
+  lists->addLayout(sortSum, 5, 1);
+  lists->setRowStretch(1, 17);
+  lists->setRowStretch(4, 19);
 
   connect(BtnConvert, &QPushButton::clicked, this, [this] { BtnConvertClick(); });
   connect(BtnDelNewLev, &QPushButton::clicked, this, [this] { BtnDelNewLevClick(); });

@@ -22,6 +22,7 @@
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/NamedControls.h"
+#include "ui/forms/OverviewControls.h"
 #include "ui/grid/MyView.h"
 
 namespace {
@@ -31,24 +32,6 @@ constexpr int kStoreTagShow = 2;
 
 std::int32_t StoreToday() { return static_cast<std::int32_t>(std::floor(NowDateTime())); }
 
-TMyLabel* StoreBarLabel(QWidget* Parent, QHBoxLayout* Row, const char* Nb, const char* En,
-                        const char* Nn) {
-  auto* l = new TMyLabel(Nb, En, Nn, Parent);
-  l->SetLan(CurrentLan);
-  Row->addWidget(l);
-  return l;
-}
-
-TFKLookup* StoreBarCode(QWidget* Parent, QHBoxLayout* Row, const char* Name, const char* Category) {
-  auto* l = new TFKLookup(Parent);
-  l->setObjectName(Name);
-  l->SetFKCode(Category);
-  l->setMinimumWidth(120);
-  Row->addWidget(l);
-  return l;
-}
-
-// Touch captions: a large font.
 void StoreTouchFont(QWidget* W, int Pixels) {
   QFont f = W->font();
   f.setPixelSize(Pixels);
@@ -82,23 +65,17 @@ TStoreFilterOverview::TStoreFilterOverview(QWidget* Owner, TdbView* Table, std::
   TBtnAdd->setEnabled(false);
   TBtnCopyRec->setEnabled(false);
   TBtnDelete->setEnabled(false);
-  auto* bar = new QWidget(TopPanel);
-  bar->setObjectName("StoreFilterBar");
-  auto* row = new QHBoxLayout(bar);
-  row->setContentsMargins(4, 0, 4, 0);
-  StoreBarLabel(bar, row, "Salgs.Org", "Sales org", "Salgs.Org");
-  FKSalgOrg = StoreBarCode(bar, row, "FKSalgOrg", "SS");
-  StoreBarLabel(bar, row, "Frukt", "Fruit", "Frukt");
-  FKHovedGruppe = StoreBarCode(bar, row, "FKHovedGruppe", "F1");
-  StoreBarLabel(bar, row, "Sort", "Variety", "Sort");
-  FKUnderGruppe = StoreBarCode(bar, row, "FKUnderGruppe", "F2|F1");
+  // The sales organisation, fruit and variety, then "Oppdater".
+  TFilterRow bar(TopPanel, "StoreFilterBar", 34, 760);
+  bar.Label("Salgs.Org", "Sales org", "Salgs.Org");
+  FKSalgOrg = bar.Code("FKSalgOrg", "SS", 120);
+  bar.Label("Frukt", "Fruit", "Frukt");
+  FKHovedGruppe = bar.Code("FKHovedGruppe", "F1", 120);
+  bar.Label("Sort", "Variety", "Sort");
+  FKUnderGruppe = bar.Code("FKUnderGruppe", "F2|F1", 120);
   FKHovedGruppe->FKSlave = FKUnderGruppe;
-  BtnUpdate = new TMyBitBtn("Oppdater", "Refresh", "Oppdater", bar);
-  BtnUpdate->setObjectName("BtnUpdate");
-  BtnUpdate->SetLan(CurrentLan);
-  row->addWidget(BtnUpdate);
-  row->addStretch(1);
-  bar->setGeometry(0, 34, 760, 30);
+  BtnUpdate = bar.Refresh();
+  bar.Finish();
   TopPanel->setFixedHeight(66);
   for (TFKLookup* l : {FKSalgOrg, FKHovedGruppe, FKUnderGruppe})
     l->OnFKChanged = [this](TFKLookup*) { Refresh(); };
@@ -256,14 +233,6 @@ void TLeveringOversiktInneAllePaaLager::BtnSorterClick() {
 TLeverinInToStoreTouch::TLeverinInToStoreTouch(QWidget* Owner) : TMyOverlappedForm(Owner) {
   setObjectName("LeverinInToStoreTouch");
   SetLanCaptions("Registrer lagerposisjon", "Register store position", "Registrer lagerposisjon");
-  auto label = [this](const char* Nb, const char* En, int x, int y) {
-    auto* l = new TMyLabel(Nb, En, Nb, this);
-    l->SetLan(CurrentLan);
-    StoreTouchFont(l, 22);
-    l->adjustSize();
-    l->move(x, y);
-    return l;
-  };
   auto edit = [this](const char* Name, int x, int y, int w) {
     auto* e = NamedEdit(this, Name, w, eString);
     StoreTouchFont(e, 26);
@@ -271,7 +240,6 @@ TLeverinInToStoreTouch::TLeverinInToStoreTouch(QWidget* Owner) : TMyOverlappedFo
     e->installEventFilter(this);
     return e;
   };
-  label("Nr", "No", 16, 20);
   ELevNr = edit("ELevNr", 150, 12, 200);
   LLev = new TMyLabel(this);
   LLev->setObjectName("LLev");
@@ -281,11 +249,8 @@ TLeverinInToStoreTouch::TLeverinInToStoreTouch(QWidget* Owner) : TMyOverlappedFo
   LBLager1->setObjectName("LBLager1");
   StoreTouchFont(LBLager1, 22);
   LBLager1->setGeometry(16, 70, 320, 420);
-  label("Lager", "Store", 360, 80);
   ELager = edit("ELager", 490, 72, 220);
-  label("Posisjon", "Position", 360, 140);
   EPos = edit("EPos", 490, 132, 220);
-  label("Kasser", "Boxes", 360, 200);
   EAnt = edit("EAnt", 490, 192, 220);
   for (int d = 0; d < 10; ++d) {
     const std::string digit = std::to_string(d);
@@ -303,10 +268,23 @@ TLeverinInToStoreTouch::TLeverinInToStoreTouch(QWidget* Owner) : TMyOverlappedFo
   BtnClr->setGeometry(730, 330, 80, 80);
   BtnOK->setGeometry(902, 330, 80, 80);
   BtnSave->setGeometry(490, 262, 220, 70);
-  auto* note = label("Setter dato inn på lager om nødvendig",
-                     "Sets the date into store when needed", 360, 350);
-  StoreTouchFont(note, 16);
-  note->adjustSize();
+  // The captions in the touch screen's large type, at their places.
+  const struct {
+    const char* Bokmal;
+    const char* English;
+    int X, Y, Pixels;
+  } captions[] = {{"Nr", "No", 16, 20, 22},
+                  {"Lager", "Store", 360, 80, 22},
+                  {"Posisjon", "Position", 360, 140, 22},
+                  {"Kasser", "Boxes", 360, 200, 22},
+                  {"Setter dato inn på lager om nødvendig", "Sets the date into store when needed",
+                   360, 350, 16}};
+  for (const auto& c : captions) {
+    TMyLabel* caption = NamedLabel(this, "", c.Bokmal, c.English, c.Bokmal);
+    StoreTouchFont(caption, c.Pixels);
+    caption->adjustSize();
+    caption->move(c.X, c.Y);
+  }
   resize(1000, 510);
 
   // 1. Creation.
@@ -480,26 +458,15 @@ TLeveringFinnLotNrOversikt::TLeveringFinnLotNrOversikt(QWidget* Owner, TdbView* 
     : TdBForm(Owner, Table, kStoreByLotType, kStoreListView, 1, 0, 0, 0, "") {
   SetFormName("LeveringFinnLotNrOversikt");
   SetLanCaptions("Søk etter LotNr", "Search batch number", "Søk etter LotNr");
-  auto* bar = new QWidget(TopPanel);
-  bar->setObjectName("LotNrBar");
-  auto* row = new QHBoxLayout(bar);
-  row->setContentsMargins(4, 0, 4, 0);
-  StoreBarLabel(bar, row, "LotNr", "Batch no", "LotNr");
-  ELotNr = NamedEdit(bar, "ELotNr", 90, eInt);
-  row->addWidget(ELotNr);
-  StoreBarLabel(bar, row, "Fra", "From", "Frå");
-  Date1 = NamedDate(bar, "Date1", 100);
-  row->addWidget(Date1);
-  StoreBarLabel(bar, row, "Til", "To", "Til");
-  Date2 = NamedDate(bar, "Date2", 100);
-  row->addWidget(Date2);
-  BtnUpdate = new TMyBitBtn("Oppdater", "Refresh", "Oppdater", bar);
-  BtnUpdate->setObjectName("BtnUpdate");
-  BtnUpdate->SetLan(CurrentLan);
+  // The batch number and the period, then "Oppdater" (Enter runs it).
+  TFilterRow bar(TopPanel, "LotNrBar", 34, 600);
+  bar.Label("LotNr", "Batch no", "LotNr");
+  ELotNr = NamedEdit(bar.Bar(), "ELotNr", 90, eInt);
+  bar.Add(ELotNr);
+  bar.Period(Date1, Date2);
+  BtnUpdate = bar.Refresh();
   BtnUpdate->setDefault(true);
-  row->addWidget(BtnUpdate);
-  row->addStretch(1);
-  bar->setGeometry(0, 34, 600, 30);
+  bar.Finish();
   TopPanel->setFixedHeight(66);
   int year = 0, month = 0, day = 0;
   DecodeDateValue(NowDateTime(), year, month, day);

@@ -29,6 +29,7 @@
 #include "testsupport/AdminSession.h"
 #include "testsupport/PtyPair.h"
 #include "testsupport/ScaleSimulator.h"
+#include "testsupport/Widgets.h"
 #include "ui/forms/Myedits.h"
 #include "ui/grid/MyView.h"
 
@@ -168,7 +169,7 @@ TEST_F(CrateScan, ACrateOfAnotherDeliverySwitchesAndASecondWeighingReplacesItsLi
 
   // Deleting the selected weighing, after the question.
   ui_.Answers.push_back(mrYes);
-  f.BtnDelClick();
+  f.BtnDel->click();
   EXPECT_EQ(LastMessage(), "Delete 1 readings");
   ASSERT_EQ(f.View1->LineCount(), 1);
   EXPECT_EQ(f.View1->Cell(0, 1), "7");
@@ -203,7 +204,7 @@ TEST_F(CrateScan, TheStatusPanelFollowsTheScale) {
   Load(12);
   f.EKasseNr->SetInt(3);
   const double added = now_;
-  f.BtnRegistrerClick();
+  f.BtnRegistrer->click();
   f.TimerCheckDataOKTimer();
   EXPECT_EQ(f.StatusText(), "BOX ADDED");
   EXPECT_EQ(f.StatusColor(), RgbColor(255, 255, 255));
@@ -245,7 +246,7 @@ TEST_F(CrateScan, NothingIsStoredWithoutDeliveryOrCrateAndNumbersFindTheDelivery
   TLeveringScannKasse& f = Open();
   Load(50);
   f.EKasseNr->SetInt(4);
-  f.BtnRegistrerClick();
+  f.BtnRegistrer->click();
   EXPECT_EQ(LastMessage(), "Delivery not found");
   EXPECT_EQ(f.View1->LineCount(), 0);
 
@@ -256,17 +257,17 @@ TEST_F(CrateScan, NothingIsStoredWithoutDeliveryOrCrateAndNumbersFindTheDelivery
   TLeveringRecord older = Delivery(778, "Dal Per");
   older.LeveringsDato = NowDateTime() - 400;
   ASSERT_TRUE(deliveries_.WriteRecord(&older));
-  f.ELevNr->SetInt(777);
-  f.ELevNrExit();
+  testsupport::TypeOver(f.ELevNr, "777");
+  testsupport::LeaveField(f.ELevNr);
   EXPECT_EQ(f.DeliveryFp(), old.Header.RecNo);
-  f.ELevNr->SetInt(778);
-  f.ELevNrExit();
+  testsupport::TypeOver(f.ELevNr, "778");
+  testsupport::LeaveField(f.ELevNr);
   EXPECT_EQ(f.DeliveryFp(), 0);
   EXPECT_TRUE(f.sMedlem->text().isEmpty());
 
   f.SetDelivery(a_.Header.RecNo);
   f.EKasseNr->SetInt(0);
-  f.BtnRegistrerClick();
+  f.BtnRegistrer->click();
   EXPECT_EQ(LastMessage(), "Box number not selected");
   EXPECT_EQ(f.View1->LineCount(), 0);
   EXPECT_DOUBLE_EQ(StoredKg(a_, 0), -1);

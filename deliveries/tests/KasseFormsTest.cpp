@@ -212,7 +212,8 @@ TEST_F(KasseForms, AMemberLoginOrdersOnlyForItself) {
   EXPECT_TRUE(view->EMedlem->isReadOnly());
   EXPECT_EQ(view->MemberFp(), own);
   EXPECT_EQ(view->EMedlem->GetStr(), "1401 Lie Ola");
-  EXPECT_FALSE(view->EMedlemClick());  // no search opens
+  EXPECT_FALSE(testsupport::OpensModal(
+      [view] { QTest::mouseClick(view->EMedlem, Qt::LeftButton); }));  // no search opens
   EXPECT_EQ(view->MemberFp(), own);
   EXPECT_EQ(view->NewRecord(CrateOrderKind::Return), nullptr);
 
@@ -243,11 +244,14 @@ TEST_F(KasseForms, AlleInTheMemberSearchChangesNothing) {
   const std::string shown = view->EMedlem->GetStr();
   const std::string caption = view->windowTitle().toStdString();
   EXPECT_EQ(shown, "1501 Nes Liv");
-  WhenModal<TMedlemSearch>([](TMedlemSearch* s) {
+  bool searched = false;
+  WhenModal<TMedlemSearch>([&searched](TMedlemSearch* s) {
+    searched = true;
     ASSERT_TRUE(s->BtnAlle->isVisible());
     QTest::mouseClick(s->BtnAlle, Qt::LeftButton);
   });
-  EXPECT_FALSE(view->EMedlemClick());
+  QTest::mouseClick(view->EMedlem, Qt::LeftButton);
+  EXPECT_TRUE(searched);
   EXPECT_EQ(view->MemberFp(), member);
   EXPECT_EQ(view->EMedlem->GetStr(), shown);
   EXPECT_EQ(view->windowTitle().toStdString(), caption);
@@ -341,7 +345,7 @@ TEST_F(KasseForms, OpeningStatusesAreMadeWithTheirCount) {
   dialog.DOpeningStatus->SetDayNumber(TodayDayNumber());
   dialog.RSearch->setChecked(true);
   testsupport::MessageAnswerer answers;
-  EXPECT_EQ(dialog.MakeStatuses(), 1);
+  dialog.BtnOK->click();
   ASSERT_EQ(answers.texts.size(), 1u);
   EXPECT_EQ(answers.texts[0], "1 " + LanText("¦poster laget¦records made¦poster laga"));
   CrateOrderRecord status{};
@@ -350,7 +354,7 @@ TEST_F(KasseForms, OpeningStatusesAreMadeWithTheirCount) {
   EXPECT_EQ(status.Pieces, 9);
 
   dialog.DOpeningStatus->SetDayNumber(0);  // no date: the server refuses
-  EXPECT_EQ(dialog.MakeStatuses(), -1);
+  dialog.BtnOK->click();
   ASSERT_EQ(answers.texts.size(), 2u);
   EXPECT_EQ(answers.texts[1], LanText("¦Feil¦Failed"));
 }

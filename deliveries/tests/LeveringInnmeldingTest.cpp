@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 
 #include <cstring>
 #include <functional>
@@ -26,6 +27,7 @@
 #include "members/MyMedlem.h"
 #include "records/members/MedlemRecord.h"
 #include "testsupport/AdminSession.h"
+#include "testsupport/Widgets.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/ScreenRegistry.h"
@@ -78,26 +80,33 @@ class LeveringInnmelding : public testsupport::AdminSession {
   }
 
   // The form with the producer, fruit, variety and unit chosen as a user
-  // would (each change handler runs).
+  // would (each lookup reports its choice).
   std::unique_ptr<TLeveringInnmeldingOverbygg> Open(bool WithMember = true, bool WithUnit = true) {
     auto f = std::make_unique<TLeveringInnmeldingOverbygg>();
-    f->FKHovedGruppe->SetItem("EPLE");
-    f->FKHovedGruppeChanged();
-    f->FKUnderGruppe->SetItem("AROMA");
+    f->show();  // the form restores the last fruit and unit when it opens
+    testsupport::ChooseCode(f->FKHovedGruppe, "EPLE");
+    testsupport::ChooseCode(f->FKUnderGruppe, "AROMA");
     f->REco->setChecked(true);
-    if (WithUnit) {
-      f->FKEnhet->SetItem("KASSE20");
-      f->FKEnhetFKChanged();
-    }
+    if (WithUnit) testsupport::ChooseCode(f->FKEnhet, "KASSE20");
     if (WithMember) f->SetMember(member_);
     return f;
   }
 
-  // Types Text into slot Slot (1-14) and leaves it, as the user does.
+  // Clicks into slot Slot (1-14) of the shown form, as the user does.
+  void Enter(TLeveringInnmeldingOverbygg& F, int Slot) {
+    F.show();
+    F.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&F));
+    QTest::mouseClick(F.EAnt[Slot - 1], Qt::LeftButton);
+    ASSERT_TRUE(F.EAnt[Slot - 1]->hasFocus());
+  }
+
+  // Types Text into slot Slot (1-14) and leaves it with Tab, as the user
+  // does.
   void Type(TLeveringInnmeldingOverbygg& F, int Slot, const std::string& Text) {
-    F.EAntEnter(Slot);
-    F.EAnt[Slot - 1]->setText(QString::fromStdString(Text));
-    F.EAntExit(Slot);
+    Enter(F, Slot);
+    testsupport::TypeOver(F.EAnt[Slot - 1], Text);
+    testsupport::LeaveField(F.EAnt[Slot - 1]);
   }
 
   // The server's figures of the fourteen days (function 2009), as sent.
@@ -214,8 +223,8 @@ TEST_F(LeveringInnmelding, LeavingAnUnchangedDaySendsNothing) {
   ServerStore(friday, 700);
   // Entering and leaving the field here without typing must not write 3
   // back over it.
-  f->EAntEnter(5);
-  f->EAntExit(5);
+  Enter(*f, 5);
+  testsupport::LeaveField(f->EAnt[4]);
   EXPECT_EQ(ServerDays(f->FirstDay()).substr(0, 24), "0.00,0.00,0.00,0.00,7.00");
 }
 
@@ -247,7 +256,7 @@ TEST_F(LeveringInnmelding, ShowAnnouncementsOpensTheOverviewOfTheDayOrTheRestOfT
     return nullptr;
   });
   auto f = Open();
-  f->BtnVisClick();
+  f->BtnVis->click();
   ASSERT_EQ(opened, 1);
   EXPECT_EQ(seen.ViewType, 1002);
   EXPECT_EQ(seen.ViewNo, 1024);
@@ -260,8 +269,8 @@ TEST_F(LeveringInnmelding, ShowAnnouncementsOpensTheOverviewOfTheDayOrTheRestOfT
   EXPECT_TRUE(seen.Has("HideAnnounced"));
   EXPECT_EQ(seen.Value("MemberText"), "1001 Aasen Kari");
 
-  f->EAntEnter(10);
-  f->BtnVisClick();
+  Enter(*f, 10);
+  f->BtnVis->click();
   ASSERT_EQ(opened, 2);
   EXPECT_EQ(seen.P3, f->SlotDay(10));
   EXPECT_EQ(seen.P4, f->SlotDay(10));

@@ -29,6 +29,7 @@
 #include "records/products/PrisGruppeRecord.h"
 #include "records/products/VareRecord.h"
 #include "testsupport/AdminSession.h"
+#include "testsupport/Widgets.h"
 #include "testsupport/ModalDialogs.h"
 #include "testsupport/RawRecords.h"
 #include "ui/forms/LookupCombos.h"
@@ -123,13 +124,12 @@ class LeveringMasse : public testsupport::AdminSession {
     emit F->EMNr->editingFinished();
   }
 
+  // The fruit, variety and unit chosen as a user does: each lookup
+  // reports its choice.
   static void ChooseFruit(TLeveringMasseEditNy* F) {
-    F->FKHovedGruppe->SetItem("EPLE");
-    F->FKHovedGruppeFKChanged();
-    F->FKUnderGruppe->SetItem("AROMA");
-    F->FKUnderGruppeFKChanged();
-    F->FKEnhet->SetItem("KASSE18");
-    F->FKEnhetFKChanged();
+    testsupport::ChooseCode(F->FKHovedGruppe, "EPLE");
+    testsupport::ChooseCode(F->FKUnderGruppe, "AROMA");
+    testsupport::ChooseCode(F->FKEnhet, "KASSE18");
   }
 
   // The next number the server gives the member, given back at once.
@@ -290,7 +290,8 @@ TEST_F(LeveringMasse, NumberUsedThisYearIsRefusedUntilChanged) {
   emit f->ENr->editingFinished();
   EXPECT_TRUE(MessageShown("Nummer eksisterar allerede"));
   EXPECT_FALSE(f->BtnLagre->isEnabled());
-  f->BtnLagreClick();
+  QTest::mouseClick(f->BtnLagre, Qt::LeftButton);
+  QTest::keyClick(f->ENr, Qt::Key_Return);  // Enter saves from the new delivery's fields
   EXPECT_EQ(f->View->LineCount(), 0) << "saving waits for another number";
 
   f->ENr->clear();

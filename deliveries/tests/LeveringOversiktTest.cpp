@@ -207,7 +207,7 @@ TEST_F(LeveringOversikt, TheSizeLimitSwitchesBetweenTheInStoreViews) {
     SCOPED_TRACE(std::string(s.Limit) + (s.Over ? " over" : " under"));
     f->EFordeling->SetStr(s.Limit);
     (s.Over ? f->ROver : f->RUnder)->setChecked(true);
-    f->RefreshList();
+    f->BtnUpdate->click();
     EXPECT_EQ(f->ViewNo(), s.View);
     EXPECT_EQ(f->View->ViewCtl.OversiktNr, s.View) << "the list was asked in that view";
   }

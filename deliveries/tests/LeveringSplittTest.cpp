@@ -379,7 +379,9 @@ TEST_F(LeveringSplittForms, KgControlComparesSortedPalletAndWaybillKg) {
   EXPECT_EQ(g->EKgPaller->GetStr(), "100");
   EXPECT_EQ(g->EKgAvvikPaller2->GetStr(), "999");
   EXPECT_EQ(g->EKgAvvikSortert2->GetStr(), "-100");
-  // Setting the date out and saving books the delivery out on that day.
+  // Setting the date out and saving books the delivery out on that day;
+  // the shown form's button names that day.
+  EXPECT_EQ(g->BtnDatoUt->text().toStdString(), "<- " + DateText(true, true, TodayDayNumber()));
   g->BtnDatoUt->click();
   EXPECT_TRUE(g->BtnOK->isEnabled());
   g->BtnOK->click();

@@ -41,6 +41,7 @@
 #include "products/MyVare.h"
 #include "records/products/VareRecord.h"
 #include "testsupport/AdminSession.h"
+#include "testsupport/Widgets.h"
 #include "testsupport/ModalDialogs.h"
 #include "testsupport/ViewLines.h"
 #include "ui/forms/Felles1.h"
@@ -703,8 +704,7 @@ TEST_F(LeveringTools, ChangingTheMainGroupPointsTheUnitListAtIt) {
   TFrukByttSortKasse dlg(nullptr);
   dlg.Preset("EPLE", "AROMA");
   dlg.FKEnhet->SetItem("KASSE");
-  dlg.FKHovedGruppe->SetItem("PLOMME");
-  dlg.FKHovedGruppeFKChanged();
+  testsupport::ChooseCode(dlg.FKHovedGruppe, "PLOMME");
   EXPECT_EQ(dlg.FKEnhet->MasterNameCode(), "PLOMME");
   EXPECT_EQ(dlg.FKEnhet->Text(), "");
   EXPECT_EQ(dlg.FKEnhet->CategoryText(), "FI|F1|PLOMME");

@@ -100,7 +100,10 @@ class SiloForms : public testsupport::AdminSession {
       QTest::keyClicks(d->MyEdit1, Entered);
       QTest::mouseClick(d->BtnOK, Qt::LeftButton);
     });
-    return f->FindDelivery();
+    // Found: the delivery's text is shown.
+    const std::string before = f->ELevering->GetStr();
+    QTest::mouseClick(f->BtnFinnInnmelding, Qt::LeftButton);
+    return f->ELevering->GetStr() != before;
   }
 
   TdBLevering deliveries_{nullptr};
@@ -362,7 +365,7 @@ TEST_F(SiloForms, ANewUserAddsASiloFillsItFromADeliveryAndEmptiesIt) {
     Settle();
 
     // Listed in the overview of the silo.
-    overview->RefreshList();
+    overview->BtnOppdater->click();
     ASSERT_EQ(overview->View->LineCount(), 1);
     EXPECT_NE(overview->View->LineText(0).find("Hansen"), std::string::npos);
     std::int32_t deliveriesIn = 0, producers = 0, kg = 0;
@@ -378,7 +381,7 @@ TEST_F(SiloForms, ANewUserAddsASiloFillsItFromADeliveryAndEmptiesIt) {
     movements_.GetSiloContents(silo, deliveriesIn, producers, kg);
     EXPECT_EQ(deliveriesIn, 0);
     EXPECT_EQ(kg, 0);
-    overview->RefreshList();
+    overview->BtnOppdater->click();
     EXPECT_EQ(overview->View->LineCount(), 0);
     delete overview;
   });
@@ -444,12 +447,12 @@ TEST_F(SiloForms, ThePriceGroupChooserCancelledKeepsTheGroupAndRemoveChoiceClear
   Settle();
 
   WhenModal<TdbSelectForm>([](TdbSelectForm* d) { d->CloseBtn->click(); });
-  f->ChoosePriceGroup();
+  QTest::mouseClick(f->BtnPrisGruppe, Qt::LeftButton);
   Settle();
   EXPECT_EQ(f->Current().PrisGruppeFp, g->Header.RecNo);
 
   WhenModal<TdbSelectForm>([](TdbSelectForm* d) { d->BtnRemove->click(); });
-  f->ChoosePriceGroup();
+  QTest::mouseClick(f->BtnPrisGruppe, Qt::LeftButton);
   Settle();
   EXPECT_EQ(f->BtnPrisGruppe->text().toStdString().find("Eple klasse 1"), std::string::npos);
   f->OKBtn->click();

@@ -34,6 +34,7 @@
 #include "foundation/net/dBLink.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/ModalDialogs.h"
+#include "testsupport/Widgets.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/ScreenRegistry.h"
@@ -138,9 +139,9 @@ TEST_F(StorePlace, TouchScreenPutsADeliveryIntoRoomAndPositionOnce) {
   EXPECT_EQ(f.Target(), TLeverinInToStoreTouch::TargetNumber);
 
   Press(f, "5021");
-  f.BtnClrClick();  // one digit too many
+  f.BtnClr->click();  // one digit too many
   EXPECT_EQ(f.ELevNr->text().toStdString(), "502");
-  f.BtnClrClick();
+  f.BtnClr->click();
   Press(f, "1");
   f.BtnOK->click();
   ASSERT_EQ(f.FoundFp(), l.Header.RecNo);
@@ -152,7 +153,8 @@ TEST_F(StorePlace, TouchScreenPutsADeliveryIntoRoomAndPositionOnce) {
   EXPECT_EQ(f.ELager->text().toStdString(), "KJOL2");
   Press(f, "12");
   EXPECT_EQ(f.EPos->text().toStdString(), "12");
-  ASSERT_TRUE(f.BtnSaveClick());
+  f.BtnSave->click();
+  ASSERT_EQ(f.FoundFp(), 0) << "not saved";
 
   const TLeveringRecord s = Stored(l.Header.RecNo);
   EXPECT_EQ(s.LagerRad[0].Rom.get(), "KJOL2");
@@ -182,7 +184,8 @@ TEST_F(StorePlace, TouchScreenPutsADeliveryIntoRoomAndPositionOnce) {
   ASSERT_TRUE(deliveries_.WriteRecord(&weighed));
   Press(f, "4");  // the position shown is not selected: the digit is appended
   EXPECT_EQ(f.EPos->text().toStdString(), "124");
-  ASSERT_TRUE(f.BtnSaveClick());
+  f.BtnSave->click();
+  ASSERT_EQ(f.FoundFp(), 0) << "not saved";
   const TLeveringRecord s2 = Stored(l.Header.RecNo);
   EXPECT_EQ(s2.LagerRad[0].Posisjon, 124);
   EXPECT_EQ(s2.LagerRad[0].Kg, 398);
@@ -212,7 +215,7 @@ TEST_F(StorePlace, TouchScreenOffersTheLastRoomAndLeavesALockedDeliveryAlone) {
   TLeveringRecord held;
   ASSERT_TRUE(other->ReadRecord(deliveries_.TableNo, a.Header.RecNo, 1, &held, sizeof held));
   Press(f, "3");
-  EXPECT_FALSE(f.BtnSaveClick());
+  f.BtnSave->click();
   EXPECT_EQ(f.FoundFp(), a.Header.RecNo);
   EXPECT_EQ(f.EPos->text().toStdString(), "3");
   EXPECT_EQ(Stored(a.Header.RecNo).LagerRad[0].Rom.get(), "");
@@ -227,8 +230,9 @@ TEST_F(StorePlace, TouchScreenOffersTheLastRoomAndLeavesALockedDeliveryAlone) {
   EXPECT_TRUE(f.LLev->text().isEmpty());
   EXPECT_TRUE(f.EAnt->text().isEmpty());
   EXPECT_EQ(f.Target(), TLeverinInToStoreTouch::TargetNumber);
-  EXPECT_FALSE(f.BtnSaveClick());
-  (void)b;
+  f.BtnSave->click();  // nothing found: nothing is stored
+  EXPECT_EQ(Stored(a.Header.RecNo).LagerRad[0].Rom.get(), "");
+  EXPECT_EQ(Stored(b.Header.RecNo).LagerRad[0].Rom.get(), "");
 }
 
 TEST_F(StorePlace, IntoStoreNoteKeepsTheOldNoteWithinItsLength) {
@@ -248,8 +252,7 @@ TEST_F(StorePlace, ListsPerLocationAndTheDeliveriesOfOneLocation) {
   Delivery(705, 3, 90, 0);  // announced, not in store
 
   TLeveringOversiktInnePaaLager f(nullptr, &deliveries_);
-  f.FKHovedGruppe->SetItem("EPLE");
-  f.Refresh();
+  testsupport::ChooseCode(f.FKHovedGruppe, "EPLE");
   ASSERT_EQ(f.View->LineCount(), 2);
   EXPECT_EQ(f.View->Cell(0, kStoreLocationColumn), "KJOL1");
   EXPECT_DOUBLE_EQ(f.View->CellFloat(0, kStoreCratesColumn), 6.5);
@@ -257,10 +260,11 @@ TEST_F(StorePlace, ListsPerLocationAndTheDeliveriesOfOneLocation) {
   EXPECT_EQ(f.View->Cell(1, kStoreLocationColumn), "KJOL2");
 
   f.View->SelectLine(0);
-  QWidget* detail = f.BtnVisClick();
-  ASSERT_NE(detail, nullptr);
-  auto* list = qobject_cast<TdBForm*>(detail);
-  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(f.findChild<TdBForm*>(), nullptr);
+  f.BtnVis->click();
+  auto* list = f.findChild<TdBForm*>();
+  ASSERT_NE(list, nullptr) << "no deliveries of the location shown";
+  QWidget* detail = list;
   EXPECT_EQ(list->windowTitle().toStdString(), "Frukt inn lagerbeholdning (KJOL1) for  EPLE ");
   ASSERT_EQ(list->View->LineCount(), 2);
   EXPECT_EQ(list->View->CellInt(0, 1), 701);
@@ -276,7 +280,8 @@ TEST_F(StorePlace, ListsPerLocationAndTheDeliveriesOfOneLocation) {
     if (auto* l = d->findChild<QLabel*>("Label")) shown = l->text().toStdString();
     d->reject();
   });
-  EXPECT_EQ(f.BtnVisClick(), nullptr);
+  f.BtnVis->click();
+  EXPECT_EQ(f.findChild<TdBForm*>(), nullptr);
   EXPECT_EQ(shown, "Select only one and try again");
 }
 
@@ -294,7 +299,7 @@ TEST_F(StorePlace, SortingFromStoreTakesAtMostFiveDeliveriesOfOneMainGroup) {
   TLeveringOversiktInneAllePaaLager f(nullptr, &deliveries_);
   ASSERT_EQ(f.View->LineCount(), 6);
   f.View->SelectAll();
-  f.BtnSorterClick();
+  f.BtnSorter->click();
   EXPECT_EQ(LastMessage(), "Max deliveries are 5");
   ASSERT_EQ(handed.size(), 1u);
   const TStoreSortBatch& b = handed[0];
@@ -336,7 +341,7 @@ TEST_F(StorePlace, SortingFromStoreRefusesHomePackedFruitAndMixedMainGroups) {
     for (std::int32_t i = 0; i < f.View->LineCount(); ++i)
       if (f.View->Cell(i, 0) == "ROM" + std::to_string(n)) f.View->AddToSelection(i);
     ASSERT_EQ(f.View->SelectedCount(), 2);
-    f.BtnSorterClick();
+    f.BtnSorter->click();
     EXPECT_EQ(LastMessage(), c.message);
     EXPECT_EQ(handed, 0);
     ++n;
@@ -356,11 +361,11 @@ TEST_F(StorePlace, BatchNumberSearchFindsTheDeliveriesOfThePeriod) {
   EXPECT_EQ(f.Date1->GetDayNumber(), EncodeDayNumber(1, 1, 2026));
   EXPECT_EQ(f.Date2->GetDayNumber(), TodayDayNumber());
   f.ELotNr->SetInt(4711);
-  f.BtnUpdateClick();
+  f.BtnUpdate->click();
   ASSERT_EQ(f.View->LineCount(), 1);
   EXPECT_EQ(f.View->CellInt(0, 1), 1001);
   f.Date1->SetDayNumber(EncodeDayNumber(1, 1, 2025));
-  f.BtnUpdateClick();
+  f.BtnUpdate->click();
   EXPECT_EQ(f.View->LineCount(), 2);
 }
 
