@@ -103,14 +103,6 @@ TMyRadio* FK2Radio(QWidget* Parent, const std::string& Caption, const char* Name
   return r;
 }
 
-TMyCheck* FK2Check(QWidget* Parent, const std::string& Caption, const char* Name) {
-  auto* c = new TMyCheck(Parent);
-  c->SetLanCaptions(Caption);
-  c->SetLan(CurrentLan);
-  c->setObjectName(Name);
-  return c;
-}
-
 // Clears every button of a group (a stored value that chooses none).
 void FK2ClearChoice(QButtonGroup* Group) {
   Group->setExclusive(false);

@@ -1,5 +1,6 @@
 #include "deliveries/receipt/ReceiptDialogs.h"
 
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -45,6 +46,9 @@ TLookup* NewLookup(TFormBuilder& Rows, QWidget* Parent, const char* Name, int Ch
 
 // The dialog sized to its rows, Cancel and OK under them.
 void FitToRows(TMyLanForm2* Form) {
+  // Rows added since the last fit leave the outer layouts' size hints stale
+  // until the layout is activated again.
+  if (QLayout* rows = Form->Panel1->layout()) rows->activate();
   Form->Panel1->adjustSize();
   const int bottom = Form->Panel1->geometry().bottom() + 8;
   Form->BtnCancel->move(8, bottom);
