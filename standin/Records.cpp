@@ -956,6 +956,7 @@ std::string TStandInServer::ViewHeader(const TViewDef& view) const {
       continue;
     }
     char digits[8];
+    if (f.Editable) header += 'C';
     header += f.Type;
     header += f.Format;
     if (f.Format == 'F') {

@@ -321,14 +321,15 @@ bool LinkLists(TFunctionContext& C, const TListRequest& R, TBuiltList& List) {
   if (!minutes && R.ViewNo != kLinkFieldsForPrint && R.ViewNo != kLinkFieldsMember &&
       R.ViewNo != SproytLinkView::FieldsOfSpraying)
     return false;
-  if (minutes)
+  if (minutes) {
     List.Columns = {Cell('J', 4, "¦Nr¦No¦Nr¦¦"), Cell('A', 16, "¦Felt¦Field¦Felt¦¦"),
                     Cell('A', 8, "¦Hovedgruppe¦Main group¦Hovudgruppe¦¦"),
                     Cell('A', 10, "¦Sort¦Variety¦Sort¦¦"),
                     Cell('J', 6, "¦Minutter¦Minutes¦Minutt¦¦"),
                     Cell('J', 6, "¦Liter/m/t¦Litres/m/h¦Liter/m/t¦¦"),
                     Cell('J', 8, "¦Rad meter¦Row length¦Rad meter¦¦")};
-  else
+    List.Columns[4].Editable = true;  // the minutes are typed per field
+  } else
     List.Columns = {Cell('J', 4, "¦Nr¦No¦Nr¦¦"), Cell('A', 16, "¦Felt¦Field¦Felt¦¦"),
                     Cell('A', 16, "¦Teig¦Plot¦Teig¦¦"),
                     Cell('A', 8, "¦Hovedgruppe¦Main group¦Hovudgruppe¦¦"),

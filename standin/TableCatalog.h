@@ -28,6 +28,8 @@ struct TViewField {
   int MinWidth = 6;
   int Width = 10;
   std::string Title;
+  // The client may type into the cell (the header entry starts with "C").
+  bool Editable = false;
 };
 
 struct TViewDef {

@@ -70,6 +70,9 @@ constexpr const char* kSe2Locked90 =
 constexpr const char* kSe2NoteOnly =
     "¦Du kan bare endre anmerk og effekt etter 90 dager¦You can only edit note and effect after 90 days"
     "¦Du kan berre endra anmerk og effekt etter 90 dagar¦¦";
+constexpr const char* kSe2NotMinutes =
+    "¦er ikke et gyldig antall minutter¦is not a valid number of minutes"
+    "¦er ikkje eit gyldig tal minutt¦¦";
 constexpr const char* kSe2MinutesCaption =
     "¦Minutter gjødselvanning pr dag¦Fertilizer irrigation minutes per day"
     "¦Minutter gjødselvatning pr dag¦¦";
@@ -1440,12 +1443,19 @@ void TSproytEdit2::BtnVatningstidClick() {
   dialog->move(x() + 200, y() + 140);
   TView* view = dialog->View;
   view->OnEditCellExit = [this](TView* V, std::int32_t Line, std::int32_t Col,
-                                const std::string&, std::string& NewStr) {
+                                const std::string& OrgStr, std::string& NewStr) {
+    if (Col != 4) return;  // only the minutes are typed
     std::int32_t minutes = 0;
-    if (!ParseIntText(TrimText(NewStr), minutes)) return;
+    const std::string typed = TrimText(NewStr);
+    if (!IsNumberText(typed) || !ParseIntText(typed, minutes) || minutes < 0) {
+      // The cell keeps the minutes it had; the user is told why.
+      UiBridge().MessageDlg("\"" + typed + "\" " + LanText(kSe2NotMinutes), TMsgDlgType::Warning,
+                            mbOK);
+      NewStr = OrgStr;
+      return;
+    }
     const TStrLongRec* item = V->Lines().GetItem(Line);
     if (!item || item->Fp <= 0) return;
-    (void)Col;
     TSproytLinkRecord link{};
     if (!dBSproytLink->ReadAndLock(item->Fp, &link)) return;
     Se2Set(link.Minutter, minutes);

@@ -34,6 +34,7 @@
 #include "testsupport/AdminSession.h"
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/ModalDialogs.h"
+#include "testsupport/ViewLines.h"
 #include "testsupport/Widgets.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/UViewForm.h"
@@ -433,18 +434,18 @@ TEST_F(SproytEdit2Form, FertigationLinksTheFieldsAndTakesMinutesPerField) {
   EXPECT_TRUE(f->BtnVatningstid->isVisible());
 
   // Minutes typed per field: a number is stored in the field's link, a
-  // text that is no number changes nothing.
+  // text that is no number is refused with a message and changes nothing.
   std::int32_t firstLink = 0, secondLink = 0;
   testsupport::WhenModal<TdBForm>([&](TdBForm* d) {
     TView* v = d->View;
     ASSERT_EQ(v->LineCount(), 2);
     firstLink = v->Lines().GetFp(0);
     secondLink = v->Lines().GetFp(1);
-    std::string typed = "15";
-    v->SetCell(0, 4, typed);
-    v->OnEditCellExit(v, 0, 4, "0", typed);
-    std::string text = "abc";
-    v->OnEditCellExit(v, 1, 4, "0", text);
+    testsupport::TypeIntoCell(*v, firstLink, 4, "15");
+    EXPECT_TRUE(MessageTexts().empty());
+    testsupport::TypeIntoCell(*v, secondLink, 4, "abc");
+    EXPECT_TRUE(MessageShown("\"abc\"")) << LastMessage();
+    EXPECT_EQ(v->Cell(1, 4), "0");
     d->SetModalResult(mrOk);
   });
   f->BtnVatningstid->click();
