@@ -669,15 +669,6 @@ TFKLookup* ChoiceRow(TFormBuilder& Rows, const char* Name, const char* LabelName
   return l;
 }
 
-// The panel as large as its rows, the buttons below it.
-void FitChoices(TMyLanForm2& Form) {
-  Form.Panel1->adjustSize();
-  const int bottom = Form.Panel1->geometry().bottom() + 8;
-  Form.BtnCancel->move(8, bottom);
-  Form.BtnOK->move(88, bottom);
-  Form.resize(std::max(Form.width(), Form.Panel1->width() + 16), bottom + 33);
-}
-
 }  // namespace
 
 TFKVelg1::TFKVelg1(QWidget* Owner) : TMyLanForm2(Owner) {
@@ -685,7 +676,7 @@ TFKVelg1::TFKVelg1(QWidget* Owner) : TMyLanForm2(Owner) {
   SelectCaptions(*this);
   TFormBuilder rows(Panel1);
   FKLookup1 = ChoiceRow(rows, "FKLookup1", "Label1", Label1);
-  FitChoices(*this);
+  FitToRows();
 }
 
 TFKVelg2::TFKVelg2(QWidget* Owner) : TMyLanForm2(Owner) {
@@ -694,7 +685,7 @@ TFKVelg2::TFKVelg2(QWidget* Owner) : TMyLanForm2(Owner) {
   TFormBuilder rows(Panel1);
   FKLookup1 = ChoiceRow(rows, "FKLookup1", "Label1", Label1);
   FKLookup2 = ChoiceRow(rows, "FKLookup2", "Label2", Label2);
-  FitChoices(*this);
+  FitToRows();
   FKLookup1->AllowEmptyChoise = true;
   FKLookup2->AllowEmptyChoise = true;
   FKLookup1->FKSlave = FKLookup2;

@@ -172,12 +172,7 @@ TTeigProducerBox::TTeigProducerBox(QWidget* Owner, const std::string& Caption,
   EValue = NamedEdit(Panel1, "EValue", rows.CharWidth(24));
   LPrompt = Named(rows.Row("New ID", EValue), "LPrompt");
   EValue->SetStr(Start);
-  Panel1->adjustSize();
-  const int bottom = Panel1->geometry().bottom() + 8;
-  BtnCancel->move(8, bottom);
-  BtnOK->move(88, bottom);
-  resize(std::max(300, Panel1->width() + 16), bottom + 33);
-  AnchorAtCurrentSize(this);
+  FitToRows(300);
 }
 
 // ---------------------------------------------------------------------------

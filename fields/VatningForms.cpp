@@ -98,12 +98,7 @@ TVatningSetOnTeigar::TVatningSetOnTeigar(QWidget* Owner) : TMyLanForm2(Owner) {
   ENote = NamedEdit(Panel1, "ENote", rows.CharWidth(30));
   ENote->setMaxLength(255);
   rows.Row("¦Anmerk¦Note¦Merknad¦¦", ENote);
-  Panel1->adjustSize();
-  const int bottom = Panel1->geometry().bottom() + 8;
-  BtnCancel->move(8, bottom);
-  BtnOK->move(88, bottom);
-  resize(std::max(360, Panel1->width() + 16), bottom + 33);
-  AnchorAtCurrentSize(this);
+  FitToRows(360);
 }
 
 // ---------------------------------------------------------------------------

@@ -212,11 +212,7 @@ TPersonSetupDefFields::TPersonSetupDefFields(
              e);
     ETitle[i] = e;
   }
-  Panel1->adjustSize();
-  const int bottom = Panel1->y() + Panel1->height();
-  resize(std::max(280, Panel1->width() + 16), bottom + 45);
-  BtnCancel->move(8, bottom + 8);
-  BtnOK->move(88, bottom + 8);
+  FitToRows(280);
 }
 
 std::array<std::string, PersonDefFieldCount> TPersonSetupDefFields::Titles() const {

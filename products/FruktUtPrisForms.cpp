@@ -468,9 +468,5 @@ TAskDate::TAskDate(QWidget* Owner, const std::string& Caption, const std::string
   DDate->SetDayNumber(Day);
   LDate = rows.Row(Label, DDate);
   LDate->setObjectName("LDate");
-  Panel1->adjustSize();
-  const int bottom = Panel1->geometry().bottom() + 8;
-  BtnCancel->move(8, bottom);
-  BtnOK->move(88, bottom);
-  resize(std::max(width(), Panel1->width() + 16), bottom + 33);
+  FitToRows();
 }

@@ -309,11 +309,7 @@ TPrisGruppeVelg2::TPrisGruppeVelg2(QWidget* Owner, const std::string& Filter,
     rows.WideRow(NamedLabel(Panel1, "", caption));
     rows.WideRow(lookup);
   }
-  Panel1->adjustSize();
-  const int bottom = Panel1->geometry().bottom() + 8;
-  BtnCancel->move(8, bottom);
-  BtnOK->move(88, bottom);
-  resize(std::max(width(), Panel1->width() + 16), bottom + 33);
+  FitToRows();
 }
 
 std::int32_t TPrisGruppeVelg2::OldFp() const { return LookupOld->CurrentFp(); }

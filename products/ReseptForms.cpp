@@ -302,12 +302,7 @@ TReseptSelectItem::TReseptSelectItem(QWidget* Owner, const std::string& MainGrou
   BtnSlett = Named(new TMyBitBtn("Slett", "Delete", "Slett", this), "BtnSlett");
   BtnSlett->SetModalResult(ReseptSelectDelete);
   BtnSlett->setAutoDefault(false);
-  Panel1->adjustSize();
-  const int bottom = Panel1->geometry().bottom() + 8;
-  BtnCancel->move(8, bottom);
-  BtnOK->move(88, bottom);
-  BtnSlett->setGeometry(168, bottom, 75, 25);
-  resize(std::max(width(), Panel1->width() + 16), bottom + 33);
+  FitToRows(0, {BtnSlett});
 }
 
 std::string TReseptSelectItem::MainGroup() const { return FKHovedgruppe->Text(); }

@@ -133,11 +133,7 @@ TKasserEnkelDlg::TKasserEnkelDlg(QWidget* Owner) : TMyLanForm2(Owner) {
   MAnmerk->setFixedHeight(100);
   MAnmerk->setMinimumWidth(348);
   rows.WideRow(MAnmerk);
-  Panel1->adjustSize();
-  const int bottom = Panel1->geometry().bottom() + 8;
-  BtnCancel->move(8, bottom);
-  BtnOK->move(88, bottom);
-  resize(std::max(380, Panel1->width() + 16), bottom + 33);
+  FitToRows(380);
   // The reason is stored in 255 characters: no more can be typed or pasted.
   connect(MAnmerk, &QPlainTextEdit::textChanged, this, [this] {
     const QString text = MAnmerk->toPlainText();

@@ -44,19 +44,6 @@ TLookup* NewLookup(TFormBuilder& Rows, QWidget* Parent, const char* Name, int Ch
   return lookup;
 }
 
-// The dialog sized to its rows, Cancel and OK under them.
-void FitToRows(TMyLanForm2* Form) {
-  // Rows added since the last fit leave the outer layouts' size hints stale
-  // until the layout is activated again.
-  if (QLayout* rows = Form->Panel1->layout()) rows->activate();
-  Form->Panel1->adjustSize();
-  const int bottom = Form->Panel1->geometry().bottom() + 8;
-  Form->BtnCancel->move(8, bottom);
-  Form->BtnOK->move(88, bottom);
-  Form->resize(std::max(Form->width(), Form->Panel1->width() + 16), bottom + 33);
-  AnchorAtCurrentSize(Form);
-}
-
 // The number typed; false when the text is not a number (blank is 0).
 bool TypedNumber(const TMyEdit* Edit, double& Value) {
   Value = 0;
@@ -102,7 +89,7 @@ TLeveringSendToSortering::TLeveringSendToSortering(QWidget* Owner, const TLeveri
   EKg->SetFloat(levering_.KgVegd < 0.1 ? levering_.KgEstimert : levering_.KgVegd);
   LKgPrKasse->setText(QString::fromStdString(FloatShortText(2, nominalKgPerUnit_) +
                                              LanString(CurrentLan, " ¦kg/kasse¦kg/box¦¦")));
-  FitToRows(this);
+  FitToRows();
 
   connect(EKassar, &QLineEdit::textEdited, this, [this] { EKassarChange(); });
   connect(BtnOK, &QPushButton::clicked, this, [this] { BtnOKClick(); });
@@ -164,7 +151,7 @@ TSiloVelg::TSiloVelg(QWidget* Owner)
   BtnOK->SetUserLevel(-2);
   BtnOK->setEnabled(false);
   connect(BtnOK, &QPushButton::clicked, this, [this] { BtnOKClick(); });
-  FitToRows(this);
+  FitToRows();
 }
 
 TSiloVelg::~TSiloVelg() = default;
@@ -219,7 +206,7 @@ TSiloVelgKg::TSiloVelgKg(QWidget* Owner) : TSiloVelg(Owner) {
   setObjectName("SiloVelgKg");
   EKg = NamedEdit(Panel1, "EKg", Rows().CharWidth(12), eReal);
   LKg = NamedRow(Rows(), "LKg", "Kg", {EKg});
-  FitToRows(this);
+  FitToRows();
 }
 
 void TSiloVelgKg::SetKg(double Kg) {
@@ -275,7 +262,7 @@ TSiloVelgKgPrisGruppe::TSiloVelgKgPrisGruppe(QWidget* Owner, const std::string& 
     SetSilo(SiloFp, name);
   }
   SetKg(Kg);
-  FitToRows(this);
+  FitToRows();
 }
 
 std::string TSiloVelgKgPrisGruppe::PriceGroupFilter(const std::string& MainGroup,

@@ -21,6 +21,7 @@
 #include <algorithm>
 
 #include "foundation/lib/MyHeader.h"
+#include "ui/forms/Felles1.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyString.h"
 #include "ui/forms/Felles1.h"
@@ -614,6 +615,26 @@ TMyLanForm2::TMyLanForm2(QWidget* Owner) : TMyLanForm(Owner) {
   BtnOK->setGeometry(88, 124, 75, 25);
   BtnOK->SetModalResult(mrOk);
   SetAnchors(BtnOK, akLeft | akBottom);
+}
+
+void TMyLanForm2::FitToRows(int MinWidth, std::initializer_list<QWidget*> Extra) {
+  // Rows added since the last fit leave the outer layouts' size hints stale
+  // until the layout is activated again.
+  if (QLayout* rows = Panel1->layout()) rows->activate();
+  Panel1->adjustSize();
+  const int bottom = Panel1->geometry().bottom() + 8;
+  int x = 8;
+  for (QWidget* b : std::initializer_list<QWidget*>{BtnCancel, BtnOK}) {
+    b->move(x, bottom);
+    x += 80;
+  }
+  for (QWidget* b : Extra) {
+    b->setGeometry(x, bottom, 75, 25);
+    SetAnchors(b, akLeft | akBottom);
+    x += 80;
+  }
+  resize(std::max({MinWidth > 0 ? MinWidth : width(), Panel1->width() + 16, x + 8}), bottom + 33);
+  AnchorAtCurrentSize(this);
 }
 
 // ---------------------------------------------------------------------------

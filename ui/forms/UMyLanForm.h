@@ -275,6 +275,13 @@ class TMyLanForm2 : public TMyLanForm {
   QFrame* Panel1;       // 8, 8, 259 x 109, anchored on all sides
   TMyBitBtn* BtnCancel; // 8, 124, 75 x 25, "Avbryt"/"Cancel", modal result Cancel
   TMyBitBtn* BtnOK;     // 88, 124, 75 x 25, "OK", modal result OK
+
+  // For a dialog whose rows are laid out in Panel1 (a TFormBuilder on it):
+  // the panel as large as its rows, Cancel, OK and then Extra buttons in a
+  // row below it, and the dialog around them, at least MinWidth wide (0:
+  // as wide as it is). Called again after more rows are added, it fits
+  // them too; the panel and buttons follow the dialog when it is resized.
+  void FitToRows(int MinWidth = 0, std::initializer_list<QWidget*> Extra = {});
 };
 
 // ---------------------------------------------------------------------------
