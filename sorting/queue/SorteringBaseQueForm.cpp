@@ -517,7 +517,15 @@ void TSorteringBaseQueForm::showEvent(QShowEvent* Event) {
   if (shownOnce_) return;
   shownOnce_ = true;
   MachineConnected = ConnectMachine();
-  StartTimer();
+  if (!TrimText(FKMaskin->Text()).empty()) {
+    StartTimer();
+    return;
+  }
+  // No machine chosen yet (a new line): the window opens on the setup page
+  // with the machine to choose; the timer waits for that choice, so that
+  // the operator is not met by an error before having done anything.
+  PageControl1->setCurrentWidget(TabOppsett);
+  FKMaskin->setFocus();
 }
 
 void TSorteringBaseQueForm::closeEvent(QCloseEvent* Event) {
@@ -663,6 +671,7 @@ void TSorteringBaseQueForm::ShowWaitingLot(int Group, const TLeveringRecord& Del
   TFKLookup* main = Group == 1 ? FKHovedGruppe1 : FKHovedGruppe2;
   TFKLookup* sub = Group == 1 ? FKUnderGruppe1 : FKUnderGruppe2;
   TMyDate* date = Group == 1 ? DDato1 : DDato2;
+  (Group == 1 ? Next1Fp : Next2Fp) = Delivery.Header.RecNo > 0 ? Delivery.Header.RecNo : 0;
   if (Delivery.Header.RecNo <= 0 && Delivery.LeveringNr <= 0) {
     nr->clear();
     member->clear();
@@ -917,10 +926,11 @@ void TSorteringBaseQueForm::BookSiloIn() {
 void TSorteringBaseQueForm::StartNextLotFromQueue() {
   const std::int32_t nr = ELeveringNr1->GetInt();
   if (nr <= 0) return;
+  const std::int32_t fp = Next1Fp;
   ShowNextLot(TLeveringRecord{}, TMedlemRecord{});
   TLeveringRecord delivery{};
   TMedlemRecord member{};
-  if (LoadDeliveryAndMember(nr, delivery, member)) {
+  if (LoadWaitingDelivery(fp, nr, delivery, member)) {
     StartNewSorting(delivery, member);
     if (MachineConnected) GNow->setTitle("SORTERES");
   }
@@ -931,10 +941,11 @@ void TSorteringBaseQueForm::MoveNext2ToNext1() {
   if (ELeveringNr1->GetInt() > 0) return;
   const std::int32_t nr = ELeveringNr2->GetInt();
   if (nr <= 0) return;
+  const std::int32_t fp = Next2Fp;
   ShowNext2(TLeveringRecord{}, TMedlemRecord{});
   TLeveringRecord delivery{};
   TMedlemRecord member{};
-  if (LoadDeliveryAndMember(nr, delivery, member)) ShowNextLot(delivery, member);
+  if (LoadWaitingDelivery(fp, nr, delivery, member)) ShowNextLot(delivery, member);
 }
 
 void TSorteringBaseQueForm::FetchNext2FromQueue() {
@@ -965,18 +976,47 @@ bool TSorteringBaseQueForm::LoadDeliveryAndMember(std::int32_t DeliveryNo,
   std::memset(&Member, 0, sizeof Member);
   if (!dBLevering || !dBMedlem) return false;
   const std::int32_t today = DayOf(Now());
-  std::int32_t fp = 0;
+  std::int32_t fp = 0, count = 0, first = today;
   for (std::int32_t days : {90, 180, 360, 720}) {
-    std::int32_t count = 0;
-    fp = dBLevering->FindLeveringByNr(0, DeliveryNo, today - days, today, count);
-    if (fp > 0) break;
+    first = today - days;
+    fp = dBLevering->FindLeveringByNr(0, DeliveryNo, first, today, count);
+    if (fp > 0 || count > 1) break;
   }
-  if (fp <= 0 || !dBLevering->GetRecord(fp, &Delivery)) {
-    UiBridge().MessageDlg("Levering ikkje funnen i fp " + std::to_string(std::max(fp, 0)),
+  if (count > 1) {
+    // Several growers delivered this number: the operator says which.
+    std::int32_t picked = 0;
+    if (!dBLevering->ChooseLeveringByNr(this, 0, DeliveryNo, first, today, picked)) return false;
+    fp = picked;
+  }
+  if (fp <= 0) {
+    UiBridge().MessageDlg("Levering ikkje funnen i fp 0", TMsgDlgType::Error, mbOK);
+    return false;
+  }
+  return LoadDeliveryAndMemberByFp(fp, Delivery, Member);
+}
+
+bool TSorteringBaseQueForm::LoadDeliveryAndMemberByFp(std::int32_t DeliveryFp,
+                                                      TLeveringRecord& Delivery,
+                                                      TMedlemRecord& Member) {
+  std::memset(&Delivery, 0, sizeof Delivery);
+  std::memset(&Member, 0, sizeof Member);
+  if (!dBLevering || !dBMedlem) return false;
+  if (DeliveryFp <= 0 || !dBLevering->GetRecord(DeliveryFp, &Delivery)) {
+    std::memset(&Delivery, 0, sizeof Delivery);
+    UiBridge().MessageDlg("Levering ikkje funnen i fp " + std::to_string(std::max(DeliveryFp, 0)),
                           TMsgDlgType::Error, mbOK);
     return false;
   }
   return dBMedlem->GetMedlemByNr(Delivery.MedlemNr, false, &Member);
+}
+
+bool TSorteringBaseQueForm::LoadWaitingDelivery(std::int32_t DeliveryFp, std::int32_t DeliveryNo,
+                                                TLeveringRecord& Delivery,
+                                                TMedlemRecord& Member) {
+  // A waiting group filled from the queue or a pick knows its delivery's
+  // record number; a number put there by a machine form alone is looked up.
+  return DeliveryFp > 0 ? LoadDeliveryAndMemberByFp(DeliveryFp, Delivery, Member)
+                        : LoadDeliveryAndMember(DeliveryNo, Delivery, Member);
 }
 
 bool TSorteringBaseQueForm::AddDeliveryToBatch(const TLeveringRecord& Delivery) {
@@ -1053,7 +1093,7 @@ void TSorteringBaseQueForm::BtnCombineClick() {
   if (UiBridge().MessageDlg(question, TMsgDlgType::Confirmation, mbYes | mbNo) != mrYes) return;
   TLeveringRecord delivery{};
   TMedlemRecord member{};
-  if (!LoadDeliveryAndMember(ELeveringNr1->GetInt(), delivery, member)) return;
+  if (!LoadWaitingDelivery(Next1Fp, ELeveringNr1->GetInt(), delivery, member)) return;
   if (member.Header.RecNo != RunningSorting.MedlemFp) {
     UiBridge().MessageDlg(LanText(kCombineProducerText), TMsgDlgType::Error, mbOK);
     return;
@@ -1218,6 +1258,12 @@ void TSorteringBaseQueForm::BtnResetMaskinClick() {
 
 void TSorteringBaseQueForm::FKMaskinChanged() {
   MachineQueueName = Utf8Left(TrimText(FKMaskin->Text()), 30);
+  if (MachineQueueName.empty()) {
+    // The field emptied while the operator types a new machine: the line
+    // waits for the machine instead of asking for it at the next tick.
+    StopTimer();
+    return;
+  }
   const bool wasRunning = TimerActive();
   BtReReadQueueClick();
   if (!wasRunning) StartTimer();

@@ -261,9 +261,22 @@ class TSorteringBaseQueForm : public TMyLanForm {
   void RecalcTotals();
   bool AddDeliveryToBatch(const TLeveringRecord& Delivery);
   // Looks the delivery up by number (90, 180, 360, 720 days back), reads it
-  // and its member; true when both were read.
+  // and its member; true when both were read. Where growers number their
+  // deliveries in series of their own, several growers may have delivered
+  // that number: the operator picks the delivery from the list of them
+  // (cancelling loads nothing).
   bool LoadDeliveryAndMember(std::int32_t DeliveryNo, TLeveringRecord& Delivery,
                              TMedlemRecord& Member);
+  // Reads the delivery of record number DeliveryFp and its member; true
+  // when both were read. The queue and the waiting batches name their
+  // deliveries this way, so that a number two growers share cannot fetch
+  // the other grower's delivery.
+  bool LoadDeliveryAndMemberByFp(std::int32_t DeliveryFp, TLeveringRecord& Delivery,
+                                 TMedlemRecord& Member);
+  // The record numbers of the deliveries waiting in "Neste 1" and "Neste 2"
+  // (0: the group is empty).
+  std::int32_t Next1Fp = 0;
+  std::int32_t Next2Fp = 0;
   void ShowNext2(const TLeveringRecord& Delivery, const TMedlemRecord& Member);
   void UpdateNextLotButton();
   // The batch display from RunningSorting: delivery numbers, crates, kg in.
@@ -436,6 +449,10 @@ class TSorteringBaseQueForm : public TMyLanForm {
   void MoveNext2ToNext1();
   void FetchNext2FromQueue();
   void ShowWaitingLot(int Group, const TLeveringRecord& Delivery, const TMedlemRecord& Member);
+  // The delivery of a waiting group: by its record number when the group
+  // knows it, else by the number shown.
+  bool LoadWaitingDelivery(std::int32_t DeliveryFp, std::int32_t DeliveryNo,
+                           TLeveringRecord& Delivery, TMedlemRecord& Member);
   void BookSiloIn();
   void StopTimer();
   void StartTimer();

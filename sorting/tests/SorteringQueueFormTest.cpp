@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QTabBar>
 #include <QTest>
 
 #include <cmath>
@@ -15,7 +16,9 @@
 #include "records/deliveries/SiloRecord.h"
 #include "foundation/lib/MyTime.h"
 #include "sorting/tests/GradingLineTestSupport.h"
+#include "testsupport/MessageDialogs.h"
 #include "testsupport/ViewLines.h"
+#include "testsupport/Widgets.h"
 #include "ui/grid/MyView.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
@@ -392,6 +395,47 @@ TEST_F(SorteringQueueFormTest, ABlankMachineStopsTheTimerAndChoosingOneStartsIt)
   EXPECT_EQ(LastMessage(), "Machine name missing");
   ChooseCode(form_->FKMaskin, TestMachine);
   EXPECT_EQ(form_->MachineQueueName, TestMachine);
+  EXPECT_TRUE(form_->TimerActive());
+  form_->RunOneTick();
+  EXPECT_EQ(Nr(form_->ELeveringNr2), 501);
+}
+
+// A new line (no machine in its settings) opens on its setup page and waits
+// for the machine: no error on opening the window or its pages, nor while
+// the machine's code is typed over; "Lagre" of the setup still refuses a
+// blank machine, and the typed machine starts the line.
+TEST_F(SorteringQueueFormTest, ANewLineWaitsForItsMachineWithoutAnError) {
+  QueueDeliveries(1);
+  MakeForm("");
+  form_->FKMaskin->SetItem("");
+  form_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form_));
+  EXPECT_EQ(form_->PageControl1->currentWidget(), form_->TabOppsett);
+  EXPECT_FALSE(form_->TimerActive());
+  QTabBar* tabs = form_->PageControl1->tabBar();
+  for (int page : {0, 2, 1, 2}) {
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
+    EXPECT_EQ(form_->PageControl1->currentIndex(), page);
+  }
+  EXPECT_FALSE(form_->TimerActive());
+  EXPECT_TRUE(MessageTexts().empty()) << LastMessage();
+
+  testsupport::TypeOver(form_->FKMaskin->lineEdit(), TestMachine);
+  EXPECT_EQ(form_->MachineQueueName, TestMachine);
+  EXPECT_TRUE(form_->TimerActive());
+  // Typed over again: emptied on the way, the line waits quietly.
+  form_->FKMaskin->lineEdit()->selectAll();
+  QTest::keyClick(form_->FKMaskin->lineEdit(), Qt::Key_Backspace);
+  EXPECT_FALSE(form_->TimerActive());
+  EXPECT_TRUE(MessageTexts().empty()) << LastMessage();
+  {
+    testsupport::MessageAnswerer answer(mrOk);
+    form_->BtnSaveCamelonPath->click();
+    ASSERT_EQ(answer.texts.size(), 1u);
+    EXPECT_NE(answer.texts[0].find("Machine name missing"), std::string::npos);
+  }
+
+  QTest::keyClicks(form_->FKMaskin->lineEdit(), QString::fromStdString(TestMachine));
   EXPECT_TRUE(form_->TimerActive());
   form_->RunOneTick();
   EXPECT_EQ(Nr(form_->ELeveringNr2), 501);
