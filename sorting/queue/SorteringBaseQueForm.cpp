@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QProgressBar>
+#include <QScreen>
 #include <QRandomGenerator>
 #include <QShowEvent>
 #include <QTabWidget>
@@ -50,6 +51,8 @@
 #include "sorting/queue/SorteringQueueSystem.h"
 #include "records/sorting/SorteringCalc.h"
 #include "ui/forms/Felles1.h"
+#include "ui/forms/FormFit.h"
+#include "ui/forms/ScreenArea.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/NamedControls.h"
@@ -510,6 +513,41 @@ bool TSorteringBaseQueForm::eventFilter(QObject* Watched, QEvent* Event) {
         return true;
       }
   return TMyLanForm::eventFilter(Watched, Event);
+}
+
+void TSorteringBaseQueForm::FormShow() {
+  // The line opens 740 pixels tall; on a low screen (1366 x 768 with a
+  // panel) that and the title bar are more than the work area holds, and
+  // the window would be placed with its title bar above the top of the
+  // screen. It takes the room the screen has below its title bar; a page
+  // that needs more scrolls (the form's fitting to the screen).
+  int left = 0, top = 0, width = 0, height = 0;
+  QWidget* main = MainForm() ? MainForm() : this;
+  bool found = GetFormMonitorArea(main, left, top, width, height);
+  if (!found && main->screen()) {
+    const QRect area = main->screen()->availableGeometry();
+    left = area.left();
+    top = area.top();
+    width = area.width();
+    height = area.height();
+    found = true;
+  }
+  if (!found) {
+    TMyLanForm::FormShow();
+    return;
+  }
+  const QRect room = ClientRoomIn(this, QRect(left, top, width, height));
+  if (this->height() > room.height()) resize(this->width(), room.height());
+  TMyLanForm::FormShow();
+  // Placed by its opener before it was shown (centred at its first size),
+  // the window may still come up with its title bar above the room once
+  // shown: then it is brought down onto the screen.
+  QTimer::singleShot(0, this, [this, room] {
+    const QRect placed = geometry();
+    if (placed.top() < room.top())
+      setGeometry(placed.left(), room.top(), placed.width(),
+                  std::min(placed.height(), room.height()));
+  });
 }
 
 void TSorteringBaseQueForm::showEvent(QShowEvent* Event) {

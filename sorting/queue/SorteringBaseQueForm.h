@@ -434,6 +434,9 @@ class TSorteringBaseQueForm : public TMyLanForm {
   bool WriteReport();
 
  protected:
+  // Before the form fits itself to the screen: a window taller than the
+  // screen's work area below its title bar is made as tall as that room.
+  void FormShow() override;
   bool eventFilter(QObject* Watched, QEvent* Event) override;
   void showEvent(QShowEvent* Event) override;
   void closeEvent(QCloseEvent* Event) override;

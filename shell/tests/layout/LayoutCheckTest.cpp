@@ -24,12 +24,24 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <map>
 
 #include "sorting/celox/SorteringCelox.h"
+#include "sorting/queue/SorteringBaseQueForm.h"
+#include "sorting/MySortering.h"
+#include "deliveries/MyLevering.h"
+#include "deliveries/MyDeliveryTables.h"
+#include "members/MyMedlem.h"
+#include "foundation/lib/Clock.h"
+#include "testsupport/ViewLines.h"
+#include "ui/grid/MyView.h"
+#include <cmath>
+#include <cstring>
 #include "sorting/quality/QualityScreens.h"
 #include <memory>
 #include <set>
@@ -62,6 +74,7 @@
 #include "testsupport/QtTestApp.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/FormBuilder.h"
+#include "ui/forms/FormFit.h"
 #include "ui/forms/FormRegistry.h"
 #include "ui/forms/LayoutCheck.h"
 #include "ui/forms/LookupCombos.h"
@@ -125,6 +138,22 @@ void ExpectGoodLayout(QWidget* Window, const std::string& Name) {
   Draw(Window, Name);
   for (const TLayoutFault& f : CheckFormLayout(Window, Name, WorkArea()))
     ADD_FAILURE() << f.Text();
+}
+
+// ExpectGoodLayout, and the window's title bar on the screen. The screen
+// here draws no window frames, so the frame a desktop draws (at least its
+// title bar and borders) is counted around the window: a window whose
+// client area starts at the top of the screen has its title bar above it.
+void ExpectGoodLayoutWithTitleBar(QWidget* Window, const std::string& Name) {
+  ExpectGoodLayout(Window, Name);
+  if (!Window) return;
+  QWidget* window = Window->window();
+  const QRect frame = window->geometry().marginsAdded(WindowFrameMargins(window));
+  const QRect area = WorkArea();
+  EXPECT_TRUE(frame.top() >= area.top() && frame.bottom() <= area.bottom())
+      << Name << " [" << CurrentLan << "]: the window with its title bar (" << frame.x() << ","
+      << frame.y() << " " << frame.width() << "x" << frame.height()
+      << ") reaches above or below the screen's work area";
 }
 
 void RegisterUiForms() {
@@ -451,6 +480,125 @@ TEST_F(LayoutCheckScreens, EveryScreenOfTheMenuAndItsRecordFormInEveryLanguage) 
             ExpectGoodLayout(w, name + "+" + w->metaObject()->className());
       }
       CloseAll();
+    }
+  }
+  closer.stop();
+}
+
+// The windows as they stand with their data: a stored sorting opened from
+// the sorting overview, the goods receipt of a stored delivery opened from
+// the delivery overview, and a grading line grading a queued delivery.
+// Buttons that appear only with a record, captions that grow with the data
+// and the window's place on the screen are checked as a user meets them.
+TEST_F(LayoutCheckScreens, FormsWithTheirDataLoadedInEveryLanguage) {
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [] {
+    if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->done(mrCancel);
+  });
+  closer.start(5);
+
+  const double today = std::floor(NowDateTime());
+  auto member = std::make_unique<TMedlemRecord>();
+  dBMedlem->InitRecord(member.get());
+  member->MedlemsNr = 1001;
+  member->EtterNavn.set("Nordmann");
+  member->ForNavn.set("Ola");
+  ASSERT_TRUE(dBMedlem->WriteRecord(member.get()));
+  auto delivery = std::make_unique<TLeveringRecord>();
+  dBLevering->InitRecord(delivery.get());
+  delivery->LeveringNr = 1;
+  delivery->MedlemFp = member->Header.RecNo;
+  delivery->MedlemNr = 1001;
+  delivery->ProdusentNavn.set("Nordmann Ola");
+  delivery->LeveringsDato = today;
+  delivery->AntKasser = 10;
+  delivery->KasserVegd = 10;
+  delivery->KgEstimert = 400;
+  delivery->KgVegd = 400;
+  delivery->Hovedgruppe.set("EPLE");
+  delivery->Undergruppe.set("AROMA");
+  ASSERT_TRUE(dBLevering->WriteRecord(delivery.get()));
+  auto sorting = std::make_unique<TSorteringRecord>();
+  dBSortering->InitRecord(sorting.get());
+  sorting->Dato = static_cast<std::int32_t>(today);
+  sorting->MedlemsNr = 1001;
+  sorting->MedlemFp = member->Header.RecNo;
+  sorting->MedlemNavn.set("Nordmann Ola");
+  sorting->Hovedgruppe.set("EPLE");
+  sorting->Undergruppe.set("AROMA");
+  sorting->Maskin.set("CELOX1");
+  sorting->Levering[0].LeveringFp = delivery->Header.RecNo;
+  sorting->Levering[0].LeveringNr = 1;
+  sorting->Levering[0].Kassar = 10;
+  sorting->Levering[0].Kg = 400;
+  sorting->Utgang[0].PrisGruppeNavn.set("70-75 KL1");
+  sorting->Utgang[0].Kg = 350;
+  sorting->Utgang[0].Klasse = 1;
+  sorting->Utgang[1].PrisGruppeNavn.set("Utkast");
+  sorting->Utgang[1].Kg = 40;
+  sorting->Utgang[1].Klasse = 13;
+  sorting->KgSortert = 390;
+  sorting->KgInnveid = 400;
+  sorting->KassarInnveid = 10;
+  sorting->StartTid = today + 0.4;
+  sorting->SluttTid = today + 0.45;
+  ASSERT_TRUE(dBSortering->WriteRecord(sorting.get()));
+
+  // A record opened from its overview's line with a double click.
+  const auto openFromOverview = [this](const std::string& MenuRow, std::int32_t Fp,
+                                       const std::string& Name) {
+    const TMenuMapRow* row = FindMenuMapRow(MenuRow);
+    ASSERT_NE(row, nullptr) << MenuRow;
+    TScreenArgs args = actions_->RowArgs(*row);
+    args.Modal = false;
+    QPointer<QWidget> window = OpenScreen(row->Screen, main_.get(), args);
+    QApplication::processEvents();
+    auto* overview = qobject_cast<TViewForm*>(window.data());
+    ASSERT_NE(overview, nullptr) << MenuRow;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+      const std::vector<std::int32_t> fps = testsupport::LineFps(*overview->View);
+      return std::find(fps.begin(), fps.end(), Fp) != fps.end();
+    })) << MenuRow << ": the record is not listed";
+    const std::set<QWidget*> before = OpenWindows();
+    testsupport::DoubleClickLine(*overview->View, Fp);
+    QApplication::processEvents();
+    int opened = 0;
+    for (QWidget* w : OpenWindows())
+      if (!before.count(w)) {
+        ++opened;
+        ExpectGoodLayoutWithTitleBar(w, Name);
+      }
+    EXPECT_EQ(opened, 1) << Name;
+  };
+
+  for (int lan = 1; lan <= 3; ++lan) {
+    CurrentLan = static_cast<std::uint16_t>(lan);
+    SCOPED_TRACE(lan);
+    openFromOverview("MenuVisSortert", sorting->Header.RecNo, "stored sorting");
+    CloseAll();
+    openFromOverview("MenuAlleLeveringer", delivery->Header.RecNo, "goods receipt");
+    CloseAll();
+
+    // The grading lines (the manual one and the Celox one) grading the
+    // delivery queued for their machine.
+    work_.write("CONFIG/EllipsCamelon.cfg", "MachineQueueName=CELOX1\r\n");
+    for (const std::string menu : {"MenuSorterUtenMaskin", "MenuSortCelox"}) {
+      ASSERT_TRUE(dBLeveringVegd->AddToQueue(delivery->Header.RecNo, "CELOX1", 400, 10, 0));
+      const TMenuMapRow* row = FindMenuMapRow(menu);
+      ASSERT_NE(row, nullptr) << menu;
+      TScreenArgs args = actions_->RowArgs(*row);
+      args.Modal = false;
+      QPointer<QWidget> window = OpenScreen(row->Screen, main_.get(), args);
+      QApplication::processEvents();
+      auto* line = qobject_cast<TSorteringBaseQueForm*>(window.data());
+      ASSERT_NE(line, nullptr) << menu;
+      for (int i = 0; i < 3 && !line->LotRunning; ++i) line->RunOneTick();
+      ASSERT_TRUE(line->LotRunning) << menu;
+      EXPECT_EQ(line->ELeveringNr->text().toStdString(), "1");
+      QApplication::processEvents();
+      ExpectGoodLayoutWithTitleBar(line, menu + " grading");
+      CloseAll();
+      dBLeveringVegd->ClearQueue("CELOX1");
     }
   }
   closer.stop();
