@@ -17,6 +17,7 @@
 #include "deliveries/receipt/LeveringEdit.h"
 #include "deliveries/receipt/ReceiptScreens.h"
 #include "fields/MySproyt.h"
+#include "members/MedlemSearch.h"
 #include "records/fields/SproytRecord.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
@@ -470,6 +471,36 @@ TEST_F(LeveringOversiktSpraying, MeldInnFillsThePickingStopOfTheVarietyTakenOver
   ASSERT_NE(edit, nullptr) << "the goods receipt opened";
   EXPECT_EQ(edit->FKUnderGruppe->Text(), "AROMA");
   EXPECT_EQ(edit->DHentefrist->GetDayNumber(), TodayDayNumber() + 14);
+  delete edit;
+  Settle();
+}
+
+// "Alle leveringer" with a grower chosen in the member box: the office's
+// toolbar "+" stays off (a delivery is announced with "Meld inn", which
+// opens the goods receipt for the grower); a grower's own login announces
+// with "+".
+TEST_F(LeveringOversiktSpraying, ThePlusWithAGrowerChosen) {
+  InstallMedlemSearch();
+  TScreenArgs a;
+  a.Text = "1114AA";
+  a.Options = {"MemberAll", "ShowPackingStatus", "ShowPacked", "ShowInStore", "ShowAnnounced"};
+  TLeveringOversikt* f = Open(a);
+  testsupport::WhenModal<TMedlemSearch>([this](TMedlemSearch* s) {
+    testsupport::ClickLine(*s->View, member_);
+    s->BtnSelect->click();
+  });
+  QTest::mouseClick(f->EMedlem, Qt::LeftButton);
+  Settle();
+  ASSERT_EQ(f->MedlemFp(), member_);
+  EXPECT_FALSE(f->TBtnAdd->isEnabled());
+  QTest::mouseClick(f->TBtnAdd, Qt::LeftButton);
+  Settle();
+  EXPECT_EQ(f->findChild<TLeveringEdit*>(), nullptr);
+  QTest::mouseClick(f->BtnMeldInnFrukt, Qt::LeftButton);
+  Settle();
+  auto* edit = f->findChild<TLeveringEdit*>();
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->Rec().MedlemFp, member_);
   delete edit;
   Settle();
 }
