@@ -214,7 +214,7 @@ std::int32_t SetMachineAndTime(TFunctionContext& c, TQueryCall& q) {
 }
 
 // The weighed crates of one delivery: type 1002 (P3 the delivery) and type
-// 1003 number 1001 (P2 the delivery); columns crate number, kg, time, user,
+// 1003 number 1001 (P1 the delivery); columns crate number, kg, time, user,
 // note.
 bool CratesOfDelivery(TFunctionContext& c, const TListRequest& r, TBuiltList& List) {
   std::int32_t delivery = 0;
@@ -222,7 +222,7 @@ bool CratesOfDelivery(TFunctionContext& c, const TListRequest& r, TBuiltList& Li
       (r.ViewNo == KasseVegdView::Overview || r.ViewNo == KasseVegdView::ScaleForms))
     delivery = r.L3;
   else if (r.ViewType == KasseVegdView::SumType && r.ViewNo == KasseVegdView::DeliveryNote)
-    delivery = r.L2;
+    delivery = r.L1;
   else
     return false;
   List.Columns = {Column('J', 6, "¦Kasse Nr¦Box No¦Kasse Nr¦¦"), Column('J', 9, "Kg"),
@@ -600,7 +600,7 @@ TListPredicate OrderFilter(TFunctionContext&, const TListRequest& r) {
 }
 
 TListPredicate CrateFilter(TFunctionContext&, const TListRequest& r) {
-  const std::int32_t delivery = r.ViewType == KasseVegdView::SumType ? r.L2 : r.L3;
+  const std::int32_t delivery = r.ViewType == KasseVegdView::SumType ? r.L1 : r.L3;
   return [=](std::int32_t, std::string_view data) {
     return IsActiveRecord(data) && RecordAs<WeighedCrateRecord>(data).LeveringFp == delivery;
   };

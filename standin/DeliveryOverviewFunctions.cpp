@@ -17,16 +17,22 @@
 //   the member's. A blank field matches all. Rows a login may not read are
 //   left out by the rights table (a member sees its own deliveries only).
 //   The views' columns carry the titles the overview sums by: "Antall",
-//   "Lager" or "Kg", "Prod" (kg at the producer) and "Sortert".
+//   "Lager" (the kg standing in store: the store parts' kg, not the
+//   weighed kg, which for a part-weighed delivery is less) or "Kg",
+//   "Prod" (kg at the producer) and "Sortert".
 //
 //   "Sortering" list of view type 1006: the sortings holding the delivery
-//   L1 (the delivery overview's sortings of a delivery).
+//   L1 (the delivery overview's sortings of a delivery). View 2, the
+//   office's window of a delivery's sortings, has the columns date,
+//   member, name, "Innveid" (the sorting's kg weighed in), "Sortert" and
+//   "Utkast".
 //
 //   "Levering" 2025 I1 a delivery: the sub-packer's adjustment after
 //   making pallets -> I1 1 (office logins, a delivery it may read).
 
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -130,6 +136,45 @@ std::int32_t SubPackerAdjust(TFunctionContext& c, TQueryCall& q) {
   return 1;
 }
 
+// The office's window of a delivery's sortings (type 1006, view 2).
+constexpr std::int16_t kSortingsOfDeliveryType = 1006;
+constexpr std::int16_t kSortingsOfDeliveryView = 2;
+
+std::string LevDeskKgText(double Kg) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%.2f", std::isfinite(Kg) ? Kg : 0.0);
+  return buf;
+}
+
+bool SortingsOfDeliveryLines(TFunctionContext& C, const TListRequest& R, TBuiltList& List) {
+  if (R.ViewNo != kSortingsOfDeliveryView) return false;
+  auto col = [](char Type, int Width, const char* Title) {
+    return ViewColumn('S', 0, 0, Type, 'S', 4, Width, Title);
+  };
+  List.Columns = {col('D', 10, "¦Dato¦Date¦¦"), col('J', 7, "¦Medlem¦Member¦¦"),
+                  col('A', 20, "¦Navn¦Name¦Namn¦¦"), col('J', 9, "¦Innveid¦Weighted¦Innvegd¦¦"),
+                  col('J', 9, "¦Sortert¦Sorted¦¦"), col('J', 9, "¦Utkast¦Discarded¦¦")};
+  const std::int32_t delivery = R.L1;
+  if (delivery <= 0) return true;
+  const std::int32_t table = C.TableNo();
+  C.ForEachRecord(table, [&](std::int32_t Fp, std::string_view Data) {
+    if (!IsActiveRecord(Data) || Data.size() < sizeof(TSorteringRecord)) return true;
+    const auto s = RecordAs<TSorteringRecord>(Data);
+    bool holds = false;
+    for (const auto& e : s.Levering) holds = holds || e.LeveringFp == delivery;
+    if (!holds || !C.MayRead(table, Fp, Data)) return true;
+    TBuiltListLine line;
+    line.Fp = Fp;
+    line.Cells = {s.Dato > 0 ? DateText(true, true, s.Dato) : std::string(),
+                  std::to_string(s.MedlemsNr), TrimText(s.MedlemNavn.get()),
+                  LevDeskKgText(s.KgInnveid), LevDeskKgText(s.KgSortert),
+                  LevDeskKgText(s.KgUtkast)};
+    List.Lines.push_back(std::move(line));
+    return true;
+  });
+  return true;
+}
+
 }  // namespace
 
 TListPredicate DeliveryOverviewList(TFunctionContext& C, const TListRequest& R) {
@@ -192,9 +237,27 @@ TListPredicate DeliveryOverviewList(TFunctionContext& C, const TListRequest& R) 
   };
 }
 
+double DeliveryKgInStore(const TLeveringRecord& L) {
+  if (L.DatoInn < 1 || L.DatoUt > 0) return 0;
+  double kg = 0;
+  for (const TLeveringLagerRad& part : L.LagerRad)
+    if (part.DatoUt <= 0) kg += part.Kg;
+  return kg;
+}
+
+TViewField DeliveryStoreKgColumn() {
+  TViewField f = ViewColumn('C', 0, 0, 'J', 'S', 4, 9, "¦Lager¦Store¦¦");
+  f.Value = [](std::string_view Record) {
+    return DeliveryKgInStore(RecordAs<TLeveringRecord>(Record));
+  };
+  return f;
+}
+
 void RegisterDeliveryOverviewFunctions() {
   RegisterQueryFunction(kLevDeskTable, LeveringDeskFn::SubPackerAdjust, SubPackerAdjust);
-  // A delivery's sortings (type 1006) are listed by the split functions' filter.
+  // A delivery's sortings (type 1006) are listed by the split functions'
+  // filter; the office's window of them (view 2) is built here.
+  RegisterListBuilder("Sortering", kSortingsOfDeliveryType, SortingsOfDeliveryLines);
 }
 
 void AddDeliveryOverviewViews(std::vector<TTableDef>& Catalog) {
@@ -218,7 +281,7 @@ void AddDeliveryOverviewViews(std::vector<TTableDef>& Catalog) {
   const TViewField count = col('F', offsetof(L, AntKasser), 8, 'J', 4, 8, "¦Antall¦Items¦¦");
   const TViewField kg = col('F', offsetof(L, KgVegd), 8, 'J', 4, 9, "Kg");
   const TViewField estimated = col('F', offsetof(L, KgEstimert), 8, 'J', 4, 9, "Kg");
-  const TViewField store = col('F', offsetof(L, KgVegd), 8, 'J', 4, 9, "¦Lager¦Store¦¦");
+  const TViewField store = DeliveryStoreKgColumn();
   const TViewField prod = col('F', offsetof(L, KgHosProdusent), 8, 'J', 4, 9, "¦Prod¦Prod¦¦");
   const TViewField sorted = col('F', offsetof(L, KgSortert), 8, 'J', 4, 9, "¦Sortert¦Sorted¦¦");
   const TViewField room = col('S', offsetof(L, LagerRad) + offsetof(TLeveringLagerRad, Rom), 12,

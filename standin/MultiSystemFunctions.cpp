@@ -27,6 +27,7 @@
 #include "records/shell/AvdelingRecord.h"
 #include "records/shell/TranslationRecord.h"
 #include "records/sorting/SorteringRecord.h"
+#include "standin/DeliveryOverviewFunctions.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/RecordHooks.h"
 #include "standin/TableCatalog.h"
@@ -407,7 +408,7 @@ void AddMultiSystemViews(std::vector<TTableDef>& Catalog) {
                    "¦Produsent¦Producer¦¦"),
         ViewColumn('F', offsetof(TLeveringRecord, AntKasser), 8, 'J', 'S', 4, 8,
                    "¦Antall¦Items¦¦"),
-        ViewColumn('F', offsetof(TLeveringRecord, KgVegd), 8, 'J', 'S', 4, 9, "¦Lager¦Store¦¦"),
+        DeliveryStoreKgColumn(),
         ViewColumn('S', offsetof(TLeveringRecord, Hovedgruppe), 30, 'A', 'S', 4, 10,
                    "¦Hovedgruppe¦Main Group¦¦"),
         ViewColumn('S', offsetof(TLeveringRecord, Undergruppe), 30, 'A', 'S', 4, 10,

@@ -212,8 +212,10 @@ class TLineBuilder {
         if (std::isfinite(dt) && ShowableDay(dt)) AppendUtf8(DateTimeText(true, dt));
         break;
       }
-      case 'F': {
-        const double v = ValueAt<double>(record, f.Offset);
+      case 'F':
+      case 'C': {
+        const double v = f.Source == 'C' ? (f.Value ? f.Value(record) : 0.0)
+                                         : ValueAt<double>(record, f.Offset);
         if (std::isfinite(v) && std::fabs(v) < 1e15) {
           char buf[64];
           std::snprintf(buf, sizeof buf, "%.2f", v);

@@ -4,7 +4,9 @@
 // list views each table offers (columns defined on the record layout).
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // One column of a list view: where its value lies in the record, how it is
@@ -18,6 +20,7 @@ struct TViewField {
   //   'T' date-time (double) at Offset, shown dd.mm.yyyy hh:nn
   //   'F' double at Offset, shown with two decimals
   //   'X' the attached-text mark: "*" when the record has a text
+  //   'C' a number Value works out from the whole record, shown as 'F'
   char Source = 'S';
   std::int32_t Offset = 0;
   std::int32_t Bytes = 0;
@@ -30,6 +33,8 @@ struct TViewField {
   std::string Title;
   // The client may type into the cell (the header entry starts with "C").
   bool Editable = false;
+  // Source 'C': the cell's number from the record (padded to its size).
+  std::function<double(std::string_view Record)> Value;
 };
 
 struct TViewDef {

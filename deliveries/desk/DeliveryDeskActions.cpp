@@ -8,6 +8,7 @@
 #include "deliveries/LeveringCalc.h"
 #include "deliveries/MyLevering.h"
 #include "deliveries/desk/LeveringOversiktCalc.h"
+#include "deliveries/receipt/LeveringEdit.h"
 #include "records/deliveries/LeveringDeskRecord.h"
 #include "records/deliveries/LeveringRecord.h"
 #include "foundation/entity/MyList.h"
@@ -126,7 +127,8 @@ std::int32_t LevDeskDeleteMarked(QWidget* Owner, TdbView& Table, TView& Grid,
   return deleted;
 }
 
-TdBForm* LevDeskShowSortings(QWidget* Owner, TdbView& Table, TView& Grid, std::int16_t ViewNo) {
+TdBForm* LevDeskShowSortings(QWidget* Owner, TdbView& Table, TView& Grid, std::int16_t ViewNo,
+                             bool UpdateButton) {
   const std::int32_t fp = Grid.CurrentFp();
   TdbView* sortings = TableList.Find("Sortering");
   if (fp <= 0 || !sortings || !LevDeskIsDeliveryTable(Table)) return nullptr;
@@ -143,9 +145,74 @@ TdBForm* LevDeskShowSortings(QWidget* Owner, TdbView& Table, TView& Grid, std::i
   f->setObjectName("SortedForDelivery");
   f->SetLanCaptions(caption(1, "Sorteringer for "), caption(2, "Sorterings for "),
                     caption(3, "Sorteringar for "));
+  if (UpdateButton) {
+    // A tag the plain overview leaves to its own click.
+    constexpr int kUpdateDeliveryTag = 2190;
+    if (TMyBitBtn* b = f->AddMsgButton("Oppdater levering", "Update delviery", kUpdateDeliveryTag,
+                                       160, 7)) {
+      b->setObjectName("BtnOppdaterLevering");
+      TView* grid = &Grid;
+      QObject::connect(b, &QPushButton::clicked, f, [f, &Table, grid, fp] {
+        LevDeskUpdateWeighedFromSortings(f, Table, *grid, fp, *f->View);
+      });
+    }
+  }
   if (Owner) f->move(Owner->x() + 90, Owner->y() + 110);
   f->show();
   return f;
+}
+
+bool LevDeskUpdateWeighedFromSortings(QWidget* Owner, TdbView& Table, TView& Grid,
+                                      std::int32_t DeliveryFp, TView& Sortings) {
+  if (DeliveryFp <= 0 || !LevDeskIsDeliveryTable(Table)) return false;
+  std::int32_t column = -1;
+  for (std::int32_t kind : {1, 0, 2})
+    if (column < 0) Sortings.FindColumn("¦Innveid¦Weighted¦Innvegd¦¦", column, kind, false);
+  if (column < 0) return false;
+  // The marked sortings, else all of them.
+  const bool marked = Sortings.SelectedCount() > 0;
+  double kg = 0;
+  for (std::int32_t i = 0; i < Sortings.LineCount(); ++i) {
+    if (Sortings.IsFootLine(i) || Sortings.LineFp(i) <= 0) continue;
+    if (marked && !Sortings.IsSelected(i)) continue;
+    kg += Sortings.CellFloat(i, column);
+  }
+  auto l = std::make_unique<TLeveringRecord>();
+  if (!Table.ReadAndCheckLock(DeliveryFp, l.get())) {
+    LanMessageDlg(Owner,
+                  "¦Levering er låst, kan ikke oppdateres¦Delivery locked, can not be updated"
+                  "¦Levering er låst, kan ikkje oppdaterast¦¦",
+                  TMsgDlgType::Error, mbOK);
+    return false;
+  }
+  // The goods receipt works out what follows from the weighed kg.
+  bool saved = false;
+  TRecordEditForm* form = Table.CreateEditFormFor(nullptr, nullptr, 0, 0, l.get(), std::string());
+  if (auto* edit = dynamic_cast<TLeveringEdit*>(form)) {
+    edit->EKgVegd->SetFloat(kg);
+    edit->FormToRecord(l.get());
+  } else {
+    // No goods-receipt form in this installation: the weighed kg alone.
+    l->KgVegd = kg;
+  }
+  {
+    const std::string question =
+        LanText("¦Sette¦Set¦¦ ") + FloatText(2, kg) + LanText(" kg ¦som veid¦as weighted¦som vegd¦¦") +
+        "\r\n" + LanText("¦på levering som har¦on delivery with¦¦ ") + FloatText(1, l->AntKasser) +
+        " " + TrimText(l->Enhet.get()) + LanText(" ¦med estimert¦with estimated¦¦ ") +
+        FloatText(2, l->KgEstimert) + " kg";
+    if (LanMessageDlg(Owner, question, TMsgDlgType::Confirmation, mbYes | mbNo) == mrYes) {
+      std::string text;
+      if (Table.SaveRecord(l.get(), Grid.ViewCtl.OversiktNr, text, 3)) {
+        std::int32_t line = -1;
+        if (Grid.FindFp(DeliveryFp, line)) Grid.SetLine(line, text, DeliveryFp);
+        saved = true;
+      }
+    }
+  }
+  if (form != nullptr) delete WindowWidget(form);
+  if (!saved) Table.UnlockRecord(l.get());
+  return saved;
 }
 
 std::int32_t LevDeskIntoStore(TdbView& Table, TView& Grid, TLevDeskInStore How,

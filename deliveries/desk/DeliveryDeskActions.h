@@ -67,8 +67,22 @@ std::int32_t LevDeskDeleteMarked(QWidget* Owner, TdbView& Table, TView& Grid,
 
 // The sortings of the current line's delivery in a plain overview of the
 // sorting table (view type 1006, view ViewNo, L1 the delivery), placed
-// +90/+110 and shown; null without a line or the sorting table.
-TdBForm* LevDeskShowSortings(QWidget* Owner, TdbView& Table, TView& Grid, std::int16_t ViewNo);
+// +90/+110 and shown; null without a line or the sorting table. With
+// UpdateButton the window gets "Oppdater levering" (level 7), which runs
+// LevDeskUpdateWeighedFromSortings for the delivery and Grid.
+TdBForm* LevDeskShowSortings(QWidget* Owner, TdbView& Table, TView& Grid, std::int16_t ViewNo,
+                             bool UpdateButton = false);
+
+// "Oppdater levering": the sum of the sortings' column "Innveid" (the
+// marked lines, else all) is proposed as the delivery's weighed kg. The
+// delivery is read with this client's lock ("Levering er låst, kan ikke
+// oppdateres" when it cannot be), the goods-receipt form made for it
+// hidden takes the weighed kg as if typed (means, store rows) and gives
+// its values back to the record; after "Sette ... kg som veid" is answered
+// yes the delivery is saved in the grid's view and its line replaced. The
+// form is freed and the lock released. True when the delivery was saved.
+bool LevDeskUpdateWeighedFromSortings(QWidget* Owner, TdbView& Table, TView& Grid,
+                                      std::int32_t DeliveryFp, TView& Sortings);
 
 // How "Inn på lager" sets the date into store.
 enum class TLevDeskInStore { DeliveryDate, SelectedDate, NoDate };

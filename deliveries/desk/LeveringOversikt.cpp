@@ -22,6 +22,7 @@
 #include "records/codes/FKRecord.h"
 #include "deliveries/MyLevering.h"
 #include "deliveries/desk/DeliveryDeskActions.h"
+#include "deliveries/receipt/LeveringEdit.h"
 #include "records/deliveries/LeveringDeskRecord.h"
 #include "records/deliveries/LeveringRecord.h"
 #include "foundation/entity/LoginProfile.h"
@@ -752,5 +753,9 @@ void TLeveringOversikt::DoAdd() {
       w->move(x() + 40, y() + 60);
     }
     form->ShowForm();
+    // The variety taken over from the last delivery gets what choosing it
+    // gives: the organic tick, the earliest picking date by the spraying
+    // journal and the check for open announcements.
+    if (auto* edit = dynamic_cast<TLeveringEdit*>(form)) edit->FKUnderGruppeFKChanged();
   }
 }

@@ -239,7 +239,8 @@ void TLeveringOversikt::ShowMenu() {
   };
   add("ActVisSorteringer", "¦Vis sorteringer¦Show sorting¦Vis sorteringar", [this] {
     if (!Table() || !View->RequireOneSelected(Caption())) return;
-    LevDeskShowSortings(this, *Table(), *View, LoginProfile.MemberLogin ? 1004 : 2);
+    LevDeskShowSortings(this, *Table(), *View, LoginProfile.MemberLogin ? 1004 : 2,
+                        LevDeskStaff());
   });
   if (staff || sub) {
     QAction* a = add("ActVisTester", "¦Vis tester¦Show tests¦Vis testar", [this] {

@@ -128,8 +128,9 @@ bool TdBLevering::PrintRecord(TEntityWindow*, TEntityPrint* Print, const void* R
   p->SetFontSize(12);
   if (dBKasseVegd != nullptr && dBKasseVegd->TableNo > 0 && r.Header.RecNo > 0) {
     TStrFpList crates;
-    if (dBKasseVegd->RequestList(KasseVegdView::SumType, KasseVegdView::DeliveryNote, 1, 0,
-                                 r.Header.RecNo, 0, "", crates, false))
+    // No record mask; the delivery in the first view integer.
+    if (dBKasseVegd->RequestList(KasseVegdView::SumType, KasseVegdView::DeliveryNote, 0,
+                                 r.Header.RecNo, 0, 0, "", crates, false))
       y = p->PrintTable(Lan("¦Veide kasser¦Weighted boxes¦Vegde kassar¦¦"), crates, 3, y,
                         p->PrintableWidth() - 3, false, 0, false, false, false);
   }

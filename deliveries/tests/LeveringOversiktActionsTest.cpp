@@ -12,6 +12,7 @@
 #include "deliveries/SmallDialogs.h"
 #include "deliveries/desk/DeliveryDeskActions.h"
 #include "deliveries/desk/LeveringOversiktCalc.h"
+#include "deliveries/receipt/ReceiptScreens.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
@@ -24,6 +25,14 @@ using testsupport::WhenModal;
 
 class LeveringOversiktActions : public LeveringOversiktSession {
  protected:
+  void AfterBind() override {
+    LeveringOversiktSession::AfterBind();
+    RegisterReceiptScreens();
+  }
+  void BeforeClose() override {
+    TdBLevering::EditFormMaker().Reset();
+    LeveringOversiktSession::BeforeClose();
+  }
   TLeveringOversikt* OpenAll() {
     TScreenArgs a;
     a.Text = "1111AA";
@@ -237,6 +246,92 @@ TEST_F(LeveringOversiktActions, ChangingTheProducerMovesDeliveriesSortingsAndPal
   EXPECT_EQ(Stored<TPalleItemRecord>(palletLines_, lineFp).MedlemFp, other_);
   EXPECT_EQ(Stored<TPalleItemRecord>(palletLines_, otherLine).MedlemFp, member_);
   EXPECT_EQ(Read(untouched).MedlemFp, member_);
+}
+
+// "Vis sorteringer", then "Oppdater levering" in the window of the
+// delivery's sortings: the sum of their "Innveid" (the marked ones, else
+// all) becomes the delivery's weighed kg after the question, and the
+// desk's line shows it.
+TEST_F(LeveringOversiktActions, UpdateDeliveryTakesTheSortingsWeighedKgAfterTheQuestion) {
+  CurrentLan = 1;
+  const std::int32_t fp = Delivery(81, [](TLeveringRecord& l) {
+    l.AntKasser = 10;
+    l.Enhet.set("KASSE20");
+    l.KgEstimert = 200;
+    l.KgVegd = 0;
+  });
+  auto sorting = [&](double Kg) {
+    auto s = std::make_unique<TSorteringRecord>();
+    sortings_.InitRecord(s.get());
+    s->MedlemFp = member_;
+    s->MedlemsNr = 1001;
+    s->Dato = TodayDayNumber();
+    s->KgInnveid = Kg;
+    s->Levering[0].LeveringFp = fp;
+    EXPECT_TRUE(sortings_.WriteRecord(s.get()));
+    return s->Header.RecNo;
+  };
+  sorting(120.25);
+  const std::int32_t second = sorting(90.5);
+
+  // The member's deliveries, whose view shows the weighed kg.
+  TScreenArgs a;
+  a.Text = "1111AA";
+  a.ViewNo = 2;
+  a.P2 = member_;
+  a.P3 = 40000;
+  a.P4 = TodayDayNumber() + 10;
+  a.Options = {"MemberFields"};
+  TLeveringOversikt* f = Open(a);
+  Mark({fp});
+  QTest::mouseClick(f->BtnVis, Qt::LeftButton);
+  Settle();
+  ASSERT_NE(f->LastMenu, nullptr);
+  auto* show = f->LastMenu->findChild<QAction*>("ActVisSorteringer");
+  ASSERT_NE(show, nullptr);
+  show->trigger();
+  Settle();
+  auto* window = f->findChild<TdBForm*>("SortedForDelivery");
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->View->LineCount(), 2);
+  auto* update = window->findChild<TMyBitBtn*>("BtnOppdaterLevering");
+  ASSERT_NE(update, nullptr);
+  ASSERT_TRUE(update->isVisible());
+
+  // "No" leaves the delivery as it was, and unlocked.
+  {
+    testsupport::MessageAnswerer answers(mrNo);
+    QTest::mouseClick(update, Qt::LeftButton);
+    Settle();
+    ASSERT_EQ(answers.texts.size(), 1u);
+    EXPECT_EQ(answers.texts[0],
+              "Sette 210,75 kg som veid\r\npå levering som har 10,0 KASSE20 med estimert 200,00 kg");
+  }
+  EXPECT_DOUBLE_EQ(Read(fp).KgVegd, 0);
+
+  // All the sortings, "Yes".
+  {
+    testsupport::MessageAnswerer answers(mrYes);
+    QTest::mouseClick(update, Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(answers.texts.size(), 1u);
+  }
+  EXPECT_DOUBLE_EQ(Read(fp).KgVegd, 210.75);
+  std::int32_t line = -1, kg = -1;
+  ASSERT_TRUE(f->View->FindFp(fp, line));
+  for (std::int32_t kind : {1, 0, 2})
+    if (kg < 0) f->View->FindColumn("Kg", kg, kind, false);
+  ASSERT_GE(kg, 0);
+  EXPECT_DOUBLE_EQ(f->View->CellFloat(line, kg), 210.75) << "the desk's line is the saved one";
+
+  // Only the marked sorting.
+  testsupport::MarkLines(*window->View, {second});
+  {
+    testsupport::MessageAnswerer answers(mrYes);
+    QTest::mouseClick(update, Qt::LeftButton);
+    Settle();
+  }
+  EXPECT_DOUBLE_EQ(Read(fp).KgVegd, 90.5);
 }
 
 TEST_F(LeveringOversiktActions, TheMaintenanceUserDeletesTheMarkedDeliveries) {

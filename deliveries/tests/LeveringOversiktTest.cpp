@@ -14,6 +14,11 @@
 #include <QTimer>
 
 #include "deliveries/desk/LeveringOversiktCalc.h"
+#include "deliveries/receipt/LeveringEdit.h"
+#include "deliveries/receipt/ReceiptScreens.h"
+#include "fields/MySproyt.h"
+#include "members/MedlemSearch.h"
+#include "records/fields/SproytRecord.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 
@@ -240,20 +245,32 @@ TEST_F(LeveringOversikt, TheMembersDeliveredFruitViewFollowsTheMainGroupsFlags) 
   }
 }
 
+// A delivery received into store with the kg of its store parts.
+void InStore(TLeveringRecord& L, std::initializer_list<std::int32_t> Kg) {
+  L.DatoInn = TodayDayNumber();
+  int i = 0;
+  for (std::int32_t kg : Kg) {
+    L.LagerRad[i].Rom.set("KJOL" + std::to_string(i + 1));
+    L.LagerRad[i].Kasser = 1;
+    L.LagerRad[i].Kg = kg;
+    ++i;
+  }
+}
+
 TEST_F(LeveringOversikt, TheSumsAreFoundByTitleInEachLanguage) {
   Delivery(1, [](TLeveringRecord& l) {
     l.AntKasser = 12;
-    l.KgVegd = 300;
+    InStore(l, {300});
     l.KgHosProdusent = 40;
   });
   Delivery(2, [](TLeveringRecord& l) {
     l.AntKasser = 8;
-    l.KgVegd = 450;
+    InStore(l, {200, 250});
     l.KgHosProdusent = -5;  // a negative figure is not summed
   });
   Delivery(3, [](TLeveringRecord& l) {
     l.AntKasser = 0.4;
-    l.KgVegd = -20;
+    InStore(l, {-20});
   });
   const struct {
     int Lan;
@@ -289,6 +306,56 @@ TEST_F(LeveringOversikt, TheSumsAreFoundByTitleInEachLanguage) {
   a.ViewNo = 1008;
   f = Open(a);
   EXPECT_EQ(f->LSorted->text().toStdString(), "Sorted kg includes overweight");
+}
+
+// A delivery weighed in part has less weighed kg than its store parts hold:
+// the store column and its sum are the kg in store, the rows of the "Lager"
+// tab, in every view with that column.
+TEST_F(LeveringOversikt, TheStoreSumIsTheKgOfTheStoreRowsOfAPartWeighedDelivery) {
+  const std::int32_t part = Delivery(1, [](TLeveringRecord& l) {
+    l.AntKasser = 6;
+    l.KasserVegd = 3;
+    l.KgVegd = 56.8;
+    InStore(l, {60, 54});
+  });
+  const std::int32_t whole = Delivery(2, [](TLeveringRecord& l) {
+    l.AntKasser = 18;
+    l.KasserVegd = 18;
+    l.KgVegd = 338;
+    InStore(l, {338});
+  });
+  // Taken out of store: nothing of it stands in store (and the start
+  // text's boxes leave it out of the list).
+  Delivery(3, [](TLeveringRecord& l) {
+    l.AntKasser = 4;
+    l.KgVegd = 80;
+    InStore(l, {80});
+    l.DatoUt = TodayDayNumber();
+    l.LagerRad[0].DatoUt = TodayDayNumber();
+  });
+  CurrentLan = 1;
+  for (std::int16_t view : {LeveringView::InStore, std::int16_t{1}}) {
+    SCOPED_TRACE(view);
+    TScreenArgs a;
+    a.Text = "111A ";
+    a.ViewNo = view;
+    TLeveringOversikt* f = Open(a);
+    std::int32_t store = -1;
+    for (std::int32_t kind : {1, 0, 2})
+      if (store < 0) f->View->FindColumn("Lager", store, kind, false);
+    ASSERT_GE(store, 0);
+    ASSERT_GE(store, 0);
+    std::int32_t line = -1;
+    ASSERT_TRUE(f->View->FindFp(part, line));
+    EXPECT_DOUBLE_EQ(f->View->CellFloat(line, store), 114);
+    ASSERT_TRUE(f->View->FindFp(whole, line));
+    EXPECT_DOUBLE_EQ(f->View->CellFloat(line, store), 338);
+    const std::string sum = f->LPrintKg->text().toStdString();
+    if (view == LeveringView::InStore)
+      EXPECT_EQ(sum, "452 kg på lager");
+    else
+      EXPECT_EQ(sum, "Levert 24 kasser / 452 kg");
+  }
 }
 
 TEST_F(LeveringOversikt, MeldInnTakesTheLastDeliverysDefaults) {
@@ -351,6 +418,91 @@ TEST_F(LeveringOversikt, MeldInnBlanksVarietyAndUnitWhileAnAnnouncementIsOpen) {
   EXPECT_EQ(f->LastNewDelivery.Hovedgruppe.get(), "EPLE");
   EXPECT_EQ(f->LastNewDelivery.Undergruppe.get(), "");
   EXPECT_EQ(f->LastNewDelivery.Enhet.get(), "");
+}
+
+// The spraying journal beside the desk's tables.
+class LeveringOversiktSpraying : public LeveringOversiktSession {
+ protected:
+  void AddTables() override {
+    LeveringOversiktSession::AddTables();
+    UseTable(dBSproyt, sproyt_);
+  }
+  void AfterBind() override {
+    LeveringOversiktSession::AfterBind();
+    LoginProfile.Access[3] = true;  // announces deliveries ("Meld inn")
+    RegisterReceiptScreens();
+    Code("F2", "AROMA", "EPLE", nullptr);
+  }
+  void BeforeClose() override {
+    TdBLevering::EditFormMaker().Reset();
+    LeveringOversiktSession::BeforeClose();
+  }
+  // A treatment of the member's apples today with a picking delay.
+  void Treatment(std::int32_t Delay) {
+    auto s = std::make_unique<TSproytRecord>();
+    sproyt_.InitRecord(s.get());
+    s->MedlemFp = member_;
+    s->MedlemsNr = 1001;
+    s->Hovedgruppe.set("EPLE");
+    s->Dato = TodayDayNumber();
+    s->HenteFrist = Delay;
+    ASSERT_TRUE(sproyt_.WriteRecord(s.get()));
+  }
+  TdBSproyt sproyt_{nullptr};
+};
+
+// "Meld inn" takes the last delivery's variety and runs what choosing the
+// variety runs: the earliest picking date comes from the spraying journal.
+TEST_F(LeveringOversiktSpraying, MeldInnFillsThePickingStopOfTheVarietyTakenOver) {
+  Delivery(9, [](TLeveringRecord& l) {
+    l.Undergruppe.set("AROMA");
+    l.DatoInn = 45000;  // received: no open announcement
+  });
+  Treatment(14);
+  TScreenArgs a;
+  a.Text = "111A ";
+  a.P2 = member_;
+  a.Options = {"MemberFields"};
+  TLeveringOversikt* f = Open(a);
+  ASSERT_TRUE(f->BtnMeldInnFrukt->isEnabled());
+  QTest::mouseClick(f->BtnMeldInnFrukt, Qt::LeftButton);
+  Settle();
+  auto* edit = f->findChild<TLeveringEdit*>();
+  ASSERT_NE(edit, nullptr) << "the goods receipt opened";
+  EXPECT_EQ(edit->FKUnderGruppe->Text(), "AROMA");
+  EXPECT_EQ(edit->DHentefrist->GetDayNumber(), TodayDayNumber() + 14);
+  delete edit;
+  Settle();
+}
+
+// "Alle leveringer" with a grower chosen in the member box: the office's
+// toolbar "+" stays off (a delivery is announced with "Meld inn", which
+// opens the goods receipt for the grower); a grower's own login announces
+// with "+".
+TEST_F(LeveringOversiktSpraying, ThePlusWithAGrowerChosen) {
+  InstallMedlemSearch();
+  TScreenArgs a;
+  a.Text = "1114AA";
+  a.Options = {"MemberAll", "ShowPackingStatus", "ShowPacked", "ShowInStore", "ShowAnnounced"};
+  TLeveringOversikt* f = Open(a);
+  testsupport::WhenModal<TMedlemSearch>([this](TMedlemSearch* s) {
+    testsupport::ClickLine(*s->View, member_);
+    s->BtnSelect->click();
+  });
+  QTest::mouseClick(f->EMedlem, Qt::LeftButton);
+  Settle();
+  ASSERT_EQ(f->MedlemFp(), member_);
+  EXPECT_FALSE(f->TBtnAdd->isEnabled());
+  QTest::mouseClick(f->TBtnAdd, Qt::LeftButton);
+  Settle();
+  EXPECT_EQ(f->findChild<TLeveringEdit*>(), nullptr);
+  QTest::mouseClick(f->BtnMeldInnFrukt, Qt::LeftButton);
+  Settle();
+  auto* edit = f->findChild<TLeveringEdit*>();
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->Rec().MedlemFp, member_);
+  delete edit;
+  Settle();
 }
 
 TEST_F(LeveringOversikt, MeldInnWithoutAMemberAsksForOne) {

@@ -104,7 +104,8 @@ inline constexpr std::int16_t SetMachineAndTime = 2008;
 }  // namespace KasseVegdFn
 
 // List views of table "KasseVegd": the weighed crates of one delivery
-// (P3 the delivery's record number for type 1002, P2 for type 1003);
+// (P3 the delivery's record number for type 1002; for type 1003 the record
+// mask 0 and P1 the delivery);
 // columns 0 crate number, 1 kg, 2 time.
 namespace KasseVegdView {
 inline constexpr std::int16_t ListType = 1002;

@@ -288,6 +288,10 @@ TEST_F(MultiSystem, TheSizeDistributionSwitchesTheDeliveryView) {
     l.LeveringsDato = today_;
     l.KgVegd = kg;
     l.AntKasser = 3;
+    // Received, with its kg standing in store (the "Lager" column).
+    l.DatoInn = today_;
+    l.LagerRad[0].Kasser = 3;
+    l.LagerRad[0].Kg = static_cast<std::int32_t>(kg);
     Store(deliveries_, l, kg > 1000 ? 11 : 22);
   }
   auto* view = new TMultiSystemLeveringOversikt(nullptr, &deliveries_, 1016, 1021, 1, 0,

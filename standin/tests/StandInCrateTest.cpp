@@ -128,8 +128,8 @@ TEST_F(StandInCrateTest, AWeighingIsOneRecordPerNumberReplacedWhenWeighedAgain) 
 }
 
 // The crates of one delivery, in crate order: type 1002 views 3 and 4 with
-// P3 the delivery, type 1003 view 1001 with P2; columns crate number, kg,
-// time.
+// P3 the delivery, type 1003 view 1001 (the delivery note's) with record
+// mask 0 and P1 the delivery; columns crate number, kg, time.
 TEST_F(StandInCrateTest, TheCratesOfADeliveryAreListedWithNumberKgAndTime) {
   auto clerk = Login("clerk");
   Weigh(*clerk, KasseVegdFn::AddWeighing, deliveryA_, 2, 20250);
@@ -137,11 +137,13 @@ TEST_F(StandInCrateTest, TheCratesOfADeliveryAreListedWithNumberKgAndTime) {
   Weigh(*clerk, KasseVegdFn::AddWeighing, deliveryB_, 1, 7000);
   const struct {
     std::int16_t Type, No;
-    std::int32_t L2, L3;
-  } views[] = {{1002, 3, 0, deliveryA_}, {1002, 4, 0, deliveryA_}, {1003, 1001, deliveryA_, 0}};
+    std::int32_t Mask, L1, L3;
+  } views[] = {{1002, 3, 1, 0, deliveryA_},
+               {1002, 4, 1, 0, deliveryA_},
+               {1003, 1001, 0, deliveryA_, 0}};
   for (const auto& v : views) {
     SCOPED_TRACE(v.No);
-    const TListReply list = List(*clerk, crates_, v.Type, v.No, "", 0, v.L2, v.L3);
+    const TListReply list = List(*clerk, crates_, v.Type, v.No, "", v.L1, 0, v.L3, v.Mask);
     ASSERT_EQ(list.Lines.size(), 2u);
     const auto a = testsupport::ListCells(list.Lines[0].Text), b = testsupport::ListCells(list.Lines[1].Text);
     EXPECT_EQ(a[0], "1");
