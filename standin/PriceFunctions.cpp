@@ -19,8 +19,9 @@
 //    delivery for everyone but the maintenance user, a settled sorting
 //    below the level that may change one; the reply's S3 holds the number
 //    of settled records left unchanged (decimal text). The refresh of a
-//    group's name (2002) and the merge of two groups (2003) keep every
-//    reference pointing at a group that exists, settled or not;
+//    group's name and class (2002) and the merge of two groups (2003)
+//    reach settled records too: the merge deletes the merged group, and no
+//    reference may be left pointing at a group that is gone;
 //  - the out-price of a day: among the active prices of the main group
 //    whose sales organisation is the one asked (or blank), valid on the day
 //    (from <= day, to 0 or >= day), a price of the sub group asked goes
