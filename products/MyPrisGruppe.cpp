@@ -42,15 +42,24 @@ std::int32_t BoundTable(const char* Name) {
 
 // A replacement query on a table: I1 the new group, I2..I3 the period, the
 // texts as given; the reply's I1, 0 when the request fails or is refused.
+// Skipped (when given) gets the settled records the server left unchanged:
+// the reply's S3 as a whole number, 0 when the reply holds none (a text
+// that is no count, or the sub group sent coming back unchanged).
 std::int32_t ReplaceQuery(const char* Table, std::int16_t Function, std::int32_t NewFp,
                           std::int32_t FromDay, std::int32_t ToDay, const std::string& S1,
-                          const std::string& S2, const std::string& S3 = {}) {
+                          const std::string& S2, const std::string& S3,
+                          std::int32_t* Skipped) {
+  if (Skipped) *Skipped = 0;
   const std::int32_t table = BoundTable(Table);
   if (!dBLink || table <= 0) return 0;
   std::int32_t i1 = NewFp, i2 = FromDay, i3 = ToDay;
-  std::string s1 = S1, s2 = Utf8Left(S2, 30), s3 = Utf8Left(S3, 30);
+  const std::string sent3 = Utf8Left(S3, 30);
+  std::string s1 = S1, s2 = Utf8Left(S2, 30), s3 = sent3;
   if (!dBLink->QueryDataBase(table, Function, i1, i2, i3, s1, s2, s3)) return 0;
   if (dBLink->LastQueryResult <= 0) return 0;
+  std::int32_t skipped = 0;
+  if (Skipped && s3 != sent3 && ParseIntText(TrimText(s3), skipped) && skipped > 0)
+    *Skipped = skipped;
   return i1;
 }
 
@@ -184,42 +193,50 @@ bool TdBPrisGruppe::SelectPriceGroupByMainGroup(QWidget* Owner, const std::strin
 
 std::int32_t TdBPrisGruppe::ReplaceOnDeliveries(std::int32_t NewFp, std::int32_t FromDay,
                                                 std::int32_t ToDay, std::int32_t OldFp,
-                                                const std::string& MainGroup) {
+                                                const std::string& MainGroup,
+                                                std::int32_t* Skipped) {
   return ReplaceQuery("Levering", LeveringFn::ReplaceGroupByFp, NewFp, FromDay, ToDay,
-                      std::to_string(OldFp), MainGroup);
+                      std::to_string(OldFp), MainGroup, {}, Skipped);
 }
 
 std::int32_t TdBPrisGruppe::ReplaceOnSortings(std::int32_t NewFp, std::int32_t FromDay,
                                               std::int32_t ToDay, std::int32_t OldFp,
-                                              const std::string& MainGroup) {
+                                              const std::string& MainGroup,
+                                              std::int32_t* Skipped) {
   return ReplaceQuery("Sortering", SorteringFn::ReplaceGroupByFp, NewFp, FromDay, ToDay,
-                      std::to_string(OldFp), MainGroup);
+                      std::to_string(OldFp), MainGroup, {}, Skipped);
 }
 
 std::int32_t TdBPrisGruppe::ReplaceByNameOnDeliveries(std::int32_t NewFp, std::int32_t FromDay,
                                                       std::int32_t ToDay,
                                                       const std::string& OldName,
-                                                      const std::string& MainGroup) {
-  return ReplaceQuery("Levering", LeveringFn::ReplaceGroupByName, NewFp, FromDay, ToDay, OldName,
-                      MainGroup) +
-         ReplaceQuery("Henting", HentingFn::ReplaceGroupByName, NewFp, FromDay, ToDay, OldName,
-                      MainGroup);
+                                                      const std::string& MainGroup,
+                                                      std::int32_t* Skipped) {
+  std::int32_t onDeliveries = 0, onPickings = 0;
+  const std::int32_t n =
+      ReplaceQuery("Levering", LeveringFn::ReplaceGroupByName, NewFp, FromDay, ToDay, OldName,
+                   MainGroup, {}, &onDeliveries) +
+      ReplaceQuery("Henting", HentingFn::ReplaceGroupByName, NewFp, FromDay, ToDay, OldName,
+                   MainGroup, {}, &onPickings);
+  if (Skipped) *Skipped = onDeliveries + onPickings;
+  return n;
 }
 
 std::int32_t TdBPrisGruppe::ReplaceByNameOnSortings(std::int32_t NewFp, std::int32_t FromDay,
                                                     std::int32_t ToDay,
                                                     const std::string& OldName,
-                                                    const std::string& MainGroup) {
+                                                    const std::string& MainGroup,
+                                                    std::int32_t* Skipped) {
   return ReplaceQuery("Sortering", SorteringFn::ReplaceGroupByName, NewFp, FromDay, ToDay, OldName,
-                      MainGroup);
+                      MainGroup, {}, Skipped);
 }
 
 std::int32_t TdBPrisGruppe::SwapPriceGroups(std::int32_t NewFp, std::int32_t FromDay,
                                             std::int32_t ToDay, std::int32_t OldFp,
                                             const std::string& MainGroup,
-                                            const std::string& SubGroup) {
+                                            const std::string& SubGroup, std::int32_t* Skipped) {
   return ReplaceQuery("Medlem", MedlemFn::SwapPriceGroups, NewFp, FromDay, ToDay,
-                      std::to_string(OldFp), MainGroup, SubGroup);
+                      std::to_string(OldFp), MainGroup, SubGroup, Skipped);
 }
 
 void TdBPrisGruppe::GetRecordText(const void* Record, std::string& Text) {

@@ -64,27 +64,38 @@ class TdBPrisGruppe : public TTableForms<TdBPrisGruppe, "TdBPrisGruppe"> {
                                    bool* Removed = nullptr);
 
   // The replacements of a group in deliveries and sortings; each the count
-  // the server gives, 0 when the request fails.
+  // the server gives, 0 when the request fails. A settled delivery (for
+  // everyone but the maintenance user) and a settled sorting (below the
+  // level that may change one) are left as they are; Skipped (when given)
+  // gets how many the server left so, from the reply's S3 (0 when it holds
+  // no count).
   // Delivery function 2011 / sorting function 2010: by the old group's
   // record number.
   static std::int32_t ReplaceOnDeliveries(std::int32_t NewFp, std::int32_t FromDay,
                                           std::int32_t ToDay, std::int32_t OldFp,
-                                          const std::string& MainGroup);
+                                          const std::string& MainGroup,
+                                          std::int32_t* Skipped = nullptr);
   static std::int32_t ReplaceOnSortings(std::int32_t NewFp, std::int32_t FromDay,
                                         std::int32_t ToDay, std::int32_t OldFp,
-                                        const std::string& MainGroup);
+                                        const std::string& MainGroup,
+                                        std::int32_t* Skipped = nullptr);
   // Delivery and harvest-picking function 2012 (the two counts added) /
   // sorting function 2011: by the old group's name.
   static std::int32_t ReplaceByNameOnDeliveries(std::int32_t NewFp, std::int32_t FromDay,
                                                 std::int32_t ToDay, const std::string& OldName,
-                                                const std::string& MainGroup);
+                                                const std::string& MainGroup,
+                                                std::int32_t* Skipped = nullptr);
   static std::int32_t ReplaceByNameOnSortings(std::int32_t NewFp, std::int32_t FromDay,
                                               std::int32_t ToDay, const std::string& OldName,
-                                              const std::string& MainGroup);
-  // Member function 2014: the swap in a period (SubGroup blank: all).
+                                              const std::string& MainGroup,
+                                              std::int32_t* Skipped = nullptr);
+  // Member function 2014: the swap in a period (SubGroup blank: all), over
+  // deliveries and sortings; Skipped the settled ones of both left as they
+  // are.
   static std::int32_t SwapPriceGroups(std::int32_t NewFp, std::int32_t FromDay,
                                       std::int32_t ToDay, std::int32_t OldFp,
-                                      const std::string& MainGroup, const std::string& SubGroup);
+                                      const std::string& MainGroup, const std::string& SubGroup,
+                                      std::int32_t* Skipped = nullptr);
 
   // The name.
   void GetRecordText(const void* Record, std::string& Text) override;

@@ -5,6 +5,8 @@
 #include <QVBoxLayout>
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/HookSlot.h"
@@ -27,6 +29,29 @@ namespace {
 std::string FoundText(std::int32_t Count) {
   return std::to_string(Count) + LanText(" ¦funnet¦found¦funnen¦¦");
 }
+
+// The settled records a replacement left as they are, each kind with its
+// count on a line of its own; nothing is said when none was left.
+void TellSettledLeft(const std::vector<std::pair<const char*, std::int32_t>>& Kinds) {
+  std::string text;
+  for (const auto& [kind, count] : Kinds) {
+    if (count <= 0) continue;
+    if (!text.empty()) text += "\n";
+    text += LanText(kind) + ": " + std::to_string(count);
+  }
+  if (!text.empty()) UiBridge().MessageDlg(text, TMsgDlgType::Warning, mbOK);
+}
+
+constexpr const char* kSettledDeliveriesLeft =
+    "¦Avregnede leveringer som ikke ble endret¦Settled deliveries left unchanged"
+    "¦Avrekna leveringar som ikkje vart endra¦¦";
+constexpr const char* kSettledSortingsLeft =
+    "¦Avregnede sorteringer som ikke ble endret¦Settled sortings left unchanged"
+    "¦Avrekna sorteringar som ikkje vart endra¦¦";
+constexpr const char* kSettledBothLeft =
+    "¦Avregnede leveringer og sorteringer som ikke ble endret"
+    "¦Settled deliveries and sortings left unchanged"
+    "¦Avrekna leveringar og sorteringar som ikkje vart endra¦¦";
 
 // The least width of a figure the tools write (a count, a result).
 constexpr int kFigureWidth = 120;
@@ -175,18 +200,27 @@ bool TPrisGruppeChange::SearchAndReplace() {
     return false;
   }
   const std::int32_t from = DFra->GetDayNumber(), to = DTil->GetDayNumber();
+  // Settled records keep their groups (the server leaves them); the user is
+  // told how many of each kind were left.
+  std::int32_t settledDeliveries = 0, settledSortings = 0;
   if (NewLeveringFp > 0) {
     const std::int32_t n =
-        byName_ ? TdBPrisGruppe::ReplaceByNameOnDeliveries(NewLeveringFp, from, to, name, main)
-                : TdBPrisGruppe::ReplaceOnDeliveries(NewLeveringFp, from, to, oldFp_, main);
+        byName_ ? TdBPrisGruppe::ReplaceByNameOnDeliveries(NewLeveringFp, from, to, name, main,
+                                                           &settledDeliveries)
+                : TdBPrisGruppe::ReplaceOnDeliveries(NewLeveringFp, from, to, oldFp_, main,
+                                                     &settledDeliveries);
     LLeveringCount->setText(QString::fromStdString(FoundText(n)));
   }
   if (NewSorteringFp > 0) {
     const std::int32_t n =
-        byName_ ? TdBPrisGruppe::ReplaceByNameOnSortings(NewSorteringFp, from, to, name, main)
-                : TdBPrisGruppe::ReplaceOnSortings(NewSorteringFp, from, to, oldFp_, main);
+        byName_ ? TdBPrisGruppe::ReplaceByNameOnSortings(NewSorteringFp, from, to, name, main,
+                                                         &settledSortings)
+                : TdBPrisGruppe::ReplaceOnSortings(NewSorteringFp, from, to, oldFp_, main,
+                                                   &settledSortings);
     LSorteringCount->setText(QString::fromStdString(FoundText(n)));
   }
+  TellSettledLeft({{kSettledDeliveriesLeft, settledDeliveries},
+                   {kSettledSortingsLeft, settledSortings}});
   return true;
 }
 
@@ -282,10 +316,12 @@ std::int32_t TToolSwapPriceGroup::Swap() {
   }
   const std::int32_t oldFp = LookupOld->CurrentFp(), newFp = LookupNew->CurrentFp();
   if (oldFp <= 0 || newFp <= 0) return -1;
+  std::int32_t settled = 0;
   const std::int32_t n = TdBPrisGruppe::SwapPriceGroups(
       newFp, DFra->GetDayNumber(), DTil->GetDayNumber(), oldFp, main,
-      Utf8Left(TrimText(FKUnderGruppe->Text()), 30));
+      Utf8Left(TrimText(FKUnderGruppe->Text()), 30), &settled);
   LResult->setText(QString::fromStdString(std::to_string(n) + " records updated"));
+  TellSettledLeft({{kSettledBothLeft, settled}});
   return n;
 }
 

@@ -14,6 +14,14 @@
 //    the one given (blank: any); the reference takes the new group's
 //    record number, name and sorting class; the count is the number of
 //    records changed;
+//  - the replacements on deliveries and sortings (functions 2010-2012 and
+//    the swap tool's 2014) leave settled records as they are: a settled
+//    delivery for everyone but the maintenance user, a settled sorting
+//    below the level that may change one; the reply's S3 holds the number
+//    of settled records left unchanged (decimal text). The refresh of a
+//    group's name and class (2002) and the merge of two groups (2003)
+//    reach settled records too: the merge deletes the merged group, and no
+//    reference may be left pointing at a group that is gone;
 //  - the out-price of a day: among the active prices of the main group
 //    whose sales organisation is the one asked (or blank), valid on the day
 //    (from <= day, to 0 or >= day), a price of the sub group asked goes
@@ -34,6 +42,7 @@
 #include "records/products/FruktUtPrisRecord.h"
 #include "records/products/PrisGruppeRecord.h"
 #include "records/shell/UserRecord.h"
+#include "records/sorting/SorteringCalc.h"
 #include "records/sorting/SorteringRecord.h"
 #include "records/staff/HentingRecord.h"
 #include "standin/FunctionRegistry.h"
@@ -103,25 +112,61 @@ bool GroupsMatch(const TMatch& m, const std::string& main, const std::string& su
          (m.SubGroup.empty() || Key(sub) == m.SubGroup);
 }
 
-// Reads every active record of a table, lets Change alter a copy (true when
-// it changed it) and stores the changed ones stamped: the number stored.
-template <class TRec, class TChange>
-std::int32_t ChangeEachRecord(TFunctionContext& c, const char* TableName, TChange Change) {
+// What a replacement did: the records changed, and the settled records
+// that held a matching reference and were left as they are.
+struct TReplaced {
+  std::int32_t Changed = 0;
+  std::int32_t Skipped = 0;
+  TReplaced& operator+=(const TReplaced& Other) {
+    Changed += Other.Changed;
+    Skipped += Other.Skipped;
+    return *this;
+  }
+};
+
+// What Change did to its copy of a record.
+enum class TChange { Kept, Changed, Settled };
+
+// Reads every active record of a table, lets Change alter a copy and
+// stores the changed ones stamped; a copy Change finds settled is not
+// stored but counted.
+template <class TRec, class TChangeFn>
+TReplaced ChangeEachRecord(TFunctionContext& c, const char* TableName, TChangeFn Change) {
+  TReplaced done;
   const std::int32_t table = c.TableNumber(TableName);
-  if (table <= 0) return 0;
+  if (table <= 0) return done;
   std::vector<std::pair<std::int32_t, TRec>> changed;
   c.ForEachRecord(table, [&](std::int32_t fp, std::string_view data) {
     if (!IsActiveRecord(data)) return true;
     auto r = RecordAs<TRec>(data);
-    if (Change(r)) changed.emplace_back(fp, r);
+    switch (Change(r)) {
+      case TChange::Changed: changed.emplace_back(fp, r); break;
+      case TChange::Settled: ++done.Skipped; break;
+      case TChange::Kept: break;
+    }
     return true;
   });
-  std::int32_t n = 0;
   for (auto& [fp, r] : changed) {
     Stamp(c, r);
-    if (c.StoreRecord(table, fp, RecordBytes(r)) > 0) ++n;
+    if (c.StoreRecord(table, fp, RecordBytes(r)) > 0) ++done.Changed;
   }
-  return n;
+  return done;
+}
+
+// Whether settled records stay as they are in a replacement: settled
+// deliveries for everyone but the maintenance user, settled sortings below
+// the level that may change them. The refresh and the merge of groups pass
+// false.
+struct TSettledRule {
+  bool Deliveries = false;
+  bool Sortings = false;
+};
+
+TSettledRule SettledStayFor(TFunctionContext& c) {
+  TSettledRule rule;
+  rule.Deliveries = !c.Rights().Maintenance;
+  rule.Sortings = c.UserLevel() < SorteringSettledEditLevel;
+  return rule;
 }
 
 // Gives every matching price-group reference of a record the new group.
@@ -138,26 +183,34 @@ bool ReplaceReferences(TRef& Refs, const TMatch& m, const TNewGroup& g, TFp FpOf
   return any;
 }
 
-// Replaces the references of the deliveries' two price groups.
-std::int32_t ReplaceOnDeliveries(TFunctionContext& c, const TMatch& m, const TNewGroup& g) {
+// Replaces the references of the deliveries' two price groups; a settled
+// delivery stays as it is when SettledStay.
+TReplaced ReplaceOnDeliveries(TFunctionContext& c, const TMatch& m, const TNewGroup& g,
+                              bool SettledStay) {
   return ChangeEachRecord<TLeveringRecord>(c, kLeveringTable, [&](TLeveringRecord& r) {
     const auto day = static_cast<std::int32_t>(std::floor(r.LeveringsDato));
     if (!InPeriod(day, m.From, m.To) || !GroupsMatch(m, r.Hovedgruppe.get(), r.Undergruppe.get()))
-      return false;
-    return ReplaceReferences(
-        r.PrisGruppe, m, g, [](auto& p) -> auto& { return p.PrisGruppeFp; },
-        [](auto& p) -> auto& { return p.Navn; });
+      return TChange::Kept;
+    if (!ReplaceReferences(
+            r.PrisGruppe, m, g, [](auto& p) -> auto& { return p.PrisGruppeFp; },
+            [](auto& p) -> auto& { return p.Navn; }))
+      return TChange::Kept;
+    return SettledStay && r.AvregningFp > 0 ? TChange::Settled : TChange::Changed;
   });
 }
 
-// Replaces the references of the sortings' exits.
-std::int32_t ReplaceOnSortings(TFunctionContext& c, const TMatch& m, const TNewGroup& g) {
+// Replaces the references of the sortings' exits; a settled sorting stays
+// as it is when SettledStay.
+TReplaced ReplaceOnSortings(TFunctionContext& c, const TMatch& m, const TNewGroup& g,
+                            bool SettledStay) {
   return ChangeEachRecord<TSorteringRecord>(c, kSorteringTable, [&](TSorteringRecord& r) {
     if (!InPeriod(r.Dato, m.From, m.To) || !GroupsMatch(m, r.Hovedgruppe.get(), r.Undergruppe.get()))
-      return false;
-    return ReplaceReferences(
-        r.Utgang, m, g, [](auto& u) -> auto& { return u.PrisGruppe; },
-        [](auto& u) -> auto& { return u.PrisGruppeNavn; });
+      return TChange::Kept;
+    if (!ReplaceReferences(
+            r.Utgang, m, g, [](auto& u) -> auto& { return u.PrisGruppe; },
+            [](auto& u) -> auto& { return u.PrisGruppeNavn; }))
+      return TChange::Kept;
+    return SettledStay && SorteringIsSettled(r) ? TChange::Settled : TChange::Changed;
   });
 }
 
@@ -165,11 +218,11 @@ std::int32_t ReplaceOnSortings(TFunctionContext& c, const TMatch& m, const TNewG
 std::int32_t ReplaceOnPrices(TFunctionContext& c, std::int32_t oldFp, const TNewGroup& g) {
   if (oldFp <= 0) return 0;
   return ChangeEachRecord<TFruktUtPrisRecord>(c, kFruktUtPrisTable, [&](TFruktUtPrisRecord& r) {
-    if (r.PrisGruppeFp != oldFp) return false;
+    if (r.PrisGruppeFp != oldFp) return TChange::Kept;
     r.PrisGruppeFp = g.Fp;
     r.PrisGruppeNavn.set(g.Name);
-    return true;
-  });
+    return TChange::Changed;
+  }).Changed;
 }
 
 std::int32_t ParseFp(const std::string& text) {
@@ -215,8 +268,8 @@ std::int32_t UpdateFromGroup(TFunctionContext& c, TQueryCall& q) {
   m.OldFp = g.Fp;
   m.From = q.I2;
   m.To = q.I3;
-  const std::int32_t n =
-      ReplaceOnDeliveries(c, m, g) + ReplaceOnSortings(c, m, g) + ReplaceOnPrices(c, g.Fp, g);
+  const std::int32_t n = ReplaceOnDeliveries(c, m, g, false).Changed +
+                         ReplaceOnSortings(c, m, g, false).Changed + ReplaceOnPrices(c, g.Fp, g);
   q.I3 = n;
   c.Log("PrisGruppe " + std::to_string(g.Fp) + " updated in " + std::to_string(n) + " records");
   return 1;
@@ -231,7 +284,8 @@ std::int32_t Combine(TFunctionContext& c, TQueryCall& q) {
     return q.Refuse(c.Lan("¦Prisgruppen finnes ikke¦Price group not found¦Prisgruppa finst ikkje¦¦"));
   TMatch m;
   m.OldFp = merged.Fp;
-  const std::int32_t n = ReplaceOnDeliveries(c, m, kept) + ReplaceOnSortings(c, m, kept) +
+  const std::int32_t n = ReplaceOnDeliveries(c, m, kept, false).Changed +
+                         ReplaceOnSortings(c, m, kept, false).Changed +
                          ReplaceOnPrices(c, merged.Fp, kept);
   c.DeleteRecord(c.TableNo(), merged.Fp);
   q.I3 = n;
@@ -360,7 +414,8 @@ TListPredicate FruktUtPrisListFilter(TFunctionContext&, const TListRequest& requ
 
 // Common form: I1 the new group, I2..I3 the period, S1 the old group's
 // number (ByFp) or name, S2 the main group, S3 (member table) the sub
-// group; I1 comes back as the number of records changed.
+// group; I1 comes back as the number of records changed and S3 as the
+// number of settled records left unchanged.
 template <class TReplace>
 std::int32_t Replace(TFunctionContext& c, TQueryCall& q, bool byFp, bool withSub,
                      TReplace&& replace) {
@@ -380,9 +435,10 @@ std::int32_t Replace(TFunctionContext& c, TQueryCall& q, bool byFp, bool withSub
   if (withSub) m.SubGroup = Key(q.S3);
   m.From = q.I2;
   m.To = q.I3;
-  const std::int32_t n = replace(c, m, g);
-  q.I1 = n;
+  const TReplaced done = replace(c, m, g, SettledStayFor(c));
+  q.I1 = done.Changed;
   q.I2 = q.I3 = 0;
+  q.S3 = std::to_string(done.Skipped);
   return 1;
 }
 
@@ -400,32 +456,49 @@ void RegisterPriceFunctions() {
 
   RegisterQueryFunction(kLeveringTable, LeveringFn::ReplaceGroupByFp,
                         [](TFunctionContext& c, TQueryCall& q) {
-    return Replace(c, q, true, false, ReplaceOnDeliveries);
+    return Replace(c, q, true, false, [](TFunctionContext& cc, const TMatch& m, const TNewGroup& g,
+                                         const TSettledRule& r) {
+      return ReplaceOnDeliveries(cc, m, g, r.Deliveries);
+    });
   });
   RegisterQueryFunction(kLeveringTable, LeveringFn::ReplaceGroupByName,
                         [](TFunctionContext& c, TQueryCall& q) {
-    return Replace(c, q, false, false, ReplaceOnDeliveries);
+    return Replace(c, q, false, false, [](TFunctionContext& cc, const TMatch& m,
+                                          const TNewGroup& g, const TSettledRule& r) {
+      return ReplaceOnDeliveries(cc, m, g, r.Deliveries);
+    });
   });
   RegisterQueryFunction(kSorteringTable, SorteringFn::ReplaceGroupByFp,
                         [](TFunctionContext& c, TQueryCall& q) {
-    return Replace(c, q, true, false, ReplaceOnSortings);
+    return Replace(c, q, true, false, [](TFunctionContext& cc, const TMatch& m, const TNewGroup& g,
+                                         const TSettledRule& r) {
+      return ReplaceOnSortings(cc, m, g, r.Sortings);
+    });
   });
   RegisterQueryFunction(kSorteringTable, SorteringFn::ReplaceGroupByName,
                         [](TFunctionContext& c, TQueryCall& q) {
-    return Replace(c, q, false, false, ReplaceOnSortings);
+    return Replace(c, q, false, false, [](TFunctionContext& cc, const TMatch& m,
+                                          const TNewGroup& g, const TSettledRule& r) {
+      return ReplaceOnSortings(cc, m, g, r.Sortings);
+    });
   });
   // The harvest-picking records carry no price-group reference the stand-in
   // knows of: the replacement is accepted and changes nothing.
   RegisterQueryFunction(kHentingTable, HentingFn::ReplaceGroupByName,
                         [](TFunctionContext& c, TQueryCall& q) {
     return Replace(c, q, false, false,
-                   [](TFunctionContext&, const TMatch&, const TNewGroup&) { return 0; });
+                   [](TFunctionContext&, const TMatch&, const TNewGroup&, const TSettledRule&) {
+                     return TReplaced{};
+                   });
   });
   // The swap tool: deliveries and sortings of a main group (and sub group).
   RegisterQueryFunction(kMedlemTable, MedlemFn::SwapPriceGroups,
                         [](TFunctionContext& c, TQueryCall& q) {
-    return Replace(c, q, true, true, [](TFunctionContext& cc, const TMatch& m, const TNewGroup& g) {
-      return ReplaceOnDeliveries(cc, m, g) + ReplaceOnSortings(cc, m, g);
+    return Replace(c, q, true, true, [](TFunctionContext& cc, const TMatch& m, const TNewGroup& g,
+                                        const TSettledRule& r) {
+      TReplaced done = ReplaceOnDeliveries(cc, m, g, r.Deliveries);
+      done += ReplaceOnSortings(cc, m, g, r.Sortings);
+      return done;
     });
   });
 }

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "codes/MyFK.h"
@@ -15,6 +17,7 @@
 #include "foundation/lib/MyTime.h"
 #include "products/MyPrisGruppe.h"
 #include "products/ProductScreens.h"
+#include "records/shell/UserRecord.h"
 #include "records/sorting/SorteringRecord.h"
 #include "testsupport/AdminSession.h"
 #include "ui/print/PrintDialogs.h"
@@ -60,34 +63,26 @@ class PrisGruppeFixture : public testsupport::AdminSession {
   std::int32_t AddDelivery(const std::string& main, const std::string& sub, std::int32_t day,
                            std::int32_t group1, const std::string& name1,
                            std::int32_t group2 = 0, const std::string& name2 = {}) {
-    auto r = std::make_unique<TLeveringRecord>();
-    levering_.InitRecord(r.get());
-    r->Hovedgruppe.set(main);
-    r->Undergruppe.set(sub);
-    r->LeveringsDato = day + 0.5;
-    r->PrisGruppe[0].PrisGruppeFp = group1;
-    r->PrisGruppe[0].Navn.set(name1);
-    r->PrisGruppe[1].PrisGruppeFp = group2;
-    r->PrisGruppe[1].Navn.set(name2);
-    EXPECT_TRUE(levering_.WriteRecord(r.get()));
-    return r->Header.RecNo;
+    return StoreDelivery(main, sub, day, group1, name1, group2, name2, false);
+  }
+  // The same, settled (its settlement record, number and date set).
+  std::int32_t AddSettledDelivery(const std::string& main, const std::string& sub,
+                                  std::int32_t day, std::int32_t group1,
+                                  const std::string& name1) {
+    return StoreDelivery(main, sub, day, group1, name1, 0, {}, true);
   }
 
   // A sorting of a main group on a day whose first exits carry the groups.
   std::int32_t AddSorting(const std::string& main, const std::string& sub, std::int32_t day,
                           std::int32_t group1, const std::string& name1,
                           std::int32_t group2 = 0, const std::string& name2 = {}) {
-    auto r = std::make_unique<TSorteringRecord>();
-    sortering_.InitRecord(r.get());
-    r->Hovedgruppe.set(main);
-    r->Undergruppe.set(sub);
-    r->Dato = day;
-    r->Utgang[0].PrisGruppe = group1;
-    r->Utgang[0].PrisGruppeNavn.set(name1);
-    r->Utgang[1].PrisGruppe = group2;
-    r->Utgang[1].PrisGruppeNavn.set(name2);
-    EXPECT_TRUE(sortering_.WriteRecord(r.get()));
-    return r->Header.RecNo;
+    return StoreSorting(main, sub, day, group1, name1, group2, name2, false);
+  }
+  // The same, settled (paid by a payment record).
+  std::int32_t AddSettledSorting(const std::string& main, const std::string& sub,
+                                 std::int32_t day, std::int32_t group1,
+                                 const std::string& name1) {
+    return StoreSorting(main, sub, day, group1, name1, 0, {}, true);
   }
 
   // An out-price.
@@ -140,6 +135,68 @@ class PrisGruppeFixture : public testsupport::AdminSession {
   }
 
   static std::int32_t Day(int d, int m, int y) { return EncodeDayNumber(d, m, y); }
+
+  // Makes Code a user of Level (no access areas) with Password.
+  void AddUser(const std::string& code, const std::string& password, std::int32_t level) {
+    const auto lines = BindByName("USER");
+    ASSERT_FALSE(lines.empty());
+    TUserRecord u{};
+    u.Header.Flags = RecFlagActive;
+    u.Code.set(code);
+    u.Password.set(password);
+    u.Name.set(code);
+    u.Level = level;
+    u.Access.set(std::string(UserAccessAreas, '0'));
+    ASSERT_TRUE(dBLink->WriteRecord(std::stoi(lines[0]), &u, sizeof u, 1));
+  }
+
+  // Makes the administrator the maintenance user of the server's data.
+  void AdminIsMaintenanceUser() {
+    const std::filesystem::path config = std::filesystem::path(server_.DataFolder()) / "CONFIG";
+    std::filesystem::create_directories(config);
+    std::ofstream(config / "Login.cfg") << "DeveloperUserCode=admin\r\n";
+  }
+
+  std::int32_t StoreDelivery(const std::string& main, const std::string& sub, std::int32_t day,
+                             std::int32_t group1, const std::string& name1, std::int32_t group2,
+                             const std::string& name2, bool settled) {
+    auto r = std::make_unique<TLeveringRecord>();
+    levering_.InitRecord(r.get());
+    r->Hovedgruppe.set(main);
+    r->Undergruppe.set(sub);
+    r->LeveringsDato = day + 0.5;
+    r->PrisGruppe[0].PrisGruppeFp = group1;
+    r->PrisGruppe[0].Navn.set(name1);
+    r->PrisGruppe[1].PrisGruppeFp = group2;
+    r->PrisGruppe[1].Navn.set(name2);
+    if (settled) {
+      r->AvregningFp = 9001;
+      r->AvregningNr = 17;
+      r->AvregnetDato = day + 30;
+    }
+    EXPECT_TRUE(levering_.WriteRecord(r.get()));
+    return r->Header.RecNo;
+  }
+  std::int32_t StoreSorting(const std::string& main, const std::string& sub, std::int32_t day,
+                            std::int32_t group1, const std::string& name1, std::int32_t group2,
+                            const std::string& name2, bool settled) {
+    auto r = std::make_unique<TSorteringRecord>();
+    sortering_.InitRecord(r.get());
+    r->Hovedgruppe.set(main);
+    r->Undergruppe.set(sub);
+    r->Dato = day;
+    r->Utgang[0].PrisGruppe = group1;
+    r->Utgang[0].PrisGruppeNavn.set(name1);
+    r->Utgang[1].PrisGruppe = group2;
+    r->Utgang[1].PrisGruppeNavn.set(name2);
+    if (settled) {
+      r->AvrekningBetaling = 9002;
+      r->AvrekningNr = 18;
+      r->AvrekningDato = day + 30;
+    }
+    EXPECT_TRUE(sortering_.WriteRecord(r.get()));
+    return r->Header.RecNo;
+  }
 
   // Decimal comma, as in Norway.
   testsupport::FixedFormat format_{',', '.', ':'};

@@ -24,6 +24,8 @@
 #include "products/tests/PrisGruppeFixture.h"
 #include "testsupport/ModalDialogs.h"
 #include "testsupport/PdfTools.h"
+#include "testsupport/ViewLines.h"
+#include "testsupport/Widgets.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Pickers.h"
 #include "ui/forms/SmallDialogs.h"
@@ -293,6 +295,94 @@ TEST_F(PrisGruppeForms, ReplaceFormChecksAndReportsItsCounts) {
   delete byName;
 }
 
+// "Bytt prisgruppe" from the overview's current line, as the user opens it:
+// the replace form that opens.
+TPrisGruppeChange* OpenReplaceForm(TPrisGruppeOversikt* Overview, std::int32_t OldFp, bool ByName) {
+  testsupport::ClickLine(*Overview->View, OldFp);
+  QTest::mouseClick(ByName ? Overview->BtnChangeByName : Overview->BtnChange, Qt::LeftButton);
+  Settle();
+  const auto open = testsupport::OpenWindows<TPrisGruppeChange>();
+  EXPECT_EQ(open.size(), 1u);
+  return open.empty() ? nullptr : open.front();
+}
+
+// Picks the group Fp in the pick list that Button opens.
+void PickNewGroup(TMyBitBtn* Button, std::int32_t Fp) {
+  testsupport::WhenModal<TdbSelectForm>([Fp](TdbSelectForm* dlg) {
+    dlg->SelectFp(Fp);
+    dlg->BtnSelect->click();
+  });
+  QTest::mouseClick(Button, Qt::LeftButton);
+  Settle();
+}
+
+TEST_F(PrisGruppeForms, ReplacingOnDeliveriesLeavesASettledOneAndSaysHowManyWereLeft) {
+  AddCode("F1", "EPLE");
+  const std::int32_t oldFp = AddGroup("EPLE", "Gammel", 4, true);
+  const std::int32_t newFp = AddGroup("EPLE", "Ny", 4, true);
+  const std::int32_t day = PriceJan1(PriceCurrentYear()) + 40;
+  const std::int32_t open = AddDelivery("EPLE", "", day, oldFp, "Gammel");
+  const std::int32_t settled = AddSettledDelivery("EPLE", "", day, oldFp, "Gammel");
+  auto* overview = new TPrisGruppeOversikt(nullptr, &prisGruppe_, 1002, 1, 1, 0, 0, 0, "");
+  overview->show();
+  Settle();
+  TPrisGruppeChange* form = OpenReplaceForm(overview, oldFp, false);
+  ASSERT_NE(form, nullptr);
+  PickNewGroup(form->BtnLevering, newFp);
+  ASSERT_EQ(form->NewLeveringFp, newFp);
+  QTest::mouseClick(form->BtnSearch, Qt::LeftButton);
+  Settle();
+
+  EXPECT_EQ(form->LLeveringCount->text().toStdString(), "1 found");
+  EXPECT_EQ(Delivery(open)->PrisGruppe[0].PrisGruppeFp, newFp);
+  EXPECT_EQ(Delivery(open)->PrisGruppe[0].Navn.get(), "Ny");
+  EXPECT_EQ(Delivery(settled)->PrisGruppe[0].PrisGruppeFp, oldFp);
+  EXPECT_EQ(Delivery(settled)->PrisGruppe[0].Navn.get(), "Gammel");
+  EXPECT_EQ(LastMessage(), "Settled deliveries left unchanged: 1");
+
+  // The maintenance user may change a settled delivery: the same search
+  // changes it too, and nothing is left.
+  AdminIsMaintenanceUser();
+  const std::size_t told = ui_.Messages.size();
+  QTest::mouseClick(form->BtnSearch, Qt::LeftButton);
+  Settle();
+  EXPECT_EQ(form->LLeveringCount->text().toStdString(), "1 found");
+  EXPECT_EQ(Delivery(settled)->PrisGruppe[0].PrisGruppeFp, newFp);
+  EXPECT_EQ(ui_.Messages.size(), told);
+}
+
+TEST_F(PrisGruppeForms, ReplacingByNameOnSortingsLeavesSettledOnesBelowLevelEleven) {
+  AddCode("F1", "EPLE");
+  const std::int32_t oldFp = AddGroup("EPLE", "Gammel", 1);
+  const std::int32_t newFp = AddGroup("EPLE", "Ny", 2);
+  const std::int32_t newHome = AddGroup("EPLE", "Ny heime", 4, true);
+  const std::int32_t day = PriceJan1(PriceCurrentYear()) + 40;
+  const std::int32_t open = AddSorting("EPLE", "", day, oldFp, "Gammel");
+  const std::int32_t settled = AddSettledSorting("EPLE", "", day, oldFp, "Gammel");
+  const std::int32_t settledDelivery = AddSettledDelivery("EPLE", "", day, oldFp, "Gammel");
+  AddUser("kontor", "Kontor-Pw-5", 10);
+  ASSERT_TRUE(AsUser("kontor", "Kontor-Pw-5", [&] {
+    auto* overview = new TPrisGruppeOversikt(nullptr, &prisGruppe_, 1002, 1, 1, 0, 0, 0, "");
+    overview->show();
+    Settle();
+    TPrisGruppeChange* form = OpenReplaceForm(overview, oldFp, true);
+    ASSERT_NE(form, nullptr);
+    PickNewGroup(form->BtnSortering, newFp);
+    ASSERT_EQ(form->NewSorteringFp, newFp);
+    PickNewGroup(form->BtnLevering, newHome);
+    ASSERT_EQ(form->NewLeveringFp, newHome);
+    QTest::mouseClick(form->BtnSearch, Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(form->LSorteringCount->text().toStdString(), "1 found");
+    EXPECT_EQ(form->LLeveringCount->text().toStdString(), "0 found");
+  }));
+  EXPECT_EQ(Sorting(open)->Utgang[0].PrisGruppe, newFp);
+  EXPECT_EQ(Sorting(settled)->Utgang[0].PrisGruppe, oldFp);
+  EXPECT_EQ(Delivery(settledDelivery)->PrisGruppe[0].PrisGruppeFp, oldFp);
+  EXPECT_EQ(LastMessage(),
+            "Settled deliveries left unchanged: 1\nSettled sortings left unchanged: 1");
+}
+
 TEST_F(PrisGruppeForms, PrintoutShowsNameMainGroupClassFlagsAndWeight) {
   TPrisGruppeRecord r;
   prisGruppe_.InitRecord(&r);
@@ -382,6 +472,13 @@ TEST_F(PrisGruppeForms, SwapToolSwapsWhenBothGroupsAreChosen) {
   QTest::mouseClick(tool->BtnSwap, Qt::LeftButton);
   EXPECT_EQ(tool->LResult->text().toStdString(), "1 records updated");
   EXPECT_EQ(Delivery(d)->PrisGruppe[0].PrisGruppeFp, newFp);
+
+  // A settled delivery keeps its group, and the user is told.
+  const std::int32_t settled = AddSettledDelivery("EPLE", "AROMA", TodayDayNumber(), oldFp, "Gammel");
+  QTest::mouseClick(tool->BtnSwap, Qt::LeftButton);
+  EXPECT_EQ(tool->LResult->text().toStdString(), "0 records updated");
+  EXPECT_EQ(Delivery(settled)->PrisGruppe[0].PrisGruppeFp, oldFp);
+  EXPECT_EQ(LastMessage(), "Settled deliveries and sortings left unchanged: 1");
 }
 
 }  // namespace

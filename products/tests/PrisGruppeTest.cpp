@@ -109,6 +109,23 @@ TEST_F(PrisGruppeTable, ReplacesGroupByName) {
   EXPECT_EQ(TdBPrisGruppe::ReplaceByNameOnDeliveries(newFp, day, day, "Kl 1 gammel", "EPLE"), 0);
 }
 
+TEST_F(PrisGruppeTable, SettledRecordsAreLeftAndCountedByTheRuleOfTheirTable) {
+  // The administrator (level 11, not the maintenance user) may change a
+  // settled sorting but not a settled delivery.
+  const std::int32_t oldFp = AddGroup("EPLE", "Gammel", 1);
+  const std::int32_t newFp = AddGroup("EPLE", "Ny", 2);
+  const std::int32_t day = Day(3, 9, 2026);
+  const std::int32_t delivery = AddSettledDelivery("EPLE", "", day, oldFp, "Gammel");
+  const std::int32_t sorting = AddSettledSorting("EPLE", "", day, oldFp, "Gammel");
+  std::int32_t skipped = -1;
+  EXPECT_EQ(TdBPrisGruppe::ReplaceOnDeliveries(newFp, day, day, oldFp, "EPLE", &skipped), 0);
+  EXPECT_EQ(skipped, 1);
+  EXPECT_EQ(Delivery(delivery)->PrisGruppe[0].PrisGruppeFp, oldFp);
+  EXPECT_EQ(TdBPrisGruppe::ReplaceByNameOnSortings(newFp, day, day, "Gammel", "EPLE", &skipped), 1);
+  EXPECT_EQ(skipped, 0);
+  EXPECT_EQ(Sorting(sorting)->Utgang[0].PrisGruppe, newFp);
+}
+
 TEST_F(PrisGruppeTable, SwapToolChangesOnlyTheSubGroupAsked) {
   const std::int32_t oldFp = AddGroup("EPLE", "Gammel", 1);
   const std::int32_t newFp = AddGroup("EPLE", "Ny", 2, true);
