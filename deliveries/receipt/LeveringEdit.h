@@ -102,7 +102,7 @@ class TLeveringEdit : public TBuiltEdit<TLeveringRecord> {
   TMyRadio*& RMedium = Quality.RMedium;
   TMyRadio*& RWeak = Quality.RWeak;
   TMyEdit*& EPrisjustering = Quality.EPrisjustering;
-  TMyCheck*& CHausteNr = Quality.CHausteNr;
+  QComboBox*& CHausteNr = Quality.CHausteNr;
   TMyDate*& DHentefrist = Quality.DHentefrist;
   TMyGroup*& GroupFelt = Quality.GroupFelt;
   std::array<TDBLookup*, 5>& DBLookupFelt = Quality.DBLookupFelt;

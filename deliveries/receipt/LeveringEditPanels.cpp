@@ -309,9 +309,10 @@ TReceiptQualityTab::TReceiptQualityTab(TRecordBuilder<R>& F)
   EPrisjustering = Number(Num(&R::PrisJustering), "EPrisjustering", n / 2 + 8);
   EPrisjustering->SetTag(Office);
   Put("¦Pris/Kvalitet %¦Price/Quality %¦Pris/Kvalitet %¦¦", {EPrisjustering});
-  CHausteNr = CheckField("¦HausteNr.¦HarvestNo.¦HausteNr.¦¦", &R::Hausting, "CHausteNr");
-  CHausteNr->SetTag(Announce);
-  Add("", CHausteNr);
+  // The harvest the fruit comes from, stored as the index of its choice.
+  CHausteNr = Choice("¦HausteNr.¦HarvestNo.¦HausteNr.¦¦", &R::Hausting,
+                     {"1.Hausting", "2.Hausting", "3.Hausting", "4.Hausting"}, "CHausteNr");
+  SetTagOf(CHausteNr, Announce);
   Group("¦Første hentedato  ihht sprøyting¦Earliest picking according to spraying"
         "¦Første hentedato  ihht sprøyting¦¦");
   DHentefrist = Day(Int(&R::Hentefrist), "DHentefrist", n);

@@ -14,6 +14,7 @@
 #include "records/deliveries/LeveringRecord.h"
 #include "ui/forms/RecordEdit.h"
 
+class QComboBox;
 class TMyMemo;
 class TMyTabSheet;
 
@@ -132,7 +133,7 @@ class TReceiptQualityTab : public TReceiptPanel {
   TMyRadio* RMedium;
   TMyRadio* RWeak;
   TMyEdit* EPrisjustering;
-  TMyCheck* CHausteNr;
+  QComboBox* CHausteNr;  // the harvest: "1.Hausting" ... "4.Hausting" (0-3)
   TMyDate* DHentefrist;
   TMyGroup* GroupFelt;  // "Hentet fra felt"
   std::array<TDBLookup*, 5> DBLookupFelt{};

@@ -110,6 +110,10 @@ void TLeveringEdit::BtnVeieClick() {
     form = barcode;
   } else {
     auto* universal = new TVektFormUniversalSorteringsmaskin(this, kScaleSettings);
+    // The crates of the delivery are the count the scale weighs to: it
+    // shows how far it has come, asks for OK at the last crate and fits
+    // the last whole pallet to the crates left.
+    universal->ExpectedCount = RoundUpInt(l.AntKasser);
     universal->SetTaraAndLimits(kgPerUnit, tare);
     universal->CratesPerPallet = perPallet;
     universal->LoadDelivery(l);

@@ -249,6 +249,16 @@ std::string ScaleTypeTitle(int Type) {
   }
 }
 
+std::string ShownScaleLine(const std::string& Line) {
+  std::string shown;
+  shown.reserve(Line.size());
+  for (const char c : Line) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code >= 32 && code != 127) shown += c;
+  }
+  return shown;
+}
+
 // ---------------------------------------------------------------------------
 // Judging a line
 

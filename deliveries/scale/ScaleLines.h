@@ -81,6 +81,10 @@ std::string ScaleTypeName(int Type, std::size_t Len);
 // The name of a type for the user: the recognised name, or for the chosen
 // types their name in the port dialog.
 std::string ScaleTypeTitle(int Type);
+// A line of the scale as the form's caption shows it: its control
+// characters (STX, ETX, CR, LF and the other codes below 32, and DEL) left
+// out, the rest as it came.
+std::string ShownScaleLine(const std::string& Line);
 
 // ---------------------------------------------------------------------------
 // Judging a line of a known type

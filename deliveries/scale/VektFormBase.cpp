@@ -369,9 +369,10 @@ void TVektFormBase::ComPort1ReceiveCallBack(const std::string& Data) {
     // 9. The polls are paced by the replies.
     if (IsPolledType(scaleType_)) PollingTimer->start();
     // 10.
-    SetCaption("Read " + Data);
+    // The caption shows the line without the scale's control characters.
+    SetCaption("Read " + ShownScaleLine(Data));
     if (scaleType_ == vtAuto) {
-      SetCaption("Search:" + s + " len=" + std::to_string(len));
+      SetCaption("Search:" + ShownScaleLine(s) + " len=" + std::to_string(len));
       return;
     }
     // 11.

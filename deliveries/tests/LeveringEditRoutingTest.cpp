@@ -9,15 +9,19 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QPointer>
+#include <QProgressBar>
 #include <QTest>
 #include <QTimer>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "deliveries/receipt/ReceiptDialogs.h"
+#include "records/codes/FKRecord.h"
 #include "records/deliveries/KasseRecords.h"
 #include "records/deliveries/LeveringVegdRecord.h"
 #include "records/deliveries/SiloInnUtRecord.h"
@@ -110,6 +114,80 @@ class LeveringEditRouting : public ReceiptSession {
       d->done(-99);
     });
   }
+  // The unit KASSE of apples: KgPerUnit kg and Tare kg a crate, PerPallet
+  // crates on a pallet.
+  void Unit(double KgPerUnit, double Tare, std::int32_t PerPallet) {
+    TFKRecord fk{};
+    codes_.InitRecord(&fk);
+    fk.Category.set("FI");
+    fk.Code.set("KASSE");
+    fk.Name.set("KASSE");
+    fk.MasterCategory.set("F1");
+    fk.MasterCode.set("EPLE");
+    fk.Real205.set(KgPerUnit);
+    fk.Real211.set(Tare);
+    fk.Int189 = PerPallet;
+    ASSERT_TRUE(codes_.WriteRecord(&fk));
+  }
+  // The workstation's scale (weighing method 1, COM3) played by the scale
+  // simulator on a pseudo-terminal pair, sending type 1 lines.
+  void StartScale() {
+    pair_ = std::make_unique<testsupport::PtyPair>();
+    ASSERT_TRUE(pair_->Ready()) << "socat did not make the pseudo-terminal pair";
+    const std::string port = pair_->A();
+    SetComPortPathMapper([port](int n) { return n == 3 ? port : DefaultComPortPath(n); });
+    sim_ = std::make_unique<testsupport::ScaleSimulator>(pair_->Device());
+    ASSERT_TRUE(sim_->Ready()) << sim_->Error();
+    sim_->SetLineBuilder([](bool Stable, int Type, double Kg, int Address, int Factor) {
+      TScaleLineParams p;
+      p.SegAddress = Address;
+      p.SegFactor = Factor;
+      return BuildSimLine(Stable, Type, Kg, p);
+    });
+    sim_->SetType(1);
+    sim_->SetWeight(0.0, true);
+    sim_->SetPeriod(30);
+    Method(1);
+    sim_->Start();
+  }
+  void StopScale() {
+    if (sim_) sim_->Stop();
+    SetComPortPathMapper(nullptr);
+  }
+  // A load of Kg put on the scale, settled and lifted off again, until the
+  // scale form lists Lines lines and waits for the next load.
+  void Weigh(TVektFormUniversal* Scale, double Kg, std::int32_t Lines) {
+    sim_->SetWeight(Kg, false);
+    sim_->SetWeight(Kg, true);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [Scale] { return Scale->State() == TVektFormUniversal::sLoaded; }, 5000))
+        << Kg << " kg";
+    sim_->SetWeight(0.0, true);
+    ASSERT_TRUE(QTest::qWaitFor([Scale, Lines] { return Scale->View1->LineCount() == Lines; }, 5000))
+        << Scale->View1->LineCount() << " lines, " << Lines << " wanted";
+    ASSERT_TRUE(QTest::qWaitFor(
+        [Scale] { return Scale->State() == TVektFormUniversal::sWaitLoad; }, 5000));
+  }
+  // "Veie" pressed: the universal scale form it opened.
+  static TVektFormUniversalSorteringsmaskin* PressVeie(TLeveringEdit* F) {
+    QTest::mouseClick(F->BtnVeie, Qt::LeftButton);
+    testsupport::Settle();
+    return dynamic_cast<TVektFormUniversalSorteringsmaskin*>(F->ScaleForm.data());
+  }
+  // The scale's end-of-count prompt: OK bold with the focus, "Ny" red.
+  static bool AsksForOk(TVektFormUniversal* Scale) {
+    return Scale->BtnOK->font().bold() && Scale->focusWidget() == Scale->BtnOK &&
+           Scale->BtnNy->palette().color(QPalette::ButtonText) == QColor(Qt::red);
+  }
+  static bool HasControlCharacters(const std::string& Text) {
+    for (const char c : Text)
+      if (static_cast<unsigned char>(c) < 32 || c == 127) return true;
+    return false;
+  }
+
+  std::unique_ptr<testsupport::PtyPair> pair_;
+  std::unique_ptr<testsupport::ScaleSimulator> sim_;
+
   std::int32_t CratesOnServer(std::int32_t Fp) {
     TStrFpList list;
     EXPECT_TRUE(crates_.RequestList(KasseVegdView::ListType, KasseVegdView::ScaleForms, 1, 0, 0,
@@ -175,6 +253,92 @@ TEST_F(LeveringEditRouting, FiveCratesWeighedOnTheScaleGiveCratesWeighedMeanAndE
   // Ten crates delivered, five weighed: the rest at the weighed mean.
   EXPECT_FALSE(f->EKgExtrapolert->isHidden());
   EXPECT_NEAR(f->EKgExtrapolert->GetFloat(), 205, 0.5);
+}
+
+TEST_F(LeveringEditRouting, TheScaleWeighsToTheCratesTypedInTheReceiptAndAsksForOk) {
+  Unit(20, 1.5, 40);
+  StartScale();
+  const TLeveringRecord l = StoreDelivery(5110, 8, 20);
+  TLeveringEdit* f = Open(l);
+  ASSERT_NE(f, nullptr);
+  Type(f->EAntall, "3");
+  TVektFormUniversalSorteringsmaskin* scale = PressVeie(f);
+  ASSERT_NE(scale, nullptr);
+  QApplication::setActiveWindow(scale);
+  // The count typed is the count the scale weighs to.
+  EXPECT_EQ(scale->LAnt->text().toStdString(), "0/3 Boxes");
+  EXPECT_TRUE(scale->ProgressBar1->isVisible());
+  EXPECT_EQ(scale->ProgressBar1->maximum(), 3);
+  Weigh(scale, 21.5, 1);
+  Weigh(scale, 22.0, 2);
+  EXPECT_EQ(scale->LAnt->text().toStdString(), "2/3 Boxes");
+  EXPECT_EQ(scale->ProgressBar1->value(), 2);
+  EXPECT_FALSE(AsksForOk(scale));
+  Weigh(scale, 21.0, 3);
+  EXPECT_EQ(scale->LAnt->text().toStdString(), "3/3 Boxes");
+  EXPECT_EQ(scale->ProgressBar1->value(), 3);
+  EXPECT_TRUE(AsksForOk(scale));
+  // The caption shows the scale's last line without its line end.
+  EXPECT_EQ(scale->Caption().rfind("Read ", 0), 0u) << scale->Caption();
+  EXPECT_FALSE(HasControlCharacters(scale->Caption())) << scale->Caption();
+
+  const double total = scale->TotalKg();
+  EXPECT_GT(total, 60);
+  QPointer<TVektFormBase> shown(scale);
+  QTest::mouseClick(scale->BtnOK, Qt::LeftButton);
+  testsupport::Settle();
+  EXPECT_TRUE(!shown || !shown->isVisible());
+  EXPECT_FALSE(f->WeighingRunning);
+  EXPECT_EQ(f->EAntKassarVegd->GetInt(), 3);
+  EXPECT_NEAR(f->EKgVegd->GetFloat(), total, 1e-6);
+  // A crate put on and lifted off after OK is weighed by no one.
+  for (const double kg : {20.0, 0.0}) {
+    const int sent = sim_->LinesSent();
+    sim_->SetWeight(kg, true);
+    EXPECT_TRUE(sim_->WaitFor([this, sent] { return sim_->LinesSent() > sent + 5; }, 3000));
+    testsupport::Settle();
+  }
+  StopScale();
+  EXPECT_EQ(CratesOnServer(l.Header.RecNo), 3);
+}
+
+TEST_F(LeveringEditRouting, WholePalletsStopAtTheCratesTypedInTheReceipt) {
+  // Four crates a pallet: ten crates are two whole pallets and a pallet of
+  // the two left, never a third whole one.
+  Unit(20, 1.5, 4);
+  StartScale();
+  const TLeveringRecord l = StoreDelivery(5111, 8, 20);
+  TLeveringEdit* f = Open(l);
+  ASSERT_NE(f, nullptr);
+  Type(f->EAntall, "10");
+  TVektFormUniversalSorteringsmaskin* scale = PressVeie(f);
+  ASSERT_NE(scale, nullptr);
+  QApplication::setActiveWindow(scale);
+  ASSERT_TRUE(scale->CVegPaller->isVisible());
+  // On its box, left of the caption.
+  QTest::mouseClick(scale->CVegPaller, Qt::LeftButton, Qt::NoModifier,
+                    QPoint(8, scale->CVegPaller->height() / 2));
+  ASSERT_TRUE(scale->WholePallets());
+  EXPECT_EQ(scale->CratesPerWeighing(), 4);
+  // Pallets of crates of 20 kg: the pallet's tare (the workstation's) and
+  // the crates' own on top.
+  double pallet = 0;
+  ASSERT_TRUE(ParseFloatText(scale->ETaraPalle->GetStr(), pallet));
+  Weigh(scale, pallet + 4 * (20 + 1.5), 4);
+  Weigh(scale, pallet + 4 * (20 + 1.5), 8);
+  EXPECT_EQ(scale->CratesPerWeighing(), 2);
+  Weigh(scale, pallet + 2 * (20 + 1.5), 10);
+  for (int i = 0; i < 10; ++i) EXPECT_NEAR(scale->LineKg(i), 20, 1e-6) << "line " << i + 1;
+  EXPECT_EQ(scale->LAnt->text().toStdString(), "10/10 Boxes");
+  EXPECT_EQ(scale->ProgressBar1->value(), 10);
+  EXPECT_EQ(scale->ProgressBar1->maximum(), 10);
+  EXPECT_TRUE(AsksForOk(scale));
+  StopScale();
+  EXPECT_EQ(CratesOnServer(l.Header.RecNo), 10);
+  QTest::mouseClick(scale->BtnOK, Qt::LeftButton);
+  testsupport::Settle();
+  EXPECT_EQ(f->EAntKassarVegd->GetInt(), 10);
+  EXPECT_NEAR(f->EKgVegd->GetFloat(), 200, 1e-6);
 }
 
 TEST_F(LeveringEditRouting, TheWorkstationsWeighingMethodPicksTheScaleForm) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QPointer>
 #include <QTabWidget>
@@ -764,6 +765,39 @@ TEST_F(LeveringEditSession, QualityFiguresAndTests) {
   // The tester is kept in 16 characters.
   EXPECT_EQ(f->LTestAv->GetStr(), CurrentUser.Name.get().substr(0, 16));
   delete f.data();
+}
+
+TEST_F(LeveringEditSession, TheHarvestChosenIsKeptThroughSaveReopenAndSaveAgain) {
+  // "3.Hausting" and "4.Hausting" are the harvests 2 and 3.
+  for (const std::int32_t harvest : {2, 3}) {
+    const TLeveringRecord l = Delivery(960 + harvest);
+    QPointer<TLeveringEdit> f = Open(l.Header.RecNo);
+    ASSERT_TRUE(f);
+    f->PageControl->setCurrentWidget(f->TabSheetKvalitet);
+    Settle();
+    QComboBox* choice = f->CHausteNr;
+    ASSERT_EQ(choice->count(), 4);
+    EXPECT_EQ(choice->currentIndex(), 0);
+    // Chosen from the keyboard by its first character, as a user does.
+    const std::string text = std::to_string(harvest + 1) + ".Hausting";
+    FocusInto(choice);
+    QTest::keyClicks(choice, QString::fromStdString(text.substr(0, 1)));
+    Settle();
+    EXPECT_EQ(choice->currentText().toStdString(), text);
+    QTest::mouseClick(f->OKBtn, Qt::LeftButton);
+    Settle();
+    ASSERT_FALSE(f) << "the save stopped";
+    EXPECT_EQ(Read(l.Header.RecNo).Hausting, harvest);
+
+    // Opened again it shows the harvest, and saving again keeps it.
+    QPointer<TLeveringEdit> g = Open(l.Header.RecNo);
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->CHausteNr->currentText().toStdString(), text);
+    QTest::mouseClick(g->OKBtn, Qt::LeftButton);
+    Settle();
+    ASSERT_FALSE(g) << "the second save stopped";
+    EXPECT_EQ(Read(l.Header.RecNo).Hausting, harvest);
+  }
 }
 
 TEST_F(LeveringEditSession, RejectingADeliveryNotReceivedStampsItAndNotesWhy) {

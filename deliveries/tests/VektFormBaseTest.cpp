@@ -427,4 +427,36 @@ TEST_F(VektFormOnPty, AnUnknownScaleIsPromptedAndTheBeltScaleAnswersR) {
   SendScalePoll(nullptr);
 }
 
+
+TEST_F(VektFormOnPty, TheCaptionShowsTheScalesLineWithoutItsControlCharacters) {
+  TVektFormBase form(nullptr);
+  form.SetFreeOnClose(false);
+  ASSERT_TRUE(form.SetupPort("COM4", 9600, 8, "NONE", true, 0));
+  form.TimeoutInit->stop();  // no prompts to the scale here
+  const auto captionHasControls = [&form] {
+    for (const char c : form.Caption())
+      if (static_cast<unsigned char>(c) < 32 || c == 127) return true;
+    return false;
+  };
+  // Lines end with CR LF and the port cuts them at CR: each raw line but
+  // the first begins with the LF of the line before.
+  pair_.DeviceSends("fragment\r\n");
+  // Lines of no known shape, framed by STX and ETX (the search shows them
+  // from the fourth line on).
+  for (int i = 0; i < 3; ++i) pair_.DeviceSends("\x02Scale\x7f one\x03\r\n");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.Caption().rfind("Search:", 0) == 0; }, 3000))
+      << form.Caption();
+  EXPECT_EQ(form.Caption(), "Search:Scale one len=12");
+  // A Toledo continuous scale: STX, three status characters and the digits.
+  const std::string toledo = BuildSimLine(true, vtToledoContinuous, 12.345);
+  ASSERT_EQ(toledo.front(), '\x02');
+  pair_.DeviceSends(toledo + "\r\n");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.ScaleType() == vtToledoContinuous; }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.Caption().rfind("Read ", 0) == 0; }, 3000))
+      << form.Caption();
+  EXPECT_EQ(form.Caption(), "Read " + toledo.substr(1));
+  EXPECT_FALSE(captionHasControls());
+  EXPECT_EQ(form.LastRawLine(), "\n" + toledo + "\r");  // the line itself is kept as it came
+}
+
 }  // namespace
