@@ -14,6 +14,7 @@
 #include "deliveries/print/LevVirtualdBView.h"
 #include "foundation/lib/ConfigFiles.h"
 #include "ui/print/LabelSetup.h"
+#include "testsupport/MessageDialogs.h"
 #include "ui/forms/Myedits.h"
 #include "ui/print/PrintDialogs.h"
 
@@ -158,8 +159,12 @@ class SmallCrateLabels : public LabelPrintCrates {
     Form->RKind[TLeveringPrintLabels::KindSmall]->click();
     testsupport::TypeOver(Form->EFrom, std::to_string(From));
     testsupport::TypeOver(Form->ETo, std::to_string(To));
-    ui_.Messages.clear();
-    if (!ClickButton(Form, "BtnPrint") || Form->LastDialog() == nullptr) return {};
+    {
+      // The small labels go to the label printer only; this machine has
+      // none, and the labels stay in the print dialog's document.
+      testsupport::MessageAnswerer noPrinter;
+      if (!ClickButton(Form, "BtnPrint") || Form->LastDialog() == nullptr) return {};
+    }
     const std::string pdf = work_.file("small" + std::to_string(++printed_) + ".pdf");
     if (!Form->LastDialog()->Print->Document->SavePdf(QString::fromStdString(pdf))) return {};
     Keep(pdf);
@@ -269,5 +274,31 @@ TEST_F(SmallCrateLabels, TheSetUpChangesTheLabelThatIsPrinted) {
   ASSERT_TRUE(ClickButton(form, "BtnLabelSetup"));
   const std::string lower = PrintSmall(form, 1, 1);
   EXPECT_NEAR(heightOf(lower), layout.YOffset + 30, 0.3) << "the screen's set-up";
+  delete form;
+}
+
+TEST_F(SmallCrateLabels, TheDefaultBigLabelHoldsTheWholeCrateDesign) {
+  // A new workstation: no label set-up file.
+  QFile::remove(QString::fromStdString(SettingsFolder + "LabelSetup.cfg"));
+  auto* form = new TLeveringPrintLabels(nullptr, Delivery(903, 2));
+  form->RKind[TLeveringPrintLabels::KindBigCrate]->click();
+  ASSERT_TRUE(ClickButton(form, "BtnPreview"));
+  const auto pages = PreviewPages(form);
+  ASSERT_EQ(pages.size(), 2u);
+  const std::string pdf = work_.file("labels" + std::to_string(previews_) + ".pdf");
+  Keep(pdf);
+  TPrint print;
+  LabelLayout big;
+  ASSERT_TRUE(print.GetLabelSetup(2, big));
+  const auto [w, h] = PdfPageSizeMm(pdf);
+  EXPECT_NEAR(w, big.XOffset + 100, 0.3);
+  EXPECT_NEAR(h, big.YOffset + 180, 0.3);
+  TLeveringRecord label{};
+  ASSERT_TRUE(form->LabelView()->GetRecord(1, &label));
+  EXPECT_TRUE(Has(ReadBarcodes(pdf, 1), form->LabelView()->CrateLabelCode(label))) << ReadBarcodes(pdf, 1);
+  for (const char* part : {"4711", "Bonde, Berit", "AROMA", "01.06.2024", "Nr: 903", "Kasse: 1/2"})
+    EXPECT_TRUE(Has(pages[0], part)) << part << "\n" << pages[0];
+  for (const Word& word : PdfWords(pdf, 1))
+    EXPECT_TRUE(word.x2 <= w + 0.1 && word.y2 <= h + 0.1) << "\"" << word.text << "\" leaves the label";
   delete form;
 }
