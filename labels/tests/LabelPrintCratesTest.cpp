@@ -188,7 +188,7 @@ class SmallCrateLabels : public LabelPrintCrates {
     const double left = L.XOffset + L.Width - 54, top = L.YOffset + L.Height - 16;
     const double bottom = top + 15;
     for (const Word& w : PdfWords(Pdf, Page)) {
-      if (Code.find(w.text) != std::string::npos) continue;
+      if (w.text.size() >= 8 && Code.find(w.text) != std::string::npos) continue;
       EXPECT_TRUE(w.x1 >= -0.1 && w.y1 >= -0.1 && w.x2 <= pageW + 0.1 && w.y2 <= pageH + 0.1)
           << "\"" << w.text << "\" leaves the page";
       const bool clear = w.x2 <= left || w.y2 <= top || w.y1 >= bottom;
