@@ -12,7 +12,6 @@
 #include "records/codes/FKRecord.h"
 #include "labels/LeveringPrintLabels.h"
 #include "deliveries/print/LevVirtualdBView.h"
-#include "foundation/lib/ConfigFiles.h"
 #include "ui/print/LabelSetup.h"
 #include "testsupport/MessageDialogs.h"
 #include "ui/forms/Myedits.h"
@@ -214,7 +213,7 @@ TEST_F(SmallCrateLabels, TheDefaultSmallLabelShowsItsTextsBesideAReadableBarcode
   for (const Case c : {Case{"no set-up file", nullptr, false},
                        Case{"a file without the small label", "[MAIN]\r\nNoOfLabels=1\r\n[LABEL0]\r\nDesc=Label0\r\n", true}}) {
     SCOPED_TRACE(c.name);
-    QFile::remove(QString::fromStdString(SettingsFolder + "LabelSetup.cfg"));
+    QFile::remove(QString::fromStdString(work_.file("CONFIG/LabelSetup.cfg")));
     if (c.file != nullptr) work_.write("CONFIG/LabelSetup.cfg", c.file);
     TLeveringRecord delivery = Delivery(c.ecological ? 901 : 900, 3);
     delivery.Okologisk = c.ecological;
@@ -279,7 +278,7 @@ TEST_F(SmallCrateLabels, TheSetUpChangesTheLabelThatIsPrinted) {
 
 TEST_F(SmallCrateLabels, TheDefaultBigLabelHoldsTheWholeCrateDesign) {
   // A new workstation: no label set-up file.
-  QFile::remove(QString::fromStdString(SettingsFolder + "LabelSetup.cfg"));
+  QFile::remove(QString::fromStdString(work_.file("CONFIG/LabelSetup.cfg")));
   auto* form = new TLeveringPrintLabels(nullptr, Delivery(903, 2));
   form->RKind[TLeveringPrintLabels::KindBigCrate]->click();
   ASSERT_TRUE(ClickButton(form, "BtnPreview"));
