@@ -251,6 +251,31 @@ TEST_F(DeliveryNoteAndCrateLabels, TheNoteShowsReceiptStoreAndComplaintOnlyWhenT
     EXPECT_FALSE(Has(member, part)) << part << "\n" << member;
 }
 
+TEST_F(DeliveryNoteAndCrateLabels, TheNotesHeaderNamesTheInstallationsCustomer) {
+  const std::int32_t fp = AddDelivery(4322, "SS1", "EPLE", "AROMA", 5);
+  // The placeholder of an installation that has not named itself.
+  EXPECT_TRUE(Has(PdfText(NotePdf(Stored(fp)), 1), "Bedriften AS"));
+
+  // The installation's settings name the cooperative, its second line after
+  // the '#'; the start-up reads them.
+  work_.write("CONFIG/Installation.cfg", "CustomerText=Demo Fruktlager#Fruktvegen 1, 5780 Kinsarvik\r\n");
+  ASSERT_TRUE(LoadInstallationSettings());
+  const std::string pdf = NotePdf(Stored(fp));
+  const std::string page = PdfText(pdf, 1);
+  EXPECT_FALSE(Has(page, "Bedriften AS")) << page;
+  // Both lines in the header, above the title.
+  const std::vector<Word> words = PdfWords(pdf, 1);
+  const Word* name = FindWord(words, "Fruktlager");
+  const Word* street = FindWord(words, "Kinsarvik");
+  const Word* title = FindWord(words, "FØLGEBREV");
+  ASSERT_TRUE(name != nullptr && street != nullptr && title != nullptr) << page;
+  EXPECT_LT(name->y2, street->y2);
+  EXPECT_LT(street->y2, title->y2);
+  EXPECT_TRUE(Has(page, "Demo Fruktlager")) << page;
+  EXPECT_TRUE(Has(page, "Fruktvegen 1, 5780 Kinsarvik")) << page;
+  SetVersionDefaults();
+}
+
 TEST_F(DeliveryNoteAndCrateLabels, SmallLabelsCarryTheCrateCodeAfterTheirNumberLabel) {
   const std::int32_t fp = AddDelivery(5150, "SS1", "EPLE", "AROMA", 10.5);
   auto* form = new TLeveringPrintLabels(nullptr, Stored(fp));

@@ -419,6 +419,20 @@ TEST_F(ClientStart, LoginThroughTheDialogShowsTheMainWindow) {
   EXPECT_TRUE(endCodes_.empty());
 }
 
+TEST_F(ClientStart, TheCaptionNamesTheInstallationsCustomer) {
+  StartServer();
+  work_->write("CONFIG/Installation.cfg", "SystemId=3\r\nCustomerText=Demo Fruktlager\r\n");
+  DialogScript script;
+  LoginAsAdmin(script);
+  EXPECT_TRUE(script.unexpected.empty()) << script.unexpected.front();
+  const std::string caption = Text(form_->windowTitle());
+  EXPECT_NE(caption.find(" for Demo Fruktlager"), std::string::npos) << caption;
+  EXPECT_EQ(caption.find("Bedriften AS"), std::string::npos) << caption;
+  EXPECT_NE(caption.find("Administrator Account"), std::string::npos) << caption;
+  SetVersionDefaults();
+  SystemId = 0;
+}
+
 TEST_F(ClientStart, RefusedLoginShowsTheMessageAndStaysAtTheLogin) {
   StartServer();
   DialogScript script;

@@ -522,22 +522,38 @@ void TPrint::PrintFormList(TStrFpList& List, std::string_view Title, bool OnlySe
 // ---------------------------------------------------------------------------
 // Label layouts
 
+LabelLayout DefaultLabelLayout(std::int32_t Nr) {
+  LabelLayout l;
+  l.Desc = "Label" + IntText(Nr);
+  if (Nr == 2) {
+    // The big labels: the crate label's A4 design scaled to the label, and
+    // the pallet label.
+    l.Width = 100;
+    l.Height = 180;
+    l.FontSize = 12;
+  }
+  return l;
+}
+
 void TPrint::LoadLabelSetups() {
   CurrentLabelSetup = std::max(0, CurrentLabelSetup);
   const TSectionIni ini(SettingsFolder + kLabelSetupFile);
   const std::int32_t count = std::clamp(ini.ReadInteger("MAIN", "NoOfLabels", 1), 1, kLastLabelSetupNr + 1);
   LabelSetups.assign(count, LabelLayout{});
+  // A key the file lacks takes the layout's default, the same default a
+  // layout past the file's end gets (SetLabelSetupCount).
   for (std::int32_t n = 0; n < count; ++n) {
     const std::string s = LabelSection(n);
+    const LabelLayout d = DefaultLabelLayout(n);
     LabelLayout& l = LabelSetups[n];
-    l.Desc = Utf8Left(ini.ReadString(s, "Desc", "Label" + IntText(n)), 40);
-    l.Width = ini.ReadFloat(s, "Width", 84);
-    l.Height = ini.ReadFloat(s, "Height", 34);
-    l.XOffset = ini.ReadFloat(s, "XOffset", 2);
-    l.YOffset = ini.ReadFloat(s, "YOffset", 1);
-    l.FontSize = ini.ReadInteger(s, "FontSize", 12);
-    l.Rotate = ini.ReadBool(s, "Rotate", true);
-    l.PrinterIdx = ini.ReadInteger(s, "PrinterIdx", -1);
+    l.Desc = Utf8Left(ini.ReadString(s, "Desc", d.Desc), 40);
+    l.Width = ini.ReadFloat(s, "Width", d.Width);
+    l.Height = ini.ReadFloat(s, "Height", d.Height);
+    l.XOffset = ini.ReadFloat(s, "XOffset", d.XOffset);
+    l.YOffset = ini.ReadFloat(s, "YOffset", d.YOffset);
+    l.FontSize = ini.ReadInteger(s, "FontSize", d.FontSize);
+    l.Rotate = ini.ReadBool(s, "Rotate", d.Rotate);
+    l.PrinterIdx = ini.ReadInteger(s, "PrinterIdx", d.PrinterIdx);
   }
 }
 
@@ -565,11 +581,8 @@ void TPrint::SetLabelSetupCount(std::int32_t Count) {
   Count = std::clamp(Count, 0, kLastLabelSetupNr + 1);
   const std::size_t old = LabelSetups.size();
   LabelSetups.resize(static_cast<std::size_t>(Count));
-  for (std::size_t n = old; n < LabelSetups.size(); ++n) {
-    LabelLayout& l = LabelSetups[n];
-    l = LabelLayout{};
-    l.Desc = "Label" + IntText(static_cast<std::int32_t>(n));
-  }
+  for (std::size_t n = old; n < LabelSetups.size(); ++n)
+    LabelSetups[n] = DefaultLabelLayout(static_cast<std::int32_t>(n));
 }
 
 bool TPrint::PrepareLabelSetup(std::int32_t Nr) {

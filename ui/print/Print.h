@@ -47,20 +47,30 @@ std::int32_t SystemPrinterIndex();
 bool SetSystemPrinterIndex(std::int32_t Index);
 
 // One label layout of "CONFIG\LabelSetup.cfg" (sizes in mm; the offsets
-// are the label's left and top margin).
+// are the label's left and top margin). The values given here are those of
+// the small crate label: 84 x 34 mm, upright, its texts at 9 points so that
+// the variety, delivery and date, grower, sales organisation and the
+// ecological mark stand above the crate's barcode.
 struct LabelLayout {
   std::string Desc;  // at most 40 characters
   double Width = 84;
-  double Height = 24;
+  double Height = 34;
   double XOffset = 2;
   double YOffset = 1;
-  std::int32_t FontSize = 12;
+  std::int32_t FontSize = 9;
   bool Rotate = false;         // printed turned 90 degrees
   std::int32_t PrinterIdx = -1;  // into the printer list; -1 none
 };
 
 // Label layouts are numbered 0 to this.
 inline constexpr std::int32_t kLastLabelSetupNr = 100;
+
+// The layout that label set-up Nr has until the workstation stores its own,
+// whether its section is missing from the settings file, lacks keys or lies
+// past the layouts read: "Label" + Nr with the small crate label's values,
+// and for set-up 2 (the big crate and pallet labels) 100 x 180 mm at
+// 12 points.
+LabelLayout DefaultLabelLayout(std::int32_t Nr);
 
 class TPrint : public TPrintTables {
   Q_OBJECT
@@ -115,6 +125,7 @@ class TPrint : public TPrintTables {
   void PrintFormList(TStrFpList& List, std::string_view Title, bool OnlySelected, QWidget* Container);
 
   // --- Label layouts (numbers 0 to 100; others are refused with a message) --
+  // Reads the file; a missing key takes DefaultLabelLayout's value.
   void LoadLabelSetups();
   void SaveLabelSetups();
   void SetLabelSetupCount(std::int32_t Count);

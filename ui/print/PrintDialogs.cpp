@@ -350,7 +350,8 @@ void TPrintForm::RPrtAllClick() { Range = RangeAll; }
 void TPrintForm::BtnLabelSetupClick() {
   RLabelPrt->setEnabled(true);
   CheckLayout(RLabelPrt);
-  auto* setup = new TSetupLabelPrinter(this, 0, "¦Merkelappe¦Label¦¦", Print);
+  // The set-up edits the label layout this dialog prints on.
+  auto* setup = new TSetupLabelPrinter(this, LabelSetupNo, "¦Merkelappe¦Label¦¦", Print);
   setup->show();
 }
 

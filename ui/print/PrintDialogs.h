@@ -171,6 +171,8 @@ class TPrintForm : public TMyOverlappedForm, public TEntityWindow {
   void RLabelPrtClick();
   void RPrtSelectionClick();
   void RPrtAllClick();
+  // Chooses the labels and opens the set-up of label layout LabelSetupNo,
+  // the one the labels print on.
   void BtnLabelSetupClick();
   void BtnPrinterSetupClick();
   // Mode <= 0 hides the extra-text box; otherwise it is shown and enabled

@@ -497,8 +497,8 @@ TEST_F(PrintPreview, LabelLayoutsComeFromTheFileWithDefaultsForWhatIsMissing) {
     EXPECT_EQ(l.Height, 34);
     EXPECT_EQ(l.XOffset, 2);
     EXPECT_EQ(l.YOffset, 1);
-    EXPECT_EQ(l.FontSize, 12);
-    EXPECT_TRUE(l.Rotate);
+    EXPECT_EQ(l.FontSize, 9);
+    EXPECT_FALSE(l.Rotate);
     EXPECT_EQ(l.PrinterIdx, -1);
   }
   dir.write("CONFIG/LabelSetup.cfg", Utf8ToCp1252("[MAIN]\r\nNoOfLabels=2\r\n\r\n[LABEL0]\r\nDesc=Adresse på pall\r\n"
@@ -517,17 +517,28 @@ TEST_F(PrintPreview, LabelLayoutsComeFromTheFileWithDefaultsForWhatIsMissing) {
   EXPECT_FALSE(first.Rotate);
   EXPECT_EQ(first.PrinterIdx, 2);
   EXPECT_EQ(print.LabelPrinterIndex(0), 2);
-  const LabelLayout& second = print.LabelSetups[1];  // read with the file's defaults
+  // A key the file lacks and a layout past the file's end take one and the
+  // same default: the small crate label, and for layout 2 the big label.
+  const LabelLayout& second = print.LabelSetups[1];
   EXPECT_EQ(second.Desc, "Label1");
   EXPECT_DOUBLE_EQ(second.Width, 60);
   EXPECT_DOUBLE_EQ(second.Height, 34);
-  EXPECT_TRUE(second.Rotate);
-  for (int n = 2; n <= 5; ++n) {  // grown with the defaults of new layouts
-    const LabelLayout& added = print.LabelSetups[n];
-    EXPECT_EQ(added.Desc, "Label" + std::to_string(n));
-    EXPECT_DOUBLE_EQ(added.Width, 84);
-    EXPECT_DOUBLE_EQ(added.Height, 24);
-    EXPECT_FALSE(added.Rotate);
+  EXPECT_EQ(second.FontSize, 9);
+  EXPECT_FALSE(second.Rotate);
+  struct Added {
+    int n;
+    double width, height;
+    int fontSize;
+  };
+  for (const Added a : {Added{2, 100, 180, 12}, Added{3, 84, 34, 9}, Added{5, 84, 34, 9}}) {
+    const LabelLayout& added = print.LabelSetups[a.n];
+    EXPECT_EQ(added.Desc, "Label" + std::to_string(a.n));
+    EXPECT_DOUBLE_EQ(added.Width, a.width) << a.n;
+    EXPECT_DOUBLE_EQ(added.Height, a.height) << a.n;
+    EXPECT_DOUBLE_EQ(added.XOffset, 2) << a.n;
+    EXPECT_DOUBLE_EQ(added.YOffset, 1) << a.n;
+    EXPECT_EQ(added.FontSize, a.fontSize) << a.n;
+    EXPECT_FALSE(added.Rotate) << a.n;
     EXPECT_EQ(added.PrinterIdx, -1);
   }
 
@@ -546,6 +557,19 @@ TEST_F(PrintPreview, LabelLayoutsComeFromTheFileWithDefaultsForWhatIsMissing) {
   const std::string file = Cp1252ToUtf8(dir.read("CONFIG/LabelSetup.cfg"));
   EXPECT_TRUE(Has(file, "[OTHER]\r\nKeep=me\r\n"));
   EXPECT_TRUE(Has(file, "NoOfLabels=6\r\n"));
+
+  // Sections without keys read as the layouts a file lacks.
+  dir.write("CONFIG/LabelSetup.cfg", "[MAIN]\r\nNoOfLabels=3\r\n");
+  TPrint read;
+  for (int n = 0; n <= 2; ++n) {
+    LabelLayout fromFile, grown = DefaultLabelLayout(n);
+    ASSERT_TRUE(read.GetLabelSetup(n, fromFile));
+    EXPECT_EQ(fromFile.Desc, grown.Desc);
+    EXPECT_DOUBLE_EQ(fromFile.Height, grown.Height) << n;
+    EXPECT_DOUBLE_EQ(fromFile.Width, grown.Width) << n;
+    EXPECT_EQ(fromFile.FontSize, grown.FontSize) << n;
+    EXPECT_EQ(fromFile.Rotate, grown.Rotate) << n;
+  }
 }
 
 TEST_F(PrintPreview, LayoutNumbersOutsideTheRangeAreRefused) {
