@@ -11,6 +11,7 @@
 
 #include "codes/CodeFields.h"
 #include "codes/MyFK.h"
+#include "fields/FeltCalc.h"
 #include "fields/MyFelt.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
@@ -176,6 +177,7 @@ TFeltEdit::TFeltEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table, std:
   FKUnderGruppe->OnFKChanged = [this](TFKLookup*) { VarietyOrRootstockChange(); };
   FKStamme->OnFKChanged = [this](TFKLookup*) { VarietyOrRootstockChange(); };
   connect(EEcoStart, &QLineEdit::editingFinished, this, [this] { VarietyOrRootstockChange(); });
+  connect(DPlanta, &QLineEdit::editingFinished, this, [this] { PlantingDateChange(); });
   for (TMyEdit* e : {ETreAvstand, ERadAvstand, EAntall, EKvistopphav, EClone})
     connect(e, &QLineEdit::textEdited, this, [this] { DistancesChange(); });
   for (TMyEdit* e : {ERadMeter, EVegFreeWidth})
@@ -232,6 +234,7 @@ void TFeltEdit::AfterFill(const TFeltRecord& Record) {
   ERadMeter->SetFloat(Record.AntallTre * Record.TreAvstand);
   EVegFreeAreal->SetFloat(Record.AntallTre * Record.TreAvstand * Record.VegFriBredde / 1000.0);
   ReadFruitKind();
+  plantedShown_ = Record.PlanteDato;
   filling_ = false;
   if (isVisible()) {
     ShowNormalCrop();
@@ -300,8 +303,8 @@ void TFeltEdit::ApplyCultureKind() {
   SetEditableByTag(nullptr, FeltTag::OneYearEditable, oneYear, false);
   SetEditableByTag(nullptr, FeltTag::OneYearReadOnly, !oneYear, false);
   if (oneYear) {
-    const std::int32_t planted = FeltYearOfDay(DPlanta->GetDayNumber());
-    if (planted > 0) DRydda->SetDayNumber(EncodeDayNumber(30, 12, planted));
+    const std::int32_t removal = FeltRemovalDayOfKind(DPlanta->GetDayNumber(), 1);
+    if (removal > 0) DRydda->SetDayNumber(removal);
   }
   SetEditableByTag(nullptr, FeltTag::FromDistances, fromDistances, false);
   SetEditableByTag(nullptr, FeltTag::AreaTyped, !fromDistances, false);
@@ -318,11 +321,27 @@ void TFeltEdit::ApplyCultureKind() {
 void TFeltEdit::FKHovedGruppeChange() {
   if (!isVisible() || filling_) return;
   ReadFruitKind();
-  const std::int32_t planted = FeltYearOfDay(DPlanta->GetDayNumber());
-  if (planted > 0)
-    DRydda->SetDayNumber(EncodeDayNumber(31, 12, planted + HovedGruppeLevetid(fruitKind_)));
+  const std::int32_t planted = DPlanta->GetDayNumber();
+  const std::int32_t removal = FeltRemovalDayOfKind(planted, HovedGruppeLevetid(fruitKind_));
+  if (removal > 0) {
+    DRydda->SetDayNumber(removal);
+    plantedShown_ = planted;
+  }
   ApplyCultureKind();
   FKStamme->ChangeMaster(TrimText(FKHovedGruppe->Text()));
+}
+
+void TFeltEdit::PlantingDateChange() {
+  if (!isVisible() || filling_ || ReadOnly()) return;
+  const std::int32_t planted = DPlanta->GetDayNumber();
+  if (planted <= 0 || planted == plantedShown_) return;
+  // A removal date the user typed, or one of a field whose fruit kind is
+  // not chosen yet, stays as it is.
+  const std::uint16_t lifetime = HovedGruppeLevetid(fruitKind_);
+  if (!StrIsBlank(FKHovedGruppe->Text()) &&
+      DRydda->GetDayNumber() == FeltRemovalDayOfKind(plantedShown_, lifetime))
+    DRydda->SetDayNumber(FeltRemovalDayOfKind(planted, lifetime));
+  plantedShown_ = planted;
 }
 
 void TFeltEdit::VarietyOrRootstockChange() {

@@ -109,6 +109,9 @@ class TFeltEdit : public TBuiltEdit<TFeltRecord> {
 
   // The handlers of the controls' changes.
   void FKHovedGruppeChange();
+  // A new planting date takes the removal date along while it is the one
+  // the fruit kind's lifetime gave for the old planting date.
+  void PlantingDateChange();
   void VarietyOrRootstockChange();
   void DistancesChange();
   void RowMetresOrStripChange();
@@ -136,6 +139,7 @@ class TFeltEdit : public TBuiltEdit<TFeltRecord> {
   bool Warn(const char* Text, QWidget* Focus);
   TFKRecord fruitKind_{};
   bool filling_ = false;
+  std::int32_t plantedShown_ = 0;  // the planting date the removal date was last set from
 };
 
 // Registers the field forms for the layout check of the registered forms.

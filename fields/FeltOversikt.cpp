@@ -12,6 +12,7 @@
 
 #include "codes/CodeFields.h"
 #include "codes/MyFK.h"
+#include "fields/FeltCalc.h"
 #include "fields/FeltOverviewTools.h"
 #include "fields/FeltScreens.h"
 #include "fields/MyFelt.h"
@@ -352,9 +353,8 @@ void TFeltOversikt::InitNewRecordForm(void* Record) {
   TdBForm::InitNewRecordForm(Record);
   auto* r = static_cast<TFeltRecord*>(Record);
   const std::int32_t today = TodayDayNumber();
-  const std::int32_t year = FeltYearOfDay(today);
   r->PlanteDato = today;
-  r->RyddaDato = EncodeDayNumber(1, 12, year + 20);
+  r->RyddaDato = FeltNewRemovalDay(today);
   r->MedlemsNr = medlem_.MedlemsNr;
   r->MedlemFp = std::max(0, MedlemFp());
   auto* table = dynamic_cast<TdBFelt*>(Table());

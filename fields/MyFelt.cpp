@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 
+#include "fields/FeltCalc.h"
 #include "fields/FeltGroupDlg.h"
 #include "foundation/entity/MyList.h"
 #include "foundation/lib/Clock.h"
@@ -29,12 +30,6 @@ std::string Cut30(const std::string& Text) {
   ShortStr<30> s;
   s.set(Text);
   return s.get();
-}
-
-std::int32_t YearOfDay(std::int32_t Day) {
-  int y = 0, m = 0, d = 0;
-  DecodeDateValue(static_cast<double>(Day), y, m, d);
-  return y;
 }
 
 // Request 55 on the field table; false when the table is not bound, the
@@ -87,7 +82,7 @@ TdBFelt::TdBFelt(TEntityWindow* Owner) : TTableForms(Owner, "Felt", FeltRecordSi
 
 void TdBFelt::SetNewFieldDates(TFeltRecord& Rec, std::int32_t Today) {
   Rec.PlanteDato = Today;
-  Rec.RyddaDato = EncodeDayNumber(1, 12, YearOfDay(Today) + 20);
+  Rec.RyddaDato = FeltNewRemovalDay(Today);
 }
 
 bool TdBFelt::InitNewRecord(const std::string& FilterText, void* Record, TLinkView* View) {

@@ -301,6 +301,8 @@ bool WriteAll(TDemoWriter& w) {
   w.Code(FKMainGroup, "", kDemoMainGroup, "Eple", [](TFKRecord& r) {
     r.Int191 = 80;          // class-1 percentage
     r.Real211 = 15.0;       // VAT percentage
+    r.Int187 = 3;           // trees on a rootstock: area from the distances
+    r.Int189 = 20;          // expected lifetime of a field, years
   });
   w.Code(FKVariety, kDemoMainGroup, kDemoVariety, "Aroma");
   w.Code(FKVariety, kDemoMainGroup, "DISCOVERY", "Discovery");

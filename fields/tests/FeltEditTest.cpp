@@ -64,6 +64,8 @@ class FeltEdit : public testsupport::AdminSession {
     Kind("JORDBAER", 0, 1);
     Kind("BRINGEBAER", 2, 15);
     Kind("EPLE", 3, 25);
+    // A kind whose code gives neither culture kind nor lifetime.
+    Kind("UKJENT", 0, 0);
   }
 
   void BeforeClose() override { TdbView::SetPrintUi(nullptr); }
@@ -189,6 +191,49 @@ TEST_F(FeltEdit, ANewUserEntersAFieldOfEachCultureKind) {
       EXPECT_EQ(s.AntallTre, 0);
     }
   }
+}
+
+// The removal date as the user meets it: choosing the fruit kind counts its
+// lifetime from the planting year (a kind without one twenty years, not
+// none); a planting date typed afterwards takes the removal date along,
+// unless the user typed that himself; before a kind is chosen it stays.
+TEST_F(FeltEdit, TheRemovalDateFollowsTheFruitKindAndThePlantingYear) {
+  TFeltEdit* f = NewField(TodayDayNumber());
+  ASSERT_NE(f, nullptr);
+  auto typeDate = [&](TMyDate* Box, const char* Digits) {
+    QApplication::setActiveWindow(f);
+    Box->setFocus();
+    Box->selectAll();
+    QTest::keyClicks(Box, Digits);
+    EXPECT_TRUE(testsupport::LeaveField(Box)) << Box->objectName().toStdString();
+  };
+  typeDate(f->DPlanta, "01052018");
+  EXPECT_EQ(f->DRydda->GetDayNumber(), Day(1, 12, 2045)) << "no kind yet: as it was";
+  PickKind(f, "EPLE");
+  EXPECT_EQ(f->DRydda->GetDayNumber(), Day(31, 12, 2043));
+  typeDate(f->DPlanta, "01052020");
+  EXPECT_EQ(f->DRydda->GetDayNumber(), Day(31, 12, 2045));
+  PickKind(f, "UKJENT");
+  EXPECT_EQ(f->DRydda->GetDayNumber(), Day(31, 12, 2040));
+  PickKind(f, "EPLE");
+  EXPECT_EQ(f->DRydda->GetDayNumber(), Day(31, 12, 2045));
+  // A removal date of the user's own stays when the planting date changes.
+  typeDate(f->DRydda, "31122040");
+  typeDate(f->DPlanta, "01052019");
+  EXPECT_EQ(f->DRydda->GetDayNumber(), Day(31, 12, 2040));
+
+  f->FKUnderGruppe->SetItem("AROMA");
+  f->FKStamme->SetItem("M9");
+  Type(f->ETreAvstand, "1,5");
+  Type(f->ERadAvstand, "4");
+  Type(f->EAntall, "500");
+  savedFp_ = 0;
+  QTest::mouseClick(f->OKBtn, Qt::LeftButton);
+  Settle();
+  ASSERT_GT(savedFp_, 0) << LastMessage();
+  const TFeltRecord s = Stored<TFeltRecord>(fields_, savedFp_);
+  EXPECT_EQ(s.PlanteDato, Day(1, 5, 2019));
+  EXPECT_EQ(s.RyddaDato, Day(31, 12, 2040));
 }
 
 TEST_F(FeltEdit, TheUseOfThisYearsCropIsShownAndStoredAsClicked) {

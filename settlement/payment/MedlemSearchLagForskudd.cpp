@@ -12,6 +12,7 @@
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
+#include "foundation/lib/UiBridge.h"
 #include "members/MedlemCalc.h"
 #include "records/members/MedlemRecord.h"
 #include "settlement/MyPayment.h"
@@ -112,6 +113,9 @@ TMedlemSearchLagForskudd::TMedlemSearchLagForskudd(QWidget* Owner, TdBPayment* P
   ViewMedlem->OnListClicked = [this](TView*, std::int32_t LineNr, std::int32_t) {
     ChooseLine(LineNr);
   };
+  // The chosen producer is the one line marked in the list: marking another
+  // line alone chooses it, marking none or several chooses none.
+  ViewMedlem->OnListSelChanged = [this](TView*) { FollowMarkedLine(); };
   connect(EText, &QLineEdit::textEdited, this, [this] { ETextChange(); });
   connect(BtnMakePayment, &QPushButton::clicked, this, [this] { BtnMakePaymentClick(); });
   resize(760, 560);
@@ -121,6 +125,25 @@ void TMedlemSearchLagForskudd::ETextChange() {
   const std::string text = TrimText(EText->GetStr());
   if (text.empty()) return;
   if (ViewMedlem->SearchLinesToTop(text) == 1) ChooseLine(0);
+}
+
+void TMedlemSearchLagForskudd::FollowMarkedLine() {
+  if (ViewMedlem->SelectedCount() == 1) {
+    std::int32_t line = ViewMedlem->CurrentLine();
+    if (line < 0 || !ViewMedlem->IsSelected(line)) {
+      line = -1;
+      for (std::int32_t i = 0; i < ViewMedlem->LineCount() && line < 0; ++i)
+        if (ViewMedlem->IsSelected(i)) line = i;
+    }
+    if (line >= 0 && ViewMedlem->LineFp(line) != memberFp_) ChooseLine(line);
+    return;
+  }
+  ClearChoice();
+}
+
+void TMedlemSearchLagForskudd::ClearChoice() {
+  memberFp_ = 0;
+  EMedlem->SetStr("");
 }
 
 void TMedlemSearchLagForskudd::ChooseLine(std::int32_t LineNr) {
@@ -136,6 +159,11 @@ void TMedlemSearchLagForskudd::ChooseLine(std::int32_t LineNr) {
 bool TMedlemSearchLagForskudd::BtnMakePaymentClick() {
   // An amount that is no number is not made into a payment of 0.
   if (!CheckNumberFields(this)) return false;
+  // Nothing is made without a producer: the user is told where to choose
+  // one, and the amounts typed stay.
+  if (memberFp_ <= 0)
+    UiBridge().MessageDlg("¦Velg en produsent i lista¦Choose a producer in the list¦Vel ein produsent i lista¦¦",
+                          TMsgDlgType::Information, mbOK);
   bool saved = false;
   TMedlemRecord m;
   std::memset(static_cast<void*>(&m), 0, sizeof m);
@@ -151,10 +179,12 @@ bool TMedlemSearchLagForskudd::BtnMakePaymentClick() {
       View->InsertLine(0, line, p.Header.RecNo);
       View->update();
       ViewListChanged();
-      EMedlem->SetStr("");
       ESum->SetStr("");
       EGjeld->SetStr("");
-      memberFp_ = 0;
+      // The producer is no longer chosen, and no line stays marked as if he
+      // were.
+      ViewMedlem->UnselectAll();
+      ClearChoice();
       saved = true;
     }
   }

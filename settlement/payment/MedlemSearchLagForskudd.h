@@ -42,6 +42,9 @@ class TMedlemSearchLagForskudd : public TMyOverlappedForm {
   void ViewListChanged();
 
  private:
+  // The choice follows the marked line of the member list.
+  void FollowMarkedLine();
+  void ClearChoice();
   TdBPayment* payments_;
   TdbView* members_;
   std::int32_t memberFp_ = 0;

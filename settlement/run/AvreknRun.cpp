@@ -119,6 +119,28 @@ std::string AvreknPdfFileName(std::int32_t SettlementNo, std::int32_t MemberNo) 
   return AvrPad5(SettlementNo) + " - " + std::to_string(MemberNo) + ".PDF";
 }
 
+std::string AvreknPricePartCaption(int Part, const std::string& SettingsName) {
+  // The built-in titles the system settings offer for the additions.
+  static const char* const kBuiltIn[] = {"¦Økologisk¦Ecological¦Økologisk¦¦",
+                                         "¦Historisk¦Historical¦Historisk¦¦",
+                                         "¦Premium¦Premium¦Premium¦¦",
+                                         "¦EgenFrakt¦OwnDelivery¦EgenFrakt¦¦"};
+  const std::string name = TrimText(SettingsName);
+  if (!name.empty()) {
+    const std::string folded = UpperText(name);
+    for (const char* title : kBuiltIn)
+      for (std::uint16_t lan = 1; lan <= 3; ++lan)
+        if (UpperText(LanString(lan, title)) == folded) return title;
+    return name;
+  }
+  switch (Part) {
+    case 1: return kBuiltIn[0];
+    case 2: return kBuiltIn[2];
+    case 3: return kBuiltIn[1];
+    default: return "¦Tillegg¦Addition¦Tillegg¦¦ " + std::to_string(Part);
+  }
+}
+
 std::vector<std::string> AvreknMailAddresses(const std::string& Field) {
   std::vector<std::string> out;
   std::string rest = Field;

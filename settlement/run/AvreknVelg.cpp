@@ -216,11 +216,11 @@ QWidget* TAvreknVelg::SelectionPanel() {
 QWidget* TAvreknVelg::PricePartsPanel(QWidget* Parent) {
   auto* panel = new QWidget(Parent);
   CAvrekn[0] = NamedCheck(panel, "CAvrekn0", "Grunnpris", "Base price", "Grunnpris");
-  // The additions are named by the settings (SetDefaults); their names are
-  // the same in every language and stay when the form is translated.
+  // The price parts are named by the settings (SetDefaults), each in the
+  // three languages where it has them.
   for (int i = 1; i <= 10; ++i) {
-    const std::string name = "Tillegg " + std::to_string(i);
-    CAvrekn[i] = NamedCheck(panel, "CAvrekn" + std::to_string(i), name.c_str(), name.c_str(), name.c_str());
+    CAvrekn[i] = NamedCheck(panel, "CAvrekn" + std::to_string(i), "", "", "");
+    SetPricePartCaption(i, "");
   }
   CTrekkAkonto = NamedCheck(panel, "CTrekkAkonto", "Trekk gjeld", "Deduct debt", "Trekk gjeld");
   TFormBuilder f(panel);
@@ -230,6 +230,12 @@ QWidget* TAvreknVelg::PricePartsPanel(QWidget* Parent) {
   f.WideRow(CTrekkAkonto);
   panel->layout()->setContentsMargins(0, 0, 0, 0);
   return panel;
+}
+
+void TAvreknVelg::SetPricePartCaption(int Part, const std::string& SettingsName) {
+  const std::string text = AvreknPricePartCaption(Part, SettingsName);
+  CAvrekn[Part]->SetCaptions(LanString(1, text), LanString(2, text), LanString(3, text));
+  CAvrekn[Part]->SetLan(CurrentLan);
 }
 
 // The message printed on the statements: none, the sales organisation's,
@@ -346,11 +352,7 @@ void TAvreknVelg::SetDefaults() {
   const bool haveConfig = AvvLoadSystemConfig(*config);
   for (int i = 1; i <= 10; ++i) {
     if (haveConfig) {
-      const std::string name = TrimText(config->Tillegg[i - 1].get());
-      if (!name.empty()) {
-        CAvrekn[i]->SetCaptions(name, name, name);
-        CAvrekn[i]->SetLan(CurrentLan);
-      }
+      SetPricePartCaption(i, config->Tillegg[i - 1].get());
       CAvrekn[i]->setChecked(config->TilleggOn[i - 1] != 0);
     }
   }

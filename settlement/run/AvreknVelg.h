@@ -49,6 +49,14 @@ std::string AvreknPdfFileName(std::int32_t SettlementNo, std::int32_t MemberNo);
 // trimmed), in order.
 std::vector<std::string> AvreknMailAddresses(const std::string& Field);
 
+// The caption of price part Part (1-10: ecological, premium, historic,
+// additions 4 to 10) as a three-language text, from the name the system
+// settings give it: a built-in title of the settings ("Økologisk",
+// "Historisk", "Premium", "EgenFrakt") in whichever language it was chosen
+// shows in the current one; another name as it stands; no name the part's
+// own ("Økologisk", "Premium", "Historisk", "Tillegg 4" ... "Tillegg 10").
+std::string AvreknPricePartCaption(int Part, const std::string& SettingsName);
+
 // Where a statement goes "to the printer": the workstation's default
 // printer unless something else is installed (the tests install a PDF
 // printer). True when it was printed.
@@ -195,6 +203,8 @@ class TAvreknVelg : public TMyOverlappedForm {
   QWidget* ChoicesPanel();
   QWidget* SelectionPanel();
   QWidget* PricePartsPanel(QWidget* Parent);
+  // The caption of price part Part in the three languages.
+  void SetPricePartCaption(int Part, const std::string& SettingsName);
   QWidget* MessagePanel();
   void MemberListPanel(QVBoxLayout* Main);
   QHBoxLayout* RunPanel();

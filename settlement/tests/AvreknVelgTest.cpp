@@ -72,27 +72,43 @@ TEST_F(AvreknVelgForm, RequestOfSubgroupsAAndBMatchesItsGoldenBytes) {
   EXPECT_EQ(p.Valg.get(), "DP");
 }
 
-// The price parts carry the names the settings give the additions, and
-// keep them when the form is shown and switched to another language; an
-// addition without a name is "Tillegg n".
-TEST_F(AvreknVelgForm, PricePartsKeepTheSettingsNamesInEveryLanguage) {
+// The price parts carry the names the settings give them, and keep them
+// when the form is shown and switched to another language; a built-in title
+// of the settings, chosen in whichever language, shows in the current one;
+// a part without a name has its own caption ("Økologisk", "Premium",
+// "Historisk", "Tillegg 4" ... "Tillegg 10") in each language.
+TEST_F(AvreknVelgForm, PricePartsHaveTheirCaptionsInEveryLanguage) {
   EditSystemConfig([](TSystemConfigRecord& c) {
     c.Tillegg[0].set("Økopremie");
-    c.Tillegg[2].set("Kvalitetstillegg");
+    c.Tillegg[6].set("Kvalitetstillegg");
+    c.Tillegg[4].set("Ecological");
+    c.Tillegg[5].set(" egenfrakt ");
     c.TilleggOn[0] = 1;
   });
   auto form = OpenForm();
   form->show();
   testsupport::Settle();
+  const struct {
+    int Part;
+    const char* Captions[3];  // bokmål, English, nynorsk
+  } cases[] = {
+      {1, {"Økopremie", "Økopremie", "Økopremie"}},
+      {2, {"Premium", "Premium", "Premium"}},
+      {3, {"Historisk", "Historical", "Historisk"}},
+      {4, {"Tillegg 4", "Addition 4", "Tillegg 4"}},
+      {5, {"Økologisk", "Ecological", "Økologisk"}},
+      {6, {"EgenFrakt", "OwnDelivery", "EgenFrakt"}},
+      {7, {"Kvalitetstillegg", "Kvalitetstillegg", "Kvalitetstillegg"}},
+      {10, {"Tillegg 10", "Addition 10", "Tillegg 10"}},
+  };
   for (int lan : {2, 3, 1}) {
-    SCOPED_TRACE(lan);
     SetMyControlsLanguage(form.get(), lan);
-    EXPECT_EQ(form->CAvrekn[1]->text().toStdString(), "Økopremie");
-    EXPECT_EQ(form->CAvrekn[2]->text().toStdString(), "Tillegg 2");
-    EXPECT_EQ(form->CAvrekn[3]->text().toStdString(), "Kvalitetstillegg");
-    EXPECT_EQ(form->CAvrekn[10]->text().toStdString(), "Tillegg 10");
+    for (const auto& c : cases)
+      EXPECT_EQ(form->CAvrekn[c.Part]->text().toStdString(), c.Captions[lan - 1])
+          << "part " << c.Part << ", language " << lan;
   }
   EXPECT_TRUE(form->CAvrekn[1]->isChecked());
+  EXPECT_EQ(form->CAvrekn[0]->text().toStdString(), "Grunnpris");
 }
 
 TEST_F(AvreknVelgForm, AdvanceRunSwitchesTitleDebtAndEarlierSettledAndBack) {

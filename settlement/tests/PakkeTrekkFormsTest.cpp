@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -16,6 +17,7 @@
 #include "settlement/MyPakkeTrekk.h"
 #include "settlement/trekk/PakkeTrekkForms.h"
 #include "testsupport/AdminSession.h"
+#include "testsupport/OverviewEdits.h"
 #include "testsupport/ViewLines.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/grid/MyView.h"
@@ -144,6 +146,66 @@ TEST_F(PakkeTrekkForms, SaveChecksRefuseWhatTheSettlementCannotUse) {
                                                        "sorting condition only"}));
   delete overview;
   EXPECT_EQ(saved, 3);
+}
+
+// A definition made from the overview's "+" as a user does: the save is
+// refused while neither sorted nor home-packed is ticked and then while the
+// title is empty or blank, each time with its message, the focus on the box
+// to fill and the form open with what was typed; with a title it is stored
+// at rate 0, and a stored definition cannot lose its title either.
+TEST_F(PakkeTrekkForms, ADefinitionWithoutTitleIsRefused) {
+  TPakkeTrekkOversikt* overview = Overview("T");
+  QTest::mouseClick(overview->TBtnAdd, Qt::LeftButton);
+  Settle();
+  QPointer<TPakkeTrekkEdit> form = testsupport::OnlyOpen<TPakkeTrekkEdit>();
+  ASSERT_TRUE(form);
+  testsupport::TypeInto(form, "EMVA", "25");
+  auto refused = [&](const char* Message, QWidget* Focus) {
+    ui_.Messages.clear();
+    QTest::mouseClick(form->OKBtn, Qt::LeftButton);
+    Settle();
+    ASSERT_TRUE(form) << "the form stays open";
+    EXPECT_TRUE(MessageShown(Message)) << LastMessage();
+    EXPECT_EQ(form->focusWidget(), Focus);
+    EXPECT_EQ(form->EMVA->GetStr(), "25") << "what was typed stays";
+    EXPECT_EQ(overview->View->LineCount(), 0) << "nothing stored";
+  };
+  refused("You must selecte either sorted", form->CSortert);
+  QTest::mouseClick(form->CSortert, Qt::LeftButton);
+  ASSERT_TRUE(form->CSortert->isChecked());
+  refused("Title missing", form->ETittel);
+  testsupport::TypeInto(form, "ETittel", "   ");
+  refused("Title missing", form->ETittel);
+  EXPECT_TRUE(form->CSortert->isChecked());
+
+  testsupport::TypeInto(form, "ETittel", "Pakking");
+  ui_.Messages.clear();
+  QTest::mouseClick(form->OKBtn, Qt::LeftButton);
+  Settle();
+  EXPECT_TRUE(form.isNull() || form->Closed()) << LastMessage();
+  ASSERT_EQ(overview->View->LineCount(), 1);
+  const std::int32_t fp = overview->View->LineFp(0);
+  const auto stored = Stored<TPakkeTrekkRecord>(trekk_, fp);
+  EXPECT_EQ(stored.Tittel.get(), "Pakking");
+  EXPECT_DOUBLE_EQ(stored.Sats, 0);
+  EXPECT_DOUBLE_EQ(stored.MVA, 25);
+  EXPECT_EQ(stored.Sortert, 1);
+
+  // Opened again, its title emptied: refused, and the stored one stays.
+  testsupport::DoubleClickLine(*overview->View, fp);
+  Settle();
+  form = testsupport::OnlyOpen<TPakkeTrekkEdit>();
+  ASSERT_TRUE(form);
+  EXPECT_EQ(form->ETittel->GetStr(), "Pakking");
+  testsupport::TypeInto(form, "ETittel", "");
+  ui_.Messages.clear();
+  QTest::mouseClick(form->OKBtn, Qt::LeftButton);
+  Settle();
+  ASSERT_TRUE(form);
+  EXPECT_TRUE(MessageShown("Title missing")) << LastMessage();
+  EXPECT_EQ(Stored<TPakkeTrekkRecord>(trekk_, fp).Tittel.get(), "Pakking");
+  delete form;
+  delete overview;
 }
 
 TEST_F(PakkeTrekkForms, LevelAboveOneClearsAndLocksTheConditions) {

@@ -19,6 +19,7 @@
 #include "settlement/payment/MedlemSearchLagForskudd.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/MessageDialogs.h"
+#include "testsupport/ViewLines.h"
 #include "testsupport/Widgets.h"
 #include "ui/forms/Myedits.h"
 #include "ui/grid/MyView.h"
@@ -137,6 +138,63 @@ TEST_F(PaymentAdvance, AnAmountThatIsNoNumberMakesNoPayment) {
   EXPECT_EQ(ui_.Messages.size(), 2u);
   ASSERT_EQ(form.View->LineCount(), 1);
   EXPECT_DOUBLE_EQ(payments_.GetAKontoBalance(aasen, ""), 500);
+}
+
+// The producer an advance is made for is the one line marked in the member
+// list: after a save no line stays marked (the button then asks for a
+// producer instead of doing nothing), a click on the same or another line
+// chooses that producer, and marking several lines chooses none.
+TEST_F(PaymentAdvance, TheChosenProducerIsTheMarkedLine) {
+  const std::int32_t aasen = AddProducer(1001, "Aasen", "Kari");
+  const std::int32_t berg = AddProducer(1002, "Berg", "Ola");
+  TMedlemSearchLagForskudd form(nullptr, &payments_, &members_);
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  auto payFor = [&](std::int32_t Fp, const char* Amount) {
+    testsupport::ClickLine(*form.ViewMedlem, Fp);
+    EXPECT_EQ(form.ChosenMember(), Fp);
+    EXPECT_EQ(form.ViewMedlem->SelectedCount(), 1);
+    EXPECT_FALSE(form.EMedlem->GetStr().empty());
+    QTest::keyClicks(form.ESum, Amount);
+    QTest::mouseClick(form.BtnMakePayment, Qt::LeftButton);
+  };
+
+  payFor(aasen, "500");
+  ASSERT_EQ(form.View->LineCount(), 1);
+  EXPECT_EQ(form.ChosenMember(), 0);
+  EXPECT_EQ(form.ViewMedlem->SelectedCount(), 0) << "no line stays marked after the save";
+  EXPECT_TRUE(form.EMedlem->GetStr().empty());
+
+  // The button without a chosen producer says so and makes nothing.
+  ui_.Messages.clear();
+  QTest::keyClicks(form.ESum, "70");
+  QTest::mouseClick(form.BtnMakePayment, Qt::LeftButton);
+  ASSERT_EQ(ui_.Messages.size(), 1u);
+  EXPECT_NE(LastMessage().find("Choose a producer"), std::string::npos) << LastMessage();
+  EXPECT_EQ(form.View->LineCount(), 1);
+  EXPECT_EQ(form.ESum->GetStr(), "70");
+  form.ESum->clear();
+
+  // The same producer again, then another one.
+  payFor(aasen, "100");
+  payFor(berg, "50");
+  ASSERT_EQ(form.View->LineCount(), 3);
+  EXPECT_EQ(Stored<TPaymentRecord>(payments_, form.View->LineFp(1)).MedlemFp, aasen);
+  EXPECT_EQ(Stored<TPaymentRecord>(payments_, form.View->LineFp(0)).MedlemFp, berg);
+  EXPECT_DOUBLE_EQ(payments_.GetAKontoBalance(aasen, ""), 600);
+  EXPECT_DOUBLE_EQ(payments_.GetAKontoBalance(berg, ""), 50);
+
+  // Two lines marked: nobody is chosen; one of them unmarked again: the
+  // other is.
+  testsupport::ClickLine(*form.ViewMedlem, aasen);
+  testsupport::ClickLine(*form.ViewMedlem, berg, Qt::ControlModifier);
+  EXPECT_EQ(form.ViewMedlem->SelectedCount(), 2);
+  EXPECT_EQ(form.ChosenMember(), 0);
+  EXPECT_TRUE(form.EMedlem->GetStr().empty());
+  testsupport::ClickLine(*form.ViewMedlem, aasen, Qt::ControlModifier);
+  EXPECT_EQ(form.ChosenMember(), berg);
+  EXPECT_NE(form.EMedlem->GetStr().find("Berg"), std::string::npos) << form.EMedlem->GetStr();
 }
 
 TEST_F(PaymentAdvance, ZeroOpeningStatusIgnoresThePeriodFields) {

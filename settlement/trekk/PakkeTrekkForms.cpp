@@ -378,6 +378,14 @@ bool TPakkeTrekkEdit::CanSave() {
     CTrekkLevel->setFocus();
     return false;
   }
+  // A definition without a title cannot be told apart in the lists, on the
+  // statements or in the payment's deduction lines.
+  if (StrIsBlank(ETittel->GetStr())) {
+    UiBridge().MessageDlg("¦Tittel må fylles ut¦Title missing¦Tittel må fyllast ut¦¦", TMsgDlgType::Error,
+                          mbOK);
+    ETittel->setFocus();
+    return false;
+  }
   return true;
 }
 

@@ -154,7 +154,7 @@ class TPakkeTrekkEdit : public TBuiltEdit<TPakkeTrekkRecord> {
   // editable state is set.
   void UpdateEditState() override;
   // The checks before the save: sorted and/or home-packed, not both
-  // conditions, level 9 only as a percent.
+  // conditions, level 9 only as a percent, a title.
   bool CanSave() override;
 
  protected:

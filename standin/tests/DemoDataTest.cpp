@@ -236,6 +236,10 @@ TEST_F(DemoData, AClientOfTheServerReadsGrowerCodesSiloAndMachine) {
   };
   const TFKRecord main = code("F1", kDemoMainGroup, "");
   EXPECT_EQ(main.Name.get(), "Eple");
+  // Apple trees on a rootstock (a field's area from its distances) that
+  // stay twenty years.
+  EXPECT_EQ(main.Int187, 3);
+  EXPECT_EQ(main.Int189, 20);
   const TFKRecord variety = code("F2|F1", kDemoVariety, kDemoMainGroup);
   EXPECT_EQ(variety.Name.get(), "Aroma");
   EXPECT_EQ(variety.MasterCode.get(), kDemoMainGroup);
