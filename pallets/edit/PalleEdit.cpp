@@ -564,16 +564,19 @@ bool TPalleEdit::WriteRowLine(std::int32_t Row) {
   TPalleEditRow& r = Rows[static_cast<std::size_t>(Row)];
   // A row without packages carries nothing: it gets no line (the empty row
   // at the end, and a row prepared with the item of the row above), and a
-  // line whose packages went to 0 goes.
+  // line whose packages went to 0 goes, unless the grower settlement has
+  // marked it (the mark stays with the line, at 0 packages).
+  auto line = std::make_unique<TPalleItemRecord>();
   if (r.Antall == 0) {
-    if (r.LineFp > 0) {
+    if (r.LineFp <= 0) return true;
+    const bool settled = dBPalleItem->GetRecord(r.LineFp, line.get()) && line->AvregnNr != 0;
+    if (!settled) {
       if (!dBPalleItem->DeleteRecord(r.LineFp, 0, 0, 0, std::string())) return false;
       r.LineFp = 0;
+      return true;
     }
-    return true;
   }
   if (!EnsurePalletStored()) return false;
-  auto line = std::make_unique<TPalleItemRecord>();
   if (r.LineFp <= 0 || !dBPalleItem->GetRecord(r.LineFp, line.get())) {
     dBPalleItem->InitRecord(line.get());
     line->Header.ChangedBy.set(CurrentUser.Code.get());

@@ -606,7 +606,7 @@ TEST_F(PalleEditForm, ANewUserMakesAPalletWithTwoRowsAndPrintsItsLabels) {
 // (prepared with the item of the row above) writes no line; opened and
 // saved again the pallet still has exactly its two lines. A row whose
 // packages are set to 0 loses its line, and a 0-box line left on a pallet
-// by an earlier version goes when the pallet is saved.
+// by an earlier version goes when the pallet is saved (unless settled).
 TEST_F(PalleEditForm, TheEmptyLastRowWritesNoLineAndSavingAgainKeepsTheTwoLines) {
   const std::int32_t vare = Item("Epler Aroma 6 kg", 200);
   QPointer<TPalleEdit> f = NewForm();
@@ -661,14 +661,17 @@ TEST_F(PalleEditForm, TheEmptyLastRowWritesNoLineAndSavingAgainKeepsTheTwoLines)
   EXPECT_EQ(g->Rows[1].LineFp, 0);
   testsupport::CloseClientForms();
 
-  // A 0-box line from an earlier version goes when the pallet is saved.
+  // A 0-box line from an earlier version goes when the pallet is saved;
+  // one the grower settlement has marked stays with its mark.
   Line(palleFp, vare, 0);
-  ASSERT_EQ(packagesOf(), (std::vector<std::int32_t>{30, 0}));
+  const std::int32_t settled = Line(palleFp, vare, 0, 7);
+  ASSERT_EQ(packagesOf(), (std::vector<std::int32_t>{30, 0, 0}));
   QPointer<TPalleEdit> h = StoredForm(palleFp);
   ASSERT_TRUE(h);
   QTest::mouseClick(h->OKBtn, Qt::LeftButton);
   Settle();
-  EXPECT_EQ(packagesOf(), (std::vector<std::int32_t>{30}));
+  EXPECT_EQ(packagesOf(), (std::vector<std::int32_t>{30, 0}));
+  EXPECT_EQ(LinesOf(palleFp).back().Header.RecNo, settled);
 }
 
 TEST(LevKasseClass, CountsPackagesPerDeliveryAndItemAndNamesTheChangedDeliveries) {
