@@ -18,6 +18,7 @@
 //                    taken off, I2 how many
 //               2005 I1 pallet -> I2 1 when a line is linked to a waybill line
 //               2006 I1 pallet -> I2 1 when the pallet is on an existing waybill
+//                    with every line that has packages on a waybill line
 //               2007 I1 from pallet, I2 to pallet -> I1 lines moved
 //               2008 I1 waybill -> I2 1 when every line on it names its
 //                    delivery; S1 the lines that do not
@@ -333,13 +334,19 @@ std::int32_t LinesLinked(TFunctionContext& c, TQueryCall& q) {
   return 1;
 }
 
+// A pallet is really on its waybill when the waybill exists and every line
+// with packages is on a waybill line; a mixed pallet whose other lines are
+// still free is being loaded line by line and may go on another line.
 std::int32_t OnWaybill(TFunctionContext& c, TQueryCall& q) {
   TPalleRecord pallet;
   TFraktBrevRecord waybill;
-  q.I2 = ReadPallet(c, q.I1, pallet) && pallet.FraktBrevFp > 0 &&
-                 ReadActive(c, kWaybills, pallet.FraktBrevFp, waybill)
-             ? 1
-             : 0;
+  bool on = ReadPallet(c, q.I1, pallet) && pallet.FraktBrevFp > 0 &&
+            ReadActive(c, kWaybills, pallet.FraktBrevFp, waybill);
+  if (on)
+    ForEachLine(c, [&](std::int32_t, const TPalleItemRecord& l) {
+      if (l.PalleFp == q.I1 && l.Antall != 0 && l.FraktBrevItemFp <= 0) on = false;
+    });
+  q.I2 = on ? 1 : 0;
   ClearTexts(q);
   return 1;
 }

@@ -547,11 +547,36 @@ void TPalleEdit::ChangeStock(std::int32_t VareFp, std::int32_t Change) {
 
 bool TPalleEdit::EnsurePalletStored() { return EnsureRecNo(); }
 
+void TPalleEdit::DropEmptyLines() {
+  if (!dBPalleItem || limited_ || ReadOnly()) return;
+  auto line = std::make_unique<TPalleItemRecord>();
+  for (TPalleEditRow& r : Rows) {
+    if (r.LineFp <= 0 || r.Antall != 0 || RowPackages(r) != 0) continue;
+    if (!dBPalleItem->GetRecord(r.LineFp, line.get()) || line->Antall != 0 || line->Retur != 0 ||
+        line->AvregnNr != 0)
+      continue;
+    if (dBPalleItem->DeleteRecord(r.LineFp, 0, 0, 0, std::string())) r.LineFp = 0;
+  }
+}
+
 bool TPalleEdit::WriteRowLine(std::int32_t Row) {
   if (Row < 0 || Row >= GetLineCount() || !dBPalleItem) return false;
-  if (!EnsurePalletStored()) return false;
   TPalleEditRow& r = Rows[static_cast<std::size_t>(Row)];
+  // A row without packages carries nothing: it gets no line (the empty row
+  // at the end, and a row prepared with the item of the row above), and a
+  // line whose packages went to 0 goes, unless the grower settlement has
+  // marked it (the mark stays with the line, at 0 packages).
   auto line = std::make_unique<TPalleItemRecord>();
+  if (r.Antall == 0) {
+    if (r.LineFp <= 0) return true;
+    const bool settled = dBPalleItem->GetRecord(r.LineFp, line.get()) && line->AvregnNr != 0;
+    if (!settled) {
+      if (!dBPalleItem->DeleteRecord(r.LineFp, 0, 0, 0, std::string())) return false;
+      r.LineFp = 0;
+      return true;
+    }
+  }
+  if (!EnsurePalletStored()) return false;
   if (r.LineFp <= 0 || !dBPalleItem->GetRecord(r.LineFp, line.get())) {
     dBPalleItem->InitRecord(line.get());
     line->Header.ChangedBy.set(CurrentUser.Code.get());
@@ -568,6 +593,7 @@ bool TPalleEdit::WriteRowLine(std::int32_t Row) {
   line->UnderGruppe.set(r.EUnderGruppe->GetStr());
   line->MedlemFp = r.MedlemFp;
   line->MedlemNr = r.MedlemNr;
+  line->MedlemNavn.set(r.MedlemNavn);
   line->Dato = r.DDato->GetDayNumber();
   line->Kg = r.Kg;
   line->LinjeMerke = r.LinjeMerke;
@@ -639,8 +665,8 @@ void TPalleEdit::PrepareNextRow(std::int32_t Row) {
     next.EEnhet->SetStr(r.EEnhet->GetStr());
     next.KgPrEnhet = r.KgPrEnhet;
     next.VareFp = r.VareFp;
+    // Its line is written when it gets packages.
     next.Antall = 0;
-    WriteRowLine(Row + 1);
   }
 }
 
@@ -687,6 +713,7 @@ void TPalleEdit::SetRowDelivery(std::int32_t Row, const TLeveringRecord& Deliver
   r.LevNr = Delivery.LeveringNr;
   r.MedlemFp = Delivery.MedlemFp;
   r.MedlemNr = Delivery.MedlemNr;
+  r.MedlemNavn = Delivery.ProdusentNavn.get();
   r.ELevNr->SetStr(std::to_string(Delivery.LeveringNr));
   r.EUnderGruppe->SetStr(Delivery.Undergruppe.get());
   r.EMedlem->SetStr(std::to_string(Delivery.MedlemNr) + " " + Delivery.ProdusentNavn.get());
@@ -698,20 +725,13 @@ void TPalleEdit::SetRowDelivery(std::int32_t Row, const TLeveringRecord& Deliver
     UpdateTotals();
   }
   WriteRowLine(Row);
-  // The grower's name goes with the line.
-  if (r.LineFp > 0 && dBPalleItem) {
-    auto line = std::make_unique<TPalleItemRecord>();
-    if (dBPalleItem->GetRecord(r.LineFp, line.get())) {
-      line->MedlemNavn.set(Delivery.ProdusentNavn.get());
-      dBPalleItem->WriteRecord(line.get());
-    }
-  }
 }
 
 void TPalleEdit::ClearRowDelivery(std::int32_t Row) {
   if (Row < 0 || Row >= GetLineCount()) return;
   TPalleEditRow& r = Rows[static_cast<std::size_t>(Row)];
   r.LevFp = r.LevNr = r.MedlemFp = r.MedlemNr = 0;
+  r.MedlemNavn.clear();
   r.ELevNr->SetStr("");
   r.EUnderGruppe->SetStr("");
   r.EMedlem->SetStr("");
@@ -993,6 +1013,7 @@ void TPalleEdit::RecordLoaded(void* Record) {
         r.DDato->SetDayNumber(line->Dato);
         r.MedlemNr = line->MedlemNr;
         r.MedlemFp = line->MedlemFp;
+        r.MedlemNavn = line->MedlemNavn.get();
         r.LevFp = line->LevFp;
         r.LevNr = line->LevNr;
         r.LineFp = line->Header.RecNo;
@@ -1105,6 +1126,7 @@ void TPalleEdit::OKBtnClick(QObject* Sender) {
                             TMsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
     return;
   SetRecChangeFlags(1, p);
+  DropEmptyLines();
   for (const TPalleEditRow& r : Rows) LevKasse.AddSaved(r.LevFp, r.VareFp, RowPackages(r));
   LevKasse.ResetCursor();
   std::int32_t levFp = 0;

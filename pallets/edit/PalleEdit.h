@@ -77,6 +77,7 @@ struct TPalleEditRow {
   TMyDate* DDato = nullptr;
   std::int32_t MedlemNr = 0;
   std::int32_t MedlemFp = 0;
+  std::string MedlemNavn{};  // the grower's name, written with the line
   std::int32_t LevFp = 0;
   std::int32_t LevNr = 0;
   std::int32_t LineFp = 0;   // 0: not written yet
@@ -247,6 +248,8 @@ class TPalleEdit : public TBuiltEdit<TPalleRecord> {
   void ReturExit(std::int32_t Row);
   void PrepareNextRow(std::int32_t Row);
   // Writes the row's line (a new line when it has none); false on failure.
+  // A row without packages has no line: nothing is written for it, and a
+  // line it had is deleted.
   bool WriteRowLine(std::int32_t Row);
 
   // "Veies" ticked or unticked; "Kg netto" left.
@@ -289,6 +292,9 @@ class TPalleEdit : public TBuiltEdit<TPalleRecord> {
   bool StockFollows() const;
   void ChangeStock(std::int32_t VareFp, std::int32_t Change);
   bool EnsurePalletStored();
+  // Deletes the lines of rows without packages (left by earlier versions
+  // of the form), unless they carry returns or a settlement mark.
+  void DropEmptyLines();
 
   QWidget* rowPanel_ = nullptr;
   bool newPallet_ = false;

@@ -30,6 +30,7 @@
 #include "pallets/MyPalleItem.h"
 #include "pallets/labels/PalleLapp.h"
 #include "pallets/thermo/ETI_BlueTooth.h"
+#include "products/MyVare.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/FormBuilder.h"
 #include "ui/forms/LookupCombos.h"
@@ -408,23 +409,9 @@ void TPalleOversikt::BookOut() {
     auto p = std::make_unique<TPalleRecord>();
     if (!dBPalle->ReadAndCheckLock(fp, p.get())) continue;
     if (toNull) {
-      // Back in store: its lines leave the waybill lines they were on.
-      if (p->FraktBrevFp > 0 && dBPalleItem) {
-        TStrFpList lines;
-        std::vector<std::int32_t> waybillLines;
-        if (dBPalleItem->RequestList(0, 1005, 1, fp, 0, 0, "", lines, false))
-          for (std::int32_t i = 0; i < lines.Count(); ++i) {
-            TPalleItemRecord l{};
-            if (dBPalleItem->GetRecord(lines.GetFp(i), &l) && l.FraktBrevItemFp > 0 &&
-                std::find(waybillLines.begin(), waybillLines.end(), l.FraktBrevItemFp) ==
-                    waybillLines.end())
-              waybillLines.push_back(l.FraktBrevItemFp);
-          }
-        const std::string log = TrimText(CurrentUser.Code.get()) + " Removed " +
-                                DateTimeText(true, NowDateTime());
-        for (std::int32_t lineFp : waybillLines)
-          dBPalleItem->RemoveFromFraktbrevItem(fp, lineFp, log);
-      }
+      // Back in store: its lines leave the waybill lines they were on, and
+      // the boxes that left stock with them come back into stock.
+      if (dBPalleItem) TakeOffWaybillLines(fp);
       p->DatoSendt = 0;
       p->FraktBrevFp = 0;
     } else if (toMade) {
@@ -436,6 +423,31 @@ void TPalleOversikt::BookOut() {
     if (SavePallet(*p, row) && toNull && dBFraktBrev) dBFraktBrev->UpdateFromPallet(fp);
   }
   View->update();
+}
+
+void TPalleOversikt::TakeOffWaybillLines(std::int32_t PalleFp) {
+  // The pallet's lines per waybill line, with the boxes of each item.
+  struct TOnLine {
+    std::int32_t LineFp;
+    std::vector<std::pair<std::int32_t, std::int32_t>> Boxes;  // item, boxes
+  };
+  std::vector<TOnLine> onLines;
+  TStrFpList lines;
+  if (!dBPalleItem->RequestList(0, 1005, 1, PalleFp, 0, 0, "", lines, false)) return;
+  for (std::int32_t i = 0; i < lines.Count(); ++i) {
+    TPalleItemRecord l{};
+    if (!dBPalleItem->GetRecord(lines.GetFp(i), &l) || l.FraktBrevItemFp <= 0) continue;
+    auto at = std::find_if(onLines.begin(), onLines.end(),
+                           [&](const TOnLine& o) { return o.LineFp == l.FraktBrevItemFp; });
+    if (at == onLines.end()) at = onLines.insert(onLines.end(), TOnLine{l.FraktBrevItemFp, {}});
+    if (l.VareFp > 0 && l.Antall != 0) at->Boxes.emplace_back(l.VareFp, l.Antall);
+  }
+  const std::string log = TrimText(CurrentUser.Code.get()) + " Removed " + DateTimeText(true, NowDateTime());
+  for (const TOnLine& o : onLines) {
+    if (dBPalleItem->RemoveFromFraktbrevItem(PalleFp, o.LineFp, log) <= 0) continue;
+    if (dBVare)
+      for (const auto& [vareFp, boxes] : o.Boxes) dBVare->ChangeStock(vareFp, boxes);
+  }
 }
 
 void TPalleOversikt::SetTrack() {

@@ -87,6 +87,9 @@ class TPalleOversikt : public TdBForm {
   // ---- tools ----
   void PrintLabels();
   void BookOut();
+  // Takes the pallet's lines off the waybill lines they are on and books
+  // their boxes back into stock, as taking a pallet off a waybill line does.
+  void TakeOffWaybillLines(std::int32_t PalleFp);
   void SetTrack();
   void SetDaysUsable();
   void ShowWaybill();

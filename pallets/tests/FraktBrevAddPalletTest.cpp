@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 #include <cmath>
 #include <memory>
@@ -274,6 +275,11 @@ TEST_F(FraktBrevAddPalletForm, APalletOnThisOrAnotherWaybillIsRefusedWithItsMess
   PalletLine(onOther, apples_, 40, otherLine);
   const std::int32_t free = Pallet(202, kOwnPrefix);
   PalletLine(free, apples_, 40);
+  // A mixed pallet whose apples went on the other waybill; its pears are
+  // still free, but the pallet leaves with that waybill's truck.
+  const std::int32_t partly = Pallet(203, kOwnPrefix, other);
+  PalletLine(partly, apples_, 10, otherLine);
+  PalletLine(partly, pears_, 10);
 
   TFraktBrevAddPallet* form = Open();
   ASSERT_NE(form, nullptr);
@@ -286,11 +292,18 @@ TEST_F(FraktBrevAddPalletForm, APalletOnThisOrAnotherWaybillIsRefusedWithItsMess
       {"202", nullptr, 1},
       {"202", "Pallet 202 is already on this consignment note", 1},
       {"201", "Pallet 201 can not be used, belongs to 70002 Torget Frukt", 1},
+      {"203", "Pallet 203 can not be used, belongs to 70002 Torget Frukt", 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Typed);
     ui_.Messages.clear();
+    // A refused pallet opens no mixed-pallet dialog.
+    QPointer<QTimer> noDialog = testsupport::OnNextModal([](QWidget* w) {
+      ADD_FAILURE() << "a dialog opened";
+      w->close();
+    });
     Type(form, c.Typed);
+    delete noDialog.data();
     if (c.Message)
       EXPECT_EQ(LastMessage(), c.Message);
     else

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPointer>
 #include <QTest>
 
 #include <cmath>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "codes/MyFK.h"
+#include "records/codes/FKRecord.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyTime.h"
@@ -28,11 +30,14 @@
 #include "pallets/MyPalle.h"
 #include "pallets/MyPalleItem.h"
 #include "pallets/PalletScreens.h"
+#include "pallets/waybill/FraktBrevAddPallet.h"
 #include "pallets/waybill/FraktBrevEdit.h"
 #include "pallets/waybill/WaybillLoading.h"
 #include "products/MyVare.h"
 #include "records/products/VareRecord.h"
 #include "testsupport/AdminSession.h"
+#include "testsupport/ModalDialogs.h"
+#include "testsupport/ViewLines.h"
 #include "testsupport/Widgets.h"
 #include "ui/forms/Myedits.h"
 #include "ui/grid/MyView.h"
@@ -517,6 +522,191 @@ TEST_F(FraktBrevEditForm, AFailedNumberRequestIsToldAndTheNumberStays) {
       << told;
   EXPECT_EQ(f->EFraktBrevNr->GetInt(), 0);
   EXPECT_EQ(f->Waybill().FraktBrevNr, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A waybill whose buyer ordered two items, each order a line of its own;
+// the pallets and the loading screen of a line reached through "Paller".
+class FraktBrevLoadingThroughTheForm : public FraktBrevEditForm {
+ protected:
+  std::int32_t StockedItem(const std::string& Nr, const std::string& Name, std::int32_t Stock) {
+    auto v = std::make_unique<TVareRecord>();
+    vare_.InitRecord(v.get());
+    v->Navn.set(Name);
+    v->VareNr.set(Nr);
+    v->Enhet.set("KART");
+    v->KgPrEnhet = 6;
+    v->PaaLager = Stock;
+    EXPECT_TRUE(vare_.WriteRecord(v.get()));
+    return v->Header.RecNo;
+  }
+  std::int32_t Stock(std::int32_t Fp) { return Stored<TVareRecord>(vare_, Fp).PaaLager; }
+  std::int32_t OrderOf(std::int32_t CustomerFp, const std::string& Ref, std::int32_t VareFp,
+                       const std::string& Text) {
+    const std::int32_t fp = Order(CustomerFp, Ref, 50);
+    TBestillingRecord o = StoredOrder(fp);
+    o.VareFp = VareFp;
+    o.VareTekst.set(Text);
+    EXPECT_TRUE(orders_.WriteRecord(&o));
+    return fp;
+  }
+  std::int32_t PalletWithLines(std::int32_t Nr, const std::vector<std::pair<std::int32_t, std::int32_t>>& Lines,
+                               std::vector<std::int32_t>& LineFps) {
+    auto p = std::make_unique<TPalleRecord>();
+    pallets_.InitRecord(p.get());
+    p->PalleNr = Nr;
+    p->DatoLaget = NowDateTime() - 1;
+    EXPECT_TRUE(pallets_.WriteRecord(p.get()));
+    for (const auto& [vareFp, boxes] : Lines) {
+      TPalleItemRecord l{};
+      palletLines_.InitRecord(&l);
+      l.PalleFp = p->Header.RecNo;
+      l.VareFp = vareFp;
+      l.Antall = boxes;
+      l.KgPrEnhet = 6;
+      l.VareNavn.set(Stored<TVareRecord>(vare_, vareFp).Navn.get());
+      l.Enhet.set("KART");
+      EXPECT_TRUE(palletLines_.WriteRecord(&l));
+      LineFps.push_back(l.Header.RecNo);
+    }
+    return p->Header.RecNo;
+  }
+  // "Paller" on the waybill line LineFp, clicked as a user does: the
+  // loading screen it opens.
+  TFraktBrevAddPallet* LoadLine(TFraktBrevEdit* F, std::int32_t LineFp) {
+    testsupport::ClickLine(*F->View1, LineFp);
+    QTest::mouseClick(F->BtnAddPallets, Qt::LeftButton);
+    Settle();
+    TFraktBrevAddPallet* loading = nullptr;
+    for (auto* w : F->findChildren<TFraktBrevAddPallet*>())
+      if (w->isVisible()) loading = w;
+    return loading;
+  }
+  // The pallet number typed into the loading screen and "Legg til palle"
+  // clicked.
+  static void TypePallet(TFraktBrevAddPallet* Loading, std::int32_t Nr) {
+    QTest::keyClicks(Loading->EPalletNo, QString::number(Nr));
+    QTest::mouseClick(Loading->BtnAddPallet, Qt::LeftButton);
+    Settle();
+  }
+  void SalesOrg(const std::string& Code, bool PrintLabel) {
+    auto fk = std::make_unique<TFKRecord>();
+    std::memset(static_cast<void*>(fk.get()), 0, sizeof *fk);
+    fk_.InitRecord(fk.get());
+    fk->Category.set("SS");
+    fk->Code.set(Code);
+    fk->Name.set(Code);
+    fk->Int187 = PrintLabel ? 1 : 0;
+    ASSERT_TRUE(fk_.WriteRecord(fk.get()));
+  }
+};
+
+// A pallet of apples and pears goes on a waybill whose buyer ordered both:
+// loaded on the apple line, the mixed-pallet dialog comes with both lines
+// ticked and the pears are unticked; loaded on the pear line, the apple
+// line shows on its own line (unticked) and the pears come ticked. Each
+// item leaves stock once, each line counts its own boxes, and the pallet
+// is sent once all its lines are on the waybill.
+TEST_F(FraktBrevLoadingThroughTheForm, AMixedPalletGoesOnTheOrderLinesOfItsItems) {
+  const std::int32_t buyer = Member(4071, "Kunde E");
+  const std::int32_t apples = StockedItem("123", "Aroma", 500);
+  const std::int32_t pears = StockedItem("456", "Celina", 200);
+  const std::int32_t appleOrder = OrderOf(buyer, "E-1", apples, "Epler Aroma");
+  const std::int32_t pearOrder = OrderOf(buyer, "E-1", pears, "Pærer Celina");
+  std::vector<std::int32_t> palletLines;
+  const std::int32_t pallet = PalletWithLines(301, {{apples, 20}, {pears, 30}}, palletLines);
+  const std::int32_t appleLine = palletLines[0], pearLine = palletLines[1];
+
+  TFraktBrevEdit* f = NewForm();
+  ASSERT_NE(f, nullptr);
+  f->SetBuyer(*MemberRecord(buyer));
+  f->LoadFraktBrevNr();
+  ASSERT_TRUE(f->AddOrderLine(appleOrder));
+  ASSERT_TRUE(f->AddOrderLine(pearOrder));
+  const std::int32_t appleOrderLine = StoredOrder(appleOrder).FraktBrevLinjeFp;
+  const std::int32_t pearOrderLine = StoredOrder(pearOrder).FraktBrevLinjeFp;
+
+  struct Load {
+    std::int32_t OrderLine;
+    std::vector<bool> Ticked;  // the apple row, the pear row, as the dialog comes
+    bool UntickPears;
+  };
+  for (const Load& load : {Load{appleOrderLine, {true, true}, true}, Load{pearOrderLine, {false, true}, false}}) {
+    SCOPED_TRACE(load.OrderLine == appleOrderLine ? "apple line" : "pear line");
+    QPointer<TFraktBrevAddPallet> loading = LoadLine(f, load.OrderLine);
+    ASSERT_TRUE(loading);
+    std::vector<bool> ticked;
+    testsupport::WhenModal<TFraktBrevAddMixedPallet>([&](TFraktBrevAddMixedPallet* d) {
+      for (std::size_t i = 0; i < d->Rows.size(); ++i) ticked.push_back(d->Ticked(i));
+      for (auto& r : d->Rows)
+        if (load.UntickPears && r.LineFp == pearLine) QTest::mouseClick(r.Ok, Qt::LeftButton);
+      QTest::mouseClick(d->BtnOK, Qt::LeftButton);
+    });
+    ui_.Messages.clear();
+    TypePallet(loading, 301);
+    EXPECT_TRUE(ui_.Messages.empty()) << LastMessage();
+    EXPECT_EQ(ticked, load.Ticked);
+    ASSERT_EQ(loading->View1->LineCount(), 1);
+    EXPECT_EQ(loading->View1->LineFp(0), pallet);
+    EXPECT_EQ(loading->View1->Cell(0, 1), load.OrderLine == appleOrderLine ? "20" : "30")
+        << "the line's own boxes of the pallet";
+    QTest::mouseClick(loading->BtnClose, Qt::LeftButton);
+    Settle();
+  }
+
+  EXPECT_EQ(Stored<TPalleItemRecord>(palletLines_, appleLine).FraktBrevItemFp, appleOrderLine);
+  EXPECT_EQ(Stored<TPalleItemRecord>(palletLines_, pearLine).FraktBrevItemFp, pearOrderLine);
+  EXPECT_EQ(Stock(apples), 480);
+  EXPECT_EQ(Stock(pears), 170);
+  const auto p = Stored<TPalleRecord>(pallets_, pallet);
+  EXPECT_EQ(p.FraktBrevFp, f->Waybill().Header.RecNo);
+  EXPECT_GT(p.DatoSendt, 100);
+  EXPECT_DOUBLE_EQ(p.DatoSendt, f->Waybill().Dato) << "sent once every line is on the waybill";
+  EXPECT_EQ(Stored<TFraktbrevItemRecord>(lines_, appleOrderLine).AntallLevert, 20);
+  EXPECT_EQ(Stored<TFraktbrevItemRecord>(lines_, pearOrderLine).AntallLevert, 30);
+  EXPECT_DOUBLE_EQ(StoredOrder(appleOrder).AntallPakket, 20);
+  EXPECT_DOUBLE_EQ(StoredOrder(pearOrder).AntallPakket, 30);
+
+  // Now wholly on the waybill, it is refused on either line.
+  QPointer<TFraktBrevAddPallet> again = LoadLine(f, appleOrderLine);
+  ASSERT_TRUE(again);
+  ui_.Messages.clear();
+  TypePallet(again, 301);
+  EXPECT_EQ(LastMessage(), "Pallet 301 is already on this consignment note");
+  EXPECT_EQ(Stock(apples), 480);
+}
+
+// "Paller" opens the loading screen with "Skriv transportetikett" ticked
+// when the buyer's sales organisation has "Automatisk adresseetikett for
+// palle", unticked otherwise.
+TEST_F(FraktBrevLoadingThroughTheForm, TheTransportLabelBoxFollowsTheBuyersSalesOrganisation) {
+  SalesOrg("ZADO", true);
+  SalesOrg("NORD", false);
+  const std::int32_t item = StockedItem("123", "Aroma", 10);
+  struct Case {
+    const char* SalesOrg;
+    bool Ticked;
+  };
+  std::int32_t nr = 4081;
+  for (const Case c : {Case{"ZADO", true}, Case{"NORD", false}, Case{"", false}}) {
+    SCOPED_TRACE(c.SalesOrg);
+    const std::int32_t buyer = Member(nr++, std::string("Kunde ") + c.SalesOrg);
+    auto m = MemberRecord(buyer);
+    m->SalgsOrg.set(c.SalesOrg);
+    ASSERT_TRUE(medlem_.WriteRecord(m.get()));
+    const std::int32_t order = OrderOf(buyer, "F-1", item, "Epler Aroma");
+    TFraktBrevEdit* f = NewForm();
+    ASSERT_NE(f, nullptr);
+    f->SetBuyer(*MemberRecord(buyer));
+    ASSERT_TRUE(f->AddOrderLine(order));
+    QPointer<TFraktBrevAddPallet> loading = LoadLine(f, StoredOrder(order).FraktBrevLinjeFp);
+    ASSERT_TRUE(loading);
+    EXPECT_EQ(loading->CPrintLabel->isChecked(), c.Ticked);
+    testsupport::CloseClientForms();
+  }
 }
 
 }  // namespace

@@ -36,11 +36,14 @@
 #include "pallets/labels/PalleLapp.h"
 #include "products/MyVare.h"
 #include "products/VareBookInTouch.h"
+#include "products/VareSearch.h"
 #include "sorting/KontrollVegeScreens.h"
 #include "sorting/MyKontrollVege.h"
 #include "sorting/checkweigh/KontrollVegeEdit.h"
 #include "testsupport/AdminSession.h"
+#include "testsupport/ModalDialogs.h"
 #include "testsupport/PdfTools.h"
+#include "testsupport/ViewLines.h"
 #include "testsupport/Widgets.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
@@ -312,25 +315,27 @@ TEST_F(PalleEditForm, EachRowChangeWritesItsLineAtOnce) {
   ASSERT_TRUE(f);
   const std::int32_t palleFp = f->Pallet().Header.RecNo;
   f->SetRowItem(0, ItemRecord(vare).get());
-  // The first row takes the item's units per pallet; the line is written.
+  // The first row offers the item's units per pallet; its line is written
+  // when the packages are left.
   EXPECT_EQ(f->Rows[0].EAntall->GetStr(), "40");
-  ASSERT_GT(f->Rows[0].LineFp, 0);
   TypePackages(*f, 0, 35);
+  ASSERT_GT(f->Rows[0].LineFp, 0);
   std::vector<TPalleItemRecord> lines = LinesOf(palleFp);
-  ASSERT_EQ(lines.size(), 2u) << "the row and the next row prepared with the same item";
+  ASSERT_EQ(lines.size(), 1u) << "the next row, prepared with the same item, has no packages and no line";
   EXPECT_EQ(lines[0].Antall, 35);
   EXPECT_EQ(lines[0].VareFp, vare);
   EXPECT_EQ(lines[0].VareNavn.get(), "Epler Aroma 6 kg");
   EXPECT_EQ(lines[0].PalleFp, palleFp);
   EXPECT_EQ(lines[0].FraktBrevItemFp, 0);
-  EXPECT_EQ(lines[1].Antall, 0);
-  EXPECT_EQ(lines[1].VareFp, vare);
   ASSERT_EQ(f->GetLineCount(), 2);
+  EXPECT_EQ(f->Rows[1].EVare->GetStr(), "Epler Aroma 6 kg");
+  EXPECT_EQ(f->Rows[1].LineFp, 0);
   TypePackages(*f, 1, 5);
   EXPECT_EQ(f->GetLineCount(), 3);
   lines = LinesOf(palleFp);
-  ASSERT_GE(lines.size(), 2u);
+  ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[1].Antall, 5);
+  EXPECT_EQ(lines[1].VareFp, vare);
   EXPECT_EQ(f->EKasser->GetInt(), 40);
   std::int32_t row = -1;
   EXPECT_TRUE(f->FindLineRow(lines[1].Header.RecNo, row));
@@ -352,7 +357,6 @@ TEST_F(PalleEditForm, PackagesThatAreNoNumberAreRefusedAndNothingIsStored) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(f));
   const std::int32_t palleFp = f->Pallet().Header.RecNo;
   f->SetRowItem(0, ItemRecord(vare).get());
-  ASSERT_GT(f->Rows[0].LineFp, 0);
   TMyEdit* packages = f->Rows[0].EAntall;
   ASSERT_TRUE(packages->hasFocus());
   packages->selectAll();
@@ -595,6 +599,79 @@ TEST_F(PalleEditForm, ANewUserMakesAPalletWithTwoRowsAndPrintsItsLabels) {
   std::int32_t packages = 0;
   for (const TPalleItemRecord& l : lines) packages += l.Antall;
   EXPECT_EQ(packages, 40);
+}
+
+// A user makes a pallet of two rows: the item picked in the first row's
+// item cell, packages typed in both rows, "Lagre". The empty row at the end
+// (prepared with the item of the row above) writes no line; opened and
+// saved again the pallet still has exactly its two lines. A row whose
+// packages are set to 0 loses its line, and a 0-box line left on a pallet
+// by an earlier version goes when the pallet is saved (unless settled).
+TEST_F(PalleEditForm, TheEmptyLastRowWritesNoLineAndSavingAgainKeepsTheTwoLines) {
+  const std::int32_t vare = Item("Epler Aroma 6 kg", 200);
+  QPointer<TPalleEdit> f = NewForm();
+  ASSERT_TRUE(f);
+  const std::int32_t palleFp = f->Pallet().Header.RecNo;
+  f->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+  bool picked = false;
+  testsupport::WhenModal<TVareSearch>([&](TVareSearch* s) {
+    std::int32_t line = -1;
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return s->View->FindFp(vare, line); }));
+    testsupport::ClickLine(*s->View, vare);
+    s->BtnSelect->click();
+    picked = true;
+  });
+  QTest::mouseClick(f->Rows[0].EVare, Qt::LeftButton);
+  Settle();
+  ASSERT_TRUE(picked);
+  ASSERT_EQ(f->Rows[0].EVare->GetStr(), "Epler Aroma 6 kg");
+  TypePackages(*f, 0, 30);
+  TypePackages(*f, 1, 10);
+  ASSERT_EQ(f->GetLineCount(), 3) << "two rows and the empty row";
+  QTest::mouseClick(f->OKBtn, Qt::LeftButton);
+  Settle();
+  ASSERT_FALSE(f) << "saved and closed";
+
+  auto packagesOf = [&] {
+    std::vector<std::int32_t> out;
+    for (const TPalleItemRecord& l : LinesOf(palleFp)) out.push_back(l.Antall);
+    return out;
+  };
+  EXPECT_EQ(packagesOf(), (std::vector<std::int32_t>{30, 10}));
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    QPointer<TPalleEdit> again = StoredForm(palleFp);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->GetLineCount(), 3);
+    EXPECT_EQ(again->EKasser->GetInt(), 40);
+    QTest::mouseClick(again->OKBtn, Qt::LeftButton);
+    Settle();
+    ASSERT_FALSE(again);
+    EXPECT_EQ(packagesOf(), (std::vector<std::int32_t>{30, 10}));
+  }
+
+  // Packages set to 0: the row's line goes.
+  QPointer<TPalleEdit> g = StoredForm(palleFp);
+  ASSERT_TRUE(g);
+  g->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(g));
+  TypePackages(*g, 1, 0);
+  EXPECT_EQ(packagesOf(), (std::vector<std::int32_t>{30}));
+  EXPECT_EQ(g->Rows[1].LineFp, 0);
+  testsupport::CloseClientForms();
+
+  // A 0-box line from an earlier version goes when the pallet is saved;
+  // one the grower settlement has marked stays with its mark.
+  Line(palleFp, vare, 0);
+  const std::int32_t settled = Line(palleFp, vare, 0, 7);
+  ASSERT_EQ(packagesOf(), (std::vector<std::int32_t>{30, 0, 0}));
+  QPointer<TPalleEdit> h = StoredForm(palleFp);
+  ASSERT_TRUE(h);
+  QTest::mouseClick(h->OKBtn, Qt::LeftButton);
+  Settle();
+  EXPECT_EQ(packagesOf(), (std::vector<std::int32_t>{30, 0}));
+  EXPECT_EQ(LinesOf(palleFp).back().Header.RecNo, settled);
 }
 
 TEST(LevKasseClass, CountsPackagesPerDeliveryAndItemAndNamesTheChangedDeliveries) {

@@ -1,7 +1,8 @@
 // The pallets-in-store overview against a real StandInServer: opened as the
 // menu's screen with its options, its filter boxes, scans of SSCCs updating
 // track and temperature, the three booking-out choices (the one to null
-// takes the pallet off its waybill line), combining pallets (and refusing
+// takes the pallet off its waybill line and books its boxes back into
+// stock), combining pallets (and refusing
 // pallets on a waybill), and finding a pallet by an 18-digit SSCC.
 
 #include <gtest/gtest.h>
@@ -11,8 +12,10 @@
 #include <QMenu>
 #include <QTest>
 #include <QPlainTextEdit>
+#include <QPointer>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -31,11 +34,14 @@
 #include "pallets/edit/PalleEdit.h"
 #include "pallets/store/PalleOversikt.h"
 #include "pallets/store/PalletStoreChooser.h"
+#include "pallets/waybill/FraktBrevAddPallet.h"
+#include "pallets/waybill/WaybillLoading.h"
 #include "ui/forms/VelgPakkeri.h"
 #include "products/MyVare.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/ModalDialogs.h"
 #include "testsupport/OverviewEdits.h"
+#include "testsupport/ViewLines.h"
 #include "testsupport/Widgets.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/ScreenRegistry.h"
@@ -274,6 +280,111 @@ TEST_F(PalleOversiktForm, BookingOutSetsTheChosenDateAndToNullTakesThePalletOffI
     if (c.Choice == 2) {
       EXPECT_DOUBLE_EQ(p.DatoSendt, day);
     }
+  }
+}
+
+// Pallets loaded onto a waybill line through its loading screen left stock
+// with their boxes; "Ut av lager" with "Sett dato ut av lager til null"
+// takes them off the line and their boxes come back into stock: a pallet
+// sent whole (found among the sent pallets) and a mixed pallet of which only
+// the apples were loaded (still in store). A pallet that was on no waybill
+// books nothing.
+TEST_F(PalleOversiktForm, ClearingTheDateOutBooksTheBoxesOfItsWaybillLinesBackIntoStock) {
+  auto v = std::make_unique<TVareRecord>();
+  vare_.InitRecord(v.get());
+  v->Navn.set("Celina");
+  v->VareNr.set("456");
+  ASSERT_TRUE(vare_.WriteRecord(v.get()));
+  const std::int32_t pears = v->Header.RecNo;
+  auto w = std::make_unique<TFraktBrevRecord>();
+  fraktbrev_.InitRecord(w.get());
+  w->FraktBrevNr = 556;
+  ASSERT_TRUE(fraktbrev_.WriteRecord(w.get()));
+  TFraktbrevItemRecord wl{};
+  linjer_.InitRecord(&wl);
+  wl.FraktBrevFp = w->Header.RecNo;
+  wl.VareFp = apples_;
+  wl.VareNr.set("123");
+  wl.Antall = 100;
+  ASSERT_TRUE(linjer_.WriteRecord(&wl));
+
+  const std::int32_t whole = Pallet(41, 30);
+  const std::int32_t mixed = Pallet(42, 20);
+  TPalleItemRecord pearLine{};
+  items_.InitRecord(&pearLine);
+  pearLine.PalleFp = mixed;
+  pearLine.VareFp = pears;
+  pearLine.Antall = 15;
+  pearLine.VareNavn.set("Celina");
+  ASSERT_TRUE(items_.WriteRecord(&pearLine));
+  const std::int32_t never = Pallet(43, 10);
+
+  const std::map<std::int32_t, std::int32_t> before = {
+      {apples_, Stored<TVareRecord>(vare_, apples_).PaaLager}, {pears, 0}};
+  // Loaded as a user does: numbers typed into the line's loading screen;
+  // of the mixed pallet only the apples.
+  TFraktBrevAddPalletArgs args;
+  args.FraktBrev = Stored<TFraktBrevRecord>(fraktbrev_, w->Header.RecNo);
+  args.Line = Stored<TFraktbrevItemRecord>(linjer_, wl.Header.RecNo);
+  args.Vare = Stored<TVareRecord>(vare_, apples_);
+  args.Dato = NowDateTime() - 1;
+  QPointer<QWidget> opened = OpenFraktBrevAddPallet(nullptr, args, nullptr);
+  auto* loading = qobject_cast<TFraktBrevAddPallet*>(opened.data());
+  ASSERT_NE(loading, nullptr);
+  Settle();
+  testsupport::WhenModal<TFraktBrevAddMixedPallet>([&](TFraktBrevAddMixedPallet* d) {
+    for (auto& r : d->Rows)
+      if (r.VareFp == pears) QTest::mouseClick(r.Ok, Qt::LeftButton);
+    QTest::mouseClick(d->BtnOK, Qt::LeftButton);
+  });
+  for (const char* nr : {"41", "42"}) {
+    QTest::keyClicks(loading->EPalletNo, nr);
+    QTest::mouseClick(loading->BtnAddPallet, Qt::LeftButton);
+    Settle();
+  }
+  ASSERT_EQ(loading->View1->LineCount(), 2);
+  QTest::mouseClick(loading->BtnClose, Qt::LeftButton);
+  Settle();
+  // Stock counted from what the items had before loading.
+  auto stock = [&](std::int32_t Fp) { return Stored<TVareRecord>(vare_, Fp).PaaLager - before.at(Fp); };
+  ASSERT_EQ(stock(apples_), -50);
+  ASSERT_EQ(stock(pears), 0);
+  ASSERT_GT(Stored_(whole).DatoSendt, 100);
+  ASSERT_DOUBLE_EQ(Stored_(mixed).DatoSendt, 0) << "its pears are still in store";
+
+  struct Case {
+    const char* Filter;  // the sent pallets, the pallets in store
+    std::vector<std::int32_t> Booked;
+    std::int32_t Apples, Pears;  // the stock afterwards
+  };
+  const Case cases[] = {{"SD", {whole}, -20, 0}, {"LE", {mixed, never}, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Filter);
+    TPalleOversikt* form = OpenMenuScreen(c.Filter, {});
+    ASSERT_NE(form, nullptr);
+    form->View->UnselectAll();
+    for (std::int32_t fp : c.Booked) {
+      std::int32_t row = -1;
+      ASSERT_TRUE(form->View->FindFp(fp, row)) << fp;
+      testsupport::ClickLine(*form->View, fp, Qt::ControlModifier);
+    }
+    ASSERT_EQ(form->View->SelectedCount(), static_cast<std::int32_t>(c.Booked.size()));
+    testsupport::WhenModal<TPalleSetDatoSendt>([&](TPalleSetDatoSendt* d) {
+      QTest::mouseClick(d->RNull, Qt::LeftButton);
+      QTest::mouseClick(d->BtnOK, Qt::LeftButton);
+    });
+    QTest::mouseClick(form->BtnUtAvLager, Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(stock(apples_), c.Apples);
+    EXPECT_EQ(stock(pears), c.Pears);
+    for (std::int32_t fp : c.Booked) {
+      const auto p = Stored_(fp);
+      EXPECT_DOUBLE_EQ(p.DatoSendt, 0);
+      EXPECT_EQ(p.FraktBrevFp, 0);
+      for (std::int32_t l : items_.LinesOfPallet(fp))
+        EXPECT_EQ(Stored<TPalleItemRecord>(items_, l).FraktBrevItemFp, 0);
+    }
+    testsupport::CloseClientForms();
   }
 }
 

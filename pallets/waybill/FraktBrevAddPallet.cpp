@@ -13,6 +13,9 @@
 #include <cmath>
 #include <memory>
 
+#include "codes/CodeFields.h"
+#include "codes/MyFK.h"
+#include "records/codes/FKRecord.h"
 #include "deliveries/MyDeliveryTables.h"
 #include "deliveries/MyLevering.h"
 #include "foundation/entity/MyList.h"
@@ -25,6 +28,7 @@
 #include "foundation/lib/Sscc.h"
 #include "foundation/lib/UiBridge.h"
 #include "foundation/net/dBLink.h"
+#include "members/MyMedlem.h"
 #include "pallets/MyFraktBrev.h"
 #include "pallets/MyPalle.h"
 #include "pallets/MyPalleItem.h"
@@ -65,6 +69,29 @@ std::vector<std::int32_t> LinesOfPalletForLoading(std::int32_t PalleFp) {
   for (std::int32_t i = 0; i < list.Count(); ++i)
     if (list.GetFp(i) > 0) out.push_back(list.GetFp(i));
   return out;
+}
+
+// Whether the waybill of that record number is stored (and not deleted).
+bool WaybillExists(std::int32_t WaybillFp) {
+  if (!dBFraktBrev || WaybillFp <= 0) return false;
+  auto w = std::make_unique<TFraktBrevRecord>();
+  return dBFraktBrev->GetRecord(WaybillFp, w.get()) && TdbView::IsActive(w.get());
+}
+
+// Whether the buyer's sales organisation prints a transport label for every
+// pallet put on its waybills ("Automatisk adresseetikett for palle" of its
+// code in "SS"). The buyer's member record names the sales organisation;
+// without one, the waybill's own copy of it.
+bool BuyerPrintsPalletLabels(const TFraktBrevRecord& Waybill) {
+  std::string salesOrg;
+  auto m = std::make_unique<TMedlemRecord>();
+  if (dBMedlem && Waybill.BuyerFp > 0 && dBMedlem->GetRecord(Waybill.BuyerFp, m.get()))
+    salesOrg = TrimText(m->SalgsOrg.get());
+  else
+    salesOrg = TrimText(Waybill.SalgOrg.get());
+  if (!dBFK || salesOrg.empty()) return false;
+  auto code = std::make_unique<TFKRecord>();
+  return dBFK->GetCode("SS", salesOrg, code.get()) && SalgsOrgPrintLabel(*code);
 }
 
 }  // namespace
@@ -240,6 +267,7 @@ TFraktBrevAddPallet::TFraktBrevAddPallet(QWidget* Owner, const TFraktBrevAddPall
   EOrdreNr->SetStr(args_.OrdreNr);
   ELevAnmerk->SetStr(args_.LevAnmerk);
   if (std::fabs(args_.TransportTemp) > 0.0001) ETransportTemp->SetFloat(args_.TransportTemp);
+  CPrintLabel->setChecked(BuyerPrintsPalletLabels(args_.FraktBrev));
   if (args_.ReadOnly) {
     // Kept off whatever the user's level (level -2: not enabled by level).
     for (TMyBitBtn* b : {BtnRemove, BtnSelect, BtnAddPallet, BtnAddKasse}) {
@@ -473,7 +501,12 @@ void TFraktBrevAddPallet::AddPallet(std::int32_t PalleFp) {
   if (!dBPalle->ReadAndCheckLock(PalleFp, p.get())) return;
   const std::int32_t waybillFp = args_.FraktBrev.Header.RecNo;
   const std::int32_t lineFp = args_.Line.Header.RecNo;
-  if (p->FraktBrevFp > 0 && dBPalleItem->PalletOnWaybill(PalleFp)) {
+  // A pallet wholly on a waybill is refused. A mixed pallet partly loaded
+  // goes on further lines of its own waybill only: one pallet leaves on one
+  // truck.
+  const bool partlyOnOther = p->FraktBrevFp > 0 && p->FraktBrevFp != waybillFp &&
+                             dBPalleItem->PalletLinesLinked(PalleFp) && WaybillExists(p->FraktBrevFp);
+  if (p->FraktBrevFp > 0 && (partlyOnOther || dBPalleItem->PalletOnWaybill(PalleFp))) {
     dBPalle->UnlockRecord(p.get());
     const std::string nr = std::to_string(p->PalleNr);
     if (p->FraktBrevFp == waybillFp) {
