@@ -931,12 +931,12 @@ void TBestillingEdit::BtnFakturerClick() {
   if (grid && dBBestilling && grid->FindFp(fp, row)) {
     std::string text;
     bool listed = true;
-    if (grid->LinkOwnLine(dBBestilling->TableNo, fp, text, listed) && !listed) {
-      grid->DeleteLine(row);
-    } else {
+    if (!grid->LinkOwnLine(dBBestilling->TableNo, fp, text, listed))
       dBBestilling->GetViewLine(static_cast<std::int16_t>(grid->LinkViewCtl().OversiktNr), fp, text);
-      if (!text.empty() && text != "?") grid->SetLine(row, text, fp);
-    }
+    if (!listed)
+      grid->DeleteLine(row);
+    else if (!text.empty() && text != "?")
+      grid->SetLine(row, text, fp);
   }
 }
 
