@@ -240,11 +240,12 @@ TEST_F(OrderFormButtons, AnOrderIsInvoicedFromItsFormAndVisFakturaOpensItsInvoic
   ASSERT_EQ(invoiceLists.size(), 1u);
   EXPECT_EQ(testsupport::LineFps(*invoiceLists[0]->View),
             (std::vector<std::int32_t>{order.FakturaFp}));
-  std::string line;
-  orders_.GetViewLine(1007, fp, line);
   std::int32_t row = -1;
   ASSERT_TRUE(overview->View->FindFp(fp, row));
-  EXPECT_EQ(overview->View->Lines().GetLineText(row), line);
+  const std::string shown = overview->View->Lines().GetLineText(row);
+  overview->ReloadList();
+  ASSERT_TRUE(overview->View->FindFp(fp, row));
+  EXPECT_EQ(overview->View->Lines().GetLineText(row), shown);
 
   // Opened again: nothing to invoice, its invoice to show.
   form = OpenFrom(overview, fp);
