@@ -12,6 +12,8 @@
 #include "labels/PrintEtikettEdit.h"
 #include "labels/PrintEtikettFraSortering.h"
 #include "labels/PrintEtikettOversikt.h"
+#include "labels/PrintEtiketterFromBestilling.h"
+#include "orders/OrderLabels.h"
 #include "ui/forms/FormMakers.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/forms/udBForm.h"
@@ -58,5 +60,11 @@ void RegisterLabels() {
   SiloMovementLabelForm().Set([](QWidget* Owner, const std::string& PriceGroup,
                                  const std::string& Silo, std::int32_t Fp) -> QWidget* {
     return new TPrintEtikettForLevering(Owner, PriceGroup, Silo, Fp);
+  });
+  // "IFCO lapp" of the order form: the label form for orders with its row.
+  OrderLabelForm().Set([](QWidget* Owner, std::int32_t Fp) -> QWidget* {
+    auto* form = new TPrintEtiketterFromBestilling(Owner);
+    form->AddOrder(Fp);
+    return form;
   });
 }

@@ -7,7 +7,8 @@
 //   its screens in the screen registry (ui/forms/ScreenRegistry.h): the
 //   layouts overview "TPrintEtikettOversikt" and the label printing of the
 //   sorting line "TPrintEtikettFraSortering";
-//   its hooks: none yet (the touch booking's pallet label stays unset).
+//   its hooks: the order form's box labels (OrderLabelForm); the touch
+//   booking's pallet label stays unset.
 // The module's table objects register beside it (RegisterLabelTables).
 // Calling it again changes nothing.
 void RegisterLabels();

@@ -1,7 +1,9 @@
 #include "orders/BestillingEdit.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -24,7 +26,11 @@
 #include "products/MyVare.h"
 #include "orders/BestillingCalc.h"
 #include "orders/BestillingMedlemEdit.h"
+#include "orders/MyFaktura.h"
+#include "orders/OrderLabels.h"
 #include "orders/OrderMemo.h"
+#include "orders/invoice/FakturaEditOpen.h"
+#include "orders/invoice/Fakturering.h"
 #include "records/products/VareRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/FormBuilder.h"
@@ -38,6 +44,36 @@ namespace {
 
 const char* const kNoDeliveryMethod =
     "¦Leveringsmetode ikke valgt¦Delivery methode not specified¦Leveringsmetode er ikkje valgt¦¦ ";
+// Where the delivery methods are kept: the codes of category "LT", which
+// the code tables call "Rute".
+const char* const kDeliveryMethodCodes =
+    "¦Leveringsmetodene er kodene i kategori LT (Rute) under Oppsett, Forkortelser/Grupper."
+    "¦The delivery methods are the codes of category LT (Route) under Setup, Categories/Codes."
+    "¦Leveringsmetodane er kodane i kategori LT (Rute) under Oppsett, Forkortelsar/Kodar.¦¦";
+
+// The right to invoice and to see invoices (access area "Fakturering").
+constexpr int kInvoiceArea = 37;
+// The lowest user level that prints box labels (as the picking list does).
+constexpr int kLabelLevel = 6;
+
+// A code lookup fetches its codes again each time the user enters it, so a
+// code added meanwhile (in the code tables, by this user or another) is
+// offered by a form that was open all the while.
+class TRefetchOnEntry : public QObject {
+ public:
+  explicit TRefetchOnEntry(TFKLookup* Lookup) : QObject(Lookup), lookup_(Lookup) {}
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Watched == lookup_ && Event->type() == QEvent::FocusIn) lookup_->SetFilled(false);
+    return QObject::eventFilter(Watched, Event);
+  }
+
+ private:
+  TFKLookup* lookup_;
+};
+
+void RefetchOnEntry(TFKLookup* Lookup) {
+  if (Lookup) Lookup->installEventFilter(new TRefetchOnEntry(Lookup));
+}
 
 std::string CurrentUserName() { return CurrentUser.Name.get(); }
 
@@ -311,6 +347,12 @@ TBestillingAdminPanel::TBestillingAdminPanel(TRecordBuilder<R>& F)
   RFaktura = kinds[0];
   RCash = kinds[1];
   RCard = kinds[2];
+  // The order invoiced on its own, and the invoice it is on; which of them
+  // shows follows the order and the login (TBestillingEdit::ShowOrderButtons).
+  BtnFakturer = NamedButton(F.Target(), "BtnFakturer", "Fakturer", "Invoice", "Fakturer");
+  BtnVisFaktura = NamedButton(F.Target(), "BtnVisFaktura", "Vis faktura", "Show invoice",
+                              "Vis faktura");
+  AddRow("", {BtnFakturer, BtnVisFaktura});
   F.NextColumn();
   Group("¦Fraktbrev¦Consignment¦Fraktbrev¦¦");
   EFraktBrevNr = Add("¦Fraktbrev¦Consignment¦Fraktbrev¦¦",
@@ -321,12 +363,15 @@ TBestillingAdminPanel::TBestillingAdminPanel(TRecordBuilder<R>& F)
                        "MAnmerkIntern", {.Width = F.CharWidth(kOrderWide), .Height = 60});
   EndGroup();
   BtnFraktbrev = NamedButton(F.Target(), "BtnFraktbrev", "Fraktbrev", "Consignment", "Fraktbrev");
-  BtnFakturer = NamedButton(F.Target(), "BtnFakturer", "Fakturer", "Invoice", "Fakturer");
-  BtnVisFaktura = NamedButton(F.Target(), "BtnVisFaktura", "Vis faktura", "Show invoice",
-                              "Vis faktura");
-  AddRow("", {BtnFraktbrev, BtnFakturer, BtnVisFaktura});
-  // The waybill from orders and invoicing are not part of this build.
-  for (TMyBitBtn* b : {BtnFraktbrev, BtnFakturer, BtnVisFaktura}) b->setVisible(false);
+  AddRow("", {BtnFraktbrev});
+  // The waybill from orders is not part of this build.
+  BtnFraktbrev->setVisible(false);
+  for (TMyBitBtn* b : {BtnFakturer, BtnVisFaktura}) b->setVisible(false);
+}
+
+TOrderLabelForm& OrderLabelForm() {
+  static TOrderLabelForm slot("OrderLabelForm");
+  return slot;
 }
 
 bool OrderWeighingAvailable() {
@@ -363,10 +408,16 @@ TBestillingEdit::TBestillingEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView*
   FinishLayout();
   resize(std::max(width(), 600), height());
   for (int i = 0; i < 4; ++i) FKKasser[i]->OnFKChanged = [this, i](TFKLookup*) { FKKasserFKChanged(i); };
+  RefetchOnEntry(FKLeveringsmetode);
+  for (TFKLookup* l : FKKasser) RefetchOnEntry(l);
 
   // ---- the rules of the form ----
   if (SourceGrid) AddPrevNextButtons();
   AddPrintButton();
+  BtnIFCOLabel = AddFormButton("BtnIFCOLabel", "IFCO lapp", "IFCO label", "IFCO lapp",
+                               [this] { BtnIFCOLabelClick(); });
+  BtnIFCOLabel->SetUserLevel(kLabelLevel);
+  BtnFakturer->SetUserLevel(3);
   BtnFindSupplier->setVisible(r.EdiFp == 0);
   CBestillingType->setEnabled(r.EdiFp == 0);
   if (r.KgPrEnhet < 0.0001) r.KgPrEnhet = 1.0;
@@ -430,6 +481,8 @@ TBestillingEdit::TBestillingEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView*
   connect(DLevert, &TMyMaskEdit::Exited, this, [this] { DLevertExit(); });
   connect(DMottas, &TMyMaskEdit::Exited, this, [this] { DMottasExit(); });
   connect(EMottaker, &QLineEdit::textEdited, this, [this] { EMottakerChange(); });
+  connect(BtnFakturer, &QPushButton::clicked, this, [this] { BtnFakturerClick(); });
+  connect(BtnVisFaktura, &QPushButton::clicked, this, [this] { BtnVisFakturaClick(); });
 
   filling_ = false;
   AnchorAtCurrentSize(this);
@@ -528,6 +581,16 @@ void TBestillingEdit::AfterFill(const TBestillingRecord& r) {
   CAnnaVareClick();
   RecalcSums();
   ApplyLocks();
+  ShowOrderButtons();
+}
+
+void TBestillingEdit::ShowOrderButtons() {
+  const TBestillingRecord& r = Rec();
+  const bool stored = r.Header.RecNo > 0;
+  const bool invoiceRight = ProfileHasAccess(kInvoiceArea) && !LoginProfile.MemberLogin && dBFaktura;
+  BtnVisFaktura->setVisible(invoiceRight && r.FakturaFp > 0);
+  BtnFakturer->setVisible(invoiceRight && stored && r.FakturaFp <= 0 && !ReadOnly());
+  if (BtnIFCOLabel) BtnIFCOLabel->setVisible(stored && OrderLabelForm().IsSet());
 }
 
 void TBestillingEdit::AfterRead(TBestillingRecord& r) {
@@ -789,7 +852,8 @@ void TBestillingEdit::OKBtnClick(QObject* Sender) {
   const TBestillingRecord& r = Rec();
   if (TrimText(FKLeveringsmetode->Text()).empty() && r.PakketVedAntall == 0 &&
       kind != BestillingDirect && kind != BestillingCash) {
-    UiBridge().MessageDlg(LanText(kNoDeliveryMethod), TMsgDlgType::Warning, mbOK);
+    UiBridge().MessageDlg(LanText(kNoDeliveryMethod) + "\n" + LanText(kDeliveryMethodCodes),
+                          TMsgDlgType::Warning, mbOK);
     FKLeveringsmetode->setFocus();
     return;
   }
@@ -841,4 +905,47 @@ void TBestillingEdit::EditDone(int Cancelled) {
 void TBestillingEdit::UpdateEditState() {
   TBuiltEdit::UpdateEditState();
   if (!ReadOnly()) ApplyLocks();
+  ShowOrderButtons();
+}
+
+void TBestillingEdit::BtnFakturerClick() {
+  const TBestillingRecord& r = Rec();
+  const std::int32_t fp = r.Header.RecNo;
+  if (fp <= 0 || r.FakturaFp > 0 || !BtnFakturer->isVisible() || !BtnFakturer->isEnabled()) return;
+  if (UiBridge().MessageDlg(InvoiceQuestion(1), TMsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
+    return;
+  // What the invoicing needs once this form has closed: the overview the
+  // order was opened from (it owns the invoice overview) and its list.
+  TEntityViewForm* viewForm = SourceViewForm;
+  QPointer<QWidget> owner = dynamic_cast<QWidget*>(viewForm);
+  QPointer<TView> grid = dynamic_cast<TView*>(SourceGrid);
+  // The order is stored as the form shows it ("Lagre", with its checks and
+  // its stock booking); a refused or failed save keeps the form open and
+  // invoices nothing.
+  OKBtn->click();
+  if (!Closed()) return;
+  InvoiceOrders(owner, owner ? viewForm : nullptr, {fp}, false);
+  // The order's line in the list it came from now shows it invoiced (or
+  // leaves a list of orders not invoiced).
+  std::int32_t row = -1;
+  if (grid && dBBestilling && grid->FindFp(fp, row)) {
+    std::string text;
+    bool listed = true;
+    if (!grid->LinkOwnLine(dBBestilling->TableNo, fp, text, listed))
+      dBBestilling->GetViewLine(static_cast<std::int16_t>(grid->LinkViewCtl().OversiktNr), fp, text);
+    if (!listed)
+      grid->DeleteLine(row);
+    else if (!text.empty() && text != "?")
+      grid->SetLine(row, text, fp);
+  }
+}
+
+void TBestillingEdit::BtnVisFakturaClick() {
+  ShowOrderInvoice(this, Rec().FakturaFp, x() + 100, y() + 100);
+}
+
+void TBestillingEdit::BtnIFCOLabelClick() {
+  const std::int32_t fp = Rec().Header.RecNo;
+  if (fp <= 0) return;
+  if (QWidget* form = OrderLabelForm()(this, fp)) form->show();
 }

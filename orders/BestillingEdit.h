@@ -145,8 +145,9 @@ class TBestillingAdminPanel : public TRecordPanel<TBestillingRecord> {
   TMyEdit* EFraktBrevNr;
   TMyEdit* EFraktBrevfp;
   QPlainTextEdit* MAnmerkIntern;
-  // Hidden until their screens land: the waybill from this order and the
-  // invoice of it.
+  // "Fakturer" (the order invoiced on its own) and "Vis faktura" (the
+  // invoice it is on), beside the invoice fields; the waybill from this
+  // order stays hidden until its screen lands.
   TMyBitBtn* BtnFraktbrev;
   TMyBitBtn* BtnFakturer;
   TMyBitBtn* BtnVisFaktura;
@@ -224,6 +225,10 @@ class TBestillingEdit : public TBuiltEdit<TBestillingRecord> {
   TMyBitBtn*& BtnFraktbrev = Admin.BtnFraktbrev;
   TMyBitBtn*& BtnFakturer = Admin.BtnFakturer;
   TMyBitBtn*& BtnVisFaktura = Admin.BtnVisFaktura;
+  // "IFCO lapp" beside the form's buttons: the order's box labels, through
+  // the label layer (OrderLabelForm); shown for a stored order once the
+  // label layer is installed.
+  TMyBitBtn* BtnIFCOLabel = nullptr;
 
   // The packed quantity when the record was loaded (or an item picked):
   // the base of the stock booking on save.
@@ -252,6 +257,15 @@ class TBestillingEdit : public TBuiltEdit<TBestillingRecord> {
   void BtnFindMottakerClick();
   void BtnFindSupplierClick();
   void BtnFindVareClick();
+  // "Fakturer": asked first; then the order is saved as "Lagre" saves it
+  // (its checks may refuse, and the form stays), the form closes, and the
+  // order is invoiced as the order overview's "Fakturer" invoices it; the
+  // invoice overview opens with the new invoice.
+  void BtnFakturerClick();
+  // "Vis faktura": the invoice the order is on, in its edit form.
+  void BtnVisFakturaClick();
+  // "IFCO lapp": the label form with the stored order's row.
+  void BtnIFCOLabelClick();
 
   void OKBtnClick(QObject* Sender = nullptr) override;
   void RecordLoaded(void* Record) override;
@@ -273,6 +287,9 @@ class TBestillingEdit : public TBuiltEdit<TBestillingRecord> {
   TBestillingRecord& Rec();
   void SetFindButtonsEnabled(bool Enabled);
   void ApplyLocks();
+  // Which of "Fakturer", "Vis faktura" and "IFCO lapp" the order shown and
+  // the login offer.
+  void ShowOrderButtons();
   // Handlers that react to typing do so only while the control has the
   // focus and the form is visible.
   bool Typing(QWidget* Control) const;

@@ -23,14 +23,17 @@
 #include "orders/BestillingCalc.h"
 #include "orders/BestillingIkkeLevert.h"
 #include "orders/MyBestilling.h"
+#include "orders/invoice/FakturaEditOpen.h"
 #include "orders/invoice/Fakturering.h"
 #include "orders/OrderDialogs.h"
 #include "orders/PressFilter.h"
 #include "products/MyVare.h"
+#include "records/products/VareRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/OverviewControls.h"
+#include "ui/forms/Pickers.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/forms/VelgPakkeri.h"
 #include "ui/grid/MyView.h"
@@ -54,7 +57,11 @@ enum : int {
   TagInvoice,
   TagFraktBrev,
   TagVisFaktura,
+  TagTool,
 };
+
+// The right to see invoices (access area "Fakturering").
+constexpr int kSeeInvoicesArea = 37;
 
 std::int32_t FirstOfYear(std::int32_t Today) {
   int y = 0, m = 0, d = 0;
@@ -110,8 +117,10 @@ TBestillingsOversikt::TBestillingsOversikt(QWidget* Owner, TdbView* Table, std::
   const bool member = LoginProfile.MemberLogin;
   const std::int32_t level = CurrentUser.Level;
   if (BtnKanseller) BtnKanseller->setVisible(level > 4);
-  for (TMyBitBtn* b : {BtnSettPris, BtnOppdaterFraVare})
+  for (TMyBitBtn* b : {BtnTool, BtnSettPris, BtnOppdaterFraVare})
     if (b) b->setVisible(!member && level > 8);
+  if (BtnVisFaktura)
+    BtnVisFaktura->setVisible(ProfileHasAccess(kSeeInvoicesArea) && (flags_ & BestillingDeliveredView));
   if (BtnRmFraktbrev) BtnRmFraktbrev->setVisible(level > 10);
   if (member && std::find(Switches.begin(), Switches.end(), "ReadOnlyForMembers") != Switches.end())
     ReadOnlyView = true;
@@ -182,9 +191,11 @@ void TBestillingsOversikt::BuildControls(const std::vector<std::string>& Switche
     BtnInvoice = button("BtnInvoice", "Fakturer", "Invoice", TagInvoice, 80);
   BtnVisVare = button("BtnVisVare", "Vis Vare", "Show item", TagVisVare, 80);
   BtnVisKunde = button("BtnVisKunde", "Vis Kunde", "Show customer", TagVisKunde, 90);
+  BtnVisFaktura = button("BtnVisFaktura", "Vis faktura", "Show invoice", TagVisFaktura, 90);
   BtnDelayInvoice = button("BtnDelayInvoice", "Utsett Faktura", "Delay Invoice", TagDelayInvoice, 100);
   BtnKanseller = button("BtnKanseller", "Kanseller", "Cancel", TagKanseller, 80);
   BtnTransferStatus = button("BtnTransferStatus", "Endre status", "Ch.Status", TagTransferStatus, 90);
+  BtnTool = button("BtnTool", "Bytt vare", "Replace item", TagTool, 80);
   BtnSettPris = button("BtnSettPris", "Sett pris", "Set price", TagSettPris, 80);
   BtnOppdaterFraVare =
       button("BtnOppdaterFraVare", "Oppdater frå vare", "Update from item", TagOppdaterFraVare, 120);
@@ -515,6 +526,50 @@ void TBestillingsOversikt::BtnRmFraktbrevClick() {
   }
 }
 
+void TBestillingsOversikt::BtnToolClick() {
+  if (!View->RequireSelection(Caption()) || !dBVare || !dBBestilling) return;
+  const std::string n = std::to_string(View->SelectedCount());
+  TdbSelectForm pick(this, dBVare, VareView::ListType, VareView::StaffSearch, 1, 0, 0, 0, "",
+                     false, false);
+  pick.setObjectName("BestillingVelgVare");
+  pick.SetFreeOnClose(false);
+  pick.SetLanCaptions("Velg vare som skal settes på " + n + " bestillinger",
+                      "Select item for " + n + " orders",
+                      "Velg vare som skal settes på " + n + " bestillingar");
+  if (pick.ShowModal() != mrOk) return;
+  const std::int32_t itemFp = pick.ChosenFp() > 0 ? pick.ChosenFp() : pick.View->CurrentFp();
+  TVareRecord v{};
+  if (itemFp <= 0 || !dBVare->GetRecord(itemFp, &v)) return;
+  // An order on an invoice is changed only by those who may change
+  // invoiced orders (as in the order form); the invoice keeps its lines.
+  const bool mayChangeInvoiced = CurrentUser.Level >= TdBBestilling::InvoicedEditLevel;
+  int invoiced = 0;
+  ChangeSelected([&](TBestillingRecord& o) {
+    if (o.FakturaFp > 0 && !mayChangeInvoiced) {
+      ++invoiced;
+      return false;
+    }
+    BestillingSetVare(v, o);
+    return true;
+  });
+  if (invoiced > 0)
+    LanMessageDlg(this,
+                  std::to_string(invoiced) +
+                      LanText("¦ bestillinger er fakturert og kan ikke endres¦ orders are invoiced "
+                              "and cannot be changed¦ bestillingar er fakturert og kan ikkje "
+                              "endrast¦¦"),
+                  TMsgDlgType::Warning, mbOK);
+}
+
+void TBestillingsOversikt::BtnVisFakturaClick() {
+  if (!View->RequireOneSelected(Caption()) || !dBBestilling) return;
+  std::int32_t line = -1, fp = 0;
+  if (!View->NextSelectedFp(line, fp)) return;
+  TBestillingRecord o{};
+  if (!dBBestilling->GetRecord(fp, &o)) return;
+  ShowOrderInvoice(this, o.FakturaFp, x() + 100, y() + 100);
+}
+
 void TBestillingsOversikt::SetSupplier() {
   if (!View->RequireSelection(Caption()) || !dBBestilling) return;
   TVelgPakkeri chooser(this, "", false);
@@ -543,6 +598,8 @@ void TBestillingsOversikt::FormMessage(TViewButtonMsg& Msg) {
     case TagSettPris: BtnSettPrisClick(); break;
     case TagOppdaterFraVare: BtnOppdaterFraVareClick(); break;
     case TagRmFraktbrev: BtnRmFraktbrevClick(); break;
+    case TagTool: BtnToolClick(); break;
+    case TagVisFaktura: BtnVisFakturaClick(); break;
     case TagSetPakkeri: {
       const bool allowed = CurrentUser.Level > 8;
       for (QAction* a : PakkeriMenu->actions()) a->setEnabled(allowed);

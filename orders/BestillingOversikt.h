@@ -4,8 +4,9 @@
 // customer and packing house, the sum of the "Sum" column, and the buttons
 // that work on the selected orders: deliver, cancel, show item or customer,
 // hold invoice, change the accounting-transfer state, set price and
-// discount, update from the item, set the supplying or handling
-// packing house and remove the waybill reference.
+// discount, replace the item, update from the item, set the supplying or
+// handling packing house, remove the waybill reference and show the
+// invoice.
 //
 // The switches of the menu map (TScreenArgs::Options) it reads:
 //   HideDeliverButton  HideWaybillButton  ShowTransferStatusButton
@@ -67,6 +68,7 @@ class TBestillingsOversikt : public TdBForm {
   TMyBitBtn* BtnKanseller = nullptr;
   TMyBitBtn* BtnFraktBrev = nullptr;
   TMyBitBtn* BtnTransferStatus = nullptr;
+  TMyBitBtn* BtnTool = nullptr;  // "Bytt vare"
   TMyBitBtn* BtnSettPris = nullptr;
   TMyBitBtn* BtnOppdaterFraVare = nullptr;
   TMyBitBtn* BtnRmFraktbrev = nullptr;
@@ -101,6 +103,13 @@ class TBestillingsOversikt : public TdBForm {
   void BtnSettPrisClick();
   void BtnOppdaterFraVareClick();
   void BtnRmFraktbrevClick();
+  // "Bytt vare": an item chosen in the item list is set on every selected
+  // order (item fields, price and amount); an invoiced order is changed
+  // only at the level that may change invoiced orders, the others are
+  // counted and reported.
+  void BtnToolClick();
+  // "Vis faktura": the invoice of the one selected order, in its edit form.
+  void BtnVisFakturaClick();
   // "Fakturer": the selected orders invoiced per customer (with "Fakturer
   // pr fraktbrev" also per EDI order and waybill); the new invoices open in
   // an invoice overview (LastInvoiceOverview).

@@ -8,7 +8,9 @@
 #include <QTabWidget>
 
 #include "LabelPrintFixture.h"
+#include "labels/LabelScreens.h"
 #include "labels/PrintEtiketterFromBestilling.h"
+#include "orders/OrderLabels.h"
 #include "testsupport/ModalDialogs.h"
 #include "ui/forms/Myedits.h"
 
@@ -137,4 +139,19 @@ TEST_F(LabelPrintOrder, FirstAndLastLabelPullEachOtherAndTheTabIsRemembered) {
   // The layout chosen before is chosen again.
   EXPECT_GT(again->DBLookupEtikett->SelectedFp(), 0);
   delete again;
+}
+
+// The order form's "IFCO lapp" reaches this screen through the hook the
+// label module sets when it registers.
+TEST_F(LabelPrintOrder, TheOrderFormsHookOpensTheLabelFormWithTheOrdersRow) {
+  RegisterLabels();
+  const std::int32_t fp = AddOrder(6, "Aroma 10 kg");
+  auto* form = dynamic_cast<TPrintEtiketterFromBestilling*>(OrderLabelForm()(nullptr, fp));
+  OrderLabelForm().Reset();
+  ASSERT_NE(form, nullptr);
+  ASSERT_EQ(form->Rows.size(), 1u);
+  EXPECT_EQ(form->Rows[0]->OrderFp, fp);
+  EXPECT_EQ(form->Rows[0]->LItem->text().toStdString(), "Aroma 10 kg");
+  EXPECT_EQ(form->Rows[0]->ECount->GetInt(), 6);
+  delete form;
 }

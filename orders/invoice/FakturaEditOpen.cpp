@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "foundation/lib/MyLan.h"
+#include "foundation/lib/UiBridge.h"
 #include "orders/MyFaktura.h"
 #include "orders/invoice/FakturaEdit.h"
 
@@ -34,5 +36,26 @@ QWidget* OpenFakturaEdit(QWidget* Owner, TLinkView* View, const TFakturaRecord& 
     events.Cancelled(r);
   };
   form->ShowForm();
+  return form;
+}
+
+QWidget* ShowOrderInvoice(TEntityWindow* Owner, std::int32_t InvoiceFp, std::int32_t Left,
+                          std::int32_t Top) {
+  if (!dBFaktura) return nullptr;
+  if (InvoiceFp <= 0) {
+    UiBridge().MessageDlg(LanString(CurrentLan, "¦Bestillingen er ikke fakturert¦The order is not "
+                                                "invoiced¦Bestillinga er ikkje fakturert¦¦"),
+                          TMsgDlgType::Information, mbOK);
+    return nullptr;
+  }
+  TRecordEditForm* made = dBFaktura->OpenEditFormByFp(Owner, InvoiceFp, Top, Left, "");
+  auto* form = dynamic_cast<QWidget*>(made);
+  if (!form) {
+    UiBridge().MessageDlg(LanString(CurrentLan, "¦Fakturaen kunne ikke leses¦The invoice could not "
+                                                "be read¦Fakturaen kunne ikkje lesast¦¦"),
+                          TMsgDlgType::Error, mbOK);
+    return nullptr;
+  }
+  made->ShowForm();
   return form;
 }

@@ -144,6 +144,11 @@ void FkNewOwnedOrder(TBestillingRecord& O, const TFakturaRecord& F, std::int32_t
 
 }  // namespace
 
+std::string InvoiceQuestion(std::int32_t Count) {
+  return FkLan("¦Fakturer¦Invoice¦¦") + " " + std::to_string(Count) + " " +
+         FkLan("¦bestillinger¦orders¦bestillingar¦¦") + " ";
+}
+
 TFakturering::TFakturering(QWidget* Owner, TEntityWindow* OwnerWindow, TView* OrderView,
                            bool PerWaybill)
     : owner_(Owner), ownerWindow_(OwnerWindow), view_(OrderView), perWaybill_(PerWaybill) {}
@@ -189,10 +194,8 @@ bool TFakturering::Run() {
   if (!view_ || !dBBestilling || !dBFaktura || !dBVare || !dBMedlem) return false;
   const std::string caption = owner_ ? owner_->windowTitle().toStdString() : std::string();
   if (!view_->RequireSelection(caption)) return false;
-  if (UiBridge().MessageDlg(FkLan("¦Fakturer¦Invoice¦¦") + " " +
-                                std::to_string(view_->SelectedCount()) + " " +
-                                FkLan("¦bestillinger¦orders¦bestillingar¦¦") + " ",
-                            TMsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
+  if (Ask && UiBridge().MessageDlg(InvoiceQuestion(view_->SelectedCount()),
+                                   TMsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
     return false;
 
   TFakturaExportSettings settings = ReadFakturaExportSettings();
@@ -439,4 +442,21 @@ bool TFakturering::Run() {
     }
   }
   return ok;
+}
+
+TOrdersInvoiced InvoiceOrders(QWidget* Owner, TEntityWindow* OwnerWindow,
+                              const std::vector<std::int32_t>& OrderFps, bool Ask) {
+  TOrdersInvoiced result;
+  // The orders as the lines of a list of the run's own, never shown.
+  TView orders(nullptr);
+  orders.LinkSetHeader("AF10Ordre");
+  for (const std::int32_t fp : OrderFps)
+    if (fp > 0) orders.AddLine(std::to_string(fp), fp);
+  orders.SelectAll();
+  TFakturering run(Owner, OwnerWindow, &orders, false);
+  run.Ask = Ask;
+  result.Done = run.Run();
+  result.InvoiceFps = run.InvoiceFps;
+  result.InvoiceOverview = run.InvoiceOverview;
+  return result;
 }

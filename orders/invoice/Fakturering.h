@@ -15,6 +15,10 @@ class TStrFpList;
 class TView;
 struct TFakturaRecord;
 
+// The question that starts a run over Count orders: "Fakturer " + Count +
+// " bestillinger" (current language).
+std::string InvoiceQuestion(std::int32_t Count);
+
 class TFakturering {
  public:
   // OrderView: the order overview's grid (its selected lines are the orders
@@ -24,6 +28,10 @@ class TFakturering {
 
   // The whole run; false when it did not start or stopped early.
   bool Run();
+
+  // The question "Fakturer n bestillinger" is asked at the start of the run
+  // (set false by a caller that asked it already).
+  bool Ask = true;
 
   // One order for every line of a packaging or pallet list, placed on the
   // invoice; its amounts added to the two sums.
@@ -46,3 +54,17 @@ class TFakturering {
   TView* view_;
   bool perWaybill_;
 };
+
+// The run over the orders OrderFps (an order form's "Fakturer" gives its
+// one order): they stand, all selected, in a list of the run's own. Owner
+// and OwnerWindow own the messages and the invoice overview that receives
+// the new invoices (may be null: the overview is a window of its own). Ask:
+// whether the run asks "Fakturer n bestillinger" first. The invoices made
+// (in the order made) and the invoice overview shown (null when none).
+struct TOrdersInvoiced {
+  bool Done = false;
+  std::vector<std::int32_t> InvoiceFps;
+  QWidget* InvoiceOverview = nullptr;
+};
+TOrdersInvoiced InvoiceOrders(QWidget* Owner, TEntityWindow* OwnerWindow,
+                              const std::vector<std::int32_t>& OrderFps, bool Ask);

@@ -1,6 +1,7 @@
 // The order overview against a real stand-in: its filters and sums, the
 // delivered-orders view, the amounts view's sum lines, the customer choice
-// (the new-order presets, a new order dated today) and "Sett pris".
+// (the new-order presets, a new order dated today), "Sett pris", "Bytt
+// vare" and "Vis faktura".
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,14 @@
 #include "members/MyMedlem.h"
 #include "orders/BestillingOversikt.h"
 #include "orders/MyBestilling.h"
+#include "orders/MyFaktura.h"
 #include "orders/OrderDialogs.h"
+#include "orders/invoice/FakturaEdit.h"
+#include "orders/invoice/FakturaEditScreens.h"
 #include "products/MyVare.h"
+#include "records/orders/FakturaRecord.h"
+#include "records/products/VareRecord.h"
+#include "ui/forms/Pickers.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/ModalDialogs.h"
@@ -33,6 +40,12 @@ class OrderOverview : public testsupport::AdminSession {
     UseTable(dBMedlem, medlem_);
     UseTable(dBVare, vare_);
     UseTable(dBBestilling, bestilling_);
+    UseTable(dBFaktura, faktura_);
+  }
+  void AfterBind() override { savedProfile_ = LoginProfile; }
+  void BeforeClose() override {
+    LoginProfile = savedProfile_;
+    TdBFaktura::EditFormMaker().Reset();
   }
 
   struct TOrder {
@@ -79,9 +92,23 @@ class OrderOverview : public testsupport::AdminSession {
                                     MemberFp, Flags);
   }
 
+  std::int32_t AddItem(const char* Name, double Price, double Vat) {
+    TVareRecord v{};
+    v.Header.Flags = 1;
+    v.Navn.set(Name);
+    v.Enhet.set("KASSE");
+    v.PrisUt = Price;
+    v.MvaProsent = Vat;
+    v.KgPrEnhet = 1;
+    EXPECT_TRUE(link_->WriteRecord(vare_.TableNo, &v, sizeof v, kWriteEndEdit));
+    return v.Header.RecNo;
+  }
+
   TdBMedlem medlem_{nullptr};
   TdBVare vare_{nullptr};
   TdBBestilling bestilling_{nullptr};
+  TdBFaktura faktura_{nullptr};
+  TLoginProfile savedProfile_;
 };
 
 constexpr std::uint32_t kUndelivered = 524289, kDelivered = 262145;
@@ -212,6 +239,109 @@ TEST_F(OrderOverview, SettPrisOverTwoItemsIsRefusedBeforeAnyDialog) {
   form->BtnSettPris->click();
   EXPECT_NE(shown.find("Select deliveries from one item only"), std::string::npos) << shown;
   EXPECT_DOUBLE_EQ(Stored<TBestillingRecord>(bestilling_, a).Pris, 20);
+}
+
+TEST_F(OrderOverview, ByttVareSetsTheChosenItemOnTheSelectedOrdersButNotOnInvoicedOnes) {
+  const std::int32_t gala = AddItem("Gala", 7, 15);
+  const std::int32_t a = AddOrder({"A", 7, 0, 25, false, "Eple", 20, 3, 1});
+  const std::int32_t b = AddOrder({"B", 8, 0, 25, false, "Eple", 20, 4, 1});
+  const std::int32_t c = AddOrder({"C", 9, 0, 25, false, "Eple", 20, 5, 1});
+  {
+    TBestillingRecord o = Stored<TBestillingRecord>(bestilling_, c);
+    o.FakturaFp = 1;
+    o.FakturaNr = 900;
+    o.FakturertDag = TodayDayNumber();
+    ASSERT_TRUE(link_->WriteRecord(bestilling_.TableNo, &o, sizeof o, kWriteEndEdit));
+  }
+  // The tools right, below the level that may change invoiced orders.
+  const std::int32_t level = CurrentUser.Level;
+  CurrentUser.Level = 10;
+  auto* form = Open(8, kUndelivered);
+  ASSERT_NE(form->BtnTool, nullptr);
+  ASSERT_FALSE(form->BtnTool->isHidden());
+  testsupport::MarkLines(*form->View, {a, b, c});
+
+  std::string caption, told;
+  testsupport::WhenModal<TdbSelectForm>([&](TdbSelectForm* pick) {
+    caption = pick->windowTitle().toStdString();
+    std::int32_t line = -1;
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return pick->View->FindFp(gala, line); }));
+    testsupport::ClickLine(*pick->View, gala);
+    pick->BtnSelect->click();
+    testsupport::AnswerMessage(mrOk, &told);
+  });
+  QTest::mouseClick(form->BtnTool, Qt::LeftButton);
+  CurrentUser.Level = level;
+  EXPECT_EQ(caption, "Select item for 3 orders");
+  for (const auto& [fp, packed] : {std::pair{a, 3.0}, std::pair{b, 4.0}}) {
+    const auto o = Stored<TBestillingRecord>(bestilling_, fp);
+    EXPECT_EQ(o.VareFp, gala) << fp;
+    EXPECT_EQ(o.VareTekst.get(), "Gala") << fp;
+    EXPECT_DOUBLE_EQ(o.Pris, 7) << fp;
+    EXPECT_DOUBLE_EQ(o.MvaProsent, 15) << fp;
+    EXPECT_DOUBLE_EQ(o.Belop, 7 * packed) << fp;
+  }
+  // The invoiced order keeps its item, and the user is told.
+  const auto invoiced = Stored<TBestillingRecord>(bestilling_, c);
+  EXPECT_EQ(invoiced.VareTekst.get(), "Eple");
+  EXPECT_DOUBLE_EQ(invoiced.Pris, 20);
+  EXPECT_EQ(told, "1 orders are invoiced and cannot be changed");
+}
+
+TEST_F(OrderOverview, VisFakturaIsOfferedWithTheRightInTheDeliveredViewAndOpensTheInvoice) {
+  struct Case {
+    const char* what;
+    bool right;
+    std::uint32_t flags;
+    bool shown;
+  } cases[] = {
+      {"delivered view with the right", true, kDelivered, true},
+      {"delivered view without the right", false, kDelivered, false},
+      {"undelivered view with the right", true, kUndelivered, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LoginProfile.Access[37] = c.right;
+    auto* form = Open(8, c.flags);
+    ASSERT_NE(form->BtnVisFaktura, nullptr);
+    EXPECT_EQ(!form->BtnVisFaktura->isHidden(), c.shown);
+    delete form;
+  }
+
+  RegisterFakturaEditScreens();
+  TFakturaRecord f{};
+  faktura_.InitRecord(&f);
+  f.FakturaNr = 4321;
+  f.KundeNr = 7;
+  f.FakturaDato = TodayDayNumber();
+  ASSERT_TRUE(faktura_.WriteRecord(&f));
+  const std::int32_t invoiced = AddOrder({"A", 7, 100, 25, true});
+  const std::int32_t open = AddOrder({"B", 8, 50, 25, true});
+  {
+    TBestillingRecord o = Stored<TBestillingRecord>(bestilling_, invoiced);
+    o.FakturaFp = f.Header.RecNo;
+    o.FakturaNr = f.FakturaNr;
+    o.FakturertDag = TodayDayNumber();
+    ASSERT_TRUE(link_->WriteRecord(bestilling_.TableNo, &o, sizeof o, kWriteEndEdit));
+  }
+  LoginProfile.Access[37] = true;
+  auto* form = Open(1007, kDelivered);
+  form->show();
+  testsupport::Settle();
+  testsupport::ClickLine(*form->View, invoiced);
+  QTest::mouseClick(form->BtnVisFaktura, Qt::LeftButton);
+  testsupport::Settle();
+  const auto edits = testsupport::OpenWindows<TFakturaEdit>();
+  ASSERT_EQ(edits.size(), 1u) << LastMessage();
+  EXPECT_EQ(edits[0]->EFakturaNr->GetInt(), 4321);
+  delete edits[0];
+
+  // An order on no invoice: the user is told, nothing opens.
+  testsupport::ClickLine(*form->View, open);
+  QTest::mouseClick(form->BtnVisFaktura, Qt::LeftButton);
+  testsupport::Settle();
+  EXPECT_TRUE(testsupport::OpenWindows<TFakturaEdit>().empty());
+  EXPECT_TRUE(MessageShown("The order is not invoiced")) << LastMessage();
 }
 
 }  // namespace

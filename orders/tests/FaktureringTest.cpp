@@ -47,6 +47,8 @@
 
 namespace {
 
+using testsupport::Settle;
+
 class Fakturering : public testsupport::AdminSession {
  protected:
   void AddTables() override {

@@ -109,11 +109,16 @@ void ApplyAccountingSettings() {
   KidSettings.UseKid = c.UseKID != 0;
   KidSettings.UseInvoiceNo = c.UseKIDFakturaNr != 0;
   KidSettings.UseCustomerNo = c.UseKIDKundeNr != 0;
-  KidSettings.KidLength = c.KIDAntSiffer;
-  KidSettings.InvoiceNoWidth = c.KIDFakturaNrLen;
-  KidSettings.InvoiceNoPos = c.KIDFakturaNrPos;
-  KidSettings.CustomerNoWidth = c.KIDKundeNrLen;
-  KidSettings.CustomerNoPos = c.KIDKundeNrPos;
+  // A length, width or position the settings leave at 0 was never given
+  // (a new installation's record): the KID builder's own value stands, so
+  // that switching the KID on gives a KID of full length and not "00".
+  const TKidSettings builder;
+  auto given = [](std::int32_t Value, std::int32_t Default) { return Value > 0 ? Value : Default; };
+  KidSettings.KidLength = given(c.KIDAntSiffer, builder.KidLength);
+  KidSettings.InvoiceNoWidth = given(c.KIDFakturaNrLen, builder.InvoiceNoWidth);
+  KidSettings.InvoiceNoPos = given(c.KIDFakturaNrPos, builder.InvoiceNoPos);
+  KidSettings.CustomerNoWidth = given(c.KIDKundeNrLen, builder.CustomerNoWidth);
+  KidSettings.CustomerNoPos = given(c.KIDKundeNrPos, builder.CustomerNoPos);
   TWorkTypeExportCodes w;
   w.WorkFast = c.wtWorkFast.get();
   w.WorkSesong = c.wtWorkSesong.get();

@@ -286,6 +286,27 @@ TEST_F(SystemConfigServer, AFreshServerGivesAnEmptyRecordAndTheApplyStepsRunInOr
   EXPECT_EQ(SystemConfig.PalleNrMode, 0);
 }
 
+TEST_F(SystemConfigServer, KidDigitsNeverGivenKeepTheKidBuildersOwnAndTheKidIsFull) {
+  // A new installation's record with the KID and the invoice number in it
+  // switched on and no digits, width or position typed.
+  Rec r{};
+  r.UseKID = 1;
+  r.UseKIDFakturaNr = 1;
+  SystemConfig = r;
+  SaveSystemConfig();
+  EXPECT_TRUE(KidSettings.UseKid);
+  EXPECT_EQ(KidSettings.KidLength, 10);
+  EXPECT_EQ(KidSettings.InvoiceNoWidth, 6);
+  EXPECT_EQ(KidSettings.InvoiceNoPos, 4);
+  EXPECT_EQ(KidSettings.CustomerNoWidth, 6);
+  EXPECT_EQ(KidSettings.CustomerNoPos, 4);
+  // Invoice 1234: the number in positions 4-9 of ten digits, then the
+  // check digit (0000012340: from the right 0, 4, 3x2, 2, 1x2 add up to 14;
+  // 6 makes 20).
+  EXPECT_EQ(MakeKid(7, 1234), "00000123406");
+  ResetAccountingSettings();
+}
+
 TEST_F(SystemConfigServer, ASavedRecordLoadsAgainByteForByteAndIsApplied) {
   const Rec saved = Filled();
   SystemConfig = saved;
