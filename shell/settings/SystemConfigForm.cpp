@@ -46,6 +46,7 @@
 #include "ui/forms/NamedControls.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/forms/UViewForm.h"
+#include "ui/grid/MyView.h"
 #include "ui/output/SmsGateway.h"
 
 // The form builder with the parent of new fields open to the form.
