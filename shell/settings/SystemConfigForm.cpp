@@ -5,12 +5,14 @@
 #include <QButtonGroup>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDialog>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -19,6 +21,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 
 #include "archive/ArchiveLookups.h"
 #include "archive/PrivacyNotice.h"
@@ -33,6 +36,7 @@
 #include "foundation/lib/uLogging.h"
 #include "foundation/net/dBLink.h"
 #include "products/MyKvote.h"
+#include "products/MyVare.h"
 #include "records/products/ZadoProdPlanLists.h"
 #include "shell/settings/uSystemConfig.h"
 #include "sorting/MySortering.h"
@@ -41,6 +45,8 @@
 #include "ui/forms/FormBuilder.h"
 #include "ui/forms/NamedControls.h"
 #include "ui/forms/ScreenRegistry.h"
+#include "ui/forms/UViewForm.h"
+#include "ui/grid/MyView.h"
 #include "ui/output/SmsGateway.h"
 
 // The form builder with the parent of new fields open to the form.
@@ -1291,9 +1297,27 @@ void TSystemConfig::BtnSalaryUpdateClick() {
   Message(IntText(changed) + " " + LanText("¦poster endret¦Records changed¦postar endra¦¦"));
 }
 
-void TSystemConfig::ItemNameClick(TMyEdit* /*Edit*/) {
-  // The item search belongs to the items module, which offers none yet.
-  Message(kNotAvailable);
+void TSystemConfig::ItemNameClick(TMyEdit* Edit) {
+  const bool fee = Edit->objectName() == "EFakturaGebyrVareNavn";
+  std::int32_t& storedFp = fee ? rec_.FakturaGebyrVareFp : rec_.FraktPrKgVareFp;
+  // The items module's item search, through the screen registry, standing
+  // on the item chosen before.
+  TScreenArgs args;
+  args.P2 = storedFp;
+  args.Modal = true;
+  args.Left = 160;
+  args.Top = 150;
+  QPointer<QWidget> search = OpenScreen("TVareSearch", this, args);
+  if (!search) return;  // the registry has said why
+  auto* dialog = qobject_cast<QDialog*>(search.data());
+  auto* view = dynamic_cast<TViewForm*>(search.data());
+  const std::int32_t fp = dialog && view && dialog->result() == mrOk ? view->View->CurrentFp() : 0;
+  search->deleteLater();
+  if (fp <= 0 || dBVare == nullptr) return;
+  auto item = std::make_unique<TVareRecord>();
+  if (!dBVare->GetRecord(fp, item.get())) return;
+  storedFp = fp;
+  Edit->setText(QString::fromStdString(item->Navn.get()));
 }
 
 void TSystemConfig::BtnShowGDPRDocClick() {
@@ -1400,9 +1424,12 @@ void TSystemConfig::ColourShapeClick(TColourShape* Shape) {
 }
 
 bool TSystemConfig::eventFilter(QObject* Watched, QEvent* Event) {
+  // The form may also watch the whole application (key preview): only the
+  // two item-name fields answer a click.
   if (Event->type() == QEvent::MouseButtonRelease) {
     auto* e = qobject_cast<TMyEdit*>(Watched);
-    if (e && static_cast<QMouseEvent*>(Event)->button() == Qt::LeftButton) {
+    if (e && (e->objectName() == "EFakturaGebyrVareNavn" || e->objectName() == "EFraktPrKgVareNavn") &&
+        e->window() == this && static_cast<QMouseEvent*>(Event)->button() == Qt::LeftButton) {
       ItemNameClick(e);
       return true;
     }

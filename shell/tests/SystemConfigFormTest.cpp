@@ -694,3 +694,49 @@ TEST_F(SystemConfigFormTest, APlanServicePasswordTypedIsStoredAndAnEmptyFieldKee
   }
   dBKvote = nullptr;
 }
+
+// A click into an ordinary field of any page only puts the cursor there; a
+// click into one of the two invoice item names opens the item search on the
+// item stored before.
+TEST_F(SystemConfigFormTest, AClickInAFieldOpensNothingButTheItemNamesOpenTheItemSearch) {
+  Rec r{};
+  r.FakturaGebyrVareFp = 77;
+  r.FakturaGebyrVareNavn.set("Fakturagebyr");
+  r.FraktPrKgVareFp = 88;
+  Store(r);
+  std::vector<std::int32_t> searchedFrom;
+  struct Unregister {
+    ~Unregister() { RegisterScreen("TVareSearch", nullptr); }
+  } unregister;
+  RegisterScreen("TVareSearch", [&](QWidget*, const TScreenArgs& Args) -> QWidget* {
+    searchedFrom.push_back(Args.P2);
+    return nullptr;  // the user closed the search without choosing
+  });
+  QPointer<TSystemConfig> form = new TSystemConfig(nullptr);
+  form->show();
+  ui.Messages.clear();
+  int clicked = 0;
+  for (QLineEdit* e : form->findChildren<QLineEdit*>()) {
+    const std::string name = e->objectName().toStdString();
+    if (name.empty() || name == "EFakturaGebyrVareNavn" || name == "EFraktPrKgVareNavn") continue;
+    if (!e->isEnabled()) continue;
+    ShowPageOf(form, e);
+    if (!e->isVisible()) continue;
+    QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(4, e->height() / 2));
+    ++clicked;
+  }
+  EXPECT_GT(clicked, 20);
+  EXPECT_TRUE(ui.Messages.empty()) << ui.Messages.front().text;
+  EXPECT_TRUE(searchedFrom.empty());
+
+  for (const char* name : {"EFakturaGebyrVareNavn", "EFraktPrKgVareNavn"}) {
+    auto* e = form->Control<QLineEdit>(name);
+    ASSERT_NE(e, nullptr) << name;
+    ShowPageOf(form, e);
+    QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(4, e->height() / 2));
+  }
+  EXPECT_EQ(searchedFrom, (std::vector<std::int32_t>{77, 88}));
+  EXPECT_TRUE(ui.Messages.empty());
+  EXPECT_EQ(form->Control<QLineEdit>("EFakturaGebyrVareNavn")->text().toStdString(), "Fakturagebyr");
+  delete form.data();
+}
