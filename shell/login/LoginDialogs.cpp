@@ -517,6 +517,10 @@ TCreateAdmin::TCreateAdmin(QWidget* Owner) : TMyLanForm2(Owner) {
   LPassord1 = rows.Row("¦Passord¦Password¦¦", EPassord1);
   EPassord2 = NewEdit(Panel1, "EPassord2", 220, true);
   LPassord2 = rows.Row("¦Gjenta passord¦Repeat password¦¦", EPassord2);
+  LMsg = new QLabel(Panel1);
+  LMsg->setObjectName("LMsg");
+  LMsg->setMinimumSize(400, 20);
+  rows.WideRow(LMsg);
   FitLanForm2(this, 440);
   BtnOK->setEnabled(false);
   connect(EPassord1, &QLineEdit::textChanged, this, [this] { CheckPasswords(); });
@@ -530,5 +534,13 @@ TCreateAdmin::TCreateAdmin(QWidget* Owner) : TMyLanForm2(Owner) {
 void TCreateAdmin::CheckPasswords() {
   const std::string p1 = S(EPassord1->text());
   const std::string p2 = S(EPassord2->text());
+  const char* why = "";
+  if (Chars(p1) < 5)
+    why = "¦Passord må være minst fem tegn langt¦Password must be at least five characters long¦"
+          "Passord må vere minst fem teikn langt¦¦";
+  else if (p1 != p2)
+    why = "¦Passordene er ikke like¦The passwords do not match¦Passorda er ikkje like¦¦";
+  // Nothing is said before anything is typed.
+  LMsg->setText(p1.empty() && p2.empty() ? QString() : Q(LanText(why)));
   BtnOK->setEnabled(Chars(p1) >= 5 && p1 == p2);
 }

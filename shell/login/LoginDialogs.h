@@ -228,8 +228,9 @@ class TCreateAdmin : public TMyLanForm2 {
   TMyEdit* EPassord1;  // masked
   TMyLabel* LPassord2;
   TMyEdit* EPassord2;  // masked
+  QLabel* LMsg;        // why OK is off, as the passwords are typed
 
   // OK only when the first password has at least 5 characters and both
-  // are equal.
+  // are equal; LMsg says which rule is not met yet.
   void CheckPasswords();
 };

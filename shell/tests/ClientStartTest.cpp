@@ -329,14 +329,22 @@ TEST(ClientStartDialogs, LoginDialogSettings) {
   d.EPassword->setText(QString::fromStdString(LoginSettings.SpecialLoginPassword));
   EXPECT_TRUE(d.LoginBtn->isEnabled());
 
+  // The first administrator's dialog says, as the passwords are typed, why
+  // OK is still off.
+  CurrentLan = LanBokmal;
   TCreateAdmin a;
   EXPECT_EQ(Text(a.EKode->text()), "Administrator");
+  EXPECT_EQ(Text(a.LMsg->text()), "");
   TypeOver(a.EPassord1, "abcd");
   TypeOver(a.EPassord2, "abcd");
   EXPECT_FALSE(a.BtnOK->isEnabled());  // at least 5 characters
+  EXPECT_EQ(Text(a.LMsg->text()), "Passord må være minst fem tegn langt");
   TypeOver(a.EPassord1, "abcde");
+  EXPECT_FALSE(a.BtnOK->isEnabled());
+  EXPECT_EQ(Text(a.LMsg->text()), "Passordene er ikke like");
   TypeOver(a.EPassord2, "abcde");
   EXPECT_TRUE(a.BtnOK->isEnabled());
+  EXPECT_EQ(Text(a.LMsg->text()), "");
 }
 
 // The first-administrator dialog answers the keyboard: the cursor starts in
