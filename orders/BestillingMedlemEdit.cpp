@@ -70,14 +70,7 @@ std::int32_t SearchOrderItem(QWidget* Owner, const std::string& Filter, std::int
   args.P2 = Current;
   args.Left = 160;
   args.Top = 150;
-  args.Modal = true;
-  QPointer<QWidget> search = OpenScreen("TVareSearch", Owner, args);
-  auto* dialog = qobject_cast<QDialog*>(search.data());
-  auto* form = dynamic_cast<TViewForm*>(search.data());
-  std::int32_t chosen = 0;
-  if (dialog && form && dialog->result() == mrOk) chosen = std::max(0, form->View->CurrentFp());
-  if (search) search->deleteLater();
-  return chosen;
+  return ChooseOnScreen("TVareSearch", Owner, args);
 }
 
 std::int32_t MemberChangeDays() {

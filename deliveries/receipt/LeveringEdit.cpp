@@ -1120,14 +1120,8 @@ void TLeveringEdit::EVarelClick() {
   args.P2 = fp;
   args.Left = 160;
   args.Top = 150;
-  args.Modal = true;
-  QPointer<QWidget> search = OpenScreen("TVareSearch", this, args);
-  auto* dialog = qobject_cast<QDialog*>(search.data());
-  auto* view = dynamic_cast<TViewForm*>(search.data());
-  const bool chosen = dialog && view && dialog->result() == mrOk && view->View->CurrentFp() > 0;
-  if (chosen) fp = view->View->CurrentFp();
-  if (search) search->deleteLater();
-  if (!chosen || !dBVare) return;
+  fp = ChooseOnScreen("TVareSearch", this, args);
+  if (fp <= 0 || !dBVare) return;
   auto item = std::make_unique<TVareRecord>();
   if (!dBVare->GetRecord(fp, item.get())) return;
   Rec().VareFp = fp;

@@ -5,14 +5,12 @@
 #include <QButtonGroup>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QDialog>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -45,8 +43,6 @@
 #include "ui/forms/FormBuilder.h"
 #include "ui/forms/NamedControls.h"
 #include "ui/forms/ScreenRegistry.h"
-#include "ui/forms/UViewForm.h"
-#include "ui/grid/MyView.h"
 #include "ui/output/SmsGateway.h"
 
 // The form builder with the parent of new fields open to the form.
@@ -1304,15 +1300,9 @@ void TSystemConfig::ItemNameClick(TMyEdit* Edit) {
   // on the item chosen before.
   TScreenArgs args;
   args.P2 = storedFp;
-  args.Modal = true;
   args.Left = 160;
   args.Top = 150;
-  QPointer<QWidget> search = OpenScreen("TVareSearch", this, args);
-  if (!search) return;  // the registry has said why
-  auto* dialog = qobject_cast<QDialog*>(search.data());
-  auto* view = dynamic_cast<TViewForm*>(search.data());
-  const std::int32_t fp = dialog && view && dialog->result() == mrOk ? view->View->CurrentFp() : 0;
-  search->deleteLater();
+  const std::int32_t fp = ChooseOnScreen("TVareSearch", this, args);
   if (fp <= 0 || dBVare == nullptr) return;
   auto item = std::make_unique<TVareRecord>();
   if (!dBVare->GetRecord(fp, item.get())) return;

@@ -648,14 +648,8 @@ void TSorteringEdit2::PickItem(int Row) {
   TScreenArgs args;
   args.Text = itemFilter_;
   args.P2 = fp;
-  args.Modal = true;
-  QPointer<QWidget> search = OpenScreen("TVareSearch", this, args);
-  auto* dialog = qobject_cast<QDialog*>(search.data());
-  auto* view = dynamic_cast<TViewForm*>(search.data());
-  const bool chosen = dialog && view && dialog->result() == mrOk && view->View->CurrentFp() > 0;
-  if (chosen) fp = view->View->CurrentFp();
-  if (search) search->deleteLater();
-  if (!chosen || fp <= 0) return;
+  fp = ChooseOnScreen("TVareSearch", this, args);
+  if (fp <= 0) return;
   auto v = std::make_unique<TVareRecord>();
   if (!dBVare->GetRecord(fp, v.get())) return;
   SetRowItem(Row, fp, v->Navn.get(), v->KgPrEnhet);

@@ -161,6 +161,17 @@ std::vector<std::string> RegisteredScreenNames() {
   return names;
 }
 
+std::int32_t ChooseOnScreen(const std::string& Name, QWidget* Owner, TScreenArgs Args) {
+  Args.Modal = true;
+  QPointer<QWidget> window = OpenScreen(Name, Owner, Args);
+  auto* dialog = qobject_cast<QDialog*>(window.data());
+  auto* overview = dynamic_cast<TViewForm*>(window.data());
+  const std::int32_t chosen =
+      dialog && overview && dialog->result() == mrOk ? std::max(0, overview->View->CurrentFp()) : 0;
+  if (window) window->deleteLater();
+  return chosen;
+}
+
 QWidget* OpenScreen(const std::string& Name, QWidget* Owner, const TScreenArgs& Args) {
   const auto it = Openers().find(Name);
   const bool registered = it != Openers().end();

@@ -69,6 +69,11 @@ std::vector<std::string> RegisteredScreenNames();
 // Returns the window, or null when nothing could be opened.
 QWidget* OpenScreen(const std::string& Name, QWidget* Owner, const TScreenArgs& Args);
 
+// Opens a picking overview (an item or member search, say) modally and
+// gives the record number of the line chosen with OK; 0 when the user
+// cancelled or the screen could not be opened. The window is freed after.
+std::int32_t ChooseOnScreen(const std::string& Name, QWidget* Owner, TScreenArgs Args);
+
 // The standard options of every overview, as OpenScreen applies them before
 // the overview is shown:
 //   Caption            the caption in every language (SetScreenCaption);
