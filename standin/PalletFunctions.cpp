@@ -136,27 +136,72 @@ std::int32_t FindByNumber(TFunctionContext& c, TQueryCall& q) {
   return 1;
 }
 
+// The batch of a content line: its batch text, or the number of the
+// delivery it came from (the number the grading machines know the batch
+// by) when the line carries no batch text.
+std::string LineBatch(const TPalleItemRecord& Line) {
+  const std::string parti = TrimText(Line.Parti.get());
+  if (!parti.empty()) return parti;
+  return Line.LevNr > 0 ? std::to_string(Line.LevNr) : std::string();
+}
+
+// The pallet's summary for its labels. A pallet of one item is named by the
+// item; a pallet of several items gets one line per item (packages, unit,
+// name, in the order the items first appear) and no item number, since no
+// one trade item holds it. The batch is the one all lines share; lines of
+// different batches leave it blank.
 std::int32_t Summary(TFunctionContext& c, TQueryCall& q) {
   TPalleRecord pallet;
   if (!ReadPallet(c, q.I1, pallet)) return q.Refuse(c.Lan(kPalletNotFound));
   const std::int32_t palletFp = q.I1;
+  struct TItemOnPallet {
+    std::int32_t VareFp = 0;
+    std::string Name, Unit;
+    std::int32_t Packages = 0;
+  };
+  std::vector<TPalleItemRecord> lines;
   std::int32_t packages = 0;
   double kg = 0;
-  std::string batch, product;
-  std::int32_t itemFp = 0;
   ForEachLine(c, [&](std::int32_t, const TPalleItemRecord& l) {
     if (l.PalleFp != palletFp) return;
     packages += l.Antall;
     kg += PalleItemKg(l);
-    if (itemFp == 0) {
-      itemFp = l.VareFp;
-      product = l.VareNavn.get();
-      batch = l.Parti.get();
-    }
+    lines.push_back(l);
   });
+  // Lines without packages carry nothing to name, unless no line has any.
+  const bool anyPackages =
+      std::any_of(lines.begin(), lines.end(), [](const TPalleItemRecord& l) { return l.Antall != 0; });
+  std::vector<TItemOnPallet> items;
+  std::string batch;
+  bool firstBatch = true;
+  for (const TPalleItemRecord& l : lines) {
+    if (anyPackages && l.Antall == 0) continue;
+    const std::string name = l.VareNavn.get();
+    auto same = [&](const TItemOnPallet& i) {
+      return l.VareFp > 0 || i.VareFp > 0 ? i.VareFp == l.VareFp : i.Name == name;
+    };
+    auto it = std::find_if(items.begin(), items.end(), same);
+    if (it == items.end()) it = items.insert(items.end(), TItemOnPallet{l.VareFp, name, l.Enhet.get(), 0});
+    it->Packages += l.Antall;
+    const std::string lineBatch = LineBatch(l);
+    if (firstBatch)
+      batch = lineBatch;
+    else if (lineBatch != batch)
+      batch.clear();
+    firstBatch = false;
+  }
+  std::string product;
   std::int32_t itemNo = 0;
-  TVareRecord item;
-  if (ReadActive(c, kItems, itemFp, item)) ParseIntText(item.VareNr.get(), itemNo);
+  if (items.size() == 1) {
+    product = items[0].Name;
+    TVareRecord item;
+    if (ReadActive(c, kItems, items[0].VareFp, item)) ParseIntText(item.VareNr.get(), itemNo);
+  } else {
+    for (const TItemOnPallet& i : items) {
+      if (!product.empty()) product += "\r\n";
+      product += std::to_string(i.Packages) + (TrimText(i.Unit).empty() ? "" : " " + TrimText(i.Unit)) + " " + i.Name;
+    }
+  }
   q.I2 = packages;
   q.S1.clear();
   q.S2 = product;

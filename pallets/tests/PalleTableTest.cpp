@@ -444,6 +444,52 @@ TEST_F(PalleTable, TheServerSumsTheLinesAndCountsWhatIsLeft) {
   EXPECT_EQ(pallets_.GetPalletContentCount(0), 0);
 }
 
+// The summary the labels print: a line's batch is its batch text, or its
+// delivery's number when it has none; lines of different batches give no
+// batch; a pallet of several items names each with its packages and unit
+// and gives no item number (no one GTIN holds it).
+TEST_F(PalleTable, TheSummaryNamesEveryItemOfAMixedPalletAndItsCommonBatch) {
+  struct Line {
+    const char* item;
+    std::int32_t boxes;
+    const char* parti;
+    std::int32_t levNr;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Line> lines;
+    std::string product, batch;
+  } cases[] = {
+      {"one item, its delivery", {{"Aroma", 30, "", 1001}, {"Aroma", 10, "", 1001}}, "Aroma", "1001"},
+      {"batch text first", {{"Aroma", 30, "0616A", 1001}}, "Aroma", "0616A"},
+      {"two deliveries", {{"Aroma", 30, "", 1001}, {"Aroma", 10, "", 1002}}, "Aroma", ""},
+      {"two items", {{"Aroma", 30, "", 1001}, {"Discovery", 10, "", 1001}, {"Aroma", 5, "", 1001}},
+       "35 KART Aroma\r\n10 KART Discovery", "1001"},
+      {"no delivery, no batch", {{"Aroma", 30, "", 0}}, "Aroma", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TPalleRecord p = NewPallet();
+    for (const Line& l : c.lines) {
+      auto r = Zeroed<TPalleItemRecord>();
+      lines_.InitRecord(&r);
+      r.PalleFp = p.Header.RecNo;
+      r.VareNavn.set(l.item);
+      r.Enhet.set("KART");
+      r.Antall = l.boxes;
+      r.KgPrEnhet = 6;
+      r.LevNr = l.levNr;
+      r.Parti.set(l.parti);
+      ASSERT_TRUE(lines_.WriteRecord(&r));
+    }
+    TPalletSummary s;
+    ASSERT_TRUE(pallets_.GetPalletSummary(p, s));
+    EXPECT_EQ(s.ProductText, c.product);
+    EXPECT_EQ(s.Batch, c.batch);
+    if (c.lines.size() > 1 && c.product.find('\n') != std::string::npos) EXPECT_EQ(s.ItemNo, 0);
+  }
+}
+
 TEST_F(PalleTable, TheWaybillStateOfAPalletComesInItsBlock) {
   auto w = Zeroed<TFraktBrevRecord>();
   waybills_.TdbView::InitRecord(&w);
