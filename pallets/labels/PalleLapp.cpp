@@ -243,7 +243,12 @@ void TPalleLapp::DrawProductLabel() {
   // Product line.
   p.SetBold(false);
   p.SetFontSize(g_.Pt(13));
-  y = p.PrintCentered(ProductText, g_.X, g_.X + g_.W, y);
+  // A pallet of several items has one product line per item.
+  std::string line, rest = ProductText;
+  do {
+    SplitFirstLine(std::string(rest), line, rest);
+    y = p.PrintCentered(line, g_.X, g_.X + g_.W, y);
+  } while (!rest.empty());
   y += 3 * g_.Uy;
   Rule(y);
   y += 3 * g_.Uy;
@@ -290,19 +295,26 @@ void TPalleLapp::DrawProductLabel() {
   const double bx = g_.L + 2 * g_.Ux;
   const double height = BarcodeHeight(29);
 
-  // Barcode 1: GTIN, with the net weight when there is one.
+  // Barcode 1: GTIN, with the net weight when there is one. A pallet with
+  // no GTIN (several items on it) has no item code to scan, and a weight
+  // without its item is no valid code: the barcode is left out.
   std::string code, text;
-  TPrintTables::GTINElement(Gtin, &code, &text);
-  if (NetKg > 0) {
-    std::string wcode, wtext;
-    TPrintTables::NetWeightElement(&wcode, &wtext, NetKg, -1);
-    code += wcode;
-    text += wtext;
+  if (!IsBlank(Gtin)) {
+    TPrintTables::GTINElement(Gtin, &code, &text);
+    if (NetKg > 0) {
+      std::string wcode, wtext;
+      TPrintTables::NetWeightElement(&wcode, &wtext, NetKg, -1);
+      code += wcode;
+      text += wtext;
+    }
+    y = p.PrintGS1Barcode(code, text, bx, y, 0, height, ' ') + 2.2 * g_.Uy;
   }
-  y = p.PrintGS1Barcode(code, text, bx, y, 0, height, ' ') + 2.2 * g_.Uy;
-  // Barcode 2: the batch.
-  TPrintTables::BatchElement(BatchText, &code, &text);
-  y = p.PrintGS1Barcode(code, text, bx, y, 0, height, ' ') + 2.2 * g_.Uy;
+  // Barcode 2: the batch; a pallet with no batch has none to scan (an empty
+  // batch element is no valid code).
+  if (!IsBlank(BatchText)) {
+    TPrintTables::BatchElement(BatchText, &code, &text);
+    y = p.PrintGS1Barcode(code, text, bx, y, 0, height, ' ') + 2.2 * g_.Uy;
+  }
   // Barcode 3: the SSCC.
   SsccBarcode(bx, y, height);
   Frame();
@@ -390,7 +402,10 @@ void TPalleLapp::DrawTransportLabel() {
   row("Nettovekt:", FloatText(0, NetKg) + " kg");
   row("Bruttovekt:", FloatText(0, GrossKg) + " kg");
   row("Maks Toplast:", FloatText(0, TopLoadKg) + " kg");
-  row("Temperaturkrav:", (Temperature <= -999 ? std::string() : FloatText(1, Temperature)) + " C");
+  // The temperature requirement only when one is given: 0 is what a
+  // waybill line and a pallet without a requirement hold, as -999 is the
+  // label's own "not set".
+  if (TemperatureGiven()) row("Temperaturkrav:", FloatText(1, Temperature) + " C");
   row("PalleNr:", IntText(PalleNr));
   y += 3 * g_.Uy;
   y = p.PrintAt("SSCC: " + Sscc, 0, g_.X, y, -1) + 2.2 * g_.Uy;

@@ -105,6 +105,9 @@ class TPalleLapp : public QObject {
     ExtraValue = Value;
   }
   void SetTemperature(double Degrees) { Temperature = Degrees; }
+  // A temperature requirement is given: neither -999 (never set) nor 0
+  // (what a waybill line and a pallet hold when they ask for none).
+  bool TemperatureGiven() const { return Temperature > -999 && Temperature != 0; }
   // The day of DateTime (whole days).
   void SetWaybill(std::int32_t Number, double DateTime);
   void SetExtraText(const std::string& Text) { ExtraText = Text; }

@@ -126,6 +126,32 @@ TEST_F(PalleLappPdf, WithoutNetWeightTheFirstBarcodeIsTheGtinAloneAndTheWeightRo
   EXPECT_FALSE(Has(codes, "3104")) << codes;
 }
 
+// A pallet of several items has no GTIN, and one with no batch no batch
+// text: neither prints an element without its data (no "(01)", no
+// "(10)"), the SSCC still scans; several product lines stand each on its
+// own line.
+TEST_F(PalleLappPdf, NoGtinAndNoBatchLeaveTheirBarcodesOutAndEveryProductLineShows) {
+  auto lapp = Label();
+  lapp->SetGtin(0, 0);
+  lapp->SetBatchText("");
+  lapp->SetProductText("30 KART Epler Aroma\r\n10 KART Epler Discovery");
+  ASSERT_TRUE(lapp->StartJob(TPalletLabelOutput::ToPdf(Pdf("nogtin"))));
+  lapp->PrintProductLabelTwice();
+  ASSERT_TRUE(lapp->FinishJob());
+  const std::string pdf = FileOf(*lapp);
+  const std::string text = PdfText(pdf, 1);
+  EXPECT_FALSE(Has(text, "(01)")) << text;
+  EXPECT_FALSE(Has(text, "(10)")) << text;
+  EXPECT_FALSE(Has(text, "GTIN")) << text;
+  const std::size_t aroma = text.find("30 KART Epler Aroma"), discovery = text.find("10 KART Epler Discovery");
+  ASSERT_NE(aroma, std::string::npos) << text;
+  ASSERT_NE(discovery, std::string::npos) << text;
+  EXPECT_NE(text.substr(aroma, discovery - aroma).find('\n'), std::string::npos) << "two lines\n" << text;
+  const std::string codes = ReadBarcodes(pdf, 1);
+  EXPECT_TRUE(Has(codes, "00" + BuildSscc(7080001, 4711))) << codes;
+  EXPECT_EQ(CountOf(codes, "CODE-128"), 1) << codes;
+}
+
 TEST_F(PalleLappPdf, ALabelOneHundredByOneHundredFiftyGivesTheFifteenPointCompanyLine) {
   auto lapp = Label();
   const TPalleLapp::TGeometry g = lapp->Geometry();
