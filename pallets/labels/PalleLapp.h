@@ -13,7 +13,9 @@
 //
 // The SSCC and the GTIN are checked (GS1 check digit, length) before their
 // barcodes are drawn: a label whose SSCC is not valid prints without the
-// SSCC barcode, and the user is told once per print job.
+// SSCC barcode, and the user is told once per print job. A label without a
+// GTIN (a pallet of several items) or without a batch leaves that barcode
+// out: an element without its data is no code to scan.
 
 #include <QObject>
 
