@@ -414,3 +414,25 @@ TEST_F(LabelPrintDelivery, SkrivWithoutAPrinterSaysWhyKeepsTheChoicesAndOffersAP
   delete form;
   Settle();
 }
+
+TEST_F(DeliveryNoteAndCrateLabels, SkrivOfTheNoteWithoutAPrinterSaysWhyAndOffersThePreview) {
+  if (!TAllBox::PrinterNames().isEmpty()) GTEST_SKIP() << "this workstation has printers";
+  testsupport::NoPrintingSystem cups(work_.path());
+  LabelPrinterNameSource().Reset();
+  const std::int32_t fp = AddDelivery(4400, "SS1", "EPLE", "AROMA", 6);
+  auto* form = new TLeveringPrintLabels(nullptr, Stored(fp));
+  ASSERT_EQ(form->Kind(), TLeveringPrintLabels::KindTicket);
+  std::string told;
+  testsupport::AnswerMessage(mrYes, &told);
+  ASSERT_TRUE(ClickButton(form, "BtnPrint"));
+  EXPECT_TRUE(Has(told, "Kunne ikke skrive ut")) << told;
+  EXPECT_TRUE(Has(told, "Utskriftssystemet (CUPS) svarer ikke på denne maskinen")) << told;
+  // "Forhåndsvisning": the note in the preview.
+  ASSERT_NE(form->TicketPrint(), nullptr);
+  EXPECT_TRUE(form->TicketPrint()->isVisible());
+  const std::string pdf = work_.file("note-preview.pdf");
+  ASSERT_TRUE(form->TicketPrint()->Document->SavePdf(QString::fromStdString(pdf)));
+  EXPECT_TRUE(Has(PdfText(pdf), "4400"));
+  delete form;
+  Settle();
+}
