@@ -227,16 +227,16 @@ bool TLeveringPrintLabels::PrintTicket(bool Preview) {
   ticketPrint_->StartDoc();
   dBLevering->PrintRecord(nullptr, ticketPrint_, &Delivery, false);
   ticketPrint_->Document->OutputChannel =
-      Preview ? TAllBoxOutput::Display : TAllBoxOutput::Printer;
+      Preview ? TAllBoxOutput::Display : TAllBoxOutput::None;
   const bool ok = ticketPrint_->FinishDoc();
   if (Preview) {
     ticketPrint_->show();
     return ok;
   }
-  if (!ok)
-    LanMessageDlg(this, ticketPrint_->Document->LastError().toStdString(), TMsgDlgType::Error,
-                  mbOK);
-  return ok;
+  if (!ok) return false;
+  // A printer that cannot be reached is named with its reason, and the
+  // ticket is offered in the preview or as a PDF file.
+  return ticketPrint_->PrintOrOffer(this) != TPrint::TPrinterOutcome::Cancelled;
 }
 
 bool TLeveringPrintLabels::PrintLabels(bool Preview) {

@@ -436,9 +436,23 @@ bool TdBPrintEtikett::PrintLabel(QWidget* Owner, const TPrintEtikettRecord& Layo
   }
   auto print = std::make_unique<TPrint>(Owner);
   print->Document->PrinterIndex = PrinterIndex;
-  print->Document->OutputChannel = TAllBoxOutput::Printer;
-  return RenderLabel(print.get(), Layout, PriceGroupText, PrintTime, LotText, Delivery, Order, Item, Copies,
-                     FirstNumber, Total, VariableText2, VariableText1);
+  print->Document->OutputChannel = TAllBoxOutput::None;
+  if (!RenderLabel(print.get(), Layout, PriceGroupText, PrintTime, LotText, Delivery, Order, Item, Copies,
+                   FirstNumber, Total, VariableText2, VariableText1))
+    return false;
+  // A printer that cannot be reached is named with its reason, and the
+  // labels are offered in the preview or as a PDF file; the screen keeps
+  // what was chosen on it either way.
+  switch (print->PrintOrOffer(Owner)) {
+    case TPrint::TPrinterOutcome::Printed:
+    case TPrint::TPrinterOutcome::SavedAsPdf: return true;
+    case TPrint::TPrinterOutcome::Previewed:
+      print->setAttribute(Qt::WA_DeleteOnClose);
+      print.release();
+      return true;
+    case TPrint::TPrinterOutcome::Cancelled: break;
+  }
+  return false;
 }
 
 bool TdBPrintEtikett::PrintDeliveryLabel(QWidget* Owner, const TPrintEtikettRecord& Layout,

@@ -77,7 +77,9 @@ class TdBPrintEtikett : public TTableForms<TdBPrintEtikett, "TdBPrintEtikett"> {
 
   // Renders the layout for a delivery, order and item. With Preview the
   // labels are shown in a new print-preview window (owned by Owner); else
-  // they go straight to the printer of PrinterIndex. Copies below 1 print
+  // they go straight to the printer of PrinterIndex, and when it cannot be
+  // reached the user is told why and may take the preview or a PDF file
+  // instead (TPrint::PrintOrOffer). Copies below 1 print
   // the delivery's crate count rounded up; the running number (field 37)
   // starts at FirstNumber and goes up by one a page, out of Total. True
   // when the labels were made and handed on.

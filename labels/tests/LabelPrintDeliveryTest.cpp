@@ -12,6 +12,10 @@
 #include "LabelPrintFixture.h"
 #include "records/deliveries/SiloInnUtRecord.h"
 #include "labels/PrintEtikettForLevering.h"
+#include "platform/printkit/AllBox.h"
+#include "testsupport/MessageDialogs.h"
+#include "testsupport/PrintingSystem.h"
+#include "testsupport/SaveDialog.h"
 #include "ui/forms/Myedits.h"
 
 using namespace labelprint;
@@ -368,4 +372,67 @@ TEST(LevVirtualdBView, LabelCodesCountAndTexts) {
   ASSERT_TRUE(view.GetLabelTexts(&big, title, body));
   EXPECT_EQ(title, "AROMA");
   EXPECT_TRUE(Has(body, "Med.Nr: 4711\r\nKasse : Storkasse\r\nLev.Nr: 88")) << body;
+}
+
+TEST_F(LabelPrintDelivery, SkrivWithoutAPrinterSaysWhyKeepsTheChoicesAndOffersAPdf) {
+  if (!TAllBox::PrinterNames().isEmpty()) GTEST_SKIP() << "this workstation has printers";
+  testsupport::NoPrintingSystem cups(work_.path());
+  // The workstation's own printers and printing: there are none.
+  LabelPrinterNameSource().Reset();
+  LabelPrinterSink().Reset();
+  AddLayout("Aroma kasse", "SS1", "EPLE", "AROMA", {{9, "Lev: "}, {10, "Pris: "}});
+  const std::int32_t fp = AddDelivery(1234, "SS1", "EPLE", "AROMA");
+  auto* form = new TPrintEtikettForLevering(nullptr, "", "", 2, fp, "", "", "");
+  form->show();
+  Settle();
+  ASSERT_TRUE(Pick(form->DBLookupEtikett, "Aroma kasse"));
+  form->ComboPrisGr->setEditText("40-50 mm");
+
+  // "Skriv" says why, in bokmål; "Avbryt" leaves the screen as it was.
+  std::string told;
+  testsupport::AnswerMessage(mrCancel, &told);
+  ASSERT_TRUE(ClickButton(form, "BtnPrint"));
+  EXPECT_TRUE(Has(told, "Kunne ikke skrive ut \"Aroma kasse\"")) << told;
+  EXPECT_TRUE(Has(told, "Utskriftssystemet (CUPS) svarer ikke på denne maskinen")) << told;
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(TrimText(form->DBLookupEtikett->Text()), "Aroma kasse");
+  EXPECT_EQ(form->EAnt->GetInt(), 2);
+  EXPECT_EQ(form->ComboPrisGr->currentText().toStdString(), "40-50 mm");
+
+  // "Lagre som PDF" writes the two labels where the user says.
+  const std::string pdf = work_.file("etiketter.pdf");
+  testsupport::AnswerMessage(mrNo);
+  testsupport::AnswerSaveDialog(pdf);
+  ASSERT_TRUE(ClickButton(form, "BtnPrint"));
+  const auto pages = Pages(pdf);
+  ASSERT_EQ(pages.size(), 2u);
+  for (const auto& page : pages) {
+    EXPECT_TRUE(Has(page, "Lev: 1234")) << page;
+    EXPECT_TRUE(Has(page, "Pris: 40-50 mm")) << page;
+  }
+  EXPECT_TRUE(form->isVisible());
+  delete form;
+  Settle();
+}
+
+TEST_F(DeliveryNoteAndCrateLabels, SkrivOfTheNoteWithoutAPrinterSaysWhyAndOffersThePreview) {
+  if (!TAllBox::PrinterNames().isEmpty()) GTEST_SKIP() << "this workstation has printers";
+  testsupport::NoPrintingSystem cups(work_.path());
+  LabelPrinterNameSource().Reset();
+  const std::int32_t fp = AddDelivery(4400, "SS1", "EPLE", "AROMA", 6);
+  auto* form = new TLeveringPrintLabels(nullptr, Stored(fp));
+  ASSERT_EQ(form->Kind(), TLeveringPrintLabels::KindTicket);
+  std::string told;
+  testsupport::AnswerMessage(mrYes, &told);
+  ASSERT_TRUE(ClickButton(form, "BtnPrint"));
+  EXPECT_TRUE(Has(told, "Kunne ikke skrive ut")) << told;
+  EXPECT_TRUE(Has(told, "Utskriftssystemet (CUPS) svarer ikke på denne maskinen")) << told;
+  // "Forhåndsvisning": the note in the preview.
+  ASSERT_NE(form->TicketPrint(), nullptr);
+  EXPECT_TRUE(form->TicketPrint()->isVisible());
+  const std::string pdf = work_.file("note-preview.pdf");
+  ASSERT_TRUE(form->TicketPrint()->Document->SavePdf(QString::fromStdString(pdf)));
+  EXPECT_TRUE(Has(PdfText(pdf), "4400"));
+  delete form;
+  Settle();
 }

@@ -398,6 +398,11 @@ QSize TAllBox::PageSize(int Index) const {
   return QSize(pages_[Index]->Width(), pages_[Index]->Height());
 }
 
+int TAllBox::PageOperationCount(int Index) const {
+  if (Index < 0 || Index >= PageCount()) return 0;
+  return static_cast<int>(pages_[Index]->ops.size());
+}
+
 void TAllBox::DrawPage(int Index, QPainter& p, const QRectF& Target) const {
   if (Index < 0 || Index >= PageCount() || Target.isEmpty()) return;
   const TAllBoxPage& page = *pages_[Index];

@@ -194,6 +194,9 @@ class TAllBox {
   // --- Using the pages --------------------------------------------------
   // Size of a page (0-based index) in kit units; empty for a wrong index.
   QSize PageSize(int Index) const;
+  // The drawing operations on a page so far (0 for a wrong index): a page
+  // nothing was drawn on has none.
+  int PageOperationCount(int Index) const;
   // Draws a page into Target (in the painter's current coordinates), the
   // whole page scaled to fill it.
   void DrawPage(int Index, QPainter& Painter, const QRectF& Target) const;

@@ -40,6 +40,7 @@
 #include "ui/forms/udBForm.h"
 #include "ui/grid/MyView.h"
 #include "ui/print/Print.h"
+#include "ui/print/PrinterCheck.h"
 
 namespace {
 
@@ -269,6 +270,20 @@ void TAvreknVelg::RunSettlement(std::int32_t Mode) {
   totals_ = TAvreknSums{};
   std::int32_t firstNo = 0, lastNo = 0;
   std::string unknownMember, notFetched, notArchived, notMailed;
+  // A statement the printer did not take names the grower and why, the
+  // reason found once for the run.
+  std::string printerWhy;
+  const auto notPrinted = [&printerWhy](const std::string& MemberName) {
+    if (printerWhy.empty()) {
+      const TPrinterProblem problem = FindPrinterProblem(-1);
+      printerWhy = problem == TPrinterProblem::None
+                       ? LanText("¦Skriveren tok ikke imot utskriften.¦The printer did not take the printout.¦Skrivaren "
+                                 "tok ikkje imot utskrifta.¦¦")
+                       : LanText(PrinterProblemText(problem));
+    }
+    return LanText("¦Kunne ikke skrive ut¦Could not print¦Kunne ikkje skriva ut¦¦ ") + MemberName + ": " + printerWhy +
+           "\n";
+  };
 
   TAvreknParam param;
   FillAvreknParam(param);
@@ -425,7 +440,7 @@ void TAvreknVelg::RunSettlement(std::int32_t Mode) {
         if (StatementDocument(*a, settlementNo, title, ""))
           ++RunPrinted;
         else
-          RunProblems += LanText("¦Kunne ikke skrive ut¦Could not print¦Kunne ikkje skriva ut¦¦ ") + memberName + "\n";
+          RunProblems += notPrinted(memberName);
         break;
       case 5: {
         if (!StatementDocument(*a, settlementNo, title, pdfPath)) {
@@ -460,7 +475,7 @@ void TAvreknVelg::RunSettlement(std::int32_t Mode) {
           if (StatementDocument(*a, settlementNo, title, ""))
             ++RunPrinted;
           else
-            RunProblems += LanText("¦Kunne ikke skrive ut¦Could not print¦Kunne ikkje skriva ut¦¦ ") + memberName + "\n";
+            RunProblems += notPrinted(memberName);
         }
         LInfo->setText(QString::fromStdString("Avreknar " + std::to_string(RunMailed + RunPrinted) + " av " +
                                               std::to_string(selected) + " (Email=" + std::to_string(RunMailed) +

@@ -17,7 +17,9 @@
 #include "foundation/lib/MyString.h"
 #include "records/settlement/PaymentRecord.h"
 #include "settlement/tests/AvreknVelgFixture.h"
+#include "platform/printkit/AllBox.h"
 #include "testsupport/MessageDialogs.h"
+#include "testsupport/PrintingSystem.h"
 #include "testsupport/PdfTools.h"
 #include "testsupport/SmtpTestServer.h"
 #include "testsupport/Widgets.h"
@@ -266,3 +268,35 @@ TEST_F(AvreknRun, UnknownMemberStopsTheRunAndFailedFetchIsNamedAndSkipped) {
 }
 
 }  // namespace
+
+namespace {
+
+// The run on the workstation's own printers and printing.
+class AvreknRunNoPrinter : public AvreknRun {
+ protected:
+  void AfterBind() override {
+    AvreknRun::AfterBind();
+    AvreknPrinterSink().Reset();
+  }
+};
+
+}  // namespace
+
+TEST_F(AvreknRunNoPrinter, AStatementThePrinterCannotTakeNamesTheGrowerAndWhy) {
+  if (!TAllBox::PrinterNames().isEmpty()) GTEST_SKIP() << "this workstation has printers";
+  testsupport::NoPrintingSystem cups(work_.path());
+  const std::int32_t aasen = AddGrower(1001, "Fruktdyrkar", "Kari", "");
+  replies_[aasen] = Reply(1000, 800);
+  auto form = OpenForm();
+  ServeReplies(*form);
+  AddListLine(*form, 31, 1001, "Fruktdyrkar", 800);
+  form->View1->SelectAll();
+  testsupport::MessageAnswerer ok(mrOk);
+  form->RunSettlement(4);
+  EXPECT_EQ(form->RunPrinted, 0);
+  ASSERT_EQ(ok.texts.size(), 1u);
+  EXPECT_NE(ok.texts[0].find("Could not print 1001 Fruktdyrkar: The printing system (CUPS) does not answer on this "
+                             "computer"),
+            std::string::npos)
+      << ok.texts[0];
+}

@@ -16,6 +16,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
 #include <QStatusBar>
@@ -25,6 +26,7 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <utility>
 
 #include "foundation/entity/MyList.h"
@@ -44,6 +46,7 @@
 #include "ui/forms/Myedits.h"
 #include "ui/forms/ScreenArea.h"
 #include "ui/output/mapimail.h"
+#include "ui/print/PrinterCheck.h"
 
 bool OverridePDFEmail = false;
 
@@ -353,17 +356,15 @@ void TPrint::PrintOnPrinter(int Tool) {
   // Print at once prints one copy on the workstation's current printer; the
   // printer dialog starts from the document's printer and copies and may
   // choose others. The document's own two settings are back afterwards.
+  // A printer that cannot be reached is named with its reason, and the PDF
+  // file is offered instead (the preview is already shown).
   const int oldCopies = Document->Copies;
   const int oldPrinter = Document->PrinterIndex;
-  bool ok = false;
-  bool asked = true;
-  if (Tool == kToolPrint) {
-    ok = Document->Print();
-  } else if (Tool == kToolPrintNow) {
+  if (Tool == kToolPrintNow) {
     Document->Copies = 1;
     Document->PrinterIndex = SystemPrinterIndex();
-    ok = Document->Print();
-  } else {
+  }
+  if (Tool == kToolPrintDialog && !TAllBox::PrinterNames().isEmpty()) {
     const QStringList names = TAllBox::PrinterNames();
     const QPrinterInfo info = Document->PrinterIndex >= 0 && Document->PrinterIndex < names.size()
                                   ? QPrinterInfo::printerInfo(names[Document->PrinterIndex])
@@ -371,18 +372,65 @@ void TPrint::PrintOnPrinter(int Tool) {
     QPrinter printer(info, QPrinter::HighResolution);
     printer.setCopyCount(std::max(1, Document->Copies));
     QPrintDialog dialog(&printer, this);
-    asked = dialog.exec() == QDialog::Accepted;
-    if (asked) ok = Document->PrintTo(printer);
+    if (dialog.exec() == QDialog::Accepted) {
+      if (Document->PrintTo(printer))
+        Printed = true;
+      else
+        LanMessageDlg(this, Document->LastError().toStdString(), TMsgDlgType::Error, mbOK);
+    }
+  } else {
+    PrintOrOffer(this, false);
   }
   Document->Copies = oldCopies;
   Document->PrinterIndex = oldPrinter;
-  if (ok)
-    Printed = true;
-  else if (asked)
-    LanMessageDlg(this, Document->LastError().toStdString(), TMsgDlgType::Error, mbOK);
 }
 
-void TPrint::SaveAsPdf() {
+TPrint::TPrinterOutcome TPrint::PrintOrOffer(QWidget* Parent, bool OfferPreview) {
+  const TPrinterProblem problem = FindPrinterProblem(Document->PrinterIndex);
+  std::string why;
+  if (problem == TPrinterProblem::None) {
+    if (Document->Print()) {
+      Printed = true;
+      return TPrinterOutcome::Printed;
+    }
+    why = LanText("¦Skriveren tok ikke imot utskriften¦The printer did not take the printout¦Skrivaren tok "
+                  "ikkje imot utskrifta¦¦");
+    if (!Document->LastError().isEmpty()) why += " (" + Document->LastError().toStdString() + ")";
+  } else {
+    why = LanText(PrinterProblemText(problem));
+  }
+  std::string title = LanText(Title);
+  if (IsBlank(title)) title = Document->Title.toStdString();
+  std::string text = LanText("¦Kunne ikke skrive ut¦Could not print¦Kunne ikkje skriva ut¦¦");
+  if (!IsBlank(title)) text += " \"" + title + "\"";
+  text += ": " + why + "\n\n";
+  text += OfferPreview ? LanText("¦Vil du se utskriften i forhåndsvisning eller lagre den som PDF-fil?¦Do you want "
+                                 "to see the printout in the preview or save it as a PDF file?¦Vil du sjå "
+                                 "utskrifta i førehandsvising eller lagra ho som PDF-fil?¦¦")
+                       : LanText("¦Vil du lagre utskriften som PDF-fil?¦Do you want to save the printout as a PDF "
+                                 "file?¦Vil du lagra utskrifta som PDF-fil?¦¦");
+  // Yes is the preview, No the PDF file, Cancel nothing.
+  const TMsgDlgButtons buttons = OfferPreview ? (mbYes | mbNo | mbCancel) : (mbNo | mbCancel);
+  std::unique_ptr<TMessageForm> ask(
+      CreateLanMessageDlg(Parent ? Parent : this, text, TMsgDlgType::Warning, buttons));
+  if (QPushButton* preview = ask->Button(mrYes))
+    preview->setText(Q(LanText("¦&Forhåndsvisning¦Pre&view¦&Førehandsvising¦¦")));
+  if (QPushButton* pdf = ask->Button(mrNo)) pdf->setText(Q(LanText("¦&Lagre som PDF¦&Save as PDF¦&Lagra som PDF¦¦")));
+  const int answer = ask->exec();
+  ask.reset();
+  if (answer == mrYes && OfferPreview) {
+    IsPreview = true;
+    Document->OutputChannel = TAllBoxOutput::Display;
+    show();
+    raise();
+    activateWindow();
+    return TPrinterOutcome::Previewed;
+  }
+  if (answer == mrNo && SaveAsPdf()) return TPrinterOutcome::SavedAsPdf;
+  return TPrinterOutcome::Cancelled;
+}
+
+bool TPrint::SaveAsPdf() {
   const QString oldFolder = QDir::currentPath();
   std::string name = LanText(Title);
   if (IsBlank(name)) name = Document->Title.toStdString();
@@ -397,15 +445,19 @@ void TPrint::SaveAsPdf() {
   // Starts in the working folder, as the program's own folder.
   dialog.setDirectory(Q(WorkFolder()));
   dialog.selectFile(Q(name));
+  bool saved = false;
   if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
     const QString file = dialog.selectedFiles().first();
     Document->OutputFileName = file;
-    if (Document->SavePdf(file))
+    if (Document->SavePdf(file)) {
       SavedAsPdf = true;
-    else
+      saved = true;
+    } else {
       LanMessageDlg(this, Document->LastError().toStdString(), TMsgDlgType::Error, mbOK);
+    }
   }
   QDir::setCurrent(oldFolder);
+  return saved;
 }
 
 void TPrint::MailAsPdf() {
@@ -517,6 +569,54 @@ void TPrint::PrintFormList(TStrFpList& List, std::string_view Title, bool OnlySe
   SetFontSize(10);
   if (MeanCharWidth > 0) List.AutoColumnWidths(RoundEven((PrintableWidth() - 2.5) / MeanCharWidth));
   PrintTable("", List, 0, y, 0, OnlySelected, 0, false, false, true);
+}
+
+double TPrint::PrintListLine(TStrFpList& List, std::int32_t Row) {
+  double y = PrintHeader() + 2;
+  if (Row < 0 || Row >= List.Count()) return y;
+  const std::string oldFont = SetFontName("Times New Roman");
+  const std::int32_t oldSize = SetFontSize(11);
+  const bool oldBold = SetBold(false);
+
+  // The printed columns with their titles; the labels are as wide as the
+  // widest title, within a third of the page.
+  struct Field {
+    std::string Title, Value;
+  };
+  std::vector<Field> fields;
+  double labelWidth = 0;
+  for (std::int32_t c = 0; c < List.ColumnCount(); ++c) {
+    const TColumnCtl* column = List.Column(c);
+    if (!column || !column->Printed || column->Kind == ' ') continue;
+    std::string value = TrimText(std::string(List.CellView(Row, c)));
+    // A symbol cell ("#" and one character) is a picture in the grid.
+    if (Utf8Length(value) == 2 && value.front() == '#') continue;
+    // Empty cells are left out: the page shows what the line holds.
+    if (IsBlank(value)) continue;
+    std::string title = TrimText(LanText(column->Title));
+    if (!IsBlank(title)) {
+      SetBold(true);
+      labelWidth = std::max(labelWidth, TextWidthMm(title + ":"));
+      SetBold(false);
+    }
+    fields.push_back({std::move(title), std::move(value)});
+  }
+  labelWidth = std::min(labelWidth + 3, PrintableWidth() / 3);
+  const double x = 2;
+  const double width = PrintableWidth() - x - labelWidth - 2;
+  const double bottom = PrintableHeight() - LineHeight();
+  for (const Field& f : fields) {
+    if (y + LineHeight() > bottom) {
+      NewPage();
+      y = PrintHeader() + 2;
+    }
+    y = PrintLabelBlockPaged(IsBlank(f.Title) ? std::string() : f.Title + ":", f.Value, x, y, labelWidth, bottom,
+                             width, true);
+  }
+  SetBold(oldBold);
+  SetFontSize(oldSize);
+  SetFontName(oldFont);
+  return y;
 }
 
 // ---------------------------------------------------------------------------

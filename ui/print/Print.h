@@ -155,6 +155,25 @@ class TPrint : public TPrintTables {
   // Ends the document; it then goes where the kit's output channel says.
   bool FinishDoc();
 
+  // --- To the printer, or else ------------------------------------------------
+  enum class TPrinterOutcome { Printed, Previewed, SavedAsPdf, Cancelled };
+  // Sends the ended document to its printer (Document->PrinterIndex and
+  // Copies). When it cannot go there, the user is told why in the current
+  // language ("Kunne ikke skrive ut" with the title and the reason) and
+  // offered the preview (when OfferPreview) or a PDF file instead:
+  // Previewed shows this window (the caller keeps it alive), SavedAsPdf
+  // wrote the file the user chose in the save dialog (the preview's "save
+  // as PDF"). Cancelled: nothing was printed or saved. Printed and
+  // SavedAsPdf set their result flags.
+  TPrinterOutcome PrintOrOffer(QWidget* Parent, bool OfferPreview = true);
+
+  // --- The line of an overview ------------------------------------------------
+  // The full printout of one line of an overview whose record has no
+  // printout of its own: the page header, then the line's printed columns
+  // as label and value rows, continued on a new page when the page is
+  // full. Returns the Y below the last row.
+  double PrintListLine(TStrFpList& List, std::int32_t Row);
+
  protected:
   void closeEvent(QCloseEvent* Event) override;
 
@@ -163,7 +182,8 @@ class TPrint : public TPrintTables {
   // layout is loaded and grows the table to hold Nr.
   bool PrepareLabelSetup(std::int32_t Nr);
   void PrintOnPrinter(int Tool);
-  void SaveAsPdf();
+  // The save dialog and the PDF file; true when the file was written.
+  bool SaveAsPdf();
   void MailAsPdf();
 };
 

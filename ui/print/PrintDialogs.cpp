@@ -429,8 +429,15 @@ bool TPrintForm::PrintBtnClick(int Tag) {
       for (std::int32_t row : rows) {
         if (!first) Print->NewPage();
         first = false;
+        const int page = Print->Document->PageCount() - 1;
+        const int drawn = Print->Document->PageOperationCount(page);
         if (Source.PrintLine)
           Source.PrintLine(Print, lines->GetFp(row), CExtraText->isChecked(), *lines, row);
+        // A record without a full printout of its own leaves its page as it
+        // was: it gets the line as the overview shows it, column by column.
+        if (Print->Document->PageCount() - 1 == page &&
+            Print->Document->PageOperationCount(page) == drawn)
+          Print->PrintListLine(*lines, row);
       }
       break;
     }
@@ -473,16 +480,33 @@ bool TPrintForm::PrintBtnClick(int Tag) {
     Print->raise();
     return true;
   }
-  Print->Document->OutputChannel = Tag == 3 ? TAllBoxOutput::Pdf : TAllBoxOutput::Printer;
+  if (Tag == 1) {
+    // A printer that cannot be reached is named with its reason, and the
+    // preview or a PDF file is offered; without a choice the dialog stays
+    // as it was.
+    Print->Document->OutputChannel = TAllBoxOutput::None;
+    Print->FinishDoc();
+    Print->Document->OutputChannel = TAllBoxOutput::Display;
+    switch (Print->PrintOrOffer(this)) {
+      case TPrint::TPrinterOutcome::Printed: break;
+      case TPrint::TPrinterOutcome::Previewed: return true;
+      case TPrint::TPrinterOutcome::SavedAsPdf:
+        pdfFileName_ = Print->Document->OutputFileName.toStdString();
+        break;
+      case TPrint::TPrinterOutcome::Cancelled: return false;
+    }
+    if (isVisible()) close();
+    return true;
+  }
+  Print->Document->OutputChannel = TAllBoxOutput::Pdf;
   const bool ok = Print->FinishDoc();
-  if (Tag == 3) pdfFileName_ = Print->Document->OutputFileName.toStdString();
+  pdfFileName_ = Print->Document->OutputFileName.toStdString();
   Print->Document->OutputChannel = TAllBoxOutput::Display;
   if (!ok) {
-    if (Tag == 3) pdfFileName_.clear();
+    pdfFileName_.clear();
     LanMessageDlg(this, Print->Document->LastError().toStdString(), TMsgDlgType::Error, mbOK);
     return false;
   }
-  if (Tag == 1) Print->Printed = true;
   if (isVisible()) close();
   return true;
 }
@@ -570,13 +594,23 @@ void TPrintForm2::PrintBtnClick(int Tag) {
     Print->raise();
     return;
   }
-  Print->Document->OutputChannel = TAllBoxOutput::Printer;
-  const bool ok = Print->FinishDoc();
-  if (!ok) {
-    LanMessageDlg(this, Print->Document->LastError().toStdString(), TMsgDlgType::Error, mbOK);
-    return;
+  // A printer that cannot be reached is named with its reason, and the
+  // preview or a PDF file is offered; without a choice the dialog stays.
+  Print->Document->OutputChannel = TAllBoxOutput::None;
+  Print->FinishDoc();
+  Print->Document->OutputChannel = TAllBoxOutput::Display;
+  switch (Print->PrintOrOffer(this)) {
+    case TPrint::TPrinterOutcome::Printed: Printed = true; break;
+    case TPrint::TPrinterOutcome::SavedAsPdf: SavedAsPdf = true; break;
+    case TPrint::TPrinterOutcome::Previewed:
+      Print->OnPrintClose = [this](TPrint* Sender, TCloseAction&) {
+        if (Sender->SavedAsPdf) SavedAsPdf = true;
+        if (Sender->Printed) Printed = true;
+        if (Sender->Mailed) Mailed = true;
+      };
+      return;
+    case TPrint::TPrinterOutcome::Cancelled: return;
   }
-  Printed = true;
   Print->deleteLater();
   Print = nullptr;
   close();

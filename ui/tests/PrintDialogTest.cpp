@@ -37,6 +37,9 @@
 
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/PdfTools.h"
+#include "testsupport/PrintingSystem.h"
+#include "testsupport/SaveDialog.h"
+#include "ui/print/PrinterCheck.h"
 
 using namespace pdftest;
 
@@ -322,6 +325,89 @@ TEST_F(PrintDialog, PrintingWithoutAPrinterTellsTheUserAndKeepsTheDialog) {
   ASSERT_TRUE(guard);
   EXPECT_FALSE(d->Print->Printed);
   d->close();
+}
+
+TEST_F(PrintDialog, PrintingWithoutAPrintingSystemSaysWhyAndOffersThePreviewOrAPdf) {
+  if (!TAllBox::PrinterNames().isEmpty()) GTEST_SKIP() << "this workstation has printers";
+  testsupport::NoPrintingSystem cups(dir_.path());
+  ASSERT_EQ(FindPrinterProblem(-1), TPrinterProblem::NoPrintingSystem);
+
+  // Each language names the reason; "Avbryt" keeps the dialog and prints
+  // nothing.
+  struct Case {
+    std::uint16_t lan;
+    const char* reason;
+    const char* offer;
+  };
+  const Case cases[] = {
+      {1, "Utskriftssystemet (CUPS) svarer ikke på denne maskinen", "forhåndsvisning eller lagre den som PDF-fil"},
+      {2, "The printing system (CUPS) does not answer on this computer", "preview or save it as a PDF file"},
+      {3, "Utskriftssystemet (CUPS) svarar ikkje på denne maskina", "førehandsvising eller lagra ho som PDF-fil"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lan);
+    CurrentLan = c.lan;
+    auto* d = new TPrintForm(overview_.get(), Source("WE"));
+    QPointer<TPrintForm> guard(d);
+    d->show();
+    QApplication::processEvents();
+    std::string told;
+    testsupport::AnswerMessage(mrCancel, &told);
+    QTest::mouseClick(d->PrintBtn, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(Has(told, c.reason)) << told;
+    EXPECT_TRUE(Has(told, c.offer)) << told;
+    EXPECT_TRUE(Has(told, "Leveranser") || Has(told, "Deliveries")) << told;
+    ASSERT_TRUE(guard);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_FALSE(d->Print->isVisible());
+    EXPECT_FALSE(d->Print->Printed);
+    EXPECT_FALSE(d->Print->SavedAsPdf);
+    d->close();
+  }
+  CurrentLan = 1;
+
+  // "Lagre som PDF": the save dialog, and the list comes out readable; the
+  // dialog closes as after printing.
+  {
+    auto* d = new TPrintForm(overview_.get(), Source("WE"));
+    QPointer<TPrintForm> guard(d);
+    d->show();
+    QApplication::processEvents();
+    const std::string pdf = dir_.file("leveranser.pdf");
+    std::string proposed;
+    testsupport::AnswerMessage(mrNo);
+    testsupport::AnswerSaveDialog(pdf, &proposed);
+    QTest::mouseClick(d->PrintBtn, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(proposed, "Leveranser");
+    EXPECT_TRUE(!guard || !guard->isVisible()) << "the dialog closes";
+    Keep(pdf);
+    const std::string text = PdfText(pdf);
+    for (int i = 1; i <= 4; ++i) EXPECT_TRUE(Has(text, "Produsent " + std::to_string(i))) << text;
+    EXPECT_TRUE(Has(text, "Leveranser"));
+  }
+
+  // "Forhåndsvisning": the preview with the pages; the dialog stays.
+  {
+    auto* d = new TPrintForm(overview_.get(), Source("FWE"));
+    QPointer<TPrintForm> guard(d);
+    d->show();
+    QApplication::processEvents();
+    QTest::mouseClick(d->RFullPrt, Qt::LeftButton, Qt::NoModifier, QPoint(6, d->RFullPrt->height() / 2));
+    ASSERT_EQ(d->Layout, TPrintForm::LayoutFull);
+    testsupport::AnswerMessage(mrYes);
+    QTest::mouseClick(d->PrintBtn, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(guard);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_TRUE(d->Print->isVisible());
+    EXPECT_EQ(d->Print->Document->PageCount(), 4);
+    EXPECT_EQ(d->Print->Document->OutputChannel, TAllBoxOutput::Display);
+    EXPECT_FALSE(d->Print->Printed);
+    d->Print->close();
+    d->close();
+  }
 }
 
 // ---------------------------------------------------------------------------

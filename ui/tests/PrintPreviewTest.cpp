@@ -43,6 +43,7 @@
 #include "testsupport/FakeMailProgram.h"
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/PdfTools.h"
+#include "testsupport/SaveDialog.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/TestSupport.h"
 
@@ -113,31 +114,7 @@ class PrintPreview : public ::testing::Test {
   // Types a file name into the next file dialog and saves; records the
   // name it proposed.
   static void AnswerFileDialog(const std::string& path, std::string* proposed = nullptr) {
-    WhenModal<QFileDialog>([path, proposed](QFileDialog* d) {
-      auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-      if (!edit) {
-        ADD_FAILURE() << "the file dialog has no name box";
-        d->reject();
-        return;
-      }
-      if (proposed) *proposed = edit->text().toStdString();
-      // The dialog reads its folder in the background and selects what
-      // matches the typed name as the listing comes in; typing before that
-      // settles lets the listing rewrite the name.
-      QTest::qWait(300);
-      edit->clear();
-      QTest::keyClicks(edit, QString::fromStdString(path));
-      // The completion list of the name box would take the click.
-      if (QCompleter* completer = edit->completer(); completer && completer->popup()) completer->popup()->hide();
-      auto* box = d->findChild<QDialogButtonBox*>();
-      QPushButton* save = box ? box->button(QDialogButtonBox::Save) : nullptr;
-      if (save) QTest::mouseClick(save, Qt::LeftButton);
-      if (d->isVisible()) {
-        ADD_FAILURE() << "the file dialog did not take " << path << " (name box: " << edit->text().toStdString()
-                      << ")";
-        d->reject();
-      }
-    });
+    testsupport::AnswerSaveDialog(path, proposed);
   }
 
   static std::string After(const std::vector<std::string>& args, const std::string& option) {
@@ -390,25 +367,36 @@ TEST_F(PrintPreview, LockedToolsShowTheLockTextAndDoNothingElse) {
   EXPECT_EQ(print.Display()->CurrentPageIndex(), 1);
 }
 
-TEST_F(PrintPreview, PrintingWithoutAPrinterSaysSoAndIsNotReportedAsPrinted) {
+TEST_F(PrintPreview, PrintingWithoutAPrinterSaysWhyOffersThePdfAndIsNotReportedAsPrinted) {
   if (!TAllBox::PrinterNames().isEmpty()) GTEST_SKIP() << "this workstation has printers";
   TPrint print;
+  print.Title = "¦Leveranser¦Deliveries¦¦";
   MakePages(print);
   ASSERT_TRUE(print.FinishDoc());
-  // The warning first (once), then the kit's report.
+  // The warning first (once), then why the printer cannot be reached, with
+  // the PDF file offered (the preview is already shown); Cancel saves
+  // nothing.
   print.ToolWarning = "¦Ikke godkjent¦Not approved¦¦";
   std::string warning, shown;
-  AnswerTwoMessages(mrYes, &warning, mrOk, &shown);
+  AnswerTwoMessages(mrYes, &warning, mrCancel, &shown);
   Click(print, kToolPrint);
   EXPECT_EQ(warning, "Not approved");
-  EXPECT_EQ(shown, "No printer is available");
+  EXPECT_TRUE(Has(shown, "Could not print \"Deliveries\": ")) << shown;
+  EXPECT_TRUE(Has(shown, "printer")) << shown;
+  EXPECT_TRUE(Has(shown, "Do you want to save the printout as a PDF file?")) << shown;
   EXPECT_FALSE(print.Printed);
+  EXPECT_FALSE(print.SavedAsPdf);
 
+  // The next time straight to the question; its PDF choice writes the file.
+  const std::string pdf = dir.file("Deliveries.pdf");
   shown.clear();
-  AnswerMessage(mrOk, &shown);
+  AnswerMessage(mrNo, &shown);
+  AnswerFileDialog(pdf);
   Click(print, kToolPrint);
-  EXPECT_EQ(shown, "No printer is available");
+  EXPECT_TRUE(Has(shown, "Could not print")) << shown;
   EXPECT_FALSE(print.Printed);
+  EXPECT_TRUE(print.SavedAsPdf);
+  EXPECT_EQ(PdfPages(pdf), 3);
 }
 
 // ---------------------------------------------------------------------------

@@ -30,6 +30,7 @@
 #include "foundation/lib/Codepage.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
+#include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/MyXml.h"
 #include "foundation/net/dBLink.h"
@@ -43,6 +44,11 @@
 #include "ui/forms/UdBEdit.h"
 #include "ui/forms/udBForm.h"
 #include "ui/grid/MyView.h"
+#include "ui/print/PrintDialogs.h"
+
+#include "platform/printkit/AllBoxDisplay.h"
+#include "testsupport/PdfTools.h"
+#include "testsupport/SaveDialog.h"
 
 namespace {
 
@@ -543,4 +549,67 @@ TEST(BackupInfo, KindTexts) {
   EXPECT_EQ(BackupKindText(5), "Special1");
   EXPECT_EQ(BackupKindText(0), "Unkonwn backup type");
   EXPECT_EQ(BackupKindText(1, true), "Unkonwn backup type");
+}
+
+// ---------------------------------------------------------------------------
+// The full printout of a table whose records have no printout of their own
+
+TEST_F(DBFormServer, FullPrintOfAPlainTableGivesEveryLineItsOwnPage) {
+  InstallPrintDialogs();
+  form_ = Overview();
+  form_->show();
+  QApplication::processEvents();
+  ASSERT_EQ(form_->View->LineCount(), 3);
+
+  // The print button, "Full utskrift", preview, and the preview's PDF.
+  QTest::mouseClick(form_->TBtnPrint, Qt::LeftButton);
+  QApplication::processEvents();
+  TPrintForm* dialog = form_->findChild<TPrintForm*>();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(dialog->isVisible());
+  QTest::mouseClick(dialog->RFullPrt, Qt::LeftButton, Qt::NoModifier, QPoint(6, dialog->RFullPrt->height() / 2));
+  ASSERT_EQ(dialog->Layout, TPrintForm::LayoutFull);
+  QTest::mouseClick(dialog->PreviewBtn, Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_TRUE(dialog->Print->isVisible());
+  QToolButton* save = nullptr;
+  for (QToolButton* b : dialog->Print->Display()->findChildren<QToolButton*>())
+    if (b->defaultAction() && b->defaultAction()->data().toInt() == kToolSavePdf) save = b;
+  ASSERT_NE(save, nullptr);
+  const std::string pdf = work_.file("notater.pdf");
+  testsupport::AnswerSaveDialog(pdf);
+  QTest::mouseClick(save, Qt::LeftButton);
+  ASSERT_TRUE(dialog->Print->SavedAsPdf);
+
+  // One page a line under the page header titled after the table, with
+  // the line's columns as the overview shows them, title and value.
+  ASSERT_EQ(pdftest::PdfPages(pdf), 3);
+  std::int32_t nr = -1;
+  ASSERT_TRUE(form_->View->FindColumn("¦Nr¦No¦¦", nr, 1, false));
+  for (int row = 0; row < 3; ++row) {
+    const std::string page = pdftest::PdfText(pdf, row + 1);
+    SCOPED_TRACE(page);
+    EXPECT_TRUE(pdftest::Has(page, "Notat"));
+    int shown = 0;
+    for (std::int32_t c = 0; c < form_->View->Lines().ColumnCount(); ++c) {
+      const std::string title = LanString(1, form_->View->Lines().Column(c)->Title);
+      const std::string cell = TrimText(form_->View->Cell(row, c));
+      if (title.empty() || cell.empty()) continue;
+      EXPECT_TRUE(pdftest::Has(page, title + ":")) << title;
+      EXPECT_TRUE(pdftest::Has(page, cell.substr(0, 12))) << cell;
+      ++shown;
+    }
+    EXPECT_GE(shown, 2);
+    // The line's own number, and no other line's.
+    const QRegularExpression number("Nr:\\s+(\\d+)");
+    const auto m = number.match(QString::fromStdString(page));
+    ASSERT_TRUE(m.hasMatch());
+    EXPECT_EQ(m.captured(1).toStdString(), form_->View->Cell(row, nr));
+    EXPECT_FALSE(number.match(QString::fromStdString(page), m.capturedEnd()).hasMatch());
+  }
+  dialog->Print->close();
+  dialog->close();
+  TdbView::SetPrintUi(nullptr);
+  ViewPrintDialogShow().Reset();
+  ViewPrintDialogToFile().Reset();
 }
