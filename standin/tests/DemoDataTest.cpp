@@ -82,20 +82,26 @@ TEST_F(DemoData, SecondRunWritesNothingAndEveryCodeIsStoredOnce) {
   ASSERT_TRUE(PrepareDemoData(data, first, error)) << error;
   EXPECT_TRUE(first.Found.empty());
   const std::map<std::string, int> codes = CodeCounts();
+  std::map<std::string, std::size_t> counts;
+  for (const char* table : {"Medlem", "Levering", "Sortering", "Palle", "PalleItem", "Bestilling",
+                            "Faktura", "Payment", "Vare"})
+    counts[table] = Records(table).size();
   ASSERT_TRUE(PrepareDemoData(data, second, error)) << error;
   EXPECT_TRUE(second.Written.empty()) << second.Written.front();
-  EXPECT_EQ(second.Found, first.Written);
   EXPECT_EQ(CodeCounts(), codes);
+  for (const auto& [table, count] : counts) EXPECT_EQ(Records(table).size(), count) << table;
 
   // Every code a new user works with, once each.
   for (const char* code : {"F1 /EPLE", "F2 EPLE/AROMA", "F2 EPLE/DISCOVERY", "FI EPLE/KASSE18",
                            "EM /KASSE", "EM /EUROPALL", "RM /KJOL1", "RM /KJOL2", "SM /CELOX1",
-                           "KV /POSE1KG"})
+                           "KV /POSE1KG", "LT /HENT"})
     EXPECT_EQ(codes.count(code) ? codes.at(code) : 0, 1) << code;
-  // One grower, one silo, one price group, two items; each active with
-  // its own number in its header.
+  // Three growers, one silo, one price group, two items and the season;
+  // each active with its own number in its header.
   for (const auto& [table, count] : std::map<std::string, std::size_t>{
-           {"Medlem", 1}, {"Silo", 1}, {"PrisGruppe", 1}, {"Vare", 2}}) {
+           {"Medlem", 3}, {"Silo", 1}, {"PrisGruppe", 1}, {"Vare", 2}, {"Levering", 3},
+           {"Sortering", 1}, {"Palle", 1}, {"PalleItem", 1}, {"Bestilling", 2}, {"Faktura", 1},
+           {"Payment", 1}}) {
     const auto records = Records(table);
     EXPECT_EQ(records.size(), count) << table;
     for (const auto& [fp, bytes] : records) {
@@ -166,7 +172,7 @@ TEST_F(DemoData, KeepsWhatTheUserChangedOrDeleted) {
   ASSERT_EQ(silos.size(), 1u);
   EXPECT_FALSE(IsActiveRecord(silos.begin()->second));
   const auto members = Records("Medlem");
-  ASSERT_EQ(members.size(), 1u);
+  ASSERT_EQ(members.size(), 3u);
   EXPECT_EQ(RecordAs<TMedlemRecord>(members.begin()->second).Mobil.get(), "41234567");
   TStandInStore store;
   ASSERT_TRUE(store.Open(data + "/StandIn.sqlite", error)) << error;
