@@ -226,17 +226,3 @@ TEST_F(ReadmeMenuPaths, EveryPathTheReadmeNamesOpensAWindow) {
 }
 
 }  // namespace
-// TEMPDUMP
-namespace {
-void DumpMenu(const QList<QAction*>& actions, int depth) {
-  for (QAction* a : actions) {
-    if (a->isSeparator()) continue;
-    std::printf("%*s%s%s%s\n", depth * 2, "", Plain(a->text()).c_str(), a->isVisible() ? "" : " [hidden]", a->isEnabled() ? "" : " [disabled]");
-    if (a->menu()) DumpMenu(a->menu()->actions(), depth + 1);
-  }
-}
-TEST_F(ReadmeMenuPaths, DISABLED_Dump) {
-  LoginWithFullRights();
-  DumpMenu(form_->findChild<QMenuBar*>()->actions(), 0);
-}
-}
