@@ -355,7 +355,7 @@ void WriteFruitOutPrices(TDemoWriter& w, std::int32_t PriceGroupFp, const std::s
   }
 }
 
-// What the season is built from: the growers, the price groups and the
+// What the season is built from: the growers, the price group and the
 // items, by record number.
 struct TSeasonBase {
   std::int32_t Growers[3] = {};
