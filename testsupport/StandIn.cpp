@@ -102,6 +102,7 @@ bool StandIn::Launch(const std::string& dataFolder) {
     return false;
   }
   std::vector<std::string> args = {program, "--data", data_, "--port", "0"};
+  args.insert(args.end(), ExtraArguments.begin(), ExtraArguments.end());
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

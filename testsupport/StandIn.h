@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 #include <sys/types.h>
 
 class TClientSocket;
@@ -28,6 +29,8 @@ class StandIn {
   // Starts the server on a data folder of the caller's (kept after Stop),
   // for example to start it again on the data of an earlier run.
   bool Start(const std::string& dataFolder);
+  // Further program options of the next start (for example "--demo-data").
+  std::vector<std::string> ExtraArguments;
   // Ends the server (SIGTERM, then SIGKILL after 5 s). A fresh data folder
   // stays until the object goes, so that a test may start again on it.
   void Stop();

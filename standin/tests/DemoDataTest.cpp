@@ -11,6 +11,12 @@
 #include <string>
 
 #include "records/codes/FKRecord.h"
+#include "records/deliveries/LeveringRecord.h"
+#include "records/orders/BestillingRecord.h"
+#include "records/orders/FakturaRecord.h"
+#include "records/pallets/PalleItemRecord.h"
+#include "records/settlement/PaymentRecord.h"
+#include "records/sorting/SorteringRecord.h"
 #include "records/deliveries/SiloRecord.h"
 #include "foundation/lib/Sscc.h"
 #include "records/members/MedlemRecord.h"
@@ -82,20 +88,26 @@ TEST_F(DemoData, SecondRunWritesNothingAndEveryCodeIsStoredOnce) {
   ASSERT_TRUE(PrepareDemoData(data, first, error)) << error;
   EXPECT_TRUE(first.Found.empty());
   const std::map<std::string, int> codes = CodeCounts();
+  std::map<std::string, std::size_t> counts;
+  for (const char* table : {"Medlem", "Levering", "Sortering", "Palle", "PalleItem", "Bestilling",
+                            "Faktura", "Payment", "Vare"})
+    counts[table] = Records(table).size();
   ASSERT_TRUE(PrepareDemoData(data, second, error)) << error;
   EXPECT_TRUE(second.Written.empty()) << second.Written.front();
-  EXPECT_EQ(second.Found, first.Written);
   EXPECT_EQ(CodeCounts(), codes);
+  for (const auto& [table, count] : counts) EXPECT_EQ(Records(table).size(), count) << table;
 
   // Every code a new user works with, once each.
   for (const char* code : {"F1 /EPLE", "F2 EPLE/AROMA", "F2 EPLE/DISCOVERY", "FI EPLE/KASSE18",
                            "EM /KASSE", "EM /EUROPALL", "RM /KJOL1", "RM /KJOL2", "SM /CELOX1",
-                           "KV /POSE1KG"})
+                           "KV /POSE1KG", "LT /HENT"})
     EXPECT_EQ(codes.count(code) ? codes.at(code) : 0, 1) << code;
-  // One grower, one silo, one price group, two items; each active with
-  // its own number in its header.
+  // Three growers, one silo, one price group, two items and the season;
+  // each active with its own number in its header.
   for (const auto& [table, count] : std::map<std::string, std::size_t>{
-           {"Medlem", 1}, {"Silo", 1}, {"PrisGruppe", 1}, {"Vare", 2}}) {
+           {"Medlem", 3}, {"Silo", 1}, {"PrisGruppe", 1}, {"Vare", 2}, {"Levering", 3},
+           {"Sortering", 1}, {"Palle", 1}, {"PalleItem", 1}, {"Bestilling", 2}, {"Faktura", 1},
+           {"Payment", 1}}) {
     const auto records = Records(table);
     EXPECT_EQ(records.size(), count) << table;
     for (const auto& [fp, bytes] : records) {
@@ -166,7 +178,7 @@ TEST_F(DemoData, KeepsWhatTheUserChangedOrDeleted) {
   ASSERT_EQ(silos.size(), 1u);
   EXPECT_FALSE(IsActiveRecord(silos.begin()->second));
   const auto members = Records("Medlem");
-  ASSERT_EQ(members.size(), 1u);
+  ASSERT_EQ(members.size(), 3u);
   EXPECT_EQ(RecordAs<TMedlemRecord>(members.begin()->second).Mobil.get(), "41234567");
   TStandInStore store;
   ASSERT_TRUE(store.Open(data + "/StandIn.sqlite", error)) << error;
@@ -177,6 +189,88 @@ TEST_F(DemoData, KeepsWhatTheUserChangedOrDeleted) {
   std::memcpy(&c, bytes.data(), sizeof c);
   EXPECT_EQ(c.Name.get(), "Fruktlaget");
   EXPECT_EQ(c.SorterTilSilo, 0);
+}
+
+// The season links up as a newcomer reads it: the graded delivery is out
+// of store and on the pallet, the pallet's boxes are in the item's count in
+// store, the invoiced order points at the invoice and the invoice's sums
+// are its net and VAT.
+TEST_F(DemoData, TheSeasonHangsTogether) {
+  TDemoDataReport report;
+  std::string error;
+  ASSERT_TRUE(PrepareDemoData(data, report, error)) << error;
+  const auto sortings = Records("Sortering");
+  ASSERT_EQ(sortings.size(), 1u);
+  const auto sorting = RecordAs<TSorteringRecord>(sortings.begin()->second);
+  const auto deliveries = Records("Levering");
+  ASSERT_EQ(deliveries.count(sorting.Levering[0].LeveringFp), 1u);
+  const auto graded = RecordAs<TLeveringRecord>(deliveries.at(sorting.Levering[0].LeveringFp));
+  EXPECT_EQ(graded.MedlemNr, kDemoMemberNo);
+  EXPECT_GT(graded.DatoUt, 0);
+  EXPECT_DOUBLE_EQ(graded.KgSortert, sorting.KgSortert);
+  for (const auto& [fp, bytes] : deliveries)
+    if (fp != sorting.Levering[0].LeveringFp)
+      EXPECT_EQ(RecordAs<TLeveringRecord>(bytes).DatoUt, 0) << fp;
+
+  const auto lines = Records("PalleItem");
+  ASSERT_EQ(lines.size(), 1u);
+  const auto line = RecordAs<TPalleItemRecord>(lines.begin()->second);
+  EXPECT_EQ(line.LevFp, sorting.Levering[0].LeveringFp);
+  EXPECT_EQ(Records("Palle").count(line.PalleFp), 1u);
+  const auto item = RecordAs<TVareRecord>(Records("Vare").at(line.VareFp));
+  EXPECT_EQ(item.PaaLager, line.Antall);
+
+  const auto invoices = Records("Faktura");
+  ASSERT_EQ(invoices.size(), 1u);
+  const auto invoice = RecordAs<TFakturaRecord>(invoices.begin()->second);
+  int invoiced = 0, open = 0;
+  for (const auto& [fp, bytes] : Records("Bestilling")) {
+    const auto o = RecordAs<TBestillingRecord>(bytes);
+    EXPECT_EQ(o.KundeNr, kDemoCustomerNo);
+    EXPECT_EQ(o.LeveringsMetode.get(), kDemoDeliveryMethod);
+    if (o.FakturaFp == invoices.begin()->first) {
+      ++invoiced;
+      EXPECT_GT(o.LevertDato, 0);
+      EXPECT_DOUBLE_EQ(invoice.Netto, o.Belop);
+      EXPECT_DOUBLE_EQ(invoice.Mva, o.Belop * o.MvaProsent / 100);
+    } else {
+      ++open;
+      EXPECT_EQ(o.LevertDato, 0);
+    }
+  }
+  EXPECT_EQ(invoiced, 1);
+  EXPECT_EQ(open, 1);
+
+  const auto payments = Records("Payment");
+  ASSERT_EQ(payments.size(), 1u);
+  const auto advance = RecordAs<TPaymentRecord>(payments.begin()->second);
+  EXPECT_EQ(advance.PaymentType, PaymentKind::Advance);
+  EXPECT_EQ(advance.MedlemNr, kDemoSecondGrowerNo);
+  EXPECT_GT(advance.AKontoUtBetalt, 0);
+}
+
+// A folder that already has a season of its own (here one delivery, which
+// the user deleted) gets the codes it lacks but no demo season.
+TEST_F(DemoData, NoSeasonIntoAFolderThatHasOneOfItsOwn) {
+  {
+    TStandInStore store;
+    std::string error;
+    ASSERT_TRUE(store.Open(data + "/StandIn.sqlite", error)) << error;
+    std::int32_t deliveries = 0;
+    for (const auto& t : store.LoadRegistry())
+      if (t.Name == "Levering") deliveries = t.No;
+    std::string bytes(sizeof(TLeveringRecord), '\0');
+    ASSERT_TRUE(store.PutRecord(deliveries, 1, bytes));
+  }
+  TDemoDataReport report;
+  std::string error;
+  ASSERT_TRUE(PrepareDemoData(data, report, error)) << error;
+  EXPECT_EQ(Records("Levering").size(), 1u);
+  for (const char* table : {"Sortering", "Palle", "PalleItem", "Bestilling", "Faktura", "Payment"})
+    EXPECT_TRUE(Records(table).empty()) << table;
+  EXPECT_EQ(Records("Medlem").size(), 3u);
+  for (const auto& [fp, bytes] : Records("Vare"))
+    EXPECT_EQ(RecordAs<TVareRecord>(bytes).PaaLager, 0) << fp;
 }
 
 TEST_F(DemoData, RefusesAFolderTheServerHasNotOpened) {
