@@ -185,15 +185,7 @@ class TStandInServer::TRegistryContext final : public TFunctionContext, public T
   std::string UserCode() const override { return s_.UserCode; }
   std::string UserName() const override { return s_.UserName; }
 
-  bool UserRecord(std::string& Record) override {
-    Record.clear();
-    if (!s_.LoggedIn || s_.UserFp <= 0) return false;
-    const TRegisteredTable* ut = server_.TableOf(server_.TableNoOf(kUserTableName));
-    std::string data;
-    if (!ut || !server_.LoadRecord(*ut, s_.UserFp, data)) return false;
-    Record = server_.ForReader(s_, *ut, s_.UserFp, std::move(data));
-    return true;
-  }
+  bool UserRecord(std::string& Record) override { return server_.OwnUserRecord(s_, Record); }
 
   std::string Lan(std::string_view Text) const override { return server_.Lan(s_, Text); }
   bool CheckPasswordAnswer(const std::string& Kind, const std::function<bool()>& Verify) override {

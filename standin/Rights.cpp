@@ -6,9 +6,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <map>
 #include <mutex>
-#include <system_error>
+
+#include <sys/stat.h>
 
 #include "records/archive/DocRecord.h"
 #include "records/codes/FKRecord.h"
@@ -778,8 +781,19 @@ const TFolderRights kFolderRights[] = {
 };
 const TFolderRights kOtherFolders{"", lkOffice, Staff(0), Staff(kSave)};
 
+// Names compared without case, as UpperText compares them. Upper case keeps
+// every character's length and never turns a character of other scripts
+// into an ASCII one, so names of ASCII characters (every table's, and most
+// others) compare byte by byte without copies.
 bool SameName(std::string_view A, std::string_view B) {
-  return UpperText(std::string(A)) == UpperText(std::string(B));
+  if (A.size() != B.size()) return false;
+  for (std::size_t i = 0; i < A.size(); ++i) {
+    const auto a = static_cast<unsigned char>(A[i]);
+    const auto b = static_cast<unsigned char>(B[i]);
+    if (a >= 0x80 || b >= 0x80) return UpperText(A) == UpperText(B);
+    if (a != b && UpperCharNo(a) != UpperCharNo(b)) return false;
+  }
+  return true;
 }
 
 std::int32_t Int32At(std::string_view Record, std::int32_t Offset) {
@@ -902,24 +916,44 @@ TLoginRights LoginRightsOf(const TUserRecord& User, std::int32_t UserFp, bool Cu
 }
 
 std::string MaintenanceUserCode(const std::string& DataFolder) {
-  namespace fs = std::filesystem;
+  // What each data folder's file was when it was last read, and the code
+  // it named then. The file is read again when it comes, goes, is replaced
+  // or written (its device, inode, size, change and modification times),
+  // and while it was written less than a while before it was read (a
+  // second write within the file system's tick leaves its times as they
+  // were).
+  struct TSeen {
+    std::string File;
+    bool Read = false;
+    bool Present = false;
+    struct stat Stat {};
+    std::time_t ReadAt = 0;
+    std::string Code;
+  };
   static std::mutex mutex;
-  static std::string folder, code;
-  static fs::file_time_type stamp{};
-  static bool present = false;
-  const fs::path file = fs::path(DataFolder) / "CONFIG" / "Login.cfg";
-  std::error_code ec;
-  const bool exists = fs::is_regular_file(file, ec);
-  const fs::file_time_type now = exists ? fs::last_write_time(file, ec) : fs::file_time_type{};
+  static std::map<std::string, TSeen, std::less<>> seen;
   std::lock_guard<std::mutex> g(mutex);
-  if (folder != DataFolder || present != exists || stamp != now) {
-    folder = DataFolder;
-    present = exists;
-    stamp = now;
-    code.clear();
-    if (exists) code = TrimText(TIniFile(file.string()).GetStr("DeveloperUserCode", ""));
+  TSeen& s = seen[DataFolder];
+  if (s.File.empty()) s.File = (std::filesystem::path(DataFolder) / "CONFIG" / "Login.cfg").string();
+  struct stat now {};
+  const bool present = ::stat(s.File.c_str(), &now) == 0 && S_ISREG(now.st_mode);
+  if (!present) now = {};
+  const bool same =
+      s.Read && present == s.Present && now.st_dev == s.Stat.st_dev &&
+      now.st_ino == s.Stat.st_ino && now.st_size == s.Stat.st_size &&
+      now.st_mtim.tv_sec == s.Stat.st_mtim.tv_sec && now.st_mtim.tv_nsec == s.Stat.st_mtim.tv_nsec &&
+      now.st_ctim.tv_sec == s.Stat.st_ctim.tv_sec && now.st_ctim.tv_nsec == s.Stat.st_ctim.tv_nsec;
+  constexpr std::time_t kTickMargin = 2;  // seconds
+  const bool settled = !present || std::max(now.st_mtim.tv_sec, now.st_ctim.tv_sec) + kTickMargin <
+                                       s.ReadAt;
+  if (!same || !settled) {
+    s.Read = true;
+    s.Present = present;
+    s.Stat = now;
+    s.ReadAt = std::time(nullptr);
+    s.Code = present ? TrimText(TIniFile(s.File).GetStr("DeveloperUserCode", "")) : std::string();
   }
-  return code;
+  return s.Code;
 }
 
 // ---------------------------------------------------------------------------
@@ -938,7 +972,12 @@ bool OfficeRuleAllows(const TLoginRights& Login, std::string_view Table, TRights
 
 std::string TableRefusal(const TLoginRights& Login, std::string_view Table, TRightsAction Action) {
   if (!Login.LoggedIn) return "not logged in";
-  const TTableRights& row = TableRightsOf(Table);
+  return TableRefusal(Login, TableRightsOf(Table), Table, Action);
+}
+
+std::string TableRefusal(const TLoginRights& Login, const TTableRights& row,
+                         std::string_view Table, TRightsAction Action) {
+  if (!Login.LoggedIn) return "not logged in";
   if (Login.Office() && RuleOf(row, Action, false).Allows(Login)) return {};
   if ((row.OwnKinds & Login.Kind) && row.Owner != TOwner::Nobody &&
       RuleOf(row, Action, true).Allows(Login))
@@ -958,8 +997,14 @@ bool ReadsPrivacyNotice(const TLoginRights& Login, std::string_view Table, TRigh
 std::string RecordRefusal(const TLoginRights& Login, std::string_view Table, TRightsAction Action,
                           std::int32_t Fp, std::string_view Stored, std::string_view Sent) {
   if (!Login.LoggedIn) return "not logged in";
+  return RecordRefusal(Login, TableRightsOf(Table), Table, Action, Fp, Stored, Sent);
+}
+
+std::string RecordRefusal(const TLoginRights& Login, const TTableRights& row,
+                          std::string_view Table, TRightsAction Action, std::int32_t Fp,
+                          std::string_view Stored, std::string_view Sent) {
+  if (!Login.LoggedIn) return "not logged in";
   if (ReadsPrivacyNotice(Login, Table, Action, Fp)) return {};
-  const TTableRights& row = TableRightsOf(Table);
   if (Login.Office() && RuleOf(row, Action, false).Allows(Login)) return {};
   if ((row.OwnKinds & Login.Kind) && row.Owner != TOwner::Nobody &&
       RuleOf(row, Action, true).Allows(Login)) {
@@ -973,7 +1018,7 @@ std::string RecordRefusal(const TLoginRights& Login, std::string_view Table, TRi
     if (own) return {};
     return std::string(Table) + " " + std::to_string(Fp) + " is not the login's own";
   }
-  return TableRefusal(Login, Table, Action);
+  return TableRefusal(Login, row, Table, Action);
 }
 
 // ---------------------------------------------------------------------------

@@ -5,8 +5,10 @@
 // file of the server, which folders of the file area a login reaches, and
 // who is given which secret (an outside-service password).
 //
-// Who asks is a TLoginRights, made from the user record of the session at
-// every request: its kind of login, its level (0 views and prints, 3 saves,
+// Who asks is a TLoginRights, made from the user record of the session when
+// it logs in and made anew at the first request after anything it was made
+// from changed (the user record, the login's member, the maintenance user's
+// file, the privacy notice): its kind of login, its level (0 views and prints, 3 saves,
 // 5 deletes, 8 administers the database, 10 is the administrator) and its
 // access areas (the access string of the user record; the administrator
 // level holds every area, the maintenance user named by "DeveloperUserCode"
@@ -100,7 +102,8 @@ TLoginRights LoginRightsOf(const TUserRecord& User, std::int32_t UserFp, bool Cu
                            bool Maintenance);
 
 // The maintenance user's code of a data folder ("DeveloperUserCode" of its
-// "CONFIG/Login.cfg"; empty: none). Read again when the file changes.
+// "CONFIG/Login.cfg"; empty: none). Read again when the file changes (looked
+// at once per call: its identity, size and times).
 std::string MaintenanceUserCode(const std::string& DataFolder);
 
 // The access area whose holders set up users ("Oppsett brukere").
@@ -148,7 +151,10 @@ struct TTableRights {
 };
 
 // The row of a table; a table without a row of its own gets the levels'
-// row (read 0, write 3, delete 5, no outside login).
+// row (read 0, write 3, delete 5, no outside login). The server looks each
+// of its tables' rows up once, by table number, when the data folder opens;
+// the calls below that take a Row are for it, those that take a name look
+// the row up.
 const TTableRights& TableRightsOf(std::string_view Table);
 
 // Whether an office rule lets Login do Action on every record of the table
@@ -159,17 +165,22 @@ bool OfficeRuleAllows(const TLoginRights& Login, std::string_view Table, TRights
 // looked at): the office rule, or a rule on owned records. Empty allows;
 // else why not.
 std::string TableRefusal(const TLoginRights& Login, std::string_view Table, TRightsAction Action);
+std::string TableRefusal(const TLoginRights& Login, const TTableRights& Row,
+                         std::string_view Table, TRightsAction Action);
 
-// Whether Login may do Action on one record: Stored is the record as stored
-// (empty for a new one), Sent the record as sent (writes only). Empty
-// allows; else why not.
 // Whether Login reads the privacy notice: a read of its document record
 // (Fp, table "DOC") by the member's or customer's login it was given to.
 bool ReadsPrivacyNotice(const TLoginRights& Login, std::string_view Table, TRightsAction Action,
                         std::int32_t Fp);
 
+// Whether Login may do Action on one record: Stored is the record as stored
+// (empty for a new one), Sent the record as sent (writes only). Empty
+// allows; else why not.
 std::string RecordRefusal(const TLoginRights& Login, std::string_view Table, TRightsAction Action,
                           std::int32_t Fp, std::string_view Stored, std::string_view Sent = {});
+std::string RecordRefusal(const TLoginRights& Login, const TTableRights& Row,
+                          std::string_view Table, TRightsAction Action, std::int32_t Fp,
+                          std::string_view Stored, std::string_view Sent = {});
 
 // ---------------------------------------------------------------------------
 // Server functions: the functions of the query requests (55 and 59), the

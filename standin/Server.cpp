@@ -310,6 +310,7 @@ bool TStandInServer::Open(std::string& error) {
   }
   tableIndex_.clear();
   for (std::size_t i = 0; i < tables_.size(); ++i) tableIndex_[tables_[i].No] = i;
+  PrepareRights();
   ClearStoredEditFlags();
   open_ = true;
   Log("data folder " + options_.DataFolder + ", " + std::to_string(tables_.size()) + " tables");
@@ -882,6 +883,8 @@ TReply TStandInServer::Login(TSession& s, TIn& in) {
   CloseUserLog(s);
   s.LoggedIn = true;
   s.Setup = false;
+  // A login's rights are made anew at its first request.
+  s.RightsBasis = {};
   DisarmLoginDeadline(s.Id);
   s.UserFp = fp;
   s.Level = u.Level;

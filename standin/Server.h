@@ -197,9 +197,26 @@ class TStandInServer {
     // edit has not been ended by a save yet: dropping one removes it for
     // good.
     std::set<std::pair<std::int32_t, std::int32_t>> Unsaved;
-    // What the login may do (Rights.h), made anew from its user record at
-    // every request.
+    // What the login may do (Rights.h), made from its user record; kept
+    // while nothing of Basis has changed (RefreshRights).
     TLoginRights Rights;
+    struct TRightsBasis {
+      bool Valid = false;
+      std::int32_t UserFp = 0;
+      // The change stamps of the users, of the members (for a member's or
+      // customer's login, whose kind follows its member's type) and of the
+      // archive's documents (for the privacy notice).
+      TStoreStamp Users, Members, Documents;
+      bool WithMember = false;
+      bool WithNotice = false;
+      // The maintenance user's code and the stored system settings (for
+      // the privacy notice) the rights were made with.
+      std::string Maintenance;
+      std::string Settings;
+      // The user record as stored (when there was one).
+      bool UserLoaded = false;
+      std::string UserRecord;
+    } RightsBasis;
   };
 
   // A request body being read field by field; Ok turns false at the first
@@ -242,6 +259,15 @@ class TStandInServer {
   // table's rule and the module's record hook; Sent: the record as sent, for
   // writes), a refusal logged when Log is set; a server function's refusal.
   void RefreshRights(TSession& s);
+  // Whether the session's rights were made from what is stored now.
+  bool RightsCurrent(TSession& s, const std::string& maintenance);
+  // The rights table's rows of the registry's tables by table number, and
+  // the numbers of the tables rights are made from (once the folder is open).
+  void PrepareRights();
+  const TTableRights& RightsRowOf(const TRegisteredTable& t) const;
+  // The session's own user record as a reader gets it (the one its rights
+  // were made from while the users are unchanged); false when it has none.
+  bool OwnUserRecord(TSession& s, std::string& record);
   bool TableRequestRefused(TSession& s, std::int32_t command, const TRegisteredTable& t,
                            TReply& reply);
   bool MayReach(TSession& s, const TRegisteredTable& t, TRecordAccess access, std::int32_t fp,
@@ -257,7 +283,7 @@ class TStandInServer {
                                      std::string_view sent);
   // The privacy notice a member's or customer's login may read: the
   // document the stored system settings name and its stored file (Rights.h).
-  void FindPrivacyNotice(TLoginRights& Rights);
+  void FindPrivacyNotice(TLoginRights& Rights, const std::string& settings);
   // The user fp recorded as the maker of a file of a per-login folder.
   std::int32_t FileMadeBy(const std::string& clientPath);
   void SetFileMadeBy(const std::string& clientPath, std::int32_t userFp);
@@ -416,6 +442,9 @@ class TStandInServer {
   TStandInStore store_;
   std::vector<TRegisteredTable> tables_;
   std::map<std::int32_t, std::size_t> tableIndex_;  // number -> tables_ index
+  // The rights table's row of each table by its number (PrepareRights).
+  std::vector<const TTableRights*> rightsRows_;
+  std::int32_t usersTable_ = 0, membersTable_ = 0, documentsTable_ = 0;
   std::map<std::int32_t, TSession> sessions_;
   std::int32_t nextConnection_ = 1;
   // (table, fp) -> connection holding the lock

@@ -3,6 +3,7 @@
 // at, single records (with the module's record hook), server functions and
 // the makers of the files of per-login folders.
 
+#include <algorithm>
 #include <cstring>
 
 #include "records/archive/DocRecord.h"
@@ -17,6 +18,9 @@
 #include "standin/Server.h"
 
 namespace {
+
+// Where the system settings are kept among the server's values.
+constexpr const char* kSystemSettingsValue = "SystemConfig";
 
 // A member whose type names a customer logs in as a customer.
 bool IsCustomerMember(std::string_view Record) {
@@ -46,47 +50,121 @@ std::string MadeByKey(const std::string& ClientPath) {
 
 }  // namespace
 
+void TStandInServer::PrepareRights() {
+  std::int32_t highest = 0;
+  for (const TRegisteredTable& t : tables_) highest = std::max(highest, t.No);
+  rightsRows_.assign(static_cast<std::size_t>(highest) + 1, nullptr);
+  for (const TRegisteredTable& t : tables_)
+    if (t.No >= 0) rightsRows_[static_cast<std::size_t>(t.No)] = &TableRightsOf(t.Name);
+  usersTable_ = TableNoOf(kUserTableName);
+  membersTable_ = TableNoOf("Medlem");
+  documentsTable_ = TableNoOf("DOC");
+}
+
+const TTableRights& TStandInServer::RightsRowOf(const TRegisteredTable& t) const {
+  if (t.No >= 0 && static_cast<std::size_t>(t.No) < rightsRows_.size())
+    if (const TTableRights* row = rightsRows_[static_cast<std::size_t>(t.No)]) return *row;
+  return TableRightsOf(t.Name);
+}
+
+// A session's rights are made from its user record, the member of a
+// member's or customer's login (whose type makes it a customer), the
+// maintenance user's file and, for a member's or customer's login, the
+// privacy notice (the system settings and the document they name). They are
+// made when the session logs in and kept, request after request, until one
+// of these changes: the change stamps of the users, members and documents
+// (any write through this server, a restore, a write of another program to
+// the database file) and the file and settings themselves tell.
 void TStandInServer::RefreshRights(TSession& s) {
-  TLoginRights r;
-  if (s.Setup) {
-    r.Setup = true;
-    r.Level = s.Level;
+  if (s.Setup || !s.LoggedIn) {
+    TLoginRights r;
+    r.Setup = s.Setup;
+    if (s.Setup) r.Level = s.Level;
     s.Rights = r;
+    s.RightsBasis = {};
     return;
   }
-  const TRegisteredTable* ut = s.LoggedIn ? TableOf(TableNoOf(kUserTableName)) : nullptr;
-  std::string rec;
+  const std::string maintenance = MaintenanceUserCode(options_.DataFolder);
+  if (RightsCurrent(s, maintenance)) return;
+
+  TSession::TRightsBasis basis;
+  basis.UserFp = s.UserFp;
+  basis.Maintenance = maintenance;
+  // The stamps are taken before the records are read: a change that comes
+  // in between shows at the next request.
+  basis.Valid = store_.ChangeStamp(usersTable_, false, basis.Users);
+  s.Rights = TLoginRights{};
+  const TRegisteredTable* ut = TableOf(usersTable_);
+  basis.UserLoaded = ut && LoadRecord(*ut, s.UserFp, basis.UserRecord);
+  const std::string& rec = basis.UserRecord;
   // A user record that is gone (or deleted) leaves the login no rights.
-  if (!ut || !LoadRecord(*ut, s.UserFp, rec) || rec.size() < sizeof(TUserRecord) ||
+  if (!basis.UserLoaded || rec.size() < sizeof(TUserRecord) ||
       !(static_cast<std::uint8_t>(rec[0]) & kFlagActive)) {
-    s.Rights = r;
+    s.RightsBasis = std::move(basis);
     return;
   }
   TUserRecord u;
   std::memcpy(&u, rec.data(), sizeof u);
   bool customer = false;
   if (UserLoginKind(u) == TLoginKind::Member && u.LoginMemberRecNo > 0) {
-    const TRegisteredTable* mt = TableOf(TableNoOf("Medlem"));
+    basis.WithMember = true;
+    basis.Valid = store_.ChangeStamp(membersTable_, false, basis.Members) && basis.Valid;
+    const TRegisteredTable* mt = TableOf(membersTable_);
     std::string member;
     customer = mt && LoadRecord(*mt, u.LoginMemberRecNo, member) && IsCustomerMember(member);
   }
-  const std::string maintenance = MaintenanceUserCode(options_.DataFolder);
   s.Rights = LoginRightsOf(u, s.UserFp, customer,
                            !maintenance.empty() && std::string(u.Code.get()) == maintenance);
-  if (s.Rights.Kind & lkMembers) FindPrivacyNotice(s.Rights);
+  if (s.Rights.Kind & lkMembers) {
+    basis.WithNotice = true;
+    basis.Valid = store_.ChangeStamp(documentsTable_, false, basis.Documents) && basis.Valid;
+    basis.Settings = store_.GetValue(kSystemSettingsValue, "");
+    FindPrivacyNotice(s.Rights, basis.Settings);
+  }
+  s.RightsBasis = std::move(basis);
 }
 
-void TStandInServer::FindPrivacyNotice(TLoginRights& Rights) {
+bool TStandInServer::RightsCurrent(TSession& s, const std::string& maintenance) {
+  const TSession::TRightsBasis& b = s.RightsBasis;
+  if (!b.Valid || b.UserFp != s.UserFp || b.Maintenance != maintenance) return false;
+  TStoreStamp now;
+  if (!store_.ChangeStamp(usersTable_, false, now) || !(now == b.Users)) return false;
+  if (b.WithMember && (!store_.ChangeStamp(membersTable_, false, now) || !(now == b.Members)))
+    return false;
+  if (b.WithNotice && (!store_.ChangeStamp(documentsTable_, false, now) ||
+                       !(now == b.Documents) || store_.GetValue(kSystemSettingsValue, "") != b.Settings))
+    return false;
+  return true;
+}
+
+bool TStandInServer::OwnUserRecord(TSession& s, std::string& record) {
+  record.clear();
+  if (!s.LoggedIn || s.UserFp <= 0) return false;
+  const TRegisteredTable* ut = TableOf(usersTable_);
+  if (!ut) return false;
+  const TSession::TRightsBasis& b = s.RightsBasis;
+  std::string data;
+  TStoreStamp now;
+  if (b.Valid && b.UserFp == s.UserFp && store_.ChangeStamp(usersTable_, false, now) &&
+      now == b.Users) {
+    if (!b.UserLoaded) return false;
+    data = b.UserRecord;
+  } else if (!LoadRecord(*ut, s.UserFp, data)) {
+    return false;
+  }
+  record = ForReader(s, *ut, s.UserFp, std::move(data));
+  return true;
+}
+
+void TStandInServer::FindPrivacyNotice(TLoginRights& Rights, const std::string& stored) {
   // The system settings as SystemConfigFunctions.cpp stores them (the
   // record in hexadecimal digits under "SystemConfig").
   std::string settings;
-  if (!BytesOfHex(store_.GetValue("SystemConfig", ""), settings) ||
-      settings.size() != sizeof(TSystemConfigRecord))
-    return;
+  if (!BytesOfHex(stored, settings) || settings.size() != sizeof(TSystemConfigRecord)) return;
   TSystemConfigRecord config;
   std::memcpy(&config, settings.data(), sizeof config);
   const std::int32_t fp = config.DocGDPRFp;
-  const TRegisteredTable* docs = fp > 0 ? TableOf(TableNoOf("DOC")) : nullptr;
+  const TRegisteredTable* docs = fp > 0 ? TableOf(documentsTable_) : nullptr;
   std::string rec;
   if (!docs || !LoadRecord(*docs, fp, rec) || rec.size() < sizeof(TDocRecord) ||
       !(static_cast<std::uint8_t>(rec[0]) & kFlagActive))
@@ -122,7 +200,7 @@ bool TStandInServer::TableRequestRefused(TSession& s, std::int32_t command,
   if (command == srReadRecord && s.Rights.PrivacyDocument > 0 && (s.Rights.Kind & lkMembers) &&
       t.Name == "DOC")
     return false;
-  const std::string why = TableRefusal(s.Rights, t.Name, action);
+  const std::string why = TableRefusal(s.Rights, RightsRowOf(t), t.Name, action);
   if (why.empty()) return false;
   Log("request " + std::to_string(command) + " on " + t.Name + " refused to connection " +
       std::to_string(s.Id) + ": " + why);
@@ -144,7 +222,7 @@ bool TStandInServer::MayReach(TSession& s, const TRegisteredTable& t, TRecordAcc
   if (s.Setup) {
     if (!(access == TRecordAccess::Write && t.Name == kUserTableName)) why = "set-up login";
   } else {
-    why = RecordRefusal(s.Rights, t.Name, ActionOf(access), fp, stored, sent);
+    why = RecordRefusal(s.Rights, RightsRowOf(t), t.Name, ActionOf(access), fp, stored, sent);
   }
   if (why.empty() && s.LoggedIn) {
     if (const TRecordHooks* hooks = FindRecordHooks(t.Name); hooks && hooks->Allow) {
