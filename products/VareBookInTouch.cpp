@@ -169,6 +169,11 @@ TVareBookInTouch::TVareBookInTouch(QWidget* Owner) : TMyOverlappedForm(Owner) {
   EVare->SetEditable(false);
   LEnhet = new TMyLabel(this);
   LEnhet->setObjectName("LEnhet");
+  // The chosen item's unit and the delivery found take the room they are
+  // given: a long text does not widen the column, so the digit buttons
+  // stay where the operator's fingers expect them.
+  LEnhet->setMinimumWidth(90);
+  LEnhet->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   fields->addWidget(new TMyLabel("Vare", "Item", "Vare", this), 0, 0);
   fields->addWidget(EVare, 0, 1);
   fields->addWidget(LEnhet, 0, 2);
@@ -182,6 +187,8 @@ TVareBookInTouch::TVareBookInTouch(QWidget* Owner) : TMyOverlappedForm(Owner) {
   ELevNr->SetDataType(eInt);
   LLevering = new TMyLabel(this);
   LLevering->setObjectName("LLevering");
+  LLevering->setMinimumWidth(90);
+  LLevering->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   fields->addWidget(new TMyLabel("Levering", "Delivery", "Levering", this), 2, 0);
   fields->addWidget(ELevNr, 2, 1);
   fields->addWidget(LLevering, 2, 2);
@@ -204,14 +211,18 @@ TVareBookInTouch::TVareBookInTouch(QWidget* Owner) : TMyOverlappedForm(Owner) {
   }
   BtnSlett = TouchButton("Slett", "Clear", "Slett", this, "BtnSlett");
   digits->addWidget(BtnSlett, 3, 1, 1, 2);
-  right->addLayout(digits);
-
-  auto* actions = new QHBoxLayout;
+  // Save and undo stand beside the digits, so that the form fits a screen
+  // of 768 pixels with its title bar.
+  auto* pad = new QHBoxLayout;
+  pad->addLayout(digits);
+  auto* actions = new QVBoxLayout;
   BtnLagre = TouchButton("Lagre", "Save", "Lagre", this, "BtnLagre");
   BtnAngre = TouchButton("Angre", "Undo", "Angre", this, "BtnAngre");
   actions->addWidget(BtnLagre);
   actions->addWidget(BtnAngre);
-  right->addLayout(actions);
+  actions->addStretch(1);
+  pad->addLayout(actions);
+  right->addLayout(pad);
 
   CLagPaller = new TMyCheck("Lag paller", "Create pallets", "Lag pallar", this);
   CLagPaller->setObjectName("CLagPaller");
@@ -229,7 +240,7 @@ TVareBookInTouch::TVareBookInTouch(QWidget* Owner) : TMyOverlappedForm(Owner) {
 
   LogList = new TView(this);
   LogList->setObjectName("LogList");
-  LogList->setMinimumHeight(160);
+  LogList->setMinimumHeight(120);
   LogList->SetHeader(kLogHeader);
   right->addWidget(LogList, 1);
   main->addLayout(right);

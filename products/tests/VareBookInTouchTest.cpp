@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTest>
 
 #include <cmath>
@@ -19,6 +20,7 @@
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/grid/MyView.h"
+#include "testsupport/ViewLines.h"
 #include "testsupport/Widgets.h"
 
 namespace vareboktest {
@@ -105,6 +107,51 @@ class VareBookInTouchTest : public VareBookFixture {
   bool answerPalletForm_ = true;
   std::vector<std::int32_t> printed_;
 };
+
+// The keypad stays where the operator's fingers expect it: picking an item
+// with a long name and unit, and finding a delivery, move no button.
+TEST_F(VareBookInTouchTest, KeypadStaysWhereItIsWhenAnItemIsPicked) {
+  TVareRecord r;
+  vare_.InitRecord(&r);
+  r.Navn.set("Epler klasse 1 Aroma i storkasse til pakkeriet");
+  r.Enhet.set("Storkasse XL");
+  ASSERT_TRUE(vare_.WriteRecord(&r));
+  const std::int32_t longItem = r.Header.RecNo;
+  TLeveringRecord lev;
+  levering_.InitRecord(&lev);
+  lev.LeveringNr = 515;
+  lev.LeveringsDato = std::floor(NowDateTime()) - 1;
+  lev.MedlemNr = 4711;
+  lev.ProdusentNavn.set("Aasmundstad Bergitte Kristiansdatter");
+  lev.Hovedgruppe.set("EPLE");
+  lev.Undergruppe.set("GRAVENSTEIN");
+  ASSERT_TRUE(levering_.WriteRecord(&lev));
+
+  auto places = [this] {
+    std::vector<QRect> out;
+    for (QWidget* b : std::initializer_list<QWidget*>{
+             form_->BtnDigit[0], form_->BtnDigit[1], form_->BtnDigit[5], form_->BtnDigit[9],
+             form_->BtnSlett, form_->BtnLagre, form_->BtnAngre})
+      out.emplace_back(b->mapTo(form_, QPoint(0, 0)), b->size());
+    return out;
+  };
+  form_->RefreshItems();
+  QApplication::processEvents();
+  const std::vector<QRect> before = places();
+  for (std::int32_t fp : {item_, longItem}) {
+    testsupport::ClickLine(*form_->ItemList, fp);
+    ASSERT_EQ(form_->ChosenItem(), fp);
+    QApplication::processEvents();
+    EXPECT_EQ(places(), before) << "after picking item " << fp;
+  }
+  EXPECT_EQ(form_->LEnhet->text().toStdString(), "Storkasse XL");
+  QTest::mouseClick(form_->ELevNr, Qt::LeftButton);
+  for (int d : {5, 1, 5}) QTest::mouseClick(form_->BtnDigit[d], Qt::LeftButton);
+  testsupport::LeaveField(form_->ELevNr);
+  ASSERT_FALSE(form_->LLevering->text().isEmpty());
+  QApplication::processEvents();
+  EXPECT_EQ(places(), before) << "after finding the delivery";
+}
 
 TEST_F(VareBookInTouchTest, WithoutPalletsBooksCountedAndTheConsumption) {
   form_->CLagPaller->click();

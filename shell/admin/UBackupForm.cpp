@@ -1,5 +1,6 @@
 #include "shell/admin/UBackupForm.h"
 
+#include <QEvent>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -51,6 +52,18 @@ std::string Nnn(std::int32_t Number) {
   return buf;
 }
 
+// The file of copy Number of a backup named Name: the name, "_" and the
+// three-digit copy number, so that the time in the name and the number stay
+// apart ("..._2026-12-17_0512_001.xml").
+std::string BackupCopyName(const std::string& Name, std::int32_t Number) {
+  return Name + "_" + Nnn(Number) + ".xml";
+}
+
+std::string BackupFileNameOf(const std::string& Path) {
+  const std::size_t slash = Path.find_last_of("/\\");
+  return slash == std::string::npos ? Path : Path.substr(slash + 1);
+}
+
 TMyEdit* NewEdit(QWidget* Parent, const char* Name) {
   auto* e = new TMyEdit(Parent);
   e->setObjectName(Name);
@@ -58,6 +71,15 @@ TMyEdit* NewEdit(QWidget* Parent, const char* Name) {
 }
 
 }  // namespace
+
+std::string BackupFileStamp(double At) {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, millis = 0;
+  DecodeDateValue(At, year, month, day);
+  DecodeTimeValue(At, hour, minute, second, millis);
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d_%02d%02d", year, month, day, hour, minute);
+  return text;
+}
 
 // ---------------------------------------------------------------------------
 // TBackupSetup
@@ -301,7 +323,7 @@ TBackupForm::TBackupForm(QWidget* Owner) : TMyOverlappedForm(Owner) {
   std::string folder = TdbView::GetBackupPath();
   if (folder.empty()) folder = AddTrailingChar(LocalPath("BACKUP\\"), U'/');
   const std::string company = RemoveBlanks(TextBeforeChar(VersionInfo.CustomerText, U'#'), true);
-  Efn->setText(Q(folder + company + "_BACKUP_" + RemoveBlanks(FileStampText(false, false), true) + ".XML"));
+  Efn->setText(Q(folder + company + "_BACKUP_" + BackupFileStamp(NowDateTime()) + ".XML"));
   RAll->setChecked(true);
   const std::int32_t today = TodayDayNumber();
   DDate1->SetDayNumber(today - 30);
@@ -335,6 +357,15 @@ TBackupForm::TBackupForm(QWidget* Owner) : TMyOverlappedForm(Owner) {
   });
   connect(BtnStart, &QPushButton::clicked, this, [this] { BtnStartClick(); });
   connect(BtnClose, &QPushButton::clicked, this, [this] { close(); });
+}
+
+TBackupForm::~TBackupForm() {
+  // The copies' windows go with the form: they no longer report to it.
+  for (auto& [download, copy] : downloads_) {
+    download->removeEventFilter(this);
+    disconnect(download, nullptr, this, nullptr);
+  }
+  downloads_.clear();
 }
 
 void TBackupForm::FillTables() {
@@ -405,6 +436,11 @@ void TBackupForm::BtnStartClick() {
     BtnStart->setEnabled(false);
     return;
   }
+  // A new backup: its copies are counted afresh.
+  savedFiles_.clear();
+  failedFiles_ = 0;
+  lastJobEnded_ = false;
+  reportFolder_ = TargetFolder();
   StartJob();
 }
 
@@ -481,15 +517,21 @@ void TBackupForm::JobFinished(std::int32_t FileCount, double Started) {
     const std::string server =
         "TMP\\" + std::to_string(CurrentUser.ReplyNo) + "-Backup" + Nnn(i) + ".xml";
     if (CNoLocalCopy->isChecked()) {
-      const std::string to = LocalPath("TMP\\" + name + Nnn(i) + ".xml");
+      const std::string to = LocalPath("TMP\\" + BackupCopyName(name, i));
       std::error_code ec;
       fs::rename(LocalPath(server), to, ec);
       localFiles_.push_back(to);
+      reportFolder_ = LocalPath("TMP\\");
+      if (ec)
+        ++failedFiles_;
+      else
+        savedFiles_.push_back(to);
       continue;
     }
-    const std::string local = folder + name + Nnn(i) + ".xml";
+    const std::string local = folder + BackupCopyName(name, i);
     localFiles_.push_back(local);
     auto* download = new TDownLoadFile(this, server, local, "Backup data", true, true);
+    WatchDownload(download, local);
     download->show();
   }
   BtnStart->setText(Q(startCaption_));
@@ -502,7 +544,64 @@ void TBackupForm::JobFinished(std::int32_t FileCount, double Started) {
     dBLB->item(focused + 1)->setSelected(true);
     UpdateSelection();
     StartJob();
+    return;
   }
+  lastJobEnded_ = true;
+  ReportWhenDone();
+}
+
+void TBackupForm::WatchDownload(QWidget* Download, const std::string& LocalFile) {
+  downloads_[Download] = TCopy{LocalFile, false};
+  Download->installEventFilter(this);
+  connect(Download, &QObject::destroyed, this, [this](QObject* Gone) { DownloadGone(Gone); });
+}
+
+bool TBackupForm::eventFilter(QObject* Watched, QEvent* Event) {
+  // A copy's window closes when its run has ended (a run interrupted by
+  // closing the window ends first): what the run left is its outcome.
+  if (Event->type() == QEvent::Close) {
+    const auto it = downloads_.find(Watched);
+    if (it != downloads_.end())
+      if (auto* download = qobject_cast<TDownLoadFile*>(Watched); download && !download->Running())
+        it->second.Done = download->Done();
+  }
+  return TMyOverlappedForm::eventFilter(Watched, Event);
+}
+
+void TBackupForm::DownloadGone(QObject* Download) {
+  const auto it = downloads_.find(Download);
+  if (it == downloads_.end()) return;
+  if (it->second.Done)
+    savedFiles_.push_back(it->second.File);
+  else
+    ++failedFiles_;
+  downloads_.erase(it);
+  ReportWhenDone();
+}
+
+void TBackupForm::ReportWhenDone() {
+  if (!lastJobEnded_ || !downloads_.empty()) return;
+  lastJobEnded_ = false;
+  std::sort(savedFiles_.begin(), savedFiles_.end());
+  const std::int32_t saved = static_cast<std::int32_t>(savedFiles_.size());
+  const std::int32_t all = saved + failedFiles_;
+  std::string text;
+  TMsgDlgType kind = TMsgDlgType::Information;
+  if (all == 0) {
+    text = "¦Backupen laget ingen filer¦The backup made no files¦Backupen laga ingen filer¦¦";
+  } else if (failedFiles_ == 0) {
+    text = "¦Backup ferdig¦Backup finished¦Backup ferdig¦¦: " + std::to_string(saved) +
+           " ¦filer lagret i¦files saved in¦filer lagra i¦¦ " + reportFolder_ + "\r\n" +
+           BackupFileNameOf(savedFiles_.front());
+    if (saved > 1) text += " - " + BackupFileNameOf(savedFiles_.back());
+  } else {
+    kind = TMsgDlgType::Error;
+    text = "¦Backupen er ikke fullført¦The backup is not complete¦Backupen er ikkje fullført¦¦: " +
+           std::to_string(saved) + " ¦av¦of¦av¦¦ " + std::to_string(all) +
+           " ¦filer lagret i¦files saved in¦filer lagra i¦¦ " + reportFolder_;
+  }
+  // Shown once the window that ended last has gone.
+  QTimer::singleShot(0, this, [this, text, kind] { LanMessageDlg(this, text, kind, mbOK); });
 }
 
 // ---------------------------------------------------------------------------

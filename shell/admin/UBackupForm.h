@@ -11,6 +11,7 @@
 // in AdminScreens.h registers them with the restore and replication forms).
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -71,10 +72,15 @@ class TBackupSetup : public TMyLanForm {
 // ---------------------------------------------------------------------------
 // TBackupForm
 
+// The date and time a backup's default file name carries, date and time
+// apart: "2026-12-17_0512" for 17 December 2026 at 05:12.
+std::string BackupFileStamp(double At);
+
 class TBackupForm : public TMyOverlappedForm {
   Q_OBJECT
  public:
   explicit TBackupForm(QWidget* Owner = nullptr);
+  ~TBackupForm() override;
 
   QListWidget* dBLB;         // the tables of the backup; marked = selected
   TMyBitBtn* BtnSelectAll;   // "Velg Alle"
@@ -118,9 +124,27 @@ class TBackupForm : public TMyOverlappedForm {
   std::string TargetFolder() const;
   std::string TargetName() const;
 
+  // The copies of the finished jobs: each download window is watched until
+  // it is gone; once the last job has ended and every copy is done, the form
+  // says how the backup went.
+  void WatchDownload(QWidget* Download, const std::string& LocalFile);
+  void DownloadGone(QObject* Download);
+  void ReportWhenDone();
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
   std::vector<TdbView*> tables_;
   std::vector<std::string> localFiles_;
   std::string startCaption_;
   bool running_ = false;
   bool stopSent_ = false;
+  // The copies of this backup (all its jobs): saved, failed, still running.
+  struct TCopy {
+    std::string File;
+    bool Done = false;
+  };
+  std::vector<std::string> savedFiles_;
+  std::int32_t failedFiles_ = 0;
+  std::map<QObject*, TCopy> downloads_;  // the copies still running
+  bool lastJobEnded_ = false;
+  std::string reportFolder_;
 };

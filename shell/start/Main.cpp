@@ -272,6 +272,25 @@ void TMainForm::BuildWindow() {
   LInfo->setObjectName("LInfo");
   LInfo->setGeometry(kShownButtonLeft, kLabelTop + 26, 800, 20);
   menus_->SetWindowLabels(LUserLoggedIn, LInfo);
+  // Until the first login the window offers the language, the exit and the
+  // about box, nothing that needs a login's rights.
+  menus_->WithdrawRights();
+}
+
+void TMainForm::FormShow() {
+  TMyMainForm::FormShow();
+  // The first showing enables the buttons by the user's level alone; the
+  // rights of the login (or of nobody before it) decide instead.
+  menus_->RestoreButtonStates();
+}
+
+void TMainForm::SessionClosed() {
+  menus_->WithdrawRights();
+  if (ownRelogin_) BtnRelogin->hide();
+  if (ownFileMenu_) MenuFile->menuAction()->setVisible(true);
+  LUserLoggedIn->clear();
+  LUserLoggedIn->hide();
+  PlaceWindowLabels();
 }
 
 TWelcomeDlg* TMainForm::WelcomeDialog() const { return findChild<TWelcomeDlg*>(); }
@@ -517,6 +536,9 @@ void TMainForm::ApplyMenuRights() {
     MenuFileExit->setVisible(true);
   }
   if (ownRelogin_) BtnRelogin->show();
+  // The research export of the first login stays after a change of user.
+  if (LoggedIn)
+    if (TMyBitBtn* b = menus_->Button("BtnNibioEksport")) b->show();
   if (LUserLoggedIn->text().isEmpty()) {
     // The whole user code of the login (the current-user record keeps only
     // its first 10 characters).

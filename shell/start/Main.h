@@ -139,6 +139,8 @@ class TMainForm : public TMyMainForm {
   void PrepareChangePassword(TChangePassword* Dialog) override;
   void SaveNewPassword(const std::string& Password, TUserRecord& User) override;
   void ApplyMenuRights() override;
+  void SessionClosed() override;
+  void FormShow() override;
   void SetLanguageCaptions(std::uint16_t Lan) override;
   void LinkLost(bool& ShowMessage) override;
   void FilesDropped(const std::string& Files) override;

@@ -783,9 +783,41 @@ void TMainMenus::BuildButtons(QWidget* Parent) {
     button->SetUserLevel(row.UserLevel);
     button->setGeometry(row.Left, row.Top, row.Width, row.Height);
     button->hide();
+    // A staff button is usable only once a login's rights allow it.
+    if (row.Tag == 2) button->setEnabled(false);
     buttons_[row.Name] = button;
     buttonOrder_.push_back(row.Name);
   }
+  KeepButtonStates();
+}
+
+void TMainMenus::KeepButtonStates() {
+  for (const auto& [name, button] : buttons_) buttonEnabled_[name] = button->isEnabled();
+}
+
+void TMainMenus::RestoreButtonStates() {
+  for (const auto& [name, button] : buttons_) {
+    const auto it = buttonEnabled_.find(name);
+    if (it != buttonEnabled_.end()) button->setEnabled(it->second);
+  }
+}
+
+void TMainMenus::WithdrawRights() {
+  SetMenuItemsByTag(-1, 0);
+  for (const std::string& name : order_) nodes_[name].Action->setEnabled(true);
+  HideAllButtons();
+  RemoveMainOrderButtons();
+  for (const char* item : {"MenuFile", "MenuFileLan", "MenuNorskBokmal", "MenuNorskNynorsk",
+                           "MenuEngelsk", "MenuFileExit", "MenuHelp", "MenuHelpAbout"})
+    Show(item);
+  for (auto& [name, button] : buttons_) button->hide();
+  if (userLoggedIn_) {
+    userLoggedIn_->clear();
+    userLoggedIn_->hide();
+  }
+  if (info_) info_->clear();
+  KeepButtonStates();
+  MarkAltLetters();
 }
 
 QAction* TMainMenus::Item(const std::string& Name) const {
@@ -1025,7 +1057,9 @@ void TMainMenus::HideAllButtons() {
   for (auto& [name, button] : buttons_) {
     const int tag = button->Tag();
     if (tag == 1 || tag == 2 || tag == 3) button->hide();
-    button->setEnabled(true);
+    // The staff buttons wait for the rights of the new login; the others
+    // are back in their designed (enabled) state.
+    button->setEnabled(tag != 2);
   }
   // The developer's buttons are for the developer's login alone; a later
   // login of someone else must not find them still shown.
@@ -1174,8 +1208,11 @@ void TMainMenus::ApplyStaffButtons() {
     enable(name, a5);
   enable("BtnVisOmsetning", a5 || ProfileHasAccess(6));
   enable("BtnKSL", ProfileHasAccess(24) && !picking);
-  enable("BtnMotta", true);
-  enable("BtnGrenvaktaLager", true);
+  // Registering and receiving a delivery in one go needs the delivery
+  // registration's right; the analysis overview is used on its menu item's
+  // rule.
+  enable("BtnMotta", a2);
+  enable("BtnGrenvaktaLager", ProfileHasAccess(21) || L >= 11);
   if (ProfileHasAccess(24) && !picking)
     if (TMyBitBtn* b = Button("BtnKSL")) b->show();
   if (a5) CreateMainOrderButtons();
@@ -1380,6 +1417,7 @@ void TMainMenus::ApplyRights(const TBackgroundSwitches& Switches) {
 
   // The Alt letters follow what the rights left visible.
   MarkAltLetters();
+  KeepButtonStates();
 }
 
 void TMainMenus::RefreshInfoLine() {

@@ -103,6 +103,16 @@ class TMainMenus : public QObject {
   // SystemConfig and whether CurrentUser is the developer user code;
   // Switches are the main window's.
   void ApplyRights(const TBackgroundSwitches& Switches);
+  // What the window offers while nobody is logged in (before the first
+  // login and after the idle logout): the file menu with the language
+  // choice and the exit, the help menu with the about box, and no button
+  // but the change of user; the staff buttons are disabled, the user's line
+  // and the information line empty.
+  void WithdrawRights();
+  // Sets every button enabled or disabled as the last ApplyRights (or
+  // WithdrawRights) left it: the window's first showing enables its buttons
+  // by the user's level alone, which must not override the rights.
+  void RestoreButtonStates();
   // The switches as the last ApplyRights left them (creating main-order
   // buttons sets info off).
   const TBackgroundSwitches& Switches() const { return switches_; }
@@ -167,6 +177,7 @@ class TMainMenus : public QObject {
   void ApplyStaffButtons();
   void ApplyPickingOnly(bool Developer);
   void HideAllButtons();
+  void KeepButtonStates();
 
   QMenuBar* bar_ = nullptr;
   QWidget* buttonParent_ = nullptr;
@@ -176,6 +187,7 @@ class TMainMenus : public QObject {
   std::vector<std::string> order_;
   std::map<std::string, TMyBitBtn*> buttons_;
   std::vector<std::string> buttonOrder_;
+  std::map<std::string, bool> buttonEnabled_;  // as the rights left each button
   std::vector<QPushButton*> mainOrderButtons_;
   TBackgroundSwitches switches_;
   TTextSource mainOrderSource_;

@@ -46,7 +46,9 @@
 #include "records/sorting/SorteringRecord.h"
 #include "staff/MyAnsatt.h"
 #include "ui/forms/Felles1.h"
+#include "ui/forms/FormFit.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/ScreenArea.h"
 #include "ui/forms/udBForm.h"
 #include "ui/print/LabelSetup.h"
 #include "records/ui/MeldingRecord.h"
@@ -419,6 +421,9 @@ std::vector<TMenuMapRow> BuildRows() {
       R("BtnSproyting#Member", "TSproytOversikt", "SPROYT", 1002, 1).p2(kM).o({"MemberFields"}),
       R("BtnGrenvaktaProd", "", "Grenvakta").at(100, 250).h("GrenvaktaOwn"),
       R("BtnAnsattData", "", "Ansatt").at(100, 80).h("OwnEmployee"),
+      // The research body's CSV export; an installation without its dialog
+      // says so when the button is clicked.
+      R("BtnNibioEksport", "TNilfEksport"),
 
       // ---- the shared actions' own screens ----
       R("@ShowFeltOversikt", "TFeltOversikt", "Felt", FeltView::ListType, 1).at(60, 60),
@@ -684,10 +689,31 @@ TScreenArgs TMainActions::RowArgs(const TMenuMapRow& Row) const {
   return args;
 }
 
+namespace {
+// A screen placed on the screen rather than beside the main window: Left
+// and Top from the top-left corner of the work area of the main window's
+// monitor, with the window's title bar and border inside that area (a
+// window larger than the area keeps its top-left corner in it).
+void PlaceOnScreen(QWidget* Window, QWidget* MainWindow, int Left, int Top) {
+  int left = 0, top = 0, width = 0, height = 0;
+  if (!GetFormMonitorArea(MainWindow ? MainWindow : Window, left, top, width, height)) {
+    Window->move(Left, Top);
+    return;
+  }
+  const QRect room = ClientRoomIn(Window, QRect(left, top, width, height));
+  QRect r(room.left() + Left, room.top() + Top, Window->width(), Window->height());
+  if (r.right() > room.right()) r.moveRight(room.right());
+  if (r.bottom() > room.bottom()) r.moveBottom(room.bottom());
+  if (r.left() < room.left()) r.moveLeft(room.left());
+  if (r.top() < room.top()) r.moveTop(room.top());
+  Window->setGeometry(r);
+}
+}  // namespace
+
 QWidget* TMainActions::Open(const std::string& Screen, const TScreenArgs& Args) {
   LastScreen = Screen;
   QWidget* window = OpenScreen(Screen, mainForm_, Args);
-  if (window && Args.Has("ScreenPos")) window->move(Args.Left, Args.Top);
+  if (window && Args.Has("ScreenPos")) PlaceOnScreen(window, mainForm_, Args.Left, Args.Top);
   LastWindow = window;
   return window;
 }

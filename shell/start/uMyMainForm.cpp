@@ -308,6 +308,9 @@ void TMyMainForm::AutoLogoutTick() {
       LoginTiming.CardLogin ? LoginTiming.CardIdleMinutes : LoginTiming.NormalIdleMinutes;
   if (limit > 0 && idleMinutes > limit) {
     TimerAutoLogout->stop();
+    // The idle user's rights go with the logout: the window offers nothing
+    // until the next login.
+    SessionClosed();
     Relogin("", "", false, true);
   }
 }
@@ -627,53 +630,62 @@ void TMyMainForm::Relogin(const std::string& User, const std::string& Password, 
   dlg->EPassword->setText(Q(Password).trimmed());
   dlg->CardLogin = ByCard;
 
-  const std::int32_t result = ByCard ? mrOk : dlg->ShowModal();
   bool success = false;
-  if (result != mrOk && EndOnCancel) {
-    delete dlg;
-    ReloginDialog = nullptr;
-    EndProgram(0);
-    return;
-  }
-  if (result == mrOk) {
-    std::string user = dlg->User();
-    std::string password = dlg->Password();
-    const bool card = dlg->CardLogin;
-    TUserRecord record{};
-    std::string message, systemMessage;
-    const bool ok = dBLink->Login(user, password, "Relogin", CurrentLan,
-                                  CurrentUser.CompressionLevel, &record, message, systemMessage);
-    if (ProgramEnded) return;
-    if (!ok) {
-      LanMessageDlg(nullptr, "¦Bytte av bruker feilet¦Change of user failed", TMsgDlgType::Error,
-                    mbOK);
-    } else {
-      if (!IsDeveloperUserCode(user) && (Chars(password) < 3 || password == user)) {
-        if (!ForcePasswordChange(user, record)) return;
-      }
-      LoginTiming.LoginTime = NowDateTime();
-      LoginTiming.CardLogin = card;
-      TimerAutoLogout->start();
-      success = true;
-      const std::int32_t level = CurrentUser.CompressionLevel;
-      LoginUserRecord = record;
-      LoginUser = user;
-      CopyLoginReply(record);
-      CurrentUser.CompressionLevel = level;
-      SessionStarted(record);
-      InitAfterDatabasesOK(record);
-      if (ProgramEnded) return;
-      SetLanguageCaptions(CurrentLan);
-      ApplyMenuRights();
-      if (!card) {
-        auto* welcome = new TWelcomeDlg(this, 0);
-        welcome->SetLanCaptions("Login", "Login", "Login");
-        welcome->LTitle->setText(Q(message));
-        welcome->LSysMsg->setText(Q(systemMessage));
-        welcome->show();
-      }
+  // After the idle logout the window waits for a login that the server
+  // accepts: a refused one asks again (the idle user's session is not taken
+  // up again), Cancel ends the program.
+  for (bool again = true; again;) {
+    again = false;
+    const std::int32_t result = ByCard ? mrOk : dlg->ShowModal();
+    if (result != mrOk && EndOnCancel) {
+      delete dlg;
+      ReloginDialog = nullptr;
+      EndProgram(0);
+      return;
     }
-    Wipe(password);
+    if (result == mrOk) {
+      std::string user = dlg->User();
+      std::string password = dlg->Password();
+      const bool card = dlg->CardLogin;
+      TUserRecord record{};
+      std::string message, systemMessage;
+      const bool ok = dBLink->Login(user, password, "Relogin", CurrentLan,
+                                    CurrentUser.CompressionLevel, &record, message, systemMessage);
+      if (ProgramEnded) return;
+      if (!ok) {
+        LanMessageDlg(nullptr, "¦Bytte av bruker feilet¦Change of user failed", TMsgDlgType::Error,
+                      mbOK);
+        if (ProgramEnded) return;
+        again = EndOnCancel && !ByCard;
+        if (again) dlg->EPassword->clear();
+      } else {
+        if (!IsDeveloperUserCode(user) && (Chars(password) < 3 || password == user)) {
+          if (!ForcePasswordChange(user, record)) return;
+        }
+        LoginTiming.LoginTime = NowDateTime();
+        LoginTiming.CardLogin = card;
+        TimerAutoLogout->start();
+        success = true;
+        const std::int32_t level = CurrentUser.CompressionLevel;
+        LoginUserRecord = record;
+        LoginUser = user;
+        CopyLoginReply(record);
+        CurrentUser.CompressionLevel = level;
+        SessionStarted(record);
+        InitAfterDatabasesOK(record);
+        if (ProgramEnded) return;
+        SetLanguageCaptions(CurrentLan);
+        ApplyMenuRights();
+        if (!card) {
+          auto* welcome = new TWelcomeDlg(this, 0);
+          welcome->SetLanCaptions("Login", "Login", "Login");
+          welcome->LTitle->setText(Q(message));
+          welcome->LSysMsg->setText(Q(systemMessage));
+          welcome->show();
+        }
+      }
+      Wipe(password);
+    }
   }
   if (ReloginDialog == dlg) {
     delete dlg;

@@ -166,6 +166,9 @@ class TMyMainForm : public TMyOverlappedForm {
   virtual std::uint16_t DefaultPort() { return 5001; }
   virtual void Login();
   virtual void ApplyMenuRights() {}
+  // The idle logout has closed the user's session: the window withdraws
+  // what the rights of that login offered until the next login.
+  virtual void SessionClosed() {}
   virtual void SetLanguageCaptions(std::uint16_t Lan) { (void)Lan; }
   // After a change of language, once the server has been told of it: the
   // texts the window shows that come from the server or carry the time of

@@ -159,6 +159,7 @@ TEST_F(BackupForms, BackupFetchedAndRestoredIntoEmptyServerByteForByte) {
   std::vector<std::vector<std::string>> before;
   for (auto& t : tables_) before.push_back(Records(*linkA_, *t));
 
+  testsupport::MessageAnswerer messages(mrOk);
   auto* form = new TBackupForm(nullptr);
   form->show();
   ASSERT_EQ(form->dBLB->count(), 3);
@@ -175,12 +176,16 @@ TEST_F(BackupForms, BackupFetchedAndRestoredIntoEmptyServerByteForByte) {
       << form->LSelCount->text().toStdString();
   ASSERT_EQ(form->LocalFiles().size(), 3u);
   const std::vector<std::string> files = form->LocalFiles();
-  EXPECT_EQ(files[0], target + "Coop001.xml");
+  EXPECT_EQ(files[0], target + "Coop_001.xml");
   ASSERT_TRUE(QTest::qWaitFor([&] {
     for (const std::string& f : files)
       if (!fs::exists(f)) return false;
     return form->findChildren<TDownLoadFile*>().isEmpty();
   }, 10000));
+  // Once the copies are saved the form says so, and where.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.texts.empty(); }, 10000));
+  EXPECT_EQ(messages.texts[0],
+            "Backup finished: 3 files saved in " + target + "\r\nCoop_001.xml - Coop_003.xml");
   // The fetched files are the server's files.
   for (int i = 1; i <= 3; ++i) {
     const std::string server = serverA_.DataFolder() + "/TMP/" +
@@ -222,6 +227,60 @@ TEST_F(BackupForms, BackupFetchedAndRestoredIntoEmptyServerByteForByte) {
   for (std::size_t i = 0; i < tables_.size(); ++i)
     EXPECT_EQ(Records(*linkB, *tables_[i]), before[i]) << tables_[i]->TableName;
   dBLink = linkA_.get();
+}
+
+TEST(BackupFileName, DateAndTimeStandApart) {
+  EXPECT_EQ(BackupFileStamp(EncodeDateValue(2026, 12, 17) + (5 * 60 + 12) / 1440.0), "2026-12-17_0512");
+  EXPECT_EQ(BackupFileStamp(EncodeDateValue(2027, 1, 2) + (23 * 60 + 59) / 1440.0), "2027-01-02_2359");
+}
+
+// The default target names the backup by the customer, the date and the
+// time, apart; its copies are numbered after a "_". The restore form lists
+// backups of this name and of the earlier one (date and time run together,
+// the number right after them) alike and shows their headers.
+TEST_F(BackupForms, DefaultNameIsReadableAndRestoreFindsOldAndNewNames) {
+  testsupport::MessageAnswerer messages(mrOk);
+  const std::string customer = VersionInfo.CustomerText;
+  VersionInfo.CustomerText = "Frukt Lag";
+  auto* form = new TBackupForm(nullptr);
+  form->show();
+  const std::string shown = form->Efn->text().toStdString();
+  EXPECT_TRUE(QString::fromStdString(shown).contains(
+      QRegularExpression("/FruktLag_BACKUP_\\d{4}-\\d{2}-\\d{2}_\\d{4}\\.XML$")))
+      << shown;
+  VersionInfo.CustomerText = customer;
+  const std::string name = shown.substr(shown.find_last_of('/') + 1);
+  const std::string stem = name.substr(0, name.size() - 4);
+  const std::string target = work_.file("named") + "/";
+  fs::create_directories(target);
+  form->Efn->setText(QString::fromStdString(target + name));
+  form->BtnStart->click();
+  RunToEnd(*form);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.texts.empty(); }, 10000));
+  EXPECT_EQ(messages.texts[0], "Backup finished: 3 files saved in " + target + "\r\n" + stem +
+                                   "_001.xml - " + stem + "_003.xml");
+  ASSERT_TRUE(fs::exists(target + stem + "_001.xml"));
+  // A backup of the earlier name form beside it.
+  fs::copy_file(target + stem + "_002.xml", target + "FruktLag_BACKUP_2026-12-1605-12001.xml");
+
+  auto* restore = new TRestoreForm(nullptr);
+  restore->show();
+  QTest::keyClicks(restore->EDir, QString::fromStdString(target));
+  QTest::keyClick(restore->EDir, Qt::Key_Return);
+  ASSERT_EQ(restore->View1->LineCount(), 4);
+  std::vector<std::string> listed;
+  for (int i = 0; i < restore->View1->LineCount(); ++i) listed.push_back(restore->View1->Cell(i, 0));
+  EXPECT_EQ(listed, (std::vector<std::string>{"FruktLag_BACKUP_2026-12-1605-12001.xml",
+                                              stem + "_001.xml", stem + "_002.xml",
+                                              stem + "_003.xml"}));
+  for (int line : {0, 3}) {
+    int y = 0;
+    ASSERT_TRUE(restore->View1->LineTopPixel(line, y)) << line;
+    QTest::mouseClick(restore->View1->RowArea(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(30, y + restore->View1->RowHeight / 2));
+    ASSERT_GE(restore->View2->topLevelItemCount(), 9) << listed[line];
+    EXPECT_EQ(restore->View2->topLevelItem(5)->text(1).toStdString(), "FULL") << listed[line];
+  }
 }
 
 TEST_F(BackupForms, StopEndsTheJobAndLeavesTheFormUsable) {

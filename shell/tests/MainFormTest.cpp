@@ -108,6 +108,107 @@ TEST_F(MainFormLogin, StaffAtLevelsElevenAndThree) {
   EXPECT_TRUE(endCodes_.empty());
 }
 
+// The staff buttons (tag 2) the user can use: shown and enabled; with
+// AnyEnabled those that are enabled, shown or not.
+std::vector<std::string> StaffButtons(TMainMenus& Menus, bool AnyEnabled) {
+  std::vector<std::string> names;
+  for (const TMainButtonRow& row : MainButtonRows()) {
+    if (row.Tag != 2) continue;
+    TMyBitBtn* b = Menus.Button(row.Name);
+    if (b != nullptr && b->isEnabled() && (AnyEnabled || b->isVisible())) names.push_back(row.Name);
+  }
+  return names;
+}
+
+// Access string with the given areas granted.
+std::string AccessAreas(std::initializer_list<int> Areas) {
+  std::string access(30, '0');
+  for (int k : Areas) access[static_cast<std::size_t>(k - 1)] = '1';
+  return access;
+}
+
+TEST_F(MainFormLogin, StaffButtonsFollowTheRightsOfTheLoginAndNoneWithoutOne) {
+  // Logged out after a minute without requests.
+  work_->write("CONFIG/LocalConfig.cfg", "Normal_Login_Min=1\r\n");
+  // What the window offers each time a login is asked for.
+  std::vector<std::vector<std::string>> offeredWhileAsked;
+  driver_->WhileLoginAsked = [&] {
+    std::vector<std::string> offered = StaffButtons(Menus(), true);
+    for (const char* item : {"MenuMedlemOversikt", "MenuFruktInnmeldt", "MenuFileDatabase"})
+      if (Menus().Reachable(item)) offered.push_back(item);
+    if (form_->BtnRelogin->isVisible()) offered.push_back("BtnRelogin");
+    offeredWhileAsked.push_back(offered);
+  };
+  LoginFresh("admin", kAdminPassword);
+  ASSERT_EQ(offeredWhileAsked.size(), 1u);
+  EXPECT_EQ(offeredWhileAsked[0], std::vector<std::string>{});
+  EXPECT_TRUE(Menus().Reachable("MenuFileDatabase"));
+
+  AddUser("lager", 3, 0, [](TUserRecord& u) { u.Access.set(AccessAreas({1})); });
+  AddUser("mottak", 3, 0, [](TUserRecord& u) { u.Access.set(AccessAreas({2, 21})); });
+  AddUser("salg", 3, 0, [](TUserRecord& u) { u.Access.set(AccessAreas({5})); });
+  const struct {
+    const char* User;
+    std::vector<std::string> Usable;
+  } cases[] = {
+      {"lager", {}},
+      {"mottak",
+       {"BtnInnmelding", "BtnMotta", "BtnFinnInnlevering", "BtnMottattFruktLager",
+        "BtnGrenvaktaLager"}},
+      {"salg",
+       {"BtnKontantSalg", "BtnMedlemSalg", "BtnTlfBestilling", "BtnVisOmsetning", "BtnPlukkListe"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.User);
+    ChangeUser(c.User, std::string(c.User) + "-secret");
+    EXPECT_EQ(VisibleButtons(2), 11);  // level 3 sees every staff button
+    EXPECT_EQ(StaffButtons(Menus(), false), c.Usable);
+  }
+
+  // The idle logout: while the next login is asked for, the window offers
+  // nothing of the idle user's; the login that follows has its own rights.
+  driver_->User = "mottak";
+  driver_->Password = "mottak-secret";
+  dBLink->LastRequest = NowDateTime() - 2.0 / 1440.0;
+  ASSERT_TRUE(WaitUntil([&] { return offeredWhileAsked.size() > 4; }));
+  EXPECT_EQ(offeredWhileAsked.back(), std::vector<std::string>{});
+  ASSERT_TRUE(WaitUntil([&] { return std::string(CurrentUser.Code.get()) == "mottak"; }));
+  EXPECT_EQ(StaffButtons(Menus(), false), cases[1].Usable);
+  EXPECT_TRUE(form_->BtnRelogin->isVisible());
+  EXPECT_TRUE(endCodes_.empty());
+  EXPECT_TRUE(driver_->Unexpected.empty()) << driver_->Unexpected.front();
+}
+
+TEST_F(MainFormLogin, ResearchExportSaysWhyItCannotOpen) {
+  LoginFresh("admin", kAdminPassword);
+  TMyBitBtn* button = Menus().Button("BtnNibioEksport");
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->isVisible());
+  const struct {
+    QAction* Language;
+    const char* Expected;
+  } cases[] = {
+      {form_->MenuEngelsk, "This screen is not available in this installation yet"},
+      {form_->MenuNorskNynorsk, "Dette skjermbiletet er ikkje tilgjengeleg i denne installasjonen enno"},
+  };
+  // The message stands beside the window (not modal).
+  auto shownMessage = [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* m = qobject_cast<TMessageForm*>(w); m && m->isVisible()) return m;
+    return static_cast<TMessageForm*>(nullptr);
+  };
+  for (const auto& c : cases) {
+    c.Language->trigger();
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return shownMessage() != nullptr; })) << c.Expected;
+    TMessageForm* message = shownMessage();
+    const std::string text = Text(message->MessageLabel()->text());
+    EXPECT_NE(text.find(c.Expected), std::string::npos) << text;
+    message->close();
+    ASSERT_TRUE(WaitUntil([&] { return shownMessage() == nullptr; }));
+  }
+}
+
 TEST_F(MainFormLogin, MemberProducerAndCustomer) {
   LoginFresh("admin", kAdminPassword);
   const std::int32_t producer = AddMember(7, "PRODUSENT");

@@ -81,6 +81,9 @@ class Driver {
   int Downloads = 0;
   // The buttons a message is answered with, the first one it has.
   std::vector<std::int32_t> Answers = {mrOk, mrYes, mrCancel};
+  // Run when the login or the change-user dialog is up, before it is
+  // answered: what the window shows while nobody is logged in.
+  std::function<void()> WhileLoginAsked;
 
  private:
   void Tick() {
@@ -89,6 +92,9 @@ class Driver {
     if (w->property("driven").toBool()) return;
     busy_ = true;
     w->setProperty("driven", true);
+    if ((qobject_cast<TLoginForm*>(w) != nullptr || qobject_cast<TReLogin*>(w) != nullptr) &&
+        WhileLoginAsked)
+      WhileLoginAsked();
     if (auto* login = qobject_cast<TLoginForm*>(w)) {
       TypeOver(login->EUser, User);
       TypeOver(login->EPassword, Password);

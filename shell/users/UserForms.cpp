@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <cstring>
@@ -347,6 +348,12 @@ TUserAccessPanel::TUserAccessPanel(TUserFields& F)
   auto* scroll = Named(new QScrollArea(GBegrensning), "AccessScroll");
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
+  // The list runs down and scrolls down: it is as wide as its captions and
+  // never scrolls sideways, and it takes the height the page has (a few
+  // rows at least) rather than making the form taller than the screen.
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
   auto* boxes = new QWidget(scroll);
   scroll->setWidget(boxes);
   v->addWidget(scroll, 1);
@@ -362,6 +369,8 @@ TUserAccessPanel::TUserAccessPanel(TUserFields& F)
     AccessBoxes[static_cast<std::size_t>(k)] = box;
     grid->addWidget(box, (k - 1) % perColumn, (k - 1) / perColumn);
   }
+  scroll->setMinimumSize(boxes->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width(),
+                         6 * AccessBoxes[1]->sizeHint().height());
   auto* buttons = new QHBoxLayout;
   BtnAdgangAll = Own(NamedButton(GBegrensning, "BtnAdgangAll", "Sett alle", "Set all", ""));
   BtnAdgangAll->SetTag(1);

@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -56,6 +57,8 @@
 #include "deliveries/scale/ScaleFormScreens.h"
 #include "deliveries/storeplace/StorePlaceForms.h"
 #include "pallets/PalleItemEdit.h"
+#include "records/shell/UserRecord.h"
+#include "shell/users/UserForms.h"
 #include "settlement/extra/AvreknExtraForms.h"
 #include "settlement/trekk/PakkeTrekkForms.h"
 #include "products/VareTools.h"
@@ -483,6 +486,88 @@ TEST_F(LayoutCheckScreens, EveryScreenOfTheMenuAndItsRecordFormInEveryLanguage) 
     }
   }
   closer.stop();
+}
+
+// The screens the menu places on the screen itself (the touch booking into
+// store at the top-left corner) open with their title bar and border inside
+// the work area, in every language.
+TEST_F(LayoutCheckScreens, ScreensPlacedOnTheScreenKeepTheirTitleBarOnIt) {
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [] {
+    if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->done(mrCancel);
+  });
+  closer.start(5);
+  actions_->ConnectMenuMap();
+  int checked = 0;
+  for (const TMenuMapRow& row : MenuMapRows()) {
+    if (row.Name.empty() || row.Name[0] == '@' ||
+        std::find(row.Options.begin(), row.Options.end(), "ScreenPos") == row.Options.end() ||
+        !IsScreenRegistered(row.Screen))
+      continue;
+    QAction* item = menus_->Item(row.Name);
+    ASSERT_NE(item, nullptr) << row.Name;
+    for (int lan = 1; lan <= 3; ++lan) {
+      CurrentLan = static_cast<std::uint16_t>(lan);
+      SCOPED_TRACE(row.Name + " " + std::to_string(lan));
+      actions_->LastWindow = nullptr;
+      item->trigger();
+      QApplication::processEvents();
+      ASSERT_NE(actions_->LastWindow.data(), nullptr);
+      ExpectGoodLayoutWithTitleBar(actions_->LastWindow.data(), row.Screen);
+      CloseAll();
+    }
+    ++checked;
+  }
+  EXPECT_GE(checked, 1);
+  closer.stop();
+}
+
+// The user form on the laptop's screen, in every language: its access-area
+// list scrolls down (never sideways) to its last area with every caption
+// whole, and the form keeps its title bar on the screen.
+TEST_F(LayoutCheckScreens, UserFormFitsAndItsAccessListScrollsDown) {
+  TdbView* users = TableList.Find("USER");
+  ASSERT_NE(users, nullptr);
+  for (int lan = 1; lan <= 3; ++lan) {
+    CurrentLan = static_cast<std::uint16_t>(lan);
+    SCOPED_TRACE(lan);
+    std::vector<std::uint8_t> record(UserRecordSize);
+    users->InitRecord(record.data());
+    QPointer<TUserEdit2> form =
+        dynamic_cast<TUserEdit2*>(users->OpenEditForm(nullptr, nullptr, 0, 0, record.data(), ""));
+    ASSERT_FALSE(form.isNull());
+    QApplication::processEvents();
+    QTest::mouseClick(form->Tabs->tabBar(), Qt::LeftButton, Qt::NoModifier,
+                      form->Tabs->tabBar()->tabRect(form->Tabs->indexOf(form->TabAccess)).center());
+    QApplication::processEvents();
+    ASSERT_EQ(form->Tabs->currentWidget(), form->TabAccess);
+    ExpectGoodLayoutWithTitleBar(form, "TUserEdit2 access");
+    auto* list = form->findChild<QScrollArea*>("AccessScroll");
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible()) << "the list scrolls sideways";
+    QScrollBar* down = list->verticalScrollBar();
+    ASSERT_TRUE(down->isVisible());
+    ASSERT_GT(down->maximum(), 0);
+    // Every caption lies whole inside the list's width.
+    for (int k = 1; k <= UserAccessAreas; ++k) {
+      TMyCheck* box = form->AccessBoxes[static_cast<std::size_t>(k)];
+      EXPECT_LE(box->mapTo(list->viewport(), QPoint(box->width(), 0)).x(),
+                list->viewport()->width()) << k;
+      EXPECT_GE(box->width(), box->sizeHint().width()) << k;
+    }
+    // Paging down with the bar brings the last row of areas into sight.
+    TMyCheck* last = form->AccessBoxes[static_cast<std::size_t>((UserAccessAreas + 1) / 2)];
+    for (int i = 0; i < 20 && down->value() < down->maximum(); ++i) {
+      QTest::mouseClick(down, Qt::LeftButton, Qt::NoModifier, QPoint(down->width() / 2, down->height() - 20));
+      QApplication::processEvents();
+    }
+    EXPECT_EQ(down->value(), down->maximum());
+    const QRect seen = list->viewport()->rect();
+    const QRect box(last->mapTo(list->viewport(), QPoint(0, 0)), last->size());
+    EXPECT_TRUE(seen.contains(box)) << "the last row is not in sight";
+    delete form.data();
+    QApplication::processEvents();
+  }
 }
 
 // The windows as they stand with their data: a stored sorting opened from
