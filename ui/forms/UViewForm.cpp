@@ -272,8 +272,11 @@ TViewForm::TViewForm(QWidget* Owner) : TMyOverlappedForm(Owner) {
   View->ViewCtl.L3 = 0;
   View->ViewCtl.AStr.clear();
   View->PrintLayouts = "FWE";
+  // The status line follows the grid through its signal as well, which a
+  // descendant that sets the grid's owner hooks for itself cannot take away
+  // (and which sorting the lines fires too).
+  connect(View, &TView::StatusChanged, this, [this] { UpdateStatusBar(); });
   View->OwnerListClicked = [this](TView*, std::int32_t LineNr, std::int32_t Fp) {
-    UpdateStatusBar();
     if (OnListClicked)
       OnListClicked(LineNr, Fp);
     else
@@ -306,6 +309,7 @@ TViewForm::~TViewForm() {
     View->OwnerSelChanged = nullptr;
     View->OwnerMouseWheel = nullptr;
     View->OwnerOwnLine = nullptr;
+    disconnect(View, nullptr, this, nullptr);
   }
 }
 

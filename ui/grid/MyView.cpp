@@ -1274,7 +1274,14 @@ void TView::ListDoubleClicked(TView*, std::int32_t, std::int32_t) {}
 void TView::ListChanged(TView*) {}
 void TView::SelectionChanged(TView*) {}
 
+void TView::KeepCurrentOnSelection() {
+  if (lines_->SelectedCount() != 1 || lines_->IsSelected(CurrentLineNr)) return;
+  std::int32_t line = -1;
+  if (lines_->NextSelected(line)) CurrentLineNr = line;
+}
+
 void TView::DoListClicked(std::int32_t LineNr, std::int32_t fp) {
+  emit StatusChanged();
   if (OwnerListClicked) OwnerListClicked(this, LineNr, fp);
   if (OnListClicked) OnListClicked(this, LineNr, fp);
   ListClicked(this, LineNr, fp);
@@ -1288,6 +1295,8 @@ void TView::DoListDoubleClicked(std::int32_t LineNr, std::int32_t fp) {
 
 void TView::DoListChanged() {
   if (UpdatesHeld) return;
+  KeepCurrentOnSelection();
+  emit StatusChanged();
   if (OwnerListChanged) OwnerListChanged(this);
   if (OnListChanged) OnListChanged(this);
   ListChanged(this);
@@ -1295,6 +1304,8 @@ void TView::DoListChanged() {
 
 void TView::DoSelChanged() {
   if (UpdatesHeld) return;
+  KeepCurrentOnSelection();
+  emit StatusChanged();
   if (OwnerSelChanged) OwnerSelChanged(this);
   if (OnListSelChanged) OnListSelChanged(this);
   SelectionChanged(this);
@@ -1530,6 +1541,7 @@ void TView::ToggleSortColumn(std::int32_t ColNr) {
     NextSelected(CurrentLineNr);
   }
   Paint();
+  if (!UpdatesHeld) emit StatusChanged();
 }
 
 void TView::SortByColumn(std::int32_t ColNr, bool Ascending) {
@@ -1545,6 +1557,7 @@ void TView::SortByColumn(std::int32_t ColNr, bool Ascending) {
   CurrentLineNr = -1;
   NextSelected(CurrentLineNr);
   Paint();
+  if (!UpdatesHeld) emit StatusChanged();
 }
 
 void TView::SortLinesStable(std::int32_t ColNr, bool Ascending) {
@@ -1560,6 +1573,7 @@ void TView::SortGrouped(bool Ascending, std::int32_t SortCol, std::int32_t Group
   if (!UpdatesHeld) {
     UpdateScrollRange();
     Paint();
+    emit StatusChanged();
   }
 }
 
