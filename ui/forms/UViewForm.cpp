@@ -560,11 +560,18 @@ void TViewForm::UpdateStatusBar() {
   const std::int32_t count = View->LineCount();
   const std::int32_t selected = View->SelectedCount();
   std::string first;
-  if (selected == 1)
-    first = LanText("¦Linje¦Line¦Linje¦¦ " + IntText(View->CurrentLine() + 1) + " ¦av¦of¦av¦¦ " +
-                    IntText(count));
-  else
+  if (selected == 1) {
+    // The one marked line is the line the user is on, also where the grid
+    // has no current line (after F4 keeps only that line).
+    std::int32_t line = View->CurrentLine();
+    if (!View->IsSelected(line)) {
+      line = -1;
+      View->NextSelected(line);
+    }
+    first = LanText("¦Linje¦Line¦Linje¦¦ " + IntText(line + 1) + " ¦av¦of¦av¦¦ " + IntText(count));
+  } else {
     first = LanText(IntText(count) + " ¦Linjer¦Lines¦Linjer");
+  }
   StatusPanels[0]->setText(Q(first));
   StatusPanels[1]->setText(Q(LanText(IntText(selected) + " ¦Valgt¦Selected¦Valt")));
 }

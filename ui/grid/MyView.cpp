@@ -1295,7 +1295,6 @@ void TView::DoListDoubleClicked(std::int32_t LineNr, std::int32_t fp) {
 
 void TView::DoListChanged() {
   if (UpdatesHeld) return;
-  KeepCurrentOnSelection();
   emit StatusChanged();
   if (OwnerListChanged) OwnerListChanged(this);
   if (OnListChanged) OnListChanged(this);
@@ -1304,7 +1303,6 @@ void TView::DoListChanged() {
 
 void TView::DoSelChanged() {
   if (UpdatesHeld) return;
-  KeepCurrentOnSelection();
   emit StatusChanged();
   if (OwnerSelChanged) OwnerSelChanged(this);
   if (OnListSelChanged) OnListSelChanged(this);
@@ -1659,6 +1657,9 @@ void TView::LinkHoldUpdates() { HoldUpdates(); }
 
 void TView::LinkReleaseUpdates() {
   TakeColumnWidthsFromList();
+  // Lines fetched again keep their marks; the one marked line stays the
+  // line the user is on.
+  KeepCurrentOnSelection();
   ReleaseUpdates();
 }
 

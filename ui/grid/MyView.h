@@ -602,10 +602,9 @@ class TView : public QFrame, public TLinkView {
   QColor RowTextColour(std::int32_t LineNr) const;
   void ReadViewFont();
   void ApplyRowFont();
-  // With exactly one line selected, that line is the current one (a list
-  // fetched again with its selection kept, or a selection set by record
-  // numbers, leaves no current line), so the status line and the arrow
-  // keys go from it.
+  // With exactly one line selected, that line is the current one: a list
+  // fetched again with its selection kept leaves no current line otherwise,
+  // and the arrow keys would start from the top.
   void KeepCurrentOnSelection();
   void LayoutParts();
   // The line store's sort by a column, with lines of equal keys kept in

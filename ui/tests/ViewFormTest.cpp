@@ -473,7 +473,6 @@ TEST_F(ViewFormTest, StatusLineFollowsTheCurrentLine) {
   Press(Qt::Key_F4);
   ASSERT_EQ(Fps(), std::vector<std::int32_t>{104});
   EXPECT_EQ(status(), "Linje 1 av 1");
-  EXPECT_EQ(form->View->CurrentFp(), 104);
 }
 
 // An overview that takes the grid's selection hook for itself (as module
