@@ -285,7 +285,10 @@ void TVareEdit::BuildPrices() {
   F.NextColumn();
   GPriserUt = F.Group("¦Priser ut¦Price out¦Prisar ut¦¦");
   EPrisUt = AmountRow(F, "¦Pris pr enhet¦Price per unit¦Pris pr eining¦¦", &TRec::PrisUt, "EPrisUt", kFourDecimals);
-  EAvanse = AmountRow(F, "¦Avanse¦AddOn¦Avanse¦¦ %", &TRec::Paaslag, "EAvanse");
+  // The markup keeps 4 decimals: the price out is derived from it whenever
+  // the item is opened, and 2 would move a price out above a few hundred
+  // kroner by more than an øre.
+  EAvanse = AmountRow(F, "¦Avanse¦AddOn¦Avanse¦¦ %", &TRec::Paaslag, "EAvanse", kFourDecimals);
   DPrisUt = Named(F.Date("¦Oppdatert¦Updated¦Oppdatert¦¦", &TRec::PrisUtDato), "DPrisUt");
   EPrKg = Shown(F, "¦Pris pr kg¦Price per kg¦Pris pr kg¦¦", "EPrKg");
   EPrSubUnit = Shown(F, "¦Pris pr under-enhet¦Price per sub-unit¦Pris pr under-eining¦¦",

@@ -57,6 +57,12 @@ double VareImportPrisUt(const TVareRecord& v, double NyPrisInn) {
          v.Tillegg4;
 }
 
+double VareImportPaaslag(const TVareRecord& v) {
+  const double sumInn = VareSumInn(v);
+  if (sumInn <= 0) return 0;
+  return RoundViaText(4, (v.PrisUt - sumInn) / sumInn * 100.0);
+}
+
 // ---------------------------------------------------------------------------
 // TImportVare
 
@@ -77,6 +83,11 @@ void TImportVare::RowToRecord(std::int32_t Row, TVareRecord& v) const {
   v.Enhet.set(CellText(Row, ColEnhet));
   v.PrisInn = CellFloat(Row, ColInnpris, 0);
   v.PrisUt = CellFloat(Row, ColUtpris, 0);
+  // The markup and the campaign price the item form keeps beside the two
+  // prices: the markup that gives this price out, and no campaign discount
+  // (as a new item typed into the form gets).
+  v.Paaslag = VareImportPaaslag(v);
+  v.KampanjePris = v.PrisUt;
   v.HovedGruppe.set(CellText(Row, ColGruppe));
   v.SubUnitNavn.set(CellText(Row, ColUnderEnhet));
   v.AntSubUnits = CellInt(Row, ColAntUnderEnhet, 0);
@@ -135,6 +146,8 @@ void TImportVare::BtnGoClick() {
   LInfo->setText(QString::fromStdString(info));
   LInfo->show();
   if (failed_.empty()) return;
+  // The refused rows stay in the grid to be mended; closing would lose them.
+  SetUnimportedRows(true);
   std::string text = Lan("¦Disse radene ble ikke importert; de står igjen i tabellen:¦"
                          "These rows were not imported; they are still in the grid:¦"
                          "Desse radene vart ikkje importerte; dei står att i tabellen:¦¦");
@@ -159,6 +172,14 @@ void TImportVarePris::PasteColumn(int ColIndex) {
     return;
   }
   LanMessageDlg(this, kResultColumnText, TMsgDlgType::Error, mbOK);
+}
+
+void TImportVarePris::PasteAt(int Row, int Col) {
+  if (Col > ColPrisInn) {
+    LanMessageDlg(this, kResultColumnText, TMsgDlgType::Error, mbOK);
+    return;
+  }
+  TCalcImport::PasteAt(Row, Col);
 }
 
 std::string TImportVarePris::ImportRow(std::int32_t Row) {

@@ -26,6 +26,12 @@ struct TVareRecord;
 // The price out the price import sets: price in + price in x markup / 100
 // + the four add-ons.
 double VareImportPrisUt(const TVareRecord& Vare, double NyPrisInn);
+// The markup an imported item's two prices imply, as the item form keeps it
+// (4 decimals): (price out - sum in) / sum in x 100; 0 without a sum in.
+// The item form derives the price out from the sum in and the markup, so an
+// item imported with markup 0 would show, and save, its price in as price
+// out.
+double VareImportPaaslag(const TVareRecord& Vare);
 
 class TImportVare : public TCalcImport {
   Q_OBJECT
@@ -65,6 +71,8 @@ class TImportVarePris : public TCalcImport {
   // Only columns 0 and 1 take pasted text; the others show the import's
   // result, and pasting there is refused with a message.
   void PasteColumn(int ColIndex) override;
+  void PasteAt(int Row, int Col) override;
+  int LastPasteColumn() const override { return ColPrisInn; }
   // Runs the import over every grid row from 1 to the last; each row's
   // result goes into its result column.
   void BtnGoClick();

@@ -13,10 +13,13 @@
 
 #include "foundation/lib/UiBridge.h"
 #include "products/ProductScreens.h"
+#include "products/VareEdit.h"
 #include "products/VareImport.h"
 #include "products/VareSearch.h"
 #include "products/tests/VareFixture.h"
+#include "testsupport/MessageDialogs.h"
 #include "testsupport/ModalDialogs.h"
+#include "testsupport/OverviewEdits.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/ScreenRegistry.h"
@@ -247,6 +250,116 @@ TEST_F(VareScreens, PriceImportSetsPricesByNumberAndReportsEachRow) {
   EXPECT_DOUBLE_EQ(Stored(dup1).PrisInn, 0) << "equal numbers: nothing changes";
   EXPECT_DOUBLE_EQ(Stored(dup2).PrisInn, 0);
   EXPECT_DOUBLE_EQ(Stored(locked).PrisInn, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Imported items in the item form
+
+class VareImportToForm : public VareScreens {
+ protected:
+  void AfterBind() override {
+    VareScreens::AfterBind();
+    InstallOverviewForms();
+    RegisterProducts();
+    LoginProfile.Access[AccessVarelager] = true;
+  }
+  void BeforeClose() override {
+    TdBVare::EditFormMaker().Reset();
+    TdBVare::OverviewMaker().Reset();
+    VareScreens::BeforeClose();
+  }
+};
+
+// Rows copied from a spreadsheet and pasted with Ctrl+V into the item
+// import become items whose form shows every price as imported; saved from
+// the form unchanged, the item stays as it was.
+TEST_F(VareImportToForm, PastedRowsBecomeItemsTheFormSavesUnchanged) {
+  QPointer<TImportVare> form = dynamic_cast<TImportVare*>(OpenScreen("TImportVare", nullptr, {}));
+  ASSERT_TRUE(form);
+  form->show();
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+  QTableWidget* grid = form->Grid;
+  const QModelIndex first = grid->model()->index(0, TImportVare::ColNummer);
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(first).center());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return grid->currentIndex() == first; }));
+  QApplication::clipboard()->setText(
+      "A-1\tEple Aroma\tKasse\t12,50\t24,90\tFRUKT\tKorg\t8\t80\t4\r\n"
+      "A-2\tKartong stor\tStk\t1000\t1234,57\r\n");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+  Settle();
+  ASSERT_EQ(grid->rowCount(), 2) << "one row each";
+  EXPECT_EQ(Cell(*form, 1, TImportVare::ColNummer), "A-1");
+  EXPECT_EQ(Cell(*form, 1, TImportVare::ColUtpris), "24,90");
+  EXPECT_EQ(Cell(*form, 1, TImportVare::ColKgPrEnhet), "4");
+  EXPECT_EQ(Cell(*form, 2, TImportVare::ColInnpris), "1000");
+
+  QTest::mouseClick(form->BtnGo, Qt::LeftButton);
+  Settle();
+  ASSERT_EQ(form->Imported(), 2);
+  ASSERT_NE(form->ResultForm(), nullptr);
+  TView& listed = *form->ResultForm()->View;
+
+  struct Case {
+    const char* nr;
+    double in, out, markup;
+    const char* shownOut;
+    const char* shownMarkup;
+  };
+  const Case cases[] = {
+      {"A-1", 12.5, 24.9, 99.2, "24,9", "99,2"},
+      // A markup of 2 decimals would move this price out by 3 øre.
+      {"A-2", 1000, 1234.57, 23.457, "1234,57", "23,457"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nr);
+    std::int32_t fp = 0, count = 0;
+    ASSERT_TRUE(vare_.FindVareByNr(c.nr, fp, count));
+    const TVareRecord imported = Stored(fp);
+    EXPECT_DOUBLE_EQ(imported.PrisInn, c.in);
+    EXPECT_DOUBLE_EQ(imported.PrisUt, c.out);
+    EXPECT_DOUBLE_EQ(imported.Paaslag, c.markup);
+    EXPECT_DOUBLE_EQ(imported.KampanjePris, c.out) << "no campaign discount";
+
+    // Opened from the overview of the new items and saved without a change.
+    testsupport::DoubleClickLine(listed, fp);
+    Settle();
+    QPointer<TVareEdit> edit = testsupport::OnlyOpen<TVareEdit>();
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(testsupport::FieldText(edit, "EPrisInn"), testsupport::FieldText(edit, "ESumInn"));
+    EXPECT_EQ(testsupport::FieldText(edit, "EPrisUt"), c.shownOut);
+    EXPECT_EQ(testsupport::FieldText(edit, "EAvanse"), c.shownMarkup);
+    EXPECT_EQ(testsupport::FieldText(edit, "ERabatt"), "0");
+    EXPECT_EQ(testsupport::FieldText(edit, "EKampanjePris"), c.shownOut);
+    QTest::mouseClick(edit->OKBtn, Qt::LeftButton);
+    Settle();
+    EXPECT_FALSE(edit) << "saved and closed";
+
+    const TVareRecord saved = Stored(fp);
+    EXPECT_DOUBLE_EQ(saved.PrisInn, c.in);
+    EXPECT_DOUBLE_EQ(saved.PrisUt, c.out);
+    EXPECT_DOUBLE_EQ(saved.Paaslag, c.markup);
+    EXPECT_DOUBLE_EQ(saved.KampanjePris, c.out);
+    EXPECT_EQ(saved.PrisUtDato, imported.PrisUtDato) << "the price out did not change";
+    EXPECT_EQ(saved.PrisInnDato, imported.PrisInnDato);
+
+    // Opened again it shows the same prices.
+    testsupport::DoubleClickLine(listed, fp);
+    Settle();
+    edit = testsupport::OnlyOpen<TVareEdit>();
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(testsupport::FieldText(edit, "EPrisUt"), c.shownOut);
+    EXPECT_EQ(testsupport::FieldText(edit, "EAvanse"), c.shownMarkup);
+    EXPECT_EQ(testsupport::FieldText(edit, "ERabatt"), "0");
+    testsupport::KeepChangeWatch watch;
+    edit->close();
+    Settle();
+    EXPECT_EQ(watch.Asked(), 0) << "nothing changed";
+  }
+  // Every row imported: the import closes without a question.
+  EXPECT_FALSE(testsupport::OpensModal([&] { form->close(); }));
+  Settle();
+  EXPECT_FALSE(form);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMenu>
 
 #include <algorithm>
@@ -25,6 +26,20 @@ constexpr int kStartRows = 2;
 constexpr int kStartCols = 5;
 
 bool IsNullText(const std::string& Text) { return Text == "NULL"; }
+
+constexpr const char* kLeftOutText =
+    "¦Celler til høyre for tabellens kolonner ble ikke limt inn¦Cells right of the grid's "
+    "columns were not pasted¦Celler til høgre for kolonnane i tabellen vart ikkje limte inn¦¦";
+constexpr const char* kCloseQuestion =
+    "¦Radene i tabellen er ikke importert. Vil du lukke likevel?¦The rows in the grid have not "
+    "been imported. Close anyway?¦Radene i tabellen er ikkje importerte. Vil du lukke "
+    "likevel?¦¦";
+
+bool IsPasteKey(int Key, Qt::KeyboardModifiers Shift) {
+  const Qt::KeyboardModifiers mods = Shift & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+  return (Key == Qt::Key_V && mods == Qt::ControlModifier) ||
+         (Key == Qt::Key_Insert && mods == Qt::ShiftModifier);
+}
 
 }  // namespace
 
@@ -62,6 +77,13 @@ void TImportGrid::SetColCount(int Cols) {
   const int old = columnCount();
   setColumnCount(std::max(Cols, 0));
   for (int c = old; c < columnCount(); ++c) setHorizontalHeaderItem(c, new QTableWidgetItem());
+}
+
+void TImportGrid::CancelEdit() {
+  if (!IsEditing()) return;
+  // Closing the editor without its commit leaves the cell as it was.
+  if (QWidget* editor = indexWidget(currentIndex()))
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 int TImportGrid::Col() const { return std::max(currentColumn(), 0); }
@@ -145,6 +167,14 @@ TCalcImport::TCalcImport(QWidget* Owner) : TMyLanForm(Owner) {
     PopupMenu->popup(globalPos);
   });
   connect(BtnClose, &QPushButton::clicked, this, [this] { BtnCloseClick(); });
+  // A value typed into a cell is a row not yet imported.
+  connect(Grid->itemDelegate(), &QAbstractItemDelegate::commitData, this, [this](QWidget* editor) {
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (!line || line->isModified()) unimported_ = true;
+  });
+  // Connected before the descendant binds its import, so that it runs
+  // first: the import then decides what is left unimported.
+  connect(BtnGo, &QPushButton::clicked, this, [this] { unimported_ = false; });
 }
 
 std::vector<std::string> TCalcImport::SplitPastedLines(std::string_view Text) {
@@ -162,16 +192,95 @@ std::vector<std::string> TCalcImport::SplitPastedLines(std::string_view Text) {
   return lines;
 }
 
-void TCalcImport::PasteColumn(int ColIndex) {
-  if (ColIndex < 0 || ColIndex >= Grid->ColCount()) return;
+std::vector<std::string> TCalcImport::SplitPastedCells(std::string_view Line) {
+  std::vector<std::string> cells;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t tab = Line.find('\t', start);
+    if (tab == std::string_view::npos) {
+      cells.emplace_back(Line.substr(start));
+      return cells;
+    }
+    cells.emplace_back(Line.substr(start, tab - start));
+    start = tab + 1;
+  }
+}
+
+void TCalcImport::PasteColumn(int ColIndex) { PasteAt(1, ColIndex); }
+
+int TCalcImport::LastPasteColumn() const { return Grid->ColCount() - 1; }
+
+void TCalcImport::PasteAt(int Row, int Col) {
+  const int last = std::min(LastPasteColumn(), Grid->ColCount() - 1);
+  if (Col < 0 || Col > last) return;
+  Row = std::max(Row, 1);
   const std::string text = QApplication::clipboard()->text().toStdString();
   const std::vector<std::string> lines = SplitPastedLines(text);
   const int count = static_cast<int>(lines.size());
-  if (count >= Grid->RowCount() - 1) Grid->SetRowCount(count + 1);
-  for (int i = 0; i < count; ++i) Grid->SetCell(ColIndex, i + 1, lines[static_cast<std::size_t>(i)]);
+  if (count == 0) return;
+  // An editor open on a cell would write its old text back when it closes.
+  Grid->CancelEdit();
+  if (Row - 1 + count >= Grid->RowCount() - 1) Grid->SetRowCount(Row + count);
+  bool leftOut = false;
+  for (int i = 0; i < count; ++i) {
+    const std::vector<std::string> cells = SplitPastedCells(lines[static_cast<std::size_t>(i)]);
+    for (std::size_t j = 0; j < cells.size(); ++j) {
+      const int col = Col + static_cast<int>(j);
+      if (col > last) {
+        leftOut = leftOut || !StrIsBlank(cells[j]);
+        continue;
+      }
+      Grid->SetCell(col, Row + i, cells[j]);
+    }
+  }
+  unimported_ = true;
+  if (leftOut) {
+    LInfo->setText(QString::fromStdString(LanText(kLeftOutText)));
+    LInfo->show();
+  }
 }
 
 void TCalcImport::PasteIntoCurrentColumn() { PasteColumn(Grid->Col()); }
+
+bool TCalcImport::PasteIntoGrid() {
+  const std::string text = QApplication::clipboard()->text().toStdString();
+  if (text.empty()) return false;
+  // One value without a line break typed into an open editor goes where the
+  // editor's cursor is; rows and cells go into the grid.
+  const bool rows = text.find_first_of("\t\r\n") != std::string::npos;
+  if (Grid->IsEditing() && !rows) return false;
+  PasteAt(Grid->Row(), Grid->Col());
+  return true;
+}
+
+void TCalcImport::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) {
+  QWidget* focus = QApplication::focusWidget();
+  const bool inGrid = focus && (focus == Grid || Grid->isAncestorOf(focus));
+  if (inGrid && Key == Qt::Key_Escape && Grid->IsEditing()) return;  // the editor's own Escape
+  if (inGrid && IsPasteKey(Key, Shift) && PasteIntoGrid()) {
+    Key = 0;
+    return;
+  }
+  const bool escape = Key == Qt::Key_Escape;
+  TMyLanForm::FormKeyDown(Key, Shift);
+  // Escape has closed the form or asked about it; the key goes no further
+  // (the closing question takes the focus, and the key travelling on to
+  // the form would ask again).
+  if (escape) Key = 0;
+}
+
+void TCalcImport::FormClose(TCloseAction& Action) {
+  bool typing = false;
+  if (Grid->IsEditing())
+    if (auto* editor = qobject_cast<QLineEdit*>(Grid->indexWidget(Grid->currentIndex())))
+      typing = editor->isModified();
+  if ((unimported_ || typing) &&
+      LanMessageDlg(this, kCloseQuestion, TMsgDlgType::Confirmation, mbYes | mbNo) != mrYes) {
+    Action = TCloseAction::None;
+    return;
+  }
+  TMyLanForm::FormClose(Action);
+}
 
 void TCalcImport::SetColumnTitle(int ColIndex, const std::string& Title) {
   Grid->SetCell(ColIndex, 0, LanText(Title));

@@ -8,6 +8,13 @@
 // Rows are counted as in a string grid with one fixed title row: row 0 holds
 // the column titles (the grid's header), rows 1 and below the data.
 // RowCount includes the title row. Columns count from 0.
+//
+// A block of rows copied from a spreadsheet (lines of cells separated by
+// tabs) pastes as rows: with Ctrl+V (or Shift+Insert) at the current cell,
+// or with "Lim inn colonne" from row 1 of the column; each line's cells go
+// into that column and the ones to its right. Escape in a cell cancels that
+// cell's edit only; closing the form while pasted or typed rows have not
+// been imported asks first.
 
 #include <QTableWidget>
 
@@ -38,6 +45,11 @@ class TImportGrid : public QTableWidget {
   // The current row in grid rows (1 and below: data); 1 when none.
   int Row() const;
 
+  // Whether a cell's editor is open.
+  bool IsEditing() const { return state() == QAbstractItemView::EditingState; }
+  // Closes an open cell editor without taking what it holds.
+  void CancelEdit();
+
   // A cell; row 0 is the title row. False (and an empty text) outside the
   // grid.
   bool GetCell(int Col, int Row, std::string& Text) const;
@@ -65,16 +77,33 @@ class TCalcImport : public TMyLanForm {
   QMenu* PopupMenu;    // "Lim inn colonne"
   QAction* PasteColumnItem;
 
-  // Pastes the clipboard's text into a column: its lines (CR LF or LF; a
-  // line break at the end makes no further line) go unchanged into rows 1,
-  // 2, ... of the column; when there are at least as many lines as data
-  // rows, the grid gets lines + 1 rows. Rows below the pasted lines keep
-  // their values.
+  // Pastes the clipboard's text into a column from row 1 (PasteAt).
   virtual void PasteColumn(int ColIndex);
   // PasteColumn for the grid's current column.
   void PasteIntoCurrentColumn();
+  // Pastes the clipboard's text with its first line at grid row Row: its
+  // lines (CR LF or LF; a line break at the end makes no further line) go
+  // into rows Row, Row + 1, ...; a line's cells, separated by tabs as a
+  // spreadsheet copies them, go unchanged into columns Col, Col + 1, ... up
+  // to LastPasteColumn (a line without a tab is one cell). When the lines
+  // reach the last data row or beyond, the grid gets rows for all of them.
+  // Rows below the pasted lines, and columns right of a line's cells, keep
+  // their values. Cells that find no column are left out and LInfo says so.
+  virtual void PasteAt(int Row, int Col);
+  // The right-most column that takes pasted cells (the grid's last column
+  // here; an import whose further columns show results stops before them).
+  virtual int LastPasteColumn() const;
   // The lines that PasteColumn takes from a clipboard text.
   static std::vector<std::string> SplitPastedLines(std::string_view Text);
+  // The cells of one pasted line (separated by tabs).
+  static std::vector<std::string> SplitPastedCells(std::string_view Line);
+
+  // Whether the grid holds rows pasted or typed since the last import, which
+  // closing the form would lose. Pressing "Importer" clears it before the
+  // descendant's import runs; an import that leaves rows behind (rows it
+  // refused) sets it again.
+  bool HasUnimportedRows() const { return unimported_; }
+  void SetUnimportedRows(bool Value) { unimported_ = Value; }
 
   // Row 0 of the column := LanText(Title).
   void SetColumnTitle(int ColIndex, const std::string& Title);
@@ -94,7 +123,21 @@ class TCalcImport : public TMyLanForm {
 
   void BtnCloseClick();
 
+  // Escape in an open cell editor is left to the editor (it cancels that
+  // cell's edit); Ctrl+V or Shift+Insert in the grid pastes the clipboard's
+  // rows at the current cell (a single value typed into an open editor is
+  // pasted by the editor itself).
+  void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
+  // Asks before the form closes with rows that were not imported; No keeps
+  // the form and its rows.
+  void FormClose(TCloseAction& Action) override;
+
  private:
+  // Ctrl+V in the grid: true when the clipboard's text went into the grid.
+  bool PasteIntoGrid();
+
+  bool unimported_ = false;
+
   // The trimmed cell, empty for "NULL" and for a cell outside the grid.
   std::string CellValue(int Row, int Col) const;
 };

@@ -272,8 +272,11 @@ TViewForm::TViewForm(QWidget* Owner) : TMyOverlappedForm(Owner) {
   View->ViewCtl.L3 = 0;
   View->ViewCtl.AStr.clear();
   View->PrintLayouts = "FWE";
+  // The status line follows the grid through its signal as well, which a
+  // descendant that sets the grid's owner hooks for itself cannot take away
+  // (and which sorting the lines fires too).
+  connect(View, &TView::StatusChanged, this, [this] { UpdateStatusBar(); });
   View->OwnerListClicked = [this](TView*, std::int32_t LineNr, std::int32_t Fp) {
-    UpdateStatusBar();
     if (OnListClicked)
       OnListClicked(LineNr, Fp);
     else
@@ -306,6 +309,7 @@ TViewForm::~TViewForm() {
     View->OwnerSelChanged = nullptr;
     View->OwnerMouseWheel = nullptr;
     View->OwnerOwnLine = nullptr;
+    disconnect(View, nullptr, this, nullptr);
   }
 }
 
@@ -556,11 +560,18 @@ void TViewForm::UpdateStatusBar() {
   const std::int32_t count = View->LineCount();
   const std::int32_t selected = View->SelectedCount();
   std::string first;
-  if (selected == 1)
-    first = LanText("¦Linje¦Line¦Linje¦¦ " + IntText(View->CurrentLine() + 1) + " ¦av¦of¦av¦¦ " +
-                    IntText(count));
-  else
+  if (selected == 1) {
+    // The one marked line is the line the user is on, also where the grid
+    // has no current line (after F4 keeps only that line).
+    std::int32_t line = View->CurrentLine();
+    if (!View->IsSelected(line)) {
+      line = -1;
+      View->NextSelected(line);
+    }
+    first = LanText("¦Linje¦Line¦Linje¦¦ " + IntText(line + 1) + " ¦av¦of¦av¦¦ " + IntText(count));
+  } else {
     first = LanText(IntText(count) + " ¦Linjer¦Lines¦Linjer");
+  }
   StatusPanels[0]->setText(Q(first));
   StatusPanels[1]->setText(Q(LanText(IntText(selected) + " ¦Valgt¦Selected¦Valt")));
 }

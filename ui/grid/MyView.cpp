@@ -1274,7 +1274,14 @@ void TView::ListDoubleClicked(TView*, std::int32_t, std::int32_t) {}
 void TView::ListChanged(TView*) {}
 void TView::SelectionChanged(TView*) {}
 
+void TView::KeepCurrentOnSelection() {
+  if (lines_->SelectedCount() != 1 || lines_->IsSelected(CurrentLineNr)) return;
+  std::int32_t line = -1;
+  if (lines_->NextSelected(line)) CurrentLineNr = line;
+}
+
 void TView::DoListClicked(std::int32_t LineNr, std::int32_t fp) {
+  emit StatusChanged();
   if (OwnerListClicked) OwnerListClicked(this, LineNr, fp);
   if (OnListClicked) OnListClicked(this, LineNr, fp);
   ListClicked(this, LineNr, fp);
@@ -1288,6 +1295,7 @@ void TView::DoListDoubleClicked(std::int32_t LineNr, std::int32_t fp) {
 
 void TView::DoListChanged() {
   if (UpdatesHeld) return;
+  emit StatusChanged();
   if (OwnerListChanged) OwnerListChanged(this);
   if (OnListChanged) OnListChanged(this);
   ListChanged(this);
@@ -1295,6 +1303,7 @@ void TView::DoListChanged() {
 
 void TView::DoSelChanged() {
   if (UpdatesHeld) return;
+  emit StatusChanged();
   if (OwnerSelChanged) OwnerSelChanged(this);
   if (OnListSelChanged) OnListSelChanged(this);
   SelectionChanged(this);
@@ -1530,6 +1539,7 @@ void TView::ToggleSortColumn(std::int32_t ColNr) {
     NextSelected(CurrentLineNr);
   }
   Paint();
+  if (!UpdatesHeld) emit StatusChanged();
 }
 
 void TView::SortByColumn(std::int32_t ColNr, bool Ascending) {
@@ -1545,6 +1555,7 @@ void TView::SortByColumn(std::int32_t ColNr, bool Ascending) {
   CurrentLineNr = -1;
   NextSelected(CurrentLineNr);
   Paint();
+  if (!UpdatesHeld) emit StatusChanged();
 }
 
 void TView::SortLinesStable(std::int32_t ColNr, bool Ascending) {
@@ -1560,6 +1571,7 @@ void TView::SortGrouped(bool Ascending, std::int32_t SortCol, std::int32_t Group
   if (!UpdatesHeld) {
     UpdateScrollRange();
     Paint();
+    emit StatusChanged();
   }
 }
 
@@ -1645,6 +1657,9 @@ void TView::LinkHoldUpdates() { HoldUpdates(); }
 
 void TView::LinkReleaseUpdates() {
   TakeColumnWidthsFromList();
+  // Lines fetched again keep their marks; the one marked line stays the
+  // line the user is on.
+  KeepCurrentOnSelection();
   ReleaseUpdates();
 }
 

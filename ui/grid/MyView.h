@@ -564,6 +564,13 @@ class TView : public QFrame, public TLinkView {
   // panels when they changed (after the store sized them).
   void TakeColumnWidthsFromList();
 
+ signals:
+  // What a status line shows of the grid (its lines, the selected count,
+  // the current line) may have changed: a click, a selection, a changed or
+  // sorted list. Fired before the hooks and events of the change, so that
+  // an owner whose hooks a descendant replaces still hears of it.
+  void StatusChanged();
+
  protected:
   void resizeEvent(QResizeEvent* Event) override;
   void keyPressEvent(QKeyEvent* Event) override;
@@ -595,6 +602,10 @@ class TView : public QFrame, public TLinkView {
   QColor RowTextColour(std::int32_t LineNr) const;
   void ReadViewFont();
   void ApplyRowFont();
+  // With exactly one line selected, that line is the current one: a list
+  // fetched again with its selection kept leaves no current line otherwise,
+  // and the arrow keys would start from the top.
+  void KeepCurrentOnSelection();
   void LayoutParts();
   // The line store's sort by a column, with lines of equal keys kept in
   // their former order.

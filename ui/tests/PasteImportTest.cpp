@@ -16,8 +16,10 @@
 #include <vector>
 
 #include "foundation/lib/MyLan.h"
+#include "testsupport/MessageDialogs.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/TestSupport.h"
+#include "testsupport/Widgets.h"
 #include "ui/forms/FormRegistry.h"
 #include "ui/forms/PasteImport.h"
 
@@ -47,6 +49,13 @@ void PasteByPopup(TCalcImport& form, int row, int col) {
   form.PasteColumnItem->trigger();
 }
 
+// A row of cells as a spreadsheet copies it.
+std::string Cells(const std::vector<std::string>& cells) {
+  std::string line;
+  for (std::size_t i = 0; i < cells.size(); ++i) line += (i ? "\t" : "") + cells[i];
+  return line;
+}
+
 class CalcImport : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -54,6 +63,43 @@ class CalcImport : public ::testing::Test {
     form.SetFreeOnClose(false);
   }
   void TearDown() override { form.hide(); }
+
+  // Shows the form, active, as the user sees it.
+  void ShowActive() {
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  }
+  // Clicks a data cell of the grid with the mouse; it becomes the current
+  // cell (the editor opens on a cell reached from another one).
+  void ClickCell(int row, int col) {
+    QTableWidget* grid = form.Grid;
+    const QModelIndex index = grid->model()->index(row - 1, col);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      grid->visualRect(index).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->currentIndex() == index; }));
+  }
+  // A key pressed where the keyboard is.
+  static void Press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr);
+    QTest::keyClick(target, static_cast<Qt::Key>(key), mods);
+    QApplication::processEvents();
+  }
+  // The data rows of the grid, each its cells as they stand.
+  std::vector<std::vector<std::string>> Rows() const {
+    std::vector<std::vector<std::string>> rows;
+    for (int row = 1; row < form.Grid->RowCount(); ++row) {
+      std::vector<std::string> cells;
+      for (int col = 0; col < form.Grid->ColCount(); ++col) {
+        std::string text;
+        form.Grid->GetCell(col, row, text);
+        cells.push_back(text);
+      }
+      rows.push_back(cells);
+    }
+    return rows;
+  }
 
   QApplication& app = testsupport::TestApp();  // before the form
   testsupport::FixedFormat format{','};
@@ -152,6 +198,93 @@ TEST_F(CalcImport, TitlesInTheLanguageAndTypedCells) {
   QApplication::processEvents();
   EXPECT_DOUBLE_EQ(form.CellFloat(1, 1, 0), 42.5);
   CurrentLan = 1;
+}
+
+// Rows copied from a spreadsheet and pasted with Ctrl+V go into their
+// columns from the current cell, the grid growing for them; a line's cells
+// beyond the last column are named, not silently lost.
+TEST_F(CalcImport, CtrlVPastesSpreadsheetRowsIntoTheirColumns) {
+  using R = std::vector<std::vector<std::string>>;
+  ShowActive();
+  ASSERT_EQ(form.Grid->ColCount(), 5);
+  ClickCell(1, 1);
+  SetClipboard(Cells({"a1", "b1", "c1"}) + "\r\n" + Cells({"a2", "", "c2"}) + "\r\n");
+  Press(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_FALSE(form.Grid->IsEditing()) << "the pasted rows are not typed into the cell's editor";
+  EXPECT_EQ(Rows(), (R{{"", "a1", "b1", "c1", ""}, {"", "a2", "", "c2", ""}}));
+  EXPECT_TRUE(form.LInfo->isHidden());
+  EXPECT_TRUE(form.HasUnimportedRows());
+
+  // From the second row, further right: the rows go on below; the cell that
+  // finds no column is named.
+  ClickCell(2, 3);
+  SetClipboard(Cells({"x", "y", "z"}) + "\n" + Cells({"u", "v"}) + "\n" + "w");
+  Press(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Rows(), (R{{"", "a1", "b1", "c1", ""},
+                       {"", "a2", "", "x", "y"},
+                       {"", "", "", "u", "v"},
+                       {"", "", "", "w", ""}}));
+  EXPECT_FALSE(form.LInfo->isHidden());
+  EXPECT_EQ(form.LInfo->text().toStdString(),
+            "Celler til høyre for tabellens kolonner ble ikke limt inn");
+
+  // "Lim inn colonne" takes rows as well, from the first row.
+  SetClipboard(Cells({"1", "2"}) + "\r\n");
+  PasteByPopup(form, 3, 0);
+  EXPECT_EQ(Rows()[0], (std::vector<std::string>{"1", "2", "b1", "c1", ""}));
+  EXPECT_EQ(Rows().size(), 4u) << "rows below the pasted lines stay";
+}
+
+// Escape in a cell cancels that cell's edit and nothing else; closing the
+// form with rows not imported asks, and No keeps the form and its rows.
+TEST_F(CalcImport, EscapeInACellCancelsItsEditAndClosingAsksFirst) {
+  ShowActive();
+  ClickCell(1, 0);
+  SetClipboard(Cells({"N-1", "Eple"}) + "\n" + Cells({"N-2", "Pære"}) + "\n");
+  Press(Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(form.CellText(2, 1), "Pære");
+
+  ClickCell(2, 1);
+  QTest::keyClicks(QApplication::focusWidget(), "Plomme");
+  ASSERT_TRUE(form.Grid->IsEditing());
+  Press(Qt::Key_Escape);
+  EXPECT_TRUE(form.isVisible()) << "Escape in a cell closes only the cell's edit";
+  EXPECT_FALSE(form.Grid->IsEditing());
+  EXPECT_EQ(form.CellText(2, 1), "Pære") << "the edit is cancelled";
+  EXPECT_EQ(form.CellText(1, 0), "N-1");
+
+  // Escape outside a cell's edit closes the form, after asking.
+  std::string question;
+  testsupport::AnswerMessage(mrNo, &question);
+  Press(Qt::Key_Escape);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !question.empty(); }));
+  EXPECT_NE(question.find("Radene i tabellen er ikke importert"), std::string::npos) << question;
+  testsupport::Settle();
+  EXPECT_TRUE(form.isVisible()) << "No keeps the form";
+  EXPECT_EQ(form.CellText(2, 0), "N-2") << "and its rows";
+
+  // A cell typed into counts as well; Yes closes.
+  ShowActive();
+  ClickCell(2, 2);
+  QTest::keyClicks(QApplication::focusWidget(), "Kasse");
+  Press(Qt::Key_Return);
+  ASSERT_EQ(form.CellText(2, 2), "Kasse");
+  testsupport::AnswerMessage(mrYes);
+  form.BtnClose->click();
+  testsupport::Settle();
+  EXPECT_FALSE(form.isVisible());
+}
+
+// Once the rows are imported, closing asks nothing.
+TEST_F(CalcImport, ClosingAfterTheImportAsksNothing) {
+  ShowActive();
+  SetClipboard("1001\n1002\n");
+  PasteByPopup(form, 1, 0);
+  ASSERT_TRUE(form.HasUnimportedRows());
+  form.BtnGo->click();
+  EXPECT_FALSE(form.HasUnimportedRows());
+  EXPECT_FALSE(testsupport::OpensModal([&] { form.BtnClose->click(); }));
+  EXPECT_FALSE(form.isVisible());
 }
 
 TEST_F(CalcImport, CloseClosesTheFormAndImportDoesNothingHere) {

@@ -28,6 +28,7 @@
 #include "testsupport/ModalDialogs.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/TestSupport.h"
+#include "testsupport/ViewLines.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/UViewForm.h"
 #include "ui/grid/MyView.h"
@@ -436,4 +437,58 @@ TEST_F(ViewFormTest, WheelScrollsTwoLinesPerTurn) {
   EXPECT_EQ(form->View->TopLine, 2);
   form->MouseWheelScroll(0);
   EXPECT_EQ(form->View->TopLine, 2);
+}
+
+// The status line names the line the user is on as he moves: with the
+// mouse, with the arrow keys, after the lines are sorted by a column and
+// after F4 keeps only the marked line.
+TEST_F(ViewFormTest, StatusLineFollowsTheCurrentLine) {
+  Make(5);
+  ShowActive();
+  const auto status = [&] { return form->StatusPanels[0]->text().toStdString(); };
+  testsupport::ClickLine(*form->View, 104);
+  EXPECT_EQ(status(), "Linje 4 av 10");
+  Press(Qt::Key_Down);
+  Press(Qt::Key_Down);
+  EXPECT_EQ(status(), "Linje 6 av 10");
+  Press(Qt::Key_Up);
+  EXPECT_EQ(status(), "Linje 5 av 10");
+  EXPECT_EQ(form->View->CurrentFp(), 105);
+
+  // Sorted by the name, descending (two clicks on its title): line 105 is
+  // now the sixth, and the arrow keys go on from there.
+  TViewColumn* name = form->View->Column(0);
+  ASSERT_NE(name, nullptr);
+  QTest::mouseClick(name, Qt::LeftButton);
+  QTest::mouseClick(name, Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_EQ(form->View->LineFp(0), 110);
+  EXPECT_EQ(status(), "Linje 6 av 10");
+  form->View->ScrollBar()->setFocus();
+  Press(Qt::Key_Down);
+  EXPECT_EQ(form->View->CurrentFp(), 104);
+  EXPECT_EQ(status(), "Linje 7 av 10");
+
+  // F4 keeps the marked line only: it is the first of one.
+  Press(Qt::Key_F4);
+  ASSERT_EQ(Fps(), std::vector<std::int32_t>{104});
+  EXPECT_EQ(status(), "Linje 1 av 1");
+}
+
+// An overview that takes the grid's selection hook for itself (as module
+// overviews do for their sums) keeps a status line that follows the marks.
+TEST_F(ViewFormTest, StatusLineFollowsMarksWhenTheOverviewTakesTheSelectionHook) {
+  Make(5);
+  int sums = 0;
+  form->View->OwnerSelChanged = [&](TView*) { ++sums; };
+  ShowActive();
+  testsupport::ClickLine(*form->View, 103);
+  EXPECT_EQ(form->StatusPanels[0]->text().toStdString(), "Linje 3 av 10");
+  testsupport::ClickLine(*form->View, 107, Qt::ControlModifier);
+  EXPECT_EQ(form->StatusPanels[0]->text().toStdString(), "10 Linjer");
+  EXPECT_EQ(form->StatusPanels[1]->text().toStdString(), "2 Valgt");
+  testsupport::ClickLine(*form->View, 103, Qt::ControlModifier);
+  EXPECT_EQ(form->StatusPanels[0]->text().toStdString(), "Linje 7 av 10") << "the one line left marked";
+  EXPECT_EQ(form->StatusPanels[1]->text().toStdString(), "1 Valgt");
+  EXPECT_GT(sums, 0) << "the overview's own hook still runs";
 }

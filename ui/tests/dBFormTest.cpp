@@ -10,6 +10,7 @@
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -330,6 +331,38 @@ TEST_F(DBFormServer, RefreshLineFetchesTheRecordsLineAgain) {
   EXPECT_EQ(form_->View->LineFp(1), fps_[1]);
   EXPECT_EQ(form_->View->LineText(1), served);
   EXPECT_TRUE(form_->View->IsSelected(1));
+}
+
+// The lines fetched again from the server (another view chosen) keep the
+// marked line, and the status line and the arrow keys go on from it.
+TEST_F(DBFormServer, StatusLineFollowsTheLineWhenTheListIsFetchedAgain) {
+  testsupport::TempWorkFolder work;
+  form_ = Overview();
+  form_->show();
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_));
+  const auto status = [&] { return form_->StatusPanels[0]->text().toStdString(); };
+  testsupport::ClickLine(*form_->View, fps_[1]);
+  EXPECT_EQ(status(), "Linje 2 av 3");
+
+  form_->View->LinkAddAlternativeView("¦Standard¦Standard¦¦");
+  form_->View->LinkAddAlternativeView("¦Kort¦Short¦¦");
+  QTest::mouseClick(form_->ViewBtn, Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_NE(form_->ViewMenu(), nullptr);
+  form_->ViewMenu()->actions()[1]->trigger();
+  form_->ViewMenu()->close();
+  QApplication::processEvents();
+  ASSERT_EQ(form_->View->ViewCtl.OversiktNr, 2);
+  ASSERT_EQ(LineFps(*form_->View), fps_) << "fetched again";
+  ASSERT_TRUE(form_->View->IsSelected(1));
+  EXPECT_EQ(status(), "Linje 2 av 3");
+
+  form_->View->ScrollBar()->setFocus();
+  QTest::keyClick(form_->View->ScrollBar(), Qt::Key_Down);
+  QApplication::processEvents();
+  EXPECT_EQ(form_->View->CurrentFp(), fps_[2]) << "the next line, not the first";
+  EXPECT_EQ(status(), "Linje 3 av 3");
 }
 
 TEST_F(DBFormServer, OfficeOnlyTableAndReadOnlyOwnerDisallowChanges) {
