@@ -1,6 +1,5 @@
 #include "archive/DocFiles.h"
 
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
@@ -56,19 +55,7 @@ constexpr std::array<const char*, 9> kProgramTypes = {
     "application/x-msdownload",    "application/x-perl",        "text/x-python",
     "application/java-archive"};
 
-TDesktopOpener& DesktopOpener() {
-  static TDesktopOpener opener;
-  return opener;
-}
-
-bool OpenOnDesktop(const QUrl& Url) {
-  if (DesktopOpener()) return DesktopOpener()(Url);
-  return QDesktopServices::openUrl(Url);
-}
-
 }  // namespace
-
-void SetDesktopOpener(TDesktopOpener Opener) { DesktopOpener() = std::move(Opener); }
 
 bool IsProgramFile(const std::string& Path) {
   const QFileInfo info(Q(Path));
@@ -104,16 +91,9 @@ bool OpenLocalDocument(QWidget* Owner, const std::string& Path) {
                   "verkeleg opne ho?¦¦");
     if (LanMessageDlg(Owner, question, TMsgDlgType::Warning, mbYes | mbNo) != mrYes) return false;
   }
-  if (OpenOnDesktop(QUrl::fromLocalFile(QFileInfo(Q(Path)).absoluteFilePath()))) return true;
-  // The desktop found no program for the file (or none at all): said, not
-  // left to look as if nothing happened.
-  LanMessageDlg(Owner,
-                LanString(CurrentLan,
-                          "¦Fant ikke noe program som kan åpne¦No program was found to open¦Fann "
-                          "ikkje noko program som kan opne¦¦") +
-                    " " + QFileInfo(Q(Path)).fileName().toStdString(),
-                TMsgDlgType::Error, mbOK);
-  return false;
+  // The desktop's program for the file; when there is none (or no opener
+  // at all) the user is told so, not left to think nothing happened.
+  return OpenFileOnDesktop(Owner, QFileInfo(Q(Path)).absoluteFilePath().toStdString());
 }
 
 bool OpenWebAddress(QWidget* Owner, const std::string& Address) {
@@ -130,5 +110,5 @@ bool OpenWebAddress(QWidget* Owner, const std::string& Address) {
                   TMsgDlgType::Error, mbOK);
     return false;
   }
-  return OpenOnDesktop(url);
+  return OpenOnDesktop(Owner, url);
 }

@@ -21,17 +21,13 @@ std::string PlainDocFileName(std::string_view LocalName);
 // when the record has no usable file name.
 bool DocLocalPath(std::string_view LocalName, std::string& Path, std::string& Message);
 
-#include <functional>
+// Documents and web addresses are handed to the desktop through the
+// client's one opener (SetDesktopOpener, OpenOnDesktop), which tells the
+// user why when nothing could open them.
+#include "ui/forms/DesktopOpen.h"
 
 class QUrl;
 class QWidget;
-
-// What hands an address to the desktop. The program uses the desktop
-// services (which start the desktop's opener, e.g. xdg-open); a desktop
-// without that service, and a test, set their own. An empty one restores the
-// desktop services.
-using TDesktopOpener = std::function<bool(const QUrl&)>;
-void SetDesktopOpener(TDesktopOpener Opener);
 
 // True when the file is a program, a script or a desktop entry: it starts
 // like an executable or a script ("\x7fELF", "MZ", "#!"), its extension is
@@ -44,7 +40,7 @@ bool IsProgramFile(const std::string& Path);
 // cleared first: an archive file is never run as a program by itself. A
 // program, script or desktop entry opens only after the user has answered
 // Yes to a question naming it. False when nothing was opened (file missing,
-// question answered No, or the desktop refused).
+// question answered No, or no program opens it: the user is told why).
 bool OpenLocalDocument(QWidget* Owner, const std::string& Path);
 
 // Opens a document's web address in the desktop's browser: only http and

@@ -1241,7 +1241,25 @@ TDocTreeView* OpenDocTreeForOwner(TdbView& Table, TEntityWindow* Owner, std::int
   Table.GetRecordText(Record, text);
   std::int32_t node = 0;
   bool made = false;
-  if (!dbDoc->GetOwnerNode(ownerFp, Table.DocKey, text, 3, node, made) || node <= 0) return nullptr;
+  std::string refusal;
+  if (!dbDoc->GetOwnerNode(ownerFp, Table.DocKey, text, 3, node, made, &refusal) || node <= 0) {
+    // Said, not left to look as if the button did nothing: the server's
+    // reason (a login without the right, a reader for a record without a
+    // folder), else that the folder could not be had.
+    const std::string head = LanString(CurrentLan,
+                                       "¦Dokumentene til posten kan ikke vises¦The record's "
+                                       "documents cannot be shown¦Dokumenta til posten kan ikkje "
+                                       "visast¦¦");
+    const std::string why =
+        !refusal.empty()
+            ? refusal
+            : LanString(CurrentLan,
+                        "¦Serveren ga ingen dokumentmappe for posten¦The server gave no document "
+                        "folder for the record¦Serveren gav inga dokumentmappe for posten¦¦");
+    LogError("Documents of " + Table.TableName + " " + std::to_string(ownerFp) + ": " + why);
+    UiBridge().MessageDlg(head + ": " + why, TMsgDlgType::Warning, mbOK);
+    return nullptr;
+  }
   QWidget* owner = WindowWidget(Owner);
   auto* form = new TDocTreeView(owner, dbDoc, DocView::TreeNumber, ownerFp, Table.DocKey, node, "");
   if (owner != nullptr) {

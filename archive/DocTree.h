@@ -323,7 +323,9 @@ class TDocTreeView : public TDocBaseTreeView {
 // The documents of a record of Table: the owner's node (made when missing,
 // mode 3) and the tree window at it, 50 pixels right of and below Owner;
 // when Row is a row of Owner's overview, that row is fetched again when the
-// window closes. Null when the owner has no node. Shown, not modal.
+// window closes. Null when the owner has no node: the user is then told why
+// (the server's reason, such as a login without the right). Shown, not
+// modal.
 TDocTreeView* OpenDocTreeForOwner(TdbView& Table, TEntityWindow* Owner, std::int32_t Row,
                                   const void* Record);
 // The whole archive (a blank path) or the sub-tree of a path. Shown.

@@ -175,16 +175,25 @@ bool TdbDoc::FindNodeByPath(const std::string& Path, bool Create, const std::str
 
 bool TdbDoc::GetOwnerNode(std::int32_t OwnerFp, std::int32_t OwnerDocKey,
                           const std::string& OwnerText, std::int32_t Mode, std::int32_t& NodeFp,
-                          bool& Flag) {
+                          bool& Flag, std::string* Refusal) {
   NodeFp = 0;
   Flag = false;
+  if (Refusal) Refusal->clear();
   if (!CheckBound("GetOwnerNode")) return false;
   TQueryValues q;
   q.I1 = Mode;
   q.I2 = OwnerFp;
   q.I3 = OwnerDocKey;
   q.S1 = Utf8Left(OwnerText, 30);
-  if (!RunQuery(TableNo, DocFn::OwnerNode, q)) return false;
+  if (!dBLink) return false;
+  const bool exchanged =
+      dBLink->QueryDataBase(TableNo, DocFn::OwnerNode, q.I1, q.I2, q.I3, q.S1, q.S2, q.S3);
+  if (!exchanged || dBLink->LastQueryResult <= 0) {
+    // A refusal carries its reason in S1; a failed exchange has nothing to
+    // tell (the link reports it).
+    if (Refusal && exchanged) *Refusal = TrimText(q.S1);
+    return false;
+  }
   NodeFp = q.I1;
   Flag = q.I2 == 1;
   return NodeFp > 0;

@@ -73,9 +73,11 @@ class TdbDoc : public TTableForms<TdbDoc, "TdbDoc"> {
   bool FindNodeByPath(const std::string& Path, bool Create, const std::string& NameText,
                       std::int32_t& NodeFp);
   // 2003: the owner's node, made when missing; Flag is the reply's I2 == 1.
-  // True when NodeFp > 0.
+  // True when NodeFp > 0. When the server refused, *Refusal (when given)
+  // gets its reason (empty when the exchange itself failed).
   bool GetOwnerNode(std::int32_t OwnerFp, std::int32_t OwnerDocKey, const std::string& OwnerText,
-                    std::int32_t Mode, std::int32_t& NodeFp, bool& Flag);
+                    std::int32_t Mode, std::int32_t& NodeFp, bool& Flag,
+                    std::string* Refusal = nullptr);
   // 2005: the owner's node without making one; true when NodeFp > 0.
   bool FindOwnerNode(std::int32_t OwnerFp, std::int32_t OwnerDocKey, std::int32_t& NodeFp);
   // 2011: the child of ParentFp with that title; Fp starts as -1 and is the

@@ -2,7 +2,6 @@
 
 #include "members/LevForms.h"
 
-#include <QDesktopServices>
 #include <QUrl>
 
 #include <cstring>
@@ -13,6 +12,7 @@
 #include "members/MyLev.h"
 #include "members/MyPerson.h"
 #include "members/PersonForms.h"
+#include "ui/forms/DesktopOpen.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
@@ -70,7 +70,7 @@ TLevEdit::TLevEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table, std::i
     if (web.empty()) return;
     const QUrl url = QUrl::fromUserInput(QString::fromStdString(web));
     // Only web addresses are handed to the desktop.
-    if (url.scheme() == "http" || url.scheme() == "https") QDesktopServices::openUrl(url);
+    if (url.scheme() == "http" || url.scheme() == "https") OpenOnDesktop(this, url);
   });
   connect(BtnKontakter, &QPushButton::clicked, this, [this] { ShowContacts(); });
 }

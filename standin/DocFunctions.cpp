@@ -243,7 +243,12 @@ std::int32_t OwnerNode(TFunctionContext& c, TQueryCall& q) {
     q.I1 = node;
     return 1;
   }
-  if (!HasAccess(c, TDocAccess::Publish)) return q.Refuse(NeedsAccess(c, TDocAccess::Publish));
+  // A reader asking for a record that has no folder yet: nothing is filed
+  // for it, and only a publisher may make the folder.
+  if (!HasAccess(c, TDocAccess::Publish))
+    return q.Refuse(c.Lan("¦Ingen dokumenter er arkivert for posten ennå¦No documents are filed for "
+                          "the record yet¦Ingen dokument er arkiverte for posten enno¦¦") +
+                    ". " + NeedsAccess(c, TDocAccess::Publish) + ".");
   std::int32_t top = tree.ChildWithTitle(0, table);
   if (top <= 0) {
     top = MakeNode(c, 0, table);

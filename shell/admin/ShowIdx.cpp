@@ -4,11 +4,9 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <cstring>
@@ -26,6 +24,7 @@
 #include "foundation/lib/WorkFolder.h"
 #include "foundation/net/dBLink.h"
 #include "records/shell/ServerFunctions.h"
+#include "ui/forms/DesktopOpen.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/OverviewControls.h"
 #include "ui/grid/MyView.h"
@@ -463,8 +462,7 @@ void TShowIdx::ExportXml() {
   }
   // The folder of the file is shown on a desktop (not in a test run).
   if (QGuiApplication::platformName() != "offscreen")
-    QDesktopServices::openUrl(QUrl::fromLocalFile(
-        QString::fromStdString(std::filesystem::path(fileName).parent_path().string())));
+    OpenFileOnDesktop(this, std::filesystem::path(fileName).parent_path().string());
   Inform("¦Eksportert¦Exported¦¦\r\n" + std::to_string(count) + " ¦Poster¦Records¦¦");
 }
 

@@ -21,6 +21,7 @@
 #include "foundation/lib/MyLan.h"
 #include "shell/login/LoginDialogs.h"
 #include "shell/start/Main.h"
+#include "ui/forms/DesktopOpen.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/QtUiBridge.h"
 #include "ui/forms/UMyLanForm.h"
@@ -68,6 +69,9 @@ int main(int argc, char** argv) {
 
   CheckCurrentLanAtStart();
   InstallQtUiBridge();
+  // Files and addresses open with the desktop's opener, whose failures
+  // (no program for the kind of file) are then told to the user.
+  SetDesktopOpenProgram(kDefaultDesktopOpenProgram);
 
   TMainForm form(nullptr, false);
   SetMainForm(&form);

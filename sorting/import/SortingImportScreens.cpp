@@ -2,15 +2,14 @@
 
 #include "sorting/import/SortingImportScreens.h"
 
-#include <QDesktopServices>
 #include <QString>
-#include <QUrl>
 
 #include "foundation/lib/MyFile.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/WorkFolder.h"
 #include "sorting/import/SortingFileImport.h"
 #include "sorting/update/LevOppdaterSorteringData.h"
+#include "ui/forms/DesktopOpen.h"
 #include "ui/forms/FormRegistry.h"
 #include "ui/forms/ScreenRegistry.h"
 
@@ -26,7 +25,7 @@ void OpenSortingErrorFile(const std::string& LocalFile) {
     SortingErrorOpener()(LocalFile);
     return;
   }
-  QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(LocalFile)));
+  OpenFileOnDesktop(nullptr, LocalFile);
 }
 
 }  // namespace

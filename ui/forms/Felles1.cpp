@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -26,6 +25,7 @@
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/uLogging.h"
+#include "ui/forms/DesktopOpen.h"
 #include "ui/forms/NamedControls.h"
 
 std::string DepartmentWord;
@@ -745,8 +745,7 @@ std::int32_t ComboInt(const QComboBox* Combo) {
 
 bool ShowInExplorer(const std::string& FileName) {
   const QFileInfo info(Q(FileName));
-  const QString folder = info.absoluteDir().absolutePath();
-  return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+  return OpenFileOnDesktop(nullptr, info.absoluteDir().absolutePath().toStdString());
 }
 
 bool ShellOpenFile(const std::string& FileName, const std::string& Parameters) {
@@ -761,7 +760,8 @@ bool ShellOpenFile(const std::string& FileName, const std::string& Parameters) {
     url = QUrl::fromLocalFile(QFileInfo(name).absoluteFilePath());
   if (!Parameters.empty())
     DebugTrace("ShellOpenFile: parameters not passed to the desktop: " + Parameters);
-  const bool ok = QDesktopServices::openUrl(url);
+  const bool ok = url.isLocalFile() ? OpenFileOnDesktop(nullptr, url.toLocalFile().toStdString())
+                                    : OpenOnDesktop(nullptr, url);
   const QString after = QDir::currentPath();
   if (after != before) {
     DebugError("DIR CHANGE: " + FileName + " changed to " + after.toStdString());

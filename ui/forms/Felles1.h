@@ -273,11 +273,13 @@ std::int32_t ComboInt(const QComboBox* Combo);
 // ---------------------------------------------------------------------------
 // Desktop helpers
 
-// Opens the folder that holds the file in the desktop's file manager.
-// False when the desktop could not open it.
+// Opens the folder that holds the file in the desktop's file manager
+// (OpenFileOnDesktop, DesktopOpen.h). False when the desktop could not open
+// it; the user has then been told why.
 bool ShowInExplorer(const std::string& FileName);
 // Opens a file (or an http, https or mailto address) with the desktop's
-// program for it. Parameters cannot be handed to a desktop program this way;
+// program for it (DesktopOpen.h: a failure is told to the user, a missing
+// file too). Parameters cannot be handed to a desktop program this way;
 // they are traced and otherwise ignored. When the current folder changed
 // meanwhile, that is traced ("DIR CHANGE: ...") and the folder set back.
 bool ShellOpenFile(const std::string& FileName, const std::string& Parameters = {});

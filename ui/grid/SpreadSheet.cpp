@@ -1,6 +1,5 @@
 #include "ui/grid/SpreadSheet.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +18,7 @@
 #include "foundation/lib/WorkFolder.h"
 #include "foundation/lib/uLogging.h"
 #include "platform/office/HojaCalc.h"
+#include "ui/forms/DesktopOpen.h"
 
 namespace {
 
@@ -89,8 +89,23 @@ void SetDocumentOpener(TDocumentOpener Opener) { opener = std::move(Opener); }
 
 bool OpenDocument(const std::string& LocalPath) {
   if (opener) return opener(LocalPath);
-  return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(LocalPath)));
+  return OpenFileOnDesktop(nullptr, LocalPath);
 }
+
+namespace {
+
+// Opens the document written; when that fails, Error gets What. The
+// desktop's opener has told the user why itself; a replaced opener's
+// failure is told here.
+bool OpenWritten(const std::string& File, const std::string& What, std::string& Error) {
+  if (opener) return opener(File) || Fail(What, Error);
+  if (OpenFileOnDesktop(nullptr, File)) return true;
+  Error = What;
+  LogError(What);
+  return false;
+}
+
+}  // namespace
 
 std::vector<std::vector<std::string>> SplitClipboardText(const std::string& Text) {
   std::vector<std::vector<std::string>> rows;
@@ -145,9 +160,7 @@ bool ExportToSpreadsheet(const std::vector<TSheetColumn>& Columns, const std::st
   const std::string file = NewTmpFile(IsBlank(SheetName) ? "Saltbergsoft" : SheetName, ".xlsx");
   if (!calc.SaveAs(file)) return Fail(calc.LastError(), Error);
   FileName = file;
-  if (!OpenDocument(file))
-    return Fail("No spreadsheet program could open " + file, Error);
-  return true;
+  return OpenWritten(file, "No spreadsheet program could open " + file, Error);
 }
 
 bool ExportToWordProcessor(const std::string& ClipboardText, const std::string& Title,
@@ -183,6 +196,5 @@ bool ExportToWordProcessor(const std::string& ClipboardText, const std::string& 
     return Fail("The document " + file + " could not be written", Error);
   out.close();
   FileName = file;
-  if (!OpenDocument(file)) return Fail("No word processor could open " + file, Error);
-  return true;
+  return OpenWritten(file, "No word processor could open " + file, Error);
 }

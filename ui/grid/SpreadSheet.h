@@ -29,8 +29,9 @@ struct TSheetColumn {
 };
 
 // Opens a finished document (a local path) with the desktop's program for
-// its kind; true when the desktop took it. The default opens through
-// QDesktopServices.
+// its kind; true when the desktop took it. The default opens through the
+// client's desktop opener (OpenFileOnDesktop, which tells the user why when
+// no program opens it).
 using TDocumentOpener = std::function<bool(const std::string& LocalPath)>;
 // Installs an opener; an empty one brings back the desktop's.
 void SetDocumentOpener(TDocumentOpener Opener);

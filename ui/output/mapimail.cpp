@@ -7,6 +7,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/UiBridge.h"
 #include "foundation/lib/uLogging.h"
@@ -17,13 +18,6 @@ std::string MapiLastErrorText;
 std::int32_t MapiLastError = -1;
 
 namespace {
-
-// What the user is told, beside the path's own first line, when the
-// workstation has no mail program.
-constexpr const char* NoMailProgramText =
-    "¦Fant ikke noe e-postprogram på denne maskinen. E-posten er ikke sendt; vedleggene er tatt vare på."
-    "¦No mail program was found on this workstation. The mail was not sent; the attachments are kept."
-    "¦Fann ikkje noko e-postprogram på denne maskina. E-posten er ikkje sendt; vedlegga er tekne vare på.¦¦";
 
 std::string LowerAscii(std::string Text) {
   for (char& ch : Text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
@@ -51,12 +45,51 @@ std::vector<std::string> AttachmentPaths(const std::string& Attachments) {
 
 std::string ProgramName() { return MailProgramSetting().empty() ? "xdg-email" : MailProgramSetting(); }
 
-// The message for a workstation without a mail program: FirstLine, the
-// explanation in the current language, the program looked for and the
-// attachments that are kept.
-std::string NoMailProgramMessage(const std::string& FirstLine, const std::vector<std::string>& Paths,
-                                 const std::string& Detail) {
-  std::string text = FirstLine + "\r\n" + NoMailProgramText + "\r\n(" + (Detail.empty() ? ProgramName() : Detail) + ")";
+std::string MailLan(const char* Text) { return LanString(CurrentLan, Text); }
+
+// Why no mail program could take the mail, from the hand-over's reply (no
+// reply: the program is not there at all), in the current language.
+std::string MailProgramReason(const TMailReply* Reply) {
+  if (Reply == nullptr || (Reply->Result == TMailResult::NoMailProgram && Reply->ExitCode < 0 &&
+                           FindMailProgram().empty()))
+    return MailLan("¦programmet som gir e-posten videre til e-postprogrammet, finnes ikke på denne "
+                   "maskinen¦the program that hands the mail to the mail program is not installed "
+                   "on this workstation¦programmet som gir e-posten vidare til e-postprogrammet, "
+                   "finst ikkje på denne maskina¦¦");
+  if (Reply->Result == TMailResult::NoMailProgram && Reply->ExitCode == 3)
+    return MailLan("¦skrivebordet har ikke noe e-postprogram satt opp for e-post¦the desktop has "
+                   "no mail program set up for e-mail¦skrivebordet har ikkje noko e-postprogram "
+                   "sett opp for e-post¦¦");
+  if (Reply->Result == TMailResult::NoMailProgram)
+    return MailLan("¦programmet som gir e-posten videre, kunne ikke startes¦the program that hands "
+                   "the mail on could not be started¦programmet som gir e-posten vidare, kunne "
+                   "ikkje startast¦¦");
+  if (Reply->ExitCode == 4)
+    return MailLan("¦skrivebordet fikk ikke startet e-postprogrammet sitt¦the desktop could not "
+                   "start its mail program¦skrivebordet fekk ikkje starta e-postprogrammet sitt¦¦");
+  if (Reply->ExitCode < 0)
+    return MailLan("¦programmet som gir e-posten videre, stoppet uventet¦the program that hands "
+                   "the mail on stopped unexpectedly¦programmet som gir e-posten vidare, stoppa "
+                   "uventa¦¦");
+  return MailLan("¦programmet som gir e-posten videre, avsluttet med feilkode¦the program that "
+                 "hands the mail on ended with error code¦programmet som gir e-posten vidare, "
+                 "avslutta med feilkode¦¦") +
+         " " + std::to_string(Reply->ExitCode);
+}
+
+// The message for a mail no mail program took: that none could be started
+// and why, what was tried, and that the mail was not sent while its
+// attachments are kept (listed), in the current language. The mail
+// program's own output goes to the log, not to the user.
+std::string NoMailProgramMessage(const TMailReply* Reply, const std::vector<std::string>& Paths) {
+  const std::string found = FindMailProgram();
+  std::string text =
+      MailLan("¦Kunne ikke starte noe e-postprogram¦No mail program could be started¦Kunne ikkje "
+              "starte noko e-postprogram¦¦") +
+      ": " + MailProgramReason(Reply) + ".\r\n" + MailLan("¦Prøvd¦Tried¦Prøvd¦¦") + ": " +
+      (found.empty() ? ProgramName() : found) + "\r\n" +
+      MailLan("¦E-posten er ikke sendt; vedleggene er tatt vare på.¦The mail was not sent; the "
+              "attachments are kept.¦E-posten er ikkje sendt; vedlegga er tekne vare på.¦¦");
   for (const auto& path : Paths) text += "\r\n" + path;
   return text;
 }
@@ -138,7 +171,8 @@ void SetMapiRecipient(std::vector<TMapiRecipDesc>& Recips, const std::string& Ad
   recip.EIDSize = 0;
 }
 
-std::uint32_t MapiSendMail(const TMapiMessage& Message, std::uint32_t /*Flags*/, std::string* Detail) {
+std::uint32_t MapiSendMail(const TMapiMessage& Message, std::uint32_t /*Flags*/, std::string* Detail,
+                           TMailReply* Reply) {
   TDesktopMail mail;
   mail.Subject = Message.Subject;
   mail.Body = Message.NoteText;
@@ -155,6 +189,7 @@ std::uint32_t MapiSendMail(const TMapiMessage& Message, std::uint32_t /*Flags*/,
   for (const auto& file : Message.Files) mail.Attachments.push_back(file.PathName);
 
   const TMailReply reply = SendDesktopMail(mail);
+  if (Reply) *Reply = reply;
   if (Detail) *Detail = reply.Text;
   switch (reply.Result) {
     case TMailResult::Handed: return SUCCESS_SUCCESS;
@@ -217,24 +252,34 @@ bool SendMapiMail(const std::string& To, const std::string& Cc, const std::strin
     message.Files.push_back(file);
   }
 
-  // The mail program stands where the MAPI library was loaded.
+  // The mail program stands where the MAPI library was loaded. The user is
+  // told in the current language; the log and the last error keep the
+  // library's text.
   if (FindMailProgram().empty()) {
-    const std::string text = NoMailProgramMessage("Could not load MAPIDLL", paths, "");
     LogError("Could not load MAPIDLL: no mail program (" + ProgramName() + ")");
-    MapiLastErrorText = text;
+    MapiLastErrorText = "Could not load MAPIDLL";
     MapiLastError = -1;
-    ShowMailMessage(text);
+    ShowMailMessage(NoMailProgramMessage(nullptr, paths));
     return false;
   }
 
   MapiLastErrorText = "GetProcAddress MAPISendMail failed";
   MapiLastError = -1;
-  std::string detail;
-  const std::uint32_t result = MapiSendMail(message, MAPI_LOGON_UI | (ShowDialog ? MAPI_DIALOG : 0), &detail);
+  TMailReply reply;
+  const std::uint32_t result =
+      MapiSendMail(message, MAPI_LOGON_UI | (ShowDialog ? MAPI_DIALOG : 0), &reply.Text, &reply);
   MapiLastError = static_cast<std::int32_t>(result);
   if (result == SUCCESS_SUCCESS) return true;
 
+  const std::string& detail = reply.Text;
   if (!detail.empty()) LogError("MAPISendMail: " + detail);
+  if (reply.Result == TMailResult::NoMailProgram || reply.Result == TMailResult::MailProgramFailed) {
+    // No mail program took the mail: said in the current language with
+    // what was tried, not with the mail program's own output.
+    MapiLastErrorText = MapiResultText(result);
+    ShowMailMessage(NoMailProgramMessage(&reply, paths));
+    return false;
+  }
   const std::string text = MapiResultText(result);
   if (text.empty()) {
     UiBridge().MessageDlg("MAPISendMail failed with an unknown error code.", TMsgDlgType::Custom, mbOK);
@@ -254,7 +299,7 @@ bool SendOutlookMail(QWidget* /*Owner*/, const std::string& To, const std::strin
   LogMsg("Get Outlook");
   if (FindMailProgram().empty()) {
     LogError("Outlook not found on this pc");
-    ShowMailMessage(NoMailProgramMessage("Outlook not found on this pc", lines, ""));
+    ShowMailMessage(NoMailProgramMessage(nullptr, lines));
     return false;
   }
 
@@ -291,10 +336,12 @@ bool SendOutlookMail(QWidget* /*Owner*/, const std::string& To, const std::strin
   LogMsg("Finally");
   if (reply.Result == TMailResult::Handed) return true;
   LogError(reply.Text);
-  if (reply.Result == TMailResult::NoMailProgram)
-    ShowMailMessage(NoMailProgramMessage("Outlook not found on this pc", lines, reply.Text));
-  else
+  if (reply.Result == TMailResult::NoMailProgram || reply.Result == TMailResult::MailProgramFailed) {
+    LogError("Outlook not found on this pc");
+    ShowMailMessage(NoMailProgramMessage(&reply, lines));
+  } else {
     ShowMailMessage(reply.Text);
+  }
   return false;
 }
 

@@ -8,13 +8,19 @@
 // with everything filled in. The system itself sends no mail over SMTP.
 //
 // Recipient texts typed by users are cleaned and split by TEmailList.
-// Messages to the user go through the message dialog (UiBridge). Attachment
-// files are never deleted here, whether the mail goes or not.
+// Messages to the user go through the message dialog (UiBridge). When no
+// mail program takes the mail (none installed, none set up on the desktop,
+// or the desktop cannot start it), the user is told so in the current
+// language with the program tried; the mail program's own output goes to
+// the log only. Attachment files are never deleted here, whether the mail
+// goes or not.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/mail/DesktopMail.h"
 
 class QWidget;
 
@@ -116,7 +122,9 @@ void SetMapiRecipient(std::vector<TMapiRecipDesc>& Recips, const std::string& Ad
 // (no mail program included). Detail (when given) gets the mail program's
 // own account of a failure. Flags (MAPI_LOGON_UI, MAPI_DIALOG) are
 // accepted; the desktop composer is always shown.
-std::uint32_t MapiSendMail(const TMapiMessage& Message, std::uint32_t Flags, std::string* Detail = nullptr);
+// Reply (when given) gets the hand-over's whole reply.
+std::uint32_t MapiSendMail(const TMapiMessage& Message, std::uint32_t Flags, std::string* Detail = nullptr,
+                           TMailReply* Reply = nullptr);
 
 // The text of a MAPI result (the texts of the MAPI path); empty for 0 and
 // for a result without a text.

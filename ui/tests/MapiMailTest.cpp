@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "foundation/lib/MyLan.h"
 #include "foundation/lib/UiBridge.h"
 #include "foundation/lib/uLogging.h"
 #include "platform/mail/DesktopMail.h"
@@ -81,8 +82,11 @@ class MapiMail : public ::testing::Test {
     MapiLastError = -1;
     MapiLastErrorText.clear();
     SetMailProgramTimeoutMs(10000);
+    savedLan_ = CurrentLan;
+    CurrentLan = 2;
   }
   void TearDown() override {
+    CurrentLan = savedLan_;
     SetMailProgram("");
     SetMailProgramTimeoutMs(30000);
     Use_OutlookDirect = false;
@@ -99,6 +103,7 @@ class MapiMail : public ::testing::Test {
   testsupport::TempWorkFolder work;
   testsupport::FakeMailProgram fake;
   QTemporaryDir& folder = fake.folder;
+  std::uint16_t savedLan_ = 1;
 };
 
 TEST_F(MapiMail, OneRecipientAndOneAttachment) {
@@ -154,12 +159,18 @@ TEST_F(MapiMail, NoMailProgramTellsTheUserAndKeepsTheAttachment) {
   const std::string pdf = fake.Attachment("Faktura 7.pdf");
   EXPECT_FALSE(SendEmail("kunde@example.no", "", "", "", "Faktura 7", "", pdf, true));
   ASSERT_EQ(PlainUiBridge().Messages.size(), 1u);
+  // Told in the current language with the program looked for; the
+  // library's own text stays in the log and the last error.
   const std::string message = LastMessage();
-  EXPECT_NE(message.find("Could not load MAPIDLL"), std::string::npos) << message;
-  EXPECT_NE(message.find("No mail program was found"), std::string::npos) << message;  // picked by the dialog
+  EXPECT_NE(message.find("No mail program could be started"), std::string::npos) << message;
+  EXPECT_NE(message.find("Tried: " + folder.filePath("no-mail-program-here").toStdString()),
+            std::string::npos)
+      << message;
   EXPECT_NE(message.find(pdf), std::string::npos) << message;
+  EXPECT_EQ(message.find("MAPI"), std::string::npos) << message;
   EXPECT_EQ(MapiLastError, -1);
   EXPECT_NE(MapiLastErrorText.find("Could not load MAPIDLL"), std::string::npos);
+  EXPECT_NE(SystemErrorLog->GetMessages().find("Could not load MAPIDLL"), std::string::npos);
   EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(pdf)));
 }
 
@@ -171,19 +182,23 @@ TEST_F(MapiMail, MapiFailuresShowTheirTextAndKeepTheLastError) {
   EXPECT_EQ(MapiLastErrorText.rfind("The specified attachment was not found; no message was sent.", 0), 0u);
   EXPECT_NE(LastMessage().find("gone.pdf"), std::string::npos);
 
-  fake.Install(4);  // the mail program ran and failed
+  // The mail program ran and could not start the desktop's: the last error
+  // keeps the library's text, the user is told in the current language.
+  fake.Install(4);
   EXPECT_FALSE(SendEmail("kunde@example.no", "", "", "", "S", "B", "", false));
   EXPECT_EQ(MapiLastError, 2);
-  EXPECT_EQ(LastMessage().rfind("One or more unspecified errors occurred; no message was sent.", 0), 0u);
+  EXPECT_EQ(MapiLastErrorText, "One or more unspecified errors occurred; no message was sent.");
+  EXPECT_EQ(LastMessage().rfind("No mail program could be started: the desktop could not start its mail program.", 0),
+            0u)
+      << LastMessage();
   EXPECT_EQ(PlainUiBridge().Messages.size(), 2u);
-  EXPECT_EQ(PlainUiBridge().Messages.back().type, TMsgDlgType::Custom);
 }
 
 TEST_F(MapiMail, OutlookPathWithoutAMailProgram) {
   Use_OutlookDirect = true;
   NoProgram();
   EXPECT_FALSE(SendEmail("kunde@example.no", "", "", "", "S", "B", "", true));
-  EXPECT_NE(LastMessage().find("Outlook not found on this pc"), std::string::npos) << LastMessage();
+  EXPECT_NE(LastMessage().find("No mail program could be started"), std::string::npos) << LastMessage();
   ASSERT_NE(SystemErrorLog, nullptr);
   EXPECT_NE(SystemErrorLog->GetMessages().find("Outlook not found on this pc"), std::string::npos);
   EXPECT_NE(SystemMsgLog->GetMessages().find("Get Outlook"), std::string::npos);

@@ -17,10 +17,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -469,6 +471,76 @@ TEST_F(PrintPreview, AMailProgramThatFailsLeavesTheDocumentUnmailed) {
   Click(print, kToolMail);
   EXPECT_FALSE(print.Mailed);
   EXPECT_FALSE(PlainUiBridge().Messages.empty());
+}
+
+// The mail button on a workstation where no mail program takes the mail:
+// the desktop's mail hand-over finds none set up (it says so on its error
+// output and ends with 3, as xdg-email does), the desktop cannot start its
+// mail program (4), or there is no hand-over program at all (PATH without
+// it). The user is told in the current language that no mail program could
+// be started, what was tried, and that the PDF is kept; the program's own
+// output is not shown.
+TEST_F(PrintPreview, NoMailProgramIsToldInTheCurrentLanguageWithWhatWasTried) {
+  QTemporaryDir emptyPath;
+  const char* path = std::getenv("PATH");
+  const std::string oldPath = path ? path : "";
+  struct Case {
+    const char* what;
+    int exitCode;  // -1: no hand-over program on PATH
+    std::uint16_t lan;
+    std::vector<std::string> said;
+  };
+  const Case cases[] = {
+      {"nothing set up", 3, 2,
+       {"No mail program could be started: the desktop has no mail program set up for e-mail.",
+        "The mail was not sent; the attachments are kept."}},
+      {"the desktop failed to start it", 4, 2,
+       {"No mail program could be started: the desktop could not start its mail program."}},
+      {"nynorsk", 3, 3,
+       {"Kunne ikkje starte noko e-postprogram: skrivebordet har ikkje noko e-postprogram sett "
+        "opp for e-post.",
+        "E-posten er ikkje sendt; vedlegga er tekne vare på."}},
+      {"no hand-over program", -1, 1,
+       {"Kunne ikke starte noe e-postprogram: programmet som gir e-posten videre til "
+        "e-postprogrammet, finnes ikke på denne maskinen.",
+        "Prøvd: xdg-email"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CurrentLan = c.lan;
+    PlainUiBridge().Messages.clear();
+    std::string program;
+    if (c.exitCode >= 0) {
+      program = mail_.Install(
+          c.exitCode, "echo \"xdg-email: no method available for opening 'mailto:ola@example.no?subject=Rapport'\" >&2");
+    } else {
+      SetMailProgram("");
+      setenv("PATH", emptyPath.path().toLocal8Bit().constData(), 1);
+    }
+    TPrint print;
+    print.Title = "Rapport";
+    print.MailTo = "ola@example.no";
+    MakePages(print);
+    ASSERT_TRUE(print.FinishDoc());
+    Click(print, kToolMail);
+    setenv("PATH", oldPath.c_str(), 1);
+
+    EXPECT_FALSE(print.Mailed);
+    ASSERT_EQ(PlainUiBridge().Messages.size(), 1u);
+    const std::string shown = PlainUiBridge().Messages[0].text;
+    for (const std::string& part : c.said) EXPECT_NE(shown.find(part), std::string::npos) << shown;
+    if (!program.empty()) {
+      EXPECT_NE(shown.find(program), std::string::npos) << "what was tried: " << shown;
+    }
+    EXPECT_EQ(shown.find("no method available"), std::string::npos) << "no raw output: " << shown;
+    EXPECT_EQ(shown.find("MAPI"), std::string::npos) << shown;
+    // The kept attachment is named last.
+    const std::size_t last = shown.rfind('\n');
+    ASSERT_NE(last, std::string::npos) << shown;
+    const std::string pdf = shown.substr(last + 1);
+    EXPECT_EQ(pdf.rfind(dir.file("TMP/Rapport"), 0), 0u) << shown;
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(pdf))) << "the PDF is kept: " << pdf;
+  }
 }
 
 // ---------------------------------------------------------------------------
