@@ -1,6 +1,7 @@
 #include "standin/TableCatalog.h"
 
 #include <cstddef>
+#include <map>
 #include <string>
 #include <utility>
 
@@ -192,6 +193,14 @@ const TTableDef* FindCatalogTable(const std::string& name) {
 }
 
 std::vector<TIndexedField> IndexedFieldsOf(const std::string& name) {
-  const TTableDef* t = FindCatalogTable(name);
-  return t ? t->Indexed : std::vector<TIndexedField>{};
+  // Looked up on every opening of the store: the tables with indexed
+  // fields by their names in capitals, gathered once.
+  static const std::map<std::string, std::vector<TIndexedField>> byName = [] {
+    std::map<std::string, std::vector<TIndexedField>> out;
+    for (const TTableDef& t : StandInCatalog())
+      if (!t.Indexed.empty()) out.emplace(UpperText(t.Name), t.Indexed);
+    return out;
+  }();
+  const auto it = byName.find(UpperText(name));
+  return it == byName.end() ? std::vector<TIndexedField>{} : it->second;
 }

@@ -176,6 +176,18 @@ TEST_F(StoreIndexes, LookupsFindWhatAWalkFindsAfterEveryKindOfChange) {
          return s.Begin() && s.PutRecord(t, 2, Sorting(0, 1, "EPLE", {1})) &&
                 s.PutRecord(t, 21, Sorting(2, 46005, "Eple", {7, 7})) && s.Commit();
        }},
+      {"records replicated into the file by a store of its own (as a replication or "
+       "restore writes them)",
+       [this](TStandInStore&, std::int32_t t) {
+         TStandInStore peer;
+         std::string error;
+         if (!peer.Open(file_, error) || !peer.Begin()) return false;
+         const bool ok = peer.PutRecord(t, 22, Sorting(1, 46001, "Pære", {8})) &&
+                         peer.PutRecord(t, 5, Sorting(3, 46002, "Plomme", {9})) &&
+                         peer.RemoveRecord(t, 7) && peer.Commit();
+         peer.Close();
+         return ok;
+       }},
   };
   for (const TStep& step : steps) {
     ASSERT_TRUE(step.Do(store_, sortings_)) << step.What << ": " << store_.LastError();
