@@ -27,6 +27,7 @@
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "standin/FunctionRegistry.h"
+#include "standin/TableIndexes.h"
 #include "standin/RecordHooks.h"
 
 namespace delivery_functions {
@@ -245,7 +246,9 @@ std::int32_t GetLastDelivery(TFunctionContext& c, TBufferCall& call) {
   std::int32_t highest = 0, latestFp = 0;
   double latestDate = -std::numeric_limits<double>::infinity();
   std::string latest;
-  c.ForEachRecord(table, [&](std::int32_t fp, std::string_view data) {
+  // The grower's own deliveries only, through the grower index.
+  c.ForEachRecordWhere(table, table_index::DeliveryMember, TIndexRange::Equal(member),
+                       [&](std::int32_t fp, std::string_view data) {
     TLeveringRecord l;
     if (!AsDelivery(data, l) || l.MedlemFp != member) return true;
     highest = std::max(highest, l.LeveringNr);

@@ -31,6 +31,7 @@
 //   making pallets -> I1 1 (office logins, a delivery it may read).
 
 #include <cmath>
+#include <limits>
 #include <cstddef>
 #include <cstdio>
 #include <map>
@@ -46,6 +47,7 @@
 #include "records/sorting/SorteringRecord.h"
 #include "standin/DeliveryOverviewFunctions.h"
 #include "standin/FunctionRegistry.h"
+#include "standin/TableIndexes.h"
 #include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"
 #include "standin/Rights.h"
@@ -157,7 +159,8 @@ bool SortingsOfDeliveryLines(TFunctionContext& C, const TListRequest& R, TBuiltL
   const std::int32_t delivery = R.L1;
   if (delivery <= 0) return true;
   const std::int32_t table = C.TableNo();
-  C.ForEachRecord(table, [&](std::int32_t Fp, std::string_view Data) {
+  C.ForEachRecordWhere(table, table_index::SortingDelivery, TIndexRange::Equal(delivery),
+                       [&](std::int32_t Fp, std::string_view Data) {
     if (!IsActiveRecord(Data) || Data.size() < sizeof(TSorteringRecord)) return true;
     const auto s = RecordAs<TSorteringRecord>(Data);
     bool holds = false;
@@ -181,6 +184,19 @@ TListPredicate DeliveryOverviewList(TFunctionContext& C, const TListRequest& R) 
   const TLevDeskFilter f = ReadLevDeskFilter(R.Filter);
   const std::int32_t member = R.L1, first = R.L2, last = R.L3;
   const std::int32_t members = C.TableNumber("Medlem");
+  // The list reads the grower's deliveries, else those of the main group,
+  // else those of the period, through their indexes.
+  if (member > 0) {
+    R.Narrow(table_index::DeliveryMember, TIndexRange::Equal(member));
+  } else if (!f.Main.empty()) {
+    R.Narrow(table_index::DeliveryMainGroup, TIndexRange::Code(f.Main));
+  } else if (first > 0 || last > 0) {
+    // A delivery's day is its date-time's whole day.
+    const double from = first > 0 ? first : -std::numeric_limits<double>::infinity();
+    const double to = last > 0 ? std::nextafter(static_cast<double>(last) + 1.0, 0.0)
+                               : std::numeric_limits<double>::infinity();
+    R.Narrow(table_index::DeliveryDate, TIndexRange::Between(from, to));
+  }
   // The members met, read once for the request.
   auto seen = std::make_shared<std::map<std::int32_t, TMedlemRecord>>();
   TFunctionContext* ctx = &C;

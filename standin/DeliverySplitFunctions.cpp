@@ -30,6 +30,7 @@
 #include "records/pallets/PalleRecord.h"
 #include "records/sorting/SorteringRecord.h"
 #include "standin/FunctionRegistry.h"
+#include "standin/TableIndexes.h"
 #include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"
 #include "standin/TableCatalog.h"
@@ -57,7 +58,8 @@ std::int32_t DeliveryKgFigures(TFunctionContext& c, TQueryCall& q) {
   double sorted = 0, class12 = 0, onPallets = 0, onWaybills = 0;
   const std::int32_t sortings = c.TableNumber(kSortings);
   if (sortings > 0) {
-    c.ForEachRecord(sortings, [&](std::int32_t, std::string_view data) {
+    c.ForEachRecordWhere(sortings, table_index::SortingDelivery, TIndexRange::Equal(fp),
+                         [&](std::int32_t, std::string_view data) {
       if (!IsActiveRecord(data) || data.size() < sizeof(TSorteringRecord)) return true;
       const auto s = RecordAs<TSorteringRecord>(data);
       double mine = 0, all = 0;
@@ -78,7 +80,8 @@ std::int32_t DeliveryKgFigures(TFunctionContext& c, TQueryCall& q) {
   }
   const std::int32_t lines = c.TableNumber(kPalletLines);
   if (lines > 0) {
-    c.ForEachRecord(lines, [&](std::int32_t, std::string_view data) {
+    c.ForEachRecordWhere(lines, table_index::PalletLineDelivery, TIndexRange::Equal(fp),
+                         [&](std::int32_t, std::string_view data) {
       if (!IsActiveRecord(data) || data.size() < sizeof(TPalleItemRecord)) return true;
       const auto l = RecordAs<TPalleItemRecord>(data);
       if (l.LevFp != fp) return true;
@@ -99,6 +102,7 @@ std::int32_t DeliveryKgFigures(TFunctionContext& c, TQueryCall& q) {
 
 TListPredicate SortingsOfDelivery(TFunctionContext&, const TListRequest& r) {
   const std::int32_t fp = r.L1;
+  if (fp > 0) r.Narrow(table_index::SortingDelivery, TIndexRange::Equal(fp));
   return [fp](std::int32_t, std::string_view data) {
     if (fp <= 0 || data.size() < sizeof(TSorteringRecord)) return false;
     const auto s = RecordAs<TSorteringRecord>(data);
@@ -133,7 +137,8 @@ bool PalletsOfDelivery(TFunctionContext& c, const TListRequest& r, TBuiltList& L
   const std::int32_t lines = c.TableNumber(kPalletLines);
   const std::int32_t pallets = c.TableNumber(kPallets);
   if (lines <= 0 || pallets <= 0) return true;
-  c.ForEachRecord(lines, [&](std::int32_t, std::string_view data) {
+  c.ForEachRecordWhere(lines, table_index::PalletLineDelivery, TIndexRange::Equal(fp),
+                       [&](std::int32_t, std::string_view data) {
     if (!IsActiveRecord(data) || data.size() < sizeof(TPalleItemRecord)) return true;
     const auto l = RecordAs<TPalleItemRecord>(data);
     if (l.LevFp != fp || l.PalleFp <= 0) return true;

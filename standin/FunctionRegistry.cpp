@@ -251,6 +251,40 @@ class TStandInServer::TRegistryContext final : public TFunctionContext, public T
     });
   }
 
+  void ForEachRecordWhere(std::int32_t Table, const TIndexedField& Field, const TIndexRange& Range,
+                          const TVisit& Visit) override {
+    const TRegisteredTable* t = server_.TableOf(Table);
+    if (!t || !WithinBudget() || !MayReadTable(*t)) return;
+    const std::size_t size = static_cast<std::size_t>(t->RecordSize);
+    std::uint32_t visited = 0;
+    server_.store_.ForEachRecordWhere(t->No, Field, Range,
+                                      [&](std::int32_t fp, std::string_view data) {
+                                        if ((++visited & 255u) == 0 && !WithinBudget()) return false;
+                                        std::string full;
+                                        if (data.size() != size) {
+                                          full.assign(data.substr(0, size));
+                                          full.resize(size, '\0');
+                                          data = full;
+                                        }
+                                        if (!MayReadRecord(*t, fp, data)) return true;
+                                        return Visit(fp, data);
+                                      });
+  }
+
+  double MaxIndexedValue(std::int32_t Table, const TIndexedField& Field) override {
+    const TRegisteredTable* t = server_.TableOf(Table);
+    if (!t || !WithinBudget() || !MayReadTable(*t)) return 0;
+    double max = 0;
+    if (server_.store_.MaxIndexedValue(t->No, Field.Offset, max)) return max;
+    // Not indexed: the table's records, every one of them.
+    server_.store_.ForEachRecord(t->No, [&](std::int32_t, std::string_view data) {
+      for (const TIndexValue& v : IndexValuesOf({Field}, data))
+        if (v.Type != 2) max = std::max(max, v.Type == 0 ? static_cast<double>(v.Int) : v.Real);
+      return true;
+    });
+    return max;
+  }
+
   std::string ForReader(std::int32_t Table, std::int32_t Fp, std::string Record) override {
     const TRegisteredTable* t = server_.TableOf(Table);
     if (!t) return Record;

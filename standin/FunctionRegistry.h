@@ -35,6 +35,7 @@
 #include <string_view>
 #include <vector>
 
+#include "standin/IndexedFields.h"
 #include "standin/Rights.h"
 
 struct TPasswordHash;
@@ -115,6 +116,14 @@ class TFunctionContext {
   // table's record size); Visit returns false to stop.
   using TVisit = std::function<bool(std::int32_t Fp, std::string_view Record)>;
   virtual void ForEachRecord(std::int32_t Table, const TVisit& Visit) = 0;
+  // The records of a table whose Field (an indexed field of the table's,
+  // TableIndexes.h) holds a value in Range, as ForEachRecord gives them, in
+  // fp order: only those records are read.
+  virtual void ForEachRecordWhere(std::int32_t Table, const TIndexedField& Field,
+                                  const TIndexRange& Range, const TVisit& Visit) = 0;
+  // The highest value an indexed number field holds in a table's records
+  // (deleted ones too); 0 when none has one.
+  virtual double MaxIndexedValue(std::int32_t Table, const TIndexedField& Field) = 0;
   // A record as this connection's reader sees it: the lock flag set when
   // this connection holds the record's lock.
   virtual std::string ForReader(std::int32_t Table, std::int32_t Fp, std::string Record) = 0;

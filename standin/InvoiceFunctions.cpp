@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -49,6 +50,7 @@
 #include "records/products/VareRecord.h"
 #include "standin/FunctionHelpers.h"
 #include "standin/FunctionRegistry.h"
+#include "standin/TableIndexes.h"
 #include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"
 #include "standin/TableCatalog.h"
@@ -91,7 +93,9 @@ std::vector<std::pair<std::int32_t, TBestillingRecord>> InvOrdersOf(TFunctionCon
   std::vector<std::pair<std::int32_t, TBestillingRecord>> out;
   const std::int32_t table = C.TableNumber(kInvOrders);
   if (InvoiceFp <= 0 || table <= 0) return out;
-  C.ForEachRecord(table, [&](std::int32_t fp, std::string_view data) {
+  // The invoice's own orders, through the index of the invoice an order is on.
+  C.ForEachRecordWhere(table, table_index::OrderInvoice, TIndexRange::Equal(InvoiceFp),
+                       [&](std::int32_t fp, std::string_view data) {
     if (!IsActiveRecord(data) || data.size() < sizeof(TBestillingRecord)) return true;
     const auto o = RecordAs<TBestillingRecord>(data);
     if (o.FakturaFp == InvoiceFp && C.MayRead(table, fp, data)) out.emplace_back(fp, o);
@@ -100,18 +104,34 @@ std::vector<std::pair<std::int32_t, TBestillingRecord>> InvOrdersOf(TFunctionCon
   return out;
 }
 
-// The active invoices the session may read that Keep accepts.
+// The active invoices the session may read that Keep accepts. Keep asks
+// for the Customer (above 0) or the days First..Last (each 0 for open) when
+// they are given: only those invoices are read, through their indexes.
 template <class TKeep>
-std::vector<std::pair<std::int32_t, TFakturaRecord>> InvInvoicesWhere(TFunctionContext& C, TKeep Keep) {
+std::vector<std::pair<std::int32_t, TFakturaRecord>> InvInvoicesWhere(TFunctionContext& C, TKeep Keep,
+                                                                      std::int32_t Customer = 0,
+                                                                      std::int32_t First = 0,
+                                                                      std::int32_t Last = 0) {
   std::vector<std::pair<std::int32_t, TFakturaRecord>> out;
   const std::int32_t table = C.TableNumber(kInvInvoices);
   if (table <= 0) return out;
-  C.ForEachRecord(table, [&](std::int32_t fp, std::string_view data) {
+  auto visit = [&](std::int32_t fp, std::string_view data) {
     if (!IsActiveRecord(data) || data.size() < sizeof(TFakturaRecord)) return true;
     const auto f = RecordAs<TFakturaRecord>(data);
     if (Keep(f) && C.MayRead(table, fp, data)) out.emplace_back(fp, f);
     return true;
-  });
+  };
+  constexpr double kOpen = std::numeric_limits<double>::infinity();
+  if (Customer > 0)
+    C.ForEachRecordWhere(table, table_index::InvoiceCustomer, TIndexRange::Equal(Customer), visit);
+  else if (First > 0 || Last > 0)
+    // An invoice's day is its date's whole day.
+    C.ForEachRecordWhere(table, table_index::InvoiceDate,
+                         TIndexRange::Between(First > 0 ? First : -kOpen,
+                                              Last > 0 ? std::nextafter(Last + 1.0, 0.0) : kOpen),
+                         visit);
+  else
+    C.ForEachRecord(table, visit);
   return out;
 }
 
@@ -340,7 +360,7 @@ bool InvOverviewList(TFunctionContext& C, const TListRequest& R, TBuiltList& Lis
   const std::int64_t gln = InvGlnOfFilter(R.Filter);
   for (const auto& [fp, f] : InvInvoicesWhere(C, [&](const TFakturaRecord& f) {
          return (R.L1 <= 0 || f.KundeFp == R.L1) && InvInPeriod(f, R.L2, R.L3) && InvIsOwn(C, f);
-       }))
+       }, R.L1, R.L2, R.L3))
     if (InvOfPackingHouse(C, fp, f, gln)) List.Lines.push_back(InvOverviewLine(fp, f));
   return true;
 }
@@ -369,7 +389,7 @@ bool InvPerAccountList(TFunctionContext& C, const TListRequest& R, TBuiltList& L
   std::map<std::string, TInvSum> sums;
   for (const auto& [fp, f] : InvInvoicesWhere(C, [&](const TFakturaRecord& f) {
          return (R.L1 <= 0 || f.KundeFp == R.L1) && InvInPeriod(f, R.L2, R.L3) && InvIsOwn(C, f);
-       })) {
+       }, R.L1, R.L2, R.L3)) {
     (void)f;
     for (const auto& [ofp, o] : InvOrdersOf(C, fp)) {
       (void)ofp;
@@ -395,7 +415,7 @@ bool InvPerCustomerList(TFunctionContext& C, const TListRequest& R, TBuiltList& 
   std::map<std::int32_t, TInvSum> sums;  // by customer number
   for (const auto& [fp, f] : InvInvoicesWhere(C, [&](const TFakturaRecord& f) {
          return (R.L1 <= 0 || f.KundeFp == R.L1) && InvInPeriod(f, R.L2, R.L3) && InvIsOwn(C, f);
-       })) {
+       }, R.L1, R.L2, R.L3)) {
     (void)fp;
     TInvSum& s = sums[f.KundeNr];
     if (s.Name.empty()) s.Name = f.KundeNr == FakturaEngangsKunde ? f.EngangsNavn.get() : f.KundeNavn.get();
@@ -418,7 +438,7 @@ bool InvBehindAccountList(TFunctionContext& C, const TListRequest& R, TBuiltList
   const std::string account = TrimText(R.Filter.substr(0, 30));
   for (const auto& [fp, f] : InvInvoicesWhere(C, [&](const TFakturaRecord& f) {
          return InvInPeriod(f, R.L2, R.L3) && InvIsOwn(C, f);
-       })) {
+       }, 0, R.L2, R.L3)) {
     const auto orders = InvOrdersOf(C, fp);
     if (std::any_of(orders.begin(), orders.end(),
                     [&](const auto& o) { return InvAccountOf(C, o.second) == account; }))
@@ -431,7 +451,7 @@ bool InvBehindCustomerList(TFunctionContext& C, const TListRequest& R, TBuiltLis
   List.Columns = InvOverviewColumns();
   for (const auto& [fp, f] : InvInvoicesWhere(C, [&](const TFakturaRecord& f) {
          return f.KundeFp == R.L1 && InvInPeriod(f, R.L2, R.L3) && InvIsOwn(C, f);
-       }))
+       }, R.L1, R.L2, R.L3))
     List.Lines.push_back(InvOverviewLine(fp, f));
   return true;
 }

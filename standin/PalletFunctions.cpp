@@ -54,6 +54,7 @@
 #include "records/shell/SystemConfigRecord.h"
 #include "standin/FunctionHelpers.h"
 #include "standin/FunctionRegistry.h"
+#include "standin/TableIndexes.h"
 #include "standin/PalletStoreLists.h"
 #include "standin/Passwords.h"
 #include "standin/RecordHeader.h"
@@ -299,10 +300,9 @@ std::string NumberNewPallet(TFunctionContext& c, std::int32_t, std::string& Reco
   if (pallet.PalleNr > 0) return {};
   std::int32_t highest = 0;
   ParseIntText(c.Value(kGivenKey, "0"), highest);
-  c.ForEachRecord(c.TableNumber(kPallets), [&](std::int32_t, std::string_view data) {
-    highest = std::max(highest, RecordAs<TPalleRecord>(data).PalleNr);
-    return true;
-  });
+  // The highest number a stored pallet holds, from the pallet-number index.
+  const double stored = c.MaxIndexedValue(c.TableNumber(kPallets), table_index::PalletNumber);
+  if (stored > highest) highest = static_cast<std::int32_t>(std::min(stored, 2147483647.0));
   std::int32_t number = 0;
   if (!NumberAfter(highest, number)) return NoFreeNumbers(c);
   std::string bytes;

@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -44,6 +45,7 @@
 #include "records/pallets/PalleRecord.h"
 #include "records/products/VareRecord.h"
 #include "standin/FunctionRegistry.h"
+#include "standin/TableIndexes.h"
 #include "standin/PalletStoreLists.h"
 #include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"
@@ -77,6 +79,23 @@ std::map<std::int32_t, std::vector<std::pair<std::int32_t, TPalleItemRecord>>> L
     out[l.PalleFp].emplace_back(fp, l);
     return true;
   });
+  return out;
+}
+
+// The active, readable lines of one pallet in record order, through the
+// pallet index.
+std::vector<std::pair<std::int32_t, TPalleItemRecord>> LinesOfOnePallet(TFunctionContext& c,
+                                                                        std::int32_t PalletFp) {
+  std::vector<std::pair<std::int32_t, TPalleItemRecord>> out;
+  const std::int32_t table = c.TableNumber(kStoreLines);
+  if (table <= 0 || PalletFp == 0) return out;
+  c.ForEachRecordWhere(table, table_index::PalletLinePallet, TIndexRange::Equal(PalletFp),
+                       [&](std::int32_t fp, std::string_view data) {
+                         if (!IsActiveRecord(data) || !c.MayRead(table, fp, data)) return true;
+                         const auto l = RecordAs<TPalleItemRecord>(data);
+                         if (l.PalleFp == PalletFp) out.emplace_back(fp, l);
+                         return true;
+                       });
   return out;
 }
 
@@ -225,10 +244,14 @@ bool BuildStoreList(TFunctionContext& c, const TListRequest& r, TBuiltList& List
   const std::int32_t table = c.TableNumber(kStorePallets);
   if (table <= 0) return false;
   List.Columns = StoreColumns();
-  const auto lines = LinesByPallet(c);
   TItemCache items(c);
+  // The pallets in store are read through the index of the day sent, each
+  // with its own lines; the other lists read every pallet and every line.
+  const bool inStoreOnly = f.InStore && !f.Sent;
+  std::map<std::int32_t, std::vector<std::pair<std::int32_t, TPalleItemRecord>>> allLines;
+  if (!inStoreOnly) allLines = LinesByPallet(c);
   // A deleted pallet is in no store, whatever the record mask asks.
-  c.ForEachRecord(table, [&](std::int32_t fp, std::string_view data) {
+  auto visit = [&](std::int32_t fp, std::string_view data) {
     if (!IsActiveRecord(data) || !c.MayRead(table, fp, data)) return true;
     const auto p = RecordAs<TPalleRecord>(data);
     if (p.Deaktivert == 1 && !f.Inactive) return true;
@@ -238,8 +261,14 @@ bool BuildStoreList(TFunctionContext& c, const TListRequest& r, TBuiltList& List
     if (f.Dated && !InDays(f.Sent ? p.DatoSendt : p.DatoLaget, f.FirstDay, f.LastDay)) return true;
     if (!f.Dated && f.InStore && !InDays(p.DatoLaget, f.FirstDay, f.LastDay)) return true;
     if (f.Gln != 0 && p.PakkeriGln != f.Gln) return true;
-    auto it = lines.find(fp);
-    const auto* own = it == lines.end() ? nullptr : &it->second;
+    std::vector<std::pair<std::int32_t, TPalleItemRecord>> ownLines;
+    const std::vector<std::pair<std::int32_t, TPalleItemRecord>>* own = nullptr;
+    if (inStoreOnly) {
+      ownLines = LinesOfOnePallet(c, fp);
+      if (!ownLines.empty()) own = &ownLines;
+    } else if (auto it = allLines.find(fp); it != allLines.end()) {
+      own = &it->second;
+    }
     const TPalletSums s = SumLines(own);
     if (f.WithContent && s.Packages <= 0) return true;
     // The item and code-table filters ask one of the pallet's lines to match.
@@ -270,7 +299,14 @@ bool BuildStoreList(TFunctionContext& c, const TListRequest& r, TBuiltList& List
     line.Cells = StoreCells(c, p, s);
     List.Lines.push_back(std::move(line));
     return true;
-  });
+  };
+  if (inStoreOnly)
+    c.ForEachRecordWhere(table, table_index::PalletSent,
+                         TIndexRange::Between(-std::numeric_limits<double>::infinity(),
+                                              std::nextafter(1.0, 0.0)),
+                         visit);
+  else
+    c.ForEachRecord(table, visit);
   return true;
 }
 

@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "standin/IndexedFields.h"
+
 #include "standin/FunctionRegistry.h"
 #include "standin/TableCatalog.h"
 
@@ -54,6 +56,13 @@ void AddRecordHooks(const std::string& Table, TRecordHooks Hooks);
 // every group of functions.
 const TRecordHooks* FindRecordHooks(const std::string& Table);
 
+// The indexed field whose values every line of a list holds (TableIndexes.h).
+struct TListNarrowing {
+  bool Set = false;
+  TIndexedField Field;
+  TIndexRange Range;
+};
+
 // A list request (3) as the client sent it.
 struct TListRequest {
   std::int16_t ViewType = 0;
@@ -61,6 +70,13 @@ struct TListRequest {
   std::int32_t RecMask = 1;  // 1 active, 2 deleted, 3 both
   std::int32_t L1 = 0, L2 = 0, L3 = 0;
   std::string Filter;  // UTF-8
+  // Set by a list filter whose lines all hold a value in Range in an
+  // indexed Field of the table: the list then reads only those records
+  // (the filter's predicate still decides each).
+  mutable TListNarrowing Narrowing;
+  void Narrow(const TIndexedField& Field, const TIndexRange& Range) const {
+    Narrowing = {true, Field, Range};
+  }
 };
 
 // Decides for each record whether the list shows its line. It is made for

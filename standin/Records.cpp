@@ -1086,6 +1086,9 @@ TReply TStandInServer::List(TSession& s, const TRegisteredTable& t, TIn& in) {
   const TListFilter listFilter = FindListFilter(t.Name, viewType);
   std::unique_ptr<TFunctionContext> context;
   TListPredicate predicate;
+  // The indexed values every line holds, when the filter names them: only
+  // those records are read.
+  TListNarrowing narrowing;
   if (listFilter)
     context = NewListContext(s, &t, viewType);
   else if (hooks)
@@ -1100,6 +1103,7 @@ TReply TStandInServer::List(TSession& s, const TRegisteredTable& t, TIn& in) {
     request.L3 = l3;
     request.Filter = filter;
     predicate = listFilter(*context, request);
+    narrowing = request.Narrowing;
     words.clear();
   }
   // Records an outside login reaches one by one (its own): the rights
@@ -1151,7 +1155,9 @@ TReply TStandInServer::List(TSession& s, const TRegisteredTable& t, TIn& in) {
   // only), so that a long list is not copied again and again as it grows.
   std::string body = out.Take();
   const std::size_t front = body.size();
-  const auto records = static_cast<std::size_t>(std::max(store_.MaxFp(t.No), 0));
+  // (A narrowed list reads a part of the table: no promise is made.)
+  const auto records =
+      narrowing.Set ? std::size_t{0} : static_cast<std::size_t>(std::max(store_.MaxFp(t.No), 0));
   std::size_t seen = 0;
   // The walk pauses when other requests wait (and goes on after them from
   // the record where it stopped); a body past the reply limit ends it.
@@ -1197,7 +1203,10 @@ TReply TStandInServer::List(TSession& s, const TRegisteredTable& t, TIn& in) {
   };
   while (interrupted) {
     interrupted = false;
-    store_.ForEachRecordAfter(t.No, after, visit);
+    if (narrowing.Set)
+      store_.ForEachRecordWhere(t.No, narrowing.Field, narrowing.Range, visit, after);
+    else
+      store_.ForEachRecordAfter(t.No, after, visit);
     if (interrupted && YieldToWaiting()) {
       paused = true;
       // Logged out meanwhile: the list is not finished.

@@ -314,6 +314,7 @@ bool TStandInServer::Open(std::string& error) {
   ClearStoredEditFlags();
   open_ = true;
   Log("data folder " + options_.DataFolder + ", " + std::to_string(tables_.size()) + " tables");
+  for (const std::string& note : store_.TakeNotes()) Log(note);
   // A function without a row in the rights table is refused whenever it is
   // asked for: said once here, so that the fault shows before anyone asks.
   for (const TRegisteredFunction& f : RegisteredFunctions()) {

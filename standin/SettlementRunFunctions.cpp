@@ -51,6 +51,7 @@
 #include "standin/SettlementRunParts.h"
 #include "standin/Rights.h"
 #include "standin/TableCatalog.h"
+#include "standin/TableIndexes.h"
 
 namespace standin_avrrun {
 
@@ -154,10 +155,18 @@ class TAvrData {
     return ok ? &stored : nullptr;
   }
 
+  // A delivery read once by its record number (null when it is missing,
+  // deleted or not the session's to read).
   const TLeveringRecord* Levering(std::int32_t Fp) {
-    LoadDeliveries();
-    auto it = leveringIndex_.find(Fp);
-    return it == leveringIndex_.end() ? nullptr : &leveringer_[it->second].second;
+    auto it = leveringer_.find(Fp);
+    if (it == leveringer_.end()) {
+      std::string bytes;
+      auto d = std::make_unique<TLeveringRecord>();
+      if (!(Fp > 0 && c_.ReadRecord(Table(kAvrLevering), Fp, bytes) && AvrRecordAt(bytes, *d)))
+        d.reset();
+      it = leveringer_.emplace(Fp, std::move(d)).first;
+    }
+    return it->second.get();
   }
 
   // Whether a record of the member, main group, sub group, sales
@@ -193,17 +202,35 @@ class TAvrData {
   }
 
   bool AllPalletsOnWaybills(std::int32_t LeveringFp) {
-    LoadPalletLines();
-    for (const auto& [fp, p] : palleLinjer_)
-      if (p.LevFp == LeveringFp && p.FraktBrevItemFp <= 0) return false;
-    return true;
+    bool all = true;
+    ForEachPalletLineOf(LeveringFp, [&](std::int32_t, const TPalleItemRecord& p) {
+      if (p.FraktBrevItemFp <= 0) all = false;
+      return all;
+    });
+    return all;
   }
 
   TAvrRecords Select(const TAvrSelection& S) {
     TAvrRecords out;
     if (S.AvregnPaller) {
-      LoadPalletLines();
-      for (const auto& [fp, p] : palleLinjer_) {
+      // The lines of the one delivery or of the grower when the selection
+      // names them; else every line (the main group is the delivery's).
+      std::vector<std::pair<std::int32_t, TPalleItemRecord>> lines;
+      auto keep = [&](std::int32_t fp, std::string_view bytes) {
+        TPalleItemRecord p;
+        if (AvrRecordAt(bytes, p)) lines.push_back({fp, p});
+        return true;
+      };
+      const std::int32_t lineTable = Table(kAvrPalleItem);
+      if (S.LeveringRef > 0)
+        c_.ForEachRecordWhere(lineTable, table_index::PalletLineDelivery,
+                              TIndexRange::Equal(S.LeveringRef), keep);
+      else if (S.MedlemFp > 0)
+        c_.ForEachRecordWhere(lineTable, table_index::PalletLineMember,
+                              TIndexRange::Equal(S.MedlemFp), keep);
+      else
+        c_.ForEachRecord(lineTable, keep);
+      for (const auto& [fp, p] : lines) {
         const TLeveringRecord* d = p.LevFp > 0 ? Levering(p.LevFp) : nullptr;
         if (!d) continue;  // a pallet line without its delivery has no main group
         if (S.LeveringRef > 0 && p.LevFp != S.LeveringRef) continue;
@@ -217,20 +244,37 @@ class TAvrData {
       }
       return out;
     }
-    LoadDeliveries();
-    for (const auto& [fp, d] : leveringer_) {
-      if (!d.HjemmePakket || d.Vraket) continue;  // sorted fruit is settled by its sortings
-      if (S.LeveringRef > 0 && fp != S.LeveringRef) continue;
+    // The grower's deliveries when the selection names a grower, else the
+    // main group's (a record of another group is never selected).
+    const std::int32_t levTable = Table(kAvrLevering);
+    const TIndexedField& levField =
+        S.MedlemFp > 0 ? table_index::DeliveryMember : table_index::DeliveryMainGroup;
+    const TIndexRange levRange = S.MedlemFp > 0 ? TIndexRange::Equal(S.MedlemFp)
+                                                : TIndexRange::Code(S.HovedGruppe);
+    c_.ForEachRecordWhere(levTable, levField, levRange, [&](std::int32_t fp, std::string_view bytes) {
+      TLeveringRecord d;
+      if (!AvrRecordAt(bytes, d)) return true;
+      if (!d.HjemmePakket || d.Vraket) return true;  // sorted fruit is settled by its sortings
+      if (S.LeveringRef > 0 && fp != S.LeveringRef) return true;
       const auto day = static_cast<std::int32_t>(std::floor(d.LeveringsDato));
       if (!Matches(S, d.MedlemFp, d.Hovedgruppe.get(), d.Undergruppe.get(), d.SalgsOrg.get(), day))
-        continue;
-      if (!OpenFor(S, d.AvregningFp, d.AvregningNr)) continue;
-      if (S.BareDatoUt && d.DatoUt <= 0) continue;
-      if (S.AllePallerPaaFraktbrev && !AllPalletsOnWaybills(fp)) continue;
+        return true;
+      if (!OpenFor(S, d.AvregningFp, d.AvregningNr)) return true;
+      if (S.BareDatoUt && d.DatoUt <= 0) return true;
+      if (S.AllePallerPaaFraktbrev && !AllPalletsOnWaybills(fp)) return true;
       out.Leveringer.push_back({fp, d});
-    }
+      return true;
+    });
+    // The sortings of the one delivery, else the grower's, else the main
+    // group's.
     const std::int32_t table = Table(kAvrSortering);
-    c_.ForEachRecord(table, [&](std::int32_t fp, std::string_view bytes) {
+    const TIndexedField& sorField = S.LeveringRef > 0 ? table_index::SortingDelivery
+                                    : S.MedlemFp > 0  ? table_index::SortingMember
+                                                      : table_index::SortingMainGroup;
+    const TIndexRange sorRange = S.LeveringRef > 0 ? TIndexRange::Equal(S.LeveringRef)
+                                 : S.MedlemFp > 0  ? TIndexRange::Equal(S.MedlemFp)
+                                                   : TIndexRange::Code(S.HovedGruppe);
+    c_.ForEachRecordWhere(table, sorField, sorRange, [&](std::int32_t fp, std::string_view bytes) {
       TSorteringRecord s;
       if (!AvrRecordAt(bytes, s)) return true;
       if (S.LeveringRef > 0) {
@@ -309,33 +353,34 @@ class TAvrData {
 
   // The sorting of the lowest record number that names a delivery; 0: none.
   std::int32_t FirstSortingOf(std::int32_t LeveringFp) {
-    if (!sorteringEierLoaded_) {
-      sorteringEierLoaded_ = true;
-      c_.ForEachRecord(Table(kAvrSortering), [&](std::int32_t fp, std::string_view bytes) {
-        TSorteringRecord s;
-        if (!AvrRecordAt(bytes, s)) return true;
-        for (const auto& l : s.Levering)
-          if (l.LeveringFp > 0) sorteringEier_.emplace(l.LeveringFp, fp);
-        return true;
-      });
-    }
-    const auto it = sorteringEier_.find(LeveringFp);
-    return it == sorteringEier_.end() ? 0 : it->second;
+    if (LeveringFp <= 0) return 0;
+    const auto known = sorteringEier_.find(LeveringFp);
+    if (known != sorteringEier_.end()) return known->second;
+    std::int32_t first = 0;
+    c_.ForEachRecordWhere(Table(kAvrSortering), table_index::SortingDelivery,
+                          TIndexRange::Equal(LeveringFp), [&](std::int32_t fp, std::string_view bytes) {
+                            TSorteringRecord s;
+                            if (!AvrRecordAt(bytes, s)) return true;
+                            for (const auto& l : s.Levering)
+                              if (l.LeveringFp == LeveringFp) first = fp;
+                            return first == 0;
+                          });
+    sorteringEier_[LeveringFp] = first;
+    return first;
   }
 
   // The pallet line of the lowest record number of a delivery; 0: none.
   std::int32_t FirstPalletLineOf(std::int32_t LeveringFp) {
-    if (!palleEierLoaded_) {
-      palleEierLoaded_ = true;
-      LoadPalletLines();
-      for (const auto& [fp, p] : palleLinjer_) {
-        if (p.LevFp <= 0) continue;
-        auto [it, added] = palleEier_.emplace(p.LevFp, fp);
-        if (!added && fp < it->second) it->second = fp;
-      }
-    }
-    const auto it = palleEier_.find(LeveringFp);
-    return it == palleEier_.end() ? 0 : it->second;
+    if (LeveringFp <= 0) return 0;
+    const auto known = palleEier_.find(LeveringFp);
+    if (known != palleEier_.end()) return known->second;
+    std::int32_t first = 0;
+    ForEachPalletLineOf(LeveringFp, [&](std::int32_t fp, const TPalleItemRecord&) {
+      first = fp;
+      return false;
+    });
+    palleEier_[LeveringFp] = first;
+    return first;
   }
 
   // The sub-units (consumer packs) of one unit of an item; 1 when it has
@@ -371,25 +416,17 @@ class TAvrData {
   TFunctionContext& Ctx() { return c_; }
 
  private:
-  void LoadDeliveries() {
-    if (leveringerLoaded_) return;
-    leveringerLoaded_ = true;
-    c_.ForEachRecord(Table(kAvrLevering), [&](std::int32_t fp, std::string_view bytes) {
-      TLeveringRecord d;
-      if (!AvrRecordAt(bytes, d)) return true;
-      leveringIndex_[fp] = leveringer_.size();
-      leveringer_.push_back({fp, d});
-      return true;
-    });
-  }
-  void LoadPalletLines() {
-    if (palleLoaded_) return;
-    palleLoaded_ = true;
-    c_.ForEachRecord(Table(kAvrPalleItem), [&](std::int32_t fp, std::string_view bytes) {
-      TPalleItemRecord p;
-      if (AvrRecordAt(bytes, p)) palleLinjer_.push_back({fp, p});
-      return true;
-    });
+  // The active pallet lines of a delivery in record order, through the
+  // delivery index; Visit returns false to stop.
+  template <class TVisitLine>
+  void ForEachPalletLineOf(std::int32_t LeveringFp, TVisitLine Visit) {
+    if (LeveringFp <= 0) return;
+    c_.ForEachRecordWhere(Table(kAvrPalleItem), table_index::PalletLineDelivery,
+                          TIndexRange::Equal(LeveringFp), [&](std::int32_t fp, std::string_view bytes) {
+                            TPalleItemRecord p;
+                            if (!AvrRecordAt(bytes, p) || p.LevFp != LeveringFp) return true;
+                            return Visit(fp, p);
+                          });
   }
   void LoadPrices() {
     if (priserLoaded_) return;
@@ -403,12 +440,9 @@ class TAvrData {
 
   TFunctionContext& c_;
   std::map<std::int32_t, TMedlemRecord> medlemmer_;
-  bool leveringerLoaded_ = false, palleLoaded_ = false, priserLoaded_ = false;
-  std::vector<std::pair<std::int32_t, TLeveringRecord>> leveringer_;
-  std::map<std::int32_t, std::size_t> leveringIndex_;
-  std::vector<std::pair<std::int32_t, TPalleItemRecord>> palleLinjer_;
+  bool priserLoaded_ = false;
+  std::map<std::int32_t, std::unique_ptr<TLeveringRecord>> leveringer_;
   std::vector<std::pair<std::int32_t, TFruktUtPrisRecord>> priser_;
-  bool sorteringEierLoaded_ = false, palleEierLoaded_ = false;
   std::map<std::int32_t, std::int32_t> sorteringEier_, palleEier_;
   std::map<std::int32_t, double> subUnits_;
 };

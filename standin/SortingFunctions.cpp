@@ -40,6 +40,7 @@
 #include "records/sorting/SorteringRecord.h"
 #include "standin/FunctionHelpers.h"
 #include "standin/FunctionRegistry.h"
+#include "standin/TableIndexes.h"
 #include "standin/GradingStatusStore.h"
 #include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"
@@ -100,6 +101,14 @@ TListPredicate SortingList(TFunctionContext& C, const TListRequest& R) {
   const std::int32_t member = R.L1 >= 2 ? R.L1 : 0;
   const std::int32_t first = R.L2, last = R.L3;
   const std::int32_t deliveries = C.TableNumber("Levering");
+  // The list reads the grower's sortings, else those of the main group,
+  // else those of the period, through their indexes.
+  if (member > 0)
+    R.Narrow(table_index::SortingMember, TIndexRange::Equal(member));
+  else if (!main.empty())
+    R.Narrow(table_index::SortingMainGroup, TIndexRange::Code(main));
+  else if (last > 0)
+    R.Narrow(table_index::SortingDay, TIndexRange::Between(first, last));
   TFunctionContext* ctx = &C;
   return [=](std::int32_t, std::string_view Data) {
     const auto s = RecordAs<TSorteringRecord>(Data);

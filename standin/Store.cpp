@@ -3,7 +3,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <set>
 #include <tuple>
+
+#include "standin/TableCatalog.h"
 
 namespace {
 
@@ -63,7 +66,40 @@ const char* kSchema =
     " user_fp INTEGER PRIMARY KEY, salt BLOB NOT NULL, hash BLOB NOT NULL,"
     " iterations INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS server_values(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
-    "CREATE TABLE IF NOT EXISTS removed_fps(tab INTEGER PRIMARY KEY, fp INTEGER NOT NULL);";
+    "CREATE TABLE IF NOT EXISTS removed_fps(tab INTEGER PRIMARY KEY, fp INTEGER NOT NULL);"
+    // The indexed fields' values of every record (field: the field's offset
+    // in the record), and the declaration each table's values were made
+    // from.
+    "CREATE TABLE IF NOT EXISTS record_index("
+    " tab INTEGER NOT NULL, field INTEGER NOT NULL, value NOT NULL, fp INTEGER NOT NULL,"
+    " PRIMARY KEY(tab, field, value, fp)) WITHOUT ROWID;"
+    "CREATE TABLE IF NOT EXISTS record_index_decl(tab INTEGER PRIMARY KEY, fields TEXT NOT NULL);";
+
+// Binds an index value to a statement's parameter.
+void BindIndexValue(sqlite3_stmt* s, int i, const TIndexValue& v) {
+  if (v.Type == 2)
+    sqlite3_bind_text(s, i, v.Text.data(), static_cast<int>(v.Text.size()), SQLITE_TRANSIENT);
+  else if (v.Type == 1)
+    sqlite3_bind_double(s, i, v.Real);
+  else
+    sqlite3_bind_int64(s, i, v.Int);
+}
+
+// A record's bytes as the index reads them: an empty record (never stored
+// by the server, but possible) has its values, all zero, kept like any
+// other; an empty view means no record.
+std::string_view AsIndexed(std::string_view data) {
+  static const char zero = 0;
+  return data.empty() ? std::string_view(&zero, 1) : data;
+}
+
+// Whether a field's values in Data lie in Range (the record-by-record
+// comparison of a field that is not indexed).
+bool FieldIn(const TIndexedField& field, std::string_view data, const TIndexRange& range) {
+  for (const TIndexValue& v : IndexValuesOf({field}, data))
+    if (v.In(range)) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -82,11 +118,144 @@ bool TStandInStore::Open(const std::string& file, std::string& error) {
   }
   everything_ = Touch();
   sqlite3_busy_timeout(db_, 5000);
-  if (!Exec("PRAGMA journal_mode=WAL;") || !Exec("PRAGMA synchronous=NORMAL;") || !Exec(kSchema)) {
-    error = lastError_;
+  if (!Exec("PRAGMA journal_mode=WAL;") || !Exec("PRAGMA synchronous=NORMAL;") || !Exec(kSchema) ||
+      !PrepareIndexes(error)) {
+    if (error.empty()) error = lastError_;
     Close();
     return false;
   }
+  return true;
+}
+
+std::vector<std::string> TStandInStore::TakeNotes() {
+  std::vector<std::string> out;
+  out.swap(notes_);
+  return out;
+}
+
+const std::vector<TIndexedField>* TStandInStore::IndexedOf(std::int32_t table) const {
+  const auto it = indexed_.find(table);
+  return it == indexed_.end() ? nullptr : &it->second;
+}
+
+bool TStandInStore::IsIndexed(std::int32_t table, std::int32_t offset) const {
+  const auto* fields = IndexedOf(table);
+  if (!fields) return false;
+  for (const TIndexedField& f : *fields)
+    if (f.Offset == offset) return true;
+  return false;
+}
+
+bool TStandInStore::PrepareIndexes(std::string& error) {
+  indexed_.clear();
+  struct TWanted {
+    std::int32_t No;
+    std::string Name, Signature;
+  };
+  std::vector<TWanted> wanted;
+  for (const TRegisteredTable& t : LoadRegistry()) {
+    const std::vector<TIndexedField> fields = IndexedFieldsOf(t.Name);
+    if (!fields.empty()) indexed_[t.No] = fields;
+    wanted.push_back({t.No, t.Name, IndexSignature(fields)});
+  }
+  // The tables whose stored indexes were made from another declaration (or
+  // not at all: a data folder written before the tables had indexes).
+  auto outOfDate = [&]() {
+    std::map<std::int32_t, std::string> made;
+    TStmt s(Prepare("SELECT tab, fields FROM record_index_decl"));
+    if (s)
+      while (s.Step() == SQLITE_ROW) made[static_cast<std::int32_t>(s.ColInt(0))] = s.ColBytes(1);
+    std::vector<const TWanted*> out;
+    for (const TWanted& w : wanted) {
+      const auto it = made.find(w.No);
+      if (it == made.end() ? !w.Signature.empty() : it->second != w.Signature) out.push_back(&w);
+    }
+    return out;
+  };
+  if (outOfDate().empty()) return true;
+  // Looked at again inside the transaction: another connection to the file
+  // may have built them meanwhile.
+  if (!Begin()) {
+    error = "cannot build the indexes: " + lastError_;
+    return false;
+  }
+  for (const TWanted* w : outOfDate()) {
+    if (!BuildIndex(w->No, w->Name, w->Signature)) {
+      error = "cannot build the indexes of " + w->Name + ": " + lastError_;
+      Rollback();
+      return false;
+    }
+  }
+  if (!Commit()) {
+    error = "cannot build the indexes: " + lastError_;
+    Rollback();
+    return false;
+  }
+  return true;
+}
+
+bool TStandInStore::BuildIndex(std::int32_t table, const std::string& name,
+                               const std::string& signature) {
+  TableTouched(table);
+  {
+    TStmt clear(Prepare("DELETE FROM record_index WHERE tab = ?"));
+    if (!clear) return false;
+    clear.Int(1, table);
+    if (clear.Step() != SQLITE_DONE) return false;
+  }
+  std::int64_t records = 0;
+  if (const auto* fields = IndexedOf(table)) {
+    TStmt s(Prepare("SELECT fp, data FROM records WHERE tab = ? ORDER BY fp"));
+    if (!s) return false;
+    s.Int(1, table);
+    while (s.Step() == SQLITE_ROW) {
+      const auto fp = static_cast<std::int32_t>(s.ColInt(0));
+      for (const TIndexValue& v : IndexValuesOf(*fields, s.ColView(1)))
+        if (!IndexWrite(true, table, fp, v)) return false;
+      ++records;
+    }
+  }
+  TStmt decl(Prepare("INSERT OR REPLACE INTO record_index_decl(tab, fields) VALUES(?,?)"));
+  if (!decl) return false;
+  decl.Int(1, table);
+  decl.Text(2, signature);
+  if (decl.Step() != SQLITE_DONE) return false;
+  if (records > 0)
+    notes_.push_back("indexes of " + name + " built: " + std::to_string(records) + " records (" +
+                     (signature.empty() ? std::string("none") : signature) + ")");
+  return true;
+}
+
+bool TStandInStore::IndexWrite(bool insert, std::int32_t table, std::int32_t fp,
+                               const TIndexValue& v) {
+  TStmt s(Kept(insert ? "INSERT OR IGNORE INTO record_index(tab, field, value, fp) VALUES(?,?,?,?)"
+                      : "DELETE FROM record_index WHERE tab = ? AND field = ? AND value = ? AND fp = ?"),
+          true);
+  if (!s) return false;
+  s.Int(1, table);
+  s.Int(2, v.Field);
+  BindIndexValue(s.get(), 3, v);
+  s.Int(4, fp);
+  if (s.Step() == SQLITE_DONE) return true;
+  lastError_ = sqlite3_errmsg(db_);
+  return false;
+}
+
+bool TStandInStore::ReindexRecord(std::int32_t table, std::int32_t fp, std::string_view oldData,
+                                  std::string_view newData) {
+  const auto* fields = IndexedOf(table);
+  if (!fields) return true;
+  const std::vector<TIndexValue> was =
+      oldData.empty() ? std::vector<TIndexValue>{} : IndexValuesOf(*fields, oldData);
+  const std::vector<TIndexValue> now =
+      newData.empty() ? std::vector<TIndexValue>{} : IndexValuesOf(*fields, newData);
+  auto holds = [](const std::vector<TIndexValue>& in, const TIndexValue& v) {
+    return std::find(in.begin(), in.end(), v) != in.end();
+  };
+  for (const TIndexValue& v : was)
+    if (!holds(now, v) && !IndexWrite(false, table, fp, v)) return false;
+  for (const TIndexValue& v : now)
+    if (!holds(was, v) && !IndexWrite(true, table, fp, v)) return false;
   return true;
 }
 
@@ -194,7 +363,11 @@ bool TStandInStore::AddTable(const TRegisteredTable& t) {
   s.Int(8, t.Flag6);
   s.Int(9, t.OfficeOnly);
   s.Text(10, t.XmlName);
-  return s.Step() == SQLITE_DONE;
+  if (s.Step() != SQLITE_DONE) return false;
+  // A new table's indexes start with its first record.
+  const std::vector<TIndexedField> fields = IndexedFieldsOf(t.Name);
+  if (!fields.empty()) indexed_[t.No] = fields;
+  return BuildIndex(t.No, t.Name, IndexSignature(fields));
 }
 
 bool TStandInStore::SetRecordSize(std::int32_t no, std::int32_t size) {
@@ -219,14 +392,32 @@ bool TStandInStore::GetRecord(std::int32_t table, std::int32_t fp, std::string& 
 
 bool TStandInStore::PutRecord(std::int32_t table, std::int32_t fp, std::string_view data) {
   TableTouched(table);
-  TStmt s(Kept("INSERT OR REPLACE INTO records(tab, fp, data) VALUES(?,?,?)"), true);
-  if (!s) return false;
-  s.Int(1, table);
-  s.Int(2, fp);
-  s.Blob(3, data);
-  if (s.Step() == SQLITE_DONE) return true;
-  lastError_ = sqlite3_errmsg(db_);
-  return false;
+  const bool indexed = IndexedOf(table) != nullptr;
+  // The record and its indexed values change together: outside a
+  // transaction of the caller's, in one of their own.
+  const bool own = indexed && sqlite3_get_autocommit(db_) != 0;
+  if (own && !Begin()) return false;
+  std::string old;
+  const bool had = indexed && GetRecord(table, fp, old);
+  bool ok = false;
+  {
+    TStmt s(Kept("INSERT OR REPLACE INTO records(tab, fp, data) VALUES(?,?,?)"), true);
+    if (s) {
+      s.Int(1, table);
+      s.Int(2, fp);
+      s.Blob(3, data);
+      ok = s.Step() == SQLITE_DONE;
+      if (!ok) lastError_ = sqlite3_errmsg(db_);
+    }
+  }
+  ok = ok && (!indexed || ReindexRecord(table, fp, had ? AsIndexed(old) : std::string_view(),
+                                        AsIndexed(data)));
+  if (own) {
+    if (ok && Commit()) return true;
+    Rollback();
+    return false;
+  }
+  return ok;
 }
 
 std::int32_t TStandInStore::MaxFp(std::int32_t table) {
@@ -241,6 +432,25 @@ std::int32_t TStandInStore::MaxFp(std::int32_t table) {
 
 bool TStandInStore::RemoveRecord(std::int32_t table, std::int32_t fp) {
   TableTouched(table);
+  if (IndexedOf(table)) {
+    const bool own = sqlite3_get_autocommit(db_) != 0;
+    if (own && !Begin()) return false;
+    std::string old;
+    bool ok = true;
+    if (GetRecord(table, fp, old))
+      ok = ReindexRecord(table, fp, AsIndexed(old), std::string_view());
+    ok = ok && RemoveRecordRow(table, fp);
+    if (own) {
+      if (ok && Commit()) return true;
+      Rollback();
+      return false;
+    }
+    return ok;
+  }
+  return RemoveRecordRow(table, fp);
+}
+
+bool TStandInStore::RemoveRecordRow(std::int32_t table, std::int32_t fp) {
   TStmt mark(Kept("INSERT INTO removed_fps(tab, fp) VALUES(?1, ?2)"
                   " ON CONFLICT(tab) DO UPDATE SET fp = MAX(fp, excluded.fp)"),
              true);
@@ -311,6 +521,7 @@ void TStandInStore::ForEachRecord(
   s.Int(1, table);
   while (s.Step() == SQLITE_ROW) {
     const auto fp = static_cast<std::int32_t>(s.ColInt(0));
+    ++visited_;
     if (!visit(fp, s.ColView(1))) break;
   }
 }
@@ -324,6 +535,7 @@ void TStandInStore::ForEachRecordAfter(
   s.Int(2, afterFp);
   while (s.Step() == SQLITE_ROW) {
     const auto fp = static_cast<std::int32_t>(s.ColInt(0));
+    ++visited_;
     if (!visit(fp, s.ColView(1))) break;
   }
 }
@@ -411,6 +623,35 @@ bool TStandInStore::PutValue(const std::string& key, const std::string& value) {
 
 std::int32_t TStandInStore::RemoveRecordsFrom(std::int32_t table, std::int32_t fp) {
   TableTouched(table);
+  if (const auto* fields = IndexedOf(table)) {
+    // The cut records' indexed values go with them, in one transaction.
+    const bool own = sqlite3_get_autocommit(db_) != 0;
+    if (own && !Begin()) return -1;
+    std::vector<std::pair<std::int32_t, std::vector<TIndexValue>>> cut;
+    {
+      TStmt s(Prepare("SELECT fp, data FROM records WHERE tab = ? AND fp >= ? ORDER BY fp"));
+      if (s) {
+        s.Int(1, table);
+        s.Int(2, fp);
+        while (s.Step() == SQLITE_ROW)
+          cut.emplace_back(static_cast<std::int32_t>(s.ColInt(0)), IndexValuesOf(*fields, s.ColView(1)));
+      }
+    }
+    bool ok = true;
+    for (const auto& [f, values] : cut)
+      for (const TIndexValue& v : values) ok = ok && IndexWrite(false, table, f, v);
+    const std::int32_t removed = ok ? RemoveRecordRowsFrom(table, fp) : -1;
+    if (own) {
+      if (removed >= 0 && Commit()) return removed;
+      Rollback();
+      return -1;
+    }
+    return removed;
+  }
+  return RemoveRecordRowsFrom(table, fp);
+}
+
+std::int32_t TStandInStore::RemoveRecordRowsFrom(std::int32_t table, std::int32_t fp) {
   // The file cut at a position: its numbers from there on are free again.
   TStmt free(Prepare("UPDATE removed_fps SET fp = MIN(fp, ?2 - 1) WHERE tab = ?1"));
   TStmt s(Prepare("DELETE FROM records WHERE tab = ?1 AND fp >= ?2"));
@@ -424,4 +665,62 @@ std::int32_t TStandInStore::RemoveRecordsFrom(std::int32_t table, std::int32_t f
     return -1;
   }
   return static_cast<std::int32_t>(sqlite3_changes(db_));
+}
+
+void TStandInStore::ForEachRecordWhere(
+    std::int32_t table, const TIndexedField& field, const TIndexRange& range,
+    const std::function<bool(std::int32_t, std::string_view)>& visit, std::int32_t afterFp) {
+  if (range.Empty()) return;
+  bool viaIndex = false;
+  if (const auto* fields = IndexedOf(table))
+    for (const TIndexedField& f : *fields)
+      viaIndex = viaIndex || (f.Offset == field.Offset && f.Kind == field.Kind &&
+                              f.Bytes == field.Bytes && f.Count == field.Count &&
+                              f.Stride == field.Stride);
+  // An array's zero elements are not kept: a range that holds zero is
+  // looked for record by record.
+  if (viaIndex && field.Count > 1 && !range.IsText && range.From <= 0 && range.To >= 0)
+    viaIndex = false;
+  if (!viaIndex) {
+    ForEachRecordAfter(table, afterFp, [&](std::int32_t fp, std::string_view data) {
+      return !FieldIn(field, data, range) || visit(fp, data);
+    });
+    return;
+  }
+  TStmt s(Prepare(range.IsText
+                      ? "SELECT r.fp, r.data FROM records r WHERE r.tab = ?1 AND r.fp IN"
+                        " (SELECT fp FROM record_index WHERE tab = ?1 AND field = ?2 AND value = ?3"
+                        " AND fp > ?5) ORDER BY r.fp"
+                      : "SELECT r.fp, r.data FROM records r WHERE r.tab = ?1 AND r.fp IN"
+                        " (SELECT fp FROM record_index WHERE tab = ?1 AND field = ?2"
+                        " AND value >= ?3 AND value <= ?4 AND fp > ?5) ORDER BY r.fp"));
+  if (!s) return;
+  s.Int(1, table);
+  s.Int(2, field.Offset);
+  if (range.IsText) {
+    s.Text(3, range.Text);
+  } else {
+    sqlite3_bind_double(s.get(), 3, range.From);
+    sqlite3_bind_double(s.get(), 4, range.To);
+  }
+  s.Int(5, afterFp);
+  while (s.Step() == SQLITE_ROW) {
+    const auto fp = static_cast<std::int32_t>(s.ColInt(0));
+    ++visited_;
+    if (!visit(fp, s.ColView(1))) break;
+  }
+}
+
+bool TStandInStore::MaxIndexedValue(std::int32_t table, std::int32_t offset, double& max) {
+  max = 0;
+  if (!IsIndexed(table, offset)) return false;
+  TStmt s(Kept("SELECT MAX(value) FROM record_index WHERE tab = ? AND field = ?"), true);
+  if (!s) return false;
+  s.Int(1, table);
+  s.Int(2, offset);
+  if (s.Step() != SQLITE_ROW) return false;
+  const int type = sqlite3_column_type(s.get(), 0);
+  if (type != SQLITE_INTEGER && type != SQLITE_FLOAT) return false;
+  max = sqlite3_column_double(s.get(), 0);
+  return true;
 }

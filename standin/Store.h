@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "standin/IndexedFields.h"
 #include "standin/Passwords.h"
 
 struct sqlite3;
@@ -106,6 +107,30 @@ class TStandInStore {
   std::string GetValue(const std::string& key, const std::string& defaultValue);
   bool PutValue(const std::string& key, const std::string& value);
 
+  // Indexed fields. Each registered table keeps the fields its catalogue
+  // entry declares (IndexedFieldsOf) as indexed values beside its records,
+  // changed with every write, removal and cut in the same transaction. A
+  // table whose indexes are missing or were made from another declaration
+  // (a data folder written before) gets them built when the file is opened;
+  // TakeNotes says which.
+  //
+  // The records of Table whose Field holds a value in Range, in
+  // fp order, from the first record after AfterFp on; Visit returns false to
+  // stop. A field the table does not index is compared record by record
+  // (the same answer, read from the whole table).
+  void ForEachRecordWhere(std::int32_t table, const TIndexedField& field, const TIndexRange& range,
+                          const std::function<bool(std::int32_t fp, std::string_view data)>& visit,
+                          std::int32_t afterFp = 0);
+  bool IsIndexed(std::int32_t table, std::int32_t offset) const;
+  // The highest number an indexed field of Table holds; false when the
+  // table has no records with it (or the field is not indexed).
+  bool MaxIndexedValue(std::int32_t table, std::int32_t offset, double& max);
+  // The records handed to the visitors of the walks and lookups so far (what
+  // a lookup costs, for the tests).
+  std::uint64_t RecordsVisited() const { return visited_; }
+  // What opening the file did to the indexes, one line each (for the log).
+  std::vector<std::string> TakeNotes();
+
   // A stamp that changes whenever the records of Table may have changed
   // (and, with Texts, the index of attached texts): by a write through this
   // store, a rolled-back transaction, a reopening or a commit of another
@@ -142,4 +167,21 @@ class TStandInStore {
   std::uint64_t textsChanged_ = 0;
   std::map<std::int32_t, std::uint64_t> tableChanged_;
   void TableTouched(std::int32_t table);
+
+  // The indexed fields of each table that has any.
+  std::map<std::int32_t, std::vector<TIndexedField>> indexed_;
+  std::vector<std::string> notes_;
+  std::uint64_t visited_ = 0;
+  // Takes the declarations of the registered tables and builds the indexes
+  // that are missing or out of date.
+  bool PrepareIndexes(std::string& error);
+  bool BuildIndex(std::int32_t table, const std::string& name, const std::string& signature);
+  // Keeps the index in step when a record's bytes go from Old (empty: none)
+  // to New (empty: removed).
+  bool ReindexRecord(std::int32_t table, std::int32_t fp, std::string_view oldData,
+                     std::string_view newData);
+  bool RemoveRecordRow(std::int32_t table, std::int32_t fp);
+  std::int32_t RemoveRecordRowsFrom(std::int32_t table, std::int32_t fp);
+  bool IndexWrite(bool insert, std::int32_t table, std::int32_t fp, const TIndexValue& v);
+  const std::vector<TIndexedField>* IndexedOf(std::int32_t table) const;
 };

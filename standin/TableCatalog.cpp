@@ -1,6 +1,7 @@
 #include "standin/TableCatalog.h"
 
 #include <cstddef>
+#include <map>
 #include <string>
 #include <utility>
 
@@ -9,6 +10,7 @@
 #include "records/shell/TableCatalog.h"
 #include "records/shell/UserRecord.h"
 #include "standin/RecordHeader.h"
+#include "standin/TableIndexes.h"
 #include "records/ui/TextRecord.h"
 
 namespace {
@@ -51,6 +53,28 @@ std::vector<TViewDef> UserLogViews() {
       Col('S', offsetof(R, Extra), 80, 'A', 'S', 8, 20, "¦Ekstra¦Extra¦¦"),
       Col('S', offsetof(R, WinVersion), 31, 'A', 'S', 8, 20, "Windows"),
   })};
+}
+
+// The fields each table's lists and functions filter or join on.
+void AddIndexedFields(std::vector<TTableDef>& Catalog) {
+  using namespace table_index;
+  const std::pair<const char*, std::vector<TIndexedField>> declared[] = {
+      {"Medlem", {MemberNumber}},
+      {"Levering",
+       {DeliveryMember, DeliveryDate, DeliveryNumber, DeliveryMainGroup, DeliverySubGroup}},
+      {"Sortering", {SortingMember, SortingDay, SortingMainGroup, SortingDelivery}},
+      {"Prove", {TestDelivery}},
+      {"KasseVegd", {CrateDelivery}},
+      {"Palle", {PalletNumber, PalletMade, PalletSent, PalletWaybill}},
+      {"PalleItem",
+       {PalletLinePallet, PalletLineWaybillLine, PalletLineDelivery, PalletLineMember}},
+      {"FraktBrev", {WaybillNumber, WaybillDate}},
+      {"FraktbrevItem", {WaybillLineWaybill, WaybillLineOrder}},
+      {"Faktura", {InvoiceDate, InvoiceNumber, InvoiceCustomer}},
+      {"Bestilling", {OrderCustomer, OrderInvoice, OrderWaybill}},
+  };
+  for (const auto& [name, fields] : declared)
+    if (TTableDef* t = CatalogTable(Catalog, name)) t->Indexed = fields;
 }
 
 std::vector<TTableDef> BuildCatalog() {
@@ -102,6 +126,7 @@ std::vector<TTableDef> BuildCatalog() {
   // Last: the multi-system views add numbered views to tables whose own
   // views the groups above set.
   AddMultiSystemViews(out);
+  AddIndexedFields(out);
   return out;
 }
 
@@ -165,4 +190,17 @@ const TTableDef* FindCatalogTable(const std::string& name) {
   for (const auto& t : StandInCatalog())
     if (UpperText(t.Name) == key) return &t;
   return nullptr;
+}
+
+std::vector<TIndexedField> IndexedFieldsOf(const std::string& name) {
+  // Looked up on every opening of the store: the tables with indexed
+  // fields by their names in capitals, gathered once.
+  static const std::map<std::string, std::vector<TIndexedField>> byName = [] {
+    std::map<std::string, std::vector<TIndexedField>> out;
+    for (const TTableDef& t : StandInCatalog())
+      if (!t.Indexed.empty()) out.emplace(UpperText(t.Name), t.Indexed);
+    return out;
+  }();
+  const auto it = byName.find(UpperText(name));
+  return it == byName.end() ? std::vector<TIndexedField>{} : it->second;
 }

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "standin/IndexedFields.h"
+
 // One column of a list view: where its value lies in the record, how it is
 // shown and its header entry.
 struct TViewField {
@@ -53,6 +55,9 @@ struct TTableDef {
   std::int32_t RecordSize = 0;
   // Views 1..n (view 0 asks for view 1).
   std::vector<TViewDef> Views;
+  // The fields its lists and functions filter or join on, kept as indexed
+  // columns beside the record bytes (TableIndexes.h).
+  std::vector<TIndexedField> Indexed;
 };
 
 // Every table the client binds, in the order of its table list.
@@ -61,6 +66,10 @@ const std::vector<TTableDef>& StandInCatalog();
 // The catalogue entry of a table name (compared without case); null when the
 // catalogue has no such table.
 const TTableDef* FindCatalogTable(const std::string& name);
+
+// The indexed fields of a table name (compared without case); empty when
+// it has none.
+std::vector<TIndexedField> IndexedFieldsOf(const std::string& name);
 
 // The columns of the common record header that every table's default view
 // ends with: record number, change date, changed by.

@@ -23,6 +23,7 @@
 #include "records/pallets/PalleRecord.h"
 #include "standin/FunctionHelpers.h"
 #include "standin/FunctionRegistry.h"
+#include "standin/TableIndexes.h"
 #include "standin/RecordHeader.h"
 
 namespace {
@@ -205,9 +206,10 @@ std::int32_t NewNumber(TFunctionContext& C, TQueryCall& Q) {
       last = 0;
     }
   }
-  for (const auto& [fp, w] : ActiveWhere<TFraktBrevRecord>(C, kWaybills,
-                                                           [](const TFraktBrevRecord&) { return true; }))
-    last = std::max(last, w.FraktBrevNr);
+  // The highest number a stored waybill holds (a deleted one's too: its
+  // number is not given again), from the waybill-number index.
+  const double stored = C.MaxIndexedValue(C.TableNumber(kWaybills), table_index::WaybillNumber);
+  if (stored > last) last = static_cast<std::int32_t>(std::min(stored, 2147483647.0));
   std::int32_t number = 0;
   if (!NumberAfter(last, number)) {
     Q.I1 = Q.I2 = Q.I3 = 0;

@@ -1,0 +1,82 @@
+#pragma once
+// The indexed fields of the tables whose lists and functions filter or join
+// on them (TableCatalog.cpp declares them per table; the functions look up
+// through the same constants, so a lookup and its index always agree).
+
+#include <cstddef>
+
+#include "records/deliveries/KasseRecords.h"
+#include "records/deliveries/LeveringRecord.h"
+#include "records/members/MedlemRecord.h"
+#include "records/orders/BestillingRecord.h"
+#include "records/orders/FakturaRecord.h"
+#include "records/pallets/FraktBrevRecord.h"
+#include "records/pallets/FraktbrevItemRecord.h"
+#include "records/pallets/PalleItemRecord.h"
+#include "records/pallets/PalleRecord.h"
+#include "records/sorting/ProveRecord.h"
+#include "records/sorting/SorteringRecord.h"
+#include "standin/IndexedFields.h"
+
+namespace table_index {
+
+// Members: the member number.
+inline const TIndexedField MemberNumber = IndexedInt(offsetof(TMedlemRecord, MedlemsNr));
+
+// Deliveries: the grower, the delivery-note date and number, main and sub
+// group.
+inline const TIndexedField DeliveryMember = IndexedInt(offsetof(TLeveringRecord, MedlemFp));
+inline const TIndexedField DeliveryDate = IndexedDate(offsetof(TLeveringRecord, LeveringsDato));
+inline const TIndexedField DeliveryNumber = IndexedInt(offsetof(TLeveringRecord, LeveringNr));
+inline const TIndexedField DeliveryMainGroup =
+    IndexedCode(offsetof(TLeveringRecord, Hovedgruppe), 30);
+inline const TIndexedField DeliverySubGroup =
+    IndexedCode(offsetof(TLeveringRecord, Undergruppe), 30);
+
+// Sortings: the grower, the sorting day, the main group and the deliveries
+// sorted (every delivery entry's record number).
+inline const TIndexedField SortingMember = IndexedInt(offsetof(TSorteringRecord, MedlemFp));
+inline const TIndexedField SortingDay = IndexedInt(offsetof(TSorteringRecord, Dato));
+inline const TIndexedField SortingMainGroup =
+    IndexedCode(offsetof(TSorteringRecord, Hovedgruppe), 30);
+inline const TIndexedField SortingDelivery =
+    IndexedIntArray(offsetof(TSorteringRecord, Levering) + offsetof(TSorteringLevering, LeveringFp),
+                    SorteringLevBlokk, sizeof(TSorteringLevering));
+
+// Quality tests and weighed crates: the delivery they belong to.
+inline const TIndexedField TestDelivery = IndexedInt(offsetof(TProveRecord, LeveringFp));
+inline const TIndexedField CrateDelivery = IndexedInt(offsetof(WeighedCrateRecord, LeveringFp));
+
+// Pallets: the pallet number, when made and sent (below 1: in store), the
+// waybill.
+inline const TIndexedField PalletNumber = IndexedInt(offsetof(TPalleRecord, PalleNr));
+inline const TIndexedField PalletMade = IndexedDate(offsetof(TPalleRecord, DatoLaget));
+inline const TIndexedField PalletSent = IndexedDate(offsetof(TPalleRecord, DatoSendt));
+inline const TIndexedField PalletWaybill = IndexedInt(offsetof(TPalleRecord, FraktBrevFp));
+
+// Pallet lines: the pallet, the waybill line, the delivery and the grower.
+inline const TIndexedField PalletLinePallet = IndexedInt(offsetof(TPalleItemRecord, PalleFp));
+inline const TIndexedField PalletLineWaybillLine =
+    IndexedInt(offsetof(TPalleItemRecord, FraktBrevItemFp));
+inline const TIndexedField PalletLineDelivery = IndexedInt(offsetof(TPalleItemRecord, LevFp));
+inline const TIndexedField PalletLineMember = IndexedInt(offsetof(TPalleItemRecord, MedlemFp));
+
+// Waybills and their lines.
+inline const TIndexedField WaybillNumber = IndexedInt(offsetof(TFraktBrevRecord, FraktBrevNr));
+inline const TIndexedField WaybillDate = IndexedDate(offsetof(TFraktBrevRecord, Dato));
+inline const TIndexedField WaybillLineWaybill =
+    IndexedInt(offsetof(TFraktbrevItemRecord, FraktBrevFp));
+inline const TIndexedField WaybillLineOrder =
+    IndexedInt(offsetof(TFraktbrevItemRecord, BestillingFp));
+
+// Invoices: the invoice date, number and customer.
+inline const TIndexedField InvoiceDate = IndexedDate(offsetof(TFakturaRecord, FakturaDato));
+inline const TIndexedField InvoiceNumber = IndexedInt(offsetof(TFakturaRecord, FakturaNr));
+inline const TIndexedField InvoiceCustomer = IndexedInt(offsetof(TFakturaRecord, KundeFp));
+
+// Customer orders: the customer, the invoice and the waybill.
+inline const TIndexedField OrderCustomer = IndexedInt(offsetof(TBestillingRecord, MedlemFp));
+inline const TIndexedField OrderInvoice = IndexedInt(offsetof(TBestillingRecord, FakturaFp));
+inline const TIndexedField OrderWaybill = IndexedInt(offsetof(TBestillingRecord, FraktBrevFp));
+
+}  // namespace table_index
