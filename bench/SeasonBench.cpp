@@ -426,6 +426,7 @@ struct TRow {
   double Lines = -1;
   double MsServer = -1, MsFloor = -1, PeakMb = -1;
   std::string Note;
+  bool NoFloor = false;  // a latency or a rate, shown without a floor
 };
 
 template <typename F>
@@ -686,13 +687,14 @@ bool RunScale(const TOptions& o, double scale, const std::string& dataDir, TResu
     r.Name = "settlement of all growers";
     r.MsServer = n > 0 ? ms / n * static_cast<double>(byCount.size()) : -1;
     r.Lines = static_cast<double>(byCount.size());
-    r.Note = "extrapolated from " + std::to_string(n) + " growers (" + Fmt(ms) + ")";
+    r.Note = "the main group's growers; extrapolated from " + std::to_string(n) + " growers (" + Fmt(ms) +
+             ") spread over their delivery counts";
     res.Rows.push_back(r);
     TRow l;
     l.Name = "second client's record read during it (max / p99)";
     l.MsServer = reads.empty() ? -1 : *std::max_element(reads.begin(), reads.end());
-    l.MsFloor = Percentile(reads, 0.99);
-    l.Note = std::to_string(reads.size()) + " reads; the floor column holds p99" +
+    l.NoFloor = true;
+    l.Note = "p99 " + Fmt(Percentile(reads, 0.99)) + " over " + std::to_string(reads.size()) + " reads" +
              (readerError.empty() ? "" : ", " + readerError);
     res.Rows.push_back(l);
   }
@@ -738,7 +740,8 @@ bool RunScale(const TOptions& o, double scale, const std::string& dataDir, TResu
     r.Name = "20 clients, lists at 15 % (requests/s; p99)";
     r.Lines = all.size() / static_cast<double>(o.MixSeconds);
     r.MsServer = Percentile(all, 0.99);
-    r.Note = "the lines column holds requests/s" +
+    r.NoFloor = true;
+    r.Note = "the lines column holds requests/s, the server column p99" +
              (failed > 0 ? ", " + std::to_string(failed.load()) + " clients could not log in" : std::string());
     res.Rows.push_back(r);
   }
@@ -752,7 +755,7 @@ void Print(const TResult& r) {
   std::printf("\n\n| request | lines | server | floor | ratio | server peak | note |\n|---|---|---|---|---|---|---|\n");
   for (const TRow& x : r.Rows) {
     char ratio[32] = "—", mem[32] = "—", lines[32] = "—";
-    if (x.MsServer > 0 && x.MsFloor > 0) std::snprintf(ratio, sizeof ratio, "%.2f", x.MsServer / x.MsFloor);
+    if (!x.NoFloor && x.MsServer > 0 && x.MsFloor > 0) std::snprintf(ratio, sizeof ratio, "%.2f", x.MsServer / x.MsFloor);
     if (x.PeakMb > 0) std::snprintf(mem, sizeof mem, "%.0f MB", x.PeakMb);
     if (x.Lines >= 0) std::snprintf(lines, sizeof lines, "%.0f", x.Lines);
     std::printf("| %s | %s | %s | %s | %s | %s | %s |\n", x.Name.c_str(), lines, Fmt(x.MsServer).c_str(),
