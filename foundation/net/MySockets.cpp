@@ -18,6 +18,7 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -578,9 +579,57 @@ bool TNetStream::Send(TMyWinSocketStream& socketStream) {
   return socketStream.Write(data_.data(), Size()) == Size();
 }
 
+namespace {
+
+// How long one wait slice of a reply read in steps lasts, and how often the
+// progress is reported at most.
+constexpr std::int64_t kStepSliceMs = 30;
+
+// Waits up to Ms for bytes of a reply. A message read in steps waits in
+// short slices and reports its progress between them; any other waits at
+// once for the whole time.
+class TStepWait {
+ public:
+  TStepWait(TMyWinSocketStream& ss, const std::function<void(std::int64_t, std::int64_t)>& report)
+      : ss_(ss), report_(report), last_(std::chrono::steady_clock::now()) {}
+
+  bool Wait(std::int64_t ms, std::int64_t received, std::int64_t total) {
+    if (!report_) return ss_.WaitForData(ms);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+      Report(received, total);
+      const auto now = std::chrono::steady_clock::now();
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count();
+      if (ss_.WaitForData(std::max<std::int64_t>(0, std::min<std::int64_t>(left, kStepSliceMs))))
+        return true;
+      if (!ss_.Connected() || std::chrono::steady_clock::now() >= until) return false;
+    }
+  }
+
+  // Reports when a slice has passed since the last report.
+  void Report(std::int64_t received, std::int64_t total) {
+    if (!report_) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last_ < std::chrono::milliseconds(kStepSliceMs)) return;
+    last_ = now;
+    report_(received, total);
+    last_ = std::chrono::steady_clock::now();
+  }
+
+  bool Stepped() const { return static_cast<bool>(report_); }
+
+ private:
+  TMyWinSocketStream& ss_;
+  const std::function<void(std::int64_t, std::int64_t)>& report_;
+  std::chrono::steady_clock::time_point last_;
+};
+
+}  // namespace
+
 bool TNetStream::Receive(TMyWinSocketStream& socketStream, std::int32_t& result) {
   TMyWinSocketStream& ss = socketStream;
-  if (!ss.WaitForData(ss.HeaderWaitMs)) {
+  TStepWait steps(ss, OnReceiving);
+  if (!steps.Wait(ss.HeaderWaitMs, 0, -1)) {
     DebugError("TNEtStream.Receive: Error waiting for StreamHeader data, aborting");
     return false;
   }
@@ -618,7 +667,7 @@ bool TNetStream::Receive(TMyWinSocketStream& socketStream, std::int32_t& result)
   }
   if (Header.WireSize <= kStreamHeaderSize) return true;
 
-  if (!ss.WaitForData(ss.BodyWaitMs)) {
+  if (!steps.Wait(ss.BodyWaitMs, 0, Header.WireSize)) {
     DebugError("TNEtStream.Receive: Error waiting for data, aborting");
     return false;
   }
@@ -651,6 +700,16 @@ bool TNetStream::Receive(TMyWinSocketStream& socketStream, std::int32_t& result)
     }
     ++reads;
     if (buffer.size() == filled) buffer.resize(std::min(wireBody + 1, filled + (std::size_t{1} << 20)));
+    if (steps.Stepped()) {
+      // Read in steps: wait for the next part in slices, never in one
+      // blocking read.
+      const std::int64_t received = kStreamHeaderSize + static_cast<std::int64_t>(filled);
+      steps.Report(received, Header.WireSize);
+      if (ss.Pending() <= 0 && !steps.Wait(ss.TimeoutMs, received, Header.WireSize)) {
+        DebugError("TNEtStream.Receive: Not able to read from socket (1), aborting");
+        return fail();
+      }
+    }
     n = ss.Read(buffer.data() + filled, static_cast<std::int64_t>(buffer.size() - filled));
     if (n < 0) {
       DebugError("TNEtStream.Receive: Not able to read from socket (1), aborting");

@@ -23,6 +23,7 @@
 // waits of the reconnect schedule go through SleepMs.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -220,6 +221,13 @@ class TNetStream : public TFieldStream {
   // Set when Transact refused to run because another request was in flight
   // on the same socket stream; the socket was not touched.
   bool RefusedBusy = false;
+  // When set, Receive reads the reply in steps: it waits for the reply's
+  // bytes in slices of a few tens of milliseconds and calls this between
+  // them (Received bytes of the reply's Total on the wire; Total -1 until
+  // the reply's header has arrived), so that the user interface keeps
+  // painting while a long reply arrives. The link stays busy meanwhile, so
+  // no other request can start on it.
+  std::function<void(std::int64_t Received, std::int64_t Total)> OnReceiving;
 
   // Sends the message (compressed when Compressed is set and the message is
   // longer than the compression threshold). True when every byte was

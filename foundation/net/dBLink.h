@@ -34,6 +34,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -134,7 +135,25 @@ struct TViewCtl {
 // foundation knows no more of it than this.
 class TLinkView {
  public:
-  virtual ~TLinkView() = default;
+  TLinkView() : alive_(std::make_shared<bool>(true)) {}
+  virtual ~TLinkView() { *alive_ = false; }
+  TLinkView(const TLinkView&) = delete;
+  TLinkView& operator=(const TLinkView&) = delete;
+  // False once the grid is gone: the link holds it across an exchange
+  // during which the user interface processes its events.
+  std::shared_ptr<const bool> LinkAlive() const { return alive_; }
+  // The view reply is arriving: Received bytes of Total (Total -1 until the
+  // server has begun to answer), ElapsedMs since the request went out.
+  // Called every few tens of milliseconds while the reply is read; the
+  // grid lets the user interface paint and shows the progress. The link is
+  // busy meanwhile: no other request can run on it.
+  virtual void LinkReceiving(std::int64_t Received, std::int64_t Total, std::int64_t ElapsedMs) {
+    (void)Received;
+    (void)Total;
+    (void)ElapsedMs;
+  }
+  // The reply has been read (or the exchange failed) and is in the grid.
+  virtual void LinkReceiveEnded() {}
   // The grid's line store (lines, columns, header).
   virtual TStrFpList& LinkLines() = 0;
   // The grid's stored view-request values.
@@ -174,6 +193,9 @@ class TLinkView {
     (void)Listed;
     return false;
   }
+
+ private:
+  std::shared_ptr<bool> alive_;
 };
 
 // ---------------------------------------------------------------------------

@@ -2,6 +2,8 @@
 // requests.
 
 #include <algorithm>
+#include <chrono>
+#include <memory>
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -104,6 +106,24 @@ bool TLink::DecodeViewFromStream(TFieldStream& Stream, TLinkView& View) {
 // ---------------------------------------------------------------------------
 // Lists and views (requests 3 and 19)
 
+namespace {
+
+// Has a view reply read in steps: the grid hears of the bytes as they
+// arrive (and lets the window paint), as long as it exists.
+void ReadViewInSteps(TNetStream& Message, TLinkView& View,
+                     const std::shared_ptr<const bool>& Alive) {
+  const auto start = std::chrono::steady_clock::now();
+  Message.OnReceiving = [&View, Alive, start](std::int64_t Received, std::int64_t Total) {
+    if (!*Alive) return;
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::steady_clock::now() - start)
+                             .count();
+    View.LinkReceiving(Received, Total, elapsed);
+  };
+}
+
+}  // namespace
+
 bool TLink::RequestList(std::int32_t Table, std::int16_t ViewType, std::int16_t OversiktNr,
                         std::uint32_t RecMask, std::int32_t L1, std::int32_t L2, std::int32_t L3,
                         const std::string& AStr, TStrFpList& List, bool ShowHourglass,
@@ -152,7 +172,12 @@ bool TLink::RequestView(std::int32_t Table, std::int16_t ViewType, std::int16_t 
   msg.WriteInt32(L3);
   msg.WriteText(AStr);
   DebugTrace("Sending request for view");
+  const std::shared_ptr<const bool> alive = View.LinkAlive();
+  ReadViewInSteps(msg, View, alive);
   const bool ok = Exchange(msg);
+  // The reply has been read whole either way, so the link is in step; a
+  // grid closed while it arrived gets nothing.
+  if (!*alive) return ok;
   if (ok) {
     DecodeViewFromStream(msg, View);
     TStrFpList& lines = View.LinkLines();
@@ -165,6 +190,7 @@ bool TLink::RequestView(std::int32_t Table, std::int16_t ViewType, std::int16_t 
     }
   }
   View.LinkReleaseUpdates();
+  View.LinkReceiveEnded();
   return ok;
 }
 
@@ -182,7 +208,10 @@ bool TLink::RefreshViewLines(std::int32_t Table, std::int16_t OversiktNr, TLinkV
   }
   View.LinkHoldUpdates();
   View.LinkClearLinesAndColumns();
+  const std::shared_ptr<const bool> alive = View.LinkAlive();
+  ReadViewInSteps(msg, View, alive);
   const bool ok = Exchange(msg);
+  if (!*alive) return ok;
   if (ok) {
     DecodeViewFromStream(msg, View);
     for (std::int32_t row : selectedRows) {
@@ -190,6 +219,7 @@ bool TLink::RefreshViewLines(std::int32_t Table, std::int16_t OversiktNr, TLinkV
     }
   }
   View.LinkReleaseUpdates();
+  View.LinkReceiveEnded();
   return ok;
 }
 

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTimer>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -295,6 +296,18 @@ TViewForm::TViewForm(QWidget* Owner) : TMyOverlappedForm(Owner) {
     UpdateStatusBar();
   };
   View->OwnerMouseWheel = [this](TView*, int Delta) { MouseWheelScroll(Delta); };
+  View->OwnerReceiving = [this](TView*, std::int64_t Received, std::int64_t Total,
+                                std::int64_t ElapsedMs) {
+    if (ElapsedMs >= kListProgressAfterMs) StatusBar->showMessage(Q(ListProgressText(Received, Total)));
+  };
+  View->OwnerReceiveEnded = [this](TView*) {
+    StatusBar->clearMessage();
+    if (closeWhenReceived_) {
+      closeWhenReceived_ = false;
+      // After the code that asked for the list has finished with the form.
+      QTimer::singleShot(0, this, [this] { close(); });
+    }
+  };
   View->OwnerOwnLine = [this](std::int32_t Table, std::int32_t Fp, std::string& Line,
                               bool& Listed) { return OwnLine(Table, Fp, Line, Listed); };
 }
@@ -554,6 +567,21 @@ void TViewForm::CloseBtnClick() {
   View->CloseCellEdit();
   if (OnCloseClicked) OnCloseClicked(CloseBtn);
   close();
+}
+
+std::string ListProgressText(std::int64_t Received, std::int64_t Total) {
+  if (Total < 0) return LanText("¦Henter liste, venter på serveren …¦Fetching list, waiting for the server …¦Hentar liste, ventar på tenaren …");
+  return LanText("¦Henter liste:¦Fetching list:¦Hentar liste:¦¦ " + IntText(static_cast<std::int32_t>(Received / 1024)) +
+                 " ¦av¦of¦av¦¦ " + IntText(static_cast<std::int32_t>(Total / 1024)) + " kB");
+}
+
+void TViewForm::closeEvent(QCloseEvent* Event) {
+  if (View != nullptr && View->Receiving()) {
+    closeWhenReceived_ = true;
+    Event->ignore();
+    return;
+  }
+  TMyOverlappedForm::closeEvent(Event);
 }
 
 void TViewForm::UpdateStatusBar() {

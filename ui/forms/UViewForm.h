@@ -202,6 +202,9 @@ class TViewForm : public TMyOverlappedForm,
  protected:
   void keyReleaseEvent(QKeyEvent* Event) override;
   void wheelEvent(QWheelEvent* Event) override;
+  // A close asked for while the list arrives waits until it is in (the
+  // request that fills the grid runs inside this window's code).
+  void closeEvent(QCloseEvent* Event) override;
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
   // The toolbar button with picture Image and the hint texts.
@@ -214,4 +217,11 @@ class TViewForm : public TMyOverlappedForm,
   void SetToolbarHints();
   QHBoxLayout* toolLayout_ = nullptr;
   QPointer<QMenu> viewMenu_;
+  bool closeWhenReceived_ = false;
 };
+
+// What the status line of an overview says while its list arrives, once it
+// has taken kListProgressAfterMs: the kilobytes received of the total, or
+// that the server is still working on it (Total below 0).
+inline constexpr std::int64_t kListProgressAfterMs = 500;
+std::string ListProgressText(std::int64_t Received, std::int64_t Total);

@@ -1663,6 +1663,21 @@ void TView::LinkReleaseUpdates() {
   ReleaseUpdates();
 }
 
+void TView::LinkReceiving(std::int64_t Received, std::int64_t Total, std::int64_t ElapsedMs) {
+  receiving_ = true;
+  if (OwnerReceiving) OwnerReceiving(this, Received, Total, ElapsedMs);
+  // The window keeps painting and its timers run while the reply arrives;
+  // the user's clicks and keys wait until the list is in, so that nothing
+  // the user does can start another request on the busy link. The grid may
+  // be gone when this returns: nothing of it is touched after.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TView::LinkReceiveEnded() {
+  receiving_ = false;
+  if (OwnerReceiveEnded) OwnerReceiveEnded(this);
+}
+
 void TView::LinkClearLines() { ClearLines(); }
 
 void TView::LinkClearLinesAndColumns() {

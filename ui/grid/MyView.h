@@ -299,6 +299,14 @@ class TView : public QFrame, public TLinkView {
   // LinkOwnLine answers).
   std::function<bool(std::int32_t Table, std::int32_t Fp, std::string& Line, bool& Listed)>
       OwnerOwnLine;
+  // While a view reply arrives: the bytes received of the total (-1 until
+  // the server answers) and the time since the request went out; when it
+  // has been read.
+  std::function<void(TView*, std::int64_t Received, std::int64_t Total, std::int64_t ElapsedMs)>
+      OwnerReceiving;
+  std::function<void(TView*)> OwnerReceiveEnded;
+  // True while a view reply for this grid is arriving.
+  bool Receiving() const { return receiving_; }
 
   // ---- parts -----------------------------------------------------------------
   TStrFpList& Lines() { return *lines_; }
@@ -556,6 +564,8 @@ class TView : public QFrame, public TLinkView {
   std::int32_t LinkPixelWidth() const override;
   std::int32_t LinkTextPixelWidth(const std::string& text) const override;
   void LinkFitColumnsToWidth() override;
+  void LinkReceiving(std::int64_t Received, std::int64_t Total, std::int64_t ElapsedMs) override;
+  void LinkReceiveEnded() override;
   bool LinkOwnLine(std::int32_t Table, std::int32_t Fp, std::string& Line, bool& Listed) override {
     return OwnerOwnLine && OwnerOwnLine(Table, Fp, Line, Listed);
   }
@@ -594,6 +604,7 @@ class TView : public QFrame, public TLinkView {
   bool settingScroll_ = false;
   bool firstSizeKnown_ = false;
   bool savedSelection_ = false;  // some line may carry the saved-selection bit
+  bool receiving_ = false;       // a view reply is arriving
   std::uint64_t cellEditSerial_ = 0;
 
   // Paint-time state of the row area.
