@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +41,7 @@
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/PdfTools.h"
 #include "testsupport/Widgets.h"
+#include "ui/forms/DesktopOpen.h"
 #include "ui/forms/Myedits.h"
 #include "ui/grid/MyView.h"
 #include "ui/print/Print.h"
@@ -396,6 +398,16 @@ TEST_F(Fakturering, TheInvoicesAmountsAreRoundedOnceAndShownAlike) {
   RegisterFakturaOversiktScreens();
   RegisterFakturaEditScreens();
   InstallPrintDialogs();
+  // The export to accounting shows its folder on the desktop: taken here in
+  // place of the desktop, which the offscreen test has none of.
+  std::vector<QUrl> shown;
+  SetDesktopOpener([&](const QUrl& Url) {
+    shown.push_back(Url);
+    return true;
+  });
+  struct TRestoreOpener {
+    ~TRestoreOpener() { SetDesktopOpener({}); }
+  } restoreOpener;
 
   // The order overview: both orders selected, "Fakturer", yes.
   const std::int32_t today = TodayDayNumber();
@@ -475,6 +487,9 @@ TEST_F(Fakturering, TheInvoicesAmountsAreRoundedOnceAndShownAlike) {
   EXPECT_TRUE(pdftest::Has(xml, "<SUM_VAT>254.63</SUM_VAT>")) << xml;
   EXPECT_TRUE(pdftest::Has(xml, "<SUM_TOTAL>1952.13</SUM_TOTAL>")) << xml;
   EXPECT_TRUE(pdftest::Has(xml, "<SUM_VAT_2Des>254.63</SUM_VAT_2Des>")) << xml;
+  // The transfer showed where its file went.
+  ASSERT_FALSE(shown.empty());
+  EXPECT_TRUE(shown.back().toLocalFile().contains("FAKTURA")) << shown.back().toString().toStdString();
   ResetAccountingSettings();
   FakturaArchivePdf().Set(nullptr);
   TdBFaktura::OverviewMaker().Reset();
