@@ -151,7 +151,31 @@ bool TPalleLapp::StartJob(const TPalletLabelOutput& Output) {
   return Print->StartDoc();
 }
 
-bool TPalleLapp::FinishJob() { return Print && Print->FinishDoc(); }
+bool TPalleLapp::FinishJob() {
+  if (!Print) return false;
+  if (Print->Document->OutputChannel != TAllBoxOutput::Printer) return Print->FinishDoc();
+  // For the printer the document is ended without sending it, then sent:
+  // when the printer cannot be reached the user learns why and may take
+  // the preview or a PDF file of the labels instead.
+  Print->Document->OutputChannel = TAllBoxOutput::Display;
+  if (!Print->FinishDoc()) return false;
+  switch (Print->PrintOrOffer(Print->parentWidget())) {
+    case TPrint::TPrinterOutcome::Printed:
+    case TPrint::TPrinterOutcome::SavedAsPdf:
+      return true;
+    case TPrint::TPrinterOutcome::Previewed: {
+      // The shown preview lives on its own until its window closes; the
+      // label object that the caller frees lets go of it.
+      TPrint* window = Print;
+      Print = nullptr;
+      window->OnPrintClose = [](TPrint*, TCloseAction& Action) { Action = TCloseAction::Free; };
+      return true;
+    }
+    case TPrint::TPrinterOutcome::Cancelled:
+      break;
+  }
+  return false;
+}
 
 void TPalleLapp::Show() {
   if (Print) Print->show();

@@ -43,6 +43,9 @@
 #include "testsupport/AdminSession.h"
 #include "testsupport/ModalDialogs.h"
 #include "testsupport/PdfTools.h"
+#include "testsupport/MessageDialogs.h"
+#include "testsupport/PrintingSystem.h"
+#include "testsupport/SaveDialog.h"
 #include "testsupport/ViewLines.h"
 #include "testsupport/Widgets.h"
 #include "ui/forms/LookupCombos.h"
@@ -695,4 +698,48 @@ TEST(LevKasseClass, CountsPackagesPerDeliveryAndItemAndNamesTheChangedDeliveries
   EXPECT_EQ(k.TakeDeliveryPackages(11), 0);
   EXPECT_EQ(k.TakeDeliveryPackages(0), 0);
   EXPECT_EQ(k.Rows().size(), 3u);
+}
+
+// "Skriv ut direkte" with no printing system: the user is told why in the
+// current language and offered the preview or a PDF file; "Avbryt" prints
+// nothing, "Lagre som PDF" writes the labels to the file the user names.
+TEST_F(PalleEditForm, ADirectLabelWithoutAPrintingSystemSaysWhyAndOffersAPdf) {
+  if (!TAllBox::PrinterNames().isEmpty()) GTEST_SKIP() << "this workstation has printers";
+  testsupport::NoPrintingSystem cups(work_.path());
+  const std::int32_t aroma = Item("Epler Aroma 6 kg", 200);
+  QPointer<TPalleEdit> f = NewForm();
+  ASSERT_TRUE(f);
+  f->SetRowItem(0, ItemRecord(aroma).get());
+  TypePackages(*f, 0, 30);
+
+  struct Case {
+    std::uint16_t lan;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {1, "Utskriftssystemet (CUPS) svarer ikke på denne maskinen"},
+      {2, "The printing system (CUPS) does not answer on this computer"},
+      {3, "Utskriftssystemet (CUPS) svarar ikkje på denne maskina"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lan);
+    CurrentLan = c.lan;
+    std::string told;
+    testsupport::AnswerMessage(mrCancel, &told);
+    QTest::mouseClick(f->BtnProduktEtikettPrint, Qt::LeftButton);
+    Settle();
+    EXPECT_TRUE(Has(told, c.reason)) << told;
+    EXPECT_FALSE(Has(told, "No printer is available")) << told;
+  }
+  CurrentLan = 1;
+
+  const std::string pdf = work_.file("etikett.pdf");
+  testsupport::AnswerMessage(mrNo);
+  testsupport::AnswerSaveDialog(pdf);
+  QTest::mouseClick(f->BtnProduktEtikettPrint, Qt::LeftButton);
+  Settle();
+  ASSERT_EQ(PdfPages(pdf), 2);
+  const std::string sscc = BuildSscc(kPrefix, f->Pallet().PalleNr);
+  EXPECT_TRUE(Has(PdfText(pdf, 1), "PalleNr:"));
+  EXPECT_TRUE(Has(PdfText(pdf, 1), sscc));
 }
