@@ -654,11 +654,16 @@ void TFakturaOversikt::BtnPrintClick() {
     if (!Table()->PrintRecordToPrint(this, LanText("¦Faktura¦Invoice¦¦ ") + std::to_string(f.FakturaNr),
                                      &f, false, print))
       continue;
+    // An invoice that cannot reach the printer says why and may be saved
+    // as a PDF file instead; "Avbryt" leaves the rest of the invoices
+    // unprinted.
+    bool cancelled = false;
     if (auto* p = dynamic_cast<TPrint*>(print); p && p->Document) {
       p->Document->Copies = copies;
-      p->Document->Print();
+      cancelled = p->PrintOrOffer(this, false) == TPrint::TPrinterOutcome::Cancelled;
     }
     TdbView::FreeEntityPrint(print);
+    if (cancelled) break;
   }
 }
 

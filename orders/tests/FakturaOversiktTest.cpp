@@ -17,6 +17,7 @@
 #include <memory>
 #include <cmath>
 #include <functional>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -39,12 +40,17 @@
 #include "records/shell/SystemConfigRecord.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/MessageDialogs.h"
+#include "testsupport/PdfTools.h"
+#include "testsupport/PrintingSystem.h"
+#include "testsupport/SaveDialog.h"
 #include "testsupport/SmtpTestServer.h"
 #include "testsupport/Widgets.h"
 #include "ui/forms/Myedits.h"
 #include "ui/print/Print.h"
 #include "ui/print/PrintDialogs.h"
 #include "ui/grid/MyView.h"
+
+using namespace pdftest;
 
 namespace {
 
@@ -610,3 +616,45 @@ TEST_F(InvoiceOverview, TheSumViewsAddUpPerAccountAndPerCustomerWithTheirInvoice
 }
 
 }  // namespace
+
+// "Skriv Giro" for several invoices with no printing system: each invoice
+// that cannot reach the printer says why in the current language and may be
+// saved as a PDF file; "Avbryt" leaves the rest of the invoices unprinted.
+TEST_F(InvoiceOverview, InvoicesThatCannotReachThePrinterSayWhyAndMayBeSavedAsPdf) {
+  if (!TAllBox::PrinterNames().isEmpty()) GTEST_SKIP() << "this workstation has printers";
+  testsupport::NoPrintingSystem cups(work_.path());
+  const std::int32_t first = AddInvoice({41, 7, 400, 100, 0, true});
+  const std::int32_t second = AddInvoice({42, 8, 200, 50, 0, true});
+  const std::int32_t open = AddInvoice({43, 9, 100, 25});
+  auto* form = Open();
+  form->show();
+  Settle();
+  // Yes to "print N invoices", then the offer for the first invoice is
+  // answered with OfferResult; a second offer would stay unanswered and fail.
+  const auto printSelected = [&](std::int32_t OfferResult, std::string* Told) {
+    testsupport::WhenModal<TMessageForm>([OfferResult, Told](TMessageForm* d) {
+      testsupport::AnswerMessage(OfferResult, Told);
+      QTest::mouseClick(d->Button(mrYes), Qt::LeftButton);
+    });
+    QTest::mouseClick(form->BtnPrint, Qt::LeftButton);
+    Settle();
+  };
+
+  Select(*form->View, {first, second});
+  std::string told;
+  printSelected(mrCancel, &told);
+  EXPECT_TRUE(Has(told, "The printing system (CUPS) does not answer on this computer")) << told;
+  EXPECT_TRUE(Has(told, "Invoice 41")) << told;
+  EXPECT_TRUE(Has(told, "save the printout as a PDF file")) << told;
+  EXPECT_FALSE(Has(told, "No printer is available")) << told;
+
+  // The open invoice is left out: only invoice 41 is offered, as a PDF.
+  Select(*form->View, {first, open});
+  const std::string pdf = work_.file("giro41.pdf");
+  testsupport::AnswerSaveDialog(pdf);
+  printSelected(mrNo, nullptr);
+  const std::string text = PdfText(pdf);
+  EXPECT_TRUE(Has(text, "Invoice     41")) << text;
+  EXPECT_TRUE(Has(text, "SUM: 500,00")) << text;
+  EXPECT_EQ(Stored<TFakturaRecord>(faktura_, open).Laast, 0);
+}
