@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "archive/MyDoc.h"
 #include "records/archive/DocRecord.h"
@@ -291,6 +292,37 @@ void TAvreknVelg::RunSettlement(std::int32_t Mode) {
   const std::int32_t selected = View1->SelectedCount();
   const std::string group = Utf8Left(TrimText(FKHovedGruppe->Text()), 30);
 
+  // Statements on paper go one by one to the default printer. From the
+  // first one the printer does not take, the rest of the run's statements
+  // are not tried on it again but gathered in one document; at the end of
+  // the run the user is asked once, with the reason, whether to send it,
+  // see it in the preview or save it as one PDF file.
+  std::unique_ptr<TPrint> unprinted;
+  std::vector<std::string> unprintedNames;
+  const auto onPaper = [&](TAvrekning& A, std::int32_t SettlementNo, const std::string& Title,
+                           const std::string& MemberName) {
+    if (!unprinted) {
+      if (StatementDocument(A, SettlementNo, Title, "")) {
+        ++RunPrinted;
+        return;
+      }
+      unprinted = std::make_unique<TPrint>(this);
+      unprinted->Title = TrimText(ETittel->GetStr());
+      if (TrimText(unprinted->Title).empty()) unprinted->Title = Title;
+      unprinted->Document->Title = QString::fromStdString(unprinted->Title);
+      unprinted->Document->OutputChannel = TAllBoxOutput::Display;
+      unprinted->UseDefaultPrinterA4();
+      if (!unprinted->StartDoc()) {
+        unprinted.reset();
+        RunProblems += notPrinted(MemberName);
+        return;
+      }
+    } else {
+      unprinted->NewPage();
+    }
+    A.PrintFull(SettlementNo, Title, *unprinted);
+    unprintedNames.push_back(MemberName);
+  };
   TPrint* shared = nullptr;  // modes 1, 2, 7: one document for the run
   std::string accounting;
   TdBForm* extras = nullptr;
@@ -437,10 +469,7 @@ void TAvreknVelg::RunSettlement(std::int32_t Mode) {
         break;
       }
       case 4:
-        if (StatementDocument(*a, settlementNo, title, ""))
-          ++RunPrinted;
-        else
-          RunProblems += notPrinted(memberName);
+        onPaper(*a, settlementNo, title, memberName);
         break;
       case 5: {
         if (!StatementDocument(*a, settlementNo, title, pdfPath)) {
@@ -472,10 +501,7 @@ void TAvreknVelg::RunSettlement(std::int32_t Mode) {
           ++RunMailed;
         } else {
           // No plausible address, or the last send failed: on paper.
-          if (StatementDocument(*a, settlementNo, title, ""))
-            ++RunPrinted;
-          else
-            RunProblems += notPrinted(memberName);
+          onPaper(*a, settlementNo, title, memberName);
         }
         LInfo->setText(QString::fromStdString("Avreknar " + std::to_string(RunMailed + RunPrinted) + " av " +
                                               std::to_string(selected) + " (Email=" + std::to_string(RunMailed) +
@@ -634,6 +660,28 @@ void TAvreknVelg::RunSettlement(std::int32_t Mode) {
   } else if (shared) {
     // A stopped run shows no print window.
     shared->deleteLater();
+  }
+
+  if (unprinted) {
+    // Asked once for the whole run: the statements the printer did not take.
+    unprinted->FinishDoc();
+    unprinted->Document->PrinterIndex = -1;  // the workstation's default printer
+    switch (unprinted->PrintOrOffer(this)) {
+      case TPrint::TPrinterOutcome::Printed:
+        RunPrinted += static_cast<std::int32_t>(unprintedNames.size());
+        break;
+      case TPrint::TPrinterOutcome::Previewed: {
+        // The preview stays until the user closes it.
+        TPrint* window = unprinted.release();
+        window->OnPrintClose = [](TPrint*, TCloseAction& Action) { Action = TCloseAction::Free; };
+        break;
+      }
+      case TPrint::TPrinterOutcome::SavedAsPdf:
+        break;
+      case TPrint::TPrinterOutcome::Cancelled:
+        for (const std::string& name : unprintedNames) RunProblems += notPrinted(name);
+        break;
+    }
   }
 
   RunProblems = AvrStopLine(unknownMember) + RunProblems +

@@ -20,6 +20,7 @@
 #include "platform/printkit/AllBox.h"
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/PrintingSystem.h"
+#include "testsupport/SaveDialog.h"
 #include "testsupport/PdfTools.h"
 #include "testsupport/SmtpTestServer.h"
 #include "testsupport/Widgets.h"
@@ -291,12 +292,41 @@ TEST_F(AvreknRunNoPrinter, AStatementThePrinterCannotTakeNamesTheGrowerAndWhy) {
   ServeReplies(*form);
   AddListLine(*form, 31, 1001, "Fruktdyrkar", 800);
   form->View1->SelectAll();
-  testsupport::MessageAnswerer ok(mrOk);
+  // "Avbryt" to the offer: the run's report names the grower and why.
+  testsupport::MessageAnswerer ok(mrCancel);
   form->RunSettlement(4);
   EXPECT_EQ(form->RunPrinted, 0);
-  ASSERT_EQ(ok.texts.size(), 1u);
-  EXPECT_NE(ok.texts[0].find("Could not print 1001 Fruktdyrkar: The printing system (CUPS) does not answer on this "
+  ASSERT_EQ(ok.texts.size(), 2u);
+  EXPECT_NE(ok.texts[0].find("The printing system (CUPS) does not answer on this computer"), std::string::npos)
+      << ok.texts[0];
+  EXPECT_NE(ok.texts[1].find("Could not print 1001 Fruktdyrkar: The printing system (CUPS) does not answer on this "
                              "computer"),
             std::string::npos)
-      << ok.texts[0];
+      << ok.texts[1];
+}
+
+// Several statements that cannot reach the printer: one question for the
+// whole run, and "Lagre som PDF" writes all of them to the one file named.
+TEST_F(AvreknRunNoPrinter, TheRunAsksOnceAndSavesAllItsStatementsInOnePdf) {
+  if (!TAllBox::PrinterNames().isEmpty()) GTEST_SKIP() << "this workstation has printers";
+  testsupport::NoPrintingSystem cups(work_.path());
+  const std::int32_t first = AddGrower(1001, "Fruktdyrkar", "Kari", "");
+  const std::int32_t second = AddGrower(1002, "Eplegard", "Ola", "");
+  replies_[first] = Reply(1000, 800);
+  replies_[second] = Reply(2000, 1600);
+  auto form = OpenForm();
+  ServeReplies(*form);
+  AddListLine(*form, 31, 1001, "Fruktdyrkar", 800);
+  AddListLine(*form, 32, 1002, "Eplegard", 1600);
+  form->View1->SelectAll();
+  const std::string pdf = work_.file("avregning.pdf");
+  std::string told;
+  testsupport::AnswerMessage(mrNo, &told);
+  testsupport::AnswerSaveDialog(pdf);
+  form->RunSettlement(4);
+  EXPECT_NE(told.find("The printing system (CUPS) does not answer on this computer"), std::string::npos) << told;
+  EXPECT_GE(pdftest::PdfPages(pdf), 2);
+  const std::string text = pdftest::PdfText(pdf);
+  EXPECT_NE(text.find("Fruktdyrkar"), std::string::npos) << text;
+  EXPECT_NE(text.find("Eplegard"), std::string::npos) << text;
 }
