@@ -38,6 +38,7 @@
 #include "products/MyVare.h"
 #include "records/shell/ServerFunctions.h"
 #include "records/shell/SystemConfigRecord.h"
+#include "foundation/lib/Clock.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/PdfTools.h"
@@ -53,6 +54,8 @@
 using namespace pdftest;
 
 namespace {
+
+using testsupport::Settle;
 
 // Clicks Button and gives the window of records it opened (null: none).
 TdBForm* OpenedByClick(TMyBitBtn* Button) {
