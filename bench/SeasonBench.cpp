@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "foundation/entity/MyList.h"
+#include "foundation/lib/ConfigFiles.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/net/MySockets.h"
@@ -123,17 +124,6 @@ struct TTables {
                Bestilling = 0;
 };
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t end = text.find("\r\n", at);
-    if (end == std::string::npos) end = text.size();
-    out.push_back(text.substr(at, end - at));
-    at = end + 2;
-  }
-  return out;
-}
 
 // One logged-in client connection with its tables bound.
 struct TClient {
@@ -159,7 +149,7 @@ struct TClient {
       error = "binding failed";
       return false;
     }
-    const auto b = Lines(names);
+    const auto b = SplitTextLines(names);
     if (b.size() < 56) {
       error = "the binding reply is short";
       return false;
