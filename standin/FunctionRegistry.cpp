@@ -294,6 +294,11 @@ class TStandInServer::TRegistryContext final : public TFunctionContext, public T
   bool LockRecord(std::int32_t Table, std::int32_t Fp) override {
     const TRegisteredTable* t = server_.TableOf(Table);
     if (Fp <= 0 || !t || !WithinBudget()) return false;
+    // A request that runs beside others takes no locks.
+    if (server_.InSharedRequest()) {
+      Refused(t->Name, "locks a record, and its row names no writes");
+      return false;
+    }
     const std::int32_t owner = server_.LockOwner(Table, Fp);
     if (owner != 0 && owner != s_.Id) return false;
     // A lock is taken for a write: only by a login that may write the
@@ -439,6 +444,8 @@ class TStandInServer::TRegistryContext final : public TFunctionContext, public T
     return out;
   }
   bool LogOut(std::int32_t Connection) override {
+    // Ending a session changes the server: never beside other requests.
+    if (server_.InSharedRequest()) return false;
     auto it = server_.sessions_.find(Connection);
     if (it == server_.sessions_.end() || !it->second.LoggedIn) return false;
     server_.Log("connection " + std::to_string(Connection) + ": " + it->second.UserCode +

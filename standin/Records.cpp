@@ -1124,6 +1124,7 @@ TReply TStandInServer::List(TSession& s, const TRegisteredTable& t, TIn& in) {
               !guarded && store_.ChangeStamp(t.No, marksTexts, stamp);
   const std::string format = keep ? FormatKey() : std::string();
   if (keep) {
+    std::lock_guard<std::mutex> g(listCacheMutex_);
     for (auto& e : listCache_) {
       if (e.Table == t.No && e.View == viewIndex && e.Mask == mask && e.Stamp == stamp &&
           e.Format == format) {
@@ -1170,6 +1171,7 @@ TReply TStandInServer::List(TSession& s, const TRegisteredTable& t, TIn& in) {
       return false;
     }
     after = fp;
+    if (options_.ListWalkProbe) options_.ListWalkProbe(t.No, fp);
     if (body.size() > maxBody) {
       tooLong = true;
       return false;
@@ -1236,6 +1238,16 @@ TReply TStandInServer::List(TSession& s, const TRegisteredTable& t, TIn& in) {
     // Kept for the next request: the oldest entries give way to stay
     // within the budget, and an entry of the same list is replaced.
     auto shared = std::make_shared<const TSharedReplyBody>(std::move(body));
+    std::lock_guard<std::mutex> g(listCacheMutex_);
+    // A reader beside this one may have kept the same list from a newer
+    // snapshot meanwhile: the newer one stays.
+    for (const auto& e : listCache_) {
+      if (e.Table == t.No && e.View == viewIndex && e.Mask == mask && e.Format == format &&
+          e.Stamp.Own > stamp.Own) {
+        r.Shared = std::move(shared);
+        return r;
+      }
+    }
     std::erase_if(listCache_, [&](const TListCacheEntry& e) {
       return e.Table == t.No && e.View == viewIndex && e.Mask == mask;
     });
@@ -1265,7 +1277,10 @@ TReply TStandInServer::List(TSession& s, const TRegisteredTable& t, TIn& in) {
   return r;
 }
 
-void TStandInServer::ClearListCache() { listCache_.clear(); }
+void TStandInServer::ClearListCache() {
+  std::lock_guard<std::mutex> g(listCacheMutex_);
+  listCache_.clear();
+}
 
 TReply TStandInServer::ViewHeaderRequest(TSession&, const TRegisteredTable& t, TIn& in) {
   const std::int16_t nr = in.I16();

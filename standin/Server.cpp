@@ -9,6 +9,7 @@
 #include <ctime>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -20,6 +21,7 @@
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "records/shell/UserRecord.h"
+#include "records/shell/ServerFunctions.h"
 #include "standin/Passwords.h"
 #include "standin/PathGuard.h"
 #include "standin/RecordHeader.h"
@@ -455,17 +457,163 @@ TReply TStandInServer::HandleShared(std::int32_t connection, const StreamHeader&
   return HandleRequest(connection, header, body);
 }
 
+namespace {
+
+// The request this thread handles (a TStandInServer::TRequestLock).
+thread_local void* tlRequest = nullptr;
+
+}  // namespace
+
+TStandInServer::TRequestLock* TStandInServer::CurrentRequest() const {
+  auto* r = static_cast<TRequestLock*>(tlRequest);
+  return r && r->Server == this ? r : nullptr;
+}
+
+bool TStandInServer::InSharedRequest() const {
+  const TRequestLock* r = CurrentRequest();
+  return r && r->Shared;
+}
+
+void TStandInServer::LetGo(TRequestLock& r) {
+  if (!r.Held) return;
+  // A reader keeps its snapshot; what it was stamped with no longer tells.
+  if (r.Snapshot) r.Snapshot->Paused();
+  r.Held = false;
+  if (r.Shared)
+    mutex_.unlock_shared();
+  else
+    mutex_.unlock();
+}
+
+void TStandInServer::TakeAgain(TRequestLock& r) {
+  if (r.Held) return;
+  if (r.Shared)
+    mutex_.lock_shared();
+  else
+    mutex_.lock();
+  r.Held = true;
+  r.WorkingSince = TLoginThrottle::TClock::now();
+}
+
+bool TStandInServer::FunctionOnlyReads(const StreamHeader& h, std::int16_t function,
+                                       TFunctionVia via) const {
+  // The server's own functions (answered before the registered ones): those
+  // that only tell what is; the others change sessions, locks, settings
+  // files or write the table's data file.
+  if (via == TFunctionVia::Query) {
+    switch (function) {
+      case ServerFn::LoggedInUsers:
+      case ServerFn::UserInfo:
+      case ServerFn::ReadServerConfig:
+      case ServerFn::GetDebugLevel:
+      case TableFn::ReportDeleted:
+      case TableFn::LockOwner: return true;
+      case ServerFn::UnlockAll:
+      case ServerFn::UnlockUser:
+      case ServerFn::WriteServerConfig:
+      case ServerFn::SetDebugLevel:
+      case TableFn::Flush: return false;
+      default: break;
+    }
+  } else if (via == TFunctionVia::Buffer && function == TableFn::TableInfo && h.Table != 0) {
+    return true;
+  }
+  const TRegisteredTable* t = TableOf(h.Table);
+  if (h.Table == 0 || !t) return false;
+  const TFunctionRights* row = FunctionRightsOf(t->Name, function, via);
+  return row && (!row->Writes || !*row->Writes);
+}
+
+bool TStandInServer::OnlyReads(const StreamHeader& h, std::string_view body) const {
+  if (!open_) return false;
+  TIn in;
+  in.s.Assign(body);
+  switch (h.Command) {
+    case srKeepAlive:
+    case srRefreshLines:
+    case srViewHeader:
+    case srViewLine:
+    case srSysRecId:
+    case srIsLocked:
+    case srHasText: return true;
+    case srReadRecord: {
+      // Mode 1 takes the record's lock.
+      in.I32();
+      in.I32();
+      const std::int16_t mode = in.I16();
+      return in.ok && mode != 1;
+    }
+    case srReadNext: {
+      in.I32();
+      const std::uint8_t lock = in.U8();
+      return in.ok && lock != 1;
+    }
+    case srReadText: {
+      in.I16();
+      in.I32();
+      const std::int16_t mode = in.I16();
+      return in.ok && mode != 1;
+    }
+    case srList: {
+      // A list a module works out may write when its row says so.
+      const std::int16_t viewType = in.I16();
+      if (!in.ok) return false;
+      const TRegisteredTable* t = TableOf(h.Table);
+      if (!t) return true;
+      const TFunctionRights* row = FunctionRightsOf(t->Name, viewType, TFunctionVia::List);
+      return !row || !row->Writes || !*row->Writes;
+    }
+    case srQuery:
+    case srQuery2: {
+      const std::int16_t function = in.I16();
+      return in.ok && FunctionOnlyReads(h, function,
+                                        h.Command == srQuery ? TFunctionVia::Query
+                                                             : TFunctionVia::Buffer);
+    }
+    default: return false;
+  }
+}
+
 TReply TStandInServer::HandleRequest(std::int32_t connection, const StreamHeader& header,
                                      std::string_view body) {
-  std::unique_lock<TFairLock> lock(mutex_);
+  TRequestLock request;
+  request.Server = this;
+  request.Shared = OnlyReads(header, body);
+  // The lock goes back, and this thread's request is forgotten, however
+  // the request ends.
+  struct TEnd {
+    TStandInServer& server;
+    TRequestLock& request;
+    void* outer;
+    ~TEnd() {
+      server.LetGo(request);
+      tlRequest = outer;
+    }
+  } end{*this, request, tlRequest};
+  tlRequest = &request;
+  TakeAgain(request);
   TReply reply;
+  // A reader's snapshot, taken under the lock: it holds every write made
+  // before (it ends before the lock goes back).
+  std::optional<TStandInStore::TReadScope> snapshot;
+  if (request.Shared && open_) {
+    snapshot.emplace(store_);
+    if (snapshot->Ok()) {
+      request.Snapshot = &*snapshot;
+    } else {
+      // No read connection to be had: the request runs alone.
+      snapshot.reset();
+      LetGo(request);
+      request.Shared = false;
+      TakeAgain(request);
+    }
+  }
   auto it = sessions_.find(connection);
   if (it == sessions_.end() || !open_) return reply;
   TIn in;
   in.s.Assign(body);
   try {
-    requestLock_ = &lock;
-    workingSince_ = TLoginThrottle::TClock::now();
+    request.WorkingSince = TLoginThrottle::TClock::now();
     reply = Dispatch(it->second, header, in);
     // No reply larger than the limit: it is refused as a whole (a list in
     // the form of an empty list).
@@ -491,35 +639,30 @@ TReply TStandInServer::HandleRequest(std::int32_t connection, const StreamHeader
         std::to_string(connection) + " failed");
     reply = TReply{};
   }
-  requestLock_ = nullptr;
+  request.Snapshot = nullptr;
   return reply;
 }
 
 bool TStandInServer::YieldDue() const {
-  return requestLock_ && requestLock_->owns_lock() && mutex_.Waiting() &&
-         TLoginThrottle::TClock::now() - workingSince_ >= kWorkSlice;
+  const TRequestLock* r = CurrentRequest();
+  return r && r->Held && mutex_.Waiting() &&
+         TLoginThrottle::TClock::now() - r->WorkingSince >= kWorkSlice;
 }
 
 bool TStandInServer::YieldToWaiting() {
   if (!YieldDue()) return false;
-  std::unique_lock<TFairLock>* lock = requestLock_;
+  TRequestLock& r = *CurrentRequest();
   // The lock goes round: every request that waits now runs first.
-  lock->unlock();
-  lock->lock();
-  requestLock_ = lock;
-  workingSince_ = TLoginThrottle::TClock::now();
+  LetGo(r);
+  TakeAgain(r);
   return true;
 }
 
 void TStandInServer::RunUnlocked(const std::function<void()>& work) {
-  std::unique_lock<TFairLock>* lock = requestLock_;
-  if (lock && lock->owns_lock()) lock->unlock();
+  TRequestLock* r = CurrentRequest();
+  if (r) LetGo(*r);
   work();
-  if (lock && !lock->owns_lock()) {
-    lock->lock();
-    requestLock_ = lock;
-    workingSince_ = TLoginThrottle::TClock::now();
-  }
+  if (r) TakeAgain(*r);
 }
 
 // ---------------------------------------------------------------------------

@@ -3,15 +3,21 @@
 // numbers, a request is a header and a (decompressed) body, a reply is a
 // result and a body. The network layer (Network.h) and the fuzz target feed
 // it; connection threads may call it at once. The requests take the
-// server's lock in the order they came; a long one (a list of many records)
-// lets go of it whenever others wait and goes on after them, so that one
-// client's long request does not hold up the others' short ones. A write
-// holds the lock to its end, so writes never interleave.
+// server's lock in the order they came (FairLock.h). A request that only
+// reads (a record read without a lock, a list or line that changes
+// nothing, a server function whose row in the rights table names no writes)
+// takes it shared and runs beside the other readers, each on a snapshot of
+// the database of its own (TStandInStore::TReadScope); every other request
+// takes it alone, so writes never interleave and keep their order. A long
+// request (a list of many records) lets go of it whenever others wait and
+// goes on after them, so that one client's long request does not hold up
+// the others' short ones; a reader keeps its snapshot meanwhile.
 //
 // What it keeps: the registry of tables and their records (Store.h), the
 // record locks of every connection, the sessions (who is logged in on which
 // connection) and the files of the data folder.
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -63,6 +69,9 @@ struct TStandInOptions {
   std::int32_t LoginFreeFailures = -1;
   std::int64_t LoginDelayMs = -1;
   std::int64_t LoginMaxDelayMs = -1;
+  // For tests: called by the list walk with each record it reads (the
+  // table's number and the record's fp) while its request holds the lock.
+  std::function<void(std::int32_t table, std::int32_t fp)> ListWalkProbe;
 };
 
 // The limits a server runs with (TStandInOptions after the settings file).
@@ -161,6 +170,9 @@ class TStandInServer {
   // The table number of a table name; 0 when the server has no such table.
   std::int32_t TableNumber(const std::string& name) const;
 
+  // How many requests wait for the server's lock now.
+  std::uint64_t RequestsWaiting() const { return mutex_.WaitingCount(); }
+
   // The limits of fairness and logins in force (after Open).
   const TStandInLimits& Limits() const { return limits_; }
   // How long a connection that has not logged in may stay so (the network
@@ -236,14 +248,42 @@ class TStandInServer {
   TReply Dispatch(TSession& s, const StreamHeader& h, TIn& in);
   // A long request's pause: when other requests wait for the lock (and the
   // request has worked for a while since it last paused), lets go of it
-  // until they are done. True when it paused; everything read under the
-  // lock before may have changed then.
+  // until they are done. True when it paused; everything of the server
+  // read under the lock before may have changed then (a reader's records
+  // stay those of its snapshot).
   bool YieldToWaiting();
   // Whether YieldToWaiting would pause now.
   bool YieldDue() const;
   // Runs Work without the server's lock (for waits and slow hashes that use
   // nothing of the server).
   void RunUnlocked(const std::function<void()>& work);
+  // The request this thread handles: how it holds the server's lock (shared
+  // by a reader, with its snapshot), and since when it works without a
+  // pause.
+  struct TRequestLock {
+    const TStandInServer* Server = nullptr;
+    bool Shared = false;
+    bool Held = false;
+    TStandInStore::TReadScope* Snapshot = nullptr;
+    TLoginThrottle::TClock::time_point WorkingSince{};
+  };
+  TRequestLock* CurrentRequest() const;
+  void LetGo(TRequestLock& request);
+  void TakeAgain(TRequestLock& request);
+  // Whether a request only reads (and may run beside other readers): told
+  // from its command, its table and the first fields of its body, before
+  // the lock is taken. Anything that may write, lock or change the
+  // server's state of a connection is a writer.
+  bool OnlyReads(const StreamHeader& h, std::string_view body) const;
+  // Whether a server function only reads: its row in the rights table
+  // names no writes (nor locks), and it is a function of a table's (the
+  // server-wide ones act on sessions, locks and files whatever their rows
+  // say, except those that only tell).
+  bool FunctionOnlyReads(const StreamHeader& h, std::int16_t function, TFunctionVia via) const;
+  // Whether the request this thread handles runs beside others (a reader):
+  // what it does may not write, lock or change the server's state (a
+  // function's context refuses it).
+  bool InSharedRequest() const;
   // The login deadlines of the connections that are not logged in.
   void ArmLoginDeadline(std::int32_t connection);
   void DisarmLoginDeadline(std::int32_t connection);
@@ -365,6 +405,8 @@ class TStandInServer {
     std::uint64_t LastUse = 0;
   };
   void ClearListCache();
+  // Readers use and fill the cache beside each other.
+  std::mutex listCacheMutex_;
   std::vector<TListCacheEntry> listCache_;
   std::uint64_t listCacheUses_ = 0;
 
@@ -453,11 +495,7 @@ class TStandInServer {
   std::map<std::string, std::string> settings_;
   std::int32_t hashIterations_ = 0;
   std::int32_t systemId_ = 1;
-  bool open_ = false;
-  // The lock of the request being handled (a long request lets it go now
-  // and then, the login while it waits or computes a password hash).
-  std::unique_lock<TFairLock>* requestLock_ = nullptr;
-  TLoginThrottle::TClock::time_point workingSince_{};
+  std::atomic<bool> open_{false};
   std::mutex logMutex_;
   std::set<std::string> loggedOnce_;
   // Failed password attempts, by address and user code.

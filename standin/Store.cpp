@@ -103,28 +103,166 @@ bool FieldIn(const TIndexedField& field, std::string_view data, const TIndexRang
 
 }  // namespace
 
+namespace {
+
+// The read scope this thread is in: its store and its connection.
+thread_local const TStandInStore* tlScopeStore = nullptr;
+thread_local void* tlScopeConn = nullptr;
+
+// Idle read connections kept for the next scopes.
+constexpr std::size_t kIdleReaders = 16;
+
+}  // namespace
+
 TStandInStore::~TStandInStore() { Close(); }
+
+TStandInStore::TConnection& TStandInStore::C() const {
+  if (tlScopeStore == this && tlScopeConn) return *static_cast<TConnection*>(tlScopeConn);
+  return main_;
+}
+
+bool TStandInStore::InReadScope() const { return tlScopeStore == this && tlScopeConn; }
+
+const std::string& TStandInStore::LastError() const { return C().LastError; }
+
+bool TStandInStore::Writable() {
+  if (!InReadScope()) return true;
+  C().LastError = "a request that only reads does not write";
+  return false;
+}
 
 bool TStandInStore::Open(const std::string& file, std::string& error) {
   Close();
-  // One connection, used by one thread at a time (the server serialises
-  // every call), so SQLite need not lock it on every call.
-  if (sqlite3_open_v2(file.c_str(), &db_,
+  // The writing connection, used by one thread at a time (the server's
+  // lock admits one writer alone), so SQLite need not lock it on every call.
+  if (sqlite3_open_v2(file.c_str(), &main_.Db,
                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                       nullptr) != SQLITE_OK) {
-    error = db_ ? sqlite3_errmsg(db_) : "out of memory";
+    error = main_.Db ? sqlite3_errmsg(main_.Db) : "out of memory";
     Close();
     return false;
   }
+  file_ = file;
+  ++opening_;
   everything_ = Touch();
-  sqlite3_busy_timeout(db_, 5000);
+  sqlite3_busy_timeout(main_.Db, 5000);
   if (!Exec("PRAGMA journal_mode=WAL;") || !Exec("PRAGMA synchronous=NORMAL;") || !Exec(kSchema) ||
       !PrepareIndexes(error)) {
-    if (error.empty()) error = lastError_;
+    if (error.empty()) error = main_.LastError;
+    Close();
+    return false;
+  }
+  if (sqlite3_prepare_v2(main_.Db, "PRAGMA data_version", -1, &probe_, nullptr) != SQLITE_OK) {
+    error = sqlite3_errmsg(main_.Db);
     Close();
     return false;
   }
   return true;
+}
+
+std::unique_ptr<TStandInStore::TConnection> TStandInStore::TakeReader() {
+  {
+    std::lock_guard<std::mutex> g(readersMutex_);
+    while (!idleReaders_.empty()) {
+      std::unique_ptr<TConnection> c = std::move(idleReaders_.back());
+      idleReaders_.pop_back();
+      if (c->Opening == opening_) return c;
+      for (const auto& entry : c->Kept) sqlite3_finalize(entry.second);
+      sqlite3_close_v2(c->Db);
+    }
+  }
+  if (file_.empty() || !main_.Db) return nullptr;
+  auto c = std::make_unique<TConnection>();
+  c->Reader = true;
+  c->Opening = opening_;
+  // A connection of this thread's while its scope lasts; SQLite need not
+  // lock it either. It never writes (query_only guards that as well).
+  if (sqlite3_open_v2(file_.c_str(), &c->Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                      nullptr) != SQLITE_OK) {
+    if (c->Db) sqlite3_close_v2(c->Db);
+    return nullptr;
+  }
+  sqlite3_busy_timeout(c->Db, 5000);
+  if (sqlite3_exec(c->Db, "PRAGMA query_only=1;", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    sqlite3_close_v2(c->Db);
+    return nullptr;
+  }
+  return c;
+}
+
+void TStandInStore::GiveBackReader(std::unique_ptr<TConnection> c) {
+  if (!c) return;
+  c->Paused = false;
+  c->LastError.clear();
+  std::lock_guard<std::mutex> g(readersMutex_);
+  if (c->Opening == opening_ && idleReaders_.size() < kIdleReaders && main_.Db) {
+    idleReaders_.push_back(std::move(c));
+    return;
+  }
+  for (const auto& entry : c->Kept) sqlite3_finalize(entry.second);
+  sqlite3_close_v2(c->Db);
+}
+
+void TStandInStore::CloseReaders() {
+  std::lock_guard<std::mutex> g(readersMutex_);
+  for (auto& c : idleReaders_) {
+    for (const auto& entry : c->Kept) sqlite3_finalize(entry.second);
+    sqlite3_close_v2(c->Db);
+  }
+  idleReaders_.clear();
+}
+
+bool TStandInStore::FileVersion(std::int64_t& version) {
+  std::lock_guard<std::mutex> g(probeMutex_);
+  if (!probe_) return false;
+  const bool ok = sqlite3_step(probe_) == SQLITE_ROW;
+  if (ok) version = sqlite3_column_int64(probe_, 0);
+  sqlite3_reset(probe_);
+  return ok;
+}
+
+TStandInStore::TReadScope::TReadScope(TStandInStore& store) : store_(store) {
+  // The file's version first, then the snapshot: a commit of another
+  // program in between shows in the snapshot and moves the version the next
+  // reader sees, so nothing read here is kept under an older version.
+  std::int64_t version = -1;
+  if (!store_.FileVersion(version)) return;
+  conn_ = store_.TakeReader();
+  if (!conn_) return;
+  conn_->FileAtStart = version;
+  conn_->Paused = false;
+  // The read transaction begins with its first read: the snapshot is
+  // taken now, before anything of the request is read.
+  sqlite3_stmt* first = nullptr;
+  const bool begun =
+      sqlite3_exec(conn_->Db, "BEGIN;", nullptr, nullptr, nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v2(conn_->Db, "SELECT 1 FROM registry LIMIT 1", -1, &first, nullptr) ==
+          SQLITE_OK &&
+      sqlite3_step(first) != SQLITE_ERROR;
+  sqlite3_finalize(first);
+  if (!begun) {
+    sqlite3_exec(conn_->Db, "ROLLBACK;", nullptr, nullptr, nullptr);
+    for (const auto& entry : conn_->Kept) sqlite3_finalize(entry.second);
+    sqlite3_close_v2(conn_->Db);
+    conn_.reset();
+    return;
+  }
+  outerStore_ = tlScopeStore;
+  outerConn_ = static_cast<TConnection*>(tlScopeConn);
+  tlScopeStore = &store_;
+  tlScopeConn = conn_.get();
+}
+
+TStandInStore::TReadScope::~TReadScope() {
+  if (!conn_) return;
+  tlScopeStore = outerStore_;
+  tlScopeConn = outerConn_;
+  sqlite3_exec(conn_->Db, "COMMIT;", nullptr, nullptr, nullptr);
+  store_.GiveBackReader(std::move(conn_));
+}
+
+void TStandInStore::TReadScope::Paused() {
+  if (conn_) conn_->Paused = true;
 }
 
 std::vector<std::string> TStandInStore::TakeNotes() {
@@ -176,18 +314,18 @@ bool TStandInStore::PrepareIndexes(std::string& error) {
   // Looked at again inside the transaction: another connection to the file
   // may have built them meanwhile.
   if (!Begin()) {
-    error = "cannot build the indexes: " + lastError_;
+    error = "cannot build the indexes: " + main_.LastError;
     return false;
   }
   for (const TWanted* w : outOfDate()) {
     if (!BuildIndex(w->No, w->Name, w->Signature)) {
-      error = "cannot build the indexes of " + w->Name + ": " + lastError_;
+      error = "cannot build the indexes of " + w->Name + ": " + main_.LastError;
       Rollback();
       return false;
     }
   }
   if (!Commit()) {
-    error = "cannot build the indexes: " + lastError_;
+    error = "cannot build the indexes: " + main_.LastError;
     Rollback();
     return false;
   }
@@ -237,7 +375,7 @@ bool TStandInStore::IndexWrite(bool insert, std::int32_t table, std::int32_t fp,
   BindIndexValue(s.get(), 3, v);
   s.Int(4, fp);
   if (s.Step() == SQLITE_DONE) return true;
-  lastError_ = sqlite3_errmsg(db_);
+  C().LastError = sqlite3_errmsg(Db());
   return false;
 }
 
@@ -261,16 +399,23 @@ bool TStandInStore::ReindexRecord(std::int32_t table, std::int32_t fp, std::stri
 
 void TStandInStore::Close() {
   everything_ = Touch();
+  CloseReaders();
+  {
+    std::lock_guard<std::mutex> g(probeMutex_);
+    if (probe_) sqlite3_finalize(probe_);
+    probe_ = nullptr;
+  }
   FinalizeKept();
-  if (db_) sqlite3_close_v2(db_);
-  db_ = nullptr;
+  if (main_.Db) sqlite3_close_v2(main_.Db);
+  main_.Db = nullptr;
+  ++opening_;
 }
 
 bool TStandInStore::Exec(const char* sql) {
-  if (!db_) return false;
+  if (!Db()) return false;
   char* msg = nullptr;
-  if (sqlite3_exec(db_, sql, nullptr, nullptr, &msg) != SQLITE_OK) {
-    lastError_ = msg ? msg : "sqlite error";
+  if (sqlite3_exec(Db(), sql, nullptr, nullptr, &msg) != SQLITE_OK) {
+    C().LastError = msg ? msg : "sqlite error";
     sqlite3_free(msg);
     return false;
   }
@@ -278,31 +423,33 @@ bool TStandInStore::Exec(const char* sql) {
 }
 
 sqlite3_stmt* TStandInStore::Prepare(const char* sql) {
-  if (!db_) return nullptr;
+  if (!Db()) return nullptr;
   sqlite3_stmt* s = nullptr;
-  if (sqlite3_prepare_v2(db_, sql, -1, &s, nullptr) != SQLITE_OK) {
-    lastError_ = sqlite3_errmsg(db_);
+  if (sqlite3_prepare_v2(Db(), sql, -1, &s, nullptr) != SQLITE_OK) {
+    C().LastError = sqlite3_errmsg(Db());
     return nullptr;
   }
   return s;
 }
 
 sqlite3_stmt* TStandInStore::Kept(const char* sql) {
-  for (const auto& [text, stmt] : kept_)
+  TConnection& c = C();
+  for (const auto& [text, stmt] : c.Kept)
     if (text == sql) return stmt;
   sqlite3_stmt* s = Prepare(sql);
-  if (s) kept_.emplace_back(sql, s);
+  if (s) c.Kept.emplace_back(sql, s);
   return s;
 }
 
 void TStandInStore::FinalizeKept() {
-  for (const auto& entry : kept_) sqlite3_finalize(entry.second);
-  kept_.clear();
+  for (const auto& entry : main_.Kept) sqlite3_finalize(entry.second);
+  main_.Kept.clear();
 }
 
-bool TStandInStore::Begin() { return Exec("BEGIN IMMEDIATE;"); }
-bool TStandInStore::Commit() { return Exec("COMMIT;"); }
+bool TStandInStore::Begin() { return Writable() && Exec("BEGIN IMMEDIATE;"); }
+bool TStandInStore::Commit() { return Writable() && Exec("COMMIT;"); }
 void TStandInStore::Rollback() {
+  if (!Writable()) return;
   // What the transaction wrote is gone again: whatever was made from the
   // records in between must not be reused.
   everything_ = Touch();
@@ -314,11 +461,16 @@ void TStandInStore::TableTouched(std::int32_t table) { tableChanged_[table] = To
 bool TStandInStore::ChangeStamp(std::int32_t table, bool texts, TStoreStamp& stamp) {
   stamp = TStoreStamp{};
   // The file's version: it changes when another connection has committed
-  // to the file since this one last looked (this store's own writes are
-  // counted below).
-  TStmt s(Kept("PRAGMA data_version"), true);
-  if (!s || s.Step() != SQLITE_ROW) return false;
-  stamp.File = s.ColInt(0);
+  // to the file since the writing connection last looked (this store's own
+  // writes are counted below). A read scope has the version its snapshot
+  // began with; once its request let go of the lock, it cannot tell.
+  if (InReadScope()) {
+    const TConnection& c = C();
+    if (c.Paused) return false;
+    stamp.File = c.FileAtStart;
+  } else if (!FileVersion(stamp.File)) {
+    return false;
+  }
   stamp.Own = everything_;
   auto it = tableChanged_.find(table);
   if (it != tableChanged_.end()) stamp.Own = std::max(stamp.Own, it->second);
@@ -349,6 +501,7 @@ std::vector<TRegisteredTable> TStandInStore::LoadRegistry() {
 }
 
 bool TStandInStore::AddTable(const TRegisteredTable& t) {
+  if (!Writable()) return false;
   everything_ = Touch();
   TStmt s(Prepare("INSERT INTO registry(no, name, record_size, text_key, doc_key, barcode_key,"
                   " flag5, flag6, office_only, xml_name) VALUES(?,?,?,?,?,?,?,?,?,?)"));
@@ -371,6 +524,7 @@ bool TStandInStore::AddTable(const TRegisteredTable& t) {
 }
 
 bool TStandInStore::SetRecordSize(std::int32_t no, std::int32_t size) {
+  if (!Writable()) return false;
   everything_ = Touch();
   TStmt s(Prepare("UPDATE registry SET record_size = ? WHERE no = ?"));
   if (!s) return false;
@@ -391,11 +545,12 @@ bool TStandInStore::GetRecord(std::int32_t table, std::int32_t fp, std::string& 
 }
 
 bool TStandInStore::PutRecord(std::int32_t table, std::int32_t fp, std::string_view data) {
+  if (!Writable()) return false;
   TableTouched(table);
   const bool indexed = IndexedOf(table) != nullptr;
   // The record and its indexed values change together: outside a
   // transaction of the caller's, in one of their own.
-  const bool own = indexed && sqlite3_get_autocommit(db_) != 0;
+  const bool own = indexed && sqlite3_get_autocommit(Db()) != 0;
   if (own && !Begin()) return false;
   std::string old;
   const bool had = indexed && GetRecord(table, fp, old);
@@ -407,7 +562,7 @@ bool TStandInStore::PutRecord(std::int32_t table, std::int32_t fp, std::string_v
       s.Int(2, fp);
       s.Blob(3, data);
       ok = s.Step() == SQLITE_DONE;
-      if (!ok) lastError_ = sqlite3_errmsg(db_);
+      if (!ok) C().LastError = sqlite3_errmsg(Db());
     }
   }
   ok = ok && (!indexed || ReindexRecord(table, fp, had ? AsIndexed(old) : std::string_view(),
@@ -431,9 +586,10 @@ std::int32_t TStandInStore::MaxFp(std::int32_t table) {
 }
 
 bool TStandInStore::RemoveRecord(std::int32_t table, std::int32_t fp) {
+  if (!Writable()) return false;
   TableTouched(table);
   if (IndexedOf(table)) {
-    const bool own = sqlite3_get_autocommit(db_) != 0;
+    const bool own = sqlite3_get_autocommit(Db()) != 0;
     if (own && !Begin()) return false;
     std::string old;
     bool ok = true;
@@ -461,7 +617,7 @@ bool TStandInStore::RemoveRecordRow(std::int32_t table, std::int32_t fp) {
   remove.Int(1, table);
   remove.Int(2, fp);
   if (mark.Step() == SQLITE_DONE && remove.Step() == SQLITE_DONE) return true;
-  lastError_ = sqlite3_errmsg(db_);
+  C().LastError = sqlite3_errmsg(Db());
   return false;
 }
 
@@ -469,6 +625,7 @@ std::int64_t TStandInStore::ClearEditFlags() {
   // Bits 2 (new record being edited) and 3 (copy) of the flags byte, the
   // first byte of every record, belong to an edit and never to a stored
   // record: either set makes the byte's low hex digit 4 or more.
+  if (!Writable()) return -1;
   everything_ = Touch();
   std::vector<std::tuple<std::int32_t, std::int32_t, std::string>> flagged;
   {
@@ -521,7 +678,7 @@ void TStandInStore::ForEachRecord(
   s.Int(1, table);
   while (s.Step() == SQLITE_ROW) {
     const auto fp = static_cast<std::int32_t>(s.ColInt(0));
-    ++visited_;
+    visited_.fetch_add(1, std::memory_order_relaxed);
     if (!visit(fp, s.ColView(1))) break;
   }
 }
@@ -535,7 +692,7 @@ void TStandInStore::ForEachRecordAfter(
   s.Int(2, afterFp);
   while (s.Step() == SQLITE_ROW) {
     const auto fp = static_cast<std::int32_t>(s.ColInt(0));
-    ++visited_;
+    visited_.fetch_add(1, std::memory_order_relaxed);
     if (!visit(fp, s.ColView(1))) break;
   }
 }
@@ -549,6 +706,7 @@ std::int32_t TStandInStore::TextFp(std::int32_t textKey, std::int32_t ownerFp) {
 }
 
 bool TStandInStore::SetTextFp(std::int32_t textKey, std::int32_t ownerFp, std::int32_t textFp) {
+  if (!Writable()) return false;
   textsChanged_ = Touch();
   TStmt s(Kept("INSERT OR REPLACE INTO texts(text_key, owner_fp, text_fp) VALUES(?,?,?)"), true);
   if (!s) return false;
@@ -559,6 +717,7 @@ bool TStandInStore::SetTextFp(std::int32_t textKey, std::int32_t ownerFp, std::i
 }
 
 bool TStandInStore::DeleteTextFp(std::int32_t textKey, std::int32_t ownerFp) {
+  if (!Writable()) return false;
   textsChanged_ = Touch();
   TStmt s(Kept("DELETE FROM texts WHERE text_key = ? AND owner_fp = ?"), true);
   if (!s) return false;
@@ -589,6 +748,7 @@ bool TStandInStore::GetPassword(std::int32_t userFp, TPasswordHash& hash) {
 }
 
 bool TStandInStore::PutPassword(std::int32_t userFp, const TPasswordHash& hash) {
+  if (!Writable()) return false;
   TStmt s(Prepare("INSERT OR REPLACE INTO passwords(user_fp, salt, hash, iterations)"
                   " VALUES(?,?,?,?)"));
   if (!s) return false;
@@ -600,6 +760,7 @@ bool TStandInStore::PutPassword(std::int32_t userFp, const TPasswordHash& hash) 
 }
 
 bool TStandInStore::DeletePassword(std::int32_t userFp) {
+  if (!Writable()) return false;
   TStmt s(Prepare("DELETE FROM passwords WHERE user_fp = ?"));
   if (!s) return false;
   s.Int(1, userFp);
@@ -614,6 +775,7 @@ std::string TStandInStore::GetValue(const std::string& key, const std::string& d
 }
 
 bool TStandInStore::PutValue(const std::string& key, const std::string& value) {
+  if (!Writable()) return false;
   TStmt s(Kept("INSERT OR REPLACE INTO server_values(key, value) VALUES(?,?)"), true);
   if (!s) return false;
   s.Text(1, key);
@@ -622,10 +784,11 @@ bool TStandInStore::PutValue(const std::string& key, const std::string& value) {
 }
 
 std::int32_t TStandInStore::RemoveRecordsFrom(std::int32_t table, std::int32_t fp) {
+  if (!Writable()) return -1;
   TableTouched(table);
   if (const auto* fields = IndexedOf(table)) {
     // The cut records' indexed values go with them, in one transaction.
-    const bool own = sqlite3_get_autocommit(db_) != 0;
+    const bool own = sqlite3_get_autocommit(Db()) != 0;
     if (own && !Begin()) return -1;
     std::vector<std::pair<std::int32_t, std::vector<TIndexValue>>> cut;
     {
@@ -661,10 +824,10 @@ std::int32_t TStandInStore::RemoveRecordRowsFrom(std::int32_t table, std::int32_
     t->Int(2, fp);
   }
   if (free.Step() != SQLITE_DONE || s.Step() != SQLITE_DONE) {
-    lastError_ = sqlite3_errmsg(db_);
+    C().LastError = sqlite3_errmsg(Db());
     return -1;
   }
-  return static_cast<std::int32_t>(sqlite3_changes(db_));
+  return static_cast<std::int32_t>(sqlite3_changes(Db()));
 }
 
 void TStandInStore::ForEachRecordWhere(
@@ -706,7 +869,7 @@ void TStandInStore::ForEachRecordWhere(
   s.Int(5, afterFp);
   while (s.Step() == SQLITE_ROW) {
     const auto fp = static_cast<std::int32_t>(s.ColInt(0));
-    ++visited_;
+    visited_.fetch_add(1, std::memory_order_relaxed);
     if (!visit(fp, s.ColView(1))) break;
   }
 }

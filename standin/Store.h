@@ -2,9 +2,16 @@
 // The stand-in server's one SQLite file: the registry of bound tables, the
 // records of every table (fixed-size blobs addressed by table number and
 // fp), the index of attached texts, the password hashes of the users and a
-// few server values. Not thread-safe: the server serialises every call.
+// few server values. Writes and the reads of a writing request go through
+// one connection, used by one thread at a time (the server's lock admits
+// one writer alone); a request that only reads opens a read of its own
+// (TReadScope) and reads, beside other such reads, from a connection of its
+// own inside one read transaction.
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <functional>
 #include <map>
 #include <string>
@@ -42,6 +49,8 @@ struct TRegisteredTable {
 };
 
 class TStandInStore {
+  struct TConnection;
+
  public:
   TStandInStore() = default;
   ~TStandInStore();
@@ -51,7 +60,37 @@ class TStandInStore {
   // Opens (creating when missing) the database file and its tables.
   bool Open(const std::string& file, std::string& error);
   void Close();
-  bool IsOpen() const { return db_ != nullptr; }
+  bool IsOpen() const { return main_.Db != nullptr; }
+
+  // A read of its own. While it lives, this thread's calls of the store
+  // read through a connection of their own inside one read transaction:
+  // every read sees the file as it stood when the scope began (a snapshot
+  // of SQLite's write-ahead log), whatever is written meanwhile, and other
+  // threads' scopes read beside it. Inside it every write is refused. The
+  // server opens one for each request that only reads, while it holds its
+  // lock shared: no write of this store runs while it is made.
+  class TReadScope {
+   public:
+    explicit TReadScope(TStandInStore& store);
+    ~TReadScope();
+    TReadScope(const TReadScope&) = delete;
+    TReadScope& operator=(const TReadScope&) = delete;
+    // False when no read connection could be had (the calls then go to
+    // the writing connection, which the caller may not use beside others).
+    bool Ok() const { return conn_ != nullptr; }
+    // The request let go of the server's lock (writes may have come in
+    // meanwhile): the snapshot is kept, but the change stamps no longer
+    // tell what it holds (ChangeStamp answers false from now on).
+    void Paused();
+
+   private:
+    TStandInStore& store_;
+    std::unique_ptr<TConnection> conn_;
+    const TStandInStore* outerStore_ = nullptr;
+    TConnection* outerConn_ = nullptr;
+  };
+  // Whether this thread reads through a TReadScope of this store.
+  bool InReadScope() const;
 
   // One transaction around several changes.
   bool Begin();
@@ -127,7 +166,7 @@ class TStandInStore {
   bool MaxIndexedValue(std::int32_t table, std::int32_t offset, double& max);
   // The records handed to the visitors of the walks and lookups so far (what
   // a lookup costs, for the tests).
-  std::uint64_t RecordsVisited() const { return visited_; }
+  std::uint64_t RecordsVisited() const { return visited_.load(std::memory_order_relaxed); }
   // What opening the file did to the indexes, one line each (for the log).
   std::vector<std::string> TakeNotes();
 
@@ -143,9 +182,37 @@ class TStandInStore {
   // database refused.
   std::int32_t RemoveRecordsFrom(std::int32_t table, std::int32_t fp);
 
-  const std::string& LastError() const { return lastError_; }
+  // The last error of this thread's connection.
+  const std::string& LastError() const;
 
  private:
+  // One SQLite connection with its kept statements and its last error; a
+  // read connection also with what its read transaction began with.
+  struct TConnection {
+    sqlite3* Db = nullptr;
+    std::vector<std::pair<const char*, sqlite3_stmt*>> Kept;
+    std::string LastError;
+    bool Reader = false;
+    std::int64_t FileAtStart = -1;
+    bool Paused = false;
+    // The store's opening the connection was made for (a read connection
+    // made before the file was closed and opened again is not reused).
+    std::uint64_t Opening = 0;
+  };
+  // This thread's connection: its read scope's, else the writing one.
+  TConnection& C() const;
+  sqlite3* Db() const { return C().Db; }
+  // False (with the reason as last error) inside a read scope: a read does
+  // not write.
+  bool Writable();
+  // A read connection for a scope, from the idle ones or new; back again.
+  std::unique_ptr<TConnection> TakeReader();
+  void GiveBackReader(std::unique_ptr<TConnection> conn);
+  void CloseReaders();
+  // The file's version as the writing connection sees it (PRAGMA
+  // data_version): it moves when another connection to the file commits.
+  bool FileVersion(std::int64_t& version);
+
   bool Exec(const char* sql);
   sqlite3_stmt* Prepare(const char* sql);
   // The statement of SQL prepared once and kept while the file is open
@@ -154,9 +221,15 @@ class TStandInStore {
   sqlite3_stmt* Kept(const char* sql);
   void FinalizeKept();
 
-  sqlite3* db_ = nullptr;
-  std::string lastError_;
-  std::vector<std::pair<const char*, sqlite3_stmt*>> kept_;
+  mutable TConnection main_;
+  std::string file_;
+  std::uint64_t opening_ = 0;
+  // Idle read connections, and the data version asked of the writing
+  // connection by scopes beside each other (one at a time).
+  std::mutex readersMutex_;
+  std::vector<std::unique_ptr<TConnection>> idleReaders_;
+  std::mutex probeMutex_;
+  sqlite3_stmt* probe_ = nullptr;
   // Change counting: each change takes the next number; a table remembers
   // the number of its last change, the text index its own, and Everything
   // the last change that may touch any table (a rollback, opening,
@@ -171,7 +244,7 @@ class TStandInStore {
   // The indexed fields of each table that has any.
   std::map<std::int32_t, std::vector<TIndexedField>> indexed_;
   std::vector<std::string> notes_;
-  std::uint64_t visited_ = 0;
+  std::atomic<std::uint64_t> visited_{0};
   // Takes the declarations of the registered tables and builds the indexes
   // that are missing or out of date.
   bool PrepareIndexes(std::string& error);
