@@ -240,6 +240,7 @@ class TStandInServer::TRegistryContext final : public TFunctionContext, public T
     std::uint32_t visited = 0;
     server_.store_.ForEachRecord(t->No, [&](std::int32_t fp, std::string_view data) {
       if ((++visited & 255u) == 0 && !WithinBudget()) return false;
+      MakeWay(t->No, fp, visited);
       std::string full;
       if (data.size() != size) {
         full.assign(data.substr(0, size));
@@ -260,6 +261,7 @@ class TStandInServer::TRegistryContext final : public TFunctionContext, public T
     server_.store_.ForEachRecordWhere(t->No, Field, Range,
                                       [&](std::int32_t fp, std::string_view data) {
                                         if ((++visited & 255u) == 0 && !WithinBudget()) return false;
+                                        MakeWay(t->No, fp, visited);
                                         std::string full;
                                         if (data.size() != size) {
                                           full.assign(data.substr(0, size));
@@ -500,6 +502,14 @@ class TStandInServer::TRegistryContext final : public TFunctionContext, public T
   void Log(const std::string& Text) override { server_.Log(Text); }
 
  private:
+  // A long walk of a request that only reads makes way now and then for
+  // the requests that wait (a writer, and the readers behind it); it reads
+  // on from its own snapshot, so what it has read so far still holds.
+  void MakeWay(std::int32_t table, std::int32_t fp, std::uint32_t visited) {
+    if (server_.options_.WalkProbe) server_.options_.WalkProbe(table, fp);
+    if ((visited & 63u) == 0 && server_.InSharedRequest()) server_.YieldToWaiting();
+  }
+
   // Whether the function may read records of the table at all: one its row
   // names. A table it does not name is refused (logged once).
   bool MayReadTable(const TRegisteredTable& t) {

@@ -1171,7 +1171,7 @@ TReply TStandInServer::List(TSession& s, const TRegisteredTable& t, TIn& in) {
       return false;
     }
     after = fp;
-    if (options_.ListWalkProbe) options_.ListWalkProbe(t.No, fp);
+    if (options_.WalkProbe) options_.WalkProbe(t.No, fp);
     if (body.size() > maxBody) {
       tooLong = true;
       return false;

@@ -69,9 +69,10 @@ struct TStandInOptions {
   std::int32_t LoginFreeFailures = -1;
   std::int64_t LoginDelayMs = -1;
   std::int64_t LoginMaxDelayMs = -1;
-  // For tests: called by the list walk with each record it reads (the
-  // table's number and the record's fp) while its request holds the lock.
-  std::function<void(std::int32_t table, std::int32_t fp)> ListWalkProbe;
+  // For tests: called by the walks of lists and server functions with each
+  // record they read (the table's number and the record's fp) while their
+  // request holds the lock.
+  std::function<void(std::int32_t table, std::int32_t fp)> WalkProbe;
 };
 
 // The limits a server runs with (TStandInOptions after the settings file).

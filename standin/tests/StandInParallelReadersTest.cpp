@@ -129,7 +129,10 @@ class StandInParallelReaders : public ::testing::Test {
     o.DataFolder = folder;
     o.HashIterations = 1000;
     o.LogSink = [](const std::string&) {};
-    o.ListWalkProbe = [this](std::int32_t table, std::int32_t fp) { stop(table, fp); };
+    o.WalkProbe = [this](std::int32_t table, std::int32_t fp) {
+      stop(table, fp);
+      later(table, fp);
+    };
     server = std::make_unique<TStandInServer>(o);
     ASSERT_TRUE(server->Open(error)) << error;
     listener = std::make_unique<TStandInListener>(*server);
@@ -143,6 +146,7 @@ class StandInParallelReaders : public ::testing::Test {
 
   void TearDown() override {
     stop.Release();
+    later.Release();
     if (listener) listener->Stop();
     if (runner.joinable()) runner.join();
     if (server) server->Close();
@@ -190,7 +194,7 @@ class StandInParallelReaders : public ::testing::Test {
   testsupport::TempWorkFolder work;
   std::string folder;
   std::int32_t logTable = 0;
-  TStopOnce stop;
+  TStopOnce stop, later;
   std::unique_ptr<TStandInServer> server;
   std::unique_ptr<TStandInListener> listener;
   std::thread runner;
@@ -285,6 +289,35 @@ TEST_F(StandInParallelReaders, AListShowsTheTableAsItWasWhenItBeganThoughAWriteC
     EXPECT_NE(LineOf(after, 4321).find("Endret"), std::string::npos) << LineOf(after, 4321);
     EXPECT_NE(LineOf(after, addedFp).find("Ny"), std::string::npos);
   }
+}
+
+TEST_F(StandInParallelReaders, AFunctionThatOnlyReadsMakesWayForAWaitingWriteAndGoesOn) {
+  auto asker = Client();
+  auto writer = Client();
+  // The function (the logins per day, a walk of the user log) stops at
+  // record 100, and again at record 3000.
+  stop.Arm(logTable, 100);
+  later.Arm(logTable, 3000);
+  auto asked = std::async(std::launch::async, [&] {
+    TStandInTestClient::TQuery q;
+    q.I1 = 40000;
+    q.I2 = 40001;
+    return asker->Query(logTable, UserLogFn::LoginsPerDay, q) ? asker->Result : -1;
+  });
+  ASSERT_TRUE(WaitFor([&] { return stop.Reached(); }));
+  auto wrote = std::async(std::launch::async, [&] {
+    std::string rec = LogRecord(4321, "Endret");
+    return writer->Write(logTable, rec, 1);
+  });
+  ASSERT_TRUE(WaitFor([&] { return server->RequestsWaiting() == 1; }));
+  stop.Release();
+  // Half-way on, the function has let the write in.
+  ASSERT_TRUE(WaitFor([&] { return later.Reached(); }));
+  EXPECT_EQ(wrote.wait_for(std::chrono::seconds(20)), std::future_status::ready)
+      << "the write waited for the whole function";
+  later.Release();
+  EXPECT_EQ(asked.get(), 1);
+  EXPECT_TRUE(wrote.get());
 }
 
 TEST_F(StandInParallelReaders, ManyClientsReadListAskAndWriteAtOnceAndEveryAnswerIsRight) {
