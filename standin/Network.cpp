@@ -307,13 +307,14 @@ void TStandInListener::Serve(int fd, TServiceKind kind, std::string peer) {
     if (body.capacity() > kKeepBytes) std::string().swap(body);
   }
   server_.Disconnect(conn);
-  {
-    std::lock_guard<std::mutex> g(mutex_);
-    connections_.erase(fd);
-    close(fd);
-    if (auto it = perAddress_.find(peer); it != perAddress_.end() && --it->second <= 0)
-      perAddress_.erase(it);
-    --running_;
-  }
+  // Told while the mutex is held: once Run sees the last connection gone,
+  // the listener (and its condition) may go, so this thread touches
+  // nothing of it after letting go of the mutex.
+  std::lock_guard<std::mutex> g(mutex_);
+  connections_.erase(fd);
+  close(fd);
+  if (auto it = perAddress_.find(peer); it != perAddress_.end() && --it->second <= 0)
+    perAddress_.erase(it);
+  --running_;
   done_.notify_all();
 }
