@@ -396,6 +396,9 @@ TListPredicate ByNumberList(TFunctionContext&, const TListRequest& R) {
   const std::string text = TrimText(R.Filter);
   if (!text.empty() && !ParseIntText(text, member)) member = -1;
   const std::int32_t first = R.L1, last = R.L2, number = R.L3;
+  // Only the deliveries with the number are read (none without one).
+  R.Narrow(table_index::DeliveryNumber,
+           number > 0 && member >= 0 ? TIndexRange::Equal(number) : TIndexRange::Between(1, 0));
   return [=](std::int32_t, std::string_view data) {
     TLeveringRecord l;
     if (member < 0 || number <= 0 || !AsDelivery(data, l)) return false;
@@ -420,6 +423,11 @@ TListPredicate InRoomList(TFunctionContext&, const TListRequest& R) {
     start = bar + 1;
   }
   const std::string room = parts.size() > 3 ? TrimText(parts[3]) : std::string();
+  // A room's deliveries are among those not taken out of store: only those
+  // are read.
+  if (!room.empty())
+    R.Narrow(table_index::DeliveryOut,
+             TIndexRange::Between(-std::numeric_limits<double>::infinity(), 0));
   return [=](std::int32_t, std::string_view data) {
     TLeveringRecord l;
     if (!AsDelivery(data, l)) return false;
