@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -27,8 +28,10 @@
 #include "records/deliveries/LeveringVegdRecord.h"
 #include "records/members/MedlemRecord.h"
 #include "records/orders/BestillingRecord.h"
+#include "records/orders/FakturaRecord.h"
 #include "records/pallets/FraktBrevRecord.h"
 #include "records/pallets/FraktbrevItemRecord.h"
+#include "records/pallets/FraktbrevPrintLineRecord.h"
 #include "records/pallets/PalleItemRecord.h"
 #include "records/pallets/PalleRecord.h"
 #include "records/sorting/ProveRecord.h"
@@ -420,6 +423,18 @@ TEST_F(IndexedLists, AnswerAsTheWalksOverWholeTablesDid) {
                         List("LeveringVegd", LeveringVegdView::ListType, 1, "SM1") +
                         List("LeveringVegd", LeveringVegdView::ListType, 1, "SM2"));
 
+  // The records' change date is today's: it stands as "TODAY" in the kept
+  // answers.
+  {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char today[16];
+    std::strftime(today, sizeof today, "%d.%m.%Y", &local);
+    for (std::size_t at = answers.find(today); at != std::string::npos;
+         at = answers.find(today, at))
+      answers.replace(at, std::strlen(today), "TODAY");
+  }
   const fs::path file = fs::path(__FILE__).parent_path() / "IndexedListsAnswers.txt";
   if (const char* write = std::getenv("BRIM_WRITE_ANSWERS"); write && *write == '1') {
     std::ofstream(file, std::ios::binary) << answers;
