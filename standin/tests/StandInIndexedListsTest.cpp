@@ -35,6 +35,7 @@
 #include "records/pallets/PalleItemRecord.h"
 #include "records/pallets/PalleRecord.h"
 #include "records/sorting/ProveRecord.h"
+#include "records/sorting/SorteringOverviewViews.h"
 #include "records/sorting/SorteringRecord.h"
 #include "standin/tests/StandInFixture.h"
 
@@ -315,6 +316,20 @@ TEST_F(IndexedLists, AnswerAsTheWalksOverWholeTablesDid) {
            {"||EPLE|", 0, 0}, {"|||Aroma", day0 + 3, day0 + 11}, {"||", 0, 0}})
     ask("multi-system sortings " + filter + " " + std::to_string(first),
         List("Sortering", SorteringView::MultiSystemType, 1, filter, 0, first, last));
+  // The sorting overview's days view and its checks.
+  for (const auto& [filter, member, first, last] : std::vector<std::tuple<std::string, int, int, int>>{
+           {"||EPLE", 0, 0, 0}, {"||", members_[1], 0, 0}, {"||", 0, day0 + 4, day0 + 12},
+           {"E||pære", 0, 0, 0}, {"||", 0, 0, 0}})
+    ask("sorting days " + filter + " " + std::to_string(member) + " " + std::to_string(first),
+        List("Sortering", SorteringView::ListType, SorteringView::DaysView, filter, member, first,
+             last));
+  for (const std::int16_t check : {0, 3, 9, 26})
+    for (const auto& [filter, first, last] : std::vector<std::tuple<std::string, int, int>>{
+             {"|EPLE|", 0, 0}, {"||", day0 + 5, 0}, {"||", 0, day0 + 9}, {"||Aroma", 0, 0}})
+      ask("sorting check " + std::to_string(check) + " " + filter + " " + std::to_string(first),
+          List("Sortering", SorteringView::ControlType,
+               static_cast<std::int16_t>(SorteringView::ControlVariantBase + check), filter, last,
+               first));
   // Weighed crates of a delivery, its tests.
   for (const std::int32_t delivery : {d[0], d[3], d[20]}) {
     ask("crates of delivery " + std::to_string(delivery),
