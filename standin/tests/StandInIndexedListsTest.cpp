@@ -353,6 +353,28 @@ TEST_F(IndexedLists, AnswerAsTheWalksOverWholeTablesDid) {
   ask("field figures", Query("Levering", LeveringFn::FieldFigures, 50, 0, 0) +
                            Query("Levering", LeveringFn::FieldFigures, 51, day0 + 5, day0 + 15) +
                            Query("Levering", LeveringFn::FieldFigures, 51, day0 + 20, 0));
+  // A delivery by its number (the label printing's look-up); a grower's
+  // planned-production figures.
+  for (const auto& [number, first, last, member] : std::vector<std::tuple<int, int, int, std::string>>{
+           {101, day0, day0 + 20, ""}, {103, day0 + 8, day0 + 20, std::to_string(members_[0])},
+           {104, day0, day0 + 20, "x"}, {0, 0, 0, ""}})
+    ask("delivery by number " + std::to_string(number),
+        Query("Levering", LeveringFn::FindByNr, number, first, last, member));
+  for (const std::string& text : std::vector<std::string>{"|" + std::to_string(members_[0]) + "||", "L|" +
+                                     std::to_string(members_[2]) + "|EPLE|", "|0||"}) {
+    TStandInTestClient::TBufferQuery b;
+    b.I1 = day0 + 1;
+    b.I2 = day0 + 19;
+    b.Text = text;
+    b.Buffer.assign(sizeof(TMedlemProdPlanBlock), '\0');
+    ASSERT_TRUE(admin_->BufferQuery(T("Medlem"), MedlemFn::ProdPlanBlock, b));
+    TMedlemProdPlanBlock block;
+    std::memcpy(&block, b.Buffer.data(), sizeof block);
+    std::ostringstream figures;
+    figures << "  " << admin_->Result << " " << block.Leveringer << " " << block.Kg << " "
+            << block.Kasser << " " << block.KgKlasse1 << "\n";
+    ask("planned production " + text, figures.str());
+  }
   // Sortings of a delivery number; the result block of a delivery.
   for (const auto& [number, first, last] :
        std::vector<std::tuple<int, int, int>>{{100, 0, 0}, {101, day0 + 3, day0 + 15}, {102, 0, 0}, {103, 0, 0}})
