@@ -32,6 +32,7 @@
 #include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"
 #include "standin/TableCatalog.h"
+#include "standin/TableIndexes.h"
 
 namespace crate_functions {
 
@@ -86,7 +87,8 @@ bool ReadableDelivery(TFunctionContext& c, std::int32_t Fp, TLeveringRecord* Out
 std::int32_t FindCrateFp(TFunctionContext& c, std::int32_t Delivery, std::int32_t Number,
                          WeighedCrateRecord* Out = nullptr) {
   std::int32_t found = 0;
-  c.ForEachRecord(c.TableNumber(kCrates), [&](std::int32_t fp, std::string_view data) {
+  c.ForEachRecordWhere(c.TableNumber(kCrates), table_index::CrateDelivery,
+                       TIndexRange::Equal(Delivery), [&](std::int32_t fp, std::string_view data) {
     if (!IsActiveRecord(data)) return true;
     const auto k = RecordAs<WeighedCrateRecord>(data);
     if (k.LeveringFp != Delivery || k.KasseNr != Number) return true;
@@ -231,7 +233,8 @@ bool CratesOfDelivery(TFunctionContext& c, const TListRequest& r, TBuiltList& Li
   if (!ReadableDelivery(c, delivery)) return true;
   const std::int32_t table = c.TableNumber(kCrates);
   std::vector<std::pair<std::int32_t, TBuiltListLine>> lines;
-  c.ForEachRecord(table, [&](std::int32_t fp, std::string_view data) {
+  c.ForEachRecordWhere(table, table_index::CrateDelivery, TIndexRange::Equal(delivery),
+                       [&](std::int32_t fp, std::string_view data) {
     if (!IsActiveRecord(data)) return true;
     const auto k = RecordAs<WeighedCrateRecord>(data);
     if (k.LeveringFp != delivery || !c.MayRead(table, fp, data)) return true;

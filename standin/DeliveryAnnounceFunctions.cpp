@@ -36,6 +36,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -51,6 +52,7 @@
 #include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"
 #include "standin/TableCatalog.h"
+#include "standin/TableIndexes.h"
 
 namespace {
 
@@ -204,15 +206,48 @@ TBuiltListLine StoreLine(std::int32_t Fp, const TLeveringRecord& L, const std::s
   return line;
 }
 
+// Which deliveries a store list reads: those still in store (not taken out)
+// through the out-of-store index, those of one main group, those from a
+// day on, or every one.
+struct TStoreWalk {
+  bool InStoreOnly = false;
+  std::string Main;
+  std::int32_t FirstDay = 0;
+  // Lines of one delivery each: the walk may let waiting requests go first
+  // now and then (a sum over deliveries reads them all at once).
+  bool Pausing = false;
+};
+
 template <class F>
-void ForEachStoreDelivery(TFunctionContext& c, F&& Visit) {
+void ForEachStoreDelivery(TFunctionContext& c, const TStoreWalk& W, F&& Visit) {
   const std::int32_t table = c.TableNo();
-  c.ForEachRecord(table, [&](std::int32_t fp, std::string_view data) {
+  auto visit = [&](std::int32_t fp, std::string_view data) {
     TLeveringRecord l;
     if (!StoreDeliveryOf(data, l) || !c.MayRead(table, fp, data)) return true;
     Visit(fp, l);
     return true;
-  });
+  };
+  const TIndexedField* field = nullptr;
+  TIndexRange range;
+  if (W.InStoreOnly) {
+    field = &table_index::DeliveryOut;
+    range = TIndexRange::Between(-std::numeric_limits<double>::infinity(), 0);
+  } else if (!CodeKey(W.Main).empty()) {
+    field = &table_index::DeliveryMainGroup;
+    range = TIndexRange::Code(CodeKey(W.Main));
+  } else if (W.FirstDay > 0) {
+    // A delivery's day is its date-time's whole day.
+    field = &table_index::DeliveryDate;
+    range = TIndexRange::Between(W.FirstDay, std::numeric_limits<double>::infinity());
+  }
+  if (field && W.Pausing)
+    c.ForEachRecordWherePausing(table, *field, range, visit);
+  else if (field)
+    c.ForEachRecordWhere(table, *field, range, visit);
+  else if (W.Pausing)
+    c.ForEachRecordPausing(table, visit);
+  else
+    c.ForEachRecord(table, visit);
 }
 
 bool StoreByLocation(TFunctionContext& c, const TListRequest& q, TBuiltList& list) {
@@ -224,7 +259,9 @@ bool StoreByLocation(TFunctionContext& c, const TListRequest& q, TBuiltList& lis
     int Deliveries = 0;
   };
   std::map<std::string, TSum> sums;
-  ForEachStoreDelivery(c, [&](std::int32_t, const TLeveringRecord& l) {
+  TStoreWalk walk;
+  walk.InStoreOnly = true;
+  ForEachStoreDelivery(c, walk, [&](std::int32_t, const TLeveringRecord& l) {
     if (!StandsInStore(l) || !StoreFilterMatches(l, f)) return;
     for (const auto& p : l.LagerRad) {
       if (!PartInStore(p)) continue;
@@ -250,7 +287,11 @@ bool StoreByPosition(TFunctionContext& c, const TListRequest& q, TBuiltList& lis
   const std::vector<std::string> f = BarFields(q.Filter, 4);
   const std::string room = TrimText(f[3]);
   list.Columns = StoreListColumns();
-  ForEachStoreDelivery(c, [&](std::int32_t fp, const TLeveringRecord& l) {
+  TStoreWalk walk;
+  walk.InStoreOnly = !room.empty();
+  walk.Main = f[1];
+  walk.Pausing = true;
+  ForEachStoreDelivery(c, walk, [&](std::int32_t fp, const TLeveringRecord& l) {
     if (!StoreFilterMatches(l, f)) return;
     if (!room.empty()) {
       if (!StandsInStore(l)) return;
@@ -287,7 +328,10 @@ bool StoreByPosition(TFunctionContext& c, const TListRequest& q, TBuiltList& lis
 bool StoreByLot(TFunctionContext& c, const TListRequest& q, TBuiltList& list) {
   list.Columns = StoreListColumns();
   const std::int32_t last = q.L1, first = q.L2, lot = q.L3;
-  ForEachStoreDelivery(c, [&](std::int32_t fp, const TLeveringRecord& l) {
+  TStoreWalk walk;
+  walk.FirstDay = first;
+  walk.Pausing = true;
+  if (lot > 0) ForEachStoreDelivery(c, walk, [&](std::int32_t fp, const TLeveringRecord& l) {
     if (lot <= 0 || l.LotNr != lot) return;
     const auto day = static_cast<std::int32_t>(std::floor(l.LeveringsDato));
     if ((first > 0 && day < first) || (last > 0 && day > last)) return;
@@ -310,7 +354,8 @@ bool CratePalletsOfDelivery(TFunctionContext& c, const TListRequest& q, TBuiltLi
   const std::int32_t lines = c.TableNumber("PalleItem");
   const std::int32_t pallets = c.TableNo();
   std::map<std::int32_t, std::string> items;  // pallet -> item of its first line
-  c.ForEachRecord(lines, [&](std::int32_t, std::string_view data) {
+  c.ForEachRecordWhere(lines, table_index::PalletLineDelivery, TIndexRange::Equal(q.L1),
+                       [&](std::int32_t, std::string_view data) {
     if (data.size() != sizeof(TPalleItemRecord) || !IsActiveRecord(data)) return true;
     const auto l = RecordAs<TPalleItemRecord>(data);
     if (l.LevFp == q.L1 && l.PalleFp > 0 && !items.count(l.PalleFp))

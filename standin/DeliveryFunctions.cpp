@@ -65,17 +65,28 @@ std::int32_t Hundredths(double Kg) {
 
 double DeliveryKg(const TLeveringRecord& L) { return L.KgVegd > 0 ? L.KgVegd : L.KgEstimert; }
 
-// Visits the active deliveries the session may read.
+// Visits the active deliveries the session may read: one grower's through
+// the grower index (Member above 0), else those from day First on through
+// the date index (First above 0), else all. Visit still tests each.
 template <class F>
-void ForEachReadable(TFunctionContext& c, F&& Visit) {
+void ForEachReadable(TFunctionContext& c, std::int32_t Member, std::int32_t First, F&& Visit) {
   const std::int32_t table = c.TableNumber(kTable);
   if (table <= 0) return;
-  c.ForEachRecord(table, [&](std::int32_t fp, std::string_view data) {
+  auto visit = [&](std::int32_t fp, std::string_view data) {
     TLeveringRecord l;
     if (!AsDelivery(data, l) || !c.MayRead(table, fp, data)) return true;
     Visit(fp, l);
     return true;
-  });
+  };
+  if (Member > 0)
+    c.ForEachRecordWhere(table, table_index::DeliveryMember, TIndexRange::Equal(Member), visit);
+  else if (First > 0)
+    // A delivery's day is its date-time's whole day.
+    c.ForEachRecordWhere(table, table_index::DeliveryDate,
+                         TIndexRange::Between(First, std::numeric_limits<double>::infinity()),
+                         visit);
+  else
+    c.ForEachRecord(table, visit);
 }
 
 // A delivery the session may read; false when it is missing, deleted or not
@@ -120,7 +131,7 @@ std::int32_t GetDeliveredCrates(TFunctionContext& c, TQueryCall& call) {
   const std::string unit = call.S3;
   double crates = 0;
   std::int32_t count = 0;
-  ForEachReadable(c, [&](std::int32_t, const TLeveringRecord& l) {
+  ForEachReadable(c, member, first, [&](std::int32_t, const TLeveringRecord& l) {
     if (member > 0 && l.MedlemFp != member) return;
     if (l.DatoInn <= 0) return;  // announced, not yet received
     const std::int32_t day = DayOf(l.LeveringsDato);
@@ -141,7 +152,7 @@ std::int32_t CountOpenInnmeldinger(TFunctionContext& c, TQueryCall& call) {
   const std::string main = call.S1, variety = call.S2, unit = call.S3;
   std::int32_t count = 0;
   if (member > 0 && !TrimText(main).empty() && !TrimText(variety).empty()) {
-    ForEachReadable(c, [&](std::int32_t fp, const TLeveringRecord& l) {
+    ForEachReadable(c, member, 0, [&](std::int32_t fp, const TLeveringRecord& l) {
       if (fp == own || l.MedlemFp != member || l.DatoInn > 0) return;
       if (SameCode(main, l.Hovedgruppe.get()) && SameCode(variety, l.Undergruppe.get()) &&
           CodeMatches(unit, l.Enhet.get()))
@@ -163,7 +174,8 @@ std::int32_t CrateWeighingsChanged(TFunctionContext& c, TQueryCall& call) {
   if (l.AvregningFp > 0 && !c.Rights().Maintenance) return call.Refuse(c.Lan(kSettledText));
   std::int32_t count = 0;
   double kg = 0;
-  c.ForEachRecord(crates, [&](std::int32_t, std::string_view data) {
+  c.ForEachRecordWhere(crates, table_index::CrateDelivery, TIndexRange::Equal(fp),
+                       [&](std::int32_t, std::string_view data) {
     TWeighedCrateFields k;
     if (data.size() != sizeof k) return true;
     std::memcpy(&k, data.data(), sizeof k);
@@ -195,7 +207,7 @@ std::int32_t GetFieldFigures(TFunctionContext& c, TQueryCall& call) {
   const std::int32_t field = call.I1, first = call.I2, last = call.I3;
   double crates = 0, kg = 0;
   if (field > 0) {
-    ForEachReadable(c, [&](std::int32_t, const TLeveringRecord& l) {
+    ForEachReadable(c, 0, first, [&](std::int32_t, const TLeveringRecord& l) {
       const std::int32_t day = DayOf(l.LeveringsDato);
       if ((first > 0 && day < first) || (last > 0 && day > last)) return;
       int named = 0;
@@ -384,6 +396,9 @@ TListPredicate ByNumberList(TFunctionContext&, const TListRequest& R) {
   const std::string text = TrimText(R.Filter);
   if (!text.empty() && !ParseIntText(text, member)) member = -1;
   const std::int32_t first = R.L1, last = R.L2, number = R.L3;
+  // Only the deliveries with the number are read (none without one).
+  R.Narrow(table_index::DeliveryNumber,
+           number > 0 && member >= 0 ? TIndexRange::Equal(number) : TIndexRange::Between(1, 0));
   return [=](std::int32_t, std::string_view data) {
     TLeveringRecord l;
     if (member < 0 || number <= 0 || !AsDelivery(data, l)) return false;
@@ -408,6 +423,11 @@ TListPredicate InRoomList(TFunctionContext&, const TListRequest& R) {
     start = bar + 1;
   }
   const std::string room = parts.size() > 3 ? TrimText(parts[3]) : std::string();
+  // A room's deliveries are among those not taken out of store: only those
+  // are read.
+  if (!room.empty())
+    R.Narrow(table_index::DeliveryOut,
+             TIndexRange::Between(-std::numeric_limits<double>::infinity(), 0));
   return [=](std::int32_t, std::string_view data) {
     TLeveringRecord l;
     if (!AsDelivery(data, l)) return false;

@@ -273,6 +273,26 @@ class TStandInServer::TRegistryContext final : public TFunctionContext, public T
                                       });
   }
 
+  void ForEachRecordPausing(std::int32_t Table, const TVisit& Visit,
+                            const std::function<void()>& Resumed) override {
+    WalkPausing(Table, nullptr, nullptr, Visit, Resumed);
+  }
+  void ForEachRecordWherePausing(std::int32_t Table, const TIndexedField& Field,
+                                 const TIndexRange& Range, const TVisit& Visit,
+                                 const std::function<void()>& Resumed) override {
+    WalkPausing(Table, &Field, &Range, Visit, Resumed);
+  }
+
+  bool YieldToWaiting() override {
+    const auto before = std::chrono::steady_clock::now();
+    if (!server_.YieldToWaiting()) return false;
+    // The time the others ran is not this request's work.
+    started_ += std::chrono::steady_clock::now() - before;
+    // Logged out meanwhile: nothing more is read for the session.
+    if (!s_.LoggedIn) overBudget_ = true;
+    return true;
+  }
+
   double MaxIndexedValue(std::int32_t Table, const TIndexedField& Field) override {
     const TRegisteredTable* t = server_.TableOf(Table);
     if (!t || !WithinBudget() || !MayReadTable(*t)) return 0;
@@ -571,6 +591,54 @@ class TStandInServer::TRegistryContext final : public TFunctionContext, public T
   TServes serves_;
   const TFunctionRights* row_;
   std::string what_;  // the function or list, for the log
+  // The walk of ForEachRecord(Where)Pausing: it stops before a record when
+  // others wait and this request has worked its slice, lets them run, and
+  // goes on after the last record it visited (no statement stays open over
+  // the pause).
+  void WalkPausing(std::int32_t Table, const TIndexedField* Field, const TIndexRange* Range,
+                   const TVisit& Visit, const std::function<void()>& Resumed) {
+    const TRegisteredTable* t = server_.TableOf(Table);
+    if (!t || !WithinBudget() || !MayReadTable(*t)) return;
+    const std::size_t size = static_cast<std::size_t>(t->RecordSize);
+    std::uint32_t visited = 0;
+    std::int32_t after = 0;
+    bool pause = true, stop = false;
+    while (pause && !stop) {
+      pause = false;
+      auto step = [&](std::int32_t fp, std::string_view data) {
+        if ((++visited & 63u) == 0) {
+          if (!WithinBudget()) {
+            stop = true;
+            return false;
+          }
+          if (server_.YieldDue()) {
+            pause = true;
+            return false;
+          }
+        }
+        after = fp;
+        std::string full;
+        if (data.size() != size) {
+          full.assign(data.substr(0, size));
+          full.resize(size, '\0');
+          data = full;
+        }
+        if (!MayReadRecord(*t, fp, data)) return true;
+        if (Visit(fp, data)) return true;
+        stop = true;
+        return false;
+      };
+      if (Field)
+        server_.store_.ForEachRecordWhere(t->No, *Field, *Range, step, after);
+      else
+        server_.store_.ForEachRecordAfter(t->No, after, step);
+      if (pause && !stop && YieldToWaiting()) {
+        if (!WithinBudget()) return;
+        if (Resumed) Resumed();
+      }
+    }
+  }
+
   std::chrono::steady_clock::time_point started_;
   bool overBudget_ = false;
 };

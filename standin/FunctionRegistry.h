@@ -121,6 +121,29 @@ class TFunctionContext {
   // fp order: only those records are read.
   virtual void ForEachRecordWhere(std::int32_t Table, const TIndexedField& Field,
                                   const TIndexRange& Range, const TVisit& Visit) = 0;
+  // As ForEachRecord and ForEachRecordWhere, for the long walks of lists and
+  // read-only functions: the walk pauses when other requests wait and the
+  // request has had its share of the server (as a list of records does),
+  // and then goes on from the record after the last one visited, so a
+  // record changed meanwhile is visited as it is then. Resumed (when given)
+  // runs after each pause: there the caller drops what it had looked up
+  // beside the walk. A walk whose work must see one unchanged state (a sum
+  // that is then written) uses ForEachRecord.
+  virtual void ForEachRecordPausing(std::int32_t Table, const TVisit& Visit,
+                                    const std::function<void()>& Resumed = {}) {
+    (void)Resumed;
+    ForEachRecord(Table, Visit);
+  }
+  virtual void ForEachRecordWherePausing(std::int32_t Table, const TIndexedField& Field,
+                                         const TIndexRange& Range, const TVisit& Visit,
+                                         const std::function<void()>& Resumed = {}) {
+    (void)Resumed;
+    ForEachRecordWhere(Table, Field, Range, Visit);
+  }
+  // Lets the requests that wait run first when this one has had its share
+  // of the server; true when it paused (what was read before may have
+  // changed since). For the loops of lists that read no records in a walk.
+  virtual bool YieldToWaiting() { return false; }
   // The highest value an indexed number field holds in a table's records
   // (deleted ones too); 0 when none has one.
   virtual double MaxIndexedValue(std::int32_t Table, const TIndexedField& Field) = 0;

@@ -34,6 +34,7 @@
 #include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"
 #include "standin/TableCatalog.h"
+#include "standin/TableIndexes.h"
 
 namespace grading_queue_functions {
 
@@ -70,15 +71,27 @@ bool AsEntry(std::string_view Data, TLeveringVegdRecord& E) {
   return (E.Header.Flags & RecFlagActive) != 0;
 }
 
+// The active entries whose Field holds a value in Range (through the
+// queue's index: one machine's entries, one delivery's), in record order.
 template <class F>
-void ForEachEntry(TFunctionContext& c, F&& Visit) {
+void ForEachEntryWhere(TFunctionContext& c, const TIndexedField& Field, const TIndexRange& Range,
+                       F&& Visit) {
   const std::int32_t table = c.TableNumber(kTable);
   if (table <= 0) return;
-  c.ForEachRecord(table, [&](std::int32_t fp, std::string_view data) {
+  c.ForEachRecordWhere(table, Field, Range, [&](std::int32_t fp, std::string_view data) {
     TLeveringVegdRecord e;
     if (AsEntry(data, e)) Visit(fp, e);
     return true;
   });
+}
+// The entries of one machine (its code key) and of one delivery.
+template <class F>
+void ForEachEntryOfMachine(TFunctionContext& c, const std::string& Machine, F&& Visit) {
+  ForEachEntryWhere(c, table_index::QueueMachine, TIndexRange::Code(Machine), Visit);
+}
+template <class F>
+void ForEachEntryOfDelivery(TFunctionContext& c, std::int32_t Delivery, F&& Visit) {
+  ForEachEntryWhere(c, table_index::QueueDelivery, TIndexRange::Equal(Delivery), Visit);
 }
 
 std::string MachineMissing(TFunctionContext& c) {
@@ -95,7 +108,7 @@ std::int32_t NextInQueue(TFunctionContext& c, TQueryCall& call) {
   const std::int64_t after = TimeKey(call.I1, call.I2);
   std::int64_t best = std::numeric_limits<std::int64_t>::max();
   std::int32_t bestFp = 0, delivery = 0;
-  ForEachEntry(c, [&](std::int32_t fp, const TLeveringVegdRecord& e) {
+  ForEachEntryOfMachine(c, machine, [&](std::int32_t fp, const TLeveringVegdRecord& e) {
     if (MachineKey(e.Maskin.get()) != machine) return;
     const std::int64_t key = TimeKey(e.KoeTid);
     if (key <= after) return;
@@ -114,11 +127,13 @@ std::int32_t NextInQueue(TFunctionContext& c, TQueryCall& call) {
   return 1;
 }
 
-// Deletes the entries Match chooses; the number deleted.
+// Deletes the entries among those Field holds Range in that Match chooses;
+// the number deleted.
 template <class F>
-std::int32_t DeleteEntries(TFunctionContext& c, F&& Match) {
+std::int32_t DeleteEntries(TFunctionContext& c, const TIndexedField& Field,
+                           const TIndexRange& Range, F&& Match) {
   std::vector<std::int32_t> chosen;
-  ForEachEntry(c, [&](std::int32_t fp, const TLeveringVegdRecord& e) {
+  ForEachEntryWhere(c, Field, Range, [&](std::int32_t fp, const TLeveringVegdRecord& e) {
     if (Match(e)) chosen.push_back(fp);
   });
   std::int32_t deleted = 0;
@@ -132,8 +147,10 @@ std::int32_t DeleteEntries(TFunctionContext& c, F&& Match) {
 std::int32_t ClearQueue(TFunctionContext& c, TQueryCall& call) {
   const std::string machine = MachineKey(call.S1);
   if (machine.empty()) return call.Refuse(MachineMissing(c));
-  call.I1 = DeleteEntries(
-      c, [&](const TLeveringVegdRecord& e) { return MachineKey(e.Maskin.get()) == machine; });
+  call.I1 = DeleteEntries(c, table_index::QueueMachine, TIndexRange::Code(machine),
+                          [&](const TLeveringVegdRecord& e) {
+                            return MachineKey(e.Maskin.get()) == machine;
+                          });
   call.I2 = call.I3 = 0;
   return 1;
 }
@@ -145,7 +162,7 @@ std::int32_t GetWeighedTotals(TFunctionContext& c, TQueryCall& call) {
   double kg = 0;
   std::int64_t crates = 0;
   std::int32_t entries = 0;
-  ForEachEntry(c, [&](std::int32_t, const TLeveringVegdRecord& e) {
+  ForEachEntryOfDelivery(c, delivery, [&](std::int32_t, const TLeveringVegdRecord& e) {
     if (e.LeveringFp != delivery) return;
     kg += e.Kg;
     crates += e.Kasser;
@@ -162,7 +179,8 @@ std::int32_t GetWeighedTotals(TFunctionContext& c, TQueryCall& call) {
 std::int32_t DeliveryDone(TFunctionContext& c, TQueryCall& call) {
   const std::int32_t delivery = call.I1;
   if (delivery <= 0) return call.Refuse(DeliveryMissing(c));
-  call.I1 = DeleteEntries(c, [&](const TLeveringVegdRecord& e) { return e.LeveringFp == delivery; });
+  call.I1 = DeleteEntries(c, table_index::QueueDelivery, TIndexRange::Equal(delivery),
+                          [&](const TLeveringVegdRecord& e) { return e.LeveringFp == delivery; });
   call.I2 = call.I3 = 0;
   return 1;
 }
@@ -187,7 +205,7 @@ std::int32_t AddToQueue(TFunctionContext& c, TQueryCall& call) {
                              "levering kan ha¦¦"));
   // Now, or one unit after the machine's last entry when that is not before.
   std::int64_t key = TimeKey(NowDateTime());
-  ForEachEntry(c, [&](std::int32_t, const TLeveringVegdRecord& e) {
+  ForEachEntryOfMachine(c, machine, [&](std::int32_t, const TLeveringVegdRecord& e) {
     if (MachineKey(e.Maskin.get()) == machine) key = std::max(key, TimeKey(e.KoeTid) + 1);
   });
   std::int32_t days = 0, units = 0;
@@ -216,6 +234,8 @@ std::int32_t AddToQueue(TFunctionContext& c, TQueryCall& call) {
 // -- one machine's queue ---------------------------------------------------------------
 TListPredicate MachineList(TFunctionContext&, const TListRequest& R) {
   const std::string machine = MachineKey(R.Filter);
+  // Only the machine's entries are read.
+  R.Narrow(table_index::QueueMachine, TIndexRange::Code(machine));
   return [=](std::int32_t, std::string_view data) {
     TLeveringVegdRecord e;
     return !machine.empty() && AsEntry(data, e) && MachineKey(e.Maskin.get()) == machine;

@@ -155,12 +155,12 @@ std::int32_t InvNextNumber(TFunctionContext& C, TQueryCall& Q) {
   std::int32_t highest = 0;
   ParseIntText(C.Value(kInvCounterKey, "0"), highest);
   const std::int32_t table = C.TableNumber(kInvInvoices);
-  if (table > 0)
-    C.ForEachRecord(table, [&](std::int32_t, std::string_view data) {
-      if (data.size() >= sizeof(TFakturaRecord))
-        highest = std::max(highest, RecordAs<TFakturaRecord>(data).FakturaNr);
-      return true;
-    });
+  // The highest invoice number given, deleted invoices too, from the
+  // number index.
+  if (table > 0) {
+    const double stored = C.MaxIndexedValue(table, table_index::InvoiceNumber);
+    if (stored > highest) highest = static_cast<std::int32_t>(stored);
+  }
   std::int32_t next = 0;
   if (!NumberAfter(highest, next)) return Q.Refuse(NoFreeNumbers(C));
   if (!C.PutValue(kInvCounterKey, std::to_string(next)))

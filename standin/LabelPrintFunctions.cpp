@@ -30,6 +30,7 @@
 #include "records/sorting/SorteringRecord.h"
 #include "records/shell/UserRecord.h"
 #include "standin/FunctionRegistry.h"
+#include "standin/TableIndexes.h"
 #include "standin/GradingStatusStore.h"
 #include "standin/Passwords.h"
 #include "standin/RecordHooks.h"
@@ -114,7 +115,9 @@ std::int32_t FindDeliveryByNr(TFunctionContext& c, TQueryCall& call) {
   const std::int32_t table = c.TableNumber("Levering");
   std::int32_t found = 0, count = 0;
   if (number > 0 && table > 0 && member >= 0) {
-    c.ForEachRecord(table, [&](std::int32_t fp, std::string_view rec) {
+    // Only the deliveries with the number are read.
+    c.ForEachRecordWhere(table, table_index::DeliveryNumber, TIndexRange::Equal(number),
+                         [&](std::int32_t fp, std::string_view rec) {
       if (rec.size() != sizeof(TLeveringRecord)) return true;
       TLeveringRecord lev;
       std::memcpy(&lev, rec.data(), sizeof lev);

@@ -97,6 +97,7 @@
 #include "records/members/MedlemRecord.h"
 #include "records/shell/UserRecord.h"
 #include "standin/FunctionRegistry.h"
+#include "standin/TableIndexes.h"
 #include "standin/Passwords.h"
 #include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"
@@ -454,16 +455,22 @@ double DeliveryKg(const TLeveringRecord& L) { return L.KgVegd > 0 ? L.KgVegd : L
 // Whether a sorting class counts as class 1 (classes 1-3 and 5-7).
 bool CountsAsClass1(int Class) { return (Class >= 1 && Class <= 3) || (Class >= 5 && Class <= 7); }
 
-// Visits the active deliveries.
+// Visits the active deliveries: one grower's through the grower index
+// (Member above 0), else all.
 template <class TVisitDelivery>
-void ForEachDelivery(TFunctionContext& c, TVisitDelivery Visit) {
-  c.ForEachRecord(c.TableNumber("Levering"), [&](std::int32_t, std::string_view data) {
+void ForEachDelivery(TFunctionContext& c, std::int32_t Member, TVisitDelivery Visit) {
+  auto visit = [&](std::int32_t, std::string_view data) {
     if (!IsActive(data) || data.size() < sizeof(TLeveringRecord)) return true;
     TLeveringRecord l;
     std::memcpy(&l, data.data(), sizeof l);
     Visit(l);
     return true;
-  });
+  };
+  const std::int32_t table = c.TableNumber("Levering");
+  if (Member > 0)
+    c.ForEachRecordWhere(table, table_index::DeliveryMember, TIndexRange::Equal(Member), visit);
+  else
+    c.ForEachRecord(table, visit);
 }
 
 std::int32_t ProdPlanBlock(TFunctionContext& c, TBufferCall& call) {
@@ -492,7 +499,7 @@ std::int32_t ProdPlanBlock(TFunctionContext& c, TBufferCall& call) {
   // The producers of every-member sums, as seen by a grower's own login.
   const std::int32_t own = ListOwnMember(c);
   std::set<std::int32_t> producers;
-  ForEachDelivery(c, [&](const TLeveringRecord& l) {
+  ForEachDelivery(c, member, [&](const TLeveringRecord& l) {
     if (member > 0 && l.MedlemFp != member) return;
     const auto day = static_cast<std::int32_t>(l.LeveringsDato);
     if ((first > 0 && day < first) || (last > 0 && day > last)) return;
@@ -571,7 +578,7 @@ std::int32_t AdjustYield(TFunctionContext& c, TQueryCall& call) {
     // The kg picked from each field in the years, by the crates the
     // member's deliveries name for it.
     std::map<std::int32_t, double> kg;
-    ForEachDelivery(c, [&](const TLeveringRecord& l) {
+    ForEachDelivery(c, member, [&](const TLeveringRecord& l) {
       if (l.MedlemFp != member) return;
       const std::int32_t year = YearOfDay(l.LeveringsDato);
       if (year < yearFrom || year > yearTo) return;

@@ -8,9 +8,11 @@
 // groups) is compared with the record's fields; it never becomes part of a
 // query.
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -31,6 +33,7 @@
 #include "standin/FunctionRegistry.h"
 #include "standin/RecordHooks.h"
 #include "standin/TableCatalog.h"
+#include "standin/TableIndexes.h"
 
 namespace {
 
@@ -75,6 +78,12 @@ bool InPeriod(double Day, std::int32_t First, std::int32_t Last) {
   if (Last <= 0) return true;
   const auto d = static_cast<std::int32_t>(std::floor(Day));
   return d >= First && d <= Last;
+}
+
+// The date-times InPeriod keeps (Last above 0): from the first day's start
+// to the last day's end.
+TIndexRange PeriodRange(std::int32_t First, std::int32_t Last) {
+  return TIndexRange::Between(First, std::nextafter(static_cast<double>(Last) + 1.0, 0.0));
 }
 
 // The department of L1: false when one is chosen but cannot be read (no line
@@ -144,6 +153,11 @@ TListPredicate DeliveryList(TFunctionContext& C, const TListRequest& R) {
   const bool registered = has("I"), inStore = has("S"), outOfStore = has("L");
   const bool anyState = registered || inStore || outOfStore;
   const bool ecoOnly = has("Ø"), convOnly = has("K");
+  // Only the main group's deliveries are read, else those of the period.
+  if (!main.empty())
+    R.Narrow(table_index::DeliveryMainGroup, TIndexRange::Code(main));
+  else if (last > 0)
+    R.Narrow(table_index::DeliveryDate, PeriodRange(first, last));
   return [=](std::int32_t, std::string_view Data) {
     TLeveringRecord l;
     if (!OfDepartment(dep, Data) || !AsRecord(Data, l)) return false;
@@ -209,6 +223,16 @@ TListPredicate PalletList(TFunctionContext& C, const TListRequest& R) {
   std::map<std::int32_t, TPalletGroups> groups;
   if (!main.empty() || !sub.empty()) groups = PalletGroups(C);
   const std::int32_t first = R.L2, last = R.L3;
+  // Only the pallets in store (sent before day 1) are read, or those sent
+  // in the period.
+  if (!sent)
+    R.Narrow(table_index::PalletSent,
+             TIndexRange::Between(-std::numeric_limits<double>::infinity(), std::nextafter(1.0, 0.0)));
+  else if (last > 0)
+    R.Narrow(table_index::PalletSent, PeriodRange(std::max(first, 1), last));
+  else
+    R.Narrow(table_index::PalletSent,
+             TIndexRange::Between(1, std::numeric_limits<double>::infinity()));
   return [=](std::int32_t Fp, std::string_view Data) {
     TPalleRecord pal;
     if (!OfDepartment(dep, Data) || !AsRecord(Data, pal) || pal.Deaktivert) return false;
@@ -243,6 +267,11 @@ TListPredicate SortingList(TFunctionContext& C, const TListRequest& R) {
   const auto p = Parts(R.Filter);
   const std::string salesOrg = Part(p, 1), main = Part(p, 2), sub = Part(p, 3);
   const std::int32_t first = R.L2, last = R.L3;
+  // Only the main group's sortings are read, else those of the period.
+  if (!main.empty())
+    R.Narrow(table_index::SortingMainGroup, TIndexRange::Code(main));
+  else if (last > 0)
+    R.Narrow(table_index::SortingDay, TIndexRange::Between(first, last));
   return [=](std::int32_t, std::string_view Data) {
     TSorteringRecord s;
     if (!OfDepartment(dep, Data) || !AsRecord(Data, s)) return false;
@@ -291,7 +320,9 @@ std::int32_t DeliveryResultBlock(TFunctionContext& C, TBufferCall& Call) {
   if (l.HjemmePakket) block.KgHjemmePakket = delivered;
   const std::int32_t fp = Call.I1;
   if (sortings > 0) {
-    C.ForEachRecord(sortings, [&](std::int32_t, std::string_view rec) {
+    // Only the sortings that hold the delivery are read.
+    C.ForEachRecordWhere(sortings, table_index::SortingDelivery, TIndexRange::Equal(fp),
+                         [&](std::int32_t, std::string_view rec) {
       TSorteringRecord s;
       if (!AsRecord(rec, s) || !(s.Header.Flags & RecFlagActive)) return true;
       for (int e = 0; e < SorteringLevRader; ++e) {

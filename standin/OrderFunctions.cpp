@@ -4,6 +4,7 @@
 // that a member's or customer's login reads and writes only its own
 // member's orders (a record hook and a filter of the order lists).
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +26,7 @@
 #include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"
 #include "standin/TableCatalog.h"
+#include "standin/TableIndexes.h"
 
 namespace {
 
@@ -60,7 +62,8 @@ std::int32_t MemberFpOf(TFunctionContext& C, std::int32_t Value) {
   const std::int32_t table = C.TableNumber("Medlem");
   std::int32_t found = 0;
   if (table > 0)
-    C.ForEachRecord(table, [&](std::int32_t fp, std::string_view data) {
+    C.ForEachRecordWhere(table, table_index::MemberNumber, TIndexRange::Equal(Value),
+                         [&](std::int32_t fp, std::string_view data) {
       if (!IsActiveRecord(data) || data.size() < sizeof(TMedlemRecord)) return true;
       if (RecordAs<TMedlemRecord>(data).MedlemsNr == Value) {
         found = fp;
@@ -82,7 +85,7 @@ std::int32_t PeriodSum(TFunctionContext& C, TQueryCall& Q) {
   const std::string main = Key(Q.S2), sub = Key(Q.S3);
   const std::int32_t items = C.TableNumber("Vare");
   double sum = 0;
-  C.ForEachRecord(C.TableNo(), [&](std::int32_t, std::string_view data) {
+  auto visit = [&](std::int32_t, std::string_view data) {
     if (!IsActiveRecord(data) || !IsOrder(data)) return true;
     const TBestillingRecord o = OrderOf(data);
     if (o.LevertDato == 0) return true;
@@ -100,7 +103,14 @@ std::int32_t PeriodSum(TFunctionContext& C, TQueryCall& Q) {
     }
     sum += o.Belop;
     return true;
-  });
+  };
+  // One member's orders through the customer index; all members' orders
+  // otherwise.
+  if (memberFp > 0)
+    C.ForEachRecordWhere(C.TableNo(), table_index::OrderCustomer, TIndexRange::Equal(memberFp),
+                         visit);
+  else
+    C.ForEachRecord(C.TableNo(), visit);
   char text[64];
   std::snprintf(text, sizeof text, "%.2f", sum);
   Q.I1 = Q.I2 = Q.I3 = 0;
@@ -138,7 +148,8 @@ std::int32_t CrateProgress(TFunctionContext& C, TQueryCall& Q) {
   std::vector<std::int32_t> waybillLines;
   const std::int32_t lines = C.TableNumber("FraktbrevItem");
   if (lines > 0)
-    C.ForEachRecord(lines, [&](std::int32_t fp, std::string_view line) {
+    C.ForEachRecordWhere(lines, table_index::WaybillLineOrder, TIndexRange::Equal(orderFp),
+                         [&](std::int32_t fp, std::string_view line) {
       if (IsActiveRecord(line) && line.size() >= sizeof(TFraktbrevItemRecord) &&
           RecordAs<TFraktbrevItemRecord>(line).BestillingFp == orderFp)
         waybillLines.push_back(fp);
@@ -146,8 +157,14 @@ std::int32_t CrateProgress(TFunctionContext& C, TQueryCall& Q) {
     });
   std::int32_t count = 0;
   const std::int32_t palletLines = C.TableNumber("PalleItem");
+  // The pallet lines on those waybill lines, through the index from the
+  // lowest waybill line to the highest.
   if (palletLines > 0 && !waybillLines.empty())
-    C.ForEachRecord(palletLines, [&](std::int32_t, std::string_view line) {
+    C.ForEachRecordWhere(palletLines, table_index::PalletLineWaybillLine,
+                         TIndexRange::Between(
+                             *std::min_element(waybillLines.begin(), waybillLines.end()),
+                             *std::max_element(waybillLines.begin(), waybillLines.end())),
+                         [&](std::int32_t, std::string_view line) {
       if (!IsActiveRecord(line) || line.size() < sizeof(TPalleItemRecord)) return true;
       const std::int32_t wl = RecordAs<TPalleItemRecord>(line).FraktBrevItemFp;
       for (const std::int32_t w : waybillLines)

@@ -47,6 +47,7 @@
 #include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"
 #include "standin/TableCatalog.h"
+#include "standin/TableIndexes.h"
 
 // A named namespace: the folder's sources are compiled in unity batches.
 namespace order_lists {
@@ -118,14 +119,23 @@ class TOrderLister {
     return Keeps(data);
   }
 
-  // Calls Each for every active order the filter keeps, in record order.
+  // Calls Each for every active order the filter keeps, in record order:
+  // one customer's orders through the customer index. The walk lets
+  // waiting requests go first now and then; the item groups looked up
+  // before are looked up again after such a pause.
   template <class TEach>
   void ForEach(TEach Each) {
-    c_.ForEachRecord(c_.TableNo(), [&](std::int32_t fp, std::string_view data) {
+    auto visit = [&](std::int32_t fp, std::string_view data) {
       if (!IsActiveRecord(data) || data.size() < sizeof(TBestillingRecord)) return true;
       if (Keeps(data)) Each(fp, data);
       return true;
-    });
+    };
+    auto resumed = [this] { groups_.clear(); };
+    if (f_.CustomerFp > 0)
+      c_.ForEachRecordWherePausing(c_.TableNo(), table_index::OrderCustomer,
+                                   TIndexRange::Equal(f_.CustomerFp), visit, resumed);
+    else
+      c_.ForEachRecordPausing(c_.TableNo(), visit, resumed);
   }
 
  private:
@@ -320,6 +330,7 @@ constexpr std::int16_t kOtherOverviewTypes[] = {1008, 1011, 1012, 1022};
 TListPredicate OtherOverview(TFunctionContext& c, const TListRequest& q) {
   TOrderFilter f = PeriodFilter(q, false);
   auto lister = std::make_shared<TOrderLister>(c, f);
+  if (f.CustomerFp > 0) q.Narrow(table_index::OrderCustomer, TIndexRange::Equal(f.CustomerFp));
   return [&c, lister](std::int32_t, std::string_view data) {
     if (data.size() < sizeof(TBestillingRecord) || !MaySeeOrder(c, data)) return false;
     return lister->KeepsAnyState(data);

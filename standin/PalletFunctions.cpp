@@ -73,16 +73,28 @@ constexpr const char* kDeliveries = "Levering";
 
 constexpr const char* kPalletNotFound = "¦Palle ikke funnet¦Pallet not found¦Palle ikkje funnen¦¦";
 
-// Every active line of the session's readable lines, with its fp.
+// Every active line of the session's readable lines whose Field (an
+// indexed field of the line table) holds a value in Range, with its fp, in
+// fp order: only those lines are read. The visitor still tests each line.
 template <class TVisit>
-void ForEachLine(TFunctionContext& c, TVisit Visit) {
+void ForEachLineWhere(TFunctionContext& c, const TIndexedField& Field, const TIndexRange& Range,
+                      TVisit Visit) {
   const std::int32_t table = c.TableNumber(kLines);
   if (table <= 0) return;
-  c.ForEachRecord(table, [&](std::int32_t fp, std::string_view data) {
+  c.ForEachRecordWhere(table, Field, Range, [&](std::int32_t fp, std::string_view data) {
     if (!IsActiveRecord(data) || !c.MayRead(table, fp, data)) return true;
     Visit(fp, RecordAs<TPalleItemRecord>(data));
     return true;
   });
+}
+// The lines of one pallet, of one waybill line, of one delivery.
+template <class TVisit>
+void ForEachLineOfPallet(TFunctionContext& c, std::int32_t Pallet, TVisit Visit) {
+  ForEachLineWhere(c, table_index::PalletLinePallet, TIndexRange::Equal(Pallet), Visit);
+}
+template <class TVisit>
+void ForEachLineOfWaybillLine(TFunctionContext& c, std::int32_t Line, TVisit Visit) {
+  ForEachLineWhere(c, table_index::PalletLineWaybillLine, TIndexRange::Equal(Line), Visit);
 }
 
 // The active pallet fp as the session may read it.
@@ -123,7 +135,8 @@ std::int32_t FindByNumber(TFunctionContext& c, TQueryCall& q) {
   std::int32_t found = 0;
   if (number > 0) {
     const std::int32_t table = c.TableNo();
-    c.ForEachRecord(table, [&](std::int32_t fp, std::string_view data) {
+    c.ForEachRecordWhere(table, table_index::PalletNumber, TIndexRange::Equal(number),
+                         [&](std::int32_t fp, std::string_view data) {
       if (!IsActiveRecord(data)) return true;
       const auto p = RecordAs<TPalleRecord>(data);
       if (p.PalleNr != number || (prefix != 0 && p.Gs1Prefix != prefix)) return true;
@@ -163,7 +176,7 @@ std::int32_t Summary(TFunctionContext& c, TQueryCall& q) {
   std::vector<TPalleItemRecord> lines;
   std::int32_t packages = 0;
   double kg = 0;
-  ForEachLine(c, [&](std::int32_t, const TPalleItemRecord& l) {
+  ForEachLineOfPallet(c, palletFp, [&](std::int32_t, const TPalleItemRecord& l) {
     if (l.PalleFp != palletFp) return;
     packages += l.Antall;
     kg += PalleItemKg(l);
@@ -259,7 +272,7 @@ std::int32_t ContentCount(TFunctionContext& c, TQueryCall& q) {
   if (!ReadPallet(c, q.I1, pallet)) return q.Refuse(c.Lan(kPalletNotFound));
   const std::int32_t palletFp = q.I1;
   std::int32_t left = 0;
-  ForEachLine(c, [&](std::int32_t, const TPalleItemRecord& l) {
+  ForEachLineOfPallet(c, palletFp, [&](std::int32_t, const TPalleItemRecord& l) {
     if (l.PalleFp == palletFp) left += l.Antall;
   });
   q.I1 = left;
@@ -324,7 +337,7 @@ std::int32_t WaybillLineTotals(TFunctionContext& c, TQueryCall& q) {
   std::int64_t packages = 0;
   double kg = 0;
   if (lineFp > 0)
-    ForEachLine(c, [&](std::int32_t, const TPalleItemRecord& l) {
+    ForEachLineOfWaybillLine(c, lineFp, [&](std::int32_t, const TPalleItemRecord& l) {
       if (l.FraktBrevItemFp != lineFp) return;
       pallets.insert(l.PalleFp);
       packages += l.Antall;
@@ -340,7 +353,7 @@ std::int32_t WaybillLineTotals(TFunctionContext& c, TQueryCall& q) {
 std::int32_t CountLinesOnWaybill(TFunctionContext& c, TQueryCall& q) {
   const std::int32_t palletFp = q.I1;
   std::int32_t n = 0;
-  ForEachLine(c, [&](std::int32_t, const TPalleItemRecord& l) {
+  ForEachLineOfPallet(c, palletFp, [&](std::int32_t, const TPalleItemRecord& l) {
     if (l.PalleFp == palletFp && palletFp > 0 && l.FraktBrevItemFp > 0) ++n;
   });
   q.I2 = n;
@@ -352,7 +365,7 @@ std::int32_t RemoveFromWaybillLine(TFunctionContext& c, TQueryCall& q) {
   const std::int32_t palletFp = q.I1, lineFp = q.I2;
   if (lineFp <= 0) return q.Refuse(c.Lan("¦Fraktbrevlinje mangler¦Waybill line missing¦Fraktbrevline manglar¦¦"));
   std::vector<std::pair<std::int32_t, TPalleItemRecord>> changed;
-  ForEachLine(c, [&](std::int32_t fp, const TPalleItemRecord& l) {
+  ForEachLineOfWaybillLine(c, lineFp, [&](std::int32_t fp, const TPalleItemRecord& l) {
     if (l.FraktBrevItemFp != lineFp || (palletFp > 0 && l.PalleFp != palletFp)) return;
     TPalleItemRecord r = l;
     r.FraktBrevItemFp = 0;
@@ -371,7 +384,7 @@ std::int32_t RemoveFromWaybillLine(TFunctionContext& c, TQueryCall& q) {
 std::int32_t LinesLinked(TFunctionContext& c, TQueryCall& q) {
   const std::int32_t palletFp = q.I1;
   bool linked = false;
-  ForEachLine(c, [&](std::int32_t, const TPalleItemRecord& l) {
+  ForEachLineOfPallet(c, palletFp, [&](std::int32_t, const TPalleItemRecord& l) {
     if (palletFp > 0 && l.PalleFp == palletFp && l.FraktBrevItemFp > 0) linked = true;
   });
   q.I2 = linked ? 1 : 0;
@@ -388,7 +401,7 @@ std::int32_t OnWaybill(TFunctionContext& c, TQueryCall& q) {
   bool on = ReadPallet(c, q.I1, pallet) && pallet.FraktBrevFp > 0 &&
             ReadActive(c, kWaybills, pallet.FraktBrevFp, waybill);
   if (on)
-    ForEachLine(c, [&](std::int32_t, const TPalleItemRecord& l) {
+    ForEachLineOfPallet(c, q.I1, [&](std::int32_t, const TPalleItemRecord& l) {
       if (l.PalleFp == q.I1 && l.Antall != 0 && l.FraktBrevItemFp <= 0) on = false;
     });
   q.I2 = on ? 1 : 0;
@@ -402,7 +415,7 @@ std::int32_t MoveLines(TFunctionContext& c, TQueryCall& q) {
   if (from <= 0 || from == to || !ReadPallet(c, to, target))
     return q.Refuse(c.Lan(kPalletNotFound));
   std::vector<std::pair<std::int32_t, TPalleItemRecord>> moving;
-  ForEachLine(c, [&](std::int32_t fp, const TPalleItemRecord& l) {
+  ForEachLineOfPallet(c, from, [&](std::int32_t fp, const TPalleItemRecord& l) {
     if (l.PalleFp != from) return;
     TPalleItemRecord r = l;
     r.PalleFp = to;
@@ -421,13 +434,21 @@ std::int32_t CheckDeliveryNumbers(TFunctionContext& c, TQueryCall& q) {
   std::set<std::int32_t> waybillLines;
   const std::int32_t wl = c.TableNumber(kWaybillLines);
   if (waybillFp > 0 && wl > 0)
-    c.ForEachRecord(wl, [&](std::int32_t fp, std::string_view data) {
+    c.ForEachRecordWhere(wl, table_index::WaybillLineWaybill, TIndexRange::Equal(waybillFp),
+                         [&](std::int32_t fp, std::string_view data) {
       if (IsActiveRecord(data) && RecordAs<TFraktbrevItemRecord>(data).FraktBrevFp == waybillFp)
         waybillLines.insert(fp);
       return true;
     });
   std::string missing;
-  ForEachLine(c, [&](std::int32_t fp, const TPalleItemRecord& l) {
+  // The pallet lines on those waybill lines, read through the index from
+  // the lowest line to the highest (in record order, as the report lists
+  // them).
+  const TIndexRange onLines =
+      waybillLines.empty() ? TIndexRange::Between(1, 0)
+                           : TIndexRange::Between(*waybillLines.begin(), *waybillLines.rbegin());
+  ForEachLineWhere(c, table_index::PalletLineWaybillLine, onLines,
+                   [&](std::int32_t fp, const TPalleItemRecord& l) {
     if (!waybillLines.count(l.FraktBrevItemFp) || l.LevNr > 0) return;
     missing += c.Lan("¦Palledel¦Pallet item¦Palledel¦¦") + " " + std::to_string(fp) + " (" +
                l.VareNavn.get() + "): " +
@@ -491,7 +512,7 @@ std::int32_t ItemOnPallet(TFunctionContext& c, TQueryCall& q) {
   const std::int32_t palletFp = q.I1;
   std::int32_t item = 0;
   if (palletFp > 0)
-    ForEachLine(c, [&](std::int32_t, const TPalleItemRecord& l) {
+    ForEachLineOfPallet(c, palletFp, [&](std::int32_t, const TPalleItemRecord& l) {
       if (item == 0 && l.PalleFp == palletFp && l.VareFp > 0) item = l.VareFp;
     });
   q.I1 = item;
@@ -509,7 +530,8 @@ std::int32_t UpdateLinesForDelivery(TFunctionContext& c, TQueryCall& q) {
     return q.Refuse(c.Lan("¦Levering ikke funnet¦Delivery not found¦Levering ikkje funnen¦¦"));
   delivery = RecordAs<TLeveringRecord>(data);
   std::vector<std::pair<std::int32_t, TPalleItemRecord>> changed;
-  ForEachLine(c, [&](std::int32_t fp, const TPalleItemRecord& l) {
+  ForEachLineWhere(c, table_index::PalletLineDelivery, TIndexRange::Equal(deliveryFp),
+                   [&](std::int32_t fp, const TPalleItemRecord& l) {
     if (l.LevFp != deliveryFp) return;
     TPalleItemRecord r = l;
     r.LevNr = delivery.LeveringNr;
@@ -550,7 +572,7 @@ bool PrintColumns(TFunctionContext& c, const TListRequest& r, TBuiltList& List) 
                   Column('A', 10, "¦Parti¦Batch¦Parti¦¦"), Column('D', 10, "¦Dato¦Date¦Dato¦¦")};
   const std::int32_t palletFp = r.L1;
   if (palletFp <= 0) return true;
-  ForEachLine(c, [&](std::int32_t fp, const TPalleItemRecord& l) {
+  ForEachLineOfPallet(c, palletFp, [&](std::int32_t fp, const TPalleItemRecord& l) {
     if (l.PalleFp != palletFp) return;
     TBuiltListLine line;
     line.Fp = fp;

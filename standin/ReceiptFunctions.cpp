@@ -15,6 +15,7 @@
 #include "records/pallets/PalleItemRecord.h"
 #include "records/pallets/PalleRecord.h"
 #include "standin/FunctionRegistry.h"
+#include "standin/TableIndexes.h"
 #include "standin/RecordHeader.h"
 
 namespace receipt_functions {
@@ -40,7 +41,8 @@ std::int32_t CountPalletsForDelivery(TFunctionContext& c, TQueryCall& q) {
   const std::int32_t pallets = c.TableNumber(kPallets);
   std::set<std::int32_t> palletFps;
   if (lines > 0) {
-    c.ForEachRecord(lines, [&](std::int32_t, std::string_view record) {
+    c.ForEachRecordWhere(lines, table_index::PalletLineDelivery, TIndexRange::Equal(deliveryFp),
+                         [&](std::int32_t, std::string_view record) {
       if (!IsActiveRecord(record)) return true;
       const TPalleItemRecord line = RecordAs<TPalleItemRecord>(record);
       if (line.LevFp == deliveryFp && line.PalleFp > 0) palletFps.insert(line.PalleFp);

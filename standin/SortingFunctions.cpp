@@ -140,7 +140,9 @@ std::int32_t DeliverySorted(TFunctionContext& C, TQueryCall& Q) {
   const std::int32_t number = Q.I1, first = Q.I2, last = Q.I3;
   std::int32_t date = 0, found = 0, count = 0;
   if (number > 0) {
-    C.ForEachRecord(C.TableNo(), [&](std::int32_t fp, std::string_view data) {
+    // Only the sortings that hold the delivery number are read.
+    C.ForEachRecordWhere(C.TableNo(), table_index::SortingDeliveryNumber,
+                         TIndexRange::Equal(number), [&](std::int32_t fp, std::string_view data) {
       if (!IsActiveRecord(data)) return true;
       const auto s = RecordAs<TSorteringRecord>(data);
       if (s.Dato < first || (last > 0 && s.Dato > last)) return true;

@@ -30,6 +30,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <string>
 #include <string_view>
@@ -47,6 +48,7 @@
 #include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"
 #include "standin/TableCatalog.h"
+#include "standin/TableIndexes.h"
 
 namespace sorting_overview_functions {
 
@@ -153,7 +155,7 @@ bool SovListView3(TFunctionContext& C, const TListRequest& R, TBuiltList& List) 
   const TListPredicate keep = filter ? filter(C, R) : TListPredicate();
   List.Columns = SovListColumns();
   const std::int32_t own = ListOwnMember(C);
-  C.ForEachRecord(C.TableNo(), [&](std::int32_t fp, std::string_view data) {
+  auto visit = [&](std::int32_t fp, std::string_view data) {
     if (!IsActiveRecord(data)) return true;
     if (own != 0 && RecordAs<TSorteringRecord>(data).MedlemFp != own) return true;
     if (keep && !keep(fp, data)) return true;
@@ -163,7 +165,17 @@ bool SovListView3(TFunctionContext& C, const TListRequest& R, TBuiltList& List) 
     line.Fp = fp;
     List.Lines.push_back(std::move(line));
     return true;
-  });
+  };
+  // The sortings the filter names (a grower's, a main group's, a period's)
+  // through their index, else a login's own; each line is its own
+  // sorting's, so the walk lets waiting requests go first now and then.
+  if (R.Narrowing.Set)
+    C.ForEachRecordWherePausing(C.TableNo(), R.Narrowing.Field, R.Narrowing.Range, visit);
+  else if (own != 0)
+    C.ForEachRecordWherePausing(C.TableNo(), table_index::SortingMember, TIndexRange::Equal(own),
+                                visit);
+  else
+    C.ForEachRecordPausing(C.TableNo(), visit);
   return true;
 }
 
@@ -330,7 +342,7 @@ bool SovControlList(TFunctionContext& C, const TListRequest& R, TBuiltList& List
   const std::string salesOrg = part(0), main = part(1), sub = part(2);
   const std::int32_t last = R.L1, first = R.L2;
   List.Columns = SovControlColumns();
-  C.ForEachRecord(C.TableNo(), [&](std::int32_t fp, std::string_view data) {
+  auto visit = [&](std::int32_t fp, std::string_view data) {
     if (!IsActiveRecord(data)) return true;
     const auto s = RecordAs<TSorteringRecord>(data);
     if (first > 0 && s.Dato < first) return true;
@@ -346,7 +358,21 @@ bool SovControlList(TFunctionContext& C, const TListRequest& R, TBuiltList& List
     built.Fp = fp;
     List.Lines.push_back(std::move(built));
     return true;
-  });
+  };
+  // The main group's sortings, else the period's, through their index;
+  // each line is its own sorting's, so the walk lets waiting requests go
+  // first now and then.
+  if (!TrimText(main).empty())
+    C.ForEachRecordWherePausing(C.TableNo(), table_index::SortingMainGroup,
+                                TIndexRange::Code(main), visit);
+  else if (first > 0 || last > 0)
+    C.ForEachRecordWherePausing(
+        C.TableNo(), table_index::SortingDay,
+        TIndexRange::Between(first > 0 ? first : -std::numeric_limits<double>::infinity(),
+                             last > 0 ? last : std::numeric_limits<double>::infinity()),
+        visit);
+  else
+    C.ForEachRecordPausing(C.TableNo(), visit);
   return true;
 }
 

@@ -46,6 +46,7 @@
 #include "standin/RecordHooks.h"
 #include "standin/Rights.h"
 #include "standin/TableCatalog.h"
+#include "standin/TableIndexes.h"
 
 namespace standin_sortstats {
 
@@ -221,7 +222,7 @@ bool TestOverviewList(TFunctionContext& c, const TListRequest& r, TBuiltList& Li
                   StatColumn('J', 8, "¦%Feil¦%Weight¦%Feil¦¦"),
                   StatColumn('J', 8, "¦Kg i prøve¦Kg tested¦Kg i prøve¦¦"),
                   StatColumn('A', 14, "¦Pakkeri¦Packing house¦Pakkeri¦¦")};
-  c.ForEachRecord(c.TableNumber("Prove"), [&](std::int32_t fp, std::string_view bytes) {
+  auto visit = [&](std::int32_t fp, std::string_view bytes) {
     if (!IsActiveRecord(bytes)) return true;
     const auto t = RecordAs<TProveRecord>(bytes);
     if (!filter.Matches(t) || !StatInPeriod(t.DatoProve, r.L2, r.L1)) return true;
@@ -240,7 +241,15 @@ bool TestOverviewList(TFunctionContext& c, const TListRequest& r, TBuiltList& Li
                   TrimText(t.PakkeriNavn.get())};
     List.Lines.push_back(std::move(line));
     return true;
-  });
+  };
+  // One delivery's tests through the delivery index; the walk over all
+  // tests lets waiting requests go first now and then (each line is its
+  // own test's).
+  const std::int32_t tests = c.TableNumber("Prove");
+  if (r.L3 > 0)
+    c.ForEachRecordWherePausing(tests, table_index::TestDelivery, TIndexRange::Equal(r.L3), visit);
+  else
+    c.ForEachRecordPausing(tests, visit);
   return true;
 }
 

@@ -35,6 +35,7 @@
 #include "records/shell/UserRecord.h"
 #include "records/sorting/SorteringRecord.h"
 #include "standin/FunctionRegistry.h"
+#include "standin/TableIndexes.h"
 #include "standin/RecordHeader.h"
 
 namespace sorted_kg_update {
@@ -95,7 +96,9 @@ std::vector<std::pair<std::int32_t, double>> Shares(const TSorteringRecord& S) {
 // The delivery's sorted kg summed over every active sorting.
 double SortedKgOf(TFunctionContext& C, std::int32_t Sortings, std::int32_t DeliveryFp) {
   double sum = 0;
-  C.ForEachRecord(Sortings, [&](std::int32_t, std::string_view rec) {
+  // Only the sortings that hold the delivery are read.
+  C.ForEachRecordWhere(Sortings, table_index::SortingDelivery, TIndexRange::Equal(DeliveryFp),
+                       [&](std::int32_t, std::string_view rec) {
     if (!IsActiveRecord(rec)) return true;
     const auto s = RecordAs<TSorteringRecord>(rec);
     for (const auto& [fp, kg] : Shares(s))
@@ -174,7 +177,9 @@ std::int32_t Start(TFunctionContext& C, TQueryCall& Q) {
   if (slot && !slot->Finished)
     return Q.Refuse(C.Lan("¦Oppdateringa køyrer alt¦The update is already running¦Oppdateringa køyrer alt¦¦"));
   auto job = std::make_unique<TJob>();
-  C.ForEachRecord(C.TableNumber("Sortering"), [&](std::int32_t fp, std::string_view rec) {
+  // Only the main group's sortings are read.
+  C.ForEachRecordWhere(C.TableNumber("Sortering"), table_index::SortingMainGroup,
+                       TIndexRange::Code(main), [&](std::int32_t fp, std::string_view rec) {
     if (!IsActiveRecord(rec)) return true;
     const auto s = RecordAs<TSorteringRecord>(rec);
     if (s.Dato < first || s.Dato > last) return true;

@@ -61,8 +61,11 @@ void AddIndexedFields(std::vector<TTableDef>& Catalog) {
   const std::pair<const char*, std::vector<TIndexedField>> declared[] = {
       {"Medlem", {MemberNumber}},
       {"Levering",
-       {DeliveryMember, DeliveryDate, DeliveryNumber, DeliveryMainGroup, DeliverySubGroup}},
-      {"Sortering", {SortingMember, SortingDay, SortingMainGroup, SortingDelivery}},
+       {DeliveryMember, DeliveryDate, DeliveryNumber, DeliveryMainGroup, DeliverySubGroup,
+        DeliveryOut}},
+      {"Sortering",
+       {SortingMember, SortingDay, SortingMainGroup, SortingDelivery, SortingDeliveryNumber}},
+      {"LeveringVegd", {QueueMachine, QueueDelivery}},
       {"Prove", {TestDelivery}},
       {"KasseVegd", {CrateDelivery}},
       {"Palle", {PalletNumber, PalletMade, PalletSent, PalletWaybill}},

@@ -7,6 +7,7 @@
 
 #include "records/deliveries/KasseRecords.h"
 #include "records/deliveries/LeveringRecord.h"
+#include "records/deliveries/LeveringVegdRecord.h"
 #include "records/members/MedlemRecord.h"
 #include "records/orders/BestillingRecord.h"
 #include "records/orders/FakturaRecord.h"
@@ -42,6 +43,20 @@ inline const TIndexedField SortingMainGroup =
 inline const TIndexedField SortingDelivery =
     IndexedIntArray(offsetof(TSorteringRecord, Levering) + offsetof(TSorteringLevering, LeveringFp),
                     SorteringLevBlokk, sizeof(TSorteringLevering));
+
+// Deliveries: the day out of store (0 or below: still in store, or not
+// received).
+inline const TIndexedField DeliveryOut = IndexedInt(offsetof(TLeveringRecord, DatoUt));
+
+// Sortings: the delivery numbers of the deliveries sorted (every delivery
+// entry's number).
+inline const TIndexedField SortingDeliveryNumber =
+    IndexedIntArray(offsetof(TSorteringRecord, Levering) + offsetof(TSorteringLevering, LeveringNr),
+                    SorteringLevBlokk, sizeof(TSorteringLevering));
+
+// The grading queue: an entry's machine and delivery.
+inline const TIndexedField QueueMachine = IndexedCode(offsetof(TLeveringVegdRecord, Maskin), 30);
+inline const TIndexedField QueueDelivery = IndexedInt(offsetof(TLeveringVegdRecord, LeveringFp));
 
 // Quality tests and weighed crates: the delivery they belong to.
 inline const TIndexedField TestDelivery = IndexedInt(offsetof(TProveRecord, LeveringFp));

@@ -16,6 +16,7 @@
 #include "records/pallets/PalleItemRecord.h"
 #include "records/pallets/PalleRecord.h"
 #include "standin/FunctionRegistry.h"
+#include "standin/TableIndexes.h"
 #include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"
 
@@ -37,7 +38,8 @@ std::int32_t WfWhereIsPallet(TFunctionContext& C, TQueryCall& Q) {
   std::int32_t lineFp = 0;
   const std::int32_t palletLines = C.TableNumber(kWfPalletLines);
   if (palletLines > 0)
-    C.ForEachRecord(palletLines, [&](std::int32_t, std::string_view rec) {
+    C.ForEachRecordWhere(palletLines, table_index::PalletLinePallet, TIndexRange::Equal(palletFp),
+                         [&](std::int32_t, std::string_view rec) {
       if (!IsActiveRecord(rec) || rec.size() < sizeof(TPalleItemRecord)) return true;
       const TPalleItemRecord l = RecordAs<TPalleItemRecord>(rec);
       if (l.PalleFp != palletFp || l.FraktBrevItemFp <= 0) return true;

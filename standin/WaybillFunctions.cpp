@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -63,6 +64,23 @@ std::vector<std::pair<std::int32_t, TRec>> ActiveWhere(TFunctionContext& C, cons
   });
   return found;
 }
+// The same among the records whose Field (an indexed field of the table)
+// holds a value in Range: only those are read.
+template <class TRec, class TKeep>
+std::vector<std::pair<std::int32_t, TRec>> ActiveWhere(TFunctionContext& C, const char* Table,
+                                                       const TIndexedField& Field,
+                                                       const TIndexRange& Range, TKeep Keep) {
+  std::vector<std::pair<std::int32_t, TRec>> found;
+  const std::int32_t table = C.TableNumber(Table);
+  if (table <= 0) return found;
+  C.ForEachRecordWhere(table, Field, Range, [&](std::int32_t fp, std::string_view data) {
+    if (!IsActiveRecord(data) || data.size() < sizeof(TRec)) return true;
+    const TRec r = RecordAs<TRec>(data);
+    if (Keep(r)) found.emplace_back(fp, r);
+    return true;
+  });
+  return found;
+}
 
 std::string NotFound(TFunctionContext& C) {
   return C.Lan("¦Fraktbrev finnes ikke¦Consignment note not found¦Fraktbrev finst ikkje¦¦");
@@ -77,12 +95,14 @@ bool ReadWaybill(TFunctionContext& C, std::int32_t Fp, TFraktBrevRecord& W) {
 std::vector<std::pair<std::int32_t, TFraktbrevItemRecord>> LinesOf(TFunctionContext& C,
                                                                   std::int32_t WaybillFp) {
   return ActiveWhere<TFraktbrevItemRecord>(
-      C, kLines, [&](const TFraktbrevItemRecord& l) { return l.FraktBrevFp == WaybillFp; });
+      C, kLines, table_index::WaybillLineWaybill, TIndexRange::Equal(WaybillFp),
+      [&](const TFraktbrevItemRecord& l) { return l.FraktBrevFp == WaybillFp; });
 }
 
 std::int32_t PalletsOn(TFunctionContext& C, std::int32_t WaybillFp) {
   return static_cast<std::int32_t>(
-      ActiveWhere<TPalleRecord>(C, kPallets,
+      ActiveWhere<TPalleRecord>(C, kPallets, table_index::PalletWaybill,
+                                TIndexRange::Equal(WaybillFp),
                                 [&](const TPalleRecord& p) { return p.FraktBrevFp == WaybillFp; })
           .size());
 }
@@ -287,7 +307,9 @@ std::int32_t UpdateFromPallet(TFunctionContext& C, TQueryCall& Q) {
     activePallets.insert(fp);
   std::map<std::int32_t, double> packages;
   for (const auto& [fp, pl] : ActiveWhere<TPalleItemRecord>(
-           C, kPalletLines, [](const TPalleItemRecord& r) { return r.FraktBrevItemFp > 0; }))
+           C, kPalletLines, table_index::PalletLineWaybillLine,
+           TIndexRange::Between(1, std::numeric_limits<double>::infinity()),
+           [](const TPalleItemRecord& r) { return r.FraktBrevItemFp > 0; }))
     if (activePallets.count(pl.PalleFp)) packages[pl.FraktBrevItemFp] += pl.Antall;
   auto delivered = [&](std::int32_t LineFp) {
     const auto at = packages.find(LineFp);
@@ -301,7 +323,8 @@ std::int32_t UpdateFromPallet(TFunctionContext& C, TQueryCall& Q) {
   std::set<std::int32_t> lineFps;
   const std::int32_t palletLineTable = C.TableNumber(kPalletLines);
   if (palletLineTable > 0)
-    C.ForEachRecord(palletLineTable, [&](std::int32_t, std::string_view data) {
+    C.ForEachRecordWhere(palletLineTable, table_index::PalletLinePallet,
+                         TIndexRange::Equal(palletFp), [&](std::int32_t, std::string_view data) {
       if (data.size() < sizeof(TPalleItemRecord)) return true;
       const TPalleItemRecord pl = RecordAs<TPalleItemRecord>(data);
       if (pl.PalleFp == palletFp && pl.FraktBrevItemFp > 0) lineFps.insert(pl.FraktBrevItemFp);
@@ -330,7 +353,8 @@ std::int32_t UpdateFromPallet(TFunctionContext& C, TQueryCall& Q) {
     if (!ReadActiveAs(C, kOrders, orderFp, order)) continue;
     std::int32_t packed = 0;
     for (const auto& [fp, line] : ActiveWhere<TFraktbrevItemRecord>(
-             C, kLines, [&](const TFraktbrevItemRecord& l) { return l.BestillingFp == orderFp; }))
+             C, kLines, table_index::WaybillLineOrder, TIndexRange::Equal(orderFp),
+             [&](const TFraktbrevItemRecord& l) { return l.BestillingFp == orderFp; }))
       packed += line.AntallLevert;
     if (order.AntallPakket == packed) continue;
     order.AntallPakket = packed;

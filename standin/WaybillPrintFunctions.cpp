@@ -32,6 +32,7 @@
 #include "records/pallets/PalleRecord.h"
 #include "records/products/VareRecord.h"
 #include "standin/FunctionRegistry.h"
+#include "standin/TableIndexes.h"
 #include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"
 #include "standin/TableCatalog.h"
@@ -71,6 +72,23 @@ std::vector<std::pair<std::int32_t, TRec>> WbpWhere(TFunctionContext& C, const c
   });
   return found;
 }
+// The same among the records whose Field (an indexed field of the table)
+// holds a value in Range: only those are read.
+template <class TRec, class TKeep>
+std::vector<std::pair<std::int32_t, TRec>> WbpWhere(TFunctionContext& C, const char* Table,
+                                                    const TIndexedField& Field,
+                                                    const TIndexRange& Range, TKeep Keep) {
+  std::vector<std::pair<std::int32_t, TRec>> found;
+  const std::int32_t table = C.TableNumber(Table);
+  if (table <= 0) return found;
+  C.ForEachRecordWhere(table, Field, Range, [&](std::int32_t fp, std::string_view data) {
+    if (!IsActiveRecord(data) || data.size() < sizeof(TRec)) return true;
+    const TRec r = RecordAs<TRec>(data);
+    if (Keep(r) && C.MayRead(table, fp, data)) found.emplace_back(fp, r);
+    return true;
+  });
+  return found;
+}
 
 // The pallets on a waybill line in the order first met, each with the
 // pallet lines of it that are on the line.
@@ -86,7 +104,8 @@ std::vector<TWbpLinePallet> WbpPalletsOfLine(TFunctionContext& C, std::int32_t L
   std::vector<TWbpLinePallet> pallets;
   if (LineFp <= 0) return pallets;
   const auto lines = WbpWhere<TPalleItemRecord>(
-      C, kWbpPalletLines, [&](const TPalleItemRecord& l) { return l.FraktBrevItemFp == LineFp; });
+      C, kWbpPalletLines, table_index::PalletLineWaybillLine, TIndexRange::Equal(LineFp),
+      [&](const TPalleItemRecord& l) { return l.FraktBrevItemFp == LineFp; });
   for (const auto& entry : lines) {
     const TPalleItemRecord& l = entry.second;
     auto it = std::find_if(pallets.begin(), pallets.end(),
@@ -239,10 +258,12 @@ std::vector<std::pair<std::int32_t, TPalleRecord>> WbpPalletsOfWaybill(TFunction
   if (WaybillFp <= 0) return pallets;
   std::set<std::int32_t> seen;
   for (const auto& [fp, p] :
-       WbpWhere<TPalleRecord>(C, kWbpPallets, [&](const TPalleRecord& r) { return r.FraktBrevFp == WaybillFp; }))
+       WbpWhere<TPalleRecord>(C, kWbpPallets, table_index::PalletWaybill, TIndexRange::Equal(WaybillFp),
+                              [&](const TPalleRecord& r) { return r.FraktBrevFp == WaybillFp; }))
     if (seen.insert(fp).second) pallets.emplace_back(fp, p);
   for (const auto& [lineFp, line] : WbpWhere<TFraktbrevItemRecord>(
-           C, kWbpLines, [&](const TFraktbrevItemRecord& l) { return l.FraktBrevFp == WaybillFp; })) {
+           C, kWbpLines, table_index::WaybillLineWaybill, TIndexRange::Equal(WaybillFp),
+           [&](const TFraktbrevItemRecord& l) { return l.FraktBrevFp == WaybillFp; })) {
     (void)line;
     for (const TWbpLinePallet& p : WbpPalletsOfLine(C, lineFp))
       if (seen.insert(p.Fp).second) pallets.emplace_back(p.Fp, p.Pallet);
@@ -270,10 +291,13 @@ bool WbpWaybillPallets(TFunctionContext& C, const TListRequest& R, TBuiltList& L
                   WbpColumn('J', 6, "¦Temp¦Temp¦Temp¦¦"), WbpColumn('A', 12, "¦Posisjon¦Position¦Posisjon¦¦")};
   TFraktBrevRecord waybill{};
   if (!WbpRead(C, kWbpWaybills, R.L1, waybill)) return true;
-  const auto lines = WbpWhere<TPalleItemRecord>(C, kWbpPalletLines, [](const TPalleItemRecord&) { return true; });
   for (const auto& [fp, p] : WbpPalletsOfWaybill(C, R.L1)) {
     std::int32_t boxes = 0;
     double kg = 0;
+    // The pallet's own lines, through the pallet index.
+    const auto lines = WbpWhere<TPalleItemRecord>(
+        C, kWbpPalletLines, table_index::PalletLinePallet, TIndexRange::Equal(fp),
+        [&](const TPalleItemRecord& l) { return l.PalleFp == fp; });
     for (const auto& [lfp, l] : lines) {
       (void)lfp;
       if (l.PalleFp != fp) continue;
@@ -301,7 +325,8 @@ bool WbpLinesOfWaybill(TFunctionContext& C, const TListRequest& R, TBuiltList& L
   }
   if (waybill <= 0) return true;
   for (const auto& [fp, l] : WbpWhere<TFraktbrevItemRecord>(
-           C, kWbpLines, [&](const TFraktbrevItemRecord& r) { return r.FraktBrevFp == waybill; })) {
+           C, kWbpLines, table_index::WaybillLineWaybill, TIndexRange::Equal(waybill),
+           [&](const TFraktbrevItemRecord& r) { return r.FraktBrevFp == waybill; })) {
     TBuiltListLine row;
     row.Fp = fp;
     row.Cells = {l.VareNr.get(), l.VareTekst.get(), std::to_string(l.Antall), std::to_string(l.AntallLevert),
