@@ -476,7 +476,7 @@ class TLink : public TLinkOperations {
   // two pieces once PauseEveryMs have passed since the start or the last
   // pause.
   struct TDecodeSteps {
-    std::size_t PieceBytes = 256 * 1024;
+    std::size_t PieceBytes = 1024 * 1024;
     std::int64_t PauseEveryMs = 30;
     std::function<void()> Pause;
   };
