@@ -43,11 +43,15 @@
 #include "foundation/lib/MyLan.h"
 #include "foundation/net/MySockets.h"
 #include "foundation/net/dBLink.h"
+#include "records/codes/FKRecord.h"
 #include "records/deliveries/LeveringDeskRecord.h"
 #include "records/deliveries/LeveringRecord.h"
 #include "records/members/MedlemRecord.h"
 #include "records/orders/BestillingRecord.h"
 #include "records/orders/FakturaRecord.h"
+#include "records/products/FruktUtPrisRecord.h"
+#include "records/pallets/FraktBrevRecord.h"
+#include "records/pallets/FraktbrevItemRecord.h"
 #include "records/pallets/PalleItemRecord.h"
 #include "records/pallets/PalleRecord.h"
 #include "records/settlement/AvreknRecords.h"
@@ -99,6 +103,10 @@ struct TScale {
   double Factor = 0.1;
   std::int32_t Growers = 0, Deliveries = 0, Sortings = 0, Pallets = 0, PalletLines = 0,
                Invoices = 0, Orders = 0;
+  // Sent pallets go out on waybills of this many pallets, each waybill with
+  // this many lines.
+  static constexpr std::int32_t kPalletsPerWaybill = 10;
+  static constexpr std::int32_t kLinesPerWaybill = 2;
   static TScale At(double f) {
     TScale s;
     s.Factor = f;
@@ -121,7 +129,7 @@ struct TScale {
 
 struct TTables {
   std::int32_t Medlem = 0, Levering = 0, Sortering = 0, Palle = 0, PalleItem = 0, Faktura = 0,
-               Bestilling = 0;
+               Bestilling = 0, FK = 0, FruktUtPris = 0, FraktBrev = 0, FraktbrevItem = 0;
 };
 
 
@@ -144,20 +152,24 @@ struct TClient {
       error = "login refused: " + message;
       return false;
     }
-    std::string names = "Medlem\r\nLevering\r\nSortering\r\nPalle\r\nPalleItem\r\nFaktura\r\nBestilling\r\n";
+    std::string names =
+        "Medlem\r\nLevering\r\nSortering\r\nPalle\r\nPalleItem\r\nFaktura\r\nBestilling\r\nFK\r\n"
+        "FruktUtPris\r\nFraktBrev\r\nFraktbrevItem\r\n";
     if (!Link->BindTables(names)) {
       error = "binding failed";
       return false;
     }
     const auto b = SplitTextLines(names);
-    if (b.size() < 56) {
+    std::int32_t* no[] = {&T.Medlem,     &T.Levering, &T.Sortering,   &T.Palle,
+                          &T.PalleItem,  &T.Faktura,  &T.Bestilling,  &T.FK,
+                          &T.FruktUtPris, &T.FraktBrev, &T.FraktbrevItem};
+    constexpr int kBound = static_cast<int>(sizeof no / sizeof no[0]);
+    if (b.size() < 8 * kBound) {
       error = "the binding reply is short";
       return false;
     }
-    std::int32_t* no[] = {&T.Medlem, &T.Levering, &T.Sortering, &T.Palle, &T.PalleItem, &T.Faktura,
-                          &T.Bestilling};
-    for (int i = 0; i < 7; ++i) *no[i] = std::atoi(b[static_cast<std::size_t>(8 * i)].c_str());
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < kBound; ++i) *no[i] = std::atoi(b[static_cast<std::size_t>(8 * i)].c_str());
+    for (int i = 0; i < kBound; ++i)
       if (*no[i] <= 0) {
         error = "a season table is not bound";
         return false;
@@ -232,6 +244,28 @@ bool TFiller::Run(std::string& error, double& perSecond) {
     std::fprintf(stderr, "  %-13s %9lld records, %.0f s\n", what, static_cast<long long>(written_),
                  std::chrono::duration<double>(Clock::now() - start).count());
   };
+  // The main groups as "F1" codes, and their out-prices for the season
+  // (a base price per main group, and a higher one for its first variety),
+  // so that a settlement prices the fruit.
+  for (int m = 0; m < 4; ++m) {
+    auto k = Zeroed<TFKRecord>();
+    k.Category.set("F1");
+    k.Code.set(kMain[m]);
+    k.Name.set(std::string("Frukt ") + kMain[m]);
+    k.CategoryCaption.set("Hovedgruppe");
+    k.MaxCodeLength = 30;
+    std::int32_t fp = 0;
+    if (!Write(c_.T.FK, &k, static_cast<std::int32_t>(FKRecordSize), fp)) return error = "writing an F1 code failed", false;
+    for (int v = 0; v < 2; ++v) {
+      auto p = Zeroed<TFruktUtPrisRecord>();
+      p.Hovedgruppe.set(kMain[m]);
+      if (v == 1) p.Undergruppe.set(kSub[m][0]);
+      p.DatoFra = kFirstDay - 30;
+      p.Grunnpris = 6.5 + m + v * 0.75;
+      if (!Write(c_.T.FruktUtPris, &p, FruktUtPrisRecordSize, fp)) return error = "writing an out-price failed", false;
+    }
+  }
+  progress("codes, prices");
   // Growers: half of them grow mainly the first main group.
   std::vector<std::int32_t> growers, growerMain;
   for (std::int32_t i = 0; i < s_.Growers; ++i) {
@@ -312,8 +346,16 @@ bool TFiller::Run(std::string& error, double& perSecond) {
   }
   progress("sortings");
   // Pallets: numbered here (the numbering by the server is timed on its
-  // own); some 28 % still in store, the others sent.
+  // own); some 28 % still in store, the others sent, ten to a waybill with
+  // two waybill lines (a waybill is written when its first pallet goes).
   std::vector<std::int32_t> pallets;
+  struct TWaybill {
+    std::int32_t Fp = 0, Nr = 0;
+    std::int32_t Lines[TScale::kLinesPerWaybill] = {};
+  };
+  std::vector<TWaybill> waybills;
+  std::vector<std::int32_t> palletWaybill;  // index into waybills; -1: in store
+  std::int32_t onWaybill = TScale::kPalletsPerWaybill;
   for (std::int32_t i = 0; i < s_.Pallets; ++i) {
     auto p = Zeroed<TPalleRecord>();
     const std::int32_t day = kFirstDay + static_cast<std::int32_t>(rnd.Below(kDays));
@@ -324,16 +366,50 @@ bool TFiller::Run(std::string& error, double& perSecond) {
     p.Pos.set("R" + std::to_string(1 + rnd.Below(40)));
     p.PalleType = PalleTypeWood;
     p.KgNetto = 400 + rnd.Below(400);
+    std::int32_t waybill = -1;
+    if (p.DatoSendt != 0) {
+      if (onWaybill == TScale::kPalletsPerWaybill) {
+        TWaybill w;
+        w.Nr = 5000 + static_cast<std::int32_t>(waybills.size());
+        auto f = Zeroed<TFraktBrevRecord>();
+        f.FraktBrevNr = w.Nr;
+        f.Dato = p.DatoSendt;
+        f.Sendt = 1;
+        if (!Write(c_.T.FraktBrev, &f, FraktBrevRecordSize, w.Fp)) return error = "writing a waybill failed", false;
+        for (std::int32_t& lineFp : w.Lines) {
+          auto l = Zeroed<TFraktbrevItemRecord>();
+          l.FraktBrevFp = w.Fp;
+          l.VareNr.set("EPLE10");
+          l.Antall = 5 * TScale::kPalletsPerWaybill;
+          l.AntallLevert = l.Antall;
+          if (!Write(c_.T.FraktbrevItem, &l, FraktbrevItemRecordSize, lineFp))
+            return error = "writing a waybill line failed", false;
+        }
+        waybills.push_back(w);
+        onWaybill = 0;
+      }
+      ++onWaybill;
+      waybill = static_cast<std::int32_t>(waybills.size()) - 1;
+      p.FraktBrevFp = waybills.back().Fp;
+    }
     std::int32_t fp = 0;
     if (!Write(c_.T.Palle, &p, PalleRecordSize, fp)) return error = "writing a pallet failed", false;
     pallets.push_back(fp);
+    palletWaybill.push_back(waybill);
   }
-  progress("pallets");
+  progress("pallets, waybills");
   // Pallet lines: one or two per pallet, of a delivery.
   for (std::int32_t i = 0; i < s_.PalletLines && !pallets.empty(); ++i) {
     const TDelivery& d = deliveries[rnd.Below(static_cast<std::uint32_t>(deliveries.size()))];
     auto l = Zeroed<TPalleItemRecord>();
-    l.PalleFp = pallets[static_cast<std::size_t>(i) % pallets.size()];
+    const std::size_t pallet = static_cast<std::size_t>(i) % pallets.size();
+    l.PalleFp = pallets[pallet];
+    if (palletWaybill[pallet] >= 0) {
+      // The line went out on one of its waybill's lines.
+      const TWaybill& w = waybills[static_cast<std::size_t>(palletWaybill[pallet])];
+      l.FraktBrevItemFp = w.Lines[static_cast<std::size_t>(i) % TScale::kLinesPerWaybill];
+      l.FraktBrevNr = w.Nr;
+    }
     l.Antall = 40 + static_cast<std::int32_t>(rnd.Below(40));
     l.KgPrEnhet = 10;
     l.VareNavn.set("Eple 10 kg");
@@ -438,6 +514,13 @@ std::string Fmt(double ms) {
   return b;
 }
 
+// A number with no decimals.
+std::string Fmt2(double v) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%.0f", v);
+  return b;
+}
+
 double Percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
@@ -492,10 +575,14 @@ bool RunScale(const TOptions& o, double scale, const std::string& dataDir, TResu
   fs::create_directories(dataDir);
   const fs::path marker = fs::path(dataDir) / "season-bench.fill";
   bool filled = false;
+  // The marker holds the scale and the version of the fill; a folder of
+  // another version is filled anew.
+  constexpr int kFillVersion = 2;
   {
     std::ifstream m(marker);
     double was = -1;
-    filled = static_cast<bool>(m >> was) && std::fabs(was - scale) < 1e-9;
+    int version = 0;
+    filled = static_cast<bool>(m >> was >> version) && std::fabs(was - scale) < 1e-9 && version == kFillVersion;
   }
   if (!filled) {
     // Only a folder this program filled (at another scale), or an empty
@@ -516,7 +603,7 @@ bool RunScale(const TOptions& o, double scale, const std::string& dataDir, TResu
                  static_cast<long long>(s.Records()));
     TFiller filler(c, s);
     if (!filler.Run(error, res.WritesPerSecond)) return false;
-    std::ofstream(marker) << scale << "\n";
+    std::ofstream(marker) << scale << " " << kFillVersion << "\n";
   }
 
   TFloor floor;
@@ -690,8 +777,9 @@ bool RunScale(const TOptions& o, double scale, const std::string& dataDir, TResu
   }
 
   // The 20-client mix: record reads, lists at 15 % (one grower's
-  // deliveries, the list the office opens most).
-  {
+  // deliveries, the list the office opens most); then its baseline, the
+  // same mix without lists (record reads only).
+  auto mix = [&](int listPercent, const std::string& name) {
     constexpr int kClients = 20;
     std::atomic<bool> stop{false};
     std::vector<std::vector<double>> times(kClients);
@@ -710,7 +798,7 @@ bool RunScale(const TOptions& o, double scale, const std::string& dataDir, TResu
         TStrFpList lst;
         while (!stop.load()) {
           const auto t = Clock::now();
-          if (rnd.Below(100) < 15) {
+          if (rnd.Below(100) < static_cast<std::uint32_t>(listPercent)) {
             const std::int32_t g = byCount[rnd.Below(static_cast<std::uint32_t>(byCount.size()))].second;
             k.Link->RequestList(k.T.Levering, LeveringView::ListType, LeveringDeskView::All, 1, g, first,
                                 last, "0000A||", lst, false);
@@ -727,14 +815,20 @@ bool RunScale(const TOptions& o, double scale, const std::string& dataDir, TResu
     std::vector<double> all;
     for (auto& v : times) all.insert(all.end(), v.begin(), v.end());
     TRow r;
-    r.Name = "20 clients, lists at 15 % (requests/s; p99)";
+    r.Name = name;
     r.Lines = all.size() / static_cast<double>(o.MixSeconds);
     r.MsServer = Percentile(all, 0.99);
     r.NoFloor = true;
     r.Note = "the lines column holds requests/s, the server column p99" +
              (failed > 0 ? ", " + std::to_string(failed.load()) + " clients could not log in" : std::string());
-    res.Rows.push_back(r);
-  }
+    return r;
+  };
+  res.Rows.push_back(mix(15, "20 clients, lists at 15 % (requests/s; p99)"));
+  TRow baseline = mix(0, "the same 20 clients without lists (requests/s; p99)");
+  baseline.Note += "; the mix with lists serves " +
+                   Fmt2(baseline.Lines > 0 ? res.Rows.back().Lines / baseline.Lines * 100 : 0) +
+                   " % of this rate";
+  res.Rows.push_back(baseline);
   server.Stop();
   return true;
 }

@@ -93,6 +93,11 @@ void TPlainUiBridge::ProcessMessages() {
   if (OnProcessMessages) OnProcessMessages();
 }
 
+void TPlainUiBridge::KeepPainting() {
+  ++KeepPaintingCount;
+  if (OnKeepPainting) OnKeepPainting();
+}
+
 void TPlainUiBridge::ShowHourglass() {
   ++HourglassDepth;
   ++HourglassShownCount;

@@ -113,6 +113,11 @@ class TUiBridge {
   // Lets the user interface process its pending events (repaints, timers,
   // clicks).
   virtual void ProcessMessages() = 0;
+  // Lets the user interface paint and run its timers while the program
+  // works (a long list arriving and being read), holding the user's clicks
+  // and keys until the work is done, so that nothing the user does starts
+  // another request meanwhile. Nothing by default.
+  virtual void KeepPainting() {}
 
   // Shows the hourglass cursor; calls nest, each ShowHourglass is undone by
   // one RestoreCursor, which brings back the cursor shown before it.
@@ -163,6 +168,7 @@ class TPlainUiBridge : public TUiBridge {
   };
 
   void ProcessMessages() override;
+  void KeepPainting() override;
   void ShowHourglass() override;
   void RestoreCursor() override;
   std::int32_t MessageDlg(const std::string& text, TMsgDlgType type,
@@ -172,9 +178,12 @@ class TPlainUiBridge : public TUiBridge {
   // Called (when set) from ProcessMessages, so that a test can act while the
   // link waits (close the reconnect window, bring a server back).
   std::function<void()> OnProcessMessages;
+  // Called (when set) from KeepPainting.
+  std::function<void()> OnKeepPainting;
 
   // Recorded calls.
   int ProcessMessagesCount = 0;
+  int KeepPaintingCount = 0;
   int HourglassDepth = 0;      // ShowHourglass calls not yet restored
   int HourglassShownCount = 0;  // ShowHourglass calls in all
   std::vector<MessageCall> Messages;

@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -85,6 +86,7 @@ void TClientSocket::Close() {
     ::close(fd_);
     fd_ = -1;
   }
+  receiveTimeoutMs_ = -1;
 }
 
 void TClientSocket::Adopt(int fd) {
@@ -92,9 +94,24 @@ void TClientSocket::Adopt(int fd) {
   fd_ = fd;
 }
 
+bool TClientSocket::SetReceiveTimeout(std::int64_t ms) {
+  if (fd_ < 0 || ms <= 0) return false;
+  if (ms == receiveTimeoutMs_) return true;
+  timeval tv{};
+  tv.tv_sec = static_cast<time_t>(ms / 1000);
+  tv.tv_usec = static_cast<suseconds_t>((ms % 1000) * 1000);
+  if (::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv) != 0) {
+    receiveTimeoutMs_ = -1;
+    return false;
+  }
+  receiveTimeoutMs_ = ms;
+  return true;
+}
+
 bool TClientSocket::Open() {
   Close();
   lastError_.clear();
+  receiveTimeoutMs_ = -1;
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
@@ -173,6 +190,33 @@ std::int64_t TMyWinSocketStream::Pending() {
 std::int64_t TMyWinSocketStream::Read(void* buffer, std::int64_t count) {
   if (!Connected() || buffer == nullptr || count < 0) return -1;
   if (count == 0) return 0;
+  if (readWaitMs_ >= 0) {
+    // A read of ReadWithin: the wait and the read in one receive that
+    // blocks in the system for at most the wait (a wait of no time takes
+    // what is there). A socket that refuses the time-out waits through
+    // WaitForData.
+    const std::int64_t ms = readWaitMs_;
+    const bool inSystem = ms == 0 || ClientSocket->SetReceiveTimeout(ms);
+    if (!inSystem && !WaitForData(ms)) {
+      readTimedOut_ = true;
+      return 0;
+    }
+    for (;;) {
+      const ssize_t n = ::recv(ClientSocket->Handle(), buffer, static_cast<std::size_t>(count),
+                               inSystem && ms > 0 ? 0 : MSG_DONTWAIT);
+      if (n > 0) {
+        LastActivity = NowDateTime();
+        return n;
+      }
+      if (n == 0) return 0;
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        readTimedOut_ = true;
+        return 0;
+      }
+      return -1;
+    }
+  }
   // What has arrived already is taken at once; only when nothing has does
   // the read wait (a reply's bytes are mostly there by the time they are
   // read, so this saves a poll per read).
@@ -194,6 +238,19 @@ std::int64_t TMyWinSocketStream::Read(void* buffer, std::int64_t count) {
     }
     return -1;
   }
+}
+
+std::int64_t TMyWinSocketStream::ReadWithin(void* buffer, std::int64_t count, std::int64_t ms) {
+  if (!Connected()) return kReadTimedOut;
+  readWaitMs_ = std::max<std::int64_t>(ms, 0);
+  readTimedOut_ = false;
+  const std::int64_t n = Read(buffer, count);
+  readWaitMs_ = -1;
+  if (readTimedOut_) {
+    readTimedOut_ = false;
+    return kReadTimedOut;
+  }
+  return n;
 }
 
 std::int64_t TMyWinSocketStream::Write(const void* buffer, std::int64_t count) {
@@ -518,6 +575,37 @@ bool DeflateZlibAppend(std::string_view data, std::string& out, int level) {
   return true;
 }
 
+void StoreZlibAppend(std::string_view data, std::string& out) {
+  // The zlib header of the default level, then stored blocks of at most
+  // 65,535 bytes (a byte with the final-block bit, the length and its
+  // complement, the bytes), then the Adler-32, most significant byte first.
+  constexpr std::size_t kBlock = 65535;
+  const std::size_t blocks = data.empty() ? 1 : (data.size() + kBlock - 1) / kBlock;
+  const std::size_t start = out.size();
+  out.resize(start + 2 + blocks * 5 + data.size() + 4);
+  auto* o = reinterpret_cast<unsigned char*>(out.data() + start);
+  *o++ = 0x78;
+  *o++ = 0x9C;
+  std::size_t at = 0;
+  for (std::size_t b = 0; b < blocks; ++b) {
+    const std::size_t n = std::min(kBlock, data.size() - at);
+    const bool last = b + 1 == blocks;
+    *o++ = last ? 1 : 0;
+    *o++ = static_cast<unsigned char>(n);
+    *o++ = static_cast<unsigned char>(n >> 8);
+    *o++ = static_cast<unsigned char>(~n);
+    *o++ = static_cast<unsigned char>(~n >> 8);
+    if (n > 0) std::memcpy(o, data.data() + at, n);
+    o += n;
+    at += n;
+  }
+  const std::uint32_t adler = Adler32Of(data);
+  *o++ = static_cast<unsigned char>(adler >> 24);
+  *o++ = static_cast<unsigned char>(adler >> 16);
+  *o++ = static_cast<unsigned char>(adler >> 8);
+  *o++ = static_cast<unsigned char>(adler);
+}
+
 bool DeflateZlib(std::string_view data, std::string& out, int level) {
   out.clear();
   return DeflateZlibAppend(data, out, level);
@@ -555,7 +643,10 @@ bool TNetStream::Send(TMyWinSocketStream& socketStream) {
     std::string local;
     std::string& wire = WireBuffer(local);
     wire.assign(kStreamHeaderSize, '\0');
-    if (!DeflateZlibAppend(std::string_view(data_).substr(kStreamHeaderSize), wire)) {
+    const std::string_view body = std::string_view(data_).substr(kStreamHeaderSize);
+    if (static_cast<std::int64_t>(body.size()) <= variant_.storeBodiesUpTo) {
+      StoreZlibAppend(body, wire);
+    } else if (!DeflateZlibAppend(body, wire)) {
       ReleaseIfLarge(wire);
       DebugError("TNetStream.Send: Error compressing data, aborting");
       return false;
@@ -626,25 +717,56 @@ class TStepWait {
 
 }  // namespace
 
+namespace {
+
+// The first read of a reply takes up to this many bytes: the header and,
+// for most replies, the whole body with it.
+constexpr std::size_t kFirstRead = 64 * 1024;
+
+// The buffer of the first read, kept per thread.
+struct TKeptFirstRead {
+  std::unique_ptr<char[]> bytes;
+  bool alive = true;
+  ~TKeptFirstRead() { alive = false; }
+};
+thread_local TKeptFirstRead t_firstRead;
+
+// The thread's buffer of the first read, or Local once it is gone.
+char* FirstReadBuffer(std::unique_ptr<char[]>& local) {
+  std::unique_ptr<char[]>& kept = t_firstRead.alive ? t_firstRead.bytes : local;
+  if (!kept) kept = std::make_unique_for_overwrite<char[]>(kFirstRead);
+  return kept.get();
+}
+
+}  // namespace
+
 bool TNetStream::Receive(TMyWinSocketStream& socketStream, std::int32_t& result) {
   TMyWinSocketStream& ss = socketStream;
   TStepWait steps(ss, OnReceiving);
-  if (!steps.Wait(ss.HeaderWaitMs, 0, -1)) {
+  // The wait for the reply and its first bytes: the header and whatever of
+  // the body came with it, in one read. A message read in steps waits in
+  // slices first; any other waits in the read itself.
+  std::unique_ptr<char[]> localFirst;
+  char* const first = FirstReadBuffer(localFirst);
+  std::int64_t n;
+  if (steps.Stepped()) {
+    n = steps.Wait(ss.HeaderWaitMs, 0, -1) ? ss.Read(first, kFirstRead) : TMyWinSocketStream::kReadTimedOut;
+  } else {
+    n = ss.ReadWithin(first, kFirstRead, ss.HeaderWaitMs);
+  }
+  if (n == TMyWinSocketStream::kReadTimedOut) {
     DebugError("TNEtStream.Receive: Error waiting for StreamHeader data, aborting");
     return false;
   }
   // The header normally arrives in one read; a header split over several
   // segments is collected while its parts keep arriving.
-  std::uint8_t head[kStreamHeaderSize];
-  std::int64_t got = 0;
-  std::int64_t n = 0;
-  while (got < kStreamHeaderSize) {
-    n = ss.Read(head + got, kStreamHeaderSize - got);
-    if (n <= 0) break;
-    got += n;
-    if (got < kStreamHeaderSize && !ss.WaitForData(ss.BodyWaitMs)) break;
+  std::int64_t got = n > 0 ? n : 0;
+  while (n > 0 && got < kStreamHeaderSize) {
+    if (!ss.WaitForData(ss.BodyWaitMs)) break;
+    n = ss.Read(first + got, static_cast<std::int64_t>(kFirstRead) - got);
+    if (n > 0) got += n;
   }
-  if (got != kStreamHeaderSize) {
+  if (got < kStreamHeaderSize) {
     if (!variant_.shortHeaderText.empty()) {
       DebugError(variant_.shortHeaderText);
     } else {
@@ -653,39 +775,42 @@ bool TNetStream::Receive(TMyWinSocketStream& socketStream, std::int32_t& result)
     }
     return false;
   }
-  Header = StreamHeader::Decode(head);
+  Header = StreamHeader::Decode(reinterpret_cast<const std::uint8_t*>(first));
   result = Header.Result;
   Clear();
+  // Bytes of the body (and beyond it) that came with the header.
+  const auto early = static_cast<std::size_t>(got - kStreamHeaderSize);
 
   std::string why;
   const std::int64_t bodyLength = CheckedBodyLength(Header, why);
   if (bodyLength < 0) {
-    std::int64_t total = kStreamHeaderSize;
+    std::int64_t total = got;
     Drain(ss, total);
     DebugError("TNEtStream.Receive: " + why + ", aborting");
     return false;
   }
-  if (Header.WireSize <= kStreamHeaderSize) return true;
+  const auto wireBody = static_cast<std::size_t>(Header.WireSize - kStreamHeaderSize);
+  if (wireBody == 0 && early == 0) return true;
 
-  if (!steps.Wait(ss.BodyWaitMs, 0, Header.WireSize)) {
+  if (early == 0 && !steps.Wait(ss.BodyWaitMs, 0, Header.WireSize)) {
     DebugError("TNEtStream.Receive: Error waiting for data, aborting");
     return false;
   }
-  // A plain body is read straight into the message, a compressed one into
-  // the thread's kept buffer and inflated from there into the message. The
-  // announced size is reserved (address space only); the buffer grows as
-  // the bytes arrive, at most 1 MB ahead of them, so that a header that lies
-  // costs no memory beyond that. The last read asks for one byte more than
-  // the body: bytes beyond the announced size, already waiting behind it,
+  // A plain body goes into the message, a compressed one into the thread's
+  // kept buffer and is inflated from there into the message. The announced
+  // size is reserved (address space only); the buffer grows as the bytes
+  // arrive, at most 1 MB ahead of them, so that a header that lies costs no
+  // memory beyond that. Every read asks for one byte more than the body
+  // lacks: bytes beyond the announced size, already waiting behind it,
   // belong to no reply and show there.
   const bool compressed = Header.Compressed == 1;
   std::string local;
   std::string& buffer = compressed ? WireBuffer(local) : data_;
   buffer.clear();
-  const auto wireBody = static_cast<std::size_t>(Header.WireSize - kStreamHeaderSize);
   buffer.reserve(wireBody + 1);
-  std::size_t filled = 0;
-  std::int64_t total = kStreamHeaderSize;
+  buffer.append(first + kStreamHeaderSize, std::min(early, wireBody + 1));
+  std::size_t filled = buffer.size();
+  std::int64_t total = got;
   int reads = 0;
   auto fail = [&] {
     buffer.clear();
@@ -778,8 +903,9 @@ bool TNetStream::Transact(TMyWinSocketStream& socketStream) {
   if (cursorChanged) ui.ShowHourglass();
 
   // The request as built, so that a repeat sends the same bytes even after a
-  // failed receive has emptied the message.
-  const std::string request = data_;
+  // failed receive has emptied the message: the message's bytes move here
+  // once they have gone out (the reply goes into a fresh buffer).
+  std::string request;
   const StreamHeader requestHeader = Header;
   const bool mayReconnect = Reconnect && !nested;
 
@@ -793,9 +919,14 @@ bool TNetStream::Transact(TMyWinSocketStream& socketStream) {
         Assign(request);
         Header = requestHeader;
       }
+      const bool sent = Send(ss);
+      if (first) {
+        request.swap(data_);
+        Clear();
+      }
       first = false;
       std::int32_t replyResult = 0;
-      result = Send(ss) && Receive(ss, replyResult);
+      result = sent && Receive(ss, replyResult);
       if (!mayReconnect || result) break;
       ++attempts;
 

@@ -22,6 +22,7 @@
 // ending the program) goes through UiBridge (foundation/lib/UiBridge.h); the
 // waits of the reconnect schedule go through SleepMs.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -70,10 +71,16 @@ class TClientSocket {
   // Takes over an already connected socket handle (tests, socket pairs).
   void Adopt(int fd);
   const std::string& LastError() const { return lastError_; }
+  // Sets how long a blocking receive on the socket waits (SO_RCVTIMEO), in
+  // milliseconds above 0; nothing is asked of the system when the socket
+  // already waits that long. False when the socket is closed or refuses.
+  bool SetReceiveTimeout(std::int64_t ms);
 
  private:
   int fd_ = -1;
   std::string lastError_;
+  // The receive time-out set on the open socket; -1 when none was set.
+  std::int64_t receiveTimeoutMs_ = -1;
 };
 
 // ---------------------------------------------------------------------------
@@ -125,6 +132,16 @@ class TMyWinSocketStream {
   // Waits up to Ms milliseconds for data to read (or for the peer to close
   // the connection, which the next read reports); true when there is some.
   virtual bool WaitForData(std::int64_t ms);
+  // What ReadWithin returns when nothing arrived within its wait.
+  static constexpr std::int64_t kReadTimedOut = -2;
+  // Waits up to Ms milliseconds for data and reads what has arrived, up to
+  // Count bytes, through Read: the count read, 0 when the peer closed the
+  // connection, -1 on a socket error, kReadTimedOut when nothing arrived
+  // within the wait (or the socket is not open). On the client socket the
+  // wait and the read are one receive that blocks in the system for at most
+  // Ms (the socket's receive time-out), so that a reply costs one system
+  // call, not a poll and a read.
+  std::int64_t ReadWithin(void* buffer, std::int64_t count, std::int64_t ms);
   // Bytes that have arrived and wait to be read (0 when none or closed).
   virtual std::int64_t Pending();
   // Whether the socket is open.
@@ -148,6 +165,12 @@ class TMyWinSocketStream {
   std::int64_t HeaderWaitMs = 45000;
   std::int64_t BodyWaitMs = 4000;
   std::int64_t DrainWaitMs = 50;
+
+ private:
+  // While ReadWithin runs: the wait of its read (-1 otherwise: Read waits
+  // TimeoutMs), and whether that wait ran out.
+  std::int64_t readWaitMs_ = -1;
+  bool readTimedOut_ = false;
 };
 
 class TMyWinSocketClientStream : public TMyWinSocketStream {
@@ -197,6 +220,15 @@ bool DeflateZlib(std::string_view data, std::string& out, int level = kDeflateDe
 // The same, appending the stream to Out (what Out held stays; on failure Out
 // is as it was).
 bool DeflateZlibAppend(std::string_view data, std::string& out, int level = kDeflateDefaultLevel);
+// Appends Data to Out as one zlib stream of stored blocks (zlib format with
+// the default level's header and the Adler-32 trailer, the bytes kept as
+// they are): any zlib inflater gives Data back. For a body so short that
+// deflating it saves a few bytes at most, this costs a copy where deflate
+// would build its tables and codes.
+void StoreZlibAppend(std::string_view data, std::string& out);
+// Bodies of at most this many bytes go out in stored blocks when their
+// message is compressed.
+inline constexpr std::size_t kStoreBodiesUpTo = 128;
 // The Adler-32 checksum of Data (the trailer of a zlib stream), continuing
 // from Adler (1 for a fresh checksum).
 std::uint32_t Adler32Of(std::string_view data, std::uint32_t adler = 1);
@@ -230,7 +262,8 @@ class TNetStream : public TFieldStream {
   std::function<void(std::int64_t Received, std::int64_t Total)> OnReceiving;
 
   // Sends the message (compressed when Compressed is set and the message is
-  // longer than the compression threshold). True when every byte was
+  // longer than the compression threshold; on the main link a body of at
+  // most kStoreBodiesUpTo bytes in stored blocks). True when every byte was
   // written.
   bool Send(TMyWinSocketStream& socketStream);
   // Receives a reply into this message; Result receives the reply header's
@@ -254,6 +287,9 @@ class TNetStream : public TFieldStream {
     std::uint8_t fixed9 = 0, fixed10 = 1, fixed11 = 211;
     // A message is compressed only when it is longer than this many bytes.
     std::int64_t compressAbove = 10;
+    // A compressed body of at most this many bytes goes in stored blocks
+    // (-1: every compressed body is deflated).
+    std::int64_t storeBodiesUpTo = static_cast<std::int64_t>(kStoreBodiesUpTo);
     // Text for a short header read; empty: the counted text.
     std::string shortHeaderText;
     // Pass the compressed and inflated sizes to DebugTrace.

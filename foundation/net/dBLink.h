@@ -286,8 +286,10 @@ class TLink : public TLinkOperations {
   bool BindTables(std::string& Names);
 
   // Request 3 into a list: the list is cleared completely (lines and
-  // columns) first, so the reply's header defines the columns. True when the
-  // exchange succeeded.
+  // columns) first, so the reply's header defines the columns. A long reply
+  // is read and decoded in steps: between them the user interface keeps
+  // painting (UiBridge().KeepPainting), the user's input held until the
+  // list is in. True when the exchange succeeded.
   bool RequestList(std::int32_t Table, std::int16_t ViewType, std::int16_t OversiktNr,
                    std::uint32_t RecMask, std::int32_t L1, std::int32_t L2, std::int32_t L3,
                    const std::string& AStr, TStrFpList& List, bool ShowHourglass = true,
@@ -469,6 +471,18 @@ class TLink : public TLinkOperations {
 
   // Decodes a list reply from the message's current position into List.
   static bool DecodeListFromStream(TFieldStream& Stream, TStrFpList& List);
+  // How a long list reply is decoded in steps: the line entries in pieces
+  // of about PieceBytes wire bytes (whole entries), Pause called between
+  // two pieces once PauseEveryMs have passed since the start or the last
+  // pause.
+  struct TDecodeSteps {
+    std::size_t PieceBytes = 1024 * 1024;
+    std::int64_t PauseEveryMs = 30;
+    std::function<void()> Pause;
+  };
+  // The same decode as DecodeListFromStream, in steps: the same lines,
+  // columns and counts.
+  static bool DecodeListInSteps(TFieldStream& Stream, TStrFpList& List, const TDecodeSteps& Steps);
   // Decodes a view reply from the message's current position into a grid.
   static bool DecodeViewFromStream(TFieldStream& Stream, TLinkView& View);
 

@@ -74,6 +74,8 @@ std::int64_t TMyWinSocketStream::Write(const void* buffer, std::int64_t count) {
 TNetStream::TNetStream(std::int32_t command) : ::TNetStream(command, false) {
   variant_.fixed9 = variant_.fixed10 = variant_.fixed11 = 0;
   variant_.compressAbove = 100;
+  // Only messages worth compressing are compressed here: always deflated.
+  variant_.storeBodiesUpTo = -1;
   variant_.shortHeaderText = "TNetStream.Receive: Error reading StreamHeader data, aborting";
   variant_.traceSizes = true;
   Header.Table = 0;

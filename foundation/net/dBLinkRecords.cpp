@@ -79,6 +79,53 @@ bool TLink::DecodeListFromStream(TFieldStream& Stream, TStrFpList& List) {
   return true;
 }
 
+bool TLink::DecodeListInSteps(TFieldStream& Stream, TStrFpList& List, const TDecodeSteps& Steps) {
+  const std::string_view body = RestOf(Stream);
+  const std::size_t piece = std::max<std::size_t>(Steps.PieceBytes, 1);
+  if (body.size() <= piece || !Steps.Pause) return DecodeListFromStream(Stream, List);
+  List.HeadLines = 0;
+  List.FootLines = 0;
+  std::string listFlags, header;
+  if (Stream.ReadText(listFlags) && Stream.ReadText(header)) {
+    if (List.ColumnCount() == 0) List.SetHeader(LanString(CurrentLan, header));
+    // The entries in pieces of whole entries (a text up to its NUL, then
+    // ten bytes of Fp, flags and tag), each decoded as a list reply of its
+    // own behind two empty texts; the first incomplete entry ends them.
+    const std::string_view lines = RestOf(Stream);
+    const std::size_t size = lines.size();
+    std::string part;
+    auto last = std::chrono::steady_clock::now();
+    std::size_t from = 0;
+    std::size_t at = 0;
+    auto decode = [&](std::size_t to) {
+      part.assign(2, '\0');
+      part.append(lines.substr(from, to - from));
+      TListReplyHead head;
+      List.AppendListReply(part, head);
+      from = to;
+    };
+    for (;;) {
+      const void* nul = at < size ? std::memchr(lines.data() + at, 0, size - at) : nullptr;
+      const std::size_t entryEnd =
+          nul == nullptr ? size + 1 : static_cast<std::size_t>(static_cast<const char*>(nul) - lines.data()) + 11;
+      if (entryEnd > size) break;
+      at = entryEnd;
+      if (at - from < piece) continue;
+      decode(at);
+      const auto now = std::chrono::steady_clock::now();
+      if (now - last >= std::chrono::milliseconds(Steps.PauseEveryMs)) {
+        Steps.Pause();
+        last = std::chrono::steady_clock::now();
+      }
+    }
+    if (at > from) decode(at);
+    List.ApplyListFlags(listFlags);
+  }
+  Stream.SetPosition(Stream.Size());
+  DebugInfo("DecodeListFromStream: Decode " + IntText(List.Count()) + " lines");
+  return true;
+}
+
 bool TLink::DecodeViewFromStream(TFieldStream& Stream, TLinkView& View) {
   TStrFpList& lines = View.LinkLines();
   lines.HeadLines = 0;
@@ -142,8 +189,13 @@ bool TLink::RequestList(std::int32_t Table, std::int16_t ViewType, std::int16_t 
   msg.WriteInt32(L3);
   msg.WriteText(AStr);
   DebugTrace("Sending request for list");
+  // A long reply is read and decoded in steps, the window painting between
+  // them (a short one never waits long enough to pause).
+  msg.OnReceiving = [](std::int64_t, std::int64_t) { UiBridge().KeepPainting(); };
   if (!Exchange(msg)) return false;
-  return DecodeListFromStream(msg, List);
+  TDecodeSteps steps;
+  steps.Pause = [] { UiBridge().KeepPainting(); };
+  return DecodeListInSteps(msg, List, steps);
 }
 
 bool TLink::RequestView(std::int32_t Table, std::int16_t ViewType, std::int16_t OversiktNr,

@@ -3,9 +3,12 @@
 // replies, including replies a normal server never sends.
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <map>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "foundation/lib/Codepage.h"
@@ -560,4 +563,95 @@ TEST_F(LinkRecords, AReplyAnnouncingMoreThanTheLimitIsRefused) {
   EXPECT_FALSE(link->GetServerJobLog(text));
   EXPECT_TRUE(link->LinkLostFlag);
   EXPECT_EQ(ui.EndProgramCount, 1);
+}
+
+// ---------------------------------------------------------------------------
+// Long lists in steps
+
+TEST_F(LinkRecords, ListDecodedInStepsIsTheListDecodedWhole) {
+  // Lines of every kind (head, body with flags and tags, an alternative
+  // view of Fp -1, a foot line) and an entry cut short at the end.
+  std::string lines;
+  lines += Line("Sum\r5", 0);
+  for (int i = 1; i <= 300; ++i) {
+    lines += Line("Linje " + std::to_string(i) + "\rÆble", i, static_cast<std::int16_t>(i % 3 == 0 ? 1 : 8), i * 7);
+    if (i % 50 == 0) lines += Line("Alternativ", -1);
+  }
+  lines += Line("Totalt\r10", 0, 4);
+  const std::string body = Body().Text("12").Text(kHeader).Block(lines + Body().Text("cut").I32(5).Bytes());
+  CurrentLan = 2;
+  TStrFpList whole;
+  {
+    TFieldStream s;
+    s.Assign(body);
+    ASSERT_TRUE(TLink::DecodeListFromStream(s, whole));
+  }
+  ASSERT_EQ(whole.Count(), 302);
+  for (std::size_t piece : {std::size_t{1}, std::size_t{25}, std::size_t{1000}, body.size() - 1}) {
+    SCOPED_TRACE(piece);
+    int pauses = 0;
+    TLink::TDecodeSteps steps;
+    steps.PieceBytes = piece;
+    steps.PauseEveryMs = 0;
+    steps.Pause = [&] { ++pauses; };
+    TFieldStream s;
+    s.Assign(body);
+    TStrFpList inSteps;
+    ASSERT_TRUE(TLink::DecodeListInSteps(s, inSteps, steps));
+    EXPECT_EQ(s.Remaining(), 0);
+    ASSERT_EQ(inSteps.Count(), whole.Count());
+    EXPECT_EQ(inSteps.ColumnCount(), 2);
+    EXPECT_EQ(inSteps.ColumnTitle(0), "Name");
+    EXPECT_EQ(inSteps.HeadLines, 1);
+    EXPECT_EQ(inSteps.FootLines, 2);
+    EXPECT_EQ(inSteps.SelectedCount(), whole.SelectedCount());
+    for (std::int32_t row = 0; row < whole.Count(); ++row) {
+      ASSERT_EQ(inSteps.GetLineText(row), whole.GetLineText(row)) << row;
+      ASSERT_EQ(inSteps.GetFp(row), whole.GetFp(row)) << row;
+      ASSERT_EQ(inSteps.GetFlags(row), whole.GetFlags(row)) << row;
+      ASSERT_EQ(inSteps.GetLineTag(row), whole.GetLineTag(row)) << row;
+    }
+    // Small pieces pause between them; lines that fit one piece never.
+    if (piece <= 25) EXPECT_GE(pauses, 100);
+    if (piece == 1000) EXPECT_GE(pauses, 5);
+    if (piece > 1000) EXPECT_EQ(pauses, 0);
+  }
+}
+
+TEST_F(LinkRecords, LongListArrivingSlowlyKeepsTheWindowPaintingAndComesWhole) {
+  // A plain list (a lookup, a print's lines) of 4,000 lines whose reply
+  // arrives in 16 parts over about a second.
+  constexpr int kLines = 4000;
+  constexpr int kParts = 16;
+  std::string lines;
+  for (int fp = 1; fp <= kLines; ++fp) lines += Line("Navn " + std::to_string(fp) + "\r" + std::to_string(fp), fp);
+  const std::string body = Body().Text("00").Text(kHeader).Block(lines);
+  ScriptedPeer peer;
+  peer.SetDefault([&](testsupport::PeerConnection& conn) {
+    PeerFrame req;
+    while (conn.ReadRequest(req)) {
+      const std::string frame = ScriptedPeer::ReplyFrame(req.header.Command, 1, body, false, req.header.Table);
+      const std::size_t part = frame.size() / kParts + 1;
+      for (std::size_t at = 0; at < frame.size(); at += part) {
+        if (!conn.SendRaw(std::string_view(frame).substr(at, part))) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+      }
+    }
+  });
+  Connect(peer.Port());
+  int paintsWhileBusy = 0;
+  ui.OnKeepPainting = [&] {
+    if (link->SocketStream->Busy) ++paintsWhileBusy;
+  };
+  TStrFpList list;
+  ASSERT_TRUE(link->RequestList(7, 1, 1, 0, 0, 0, 0, "", list));
+  ui.OnKeepPainting = nullptr;
+  // The window was let paint all along the arrival (every few tens of
+  // milliseconds), while the link stayed busy.
+  EXPECT_GE(paintsWhileBusy, 10);
+  EXPECT_EQ(ui.ProcessMessagesCount, 0);  // the user's input waited
+  ASSERT_EQ(list.Count(), kLines);
+  for (std::int32_t row = 0; row < kLines; ++row) ASSERT_EQ(list.GetFp(row), row + 1);
+  EXPECT_EQ(list.GetLineText(kLines - 1), "Navn 4000\r4000");
+  EXPECT_FALSE(link->LinkLostFlag);
 }

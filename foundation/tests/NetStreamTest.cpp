@@ -6,9 +6,12 @@
 
 #include <sys/socket.h>
 #include <unistd.h>
+#include <zlib.h>
 
+#include <chrono>
 #include <memory>
 #include <random>
+#include <thread>
 #include <regex>
 #include <string>
 #include <vector>
@@ -225,6 +228,55 @@ TEST_F(NetStream, CompressedBodyIsOneZlibStreamAtTheDefaultLevel) {
   EXPECT_FALSE(InflateExact(packed.substr(0, packed.size() - 1), 3, back));
 }
 
+TEST_F(NetStream, ShortCompressedBodiesGoAsStoredZlibStreamsAndArriveWhole) {
+  // Up to kStoreBodiesUpTo bytes a body goes in stored blocks, above it
+  // deflated; either way the peer inflates the body it was given.
+  TClientSocket socket;
+  auto ss = ConnectStream(socket, peer.Port());
+  const std::vector<std::size_t> sizes = {1, 10, kStoreBodiesUpTo, kStoreBodiesUpTo + 1, 3000};
+  for (std::size_t size : sizes) {
+    TNetStream m(4, false);
+    m.Header.Compressed = 1;
+    const std::string body = RandomBytes(size, static_cast<unsigned>(size));
+    m.WriteBlock(body.data(), static_cast<std::int64_t>(body.size()));
+    ASSERT_TRUE(m.Send(*ss));
+  }
+  ASSERT_TRUE(peer.WaitForRequests(sizes.size()));
+  const auto req = peer.Requests();
+  for (std::size_t i = 0; i < sizes.size(); ++i) {
+    SCOPED_TRACE(sizes[i]);
+    EXPECT_TRUE(req[i].wasCompressed);
+    EXPECT_EQ(req[i].header.Size, static_cast<std::int32_t>(28 + sizes[i]));
+    EXPECT_EQ(req[i].body, RandomBytes(sizes[i], static_cast<unsigned>(sizes[i])));
+    // Stored: the body and 11 bytes of zlib framing.
+    if (sizes[i] <= kStoreBodiesUpTo) EXPECT_EQ(req[i].header.WireSize, static_cast<std::int32_t>(28 + sizes[i] + 11));
+  }
+}
+
+TEST_F(NetStream, StoredZlibStreamsInflateBackAtEverySize) {
+  // Empty, one block, exactly one full block, and several blocks.
+  for (std::size_t size : {std::size_t{0}, std::size_t{7}, std::size_t{65535}, std::size_t{200000}}) {
+    SCOPED_TRACE(size);
+    const std::string data = RandomBytes(size, 3);
+    std::string packed = "keep";
+    StoreZlibAppend(data, packed);
+    ASSERT_EQ(packed.substr(0, 4), "keep");
+    const std::string_view stream = std::string_view(packed).substr(4);
+    EXPECT_EQ(static_cast<unsigned char>(stream[0]), 0x78);
+    EXPECT_EQ(static_cast<unsigned char>(stream[1]), 0x9C);
+    std::string back;
+    ASSERT_TRUE(InflateExact(stream, static_cast<std::int64_t>(size), back));
+    EXPECT_EQ(back, data);
+    // zlib itself reads it too.
+    std::string viaZlib(size, '\0');
+    uLongf length = static_cast<uLongf>(size);
+    ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(viaZlib.data()), &length,
+                         reinterpret_cast<const Bytef*>(stream.data()), static_cast<uLong>(stream.size())),
+              Z_OK);
+    EXPECT_EQ(viaZlib, data);
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Receiving
 
@@ -285,6 +337,49 @@ TEST_F(NetStream, ReplyLongerThanAnnouncedIsDrainedAndFails) {
   TNetStream next(3, false);
   ASSERT_TRUE(next.Transact(*ss));
   EXPECT_EQ(next.Header.Result, 9);
+}
+
+TEST_F(NetStream, SurplusBehindAReplyWithoutBodyIsDrainedAndFails) {
+  // A 28-byte reply with 20 bytes behind it; those bytes belong to no reply
+  // and must not be read as the next one.
+  int n = 0;
+  peer.SetDefault(ScriptedPeer::Serve([&](const PeerFrame&) {
+    if (n++ == 0) return PeerReply::Raw(Raw(28, 28, 0, std::string(20, 'x')));
+    return PeerReply::Of(9, "ok");
+  }));
+  TClientSocket socket;
+  auto ss = ConnectStream(socket, peer.Port());
+  ss->DrainWaitMs = 20;
+  TNetStream m(3, false);
+  EXPECT_FALSE(m.Transact(*ss));
+  EXPECT_TRUE(HasError("TNEtStream.Receive:ERROR, too much data, received 48, expected 28, flushing and aborting"))
+      << AllErrors();
+
+  TNetStream next(3, false);
+  ASSERT_TRUE(next.Transact(*ss));
+  EXPECT_EQ(next.Header.Result, 9);
+  EXPECT_EQ(next.Bytes(), "ok");
+}
+
+TEST_F(NetStream, BodyArrivingInPartsSlowerThanTheHeaderWaitIsReadWhole) {
+  // The header wait is short; the body's parts come further apart than
+  // that, so the wait of the header read must not cut the body's reads.
+  const std::string body = RandomBytes(3000, 11);
+  peer.SetDefault([&](testsupport::PeerConnection& c) {
+    PeerFrame req;
+    if (!c.ReadRequest(req)) return;
+    const std::string frame = ScriptedPeer::ReplyFrame(req.header.Command, 1, body);
+    for (std::size_t at = 0; at < frame.size(); at += 1000) {
+      if (!c.SendRaw(std::string_view(frame).substr(at, 1000))) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+  });
+  TClientSocket socket;
+  auto ss = ConnectStream(socket, peer.Port());
+  ss->HeaderWaitMs = 100;
+  TNetStream m(3, false);
+  ASSERT_TRUE(m.Transact(*ss)) << AllErrors();
+  EXPECT_EQ(m.Bytes(), body);
 }
 
 TEST_F(NetStream, SurplusBehindAnExactChunkIsDetectedToo) {

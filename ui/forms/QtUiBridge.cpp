@@ -26,6 +26,8 @@ TQtUiBridge::~TQtUiBridge() {
 
 void TQtUiBridge::ProcessMessages() { QCoreApplication::processEvents(); }
 
+void TQtUiBridge::KeepPainting() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
 void TQtUiBridge::ShowHourglass() {
   ++hourglassDepth_;
   QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));

@@ -19,6 +19,7 @@ class TQtUiBridge : public TUiBridge {
 
   // QCoreApplication::processEvents.
   void ProcessMessages() override;
+  void KeepPainting() override;
   // The wait cursor over the whole application; calls nest.
   void ShowHourglass() override;
   void RestoreCursor() override;
