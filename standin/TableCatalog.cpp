@@ -62,6 +62,7 @@ void AddIndexedFields(std::vector<TTableDef>& Catalog) {
       {"Medlem", {MemberNumber}},
       {"Levering",
        {DeliveryMember, DeliveryDate, DeliveryNumber, DeliveryMainGroup, DeliverySubGroup}},
+      {"DirekteLev", {DirectDeliveryProducer, DirectDeliveryBuyer, DirectDeliveryDate}},
       {"Sortering", {SortingMember, SortingDay, SortingMainGroup, SortingDelivery}},
       {"Prove", {TestDelivery}},
       {"KasseVegd", {CrateDelivery}},
