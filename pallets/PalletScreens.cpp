@@ -5,6 +5,7 @@
 #include "foundation/entity/PackingHouses.h"
 #include "pallets/MyPalle.h"
 #include "pallets/crates/CratePalletLabel.h"
+#include "pallets/direct/DirekteLevOversikt.h"
 #include "pallets/edit/PalleEdit.h"
 #include "pallets/labels/PalleLapp.h"
 #include "pallets/split/PalleoversiktForEnLevering.h"
@@ -41,6 +42,7 @@ void RegisterPalletFormsForLayout() {
   RegisterWaybillFormsForLayout();
   RegisterPrintFraktBrevForLayout();
   RegisterPalletStoreFormsForLayout();
+  RegisterDirekteLevFormsForLayout();
   RegisterForm(
       "TPalleEdit",
       [](QWidget* Owner) -> QWidget* {

@@ -5,6 +5,7 @@
 #include "pallets/MyPalle.h"
 #include "pallets/PalleItemEdit.h"
 #include "pallets/PalletScreens.h"
+#include "pallets/direct/DirekteLevOversikt.h"
 
 void RegisterPalletTables() {
   RegisterTableClass<TdBPalle>("Palle", dBPalle);
@@ -16,4 +17,5 @@ void RegisterPalletTables() {
 void RegisterPallets() {
   RegisterPalletTableForms();
   RegisterPalletScreens();
+  RegisterDirekteLevScreens();
 }

@@ -92,6 +92,7 @@ void RegisterAllGroups() {
     RegisterInvoiceFunctions();
     RegisterInvoiceLineFunctions();
     RegisterAvreknExtraFunctions();
+    RegisterDirectDeliveryFunctions();
     RegisterSortingStatsFunctions();
     RegisterQualityTestFunctions();
     RegisterSettlementRunFunctions();

@@ -18,6 +18,7 @@
 #include "records/deliveries/DeliveryServerFunctions.h"
 #include "records/deliveries/DeliverySplitRecords.h"
 #include "records/deliveries/KasseRecords.h"
+#include "records/deliveries/DirekteLevRecord.h"
 #include "records/deliveries/LeveringDeskRecord.h"
 #include "records/deliveries/LeveringRecord.h"
 #include "records/deliveries/LeveringVegdRecord.h"
@@ -101,6 +102,7 @@ enum : std::uint8_t {
   aSetupUsers = 39,      // "Oppsett brukere"
   aSetupReplication = 41,  // "Oppsett replikasjon"
   aSystemSetup = 43,     // "System oppsett"
+  aDirectDelivery = 47,  // "Direktelevering"
 };
 
 constexpr std::int32_t kSave = UserLevelSave;
@@ -207,6 +209,12 @@ const TTableRights kTableRights[] = {
     {"Silo", Staff(0), Staff(kSave, aReceiveFruit, aSorting2), Staff(kDelete, aReceiveFruit, aSorting2)},
     {"SiloInnUt", Staff(0), Staff(kSave, aReceiveFruit, aSorting1),
      Staff(kDelete, aReceiveFruit, aSorting1)},
+    // Direct deliveries: recorded by the office with "Direktelevering"; the
+    // producer's own login reads its own and changes none ("Levert" makes
+    // pallets, orders and waybills, which are the office's).
+    {"DirekteLev", Staff(0), Staff(kSave, aDirectDelivery), Staff(kDelete, aDirectDelivery),
+     TOwner::MemberAt, RIGHTS_AT(TDirekteLevRecord, ProdusentFp), lkMembers, Own(0), Never(),
+     Never()},
     // Pallets and waybills.
     {"Palle", Staff(0), Staff(kSave, aPallets), Staff(kDelete, aPallets)},
     {"PalleItem", Staff(0), Staff(kSave, aPallets), Staff(kDelete, aPallets)},

@@ -66,6 +66,7 @@ void AddIndexedFields(std::vector<TTableDef>& Catalog) {
       {"Sortering",
        {SortingMember, SortingDay, SortingMainGroup, SortingDelivery, SortingDeliveryNumber}},
       {"LeveringVegd", {QueueMachine, QueueDelivery}},
+      {"DirekteLev", {DirectDeliveryProducer, DirectDeliveryBuyer, DirectDeliveryDate}},
       {"Prove", {TestDelivery}},
       {"KasseVegd", {CrateDelivery}},
       {"Palle", {PalletNumber, PalletMade, PalletSent, PalletWaybill}},

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include "records/deliveries/DirekteLevRecord.h"
 #include "records/deliveries/KasseRecords.h"
 #include "records/deliveries/LeveringRecord.h"
 #include "records/deliveries/LeveringVegdRecord.h"
@@ -33,6 +34,12 @@ inline const TIndexedField DeliveryMainGroup =
     IndexedCode(offsetof(TLeveringRecord, Hovedgruppe), 30);
 inline const TIndexedField DeliverySubGroup =
     IndexedCode(offsetof(TLeveringRecord, Undergruppe), 30);
+
+// Direct deliveries: the producer, the buyer and the date.
+inline const TIndexedField DirectDeliveryProducer =
+    IndexedInt(offsetof(TDirekteLevRecord, ProdusentFp));
+inline const TIndexedField DirectDeliveryBuyer = IndexedInt(offsetof(TDirekteLevRecord, KjoperFp));
+inline const TIndexedField DirectDeliveryDate = IndexedInt(offsetof(TDirekteLevRecord, Dato));
 
 // Sortings: the grower, the sorting day, the main group and the deliveries
 // sorted (every delivery entry's record number).
