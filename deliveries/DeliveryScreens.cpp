@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "deliveries/LevPrivatForms.h"
 #include "deliveries/LeveringCalc.h"
 #include "deliveries/MyLevering.h"
 #include "deliveries/MySilo.h"
@@ -51,6 +52,7 @@ void RegisterDeliveries() {
   RegisterDeliverySplitScreens();
   RegisterDeliveryDeskScreens();
   RegisterDeliveryStoreScreens();
+  RegisterLevPrivatScreens();
 }
 
 void RegisterSiloScreens() {

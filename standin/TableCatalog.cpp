@@ -63,6 +63,7 @@ void AddIndexedFields(std::vector<TTableDef>& Catalog) {
       {"Levering",
        {DeliveryMember, DeliveryDate, DeliveryNumber, DeliveryMainGroup, DeliverySubGroup}},
       {"Sortering", {SortingMember, SortingDay, SortingMainGroup, SortingDelivery}},
+      {"LevPrivat", {PrivateDeliveryMember, PrivateDeliveryDate}},
       {"Prove", {TestDelivery}},
       {"KasseVegd", {CrateDelivery}},
       {"Palle", {PalletNumber, PalletMade, PalletSent, PalletWaybill}},

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "records/deliveries/KasseRecords.h"
+#include "records/deliveries/LevPrivatRecord.h"
 #include "records/deliveries/LeveringRecord.h"
 #include "records/members/MedlemRecord.h"
 #include "records/orders/BestillingRecord.h"
@@ -32,6 +33,10 @@ inline const TIndexedField DeliveryMainGroup =
     IndexedCode(offsetof(TLeveringRecord, Hovedgruppe), 30);
 inline const TIndexedField DeliverySubGroup =
     IndexedCode(offsetof(TLeveringRecord, Undergruppe), 30);
+
+// Private deliveries: the member and the day.
+inline const TIndexedField PrivateDeliveryMember = IndexedInt(offsetof(TLevPrivatRecord, MedlemFp));
+inline const TIndexedField PrivateDeliveryDate = IndexedInt(offsetof(TLevPrivatRecord, Dato));
 
 // Sortings: the grower, the sorting day, the main group and the deliveries
 // sorted (every delivery entry's record number).
