@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "deliveries/DeliveredKgGraph.h"
 #include "deliveries/LevPrivatForms.h"
 #include "deliveries/LeveringCalc.h"
 #include "deliveries/MyLevering.h"
@@ -53,6 +54,7 @@ void RegisterDeliveries() {
   RegisterDeliveryDeskScreens();
   RegisterDeliveryStoreScreens();
   RegisterLevPrivatScreens();
+  RegisterDeliveredKgGraph();
 }
 
 void RegisterSiloScreens() {
