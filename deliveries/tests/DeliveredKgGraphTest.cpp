@@ -31,6 +31,7 @@
 #include "records/fields/FeltRecord.h"
 #include "records/members/MedlemRecord.h"
 #include "records/shell/TableCatalog.h"
+#include "records/shell/UserRecord.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/PdfTools.h"
 #include "testsupport/Widgets.h"
@@ -226,6 +227,47 @@ TEST_F(DeliveredKgGraph, TheForecastScalesTheAverageCurveToTheFieldsFigure) {
   for (const auto& p : series[2].Points) sum += p.Y;
   EXPECT_NEAR(sum, 3000, 1);
   delete g;
+}
+
+TEST_F(DeliveredKgGraph, AGrowerDrawsItsOwnOrEveryGrowersSumsAndClicksOnlyItsOwn) {
+  SetClock([] { return At(2025, 3, 10); });
+  Deliver(memberA_, At(2024, 9, 18), 1000);
+  Deliver(memberB_, At(2024, 9, 18), 300);
+  const std::int32_t users = std::stoi(BindByName("USER").at(0));
+  auto u = std::make_unique<TUserRecord>();
+  std::memset(static_cast<void*>(u.get()), 0, sizeof *u);
+  u->Header.Flags = 1;
+  u->Code.set("aasen");
+  u->Password.set("Aasen-Pw-1");
+  u->Name.set("Aasen");
+  u->Level = 3;
+  u->LoginKind = LoginKindMember;
+  u->LoginMemberRecNo = memberA_;
+  ASSERT_TRUE(link_->WriteRecord(users, u.get(), sizeof *u, 1));
+  ASSERT_TRUE(AsUser("aasen", "Aasen-Pw-1", [&] {
+    LoginProfile.MemberLogin = true;
+    LoginProfile.MemberFp = memberA_;
+    TLeveringKgGraf2* g = Open();
+    EXPECT_TRUE(g->CBareMine->isVisible());
+    EXPECT_TRUE(g->CBareMine->isChecked());
+    EXPECT_TRUE(g->CPrivate->isVisible());
+    testsupport::ChooseCode(g->FKHovedGruppe, "EPLE");
+    Settle();
+    ASSERT_EQ(g->Chart->Chart().Series.size(), 2u);
+    EXPECT_EQ(g->Chart->Chart().Series[1].Title, "2024 1 000 kg") << "its own deliveries";
+    // Every grower's sums: week 38 has only one other grower.
+    g->CPrivate->click();
+    g->CBareMine->click();
+    Settle();
+    EXPECT_FALSE(g->CPrivate->isChecked());
+    EXPECT_FALSE(g->CPrivate->isEnabled());
+    EXPECT_EQ(g->Chart->Chart().Series[1].Title, "2024 0 kg");
+    EXPECT_EQ(g->OpenWeek(1, 0), nullptr) << "no deliveries of every grower";
+    g->CBareMine->click();
+    Settle();
+    EXPECT_TRUE(g->CPrivate->isEnabled());
+    delete g;
+  }));
 }
 
 TEST_F(DeliveredKgGraph, ThePrintoutIsALandscapePageWithTheSeries) {
