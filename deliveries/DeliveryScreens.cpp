@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "deliveries/DeliveredKgGraph.h"
+#include "deliveries/LevPrivatForms.h"
 #include "deliveries/LeveringCalc.h"
 #include "deliveries/MyLevering.h"
 #include "deliveries/MySilo.h"
@@ -51,6 +53,8 @@ void RegisterDeliveries() {
   RegisterDeliverySplitScreens();
   RegisterDeliveryDeskScreens();
   RegisterDeliveryStoreScreens();
+  RegisterLevPrivatScreens();
+  RegisterDeliveredKgGraph();
 }
 
 void RegisterSiloScreens() {

@@ -21,9 +21,17 @@ TdBKasseVegd* dBKasseVegd = nullptr;
 TdBPostOperation* dBPostOperation = nullptr;
 
 TdBLevPrivat::TdBLevPrivat(TEntityWindow* Owner)
-    : TdbView(Owner, "LevPrivat", LevPrivatRecordSize) {
+    : TTableForms(Owner, "LevPrivat", LevPrivatRecordSize) {
   Caption1 = "¦Levering privat¦Private delivery¦Levering privat¦¦";
   Caption2 = "¦Leveringer privat¦Private deliveries¦Leveringer privat¦¦";
+}
+
+void TdBLevPrivat::InitRecord(void* Record) {
+  TdbView::InitRecord(Record);
+  TLevPrivatRecord r;
+  std::memcpy(&r, Record, sizeof r);
+  r.Dato = TodayDayNumber();
+  std::memcpy(Record, &r, sizeof r);
 }
 
 TdBLeveringVegd::TdBLeveringVegd(TEntityWindow* Owner)

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "records/deliveries/KasseRecords.h"
+#include "records/deliveries/LevPrivatRecord.h"
 #include "records/deliveries/LeveringVegdRecord.h"
 #include "foundation/entity/FormMakerSlots.h"
 #include "foundation/entity/dBView.h"
@@ -23,14 +24,19 @@ inline constexpr std::int32_t KasseBestRecordSize = CatalogRecordSize("KasseBest
 inline constexpr std::int32_t KasseVegdRecordSize = CatalogRecordSize("KasseVegd");
 inline constexpr std::int32_t PostOperationRecordSize = CatalogRecordSize("PostOperation");
 
+static_assert(sizeof(TLevPrivatRecord) == LevPrivatRecordSize);
 static_assert(sizeof(TLeveringVegdRecord) == LeveringVegdRecordSize);
 static_assert(sizeof(CrateOrderRecord) == KasseBestRecordSize);
 static_assert(sizeof(WeighedCrateRecord) == KasseVegdRecordSize);
 
-// Private deliveries of table "LevPrivat".
-class TdBLevPrivat : public TdbView {
+// Private deliveries of table "LevPrivat": fruit a member sold outside the
+// cooperative. The edit form and the overview come from the private
+// delivery screens (deliveries/LevPrivatForms).
+class TdBLevPrivat : public TTableForms<TdBLevPrivat, "TdBLevPrivat"> {
  public:
   explicit TdBLevPrivat(TEntityWindow* Owner = nullptr);
+  // The cleared record dated today.
+  void InitRecord(void* Record) override;
 };
 
 // Deliveries weighed into grading (the grading queue) of table "LeveringVegd":

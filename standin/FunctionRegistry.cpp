@@ -64,6 +64,7 @@ void RegisterAllGroups() {
     RegisterDeliveryFunctions();
     RegisterGradingQueueFunctions();
     RegisterSiloFunctions();
+    RegisterPrivateDeliveryFunctions();
     RegisterCrateFunctions();
     RegisterPlotFunctions();
     RegisterFieldFunctions();

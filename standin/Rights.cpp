@@ -19,6 +19,7 @@
 #include "records/deliveries/DeliverySplitRecords.h"
 #include "records/deliveries/KasseRecords.h"
 #include "records/deliveries/DirekteLevRecord.h"
+#include "records/deliveries/LevPrivatRecord.h"
 #include "records/deliveries/LeveringDeskRecord.h"
 #include "records/deliveries/LeveringRecord.h"
 #include "records/deliveries/LeveringVegdRecord.h"
@@ -140,6 +141,11 @@ const TTableRights kTableRights[] = {
     {"Levering", Staff(0), Staff(kSave, aReceiveFruit, aDeliveries),
      Staff(kDelete, aReceiveFruit, aDeliveries), TOwner::MemberAt, RIGHTS_AT(TLeveringRecord, MedlemFp),
      lkMembers, Own(0), Own(kSave), Never()},
+    // Private deliveries: a member records, changes and deletes its own
+    // private sales; the office keeps any member's.
+    {"LevPrivat", Staff(0), Staff(kSave, aReceiveFruit, aDeliveries),
+     Staff(kDelete, aReceiveFruit, aDeliveries), TOwner::MemberAt,
+     RIGHTS_AT(TLevPrivatRecord, MedlemFp), lkMembers, Own(0), Own(kSave), Own(kDelete)},
     // The grading queue: written by the fruit reception and the grading,
     // whose operators also empty it; no outside login reaches it.
     {"LeveringVegd", Staff(0), Staff(kSave, aReceiveFruit, aSorting1),

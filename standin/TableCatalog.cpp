@@ -67,6 +67,7 @@ void AddIndexedFields(std::vector<TTableDef>& Catalog) {
        {SortingMember, SortingDay, SortingMainGroup, SortingDelivery, SortingDeliveryNumber}},
       {"LeveringVegd", {QueueMachine, QueueDelivery}},
       {"DirekteLev", {DirectDeliveryProducer, DirectDeliveryBuyer, DirectDeliveryDate}},
+      {"LevPrivat", {PrivateDeliveryMember, PrivateDeliveryDate}},
       {"Prove", {TestDelivery}},
       {"KasseVegd", {CrateDelivery}},
       {"Palle", {PalletNumber, PalletMade, PalletSent, PalletWaybill}},

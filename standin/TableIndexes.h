@@ -7,6 +7,7 @@
 
 #include "records/deliveries/DirekteLevRecord.h"
 #include "records/deliveries/KasseRecords.h"
+#include "records/deliveries/LevPrivatRecord.h"
 #include "records/deliveries/LeveringRecord.h"
 #include "records/deliveries/LeveringVegdRecord.h"
 #include "records/members/MedlemRecord.h"
@@ -40,6 +41,9 @@ inline const TIndexedField DirectDeliveryProducer =
     IndexedInt(offsetof(TDirekteLevRecord, ProdusentFp));
 inline const TIndexedField DirectDeliveryBuyer = IndexedInt(offsetof(TDirekteLevRecord, KjoperFp));
 inline const TIndexedField DirectDeliveryDate = IndexedInt(offsetof(TDirekteLevRecord, Dato));
+// Private deliveries: the member and the day.
+inline const TIndexedField PrivateDeliveryMember = IndexedInt(offsetof(TLevPrivatRecord, MedlemFp));
+inline const TIndexedField PrivateDeliveryDate = IndexedInt(offsetof(TLevPrivatRecord, Dato));
 
 // Sortings: the grower, the sorting day, the main group and the deliveries
 // sorted (every delivery entry's record number).

@@ -2,6 +2,7 @@
 // overviews, registered with the main window's screen registry.
 
 #include "shell/admin/AdminScreens.h"
+#include "shell/admin/MultiLeveringKgGraf.h"
 #include "shell/admin/MyTranslation.h"
 #include "shell/admin/dbFormMultiSystem.h"
 #include "ui/forms/Felles1.h"
@@ -30,4 +31,5 @@ void RegisterMultiSystemScreens() {
   RegisterView<TMultiSystemPallerSent>("TMultiSystemPalletsSent", "Palle");
   RegisterView<TMultiSystemSproytOversikt>("TMultiSystemSproytOversikt", "SPROYT");
   RegisterView<TMultiSystemSorteringOversikt>("TMultiSystemSorteringOversikt", "Sortering");
+  RegisterMultiLeveringKgGraf();
 }

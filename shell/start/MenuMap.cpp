@@ -220,7 +220,7 @@ std::vector<TMenuMapRow> BuildRows() {
       R("MenuAlleLeveringer", "TLeveringOversikt", "Levering", LeveringView::ListType, 1).t("1114AA").o({"MemberAll", "ShowPackingStatus", "ShowPacked", "ShowInStore", "ShowAnnounced", "ShowPlan", "ShowUnit", "ShowRoute", "ShowPickupPoint", "ShowArea"}).at(60, 60),
       R("MenuAlleLeveringer#Member", "TLeveringOversikt", "Levering", LeveringView::ListType, 1017).p2(kM).t("1114AA").o({"MemberFields", "HidePacked", "HideInStore", "HideAnnounced", "PlanAtTop"}).at(60, 60),
       R("MenuAlleLeveringer#Multi", "TMultiSystemLeveringOversikt", "Levering", LeveringView::MultiSystemType, LeveringView::InStore).p(V(1), V(0), Jan(), Td(4)).t("L").cap(kInStore).o({"ShowShowButton"}).at(80, 80),
-      R("MenuPrivateLeveringer", "TLevPrivatOversikt", "LevPrivat", 1002, 1).p(V(1), kM, Jan(), Td()),
+      R("MenuPrivateLeveringer", "TLevPrivatOversikt", "LevPrivat", 1002, 1).p(V(1), kM, Jan(), Td()).at(90, 130),
       Do("MenuProveOversikt", "ShowProveOversikt"),
       R("MenuProveStatistikk", "TProveStatistikkOversikt", "Prove", 1003, 1001).p(V(1), kM, Jan(), kDec),
       R("MenuKasserOversikt", "TKasseBestOversikt", "KasseBest", 1002, 1).p(V(0), kPM).at(80, 120),
