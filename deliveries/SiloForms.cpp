@@ -11,6 +11,7 @@
 
 #include "deliveries/LeveringCalc.h"
 #include "deliveries/MySilo.h"
+#include "deliveries/SiloDisplay.h"
 #include "records/deliveries/LeveringRecord.h"
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/entity/PackingHouses.h"
@@ -525,4 +526,8 @@ void RegisterSiloFormsForLayout() {
       "TSiloEmptyOrTransfer",
       [](QWidget* Owner) -> QWidget* { return new TSiloEmptyOrTransfer(Owner, 0, "Silo 1", 1234); },
       "Emptying a silo");
+  RegisterForm(
+      "TSiloTransferDlg",
+      [](QWidget* Owner) -> QWidget* { return new TSiloTransferDlg(Owner, "Silo 2", 1234); },
+      "Moving part of a silo layer into another silo");
 }
