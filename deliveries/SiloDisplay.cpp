@@ -54,6 +54,17 @@ constexpr int kGap = 2;
 const QColor kSilver(192, 192, 192);
 const QColor kMedGray(160, 160, 164);
 
+// Says that "Lagre" stored nothing (the code tables refused it); false.
+bool LayoutNotSaved() {
+  UiBridge().MessageDlg(LanText("¦Silooppsettet ble ikke lagret. Å endre forkortelser krever "
+                                "tilgang til oppsett av forkortelser.¦The silo layout was not "
+                                "saved. Changing codes needs the right to set up codes.¦"
+                                "Silooppsettet vart ikkje lagra. Å endre forkortingar krev "
+                                "tilgang til oppsett av forkortingar.¦¦"),
+                        TMsgDlgType::Warning, mbOK);
+  return false;
+}
+
 std::string KgText(double Kg) { return FloatText(0, Kg) + " Kg"; }
 
 std::string RateText(double Rate) { return Rate > 0 ? FloatText(0, Rate) + " kg/min" : ""; }
@@ -631,16 +642,16 @@ bool TSiloDisplay::SaveLayout() {
       dBFK->InitRecord(&r);
       r.Category.set(FKSiloLayout);
       r.Code.set(code);
-      if (!dBFK->WriteRecord(&r)) return false;
+      if (!dBFK->WriteRecord(&r)) return LayoutNotSaved();
     }
     FKLayout->SetItem(code);
   }
   std::vector<std::int32_t> silos;
   for (TSiloFrame* f : Frames) silos.push_back(f->SiloFp());
   const std::string text = SiloLayoutText(silos);
-  if (!dBFK->GetCodeMode1(FKSiloLayout, code, &r) || r.Header.RecNo <= 0) return false;
+  if (!dBFK->GetCodeMode1(FKSiloLayout, code, &r) || r.Header.RecNo <= 0) return LayoutNotSaved();
   r.Str440.set(text);
-  return dBFK->WriteRecord(&r);
+  return dBFK->WriteRecord(&r) || LayoutNotSaved();
 }
 
 void TSiloDisplay::resizeEvent(QResizeEvent* Event) {
@@ -675,6 +686,7 @@ void TSiloDisplay::StartLayerDrag(TSiloPanel* Panel) {
   // The layers stay as they are while the drag runs (a refresh could free
   // the layer being dragged).
   busy_ = true;
+  const bool running = RefreshTimer->isActive();
   RefreshTimer->stop();
   QPointer<TSiloDisplay> self(this);
   QMimeData* mime = SiloDragMime(d);
@@ -688,12 +700,13 @@ void TSiloDisplay::StartLayerDrag(TSiloPanel* Panel) {
   }
   if (!self) return;
   busy_ = false;
-  RefreshTimer->start();
+  if (running) RefreshTimer->start();
 }
 
 void TSiloDisplay::DropLayer(TSiloFrame* Target, const TSiloDragData& Data) {
   if (!Target || Target->SiloFp() <= 0 || Target->SiloFp() == Data.SiloFp) return;
   const bool wasBusy = busy_;
+  const bool running = RefreshTimer->isActive();
   busy_ = true;
   RefreshTimer->stop();
   QPointer<TSiloDisplay> self(this);
@@ -711,8 +724,9 @@ void TSiloDisplay::DropLayer(TSiloFrame* Target, const TSiloDragData& Data) {
   if (!self) return;
   busy_ = wasBusy;
   if (!busy_) {
+    // The result at once, not a second later.
     Refresh();
-    RefreshTimer->start();
+    if (running) RefreshTimer->start();
   }
 }
 

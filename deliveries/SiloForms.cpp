@@ -467,7 +467,8 @@ void TSiloInnUtEdit::ChoosePriceGroup() {
 
 QWidget* TSiloInnUtEdit::OpenLabel() {
   const TSiloInnUtRecord r = Current();
-  QWidget* form = SiloMovementLabelForm()(this, filled_.PrisGruppeNavn.get(), r.SiloNavn.get(),
+  // Variable 1 the silo name, variable 2 the price group, as the hint says.
+  QWidget* form = SiloMovementLabelForm()(this, r.SiloNavn.get(), filled_.PrisGruppeNavn.get(),
                                           r.Header.RecNo);
   if (form) form->show();
   return form;
