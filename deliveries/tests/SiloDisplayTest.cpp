@@ -420,6 +420,26 @@ TEST_F(SiloDisplays, ATransferWhoseSourceCannotBeChangedLeavesNoCopyBehind) {
   EXPECT_TRUE(d->Frames[1]->Panels().empty());
 }
 
+TEST_F(SiloDisplays, ADoubleClickOpensTheLayersMovementAndItsClosingRebuildsTheLayers) {
+  const std::int32_t s = Silo("Silo 1");
+  Layout("STANDARD", std::to_string(s));
+  const std::int32_t m = Movement(s, 1000, 7);
+  TSiloDisplay* d = Open();
+  Tick(d);
+  ASSERT_EQ(d->Frames[0]->Panels().size(), 1u);
+  TSiloPanel* p = d->Frames[0]->Panels()[0];
+  QTest::mouseDClick(p, Qt::LeftButton, Qt::NoModifier, p->rect().center());
+  Settle();
+  const auto forms = testsupport::OpenWindows<TSiloInnUtEdit>();
+  ASSERT_EQ(forms.size(), 1u);
+  EXPECT_EQ(forms[0]->Current().Header.RecNo, m);
+  forms[0]->close();
+  Settle();
+  EXPECT_TRUE(d->Frames[0]->Panels().empty());  // until the next refresh
+  Tick(d);
+  EXPECT_EQ(d->Frames[0]->Panels().size(), 1u);
+}
+
 TEST_F(SiloDisplays, TomSiloEmptiesTheSiloOfTheFrame) {
   const std::int32_t s = Silo("Silo 1");
   Layout("STANDARD", std::to_string(s));
