@@ -146,9 +146,13 @@ TSiloPanel::TSiloPanel(QWidget* Area, TSiloFrame* Frame, const TSiloLayerLine& L
   KgLabel = new QLabel(Frame);
   KgLabel->setObjectName("LayerKg");
   KgLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  kgGuard_ = KgLabel;
 }
 
-TSiloPanel::~TSiloPanel() { delete KgLabel; }
+TSiloPanel::~TSiloPanel() {
+  // The kg label stands on the frame; the frame may have freed it already.
+  if (kgGuard_) delete kgGuard_.data();
+}
 
 void TSiloPanel::mousePressEvent(QMouseEvent* Event) {
   if (Event->button() == Qt::LeftButton) armed_ = true;
@@ -482,6 +486,8 @@ TSiloTransferDlg::TSiloTransferDlg(QWidget* Owner, const std::string& TargetName
   BtnOK->move(BtnCancel->geometry().right() + 8, bottom);
   resize(std::max(rows->width() + 16, BtnOK->geometry().right() + 8),
          bottom + BtnOK->height() + 10);
+  // The rows and buttons are placed by hand: the window keeps room for them.
+  setMinimumSize(size());
   EOverfor->setFocus();
   EOverfor->selectAll();
 }

@@ -86,6 +86,7 @@ class TSiloPanel : public QFrame {
 
  private:
   TSiloFrame* frame_;
+  QPointer<QLabel> kgGuard_;
   bool armed_ = false;
 };
 
