@@ -10,6 +10,7 @@
 #include "deliveries/LeveringCalc.h"
 #include "deliveries/MyLevering.h"
 #include "deliveries/MySilo.h"
+#include "deliveries/SiloDisplay.h"
 #include "deliveries/SiloForms.h"
 #include "deliveries/scale/RampScreens.h"
 #include "deliveries/crates/CrateScreens.h"
@@ -80,4 +81,6 @@ void RegisterSiloScreens() {
       return nullptr;
     return new TSiloInnUtOversikt(Owner, dBSiloInnUt, a.P2);
   });
+  // The silo display and the starter of several displays.
+  RegisterSiloDisplayScreens();
 }

@@ -15,6 +15,7 @@
 // Calling it again changes nothing.
 void RegisterDeliveries();
 
-// The silo screens ("TSiloOversikt", "TSiloInnUtOversikt") and the forms of
-// the silo tables; part of RegisterDeliveries.
+// The silo screens ("TSiloOversikt", "TSiloInnUtOversikt", the silo display
+// "TSiloDisplay" and its starter "TSiloRunDisplay") and the forms of the
+// silo tables; part of RegisterDeliveries.
 void RegisterSiloScreens();

@@ -11,6 +11,7 @@
 
 #include "deliveries/LeveringCalc.h"
 #include "deliveries/MySilo.h"
+#include "deliveries/SiloDisplay.h"
 #include "records/deliveries/LeveringRecord.h"
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/entity/PackingHouses.h"
@@ -466,7 +467,8 @@ void TSiloInnUtEdit::ChoosePriceGroup() {
 
 QWidget* TSiloInnUtEdit::OpenLabel() {
   const TSiloInnUtRecord r = Current();
-  QWidget* form = SiloMovementLabelForm()(this, filled_.PrisGruppeNavn.get(), r.SiloNavn.get(),
+  // Variable 1 the silo name, variable 2 the price group, as the hint says.
+  QWidget* form = SiloMovementLabelForm()(this, r.SiloNavn.get(), filled_.PrisGruppeNavn.get(),
                                           r.Header.RecNo);
   if (form) form->show();
   return form;
@@ -525,4 +527,8 @@ void RegisterSiloFormsForLayout() {
       "TSiloEmptyOrTransfer",
       [](QWidget* Owner) -> QWidget* { return new TSiloEmptyOrTransfer(Owner, 0, "Silo 1", 1234); },
       "Emptying a silo");
+  RegisterForm(
+      "TSiloTransferDlg",
+      [](QWidget* Owner) -> QWidget* { return new TSiloTransferDlg(Owner, "Silo 2", 1234); },
+      "Moving part of a silo layer into another silo");
 }

@@ -24,10 +24,11 @@ class TMyLabel;
 class TMyRadio;
 struct TScreenArgs;
 
-// The label form of a movement ("IFCO lapp"): the price group and silo
-// texts and the movement's record number. Set by the label module.
+// The label form of a movement ("IFCO lapp"): the label's two variable
+// texts (the silo name first, the price group second, as the button's hint
+// tells the user) and the movement's record number. Set by the label module.
 using TSiloMovementLabelForm = THookSlot<QWidget*(
-    QWidget* Owner, const std::string& PriceGroup, const std::string& Silo, std::int32_t Fp)>;
+    QWidget* Owner, const std::string& Variable1, const std::string& Variable2, std::int32_t Fp)>;
 TSiloMovementLabelForm& SiloMovementLabelForm();
 
 // Whether the silo screens are captioned for temporary storages: the

@@ -57,9 +57,9 @@ void RegisterLabels() {
     return new TLeveringPrintLabels(Owner, delivery);
   });
   // "IFCO lapp" of a silo movement.
-  SiloMovementLabelForm().Set([](QWidget* Owner, const std::string& PriceGroup,
-                                 const std::string& Silo, std::int32_t Fp) -> QWidget* {
-    return new TPrintEtikettForLevering(Owner, PriceGroup, Silo, Fp);
+  SiloMovementLabelForm().Set([](QWidget* Owner, const std::string& Variable1,
+                                 const std::string& Variable2, std::int32_t Fp) -> QWidget* {
+    return new TPrintEtikettForLevering(Owner, Variable1, Variable2, Fp);
   });
   // "IFCO lapp" of the order form: the label form for orders with its row.
   OrderLabelForm().Set([](QWidget* Owner, std::int32_t Fp) -> QWidget* {

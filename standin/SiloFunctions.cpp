@@ -16,7 +16,8 @@
 //
 // Lists: the silo overview (view type 1002, filter "SM|main|sub"), the
 // movement overview (1002/1) and what is in the silos now (1003/11, columns
-// 0-17, one line per movement still in a silo). The silo's current kg is
+// 0-17, one line per movement still in a silo, with the silo's kg per
+// minute in and out over the last ten minutes). The silo's current kg is
 // worked out again whenever one of its movements changes.
 
 #include <algorithm>
@@ -472,15 +473,48 @@ bool MovementList(TFunctionContext& c, const TListRequest& r, TBuiltList& List) 
   return true;
 }
 
+// The rates of the silos over the last ten minutes, in kg per minute.
+struct TRates {
+  double In = 0;
+  double Out = 0;
+};
+
+// The kg per minute into and out of each silo (0: every silo) over the last
+// RateMinutes: into it the kg of the movements put in since then, out of it
+// the kg taken from the movements that went out since then.
+constexpr double RateMinutes = 10;
+std::map<std::int32_t, TRates> SiloRates(TFunctionContext& c, std::int32_t SiloFp) {
+  std::map<std::int32_t, TRates> rates;
+  const std::int32_t table = c.TableNumber(kMovement);
+  if (table <= 0) return rates;
+  const double now = NowDateTime();
+  const double since = now - RateMinutes / (24 * 60);
+  const auto within = [&](double when) { return when >= since && when <= now; };
+  c.ForEachRecord(table, [&](std::int32_t fp, std::string_view bytes) {
+    TSiloInnUtRecord m;
+    if (!RecordAt(bytes, m) || (SiloFp > 0 && m.SiloFp != SiloFp)) return true;
+    const bool in = within(m.DatoInn), out = m.DatoUt > 0 && within(m.DatoUt);
+    if ((!in && !out) || !c.MayRead(table, fp, bytes)) return true;
+    TRates& r = rates[m.SiloFp];
+    if (in && std::isfinite(m.KgInn) && m.KgInn > 0) r.In += m.KgInn / RateMinutes;
+    const double taken = m.KgInn - std::max(0.0, m.KgIgjen);
+    if (out && std::isfinite(taken) && taken > 0) r.Out += taken / RateMinutes;
+    return true;
+  });
+  return rates;
+}
+
 // What is in the silos now: one line per movement still in a silo, L1 a
 // silo (0: all). Columns: 0 silo, 1 delivery, 2 producer (member record
 // number), 3 member number, 4 delivery-note number, 5 date in, 6 kg, 7 kg
-// per minute in, 8 kg per minute out, 9 main group, 10 sub group, 11
-// producer name, 12 info text, 13 price group record number, 14 price group
-// name, 15 the layer order (date in, then record number), 16 member number,
-// 17 delivery-note number.
+// per minute in and 8 kg per minute out of the movement's silo over the
+// last ten minutes, 9 main group, 10 sub group, 11 producer name, 12 info
+// text, 13 price group record number, 14 price group name, 15 the layer
+// order (date in, then record number), 16 member number, 17 delivery-note
+// number.
 bool ContentsList(TFunctionContext& c, const TListRequest& r, TBuiltList& List) {
   if (r.ViewNo != SiloInnUtView::ContentsNo) return false;
+  const std::map<std::int32_t, TRates> rates = SiloRates(c, r.L1);
   List.Columns = {
       ViewColumn('L', 0, 0, 'J', 'S', 4, 6, "Silo"),
       ViewColumn('L', 0, 0, 'J', 'S', 4, 6, "¦Levering¦Delivery¦Levering¦¦"),
@@ -504,6 +538,8 @@ bool ContentsList(TFunctionContext& c, const TListRequest& r, TBuiltList& List) 
   for (const TMovement& m : MovementsIn(c, r.L1)) {
     char order[40];
     std::snprintf(order, sizeof order, "%016.6f-%010d", m.Rec.DatoInn, m.Fp);
+    const auto rate = rates.find(m.Rec.SiloFp);
+    const TRates silo = rate != rates.end() ? rate->second : TRates{};
     TBuiltListLine line;
     line.Fp = m.Fp;
     line.Cells = {std::to_string(m.Rec.SiloFp),
@@ -513,8 +549,8 @@ bool ContentsList(TFunctionContext& c, const TListRequest& r, TBuiltList& List) 
                   std::to_string(m.Rec.LeveringNr),
                   DateTimeText(true, m.Rec.DatoInn),
                   FloatText(2, m.Rec.KgIgjen),
-                  "0",
-                  "0",
+                  FloatText(2, silo.In),
+                  FloatText(2, silo.Out),
                   m.Rec.Hovedgruppe.get(),
                   m.Rec.Undergruppe.get(),
                   m.Rec.ProdusentNavn.get(),
