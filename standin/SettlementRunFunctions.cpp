@@ -22,6 +22,7 @@
 // when it carries a settlement number without a payment record number.
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -440,15 +441,20 @@ class TAvrData {
   // when other requests wait (leaving no walk open), lets them go first and
   // goes on after the last record it read; what was looked up before the
   // pause is read again when it is needed.
+  // Going on after a pause costs a new lookup, so a walk works a slice of
+  // its own between pauses (short beside what a waiting request may wait).
   template <class TVisit>
   void Walk(std::int32_t T, const TIndexedField& Field, const TIndexRange& Range, TVisit Visit) {
+    constexpr auto kSlice = std::chrono::milliseconds(10);
     std::int32_t after = 0;
     for (;;) {
       bool stopped = false;
       std::uint32_t seen = 0;
+      const auto started = std::chrono::steady_clock::now();
       c_.ForEachRecordWhereAfter(T, Field, Range, after,
                                  [&](std::int32_t fp, std::string_view bytes) {
-                                   if (pausable_ && (++seen & 31) == 0 && c_.YieldDue()) {
+                                   if (pausable_ && (++seen & 31) == 0 && c_.YieldDue() &&
+                                       std::chrono::steady_clock::now() - started >= kSlice) {
                                      stopped = true;
                                      return false;
                                    }
