@@ -20,6 +20,12 @@
 //
 // A record is settled when it carries a payment record number; it is locked
 // when it carries a settlement number without a payment record number.
+//
+// What a request reads grows with the grower (or the main group) it names,
+// not with the season: the records come through the indexes of the tables
+// and are settled one at a time as they are read, nothing of them is kept
+// but what the reply and the definitions need. A long walk lets waiting
+// requests go first now and then; a list that locks does not.
 
 #include <algorithm>
 #include <chrono>
