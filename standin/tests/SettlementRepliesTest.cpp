@@ -543,6 +543,8 @@ TEST_F(SettlementReplies, EveryReplyIsTheOneKept) {
       }
     keep(when + "1021 org", ListText("|BAMA|EPLE|||", 0, from, to));
     keep(when + "1021 org of grower", ListText("U|GARTNER|PLOMME|||", 0, from, to));
+    keep(when + "1021 org, plum", ListText("|BAMA|PLOMME|||", 0, from, to));
+    keep(when + "1021 org, plum out of store", ListText("O|GARTNER|PLOMME|||", 0, from, to));
     keep(when + "1021 subgroups", ListText("||EPLE||AROMA\tDISCOVERY|", 0, from, to));
     keep(when + "1021 period", ListText("||PLOMME|||", 0, kDay0 + 10, kDay0 + 20));
     keep(when + "1021 open period", ListText("||EPLE|||", 0, 0, 0));
