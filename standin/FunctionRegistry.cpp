@@ -285,10 +285,34 @@ class TStandInServer::TRegistryContext final : public TFunctionContext, public T
     WalkPausing(Table, &Field, &Range, Visit, Resumed);
   }
 
+  void ForEachRecordWhereAfter(std::int32_t Table, const TIndexedField& Field,
+                               const TIndexRange& Range, std::int32_t AfterFp,
+                               const TVisit& Visit) override {
+    const TRegisteredTable* t = server_.TableOf(Table);
+    if (!t || !WithinBudget() || !MayReadTable(*t)) return;
+    const std::size_t size = static_cast<std::size_t>(t->RecordSize);
+    std::uint32_t visited = 0;
+    server_.store_.ForEachRecordWhere(
+        t->No, Field, Range,
+        [&](std::int32_t fp, std::string_view data) {
+          if ((++visited & 255u) == 0 && !WithinBudget()) return false;
+          MakeWay(t->No, fp, visited);
+          std::string full;
+          if (data.size() != size) {
+            full.assign(data.substr(0, size));
+            full.resize(size, '\0');
+            data = full;
+          }
+          if (!MayReadRecord(*t, fp, data)) return true;
+          return Visit(fp, data);
+        },
+        AfterFp);
+  }
+
+  bool YieldDue() const override { return !overBudget_ && server_.YieldDue(); }
   bool YieldToWaiting() override {
     const auto before = std::chrono::steady_clock::now();
-    if (!server_.YieldToWaiting()) return false;
-    // The time the others ran is not this request's work.
+    if (overBudget_ || !server_.YieldToWaiting()) return false;
     started_ += std::chrono::steady_clock::now() - before;
     // Logged out meanwhile: nothing more is read for the session.
     if (!s_.LoggedIn) overBudget_ = true;

@@ -140,9 +140,22 @@ class TFunctionContext {
     (void)Resumed;
     ForEachRecordWhere(Table, Field, Range, Visit);
   }
-  // Lets the requests that wait run first when this one has had its share
-  // of the server; true when it paused (what was read before may have
-  // changed since). For the loops of lists that read no records in a walk.
+  // The same from the first record after AfterFp on: a long walk that
+  // stopped (to let waiting requests go first) goes on where it stopped.
+  virtual void ForEachRecordWhereAfter(std::int32_t Table, const TIndexedField& Field,
+                                       const TIndexRange& Range, std::int32_t AfterFp,
+                                       const TVisit& Visit) {
+    ForEachRecordWhere(Table, Field, Range, [&](std::int32_t Fp, std::string_view Record) {
+      return Fp <= AfterFp || Visit(Fp, Record);
+    });
+  }
+  // Long work lets the requests that wait for the server go first now and
+  // then, as the list walk does. YieldDue: whether it should now (cheap,
+  // asked every few records; a walk then stops, leaving no walk open).
+  // YieldToWaiting: lets them run; true when it paused, and then whatever
+  // was read before may have changed. The time paused does not count
+  // against the function's time.
+  virtual bool YieldDue() const { return false; }
   virtual bool YieldToWaiting() { return false; }
   // The highest value an indexed number field holds in a table's records
   // (deleted ones too); 0 when none has one.

@@ -20,11 +20,19 @@
 //
 // A record is settled when it carries a payment record number; it is locked
 // when it carries a settlement number without a payment record number.
+//
+// What a request reads grows with the grower (or the main group) it names,
+// not with the season: the records come through the indexes of the tables
+// and are settled one at a time as they are read, nothing of them is kept
+// but what the reply and the definitions need. A long walk lets waiting
+// requests go first now and then; a list that locks does not.
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -130,18 +138,26 @@ TAvrSelection AvrSelectionOf(const TAvreknParam& P) {
   return s;
 }
 
-// The records of one member a selection takes in.
-struct TAvrRecords {
-  std::vector<std::pair<std::int32_t, TLeveringRecord>> Leveringer;
-  std::vector<std::pair<std::int32_t, TSorteringRecord>> Sorteringer;
-  std::vector<std::pair<std::int32_t, TPalleItemRecord>> PalleLinjer;
+// What a pallet line's selection needs of the delivery it came from.
+struct TAvrLineDelivery {
+  std::string Hovedgruppe, SalgsOrg;
+  std::int32_t DatoUt = 0;
 };
+
+TAvrLineDelivery AvrLineDeliveryOf(const TLeveringRecord& D) {
+  return {D.Hovedgruppe.get(), D.SalgsOrg.get(), D.DatoUt};
+}
 
 class TAvrData {
  public:
   explicit TAvrData(TFunctionContext& C) : c_(C) {}
 
   std::int32_t Table(const char* Name) const { return c_.TableNumber(Name); }
+
+  // Whether the walks of the selection stop now and then to let waiting
+  // requests go first (not while the selection is locked: what is listed
+  // is then what is locked).
+  void SetPausable(bool On) { pausable_ = On; }
 
   const TMedlemRecord* Medlem(std::int32_t Fp) {
     auto it = medlemmer_.find(Fp);
@@ -210,88 +226,98 @@ class TAvrData {
     return all;
   }
 
-  TAvrRecords Select(const TAvrSelection& S) {
-    TAvrRecords out;
+  // Whether the selection settles a delivery as a line of its own (home
+  // packed; sorted fruit is settled by its sortings).
+  bool TakesDelivery(const TAvrSelection& S, std::int32_t Fp, const TLeveringRecord& D) {
+    if (!D.HjemmePakket || D.Vraket) return false;
+    if (S.LeveringRef > 0 && Fp != S.LeveringRef) return false;
+    const auto day = static_cast<std::int32_t>(std::floor(D.LeveringsDato));
+    if (!Matches(S, D.MedlemFp, D.Hovedgruppe.get(), D.Undergruppe.get(), D.SalgsOrg.get(), day))
+      return false;
+    if (!OpenFor(S, D.AvregningFp, D.AvregningNr)) return false;
+    if (S.BareDatoUt && D.DatoUt <= 0) return false;
+    if (S.AllePallerPaaFraktbrev && !AllPalletsOnWaybills(Fp)) return false;
+    return true;
+  }
+
+  bool TakesSorting(const TAvrSelection& S, const TSorteringRecord& R) {
+    if (S.LeveringRef > 0) {
+      bool of = false;
+      for (const auto& l : R.Levering) of = of || l.LeveringFp == S.LeveringRef;
+      if (!of) return false;
+    }
+    if (!Matches(S, R.MedlemFp, R.Hovedgruppe.get(), R.Undergruppe.get(), R.SalgsOrg.get(), R.Dato))
+      return false;
+    return OpenFor(S, R.AvrekningBetaling, R.AvrekningNr);
+  }
+
+  // A pallet line with the delivery it came from (the delivery gives the
+  // main group).
+  bool TakesPalletLine(const TAvrSelection& S, const TPalleItemRecord& P,
+                       const TAvrLineDelivery& D) {
+    if (S.LeveringRef > 0 && P.LevFp != S.LeveringRef) return false;
+    if (!Matches(S, P.MedlemFp, D.Hovedgruppe, P.UnderGruppe.get(), D.SalgsOrg, P.Dato))
+      return false;
+    if (!OpenFor(S, P.AvregnNr, P.AvregnRef)) return false;
+    if (S.BareDatoUt && D.DatoUt <= 0) return false;
+    if (S.AllePallerPaaFraktbrev && P.FraktBrevItemFp <= 0) return false;
+    return true;
+  }
+
+  // Hands the records a selection takes in to the visitors, one at a time
+  // as they are read, each kind in record order: the home-packed
+  // deliveries and the sortings, or the pallet lines when the main group
+  // settles through pallets. Only the rows of the grower (or the one
+  // delivery) are read when the selection names one, else the main
+  // group's.
+  template <class TOnDelivery, class TOnSorting, class TOnLine>
+  void Select(const TAvrSelection& S, TOnDelivery OnDelivery, TOnSorting OnSorting,
+              TOnLine OnLine) {
+    const std::int32_t levTable = Table(kAvrLevering);
     if (S.AvregnPaller) {
-      // The lines of the one delivery or of the grower when the selection
-      // names them; else every line (the main group is the delivery's).
-      std::vector<std::pair<std::int32_t, TPalleItemRecord>> lines;
-      auto keep = [&](std::int32_t fp, std::string_view bytes) {
-        TPalleItemRecord p;
-        if (AvrRecordAt(bytes, p)) lines.push_back({fp, p});
-        return true;
-      };
       const std::int32_t lineTable = Table(kAvrPalleItem);
-      if (S.LeveringRef > 0)
-        c_.ForEachRecordWhere(lineTable, table_index::PalletLineDelivery,
-                              TIndexRange::Equal(S.LeveringRef), keep);
-      else if (S.MedlemFp > 0)
-        c_.ForEachRecordWhere(lineTable, table_index::PalletLineMember,
-                              TIndexRange::Equal(S.MedlemFp), keep);
-      else
-        c_.ForEachRecord(lineTable, keep);
-      for (const auto& [fp, p] : lines) {
-        const TLeveringRecord* d = p.LevFp > 0 ? Levering(p.LevFp) : nullptr;
-        if (!d) continue;  // a pallet line without its delivery has no main group
-        if (S.LeveringRef > 0 && p.LevFp != S.LeveringRef) continue;
-        if (!Matches(S, p.MedlemFp, d->Hovedgruppe.get(), p.UnderGruppe.get(), d->SalgsOrg.get(),
-                     p.Dato))
-          continue;
-        if (!OpenFor(S, p.AvregnNr, p.AvregnRef)) continue;
-        if (S.BareDatoUt && d->DatoUt <= 0) continue;
-        if (S.AllePallerPaaFraktbrev && p.FraktBrevItemFp <= 0) continue;
-        out.PalleLinjer.push_back({fp, p});
+      if (S.LeveringRef <= 0 && S.MedlemFp <= 0) {
+        MainGroupPalletLines(S, OnLine);
+        return;
       }
-      return out;
+      const TIndexedField& field =
+          S.LeveringRef > 0 ? table_index::PalletLineDelivery : table_index::PalletLineMember;
+      const TIndexRange range = TIndexRange::Equal(S.LeveringRef > 0 ? S.LeveringRef : S.MedlemFp);
+      Walk(lineTable, field, range, [&](std::int32_t fp, std::string_view bytes) {
+        TPalleItemRecord p;
+        if (!AvrRecordAt(bytes, p)) return true;
+        // A pallet line without its delivery has no main group.
+        const TLeveringRecord* d = p.LevFp > 0 ? Levering(p.LevFp) : nullptr;
+        if (d && TakesPalletLine(S, p, AvrLineDeliveryOf(*d))) OnLine(fp, p);
+        return true;
+      });
+      return;
     }
     // The grower's deliveries when the selection names a grower, else the
     // main group's (a record of another group is never selected).
-    const std::int32_t levTable = Table(kAvrLevering);
     const TIndexedField& levField =
         S.MedlemFp > 0 ? table_index::DeliveryMember : table_index::DeliveryMainGroup;
     const TIndexRange levRange = S.MedlemFp > 0 ? TIndexRange::Equal(S.MedlemFp)
                                                 : TIndexRange::Code(S.HovedGruppe);
-    c_.ForEachRecordWhere(levTable, levField, levRange, [&](std::int32_t fp, std::string_view bytes) {
-      TLeveringRecord d;
-      if (!AvrRecordAt(bytes, d)) return true;
-      if (!d.HjemmePakket || d.Vraket) return true;  // sorted fruit is settled by its sortings
-      if (S.LeveringRef > 0 && fp != S.LeveringRef) return true;
-      const auto day = static_cast<std::int32_t>(std::floor(d.LeveringsDato));
-      if (!Matches(S, d.MedlemFp, d.Hovedgruppe.get(), d.Undergruppe.get(), d.SalgsOrg.get(), day))
-        return true;
-      if (!OpenFor(S, d.AvregningFp, d.AvregningNr)) return true;
-      if (S.BareDatoUt && d.DatoUt <= 0) return true;
-      if (S.AllePallerPaaFraktbrev && !AllPalletsOnWaybills(fp)) return true;
-      out.Leveringer.push_back({fp, d});
+    Walk(levTable, levField, levRange, [&](std::int32_t fp, std::string_view bytes) {
+      auto d = std::make_unique<TLeveringRecord>();
+      if (AvrRecordAt(bytes, *d) && TakesDelivery(S, fp, *d)) OnDelivery(fp, *d);
       return true;
     });
     // The sortings of the one delivery, else the grower's, else the main
     // group's.
-    const std::int32_t table = Table(kAvrSortering);
     const TIndexedField& sorField = S.LeveringRef > 0 ? table_index::SortingDelivery
                                     : S.MedlemFp > 0  ? table_index::SortingMember
                                                       : table_index::SortingMainGroup;
     const TIndexRange sorRange = S.LeveringRef > 0 ? TIndexRange::Equal(S.LeveringRef)
                                  : S.MedlemFp > 0  ? TIndexRange::Equal(S.MedlemFp)
                                                    : TIndexRange::Code(S.HovedGruppe);
-    c_.ForEachRecordWhere(table, sorField, sorRange, [&](std::int32_t fp, std::string_view bytes) {
-      TSorteringRecord s;
-      if (!AvrRecordAt(bytes, s)) return true;
-      if (S.LeveringRef > 0) {
-        bool of = false;
-        for (const auto& l : s.Levering) of = of || l.LeveringFp == S.LeveringRef;
-        if (!of) return true;
-      }
-      if (!Matches(S, s.MedlemFp, s.Hovedgruppe.get(), s.Undergruppe.get(), s.SalgsOrg.get(),
-                   s.Dato))
-        return true;
-      if (!OpenFor(S, s.AvrekningBetaling, s.AvrekningNr)) return true;
-      out.Sorteringer.push_back({fp, s});
+    Walk(Table(kAvrSortering), sorField, sorRange, [&](std::int32_t fp, std::string_view bytes) {
+      auto s = std::make_unique<TSorteringRecord>();
+      if (AvrRecordAt(bytes, *s) && TakesSorting(S, *s)) OnSorting(fp, *s);
       return true;
     });
-    return out;
   }
-
   // The out-price valid on Day for the main group, sub group, sales
   // organisation and price group: a price of the sub group before one of
   // the whole main group, one of the price group before one of none, then
@@ -416,6 +442,82 @@ class TAvrData {
   TFunctionContext& Ctx() { return c_; }
 
  private:
+  // The records of Table whose Field holds a value in Range, in record
+  // order; Visit returns false to stop. A pausable walk stops now and then
+  // when other requests wait (leaving no walk open), lets them go first and
+  // goes on after the last record it read; what was looked up before the
+  // pause is read again when it is needed.
+  // Going on after a pause costs a new lookup, so a walk works a slice of
+  // its own between pauses (short beside what a waiting request may wait).
+  template <class TVisit>
+  void Walk(std::int32_t T, const TIndexedField& Field, const TIndexRange& Range, TVisit Visit) {
+    constexpr auto kSlice = std::chrono::milliseconds(10);
+    std::int32_t after = 0;
+    for (;;) {
+      bool stopped = false;
+      std::uint32_t seen = 0;
+      const auto started = std::chrono::steady_clock::now();
+      c_.ForEachRecordWhereAfter(T, Field, Range, after,
+                                 [&](std::int32_t fp, std::string_view bytes) {
+                                   if (pausable_ && (++seen & 31) == 0 && c_.YieldDue() &&
+                                       std::chrono::steady_clock::now() - started >= kSlice) {
+                                     stopped = true;
+                                     return false;
+                                   }
+                                   after = fp;
+                                   return static_cast<bool>(Visit(fp, bytes));
+                                 });
+      if (!stopped) return;
+      if (c_.YieldToWaiting()) Forget();
+    }
+  }
+
+  // Drops what was looked up: after a pause it may have changed.
+  void Forget() {
+    medlemmer_.clear();
+    leveringer_.clear();
+    priserLoaded_ = false;
+    priser_.clear();
+    sorteringEier_.clear();
+    palleEier_.clear();
+    subUnits_.clear();
+  }
+
+  // The pallet lines of the main group's deliveries that the selection
+  // takes in, in record order: the group's deliveries through the main
+  // group index, then each one's lines through the delivery index (the
+  // lines of other groups are never read).
+  template <class TOnLine>
+  void MainGroupPalletLines(const TAvrSelection& S, TOnLine OnLine) {
+    std::map<std::int32_t, TAvrLineDelivery> deliveries;
+    Walk(Table(kAvrLevering), table_index::DeliveryMainGroup, TIndexRange::Code(S.HovedGruppe),
+         [&](std::int32_t fp, std::string_view bytes) {
+           auto d = std::make_unique<TLeveringRecord>();
+           if (!AvrRecordAt(bytes, *d) || CodeKey(d->Hovedgruppe.get()) != S.HovedGruppe)
+             return true;
+           // No line of a delivery still in store, or of another sales
+           // organisation than the one asked for, is taken in.
+           if (S.BareDatoUt && d->DatoUt <= 0) return true;
+           if (!S.SalgOrg.empty() && !S.SalgOrgFraProdusent &&
+               CodeKey(d->SalgsOrg.get()) != S.SalgOrg)
+             return true;
+           deliveries.emplace(fp, AvrLineDeliveryOf(*d));
+           return true;
+         });
+    std::vector<std::pair<std::int32_t, TPalleItemRecord>> lines;
+    std::uint32_t looked = 0;
+    for (const auto& [levFp, d] : deliveries) {
+      if (pausable_ && (++looked & 31) == 0 && c_.YieldDue() && c_.YieldToWaiting()) Forget();
+      ForEachPalletLineOf(levFp, [&](std::int32_t fp, const TPalleItemRecord& p) {
+        if (TakesPalletLine(S, p, d)) lines.push_back({fp, p});
+        return true;
+      });
+    }
+    std::sort(lines.begin(), lines.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [fp, p] : lines) OnLine(fp, p);
+  }
+
   // The active pallet lines of a delivery in record order, through the
   // delivery index; Visit returns false to stop.
   template <class TVisitLine>
@@ -439,6 +541,7 @@ class TAvrData {
   }
 
   TFunctionContext& c_;
+  bool pausable_ = true;
   std::map<std::int32_t, TMedlemRecord> medlemmer_;
   bool priserLoaded_ = false;
   std::map<std::int32_t, std::unique_ptr<TLeveringRecord>> leveringer_;
@@ -550,7 +653,6 @@ void AvrExtraLines(TAvrData& D, const TAvreknParam& P, std::vector<TAvreknTrekk>
 
 std::string AvrSettlement(TAvrData& D, const TAvreknParam& P) {
   const TAvrSelection sel = AvrSelectionOf(P);
-  std::vector<TAvreknLinje> lines;
   TAvrTotals tot;
   TAvrFaktaListe fakta;
   const int sortAlt = P.SortProsentAlt ? D.SortProsentAlt(P.HovedGruppe.get()) : 0;
@@ -560,11 +662,19 @@ std::string AvrSettlement(TAvrData& D, const TAvreknParam& P) {
     l.PrisProsent = 100;
     return l;
   };
+  // The reply is written as the lines are made, behind room for the
+  // header that sums them up.
+  std::string out(sizeof(TAvreknHeader), '\0');
+  std::int32_t lineCount = 0;
+  const auto put = [&](const TAvreknLinje& l) {
+    out.append(reinterpret_cast<const char*>(&l), sizeof l);
+    ++lineCount;
+  };
   if (P.MedlemFp > 0) {
     if (const TMedlemRecord* m = D.Medlem(P.MedlemFp)) fakta.MedlemArea = CodeKey(m->Omraade.get());
-    const TAvrRecords recs = D.Select(sel);
-    for (const auto& [fp, d] : recs.Leveringer) {
-      TAvreknLinje l = newLine();
+    const auto onDelivery = [&](std::int32_t fp, const TLeveringRecord& d) {
+      auto line = std::make_unique<TAvreknLinje>(newLine());
+      TAvreknLinje& l = *line;
       l.Kind = AvreknLinjeKind::Levering;
       l.LeveringFp = fp;
       l.LeveringNr = d.LeveringNr;
@@ -586,7 +696,7 @@ std::string AvrSettlement(TAvrData& D, const TAvreknParam& P) {
                    kg, price, klasse, r, P.AKontoKrPrKg > 0);
       l.Kr = l.Priser[0].Kr;
       AvrCount(tot, l.Priser[0], true);
-      lines.push_back(l);
+      put(l);
 
       TAvrFakta f;
       f.Kind = l.Kind;
@@ -603,9 +713,10 @@ std::string AvrSettlement(TAvrData& D, const TAvreknParam& P) {
                                : f.Leveringer.back().Kasser;
       f.Poster.push_back({l.Priser[0].Kg, l.Priser[0].Kr, klasse, g.PrisGruppeFp, units});
       fakta.Linjer.push_back(std::move(f));
-    }
-    for (const auto& [fp, s] : recs.Sorteringer) {
-      TAvreknLinje l = newLine();
+    };
+    const auto onSorting = [&](std::int32_t fp, const TSorteringRecord& s) {
+      auto line = std::make_unique<TAvreknLinje>(newLine());
+      TAvreknLinje& l = *line;
       l.Kind = AvreknLinjeKind::Sortering;
       l.SorteringFp = fp;
       l.LeveringNr = s.Levering[0].LeveringNr;
@@ -665,12 +776,14 @@ std::string AvrSettlement(TAvrData& D, const TAvreknParam& P) {
         f.Poster.push_back({l.Priser[i].Kg, l.Priser[i].Kr, u.Klasse, u.PrisGruppe, units});
       }
       l.Kr = AvrRound2(l.Kr);
-      lines.push_back(l);
+      put(l);
       fakta.Linjer.push_back(std::move(f));
-    }
-    for (const auto& [fp, p] : recs.PalleLinjer) {
+    };
+    const auto onLine = [&](std::int32_t fp, const TPalleItemRecord& p) {
       const TLeveringRecord* d = D.Levering(p.LevFp);
-      TAvreknLinje l = newLine();
+      if (!d) return;  // (taken in only with its delivery)
+      auto line = std::make_unique<TAvreknLinje>(newLine());
+      TAvreknLinje& l = *line;
       l.Kind = AvreknLinjeKind::PalleLinje;
       l.PalleItemFp = fp;
       l.PalleFp = p.PalleFp;
@@ -691,7 +804,7 @@ std::string AvrSettlement(TAvrData& D, const TAvreknParam& P) {
                    P.AKontoKrPrKg > 0);
       l.Kr = l.Priser[0].Kr;
       AvrCount(tot, l.Priser[0], false);
-      lines.push_back(l);
+      put(l);
 
       TAvrFakta f;
       f.Kind = l.Kind;
@@ -709,15 +822,16 @@ std::string AvrSettlement(TAvrData& D, const TAvreknParam& P) {
       f.Poster.push_back({l.Priser[0].Kg, l.Priser[0].Kr, 1, g.PrisGruppeFp,
                           packages * D.SubUnitsOf(p.VareFp)});
       fakta.Linjer.push_back(std::move(f));
-    }
+    };
+    D.Select(sel, onDelivery, onSorting, onLine);
   }
   std::vector<TAvreknTrekk> extras;
-  if (P.MedlemFp > 0 && !lines.empty()) AvrDefinitionLines(D.Ctx(), P, fakta, extras);
+  if (P.MedlemFp > 0 && lineCount > 0) AvrDefinitionLines(D.Ctx(), P, fakta, extras);
   if (P.MedlemFp > 0) AvrExtraLines(D, P, extras);
 
   TAvreknHeader h;
   std::memset(static_cast<void*>(&h), 0, sizeof h);
-  h.AntLinjer = static_cast<std::int32_t>(lines.size());
+  h.AntLinjer = lineCount;
   h.AntTrekk = static_cast<std::int32_t>(extras.size());
   h.MvaProsentLevert = D.MainGroupVat(P.HovedGruppe.get());
   std::memcpy(h.Klasser, tot.Klasser, sizeof h.Klasser);
@@ -741,8 +855,7 @@ std::string AvrSettlement(TAvrData& D, const TAvreknParam& P) {
   h.Utbetalt = h.KrLevert + h.MvaLevert + h.KrTillegg + h.MvaTillegg - h.KrTrekk - h.MvaTrekk +
                h.KrEmballasje + h.MvaEmballasje;
 
-  std::string out(reinterpret_cast<const char*>(&h), sizeof h);
-  for (const TAvreknLinje& l : lines) out.append(reinterpret_cast<const char*>(&l), sizeof l);
+  std::memcpy(out.data(), &h, sizeof h);
   for (const TAvreknTrekk& t : extras) out.append(reinterpret_cast<const char*>(&t), sizeof t);
   return out;
 }
@@ -766,68 +879,85 @@ std::int32_t AvrSettlementFunction(TFunctionContext& c, TBufferCall& call) {
 
 // Visits the records of a main group (every group for an empty text) that
 // are locked for settlement and not finished; Change may clear the lock
-// (true: the record was changed and is stored).
+// (true: the record was changed and is stored). Only the records that carry
+// a settlement number are read (through its index); a pallet line's main
+// group is its delivery's.
 template <class TVisitLocked>
 std::int32_t AvrEachLocked(TFunctionContext& c, const std::string& HovedGruppe,
                            TVisitLocked Visit) {
   const std::string main = CodeKey(HovedGruppe);
-  std::map<std::int32_t, std::string> groupOfDelivery;
+  const TIndexRange numbered = TIndexRange::Between(1, std::numeric_limits<std::int32_t>::max());
   std::int32_t count = 0;
   const std::int32_t levTable = c.TableNumber(kAvrLevering);
   std::vector<std::pair<std::int32_t, std::string>> changed;
-  c.ForEachRecord(levTable, [&](std::int32_t fp, std::string_view bytes) {
-    TLeveringRecord d;
-    if (!AvrRecordAt(bytes, d)) return true;
-    groupOfDelivery[fp] = CodeKey(d.Hovedgruppe.get());
-    if (!(d.AvregningNr > 0 && d.AvregningFp == 0)) return true;
-    if (!main.empty() && CodeKey(d.Hovedgruppe.get()) != main) return true;
-    const auto day = static_cast<std::int32_t>(std::floor(d.LeveringsDato));
-    if (Visit(CodeKey(d.Hovedgruppe.get()), day)) {
-      d.AvregningNr = 0;
-      d.AvregnetDato = 0;
-      changed.push_back({fp, std::string(bytes.substr(0, 0))});
-      std::string b(bytes);
-      std::memcpy(b.data(), &d, sizeof d);
-      changed.back().second = b;
-    }
-    return true;
-  });
+  c.ForEachRecordWhere(levTable, table_index::DeliverySettlementNo, numbered,
+                       [&](std::int32_t fp, std::string_view bytes) {
+                         auto d = std::make_unique<TLeveringRecord>();
+                         if (!AvrRecordAt(bytes, *d)) return true;
+                         if (!(d->AvregningNr > 0 && d->AvregningFp == 0)) return true;
+                         if (!main.empty() && CodeKey(d->Hovedgruppe.get()) != main) return true;
+                         const auto day = static_cast<std::int32_t>(std::floor(d->LeveringsDato));
+                         if (Visit(CodeKey(d->Hovedgruppe.get()), day)) {
+                           d->AvregningNr = 0;
+                           d->AvregnetDato = 0;
+                           std::string b(bytes);
+                           std::memcpy(b.data(), d.get(), sizeof *d);
+                           changed.push_back({fp, std::move(b)});
+                         }
+                         return true;
+                       });
   for (const auto& [fp, b] : changed)
     if (c.StoreRecord(levTable, fp, b) > 0) ++count;
   changed.clear();
   const std::int32_t sorTable = c.TableNumber(kAvrSortering);
-  c.ForEachRecord(sorTable, [&](std::int32_t fp, std::string_view bytes) {
-    TSorteringRecord s;
-    if (!AvrRecordAt(bytes, s) || !(s.AvrekningNr > 0 && s.AvrekningBetaling == 0)) return true;
-    if (!main.empty() && CodeKey(s.Hovedgruppe.get()) != main) return true;
-    if (Visit(CodeKey(s.Hovedgruppe.get()), s.Dato)) {
-      s.AvrekningNr = 0;
-      s.AvrekningDato = 0;
-      std::string b(bytes);
-      std::memcpy(b.data(), &s, sizeof s);
-      changed.push_back({fp, b});
-    }
-    return true;
-  });
+  c.ForEachRecordWhere(sorTable, table_index::SortingSettlementNo, numbered,
+                       [&](std::int32_t fp, std::string_view bytes) {
+                         auto s = std::make_unique<TSorteringRecord>();
+                         if (!AvrRecordAt(bytes, *s) ||
+                             !(s->AvrekningNr > 0 && s->AvrekningBetaling == 0))
+                           return true;
+                         if (!main.empty() && CodeKey(s->Hovedgruppe.get()) != main) return true;
+                         if (Visit(CodeKey(s->Hovedgruppe.get()), s->Dato)) {
+                           s->AvrekningNr = 0;
+                           s->AvrekningDato = 0;
+                           std::string b(bytes);
+                           std::memcpy(b.data(), s.get(), sizeof *s);
+                           changed.push_back({fp, std::move(b)});
+                         }
+                         return true;
+                       });
   for (const auto& [fp, b] : changed)
     if (c.StoreRecord(sorTable, fp, b) > 0) ++count;
   changed.clear();
+  // The main group of a delivery, read once (empty when it is missing or
+  // deleted).
+  std::map<std::int32_t, std::string> groupOfDelivery;
+  const auto groupOf = [&](std::int32_t levFp) -> const std::string& {
+    auto it = groupOfDelivery.find(levFp);
+    if (it != groupOfDelivery.end()) return it->second;
+    std::string bytes, group;
+    auto d = std::make_unique<TLeveringRecord>();
+    if (levFp > 0 && c.ReadRecord(levTable, levFp, bytes) && AvrRecordAt(bytes, *d))
+      group = CodeKey(d->Hovedgruppe.get());
+    return groupOfDelivery.emplace(levFp, std::move(group)).first->second;
+  };
   const std::int32_t palTable = c.TableNumber(kAvrPalleItem);
-  c.ForEachRecord(palTable, [&](std::int32_t fp, std::string_view bytes) {
-    TPalleItemRecord p;
-    if (!AvrRecordAt(bytes, p) || !(p.AvregnRef > 0 && p.AvregnNr == 0)) return true;
-    const auto g = groupOfDelivery.find(p.LevFp);
-    const std::string group = g == groupOfDelivery.end() ? std::string() : g->second;
-    if (!main.empty() && group != main) return true;
-    if (Visit(group, p.Dato)) {
-      p.AvregnRef = 0;
-      p.AvregnDato = 0;
-      std::string b(bytes);
-      std::memcpy(b.data(), &p, sizeof p);
-      changed.push_back({fp, b});
-    }
-    return true;
-  });
+  c.ForEachRecordWhere(palTable, table_index::PalletLineSettlementNo, numbered,
+                       [&](std::int32_t fp, std::string_view bytes) {
+                         TPalleItemRecord p;
+                         if (!AvrRecordAt(bytes, p) || !(p.AvregnRef > 0 && p.AvregnNr == 0))
+                           return true;
+                         const std::string& group = groupOf(p.LevFp);
+                         if (!main.empty() && group != main) return true;
+                         if (Visit(group, p.Dato)) {
+                           p.AvregnRef = 0;
+                           p.AvregnDato = 0;
+                           std::string b(bytes);
+                           std::memcpy(b.data(), &p, sizeof p);
+                           changed.push_back({fp, std::move(b)});
+                         }
+                         return true;
+                       });
   for (const auto& [fp, b] : changed)
     if (c.StoreRecord(palTable, fp, b) > 0) ++count;
   return count;
@@ -918,60 +1048,72 @@ bool AvrMemberList(TFunctionContext& c, const TListRequest& r, TBuiltList& List)
     sel.AvregnPaller = k.Flag2220 != 0;
     return false;
   });
-  const TAvrRecords recs = data.Select(sel);
 
+  // One row per grower (per grower and delivery with "D"), in the order
+  // first met, its kg summed in record order.
   struct TAvrRow {
     std::int32_t MedlemFp = 0, LevNr = 0, Nr = 0, Ref = 0;
     double Kg = 0;
   };
   std::vector<TAvrRow> rows;
+  std::map<std::pair<std::int32_t, std::int32_t>, std::size_t> rowOf;
   const auto add = [&](std::int32_t medlem, std::int32_t levNr, std::int32_t levFp, double kg,
                        std::int32_t nr) {
     const std::int32_t rowRef = has('D') ? levFp : 0;
-    for (TAvrRow& row : rows)
-      if (row.MedlemFp == medlem && row.Ref == rowRef) {
-        row.Kg += kg;
-        if (nr > 0) row.Nr = nr;
-        return;
-      }
+    const auto [at, added] = rowOf.try_emplace({medlem, rowRef}, rows.size());
+    if (!added) {
+      TAvrRow& row = rows[at->second];
+      row.Kg += kg;
+      if (nr > 0) row.Nr = nr;
+      return;
+    }
     rows.push_back({medlem, has('D') ? levNr : 0, nr, rowRef, kg});
   };
   const std::int32_t levTable = c.TableNumber(kAvrLevering);
   const std::int32_t sorTable = c.TableNumber(kAvrSortering);
   const std::int32_t palTable = c.TableNumber(kAvrPalleItem);
-  std::int32_t failed = 0;
-  const auto store = [&](std::int32_t table, std::int32_t fp, const void* rec, std::size_t size) {
-    std::string bytes;
-    if (!c.ReadRecord(table, fp, bytes) || bytes.size() < size) {
-      ++failed;
-      return;
-    }
-    std::memcpy(bytes.data(), rec, size);
-    if (c.StoreRecord(table, fp, bytes) <= 0) ++failed;
+  // The records to lock: set once the selection is read, each read again
+  // just before it is stored.
+  struct TAvrLockTarget {
+    std::int32_t Table = 0, Fp = 0, Offset = 0;
   };
-  for (auto [fp, d] : recs.Leveringer) {
-    if (lock && d.AvregningFp == 0) {
-      d.AvregningNr = lockNo;
-      store(levTable, fp, &d, sizeof d);
+  std::vector<TAvrLockTarget> toLock;
+  // A locking list is one grower's and does not pause: what it lists is
+  // what it locks.
+  data.SetPausable(!lock);
+  data.Select(
+      sel,
+      [&](std::int32_t fp, const TLeveringRecord& d) {
+        const bool locks = lock && d.AvregningFp == 0;
+        if (locks)
+          toLock.push_back({levTable, fp, static_cast<std::int32_t>(offsetof(TLeveringRecord, AvregningNr))});
+        add(d.MedlemFp, d.LeveringNr, fp, d.KgVegd > 0 ? d.KgVegd : d.KgEstimert,
+            d.AvregningFp == 0 ? (locks ? lockNo : d.AvregningNr) : 0);
+      },
+      [&](std::int32_t fp, const TSorteringRecord& s) {
+        const bool locks = lock && s.AvrekningBetaling == 0;
+        if (locks)
+          toLock.push_back({sorTable, fp, static_cast<std::int32_t>(offsetof(TSorteringRecord, AvrekningNr))});
+        add(s.MedlemFp, s.Levering[0].LeveringNr, s.Levering[0].LeveringFp, s.KgSortert,
+            s.AvrekningBetaling == 0 ? (locks ? lockNo : s.AvrekningNr) : 0);
+      },
+      [&](std::int32_t fp, const TPalleItemRecord& p) {
+        const bool locks = lock && p.AvregnNr == 0;
+        if (locks)
+          toLock.push_back({palTable, fp, static_cast<std::int32_t>(offsetof(TPalleItemRecord, AvregnRef))});
+        add(p.MedlemFp, p.LevNr, p.LevFp, p.Kg > 0 ? p.Kg : p.Antall * p.KgPrEnhet,
+            p.AvregnNr == 0 ? (locks ? lockNo : p.AvregnRef) : 0);
+      });
+  std::int32_t failed = 0;
+  for (const TAvrLockTarget& t : toLock) {
+    std::string bytes;
+    if (!c.ReadRecord(t.Table, t.Fp, bytes) ||
+        bytes.size() < static_cast<std::size_t>(t.Offset) + sizeof lockNo) {
+      ++failed;
+      continue;
     }
-    add(d.MedlemFp, d.LeveringNr, fp, d.KgVegd > 0 ? d.KgVegd : d.KgEstimert,
-        d.AvregningFp == 0 ? d.AvregningNr : 0);
-  }
-  for (auto [fp, s] : recs.Sorteringer) {
-    if (lock && s.AvrekningBetaling == 0) {
-      s.AvrekningNr = lockNo;
-      store(sorTable, fp, &s, sizeof s);
-    }
-    add(s.MedlemFp, s.Levering[0].LeveringNr, s.Levering[0].LeveringFp, s.KgSortert,
-        s.AvrekningBetaling == 0 ? s.AvrekningNr : 0);
-  }
-  for (auto [fp, p] : recs.PalleLinjer) {
-    if (lock && p.AvregnNr == 0) {
-      p.AvregnRef = lockNo;
-      store(palTable, fp, &p, sizeof p);
-    }
-    add(p.MedlemFp, p.LevNr, p.LevFp, p.Kg > 0 ? p.Kg : p.Antall * p.KgPrEnhet,
-        p.AvregnNr == 0 ? p.AvregnRef : 0);
+    std::memcpy(bytes.data() + t.Offset, &lockNo, sizeof lockNo);
+    if (c.StoreRecord(t.Table, t.Fp, bytes) <= 0) ++failed;
   }
   if (failed > 0)
     c.Log("settlement lock " + std::to_string(lockNo) + ": " + std::to_string(failed) +

@@ -80,6 +80,14 @@ void AddIndexedFields(std::vector<TTableDef>& Catalog) {
   };
   for (const auto& [name, fields] : declared)
     if (TTableDef* t = CatalogTable(Catalog, name)) t->Indexed = fields;
+  // The settlement number of the records a settlement locks.
+  const std::pair<const char*, TIndexedField> settlementNo[] = {
+      {"Levering", DeliverySettlementNo},
+      {"Sortering", SortingSettlementNo},
+      {"PalleItem", PalletLineSettlementNo},
+  };
+  for (const auto& [name, field] : settlementNo)
+    if (TTableDef* t = CatalogTable(Catalog, name)) t->Indexed.push_back(field);
 }
 
 std::vector<TTableDef> BuildCatalog() {

@@ -105,4 +105,14 @@ inline const TIndexedField OrderCustomer = IndexedInt(offsetof(TBestillingRecord
 inline const TIndexedField OrderInvoice = IndexedInt(offsetof(TBestillingRecord, FakturaFp));
 inline const TIndexedField OrderWaybill = IndexedInt(offsetof(TBestillingRecord, FraktBrevFp));
 
+// The settlement number a delivery, sorting or pallet line is locked or
+// settled under (0: never taken into a settlement): the lock check and its
+// release look only at the records that carry one.
+inline const TIndexedField DeliverySettlementNo =
+    IndexedInt(offsetof(TLeveringRecord, AvregningNr));
+inline const TIndexedField SortingSettlementNo =
+    IndexedInt(offsetof(TSorteringRecord, AvrekningNr));
+inline const TIndexedField PalletLineSettlementNo =
+    IndexedInt(offsetof(TPalleItemRecord, AvregnRef));
+
 }  // namespace table_index
