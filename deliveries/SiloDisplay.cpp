@@ -482,10 +482,14 @@ TSiloTransferDlg::TSiloTransferDlg(QWidget* Owner, const std::string& TargetName
   rows->adjustSize();
   rows->move(8, 8);
   const int bottom = rows->geometry().bottom() + 10;
+  // The window gets its size first and the buttons their place after: the
+  // buttons keep their distance to the bottom edge when the window is sized.
+  resize(std::max(rows->width() + 16, 8 + 2 * BtnOK->width() + 8 + 8),
+         bottom + BtnOK->height() + 10);
   BtnCancel->move(8, bottom);
   BtnOK->move(BtnCancel->geometry().right() + 8, bottom);
-  resize(std::max(rows->width() + 16, BtnOK->geometry().right() + 8),
-         bottom + BtnOK->height() + 10);
+  SetAnchors(BtnCancel, AnchorsOf(BtnCancel));
+  SetAnchors(BtnOK, AnchorsOf(BtnOK));
   // The rows and buttons are placed by hand: the window keeps room for them.
   setMinimumSize(size());
   EOverfor->setFocus();
