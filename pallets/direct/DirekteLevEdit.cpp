@@ -25,6 +25,18 @@
 #include "members/MyMedlem.h"
 #include "pallets/direct/DirekteLevCalc.h"
 #include "pallets/direct/DirekteLevGenerate.h"
+#include "pallets/direct/DirekteLevPalleEdit.h"
+#include "deliveries/MyLevering.h"
+#include "orders/MyBestilling.h"
+#include "pallets/MyFraktBrev.h"
+#include "pallets/MyPalle.h"
+#include "pallets/MyPalleItem.h"
+#include "pallets/PalletCalc.h"
+#include "records/deliveries/LeveringRecord.h"
+#include "records/orders/BestillingRecord.h"
+#include "records/pallets/FraktbrevItemRecord.h"
+#include "records/pallets/PalleItemRecord.h"
+#include "records/pallets/PalleRecord.h"
 #include "products/MyVare.h"
 #include "records/codes/FKRecord.h"
 #include "records/fields/FeltRecord.h"
@@ -37,6 +49,8 @@ namespace {
 
 // The user level of the delivery list.
 constexpr int kDeliveryListLevel = 4;
+// The user level of the pallet changes of a line.
+constexpr int kPalletLevel = 3;
 
 std::string OneDecimal(double Value) { return FloatText(1, Value); }
 
@@ -172,6 +186,11 @@ void TDirekteLevEdit::BuildLines(QWidget* Parent) {
                                    "Produktetikett");
     c.Transportetikett = NamedButton(Parent, "BtnTransport" + no, "Transportetikett",
                                      "Transport label", "Transportetikett");
+    c.EndrePaller = NamedButton(Parent, "BtnEndrePaller" + no, "Endre paller", "Edit pllets",
+                                "Endre pallar");
+    c.EndrePaller->SetUserLevel(kPalletLevel);
+    c.NyPalle = NamedButton(Parent, "BtnNyPalle" + no, "Ny palle", "Add pallet", "Ny pall");
+    c.NyPalle->SetUserLevel(kPalletLevel);
     const int row = n + 1;
     grid->addWidget(c.Antall, row, 0);
     grid->addWidget(c.HovedGruppe, row, 1);
@@ -181,6 +200,8 @@ void TDirekteLevEdit::BuildLines(QWidget* Parent) {
     grid->addWidget(c.Kg, row, 5);
     grid->addWidget(c.Produktetikett, row, 6);
     grid->addWidget(c.Transportetikett, row, 7);
+    grid->addWidget(c.EndrePaller, row, 8);
+    grid->addWidget(c.NyPalle, row, 9);
     // The lines are changed only while no waybill was made.
     const auto lineRule = std::make_shared<TRowRule>(
         TRowRule{.EditWhen = [this] { return !Rec().Levert && Rec().FraktBrevFp <= 0; }});
@@ -210,6 +231,7 @@ void TDirekteLevEdit::BuildLines(QWidget* Parent) {
     });
     connect(c.Produktetikett, &QPushButton::clicked, this, [this, n] { PrintLineLabels(n, false); });
     connect(c.Transportetikett, &QPushButton::clicked, this, [this, n] { PrintLineLabels(n, true); });
+    connect(c.NyPalle, &QPushButton::clicked, this, [this] { NewPallet(); });
   }
 }
 
@@ -292,12 +314,11 @@ void TDirekteLevEdit::UpdateLineState() {
   // The label buttons stand while pallets are built and print once the
   // waybill (and with it the pallets) exists.
   const bool building = CPallebygging->isChecked();
-  for (TLineControls& c : Lines) {
-    c.Produktetikett->setVisible(building);
-    c.Transportetikett->setVisible(building);
-    c.Produktetikett->setEnabled(r.FraktBrevFp > 0);
-    c.Transportetikett->setEnabled(r.FraktBrevFp > 0);
-  }
+  for (TLineControls& c : Lines)
+    for (TMyBitBtn* b : {c.Produktetikett, c.Transportetikett, c.EndrePaller, c.NyPalle}) {
+      b->setVisible(building);
+      b->setEnabled(r.FraktBrevFp > 0);
+    }
 }
 
 void TDirekteLevEdit::SetFieldList(int Line) {
@@ -476,6 +497,93 @@ void TDirekteLevEdit::LockDelivered() {
   Fields.ApplyRules(!ReadOnly());
   CLevert->setEnabled(false);
   UpdateLineState();
+}
+
+void TDirekteLevEdit::NewPallet() {
+  TDirekteLevRecord& r = Rec();
+  if (r.FraktBrevFp <= 0 || !dBPalle || !dBPalleItem || !dBFraktbrevItem || !dBBestilling ||
+      !dBVare || !dBLevering || !Table())
+    return;
+  TDirekteLevPalleEdit dialog(this);
+  for (int n = 0; n < DirekteLevLines; ++n) {
+    const TDirekteLevLinje& l = r.Linje[n];
+    dialog.SetRow(n,
+                  TrimText(l.HovedGruppe.get()) + ", " + TrimText(l.UnderGruppe.get()) + ", " +
+                      TrimText(l.Enhet.get()),
+                  0, l.KgPrEnhet);
+  }
+  if (dialog.ShowModal() != mrOk || dialog.TotalCount() <= 0) return;
+
+  auto failed = [](const char* What) { UiBridge().MessageDlg(LanText(What), TMsgDlgType::Error, mbOK); };
+  const std::string user = TrimText(CurrentUser.Name.get());
+  auto pallet = std::make_unique<TPalleRecord>();
+  dBPalle->InitRecord(pallet.get());
+  pallet->DatoLaget = NowDateTime();
+  pallet->DatoSendt = pallet->DatoLaget;
+  pallet->LagetAv.set(user);
+  pallet->PalleType = static_cast<std::uint8_t>(std::clamp(r.PalleType, 0, 5));
+  pallet->FraktBrevFp = r.FraktBrevFp;
+  pallet->Merknad.set("DirectLev ManualCreate " + user + " for " + DirekteLevMemberNames(kjoper_));
+  if (!dBPalle->WriteKeepLock(pallet.get()) || pallet->Header.RecNo <= 0)
+    return failed("¦Kunne ikke lagre pallen¦Could not store the pallet¦Kunne ikkje lagra pallen¦¦");
+
+  for (int n = 0; n < DirekteLevLines; ++n) {
+    TDirekteLevLinje& l = r.Linje[n];
+    const std::int32_t added = dialog.Count(n);
+    if (l.FraktbrevItemFp <= 0) continue;
+    auto wl = std::make_unique<TFraktbrevItemRecord>();
+    if (!dBFraktbrevItem->ReadAndLock(l.FraktbrevItemFp, wl.get())) continue;
+    auto best = std::make_unique<TBestillingRecord>();
+    if (l.BestillingFp <= 0 || !dBBestilling->ReadAndLock(l.BestillingFp, best.get())) {
+      dBFraktbrevItem->UnlockRecord(wl.get());
+      continue;
+    }
+    best->Antall = l.Antall + added;
+    best->AntallPakket = best->Antall;
+    best->Kg = best->Antall * l.KgPrEnhet;
+    if (!dBBestilling->WriteRecord(best.get())) {
+      dBFraktbrevItem->UnlockRecord(wl.get());
+      failed("¦Kunne ikke lagre ordren¦Could not store the order¦Kunne ikkje lagra ordren¦¦");
+      continue;
+    }
+    // A line given no units here gets no empty pallet line.
+    if (added > 0) {
+      auto vare = std::make_unique<TVareRecord>();
+      auto lev = std::make_unique<TLeveringRecord>();
+      dBVare->GetActiveRecord(l.VareFp, vare.get());
+      if (l.LeveringFp > 0) dBLevering->GetRecord(l.LeveringFp, lev.get());
+      TPalleItemRecord pl{};
+      dBPalleItem->InitRecord(&pl);
+      DirekteLevSetVare(*vare, pl);
+      DirekteLevSetLevering(*lev, pl);
+      pl.PalleFp = pallet->Header.RecNo;
+      pl.FraktBrevItemFp = l.FraktbrevItemFp;
+      pl.Antall = added;
+      if (!dBPalleItem->WriteRecord(&pl))
+        failed("¦Kunne ikke lagre pallelinjen¦Could not store the pallet line¦Kunne ikkje lagra "
+               "pallelinja¦¦");
+      else
+        pallet->KgNetto += added * l.KgPrEnhet;
+    }
+    // The waybill line counts the units on the pallets of this line.
+    std::int32_t pallets = 0;
+    double units = 0, kg = 0;
+    if (dBPalleItem->GetFraktbrevItemPalletTotals(l.FraktbrevItemFp, pallets, units, kg)) {
+      wl->Antall = static_cast<std::int32_t>(std::llround(units));
+      wl->AntallLevert = wl->Antall;
+    }
+    if (!dBFraktbrevItem->WriteRecord(wl.get()))
+      failed("¦Kunne ikke lagre fraktbrevlinjen¦Could not store the waybill line¦Kunne ikkje lagra "
+             "fraktbrevlinja¦¦");
+    l.Antall += added;
+  }
+  if (!dBPalle->WriteRecord(pallet.get()))
+    failed("¦Kunne ikke lagre pallen¦Could not store the pallet¦Kunne ikkje lagra pallen¦¦");
+  if (!Table()->WriteKeepLock(&r))
+    failed("¦Kunne ikke lagre direkte levering¦Could not store the direct delivery¦Kunne ikkje "
+           "lagra direkte levering¦¦");
+  RecordToForm(EditRecord());
+  UpdateEditState();
 }
 
 void RegisterDirekteLevEdit() { SetEditFormMaker<TDirekteLevEdit>(TdBDirekteLev::EditFormMaker()); }

@@ -52,6 +52,8 @@ class TDirekteLevEdit : public TBuiltEdit<TDirekteLevRecord> {
     QLabel* Kg = nullptr;
     TMyBitBtn* Produktetikett = nullptr;
     TMyBitBtn* Transportetikett = nullptr;
+    TMyBitBtn* EndrePaller = nullptr;
+    TMyBitBtn* NyPalle = nullptr;
   };
   std::array<TLineControls, DirekteLevLines> Lines;
 
@@ -73,6 +75,9 @@ class TDirekteLevEdit : public TBuiltEdit<TDirekteLevRecord> {
   bool PrintDeliveryList();
   // The product or transport labels of the pallets of line Line (0-5).
   bool PrintLineLabels(int Line, bool Transport);
+  // "Ny palle": a pallet made by hand with the counts typed in the pallet
+  // dialog, each line's order, waybill line and count grown by its count.
+  void NewPallet();
 
  protected:
   void AfterFormCreate() override;

@@ -41,6 +41,7 @@
 #include "pallets/direct/DirekteLevEdit.h"
 #include "pallets/direct/DirekteLevGenerate.h"
 #include "pallets/direct/DirekteLevOversikt.h"
+#include "pallets/direct/DirekteLevPalleEdit.h"
 #include "products/MyPrisGruppe.h"
 #include "products/MyVare.h"
 #include "records/codes/FKRecord.h"
@@ -538,6 +539,85 @@ TEST_F(DirekteLevSession, AUnitWhoseItemDiffersByTwoHundredthsIsRefusedAndByHalf
   EXPECT_EQ(shown.Linje[1].VareFp, close);
   EXPECT_EQ(shown.Linje[1].KgPrEnhet, 20.005);
   EXPECT_EQ(shown.Linje[0].VareFp, 0);
+}
+
+// "Ny palle" on a delivered record with pallet building: the dialog offers
+// the lines with a kg per unit, the count typed goes onto a new pallet of
+// the waybill, and the line's order, waybill line and count grow by it;
+// the record opened again shows the new count.
+TEST_F(DirekteLevSession, NyPalleAddsAPalletAndGrowsTheLinesOrderAndWaybillLine) {
+  QPointer<TDirekteLevEdit> f = NewDirectDelivery();
+  ASSERT_TRUE(f);
+  testsupport::TypeInto(f, "EOrdreRef", "PO-12");
+  Tick(f->CPallebygging);
+  FillLine(*f, 0, "EPLE", "AROMA", "KASSE20", 25);
+  TickLevert(*f);
+  ASSERT_TRUE(f);
+  const std::int32_t fp = f->Current().Header.RecNo;
+  const TDirekteLevRecord before = StoredDirect(fp);
+  ASSERT_EQ(before.Levert, 1) << LastMessage();
+  ASSERT_EQ(All<TPalleRecord>(pallets_).size(), 3u);
+  ASSERT_TRUE(f->Lines[0].NyPalle->isVisible());
+  ASSERT_TRUE(f->Lines[0].NyPalle->isEnabled());
+
+  bool secondRowOpen = true;
+  std::string title;
+  testsupport::WhenModal<TDirekteLevPalleEdit>([&](TDirekteLevPalleEdit* d) {
+    title = d->Rows[0].Tittel->text().toStdString();
+    // A line without a unit takes no count.
+    secondRowOpen = !d->Rows[1].Antall->isReadOnly();
+    QApplication::setActiveWindow(d);
+    d->Rows[0].Antall->setFocus();
+    testsupport::TypeOver(d->Rows[0].Antall, "4");
+    EXPECT_EQ(d->Rows[0].Kg->GetStr(), "80,0");
+    EXPECT_EQ(d->LSumKg->text().toStdString(), "80,0");
+    QTest::mouseClick(d->BtnOK, Qt::LeftButton);
+  });
+  QTest::mouseClick(f->Lines[0].NyPalle, Qt::LeftButton);
+  Settle();
+  ASSERT_TRUE(f);
+  EXPECT_EQ(title, "EPLE, AROMA, KASSE20");
+  EXPECT_FALSE(secondRowOpen);
+
+  const TDirekteLevRecord d = StoredDirect(fp);
+  EXPECT_EQ(d.Linje[0].Antall, 29);
+  EXPECT_EQ(f->Lines[0].Antall->GetStr(), "29");
+  const auto pallets = All<TPalleRecord>(pallets_);
+  ASSERT_EQ(pallets.size(), 4u);
+  const TPalleRecord& added = pallets.back();
+  EXPECT_EQ(added.FraktBrevFp, d.FraktBrevFp);
+  EXPECT_DOUBLE_EQ(added.KgNetto, 80);
+  EXPECT_NE(std::string(added.Merknad.get()).find("DirectLev ManualCreate"), std::string::npos);
+  EXPECT_EQ(PalletCountsOfLine(d.Linje[0].FraktbrevItemFp),
+            (std::vector<std::int32_t>{10, 10, 5, 4}));
+  const auto order = Stored<TBestillingRecord>(orders_, d.Linje[0].BestillingFp);
+  EXPECT_EQ(order.Antall, 29);
+  EXPECT_EQ(order.AntallPakket, 29);
+  EXPECT_DOUBLE_EQ(order.Kg, 29 * 20);
+  // The waybill line counts the units on this line's pallets.
+  const auto wl = Stored<TFraktbrevItemRecord>(waybillLines_, d.Linje[0].FraktbrevItemFp);
+  EXPECT_EQ(wl.Antall, 29);
+  EXPECT_EQ(wl.AntallLevert, 29);
+
+  // Cancel in the dialog makes nothing.
+  testsupport::WhenModal<TDirekteLevPalleEdit>([](TDirekteLevPalleEdit* dlg) {
+    testsupport::TypeOver(dlg->Rows[0].Antall, "3");
+    QTest::mouseClick(dlg->BtnCancel, Qt::LeftButton);
+  });
+  QTest::mouseClick(f->Lines[0].NyPalle, Qt::LeftButton);
+  Settle();
+  EXPECT_EQ(All<TPalleRecord>(pallets_).size(), 4u);
+
+  // Closed and opened again: the new count stands.
+  f->close();
+  Settle();
+  auto* again = dynamic_cast<TDirekteLevEdit*>(direct_.OpenEditFormByFp(nullptr, fp, 0, 0, ""));
+  ASSERT_NE(again, nullptr);
+  again->show();
+  Settle();
+  EXPECT_EQ(again->Lines[0].Antall->GetStr(), "29");
+  again->close();
+  Settle();
 }
 
 // A count on a line without main group stops "Levert" with the line named.
