@@ -7,12 +7,18 @@
 //   order reference, delivered, kg. The producer's and the date's index
 //   narrow what is read, so a producer's list costs that producer's
 //   direct deliveries.
+// - the lists of what a direct delivery made (L1 a waybill or a waybill
+//   line): "Bestilling" 1024 the orders of waybill L1, "Palle" 1007 the
+//   pallets of waybill L1, "Palle" 1008 the pallets holding lines of
+//   waybill line L1.
 // - a member's own login lists and reads only the direct deliveries it
 //   produced (the rights table's owner rule), whatever producer it asks.
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +27,9 @@
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "records/deliveries/DirekteLevRecord.h"
+#include "records/orders/BestillingRecord.h"
+#include "records/pallets/PalleItemRecord.h"
+#include "records/pallets/PalleRecord.h"
 #include "standin/FunctionHelpers.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/RecordHeader.h"
@@ -109,10 +118,48 @@ bool DirectDeliveryList(TFunctionContext& c, const TListRequest& r, TBuiltList& 
   return true;
 }
 
+// The orders of the waybill L1.
+TListPredicate OrdersOfWaybill(TFunctionContext&, const TListRequest& r) {
+  const std::int32_t waybill = r.L1;
+  if (waybill > 0) r.Narrow(table_index::OrderWaybill, TIndexRange::Equal(waybill));
+  return [waybill](std::int32_t, std::string_view data) {
+    return waybill > 0 && data.size() >= sizeof(TBestillingRecord) &&
+           RecordAs<TBestillingRecord>(data).FraktBrevFp == waybill;
+  };
+}
+
+// The pallets of the waybill L1.
+TListPredicate PalletsOfWaybill(TFunctionContext&, const TListRequest& r) {
+  const std::int32_t waybill = r.L1;
+  if (waybill > 0) r.Narrow(table_index::PalletWaybill, TIndexRange::Equal(waybill));
+  return [waybill](std::int32_t, std::string_view data) {
+    return waybill > 0 && data.size() >= sizeof(TPalleRecord) &&
+           RecordAs<TPalleRecord>(data).FraktBrevFp == waybill;
+  };
+}
+
+// The pallets holding a line of the waybill line L1.
+TListPredicate PalletsOfWaybillLine(TFunctionContext& c, const TListRequest& r) {
+  auto pallets = std::make_shared<std::set<std::int32_t>>();
+  const std::int32_t lines = c.TableNumber("PalleItem");
+  if (r.L1 > 0 && lines > 0)
+    c.ForEachRecordWhere(lines, table_index::PalletLineWaybillLine, TIndexRange::Equal(r.L1),
+                         [&](std::int32_t fp, std::string_view data) {
+                           if (IsActiveRecord(data) && c.MayRead(lines, fp, data) &&
+                               RecordAs<TPalleItemRecord>(data).FraktBrevItemFp == r.L1)
+                             pallets->insert(RecordAs<TPalleItemRecord>(data).PalleFp);
+                           return true;
+                         });
+  return [pallets](std::int32_t fp, std::string_view) { return pallets->count(fp) > 0; };
+}
+
 }  // namespace standin_direktelev
 
 void RegisterDirectDeliveryFunctions() {
   using namespace standin_direktelev;
   RegisterListBuilder(kDirekteLev, DirekteLevView::ListType, DirectDeliveryList,
                       TListReach::OwnRecords);
+  RegisterListFilter("Bestilling", 1024, OrdersOfWaybill);
+  RegisterListFilter("Palle", 1007, PalletsOfWaybill);
+  RegisterListFilter("Palle", 1008, PalletsOfWaybillLine);
 }

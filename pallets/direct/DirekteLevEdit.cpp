@@ -26,6 +26,10 @@
 #include "pallets/direct/DirekteLevCalc.h"
 #include "pallets/direct/DirekteLevGenerate.h"
 #include "pallets/direct/DirekteLevPalleEdit.h"
+#include "pallets/direct/DirekteLevPalleOversikt.h"
+#include "records/pallets/FraktbrevPrintLineRecord.h"
+#include "ui/grid/MyView.h"
+#include <QVBoxLayout>
 #include "deliveries/MyLevering.h"
 #include "orders/MyBestilling.h"
 #include "pallets/MyFraktBrev.h"
@@ -51,6 +55,18 @@ namespace {
 constexpr int kDeliveryListLevel = 4;
 // The user level of the pallet changes of a line.
 constexpr int kPalletLevel = 3;
+// The lists of the waybill are shown to users above level 9.
+constexpr int kListLevel = 10;
+
+// The lists of a waybill: its orders, its deliveries (waybill table), its
+// pallets and its lines.
+constexpr std::int16_t kOrdersOfWaybillType = 1024;
+constexpr std::int16_t kOrdersOfWaybillView = 1;
+constexpr std::int16_t kWaybillListType = 1007;
+constexpr std::int16_t kDeliveriesOfWaybillView = 2001;
+constexpr std::int16_t kPalletsOfWaybillView = 1015;
+constexpr std::int16_t kLinesOfWaybillType = 1002;
+constexpr std::int16_t kLinesOfWaybillView = 1003;
 
 std::string OneDecimal(double Value) { return FloatText(1, Value); }
 
@@ -130,6 +146,32 @@ TDirekteLevEdit::TDirekteLevEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView*
   LSumKg = new QLabel(Panel);
   LSumKg->setObjectName("LSumKg");
   f.Row("Sum kg", LSumKg);
+
+  // The four lists of the waybill, hidden until asked for.
+  ListPanel = new QWidget(Panel);
+  ListPanel->setObjectName("ListPanel");
+  auto* lists = new QVBoxLayout(ListPanel);
+  lists->setContentsMargins(0, 0, 0, 0);
+  auto addList = [&](TView*& View, const char* Name, const char* Caption, TdbView* Of) {
+    lists->addWidget(NamedLabel(ListPanel, std::string("L") + Name, Caption));
+    View = new TView(ListPanel);
+    View->setObjectName(Name);
+    View->setMinimumSize(380, 90);
+    View->OnListDoubleClicked = [this, Of](TView*, std::int32_t, std::int32_t Fp) {
+      if (!Of || Fp <= 0) return;
+      if (auto* w = dynamic_cast<QWidget*>(Of->OpenEditFormByFp(nullptr, Fp, y() + 50, x() + 50, ""))) {
+        w->move(x() + 50, y() + 50);
+        w->show();
+      }
+    };
+    lists->addWidget(View);
+  };
+  addList(ViewBestilling, "ViewBestilling", "Bestilling", dBBestilling);
+  addList(ViewLevering, "ViewLevering", "Levering", dBFraktBrev);
+  addList(ViewPaller, "ViewPaller", "Paller", dBPalle);
+  addList(ViewFraktbrevDeler, "ViewFraktbrevDeler", "FraktbrevDeler", dBFraktbrevItem);
+  ListPanel->setVisible(false);
+  f.WideRow(ListPanel);
   FinishLayout();
 
   connect(CLevert, &QCheckBox::clicked, this, [this] { LevertClicked(); });
@@ -232,6 +274,7 @@ void TDirekteLevEdit::BuildLines(QWidget* Parent) {
     connect(c.Produktetikett, &QPushButton::clicked, this, [this, n] { PrintLineLabels(n, false); });
     connect(c.Transportetikett, &QPushButton::clicked, this, [this, n] { PrintLineLabels(n, true); });
     connect(c.NyPalle, &QPushButton::clicked, this, [this] { NewPallet(); });
+    connect(c.EndrePaller, &QPushButton::clicked, this, [this, n] { EditPallets(n); });
   }
 }
 
@@ -240,6 +283,11 @@ void TDirekteLevEdit::AfterFormCreate() {
   BtnLeveringsliste = AddFormButton("BtnLeveringsliste", "Leveringsliste", "Delivery list",
                                     "Leveringsliste", [this] { PrintDeliveryList(); });
   BtnLeveringsliste->SetUserLevel(kDeliveryListLevel);
+  BtnVisLister = AddFormButton("BtnVisLister", "Vis lister", "Show lists", "Vis lister", [this] {
+    ListPanel->setVisible(!ListPanel->isVisible());
+    if (ListPanel->isVisible()) RefreshLists();
+  });
+  BtnVisLister->SetUserLevel(kListLevel);
 }
 
 TDirekteLevRecord& TDirekteLevEdit::Rec() {
@@ -491,12 +539,45 @@ void TDirekteLevEdit::LevertClicked() {
   }
   UpdateEditState();
   if (done) LockDelivered();
+  RefreshLists();
 }
 
 void TDirekteLevEdit::LockDelivered() {
   Fields.ApplyRules(!ReadOnly());
   CLevert->setEnabled(false);
   UpdateLineState();
+}
+
+void TDirekteLevEdit::RefreshLists() {
+  if (!ListPanel || !ListPanel->isVisible()) return;
+  const std::int32_t waybill = Rec().FraktBrevFp;
+  if (waybill > 0 && dBBestilling)
+    dBBestilling->RequestView(kOrdersOfWaybillType, kOrdersOfWaybillView, 1, waybill, 0, 0, "",
+                              *ViewBestilling);
+  else
+    ViewBestilling->ClearLines();
+  if (dBFraktBrev)
+    dBFraktBrev->RequestView(kWaybillListType, kDeliveriesOfWaybillView, 1, waybill, 0, 0, "",
+                             *ViewLevering);
+  if (dBPalle)
+    dBPalle->RequestView(kWaybillListType, kPalletsOfWaybillView, 1, waybill, 0, 0, "", *ViewPaller);
+  if (waybill > 0 && dBFraktbrevItem)
+    dBFraktbrevItem->RequestView(kLinesOfWaybillType, kLinesOfWaybillView, 1, waybill, 0, 0, "",
+                                 *ViewFraktbrevDeler);
+  else
+    ViewFraktbrevDeler->ClearLines();
+}
+
+QWidget* TDirekteLevEdit::EditPallets(int Line) {
+  const std::int32_t waybillLine = Rec().Linje[Line].FraktbrevItemFp;
+  if (waybillLine <= 0) {
+    UiBridge().MessageDlg("Line not ready for use", TMsgDlgType::Information, mbOK);
+    return nullptr;
+  }
+  auto* overview = new TDirekteLevPalleOversikt(nullptr, waybillLine);
+  overview->move(x() + 50, y() + 60);
+  overview->show();
+  return overview;
 }
 
 void TDirekteLevEdit::NewPallet() {
@@ -584,6 +665,7 @@ void TDirekteLevEdit::NewPallet() {
            "lagra direkte levering¦¦");
   RecordToForm(EditRecord());
   UpdateEditState();
+  RefreshLists();
 }
 
 void RegisterDirekteLevEdit() { SetEditFormMaker<TDirekteLevEdit>(TdBDirekteLev::EditFormMaker()); }

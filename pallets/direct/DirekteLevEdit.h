@@ -22,6 +22,7 @@ class QLabel;
 class QComboBox;
 class TDBLookup;
 class TFKLookup;
+class TView;
 
 class TDirekteLevEdit : public TBuiltEdit<TDirekteLevRecord> {
   Q_OBJECT
@@ -42,6 +43,13 @@ class TDirekteLevEdit : public TBuiltEdit<TDirekteLevRecord> {
   TMyEdit* EFraktBrevNr;
   QLabel* LSumKg;
   TMyBitBtn* BtnLeveringsliste;
+  // Users above level 9: shows or hides the four lists of the waybill.
+  TMyBitBtn* BtnVisLister = nullptr;
+  QWidget* ListPanel = nullptr;
+  TView* ViewBestilling = nullptr;
+  TView* ViewLevering = nullptr;
+  TView* ViewPaller = nullptr;
+  TView* ViewFraktbrevDeler = nullptr;
 
   struct TLineControls {
     TMyEdit* Antall = nullptr;
@@ -78,6 +86,11 @@ class TDirekteLevEdit : public TBuiltEdit<TDirekteLevRecord> {
   // "Ny palle": a pallet made by hand with the counts typed in the pallet
   // dialog, each line's order, waybill line and count grown by its count.
   void NewPallet();
+  // "Endre paller": the pallets of line Line (0-5); null when the line has
+  // no waybill line yet.
+  QWidget* EditPallets(int Line);
+  // The four lists of the waybill asked again.
+  void RefreshLists();
 
  protected:
   void AfterFormCreate() override;

@@ -35,6 +35,7 @@
 #include "members/MedlemSearch.h"
 #include "members/MyMedlem.h"
 #include "orders/MyBestilling.h"
+#include "orders/OrderEditScreens.h"
 #include "pallets/MyFraktBrev.h"
 #include "pallets/MyPalle.h"
 #include "pallets/MyPalleItem.h"
@@ -42,6 +43,7 @@
 #include "pallets/direct/DirekteLevGenerate.h"
 #include "pallets/direct/DirekteLevOversikt.h"
 #include "pallets/direct/DirekteLevPalleEdit.h"
+#include "pallets/direct/DirekteLevPalleOversikt.h"
 #include "products/MyPrisGruppe.h"
 #include "products/MyVare.h"
 #include "records/codes/FKRecord.h"
@@ -52,6 +54,7 @@
 #include "testsupport/ViewLines.h"
 #include "testsupport/Widgets.h"
 #include "ui/forms/LookupCombos.h"
+#include "ui/forms/UdBEdit.h"
 #include "ui/grid/MyView.h"
 
 namespace {
@@ -120,6 +123,7 @@ class DirekteLevSession : public testsupport::AdminSession {
     testsupport::CloseClientForms();
     TdBDirekteLev::EditFormMaker().Reset();
     TdBDirekteLev::OverviewMaker().Reset();
+    TdBBestilling::EditFormMaker().Reset();
     TdBPalle::Settings() = savedContext_;
     LoginProfile = savedProfile_;
   }
@@ -618,6 +622,102 @@ TEST_F(DirekteLevSession, NyPalleAddsAPalletAndGrowsTheLinesOrderAndWaybillLine)
   EXPECT_EQ(again->Lines[0].Antall->GetStr(), "29");
   again->close();
   Settle();
+}
+
+// "Endre paller" lists the pallets of the line; double-clicking one shows
+// its line in the pallet dialog, and the count typed there is stored on
+// the pallet line with the pallet's new kg. A line without a waybill line
+// is not ready.
+TEST_F(DirekteLevSession, EndrePallerChangesTheCountOnAPalletOfTheLine) {
+  QPointer<TDirekteLevEdit> f = NewDirectDelivery();
+  ASSERT_TRUE(f);
+  testsupport::TypeInto(f, "EOrdreRef", "PO-13");
+  Tick(f->CPallebygging);
+  FillLine(*f, 0, "EPLE", "AROMA", "KASSE20", 25);
+  TickLevert(*f);
+  ASSERT_TRUE(f);
+  const TDirekteLevRecord d = StoredDirect(f->Current().Header.RecNo);
+  ASSERT_EQ(d.Levert, 1) << LastMessage();
+
+  QTest::mouseClick(f->Lines[1].EndrePaller, Qt::LeftButton);
+  Settle();
+  EXPECT_TRUE(MessageShown("Line not ready for use")) << LastMessage();
+  EXPECT_TRUE(testsupport::OpenWindows<TDirekteLevPalleOversikt>().empty());
+
+  QTest::mouseClick(f->Lines[0].EndrePaller, Qt::LeftButton);
+  Settle();
+  QPointer<TDirekteLevPalleOversikt> o = testsupport::OnlyOpen<TDirekteLevPalleOversikt>();
+  ASSERT_TRUE(o);
+  const auto pallets = All<TPalleRecord>(pallets_);
+  ASSERT_EQ(pallets.size(), 3u);
+  ASSERT_TRUE(testsupport::WaitUntil([&] { return o->View->LineCount() == 3; }));
+  std::vector<std::int32_t> listed = testsupport::LineFps(*o->View);
+  std::sort(listed.begin(), listed.end());
+  std::vector<std::int32_t> expected;
+  for (const auto& p : pallets) expected.push_back(p.Header.RecNo);
+  EXPECT_EQ(listed, expected);
+
+  // The pallet holding 5 gets 7.
+  const auto small = std::find_if(pallets.begin(), pallets.end(),
+                                  [](const TPalleRecord& p) { return p.KgNetto == 100; });
+  ASSERT_NE(small, pallets.end());
+  std::string shown;
+  testsupport::WhenModal<TDirekteLevPalleEdit>([&](TDirekteLevPalleEdit* dlg) {
+    shown = dlg->Rows[0].Antall->GetStr();
+    EXPECT_TRUE(dlg->Rows[1].Antall->isReadOnly());
+    QApplication::setActiveWindow(dlg);
+    dlg->Rows[0].Antall->setFocus();
+    testsupport::TypeOver(dlg->Rows[0].Antall, "7");
+    QTest::mouseClick(dlg->BtnOK, Qt::LeftButton);
+  });
+  testsupport::DoubleClickLine(*o->View, small->Header.RecNo);
+  Settle();
+  EXPECT_EQ(shown, "5");
+  EXPECT_EQ(PalletCountsOfLine(d.Linje[0].FraktbrevItemFp), (std::vector<std::int32_t>{10, 10, 7}));
+  EXPECT_DOUBLE_EQ(Stored<TPalleRecord>(pallets_, small->Header.RecNo).KgNetto, 140);
+  if (o) o->close();
+  Settle();
+}
+
+// The lists of the waybill (users above level 9): empty before "Levert";
+// after it the orders, pallets and lines of the waybill; double-clicking
+// the order opens it.
+TEST_F(DirekteLevSession, TheWaybillListsShowWhatLevertMadeAndOpenIt) {
+  QPointer<TDirekteLevEdit> f = NewDirectDelivery();
+  ASSERT_TRUE(f);
+  testsupport::TypeInto(f, "EOrdreRef", "PO-14");
+  Tick(f->CPallebygging);
+  FillLine(*f, 0, "EPLE", "AROMA", "KASSE20", 25);
+  ASSERT_TRUE(f->BtnVisLister->isVisible());
+  QTest::mouseClick(f->BtnVisLister, Qt::LeftButton);
+  Settle();
+  ASSERT_TRUE(f->ListPanel->isVisible());
+  EXPECT_EQ(f->ViewBestilling->LineCount(), 0);
+  EXPECT_EQ(f->ViewFraktbrevDeler->LineCount(), 0);
+
+  TickLevert(*f);
+  ASSERT_TRUE(f);
+  const TDirekteLevRecord d = StoredDirect(f->Current().Header.RecNo);
+  ASSERT_EQ(d.Levert, 1) << LastMessage();
+  EXPECT_EQ(testsupport::LineFps(*f->ViewBestilling), (std::vector<std::int32_t>{d.Linje[0].BestillingFp}));
+  EXPECT_EQ(testsupport::LineFps(*f->ViewFraktbrevDeler),
+            (std::vector<std::int32_t>{d.Linje[0].FraktbrevItemFp}));
+  std::vector<std::int32_t> pallets = testsupport::LineFps(*f->ViewPaller);
+  std::sort(pallets.begin(), pallets.end());
+  std::vector<std::int32_t> expected;
+  for (const auto& p : All<TPalleRecord>(pallets_)) expected.push_back(p.Header.RecNo);
+  EXPECT_EQ(pallets, expected);
+
+  RegisterOrderEditScreens();
+  const std::size_t before = testsupport::OpenWindows<TdBEdit>().size();
+  testsupport::DoubleClickLine(*f->ViewBestilling, d.Linje[0].BestillingFp);
+  Settle();
+  EXPECT_EQ(testsupport::OpenWindows<TdBEdit>().size(), before + 1);
+
+  // Shown and hidden by the button.
+  QTest::mouseClick(f->BtnVisLister, Qt::LeftButton);
+  Settle();
+  EXPECT_FALSE(f->ListPanel->isVisible());
 }
 
 // A count on a line without main group stops "Levert" with the line named.
