@@ -8,7 +8,8 @@
 //   narrow what is read, so a producer's list costs that producer's
 //   direct deliveries.
 // - the lists of what a direct delivery made (L1 a waybill or a waybill
-//   line): "Bestilling" 1024 the orders of waybill L1, "Palle" 1007 the
+//   line): "Bestilling" 1024 the orders of waybill L1, "FraktBrev" 1007
+//   the waybill L1 itself, "Palle" 1007 the
 //   pallets of waybill L1, "Palle" 1008 the pallets holding lines of
 //   waybill line L1.
 // - a member's own login lists and reads only the direct deliveries it
@@ -128,6 +129,12 @@ TListPredicate OrdersOfWaybill(TFunctionContext&, const TListRequest& r) {
   };
 }
 
+// The waybill L1 alone.
+TListPredicate TheWaybill(TFunctionContext&, const TListRequest& r) {
+  const std::int32_t waybill = r.L1;
+  return [waybill](std::int32_t Fp, std::string_view) { return waybill > 0 && Fp == waybill; };
+}
+
 // The pallets of the waybill L1.
 TListPredicate PalletsOfWaybill(TFunctionContext&, const TListRequest& r) {
   const std::int32_t waybill = r.L1;
@@ -160,6 +167,7 @@ void RegisterDirectDeliveryFunctions() {
   RegisterListBuilder(kDirekteLev, DirekteLevView::ListType, DirectDeliveryList,
                       TListReach::OwnRecords);
   RegisterListFilter("Bestilling", 1024, OrdersOfWaybill);
+  RegisterListFilter("FraktBrev", 1007, TheWaybill);
   RegisterListFilter("Palle", 1007, PalletsOfWaybill);
   RegisterListFilter("Palle", 1008, PalletsOfWaybillLine);
 }

@@ -702,6 +702,7 @@ TEST_F(DirekteLevSession, TheWaybillListsShowWhatLevertMadeAndOpenIt) {
   EXPECT_EQ(testsupport::LineFps(*f->ViewBestilling), (std::vector<std::int32_t>{d.Linje[0].BestillingFp}));
   EXPECT_EQ(testsupport::LineFps(*f->ViewFraktbrevDeler),
             (std::vector<std::int32_t>{d.Linje[0].FraktbrevItemFp}));
+  EXPECT_EQ(testsupport::LineFps(*f->ViewLevering), (std::vector<std::int32_t>{d.FraktBrevFp}));
   std::vector<std::int32_t> pallets = testsupport::LineFps(*f->ViewPaller);
   std::sort(pallets.begin(), pallets.end());
   std::vector<std::int32_t> expected;
