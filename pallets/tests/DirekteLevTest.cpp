@@ -23,6 +23,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "codes/MyFK.h"
@@ -234,6 +235,19 @@ class DirekteLevSession : public testsupport::AdminSession {
   void Tick(QCheckBox* Box) {
     QTest::mouseClick(Box, Qt::LeftButton, {}, QPoint(6, Box->height() / 2));
     Settle();
+  }
+
+  // A pallet and an order of no waybill, which no list of a direct
+  // delivery may show.
+  std::pair<std::int32_t, std::int32_t> StrayPalletAndOrder() {
+    auto p = std::make_unique<TPalleRecord>();
+    pallets_.InitRecord(p.get());
+    EXPECT_TRUE(pallets_.WriteRecord(p.get()));
+    auto o = std::make_unique<TBestillingRecord>();
+    orders_.InitRecord(o.get());
+    o->MedlemFp = buyer_;
+    EXPECT_TRUE(orders_.WriteRecord(o.get()));
+    return {p->Header.RecNo, o->Header.RecNo};
   }
 
   TDirekteLevRecord StoredDirect(std::int32_t Fp) { return Stored<TDirekteLevRecord>(direct_, Fp); }
@@ -644,13 +658,15 @@ TEST_F(DirekteLevSession, EndrePallerChangesTheCountOnAPalletOfTheLine) {
   EXPECT_TRUE(MessageShown("Line not ready for use")) << LastMessage();
   EXPECT_TRUE(testsupport::OpenWindows<TDirekteLevPalleOversikt>().empty());
 
+  const std::int32_t stray = StrayPalletAndOrder().first;
   QTest::mouseClick(f->Lines[0].EndrePaller, Qt::LeftButton);
   Settle();
   QPointer<TDirekteLevPalleOversikt> o = testsupport::OnlyOpen<TDirekteLevPalleOversikt>();
   ASSERT_TRUE(o);
-  const auto pallets = All<TPalleRecord>(pallets_);
+  std::vector<TPalleRecord> pallets = All<TPalleRecord>(pallets_);
+  std::erase_if(pallets, [&](const TPalleRecord& p) { return p.Header.RecNo == stray; });
   ASSERT_EQ(pallets.size(), 3u);
-  ASSERT_TRUE(testsupport::WaitUntil([&] { return o->View->LineCount() == 3; }));
+  ASSERT_TRUE(testsupport::WaitUntil([&] { return o->View->LineCount() >= 3; }));
   std::vector<std::int32_t> listed = testsupport::LineFps(*o->View);
   std::sort(listed.begin(), listed.end());
   std::vector<std::int32_t> expected;
@@ -695,6 +711,7 @@ TEST_F(DirekteLevSession, TheWaybillListsShowWhatLevertMadeAndOpenIt) {
   EXPECT_EQ(f->ViewBestilling->LineCount(), 0);
   EXPECT_EQ(f->ViewFraktbrevDeler->LineCount(), 0);
 
+  const std::int32_t stray = StrayPalletAndOrder().first;
   TickLevert(*f);
   ASSERT_TRUE(f);
   const TDirekteLevRecord d = StoredDirect(f->Current().Header.RecNo);
@@ -706,7 +723,8 @@ TEST_F(DirekteLevSession, TheWaybillListsShowWhatLevertMadeAndOpenIt) {
   std::vector<std::int32_t> pallets = testsupport::LineFps(*f->ViewPaller);
   std::sort(pallets.begin(), pallets.end());
   std::vector<std::int32_t> expected;
-  for (const auto& p : All<TPalleRecord>(pallets_)) expected.push_back(p.Header.RecNo);
+  for (const auto& p : All<TPalleRecord>(pallets_))
+    if (p.Header.RecNo != stray) expected.push_back(p.Header.RecNo);
   EXPECT_EQ(pallets, expected);
 
   RegisterOrderEditScreens();
