@@ -495,17 +495,11 @@ QWidget* TLeveringKgGraf2::OpenWeek(int Series, int Point) {
 TPrint* TLeveringKgGraf2::MakePrint(const std::string& PdfFile) {
   TdbView* deliveries = TableList.Find("Levering");
   const std::string title = deliveries ? LanText(deliveries->Caption2) : std::string("Levering");
-  TPrint* print = TPrint::StartReport(this, title, true, PdfFile);
-  if (print == nullptr) return nullptr;
   const TChart chart = Chart->Chart();
   const QSize screen = Chart->size().isEmpty() ? QSize(640, 400) : Chart->size();
-  print->PrintChart([chart](QPainter& Painter, const QRectF& Box) { chart.Paint(Painter, Box); },
-                    screen, 0, 2, 0, 0);
-  if (!print->FinishDoc()) {
-    delete print;
-    return nullptr;
-  }
-  return print;
+  return TPrint::DrawingReport(
+      this, title,
+      [chart](QPainter& Painter, const QRectF& Box) { chart.Paint(Painter, Box); }, screen, PdfFile);
 }
 
 void RegisterDeliveredKgGraph() {

@@ -333,18 +333,11 @@ void TLoginGraph::BtnPrintClick() {
 }
 
 TPrint* TLoginGraph::MakeChartPrint(const std::string& PdfFile) {
-  TPrint* print = TPrint::StartReport(
-      this, LanText("¦Innlogginger pr måned¦Logins per month¦Innloggingar pr månad¦¦"), true, PdfFile);
-  if (print == nullptr) return nullptr;
   const TChart chart = Chart->Chart();
   const QSize screen = Chart->size().isEmpty() ? QSize(640, 400) : Chart->size();
-  print->PrintChart([chart](QPainter& Painter, const QRectF& Box) { chart.Paint(Painter, Box); },
-                    screen, 0, 2, 0, 0);
-  if (!print->FinishDoc()) {
-    delete print;
-    return nullptr;
-  }
-  return print;
+  return TPrint::DrawingReport(
+      this, LanText("¦Innlogginger pr måned¦Logins per month¦Innloggingar pr månad¦¦"),
+      [chart](QPainter& Painter, const QRectF& Box) { chart.Paint(Painter, Box); }, screen, PdfFile);
 }
 
 void TLoginGraph::BtnPDFClick() {

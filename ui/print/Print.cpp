@@ -284,6 +284,18 @@ TPrint* TPrint::StartReport(QWidget* Owner, const std::string& Title, bool Lands
   return print;
 }
 
+TPrint* TPrint::DrawingReport(QWidget* Owner, const std::string& Title, const TAllBoxPaint& Paint,
+                              QSize ScreenSize, const std::string& PdfFile) {
+  TPrint* print = StartReport(Owner, Title, true, PdfFile);
+  if (print == nullptr) return nullptr;
+  print->PrintChart(Paint, ScreenSize, 0, 2, 0, 0);
+  if (!print->FinishDoc()) {
+    delete print;
+    return nullptr;
+  }
+  return print;
+}
+
 void TPrint::FormClose(TCloseAction& Action) {
   if (OnPrintClose) OnPrintClose(this, Action);
 }

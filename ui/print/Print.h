@@ -84,6 +84,11 @@ class TPrint : public TPrintTables {
   // when the document could not be started (nothing is left behind).
   static TPrint* StartReport(QWidget* Owner, const std::string& Title, bool Landscape,
                              const std::string& PdfFile);
+  // A one-page landscape report of a drawing (a chart as it stands on the
+  // screen, ScreenSize giving its proportions), started and finished as
+  // StartReport says; null when it could not be made.
+  static TPrint* DrawingReport(QWidget* Owner, const std::string& Title, const TAllBoxPaint& Paint,
+                               QSize ScreenSize, const std::string& PdfFile);
 
   // --- Fields -----------------------------------------------------------
   std::int32_t CurrentLabelSetup = 0;   // the label layout in use
