@@ -15,6 +15,7 @@
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/SystemFormat.h"
 #include "foundation/lib/uLogging.h"
+#include "orders/edi/Dedip2Order.h"
 #include "orders/edi/EdiOrder.h"
 #include "orders/edi/EdiOrderDump.h"
 
@@ -27,14 +28,20 @@ std::string ReadFile(const std::string& path) {
   return s.str();
 }
 
-// The account of a message as the workbench reads it: through the format
-// choice, or as a ZADO message when the caller says so.
-std::string Account(const std::string& text, bool zado) {
+// How a sample is read: through the format choice, as a ZADO message (the
+// workbench decides that), or straight with the Dedip2 XML reader (for a
+// document the format choice does not take).
+enum class TReadAs { Choice, Zado, Dedip2 };
+
+std::string Account(const std::string& text, TReadAs how) {
   std::vector<std::string> errors;
   SetDebugErrorSink([&](const std::string& e) { errors.push_back(e); });
   std::string out;
-  {
-    const TEDI_Order order = zado ? TEDI_Order::CreateZADO(text) : TEDI_Order(text);
+  if (how == TReadAs::Dedip2) {
+    const TEDI_Order_Dedip2_XML reader(text);
+    out = "Reader: Dedip2 XML\n" + EdiOrderDumpText(reader);
+  } else {
+    const TEDI_Order order = how == TReadAs::Zado ? TEDI_Order::CreateZADO(text) : TEDI_Order(text);
     out = EdiOrderDumpText(order);
   }
   SetDebugErrorSink(nullptr);
@@ -44,7 +51,7 @@ std::string Account(const std::string& text, bool zado) {
 
 struct TGoldenCase {
   const char* File;
-  bool Zado;
+  TReadAs How;
 };
 
 class EdiOrderGolden : public ::testing::TestWithParam<TGoldenCase> {
@@ -60,11 +67,12 @@ TEST_P(EdiOrderGolden, ReadsAsKept) {
   const std::string file = GetParam().File;
   const std::string text = ReadFile(dir + "/" + file);
   ASSERT_FALSE(text.empty()) << file;
-  const std::string account = Account(text, GetParam().Zado);
+  const std::string account = Account(text, GetParam().How);
   // The same text read again gives the same account.
-  EXPECT_EQ(account, Account(text, GetParam().Zado));
+  EXPECT_EQ(account, Account(text, GetParam().How));
 
-  const std::string kept = dir + "/" + file.substr(0, file.rfind('.')) + ".txt";
+  const std::string kept = dir + "/" + file.substr(0, file.rfind('.')) +
+                           (GetParam().How == TReadAs::Dedip2 ? "_reader.txt" : ".txt");
   if (std::getenv("BRIM_UPDATE_GOLDEN")) {
     std::ofstream(kept, std::ios::binary) << account;
     GTEST_SKIP() << "written " << kept;
@@ -73,38 +81,39 @@ TEST_P(EdiOrderGolden, ReadsAsKept) {
 }
 
 const TGoldenCase kCases[] = {
-    {"edifact_order.edi", false},
-    {"edifact_release.edi", false},
-    {"edifact_una.edi", false},
-    {"edifact_lin_without_pia.edi", false},
-    {"edifact_rush.edi", false},
-    {"edifact_response_ac.edi", false},
-    {"edifact_response_ae.edi", false},
-    {"edifact_response_na.edi", false},
-    {"edifact_count_mismatch.edi", false},
-    {"edifact_missing_sections.edi", false},
-    {"edifact_lowercase.edi", false},
-    {"dedip2_order.xml", false},
-    {"dedip2_rush_ae.xml", false},
-    {"dedip2_response_ac.xml", false},
-    {"dedip2_response_na.xml", false},
-    {"dedip2_count_mismatch.xml", false},
-    {"dedip2_missing_header.xml", false},
-    {"dedip2_missing_sections.xml", false},
-    {"zado_order_add.xml", true},
-    {"zado_order_change.xml", true},
-    {"zado_order_delete.xml", true},
-    {"zado_goods_add.xml", true},
-    {"zado_goods_change.xml", true},
-    {"zado_goods_delete.xml", true},
-    {"zado_lowercase_lines.xml", true},
+    {"edifact_order.edi", TReadAs::Choice},
+    {"edifact_release.edi", TReadAs::Choice},
+    {"edifact_una.edi", TReadAs::Choice},
+    {"edifact_lin_without_pia.edi", TReadAs::Choice},
+    {"edifact_rush.edi", TReadAs::Choice},
+    {"edifact_response_ac.edi", TReadAs::Choice},
+    {"edifact_response_ae.edi", TReadAs::Choice},
+    {"edifact_response_na.edi", TReadAs::Choice},
+    {"edifact_count_mismatch.edi", TReadAs::Choice},
+    {"edifact_missing_sections.edi", TReadAs::Choice},
+    {"edifact_lowercase.edi", TReadAs::Choice},
+    {"dedip2_order.xml", TReadAs::Choice},
+    {"dedip2_rush_ae.xml", TReadAs::Choice},
+    {"dedip2_response_ac.xml", TReadAs::Choice},
+    {"dedip2_response_na.xml", TReadAs::Choice},
+    {"dedip2_count_mismatch.xml", TReadAs::Choice},
+    {"dedip2_missing_header.xml", TReadAs::Choice},
+    {"dedip2_missing_header.xml", TReadAs::Dedip2},
+    {"dedip2_missing_sections.xml", TReadAs::Choice},
+    {"zado_order_add.xml", TReadAs::Zado},
+    {"zado_order_change.xml", TReadAs::Zado},
+    {"zado_order_delete.xml", TReadAs::Zado},
+    {"zado_goods_add.xml", TReadAs::Zado},
+    {"zado_goods_change.xml", TReadAs::Zado},
+    {"zado_goods_delete.xml", TReadAs::Zado},
+    {"zado_lowercase_lines.xml", TReadAs::Zado},
 };
 
 std::string CaseName(const ::testing::TestParamInfo<TGoldenCase>& info) {
   std::string name = info.param.File;
   for (char& c : name)
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return name;
+  return info.param.How == TReadAs::Dedip2 ? name + "_reader" : name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Messages, EdiOrderGolden, ::testing::ValuesIn(kCases), CaseName);
