@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -53,6 +55,11 @@ struct TGoldenCase {
   const char* File;
   TReadAs How;
 };
+
+// The case by its file, so that test names stay the same from run to run.
+void PrintTo(const TGoldenCase& c, std::ostream* os) {
+  *os << c.File << (c.How == TReadAs::Dedip2 ? " (Dedip2 XML reader)" : "");
+}
 
 class EdiOrderGolden : public ::testing::TestWithParam<TGoldenCase> {
  protected:

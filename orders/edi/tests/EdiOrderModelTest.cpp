@@ -120,7 +120,7 @@ TEST_F(EdiOrderModel, EdifactSegmentLookups) {
   EXPECT_EQ(index, 3);
   ASSERT_TRUE(r.FindSegmentRest("BGM+", text, index));
   EXPECT_EQ(text, "220+A?+B+9");  // kept in the standard syntax
-  EXPECT_EQ(TEDI_Order_DEDIP::Unescape("A?+B?:C???'"), "A+B:C?'");
+  EXPECT_EQ(TEDI_Order_DEDIP::Unescape("A?+B?:C??" "?'"), "A+B:C?'");
   EXPECT_TRUE(r.FindSegment("UNB", text));
   EXPECT_FALSE(r.FindSegment("nad+by+", text));  // exact case
   EXPECT_FALSE(r.FindSegment(" ", text));
