@@ -55,7 +55,7 @@ std::string UnprotectWebServicePassword(const std::string& Stored) {
       QByteArray::AbortOnBase64DecodingErrors);
   // A value that only looks protected is taken as it stands.
   if (!decoded) return Stored;
-  return decoded->toStdString();
+  return decoded.decoded.toStdString();
 }
 
 std::string WebServiceCredentialsProblem(const std::string& User, const std::string& Password) {
