@@ -1,8 +1,8 @@
 #pragma once
 // The arithmetic and the documents of the production plan to the buyer,
 // apart from its form: week curves (averaging, scaling), the plan's XML
-// document, the SOAP envelopes of the buyer's service and the texts of its
-// result codes. No Qt: the form and the tests share it.
+// document and the texts of the buyer's result codes. No Qt: the form and
+// the tests share it.
 
 #include <cstdint>
 #include <string>
@@ -59,16 +59,3 @@ std::string BuildZadoPlanXml(const TZadoPlanHead& Head, const std::vector<TZadoP
 // The text of a SendPlan answer: Code gets the code (-1 for a blank or
 // non-numeric answer).
 std::string ZadoPlanResultText(const std::string& Answer, std::int32_t& Code);
-
-// A SOAP 1.1 request of Operation in Namespace with the parameters in
-// order, each value escaped.
-std::string BuildSoapRequest(const std::string& Namespace, const std::string& Operation,
-                             const std::vector<std::pair<std::string, std::string>>& Params);
-// The SOAPAction header's value of Operation: the namespace followed by the
-// operation's name, in double quotes ("http://ns/" + "SendPlan").
-std::string SoapActionOf(const std::string& Namespace, const std::string& Operation);
-// The text of the element Operation + "Result" of a SOAP reply (unescaped);
-// false when the reply has none. A SOAP fault gives false and its reason
-// text in Fault.
-bool ParseSoapResult(const std::string& Reply, const std::string& Operation, std::string& Result,
-                     std::string& Fault);

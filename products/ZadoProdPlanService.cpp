@@ -2,15 +2,12 @@
 
 #include "products/ZadoProdPlanService.h"
 
-#include <mutex>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "foundation/lib/ConfigFiles.h"
 #include "foundation/lib/MyString.h"
-#include "platform/net/HttpPost.h"
-#include "products/ZadoProdPlanCalc.h"
 
 namespace {
 
@@ -36,35 +33,18 @@ const TZadoPlanSettings& ZadoPlanSettings() {
 
 void SetZadoPlanSettings(const TZadoPlanSettings& Settings) { Stored() = Settings; }
 
-TZadoCall TZadoPlanService::Call(const std::string& Operation,
-                                 const std::vector<std::pair<std::string, std::string>>& Params) {
+TZadoCall TZadoPlanService::Call(const std::string& Operation, const TSoapParams& Params) {
+  TSoapEndpoint endpoint;
+  endpoint.Url = settings_.Url;
+  endpoint.Namespace = settings_.Namespace;
+  endpoint.ConnectTimeoutMs = settings_.ConnectTimeoutMs;
+  endpoint.SendTimeoutMs = settings_.SendTimeoutMs;
+  endpoint.ReceiveTimeoutMs = settings_.ReceiveTimeoutMs;
+  const TSoapResult answer = SoapCall(endpoint, Operation, Params);
   TZadoCall out;
-  THttpPostRequest request;
-  request.Url = settings_.Url;
-  request.Body = BuildSoapRequest(settings_.Namespace, Operation, Params);
-  // SOAP 1.1: the action in a header of its own.
-  request.ContentType = "text/xml; charset=utf-8";
-  request.TimeoutMs = settings_.TimeoutMs;
-  const THttpPostReply reply =
-      HttpPost(request, {{"SOAPAction", SoapActionOf(settings_.Namespace, Operation)}});
-  if (!reply.Ok) {
-    out.Error = reply.Error.empty() ? "No reply from " + settings_.Url : reply.Error;
-    return out;
-  }
-  std::string result, fault;
-  if (ParseSoapResult(reply.Body, Operation, result, fault)) {
-    if (reply.Status >= 200 && reply.Status < 300) {
-      out.Ok = true;
-      out.Result = result;
-      return out;
-    }
-  }
-  if (!fault.empty())
-    out.Error = fault;
-  else if (reply.Status < 200 || reply.Status >= 300)
-    out.Error = "HTTP " + reply.StatusText;
-  else
-    out.Error = Operation + ": no result in the reply";
+  out.Ok = answer.Ok;
+  out.Result = answer.Result;
+  out.Error = answer.Error;
   return out;
 }
 

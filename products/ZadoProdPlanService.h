@@ -1,9 +1,11 @@
 #pragma once
 // The buyer's web service of the production plan (port type
-// GHLevering_service_v2Soap): the operations SendPlan and HentPlanURL as
-// SOAP 1.1 requests over HTTP POST (Content-Type "text/xml; charset=utf-8",
-// the action in the SOAPAction header: the namespace followed by the
-// operation). The service address and its namespace are settings, never
+// GHLevering_service_v2Soap): the operations SendPlan and HentPlanURL,
+// called through the one SOAP client of the buyer's service
+// (platform/net/Soap: SOAP 1.1 over HTTP POST, https with the certificate
+// checked, the action in the SOAPAction header, the connect, send and
+// receive time-outs set for each call). The service address and its
+// namespace are settings, never
 // written in the code: "CONFIG\ZadoProdPlan.cfg" (keys Url and Namespace)
 // with the defaults below, or SetZadoPlanSettings. The plan-service
 // password is not kept here: the plan form asks the server for it (a
@@ -14,11 +16,15 @@
 #include <utility>
 #include <vector>
 
+#include "platform/net/Soap.h"
+
 struct TZadoPlanSettings {
   std::string Url = "http://localhost/GHLevering_service_v2.asmx";
   std::string Namespace = "http://tempuri.org/";
   std::string Password;  // the plan-service password of one sending (never logged)
-  std::int32_t TimeoutMs = 60000;
+  std::int32_t ConnectTimeoutMs = 30000;
+  std::int32_t SendTimeoutMs = 30000;
+  std::int32_t ReceiveTimeoutMs = 120000;
 };
 
 // The settings in force (read from the settings file at the first call
@@ -45,7 +51,6 @@ class TZadoPlanService {
                         std::int32_t Season);
 
  private:
-  TZadoCall Call(const std::string& Operation,
-                 const std::vector<std::pair<std::string, std::string>>& Params);
+  TZadoCall Call(const std::string& Operation, const TSoapParams& Params);
   TZadoPlanSettings settings_;
 };

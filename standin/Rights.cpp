@@ -769,7 +769,9 @@ const TSettingsFileRights kSettingsFileRights[] = {
     {"Replication.cfg", lkStaff, Staff(kDbAdmin), Staff(kDbAdmin, aSetupReplication)},
     {"Person.cfg", lkOffice, Staff(0), Staff(kSave, aSuppliers)},
     {"PO.CFG", lkOffice, Staff(0), Staff(kSave, aItemOrders)},
-    {"GHLevering.CFG", lkOffice, Staff(0), Staff(kSave)},
+    // The login of the buyers' web service with its password: staff logins
+    // that work with orders and waybills read it, the system set-up writes it.
+    {"GHLevering.CFG", lkStaff, Staff(kSave), Staff(kSave, aSystemSetup)},
     {"Grenvakta.cfg", lkOffice | lkMembers, Staff(0), Staff(kSave, aGrenvakta)},
 };
 const TSettingsFileRights kUnknownSettingsFile{"", lkStaff, Staff(kAdmin), Staff(kAdmin)};

@@ -5,6 +5,7 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <mutex>
 
 namespace {
@@ -30,6 +31,46 @@ size_t CollectHeader(char* data, size_t size, size_t count, void* user) {
     *statusLine = line;
   }
   return size * count;
+}
+
+// The send and receive time-outs: the transfer's progress is watched once
+// the connection stands; the idle time counts from the last byte that went
+// out or came in, or from the moment the phase began.
+struct TProgressWatch {
+  using Clock = std::chrono::steady_clock;
+  CURL* Curl = nullptr;
+  std::int32_t SendMs = 0, ReceiveMs = 0;
+  curl_off_t LastUp = -1, LastDown = -1;
+  int Phase = 0;  // 0 connecting, 1 sending, 2 receiving
+  Clock::time_point Since = Clock::now();
+  bool TimedOut = false;
+  std::string Why;
+};
+
+int WatchProgress(void* user, curl_off_t /*dltotal*/, curl_off_t dlnow, curl_off_t ultotal,
+                  curl_off_t ulnow) {
+  auto* w = static_cast<TProgressWatch*>(user);
+  const auto now = TProgressWatch::Clock::now();
+  curl_off_t ready = 0;
+  curl_easy_getinfo(w->Curl, CURLINFO_PRETRANSFER_TIME_T, &ready);
+  if (ready <= 0) return 0;  // the connect time-out holds until then
+  const int phase = ulnow < ultotal ? 1 : 2;
+  if (phase != w->Phase || ulnow != w->LastUp || dlnow != w->LastDown) {
+    w->Phase = phase;
+    w->LastUp = ulnow;
+    w->LastDown = dlnow;
+    w->Since = now;
+    return 0;
+  }
+  const std::int32_t limit = phase == 1 ? w->SendMs : w->ReceiveMs;
+  const auto idle = std::chrono::duration_cast<std::chrono::milliseconds>(now - w->Since).count();
+  if (limit > 0 && idle >= limit) {
+    w->TimedOut = true;
+    w->Why = std::string(phase == 1 ? "Send" : "Receive") + " time-out after " +
+             std::to_string(limit) + " ms";
+    return 1;  // ends the transfer
+  }
+  return 0;
 }
 
 std::string Trim(std::string s) {
@@ -84,10 +125,23 @@ THttpPostReply HttpPost(const THttpPostRequest& Request, const THttpHeaders& Ext
   curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, CollectHeader);
   curl_easy_setopt(curl, CURLOPT_HEADERDATA, &statusLine);
   curl_easy_setopt(curl, CURLOPT_VERBOSE, 0L);
+  TProgressWatch watch;
+  watch.Curl = curl;
+  watch.SendMs = Request.SendTimeoutMs;
+  watch.ReceiveMs = Request.ReceiveTimeoutMs;
+  if (watch.SendMs > 0 || watch.ReceiveMs > 0) {
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, WatchProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &watch);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  }
 
   const CURLcode rc = curl_easy_perform(curl);
   if (rc != CURLE_OK) {
-    reply.Error = errorBuffer[0] != 0 ? Trim(errorBuffer) : curl_easy_strerror(rc);
+    reply.TimedOut = watch.TimedOut || rc == CURLE_OPERATION_TIMEDOUT;
+    if (watch.TimedOut)
+      reply.Error = watch.Why;
+    else
+      reply.Error = errorBuffer[0] != 0 ? Trim(errorBuffer) : curl_easy_strerror(rc);
     reply.Body.clear();
   } else {
     long status = 0;

@@ -20,8 +20,13 @@ struct THttpPostRequest {
   std::string UserAgent;     // empty: none is sent
   std::string User;          // empty: no authentication
   std::string Password;
-  std::int32_t TimeoutMs = 30000;     // the whole exchange
+  std::int32_t TimeoutMs = 30000;     // the whole exchange; 0: no bound
   std::int32_t ConnectTimeoutMs = 10000;
+  // Above 0: the exchange ends when the request makes no progress going out
+  // for SendTimeoutMs, or when no byte of the answer arrives for
+  // ReceiveTimeoutMs after the request was sent.
+  std::int32_t SendTimeoutMs = 0;
+  std::int32_t ReceiveTimeoutMs = 0;
 };
 
 struct THttpPostReply {
@@ -29,6 +34,7 @@ struct THttpPostReply {
   // failure, whose reason is in Error.
   bool Ok = false;
   std::string Error;
+  bool TimedOut = false;     // a time-out ended the exchange
   std::int32_t Status = 0;   // 200, 401, ...; 0 when no reply arrived
   std::string StatusText;    // the code and reason of the status line, "401 Unauthorized"
   std::string Body;

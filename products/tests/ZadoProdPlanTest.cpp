@@ -142,43 +142,6 @@ TEST(ZadoPlanCalc, WeeksOfOneKgOrLessAreLeftOutAndYearsAlwaysSent) {
   EXPECT_EQ(xml.find("GRAVENSTEIN"), std::string::npos) << "a row without code is not sent";
 }
 
-TEST(ZadoPlanCalc, SoapRepliesGiveTheResultOrTheFault) {
-  const std::string request = BuildSoapRequest("http://zado.example/", "SendPlan",
-                                               {{"xml", "<PLAN>&</PLAN>"}, {"medlemsnr", "4711"}});
-  EXPECT_NE(request.find("<SendPlan xmlns=\"http://zado.example/\">"), std::string::npos);
-  EXPECT_NE(request.find("<xml>&lt;PLAN&gt;&amp;&lt;/PLAN&gt;</xml>"), std::string::npos);
-  EXPECT_NE(request.find("<medlemsnr>4711</medlemsnr>"), std::string::npos);
-  EXPECT_EQ(request.find("soap-envelope"), std::string::npos) << "SOAP 1.1, not 1.2";
-  EXPECT_EQ(SoapActionOf("http://zado.example", "SendPlan"), "\"http://zado.example/SendPlan\"");
-  EXPECT_EQ(SoapActionOf("http://zado.example/", "HentPlanURL"),
-            "\"http://zado.example/HentPlanURL\"");
-
-  struct Case {
-    const char* reply;
-    bool ok;
-    const char *result, *fault;
-  } cases[] = {
-      {"<soap:Envelope><soap:Body><SendPlanResponse xmlns=\"x\"><SendPlanResult>100"
-       "</SendPlanResult></SendPlanResponse></soap:Body></soap:Envelope>",
-       true, "100", ""},
-      {"<s:Body><r:SendPlanResult>a &amp; b</r:SendPlanResult></s:Body>", true, "a & b", ""},
-      {"<Body><SendPlanResult/></Body>", true, "", ""},
-      {"<soap:Body><soap:Fault><soap:Reason><soap:Text xml:lang=\"en\">Server was unable"
-       "</soap:Text></soap:Reason></soap:Fault></soap:Body>",
-       false, "", "Server was unable"},
-      {"<soap:Body><soap:Fault><faultcode>soap:Server</faultcode><faultstring>Ugyldig"
-       "</faultstring></soap:Fault></soap:Body>",
-       false, "", "Ugyldig"},
-      {"<html>Not found</html>", false, "", ""},
-  };
-  for (const Case& c : cases) {
-    std::string result, fault;
-    EXPECT_EQ(ParseSoapResult(c.reply, "SendPlan", result, fault), c.ok) << c.reply;
-    EXPECT_EQ(result, c.result) << c.reply;
-    EXPECT_EQ(fault, c.fault) << c.reply;
-  }
-}
-
 // ---------------------------------------------------------------------------
 // The form against the stand-in
 
@@ -252,7 +215,7 @@ class ZadoPlan : public medlemtest::MemberServer {
     TZadoPlanSettings s;
     s.Url = "http://" + peer_.HostAndPort() + "/GHLevering_service_v2.asmx";
     s.Namespace = "http://zado.example/";
-    s.TimeoutMs = 5000;
+    s.ReceiveTimeoutMs = 5000;
     SetZadoPlanSettings(s);
     Data();
   }

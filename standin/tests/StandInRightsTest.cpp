@@ -502,6 +502,38 @@ TEST_F(StandInRights, SettingsFilesAreReadAndWrittenByTheirOwnRules) {
   }
 }
 
+// The login of the buyers' web service: staff logins of the saving level
+// read it, the system set-up writes it; sub-packers keep theirs in their own
+// user record and read none of it.
+TEST_F(StandInRights, TheWebServiceLoginFileGoesToEntitledStaffOnly) {
+  ASSERT_TRUE(WriteSettings(*admin_, "GHLevering.CFG", "User=zado\r\nPassword=secret\r\n"));
+  struct TCase {
+    const char* login;
+    bool write;
+    bool served;
+  };
+  const TCase cases[] = {
+      {"member", false, false},  {"customer", false, false}, {"subpack", false, false},
+      {"level0", false, false},  {"level1", false, false},   {"level3", false, true},
+      {"admin", false, true},    {"subpack", true, false},   {"level3", true, false},
+      {"clerk", true, true},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::string(k.login) + (k.write ? " writes" : " reads"));
+    auto c = Login(k.login);
+    std::string text;
+    if (k.write) {
+      EXPECT_EQ(WriteSettings(*c, "GHLevering.CFG", std::string("User=") + k.login + "\r\n"),
+                k.served);
+      ASSERT_TRUE(ReadSettings(*admin_, "GHLevering.CFG", text));
+      EXPECT_EQ(text.find(std::string("User=") + k.login) != std::string::npos, k.served) << text;
+    } else {
+      EXPECT_EQ(ReadSettings(*c, "GHLevering.CFG", text), k.served);
+      EXPECT_EQ(text.find("secret") != std::string::npos, k.served) << text;
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Files
 
