@@ -7,7 +7,6 @@
 #include "pallets/PalletScreens.h"
 #include "pallets/direct/DirekteLevOversikt.h"
 #include "pallets/outlets/SorterTilPalle.h"
-#include "pallets/weigh/VektFormUniversalIFCOLabel.h"
 
 void RegisterPalletTables() {
   RegisterTableClass<TdBPalle>("Palle", dBPalle);
@@ -17,7 +16,6 @@ void RegisterPalletTables() {
 }
 
 void RegisterPallets() {
-  RegisterWeighingScreens();
   RegisterOutletScreens();
   RegisterPalletTableForms();
   RegisterPalletScreens();

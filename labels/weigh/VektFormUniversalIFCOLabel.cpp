@@ -1,4 +1,4 @@
-#include "pallets/weigh/VektFormUniversalIFCOLabel.h"
+#include "labels/weigh/VektFormUniversalIFCOLabel.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -16,6 +16,8 @@
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/UiBridge.h"
+#include "labels/LabelPrintCommon.h"
+#include "labels/MyPrintEtikett.h"
 #include "orders/MyBestilling.h"
 #include "pallets/MyPalle.h"
 #include "pallets/MyPalleItem.h"
@@ -31,29 +33,7 @@
 #include "ui/forms/NamedControls.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
-#include "ui/print/PrintDialogs.h"
 
-namespace {
-
-constexpr const char* kLabelTable = "PrintEtikett";
-
-TdbView* LabelTable() { return TableList.Find(kLabelTable); }
-
-}  // namespace
-
-TWeighingLabelChoice& WeighingLabelChoice() {
-  static TWeighingLabelChoice choice;
-  return choice;
-}
-
-THookSlot<bool(QWidget* Owner, std::int32_t LayoutFp, std::int32_t PrinterIndex,
-               const TBestillingRecord& Order, const TVareRecord& Item)>&
-WeighingBoxLabel() {
-  static THookSlot<bool(QWidget*, std::int32_t, std::int32_t, const TBestillingRecord&,
-                        const TVareRecord&)>
-      slot("WeighingBoxLabel");
-  return slot;
-}
 
 TVektFormUniversalIFCO_Label::TVektFormUniversalIFCO_Label(QWidget* Owner,
                                                            const std::string& SettingsFile)
@@ -99,27 +79,21 @@ TVektFormUniversalIFCO_Label::TVektFormUniversalIFCO_Label(QWidget* Owner,
   DBLookupEtikett = new TDBLookup(GMerking);
   DBLookupEtikett->setObjectName("DBLookupEtikett");
   DBLookupEtikett->setMinimumWidth(170);
-  DBLookupEtikett->CViewType = ListView::Lookup;
-  DBLookupEtikett->COversiktNr = PrintEtikettView::LayoutList;
-  DBLookupEtikett->CStr = "|";
-  if (TdbView* t = LabelTable()) DBLookupEtikett->SetTableNo(t->TableNo);
+  SetupLayoutLookup(DBLookupEtikett, [] { return std::vector<std::string>{"|"}; });
+  if (dBPrintEtikett) DBLookupEtikett->SetTableNo(dBPrintEtikett->TableNo);
   DBLookupEtikett->LookupChange = [this](TDBLookup*, const std::string& Name, std::int32_t Fp) {
     LayoutChosen(Name, Fp);
   };
   AddCaptioned(g2, 0, 0, "¦Merkelapp¦Label¦Merkelapp¦¦", DBLookupEtikett, "LMerkelapp");
-  CPrinter = new QComboBox(GMerking);
-  CPrinter->setObjectName("CPrinter");
+  CPrinter = NewLastLabelPrinterCombo(GMerking);
   CPrinter->setMinimumWidth(170);
   AddCaptioned(g2, 1, 0, "¦Skriver¦Printer¦Skrivar¦¦", CPrinter, "LPrinter");
-  FillPrinterCombo(CPrinter, WeighingLabelChoice().PrinterIndex);
-  connect(CPrinter, &QComboBox::activated, this,
-          [this] { WeighingLabelChoice().PrinterIndex = PrinterComboIndex(CPrinter); });
   BtnOppsett = NamedButton(GMerking, "BtnOppsett", "Oppset merkelapp", "Label setup",
                            "Oppsett merkelapp");
   g2->addWidget(BtnOppsett, 2, 0, 1, 2);
   connect(BtnOppsett, &QPushButton::clicked, this, [this] { BtnOppsettClick(); });
 
-  const TWeighingLabelChoice& shared = WeighingLabelChoice();
+  const TLabelChoice& shared = LastLabelChoice();
   if (shared.LayoutFp > 0) DBLookupEtikett->SetValue(DBLookupEtikett->TableNo(), shared.LayoutName, shared.LayoutFp);
   SetCounters(0, 0);
   EKasser->clear();
@@ -152,24 +126,36 @@ void TVektFormUniversalIFCO_Label::SetCounters(std::int32_t Boxes, double Kg) {
 void TVektFormUniversalIFCO_Label::AddWeighing(double Net) {
   TVektFormUniversal::AddWeighing(Net);
   SetCounters(Kasser() + 1, std::round((Kg() + Net) * 1000) / 1000);
-  // The box label of the weighing, when a layout is chosen.
-  const std::int32_t layout = DBLookupEtikett->CurrentFp();
-  if (layout > 0 && WeighingBoxLabel().IsSet()) {
-    TBestillingRecord order = *order_;
-    order.Kg = Net;
-    WeighingBoxLabel()(this, layout, PrinterComboIndex(CPrinter), order, *item_);
-  }
+  PrintWeighLabel(Net);
+}
+
+bool TVektFormUniversalIFCO_Label::PrintWeighLabel(double Kg) {
+  auto layout = std::make_unique<TPrintEtikettRecord>();
+  if (DBLookupEtikett->CurrentFp() <= 0 || !ReadLabelLayout(DBLookupEtikett->CurrentFp(), *layout))
+    return false;
+  // The order's kg are the weighing's on its label.
+  TBestillingRecord order = *order_;
+  order.Kg = Kg;
+  order.KgVeid = 1;
+  TLabelJob job;
+  job.Owner = this;
+  job.Layout = layout.get();
+  job.Order = &order;
+  job.Item = item_.get();
+  job.Copies = std::max<std::int32_t>(1, static_cast<std::int32_t>(std::ceil(order_->Antall - 1e-9)));
+  job.PrinterIndex = LabelPrinterComboIndex(CPrinter);
+  return PrintLabelJob(job);
 }
 
 void TVektFormUniversalIFCO_Label::LayoutChosen(const std::string& Name, std::int32_t Fp) {
-  TWeighingLabelChoice& shared = WeighingLabelChoice();
+  TLabelChoice& shared = LastLabelChoice();
   shared.LayoutName = Utf8Left(Name, 40);
   shared.LayoutFp = Fp;
   BtnOppsett->setEnabled(Fp > 0);
 }
 
 void TVektFormUniversalIFCO_Label::BtnOppsettClick() {
-  TdbView* table = LabelTable();
+  TdbView* table = dBPrintEtikett;
   const std::int32_t fp = DBLookupEtikett->CurrentFp();
   if (table == nullptr || fp <= 0) return;
   auto layout = std::make_unique<TPrintEtikettRecord>();

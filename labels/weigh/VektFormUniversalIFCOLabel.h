@@ -8,8 +8,9 @@
 // it was made and filled). Each writes one pallet line and opens the
 // pallet's edit form, from which its labels print; saving it empties the
 // counters. The group "Automatisk merking av kasse" keeps the label layout
-// and the printer of the box labels; with a layout chosen, every weighing
-// prints a box label through the label screens (WeighingBoxLabel below).
+// and the printer of the box labels (the choice the delivery and order label
+// screens share, LastLabelChoice); with a layout chosen, every weighing
+// prints a box label of the order with the weighing's kg.
 //
 // The screen "TVektFormUniversalIFCO_Label" opens it for an order (the
 // order edit form's "Veie"); with the option "Modal" the opener gets the
@@ -23,7 +24,6 @@
 #include <string>
 
 #include "deliveries/scale/VektFormUniversal.h"
-#include "foundation/lib/HookSlot.h"
 #include "records/orders/BestillingRecord.h"
 #include "records/pallets/PalleRecord.h"
 #include "records/products/VareRecord.h"
@@ -33,22 +33,6 @@ class TDBLookup;
 class TMyGroup;
 class TPalleEdit;
 class TdbView;
-
-// The label layout and printer of the box labels, kept for the run of the
-// program.
-struct TWeighingLabelChoice {
-  std::int32_t LayoutFp = 0;
-  std::string LayoutName;  // at most 40 characters
-  std::int32_t PrinterIndex = -1;
-};
-TWeighingLabelChoice& WeighingLabelChoice();
-
-// Prints the box label of one weighing: the layout (record number), the
-// printer index, the order with its kg set to the weighing's and its item.
-// The label screens set it (RegisterLabels); true when a label was made.
-THookSlot<bool(QWidget* Owner, std::int32_t LayoutFp, std::int32_t PrinterIndex,
-               const TBestillingRecord& Order, const TVareRecord& Item)>&
-WeighingBoxLabel();
 
 class TVektFormUniversalIFCO_Label : public TVektFormUniversal {
   Q_OBJECT
@@ -81,6 +65,10 @@ class TVektFormUniversalIFCO_Label : public TVektFormUniversal {
   TPalleEdit* PalletClick(int Tag);
   // The pallet's edit form saved: the counters are emptied.
   void PalletSaved();
+  // The box label of a weighing of Kg: the order's label with the kg, as
+  // many copies as the ordered quantity rounded up; false when no layout
+  // is chosen or nothing printed.
+  bool PrintWeighLabel(double Kg);
   // "Merkelapp" chosen; "Oppset merkelapp".
   void LayoutChosen(const std::string& Name, std::int32_t Fp);
   void BtnOppsettClick();

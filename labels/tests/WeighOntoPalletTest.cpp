@@ -32,7 +32,9 @@
 #include "pallets/MyPalleItem.h"
 #include "pallets/PalletScreens.h"
 #include "pallets/edit/PalleEdit.h"
-#include "pallets/weigh/VektFormUniversalIFCOLabel.h"
+#include "labels/LabelPrintCommon.h"
+#include "labels/MyPrintEtikett.h"
+#include "labels/weigh/VektFormUniversalIFCOLabel.h"
 #include "products/MyVare.h"
 #include "records/labels/PrintEtikettRecord.h"
 #include "records/orders/BestillingRecord.h"
@@ -63,7 +65,7 @@ class WeighOntoPallet : public testsupport::AdminSession {
     UseTable(dBPalle, palle_);
     UseTable(dBPalleItem, items_);
     UseTable(dBFraktBrev, fraktbrev_);
-    TableList.Add(&layouts_);
+    UseTable(dBPrintEtikett, layouts_);
   }
   void AfterBind() override {
     RegisterPalletScreens();
@@ -73,8 +75,8 @@ class WeighOntoPallet : public testsupport::AdminSession {
   void BeforeClose() override {
     testsupport::CloseClientForms();
     SetComPortPathMapper(nullptr);
-    WeighingBoxLabel().Reset();
-    WeighingLabelChoice() = TWeighingLabelChoice{};
+    LabelPrinterSink().Reset();
+    LastLabelChoice() = TLabelChoice{};
   }
 
   std::int32_t Item(double KgPerUnit) {
@@ -159,7 +161,7 @@ class WeighOntoPallet : public testsupport::AdminSession {
   TdBPalle palle_{nullptr};
   TdBPalleItem items_{nullptr};
   TdBFraktBrev fraktbrev_{nullptr};
-  TdbView layouts_{nullptr, "PrintEtikett", CatalogRecordSize("PrintEtikett")};
+  TdBPrintEtikett layouts_{nullptr};
 };
 
 TEST_F(WeighOntoPallet, ThreeBoxesOnTheScaleMakeALineOfThreeBoxesAndThirtyKgOnANewPallet) {
@@ -285,12 +287,15 @@ TEST_F(WeighOntoPallet, FillingYesterdaysPalletRenewsItsDateAndNoteAndTodaysKeep
 TEST_F(WeighOntoPallet, WithALayoutChosenEachWeighingPrintsABoxLabelWithItsKg) {
   const std::int32_t item = Item(10);
   std::vector<double> printed;
-  std::vector<std::int32_t> layouts;
-  WeighingBoxLabel().Set([&](QWidget*, std::int32_t Layout, std::int32_t, const TBestillingRecord& Order,
-                             const TVareRecord& Item) {
-    printed.push_back(Order.Kg);
-    layouts.push_back(Layout);
-    EXPECT_EQ(Item.Navn.get(), "Epler Aroma 10 kg");
+  std::vector<std::int32_t> layouts, copies;
+  LabelPrinterSink().Set([&](const TLabelJob& Job) {
+    EXPECT_NE(Job.Order, nullptr);
+    EXPECT_NE(Job.Item, nullptr);
+    if (!Job.Order || !Job.Item || !Job.Layout) return false;
+    printed.push_back(Job.Order->Kg);
+    layouts.push_back(Job.Layout->Header.RecNo);
+    copies.push_back(Job.Copies);
+    EXPECT_EQ(Job.Item->Navn.get(), "Epler Aroma 10 kg");
     return true;
   });
   TVektFormUniversalIFCO_Label* f = OpenForItem(item);
@@ -318,8 +323,9 @@ TEST_F(WeighOntoPallet, WithALayoutChosenEachWeighingPrintsABoxLabelWithItsKg) {
   ASSERT_EQ(printed.size(), 1u);
   EXPECT_NEAR(printed[0], 9.8, 1e-9);
   EXPECT_EQ(layouts[0], layoutFp);
-  // The choice is kept for the next weighing form of the run.
-  EXPECT_EQ(WeighingLabelChoice().LayoutFp, layoutFp);
+  EXPECT_EQ(copies[0], 1);
+  // The choice is the label screens' shared one, kept for the run.
+  EXPECT_EQ(LastLabelChoice().LayoutFp, layoutFp);
   auto* next = OpenForItem(item);
   ASSERT_NE(next, nullptr);
   EXPECT_EQ(next->DBLookupEtikett->CurrentFp(), layoutFp);
