@@ -29,6 +29,7 @@
 #include "pallets/MyPalleItem.h"
 #include "pallets/PalletScreens.h"
 #include "pallets/edit/PalleEdit.h"
+#include "pallets/labels/PalleLapp.h"
 #include "pallets/outlets/OutletCalc.h"
 #include "pallets/outlets/SorterTilPalle.h"
 #include "products/MyVare.h"
@@ -41,6 +42,7 @@
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/ScreenRegistry.h"
+#include "ui/print/Print.h"
 
 namespace sorter_til_palle_test {
 
@@ -131,8 +133,19 @@ class SorterTilPalleForm : public testsupport::AdminSession {
   void AfterBind() override {
     RegisterPalletScreens();
     RegisterOutletScreens();
+    savedContext_ = TdBPalle::Settings();
+    TdBPalle::Settings().Gs1Prefix = 7080001;
+    // The pallet label: 100 x 150 mm.
+    TPrint print;
+    LabelLayout l;
+    l.Width = 100;
+    l.Height = 150;
+    print.SetLabelSetup(PalletLabelSetupNr, l, true);
   }
-  void BeforeClose() override { testsupport::CloseClientForms(); }
+  void BeforeClose() override {
+    testsupport::CloseClientForms();
+    TdBPalle::Settings() = savedContext_;
+  }
 
   std::int32_t Item(const std::string& Name, double KgPerUnit, std::int32_t PerPallet) {
     auto v = std::make_unique<TVareRecord>();
@@ -218,6 +231,7 @@ class SorterTilPalleForm : public testsupport::AdminSession {
     }
   }
 
+  TPalletContext savedContext_;
   ManualTimer* timer_ = nullptr;
   TdBFK fk_{nullptr};
   TdBVare vare_{nullptr};
@@ -423,6 +437,38 @@ TEST_F(SorterTilPalleForm, RegistrerPalleOpensThePalletFormAndTheSavedCratesAreN
   ASSERT_EQ(Lines(second).size(), 1u);
   EXPECT_EQ(Lines(second)[0].Antall, 0);
   EXPECT_EQ(Stored<TPalleRecord>(palle_, second).Header.RecNo, second);
+  delete f;
+}
+
+TEST_F(SorterTilPalleForm, ALabelPrintedForAPalletNotSavedIsSavedWhenTheUserSaysSo) {
+  const std::int32_t aroma = Item("Eple Aroma 10 kg", 10, 40);
+  Plan("EPLE", "AROMA", 1, aroma, {1, 0, 0});
+  TGradingStatus s = Status(4711, "EPLE", "AROMA");
+  s.Utgang[0].Kg = 25;
+  Send(s);
+  TSorterTilPalle* f = Open();
+  for (int i = 0; i < 3; ++i) Poll();
+  ASSERT_EQ(f->Count(1), 2);
+  for (const std::int32_t answer : {mrNo, mrYes}) {
+    QTest::mouseClick(f->Positions[0].BtnNewPallet, Qt::LeftButton);
+    Settle();
+    auto forms = testsupport::OpenWindows<TPalleEdit>();
+    ASSERT_EQ(forms.size(), 1u);
+    TPalleEdit* edit = forms[0];
+    edit->LabelPdfFile = "TMP\\pallet.pdf";
+    QTest::mouseClick(edit->BtnProduktEtikettPrint, Qt::LeftButton);
+    Settle();
+    ASSERT_TRUE(edit->LabelPrinted);
+    const std::size_t asked = ui_.Messages.size();
+    ui_.Answers.push_back(answer);
+    edit->close();  // the close box
+    Settle();
+    ASSERT_EQ(ui_.Messages.size(), asked + 1);
+    EXPECT_NE(ui_.Messages.back().text.find("Label printed but pallet not stored"), std::string::npos);
+    EXPECT_NE(ui_.Messages.back().text.find("Use label and save pallet"), std::string::npos);
+    // "No" leaves the count; "Yes" saves the pallet and takes its boxes off.
+    EXPECT_EQ(f->Count(1), answer == mrYes ? 0 : 2);
+  }
   delete f;
 }
 
