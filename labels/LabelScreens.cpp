@@ -7,6 +7,7 @@
 #include "labels/LeveringPrintLabels.h"
 
 #include "deliveries/SiloForms.h"
+#include "labels/weigh/VektFormUniversalIFCOLabel.h"
 #include "labels/PrintEtikettForLevering.h"
 #include "labels/MyPrintEtikett.h"
 #include "labels/PrintEtikettEdit.h"
@@ -22,6 +23,7 @@
 #include <vector>
 
 void RegisterLabels() {
+  RegisterWeighingScreens();
   SetEditFormMaker<TPrintEtikettEdit>(TdBPrintEtikett::EditFormMaker());
   TdBPrintEtikett::OverviewMaker().Set(
       [](TEntityWindow* Owner, TdBPrintEtikett* Table, std::int16_t ViewType,

@@ -12,6 +12,7 @@
 
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/lib/Clock.h"
+#include "foundation/lib/ConfigFiles.h"
 #include "foundation/lib/CodeLists.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
@@ -37,6 +38,7 @@
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/NamedControls.h"
+#include "ui/forms/ScreenRegistry.h"
 #include "ui/forms/VelgPakkeri.h"
 #include "ui/grid/MyView.h"
 
@@ -375,10 +377,36 @@ TOrderLabelForm& OrderLabelForm() {
 }
 
 bool OrderWeighingAvailable() {
-  // The weighing form with labels that weighs an order's boxes is not part
-  // of this build; when it is, this also asks whether the workstation has
-  // a scale set up.
-  return false;
+  // The weighing form comes with the pallets module; the workstation's
+  // crate scale is set up once its settings file names a port.
+  if (!IsScreenRegistered(kOrderWeighingScreen)) return false;
+  TIniFile ini(SettingsFolder + kOrderScaleSettingsName);
+  std::string port;
+  return ini.ReadValue("Port", port) && !StrIsBlank(port);
+}
+
+void TBestillingEdit::BtnVegeClick() {
+  TBestillingRecord& r = Rec();
+  // The boxes weighed so far come into the weighing list: the packed
+  // quantity rounded up, sharing the kg.
+  const double packed = EAntPakka->GetFloat();
+  TScreenArgs args;
+  args.Text = std::string("CONFIG\\") + kOrderScaleSettingsName;
+  args.Modal = true;
+  args.Left = width() - 50;
+  args.Top = -50;
+  args.Options = {"OrderFp=" + std::to_string(r.Header.RecNo), "VareFp=" + std::to_string(r.VareFp),
+                  "Packed=" + std::to_string(static_cast<std::int32_t>(std::ceil(packed - 1e-9))),
+                  "Kg=" + EKg->GetStr()};
+  QPointer<QWidget> scale = OpenScreen(kOrderWeighingScreen, this, args);
+  if (!scale) return;
+  if (scale->property("WeighedOk").toBool()) {
+    EAntPakka->SetFloat(scale->property("WeighedCount").toInt());
+    EKg->SetFloat(scale->property("WeighedKg").toDouble());
+    r.KgVeid = 1;
+    RecalcSums();
+  }
+  scale->deleteLater();
 }
 
 bool IsSpecialOrderUser() {
@@ -481,6 +509,7 @@ TBestillingEdit::TBestillingEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView*
   connect(DLevert, &TMyMaskEdit::Exited, this, [this] { DLevertExit(); });
   connect(DMottas, &TMyMaskEdit::Exited, this, [this] { DMottasExit(); });
   connect(EMottaker, &QLineEdit::textEdited, this, [this] { EMottakerChange(); });
+  connect(BtnVege, &QPushButton::clicked, this, [this] { BtnVegeClick(); });
   connect(BtnFakturer, &QPushButton::clicked, this, [this] { BtnFakturerClick(); });
   connect(BtnVisFaktura, &QPushButton::clicked, this, [this] { BtnVisFakturaClick(); });
 

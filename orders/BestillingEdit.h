@@ -30,9 +30,12 @@ class TMyRadio;
 class QComboBox;
 
 // Whether the order form offers "Veie": weighing the packed goods on the
-// workstation's scale needs the weighing form with labels, which this build
-// does not have yet, and a scale set up on the workstation. Until both are
+// workstation's scale needs the weighing form with labels (the screen
+// kOrderWeighingScreen, which the pallets module registers) and a scale set
+// up on the workstation (its settings file names a port). Until both are
 // there the button stays hidden.
+inline constexpr const char* kOrderWeighingScreen = "TVektFormUniversalIFCO_Label";
+inline constexpr const char* kOrderScaleSettingsName = "ComPortVekt.CFG";
 bool OrderWeighingAvailable();
 
 // The special user code: the one user who sees the record-number fields of
@@ -239,6 +242,9 @@ class TBestillingEdit : public TBuiltEdit<TBestillingRecord> {
 
   // The amount, VAT and total from price, discount, quantity and kg.
   void RecalcSums();
+  // "Veie": the order's boxes weighed on the weighing form with labels; on
+  // OK the packed quantity and the kg are the weighed ones.
+  void BtnVegeClick();
   // The price unit chosen (0 main unit, 1 kg, 2 sub-unit) and the price
   // shown in it.
   void CFakturerTypeChange();

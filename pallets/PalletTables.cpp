@@ -6,6 +6,7 @@
 #include "pallets/PalleItemEdit.h"
 #include "pallets/PalletScreens.h"
 #include "pallets/direct/DirekteLevOversikt.h"
+#include "pallets/outlets/SorterTilPalle.h"
 
 void RegisterPalletTables() {
   RegisterTableClass<TdBPalle>("Palle", dBPalle);
@@ -15,6 +16,7 @@ void RegisterPalletTables() {
 }
 
 void RegisterPallets() {
+  RegisterOutletScreens();
   RegisterPalletTableForms();
   RegisterPalletScreens();
   RegisterDirekteLevScreens();
