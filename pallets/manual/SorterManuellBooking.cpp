@@ -43,8 +43,8 @@ std::int32_t BookingWhole(const std::string& Text, bool& Ok) {
   return Ok ? value : 0;
 }
 
-void ShowBookingError(QWidget* Owner, const std::string& Text) {
-  LanMessageDlg(Owner, Text, TMsgDlgType::Error, mbOK);
+void ShowBookingError(QWidget*, const std::string& Text) {
+  UiBridge().MessageDlg(Text, TMsgDlgType::Error, mbOK);
 }
 
 }  // namespace
@@ -245,8 +245,7 @@ void TSorterManuellTilPalle::OnPalletCancelled(TPalleEdit* Form) {
   if (!Form) return;
   const TManualSortingPallet made = pallet_;
   if (Form->LabelPrinted &&
-      LanMessageDlg(this,
-                    LanText("¦Pallelapp er skrevet ut men palle ikke lagret¦Label printed but pallet not stored"
+      UiBridge().MessageDlg(LanText("¦Pallelapp er skrevet ut men palle ikke lagret¦Label printed but pallet not stored"
                             "¦Pallelapp er skreven ut men palle ikkje lagret¦¦") +
                         "\r\n" +
                         LanText("¦Bruk pallelapp og lagre pallen¦Use label and save pallet"
@@ -256,7 +255,12 @@ void TSorterManuellTilPalle::OnPalletCancelled(TPalleEdit* Form) {
     // it and booked as if saved.
     auto pallet = std::make_unique<TPalleRecord>();
     std::memcpy(pallet.get(), Form->EditRecord(), sizeof *pallet);
-    if (dBPalle) dBPalle->WriteRecord(pallet.get());
+    if (dBPalle && dBPalle->WriteRecord(pallet.get())) {
+      // Stored, and its lock given up: the form has nothing more to undo.
+      SetHeaderFlags(pallet.get(), static_cast<std::uint8_t>(HeaderFlags(pallet.get()) &
+                                                             ~(RecFlagNew | RecFlagLocked)));
+      std::memcpy(Form->EditRecord(), pallet.get(), sizeof *pallet);
+    }
     OnPalletSaved(Form);
     return;
   }

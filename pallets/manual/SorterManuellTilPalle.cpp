@@ -487,7 +487,7 @@ bool TSorterManuellTilPalle::HoldsSorting() const { return TdbView::IsLockedByMe
 
 bool TSorterManuellTilPalle::CanChangeDelivery() {
   if (HoldsSorting() && AktivSortering.KgSortert > 1) {
-    LanMessageDlg(this, "¦Kontroller sorteringsresultat¦Check the sorting result¦Kontroller sorteringsresultat¦¦",
+    UiBridge().MessageDlg("¦Kontroller sorteringsresultat¦Check the sorting result¦Kontroller sorteringsresultat¦¦",
                   TMsgDlgType::Error, mbOK);
     BtnSaveSortering->setFocus();
     return false;
@@ -682,8 +682,7 @@ void TSorterManuellTilPalle::EVareClick(int N) {
   if (p.FraktBrevFp > 0) return;
   bool ok = false;
   if (WholeOf(p.EAnt->GetStr(), ok) >= 1) {
-    LanMessageDlg(this,
-                  "¦Du kan ikke skifte vare etter at sortering er startet, benytt en ledig palleposisjon eller "
+    UiBridge().MessageDlg("¦Du kan ikke skifte vare etter at sortering er startet, benytt en ledig palleposisjon eller "
                   "lagre og start ny sortering¦You can not change items after grading is started, use a free "
                   "pallet position or start a new grading¦Du kan ikkje skifte vare etter at sortering er starta, "
                   "bruk ein ledig palleposisjon eller lagre og start ny sortering",
@@ -699,7 +698,7 @@ void TSorterManuellTilPalle::EVareClick(int N) {
 bool TSorterManuellTilPalle::ComboPrisGrEnter(int N) {
   (void)N;
   if (AktivLevering.Header.RecNo > 0) return true;
-  LanMessageDlg(this, kDeliveryNotSelected, TMsgDlgType::Error, mbOK);
+  UiBridge().MessageDlg(kDeliveryNotSelected, TMsgDlgType::Error, mbOK);
   return false;
 }
 
@@ -850,8 +849,7 @@ void TSorterManuellTilPalle::PrintIfcoLabels(int N, bool Preview) {
   const std::int32_t layout =
       p.DBLookupEtikett->SelectedFp() > 0 ? p.DBLookupEtikett->SelectedFp() : p.DBLookupEtikett->CurrentFp();
   if (!ManualSortingPrintIfcoLabels().IsSet()) {
-    LanMessageDlg(this,
-                  "¦Utskrift av etiketter er ikke tilgjengelig i denne installasjonen ennå¦Label printing is not "
+    UiBridge().MessageDlg("¦Utskrift av etiketter er ikke tilgjengelig i denne installasjonen ennå¦Label printing is not "
                   "available in this installation yet¦Utskrift av etikettar er ikkje tilgjengeleg i denne "
                   "installasjonen enno¦¦",
                   TMsgDlgType::Error, mbOK);
@@ -963,8 +961,7 @@ void TSorterManuellTilPalle::resizeEvent(QResizeEvent* Event) {
 
 void TSorterManuellTilPalle::FormClose(TCloseAction& Action) {
   if (HoldsSorting() &&
-      LanMessageDlg(this,
-                    "¦Sortering er ikkje lagra, vil du avslutte¦The sorting is not saved, do you want to close"
+      UiBridge().MessageDlg("¦Sortering er ikkje lagra, vil du avslutte¦The sorting is not saved, do you want to close"
                     "¦Sortering er ikkje lagra, vil du avslutte¦¦",
                     TMsgDlgType::Confirmation, mbYes | mbNo) != mrYes) {
     Action = TCloseAction::None;

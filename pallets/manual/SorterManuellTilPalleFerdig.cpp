@@ -102,7 +102,7 @@ void TSorterManuellTilPalleFerdig::FormShow() {
 
 void TSorterManuellTilPalleFerdig::BtnSaveSorteringClick() {
   if (!station_ || !dBSortering || station_->AktivSortering.Header.RecNo <= 0) {
-    LanMessageDlg(this, "Sorteringdata = nil", TMsgDlgType::Error, mbOK);
+    UiBridge().MessageDlg("Sorteringdata = nil", TMsgDlgType::Error, mbOK);
     return;
   }
   TSorteringRecord& running = station_->AktivSortering;
@@ -111,8 +111,7 @@ void TSorterManuellTilPalleFerdig::BtnSaveSorteringClick() {
   for (int n = 1; n <= 8; ++n)
     if (RestOf(ERest[static_cast<std::size_t>(n)]) > 0) anyRest = true;
   if (!anyRest &&
-      LanMessageDlg(this,
-                    "¦Er alle pallane fulle, dvs ingen restkassar på neste palle¦Are all pallets full, eg no rest "
+      UiBridge().MessageDlg("¦Er alle pallane fulle, dvs ingen restkassar på neste palle¦Are all pallets full, eg no rest "
                     "boxes on next pallet¦Er alle pallane fulle, dvs ingen restkassar på neste palle¦¦",
                     TMsgDlgType::Confirmation, mbYes | mbNo) != mrYes) {
     ERest[1]->setFocus();
