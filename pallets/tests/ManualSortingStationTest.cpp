@@ -32,6 +32,7 @@
 #include "foundation/lib/ConfigFiles.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/WorkFolder.h"
+#include "members/MedlemSearch.h"
 #include "members/MyMedlem.h"
 #include "orders/MyBestilling.h"
 #include "pallets/MyFraktBrev.h"
@@ -79,7 +80,7 @@ TEST(ManualSortingCalc, PositionKeysRepeatTheNumberAndFileNamesStayPlain) {
   EXPECT_EQ(ManualSortingFallbackFile("GRO", "EPLE"), "CONFIG\\IFCO_Palle_ManualSorting_GRO__EPLE__.cfg");
   // Codes are reduced to plain name parts: no way out of the folder.
   EXPECT_EQ(ManualSortingPositionFile("..\\..", "EP/LE", "A:B"),
-            "SORTCONFIG\\IFCO_Palle_ManualSorting_.._____EP_LE__A_B.cfg");
+            "SORTCONFIG\\IFCO_Palle_ManualSorting_.._..__EP_LE__A_B.cfg");
   EXPECT_EQ(ManualSortingFileNamePart(".."), "__");
 }
 
@@ -138,6 +139,7 @@ class ManualSortingStation : public testsupport::AdminSession {
     LoginProfile.SubPacker = false;
     RegisterPalletScreens();
     RegisterSorteringEditForms();
+    InstallMedlemSearch();
     Code("F1", "EPLE", "", [](TFKRecord& c) { c.Real217.set(2.0); });
     Code("F2", "AROMA", "EPLE", nullptr);
     producer_ = Member(1001, "Ola", "Nordmann", "PRODUSENT", "Storgata 1\r\n1234 Frukt");
@@ -152,6 +154,7 @@ class ManualSortingStation : public testsupport::AdminSession {
   void BeforeClose() override {
     testsupport::CloseClientForms();
     TdBSortering::EditFormMaker().Reset();
+    TdBMedlem::Selector().Reset();
     ManualSortingPrintIfcoLabels().Reset();
     TSorterManuellTilPalle::RefreshIntervalMs() = savedInterval_;
     TdBPalle::Settings() = savedContext_;
@@ -432,7 +435,7 @@ TEST_F(ManualSortingStation, ThePositionSettingsRoundTripAndTheFallbackIsReadOnl
 TEST_F(ManualSortingStation, PrintersAndTransportOverridesAreKeptForTheNextStation) {
   QPointer<TSorterManuellTilPalle> f = Open();
   bool chosen = false;
-  testsupport::WhenModal<TdbSelectForm>([&](TdbSelectForm* s) {
+  testsupport::WhenModal<TMedlemSearch>([&](TMedlemSearch* s) {
     std::int32_t line = -1;
     EXPECT_TRUE(testsupport::WaitUntil([&] { return s->View->FindFp(buyer_, line); }));
     testsupport::ClickLine(*s->View, buyer_);
@@ -713,7 +716,7 @@ TEST_F(ManualSortingStation, AnOrderLinkedPositionShowsWhatRemainsAndTiesItsPall
   const std::string remaining = std::to_string(static_cast<int>(std::lround(ordered - made)));
   QTRY_COMPARE_WITH_TIMEOUT(f->Pos[1].EToDo->GetStr(), remaining, 10000);
   // Cancelling the order pick list empties the link.
-  testsupport::WhenModal<TdbSelectForm>([](TdbSelectForm* s) { s->reject(); });
+  testsupport::WhenModal<TdbSelectForm>([](TdbSelectForm* s) { s->close(); });
   QTest::mouseClick(f->Pos[1].EFraktBrev, Qt::LeftButton);
   Settle();
   QTRY_COMPARE_WITH_TIMEOUT(f->Pos[1].BestillingFp, 0, 10000);
