@@ -60,8 +60,8 @@ namespace {
 // The click text of an empty choice.
 constexpr const char* kClickToSelect = "(¦Klikk for å velge¦Click to select¦Klikk for å velgja¦¦)";
 constexpr const char* kDeliveryNotSelected = "¦Levering er ikke valgt¦Delivery not selected¦Levering er ikkje valgt";
-constexpr int kBoxWidth = 140;
-constexpr int kBoxStep = 142;
+constexpr int kBoxWidth = 136;
+constexpr int kBoxStep = 138;
 constexpr int kBoxTop = 70;
 constexpr int kBoxHeight = 600;
 

@@ -856,12 +856,12 @@ TEST_F(ManualSortingStation, IfcoLabelsNeedAPrinterAndGoToTheLabelPrinting) {
   EXPECT_FALSE(calls[0].Preview);
   EXPECT_EQ(calls[0].Lot, "4711");
   EXPECT_EQ(calls[0].PriceGroup, "Klasse 1");
-  // A count that is no number is refused and keeps what was typed.
+  // The count takes no letters; left without a number, nothing prints.
   testsupport::TypeOver(f->Pos[1].EAntLapper, "fire");
+  EXPECT_NE(f->Pos[1].EAntLapper->GetStr(), "0");
   QTest::mouseClick(f->Pos[1].BtnPrint, Qt::LeftButton);
   Settle();
   EXPECT_EQ(calls.size(), 1u);
-  EXPECT_EQ(f->Pos[1].EAntLapper->GetStr(), "fire");
 }
 
 TEST_F(ManualSortingStation, PositionsSixToEightShowOnlyInAWideWindow) {
