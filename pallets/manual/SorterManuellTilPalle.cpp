@@ -43,7 +43,7 @@
 #include "platform/printkit/AllBox.h"
 #include "products/MyPrisGruppe.h"
 #include "products/MyVare.h"
-#include "products/VareSearch.h"
+#include "products/ProductScreens.h"
 #include "records/codes/FKRecord.h"
 #include "records/orders/BestillingRecord.h"
 #include "records/pallets/FraktBrevRecord.h"
@@ -63,7 +63,7 @@ constexpr const char* kDeliveryNotSelected = "¦Levering er ikke valgt¦Delivery
 constexpr int kBoxWidth = 136;
 constexpr int kBoxStep = 138;
 constexpr int kBoxTop = 70;
-constexpr int kBoxHeight = 600;
+constexpr int kBoxHeight = 640;
 
 int& RefreshInterval() {
   static int interval = 10000;
@@ -184,8 +184,8 @@ void TSorterManuellTilPalle::BuildPosition(int N, QWidget* Parent, int Left) {
   p.Box->SetLan(CurrentLan);
   p.Box->setGeometry(Left, kBoxTop, kBoxWidth, kBoxHeight);
   auto* g = new QVBoxLayout(p.Box);
-  g->setContentsMargins(4, 4, 4, 4);
-  g->setSpacing(2);
+  g->setContentsMargins(3, 3, 3, 3);
+  g->setSpacing(1);
   auto add = [g](QWidget* w) { g->addWidget(w); };
 
   add(NewCaption(p.Box, "Vare", "Item", "Vare"));
@@ -210,18 +210,19 @@ void TSorterManuellTilPalle::BuildPosition(int N, QWidget* Parent, int Left) {
   p.ComboPrisGrLabel->installEventFilter(this);
   add(p.ComboPrisGrLabel);
 
+  // "Totalt": kg and crates registered, and what the linked order lacks.
   auto* counts = new QGridLayout;
-  counts->setSpacing(2);
+  counts->setSpacing(1);
   counts->addWidget(NewCaption(p.Box, "Kg", "Kg", "Kg"), 0, 0);
   counts->addWidget(NewCaption(p.Box, "Antall", "Count", "Tal"), 0, 1);
-  counts->addWidget(NewCaption(p.Box, "Gjenstår", "Remaining", "Att"), 0, 2);
   p.EKg = Field(p.Box, "EKg" + n, N, true);
   p.EAnt = Field(p.Box, "EAnt" + n, N, true);
   p.EToDo = Field(p.Box, "EToDo" + n, N, true);
   p.EToDo->SetStr("---");
   counts->addWidget(p.EKg, 1, 0);
   counts->addWidget(p.EAnt, 1, 1);
-  counts->addWidget(p.EToDo, 1, 2);
+  counts->addWidget(NewCaption(p.Box, "Gjenstår", "Remaining", "Att"), 2, 0);
+  counts->addWidget(p.EToDo, 2, 1);
   g->addLayout(counts);
 
   add(NewCaption(p.Box, "FraktBrev", "Waybill", "FraktBrev"));
@@ -251,8 +252,8 @@ void TSorterManuellTilPalle::BuildPosition(int N, QWidget* Parent, int Left) {
   g->addLayout(deliver);
 
   p.BtnFinishPallet = Button(p.Box, "BtnFinishPallet" + n, "Ny palle", "New pallet", "Ny palle", N);
-  p.BtnFillPallet = Button(p.Box, "BtnFillPallet" + n, "Fyll eksisterende palle", "Fill existing pallet",
-                           "Fyll eksisterande palle", N);
+  p.BtnFillPallet = Button(p.Box, "BtnFillPallet" + n, "Fyll eksisterende\npalle", "Fill existing pallet",
+                           "Fyll eksisterande\npalle", N);
   add(p.BtnFinishPallet);
   add(p.BtnFillPallet);
 
@@ -286,12 +287,10 @@ void TSorterManuellTilPalle::BuildPosition(int N, QWidget* Parent, int Left) {
   printer->addWidget(p.PrinterCombo);
   printer->addWidget(p.BtnRemovePrinter);
   g->addLayout(printer);
-  auto* print = new QHBoxLayout;
   p.BtnPrint = Button(p.Box, "BtnPrint" + n, "&Skriv", "&Print", "&Skriv", N);
   p.BtnPreview = Button(p.Box, "BtnPreview" + n, "Forhåndsvis", "Preview", "Førehandsvis", N);
-  print->addWidget(p.BtnPrint);
-  print->addWidget(p.BtnPreview);
-  g->addLayout(print);
+  add(p.BtnPrint);
+  add(p.BtnPreview);
   g->addStretch(1);
 
   for (QComboBox* c : {p.ComboPrisGrSorter, p.ComboPrisGrLabel}) {
@@ -690,7 +689,7 @@ void TSorterManuellTilPalle::EVareClick(int N) {
     return;
   }
   std::int32_t fp = p.Vare.Header.RecNo;
-  if (TVareSearch::Execute(this, SokSalgsOrg + "|" + SokHovedgruppe + "|" + SokUndergruppe, fp) != mrOk) return;
+  if (SearchVareWithClear(this, SokSalgsOrg + "|" + SokHovedgruppe + "|" + SokUndergruppe, fp) != mrOk) return;
   auto item = std::make_unique<TVareRecord>();
   if (fp > 0 && dBVare && dBVare->GetRecord(fp, item.get())) SetPositionItem(N, *item);
 }
