@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -252,8 +253,22 @@ void TSorterManuellTilPalle::BuildPosition(int N, QWidget* Parent, int Left) {
   g->addLayout(deliver);
 
   p.BtnFinishPallet = Button(p.Box, "BtnFinishPallet" + n, "Ny palle", "New pallet", "Ny palle", N);
-  p.BtnFillPallet = Button(p.Box, "BtnFillPallet" + n, "Fyll eksisterende\npalle", "Fill existing pallet",
-                           "Fyll eksisterande\npalle", N);
+  p.BtnFillPallet = Button(p.Box, "BtnFillPallet" + n, "Fyll eksisterende palle", "Fill existing pallet",
+                           "Fyll eksisterande palle", N);
+  // The longest caption of a position, in a font small enough for the box
+  // in every language.
+  {
+    QFont font = p.BtnFillPallet->font();
+    for (qreal size = font.pointSizeF(); size > 5; size -= 0.5) {
+      font.setPointSizeF(size);
+      const QFontMetrics fm(font);
+      int widest = 0;
+      for (const char* caption : {"Fyll eksisterende palle", "Fill existing pallet", "Fyll eksisterande palle"})
+        widest = std::max(widest, fm.horizontalAdvance(QString::fromUtf8(caption)));
+      if (widest + 8 <= kBoxWidth - 16) break;
+    }
+    p.BtnFillPallet->setFont(font);
+  }
   add(p.BtnFinishPallet);
   add(p.BtnFillPallet);
 
