@@ -14,7 +14,10 @@
 #include "labels/PrintEtikettFraSortering.h"
 #include "labels/PrintEtikettOversikt.h"
 #include "labels/PrintEtiketterFromBestilling.h"
+#include "labels/LabelPrintCommon.h"
 #include "orders/OrderLabels.h"
+#include "pallets/manual/SorterManuellTilPalle.h"
+#include "records/labels/PrintEtikettRecord.h"
 #include "ui/forms/FormMakers.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/forms/udBForm.h"
@@ -68,5 +71,25 @@ void RegisterLabels() {
     auto* form = new TPrintEtiketterFromBestilling(Owner);
     form->AddOrder(Fp);
     return form;
+  });
+  // The IFCO labels of a manual sorting station's position: the delivery's
+  // labels on the position's layout, to its printer or the preview.
+  ManualSortingPrintIfcoLabels().Set([](QWidget* Owner, std::int32_t LayoutFp, std::int32_t PrinterIndex,
+                                        bool Preview, std::int32_t Copies, const TLeveringRecord& Delivery,
+                                        const std::string& LotText, double Date,
+                                        const std::string& PriceGroupText) {
+    TPrintEtikettRecord layout{};
+    if (!ReadLabelLayout(LayoutFp, layout)) return false;
+    TLabelJob job;
+    job.Owner = Owner;
+    job.Layout = &layout;
+    job.PriceGroupText = PriceGroupText;
+    job.PrintTime = Date;
+    job.LotText = LotText;
+    job.Delivery = &Delivery;
+    job.Copies = Copies;
+    job.Preview = Preview;
+    job.PrinterIndex = PrinterIndex;
+    return PrintLabelJob(job);
   });
 }

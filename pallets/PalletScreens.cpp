@@ -8,6 +8,7 @@
 #include "pallets/direct/DirekteLevOversikt.h"
 #include "pallets/edit/PalleEdit.h"
 #include "pallets/labels/PalleLapp.h"
+#include "pallets/manual/ManualSortingScreens.h"
 #include "pallets/split/PalleoversiktForEnLevering.h"
 #include "pallets/store/PalleOversikt.h"
 #include "pallets/waybill/FraktBrevEdit.h"
@@ -35,6 +36,7 @@ void RegisterPalletScreens() {
   PalletStorePakkeriMode().Set(
       []() { return LoginProfile.StaffLogin && !LoginProfile.SubPacker && PakkeriMode(); });
   RegisterCratePalletLabel();
+  RegisterManualSortingScreens();
 }
 
 void RegisterPalletFormsForLayout() {

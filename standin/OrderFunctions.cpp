@@ -34,6 +34,8 @@ constexpr const char* kTable = "Bestilling";
 // The list view types of the order lists a member's login may ask for.
 constexpr std::int16_t kOverviewType = 1002;
 constexpr std::int16_t kItemViewType = 1006;
+// The order pick list of the manual sorting station: the undelivered orders.
+constexpr std::int16_t kStationChooserType = 1027;
 // The option flag of the overview that asks for the delivered orders.
 constexpr std::uint32_t kDeliveredFlag = 0x40000;
 // The view numbers whose lines are the order view's.
@@ -216,6 +218,7 @@ TListPredicate OrderListFilter(TFunctionContext& C, const TListRequest& Q) {
       return l1 <= 0 || o.MedlemFp == l1;
     }
     if (type == kItemViewType) return o.LevertDato == 0 && (l1 <= 0 || o.VareFp == l1);
+    if (type == kStationChooserType) return o.LevertDato == 0;
     return true;
   };
 }
@@ -278,4 +281,5 @@ void RegisterOrderFunctions() {
   AddRecordHooks(kTable, std::move(hooks));
   RegisterListFilter(kTable, kOverviewType, OrderListFilter);
   RegisterListFilter(kTable, kItemViewType, OrderListFilter);
+  RegisterListFilter(kTable, kStationChooserType, OrderListFilter);
 }

@@ -1,0 +1,3 @@
+#pragma once
+// The manual sorting station as the screen "TSorterManuellTilPalle".
+void RegisterManualSortingScreens();
