@@ -260,11 +260,13 @@ void TIPCamWin::WriteSettingsOnce() {
 // Showing and closing
 
 void TIPCamWin::FormShow() {
-  const bool first = !Activated();
   TMyOverlappedForm::FormShow();
-  if (!first) return;
+  // The picture buttons wait for the first status; the buttons of the
+  // reader follow whether one runs.
   BtnSaveLev->setEnabled(false);
   BtnTmp->setEnabled(false);
+  BtnShowPictures->setEnabled(Levering.Header.RecNo > 0);
+  BtnTest->setEnabled(!CAuto->isChecked() && reader_ == nullptr);
   LastPicturePath.clear();
 }
 
