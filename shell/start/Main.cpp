@@ -496,7 +496,7 @@ void TMainForm::InitAfterLogin(TUserRecord& User) {
   // 7. The camera at the grading line opens by itself on a workstation
   // whose camera settings ask for it, for a user who may open it.
   if (IPCamAutoStartSet() && actions_ != nullptr && menus_->Usable("MenuIPCam"))
-    actions_->OpenNamed("MenuIPCam");
+    actions_->RunItem("MenuIPCam");
 
   // 8. The developer's test buttons.
   if (developer)

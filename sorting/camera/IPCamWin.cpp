@@ -172,7 +172,7 @@ TIPCamWin::TIPCamWin(QWidget* Owner, TIPCamTiming Timing)
     main->addWidget(PictureBox, 1);
   }
   Pages = findChild<QTabWidget*>();
-  resize(760, 640);
+  resize(640, 520);
 
   StatusTimer = new QTimer(this);
   StatusTimer->setInterval(timing_.StatusMs);
