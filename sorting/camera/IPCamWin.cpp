@@ -95,6 +95,7 @@ TIPCamWin::TIPCamWin(QWidget* Owner, TIPCamTiming Timing)
   Progress->setRange(0, 0);
   Progress->setMaximum(100);
   Progress->setValue(0);
+  Progress->setMinimumWidth(b.CharWidth(40));
   b.WideRow(Progress);
 
   // At the right, the machine.

@@ -446,3 +446,31 @@ TEST_F(IPCamWin_, TheSettingsFileIsTheOwnersAloneAndNoLogHoldsThePassword) {
   EXPECT_EQ(serverLog.find(kCamPassword), std::string::npos);
   EXPECT_EQ(serverLog.find("Nytt-Kam-Pw-99"), std::string::npos);
 }
+
+TEST_F(IPCamWin_, APresetTakesTheHostOfTheAddressInTheBox) {
+  WriteSettings();
+  Open();
+  form_->Pages->setCurrentIndex(1);
+  TypeOver(form_->CBUrl->lineEdit(), "https://10.1.2.3:8443/old.jpg");
+  // The list opens with both presets on that host; choosing one leaves
+  // the address without the make.
+  form_->CBUrl->showPopup();
+  ASSERT_EQ(form_->CBUrl->count(), 2);
+  EXPECT_EQ(form_->CBUrl->itemText(0).toStdString(),
+            "VIVOTEK https://10.1.2.3:8443/cgi-bin/viewer/video.jpg");
+  form_->CBUrl->hidePopup();
+  testsupport::ChooseIndex(form_->CBUrl, 0);
+  ASSERT_TRUE(WaitUntil([this] {
+    return form_->CBUrl->currentText() == "https://10.1.2.3:8443/cgi-bin/viewer/video.jpg";
+  }));
+  form_->CBUrl->showPopup();
+  EXPECT_EQ(form_->CBUrl->itemText(1).toStdString(),
+            "PANASONIC https://10.1.2.3:8443/SnapshotJPEG?Resolution=640x480");
+  form_->CBUrl->hidePopup();
+  testsupport::ChooseIndex(form_->CBUrl, 1);
+  ASSERT_TRUE(WaitUntil([this] {
+    return form_->CBUrl->currentText() == "https://10.1.2.3:8443/SnapshotJPEG?Resolution=640x480";
+  }));
+  // The address chosen is what the window keeps.
+  EXPECT_EQ(form_->CurrentSettings().Url, "https://10.1.2.3:8443/SnapshotJPEG?Resolution=640x480");
+}
