@@ -288,11 +288,10 @@ bool TIPCamWin::StartReader(std::int32_t PauseMs) {
   if (!UrlKeepsCredentialsSafe(s.Url)) {
     LanMessageDlg(this,
                   "¦Kameraets adresse må begynne med https:// (passordet sendes bare kryptert, "
-                  "unntatt til denne maskinen): ¦The camera's address must begin with https:// "
-                  "(the password is only sent encrypted, except to this machine): ¦Kameraet si "
+                  "unntatt til denne maskinen).¦The camera's address must begin with https:// "
+                  "(the password is only sent encrypted, except to this machine).¦Kameraet si "
                   "adresse må byrje med https:// (passordet vert berre sendt kryptert, unnateke "
-                  "til denne maskina): ¦¦" +
-                      s.Url,
+                  "til denne maskina).¦¦",
                   TMsgDlgType::Warning, mbOK);
     return false;
   }
