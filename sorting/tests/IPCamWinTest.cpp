@@ -383,12 +383,15 @@ TEST_F(IPCamWin_, AutomaticStoringFollowsTheProgressAndTheTimeRules) {
   ASSERT_TRUE(WaitUntil([this] { return FiledPictures().size() == 2; }));
   EXPECT_EQ(form_->LastStoredProgress, 27);
 
-  // A new delivery on the machine starts the rules again.
+  // A new delivery on the machine starts the rules again, in its own
+  // folder.
+  const std::int32_t oldFolder = form_->FolderFp;
+  ASSERT_GT(oldFolder, 0);
   const std::int32_t next = StoreDelivery(5015);
   PutOnMachine(next, 100, 0);
   ASSERT_TRUE(WaitUntil([this, next] { return form_->Levering.Header.RecNo == next; }));
   EXPECT_EQ(form_->LastStoredProgress, 0);
-  EXPECT_EQ(form_->FolderFp, 0);
+  EXPECT_NE(form_->FolderFp, oldFolder);
 }
 
 TEST_F(IPCamWin_, TheSettingsFileIsTheOwnersAloneAndNoLogHoldsThePassword) {
