@@ -4,6 +4,8 @@
 
 #include "sorting/KontrollVegeScreens.h"
 #include "sorting/SorteringGroupDlg.h"
+#include "sorting/camera/IPCamScreens.h"
+#include "sorting/camera/IPCamWin.h"
 #include "sorting/celox/SorteringCelox.h"
 #include "sorting/edit/SorteringEditScreens.h"
 #include "sorting/import/SortingImportScreens.h"
@@ -21,6 +23,7 @@ void RegisterSorting() {
   RegisterSortingOverviewScreens();
   RegisterQualityScreens();
   RegisterKontrollVegeScreens();
+  RegisterIPCam();
 }
 
 void RegisterSortingQueueScreens() {
@@ -41,4 +44,7 @@ void RegisterSortingFormsForLayout() {
       "The grading queue of a grading line");
   RegisterSorteringTableFormsForLayout();
   RegisterSortingImportFormsForLayout();
+  RegisterForm(
+      "TIPCamWin", [](QWidget* Owner) -> QWidget* { return new TIPCamWin(Owner); },
+      "The camera at the grading line");
 }

@@ -78,6 +78,8 @@
 #include <vector>
 
 #include "records/archive/DocRecord.h"
+#include "records/deliveries/LeveringRecord.h"
+#include "records/shell/ServerFunctions.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/Codepage.h"
 #include "foundation/lib/MyString.h"
@@ -910,6 +912,36 @@ std::string StampNewDoc(TFunctionContext& c, std::int32_t fp, std::string& recor
   return {};
 }
 
+// Query 1010 of a delivery: the delivery's own folder of the archive (its
+// owner node, where its documents and the grading line's camera pictures
+// are filed), made when I3 is 1. I1 the delivery's record number -> I1 the
+// folder, S1 its path.
+std::int32_t DeliveryDocFolder(TFunctionContext& c, TQueryCall& q) {
+  const std::int32_t ownerFp = q.I1, table = c.TableNo();
+  const bool create = q.I3 == 1;
+  std::string data;
+  if (ownerFp <= 0 || !c.ReadRecord(table, ownerFp, data) || !IsActiveRecord(data) ||
+      !c.MayRead(table, ownerFp, data))
+    return q.Refuse(c.Lan("¦Leveringen finnes ikke¦The delivery does not exist¦Leveringa finst ikkje¦¦"));
+  std::int32_t node = StoredOwnerNode(c, LoadTree(c), table, ownerFp);
+  if (node <= 0 && create) {
+    TQueryCall owner;
+    owner.I2 = ownerFp;
+    owner.I3 = table;
+    owner.S1 = std::to_string(RecordAs<TLeveringRecord>(data).LeveringNr);
+    if (OwnerNode(c, owner) != 1) return q.Refuse(owner.S1);
+    node = owner.I1;
+  }
+  if (node <= 0)
+    return q.Refuse(c.Lan("¦Mappe finnes ikke¦Folder not found¦Mappe finst ikkje¦¦"));
+  q.I1 = node;
+  q.I2 = q.I3 = 0;
+  q.S1 = LoadTree(c).PathOf(node);
+  q.S2.clear();
+  q.S3.clear();
+  return 1;
+}
+
 }  // namespace doc_functions
 
 void RegisterDocFunctions() {
@@ -918,6 +950,7 @@ void RegisterDocFunctions() {
   RegisterQueryFunction(kDocTable, DocFn::FindNodeByPath, FindNodeByPath);
   RegisterQueryFunction(kDocTable, DocFn::OwnerNode, OwnerNode);
   RegisterQueryFunction(kDocTable, DocFn::FindOwnerNode, FindOwnerNode);
+  RegisterQueryFunction("Levering", TableFn::DocFolder, DeliveryDocFolder);
   RegisterQueryFunction(kDocTable, DocFn::StructureXml, StructureXml);
   RegisterQueryFunction(kDocTable, DocFn::FindChildByTitle, FindChildByTitle);
   RegisterQueryFunction(kDocTable, DocFn::CountBelow, CountBelow);

@@ -633,6 +633,9 @@ const TFunctionRights kFunctionRights[] = {
     Fn("Faktura", FakturaFn::ServerSums, lkOffice | lkMembers, Staff(0), "Faktura,Bestilling", ""),
     // The invoice's folder in the document archive, made when missing.
     Fn("Faktura", TableFn::DocFolder, lkOffice, Staff(0), "Faktura,DOC", "DOC,Values"),
+    // A delivery's folder in the document archive (the camera at the grading
+    // line files its pictures there), made when missing.
+    Fn("Levering", TableFn::DocFolder, lkOffice, Staff(0), "Levering,DOC", "DOC,Values"),
 
     // ---- Growers' settlement and payments -------------------------------------------------------
     Fn("Payment", PaymentFn::FirstSettlementNo, lkOffice | lkMembers, Staff(0), "Payment", ""),

@@ -1,9 +1,12 @@
 #pragma once
 // A small HTTP server on loopback that stands in for an outside service
-// (the SMS gateway) in the tests: it records every request (method, path,
-// the headers such services check, the body) and answers each with the
-// next scripted reply; an empty scripted reply closes the connection
-// without answering.
+// (the SMS gateway, a network camera) in the tests: it records every
+// request (method, path, the headers such services check, the body) and
+// answers each with the next scripted reply, or with the standing reply
+// once the script is used up; an empty scripted reply closes the
+// connection without answering. It may ask for basic credentials (a
+// request without them gets 401) and may fall silent (a request is read
+// and held unanswered until it speaks again or stops).
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -65,6 +68,57 @@ class THttpTestServer {
     std::lock_guard<std::mutex> lock(mutex_);
     return requests_;
   }
+  // The reply to every request once the script is used up (empty: "500 No
+  // Script" as before).
+  void StandingReply(std::string raw) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    standing_ = std::move(raw);
+  }
+  // Requests whose Authorization is not basic User:Password get "401
+  // Unauthorized" (and use up no scripted reply).
+  void RequireBasic(const std::string& User, const std::string& Password) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    requiredAuth_ = "Basic " + Base64(User + ":" + Password);
+  }
+  // Silent: each request is read and recorded, then held without a reply
+  // until the server speaks again (or stops).
+  void SetSilent(bool Silent) { silent_ = Silent; }
+  // The number of requests held unanswered right now.
+  int Held() const { return held_; }
+
+  // A reply of status 200 with a JPEG picture.
+  static std::string JpegReply(const std::string& jpeg) {
+    return "HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nContent-Length: " +
+           std::to_string(jpeg.size()) + "\r\nConnection: close\r\n\r\n" + jpeg;
+  }
+  static std::string Base64(const std::string& in) {
+    static const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    std::size_t i = 0;
+    for (; i + 2 < in.size(); i += 3) {
+      const unsigned v = (static_cast<unsigned char>(in[i]) << 16) |
+                         (static_cast<unsigned char>(in[i + 1]) << 8) |
+                         static_cast<unsigned char>(in[i + 2]);
+      out += digits[(v >> 18) & 63];
+      out += digits[(v >> 12) & 63];
+      out += digits[(v >> 6) & 63];
+      out += digits[v & 63];
+    }
+    if (i + 1 == in.size()) {
+      const unsigned v = static_cast<unsigned char>(in[i]) << 16;
+      out += digits[(v >> 18) & 63];
+      out += digits[(v >> 12) & 63];
+      out += "==";
+    } else if (i + 2 == in.size()) {
+      const unsigned v = (static_cast<unsigned char>(in[i]) << 16) |
+                         (static_cast<unsigned char>(in[i + 1]) << 8);
+      out += digits[(v >> 18) & 63];
+      out += digits[(v >> 12) & 63];
+      out += digits[(v >> 6) & 63];
+      out += '=';
+    }
+    return out;
+  }
 
   static std::string Reply(const std::string& statusLine, const std::string& body) {
     return "HTTP/1.1 " + statusLine + "\r\nContent-Type: application/json\r\nContent-Length: " +
@@ -125,10 +179,20 @@ class THttpTestServer {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       requests_.push_back(r);
-      if (!replies_.empty()) {
+      if (!requiredAuth_.empty() && r.Authorization != requiredAuth_) {
+        reply = "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"camera\"\r\n"
+                "Content-Length: 0\r\nConnection: close\r\n\r\n";
+      } else if (!replies_.empty()) {
         reply = replies_.front();
         replies_.pop_front();
+      } else if (!standing_.empty()) {
+        reply = standing_;
       }
+    }
+    if (silent_) {
+      ++held_;
+      while (silent_ && !stop_) ::poll(nullptr, 0, 20);
+      --held_;
     }
     if (!reply.empty()) ::send(c, reply.data(), reply.size(), MSG_NOSIGNAL);
     ::shutdown(c, SHUT_RDWR);
@@ -151,6 +215,10 @@ class THttpTestServer {
   mutable std::mutex mutex_;
   std::deque<std::string> replies_;
   std::vector<TRequest> requests_;
+  std::string standing_;
+  std::string requiredAuth_;
+  std::atomic<bool> silent_{false};
+  std::atomic<int> held_{0};
 };
 
 }  // namespace testsupport

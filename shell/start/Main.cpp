@@ -58,6 +58,7 @@
 #include "shell/start/TableObjects.h"
 #include "shell/start/Upgrade.h"
 #include "shell/users/UserTables.h"
+#include "sorting/camera/IPCamScreens.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/UdBEdit.h"
 #include "ui/forms/udBForm.h"
@@ -492,7 +493,12 @@ void TMainForm::InitAfterLogin(TUserRecord& User) {
   // 6.
   RunStartCommands();
 
-  // 7. The developer's test buttons.
+  // 7. The camera at the grading line opens by itself on a workstation
+  // whose camera settings ask for it, for a user who may open it.
+  if (IPCamAutoStartSet() && actions_ != nullptr && menus_->Usable("MenuIPCam"))
+    actions_->RunItem("MenuIPCam");
+
+  // 8. The developer's test buttons.
   if (developer)
     for (const char* name : {"BtnTest1", "BtnTest2", "BtnMakeDemo"})
       if (TMyBitBtn* b = menus_->Button(name)) b->show();

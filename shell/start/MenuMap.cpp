@@ -161,7 +161,7 @@ std::vector<TMenuMapRow> BuildRows() {
       R("MenuMultiLagerSetup", "TdBForm", "Avdeling", 1002, 1).at(130, 170),
       R("MenuTransferSetup", "TTransferSettings2"),
       R("MenuViskontrollveging", "TKontrollVegeOversikt", "KontrollVege", 1002, 1).p(V(1), V(0), Mon(-6), Td()),
-      R("MenuIPCam", "TIPCamWin"),
+      R("MenuIPCam", "TIPCamWin").at(100, 0),
       R("MenuTemperaturMonitor", "TTemperaturMonitor"),
       R("MenuVegeKassar", "TVektFormUniversal").t("CONFIG\\ComPortVekt.CFG").o({"CrateWeighing"}).h("VegeKassar"),
       R("MenuImporterordre", "TBestillingImportPasteOrdre"),
