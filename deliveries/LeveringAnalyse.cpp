@@ -110,6 +110,8 @@ TLeveringEmballasjeOversikt::TLeveringEmballasjeOversikt(QWidget* Owner, TdbView
   EKr->SetDecimals(4);
   BtnUpdate = bar.Refresh();
   BtnPris = bar.Button("BtnPris", "Pris", "Price", "Pris");
+  // "Pris" waits for a refresh or a unit chosen, whatever the user's level.
+  BtnPris->SetUserLevel(-2);
   bar.Finish();
   TopPanel->setFixedHeight(66);
   BtnExport = AddMsgButton("Lag fakturagrunnlag", "Make invoice records", kTagInvoiceBasis, 160, 0);

@@ -42,7 +42,6 @@
 #include "records/shell/TableCatalog.h"
 #include "records/shell/UserRecord.h"
 #include "testsupport/AdminSession.h"
-#include "testsupport/MessageDialogs.h"
 #include "testsupport/UrlCatcher.h"
 #include "testsupport/ViewLines.h"
 #include "testsupport/Widgets.h"
@@ -173,6 +172,7 @@ TEST_F(LeveringAnalyse, PackagingPricesPerUnitAndStoresThePriceBesideTheTare) {
   EXPECT_DOUBLE_EQ(f->EKr->GetFloat(), 25.0);
   EXPECT_FALSE(f->BtnPris->isEnabled());
 
+  const TFKRecord before = Stored<TFKRecord>(codes_, unit);
   // A new price per unit: "Oppdater" lets "Pris" store it on the unit.
   QTest::mouseClick(f->BtnUpdate, Qt::LeftButton);
   Settle();
@@ -182,18 +182,19 @@ TEST_F(LeveringAnalyse, PackagingPricesPerUnitAndStoresThePriceBesideTheTare) {
   Settle();
   const TFKRecord stored = Stored<TFKRecord>(codes_, unit);
   EXPECT_DOUBLE_EQ(stored.Real217.get(), 27.5);
-  EXPECT_DOUBLE_EQ(stored.Real211.get(), 0.4) << "the tare stays the weighing's";
+  EXPECT_EQ(std::memcmp(&stored.Real211, &before.Real211, sizeof stored.Real211), 0)
+      << "the tare stays the weighing's";
   EXPECT_DOUBLE_EQ(std::stod(f->View->Cell(0, 4)), 1100.0);
   EXPECT_DOUBLE_EQ(f->EKr->GetFloat(), 27.5);
 
-  // Letters are no price: nothing is stored.
-  testsupport::MessageAnswerer answers(mrOk);
-  testsupport::TypeOver(f->EKr, "abc");
+  // Letters are no price: nothing is stored and the text stays.
+  ui_.Messages.clear();
+  testsupport::PasteOver(f->EKr, "abc");
   QTest::mouseClick(f->BtnPris, Qt::LeftButton);
   Settle();
   EXPECT_DOUBLE_EQ(Stored<TFKRecord>(codes_, unit).Real217.get(), 27.5);
   EXPECT_EQ(f->EKr->text().toStdString(), "abc");
-  EXPECT_FALSE(answers.texts.empty());
+  EXPECT_FALSE(ui_.Messages.empty());
   delete f;
 }
 
@@ -210,12 +211,13 @@ TEST_F(LeveringAnalyse, InvoiceBasisMakesOneOrderPerReadableMemberWithUnits) {
   ASSERT_NE(f, nullptr);
   ASSERT_EQ(f->View->LineCount(), 4);
 
-  testsupport::MessageAnswerer answers(mrYes);
+  ui_.Messages.clear();
+  ui_.Answers = {mrYes, mrOk};
   QTest::mouseClick(f->BtnExport, Qt::LeftButton);
   Settle();
-  ASSERT_GE(answers.texts.size(), 2u);
-  EXPECT_EQ(answers.texts[0], "Make invoice records for 4 lines");
-  EXPECT_EQ(answers.texts[1], "1 lines without a count were left out");
+  ASSERT_EQ(ui_.Messages.size(), 2u);
+  EXPECT_EQ(ui_.Messages[0].text, "Make invoice records for 4 lines");
+  EXPECT_EQ(ui_.Messages[1].text, "1 lines without a count were left out");
 
   auto* overview = dynamic_cast<TViewForm*>(f->OrderOverview());
   ASSERT_NE(overview, nullptr);
@@ -242,7 +244,7 @@ TEST_F(LeveringAnalyse, InvoiceBasisMakesOneOrderPerReadableMemberWithUnits) {
   EXPECT_DOUBLE_EQ(b.Belop, 200);
 
   // "No" makes nothing.
-  testsupport::AnswerMessage(mrNo);
+  ui_.Answers = {mrNo};
   QTest::mouseClick(f->BtnExport, Qt::LeftButton);
   Settle();
   EXPECT_EQ(overview->View->LineCount(), 2);
@@ -359,11 +361,11 @@ TEST_F(LeveringAnalyse, TransferFileMatchesItsGoldenCopyAndNeedsTheItemNumber) {
   testsupport::ClickLine(*f->View1, b, Qt::ControlModifier);
 
   // Without the wholesaler's item number no file is made.
-  std::string refused;
-  testsupport::AnswerMessage(mrOk, &refused);
+  ui_.Messages.clear();
   QTest::mouseClick(f->BtnLagFil, Qt::LeftButton);
   Settle();
-  EXPECT_NE(refused.find("UtkastVarenr"), std::string::npos) << refused;
+  ASSERT_EQ(ui_.Messages.size(), 1u);
+  EXPECT_NE(ui_.Messages[0].text.find("UtkastVarenr"), std::string::npos) << ui_.Messages[0].text;
   EXPECT_TRUE(f->LastFile().empty());
 
   std::filesystem::create_directories(LocalPath("CONFIG"));
@@ -408,7 +410,7 @@ TEST_F(LeveringAnalyse, TheWeighingQueueIsAskedAgainOnEveryTickOfItsTimer) {
   queue("M1", At(2024, 11, 12) + 0.01, 6);
   queue("M2", At(2024, 11, 12), 9);
   EXPECT_EQ(f->View1->LineCount(), 1) << "nothing changes between ticks";
-  emit ticks.timeout();
+  QMetaObject::invokeMethod(&ticks, "timeout", Qt::DirectConnection);
   Settle();
   EXPECT_EQ(f->Refreshes(), before + 1);
   EXPECT_EQ(f->View1->LineCount(), 2) << "the tick brings the new entry of this machine only";
