@@ -462,6 +462,49 @@ bool GrossList(TFunctionContext& c, const TListRequest& r, TBuiltList& List) {
   return true;
 }
 
+// ---- the multi-system stock summed ---------------------------------------------------------
+
+// "Levering" 1017, view 1001 (the multi-system "Beholdning summert"): the
+// deliveries the multi-system delivery list takes (its department,
+// period, state letters and codes) summed per sub group. The other views
+// of the type stay the list of the deliveries themselves.
+bool MultiSystemSummedList(TFunctionContext& c, const TListRequest& r, TBuiltList& List) {
+  if (r.ViewNo != LeveringView::Summed) return false;
+  const TListFilter filter = FindListFilter("Levering", LeveringView::MultiSystemSummedType);
+  const std::int32_t table = c.TableNumber("Levering");
+  if (!filter || table <= 0) return false;
+  const TListPredicate takes = filter(c, r);
+  List.Columns = {Column('A', 14, "¦Undergruppe¦Sub group¦Undergruppe¦¦"),
+                  Column('J', 8, "¦Antall¦Items¦¦"), Column('I', 10, "Kg"),
+                  Column('J', 8, "¦Leveringer¦Deliveries¦Leveringar¦¦")};
+  struct TSum {
+    double Units = 0, Kg = 0;
+    int Deliveries = 0;
+  };
+  std::map<std::string, TSum> sums;
+  const TFunctionContext::TVisit visit = [&](std::int32_t fp, std::string_view data) {
+    if (!IsActiveRecord(data) || data.size() < sizeof(TLeveringRecord) || !takes(fp, data))
+      return true;
+    const auto l = RecordAs<TLeveringRecord>(data);
+    TSum& s = sums[TrimText(l.Undergruppe.get())];
+    s.Units += l.AntKasser;
+    s.Kg += DeliveredKg(l);
+    ++s.Deliveries;
+    return true;
+  };
+  // A long walk lets waiting requests go first; the sums are a display.
+  if (r.Narrowing.Set)
+    c.ForEachRecordWherePausing(table, r.Narrowing.Field, r.Narrowing.Range, visit);
+  else
+    c.ForEachRecordPausing(table, visit);
+  for (const auto& [sub, s] : sums) {
+    TBuiltListLine line;
+    line.Cells = {sub, Kg(s.Units), Kg(s.Kg), std::to_string(s.Deliveries)};
+    List.Lines.push_back(std::move(line));
+  }
+  return true;
+}
+
 }  // namespace standin_analysis
 
 void RegisterDeliveryAnalysisFunctions() {
@@ -474,4 +517,6 @@ void RegisterDeliveryAnalysisFunctions() {
   RegisterListBuilder("Levering", V::DiscardedType, DiscardedList, TListReach::OwnRecords);
   RegisterListBuilder("Medlem", V::GrossType, GrossList, TListReach::OwnRecords);
   RegisterListBuilder("Medlem", V::RawMaterialType, RawMaterialList, TListReach::OwnRecords);
+  // The multi-system stock summed is the office's.
+  RegisterListBuilder("Levering", LeveringView::MultiSystemSummedType, MultiSystemSummedList);
 }

@@ -51,6 +51,8 @@
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/ScreenRegistry.h"
+#include "ui/forms/UdBEdit.h"
+#include "ui/forms/udBForm.h"
 #include "ui/grid/MyView.h"
 #include "ui/print/PrintDialogs.h"
 

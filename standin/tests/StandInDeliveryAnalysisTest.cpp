@@ -145,4 +145,28 @@ TEST_F(StandInDeliveryAnalysis, EveryProducersSumsReachAGrowerOnlyWithTwoOtherPr
                   .Lines.empty());
 }
 
+TEST_F(StandInDeliveryAnalysis, TheMultiSystemStockSummedSumsPerSubGroup) {
+  const auto sub = [](const char* Sub, double Kg) {
+    return [=](TLeveringRecord& d) {
+      d.Undergruppe.set(Sub);
+      d.KgVegd = Kg;
+      d.DatoInn = EncodeDateValue(2024, 8, 2);
+    };
+  };
+  Deliver(memberA_, 8, 1, sub("AROMA", 100));
+  Deliver(memberB_, 8, 2, sub("AROMA", 250));
+  Deliver(memberB_, 8, 3, sub("DISCOVERY", 40));
+  Deliver(memberB_, 8, 3, [](TLeveringRecord& d) { d.Hovedgruppe.set("PERE"); });
+  const TListReply summed = List(*admin_, deliveries_, LeveringView::MultiSystemSummedType,
+                                 LeveringView::Summed, "S|ZADO|EPLE|||", 0, Day(1, 1), Day(12, 31));
+  std::vector<std::string> lines;
+  for (const auto& l : summed.Lines) lines.push_back(l.Text);
+  EXPECT_EQ(lines, (std::vector<std::string>{"AROMA\r20\r350\r2", "DISCOVERY\r10\r40\r1"}));
+  // Another view of the type lists the deliveries themselves.
+  EXPECT_EQ(List(*admin_, deliveries_, LeveringView::MultiSystemSummedType, LeveringView::InStore,
+                 "S|ZADO|EPLE|||", 0, Day(1, 1), Day(12, 31))
+                .Lines.size(),
+            3u);
+}
+
 }  // namespace
