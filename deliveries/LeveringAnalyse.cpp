@@ -136,6 +136,11 @@ TLeveringEmballasjeOversikt::TLeveringEmballasjeOversikt(QWidget* Owner, TdbView
   Date2->SetDayNumber(P1 > 0 ? P1 : today);
   Date1->SetDayNumber(P2 > 0 ? P2 : FirstOfYear(today));
   BtnPris->setEnabled(false);
+  // Prices and invoice orders are the office's.
+  if (LoginProfile.MemberLogin) {
+    BtnPris->hide();
+    if (BtnExport) BtnExport->hide();
+  }
 
   FKHovedGruppe->OnFKChanged = [this](TFKLookup*) {
     // The units are those of the main group.
@@ -184,6 +189,7 @@ void TLeveringEmballasjeOversikt::Create2(std::int16_t ViewType, std::int16_t Ov
 }
 
 bool TLeveringEmballasjeOversikt::BtnPrisClick() {
+  if (LoginProfile.MemberLogin) return false;
   if (!EKr->HoldsNumber()) {
     EKr->ReportNotNumber();
     return false;
@@ -206,7 +212,7 @@ bool TLeveringEmballasjeOversikt::BtnPrisClick() {
 }
 
 int TLeveringEmballasjeOversikt::BtnExportClick() {
-  if (View->LineCount() == 0) return 0;
+  if (LoginProfile.MemberLogin || View->LineCount() == 0) return 0;
   if (View->SelectedCount() == 0) View->SelectAll();
   const std::int32_t count = View->SelectedCount();
   if (UiBridge().MessageDlg(LanText("¦Lag fakturagrunnlag for ¦Make invoice records for ¦Lag "

@@ -434,6 +434,8 @@ TEST_F(LeveringAnalyse, AGrowersLoginSeesOnlyItsOwnPackagingLine) {
     TLeveringEmballasjeOversikt* f = OpenPackaging();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(testsupport::LineFps(*f->View), std::vector<std::int32_t>{memberA_});
+    EXPECT_TRUE(f->BtnPris->isHidden()) << "prices are the office's";
+    EXPECT_TRUE(f->BtnExport->isHidden()) << "invoice orders are the office's";
     delete f;
   }));
 }
