@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "deliveries/DeliveredKgGraph.h"
+#include "deliveries/LeveringAnalyse.h"
 #include "deliveries/LevPrivatForms.h"
 #include "deliveries/LeveringCalc.h"
 #include "deliveries/MyLevering.h"
@@ -56,6 +57,7 @@ void RegisterDeliveries() {
   RegisterDeliveryStoreScreens();
   RegisterLevPrivatScreens();
   RegisterDeliveredKgGraph();
+  RegisterDeliveryAnalysisScreens();
 }
 
 void RegisterSiloScreens() {

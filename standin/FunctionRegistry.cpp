@@ -95,6 +95,7 @@ void RegisterAllGroups() {
     RegisterAvreknExtraFunctions();
     RegisterDirectDeliveryFunctions();
     RegisterSortingStatsFunctions();
+    RegisterDeliveryAnalysisFunctions();
     RegisterQualityTestFunctions();
     RegisterSettlementRunFunctions();
   });

@@ -358,6 +358,7 @@ void RegisterPaymentListFunctions();   // payment marks (2005), deduction sums (
 void RegisterPakkeTrekkFunctions();    // settlement deduction and addition definitions: list 1002
 void RegisterAvreknExtraFunctions();   // settlement extras: list 1002, a member sees its own
 void RegisterDirectDeliveryFunctions();  // direct deliveries: list 1002 by producer, period and buyer
+void RegisterDeliveryAnalysisFunctions();  // delivery analyses: packaging, errors, stock, discarded kg, gross value, raw material
 void RegisterSortingStatsFunctions();  // quality tests and the sorting statistics lists; a member sees its own
 void RegisterQualityTestFunctions();   // a stored quality test's line in the test overview (saves, one-line requests)
 void RegisterSettlementRunFunctions();  // grower settlement: one member's settlement (Medlem 2011), locks (2020, 2027), growers to settle (list 1021)

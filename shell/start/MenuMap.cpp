@@ -232,7 +232,7 @@ std::vector<TMenuMapRow> BuildRows() {
       R("MenuSkannkassemedvekt", "TLeveringScannKasse"),
       R("MenuScanKasseTilPalle", "TLeveringScannKasseTilPalle"),
       R("MenuMenuEmballasjeoversikt", "TLeveringEmballasjeOversikt", "Medlem", 1005, 1001).t("|MORELLER|HEIMEPK 5KG").at(120, 100),
-      R("MenuKontrollerLevering", "TLeveringErrorOversikt", "Levering", 1006, 1102),
+      R("MenuKontrollerLevering", "TLeveringErrorOversikt", "Levering", 1006, 1102).at(120, 100),
       R("MenuDirekteLevering", "TDirekteLevOversikt", "DirekteLev", 1002, 1).p(V(1), V(0), Jan(), Td(100)),
 
       // ---- Pakking ----
@@ -261,7 +261,7 @@ std::vector<TMenuMapRow> BuildRows() {
       R("MenuSorterTilPalle", "TSorterTilPalle"),
       R("MenuMakeIFCOFromSorting", "TPrintEtikettFraSortering"),
       R("MenuKonvLevTilFerdigvare", "TLeveringKonvertTilNyVareOnPalle"),
-      R("MenuVisVegeQueue", "TSorteringQueueBase"),
+      R("MenuVisVegeQueue", "TLeveringVegdOversikt"),
 
       // ---- Silo ----
       R("MenuSiloOversikt", "TSiloOversikt", "Silo", 0, 0).p1(0),
@@ -282,8 +282,8 @@ std::vector<TMenuMapRow> BuildRows() {
       R("MenuStatistikkTotalt", "TSorteringStatistikk", "Medlem", 1007, 1001),
       R("MenuStatistikkKl11", "TLevering_Kl1_Statistikk", "Medlem", 1010, 1001).p1(0),
       R("MenuStatistikkTotUndersort", "TStatistikkTotalPrUndergruppe", "Medlem", 1023, 1001).p1(0),
-      R("MenuProdusentOmsetning", "TSumBruttoLevering2", "Medlem", 1012, 1).p1(0),
-      R("MenuVisInnkjopRavarer", "TOversiktInnkjopRavarer", "Medlem", 1017, 1001).p1(0),
+      R("MenuProdusentOmsetning", "TSumBruttoLevering2", "Medlem", 1012, 1).p1(0).at(90, 120),
+      R("MenuVisInnkjopRavarer", "TOversiktInnkjopRavarer", "Medlem", 1017, 1001).p1(0).at(100, 120),
       R("MenuKgProduksjonstilskot", "TSumKl1TilskotOversikt", "Medlem", 1011, 1).p(V(0), kPM),
 
       // ---- Varer ----
@@ -344,7 +344,7 @@ std::vector<TMenuMapRow> BuildRows() {
 
       // ---- Økonomi ----
       R("MenuAvrekn", "TAvreknVelg"),
-      R("MenuZadoOverforUtkast", "TBAMA_Overfor_KgUtkast"),
+      R("MenuZadoOverforUtkast", "TBAMA_Overfor_KgUtkast").at(120, 60),
       R("MenuEkstratrekkOnAvrekning", "TAvreknExtraOversikt", "AvreknExtra", 1002, 1).p(V(1001), kPM),
       R("MenuVisUtbetalinger", "TPaymentOversikt", "Payment", 1002, 1),
       R("MenuSummerutbetaling", "TPaymentSummerOversikt", "Payment", 1004, 1001).cap("¦Summer utbetalinger / gjeld / akonto i en periode, begrenset bakover til siste Opningsstatus i perioden¦Sum payments / debt / advance in a period, limited backwards to last Opningstatus in periode¦Summer utbetalingar / gjeld / akonto i ein periode, begrensa bakover til siste Opningsstatus i perioden"),
@@ -458,7 +458,7 @@ std::vector<TMenuMapRow> BuildRows() {
       R("@TouchIntoStore", "TVareBookInTouch").o({"ScreenPos"}),
       R("@WorkHourDisplay", "TAnsattDisplay").o({"ScreenPos"}),
       R("@WorkerLogin", "TAnsattLogInOut").o({"Maximised"}),
-      R("@SortingQueue", "TLeveringSorteringQueue"),
+      R("@SortingQueue", "TLeveringVegdOversikt"),
       R("@GradingQueueBase", "TSorteringQueueBase"),
       R("@SortGreefa", "TSorteringGreefa"),
       R("@SortGreefaVision", "TSorteringGreefaVision"),

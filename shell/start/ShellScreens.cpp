@@ -12,6 +12,7 @@
 #include "codes/CodeTables.h"
 #include "deliveries/DeliveryScreens.h"
 #include "deliveries/DeliveryTables.h"
+#include "deliveries/LeveringAnalyse.h"
 #include "deliveries/SiloForms.h"
 #include "deliveries/scale/ScaleFormScreens.h"
 #include "fields/FieldScreens.h"
@@ -122,6 +123,13 @@ void RegisterShell() {
   // The field overview offers the picking areas where the system runs
   // harvest picking.
   FeltHarvestPickingOn().Set([] { return SystemConfig.PickingOnly != 0; });
+  // The delivery analyses open on the installation's default period.
+  AnalyseDefaultPeriod().Set([](std::int32_t& First, std::int32_t& Last) {
+    double from = 0, to = 0;
+    DefaultPeriod(false, from, to);
+    First = static_cast<std::int32_t>(from);
+    Last = static_cast<std::int32_t>(to);
+  });
 
   // The grading lines follow the system settings for where graded fruit
   // goes and how a batch is numbered.
