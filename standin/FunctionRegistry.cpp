@@ -97,6 +97,7 @@ void RegisterAllGroups() {
     RegisterSortingStatsFunctions();
     RegisterQualityTestFunctions();
     RegisterSettlementRunFunctions();
+    RegisterEDIFunctions();
   });
 }
 

@@ -40,6 +40,8 @@
 #include "records/members/MedlemRecord.h"
 #include "records/members/PersonRecord.h"
 #include "records/orders/BestillingRecord.h"
+#include "records/orders/EDIItemRecord.h"
+#include "records/orders/EDIRecord.h"
 #include "records/orders/FakturaLinjeRecord.h"
 #include "records/orders/FakturaRecord.h"
 #include "records/pallets/FraktBrevRecord.h"
@@ -633,6 +635,15 @@ const TFunctionRights kFunctionRights[] = {
     Fn("Faktura", FakturaFn::ServerSums, lkOffice | lkMembers, Staff(0), "Faktura,Bestilling", ""),
     // The invoice's folder in the document archive, made when missing.
     Fn("Faktura", TableFn::DocFolder, lkOffice, Staff(0), "Faktura,DOC", "DOC,Values"),
+    // EDI: the order-response counter per sales organisation (its code
+    // looked up in the code table), a stored line by order number, a line's
+    // waybill state, and an invoice as EDIFACT text for the EDI invoice.
+    Fn("EDI", EDIFn::NextConfirmationNumber, lkOffice, Staff(kSave), "EDI,FK", "Values"),
+    Buf("EDI", EDIFn::FindLine, lkOffice, Staff(0), "EDI,EDIItem", ""),
+    Buf("EDI", EDIFn::FindLineOther, lkOffice, Staff(0), "EDI,EDIItem", ""),
+    Fn("EDIItem", EDIItemFn::LineFlags, lkOffice, Staff(0), "EDIItem,Bestilling,FraktBrev", ""),
+    Fn("Faktura", FakturaFn::EdiInvoiceText, lkOffice, Staff(kSave, aInvoice, aEconomy),
+       "Faktura,EDI,Bestilling", ""),
 
     // ---- Growers' settlement and payments -------------------------------------------------------
     Fn("Payment", PaymentFn::FirstSettlementNo, lkOffice | lkMembers, Staff(0), "Payment", ""),
@@ -770,6 +781,14 @@ const TSettingsFileRights kSettingsFileRights[] = {
     {"Person.cfg", lkOffice, Staff(0), Staff(kSave, aSuppliers)},
     {"PO.CFG", lkOffice, Staff(0), Staff(kSave, aItemOrders)},
     {"GHLevering.CFG", lkOffice, Staff(0), Staff(kSave)},
+    // The EDI exchange profiles with their passwords: staff who exchange
+    // EDI files (sales, invoicing) and the system set-up read them; the
+    // system set-up writes them.
+    {"EDI_Order.cfg", lkStaff, Staff(kSave, aItemSales, aInvoice, aSystemSetup),
+     Staff(kSave, aSystemSetup)},
+    // The COOP exchange server's address and password: sub-packers (their
+    // COOP profile) and staff; the system set-up writes it.
+    {"EDICoop.cfg", lkOffice, Staff(0), Staff(kSave, aSystemSetup)},
     {"Grenvakta.cfg", lkOffice | lkMembers, Staff(0), Staff(kSave, aGrenvakta)},
 };
 const TSettingsFileRights kUnknownSettingsFile{"", lkStaff, Staff(kAdmin), Staff(kAdmin)};
