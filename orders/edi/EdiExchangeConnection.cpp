@@ -176,9 +176,11 @@ std::unique_ptr<TEdiConnection> ConnectEdiFileService(const TEdiProfile& Profile
   auto c = std::make_unique<TFileServiceConnection>();
   std::string host;
   std::uint16_t port = 0;
-  SplitHost(Profile.Server, host, port, 0);
-  if (Profile.InternalPort > 0 && Profile.InternalPort < 65536)
-    port = static_cast<std::uint16_t>(Profile.InternalPort);
+  // A port written with the server ("host:port") wins over the profile's.
+  const std::uint16_t profilePort = Profile.InternalPort > 0 && Profile.InternalPort < 65536
+                                        ? static_cast<std::uint16_t>(Profile.InternalPort)
+                                        : 0;
+  SplitHost(Profile.Server, host, port, profilePort);
   c->Socket.Host = host;
   c->Socket.Port = port;
   c->Socket.ConnectTimeoutMs = EdiFtpOptions().ConnectTimeoutMs;

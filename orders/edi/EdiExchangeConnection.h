@@ -44,7 +44,8 @@ TEdiFtpOptions EdiFtpOptions();
 // with Error set on failure.
 std::unique_ptr<TEdiConnection> ConnectEdiFtp(const TEdiProfile& Profile, std::string& Error);
 
-// Connects to the file service of the profile's server and port and logs
+// Connects to the file service of the profile's server and port (a port
+// written with the server, "host:port", wins) and logs
 // on (module "Replicate", option 3). Null on failure: Error the reason,
 // Reply the server's reply text when it gave one. Opened: whether the socket
 // was opened.

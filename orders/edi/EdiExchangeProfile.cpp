@@ -116,7 +116,8 @@ std::string EdiServerPath(const TEdiProfile& Profile, const std::string& Root,
   std::string f = folder;
   std::replace(f.begin(), f.end(), '\\', '/');
   while (!f.empty() && f.front() == '/') f.erase(0, 1);
-  if (!f.empty() && f.back() != '/') f += '/';
+  while (!f.empty() && f.back() == '/') f.pop_back();
+  if (!f.empty()) f += '/';
   return "/" + f + name;
 }
 

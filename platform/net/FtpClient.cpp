@@ -1,6 +1,11 @@
 #include "platform/net/FtpClient.h"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
+#include <netdb.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -51,6 +56,36 @@ std::size_t Discard(char*, std::size_t size, std::size_t n, void*) { return size
 // A command or path that would end the command line early.
 bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
 
+// The local address this machine reaches Host from (a UDP socket connected
+// to it sends nothing); empty when it cannot be found. Active mode names it
+// to the server: the transfer library's own choice ("-") fails on some
+// versions.
+std::string LocalAddressTowards(const std::string& Host, std::uint16_t Port) {
+  addrinfo hints{};
+  hints.ai_socktype = SOCK_DGRAM;
+  addrinfo* res = nullptr;
+  std::string host = Host;
+  if (host.size() > 2 && host.front() == '[') host = host.substr(1, host.size() - 2);
+  if (getaddrinfo(host.c_str(), std::to_string(Port).c_str(), &hints, &res) != 0 || !res) return {};
+  std::string out;
+  const int fd = ::socket(res->ai_family, SOCK_DGRAM, 0);
+  if (fd >= 0 && ::connect(fd, res->ai_addr, res->ai_addrlen) == 0) {
+    sockaddr_storage local{};
+    socklen_t len = sizeof local;
+    char text[INET6_ADDRSTRLEN] = {0};
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &len) == 0) {
+      if (local.ss_family == AF_INET)
+        inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(&local)->sin_addr, text, sizeof text);
+      else if (local.ss_family == AF_INET6)
+        inet_ntop(AF_INET6, &reinterpret_cast<sockaddr_in6*>(&local)->sin6_addr, text, sizeof text);
+      out = text;
+    }
+  }
+  if (fd >= 0) ::close(fd);
+  freeaddrinfo(res);
+  return out;
+}
+
 }  // namespace
 
 bool IsLoopbackHost(const std::string& Host) {
@@ -86,6 +121,7 @@ bool TFtpClient::Connect(const TFtpSettings& Settings) {
     error_ = "the transfer library could not start";
     return false;
   }
+  activeAddress_ = settings_.Passive ? std::string() : LocalAddressTowards(settings_.Host, settings_.Port);
   connected_ = true;
   std::string listing;
   if (!Perform("/", {}, false, false, "", &listing)) {
@@ -141,7 +177,8 @@ bool TFtpClient::Perform(const std::string& Path, const std::vector<std::string>
                                                1000) +
                                       999) /
                                      1000));
-  if (!settings_.Passive) curl_easy_setopt(c, CURLOPT_FTPPORT, "-");
+  if (!settings_.Passive)
+    curl_easy_setopt(c, CURLOPT_FTPPORT, activeAddress_.empty() ? "-" : activeAddress_.c_str());
   if (listOnly_) curl_easy_setopt(c, CURLOPT_DIRLISTONLY, 1L);
   curl_easy_setopt(c, CURLOPT_FTP_USE_EPSV, 1L);
   curl_easy_setopt(c, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_NOCWD));
@@ -186,7 +223,14 @@ bool TFtpClient::Perform(const std::string& Path, const std::vector<std::string>
   }
   char errbuf[CURL_ERROR_SIZE] = {0};
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
+  // A peer that drops a TLS connection must not end the program: a write
+  // to it would raise SIGPIPE, which is ignored while the transfer runs.
+  struct sigaction ignore {}, previous {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  const bool swapped = sigaction(SIGPIPE, &ignore, &previous) == 0;
   const CURLcode rc = curl_easy_perform(c);
+  if (swapped) sigaction(SIGPIPE, &previous, nullptr);
   curl_slist_free_all(quote);
   bool ok = rc == CURLE_OK;
   if (file) {

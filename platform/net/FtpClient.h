@@ -62,6 +62,7 @@ class TFtpClient {
   TFtpSettings settings_;
   bool connected_ = false;
   bool listOnly_ = false;
+  std::string activeAddress_;
   std::string error_;
 };
 
