@@ -73,8 +73,7 @@ bool TdBEDI::FindEDILine(const std::string& Key, std::int32_t LineId, std::int64
                      std::to_string(D) + "|" + std::to_string(C);
   std::int32_t i1 = Value, i2 = LineId;
   if (!dBLink->QueryDatabase2(TableNo, Use2005 ? EDIFn::FindLine : EDIFn::FindLineOther, i1, i2,
-                              text, &Line, static_cast<std::int32_t>(sizeof Line)) ||
-      dBLink->LastQueryResult <= 0)
+                              text, &Line, static_cast<std::int32_t>(sizeof Line)))
     return false;
   return Line.Header.RecNo > 0;
 }
