@@ -5,7 +5,6 @@
 
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/lib/ConfigFiles.h"
-#include "foundation/lib/MemCompress.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
@@ -13,6 +12,7 @@
 #include "foundation/lib/Codepage.h"
 #include "foundation/net/dBLink.h"
 #include "orders/edi/EdiExchange.h"
+#include "records/orders/EDIMessageText.h"
 #include "ui/print/uPrintBase.h"
 
 TdBEDI* dBEDI = nullptr;
@@ -24,31 +24,16 @@ TdBEDI::TdBEDI(TEntityWindow* Owner) : TTableEditForm(Owner, "EDI", EDIRecordSiz
 }
 
 bool TdBEDI::SetMessageText(const std::string& Text, TEDIRecord& Record) {
-  std::string packed;
-  if (!CompressBuffer(Text, packed)) return false;
-  if (packed.size() > static_cast<std::size_t>(EDIMessageTextMax)) {
-    UiBridge().MessageDlg("EDI CRITICAL ERROR: FileSize (" + std::to_string(packed.size()) +
+  std::size_t packed = 0;
+  if (PackEDIMessageText(Text, Record, packed)) return true;
+  if (packed > static_cast<std::size_t>(EDIMessageTextMax))
+    UiBridge().MessageDlg("EDI CRITICAL ERROR: FileSize (" + std::to_string(packed) +
                               ") is to big for buffer (" + std::to_string(EDIMessageTextMax) + ")",
                           TMsgDlgType::Error, mbOK);
-    return false;
-  }
-  std::memset(Record.MessageText, 0, sizeof Record.MessageText);
-  std::memcpy(Record.MessageText, packed.data(), packed.size());
-  Record.MessageTextLength = static_cast<std::int32_t>(packed.size());
-  return true;
+  return false;
 }
 
-std::string TdBEDI::GetMessageText(const TEDIRecord& Record) {
-  // The stored length is outside data: it is trusted only inside the buffer.
-  const std::int32_t n = Record.MessageTextLength;
-  if (n <= 0 || n > EDIMessageTextMax) return {};
-  std::string text;
-  if (!DecompressBuffer(std::string_view(reinterpret_cast<const char*>(Record.MessageText),
-                                         static_cast<std::size_t>(n)),
-                        text))
-    return {};
-  return text;
-}
+std::string TdBEDI::GetMessageText(const TEDIRecord& Record) { return UnpackEDIMessageText(Record); }
 
 bool TdBEDI::NextConfirmationNumber(const std::string& SalesOrg, std::int32_t& Number) {
   Number = 0;
