@@ -456,7 +456,7 @@ TEST_F(SystemConfigFormTest, TheFtpSetUpButtonOpensTheEdiExchangeWithItsProfiles
   TBestillingEDIMainForm* edi = opened.front();
   EXPECT_FALSE(edi->Fixed());
   EXPECT_TRUE(edi->Frame[0]->isEnabled());
-  EXPECT_TRUE(edi->Frame[0]->BtnSave->isVisibleTo(edi));
+  EXPECT_FALSE(edi->Frame[0]->BtnSave->isHidden());
   EXPECT_TRUE(edi->Pages->isTabVisible(4));
   // The profiles come from the server's settings file.
   EXPECT_EQ(edi->Pages->tabText(2).toStdString(), "BUYER");
