@@ -98,6 +98,7 @@ void RegisterAllGroups() {
     RegisterDeliveryAnalysisFunctions();
     RegisterQualityTestFunctions();
     RegisterSettlementRunFunctions();
+    RegisterEDIFunctions();
   });
 }
 

@@ -40,6 +40,8 @@
 #include "records/members/MedlemRecord.h"
 #include "records/members/PersonRecord.h"
 #include "records/orders/BestillingRecord.h"
+#include "records/orders/EDIItemRecord.h"
+#include "records/orders/EDIRecord.h"
 #include "records/orders/FakturaLinjeRecord.h"
 #include "records/orders/FakturaRecord.h"
 #include "records/pallets/FraktBrevRecord.h"
@@ -636,6 +638,15 @@ const TFunctionRights kFunctionRights[] = {
     // A delivery's folder in the document archive (the camera at the grading
     // line files its pictures there), made when missing.
     Fn("Levering", TableFn::DocFolder, lkOffice, Staff(0), "Levering,DOC", "DOC,Values"),
+    // EDI: the order-response counter per sales organisation (its code
+    // looked up in the code table), a stored line by order number, a line's
+    // waybill state, and an invoice as EDIFACT text for the EDI invoice.
+    Fn("EDI", EDIFn::NextConfirmationNumber, lkOffice, Staff(kSave), "EDI,FK", "Values"),
+    Buf("EDI", EDIFn::FindLine, lkOffice, Staff(0), "EDI,EDIItem", ""),
+    Buf("EDI", EDIFn::FindLineOther, lkOffice, Staff(0), "EDI,EDIItem", ""),
+    Fn("EDIItem", EDIItemFn::LineFlags, lkOffice, Staff(0), "EDIItem,Bestilling,FraktBrev", ""),
+    Fn("Faktura", FakturaFn::EdiInvoiceText, lkOffice, Staff(kSave, aInvoice, aEconomy),
+       "Faktura,EDI,Bestilling", ""),
 
     // ---- Growers' settlement and payments -------------------------------------------------------
     Fn("Payment", PaymentFn::FirstSettlementNo, lkOffice | lkMembers, Staff(0), "Payment", ""),
@@ -775,6 +786,14 @@ const TSettingsFileRights kSettingsFileRights[] = {
     // The login of the buyers' web service with its password: staff logins
     // that work with orders and waybills read it, the system set-up writes it.
     {"GHLevering.CFG", lkStaff, Staff(kSave), Staff(kSave, aSystemSetup)},
+    // The EDI exchange profiles with their passwords: staff who exchange
+    // EDI files (sales, invoicing) and the system set-up read them; the
+    // system set-up writes them.
+    {"EDI_Order.cfg", lkStaff, Staff(kSave, aItemSales, aInvoice, aSystemSetup),
+     Staff(kSave, aSystemSetup)},
+    // The COOP exchange server's address and password: sub-packers (their
+    // COOP profile) and staff; the system set-up writes it.
+    {"EDICoop.cfg", lkOffice, Staff(0), Staff(kSave, aSystemSetup)},
     {"Grenvakta.cfg", lkOffice | lkMembers, Staff(0), Staff(kSave, aGrenvakta)},
 };
 const TSettingsFileRights kUnknownSettingsFile{"", lkStaff, Staff(kAdmin), Staff(kAdmin)};

@@ -77,6 +77,8 @@ void AddIndexedFields(std::vector<TTableDef>& Catalog) {
       {"FraktbrevItem", {WaybillLineWaybill, WaybillLineOrder}},
       {"Faktura", {InvoiceDate, InvoiceNumber, InvoiceCustomer}},
       {"Bestilling", {OrderCustomer, OrderInvoice, OrderWaybill}},
+      {"EDI", {EdiOrderNo}},
+      {"EDIItem", {EdiLineMessage, EdiLineOrderNo, EdiLineOrder}},
   };
   for (const auto& [name, fields] : declared)
     if (TTableDef* t = CatalogTable(Catalog, name)) t->Indexed = fields;

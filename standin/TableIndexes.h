@@ -12,6 +12,8 @@
 #include "records/deliveries/LeveringVegdRecord.h"
 #include "records/members/MedlemRecord.h"
 #include "records/orders/BestillingRecord.h"
+#include "records/orders/EDIItemRecord.h"
+#include "records/orders/EDIRecord.h"
 #include "records/orders/FakturaRecord.h"
 #include "records/pallets/FraktBrevRecord.h"
 #include "records/pallets/FraktbrevItemRecord.h"
@@ -104,6 +106,13 @@ inline const TIndexedField InvoiceCustomer = IndexedInt(offsetof(TFakturaRecord,
 inline const TIndexedField OrderCustomer = IndexedInt(offsetof(TBestillingRecord, MedlemFp));
 inline const TIndexedField OrderInvoice = IndexedInt(offsetof(TBestillingRecord, FakturaFp));
 inline const TIndexedField OrderWaybill = IndexedInt(offsetof(TBestillingRecord, FraktBrevFp));
+
+// EDI messages: the buyer's order number. EDI lines: their message, the
+// order number and the order made from them.
+inline const TIndexedField EdiOrderNo = IndexedCode(offsetof(TEDIRecord, OrderNo), 40);
+inline const TIndexedField EdiLineMessage = IndexedInt(offsetof(TEDIItemRecord, EdiFp));
+inline const TIndexedField EdiLineOrderNo = IndexedCode(offsetof(TEDIItemRecord, OrderNo), 20);
+inline const TIndexedField EdiLineOrder = IndexedInt(offsetof(TEDIItemRecord, BestillingFp));
 
 // The settlement number a delivery, sorting or pallet line is locked or
 // settled under (0: never taken into a settlement): the lock check and its

@@ -28,11 +28,17 @@
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
+#include "foundation/lib/Clock.h"
+#include "foundation/lib/Codepage.h"
+#include "foundation/lib/MyFile.h"
+#include "foundation/lib/WorkFolder.h"
 #include "foundation/net/dBLink.h"
 #include "members/MyMedlem.h"
 #include "orders/BestillingIkkeLevert.h"
 #include "orders/MyBestilling.h"
+#include "orders/MyEDI.h"
 #include "orders/MyFaktura.h"
+#include "orders/edi/EdiExchange.h"
 #include "orders/PressFilter.h"
 #include "orders/invoice/FakturaCustomer.h"
 #include "orders/invoice/FakturaEditOpen.h"
@@ -896,7 +902,102 @@ void TFakturaOversikt::DeleteCreditNoteLines(const TKreditNotaContext& Context,
 // EDI invoice, accounting
 
 void TFakturaOversikt::BtnEDIOrdreSeddelClick() {
-  LanMessageDlg(this, LanText(kHookNotAvailableText), TMsgDlgType::Information, mbOK);
+  auto config = std::make_unique<TSystemConfigRecord>();
+  FoLoadSystemConfig(*config);
+  const std::string org = TrimText(config->Org.get());
+  auto tell = [this](const std::string& Text) {
+    LanMessageDlg(this, LanText(Text), TMsgDlgType::Information, mbOK);
+  };
+  if (UpperText(org).find("NO") == std::string::npos) {
+    tell("¦NO mangler som prefix i organisasjonsnummer¦NO prefix missing¦NO manglar som prefix i "
+         "organisasjonsnummer¦¦ " + org);
+    return;
+  }
+  if (!View->RequireOneSelected(Caption()) || !Table()) return;
+  const auto sel = SelectedLines();
+  if (sel.empty()) return;
+  const auto [line, fp] = sel.front();
+  TFakturaRecord f{};
+  if (!Table()->ReadAndCheckLock(fp, &f)) {
+    tell("¦Faktura er låst, får ikke tilgang¦Invoice locked, no access¦Faktura er låst, får ikkje "
+         "tilgang¦¦");
+    return;
+  }
+  // From here on every way out saves the invoice, which also gives up the
+  // lock, and shows its line as stored.
+  auto save = [&] {
+    std::string text;
+    if (Table()->SaveRecord(&f, viewNo_, text, 3)) {
+      if (!text.empty() && text != "?") View->SetLine(line, text, fp);
+    } else {
+      Table()->UnlockRecord(&f);
+    }
+  };
+  if (f.EdiKind == 0 || f.EdiFp <= 0) {
+    tell("¦Er ikke en EDI faktura¦Not an EDI invoice¦Er ikkje ein EDI faktura¦¦");
+    return save();
+  }
+  if (f.EdiSendt > 1) {
+    tell("¦Faktura er allerede sendt¦Invoice already sendt,¦Faktura er allerede sendt¦¦");
+    return save();
+  }
+  if (LanMessageDlg(this, LanText("¦Sende EDI faktura¦Send EDI invoice¦Send EDI faktura¦¦") + " ?",
+                    TMsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
+    return save();
+  auto edi = std::make_unique<TEDIRecord>();
+  std::memset(static_cast<void*>(edi.get()), 0, sizeof *edi);
+  if (dBEDI) dBEDI->GetRecord(f.EdiFp, edi.get());
+  if ((f.EdiKind == 1 || f.EdiKind == 2) && edi->ProfileNo < 1) {
+    tell("¦FTP profilnummer mangler¦FTP profile number missing¦FTP profilnummer manglar¦¦");
+    return save();
+  }
+  const std::string salesOrg = edi->SalesOrg.get();
+  std::int32_t number = 0;
+  if (!dBEDI || !dBEDI->NextConfirmationNumber(salesOrg, number)) {
+    tell("SalgsOrg missing or incorrect (" + salesOrg + ")");
+    return save();
+  }
+  std::string message;
+  std::int32_t i1 = number, i2 = fp;
+  if (!dBLink || !dBLink->QueryS1I2(Table()->TableNo, FakturaFn::EdiInvoiceText, message, i1, i2) ||
+      dBLink->LastQueryResult <= 0)
+    message.clear();
+  if (TrimText(message).empty()) {
+    tell("No data in confirmation message (qtFakturaGetEDIFaktura)");
+    return save();
+  }
+  // A copy to read: one segment a line.
+  std::string readable;
+  for (char c : message) {
+    if (c == '\'') readable += "\r\n";
+    else readable += c;
+  }
+  const std::string invoiceNo = std::to_string(f.FakturaNr);
+  CreateDirPath(LocalPath("TMP"));
+  SaveStrToFile(readable, LocalPath("TMP\\EDIFaktura_" + invoiceNo + ".txt"));
+  if (f.EdiKind == 4) return save();
+  const std::string fileName = "Faktura_" + std::to_string(f.LeverandorGln) + "_" + invoiceNo + "_" +
+                               std::to_string(number) + ".EDI";
+  TBestillingEDIMainForm* form = nullptr;
+  if (LoginProfile.SubPacker) {
+    form = TBestillingEDIMainForm::CreateFixed(this);
+    TdBEDI::SetupCoopProfile("COOP", *form);
+  } else {
+    form = new TBestillingEDIMainForm(this);
+    form->SelectProfile(edi->ProfileNo);
+  }
+  if (!form->SaveToOutFolder(message, fileName)) {
+    delete form;
+    tell("Could not save " + fileName + " to FTP Form");
+    return save();
+  }
+  if (form->UploadNow()) {
+    delete form;
+    f.EdiSendt = NowDateTime();
+    f.EdiSendtAv.set(Utf8Left(CurrentUser.Name.get(), 40));
+  }
+  // A failed upload leaves the exchange form open with its log and error.
+  save();
 }
 
 namespace {

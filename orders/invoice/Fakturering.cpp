@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -293,14 +294,12 @@ bool TFakturering::Run() {
           f.VarRef.set(FkLan("¦Fraktbrev¦Invoice¦¦") + " " + std::to_string(o.FraktBrevNr));
           f.EdiFp = o.EdiFp;
           f.EdiKind = 0;
-          if (o.EdiFp > 0 && dBEDI && dBEDI->RecordSize > 218 + 40) {
-            std::vector<std::uint8_t> edi(static_cast<std::size_t>(dBEDI->RecordSize));
-            if (dBEDI->GetRecord(o.EdiFp, edi.data())) {
-              f.EdiKind = edi[49];
-              // The EDI message's order number: a short string of 40.
-              const std::size_t n = std::min<std::size_t>(edi[218], 40);
-              const std::string ref =
-                  Cp1252ToUtf8(std::string_view(reinterpret_cast<const char*>(&edi[219]), n));
+          if (o.EdiFp > 0 && dBEDI && dBEDI->RecordSize == static_cast<std::int32_t>(sizeof(TEDIRecord))) {
+            auto edi = std::make_unique<TEDIRecord>();
+            if (dBEDI->GetRecord(o.EdiFp, edi.get())) {
+              f.EdiKind = edi->Format;
+              // The EDI message's order number.
+              const std::string ref = edi->OrderNo.get();
               f.EdiRef.set(ref);
               f.DeresRef.set("EDIRef=" + ref + ",");
             }

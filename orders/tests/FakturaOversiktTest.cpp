@@ -388,8 +388,9 @@ TEST_F(InvoiceOverview, EveryButtonReachesItsHandler) {
        [this](const auto&) { return MessageShown("Transfer invoice to accounting"); }},
       {"BntKreditNota", [&](const auto&) { return opened.Count == 1; }},
       {"BtnLock", [](const auto& d) { return !d.empty() && d.back() == "Lock 1 invoices"; }},
+      // Without "NO" in the organisation number no EDI invoice is made.
       {"BtnEDIOrdreSeddel",
-       [](const auto& d) { return !d.empty() && d.back() == LanText(kHookNotAvailableText); }},
+       [](const auto& d) { return !d.empty() && d.back().find("NO prefix missing") == 0; }},
       {"BtnDiv", [form](const auto&) { return form->DivMenu->isVisible(); }},
       {"BtnSendFiles",
        [this](const auto&) { return MessageShown("Export are not setup in System Config"); }},

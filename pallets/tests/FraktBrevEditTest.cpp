@@ -27,6 +27,7 @@
 #include "orders/MyBestilling.h"
 #include "records/orders/BestillingRecord.h"
 #include "pallets/MyFraktBrev.h"
+#include "orders/MyEDI.h"
 #include "pallets/MyPalle.h"
 #include "pallets/MyPalleItem.h"
 #include "pallets/PalletScreens.h"
@@ -57,6 +58,7 @@ class FraktBrevEditForm : public testsupport::AdminSession {
     UseTable(dBFraktbrevItem, lines_);
     UseTable(dBFraktBrev, waybills_);
     UseTable(dBPalleItem, palletLines_);
+    UseTable(dBEDIItem, ediLines_);
   }
   void AfterBind() override {
     RegisterPalletScreens();
@@ -152,6 +154,7 @@ class FraktBrevEditForm : public testsupport::AdminSession {
   TdBFraktbrevItem lines_{nullptr};
   TdBFraktBrev waybills_{nullptr};
   TdBPalleItem palletLines_{nullptr};
+  TdBEDIItem ediLines_{nullptr};
   std::int32_t savedLevel_ = 0;
 };
 
@@ -249,6 +252,29 @@ TEST_F(FraktBrevEditForm, HentBestTakesOrdersOfOneCustomerOnly) {
   EXPECT_GT(f->EFraktBrevNr->GetInt(), 0);
   EXPECT_EQ(f->View1->LineCount(), 2);
   EXPECT_EQ(StoredOrder(oa2).FraktBrevFp, f->Waybill().Header.RecNo);
+}
+
+// An order made from an EDI line takes the line along onto the waybill.
+TEST_F(FraktBrevEditForm, AnEdiLineGetsTheWaybillItsOrderIsPutOn) {
+  const std::int32_t buyer = Member(4041, "Kjede");
+  TEDIItemRecord line{};
+  line.Header.Flags = 1;
+  line.OrderNo.set("PO-41");
+  ASSERT_TRUE(link_->WriteRecord(ediLines_.TableNo, &line, sizeof line, kWriteEndEdit));
+  const std::int32_t o = Order(buyer, "PO-41");
+  auto order = std::make_unique<TBestillingRecord>(StoredOrder(o));
+  ASSERT_TRUE(orders_.ReadAndLock(o, order.get()));
+  order->EdiLinjeFp = line.Header.RecNo;
+  ASSERT_TRUE(orders_.WriteRecord(order.get()));
+  const std::int32_t plain = Order(buyer, "PO-42");
+
+  TFraktBrevEdit* f = NewForm();
+  ASSERT_NE(f, nullptr);
+  ASSERT_TRUE(f->AddChosenOrders({o, plain}));
+  const auto stored = Stored<TEDIItemRecord>(ediLines_, line.Header.RecNo);
+  EXPECT_GT(f->Waybill().Header.RecNo, 0);
+  EXPECT_EQ(stored.FraktBrevFp, f->Waybill().Header.RecNo);
+  EXPECT_EQ(stored.OrderNo.get(), "PO-41");
 }
 
 TEST_F(FraktBrevEditForm, NyBestNeedsABuyerAndMakesAnOrderPerItem) {

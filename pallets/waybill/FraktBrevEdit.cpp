@@ -37,6 +37,7 @@
 #include "ui/forms/Pickers.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/forms/UViewForm.h"
+#include "orders/MyEDI.h"
 #include "ui/forms/VelgPakkeri.h"
 #include "ui/grid/MyView.h"
 #include "ui/print/LabelSetup.h"
@@ -642,6 +643,14 @@ bool TFraktBrevEdit::AddOrderLine(std::int32_t BestillingFp) {
   order->FraktBrevNr = EFraktBrevNr->GetInt();
   order->FraktBrevFp = Waybill().Header.RecNo;
   dBBestilling->WriteRecord(order.get());
+  // The EDI line the order was made from carries the waybill too.
+  if (order->EdiLinjeFp > 0 && dBEDIItem) {
+    auto ediLine = std::make_unique<TEDIItemRecord>();
+    if (dBEDIItem->ReadAndLock(order->EdiLinjeFp, ediLine.get())) {
+      ediLine->FraktBrevFp = Waybill().Header.RecNo;
+      dBEDIItem->WriteRecord(ediLine.get());
+    }
+  }
 
   line.VareFp = order->VareFp;
   line.Antall = static_cast<std::int32_t>(std::lround(order->Antall));

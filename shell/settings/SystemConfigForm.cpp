@@ -1,4 +1,6 @@
 #include "shell/settings/SystemConfigForm.h"
+
+#include "orders/edi/EdiExchange.h"
 #include "members/MedlemSharePassword.h"
 
 #include <QAbstractButton>
@@ -303,6 +305,7 @@ std::vector<TField> BuildTable() {
   t.push_back(Group("¦Ordre¦Orders¦¦"));
   t.push_back(Field(K::Int, "EKundeDays", "¦Dager kunden kan endre ordre¦Days a customer may change an order¦¦",
                     OFS(KundeDays), 0, 6));
+  t.push_back(Special("EdiFtpSetup"));
   t.push_back(Group("¦Forsiden viser¦The front page shows¦¦"));
   t.push_back(Field(K::Check, "CFeltInfo", "¦Feltinformasjon¦Field information¦¦", OFS(FeltInfo)));
   t.push_back(Field(K::Check, "CSalgInfo", "¦Salgsinformasjon¦Sales information¦¦", OFS(SalgInfo)));
@@ -911,6 +914,15 @@ void TSystemConfig::BuildSpecial(const std::string& Name, TSettingsLayout& b) {
     BtnSalaryUpdate = button("BtnSalaryUpdate", "¦Rekalkuler¦Recalculate¦¦");
     b.Row("", BtnSalaryUpdate);
     connect(BtnSalaryUpdate, &QPushButton::clicked, this, [this] { BtnSalaryUpdateClick(); });
+  } else if (Name == "EdiFtpSetup") {
+    // The EDI file exchange with its profiles editable.
+    BtnFTPSetup = button("BtnFTPSetup", "¦FTP oppsett (EDI)¦FTP set-up (EDI)¦FTP oppsett (EDI)¦¦");
+    b.Row("", {BtnFTPSetup});
+    connect(BtnFTPSetup, &QPushButton::clicked, this, [this] {
+      auto* form = new TBestillingEDIMainForm(this);
+      form->setAttribute(Qt::WA_DeleteOnClose);
+      form->show();
+    });
   } else if (Name == "SharePassword") {
     // Kept on the server as a salted hash; only level 11 may set it.
     auto* btn = button("BtnSharePassword", "¦Passord for endring av parter¦Password for changing "

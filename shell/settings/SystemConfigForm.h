@@ -144,6 +144,7 @@ class TSystemConfig : public TMyLanForm2 {
   TMyDate* DUpdate1 = nullptr;
   TMyDate* DUpdate2 = nullptr;
   TMyBitBtn* BtnSalaryUpdate = nullptr;
+  TMyBitBtn* BtnFTPSetup = nullptr;  // opens the EDI file exchange, profiles editable
   TMyBitBtn* BtnShowGDPRDoc = nullptr;
   TMyBitBtn* BtnDocGDPRRef = nullptr;
   TMyBitBtn* BtnDelGDPRDoc = nullptr;

@@ -29,6 +29,7 @@
 #include "products/MyKvote.h"
 #include "records/products/ZadoProdPlanLists.h"
 #include "records/shell/MyUser.h"
+#include "orders/edi/EdiExchange.h"
 #include "shell/settings/SystemConfigForm.h"
 #include "shell/settings/uSystemConfig.h"
 #include "testsupport/LinkFixture.h"
@@ -441,6 +442,26 @@ TEST_F(SystemConfigFormTest, PasswordsAreShownMasked) {
     EXPECT_EQ(e->text().toStdString(), value);
     EXPECT_EQ(e->displayText().toStdString().find(value), std::string::npos);
   }
+  delete form.data();
+}
+
+TEST_F(SystemConfigFormTest, TheFtpSetUpButtonOpensTheEdiExchangeWithItsProfilesEditable) {
+  ASSERT_TRUE(link->WriteServerConfig("EDI_Order.cfg", "Name2=BUYER\r\nServer2=ftp.example.no\r\n"));
+  QPointer<TSystemConfig> form = new TSystemConfig(nullptr);
+  form->show();
+  Click(form, "BtnFTPSetup");
+  QApplication::processEvents();
+  auto opened = testsupport::OpenWindows<TBestillingEDIMainForm>();
+  ASSERT_EQ(opened.size(), 1u);
+  TBestillingEDIMainForm* edi = opened.front();
+  EXPECT_FALSE(edi->Fixed());
+  EXPECT_TRUE(edi->Frame[0]->isEnabled());
+  EXPECT_FALSE(edi->Frame[0]->BtnSave->isHidden());
+  EXPECT_TRUE(edi->Pages->isTabVisible(4));
+  // The profiles come from the server's settings file.
+  EXPECT_EQ(edi->Pages->tabText(2).toStdString(), "BUYER");
+  EXPECT_EQ(edi->Frame[1]->EServer->text().toStdString(), "ftp.example.no");
+  edi->close();
   delete form.data();
 }
 

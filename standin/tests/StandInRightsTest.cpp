@@ -534,6 +534,49 @@ TEST_F(StandInRights, TheWebServiceLoginFileGoesToEntitledStaffOnly) {
   }
 }
 
+// The EDI exchange's secrets: the profiles with their passwords for staff
+// who exchange EDI files and the system set-up; the COOP exchange server's
+// address and password for sub-packers (their COOP profile) and staff.
+TEST_F(StandInRights, TheEdiExchangeSecretsGoOnlyToTheirLogins) {
+  ASSERT_TRUE(WriteSettings(*admin_, "EDI_Order.cfg", "Password1=ftp-secret\r\n"));
+  ASSERT_TRUE(WriteSettings(*admin_, "EDICoop.cfg", "Password=coop-secret\r\n"));
+  struct TCase {
+    const char* login;
+    const char* file;
+    bool write;
+    bool served;
+  };
+  const TCase cases[] = {
+      {"member", "EDI_Order.cfg", false, false},
+      {"customer", "EDI_Order.cfg", false, false},
+      {"subpack", "EDI_Order.cfg", false, false},
+      {"level3", "EDI_Order.cfg", false, false},
+      {"clerk", "EDI_Order.cfg", false, true},
+      {"level3", "EDI_Order.cfg", true, false},
+      {"clerk", "EDI_Order.cfg", true, true},
+      {"member", "EDICoop.cfg", false, false},
+      {"customer", "EDICoop.cfg", false, false},
+      {"subpack", "EDICoop.cfg", false, true},
+      {"level3", "EDICoop.cfg", false, true},
+      {"subpack", "EDICoop.cfg", true, false},
+      {"level3", "EDICoop.cfg", true, false},
+      {"clerk", "EDICoop.cfg", true, true},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::string(k.login) + (k.write ? " writes " : " reads ") + k.file);
+    auto c = Login(k.login);
+    std::string text;
+    if (k.write) {
+      EXPECT_EQ(WriteSettings(*c, k.file, std::string("By=") + k.login + "\r\n"), k.served);
+      ASSERT_TRUE(ReadSettings(*admin_, k.file, text));
+      EXPECT_EQ(text.find(std::string("By=") + k.login) != std::string::npos, k.served) << text;
+    } else {
+      EXPECT_EQ(ReadSettings(*c, k.file, text), k.served);
+      EXPECT_EQ(text.find("secret") != std::string::npos, k.served) << text;
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Files
 
