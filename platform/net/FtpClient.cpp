@@ -88,10 +88,6 @@ std::string LocalAddressTowards(const std::string& Host, std::uint16_t Port) {
 
 }  // namespace
 
-bool IsLoopbackHost(const std::string& Host) {
-  return Host == "localhost" || Host == "::1" || Host == "[::1]" || Host.rfind("127.", 0) == 0;
-}
-
 struct TFtpClient::TImpl {
   CURL* curl = nullptr;
   ~TImpl() {

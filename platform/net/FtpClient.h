@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+
+#include "platform/net/Loopback.h"
 #include <vector>
 
 struct TFtpSettings {
@@ -66,5 +68,3 @@ class TFtpClient {
   std::string error_;
 };
 
-// Whether Host names the loopback (127.x.x.x, ::1, "localhost").
-bool IsLoopbackHost(const std::string& Host);

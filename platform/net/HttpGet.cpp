@@ -71,26 +71,6 @@ std::string HttpUrlScheme(const std::string& Url) { return Lower(UrlPart(Url, CU
 
 std::string HttpUrlHost(const std::string& Url) { return Lower(UrlPart(Url, CURLUPART_HOST)); }
 
-bool IsLoopbackHost(const std::string& Host) {
-  const std::string h = Lower(Host);
-  if (h == "localhost" || h == "[::1]" || h == "::1") return true;
-  // 127.a.b.c with four plain decimal parts.
-  if (h.rfind("127.", 0) != 0) return false;
-  int parts = 0;
-  std::size_t start = 0;
-  while (start <= h.size()) {
-    const std::size_t dot = std::min(h.find('.', start), h.size());
-    const std::string part = h.substr(start, dot - start);
-    if (part.empty() || part.size() > 3 ||
-        !std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
-        std::stoi(part) > 255)
-      return false;
-    ++parts;
-    start = dot + 1;
-  }
-  return parts == 4;
-}
-
 bool UrlKeepsCredentialsSafe(const std::string& Url) {
   const std::string scheme = HttpUrlScheme(Url);
   if (scheme == "https") return !HttpUrlHost(Url).empty();

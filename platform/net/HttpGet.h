@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/net/Loopback.h"
+
 struct THttpGetRequest {
   std::string Url;            // "http://host[:port]/path" or "https://..."
   // Basic authentication with User and Password (also when both are empty).
@@ -41,9 +43,6 @@ THttpGetReply HttpGet(const THttpGetRequest& Request, const std::atomic<bool>* C
 // when the address cannot be read. An IPv6 host keeps its brackets.
 std::string HttpUrlScheme(const std::string& Url);
 std::string HttpUrlHost(const std::string& Url);
-
-// True for a host of this machine: "localhost", 127.0.0.0/8 and ::1.
-bool IsLoopbackHost(const std::string& Host);
 
 // True when credentials may be sent to Url: https, or http to a loopback
 // host. Any other address (plain http to another host, another scheme, an

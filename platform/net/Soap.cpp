@@ -8,6 +8,7 @@
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyXml.h"
 #include "platform/net/HttpPost.h"
+#include "platform/net/Loopback.h"
 
 std::string BuildSoapRequest(const std::string& Namespace, const std::string& Operation,
                              const TSoapParams& Params) {
@@ -139,23 +140,6 @@ std::string Lower(std::string s) {
   return s;
 }
 
-// "127.0.0.1", "127.8.9.10", "::1", "localhost".
-bool LoopbackHost(const std::string& Host) {
-  const std::string h = Lower(Host);
-  if (h == "localhost" || h == "::1") return true;
-  if (h.rfind("127.", 0) != 0) return false;
-  // "127" and the part after its dot, then one more part per dot.
-  int parts = 2;
-  for (std::size_t i = 4; i < h.size(); ++i) {
-    if (h[i] == '.') {
-      if (h[i - 1] == '.') return false;
-      ++parts;
-    } else if (!std::isdigit(static_cast<unsigned char>(h[i])))
-      return false;
-  }
-  return parts == 4 && h.back() != '.';
-}
-
 }  // namespace
 
 bool SoapUrlAllowed(const std::string& Url, std::string& Why) {
@@ -189,7 +173,7 @@ bool SoapUrlAllowed(const std::string& Url, std::string& Why) {
   } else {
     host = authority.substr(0, authority.find(':'));
   }
-  if (LoopbackHost(host)) return true;
+  if (IsLoopbackHost(host)) return true;
   Why = "The service address must begin with https:// (plain http only on this machine)";
   return false;
 }
