@@ -922,10 +922,14 @@ void TStandInStore::ForEachRecordWhere(
   // Many of the remaining records in range: the table read whole is
   // cheaper (the answer is the same: the index holds what the records'
   // fields hold).
-  const std::int64_t remaining = static_cast<std::int64_t>(MaxFp(table)) - afterFp;
-  if (remaining >= kWholeTableFrom) {
+  // (A lookup of a few records, the common one, is told by a short count
+  // and goes on through the index at once.)
+  constexpr std::int64_t few = kWholeTableFrom / kWholeTableShare;
+  if (CountRecordsWhere(table, field, range, afterFp, few) >= few) {
+    const std::int64_t remaining = static_cast<std::int64_t>(MaxFp(table)) - afterFp;
     const std::int64_t cap = remaining / kWholeTableShare + 1;
-    if (CountRecordsWhere(table, field, range, afterFp, cap) >= cap) {
+    if (remaining >= kWholeTableFrom &&
+        CountRecordsWhere(table, field, range, afterFp, cap) >= cap) {
       wholeTable();
       return;
     }
