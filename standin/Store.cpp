@@ -252,7 +252,8 @@ TStandInStore::TReadScope::TReadScope(TStandInStore& store) : store_(store) {
   // taken now, before anything of the request is read. (The statements are
   // the connection's own, prepared once: a single record read costs little
   // more than their steps.)
-  const bool begun = StepKept(*conn_, "BEGIN;") && StepKept(*conn_, "SELECT 1 FROM registry LIMIT 1");
+  const bool begun =
+      StepKept(*conn_, "BEGIN;") && StepKept(*conn_, "SELECT 1 FROM registry LIMIT 1");
   if (!begun) {
     sqlite3_exec(conn_->Db, "ROLLBACK;", nullptr, nullptr, nullptr);
     for (const auto& entry : conn_->Kept) sqlite3_finalize(entry.second);
@@ -270,7 +271,10 @@ TStandInStore::TReadScope::~TReadScope() {
   if (!conn_) return;
   tlScopeStore = outerStore_;
   tlScopeConn = outerConn_;
-  if (!StepKept(*conn_, "COMMIT;")) sqlite3_exec(conn_->Db, "ROLLBACK;", nullptr, nullptr, nullptr);
+  // A read transaction that cannot be ended is dropped, so that the
+  // connection goes back without one.
+  if (!StepKept(*conn_, "COMMIT;"))
+    sqlite3_exec(conn_->Db, "ROLLBACK;", nullptr, nullptr, nullptr);
   store_.GiveBackReader(std::move(conn_));
 }
 
@@ -921,9 +925,8 @@ void TStandInStore::ForEachRecordWhere(
   }
   // Many of the remaining records in range: the table read whole is
   // cheaper (the answer is the same: the index holds what the records'
-  // fields hold).
-  // (A lookup of a few records, the common one, is told by a short count
-  // and goes on through the index at once.)
+  // fields hold). A lookup of a few records, the common one, is told by a
+  // short count and goes on through the index at once.
   constexpr std::int64_t few = kWholeTableFrom / kWholeTableShare;
   if (CountRecordsWhere(table, field, range, afterFp, few) >= few) {
     const std::int64_t remaining = static_cast<std::int64_t>(MaxFp(table)) - afterFp;
