@@ -217,12 +217,21 @@ class TLineBuilder {
         const double v = f.Source == 'C' ? (f.Value ? f.Value(record) : 0.0)
                                          : ValueAt<double>(record, f.Offset);
         if (std::isfinite(v) && std::fabs(v) < 1e15) {
+          // Two decimals, rounded as printf's "%.2f" rounds (both from the
+          // exact binary value), with the system's decimal separator.
           char buf[64];
-          std::snprintf(buf, sizeof buf, "%.2f", v);
-          std::string cell = buf;
-          for (char& c : cell)
-            if (c == '.') c = SystemFormat().DecimalSeparator;
-          AppendUtf8(cell);
+          const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
+          const char separator = SystemFormat().DecimalSeparator;
+          if (separator >= 0x20 && static_cast<unsigned char>(separator) < 0x80) {
+            for (char* c = buf; c != res.ptr; ++c)
+              if (*c == '.') *c = separator;
+            line_.append(buf, static_cast<std::size_t>(res.ptr - buf));
+          } else {
+            std::string cell(buf, res.ptr);
+            for (char& c : cell)
+              if (c == '.') c = separator;
+            AppendUtf8(cell);
+          }
         }
         break;
       }
@@ -1156,9 +1165,12 @@ TReply TStandInServer::List(TSession& s, const TRegisteredTable& t, TIn& in) {
   // only), so that a long list is not copied again and again as it grows.
   std::string body = out.Take();
   const std::size_t front = body.size();
-  // (A narrowed list reads a part of the table: no promise is made.)
-  const auto records =
-      narrowing.Set ? std::size_t{0} : static_cast<std::size_t>(std::max(store_.MaxFp(t.No), 0));
+  // (A narrowed list reads the records its index names: as many as the
+  // index counts.)
+  std::int64_t promised = -1;
+  if (narrowing.Set) promised = store_.CountRecordsWhere(t.No, narrowing.Field, narrowing.Range);
+  if (promised < 0) promised = std::max(store_.MaxFp(t.No), 0);
+  const auto records = static_cast<std::size_t>(promised);
   std::size_t seen = 0;
   // The walk pauses when other requests wait (and goes on after them from
   // the record where it stopped); a body past the reply limit ends it.

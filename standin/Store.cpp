@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <limits>
 #include <set>
 #include <tuple>
 
@@ -212,6 +213,22 @@ void TStandInStore::CloseReaders() {
   idleReaders_.clear();
 }
 
+bool TStandInStore::StepKept(TConnection& c, const char* sql) {
+  sqlite3_stmt* s = nullptr;
+  for (const auto& [text, stmt] : c.Kept)
+    if (text == sql) s = stmt;
+  if (!s) {
+    if (sqlite3_prepare_v2(c.Db, sql, -1, &s, nullptr) != SQLITE_OK) {
+      sqlite3_finalize(s);
+      return false;
+    }
+    c.Kept.emplace_back(sql, s);
+  }
+  const int rc = sqlite3_step(s);
+  sqlite3_reset(s);
+  return rc == SQLITE_ROW || rc == SQLITE_DONE;
+}
+
 bool TStandInStore::FileVersion(std::int64_t& version) {
   std::lock_guard<std::mutex> g(probeMutex_);
   if (!probe_) return false;
@@ -232,14 +249,11 @@ TStandInStore::TReadScope::TReadScope(TStandInStore& store) : store_(store) {
   conn_->FileAtStart = version;
   conn_->Paused = false;
   // The read transaction begins with its first read: the snapshot is
-  // taken now, before anything of the request is read.
-  sqlite3_stmt* first = nullptr;
+  // taken now, before anything of the request is read. (The statements are
+  // the connection's own, prepared once: a single record read costs little
+  // more than their steps.)
   const bool begun =
-      sqlite3_exec(conn_->Db, "BEGIN;", nullptr, nullptr, nullptr) == SQLITE_OK &&
-      sqlite3_prepare_v2(conn_->Db, "SELECT 1 FROM registry LIMIT 1", -1, &first, nullptr) ==
-          SQLITE_OK &&
-      sqlite3_step(first) != SQLITE_ERROR;
-  sqlite3_finalize(first);
+      StepKept(*conn_, "BEGIN;") && StepKept(*conn_, "SELECT 1 FROM registry LIMIT 1");
   if (!begun) {
     sqlite3_exec(conn_->Db, "ROLLBACK;", nullptr, nullptr, nullptr);
     for (const auto& entry : conn_->Kept) sqlite3_finalize(entry.second);
@@ -257,7 +271,10 @@ TStandInStore::TReadScope::~TReadScope() {
   if (!conn_) return;
   tlScopeStore = outerStore_;
   tlScopeConn = outerConn_;
-  sqlite3_exec(conn_->Db, "COMMIT;", nullptr, nullptr, nullptr);
+  // A read transaction that cannot be ended is dropped, so that the
+  // connection goes back without one.
+  if (!StepKept(*conn_, "COMMIT;"))
+    sqlite3_exec(conn_->Db, "ROLLBACK;", nullptr, nullptr, nullptr);
   store_.GiveBackReader(std::move(conn_));
 }
 
@@ -830,10 +847,8 @@ std::int32_t TStandInStore::RemoveRecordRowsFrom(std::int32_t table, std::int32_
   return static_cast<std::int32_t>(sqlite3_changes(Db()));
 }
 
-void TStandInStore::ForEachRecordWhere(
-    std::int32_t table, const TIndexedField& field, const TIndexRange& range,
-    const std::function<bool(std::int32_t, std::string_view)>& visit, std::int32_t afterFp) {
-  if (range.Empty()) return;
+bool TStandInStore::ViaIndex(std::int32_t table, const TIndexedField& field,
+                            const TIndexRange& range) const {
   bool viaIndex = false;
   if (const auto* fields = IndexedOf(table))
     for (const TIndexedField& f : *fields)
@@ -844,33 +859,123 @@ void TStandInStore::ForEachRecordWhere(
   // looked for record by record.
   if (viaIndex && field.Count > 1 && !range.IsText && range.From <= 0 && range.To >= 0)
     viaIndex = false;
-  if (!viaIndex) {
+  return viaIndex;
+}
+
+namespace {
+
+// Binds the part of an index lookup that every statement of it shares:
+// ?1 table, ?2 field, ?3 (and ?4) the range, ?5 the record after which
+// the walk goes on.
+void BindLookup(sqlite3_stmt* s, std::int32_t table, const TIndexedField& field,
+                const TIndexRange& range, std::int32_t afterFp, int afterAt = 5) {
+  sqlite3_bind_int64(s, 1, table);
+  sqlite3_bind_int64(s, 2, field.Offset);
+  if (range.IsText) {
+    sqlite3_bind_text(s, 3, range.Text.data(), static_cast<int>(range.Text.size()),
+                      SQLITE_TRANSIENT);
+  } else {
+    sqlite3_bind_double(s, 3, range.From);
+    if (afterAt != 4) sqlite3_bind_double(s, 4, range.To);
+  }
+  sqlite3_bind_int64(s, afterAt, afterFp);
+}
+
+// A walk through the index costs a lookup by key per record; reading the
+// table from end to end costs a step per record. Beyond this share of a
+// table's records (and for tables of more than a few pages), the table is
+// read whole and each record's field compared.
+constexpr std::int64_t kWholeTableShare = 4;  // one record in four
+constexpr std::int64_t kWholeTableFrom = 4096;
+
+}  // namespace
+
+std::int64_t TStandInStore::CountRecordsWhere(std::int32_t table, const TIndexedField& field,
+                                              const TIndexRange& range, std::int32_t afterFp,
+                                              std::int64_t cap) {
+  if (range.Empty()) return 0;
+  if (!ViaIndex(table, field, range)) return -1;
+  // An array holds a record once per element in range: a range of several
+  // values counts its entries, at most that many records.
+  TStmt s(Kept(range.IsText ? "SELECT count(*) FROM (SELECT 1 FROM record_index WHERE tab = ?1"
+                              " AND field = ?2 AND value = ?3 AND fp > ?5 LIMIT ?6)"
+                            : "SELECT count(*) FROM (SELECT 1 FROM record_index WHERE tab = ?1"
+                              " AND field = ?2 AND value >= ?3 AND value <= ?4 AND fp > ?5"
+                              " LIMIT ?6)"),
+          true);
+  if (!s) return -1;
+  BindLookup(s.get(), table, field, range, afterFp);
+  sqlite3_bind_int64(s.get(), 6, cap < 0 ? std::numeric_limits<std::int64_t>::max() : cap);
+  if (s.Step() != SQLITE_ROW) return -1;
+  return s.ColInt(0);
+}
+
+void TStandInStore::ForEachRecordWhere(
+    std::int32_t table, const TIndexedField& field, const TIndexRange& range,
+    const std::function<bool(std::int32_t, std::string_view)>& visit, std::int32_t afterFp) {
+  if (range.Empty()) return;
+  auto wholeTable = [&] {
     ForEachRecordAfter(table, afterFp, [&](std::int32_t fp, std::string_view data) {
-      return !FieldIn(field, data, range) || visit(fp, data);
+      return !FieldIn(field, AsIndexed(data), range) || visit(fp, data);
     });
+  };
+  if (!ViaIndex(table, field, range)) {
+    wholeTable();
     return;
   }
-  TStmt s(Prepare(range.IsText
-                      ? "SELECT r.fp, r.data FROM records r WHERE r.tab = ?1 AND r.fp IN"
-                        " (SELECT fp FROM record_index WHERE tab = ?1 AND field = ?2 AND value = ?3"
-                        " AND fp > ?5) ORDER BY r.fp"
-                      : "SELECT r.fp, r.data FROM records r WHERE r.tab = ?1 AND r.fp IN"
-                        " (SELECT fp FROM record_index WHERE tab = ?1 AND field = ?2"
-                        " AND value >= ?3 AND value <= ?4 AND fp > ?5) ORDER BY r.fp"));
-  if (!s) return;
-  s.Int(1, table);
-  s.Int(2, field.Offset);
-  if (range.IsText) {
-    s.Text(3, range.Text);
-  } else {
-    sqlite3_bind_double(s.get(), 3, range.From);
-    sqlite3_bind_double(s.get(), 4, range.To);
+  // Many of the remaining records in range: the table read whole is
+  // cheaper (the answer is the same: the index holds what the records'
+  // fields hold). A lookup of a few records, the common one, is told by a
+  // short count and goes on through the index at once.
+  constexpr std::int64_t few = kWholeTableFrom / kWholeTableShare;
+  if (CountRecordsWhere(table, field, range, afterFp, few) >= few) {
+    const std::int64_t remaining = static_cast<std::int64_t>(MaxFp(table)) - afterFp;
+    const std::int64_t cap = remaining / kWholeTableShare + 1;
+    if (remaining >= kWholeTableFrom &&
+        CountRecordsWhere(table, field, range, afterFp, cap) >= cap) {
+      wholeTable();
+      return;
+    }
   }
-  s.Int(5, afterFp);
-  while (s.Step() == SQLITE_ROW) {
-    const auto fp = static_cast<std::int32_t>(s.ColInt(0));
-    visited_.fetch_add(1, std::memory_order_relaxed);
-    if (!visit(fp, s.ColView(1))) break;
+  // One value: the index holds its records in record order, and each is
+  // read by its key as the index walk reaches it (nothing is gathered
+  // first, so a walk that goes on after a pause reads only what is left).
+  if (range.IsText || range.From == range.To) {
+    TStmt s(Prepare("SELECT i.fp, r.data FROM record_index i CROSS JOIN records r"
+                    " ON r.tab = i.tab AND r.fp = i.fp WHERE i.tab = ?1 AND i.field = ?2"
+                    " AND i.value = ?3 AND i.fp > ?4 ORDER BY i.fp"));
+    if (!s) return;
+    BindLookup(s.get(), table, field, range, afterFp, 4);
+    while (s.Step() == SQLITE_ROW) {
+      const auto fp = static_cast<std::int32_t>(s.ColInt(0));
+      visited_.fetch_add(1, std::memory_order_relaxed);
+      if (!visit(fp, s.ColView(1))) break;
+    }
+    return;
+  }
+  // A range of values: the index holds its records by value, so their
+  // numbers (a few bytes each) are gathered and put in order first, then
+  // each record read by its key.
+  std::vector<std::int32_t> fps;
+  {
+    TStmt s(Prepare("SELECT fp FROM record_index WHERE tab = ?1 AND field = ?2"
+                    " AND value >= ?3 AND value <= ?4 AND fp > ?5"));
+    if (!s) return;
+    BindLookup(s.get(), table, field, range, afterFp);
+    while (s.Step() == SQLITE_ROW) fps.push_back(static_cast<std::int32_t>(s.ColInt(0)));
+  }
+  std::sort(fps.begin(), fps.end());
+  fps.erase(std::unique(fps.begin(), fps.end()), fps.end());
+  TStmt read(Prepare("SELECT data FROM records WHERE tab = ?1 AND fp = ?2"));
+  if (!read) return;
+  for (const std::int32_t fp : fps) {
+    read.Int(1, table);
+    read.Int(2, fp);
+    if (read.Step() == SQLITE_ROW) {
+      visited_.fetch_add(1, std::memory_order_relaxed);
+      if (!visit(fp, read.ColView(0))) return;
+    }
+    sqlite3_reset(read.get());
   }
 }
 

@@ -160,6 +160,13 @@ class TStandInStore {
   void ForEachRecordWhere(std::int32_t table, const TIndexedField& field, const TIndexRange& range,
                           const std::function<bool(std::int32_t fp, std::string_view data)>& visit,
                           std::int32_t afterFp = 0);
+  // How many records of Table a walk of ForEachRecordWhere from AfterFp on
+  // would find (counted from the index, stopping at Cap when it is not
+  // negative; a record whose array field holds several values in Range
+  // counts once per value); -1 when the field is not looked up by index.
+  std::int64_t CountRecordsWhere(std::int32_t table, const TIndexedField& field,
+                                 const TIndexRange& range, std::int32_t afterFp = 0,
+                                 std::int64_t cap = -1);
   bool IsIndexed(std::int32_t table, std::int32_t offset) const;
   // The highest number an indexed field of Table holds; false when the
   // table has no records with it (or the field is not indexed).
@@ -209,6 +216,9 @@ class TStandInStore {
   std::unique_ptr<TConnection> TakeReader();
   void GiveBackReader(std::unique_ptr<TConnection> conn);
   void CloseReaders();
+  // Runs SQL (one statement without parameters) on C, prepared once and
+  // kept with the connection; false when it failed.
+  static bool StepKept(TConnection& c, const char* sql);
   // The file's version as the writing connection sees it (PRAGMA
   // data_version): it moves when another connection to the file commits.
   bool FileVersion(std::int64_t& version);
@@ -257,4 +267,6 @@ class TStandInStore {
   std::int32_t RemoveRecordRowsFrom(std::int32_t table, std::int32_t fp);
   bool IndexWrite(bool insert, std::int32_t table, std::int32_t fp, const TIndexValue& v);
   const std::vector<TIndexedField>* IndexedOf(std::int32_t table) const;
+  // Whether the records of Field in Range are found through the index.
+  bool ViaIndex(std::int32_t table, const TIndexedField& field, const TIndexRange& range) const;
 };

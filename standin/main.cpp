@@ -25,6 +25,10 @@
 #include <cstdlib>
 #include <string>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "standin/DemoData.h"
 #include "standin/Network.h"
 #include "standin/Server.h"
@@ -63,9 +67,26 @@ int Usage() {
   return 2;
 }
 
+// A reply of a megabyte or more (a settlement's lines, a long list) is
+// built in a few buffers that each request takes and gives back. Left to
+// itself the allocator decides from what was freed before whether such a
+// buffer comes from its own memory or fresh from the system (and gives it
+// back at once): after some requests and not after others, so that the
+// same request cost three to four times as much depending on what ran
+// before it (fresh pages are written into one by one, each a fault; on a
+// virtual machine a costly one). The server keeps buffers up to 32 MB in
+// its own memory and gives memory back only when 64 MB of it lie free.
+void KeepReplyBuffers() {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  KeepReplyBuffers();
   std::string data;
   std::uint16_t port = 5001, filePort = 0;
   bool filePortGiven = false;

@@ -231,6 +231,79 @@ TEST_F(StoreIndexes, AFileWrittenWithoutIndexesGetsThemBuiltWhenOpened) {
   EXPECT_TRUE(store_.TakeNotes().empty());
 }
 
+// A lookup that finds a large share of a large table reads the table from
+// end to end, one that finds a few reads only those: both answer what the
+// index answers, and a walk that goes on after a record reads only the rest.
+TEST_F(StoreIndexes, ALookupOfManyRecordsReadsTheTableAndAnswersTheSame) {
+  constexpr std::int32_t kRecords = 6000;
+  ASSERT_TRUE(store_.Begin());
+  for (std::int32_t fp = 1; fp <= kRecords; ++fp) {
+    // Member 1 on every other record, members 2.. on a few; the main group
+    // EPLE on two of three; delivery numbers 1..6000 once and fp/3 on a
+    // second line (an array field with several values per record).
+    const std::int32_t member = fp % 2 == 0 ? 1 : 2 + fp % 300;
+    ASSERT_TRUE(store_.PutRecord(sortings_, fp,
+                                 Sorting(member, 46000 + fp % 50, fp % 3 == 0 ? "Pære" : "Eple",
+                                         {fp, fp / 3})));
+  }
+  ASSERT_TRUE(store_.Commit());
+  struct TCase {
+    const char* What;
+    TIndexedField Field;
+    TIndexRange Range;
+    std::function<bool(const TSorteringRecord&)> Test;
+    bool Many;
+  };
+  const std::vector<TCase> cases = {
+      {"member 1 (half the table)", table_index::SortingMember, TIndexRange::Equal(1),
+       [](const TSorteringRecord& s) { return s.MedlemFp == 1; }, true},
+      {"member 7 (a few)", table_index::SortingMember, TIndexRange::Equal(7),
+       [](const TSorteringRecord& s) { return s.MedlemFp == 7; }, false},
+      {"members 2 to 250 (a range, two fifths)", table_index::SortingMember,
+       TIndexRange::Between(2, 250),
+       [](const TSorteringRecord& s) { return s.MedlemFp >= 2 && s.MedlemFp <= 250; }, true},
+      {"members 2 to 20 (a range, a few)", table_index::SortingMember, TIndexRange::Between(2, 20),
+       [](const TSorteringRecord& s) { return s.MedlemFp >= 2 && s.MedlemFp <= 20; }, false},
+      {"main group EPLE", table_index::SortingMainGroup, TIndexRange::Code("eple"),
+       [](const TSorteringRecord& s) { return UpperText(TrimText(s.Hovedgruppe.get())) == "EPLE"; },
+       true},
+      {"deliveries 1000 to 3000 (an array)", table_index::SortingDelivery,
+       TIndexRange::Between(1000, 3000),
+       [](const TSorteringRecord& s) {
+         for (const auto& l : s.Levering)
+           if (l.LeveringFp >= 1000 && l.LeveringFp <= 3000) return true;
+         return false;
+       },
+       true},
+  };
+  for (const TCase& c : cases) {
+    const auto want = Scanned(sortings_, c.Test);
+    ASSERT_FALSE(want.empty()) << c.What;
+    const std::uint64_t before = store_.RecordsVisited();
+    EXPECT_EQ(Indexed(sortings_, c.Field, c.Range), want) << c.What;
+    const std::uint64_t read = store_.RecordsVisited() - before;
+    if (c.Many)
+      EXPECT_EQ(read, static_cast<std::uint64_t>(kRecords)) << c.What << ": the table read whole";
+    else
+      EXPECT_EQ(read, want.size()) << c.What << ": only the records found are read";
+    // Going on after the first record found (and after one in the middle,
+    // where fewer remain than the table holds).
+    for (const std::size_t at : {std::size_t{0}, want.size() / 2}) {
+      const std::uint64_t resumed = store_.RecordsVisited();
+      EXPECT_EQ(Indexed(sortings_, c.Field, c.Range, want[at]),
+                std::vector<std::int32_t>(want.begin() + static_cast<std::ptrdiff_t>(at) + 1,
+                                          want.end()))
+          << c.What << " after " << want[at];
+      EXPECT_LE(store_.RecordsVisited() - resumed, static_cast<std::uint64_t>(kRecords - want[at]))
+          << c.What << ": nothing before the record is read again";
+    }
+    if (c.Field.Offset != table_index::SortingDelivery.Offset)
+      EXPECT_EQ(store_.CountRecordsWhere(sortings_, c.Field, c.Range),
+                static_cast<std::int64_t>(want.size()))
+          << c.What;
+  }
+}
+
 TEST_F(StoreIndexes, AGrowersLookupReadsOnlyThatGrowersRecords) {
   ASSERT_TRUE(store_.Begin());
   for (std::int32_t fp = 1; fp <= 2000; ++fp)
@@ -246,18 +319,22 @@ TEST_F(StoreIndexes, AGrowersLookupReadsOnlyThatGrowersRecords) {
   sqlite3_stmt* plan = nullptr;
   const std::string tab = std::to_string(sortings_);
   const std::string sql =
-      "EXPLAIN QUERY PLAN SELECT r.fp, r.data FROM records r WHERE r.tab = " + tab +
-      " AND r.fp IN (SELECT fp FROM record_index WHERE tab = " + tab + " AND field = " +
+      "EXPLAIN QUERY PLAN SELECT i.fp, r.data FROM record_index i CROSS JOIN records r"
+      " ON r.tab = i.tab AND r.fp = i.fp WHERE i.tab = " + tab + " AND i.field = " +
       std::to_string(table_index::SortingMember.Offset) +
-      " AND value >= 17 AND value <= 17 AND fp > 0) ORDER BY r.fp";
+      " AND i.value = 17 AND i.fp > 0 ORDER BY i.fp";
   ASSERT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &plan, nullptr), SQLITE_OK);
   std::string steps;
   while (sqlite3_step(plan) == SQLITE_ROW)
     steps += std::string(reinterpret_cast<const char*>(sqlite3_column_text(plan, 3))) + "\n";
   sqlite3_finalize(plan);
   sqlite3_close(db);
-  EXPECT_EQ(steps.find("SCAN r"), std::string::npos) << steps;
-  EXPECT_NE(steps.find("SEARCH record_index"), std::string::npos) << steps;
+  // The index walked in record order, each record found by its key, and
+  // nothing sorted afterwards.
+  EXPECT_EQ(steps.find("SCAN"), std::string::npos) << steps;
+  EXPECT_NE(steps.find("SEARCH i USING PRIMARY KEY"), std::string::npos) << steps;
+  EXPECT_NE(steps.find("SEARCH r USING PRIMARY KEY"), std::string::npos) << steps;
+  EXPECT_EQ(steps.find("TEMP B-TREE"), std::string::npos) << steps;
 }
 
 }  // namespace
