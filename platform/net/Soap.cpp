@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdint>
 
+#include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyXml.h"
 #include "platform/net/HttpPost.h"
