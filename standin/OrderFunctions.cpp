@@ -124,7 +124,7 @@ std::int32_t PeriodSum(TFunctionContext& C, TQueryCall& Q) {
 
 // 2009: I1 the order -> S1 "--" followed by "A" when the order's invoice is
 // done or it is transferred to accounting, "R" when its waybill has gone
-// (the waybill exists and the order is delivered).
+// (the order is delivered on a waybill that is marked sent).
 std::int32_t LockState(TFunctionContext& C, TQueryCall& Q) {
   std::string data;
   if (!ReadActive(C, kTable, Q.I1, data) || !IsOrder(data) || !C.MayRead(C.TableNo(), Q.I1, data))
@@ -133,7 +133,8 @@ std::int32_t LockState(TFunctionContext& C, TQueryCall& Q) {
   std::string flags = "--";
   if (o.OverfortDag > 0 || (o.FakturaFp > 0 && o.FakturertDag > 0)) flags += 'A';
   std::string waybill;
-  if (o.FraktBrevFp > 0 && o.LevertDato != 0 && ReadActive(C, "FraktBrev", o.FraktBrevFp, waybill))
+  if (o.FraktBrevFp > 0 && o.LevertDato != 0 && ReadActive(C, "FraktBrev", o.FraktBrevFp, waybill) &&
+      waybill.size() >= sizeof(TFraktBrevRecord) && RecordAs<TFraktBrevRecord>(waybill).Sendt != 0)
     flags += 'R';
   Q.S1 = flags;
   return 1;

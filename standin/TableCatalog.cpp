@@ -132,6 +132,7 @@ std::vector<TTableDef> BuildCatalog() {
   AddSortingViews(out);
   AddCheckWeighingViews(out);
   AddPalletViews(out);
+  AddWaybillOverviewViews(out);
   AddDeliverySplitViews(out);
   AddDeliveryOverviewViews(out);
   AddPaymentViews(out);

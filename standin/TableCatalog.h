@@ -114,6 +114,7 @@ void AddCropNoteViews(std::vector<TTableDef>& Catalog);
 void AddSortingViews(std::vector<TTableDef>& Catalog);
 // The pallet lines' lists of one pallet (PalletFunctions.cpp).
 void AddPalletViews(std::vector<TTableDef>& Catalog);
+void AddWaybillOverviewViews(std::vector<TTableDef>& Catalog);  // the waybill overview and its pallet lists
 // The views of the delivery split and kg control (DeliverySplitFunctions.cpp).
 void AddDeliverySplitViews(std::vector<TTableDef>& Catalog);
 void AddDeliveryOverviewViews(std::vector<TTableDef>& Catalog);

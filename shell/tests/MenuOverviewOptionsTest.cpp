@@ -29,6 +29,7 @@
 #include "records/members/LevRecord.h"
 #include "records/members/MedlemRecord.h"
 #include "records/orders/BestillingRecord.h"
+#include "records/pallets/FraktBrevRecord.h"
 #include "records/products/VareBookRecord.h"
 #include "records/products/VareRecord.h"
 #include "shell/settings/uSystemConfig.h"
@@ -81,7 +82,7 @@ const std::vector<TOptionCase>& Cases() {
       {"MenuUtsattfakturering",       "TBestillingsOversikt",       true, 3, true,  false, false, false, false, false},
       {"MenuUtsattfakturering",       "TBestillingsOversikt",       true, 3, true,  false, false, false, true, false, true},
       {"MenuAgroOverfort",            "TBestillingsOversikt",       true, 0, false, false, false, false, false, false},
-      {"MenuFraktbrevOversikt",       "TFraktBrevOversikt",         false, 1, true,  true, true, true, false, false},
+      {"MenuFraktbrevOversikt",       "TFraktBrevOversikt",         true, 1, true,  true, false, true, false, false},
       {"MenuVareOmsetning",           "TBestillingsOversikt",       true, 10, false, false, false, false, false, false},
       {"MenuVareInnkjop",             "TVareBookInOversikt",        true, 1, false,  false, false, true, false, false},
       {"MenuForLiteVarer",            "TVareOversikt",              true, 1, false,  true, true, true, false, false},
@@ -186,8 +187,13 @@ class MenuOverviewOptions : public testsupport::AdminSession {
         l.IsSupplier = 1;
       });
     // Two plain records of each table whose overviews list every record.
-    for (const char* table : {"FraktBrev", "Levering"})
-      for (int i = 0; i < 2; ++i) Write<TRecordHeader>(table, nullptr);
+    for (int i = 0; i < 2; ++i) Write<TRecordHeader>("Levering", nullptr);
+    // Two waybills of this week: the waybill overview lists a period.
+    for (int i = 0; i < 2; ++i)
+      Write<TFraktBrevRecord>("FraktBrev", [&](TFraktBrevRecord& w) {
+        w.FraktBrevNr = 100 + i;
+        w.Dato = DateTimeOf(2026, 3, 14 - i, 9, 0);
+      });
     // Two deliveries standing in store, in two rooms: the store overviews
     // list them.
     for (const char* room : {"R2", "R1"})

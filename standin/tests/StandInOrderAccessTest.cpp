@@ -191,19 +191,24 @@ TEST_F(StandInOrderFunctions, LockStateAndCrateProgress) {
   invoiced.FakturaFp = 2;
   invoiced.FakturertDag = 45000;
   const std::int32_t inv = StoreOrder(invoiced);
-  // A delivered order on a waybill that exists: the waybill has gone.
+  // A delivered order on a waybill marked sent: the waybill has gone; on a
+  // waybill not yet sent it has not.
   TFraktBrevRecord waybill;
   std::memset(&waybill, 0, sizeof waybill);
   waybill.Header.Flags = 1;
+  const std::int32_t open = StoreRecord("FraktBrev", Bytes(waybill));
+  waybill.Sendt = 1;
   const std::int32_t wb = StoreRecord("FraktBrev", Bytes(waybill));
   TBestillingRecord sent = o;
   sent.FraktBrevFp = wb;
   sent.LevertDato = 45001;
   const std::int32_t gone = StoreOrder(sent);
+  sent.FraktBrevFp = open;
+  const std::int32_t loading = StoreOrder(sent);
   struct {
     std::int32_t Fp;
     const char* Flags;
-  } cases[] = {{plain, "--"}, {inv, "--A"}, {gone, "--R"}};
+  } cases[] = {{plain, "--"}, {inv, "--A"}, {gone, "--R"}, {loading, "--"}};
   for (const auto& k : cases) {
     TQuery q;
     q.I1 = k.Fp;

@@ -1,0 +1,6 @@
+#include "pallets/waybill/WaybillDispatch.h"
+
+TWaybillDispatch& WaybillDispatch() {
+  static TWaybillDispatch dispatch;
+  return dispatch;
+}
