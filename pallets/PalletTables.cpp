@@ -7,6 +7,7 @@
 #include "pallets/PalletScreens.h"
 #include "pallets/direct/DirekteLevOversikt.h"
 #include "pallets/outlets/SorterTilPalle.h"
+#include "pallets/waybill/WaybillSend.h"
 
 void RegisterPalletTables() {
   RegisterTableClass<TdBPalle>("Palle", dBPalle);
@@ -16,6 +17,7 @@ void RegisterPalletTables() {
 }
 
 void RegisterPallets() {
+  RegisterWaybillSend();
   RegisterOutletScreens();
   RegisterPalletTableForms();
   RegisterPalletScreens();
