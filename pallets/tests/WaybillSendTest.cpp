@@ -221,6 +221,8 @@ class WaybillSend : public PrintFraktBrevFixture {
 };
 
 
+}  // namespace
+
 // ---------------------------------------------------------------------------
 // The rules of the log
 
@@ -535,7 +537,7 @@ class PalletPoolReport : public WaybillSendByFile {
 TEST_F(PalletPoolReport, AnAcceptedReportMarksTheWaybill) {
   for (const char* status : {"200 OK", "202 Accepted"}) {
     SCOPED_TRACE(status);
-    const std::int32_t fp = SentWaybill(status[1] == '0' ? 801 : 802);
+    const std::int32_t fp = SentWaybill(status[2] == '0' ? 801 : 802);
     pool_.Script(THttpTestServer::Reply(status, ""));
     const auto texts = Report(fp);
     EXPECT_TRUE(Holds(texts, "Sende pallemelding til NLP")) << ::testing::PrintToString(texts);
@@ -554,7 +556,7 @@ TEST_F(PalletPoolReport, AnAcceptedReportMarksTheWaybill) {
     EXPECT_NE(document.find("urn:epc:id:sgln:7080000.55555.0"), std::string::npos) << document;
     EXPECT_NE(document.find("urn:epc:id:sgln:7080000.12345.0"), std::string::npos);
     EXPECT_NE(document.find("<epcClass>EUR</epcClass><quantity>1</quantity>"), std::string::npos);
-    EXPECT_EQ(saved_, status[1] == '0' ? 1 : 2);
+    EXPECT_EQ(saved_, status[2] == '0' ? 1 : 2);
   }
 }
 
