@@ -184,6 +184,7 @@ class WaybillSend : public PrintFraktBrevFixture {
     Edit(*w);
     ASSERT_TRUE(waybills_.WriteRecord(w.get()));
   }
+  std::int32_t DocKey() const { return waybills_.DocKey > 0 ? waybills_.DocKey : 11206; }
   TFraktBrevRecord StoredWaybill(std::int32_t Fp) { return Stored<TFraktBrevRecord>(waybills_, Fp); }
   bool LockedElsewhere(std::int32_t Fp) {
     std::unique_ptr<TClientSocket> socket;
@@ -292,6 +293,12 @@ TEST_F(WaybillSend, AZadoWaybillGoesToTheWebServiceAndIsMarkedSent) {
   EXPECT_EQ(w.AsnSendtAv.get(), "admin");
   EXPECT_EQ(saved_, 1);
   EXPECT_FALSE(LockedElsewhere(fp));
+  // Its PDF, noted "EDI-locked", is filed with it.
+  std::int32_t docFp = 0;
+  ASSERT_TRUE(docIdx_.FindFirstDoc(fp, DocKey(), docFp));
+  auto doc = std::make_unique<TDocRecord>();
+  ASSERT_TRUE(doc_.GetRecord(docFp, doc.get()));
+  EXPECT_NE(doc->Userfn.get().find("EDI-locked"), std::string::npos) << doc->Userfn.get();
 
   const auto local = FilesIn(LocalPath("TMP"), "CONSIGNMENT_ZADO_BAMAMANUAL_OK_ 5120_");
   ASSERT_EQ(local.size(), 1u);
@@ -384,6 +391,8 @@ TEST_F(WaybillSend, TheSentMarkComesOnlyWithTheSendAndNotForPartialDespatch) {
   EXPECT_EQ(StoredWaybill(fp).Sendt, 0);
   EXPECT_TRUE(soap_.Requests().empty());
   EXPECT_FALSE(LockedElsewhere(fp));
+  std::int32_t docFp = 0;
+  EXPECT_FALSE(docIdx_.FindFirstDoc(fp, DocKey(), docFp)) << "no locked PDF";
 
   AddSalesOrg("DELVIS", true);
   Change(fp, [](TFraktBrevRecord& w) { w.SalgOrg.set("DELVIS"); });
