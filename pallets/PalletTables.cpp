@@ -8,6 +8,7 @@
 #include "pallets/direct/DirekteLevOversikt.h"
 #include "pallets/outlets/SorterTilPalle.h"
 #include "pallets/waybill/FraktBrevOversikt.h"
+#include "pallets/waybill/WaybillSend.h"
 
 void RegisterPalletTables() {
   RegisterTableClass<TdBPalle>("Palle", dBPalle);
@@ -17,6 +18,7 @@ void RegisterPalletTables() {
 }
 
 void RegisterPallets() {
+  RegisterWaybillSend();
   RegisterOutletScreens();
   RegisterPalletTableForms();
   RegisterPalletScreens();

@@ -77,6 +77,7 @@ void RegisterAllGroups() {
     RegisterCheckWeighingFunctions();
     RegisterPalletFunctions();
     RegisterWaybillFunctions();
+    RegisterWaybillSendFunctions();
     RegisterWaybillFormFunctions();
     RegisterWaybillPrintFunctions();
     RegisterWaybillOverviewFunctions();

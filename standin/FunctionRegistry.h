@@ -341,6 +341,7 @@ void RegisterOrderListFunctions();     // the lists of customer orders
 void RegisterReceiptFunctions();       // the goods receipt's questions to other tables (pallets of a delivery)
 void RegisterPalletFunctions();        // pallets and pallet lines: numbers, lookups, lines, lists
 void RegisterWaybillFunctions();       // waybills: numbers, finished state, recount after a pallet
+void RegisterWaybillSendFunctions();   // a waybill's despatch advice and pallet-pool report
 void RegisterWaybillFormFunctions();   // waybill form: the waybill line and waybill of a pallet
 void RegisterWaybillPrintFunctions();  // the waybill's print lines, order overview and pallets of a line
 void RegisterWaybillOverviewFunctions();  // the waybill overview's list, cancelling, the pallets of a waybill and in the house

@@ -186,6 +186,40 @@ TReply TStandInServer::Query(TSession& s, const StreamHeader& h, TIn& in) {
       if (i1 == 1) Log(s.UserCode + " wrote the settings file " + s1);
       return answer(1);
     }
+    case ServerFn::SaveServerFile: {
+      // S1 a folder and S2 a file name below the data folder, S3 the text,
+      // I1 1 to make the folder -> I1 1 saved; -1 the folder is not allowed
+      // (outside the data folder, the server's own, or refused by the
+      // folder's rule), -2 it could not be made, -3 it does not exist, -4
+      // the file could not be written.
+      const bool create = i1 == 1;
+      std::string local;
+      if (!IsPlainFileName(s2) || FilePath(s, s1 + "\\" + s2, true, local) != 1) {
+        i1 = -1;
+        return answer(1);
+      }
+      std::error_code ec;
+      const std::filesystem::path folder = std::filesystem::path(local).parent_path();
+      if (!std::filesystem::is_directory(folder, ec)) {
+        if (!create) {
+          i1 = -3;
+          return answer(1);
+        }
+        std::filesystem::create_directories(folder, ec);
+        if (ec || !std::filesystem::is_directory(folder, ec)) {
+          i1 = -2;
+          return answer(1);
+        }
+      }
+      std::ofstream out(local, std::ios::binary | std::ios::trunc);
+      out.write(s3.data(), static_cast<std::streamsize>(s3.size()));
+      out.close();
+      i1 = out ? 1 : -4;
+      if (i1 == 1) Log(s.UserCode + " saved a file below " + SettingsFileNameForLog(s1));
+      s2.clear();
+      s3.clear();
+      return answer(1);
+    }
     case ServerFn::SetDebugLevel: {
       if (!needLevel(UserLevelDbAdmin)) return refuse(Denied(s, UserLevelDbAdmin));
       store_.PutValue("DebugLevel", std::to_string(i1));

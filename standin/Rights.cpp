@@ -331,6 +331,10 @@ const TFunctionRights kFunctionRights[] = {
     Fn("*", ServerFn::ReadServerConfig, lkEveryone, Staff(0), "", ""),
     Fn("", ServerFn::WriteServerConfig, lkOffice, Staff(0), "", ""),
     Fn("*", ServerFn::WriteServerConfig, lkOffice, Staff(0), "", ""),
+    // A file saved into the file area (a dispatch log): the folder's rule
+    // (kFolderRights) decides, the path stays inside the data folder.
+    Fn("", ServerFn::SaveServerFile, lkOffice, Staff(0), "", ""),
+    Fn("*", ServerFn::SaveServerFile, lkOffice, Staff(0), "", ""),
     // The system settings: read by every login (their secrets by the
     // secrets' rule), stored with "System oppsett".
     Buf("", ServerFn::LoadSystemConfig, lkEveryone, Staff(0), "", ""),
@@ -604,7 +608,8 @@ const TFunctionRights kFunctionRights[] = {
        "FraktBrev,FraktbrevItem,Palle", ""),
     Fn("FraktBrev", FraktBrevFn::OrderNumbers, lkOffice, Staff(0),
        "FraktBrev,FraktbrevItem,Bestilling", ""),
-    Fn("FraktBrev", FraktBrevFn::PalletPoolMessage, lkOffice, Staff(0), "FraktBrev,Palle", ""),
+    Fn("FraktBrev", FraktBrevFn::PalletPoolMessage, lkOffice, Staff(0),
+       "FraktBrev,Palle,PalleItem", ""),
     Fn("FraktBrev", FraktBrevFn::CheckForDispatch, lkOffice, Staff(0),
        "FraktBrev,FraktbrevItem,Palle", ""),
     // Waybills: new numbers are drawn by those who make waybills; the
@@ -642,6 +647,9 @@ const TFunctionRights kFunctionRights[] = {
     // looked up in the code table), a stored line by order number, a line's
     // waybill state, and an invoice as EDIFACT text for the EDI invoice.
     Fn("EDI", EDIFn::NextConfirmationNumber, lkOffice, Staff(kSave), "EDI,FK", "Values"),
+    // A waybill's despatch advice: those who dispatch waybills.
+    Fn("EDI", EDIFn::DespatchAdvice, lkOffice, Staff(kSave, aWaybills, aPallets),
+       "FraktBrev,Palle,PalleItem", ""),
     Buf("EDI", EDIFn::FindLine, lkOffice, Staff(0), "EDI,EDIItem", ""),
     Buf("EDI", EDIFn::FindLineOther, lkOffice, Staff(0), "EDI,EDIItem", ""),
     Fn("EDIItem", EDIItemFn::LineFlags, lkOffice, Staff(0), "EDIItem,Bestilling,FraktBrev", ""),
@@ -784,8 +792,14 @@ const TSettingsFileRights kSettingsFileRights[] = {
     {"Person.cfg", lkOffice, Staff(0), Staff(kSave, aSuppliers)},
     {"PO.CFG", lkOffice, Staff(0), Staff(kSave, aItemOrders)},
     // The login of the buyers' web service with its password: staff logins
-    // that work with orders and waybills read it, the system set-up writes it.
-    {"GHLevering.CFG", lkStaff, Staff(kSave), Staff(kSave, aSystemSetup)},
+    // that dispatch waybills or exchange orders with the buyers read it, the
+    // system set-up reads and writes it.
+    {"GHLevering.CFG", lkStaff, Staff(kSave, aWaybills, aItemSales, aSystemSetup),
+     Staff(kSave, aSystemSetup)},
+    // The pallet pool's capture endpoint and default account: the logins
+    // that report pallets to the pool (staff of the pallet and waybill
+    // areas, sub-packers); the system set-up writes it.
+    {"PalletPool.cfg", lkOffice, Staff(kSave, aPallets, aWaybills), Staff(kSave, aSystemSetup)},
     // The EDI exchange profiles with their passwords: staff who exchange
     // EDI files (sales, invoicing) and the system set-up read them; the
     // system set-up writes them.

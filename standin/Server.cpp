@@ -511,6 +511,7 @@ bool TStandInServer::FunctionOnlyReads(const StreamHeader& h, std::int16_t funct
       case ServerFn::UnlockAll:
       case ServerFn::UnlockUser:
       case ServerFn::WriteServerConfig:
+      case ServerFn::SaveServerFile:
       case ServerFn::SetDebugLevel:
       case TableFn::Flush: return false;
       default: break;

@@ -1,6 +1,6 @@
 // The waybills of table "FraktBrev" on the stand-in server: the waybill
 // number of a record (2003), whether a waybill is finished (2004), its order
-// numbers (2005), its pallet-pool report (2006), new waybill numbers (2007),
+// numbers (2005), new waybill numbers (2007),
 // the check before dispatch (2008) and the recount after a pallet changed
 // (2009). Everything is worked out from the records' own links: a waybill
 // line names its waybill and order, a pallet names its waybill, a pallet
@@ -184,21 +184,6 @@ std::int32_t OrderNumbers(TFunctionContext& C, TQueryCall& Q) {
   return 1;
 }
 
-// 2006: I1 the waybill -> S1 its pallet-pool report: one line of the
-// waybill's number, buyer and pallet count. Blank when it has no pallets.
-std::int32_t PalletPoolMessage(TFunctionContext& C, TQueryCall& Q) {
-  TFraktBrevRecord w;
-  if (!ReadWaybill(C, Q.I1, w)) return Q.Refuse(NotFound(C));
-  const std::int32_t pallets = PalletsOn(C, Q.I1);
-  Q.I1 = Q.I2 = Q.I3 = 0;
-  Q.S1 = pallets > 0 ? std::to_string(w.FraktBrevNr) + ";" + w.BuyerName.get() + ";" +
-                           std::to_string(pallets)
-                     : std::string();
-  Q.S2.clear();
-  Q.S3.clear();
-  return 1;
-}
-
 // 2007: I1 the member the number is drawn for (0: the own company) -> I1 a
 // new waybill number, S1 the member's number as code, S2 an error text.
 // Every number comes from one counter, which never falls below the highest
@@ -375,7 +360,6 @@ void RegisterWaybillFunctions() {
   RegisterQueryFunction(kWaybills, FraktBrevFn::NumberOfFp, NumberOfFp);
   RegisterQueryFunction(kWaybills, FraktBrevFn::FinishedState, FinishedState);
   RegisterQueryFunction(kWaybills, FraktBrevFn::OrderNumbers, OrderNumbers);
-  RegisterQueryFunction(kWaybills, FraktBrevFn::PalletPoolMessage, PalletPoolMessage);
   RegisterQueryFunction(kWaybills, FraktBrevFn::NewNumber, NewNumber);
   RegisterQueryFunction(kWaybills, FraktBrevFn::CheckForDispatch, CheckForDispatch);
   RegisterQueryFunction(kWaybills, FraktBrevFn::UpdateFromPallet, UpdateFromPallet);

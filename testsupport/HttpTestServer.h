@@ -30,6 +30,9 @@ class THttpTestServer {
   struct TRequest {
     std::string Method, Path, Authorization, ContentType, UserAgent, Body;
     std::string SoapAction;
+    // The protocol of the request line ("HTTP/1.0") and the whole head as
+    // it came (request line and header lines, each ended by CR LF).
+    std::string Version, Head;
   };
 
   THttpTestServer() {
@@ -169,6 +172,9 @@ class THttpTestServer {
       r.Method = first.substr(0, first.find(' '));
       const std::size_t p1 = first.find(' ') + 1;
       r.Path = first.substr(p1, first.find(' ', p1) - p1);
+      const std::size_t p2 = first.find(' ', p1);
+      if (p2 != std::string::npos) r.Version = first.substr(p2 + 1);
+      r.Head = head;
       r.Authorization = Header(head, "authorization");
       r.ContentType = Header(head, "content-type");
       r.UserAgent = Header(head, "user-agent");

@@ -772,6 +772,8 @@ TEST_F(FraktBrevWithPallets, OrderNumbersAndTheDispatchCheck) {
   TFraktBrevRecord r = NewWaybill();
   r.FraktBrevNr = 17;
   r.BuyerName.set("Fruktkjeden");
+  r.SupplierGln = 7080000999990;
+  r.BuyerGln = 7080000123459;
   const std::int32_t w = Save(r);
   TBestillingRecord o{};
   orders_.InitRecord(&o);
@@ -791,7 +793,9 @@ TEST_F(FraktBrevWithPallets, OrderNumbersAndTheDispatchCheck) {
   EXPECT_EQ(errors, "");
   std::string pool;
   EXPECT_TRUE(waybills_.GetPalletPoolMessage(w, pool));
-  EXPECT_NE(pool.find("17"), std::string::npos);
+  // The pallet-pool report is an EPCIS document naming the waybill.
+  EXPECT_NE(pool.find(">17</bizTransaction>"), std::string::npos) << pool;
+  EXPECT_NE(pool.find("EPCISDocument"), std::string::npos);
   EXPECT_FALSE(waybills_.GetPalletPoolMessage(0, pool));
 }
 

@@ -82,6 +82,25 @@ std::string Trim(std::string s) {
 
 }  // namespace
 
+std::string CrLfLines(const std::string& Text) {
+  std::string out;
+  out.reserve(Text.size() + Text.size() / 16);
+  std::size_t start = 0;
+  while (start < Text.size()) {
+    const std::size_t brk = Text.find_first_of("\r\n", start);
+    if (brk == std::string::npos) {
+      out.append(Text, start, std::string::npos);
+      out += "\r\n";
+      break;
+    }
+    out.append(Text, start, brk - start);
+    out += "\r\n";
+    start = brk + 1;
+    if (Text[brk] == '\r' && start < Text.size() && Text[start] == '\n') ++start;
+  }
+  return out;
+}
+
 THttpPostReply HttpPost(const THttpPostRequest& Request, const THttpHeaders& ExtraHeaders) {
   THttpPostReply reply;
   GlobalInit();
@@ -108,8 +127,11 @@ THttpPostReply HttpPost(const THttpPostRequest& Request, const THttpHeaders& Ext
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_POST, 1L);
-  curl_easy_setopt(curl, CURLOPT_POSTFIELDS, Request.Body.data());
-  curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(Request.Body.size()));
+  const std::string lines = Request.BodyAsCrLfLines ? CrLfLines(Request.Body) : std::string();
+  const std::string& body = Request.BodyAsCrLfLines ? lines : Request.Body;
+  curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
+  curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+  if (Request.Http10) curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
   if (!Request.UserAgent.empty()) curl_easy_setopt(curl, CURLOPT_USERAGENT, Request.UserAgent.c_str());
   if (!Request.User.empty() || !Request.Password.empty()) {

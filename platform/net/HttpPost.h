@@ -27,7 +27,17 @@ struct THttpPostRequest {
   // ReceiveTimeoutMs after the request was sent.
   std::int32_t SendTimeoutMs = 0;
   std::int32_t ReceiveTimeoutMs = 0;
+  // The request line names HTTP/1.0 (and the connection is not kept).
+  bool Http10 = false;
+  // The body is sent as lines: split at its line breaks (CR LF, LF or CR),
+  // each line followed by CR LF; the length sent is that of the lines.
+  bool BodyAsCrLfLines = false;
 };
+
+// Text split at its line breaks (CR LF, LF or CR), each line followed by
+// CR LF; a last line without a break gets one too, an empty text stays
+// empty.
+std::string CrLfLines(const std::string& Text);
 
 struct THttpPostReply {
   // True when a reply arrived (whatever its status); false on a transport

@@ -53,6 +53,39 @@ TEST(HttpPost, SendsTheRequestAndReturnsStatusAndBody) {
   EXPECT_EQ(got[1].ContentType, "text/plain");
 }
 
+// The form of a capture service's POST: the request line names HTTP/1.0,
+// the body goes as CR LF lines whatever breaks the text had, and the length
+// sent is that of those lines.
+TEST(HttpPost, AnHttp10PostSendsItsBodyAsCrLfLines) {
+  testsupport::THttpTestServer server;
+  server.Script(testsupport::THttpTestServer::Reply("202 Accepted", ""));
+  THttpPostRequest request;
+  request.Url = "http://" + server.HostAndPort() + "/capture";
+  request.ContentType = "text/xml";
+  request.Body = "<a>\n <b>æ</b>\r\n\r<c/>";
+  request.User = "kto";
+  request.Password = "pw";
+  request.Http10 = true;
+  request.BodyAsCrLfLines = true;
+  const THttpPostReply reply = HttpPost(request);
+  EXPECT_TRUE(reply.Ok) << reply.Error;
+  EXPECT_EQ(reply.Status, 202);
+  const auto got = server.Requests();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].Version, "HTTP/1.0");
+  EXPECT_EQ(got[0].Path, "/capture");
+  EXPECT_EQ(got[0].ContentType, "text/xml");
+  const std::string lines = "<a>\r\n <b>æ</b>\r\n\r\n<c/>\r\n";
+  EXPECT_EQ(got[0].Body, lines);
+  EXPECT_NE(got[0].Head.find("Content-Length: " + std::to_string(lines.size()) + "\r\n"),
+            std::string::npos)
+      << got[0].Head;
+  EXPECT_NE(got[0].Head.find("Host: " + server.HostAndPort() + "\r\n"), std::string::npos);
+  EXPECT_EQ(got[0].Authorization, "Basic " + QByteArray("kto:pw").toBase64().toStdString());
+  EXPECT_EQ(CrLfLines(""), "");
+  EXPECT_EQ(CrLfLines("x\n"), "x\r\n");
+}
+
 TEST(HttpPost, TransportFailuresAreReportedWithoutThePassword) {
   THttpPostRequest request;
   request.User = "u";

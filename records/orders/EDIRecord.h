@@ -45,6 +45,9 @@ namespace EDIFn {
 // that code (a counter per code; refused for a code the code table "SS"
 // lacks).
 inline constexpr std::int16_t NextConfirmationNumber = 2001;
+// I1 0, I2 the message number, I3 a waybill's record number -> S1 an error
+// text (blank when none), S2 the waybill's despatch advice.
+inline constexpr std::int16_t DespatchAdvice = 2002;
 // Buffer queries (request 59) with an EDI line record as buffer: the text
 // "order number|GLN|text 2|text 3|D|C", I1 a value, I2 the line
 // identifier -> the stored line of that order number, supplier GLN and line

@@ -37,6 +37,7 @@
 #include "foundation/net/dBLink.h"
 #include "products/MyKvote.h"
 #include "products/MyVare.h"
+#include "pallets/waybill/WaybillSend.h"
 #include "records/products/ZadoProdPlanLists.h"
 #include "shell/settings/uSystemConfig.h"
 #include "sorting/MySortering.h"
@@ -593,10 +594,10 @@ const char* const kNotAvailable =
 // Settings and the save
 
 TPalletPoolDefaults ReadPalletPoolDefaults() {
-  TIniFile ini(kPalletPoolSettingsFile);
+  const TPalletPoolSettings pool = ReadPalletPoolSettings();
   TPalletPoolDefaults d;
-  d.UserName = ini.GetStr("DefaultUser", "");
-  d.Password = ini.GetStr("DefaultPassword", "");
+  d.UserName = pool.DefaultUser;
+  d.Password = pool.DefaultPassword;
   return d;
 }
 

@@ -43,10 +43,11 @@ class TSettingsLayout;
 // Settings of the form that are not kept in the record
 
 // The pallet pool's default account, which the form does not show (a user
-// name or password equal to it is shown blank). Kept in the key=value file
-// "CONFIG\PalletPool.cfg" (keys DefaultUser, DefaultPassword); empty when
-// the file or a key is missing, and an empty value is never blanked.
-inline constexpr const char* kPalletPoolSettingsFile = "CONFIG\\PalletPool.cfg";
+// name or password equal to it is shown blank). Kept in the server's
+// settings file of the pool (pallets/waybill/WaybillSend.h, keys
+// DefaultUser, DefaultPassword), which the server hands only to the logins
+// that report pallets; empty when the file or a key is missing or refused,
+// and an empty value is never blanked.
 struct TPalletPoolDefaults {
   std::string UserName;
   std::string Password;

@@ -466,7 +466,10 @@ TEST_F(SystemConfigFormTest, TheFtpSetUpButtonOpensTheEdiExchangeWithItsProfiles
 }
 
 TEST_F(SystemConfigFormTest, ThePalletPoolDefaultAccountIsNotShown) {
-  work.write("CONFIG/PalletPool.cfg", "DefaultUser=pool-user\r\nDefaultPassword=pool-pw\r\n");
+  // The default account is a server setting: a workstation file is not read.
+  work.write("CONFIG/PalletPool.cfg", "DefaultUser=egen-bruker\r\nDefaultPassword=annet\r\n");
+  ASSERT_TRUE(dBLink->WriteServerConfig("PalletPool.cfg",
+                                        "DefaultUser=pool-user\r\nDefaultPassword=pool-pw\r\n"));
   Rec r{};
   r.NLP_Konto.set("konto");
   r.NLP_User.set("pool-user");

@@ -503,9 +503,11 @@ TEST_F(StandInRights, SettingsFilesAreReadAndWrittenByTheirOwnRules) {
 }
 
 // The login of the buyers' web service: staff logins of the saving level
-// read it, the system set-up writes it; sub-packers keep theirs in their own
-// user record and read none of it.
+// that dispatch waybills (or exchange orders, or set the system up) read it,
+// the system set-up writes it; sub-packers keep theirs in their own user
+// record and read none of it.
 TEST_F(StandInRights, TheWebServiceLoginFileGoesToEntitledStaffOnly) {
+  AddShapedUser("dispatch", 4, [](TUserRecord& u) { u.Access.set(Areas({27})); });
   ASSERT_TRUE(WriteSettings(*admin_, "GHLevering.CFG", "User=zado\r\nPassword=secret\r\n"));
   struct TCase {
     const char* login;
@@ -514,8 +516,9 @@ TEST_F(StandInRights, TheWebServiceLoginFileGoesToEntitledStaffOnly) {
   };
   const TCase cases[] = {
       {"member", false, false},  {"customer", false, false}, {"subpack", false, false},
-      {"level0", false, false},  {"level1", false, false},   {"level3", false, true},
-      {"admin", false, true},    {"subpack", true, false},   {"level3", true, false},
+      {"level0", false, false},  {"level1", false, false},   {"level3", false, false},
+      {"dispatch", false, true}, {"clerk", false, true},     {"admin", false, true},
+      {"subpack", true, false},  {"level3", true, false},    {"dispatch", true, false},
       {"clerk", true, true},
   };
   for (const auto& k : cases) {
@@ -532,6 +535,71 @@ TEST_F(StandInRights, TheWebServiceLoginFileGoesToEntitledStaffOnly) {
       EXPECT_EQ(text.find("secret") != std::string::npos, k.served) << text;
     }
   }
+}
+
+// The pallet pool's endpoint and default account: the logins that report
+// pallets read it (the pallet or waybill area), no member and no staff
+// login without those areas; the system set-up writes it.
+TEST_F(StandInRights, ThePalletPoolSettingsGoToReportingLoginsOnly) {
+  AddShapedUser("pallets", 3, [](TUserRecord& u) { u.Access.set(Areas({26})); });
+  AddShapedUser("packer", 3, [](TUserRecord& u) {
+    u.IsSubPacker = 1;
+    u.Access.set(Areas({27}));
+  });
+  ASSERT_TRUE(WriteSettings(*admin_, "PalletPool.cfg", "DefaultPassword=pool-secret\r\n"));
+  struct TCase {
+    const char* login;
+    bool write;
+    bool served;
+  };
+  const TCase cases[] = {
+      {"member", false, false}, {"customer", false, false}, {"subpack", false, false},
+      {"level3", false, false}, {"pallets", false, true},   {"packer", false, true},
+      {"admin", false, true},   {"pallets", true, false},   {"clerk", true, true},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::string(k.login) + (k.write ? " writes" : " reads"));
+    auto c = Login(k.login);
+    std::string text;
+    if (k.write) {
+      EXPECT_EQ(WriteSettings(*c, "PalletPool.cfg", std::string("DefaultUser=") + k.login + "\r\n"),
+                k.served);
+    } else {
+      EXPECT_EQ(ReadSettings(*c, "PalletPool.cfg", text), k.served);
+      EXPECT_EQ(text.find("pool-secret") != std::string::npos, k.served) << text;
+    }
+  }
+}
+
+// A file saved into the file area (a dispatch log below "EDI\"): made with
+// its folder inside the data folder; a path that climbs out, a name with a
+// separator and a login the folder's rule refuses are turned away.
+TEST_F(StandInRights, ASavedFileStaysInsideTheDataFolder) {
+  auto save = [&](TStandInTestClient& c, const std::string& folder, const std::string& name,
+                  std::int32_t create) {
+    TStandInTestClient::TQuery q;
+    q.S1 = folder;
+    q.S2 = name;
+    q.S3 = "RES=OK\r\n";
+    q.I1 = create;
+    EXPECT_TRUE(c.Query(0, ServerFn::SaveServerFile, q));
+    return c.Result == 1 ? q.I1 : 0;
+  };
+  auto FileText = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  auto level3 = Login("level3");
+  auto member = Login("member");
+  EXPECT_EQ(save(*level3, "EDI\\2026\\ZADO", "CONSIGNMENT_ZADO_OK_   42_x.XML", 1), 1);
+  EXPECT_EQ(FileText(server.DataFolder() + "/EDI/2026/ZADO/CONSIGNMENT_ZADO_OK_   42_x.XML"), "RES=OK\r\n");
+  EXPECT_EQ(save(*level3, "EDI\\2026\\BAMA", "log.txt", 0), -3);
+  EXPECT_EQ(save(*level3, "EDI\\..\\..\\escape", "log.txt", 1), -1);
+  EXPECT_EQ(save(*level3, "EDI\\2026", "..\\..\\log.txt", 1), -1);
+  EXPECT_EQ(save(*level3, "EDI\\2026", "a/b.txt", 1), -1);
+  EXPECT_EQ(save(*level3, "\\\\host\\share", "log.txt", 1), -1);
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(server.DataFolder()).parent_path() / "escape"));
+  EXPECT_NE(save(*member, "EDI\\2026\\ZADO", "member.txt", 1), 1);
 }
 
 // The EDI exchange's secrets: the profiles with their passwords for staff
