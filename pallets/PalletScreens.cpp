@@ -12,6 +12,7 @@
 #include "pallets/split/PalleoversiktForEnLevering.h"
 #include "pallets/store/PalleOversikt.h"
 #include "pallets/waybill/FraktBrevEdit.h"
+#include "pallets/waybill/FraktBrevLagGrunnlag.h"
 #include "pallets/waybill/PrintFraktBrev.h"
 #include "products/ProductScreens.h"
 #include "ui/forms/FormMakers.h"
@@ -45,6 +46,7 @@ void RegisterPalletFormsForLayout() {
   RegisterPrintFraktBrevForLayout();
   RegisterPalletStoreFormsForLayout();
   RegisterDirekteLevFormsForLayout();
+  RegisterWaybillExportFormsForLayout();
   RegisterForm(
       "TPalleEdit",
       [](QWidget* Owner) -> QWidget* {

@@ -9,6 +9,7 @@
 #include "pallets/outlets/SorterTilPalle.h"
 #include "pallets/waybill/FraktBrevOversikt.h"
 #include "pallets/waybill/WaybillSend.h"
+#include "pallets/waybill/FraktBrevLagGrunnlag.h"
 
 void RegisterPalletTables() {
   RegisterTableClass<TdBPalle>("Palle", dBPalle);
@@ -24,4 +25,5 @@ void RegisterPallets() {
   RegisterPalletScreens();
   RegisterDirekteLevScreens();
   RegisterWaybillOverviewScreens();
+  RegisterWaybillExportScreens();
 }

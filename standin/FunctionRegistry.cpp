@@ -81,6 +81,7 @@ void RegisterAllGroups() {
     RegisterWaybillFormFunctions();
     RegisterWaybillPrintFunctions();
     RegisterWaybillOverviewFunctions();
+    RegisterWaybillExportFunctions();
     RegisterDeliverySplitFunctions();
     RegisterPalletStoreFunctions();
     RegisterDeliveryOverviewFunctions();

@@ -28,6 +28,7 @@
 #include "orders/OrderTables.h"
 #include "orders/edi/EdiEdit.h"
 #include "pallets/PalletTables.h"
+#include "pallets/waybill/FraktBrevLagGrunnlag.h"
 #include "products/PODefaults.h"
 #include "products/ProductScreens.h"
 #include "products/ProductTables.h"
@@ -129,6 +130,14 @@ void RegisterShell() {
   AnalyseDefaultPeriod().Set([](std::int32_t& First, std::int32_t& Last) {
     double from = 0, to = 0;
     DefaultPeriod(false, from, to);
+    First = static_cast<std::int32_t>(from);
+    Last = static_cast<std::int32_t>(to);
+  });
+
+  // The buyers' export of waybill lines opens on the period pickers' default.
+  WaybillExportDefaultPeriod().Set([](std::int32_t& First, std::int32_t& Last) {
+    double from = 0, to = 0;
+    DefaultPeriod(true, from, to);
     First = static_cast<std::int32_t>(from);
     Last = static_cast<std::int32_t>(to);
   });
