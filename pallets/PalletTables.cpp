@@ -7,6 +7,7 @@
 #include "pallets/PalletScreens.h"
 #include "pallets/direct/DirekteLevOversikt.h"
 #include "pallets/outlets/SorterTilPalle.h"
+#include "pallets/waybill/WaybillLinkScreens.h"
 
 void RegisterPalletTables() {
   RegisterTableClass<TdBPalle>("Palle", dBPalle);
@@ -20,4 +21,5 @@ void RegisterPallets() {
   RegisterPalletTableForms();
   RegisterPalletScreens();
   RegisterDirekteLevScreens();
+  RegisterWaybillLinkScreens();
 }

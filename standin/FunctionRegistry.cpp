@@ -79,6 +79,7 @@ void RegisterAllGroups() {
     RegisterWaybillFunctions();
     RegisterWaybillFormFunctions();
     RegisterWaybillPrintFunctions();
+    RegisterWaybillLinkFunctions();
     RegisterDeliverySplitFunctions();
     RegisterPalletStoreFunctions();
     RegisterDeliveryOverviewFunctions();

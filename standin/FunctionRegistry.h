@@ -343,6 +343,7 @@ void RegisterPalletFunctions();        // pallets and pallet lines: numbers, loo
 void RegisterWaybillFunctions();       // waybills: numbers, finished state, recount after a pallet
 void RegisterWaybillFormFunctions();   // waybill form: the waybill line and waybill of a pallet
 void RegisterWaybillPrintFunctions();  // the waybill's print lines, order overview and pallets of a line
+void RegisterWaybillLinkFunctions();   // open waybills for linking pallets, the waybill check, orders by waybill or order number
 void RegisterDeliverySplitFunctions();  // delivery kg figures, sortings and pallets of a delivery
 // The pallets made from one delivery (pallet table, view type 1010, view
 // 1011); false for the other views of that type.

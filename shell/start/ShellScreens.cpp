@@ -28,6 +28,7 @@
 #include "orders/OrderTables.h"
 #include "orders/edi/EdiEdit.h"
 #include "pallets/PalletTables.h"
+#include "pallets/waybill/WaybillChecks.h"
 #include "products/PODefaults.h"
 #include "products/ProductScreens.h"
 #include "products/ProductTables.h"
@@ -127,6 +128,14 @@ void RegisterShell() {
   FeltHarvestPickingOn().Set([] { return SystemConfig.PickingOnly != 0; });
   // The delivery analyses open on the installation's default period.
   AnalyseDefaultPeriod().Set([](std::int32_t& First, std::int32_t& Last) {
+    double from = 0, to = 0;
+    DefaultPeriod(false, from, to);
+    First = static_cast<std::int32_t>(from);
+    Last = static_cast<std::int32_t>(to);
+  });
+
+  // The waybill check opens on the installation's default period too.
+  WaybillCheckDefaultPeriod().Set([](std::int32_t& First, std::int32_t& Last) {
     double from = 0, to = 0;
     DefaultPeriod(false, from, to);
     First = static_cast<std::int32_t>(from);

@@ -1,0 +1,4 @@
+#pragma once
+// "TFraktBrevKoblePalle", "TFraktBrevKontroller",
+// "TLeveringFindFraktbrevNrOversikt" and "TLeveringFindOrdreNrOversikt".
+void RegisterWaybillLinkScreens();
