@@ -13,6 +13,7 @@
 #include "pallets/store/PalleOversikt.h"
 #include "pallets/waybill/FraktBrevEdit.h"
 #include "pallets/waybill/PrintFraktBrev.h"
+#include "pallets/waybill/WaybillLinkScreens.h"
 #include "products/ProductScreens.h"
 #include "ui/forms/FormMakers.h"
 #include "ui/forms/FormRegistry.h"
@@ -45,6 +46,7 @@ void RegisterPalletFormsForLayout() {
   RegisterPrintFraktBrevForLayout();
   RegisterPalletStoreFormsForLayout();
   RegisterDirekteLevFormsForLayout();
+  RegisterWaybillLinkFormsForLayout();
   RegisterForm(
       "TPalleEdit",
       [](QWidget* Owner) -> QWidget* {
