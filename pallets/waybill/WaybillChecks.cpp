@@ -106,6 +106,8 @@ TFraktBrevKontroller::TFraktBrevKontroller(QWidget* Owner, TdbView* Table)
   BtnUpdate = bar.Refresh();
   BtnReparer = bar.Button("BtnReparer", "Reparer", "Repair", "Reparer");
   bar.Finish();
+  // The filter line stands below the toolbar line.
+  TopPanel->setFixedHeight(66);
   HideDocuments = true;
   View->PrintLayouts = kPrintLayouts;
 
@@ -176,6 +178,8 @@ TLeveringFindFraktbrevNrOversikt::TLeveringFindFraktbrevNrOversikt(QWidget* Owne
   BtnSlettNr = bar.Button("BtnSlettNr", "Slett fraktbrev nr", "Delete consignment no",
                           "Slett fraktbrev nr");
   bar.Finish();
+  // The filter line stands below the toolbar line.
+  TopPanel->setFixedHeight(66);
   HideDocuments = true;
   SetScreenCaption("¦Finn leveringer på fraktbrevnummer¦Find deliveries on consignment "
                    "no¦Finn leveringar på fraktbrevnummer¦¦");
@@ -238,6 +242,8 @@ TLeveringFindOrdreNrOversikt::TLeveringFindOrdreNrOversikt(QWidget* Owner, TdbVi
   bar.Period(Date1, Date2);
   BtnUpdate = bar.Refresh();
   bar.Finish();
+  // The filter line stands below the toolbar line.
+  TopPanel->setFixedHeight(66);
   HideDocuments = true;
   SetScreenCaption("¦Finn leveringer på ordrenummer¦Find deliveries on order no¦Finn leveringar "
                    "på ordrenummer¦¦");
