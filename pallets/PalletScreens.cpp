@@ -14,6 +14,7 @@
 #include "pallets/waybill/FraktBrevEdit.h"
 #include "pallets/waybill/FraktBrevLagGrunnlag.h"
 #include "pallets/waybill/PrintFraktBrev.h"
+#include "pallets/waybill/WaybillLinkScreens.h"
 #include "products/ProductScreens.h"
 #include "ui/forms/FormMakers.h"
 #include "ui/forms/FormRegistry.h"
@@ -47,6 +48,7 @@ void RegisterPalletFormsForLayout() {
   RegisterPalletStoreFormsForLayout();
   RegisterDirekteLevFormsForLayout();
   RegisterWaybillExportFormsForLayout();
+  RegisterWaybillLinkFormsForLayout();
   RegisterForm(
       "TPalleEdit",
       [](QWidget* Owner) -> QWidget* {

@@ -10,6 +10,7 @@
 #include "pallets/waybill/FraktBrevOversikt.h"
 #include "pallets/waybill/WaybillSend.h"
 #include "pallets/waybill/FraktBrevLagGrunnlag.h"
+#include "pallets/waybill/WaybillLinkScreens.h"
 
 void RegisterPalletTables() {
   RegisterTableClass<TdBPalle>("Palle", dBPalle);
@@ -26,4 +27,5 @@ void RegisterPallets() {
   RegisterDirekteLevScreens();
   RegisterWaybillOverviewScreens();
   RegisterWaybillExportScreens();
+  RegisterWaybillLinkScreens();
 }

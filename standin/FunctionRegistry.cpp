@@ -82,6 +82,7 @@ void RegisterAllGroups() {
     RegisterWaybillPrintFunctions();
     RegisterWaybillOverviewFunctions();
     RegisterWaybillExportFunctions();
+    RegisterWaybillLinkFunctions();
     RegisterDeliverySplitFunctions();
     RegisterPalletStoreFunctions();
     RegisterDeliveryOverviewFunctions();

@@ -346,6 +346,7 @@ void RegisterWaybillFormFunctions();   // waybill form: the waybill line and way
 void RegisterWaybillPrintFunctions();  // the waybill's print lines, order overview and pallets of a line
 void RegisterWaybillOverviewFunctions();  // the waybill overview's list, cancelling, the pallets of a waybill and in the house
 void RegisterWaybillExportFunctions();  // the export lines of a period's waybills for the buyers' files (list 1005)
+void RegisterWaybillLinkFunctions();   // open waybills for linking pallets, the waybill check, orders by waybill or order number
 void RegisterDeliverySplitFunctions();  // delivery kg figures, sortings and pallets of a delivery
 // The pallets made from one delivery (pallet table, view type 1010, view
 // 1011); false for the other views of that type.

@@ -76,7 +76,7 @@ void AddIndexedFields(std::vector<TTableDef>& Catalog) {
       {"FraktBrev", {WaybillNumber, WaybillDate}},
       {"FraktbrevItem", {WaybillLineWaybill, WaybillLineOrder}},
       {"Faktura", {InvoiceDate, InvoiceNumber, InvoiceCustomer}},
-      {"Bestilling", {OrderCustomer, OrderInvoice, OrderWaybill}},
+      {"Bestilling", {OrderCustomer, OrderInvoice, OrderWaybill, OrderWaybillNumber, OrderDeliveryDate}},
       {"EDI", {EdiOrderNo}},
       {"EDIItem", {EdiLineMessage, EdiLineOrderNo, EdiLineOrder}},
   };
@@ -133,6 +133,7 @@ std::vector<TTableDef> BuildCatalog() {
   AddCheckWeighingViews(out);
   AddPalletViews(out);
   AddWaybillOverviewViews(out);
+  AddWaybillLinkViews(out);
   AddDeliverySplitViews(out);
   AddDeliveryOverviewViews(out);
   AddPaymentViews(out);

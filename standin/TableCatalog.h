@@ -115,6 +115,9 @@ void AddSortingViews(std::vector<TTableDef>& Catalog);
 // The pallet lines' lists of one pallet (PalletFunctions.cpp).
 void AddPalletViews(std::vector<TTableDef>& Catalog);
 void AddWaybillOverviewViews(std::vector<TTableDef>& Catalog);  // the waybill overview and its pallet lists
+// The pallet line of a waybill line's lists and the waybill check's view
+// (WaybillLinkFunctions.cpp).
+void AddWaybillLinkViews(std::vector<TTableDef>& Catalog);
 // The views of the delivery split and kg control (DeliverySplitFunctions.cpp).
 void AddDeliverySplitViews(std::vector<TTableDef>& Catalog);
 void AddDeliveryOverviewViews(std::vector<TTableDef>& Catalog);

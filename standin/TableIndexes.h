@@ -106,6 +106,10 @@ inline const TIndexedField InvoiceCustomer = IndexedInt(offsetof(TFakturaRecord,
 inline const TIndexedField OrderCustomer = IndexedInt(offsetof(TBestillingRecord, MedlemFp));
 inline const TIndexedField OrderInvoice = IndexedInt(offsetof(TBestillingRecord, FakturaFp));
 inline const TIndexedField OrderWaybill = IndexedInt(offsetof(TBestillingRecord, FraktBrevFp));
+// The orders' waybill number and planned delivery day, for the lookups of
+// orders by waybill number and by order number.
+inline const TIndexedField OrderWaybillNumber = IndexedInt(offsetof(TBestillingRecord, FraktBrevNr));
+inline const TIndexedField OrderDeliveryDate = IndexedDate(offsetof(TBestillingRecord, LeveringsDato));
 
 // EDI messages: the buyer's order number. EDI lines: their message, the
 // order number and the order made from them.

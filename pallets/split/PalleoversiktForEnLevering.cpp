@@ -23,6 +23,7 @@
 #include "foundation/lib/UiBridge.h"
 #include "pallets/MyPalle.h"
 #include "pallets/MyPalleItem.h"
+#include "pallets/waybill/FraktBrevKoblePalle.h"
 #include "records/pallets/PalleItemRecord.h"
 #include "records/pallets/PalleRecord.h"
 #include "ui/forms/Felles1.h"
@@ -306,9 +307,16 @@ void TPalleoversiktForEnLevering::BtnTilFraktbrevClick() {
     UiBridge().MessageDlg("¦Ingen paller¦No pallets¦¦", TMsgDlgType::Information, mbOK);
     return;
   }
+  // The dialog gets the item of the first pallet and every pallet listed.
+  std::int32_t vareFp = 0;
+  if (dBPalleItem) dBPalleItem->GetPalletItemFp(View->LineFp(0), vareFp);
+  std::vector<std::int32_t> pallets;
+  for (std::int32_t i = 0; i < View->LineCount(); ++i)
+    if (View->LineFp(i) > 0) pallets.push_back(View->LineFp(i));
   TScreenArgs a;
   a.Table = Table();
-  a.P2 = View->LineFp(0);
+  a.P2 = vareFp;
+  a.Options = {KoblePalleOption(pallets)};
   a.Left = 80;
   a.Top = 110;
   QWidget* w = OpenScreen("TFraktBrevKoblePalle", this, a);

@@ -29,6 +29,7 @@
 #include "orders/edi/EdiEdit.h"
 #include "pallets/PalletTables.h"
 #include "pallets/waybill/FraktBrevLagGrunnlag.h"
+#include "pallets/waybill/WaybillChecks.h"
 #include "products/PODefaults.h"
 #include "products/ProductScreens.h"
 #include "products/ProductTables.h"
@@ -138,6 +139,14 @@ void RegisterShell() {
   WaybillExportDefaultPeriod().Set([](std::int32_t& First, std::int32_t& Last) {
     double from = 0, to = 0;
     DefaultPeriod(true, from, to);
+    First = static_cast<std::int32_t>(from);
+    Last = static_cast<std::int32_t>(to);
+  });
+
+  // The waybill check opens on the installation's default period too.
+  WaybillCheckDefaultPeriod().Set([](std::int32_t& First, std::int32_t& Last) {
+    double from = 0, to = 0;
+    DefaultPeriod(false, from, to);
     First = static_cast<std::int32_t>(from);
     Last = static_cast<std::int32_t>(to);
   });
