@@ -13,12 +13,15 @@
 #include <memory>
 
 #include "archive/MyDoc.h"
+#include "foundation/entity/LoginProfile.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/SystemFormat.h"
 #include "foundation/lib/WorkFolder.h"
 #include "foundation/net/dBLink.h"
 #include "members/MyMedlem.h"
+#include "orders/BestillingEdit.h"
 #include "orders/BestillingOversikt.h"
+#include "orders/OrderEditScreens.h"
 #include "orders/FraktBrevFromOrders.h"
 #include "orders/MyBestilling.h"
 #include "pallets/MyFraktBrev.h"
@@ -31,6 +34,7 @@
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/PdfTools.h"
 #include "testsupport/ViewLines.h"
+#include "testsupport/Widgets.h"
 #include "ui/grid/MyView.h"
 
 namespace {
@@ -116,10 +120,16 @@ class FraktBrevFromOrders : public AdminSession {
     UseTable(dBFraktbrevItem, lines_);
     UseTable(dBFraktBrev, waybills_);
   }
-  void AfterBind() override { RegisterFraktBrevFromOrders(); }
+  void AfterBind() override {
+    savedProfile_ = LoginProfile;
+    LoginProfile.StaffLogin = true;
+    RegisterOrderEditScreens();
+    RegisterFraktBrevFromOrders();
+  }
   void BeforeClose() override {
     FraktBrevFromOrdersForm().Reset();
     ShowArchivedFraktBrev().Reset();
+    LoginProfile = savedProfile_;
   }
 
   std::int32_t AddCustomer(std::int32_t No, const char* Last) {
@@ -180,6 +190,7 @@ class FraktBrevFromOrders : public AdminSession {
   TdBBestilling orders_{nullptr};
   TdBFraktbrevItem lines_{nullptr};
   TdBFraktBrev waybills_{nullptr};
+  TLoginProfile savedProfile_;
 };
 
 TEST_F(FraktBrevFromOrders, TwoOrdersOfOneCustomerMakeOneNoteWrittenToFraktbrev) {
@@ -244,6 +255,67 @@ TEST_F(FraktBrevFromOrders, AnOrderOnAWaybillIsLeftSelectedAndItsNoteOffered) {
   ASSERT_TRUE(form->View->FindFp(b, line));
   EXPECT_TRUE(form->View->IsSelected(line));
   EXPECT_TRUE(Printouts().empty());
+}
+
+TEST_F(FraktBrevFromOrders, UnpackedOrdersAskBeforeTheOrderedQuantityIsUsed) {
+  const std::int32_t customer = AddCustomer(7001, "Fruktkjeden AS");
+  const std::int32_t item = AddItem("1001", "Aroma eple", 16);
+  TBestillingRecord o{};
+  o.Header.Flags = 1;
+  o.KundeNr = 7001;
+  o.MedlemFp = customer;
+  o.VareFp = item;
+  o.VareTekst.set("Eple");
+  o.Antall = 33;
+  o.OrdreNr.set("PO-9");
+  o.BestillingsDato = TodayDayNumber();
+  o.LeveringsDato = TodayDayNumber();
+  ASSERT_TRUE(link_->WriteRecord(orders_.TableNo, &o, sizeof o, kWriteEndEdit));
+  auto* form = Open();
+  MarkLines(*form->View, {o.Header.RecNo});
+
+  // No: nothing is made.
+  std::string question;
+  AnswerMessage(mrNo, &question);
+  form->BtnFraktBrev->click();
+  EXPECT_TRUE(Has(question, "Order(s) not packed") || Has(question, "ikke pakket")) << question;
+  EXPECT_TRUE(Printouts().empty());
+
+  // Yes: the ordered 33 crates at 16 a pallet make 3 pallets.
+  AnswerMessage(mrYes);
+  form->BtnFraktBrev->click();
+  const auto shown = Printouts();
+  ASSERT_EQ(shown.size(), 1u);
+  const int crates = shown[0]->FieldIndex("AntKasser", 1);
+  const int pallets = shown[0]->FieldIndex("AntPaller", 1);
+  ASSERT_GE(crates, 0);
+  ASSERT_GE(pallets, 0);
+  EXPECT_EQ(shown[0]->Fields[crates].Text, "33");
+  EXPECT_EQ(shown[0]->Fields[pallets].Text, "3");
+  for (auto* p : shown) p->close();
+}
+
+TEST_F(FraktBrevFromOrders, TheOrderFormsButtonMakesTheNoteOfTheOrderShown) {
+  const std::int32_t customer = AddCustomer(7001, "Fruktkjeden AS");
+  const std::int32_t item = AddItem("1001", "Aroma eple", 16);
+  const std::int32_t fp = AddOrder(7001, customer, item, 30, "PO-31");
+  auto* edit = dynamic_cast<TBestillingEdit*>(orders_.OpenEditFormByFp(nullptr, fp, 0, 0, ""));
+  ASSERT_NE(edit, nullptr);
+  edit->ShowForm();
+  Settle();
+  edit->Pages->setCurrentIndex(2);
+  Settle();
+  ASSERT_TRUE(edit->BtnFraktbrev->isVisible());
+  QTest::mouseClick(edit->BtnFraktbrev, Qt::LeftButton);
+  const auto shown = Printouts();
+  ASSERT_EQ(shown.size(), 1u);
+  const std::string pdf =
+      LocalPath("FRAKTBREV\\FraktBrev_" + std::to_string(shown[0]->FraktBrev.FraktBrevNr) + ".pdf");
+  const std::string text = PdfText(pdf, 1);
+  EXPECT_TRUE(Has(text, "PO-31")) << text;
+  EXPECT_TRUE(Has(text, "Aroma eple")) << text;
+  for (auto* p : shown) p->close();
+  edit->close();
 }
 
 }  // namespace
