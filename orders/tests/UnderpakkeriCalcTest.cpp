@@ -10,6 +10,8 @@
 #include "foundation/entity/MyList.h"
 #include "foundation/lib/MyLan.h"
 #include "orders/UnderpakkeriCalc.h"
+#include "records/shell/UserRecord.h"
+#include "testsupport/AdminSession.h"
 
 namespace {
 
@@ -115,6 +117,43 @@ TEST(UnderpakkeriRows, ANewAnnouncementCarriesTheOrderMemberAndQuantities) {
   EXPECT_EQ(orderFp, 321);
   EXPECT_EQ(d->InternNotat.get().rfind("Lev: ", 0), 0u);
   EXPECT_NE(d->InternNotat.get().find(". Fordelt fra bestilling PO-17 av Kari"), std::string::npos);
+}
+
+// The sub-packer list of the server, read as the distribution form reads
+// it: only users marked as sub-packer, with GLN and member.
+class UnderpakkeriList : public testsupport::AdminSession {
+ protected:
+  void AddTables() override { TableList.Add(&users_); }
+  std::int32_t AddUser(const char* Name, bool SubPacker, std::int64_t Gln, std::int32_t MemberFp) {
+    auto u = std::make_unique<TUserRecord>();
+    users_.InitRecord(u.get());
+    u->Name.set(Name);
+    u->Code.set(Name);
+    u->Level = 3;
+    u->IsSubPacker = SubPacker ? 1 : 0;
+    u->GLN = Gln;
+    u->MemberRecNo = MemberFp;
+    EXPECT_TRUE(users_.WriteRecord(u.get()));
+    return u->Header.RecNo;
+  }
+  TdbView users_{nullptr, "USER", static_cast<std::int32_t>(UserRecordSize)};
+};
+
+TEST_F(UnderpakkeriList, TheServerListsTheSubPackersWithGlnAndMember) {
+  const std::int32_t vest = AddUser("Vestpakk", true, 7080001234567LL, 41);
+  AddUser("Kontoret", false, 0, 0);
+  const std::int32_t nord = AddUser("Nordpakk", true, 0, 0);
+  TStrFpList lines;
+  ASSERT_TRUE(users_.RequestList(1002, 1003, 1, 0, 1, 0, "S", lines, false));
+  const std::vector<TUnderpakkeriRow> rows = UnderpakkeriRowsOf(lines);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].UserFp, vest);
+  EXPECT_EQ(rows[0].Name, "Vestpakk");
+  EXPECT_EQ(rows[0].Gln, 7080001234567LL);
+  EXPECT_EQ(rows[0].MemberFp, 41);
+  EXPECT_EQ(rows[1].UserFp, nord);
+  EXPECT_EQ(rows[1].Gln, 0);
+  EXPECT_EQ(rows[1].MemberFp, 0);
 }
 
 }  // namespace
