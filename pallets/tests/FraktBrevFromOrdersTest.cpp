@@ -257,6 +257,28 @@ TEST_F(FraktBrevFromOrders, AnOrderOnAWaybillIsLeftSelectedAndItsNoteOffered) {
   EXPECT_TRUE(Printouts().empty());
 }
 
+TEST_F(FraktBrevFromOrders, ASavedNoteIsOfferedWhenItsOrderIsAskedForAgain) {
+  const std::int32_t customer = AddCustomer(7001, "Fruktkjeden AS");
+  const std::int32_t item = AddItem("1001", "Aroma eple", 16);
+  const std::int32_t a = AddOrder(7001, customer, item, 3, "PO-1");
+  auto* form = Open();
+  MarkLines(*form->View, {a});
+  form->BtnFraktBrev->click();
+  auto shown = Printouts();
+  ASSERT_EQ(shown.size(), 1u);
+  const std::int32_t nr = shown[0]->FraktBrev.FraktBrevNr;
+  QTest::mouseClick(shown[0]->BtnSave, Qt::LeftButton);
+  shown[0]->close();
+  QTRY_VERIFY(Printouts().empty());
+
+  MarkLines(*form->View, {a});
+  std::string question;
+  AnswerMessage(mrNo, &question);
+  form->BtnFraktBrev->click();
+  EXPECT_TRUE(Has(question, std::to_string(nr))) << question;
+  EXPECT_TRUE(Printouts().empty());
+}
+
 TEST_F(FraktBrevFromOrders, UnpackedOrdersAskBeforeTheOrderedQuantityIsUsed) {
   const std::int32_t customer = AddCustomer(7001, "Fruktkjeden AS");
   const std::int32_t item = AddItem("1001", "Aroma eple", 16);
