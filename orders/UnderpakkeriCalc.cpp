@@ -23,10 +23,6 @@ std::int32_t IntOf(const std::string& Text) {
   return ParseIntText(TrimText(Text), n) ? n : 0;
 }
 
-// The order an announcement was distributed from: its record number in the
-// four bytes at 2614.
-void SetAnnouncedOrderFp(TLeveringRecord& L, std::int32_t Fp) { std::memcpy(L.Reserved2614, &Fp, sizeof Fp); }
-
 }  // namespace
 
 std::vector<TUnderpakkeriRow> UnderpakkeriRowsOf(const TStrFpList& Users) {
@@ -91,7 +87,7 @@ void UpdateAnnouncement(TLeveringRecord& D, const TAnnouncement& A) {
 
 void FillNewAnnouncement(TLeveringRecord& D, const TAnnouncement& A, const TBestillingRecord& Order,
                          const TMedlemRecord& Member) {
-  SetAnnouncedOrderFp(D, Order.Header.RecNo);
+  D.BestillingFp = Order.Header.RecNo;
   D.ProdusentNavn.set(Utf8Left(MedlemName(Member), 40));
   D.MedlemFp = Member.Header.RecNo;
   D.MedlemNr = Member.MedlemsNr;

@@ -10,6 +10,7 @@
 #include "foundation/entity/MyList.h"
 #include "foundation/lib/MyLan.h"
 #include "orders/UnderpakkeriCalc.h"
+#include "records/deliveries/LeveringDeskRecord.h"
 #include "records/shell/UserRecord.h"
 #include "testsupport/AdminSession.h"
 
@@ -112,9 +113,14 @@ TEST(UnderpakkeriRows, ANewAnnouncementCarriesTheOrderMemberAndQuantities) {
   EXPECT_DOUBLE_EQ(d->KasserHosProdusent, 8);
   EXPECT_DOUBLE_EQ(d->KgHosProdusent, 100);
   EXPECT_EQ(d->HjemmePakket, 1);
-  std::int32_t orderFp = 0;
-  std::memcpy(&orderFp, d->Reserved2614, sizeof orderFp);
-  EXPECT_EQ(orderFp, 321);
+  EXPECT_EQ(d->BestillingFp, 321);
+  // The order is no production year, and a production year set on the
+  // announcement leaves its order in place.
+  EXPECT_EQ(LeveringProdYearDay(*d), 0);
+  SetLeveringProdYearDay(*d, 45565);
+  EXPECT_EQ(d->BestillingFp, 321);
+  EXPECT_EQ(LeveringProdYearDay(*d), 45565);
+  EXPECT_EQ(LeveringVareBookFp(*d), 0);
   EXPECT_EQ(d->InternNotat.get().rfind("Lev: ", 0), 0u);
   EXPECT_NE(d->InternNotat.get().find(". Fordelt fra bestilling PO-17 av Kari"), std::string::npos);
 }
