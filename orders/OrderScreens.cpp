@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "orders/BestillingFordelTilUnderpakkeri.h"
 #include "orders/OrderDialogs.h"
 #include "orders/OrderEditScreens.h"
 #include "orders/OrderListScreens.h"
@@ -20,6 +21,7 @@ void RegisterOrders() {
   RegisterFakturaEditScreens();
   RegisterFakturaOversiktScreens();
   RegisterEdiEditScreens();
+  RegisterBestillingFordelTilUnderpakkeri();
 }
 
 void RegisterOrderDialogFormsForLayout() {

@@ -73,6 +73,7 @@ void RegisterAllGroups() {
     RegisterSortingFunctions();
     RegisterOrderFunctions();
     RegisterOrderListFunctions();
+    RegisterOrderSubPackerLists();
     RegisterReceiptFunctions();
     RegisterCheckWeighingFunctions();
     RegisterPalletFunctions();

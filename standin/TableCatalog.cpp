@@ -62,7 +62,7 @@ void AddIndexedFields(std::vector<TTableDef>& Catalog) {
       {"Medlem", {MemberNumber}},
       {"Levering",
        {DeliveryMember, DeliveryDate, DeliveryNumber, DeliveryMainGroup, DeliverySubGroup,
-        DeliveryOut}},
+        DeliveryOut, DeliveryOrder}},
       {"Sortering",
        {SortingMember, SortingDay, SortingMainGroup, SortingDelivery, SortingDeliveryNumber}},
       {"LeveringVegd", {QueueMachine, QueueDelivery}},

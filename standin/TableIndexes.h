@@ -37,6 +37,8 @@ inline const TIndexedField DeliveryMainGroup =
     IndexedCode(offsetof(TLeveringRecord, Hovedgruppe), 30);
 inline const TIndexedField DeliverySubGroup =
     IndexedCode(offsetof(TLeveringRecord, Undergruppe), 30);
+// Announced deliveries: the order they were distributed from.
+inline const TIndexedField DeliveryOrder = IndexedInt(offsetof(TLeveringRecord, BestillingFp));
 
 // Direct deliveries: the producer, the buyer and the date.
 inline const TIndexedField DirectDeliveryProducer =

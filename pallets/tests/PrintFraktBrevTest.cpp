@@ -295,8 +295,24 @@ TEST_F(PrintFraktBrev, APageMadeFromOrdersGivesTheOrdersTheWaybillNumberOnSaving
   form->Render();
   form->FinishDoc();
   form->BtnSave->click();
-  for (const std::int32_t fp : orders) EXPECT_EQ(Stored<TBestillingRecord>(orders_, fp).FraktBrevNr, 7300) << fp;
+  // The waybill is stored, sent, and the orders point at it by record
+  // number as well as by number.
+  ASSERT_GT(form->FraktBrevFp, 0);
+  const TFraktBrevRecord stored = Stored<TFraktBrevRecord>(waybills_, form->FraktBrevFp);
+  EXPECT_EQ(stored.FraktBrevNr, 7300);
+  EXPECT_EQ(stored.Sendt, 1);
+  for (const std::int32_t fp : orders) {
+    EXPECT_EQ(Stored<TBestillingRecord>(orders_, fp).FraktBrevNr, 7300) << fp;
+    EXPECT_EQ(Stored<TBestillingRecord>(orders_, fp).FraktBrevFp, form->FraktBrevFp) << fp;
+  }
   EXPECT_TRUE(form->Locked()) << "the page counts as sent";
   EXPECT_FALSE(form->ArchivedFile.empty());
+  std::int32_t linked = 0;
+  EXPECT_TRUE(docIdx_.FindFirstDoc(form->FraktBrevFp, waybills_.DocKey > 0 ? waybills_.DocKey : 11206, linked));
+  EXPECT_EQ(linked, form->ArchivedDocFp);
+  // Saving again stores no second waybill.
+  const std::int32_t waybill = form->FraktBrevFp;
+  form->BtnSave->click();
+  EXPECT_EQ(form->FraktBrevFp, waybill);
   EXPECT_TRUE(boxes.texts.empty());
 }

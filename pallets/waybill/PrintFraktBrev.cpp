@@ -121,6 +121,7 @@ std::string FraktBrevPdfFileName(std::int32_t Nr, const std::string& Buyer, cons
 
 TPrintFraktBrev::TPrintFraktBrev(QWidget* AOwner, const TFraktBrevRecord& Record)
     : TPrint2ButtonList(AOwner), FraktBrev(Record), FraktBrevFp(Record.Header.RecNo) {
+  fromOrders_ = FraktBrevFp <= 0;
   setObjectName(QStringLiteral("PrintFraktBrev"));
   UseDefaultPrinterA4();
   auto* buttons = qobject_cast<QHBoxLayout*>(pnButtons->layout());
@@ -759,7 +760,7 @@ bool TPrintFraktBrev::SavePdfToArchive(const std::string& NameSuffix) {
 
 void TPrintFraktBrev::BtnSaveClick() {
   CloseEditor();
-  if (FraktBrevFp > 0) {
+  if (!fromOrders_ && FraktBrevFp > 0) {
     SavePdfToArchive("Edited");
     if (OutputDone() && !Locked() && dBFraktBrev) {
       auto locked = std::make_unique<TFraktBrevRecord>();
@@ -794,19 +795,42 @@ void TPrintFraktBrev::BtnSaveClick() {
     }
     return;
   }
-  // A page made from orders: the orders get the waybill's number (and the
-  // IFCO mark of their line).
+  // A page made from orders: its waybill is stored, locked as sent, so
+  // that the orders point at it; the orders get the waybill's record number
+  // and number (and the IFCO mark of their line), and an order already on
+  // it is found again when a note is asked for it once more.
+  StoreWaybillOfOrders();
   for (std::size_t k = 0; k < PrintedLines.size(); ++k) {
     if (PrintedLines[k].first <= 0 || !dBBestilling) continue;
     auto order = std::make_unique<TBestillingRecord>();
     if (!dBBestilling->ReadAndCheckLock(PrintedLines[k].first, order.get())) continue;
     order->FraktBrevNr = FraktBrev.FraktBrevNr;
+    if (FraktBrevFp > 0) order->FraktBrevFp = FraktBrevFp;
     const int ifco = FieldIndex("IFCO", std::int32_t(k + 1));
     if (ifco >= 0 && OnOrderIfco) OnOrderIfco(order.get(), Fields[ifco].Checked);
     dBBestilling->WriteRecord(order.get());
   }
   FraktBrev.Sendt = 1;
   SavePdfToArchive("Edited");
+}
+
+bool TPrintFraktBrev::StoreWaybillOfOrders() {
+  if (FraktBrevFp > 0) return true;
+  if (!dBFraktBrev || FraktBrev.FraktBrevNr <= 0) return false;
+  auto stored = std::make_unique<TFraktBrevRecord>(FraktBrev);
+  stored->Header.RecNo = 0;
+  stored->Sendt = 1;
+  if (!dBFraktBrev->WriteRecord(stored.get()) || stored->Header.RecNo <= 0) {
+    LanMessageDlg(this,
+                  LanText("¦Fraktbrevet kunne ikke lagres¦The consignment could not be saved¦Fraktbrevet kunne "
+                          "ikkje lagrast¦¦") +
+                      " (" + IntText(FraktBrev.FraktBrevNr) + ")",
+                  TMsgDlgType::Error, mbOK);
+    return false;
+  }
+  FraktBrevFp = stored->Header.RecNo;
+  FraktBrev.Header.RecNo = FraktBrevFp;
+  return true;
 }
 
 void TPrintFraktBrev::BtnCancelClick() {

@@ -158,6 +158,10 @@ class TPrintFraktBrev : public TPrint2ButtonList {
   TFraktBrevField& AddField(double Left, double Right, std::int32_t Row, const std::string& Label,
                             const std::string& Text);
   void AddSignatureBoxes();
+  // A page made from orders stores its waybill on the first save.
+  bool StoreWaybillOfOrders();
+  // Made from orders (no stored waybill when opened).
+  bool fromOrders_ = false;
   void DrawField(TFraktBrevField& F, double Y);
   void DrawLastPageTexts();
   void DrawPageFrame(int Page);

@@ -56,14 +56,16 @@ inline constexpr std::int16_t SubPackerAdjust = 2025;
 }  // namespace LeveringDeskFn
 
 // The production year, kept as the day number of 1 October of that year
-// (0: none), in the four reserved bytes at 2614.
+// (0: none), in the four reserved bytes at 2638 (the bytes at 2614 hold the
+// order an announced delivery was distributed from).
+inline constexpr std::size_t kLeveringProdYearAt = 4;  // within the reserved bytes at 2634
 inline std::int32_t LeveringProdYearDay(const TLeveringRecord& L) {
   std::int32_t day = 0;
-  std::memcpy(&day, L.Reserved2614, sizeof day);
+  std::memcpy(&day, L.Reserved2634 + kLeveringProdYearAt, sizeof day);
   return day;
 }
 inline void SetLeveringProdYearDay(TLeveringRecord& L, std::int32_t Day) {
-  std::memcpy(L.Reserved2614, &Day, sizeof Day);
+  std::memcpy(L.Reserved2634 + kLeveringProdYearAt, &Day, sizeof Day);
 }
 
 // The record number of the stock booking-in of a home-packed delivery's
@@ -76,5 +78,4 @@ inline std::int32_t LeveringVareBookFp(const TLeveringRecord& L) {
 inline void SetLeveringVareBookFp(TLeveringRecord& L, std::int32_t Fp) {
   std::memcpy(L.Reserved2634, &Fp, sizeof Fp);
 }
-static_assert(offsetof(TLeveringRecord, Reserved2614) == 2614);
 static_assert(offsetof(TLeveringRecord, Reserved2634) == 2634);

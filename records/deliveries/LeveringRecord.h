@@ -162,7 +162,8 @@ struct TLeveringRecord {
   double KgPaPaller;                    // 2602 kg on pallets (from grading)
   std::int32_t FeltSokDato;             // 2610 day before which fields are searched;
                                         //      below 1900: the delivery date
-  std::uint8_t Reserved2614[4];         // 2614
+  std::int32_t BestillingFp;            // 2614 the order an announcement was distributed
+                                        //      from (0: none)
   float SorteringsProsent;              // 2618 sorting percentage (from grading)
   float SorteringsProsentAlt1;          // 2622 kg on pallets / (kg on pallets + kg discarded)
   float SorteringsProsentAlt2;          // 2626 kg on pallets / delivery kg
@@ -262,7 +263,7 @@ static_assert(offsetof(TLeveringRecord, KgKlasse2) == 2586);
 static_assert(offsetof(TLeveringRecord, KgVrak) == 2594);
 static_assert(offsetof(TLeveringRecord, KgPaPaller) == 2602);
 static_assert(offsetof(TLeveringRecord, FeltSokDato) == 2610);
-static_assert(offsetof(TLeveringRecord, Reserved2614) == 2614);
+static_assert(offsetof(TLeveringRecord, BestillingFp) == 2614);
 static_assert(offsetof(TLeveringRecord, SorteringsProsent) == 2618);
 static_assert(offsetof(TLeveringRecord, SorteringsProsentAlt1) == 2622);
 static_assert(offsetof(TLeveringRecord, SorteringsProsentAlt2) == 2626);
