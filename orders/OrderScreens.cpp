@@ -5,10 +5,12 @@
 #include "orders/OrderDialogs.h"
 #include "orders/OrderEditScreens.h"
 #include "orders/OrderListScreens.h"
+#include "orders/SalgTouch.h"
 #include "orders/VareBestill.h"
 #include "orders/invoice/FakturaEditScreens.h"
 #include "orders/invoice/FakturaOversikt.h"
 #include "ui/forms/FormRegistry.h"
+#include "ui/forms/ScreenRegistry.h"
 
 void RegisterOrderTableScreens() {}
 
@@ -18,6 +20,10 @@ void RegisterOrders() {
   RegisterOrderEditScreens();
   RegisterFakturaEditScreens();
   RegisterFakturaOversiktScreens();
+  // The counter till, a free-standing window of its own.
+  RegisterScreen("TTouchDisplaySale", [](QWidget* Owner, const TScreenArgs&) -> QWidget* {
+    return new TSalgTouch(Owner);
+  });
 }
 
 void RegisterOrderDialogFormsForLayout() {
