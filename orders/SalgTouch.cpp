@@ -9,7 +9,9 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "foundation/lib/Clock.h"
@@ -22,11 +24,17 @@
 #include "orders/MyBestilling.h"
 #include "products/MyVare.h"
 #include "records/orders/BestillingRecord.h"
+#include "records/shell/ServerFunctions.h"
+#include "records/shell/SystemConfigRecord.h"
 #include "records/products/VareRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/grid/MyView.h"
+#include "ui/print/Print.h"
+#include "foundation/entity/MyList.h"
+#include "foundation/net/dBLink.h"
+#include "foundation/lib/SystemFormat.h"
 
 const char* const TSalgTouch::BasketHeader =
     "JS0408¦Antall¦Count¦¦\r\nAS0408¦Eining¦Unit¦¦\r\nAS1040¦Vare¦Part¦¦\r\nIS0610¦Pris¦Price¦¦"
@@ -34,6 +42,9 @@ const char* const TSalgTouch::BasketHeader =
     "Sum¦¦";
 
 namespace {
+
+constexpr TColorValue kBlue = RgbColor(0, 0, 255);
+constexpr TColorValue kBlack = RgbColor(0, 0, 0);
 
 // Where the item list's request finds the unit and the item's name.
 constexpr std::int32_t kItemName = 0;
@@ -559,16 +570,142 @@ bool TSalgTouch::SaveClick() {
   return true;
 }
 
-void TSalgTouch::PrintClick() {
+void TSalgTouch::PrintClick() { PrintReceipt(); }
+
+std::vector<std::pair<double, double>> TSalgTouch::VatGroups() const {
+  std::vector<std::pair<double, double>> groups;  // rate, base
+  for (std::int32_t i = 0; i < View2->LineCount(); ++i) {
+    const double rate = CellNumber(*View2, i, ColMva);
+    const double base = CellNumber(*View2, i, ColGrunnlag);
+    auto g = std::find_if(groups.begin(), groups.end(),
+                          [rate](const auto& G) { return std::fabs(G.first - rate) < 0.001; });
+    if (g == groups.end()) groups.emplace_back(rate, base);
+    else g->second += base;
+  }
+  std::sort(groups.begin(), groups.end());
+  return groups;
+}
+
+namespace {
+
+// The system settings (company name, address and numbers); blank when the
+// server gives none.
+TSystemConfigRecord LoadCompanySettings() {
+  TSystemConfigRecord config;
+  std::memset(static_cast<void*>(&config), 0, sizeof config);
+  if (!dBLink) return config;
+  std::int32_t i1 = 0, i2 = 0;
+  std::string text;
+  if (!dBLink->QueryDatabase2(0, ServerFn::LoadSystemConfig, i1, i2, text, &config,
+                              static_cast<std::int32_t>(sizeof config)))
+    std::memset(static_cast<void*>(&config), 0, sizeof config);
+  return config;
+}
+
+// Today as the receipt shows it: two-digit day and month and the year
+// (four digits when the system's short date format is longer than 9
+// characters), with the system's date separator.
+std::string ReceiptDate(double Now) {
+  int year = 0, month = 0, day = 0;
+  DecodeDateValue(Now, year, month, day);
+  const bool longYear = SystemFormat().ShortDateFormat.size() > 9;
+  char text[32];
+  const char sep = SystemFormat().DateSeparator;
+  if (longYear) std::snprintf(text, sizeof text, "%02d%c%02d%c%04d", day, sep, month, sep, year);
+  else std::snprintf(text, sizeof text, "%02d%c%02d%c%02d", day, sep, month, sep, year % 100);
+  return text;
+}
+
+}  // namespace
+
+bool TSalgTouch::PrintReceipt() {
   if (buyer_.MedlemsNr == 0) {
     UiBridge().MessageDlg(
         LanText("¦Kunde er ikke definert¦Customer not defined¦Kunde er ikkje definert¦¦"),
         TMsgDlgType::Error, mbOK);
-    return;
+    return false;
   }
-  UiBridge().MessageDlg(LanText("¦Kvitteringen er ikke tilgjengelig i denne installasjonen ennå¦"
-                                "The receipt is not available in this installation yet¦¦"),
-                        TMsgDlgType::Information, mbOK);
+  const bool packingList = RFaktura->isChecked();
+  const std::string title =
+      LanText(packingList ? "¦Utleveringsliste¦Packing list" : "¦Kvittering¦Receipt");
+  TPrint* p = TPrint::StartReport(this, title, false, ReceiptPdf);
+  if (!p) return false;
+  const TSystemConfigRecord config = LoadCompanySettings();
+
+  // 1.-2. Title, date and references.
+  p->SetFontName("Times New Roman");
+  p->SetFontSize(12);
+  p->SetBold(true);
+  double y = p->PrintAt(title, 0, 1, 1, 0);
+  p->SetFontSize(11);
+  p->SetBold(false);
+  y = p->PrintLabelValue("¦Dato¦Date", ReceiptDate(NowDateTime()), 1, y, 24);
+  y = p->PrintLabelValue("¦Vår Ref¦Our Ref", CurrentUser.Name.get(), 1, y, 24);
+  p->PrintLabelValue("¦Din Ref¦Your Ref", ERef->GetStr(), 1, y, 24);
+
+  // 3. The buyer in a frame: the memo's first line, then the others.
+  const std::string buyer = MBuyer->Text();
+  const std::size_t nl = buyer.find('\n');
+  p->DrawRoundRect(1, 32, 85, 28, 0);
+  p->SetFontSize(13);
+  y = p->PrintAt(buyer.substr(0, nl), 0, 3, 33, 82);
+  p->SetFontSize(12);
+  if (nl != std::string::npos) p->PrintWrapped(buyer.substr(nl + 1), 2, y, 83);
+
+  // 4. The company block.
+  p->PrintBitmapFile("Logo1.bmp", 110, 0, 20, 20);
+  p->SetFontSize(14);
+  p->SetBold(true);
+  const TColorValue oldColour = p->SetFontColor(kBlue);
+  const std::string& customer = VersionInfo.CustomerText;
+  y = p->PrintAt(customer.substr(0, customer.find('#')), 0, 110, 20, 0);
+  p->SetFontSize(13);
+  p->SetFontColor(kBlack);
+  y = p->PrintWrapped(config.Adr.get(), 110, y, p->PrintableWidth() - 112) + 2;
+  p->SetBold(false);
+  p->SetFontSize(11);
+  y = p->PrintLabelValue("¦Telefon¦Telephone", config.Tlf.get(), 110, y, 25);
+  y = p->PrintLabelValue("E-mail", config.EMail.get(), 110, y, 25);
+  p->PrintLabelValue("¦Org.Nr¦Reg.No", config.Org.get(), 110, y, 25);
+  p->SetFontColor(oldColour);
+
+  // 5. The basket lines.
+  y = p->PrintTable("", View2->Lines(), 1, 65, 0, false, 0, true, false, false);
+
+  // 6. The VAT summary, one row per rate, ascending, and the grand total.
+  TStrFpList vat;
+  vat.SetHeader(
+      "IS0812¦Grunnlag¦Base sum¦¦\r\nIS0608¦MVA%¦VAT%¦¦\r\nIS0812¦MVA¦VAT¦¦\r\nIS0812¦SUM¦SUM¦¦");
+  double total = 0;
+  for (const auto& [rate, base] : VatGroups()) {
+    const double tax = RoundViaText(2, base * rate / 100);
+    total += base + tax;
+    vat.AddLine(FloatGroupedText(2, base) + "\r" + FloatText(1, rate) + "\r" +
+                    FloatGroupedText(2, tax) + "\r" + FloatGroupedText(2, base + tax),
+                0);
+  }
+  vat.AddLine("\r\r\r" + FloatGroupedText(2, total), 0);
+  y = p->PrintTable("", vat, 1, y + 5, 120, false, 0, true, false, false);
+
+  // 7. Paid at the counter.
+  if (RKontant->isChecked() || RKort->isChecked()) {
+    p->SetFontSize(14);
+    p->SetBold(true);
+    p->PrintAt(LanText("¦Sum betalt kontant/kort¦Sum payed cash/card¦¦: ") +
+                   FloatGroupedText(2, total),
+               0, 1, y + 6, 0);
+  }
+
+  // 8. Closed and shown (or written).
+  if (!p->FinishDoc()) {
+    delete p;
+    return false;
+  }
+  // A receipt written to a file needs no window.
+  if (ReceiptPdf.empty()) p->show();
+  else delete p;
+  receiptPrinted_ = true;
+  return true;
 }
 
 void TSalgTouch::closeEvent(QCloseEvent* Event) {

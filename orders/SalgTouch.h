@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "records/members/MedlemRecord.h"
 #include "ui/forms/UMyLanForm.h"
@@ -72,6 +74,17 @@ class TSalgTouch : public TMyOverlappedForm {
   static std::int32_t StockUnits(double Quantity);
   // Quantity x price x (100 - discount) / 100, rounded to øre.
   static double LineBase(double Quantity, double Price, double Discount);
+
+  // Where "Skriv kvittering" writes the receipt: blank shows it in the
+  // print preview (the seller prints, saves or mails it from there); a
+  // file name writes the PDF at once (a till printing to a file).
+  std::string ReceiptPdf;
+  // The receipt (or packing list for an invoiced member) of the basket;
+  // false when no buyer is chosen or the document could not be made.
+  bool PrintReceipt();
+  // The basket's base amounts summed per VAT rate (rates within 0.001 of
+  // each other are one), ascending by rate.
+  std::vector<std::pair<double, double>> VatGroups() const;
 
   const TMedlemRecord& Buyer() const { return buyer_; }
   bool ReceiptPrinted() const { return receiptPrinted_; }

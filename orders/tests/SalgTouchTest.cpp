@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QPointer>
 #include <QTest>
 
@@ -26,6 +29,7 @@
 #include "records/orders/BestillingRecord.h"
 #include "records/products/VareRecord.h"
 #include "testsupport/AdminSession.h"
+#include "testsupport/PdfTools.h"
 #include "testsupport/ViewLines.h"
 #include "testsupport/Widgets.h"
 #include "ui/forms/Myedits.h"
@@ -283,6 +287,64 @@ TEST_F(SalgTouchTest, ClosingWithLinesAsksAndYesKeepsTheTill) {
   Settle();
   EXPECT_FALSE(till_) << "No closes the till and drops the basket";
   EXPECT_EQ(Stock(eple_), 100);
+}
+
+// The receipt of a cash sale read back from its PDF: the buyer, the lines,
+// the VAT rows by ascending rate (15 % before 25 %) with the total, the sum
+// paid and the logo from the working folder; a printed receipt saves
+// without the question.
+TEST_F(SalgTouchTest, TheReceiptShowsTheVatRowsByRateAndThePaidSum) {
+  ASSERT_TRUE(till_);
+  QImage logo(120, 120, QImage::Format_RGB32);
+  logo.fill(Qt::darkGreen);
+  ASSERT_TRUE(logo.save(QString::fromStdString(work_.file("Logo1.bmp")), "BMP"));
+  Sell(kasse_, "2");  // 80 at 25 %
+  Sell(eple_, "3");   // 300 at 15 %
+  QTest::mouseClick(till_->BtnKontantKunde, Qt::LeftButton);
+  const std::string pdf = QDir(QString::fromStdString(work_.path()))
+                              .filePath("kvittering.pdf")
+                              .toStdString();
+  till_->ReceiptPdf = pdf;
+  QTest::mouseClick(till_->BtnPrint, Qt::LeftButton);
+  Settle();
+  ASSERT_TRUE(till_->ReceiptPrinted());
+  pdftest::Keep(pdf);
+  // The text with each run of blanks as one blank.
+  std::string text;
+  for (char c : pdftest::PdfText(pdf))
+    if (c != ' ' || text.empty() || text.back() != ' ') text += c;
+  EXPECT_TRUE(pdftest::Has(text, "Receipt")) << text;
+  EXPECT_TRUE(pdftest::Has(text, "Kontantkunde")) << text;
+  EXPECT_TRUE(pdftest::Has(text, "Eple Aroma")) << text;
+  const std::string row15 = FloatText(2, 300) + " " + FloatText(1, 15) + " " + FloatText(2, 45) +
+                            " " + FloatText(2, 345);
+  const std::string row25 = FloatText(2, 80) + " " + FloatText(1, 25) + " " + FloatText(2, 20) +
+                            " " + FloatText(2, 100);
+  const std::size_t at15 = text.find(row15);
+  const std::size_t at25 = text.find(row25);
+  ASSERT_NE(at15, std::string::npos) << text;
+  ASSERT_NE(at25, std::string::npos) << text;
+  EXPECT_LT(at15, at25) << "the 15 % row comes first";
+  EXPECT_TRUE(pdftest::Has(text, "\n " + FloatText(2, 445) + "\n")) << "the grand total";
+  EXPECT_TRUE(pdftest::Has(text, "Sum payed cash/card: " + FloatText(2, 445))) << text;
+  const std::string images = pdftest::RunTool("pdfimages", {"-list", QString::fromStdString(pdf)});
+  EXPECT_GE(pdftest::CountOf(images, "image"), 1) << images;
+
+  const std::size_t before = ui_.Messages.size();
+  QTest::mouseClick(till_->BtnSave, Qt::LeftButton);
+  Settle();
+  EXPECT_EQ(ui_.Messages.size(), before) << "no question after a printed receipt";
+  EXPECT_EQ(Orders().size(), 2u);
+}
+
+TEST_F(SalgTouchTest, NoReceiptWithoutABuyer) {
+  ASSERT_TRUE(till_);
+  Sell(eple_, "1");
+  till_->ReceiptPdf = work_.file("none.pdf");
+  QTest::mouseClick(till_->BtnPrint, Qt::LeftButton);
+  EXPECT_TRUE(MessageShown("Customer not defined") || MessageShown("Kunde er ikke definert"));
+  EXPECT_FALSE(till_->ReceiptPrinted());
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(work_.file("none.pdf"))));
 }
 
 }  // namespace
