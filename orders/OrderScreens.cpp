@@ -5,6 +5,7 @@
 #include "orders/OrderDialogs.h"
 #include "orders/OrderEditScreens.h"
 #include "orders/OrderListScreens.h"
+#include "orders/KasseEditBestilling.h"
 #include "orders/SalgTouch.h"
 #include "orders/VareBestill.h"
 #include "orders/invoice/FakturaEditScreens.h"
@@ -51,5 +52,13 @@ void RegisterOrderDialogFormsForLayout() {
         return form;
       },
       "Ordering an item for a member");
+  RegisterForm(
+      "TKasseEditBestilling",
+      [](QWidget* Owner) -> QWidget* {
+        TVareObj line;
+        line.Enhet = "KASSE";
+        return new TKasseEditBestilling(Owner, line, 2, 100, 0, 15);
+      },
+      "A line of the till's basket");
   RegisterOrderEditScreens();
 }

@@ -243,6 +243,7 @@ TSalgTouch::TSalgTouch(QWidget* Owner) : TMyOverlappedForm(Owner) {
   View2->OnListClicked = [this](TView*, std::int32_t, std::int32_t) {
     BtnDel->setEnabled(View2->SelectedCount() == 1);
   };
+  View2->OnListDoubleClicked = [this](TView*, std::int32_t, std::int32_t Fp) { EditLine(Fp); };
   connect(EAnt, &QLineEdit::textChanged, this, [this] { UpdateAddButton(); });
   EAnt->installEventFilter(this);
   connect(BtnClr, &QPushButton::clicked, this, [this] { EAnt->SetStr(std::string()); });
@@ -384,6 +385,7 @@ bool TSalgTouch::AddItem(std::int32_t Fp, double Quantity) {
                              "\r" +
                              FloatGroupedText(2, RoundViaText(2, base + base * v.MvaProsent / 100));
     View2->AddLine(text, Fp);
+    lineObjects_[Fp] = TVareObj::FromItem(v);
   }
   BasketChanged();
   ESeek->SetStr(std::string());
@@ -409,6 +411,30 @@ void TSalgTouch::Scanned(std::int32_t Fp) {
   EAnt->SetStr("1");
 }
 
+const TVareObj* TSalgTouch::LineObject(std::int32_t Fp) const {
+  const auto it = lineObjects_.find(Fp);
+  return it == lineObjects_.end() ? nullptr : &it->second;
+}
+
+bool TSalgTouch::EditLine(std::int32_t Fp) {
+  std::int32_t line = -1;
+  const TVareObj* object = LineObject(Fp);
+  if (!object || !View2->FindFp(Fp, line)) return false;
+  TKasseEditBestilling dialog(this, *object, CellNumber(*View2, line, ColAntall),
+                              CellNumber(*View2, line, ColPris),
+                              CellNumber(*View2, line, ColRabatt), CellNumber(*View2, line, ColMva));
+  if (dialog.ShowModal() != mrOk) return false;
+  if (!View2->FindFp(Fp, line)) return false;
+  View2->SetCell(line, ColAntall, FloatShortText(3, dialog.Quantity()));
+  View2->SetCell(line, ColPris, FloatText(2, dialog.Price()));
+  View2->SetCell(line, ColRabatt, FloatShortText(1, dialog.Discount()));
+  View2->SetCell(line, ColMva, FloatShortText(2, dialog.Vat()));
+  View2->SetCell(line, ColGrunnlag, FloatGroupedText(2, dialog.Base()));
+  View2->SetCell(line, ColSum, FloatGroupedText(2, dialog.Sum()));
+  BasketChanged();
+  return true;
+}
+
 void TSalgTouch::BasketChanged() {
   double total = 0;
   for (std::int32_t i = 0; i < View2->LineCount(); ++i) total += CellNumber(*View2, i, ColSum);
@@ -421,7 +447,10 @@ void TSalgTouch::BasketChanged() {
 
 void TSalgTouch::DeleteClick() {
   for (std::int32_t i = View2->LineCount() - 1; i >= 0; --i)
-    if (View2->IsSelected(i)) View2->DeleteLine(i);
+    if (View2->IsSelected(i)) {
+      lineObjects_.erase(View2->LineFp(i));
+      View2->DeleteLine(i);
+    }
   BasketChanged();
 }
 
@@ -554,6 +583,7 @@ bool TSalgTouch::SaveClick() {
         dBVare->WriteRecord(&v);
       }
     }
+    lineObjects_.erase(fp);
     View2->DeleteLine(i);
   }
   if (!notSaved.empty()) {

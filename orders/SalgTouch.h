@@ -8,10 +8,12 @@
 // stock. While the till is open it is the item table's barcode handler.
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "orders/KasseEditBestilling.h"
 #include "records/members/MedlemRecord.h"
 #include "ui/forms/UMyLanForm.h"
 
@@ -86,6 +88,12 @@ class TSalgTouch : public TMyOverlappedForm {
   // each other are one), ascending by rate.
   std::vector<std::pair<double, double>> VatGroups() const;
 
+  // The line dialog of the basket line of the item Fp; true when OK
+  // changed the line.
+  bool EditLine(std::int32_t Fp);
+  // The item's unit data of a basket line (null when there is no line).
+  const TVareObj* LineObject(std::int32_t Fp) const;
+
   const TMedlemRecord& Buyer() const { return buyer_; }
   bool ReceiptPrinted() const { return receiptPrinted_; }
 
@@ -114,5 +122,6 @@ class TSalgTouch : public TMyOverlappedForm {
   std::int32_t PaymentKind() const;
 
   TMedlemRecord buyer_{};
+  std::map<std::int32_t, TVareObj> lineObjects_;  // by the line's item
   bool receiptPrinted_ = false;
 };

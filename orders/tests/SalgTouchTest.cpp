@@ -21,6 +21,7 @@
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/SystemFormat.h"
 #include "members/MyMedlem.h"
+#include "orders/KasseEditBestilling.h"
 #include "orders/MyBestilling.h"
 #include "orders/OrderScreens.h"
 #include "orders/SalgTouch.h"
@@ -29,6 +30,7 @@
 #include "records/orders/BestillingRecord.h"
 #include "records/products/VareRecord.h"
 #include "testsupport/AdminSession.h"
+#include "testsupport/ModalDialogs.h"
 #include "testsupport/PdfTools.h"
 #include "testsupport/ViewLines.h"
 #include "testsupport/Widgets.h"
@@ -287,6 +289,57 @@ TEST_F(SalgTouchTest, ClosingWithLinesAsksAndYesKeepsTheTill) {
   Settle();
   EXPECT_FALSE(till_) << "No closes the till and drops the basket";
   EXPECT_EQ(Stock(eple_), 100);
+}
+
+// The line dialog changes a basket line; a price changed by 0.50 exactly
+// keeps the order's price-override flag off, by 0.51 sets it.
+TEST_F(SalgTouchTest, TheLineDialogChangesTheLineAndMarksAnOverriddenPrice) {
+  ASSERT_TRUE(till_);
+  struct Case {
+    double Stored;
+    std::uint8_t Override;
+  };
+  const Case cases[] = {{100.50, 0}, {100.51, 1}, {99.49, 1}};
+  std::size_t written = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Stored);
+    Sell(eple_, "2");
+    std::string unit, base;
+    testsupport::WhenModal<TKasseEditBestilling>([&](TKasseEditBestilling* d) {
+      unit = d->LPrisEnhet->text().toStdString();
+      testsupport::TypeOver(d->EPris, FloatText(2, c.Stored));
+      testsupport::TypeOver(d->ERabatt, "10");
+      base = d->EGrunnlag->GetStr();
+      QTest::mouseClick(d->BtnOK, Qt::LeftButton);
+    });
+    testsupport::DoubleClickLine(*till_->View2, eple_);
+    Settle();
+    EXPECT_EQ(unit, "/KASSE");
+    const double expectBase = RoundViaText(2, 2 * c.Stored * 0.9);
+    EXPECT_EQ(base, FloatText(2, expectBase));
+    EXPECT_EQ(BasketCell(eple_, TSalgTouch::ColPris), FloatText(2, c.Stored));
+    EXPECT_EQ(BasketCell(eple_, TSalgTouch::ColRabatt), "10");
+    EXPECT_EQ(BasketCell(eple_, TSalgTouch::ColGrunnlag), FloatGroupedText(2, expectBase));
+    QTest::mouseClick(till_->BtnKontantKunde, Qt::LeftButton);
+    ui_.Answers.push_back(mrNo);
+    QTest::mouseClick(till_->BtnSave, Qt::LeftButton);
+    Settle();
+    const auto orders = Orders();
+    ASSERT_EQ(orders.size(), ++written);
+    EXPECT_DOUBLE_EQ(orders.back().Pris, c.Stored);
+    EXPECT_DOUBLE_EQ(orders.back().Rabatt, 10);
+    EXPECT_DOUBLE_EQ(orders.back().Belop, expectBase);
+    EXPECT_EQ(orders.back().PrisFast, c.Override);
+  }
+  // Cancel changes nothing.
+  Sell(eple_, "1");
+  testsupport::WhenModal<TKasseEditBestilling>([&](TKasseEditBestilling* d) {
+    testsupport::TypeOver(d->EPris, "5");
+    QTest::mouseClick(d->BtnCancel, Qt::LeftButton);
+  });
+  testsupport::DoubleClickLine(*till_->View2, eple_);
+  Settle();
+  EXPECT_EQ(BasketCell(eple_, TSalgTouch::ColPris), FloatText(2, 100));
 }
 
 // The receipt of a cash sale read back from its PDF: the buyer, the lines,
