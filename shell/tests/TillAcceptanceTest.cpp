@@ -126,4 +126,38 @@ TEST_F(TillAcceptance, ANewUserSellsTwoItemsPrintsTheReceiptAndSeesTheStockChang
   EXPECT_TRUE(driver_->Unexpected.empty()) << driver_->Unexpected.front();
 }
 
+// A seller whose orders the server refuses (no access to item sales):
+// nothing leaves the stock, the lines stay in the basket and are named.
+TEST_F(TillAcceptance, LinesWhoseOrdersAreRefusedStayInTheBasketAndKeepTheirStock) {
+  LoginFresh("admin", kAdminPassword);
+  const std::int32_t eple = Item("Eple Aroma", 100, 15);
+  ASSERT_GT(eple, 0);
+  AddUser("lager", 3, 0);
+  LoginFresh("lager", "lager-secret");
+  form_->Actions()->ShowTouchSale();
+  ASSERT_TRUE(WaitUntil([] { return OpenWindows<TSalgTouch>().size() == 1; }));
+  QPointer<TSalgTouch> till = OpenWindows<TSalgTouch>()[0];
+  ASSERT_TRUE(WaitUntil([&] {
+    std::int32_t line = -1;
+    return till->View1->FindFp(eple, line);
+  }));
+  testsupport::ClickLine(*till->View1, eple);
+  QTest::mouseClick(till->BtnClr, Qt::LeftButton);
+  QTest::mouseClick(till->Btn[2], Qt::LeftButton);
+  QTest::mouseClick(till->BtnOK, Qt::LeftButton);
+  QTest::mouseClick(till->BtnKontantKunde, Qt::LeftButton);
+  driver_->Answers = {mrNo, mrOk};  // save without a receipt; the refusal
+  QTest::mouseClick(till->BtnSave, Qt::LeftButton);
+  Settle();
+  EXPECT_EQ(till->View2->LineCount(), 1);
+  ASSERT_FALSE(driver_->Messages.empty());
+  EXPECT_NE(driver_->Messages.back().find("Eple Aroma"), std::string::npos)
+      << driver_->Messages.back();
+  EXPECT_EQ(Stock(eple), 40);
+  driver_->Answers = {mrNo};  // leave with the line unsaved
+  till->close();
+  Settle();
+  EXPECT_FALSE(till);
+}
+
 }  // namespace
