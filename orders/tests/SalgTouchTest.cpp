@@ -162,6 +162,25 @@ TEST_F(SalgTouchTest, TheSameItemTwiceIsOneLineWithTheSummedQuantity) {
   EXPECT_TRUE(till_->BtnSave->isEnabled());
 }
 
+// Typing in the search field brings the matching item to the top and, when
+// it is the only one, shows it as the item about to be added; Enter in the
+// quantity adds it.
+TEST_F(SalgTouchTest, SearchingChoosesTheOnlyMatchAndEnterAddsIt) {
+  ASSERT_TRUE(till_);
+  till_->ESeek->setFocus();
+  QTest::keyClicks(till_->ESeek, "trekas");
+  Settle();
+  EXPECT_EQ(till_->EVare->GetStr(), "Trekasse");
+  EXPECT_EQ(till_->LUnit->text().toStdString(), "STK");
+  EXPECT_EQ(till_->View1->LineFp(0), kasse_);
+  till_->EAnt->setFocus();
+  QTest::keyClicks(till_->EAnt, "4");
+  QTest::keyClick(till_->EAnt, Qt::Key_Return);
+  Settle();
+  EXPECT_EQ(BasketCell(kasse_, TSalgTouch::ColAntall), "4");
+  EXPECT_TRUE(till_->ESeek->GetStr().empty());
+}
+
 TEST_F(SalgTouchTest, ABlankOrZeroQuantityAddsNothingAndTooManyIsRefused) {
   ASSERT_TRUE(till_);
   testsupport::ClickLine(*till_->View1, eple_);
