@@ -8,6 +8,7 @@
 #include "orders/KasseEditBestilling.h"
 #include "orders/SalgTouch.h"
 #include "orders/VareBestill.h"
+#include "orders/edi/EdiEdit.h"
 #include "orders/invoice/FakturaEditScreens.h"
 #include "orders/invoice/FakturaOversikt.h"
 #include "ui/forms/FormRegistry.h"
@@ -25,6 +26,7 @@ void RegisterOrders() {
   RegisterScreen("TTouchDisplaySale", [](QWidget* Owner, const TScreenArgs&) -> QWidget* {
     return new TSalgTouch(Owner);
   });
+  RegisterEdiEditScreens();
 }
 
 void RegisterOrderDialogFormsForLayout() {
