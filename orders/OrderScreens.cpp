@@ -6,6 +6,7 @@
 #include "orders/OrderEditScreens.h"
 #include "orders/OrderListScreens.h"
 #include "orders/KasseEditBestilling.h"
+#include "orders/KontantSalg.h"
 #include "orders/SalgTouch.h"
 #include "orders/VareBestill.h"
 #include "orders/edi/EdiEdit.h"
@@ -27,9 +28,11 @@ void RegisterOrders() {
     return new TSalgTouch(Owner);
   });
   RegisterEdiEditScreens();
+  RegisterKontantSalgScreens();
 }
 
 void RegisterOrderDialogFormsForLayout() {
+  RegisterKontantSalgFormsForLayout();
   RegisterForm(
       "TBestillingKanseller",
       [](QWidget* Owner) -> QWidget* { return new TBestillingKanseller(Owner); },

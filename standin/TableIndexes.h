@@ -106,6 +106,9 @@ inline const TIndexedField InvoiceCustomer = IndexedInt(offsetof(TFakturaRecord,
 inline const TIndexedField OrderCustomer = IndexedInt(offsetof(TBestillingRecord, MedlemFp));
 inline const TIndexedField OrderInvoice = IndexedInt(offsetof(TBestillingRecord, FakturaFp));
 inline const TIndexedField OrderWaybill = IndexedInt(offsetof(TBestillingRecord, FraktBrevFp));
+// Customer orders: the item and the delivered date (the sales lists).
+inline const TIndexedField OrderItem = IndexedInt(offsetof(TBestillingRecord, VareFp));
+inline const TIndexedField OrderDelivered = IndexedDate(offsetof(TBestillingRecord, LevertDato));
 
 // EDI messages: the buyer's order number. EDI lines: their message, the
 // order number and the order made from them.
