@@ -473,7 +473,9 @@ TBestillingVisSalg::TBestillingVisSalg(QWidget* Owner, TdbView* Table, std::int1
   connect(BtnUpdate, &QPushButton::clicked, this, [this] { BtnUpdateClick(); });
   // A new from date may be asked for again.
   connect(Date1, &QLineEdit::textEdited, this, [this] {
-    if (!building_) BtnUpdate->setEnabled(true);
+    if (building_) return;
+    fromChanged_ = true;
+    BtnUpdate->setEnabled(true);
   });
   View->OnListChanged = [this](TView*) { ViewListChanged(); };
   resize(std::max(width(), 900), std::max(height(), 480));
@@ -503,7 +505,13 @@ void TBestillingVisSalg::Create2(std::int16_t, std::int16_t, std::uint32_t, std:
 
 void TBestillingVisSalg::BtnUpdateClick() {
   Create2(viewType_, viewNo_, p1_, itemFp_, 0, 0, "");
+  fromChanged_ = false;
   BtnUpdate->setEnabled(false);
+}
+
+void TBestillingVisSalg::FormShow() {
+  TdBForm::FormShow();
+  BtnUpdate->setEnabled(fromChanged_);
 }
 
 void TBestillingVisSalg::ViewListChanged() {

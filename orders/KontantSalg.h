@@ -179,8 +179,10 @@ class TBestillingVisSalg : public TdBForm {
                std::int32_t L1, std::int32_t L2, std::int32_t L3,
                const std::string& Filter) override;
   void FormMessage(TViewButtonMsg& Msg) override;
+  void FormShow() override;
 
  private:
+  bool fromChanged_ = false;  // "Oppdater" waits for a new from date
   std::int16_t viewType_ = ListType;
   std::int16_t viewNo_ = ListViewNo;
   std::uint32_t p1_ = 1;

@@ -21,6 +21,7 @@
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/SystemFormat.h"
+#include "members/MemberScreens.h"
 #include "members/MyMedlem.h"
 #include "orders/KontantSalg.h"
 #include "orders/MyBestilling.h"
@@ -40,6 +41,7 @@
 #include "testsupport/ViewLines.h"
 #include "testsupport/Widgets.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/UdBEdit.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
 
@@ -486,6 +488,55 @@ TEST_F(KontantSalgTest, TheItemOverviewShowsTheSalesOfItsItem) {
   EXPECT_DOUBLE_EQ(sales->ESnitt->GetFloat(), 0);
   sales->close();
   items->close();
+}
+
+// "Vis Kunde" asks for one line and opens the member of its sale.
+TEST_F(KontantSalgTest, ShowCustomerOpensTheMemberOfTheOneSelectedSale) {
+  RegisterMembers();
+  TMedlemRecord m{};
+  members_.InitRecord(&m);
+  m.MedlemsNr = 4711;
+  m.ForNavn.set("Guro");
+  m.EtterNavn.set("Li");
+  ASSERT_TRUE(members_.WriteRecord(&m));
+  TBestillingRecord o = Order(SaleLine("Guro Li", 1));
+  o.MedlemFp = m.Header.RecNo;
+  o.KundeNr = 4711;
+  o.BestillingType = BestillingDirect;
+  ASSERT_TRUE(orders_.WriteRecord(&o));
+
+  TScreenArgs a;
+  a.Table = &orders_;
+  a.ViewType = TBestillingVisSalg::ListType;
+  a.ViewNo = TBestillingVisSalg::ListViewNo;
+  a.P1 = 1;
+  a.P2 = eple_;
+  QPointer<TBestillingVisSalg> sales =
+      dynamic_cast<TBestillingVisSalg*>(OpenScreen("TBestillingVisSalg", nullptr, a));
+  ASSERT_TRUE(sales);
+  sales->show();
+  ASSERT_EQ(sales->View->LineCount(), 1);
+  sales->View->UnselectAll();
+  bool noticed = false;
+  testsupport::WhenModal<QDialog>([&noticed](QDialog* d) {
+    noticed = true;
+    d->accept();
+  });
+  QTest::mouseClick(sales->BtnVisKunde, Qt::LeftButton);
+  Settle();
+  EXPECT_TRUE(noticed) << "no notice that no line was selected";
+
+  testsupport::ClickLine(*sales->View, o.Header.RecNo);
+  QTest::mouseClick(sales->BtnVisKunde, Qt::LeftButton);
+  Settle();
+  TdBEdit* member = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* e = dynamic_cast<TdBEdit*>(w); e && e->isVisible() && e->EditRecord() &&
+        static_cast<const TMedlemRecord*>(e->EditRecord())->Header.RecNo == m.Header.RecNo)
+      member = e;
+  ASSERT_NE(member, nullptr) << "the member's form did not open";
+  member->close();
+  sales->close();
 }
 
 }  // namespace
