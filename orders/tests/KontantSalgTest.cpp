@@ -23,6 +23,7 @@
 #include "foundation/lib/SystemFormat.h"
 #include "members/MemberScreens.h"
 #include "members/MyMedlem.h"
+#include "orders/BestillingMedlemEdit.h"
 #include "orders/KontantSalg.h"
 #include "orders/MyBestilling.h"
 #include "orders/MyFaktura.h"
@@ -133,7 +134,9 @@ class KontantSalgTest : public testsupport::AdminSession {
     a.ViewNo = 1;
     a.P1 = 1;
     auto* sale = dynamic_cast<TKontantSalgOversikt*>(OpenScreen("TKontantSalgOversikt", nullptr, a));
-    if (!Refused.empty()) EXPECT_TRUE(refusedStayed) << "the short name closed the dialog";
+    if (!Refused.empty()) {
+      EXPECT_TRUE(refusedStayed) << "the short name closed the dialog";
+    }
     if (sale) {
       sale->show();
       EXPECT_TRUE(QTest::qWaitForWindowExposed(sale));
@@ -267,6 +270,31 @@ TEST_F(KontantSalgTest, ALineSoldBooksTheStockOutAndDeletingItBooksItBack) {
   TBestillingRecord gone{};
   EXPECT_FALSE(orders_.GetActiveRecord(fp, &gone));
   EXPECT_FALSE(orders_.GetActiveRecord(other.Header.RecNo, &gone));
+  sale->close();
+}
+
+// "Anna vare": a line for something not kept in stock, one "stk" to this
+// customer, in the form for such items.
+TEST_F(KontantSalgTest, OtherItemOpensTheFormForAnItemNotKeptInStock) {
+  QPointer<TKontantSalgOversikt> sale = StartSale("Kari Nordmann");
+  ASSERT_TRUE(sale);
+  QTest::mouseClick(sale->BtnAnnaVare, Qt::LeftButton);
+  Settle();
+  TBestillingEditAnnen* form = nullptr;
+  for (QWidget* w : QApplication::allWidgets())
+    if (auto* f = dynamic_cast<TBestillingEditAnnen*>(w); f && f->isVisible()) form = f;
+  ASSERT_NE(form, nullptr) << "the other-item form did not open";
+  const auto* r = static_cast<const TBestillingRecord*>(form->EditRecord());
+  EXPECT_EQ(r->BestillingType, BestillingCash);
+  EXPECT_EQ(r->AnnenVare, 1);
+  EXPECT_EQ(r->KundeNr, KontantKundeNr);
+  EXPECT_EQ(r->KundeNavn.get(), "Kari Nordmann");
+  EXPECT_EQ(form->EEnhet->GetStr(), "stk");
+  EXPECT_DOUBLE_EQ(form->EAntall->GetFloat(), 1);
+  // Closed without saving: "No" to the question whether to save.
+  testsupport::WhenModal<QDialog>([](QDialog* d) { d->done(mrNo); });
+  form->close();
+  Settle();
   sale->close();
 }
 
