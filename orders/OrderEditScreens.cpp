@@ -4,6 +4,7 @@
 
 #include "orders/BestillingEdit.h"
 #include "orders/BestillingMedlemEdit.h"
+#include "orders/KontantSalg.h"
 #include "orders/MyBestilling.h"
 #include "records/orders/BestillingRecord.h"
 #include "foundation/lib/CodeLists.h"
@@ -31,7 +32,9 @@ void RegisterOrderEditScreens() {
           case K::DirectSale:
             form = new TDirekteSalgTilMedlemEdit(owner, View, Table, TableNo, Record, Caption);
             break;
-          case K::CashSale:  // the cash-sale form is not built yet: the full form takes it
+          case K::CashSale:
+            form = new TKontantSalg(owner, View, Table, TableNo, Record, Caption);
+            break;
           case K::Edit:
             form = new TBestillingEdit(owner, View, Table, TableNo, Record, Caption);
             break;

@@ -6,11 +6,15 @@
 #include "orders/OrderDialogs.h"
 #include "orders/OrderEditScreens.h"
 #include "orders/OrderListScreens.h"
+#include "orders/KasseEditBestilling.h"
+#include "orders/KontantSalg.h"
+#include "orders/SalgTouch.h"
 #include "orders/VareBestill.h"
 #include "orders/edi/EdiEdit.h"
 #include "orders/invoice/FakturaEditScreens.h"
 #include "orders/invoice/FakturaOversikt.h"
 #include "ui/forms/FormRegistry.h"
+#include "ui/forms/ScreenRegistry.h"
 
 void RegisterOrderTableScreens() {}
 
@@ -20,11 +24,17 @@ void RegisterOrders() {
   RegisterOrderEditScreens();
   RegisterFakturaEditScreens();
   RegisterFakturaOversiktScreens();
+  // The counter till, a free-standing window of its own.
+  RegisterScreen("TTouchDisplaySale", [](QWidget* Owner, const TScreenArgs&) -> QWidget* {
+    return new TSalgTouch(Owner);
+  });
   RegisterEdiEditScreens();
   RegisterBestillingFordelTilUnderpakkeri();
+  RegisterKontantSalgScreens();
 }
 
 void RegisterOrderDialogFormsForLayout() {
+  RegisterKontantSalgFormsForLayout();
   RegisterForm(
       "TBestillingKanseller",
       [](QWidget* Owner) -> QWidget* { return new TBestillingKanseller(Owner); },
@@ -49,5 +59,13 @@ void RegisterOrderDialogFormsForLayout() {
         return form;
       },
       "Ordering an item for a member");
+  RegisterForm(
+      "TKasseEditBestilling",
+      [](QWidget* Owner) -> QWidget* {
+        TVareObj line;
+        line.Enhet = "KASSE";
+        return new TKasseEditBestilling(Owner, line, 2, 100, 0, 15);
+      },
+      "A line of the till's basket");
   RegisterOrderEditScreens();
 }

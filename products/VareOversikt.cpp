@@ -357,7 +357,7 @@ QWidget* TVareOversikt::VisSalg() {
   a.P3 = EncodeDayNumber(1, 1, ThisYear());
   a.P4 = Today();
   a.Caption = NamedCaption("Salg av ", " sold", text, true);
-  a.Options = {"ViewVariant=4"};
+  a.Options = {"ViewVariant=4", "SortColumn=4"};
   a.Left = 60;
   a.Top = 60;
   return OpenScreen("TBestillingVisSalg", this, a);

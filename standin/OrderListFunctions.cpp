@@ -44,6 +44,7 @@
 #include "records/products/VareRecord.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/OrderAccess.h"
+#include "standin/OrderCashLists.h"
 #include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"
 #include "standin/TableCatalog.h"
@@ -211,6 +212,7 @@ TOrderFilter PeriodFilter(const TListRequest& q, bool WorkList) {
 TBestillingRecord OrderOf(std::string_view data) { return RecordAs<TBestillingRecord>(data); }
 
 bool Overview(TFunctionContext& c, const TListRequest& q, TBuiltList& list) {
+  if (q.ViewNo == 1013 && q.L1 == KontantKundeNr) return CashSaleLines(c, q, list);
   const bool workList = q.ViewNo == kWorkListView;
   TOrderLister lister(c, PeriodFilter(q, workList));
   if (workList) {
@@ -345,4 +347,5 @@ void RegisterOrderListFunctions() {
   RegisterListBuilder(kBestillingTable, kItemViewType, ItemOrders);
   for (const std::int16_t type : kOtherOverviewTypes)
     RegisterListFilter(kBestillingTable, type, OtherOverview);
+  RegisterOrderCashLists();
 }

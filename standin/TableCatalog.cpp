@@ -76,7 +76,7 @@ void AddIndexedFields(std::vector<TTableDef>& Catalog) {
       {"FraktBrev", {WaybillNumber, WaybillDate}},
       {"FraktbrevItem", {WaybillLineWaybill, WaybillLineOrder}},
       {"Faktura", {InvoiceDate, InvoiceNumber, InvoiceCustomer}},
-      {"Bestilling", {OrderCustomer, OrderInvoice, OrderWaybill, OrderWaybillNumber, OrderDeliveryDate}},
+      {"Bestilling", {OrderCustomer, OrderInvoice, OrderWaybill, OrderWaybillNumber, OrderDeliveryDate, OrderItem, OrderDelivered}},
       {"EDI", {EdiOrderNo}},
       {"EDIItem", {EdiLineMessage, EdiLineOrderNo, EdiLineOrder}},
   };

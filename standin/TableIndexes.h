@@ -112,6 +112,9 @@ inline const TIndexedField OrderWaybill = IndexedInt(offsetof(TBestillingRecord,
 // orders by waybill number and by order number.
 inline const TIndexedField OrderWaybillNumber = IndexedInt(offsetof(TBestillingRecord, FraktBrevNr));
 inline const TIndexedField OrderDeliveryDate = IndexedDate(offsetof(TBestillingRecord, LeveringsDato));
+// Customer orders: the item and the delivered date (the sales lists).
+inline const TIndexedField OrderItem = IndexedInt(offsetof(TBestillingRecord, VareFp));
+inline const TIndexedField OrderDelivered = IndexedDate(offsetof(TBestillingRecord, LevertDato));
 
 // EDI messages: the buyer's order number. EDI lines: their message, the
 // order number and the order made from them.

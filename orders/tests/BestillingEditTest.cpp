@@ -28,6 +28,7 @@
 #include "records/members/MedlemRecord.h"
 #include "orders/BestillingEdit.h"
 #include "orders/BestillingMedlemEdit.h"
+#include "orders/KontantSalg.h"
 #include "orders/MyBestilling.h"
 #include "orders/OrderEditScreens.h"
 #include "records/orders/BestillingRecord.h"
@@ -184,16 +185,15 @@ TEST_F(OrderForms, EachKindOfSaleOpensItsFormWithThePresetsOfItsOverview) {
   {
     SCOPED_TRACE("KontantSalg");
     TBestillingRecord r{};
-    auto* f = dynamic_cast<TBestillingEdit*>(open("KontantSalg", r));
-    ASSERT_NE(f, nullptr);  // a new cash sale opens the full order form
-    EXPECT_EQ(f->CBestillingType->currentIndex(), BestillingCash - 1);
-    EXPECT_FALSE(f->EMedlem->isEnabled());
-    EXPECT_FALSE(f->BtnFindKunde->isEnabled());
-    EXPECT_TRUE(f->RCash->isChecked());
-    EXPECT_TRUE(f->CLevert->isChecked());
-    EXPECT_EQ(f->DLevert->GetDayNumber(), p.OrderDay);
-    EXPECT_EQ(f->EMottattAv->GetStr(), "Aasen");
-    EXPECT_DOUBLE_EQ(f->ERabatt->GetFloat(), 5);
+    auto* f = dynamic_cast<TKontantSalg*>(open("KontantSalg", r));
+    ASSERT_NE(f, nullptr);  // a new cash sale opens the cash-sale line form
+    const auto* rec = static_cast<const TBestillingRecord*>(f->EditRecord());
+    EXPECT_EQ(rec->BestillingType, BestillingCash);
+    EXPECT_EQ(rec->KundeNr, KontantKundeNr);
+    EXPECT_EQ(rec->BetalingsType, BetalingKontant);
+    EXPECT_EQ(static_cast<std::int32_t>(rec->LevertDato), p.OrderDay);
+    EXPECT_EQ(rec->MottattAv.get(), "Aasen");
+    EXPECT_TRUE(f->BtnFindVare->isEnabled());
     delete f;
   }
   {

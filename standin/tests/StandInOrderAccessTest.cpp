@@ -95,6 +95,24 @@ TEST_F(StandInOrders, MemberAndCustomerLoginsReachOnlyTheirOwnMembersOrders) {
     // the office sees every order.
     EXPECT_EQ(ListFps(*c, orders_, 1002, 8, ""), V{own});
     EXPECT_EQ(ListFps(*c, orders_, 1006, 1010, ""), V{own});
+    // The counter sales' lists: another member's delivered sale is in the
+    // office's cash turnover and item sales, never in the login's.
+    TBestillingRecord sale = NewOrder(memberB_);
+    sale.BestillingType = BestillingDirect;
+    sale.LevertDato = 45000;
+    sale.VareFp = 77;
+    const std::int32_t otherSale = StoreOrder(sale);
+    struct {
+      std::int16_t Type, View;
+      std::int32_t L1;
+    } sales[] = {{1020, 7, 0}, {1010, 1004, 77}};
+    for (const auto& q : sales) {
+      SCOPED_TRACE(q.Type);
+      const V office = ListFps(*admin_, orders_, q.Type, q.View, "", q.L1, 44999, 45001);
+      EXPECT_NE(std::find(office.begin(), office.end(), otherSale), office.end());
+      const V seen = ListFps(*c, orders_, q.Type, q.View, "", q.L1, 44999, 45001);
+      EXPECT_EQ(std::find(seen.begin(), seen.end(), otherSale), seen.end());
+    }
     EXPECT_EQ(ListFps(*c, orders_, 1, 1, ""), (V{own, ownDelivered}));
     const V all = ListFps(*admin_, orders_, 1, 1, "");
     EXPECT_NE(std::find(all.begin(), all.end(), other), all.end());
