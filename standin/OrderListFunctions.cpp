@@ -44,6 +44,7 @@
 #include "records/products/VareRecord.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/OrderAccess.h"
+#include "standin/OrderDirectLists.h"
 #include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"
 #include "standin/TableCatalog.h"
@@ -211,6 +212,9 @@ TOrderFilter PeriodFilter(const TListRequest& q, bool WorkList) {
 TBestillingRecord OrderOf(std::string_view data) { return RecordAs<TBestillingRecord>(data); }
 
 bool Overview(TFunctionContext& c, const TListRequest& q, TBuiltList& list) {
+  if (IsDirectOrderList(q.ViewNo)) return DirectOrderList(c, q, list);
+  // A member's or customer's own login: the plain list of its own orders.
+  if (ListOwnMember(c) != 0) return false;
   const bool workList = q.ViewNo == kWorkListView;
   TOrderLister lister(c, PeriodFilter(q, workList));
   if (workList) {
@@ -341,7 +345,8 @@ TListPredicate OtherOverview(TFunctionContext& c, const TListRequest& q) {
 
 void RegisterOrderListFunctions() {
   using namespace order_lists;
-  RegisterListBuilder(kBestillingTable, kOverviewType, Overview);
+  RegisterListBuilder(kBestillingTable, kOverviewType, Overview, TListReach::OwnRecords);
+  RegisterOrderDirectFunctions();
   RegisterListBuilder(kBestillingTable, kItemViewType, ItemOrders);
   for (const std::int16_t type : kOtherOverviewTypes)
     RegisterListFilter(kBestillingTable, type, OtherOverview);
