@@ -227,6 +227,7 @@ inline constexpr std::int16_t CrateProgress = 2010;
 namespace BestillingView {
 // A member's undelivered orders (view type 1002, P2 the member): quantity in
 // column 2, the item's record number in column 3.
+inline constexpr std::int16_t MemberOrdersType = 1002;
 inline constexpr std::int16_t MemberOrders = 1011;
 // The orders of items made from recipes (L1 last day, L2 first day; filter
 // "sales organisation|machine"), asked for with its view number.
