@@ -347,10 +347,15 @@ void TVareHovedOrdreOversikt::BtnAlleClick() { SetMember(0); }
 void TVareHovedOrdreOversikt::RefreshSheet() {
   if (!built_ || !Table()) return;
   Create2(VareView::ListType, ovNr_, mask_, memberFp_, 0, 0, SheetRequestText(code_));
+  FillCounts();
 }
 
 void TVareHovedOrdreOversikt::ListChanged() {
   TdBForm::ListChanged();
+  FillCounts();
+}
+
+void TVareHovedOrdreOversikt::FillCounts() {
   if (!built_) return;
   if (TViewColumn* col = View->Column(VareView::SheetOrderedCol)) col->Editable = memberFp_ > 0;
   for (std::int32_t i = 0; i < View->LineCount(); ++i) View->SetCell(i, VareView::SheetOrderedCol, "0");

@@ -135,6 +135,9 @@ class TVareHovedOrdreOversikt : public TdBForm {
   // Leaving an edited "Antall" cell: the member's order of the line's item
   // follows the typed count. False keeps the typed text in the cell.
   bool ViewEditCellExit(std::int32_t LineNr, const std::string& Old, std::string& Text);
+  // The member's ordered counts, the amounts and the sum on the lines (the
+  // counts editable while a member is chosen).
+  void FillCounts();
   void ShowSum();
   void ShowMemberCaption();
 

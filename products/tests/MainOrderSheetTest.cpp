@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/entity/LoginProfile.h"
 #include "foundation/entity/dBView.h"
+#include "members/MedlemSearch.h"
 #include "members/MyMedlem.h"
 #include "products/ProductScreens.h"
 #include "products/VareSearch.h"
@@ -96,6 +98,16 @@ class MainOrderSheet : public VareFixture {
     return sheet;
   }
 
+  // Chooses the member with "Velg medlem" as a user does.
+  static void ChooseMember(TVareHovedOrdreOversikt& sheet, std::int32_t fp) {
+    WhenModal<TMedlemSearch>([fp](TMedlemSearch* s) {
+      s->SelectFp(fp);
+      s->BtnSelect->click();
+    });
+    QTest::mouseClick(sheet.BtnFindMedlem, Qt::LeftButton);
+    QApplication::processEvents();
+  }
+
   static std::string CellOf(TView& view, std::int32_t fp, std::int32_t col) {
     std::int32_t line = -1;
     if (!view.FindFp(fp, line)) return "?";
@@ -119,7 +131,7 @@ TEST_F(MainOrderSheet, TypingACountMakesAnOrderAtTheCampaignOrListPrice) {
     items.push_back(CampaignItem("J-" + std::to_string(i), cases[i].list, cases[i].campaign));
   TVareHovedOrdreOversikt* sheet = OpenSheet();
   ASSERT_NE(sheet, nullptr);
-  sheet->SetMember(member);
+  ChooseMember(*sheet, member);
   for (std::size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(i);
     testsupport::TypeIntoCell(*sheet->View, items[i], VareView::SheetOrderedCol, "5");
@@ -142,6 +154,44 @@ TEST_F(MainOrderSheet, TypingACountMakesAnOrderAtTheCampaignOrListPrice) {
     EXPECT_EQ(CellOf(*sheet->View, items[i], VareView::SheetOrderedCol), "5");
   }
   EXPECT_EQ(sheet->LSum->text().toStdString(), "SUM = " + FloatText(2, 5 * 150 + 5 * 200 + 5 * 200));
+  EXPECT_EQ(sheet->EMedlem->text().toStdString(), "4711 Bonde Ola");
+
+  // "Alle": no member, the counts are not editable.
+  QTest::mouseClick(sheet->BtnAlle, Qt::LeftButton);
+  EXPECT_EQ(sheet->MemberFp(), 0);
+  EXPECT_EQ(CellOf(*sheet->View, items[0], VareView::SheetOrderedCol), "0");
+  EXPECT_FALSE(sheet->View->Column(VareView::SheetOrderedCol)->Editable);
+  sheet->close();
+}
+
+// A member's own login sees the sheet of its member only and orders over
+// the web.
+TEST_F(MainOrderSheet, AMemberLoginOrdersForItselfOverTheWeb) {
+  const std::int32_t member = Member(4711, "Bonde", "Ola");
+  const std::int32_t item = CampaignItem("J-1", 200, 150);
+  LoginProfile.MemberLogin = true;
+  LoginProfile.MemberFp = member;
+  struct TBackToOffice {
+    ~TBackToOffice() {
+      LoginProfile.MemberLogin = false;
+      LoginProfile.MemberFp = 0;
+    }
+  } backToOffice;
+  TVareHovedOrdreOversikt* sheet = OpenSheet();
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->MemberFp(), member);
+  EXPECT_EQ(sheet->EMedlem->text().toStdString(), "4711 Bonde Ola");
+  EXPECT_FALSE(sheet->EMedlem->isEnabled());
+  for (QWidget* w : std::initializer_list<QWidget*>{sheet->BtnFindMedlem, sheet->BtnAlle,
+                                                    sheet->BtnBestill, sheet->BtnSettProsent,
+                                                    sheet->BtnShowOrdes})
+    EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
+  ASSERT_TRUE(sheet->View->Column(VareView::SheetOrderedCol)->Editable);
+  testsupport::TypeIntoCell(*sheet->View, item, VareView::SheetOrderedCol, "2");
+  const std::vector<TBestillingRecord> made = OrdersOf(member);
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(made[0].BestillingType, BestillingWeb);
+  EXPECT_DOUBLE_EQ(made[0].Antall, 2);
   sheet->close();
 }
 
@@ -156,7 +206,7 @@ TEST_F(MainOrderSheet, OrderedCountsAreSummedAndTypingZeroDeletesTheOrder) {
   Order(other, item, 9);
   TVareHovedOrdreOversikt* sheet = OpenSheet();
   ASSERT_NE(sheet, nullptr);
-  sheet->SetMember(member);
+  ChooseMember(*sheet, member);
   EXPECT_EQ(CellOf(*sheet->View, item, VareView::SheetOrderedCol), "7");
   EXPECT_EQ(CellOf(*sheet->View, item, VareView::SheetAmountCol), FloatText(1, 7 * 150));
 
@@ -169,7 +219,7 @@ TEST_F(MainOrderSheet, OrderedCountsAreSummedAndTypingZeroDeletesTheOrder) {
 
   sheet = OpenSheet();
   ASSERT_NE(sheet, nullptr);
-  sheet->SetMember(member);
+  ChooseMember(*sheet, member);
   EXPECT_EQ(CellOf(*sheet->View, item, VareView::SheetOrderedCol), "4");
   sheet->close();
 }
@@ -182,7 +232,7 @@ TEST_F(MainOrderSheet, ATextThatIsNoNumberIsRefusedAndRestored) {
   Order(member, item, 3);
   TVareHovedOrdreOversikt* sheet = OpenSheet();
   ASSERT_NE(sheet, nullptr);
-  sheet->SetMember(member);
+  ChooseMember(*sheet, member);
   std::string shown;
   testsupport::AnswerMessage(mrOk, &shown);
   testsupport::TypeIntoCell(*sheet->View, item, VareView::SheetOrderedCol, "fem");
