@@ -20,6 +20,7 @@
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/UiBridge.h"
 #include "products/MyVare.h"
+#include "products/VareOversikt.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/OverviewControls.h"
@@ -464,7 +465,44 @@ bool TVareHovedOrdreOversikt::ViewEditCellExit(std::int32_t LineNr, const std::s
 }
 
 void TVareHovedOrdreOversikt::FormMessage(TViewButtonMsg& Msg) {
-  if (Msg.Msg == TagSettProsent) BtnSettProsentClick();
+  if (Msg.Msg == TagSettProsent)
+    BtnSettProsentClick();
+  else if (Msg.Msg == TagBestill)
+    BtnBestillClick();
+  else if (Msg.Msg == TagShowOrdes)
+    BtnShowOrdesClick();
+}
+
+void TVareHovedOrdreOversikt::BtnBestillClick() {
+  if (LoginProfile.MemberLogin) return;
+  // Nothing marked: the lines with an ordered count.
+  if (View->SelectedCount() == 0)
+    for (std::int32_t i = 0; i < View->LineCount(); ++i)
+      if (View->CellFloat(i, VareView::SheetOrderedCol) > 0) View->AddToSelection(i);
+  std::vector<std::int32_t> fps;
+  std::int32_t line = -1, fp = 0;
+  while (View->NextSelectedFp(line, fp))
+    if (fp > 0) fps.push_back(fp);
+  if (fps.empty()) return;
+  VareOrderFromItems()(this, fps);
+}
+
+QWidget* TVareHovedOrdreOversikt::BtnShowOrdesClick() {
+  if (!View->RequireOneSelected("¦Vis bestillinger¦Show orders¦Vis bestillingar¦¦")) return nullptr;
+  std::int32_t line = -1, fp = 0;
+  if (!View->NextSelectedFp(line, fp) || fp <= 0) return nullptr;
+  TScreenArgs a;
+  a.Table = TableList.Find("Bestilling");
+  a.ViewType = 1006;
+  a.ViewNo = 1010;
+  a.P1 = 1;
+  a.P2 = fp;
+  // The undelivered orders' filter: no sales organisation, main group or
+  // sub group, this main order.
+  a.Text = "||||" + code_;
+  a.Left = x() + 100;
+  a.Top = y() + 120;
+  return OpenScreen("TBestillingIkkeLevertView", this, a);
 }
 
 void TVareHovedOrdreOversikt::BtnSettProsentClick() {

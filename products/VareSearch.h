@@ -126,6 +126,11 @@ class TVareHovedOrdreOversikt : public TdBForm {
   void BtnFindMedlemClick();
   void BtnAlleClick();
   void BtnSettProsentClick();
+  // Starts a purchase order to the supplier of the marked items (the
+  // ordered ones when none is marked).
+  void BtnBestillClick();
+  // The undelivered orders of the one marked item in this main order.
+  QWidget* BtnShowOrdesClick();
 
  protected:
   void ListChanged() override;

@@ -16,6 +16,7 @@
 #include "members/MedlemSearch.h"
 #include "members/MyMedlem.h"
 #include "products/ProductScreens.h"
+#include "products/VareOversikt.h"
 #include "products/VareSearch.h"
 #include "products/tests/VareFixture.h"
 #include "records/members/MedlemRecord.h"
@@ -259,6 +260,33 @@ TEST_F(MainOrderSheet, SetRabattSetsTheCampaignPriceFromTheListPrice) {
   EXPECT_DOUBLE_EQ(Stored(item).KampanjePris, 180);
   EXPECT_DOUBLE_EQ(Stored(untouched).KampanjePris, 0);
   EXPECT_EQ(CellOf(*sheet->View, item, VareView::SheetPriceCol), "180.00");
+  sheet->close();
+}
+
+// "Bestill fra leverandør" with nothing marked starts the purchase order
+// from the lines with an ordered count; with a line marked, from that line.
+TEST_F(MainOrderSheet, OrderFromSupplierTakesTheOrderedLinesWhenNoneIsMarked) {
+  const std::int32_t member = Member(4711, "Bonde", "Ola");
+  const std::int32_t ordered = CampaignItem("J-1", 200, 150);
+  const std::int32_t notOrdered = CampaignItem("J-2", 100, 0);
+  Order(member, ordered, 3);
+  std::vector<std::int32_t> started;
+  VareOrderFromItems().Set([&started](QWidget*, const std::vector<std::int32_t>& items) {
+    started = items;
+  });
+  TVareHovedOrdreOversikt* sheet = OpenSheet();
+  ASSERT_NE(sheet, nullptr);
+  ChooseMember(*sheet, member);
+  sheet->View->UnselectAll();
+  QTest::mouseClick(sheet->BtnBestill, Qt::LeftButton);
+  EXPECT_EQ(started, std::vector<std::int32_t>{ordered});
+
+  started.clear();
+  sheet->View->UnselectAll();
+  testsupport::ClickLine(*sheet->View, notOrdered);
+  QTest::mouseClick(sheet->BtnBestill, Qt::LeftButton);
+  EXPECT_EQ(started, std::vector<std::int32_t>{notOrdered});
+  VareOrderFromItems().Reset();
   sheet->close();
 }
 
