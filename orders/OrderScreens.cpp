@@ -6,6 +6,7 @@
 #include "orders/OrderEditScreens.h"
 #include "orders/OrderListScreens.h"
 #include "orders/VareBestill.h"
+#include "orders/edi/EdiEdit.h"
 #include "orders/invoice/FakturaEditScreens.h"
 #include "orders/invoice/FakturaOversikt.h"
 #include "ui/forms/FormRegistry.h"
@@ -18,6 +19,7 @@ void RegisterOrders() {
   RegisterOrderEditScreens();
   RegisterFakturaEditScreens();
   RegisterFakturaOversiktScreens();
+  RegisterEdiEditScreens();
 }
 
 void RegisterOrderDialogFormsForLayout() {
