@@ -7,6 +7,7 @@
 #include "foundation/lib/MyString.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/FormBuilder.h"
+#include "ui/forms/FormRegistry.h"
 
 // ---------------------------------------------------------------------------
 // TVelgHovedordrer
@@ -72,4 +73,36 @@ TBestillingSetHovedGruppeDlg::TBestillingSetHovedGruppeDlg(QWidget* Owner) : TMy
   f.AddButtons({BtnCancel, BtnOK});
   f.Finish();
   CentreOnOwnerForm(this, Owner);
+}
+
+// ---------------------------------------------------------------------------
+// Use from other screens
+
+bool ChooseMainOrders(QWidget* Owner, std::string& Codes) {
+  TVelgHovedordrer d(Owner);
+  if (d.ShowModal() != mrOk) return false;
+  Codes = d.Result();
+  return true;
+}
+
+bool AskMainOrderAndDiscount(QWidget* Owner, std::string& Code, double& Discount) {
+  TBestillingSetHovedGruppeDlg d(Owner);
+  d.FKHovedOrdre->SetItem(Code);
+  d.ERabatt->SetFloat(Discount);
+  // OK with a discount that is no number is refused by the form itself,
+  // which stays open with what was typed.
+  if (d.ShowModal() != mrOk) return false;
+  Code = TrimText(d.FKHovedOrdre->Text());
+  Discount = d.ERabatt->GetFloat();
+  return true;
+}
+
+void RegisterHovedordreDialogForms() {
+  RegisterForm(
+      "TVelgHovedordrer", [](QWidget* Owner) -> QWidget* { return new TVelgHovedordrer(Owner); },
+      "Choosing main orders");
+  RegisterForm(
+      "TBestillingSetHovedGruppeDlg",
+      [](QWidget* Owner) -> QWidget* { return new TBestillingSetHovedGruppeDlg(Owner); },
+      "A main order and a discount");
 }

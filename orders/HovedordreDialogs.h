@@ -15,6 +15,22 @@
 #include "ui/forms/UMyLanForm.h"
 
 class QListWidget;
+class QWidget;
+
+// What other screens (the picking list) use of these dialogs:
+//
+// ChooseMainOrders shows the main-order picker modally. True after OK, with
+// Codes each ticked code followed by "|" (empty when none is ticked); false
+// after Cancel or the close box, Codes unchanged.
+bool ChooseMainOrders(QWidget* Owner, std::string& Codes);
+// AskMainOrderAndDiscount shows the main-order and discount dialog modally,
+// filled with Code and Discount (per cent). True after OK, with the chosen
+// code and the typed discount (a blank discount is 0); a discount that is
+// no number is refused with a message and the dialog stays open. False
+// after Cancel or the close box, both unchanged.
+bool AskMainOrderAndDiscount(QWidget* Owner, std::string& Code, double& Discount);
+// Registers both dialogs with the form registry (the layout check).
+void RegisterHovedordreDialogForms();
 
 class TVelgHovedordrer : public TMyLanForm2 {
   Q_OBJECT

@@ -2,9 +2,11 @@
 
 #include <QWidget>
 
+#include "orders/HovedordreDialogs.h"
 #include "orders/OrderDialogs.h"
 #include "orders/OrderEditScreens.h"
 #include "orders/OrderListScreens.h"
+#include "orders/SalesOverviewScreens.h"
 #include "orders/VareBestill.h"
 #include "orders/edi/EdiEdit.h"
 #include "orders/invoice/FakturaEditScreens.h"
@@ -16,6 +18,7 @@ void RegisterOrderTableScreens() {}
 void RegisterOrders() {
   RegisterOrderTableScreens();
   RegisterOrderListScreens();
+  RegisterSalesOverviewScreens();
   RegisterOrderEditScreens();
   RegisterFakturaEditScreens();
   RegisterFakturaOversiktScreens();
@@ -47,5 +50,6 @@ void RegisterOrderDialogFormsForLayout() {
         return form;
       },
       "Ordering an item for a member");
+  RegisterHovedordreDialogForms();
   RegisterOrderEditScreens();
 }

@@ -499,10 +499,14 @@ QWidget* TVareHovedOrdreOversikt::BtnShowOrdesClick() {
   a.P2 = fp;
   // The undelivered orders' filter: no sales organisation, main group or
   // sub group, this main order.
-  a.Text = "||||" + code_;
-  a.Left = x() + 100;
-  a.Top = y() + 120;
-  return OpenScreen("TBestillingIkkeLevertView", this, a);
+  a.Text = "|||" + code_;
+  a.Left = 100;
+  a.Top = 120;
+  QWidget* shown = OpenScreen("TBestillingIkkeLevertView", this, a);
+  // The item and the main order are given: the view's filter controls are
+  // not offered.
+  if (auto* form = dynamic_cast<TViewForm*>(shown)) form->TopPanel->hide();
+  return shown;
 }
 
 void TVareHovedOrdreOversikt::BtnSettProsentClick() {

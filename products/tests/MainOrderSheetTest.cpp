@@ -3,6 +3,9 @@
 // the item; "Set rabatt" sets the campaign price from the list price.
 
 #include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QPointer>
 #include <QTest>
 
 #include <cstdint>
@@ -13,6 +16,8 @@
 
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/entity/dBView.h"
+#include "foundation/net/MySockets.h"
+#include "foundation/net/dBLink.h"
 #include "members/MedlemSearch.h"
 #include "members/MyMedlem.h"
 #include "products/ProductScreens.h"
@@ -23,9 +28,11 @@
 #include "records/orders/BestillingRecord.h"
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/ModalDialogs.h"
+#include "testsupport/ScriptedPeer.h"
 #include "testsupport/ViewLines.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/ScreenRegistry.h"
+#include "ui/forms/udBForm.h"
 #include "ui/grid/MyView.h"
 
 namespace varetest {
@@ -287,6 +294,122 @@ TEST_F(MainOrderSheet, OrderFromSupplierTakesTheOrderedLinesWhenNoneIsMarked) {
   QTest::mouseClick(sheet->BtnBestill, Qt::LeftButton);
   EXPECT_EQ(started, std::vector<std::int32_t>{notOrdered});
   VareOrderFromItems().Reset();
+  sheet->close();
+}
+
+// When the server gives no answer to the lookup of the member's order, the
+// typed count writes nothing, the user is told and the cell shows what it
+// held: neither a second order nor a changed one.
+TEST_F(MainOrderSheet, NoAnswerToTheOrderLookupWritesNothingAndTellsTheUser) {
+  using testsupport::PeerFrame;
+  using testsupport::PeerReply;
+  using testsupport::ScriptedPeer;
+  const std::int32_t member = Member(4711, "Bonde", "Ola");
+  const std::int32_t ordered = CampaignItem("J-1", 200, 150);
+  const std::int32_t notOrdered = CampaignItem("J-2", 100, 0);
+  Order(member, ordered, 3);
+  TVareHovedOrdreOversikt* sheet = OpenSheet();
+  ASSERT_NE(sheet, nullptr);
+  ChooseMember(*sheet, member);
+
+  // From here the client's link reaches a server that answers every
+  // request without a result.
+  ScriptedPeer peer;
+  peer.SetDefault(ScriptedPeer::Serve([](const PeerFrame&) { return PeerReply::Of(0); }));
+  TClientSocket socket("127.0.0.1", peer.Port());
+  ASSERT_TRUE(socket.Open()) << socket.LastError();
+  TLink silent(socket);
+  TLink* const real = dBLink;
+  dBLink = &silent;
+  struct TBack {
+    TLink* link;
+    ~TBack() { dBLink = link; }
+  } back{real};
+
+  struct TCase {
+    std::int32_t item;
+    const char* typed;
+    const char* shownBefore;
+  };
+  for (const TCase& c : {TCase{ordered, "0", "3"}, TCase{notOrdered, "5", "0"}}) {
+    SCOPED_TRACE(c.typed);
+    const std::size_t asked = peer.RequestCount();
+    std::string shown;
+    testsupport::AnswerMessage(mrOk, &shown);
+    testsupport::TypeIntoCell(*sheet->View, c.item, VareView::SheetOrderedCol, c.typed);
+    EXPECT_NE(shown.find("not stored"), std::string::npos) << shown;
+    EXPECT_EQ(CellOf(*sheet->View, c.item, VareView::SheetOrderedCol), c.shownBefore);
+    // The lookup went out; after it no order or item was read, written,
+    // saved or deleted.
+    const std::vector<PeerFrame> requests = peer.Requests();
+    ASSERT_GT(requests.size(), asked);
+    EXPECT_EQ(requests[asked].header.Command, rqQueryDataBase);
+    for (std::size_t i = asked + 1; i < requests.size(); ++i) {
+      const std::int32_t command = requests[i].header.Command;
+      EXPECT_TRUE(command != rqReadRecord && command != rqWriteRecord &&
+                  command != rqSaveRecord && command != rqDeleteRecord)
+          << "request " << command;
+    }
+  }
+  dBLink = real;
+  const std::vector<TBestillingRecord> left = OrdersOf(member);
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_DOUBLE_EQ(left[0].Antall, 3);
+  sheet->close();
+}
+
+// "Vis bestillinger" wants exactly one marked line; it opens the undelivered
+// orders of that item in this main order, without the view's filter
+// controls, below and right of the sheet's corner.
+TEST_F(MainOrderSheet, ShowOrdersOpensTheUndeliveredOrdersOfTheMarkedItem) {
+  const std::int32_t first = CampaignItem("J-1", 200, 150);
+  const std::int32_t second = CampaignItem("J-2", 100, 0);
+  std::vector<TScreenArgs> opened;
+  QPointer<TdBForm> view;
+  RegisterProducts();
+  RegisterScreen("TBestillingIkkeLevertView",
+                 [this, &opened, &view](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
+                   opened.push_back(a);
+                   view = new TdBForm(Owner, &orders_, a.ViewType, a.ViewNo, a.P1, a.P2, a.P3,
+                                      a.P4, a.Text);
+                   return view;
+                 });
+  struct TForget {
+    ~TForget() { RegisterScreen("TBestillingIkkeLevertView", nullptr); }
+  } forget;
+  TVareHovedOrdreOversikt* sheet = OpenSheet();
+  ASSERT_NE(sheet, nullptr);
+
+  // No line or two lines marked: the grid's notice, nothing opens.
+  for (const std::vector<std::int32_t>& marked :
+       {std::vector<std::int32_t>{}, std::vector<std::int32_t>{first, second}}) {
+    sheet->View->UnselectAll();
+    for (const std::int32_t fp : marked) testsupport::ClickLine(*sheet->View, fp, Qt::ControlModifier);
+    std::string notice;
+    WhenModal<QDialog>([&notice](QDialog* d) {
+      for (QLabel* label : d->findChildren<QLabel*>())
+        if (!label->text().isEmpty()) notice = label->text().toStdString();
+      d->done(mrOk);
+    });
+    QTest::mouseClick(sheet->BtnShowOrdes, Qt::LeftButton);
+    EXPECT_NE(notice.find("try again"), std::string::npos) << notice;
+    EXPECT_TRUE(opened.empty());
+  }
+
+  sheet->View->UnselectAll();
+  testsupport::ClickLine(*sheet->View, second);
+  QTest::mouseClick(sheet->BtnShowOrdes, Qt::LeftButton);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].ViewType, 1006);
+  EXPECT_EQ(opened[0].ViewNo, 1010);
+  EXPECT_EQ(opened[0].P1, 1u);
+  EXPECT_EQ(opened[0].P2, second);
+  EXPECT_EQ(opened[0].Text, "|||JUL");
+  EXPECT_EQ(opened[0].Left, 100);
+  EXPECT_EQ(opened[0].Top, 120);
+  ASSERT_FALSE(view.isNull());
+  EXPECT_TRUE(view->isVisible());
+  EXPECT_TRUE(view->TopPanel->isHidden());
   sheet->close();
 }
 
