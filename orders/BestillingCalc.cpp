@@ -1,6 +1,7 @@
 #include "orders/BestillingCalc.h"
 
 #include "members/MedlemCalc.h"
+#include "foundation/lib/MyString.h"
 
 void CalcBestillingAmount(TBestillingRecord& Bestilling) {
   if (Bestilling.KgPrEnhet < 0.0001) Bestilling.KgPrEnhet = 1;
@@ -55,4 +56,39 @@ void BestillingSetMedlemIds(const TMedlemRecord& Medlem, TBestillingRecord& Best
 void BestillingSetFraktBrev(const TFraktBrevRecord& FraktBrev, TBestillingRecord& Bestilling) {
   Bestilling.FraktBrevFp = FraktBrev.Header.RecNo;
   Bestilling.FraktBrevNr = FraktBrev.FraktBrevNr;
+}
+
+// ---------------------------------------------------------------------------
+// The member's sales overviews
+
+std::string MemberItemSearchSalesOrg(const std::string& MemberType, const std::string& SalesOrg) {
+  return IsProdusentType(MemberType) ? std::string() : TrimText(SalesOrg);
+}
+
+bool MemberMayDeleteOrder(std::int32_t Days, std::int32_t Today, double OrderDate) {
+  return static_cast<double>(Days) > static_cast<double>(Today) - OrderDate;
+}
+
+std::string OwnOrdersMemberText(std::int32_t MemberNo, const std::string& LastName,
+                                const std::string& FirstName) {
+  std::string nr = std::to_string(MemberNo);
+  if (MemberNo >= 0 && nr.size() < 3) nr.insert(0, 3 - nr.size(), '0');
+  return nr + "  " + TrimText(LastName) + " " + TrimText(FirstName);
+}
+
+std::string DirectSaleMemberText(const TMedlemRecord& Medlem) {
+  std::string address;
+  const std::string raw = TrimText(Medlem.Adresse.get());
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    const char ch = raw[i];
+    if (ch == '\r' || ch == '\n') {
+      // CR LF, a lone LF or a lone CR: one line break.
+      if (ch == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') ++i;
+      address += ", ";
+    } else {
+      address += ch;
+    }
+  }
+  return std::to_string(Medlem.MedlemsNr) + "  " + TrimText(Medlem.EtterNavn.get()) + " " +
+         TrimText(Medlem.ForNavn.get()) + ", " + address;
 }

@@ -5,6 +5,9 @@
 //
 // Qt-free.
 
+#include <cstdint>
+#include <string>
+
 #include "records/members/MedlemRecord.h"
 #include "records/orders/BestillingRecord.h"
 #include "records/pallets/FraktBrevRecord.h"
@@ -46,3 +49,27 @@ inline void BestillingSetProdusent(const TMedlemRecord& Medlem, TBestillingRecor
 inline void BestillingSetVareEnhet(const TVareRecord& Vare, TBestillingRecord& Bestilling) {
   BestillingSetVarePakke(Vare, Bestilling);
 }
+
+// ---------------------------------------------------------------------------
+// The member's sales overviews (direct sale, phone order, own orders)
+
+// The sales-organisation filter of the item search for a member: none for a
+// member whose type is a producer type, else the member's sales
+// organisation.
+std::string MemberItemSearchSalesOrg(const std::string& MemberType, const std::string& SalesOrg);
+
+// Whether a member may still delete his own order: the days he may delete
+// in (the system setting) are more than Today (a whole day number) less the
+// order date (with its time of day where it has one).
+bool MemberMayDeleteOrder(std::int32_t Days, std::int32_t Today, double OrderDate);
+
+// The member as the own-orders overview names him: the member number with
+// at least 3 digits (leading zeros), two blanks, last name, a blank and
+// first name.
+std::string OwnOrdersMemberText(std::int32_t MemberNo, const std::string& LastName,
+                                const std::string& FirstName);
+
+// The member as the direct sale names him: number, two blanks, last name,
+// a blank, first name, ", " and the postal address with every line break
+// replaced by ", ".
+std::string DirectSaleMemberText(const TMedlemRecord& Medlem);

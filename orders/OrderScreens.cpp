@@ -3,11 +3,13 @@
 #include <QWidget>
 
 #include "orders/BestillingFordelTilUnderpakkeri.h"
+#include "orders/HovedordreDialogs.h"
+#include "orders/KasseEditBestilling.h"
+#include "orders/KontantSalg.h"
 #include "orders/OrderDialogs.h"
 #include "orders/OrderEditScreens.h"
 #include "orders/OrderListScreens.h"
-#include "orders/KasseEditBestilling.h"
-#include "orders/KontantSalg.h"
+#include "orders/SalesOverviewScreens.h"
 #include "orders/SalgTouch.h"
 #include "orders/VareBestill.h"
 #include "orders/edi/EdiEdit.h"
@@ -21,6 +23,7 @@ void RegisterOrderTableScreens() {}
 void RegisterOrders() {
   RegisterOrderTableScreens();
   RegisterOrderListScreens();
+  RegisterSalesOverviewScreens();
   RegisterOrderEditScreens();
   RegisterFakturaEditScreens();
   RegisterFakturaOversiktScreens();
@@ -67,5 +70,6 @@ void RegisterOrderDialogFormsForLayout() {
         return new TKasseEditBestilling(Owner, line, 2, 100, 0, 15);
       },
       "A line of the till's basket");
+  RegisterHovedordreDialogForms();
   RegisterOrderEditScreens();
 }

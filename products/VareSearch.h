@@ -16,10 +16,14 @@
 #include <cstdint>
 #include <string>
 
+#include "records/products/VareRecord.h"
 #include "ui/forms/Pickers.h"
 
 class TFKLookup;
+class TMyBitBtn;
+class TMyEdit;
 class TMyLabel;
+struct TViewButtonMsg;
 class TdbView;
 struct TScreenArgs;
 
@@ -82,10 +86,12 @@ class TVareSearch : public TdbSelectForm {
   std::int32_t presetFp_ = 0;
 };
 
-// The item overview of one main order: view type 1002 with the main order's
-// code as the list's main-order filter. Text is "code|name" (the caption
-// shows the name); Day the main order's delivery day (shown in the caption
-// when above 0).
+// The sheet of one main order (a campaign): the items of one main-order
+// code with, per item, how many the chosen member has ordered. Typing a
+// number in the "Antall" column creates, changes or deletes that member's
+// order of the item at once. Text is "code|name"; Day the delivery day of
+// new orders (today when 1 or less). A member's login sees the sheet of its
+// own member only.
 class TVareHovedOrdreOversikt : public TdBForm {
   Q_OBJECT
  public:
@@ -97,9 +103,59 @@ class TVareHovedOrdreOversikt : public TdBForm {
   TVareHovedOrdreOversikt(QWidget* Owner, const TScreenArgs& Args);
 
   const std::string& Code() const { return code_; }
+  std::int32_t DeliveryDay() const { return day_; }
+  std::int32_t MemberFp() const { return memberFp_; }
+
+  // Shows the member (0: all members) and fills the sheet again.
+  void SetMember(std::int32_t MedlemFp);
+  // Fills the sheet: the items, the member's ordered counts, the amounts
+  // and the sum.
+  void RefreshSheet();
+
+  TMyEdit* EMedlem = nullptr;
+  TMyLabel* LMedlem = nullptr;
+  TMyBitBtn* BtnFindMedlem = nullptr;
+  TMyBitBtn* BtnAlle = nullptr;
+  TMyLabel* LSum = nullptr;
+  TMyLabel* LHint = nullptr;
+  TMyBitBtn* BtnBestill = nullptr;
+  TMyBitBtn* BtnSettProsent = nullptr;
+  TMyBitBtn* BtnShowOrdes = nullptr;
+
+ public slots:
+  void BtnFindMedlemClick();
+  void BtnAlleClick();
+  void BtnSettProsentClick();
+  // Starts a purchase order to the supplier of the marked items (the
+  // ordered ones when none is marked).
+  void BtnBestillClick();
+  // The undelivered orders of the one marked item in this main order.
+  QWidget* BtnShowOrdesClick();
+
+ protected:
+  void ListChanged() override;
+  void FormMessage(TViewButtonMsg& Msg) override;
 
  private:
+  // Leaving an edited "Antall" cell: the member's order of the line's item
+  // follows the typed count. False keeps the typed text in the cell.
+  bool ViewEditCellExit(std::int32_t LineNr, const std::string& Old, std::string& Text);
+  // The member's ordered counts, the amounts and the sum on the lines (the
+  // counts editable while a member is chosen).
+  void FillCounts();
+  void ShowSum();
+  void ShowMemberCaption();
+
+  static constexpr int TagBestill = 2001;
+  static constexpr int TagSettProsent = 2002;
+  static constexpr int TagShowOrdes = 2003;
+
   std::string code_;
+  std::int16_t ovNr_ = VareView::MainOrderSheet;
+  std::uint32_t mask_ = VareView::MainOrderSheetMask;
+  std::int32_t day_ = 0;
+  std::int32_t memberFp_ = 0;
+  bool built_ = false;
 };
 
 // The filter text of the item lists that selects one main order.

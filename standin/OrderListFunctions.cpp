@@ -45,6 +45,7 @@
 #include "standin/FunctionRegistry.h"
 #include "standin/OrderAccess.h"
 #include "standin/OrderCashLists.h"
+#include "standin/OrderDirectLists.h"
 #include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"
 #include "standin/TableCatalog.h"
@@ -212,7 +213,12 @@ TOrderFilter PeriodFilter(const TListRequest& q, bool WorkList) {
 TBestillingRecord OrderOf(std::string_view data) { return RecordAs<TBestillingRecord>(data); }
 
 bool Overview(TFunctionContext& c, const TListRequest& q, TBuiltList& list) {
+  // The counter's cash customer has its own sale lines; a member's direct
+  // sales and the phone and own orders have theirs.
   if (q.ViewNo == 1013 && q.L1 == KontantKundeNr) return CashSaleLines(c, q, list);
+  if (IsDirectOrderList(q.ViewNo)) return DirectOrderList(c, q, list);
+  // A member's or customer's own login: the plain list of its own orders.
+  if (ListOwnMember(c) != 0) return false;
   const bool workList = q.ViewNo == kWorkListView;
   TOrderLister lister(c, PeriodFilter(q, workList));
   if (workList) {
@@ -343,7 +349,8 @@ TListPredicate OtherOverview(TFunctionContext& c, const TListRequest& q) {
 
 void RegisterOrderListFunctions() {
   using namespace order_lists;
-  RegisterListBuilder(kBestillingTable, kOverviewType, Overview);
+  RegisterListBuilder(kBestillingTable, kOverviewType, Overview, TListReach::OwnRecords);
+  RegisterOrderDirectFunctions();
   RegisterListBuilder(kBestillingTable, kItemViewType, ItemOrders);
   for (const std::int16_t type : kOtherOverviewTypes)
     RegisterListFilter(kBestillingTable, type, OtherOverview);

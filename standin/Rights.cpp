@@ -625,6 +625,8 @@ const TFunctionRights kFunctionRights[] = {
     // ---- Orders and invoices --------------------------------------------------------------------
     Fn("Bestilling", BestillingFn::PeriodSum, lkOffice | lkMembers, Staff(0),
        "Bestilling,Medlem,Vare", ""),
+    Fn("Bestilling", BestillingFn::MemberItemOrder, lkOffice | lkMembers, Staff(0), "Bestilling",
+       ""),
     Fn("Bestilling", BestillingFn::LockState, lkOffice | lkMembers, Staff(0),
        "Bestilling,FraktBrev", ""),
     Fn("Bestilling", BestillingFn::CrateProgress, lkOffice | lkMembers, Staff(0),

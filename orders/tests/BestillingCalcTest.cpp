@@ -147,3 +147,57 @@ TEST(BestillingCalc, SetFraktBrevNamesTheWaybill) {
   EXPECT_EQ(ReadAt<std::int32_t>(&b, 1069), 45012);
   EXPECT_EQ(ReadAt<std::int32_t>(&b, 1073), 300);
 }
+
+namespace {
+
+// A member may delete his own order while the days he may delete in are
+// more than today less the order date, its time of day counted.
+TEST(MemberSalesCalc, AMemberMayDeleteAnOrderWithinTheSetDays) {
+  constexpr std::int32_t today = 46000;
+  struct TCase {
+    std::int32_t days;
+    double ordered;
+    bool may;
+  };
+  const TCase cases[] = {
+      {2, today - 1, true},          // yesterday, a whole day
+      {2, today - 2, false},         // two days ago
+      {2, today - 2 + 0.5, true},    // two days ago at 12:00 counts 1.5 days
+      {0, today, false},             // limit 0: not even today's
+      {1, today, true},              // limit 1: today's order
+      {1, today + 0.75, true},       // ordered today at 18:00
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.days) + " days, ordered " + std::to_string(c.ordered));
+    EXPECT_EQ(MemberMayDeleteOrder(c.days, today, c.ordered), c.may);
+  }
+}
+
+// The item search of a producer has no sales-organisation filter.
+TEST(MemberSalesCalc, AProducerSearchesItemsWithoutSalesOrganisation) {
+  EXPECT_EQ(MemberItemSearchSalesOrg("PRODUSENT", "VEST"), "");
+  EXPECT_EQ(MemberItemSearchSalesOrg("Produsent Frukt", "VEST"), "");
+  EXPECT_EQ(MemberItemSearchSalesOrg("KUNDE", "VEST "), "VEST");
+  EXPECT_EQ(MemberItemSearchSalesOrg("", ""), "");
+}
+
+TEST(MemberSalesCalc, MemberTextsOfTheCaptions) {
+  EXPECT_EQ(OwnOrdersMemberText(7, "Bonde", "Ola"), "007  Bonde Ola");
+  EXPECT_EQ(OwnOrdersMemberText(4711, "Bonde ", "Ola "), "4711  Bonde Ola");
+  auto m = Zeroed<TMedlemRecord>();
+  m.MedlemsNr = 12;
+  m.EtterNavn.set("Hage");
+  m.ForNavn.set("Kari");
+  struct TCase {
+    const char* address;
+    const char* shown;
+  };
+  for (const TCase& c : {TCase{"Vegen 1\r\n5780 Kinsarvik", "12  Hage Kari, Vegen 1, 5780 Kinsarvik"},
+                         TCase{"Vegen 1\n5780 Kinsarvik", "12  Hage Kari, Vegen 1, 5780 Kinsarvik"},
+                         TCase{"Vegen 1", "12  Hage Kari, Vegen 1"}}) {
+    m.Adresse.set(c.address);
+    EXPECT_EQ(DirectSaleMemberText(m), c.shown);
+  }
+}
+
+}  // namespace

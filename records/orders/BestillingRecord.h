@@ -213,6 +213,9 @@ static_assert(offsetof(TBestillingRecord, HandteresAvNavn) == 1729);
 // own).
 // Server functions of table "Bestilling" (request 55).
 namespace BestillingFn {
+// I2 an item, I3 a member -> I1 the member's undelivered order of the item
+// (0 when none).
+inline constexpr std::int16_t MemberItemOrder = 2001;
 // The ordered sums of a period.
 inline constexpr std::int16_t PeriodSum = 2007;
 // I1 an order -> whether it is locked and by whom.
@@ -222,6 +225,21 @@ inline constexpr std::int16_t CrateProgress = 2010;
 }  // namespace BestillingFn
 
 namespace BestillingView {
+// A member's undelivered orders (view type 1002, P2 the member): quantity in
+// column 2, the item's record number in column 3.
+inline constexpr std::int16_t MemberOrdersType = 1002;
+inline constexpr std::int16_t MemberOrders = 1011;
+// Lists of view type 1002 of the sales overviews: a member's own
+// undelivered orders with prices (1019) and without (1020), P2 the member;
+// phone orders (3), P2 the member (KontantKundeNr: the one-off customer),
+// P4 the last delivery day; a member's direct-sale lines (1013).
+inline constexpr std::int16_t SalesListType = 1002;
+inline constexpr std::int16_t OwnOrders = 1019;
+inline constexpr std::int16_t OwnOrdersNoPrices = 1020;
+inline constexpr std::int16_t PhoneOrders = 3;
+inline constexpr std::int16_t DirectSaleLines = 1013;
+// The record mask of the sales overviews' lists.
+inline constexpr std::uint32_t SalesListMask = 524289;
 // The orders of items made from recipes (L1 last day, L2 first day; filter
 // "sales organisation|machine"), asked for with its view number.
 inline constexpr std::int16_t OrdersWithRecipesType = 1013;

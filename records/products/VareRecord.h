@@ -181,7 +181,22 @@ inline constexpr std::int16_t ProducerSearch = 1004;
 inline constexpr std::int16_t ProducerSearchNoPrices = 1005;
 inline constexpr std::int16_t Touch = 1006;
 inline constexpr std::int16_t StaffSearch = 1007;
+// The main-order sheet: the settings search's view number asked for with a
+// main-order code in the filter; its record mask (active items, no internal
+// ones, no deactivated ones) and the columns the sheet reads.
+inline constexpr std::int16_t MainOrderSheet = 12;
+inline constexpr std::uint32_t MainOrderSheetMask = 655361;
+inline constexpr std::int32_t SheetPriceCol = 6;     // the order price: campaign or list price
+inline constexpr std::int32_t SheetDiscountCol = 7;  // discount in percent
+inline constexpr std::int32_t SheetOrderedCol = 8;   // "Antall": the member's ordered count
+inline constexpr std::int32_t SheetAmountCol = 9;    // ordered count x price
 }  // namespace VareView
+
+// The price of an item on a main order: its campaign price, or its list
+// price when the campaign price is 0.01 or less.
+inline double VareMainOrderPrice(const TVareRecord& Vare) {
+  return Vare.KampanjePris <= 0.01 ? Vare.PrisUt : Vare.KampanjePris;
+}
 
 // The item bits of a record mask of the item lists.
 namespace VareListMask {

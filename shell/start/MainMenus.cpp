@@ -1517,8 +1517,8 @@ void TMainMenus::OpenMainOrder(const std::string& Code) {
   TScreenArgs args;
   args.Table = dBVare;
   args.ViewType = 1002;
-  args.ViewNo = 12;
-  args.P1 = 1;
+  args.ViewNo = VareView::MainOrderSheet;
+  args.P1 = VareView::MainOrderSheetMask;
   args.P4 = record.Int197;  // the main order's delivery day ends the period
   args.Text = record.Code.get() + "|" + record.Name.get();
   args.Left = 60;
