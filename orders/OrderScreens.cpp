@@ -5,6 +5,7 @@
 #include "orders/OrderDialogs.h"
 #include "orders/OrderEditScreens.h"
 #include "orders/OrderListScreens.h"
+#include "orders/PickingScreens.h"
 #include "orders/VareBestill.h"
 #include "orders/invoice/FakturaEditScreens.h"
 #include "orders/invoice/FakturaOversikt.h"
@@ -15,6 +16,7 @@ void RegisterOrderTableScreens() {}
 void RegisterOrders() {
   RegisterOrderTableScreens();
   RegisterOrderListScreens();
+  RegisterPickingScreens();
   RegisterOrderEditScreens();
   RegisterFakturaEditScreens();
   RegisterFakturaOversiktScreens();

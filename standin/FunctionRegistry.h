@@ -338,6 +338,7 @@ void RegisterCropNoteFunctions();      // crop notes and soil samples: lists, me
 void RegisterSortingFunctions();       // sortings: list 1002, delivery sorted, batch numbers, line status
 void RegisterOrderFunctions();         // customer orders: functions, lines, members' own orders
 void RegisterOrderListFunctions();     // the lists of customer orders
+void RegisterOrderPickingLists();      // the picking list of customer orders (view type 1004)
 void RegisterReceiptFunctions();       // the goods receipt's questions to other tables (pallets of a delivery)
 void RegisterPalletFunctions();        // pallets and pallet lines: numbers, lookups, lines, lists
 void RegisterWaybillFunctions();       // waybills: numbers, finished state, recount after a pallet

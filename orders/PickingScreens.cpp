@@ -1,0 +1,11 @@
+#include "orders/PickingScreens.h"
+
+#include "orders/MyBestilling.h"
+#include "orders/PlukkListe.h"
+#include "ui/forms/ScreenRegistry.h"
+
+void RegisterPickingScreens() {
+  RegisterScreen("TPlukkListe", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
+    return NewOverview<TPlukkListe>(Owner, a, dBBestilling, "TPlukkListe");
+  });
+}

@@ -1,0 +1,3 @@
+#pragma once
+// The packing floor's screens: the picking list.
+void RegisterPickingScreens();

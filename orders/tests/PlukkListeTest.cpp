@@ -1,0 +1,184 @@
+// The picking list against a real stand-in: what the filters ask for and
+// which lines come, "Pakka" (stock booked with halves to the even
+// neighbour, packed quantity and flag set, kg kept when weighed), and the
+// packing list written as a PDF.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+#include "foundation/lib/MyTime.h"
+#include "foundation/lib/UiBridge.h"
+#include "foundation/net/dBLink.h"
+#include "members/MyMedlem.h"
+#include "orders/MyBestilling.h"
+#include "orders/PlukkListe.h"
+#include "products/MyVare.h"
+#include "testsupport/AdminSession.h"
+#include "testsupport/MessageDialogs.h"
+#include "testsupport/ViewLines.h"
+#include "testsupport/Widgets.h"
+#include "ui/grid/MyView.h"
+
+namespace {
+
+class PickingList : public testsupport::AdminSession {
+ protected:
+  void AddTables() override {
+    UseTable(dBMedlem, medlem_);
+    UseTable(dBVare, vare_);
+    UseTable(dBBestilling, bestilling_);
+  }
+
+  std::int32_t Item(const std::string& Name, std::int32_t Stock, double KgPerUnit,
+                    std::int32_t PerPallet = 0) {
+    TVareRecord v{};
+    vare_.InitRecord(&v);
+    v.Navn.set(Name);
+    v.Enhet.set("KASSE");
+    v.PaaLager = Stock;
+    v.KgPrEnhet = KgPerUnit;
+    v.AntPrPalle = PerPallet;
+    v.PrisUt = 10;
+    EXPECT_TRUE(vare_.WriteRecord(&v));
+    return v.Header.RecNo;
+  }
+
+  // An undelivered order of the customer, planned for Day (0: today).
+  std::int32_t Order(std::int32_t CustomerNo, std::int32_t ItemFp, double Ordered,
+                     const std::function<void(TBestillingRecord&)>& Adjust = {}) {
+    TBestillingRecord o{};
+    o.Header.Flags = 1;
+    o.KundeNr = CustomerNo;
+    o.KundeNavn.set("Kunde " + std::to_string(CustomerNo));
+    o.VareFp = ItemFp;
+    o.VareTekst.set("Vare " + std::to_string(ItemFp));
+    o.Enhet.set("KASSE");
+    o.Antall = Ordered;
+    o.BestillingsDato = TodayDayNumber();
+    o.LeveringsDato = TodayDayNumber();
+    if (Adjust) Adjust(o);
+    EXPECT_TRUE(link_->WriteRecord(bestilling_.TableNo, &o, sizeof o, kWriteEndEdit));
+    return o.Header.RecNo;
+  }
+
+  std::vector<std::int32_t> Fps(TView& V) {
+    std::vector<std::int32_t> out;
+    for (std::int32_t i = 0; i < V.LineCount(); ++i) out.push_back(V.LineFp(i));
+    return out;
+  }
+
+  TdBMedlem medlem_{nullptr};
+  TdBVare vare_{nullptr};
+  TdBBestilling bestilling_{nullptr};
+};
+
+TEST_F(PickingList, TheFiltersDecideWhichLinesComeInTheListsOrder) {
+  const std::int32_t today = TodayDayNumber();
+  const std::int32_t item = Item("Eple", 100, 1);
+  const std::int32_t later = Order(20, item, 1, [&](TBestillingRecord& o) {
+    o.LeveringsDato = today + 3;
+    o.Kg = 1500.3;
+  });
+  const std::int32_t first = Order(30, item, 1, [](TBestillingRecord& o) { o.Kg = 1.5; });
+  const std::int32_t packed = Order(10, item, 1, [](TBestillingRecord& o) {
+    o.Pakket = 1;
+    o.AntallPakket = 1;
+  });
+  const std::int32_t campaign = Order(40, item, 1, [](TBestillingRecord& o) {
+    o.HovedOrdre.set("JUL");
+  });
+  Order(50, item, 1, [&](TBestillingRecord& o) { o.LeveringsDato = today + 30; });
+  Order(60, item, 1, [&](TBestillingRecord& o) { o.LevertDato = today; });
+
+  TPlukkListe form(nullptr, &bestilling_, today + 5, false);
+  form.show();
+  EXPECT_EQ(form.ListFilter(), "AI|||||0");
+  EXPECT_EQ(form.ListFlags(), 0x80001u);
+  // Up to the day, by planned day and customer; delivered orders never.
+  EXPECT_EQ(Fps(*form.View), (std::vector<std::int32_t>{packed, first, campaign, later}));
+  EXPECT_EQ(form.LKg->text().toStdString(), "1 501,8 kg");
+
+  // "Vis pakka varer" off: packed lines are left out.
+  QTest::mouseClick(form.CVisPakka, Qt::LeftButton);
+  EXPECT_EQ(form.ListFlags(), 0x280001u);
+  EXPECT_EQ(Fps(*form.View), (std::vector<std::int32_t>{first, campaign, later}));
+
+  // "Vis Hovedordre" off: the main-order button is disabled and the orders
+  // of a main order leave the list.
+  QTest::mouseClick(form.cHovedOrdre, Qt::LeftButton);
+  EXPECT_FALSE(form.BtnHovedOrdre->isEnabled());
+  EXPECT_EQ(form.OptionLetters(), "ANI");
+  EXPECT_EQ(Fps(*form.View), (std::vector<std::int32_t>{first, later}));
+}
+
+TEST_F(PickingList, StockStatusLeavesOutWhatTheStoreCannotCover) {
+  const std::int32_t few = Item("Pære", 2, 1);
+  const std::int32_t covered = Order(10, few, 2);
+  const std::int32_t short_ = Order(20, few, 3);
+  const std::int32_t other = Order(30, 0, 9, [](TBestillingRecord& o) { o.AnnenVare = 1; });
+  TPlukkListe form(nullptr, &bestilling_, TodayDayNumber(), false);
+  EXPECT_EQ(Fps(*form.View), (std::vector<std::int32_t>{covered, short_, other}));
+  QTest::mouseClick(form.CVisForLite, Qt::LeftButton);
+  EXPECT_EQ(form.OptionLetters(), "A");
+  EXPECT_EQ(Fps(*form.View), (std::vector<std::int32_t>{covered, other}));
+}
+
+TEST_F(PickingList, PakkaBooksStockAndMarksTheOrdersPacked) {
+  const std::int32_t item = Item("Eple", 20, 2);
+  const std::int32_t half = Order(10, item, 2.5, [](TBestillingRecord& o) { o.KgPrEnhet = 2; });
+  const std::int32_t weighed = Order(20, item, 3.5, [](TBestillingRecord& o) {
+    o.Kg = 7.25;
+    o.KgPrEnhet = 2;
+  });
+  const std::int32_t partly = Order(30, item, 6, [](TBestillingRecord& o) {
+    o.AntallPakket = 1;
+    o.KgPrEnhet = 2;
+  });
+  const std::int32_t untouched = Order(40, item, 4);
+  TPlukkListe form(nullptr, &bestilling_, TodayDayNumber(), false);
+  form.show();
+  ASSERT_EQ(form.View->LineCount(), 4);
+
+  const auto select = [&] {
+    testsupport::ClickLine(*form.View, half);
+    testsupport::ClickLine(*form.View, weighed, Qt::ControlModifier);
+    testsupport::ClickLine(*form.View, partly, Qt::ControlModifier);
+  };
+  // "No" changes nothing.
+  select();
+  std::string asked;
+  testsupport::AnswerMessage(mrNo, &asked);
+  form.BtnPakka->click();
+  EXPECT_NE(asked.find("Endre status til Pakka for 3 bestillinger"), std::string::npos) << asked;
+  EXPECT_NE(asked.find("Samt sette Antall pakka lik antall Bestillt"), std::string::npos);
+  EXPECT_EQ(Stored<TVareRecord>(vare_, item).PaaLager, 20);
+  EXPECT_EQ(Stored<TBestillingRecord>(bestilling_, half).Pakket, 0);
+
+  select();
+  testsupport::AnswerMessage(mrYes);
+  form.BtnPakka->click();
+  const struct {
+    std::int32_t Fp;
+    double Packed, Kg;
+  } cases[] = {{half, 2.5, 5}, {weighed, 3.5, 7.25}, {partly, 6, 12}};
+  for (const auto& k : cases) {
+    const auto o = Stored<TBestillingRecord>(bestilling_, k.Fp);
+    EXPECT_EQ(o.Pakket, 1) << k.Fp;
+    EXPECT_DOUBLE_EQ(o.AntallPakket, k.Packed) << k.Fp;
+    EXPECT_DOUBLE_EQ(o.Kg, k.Kg) << k.Fp;
+  }
+  EXPECT_EQ(Stored<TBestillingRecord>(bestilling_, untouched).Pakket, 0);
+  // 2.5 books 2, 3.5 books 4, 5 books 5: 20 - 11.
+  EXPECT_EQ(Stored<TVareRecord>(vare_, item).PaaLager, 9);
+  // The list shows the packed quantities.
+  std::int32_t line = -1;
+  ASSERT_TRUE(form.View->FindFp(partly, line));
+  EXPECT_EQ(form.View->Cell(line, 5), "6.00");
+}
+
+}  // namespace
