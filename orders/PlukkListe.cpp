@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/lib/MyFile.h"
@@ -257,40 +258,45 @@ void TVanSummary::Add(const TBestillingRecord& Order, const TVareRecord* Item) {
     list_.AddLine("ANNA\r" + Order.VareTekst.get() + "\r" + FloatText(2, Order.Antall) + "\r" +
                       Order.Enhet.get() + "\r---\r" + Order.Lokasjon.get() + "\r",
                   0);
-    quantity_.push_back(Order.Antall);
+    entries_.push_back({0, "", Order.Antall, 0});
     return;
   }
   const std::int32_t fp = Item->Header.RecNo;
   const std::string supplier = Order.LeverandorNavn.get();
   const std::int32_t perPallet = Item->AntPrPalle;
-  for (std::int32_t i = 0; i < list_.Count(); ++i) {
-    if (list_.GetFp(i) != fp || list_.SubString(i, Leverandor) != supplier) continue;
-    double& sum = quantity_[static_cast<std::size_t>(i)];
-    sum += Order.Antall;
-    list_.SetSubString(i, Antall, Quantity(sum));
-    if (perPallet > 0) list_.SetSubString(i, Paller, FloatText(1, sum / perPallet));
+  auto entry = std::find_if(entries_.begin(), entries_.end(), [&](const TEntry& e) {
+    return e.ItemFp == fp && e.Supplier == supplier;
+  });
+  if (entry != entries_.end()) {
+    entry->Quantity += Order.Antall;
+    for (std::int32_t i = 0; i < list_.Count(); ++i) {
+      if (list_.GetFp(i) != fp || list_.SubString(i, Leverandor) != supplier) continue;
+      list_.SetSubString(i, Antall, Quantity(entry->Quantity));
+      if (perPallet > 0) list_.SetSubString(i, Paller, FloatText(1, entry->Quantity / perPallet));
+      break;
+    }
     return;
   }
+  entries_.push_back({fp, supplier, Order.Antall, perPallet});
   const std::string pallets = perPallet > 0 ? FloatText(1, Order.Antall / perPallet) : "";
   list_.AddLine(std::to_string(fp) + "\r" + Item->Navn.get() + "\r" + Quantity(Order.Antall) +
                     "\r" + Item->Enhet.get() + "\r" + pallets + "\r" + Item->Lokasjon.get() +
                     "\r" + supplier,
                 fp);
-  quantity_.push_back(Order.Antall);
 }
 
-void TVanSummary::PalletsPerSupplier(TStrFpList& Out) {
+void TVanSummary::PalletsPerSupplier(TStrFpList& Out) const {
   Out.ClearAll();
   Out.SetHeader("AF25Leverandør\r\nIF12Paller");
-  list_.SortByColumn(Leverandor, true);
-  std::int32_t i = 0;
-  while (i < list_.Count()) {
-    const std::string supplier = list_.SubString(i, Leverandor);
-    double pallets = 0;
-    for (; i < list_.Count() && list_.SubString(i, Leverandor) == supplier; ++i)
-      pallets += list_.GetFloat(i, Paller);
-    Out.AddLine(supplier + "\r" + std::to_string(RoundUpInt(pallets)), 0);
+  // Summed from the exact quantities: pallets written with one decimal
+  // would lose what fills a further pallet (2.02 shows as 2.0).
+  std::map<std::string, double> pallets;
+  for (const TEntry& e : entries_) {
+    double& sum = pallets[e.Supplier];
+    if (e.PerPallet > 0) sum += e.Quantity / e.PerPallet;
   }
+  for (const auto& [supplier, sum] : pallets)
+    Out.AddLine(supplier + "\r" + std::to_string(RoundUpInt(sum)), 0);
 }
 
 // ---------------------------------------------------------------------------

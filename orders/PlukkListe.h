@@ -110,11 +110,17 @@ class TVanSummary {
   // Item null: the order's item is not kept in stock.
   void Add(const TBestillingRecord& Order, const TVareRecord* Item);
   TStrFpList& List() { return list_; }
-  // Per run of equal supplier names (the list sorted by supplier): the name
-  // and the pallets summed and rounded up; its list for printing.
-  void PalletsPerSupplier(TStrFpList& Out);
+  // Per supplier (in name order): the name and the pallets its lines fill,
+  // summed exactly and rounded up; its list for printing.
+  void PalletsPerSupplier(TStrFpList& Out) const;
 
  private:
+  struct TEntry {
+    std::int32_t ItemFp = 0;  // 0: an item not kept in stock
+    std::string Supplier;
+    double Quantity = 0;      // the exact sum
+    std::int32_t PerPallet = 0;
+  };
   TStrFpList list_;
-  std::vector<double> quantity_;  // the exact sum of each line
+  std::vector<TEntry> entries_;
 };

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QTest>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,11 +19,16 @@
 #include "orders/MyBestilling.h"
 #include "orders/PlukkListe.h"
 #include "products/MyVare.h"
+#include "foundation/lib/WorkFolder.h"
 #include "testsupport/AdminSession.h"
+#include "testsupport/PdfTools.h"
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/ViewLines.h"
 #include "testsupport/Widgets.h"
 #include "ui/grid/MyView.h"
+#include "ui/print/Print.h"
+
+#include <QRegularExpression>
 
 namespace {
 
@@ -64,6 +70,25 @@ class PickingList : public testsupport::AdminSession {
     if (Adjust) Adjust(o);
     EXPECT_TRUE(link_->WriteRecord(bestilling_.TableNo, &o, sizeof o, kWriteEndEdit));
     return o.Header.RecNo;
+  }
+
+  void AddMember(std::int32_t No, const char* First, const char* Last, const char* Phone) {
+    TMedlemRecord m{};
+    m.Header.Flags = 1;
+    m.MedlemsNr = No;
+    m.ForNavn.set(First);
+    m.EtterNavn.set(Last);
+    m.Telefon.set(Phone);
+    EXPECT_TRUE(link_->WriteRecord(medlem_.TableNo, &m, sizeof m, kWriteEndEdit));
+  }
+
+  // The PDF files in PAKKELISTE.
+  std::vector<std::string> PackingLists() {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(LocalPath("PAKKELISTE"), ec))
+      if (e.path().extension() == ".pdf") out.push_back(e.path().string());
+    return out;
   }
 
   std::vector<std::int32_t> Fps(TView& V) {
@@ -179,6 +204,53 @@ TEST_F(PickingList, PakkaBooksStockAndMarksTheOrdersPacked) {
   std::int32_t line = -1;
   ASSERT_TRUE(form.View->FindFp(partly, line));
   EXPECT_EQ(form.View->Cell(line, 5), "6.00");
+}
+
+TEST_F(PickingList, ThePackingListHasAPagePerCustomerTheVanSummaryAndPalletsPerSupplier) {
+  AddMember(101, "Anne", "Aasen", "55512345");
+  AddMember(202, "Bjørn", "Berge", "55598765");
+  const std::int32_t apple = Item("Eple Aroma", 500, 1, 16);
+  const auto from = [](const char* Supplier) {
+    return [Supplier](TBestillingRecord& o) { o.LeverandorNavn.set(Supplier); };
+  };
+  Order(101, apple, 10, from("Lev A"));
+  Order(101, apple, 22.25, from("Lev A"));
+  Order(101, 0, 3, [](TBestillingRecord& o) {
+    o.AnnenVare = 1;
+    o.VareTekst.set("Blomster");
+  });
+  Order(202, apple, 16, from("Lev B"));
+  TPlukkListe form(nullptr, &bestilling_, TodayDayNumber(), false);
+  form.show();
+  ASSERT_EQ(form.View->LineCount(), 4);
+
+  form.BtnSkriv->click();
+  const std::vector<std::string> files = PackingLists();
+  ASSERT_EQ(files.size(), 1u);
+  const std::string& pdf = files[0];
+  EXPECT_EQ(std::filesystem::path(pdf).filename().string().rfind("PakkeListe_", 0), 0u);
+  // A page per customer, then the van's list.
+  ASSERT_EQ(pdftest::PdfPages(pdf), 3);
+  const std::string first = pdftest::PdfText(pdf, 1), second = pdftest::PdfText(pdf, 2);
+  EXPECT_TRUE(pdftest::Has(first, "101 Anne Aasen")) << first;
+  EXPECT_TRUE(pdftest::Has(first, "55512345"));
+  EXPECT_TRUE(pdftest::Has(first, "(Ikkje lagerført vare)"));
+  EXPECT_EQ(pdftest::CountOf(first, "Eple Aroma"), 2);
+  EXPECT_FALSE(pdftest::Has(first, "Berge"));
+  EXPECT_TRUE(pdftest::Has(second, "202 Bjørn Berge")) << second;
+  EXPECT_TRUE(pdftest::Has(second, "(1 paller)")) << second;
+  const std::string van = pdftest::PdfText(pdf, 3);
+  EXPECT_TRUE(pdftest::Has(van, "TOTAL PACKING LIST FOR THE VAN")) << van;
+  // One line per item and supplier, the quantities added exactly.
+  EXPECT_TRUE(pdftest::Has(van, "32,25")) << van;
+  EXPECT_TRUE(pdftest::Has(van, "ANNA")) << van;
+  EXPECT_TRUE(pdftest::Has(van, "PALLETS")) << van;
+  // 32.25 / 16 = 2.02 pallets of "Lev A" round up to 3; 16 / 16 of "Lev B" 1.
+  EXPECT_TRUE(QString::fromStdString(van).contains(QRegularExpression("Lev A\\s+3\\b"))) << van;
+  EXPECT_TRUE(QString::fromStdString(van).contains(QRegularExpression("Lev B\\s+1\\b"))) << van;
+  // The preview shows it.
+  EXPECT_FALSE(testsupport::OpenWindows<TPrint>().empty());
+  for (TPrint* p : testsupport::OpenWindows<TPrint>()) p->close();
 }
 
 }  // namespace
