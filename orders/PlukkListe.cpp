@@ -3,6 +3,7 @@
 #include "orders/PlukkListe.h"
 
 #include <QComboBox>
+#include <QMenu>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
+#include "foundation/lib/Clock.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/UiBridge.h"
 #include "orders/BestillingIkkeLevert.h"
@@ -29,6 +31,7 @@
 #include "ui/forms/Myedits.h"
 #include "ui/forms/OverviewControls.h"
 #include "ui/forms/ScreenRegistry.h"
+#include "ui/forms/VelgPakkeri.h"
 #include "ui/grid/MyView.h"
 
 namespace {
@@ -67,6 +70,7 @@ TPlukkListe::TPlukkListe(QWidget* Owner, TdbView* Table, std::int32_t LastDay, b
   const bool subPacker = LoginProfile.SubPacker;
   LPakkeri->setVisible(!subPacker);
   ComboPakkeri->setVisible(!subPacker);
+  if (BtnSetPakkeriGLN) BtnSetPakkeriGLN->setVisible(!subPacker);
   View->PrintLayouts = "W";
   HideAddCopy = true;
   HideDelete = true;
@@ -125,8 +129,27 @@ void TPlukkListe::BuildControls() {
 
   BtnSkriv = AddMsgButton("Pakkeliste", "Packing list", 2001, 90, 0);
   BtnPakka = AddMsgButton("Pakka", "Packed", 2002, 70, 0);
-  for (auto [b, name] : {std::pair{BtnSkriv, "BtnSkriv"}, std::pair{BtnPakka, "BtnPakka"}})
+  BtnLevert = AddMsgButton("Levert", "Delivered", 2003, 70, 0);
+  BtnVisVare = AddMsgButton("Vis vare", "Show item", 2004, 80, 0);
+  BtnVisKunde = AddMsgButton("Vis Kunde", "Show customer", 2005, 80, 0);
+  BtnKanseller = AddMsgButton("Kanseller", "Cancel", 2006, 80, 0);
+  BtnSetPakkeriGLN = AddMsgButton("Set Pakkeri", "Set Packery", 2007, 90, 0);
+  BtnSortCustomerAndItem =
+      AddMsgButton("Sorter kjøper og vare", "Sort buyer and item", 2008, 140, 0);
+  for (auto [b, name] :
+       {std::pair{BtnSkriv, "BtnSkriv"}, std::pair{BtnPakka, "BtnPakka"},
+        std::pair{BtnLevert, "BtnLevert"}, std::pair{BtnVisVare, "BtnVisVare"},
+        std::pair{BtnVisKunde, "BtnVisKunde"}, std::pair{BtnKanseller, "BtnKanseller"},
+        std::pair{BtnSetPakkeriGLN, "BtnSetPakkeriGLN"},
+        std::pair{BtnSortCustomerAndItem, "BtnSortCustomerAndItem"}})
     if (b) b->setObjectName(name);
+  PakkeriMenu = new QMenu(this);
+  QAction* deliver = PakkeriMenu->addAction(
+      QString::fromStdString(LanText("¦Sett leveres av¦Sett deliver by¦Sett leveres av")));
+  QAction* handle = PakkeriMenu->addAction(
+      QString::fromStdString(LanText("¦Sett håndteres av¦Sett handle by¦Sett håndteres av")));
+  connect(deliver, &QAction::triggered, this, [this] { SetPakkeri(true); });
+  connect(handle, &QAction::triggered, this, [this] { SetPakkeri(false); });
 
   auto update = [this] { UpdateView(); };
   connect(BtnUpdate, &QPushButton::clicked, this, update);
@@ -220,9 +243,71 @@ void TPlukkListe::BtnPakkaClick() {
   UpdateView();
 }
 
+void TPlukkListe::BtnLevertClick() {
+  if (!View->RequireSelection(windowTitle().toStdString()) || !dBBestilling) return;
+  double when = NowDateTime();
+  if (!AskDateTime(this, LanText("¦Levert¦Deliver¦Levert"), LanText("¦Dato¦Date¦Dato"), when))
+    return;
+  if (dBBestilling->SetDelivered(View, when)) UpdateView();
+}
+
+void TPlukkListe::BtnVisVareClick() {
+  if (!View->RequireOneSelected(windowTitle().toStdString()) || !dBBestilling || !dBVare) return;
+  std::int32_t line = -1, fp = 0;
+  if (!View->NextSelectedFp(line, fp)) return;
+  TBestillingRecord o{};
+  if (!dBBestilling->GetRecord(fp, &o)) return;
+  if (o.AnnenVare || o.VareFp <= 0) {
+    LanMessageDlg(this, "Vare er ANNA VARE, dvs den er ikkje lagerført", TMsgDlgType::Information,
+                  mbOK);
+    return;
+  }
+  if (TRecordEditForm* f = dBVare->OpenEditFormByFp(this, o.VareFp, y() + 60, x() + 60, ""))
+    dynamic_cast<QWidget*>(f)->show();
+}
+
+void TPlukkListe::BtnVisKundeClick() {
+  if (!View->RequireOneSelected(windowTitle().toStdString()) || !dBBestilling || !dBMedlem) return;
+  std::int32_t line = -1, fp = 0;
+  if (!View->NextSelectedFp(line, fp)) return;
+  TBestillingRecord o{};
+  if (!dBBestilling->GetRecord(fp, &o) || o.MedlemFp <= 0) return;
+  if (TRecordEditForm* f = dBMedlem->OpenEditFormByFp(this, o.MedlemFp, y() + 60, x() + 60, ""))
+    dynamic_cast<QWidget*>(f)->show();
+}
+
+void TPlukkListe::SetPakkeri(bool Supplier) {
+  if (!View->RequireSelection(windowTitle().toStdString()) || !dBBestilling) return;
+  TVelgPakkeri chooser(this, "", false);
+  if (chooser.exec() != QDialog::Accepted) return;
+  if (Supplier)
+    dBBestilling->SetSupplierOfSelected(View, chooser.GetGLN(), chooser.GetPakkeriName());
+  else
+    dBBestilling->SetHandledByOfSelected(View, chooser.GetGLN(), chooser.GetPakkeriName());
+  UpdateView();
+}
+
+void TPlukkListe::BtnSortCustomerAndItemClick() {
+  View->SortGrouped(true, 4, 1, "");
+  View->Paint();
+}
+
 void TPlukkListe::FormMessage(TViewButtonMsg& Msg) {
   if (Msg.Msg == 2001) BtnSkrivClick();
   if (Msg.Msg == 2002) BtnPakkaClick();
+  if (Msg.Msg == 2003) BtnLevertClick();
+  if (Msg.Msg == 2004) BtnVisVareClick();
+  if (Msg.Msg == 2005) BtnVisKundeClick();
+  if (Msg.Msg == 2006 && dBBestilling) {
+    dBBestilling->CancelOrder(View);
+    ShowKg();
+  }
+  if (Msg.Msg == 2007 && !LoginProfile.SubPacker && BtnSetPakkeriGLN) {
+    const bool allowed = CurrentUser.Level > 8;
+    for (QAction* a : PakkeriMenu->actions()) a->setEnabled(allowed);
+    PakkeriMenu->popup(BtnSetPakkeriGLN->mapToGlobal(QPoint(0, BtnSetPakkeriGLN->height())));
+  }
+  if (Msg.Msg == 2008) BtnSortCustomerAndItemClick();
 }
 
 void TPlukkListe::FormShow() {

@@ -13,6 +13,7 @@
 #include "ui/forms/udBForm.h"
 
 class QComboBox;
+class QMenu;
 class TFKLookup;
 class TMyCheck;
 class TMyDate;
@@ -47,6 +48,13 @@ class TPlukkListe : public TdBForm {
   TMyLabel* LKg;
   TMyBitBtn* BtnSkriv = nullptr;
   TMyBitBtn* BtnPakka = nullptr;
+  TMyBitBtn* BtnLevert = nullptr;
+  TMyBitBtn* BtnVisVare = nullptr;
+  TMyBitBtn* BtnVisKunde = nullptr;
+  TMyBitBtn* BtnKanseller = nullptr;
+  TMyBitBtn* BtnSetPakkeriGLN = nullptr;
+  TMyBitBtn* BtnSortCustomerAndItem = nullptr;
+  QMenu* PakkeriMenu = nullptr;
 
   // The day "Leveres før" starts at without a day from the caller: the
   // last day of the fifth month after Today's month.
@@ -66,6 +74,15 @@ class TPlukkListe : public TdBForm {
   // none is selected) written to PAKKELISTE and shown in the preview. The
   // PDF file written; empty when none could be.
   std::string BtnSkrivClick();
+
+  // "Levert": the selected orders delivered at the date and time asked.
+  void BtnLevertClick();
+  void BtnVisVareClick();
+  void BtnVisKundeClick();
+  // "Sett leveres av" / "Sett håndteres av" with the packing house chosen.
+  void SetPakkeri(bool Supplier);
+  // Grouped by buyer (column 1), by item (column 4) within each group.
+  void BtnSortCustomerAndItemClick();
 
   void FormMessage(TViewButtonMsg& Msg) override;
   void FormShow() override;

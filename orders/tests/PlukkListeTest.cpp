@@ -253,4 +253,27 @@ TEST_F(PickingList, ThePackingListHasAPagePerCustomerTheVanSummaryAndPalletsPerS
   for (TPrint* p : testsupport::OpenWindows<TPrint>()) p->close();
 }
 
+TEST_F(PickingList, SortingByBuyerAndItemGroupsTheBuyersLines) {
+  const std::int32_t pear = Item("Pære", 100, 1), apple = Item("Eple", 100, 1);
+  const auto buyer = [](const char* Name) {
+    return [Name](TBestillingRecord& o) { o.KundeNavn.set(Name); };
+  };
+  const auto item = [](const char* Text, const char* Name) {
+    return [Text, Name](TBestillingRecord& o) {
+      o.KundeNavn.set(Name);
+      o.VareTekst.set(Text);
+    };
+  };
+  const std::int32_t b1 = Order(10, pear, 1, item("Pære", "Berit"));
+  const std::int32_t a1 = Order(20, pear, 1, item("Pære", "Anne"));
+  const std::int32_t b2 = Order(30, apple, 1, item("Eple", "Berit"));
+  const std::int32_t a2 = Order(40, apple, 1, buyer("Anne"));
+  TPlukkListe form(nullptr, &bestilling_, TodayDayNumber(), false);
+  form.show();
+  ASSERT_EQ(Fps(*form.View), (std::vector<std::int32_t>{b1, a1, b2, a2}));
+  form.BtnSortCustomerAndItem->click();
+  // Anne's lines, item "Pære" before "Vare <n>"; then Berit's, "Eple" first.
+  EXPECT_EQ(Fps(*form.View), (std::vector<std::int32_t>{a1, a2, b2, b1}));
+}
+
 }  // namespace
