@@ -350,6 +350,8 @@ void RegisterDeliverySplitFunctions();  // delivery kg figures, sortings and pal
 struct TListRequest;
 struct TBuiltList;
 bool ListPalletsOfDelivery(TFunctionContext& C, const TListRequest& R, TBuiltList& List);
+// The orders of a waybill date ("Bestilling" 1002, views 1024 and 1025).
+bool ListWaybillDateOrders(TFunctionContext& C, const TListRequest& R, TBuiltList& List);
 void RegisterPalletStoreFunctions();   // pallets in store: the store lists, a waybill line's pallets, a pallet's line text
 void RegisterDeliveryOverviewFunctions();  // the delivery overview: the sub-packer's adjustment after pallets
 void RegisterDeliveryAnnounceFunctions();  // planned announcements (2009, 2010) and the store lists

@@ -211,6 +211,7 @@ TOrderFilter PeriodFilter(const TListRequest& q, bool WorkList) {
 TBestillingRecord OrderOf(std::string_view data) { return RecordAs<TBestillingRecord>(data); }
 
 bool Overview(TFunctionContext& c, const TListRequest& q, TBuiltList& list) {
+  if (q.ViewNo == 1024 || q.ViewNo == 1025) return ListWaybillDateOrders(c, q, list);
   const bool workList = q.ViewNo == kWorkListView;
   TOrderLister lister(c, PeriodFilter(q, workList));
   if (workList) {

@@ -21,6 +21,12 @@
 //    9 available, 10 location, 11 main order, 12 supplied by;
 //  - a login that may not list the whole table gets the table's ordinary
 //    list of its own orders.
+// The orders of a waybill date ("Bestilling" view type 1002, views 1024 for
+// all producers and 1025 for one): the active orders on the waybills whose
+// sending day lies from P3 to P4, of the customer P2 (0: all), walked
+// through the waybills' date index and the orders' waybill index; columns
+// 0 waybill number, 1 customer number, 2 customer, 3 item, 4 ordered,
+// 5 packed, 6 unit, 7 kg, 8 delivered by.
 
 #include <cmath>
 #include <cstdio>
@@ -35,12 +41,14 @@
 #include "foundation/lib/MyTime.h"
 #include "records/members/MedlemRecord.h"
 #include "records/orders/BestillingRecord.h"
+#include "records/pallets/FraktBrevRecord.h"
 #include "records/products/VareRecord.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/OrderAccess.h"
 #include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"
 #include "standin/TableCatalog.h"
+#include "standin/TableIndexes.h"
 
 // A named namespace: the folder's sources are compiled in unity batches.
 namespace order_picking {
@@ -218,6 +226,50 @@ bool Picking(TFunctionContext& c, const TListRequest& q, TBuiltList& list) {
 }
 
 }  // namespace order_picking
+
+bool ListWaybillDateOrders(TFunctionContext& c, const TListRequest& q, TBuiltList& list) {
+  using namespace order_picking;
+  const std::int32_t customerFp = q.L1, firstDay = q.L2, lastDay = q.L3;
+  list.Columns = {Column('J', 8, "¦Fraktbrev¦Waybill¦Fraktbrev¦¦"),
+                  Column('J', 8, "¦KundeNr¦CustomerNo¦KundeNr¦¦"),
+                  Column('A', 24, "¦Kunde¦Customer¦Kunde¦¦"),
+                  Column('A', 28, "¦Vare¦Item¦Vare¦¦"),
+                  Column('J', 8, "¦Antall¦Count¦Tal¦¦"),
+                  Column('J', 8, "¦Pakka¦Packed¦Pakka¦¦"),
+                  Column('A', 8, "¦Enhet¦Unit¦Eining¦¦"),
+                  Column('J', 9, "¦Kg¦Kg¦Kg¦¦"),
+                  Column('A', 16, "¦Levert av¦Delivered by¦Levert av¦¦")};
+  const std::int32_t waybills = c.TableNumber("FraktBrev");
+  if (waybills <= 0 || firstDay <= 0 || lastDay < firstDay) return true;
+  std::vector<std::pair<std::int32_t, std::int32_t>> found;  // record number, waybill number
+  c.ForEachRecordWherePausing(
+      waybills, table_index::WaybillDate, TIndexRange::Between(firstDay, lastDay + 0.99999),
+      [&](std::int32_t fp, std::string_view data) {
+        if (!IsActiveRecord(data) || data.size() < sizeof(TFraktBrevRecord)) return true;
+        const auto w = RecordAs<TFraktBrevRecord>(data);
+        const std::int32_t day = DayOf(w.Dato);
+        if (day >= firstDay && day <= lastDay) found.emplace_back(fp, w.FraktBrevNr);
+        return true;
+      });
+  for (const auto& [waybillFp, waybillNo] : found) {
+    c.ForEachRecordWhere(
+        c.TableNo(), table_index::OrderWaybill, TIndexRange::Equal(waybillFp),
+        [&, waybillNo = waybillNo](std::int32_t fp, std::string_view data) {
+          if (!IsActiveRecord(data) || data.size() < sizeof(TBestillingRecord)) return true;
+          if (!MaySeeOrder(c, data)) return true;
+          const auto o = RecordAs<TBestillingRecord>(data);
+          if (customerFp > 0 && o.MedlemFp != customerFp) return true;
+          TBuiltListLine line;
+          line.Fp = fp;
+          line.Cells = {std::to_string(waybillNo), std::to_string(o.KundeNr), o.KundeNavn.get(),
+                        o.VareTekst.get(), Fixed(o.Antall, 2), Fixed(o.AntallPakket, 2),
+                        o.Enhet.get(), Fixed(o.Kg, 2), o.LevertAv.get()};
+          list.Lines.push_back(std::move(line));
+          return true;
+        });
+  }
+  return true;
+}
 
 void RegisterOrderPickingLists() {
   RegisterListBuilder(order_picking::kBestillingTable, order_picking::kPickingType,
