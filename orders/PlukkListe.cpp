@@ -16,6 +16,7 @@
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/Clock.h"
+#include "foundation/lib/HookSlot.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/UiBridge.h"
 #include "orders/BestillingIkkeLevert.h"
@@ -164,6 +165,11 @@ void TPlukkListe::BuildControls() {
       noMainOrderChosen_ = true;
     }
     UpdateView();
+  });
+  // The main-order chooser comes with the main orders' screens; until
+  // then the button says so instead of doing nothing.
+  connect(BtnHovedOrdre, &QPushButton::clicked, this, [this] {
+    LanMessageDlg(this, kHookNotAvailableText, TMsgDlgType::Information, mbOK);
   });
   connect(ComboPakkeri, &QComboBox::activated, this, [this](int i) {
     gln_ = PakkeriGlnOfEntry(i, ComboPakkeri->itemText(i).toStdString());
