@@ -17,7 +17,10 @@
 #include "foundation/net/dBLink.h"
 #include "members/MyMedlem.h"
 #include "orders/MyBestilling.h"
+#include "orders/PickingScreens.h"
 #include "orders/PlukkListe.h"
+#include "ui/forms/ScreenRegistry.h"
+#include "ui/forms/Myedits.h"
 #include "products/MyVare.h"
 #include "foundation/lib/WorkFolder.h"
 #include "testsupport/AdminSession.h"
@@ -274,6 +277,30 @@ TEST_F(PickingList, SortingByBuyerAndItemGroupsTheBuyersLines) {
   form.BtnSortCustomerAndItem->click();
   // Anne's lines, item "Pære" before "Vare <n>"; then Berit's, "Eple" first.
   EXPECT_EQ(Fps(*form.View), (std::vector<std::int32_t>{a1, a2, b2, b1}));
+}
+
+TEST_F(PickingList, TheStartCommandsOptionHidesTheMainOrderGroupAndItsDaySetsTheDate) {
+  RegisterPickingScreens();
+  const std::int32_t today = TodayDayNumber();
+  TScreenArgs args;
+  args.Table = &bestilling_;
+  args.ViewType = 1004;
+  args.ViewNo = 2;
+  args.P1 = 0x80001;
+  args.P4 = today + 3;
+  args.Options = {"HideMainOrder", "HideOptionBoxes"};
+  auto* form = dynamic_cast<TPlukkListe*>(OpenScreen("TPlukkListe", nullptr, args));
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->Date1->GetDayNumber(), today + 3);
+  for (QWidget* w : std::initializer_list<QWidget*>{form->cHovedOrdre, form->BtnHovedOrdre,
+                                                    form->CVisPakka, form->CVisForLite})
+    EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
+  form->close();
+  // From the menu (no day): the last day of the fifth month after this one.
+  EXPECT_EQ(TPlukkListe::DefaultLastDay(static_cast<std::int32_t>(EncodeDateValue(2026, 8, 14))),
+            static_cast<std::int32_t>(EncodeDateValue(2027, 1, 31)));
+  EXPECT_EQ(TPlukkListe::DefaultLastDay(static_cast<std::int32_t>(EncodeDateValue(2026, 3, 1))),
+            static_cast<std::int32_t>(EncodeDateValue(2026, 8, 31)));
 }
 
 }  // namespace
