@@ -7,6 +7,7 @@
 #include "orders/OrderListScreens.h"
 #include "orders/PickingScreens.h"
 #include "orders/VareBestill.h"
+#include "orders/edi/EdiEdit.h"
 #include "orders/invoice/FakturaEditScreens.h"
 #include "orders/invoice/FakturaOversikt.h"
 #include "ui/forms/FormRegistry.h"
@@ -20,6 +21,7 @@ void RegisterOrders() {
   RegisterOrderEditScreens();
   RegisterFakturaEditScreens();
   RegisterFakturaOversiktScreens();
+  RegisterEdiEditScreens();
 }
 
 void RegisterOrderDialogFormsForLayout() {

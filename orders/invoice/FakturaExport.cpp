@@ -14,6 +14,7 @@
 
 #include "foundation/entity/MyList.h"
 #include "foundation/lib/Accounting.h"
+#include "foundation/lib/Clock.h"
 #include "foundation/lib/Codepage.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -59,6 +60,7 @@ class Fakturering : public testsupport::AdminSession {
     UseTable(dBVare, vare_);
     UseTable(dBBestilling, bestilling_);
     UseTable(dBFaktura, faktura_);
+    UseTable(dBEDI, edi_);
   }
 
   std::int32_t AddMember(std::int32_t No, const char* Name, double Fee = 0, double Freight = 0) {
@@ -179,6 +181,7 @@ class Fakturering : public testsupport::AdminSession {
   TdBVare vare_{nullptr};
   TdBBestilling bestilling_{nullptr};
   TdBFaktura faktura_{nullptr};
+  TdBEDI edi_{nullptr};
   std::vector<std::unique_ptr<TView>> views_;
   int numbered_ = -1;
 };
@@ -339,6 +342,38 @@ TEST_F(Fakturering, PerWaybillTwoWaybillsGiveTwoInvoices) {
   TFakturering one(nullptr, nullptr, plain, false);
   ASSERT_TRUE(one.Run());
   EXPECT_EQ(one.InvoiceFps.size(), 1u);
+}
+
+TEST_F(Fakturering, PerWaybillTheInvoiceCarriesTheEdiMessagesOrderNumber) {
+  ASSERT_TRUE(Numbered()) << "the server gives no invoice numbers";
+  auto msg = std::make_unique<TEDIRecord>();
+  std::memset(static_cast<void*>(msg.get()), 0, sizeof *msg);
+  msg->Header.Flags = 1;
+  msg->Format = 2;
+  msg->MessageNo.set("M-1");
+  msg->ImportedBy.set("importer");
+  msg->ResponseFile.set("ordrsp-1.xml");
+  msg->OrderDate = 45000.5;
+  msg->OrderNo.set("PO-4711");
+  msg->SalesOrg.set("COOP");
+  ASSERT_TRUE(link_->WriteRecord(edi_.TableNo, msg.get(), sizeof *msg, kWriteEndEdit));
+  const std::int32_t item = AddItem("Eple", 10, 25);
+  const std::int32_t a = AddMember(1, "A");
+  // An order made from the message's line carries its order number.
+  const std::int32_t o1 = AddOrder({a, 1, item, 1, 10, "PO-4711", 7});
+  TBestillingRecord o = Order(o1);
+  o.EdiFp = msg->Header.RecNo;
+  ASSERT_TRUE(link_->WriteRecord(bestilling_.TableNo, &o, sizeof o, kWriteEndEdit));
+  TView* view = OrderView({o1});
+  ui_.Answers = {mrYes};
+  TFakturering run(nullptr, nullptr, view, true);
+  ASSERT_TRUE(run.Run());
+  ASSERT_EQ(run.InvoiceFps.size(), 1u);
+  const TFakturaRecord f = Invoice(run.InvoiceFps[0]);
+  EXPECT_EQ(f.EdiFp, msg->Header.RecNo);
+  EXPECT_EQ(f.EdiKind, 2);
+  EXPECT_EQ(f.EdiRef.get(), "PO-4711");
+  EXPECT_EQ(f.DeresRef.get(), "EDIRef=PO-4711,");
 }
 
 TEST_F(Fakturering, NoInvoiceNumberPlacesNothing) {

@@ -26,6 +26,7 @@
 #include "members/MemberTables.h"
 #include "orders/OrderScreens.h"
 #include "orders/OrderTables.h"
+#include "orders/edi/EdiEdit.h"
 #include "pallets/PalletTables.h"
 #include "products/PODefaults.h"
 #include "products/ProductScreens.h"
@@ -120,6 +121,7 @@ void RegisterShell() {
   };
   TdbDoc::SpecialUser().Set(serviceUser);
   FeltSpecialUser().Set(serviceUser);
+  EdiSupportUser().Set(serviceUser);
   // The field overview offers the picking areas where the system runs
   // harvest picking.
   FeltHarvestPickingOn().Set([] { return SystemConfig.PickingOnly != 0; });

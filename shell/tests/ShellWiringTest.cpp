@@ -8,6 +8,7 @@
 #include "deliveries/SiloForms.h"
 #include "fields/FeltOversikt.h"
 #include "foundation/lib/MyHeader.h"
+#include "orders/edi/EdiEdit.h"
 #include "shell/login/LoginSettings.h"
 #include "shell/settings/uSystemConfig.h"
 #include "shell/start/ShellScreens.h"
@@ -35,7 +36,7 @@ TEST(ShellWiring, TheSiloOverviewFollowsTheSettingsForTemporaryStorage) {
   SystemConfig = saved;
 }
 
-// The service tools of the archive and the fields go to the user whose code
+// The service tools of the archive, the fields and the EDI forms go to the user whose code
 // the login settings name, and to nobody while they name none.
 TEST(ShellWiring, ServiceToolsFollowTheServiceUserCodeOfTheLoginSettings) {
   testsupport::TestApp();
@@ -53,6 +54,7 @@ TEST(ShellWiring, ServiceToolsFollowTheServiceUserCodeOfTheLoginSettings) {
     CurrentUser.Code.set(c.User);
     EXPECT_EQ(FeltSpecialUser()(), c.Service) << c.Setting << " / " << c.User;
     EXPECT_EQ(TdbDoc::SpecialUser()(), c.Service) << c.Setting << " / " << c.User;
+    EXPECT_EQ(EdiSupportUser()(), c.Service) << c.Setting << " / " << c.User;
   }
   LoginSettings.ServiceUserCode = savedCode;
   CurrentUser = savedUser;
