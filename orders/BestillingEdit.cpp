@@ -366,8 +366,6 @@ TBestillingAdminPanel::TBestillingAdminPanel(TRecordBuilder<R>& F)
   EndGroup();
   BtnFraktbrev = NamedButton(F.Target(), "BtnFraktbrev", "Fraktbrev", "Consignment", "Fraktbrev");
   AddRow("", {BtnFraktbrev});
-  // The waybill from orders is not part of this build.
-  BtnFraktbrev->setVisible(false);
   for (TMyBitBtn* b : {BtnFakturer, BtnVisFaktura}) b->setVisible(false);
 }
 
@@ -511,6 +509,9 @@ TBestillingEdit::TBestillingEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView*
   connect(EMottaker, &QLineEdit::textEdited, this, [this] { EMottakerChange(); });
   connect(BtnVege, &QPushButton::clicked, this, [this] { BtnVegeClick(); });
   connect(BtnFakturer, &QPushButton::clicked, this, [this] { BtnFakturerClick(); });
+  connect(BtnFraktbrev, &QPushButton::clicked, this, [this] {
+    if (dBBestilling) dBBestilling->MakeFraktBrevOfOrder(this, Rec().Header.RecNo);
+  });
   connect(BtnVisFaktura, &QPushButton::clicked, this, [this] { BtnVisFakturaClick(); });
 
   filling_ = false;
@@ -620,6 +621,8 @@ void TBestillingEdit::ShowOrderButtons() {
   BtnVisFaktura->setVisible(invoiceRight && r.FakturaFp > 0);
   BtnFakturer->setVisible(invoiceRight && stored && r.FakturaFp <= 0 && !ReadOnly());
   if (BtnIFCOLabel) BtnIFCOLabel->setVisible(stored && OrderLabelForm().IsSet());
+  // A consignment note is made of a stored order by staff.
+  BtnFraktbrev->setVisible(stored && !LoginProfile.MemberLogin);
 }
 
 void TBestillingEdit::AfterRead(TBestillingRecord& r) {

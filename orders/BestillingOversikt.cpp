@@ -189,6 +189,7 @@ void TBestillingsOversikt::BuildControls(const std::vector<std::string>& Switche
   if (!has("HideDeliverButton")) BtnLever = button("BtnLever", "Levert", "Delivered", TagLever, 75);
   if (has("ShowInvoiceButton"))
     BtnInvoice = button("BtnInvoice", "Fakturer", "Invoice", TagInvoice, 80);
+  BtnFraktBrev = button("BtnFraktBrev", "Fraktbrev", "Consignment", TagFraktBrev, 80);
   BtnVisVare = button("BtnVisVare", "Vis Vare", "Show item", TagVisVare, 80);
   BtnVisKunde = button("BtnVisKunde", "Vis Kunde", "Show customer", TagVisKunde, 90);
   BtnVisFaktura = button("BtnVisFaktura", "Vis faktura", "Show invoice", TagVisFaktura, 90);
@@ -598,6 +599,9 @@ void TBestillingsOversikt::FormMessage(TViewButtonMsg& Msg) {
     case TagSettPris: BtnSettPrisClick(); break;
     case TagOppdaterFraVare: BtnOppdaterFraVareClick(); break;
     case TagRmFraktbrev: BtnRmFraktbrevClick(); break;
+    case TagFraktBrev:
+      if (dBBestilling) dBBestilling->MakeFraktBrevFromOrders(this, View);
+      break;
     case TagTool: BtnToolClick(); break;
     case TagVisFaktura: BtnVisFakturaClick(); break;
     case TagSetPakkeri: {

@@ -14,11 +14,14 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "foundation/entity/FormMakerSlots.h"
 #include "foundation/entity/dBView.h"
 #include "records/orders/BestillingRecord.h"
 
+class QWidget;
 class TLinkView;
 
 // The locks of one order as the edit forms apply them.
@@ -147,6 +150,17 @@ class TdBBestilling : public TTableForms<TdBBestilling, "TdBBestilling", TUnsetF
   // return, which is booked back into stock once; the order is deleted and
   // its line removed.
   void CancelOrder(TLinkView* View);
+  // A consignment note of the selected order lines of View (one customer):
+  // checks the lines, gathers the note and has the waybill side make,
+  // write and show it (FraktBrevFromOrders.h). Form owns the messages.
+  void MakeFraktBrevFromOrders(QWidget* Form, TLinkView* View);
+  // The same for the one stored order OrderFp (the order edit form).
+  void MakeFraktBrevOfOrder(QWidget* Form, std::int32_t OrderFp);
+  // The work of both: Orders are (grid line or -1, order record number);
+  // an order already on a waybill is left the only selected line of View
+  // (when given).
+  void MakeFraktBrevOfOrders(QWidget* Form, const std::vector<std::pair<std::int32_t, std::int32_t>>& Orders,
+                             class TView* View);
   // "Sett leveres av": the packing house (Gln, Name) as the supplier of the
   // selected orders of View; EDI orders are left as they are, counted and
   // reported. The number of EDI orders skipped.

@@ -74,6 +74,7 @@ void RegisterAllGroups() {
     RegisterOrderFunctions();
     RegisterOrderListFunctions();
     RegisterOrderPickingLists();
+    RegisterOrderSubPackerLists();
     RegisterReceiptFunctions();
     RegisterCheckWeighingFunctions();
     RegisterPalletFunctions();

@@ -339,6 +339,7 @@ void RegisterSortingFunctions();       // sortings: list 1002, delivery sorted, 
 void RegisterOrderFunctions();         // customer orders: functions, lines, members' own orders
 void RegisterOrderListFunctions();     // the lists of customer orders
 void RegisterOrderPickingLists();      // the picking list of customer orders (view type 1004)
+void RegisterOrderSubPackerLists();    // the sub-packer lists of distributing orders
 void RegisterReceiptFunctions();       // the goods receipt's questions to other tables (pallets of a delivery)
 void RegisterPalletFunctions();        // pallets and pallet lines: numbers, lookups, lines, lists
 void RegisterWaybillFunctions();       // waybills: numbers, finished state, recount after a pallet

@@ -53,6 +53,7 @@
 #include "records/pallets/PalleRecord.h"
 #include "records/products/VareRecord.h"
 #include "records/shell/SystemConfigRecord.h"
+#include "records/shell/UserRecord.h"
 #include "standin/FunctionHelpers.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/TableIndexes.h"

@@ -288,5 +288,7 @@ class TFraktBrevEdit : public TBuiltEdit<TFraktBrevRecord> {
 // Registers the waybill's edit form as the waybill table's form and the
 // ramp's scan-and-label screen; the pallet module's registration calls it.
 void RegisterWaybillFormScreens();
+// Sets the order side's hooks of the consignment note made from orders.
+void RegisterFraktBrevFromOrders();
 // The waybill forms for the layout check.
 void RegisterWaybillFormsForLayout();

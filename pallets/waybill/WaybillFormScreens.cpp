@@ -8,7 +8,10 @@
 #include "ui/forms/FormMakers.h"
 #include "ui/forms/FormRegistry.h"
 
-void RegisterWaybillFormScreens() { SetEditFormMaker<TFraktBrevEdit>(TdBFraktBrev::EditFormMaker()); }
+void RegisterWaybillFormScreens() {
+  SetEditFormMaker<TFraktBrevEdit>(TdBFraktBrev::EditFormMaker());
+  RegisterFraktBrevFromOrders();
+}
 
 void RegisterWaybillFormsForLayout() {
   RegisterForm(
