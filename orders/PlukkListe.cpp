@@ -19,8 +19,10 @@
 #include "foundation/lib/HookSlot.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/UiBridge.h"
+#include "orders/BestillingEdit.h"
 #include "orders/BestillingIkkeLevert.h"
 #include "orders/MyBestilling.h"
+#include "orders/OrderLabels.h"
 #include "orders/PressFilter.h"
 #include "products/MyVare.h"
 #include "members/MyMedlem.h"
@@ -34,11 +36,16 @@
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/forms/VelgPakkeri.h"
 #include "ui/grid/MyView.h"
+#include "ui/output/EditSms.h"
+#include "ui/output/Melding.h"
+#include "ui/output/SmsGateway.h"
 
 namespace {
 
 constexpr std::int32_t kOrderColumn = 7;  // the order the list is shown in
 constexpr std::int32_t kKgColumn = 8;
+// The level the label, consignment-note and SMS buttons ask for.
+constexpr int kPackerLevel = 6;
 
 }  // namespace
 
@@ -72,6 +79,9 @@ TPlukkListe::TPlukkListe(QWidget* Owner, TdbView* Table, std::int32_t LastDay, b
   LPakkeri->setVisible(!subPacker);
   ComboPakkeri->setVisible(!subPacker);
   if (BtnSetPakkeriGLN) BtnSetPakkeriGLN->setVisible(!subPacker);
+  if (BtnOppdaterMVA) BtnOppdaterMVA->setVisible(IsSpecialOrderUser());
+  if (BtnFraktBrev) BtnFraktBrev->setVisible(!PlukkListeSettings().NoOldWaybill);
+  if (BtnSendSMS) BtnSendSMS->setVisible(LoginProfile.StaffLogin || subPacker);
   View->PrintLayouts = "W";
   HideAddCopy = true;
   HideDelete = true;
@@ -81,7 +91,16 @@ TPlukkListe::TPlukkListe(QWidget* Owner, TdbView* Table, std::int32_t LastDay, b
   InitOverview(ViewType, ViewNo, ListFlags(), 0, 0, Date1->GetDayNumber(), ListFilter(), 0);
   View->SortByColumn(kOrderColumn, true);
   ShowKg();
+  DisableMainOrderButtons();
   AnchorAtCurrentSize(this);
+}
+
+void TPlukkListe::DisableMainOrderButtons() {
+  // Choosing main orders ("Velg hovedordre") and setting one on lines
+  // ("Sett hovedordre") wait for the main orders' chooser and dialog: the
+  // buttons are there, disabled, until those dialogs come.
+  BtnHovedOrdre->setEnabled(false);
+  if (BtnSettHovedOrdre) BtnSettHovedOrdre->setEnabled(false);
 }
 
 std::int32_t TPlukkListe::DefaultLastDay(std::int32_t Today) {
@@ -137,12 +156,20 @@ void TPlukkListe::BuildControls() {
   BtnSetPakkeriGLN = AddMsgButton("Set Pakkeri", "Set Packery", 2007, 90, 0);
   BtnSortCustomerAndItem =
       AddMsgButton("Sorter kjøper og vare", "Sort buyer and item", 2008, 140, 0);
+  BtnSettHovedOrdre = AddMsgButton("Sett hovedordre", "Set main order", 2009, 110, 0);
+  BtnFraktBrev = AddMsgButton("Fraktbrev", "Consignment", 2010, 80, kPackerLevel);
+  BtnSendSMS = AddMsgButton("Send SMS", "Send SMS", 2011, 80, kPackerLevel);
+  BtnIFCOLabel = AddMsgButton("IFCO lapp", "IFCO label", 2012, 80, kPackerLevel);
+  BtnOppdaterMVA = AddMsgButton("Oppdater MVA", "Update VAT", 2013, 100, 0);
   for (auto [b, name] :
        {std::pair{BtnSkriv, "BtnSkriv"}, std::pair{BtnPakka, "BtnPakka"},
         std::pair{BtnLevert, "BtnLevert"}, std::pair{BtnVisVare, "BtnVisVare"},
         std::pair{BtnVisKunde, "BtnVisKunde"}, std::pair{BtnKanseller, "BtnKanseller"},
         std::pair{BtnSetPakkeriGLN, "BtnSetPakkeriGLN"},
-        std::pair{BtnSortCustomerAndItem, "BtnSortCustomerAndItem"}})
+        std::pair{BtnSortCustomerAndItem, "BtnSortCustomerAndItem"},
+        std::pair{BtnSettHovedOrdre, "BtnSettHovedOrdre"}, std::pair{BtnFraktBrev, "BtnFraktBrev"},
+        std::pair{BtnSendSMS, "BtnSendSMS"}, std::pair{BtnIFCOLabel, "BtnIFCOLabel"},
+        std::pair{BtnOppdaterMVA, "BtnOppdaterMVA"}})
     if (b) b->setObjectName(name);
   PakkeriMenu = new QMenu(this);
   QAction* deliver = PakkeriMenu->addAction(
@@ -159,17 +186,11 @@ void TPlukkListe::BuildControls() {
   connect(Date1, &TMyDate::editingFinished, this, update);
   for (TMyCheck* c : {CVisPakka, CVisForLite}) connect(c, &QCheckBox::clicked, this, update);
   connect(cHovedOrdre, &QCheckBox::clicked, this, [this](bool On) {
-    BtnHovedOrdre->setEnabled(On);
     if (!On) {
       mainOrders_.clear();
       noMainOrderChosen_ = true;
     }
     UpdateView();
-  });
-  // The main-order chooser comes with the main orders' screens; until
-  // then the button says so instead of doing nothing.
-  connect(BtnHovedOrdre, &QPushButton::clicked, this, [this] {
-    LanMessageDlg(this, kHookNotAvailableText, TMsgDlgType::Information, mbOK);
   });
   connect(ComboPakkeri, &QComboBox::activated, this, [this](int i) {
     gln_ = PakkeriGlnOfEntry(i, ComboPakkeri->itemText(i).toStdString());
@@ -314,10 +335,73 @@ void TPlukkListe::FormMessage(TViewButtonMsg& Msg) {
     PakkeriMenu->popup(BtnSetPakkeriGLN->mapToGlobal(QPoint(0, BtnSetPakkeriGLN->height())));
   }
   if (Msg.Msg == 2008) BtnSortCustomerAndItemClick();
+  if (Msg.Msg == 2010 && dBBestilling) dBBestilling->MakeFraktBrevFromOrders(this, View);
+  if (Msg.Msg == 2011) BtnSendSMSClick();
+  if (Msg.Msg == 2012) BtnIFCOLabelClick();
+  if (Msg.Msg == 2013) BtnOppdaterMVAClick();
+}
+
+void TPlukkListe::BtnSendSMSClick() {
+  if (!View->RequireSelection(windowTitle().toStdString()) || !dBBestilling || !dBMedlem) return;
+  TTlfNrList recipients;
+  std::vector<std::int32_t> customers;
+  std::int32_t line = -1, fp = 0;
+  while (View->NextSelectedFp(line, fp)) {
+    TBestillingRecord o{};
+    if (fp <= 0 || !dBBestilling->GetRecord(fp, &o) || o.MedlemFp <= 0) continue;
+    // One message per customer, however many of its lines are chosen.
+    if (std::find(customers.begin(), customers.end(), o.MedlemFp) != customers.end()) continue;
+    customers.push_back(o.MedlemFp);
+    TMedlemRecord m{};
+    if (!dBMedlem->GetRecord(o.MedlemFp, &m)) continue;
+    recipients.AddNumbers(m.Mobil.get(), line, m.ForNavn.get() + " " + m.EtterNavn.get());
+  }
+  if (recipients.Count() == 0) {
+    LanMessageDlg(this, "¦Ingen gyldige telefonnummer¦No valid telephone numbers found¦¦",
+                  TMsgDlgType::Error, mbOK);
+    return;
+  }
+  TEditSMS sms(this, View, recipients, "", "");
+  sms.setObjectName("PlukkListeSms");
+  sms.ShowModal();
+  auto* log = dynamic_cast<TdBMelding*>(TableList.Find("Melding"));
+  if (sms.WasSent() && log)
+    log->LogMessage(recipients.NumbersText(), sms.GetMessageText(), CurrentUser.Name.get(),
+                    recipients.Count(), sms.SmsCount(), sms.GetResultText());
+}
+
+void TPlukkListe::BtnIFCOLabelClick() {
+  if (!View->RequireSelection(windowTitle().toStdString())) return;
+  std::vector<std::int32_t> orders;
+  std::int32_t line = -1, fp = 0;
+  while (View->NextSelectedFp(line, fp))
+    if (fp > 0) orders.push_back(fp);
+  if (QWidget* form = OrdersLabelForm()(this, orders)) form->show();
+}
+
+void TPlukkListe::BtnOppdaterMVAClick() {
+  if (!View->RequireSelection(windowTitle().toStdString()) || !dBBestilling) return;
+  std::int32_t line = -1, fp = 0;
+  while (View->NextSelectedFp(line, fp)) {
+    TBestillingRecord o{};
+    if (fp <= 0 || !dBBestilling->ReadAndLock(fp, &o)) continue;
+    if (!TdbView::IsLockedByMe(&o)) continue;
+    // The item's VAT percent; 25 when the item cannot be read.
+    o.MvaProsent = dBVare ? dBVare->GetMvaProsent(o.VareFp) : TdBVare::DefaultMvaProsent;
+    std::string text;
+    if (!dBBestilling->SaveRecord(&o, ViewNo, text, 3)) {
+      dBBestilling->UnlockRecord(&o);
+      continue;
+    }
+    View->SetLine(line, text, fp);
+  }
+  View->Paint();
 }
 
 void TPlukkListe::FormShow() {
   TdBForm::FormShow();
+  if (BtnSendSMS) BtnSendSMS->setEnabled(CurrentUser.MaySendSms);
+  DisableMainOrderButtons();
   EText->setFocus();
 }
 
@@ -541,4 +625,9 @@ std::string TPlukkListe::BtnSkrivClick() {
   }
   p.show();
   return full;
+}
+
+TOrdersLabelForm& OrdersLabelForm() {
+  static TOrdersLabelForm slot("OrdersLabelForm");
+  return slot;
 }

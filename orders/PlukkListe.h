@@ -54,6 +54,11 @@ class TPlukkListe : public TdBForm {
   TMyBitBtn* BtnKanseller = nullptr;
   TMyBitBtn* BtnSetPakkeriGLN = nullptr;
   TMyBitBtn* BtnSortCustomerAndItem = nullptr;
+  TMyBitBtn* BtnSettHovedOrdre = nullptr;
+  TMyBitBtn* BtnFraktBrev = nullptr;
+  TMyBitBtn* BtnSendSMS = nullptr;
+  TMyBitBtn* BtnIFCOLabel = nullptr;
+  TMyBitBtn* BtnOppdaterMVA = nullptr;
   QMenu* PakkeriMenu = nullptr;
 
   // The day "Leveres før" starts at without a day from the caller: the
@@ -83,6 +88,13 @@ class TPlukkListe : public TdBForm {
   void SetPakkeri(bool Supplier);
   // Grouped by buyer (column 1), by item (column 4) within each group.
   void BtnSortCustomerAndItemClick();
+  // "Send SMS": the customers of the selected lines (each once) in the SMS
+  // form; a sent message is logged.
+  void BtnSendSMSClick();
+  // "IFCO lapp": the box-label form with the selected orders in list order.
+  void BtnIFCOLabelClick();
+  // "Oppdater MVA": the selected orders get their item's VAT percent.
+  void BtnOppdaterMVAClick();
 
   void FormMessage(TViewButtonMsg& Msg) override;
   void FormShow() override;
@@ -91,6 +103,7 @@ class TPlukkListe : public TdBForm {
  private:
   void BuildControls();
   void ShowKg();
+  void DisableMainOrderButtons();
   std::string mainOrders_;
   bool noMainOrderChosen_ = true;
   std::int64_t gln_ = 0;

@@ -30,6 +30,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -271,7 +272,59 @@ bool ListWaybillDateOrders(TFunctionContext& c, const TListRequest& q, TBuiltLis
   return true;
 }
 
+// The customers of listed orders ("Medlem" view type 1022, view 1005): the
+// filter names the orders' record numbers, comma-separated; each customer
+// once, in the order first met; columns 0 number, 1 name (last name first),
+// 2 phone, 3 mobile, 4 address, 5 route.
+bool ListCustomersOfOrders(TFunctionContext& c, const TListRequest& q, TBuiltList& list) {
+  using namespace order_picking;
+  if (q.ViewNo != 1005) return false;
+  list.Columns = {Column('J', 8, "¦Nr¦No¦Nr¦¦"),
+                  Column('A', 28, "¦Navn¦Name¦Namn¦¦"),
+                  Column('A', 12, "¦Telefon¦Phone¦Telefon¦¦"),
+                  Column('A', 12, "¦Mobil¦Mobile¦Mobil¦¦"),
+                  Column('A', 28, "¦Adresse¦Address¦Adresse¦¦"),
+                  Column('A', 8, "¦Rute¦Route¦Rute¦¦")};
+  const std::int32_t orders = c.TableNumber(kBestillingTable);
+  const std::int32_t members = c.TableNumber(kMedlemTable);
+  if (orders <= 0 || members <= 0) return true;
+  std::vector<std::int32_t> seen;
+  for (const std::string& part : Parts(q.Filter, 0)) {
+    for (std::size_t start = 0; start <= part.size();) {
+      const std::size_t comma = std::min(part.find(',', start), part.size());
+      const std::string number = TrimText(part.substr(start, comma - start));
+      start = comma + 1;
+      char* end = nullptr;
+      const long fp = std::strtol(number.c_str(), &end, 10);
+      if (number.empty() || !end || *end != '\0' || fp <= 0 || fp > 0x7fffffff) continue;
+      std::string data;
+      if (!c.ReadRecord(orders, static_cast<std::int32_t>(fp), data) || !IsActiveRecord(data) ||
+          data.size() < sizeof(TBestillingRecord) || !MaySeeOrder(c, data))
+        continue;
+      const std::int32_t customer = RecordAs<TBestillingRecord>(data).MedlemFp;
+      if (customer <= 0 || std::find(seen.begin(), seen.end(), customer) != seen.end()) continue;
+      seen.push_back(customer);
+      std::string m;
+      if (!c.ReadRecord(members, customer, m) || !IsActiveRecord(m) ||
+          m.size() < sizeof(TMedlemRecord))
+        continue;
+      const auto r = RecordAs<TMedlemRecord>(m);
+      TBuiltListLine line;
+      line.Fp = customer;
+      line.Cells = {std::to_string(r.MedlemsNr),
+                    TrimText(r.EtterNavn.get() + " " + r.ForNavn.get()),
+                    r.Telefon.get(),
+                    r.Mobil.get(),
+                    r.Adresse.get(),
+                    r.Rute.get()};
+      list.Lines.push_back(std::move(line));
+    }
+  }
+  return true;
+}
+
 void RegisterOrderPickingLists() {
   RegisterListBuilder(order_picking::kBestillingTable, order_picking::kPickingType,
                       order_picking::Picking);
+  RegisterListBuilder(order_picking::kMedlemTable, 1022, ListCustomersOfOrders);
 }

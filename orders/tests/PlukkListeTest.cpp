@@ -17,6 +17,15 @@
 #include "foundation/net/dBLink.h"
 #include "members/MyMedlem.h"
 #include "orders/MyBestilling.h"
+#include "orders/OrderLabels.h"
+#include "foundation/entity/LoginProfile.h"
+#include "foundation/lib/MyHeader.h"
+#include "records/ui/MeldingRecord.h"
+#include "testsupport/HttpTestServer.h"
+#include "testsupport/ModalDialogs.h"
+#include "ui/output/EditSms.h"
+#include "ui/output/Melding.h"
+#include "ui/output/SmsGateway.h"
 #include "orders/PickingScreens.h"
 #include "orders/PlukkListe.h"
 #include "ui/forms/ScreenRegistry.h"
@@ -41,6 +50,17 @@ class PickingList : public testsupport::AdminSession {
     UseTable(dBMedlem, medlem_);
     UseTable(dBVare, vare_);
     UseTable(dBBestilling, bestilling_);
+    TableList.Add(&melding_);
+  }
+  void AfterBind() override {
+    savedProfile_ = LoginProfile;
+    savedUser_ = CurrentUser;
+  }
+  void BeforeClose() override {
+    LoginProfile = savedProfile_;
+    CurrentUser = savedUser_;
+    OrdersLabelForm().Reset();
+    SetViewDeveloperUserCode("");
   }
 
   std::int32_t Item(const std::string& Name, std::int32_t Stock, double KgPerUnit,
@@ -75,14 +95,17 @@ class PickingList : public testsupport::AdminSession {
     return o.Header.RecNo;
   }
 
-  void AddMember(std::int32_t No, const char* First, const char* Last, const char* Phone) {
+  std::int32_t AddMember(std::int32_t No, const char* First, const char* Last, const char* Phone,
+                         const char* Mobile = "") {
     TMedlemRecord m{};
     m.Header.Flags = 1;
     m.MedlemsNr = No;
     m.ForNavn.set(First);
     m.EtterNavn.set(Last);
     m.Telefon.set(Phone);
+    m.Mobil.set(Mobile);
     EXPECT_TRUE(link_->WriteRecord(medlem_.TableNo, &m, sizeof m, kWriteEndEdit));
+    return m.Header.RecNo;
   }
 
   // The PDF files in PAKKELISTE.
@@ -103,6 +126,9 @@ class PickingList : public testsupport::AdminSession {
   TdBMedlem medlem_{nullptr};
   TdBVare vare_{nullptr};
   TdBBestilling bestilling_{nullptr};
+  TdBMelding melding_{nullptr};
+  TLoginProfile savedProfile_;
+  TCurrentUser savedUser_;
 };
 
 TEST_F(PickingList, TheFiltersDecideWhichLinesComeInTheListsOrder) {
@@ -301,6 +327,130 @@ TEST_F(PickingList, TheStartCommandsOptionHidesTheMainOrderGroupAndItsDaySetsThe
             static_cast<std::int32_t>(EncodeDateValue(2027, 1, 31)));
   EXPECT_EQ(TPlukkListe::DefaultLastDay(static_cast<std::int32_t>(EncodeDateValue(2026, 3, 1))),
             static_cast<std::int32_t>(EncodeDateValue(2026, 8, 31)));
+}
+
+TEST_F(PickingList, SmsGoesOnceToEachCustomerOfTheChosenLinesAndIsLogged) {
+  testsupport::THttpTestServer gateway;
+  SetSmsAccount({});
+  work_.write("CONFIG\\Sms.cfg", "GatewayHost=" + gateway.HostAndPort() +
+                                     "\r\nGatewayScheme=http\r\nUserName=coop\r\nPassword=Sms-Pw-1"
+                                     "\r\nPartnerID=7\r\nPlatformID=P\r\n");
+  LoadSmsSettingsFile();
+  gateway.Script(testsupport::THttpTestServer::Reply(
+      "200 OK", "[{\"messageId\":\"id0\",\"refId\":\"0\",\"resultCode\":1005,"
+                "\"message\":\"Queued\",\"smsCount\":1},{\"messageId\":\"id1\",\"refId\":"
+                "\"1\",\"resultCode\":1005,\"message\":\"Queued\",\"smsCount\":1}]"));
+  CurrentUser.MaySendSms = true;
+  CurrentUser.Name.set("Per Pakker");
+  LoginProfile.StaffLogin = true;
+  const std::int32_t anne = AddMember(101, "Anne", "Aasen", "", "91234567");
+  const std::int32_t bjorn = AddMember(202, "Bjørn", "Berge", "", "98765432");
+  const std::int32_t none = AddMember(303, "Cato", "Cirkel", "55512345");
+  const std::int32_t item = Item("Eple", 100, 1);
+  const auto of = [](std::int32_t Fp) { return [Fp](TBestillingRecord& o) { o.MedlemFp = Fp; }; };
+  const std::int32_t a1 = Order(101, item, 1, of(anne));
+  const std::int32_t a2 = Order(101, item, 2, of(anne));
+  const std::int32_t b = Order(202, item, 1, of(bjorn));
+  const std::int32_t c = Order(303, item, 1, of(none));
+  TPlukkListe form(nullptr, &bestilling_, TodayDayNumber(), false);
+  form.show();
+  ASSERT_TRUE(form.BtnSendSMS->isVisible());
+  ASSERT_TRUE(form.BtnSendSMS->isEnabled());
+
+  // A customer without a mobile number gives nobody to send to.
+  testsupport::ClickLine(*form.View, c);
+  std::string shown;
+  testsupport::AnswerMessage(mrOk, &shown);
+  form.BtnSendSMS->click();
+  EXPECT_NE(shown.find("No valid telephone numbers found"), std::string::npos) << shown;
+  EXPECT_TRUE(gateway.Requests().empty());
+
+  testsupport::MarkLines(*form.View, {a1, a2, b, c});
+  testsupport::WhenModal<TEditSMS>([&](TEditSMS* d) {
+    d->Memo1->setPlainText("Varene er klare");
+    QTest::mouseClick(d->BtnSend, Qt::LeftButton);
+    if (d->isVisible()) d->BtnClose->click();
+  });
+  form.BtnSendSMS->click();
+  testsupport::Settle();
+  ASSERT_EQ(gateway.Requests().size(), 1u);
+  const std::string body = gateway.Requests()[0].Body;
+  // Anne once for her two lines, Bjørn once.
+  EXPECT_EQ(pdftest::CountOf(body, "91234567"), 1) << body;
+  EXPECT_EQ(pdftest::CountOf(body, "98765432"), 1) << body;
+  TMeldingRecord r;
+  std::int32_t pos = 0;
+  ASSERT_TRUE(melding_.ReadNext(pos, 0, 1, &r));
+  EXPECT_EQ(r.SentBy.get(), "Per Pakker");
+  EXPECT_EQ(MeldingTextGet(r.MessageText), "Varene er klare");
+  SetSmsAccount({});
+}
+
+TEST_F(PickingList, IfcoLabelsGetTheChosenOrdersInTheListsOrder) {
+  const std::int32_t item = Item("Eple", 100, 1);
+  const std::int32_t first = Order(10, item, 1);
+  Order(20, item, 1);
+  const std::int32_t third = Order(30, item, 1);
+  std::vector<std::int32_t> got;
+  QWidget* labels = nullptr;
+  OrdersLabelForm().Set([&](QWidget* Owner, const std::vector<std::int32_t>& Fps) -> QWidget* {
+    got = Fps;
+    labels = new QWidget(Owner, Qt::Window);
+    return labels;
+  });
+  TPlukkListe form(nullptr, &bestilling_, TodayDayNumber(), false);
+  form.show();
+  testsupport::ClickLine(*form.View, third);
+  testsupport::ClickLine(*form.View, first, Qt::ControlModifier);
+  form.BtnIFCOLabel->click();
+  EXPECT_EQ(got, (std::vector<std::int32_t>{first, third}));
+  ASSERT_NE(labels, nullptr);
+  EXPECT_TRUE(labels->isVisible());
+}
+
+TEST_F(PickingList, OppdaterMvaIsTheSupportUsersAndGivesTheItemsVat) {
+  const std::int32_t item = Item("Eple", 100, 1);
+  TVareRecord v = Stored<TVareRecord>(vare_, item);
+  ASSERT_TRUE(vare_.ReadAndLock(item, &v));
+  v.MvaProsent = 15;
+  ASSERT_TRUE(vare_.WriteRecord(&v));
+  const auto vat = [](double P) { return [P](TBestillingRecord& o) { o.MvaProsent = P; }; };
+  const std::int32_t stocked = Order(10, item, 1, vat(25));
+  const std::int32_t other = Order(20, 0, 1, [](TBestillingRecord& o) {
+    o.AnnenVare = 1;
+    o.MvaProsent = 15;
+  });
+  {
+    TPlukkListe form(nullptr, &bestilling_, TodayDayNumber(), false);
+    form.show();
+    EXPECT_FALSE(form.BtnOppdaterMVA->isVisible());
+  }
+  SetViewDeveloperUserCode("STØTTE");
+  CurrentUser.Code.set("STØTTE");
+  TPlukkListe form(nullptr, &bestilling_, TodayDayNumber(), false);
+  form.show();
+  ASSERT_TRUE(form.BtnOppdaterMVA->isVisible());
+  testsupport::MarkLines(*form.View, {stocked, other});
+  form.BtnOppdaterMVA->click();
+  EXPECT_DOUBLE_EQ(Stored<TBestillingRecord>(bestilling_, stocked).MvaProsent, 15);
+  // An order without an item of the store gets 25.
+  EXPECT_DOUBLE_EQ(Stored<TBestillingRecord>(bestilling_, other).MvaProsent, 25);
+}
+
+TEST_F(PickingList, TheMainOrderButtonsStayDisabledAndTheOldWaybillSettingHidesFraktbrev) {
+  TPlukkListe form(nullptr, &bestilling_, TodayDayNumber(), false);
+  form.show();
+  EXPECT_FALSE(form.BtnHovedOrdre->isEnabled());
+  EXPECT_FALSE(form.BtnSettHovedOrdre->isEnabled());
+  EXPECT_TRUE(form.BtnFraktBrev->isVisible());
+  QTest::mouseClick(form.cHovedOrdre, Qt::LeftButton);
+  QTest::mouseClick(form.cHovedOrdre, Qt::LeftButton);
+  EXPECT_FALSE(form.BtnHovedOrdre->isEnabled());
+  PlukkListeSettings().NoOldWaybill = true;
+  TPlukkListe noOld(nullptr, &bestilling_, TodayDayNumber(), false);
+  noOld.show();
+  PlukkListeSettings().NoOldWaybill = false;
+  EXPECT_FALSE(noOld.BtnFraktBrev->isVisible());
 }
 
 }  // namespace
