@@ -188,10 +188,11 @@ void TProduserPlukkIhhtLeveringsdato::BtnVegeClick() {
   if (!View->NextSelectedFp(line, fp) || fp <= 0) return;
   TBestillingRecord o{};
   if (!dBBestilling->GetRecord(fp, &o)) return;
-  // Weighed so far: one weighing of the kg for an order in kg, else the
-  // packed quantity rounded up, sharing the kg.
+  // Weighed so far: one weighing of the kg for an order in kg (none before
+  // any kg is stored), else the packed quantity rounded up, sharing the kg.
   const std::int32_t weighings =
-      UnitIsKg(o) ? 1 : static_cast<std::int32_t>(std::ceil(o.AntallPakket - 1e-9));
+      UnitIsKg(o) ? (o.Kg > 0.0001 ? 1 : 0)
+                  : static_cast<std::int32_t>(std::ceil(o.AntallPakket - 1e-9));
   TScreenArgs args;
   args.Text = std::string("CONFIG\\") + kOrderScaleSettingsName;
   args.Modal = true;
