@@ -69,16 +69,10 @@ TProduserPlukkIhhtLeveringsdato::TProduserPlukkIhhtLeveringsdato(QWidget* Owner,
   SetLanCaptions("Oversikt bestillinger på fraktbrevdato", "Orders after consignment date",
                  "Oversikt bestillingar på fraktbrevdato");
   BuildControls();
-  if (wanted > 0 && dBMedlem && dBMedlem->GetRecord(wanted, &producer_)) {
-    const std::string who = std::to_string(producer_.MedlemsNr) + " " +
-                            TrimText(producer_.EtterNavn.get()) + " " +
-                            TrimText(producer_.ForNavn.get());
-    SetLanCaptions("Oversikt Bestillinger for " + who, "View Orders for " + who,
-                   "Oversikt Bestillingar for " + who);
+  if (wanted > 0 && dBMedlem && dBMedlem->GetRecord(wanted, &producer_))
     EMedlem->SetStr(std::to_string(producer_.MedlemsNr) + " " + MemberName(producer_));
-  } else {
+  else
     producer_ = TMedlemRecord{};
-  }
   Date->SetDayNumber(Day != 0 ? Day : TodayDayNumber());
   HideAddCopy = true;
   HideDelete = true;
@@ -93,6 +87,11 @@ TProduserPlukkIhhtLeveringsdato::TProduserPlukkIhhtLeveringsdato(QWidget* Owner,
   const std::int32_t day = Date->GetDayNumber();
   const std::int32_t producer = producer_.Header.RecNo;
   InitOverview(ViewType, producer > 0 ? ProducerView : AllView, p1_, producer, day, day, "P|", 0);
+  if (producer > 0) {
+    const std::string who = std::to_string(producer_.MedlemsNr) + " " + MemberName(producer_);
+    SetLanCaptions("Oversikt Bestillinger for " + who, "View Orders for " + who,
+                   "Oversikt Bestillingar for " + who);
+  }
   Refresh();
   AnchorAtCurrentSize(this);
 }
@@ -128,10 +127,22 @@ void TProduserPlukkIhhtLeveringsdato::Refresh() {
   Create2(ViewType, one ? ProducerView : AllView, p1_, ProducerFp(), day, day, "P|");
   if (one)
     if (TViewColumn* c = View->Column(PackedColumn)) c->Editable = true;
+  ShowButtons();
+}
+
+void TProduserPlukkIhhtLeveringsdato::ShowButtons() {
+  const bool one = ProducerFp() > 0;
   for (TMyBitBtn* b : {BtnVege, BtnLever, BtnPakkseddel})
     if (b) b->setEnabled(one && producer_.MedlemsNr > 0);
   for (TMyBitBtn* b : {BtnKundeliste, BtnVareliste})
     if (b) b->setVisible(!one);
+}
+
+void TProduserPlukkIhhtLeveringsdato::FormShow() {
+  TdBForm::FormShow();
+  // Showing enables the toolbar by the user's level: weighing and the note
+  // stay for a chosen producer.
+  ShowButtons();
 }
 
 void TProduserPlukkIhhtLeveringsdato::EMedlemClick() {

@@ -65,10 +65,12 @@ class TProduserPlukkIhhtLeveringsdato : public TdBForm {
   void ItemSums(TStrFpList& Out);
 
   void FormMessage(TViewButtonMsg& Msg) override;
+  void FormShow() override;
   std::string FilterText() override { return "P|"; }
 
  private:
   void BuildControls();
+  void ShowButtons();
   void ShowProducer();
   // A typed packed quantity: stored with its kg; false (the old text kept)
   // when the text is no number or the order could not be saved.
