@@ -72,6 +72,12 @@ void RegisterLabels() {
     form->AddOrder(Fp);
     return form;
   });
+  // "IFCO lapp" of the picking list: a row for each chosen order.
+  OrdersLabelForm().Set([](QWidget* Owner, const std::vector<std::int32_t>& Fps) -> QWidget* {
+    auto* form = new TPrintEtiketterFromBestilling(Owner);
+    for (const std::int32_t fp : Fps) form->AddOrder(fp);
+    return form;
+  });
   // The IFCO labels of a manual sorting station's position: the delivery's
   // labels on the position's layout, to its printer or the preview.
   ManualSortingPrintIfcoLabels().Set([](QWidget* Owner, std::int32_t LayoutFp, std::int32_t PrinterIndex,

@@ -11,6 +11,7 @@
 #include "orders/OrderListScreens.h"
 #include "orders/SalesOverviewScreens.h"
 #include "orders/SalgTouch.h"
+#include "orders/PickingScreens.h"
 #include "orders/VareBestill.h"
 #include "orders/edi/EdiEdit.h"
 #include "orders/invoice/FakturaEditScreens.h"
@@ -24,6 +25,7 @@ void RegisterOrders() {
   RegisterOrderTableScreens();
   RegisterOrderListScreens();
   RegisterSalesOverviewScreens();
+  RegisterPickingScreens();
   RegisterOrderEditScreens();
   RegisterFakturaEditScreens();
   RegisterFakturaOversiktScreens();

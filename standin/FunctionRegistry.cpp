@@ -73,6 +73,7 @@ void RegisterAllGroups() {
     RegisterSortingFunctions();
     RegisterOrderFunctions();
     RegisterOrderListFunctions();
+    RegisterOrderPickingLists();
     RegisterOrderSubPackerLists();
     RegisterReceiptFunctions();
     RegisterCheckWeighingFunctions();

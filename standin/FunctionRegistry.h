@@ -338,6 +338,7 @@ void RegisterCropNoteFunctions();      // crop notes and soil samples: lists, me
 void RegisterSortingFunctions();       // sortings: list 1002, delivery sorted, batch numbers, line status
 void RegisterOrderFunctions();         // customer orders: functions, lines, members' own orders
 void RegisterOrderListFunctions();     // the lists of customer orders
+void RegisterOrderPickingLists();      // the picking list of customer orders (view type 1004)
 void RegisterOrderSubPackerLists();    // the sub-packer lists of distributing orders
 void RegisterReceiptFunctions();       // the goods receipt's questions to other tables (pallets of a delivery)
 void RegisterPalletFunctions();        // pallets and pallet lines: numbers, lookups, lines, lists
@@ -354,6 +355,8 @@ void RegisterDeliverySplitFunctions();  // delivery kg figures, sortings and pal
 struct TListRequest;
 struct TBuiltList;
 bool ListPalletsOfDelivery(TFunctionContext& C, const TListRequest& R, TBuiltList& List);
+// The orders of a waybill date ("Bestilling" 1002, views 1024 and 1025).
+bool ListWaybillDateOrders(TFunctionContext& C, const TListRequest& R, TBuiltList& List);
 void RegisterPalletStoreFunctions();   // pallets in store: the store lists, a waybill line's pallets, a pallet's line text
 void RegisterDeliveryOverviewFunctions();  // the delivery overview: the sub-packer's adjustment after pallets
 void RegisterDeliveryAnnounceFunctions();  // planned announcements (2009, 2010) and the store lists

@@ -214,9 +214,11 @@ TBestillingRecord OrderOf(std::string_view data) { return RecordAs<TBestillingRe
 
 bool Overview(TFunctionContext& c, const TListRequest& q, TBuiltList& list) {
   // The counter's cash customer has its own sale lines; a member's direct
-  // sales and the phone and own orders have theirs.
+  // sales and the phone and own orders have theirs; so do the orders of a
+  // waybill day (each order checked against the login there).
   if (q.ViewNo == 1013 && q.L1 == KontantKundeNr) return CashSaleLines(c, q, list);
   if (IsDirectOrderList(q.ViewNo)) return DirectOrderList(c, q, list);
+  if (q.ViewNo == 1024 || q.ViewNo == 1025) return ListWaybillDateOrders(c, q, list);
   // A member's or customer's own login: the plain list of its own orders.
   if (ListOwnMember(c) != 0) return false;
   const bool workList = q.ViewNo == kWorkListView;

@@ -42,6 +42,7 @@
 #include <string>
 #include <vector>
 
+#include "records/shell/UserRecord.h"
 #include "records/deliveries/LeveringRecord.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyTime.h"

@@ -265,8 +265,11 @@ void RegisterWeighingScreens() {
     if (orderFp > 0 && dBBestilling) dBBestilling->GetRecord(orderFp, &order);
     if (const std::int32_t vare = IntOption(Args, "VareFp"); vare > 0) order.VareFp = vare;
     form->SetOrder(order);
-    // The limits and decimals follow the item's kg per unit.
-    const double perUnit = form->Item().KgPrEnhet;
+    // The limits and decimals follow the kg per unit: the caller's (an
+    // order's own) when given, else the item's.
+    double perUnit = 0;
+    if (!ParseFloatText(Args.Value("KgPerUnit"), perUnit) || perUnit <= 0)
+      perUnit = form->Item().KgPrEnhet;
     if (perUnit > 0) {
       form->WeightLimit = perUnit / 3;
       form->ZeroLimit = perUnit / 10;

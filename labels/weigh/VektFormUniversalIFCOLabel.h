@@ -83,5 +83,5 @@ class TVektFormUniversalIFCO_Label : public TVektFormUniversal {
 };
 
 // The screen "TVektFormUniversalIFCO_Label" (options "OrderFp=",
-// "VareFp=", "Packed=", "Kg=", "Modal") and the form for the layout check.
+// "VareFp=", "Packed=", "Kg=", "KgPerUnit=", "Modal") and the form for the layout check.
 void RegisterWeighingScreens();

@@ -21,6 +21,7 @@
 #include "members/MyMedlem.h"
 #include "orders/BestillingEdit.h"
 #include "orders/BestillingOversikt.h"
+#include "orders/PlukkListe.h"
 #include "orders/OrderEditScreens.h"
 #include "orders/FraktBrevFromOrders.h"
 #include "orders/MyBestilling.h"
@@ -338,6 +339,27 @@ TEST_F(FraktBrevFromOrders, TheOrderFormsButtonMakesTheNoteOfTheOrderShown) {
   EXPECT_TRUE(Has(text, "Aroma eple")) << text;
   for (auto* p : shown) p->close();
   edit->close();
+}
+
+TEST_F(FraktBrevFromOrders, ThePickingListsButtonMakesTheNoteOfTheChosenLines) {
+  const std::int32_t customer = AddCustomer(7001, "Fruktkjeden AS");
+  const std::int32_t apples = AddItem("1001", "Aroma eple", 16);
+  const std::int32_t a = AddOrder(7001, customer, apples, 30, "PO-17");
+  const std::int32_t b = AddOrder(7001, customer, apples, 2, "PO-18");
+  TPlukkListe form(nullptr, &orders_, TodayDayNumber(), false);
+  form.show();
+  MarkLines(*form.View, {a, b});
+  QTest::mouseClick(form.BtnFraktBrev, Qt::LeftButton);
+  const auto shown = Printouts();
+  ASSERT_EQ(shown.size(), 1u);
+  const std::int32_t nr = shown[0]->FraktBrev.FraktBrevNr;
+  ASSERT_GT(nr, 0);
+  const std::string pdf = LocalPath("FRAKTBREV\\FraktBrev_" + std::to_string(nr) + ".pdf");
+  ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(pdf))) << pdf;
+  const std::string text = PdfText(pdf, 1);
+  EXPECT_TRUE(Has(text, "Fruktkjeden AS Innkjøp")) << text;
+  EXPECT_TRUE(Has(text, "PO-17, PO-18")) << text;
+  for (auto* p : shown) p->close();
 }
 
 }  // namespace

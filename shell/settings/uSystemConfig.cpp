@@ -12,6 +12,7 @@
 #include "fields/MySproyt.h"
 #include "foundation/net/dBLink.h"
 #include "members/MedlemEdit.h"
+#include "orders/PlukkListe.h"
 #include "products/MyPrisGruppe.h"
 #include "pallets/MyPalle.h"
 #include "pallets/edit/PalleEditSettings.h"
@@ -59,6 +60,11 @@ void ApplyAll() {
   pallets.PalleTypeDefault = SystemConfig.PalleType;
   // A pallet not yet sent must name its track.
   PalleEditSettings().SporPaakrevd = SystemConfig.ForcePalleSpor != 0;
+  // What the picking list's packing list shows, and its old waybill button.
+  TPlukkListeSettings& picking = PlukkListeSettings();
+  picking.ShowStock = SystemConfig.PakkeListeBeholdning != 0;
+  picking.ShowPrice = SystemConfig.PakkeListePris != 0;
+  picking.NoOldWaybill = SystemConfig.DisablePlukklisteFraktBrev != 0;
   // The titles of the ten additions of the fruit out-prices.
   std::array<std::string, FruktUtPrisTillegg> additions;
   for (int i = 0; i < FruktUtPrisTillegg; ++i)
