@@ -10,6 +10,7 @@
 
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/lib/Accounting.h"
+#include "foundation/lib/Clock.h"
 #include "foundation/lib/CodeLists.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"

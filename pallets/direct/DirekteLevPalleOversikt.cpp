@@ -11,6 +11,7 @@
 #include "pallets/MyPalle.h"
 #include "pallets/MyPalleItem.h"
 #include "pallets/direct/DirekteLevPalleEdit.h"
+#include "ui/forms/Felles1.h"
 #include "records/pallets/PalleItemRecord.h"
 #include "records/pallets/PalleRecord.h"
 #include "ui/grid/MyView.h"
