@@ -106,6 +106,7 @@ void TProduserPlukkIhhtLeveringsdato::BuildControls() {
   Date = top.Date("Date");
   BtnUpdate = top.Refresh();
   top.Finish();
+  TopPanel->setFixedHeight(66);
   connect(BtnUpdate, &QPushButton::clicked, this, [this] { Refresh(); });
   connect(Date, &TMyDate::editingFinished, this, [this] { Refresh(); });
 

@@ -32,6 +32,7 @@
 #include "orders/MyBestilling.h"
 #include "orders/OrderEditScreens.h"
 #include "records/orders/BestillingRecord.h"
+#include "records/pallets/FraktBrevRecord.h"
 #include "products/MyVare.h"
 #include "products/ProductScreens.h"
 #include "products/VareSearch.h"
@@ -398,6 +399,8 @@ TEST_F(OrderForms, AnOrderOnASentWaybillIsLockedByTheServersAnswer) {
   const std::int32_t item = Item("Aroma", 100);
   std::vector<std::uint8_t> waybill(static_cast<std::size_t>(waybills_.RecordSize), 0);
   waybills_.InitRecord(waybill.data());
+  // Marked sent: only then does the server lock its delivered orders.
+  waybill[offsetof(TFraktBrevRecord, Sendt)] = 1;
   ASSERT_TRUE(waybills_.WriteRecord(waybill.data()));
   std::int32_t waybillFp = 0;
   std::memcpy(&waybillFp, waybill.data() + offsetof(TRecordHeader, RecNo), sizeof waybillFp);

@@ -100,6 +100,7 @@ TFraktBrevOversikt::TFraktBrevOversikt(QWidget* Owner, const TScreenArgs& Args)
   BtnResetEDIItemDate = bar.Button("BtnResetEDIItemDate", "Fjerne EDI Fraktbrev ref",
                                    "Fjerne EDI Fraktbrev ref", "Fjerne EDI Fraktbrev ref");
   bar.Finish();
+  TopPanel->setFixedHeight(66);
   Date1->SetDayNumber(from);
   Date2->SetDayNumber(to);
   if (customerFp_ > 0 && dBMedlem) {
