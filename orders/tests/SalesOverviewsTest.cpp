@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -308,12 +309,13 @@ class DirectSale : public SalesOverviews {
 
 // Cancelling the first member search closes the overview; a chosen member
 // names the captions with his address on one line.
-// Off for now: run several at once on a loaded machine, these hang in the
-// member search the overview opens as it starts, or crash; the overview and
-// its start are being looked into before they are switched on again.
-TEST_F(DirectSale, DISABLED_StartsWithTheMemberSearch) {
+TEST_F(DirectSale, StartsWithTheMemberSearch) {
   const std::int32_t member = Member(12, "Hage", "Kari", [](TMedlemRecord& m) { m.Adresse.set("Vegen 1\r\n5780 Kinsarvik"); });
-  WhenModal<TMedlemSearch>([](TMedlemSearch* s) { QTest::keyClick(s, Qt::Key_Escape); });
+  // Escape where the user's key goes: the search's field that has the focus
+  // once the window is active, the window itself before.
+  WhenModal<TMedlemSearch>([](TMedlemSearch* s) {
+    QTest::keyClick(s->focusWidget() ? s->focusWidget() : s, Qt::Key_Escape);
+  });
   QPointer<TDirekteSalgOversikt> cancelled = Open<TDirekteSalgOversikt>("TDirekteSalgOversikt");
   EXPECT_TRUE(QTest::qWaitFor([&] { return !cancelled || !cancelled->isVisible(); }, 10000));
 
@@ -329,7 +331,7 @@ TEST_F(DirectSale, DISABLED_StartsWithTheMemberSearch) {
 
 // "Slett" asks, books each line's quantity back into stock (halves to the
 // even neighbour) and deletes the orders; "No" keeps them.
-TEST_F(DirectSale, DISABLED_DeletingLinesBooksTheirStockBack) {
+TEST_F(DirectSale, DeletingLinesBooksTheirStockBack) {
   const std::int32_t member = Member(12, "Hage", "Kari");
   const std::int32_t item = Item("Aroma", 10);
   const std::int32_t today = TodayDayNumber();
@@ -368,7 +370,7 @@ TEST_F(DirectSale, DISABLED_DeletingLinesBooksTheirStockBack) {
 // Two presses of "Lag faktura" link every line to one invoice; cancelling
 // the new invoice's form frees the lines, and the next press makes a new
 // invoice with a new number.
-TEST_F(DirectSale, DISABLED_TwoPressesMakeOneInvoiceAndACancelledOneFreesItsLines) {
+TEST_F(DirectSale, TwoPressesMakeOneInvoiceAndACancelledOneFreesItsLines) {
   const std::int32_t member = Member(12, "Hage", "Kari", [](TMedlemRecord& m) {
     m.FakturaNavn.set("Hage Gard");
     m.FakturaAdresse.set("Postboks 3\r\n5780 Kinsarvik");
@@ -379,12 +381,19 @@ TEST_F(DirectSale, DISABLED_TwoPressesMakeOneInvoiceAndACancelledOneFreesItsLine
   TDirekteSalgOversikt* form = OpenFor(member);
   ASSERT_NE(form, nullptr);
 
+  // The invoice form the press opened: the one that was not open before
+  // (the top-level windows come in no particular order).
   const auto press = [&]() -> TFakturaEdit* {
+    std::vector<QWidget*> before;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (dynamic_cast<TFakturaEdit*>(w) && w->isVisible()) before.push_back(w);
     QTest::mouseClick(form->BtnInvoice, Qt::LeftButton);
     QApplication::processEvents();
     TFakturaEdit* edit = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* e = dynamic_cast<TFakturaEdit*>(w); e && e->isVisible()) edit = e;
+      if (auto* e = dynamic_cast<TFakturaEdit*>(w);
+          e && e->isVisible() && std::find(before.begin(), before.end(), w) == before.end())
+        edit = e;
     return edit;
   };
   TFakturaEdit* first = press();
