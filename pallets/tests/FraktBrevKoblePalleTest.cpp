@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QPointer>
 #include <QTest>
 
 #include <algorithm>
@@ -27,6 +28,8 @@
 #include "pallets/MyPalleItem.h"
 #include "pallets/split/PalleoversiktForEnLevering.h"
 #include "pallets/waybill/FraktBrevKoblePalle.h"
+#include "pallets/waybill/FraktBrevOversikt.h"
+#include "pallets/waybill/FraktBrevOversikt.h"
 #include "pallets/waybill/WaybillLinkScreens.h"
 #include "products/MyVare.h"
 #include "records/deliveries/LeveringRecord.h"
@@ -62,6 +65,7 @@ class KoblePalle : public testsupport::AdminSession {
 
   void AfterBind() override {
     RegisterWaybillLinkScreens();
+    RegisterWaybillOverviewScreens();
     RegisterPalletSplitScreens();
     apples_ = Item("123", "Aroma", 500);
     pears_ = Item("456", "Celina", 200);
@@ -267,11 +271,19 @@ TEST_F(KoblePalle, PalletsAlreadyOnAWaybillPreselectItAndTheLineOfTheItem) {
   EXPECT_EQ(f->LAnt->text().toStdString(), "60 boxes, 360 kg");
   EXPECT_TRUE(f->BtnVisFraktbrev->isEnabled());
 
-  // "Vis fraktbrev" opens the waybill overview by name.
+  // "Vis fraktbrev" opens the waybill overview by name, on this waybill.
   std::vector<std::string> opened;
-  SetScreenObserver([&](const std::string& Name, bool, QWidget*) { opened.push_back(Name); });
+  QPointer<QWidget> overview;
+  SetScreenObserver([&](const std::string& Name, bool, QWidget* Window) {
+    opened.push_back(Name);
+    overview = Window;
+  });
   Click(f->BtnVisFraktbrev);
   EXPECT_EQ(opened, std::vector<std::string>{"TFraktBrevOversikt"});
+  auto* shown = dynamic_cast<TFraktBrevOversikt*>(overview.data());
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->View->CurrentFp(), waybill_);
+  shown->close();
 }
 
 TEST_F(KoblePalle, AWaybillHeldElsewhereNamesItsHolderAndLoadsNothing) {

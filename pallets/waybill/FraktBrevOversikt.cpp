@@ -4,6 +4,7 @@
 #include <QMenu>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -89,6 +90,20 @@ TFraktBrevOversikt::TFraktBrevOversikt(QWidget* Owner, const TScreenArgs& Args)
   viewNo_ = Args.ViewNo > 0 ? Args.ViewNo : 1;
   customerFp_ = std::max(0, Args.P2);
   std::int32_t from = Args.P3, to = Args.P4;
+  // Opened for one waybill (the pallet linking's "Vis fraktbrev"): its buyer
+  // and the week up to its date, with its line chosen.
+  std::int32_t shownFp = 0;
+  if (const std::string given = Args.Value("FraktBrevFp"); !given.empty() && dBFraktBrev) {
+    char* end = nullptr;
+    const long fp = std::strtol(given.c_str(), &end, 10);
+    auto w = std::make_unique<TFraktBrevRecord>();
+    if (end && *end == '\0' && fp > 0 && fp <= 0x7fffffff &&
+        dBFraktBrev->GetRecord(static_cast<std::int32_t>(fp), w.get())) {
+      shownFp = static_cast<std::int32_t>(fp);
+      customerFp_ = std::max(0, w->BuyerFp);
+      from = to = static_cast<std::int32_t>(w->Dato);
+    }
+  }
   WaybillOverviewPeriod(static_cast<std::int32_t>(DayNumberToday()), from, to);
 
   TFilterRow bar(TopPanel, "FilterBar", 34, 1300);
@@ -146,6 +161,7 @@ TFraktBrevOversikt::TFraktBrevOversikt(QWidget* Owner, const TScreenArgs& Args)
 
   building_ = false;
   Refresh();
+  if (shownFp > 0) View->SelectFp(shownFp);
   resize(std::max(width(), 1150), std::max(height(), 500));
 }
 
