@@ -271,7 +271,9 @@ TEST_F(KoblePalle, PalletsAlreadyOnAWaybillPreselectItAndTheLineOfTheItem) {
   EXPECT_EQ(f->LAnt->text().toStdString(), "60 boxes, 360 kg");
   EXPECT_TRUE(f->BtnVisFraktbrev->isEnabled());
 
-  // "Vis fraktbrev" opens the waybill overview by name, on this waybill.
+  // "Vis fraktbrev" opens the waybill overview by name, on this waybill
+  // (not on the newer one that the list shows first).
+  Waybill(70002);
   std::vector<std::string> opened;
   QPointer<QWidget> overview;
   SetScreenObserver([&](const std::string& Name, bool, QWidget* Window) {
