@@ -27,6 +27,7 @@
 #include "records/pallets/FraktbrevItemRecord.h"
 #include "records/pallets/WaybillLinkViews.h"
 #include "testsupport/AdminSession.h"
+#include "testsupport/MessageDialogs.h"
 #include "testsupport/ViewLines.h"
 #include "testsupport/Widgets.h"
 #include "ui/forms/Myedits.h"
@@ -264,9 +265,13 @@ TEST_F(WaybillChecks, SlettFraktbrevNrClearsTheNumberKeepsTheRecordNumberAndSkip
   EXPECT_EQ(LineFps(*f->View), (std::vector<std::int32_t>{o1, none}));
   (void)o3;
 
-  // Making a waybill is the order module's: without it the user is told.
+  // "Fraktbrev" makes the marked orders' waybill as the order overview does:
+  // an order that still holds its waybill offers that waybill's note.
+  ClickLine(*f->View, o1);
+  std::string asked;
+  testsupport::AnswerMessage(mrNo, &asked);
   Click(f->BtnFraktBrev);
-  EXPECT_TRUE(MessageShown("not available in this installation yet")) << LastMessage();
+  EXPECT_NE(asked.find("Order alreay on consignment no"), std::string::npos) << asked;
 }
 
 TEST_F(WaybillChecks, TheOrderNumberLookupFindsItsOrderInThePeriod) {

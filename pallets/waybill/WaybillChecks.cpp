@@ -89,11 +89,6 @@ THookSlot<void(std::int32_t&, std::int32_t&)>& WaybillCheckDefaultPeriod() {
   return slot;
 }
 
-THookSlot<void(TdBForm*, TView*)>& MakeFraktBrevFromOrders() {
-  static THookSlot<void(TdBForm*, TView*)> slot("MakeFraktBrevFromOrders");
-  return slot;
-}
-
 // ---------------------------------------------------------------------------
 // TFraktBrevKontroller
 
@@ -209,7 +204,9 @@ void TLeveringFindFraktbrevNrOversikt::RefreshList() {
   ListChanged();
 }
 
-void TLeveringFindFraktbrevNrOversikt::MakeWaybill() { MakeFraktBrevFromOrders()(this, View); }
+void TLeveringFindFraktbrevNrOversikt::MakeWaybill() {
+  if (dBBestilling) dBBestilling->MakeFraktBrevFromOrders(this, View);
+}
 
 void TLeveringFindFraktbrevNrOversikt::ClearWaybillNumbers() {
   if (!Table() || !View->RequireSelection(Caption())) return;

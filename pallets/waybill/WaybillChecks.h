@@ -88,8 +88,5 @@ class TLeveringFindOrdreNrOversikt : public TdBForm {
 // The default period of the check list (first and last day); the main
 // window sets it to the installation's default period.
 THookSlot<void(std::int32_t& FirstDay, std::int32_t& LastDay)>& WaybillCheckDefaultPeriod();
-// Makes a waybill of the selected orders of an overview of orders (the
-// order module's maker); unset it tells the user it is not available yet.
-THookSlot<void(TdBForm* Overview, TView* Orders)>& MakeFraktBrevFromOrders();
 
 void RegisterWaybillCheckScreens();
