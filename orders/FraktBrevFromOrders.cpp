@@ -169,6 +169,37 @@ void TdBBestilling::MakeFraktBrevFromOrders(QWidget* Form, TLinkView* View) {
   MakeFraktBrevOfOrders(Form, selected, view);
 }
 
+// The one marked order of View, read; false (the view has said why when
+// none or several are marked) when there is none.
+static bool ReadMarkedOrder(TdBBestilling& Orders, QWidget* Form, TLinkView* View,
+                            TBestillingRecord& Order) {
+  auto* view = dynamic_cast<TView*>(View);
+  if (!view || !view->RequireOneSelected(Form->windowTitle().toStdString())) return false;
+  std::int32_t line = -1, fp = 0;
+  return view->NextSelectedFp(line, fp) && Orders.GetRecord(fp, &Order);
+}
+
+void TdBBestilling::ShowItemOfMarkedOrder(QWidget* Form, TLinkView* View) {
+  TBestillingRecord o{};
+  if (!dBVare || !ReadMarkedOrder(*this, Form, View, o)) return;
+  if (o.AnnenVare || o.VareFp <= 0) {
+    LanMessageDlg(Form, "Vare er ANNA VARE, dvs den er ikkje lagerført", TMsgDlgType::Information,
+                  mbOK);
+    return;
+  }
+  if (TRecordEditForm* f =
+          dBVare->OpenEditFormByFp(dynamic_cast<TEntityWindow*>(Form), o.VareFp, Form->y() + 60, Form->x() + 60, ""))
+    dynamic_cast<QWidget*>(f)->show();
+}
+
+void TdBBestilling::ShowCustomerOfMarkedOrder(QWidget* Form, TLinkView* View) {
+  TBestillingRecord o{};
+  if (!dBMedlem || !ReadMarkedOrder(*this, Form, View, o) || o.MedlemFp <= 0) return;
+  if (TRecordEditForm* f =
+          dBMedlem->OpenEditFormByFp(dynamic_cast<TEntityWindow*>(Form), o.MedlemFp, Form->y() + 60, Form->x() + 60, ""))
+    dynamic_cast<QWidget*>(f)->show();
+}
+
 void TdBBestilling::MakeFraktBrevOfOrder(QWidget* Form, std::int32_t OrderFp) {
   if (OrderFp <= 0) return;
   MakeFraktBrevOfOrders(Form, {{-1, OrderFp}}, nullptr);

@@ -150,6 +150,11 @@ class TdBBestilling : public TTableForms<TdBBestilling, "TdBBestilling", TUnsetF
   // return, which is booked back into stock once; the order is deleted and
   // its line removed.
   void CancelOrder(TLinkView* View);
+  // "Vis vare" and "Vis Kunde" of an order list: the item (not for an
+  // unstocked "other item", which is said) or the customer of the one
+  // marked order of View, in its edit form 60 pixels right of and below Form.
+  void ShowItemOfMarkedOrder(QWidget* Form, TLinkView* View);
+  void ShowCustomerOfMarkedOrder(QWidget* Form, TLinkView* View);
   // A consignment note of the selected order lines of View (one customer):
   // checks the lines, gathers the note and has the waybill side make,
   // write and show it (FraktBrevFromOrders.h). Form owns the messages.

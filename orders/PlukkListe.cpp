@@ -279,28 +279,11 @@ void TPlukkListe::BtnLevertClick() {
 }
 
 void TPlukkListe::BtnVisVareClick() {
-  if (!View->RequireOneSelected(windowTitle().toStdString()) || !dBBestilling || !dBVare) return;
-  std::int32_t line = -1, fp = 0;
-  if (!View->NextSelectedFp(line, fp)) return;
-  TBestillingRecord o{};
-  if (!dBBestilling->GetRecord(fp, &o)) return;
-  if (o.AnnenVare || o.VareFp <= 0) {
-    LanMessageDlg(this, "Vare er ANNA VARE, dvs den er ikkje lagerført", TMsgDlgType::Information,
-                  mbOK);
-    return;
-  }
-  if (TRecordEditForm* f = dBVare->OpenEditFormByFp(this, o.VareFp, y() + 60, x() + 60, ""))
-    dynamic_cast<QWidget*>(f)->show();
+  if (dBBestilling) dBBestilling->ShowItemOfMarkedOrder(this, View);
 }
 
 void TPlukkListe::BtnVisKundeClick() {
-  if (!View->RequireOneSelected(windowTitle().toStdString()) || !dBBestilling || !dBMedlem) return;
-  std::int32_t line = -1, fp = 0;
-  if (!View->NextSelectedFp(line, fp)) return;
-  TBestillingRecord o{};
-  if (!dBBestilling->GetRecord(fp, &o) || o.MedlemFp <= 0) return;
-  if (TRecordEditForm* f = dBMedlem->OpenEditFormByFp(this, o.MedlemFp, y() + 60, x() + 60, ""))
-    dynamic_cast<QWidget*>(f)->show();
+  if (dBBestilling) dBBestilling->ShowCustomerOfMarkedOrder(this, View);
 }
 
 void TPlukkListe::SetPakkeri(bool Supplier) {
