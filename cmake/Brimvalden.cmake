@@ -220,10 +220,16 @@ function(brim_tests_in name folder)
   else()
     target_precompile_headers(${name} REUSE_FROM brim_tests_pch)
   endif()
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
-    DISCOVERY_TIMEOUT 60)
+  # One CTest test per suite, listed when CTest starts (cmake/BrimTestSuites.cmake).
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_include.cmake)
+  file(GENERATE OUTPUT ${include_file} CONTENT
+"set(BRIM_SUITES_PROGRAM [==[$<TARGET_FILE:${name}>]==])
+set(BRIM_SUITES_LIST [==[${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake]==])
+set(BRIM_SUITES_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+set(BRIM_SUITES_ENV [==[QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8]==])
+include([==[${PROJECT_SOURCE_DIR}/cmake/BrimTestSuites.cmake]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
 # brim_subsystem(NAME [LIBS lib...] [EXCLUDE file...])  one static library
