@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/lib/MyLan.h"
 #include "foundation/lib/UiBridge.h"
 #include "sorting/ellips/Efg400Api.h"
 #include "sorting/ellips/Ellips.h"
@@ -25,12 +26,15 @@ class EllipsBindingTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetUiBridge(&ui);
+    lan = CurrentLan;
+    CurrentLan = 2;  // the messages in English
     ASSERT_TRUE(machine.Ok()) << kBindingLibrary;
     machine.Reset();
   }
   void TearDown() override {
     machine.Reset();
     SetUiBridge(nullptr);
+    CurrentLan = lan;
   }
   std::vector<std::string> Boxes() const {
     std::vector<std::string> texts;
@@ -40,6 +44,7 @@ class EllipsBindingTest : public ::testing::Test {
 
   testsupport::TempWorkFolder work;
   TPlainUiBridge ui;
+  std::uint16_t lan = 2;
   ellipsdouble::TControl machine{kBindingLibrary};
 };
 
