@@ -8,6 +8,7 @@
 #include "sorting/camera/IPCamWin.h"
 #include "sorting/celox/SorteringCelox.h"
 #include "sorting/edit/SorteringEditScreens.h"
+#include "sorting/ellips/SorteringEllips.h"
 #include "sorting/import/SortingImportScreens.h"
 #include "sorting/overview/SortingOverviewScreens.h"
 #include "sorting/quality/QualityScreens.h"
@@ -18,6 +19,7 @@
 void RegisterSorting() {
   RegisterSortingQueueScreens();
   RegisterCeloxScreens();
+  RegisterEllipsScreens();
   RegisterSortingImport();
   RegisterSorteringEditForms();
   RegisterSortingOverviewScreens();
@@ -42,6 +44,7 @@ void RegisterSortingFormsForLayout() {
       "TSorteringBaseQueForm",
       [](QWidget* Owner) -> QWidget* { return new TSorteringBaseQueForm(Owner); },
       "The grading queue of a grading line");
+  RegisterEllipsFormsForLayout();
   RegisterSorteringTableFormsForLayout();
   RegisterSortingImportFormsForLayout();
   RegisterForm(

@@ -215,10 +215,7 @@ const std::vector<std::pair<std::string, TWord>>& WordTable() {
       {"SortEllips",
        {"MenuSortEllips",
         [](A& a, const C&) {
-          if (!QFileInfo::exists(QString::fromStdString(LocalPath("EFG400Api.DLL")))) {
-            a.Message("¦Finner ikke filen¦Can not find¦Finner ikkje fila¦¦ EFG400Api.DLL");
-            return;
-          }
+          // The Ellips line checks for its library itself as it opens.
           if (const TMenuMapRow* row = FindMenuMapRow("@SortEllips")) a.OpenRow(*row);
         }}},
       {"ShowSortingQueue", {"MenuVisVegeQueue", [](A& a, const C&) { a.ShowSortingQueue(); }}},
