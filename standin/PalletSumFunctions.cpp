@@ -7,8 +7,8 @@
 //              the item's.
 //   "Palle"    list 1005, view 1001 (items on pallets sent or produced):
 //              filter "flags|item sales org|item main group|item sub group|
-//              delivery sales org|delivery main group|delivery sub group|0
-//              [|GLN]", the flags "Produced," (the day made, else the day
+//              delivery sales org|delivery main group|delivery sub group|
+//              delivery (0: all)[|GLN]", the flags "Produced," (the day made, else the day
 //              sent) and "PrProducer," (one line per producer and item);
 //              L1 the last day, L2 the first, L3 a producer (0: all). Lines
 //              as list 1003; per producer "Nr" is the producer's member
@@ -140,7 +140,8 @@ struct TLineFilter {
   std::string ItemOrg, ItemMain, ItemSub;
   std::string LevOrg, LevMain, LevSub;
   std::int32_t Producer = 0;
-  std::int32_t Item = 0;  // 0: every item
+  std::int32_t Item = 0;      // 0: every item
+  std::int32_t Delivery = 0;  // 0: every delivery
 };
 
 class TLineMatcher {
@@ -150,6 +151,7 @@ class TLineMatcher {
   bool Matches(const TPalleItemRecord& L) {
     if (f_.Item > 0 && L.VareFp != f_.Item) return false;
     if (f_.Producer > 0 && L.MedlemFp != f_.Producer) return false;
+    if (f_.Delivery > 0 && L.LevFp != f_.Delivery) return false;
     if (!f_.ItemOrg.empty() || !f_.ItemMain.empty() || !f_.ItemSub.empty()) {
       const TVareRecord* v = items_.Get(L.VareFp);
       if (!v || !CodeMatches(f_.ItemOrg, v->SalgsOrg.get()) ||
@@ -322,6 +324,8 @@ bool BuildPalletSumsSentOrProduced(TFunctionContext& c, const TListRequest& r, T
   lf.LevOrg = FieldAt(f, 4);
   lf.LevMain = FieldAt(f, 5);
   lf.LevSub = FieldAt(f, 6);
+  std::int32_t delivery = 0;
+  if (ParseIntText(FieldAt(f, 7), delivery) && delivery > 0) lf.Delivery = delivery;
   lf.Producer = r.L3;
   TLineMatcher match(c, lf);
   std::map<std::pair<std::int32_t, std::int32_t>, TSum> sums;

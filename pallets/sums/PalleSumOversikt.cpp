@@ -1,5 +1,7 @@
 #include "pallets/sums/PalleSumOversikt.h"
 
+#include <QBoxLayout>
+#include <QLayout>
 #include <QPalette>
 
 #include <algorithm>
@@ -281,6 +283,21 @@ TPalleSumSendtOversikt::TPalleSumSendtOversikt(QWidget* Owner, const TScreenArgs
     FKUnderGruppe->hide();
     FKLevSalgsOrg->hide();
     if (BtnVisPaller) BtnVisPaller->hide();
+    // The delivery's main group and sub-group take the item groups' places.
+    QWidget* bar = TopPanel->findChild<QWidget*>("FilterBar");
+    QLayoutItem* first = bar && bar->layout() ? bar->layout()->itemAt(0) : nullptr;
+    if (auto* line = first ? qobject_cast<QBoxLayout*>(first->layout()) : nullptr) {
+      const int at = line->indexOf(FKHovedGruppe);
+      for (QWidget* w : {static_cast<QWidget*>(FKLevHovedGruppe), static_cast<QWidget*>(FKLevUnderGruppe)})
+        if (QLayout* old = w->parentWidget() ? w->parentWidget()->layout() : nullptr) {
+          for (int i = 0; i < old->count(); ++i)
+            if (QLayout* sub = old->itemAt(i)->layout()) sub->removeWidget(w);
+        }
+      if (at >= 0) {
+        line->insertWidget(at, FKLevHovedGruppe);
+        line->insertWidget(at + 1, FKLevUnderGruppe);
+      }
+    }
   } else if (Args.P2 > 0 && dBMedlem) {
     TMedlemRecord m{};
     if (dBMedlem->GetRecord(Args.P2, &m))

@@ -8,10 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QLabel>
 #include <QPalette>
 #include <QPointer>
 #include <QTest>
 
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <set>
@@ -19,6 +22,7 @@
 #include <vector>
 
 #include "deliveries/MyLevering.h"
+#include "foundation/entity/LoginProfile.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
@@ -111,6 +115,7 @@ class PalletSums : public testsupport::AdminSession {
     });
   }
   void BeforeClose() override {
+    LoginProfile = TLoginProfile{};
     SetScreenObserver({});
     PalletSumDefaultPeriod().Reset();
     testsupport::CloseClientForms();
@@ -180,7 +185,7 @@ class PalletSums : public testsupport::AdminSession {
     return p->Header.RecNo;
   }
   std::int32_t Sorting(double KgIn, double Kl1, double Kl2, double Utkast) {
-    auto s = MakeZeroed<TSorteringRecord>();
+    auto s = testsupport::MakeZeroed<TSorteringRecord>();
     sortering_.InitRecord(s.get());
     s->MedlemFp = producerA_;
     s->MedlemsNr = 1001;
@@ -286,10 +291,15 @@ TEST_F(PalletSums, ShowPalletsNeedsOneLineAndADoubleClickShowsTheItemReadOnly) {
   ASSERT_NE(f, nullptr);
   f->View->UnselectAll();
   const std::size_t before = opened_.size();
+  std::string notice;
+  testsupport::WhenModal<QDialog>([&](QDialog* d) {
+    if (auto* l = d->findChild<QLabel*>("Label")) notice = l->text().toStdString();
+    d->accept();
+  });
   QTest::mouseClick(f->BtnVisPaller, Qt::LeftButton);
   Settle();
   EXPECT_EQ(opened_.size(), before) << "nothing opens without one line";
-  EXPECT_FALSE(ui_.Messages.empty());
+  EXPECT_EQ(notice, "Select one and try again");
 
   testsupport::DoubleClickLine(*f->View, apples_);
   Settle();
@@ -371,6 +381,33 @@ TEST_F(PalletSums, ProducedSumsPerProducerShowThePalletsOfTheLinesProducer) {
   Settle();
   EXPECT_EQ(f->View->LineCount(), 2);
   (void)p1;
+}
+
+TEST_F(PalletSums, AProducersLoginSumsItsOwnPalletsWithTheDeliveryGroupsInFront) {
+  Pallet(1, today_ - 2, today_, {{apples_, 10, 10, producerA_}});
+  Pallet(2, today_ - 2, today_, {{apples_, 4, 10, producerB_}});
+  LoginProfile.MemberLogin = true;
+  LoginProfile.ProducerLogin = true;
+  LoginProfile.MemberFp = producerA_;
+  LoginProfile.MemberNo = 1001;
+  LoginProfile.MemberName1 = "Aasen";
+  LoginProfile.MemberName2 = "Ola";
+  auto* f = Open<TPalleSumSendtOversikt>(PalleSumSendtOversiktScreen, 1005, 1001, "", 0,
+                                         today_ - 5, today_ + 5);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->ProducerFp(), producerA_);
+  EXPECT_EQ(f->EProdusent->text().toStdString(), "1001 Aasen Ola");
+  EXPECT_EQ(f->LSum->text().toStdString(), "10 boxes, 100 kg");
+  EXPECT_TRUE(f->FKHovedGruppe->isHidden());
+  EXPECT_TRUE(f->FKUnderGruppe->isHidden());
+  EXPECT_TRUE(f->LevSalgsOrg()->isHidden());
+  EXPECT_TRUE(f->BtnVisPaller->isHidden());
+  EXPECT_EQ(f->LevHovedGruppe()->mapTo(f, QPoint()).y(), f->FKSalgsOrg->mapTo(f, QPoint()).y())
+      << "the delivery's main group on the first line";
+  // The producer stays the login's own.
+  QTest::mouseClick(f->EProdusent, Qt::LeftButton);
+  Settle();
+  EXPECT_EQ(f->ProducerFp(), producerA_);
 }
 
 // ---------------------------------------------------------------------------
