@@ -7,6 +7,7 @@
 #include "pallets/PalletScreens.h"
 #include "pallets/direct/DirekteLevOversikt.h"
 #include "pallets/outlets/SorterTilPalle.h"
+#include "pallets/sums/PalleSumOversikt.h"
 #include "pallets/waybill/FraktBrevOversikt.h"
 #include "pallets/waybill/WaybillSend.h"
 #include "pallets/waybill/FraktBrevLagGrunnlag.h"
@@ -28,4 +29,5 @@ void RegisterPallets() {
   RegisterWaybillOverviewScreens();
   RegisterWaybillExportScreens();
   RegisterWaybillLinkScreens();
+  RegisterPalletSumScreens();
 }

@@ -87,6 +87,7 @@ void RegisterAllGroups() {
     RegisterWaybillLinkFunctions();
     RegisterDeliverySplitFunctions();
     RegisterPalletStoreFunctions();
+    RegisterPalletSumFunctions();
     RegisterDeliveryOverviewFunctions();
     RegisterDeliveryAnnounceFunctions();
     RegisterProdPlanFunctions();

@@ -358,6 +358,7 @@ bool ListPalletsOfDelivery(TFunctionContext& C, const TListRequest& R, TBuiltLis
 // The orders of a waybill date ("Bestilling" 1002, views 1024 and 1025).
 bool ListWaybillDateOrders(TFunctionContext& C, const TListRequest& R, TBuiltList& List);
 void RegisterPalletStoreFunctions();   // pallets in store: the store lists, a waybill line's pallets, a pallet's line text
+void RegisterPalletSumFunctions();     // pallet sums in store, sent, produced and per day; the deliveries of a day
 void RegisterDeliveryOverviewFunctions();  // the delivery overview: the sub-packer's adjustment after pallets
 void RegisterDeliveryAnnounceFunctions();  // planned announcements (2009, 2010) and the store lists
 void RegisterWaybillFormFunctions();   // waybill form: lines of a waybill, where a pallet is, pallet line cells

@@ -1,6 +1,7 @@
 // The stand-in server's pallet-store lists and the pallet's line text.
 //
-//   "Palle"     lists 1002 and 1005 (any format): the pallets as the store
+//   "Palle"     lists 1002 and 1005 (1005: unless it asks for the sums,
+//               PalletSumLists.h): the pallets as the store
 //               overview filters them. The filter text is
 //               "<letters>[,VareNr=<item no>]|sales org|main group|sub group|GLN|"
 //               with the letters
@@ -8,6 +9,7 @@
 //                 S  sent, D  within the days L2..L3 (date sent with S,
 //                    date made otherwise; L3 0: no limit),
 //                 I  deactivated pallets too, H  half-finished pallets too;
+//               without L, S or D and with L3 above 0 as D (date made);
 //               in store (L) the pallet's date made lies within L2..L3
 //               when L3 is above 0. Deleted pallets are never listed (the
 //               menu's record mask 2 asks for nothing more). Columns: made, SSCC, pallet number,
@@ -47,6 +49,7 @@
 #include "standin/FunctionRegistry.h"
 #include "standin/TableIndexes.h"
 #include "standin/PalletStoreLists.h"
+#include "standin/PalletSumLists.h"
 #include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"
 #include "standin/Rights.h"
@@ -180,6 +183,8 @@ TStoreFilter ParseStoreFilter(const TListRequest& r) {
   if (!parts[4].empty() && ParseInt64Text(parts[4], gln)) f.Gln = gln;
   f.FirstDay = r.L2;
   f.LastDay = r.L3;
+  // No letter of where the pallet is and a period: the pallets made then.
+  if (!f.InStore && !f.Sent && !f.Dated && f.LastDay > 0) f.Dated = true;
   return f;
 }
 
@@ -424,7 +429,9 @@ std::int32_t PalletLineText(TFunctionContext& c, TQueryCall& q) {
 void RegisterPalletStoreFunctions() {
   using namespace palletstore;
   RegisterListBuilder(kStorePallets, 1002, BuildStoreList);
-  RegisterListBuilder(kStorePallets, 1005, BuildStoreList);
+  RegisterListBuilder(kStorePallets, 1005, [](TFunctionContext& c, const TListRequest& r, TBuiltList& l) {
+    return IsPalletSumRequest(r) ? BuildPalletSumsSentOrProduced(c, r, l) : BuildStoreList(c, r, l);
+  });
   RegisterListBuilder(kStoreLines, 0, BuildLinesOfPallet);
   RegisterQueryFunction(kStorePallets, PalleFn::LineText, PalletLineText);
 }

@@ -100,6 +100,8 @@ struct TBuiltListLine {
   std::int32_t Fp = 0;
   // The line's flags (what a list says of a line beyond its cells).
   std::uint16_t Flags = 0;
+  // The line's tag (a record number the line stands for beside its own).
+  std::int32_t Tag = 0;
 };
 struct TBuiltList {
   std::vector<TViewField> Columns;

@@ -100,8 +100,9 @@ void WriteWireLine(TFieldStream& out, std::string_view line, std::int32_t fp) {
 // The same entry appended to a reply body (the field stream's layout: the
 // text and its NUL, then little-endian numbers).
 void AppendWireLine(std::string& body, std::string_view line, std::int32_t fp,
-                    std::uint16_t flags = 0) {
+                    std::uint16_t flags = 0, std::int32_t tag = 0) {
   const auto v = static_cast<std::uint32_t>(fp);
+  const auto t = static_cast<std::uint32_t>(tag);
   const char entry[11] = {'\0',
                           static_cast<char>(v & 0xFF),
                           static_cast<char>((v >> 8) & 0xFF),
@@ -109,7 +110,10 @@ void AppendWireLine(std::string& body, std::string_view line, std::int32_t fp,
                           static_cast<char>((v >> 24) & 0xFF),
                           static_cast<char>(flags & 0xFF),
                           static_cast<char>((flags >> 8) & 0xFF),
-                          0, 0, 0, 0};
+                          static_cast<char>(t & 0xFF),
+                          static_cast<char>((t >> 8) & 0xFF),
+                          static_cast<char>((t >> 16) & 0xFF),
+                          static_cast<char>((t >> 24) & 0xFF)};
   body.append(line);
   body.append(entry, sizeof entry);
 }
@@ -1081,7 +1085,7 @@ TReply TStandInServer::List(TSession& s, const TRegisteredTable& t, TIn& in) {
           if (i > 0) text += '\r';
           text += Utf8ToCp1252(line.Cells[i]);
         }
-        AppendWireLine(body, text, line.Fp, line.Flags);
+        AppendWireLine(body, text, line.Fp, line.Flags, line.Tag);
       }
       r.Result = 1;
       r.Body = std::move(body);

@@ -257,6 +257,10 @@ void AddSortingViews(std::vector<TTableDef>& Catalog) {
   std::vector<TViewDef> numbered;
   for (TViewDef& v : table->Views)
     if (v.Number != 0) numbered.push_back(std::move(v));
+  // Last the kg delivered (the kg weighed in), which the day's comparison
+  // of delivered, sorted and palletised kg reads.
+  list.Fields.push_back(ViewColumn('F', offsetof(TSorteringRecord, KgInnveid), 8, 'J', 'S', 3, 5,
+                                   "¦Levert¦Delivered¦Levert¦¦"));
   table->Views = {list, list};
   for (TViewDef& v : numbered) table->Views.push_back(std::move(v));
 }

@@ -111,6 +111,12 @@ TPalleOversikt::TPalleOversikt(QWidget* Owner, const TScreenArgs& Args)
   if (Args.Has("Chooser")) MakeChooser();
 }
 
+TPalleOversikt::TPalleOversikt(QWidget* Owner, const TScreenArgs& Args, TNoFirstRefresh)
+    : TdBForm(Owner, Args.Table, TBareTag{}) {
+  firstRefresh_ = false;
+  Build(Args.ViewType, Args.ViewNo, Args.P1, Args.P2, Args.P3, Args.P4, Args.Text);
+}
+
 TPalleOversikt::TPalleOversikt(QWidget* Owner, TdbView* Table, std::int16_t ViewType,
                                std::int16_t OversiktNr, std::int32_t L1, std::int32_t L2,
                                std::int32_t L3, const std::string& Filter)
@@ -233,7 +239,7 @@ void TPalleOversikt::Build(std::int16_t ViewType, std::int16_t OversiktNr, std::
     BtnVelg->hide();
   }
   building_ = false;
-  Refresh();
+  if (firstRefresh_) Refresh();
   resize(std::max(width(), 1100), std::max(height(), 520));
 }
 

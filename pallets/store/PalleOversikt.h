@@ -79,7 +79,7 @@ class TPalleOversikt : public TdBForm {
   std::string BaseFilter() const { return baseFilter_; }
   // The filter text the list is requested with.
   std::string ListFilter() const;
-  void Refresh();
+  virtual void Refresh();
   // Shows the chooser's tools ("Velg", "Slå sammen", other item numbers).
   void MakeChooser();
   void SetCaptionText(const std::string& Caption);
@@ -116,6 +116,10 @@ class TPalleOversikt : public TdBForm {
 
  protected:
   void closeEvent(QCloseEvent* Event) override;
+  // For descendants that refresh in their own way: the overview built from
+  // the screen's arguments without its first refresh.
+  struct TNoFirstRefresh {};
+  TPalleOversikt(QWidget* Owner, const TScreenArgs& Args, TNoFirstRefresh);
 
  private:
   void Build(std::int16_t ViewType, std::int16_t OversiktNr, std::uint32_t RecMask,
@@ -126,6 +130,7 @@ class TPalleOversikt : public TdBForm {
   void ReleaseScanner();
   bool LineText(std::int32_t Fp, std::string& Text);
 
+ protected:
   std::string baseFilter_;
   std::string baseFilterOpened_;
   std::int64_t gln_ = 0;
@@ -134,6 +139,9 @@ class TPalleOversikt : public TdBForm {
   std::uint32_t recMask_ = 1;
   std::int32_t l1_ = 0, l2_ = 0, l3_ = 0;
   bool building_ = true;
+  bool firstRefresh_ = true;
+
+ private:
   bool scannerHeld_ = false;
   std::function<void(TdbView&, std::int32_t, const std::string&, const std::string&)> oldScanner_;
 };

@@ -28,6 +28,7 @@
 #include "orders/OrderTables.h"
 #include "orders/edi/EdiEdit.h"
 #include "pallets/PalletTables.h"
+#include "pallets/sums/PalleSumOversikt.h"
 #include "pallets/waybill/FraktBrevLagGrunnlag.h"
 #include "pallets/waybill/WaybillChecks.h"
 #include "products/PODefaults.h"
@@ -137,6 +138,14 @@ void RegisterShell() {
 
   // The buyers' export of waybill lines opens on the period pickers' default.
   WaybillExportDefaultPeriod().Set([](std::int32_t& First, std::int32_t& Last) {
+    double from = 0, to = 0;
+    DefaultPeriod(true, from, to);
+    First = static_cast<std::int32_t>(from);
+    Last = static_cast<std::int32_t>(to);
+  });
+
+  // The pallet sums sent or produced open on the period pickers' default.
+  PalletSumDefaultPeriod().Set([](std::int32_t& First, std::int32_t& Last) {
     double from = 0, to = 0;
     DefaultPeriod(true, from, to);
     First = static_cast<std::int32_t>(from);

@@ -197,6 +197,21 @@ TEST_F(CommandWordsRun, ProduceOrdersTodayWithAndWithoutTheTrailingBlank) {
   EXPECT_EQ(opened_[1].Args.ViewNo, 1025);
 }
 
+TEST_F(CommandWordsRun, ControlSortedKgOpensTheDaysComparisonAndPalletsProducedTheirOverview) {
+  Record({"TLeveringSorteringPalleSammenlikning", "TPalleSendtOversikt"});
+  actions_->RunStartCommand("Control_Sorted_Kg");
+  ASSERT_EQ(opened_.size(), 1u);
+  EXPECT_EQ(opened_[0].Screen, "TLeveringSorteringPalleSammenlikning");
+  EXPECT_EQ(opened_[0].Args.Left, 150);
+  EXPECT_EQ(opened_[0].Args.Top, 150);
+  actions_->RunStartCommand("PalletsProducedView");
+  ASSERT_EQ(opened_.size(), 2u);
+  EXPECT_EQ(opened_[1].Screen, "TPalleSendtOversikt");
+  EXPECT_EQ(opened_[1].Args.Text, "");
+  EXPECT_EQ(opened_[1].Args.P3, Today() - 30);
+  EXPECT_EQ(opened_[1].Args.P4, Today() + 7);
+}
+
 TEST_F(CommandWordsRun, WordsAreExactAndCaseSensitive) {
   Record({"TPalleBuildOversikt"});
   for (const char* text : {"palletbuild", "PALLETBUILD", "PalletBuild ", " PalletBuild",
