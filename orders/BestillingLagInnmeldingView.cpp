@@ -48,9 +48,6 @@ TBestillingLagInnmeldingView::TBestillingLagInnmeldingView(QWidget* Owner, TdbVi
     : TdBForm(Owner, Table, TBareTag{}) {
   SetFormName("BestillingLagInnmeldingView");
   if (ProducerFp > 0 && dBMedlem) dBMedlem->GetRecord(ProducerFp, &producer_);
-  const std::string who = MedlemNrAndName(producer_);
-  SetLanCaptions("Innmeldinger for " + who, "Deliveries for " + who, "Innmeldingar for " + who);
-  View->PrintLayouts = "WE";
   // New announcements and deleting them, no copies; no documents.
   AllowCopy = false;
   AllowDocuments = false;
@@ -61,6 +58,9 @@ TBestillingLagInnmeldingView::TBestillingLagInnmeldingView(QWidget* Owner, TdbVi
   if (BtnSendSMS) BtnSendSMS->setVisible(LoginProfile.StaffLogin || LoginProfile.SubPacker);
   resize(std::max(width(), 760), std::max(height(), 400));
   InitOverview(ViewType, ViewNo, 1, producer_.Header.RecNo, 0, 0, Filter, 0);
+  const std::string who = MedlemNrAndName(producer_);
+  SetLanCaptions("Innmeldinger for " + who, "Deliveries for " + who, "Innmeldingar for " + who);
+  View->PrintLayouts = "WE";
   AnchorAtCurrentSize(this);
 }
 

@@ -7,7 +7,7 @@
 //    number, quantity, main group, sub group, unit, GLN, note; the line's
 //    record number is the delivery's. A member's or customer's login sees
 //    only its own member's deliveries.
-//  - "Levering" view type 1013, view 1, L2 a producer (member record
+//  - "Levering" view type 1013, view 1, L1 a producer (member record
 //    number), filter the pasted order ("order number|", then a line per
 //    item: "quantity|item number|delivery day|"): the producer's announced
 //    deliveries not yet received into store nor rejected, dated from the
@@ -164,7 +164,7 @@ bool AnnouncedOfProducer(TFunctionContext& c, const TListRequest& q, TBuiltList&
                   Column('A', 12, "¦Undergruppe¦Sub group¦Undergruppe¦¦"), Column('L', 9, "Kg"),
                   Column('A', 30, "¦Anmerk¦Note¦Merknad¦¦")};
   const std::int32_t table = c.TableNumber("Levering");
-  const std::int32_t producer = ListMemberFor(c, q.L2);
+  const std::int32_t producer = ListMemberFor(c, q.L1);
   if (table <= 0 || producer <= 0) return true;
   const std::int32_t today = TodayDayNumber();
   const std::int32_t named = EarliestOrderDay(q.Filter);

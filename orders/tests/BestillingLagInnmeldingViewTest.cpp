@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "deliveries/DeliveryScreens.h"
 #include "deliveries/MyLevering.h"
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/lib/MyHeader.h"
@@ -52,6 +53,7 @@ class LagInnmeldingView : public testsupport::AdminSession {
   void AfterBind() override {
     savedProfile_ = LoginProfile;
     savedUser_ = CurrentUser;
+    RegisterDeliveries();
     RegisterOrders();
     producer_ = Member(4711, "Hansen", "Per", "91234567", "per@example.no");
   }

@@ -557,10 +557,10 @@ TEST_F(PickingList, SettHovedOrdrePutsTheMainOrderWithTheItemsPriceOnTheChosenLi
   ASSERT_TRUE(form.BtnSettHovedOrdre->isEnabled());
 
   const auto choose = [&] {
-    // The ordinary order last: it is the current line.
-    testsupport::ClickLine(*form.View, other);
+    // The ordinary order clicked first: it is the current line.
+    testsupport::ClickLine(*form.View, ordinary);
     testsupport::ClickLine(*form.View, web, Qt::ControlModifier);
-    testsupport::ClickLine(*form.View, ordinary, Qt::ControlModifier);
+    testsupport::ClickLine(*form.View, other, Qt::ControlModifier);
   };
   choose();
   ASSERT_EQ(form.View->SelectedCount(), 3);
