@@ -48,9 +48,6 @@ TBestillingLagInnmeldingView::TBestillingLagInnmeldingView(QWidget* Owner, TdbVi
     : TdBForm(Owner, Table, TBareTag{}) {
   SetFormName("BestillingLagInnmeldingView");
   if (ProducerFp > 0 && dBMedlem) dBMedlem->GetRecord(ProducerFp, &producer_);
-  // New announcements and deleting them, no copies; no documents.
-  AllowCopy = false;
-  AllowDocuments = false;
   BtnNyInnmelding = NamedMsgButton(this, "BtnNyInnmelding", "Ny innmelding", "New delivery",
                                    kTagNyInnmelding, 100, 0);
   BtnEmail = NamedMsgButton(this, "BtnEmail", "Send E-Post", "Send e-mail", kTagEmail, 90, 0);
@@ -61,6 +58,9 @@ TBestillingLagInnmeldingView::TBestillingLagInnmeldingView(QWidget* Owner, TdbVi
   const std::string who = MedlemNrAndName(producer_);
   SetLanCaptions("Innmeldinger for " + who, "Deliveries for " + who, "Innmeldingar for " + who);
   View->PrintLayouts = "WE";
+  // New announcements and deleting them, no copies; no documents.
+  AllowCopy = false;
+  AllowDocuments = false;
   AnchorAtCurrentSize(this);
 }
 

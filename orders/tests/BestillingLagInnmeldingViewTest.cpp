@@ -194,6 +194,9 @@ TEST_F(LagInnmeldingView, ANewAnnouncementTakesWhatTheLastDeliveryGives) {
   form->show();
   QApplication::processEvents();
   ASSERT_TRUE(form->BtnNyInnmelding->isEnabled());
+  // Announcements are made new, never copied; they have no documents here.
+  EXPECT_FALSE(form->TBtnCopyRec->isEnabled());
+  EXPECT_FALSE(form->TBtnDoc->isEnabled());
   QTest::mouseClick(form->BtnNyInnmelding, Qt::LeftButton);
   QApplication::processEvents();
   QTest::mouseClick(form->TBtnAdd, Qt::LeftButton);
