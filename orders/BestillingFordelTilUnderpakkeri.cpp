@@ -17,6 +17,7 @@
 #include "foundation/lib/UiBridge.h"
 #include "members/MyMedlem.h"
 #include "orders/MyBestilling.h"
+#include "orders/OrderSms.h"
 #include "products/MyVare.h"
 #include "records/codes/FKRecord.h"
 #include "records/deliveries/LeveringRecord.h"
@@ -26,7 +27,9 @@
 #include "ui/forms/Felles1.h"
 #include "ui/forms/FormBuilder.h"
 #include "ui/forms/FormRegistry.h"
+#include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
+#include "ui/output/SmsGateway.h"
 
 namespace {
 
@@ -38,6 +41,8 @@ constexpr std::int16_t kAnnouncedType = 1019;
 constexpr std::int16_t kAnnouncedView = 1025;
 constexpr std::int32_t kQuantityCol = 3;
 constexpr std::int32_t kNoteCol = 4;
+// The level "Send SMS" asks for.
+constexpr int kSmsLevel = 6;
 
 TFKLookup* CodeLookup(TFormBuilder& F, const char* Name, const char* Category) {
   auto* lookup = new TFKLookup(F.Target());
@@ -110,8 +115,13 @@ TBestillingFordelTilUnderpakkeri::TBestillingFordelTilUnderpakkeri(QWidget* Owne
   const auto buttons = f.Buttons({{.Caption = "¦Lag/Oppdater innmeldinger¦Make/Update deliveries¦Lag/Oppdater "
                                               "innmeldingar¦¦",
                                    .OnClick = [this] { BtnLagInnmeldingerClick(); },
-                                   .Name = "BtnLagInnmeldinger"}});
+                                   .Name = "BtnLagInnmeldinger"},
+                                  {.Caption = "Send SMS",
+                                   .OnClick = [this] { BtnSendSMSClick(); },
+                                   .UserLevel = kSmsLevel,
+                                   .Name = "BtnSendSMS"}});
   BtnLagInnmeldinger = buttons[0];
+  BtnSendSMS = buttons[1];
   f.AddButtons({BtnCancel});
   f.Finish();
 
@@ -154,6 +164,8 @@ TBestillingFordelTilUnderpakkeri::TBestillingFordelTilUnderpakkeri(QWidget* Owne
 
 void TBestillingFordelTilUnderpakkeri::FormShow() {
   TMyLanForm2::FormShow();
+  // Sending SMS needs the user's SMS right besides the level.
+  BtnSendSMS->setEnabled(BtnSendSMS->isEnabled() && CurrentUser.MaySendSms);
   LoadSubPackers();
 }
 
@@ -284,7 +296,41 @@ void TBestillingFordelTilUnderpakkeri::BtnLagInnmeldingerClick() {
   LoadSubPackers();
 }
 
+void TBestillingFordelTilUnderpakkeri::BtnSendSMSClick() {
+  View1->CloseCellEdit();
+  if (!View1->RequireSelection(windowTitle().toStdString())) return;
+  TdbView* users = Users();
+  TTlfNrList recipients;
+  std::int32_t line = -1, fp = 0;
+  while (View1->NextSelectedFp(line, fp)) {
+    auto user = std::make_unique<TUserRecord>();
+    if (!users || fp <= 0 || !users->GetRecord(fp, user.get()) || user->MemberRecNo <= 0) continue;
+    auto member = std::make_unique<TMedlemRecord>();
+    if (!dBMedlem || !dBMedlem->GetRecord(user->MemberRecNo, member.get())) continue;
+    recipients.AddNumbers(member->Mobil.get(), line,
+                          TrimText(member->ForNavn.get()) + " " + TrimText(member->EtterNavn.get()));
+  }
+  if (recipients.Count() == 0) {
+    LanMessageDlg(this, "¦Ingen gyldige telefonnummer¦No valid telephone numbers found¦¦", TMsgDlgType::Error,
+                  mbOK);
+    return;
+  }
+  SendOrderSms(this, View1, recipients, "", "FordelTilUnderpakkeriSms");
+}
+
 void RegisterBestillingFordelTilUnderpakkeri() {
+  RegisterScreen("TBestillingFordelTilUnderpakkeri", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
+    TdbView* orders = ScreenTable(a, dBBestilling, "TBestillingFordelTilUnderpakkeri");
+    TBestillingRecord order{};
+    if (!orders || a.P2 <= 0 || !orders->GetRecord(a.P2, &order)) {
+      LanMessageDlg(Owner, "¦Bestilling er ikke laget¦Order has not been made¦Bestilling er ikkje laga¦¦",
+                    TMsgDlgType::Error, mbOK);
+      return nullptr;
+    }
+    QWidget* form = TBestillingFordelTilUnderpakkeri::Open(Owner, order);
+    if (form) form->setAttribute(Qt::WA_DeleteOnClose);
+    return form;
+  });
   RegisterForm(
       "TBestillingFordelTilUnderpakkeri",
       [](QWidget* Owner) -> QWidget* {

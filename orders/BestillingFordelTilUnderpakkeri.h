@@ -35,6 +35,7 @@ class TBestillingFordelTilUnderpakkeri : public TMyLanForm2 {
   TView* View1;
   TMyEdit* ESum;
   TMyBitBtn* BtnLagInnmeldinger;
+  TMyBitBtn* BtnSendSMS;  // "Send SMS"
 
   // The rows of the sub-packers, in the grid's order.
   std::vector<TUnderpakkeriRow> Rows;
@@ -46,6 +47,9 @@ class TBestillingFordelTilUnderpakkeri : public TMyLanForm2 {
   // order and fills the grid.
   void LoadSubPackers();
   void BtnLagInnmeldingerClick();
+  // "Send SMS": the mobile numbers of the selected sub-packers' members in
+  // the SMS form; a sent message is logged.
+  void BtnSendSMSClick();
 
  private:
   TUnderpakkeriRow* RowOf(std::int32_t UserFp);
@@ -55,6 +59,8 @@ class TBestillingFordelTilUnderpakkeri : public TMyLanForm2 {
   std::string salesOrg_;
 };
 
-// Registers the form by name ("TBestillingFordelTilUnderpakkeri": the EDI
-// workbench opens it with an order record).
+// Registers the form by name: the screen "TBestillingFordelTilUnderpakkeri"
+// (the EDI workbench opens it for the order of an EDI line, the record
+// number in P2; the order table in Table, else the program's) and the form
+// for the layout check.
 void RegisterBestillingFordelTilUnderpakkeri();

@@ -4,6 +4,7 @@
 
 #include "codes/MyFK.h"
 #include "foundation/entity/MyList.h"
+#include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyString.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/FormBuilder.h"
@@ -85,8 +86,11 @@ bool ChooseMainOrders(QWidget* Owner, std::string& Codes) {
   return true;
 }
 
-bool AskMainOrderAndDiscount(QWidget* Owner, std::string& Code, double& Discount) {
+bool AskMainOrderAndDiscount(QWidget* Owner, std::string& Code, double& Discount,
+                             const std::string& Caption) {
   TBestillingSetHovedGruppeDlg d(Owner);
+  if (!Caption.empty())
+    d.SetLanCaptions(LanString(1, Caption), LanString(2, Caption), LanString(3, Caption));
   d.FKHovedOrdre->SetItem(Code);
   d.ERabatt->SetFloat(Discount);
   // OK with a discount that is no number is refused by the form itself,

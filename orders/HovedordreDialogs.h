@@ -27,8 +27,10 @@ bool ChooseMainOrders(QWidget* Owner, std::string& Codes);
 // filled with Code and Discount (per cent). True after OK, with the chosen
 // code and the typed discount (a blank discount is 0); a discount that is
 // no number is refused with a message and the dialog stays open. False
-// after Cancel or the close box, both unchanged.
-bool AskMainOrderAndDiscount(QWidget* Owner, std::string& Code, double& Discount);
+// after Cancel or the close box, both unchanged. Caption (a triple-language
+// text) names what the dialog is asked for; empty keeps the dialog's own.
+bool AskMainOrderAndDiscount(QWidget* Owner, std::string& Code, double& Discount,
+                             const std::string& Caption = {});
 // Registers both dialogs with the form registry (the layout check).
 void RegisterHovedordreDialogForms();
 

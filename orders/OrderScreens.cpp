@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "orders/BestillingFordelTilUnderpakkeri.h"
+#include "orders/BestillingLagInnmeldingView.h"
 #include "orders/HovedordreDialogs.h"
 #include "orders/KasseEditBestilling.h"
 #include "orders/KontantSalg.h"
@@ -35,6 +36,7 @@ void RegisterOrders() {
   });
   RegisterEdiEditScreens();
   RegisterBestillingFordelTilUnderpakkeri();
+  RegisterBestillingLagInnmeldingView();
   RegisterKontantSalgScreens();
 }
 

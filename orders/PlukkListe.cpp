@@ -21,8 +21,11 @@
 #include "foundation/lib/UiBridge.h"
 #include "orders/BestillingEdit.h"
 #include "orders/BestillingIkkeLevert.h"
+#include "orders/BestillingCalc.h"
+#include "orders/HovedordreDialogs.h"
 #include "orders/MyBestilling.h"
 #include "orders/OrderLabels.h"
+#include "orders/OrderSms.h"
 #include "orders/PressFilter.h"
 #include "products/MyVare.h"
 #include "members/MyMedlem.h"
@@ -36,8 +39,6 @@
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/forms/VelgPakkeri.h"
 #include "ui/grid/MyView.h"
-#include "ui/output/EditSms.h"
-#include "ui/output/Melding.h"
 #include "ui/output/SmsGateway.h"
 
 namespace {
@@ -48,6 +49,19 @@ constexpr std::int32_t kKgColumn = 8;
 constexpr int kPackerLevel = 6;
 
 }  // namespace
+
+void SetMainOrder(TBestillingRecord& Order, const TVareRecord& Item, const std::string& Code,
+                  double Discount) {
+  Order.HovedOrdre.set(Utf8Left(TrimText(Code), 30));
+  Order.Pris = Item.PrisUt;
+  Order.MvaProsent = Item.MvaProsent;
+  if (!StrIsBlank(Code))
+    Order.Rabatt = Discount;
+  else
+    Order.Rabatt = Order.BestillingType == BestillingWeb ? 2 : 0;
+  // The amount follows the new price and discount.
+  CalcBestillingAmount(Order);
+}
 
 double PackOrder(TBestillingRecord& Order) {
   const double difference = Order.Antall - Order.AntallPakket;
@@ -91,16 +105,7 @@ TPlukkListe::TPlukkListe(QWidget* Owner, TdbView* Table, std::int32_t LastDay, b
   InitOverview(ViewType, ViewNo, ListFlags(), 0, 0, Date1->GetDayNumber(), ListFilter(), 0);
   View->SortByColumn(kOrderColumn, true);
   ShowKg();
-  DisableMainOrderButtons();
   AnchorAtCurrentSize(this);
-}
-
-void TPlukkListe::DisableMainOrderButtons() {
-  // Choosing main orders ("Velg hovedordre") and setting one on lines
-  // ("Sett hovedordre") wait for the main orders' chooser and dialog: the
-  // buttons are there, disabled, until those dialogs come.
-  BtnHovedOrdre->setEnabled(false);
-  if (BtnSettHovedOrdre) BtnSettHovedOrdre->setEnabled(false);
 }
 
 std::int32_t TPlukkListe::DefaultLastDay(std::int32_t Today) {
@@ -186,12 +191,15 @@ void TPlukkListe::BuildControls() {
   connect(Date1, &TMyDate::editingFinished, this, update);
   for (TMyCheck* c : {CVisPakka, CVisForLite}) connect(c, &QCheckBox::clicked, this, update);
   connect(cHovedOrdre, &QCheckBox::clicked, this, [this](bool On) {
+    // Main orders are chosen only while their lines are shown.
+    BtnHovedOrdre->setEnabled(On);
     if (!On) {
       mainOrders_.clear();
       noMainOrderChosen_ = true;
     }
     UpdateView();
   });
+  connect(BtnHovedOrdre, &QPushButton::clicked, this, [this] { BtnHovedOrdreClick(); });
   connect(ComboPakkeri, &QComboBox::activated, this, [this](int i) {
     gln_ = PakkeriGlnOfEntry(i, ComboPakkeri->itemText(i).toStdString());
     UpdateView();
@@ -302,6 +310,51 @@ void TPlukkListe::BtnSortCustomerAndItemClick() {
   View->Paint();
 }
 
+void TPlukkListe::BtnHovedOrdreClick() {
+  std::string codes = mainOrders_;
+  if (!ChooseMainOrders(this, codes)) return;
+  mainOrders_ = codes;
+  noMainOrderChosen_ = StrIsBlank(mainOrders_);
+  UpdateView();
+}
+
+void TPlukkListe::BtnSettHovedOrdreClick() {
+  if (!View->RequireSelection(windowTitle().toStdString()) || !dBBestilling) return;
+  // The dialog starts from the current line's main order and discount.
+  std::string code;
+  double discount = 0;
+  TBestillingRecord current{};
+  if (const std::int32_t fp = CurrentLineFp(); fp > 0 && dBBestilling->GetRecord(fp, &current)) {
+    code = TrimText(current.HovedOrdre.get());
+    discount = current.Rabatt;
+  }
+  if (!AskMainOrderAndDiscount(this, code, discount,
+                               "¦Sett hovedordre på valgte varer¦Set main order on selected items"))
+    return;
+  std::int32_t line = -1, fp = 0;
+  while (View->NextSelectedFp(line, fp)) {
+    TBestillingRecord o{};
+    if (fp <= 0 || !dBBestilling->ReadAndLock(fp, &o)) continue;
+    if (!TdbView::IsLockedByMe(&o)) continue;
+    // Items not kept in stock have no main order; an item that cannot be
+    // read leaves its order alone.
+    TVareRecord item{};
+    if (o.AnnenVare != 0 || o.VareFp <= 0 || !dBVare || !dBVare->GetRecord(o.VareFp, &item)) {
+      dBBestilling->UnlockRecord(&o);
+      continue;
+    }
+    SetMainOrder(o, item, code, discount);
+    std::string text;
+    if (!dBBestilling->SaveRecord(&o, ViewNo, text, 3)) {
+      dBBestilling->UnlockRecord(&o);
+      continue;
+    }
+    View->SetLine(line, text, fp);
+  }
+  View->Paint();
+  ShowKg();
+}
+
 void TPlukkListe::FormMessage(TViewButtonMsg& Msg) {
   if (Msg.Msg == 2001) BtnSkrivClick();
   if (Msg.Msg == 2002) BtnPakkaClick();
@@ -318,6 +371,7 @@ void TPlukkListe::FormMessage(TViewButtonMsg& Msg) {
     PakkeriMenu->popup(BtnSetPakkeriGLN->mapToGlobal(QPoint(0, BtnSetPakkeriGLN->height())));
   }
   if (Msg.Msg == 2008) BtnSortCustomerAndItemClick();
+  if (Msg.Msg == 2009) BtnSettHovedOrdreClick();
   if (Msg.Msg == 2010 && dBBestilling) dBBestilling->MakeFraktBrevFromOrders(this, View);
   if (Msg.Msg == 2011) BtnSendSMSClick();
   if (Msg.Msg == 2012) BtnIFCOLabelClick();
@@ -344,13 +398,7 @@ void TPlukkListe::BtnSendSMSClick() {
                   TMsgDlgType::Error, mbOK);
     return;
   }
-  TEditSMS sms(this, View, recipients, "", "");
-  sms.setObjectName("PlukkListeSms");
-  sms.ShowModal();
-  auto* log = dynamic_cast<TdBMelding*>(TableList.Find("Melding"));
-  if (sms.WasSent() && log)
-    log->LogMessage(recipients.NumbersText(), sms.GetMessageText(), CurrentUser.Name.get(),
-                    recipients.Count(), sms.SmsCount(), sms.GetResultText());
+  SendOrderSms(this, View, recipients, "", "PlukkListeSms");
 }
 
 void TPlukkListe::BtnIFCOLabelClick() {
@@ -384,7 +432,8 @@ void TPlukkListe::BtnOppdaterMVAClick() {
 void TPlukkListe::FormShow() {
   TdBForm::FormShow();
   if (BtnSendSMS) BtnSendSMS->setEnabled(CurrentUser.MaySendSms);
-  DisableMainOrderButtons();
+  // Main orders are chosen only while their lines are shown.
+  BtnHovedOrdre->setEnabled(cHovedOrdre->isChecked());
   EText->setFocus();
 }
 

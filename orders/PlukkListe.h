@@ -86,6 +86,13 @@ class TPlukkListe : public TdBForm {
   void BtnVisKundeClick();
   // "Sett leveres av" / "Sett håndteres av" with the packing house chosen.
   void SetPakkeri(bool Supplier);
+  // "Velg hovedordre": the main orders chosen in the main-order picker
+  // limit the list (none ticked: every main order).
+  void BtnHovedOrdreClick();
+  // "Sett hovedordre": the main order and discount asked (preset from the
+  // current line) set on the selected orders of stocked items, with the
+  // item's price and VAT.
+  void BtnSettHovedOrdreClick();
   // Grouped by buyer (column 1), by item (column 4) within each group.
   void BtnSortCustomerAndItemClick();
   // "Send SMS": the customers of the selected lines (each once) in the SMS
@@ -103,7 +110,6 @@ class TPlukkListe : public TdBForm {
  private:
   void BuildControls();
   void ShowKg();
-  void DisableMainOrderButtons();
   std::string mainOrders_;
   bool noMainOrderChosen_ = true;
   std::int64_t gln_ = 0;
@@ -116,6 +122,12 @@ struct TBestillingRecord;
 // := packed × kg per unit unless weighed already. The quantity that was
 // left to pack.
 double PackOrder(TBestillingRecord& Order);
+struct TVareRecord;
+// An order of a stocked item put on main order Code (blank: none): the
+// item's price and VAT, the discount Discount with a main order, else 2 for
+// a member's web order and 0 for the others; the amount worked out again.
+void SetMainOrder(TBestillingRecord& Order, const TVareRecord& Item, const std::string& Code,
+                  double Discount);
 
 #include "foundation/entity/MyList.h"
 
@@ -127,7 +139,6 @@ struct TPlukkListeSettings {
 };
 TPlukkListeSettings& PlukkListeSettings();
 
-struct TVareRecord;
 
 // The van's total list the packing list ends with: one line per stocked
 // item and supplier, with the ordered quantities added exactly (written

@@ -98,3 +98,33 @@ void FillNewAnnouncement(TLeveringRecord& D, const TAnnouncement& A, const TBest
   D.RegistrertAv.set(A.User);
   UpdateAnnouncement(D, A);
 }
+
+void FillAnnouncementFromProducer(TLeveringRecord& D, const TMedlemRecord& Producer, const std::string& User,
+                                  std::int32_t Today, const TLeveringRecord* Last, std::int32_t NextNumber) {
+  D.ProdusentNavn.set(Utf8Left(MedlemName(Producer), 40));
+  D.MedlemNr = Producer.MedlemsNr;
+  D.MedlemFp = Producer.Header.RecNo;
+  D.SalgsOrg = Producer.SalgsOrg;
+  D.RegistrertAv.set(Utf8Left(User, 30));
+  D.LeveringsDato = Today;
+  if (!Last || Last->Header.RecNo <= 0) return;
+  D.LeveringNr = NextNumber;
+  D.Enhet = Last->Enhet;
+  D.KgPrKasse = Last->KgPrKasse;
+  D.Hovedgruppe = Last->Hovedgruppe;
+  D.Undergruppe = Last->Undergruppe;
+  D.OvervektProsent = Last->OvervektProsent;
+  D.Okologisk = Last->Okologisk;
+  D.HjemmePakket = Last->HjemmePakket;
+  D.PrisGruppe[0] = Last->PrisGruppe[0];
+  D.PrisGruppe[1] = Last->PrisGruppe[1];
+  D.PrisGruppe1Andel = 100.0f;
+  // The finished item: its record number, the mark cleared with it, the
+  // number of items, kg per item and the item's code.
+  D.VareFp = Last->VareFp;
+  D.VareFelt834 = Last->VareFelt834;
+  D.AntVarer = Last->AntVarer;
+  D.KgPrVare = Last->KgPrVare;
+  D.VareKode = Last->VareKode;
+  D.Klassifisering = Last->Klassifisering;
+}

@@ -63,3 +63,15 @@ void UpdateAnnouncement(TLeveringRecord& Delivery, const TAnnouncement& A);
 // and number, the sales organisation, the groups, the GLN and the user.
 void FillNewAnnouncement(TLeveringRecord& Delivery, const TAnnouncement& A, const TBestillingRecord& Order,
                          const TMedlemRecord& Member);
+
+// The new announcement "Ny innmelding" makes: on a record the delivery
+// table initialised, the producer's name (last name, a blank and first
+// name), number, record number and sales organisation, the user who
+// registers it and today's date; with the producer's last delivery (record
+// number above 0) the next delivery-note number the server gave with it,
+// the unit, kg per unit, groups, overweight, organic and home-packed marks,
+// price groups, finished item and classification of that delivery, and all
+// of price group 1.
+void FillAnnouncementFromProducer(TLeveringRecord& New, const TMedlemRecord& Producer,
+                                  const std::string& User, std::int32_t Today,
+                                  const TLeveringRecord* Last, std::int32_t NextNumber);

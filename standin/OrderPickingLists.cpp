@@ -9,9 +9,11 @@
 //    orders|packing-house GLN": the options hold "A" (no main order chosen:
 //    every main order), "N" (orders of a main order left out) and "I"
 //    (stock ignored). Without "A" only the orders whose main-order code is
-//    one of the main orders (separated by commas, semicolons or line
-//    breaks) are listed; without "I" an order of a stocked item is listed
-//    only while the item's count in store covers what is left to pack. The
+//    one of the main orders (each followed by "|", as the main-order
+//    picker gives them, or separated by commas, semicolons or line breaks;
+//    the GLN is then the last field) are listed; without "I" an order of a
+//    stocked item is listed only while the item's count in store covers
+//    what is left to pack. The
 //    sales organisation and the main group are the item's, the route the
 //    customer's default route, the GLN the supplying or handling packing
 //    house's;
@@ -129,8 +131,12 @@ bool Picking(TFunctionContext& c, const TListRequest& q, TBuiltList& list) {
   const bool ignoreStock = options.find('I') != std::string::npos;
   const bool hidePacked = (static_cast<std::uint32_t>(q.RecMask) & kHidePacked) != 0;
   const std::string salesOrg = Key(p[1]), route = Key(p[2]), mainGroup = Key(p[3]);
-  const std::set<std::string> chosen = MainOrders(p[4]);
-  const std::int64_t gln = GlnOf(p[5]);
+  // The main-order picker ends every code with "|": the codes are the
+  // fields between the main group and the GLN, which comes last.
+  std::string mainOrderText;
+  for (std::size_t i = 4; i + 1 < p.size(); ++i) mainOrderText += p[i] + ",";
+  const std::set<std::string> chosen = MainOrders(mainOrderText);
+  const std::int64_t gln = GlnOf(p.back());
   const std::int32_t lastDay = q.L3;
 
   std::map<std::int32_t, TItemFacts> items;

@@ -23,11 +23,19 @@
 #include "records/codes/FKRecord.h"
 #include "records/deliveries/LeveringRecord.h"
 #include "records/shell/UserRecord.h"
+#include "records/ui/MeldingRecord.h"
 #include "testsupport/AdminSession.h"
+#include "testsupport/HttpTestServer.h"
+#include "testsupport/ModalDialogs.h"
+#include "testsupport/PdfTools.h"
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/ViewLines.h"
 #include "testsupport/Widgets.h"
+#include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
+#include "ui/output/EditSms.h"
+#include "ui/output/Melding.h"
+#include "ui/output/SmsGateway.h"
 
 namespace {
 
@@ -81,12 +89,13 @@ class FordelTilUnderpakkeri : public testsupport::AdminSession {
     order_ = o;
   }
 
-  std::int32_t AddMember(std::int32_t No, const char* Last, const char* First) {
+  std::int32_t AddMember(std::int32_t No, const char* Last, const char* First, const char* Mobile = "") {
     auto m = std::make_unique<TMedlemRecord>();
     members_.InitRecord(m.get());
     m->MedlemsNr = No;
     m->EtterNavn.set(Last);
     m->ForNavn.set(First);
+    m->Mobil.set(Mobile);
     m->SalgsOrg.set("BRIM");
     EXPECT_TRUE(members_.WriteRecord(m.get()));
     return m->Header.RecNo;
@@ -247,6 +256,111 @@ TEST_F(FordelTilUnderpakkeri, AnOrderWithoutCustomerMemberIsRefused) {
   testsupport::AnswerMessage(mrOk, &message);
   EXPECT_EQ(TBestillingFordelTilUnderpakkeri::Open(nullptr, order_), nullptr);
   EXPECT_NE(message.find("Medlemsfp = 0"), std::string::npos) << message;
+}
+
+// "Send SMS" sends to the mobile numbers of the chosen sub-packers'
+// members, each once, and logs the message; with none to send to the user
+// is told.
+class FordelTilUnderpakkeriSms : public FordelTilUnderpakkeri {
+ protected:
+  void AddTables() override {
+    FordelTilUnderpakkeri::AddTables();
+    TableList.Add(&melding_);
+  }
+  void AfterBind() override {
+    FordelTilUnderpakkeri::AfterBind();
+    savedUser_ = CurrentUser;
+    SetSmsAccount({});
+    work_.write("CONFIG\\Sms.cfg", "GatewayHost=" + gateway_.HostAndPort() +
+                                        "\r\nGatewayScheme=http\r\nUserName=coop\r\nPassword=Sms-Pw-1"
+                                        "\r\nPartnerID=7\r\nPlatformID=P\r\n");
+    LoadSmsSettingsFile();
+    gateway_.Script(testsupport::THttpTestServer::Reply(
+        "200 OK", "[{\"messageId\":\"id0\",\"refId\":\"0\",\"resultCode\":1005,"
+                  "\"message\":\"Queued\",\"smsCount\":1},{\"messageId\":\"id1\",\"refId\":"
+                  "\"1\",\"resultCode\":1005,\"message\":\"Queued\",\"smsCount\":1}]"));
+    CurrentUser.MaySendSms = true;
+  }
+  void BeforeClose() override {
+    CurrentUser = savedUser_;
+    SetSmsAccount({});
+  }
+
+  testsupport::THttpTestServer gateway_;
+  TdBMelding melding_{nullptr};
+  TCurrentUser savedUser_;
+};
+
+TEST_F(FordelTilUnderpakkeriSms, TheChosenSubPackersMembersGetTheMessage) {
+  const std::int32_t vest =
+      AddSubPacker("Vestpakk", 7080001000011LL, AddMember(8001, "Vestpakk", "AS", "91234567"));
+  const std::int32_t nord =
+      AddSubPacker("Nordpakk", 7080001000028LL, AddMember(8002, "Nordpakk", "AS", "98765432"));
+  const std::int32_t sor = AddSubPacker("Sørpakk", 7080001000035LL, AddMember(8003, "Sørpakk", "AS", "47474747"));
+  const std::int32_t aust = AddSubPacker("Austpakk", 0, 0);
+  auto* form = Open();
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(form->BtnSendSMS->isEnabled());
+
+  // A sub-packer without a member has no number to send to.
+  testsupport::ClickLine(*form->View1, aust);
+  std::string shown;
+  testsupport::AnswerMessage(mrOk, &shown);
+  QTest::mouseClick(form->BtnSendSMS, Qt::LeftButton);
+  EXPECT_NE(shown.find("No valid telephone numbers found"), std::string::npos) << shown;
+  EXPECT_TRUE(gateway_.Requests().empty());
+
+  testsupport::ClickLine(*form->View1, vest);
+  testsupport::ClickLine(*form->View1, nord, Qt::ControlModifier);
+  testsupport::ClickLine(*form->View1, aust, Qt::ControlModifier);
+  testsupport::WhenModal<TEditSMS>([](TEditSMS* d) {
+    d->Memo1->setPlainText("Ordre PO-17 er fordelt");
+    QTest::mouseClick(d->BtnSend, Qt::LeftButton);
+    if (d->isVisible()) d->BtnClose->click();
+  });
+  QTest::mouseClick(form->BtnSendSMS, Qt::LeftButton);
+  testsupport::Settle();
+  ASSERT_EQ(gateway_.Requests().size(), 1u);
+  const std::string body = gateway_.Requests()[0].Body;
+  EXPECT_EQ(pdftest::CountOf(body, "91234567"), 1) << body;
+  EXPECT_EQ(pdftest::CountOf(body, "98765432"), 1) << body;
+  EXPECT_EQ(pdftest::CountOf(body, "47474747"), 0) << "not chosen: " << sor;
+  TMeldingRecord r;
+  std::int32_t pos = 0;
+  ASSERT_TRUE(melding_.ReadNext(pos, 0, 1, &r));
+  EXPECT_EQ(MeldingTextGet(r.MessageText), "Ordre PO-17 er fordelt");
+  form->close();
+}
+
+TEST_F(FordelTilUnderpakkeriSms, TheSmsButtonNeedsTheSmsRight) {
+  CurrentUser.MaySendSms = false;
+  auto* form = Open();
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->BtnSendSMS->isVisible());
+  EXPECT_FALSE(form->BtnSendSMS->isEnabled());
+  form->close();
+}
+
+// The form opens by name for the order whose record number the opener
+// gives; without an order that can be read the user is told.
+TEST_F(FordelTilUnderpakkeri, TheFormOpensByNameForAnOrder) {
+  RegisterBestillingFordelTilUnderpakkeri();
+  TScreenArgs a;
+  a.P2 = order_.Header.RecNo;
+  QWidget* opened = OpenScreen("TBestillingFordelTilUnderpakkeri", nullptr, a);
+  auto* form = dynamic_cast<TBestillingFordelTilUnderpakkeri*>(opened);
+  ASSERT_NE(form, nullptr);
+  testsupport::Settle();
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(form->LVare->text().toStdString(), "Aroma eple");
+  EXPECT_EQ(form->LVareNr->text().toStdString(), "1001");
+  form->close();
+
+  std::string shown;
+  testsupport::AnswerMessage(mrOk, &shown);
+  a.P2 = 0;
+  EXPECT_EQ(OpenScreen("TBestillingFordelTilUnderpakkeri", nullptr, a), nullptr);
+  EXPECT_NE(shown.find("Order has not been made"), std::string::npos) << shown;
 }
 
 }  // namespace

@@ -12,12 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "codes/MyFK.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/UiBridge.h"
 #include "foundation/net/dBLink.h"
 #include "members/MyMedlem.h"
 #include "orders/MyBestilling.h"
+#include "orders/HovedordreDialogs.h"
 #include "orders/OrderLabels.h"
+#include "records/codes/FKRecord.h"
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/lib/MyHeader.h"
 #include "records/ui/MeldingRecord.h"
@@ -40,6 +43,7 @@
 #include "ui/grid/MyView.h"
 #include "ui/print/Print.h"
 
+#include <QListWidget>
 #include <QRegularExpression>
 
 namespace {
@@ -47,6 +51,7 @@ namespace {
 class PickingList : public testsupport::AdminSession {
  protected:
   void AddTables() override {
+    UseTable(dBFK, codes_);
     UseTable(dBMedlem, medlem_);
     UseTable(dBVare, vare_);
     UseTable(dBBestilling, bestilling_);
@@ -123,6 +128,24 @@ class PickingList : public testsupport::AdminSession {
     return out;
   }
 
+  void AddMainOrder(const std::string& Code) {
+    TFKRecord r;
+    codes_.InitRecord(&r);
+    r.Category.set("HO");
+    r.Code.set(Code);
+    r.Name.set(Code + " kampanje");
+    EXPECT_TRUE(codes_.WriteRecord(&r)) << Code;
+  }
+  // Ticks a main order in the picker, at its check box.
+  static void Tick(TVelgHovedordrer& d, const std::string& Code) {
+    const auto found = d.LBHovedOrdre->findItems(QString::fromStdString(Code), Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << Code;
+    const QRect at = d.LBHovedOrdre->visualItemRect(found[0]);
+    QTest::mouseClick(d.LBHovedOrdre->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(at.left() + 10, at.center().y()));
+  }
+
+  TdBFK codes_{nullptr};
   TdBMedlem medlem_{nullptr};
   TdBVare vare_{nullptr};
   TdBBestilling bestilling_{nullptr};
@@ -437,20 +460,155 @@ TEST_F(PickingList, OppdaterMvaIsTheSupportUsersAndGivesTheItemsVat) {
   EXPECT_DOUBLE_EQ(Stored<TBestillingRecord>(bestilling_, other).MvaProsent, 25);
 }
 
-TEST_F(PickingList, TheMainOrderButtonsStayDisabledAndTheOldWaybillSettingHidesFraktbrev) {
+TEST_F(PickingList, TheOldWaybillSettingHidesFraktbrev) {
   TPlukkListe form(nullptr, &bestilling_, TodayDayNumber(), false);
   form.show();
-  EXPECT_FALSE(form.BtnHovedOrdre->isEnabled());
-  EXPECT_FALSE(form.BtnSettHovedOrdre->isEnabled());
   EXPECT_TRUE(form.BtnFraktBrev->isVisible());
-  QTest::mouseClick(form.cHovedOrdre, Qt::LeftButton);
-  QTest::mouseClick(form.cHovedOrdre, Qt::LeftButton);
-  EXPECT_FALSE(form.BtnHovedOrdre->isEnabled());
   PlukkListeSettings().NoOldWaybill = true;
   TPlukkListe noOld(nullptr, &bestilling_, TodayDayNumber(), false);
   noOld.show();
   PlukkListeSettings().NoOldWaybill = false;
   EXPECT_FALSE(noOld.BtnFraktBrev->isVisible());
+}
+
+// "Velg hovedordre" lists the orders of the main orders ticked in the
+// picker; Cancel keeps the list, none ticked lists every main order again;
+// the button goes with "Vis Hovedordre".
+TEST_F(PickingList, VelgHovedordreListsTheOrdersOfTheChosenMainOrders) {
+  for (const char* code : {"HOST", "JUL", "VAAR"}) AddMainOrder(code);
+  const std::int32_t item = Item("Eple", 100, 1);
+  const auto campaign = [](const char* Code) {
+    return [Code](TBestillingRecord& o) { o.HovedOrdre.set(Code); };
+  };
+  const std::int32_t jul = Order(10, item, 1, campaign("JUL"));
+  const std::int32_t vaar = Order(20, item, 1, campaign("VAAR"));
+  const std::int32_t host = Order(30, item, 1, campaign("HOST"));
+  const std::int32_t none = Order(40, item, 1);
+  const std::vector<std::int32_t> all{jul, vaar, host, none};
+  TPlukkListe form(nullptr, &bestilling_, TodayDayNumber(), false);
+  form.show();
+  ASSERT_EQ(Fps(*form.View), all);
+  ASSERT_TRUE(form.BtnHovedOrdre->isEnabled());
+
+  testsupport::WhenModal<TVelgHovedordrer>([](TVelgHovedordrer* d) {
+    Tick(*d, "JUL");
+    QTest::mouseClick(d->BtnCancel, Qt::LeftButton);
+  });
+  QTest::mouseClick(form.BtnHovedOrdre, Qt::LeftButton);
+  EXPECT_EQ(form.OptionLetters(), "AI");
+  EXPECT_EQ(Fps(*form.View), all);
+
+  testsupport::WhenModal<TVelgHovedordrer>([](TVelgHovedordrer* d) {
+    Tick(*d, "JUL");
+    Tick(*d, "VAAR");
+    QTest::mouseClick(d->BtnOK, Qt::LeftButton);
+  });
+  QTest::mouseClick(form.BtnHovedOrdre, Qt::LeftButton);
+  EXPECT_EQ(form.OptionLetters(), "I");
+  EXPECT_NE(form.ListFilter().find("JUL|"), std::string::npos) << form.ListFilter();
+  EXPECT_NE(form.ListFilter().find("VAAR|"), std::string::npos) << form.ListFilter();
+  EXPECT_EQ(Fps(*form.View), (std::vector<std::int32_t>{jul, vaar}));
+
+  testsupport::WhenModal<TVelgHovedordrer>(
+      [](TVelgHovedordrer* d) { QTest::mouseClick(d->BtnOK, Qt::LeftButton); });
+  QTest::mouseClick(form.BtnHovedOrdre, Qt::LeftButton);
+  EXPECT_EQ(form.OptionLetters(), "AI");
+  EXPECT_EQ(Fps(*form.View), all);
+
+  QTest::mouseClick(form.cHovedOrdre, Qt::LeftButton);
+  EXPECT_FALSE(form.BtnHovedOrdre->isEnabled());
+  QTest::mouseClick(form.cHovedOrdre, Qt::LeftButton);
+  EXPECT_TRUE(form.BtnHovedOrdre->isEnabled());
+  EXPECT_EQ(Fps(*form.View), all);
+}
+
+// "Sett hovedordre" starts from the current line's main order and
+// discount; on OK the chosen orders of stocked items get the main order,
+// the item's price and VAT and the discount, their amount following; an
+// order of an item not kept in stock is left alone. Without a main order
+// a web order gets 2 % and the others none.
+TEST_F(PickingList, SettHovedOrdrePutsTheMainOrderWithTheItemsPriceOnTheChosenLines) {
+  AddMainOrder("JUL");
+  const std::int32_t item = Item("Eple", 100, 1);
+  TVareRecord v = Stored<TVareRecord>(vare_, item);
+  ASSERT_TRUE(vare_.ReadAndLock(item, &v));
+  v.PrisUt = 12.5;
+  v.MvaProsent = 15;
+  ASSERT_TRUE(vare_.WriteRecord(&v));
+  const auto line = [](std::int32_t Kind, const char* Code, double Discount) {
+    return [=](TBestillingRecord& o) {
+      o.BestillingType = Kind;
+      o.HovedOrdre.set(Code);
+      o.Rabatt = Discount;
+      o.Pris = 9;
+      o.MvaProsent = 25;
+      o.AntallPakket = 4;
+    };
+  };
+  const std::int32_t ordinary = Order(10, item, 4, line(0, "JUL", 5));
+  const std::int32_t web = Order(20, item, 4, line(BestillingWeb, "", 0));
+  const std::int32_t other = Order(30, 0, 4, [](TBestillingRecord& o) {
+    o.AnnenVare = 1;
+    o.Pris = 50;
+  });
+  TPlukkListe form(nullptr, &bestilling_, TodayDayNumber(), false);
+  form.show();
+  ASSERT_EQ(form.View->LineCount(), 3);
+  ASSERT_TRUE(form.BtnSettHovedOrdre->isEnabled());
+
+  const auto choose = [&] {
+    // The ordinary order clicked first: it is the current line.
+    testsupport::ClickLine(*form.View, ordinary);
+    testsupport::ClickLine(*form.View, web, Qt::ControlModifier);
+    testsupport::ClickLine(*form.View, other, Qt::ControlModifier);
+  };
+  choose();
+  ASSERT_EQ(form.View->SelectedCount(), 3);
+  std::string caption, shownCode, shownDiscount;
+  testsupport::WhenModal<TBestillingSetHovedGruppeDlg>([&](TBestillingSetHovedGruppeDlg* d) {
+    caption = d->windowTitle().toStdString();
+    shownCode = d->FKHovedOrdre->Text();
+    shownDiscount = d->ERabatt->text().toStdString();
+    d->ERabatt->selectAll();
+    QTest::keyClicks(d->ERabatt, "10");
+    QTest::mouseClick(d->BtnOK, Qt::LeftButton);
+  });
+  QTest::mouseClick(form.BtnSettHovedOrdre, Qt::LeftButton);
+  EXPECT_EQ(caption, "Set main order on selected items");
+  EXPECT_EQ(shownCode, "JUL");
+  EXPECT_EQ(shownDiscount.substr(0, 1), "5") << shownDiscount;
+  for (const std::int32_t fp : {ordinary, web}) {
+    const auto o = Stored<TBestillingRecord>(bestilling_, fp);
+    SCOPED_TRACE(fp);
+    EXPECT_EQ(o.HovedOrdre.get(), "JUL");
+    EXPECT_DOUBLE_EQ(o.Pris, 12.5);
+    EXPECT_DOUBLE_EQ(o.MvaProsent, 15);
+    EXPECT_DOUBLE_EQ(o.Rabatt, 10);
+    EXPECT_DOUBLE_EQ(o.Belop, 45);
+  }
+  EXPECT_DOUBLE_EQ(Stored<TBestillingRecord>(bestilling_, other).Pris, 50);
+  EXPECT_EQ(Stored<TBestillingRecord>(bestilling_, other).HovedOrdre.get(), "");
+
+  // The main order removed: 2 % for the web order, none for the other.
+  choose();
+  testsupport::WhenModal<TBestillingSetHovedGruppeDlg>([](TBestillingSetHovedGruppeDlg* d) {
+    testsupport::ChooseCode(d->FKHovedOrdre, "");
+    QTest::mouseClick(d->BtnOK, Qt::LeftButton);
+  });
+  QTest::mouseClick(form.BtnSettHovedOrdre, Qt::LeftButton);
+  EXPECT_EQ(Stored<TBestillingRecord>(bestilling_, web).HovedOrdre.get(), "");
+  EXPECT_DOUBLE_EQ(Stored<TBestillingRecord>(bestilling_, web).Rabatt, 2);
+  EXPECT_DOUBLE_EQ(Stored<TBestillingRecord>(bestilling_, ordinary).Rabatt, 0);
+  EXPECT_DOUBLE_EQ(Stored<TBestillingRecord>(bestilling_, ordinary).Belop, 50);
+
+  // Cancel changes nothing.
+  choose();
+  testsupport::WhenModal<TBestillingSetHovedGruppeDlg>([](TBestillingSetHovedGruppeDlg* d) {
+    testsupport::ChooseCode(d->FKHovedOrdre, "JUL");
+    QTest::mouseClick(d->BtnCancel, Qt::LeftButton);
+  });
+  QTest::mouseClick(form.BtnSettHovedOrdre, Qt::LeftButton);
+  EXPECT_EQ(Stored<TBestillingRecord>(bestilling_, web).HovedOrdre.get(), "");
 }
 
 }  // namespace

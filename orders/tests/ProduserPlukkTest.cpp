@@ -12,12 +12,14 @@
 #include "foundation/entity/MyList.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/net/dBLink.h"
+#include "members/MedlemSearch.h"
 #include "members/MyMedlem.h"
 #include "orders/MyBestilling.h"
 #include "orders/PickingScreens.h"
 #include "orders/ProduserPlukk.h"
 #include "foundation/lib/WorkFolder.h"
 #include "testsupport/MessageDialogs.h"
+#include "testsupport/ModalDialogs.h"
 #include "testsupport/PdfTools.h"
 #include "testsupport/ViewLines.h"
 #include "testsupport/Widgets.h"
@@ -26,6 +28,7 @@
 #include "ui/grid/MyView.h"
 #include "ui/print/Print.h"
 
+#include <QApplication>
 #include <QTest>
 #include <filesystem>
 #include "records/pallets/FraktBrevRecord.h"
@@ -233,6 +236,64 @@ TEST_F(WaybillDateOrders, TheCustomerListHasEachCustomerOfTheOrdersOnce) {
   EXPECT_EQ(list.SubString(0, 1), "Berge Bjørn");
   EXPECT_EQ(list.GetFp(1), anne);
   EXPECT_EQ(list.SubString(1, 0), "101");
+}
+
+// "Klikk for produsent": the producer chosen in the member search limits
+// the list to his lines, names him in the field and the caption and
+// enables weighing and the packing note; "All" in the search lists every
+// producer's lines again; a cancelled search changes nothing.
+TEST_F(WaybillDateOrders, ClickingTheProducerFieldChoosesTheProducerOrAll) {
+  const std::int32_t today = TodayDayNumber();
+  const std::int32_t hansen = Member(4711, "Hansen", "Per");
+  const std::int32_t berg = Member(4712, "Berg", "Kari");
+  const std::int32_t w = Waybill(7001, today);
+  const std::int32_t mine = Order(hansen, w, "Eple");
+  const std::int32_t theirs = Order(berg, w, "Pære");
+  TProduserPlukkIhhtLeveringsdato form(nullptr, &bestilling_, 1, 0, today);
+  form.show();
+  QApplication::processEvents();
+  ASSERT_EQ(form.View->LineCount(), 2);
+  EXPECT_EQ(form.EMedlem->placeholderText().toStdString(), "Click for producer");
+  EXPECT_FALSE(form.BtnVege->isEnabled());
+
+  testsupport::WhenModal<TMedlemSearch>([hansen](TMedlemSearch* s) {
+    EXPECT_TRUE(s->BtnAlle->isVisible());
+    EXPECT_TRUE(testsupport::WaitUntil([&] {
+      std::int32_t line = -1;
+      return s->View->FindFp(hansen, line);
+    }));
+    testsupport::ClickLine(*s->View, hansen);
+    s->BtnSelect->click();
+  });
+  QTest::mouseClick(form.EMedlem, Qt::LeftButton);
+  EXPECT_TRUE(testsupport::WaitUntil([&] { return form.View->LineCount() == 1; }));
+  EXPECT_EQ(testsupport::LineFps(*form.View), (std::vector<std::int32_t>{mine}));
+  EXPECT_EQ(form.ProducerFp(), hansen);
+  EXPECT_EQ(form.EMedlem->GetStr(), "4711 Hansen Per");
+  EXPECT_EQ(form.windowTitle().toStdString(), "Delivery for 4711 Hansen Per");
+  for (QWidget* b : std::initializer_list<QWidget*>{form.BtnVege, form.BtnLever, form.BtnPakkseddel})
+    EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+  EXPECT_FALSE(form.BtnKundeliste->isVisible());
+
+  // Cancelled: the producer stays.
+  testsupport::WhenModal<TMedlemSearch>([](TMedlemSearch* s) {
+    QTest::keyClick(s->focusWidget() ? s->focusWidget() : s, Qt::Key_Escape);
+  });
+  QTest::mouseClick(form.EMedlem, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(form.ProducerFp(), hansen);
+  EXPECT_EQ(form.View->LineCount(), 1);
+
+  testsupport::WhenModal<TMedlemSearch>([](TMedlemSearch* s) { s->BtnAlle->click(); });
+  QTest::mouseClick(form.EMedlem, Qt::LeftButton);
+  EXPECT_TRUE(testsupport::WaitUntil([&] { return form.View->LineCount() == 2; }));
+  EXPECT_EQ(form.ProducerFp(), 0);
+  EXPECT_EQ(form.EMedlem->GetStr(), "");
+  EXPECT_FALSE(form.BtnVege->isEnabled());
+  EXPECT_TRUE(form.BtnKundeliste->isVisible());
+  std::vector<std::int32_t> fps = testsupport::LineFps(*form.View);
+  std::sort(fps.begin(), fps.end());
+  EXPECT_EQ(fps, (std::vector<std::int32_t>{mine, theirs}));
 }
 
 }  // namespace

@@ -42,12 +42,14 @@
 #include "testsupport/AdminSession.h"
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/ModalDialogs.h"
+#include "testsupport/PdfTools.h"
 #include "testsupport/ViewLines.h"
 #include "testsupport/Widgets.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
+#include "ui/print/PrintDialogs.h"
 
 namespace {
 
@@ -441,6 +443,44 @@ TEST_F(DirectSale, TwoPressesMakeOneInvoiceAndACancelledOneFreesItsLines) {
   EXPECT_NE(form->InvoiceFp(), invoice);
   EXPECT_NE(Stored<TFakturaRecord>(invoices_, form->InvoiceFp()).FakturaNr, stored.FakturaNr);
   EXPECT_EQ(Stored<TBestillingRecord>(orders_, a).FakturaFp, form->InvoiceFp());
+  form->close();
+}
+
+// "Utlev.Seddel" clears the chosen lines and opens the print dialog on the
+// list in portrait: the delivery note prints every line of the sale under
+// the member's title.
+TEST_F(DirectSale, UtlevSeddelPrintsEveryLineUnderTheMembersTitle) {
+  InstallPrintDialogs();
+  const std::int32_t member = Member(12, "Hage", "Kari");
+  const std::int32_t today = TodayDayNumber();
+  const std::int32_t aroma = Order(member, BestillingDirect, today);
+  Order(member, BestillingDirect, today, [](TBestillingRecord& r) { r.VareTekst.set("Gravenstein"); });
+  TDirekteSalgOversikt* form = OpenFor(member);
+  ASSERT_NE(form, nullptr);
+  ASSERT_EQ(form->View->LineCount(), 2);
+  testsupport::ClickLine(*form->View, aroma);
+  ASSERT_EQ(form->View->SelectedCount(), 1);
+
+  QTest::mouseClick(form->MyBitBtn1, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(form->View->SelectedCount(), 0);
+  TPrintForm* dialog = form->findChild<TPrintForm*>();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(dialog->isVisible());
+  EXPECT_EQ(dialog->Layout, TPrintForm::LayoutListPortrait);
+  EXPECT_FALSE(dialog->RFullPrt->isEnabled());
+  QTest::mouseClick(dialog->PreviewBtn, Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_TRUE(dialog->Print->isVisible());
+  const std::string pdf = work_.file("utlevering.pdf");
+  ASSERT_TRUE(dialog->Print->Document->SavePdf(QString::fromStdString(pdf)));
+  const std::string text = pdftest::PdfText(pdf);
+  EXPECT_TRUE(pdftest::Has(text, "UTLEVERINGSSEDDEL 12")) << text;
+  EXPECT_TRUE(pdftest::Has(text, "Hage Kari")) << text;
+  EXPECT_TRUE(pdftest::Has(text, "Aroma")) << text;
+  EXPECT_TRUE(pdftest::Has(text, "Gravenstein")) << text;
+  dialog->Print->close();
+  dialog->close();
   form->close();
 }
 

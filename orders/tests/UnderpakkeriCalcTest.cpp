@@ -162,4 +162,48 @@ TEST_F(UnderpakkeriList, TheServerListsTheSubPackersWithGlnAndMember) {
   EXPECT_EQ(rows[1].MemberFp, 0);
 }
 
+// A new announcement of a producer: the producer's fields always; the
+// last delivery's fields and the next number only with a stored last
+// delivery.
+TEST(UnderpakkeriRows, ANewAnnouncementTakesTheLastDeliveryOnlyWhenThereIsOne) {
+  auto producer = std::make_unique<TMedlemRecord>();
+  std::memset(static_cast<void*>(producer.get()), 0, sizeof *producer);
+  producer->Header.RecNo = 77;
+  producer->MedlemsNr = 4711;
+  producer->EtterNavn.set("Hansen");
+  producer->ForNavn.set("Per");
+  producer->SalgsOrg.set("BRIM");
+  auto last = std::make_unique<TLeveringRecord>();
+  std::memset(static_cast<void*>(last.get()), 0, sizeof *last);
+  last->Enhet.set("KASSE12");
+  last->Hovedgruppe.set("EPLE");
+  last->VareKode.set("EPL-AR");
+  last->AntKasser = 40;
+  last->PrisGruppe1Andel = 60;
+  const struct {
+    std::int32_t LastFp;
+    bool Copied;
+  } cases[] = {{0, false}, {12, true}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.LastFp);
+    last->Header.RecNo = k.LastFp;
+    auto d = std::make_unique<TLeveringRecord>();
+    std::memset(static_cast<void*>(d.get()), 0, sizeof *d);
+    FillAnnouncementFromProducer(*d, *producer, "Ola Kontor", 46000, last.get(), 8);
+    EXPECT_EQ(d->ProdusentNavn.get(), "Hansen Per");
+    EXPECT_EQ(d->MedlemFp, 77);
+    EXPECT_EQ(d->MedlemNr, 4711);
+    EXPECT_EQ(d->SalgsOrg.get(), "BRIM");
+    EXPECT_EQ(d->RegistrertAv.get(), "Ola Kontor");
+    EXPECT_DOUBLE_EQ(d->LeveringsDato, 46000);
+    EXPECT_EQ(d->LeveringNr, k.Copied ? 8 : 0);
+    EXPECT_EQ(d->Enhet.get(), k.Copied ? "KASSE12" : "");
+    EXPECT_EQ(d->Hovedgruppe.get(), k.Copied ? "EPLE" : "");
+    EXPECT_EQ(d->VareKode.get(), k.Copied ? "EPL-AR" : "");
+    EXPECT_FLOAT_EQ(d->PrisGruppe1Andel, k.Copied ? 100.0f : 0.0f);
+    // The quantity is the new announcement's own.
+    EXPECT_DOUBLE_EQ(d->AntKasser, 0);
+  }
+}
+
 }  // namespace
