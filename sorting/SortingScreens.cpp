@@ -9,6 +9,7 @@
 #include "sorting/celox/SorteringCelox.h"
 #include "sorting/edit/SorteringEditScreens.h"
 #include "sorting/import/SortingImportScreens.h"
+#include "sorting/microtec/ResultFileScreens.h"
 #include "sorting/overview/SortingOverviewScreens.h"
 #include "sorting/quality/QualityScreens.h"
 #include "sorting/queue/SorteringBaseQueForm.h"
@@ -18,6 +19,7 @@
 void RegisterSorting() {
   RegisterSortingQueueScreens();
   RegisterCeloxScreens();
+  RegisterResultFileScreens();
   RegisterSortingImport();
   RegisterSorteringEditForms();
   RegisterSortingOverviewScreens();
