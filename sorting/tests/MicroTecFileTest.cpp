@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTest>
 
 #include <cmath>
@@ -262,6 +263,48 @@ TEST_F(MicroTecFileTest, ExitOrderAndAnEndTimeFromTheFile) {
   EXPECT_DOUBLE_EQ(f->ExitKg(6), 0);
   EXPECT_FALSE(f->ShowTimeUsed);
   EXPECT_EQ(f->ETimeUsed->text(), "01:30:00");
+}
+
+// "Pause" ticked by the operator lets the kg sent to a silo be typed;
+// unticked, the typed change is booked and kept apart from the earlier kg.
+TEST_F(MicroTecFileTest, PauseLetsTheSiloKgBeTypedAndBooksTheChange) {
+  const TLeveringRecord l = StoreDelivery(4001, member_, 1001, 10, 400);
+  const std::int32_t silo = StoreSilo("Silo 3", false);
+  TSorteringMicroTekFile* f = MakeMicroTec();
+  f->show();
+  f->Timer1->stop();
+  QApplication::processEvents();
+  f->Timer1->stop();
+  f->CurrentDelivery = l;
+  f->RunningSorting.Levering[0].LeveringFp = l.Header.RecNo;
+  TQueueExitRow& r = f->ExitRow(1);
+  testsupport::ChooseIndex(r.CProdType, 1);
+  ASSERT_TRUE(f->ChooseExitSilo(1, "Silo 3"));
+  ASSERT_EQ(r.OutputFp, silo);
+  {
+    testsupport::MessageAnswerer answer(mrYes);
+    f->BtnResetAndStart->click();
+  }
+  f->SetExitKg(1, 100);
+  ASSERT_EQ(Movements().size(), 1u);
+  EXPECT_TRUE(r.EAnt->isReadOnly());
+
+  const QPoint box(8, f->cStopUpdate->height() / 2);
+  QTest::mouseClick(f->cStopUpdate, Qt::LeftButton, {}, box);
+  ASSERT_TRUE(f->cStopUpdate->isChecked());
+  EXPECT_FALSE(r.EAnt->isReadOnly());
+  testsupport::TypeOver(r.EAnt, "90");
+  EXPECT_EQ(Movements().size(), 1u);  // nothing booked while paused
+
+  QTest::mouseClick(f->cStopUpdate, Qt::LeftButton, {}, box);
+  EXPECT_FALSE(f->cStopUpdate->isChecked());
+  EXPECT_TRUE(r.EAnt->isReadOnly());
+  // The 10 kg typed away are taken out of the silo again.
+  double left = 0;
+  for (const TSiloInnUtRecord& m : Movements()) left += m.KgIgjen;
+  EXPECT_NEAR(left, 90, 0.01);
+  EXPECT_NEAR(r.SiloKgBooked, 90, 1e-9);
+  EXPECT_NEAR(r.EarlierSiloKg, 10, 1e-9);
 }
 
 // A new user opens a MicroTec line, sets it up on a folder, drops a result
