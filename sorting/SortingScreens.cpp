@@ -10,6 +10,7 @@
 #include "sorting/edit/SorteringEditScreens.h"
 #include "sorting/ellips/SorteringEllips.h"
 #include "sorting/import/SortingImportScreens.h"
+#include "sorting/microtec/ResultFileScreens.h"
 #include "sorting/overview/SortingOverviewScreens.h"
 #include "sorting/quality/QualityScreens.h"
 #include "sorting/queue/SorteringBaseQueForm.h"
@@ -20,6 +21,7 @@ void RegisterSorting() {
   RegisterSortingQueueScreens();
   RegisterCeloxScreens();
   RegisterEllipsScreens();
+  RegisterResultFileScreens();
   RegisterSortingImport();
   RegisterSorteringEditForms();
   RegisterSortingOverviewScreens();

@@ -491,9 +491,47 @@ int CountFilesInDir(std::string_view folder, std::string_view mask, bool recurse
   return count;
 }
 
+namespace {
+
+// '*' takes any run of characters (none included), '?' exactly one; every
+// other character must equal the name's, case aside. On a mismatch the
+// last star takes one character more and the rest of the mask is tried
+// again from there, which finds a match whenever there is one.
+bool MatchFileMask(const std::u32string& mask, const std::u32string& name) {
+  std::size_t m = 0, n = 0;
+  std::size_t star = std::u32string::npos, starName = 0;
+  while (n < name.size()) {
+    if (m < mask.size() && mask[m] == U'*') {
+      star = m++;
+      starName = n;
+    } else if (m < mask.size() && (mask[m] == U'?' || mask[m] == name[n])) {
+      ++m;
+      ++n;
+    } else if (star != std::u32string::npos) {
+      m = star + 1;
+      n = ++starName;
+    } else {
+      return false;
+    }
+  }
+  while (m < mask.size() && mask[m] == U'*') ++m;
+  return m == mask.size();
+}
+
+}  // namespace
+
 bool FileMaskMatches(std::string_view mask, std::string_view name) {
-  if (mask.empty() || mask == "*" || mask == "*.*") return !name.empty();
-  return WildcardMatch(name, mask, false);
+  if (name.empty()) return false;
+  if (mask.empty()) return true;
+  const std::u32string m = Utf8ToU32(UpperText(mask));
+  const std::u32string n = Utf8ToU32(UpperText(name));
+  if (MatchFileMask(m, n)) return true;
+  // A mask ending in ".*" also takes a name without an extension, as
+  // "*.*" takes every name: "Celox_program*.*" finds "Celox_program_0001".
+  if (m.size() >= 2 && m[m.size() - 2] == U'.' && m.back() == U'*' &&
+      n.find(U'.') == std::u32string::npos)
+    return MatchFileMask(m.substr(0, m.size() - 2), n);
+  return false;
 }
 
 // ---------------------------------------------------------------------------

@@ -172,8 +172,11 @@ int ListFilesNewerThan(std::string_view folder, std::string_view mask, bool byNa
 int CountFilesInDir(std::string_view folder, std::string_view mask, bool recurse,
                     bool countFolders);
 
-// Masks: '*' and '?' wildcards, compared without regard to ASCII case; "*.*"
-// matches every name, with or without an extension.
+// Masks: '*' takes any run of characters (none included) and '?' exactly
+// one, in any number and order ("*?.txt", "2405??*.txt"); letters compare
+// without regard to case. A mask ending in ".*" also takes a name without
+// an extension, so "*.*" takes every name. An empty mask takes every name;
+// an empty name matches nothing.
 bool FileMaskMatches(std::string_view mask, std::string_view name);
 
 // ---------------------------------------------------------------------------

@@ -436,6 +436,55 @@ TEST(MyFileMask, Matching) {
   EXPECT_FALSE(FileMaskMatches("*.pdf", "a.pdfx"));
 }
 
+// The masks the grading lines and the packet store use, and what a real
+// "*" and "?" must do beyond a whole "*.*".
+TEST(MyFileMask, StarsAndQuestionMarksAnywhere) {
+  struct Case {
+    const char* mask;
+    const char* name;
+    bool match;
+  } cases[] = {
+      {"*.txt", "240517_0815.txt", true},
+      {"*.txt", "240517_0815.TXT", true},
+      {"*.txt", "240517_0815.txt.bak", false},
+      {"*.txt", "240517_0815.csv", false},
+      {"*.csv", "L12-Aroma.csv", true},
+      {"*.csv", "csv", false},
+      {"240517*.txt", "240517_0815.txt", true},
+      {"240517*.txt", "240518_0815.txt", false},
+      {"2405??_*.txt", "240517_a.txt", true},
+      {"2405??_*.txt", "24051_a.txt", false},
+      {"??????_*.txt", "240517_.txt", true},
+      // A star before a question mark, and two stars, are masks too.
+      {"*?.txt", "a.txt", true},
+      {"*?.txt", ".txt", false},
+      {"a**b", "ab", true},
+      {"a**b", "axxb", true},
+      {"*??", "ab", true},
+      {"*??", "a", false},
+      // A trailing ".*" also takes a name without an extension.
+      {"Celox_program*.*", "Celox_programPacket_2026-01-01 10-00_0001", true},
+      {"Celox_program*.*", "Celox_product_list_2026-01-01 10-00_0001", false},
+      {"Celox*.*", "CeloxTest.txt", true},
+      {"Celox*.*", "Other_2026", false},
+      {"rapport.*", "rapport", true},
+      {"rapport.*", "rapport.xml", true},
+      {"rapport.*", "rapportx", false},
+      {"*.*", "README", true},
+      // The star retries: the last ".txt" counts, not the first.
+      {"*.txt", "a.txt.b.txt", true},
+      {"*a*b*c", "xxaxxbxxbxc", true},
+      {"*a*b*c", "xxaxxbxxbx", false},
+      // Letters beyond ASCII compare without case too.
+      {"ÆBLE*.txt", "æble1.TXT", true},
+      {"?ble.txt", "æble.txt", true},
+      {"", "a", true},
+      {"*", "", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FileMaskMatches(c.mask, c.name), c.match) << c.mask << " ~ " << c.name;
+}
+
 // ---------------------------------------------------------------------------
 // Time-stamped file names
 
