@@ -9,6 +9,7 @@
 #include "sorting/celox/SorteringCelox.h"
 #include "sorting/edit/SorteringEditScreens.h"
 #include "sorting/import/SortingImportScreens.h"
+#include "sorting/manual/SorteringManuell.h"
 #include "sorting/overview/SortingOverviewScreens.h"
 #include "sorting/quality/QualityScreens.h"
 #include "sorting/queue/SorteringBaseQueForm.h"
@@ -18,6 +19,7 @@
 void RegisterSorting() {
   RegisterSortingQueueScreens();
   RegisterCeloxScreens();
+  RegisterSortingManual();
   RegisterSortingImport();
   RegisterSorteringEditForms();
   RegisterSortingOverviewScreens();
@@ -42,6 +44,10 @@ void RegisterSortingFormsForLayout() {
       "TSorteringBaseQueForm",
       [](QWidget* Owner) -> QWidget* { return new TSorteringBaseQueForm(Owner); },
       "The grading queue of a grading line");
+  RegisterForm(
+      "TSorteringManuell",
+      [](QWidget* Owner) -> QWidget* { return new TSorteringManuell(Owner); },
+      "Grading by hand at a table");
   RegisterSorteringTableFormsForLayout();
   RegisterSortingImportFormsForLayout();
   RegisterForm(
