@@ -18,7 +18,7 @@
 #include <system_error>
 
 #include "deliveries/MyLevering.h"
-#include "deliveries/storeplace/StorePlaceForms.h"
+#include "deliveries/storeplace/StoreSortBatch.h"
 #include "foundation/entity/MyList.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
