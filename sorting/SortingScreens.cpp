@@ -11,6 +11,7 @@
 #include "sorting/ellips/SorteringEllips.h"
 #include "sorting/import/SortingImportScreens.h"
 #include "sorting/microtec/ResultFileScreens.h"
+#include "sorting/manual/SorteringManuell.h"
 #include "sorting/overview/SortingOverviewScreens.h"
 #include "sorting/quality/QualityScreens.h"
 #include "sorting/queue/SorteringBaseQueForm.h"
@@ -22,6 +23,7 @@ void RegisterSorting() {
   RegisterCeloxScreens();
   RegisterEllipsScreens();
   RegisterResultFileScreens();
+  RegisterSortingManual();
   RegisterSortingImport();
   RegisterSorteringEditForms();
   RegisterSortingOverviewScreens();
@@ -47,6 +49,10 @@ void RegisterSortingFormsForLayout() {
       [](QWidget* Owner) -> QWidget* { return new TSorteringBaseQueForm(Owner); },
       "The grading queue of a grading line");
   RegisterEllipsFormsForLayout();
+  RegisterForm(
+      "TSorteringManuell",
+      [](QWidget* Owner) -> QWidget* { return new TSorteringManuell(Owner); },
+      "Grading by hand at a table");
   RegisterSorteringTableFormsForLayout();
   RegisterSortingImportFormsForLayout();
   RegisterForm(

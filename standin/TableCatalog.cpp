@@ -13,6 +13,10 @@
 #include "standin/TableIndexes.h"
 #include "records/ui/TextRecord.h"
 
+// The manual sorting's view of the price-group table, after the price
+// views (SortingManualFunctions.cpp).
+void AddSortingManualViews(std::vector<TTableDef>& Catalog);
+
 namespace {
 
 TViewField Col(char source, std::int32_t offset, std::int32_t bytes, char type, char format,
@@ -130,6 +134,7 @@ std::vector<TTableDef> BuildCatalog() {
   AddFieldViews(out);
   AddCropNoteViews(out);
   AddSortingViews(out);
+  AddSortingManualViews(out);
   AddCheckWeighingViews(out);
   AddPalletViews(out);
   AddWaybillOverviewViews(out);

@@ -24,6 +24,7 @@
 #include "foundation/lib/HookSlot.h"
 #include "ui/forms/UMyLanForm.h"
 #include "ui/forms/udBForm.h"
+#include "deliveries/storeplace/StoreSortBatch.h"
 
 class QListWidget;
 class TFKLookup;
@@ -46,27 +47,6 @@ inline constexpr int kStoreText2Column = 11;
 // At most this many deliveries go into one manual sorting.
 inline constexpr int kStoreSortMaxDeliveries = 5;
 
-// A batch for the manual sorting made from lines of the store list: each
-// delivery with the crates standing at its position, the totals and the
-// text for the sorting's memos.
-struct TStoreSortEntry {
-  TLeveringRecord Delivery;
-  double Crates = 0;
-  // The list line's texts (columns 11 and 10), joined by a blank.
-  std::string LineText;
-};
-struct TStoreSortBatch {
-  std::vector<TStoreSortEntry> Entries;
-  double Crates = 0;
-  double Kg = 0;
-  std::string Text;
-};
-
-// The manual sorting (a later module): it starts the batch with the first
-// delivery's member, adds the others, reloads its exits and is shown with
-// the batch's crates (rounded) and kg and the text in both memos. False
-// when it could not be opened. Set by the sorting module's registration.
-THookSlot<bool(QWidget* Owner, const TStoreSortBatch& Batch)>& StoreSortManual();
 
 // The filter bar the two store overviews share: sales organisation, main
 // group and variety.
