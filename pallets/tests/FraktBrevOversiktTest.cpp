@@ -3,8 +3,11 @@
 // marking printed waybills as sent (their PDF "Sent", their orders then
 // counting as gone), cancelling a waybill (its lines kept, its orders and
 // pallets set back), unlocking by rights, e-mailing locked and unlocked
-// waybills through the desktop mail program, "Sett leveres av" and the
-// removal of the send status.
+// waybills through the desktop mail program, "Sett leveres av", "Sett
+// håndteres av" and the tools menu by rights, the removal of the send
+// status, the details (also of a cancelled waybill, whose archived PDF is
+// then named cancelled), the transport labels and the producers printout,
+// each read back from its PDF.
 
 #include <gtest/gtest.h>
 
@@ -14,24 +17,33 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "foundation/entity/LoginProfile.h"
+#include "foundation/entity/MyList.h"
 #include "foundation/entity/PackingHouses.h"
 #include "foundation/lib/MyTime.h"
+#include "foundation/lib/Sscc.h"
 #include "foundation/lib/WorkFolder.h"
+#include "members/MedlemSearch.h"
 #include "pallets/PalletScreens.h"
+#include "pallets/labels/PalleLapp.h"
 #include "pallets/tests/PrintFraktBrevFixture.h"
 #include "pallets/waybill/FraktBrevOversikt.h"
 #include "pallets/waybill/PrintFraktBrev.h"
 #include "pallets/waybill/WaybillDispatch.h"
+#include "records/archive/DocRecord.h"
+#include "records/pallets/FraktbrevPrintLineRecord.h"
 #include "testsupport/FakeMailProgram.h"
 #include "testsupport/MessageDialogs.h"
+#include "testsupport/ModalDialogs.h"
 #include "testsupport/ViewLines.h"
 #include "testsupport/Widgets.h"
 #include "ui/forms/ScreenRegistry.h"
@@ -138,6 +150,61 @@ class FraktBrevOversiktTest : public PrintFraktBrevFixture {
     Settle();
   }
   TFraktBrevRecord StoredWaybill(std::int32_t Fp) { return Stored<TFraktBrevRecord>(waybills_, Fp); }
+  template <class F>
+  void Change(std::int32_t Fp, F&& Edit) {
+    auto w = std::make_unique<TFraktBrevRecord>();
+    ASSERT_TRUE(waybills_.ReadAndCheckLock(Fp, w.get()));
+    Edit(*w);
+    ASSERT_TRUE(waybills_.WriteRecord(w.get()));
+  }
+  std::int32_t DocKey() const { return waybills_.DocKey > 0 ? waybills_.DocKey : 11206; }
+  // The title of the first archived document of the waybill; empty when
+  // none is filed.
+  std::string ArchivedTitle(std::int32_t Fp) {
+    std::int32_t docFp = 0;
+    if (!docIdx_.FindFirstDoc(Fp, DocKey(), docFp) || docFp <= 0) return {};
+    return Stored<TDocRecord>(doc_, docFp).Tittel.get();
+  }
+  // The shown print previews (not the waybill printout's own window).
+  static std::vector<TPrint*> Previews() {
+    std::vector<TPrint*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* p = dynamic_cast<TPrint*>(w); p && p->isVisible() && !dynamic_cast<TPrintFraktBrev*>(w))
+        out.push_back(p);
+    return out;
+  }
+  // The shown preview whose title begins with Title; null when none.
+  static TPrint* PreviewTitled(const std::string& Title) {
+    for (TPrint* p : Previews())
+      if (p->Title.rfind(Title, 0) == 0) return p;
+    return nullptr;
+  }
+  // The text of a shown preview, through the PDF it saves.
+  std::string PreviewText(TPrint* Shown, const std::string& Name) {
+    const std::string pdf = pdfDir_.filePath(QString::fromStdString(Name)).toStdString();
+    EXPECT_TRUE(Shown->Document->SavePdf(QString::fromStdString(pdf)));
+    return AllText(pdf);
+  }
+  // The tools menu as its button shows it: each named item and whether it
+  // is enabled.
+  static std::map<std::string, bool> ToolItems(TFraktBrevOversikt* Form) {
+    std::map<std::string, bool> items;
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+      auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!shown) return;
+      seen = true;
+      for (QAction* a : shown->actions())
+        if (!a->objectName().isEmpty()) items[a->objectName().toStdString()] = a->isEnabled();
+      shown->close();
+    });
+    Form->BtnDiv->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return seen; }, 5000)) << "the tools menu opens";
+    Settle();
+    return items;
+  }
+
+  QTemporaryDir pdfDir_;
 
   std::array<bool, 53> savedAccess_{};
   std::map<std::int32_t, std::int32_t> order_, pallet_;
@@ -511,6 +578,30 @@ TEST_F(FraktBrevOversiktTest, TheDispatchButtonsSayWhenTheOperationIsMissing) {
 TEST_F(FraktBrevOversiktTest, TheProducersPrintoutListsEachPalletsLines) {
   const std::int32_t today = static_cast<std::int32_t>(DayNumberToday());
   TFraktBrevRecord r = Made(9701, today, AddBuyer());
+  // A grower's line in boxes on the first pallet; a one-crate pallet whose
+  // line shows its crate instead of its unit.
+  auto growersLine = [&](std::int32_t Pallet, std::int32_t Boxes, const char* Item, const char* Unit,
+                         std::int32_t Delivery, const char* Grower) {
+    TPalleItemRecord pl{};
+    palletLines_.InitRecord(&pl);
+    pl.PalleFp = Pallet;
+    pl.Antall = Boxes;
+    pl.KgPrEnhet = 6;
+    pl.VareNavn.set(Item);
+    pl.Enhet.set(Unit);
+    pl.LevNr = Delivery;
+    pl.MedlemNavn.set(Grower);
+    EXPECT_TRUE(palletLines_.WriteRecord(&pl));
+  };
+  growersLine(pallet_[r.Header.RecNo], 17, "Plommer Opal", "kasse", 302, "Berg Ola");
+  const std::int32_t crate = AddPallet(r.Header.RecNo, PalleTypeBox, 3);
+  {
+    auto p = std::make_unique<TPalleRecord>();
+    ASSERT_TRUE(pallets_.ReadAndCheckLock(crate, p.get()));
+    p->KasseNr = 2;
+    ASSERT_TRUE(pallets_.WriteRecord(p.get()));
+  }
+  growersLine(crate, 12, "Pærer Conference", "kolli", 301, "Aasen Kari");
   TFraktBrevOversikt* form = Open(0, 0, 0);
   ASSERT_NE(form, nullptr);
   Pick(form, r.Header.RecNo);
@@ -529,6 +620,305 @@ TEST_F(FraktBrevOversiktTest, TheProducersPrintoutListsEachPalletsLines) {
   const auto pallet = Stored<TPalleRecord>(pallets_, pallet_[r.Header.RecNo]);
   EXPECT_TRUE(pdftest::Has(text, std::to_string(pallet.PalleNr))) << text;
   EXPECT_TRUE(pdftest::Has(text, "100")) << text;
+  for (const char* part : {"Plommer Opal", "17", "kasse", "302", "Berg Ola", "Pærer Conference", "12", "Box 2",
+                           "301", "Aasen Kari"})
+    EXPECT_TRUE(pdftest::Has(text, part)) << part << "\n" << text;
+  EXPECT_FALSE(pdftest::Has(text, "kolli")) << "a one-crate pallet shows its crate";
+  EXPECT_TRUE(pdftest::Has(text, std::to_string(Stored<TPalleRecord>(pallets_, crate).PalleNr))) << text;
+}
+
+// A new user opens the overview as the menu does, chooses the customer in
+// the member search, types the first day of the week and refreshes: the
+// customer's waybills of the week. Marking two as sent names the unfinished
+// one in one question, and No marks neither; the printed one alone is
+// marked, its PDF filed; another is cancelled with its orders and pallets
+// set back.
+TEST_F(FraktBrevOversiktTest, ANewUserFindsTheWeeksWaybillsMarksAPrintedOneSentAndCancelsAnother) {
+  InstallMedlemSearch();
+  const std::int32_t today = static_cast<std::int32_t>(DayNumberToday());
+  const std::int32_t buyer = AddBuyer();
+  const TFraktBrevRecord printed = Made(9811, today - 1, buyer);
+  const TFraktBrevRecord unfinished = Made(9812, today - 2, buyer);
+  const TFraktBrevRecord cancelled = Made(9813, today - 3, buyer);
+  const TFraktBrevRecord older = Made(9814, today - 20, buyer);
+  const TFraktBrevRecord others = Made(9815, today - 1, AddBuyer());
+  {
+    TStrFpList lines;
+    ASSERT_TRUE(lines_.RequestList(FraktbrevItemView::LinesOfWaybill, FraktbrevItemView::LinesFormat, 1,
+                                   unfinished.Header.RecNo, 0, 0, "", lines));
+    ASSERT_EQ(lines.Count(), 1);
+    auto l = std::make_unique<TFraktbrevItemRecord>();
+    ASSERT_TRUE(lines_.ReadAndCheckLock(lines.GetFp(0), l.get()));
+    l->AntallLevert = 60;
+    ASSERT_TRUE(lines_.WriteRecord(l.get()));
+  }
+
+  TScreenArgs a;
+  a.Table = &waybills_;
+  a.ViewType = 1002;
+  a.ViewNo = 1;
+  auto* form = dynamic_cast<TFraktBrevOversikt*>(OpenScreen("TFraktBrevOversikt", nullptr, a));
+  ASSERT_NE(form, nullptr);
+  Settle();
+  testsupport::WhenModal<TMedlemSearch>([buyer](TMedlemSearch* s) {
+    testsupport::ClickLine(*s->View, buyer);
+    s->BtnSelect->click();
+  });
+  QTest::mouseClick(form->EMedlem, Qt::LeftButton);
+  Settle();
+  ASSERT_EQ(form->CustomerFp(), buyer);
+  EXPECT_NE(form->EMedlem->GetStr().find("Fruktkjeden AS"), std::string::npos) << form->EMedlem->GetStr();
+  testsupport::TypeOver(form->Date1, DateText(true, true, today - 7));
+  QTest::mouseClick(form->BtnUpdate, Qt::LeftButton);
+  Settle();
+  EXPECT_EQ(Listed(form), (std::set<std::int32_t>{printed.Header.RecNo, unfinished.Header.RecNo,
+                                                  cancelled.Header.RecNo}))
+      << "the customer's waybills of the week";
+  (void)older;
+  (void)others;
+
+  // The printout of the first.
+  Pick(form, printed.Header.RecNo);
+  QTest::mouseClick(form->BtnPrintFraktBrev, Qt::LeftButton);
+  Settle();
+  TPrintFraktBrev* preview = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* p = dynamic_cast<TPrintFraktBrev*>(w); p && p->isVisible()) preview = p;
+  ASSERT_NE(preview, nullptr) << "the printout is shown";
+  EXPECT_EQ(preview->FraktBrev.FraktBrevNr, 9811);
+  preview->close();
+  Settle();
+
+  // Two marked: the unfinished one is named; No marks neither.
+  PickAlso(form, unfinished.Header.RecNo);
+  {
+    testsupport::MessageAnswerer no(mrNo);
+    QTest::mouseClick(form->BtnMarkAsSent, Qt::LeftButton);
+    Settle();
+    ASSERT_EQ(no.texts.size(), 1u) << "one question for the selection";
+    EXPECT_NE(no.texts[0].find("9812"), std::string::npos) << no.texts[0];
+    EXPECT_EQ(no.texts[0].find("9811"), std::string::npos) << "the finished one is not named";
+    EXPECT_NE(no.texts[0].find("to mark as sent"), std::string::npos) << no.texts[0];
+  }
+  EXPECT_EQ(StoredWaybill(printed.Header.RecNo).Sendt, 0);
+  EXPECT_EQ(StoredWaybill(unfinished.Header.RecNo).Sendt, 0);
+  EXPECT_EQ(ArchivedTitle(printed.Header.RecNo), "");
+
+  // The printed one alone.
+  Pick(form, printed.Header.RecNo);
+  {
+    testsupport::MessageAnswerer yes(mrYes);
+    QTest::mouseClick(form->BtnMarkAsSent, Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(yes.texts, (std::vector<std::string>{"Mark 1 items as sent"}));
+  }
+  EXPECT_EQ(StoredWaybill(printed.Header.RecNo).Sendt, 1);
+  EXPECT_EQ(StoredWaybill(printed.Header.RecNo).FraktbrevSendt, 1);
+  EXPECT_EQ(StoredWaybill(unfinished.Header.RecNo).Sendt, 0);
+  EXPECT_EQ(ArchivedTitle(printed.Header.RecNo), "FraktBrev_9811 Fruktkjeden AS (Sent)");
+
+  // Another cancelled through the tools menu.
+  LoginProfile.Access[50] = true;
+  Pick(form, cancelled.Header.RecNo);
+  {
+    testsupport::MessageAnswerer yes(mrYes);
+    Tool(form, "MenuAnnuler");
+  }
+  const TFraktBrevRecord c = StoredWaybill(cancelled.Header.RecNo);
+  EXPECT_EQ(c.Annulert, 1);
+  EXPECT_EQ(Stored<TBestillingRecord>(orders_, order_[cancelled.Header.RecNo]).FraktBrevFp, 0);
+  EXPECT_EQ(Stored<TPalleRecord>(pallets_, pallet_[cancelled.Header.RecNo]).FraktBrevFp, 0);
+  EXPECT_EQ(StoredWaybill(printed.Header.RecNo).Annulert, 0);
+}
+
+// "Detaljer" shows what each line ordered against what its pallets
+// delivered and the waybill's pallets. A sent waybill that is cancelled has
+// its archived PDF named cancelled, and its details are titled cancelled
+// and end with the lines it had.
+TEST_F(FraktBrevOversiktTest, DetailsAndTheArchiveShowACancelledWaybillAsCancelled) {
+  const std::int32_t today = static_cast<std::int32_t>(DayNumberToday());
+  const TFraktBrevRecord r = Made(9901, today, AddBuyer());
+  const std::string palletNr = std::to_string(Stored<TPalleRecord>(pallets_, pallet_[r.Header.RecNo]).PalleNr);
+  TFraktBrevOversikt* form = Open(0, 0, 0);
+  ASSERT_NE(form, nullptr);
+  Pick(form, r.Header.RecNo);
+  QTest::mouseClick(form->BtnPrintDetaljer, Qt::LeftButton);
+  Settle();
+  TPrint* shown = PreviewTitled("Fraktbrev 9901");
+  ASSERT_NE(shown, nullptr) << "the details are shown";
+  EXPECT_EQ(shown->Title, "Fraktbrev 9901") << "finished: not marked incomplete";
+  std::string text = PreviewText(shown, "details.pdf");
+  for (const char* part : {"OVERSIKT BESTILLT - LEVERT", "Fruktkjeden AS", "Epler Aroma 6 kg", "DELIVERED",
+                           "PALLEOVERSIKT"})
+    EXPECT_TRUE(pdftest::Has(text, part)) << part << "\n" << text;
+  ASSERT_NE(text.find("PALLEOVERSIKT"), std::string::npos);
+  std::string pallets = text.substr(text.find("PALLEOVERSIKT"));
+  EXPECT_TRUE(pdftest::Has(pallets, palletNr)) << pallets;
+  EXPECT_FALSE(pdftest::Has(pallets, "Epler Aroma")) << "the pallet list names no lines";
+  shown->close();
+  Settle();
+
+  {
+    testsupport::MessageAnswerer yes(mrYes);
+    QTest::mouseClick(form->BtnMarkAsSent, Qt::LeftButton);
+    Settle();
+  }
+  const std::string filed = ArchivedTitle(r.Header.RecNo);
+  ASSERT_EQ(filed, "FraktBrev_9901 Fruktkjeden AS (Sent)");
+
+  LoginProfile.Access[50] = true;
+  {
+    testsupport::MessageAnswerer yes(mrYes);
+    Tool(form, "MenuAnnuler");
+  }
+  ASSERT_EQ(StoredWaybill(r.Header.RecNo).Annulert, 1);
+  EXPECT_EQ(ArchivedTitle(r.Header.RecNo), filed + " CANCELLED");
+
+  Pick(form, r.Header.RecNo);
+  QTest::mouseClick(form->BtnPrintDetaljer, Qt::LeftButton);
+  Settle();
+  shown = PreviewTitled("ANNULLED 9901");
+  ASSERT_NE(shown, nullptr) << "the details of the cancelled waybill are shown";
+  text = PreviewText(shown, "cancelled.pdf");
+  ASSERT_NE(text.find("PALLEOVERSIKT"), std::string::npos) << text;
+  pallets = text.substr(text.find("PALLEOVERSIKT"));
+  EXPECT_TRUE(pdftest::Has(pallets, "Epler Aroma 6 kg")) << "the lines it had\n" << pallets;
+  EXPECT_TRUE(pdftest::Has(pallets, "1001")) << pallets;
+}
+
+// "Transportlapp" of a waybill not yet complete asks first; No prints
+// nothing, Yes shows the labels of every pallet of every line, each SSCC
+// readable, with the load id of a ZADO waybill.
+TEST_F(FraktBrevOversiktTest, TransportLabelsOfEveryPalletFollowTheUnfinishedQuestion) {
+  {
+    TPrint print;
+    LabelLayout l;
+    l.Desc = "Palleetikett";
+    l.Width = 100;
+    l.Height = 150;
+    print.SetLabelSetup(PalletLabelSetupNr, l, true);
+  }
+  const TFraktBrevRecord r = TwoLines();
+  Change(r.Header.RecNo, [](TFraktBrevRecord& w) {
+    w.EdiType = 4;
+    w.LoadId.set("LOAD-77");
+  });
+  const std::int32_t day = static_cast<std::int32_t>(r.Dato);
+  TFraktBrevOversikt* form = Open(0, day - 1, day + 1);
+  ASSERT_NE(form, nullptr);
+  Pick(form, r.Header.RecNo);
+  {
+    testsupport::MessageAnswerer no(mrNo);
+    QTest::mouseClick(form->BtnPrintTrnasportLapp, Qt::LeftButton);
+    Settle();
+    ASSERT_EQ(no.texts.size(), 1u);
+    EXPECT_NE(no.texts[0].find("Continue to print transport labels"), std::string::npos) << no.texts[0];
+  }
+  EXPECT_TRUE(Previews().empty()) << "No prints nothing";
+  {
+    testsupport::MessageAnswerer yes(mrYes);
+    QTest::mouseClick(form->BtnPrintTrnasportLapp, Qt::LeftButton);
+    Settle();
+  }
+  const std::vector<TPrint*> shown = Previews();
+  ASSERT_EQ(shown.size(), 1u) << "the labels are shown";
+  const std::string pdf = pdfDir_.filePath("labels.pdf").toStdString();
+  ASSERT_TRUE(shown[0]->Document->SavePdf(QString::fromStdString(pdf)));
+  ASSERT_EQ(pdftest::PdfPages(pdf), 6) << "three pallets, each label twice";
+  std::string codes;
+  for (int page = 1; page <= 6; ++page) {
+    codes += pdftest::ReadBarcodes(pdf, page) + "\n";
+    const std::string text = pdftest::PdfText(pdf, page);
+    for (const char* part : {"LoadID", "LOAD-77", "5120", "Fruktkjeden AS", "Brimvalden Fruktlager"})
+      EXPECT_TRUE(pdftest::Has(text, part)) << page << " " << part << "\n" << text;
+  }
+  int pallets = 0;
+  for (std::int32_t fp = 1; fp <= 20; ++fp) {
+    TPalleRecord p{};
+    if (!pallets_.GetRecord(fp, &p) || p.FraktBrevFp != r.Header.RecNo) continue;
+    ++pallets;
+    EXPECT_EQ(pdftest::CountOf(codes, "00" + BuildSscc(p.Gs1Prefix, p.PalleNr)), 2) << fp << "\n" << codes;
+  }
+  EXPECT_EQ(pallets, 3);
+}
+
+// The tools menu follows the sub-packer mode, the login and the rights;
+// "Sett håndteres av" changes the handling packing house of every selected
+// waybill, EDI waybills too.
+TEST_F(FraktBrevOversiktTest, TheToolsMenuFollowsTheRightsAndSetHandledByChangesEveryWaybill) {
+  const std::int32_t today = static_cast<std::int32_t>(DayNumberToday());
+  const std::int32_t buyer = AddBuyer();
+  std::vector<std::int32_t> fps;
+  for (std::int32_t nr : {9911, 9912, 9913}) fps.push_back(Made(nr, today, buyer).Header.RecNo);
+  Change(fps[2], [](TFraktBrevRecord& w) { w.EdiType = 1; });
+  const TPakkeriSource savedSource = PakkeriSource();
+  PakkeriSource().List = [] {
+    return std::vector<TPakkeri>{{"Brimvalden", 7080000000017}, {"Sørlager", 7080000000024}};
+  };
+  PakkeriSource().FindGLN = [](const std::string& Name, std::int64_t& Gln) {
+    Gln = Name == "Sørlager" ? 7080000000024 : 0;
+    return Gln != 0;
+  };
+  const std::string savedCode = ViewDeveloperUserCode();
+  TFraktBrevOversikt* form = Open(buyer, 0, 0);
+  ASSERT_NE(form, nullptr);
+  Pick(form, fps[0]);
+
+  struct Case {
+    const char* Name;
+    bool Mode, PackingHouse, Right33, Right49, Right50, Support;
+    std::map<std::string, bool> Items;
+  };
+  const Case cases[] = {
+      {"no rights", false, false, false, false, false, false,
+       {{"MenuAnnuler", false}, {"MenuLaasOpp", false}}},
+      {"right 50", false, false, false, false, true, false, {{"MenuAnnuler", true}, {"MenuLaasOpp", true}}},
+      {"sub-packer mode without right 33", true, false, false, true, false, false,
+       {{"MenuAnnuler", true}, {"MenuLaasOpp", true}, {"MenuLeveresAv", false}, {"MenuHaandteresAv", false}}},
+      {"sub-packer mode with right 33", true, false, true, false, false, false,
+       {{"MenuAnnuler", false}, {"MenuLaasOpp", false}, {"MenuLeveresAv", true}, {"MenuHaandteresAv", true}}},
+      {"a packing house's login", true, true, true, false, false, false,
+       {{"MenuAnnuler", false}, {"MenuLaasOpp", false}}},
+      {"the support user", false, false, false, true, false, true,
+       {{"MenuAnnuler", true}, {"MenuLaasOpp", true}, {"MenuFjernSendStatus", true}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    PakkeriMode() = c.Mode;
+    LoginProfile.SubPacker = c.PackingHouse;
+    LoginProfile.Access[33] = c.Right33;
+    LoginProfile.Access[49] = c.Right49;
+    LoginProfile.Access[50] = c.Right50;
+    SetViewDeveloperUserCode(c.Support ? TrimText(CurrentUser.Code.get()) : std::string("support-x"));
+    EXPECT_EQ(ToolItems(form), c.Items);
+  }
+  SetViewDeveloperUserCode(savedCode);
+
+  PakkeriMode() = true;
+  LoginProfile.SubPacker = false;
+  LoginProfile.Access[33] = true;
+  Pick(form, fps[0]);
+  PickAlso(form, fps[1]);
+  PickAlso(form, fps[2]);
+  bool nothingChosen = false;
+  testsupport::WhenModal<TVelgPakkeri>([&nothingChosen](TVelgPakkeri* d) {
+    nothingChosen = d->ComboPakkeri->currentText().isEmpty();
+    d->ComboPakkeri->setCurrentIndex(d->ComboPakkeri->findText("Sørlager"));
+    d->BtnOK->click();
+  });
+  {
+    testsupport::MessageAnswerer told(mrOk);
+    Tool(form, "MenuHaandteresAv");
+    EXPECT_TRUE(told.texts.empty()) << "EDI waybills are not kept from it: " << told.texts.front();
+  }
+  EXPECT_TRUE(nothingChosen) << "the chooser opens with nothing chosen";
+  for (const std::int32_t fp : fps) {
+    const TFraktBrevRecord w = StoredWaybill(fp);
+    EXPECT_EQ(w.PakkeriGln, 7080000000024) << fp;
+    EXPECT_EQ(w.PakkeriNavn.get(), "Sørlager") << fp;
+    EXPECT_EQ(w.SupplierName.get(), "Brimvalden Fruktlager") << "who delivers stays";
+  }
+  PakkeriSource() = savedSource;
 }
 
 }  // namespace

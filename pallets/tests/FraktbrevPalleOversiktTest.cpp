@@ -1,14 +1,17 @@
 // The pallets of a waybill and of the house against a real StandInServer:
 // opened from the waybill overview, tour number, track and pallet type of
-// the selected pallets, the tour list as a PDF, the duplicates shown on
-// every refresh (also the automatic one) and the CSV file on refresh.
+// the selected pallets, their dates produced and sent, the tour list as a
+// PDF, the duplicates shown on every refresh (also the automatic one) and
+// the CSV file on refresh.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 #include <set>
@@ -57,6 +60,56 @@ class FraktbrevPalleOversiktTest : public PrintFraktBrevFixture {
     std::set<std::int32_t> out;
     for (std::int32_t i = 0; i < Form->View->LineCount(); ++i) out.insert(Form->View->LineFp(i));
     return out;
+  }
+  // The pallets of the waybill, opened with the waybill overview's
+  // "Palleoversikt".
+  TFraktbrevPalleOversikt* OpenPalletsOf(const TFraktBrevRecord& W) {
+    TScreenArgs args;
+    args.Table = &waybills_;
+    args.ViewType = 1002;
+    args.ViewNo = 1;
+    args.P3 = static_cast<std::int32_t>(W.Dato) - 1;
+    args.P4 = static_cast<std::int32_t>(W.Dato) + 1;
+    auto* overview = dynamic_cast<TFraktBrevOversikt*>(OpenScreen("TFraktBrevOversikt", nullptr, args));
+    EXPECT_NE(overview, nullptr);
+    if (!overview) return nullptr;
+    Settle();
+    testsupport::ClickLine(*overview->View, W.Header.RecNo);
+    QTest::mouseClick(overview->BtnAllePaller, Qt::LeftButton);
+    Settle();
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* f = dynamic_cast<TFraktbrevPalleOversikt*>(widget); f && f->isVisible()) return f;
+    ADD_FAILURE() << "the pallets of the waybill did not open";
+    return nullptr;
+  }
+  // Opens "Diverse" with its button and chooses the item Name.
+  static void Various(TFraktbrevPalleOversikt* Form, const char* Name) {
+    bool chosen = false;
+    QTimer::singleShot(0, [&] {
+      auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!shown) return;
+      QAction* a = shown->findChild<QAction*>(Name);
+      if (!a) {
+        shown->close();
+        return;
+      }
+      chosen = true;
+      QTest::mouseClick(shown, Qt::LeftButton, {}, shown->actionGeometry(a).center());
+    });
+    QTest::mouseClick(Form->BtnDiv, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chosen; }, 5000)) << Name;
+    Settle();
+  }
+  // A line of Boxes of the item on the pallet; its record number.
+  std::int32_t PalletLine(std::int32_t Pallet, std::int32_t Boxes, const std::string& Item) {
+    TPalleItemRecord pl{};
+    palletLines_.InitRecord(&pl);
+    pl.PalleFp = Pallet;
+    pl.Antall = Boxes;
+    pl.KgPrEnhet = 6;
+    pl.VareNavn.set(Item);
+    EXPECT_TRUE(palletLines_.WriteRecord(&pl));
+    return pl.Header.RecNo;
   }
   // Answers the next short-text question with Text.
   static void AnswerText(const std::string& Text, std::string* Label = nullptr) {
@@ -208,6 +261,69 @@ TEST_F(FraktbrevPalleOversiktTest, TheHouseListShowsDuplicatesOnEveryRefreshAndS
   Settle();
   const std::string csv = LocalPath("TMP\\" + form->windowTitle().toStdString() + ".csv");
   EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(csv))) << csv;
+}
+
+// "Diverse": the date produced goes to the selected pallets and to each of
+// their lines, a line held elsewhere named and left as it was; the date
+// sent, offered as the waybill's day, goes to the selected pallets.
+TEST_F(FraktbrevPalleOversiktTest, DiverseSetsTheDatesProducedAndSentOfTheSelectedPallets) {
+  const TFraktBrevRecord w = Waybill(9711);
+  const std::int32_t a = Pallet(w.Header.RecNo, 511), b = Pallet(w.Header.RecNo, 512);
+  const std::int32_t c = Pallet(w.Header.RecNo, 513);
+  const std::int32_t aLine = PalletLine(a, 40, "Epler Aroma 6 kg");
+  const std::int32_t bLine = PalletLine(b, 30, "Pærer Conference");
+  const std::int32_t bFree = PalletLine(b, 5, "Plommer Opal");
+  const double madeC = StoredPallet(c).DatoLaget;
+  const std::int32_t packed = Stored<TPalleItemRecord>(palletLines_, bLine).Dato;
+  TFraktbrevPalleOversikt* form = OpenPalletsOf(w);
+  ASSERT_NE(form, nullptr);
+  testsupport::ClickLine(*form->View, a);
+  testsupport::ClickLine(*form->View, b, Qt::ControlModifier);
+
+  // One line of the second pallet is held by another workstation.
+  std::unique_ptr<TClientSocket> socket;
+  auto second = SecondLink(socket);
+  ASSERT_TRUE(second);
+  auto held = std::make_unique<TPalleItemRecord>();
+  ASSERT_TRUE(second->ReadRecord(palletLines_.TableNo, bLine, 1, held.get(), sizeof *held));
+
+  const std::int32_t today = static_cast<std::int32_t>(DayNumberToday());
+  const std::int32_t produced = EncodeDayNumber(5, 6, 2024);
+  std::string info;
+  std::int32_t offered = 0;
+  testsupport::WhenModal<TMyInputDate>([&](TMyInputDate* d) {
+    info = d->LInfo->text().toStdString();
+    offered = d->DDate->GetDayNumber();
+    testsupport::TypeOver(d->DDate, "05.06.2024");
+    QTest::mouseClick(d->BtnOK, Qt::LeftButton);
+  });
+  {
+    testsupport::MessageAnswerer ok(mrOk);
+    Various(form, "MenuDatoProdusert");
+    EXPECT_EQ(ok.texts, (std::vector<std::string>{"Palletitem is used by someone else, pallet " + std::to_string(b) +
+                                                  ", 30 Pærer Conference"}));
+  }
+  EXPECT_EQ(info, "Item produced");
+  EXPECT_EQ(offered, today) << "today is offered";
+  EXPECT_EQ(static_cast<std::int32_t>(StoredPallet(a).DatoLaget), produced);
+  EXPECT_EQ(static_cast<std::int32_t>(StoredPallet(b).DatoLaget), produced);
+  EXPECT_DOUBLE_EQ(StoredPallet(c).DatoLaget, madeC) << "not selected";
+  EXPECT_EQ(Stored<TPalleItemRecord>(palletLines_, aLine).Dato, produced);
+  EXPECT_EQ(Stored<TPalleItemRecord>(palletLines_, bFree).Dato, produced);
+  EXPECT_EQ(Stored<TPalleItemRecord>(palletLines_, bLine).Dato, packed) << "held elsewhere: left as it was";
+  second->UnlockRecord(palletLines_.TableNo, bLine);
+
+  testsupport::WhenModal<TMyInputDate>([&](TMyInputDate* d) {
+    info = d->LInfo->text().toStdString();
+    offered = d->DDate->GetDayNumber();
+    QTest::mouseClick(d->BtnOK, Qt::LeftButton);
+  });
+  Various(form, "MenuDatoSendt");
+  EXPECT_EQ(info, "Pallet sent");
+  EXPECT_EQ(offered, static_cast<std::int32_t>(w.Dato)) << "the waybill's day is offered";
+  EXPECT_EQ(static_cast<std::int32_t>(StoredPallet(a).DatoSendt), static_cast<std::int32_t>(w.Dato));
+  EXPECT_EQ(static_cast<std::int32_t>(StoredPallet(b).DatoSendt), static_cast<std::int32_t>(w.Dato));
+  EXPECT_DOUBLE_EQ(StoredPallet(c).DatoSendt, 0);
 }
 
 }  // namespace

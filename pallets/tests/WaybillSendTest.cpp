@@ -1,14 +1,16 @@
 // The waybill overview's dispatch operations as the overview calls them,
 // against a real stand-in: the despatch advice to the buyer's web service
 // (a loopback SOAP peer answering "100", "3", "7...", garbage and a fault)
-// and through the EDI file exchange (a loopback FTP server), with its logs
-// kept locally and on the server; and the report of the pallets to the
-// pallet pool (a loopback HTTP peer checking path, credentials, content
-// type and body).
+// and through the EDI file exchange (a loopback FTP server, also one that
+// refuses the file), with its logs kept locally and on the server; and the
+// report of the pallets to the pallet pool (a loopback HTTP peer checking
+// path, credentials, content type and body).
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QByteArray>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QWidget>
 
@@ -23,9 +25,11 @@
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyTime.h"
 #include "orders/MyEDI.h"
+#include "orders/edi/EdiExchange.h"
 #include "orders/edi/WebService.h"
 #include "pallets/PalletTables.h"
 #include "pallets/tests/PrintFraktBrevFixture.h"
+#include "pallets/waybill/FraktBrevOversikt.h"
 #include "pallets/waybill/WaybillDispatch.h"
 #include "pallets/waybill/WaybillSend.h"
 #include "platform/net/HttpPost.h"
@@ -36,6 +40,10 @@
 #include "testsupport/FtpTestServer.h"
 #include "testsupport/HttpTestServer.h"
 #include "testsupport/MessageDialogs.h"
+#include "testsupport/ViewLines.h"
+#include "testsupport/Widgets.h"
+#include "ui/forms/ScreenRegistry.h"
+#include "ui/grid/MyView.h"
 
 namespace fs = std::filesystem;
 using testsupport::MessageAnswerer;
@@ -502,6 +510,75 @@ TEST_F(WaybillSendByFile, ADedip2AdviceIsUploadedToTheBuyersExchange) {
   EXPECT_EQ(FilesIn(LocalPath("TMP"), "CONSIGNMENT_BAMA_DEDIP2_ER_ 5120_").size(), 0u)
       << "no connection: stopped at the test";
   EXPECT_TRUE(Holds(texts, "Får ikke kontakt med EDI FTP server"));
+}
+
+// The exchange answers the connection test but refuses the file (the
+// buyer's upload folder is gone). "EDI Fraktbrev" of the overview then logs
+// the attempt as failed, locally and on the server, with the exchange's
+// error; the waybill is saved as the send was reached (locked, its
+// EDI-locked PDF filed) but not answered; the exchange form stays open
+// showing the user the error.
+TEST_F(WaybillSendByFile, AnUploadTheExchangeRefusesIsLoggedShownAndLeavesTheWaybillUnanswered) {
+  const std::int32_t fp = DispatchWaybill(1, "BAMA");
+  const std::int32_t order = EdiOrder();
+  Change(fp, [&](TFraktBrevRecord& w) { w.EdiFp = order; });
+  fs::remove_all(ftp_.Root() + "/desadv");
+  RegisterWaybillOverviewScreens();
+  TScreenArgs args;
+  args.Table = &waybills_;
+  args.ViewType = 1002;
+  args.ViewNo = 1;
+  args.P3 = static_cast<std::int32_t>(StoredWaybill(fp).Dato) - 1;
+  args.P4 = args.P3 + 2;
+  auto* overview = dynamic_cast<TFraktBrevOversikt*>(OpenScreen("TFraktBrevOversikt", nullptr, args));
+  ASSERT_NE(overview, nullptr);
+  testsupport::Settle();
+  testsupport::ClickLine(*overview->View, fp);
+  std::vector<std::string> texts;
+  {
+    MessageAnswerer yes(mrYes);
+    QTest::mouseClick(overview->BtnEDIOrdreSeddel, Qt::LeftButton);
+    testsupport::Settle();
+    texts = yes.texts;
+  }
+  EXPECT_TRUE(Holds(texts, "Sende pakkseddel for 3 paller")) << ::testing::PrintToString(texts);
+  EXPECT_FALSE(Holds(texts, "Får ikke kontakt med EDI FTP server")) << "the connection test passed";
+  EXPECT_TRUE(FilesIn(ftp_.Root(), "Pakkseddel_").empty());
+
+  // The user sees the exchange with its error.
+  TBestillingEDIMainForm* exchange = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* f = dynamic_cast<TBestillingEDIMainForm*>(w); f && f->isVisible()) exchange = f;
+  ASSERT_NE(exchange, nullptr) << "the exchange form stays open";
+  const std::string shown = exchange->MemoUpload->toPlainText().toStdString();
+  EXPECT_NE(shown.find("Feil ved opplasting av"), std::string::npos) << shown;
+
+  // Logged as failed with that error, here and on the server.
+  EXPECT_TRUE(FilesIn(LocalPath("TMP"), "CONSIGNMENT_BAMA_DEDIP2_OK_").empty());
+  const auto local = FilesIn(LocalPath("TMP"), "CONSIGNMENT_BAMA_DEDIP2_ER_ 5120_");
+  ASSERT_EQ(local.size(), 1u);
+  const std::string log = ReadAll(local[0]);
+  EXPECT_EQ(log.rfind("RES=Feil ved opplasting av", 0), 0u) << log;
+  EXPECT_NE(log.find("Pakkseddel_7080000555551_5120_"), std::string::npos) << log;
+  EXPECT_NE(log.find("DESADV"), std::string::npos) << log;
+  const auto onServer = FilesIn(ServerLogFolder("BAMA"), "CONSIGNMENT_BAMA_DEDIP2_ER_ 5120_");
+  ASSERT_EQ(onServer.size(), 1u);
+  EXPECT_EQ(ReadAll(onServer[0]), log);
+
+  // Saved as the send left it: locked, not answered, free for others.
+  const TFraktBrevRecord w = StoredWaybill(fp);
+  EXPECT_DOUBLE_EQ(w.AsnDato, 0);
+  EXPECT_EQ(w.AsnSendtAv.get(), "");
+  EXPECT_EQ(w.Sendt, 1);
+  EXPECT_EQ(w.FraktbrevSendt, 1);
+  EXPECT_FALSE(LockedElsewhere(fp));
+  std::int32_t docFp = 0;
+  ASSERT_TRUE(docIdx_.FindFirstDoc(fp, DocKey(), docFp));
+  auto doc = std::make_unique<TDocRecord>();
+  ASSERT_TRUE(doc_.GetRecord(docFp, doc.get()));
+  EXPECT_NE(doc->Userfn.get().find("EDI-locked"), std::string::npos) << doc->Userfn.get();
+  exchange->close();
+  testsupport::Settle();
 }
 
 // ---------------------------------------------------------------------------
