@@ -8,6 +8,7 @@
 #include "sorting/camera/IPCamWin.h"
 #include "sorting/celox/SorteringCelox.h"
 #include "sorting/edit/SorteringEditScreens.h"
+#include "sorting/greefa/GreefaDbForm.h"
 #include "sorting/import/SortingImportScreens.h"
 #include "sorting/overview/SortingOverviewScreens.h"
 #include "sorting/quality/QualityScreens.h"
@@ -18,6 +19,7 @@
 void RegisterSorting() {
   RegisterSortingQueueScreens();
   RegisterCeloxScreens();
+  RegisterGreefaDbScreens();
   RegisterSortingImport();
   RegisterSorteringEditForms();
   RegisterSortingOverviewScreens();
