@@ -29,8 +29,7 @@ std::string JoinTextLines(const std::vector<std::string>& lines);
 
 // Writes Bytes as the whole file (a path in the system's form or a local
 // path) through a temporary file beside it and a rename, so that a failed
-// write leaves the previous file as it was. The file keeps its rights (its
-// owner may always read and write it). True when written.
+// write leaves the previous file as it was. True when written.
 bool ReplaceFileText(std::string_view bytes, std::string_view path);
 
 // ---------------------------------------------------------------------------
