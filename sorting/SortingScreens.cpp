@@ -9,6 +9,7 @@
 #include "sorting/celox/SorteringCelox.h"
 #include "sorting/edit/SorteringEditScreens.h"
 #include "sorting/ellips/SorteringEllips.h"
+#include "sorting/greefa/GreefaDbForm.h"
 #include "sorting/import/SortingImportScreens.h"
 #include "sorting/microtec/ResultFileScreens.h"
 #include "sorting/manual/SorteringManuell.h"
@@ -24,6 +25,7 @@ void RegisterSorting() {
   RegisterEllipsScreens();
   RegisterResultFileScreens();
   RegisterSortingManual();
+  RegisterGreefaDbScreens();
   RegisterSortingImport();
   RegisterSorteringEditForms();
   RegisterSortingOverviewScreens();

@@ -1,5 +1,9 @@
 #include "foundation/lib/ConfigFiles.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -83,6 +87,18 @@ bool ReplaceFileText(std::string_view bytes, std::string_view path) {
   const std::string local = LocalPath(path);
   if (local.empty() || local.back() == '/') return false;
   const std::string temp = local + ".~new";
+  // The new text keeps the rights of the file it replaces (a file only its
+  // owner may read stays so from the first byte written).
+  struct stat old {};
+  if (::stat(local.c_str(), &old) == 0) {
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0 || ::fchmod(fd, (old.st_mode & 07777) | S_IRUSR | S_IWUSR) != 0) {
+      if (fd >= 0) ::close(fd);
+      std::remove(temp.c_str());
+      return false;
+    }
+    ::close(fd);
+  }
   if (!SaveStrToFile(bytes, temp)) {
     std::remove(temp.c_str());
     return false;

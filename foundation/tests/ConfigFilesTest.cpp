@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -296,4 +298,28 @@ TEST(IniFile, TwoObjectsOverOneFileTheLastDestroyedWins) {
     // second is destroyed first, first last.
   }
   EXPECT_EQ(wf.read("CONFIG/Same.cfg"), "A=1\r\n");
+}
+
+TEST(IniFile, AFileOnlyItsOwnerMayReadStaysSoWhenReplaced) {
+  TempWorkFolder wf;
+  const auto mode = [&](const char* rel) {
+    struct stat st {};
+    return ::stat(wf.file(rel).c_str(), &st) == 0 ? st.st_mode & 0777 : 0u;
+  };
+  wf.write("CONFIG/Secret.cfg", "Password=a\r\n");
+  ASSERT_EQ(::chmod(wf.file("CONFIG/Secret.cfg").c_str(), 0600), 0);
+  {
+    TIniFile ini("CONFIG\\Secret.cfg");
+    ini.PutStr("Password", "b");
+    EXPECT_TRUE(ini.SaveToFile("CONFIG\\Secret.cfg"));
+    EXPECT_EQ(mode("CONFIG/Secret.cfg"), 0600u);
+    ini.PutStr("Password", "c");
+  }
+  EXPECT_EQ(wf.read("CONFIG/Secret.cfg"), "Password=c\r\n");
+  EXPECT_EQ(mode("CONFIG/Secret.cfg"), 0600u);
+  // A file others may read keeps that too.
+  wf.write("CONFIG/Open.cfg", "A=1\r\n");
+  ASSERT_EQ(::chmod(wf.file("CONFIG/Open.cfg").c_str(), 0644), 0);
+  EXPECT_TRUE(ReplaceFileText("A=2\r\n", "CONFIG\\Open.cfg"));
+  EXPECT_EQ(mode("CONFIG/Open.cfg"), 0644u);
 }
