@@ -11,6 +11,7 @@
 #include "sorting/import/SortingImportScreens.h"
 #include "sorting/overview/SortingOverviewScreens.h"
 #include "sorting/quality/QualityScreens.h"
+#include "sorting/queue/LabelSystemWindow.h"
 #include "sorting/queue/SorteringBaseQueForm.h"
 #include "ui/forms/FormRegistry.h"
 #include "ui/forms/ScreenRegistry.h"
@@ -24,6 +25,7 @@ void RegisterSorting() {
   RegisterQualityScreens();
   RegisterKontrollVegeScreens();
   RegisterIPCam();
+  RegisterLabelSystemScreens();
 }
 
 void RegisterSortingQueueScreens() {

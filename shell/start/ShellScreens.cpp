@@ -159,6 +159,7 @@ void RegisterShell() {
     s.SortToSilo = SystemConfig.SorterTilSilo != 0;
     s.SortToIntermediate = SystemConfig.SorterTilMellomlager != 0;
     s.BatchNoMode = SystemConfig.BatchNoMode;
+    s.FirmaNavn = SystemConfig.Name.get();
     return s;
   });
 
