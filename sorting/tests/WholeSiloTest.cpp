@@ -96,8 +96,8 @@ class WholeSilo : public GradingLineSession {
 
   // The exits' kg as the operator types them: Kg sorted in all.
   void Sorted(TSorteringBaseQueForm* f, double Kg) {
-    f->ExitRow(1).EKg->clear();
-    QTest::keyClicks(f->ExitRow(1).EKg, QString::number(Kg));
+    (void)f;
+    TypeExitKg(1, Kg);
     Ticks(1);
   }
 
