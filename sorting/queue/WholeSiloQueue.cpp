@@ -136,10 +136,10 @@ void TSorteringBaseQueForm::ChooseSilo(std::int32_t Silo) {
 
 void TSorteringBaseQueForm::FollowWholeSiloProducer() {
   if (!WholeSiloMode || !WholeSilo) return;
-  // The kg on the exits now (the totals are recalculated at the end of the
-  // tick).
-  double sorted = 0;
-  for (int row = 1; row <= QueueExitRows; ++row) sorted += ExitKg(row);
+  // The totals of the kg on the exits now (the batch keeps them over the
+  // change of producer only when they are counted as sorted).
+  RecalcTotals();
+  const double sorted = RunningSorting.KgSortert;
   std::int32_t delivery = 0;
   if (!WholeSilo->FindProducerAtKg(WholeKg(sorted), delivery)) return;
   if (delivery == CurrentDelivery.Header.RecNo) return;
