@@ -15,6 +15,7 @@
 #include "sorting/manual/SorteringManuell.h"
 #include "sorting/overview/SortingOverviewScreens.h"
 #include "sorting/quality/QualityScreens.h"
+#include "sorting/queue/LabelSystemWindow.h"
 #include "sorting/queue/SorteringBaseQueForm.h"
 #include "ui/forms/FormRegistry.h"
 #include "ui/forms/ScreenRegistry.h"
@@ -32,6 +33,7 @@ void RegisterSorting() {
   RegisterQualityScreens();
   RegisterKontrollVegeScreens();
   RegisterIPCam();
+  RegisterLabelSystemScreens();
 }
 
 void RegisterSortingQueueScreens() {

@@ -40,6 +40,7 @@ void RegisterAllGroups() {
   std::call_once(once, [] {
     RegisterSystemConfigFunctions();
     RegisterCodeTableFunctions();
+    RegisterSortingLabelFunctions();
     RegisterAdminFunctions();
     RegisterUserFunctions();
     RegisterMessageFunctions();

@@ -328,6 +328,7 @@ void RegisterDocFunctions();           // the document archive's tree and links
 void RegisterDeliveryFunctions();      // deliveries: figures, numbers, lists, the settled rule
 void RegisterGradingQueueFunctions();  // the grading queue of each machine
 void RegisterSiloFunctions();          // silos and silo movements
+void RegisterSortingLabelFunctions();  // the label codes a grading line offers its label printers
 void RegisterPrivateDeliveryFunctions();  // private deliveries: the overview list, a member sees its own
 void RegisterCrateFunctions();         // crate orders and weighed crates
 void RegisterCheckWeighingFunctions();  // check weighings: the list by type, packing house and period

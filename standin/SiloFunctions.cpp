@@ -512,7 +512,29 @@ std::map<std::int32_t, TRates> SiloRates(TFunctionContext& c, std::int32_t SiloF
 // text, 13 price group record number, 14 price group name, 15 the layer
 // order (date in, then record number), 16 member number, 17 delivery-note
 // number.
+// A silo graded as a whole: L1 the silo; one line per movement still in
+// it, the movement's record number the line's. Columns: 0 the order the
+// fruit went in, 1 the delivery's record number, 2 the kg still in.
+bool WholeSiloList(TFunctionContext& c, const TListRequest& r, TBuiltList& List) {
+  List.Columns = {
+      ViewColumn('S', 0, 0, 'A', 'S', 4, 20, "¦Rekkefølge¦Order¦Rekkjefølgje¦¦"),
+      ViewColumn('L', 0, 0, 'J', 'S', 4, 6, "¦Levering¦Delivery¦Levering¦¦"),
+      ViewColumn('L', 0, 0, 'J', 'S', 6, 9, "Kg"),
+  };
+  if (r.L1 <= 0) return true;
+  for (const TMovement& m : MovementsIn(c, r.L1)) {
+    char order[40];
+    std::snprintf(order, sizeof order, "%016.6f-%010d", m.Rec.DatoInn, m.Fp);
+    TBuiltListLine line;
+    line.Fp = m.Fp;
+    line.Cells = {order, std::to_string(m.Rec.LeveringFp), Whole(m.Rec.KgIgjen)};
+    List.Lines.push_back(std::move(line));
+  }
+  return true;
+}
+
 bool ContentsList(TFunctionContext& c, const TListRequest& r, TBuiltList& List) {
+  if (r.ViewNo == SiloInnUtView::WholeSiloNo) return WholeSiloList(c, r, List);
   if (r.ViewNo != SiloInnUtView::ContentsNo) return false;
   const std::map<std::int32_t, TRates> rates = SiloRates(c, r.L1);
   List.Columns = {

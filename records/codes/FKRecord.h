@@ -225,4 +225,7 @@ inline constexpr std::int16_t SlaveCodeList = 1001;
 // The code lists of the link: the filter names the category, master
 // category and master code, as for the lookups.
 inline constexpr std::int16_t LinkCodeListType = 1002;
+// The label codes (category "ET") a grading line offers: the filter is the
+// sales organisation, "|" and the main group.
+inline constexpr std::int16_t LabelCodeListType = 1003;
 }  // namespace FKView

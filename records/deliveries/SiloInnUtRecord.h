@@ -90,4 +90,9 @@ inline constexpr std::int16_t ListNo = 1;
 // all).
 inline constexpr std::int16_t ContentsType = 1003;
 inline constexpr std::int16_t ContentsNo = 11;
+// A silo graded as a whole (view type ContentsType): L1 the silo, L2 1 and
+// L3 14; one line per movement still in the silo, its record number the
+// line's, columns 0 the order the fruit went in (ascending), 1 the
+// delivery's record number, 2 the kg.
+inline constexpr std::int16_t WholeSiloNo = 1;
 }  // namespace SiloInnUtView

@@ -168,6 +168,7 @@ void RegisterShell() {
     s.SortToSilo = SystemConfig.SorterTilSilo != 0;
     s.SortToIntermediate = SystemConfig.SorterTilMellomlager != 0;
     s.BatchNoMode = SystemConfig.BatchNoMode;
+    s.FirmaNavn = SystemConfig.Name.get();
     return s;
   });
 

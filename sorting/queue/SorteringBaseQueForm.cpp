@@ -49,6 +49,7 @@
 #include "sorting/queue/ExitCalc.h"
 #include "sorting/queue/SorteringQueueGetLevNr.h"
 #include "sorting/queue/SorteringQueueSystem.h"
+#include "sorting/queue/WholeSilo.h"
 #include "records/sorting/SorteringCalc.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/FormFit.h"
@@ -181,6 +182,8 @@ TSorteringBaseQueForm::TSorteringBaseQueForm(QWidget* Owner) : TMyLanForm(Owner)
     }
   }
   RefreshSortedList();
+  MoveLeftoverLabelFiles();
+  FillSiloChoice();
 
   ProgressBar1->setStyleSheet("QProgressBar::chunk { background: green; }");
   ProgressBar2->setStyleSheet("QProgressBar::chunk { background: red; }");
@@ -499,6 +502,8 @@ void TSorteringBaseQueForm::ConnectControls() {
   connect(BtnResetMaskin, &QPushButton::clicked, this, [this] { BtnResetMaskinClick(); });
   connect(BtnCopyLog, &QPushButton::clicked, this, [this] { BtnCopyLogClick(); });
   connect(BntEditFKForslag, &QPushButton::clicked, this, [this] { BntEditFKForslagClick(); });
+  connect(DBLookupSilo, qOverload<int>(&QComboBox::activated), this,
+          [this](int Index) { ChooseSilo(DBLookupSilo->itemData(Index).toInt()); });
   FKMaskin->OnFKChanged = [this](TFKLookup*) { FKMaskinChanged(); };
   FKHovedGruppe->OnFKChanged = [this](TFKLookup*) { FKHovedGruppeChanged(); };
   for (TMyEdit* e : {EKgInnveid, EKassar, EKgInnveid1, EKgInnveid2})
@@ -678,6 +683,10 @@ void TSorteringBaseQueForm::StartNewSorting(const TLeveringRecord& Delivery,
                                             Member.SalgsOrg.get() + ")"));
   else
     EMedlem->clear();
+  // The label system learns of the batch (or, in a whole silo, of the next
+  // producer) once the batch has its number.
+  if (Delivery.Header.RecNo > 0)
+    WriteBatchLabels(Delivery, DPackingDate->GetDate(), ELotNr->text().toStdString());
 }
 
 void TSorteringBaseQueForm::ShowBatchDeliveries() {
@@ -922,7 +931,9 @@ void TSorteringBaseQueForm::Timer1Timer() {
         if (!dBSortering->WriteKeepLock(&s)) AddLogLine("Sortering: write failed");
       }
       if (link) SendMachineStatus();
+      if (link && WholeSiloMode) FollowWholeSiloProducer();
     }
+    if (link) CheckLabelSignal();
     if (link && RunningSorting.Levering[0].LeveringNr < 1) {
       StartNextLotFromQueue();
       ShowBatchDeliveries();
@@ -990,7 +1001,9 @@ void TSorteringBaseQueForm::FetchNext2FromQueue() {
   if (ELeveringNr2->GetInt() > 0 || !dBLeveringVegd) return;
   std::int32_t fp = 0;
   bool found = dBLeveringVegd->NextInQueue(MachineQueueName, QueueCursor, fp) && fp > 0;
-  if (!found && SiloFp > 0 && dBSiloInnUt) {
+  // A whole silo's producers are queued already: its contents are not
+  // queued a second time when the last of them has been fetched.
+  if (!found && SiloFp > 0 && !WholeSiloMode && dBSiloInnUt) {
     dBSiloInnUt->QueueSiloForGrading(SiloFp, FKMaskin->Text());
     found = dBLeveringVegd->NextInQueue(MachineQueueName, QueueCursor, fp) && fp > 0;
   }
@@ -1166,10 +1179,12 @@ void TSorteringBaseQueForm::BtnStartNextPartiClick() {
     return;
   }
   if (LabelSystemActive && !FKUnderGruppe1->Text().empty() && !FKUnderGruppe->Text().empty() &&
-      FKUnderGruppe1->Text() != FKUnderGruppe->Text())
+      FKUnderGruppe1->Text() != FKUnderGruppe->Text()) {
     UiBridge().MessageDlg(LanText("¦Sjekk at Kameleonskrivere er ferdige med utskrifter¦Check "
                                   "that Kameleon printers are ready¦¦"),
                           TMsgDlgType::Information, mbOK);
+    ClearLabelStartSent();
+  }
   FinishSortering();
   if (MachineConnected) GNow->setTitle("FORCED");
 }
@@ -1177,6 +1192,7 @@ void TSorteringBaseQueForm::BtnStartNextPartiClick() {
 void TSorteringBaseQueForm::FinishSortering() {
   StopTimer();
   LotRunning = false;
+  WriteStopFile();
   // The finished batch's number, stored as the last running number below
   // (the cleared batch that follows shows none).
   const std::int32_t finishedLot = ELotNr->GetInt();
@@ -1232,6 +1248,7 @@ void TSorteringBaseQueForm::FinishSortering() {
     s.Anmerkning.set(Utf8Left(LanText("¦Leveringer¦Deliveries¦Leveringar¦¦: ") +
                                   SorteringLevNrList(s) + "\r\n" + s.Anmerkning.get(),
                               200));
+  if (WholeSiloMode) ShareOutWholeSilo();
   FinishLotHook();
   s.Header.UserCtl |= 1;
   std::string line;
@@ -1312,6 +1329,7 @@ void TSorteringBaseQueForm::FKMaskinChanged() {
 
 void TSorteringBaseQueForm::FKHovedGruppeChanged() {
   RefreshSortedList();
+  ReloadLabelCodeLists();
   std::string lines =
       "Rote (Rotten)\nSlag (Mech.Damage)\nGnag (Bite)\nSprikker (Cracks)\nStein (Stones)\n"
       "Makk (Worm)\nSkurv (mushroom)\nKork (cork)";

@@ -23,6 +23,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,7 @@ class TMyMemo;
 class TMyRadio;
 class TVektFormBase;
 class TView;
+class TWholeSilo;
 
 // Number of exit rows; rows 1-22 are machine rows, 23-26 may be fed by the
 // line's scales.
@@ -432,6 +434,56 @@ class TSorteringBaseQueForm : public TMyLanForm {
   // Writes the finished batch's text report; false when it could not be
   // written (the batch is already saved).
   bool WriteReport();
+
+  // ---- the packing line's label system (LabelSystemQueue.cpp) ----
+  // One label printer row of group GKameleon: its printer name, its label
+  // code (category "ET"), its button "Oppdater", and whether a file saying
+  // "Status=Start" was written since the flag was last cleared.
+  struct TLabelPrinterRow {
+    TFKLookup* EFKLbl = nullptr;
+    TMyBitBtn* BntPrint = nullptr;
+    bool StartSent = false;
+  };
+  std::array<TLabelPrinterRow, 14> LabelPrinters{};
+  TMyGroup* GKameleon = nullptr;
+  // Creates the 14 printer rows (EPrinter, EFKLbl, BntPrint) in GKameleon
+  // on Page.
+  void CreateLabelPrinterRows(QWidget* Page);
+  // The batch-label file of printer row Row (1-14) for the delivery; false
+  // when nothing was written (label system off, no printer or label code, a
+  // name that is no plain file name, or the write failed; the last two are
+  // logged). Failed says the write itself failed.
+  bool WriteBatchLabelFile(int Row, const TLeveringRecord& Delivery, const std::string& LotNo,
+                           double PackingDate, bool* Failed = nullptr);
+  void WriteBatchLabels(const TLeveringRecord& Delivery, double PackingDate,
+                        const std::string& LotNo);
+  // Every row's next file says "Status=Start" again.
+  void ClearLabelStartSent();
+  void BntPrintClick(int Row);
+  // The label codes offered depend on the sales organisation and the main
+  // group: the lists are fetched anew at their next opening.
+  void ReloadLabelCodeLists();
+  // "STOP.TXT" for the finished batch; false when it could not be written.
+  bool WriteStopFile();
+  // The label system's signal that the batch is finished: deleted, and the
+  // batch finished. True when it was there.
+  bool CheckLabelSignal();
+  // Leftover "*.txt" files of the input and output folders into the day's
+  // report folder (at creation).
+  void MoveLeftoverLabelFiles();
+
+  // ---- grading a whole silo (WholeSiloQueue.cpp) ----
+  std::unique_ptr<TWholeSilo> WholeSilo;
+  // The silos offered by DBLookupSilo (its item data: the record number).
+  void FillSiloChoice();
+  // The operator chose silo SiloNo (0: none) in DBLookupSilo.
+  void ChooseSilo(std::int32_t SiloNo);
+  // While a whole silo runs: the producer whose share the sorted kg have
+  // reached takes over the batch.
+  void FollowWholeSiloProducer();
+  // At the end of a whole silo's batch: the result shared out over its
+  // producers (the dialog TSorteringFordelSilo).
+  void ShareOutWholeSilo();
 
  protected:
   // Before the form fits itself to the screen: a window taller than the

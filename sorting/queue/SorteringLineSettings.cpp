@@ -120,18 +120,11 @@ void TSorteringBaseQueForm::CreateSetupControls() {
   connect(ComboBoxVektInput, qOverload<int>(&QComboBox::currentIndexChanged), this,
           [this](int Index) { KgInScale = ValidKgInScale(Index); });
 
-  for (int i = 1; i <= GradingLabelPrinters; ++i) {
-    auto* e = new TMyEdit(settings);
-    e->setObjectName(QString("EPrinter%1").arg(i));
-    e->setPlaceholderText(QString("Printer %1").arg(i));
-    EPrinter[i - 1] = e;
-    sg->addWidget(e, 5 + (i - 1) / 4, (i - 1) % 4);
-  }
   BtnSaveCamelonPath = new TMyBitBtn(settings);
   BtnSaveCamelonPath->setObjectName("BtnSaveCamelonPath");
   BtnSaveCamelonPath->SetLanCaptions("¦&Lagre¦&Save¦&Lagre¦¦");
   BtnSaveCamelonPath->setEnabled(CurrentUser.Level >= 3);
-  sg->addWidget(BtnSaveCamelonPath, 9, 3);
+  sg->addWidget(BtnSaveCamelonPath, 5, 3);
   connect(BtnSaveCamelonPath, &QPushButton::clicked, this, [this] { BtnSaveCamelonPathClick(); });
 
   GVekter = new TMyGroup(page);
@@ -216,6 +209,8 @@ void TSorteringBaseQueForm::CreateSetupControls() {
     page->layout()->addWidget(settings);
     page->layout()->addWidget(GVekter);
   }
+  // The label printers below (their printer names are line settings).
+  CreateLabelPrinterRows(page);
 }
 
 // ---------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // graded fruit goes and how a batch gets its number.
 
 #include <cstdint>
+#include <string>
 
 #include "foundation/lib/HookSlot.h"
 
@@ -14,6 +15,8 @@ struct TGradingSystemSettings {
   // 0 "Bruk leveringsnummer", 1 "Bruk Dato-Tid (f.eks 311830)",
   // 2 "Bruk løpenummer".
   std::int32_t BatchNoMode = 0;
+  // The own company's name (the packing factory the label system prints).
+  std::string FirmaNavn;
 };
 
 // Set by the main window; until then all off and batch numbers from the

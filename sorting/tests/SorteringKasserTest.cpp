@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/lib/Clock.h"
+
 #include <QApplication>
 
 #include <algorithm>
