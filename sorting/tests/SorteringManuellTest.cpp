@@ -20,6 +20,7 @@
 #include "deliveries/desk/LeveringOversikt.h"
 #include "deliveries/storeplace/StorePlaceForms.h"
 #include "foundation/entity/LoginProfile.h"
+#include "foundation/lib/MyMath.h"
 #include "records/pallets/PalleItemRecord.h"
 #include "records/pallets/PalleRecord.h"
 #include "sorting/manual/ManualSortCalc.h"
