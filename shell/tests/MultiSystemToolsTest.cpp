@@ -226,7 +226,9 @@ TEST_F(MultiSystemTools, ShowSortedOpensTheSortingsOfTheDeliveryWithItsCaption) 
 
   auto* view = DeliveryView();
   view->show();
-  view->move(100, 100);
+  // Room on the screen to the right, so that the sortings open at their
+  // offset rather than pushed back inside the screen.
+  view->move(0, 100);
   Settle();
   EXPECT_EQ(view->BtnSorted->UserLevel(), 2);
   struct Case {
