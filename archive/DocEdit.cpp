@@ -700,3 +700,5 @@ TRecordEditForm* MakeDocEditForm(TEntityWindow* Owner, TLinkView* View, TdbDoc* 
                                  std::int16_t TableNo, void* Record, const std::string& Caption) {
   return new TDocEdit(WindowWidget(Owner), View, Table, TableNo, Record, Caption);
 }
+
+#include "moc_DocEdit.cpp"

@@ -514,3 +514,5 @@ void RegisterDocFormsForLayout() {
       },
       "the dialog that prints the documents' own files");
 }
+
+#include "moc_DocOversikt.cpp"

@@ -232,3 +232,5 @@ TEntityWindow* ShowDocumentsPrintForm(TEntityViewForm* ViewForm, bool Show) {
   if (Show) dialog->show();
   return dialog;
 }
+
+#include "moc_DocPrint.cpp"

@@ -1390,3 +1390,5 @@ void RegisterDocTreeForms() {
       },
       "the document tree as a node picker (sample nodes)");
 }
+
+#include "moc_DocTree.cpp"

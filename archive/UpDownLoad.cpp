@@ -554,3 +554,5 @@ void TDownLoadFile::BtnCloseClick() {
   }
   close();
 }
+
+#include "moc_UpDownLoad.cpp"

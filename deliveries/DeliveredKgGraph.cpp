@@ -507,3 +507,5 @@ void RegisterDeliveredKgGraph() {
     return new TLeveringKgGraf2(Owner);
   });
 }
+
+#include "moc_DeliveredKgGraph.cpp"

@@ -95,3 +95,5 @@ void TFrukByttSortKasse::BtnOKClick() {
   }
   SetModalResult(mrOk);
 }
+
+#include "moc_FruktByttSortKasse.cpp"

@@ -369,3 +369,5 @@ void RegisterLevPrivatScreens() {
     return new TLevPrivatOversikt(Owner, args);
   });
 }
+
+#include "moc_LevPrivatForms.cpp"

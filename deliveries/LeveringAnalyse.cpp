@@ -610,3 +610,5 @@ void RegisterDeliveryAnalysisScreens() {
   });
   RegisterDiscardedKgScreens();
 }
+
+#include "moc_LeveringAnalyse.cpp"

@@ -275,3 +275,5 @@ void RegisterDiscardedKgScreens() {
     return new TLeveringVegdOversikt(Owner);
   });
 }
+
+#include "moc_LeveringKgUtkast.cpp"

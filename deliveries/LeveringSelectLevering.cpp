@@ -202,3 +202,5 @@ void RegisterLeveringSelectLeveringForLayout() {
     return f;
   });
 }
+
+#include "moc_LeveringSelectLevering.cpp"

@@ -216,3 +216,5 @@ bool TLeveringSetPrisGrupper::eventFilter(QObject* Watched, QEvent* Event) {
   }
   return TMyLanForm2::eventFilter(Watched, Event);
 }
+
+#include "moc_LeveringSetPrisGrupper.cpp"

@@ -785,3 +785,5 @@ void RegisterSiloDisplayScreens() {
     return new TSiloRunDisplay(Owner);
   });
 }
+
+#include "moc_SiloDisplay.cpp"

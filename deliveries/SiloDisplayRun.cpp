@@ -157,3 +157,5 @@ void TSiloRunDisplay::FormClose(TCloseAction& Action) {
   WriteRows();
   TMyOverlappedForm::FormClose(Action);
 }
+
+#include "moc_SiloDisplayRun.cpp"

@@ -532,3 +532,5 @@ void RegisterSiloFormsForLayout() {
       [](QWidget* Owner) -> QWidget* { return new TSiloTransferDlg(Owner, "Silo 2", 1234); },
       "Moving part of a silo layer into another silo");
 }
+
+#include "moc_SiloForms.cpp"

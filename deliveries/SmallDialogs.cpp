@@ -166,3 +166,5 @@ void RegisterDeliveryDialogFormsForLayout() {
       "FrukByttSortKasse", [](QWidget* Owner) { return new TFrukByttSortKasse(Owner); },
       "The variety and unit swap of the selected deliveries");
 }
+
+#include "moc_SmallDialogs.cpp"

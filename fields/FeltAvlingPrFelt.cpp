@@ -241,3 +241,5 @@ void TFeltAvlingPrFelt::FormMessage(TViewButtonMsg& Msg) {
   if (Msg.Msg == TagVisSproyt) ShowSpraying();
 }
 
+
+#include "moc_FeltAvlingPrFelt.cpp"

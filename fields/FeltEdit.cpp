@@ -462,3 +462,5 @@ void RegisterFeltFormsForLayout() {
       },
       "The field edit form");
 }
+
+#include "moc_FeltEdit.cpp"

@@ -477,3 +477,5 @@ void TFeltOversikt::FormMessage(TViewButtonMsg& Msg) {
       break;
   }
 }
+
+#include "moc_FeltOversikt.cpp"

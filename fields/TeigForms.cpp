@@ -475,3 +475,5 @@ void RegisterPlotFormsForLayout() {
       },
       "One irrigation record");
 }
+
+#include "moc_TeigForms.cpp"

@@ -271,3 +271,5 @@ void TVatningOversikt::BeforeNewRecordForm(void* Record) {
   r.TeigNavn.set(teigNavn_);
   std::memcpy(Record, &r, sizeof r);
 }
+
+#include "moc_VatningForms.cpp"

@@ -89,3 +89,5 @@ int ShowBeside(TMyLanForm& Dialog, QWidget* Owner, int Right, int Down) {
   }
   return Dialog.ShowModal();
 }
+
+#include "moc_InstDialogs.cpp"

@@ -385,3 +385,5 @@ void TInstallForm::FormClose(TCloseAction& Action) {
   }
   TMyLanForm::FormClose(Action);
 }
+
+#include "moc_InstallForm.cpp"

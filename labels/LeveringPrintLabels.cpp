@@ -305,3 +305,5 @@ bool TLeveringPrintLabels::PrintLabels(bool Preview) {
   lastDialog_->PrinterCombo->setCurrentIndex(at < 0 ? 0 : at);
   return lastDialog_->PrintBtnClick(Preview ? 2 : 1);
 }
+
+#include "moc_LeveringPrintLabels.cpp"

@@ -631,3 +631,5 @@ bool TPrintEtikettEdit::TestPrint(bool Preview) {
   return dBPrintEtikett->PrintLabel(this, *layout, EPrisGruppe->GetStr(), NowDateTime(), "Lot-X", delivery.get(),
                                     order.get(), nullptr, 1, 1, 10, Preview, printer, "", "");
 }
+
+#include "moc_PrintEtikettEdit.cpp"

@@ -154,3 +154,5 @@ void TPrintEtikettForLevering::BtnSetupClick() {
           nullptr, LastLabelChoice().LayoutFp, corner.y() + 100, corner.x() + 200, ""))
     form->ShowForm();
 }
+
+#include "moc_PrintEtikettForLevering.cpp"

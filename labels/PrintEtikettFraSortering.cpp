@@ -408,3 +408,5 @@ void TPrintEtikettFraSortering::BtnSetupClick() {
   args.Top = 60;
   OpenScreen("TPrintEtikettOversikt", this, args);
 }
+
+#include "moc_PrintEtikettFraSortering.cpp"

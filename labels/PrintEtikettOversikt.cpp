@@ -19,3 +19,5 @@ TPrintEtikettOversikt::TPrintEtikettOversikt(QWidget* Owner, TdbView* Table, std
   SetLanCaption(3, "Etiketter");
   View->PrintLayouts = "WEL";
 }
+
+#include "moc_PrintEtikettOversikt.cpp"

@@ -319,3 +319,5 @@ void TPrintEtiketterFromBestilling::BtnSetupClick() {
           nullptr, LastLabelChoice().LayoutFp, corner.y() + 100, corner.x() + 200, ""))
     form->ShowForm();
 }
+
+#include "moc_PrintEtiketterFromBestilling.cpp"

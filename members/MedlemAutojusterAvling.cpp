@@ -87,3 +87,5 @@ int TMedlemAutojusterAvling::Mode() const { return ComboModus->currentIndex(); }
 bool TMedlemAutojusterAvling::SetDateUpdated() const {
   return Mode() == ModeNewAverage && CSetDato->isChecked();
 }
+
+#include "moc_MedlemAutojusterAvling.cpp"

@@ -736,3 +736,5 @@ void TMedlemEdit::BtnZadoProdPlanClick() {
   }
   if (dBMedlem) dBMedlem->OpenProdPlan(this, r.Header.RecNo);
 }
+
+#include "moc_MedlemEdit.cpp"

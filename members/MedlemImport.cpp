@@ -325,3 +325,5 @@ void RegisterMedlemImportScreens() {
     return new TImportKundeReknKonto(Owner);
   });
 }
+
+#include "moc_MedlemImport.cpp"

@@ -493,3 +493,5 @@ void TMedlemOversikt::OpenCombine() {
   });
   dialog->show();
 }
+
+#include "moc_MedlemOversikt.cpp"

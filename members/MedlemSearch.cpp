@@ -408,3 +408,5 @@ bool SearchMemberRecord(QWidget* Owner, TdbView* Table, std::int32_t CurrentFp,
   Chosen(m.get());
   return true;
 }
+
+#include "moc_MedlemSearch.cpp"

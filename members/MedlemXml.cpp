@@ -171,3 +171,5 @@ std::string TMedlemEksporterXML::BtnOKClick() {
   ShowInExplorer(file);
   return file;
 }
+
+#include "moc_MedlemXml.cpp"

@@ -981,3 +981,5 @@ void TBestillingEdit::BtnIFCOLabelClick() {
   if (fp <= 0) return;
   if (QWidget* form = OrderLabelForm()(this, fp)) form->show();
 }
+
+#include "moc_BestillingEdit.cpp"

@@ -345,3 +345,5 @@ void RegisterBestillingFordelTilUnderpakkeri() {
       },
       "Distributing an order among the sub-packers");
 }
+
+#include "moc_BestillingFordelTilUnderpakkeri.cpp"

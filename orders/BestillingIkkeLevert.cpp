@@ -599,3 +599,5 @@ TDlgBestillingOppdaterFraVare::TDlgBestillingOppdaterFraVare(QWidget* Owner) : T
   f.AddButtons({BtnCancel, BtnOK});
   f.Finish();
 }
+
+#include "moc_BestillingIkkeLevert.cpp"

@@ -156,3 +156,5 @@ void RegisterBestillingLagInnmeldingView() {
     return NewOverview<TBestillingLagInnmeldingView>(Owner, a, dBLevering, "TBestillingLagInnmeldingView");
   });
 }
+
+#include "moc_BestillingLagInnmeldingView.cpp"

@@ -545,3 +545,5 @@ void TBestillingEditAnnen::OKBtnClick(QObject* Sender) {
   }
   TSmallOrderEdit::OKBtnClick(Sender);
 }
+
+#include "moc_BestillingMedlemEdit.cpp"

@@ -633,3 +633,5 @@ void TBestillingsOversikt::AddPackagingOrders(TStrFpList& List, std::int32_t Mid
   TFakturering run(this, this, View, CFakturerPrFraktbrev->isChecked());
   run.AddPackagingOrders(List, MidDay, Invoice, VatSum, NetSum);
 }
+
+#include "moc_BestillingOversikt.cpp"

@@ -237,3 +237,5 @@ void TDirekteSalgOversikt::BtnInvoiceClick() {
   QWidget* form = OpenFakturaEdit(this, View, f, isNew, events);
   if (form) form->move(x() + 60, y() + 30);
 }
+
+#include "moc_DirekteSalgOversikt.cpp"

@@ -110,3 +110,5 @@ void RegisterHovedordreDialogForms() {
       [](QWidget* Owner) -> QWidget* { return new TBestillingSetHovedGruppeDlg(Owner); },
       "A main order and a discount");
 }
+
+#include "moc_HovedordreDialogs.cpp"

@@ -89,3 +89,5 @@ void TKasseEditBestilling::Recompute() {
   EMVA->SetStr(FloatText(2, vat));
   ESum->SetStr(FloatText(2, base + vat));
 }
+
+#include "moc_KasseEditBestilling.cpp"

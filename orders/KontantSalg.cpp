@@ -602,3 +602,5 @@ void RegisterKontantSalgFormsForLayout() {
       },
       "the sales of an item");
 }
+
+#include "moc_KontantSalg.cpp"

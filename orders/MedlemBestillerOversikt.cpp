@@ -147,3 +147,5 @@ void TMedlemBestillerOversikt::DeleteOwnOrder() {
   }
   TdBForm::DoDelete();
 }
+
+#include "moc_MedlemBestillerOversikt.cpp"

@@ -165,3 +165,5 @@ TAvreknEndreOverforStatus::TAvreknEndreOverforStatus(QWidget* Owner) : TMyLanFor
   f.AddButtons({BtnCancel, BtnOK});
   f.Finish();
 }
+
+#include "moc_OrderDialogs.cpp"

@@ -663,3 +663,5 @@ TOrdersLabelForm& OrdersLabelForm() {
   static TOrdersLabelForm slot("OrdersLabelForm");
   return slot;
 }
+
+#include "moc_PlukkListe.cpp"

@@ -373,3 +373,5 @@ void RegisterProduserPlukkScreen() {
                        Owner, a, dBBestilling, "TProduserPlukkIhhtLeveringsdato");
                  });
 }
+
+#include "moc_ProduserPlukk.cpp"

@@ -752,3 +752,5 @@ void TSalgTouch::closeEvent(QCloseEvent* Event) {
   }
   TMyOverlappedForm::closeEvent(Event);
 }
+
+#include "moc_SalgTouch.cpp"

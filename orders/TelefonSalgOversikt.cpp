@@ -144,3 +144,5 @@ void TTelefonSalgOversikt::BtnAnnaVareClick() {
   r.OrdreNr.set(TdBBestilling::PresetsOf(View).OrdreNr);
   orders->OpenEditFormForCopy(this, this, FormTop() + 50, FormLeft() + 100, &r, "");
 }
+
+#include "moc_TelefonSalgOversikt.cpp"

@@ -88,3 +88,5 @@ void TVareBestill::BtnFindMedlemClick() {
   EMedlem->setText(
       QString::fromStdString(std::to_string(medlem.MedlemsNr) + " " + MedlemName(medlem)));
 }
+
+#include "moc_VareBestill.cpp"

@@ -34,3 +34,5 @@ void RegisterPalletTableFormsForLayout() {
       },
       "One pallet line's links");
 }
+
+#include "moc_PalleItemEdit.cpp"

@@ -470,3 +470,5 @@ TAskDate::TAskDate(QWidget* Owner, const std::string& Caption, const std::string
   LDate->setObjectName("LDate");
   FitToRows();
 }
+
+#include "moc_FruktUtPrisForms.cpp"

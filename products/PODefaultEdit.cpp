@@ -211,3 +211,5 @@ bool TPODefaultedit::eventFilter(QObject* Watched, QEvent* Event) {
   }
   return TMyLanForm::eventFilter(Watched, Event);
 }
+
+#include "moc_PODefaultEdit.cpp"

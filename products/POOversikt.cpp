@@ -412,3 +412,5 @@ void TPOOversikt::FormMessage(TViewButtonMsg& Msg) {
     default: TdBForm::FormMessage(Msg); break;
   }
 }
+
+#include "moc_POOversikt.cpp"

@@ -375,3 +375,5 @@ TPrisGruppeCombine::TPrisGruppeCombine(QWidget* Owner, TView& Source) : TMyLanFo
 }
 
 void TPrisGruppeCombine::UpdateOK() { BtnOK->setEnabled(View->SelectedCount() == 1); }
+
+#include "moc_PrisGruppeForms.cpp"

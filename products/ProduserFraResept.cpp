@@ -708,3 +708,5 @@ std::int32_t TLeveringVelgOgVeiParti::DeliveryFp() const { return deliveryFp_; }
 std::int32_t TLeveringVelgOgVeiParti::DeliveryNo() const {
   return ModalResult() == mrOk ? deliveryNo_ : 0;
 }
+
+#include "moc_ProduserFraResept.cpp"

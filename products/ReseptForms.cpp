@@ -324,3 +324,5 @@ TReseptOversikt::TReseptOversikt(QWidget* Owner, TdbView* Table, std::int16_t Vi
   setObjectName("ReseptOversikt");
   View->PrintLayouts = "WE";
 }
+
+#include "moc_ReseptForms.cpp"

@@ -496,3 +496,5 @@ void TVareBookInTouch::MerkPallerClicked() { UpdateButtons(); }
 void TVareBookInTouch::PrintLastClick() {
   if (HasLastPallet()) PrintPalletLabel()(this, lastPallet_);
 }
+
+#include "moc_VareBookInTouch.cpp"

@@ -225,3 +225,5 @@ TVareJusteringOversikt::TVareJusteringOversikt(QWidget* Owner, TdbView* Table,
 std::int32_t TVareJusteringOversikt::ItemOf(const void* Record) const {
   return RecordOf<TVareJusteringRecord>(Record).VareFp;
 }
+
+#include "moc_VareBookOversikt.cpp"

@@ -947,3 +947,5 @@ TdBEdit* CreateVareEditForm(QWidget* Owner, TLinkView* View, TdbView* Table, std
   if (IsMemberLogin()) f->OKBtn->SetUserLevel(11);
   return f;
 }
+
+#include "moc_VareEdit.cpp"

@@ -231,3 +231,5 @@ void RegisterVareImportScreens() {
     return new TImportVarePris(Owner);
   });
 }
+
+#include "moc_VareImport.cpp"

@@ -446,3 +446,5 @@ void TVareOversikt::Verktoy() {
   if (!View->RequireSelection(Caption())) return;
   ToolsMenu->popup(BtnVerktoy->mapToGlobal(QPoint(0, BtnVerktoy->height())));
 }
+
+#include "moc_VareOversikt.cpp"

@@ -530,3 +530,5 @@ void TVareHovedOrdreOversikt::BtnSettProsentClick() {
   // the item's fields.
   RefreshSheet();
 }
+
+#include "moc_VareSearch.cpp"

@@ -927,3 +927,5 @@ int TVareSetPriserOnBestillingerView::SetPrice() {
   View->update();
   return saved;
 }
+
+#include "moc_VareTools.cpp"

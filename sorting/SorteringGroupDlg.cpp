@@ -10,3 +10,5 @@ void RegisterSorteringTableFormsForLayout() {
       "TSorteringGroupDlg", [](QWidget* Owner) -> QWidget* { return new TSorteringGroupDlg(Owner); },
       "The main and sub group of marked sortings");
 }
+
+#include "moc_SorteringGroupDlg.cpp"

@@ -446,3 +446,5 @@ void RegisterInnmeldingFormsForLayout() {
       [](QWidget* Owner) -> QWidget* { return new TLeveringInnmeldingOverbygg(Owner); },
       "Planned announcements");
 }
+
+#include "moc_LeveringInnmeldingOverbygg.cpp"

@@ -723,3 +723,5 @@ void RegisterCrateFormsForLayout() {
       [](QWidget* Owner) -> QWidget* { return new TKasseMakeOpeningStatus(Owner, nullptr); },
       "New opening statuses of crates and pallets");
 }
+
+#include "moc_KasseForms.cpp"

@@ -111,3 +111,5 @@ TSortingCratesAnswer ShowSortingCrates(QWidget* Owner, std::int32_t DeliveryFp, 
   delete overview;
   return answer;
 }
+
+#include "moc_KasseVegdOversiktSortering.cpp"

@@ -324,3 +324,5 @@ void RegisterCrateScanFormsForLayout() {
       [](QWidget* Owner) -> QWidget* { return new TLeveringScannKasse(Owner, ""); },
       "Crate scanning with the scale");
 }
+
+#include "moc_LeveringScannKasse.cpp"

@@ -302,3 +302,5 @@ void RegisterCratePalletFormsForLayout() {
       [](QWidget* Owner) -> QWidget* { return new TLeveringScannKasseTilPalle(Owner, ""); },
       "Crate scanning that makes one-crate pallets");
 }
+
+#include "moc_LeveringScannKasseTilPalle.cpp"

@@ -759,3 +759,5 @@ void TLeveringOversikt::DoAdd() {
     if (auto* edit = dynamic_cast<TLeveringEdit*>(form)) edit->FKUnderGruppeFKChanged();
   }
 }
+
+#include "moc_LeveringOversikt.cpp"

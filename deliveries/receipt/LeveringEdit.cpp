@@ -1190,3 +1190,5 @@ double TLeveringEdit::KgWeighed() const { return EKgVegd->GetFloat(); }
 double TLeveringEdit::CratesWeighed() const { return EAntKassarVegd->GetFloat(); }
 bool TLeveringEdit::IsBulk() const { return const_cast<TLeveringEdit*>(this)->Rec().Bulk != 0; }
 bool TLeveringEdit::HomePacked() const { return CHeimePakka->isChecked(); }
+
+#include "moc_LeveringEdit.cpp"

@@ -319,3 +319,5 @@ void RegisterReceiptDialogFormsForLayout() {
       [](QWidget* Owner) { return new TSiloVelgKgPrisGruppe(Owner, "EPLE", false, 0, "", 0, 0); },
       "The silo, kg and price group of a delivery put into a silo");
 }
+
+#include "moc_ReceiptDialogs.cpp"

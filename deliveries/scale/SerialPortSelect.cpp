@@ -152,3 +152,5 @@ int TSerialPortSelect::GetSegAddress() const {
   std::int32_t v = 0;
   return ParseIntText(ESEG_A2_H14_PortNr->GetStr(), v) && v > 0 && v < 256 ? v : 248;
 }
+
+#include "moc_SerialPortSelect.cpp"

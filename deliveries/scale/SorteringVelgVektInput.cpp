@@ -96,3 +96,5 @@ TClassWeightChoice TSorteringVelgVektInput::GetChoice() const {
   c.ClassY = ClassOfText(CClassY->currentText().toStdString());
   return c;
 }
+
+#include "moc_SorteringVelgVektInput.cpp"

@@ -565,3 +565,5 @@ void TVektFormBase::PlaceBottomRow(int Y, std::initializer_list<std::pair<TMyBit
   }
   resize(Width, Y + 38);
 }
+
+#include "moc_VektFormBase.cpp"

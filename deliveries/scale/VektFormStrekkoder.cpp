@@ -555,3 +555,5 @@ void RegisterStrekkoderFormsForLayout() {
       [](QWidget* Owner) -> QWidget* { return new TVektFormStrekkoder(Owner, ""); },
       "Crate weighing with barcodes");
 }
+
+#include "moc_VektFormStrekkoder.cpp"

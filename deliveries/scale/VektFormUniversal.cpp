@@ -522,3 +522,5 @@ void TVektFormUniversalTara::KgChange() {
 void TVektFormUniversalTara::EBruttoClick() { SetTargetEdit(EBrutto); }
 
 void TVektFormUniversalTara::ETaraClick() { SetTargetEdit(ETara); }
+
+#include "moc_VektFormUniversal.cpp"

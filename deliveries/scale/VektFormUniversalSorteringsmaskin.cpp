@@ -305,3 +305,5 @@ void TVektFormUniversalSorteringsmaskin::BtnOKClick() {
   if (std::fabs(tare - WorkstationPalletTare()()) > 0.1) StoreWorkstationPalletTare()(tare);
   TVektFormUniversal::BtnOKClick();
 }
+
+#include "moc_VektFormUniversalSorteringsmaskin.cpp"

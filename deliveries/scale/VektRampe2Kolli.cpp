@@ -467,3 +467,5 @@ void RegisterRampFormsForLayout() {
       },
       "The two-crate ramp scale");
 }
+
+#include "moc_VektRampe2Kolli.cpp"

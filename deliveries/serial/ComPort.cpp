@@ -507,3 +507,5 @@ void TComPort::LineError() {
   TNotifyEvent handler = OnError;
   handler(this);
 }
+
+#include "moc_ComPort.cpp"

@@ -261,3 +261,5 @@ void RegisterLeveringKontrollerKgForLayout() {
     return f;
   });
 }
+
+#include "moc_LeveringKontrollerKg.cpp"

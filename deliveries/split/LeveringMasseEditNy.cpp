@@ -661,3 +661,5 @@ void RegisterLeveringMasseEditNyForLayout() {
     return f;
   });
 }
+
+#include "moc_LeveringMasseEditNy.cpp"

@@ -454,3 +454,5 @@ void RegisterLeveringSplittForLayout() {
     return f;
   });
 }
+
+#include "moc_LeveringSplitt.cpp"

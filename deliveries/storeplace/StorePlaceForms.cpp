@@ -486,3 +486,5 @@ void TLeveringFinnLotNrOversikt::BtnUpdateClick() {
   Create2(kStoreByLotType, kStoreListView, 1, Date2->GetDayNumber(), Date1->GetDayNumber(),
           ELotNr->GetInt(), "");
 }
+
+#include "moc_StorePlaceForms.cpp"

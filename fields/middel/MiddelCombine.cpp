@@ -143,3 +143,5 @@ void TMiddelCombine::BtnOKClick() {
   SetModalResult(mrOk);
   if (!ShownModally()) close();
 }
+
+#include "moc_MiddelCombine.cpp"

@@ -634,3 +634,5 @@ void RegisterMiddelFormsForLayout() {
       "TMiddelCombine", [](QWidget* Owner) -> QWidget* { return new TMiddelCombine(Owner, nullptr); },
       "Combining duplicate products");
 }
+
+#include "moc_MiddelForms.cpp"

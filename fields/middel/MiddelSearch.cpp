@@ -153,3 +153,5 @@ std::int32_t TMiddelSearch::Execute(QWidget* Owner, std::int32_t Treatment,
   delete form;
   return result;
 }
+
+#include "moc_MiddelSearch.cpp"

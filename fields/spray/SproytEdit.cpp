@@ -1314,3 +1314,5 @@ void RegisterSproytEditFormsForLayout() {
       },
       "One treatment of the spraying journal");
 }
+
+#include "moc_SproytEdit.cpp"

@@ -1577,3 +1577,5 @@ void RegisterSproytEdit2FormsForLayout() {
       },
       "The extended treatment form");
 }
+
+#include "moc_SproytEdit2.cpp"

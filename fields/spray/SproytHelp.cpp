@@ -102,3 +102,5 @@ TSproytEditInfo* TSproytEditInfo::Open(QWidget* Owner) {
   info->show();
   return info;
 }
+
+#include "moc_SproytHelp.cpp"

@@ -307,3 +307,5 @@ void TSproytOversiktForFelt::RefreshList() {
   if (View->ColumnCount() > 2) View->SortByColumn(2, true);
   ListChanged();
 }
+
+#include "moc_SproytOversikt.cpp"

@@ -260,3 +260,5 @@ void TSproytForbrukOversikt::EMedlemClick() {
   const std::int32_t result = SproytSearchGrower(this, recNo);
   if (result == mrOk && recNo > 0) SetGrower(recNo);
 }
+
+#include "moc_SproytViews.cpp"

@@ -294,3 +294,5 @@ void RegisterWeighingScreens() {
       [](QWidget* Owner) -> QWidget* { return new TVektFormUniversalIFCO_Label(Owner); },
       "Weighing boxes onto pallets with labels");
 }
+
+#include "moc_VektFormUniversalIFCOLabel.cpp"

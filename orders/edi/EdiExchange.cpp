@@ -720,3 +720,5 @@ void TBestillingEDIMainForm::BtnUploadClick() {
   Log("---- OK ----");
   runState_ = Done;
 }
+
+#include "moc_EdiExchange.cpp"

@@ -171,3 +171,5 @@ bool TDlgEDIBamePassword::CheckAndAccept() {
   SetModalResult(mrOk);
   return true;
 }
+
+#include "moc_WebServiceCredentials.cpp"

@@ -883,3 +883,5 @@ void RegisterFakturaEditFormsForLayout() {
       [](QWidget* Owner) -> QWidget* { return new TFakturaSetDatoSentMottatt(Owner, 3); },
       "Sent and received days of chosen invoices");
 }
+
+#include "moc_FakturaEdit.cpp"

@@ -566,3 +566,5 @@ void TFakturerNyOwnedBestilling::BtnOKClick() {
   }
   SetModalResult(mrOk);
 }
+
+#include "moc_FakturaLineDialogs.cpp"

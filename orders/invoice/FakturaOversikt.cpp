@@ -1121,3 +1121,5 @@ void TFakturaOversikt::ClearEdiSent() {
       return true;
     }, false);
 }
+
+#include "moc_FakturaOversikt.cpp"

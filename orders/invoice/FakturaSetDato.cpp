@@ -61,3 +61,5 @@ std::int32_t TFakturaSetDatoSentMottatt::ReceivedDay() const {
   if (!CMottatt->isChecked() || !DDate2->IsValid()) return 0;
   return DDate2->GetDayNumber() > 0 ? DDate2->GetDayNumber() : 0;
 }
+
+#include "moc_FakturaSetDato.cpp"

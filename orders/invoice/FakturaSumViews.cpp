@@ -211,3 +211,5 @@ void RegisterFakturaOversiktFormsForLayout() {
       },
       "invoiced sums per customer");
 }
+
+#include "moc_FakturaSumViews.cpp"

@@ -669,3 +669,5 @@ void TDirekteLevEdit::NewPallet() {
 }
 
 void RegisterDirekteLevEdit() { SetEditFormMaker<TDirekteLevEdit>(TdBDirekteLev::EditFormMaker()); }
+
+#include "moc_DirekteLevEdit.cpp"

@@ -170,3 +170,5 @@ void RegisterDirekteLevFormsForLayout() {
       },
       "A direct delivery with pallet building");
 }
+
+#include "moc_DirekteLevOversikt.cpp"

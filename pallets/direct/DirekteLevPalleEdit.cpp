@@ -88,3 +88,5 @@ void TDirekteLevPalleEdit::UpdateSums() {
   LSumAntall->setText(QString::number(TotalCount()));
   LSumKg->setText(QString::fromStdString(FloatText(1, kg)));
 }
+
+#include "moc_DirekteLevPalleEdit.cpp"

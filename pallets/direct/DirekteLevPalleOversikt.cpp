@@ -87,3 +87,5 @@ bool TDirekteLevPalleOversikt::EditPallet(std::int32_t PalleFp) {
   Create2(kPalletsOfLineType, kPalletsOfLineView, 1, waybillLineFp_, 0, 0, "");
   return stored;
 }
+
+#include "moc_DirekteLevPalleOversikt.cpp"

@@ -1141,3 +1141,5 @@ void TPalleEdit::OKBtnClick(QObject* Sender) {
   // Saved when the form has closed.
   if (updateWaybills && dBFraktBrev && fp > 0 && (!self || self->Closed())) dBFraktBrev->UpdateFromPallet(fp);
 }
+
+#include "moc_PalleEdit.cpp"

@@ -538,3 +538,5 @@ bool PrintTransportLabelJob(TdBPalle& Palle, QWidget* Owner, std::int32_t PalleF
   PrintTransportLabel(Palle, *lapp, PalleFp, Temperature, Texts);
   return EndJob(std::move(lapp), Output);
 }
+
+#include "moc_PalleLapp.cpp"

@@ -1000,3 +1000,5 @@ void TSorterManuellTilPalle::FormClose(TCloseAction& Action) {
   }
   TMyOverlappedForm::FormClose(Action);
 }
+
+#include "moc_SorterManuellTilPalle.cpp"

@@ -157,3 +157,5 @@ void TSorterManuellTilPalleFerdig::BtnSaveSorteringClick() {
   edit->move(at.x() + 100, at.y() + 100);
   edit->show();
 }
+
+#include "moc_SorterManuellTilPalleFerdig.cpp"

@@ -503,3 +503,5 @@ void RegisterOutletScreens() {
       "TSorterTilPalle", [](QWidget* Owner) -> QWidget* { return new TSorterTilPalle(Owner); },
       "Pallets from the grading line's outlets");
 }
+
+#include "moc_SorterTilPalle.cpp"

@@ -348,3 +348,5 @@ void RegisterPalletSplitFormsForLayout() {
     return f;
   });
 }
+
+#include "moc_PalleoversiktForEnLevering.cpp"

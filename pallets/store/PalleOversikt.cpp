@@ -969,3 +969,5 @@ void TPalleFinnPalle::Search() {
   BtnVisPalle->setDefault(foundFp_ > 0);
   BtnVisFraktbrev->setEnabled(foundWaybillFp_ > 0);
 }
+
+#include "moc_PalleOversikt.cpp"

@@ -329,3 +329,5 @@ void RegisterComparisonScreens() {
     return NewOverview<TdBForm>(Owner, Args, dBLevering, kDeliveriesScreen);
   });
 }
+
+#include "moc_LeveringSorteringPalleSammenlikning.cpp"

@@ -84,3 +84,5 @@ void TPalleOversiktSent::FormMessage(TViewButtonMsg& Msg) {
   }
   TPalleOversikt::FormMessage(Msg);
 }
+
+#include "moc_PalleOversiktSent.cpp"

@@ -446,3 +446,5 @@ void RegisterPalletSumScreens() {
     return NewOverview<TPalleOversikt>(Owner, Args, dBPalle, "TPalleBuildOversikt");
   });
 }
+
+#include "moc_PalleSumOversikt.cpp"

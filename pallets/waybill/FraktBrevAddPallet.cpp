@@ -868,3 +868,5 @@ void TFraktBrevAddPallet::AddCrate() {
   ETemp1->SetFloat(0);
   ETemp1->SetStr("");
 }
+
+#include "moc_FraktBrevAddPallet.cpp"

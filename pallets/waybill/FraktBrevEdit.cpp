@@ -1024,3 +1024,5 @@ void TFraktBrevEdit::BtnLabelSetupClick() {
   args.Top = 150;
   OpenScreen("TSetupLabelPrinter", this, args);
 }
+
+#include "moc_FraktBrevEdit.cpp"

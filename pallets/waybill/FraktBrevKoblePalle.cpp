@@ -452,3 +452,5 @@ void RegisterFraktBrevKoblePalleScreen() {
     return new TFraktBrevKoblePalle(Owner, a.P2, pallets);
   });
 }
+
+#include "moc_FraktBrevKoblePalle.cpp"

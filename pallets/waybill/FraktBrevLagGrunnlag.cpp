@@ -472,3 +472,5 @@ void RegisterWaybillExportFormsForLayout() {
   RegisterForm("TFraktBrevLagGrunnlag",
                [](QWidget* Owner) -> QWidget* { return new TFraktBrevLagGrunnlag(Owner); });
 }
+
+#include "moc_FraktBrevLagGrunnlag.cpp"

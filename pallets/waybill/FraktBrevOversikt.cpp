@@ -673,3 +673,5 @@ void RegisterWaybillOverviewScreens() {
     return NewOverview<TFraktbrevPalleOversikt>(Owner, Args, dBPalle, "TFraktbrevPalleOversikt");
   });
 }
+
+#include "moc_FraktBrevOversikt.cpp"

@@ -385,3 +385,5 @@ void TFraktbrevPalleOversikt::PrintTourList() {
   });
   print->show();
 }
+
+#include "moc_FraktbrevPalleOversikt.cpp"

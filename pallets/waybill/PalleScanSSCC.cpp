@@ -309,3 +309,5 @@ QWidget* OpenPalleScanSSCCPrintTransportLabel(QWidget* Owner, const TFraktBrevRe
   form->show();
   return form;
 }
+
+#include "moc_PalleScanSSCC.cpp"

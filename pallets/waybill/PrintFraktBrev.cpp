@@ -889,3 +889,5 @@ void RegisterPrintFraktBrevForLayout() {
       },
       "the freight letter of a waybill with one line");
 }
+
+#include "moc_PrintFraktBrev.cpp"

@@ -280,3 +280,5 @@ void RegisterWaybillCheckScreens() {
                    return table ? new TLeveringFindOrdreNrOversikt(Owner, table) : nullptr;
                  });
 }
+
+#include "moc_WaybillChecks.cpp"

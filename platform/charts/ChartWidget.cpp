@@ -30,3 +30,5 @@ void TChartWidget::resizeEvent(QResizeEvent* Event) {
   chart_.ReferenceSize = size();
   QWidget::resizeEvent(Event);
 }
+
+#include "moc_ChartWidget.cpp"

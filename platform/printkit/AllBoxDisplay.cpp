@@ -330,3 +330,5 @@ void TAllBoxDisplay::RunTool(int Tool) {
     default: break;  // the e-mail tool and unknown numbers: the owner's handler only
   }
 }
+
+#include "moc_AllBoxDisplay.cpp"

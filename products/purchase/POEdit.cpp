@@ -941,3 +941,5 @@ TPOEdit* CreateOrderFromItems(QWidget* Owner, const std::vector<std::int32_t>& I
   edit->AddItemLines(Items);
   return edit;
 }
+
+#include "moc_POEdit.cpp"

@@ -201,3 +201,5 @@ void TPOMotta::closeEvent(QCloseEvent* Event) {
   }
   TMyLanForm::closeEvent(Event);
 }
+
+#include "moc_POMotta.cpp"

@@ -368,3 +368,5 @@ void RegisterAvreknExtraFormsForLayout() {
                 : "A one-off addition or deduction for the next settlement");
   }
 }
+
+#include "moc_AvreknExtraForms.cpp"

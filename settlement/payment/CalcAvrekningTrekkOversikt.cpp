@@ -87,3 +87,5 @@ void TCalcAvrekningTrekkOversikt::ParamChanged() {
   if (dBMedlem && !group.empty()) dBMedlem->SetDefaultHovedGruppe(group);
   Load();
 }
+
+#include "moc_CalcAvrekningTrekkOversikt.cpp"

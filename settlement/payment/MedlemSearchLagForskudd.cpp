@@ -314,3 +314,5 @@ void RegisterPaymentFormsForLayout() {
       [](QWidget* Owner) -> QWidget* { return new TPaymentMakeOpeningStatus(Owner, nullptr); },
       "New opening statuses of the growers' balances");
 }
+
+#include "moc_MedlemSearchLagForskudd.cpp"

@@ -502,3 +502,5 @@ TRecordEditForm* NewPaymentEditForm(QWidget* Owner, TLinkView* View, TdbView* Ta
                                     const std::string& Caption) {
   return new TPaymentEdit(Owner, View, Table, TableNo, Record, Caption);
 }
+
+#include "moc_PaymentEdit.cpp"

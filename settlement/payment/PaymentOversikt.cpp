@@ -353,3 +353,5 @@ void RegisterPaymentFormFormsForLayout() {
       },
       "Computed settlement and deductions of a period");
 }
+
+#include "moc_PaymentOversikt.cpp"

@@ -147,3 +147,5 @@ TdBEdit* TPaymentSummerOversikt::BtnNyStatusClick() {
   if (edit) edit->OnEditSaved = [this](QObject*, TdBEdit*) { Reload(); };
   return edit;
 }
+
+#include "moc_PaymentSummerOversikt.cpp"

@@ -144,3 +144,5 @@ TPaymentTrekkOversiktProd::TPaymentTrekkOversiktProd(QWidget* Owner, TdbView* Ta
                                 MemberFp, true) {
   SetFormName("PaymentTrekkOversiktProd");
 }
+
+#include "moc_PaymentTrekkOversikt.cpp"

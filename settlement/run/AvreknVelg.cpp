@@ -1285,3 +1285,5 @@ void RegisterAvreknVelgFormsForLayout() {
       "TAvreknVelg", [](QWidget* Owner) -> QWidget* { return new TAvreknVelg(Owner); },
       "The settlement run: choices, growers to settle, lock and run");
 }
+
+#include "moc_AvreknVelg.cpp"

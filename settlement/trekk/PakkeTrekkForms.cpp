@@ -543,3 +543,5 @@ void RegisterPakkeTrekkFormsForLayout() {
         addition ? "An addition paid at settlement" : "A deduction charged at settlement");
   }
 }
+
+#include "moc_PakkeTrekkForms.cpp"

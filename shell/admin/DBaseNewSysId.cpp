@@ -104,3 +104,5 @@ bool TDBaseNewSysId::NewId(std::uint32_t& Id) const {
 }
 
 bool TDBaseNewSysId::AllRecords() const { return CAll->isChecked(); }
+
+#include "moc_DBaseNewSysId.cpp"

@@ -61,3 +61,5 @@ void RegisterMultiLeveringKgGraf() {
     return new TMultiLeveringKgGraf(Owner);
   });
 }
+
+#include "moc_MultiLeveringKgGraf.cpp"

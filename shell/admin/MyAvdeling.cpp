@@ -68,3 +68,5 @@ bool TAvdelingEdit::CanSave() {
   if (QWidget* w = Fields.FirstInvalid()) w->setFocus();
   return false;
 }
+
+#include "moc_MyAvdeling.cpp"

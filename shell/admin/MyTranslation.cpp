@@ -234,3 +234,5 @@ TTranslationOversikt::TTranslationOversikt(QWidget* Owner, TdbView* Table)
   // Output: word processor and spreadsheet.
   TBtnExcel->setVisible(true);
 }
+
+#include "moc_MyTranslation.cpp"

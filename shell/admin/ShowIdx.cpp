@@ -489,3 +489,5 @@ void TShowIdx::TagFromClipboard() {
   View->update();
   Inform(std::to_string(count) + " lines selected");
 }
+
+#include "moc_ShowIdx.cpp"

@@ -624,3 +624,5 @@ void RegisterBackupScreens() {
     return new TTransferSettings2(Owner);
   });
 }
+
+#include "moc_UBackupForm.cpp"

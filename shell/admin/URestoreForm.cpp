@@ -314,3 +314,5 @@ void TRestoreForm::BtnStartClick() {
   running_ = false;
   BtnStart->setText(Q(ok && !stop_ ? L("¦FERDIG¦FINISHED¦¦ !!") : startCaption_));
 }
+
+#include "moc_URestoreForm.cpp"

@@ -800,3 +800,5 @@ void RegisterDbAdminScreens() {
     return form;
   });
 }
+
+#include "moc_UdBAdmin.cpp"

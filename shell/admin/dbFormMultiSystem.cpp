@@ -181,3 +181,5 @@ void TdbFormMultiSystem::PopupTools(QObject* Button, const std::vector<TToolEntr
   const QPoint at = under ? under->mapToGlobal(QPoint(0, under->height())) : QCursor::pos();
   ToolsMenu->popup(at);
 }
+
+#include "moc_dbFormMultiSystem.cpp"

@@ -481,3 +481,5 @@ void TTransferForm::DoStep(int Step, const TServerJobStatus& Status) {
     default: break;
   }
 }
+
+#include "moc_uTransferForm.cpp"

@@ -544,3 +544,5 @@ void TCreateAdmin::CheckPasswords() {
   LMsg->setText(p1.empty() && p2.empty() ? QString() : Q(LanText(why)));
   BtnOK->setEnabled(Chars(p1) >= 5 && p1 == p2);
 }
+
+#include "moc_LoginDialogs.cpp"

@@ -1447,3 +1447,5 @@ void RegisterSettingsScreens() {
     return new TSystemConfig(Owner);
   });
 }
+
+#include "moc_SystemConfigForm.cpp"

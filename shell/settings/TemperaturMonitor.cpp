@@ -50,3 +50,5 @@ TTemperaturMonitor* ShowTemperaturMonitor(QWidget* Owner) {
   CentreOnOwnerForm(form, Owner);
   return form;
 }
+
+#include "moc_TemperaturMonitor.cpp"

@@ -514,3 +514,5 @@ void TLocalConfig::ComPortDeviceEdited() {
   if (port < 1) return;
   comPortDevice_[static_cast<std::size_t>(port - 1)] = TrimText(EComPortDevice->GetStr());
 }
+
+#include "moc_uLocalConfig.cpp"

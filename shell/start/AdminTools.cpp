@@ -590,3 +590,5 @@ void TAdminTools::Failure(const std::string& Text) {
   lastMessage_ = LanText(Text);
   LanMessageDlg(mainForm_, lastMessage_, TMsgDlgType::Error, mbOK);
 }
+
+#include "moc_AdminTools.cpp"

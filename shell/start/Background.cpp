@@ -104,3 +104,5 @@ void TBackgroundPicture::mousePressEvent(QMouseEvent* Event) {
   }
   QLabel::mousePressEvent(Event);
 }
+
+#include "moc_Background.cpp"

@@ -774,3 +774,5 @@ void TMainForm::RunStartCommand(const std::string& Text) {
   ranCommands_.push_back(Text);
   if (actions_ != nullptr) actions_->RunStartCommand(Text);
 }
+
+#include "moc_Main.cpp"

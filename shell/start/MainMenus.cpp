@@ -1566,3 +1566,5 @@ void TMainMenus::SetCaptions(std::uint16_t Lan) {
   // 5. The Alt letters of the new captions.
   MarkAltLetters();
 }
+
+#include "moc_MainMenus.cpp"

@@ -1074,3 +1074,5 @@ void TMainActions::InstallHandlers() {
     }
   };
 }
+
+#include "moc_MenuMap.cpp"

@@ -470,3 +470,5 @@ TUpLoadFile* UploadUpgradeFile(QWidget* Owner, const std::string& ChosenFile) {
   upload->show();
   return upload;
 }
+
+#include "moc_Upgrade.cpp"

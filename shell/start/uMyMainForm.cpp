@@ -901,3 +901,5 @@ bool TMyMainForm::eventFilter(QObject* Watched, QEvent* Event) {
   }
   return TMyOverlappedForm::eventFilter(Watched, Event);
 }
+
+#include "moc_uMyMainForm.cpp"

@@ -541,3 +541,5 @@ TAdminShowErrors::TAdminShowErrors(QWidget* Owner)
   setObjectName("AdminShowErrors");
   LoadList();
 }
+
+#include "moc_UserAdminViews.cpp"

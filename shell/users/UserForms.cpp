@@ -865,3 +865,5 @@ void RegisterUserScreens() {
     return new TAdminShowErrors(Owner);
   });
 }
+
+#include "moc_UserForms.cpp"

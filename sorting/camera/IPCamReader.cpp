@@ -94,3 +94,5 @@ void TIPCamReader::Run() {
   ended_.notify_all();
   emit Ended();
 }
+
+#include "moc_IPCamReader.cpp"

@@ -560,3 +560,5 @@ void TIPCamWin::ShowPicturesClick() {
   if (!EnsureFolder()) return;
   dBLevering->ShowDocuments(this, -1, &Levering);
 }
+
+#include "moc_IPCamWin.cpp"

@@ -237,3 +237,5 @@ bool TCeloxServer::CheckSilence(double now, double lastPacket) {
   Listen(port);
   return true;
 }
+
+#include "moc_CeloxServer.cpp"

@@ -503,3 +503,5 @@ void RegisterCeloxFormsForLayout() {
       "TSorteringCelox", [](QWidget* Owner) -> QWidget* { return new TSorteringCelox(Owner); },
       "The grading line of a Celox grader");
 }
+
+#include "moc_SorteringCelox.cpp"

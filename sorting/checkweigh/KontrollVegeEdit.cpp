@@ -347,3 +347,5 @@ void TKontrollVegeEdit::ShowScale() {
 }
 
 void TKontrollVegeEdit::TestWeight() { NewWeight(Value(EVekt), true); }
+
+#include "moc_KontrollVegeEdit.cpp"

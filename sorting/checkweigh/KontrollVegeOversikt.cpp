@@ -176,3 +176,5 @@ void TKontrollVegeOversikt::EditFormCreated(TRecordEditForm* EditForm, void* Rec
 
 // Out of line: the edit form is only declared in the header.
 TKontrollVegeEdit* TKontrollVegeOversikt::OpenEdit() const { return openEdit_; }
+
+#include "moc_KontrollVegeOversikt.cpp"

@@ -324,3 +324,5 @@ void TSorteringKontrollOversikt::FormMessage(TViewButtonMsg& Msg) {
     default: break;
   }
 }
+
+#include "moc_SorteringKontrollOversikt.cpp"

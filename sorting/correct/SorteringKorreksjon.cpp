@@ -862,3 +862,5 @@ bool TSorteringKorreksjon::eventFilter(QObject* Watched, QEvent* Event) {
 void TSorteringKorreksjon::UpdateCaption() {
   SetCaption("Post " + std::to_string(n_) + " av " + std::to_string(m_));
 }
+
+#include "moc_SorteringKorreksjon.cpp"

@@ -1026,3 +1026,5 @@ void TSorteringShowOrgKg::ToSortering() {
   edit_->Recompute();
   done(mrOk);
 }
+
+#include "moc_SorteringEdit.cpp"

@@ -510,3 +510,5 @@ void RegisterEllipsFormsForLayout() {
       "TSorteringEllips2", [](QWidget* Owner) -> QWidget* { return new TSorteringEllips2(Owner); },
       "The grading line of an Ellips grader");
 }
+
+#include "moc_SorteringEllips.cpp"

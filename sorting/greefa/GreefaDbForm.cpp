@@ -635,3 +635,5 @@ void RegisterGreefaDbScreens() {
     return new TSorteringGreefaVison(Owner);
   });
 }
+
+#include "moc_GreefaDbForm.cpp"

@@ -414,3 +414,5 @@ void RegisterGreefaFileScreens() {
     return new TSorteringGreefaFile(Owner);
   });
 }
+
+#include "moc_GreefaFileSortering.cpp"

@@ -378,3 +378,5 @@ void RegisterSortingManual() {
     return true;
   });
 }
+
+#include "moc_SorteringManuell.cpp"

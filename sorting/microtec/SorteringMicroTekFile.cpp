@@ -387,3 +387,5 @@ void RegisterMicroTecScreens() {
     return new TSorteringMicroTekFile(Owner);
   });
 }
+
+#include "moc_SorteringMicroTekFile.cpp"

@@ -865,3 +865,5 @@ void TSorteringOversikt::FormMessage(TViewButtonMsg& Msg) {
     default: break;
   }
 }
+
+#include "moc_SorteringOversikt.cpp"

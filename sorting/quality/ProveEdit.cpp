@@ -475,3 +475,5 @@ void TProveEdit::OKBtnClick(QObject* Sender) {
   }
   TBuiltEdit::OKBtnClick(Sender);
 }
+
+#include "moc_ProveEdit.cpp"

@@ -130,3 +130,5 @@ void RegisterProveItemFormsForLayout() {
       },
       "A defect category of a test type");
 }
+
+#include "moc_ProveItemForms.cpp"

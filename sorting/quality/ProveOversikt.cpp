@@ -285,3 +285,5 @@ void RegisterQualityOverviewScreens() {
     return new TProveOversikt(Owner, table, true, a.P3, a.P4, 0, "");
   });
 }
+
+#include "moc_ProveOversikt.cpp"

@@ -302,3 +302,5 @@ void RegisterLabelSystemScreens() {
     return new TLeveringLagLabel(Owner);
   });
 }
+
+#include "moc_LabelSystemWindow.cpp"

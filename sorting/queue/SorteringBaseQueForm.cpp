@@ -1401,3 +1401,5 @@ void TSorteringBaseQueForm::RefreshSortedList() {
                            "||" + TrimText(FKHovedGruppe->Text()) + "||" + MachineQueueName,
                            *View1);
 }
+
+#include "moc_SorteringBaseQueForm.cpp"

@@ -37,3 +37,5 @@ TSorteringGetLevNr::TSorteringGetLevNr(QWidget* Owner, bool ShowAdd, bool AddEna
 std::int32_t TSorteringGetLevNr::Number() const { return ELevNr->GetInt(); }
 
 bool TSorteringGetLevNr::Add() const { return !CAdd->isHidden() && CAdd->isEnabled() && CAdd->isChecked(); }
+
+#include "moc_SorteringQueueGetLevNr.cpp"

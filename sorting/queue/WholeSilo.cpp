@@ -183,3 +183,5 @@ bool TSorteringFordelSilo::ReadLines(std::vector<TLine>& Lines, std::string& Bad
   }
   return true;
 }
+
+#include "moc_WholeSilo.cpp"

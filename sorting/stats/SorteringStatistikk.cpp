@@ -355,3 +355,5 @@ void RegisterSortingStatisticsFormsForLayout() {
       },
       "Sorting statistics per producer");
 }
+
+#include "moc_SorteringStatistikk.cpp"

@@ -140,3 +140,5 @@ void TLevOppdaterSorteringData::ShowReply(const std::string& Log, const std::str
     BtnOppdater->setEnabled(true);
   }
 }
+
+#include "moc_LevOppdaterSorteringData.cpp"

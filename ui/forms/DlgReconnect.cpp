@@ -118,3 +118,5 @@ void TQtDlgReconnect::Show() {
 void TQtDlgReconnect::Changed() {
   if (form_) form_->ShowValues(dFailed_, eRetries_, lines_);
 }
+
+#include "moc_DlgReconnect.cpp"

@@ -773,3 +773,5 @@ bool ShellOpenFile(const std::string& FileName, const std::string& Parameters) {
 void AcceptFileDrops(QWidget* Window) {
   if (Window) Window->setAcceptDrops(true);
 }
+
+#include "moc_Felles1.cpp"

@@ -292,3 +292,5 @@ void TFormBuilder::ApplyRules(bool FormEditable) {
     if (TMyLabel* caption = CaptionOf(w)) caption->setVisible(v.shown);
   }
 }
+
+#include "moc_FormBuilder.cpp"

@@ -481,3 +481,5 @@ void RegisterLookupComboForms() {
   RegisterForm("LookupCombos", NewLookupSampleForm,
                "a record lookup and two dependent code lookups on a small form");
 }
+
+#include "moc_LookupCombos.cpp"

@@ -41,3 +41,5 @@ TMainSubGroupDlg::TMainSubGroupDlg(QWidget* Owner, const char* FormName)
 std::string TMainSubGroupDlg::MainGroup() const { return TrimText(FKHovedGruppe->Text()); }
 
 std::string TMainSubGroupDlg::SubGroup() const { return TrimText(FKUnderGruppe->Text()); }
+
+#include "moc_MainSubGroupDlg.cpp"

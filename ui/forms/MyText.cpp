@@ -226,3 +226,5 @@ void RegisterTextPageForms() {
       },
       "the extra-text dialog opened from a read-only form");
 }
+
+#include "moc_MyText.cpp"

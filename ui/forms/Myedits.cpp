@@ -1053,3 +1053,5 @@ void TMyMemo::focusOutEvent(QFocusEvent* Event) {
   QPlainTextEdit::focusOutEvent(Event);
   UpdateCaret();
 }
+
+#include "moc_Myedits.cpp"

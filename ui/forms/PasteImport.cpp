@@ -351,3 +351,5 @@ void RegisterPasteImportForms() {
       },
       "the spreadsheet paste import base, with three pasted rows");
 }
+
+#include "moc_PasteImport.cpp"

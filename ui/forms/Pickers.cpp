@@ -342,3 +342,5 @@ bool TdBPickForm::eventFilter(QObject* Watched, QEvent* Event) {
   if (Watched == ESeek && Event->type() == QEvent::FocusIn) ESeekEnter();
   return TOverlappedEditForm::eventFilter(Watched, Event);
 }
+
+#include "moc_Pickers.cpp"

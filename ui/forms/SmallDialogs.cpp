@@ -592,3 +592,5 @@ void RegisterSmallDialogForms() {
       },
       "the reconnect window of the server link");
 }
+
+#include "moc_SmallDialogs.cpp"

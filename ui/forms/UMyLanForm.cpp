@@ -897,3 +897,5 @@ TMyResurs* MyResurs() {
   static TMyResurs* resurs = new TMyResurs();
   return resurs;
 }
+
+#include "moc_UMyLanForm.cpp"

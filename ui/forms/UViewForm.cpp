@@ -847,3 +847,5 @@ std::int32_t TViewForm::CurrentLineFp() {
 }
 
 std::string TViewForm::FilterText() { return View->ViewCtl.AStr; }
+
+#include "moc_UViewForm.cpp"

@@ -922,3 +922,5 @@ void RegisterEditForms() {
       },
       "the record edit form base: Cancel and Save");
 }
+
+#include "moc_UdBEdit.cpp"

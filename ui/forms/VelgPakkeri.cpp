@@ -104,3 +104,5 @@ void TPakkeriCombo::showPopup() {
   Fill();
   QComboBox::showPopup();
 }
+
+#include "moc_VelgPakkeri.cpp"

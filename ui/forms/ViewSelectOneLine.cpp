@@ -76,3 +76,5 @@ bool TViewSelectOneLine::ColumnAllEqual(std::int32_t ColNr) const {
     if (UpperText(View1->Cell(i, ColNr)) != key) return false;
   return true;
 }
+
+#include "moc_ViewSelectOneLine.cpp"

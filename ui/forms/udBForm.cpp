@@ -686,3 +686,5 @@ void RegisterViewForms() {
       },
       "the choice of one line from a list");
 }
+
+#include "moc_udBForm.cpp"

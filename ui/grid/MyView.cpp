@@ -1701,3 +1701,5 @@ void TView::LinkFitColumnsToWidth() {
   TakeColumnWidthsFromList();
   FitColumnsToWidth();
 }
+
+#include "moc_MyView.cpp"

@@ -165,3 +165,5 @@ void TEditSMS::BtnSendClick() {
     close();
   }
 }
+
+#include "moc_EditSms.cpp"

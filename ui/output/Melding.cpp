@@ -172,3 +172,5 @@ TMeldingEdit::TMeldingEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table
 void TMeldingEdit::AfterRead(TMeldingRecord& Record) { Record.Kind = MeldingKindSms; }
 
 void RegisterSmsScreens() {}
+
+#include "moc_Melding.cpp"

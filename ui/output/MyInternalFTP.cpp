@@ -174,3 +174,5 @@ std::int32_t TMyInternalFTP::DownloadFile(const std::string& RemotePath,
   AppendToLastLine("OK");
   return 1;
 }
+
+#include "moc_MyInternalFTP.cpp"

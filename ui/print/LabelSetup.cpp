@@ -259,3 +259,5 @@ void TSetupLabelPrinter::CloseBtnClick() {
   SetModalResult(mrCancel);
   close();
 }
+
+#include "moc_LabelSetup.cpp"

@@ -834,3 +834,5 @@ void RegisterPrintForms() {
       },
       "the print preview with a sample printout of three pages");
 }
+
+#include "moc_Print.cpp"

@@ -894,3 +894,5 @@ void RegisterPrintDialogForms() {
       },
       "the label printer set-up of layout 0");
 }
+
+#include "moc_PrintDialogs.cpp"

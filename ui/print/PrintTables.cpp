@@ -553,3 +553,5 @@ double TPrintTables::PrintEAN13(std::string_view Code, char Orient, double X, do
   CurrentX = X;
   return Y + Height;
 }
+
+#include "moc_PrintTables.cpp"

@@ -777,3 +777,5 @@ void TPrintbase::SetPageClickHandler(std::function<void(int Page, double X, doub
     Handler(Page, Kit.x() / kKitUnitsPerMm - LeftMargin, Kit.y() / kKitUnitsPerMm - TopMargin);
   };
 }
+
+#include "moc_uPrintBase.cpp"
