@@ -10,8 +10,10 @@
 #include "sorting/edit/SorteringEditScreens.h"
 #include "sorting/ellips/SorteringEllips.h"
 #include "sorting/greefa/GreefaDbForm.h"
+#include "sorting/greefa/GreefaFileSortering.h"
 #include "sorting/import/SortingImportScreens.h"
 #include "sorting/microtec/ResultFileScreens.h"
+#include "sorting/microtec/SorteringMicroTekFile.h"
 #include "sorting/manual/SorteringManuell.h"
 #include "sorting/overview/SortingOverviewScreens.h"
 #include "sorting/quality/QualityScreens.h"
@@ -57,6 +59,18 @@ void RegisterSortingFormsForLayout() {
       "TSorteringManuell",
       [](QWidget* Owner) -> QWidget* { return new TSorteringManuell(Owner); },
       "Grading by hand at a table");
+  RegisterForm(
+      "TSorteringGreefaVison",
+      [](QWidget* Owner) -> QWidget* { return new TSorteringGreefaVison(Owner); },
+      "A Greefa grader through its database");
+  RegisterForm(
+      "TSorteringGreefaFile",
+      [](QWidget* Owner) -> QWidget* { return new TSorteringGreefaFile(Owner); },
+      "A Greefa grader through its result files");
+  RegisterForm(
+      "TSorteringMicroTekFile",
+      [](QWidget* Owner) -> QWidget* { return new TSorteringMicroTekFile(Owner); },
+      "A MicroTec grader through its result files");
   RegisterSorteringTableFormsForLayout();
   RegisterSortingImportFormsForLayout();
   RegisterForm(

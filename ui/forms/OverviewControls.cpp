@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "foundation/lib/MyLan.h"
+#include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/NamedControls.h"
