@@ -47,6 +47,7 @@
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
+#include "foundation/lib/TextFields.h"
 #include "records/deliveries/LeveringRecord.h"
 #include "records/pallets/PalleItemRecord.h"
 #include "records/pallets/PalleRecord.h"
@@ -78,22 +79,6 @@ constexpr const char* kTitleKg = "¦Kg¦Kg¦Kg¦¦";
 
 TViewField Column(char Type, int Width, const char* Title) {
   return ViewColumn('S', 0, 0, Type, 'S', Width, Width, Title);
-}
-
-std::vector<std::string> Fields(const std::string& Text) {
-  std::vector<std::string> out;
-  std::size_t at = 0;
-  while (true) {
-    const std::size_t bar = Text.find('|', at);
-    out.push_back(TrimText(Text.substr(at, bar == std::string::npos ? std::string::npos : bar - at)));
-    if (bar == std::string::npos) break;
-    at = bar + 1;
-  }
-  return out;
-}
-
-std::string FieldAt(const std::vector<std::string>& F, std::size_t I) {
-  return I < F.size() ? F[I] : std::string();
 }
 
 bool CodeMatches(const std::string& Wanted, const std::string& Field) {
@@ -283,7 +268,7 @@ void PutSums(TLineMatcher& Match, const std::map<std::pair<std::int32_t, std::in
 }
 
 bool StoreSums(TFunctionContext& c, const TListRequest& r, TBuiltList& List) {
-  const auto f = Fields(r.Filter);
+  const auto f = TrimmedFields(r.Filter);
   TLineFilter lf;
   lf.ItemOrg = FieldAt(f, 1);
   lf.ItemMain = FieldAt(f, 2);
@@ -307,13 +292,13 @@ bool Flag(const std::string& Flags, const char* Word) {
 
 bool IsPalletSumRequest(const TListRequest& r) {
   using namespace pallet_sums;
-  const std::string flags = FieldAt(Fields(r.Filter), 0);
+  const std::string flags = FieldAt(TrimmedFields(r.Filter), 0);
   return r.ViewNo == 1001 || Flag(flags, "PRODUCED") || Flag(flags, "PRPRODUCER");
 }
 
 bool BuildPalletSumsSentOrProduced(TFunctionContext& c, const TListRequest& r, TBuiltList& List) {
   using namespace pallet_sums;
-  const auto f = Fields(r.Filter);
+  const auto f = TrimmedFields(r.Filter);
   const std::string flags = FieldAt(f, 0);
   const bool produced = Flag(flags, "PRODUCED");
   const bool perProducer = Flag(flags, "PRPRODUCER");
@@ -389,7 +374,7 @@ bool StorePalletsOfItem(TFunctionContext& c, const TListRequest& r, TBuiltList& 
 
 bool SentPalletsOfItem(TFunctionContext& c, const TListRequest& r, TBuiltList& List) {
   List.Columns = PalletColumns();
-  const auto f = Fields(r.Filter);
+  const auto f = TrimmedFields(r.Filter);
   // "M=<producer>," and "Produced" in the first field.
   bool produced = false;
   TLineFilter lf;
@@ -425,7 +410,7 @@ bool SentPerDay(TFunctionContext& c, const TListRequest& r, TBuiltList& List) {
   List.Columns = {Column('D', 10, "¦Dato¦Date¦Dato¦¦"), Column('A', 12, kTitleNr),
                   Column('A', 30, kTitleVare), Column('I', 8, kTitleKasser),
                   Column('J', 10, kTitleKg)};
-  const auto f = Fields(r.Filter);
+  const auto f = TrimmedFields(r.Filter);
   TLineFilter lf;
   lf.ItemOrg = FieldAt(f, 1);
   lf.ItemMain = FieldAt(f, 2);
@@ -465,7 +450,7 @@ bool DeliveriesOfDays(TFunctionContext& c, const TListRequest& r, TBuiltList& Li
   const std::int32_t table = c.TableNo();
   const std::int32_t first = r.L2, last = r.L1, producer = r.L3;
   if (table <= 0 || first <= 0 || last < first) return true;
-  const auto f = Fields(r.Filter);
+  const auto f = TrimmedFields(r.Filter);
   const std::string org = FieldAt(f, 1), main = FieldAt(f, 2), sub = FieldAt(f, 3);
   auto visit = [&](std::int32_t fp, std::string_view data) {
     if (!IsActiveRecord(data) || !c.MayRead(table, fp, data)) return true;

@@ -14,6 +14,7 @@
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
+#include "foundation/lib/TextFields.h"
 #include "foundation/lib/UiBridge.h"
 #include "members/MedlemCalc.h"
 #include "members/MemberScreens.h"
@@ -49,22 +50,6 @@ constexpr const char* kTitleNr = "¦Nr¦No¦¦";
 constexpr const char* kTitleVare = "¦Vare¦Part¦¦";
 constexpr const char* kTitleKasser = "¦Kasser¦Boxes¦Kassar¦¦";
 constexpr const char* kTitleKg = "¦Kg¦Kg¦Kg¦¦";
-
-std::vector<std::string> BarFields(const std::string& Text) {
-  std::vector<std::string> out;
-  std::size_t at = 0;
-  while (true) {
-    const std::size_t bar = Text.find('|', at);
-    out.push_back(TrimText(Text.substr(at, bar == std::string::npos ? std::string::npos : bar - at)));
-    if (bar == std::string::npos) break;
-    at = bar + 1;
-  }
-  return out;
-}
-
-std::string FieldAt(const std::vector<std::string>& F, std::size_t I) {
-  return I < F.size() ? F[I] : std::string();
-}
 
 // A lookup's code; a lookup hidden from the login gives none.
 std::string Code(const TFKLookup* Lookup) {
@@ -257,7 +242,7 @@ TPalleSumSendtOversikt::TPalleSumSendtOversikt(QWidget* Owner, const TScreenArgs
   SetFormName("PalleSumSendtOversikt");
   viewType_ = Args.ViewType > 0 ? Args.ViewType : 1005;
   variant_ = Args.ViewNo > 0 ? Args.ViewNo : kSumVariant;
-  const std::vector<std::string> f = BarFields(Args.Text);
+  const std::vector<std::string> f = TrimmedFields(Args.Text);
   produced_ = UpperText(FieldAt(f, 0)).find("PRODUCED") != std::string::npos;
   BuildFilterRow(true, true);
   FKSalgsOrg->SetItem(FieldAt(f, 1));
