@@ -23,6 +23,7 @@
 #include "records/codes/FKRecord.h"
 #include "foundation/lib/Codepage.h"
 #include "foundation/lib/MyString.h"
+#include "foundation/lib/TextFields.h"
 #include "standin/CodeCategories.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/RecordHeader.h"
@@ -37,17 +38,7 @@ constexpr const char* kFKTable = "FK";
 std::string Key(std::string_view text) { return UpperText(TrimText(text)); }
 
 // The fields of a text separated by bars.
-std::vector<std::string> Fields(const std::string& text) {
-  std::vector<std::string> out;
-  std::size_t from = 0;
-  while (true) {
-    const std::size_t bar = text.find('|', from);
-    out.push_back(text.substr(from, bar == std::string::npos ? std::string::npos : bar - from));
-    if (bar == std::string::npos) break;
-    from = bar + 1;
-  }
-  return out;
-}
+std::vector<std::string> Fields(const std::string& text) { return SeparatedFields(text); }
 
 TFKRecord AsRecord(std::string_view data) {
   TFKRecord r;

@@ -45,6 +45,7 @@
 #include "foundation/lib/MyString.h"
 #include "foundation/net/FieldStream.h"
 #include "foundation/net/dBLink.h"
+#include "foundation/lib/TextFields.h"
 #include "records/shell/ServerFunctions.h"
 #include "records/shell/UserRecord.h"
 #include "standin/FunctionRegistry.h"
@@ -60,17 +61,7 @@ constexpr std::size_t kReplicationByte = offsetof(TRecordHeader, Unused2);
 constexpr std::uint8_t kKnownFlags = kFlagActive | kFlagNew | kFlagCopy;
 
 // The parts of a text between commas.
-std::vector<std::string> CommaParts(const std::string& text) {
-  std::vector<std::string> parts;
-  std::size_t from = 0;
-  while (from <= text.size()) {
-    const std::size_t comma = text.find(',', from);
-    parts.push_back(text.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
-    if (comma == std::string::npos) break;
-    from = comma + 1;
-  }
-  return parts;
-}
+std::vector<std::string> CommaParts(const std::string& text) { return SeparatedFields(text, ','); }
 
 bool IsActive(std::string_view record) {
   return !record.empty() && (static_cast<std::uint8_t>(record[0]) & kFlagActive) != 0;

@@ -43,6 +43,7 @@
 #include "records/deliveries/LeveringRecord.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
+#include "foundation/lib/TextFields.h"
 #include "records/members/MedlemRecord.h"
 #include "records/sorting/SorteringRecord.h"
 #include "standin/DeliveryOverviewFunctions.h"
@@ -59,16 +60,7 @@ constexpr const char* kLevDeskTable = "Levering";
 
 std::string LevDeskKey(const std::string& Text) { return UpperText(TrimText(Text)); }
 
-std::vector<std::string> LevDeskParts(const std::string& Text) {
-  std::vector<std::string> out(1);
-  for (const char c : Text) {
-    if (c == '|')
-      out.emplace_back();
-    else
-      out.back() += c;
-  }
-  return out;
-}
+std::vector<std::string> LevDeskParts(const std::string& Text) { return SeparatedFields(Text); }
 
 bool LevDeskMatches(const std::string& Wanted, const std::string& Field) {
   return Wanted.empty() || Wanted == LevDeskKey(Field);

@@ -49,6 +49,7 @@
 
 #include "records/codes/FKRecord.h"
 #include "foundation/lib/MyString.h"
+#include "foundation/lib/TextFields.h"
 #include "records/products/BarCodeNoRecord.h"
 #include "records/products/VareRecord.h"
 #include "records/shell/UserRecord.h"
@@ -253,14 +254,7 @@ std::int32_t FindBarcode(TFunctionContext& c, TQueryCall& call) {
 // The item lists of view type VareView::ListType
 
 std::vector<std::string> Parts(const std::string& Text) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t bar = Text.find('|', start);
-    out.push_back(TrimText(Text.substr(start, bar == std::string::npos ? std::string::npos : bar - start)));
-    if (bar == std::string::npos) break;
-    start = bar + 1;
-  }
+  std::vector<std::string> out = TrimmedFields(Text);
   out.resize(6);
   return out;
 }

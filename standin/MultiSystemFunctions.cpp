@@ -23,6 +23,7 @@
 #include "records/fields/FeltRecord.h"
 #include "records/fields/SproytRecord.h"
 #include "foundation/lib/MyString.h"
+#include "foundation/lib/TextFields.h"
 #include "records/members/MedlemRecord.h"
 #include "records/pallets/PalleItemRecord.h"
 #include "records/pallets/PalleRecord.h"
@@ -52,21 +53,9 @@ std::uint32_t SystemIdOf(std::string_view Data) {
   return id;
 }
 
-std::vector<std::string> Parts(const std::string& Filter) {
-  std::vector<std::string> out;
-  std::string rest = Filter;
-  while (true) {
-    const std::size_t bar = rest.find('|');
-    out.push_back(TrimText(rest.substr(0, bar)));
-    if (bar == std::string::npos) break;
-    rest = rest.substr(bar + 1);
-  }
-  return out;
-}
+std::vector<std::string> Parts(const std::string& Filter) { return TrimmedFields(Filter); }
 
-std::string Part(const std::vector<std::string>& P, std::size_t I) {
-  return I < P.size() ? P[I] : std::string();
-}
+std::string Part(const std::vector<std::string>& P, std::size_t I) { return FieldAt(P, I); }
 
 // A code of the filter matches a field when the filter's code is empty or
 // equal to the field's (case ignored).

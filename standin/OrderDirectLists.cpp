@@ -44,6 +44,7 @@
 
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
+#include "foundation/lib/TextFields.h"
 #include "records/orders/BestillingRecord.h"
 #include "records/products/VareRecord.h"
 #include "standin/FunctionRegistry.h"
@@ -69,19 +70,7 @@ TViewField Column(char Type, int Width, const char* Title) {
   return ViewColumn('S', 0, 0, Type, 'S', 4, Width, Title);
 }
 
-std::vector<std::string> Parts(const std::string& Filter, std::size_t Count) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t bar = Filter.find('|', start);
-    out.push_back(TrimText(
-        Filter.substr(start, bar == std::string::npos ? std::string::npos : bar - start)));
-    if (bar == std::string::npos) break;
-    start = bar + 1;
-  }
-  if (out.size() < Count) out.resize(Count);
-  return out;
-}
+std::vector<std::string> Parts(const std::string& Filter, std::size_t Count) { return TrimmedFields(Filter, '|', Count); }
 
 bool Undelivered(std::string_view Data) {
   return IsActiveRecord(Data) && Data.size() >= sizeof(TBestillingRecord) &&

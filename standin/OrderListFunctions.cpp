@@ -40,6 +40,7 @@
 
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
+#include "foundation/lib/TextFields.h"
 #include "records/orders/BestillingRecord.h"
 #include "records/products/VareRecord.h"
 #include "standin/FunctionRegistry.h"
@@ -82,18 +83,7 @@ TViewField Column(char Type, int Width, const char* Title) {
 }
 
 // The parts of the filter text between bars (at least Count of them).
-std::vector<std::string> Parts(const std::string& Filter, std::size_t Count) {
-  std::vector<std::string> out;
-  std::string rest = Filter;
-  while (true) {
-    const std::size_t bar = rest.find('|');
-    out.push_back(TrimText(rest.substr(0, bar)));
-    if (bar == std::string::npos) break;
-    rest = rest.substr(bar + 1);
-  }
-  if (out.size() < Count) out.resize(Count);
-  return out;
-}
+std::vector<std::string> Parts(const std::string& Filter, std::size_t Count) { return TrimmedFields(Filter, '|', Count); }
 
 // What the filter of a list keeps.
 struct TOrderFilter {

@@ -42,6 +42,7 @@
 
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
+#include "foundation/lib/TextFields.h"
 #include "records/members/MedlemRecord.h"
 #include "records/orders/BestillingRecord.h"
 #include "records/pallets/FraktBrevRecord.h"
@@ -78,18 +79,7 @@ TViewField Column(char Type, int Width, const char* Title) {
   return ViewColumn('S', 0, 0, Type, 'S', 4, Width, Title);
 }
 
-std::vector<std::string> Parts(const std::string& Filter, std::size_t Count) {
-  std::vector<std::string> out(1);
-  for (char ch : Filter) {
-    if (ch == '|')
-      out.emplace_back();
-    else
-      out.back() += ch;
-  }
-  for (auto& p : out) p = TrimText(p);
-  if (out.size() < Count) out.resize(Count);
-  return out;
-}
+std::vector<std::string> Parts(const std::string& Filter, std::size_t Count) { return TrimmedFields(Filter, '|', Count); }
 
 // The main orders of the chooser's text, in capitals.
 std::set<std::string> MainOrders(const std::string& Text) {

@@ -38,6 +38,7 @@
 #include "foundation/lib/Codepage.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
+#include "foundation/lib/TextFields.h"
 #include "records/products/PORecord.h"
 #include "records/products/VareRecord.h"
 #include "standin/FunctionHelpers.h"
@@ -69,16 +70,7 @@ std::string NotStaff(TFunctionContext& c) {
                "purchase orders¦Berre kontoret sine brukarar kan endre bestillingsordrar¦¦");
 }
 
-std::vector<std::string> SplitFields(const std::string& text, char sep) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t at = text.find(sep, start);
-    out.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-    if (at == std::string::npos) return out;
-    start = at + 1;
-  }
-}
+std::vector<std::string> SplitFields(const std::string& text, char sep) { return SeparatedFields(text, sep); }
 
 // Stamps the change date and the session's user on a record header.
 template <class TRec>

@@ -26,6 +26,7 @@
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
+#include "foundation/lib/TextFields.h"
 #include "records/products/KvoteRecord.h"
 #include "records/shell/UserRecord.h"
 #include "standin/FunctionRegistry.h"
@@ -52,17 +53,7 @@ bool CodeMatches(const std::string& Asked, const std::string& Stored) {
   return TrimText(Asked).empty() || SameCode(Asked, Stored);
 }
 
-std::vector<std::string> SplitBar(const std::string& Text, std::size_t Parts) {
-  std::vector<std::string> out(1);
-  for (char ch : Text) {
-    if (ch == '|')
-      out.emplace_back();
-    else
-      out.back() += ch;
-  }
-  if (out.size() < Parts) out.resize(Parts);
-  return out;
-}
+std::vector<std::string> SplitBar(const std::string& Text, std::size_t Parts) { return SeparatedFields(Text, '|', Parts); }
 
 TKvoteRecord QuotaOf(std::string_view Data) {
   TKvoteRecord r{};

@@ -46,6 +46,7 @@
 #include "records/deliveries/LeveringDeskRecord.h"
 #include "records/deliveries/LeveringRecord.h"
 #include "foundation/lib/MyString.h"
+#include "foundation/lib/TextFields.h"
 #include "records/orders/BestillingRecord.h"
 #include "records/products/ReseptRecord.h"
 #include "records/products/VareRecord.h"
@@ -242,17 +243,7 @@ bool RawItems(TFunctionContext& c, const TListRequest& q, TBuiltList& list) {
 }
 
 // The parts of a filter text between bars.
-std::vector<std::string> Parts(const std::string& Text) {
-  std::vector<std::string> out;
-  std::string rest = Text;
-  while (true) {
-    const std::size_t bar = rest.find('|');
-    out.push_back(rest.substr(0, bar));
-    if (bar == std::string::npos) break;
-    rest = rest.substr(bar + 1);
-  }
-  return out;
-}
+std::vector<std::string> Parts(const std::string& Text) { return SeparatedFields(Text); }
 
 TListPredicate DeliveryList(TFunctionContext& c, const TListRequest& q) {
   // The delivery overview's views read their filter as data.

@@ -34,6 +34,7 @@
 #include "records/deliveries/LeveringRecord.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
+#include "foundation/lib/TextFields.h"
 #include "records/labels/GradingStatusRecord.h"
 #include "records/shell/UserRecord.h"
 #include "records/sorting/SorteringCalc.h"
@@ -51,21 +52,9 @@ namespace sorting_functions {
 constexpr const char* kTable = "Sortering";
 constexpr const char* kLastLotKey = "Sortering:LastLotNo";
 
-std::vector<std::string> FilterParts(const std::string& Filter) {
-  std::vector<std::string> out;
-  std::string rest = Filter;
-  while (true) {
-    const std::size_t bar = rest.find('|');
-    out.push_back(TrimText(rest.substr(0, bar)));
-    if (bar == std::string::npos) break;
-    rest = rest.substr(bar + 1);
-  }
-  return out;
-}
+std::vector<std::string> FilterParts(const std::string& Filter) { return TrimmedFields(Filter); }
 
-std::string Part(const std::vector<std::string>& P, std::size_t I) {
-  return I < P.size() ? P[I] : std::string();
-}
+std::string Part(const std::vector<std::string>& P, std::size_t I) { return FieldAt(P, I); }
 
 bool CodeMatches(const std::string& Wanted, const std::string& Field) {
   return Wanted.empty() || UpperText(Wanted) == UpperText(TrimText(Field));

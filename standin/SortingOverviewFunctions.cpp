@@ -41,6 +41,7 @@
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
+#include "foundation/lib/TextFields.h"
 #include "records/products/PrisGruppeRecord.h"
 #include "records/sorting/SorteringOverviewViews.h"
 #include "records/sorting/SorteringRecord.h"
@@ -58,17 +59,7 @@ constexpr const char* kPriceGroupTable = "PrisGruppe";
 
 // ---- small helpers -----------------------------------------------------------
 
-std::vector<std::string> SovSplit(const std::string& Text, char Sep) {
-  std::vector<std::string> out;
-  std::size_t at = 0;
-  while (true) {
-    const std::size_t next = Text.find(Sep, at);
-    out.push_back(TrimText(Text.substr(at, next == std::string::npos ? std::string::npos : next - at)));
-    if (next == std::string::npos) break;
-    at = next + 1;
-  }
-  return out;
-}
+std::vector<std::string> SovSplit(const std::string& Text, char Sep) { return TrimmedFields(Text, Sep); }
 
 bool SovSameCode(const std::string& A, const std::string& B) {
   return UpperText(TrimText(A)) == UpperText(TrimText(B));

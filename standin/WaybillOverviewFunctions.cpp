@@ -31,6 +31,7 @@
 
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
+#include "foundation/lib/TextFields.h"
 #include "records/orders/BestillingRecord.h"
 #include "records/pallets/FraktBrevRecord.h"
 #include "records/pallets/PalleRecord.h"
@@ -49,17 +50,7 @@ constexpr std::int16_t kWboWaybillList = 1002;
 constexpr std::int16_t kWboPalletsInHouse = 1009;
 constexpr std::uint8_t kWboSetBack = 2;
 
-std::vector<std::string> WboFields(const std::string& Text) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t bar = Text.find('|', start);
-    out.push_back(Text.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
-    if (bar == std::string::npos) break;
-    start = bar + 1;
-  }
-  return out;
-}
+std::vector<std::string> WboFields(const std::string& Text) { return SeparatedFields(Text); }
 
 std::int64_t WboGln(const std::string& Text) {
   std::int64_t gln = 0;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "ui/forms/Myedits.h"
 #include "ui/grid/MyView.h"
 
 namespace testsupport {

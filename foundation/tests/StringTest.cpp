@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/lib/MyString.h"
+#include "foundation/lib/TextFields.h"
 
 TEST(StrIsBlank, ControlCharactersAreBlank) {
   EXPECT_TRUE(StrIsBlank(""));
@@ -338,4 +339,16 @@ TEST(LooksLikeIpAddress, DigitsAndPointsOfSevenOrMore) {
   EXPECT_FALSE(LooksLikeIpAddress("1.2.3."));
   EXPECT_FALSE(LooksLikeIpAddress("server.local"));
   EXPECT_FALSE(LooksLikeIpAddress(" 127.0.0.1"));
+}
+
+TEST(SeparatedFields, KeptTrimmedAndPaddedToACount) {
+  using V = std::vector<std::string>;
+  EXPECT_EQ(SeparatedFields(""), V{""});
+  EXPECT_EQ(SeparatedFields(" EPLE | 12|"), (V{" EPLE ", " 12", ""}));
+  EXPECT_EQ(TrimmedFields(" EPLE | 12|"), (V{"EPLE", "12", ""}));
+  EXPECT_EQ(SeparatedFields("a,b", ','), (V{"a", "b"}));
+  // A count pads with empty fields and never cuts what the text holds.
+  EXPECT_EQ(TrimmedFields("a| b", '|', 4), (V{"a", "b", "", ""}));
+  EXPECT_EQ(SeparatedFields("a|b|c", '|', 2), (V{"a", "b", "c"}));
+  EXPECT_EQ(FieldAt(TrimmedFields("a|b"), 5), "");
 }

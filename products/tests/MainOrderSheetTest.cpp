@@ -16,6 +16,7 @@
 
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/entity/dBView.h"
+#include "foundation/lib/MyMath.h"
 #include "foundation/net/MySockets.h"
 #include "foundation/net/dBLink.h"
 #include "members/MedlemSearch.h"
