@@ -29,7 +29,7 @@ constexpr const char* kNoTarget = "No valid target directory";
 
 QString Q(const std::string& Text) { return QString::fromStdString(Text); }
 
-void SetCaption(TMyBitBtn* Button, const std::string& Text) {
+void SetButtonCaption(TMyBitBtn* Button, const std::string& Text) {
   Button->SetCaptions(LanString(1, Text), LanString(2, Text), LanString(3, Text));
   Button->SetLan(CurrentLan);
 }
@@ -145,7 +145,7 @@ TDocEksporterFiler::TDocEksporterFiler(QWidget* Owner, TdbDoc* Table, std::int32
   BtnStartStop->setObjectName("BtnStartStop");
   BtnStartStop->SetUserLevel(0);
   BtnStartStop->setAutoDefault(false);
-  SetCaption(BtnStartStop, kStart);
+  SetButtonCaption(BtnStartStop, kStart);
   LFn = new TMyLabel(this);
   LFn->setObjectName("LFn");
   run->addWidget(BtnStartStop);
@@ -177,17 +177,27 @@ void TDocEksporterFiler::FormClose(TCloseAction& Action) {
     // document, and the window closes then.
     stop_ = true;
     closeRequested_ = true;
-    SetCaption(BtnStartStop, kStart);
+    SetButtonCaption(BtnStartStop, kStart);
     Action = TCloseAction::None;
     return;
   }
   TMyLanForm::FormClose(Action);
 }
 
+void TDocEksporterFiler::done(int Result) {
+  if (running_) {
+    stop_ = true;
+    closeRequested_ = true;
+    SetButtonCaption(BtnStartStop, kStart);
+    return;
+  }
+  TMyLanForm::done(Result);
+}
+
 void TDocEksporterFiler::BtnStartStopClick() {
   if (running_) {
     stop_ = true;
-    SetCaption(BtnStartStop, kStart);
+    SetButtonCaption(BtnStartStop, kStart);
     return;
   }
   std::string target = TrimText(EDir->text().toStdString());
@@ -196,13 +206,13 @@ void TDocEksporterFiler::BtnStartStopClick() {
     return;
   }
   if (target.back() != '/') target += '/';
-  SetCaption(BtnStartStop, kStop);
+  SetButtonCaption(BtnStartStop, kStop);
   QPointer<TDocEksporterFiler> self(this);
   Run(target);
   if (!self) return;
   // One run per window.
   BtnStartStop->setEnabled(false);
-  SetCaption(BtnStartStop, kStart);
+  SetButtonCaption(BtnStartStop, kStart);
   if (closeRequested_) {
     closeRequested_ = false;
     close();

@@ -84,6 +84,11 @@ class TDocEksporterFiler : public TMyLanForm, public TEntityWindow {
 
   void FormClose(TCloseAction& Action) override;
 
+ protected:
+  // Escape or any other ending while a run is going stops the run first;
+  // the window closes when it has ended.
+  void done(int Result) override;
+
  private:
   void Run(const std::string& Target);
   void Log(std::int32_t Fp, const std::string& Text);

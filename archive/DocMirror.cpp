@@ -13,6 +13,7 @@
 #include "archive/MyDoc.h"
 #include "archive/UpDownLoad.h"
 #include "foundation/entity/MyList.h"
+#include "foundation/lib/Codepage.h"
 #include "foundation/lib/MyFile.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
@@ -49,7 +50,7 @@ std::string Lan(const std::string& Text) { return LanString(CurrentLan, Text); }
 constexpr const char* kHeader =
     "¦Filnavn¦File name¦Filnamn¦¦,S,0,0,A,S,40,40\r\n"
     "¦Dato¦Date¦Dato¦¦,S,0,0,A,S,16,16\r\n"
-    "¦MB¦MB¦MB¦¦,S,0,0,F,S,10,10";
+    "¦MB¦MB¦MB¦¦,S,0,0,A,S,10,10";
 
 }  // namespace
 
@@ -186,6 +187,15 @@ void TDocBackupDocs::FormClose(TCloseAction& Action) {
     return;
   }
   TMyLanForm::FormClose(Action);
+}
+
+void TDocBackupDocs::done(int Result) {
+  if (running_) {
+    stop_ = true;
+    closeRequested_ = true;
+    return;
+  }
+  TMyLanForm::done(Result);
 }
 
 bool TDocBackupDocs::BtnUpdateClick() {

@@ -84,6 +84,11 @@ class TDocBackupDocs : public TMyLanForm {
 
   void FormClose(TCloseAction& Action) override;
 
+ protected:
+  // Escape or any other ending while a run is going stops the run first;
+  // the window closes when it has ended.
+  void done(int Result) override;
+
  private:
   // The folder of EDir with a trailing "/"; empty (the user told, the
   // focus in EDir) when it is blank or does not exist.

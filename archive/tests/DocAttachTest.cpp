@@ -21,6 +21,7 @@
 #include "archive/MyDoc.h"
 #include "archive/UpDownLoad.h"
 #include "archive/tests/DocExportFixture.h"
+#include "foundation/entity/MyList.h"
 #include "records/members/MedlemRecord.h"
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/ModalDialogs.h"

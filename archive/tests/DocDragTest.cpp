@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -36,7 +37,7 @@ TEST(DocDragNames, NodeLinesBecomePlainPathsInsideTheFolder) {
   TStrFpList lines;
   lines.SetHeader("Navn,S,0,0,A,S,20,20\r\nSize,S,0,0,I,S,8,8\r\nD,S,0,0,A,S,1,1");
   lines.AddLine("Tegninger\r0\rD", 1);
-  lines.AddLine("Tegninger\\Plan.pdf\r1,5 Kb\r", 2);
+  lines.AddLine("Tegninger\\Plan.pdf\r1536\r", 2);
   lines.AddLine("..\\..\\etc\\passwd.txt\r10\r", 3);
   lines.AddLine("Tegninger\\Plan.pdf\r20\r", 4);
   lines.AddLine("..\r0\rD", 5);

@@ -13,6 +13,8 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -23,6 +25,7 @@
 #include "archive/MyDoc.h"
 #include "archive/UpDownLoad.h"
 #include "archive/tests/ArchiveSessionFixture.h"
+#include "foundation/lib/Clock.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/net/dBLink.h"
 #include "testsupport/AdminSession.h"

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 #include <string>
@@ -17,6 +18,7 @@
 #include "archive/DocExport.h"
 #include "archive/DocTree.h"
 #include "archive/MyDoc.h"
+#include "archive/UpDownLoad.h"
 #include "archive/tests/DocExportFixture.h"
 #include "testsupport/MessageDialogs.h"
 #include "ui/forms/Myedits.h"
@@ -124,6 +126,7 @@ TEST_F(DocExport, RebuildsTheSubTreeAndLogsEachSkippedDocument) {
   EXPECT_EQ(ReadAll(target + "/Arkiv/Hemmelig.pdf"), "secret");
   EXPECT_EQ(ReadAll(target + "/Arkiv/ut/Ute.pdf"), "out");
   // Nothing outside the target.
+  ASSERT_FALSE(Below(root).empty());
   EXPECT_EQ(Below(root).front(), "target/");
   for (const std::string& p : Below(root)) EXPECT_EQ(p.rfind("target/", 0), 0u) << p;
 
@@ -149,6 +152,34 @@ TEST_F(DocExport, WithoutEmptyFoldersSmallRecordsAreLoggedAndAnEarlierRunIsOverw
   EXPECT_FALSE(fs::exists(target + "/Arkiv/Tomt"));
   EXPECT_FALSE(fs::exists(target + "/Arkiv/Liten.txt"));
   EXPECT_TRUE(Logged(form, tiny, "No file size liten.txt")) << form->Memo1->toPlainText().toStdString();
+}
+
+TEST_F(DocExport, ClosingTheWindowStopsTheRunAfterTheCurrentDocument) {
+  const std::int32_t top = Folder("Arkiv", 0);
+  for (int i = 1; i <= 4; ++i)
+    Document("Dok " + std::to_string(i), top, "dok" + std::to_string(i) + ".txt", "text");
+  const std::string target = work_.path() + "/out";
+  fs::create_directories(target);
+  TDocEksporterFiler* form = Open(top);
+  form->SetFreeOnClose(false);
+  TypeTarget(form, target);
+  // The user closes the window while the first document is being fetched.
+  QTimer poll;
+  bool closed = false;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (!closed && qobject_cast<TDownLoadFile*>(QApplication::activeModalWidget()) != nullptr) {
+      closed = true;
+      form->close();
+    }
+  });
+  poll.start(2);
+  form->BtnStartStop->click();
+  poll.stop();
+  ASSERT_TRUE(closed);
+  EXPECT_FALSE(form->Running());
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(form->Exported(), 1);
+  EXPECT_EQ(docout::Below(target), (std::vector<std::string>{"Arkiv/", "Arkiv/Dok 1.txt"}));
 }
 
 TEST_F(DocExport, ATargetThatIsNoFolderIsRefused) {
