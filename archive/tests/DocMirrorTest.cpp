@@ -122,7 +122,7 @@ TEST_F(DocMirror, ABlankOrMissingFolderIsRefusedWithTheFocusInTheField) {
     EXPECT_NE(shown.find(folder.empty() ? "Directory not specified" : "Directory not found"),
               std::string::npos)
         << shown;
-    EXPECT_TRUE(form->EDir->hasFocus() || QApplication::focusWidget() == form->EDir);
+    EXPECT_EQ(form->focusWidget(), form->EDir);
     EXPECT_TRUE(form->PageStarts().empty());
   }
 }
