@@ -18,6 +18,7 @@
 
 #include "archive/DocAttach.h"
 #include "archive/DocEdit.h"
+#include "archive/DocFiles.h"
 #include "archive/MyDoc.h"
 #include "archive/UpDownLoad.h"
 #include "archive/tests/DocExportFixture.h"
@@ -226,6 +227,29 @@ TEST_F(DocAttach, LevelFiveCanNeitherDropNorAddNorDelete) {
   EXPECT_EQ(uploads_, 0);
   EXPECT_EQ(form->Docs->SertView->LineCount(), 1);
   CurrentUser.Level = saved;
+}
+
+TEST_F(DocAttach, ADocumentWithOnlyAWebAddressOpensTheAddress) {
+  const std::int32_t member = Member("Lofthus");
+  TDocRecord r{};
+  doc_.InitRecord(&r);
+  r.Tittel.set("Nettside");
+  r.ServerFileName.set("");
+  r.Url.set("https://example.org/sertifikat");
+  r.ParentFp = NodeOf(member);
+  ASSERT_TRUE(doc_.WriteRecord(&r));
+  std::vector<std::string> opened;
+  SetDesktopOpener([&](const QUrl& Url) {
+    opened.push_back(Url.toString().toStdString());
+    return true;
+  });
+  TMemberWithDocs* form = Open(member);
+  ASSERT_EQ(form->Docs->SertView->LineCount(), 1);
+  form->Docs->SertView->SelectAll();
+  form->Docs->UpdateButtons();
+  form->Docs->BtnShowDoc->click();
+  SetDesktopOpener({});
+  EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/sertifikat"}));
 }
 
 TEST_F(DocAttach, TheDroppedFileChoiceNamesBothAndAnswersWithItsButtons) {

@@ -155,6 +155,11 @@ TEST_F(DocDrag, NoToTheCopyQuestionGivesNoDragAndAClickStillSelects) {
   EXPECT_EQ(drags_, 0);
   EXPECT_EQ(tree->View->SelectedCount(), 1);
   EXPECT_TRUE(tree->View->IsSelected(1));
+  // A press on a line that is not selected starts no drag: the list
+  // selects the line as usual.
+  DragRow(tree->View, 0);
+  EXPECT_EQ(drags_, 0);
+  EXPECT_TRUE(tree->View->IsSelected(0));
 }
 
 TEST_F(DocDrag, ANodeCarriesItsSubFoldersAndFiles) {
