@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "archive/ArchiveLookups.h"
+#include "archive/DocAttach.h"
 #include "archive/DocEdit.h"
 #include "archive/DocMirror.h"
 #include "archive/DocOversikt.h"
@@ -112,4 +113,5 @@ void RegisterArchive() {
 void RegisterArchiveFormsForLayout() {
   RegisterDocFormsForLayout();
   RegisterDocTreeForms();
+  RegisterDocAttachForms();
 }

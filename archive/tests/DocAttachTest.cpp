@@ -8,15 +8,22 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
 
 #include <filesystem>
+#include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "archive/DocAttach.h"
+#include "archive/DocExport.h"
+#include "archive/DocMirror.h"
 #include "archive/DocEdit.h"
 #include "archive/DocFiles.h"
 #include "archive/MyDoc.h"
@@ -26,6 +33,7 @@
 #include "records/members/MedlemRecord.h"
 #include "testsupport/MessageDialogs.h"
 #include "testsupport/ModalDialogs.h"
+#include "ui/forms/LayoutCheck.h"
 #include "ui/forms/Myedits.h"
 #include "ui/grid/MyView.h"
 
@@ -272,6 +280,37 @@ TEST_F(DocAttach, TheDroppedFileChoiceNamesBothAndAnswersWithItsButtons) {
     EXPECT_NE(explained.find("The file is droppen on Leveringsavtale"), std::string::npos)
         << explained;
   }
+}
+
+// The windows of the archive's files fit the screen in every language.
+TEST(DocFilesLayout, TheWindowsFitInEveryLanguage) {
+  testsupport::TestApp();
+  SetCurrentUserDefaults();
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  const std::uint16_t saved = CurrentLan;
+  const std::vector<std::pair<std::string, std::function<TMyLanForm*()>>> makers = {
+      {"TDocDropOneFile",
+       [] {
+         auto* f = new TDocDropOneFile(nullptr);
+         f->DocTitle = "Leveringsavtale 2026";
+         f->FileName = "avtale2026-ny.pdf";
+         return f;
+       }},
+      {"TDocBackupDocs", [] { return new TDocBackupDocs(nullptr, nullptr); }},
+      {"TDocEksporterFiler", [] { return new TDocEksporterFiler(nullptr, nullptr, 0, "", "", ""); }},
+  };
+  for (const auto& [name, make] : makers) {
+    for (int lan = 1; lan <= 3; ++lan) {
+      CurrentLan = static_cast<std::uint16_t>(lan);
+      QPointer<TMyLanForm> form = make();
+      form->SetFreeOnClose(false);
+      form->show();
+      QApplication::processEvents();
+      for (const TLayoutFault& fault : CheckFormLayout(form, name, area)) ADD_FAILURE() << fault.Text();
+      delete form.data();
+    }
+  }
+  CurrentLan = saved;
 }
 
 }  // namespace
