@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "archive/ArchiveLookups.h"
+#include "archive/DocAttach.h"
 #include "archive/DocEdit.h"
+#include "archive/DocMirror.h"
 #include "archive/DocOversikt.h"
 #include "archive/DocTree.h"
 #include "archive/MyDoc.h"
@@ -93,6 +95,11 @@ void RegisterArchive() {
     return new TDocTreeView(Owner, dbDoc, a.ViewNo > 0 ? a.ViewNo : DocView::TreeNumber, a.P2,
                             a.P3, a.P4, a.Text);
   });
+  // The local mirror of the archive's stored files.
+  RegisterScreen("TDocBackupDocs", [](QWidget* Owner, const TScreenArgs&) -> QWidget* {
+    if (dbDoc == nullptr) return nullptr;
+    return new TDocBackupDocs(Owner, dbDoc);
+  });
   // A document found by its title: the documents linked to it, read-only
   // when the command asks for it.
   RegisterScreen("TDocLinkOversikt", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
@@ -106,4 +113,5 @@ void RegisterArchive() {
 void RegisterArchiveFormsForLayout() {
   RegisterDocFormsForLayout();
   RegisterDocTreeForms();
+  RegisterDocAttachForms();
 }

@@ -19,6 +19,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "archive/DocDrag.h"
+#include "archive/DocExport.h"
 #include "archive/DocPrint.h"
 #include "archive/UpDownLoad.h"
 #include "foundation/entity/MyList.h"
@@ -279,6 +281,8 @@ TDocBaseTreeView::TDocBaseTreeView(QWidget* Owner, TdbDoc* Table, std::int16_t O
     : TdBTreeForm(Owner, Table, TBareTag{}), doc_(Table) {
   BuildControls();
   InitOverview(DocView::TreeType, OversiktNr, 1, OwnerFp, OwnerDocKey, StartNode, Filter, 0);
+  // Documents and nodes dragged out to the desktop as files.
+  InstallDocDrag(this);
 }
 
 TDocBaseTreeView::~TDocBaseTreeView() { CloseDown(); }
@@ -1088,6 +1092,18 @@ void TDocBaseTreeView::BtnSaveClick() {
                        true, true);
   dialog.SetFreeOnClose(false);
   dialog.ShowModal();
+}
+
+void TDocBaseTreeView::ExportFilesClick() {
+  const TBuildEntry* e = EntryOf(SelectedNode());
+  if (e == nullptr || e->Fp <= 0) {
+    LanMessageDlg(this,
+                  "¦Merk node i treoversikten som skal eksporteres¦Select node in tree to "
+                  "export¦Merk node i treoversikten som skal eksporteres",
+                  TMsgDlgType::Information, mbOK);
+    return;
+  }
+  OpenDocExport(this, e->Fp, MainGroup, SubGroup, Department);
 }
 
 void TDocBaseTreeView::NotAvailable() {

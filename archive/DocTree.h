@@ -237,6 +237,9 @@ class TDocBaseTreeView : public TdBTreeForm {
   // Where BtnSave saves the copy: asks the user (a save dialog) unless a
   // test sets it; empty: cancelled.
   std::function<std::string(const std::string& Suggested)> AskSavePath;
+  // The export of the selected node's files to a folder (the tools menu's
+  // "Eksporter filer fra valgt node til filsystem katalog").
+  void ExportFilesClick();
   // The commands that are not there yet: the user is told.
   void NotAvailable();
   void DoPrint() override;

@@ -62,6 +62,7 @@ void RegisterAllGroups() {
     RegisterPurchaseFunctions();
     RegisterQuotaFunctions();
     RegisterDocFunctions();
+    RegisterDocListFunctions();
     RegisterDeliveryFunctions();
     RegisterGradingQueueFunctions();
     RegisterSiloFunctions();

@@ -325,6 +325,7 @@ void RegisterRecipeFunctions();        // recipes and production from recipes
 void RegisterPurchaseFunctions();      // purchase orders, their lines and defaults
 void RegisterQuotaFunctions();         // quotas and the production plan
 void RegisterDocFunctions();           // the document archive's tree and links
+void RegisterDocListFunctions();       // the archive's files below a node (dragging out) and its stored files by page (local mirror)
 void RegisterDeliveryFunctions();      // deliveries: figures, numbers, lists, the settled rule
 void RegisterGradingQueueFunctions();  // the grading queue of each machine
 void RegisterSiloFunctions();          // silos and silo movements

@@ -47,6 +47,7 @@
 #include "records/sorting/SorteringRecord.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
+#include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyTime.h"
 #include "records/products/ZadoProdPlanLists.h"
 #include "records/shell/MyUser.h"

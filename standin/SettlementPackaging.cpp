@@ -27,6 +27,7 @@
 #include "records/codes/FKRecord.h"
 #include "records/products/VareRecord.h"
 #include "records/settlement/AvreknRecords.h"
+#include "foundation/lib/MyString.h"
 #include "standin/FunctionHelpers.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/RecordHeader.h"

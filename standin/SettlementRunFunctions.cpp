@@ -43,6 +43,7 @@
 #include "records/deliveries/LeveringRecord.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
+#include "foundation/lib/MyMath.h"
 #include "records/members/MedlemRecord.h"
 #include "records/pallets/FraktBrevRecord.h"
 #include "records/pallets/FraktbrevItemRecord.h"

@@ -193,6 +193,17 @@ inline constexpr std::int16_t TreeNumber = 1001;
 // The documents of one node.
 inline constexpr std::int16_t NodeDocsType = 1006;
 inline constexpr std::int16_t NodeDocsNumber = 1;
+// The files and folders below a node, for dragging them out: column 0 the
+// name with its folder path below the node ("\" between the elements),
+// column 1 the size in bytes, column 2 "D" for a folder.
+inline constexpr std::int16_t DragFilesType = 1009;
+inline constexpr std::int16_t DragFilesNumber = 1001;
+// The stored files in pages by record number (parameters 0, first record
+// number, page length, 0): column 0 the server file name, column 1 its
+// date and time, column 2 its size in bytes.
+inline constexpr std::int16_t StoredFilesType = 1008;
+inline constexpr std::int16_t StoredFilesNumber = 0;
+inline constexpr std::int32_t StoredFilesPage = 250;
 // Line flags. A tree line: 0x100 is kept with the node and passed on to the
 // nodes made from it; 0x200 marks a document node (selecting it lists
 // documents). A document line: 0x400 when it is shown through a link.
