@@ -494,16 +494,16 @@ TEST_F(DocTree, AddingNeedsASelectedNodeWithAccess) {
     EXPECT_EQ(shown, "Du kan ikke legge til dokumenter i Offentlig");
     delete f;
   }));
-  // Commands that are not built yet say so.
+  // The mail button says what it needs.
   auto* f = Open(0, 0);
   std::string shown;
   testsupport::AnswerMessage(mrOk, &shown);
-  QTest::mouseClick(f->BtnBytt, Qt::LeftButton);
-  EXPECT_EQ(shown, "Dette er ikke tilgjengelig i denne installasjonen ennå");
+  QTest::mouseClick(f->BtnEmail, Qt::LeftButton);
+  EXPECT_EQ(shown, "Velg en eller flere filer i listen på høyre side");
   delete f;
 }
 
-TEST_F(DocTree, ANewDocumentIsFiledUnderTheSelectedNodeAndGetsItsNode) {
+TEST_F(DocTree, ANewDocumentIsFiledUnderTheSelectedNodeAndShowsAsADocument) {
   InstallEditForms();
   TdbDoc::EditFormMaker().Set([](TEntityWindow* Owner, TLinkView* View, TdbDoc* Table,
                                  std::int16_t TableNo, void* Record, const std::string& Caption) {
@@ -528,14 +528,16 @@ TEST_F(DocTree, ANewDocumentIsFiledUnderTheSelectedNodeAndGetsItsNode) {
   edit->SetForcedChanged(true);
   QTest::mouseClick(edit->OKBtn, Qt::LeftButton);
   Settle();
+  // A document is a line of its folder's list at once, not a folder node.
   QTreeWidgetItem* node = f->NodeOfFp(top);
-  ASSERT_EQ(node->childCount(), 1);
-  EXPECT_EQ(node->child(0)->text(0).toStdString(), "Vask av kasser");
-  EXPECT_TRUE(node->isExpanded());
-  const std::int32_t fp = f->EntryOf(node->child(0))->Fp;
+  EXPECT_EQ(node->childCount(), 0);
+  ASSERT_EQ(LineTitles(f->View), std::vector<std::string>{"Vask av kasser"});
+  const std::int32_t fp = f->View->LineFp(0);
   ASSERT_GT(fp, 0);
   EXPECT_EQ(Stored<TDocRecord>(doc_, fp).ParentFp, top);
-  EXPECT_EQ(LineTitles(f->View), std::vector<std::string>{"Vask av kasser"});
+  // Built again, the tree is the same.
+  f->BuildTreeView();
+  EXPECT_EQ(f->NodeOfFp(top)->childCount(), 0);
   delete f;
   TdbDoc::EditFormMaker().Set({});
 }
