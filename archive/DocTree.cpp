@@ -1131,13 +1131,8 @@ void TDocBaseTreeView::FormShow() {
 }
 
 void TDocBaseTreeView::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) {
-  if (TreeView->hasFocus()) {
-    if (Key == Qt::Key_Delete) {
-      Key = 0;
-      TBtnDeleteClick();
-      return;
-    }
-  }
+  // Delete with the tree focused is the tree's own (its event filter).
+  if (TreeView->hasFocus() && Key == Qt::Key_Delete) return;
   TdBTreeForm::FormKeyDown(Key, Shift);
 }
 
@@ -1194,6 +1189,13 @@ bool TDocBaseTreeView::eventFilter(QObject* Watched, QEvent* Event) {
   }
   if (Watched == TreeView) {
     if (Event->type() == QEvent::FocusIn) treeFocusedLast_ = true;
+    // Delete with the tree focused deletes the selected node.
+    if (Event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Delete) {
+      treeFocusedLast_ = true;
+      TBtnDeleteClick();
+      return true;
+    }
     if (Event->type() == QEvent::KeyRelease) {
       const int key = static_cast<QKeyEvent*>(Event)->key();
       if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right)

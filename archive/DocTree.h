@@ -353,6 +353,9 @@ class TDocBaseTreeView : public TdBTreeForm {
   // node record Node, its change record of kind 4 with Info.
   bool FillDroppedRecord(TDocRecord& Record, const std::string& Path, const TDocRecord& Node,
                          const std::string& NodeText, const std::string& Info);
+  // The selected node's documents listed again, the new document Fp
+  // selected beside the lines selected before (Click: treated as clicked).
+  void ShowNewLine(std::int32_t Fp, bool Click);
   // Deletes an entry with its tree node and everything below it.
   void RemoveEntryAndNode(std::int32_t Fp);
   // The record's change record of a move (kind, info, old and new parent).

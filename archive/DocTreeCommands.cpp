@@ -306,6 +306,20 @@ std::string CopyIntoDoc(QWidget* Owner, const std::string& Path, const std::stri
 
 }  // namespace
 
+void TDocBaseTreeView::ShowNewLine(std::int32_t Fp, bool Click) {
+  // The node's list as the server lists it (its columns), the lines
+  // selected before and the new one selected.
+  std::vector<std::int32_t> selected;
+  std::int32_t row = -1, fp = 0;
+  while (View->NextSelectedFp(row, fp)) selected.push_back(fp);
+  ListNodeDocs(SelectedNode());
+  for (std::int32_t before : selected)
+    if (View->FindFp(before, row)) View->AddToSelection(row);
+  if (!View->FindFp(Fp, row)) return;
+  View->AddToSelection(row);
+  if (Click) ViewListClicked(row, Fp);
+}
+
 // ---------------------------------------------------------------------------
 // Dropped files and folders
 
@@ -438,10 +452,7 @@ QTreeWidgetItem* TDocBaseTreeView::AddFileAsDoc(QTreeWidgetItem* Node, const std
   }
   if (folder) return AddEntryFor(r, under);
   if (TBuildEntry* again = EntryOf(Node)) again->DocumentNode = true;
-  if (SelectedNode() == Node) {
-    const std::int32_t row = View->AddLine(line, r.Header.RecNo);
-    View->ToggleSelected(row);
-  }
+  if (SelectedNode() == Node) ShowNewLine(r.Header.RecNo, false);
   return Node;
 }
 
@@ -479,9 +490,7 @@ bool TDocBaseTreeView::AddDroppedFile(const std::string& Path) {
     return false;
   }
   if (TBuildEntry* again = EntryOf(node)) again->DocumentNode = true;
-  const std::int32_t row = View->AddLine(line, r.Header.RecNo);
-  View->AddToSelection(row);
-  ViewListClicked(row, r.Header.RecNo);
+  ShowNewLine(r.Header.RecNo, true);
   return true;
 }
 
@@ -673,11 +682,8 @@ std::int32_t TDocBaseTreeView::FillTemplateCopy(const TDocRecord& Template) {
     return 0;
   }
   const std::int32_t fp = copy.Header.RecNo;
-  const std::int32_t at = std::max<std::int32_t>(0, View->CurrentLine());
-  const std::int32_t row = View->InsertLine(std::min(at, View->LineCount()), line, fp);
   View->UnselectAll();
-  View->SelectAndClick(row);
-  ViewListClicked(row, fp);
+  ShowNewLine(fp, true);
   doc_->OpenDocument(this, copy);
   return fp;
 }

@@ -773,7 +773,7 @@ TEST_F(DocTreeCommands, UndeletingThreeLinesOfWhichOneIsRefusedUpdatesTheOtherTw
       if (fp == old)
         EXPECT_EQ(line, "merke");
       else
-        EXPECT_NE(line.find("Slettet"), std::string::npos) << line;
+        EXPECT_NE(line.find("User publ5"), std::string::npos) << "the server's line: " << line;
     }
     delete view;
   }));

@@ -283,11 +283,14 @@ TEST_F(DocTree, TheOwnersNodeOpensSelectedAndExpandedUnderTheOnlyTopNode) {
 }
 
 TEST_F(DocTree, CyclesAndOrphansEndAtTheTopWithOneMessagePerWalk) {
-  const std::int32_t a = Node("Alfa", 0);
-  const std::int32_t b = Node("Beta", a);
-  SetParent(a, b);  // Alfa and Beta are each other's parent
-  Node("Foreldreløs", 999999);
+  // No write makes a node its own ancestor; a cycle left by older data is
+  // made from a number given before its node exists: Alfa and Beta are
+  // each other's parent.
   const std::int32_t d = Node("Delta", 0);
+  const std::int32_t a = Node("Alfa", d + 2);
+  const std::int32_t b = Node("Beta", a);
+  ASSERT_EQ(b, d + 2);
+  Node("Foreldreløs", 999999);
   const std::int32_t e = Node("Eple", d);
   Node("Under eple", e);
   errors_.clear();
@@ -303,10 +306,11 @@ TEST_F(DocTree, CyclesAndOrphansEndAtTheTopWithOneMessagePerWalk) {
   delete f;
 
   // A second cycle, of three: one more walk ends in it.
-  const std::int32_t x = Node("X1", 0);
+  const std::int32_t x0 = Node("X0", 0);
+  const std::int32_t x = Node("X1", x0 + 3);
   const std::int32_t y = Node("X2", x);
   const std::int32_t z = Node("X3", y);
-  SetParent(x, z);
+  ASSERT_EQ(z, x0 + 3);
   errors_.clear();
   f = Open(0, 0);
   EXPECT_EQ(CyclicMessages(), 2) << ::testing::PrintToString(errors_);

@@ -294,15 +294,19 @@ TEST_F(StandInDoc, MassChangesTrimRetitleMarkAndExportBelowANode) {
 }
 
 TEST_F(StandInDoc, TheTreeCheckReportsOrphansAndCyclesAndModeOneRepairsThem) {
-  const std::int32_t a = Node("A", 0);
+  // No write makes a node its own ancestor any more; a cycle left by
+  // older data is made here from a number given before its node exists:
+  // a -> c -> b -> a.
+  const std::int32_t probe = Node("Probe", 0);
+  const std::int32_t a = Node("A", probe + 3);
   const std::int32_t b = Node("B", a);
   const std::int32_t c = Node("C", b);
+  ASSERT_EQ(c, probe + 3);
   const std::int32_t orphan = Node("Orphan", 9999);
-  SetParent(a, c);  // a -> c -> b -> a
   TQuery report = Ask(*admin, doc, DocFn::CheckTree, {0, 0, 0, "", "", ""});
   EXPECT_EQ(admin->Result, 1);
   EXPECT_EQ(report.I1, 2);
-  EXPECT_EQ(report.S1, "4 nodes, 1 orphans, 1 cycles");
+  EXPECT_EQ(report.S1, "5 nodes, 1 orphans, 1 cycles");
   EXPECT_NE(report.S2.find("Orphan " + std::to_string(orphan)), std::string::npos) << report.S2;
   EXPECT_NE(report.S2.find("Cycle: " + std::to_string(a) + " " + std::to_string(b) + " " +
                            std::to_string(c)),
@@ -315,7 +319,7 @@ TEST_F(StandInDoc, TheTreeCheckReportsOrphansAndCyclesAndModeOneRepairsThem) {
   // first node at the top.
   EXPECT_EQ(Ask(*admin, doc, DocFn::CheckTree, {0, 0, 0, "", "", ""}).I1, 2);
   report = Ask(*admin, doc, DocFn::CheckTree, {1, 0, 0, "", "", ""});
-  EXPECT_EQ(report.S1, "4 nodes, 1 orphans, 1 cycles, 2 repaired");
+  EXPECT_EQ(report.S1, "5 nodes, 1 orphans, 1 cycles, 2 repaired");
   EXPECT_EQ(Ask(*admin, doc, DocFn::CheckTree, {0, 0, 0, "", "", ""}).I1, 0);
   EXPECT_EQ(Ask(*admin, doc, DocFn::NodePath, {c, 0, 0, "", "", ""}).S1, "\\A\\B\\C");
   EXPECT_EQ(Ask(*admin, doc, DocFn::NodePath, {orphan, 0, 0, "", "", ""}).S1, "\\Orphan");
@@ -687,7 +691,7 @@ TEST_F(StandInDoc, UndeleteMakesARecordActiveAgainForWhoeverMayDeleteIt) {
   EXPECT_EQ(undelete(*publisher, old, doc).first, 0);
   const auto [result, line] = undelete(*publisher, fresh, doc);
   EXPECT_EQ(result, 1);
-  EXPECT_NE(line.find("Fersk"), std::string::npos) << line;
+  EXPECT_NE(line.find("User publisher"), std::string::npos) << "its line as it is now: " << line;
   std::string rec;
   ASSERT_TRUE(admin->Read(doc, fresh, 0, rec, DocRecordSize));
   EXPECT_TRUE(HeaderOf(rec).Flags & 1);
