@@ -8,6 +8,10 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QDropEvent>
+#include <QTimer>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTreeWidget>
@@ -376,9 +380,9 @@ void TDocBaseTreeView::BuildControls() {
   connect(BtnShowDoc, &QPushButton::clicked, this, [this] { BtnShowDocClick(); });
   connect(BtnEditDoc, &QPushButton::clicked, this, [this] { BtnShowDocClick(); });
   connect(BtnSave, &QPushButton::clicked, this, [this] { BtnSaveClick(); });
-  connect(BtnBytt, &QPushButton::clicked, this, [this] { NotAvailable(); });
-  connect(BtnEmail, &QPushButton::clicked, this, [this] { NotAvailable(); });
-  connect(BtnTools, &QPushButton::clicked, this, [this] { NotAvailable(); });
+  connect(BtnBytt, &QPushButton::clicked, this, [this] { BtnByttClick(); });
+  connect(BtnEmail, &QPushButton::clicked, this, [this] { BtnEmailClick(); });
+  connect(BtnTools, &QPushButton::clicked, this, [this] { BtnToolsClick(); });
   connect(BtnSelect, &QPushButton::clicked, this, [this] { BtnSelectClick(); });
   connect(BtnRemoveSel, &QPushButton::clicked, this, [this] { BtnRemoveSelClick(); });
 
@@ -418,9 +422,14 @@ void TDocBaseTreeView::Create2(std::int16_t, std::int16_t OversiktNr, std::uint3
   ApplyPathCaption();
   CAllowDocMove->setVisible(CurrentUser.Level > 8);
   BtnShowParent->setVisible(TdbDoc::SpecialUser()());
-  // Files dropped from the desktop are not taken yet: the grid accepts no
-  // drops.
-  View->setAcceptDrops(false);
+  // Files and folders dropped from the desktop on the document list: for
+  // users above level 3.
+  const bool drops = CurrentUser.Level > kAddLevel;
+  View->setAcceptDrops(drops);
+  View->RowArea()->setAcceptDrops(drops);
+  View->RowArea()->installEventFilter(this);
+  // Nodes are moved by dragging them with the right mouse button.
+  TreeView->viewport()->installEventFilter(this);
   ESeek->clear();
 }
 
@@ -1035,11 +1044,16 @@ void TDocBaseTreeView::NewDocSaved(const TDocRecord& Record, std::int32_t NodeFp
   if (fp <= 0) return;
   std::int32_t existing = -1;
   if (buildList_.IndexOfFp(fp, existing)) return;
-  const std::int32_t index =
-      buildList_.Add(Record.Tittel.get(), Record.ParentFp, fp, Record.Registered, Record.Changed,
-                     node->Publish, node->Full, false, true);
-  AddNode(node->Node, index);
-  if (node->Node) node->Node->setExpanded(true);
+  // A document (a stored file or a web address) is a line of the node's
+  // list, as the server lists it; only a folder is a node of the tree.
+  const bool document = !Blank(Record.ServerFileName.get()) || !Blank(Record.Url.get());
+  if (!document) {
+    const std::int32_t index =
+        buildList_.Add(Record.Tittel.get(), Record.ParentFp, fp, Record.Registered,
+                       Record.Changed, node->Publish, node->Full, false, true);
+    AddNode(node->Node, index);
+    if (node->Node) node->Node->setExpanded(true);
+  }
   // The list of the node shows its documents as the server lists them.
   if (node->Node != nullptr && SelectedNode() == node->Node) ListNodeDocs(node->Node);
 }
@@ -1063,9 +1077,9 @@ void TDocBaseTreeView::BtnShowDocClick() {
                   TMsgDlgType::Error, mbOK);
     return;
   }
-  if (record.Template != 0 && !Blank(record.Userfn.get())) {
-    // Filling in a copy of a template is not built yet.
-    NotAvailable();
+  if (record.Template != 0 && !Blank(record.Userfn.get()) && EntryOf(SelectedNode()) != nullptr) {
+    // A template is not opened itself: the user fills in a copy of it.
+    FillTemplateCopy(record);
     return;
   }
   doc_->ShowDocument(this, record);
@@ -1106,15 +1120,8 @@ void TDocBaseTreeView::ExportFilesClick() {
   OpenDocExport(this, e->Fp, MainGroup, SubGroup, Department);
 }
 
-void TDocBaseTreeView::NotAvailable() {
-  LanMessageDlg(this, kHookNotAvailableText, TMsgDlgType::Information, mbOK);
-}
-
 void TDocBaseTreeView::DoPrint() { ShowDocumentsPrintForm(this, true); }
 
-void TDocBaseTreeView::DoDelete() { NotAvailable(); }
-
-void TDocBaseTreeView::TBtnDeleteClick() { NotAvailable(); }
 
 // ---------------------------------------------------------------------------
 // Overview events
@@ -1136,19 +1143,71 @@ void TDocBaseTreeView::FormShow() {
 }
 
 void TDocBaseTreeView::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) {
-  if (TreeView->hasFocus()) {
-    if (Key == Qt::Key_Delete) {
-      Key = 0;
-      TBtnDeleteClick();
-      return;
-    }
-  }
+  // Delete with the tree focused is the tree's own (its event filter).
+  if (TreeView->hasFocus() && Key == Qt::Key_Delete) return;
   TdBTreeForm::FormKeyDown(Key, Shift);
 }
 
 bool TDocBaseTreeView::eventFilter(QObject* Watched, QEvent* Event) {
+  // Files dropped on the document list (on a line or beside the lines).
+  if ((Watched == View || Watched == View->RowArea()) &&
+      (Event->type() == QEvent::DragEnter || Event->type() == QEvent::DragMove ||
+       Event->type() == QEvent::Drop)) {
+    auto* drop = static_cast<QDropEvent*>(Event);
+    if (!View->acceptDrops() || !drop->mimeData()->hasUrls()) return false;
+    drop->acceptProposedAction();
+    if (Event->type() == QEvent::Drop) {
+      std::int32_t line = -1;
+      const QPoint at = drop->position().toPoint();
+      const QPoint inRows =
+          Watched == View ? View->RowArea()->mapFrom(View, at) : at;
+      if (!View->LineAtBoxPoint(inRows.x(), inRows.y(), line)) line = -1;
+      const std::vector<std::string> paths = DroppedPaths(drop->mimeData());
+      // The drop's own handling ends first; the questions come after it.
+      QPointer<TDocBaseTreeView> self(this);
+      QTimer::singleShot(0, this, [self, paths, line] {
+        if (self) self->FilesDropped(paths, line);
+      });
+    }
+    return true;
+  }
+  // A node dragged with the right mouse button and dropped on another.
+  if (Watched == TreeView->viewport()) {
+    if (Event->type() == QEvent::MouseButtonPress) {
+      auto* m = static_cast<QMouseEvent*>(Event);
+      if (m->button() == Qt::RightButton) {
+        dragged_ = TreeView->itemAt(m->position().toPoint());
+        dragStart_ = m->position().toPoint();
+        dragMoved_ = false;
+      }
+    } else if (Event->type() == QEvent::MouseMove) {
+      auto* m = static_cast<QMouseEvent*>(Event);
+      if ((m->buttons() & Qt::RightButton) && dragged_ != nullptr &&
+          (m->position().toPoint() - dragStart_).manhattanLength() >=
+              QApplication::startDragDistance())
+        dragMoved_ = true;
+    } else if (Event->type() == QEvent::MouseButtonRelease) {
+      auto* m = static_cast<QMouseEvent*>(Event);
+      if (m->button() == Qt::RightButton && dragged_ != nullptr) {
+        QTreeWidgetItem* dragged = dragged_;
+        dragged_ = nullptr;
+        QTreeWidgetItem* target = TreeView->itemAt(m->position().toPoint());
+        if (dragMoved_ && target != nullptr && TreeViewDragOver(dragged, target)) {
+          TreeViewDragDrop(dragged, target);
+          return true;
+        }
+      }
+    }
+  }
   if (Watched == TreeView) {
     if (Event->type() == QEvent::FocusIn) treeFocusedLast_ = true;
+    // Delete with the tree focused deletes the selected node.
+    if (Event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Delete) {
+      treeFocusedLast_ = true;
+      TBtnDeleteClick();
+      return true;
+    }
     if (Event->type() == QEvent::KeyRelease) {
       const int key = static_cast<QKeyEvent*>(Event)->key();
       if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right)

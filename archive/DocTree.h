@@ -12,10 +12,11 @@
 // to entry finds a parent at once, the nodes are made off-screen and handed
 // to the tree widget in one step, sorted by text once.
 //
-// Of the commands that change the archive, adding a new document, showing
-// and editing a plain document and saving a copy are here; the others
-// (revisions, dropped files, moving, deleting, e-mail, the tools menu) tell
-// the user that they are not available yet.
+// The commands that change the archive (new documents and folders, files
+// and folders dropped from the desktop, new revisions, filled-in copies of
+// templates, moving, deleting, e-mail and the tools menu) are in
+// DocTreeCommands.cpp; the small dialogs of the tools menu in
+// DocNodeDialogs.h.
 //
 // User-interface thread only.
 
@@ -35,6 +36,8 @@
 #include "foundation/lib/HookSlot.h"
 #include "ui/forms/udBForm.h"
 
+class QMenu;
+class QMimeData;
 class QTreeWidgetItem;
 class QLabel;
 class TMyEdit;
@@ -240,11 +243,74 @@ class TDocBaseTreeView : public TdBTreeForm {
   // The export of the selected node's files to a folder (the tools menu's
   // "Eksporter filer fra valgt node til filsystem katalog").
   void ExportFilesClick();
-  // The commands that are not there yet: the user is told.
-  void NotAvailable();
   void DoPrint() override;
   void DoDelete() override;
   void TBtnDeleteClick() override;
+
+  // ---- commands that change the archive (DocTreeCommands.cpp) ----
+  // Files and folders dropped on the document grid; OnLine the grid line
+  // they were dropped on (-1: no line).
+  void FilesDropped(const std::vector<std::string>& Paths, std::int32_t OnLine);
+  // The local paths of dropped data (local files and folders only).
+  static std::vector<std::string> DroppedPaths(const QMimeData* Data);
+  // A file (or a folder, without a file) as a new document under Node:
+  // copied into "DOC", uploaded, stored with its change record; its new
+  // tree node (a folder) or Node itself (a document); null when nothing was
+  // stored.
+  QTreeWidgetItem* AddFileAsDoc(QTreeWidgetItem* Node, const std::string& Path);
+  // One of several dropped files as a new document under the selected node.
+  bool AddDroppedFile(const std::string& Path);
+  // A folder with everything in it (symbolic links are not followed) under
+  // Node; the folder's new node, null when the import stopped.
+  QTreeWidgetItem* ImportFolder(QTreeWidgetItem* Node, const std::string& Folder);
+  // The document Record (of the node Entry) gets the file Path as its new
+  // revision; its old file becomes a child record "rev dd.mm.yyyy-n title".
+  // True when the document now holds the new file.
+  bool ArkiverDoc(const TBuildEntry& Entry, TDocRecord& Record, const std::string& Path,
+                  const std::string& Title);
+  // The next free title of an archive copy of a document: "rev " + date +
+  // "-" + n + " " + title, the first n whose title no child of the document
+  // has.
+  std::string RevisionTitle(const TDocRecord& Record, const std::string& Title);
+  void BtnByttClick();
+  // The filled-in copy of the template Record: stored with a new server
+  // file name, the template's file copied to it, then opened. Its record
+  // number, 0 when nothing was made.
+  std::int32_t FillTemplateCopy(const TDocRecord& Template);
+  void BtnEmailClick();
+  // The tools menu as the user sees it (null when it has no item for the
+  // user); the caller owns it.
+  QMenu* MakeToolsMenu();
+  void BtnToolsClick();
+  void BtnAddTopNodeClick();
+  void BtnMarkReplicateClick();
+  void MarkNodeClick();
+  void TrimNodesClick();
+  void RenameClick();
+  // Writes "TMP\DOC_TREE_EXP.xml"; its path, empty when nothing was written.
+  std::string ExportStructureClick();
+  void ExportFilesClick();
+  // Copies the selected node with everything below it; the new node's
+  // record number, 0 when nothing was copied.
+  std::int32_t DuplicateNodeClick();
+  void MoveClick();
+  bool MoveNode(std::int32_t Fp, const TBuildEntry& Target);
+  void MoveDocs(const TBuildEntry& Target);
+  // The drop of a node dragged in the tree onto Target; true when moved.
+  bool TreeViewDragDrop(QTreeWidgetItem* Dragged, QTreeWidgetItem* Target);
+  // Whether the tree lets the user drop a dragged node on Target.
+  bool TreeViewDragOver(QTreeWidgetItem* Dragged, QTreeWidgetItem* Target);
+  // Whether Node lies below Ancestor in the tree (at most 100 steps up).
+  bool IsInSubtree(QTreeWidgetItem* Node, QTreeWidgetItem* Ancestor) const;
+  // Deleting with the tree focused (the node and everything below it) and
+  // with the document list focused (the selected documents).
+  void DeleteNodeClick();
+  void DeleteDocsClick();
+  // Whether the user may delete in a node of these access flags a record
+  // registered at Registered (the publish access's 90 minutes from now);
+  // else Why holds the refusal (empty when nothing is said).
+  bool MayDeleteIn(bool Publish, bool Full, double Registered, const std::string& NodeText,
+                   std::string& Why) const;
 
   // ---- overview ----
   void FormShow() override;
@@ -281,6 +347,24 @@ class TDocBaseTreeView : public TdBTreeForm {
   QTreeWidgetItem* NextInOrder(QTreeWidgetItem* Item) const;
   void ShowEditFormFor(void* Record, const std::string& Caption, std::int32_t Left,
                        std::int32_t Top, std::function<void(const TDocRecord&)> Saved);
+  // A new entry and tree node for a stored record under the entry Under.
+  QTreeWidgetItem* AddEntryFor(const TDocRecord& Record, const TBuildEntry& Under);
+  // The new document of a dropped or imported file (or folder) under the
+  // node record Node, its change record of kind 4 with Info.
+  bool FillDroppedRecord(TDocRecord& Record, const std::string& Path, const TDocRecord& Node,
+                         const std::string& NodeText, const std::string& Info);
+  // The selected node's documents listed again, the new document Fp
+  // selected beside the lines selected before (Click: treated as clicked).
+  void ShowNewLine(std::int32_t Fp, bool Click);
+  // Deletes an entry with its tree node and everything below it.
+  void RemoveEntryAndNode(std::int32_t Fp);
+  // The record's change record of a move (kind, info, old and new parent).
+  static void StampChange(TDocRecord& Record, std::uint8_t Kind, const std::string& Info,
+                          std::int32_t From, std::int32_t To);
+  bool dropping_ = false;
+  QTreeWidgetItem* dragged_ = nullptr;
+  QPoint dragStart_;
+  bool dragMoved_ = false;
 
   TdbDoc* doc_;
   TBuildList buildList_;
@@ -319,6 +403,22 @@ class TDocTreeView : public TDocBaseTreeView {
   // again.
   void GroupChanged(TFKLookup* Sender);
 };
+
+// ---------------------------------------------------------------------------
+// Slots of the commands
+
+// The choice of a file dropped on a document line: 4 a new revision of the
+// document titled Title, 1 a copy into the tree, anything else nothing. The
+// default asks with three buttons ("Legge inn ny revisjon", "Kopier til
+// dokumenttre", "Avbryt").
+using TDocDropChoice =
+    THookSlot<std::int32_t(QWidget* Owner, const std::string& Title, const std::string& FileName)>;
+TDocDropChoice& DocDropChoice();
+
+// The program identity's two replication flags (bit 0 the first, bit 1 the
+// second): the tools menu's replication items are shown when they are set.
+// The shell sets it; unset, replication is not in use.
+THookSlot<int()>& DocReplicationFlags();
 
 // ---------------------------------------------------------------------------
 // Entry points for the rest of the program

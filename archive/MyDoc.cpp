@@ -422,7 +422,33 @@ bool TdbDoc::OpenDocument(TEntityWindow* Owner, const TDocRecord& Record) {
     return false;
   }
   DocList().StopTimer();
-  if (!EnsureLocalCopy(Owner, Record) || !OpenLocalDocument(WindowWidget(Owner), path)) {
+  // A copy changed on this workstation after the stored file (edited while
+  // it was not watched, or its upload failed) is not replaced unasked: No
+  // opens the copy as it is.
+  bool keepLocal = false;
+  if (FileByteSize(path) >= 0 && !LocalCopyIsCurrent(Record)) {
+    const auto local = static_cast<std::uint32_t>(PackedFileDate(FileModifiedTime(path)));
+    if (Record.FileDate != 0 && local > static_cast<std::uint32_t>(Record.FileDate)) {
+      const std::int32_t answer = UiBridge().MessageDlg(
+          LanString(CurrentLan,
+                    "¦Den lokale kopien av¦The local copy of¦Den lokale kopien av¦¦ ") +
+              PlainDocFileName(Record.Userfn.get()) +
+              LanString(CurrentLan,
+                        " ¦er endret på denne maskinen og ikke lagret på serveren. Erstatte den "
+                        "med filen fra serveren?¦was changed on this workstation and not stored "
+                        "on the server. Replace it with the file from the server?¦er endra på "
+                        "denne maskina og ikkje lagra på serveren. Erstatte han med fila frå "
+                        "serveren?¦¦"),
+          TMsgDlgType::Confirmation, mbYes | mbNo | mbCancel);
+      if (answer != mrYes && answer != mrNo) {
+        DocList().ResumeTimer();
+        return false;
+      }
+      keepLocal = answer == mrNo;
+    }
+  }
+  if ((!keepLocal && !EnsureLocalCopy(Owner, Record)) ||
+      !OpenLocalDocument(WindowWidget(Owner), path)) {
     // The documents watched before keep being watched.
     DocList().ResumeTimer();
     return false;

@@ -6,6 +6,7 @@
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
+#include "ui/forms/Felles1.h"
 #include "foundation/net/dBLink.h"
 #include "ui/forms/Felles1.h"
 #include "ui/print/uPrintBase.h"

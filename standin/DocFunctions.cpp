@@ -63,7 +63,8 @@
 //        the link, 0 none
 //
 // Lists (worked out, for office logins): the tree of "DOC" (view type
-// 1005), the records below a node (1006), the document overviews (1003 by
+// 1005), the records below a node (1006; view 10 with each record's parent
+// first), the document overviews (1003 by
 // text, 1004 by groups) and the owners of a document ("DOCIDX" 1002); each
 // list says its columns and filter where it is built.
 
@@ -79,6 +80,7 @@
 
 #include "records/archive/DocRecord.h"
 #include "records/deliveries/LeveringRecord.h"
+#include "records/shell/UserRecord.h"
 #include "records/shell/ServerFunctions.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/Codepage.h"
@@ -792,7 +794,17 @@ bool TreeList(TFunctionContext& c, const TListRequest& q, TBuiltList& list) {
 // documents linked to the owner (L1, L2) that are not below the node follow
 // with flag 0x400.
 bool NodeDocsList(TFunctionContext& c, const TListRequest& q, TBuiltList& list) {
+  // View 10 puts each record's parent first (the copying of a sub-tree).
+  const bool withParent = q.ViewNo == DocView::NodeDocsWithParentNumber;
   list.Columns = DocColumns();
+  if (withParent)
+    list.Columns.insert(list.Columns.begin(),
+                        ViewColumn('S', 0, 0, 'I', 'S', 4, 8, "¦Forelder¦Parent¦Forelder¦¦"));
+  auto line = [&](std::int32_t fp, const TDocRecord& r, std::uint16_t flags) {
+    TBuiltListLine l = DocLine(fp, r, flags);
+    if (withParent) l.Cells.insert(l.Cells.begin(), std::to_string(r.ParentFp));
+    return l;
+  };
   const std::vector<std::string> fields = FilterFields(q.Filter, 4);
   const std::string letters = UpperText(fields[0]);
   const bool all = letters.find('R') != std::string::npos;
@@ -806,14 +818,14 @@ bool NodeDocsList(TFunctionContext& c, const TListRequest& q, TBuiltList& list) 
   if (q.L3 > 0 && tree.Has(q.L3))
     for (std::int32_t fp : tree.Below(q.L3, all ? 0 : 1))
       if (wanted(records.at(fp))) {
-        list.Lines.push_back(DocLine(fp, records.at(fp)));
+        list.Lines.push_back(line(fp, records.at(fp), 0));
         listed.insert(fp);
       }
   if (q.L1 > 0 && q.L2 > 0)
     for (const TLink& l : LinksOfOwner(c, q.L1, q.L2)) {
       const auto it = records.find(l.Rec.DocFp);
       if (it == records.end() || listed.count(it->first) || !wanted(it->second)) continue;
-      list.Lines.push_back(DocLine(it->first, it->second, static_cast<std::uint16_t>(DocView::ThroughLinkFlag)));
+      list.Lines.push_back(line(it->first, it->second, static_cast<std::uint16_t>(DocView::ThroughLinkFlag)));
       listed.insert(it->first);
     }
   return true;
@@ -877,12 +889,33 @@ bool RecentlyRegistered(const TDocRecord& r) {
   return r.Registered > 0 && r.Registered <= now && now - r.Registered <= kPublishGrace;
 }
 
+// The department a staff user is bound to (the user record's department
+// code, trimmed); empty for a user bound to none.
+std::string UserDepartment(TFunctionContext& c) {
+  std::string user;
+  if (!c.UserRecord(user) || user.size() < sizeof(TUserRecord)) return {};
+  return TitleKey(RecordAs<TUserRecord>(user).DepartmentCode.get());
+}
+
+// A user bound to a department changes only records of that department or
+// of none.
+std::string DepartmentRefusal(TFunctionContext& c, const TDocRecord& r) {
+  const std::string own = UserDepartment(c);
+  const std::string theirs = TitleKey(r.Department.get());
+  if (own.empty() || theirs.empty() || theirs == own) return {};
+  return "the document belongs to department " + theirs + ", the user to " + own;
+}
+
 // Writes (record requests 11 and 53) and deletes (14) of "DOC" records:
 // full access changes and deletes any record; publish access adds records
 // and changes or deletes them within 90 minutes of their registration;
-// read access changes nothing.
+// read access changes nothing; a user bound to a department changes only
+// the records of that department or of none.
 std::string AllowDoc(TFunctionContext& c, TRecordAccess access, std::int32_t fp, std::string_view record) {
   if (access == TRecordAccess::Read) return {};
+  if (record.size() == sizeof(TDocRecord))
+    if (std::string why = DepartmentRefusal(c, RecordAs<TDocRecord>(record)); !why.empty())
+      return why;
   const TDocAccess level = DocAccessOf(c.Rights());
   if (level == TDocAccess::Full) return {};
   if (level == TDocAccess::Read) return "the document archive is read-only for this login";
@@ -910,6 +943,43 @@ std::string StampNewDoc(TFunctionContext& c, std::int32_t fp, std::string& recor
   r.Registered = NowDateTime();
   record = RecordBytes(r);
   return {};
+}
+
+// A record on its way in: its (new) department must be the user's or none,
+// and its parent must not lie below it (a node never becomes its own
+// ancestor).
+std::string CheckDocWrite(TFunctionContext& c, std::int32_t fp, std::string& record) {
+  if (record.size() != sizeof(TDocRecord)) return {};
+  const auto r = RecordAs<TDocRecord>(record);
+  if (std::string why = DepartmentRefusal(c, r); !why.empty()) return why;
+  if (fp <= 0 || r.ParentFp <= 0) return {};
+  if (r.ParentFp == fp) return "a node cannot be its own parent";
+  const TDocTree tree = LoadTree(c);
+  std::set<std::int32_t> seen;
+  for (std::int32_t at = r.ParentFp; at > 0 && seen.insert(at).second;) {
+    if (at == fp) return "a node cannot be moved below itself";
+    const auto it = tree.Nodes().find(at);
+    if (it == tree.Nodes().end()) break;
+    at = it->second.Parent;
+  }
+  return {};
+}
+
+// The delete check of a document still linked to owner records: the
+// owners are named (table and record number), so that the user knows what
+// loses the document.
+std::string DocLinksFlag(TFunctionContext& c, std::int32_t fp, std::string_view) {
+  const std::vector<TLink> links = Links(c, [fp](const TDocIdxRecord& r) { return r.DocFp == fp; });
+  if (links.empty()) return {};
+  std::string owners;
+  for (const TLink& l : links) {
+    const std::string table = c.TableNameOfDocKey(l.Rec.OwnerDocKey);
+    if (!owners.empty()) owners += ", ";
+    owners += (table.empty() ? std::to_string(l.Rec.OwnerDocKey) : table) + " " +
+              std::to_string(l.Rec.OwnerFp);
+  }
+  return c.Lan("¦Dokumentet er koblet til¦The document is linked to¦Dokumentet er kopla til¦¦") +
+         " " + owners;
 }
 
 // Query 1010 of a delivery: the delivery's own folder of the archive (its
@@ -969,7 +1039,11 @@ void RegisterDocFunctions() {
   TRecordHooks hooks;
   hooks.Allow = AllowDoc;
   hooks.BeforeStore = StampNewDoc;
+  hooks.CheckDelete = DocLinksFlag;
   AddRecordHooks(kDocTable, std::move(hooks));
+  TRecordHooks placing;
+  placing.BeforeStore = CheckDocWrite;
+  AddRecordHooks(kDocTable, std::move(placing));
   TRecordHooks linkHooks;
   linkHooks.Allow = AllowDocIdx;
   AddRecordHooks(kDocIdxTable, std::move(linkHooks));

@@ -235,6 +235,16 @@ TReply TStandInServer::Query(TSession& s, const StreamHeader& h, TIn& in) {
       }
       return answer(1);
     }
+    case TableFn::Undelete: {
+      if (!table) break;
+      std::string line;
+      if (const std::string why = UndeleteRecord(s, *table, i1, i2, line); !why.empty())
+        return refuse(why);
+      s1 = line;
+      s2.clear();
+      s3.clear();
+      return answer(1);
+    }
     case TableFn::ReportDeleted: {
       if (!table) break;
       Log(table->Name + " " + std::to_string(i1) + " was deleted right after it was created");

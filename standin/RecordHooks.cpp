@@ -71,6 +71,15 @@ TRecordHooks Combine(const TRecordHooks& Primary, const std::vector<TRecordHooks
       for (const auto& h : all)
         if (h.AfterDelete) h.AfterDelete(Context, Fp, Record);
     };
+  if (any(&TRecordHooks::CheckDelete))
+    c.CheckDelete = [all](TFunctionContext& Context, std::int32_t Fp, std::string_view Record) {
+      std::string text;
+      for (const auto& h : all)
+        if (h.CheckDelete)
+          if (std::string flag = h.CheckDelete(Context, Fp, Record); !flag.empty())
+            text += (text.empty() ? "" : "\r\n") + flag;
+      return text;
+    };
   return c;
 }
 

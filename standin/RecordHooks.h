@@ -44,6 +44,12 @@ struct TRecordHooks {
   // After a delete request marked a record deleted: its number and its
   // bytes as they were (what hangs on the record can follow it).
   std::function<void(TFunctionContext&, std::int32_t Fp, std::string_view Record)> AfterDelete;
+  // The delete check (request 25) of a record the session may delete: a
+  // text flags the record (the client asks the user with it before
+  // deleting), empty says nothing. Unlike Allow it never refuses the delete
+  // itself.
+  std::function<std::string(TFunctionContext&, std::int32_t Fp, std::string_view Record)>
+      CheckDelete;
 };
 
 void RegisterRecordHooks(const std::string& Table, TRecordHooks Hooks);

@@ -706,6 +706,50 @@ TReply TStandInServer::DeleteRecord(TSession& s, const TRegisteredTable& t, TIn&
   return r;
 }
 
+std::string TStandInServer::UndeleteRecord(TSession& s, const TRegisteredTable& t,
+                                           std::int32_t fp, std::int32_t viewNo,
+                                           std::string& line) {
+  line.clear();
+  std::string data;
+  if (fp <= 0 || !LoadRecord(t, fp, data))
+    return Lan(s, "¦Posten finnes ikke¦The record does not exist¦Posten finst ikkje¦¦");
+  TStandInRecordHeader h = ReadRecordHeader(data);
+  if (!(h.Flags & kFlagActive)) {
+    // Brought back by whoever may delete it, by the same rules.
+    std::string why;
+    if (!MayReach(s, t, TRecordAccess::Delete, fp, data, {}, false))
+      why = Lan(s, "¦Du har ikke tilgang til å gjenopprette denne posten¦You have no right to "
+                   "undelete this record¦Du har ikkje tilgang til å gjenoppretta denne posten¦¦");
+    else if (t.Name == kUserTableName &&
+             ValueAt<std::int32_t>(data, offsetof(TUserRecord, Level)) > s.Level)
+      why = Lan(s, "¦Brukeren har høyere nivå enn deg¦The user has a higher level than "
+                   "you¦Brukaren har høgare nivå enn deg¦¦");
+    if (!why.empty()) {
+      Log("undelete of " + t.Name + " " + std::to_string(fp) + " by connection " +
+          std::to_string(s.Id) + " refused");
+      return why;
+    }
+    h.Flags = static_cast<std::uint8_t>(h.Flags | kFlagActive);
+    h.ChangeDate = Today();
+    h.ChangedBy.set(Utf8Left(s.UserName, 16));
+    WriteRecordHeader(data, h);
+    if (!store_.Begin()) return Lan(s, "¦Posten ble ikke lagret¦The record was not stored¦Posten vart ikkje lagra¦¦");
+    if (!store_.PutRecord(t.No, fp, data) || !store_.Commit()) {
+      store_.Rollback();
+      return Lan(s, "¦Posten ble ikke lagret¦The record was not stored¦Posten vart ikkje lagra¦¦");
+    }
+    Log(t.Name + " " + std::to_string(fp) + " undeleted by " + s.UserCode);
+  }
+  // Its line in the list it was chosen from.
+  std::string worked;
+  const TViewLineHook lineHook = FindViewLineHook(t.Name);
+  if (lineHook && lineHook(*NewContext(s, &t), viewNo, fp, data, worked))
+    line = worked;
+  else if (const TTableDef* def = DefOf(t))
+    line = ViewLine(t, ViewOf(*def, viewNo), data);
+  return {};
+}
+
 TReply TStandInServer::UnlockRecord(TSession& s, const TRegisteredTable& t, TIn& in) {
   const std::int32_t fp = in.I32();
   TReply r;
@@ -740,7 +784,10 @@ TReply TStandInServer::CheckDelete(TSession& s, const TRegisteredTable& t, TIn& 
   } else if (owner != 0 && owner != s.Id) {
     message = Lan(s, "¦Posten er låst av en annen bruker¦The record is locked by another "
                      "user¦Posten er låst av ein annan brukar¦¦");
-  } else if (s.Level < UserLevelDelete && s.Created.count({t.No, fp}) == 0) {
+  } else if (s.Level < UserLevelDelete && s.Created.count({t.No, fp}) == 0 &&
+             !MayReach(s, t, TRecordAccess::Delete, fp, data, {}, false)) {
+    // (A table whose rule lets a lower level delete, as the archive's
+    // publish level, answers by its rule.)
     message = Lan(s, "¦Du må ha nivå 5 for å slette data¦You need level 5 to delete data¦Du må "
                      "ha nivå 5 for å sletta data¦¦");
   } else if (s.Created.count({t.No, fp}) == 0 &&
@@ -757,9 +804,17 @@ TReply TStandInServer::CheckDelete(TSession& s, const TRegisteredTable& t, TIn& 
   } else {
     may = 1;
   }
+  // What the table's rules say of a record that may go (a document still
+  // linked to owners): the user is asked with it.
+  std::uint8_t flag = 0;
+  if (may == 1)
+    if (const TRecordHooks* hooks = FindRecordHooks(t.Name); hooks && hooks->CheckDelete) {
+      message = hooks->CheckDelete(*NewContext(s, &t), fp, data);
+      flag = message.empty() ? 0 : 1;
+    }
   TFieldStream out;
   out.WriteText(message);
-  out.WriteByte(0);
+  out.WriteByte(flag);
   out.WriteByte(may);
   r.Result = 1;
   r.Body = out.Bytes();

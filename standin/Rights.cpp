@@ -345,6 +345,8 @@ const TFunctionRights kFunctionRights[] = {
     // the table.
     Buf("*", TableFn::TableInfo, lkEveryone, Staff(0), "", ""),
     Fn("*", TableFn::ReportDeleted, lkEveryone, Staff(0), "", ""),
+    // Undelete: the delete rule of the record decides (in the handler).
+    Fn("*", TableFn::Undelete, lkStaff, Staff(0), "*", "*"),
     Fn("*", TableFn::LockOwner, lkEveryone, Staff(0), "", ""),
     Fn("*", TableFn::Flush, lkEveryone, Staff(0), "", ""),
     // The database administration's checks and repairs of a table.

@@ -373,6 +373,11 @@ class TStandInServer {
   TReply DeleteRecord(TSession& s, const TRegisteredTable& t, TIn& in);
   TReply UnlockRecord(TSession& s, const TRegisteredTable& t, TIn& in);
   TReply CheckDelete(TSession& s, const TRegisteredTable& t, TIn& in);
+  // Function 1001 of every table: the deleted record Fp made active again,
+  // by whoever may delete it; its line of view ViewNo in Line. Empty when
+  // done, else why not (current language).
+  std::string UndeleteRecord(TSession& s, const TRegisteredTable& t, std::int32_t fp,
+                             std::int32_t viewNo, std::string& line);
   TReply SysRecId(TSession& s, const TRegisteredTable& t, TIn& in);
   TReply IsLocked(TSession& s, const TRegisteredTable& t, TIn& in);
   TReply HasText(TSession& s, TIn& in);

@@ -283,11 +283,14 @@ TEST_F(DocTree, TheOwnersNodeOpensSelectedAndExpandedUnderTheOnlyTopNode) {
 }
 
 TEST_F(DocTree, CyclesAndOrphansEndAtTheTopWithOneMessagePerWalk) {
-  const std::int32_t a = Node("Alfa", 0);
-  const std::int32_t b = Node("Beta", a);
-  SetParent(a, b);  // Alfa and Beta are each other's parent
-  Node("Foreldreløs", 999999);
+  // No write makes a node its own ancestor; a cycle left by older data is
+  // made from a number given before its node exists: Alfa and Beta are
+  // each other's parent.
   const std::int32_t d = Node("Delta", 0);
+  const std::int32_t a = Node("Alfa", d + 2);
+  const std::int32_t b = Node("Beta", a);
+  ASSERT_EQ(b, d + 2);
+  Node("Foreldreløs", 999999);
   const std::int32_t e = Node("Eple", d);
   Node("Under eple", e);
   errors_.clear();
@@ -303,10 +306,11 @@ TEST_F(DocTree, CyclesAndOrphansEndAtTheTopWithOneMessagePerWalk) {
   delete f;
 
   // A second cycle, of three: one more walk ends in it.
-  const std::int32_t x = Node("X1", 0);
+  const std::int32_t x0 = Node("X0", 0);
+  const std::int32_t x = Node("X1", x0 + 3);
   const std::int32_t y = Node("X2", x);
   const std::int32_t z = Node("X3", y);
-  SetParent(x, z);
+  ASSERT_EQ(z, x0 + 3);
   errors_.clear();
   f = Open(0, 0);
   EXPECT_EQ(CyclicMessages(), 2) << ::testing::PrintToString(errors_);
@@ -494,16 +498,16 @@ TEST_F(DocTree, AddingNeedsASelectedNodeWithAccess) {
     EXPECT_EQ(shown, "Du kan ikke legge til dokumenter i Offentlig");
     delete f;
   }));
-  // Commands that are not built yet say so.
+  // The mail button says what it needs.
   auto* f = Open(0, 0);
   std::string shown;
   testsupport::AnswerMessage(mrOk, &shown);
-  QTest::mouseClick(f->BtnBytt, Qt::LeftButton);
-  EXPECT_EQ(shown, "Dette er ikke tilgjengelig i denne installasjonen ennå");
+  QTest::mouseClick(f->BtnEmail, Qt::LeftButton);
+  EXPECT_EQ(shown, "Velg en eller flere filer i listen på høyre side");
   delete f;
 }
 
-TEST_F(DocTree, ANewDocumentIsFiledUnderTheSelectedNodeAndGetsItsNode) {
+TEST_F(DocTree, ANewDocumentIsFiledUnderTheSelectedNodeAndShowsAsADocument) {
   InstallEditForms();
   TdbDoc::EditFormMaker().Set([](TEntityWindow* Owner, TLinkView* View, TdbDoc* Table,
                                  std::int16_t TableNo, void* Record, const std::string& Caption) {
@@ -528,14 +532,16 @@ TEST_F(DocTree, ANewDocumentIsFiledUnderTheSelectedNodeAndGetsItsNode) {
   edit->SetForcedChanged(true);
   QTest::mouseClick(edit->OKBtn, Qt::LeftButton);
   Settle();
+  // A document is a line of its folder's list at once, not a folder node.
   QTreeWidgetItem* node = f->NodeOfFp(top);
-  ASSERT_EQ(node->childCount(), 1);
-  EXPECT_EQ(node->child(0)->text(0).toStdString(), "Vask av kasser");
-  EXPECT_TRUE(node->isExpanded());
-  const std::int32_t fp = f->EntryOf(node->child(0))->Fp;
+  EXPECT_EQ(node->childCount(), 0);
+  ASSERT_EQ(LineTitles(f->View), std::vector<std::string>{"Vask av kasser"});
+  const std::int32_t fp = f->View->LineFp(0);
   ASSERT_GT(fp, 0);
   EXPECT_EQ(Stored<TDocRecord>(doc_, fp).ParentFp, top);
-  EXPECT_EQ(LineTitles(f->View), std::vector<std::string>{"Vask av kasser"});
+  // Built again, the tree is the same.
+  f->BuildTreeView();
+  EXPECT_EQ(f->NodeOfFp(top)->childCount(), 0);
   delete f;
   TdbDoc::EditFormMaker().Set({});
 }

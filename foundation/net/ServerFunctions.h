@@ -34,6 +34,9 @@ inline constexpr std::int16_t BackgroundList = 1023;
 
 // Functions every table answers.
 namespace TableFn {
+// I1 a deleted record, I2 the view number of its list -> the record is
+// active again, S1 its line.
+inline constexpr std::int16_t Undelete = 1001;
 // (59) The 231-byte table information block.
 inline constexpr std::int16_t TableInfo = 1002;
 // Record ids: I1 faults, S1 the report.

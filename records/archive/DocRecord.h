@@ -204,6 +204,9 @@ inline constexpr std::int16_t DragFilesNumber = 1001;
 inline constexpr std::int16_t StoredFilesType = 1008;
 inline constexpr std::int16_t StoredFilesNumber = 0;
 inline constexpr std::int32_t StoredFilesPage = 250;
+// Everything below a node with each record's parent record number in
+// column 0 (duplicating a node).
+inline constexpr std::int16_t NodeDocsWithParentNumber = 10;
 // Line flags. A tree line: 0x100 is kept with the node and passed on to the
 // nodes made from it; 0x200 marks a document node (selecting it lists
 // documents). A document line: 0x400 when it is shown through a link.

@@ -20,6 +20,7 @@
 
 #include <unistd.h>
 
+#include "archive/UndeleteView.h"
 #include "foundation/entity/dBView.h"
 #include "foundation/lib/Codepage.h"
 #include "foundation/lib/ConfigFiles.h"
@@ -684,9 +685,9 @@ void TdBAdmin::UnDelete() {
     AddStatus("¦Ingen databaser merket¦No databases selected");
     return;
   }
-  // The overview of the table's deleted records.
-  auto* form =
-      new TdBForm(parentWidget(), tables.front(), ListView::Deleted, 1, 2, 0, 0, 0, std::string());
+  // The overview of the table's deleted records, with its undelete button.
+  auto* form = new TdbUndeleteView(parentWidget(), tables.front(), ListView::Deleted, 1, 2, 0, 0,
+                                   0, std::string());
   form->move(x() + 55, y() + 98);
   form->show();
 }

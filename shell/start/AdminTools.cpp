@@ -346,8 +346,9 @@ std::string TAdminTools::KontrollerDocDatabase() {
                                             TMsgDlgType::Confirmation, mbYes | mbNo);
   if (answer != mrYes && answer != mrNo) return {};
   std::string summary, report;
-  std::int32_t mode = answer == mrYes ? 1 : 0;
-  if (dBLink == nullptr || !dBLink->QueryS2I1(table, DocFn::CheckTree, summary, report, mode)) {
+  // The document table's own check; a failed request answers no summary.
+  dbDoc->CheckDocDatabase(answer == mrYes, summary, report);
+  if (summary.empty()) {
     Failure(kRequestFailed);
     return {};
   }

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/UndeleteView.h"
 #include "foundation/entity/RecordHeader.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
@@ -257,10 +258,17 @@ TEST_F(DbAdmin, TheFormListsTheTablesAndShowsTheChosenTablesFigures) {
   ClickTable(form, 0);
   EXPECT_FALSE(form->CCanDoArchive->isChecked());
 
-  // With one table the deleted records' overview opens.
+  // With one table the deleted records' overview opens, with its undelete
+  // button.
   form->BtnUnDelete->click();
   Settle();
   EXPECT_EQ(QApplication::topLevelWidgets().size(), windows + 1);
+  TdbUndeleteView* undelete = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* u = qobject_cast<TdbUndeleteView*>(w)) undelete = u;
+  ASSERT_NE(undelete, nullptr);
+  EXPECT_FALSE(undelete->BtnUnDelete->isHidden());
+  EXPECT_TRUE(undelete->ReadOnlyView);
 }
 
 TEST_F(DbAdmin, TheIndexCheckWalksBlocksOfAThousandAndTotalsTheErrors) {

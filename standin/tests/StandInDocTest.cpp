@@ -13,6 +13,7 @@
 
 #include "records/archive/DocRecord.h"
 #include "foundation/lib/Clock.h"
+#include "foundation/net/ServerFunctions.h"
 #include "records/shell/UserRecord.h"
 #include "standin/tests/StandInFixture.h"
 #include "testsupport/ListCells.h"
@@ -293,15 +294,19 @@ TEST_F(StandInDoc, MassChangesTrimRetitleMarkAndExportBelowANode) {
 }
 
 TEST_F(StandInDoc, TheTreeCheckReportsOrphansAndCyclesAndModeOneRepairsThem) {
-  const std::int32_t a = Node("A", 0);
+  // No write makes a node its own ancestor any more; a cycle left by
+  // older data is made here from a number given before its node exists:
+  // a -> c -> b -> a.
+  const std::int32_t probe = Node("Probe", 0);
+  const std::int32_t a = Node("A", probe + 3);
   const std::int32_t b = Node("B", a);
   const std::int32_t c = Node("C", b);
+  ASSERT_EQ(c, probe + 3);
   const std::int32_t orphan = Node("Orphan", 9999);
-  SetParent(a, c);  // a -> c -> b -> a
   TQuery report = Ask(*admin, doc, DocFn::CheckTree, {0, 0, 0, "", "", ""});
   EXPECT_EQ(admin->Result, 1);
   EXPECT_EQ(report.I1, 2);
-  EXPECT_EQ(report.S1, "4 nodes, 1 orphans, 1 cycles");
+  EXPECT_EQ(report.S1, "5 nodes, 1 orphans, 1 cycles");
   EXPECT_NE(report.S2.find("Orphan " + std::to_string(orphan)), std::string::npos) << report.S2;
   EXPECT_NE(report.S2.find("Cycle: " + std::to_string(a) + " " + std::to_string(b) + " " +
                            std::to_string(c)),
@@ -314,7 +319,7 @@ TEST_F(StandInDoc, TheTreeCheckReportsOrphansAndCyclesAndModeOneRepairsThem) {
   // first node at the top.
   EXPECT_EQ(Ask(*admin, doc, DocFn::CheckTree, {0, 0, 0, "", "", ""}).I1, 2);
   report = Ask(*admin, doc, DocFn::CheckTree, {1, 0, 0, "", "", ""});
-  EXPECT_EQ(report.S1, "4 nodes, 1 orphans, 1 cycles, 2 repaired");
+  EXPECT_EQ(report.S1, "5 nodes, 1 orphans, 1 cycles, 2 repaired");
   EXPECT_EQ(Ask(*admin, doc, DocFn::CheckTree, {0, 0, 0, "", "", ""}).I1, 0);
   EXPECT_EQ(Ask(*admin, doc, DocFn::NodePath, {c, 0, 0, "", "", ""}).S1, "\\A\\B\\C");
   EXPECT_EQ(Ask(*admin, doc, DocFn::NodePath, {orphan, 0, 0, "", "", ""}).S1, "\\Orphan");
@@ -519,6 +524,191 @@ TEST_F(StandInDoc, FunctionsThatChangeTheTreeNeedTheirAccess) {
     Ask(*manager, doc, fn, {top, 1, 1, "S", "x", "y"});
     EXPECT_EQ(manager->Result, 1);
   }
+}
+
+
+// A record of the archive written by C; true when the server stored it.
+bool WriteDoc(TStandInTestClient& c, std::int32_t table, std::string& rec, bool isNew) {
+  return c.Write(table, rec, isNew ? 1 : 0);
+}
+
+TDocRecord DocOf(const std::string& rec) {
+  TDocRecord r;
+  std::memcpy(&r, rec.data(), sizeof r);
+  return r;
+}
+
+void PutDoc(std::string& rec, const TDocRecord& r) { std::memcpy(rec.data(), &r, sizeof r); }
+
+bool DeleteDoc(TStandInTestClient& c, std::int32_t table, std::int32_t fp) {
+  EXPECT_TRUE(c.Request(14, table, [&](TFieldStream& s) {
+    s.WriteInt32(fp);
+    s.WriteInt32(3);
+    s.WriteByte(0);
+    s.WriteByte(0);
+    s.WriteByte(0);
+    s.WriteText("test");
+  }));
+  return c.Result > 0;
+}
+
+TEST_F(StandInDoc, AUserBoundToADepartmentChangesOnlyItsOwnOrNonesRecords) {
+  AddShapedUser("lager", "pw-lager", 9, [](TUserRecord& u) { u.DepartmentCode.set("LAGER"); });
+  auto bound = Client("lager", "pw-lager");
+  auto department = [&](const std::string& title, const std::string& code) {
+    std::string rec = NewRecord(DocRecordSize);
+    TDocRecord r = DocOf(rec);
+    r.Tittel.set(title);
+    r.Department.set(code);
+    PutDoc(rec, r);
+    EXPECT_TRUE(admin->Write(doc, rec, 1));
+    return HeaderOf(rec).RecNo;
+  };
+  const std::int32_t own = department("Egen", "LAGER");
+  const std::int32_t none = department("Felles", "");
+  const std::int32_t other = department("Kontorets", "KONTOR");
+  struct Case {
+    const char* name;
+    std::int32_t fp;
+    const char* newDepartment;
+    bool stored;
+  };
+  const Case cases[] = {
+      {"own department", own, "LAGER", true},
+      {"no department", none, "", true},
+      {"another department", other, "KONTOR", false},
+      {"own moved to another department", own, "KONTOR", false},
+      {"none given to another department", none, "KONTOR", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string rec;
+    ASSERT_TRUE(admin->Read(doc, c.fp, 0, rec, DocRecordSize));
+    TDocRecord r = DocOf(rec);
+    r.Tittel.set("Endret");
+    r.Department.set(c.newDepartment);
+    PutDoc(rec, r);
+    EXPECT_EQ(WriteDoc(*bound, doc, rec, false), c.stored);
+  }
+  // A new record of another department is refused, of its own stored.
+  std::string fresh = NewRecord(DocRecordSize);
+  TDocRecord f = DocOf(fresh);
+  f.Department.set("KONTOR");
+  PutDoc(fresh, f);
+  EXPECT_FALSE(WriteDoc(*bound, doc, fresh, true));
+  f.Department.set("LAGER");
+  PutDoc(fresh, f);
+  EXPECT_TRUE(WriteDoc(*bound, doc, fresh, true));
+  // Deleting likewise; the administrator (bound to none) deletes any.
+  EXPECT_FALSE(DeleteDoc(*bound, doc, other));
+  EXPECT_TRUE(DeleteDoc(*bound, doc, none));
+  EXPECT_TRUE(DeleteDoc(*admin, doc, other));
+}
+
+TEST_F(StandInDoc, AWriteThatWouldMakeANodeItsOwnAncestorIsRefused) {
+  const std::int32_t a = Node("A", 0);
+  const std::int32_t b = Node("B", a);
+  const std::int32_t c = Node("C", b);
+  const std::int32_t elsewhere = Node("D", 0);
+  auto moveTo = [&](std::int32_t fp, std::int32_t parent) {
+    std::string rec;
+    EXPECT_TRUE(admin->Read(doc, fp, 0, rec, DocRecordSize));
+    TDocRecord r = DocOf(rec);
+    r.ParentFp = parent;
+    PutDoc(rec, r);
+    return admin->Write(doc, rec, 0);
+  };
+  EXPECT_FALSE(moveTo(a, c)) << "below its grandchild";
+  EXPECT_FALSE(moveTo(a, b)) << "below its child";
+  EXPECT_FALSE(moveTo(b, b)) << "its own parent";
+  EXPECT_TRUE(moveTo(c, elsewhere));
+  EXPECT_TRUE(moveTo(a, c)) << "C is no longer below A";
+  const TQuery path = Ask(*admin, doc, DocFn::NodePath, {a, 0, 0, "", "", ""});
+  EXPECT_EQ(path.S1, "\\D\\C\\A");
+}
+
+TEST_F(StandInDoc, TheDeleteCheckFlagsADocumentLinkedToOwnersAndNamesThem) {
+  const std::int32_t top = Node("Kontrakter", 0);
+  const std::int32_t linked = Node("Avtale", top, "2026_01_01-10-00-00-000");
+  const std::int32_t plain = Node("Brev", top, "2026_01_01-10-00-01-000");
+  Link(17, members, linked);
+  Link(23, members, linked);
+  auto check = [&](std::int32_t fp, std::string& message, std::uint8_t& flag) {
+    EXPECT_TRUE(admin->Request(25, doc, [&](TFieldStream& s) {
+      s.WriteInt32(fp);
+      s.WriteText("");
+    }));
+    std::uint8_t may = 9;
+    admin->Reply().ReadText(message);
+    admin->Reply().ReadByte(flag);
+    admin->Reply().ReadByte(may);
+    return may == 1;
+  };
+  std::string message;
+  std::uint8_t flag = 9;
+  EXPECT_TRUE(check(linked, message, flag)) << "flagged, not refused";
+  EXPECT_EQ(flag, 1);
+  EXPECT_EQ(message, "The document is linked to Medlem 17, Medlem 23");
+  EXPECT_TRUE(check(plain, message, flag));
+  EXPECT_EQ(flag, 0);
+  EXPECT_EQ(message, "");
+  // The flag asks; it does not refuse the delete.
+  EXPECT_TRUE(DeleteDoc(*admin, doc, linked));
+}
+
+TEST_F(StandInDoc, TheListWithParentsGivesEachRecordsParentFirst) {
+  const std::int32_t top = Node("Topp", 0);
+  const std::int32_t sub = Node("Under", top);
+  const std::int32_t file = Node("Fil", sub, "2026_01_01-10-00-00-000");
+  const auto lines = List(*admin, doc, DocView::NodeDocsType, DocView::NodeDocsWithParentNumber, 0,
+                          0, top, "R|||");
+  ASSERT_EQ(lines.size(), 2u);
+  ASSERT_NE(LineOf(lines, sub), nullptr);
+  ASSERT_NE(LineOf(lines, file), nullptr);
+  EXPECT_EQ(LineOf(lines, sub)->Cells.at(0), std::to_string(top));
+  EXPECT_EQ(LineOf(lines, sub)->Cells.at(1), "Under");
+  EXPECT_EQ(LineOf(lines, file)->Cells.at(0), std::to_string(sub));
+  // View 1 keeps its columns: the title first.
+  const auto plain = List(*admin, doc, DocView::NodeDocsType, DocView::NodeDocsNumber, 0, 0, top, "R|||");
+  ASSERT_NE(LineOf(plain, file), nullptr);
+  EXPECT_EQ(LineOf(plain, file)->Cells.at(0), "Fil");
+}
+
+TEST_F(StandInDoc, UndeleteMakesARecordActiveAgainForWhoeverMayDeleteIt) {
+  const double now = NowDateTime();
+  const std::int32_t old = Node("Gammel", 0, "", now - 1);
+  const std::int32_t fresh = Node("Fersk", 0, "", now);
+  ASSERT_TRUE(DeleteDoc(*admin, doc, old));
+  ASSERT_TRUE(DeleteDoc(*admin, doc, fresh));
+  auto publisher = UserAt("publisher", 5);
+  auto undelete = [&](TStandInTestClient& c, std::int32_t fp, std::int16_t table) {
+    TQuery q{fp, 1, 0, "", "", ""};
+    EXPECT_TRUE(c.Query(table, TableFn::Undelete, q));
+    return std::make_pair(c.Result, q.S1);
+  };
+  // A publisher may delete (and so undelete) only what he could delete:
+  // not the old record.
+  EXPECT_EQ(undelete(*publisher, old, doc).first, 0);
+  const auto [result, line] = undelete(*publisher, fresh, doc);
+  EXPECT_EQ(result, 1);
+  EXPECT_NE(line.find("User publisher"), std::string::npos) << "its line as it is now: " << line;
+  std::string rec;
+  ASSERT_TRUE(admin->Read(doc, fresh, 0, rec, DocRecordSize));
+  EXPECT_TRUE(HeaderOf(rec).Flags & 1);
+  ASSERT_TRUE(admin->Read(doc, old, 0, rec, DocRecordSize));
+  EXPECT_FALSE(HeaderOf(rec).Flags & 1);
+  // Any table: a member record as well; a reader of level 3 is refused.
+  std::string member = NewRecord(3390);
+  ASSERT_TRUE(admin->Write(members, member, 1));
+  const std::int32_t m = HeaderOf(member).RecNo;
+  ASSERT_TRUE(DeleteDoc(*admin, members, m));
+  auto reader = UserAt("reader", 3);
+  EXPECT_EQ(undelete(*reader, m, members).first, 0);
+  EXPECT_EQ(undelete(*admin, m, members).first, 1);
+  ASSERT_TRUE(admin->Read(members, m, 0, rec, 3390));
+  EXPECT_TRUE(HeaderOf(rec).Flags & 1);
+  // A number that is no record.
+  EXPECT_EQ(undelete(*admin, 999999, members).first, 0);
 }
 
 }  // namespace

@@ -808,7 +808,7 @@ TEST(FunctionRightsTable, EveryFunctionHasARowAndEveryRowNamesWhatExists) {
       {"*", ServerFn::SaveServerFile},     {"", ServerFn::SetDebugLevel},
       {"", ServerFn::GetDebugLevel},     {"*", TableFn::ReportDeleted},
       {"*", TableFn::LockOwner},         {"*", TableFn::Flush},
-      {"*", TableFn::TableInfo},
+      {"*", TableFn::TableInfo},         {"*", TableFn::Undelete},
   };
   auto inCatalog = [](std::string_view name) {
     for (const TTableDef& t : StandInCatalog())
