@@ -289,7 +289,6 @@ class TDocBaseTreeView : public TdBTreeForm {
   void RenameClick();
   // Writes "TMP\DOC_TREE_EXP.xml"; its path, empty when nothing was written.
   std::string ExportStructureClick();
-  void ExportFilesClick();
   // Copies the selected node with everything below it; the new node's
   // record number, 0 when nothing was copied.
   std::int32_t DuplicateNodeClick();
