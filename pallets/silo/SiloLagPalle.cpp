@@ -336,7 +336,7 @@ QWidget* TSiloLagPalle::BuildPrinterGroup(int Group) {
 }
 
 bool TSiloLagPalle::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Watched == MemoVare || Watched == MemoVare->viewport()) {
+  if (MemoVare && (Watched == MemoVare || Watched == MemoVare->viewport())) {
     if (Event->type() == QEvent::MouseButtonRelease) {
       QTimer::singleShot(0, this, [this] { MemoVareClick(); });
       return true;

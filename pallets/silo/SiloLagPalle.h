@@ -130,8 +130,8 @@ class TSiloLagPalle : public TMyOverlappedForm {
   double LastRate = 0;
 
   // ---- controls ----
-  TSiloFrameHandle* SiloFrame;
-  TMyMemo* MemoVare;             // "Vare": three lines; a click chooses
+  TSiloFrameHandle* SiloFrame = nullptr;
+  TMyMemo* MemoVare = nullptr;   // "Vare": three lines; a click chooses
   TMyLabel* LCustomer;
   TMyLabel* LFraktbrev;
   TMyLabel* LKasserPrPalle;
