@@ -127,16 +127,20 @@ TdBSiloInnUt::TdBSiloInnUt(TEntityWindow* Owner)
 
 bool TdBSiloInnUt::AddMovement(std::int32_t SiloNo, std::int32_t DeliveryNo, double KgChange,
                                double Rate, double AmountA, double AmountB, std::int32_t Ref,
-                               const std::string& Batch, const std::string& Description) {
+                               const std::string& Batch, const std::string& Description,
+                               std::string* Answer) {
+  if (Answer) Answer->clear();
   if (SiloNo <= 0 || DeliveryNo <= 0) return false;
   if (!dBLink || !CheckBound("AddMovement")) return false;
   std::int32_t i1 = SiloNo, i2 = DeliveryNo, i3 = Ref;
   std::string s1 = FloatText(2, KgChange), s2 = FloatText(2, Rate);
   std::string s3 = Batch + "|" + LanText(Description) + "|" + FloatText(4, AmountA) + "|" +
                    FloatText(4, AmountB);
-  if (!dBLink->QueryDataBase(TableNo, SiloInnUtFn::AddMovement, i1, i2, i3, s1, s2, s3) ||
-      dBLink->LastQueryResult <= 0)
+  if (!dBLink->QueryDataBase(TableNo, SiloInnUtFn::AddMovement, i1, i2, i3, s1, s2, s3)) return false;
+  if (dBLink->LastQueryResult <= 0) {
+    if (Answer) *Answer = s1;
     return false;
+  }
   return i1 == 1;
 }
 

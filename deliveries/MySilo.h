@@ -59,10 +59,11 @@ class TdBSiloInnUt : public TTableForms<TdBSiloInnUt, "TdBSiloInnUt"> {
 
   // Function 2003: KgChange into (positive) or out of (negative) the silo
   // from the delivery. Nothing is sent, and false given, unless both
-  // record numbers are above 0; true when the server stored it.
+  // record numbers are above 0; true when the server stored it. Answer,
+  // when given, gets the server's reason when it refused (empty otherwise).
   bool AddMovement(std::int32_t SiloNo, std::int32_t DeliveryNo, double KgChange, double Rate,
                    double AmountA, double AmountB, std::int32_t Ref, const std::string& Batch,
-                   const std::string& Description);
+                   const std::string& Description, std::string* Answer = nullptr);
   // Function 2002: the silo's contents queued for grading on the machine;
   // the server's answer, 0 on failure.
   std::int32_t QueueSiloForGrading(std::int32_t SiloNo, const std::string& MachineCode);

@@ -17,6 +17,7 @@
 #include "labels/LabelPrintCommon.h"
 #include "orders/OrderLabels.h"
 #include "pallets/manual/SorterManuellTilPalle.h"
+#include "pallets/silo/SiloLagPalle.h"
 #include "records/labels/PrintEtikettRecord.h"
 #include "ui/forms/FormMakers.h"
 #include "ui/forms/ScreenRegistry.h"
@@ -97,5 +98,19 @@ void RegisterLabels() {
     job.Preview = Preview;
     job.PrinterIndex = PrinterIndex;
     return PrintLabelJob(job);
+  });
+  // The IFCO labels of the pallets packed from a silo: the item, the order
+  // (when there is one) and the delivery on one layout, to the group's
+  // printer or the preview.
+  SiloPalletPrintIfcoLabels().Set([](QWidget* Owner, std::int32_t LayoutFp, std::int32_t PrinterIndex,
+                                     bool Preview, std::int32_t Copies, const TVareRecord& Item,
+                                     const TBestillingRecord& Order, const TLeveringRecord& Delivery,
+                                     const std::string& LotText, double Date,
+                                     const std::string& PriceGroupText) {
+    TPrintEtikettRecord layout{};
+    if (!dBPrintEtikett || !ReadLabelLayout(LayoutFp, layout)) return false;
+    return dBPrintEtikett->PrintLabel(Owner, layout, PriceGroupText, Date, LotText, &Delivery,
+                                      Order.Header.RecNo > 0 ? &Order : nullptr, &Item, Copies, 0, 0,
+                                      Preview, PrinterIndex, std::string(), std::string());
   });
 }

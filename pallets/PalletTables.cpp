@@ -7,6 +7,7 @@
 #include "pallets/PalletScreens.h"
 #include "pallets/direct/DirekteLevOversikt.h"
 #include "pallets/outlets/SorterTilPalle.h"
+#include "pallets/silo/SiloLagPalle.h"
 #include "pallets/sums/PalleSumOversikt.h"
 #include "pallets/waybill/FraktBrevOversikt.h"
 #include "pallets/waybill/WaybillSend.h"
@@ -23,6 +24,7 @@ void RegisterPalletTables() {
 void RegisterPallets() {
   RegisterWaybillSend();
   RegisterOutletScreens();
+  RegisterSiloPalletScreens();
   RegisterPalletTableForms();
   RegisterPalletScreens();
   RegisterDirekteLevScreens();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "foundation/lib/Clock.h"
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/lib/Accounting.h"
 #include "foundation/lib/Clock.h"

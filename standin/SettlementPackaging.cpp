@@ -32,6 +32,7 @@
 #include "standin/FunctionRegistry.h"
 #include "standin/RecordHeader.h"
 #include "standin/SettlementRunParts.h"
+#include "foundation/lib/MyString.h"
 
 namespace standin_avrrun {
 

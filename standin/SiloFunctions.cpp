@@ -10,7 +10,8 @@
 //   "SiloInnUt" 2002 queues a silo's contents for grading on a machine, one
 //                    queue entry per producer share
 //   "SiloInnUt" 2003 positive kg adds a movement from a delivery, negative
-//                    kg takes from the oldest movements of the silo
+//                    kg takes from the oldest movements of the silo (with
+//                    the overweight and disposed kg of negative amounts)
 //   "SiloInnUt" 2006 the kg of a delivery still in silos
 //   "SiloInnUt" 2008 deliveries, producers and kg in a silo
 //
@@ -326,11 +327,19 @@ std::int32_t AddMovement(TFunctionContext& c, TQueryCall& call) {
     if (c.StoreRecord(table, 0, BytesOf(m)) <= 0)
       return call.Refuse(c.Lan("¦Kunne ikke lagre¦Could not save¦Kunne ikkje lagre¦¦"));
   } else if (kg < 0) {
-    double left = -kg;
+    // Fruit out of the silo, oldest layer first. Pallets packed from the
+    // silo send their overweight (amount A) and disposed kg (amount B) as
+    // negative amounts too: that fruit leaves the silo as well, and each
+    // layer taken from keeps its share of them.
+    const double over = a < 0 ? -a : 0, disposed = b < 0 ? -b : 0;
+    const double total = -kg + over + disposed;
+    double left = total;
     for (TMovement& m : MovementsIn(c, call.I1)) {
       if (left <= 0.005) break;
       const double take = std::min(left, m.Rec.KgIgjen);
       m.Rec.KgIgjen -= take;
+      m.Rec.KgOvervekt += over * take / total;
+      m.Rec.KgUtkast += disposed * take / total;
       left -= take;
       if (m.Rec.KgIgjen <= 0.005) {
         m.Rec.KgIgjen = 0;

@@ -12,6 +12,7 @@
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/UiBridge.h"
 #include "ui/grid/MyView.h"
+#include "ui/forms/Felles1.h"
 
 std::string WeighingLineText(std::int32_t Number, double NetKg) {
   return std::to_string(Number) + "\r" + FloatText(2, NetKg) + "\r" +

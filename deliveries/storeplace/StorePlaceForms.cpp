@@ -24,6 +24,7 @@
 #include "ui/forms/NamedControls.h"
 #include "ui/forms/OverviewControls.h"
 #include "ui/grid/MyView.h"
+#include "foundation/lib/MyMath.h"
 
 namespace {
 

@@ -32,6 +32,7 @@
 #include "testsupport/ModalDialogs.h"
 #include "ui/forms/Myedits.h"
 #include "ui/grid/MyView.h"
+#include "foundation/lib/MyTime.h"
 
 namespace {
 
