@@ -5,6 +5,7 @@
 #include "pallets/MyPalle.h"
 #include "pallets/PalleItemEdit.h"
 #include "pallets/PalletScreens.h"
+#include "pallets/crates/PalleLagPaller.h"
 #include "pallets/direct/DirekteLevOversikt.h"
 #include "pallets/outlets/SorterTilPalle.h"
 #include "pallets/sums/PalleSumOversikt.h"
@@ -30,4 +31,5 @@ void RegisterPallets() {
   RegisterWaybillExportScreens();
   RegisterWaybillLinkScreens();
   RegisterPalletSumScreens();
+  RegisterCratePalletScreens();
 }

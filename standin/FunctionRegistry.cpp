@@ -87,6 +87,7 @@ void RegisterAllGroups() {
     RegisterWaybillExportFunctions();
     RegisterWaybillLinkFunctions();
     RegisterDeliverySplitFunctions();
+    RegisterPalletCrateFunctions();
     RegisterPalletStoreFunctions();
     RegisterPalletSumFunctions();
     RegisterDeliveryOverviewFunctions();
