@@ -50,7 +50,7 @@ void RegisterPalletFormsForLayout() {
   RegisterDirekteLevFormsForLayout();
   RegisterWaybillExportFormsForLayout();
   RegisterWaybillLinkFormsForLayout();
-  RegisterCratePalletFormsForLayout();
+  RegisterLagPallerFormsForLayout();
   RegisterForm(
       "TPalleEdit",
       [](QWidget* Owner) -> QWidget* {

@@ -31,5 +31,5 @@ void RegisterPallets() {
   RegisterWaybillExportScreens();
   RegisterWaybillLinkScreens();
   RegisterPalletSumScreens();
-  RegisterCratePalletScreens();
+  RegisterLagPallerScreens();
 }

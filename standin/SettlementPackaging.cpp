@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "records/codes/FKRecord.h"
+#include "foundation/lib/MyString.h"
 #include "records/products/VareRecord.h"
 #include "records/settlement/AvreknRecords.h"
 #include "standin/FunctionHelpers.h"

@@ -641,7 +641,7 @@ void TPalleLagPaller::DeliveryScanned(std::int32_t Fp) {
 // ---------------------------------------------------------------------------
 // Registration
 
-void RegisterCratePalletScreens() {
+void RegisterLagPallerScreens() {
   RegisterScreen("TPalleLagPaller", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
     TdbView* table = ScreenTable(a, dBPalle, "TPalleLagPaller");
     if (!table) return nullptr;
@@ -657,7 +657,7 @@ void RegisterCratePalletScreens() {
   RegisterFyllExistingPalletScreen();
 }
 
-void RegisterCratePalletFormsForLayout() {
+void RegisterLagPallerFormsForLayout() {
   RegisterForm(
       "TPalleLagPaller",
       [](QWidget* Owner) -> QWidget* {

@@ -148,6 +148,6 @@ class TPalleLagPaller : public TdBForm {
 };
 
 // Registers the screens "TPalleLagPaller" and "TPalleFyllExistingPallet".
-void RegisterCratePalletScreens();
+void RegisterLagPallerScreens();
 // Registers both forms for the layout check.
-void RegisterCratePalletFormsForLayout();
+void RegisterLagPallerFormsForLayout();

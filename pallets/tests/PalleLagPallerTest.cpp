@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -157,7 +158,7 @@ class PalleLagPallerForm : public testsupport::AdminSession {
     savedContext_ = TdBPalle::Settings();
     TdBPalle::Settings().PalleTypeDefault = PalleTypePlastic;
     RegisterReceiptScreens();
-    RegisterCratePalletScreens();
+    RegisterLagPallerScreens();
     RegisterWaybillLinkScreens();
     member_ = Member(1001, "Aasen", "Kari");
     item_ = Item("Aroma 18 kg", 18, 44);
@@ -281,7 +282,7 @@ class PalleLagPallerForm : public testsupport::AdminSession {
     return f;
   }
 
-  static void Click(QPushButton* Button) {
+  static void Click(QAbstractButton* Button) {
     ASSERT_TRUE(Button->isEnabled()) << Button->objectName().toStdString();
     QTest::mouseClick(Button, Qt::LeftButton);
     Settle();
