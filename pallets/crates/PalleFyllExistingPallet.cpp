@@ -189,6 +189,13 @@ void TPalleFyllExistingPallet::DoSave() {
     stay_ = true;
 }
 
+void TPalleFyllExistingPallet::FormShow() {
+  TOverlappedEditForm::FormShow();
+  // The first showing enables the buttons by the user's level; "Lagre"
+  // waits for a pallet.
+  BtnOK->setEnabled(palletFp_ > 0);
+}
+
 void TPalleFyllExistingPallet::FormClose(TCloseAction& Action) {
   if (stay_) {
     stay_ = false;

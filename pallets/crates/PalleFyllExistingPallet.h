@@ -52,6 +52,7 @@ class TPalleFyllExistingPallet : public TOverlappedEditForm {
   std::int32_t PerPallet() const { return perPallet_; }
 
   void DoSave() override;
+  void FormShow() override;
   void FormClose(TCloseAction& Action) override;
 
  private:
