@@ -5,6 +5,7 @@
 #include "foundation/entity/PackingHouses.h"
 #include "pallets/MyPalle.h"
 #include "pallets/crates/CratePalletLabel.h"
+#include "pallets/crates/PalleLagPaller.h"
 #include "pallets/direct/DirekteLevOversikt.h"
 #include "pallets/edit/PalleEdit.h"
 #include "pallets/labels/PalleLapp.h"
@@ -49,6 +50,7 @@ void RegisterPalletFormsForLayout() {
   RegisterDirekteLevFormsForLayout();
   RegisterWaybillExportFormsForLayout();
   RegisterWaybillLinkFormsForLayout();
+  RegisterLagPallerFormsForLayout();
   RegisterForm(
       "TPalleEdit",
       [](QWidget* Owner) -> QWidget* {

@@ -5,6 +5,7 @@
 #include "pallets/MyPalle.h"
 #include "pallets/PalleItemEdit.h"
 #include "pallets/PalletScreens.h"
+#include "pallets/crates/PalleLagPaller.h"
 #include "pallets/direct/DirekteLevOversikt.h"
 #include "pallets/outlets/SorterTilPalle.h"
 #include "pallets/silo/SiloLagPalle.h"
@@ -32,4 +33,5 @@ void RegisterPallets() {
   RegisterWaybillExportScreens();
   RegisterWaybillLinkScreens();
   RegisterPalletSumScreens();
+  RegisterLagPallerScreens();
 }

@@ -386,11 +386,14 @@ void RegisterDeliveryAnnounceFunctions() {
   RegisterListBuilder(kAnnounceTable, kStoreByLocationType, StoreByLocation);
   RegisterListBuilder(kAnnounceTable, kStoreByPositionType, StoreByPosition);
   RegisterListBuilder(kAnnounceTable, kStoreByLotType, StoreByLot);
-  // Pallet lists of type 1010: a delivery's one-crate pallets (view 1009)
-  // or the pallets made from a delivery (the split functions' view).
+  // Pallet lists of type 1010: a delivery's one-crate pallets (view 1009),
+  // the pallets made from a delivery's crates (view 1006) or the pallets
+  // made from a delivery (the split functions' view).
   RegisterListBuilder("Palle", kStoreByPositionType,
                       [](TFunctionContext& C, const TListRequest& R, TBuiltList& List) {
                         if (R.ViewNo == kCratePalletView) return CratePalletsOfDelivery(C, R, List);
+                        // The pallets made from the delivery's crates (view 1006).
+                        if (ListPalletsMadeFromDelivery(C, R, List)) return true;
                         return ListPalletsOfDelivery(C, R, List);
                       });
 }

@@ -88,6 +88,7 @@ void RegisterAllGroups() {
     RegisterWaybillExportFunctions();
     RegisterWaybillLinkFunctions();
     RegisterDeliverySplitFunctions();
+    RegisterPalletCrateFunctions();
     RegisterPalletStoreFunctions();
     RegisterPalletSumFunctions();
     RegisterDeliveryOverviewFunctions();

@@ -357,6 +357,10 @@ void RegisterDeliverySplitFunctions();  // delivery kg figures, sortings and pal
 struct TListRequest;
 struct TBuiltList;
 bool ListPalletsOfDelivery(TFunctionContext& C, const TListRequest& R, TBuiltList& List);
+// The pallets made from one delivery's crates (pallet table, view type 1010,
+// view 1006); false for the other views of that type.
+bool ListPalletsMadeFromDelivery(TFunctionContext& C, const TListRequest& R, TBuiltList& List);
+void RegisterPalletCrateFunctions();   // the one-line view of a pallet made from a delivery's crates
 // The orders of a waybill date ("Bestilling" 1002, views 1024 and 1025).
 bool ListWaybillDateOrders(TFunctionContext& C, const TListRequest& R, TBuiltList& List);
 void RegisterPalletStoreFunctions();   // pallets in store: the store lists, a waybill line's pallets, a pallet's line text

@@ -43,6 +43,7 @@
 #include <vector>
 
 #include "records/shell/UserRecord.h"
+#include "foundation/lib/MyString.h"
 #include "records/deliveries/LeveringRecord.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"

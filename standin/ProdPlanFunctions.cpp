@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "records/deliveries/LevPrivatRecord.h"
+#include "foundation/lib/MyMath.h"
 #include "records/deliveries/LeveringKgGrafLists.h"
 #include "records/deliveries/LeveringRecord.h"
 #include "records/members/MedlemRecord.h"

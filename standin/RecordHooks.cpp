@@ -167,7 +167,18 @@ std::int32_t ListMemberFor(TFunctionContext& Context, std::int32_t Asked) {
 void RegisterViewLineHook(const std::string& Table, TViewLineHook Hook) {
   THookRegistry& r = HookRegistry();
   std::lock_guard<std::mutex> g(r.Mutex);
-  r.LineHooks[UpperText(Table)] = std::move(Hook);
+  TViewLineHook& slot = r.LineHooks[UpperText(Table)];
+  if (!slot || !Hook) {
+    slot = std::move(Hook);
+    return;
+  }
+  // Several groups work out lines of one table, each for views of its own:
+  // the one registered last is asked first, then the earlier ones.
+  slot = [added = std::move(Hook), earlier = std::move(slot)](
+             TFunctionContext& C, std::int32_t ViewNo, std::int32_t Fp, std::string_view Record,
+             std::string& Line) {
+    return added(C, ViewNo, Fp, Record, Line) || earlier(C, ViewNo, Fp, Record, Line);
+  };
 }
 
 TViewLineHook FindViewLineHook(const std::string& Table) {

@@ -151,7 +151,8 @@ std::int32_t ListMemberFor(TFunctionContext& Context, std::int32_t Asked);
 // (the one-line request 13 and the line a save returns): true when the hook
 // answers for that view number, Line (UTF-8) then the line, empty when the
 // record no longer belongs to the view's list. False: the view's columns as
-// defined.
+// defined. A table may have several hooks (each answering for views of its
+// own); they are asked in turn, the one registered last first.
 using TViewLineHook = std::function<bool(TFunctionContext&, std::int32_t ViewNo, std::int32_t Fp,
                                          std::string_view Record, std::string& Line)>;
 void RegisterViewLineHook(const std::string& Table, TViewLineHook Hook);

@@ -25,6 +25,7 @@
 
 #include "foundation/lib/MyString.h"
 #include "records/codes/FKRecord.h"
+#include "foundation/lib/MyString.h"
 #include "records/products/VareRecord.h"
 #include "records/settlement/AvreknRecords.h"
 #include "foundation/lib/MyString.h"

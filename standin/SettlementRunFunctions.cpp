@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "records/codes/FKRecord.h"
+#include "foundation/lib/MyMath.h"
 #include "records/deliveries/LeveringRecord.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "deliveries/MyLevering.h"
+#include "foundation/lib/Clock.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
