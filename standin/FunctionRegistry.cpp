@@ -90,6 +90,7 @@ void RegisterAllGroups() {
     RegisterPalletStoreFunctions();
     RegisterPalletSumFunctions();
     RegisterDeliveryOverviewFunctions();
+    RegisterDeliveryPickListFunctions();
     RegisterDeliveryAnnounceFunctions();
     RegisterProdPlanFunctions();
     RegisterPaymentFunctions();
