@@ -17,6 +17,7 @@
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyString.h"
+#include "foundation/lib/Clock.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/UiBridge.h"
 #include "products/MyVare.h"

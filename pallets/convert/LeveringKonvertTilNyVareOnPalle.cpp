@@ -479,7 +479,7 @@ std::int32_t TLeveringKonvertTilNyVareOnPalle::LineCount() const { return View1-
 
 double TLeveringKonvertTilNyVareOnPalle::LineKg(std::int32_t Line) const {
   double kg = 0;
-  if (!ParseRealText(View1->Cell(Line, ColKg), kg)) return 0;
+  if (!ParseFloatText(View1->Cell(Line, ColKg), kg)) return 0;
   return kg;
 }
 
@@ -504,7 +504,7 @@ void TLeveringKonvertTilNyVareOnPalle::View1ListDoubleClicked(std::int32_t Line)
   std::string text = FloatText(1, LineKg(Line));
   if (!AskShortStr(this, "Kg", "¦Endre kg¦Change kg¦Endra kg¦¦", text)) return;
   double kg = 0;
-  if (!ParseRealText(text, kg) || !std::isfinite(kg)) {
+  if (!ParseFloatText(text, kg) || !std::isfinite(kg)) {
     // Nothing changes, and the packer is told why.
     UiBridge().MessageDlg(LanText("¦Ikke gyldig tall¦Not valid number¦Ikkje gyldig tal¦¦ ") + text,
                           TMsgDlgType::Error, mbOK);
@@ -608,7 +608,7 @@ TPalleEdit* TLeveringKonvertTilNyVareOnPalle::MakePallet(bool Existing) {
     }
   } else {
     dBPalle->InitRecord(pallet.get());
-    pallet->LagetAv.set(Utf8Left(TdbView::CurrentUserName(), 20));
+    pallet->LagetAv.set(Utf8Left(CurrentUser.Name.get(), 20));
     // Where the pallet came from: the deliveries converted onto it.
     std::string from = "Convert:";
     for (std::int32_t i = 0; i < LineCount(); ++i) from += " " + View1->Cell(i, ColLevNr);
@@ -699,7 +699,7 @@ void TLeveringKonvertTilNyVareOnPalle::BookOutUsedDeliveries() {
       LeveringBookOut(*d, 0);
       d->LotNr = lot;
       d->Anmerkning.set(ConvertedDeliveryNote(CurrentLan, DateTimeText(false, NowDateTime()),
-                                              EVare->GetStr(), rest, TdbView::CurrentUserName(),
+                                              EVare->GetStr(), rest, CurrentUser.Name.get(),
                                               d->Anmerkning.get()));
       stored = dBLevering->WriteRecord(d.get());
     }

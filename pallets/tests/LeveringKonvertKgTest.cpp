@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QTest>
 
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>

@@ -424,7 +424,7 @@ TEST_F(LeveringKonvert, TwoDeliveriesMakeTwoPalletsAndAreBookedOutWithTheConvers
     EXPECT_EQ(d.LotNr, 13122614);
     EXPECT_EQ(d.Anmerkning.get(),
               "13.12.2026 14:05 Converted to Bringebær blokk 10 kg with rest 0.0 by " +
-                  TdbView::CurrentUserName() + "\r\nFersk");
+                  CurrentUser.Name.get() + "\r\nFersk");
   }
   // Both pallets stay as saved.
   EXPECT_TRUE(PalletActive(pallet1));

@@ -23,6 +23,7 @@
 #include "ui/forms/Myedits.h"
 #include "ui/forms/NamedControls.h"
 #include "ui/forms/ScreenRegistry.h"
+#include "foundation/lib/MyLan.h"
 
 namespace {
 

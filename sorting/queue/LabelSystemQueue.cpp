@@ -30,6 +30,7 @@
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/NamedControls.h"
+#include "ui/forms/Felles1.h"
 
 namespace {
 

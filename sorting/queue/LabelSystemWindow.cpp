@@ -29,6 +29,7 @@
 #include "ui/forms/Myedits.h"
 #include "ui/forms/NamedControls.h"
 #include "ui/forms/ScreenRegistry.h"
+#include "ui/forms/Felles1.h"
 
 namespace {
 
