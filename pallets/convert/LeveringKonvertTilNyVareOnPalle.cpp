@@ -69,6 +69,27 @@ constexpr const char* kInfoEnglish =
     "pallet. Delivery numbers and producer names are available on labels in the field "
     "\"Variable Text 1\".";
 
+// A kg typed: blank is 0; otherwise digits with at most a sign, one
+// decimal separator and blanks (letters are no number, never 0).
+bool TypedKg(const std::string& Text, double& Kg) {
+  const std::string t = TrimText(Text);
+  Kg = 0;
+  if (t.empty()) return true;
+  for (const char c : t)
+    if (!((c >= '0' && c <= '9') || c == ',' || c == '.' || c == '-' || c == ' ')) return false;
+  return HasDigit(t) && ParseFloatText(t, Kg) && std::isfinite(Kg);
+}
+
+// A whole number typed: digits only.
+bool TypedWhole(const std::string& Text, std::int32_t& Value) {
+  const std::string t = TrimText(Text);
+  Value = 0;
+  if (t.empty()) return false;
+  for (const char c : t)
+    if (c < '0' || c > '9') return false;
+  return ParseIntText(t, Value);
+}
+
 void ShowError(const std::string& Text) {
   UiBridge().MessageDlg(LanText(Text), TMsgDlgType::Error, mbOK);
 }
@@ -504,7 +525,7 @@ void TLeveringKonvertTilNyVareOnPalle::View1ListDoubleClicked(std::int32_t Line)
   std::string text = FloatText(1, LineKg(Line));
   if (!AskShortStr(this, "Kg", "¦Endre kg¦Change kg¦Endra kg¦¦", text)) return;
   double kg = 0;
-  if (!ParseFloatText(text, kg) || !std::isfinite(kg)) {
+  if (!TypedKg(text, kg)) {
     // Nothing changes, and the packer is told why.
     UiBridge().MessageDlg(LanText("¦Ikke gyldig tall¦Not valid number¦Ikkje gyldig tal¦¦ ") + text,
                           TMsgDlgType::Error, mbOK);
@@ -573,7 +594,7 @@ TPalleEdit* TLeveringKonvertTilNyVareOnPalle::MakePallet(bool Existing) {
     if (!AskShortStr(this, "¦Palle nummer¦Pallet number¦¦ ", "¦Fyll palle¦Fill pallet¦¦", text))
       return nullptr;
     std::int32_t number = 0;
-    if (TrimText(text).empty() || !ParseIntText(text, number)) {
+    if (!TypedWhole(text, number)) {
       ShowError(LanText("¦Ikke gyldig pallenummer i¦Not valid pallet number in¦Ikkje gylding "
                         "pallenummer i¦¦ ") +
                 text);
@@ -586,15 +607,17 @@ TPalleEdit* TLeveringKonvertTilNyVareOnPalle::MakePallet(bool Existing) {
                 text);
       return nullptr;
     }
-    if (!dBPalle->ReadRecordMode2(fp, pallet.get())) {
-      ShowError(LanText("¦Fant ikke palle med nummer¦Could not find pallet number¦Fant ikkje palle "
-                        "med nummer¦¦ ") +
+    // Read with this client's lock: the pallet edit form saves it.
+    if (!dBPalle->ReadAndCheckLock(fp, pallet.get())) {
+      ShowError(LanText("¦Pallen er låst eller kan ikke leses¦The pallet is locked or cannot be "
+                        "read¦Pallen er låst eller kan ikkje lesast¦¦ ") +
                 text);
       return nullptr;
     }
     dBPalle->GetPalletKgAndBoxes(*pallet, existingPackages, existingKg);
     made.PreviousLines = dBPalleItem->LinesOfPallet(fp);
     if (existingPackages >= perPallet) {
+      dBPalle->UnlockRecord(pallet.get());
       ShowError(LanText("¦Pallen er allerede full¦The pallet is already full¦Pallen er allerede "
                         "full¦¦ (") +
                 IntText(existingPackages) + LanText(" ¦kasser¦boxes¦kassar¦¦)"));
@@ -632,7 +655,7 @@ TPalleEdit* TLeveringKonvertTilNyVareOnPalle::MakePallet(bool Existing) {
       if (!dBLevering->GetRecord(View1->LineFp(i), delivery.get())) {
         // The lines stored so far and a new pallet stay; no edit form.
         ShowError("¦Fant ikke palle¦Could not find pallet¦Fant ikkje palle¦¦");
-        if (!Existing) dBPalle->UnlockRecord(pallet.get());
+        dBPalle->UnlockRecord(pallet.get());
         return nullptr;
       }
       const double kg = LineKg(i) * p / 100.0;
@@ -640,7 +663,7 @@ TPalleEdit* TLeveringKonvertTilNyVareOnPalle::MakePallet(bool Existing) {
       if (!dBPalleItem->WriteRecord(line.get())) {
         ShowError("¦Kunne ikke lagre pallelinje¦Could not store the pallet line¦Kunne ikkje lagra "
                   "pallelinje¦¦");
-        if (!Existing) dBPalle->UnlockRecord(pallet.get());
+        dBPalle->UnlockRecord(pallet.get());
         return nullptr;
       }
     }
@@ -649,9 +672,11 @@ TPalleEdit* TLeveringKonvertTilNyVareOnPalle::MakePallet(bool Existing) {
   const QPoint at = pos();
   auto* form = dynamic_cast<TPalleEdit*>(dBPalle->CreateEditFormForCopy(
       nullptr, nullptr, at.y() + 80, at.x() + 90, pallet.get(), std::string(), !Existing));
-  if (!form) return nullptr;
+  if (!form) {
+    dBPalle->UnlockRecord(pallet.get());
+    return nullptr;
+  }
   form->ShowTransportLabelButtons(false);
-  form->setWindowTitle(QString::fromStdString(Existing ? "Existing Pallet" : "New Pallet"));
   QPointer<TLeveringKonvertTilNyVareOnPalle> self(this);
   form->OnEditSaved = [self, made](QObject*, TdBEdit*) {
     if (self) self->OnPalletSaved(made);
@@ -663,6 +688,8 @@ TPalleEdit* TLeveringKonvertTilNyVareOnPalle::MakePallet(bool Existing) {
   form->move(at.x() + 90, at.y() + 80);
   PalletForm = form;
   form->show();
+  // The mode text, once the form has shown its own caption.
+  form->setWindowTitle(QString::fromStdString(Existing ? "Existing Pallet" : "New Pallet"));
   return form;
 }
 

@@ -122,7 +122,7 @@ TEST(LeveringKonvertCalc, TheBatchNumberAndTheNotes) {
   EXPECT_EQ(ConvertedDeliveryNote(2, "s", "B", 1, "K", longOld).size(), 255u);
   EXPECT_EQ(ConvertFillNote(2, "12.12.2026", "13.12.2026 14:05", "Gammel"),
             "Created 12.12.2026, added 13.12.2026 14:05\r\nGammel");
-  EXPECT_EQ(ConvertFillNote(1, "12.12.2026", "13.12.2026 14:05", longOld).size(), 120u);
+  EXPECT_EQ(ConvertFillNote(2, "12.12.2026", "13.12.2026 14:05", longOld).size(), 120u);
 }
 
 // ---------------------------------------------------------------------------
