@@ -16,6 +16,7 @@
 #include "labels/PrintEtiketterFromBestilling.h"
 #include "labels/LabelPrintCommon.h"
 #include "orders/OrderLabels.h"
+#include "pallets/convert/LeveringKonvertTilNyVareOnPalle.h"
 #include "pallets/manual/SorterManuellTilPalle.h"
 #include "pallets/silo/SiloLagPalle.h"
 #include "records/labels/PrintEtikettRecord.h"
@@ -112,5 +113,27 @@ void RegisterLabels() {
     return dBPrintEtikett->PrintLabel(Owner, layout, PriceGroupText, Date, LotText, &Delivery,
                                       Order.Header.RecNo > 0 ? &Order : nullptr, &Item, Copies, 0, 0,
                                       Preview, PrinterIndex, std::string(), std::string());
+  });
+  // The labels of the finished item made from converted deliveries: the
+  // last fetched delivery's label on the chosen layout, the listed
+  // deliveries in the variable text.
+  ConvertPrintItemLabels().Set([](QWidget* Owner, std::int32_t LayoutFp, std::int32_t PrinterIndex,
+                                  bool Preview, std::int32_t Copies, const TLeveringRecord& Delivery,
+                                  const std::string& LotText, double Date,
+                                  const std::string& PriceGroupText, const std::string& VariableText) {
+    TPrintEtikettRecord layout{};
+    if (!ReadLabelLayout(LayoutFp, layout)) return false;
+    TLabelJob job;
+    job.Owner = Owner;
+    job.Layout = &layout;
+    job.PriceGroupText = PriceGroupText;
+    job.PrintTime = Date;
+    job.LotText = LotText;
+    job.Delivery = &Delivery;
+    job.Copies = Copies;
+    job.Preview = Preview;
+    job.PrinterIndex = PrinterIndex;
+    job.VariableText1 = VariableText;
+    return PrintLabelJob(job);
   });
 }

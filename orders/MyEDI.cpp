@@ -14,6 +14,7 @@
 #include "orders/edi/EdiExchange.h"
 #include "records/orders/EDIMessageText.h"
 #include "ui/print/uPrintBase.h"
+#include "ui/forms/Felles1.h"
 
 TdBEDI* dBEDI = nullptr;
 TdBEDIItem* dBEDIItem = nullptr;

@@ -4,6 +4,7 @@
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/entity/PackingHouses.h"
 #include "pallets/MyPalle.h"
+#include "pallets/convert/LeveringKonvertTilNyVareOnPalle.h"
 #include "pallets/crates/CratePalletLabel.h"
 #include "pallets/crates/PalleLagPaller.h"
 #include "pallets/direct/DirekteLevOversikt.h"
@@ -40,6 +41,7 @@ void RegisterPalletScreens() {
       []() { return LoginProfile.StaffLogin && !LoginProfile.SubPacker && PakkeriMode(); });
   RegisterCratePalletLabel();
   RegisterManualSortingScreens();
+  RegisterConvertScreens();
 }
 
 void RegisterPalletFormsForLayout() {

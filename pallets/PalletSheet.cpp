@@ -10,6 +10,7 @@
 #include "pallets/MyPalle.h"
 #include "platform/barcode/Gs1Code.h"
 #include "ui/print/PrintDialogs.h"
+#include "ui/forms/Felles1.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "foundation/lib/MyTime.h"
 #include "foundation/net/dBLink.h"
 #include "ui/print/uPrintBase.h"
+#include "ui/forms/Felles1.h"
 
 TdBProve* dBProve = nullptr;
 TdBProveItem* dBProveItem = nullptr;

@@ -92,6 +92,7 @@ void RegisterAllGroups() {
     RegisterPalletStoreFunctions();
     RegisterPalletSumFunctions();
     RegisterDeliveryOverviewFunctions();
+    RegisterDeliveryPickListFunctions();
     RegisterDeliveryAnnounceFunctions();
     RegisterProdPlanFunctions();
     RegisterPaymentFunctions();

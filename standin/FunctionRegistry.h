@@ -366,6 +366,7 @@ bool ListWaybillDateOrders(TFunctionContext& C, const TListRequest& R, TBuiltLis
 void RegisterPalletStoreFunctions();   // pallets in store: the store lists, a waybill line's pallets, a pallet's line text
 void RegisterPalletSumFunctions();     // pallet sums in store, sent, produced and per day; the deliveries of a day
 void RegisterDeliveryOverviewFunctions();  // the delivery overview: the sub-packer's adjustment after pallets
+void RegisterDeliveryPickListFunctions();  // the pick list of deliveries by state and period (Levering 1021)
 void RegisterDeliveryAnnounceFunctions();  // planned announcements (2009, 2010) and the store lists
 void RegisterWaybillFormFunctions();   // waybill form: lines of a waybill, where a pallet is, pallet line cells
 void RegisterProdPlanFunctions();      // the production plan to the buyer: weekly kg, packing house, plan password

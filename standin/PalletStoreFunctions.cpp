@@ -429,9 +429,16 @@ std::int32_t PalletLineText(TFunctionContext& c, TQueryCall& q) {
 void RegisterPalletStoreFunctions() {
   using namespace palletstore;
   RegisterListBuilder(kStorePallets, 1002, BuildStoreList);
-  RegisterListBuilder(kStorePallets, 1005, [](TFunctionContext& c, const TListRequest& r, TBuiltList& l) {
-    return IsPalletSumRequest(r) ? BuildPalletSumsSentOrProduced(c, r, l) : BuildStoreList(c, r, l);
-  });
+  // List 1005 is the sums sent or produced too, which a member's own login
+  // lists for its own lines; the store list stays the office's.
+  RegisterListBuilder(
+      kStorePallets, 1005,
+      [](TFunctionContext& c, const TListRequest& r, TBuiltList& l) {
+        if (IsPalletSumRequest(r)) return BuildPalletSumsSentOrProduced(c, r, l);
+        if (ListOwnMember(c) != 0) return true;
+        return BuildStoreList(c, r, l);
+      },
+      TListReach::OwnRecords);
   RegisterListBuilder(kStoreLines, 0, BuildLinesOfPallet);
   RegisterQueryFunction(kStorePallets, PalleFn::LineText, PalletLineText);
 }

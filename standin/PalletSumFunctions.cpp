@@ -30,6 +30,11 @@
 //              number, producer, kg (weighed, else estimated), kg
 //              estimated, kg weighed, sub group.
 //
+// A member's (or customer's) own login lists these "Palle" sums of its
+// own lines only (the lines whose grower is its member; a producer asked
+// for that is another member gives nothing); it reads no pallet record
+// itself (the record hook below refuses it).
+//
 // Deactivated pallets count nowhere. A pallet line counts where its item
 // and, for the delivery filters, the delivery it came from match; the
 // producer is the line's grower. Pallets and deliveries are read through
@@ -52,6 +57,7 @@
 #include "records/pallets/PalleItemRecord.h"
 #include "records/pallets/PalleRecord.h"
 #include "records/products/VareRecord.h"
+#include "standin/FunctionHelpers.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/PalletSumLists.h"
 #include "standin/RecordHeader.h"
@@ -205,6 +211,71 @@ void WalkPallets(TFunctionContext& c, TWalk Walk, std::int32_t First, std::int32
       pallets, Walk == TWalk::Made ? table_index::PalletMade : table_index::PalletSent, days, visit);
 }
 
+// The pallets holding a member's own lines, found through the lines'
+// grower index (what the member's lines cost, not the season's): the
+// pallets of the walk as WalkPallets chooses them, each with the member's
+// active lines on it. The list's rights decide: the member's own login
+// reaches its lines, and the pallets only through them.
+template <class TVisitPallet>
+void WalkOwnPallets(TFunctionContext& c, std::int32_t Member, TWalk Walk, std::int32_t First,
+                    std::int32_t Last, std::int64_t Gln, TVisitPallet Visit) {
+  const std::int32_t pallets = c.TableNumber(kPallets);
+  const std::int32_t lines = c.TableNumber(kLines);
+  if (pallets <= 0 || lines <= 0 || Member <= 0) return;
+  if (Walk != TWalk::InStore && (First <= 0 || Last <= 0 || Last < First)) return;
+  std::map<std::int32_t, std::vector<TPalleItemRecord>> byPallet;
+  c.ForEachRecordWherePausing(lines, table_index::PalletLineMember, TIndexRange::Equal(Member),
+                              [&](std::int32_t, std::string_view data) {
+                                if (!IsActiveRecord(data)) return true;
+                                const auto l = RecordAs<TPalleItemRecord>(data);
+                                if (l.MedlemFp == Member && l.PalleFp > 0)
+                                  byPallet[l.PalleFp].push_back(l);
+                                return true;
+                              });
+  for (const auto& [fp, own] : byPallet) {
+    std::string data;
+    if (!c.ReadRecord(pallets, fp, data) || !IsActiveRecord(data)) continue;
+    const auto p = RecordAs<TPalleRecord>(data);
+    if (p.Deaktivert == 1) continue;
+    if (Gln != 0 && p.PakkeriGln != Gln) continue;
+    if (Walk == TWalk::InStore) {
+      if (p.DatoSendt >= 1) continue;
+    } else {
+      const double when = Walk == TWalk::Made ? p.DatoLaget : p.DatoSendt;
+      if (!(when >= First && when < static_cast<double>(Last) + 1.0)) continue;
+    }
+    Visit(fp, p, own);
+  }
+}
+
+// Whose lines a list's login sees: every line (Own false, Producer the
+// producer asked for, 0 all) for a login that lists the whole table; the
+// login's own member's lines for a member's own login (None when it owns
+// no member or asked for another member).
+struct TReach {
+  bool Own = false;
+  bool None = false;
+  std::int32_t Producer = 0;
+};
+
+TReach ReachOf(TFunctionContext& c, std::int32_t Asked) {
+  const std::int32_t own = ListOwnMember(c);
+  if (own == 0) return {false, false, Asked > 0 ? Asked : 0};
+  if (own < 0 || (Asked > 0 && Asked != own)) return {true, true, own};
+  return {true, false, own};
+}
+
+// WalkPallets, or the member's own pallets for a member's login.
+template <class TVisitPallet>
+void WalkReach(TFunctionContext& c, const TReach& Reach, TWalk Walk, std::int32_t First,
+               std::int32_t Last, std::int64_t Gln, TVisitPallet Visit) {
+  if (Reach.None) return;
+  if (Reach.Own)
+    WalkOwnPallets(c, Reach.Producer, Walk, First, Last, Gln, Visit);
+  else
+    WalkPallets(c, Walk, First, Last, Gln, Visit);
+}
+
 std::string KgText(double Kg) { return FloatText(1, Kg); }
 std::string DayText(double When) {
   return When >= 1 ? DateText(true, true, std::floor(When)) : std::string();
@@ -273,10 +344,11 @@ bool StoreSums(TFunctionContext& c, const TListRequest& r, TBuiltList& List) {
   lf.ItemOrg = FieldAt(f, 1);
   lf.ItemMain = FieldAt(f, 2);
   lf.ItemSub = FieldAt(f, 3);
-  lf.Producer = r.L3;
+  const TReach reach = ReachOf(c, r.L3);
+  lf.Producer = reach.Producer;
   TLineMatcher match(c, lf);
   std::map<std::pair<std::int32_t, std::int32_t>, TSum> sums;
-  WalkPallets(c, TWalk::InStore, 0, 0, GlnOf(FieldAt(f, 4)),
+  WalkReach(c, reach, TWalk::InStore, 0, 0, GlnOf(FieldAt(f, 4)),
               [&](std::int32_t, const TPalleRecord&, const std::vector<TPalleItemRecord>& lines) {
                 SumLines(match, lines, false, sums);
               });
@@ -311,10 +383,11 @@ bool BuildPalletSumsSentOrProduced(TFunctionContext& c, const TListRequest& r, T
   lf.LevSub = FieldAt(f, 6);
   std::int32_t delivery = 0;
   if (ParseIntText(FieldAt(f, 7), delivery) && delivery > 0) lf.Delivery = delivery;
-  lf.Producer = r.L3;
+  const TReach reach = ReachOf(c, r.L3);
+  lf.Producer = reach.Producer;
   TLineMatcher match(c, lf);
   std::map<std::pair<std::int32_t, std::int32_t>, TSum> sums;
-  WalkPallets(c, produced ? TWalk::Made : TWalk::Sent, r.L2, r.L1, GlnOf(FieldAt(f, 8)),
+  WalkReach(c, reach, produced ? TWalk::Made : TWalk::Sent, r.L2, r.L1, GlnOf(FieldAt(f, 8)),
               [&](std::int32_t, const TPalleRecord&, const std::vector<TPalleItemRecord>& lines) {
                 SumLines(match, lines, perProducer, sums);
               });
@@ -362,10 +435,11 @@ bool StorePalletsOfItem(TFunctionContext& c, const TListRequest& r, TBuiltList& 
   List.Columns = PalletColumns();
   TLineFilter lf;
   lf.Item = r.L2;
-  lf.Producer = r.L3;
+  const TReach reach = ReachOf(c, r.L3);
+  lf.Producer = reach.Producer;
   if (lf.Item <= 0) return true;
   TLineMatcher match(c, lf);
-  WalkPallets(c, TWalk::InStore, 0, 0, 0,
+  WalkReach(c, reach, TWalk::InStore, 0, 0, 0,
               [&](std::int32_t fp, const TPalleRecord& p, const std::vector<TPalleItemRecord>& lines) {
                 PutPallet(fp, p, match, lines, List);
               });
@@ -395,9 +469,11 @@ bool SentPalletsOfItem(TFunctionContext& c, const TListRequest& r, TBuiltList& L
   lf.LevMain = FieldAt(f, 2);
   lf.LevSub = FieldAt(f, 3);
   lf.Item = r.L3;
+  const TReach reach = ReachOf(c, lf.Producer);
+  lf.Producer = reach.Producer;
   if (lf.Item <= 0) return true;
   TLineMatcher match(c, lf);
-  WalkPallets(c, produced ? TWalk::Made : TWalk::Sent, r.L2, r.L1, 0,
+  WalkReach(c, reach, produced ? TWalk::Made : TWalk::Sent, r.L2, r.L1, 0,
               [&](std::int32_t fp, const TPalleRecord& p, const std::vector<TPalleItemRecord>& lines) {
                 PutPallet(fp, p, match, lines, List);
               });
@@ -414,9 +490,11 @@ bool SentPerDay(TFunctionContext& c, const TListRequest& r, TBuiltList& List) {
   TLineFilter lf;
   lf.ItemOrg = FieldAt(f, 1);
   lf.ItemMain = FieldAt(f, 2);
+  const TReach reach = ReachOf(c, 0);
+  lf.Producer = reach.Producer;
   TLineMatcher match(c, lf);
   std::map<std::pair<std::int32_t, std::int32_t>, TSum> sums;  // (day, item)
-  WalkPallets(c, TWalk::Sent, r.L2, r.L1, GlnOf(FieldAt(f, 3)),
+  WalkReach(c, reach, TWalk::Sent, r.L2, r.L1, GlnOf(FieldAt(f, 3)),
               [&](std::int32_t, const TPalleRecord& p, const std::vector<TPalleItemRecord>& lines) {
                 const auto day = static_cast<std::int32_t>(std::floor(p.DatoSendt));
                 for (const TPalleItemRecord& l : lines) {
@@ -483,9 +561,18 @@ bool DeliveriesOfDays(TFunctionContext& c, const TListRequest& r, TBuiltList& Li
 
 void RegisterPalletSumFunctions() {
   using namespace pallet_sums;
-  RegisterListBuilder(kPallets, kStoreSums, StoreSums);
-  RegisterListBuilder(kPallets, kStorePalletsOfItem, StorePalletsOfItem);
-  RegisterListBuilder(kPallets, kSentPalletsOfItem, SentPalletsOfItem);
-  RegisterListBuilder(kPallets, kSentPerDay, SentPerDay);
+  // A member's own login lists the sums of its own lines.
+  RegisterListBuilder(kPallets, kStoreSums, StoreSums, TListReach::OwnRecords);
+  RegisterListBuilder(kPallets, kStorePalletsOfItem, StorePalletsOfItem, TListReach::OwnRecords);
+  RegisterListBuilder(kPallets, kSentPalletsOfItem, SentPalletsOfItem, TListReach::OwnRecords);
+  RegisterListBuilder(kPallets, kSentPerDay, SentPerDay, TListReach::OwnRecords);
+  // It reads no pallet record itself: a pallet holds other growers' lines.
+  TRecordHooks pallets;
+  pallets.Allow = [](TFunctionContext& c, TRecordAccess, std::int32_t, std::string_view) {
+    return c.Rights().Office() ? std::string()
+                               : std::string("a member's login reaches pallets only through the "
+                                             "sums of its own lines");
+  };
+  AddRecordHooks(kPallets, std::move(pallets));
   RegisterListBuilder(kDeliveries, kDeliveriesOfDay, DeliveriesOfDays);
 }

@@ -224,7 +224,11 @@ const TTableRights kTableRights[] = {
      TOwner::MemberAt, RIGHTS_AT(TDirekteLevRecord, ProdusentFp), lkMembers, Own(0), Never(),
      Never()},
     // Pallets and waybills.
-    {"Palle", Staff(0), Staff(kSave, aPallets), Staff(kDelete, aPallets)},
+    // A member's own login lists the pallet sums of its own lines (the
+    // sums' builders keep to them); it reads no pallet record itself (the
+    // record hook in PalletSumFunctions.cpp refuses it).
+    {"Palle", Staff(0), Staff(kSave, aPallets), Staff(kDelete, aPallets), TOwner::Anyone, 0,
+     lkMembers, Own(0), Never(), Never()},
     {"PalleItem", Staff(0), Staff(kSave, aPallets), Staff(kDelete, aPallets)},
     {"FraktBrev", Staff(0), Staff(kSave, aWaybills), Staff(kDelete, aWaybills)},
     {"FraktbrevItem", Staff(0), Staff(kSave, aWaybills), Staff(kDelete, aWaybills)},

@@ -299,9 +299,14 @@ void TLeveringOversikt::ShowMenu() {
     add("ActVisKgFerdigvarer", "¦Vis kg ferdigvarer¦Show kg items¦Vis kg ferdigvarer", [this] {
       TdbView* pallets = TableList.Find("Palle");
       if (!pallets || !View->RequireOneSelected(Caption())) return;
+      // The sums of the finished items made from the delivery: the pallet
+      // list's last day first (a hundred days ahead), then its first day (a
+      // year back); no producer of its own (a member's login sees its own
+      // lines), the delivery in the filter's eighth field.
       const std::int32_t today = TodayDayNumber();
-      auto* f = new TdBForm(this, pallets, 1005, 1001, 1, 0, today - 365, today + 100,
+      auto* f = new TdBForm(this, pallets, 1005, 1001, 1, today + 100, today - 365, 0,
                             "|||||||" + IntText(LevDeskSelectedFp(*View)));
+      f->setObjectName("KgFerdigvarer");
       f->ReadOnlyView = true;
       // The information line above the list: the kg of its lines.
       auto* info = new TMyLabel(f->TopPanel);

@@ -36,6 +36,7 @@
 #include "ui/output/mapimail.h"
 #include "ui/print/Print.h"
 #include "ui/print/PrintDialogs.h"
+#include "ui/forms/Felles1.h"
 
 namespace {
 

@@ -48,6 +48,7 @@
 #include "ui/forms/FormMakers.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/NamedControls.h"
+#include "ui/forms/Felles1.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "records/pallets/FraktbrevItemRecord.h"
 #include "records/products/VareRecord.h"
 #include "ui/print/Print.h"
+#include "ui/forms/Felles1.h"
 
 namespace {
 

@@ -35,6 +35,7 @@
 #include "ui/forms/Myedits.h"
 #include "ui/forms/NamedControls.h"
 #include "ui/forms/ScreenRegistry.h"
+#include "ui/forms/Felles1.h"
 
 namespace {
 

@@ -57,6 +57,7 @@
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/UdBEdit.h"
 #include "ui/grid/MyView.h"
+#include "foundation/lib/MyString.h"
 
 namespace {
 

@@ -50,6 +50,7 @@
 #include "ui/forms/VelgPakkeri.h"
 #include "ui/grid/MyView.h"
 #include "ui/print/Print.h"
+#include "foundation/lib/MyString.h"
 
 namespace {
 

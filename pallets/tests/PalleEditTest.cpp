@@ -51,6 +51,7 @@
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/print/Print.h"
+#include "foundation/lib/MyLan.h"
 
 using namespace pdftest;
 

@@ -11,6 +11,7 @@
 #include "foundation/lib/MyTime.h"
 #include "records/sorting/SorteringCalc.h"
 #include "ui/print/uPrintBase.h"
+#include "ui/forms/Felles1.h"
 
 void PrintSortering(TPrintbase& p, const TSorteringRecord& r) {
   p.Title = "Sortering " + std::to_string(r.Header.RecNo);

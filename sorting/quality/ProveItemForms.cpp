@@ -13,6 +13,7 @@
 #include "ui/forms/Myedits.h"
 #include "ui/forms/OverviewControls.h"
 #include "ui/forms/ScreenRegistry.h"
+#include "ui/forms/Felles1.h"
 
 // ---------------------------------------------------------------------------
 // TProveItemEdit
