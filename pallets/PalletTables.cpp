@@ -8,6 +8,7 @@
 #include "pallets/direct/DirekteLevOversikt.h"
 #include "pallets/outlets/SorterTilPalle.h"
 #include "pallets/sums/PalleSumOversikt.h"
+#include "pallets/today/BestillingProduserIhhtFraktbrev.h"
 #include "pallets/waybill/FraktBrevOversikt.h"
 #include "pallets/waybill/WaybillSend.h"
 #include "pallets/waybill/FraktBrevLagGrunnlag.h"
@@ -30,4 +31,5 @@ void RegisterPallets() {
   RegisterWaybillExportScreens();
   RegisterWaybillLinkScreens();
   RegisterPalletSumScreens();
+  RegisterTodayOrderScreens();
 }

@@ -89,6 +89,7 @@ void RegisterAllGroups() {
     RegisterDeliverySplitFunctions();
     RegisterPalletStoreFunctions();
     RegisterPalletSumFunctions();
+    RegisterTodayOrderFunctions();
     RegisterDeliveryOverviewFunctions();
     RegisterDeliveryAnnounceFunctions();
     RegisterProdPlanFunctions();

@@ -360,6 +360,7 @@ bool ListPalletsOfDelivery(TFunctionContext& C, const TListRequest& R, TBuiltLis
 bool ListWaybillDateOrders(TFunctionContext& C, const TListRequest& R, TBuiltList& List);
 void RegisterPalletStoreFunctions();   // pallets in store: the store lists, a waybill line's pallets, a pallet's line text
 void RegisterPalletSumFunctions();     // pallet sums in store, sent, produced and per day; the deliveries of a day
+void RegisterTodayOrderFunctions();    // the orders on a period's waybills for packing the day's orders (Bestilling 1016)
 void RegisterDeliveryOverviewFunctions();  // the delivery overview: the sub-packer's adjustment after pallets
 void RegisterDeliveryAnnounceFunctions();  // planned announcements (2009, 2010) and the store lists
 void RegisterWaybillFormFunctions();   // waybill form: lines of a waybill, where a pallet is, pallet line cells
