@@ -35,6 +35,7 @@
 #include "foundation/entity/MyList.h"
 #include "foundation/net/dBLink.h"
 #include "foundation/lib/SystemFormat.h"
+#include "foundation/lib/MyLan.h"
 
 const char* const TSalgTouch::BasketHeader =
     "JS0408¦Antall¦Count¦¦\r\nAS0408¦Eining¦Unit¦¦\r\nAS1040¦Vare¦Part¦¦\r\nIS0610¦Pris¦Price¦¦"

@@ -63,6 +63,7 @@
 #include "standin/RecordHooks.h"
 #include "standin/Rights.h"
 #include "standin/TableCatalog.h"
+#include "foundation/lib/MyString.h"
 
 namespace {
 

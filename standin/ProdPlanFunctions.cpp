@@ -57,6 +57,7 @@
 #include "standin/RecordHooks.h"
 #include "standin/TableCatalog.h"
 #include "standin/TableIndexes.h"
+#include "foundation/lib/MyMath.h"
 
 namespace {
 

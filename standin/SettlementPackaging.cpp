@@ -30,6 +30,7 @@
 #include "standin/FunctionRegistry.h"
 #include "standin/RecordHeader.h"
 #include "standin/SettlementRunParts.h"
+#include "foundation/lib/MyString.h"
 
 namespace standin_avrrun {
 

@@ -60,6 +60,7 @@
 #include "standin/Rights.h"
 #include "standin/TableCatalog.h"
 #include "standin/TableIndexes.h"
+#include "foundation/lib/MyMath.h"
 
 namespace standin_avrrun {
 

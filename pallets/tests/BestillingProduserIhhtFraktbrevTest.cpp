@@ -519,15 +519,15 @@ TEST_F(TodayOrders, TheGroupFiltersKeepTheOrdersOfTheirItems) {
   const TOrderOnWaybill p = Order(5001, "Frukt AS", pears, 10, waybill_);
   TBestillingProduserIhhtFraktbrev* f = Open();
   EXPECT_EQ(testsupport::LineFps(*f->View), (std::vector<std::int32_t>{a.Order, p.Order}));
-  f->FKHovedGruppe->SetItem("PARE");
-  QTest::mouseClick(f->BtnUpdate, Qt::LeftButton);
+  // Choosing a main group refreshes the list at once.
+  testsupport::ChooseCode(f->FKHovedGruppe, "PARE");
   Settle();
   EXPECT_EQ(f->ListFilter(), "|PARE|||0");
   EXPECT_EQ(testsupport::LineFps(*f->View), std::vector<std::int32_t>{p.Order});
   f->FKHovedGruppe->SetItem("");
-  f->FKSalgsOrg->SetItem("ZADO");
-  QTest::mouseClick(f->BtnUpdate, Qt::LeftButton);
+  testsupport::ChooseCode(f->FKSalgsOrg, "ZADO");
   Settle();
+  EXPECT_EQ(f->ListFilter(), "|||ZADO|0");
   EXPECT_EQ(testsupport::LineFps(*f->View), std::vector<std::int32_t>{a.Order});
   delete f;
 }
@@ -768,7 +768,17 @@ TEST_F(TodayOrders, CancellingRemovesTheNewPalletOrTheNewLineUnlessAPrintedLabel
   EXPECT_EQ(kept.Merknad.get(), "Gammel");
   EXPECT_EQ(kept.FraktBrevFp, 0);
   EXPECT_LT(kept.DatoSendt, 1);
-  // Not left locked: it can be filled again.
+  EXPECT_EQ(std::floor(kept.DatoLaget), today_ - 1);
+  // Not left locked: another client gets its lock, and then this one again.
+  {
+    std::unique_ptr<TClientSocket> socket;
+    std::unique_ptr<TLink> second = SecondLink(socket);
+    ASSERT_TRUE(second);
+    TPalleRecord p{};
+    ASSERT_TRUE(second->ReadRecord(palle_.TableNo, old, kReadLock, &p, sizeof p));
+    EXPECT_TRUE(TdbView::IsLockedByMe(&p));
+    ASSERT_TRUE(second->UnlockRecord(palle_.TableNo, old));
+  }
   form = MakePallet(*f, o.Order, f->BtnFillPallet1, std::to_string(number));
   ASSERT_TRUE(form);
   QTest::keyClick(form, Qt::Key_Escape);
@@ -1006,7 +1016,8 @@ TEST_F(TodayOrders, VisPallerShowsThePalletsOfTheOrdersWaybillLineWithTheirLabel
 
 TEST_F(TodayOrders, ANewUserMakesAPalletForOneOfTodaysOrdersAndSeesTheOrdersLineChange) {
   const TOrderOnWaybill o = Order(5001, "Frukt AS", apples_, 60, waybill_);
-  // A packer: level 3, "Lage paller".
+  // A packing foreman: level 7 (a pallet sent today may be changed from
+  // level 7 on), "Lage paller".
   std::int32_t usersTable = 0;
   {
     const auto lines = BindByName("USER");
@@ -1018,7 +1029,7 @@ TEST_F(TodayOrders, ANewUserMakesAPalletForOneOfTodaysOrdersAndSeesTheOrdersLine
   u.Code.set("pakker");
   u.Password.set("Pakker-Pw-1");
   u.Name.set("Per Pakker");
-  u.Level = 3;
+  u.Level = 7;
   std::string access(UserAccessAreas, '0');
   access[25] = '1';  // area 26
   u.Access.set(access);

@@ -15,6 +15,7 @@
 #include "records/deliveries/SiloInnUtRecord.h"
 #include "records/sorting/SorteringCalc.h"
 #include "ui/grid/MyView.h"
+#include "ui/forms/Felles1.h"
 
 // ---------------------------------------------------------------------------
 // The producers' shares

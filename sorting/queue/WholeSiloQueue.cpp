@@ -28,6 +28,7 @@
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/grid/MyView.h"
+#include "ui/forms/Felles1.h"
 
 namespace {
 
