@@ -29,6 +29,7 @@
 #include "ui/forms/OverviewControls.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/forms/udBForm.h"
+#include "ui/forms/Felles1.h"
 
 namespace {
 

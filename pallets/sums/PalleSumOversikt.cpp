@@ -32,6 +32,7 @@
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/forms/UdBEdit.h"
 #include "ui/grid/MyView.h"
+#include "ui/forms/Felles1.h"
 
 namespace {
 

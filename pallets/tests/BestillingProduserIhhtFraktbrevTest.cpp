@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -62,6 +63,7 @@
 #include "ui/forms/Myedits.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
+#include "foundation/lib/WorkFolder.h"
 
 namespace today_orders_test {
 

@@ -44,6 +44,7 @@
 #include "testsupport/Widgets.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
+#include "foundation/lib/Clock.h"
 
 namespace {
 

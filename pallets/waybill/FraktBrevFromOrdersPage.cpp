@@ -18,6 +18,7 @@
 #include "pallets/MyFraktBrev.h"
 #include "pallets/waybill/PrintFraktBrev.h"
 #include "ui/forms/Felles1.h"
+#include "foundation/lib/MyMath.h"
 
 namespace {
 

@@ -32,6 +32,7 @@
 #include "ui/forms/NamedControls.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
+#include "ui/forms/Felles1.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "ui/forms/OverviewControls.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"
+#include "ui/forms/Felles1.h"
 
 namespace {
 
