@@ -178,6 +178,16 @@ TBestillingProduserIhhtFraktbrev::TBestillingProduserIhhtFraktbrev(
   building_ = false;
   InitOverview(ViewType, ViewNo, p1_, Date1->GetDayNumber(), Date2->GetDayNumber(), customerNo_,
                ListFilter(), 0);
+  // The overview's creation captions the form by its view: the list's own
+  // caption again.
+  if (customerFp_ > 0) {
+    const std::string who = std::to_string(customerNo_) + " " + customerText_;
+    SetLanCaptions("Oversikt Bestillinger for " + who, "View Orders for " + who,
+                   "Oversikt Bestillinger for " + who);
+  } else {
+    SetLanCaptions("Oversikt bestillinger på fraktbrevdato", "Orders after consignment date",
+                   "Oversikt bestillingar på fraktbrevdato");
+  }
   AnchorAtCurrentSize(this);
   timer_->Start();
 }
@@ -542,6 +552,7 @@ TPalleEdit* TBestillingProduserIhhtFraktbrev::BtnFinishPalletClick(int Tag) {
                                     !StrIsBlank(w.DeliverToName.get()));
   }
   form->show();
+  form->setWindowTitle(QString::fromStdString(fillExisting ? "Existing Pallet" : "New Pallet"));
   if (row >= 0) form->FocusLineCount(row);
   return form;
 }
