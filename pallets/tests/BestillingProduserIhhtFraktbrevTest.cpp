@@ -433,8 +433,15 @@ class TodayOrders : public testsupport::AdminSession {
     int y = 0;
     const TViewColumn* c = V.Column(Col);
     if (!c || !V.LineTopPixel(Line, y)) return false;
-    const QImage image = V.RowArea()->grab().toImage();
-    return image.pixelColor(c->x() + 3, y + V.RowHeight / 2) == QColor(Qt::red);
+    V.Paint();
+    const QImage image = V.grab().toImage();
+    // The column's span on the line's middle, in the grid's own pixels.
+    const QPoint left = c->mapTo(&V, QPoint(2, 0));
+    const int middle = V.RowArea()->mapTo(&V, QPoint(0, y + V.RowHeight / 2)).y();
+    int red = 0;
+    for (int x = left.x(); x < left.x() + c->width() - 4 && x < image.width(); ++x)
+      if (middle < image.height() && image.pixelColor(x, middle) == QColor(Qt::red)) ++red;
+    return red > c->width() / 2;
   }
 
   TdBFK fk_{nullptr};
