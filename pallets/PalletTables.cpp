@@ -10,6 +10,7 @@
 #include "pallets/outlets/SorterTilPalle.h"
 #include "pallets/silo/SiloLagPalle.h"
 #include "pallets/sums/PalleSumOversikt.h"
+#include "pallets/today/BestillingProduserIhhtFraktbrev.h"
 #include "pallets/waybill/FraktBrevOversikt.h"
 #include "pallets/waybill/WaybillSend.h"
 #include "pallets/waybill/FraktBrevLagGrunnlag.h"
@@ -34,4 +35,5 @@ void RegisterPallets() {
   RegisterWaybillLinkScreens();
   RegisterPalletSumScreens();
   RegisterLagPallerScreens();
+  RegisterTodayOrderScreens();
 }

@@ -91,6 +91,7 @@ void RegisterAllGroups() {
     RegisterPalletCrateFunctions();
     RegisterPalletStoreFunctions();
     RegisterPalletSumFunctions();
+    RegisterTodayOrderFunctions();
     RegisterDeliveryOverviewFunctions();
     RegisterDeliveryPickListFunctions();
     RegisterDeliveryAnnounceFunctions();

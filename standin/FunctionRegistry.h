@@ -365,6 +365,7 @@ void RegisterPalletCrateFunctions();   // the one-line view of a pallet made fro
 bool ListWaybillDateOrders(TFunctionContext& C, const TListRequest& R, TBuiltList& List);
 void RegisterPalletStoreFunctions();   // pallets in store: the store lists, a waybill line's pallets, a pallet's line text
 void RegisterPalletSumFunctions();     // pallet sums in store, sent, produced and per day; the deliveries of a day
+void RegisterTodayOrderFunctions();    // the orders on a period's waybills for packing the day's orders (Bestilling 1016)
 void RegisterDeliveryOverviewFunctions();  // the delivery overview: the sub-packer's adjustment after pallets
 void RegisterDeliveryPickListFunctions();  // the pick list of deliveries by state and period (Levering 1021)
 void RegisterDeliveryAnnounceFunctions();  // planned announcements (2009, 2010) and the store lists

@@ -28,6 +28,7 @@
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/Felles1.h"
 #include "ui/forms/NamedControls.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/forms/Felles1.h"
