@@ -82,7 +82,7 @@ void AddIndexedFields(std::vector<TTableDef>& Catalog) {
       {"Faktura", {InvoiceDate, InvoiceNumber, InvoiceCustomer}},
       {"Bestilling", {OrderCustomer, OrderInvoice, OrderWaybill, OrderWaybillNumber, OrderDeliveryDate, OrderItem, OrderDelivered}},
       {"EDI", {EdiOrderNo}},
-      {"EDIItem", {EdiLineMessage, EdiLineOrderNo, EdiLineOrder}},
+      {"EDIItem", {EdiLineMessage, EdiLineOrderNo, EdiLineOrder, EdiLineDate}},
   };
   for (const auto& [name, fields] : declared)
     if (TTableDef* t = CatalogTable(Catalog, name)) t->Indexed = fields;
@@ -144,6 +144,7 @@ std::vector<TTableDef> BuildCatalog() {
   AddPaymentViews(out);
   AddPakkeTrekkViews(out);
   AddInvoiceViews(out);
+  AddEdiLineViews(out);
   AddSprayViews(out);
   // Last: the multi-system views add numbered views to tables whose own
   // views the groups above set.
