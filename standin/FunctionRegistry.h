@@ -310,7 +310,6 @@ void RegisterDbAdminFunctions();      // table checks and repairs, request 16
 void RegisterJobFunctions();          // backup, restore, replication: requests 29-32
 void RegisterMultiSystemFunctions();  // departments, translations, multi-system lists
 void RegisterEDIFunctions();          // EDI messages, lines and the EDI invoice
-void RegisterEdiLineListFunctions();  // the EDI workbench's line lists; a sub-packer's own lines
 void RegisterMemberFunctions();       // members
 void RegisterMemberSearchFunctions(); // member search and imports
 void RegisterSupplierFunctions();     // suppliers, contact persons, code-table forms

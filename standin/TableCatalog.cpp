@@ -16,6 +16,8 @@
 // The manual sorting's view of the price-group table, after the price
 // views (SortingManualFunctions.cpp).
 void AddSortingManualViews(std::vector<TTableDef>& Catalog);
+// The EDI workbench's lists of EDI lines (EDIItemListFunctions.cpp).
+void AddEdiLineViews(std::vector<TTableDef>& Catalog);
 
 namespace {
 

@@ -125,8 +125,6 @@ void AddPaymentViews(std::vector<TTableDef>& Catalog);
 void AddPakkeTrekkViews(std::vector<TTableDef>& Catalog);
 // The invoice's standard view and the order lists of an invoice (InvoiceFunctions.cpp).
 void AddInvoiceViews(std::vector<TTableDef>& Catalog);
-// The EDI order workbench's lists of EDI lines (EDIItemListFunctions.cpp).
-void AddEdiLineViews(std::vector<TTableDef>& Catalog);
 
 // Names of the tables with a special role on the server.
 inline constexpr const char* kTextTableName = "TEXT";

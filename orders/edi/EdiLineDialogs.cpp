@@ -2,10 +2,12 @@
 
 #include <QComboBox>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
 #include "foundation/lib/Clock.h"
+#include "foundation/lib/Codepage.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"

@@ -10,6 +10,7 @@
 #include "foundation/entity/dBView.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/Clock.h"
+#include "foundation/lib/Codepage.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"

@@ -4,6 +4,8 @@
 #include <QClipboard>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/entity/PackingHouses.h"
 #include "foundation/lib/Clock.h"
+#include "foundation/lib/Codepage.h"
 #include "foundation/lib/MyFile.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyMath.h"
@@ -153,10 +156,6 @@ void TEDI_ItemOversikt::BuildControls() {
   LSalgOrg = filter.Label("Salgs.Org", "Sale Org.", "Sals.Org", "LSalgOrg");
   FKSalgOrg = filter.Code("FKSalgOrg", "SS", 90);
   BtnUpdate = filter.Refresh();
-  LPakkeri = filter.Label("Håndteres av", "Handle by", "Handterast av", "LPakkeri");
-  ComboPakkeri = filter.PackingHouses("ComboPakkeri", 150);
-  BtnSetHandleBy = filter.Button("BtnSetHandleBy", "Sett håndteres av", "Set handle by",
-                                 "Set handterast av");
   filter.Finish();
 
   // The buttons that work on the selected lines, two lines of them.
@@ -196,6 +195,11 @@ void TEDI_ItemOversikt::BuildControls() {
                                           "ZADO: Import load data", "ZADO: Import lastedata");
   BtnZadoImportLasteData->hide();
   CExpand = actions.Check("CExpand", "Test", "Test", "Test");
+  // Which packing house handles the lines: the filter and its setting.
+  LPakkeri = actions.Label("Håndteres av", "Handle by", "Handterast av", "LPakkeri");
+  ComboPakkeri = actions.PackingHouses("ComboPakkeri", 150);
+  BtnSetHandleBy = actions.Button("BtnSetHandleBy", "Sett håndteres av", "Set handle by",
+                                  "Set handterast av");
   actions.Finish();
 
   // The test panel: a hand import of a message, the time-out test.

@@ -9,7 +9,9 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
+#include <QUrl>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -17,6 +19,7 @@
 
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/entity/PackingHouses.h"
+#include "foundation/lib/MyFile.h"
 #include "foundation/lib/MyTime.h"
 #include "members/MyMedlem.h"
 #include "orders/MyBestilling.h"
@@ -31,6 +34,7 @@
 #include "testsupport/ModalDialogs.h"
 #include "testsupport/ViewLines.h"
 #include "testsupport/Widgets.h"
+#include "ui/forms/DesktopOpen.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/ScreenRegistry.h"
@@ -628,6 +632,61 @@ TEST_F(EdiWorkbench, TheNotesKeepTheNewestFirstAndGoToTheClipboard) {
     EXPECT_EQ(answers.texts[0], "Notes copied to clipboard");
   }
   EXPECT_EQ(QApplication::clipboard()->text().toStdString(), notes);
+}
+
+TEST_F(EdiWorkbench, ASubPackerAndASalesOrganisationLoginSeeTheirOwnPart) {
+  const std::int32_t own = AddLine({});
+  const std::int32_t other = AddLine({.OrderNo = "PO-2"});
+  TEDIItemRecord r{};
+  ASSERT_TRUE(ediItem_.ReadAndCheckLock(own, &r));
+  r.GlnPackingHouse = kOddaGln;
+  ASSERT_TRUE(ediItem_.WriteRecord(&r));
+
+  // A sub-packer's login lists what its packing house handles, without the
+  // packing-house filter.
+  LoginProfile.StaffLogin = false;
+  LoginProfile.SubPacker = true;
+  LoginProfile.OwnGLN = kOddaGln;
+  QPointer<TEDI_ItemOversikt> f = Open();
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->HandledByGLN(), kOddaGln);
+  EXPECT_FALSE(f->ComboPakkeri->isVisibleTo(f));
+  EXPECT_FALSE(f->BtnSetHandleBy->isVisibleTo(f));
+  EXPECT_EQ(LineFps(*f->View), std::vector<std::int32_t>{own});
+  f->close();
+  Settle();
+
+  // A login bound to ZADO sees the ZADO group and a locked sales
+  // organisation only.
+  LoginProfile.SubPacker = false;
+  LoginProfile.StaffLogin = true;
+  LoginProfile.SalesOrg = "ZADO";
+  f = Open();
+  ASSERT_TRUE(f);
+  EXPECT_TRUE(f->GZado->isVisibleTo(f));
+  EXPECT_FALSE(f->GCoop->isVisibleTo(f));
+  EXPECT_FALSE(f->FKSalgOrg->isEnabled());
+  EXPECT_EQ(f->ListFilter(), "|ZADO||0");
+  EXPECT_TRUE(LineFps(*f->View).empty());
+  (void)other;
+}
+
+TEST_F(EdiWorkbench, ShowCodeOpensTheMessageAsReceived) {
+  const std::int32_t line = AddLine({});
+  std::vector<std::string> opened;
+  SetDesktopOpener([&opened](const QUrl& Url) {
+    opened.push_back(Url.toLocalFile().toStdString());
+    return true;
+  });
+  QPointer<TEDI_ItemOversikt> f = Open();
+  ASSERT_TRUE(f);
+  ClickLine(*f->View, line);
+  QTest::mouseClick(f->BtnShowCode, Qt::LeftButton);
+  SetDesktopOpener(nullptr);
+  ASSERT_EQ(opened.size(), 1u);
+  std::string text;
+  ASSERT_TRUE(LoadStrFromFile(opened[0], text));
+  EXPECT_EQ(text, "UNH+1+ORDERS:D:93A:UN:EAN007'");
 }
 
 }  // namespace
