@@ -85,7 +85,9 @@ std::vector<TViewField> Columns() {
 std::string Day(double Date) { return Date >= 1 ? DateText(true, true, std::floor(Date)) : ""; }
 
 std::string Time(double Date) {
-  return Date > 0 ? DateText(true, true, std::floor(Date)) + " " + TimeText(false, Date - std::floor(Date)) : "";
+  return Date > 0 ? DateText(true, true, std::floor(Date)) + " " +
+                        TimeText(false, Date - std::floor(Date))
+                  : "";
 }
 
 std::string Number(std::int32_t N) { return N != 0 ? std::to_string(N) : std::string(); }
@@ -224,8 +226,9 @@ std::string AllowLine(TFunctionContext& C, TRecordAccess, std::int32_t, std::str
   if (own > 0 && Record.size() >= sizeof(TEDIItemRecord) &&
       RecordAs<TEDIItemRecord>(Record).GlnPackingHouse == own)
     return {};
-  return C.Lan("¦Linjen håndteres av et annet pakkeri¦The line is handled by another packing "
-               "house¦Linja vert handtert av eit anna pakkeri¦¦");
+  return C.Lan(
+      "¦Linjen håndteres av et annet pakkeri¦The line is handled by another packing "
+      "house¦Linja vert handtert av eit anna pakkeri¦¦");
 }
 
 // ... and stores no line for another packing house.

@@ -283,8 +283,9 @@ void TBestillingImportOrdreEdit::COKClick() {
 void TBestillingImportOrdreEdit::OkClick() {
   std::int32_t quantity = 0;
   if (!QuantityToDeliver(quantity)) {
-    LanMessageDlg(this, "¦Antall må være et heltall¦The quantity must be a whole number¦Antal må "
-                        "vere eit heiltal¦¦",
+    LanMessageDlg(this,
+                  "¦Antall må være et heltall¦The quantity must be a whole number¦Antal må "
+                  "vere eit heiltal¦¦",
                   TMsgDlgType::Error, mbOK);
     EAntLev->setFocus();
     return;
@@ -304,8 +305,8 @@ bool TBestillingImportOrdreEdit::ChooseItem(std::int32_t ItemFp) {
                   L("¦Vare med anna varenummer er ikke tillatt¦Item with different item number "
                     "not allowed¦Vare med anna varenummer er ikkje tillatt¦¦") +
                       "\r\n" + L("¦Bestillt¦Ordered¦¦") + " = " + orderedNo + " " +
-                      L("¦men¦but¦¦") + " " + TrimText(item->Navn.get()) + " " +
-                      L("¦har¦have¦¦") + " " + itemNo,
+                      L("¦men¦but¦¦") + " " + TrimText(item->Navn.get()) + " " + L("¦har¦have¦¦") +
+                      " " + itemNo,
                   TMsgDlgType::Error, mbOK);
     COK->setEnabled(ItemToDeliver > 0);
     return false;
@@ -426,7 +427,8 @@ TBestillingImportEdit::TBestillingImportEdit(QWidget* Owner) : TMyOverlappedForm
   CLockDelivery->hide();
   f.Row("¦Leveres¦Deliver¦Leverast¦¦", {DLeveres, CLockDelivery});
   EOrdreNr = Field(t, "EOrdreNr", 24);
-  EOrdreNr->SetHints("Ev. tekst her kommer med på avrekning", "Any text will be added to the invoice",
+  EOrdreNr->SetHints("Ev. tekst her kommer med på avrekning",
+                     "Any text will be added to the invoice",
                      "Ev. tekst her kjem med på avrekninga");
   f.Row("¦Ordre/Tekst¦Order/Txt¦Ordre/Tekst¦¦", EOrdreNr);
   BtnCancel = NamedButton(t, "BtnCancel", "Avbryt", "Cancel", "Avbryt");
@@ -485,7 +487,8 @@ void RegisterEdiLineDialogFormsForLayout() {
       },
       "An EDI line of the workbench");
   RegisterForm(
-      "TBestillingImportEdit", [](QWidget* Owner) -> QWidget* { return new TBestillingImportEdit(Owner); },
+      "TBestillingImportEdit",
+      [](QWidget* Owner) -> QWidget* { return new TBestillingImportEdit(Owner); },
       "A line of a pasted order");
 }
 

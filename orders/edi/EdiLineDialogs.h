@@ -66,7 +66,7 @@ class TBestillingImportOrdreEdit : public TOverlappedEditForm {
   TMyLabel* LEnhetLev;
   TMyEdit* EGTINLev;
   TMyEdit* EVareNrLev;
-  TMyCheck* COK;  // "Bestilling ok"
+  TMyCheck* COK;            // "Bestilling ok"
   TMyCheck* CBuyerDeleted;  // support user only
   TMyCheck* CDeleted;
   TMyGroup* GRest;

@@ -8,9 +8,9 @@
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/entity/PackingHouses.h"
 #include "foundation/entity/dBView.h"
-#include "foundation/lib/MyHeader.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/Codepage.h"
+#include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
@@ -77,8 +77,8 @@ bool FindBuyer(const TEDIRecord& Message, TMedlemRecord& Member) {
   if (!dBMedlem) return false;
   if (Message.GlnBuyer > 0 && dBMedlem->GetMedlemByGLN(Message.GlnBuyer, &Member)) return true;
   std::memset(static_cast<void*>(&Member), 0, sizeof Member);
-  return Message.BuyerMemberNo > 0 && dBMedlem->GetMedlemByNr(Message.BuyerMemberNo, false, &Member) &&
-         Member.Header.RecNo > 0;
+  return Message.BuyerMemberNo > 0 &&
+         dBMedlem->GetMedlemByNr(Message.BuyerMemberNo, false, &Member) && Member.Header.RecNo > 0;
 }
 
 bool FindMemberByGln(std::int64_t Gln, TMedlemRecord& Member) {
@@ -104,7 +104,8 @@ bool FillOrderFromLine(TEDI_ItemOversikt& Bench, const TEDIItemRecord& Line,
                        TBestillingRecord& Order) {
   auto message = Cleared<TEDIRecord>();
   if (!dBEDI || Line.EdiFp <= 0 || !dBEDI->GetRecord(Line.EdiFp, message.get())) {
-    LanMessageDlg(&Bench, "EDI Data not found\r\n" + L("¦Linje¦Line¦Linje¦¦") + " " + LineName(Line),
+    LanMessageDlg(&Bench,
+                  "EDI Data not found\r\n" + L("¦Linje¦Line¦Linje¦¦") + " " + LineName(Line),
                   TMsgDlgType::Error, mbOK);
     return false;
   }
@@ -112,13 +113,14 @@ bool FillOrderFromLine(TEDI_ItemOversikt& Bench, const TEDIItemRecord& Line,
   if (dBVare && Line.ItemFpDeliver > 0) dBVare->GetRecord(Line.ItemFpDeliver, item.get());
   auto member = Cleared<TMedlemRecord>();
   if (!FindBuyer(*message, *member)) {
-    LanMessageDlg(&Bench,
-                  "Medlem (Buyer) not found from number = " + std::to_string(message->BuyerMemberNo) +
-                      "\r\n" + L("¦Linje¦Line¦Linje¦¦") + " " + LinePosition(Bench, Line.Header.RecNo) +
-                      ": " + LineName(Line) + "\r\n" +
-                      L("¦Ingen bestilling er laget for linjen¦No order was made for the line¦Inga "
-                        "bestilling er laga for linja¦¦"),
-                  TMsgDlgType::Error, mbOK);
+    LanMessageDlg(
+        &Bench,
+        "Medlem (Buyer) not found from number = " + std::to_string(message->BuyerMemberNo) +
+            "\r\n" + L("¦Linje¦Line¦Linje¦¦") + " " + LinePosition(Bench, Line.Header.RecNo) +
+            ": " + LineName(Line) + "\r\n" +
+            L("¦Ingen bestilling er laget for linjen¦No order was made for the line¦Inga "
+              "bestilling er laga for linja¦¦"),
+        TMsgDlgType::Error, mbOK);
     return false;
   }
   std::string text;
@@ -152,11 +154,12 @@ bool WriteOrderOfLine(TEDI_ItemOversikt& Bench, TEDIItemRecord& Line) {
   }
   if (!dBBestilling->WriteRecord(order.get()) || order->Header.RecNo <= 0) {
     if (order->Header.RecNo > 0) dBBestilling->UnlockRecord(order.get());
-    LanMessageDlg(&Bench,
-                  L("¦Bestillingen kunne ikke lagres¦The order could not be saved¦Bestillinga kunne "
-                    "ikkje lagrast¦¦") +
-                      "\r\n" + LineName(Line),
-                  TMsgDlgType::Error, mbOK);
+    LanMessageDlg(
+        &Bench,
+        L("¦Bestillingen kunne ikke lagres¦The order could not be saved¦Bestillinga kunne "
+          "ikkje lagrast¦¦") +
+            "\r\n" + LineName(Line),
+        TMsgDlgType::Error, mbOK);
     return false;
   }
   Line.BestillingFp = order->Header.RecNo;
@@ -214,7 +217,8 @@ void OpenWaybillForm(TEDI_ItemOversikt& Bench, std::int32_t Fp, int Left, int To
     OpenScreen(EdiWaybillScreen, &Bench, args);
     return;
   }
-  if (TRecordEditForm* f = table->OpenEditFormByFp(&Bench, Fp, Bench.y() + Top, Bench.x() + Left, ""))
+  if (TRecordEditForm* f =
+          table->OpenEditFormByFp(&Bench, Fp, Bench.y() + Top, Bench.x() + Left, ""))
     if (auto* w = dynamic_cast<QWidget*>(f)) w->show();
 }
 
@@ -517,8 +521,7 @@ void MakeWaybillFromLines(TEDI_ItemOversikt& Bench) {
   Bench.UpdateButtons();
   if (LanMessageDlg(&Bench,
                     L("¦Lage fraktbrev for¦Create consignment letter for¦Laga fraktbrev for¦¦") +
-                        " " + std::to_string(selected.size()) + " " +
-                        L("¦linjer¦lines¦liner¦¦"),
+                        " " + std::to_string(selected.size()) + " " + L("¦linjer¦lines¦liner¦¦"),
                     TMsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
     return;
 
@@ -536,15 +539,17 @@ void MakeWaybillFromLines(TEDI_ItemOversikt& Bench) {
       return;
     }
     if (line->FraktBrevFp > 0) {
-      fail(fp, "¦Er allerede på et fraktbrev¦Already on a consignment note¦Er allerede på eit "
-               "fraktbrev¦¦");
+      fail(fp,
+           "¦Er allerede på et fraktbrev¦Already on a consignment note¦Er allerede på eit "
+           "fraktbrev¦¦");
       return;
     }
     if (line->BestillingFp <= 0) {
       std::int32_t row = -1;
       const bool sent = view.FindFp(fp, row) && !TrimText(view.Cell(row, ConfirmedColumn)).empty();
-      const char* missing = "¦Kan ikke lage bestilling som mangler¦Cannot make missing "
-                            "order¦Kan ikkje lage bestilling som manglar¦¦";
+      const char* missing =
+          "¦Kan ikke lage bestilling som mangler¦Cannot make missing "
+          "order¦Kan ikkje lage bestilling som manglar¦¦";
       if (!sent || !lines->ReadAndCheckLock(fp, line.get())) {
         fail(fp, missing);
         return;
@@ -556,8 +561,9 @@ void MakeWaybillFromLines(TEDI_ItemOversikt& Bench) {
       }
       line->StatusText.set(Utf8Left(L("¦ORDRE FERDIG¦ORDER FINISHED¦¦"), 20));
       if (!Bench.SaveLine(*line)) {
-        fail(fp, "¦Linjen kunne ikke lagres¦The line could not be saved¦Linja kunne ikkje "
-                 "lagrast¦¦");
+        fail(fp,
+             "¦Linjen kunne ikke lagres¦The line could not be saved¦Linja kunne ikkje "
+             "lagrast¦¦");
         return;
       }
     }
@@ -572,13 +578,15 @@ void MakeWaybillFromLines(TEDI_ItemOversikt& Bench) {
         return;
       }
       if (load != TrimText(first->LoadId.get())) {
-        fail(fp, "¦Alle ordrelinjer må ha samme ShipmentID¦All order lines must have the same "
-                 "ShipmentID ¦Alle ordrelinjer må ha samme shipment ID¦¦");
+        fail(fp,
+             "¦Alle ordrelinjer må ha samme ShipmentID¦All order lines must have the same "
+             "ShipmentID ¦Alle ordrelinjer må ha samme shipment ID¦¦");
         return;
       }
     } else if (line->EdiFp != first->EdiFp) {
-      fail(fp, "¦Alle ordrelinjer må høre til samme EDI bestilling¦All order lines must be from "
-               "the same EDI order¦Alle ordrelinjer må være fra samme EDI ordre¦¦");
+      fail(fp,
+           "¦Alle ordrelinjer må høre til samme EDI bestilling¦All order lines must be from "
+           "the same EDI order¦Alle ordrelinjer må være fra samme EDI ordre¦¦");
       return;
     }
   }
@@ -586,8 +594,9 @@ void MakeWaybillFromLines(TEDI_ItemOversikt& Bench) {
   for (const std::int32_t fp : selected) {
     if (!lines->GetRecord(fp, line.get())) continue;
     if (line->GlnPackingHouse != first->GlnPackingHouse) {
-      fail(fp, "¦Det er ikke samme skal håndtere valge bestillinger¦Different handleby on "
-               "orders¦Ikkje samme som skal håndtera valgte bestillingar¦¦");
+      fail(fp,
+           "¦Det er ikke samme skal håndtere valge bestillinger¦Different handleby on "
+           "orders¦Ikkje samme som skal håndtera valgte bestillingar¦¦");
       return;
     }
   }
@@ -626,8 +635,9 @@ void MakeWaybillFromLines(TEDI_ItemOversikt& Bench) {
   if (waybill->BuyerFp > 0) {
     std::int32_t i1 = waybill->BuyerFp, i2 = 0, i3 = 0;
     std::string code, error, s3;
-    if (dBLink && dBLink->QueryDataBase(waybills->TableNo, FraktBrevFn::NewNumber, i1, i2, i3, code,
-                                        error, s3) &&
+    if (dBLink &&
+        dBLink->QueryDataBase(waybills->TableNo, FraktBrevFn::NewNumber, i1, i2, i3, code, error,
+                              s3) &&
         dBLink->LastQueryResult > 0 && i1 > 0) {
       waybill->FraktBrevNr = i1;
       waybill->SupplierKode.set(code);
@@ -659,12 +669,13 @@ void MakeWaybillFromLines(TEDI_ItemOversikt& Bench) {
     Bench.AddMessage(QString::fromStdString(
         L("¦Tvungen lås på EDI-linje¦Forced lock on EDI line¦Tvungen lås på EDI-linje¦¦") + " " +
         std::to_string(fp)));
-    if (line->BestillingFp <= 0 || !dBBestilling->ReadAndCheckLock(line->BestillingFp, order.get())) {
+    if (line->BestillingFp <= 0 ||
+        !dBBestilling->ReadAndCheckLock(line->BestillingFp, order.get())) {
       lines->UnlockRecord(line.get());
-      Bench.AddMessage(QString::fromStdString(
-          L("¦Bestillingen kom ikke på fraktbrevet¦The order was not put on the waybill¦Bestillinga "
-            "kom ikkje på fraktbrevet¦¦") +
-          ": " + LineName(*line)));
+      Bench.AddMessage(QString::fromStdString(L("¦Bestillingen kom ikke på fraktbrevet¦The order "
+                                                "was not put on the waybill¦Bestillinga "
+                                                "kom ikkje på fraktbrevet¦¦") +
+                                              ": " + LineName(*line)));
       continue;
     }
     auto item = Cleared<TFraktbrevItemRecord>();
@@ -704,12 +715,13 @@ void ShowOrderOfLine(TEDI_ItemOversikt& Bench) {
   const std::int32_t fp = OneSelectedFp(Bench);
   if (fp <= 0 || !Bench.Table()->GetRecord(fp, line.get())) return;
   if (line->BestillingFp <= 0) {
-    LanMessageDlg(&Bench, "¦Bestilling er ikke laget¦Order has not been made¦Bestilling er ikkje laga¦¦",
+    LanMessageDlg(&Bench,
+                  "¦Bestilling er ikke laget¦Order has not been made¦Bestilling er ikkje laga¦¦",
                   TMsgDlgType::Information, mbOK);
     return;
   }
-  if (TRecordEditForm* f =
-          dBBestilling->OpenEditFormByFp(&Bench, line->BestillingFp, Bench.y() + 100, Bench.x() + 200, ""))
+  if (TRecordEditForm* f = dBBestilling->OpenEditFormByFp(&Bench, line->BestillingFp,
+                                                          Bench.y() + 100, Bench.x() + 200, ""))
     if (auto* w = dynamic_cast<QWidget*>(f)) w->show();
 }
 

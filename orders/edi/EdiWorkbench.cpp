@@ -9,9 +9,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <filesystem>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "foundation/entity/LoginProfile.h"
@@ -135,8 +135,8 @@ TEDI_ItemOversikt::TEDI_ItemOversikt(QWidget* Owner, TdbView* Table, std::int32_
   HideAddCopy = true;
   resize(std::max(width(), 1250), std::max(height(), 640));
   building_ = false;
-  InitOverview(EdiWorkbenchList::ViewType, EdiWorkbenchList::ViewNo, 1, 0, Date1->GetDayNumber(), Date2->GetDayNumber(), ListFilter(),
-               0);
+  InitOverview(EdiWorkbenchList::ViewType, EdiWorkbenchList::ViewNo, 1, 0, Date1->GetDayNumber(),
+               Date2->GetDayNumber(), ListFilter(), 0);
   // The caption: the company, or for a sub-packer its user's name.
   std::string title = OwnPakkeri().Name;
   if (LoginProfile.SubPacker)
@@ -161,8 +161,8 @@ void TEDI_ItemOversikt::BuildControls() {
   // The buttons that work on the selected lines, two lines of them.
   TFilterRow actions(TopPanel, "ActionBar", 64, 1240);
   GCoop = ButtonGroup(actions.Bar(), "GCoop", "COOP");
-  BtnGetFTPOrder = GroupButton(GCoop, "BtnGetFTPOrder", "Hent bestilling", "Get Orders",
-                               "Hent bestilling");
+  BtnGetFTPOrder =
+      GroupButton(GCoop, "BtnGetFTPOrder", "Hent bestilling", "Get Orders", "Hent bestilling");
   actions.Add(GCoop);
   GZado = ButtonGroup(actions.Bar(), "GZado", "ZADO");
   BtnSetupFTP = GroupButton(GZado, "BtnSetupFTP", "Oppsett", "Setup", "Oppsett");
@@ -171,22 +171,22 @@ void TEDI_ItemOversikt::BuildControls() {
   actions.Add(GZado);
   BtnConfirmation = actions.Button("BtnConfirmation", "Send bekreftelse", "Send Confirmation",
                                    "Send stadfesting");
-  BtnLockOrder = actions.Button("BtnLockOrder", "Lås ordre (RTP)", "Lock order (RTP)",
-                                "Lås ordre (RTP)");
+  BtnLockOrder =
+      actions.Button("BtnLockOrder", "Lås ordre (RTP)", "Lock order (RTP)", "Lås ordre (RTP)");
   BtnLagBestilling =
       actions.Button("BtnLagBestilling", "Lag bestillinger", "Create orders", "Lag bestillingar");
   BtnLagFraktBrev =
       actions.Button("BtnLagFraktBrev", "Lag Fraktbrev", "Make Consignment", "Lag Fraktbrev");
-  BtnShowBestilling = actions.Button("BtnShowBestilling", "Vis bestillinger", "Show orders",
-                                     "Vis bestillingar");
+  BtnShowBestilling =
+      actions.Button("BtnShowBestilling", "Vis bestillinger", "Show orders", "Vis bestillingar");
   BtnShowFraktbrev =
       actions.Button("BtnShowFraktbrev", "Vis Fraktbrev", "Show Consignment", "Vis Fraktbrev");
   actions.NextLine();
   BtnMarkAsOK = actions.Button("BtnMarkAsOK", "Merk som klar", "Mark as ready", "Merk som klar");
   BtnSetPaymentRef = actions.Button("BtnSetPaymentRef", "Sett betalings ref.", "Set payment ref.",
                                     "Set betalings ref.");
-  BtnShowCode = actions.Button("BtnShowCode", "Vis bestillingskode", "Show ordercode",
-                               "Vis bestillingskode");
+  BtnShowCode =
+      actions.Button("BtnShowCode", "Vis bestillingskode", "Show ordercode", "Vis bestillingskode");
   BtnEDIEdit = actions.Button("BtnEDIEdit", "Endre EDI", "Change EDI", "Endre EDI");
   BtnReload = actions.Button("BtnReload", "Oppdater ordre", "Update order", "Oppdater ordre");
   BtnLagInnmeldinger = actions.Button("BtnLagInnmeldinger", "Lag innmeldinger", "Make deliveries",
@@ -198,8 +198,8 @@ void TEDI_ItemOversikt::BuildControls() {
   // Which packing house handles the lines: the filter and its setting.
   LPakkeri = actions.Label("Håndteres av", "Handle by", "Handterast av", "LPakkeri");
   ComboPakkeri = actions.PackingHouses("ComboPakkeri", 150);
-  BtnSetHandleBy = actions.Button("BtnSetHandleBy", "Sett håndteres av", "Set handle by",
-                                  "Set handterast av");
+  BtnSetHandleBy =
+      actions.Button("BtnSetHandleBy", "Sett håndteres av", "Set handle by", "Set handterast av");
   actions.Finish();
 
   // The test panel: a hand import of a message, the time-out test.
@@ -212,18 +212,18 @@ void TEDI_ItemOversikt::BuildControls() {
   testLines->addLayout(testRow);
   AddCaptioned(testRow, "FTPIdx", EFTPIdx = NamedEdit(TestPanel, "EFTPIdx", 40, eInt));
   EFTPIdx->SetStr("1");
-  BtnManuellImportBestilling = NamedButton(TestPanel, "BtnManuellImportBestilling",
-                                           "ALLE: Import bestilling", "ALL: Import order",
-                                           "ALLE: Import bestilling");
+  BtnManuellImportBestilling =
+      NamedButton(TestPanel, "BtnManuellImportBestilling", "ALLE: Import bestilling",
+                  "ALL: Import order", "ALLE: Import bestilling");
   testRow->addWidget(BtnManuellImportBestilling);
   BtnTest = NamedButton(TestPanel, "BtnTest", "Test Timeout", "Test Timeout", "Test Timeout");
   testRow->addWidget(BtnTest);
   BtnEmptyMemo = NamedButton(TestPanel, "BtnEmptyMemo", "Tøm Memo", "Empty Memo", "Tøm Memo");
   testRow->addWidget(BtnEmptyMemo);
   if (EdiDeveloperBuild()) {
-    CDebugSkipConnection = NamedCheck(TestPanel, "CDebugSkipConnection",
-                                      "Debug mode: Skip Connection",
-                                      "Debug mode: Skip Connection", "Debug mode: Skip Connection");
+    CDebugSkipConnection =
+        NamedCheck(TestPanel, "CDebugSkipConnection", "Debug mode: Skip Connection",
+                   "Debug mode: Skip Connection", "Debug mode: Skip Connection");
     testRow->addWidget(CDebugSkipConnection);
   }
   testRow->addStretch(1);
@@ -322,8 +322,8 @@ void TEDI_ItemOversikt::Connect() {
 // The list
 
 std::string TEDI_ItemOversikt::ListFilter() const {
-  return std::string(CShowAll->isChecked() ? "A" : "") + "|" + TrimText(FKSalgOrg->Text()) +
-         "||" + std::to_string(handledByGln_);
+  return std::string(CShowAll->isChecked() ? "A" : "") + "|" + TrimText(FKSalgOrg->Text()) + "||" +
+         std::to_string(handledByGln_);
 }
 
 void TEDI_ItemOversikt::Create2(std::int16_t Type, std::int16_t OversiktNr, std::uint32_t RecMask,
@@ -336,7 +336,8 @@ void TEDI_ItemOversikt::Create2(std::int16_t Type, std::int16_t OversiktNr, std:
 
 void TEDI_ItemOversikt::RefreshList() {
   if (building_ || !Table()) return;
-  Create2(EdiWorkbenchList::ViewType, EdiWorkbenchList::ViewNo, 1, 0, Date1->GetDayNumber(), Date2->GetDayNumber(), ListFilter());
+  Create2(EdiWorkbenchList::ViewType, EdiWorkbenchList::ViewNo, 1, 0, Date1->GetDayNumber(),
+          Date2->GetDayNumber(), ListFilter());
   ListChanged();
 }
 
@@ -437,9 +438,10 @@ void TEDI_ItemOversikt::UpdateButtons() {
     for (const std::int32_t l : lines)
       if (View->LineTag(l) != tag) {
         // Lines of two organisations are never worked on together.
-        const std::string notice = "¦Ugyldig merking (mikset organisasjoner)¦Invalid selection "
-                                   "(mixed organisations)¦Ugyldig merking (miksa "
-                                   "organisasjonar)¦¦";
+        const std::string notice =
+            "¦Ugyldig merking (mikset organisasjoner)¦Invalid selection "
+            "(mixed organisations)¦Ugyldig merking (miksa "
+            "organisasjonar)¦¦";
         if (!mixedShown_) AddMessage(QString::fromStdString(notice));
         mixedShown_ = true;
         StatusPanels[2]->setText(QString::fromStdString(L(notice)));
@@ -483,8 +485,9 @@ void TEDI_ItemOversikt::BtnManuellImportBestillingClick() {
   UpdateButtons();
   std::int32_t profile = 0;
   if (!ParseIntText(TrimText(EFTPIdx->GetStr()), profile)) {
-    LanMessageDlg(this, "¦FTPIdx må være et heltall¦FTPIdx must be a whole number¦FTPIdx må vere "
-                        "eit heiltal¦¦",
+    LanMessageDlg(this,
+                  "¦FTPIdx må være et heltall¦FTPIdx must be a whole number¦FTPIdx må vere "
+                  "eit heiltal¦¦",
                   TMsgDlgType::Error, mbOK);
     EFTPIdx->setFocus();
     return;

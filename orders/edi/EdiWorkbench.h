@@ -20,11 +20,11 @@
 // exchange (EdiWorkbenchSteps.h), which see the workbench as a
 // TEdiWorkbench.
 
+#include <QString>
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include <QString>
 
 #include "orders/edi/EdiWorkbenchSteps.h"
 #include "ui/forms/udBForm.h"
@@ -71,16 +71,16 @@ class TEDI_ItemOversikt : public TdBForm, public TEdiWorkbench {
   // ---- controls ----
   TMyDate* Date1;
   TMyDate* Date2;
-  TMyCheck* CShowAll;        // "Vis ordrer som er levert (ant levert på bestilling > 0)"
+  TMyCheck* CShowAll;  // "Vis ordrer som er levert (ant levert på bestilling > 0)"
   TMyLabel* LSalgOrg;
-  TFKLookup* FKSalgOrg;      // "SS"
+  TFKLookup* FKSalgOrg;  // "SS"
   TMyBitBtn* BtnUpdate;
-  TMyLabel* LPakkeri;        // "Håndteres av"
+  TMyLabel* LPakkeri;  // "Håndteres av"
   TPakkeriCombo* ComboPakkeri;
   TMyBitBtn* BtnSetHandleBy;
-  QWidget* GCoop;            // "COOP": "Hent bestilling"
+  QWidget* GCoop;  // "COOP": "Hent bestilling"
   TMyBitBtn* BtnGetFTPOrder;
-  QWidget* GZado;            // "ZADO": "Oppsett", "Hent data"
+  QWidget* GZado;  // "ZADO": "Oppsett", "Hent data"
   TMyBitBtn* BtnSetupFTP;
   TMyBitBtn* BtnHentZadoBestilling;
   TMyBitBtn* BtnLagBestilling;

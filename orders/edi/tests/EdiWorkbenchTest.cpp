@@ -58,7 +58,7 @@ constexpr std::int64_t kOddaGln = 7080001234567LL;
 struct TLineSetup {
   const char* OrderNo = "PO-1";
   std::uint8_t Format = EDIFormat::Edifact;
-  std::int32_t ItemFp = 0;             // the item to deliver (0: none)
+  std::int32_t ItemFp = 0;  // the item to deliver (0: none)
   const char* GtinOrdered = "";
   const char* GtinDeliver = "";
   std::int32_t Ordered = 10;
@@ -70,7 +70,7 @@ struct TLineSetup {
   bool Deleted = false;
   std::int32_t OrderFp = 0;
   double Price = 0;
-  std::int32_t Message = 0;            // 0: the fixture's message
+  std::int32_t Message = 0;  // 0: the fixture's message
   std::int32_t Min = 0, Max = 0;
   const char* LoadId = "";
 };
@@ -94,9 +94,12 @@ class EdiWorkbench : public testsupport::AdminSession {
                                                       {"Odda Pakkeri", kOddaGln}};
                        },
                        [](const std::string& Name, std::int64_t& Gln) {
-                         if (Name == "Odda Pakkeri") Gln = kOddaGln;
-                         else if (Name == "Brimvalden Frukt") Gln = kSellerGln;
-                         else return false;
+                         if (Name == "Odda Pakkeri")
+                           Gln = kOddaGln;
+                         else if (Name == "Brimvalden Frukt")
+                           Gln = kSellerGln;
+                         else
+                           return false;
                          return true;
                        }};
     buyer_ = AddMember(31, kBuyerGln, "Kjede Nord");
@@ -213,7 +216,9 @@ class EdiWorkbench : public testsupport::AdminSession {
   TBestillingRecord Order(std::int32_t Fp) { return Stored<TBestillingRecord>(bestilling_, Fp); }
 
   static bool Enabled(TMyBitBtn* B) { return B->isEnabled(); }
-  static std::string Notes(TEDI_ItemOversikt* F) { return F->MMerknad->toPlainText().toStdString(); }
+  static std::string Notes(TEDI_ItemOversikt* F) {
+    return F->MMerknad->toPlainText().toStdString();
+  }
 
   TdBMedlem medlem_{nullptr};
   TdBVare vare_{nullptr};
@@ -270,20 +275,46 @@ TEST_F(EdiWorkbench, TheButtonsFollowTheSelectedLine) {
       {"ready", {.ItemFp = item, .Ready = true}, true, true, false, false, false},
       {"ready and confirmed",
        {.ItemFp = item, .Ready = true, .Confirmed = true},
-       true, false, true, false, false},
+       true,
+       false,
+       true,
+       false,
+       false},
       {"with its order",
        {.ItemFp = item, .Ready = true, .Confirmed = true, .OrderFp = 77},
-       true, false, true, false, true},
+       true,
+       false,
+       true,
+       false,
+       true},
       {"deleted",
        {.ItemFp = item, .Ready = true, .Confirmed = true, .Deleted = true, .OrderFp = 77},
-       false, false, false, false, false},
-      {"a plan line", {.ItemFp = item, .Ready = true, .Confirmed = true, .Kind = EDIKind::Plan},
-       true, false, false, false, false},
-      {"ZADO, not locked", {.Format = EDIFormat::ZadoXml, .ItemFp = item}, true, false, false, true,
+       false,
+       false,
+       false,
+       false,
+       false},
+      {"a plan line",
+       {.ItemFp = item, .Ready = true, .Confirmed = true, .Kind = EDIKind::Plan},
+       true,
+       false,
+       false,
+       false,
+       false},
+      {"ZADO, not locked",
+       {.Format = EDIFormat::ZadoXml, .ItemFp = item},
+       true,
+       false,
+       false,
+       true,
        false},
       {"ZADO, locked",
        {.Format = EDIFormat::ZadoXml, .ItemFp = item, .LockedAt = 46000.5},
-       true, false, true, false, false},
+       true,
+       false,
+       true,
+       false,
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Case);
@@ -327,11 +358,11 @@ TEST_F(EdiWorkbench, LinesOfTwoFormatsAreNotWorkedOnTogether) {
 
 TEST_F(EdiWorkbench, MarkAsReadyStopsAtTheLineWithAWrongGtinAndMarksTheRest) {
   const std::int32_t item = AddItem("Aroma 4 kg", "7040000000016", "A4", 90);
-  const std::int32_t good = AddLine({.ItemFp = item, .GtinOrdered = "7040000000016",
-                                     .GtinDeliver = "7040000000016"});
+  const std::int32_t good =
+      AddLine({.ItemFp = item, .GtinOrdered = "7040000000016", .GtinDeliver = "7040000000016"});
   const std::int32_t blankGtin = AddLine({.ItemFp = item, .GtinDeliver = "7040000000016"});
-  const std::int32_t wrong = AddLine({.ItemFp = item, .GtinOrdered = "7040000000023",
-                                      .GtinDeliver = "7040000000016"});
+  const std::int32_t wrong =
+      AddLine({.ItemFp = item, .GtinOrdered = "7040000000023", .GtinDeliver = "7040000000016"});
   const std::int32_t noItem = AddLine({.OrderNo = "PO-9"});
   QPointer<TEDI_ItemOversikt> f = Open();
   ASSERT_TRUE(f);
@@ -491,8 +522,12 @@ TEST_F(EdiWorkbench, TheLineDialogStoresTheChangeAndItsResultText) {
 
 TEST_F(EdiWorkbench, AZadoLinesRangeIsCheckedAgainOnOk) {
   const std::int32_t item = AddItem("Aroma 4 kg", "7040000000016", "A4", 90);
-  const std::int32_t line = AddLine({.Format = EDIFormat::ZadoXml, .ItemFp = item, .Ordered = 10,
-                                     .Deliver = 10, .Min = 5, .Max = 20});
+  const std::int32_t line = AddLine({.Format = EDIFormat::ZadoXml,
+                                     .ItemFp = item,
+                                     .Ordered = 10,
+                                     .Deliver = 10,
+                                     .Min = 5,
+                                     .Max = 20});
   QPointer<TEDI_ItemOversikt> f = Open();
   ASSERT_TRUE(f);
   std::vector<std::string> errors;
@@ -529,8 +564,8 @@ TEST_F(EdiWorkbench, OrdersMadeTwiceUpdateTheSameOrders) {
   const std::int32_t b =
       AddLine({.ItemFp = item, .Deliver = 5, .Ready = true, .Confirmed = true, .Price = 12.5});
   const std::int32_t unready = AddLine({.ItemFp = item});
-  const std::int32_t other = AddLine({.OrderNo = "PO-2", .ItemFp = item, .Ready = true,
-                                      .Confirmed = true});
+  const std::int32_t other =
+      AddLine({.OrderNo = "PO-2", .ItemFp = item, .Ready = true, .Confirmed = true});
   QPointer<TEDI_ItemOversikt> f = Open();
   ASSERT_TRUE(f);
 
@@ -596,8 +631,8 @@ TEST_F(EdiWorkbench, OrdersMadeTwiceUpdateTheSameOrders) {
 TEST_F(EdiWorkbench, ABuyerNotFoundMakesNoOrderAndTheLineIsNamed) {
   const std::int32_t item = AddItem("Aroma 4 kg", "7040000000016", "A4", 90);
   const std::int32_t stranger = AddMessage("PO-5", EDIFormat::Edifact, 7080009999999LL, 999);
-  const std::int32_t line = AddLine({.OrderNo = "PO-5", .ItemFp = item, .Ready = true,
-                                     .Confirmed = true, .Message = stranger});
+  const std::int32_t line = AddLine(
+      {.OrderNo = "PO-5", .ItemFp = item, .Ready = true, .Confirmed = true, .Message = stranger});
   QPointer<TEDI_ItemOversikt> f = Open();
   ASSERT_TRUE(f);
   ClickLine(*f->View, line);
