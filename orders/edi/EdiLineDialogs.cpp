@@ -1,6 +1,8 @@
 #include "orders/edi/EdiLineDialogs.h"
 
 #include <QComboBox>
+#include <QDialog>
+#include <QPointer>
 
 #include <algorithm>
 #include <cstring>
@@ -14,7 +16,6 @@
 #include "foundation/lib/MyTime.h"
 #include "orders/edi/EdiWorkbench.h"
 #include "products/MyVare.h"
-#include "products/VareSearch.h"
 #include "records/orders/EDIItemRecord.h"
 #include "records/orders/EDIRecord.h"
 #include "records/products/VareRecord.h"
@@ -23,6 +24,8 @@
 #include "ui/forms/FormRegistry.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/NamedControls.h"
+#include "ui/forms/ScreenRegistry.h"
+#include "ui/forms/UViewForm.h"
 #include "ui/grid/MyView.h"
 
 namespace {
@@ -35,6 +38,28 @@ std::string GtinKey(const std::string& Gtin) {
   std::size_t from = 0;
   while (from < Gtin.size() && (Gtin[from] == ' ' || Gtin[from] == ',')) ++from;
   return TrimTrailing(Gtin.substr(from));
+}
+
+// The item search of the products (the screen "TVareSearch"), modal,
+// positioned on Preset with Search in its search box: its modal result and
+// the item chosen with OK ("Fjern valg" ends it with RemoveResult).
+constexpr std::int32_t kRemoveResult = 3;
+std::int32_t SearchItem(QWidget* Owner, std::int32_t Preset, const std::string& Search,
+                        std::int32_t& Chosen) {
+  Chosen = 0;
+  TScreenArgs args;
+  args.P2 = Preset;
+  args.Modal = true;
+  args.Left = 200;
+  args.Top = 150;
+  if (!Search.empty()) args.Options.push_back("Search=" + Search);
+  QPointer<QWidget> window = OpenScreen("TVareSearch", Owner, args);
+  auto* dialog = qobject_cast<QDialog*>(window.data());
+  auto* overview = dynamic_cast<TViewForm*>(window.data());
+  const std::int32_t result = dialog ? dialog->result() : mrCancel;
+  if (result == mrOk && overview) Chosen = std::max(0, overview->View->CurrentFp());
+  if (window) window->deleteLater();
+  return result;
 }
 
 TMyEdit* Field(QWidget* Parent, const char* Name, int Chars, FDataTypeItems Type = eString) {
@@ -334,17 +359,13 @@ void TBestillingImportOrdreEdit::ClearItem() {
 }
 
 void TBestillingImportOrdreEdit::BtnFindVareClick() {
-  if (!dBVare) return;
-  auto* search = new TVareSearch(this, dBVare, "", ItemToDeliver);
   const std::string gtin = TrimText(EGTINBest->GetStr());
-  search->PresetSearchText = !gtin.empty() ? gtin : TrimText(EVareNrBest->GetStr());
-  search->SetFreeOnClose(false);
-  const std::int32_t result = search->ShowModal();
-  const std::int32_t chosen = search->ChosenRecNo();
-  delete search;
+  std::int32_t chosen = 0;
+  const std::int32_t result = SearchItem(
+      this, ItemToDeliver, !gtin.empty() ? gtin : TrimText(EVareNrBest->GetStr()), chosen);
   if (result == mrOk && chosen > 0)
     ChooseItem(chosen);
-  else if (result == TVareSearch::RemoveResult)
+  else if (result == kRemoveResult)
     ClearItem();
   COK->setEnabled(ItemToDeliver > 0);
 }
@@ -458,13 +479,8 @@ bool TBestillingImportEdit::ChooseItem(std::int32_t Fp) {
 }
 
 void TBestillingImportEdit::BtnFindVareClick() {
-  if (!dBVare) return;
-  auto* search = new TVareSearch(this, dBVare, "", ItemFp);
-  search->SetFreeOnClose(false);
-  const std::int32_t result = search->ShowModal();
-  const std::int32_t chosen = search->ChosenRecNo();
-  delete search;
-  if (result == mrOk && chosen > 0) ChooseItem(chosen);
+  std::int32_t chosen = 0;
+  if (SearchItem(this, ItemFp, "", chosen) == mrOk && chosen > 0) ChooseItem(chosen);
 }
 
 void RegisterEdiLineDialogFormsForLayout() {

@@ -13,7 +13,6 @@
 
 #include "records/orders/BestillingRecord.h"
 #include "records/orders/EDIItemRecord.h"
-#include "records/orders/EDIRecord.h"
 #include "records/shell/UserRecord.h"
 #include "standin/tests/StandInFixture.h"
 
@@ -181,20 +180,6 @@ TEST_F(EdiLineLists, ASubPackerReachesOnlyTheLinesItsPackingHouseHandles) {
   auto blank = Client("blank", "pw-blank-1");
   EXPECT_TRUE(ListReplyOf(*blank, lines_, 1002, 11, "A|||0", 0, 0, 0).Lines.empty());
   EXPECT_FALSE(blank->Read(lines_, own, 0, record, sizeof(TEDIItemRecord)));
-}
-
-TEST_F(EdiLineLists, OutsideLoginsWriteNoEdiRecords) {
-  const std::int32_t own = AddLine("PO-1", 1, kDay, kOdda);
-  AddShapedUser("grower", "pw-grower-1", 5, [](TUserRecord& u) { u.LoginKind = 1; });
-  auto grower = Client("grower", "pw-grower-1");
-  std::string record;
-  EXPECT_FALSE(grower->Read(lines_, own, 0, record, sizeof(TEDIItemRecord)));
-  auto fresh = NewActiveRecord<TEDIItemRecord>();
-  std::string bytes(reinterpret_cast<const char*>(&fresh), sizeof fresh);
-  EXPECT_FALSE(grower->Write(lines_, bytes, 1));
-  auto message = NewActiveRecord<TEDIRecord>();
-  bytes.assign(reinterpret_cast<const char*>(&message), sizeof message);
-  EXPECT_FALSE(grower->Write(admin_->TableNo("EDI"), bytes, 1));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "foundation/entity/LoginProfile.h"
+#include "foundation/entity/MyList.h"
 #include "foundation/entity/PackingHouses.h"
 #include "foundation/lib/MyFile.h"
 #include "foundation/lib/MyTime.h"
@@ -28,6 +29,7 @@
 #include "orders/edi/EdiWorkbench.h"
 #include "products/MyVare.h"
 #include "records/members/MedlemRecord.h"
+#include "records/shell/UserRecord.h"
 #include "records/products/VareRecord.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/MessageDialogs.h"
@@ -723,6 +725,63 @@ TEST_F(EdiWorkbench, ShowCodeOpensTheMessageAsReceived) {
   std::string text;
   ASSERT_TRUE(LoadStrFromFile(opened[0], text));
   EXPECT_EQ(text, "UNH+1+ORDERS:D:93A:UN:EAN007'");
+}
+
+TEST_F(EdiWorkbench, TheServerKeepsASubPackerToTheLinesItsPackingHouseHandles) {
+  const std::int32_t own = AddLine({});
+  const std::int32_t other = AddLine({.OrderNo = "PO-2"});
+  for (const auto& [fp, gln] : {std::pair<std::int32_t, std::int64_t>{own, kOddaGln},
+                                 std::pair<std::int32_t, std::int64_t>{other, 7080007654321LL}}) {
+    TEDIItemRecord r{};
+    ASSERT_TRUE(ediItem_.ReadAndCheckLock(fp, &r));
+    r.GlnPackingHouse = gln;
+    ASSERT_TRUE(ediItem_.WriteRecord(&r));
+  }
+  auto u = std::make_unique<TUserRecord>();
+  std::memset(static_cast<void*>(u.get()), 0, sizeof *u);
+  u->Header.Flags = 1;
+  u->Name.set("Odda Pakkeri");
+  u->Code.set("odda");
+  u->Password.set("Odda-Pw-1");
+  u->Level = 5;
+  u->IsSubPacker = 1;
+  u->GLN = kOddaGln;
+  const std::vector<std::string> bound = BindByName("USER");
+  ASSERT_FALSE(bound.empty());
+  ASSERT_TRUE(link_->WriteRecord(std::stoi(bound[0]), u.get(), sizeof *u, kWriteEndEdit));
+
+  auto listed = [this](const std::string& Filter) {
+    TStrFpList list;
+    std::vector<std::int32_t> fps;
+    if (ediItem_.RequestList(EdiWorkbenchList::ViewType, EdiWorkbenchList::ViewNo, 1, 0, 0, 0,
+                             Filter, list, false))
+      for (std::int32_t i = 0; i < list.Count(); ++i) fps.push_back(list.GetFp(i));
+    std::sort(fps.begin(), fps.end());
+    return fps;
+  };
+  // The administrator lists both; with a packing house, that one's.
+  EXPECT_EQ(listed("A|||0"), (std::vector<std::int32_t>{own, other}));
+  EXPECT_EQ(listed("A|||" + std::to_string(kOddaGln)), std::vector<std::int32_t>{own});
+
+  ASSERT_TRUE(AsUser("odda", "Odda-Pw-1", [&] {
+    // Whatever packing house the filter names, the sub-packer's own.
+    EXPECT_EQ(listed("A|||0"), std::vector<std::int32_t>{own});
+    EXPECT_EQ(listed("A|||7080007654321"), std::vector<std::int32_t>{own});
+    TEDIItemRecord r{};
+    EXPECT_TRUE(dBLink->ReadRecord(ediItem_.TableNo, own, 0, &r, sizeof r));
+    EXPECT_FALSE(dBLink->ReadRecord(ediItem_.TableNo, other, 0, &r, sizeof r));
+    // Its own line it changes, but it hands it to no other packing house.
+    ASSERT_TRUE(dBLink->ReadRecord(ediItem_.TableNo, own, 1, &r, sizeof r));
+    r.PaymentRef.set("REF-1");
+    EXPECT_TRUE(dBLink->WriteRecord(ediItem_.TableNo, &r, sizeof r, kWriteEndEdit));
+    ASSERT_TRUE(dBLink->ReadRecord(ediItem_.TableNo, own, 1, &r, sizeof r));
+    r.GlnPackingHouse = 7080007654321LL;
+    EXPECT_FALSE(dBLink->WriteRecord(ediItem_.TableNo, &r, sizeof r, kWriteEndEdit));
+    dBLink->UnlockRecord(ediItem_.TableNo, own);
+  }));
+  const TEDIItemRecord stored = Line(own);
+  EXPECT_EQ(stored.PaymentRef.get(), "REF-1");
+  EXPECT_EQ(stored.GlnPackingHouse, kOddaGln);
 }
 
 }  // namespace
