@@ -124,7 +124,9 @@ TEST_F(EdiLineLists, TheWorkbenchListFiltersThePeriodDeliveredSalesOrgAndPacking
       EXPECT_FALSE(cells[14].empty());
       EXPECT_EQ(cells[15], "LOAD-7");
     }
-    if (l.Fp == before) EXPECT_EQ(l.Tag, 2);
+    if (l.Fp == before) {
+      EXPECT_EQ(l.Tag, 2);
+    }
   }
 
   // View 101: the lines of a message, or of an order number.
