@@ -17,7 +17,10 @@ void RegisterItemScreens() {
   // the item to pre-select.
   RegisterScreen("TVareSearch", [](QWidget* Owner, const TScreenArgs& Args) -> QWidget* {
     if (!CheckWired(dBVare != nullptr, "the item table of screen TVareSearch")) return nullptr;
-    return new TVareSearch(Owner, dBVare, Args.Text, Args.P2, Args.P3);
+    auto* search = new TVareSearch(Owner, dBVare, Args.Text, Args.P2, Args.P3);
+    // "Search=<text>": what the search box holds when the search opens.
+    search->PresetSearchText = Args.Value("Search");
+    return search;
   });
 
   // The items of one main order: Text "code|name", P4 its delivery day.
