@@ -21,6 +21,7 @@
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyString.h"
+#include "foundation/lib/MyTime.h"
 #include "foundation/lib/UiBridge.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/FormMakers.h"

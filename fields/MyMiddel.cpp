@@ -8,6 +8,7 @@
 #include "foundation/lib/MyString.h"
 #include "foundation/net/dBLink.h"
 #include "ui/print/uPrintBase.h"
+#include "ui/forms/Felles1.h"
 
 TdBMiddel* dBMiddel = nullptr;
 TdBMiddelIkkeBlande* dBMiddelIkkeBlande = nullptr;

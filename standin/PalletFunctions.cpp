@@ -46,6 +46,7 @@
 #include "records/deliveries/LeveringRecord.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyTime.h"
+#include "foundation/lib/MyString.h"
 #include "foundation/lib/Sscc.h"
 #include "records/pallets/FraktBrevRecord.h"
 #include "records/pallets/FraktbrevItemRecord.h"

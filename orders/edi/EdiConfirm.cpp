@@ -16,6 +16,7 @@
 #include "foundation/lib/MyString.h"
 #include "orders/MyEDI.h"
 #include "orders/edi/EdiExchangeScreens.h"
+#include "orders/edi/EdiImport.h"
 #include "orders/edi/EdiWorkbenchSteps.h"
 #include "orders/edi/OrderResponse.h"
 #include "orders/edi/ZadoExchange.h"
@@ -52,7 +53,7 @@ bool SendOrderResponse(TEdiWorkbench& Bench, TEDIRecord& Message) {
     return false;
   }
   const std::string file = "Confirmation_" + Num(OwnGln()) + "_" + Num(number) + ".EDI";
-  bool sent = Bench.DebugSkipConnection();
+  bool sent = EdiDebugAnswers(Bench);
   if (!sent) {
     std::string error;
     const TEdiSendOutcome outcome =
@@ -85,7 +86,7 @@ void ConfirmEdiOrder(TEdiWorkbench& Bench) {
     return;
   }
   auto line = std::make_unique<TEDIItemRecord>();
-  if (!dBEDIItem->GetActiveRecord(Bench.SelectedLines().front(), line.get())) return;
+  if (!ReadEdiRecord(*dBEDIItem, Bench.SelectedLines().front(), line.get())) return;
   // 1. Every line of the order.
   std::vector<std::int32_t> lines =
       Bench.SelectMatching(1, QString::fromStdString(TrimText(line->OrderNo.get())));
@@ -93,7 +94,7 @@ void ConfirmEdiOrder(TEdiWorkbench& Bench) {
   // 2. All of them ready.
   for (std::int32_t fp : lines) {
     auto l = std::make_unique<TEDIItemRecord>();
-    if (!dBEDIItem->GetActiveRecord(fp, l.get()) || !l->Ready) {
+    if (!ReadEdiRecord(*dBEDIItem, fp, l.get()) || !l->Ready) {
       Bench.SelectOnly(fp);
       Show(Bench, "¦Ordrelinjer er ikke klar¦Order lines not ready¦Ordrelinjer er ikkje klar¦¦");
       return;

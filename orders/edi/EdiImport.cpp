@@ -85,7 +85,7 @@ std::vector<std::int32_t> ExistingLines(const std::string& OrderNo) {
 
 // A line of the order number that is not yet deleted, read afresh.
 bool ReadExistingLine(std::int32_t Fp, const std::string& OrderNo, TEDIItemRecord& Line) {
-  if (!dBEDIItem->GetActiveRecord(Fp, &Line)) return false;
+  if (!ReadEdiRecord(*dBEDIItem, Fp, &Line)) return false;
   return Trimmed(Line.OrderNo.get()) == Trimmed(Utf8Left(OrderNo, 20)) && !Line.Deleted;
 }
 
@@ -93,7 +93,7 @@ bool ReadExistingLine(std::int32_t Fp, const std::string& OrderNo, TEDIItemRecor
 std::int32_t LineWaybill(const TEDIItemRecord& Line) {
   if (Line.FraktBrevFp > 0 || Line.BestillingFp <= 0 || !dBBestilling) return Line.FraktBrevFp;
   auto order = std::make_unique<TBestillingRecord>();
-  return dBBestilling->GetActiveRecord(Line.BestillingFp, order.get()) ? order->FraktBrevFp : 0;
+  return ReadEdiRecord(*dBBestilling, Line.BestillingFp, order.get()) ? order->FraktBrevFp : 0;
 }
 
 // The log line of a stored line: kind text, quantity, product name and

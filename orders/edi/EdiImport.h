@@ -19,6 +19,7 @@
 #include "records/orders/EDIRecord.h"
 
 class TPrint;
+class TdbView;
 
 // The import (ImportEDIMessage) with the message record it filled: on
 // either answer it holds what the import had read before it ended (the
@@ -56,6 +57,10 @@ std::string EdiArchiveFileName(double Now, const std::string& OrderNo, const std
 // The registration status of a message kind at the web service: "1" for a
 // plan, a plan change or a plan deletion (kinds 4-6), "2" for every other.
 std::string ZadoReceivedStatus(std::uint8_t Kind);
+
+// The record as the server holds it now (not the client's cache, which
+// another workstation's change leaves behind): true when it is active.
+bool ReadEdiRecord(TdbView& Table, std::int32_t Fp, void* Record);
 
 // The steps the import uses, for the workbench's other actions too.
 // Whether the line's waybill was sent ("S"), and whether it is on a

@@ -120,6 +120,16 @@ double PrintReportLine(TPrint& Report, const std::string& Text, double Y, double
   return Report.PrintAt(Text, 0, X, Y, 0) + 0.5;
 }
 
+bool ReadEdiRecord(TdbView& Table, std::int32_t Fp, void* Record) {
+  if (Fp <= 0 || Table.TableNo <= 0 || !dBLink ||
+      !dBLink->ReadRecord(Table.TableNo, Fp, kReadPlain, Record, Table.RecordSize)) {
+    Table.InitRecord(Record);
+    return false;
+  }
+  TdbView::AsStored(Record);
+  return TdbView::IsActive(Record);
+}
+
 bool IsLineWaybillSent(std::int32_t LineFp) {
   TdBEDIItem::TLineFlags flags;
   return dBEDIItem && dBEDIItem->GetLineFlags(LineFp, flags) && flags.S;
@@ -196,7 +206,7 @@ bool DeleteOrderOfLine(TEdiImportRun& Run, TEDIItemRecord& Line, const std::stri
   const bool hadOrder = Line.BestillingFp > 0;
   if (hadOrder && dBBestilling) {
     auto order = std::make_unique<TBestillingRecord>();
-    if (dBBestilling->GetActiveRecord(Line.BestillingFp, order.get())) {
+    if (ReadEdiRecord(*dBBestilling, Line.BestillingFp, order.get())) {
       Run.Log("Delete Order: " + Quantity(order->Antall, 0) + " " + order->VareTekst.get());
       const std::int32_t waybillLine = order->FraktBrevLinjeFp;
       if (!dBBestilling->DeleteRecord(Line.BestillingFp, 0, 0, 0, ""))

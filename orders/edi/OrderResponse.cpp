@@ -18,9 +18,11 @@
 #include "foundation/lib/MyXml.h"
 #include "foundation/lib/WorkFolder.h"
 #include "foundation/net/ServerFunctions.h"
+#include "records/shell/ServerFunctions.h"
 #include "foundation/net/dBLink.h"
 #include "orders/MyEDI.h"
 #include "orders/edi/Dedip2Order.h"
+#include "orders/edi/EdiImport.h"
 #include "orders/edi/EdiOrder.h"
 #include "orders/edi/EdifactOrders.h"
 #include "records/shell/SystemConfigRecord.h"
@@ -295,7 +297,7 @@ std::vector<TEDIItemRecord> MessageLines(std::int32_t MessageFp) {
     auto line = std::make_unique<TEDIItemRecord>();
     // The list's own rule decides which lines belong; the message's record
     // number is checked again so that no other message's line is answered.
-    if (dBEDIItem->GetActiveRecord(fp, line.get()) && line->EdiFp == MessageFp)
+    if (ReadEdiRecord(*dBEDIItem, fp, line.get()) && line->EdiFp == MessageFp)
       lines.push_back(*line);
   }
   return lines;

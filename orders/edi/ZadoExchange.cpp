@@ -96,7 +96,7 @@ void FetchZadoOrders(TEdiWorkbench& Bench) {
     EditWebServiceCredentials(Bench.Window());
     if (TrimText(WebServiceUser).empty()) return;
   }
-  const bool debug = Bench.DebugSkipConnection();
+  const bool debug = EdiDebugAnswers(Bench);
   const std::string waiting = LocalPath("TMP/EDI_Import.txt");
   std::string text;
   std::error_code ec;
@@ -157,7 +157,7 @@ void LockZadoOrder(TEdiWorkbench& Bench) {
     return;
   }
   auto line = std::make_unique<TEDIItemRecord>();
-  if (!dBEDIItem->GetActiveRecord(Bench.CurrentLine(), line.get())) return;
+  if (!ReadEdiRecord(*dBEDIItem, Bench.CurrentLine(), line.get())) return;
   const std::string orderNo = TrimText(line->OrderNo.get());
   if (orderNo.empty()) {
     ShowError(Bench, "¦Har ingen OrderRef¦Item has no OrderRef¦Manglar OrderRef¦¦");
@@ -171,7 +171,7 @@ void LockZadoOrder(TEdiWorkbench& Bench) {
                     TMsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
     return;
   std::string reply;
-  if (!Bench.DebugSkipConnection() &&
+  if (!EdiDebugAnswers(Bench) &&
       !Call(Bench, "RegistrerRTP",
             [&](GHLevering_service_v2Soap& s) {
               return s.RegistrerRTP(WebServiceUser, WebServicePassword, orderNo);
@@ -236,7 +236,7 @@ bool ConfirmZadoOrder(TEdiWorkbench& Bench, TEDIRecord& Message, const TEDIItemR
     return false;
   }
   std::string reply = "ok";
-  if (!Bench.DebugSkipConnection()) {
+  if (!EdiDebugAnswers(Bench)) {
     const std::string arg = WebServiceLogin() + "@" + Num(Line.MessageRef);
     if (!Call(Bench, "RegistrerPOC", [&](GHLevering_service_v2Soap& s) { return s.RegistrerPOC(arg); },
               reply))

@@ -27,5 +27,17 @@
 // refused.
 bool ConfirmZadoOrder(TEdiWorkbench& Bench, TEDIRecord& Message, const TEDIItemRecord& Line);
 
+// Whether the steps take the test panel's debug answers instead of calling
+// the service: only in a build made with the developer option
+// (BRIMVALDEN_DEVELOPER), and only while the workbench's box is ticked.
+inline bool EdiDebugAnswers(const TEdiWorkbench& Bench) {
+#ifdef BRIMVALDEN_DEVELOPER
+  return Bench.DebugSkipConnection();
+#else
+  (void)Bench;
+  return false;
+#endif
+}
+
 // The reply of a call that failed, as the notes show it.
 std::string WebServiceFailureText(const std::string& Operation, const std::string& Error);

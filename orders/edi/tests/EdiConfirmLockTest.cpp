@@ -18,6 +18,7 @@
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/WorkFolder.h"
 #include "foundation/net/ServerFunctions.h"
+#include "records/shell/ServerFunctions.h"
 #include "foundation/net/dBLink.h"
 #include "orders/MyEDI.h"
 #include "orders/edi/EdiExchangeProfile.h"
@@ -279,6 +280,28 @@ TEST_F(EdiConfirmLock, RtpOkLocksAndLowerCaseOkIsRefused) {
   EXPECT_EQ(calls[0].Param("passord"), "Zado-Pw-1");
   EXPECT_EQ(calls[0].Param("ShipmentID"), "Z-7");
 }
+
+#ifndef BRIMVALDEN_DEVELOPER
+// Without the developer option the test panel's debug box changes nothing:
+// the lock and the confirmation are sent, and a refusal stores nothing.
+TEST_F(EdiConfirmLock, WithoutTheDeveloperOptionTheDebugBoxSendsAllTheSame) {
+  const std::int32_t fp = AddMessage(EDIFormat::ZadoXml, "<Order/>", "Z-9", {1});
+  bench_.debug = true;
+  bench_.selected = {bench_.lines[0]};
+  peer_.Script("RegistrerRTP", "2 - nede");
+  peer_.Script("RegistrerPOC", "1");
+  {
+    testsupport::MessageAnswerer answers(mrYes);
+    LockZadoOrder(bench_);
+    ConfirmEdiOrder(bench_);
+  }
+  EXPECT_EQ(peer_.Calls("RegistrerRTP").size(), 1u);
+  EXPECT_EQ(peer_.Calls("RegistrerPOC").size(), 1u);
+  EXPECT_EQ(LinesOf(fp)[0].LockedAt, 0);
+  EXPECT_EQ(LinesOf(fp)[0].Confirmed, 0);
+  EXPECT_EQ(Stored<TEDIRecord>(edi_, fp).ResponseSent, 0);
+}
+#endif
 
 TEST_F(EdiConfirmLock, TheTimeOutTestShowsTheElapsedTimeAndTheReply) {
   peer_.Script("TestTimeout", "pong");

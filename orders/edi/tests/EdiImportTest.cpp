@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/WorkFolder.h"
 #include "foundation/net/ServerFunctions.h"
+#include "records/shell/ServerFunctions.h"
 #include "foundation/net/dBLink.h"
 #include "members/MyMedlem.h"
 #include "orders/MyBestilling.h"
@@ -673,14 +675,25 @@ TEST_F(EdiImport, ZadoRepliesThatAreNoOrders) {
   EXPECT_NE(fault.find("HentFiler"), std::string::npos) << fault;
   EXPECT_EQ(fault.find("Zado-Pw-1"), std::string::npos);
   EXPECT_EQ(bench_.AllNotes().find("Zado-Pw-1"), std::string::npos);
-  // With the debug answers the test panel's text is imported and nothing
-  // is registered.
+  // The debug answers: in a developer's build the test panel's text is
+  // imported and nothing is registered; in any other build the box changes
+  // nothing and the service is asked.
   bench_.debug = true;
   bench_.testText = QString::fromStdString(Zado("ADD", "D-1", 777, {{1, "7311111111117", 3}}));
+#ifdef BRIMVALDEN_DEVELOPER
   FetchZadoOrders(bench_);
   EXPECT_EQ(LineOf("D-1", 1).QuantityOrdered, 3);
   EXPECT_EQ(peer.Calls("RegistrerMottattFil").size(), 1u);
   EXPECT_EQ(peer.Calls("HentFiler").size(), 6u);
+#else
+  peer.Script("HentFiler", "3");
+  std::string none;
+  testsupport::AnswerMessage(mrOk, &none);
+  FetchZadoOrders(bench_);
+  EXPECT_NE(none.find("No orders"), std::string::npos) << none;
+  EXPECT_EQ(peer.Calls("HentFiler").size(), 7u);
+  for (const auto& l : Lines()) EXPECT_NE(l.OrderNo.get(), "D-1");
+#endif
 }
 
 }  // namespace
