@@ -352,7 +352,7 @@ TEST_F(EdiImport, EdifactAndDedip2FilesComeThroughTheFileExchange) {
   EXPECT_EQ(buyer.Anmerk.get().rfind("Autocreated by EDI import ", 0), 0u) << buyer.Anmerk.get();
   EXPECT_GT(MemberWithGln(kShipVia).Header.RecNo, 0);
   // The report lists them.
-  const std::string report = testsupport::PdfText(bench_.reportPdf);
+  const std::string report = pdftest::PdfText(bench_.reportPdf);
   EXPECT_NE(report.find("New customer created"), std::string::npos) << report;
   EXPECT_NE(report.find(std::to_string(kBuyer)), std::string::npos) << report;
   // The archive copy below "EDI\<year>" in the server's data folder.
@@ -497,7 +497,7 @@ TEST_F(EdiImport, ANewBuyerNameRenamesTheCustomerAndTheNoteKeepsTheFormer) {
   EXPECT_NE(after.Anmerk.get().find("ZADO Grossist AS"), std::string::npos) << after.Anmerk.get();
   EXPECT_NE(after.Anmerk.get().find("Lagerveien 1"), std::string::npos) << after.Anmerk.get();
   EXPECT_NE(after.Anmerk.get().find("Autocreated by EDI import "), std::string::npos);
-  EXPECT_NE(testsupport::PdfText(bench_.reportPdf).find("Customer changed"), std::string::npos);
+  EXPECT_NE(pdftest::PdfText(bench_.reportPdf).find("Customer changed"), std::string::npos);
 }
 
 // ZADO: a change from 10 to 8 adjusts the line, its order and its waybill
@@ -557,7 +557,7 @@ TEST_F(EdiImport, AZadoChangeAdjustsAndDeletesLinesOrdersAndWaybillLines) {
   EXPECT_EQ(LineOf("Z-1", 30).StatusText.get(), "CHANGE-NEW");
   EXPECT_EQ(LineOf("Z-1", 30).QuantityOrdered, 4);
   // The report says what was adjusted.
-  EXPECT_NE(testsupport::PdfText(bench_.reportPdf).find("Adjusted order"), std::string::npos);
+  EXPECT_NE(pdftest::PdfText(bench_.reportPdf).find("Adjusted order"), std::string::npos);
 
   // A delete message deletes what is left.
   ASSERT_TRUE(Import(Zado("DELETE", "Z-1", 23, {})));

@@ -24,7 +24,11 @@ namespace testsupport {
 
 class TRecordingBench : public TEdiWorkbench {
  public:
-  QWidget* Window() override { return &window; }
+  // Made at the first question: the application exists by then.
+  QWidget* Window() override {
+    if (!window) window = std::make_unique<QWidget>();
+    return window.get();
+  }
   void AddMessage(const QString& Text) override {
     notes.push_back(LanString(CurrentLan, Text.toStdString()));
   }
@@ -76,7 +80,7 @@ class TRecordingBench : public TEdiWorkbench {
     return all;
   }
 
-  QWidget window;
+  std::unique_ptr<QWidget> window;
   std::vector<std::string> notes;
   std::vector<std::int32_t> lines, selected, inserted, replaced;
   std::vector<std::string> insertedTexts;
