@@ -15,6 +15,7 @@
 #include "orders/PickingScreens.h"
 #include "orders/VareBestill.h"
 #include "orders/edi/EdiEdit.h"
+#include "orders/edi/EdiWorkbench.h"
 #include "orders/invoice/FakturaEditScreens.h"
 #include "orders/invoice/FakturaOversikt.h"
 #include "ui/forms/FormRegistry.h"
@@ -35,6 +36,7 @@ void RegisterOrders() {
     return new TSalgTouch(Owner);
   });
   RegisterEdiEditScreens();
+  RegisterEdiWorkbenchScreens();
   RegisterBestillingFordelTilUnderpakkeri();
   RegisterBestillingLagInnmeldingView();
   RegisterKontantSalgScreens();
@@ -76,4 +78,5 @@ void RegisterOrderDialogFormsForLayout() {
       "A line of the till's basket");
   RegisterHovedordreDialogForms();
   RegisterOrderEditScreens();
+  RegisterEdiWorkbenchFormsForLayout();
 }

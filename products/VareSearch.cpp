@@ -6,6 +6,7 @@
 
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/lib/Accounting.h"
+#include "foundation/lib/Clock.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/net/dBLink.h"

@@ -18,6 +18,10 @@
 #include "standin/Server.h"
 #include "standin/UserLog.h"
 
+// The EDI workbench's line lists and a sub-packer's own lines
+// (EDIItemListFunctions.cpp).
+void RegisterEdiLineListFunctions();
+
 namespace {
 
 using TKey = std::pair<std::string, std::int16_t>;  // upper-case table name, function
@@ -107,6 +111,7 @@ void RegisterAllGroups() {
     RegisterQualityTestFunctions();
     RegisterSettlementRunFunctions();
     RegisterEDIFunctions();
+    RegisterEdiLineListFunctions();
   });
 }
 

@@ -228,6 +228,11 @@ const TTableRights kTableRights[] = {
     {"PalleItem", Staff(0), Staff(kSave, aPallets), Staff(kDelete, aPallets)},
     {"FraktBrev", Staff(0), Staff(kSave, aWaybills), Staff(kDelete, aWaybills)},
     {"FraktbrevItem", Staff(0), Staff(kSave, aWaybills), Staff(kDelete, aWaybills)},
+    // Buyers' EDI messages and their lines: written by office logins (staff
+    // and sub-packers) only; a sub-packer reaches only the lines its packing
+    // house handles (the lines' record hook, EDIItemListFunctions.cpp).
+    {"EDI", Staff(0), Staff(kSave), Staff(kDelete)},
+    {"EDIItem", Staff(0), Staff(kSave), Staff(kDelete)},
     // The document archive: alike on every node, staff of the publish level
     // add (and change or delete their additions for a while) and staff of
     // the full level change, move and delete; the finer rule is the

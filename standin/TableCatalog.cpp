@@ -16,6 +16,8 @@
 // The manual sorting's view of the price-group table, after the price
 // views (SortingManualFunctions.cpp).
 void AddSortingManualViews(std::vector<TTableDef>& Catalog);
+// The EDI workbench's lists of EDI lines (EDIItemListFunctions.cpp).
+void AddEdiLineViews(std::vector<TTableDef>& Catalog);
 
 namespace {
 
@@ -82,7 +84,7 @@ void AddIndexedFields(std::vector<TTableDef>& Catalog) {
       {"Faktura", {InvoiceDate, InvoiceNumber, InvoiceCustomer}},
       {"Bestilling", {OrderCustomer, OrderInvoice, OrderWaybill, OrderWaybillNumber, OrderDeliveryDate, OrderItem, OrderDelivered}},
       {"EDI", {EdiOrderNo}},
-      {"EDIItem", {EdiLineMessage, EdiLineOrderNo, EdiLineOrder}},
+      {"EDIItem", {EdiLineMessage, EdiLineOrderNo, EdiLineOrder, EdiLineDate}},
   };
   for (const auto& [name, fields] : declared)
     if (TTableDef* t = CatalogTable(Catalog, name)) t->Indexed = fields;
@@ -144,6 +146,7 @@ std::vector<TTableDef> BuildCatalog() {
   AddPaymentViews(out);
   AddPakkeTrekkViews(out);
   AddInvoiceViews(out);
+  AddEdiLineViews(out);
   AddSprayViews(out);
   // Last: the multi-system views add numbered views to tables whose own
   // views the groups above set.

@@ -122,6 +122,8 @@ inline const TIndexedField EdiOrderNo = IndexedCode(offsetof(TEDIRecord, OrderNo
 inline const TIndexedField EdiLineMessage = IndexedInt(offsetof(TEDIItemRecord, EdiFp));
 inline const TIndexedField EdiLineOrderNo = IndexedCode(offsetof(TEDIItemRecord, OrderNo), 20);
 inline const TIndexedField EdiLineOrder = IndexedInt(offsetof(TEDIItemRecord, BestillingFp));
+// EDI lines: their message date (the workbench's period).
+inline const TIndexedField EdiLineDate = IndexedDate(offsetof(TEDIItemRecord, MessageDate));
 
 // The settlement number a delivery, sorting or pallet line is locked or
 // settled under (0: never taken into a settlement): the lock check and its

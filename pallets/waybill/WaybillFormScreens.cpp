@@ -7,10 +7,19 @@
 #include "pallets/waybill/PalleScanSSCC.h"
 #include "ui/forms/FormMakers.h"
 #include "ui/forms/FormRegistry.h"
+#include "ui/forms/ScreenRegistry.h"
 
 void RegisterWaybillFormScreens() {
   SetEditFormMaker<TFraktBrevEdit>(TdBFraktBrev::EditFormMaker());
   RegisterFraktBrevFromOrders();
+  // A stored waybill (P2 its record number) in its edit form: the EDI
+  // order workbench opens the waybill it made, and a line's waybill, so.
+  RegisterScreen("TFraktBrevEdit", [](QWidget* Owner, const TScreenArgs& Args) -> QWidget* {
+    TdbView* table = ScreenTable(Args, dBFraktBrev, "TFraktBrevEdit");
+    if (!table || Args.P2 <= 0) return nullptr;
+    return dynamic_cast<QWidget*>(
+        table->OpenEditFormByFp(dynamic_cast<TEntityWindow*>(Owner), Args.P2, 0, 0, ""));
+  });
 }
 
 void RegisterWaybillFormsForLayout() {

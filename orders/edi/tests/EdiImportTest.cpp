@@ -460,7 +460,7 @@ TEST_F(EdiImport, MessagesThatAreNotImported) {
 TEST(EdiArchive, TheArchiveNameKeepsLettersDigitsDashAndUnderscore) {
   const double moment = EncodeDateValue(2026, 3, 4) + (5 * 3600 + 6 * 60 + 7 + 0.089) / 86400;
   EXPECT_EQ(EdiArchiveFileName(moment, "PO/12:..\\x_y-Z æ", "ZADO XML Order.XML"),
-            "2026_03_04-05-06-07-089 PO12xx_y-Z ZADO XML Order.XML");
+            "2026_03_04-05-06-07-089 PO12x_y-Z ZADO XML Order.XML");
   EXPECT_TRUE(EdiKeyTextRefused("A|B"));
   EXPECT_TRUE(EdiKeyTextRefused("A\tB"));
   EXPECT_FALSE(EdiKeyTextRefused("PO-2024 118/æ"));
