@@ -220,6 +220,8 @@ TEST_F(EdiConfirmLock, ZadoConfirmationThroughTheWebService) {
   EXPECT_EQ(peer_.Calls("RegistrerPOC")[0].Param("POC_Mottatt"), "zado-user@Zado-Pw-1@4242");
 
   peer_.Script("RegistrerPOC", "ok");
+  // The refused confirmation left the order's lines selected: one again.
+  bench_.selected = {bench_.lines[0]};
   {
     testsupport::MessageAnswerer answers(mrYes);
     ConfirmEdiOrder(bench_);

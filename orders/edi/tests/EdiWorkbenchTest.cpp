@@ -36,6 +36,7 @@
 #include "testsupport/Widgets.h"
 #include "ui/forms/DesktopOpen.h"
 #include "ui/forms/Felles1.h"
+#include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/forms/VelgPakkeri.h"
