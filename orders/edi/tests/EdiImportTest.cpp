@@ -19,6 +19,7 @@
 #include "codes/MyFK.h"
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/lib/Clock.h"
+#include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/WorkFolder.h"
 #include "foundation/net/ServerFunctions.h"
@@ -468,6 +469,19 @@ TEST(EdiArchive, TheArchiveNameKeepsLettersDigitsDashAndUnderscore) {
   EXPECT_EQ(ZadoReceivedStatus(EDIKind::PlanDeletion), "1");
   EXPECT_EQ(ZadoReceivedStatus(EDIKind::Order), "2");
   EXPECT_EQ(ZadoReceivedStatus(EDIKind::Deletion), "2");
+}
+
+// A sub-packer's import hands its lines to its own packing house.
+TEST_F(EdiImport, ASubPackersLinesAreHandledByItsPackingHouse) {
+  LoginProfile.SubPacker = true;
+  LoginProfile.OwnGLN = 7080000000303LL;
+  ASSERT_TRUE(Import(Edifact("220", "P-1", kCompany)));
+  LoginProfile.SubPacker = false;
+  const TEDIItemRecord l = LineOf("P-1", 1);
+  EXPECT_EQ(l.GlnPackingHouse, 7080000000303LL);
+  EXPECT_EQ(l.PackingHouseName.get(), CurrentUser.Name.get());
+  ASSERT_TRUE(Import(Edifact("220", "P-2", kCompany)));
+  EXPECT_EQ(LineOf("P-2", 1).GlnPackingHouse, 0);
 }
 
 // With the test panel open no archive copy is kept.
