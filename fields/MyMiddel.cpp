@@ -10,6 +10,7 @@
 #include "foundation/net/dBLink.h"
 #include "ui/forms/Felles1.h"
 #include "ui/print/uPrintBase.h"
+#include "ui/forms/Felles1.h"
 
 TdBMiddel* dBMiddel = nullptr;
 TdBMiddelIkkeBlande* dBMiddelIkkeBlande = nullptr;

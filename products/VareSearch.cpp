@@ -9,6 +9,7 @@
 #include "foundation/lib/Accounting.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyMath.h"
+#include "foundation/lib/Clock.h"
 #include "foundation/net/dBLink.h"
 #include "members/MemberScreens.h"
 #include "members/MyMedlem.h"

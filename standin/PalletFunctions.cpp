@@ -48,6 +48,7 @@
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
+#include "foundation/lib/MyString.h"
 #include "foundation/lib/Sscc.h"
 #include "records/pallets/FraktBrevRecord.h"
 #include "records/pallets/FraktbrevItemRecord.h"

@@ -4,7 +4,8 @@
 // request (method, path, the headers such services check, the body) and
 // answers each with the next scripted reply, or with the standing reply
 // once the script is used up; an empty scripted reply closes the
-// connection without answering. It may ask for basic credentials (a
+// connection without answering. A responder may work the reply out from
+// the request instead. It may ask for basic credentials (a
 // request without them gets 401) and may fall silent (a request is read
 // and held unanswered until it speaks again or stops).
 
@@ -18,6 +19,7 @@
 #include <cctype>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -82,6 +84,14 @@ class THttpTestServer {
   void RequireBasic(const std::string& User, const std::string& Password) {
     std::lock_guard<std::mutex> lock(mutex_);
     requiredAuth_ = "Basic " + Base64(User + ":" + Password);
+  }
+  // A reply worked out from each request (a peer that answers by what it
+  // was asked, such as a SOAP service by its operation): when set it
+  // answers every request that is not refused for its credentials, before
+  // the script; an empty answer falls back to the script.
+  void Respond(std::function<std::string(const TRequest&)> Responder) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    responder_ = std::move(Responder);
   }
   // Silent: each request is read and recorded, then held without a reply
   // until the server speaks again (or stops).
@@ -188,6 +198,8 @@ class THttpTestServer {
       if (!requiredAuth_.empty() && r.Authorization != requiredAuth_) {
         reply = "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"camera\"\r\n"
                 "Content-Length: 0\r\nConnection: close\r\n\r\n";
+      } else if (std::string worked = responder_ ? responder_(r) : std::string(); !worked.empty()) {
+        reply = std::move(worked);
       } else if (!replies_.empty()) {
         reply = replies_.front();
         replies_.pop_front();
@@ -223,6 +235,7 @@ class THttpTestServer {
   std::vector<TRequest> requests_;
   std::string standing_;
   std::string requiredAuth_;
+  std::function<std::string(const TRequest&)> responder_;
   std::atomic<bool> silent_{false};
   std::atomic<int> held_{0};
 };

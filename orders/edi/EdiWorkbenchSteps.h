@@ -5,6 +5,7 @@
 // its widgets beyond this.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <QString>
@@ -27,6 +28,49 @@ public:
   virtual bool DebugSkipConnection() const = 0;
   // Reloads the workbench's list from the server.
   virtual void RefreshList() = 0;
+
+  // What the exchange steps further ask of the workbench's list and test
+  // panel. Each has a body that does without, so that a workbench that
+  // does not give it still works (the steps then read the records).
+
+  // The line under the cursor; 0 when none. By default the first selected.
+  virtual std::int32_t CurrentLine() const {
+    const auto lines = SelectedLines();
+    return lines.empty() ? 0 : lines.front();
+  }
+  // Selects exactly the lines whose list column Column (0-based) contains
+  // Text, ignoring case, and unselects all others; the record numbers now
+  // selected, in list order. By default the selection stays as it is.
+  virtual std::vector<std::int32_t> SelectMatching(int Column, const QString& Text) {
+    (void)Column;
+    (void)Text;
+    return SelectedLines();
+  }
+  // Makes the line of Fp the only selected line and the current one.
+  virtual void SelectOnly(std::int32_t Fp) { (void)Fp; }
+  // Puts a new line (its list text as the save returned it) at the top of
+  // the list and selects it.
+  virtual void InsertLine(std::int32_t Fp, const std::string& LineText) {
+    (void)Fp;
+    (void)LineText;
+  }
+  // Replaces the line of Fp, when the list has it, with the list text a
+  // save returned; selects it when Select is set.
+  virtual void ReplaceLine(std::int32_t Fp, const std::string& LineText, bool Select) {
+    (void)Fp;
+    (void)LineText;
+    (void)Select;
+  }
+  // The test panel is open ("CExpand" ticked): the import keeps no archive
+  // copy of the messages it reads.
+  virtual bool TestPanelOpen() const { return false; }
+  // The test panel's text ("Memo3"): what "Hent data" imports while the
+  // debug answers are in use, and where it puts the web service's reply.
+  virtual QString TestText() const { return {}; }
+  virtual void SetTestText(const QString& Text) { (void)Text; }
+  // When not empty, the import's report is written to this PDF file
+  // instead of shown in its preview (for printouts without a screen).
+  virtual std::string ImportReportPdf() const { return {}; }
 };
 
 // Imports one buyer's order message (EDIFACT, Dedip2 XML or ZADO) with the
