@@ -1,4 +1,5 @@
 #include "orders/edi/EdiWorkbench.h"
+#include "orders/edi/EdiImport.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -369,6 +370,52 @@ void TEDI_ItemOversikt::UnselectAll() {
   UpdateButtons();
 }
 
+std::int32_t TEDI_ItemOversikt::CurrentLine() const {
+  const std::int32_t line = View->CurrentLine();
+  if (line >= 0 && line < View->LineCount() && View->LineFp(line) > 0) return View->LineFp(line);
+  return TEdiWorkbench::CurrentLine();
+}
+
+std::vector<std::int32_t> TEDI_ItemOversikt::SelectMatching(int Column, const QString& Text) {
+  const QString wanted = Text.trimmed();
+  View->UnselectAll();
+  std::vector<std::int32_t> fps;
+  for (std::int32_t line = 0; line < View->LineCount(); ++line) {
+    if (View->LineFp(line) <= 0 || wanted.isEmpty()) continue;
+    if (QString::fromStdString(View->Cell(line, Column)).contains(wanted, Qt::CaseInsensitive)) {
+      View->AddToSelection(line);
+      fps.push_back(View->LineFp(line));
+    }
+  }
+  View->update();
+  UpdateButtons();
+  return fps;
+}
+
+void TEDI_ItemOversikt::InsertLine(std::int32_t Fp, const std::string& LineText) {
+  if (Fp <= 0) return;
+  View->InsertLine(0, LineText, Fp);
+  View->UnselectAll();
+  View->SelectAndScrollTo(0);
+  View->update();
+  UpdateButtons();
+}
+
+void TEDI_ItemOversikt::ReplaceLine(std::int32_t Fp, const std::string& LineText, bool Select) {
+  std::int32_t line = -1;
+  if (Fp <= 0 || !View->FindFp(Fp, line)) return;
+  View->SetLine(line, LineText, Fp);
+  if (Select) View->AddToSelection(line);
+  View->update();
+  UpdateButtons();
+}
+
+bool TEDI_ItemOversikt::TestPanelOpen() const { return CExpand->isChecked(); }
+
+QString TEDI_ItemOversikt::TestText() const { return Memo3->toPlainText(); }
+
+void TEDI_ItemOversikt::SetTestText(const QString& Text) { Memo3->setPlainText(Text); }
+
 void TEDI_ItemOversikt::SelectOnly(std::int32_t Fp) {
   std::int32_t line = -1;
   if (!View->FindFp(Fp, line)) return;
@@ -498,7 +545,8 @@ void TEDI_ItemOversikt::BtnManuellImportBestillingClick() {
 bool TEDI_ItemOversikt::ImportEDIFile(TBestillingEDIMainForm* Form, const std::string& FileName) {
   std::string text;
   if (!LoadStrFromFile(FileName, text)) return false;
-  return ImportEDIMessage(*this, QString::fromStdString(text), Form ? Form->CurrentProfile() : 0);
+  return ImportEDIMessage(*this, QString::fromStdString(ReceivedTextAsUtf8(text)),
+                          Form ? Form->CurrentProfile() : 0);
 }
 
 void TEDI_ItemOversikt::BtnGetFTPOrderClick() {
@@ -509,7 +557,7 @@ void TEDI_ItemOversikt::BtnGetFTPOrderClick() {
     std::string text;
     if (LoadStrFromFile(file, text)) {
       std::filesystem::remove(file, error);
-      ImportEDIMessage(*this, QString::fromStdString(text), 0);
+      ImportEDIMessage(*this, QString::fromStdString(ReceivedTextAsUtf8(text)), 0);
       return;
     }
   }

@@ -121,6 +121,13 @@ class TEDI_ItemOversikt : public TdBForm, public TEdiWorkbench {
   void UnselectAll() override;
   bool DebugSkipConnection() const override;
   void RefreshList() override;
+  std::int32_t CurrentLine() const override;
+  std::vector<std::int32_t> SelectMatching(int Column, const QString& Text) override;
+  void InsertLine(std::int32_t Fp, const std::string& LineText) override;
+  void ReplaceLine(std::int32_t Fp, const std::string& LineText, bool Select) override;
+  bool TestPanelOpen() const override;
+  QString TestText() const override;
+  void SetTestText(const QString& Text) override;
 
   // The button states from the selection.
   void UpdateButtons();
@@ -157,7 +164,7 @@ class TEDI_ItemOversikt : public TdBForm, public TEdiWorkbench {
   bool SaveLine(TEDIItemRecord& Line);
   // Makes the line of this record number the only selected and current
   // line (nothing when the list does not show it).
-  void SelectOnly(std::int32_t Fp);
+  void SelectOnly(std::int32_t Fp) override;
   // The grid's lines of the selection, in list order.
   std::vector<std::int32_t> SelectedLineNumbers() const;
 

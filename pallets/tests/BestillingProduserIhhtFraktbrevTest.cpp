@@ -854,18 +854,23 @@ TEST_F(TodayOrders, APackedOrderAsksAndYesMakesAPalletForStoreThatLeavesTheListA
   delete f;
 }
 
-TEST_F(TodayOrders, DISABLED_OneLineMustBeSelected) {
+TEST_F(TodayOrders, OneLineMustBeSelected) {
   const TOrderOnWaybill a = Order(5001, "Frukt AS", apples_, 20, waybill_);
   const TOrderOnWaybill b = Order(5002, "Grønt AS", apples_, 20, waybill_);
   TBestillingProduserIhhtFraktbrev* f = Open();
   testsupport::MarkLines(*f->View, {a.Order, b.Order});
   const std::int32_t palletsBefore = palle_.RecordCount();
-  testsupport::MessageAnswerer answer(mrOk);
+  int notices = 0;
   for (TMyBitBtn* b : {f->BtnFinishPallet1, f->BtnVisPaller, f->BtnAddFerdigePaller}) {
+    // The notice is a box of its own, answered as the user does with OK.
+    testsupport::WhenModal<QDialog>([&notices](QDialog* d) {
+      if (d->objectName() == "NoticeBox") ++notices;
+      d->accept();
+    });
     QTest::mouseClick(b, Qt::LeftButton);
     Settle();
   }
-  EXPECT_EQ(answer.texts.size(), 3u);
+  EXPECT_EQ(notices, 3);
   EXPECT_EQ(palle_.RecordCount(), palletsBefore);
   EXPECT_TRUE(testsupport::OpenWindows<TPalleEdit>().empty());
   EXPECT_TRUE(testsupport::OpenWindows<TFraktBrevAddPallet>().empty());

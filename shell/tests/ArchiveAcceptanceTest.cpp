@@ -297,13 +297,6 @@ class ArchiveAcceptance : public testsupport::AdminSession {
     return r->Header.RecNo;
   }
 
-  void SetParent(std::int32_t Fp, std::int32_t Parent) {
-    auto r = std::make_unique<TDocRecord>();
-    ASSERT_TRUE(dbDoc->ReadAndLock(Fp, r.get()));
-    r->ParentFp = Parent;
-    ASSERT_TRUE(dbDoc->WriteRecord(r.get()));
-  }
-
   TDocRecord StoredDoc(std::int32_t Fp) { return Stored<TDocRecord>(*dbDoc, Fp); }
 
   std::string ServerFile(const std::string& Name) const {
@@ -438,9 +431,14 @@ TEST_F(ArchiveAcceptance, ANewUserFilesOpensEditsAndPrintsADocumentOfAMember) {
 }
 
 TEST_F(ArchiveAcceptance, ACycleShowsAtTheTopAndTheAdministratorsCheckReportsIt) {
-  const std::int32_t a = Node("Sløyfe A", 0);
+  // No write makes a node its own ancestor; a cycle left by older data is
+  // made from a number given before its node exists: A and B are each
+  // other's parent. The first node only tells the next numbers.
+  const std::int32_t first = Node("Først", 0);
+  const std::int32_t a = Node("Sløyfe A", first + 2);
   const std::int32_t b = Node("Sløyfe B", a);
-  SetParent(a, b);
+  ASSERT_EQ(b, first + 2);
+  ASSERT_TRUE(dbDoc->DeleteRecord(first, 0, 0, 0, ""));
   const std::int32_t plain = Node("Vanlig", 0);
   Node("Under vanlig", plain);
   QPointer<TDocBaseTreeView> tree = OpenDocArchive(main_.get(), "");

@@ -291,8 +291,9 @@ TEST_F(MenuMapServer, SampleRowsCarryTheirViewValues) {
        Day(2026, 1, 1), Day(2026, 12, 31), "", "Innmeldt eller mottatt på lager", 60, 60},
       {"MenuHentingPrisgrupper", "TPrisGruppeOversikt", "PrisGruppe", 1002, 1, 1, 0, 0, 0, "", "",
        0, 0},
+      // The packing screen asks for the waybill days first, then the customer.
       {"MenuLevIDagByggpalleFraktbrev", "TBestillingProduserIhhtFraktbrev", "Bestilling", 1016,
-       1023, 1, 0, today, today, "", "", 130, 150},
+       1023, 1, today, today, 0, "||||0", "", 130, 150},
   };
   for (const TSample& s : samples) {
     SCOPED_TRACE(s.Item);
