@@ -58,6 +58,7 @@
 #include "records/pallets/PalleRecord.h"
 #include "records/products/VareRecord.h"
 #include "testsupport/AdminSession.h"
+#include "testsupport/MessageDialogs.h"
 #include "testsupport/ModalDialogs.h"
 #include "testsupport/ViewLines.h"
 #include "testsupport/Widgets.h"
@@ -643,9 +644,7 @@ TEST_F(PalleLagPallerForm, TheGoodsReceiptsLagPallerOpensTheFormAndReadsBackWhat
       << receipt->MAnmerk->toPlainText().toStdString();
 }
 
-// Disabled: the walk through the delivery overview does not finish yet (a
-// question of the overview is left unanswered); to be mended.
-TEST_F(PalleLagPallerForm, DISABLED_TheDeliveryOverviewsLagPallerOpensTheFormAndBooksTheDeliveryOutWhenAllIsOnPallets) {
+TEST_F(PalleLagPallerForm, TheDeliveryOverviewsLagPallerOpensTheFormAndBooksTheDeliveryOutWhenAllIsOnPallets) {
   LoginProfile.StaffLogin = true;
   LoginProfile.SubPacker = false;
   LoginProfile.MemberLogin = false;
@@ -668,7 +667,7 @@ TEST_F(PalleLagPallerForm, DISABLED_TheDeliveryOverviewsLagPallerOpensTheFormAnd
     if (Name == "TPalleLagPaller") form = qobject_cast<TPalleLagPaller*>(W);
   });
   testsupport::MarkLines(*overview->View, {l.Header.RecNo});
-  ui_.Answers.push_back(mrYes);  // into store now
+  testsupport::AnswerMessage(mrYes);  // into store now
   Click(overview->BtnPallets);
   ASSERT_TRUE(form);
   EXPECT_TRUE(dBPalle->BuildingFromDelivery);
@@ -685,7 +684,7 @@ TEST_F(PalleLagPallerForm, DISABLED_TheDeliveryOverviewsLagPallerOpensTheFormAnd
   // A delivery whose crates are not all on pallets stays in store.
   form = nullptr;
   testsupport::MarkLines(*overview->View, {rest.Header.RecNo});
-  ui_.Answers.push_back(mrYes);
+  testsupport::AnswerMessage(mrYes);
   Click(overview->BtnPallets);
   SetScreenObserver(nullptr);
   ASSERT_TRUE(form);
