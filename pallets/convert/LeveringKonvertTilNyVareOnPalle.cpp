@@ -746,27 +746,16 @@ void TLeveringKonvertTilNyVareOnPalle::BookOutUsedDeliveries() {
 
 void TLeveringKonvertTilNyVareOnPalle::OnPalletCancelled(const TMade& Made, TPalleEdit* Form) {
   if (!Form || !dBPalle || !dBPalleItem) return;
-  if (Form->LabelPrinted &&
-      UiBridge().MessageDlg(
-          LanText("¦Pallelapp er skrevet ut men palle ikke lagret¦Label printed but pallet not "
-                  "stored¦Pallelapp er skreven ut men palle ikkje lagret¦¦") +
-              "\r\n" +
-              LanText("¦Bruk pallelapp og lagre pallen¦Use label and save pallet¦Bruk pallelappen "
-                      "og lagre pallen¦¦"),
-          TMsgDlgType::Confirmation, mbYes | mbNo) == mrYes) {
-    // The printed label stands on the pallet: it is kept as the form holds
-    // it and counted as saved.
-    auto pallet = std::make_unique<TPalleRecord>();
-    std::memcpy(pallet.get(), Form->EditRecord(), sizeof *pallet);
-    if (dBPalle->WriteRecord(pallet.get())) {
-      SetHeaderFlags(pallet.get(), static_cast<std::uint8_t>(HeaderFlags(pallet.get()) &
-                                                             ~(RecFlagNew | RecFlagLocked)));
-      std::memcpy(Form->EditRecord(), pallet.get(), sizeof *pallet);
+  switch (AskKeepPalletOfPrintedLabel(Form)) {
+    case TPrintedLabelAnswer::Stored:
+      // The printed label stands on the pallet: counted as saved.
       OnPalletSaved(Made);
-    } else {
+      return;
+    case TPrintedLabelAnswer::NotStored:
       ShowError("¦Kunne ikke lagre pallen¦Could not store the pallet¦Kunne ikkje lagra pallen¦¦");
-    }
-    return;
+      return;
+    case TPrintedLabelAnswer::Undo:
+      break;
   }
   // The lines this form wrote go; a pallet made by "Ny palle" goes with
   // them.

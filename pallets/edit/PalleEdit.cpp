@@ -14,6 +14,7 @@
 
 #include "deliveries/LeveringSelectLeveringScreens.h"
 #include "deliveries/MyLevering.h"
+#include "foundation/entity/RecordHeader.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/CodeLists.h"
 #include "foundation/lib/MyHeader.h"
@@ -1140,6 +1141,37 @@ void TPalleEdit::OKBtnClick(QObject* Sender) {
   TdBEdit::OKBtnClick(OKBtn);
   // Saved when the form has closed.
   if (updateWaybills && dBFraktBrev && fp > 0 && (!self || self->Closed())) dBFraktBrev->UpdateFromPallet(fp);
+}
+
+TPrintedLabelAnswer AskKeepPalletOfPrintedLabel(TPalleEdit* Form) {
+  if (!Form || !Form->LabelPrinted || !dBPalle) return TPrintedLabelAnswer::Undo;
+  const std::string question =
+      LanText("¦Pallelapp er skrevet ut men palle ikke lagret¦Label printed but pallet not "
+              "stored¦Pallelapp er skreven ut men palle ikkje lagret¦¦") +
+      "\r\n" +
+      LanText("¦Bruk pallelapp og lagre pallen¦Use label and save pallet¦Bruk pallelappen "
+              "og lagre pallen¦¦");
+  if (UiBridge().MessageDlg(question, TMsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
+    return TPrintedLabelAnswer::Undo;
+  auto pallet = std::make_unique<TPalleRecord>();
+  std::memcpy(pallet.get(), Form->EditRecord(), sizeof *pallet);
+  bool stored = dBPalle->WriteRecord(pallet.get());
+  if (!stored && pallet->Header.RecNo > 0) {
+    // The form gave the lock up when it closed: taken again for the write.
+    auto held = std::make_unique<TPalleRecord>();
+    if (dBPalle->ReadAndLock(pallet->Header.RecNo, held.get()) && TdbView::IsLockedByMe(held.get())) {
+      const TRecordHeader header = held->Header;
+      std::memcpy(held.get(), Form->EditRecord(), sizeof *held);
+      held->Header = header;
+      stored = dBPalle->WriteRecord(held.get());
+      if (stored) *pallet = *held;
+    }
+  }
+  if (!stored) return TPrintedLabelAnswer::NotStored;
+  SetHeaderFlags(pallet.get(),
+                 static_cast<std::uint8_t>(HeaderFlags(pallet.get()) & ~(RecFlagNew | RecFlagLocked)));
+  std::memcpy(Form->EditRecord(), pallet.get(), sizeof *pallet);
+  return TPrintedLabelAnswer::Stored;
 }
 
 #include "moc_PalleEdit.cpp"

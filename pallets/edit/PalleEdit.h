@@ -310,3 +310,15 @@ class TPalleEdit : public TBuiltEdit<TPalleRecord> {
 // The row of the form that holds a widget (-1: none), for the cells' event
 // handling.
 std::int32_t PalleEditRowOf(const TPalleEdit& Form, const QObject* Cell);
+
+// A pallet form cancelled after its pallet label was printed asks whether
+// the label is used and the pallet stored. Yes stores the pallet as the form
+// holds it, taking its lock again when the form gave it up on closing; the
+// form's record then holds the stored pallet without its new and locked
+// marks, so that it has nothing more to undo.
+enum class TPrintedLabelAnswer {
+  Undo,       // no label printed, or "No": the caller takes the pallet back
+  Stored,     // "Yes", and the pallet is stored
+  NotStored,  // "Yes", but the server refused the pallet
+};
+TPrintedLabelAnswer AskKeepPalletOfPrintedLabel(TPalleEdit* Form);

@@ -244,23 +244,8 @@ void TSorterManuellTilPalle::OnPalletSaved(TPalleEdit* Form) {
 void TSorterManuellTilPalle::OnPalletCancelled(TPalleEdit* Form) {
   if (!Form) return;
   const TManualSortingPallet made = pallet_;
-  if (Form->LabelPrinted &&
-      UiBridge().MessageDlg(LanText("¦Pallelapp er skrevet ut men palle ikke lagret¦Label printed but pallet not stored"
-                            "¦Pallelapp er skreven ut men palle ikkje lagret¦¦") +
-                        "\r\n" +
-                        LanText("¦Bruk pallelapp og lagre pallen¦Use label and save pallet"
-                                "¦Bruk pallelappen og lagre pallen¦¦"),
-                    TMsgDlgType::Confirmation, mbYes | mbNo) == mrYes) {
-    // The printed label stands on the pallet: it is kept as the form holds
-    // it and booked as if saved.
-    auto pallet = std::make_unique<TPalleRecord>();
-    std::memcpy(pallet.get(), Form->EditRecord(), sizeof *pallet);
-    if (dBPalle && dBPalle->WriteRecord(pallet.get())) {
-      // Stored, and its lock given up: the form has nothing more to undo.
-      SetHeaderFlags(pallet.get(), static_cast<std::uint8_t>(HeaderFlags(pallet.get()) &
-                                                             ~(RecFlagNew | RecFlagLocked)));
-      std::memcpy(Form->EditRecord(), pallet.get(), sizeof *pallet);
-    }
+  if (AskKeepPalletOfPrintedLabel(Form) != TPrintedLabelAnswer::Undo) {
+    // The printed label stands on the pallet: booked as if saved.
     OnPalletSaved(Form);
     return;
   }

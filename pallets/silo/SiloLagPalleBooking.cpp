@@ -316,35 +316,8 @@ void TSiloLagPalle::ReportMovementRefused(std::int32_t PalleNr, const std::strin
 // Cancelled
 
 void TSiloLagPalle::OnPalletCancelled(TPalleEdit* Form, const TSiloPallet& Made) {
-  if (Form && Form->LabelPrinted &&
-      UiBridge().MessageDlg(
-          LanText("¦Pallelapp er skrevet ut men palle ikke lagret¦Label printed but pallet not "
-                  "stored¦Pallelapp er skreven ut men palle ikkje lagret¦¦") +
-              "\r\n" +
-              LanText("¦Bruk pallelapp og lagre pallen¦Use label and save pallet¦Bruk pallelappen "
-                      "og lagre pallen¦¦"),
-          TMsgDlgType::Confirmation, mbYes | mbNo) == mrYes) {
-    // The printed label stands on the pallet: it is kept as the form holds
-    // it and booked as if saved.
-    auto pallet = std::make_unique<TPalleRecord>();
-    std::memcpy(pallet.get(), Form->EditRecord(), sizeof *pallet);
-    bool stored = dBPalle && dBPalle->WriteRecord(pallet.get());
-    if (dBPalle && !stored) {
-      // The form gave the lock up when it closed: taken again for the write.
-      auto held = std::make_unique<TPalleRecord>();
-      if (dBPalle->ReadAndLock(Made.PalleFp, held.get()) && TdbView::IsLockedByMe(held.get())) {
-        const TRecordHeader header = held->Header;
-        std::memcpy(held.get(), Form->EditRecord(), sizeof *held);
-        held->Header = header;
-        stored = dBPalle->WriteRecord(held.get());
-        if (stored) *pallet = *held;
-      }
-    }
-    if (stored) {
-      SetHeaderFlags(pallet.get(), static_cast<std::uint8_t>(HeaderFlags(pallet.get()) &
-                                                             ~(RecFlagNew | RecFlagLocked)));
-      std::memcpy(Form->EditRecord(), pallet.get(), sizeof *pallet);
-    }
+  if (AskKeepPalletOfPrintedLabel(Form) != TPrintedLabelAnswer::Undo) {
+    // The printed label stands on the pallet: booked as if saved.
     OnPalletSaved(Form, Made);
     return;
   }

@@ -595,26 +595,10 @@ void TBestillingProduserIhhtFraktbrev::OnPalletSaved(TPalleEdit* Form, const TTo
 void TBestillingProduserIhhtFraktbrev::OnPalletCancelled(TPalleEdit* Form,
                                                          const TTodayPallet& Made) {
   if (!Form || !dBPalle || !dBPalleItem) return;
-  if (Form->LabelPrinted &&
-      UiBridge().MessageDlg(
-          LanText("¦Pallelapp er skrevet ut men palle ikke lagret¦Label printed but pallet not "
-                  "stored¦Pallelapp er skreven ut men palle ikkje lagret¦¦") +
-              "\r\n" +
-              LanText("¦Bruk pallelapp og lagre pallen¦Use label and save pallet¦Bruk pallelappen "
-                      "og lagre pallen¦¦"),
-          TMsgDlgType::Confirmation, mbYes | mbNo) == mrYes) {
-    // The printed label stands on the pallet: it is kept as the form holds
-    // it and handled as saved.
-    auto pallet = std::make_unique<TPalleRecord>();
-    std::memcpy(pallet.get(), Form->EditRecord(), sizeof *pallet);
-    if (dBPalle->WriteRecord(pallet.get())) {
-      // Stored and its lock given up: the form has nothing more to undo.
-      SetHeaderFlags(pallet.get(), static_cast<std::uint8_t>(HeaderFlags(pallet.get()) &
-                                                             ~(RecFlagNew | RecFlagLocked)));
-      std::memcpy(Form->EditRecord(), pallet.get(), sizeof *pallet);
-    } else {
-      Tell(kPalletNotStored);
-    }
+  const TPrintedLabelAnswer kept = AskKeepPalletOfPrintedLabel(Form);
+  if (kept != TPrintedLabelAnswer::Undo) {
+    // The printed label stands on the pallet: handled as saved.
+    if (kept == TPrintedLabelAnswer::NotStored) Tell(kPalletNotStored);
     OnPalletSaved(Form, Made);
     return;
   }
