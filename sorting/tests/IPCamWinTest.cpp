@@ -372,10 +372,12 @@ TEST_F(IPCamWin_, AutomaticStoringFollowsTheProgressAndTheTimeRules) {
 
   // Three points further (not enough for the progress rule: 21 + 24 + 2),
   // and five minutes have not passed since the last picture...
-  PutOnMachine(delivery, 100, 27);
-  ASSERT_TRUE(WaitUntil([this] { return form_->Progress->value() == 27; }));
+  // (The clock is set before the line moves: a storing tick between the two
+  // would otherwise still see the hour that passed.)
   const double last = form_->LastStoredTime;
   now_ = last + 4 * kMinute;
+  PutOnMachine(delivery, 100, 27);
+  ASSERT_TRUE(WaitUntil([this] { return form_->Progress->value() == 27; }));
   storeTicks(4);
   EXPECT_EQ(FiledPictures().size(), 1u);
   // ... then they have.
