@@ -88,8 +88,12 @@ class PakkeTrekkForms : public testsupport::AdminSession {
     Settle();
     return form;
   }
+  // Clicks OK and waits, with a bound, until the form has closed or said
+  // why it stays (a loaded machine can take a while to close it).
   void Save(TPakkeTrekkEdit* form) {
+    const std::size_t before = ui_.Messages.size();
     form->OKBtn->click();
+    QTRY_VERIFY_WITH_TIMEOUT(form->Closed() || ui_.Messages.size() != before, 10000);
     Settle();
   }
 
