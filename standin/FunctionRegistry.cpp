@@ -107,6 +107,7 @@ void RegisterAllGroups() {
     RegisterQualityTestFunctions();
     RegisterSettlementRunFunctions();
     RegisterEDIFunctions();
+    RegisterEmployeeFunctions();
   });
 }
 

@@ -145,6 +145,7 @@ std::vector<TTableDef> BuildCatalog() {
   AddPakkeTrekkViews(out);
   AddInvoiceViews(out);
   AddSprayViews(out);
+  AddEmployeeViews(out);
   // Last: the multi-system views add numbered views to tables whose own
   // views the groups above set.
   AddMultiSystemViews(out);
