@@ -1,0 +1,406 @@
+// The employee table against a real StandInServer: the lookups through
+// their request forms, the password that never comes back readable and
+// makes the employee's own login, the personal number that users without
+// the right neither see nor overwrite, the crew-item list of one employee,
+// and the clock operations on a fixed clock.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "foundation/entity/MyList.h"
+#include "foundation/lib/Clock.h"
+#include "foundation/lib/MyHeader.h"
+#include "foundation/lib/MyTime.h"
+#include "foundation/net/dBLink.h"
+#include "records/shell/TableCatalog.h"
+#include "records/shell/MyUser.h"
+#include "records/shell/UserRecord.h"
+#include "records/staff/AnsattRecord.h"
+#include "records/staff/CrewItemRecord.h"
+#include "records/staff/WorkRecord.h"
+#include "staff/MyAnsatt.h"
+#include "staff/MyWork.h"
+#include "testsupport/AdminSession.h"
+
+namespace {
+
+constexpr double kMinute = 1.0 / 1440.0;
+
+class AnsattTable : public testsupport::AdminSession {
+ protected:
+  void AddTables() override {
+    TableList.Add(&users_);
+    UseTable(dBWork, work_);
+    UseTable(dBAnsatt, ansatt_);
+    UseTable(dBAnsattItem, items_);
+  }
+  void TearDown() override {
+    SetClock({});
+    CurrentActivity.clear();
+    AdminSession::TearDown();
+  }
+
+  // A stored employee; its record number.
+  std::int32_t AddEmployee(std::int32_t Nr, const std::string& First, const std::string& Last,
+                           const std::string& Password = "", std::int32_t Card = 0) {
+    auto a = std::make_unique<TAnsattRecord>();
+    ansatt_.InitRecord(a.get());
+    a->AnsattNr = Nr;
+    a->ForNavn.set(First);
+    a->EtterNavn.set(Last);
+    a->Password.set(Password);
+    a->KortNr = Card;
+    a->PersonNr.set("12345");
+    a->Avd.set("PAKK");
+    a->LunchLengd = 30;
+    a->BaseSalary = 200;
+    EXPECT_TRUE(ansatt_.WriteRecord(a.get())) << First;
+    return a->Header.RecNo;
+  }
+
+  // A user of the server with this level (and the staff-administration
+  // right), password "pw-" + Code.
+  void AddUser(const std::string& Code, std::int32_t Level, bool StaffAdmin = false) {
+    auto u = std::make_unique<TUserRecord>();
+    users_.InitRecord(u.get());
+    u->Code.set(Code);
+    u->Password.set("pw-" + Code);
+    u->Name.set("User " + Code);
+    u->Level = Level;
+    if (StaffAdmin) SetUserAccess(*u, AnsattAdminArea, true);
+    ASSERT_TRUE(users_.WriteRecord(u.get())) << Code;
+  }
+
+  // Whether Code and Password log in; the login's user record when it does.
+  bool LogsIn(const std::string& Code, const std::string& Password) {
+    std::unique_ptr<TClientSocket> socket;
+    const TCurrentUser saved = CurrentUser;
+    const bool ok = LogIn(socket, Code, Password) != nullptr;
+    CurrentUser = saved;
+    return ok;
+  }
+
+  // The own login of employee Fp (login kind 2); false when there is none.
+  bool OwnLogin(std::int32_t Fp, TUserRecord& User) {
+    for (std::int32_t fp = 1; fp <= 20; ++fp) {
+      TUserRecord u{};
+      if (!link_->ReadRecord(users_.TableNo, fp, 0, &u, sizeof u)) continue;
+      if ((u.Header.Flags & 1) && u.LoginKind == LoginKindEmployee && u.EmployeeRecNo == Fp) {
+        User = u;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // The work periods stored for the employee, oldest first.
+  std::vector<TWorkRecord> Periods(std::int32_t EmployeeFp) {
+    std::vector<TWorkRecord> out;
+    for (std::int32_t fp = 1; fp <= 20; ++fp) {
+      TWorkRecord w{};
+      if (!link_->ReadRecord(work_.TableNo, fp, 0, &w, sizeof w)) continue;
+      if ((w.Header.Flags & 1) && w.AnsattFp == EmployeeFp) out.push_back(w);
+    }
+    return out;
+  }
+
+  void FixClock(std::int32_t Day, int Hour, int Minute, int Second = 0) {
+    const double at = Day + (Hour * 3600.0 + Minute * 60.0 + Second) / 86400.0;
+    SetClock([at] { return at; });
+  }
+
+  TdbView users_{nullptr, "USER", CatalogRecordSize("USER")};
+  TdBWork work_{nullptr};
+  TdBAnsatt ansatt_{nullptr};
+  TdBAnsattItem items_{nullptr};
+};
+
+TEST_F(AnsattTable, TheLookupsAnswerByNumberNameAndCard) {
+  const std::int32_t kari = AddEmployee(12, "Kari", "Nordmann", "", 4711);
+  const std::int32_t ola = AddEmployee(30, "Ola", "Nordmann");
+  std::int32_t fp = -1, nr = -1;
+  EXPECT_TRUE(ansatt_.FindByEmployeeNo(12, fp));
+  EXPECT_EQ(fp, kari);
+  EXPECT_FALSE(ansatt_.FindByEmployeeNo(99, fp));
+  EXPECT_EQ(fp, 0);
+  EXPECT_EQ(ansatt_.NextEmployeeNo(), 31);
+  // Another employee of that name; the employee itself does not count.
+  EXPECT_TRUE(ansatt_.FindByName("ola", "NORDMANN", 0, fp));
+  EXPECT_EQ(fp, ola);
+  EXPECT_FALSE(ansatt_.FindByName("Ola", "Nordmann", ola, fp));
+  EXPECT_TRUE(ansatt_.FindByCardNo(4711, nr, fp));
+  EXPECT_EQ(nr, 12);
+  EXPECT_EQ(fp, kari);
+  EXPECT_FALSE(ansatt_.FindByCardNo(4712, nr, fp));
+  TAnsattRecord r{};
+  EXPECT_TRUE(ansatt_.ReadByEmployeeNo(30, false, r));
+  EXPECT_EQ(r.ForNavn.get(), "Ola");
+  // Blank names, employee number 0 and a blank password ask nothing.
+  link_->LastRequest = 0;
+  EXPECT_FALSE(ansatt_.FindByName(" ", "", 0, fp));
+  EXPECT_FALSE(ansatt_.PasswordIsUnique(0, 0, "abc"));
+  EXPECT_FALSE(ansatt_.PasswordIsUnique(0, 12, " "));
+  EXPECT_EQ(link_->LastRequest, 0);
+}
+
+TEST_F(AnsattTable, APickerNumberIsCheckedUnderItsHiringGrower) {
+  auto picker = [&](std::int32_t Nr, std::int32_t Grower) {
+    auto a = std::make_unique<TAnsattRecord>();
+    ansatt_.InitRecord(a.get());
+    a->AnsattNr = Nr;
+    a->HiredByFp = Grower;
+    EXPECT_TRUE(ansatt_.WriteRecord(a.get()));
+    return a->Header.RecNo;
+  };
+  const std::int32_t first = picker(5, 100);
+  picker(6, 200);
+  const struct {
+    std::int32_t nr, own, grower;
+    bool used;
+  } cases[] = {{5, 0, 100, true}, {5, first, 100, false}, {5, 0, 200, false}, {6, 0, 200, true},
+               {7, 0, 100, false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(ansatt_.PickerNoUsed(c.nr, c.own, c.grower), c.used) << c.nr << "/" << c.grower;
+}
+
+TEST_F(AnsattTable, ThePasswordNeverComesBackAndMakesTheEmployeesOwnLogin) {
+  const std::int32_t fp = AddEmployee(1012, "Kari", "Nordmann", "Kari-Pw-1");
+  // Neither the reply nor a later read holds it.
+  TAnsattRecord r = Stored<TAnsattRecord>(ansatt_, fp);
+  EXPECT_TRUE(r.Password.raw().empty());
+  ASSERT_TRUE(ansatt_.GetRecord(fp, &r));
+  EXPECT_TRUE(r.Password.raw().empty());
+  bool set = false;
+  ASSERT_TRUE(ansatt_.PasswordIsSet(fp, set));
+  EXPECT_TRUE(set);
+  // The employee logs in with the employee number, as an employee login.
+  TUserRecord login{};
+  ASSERT_TRUE(OwnLogin(fp, login));
+  EXPECT_EQ(login.Code.get(), "1012");
+  EXPECT_TRUE(LogsIn("1012", "Kari-Pw-1"));
+  EXPECT_FALSE(LogsIn("1012", "wrong"));
+  // Saved again with the field blank, the password stays.
+  ASSERT_TRUE(ansatt_.ReadAndLock(fp, &r));
+  r.Mobil.set("99887766");
+  ASSERT_TRUE(ansatt_.WriteRecord(&r));
+  EXPECT_TRUE(LogsIn("1012", "Kari-Pw-1"));
+  // A new password replaces it.
+  ASSERT_TRUE(ansatt_.ReadAndLock(fp, &r));
+  r.Password.set("Ny-Pw-22");
+  ASSERT_TRUE(ansatt_.WriteRecord(&r));
+  EXPECT_FALSE(LogsIn("1012", "Kari-Pw-1"));
+  EXPECT_TRUE(LogsIn("1012", "Ny-Pw-22"));
+  // Only the removal clears it, and closes the login.
+  ASSERT_TRUE(ansatt_.RemovePassword(fp));
+  ASSERT_TRUE(ansatt_.PasswordIsSet(fp, set));
+  EXPECT_FALSE(set);
+  EXPECT_FALSE(LogsIn("1012", "Ny-Pw-22"));
+  EXPECT_FALSE(OwnLogin(fp, login));
+}
+
+TEST_F(AnsattTable, PasswordUniquenessComparesWithTheOtherEmployeesOfTheNumber) {
+  const std::int32_t a = AddEmployee(7, "Per", "A");
+  // Pickers of two growers may share a number; each gets its own password.
+  auto b = std::make_unique<TAnsattRecord>();
+  ansatt_.InitRecord(b.get());
+  b->AnsattNr = 7;
+  b->HiredByFp = 9;
+  ASSERT_TRUE(ansatt_.WriteRecord(b.get()));
+  TAnsattRecord r{};
+  ASSERT_TRUE(ansatt_.ReadAndLock(a, &r));
+  r.Password.set("felles");
+  // The login code 7 is then the first employee's.
+  ASSERT_TRUE(ansatt_.WriteRecord(&r));
+  EXPECT_FALSE(ansatt_.PasswordIsUnique(b->Header.RecNo, 7, "felles"));
+  EXPECT_TRUE(ansatt_.PasswordIsUnique(b->Header.RecNo, 7, "annet"));
+  EXPECT_TRUE(ansatt_.PasswordIsUnique(a, 7, "felles"));
+}
+
+TEST_F(AnsattTable, OnlyAdministratorsOfEmployeesSetOrRemovePasswords) {
+  const std::int32_t fp = AddEmployee(40, "Lise", "Lund");
+  AddUser("clerk5", 5);
+  AddUser("staff6", 6, true);
+  const struct {
+    const char* code;
+    bool may;
+  } cases[] = {{"clerk5", false}, {"staff6", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    bool written = false, removed = false, known = false, set = false;
+    ASSERT_TRUE(AsUser(c.code, std::string("pw-") + c.code, [&] {
+      TAnsattRecord r{};
+      ASSERT_TRUE(ansatt_.ReadAndLock(fp, &r));
+      r.Password.set("Lise-Pw-3");
+      written = ansatt_.WriteRecord(&r);
+      if (!written) ansatt_.UnlockRecord(&r);
+      known = ansatt_.PasswordIsSet(fp, set);
+      removed = ansatt_.RemovePassword(fp);
+    }));
+    EXPECT_EQ(written, c.may);
+    EXPECT_EQ(known, c.may);
+    EXPECT_EQ(removed, c.may);
+  }
+}
+
+TEST_F(AnsattTable, APersonalNumberIsBlankBelowTheRightAndKeptOnSave) {
+  const std::int32_t fp = AddEmployee(50, "Nils", "Berg");
+  AddUser("clerk5", 5);
+  AddUser("staff6", 6, true);
+  std::string seen5, seen6;
+  ASSERT_TRUE(AsUser("clerk5", "pw-clerk5", [&] {
+    TAnsattRecord r{};
+    ansatt_.Cache.Invalidate(fp);
+    ASSERT_TRUE(ansatt_.ReadAndLock(fp, &r));
+    seen5 = r.PersonNr.get();
+    r.Mobil.set("12121212");
+    ASSERT_TRUE(ansatt_.WriteRecord(&r));
+    // The reply of the write has it blank as well.
+    EXPECT_EQ(r.PersonNr.get(), "");
+  }));
+  EXPECT_EQ(seen5, "");
+  TAnsattRecord stored = Stored<TAnsattRecord>(ansatt_, fp);
+  EXPECT_EQ(stored.PersonNr.get(), "12345");
+  EXPECT_EQ(stored.Mobil.get(), "12121212");
+  ASSERT_TRUE(AsUser("staff6", "pw-staff6", [&] {
+    TAnsattRecord r{};
+    ansatt_.Cache.Invalidate(fp);
+    ASSERT_TRUE(ansatt_.ReadAndLock(fp, &r));
+    seen6 = r.PersonNr.get();
+    r.PersonNr.set("54321");
+    ASSERT_TRUE(ansatt_.WriteRecord(&r));
+  }));
+  EXPECT_EQ(seen6, "12345");
+  EXPECT_EQ(Stored<TAnsattRecord>(ansatt_, fp).PersonNr.get(), "54321");
+}
+
+TEST_F(AnsattTable, MayAdministerFollowsLevelAndTheStaffAdministrationRight) {
+  const TCurrentUser saved = CurrentUser;
+  const struct {
+    std::int32_t level;
+    bool right, may, seesPersonNr;
+  } cases[] = {{11, false, true, true}, {9, false, true, true}, {8, false, false, true},
+               {6, true, true, true},   {6, false, false, false}, {5, true, false, true}};
+  for (const auto& c : cases) {
+    CurrentUser.Level = c.level;
+    CurrentUser.AccessArea28 = c.right;
+    EXPECT_EQ(TdBAnsatt::MayAdminister(), c.may) << c.level << c.right;
+    EXPECT_EQ(TdBAnsatt::MaySeePersonNr(), c.seesPersonNr) << c.level << c.right;
+  }
+  CurrentUser = saved;
+}
+
+TEST_F(AnsattTable, TheCrewItemListHoldsOneEmployeesItems) {
+  const std::int32_t kari = AddEmployee(12, "Kari", "Nordmann");
+  const std::int32_t ola = AddEmployee(13, "Ola", "Hansen");
+  auto item = [&](std::int32_t Employee, const std::string& What) {
+    TCrewItemRecord r{};
+    items_.InitRecord(&r);
+    EXPECT_EQ(r.Dato, TodayDayNumber());
+    r.AnsattFp = Employee;
+    r.Antall = 1;
+    r.Artikkel.set(What);
+    EXPECT_TRUE(items_.WriteRecord(&r));
+  };
+  item(kari, "Regnjakke");
+  item(ola, "Hansker");
+  item(kari, "Vernesko");
+  TStrFpList list;
+  ASSERT_TRUE(items_.RequestList(CrewItemView::ForEmployee, 0, 1, kari, 0, 0, "", list, false));
+  std::string all;
+  for (std::int32_t i = 0; i < list.Count(); ++i) all += std::string(list.LineTextView(i)) + "\n";
+  EXPECT_NE(all.find("Regnjakke"), std::string::npos) << all;
+  EXPECT_NE(all.find("Vernesko"), std::string::npos) << all;
+  EXPECT_EQ(all.find("Hansker"), std::string::npos) << all;
+}
+
+TEST_F(AnsattTable, RoundingToTheMinute) {
+  double floor = 0, ceil = 0;
+  const double t = 10 * 60 * kMinute + 20.0 / 86400.0;  // 10:00:20
+  EXPECT_NEAR(TdBAnsatt::RoundToMinute(t), 600 * kMinute, 1e-9);
+  TdBAnsatt::FloorCeilMinute(t, floor, ceil);
+  EXPECT_NEAR(floor, 600 * kMinute, 1e-9);
+  EXPECT_NEAR(ceil, 601 * kMinute, 1e-9);
+  const double u = 10 * 60 * kMinute + 40.0 / 86400.0;  // 10:00:40 rounds up
+  TdBAnsatt::FloorCeilMinute(u, floor, ceil);
+  EXPECT_NEAR(floor, 600 * kMinute, 1e-9);
+  EXPECT_NEAR(ceil, 601 * kMinute, 1e-9);
+}
+
+TEST_F(AnsattTable, ClockInOpensAPeriodAndCountsFromAFixedStartJustAhead) {
+  const std::int32_t day = TodayDayNumber();
+  const struct {
+    const char* name;
+    int hour, minute;
+    double startHours;  // expected start, hours
+  } cases[] = {{"inside the window", 6, 50, 7.0},
+               {"before the window", 6, 30, 6.5},
+               {"after the start", 7, 5, 7.0 + 5.0 / 60}};
+  std::int32_t nr = 100;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::int32_t fp = AddEmployee(++nr, "Kari", c.name);
+    TAnsattRecord r{};
+    ASSERT_TRUE(ansatt_.ReadAndLock(fp, &r));
+    r.StartTime = 7.0 / 24;
+    r.StartLimitMin = 15;
+    ASSERT_TRUE(ansatt_.WriteRecord(&r));
+    FixClock(day, c.hour, c.minute, 10);
+    CurrentActivity = "PLUKK";
+    bool wasIn = true;
+    TAnsattRecord e{};
+    ASSERT_TRUE(ansatt_.ClockIn(fp, "PAKKING", wasIn, e));
+    EXPECT_FALSE(wasIn);
+    const auto periods = Periods(fp);
+    ASSERT_EQ(periods.size(), 1u);
+    const TWorkRecord& w = periods[0];
+    EXPECT_EQ(w.Dato, day);
+    EXPECT_NEAR(w.StartTid * 24, c.startHours, 1e-6);
+    EXPECT_NEAR(w.CardIn * 24, c.hour + c.minute / 60.0 + 10 / 3600.0, 1e-6);
+    EXPECT_EQ(w.SluttTid, 0);
+    EXPECT_EQ(w.Activity.get(), "PAKKING");
+    EXPECT_EQ(w.WorkType, WorkTypeArbeid);
+    EXPECT_EQ(w.Navn.get(), std::string(c.name) + " Kari");
+    EXPECT_EQ(w.Lunch1Lengd, 30);
+    // The employee's lock is released.
+    TAnsattRecord again{};
+    EXPECT_TRUE(ansatt_.ReadAndCheckLock(fp, &again));
+    ansatt_.UnlockRecord(&again);
+  }
+}
+
+TEST_F(AnsattTable, ClockInOfAnEmployeeLockedElsewhereFailsAndWritesNothing) {
+  const std::int32_t fp = AddEmployee(200, "Kari", "Låst");
+  std::unique_ptr<TClientSocket> socket;
+  auto second = SecondLink(socket);
+  ASSERT_TRUE(second);
+  TAnsattRecord held{};
+  ASSERT_TRUE(second->ReadRecord(ansatt_.TableNo, fp, 1, &held, sizeof held));
+  bool wasIn = true;
+  TAnsattRecord e{};
+  EXPECT_FALSE(ansatt_.ClockIn(fp, "PAKKING", wasIn, e));
+  EXPECT_TRUE(Periods(fp).empty());
+}
+
+TEST_F(AnsattTable, ClockOutWithoutCheckInStoresNoHoursWithTheNote) {
+  const std::int32_t day = TodayDayNumber();
+  const std::int32_t fp = AddEmployee(300, "Per", "Ut");
+  FixClock(day, 15, 30, 20);
+  TAnsattRecord e{};
+  TWorkRecord w{};
+  ASSERT_TRUE(ansatt_.ClockOut(fp, e, w));
+  const auto periods = Periods(fp);
+  ASSERT_EQ(periods.size(), 1u);
+  const TWorkRecord& p = periods[0];
+  EXPECT_EQ(p.Dato, day);
+  EXPECT_EQ(p.DatoSlutt, day);
+  EXPECT_NEAR(p.StartTid, p.SluttTid, 1e-9);
+  EXPECT_NEAR(p.SluttTid * 24, 15.5, 1e-6);
+  EXPECT_NEAR(p.TimerDag + p.TimerKveld + p.TimerNatt, 0.0, 1e-6);
+  EXPECT_EQ(p.Note.get(), "Check-In not found, not checked in today or yesterday");
+}
+
+}  // namespace
