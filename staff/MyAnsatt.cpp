@@ -378,7 +378,7 @@ TdBAnsattDocLink::TdBAnsattDocLink(TEntityWindow* Owner)
 }
 
 TdBAnsattItem::TdBAnsattItem(TEntityWindow* Owner)
-    : TdbView(Owner, "CrewItem", CrewItemRecordSize) {
+    : TTableEditForm(Owner, "CrewItem", CrewItemRecordSize) {
   Caption1 = "¦MannskapUtlevering¦CrewItemReceived¦MannskapUtlevering¦¦";
   Caption2 = "¦MannskapUtleveringer¦CrewItemsReceived¦MannskapsUtlevering¦¦";
 }

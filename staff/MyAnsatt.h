@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/entity/FormMakerSlots.h"
 #include "foundation/entity/dBView.h"
 #include "records/shell/TableCatalog.h"
 #include "records/staff/AnsattRecord.h"
@@ -107,7 +108,7 @@ class TdBAnsattDocLink : public TdbView {
 };
 
 // Crew items handed out, of table "CrewItem".
-class TdBAnsattItem : public TdbView {
+class TdBAnsattItem : public TTableEditForm<TdBAnsattItem, "TdBAnsattItem", TUnsetForms::Plain> {
  public:
   explicit TdBAnsattItem(TEntityWindow* Owner = nullptr);
   // The base clearing, then today's date.
