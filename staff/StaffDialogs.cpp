@@ -181,8 +181,10 @@ TWorkSetWorkTime::TWorkSetWorkTime(QWidget* Owner) : TMyLanForm2(Owner) {
 }
 
 void TWorkSetWorkTime::SetRecordCount(int Count) {
+  const std::string n = std::to_string(Count);
+  GroupActivity->SetCaptions(n + " poster", n + " records", n + " postar");
   GroupActivity->setTitle(QString::fromStdString(
-      std::to_string(Count) + LanString(CurrentLan, "¦ poster¦ records¦ postar¦¦")));
+      n + LanString(CurrentLan, "¦ poster¦ records¦ postar¦¦")));
 }
 
 bool TWorkSetWorkTime::StartTime(double& Value) const {
