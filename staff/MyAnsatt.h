@@ -45,6 +45,10 @@ class TdBAnsatt : public TdbView {
   void GetRecordText(const void* Record, std::string& Text) override;
   // Title: first and family name; body: "Employee No" and the number.
   bool GetLabelTexts(const void* Record, std::string& Title, std::string& Body) override;
+  // The full printout of an employee (MyAnsattPrint.cpp); the personal
+  // number only for users who may see it.
+  bool PrintRecord(TEntityWindow* Form, TEntityPrint* Print, const void* Record,
+                   bool IncludeText) override;
 
   // Whether the current user may administer employees: level 9 or above,
   // or level 6 or above with the staff-administration right.

@@ -25,6 +25,8 @@
 #include "staff/MyAnsatt.h"
 #include "staff/MyWork.h"
 #include "testsupport/AdminSession.h"
+#include "testsupport/PdfTools.h"
+#include "ui/print/PrintDialogs.h"
 
 namespace {
 
@@ -38,6 +40,8 @@ class AnsattTable : public testsupport::AdminSession {
     UseTable(dBAnsatt, ansatt_);
     UseTable(dBAnsattItem, items_);
   }
+  void AfterBind() override { InstallPrintDialogs(); }
+  void BeforeClose() override { TdbView::SetPrintUi(nullptr); }
   void TearDown() override {
     SetClock({});
     CurrentActivity.clear();
@@ -401,6 +405,41 @@ TEST_F(AnsattTable, ClockOutWithoutCheckInStoresNoHoursWithTheNote) {
   EXPECT_NEAR(p.SluttTid * 24, 15.5, 1e-6);
   EXPECT_NEAR(p.TimerDag + p.TimerKveld + p.TimerNatt, 0.0, 1e-6);
   EXPECT_EQ(p.Note.get(), "Check-In not found, not checked in today or yesterday");
+}
+
+TEST_F(AnsattTable, ThePrintoutShowsThePersonalNumberOnlyToThoseWhoMaySeeIt) {
+  auto a = std::make_unique<TAnsattRecord>();
+  ansatt_.InitRecord(a.get());
+  a->AnsattNr = 4711;
+  a->ForNavn.set("Kari");
+  a->EtterNavn.set("Nordmann");
+  a->PNr.set("010190");
+  a->PersonNr.set("55555");
+  a->Stilling.set("SJAFOR");
+  a->Status = 0;
+  a->Forhold = 2;
+  a->BaseSalary = 187.5;
+  a->NextOfKinName.set("Ola Nordmann");
+  a->NextOfKinRelation = 1;
+  a->Anmerk.set("Truckførerbevis");
+  const TCurrentUser saved = CurrentUser;
+  const struct {
+    std::int32_t level;
+    bool right, shown;
+  } cases[] = {{11, false, true}, {5, false, false}, {6, true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    CurrentUser.Level = c.level;
+    CurrentUser.AccessArea28 = c.right;
+    std::string file = "Ansatt";
+    ASSERT_TRUE(ansatt_.PrintRecordToPdf(nullptr, "Ansatt", file, a.get(), false));
+    const std::string text = pdftest::PdfText(file);
+    for (const char* want : {"4711", "Kari", "Nordmann", "010190", "SJAFOR", "Ola Nordmann",
+                             "Truckførerbevis"})
+      EXPECT_NE(text.find(want), std::string::npos) << want << "\n" << text;
+    EXPECT_EQ(text.find("55555") != std::string::npos, c.shown) << text;
+  }
+  CurrentUser = saved;
 }
 
 }  // namespace
