@@ -442,4 +442,79 @@ TEST_F(AnsattTable, ThePrintoutShowsThePersonalNumberOnlyToThoseWhoMaySeeIt) {
   CurrentUser = saved;
 }
 
+// An open period of the employee from Day at Hour, as the employee's open
+// period (WorkFp); its record number.
+std::int32_t OpenPeriod(TdBWork& Work, TdBAnsatt& Ansatt, std::int32_t EmployeeFp,
+                        std::int32_t Day, double Hour, const std::string& Activity) {
+  TAnsattRecord e{};
+  EXPECT_TRUE(Ansatt.GetRecord(EmployeeFp, &e));
+  TWorkRecord w{};
+  Work.InitRecord(&w);
+  TdBAnsatt::InitWorkFromEmployee(e, w);
+  w.WorkType = WorkTypeArbeid;
+  w.Dato = Day;
+  w.StartTid = w.CardIn = Hour / 24;
+  w.Activity.set(Activity);
+  EXPECT_TRUE(Work.WriteRecord(&w));
+  EXPECT_TRUE(Ansatt.ReadAndLock(EmployeeFp, &e));
+  e.WorkFp = w.Header.RecNo;
+  EXPECT_TRUE(Ansatt.WriteRecord(&e));
+  return w.Header.RecNo;
+}
+
+TEST_F(AnsattTable, ClockInAtWorkChangesTheActivityAtTheMinutesAroundNow) {
+  const std::int32_t day = TodayDayNumber();
+  const std::int32_t fp = AddEmployee(400, "Kari", "Bytter");
+  const std::int32_t first = OpenPeriod(work_, ansatt_, fp, day, 8, "PLUKK");
+  FixClock(day, 10, 0, 20);
+  bool wasIn = false;
+  TAnsattRecord e{};
+  ASSERT_TRUE(ansatt_.ClockIn(fp, "PAKKING", wasIn, e));
+  EXPECT_TRUE(wasIn);
+  const auto periods = Periods(fp);
+  ASSERT_EQ(periods.size(), 2u);
+  const TWorkRecord& closed = periods[0];
+  EXPECT_EQ(closed.Header.RecNo, first);
+  EXPECT_EQ(closed.DatoSlutt, day);
+  EXPECT_NEAR(closed.SluttTid * 1440, 600, 1e-6);
+  EXPECT_NEAR(closed.TimerDag + closed.TimerKveld + closed.TimerNatt, 2.0, 1e-4);
+  EXPECT_EQ(closed.Activity.get(), "PLUKK");
+  const TWorkRecord& opened = periods[1];
+  EXPECT_EQ(opened.Dato, day);
+  EXPECT_NEAR(opened.StartTid * 1440, 601, 1e-6);
+  EXPECT_EQ(opened.SluttTid, 0);
+  EXPECT_EQ(opened.DatoSlutt, 0);
+  EXPECT_EQ(opened.Activity.get(), "PAKKING");
+  // The employee's lock is released.
+  TAnsattRecord again{};
+  EXPECT_TRUE(ansatt_.ReadAndCheckLock(fp, &again));
+  ansatt_.UnlockRecord(&again);
+}
+
+TEST_F(AnsattTable, ClockOutOfAPeriodBegunYesterdayIsSplitAtMidnight) {
+  const std::int32_t day = TodayDayNumber();
+  const std::int32_t fp = AddEmployee(500, "Nils", "Natt");
+  OpenPeriod(work_, ansatt_, fp, day - 1, 22, "VAKT");
+  FixClock(day, 6, 30);
+  TAnsattRecord e{};
+  TWorkRecord w{};
+  ASSERT_TRUE(ansatt_.ClockOut(fp, e, w));
+  const auto periods = Periods(fp);
+  ASSERT_EQ(periods.size(), 2u);
+  const TWorkRecord& evening = periods[0];
+  EXPECT_EQ(evening.Dato, day - 1);
+  EXPECT_EQ(evening.DatoSlutt, day - 1);
+  EXPECT_NEAR(evening.SluttTid, 0.999999, 1e-9);
+  EXPECT_NE(evening.Note.get().find("Auto check out before midnight"), std::string::npos)
+      << evening.Note.get();
+  const TWorkRecord& morning = periods[1];
+  EXPECT_EQ(morning.Dato, day);
+  EXPECT_EQ(morning.DatoSlutt, day);
+  EXPECT_NEAR(morning.StartTid, 0.00001, 1e-9);
+  EXPECT_NEAR(morning.SluttTid * 24, 6.5, 1e-6);
+  EXPECT_NE(morning.Note.get().find("Auto continue after midnight"), std::string::npos)
+      << morning.Note.get();
+  EXPECT_EQ(morning.Activity.get(), "VAKT");
+}
+
 }  // namespace
