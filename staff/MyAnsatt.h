@@ -49,6 +49,14 @@ class TdBAnsatt : public TdbView {
   // number only for users who may see it.
   bool PrintRecord(TEntityWindow* Form, TEntityPrint* Print, const void* Record,
                    bool IncludeText) override;
+  // "Certificates on one page".
+  void CompactPrintCaption(std::int32_t N, std::string& Caption) override;
+  // The certificate page: each employee on a page of its own (a position
+  // of 999 starts a new page first; it always answers 999): the name
+  // block, the area, the department and the employee's certificates as a
+  // framed table.
+  double PrintRecordCompact(TEntityWindow* Form, TEntityPrint* Print, std::int32_t Fp,
+                            std::int32_t Index, double Y) override;
 
   // Whether the current user may administer employees: level 9 or above,
   // or level 6 or above with the staff-administration right.

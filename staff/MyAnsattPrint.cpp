@@ -6,8 +6,12 @@
 #include "foundation/lib/CodeLists.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyMath.h"
+#include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
+#include "foundation/entity/MyList.h"
+#include "records/staff/AnsattSertRecord.h"
 #include "staff/MyAnsatt.h"
+#include "ui/print/PrintTables.h"
 #include "ui/print/uPrintBase.h"
 
 namespace {
@@ -84,4 +88,47 @@ bool TdBAnsatt::PrintRecord(TEntityWindow*, TEntityPrint* Print, const void* Rec
   row("¦Tekst¦Text", r.Anmerk.get());
   if (IncludeText) PrintRecordText(Print, r.Header.RecNo, x, y + 5);
   return true;
+}
+
+void TdBAnsatt::CompactPrintCaption(std::int32_t, std::string& Caption) {
+  Caption = "¦Sertifikater på en side¦Certificates on one page¦Sertifikater på ei side¦¦";
+}
+
+double TdBAnsatt::PrintRecordCompact(TEntityWindow*, TEntityPrint* Print, std::int32_t Fp,
+                                     std::int32_t, double Y) {
+  auto* p = dynamic_cast<TPrintTables*>(Print);
+  TAnsattRecord r{};
+  if (!p || !GetRecord(Fp, &r)) return Y;
+  double y = Y;
+  if (Y == 999) {
+    p->NewPage();
+    y = p->PrintHeader();
+  }
+  constexpr double x = 3;
+  auto row = [&](const char* Label, const std::string& Value, double LabelWidth) {
+    y = p->PrintLabelValue(p->LanText(Label), Value, x, y, LabelWidth);
+  };
+  p->SetFontSize(14);
+  p->SetBold(true);
+  row("¦Nr¦No", std::to_string(r.AnsattNr), 25);
+  row("¦Fornavn¦First Name¦Fornamn", r.ForNavn.get(), 25);
+  row("¦Etternavn¦Last Name¦Etternamn", r.EtterNavn.get(), 25);
+  p->SetFontSize(12);
+  p->SetBold(false);
+  if (!StrIsBlank(r.Area.get())) row("¦Virksomhet¦Area¦Virksomhet", r.Area.get(), 30);
+  y = p->PrintLabelValue(DepartmentCaption, r.Avd.get(), x, y, 30);
+  y += 2;
+  p->SetPenWidth(1);
+  p->MoveToMm(x, y);
+  p->LineToMm(p->PrintableWidth(), y);
+  y += 5;
+  if (dBAnsattSert && dBAnsattSert->TableNo > 0) {
+    TStrFpList certificates;
+    if (dBAnsattSert->RequestList(AnsattSertView::PageType, AnsattSertView::PageView, 1, Fp, 0, 0,
+                                  "", certificates, false)) {
+      certificates.SortByColumn(0, true);
+      p->PrintTable("Sertifikater/Kurs", certificates, x, y, 0, false, 0, true, false, false);
+    }
+  }
+  return 999;
 }

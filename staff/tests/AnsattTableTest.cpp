@@ -20,12 +20,14 @@
 #include "records/shell/MyUser.h"
 #include "records/shell/UserRecord.h"
 #include "records/staff/AnsattRecord.h"
+#include "records/staff/AnsattSertRecord.h"
 #include "records/staff/CrewItemRecord.h"
 #include "records/staff/WorkRecord.h"
 #include "staff/MyAnsatt.h"
 #include "staff/MyWork.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/PdfTools.h"
+#include "ui/print/Print.h"
 #include "ui/print/PrintDialogs.h"
 
 namespace {
@@ -39,6 +41,7 @@ class AnsattTable : public testsupport::AdminSession {
     UseTable(dBWork, work_);
     UseTable(dBAnsatt, ansatt_);
     UseTable(dBAnsattItem, items_);
+    UseTable(dBAnsattSert, certs_);
   }
   void AfterBind() override { InstallPrintDialogs(); }
   void BeforeClose() override { TdbView::SetPrintUi(nullptr); }
@@ -121,6 +124,7 @@ class AnsattTable : public testsupport::AdminSession {
   TdBWork work_{nullptr};
   TdBAnsatt ansatt_{nullptr};
   TdBAnsattItem items_{nullptr};
+  TdBAnsattSert certs_{nullptr};
 };
 
 TEST_F(AnsattTable, TheLookupsAnswerByNumberNameAndCard) {
@@ -515,6 +519,55 @@ TEST_F(AnsattTable, ClockOutOfAPeriodBegunYesterdayIsSplitAtMidnight) {
   EXPECT_NE(morning.Note.get().find("Auto continue after midnight"), std::string::npos)
       << morning.Note.get();
   EXPECT_EQ(morning.Activity.get(), "VAKT");
+}
+
+TEST_F(AnsattTable, TheCertificatePageGivesEachEmployeeAPageOfItsOwn) {
+  const std::int32_t kari = AddEmployee(1, "Kari", "Nordmann");
+  const std::int32_t ola = AddEmployee(2, "Ola", "Hansen");
+  const std::int32_t per = AddEmployee(3, "Per", "Berg");
+  auto certificate = [&](std::int32_t Holder, const std::string& Title) {
+    TAnsattSertRecord c{};
+    certs_.InitRecord(&c);
+    c.Header.LinkKey1 = Holder;
+    c.Tittel.set(Title);
+    c.GyldigFra = TodayDayNumber();
+    EXPECT_TRUE(certs_.WriteRecord(&c));
+  };
+  certificate(kari, "Truckfører");
+  certificate(ola, "Førstehjelp");
+  certificate(kari, "Arbeid i høyden");
+  std::string caption;
+  ansatt_.CompactPrintCaption(0, caption);
+  EXPECT_EQ(caption, "¦Sertifikater på en side¦Certificates on one page¦Sertifikater på ei side¦¦");
+  const std::string pdf = testsupport::AdminSession::work_.file("Sertifikater.pdf");
+  // The overview's print object, written to a PDF file.
+  auto* print = new TTablePrint(nullptr);
+  print->Title = "Sertifikater";
+  print->Document->Title = "Sertifikater";
+  std::string full;
+  print->SetPdfFileName(pdf, full);
+  print->Document->OutputChannel = TAllBoxOutput::Pdf;
+  ASSERT_TRUE(print->StartDoc());
+  double y = print->PrintHeader();
+  for (std::int32_t fp : {kari, ola, per}) {
+    y = ansatt_.PrintRecordCompact(nullptr, print, fp, 0, y);
+    EXPECT_EQ(y, 999);
+  }
+  ASSERT_TRUE(print->FinishDoc());
+  delete print;
+  ASSERT_EQ(full, pdf);
+  ASSERT_EQ(pdftest::PdfPages(pdf), 3);
+  const std::string first = pdftest::PdfText(pdf, 1);
+  EXPECT_TRUE(pdftest::Has(first, "Kari")) << first;
+  EXPECT_TRUE(pdftest::Has(first, "Sertifikater/Kurs")) << first;
+  EXPECT_TRUE(pdftest::Has(first, "Truckfører")) << first;
+  EXPECT_TRUE(pdftest::Has(first, "Arbeid i høyden")) << first;
+  EXPECT_FALSE(pdftest::Has(first, "Førstehjelp")) << first;
+  const std::string second = pdftest::PdfText(pdf, 2);
+  EXPECT_TRUE(pdftest::Has(second, "Ola")) << second;
+  EXPECT_TRUE(pdftest::Has(second, "Førstehjelp")) << second;
+  const std::string third = pdftest::PdfText(pdf, 3);
+  EXPECT_TRUE(pdftest::Has(third, "Per")) << third;
 }
 
 }  // namespace
