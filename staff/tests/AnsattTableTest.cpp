@@ -570,4 +570,59 @@ TEST_F(AnsattTable, TheCertificatePageGivesEachEmployeeAPageOfItsOwn) {
   EXPECT_TRUE(pdftest::Has(third, "Per")) << third;
 }
 
+TEST_F(AnsattTable, CrewItemsAreHandedOutFromLevel7AndAnEmployeeReadsOnlyItsOwn) {
+  const std::int32_t kari = AddEmployee(12, "Kari", "Nordmann", "Kari-Pw-1");
+  const std::int32_t ola = AddEmployee(13, "Ola", "Hansen");
+  AddUser("clerk6", 6);
+  AddUser("store7", 7);
+  auto hand = [&](std::int32_t Employee, const std::string& What) {
+    TCrewItemRecord r{};
+    items_.InitRecord(&r);
+    r.AnsattFp = Employee;
+    r.Antall = 1;
+    r.Artikkel.set(What);
+    const bool ok = items_.WriteRecord(&r);
+    return ok ? r.Header.RecNo : 0;
+  };
+  std::int32_t by6 = -1, by7 = -1;
+  ASSERT_TRUE(AsUser("clerk6", "pw-clerk6", [&] { by6 = hand(kari, "Hjelm"); }));
+  ASSERT_TRUE(AsUser("store7", "pw-store7", [&] { by7 = hand(kari, "Vernesko"); }));
+  EXPECT_EQ(by6, 0);
+  EXPECT_GT(by7, 0);
+  const std::int32_t olas = hand(ola, "Hansker");
+  ASSERT_GT(olas, 0);
+  // The employee's own login reads its own items and not another's, and
+  // its own employee record with its personal number.
+  TCrewItemRecord own{}, other{};
+  TAnsattRecord self{}, colleague{};
+  bool readOwn = false, readOther = true, readSelf = false, readColleague = true;
+  ASSERT_TRUE(AsUser("12", "Kari-Pw-1", [&] {
+    // Through the server, not the records this client already holds.
+    for (std::int32_t fp : {by7, olas}) items_.Cache.Invalidate(fp);
+    for (std::int32_t fp : {kari, ola}) ansatt_.Cache.Invalidate(fp);
+    readOwn = items_.GetRecord(by7, &own);
+    readOther = items_.GetRecord(olas, &other);
+    readSelf = ansatt_.GetRecord(kari, &self);
+    readColleague = ansatt_.GetRecord(ola, &colleague);
+  }));
+  EXPECT_TRUE(readOwn);
+  EXPECT_EQ(own.Artikkel.get(), "Vernesko");
+  EXPECT_FALSE(readOther);
+  EXPECT_TRUE(readSelf);
+  EXPECT_EQ(self.PersonNr.get(), "12345");
+  EXPECT_FALSE(readColleague);
+  for (std::int32_t fp : {by7, olas}) items_.Cache.Invalidate(fp);
+  for (std::int32_t fp : {kari, ola}) ansatt_.Cache.Invalidate(fp);
+}
+
+TEST_F(AnsattTable, TheEmployeeListIsHeadedByTheNumber) {
+  AddEmployee(12, "Kari", "Nordmann");
+  TStrFpList list;
+  ASSERT_TRUE(ansatt_.RequestList(AnsattView::List, 0, 1, 0, 0, 0, "", list, false));
+  EXPECT_EQ(list.Count(), 1);
+  std::string header;
+  ansatt_.GetViewHeader(0, header);
+  EXPECT_NE(header.find("¦Nr¦No¦¦"), std::string::npos) << header;
+}
+
 }  // namespace
