@@ -7,6 +7,10 @@
 #include "foundation/lib/MyTime.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
+#include "ui/print/Print.h"
+#include "foundation/entity/MyList.h"
+#include "foundation/lib/MyLan.h"
+#include "staff/MyAnsatt.h"
 
 TAnsattItemEdit::TAnsattItemEdit(QWidget* Owner, TLinkView* SourceGrid, TdbView* Table,
                                  std::int16_t TableNo, const void* Record,
@@ -62,4 +66,21 @@ void TAnsattItemEdit::InnAntallTyped() {
     EInnAv->SetStr("");
     DInnDato->SetDayNumber(0);
   }
+}
+
+bool PrintCrewItems(QWidget* Owner, std::int32_t EmployeeFp, const std::string& EmployeeName,
+                    const std::string& PdfFile) {
+  if (!dBAnsattItem || EmployeeFp <= 0) return false;
+  TStrFpList items;
+  if (!dBAnsattItem->RequestList(CrewItemView::ForEmployee, 0, 1, EmployeeFp, 0, 0, "", items))
+    return false;
+  const std::string title =
+      EmployeeName + LanString(CurrentLan, ": ¦Utleveringer¦Items delivered¦Utleveringar¦¦");
+  TPrint* print = TPrint::StartReport(Owner, title, false, PdfFile);
+  if (!print) return false;
+  const double y = print->PrintHeader();
+  print->PrintTable(title, items, 3, y, 0, false, 0, true, false, false);
+  const bool done = print->FinishDoc();
+  if (!PdfFile.empty()) delete print;
+  return done;
 }

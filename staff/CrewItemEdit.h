@@ -9,6 +9,7 @@
 #include "records/staff/CrewItemRecord.h"
 #include "ui/forms/RecordEdit.h"
 
+class QWidget;
 class TDBLookup;
 class TMyDate;
 class TMyEdit;
@@ -47,3 +48,10 @@ class TAnsattItemEdit : public TBuiltEdit<TCrewItemRecord> {
  private:
   bool noEmployeeChange_ = false;
 };
+
+// The crew items of one employee (list 1002) as a table titled with the
+// employee's name and ": Utleveringer" / ": Items delivered": to the PDF
+// file PdfFile when given, else in the print preview. False when the list
+// could not be read or the printout not started.
+bool PrintCrewItems(QWidget* Owner, std::int32_t EmployeeFp, const std::string& EmployeeName,
+                    const std::string& PdfFile = {});

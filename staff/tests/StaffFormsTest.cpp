@@ -22,6 +22,7 @@
 #include "staff/StaffScreens.h"
 #include "staff/WorkCalc.h"
 #include "testsupport/AdminSession.h"
+#include "testsupport/PdfTools.h"
 #include "testsupport/Widgets.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
@@ -127,6 +128,30 @@ TEST_F(StaffForms, ACrewItemIsHandedOutAndReturned) {
   EXPECT_EQ(s.InnAv.get(), "");
   EXPECT_EQ(s.InnDato, 0);
   EXPECT_EQ(s.Antall, 1);
+}
+
+TEST_F(StaffForms, AnEmployeesCrewItemsArePrintedAsATable) {
+  const std::int32_t employee = AddEmployee();
+  for (const char* what : {"Regnjakke", "Vernesko"}) {
+    TCrewItemRecord r{};
+    items_.InitRecord(&r);
+    r.AnsattFp = employee;
+    r.Antall = 2;
+    r.Artikkel.set(what);
+    ASSERT_TRUE(items_.WriteRecord(&r));
+  }
+  TCrewItemRecord other{};
+  items_.InitRecord(&other);
+  other.AnsattFp = employee + 100;
+  other.Artikkel.set("Hansker");
+  ASSERT_TRUE(items_.WriteRecord(&other));
+  const std::string pdf = work_.file("Utleveringer.pdf");
+  ASSERT_TRUE(PrintCrewItems(nullptr, employee, "Kari Nordmann", pdf));
+  const std::string text = pdftest::PdfText(pdf);
+  EXPECT_TRUE(pdftest::Has(text, "Kari Nordmann: ")) << text;
+  EXPECT_TRUE(pdftest::Has(text, "Regnjakke")) << text;
+  EXPECT_TRUE(pdftest::Has(text, "Vernesko")) << text;
+  EXPECT_FALSE(pdftest::Has(text, "Hansker")) << text;
 }
 
 TEST_F(StaffForms, ACrewItemIsReadOnlyBelowLevel7) {
