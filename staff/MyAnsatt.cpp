@@ -272,6 +272,8 @@ bool TdBAnsatt::ClockIn(std::int32_t Fp, const std::string& Activity, bool& WasI
     if (minutes > 0 && minutes < Employee.StartLimitMin)
       work.StartTid = RoundToMinute(Employee.StartTime);
   }
+  // The first lunch break four hours after the period's start.
+  work.Lunch1Start = RoundToMinute(work.StartTid + 4.0 / 24.0);
   if (FixedLunchBreaks.Fixed) {
     work.Lunch1Start = RoundToMinute(FixedLunchBreaks.Lunch1Start);
     work.Lunch2Start = RoundToMinute(FixedLunchBreaks.Lunch2Start);

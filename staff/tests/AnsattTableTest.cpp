@@ -210,6 +210,26 @@ TEST_F(AnsattTable, ThePasswordNeverComesBackAndMakesTheEmployeesOwnLogin) {
   EXPECT_FALSE(OwnLogin(fp, login));
 }
 
+TEST_F(AnsattTable, DeletingAnEmployeeClosesItsLogin) {
+  const std::int32_t fp = AddEmployee(2020, "Siri", "Slutt", "Siri-Pw-9");
+  ASSERT_TRUE(LogsIn("2020", "Siri-Pw-9"));
+  ASSERT_TRUE(ansatt_.DeleteRecord(fp, 0, 0, 0, ""));
+  EXPECT_FALSE(LogsIn("2020", "Siri-Pw-9"));
+  TUserRecord login{};
+  EXPECT_FALSE(OwnLogin(fp, login));
+}
+
+TEST_F(AnsattTable, ALoginCodeOfAnotherUserRefusesThePassword) {
+  AddUser("3030", 3);
+  auto a = std::make_unique<TAnsattRecord>();
+  ansatt_.InitRecord(a.get());
+  a->AnsattNr = 3030;
+  a->Password.set("Pw-3030");
+  EXPECT_FALSE(ansatt_.WriteRecord(a.get()));
+  EXPECT_TRUE(LogsIn("3030", "pw-3030"));
+  EXPECT_FALSE(LogsIn("3030", "Pw-3030"));
+}
+
 TEST_F(AnsattTable, PasswordUniquenessComparesWithTheOtherEmployeesOfTheNumber) {
   const std::int32_t a = AddEmployee(7, "Per", "A");
   // Pickers of two growers may share a number; each gets its own password.
@@ -373,6 +393,7 @@ TEST_F(AnsattTable, ClockInOpensAPeriodAndCountsFromAFixedStartJustAhead) {
     EXPECT_EQ(w.WorkType, WorkTypeArbeid);
     EXPECT_EQ(w.Navn.get(), std::string(c.name) + " Kari");
     EXPECT_EQ(w.Lunch1Lengd, 30);
+    EXPECT_NEAR(w.Lunch1Start * 24, c.startHours + 4, 1e-6);
     // The employee's lock is released.
     TAnsattRecord again{};
     EXPECT_TRUE(ansatt_.ReadAndCheckLock(fp, &again));
