@@ -1,5 +1,6 @@
 // The document overviews.
 
+#include "foundation/lib/MyTime.h"
 #include "archive/DocOversikt.h"
 
 #include <QDragEnterEvent>

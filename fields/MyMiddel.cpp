@@ -1,3 +1,4 @@
+#include "ui/forms/Felles1.h"
 #include "fields/MyMiddel.h"
 
 #include <cmath>

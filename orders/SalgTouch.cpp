@@ -1,5 +1,6 @@
 // The counter till for a touch screen.
 
+#include "foundation/lib/MyLan.h"
 #include "orders/SalgTouch.h"
 
 #include <QCloseEvent>

@@ -1,3 +1,4 @@
+#include "foundation/lib/Clock.h"
 #include "products/VareSearch.h"
 
 #include <algorithm>

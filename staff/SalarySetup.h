@@ -18,39 +18,9 @@ inline constexpr double DefaultDagStart = 7;
 inline constexpr double DefaultKveldStart = 19;
 inline constexpr double DefaultNattStart = 21;
 
-#pragma pack(push, 1)
-// One salary set-up (257 bytes; all numbers are doubles).
-struct TSalarySetup {
-  ShortStr<40> SalaryName;          //   0 name of the set-up
-  double DagStart;                  //  41 hour the day shift starts
-  double KveldStart;                //  49 hour the evening shift starts
-  double NattStart;                 //  57 hour the night shift starts
-  double KveldTillegg;              //  65 evening addition, %
-  double NattTillegg;               //  73 night addition, %
-  double SaturdayLowRate;           //  81 Saturday addition before the Saturday hour, %
-  double SaturDayHighStart;         //  89 the Saturday hour after which the high rate applies
-  double SaturdayHighRate;          //  97 Saturday addition after that hour, %
-  double SundayRate;                // 105 Sunday addition, %
-  double DayOvertid1Prosent;        // 113 daily overtime, low rate, %
-  double DayOvertid2Prosent;        // 121 daily overtime, high rate, %
-  double WeekOvertid1Prosent;       // 129 weekly overtime, low rate, %
-  double WeekOvertid2Prosent;       // 137 weekly overtime, high rate, %
-  double MndOvertid1Prosent;        // 145 monthly overtime, low rate, %
-  double MndOvertid2Prosent;        // 153 monthly overtime, high rate, %
-  double LongShiftProsent;          // 161 addition for long shifts, %
-  double DayOvertid1Hr;             // 169 hours per day before the low overtime rate
-  double DayOvertid2Hr;             // 177 hours per day before the high rate
-  double WeekOvertid1Hr;            // 185 the same per week, low rate
-  double WeekOvertid2Hr;            // 193 per week, high rate
-  double MndOvertid1Hr;             // 201 per month, low rate
-  double MndOvertid2Hr;             // 209 per month, high rate
-  double LongShiftOvertidHr;        // 217 hours after which a shift counts as long
-  double ShiftLenOvertimeProsent;   // 225 overtime by shift length only, %
-  double ShiftLenTimer;             // 233 ... after this time (a time of day)
-  double ShiftLenTimerBetween;      // 241 ... hours between shifts (a time of day)
-  double Feriepenger;               // 249 holiday pay rate, %
-};
-#pragma pack(pop)
+// One salary set-up (257 bytes; all numbers are doubles): the system
+// settings record's own layout.
+#include "records/shell/SystemConfigRecord.h"
 static_assert(sizeof(TSalarySetup) == 257);
 static_assert(std::is_trivially_copyable_v<TSalarySetup>);
 static_assert(offsetof(TSalarySetup, DagStart) == 41);

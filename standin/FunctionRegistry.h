@@ -311,6 +311,7 @@ void RegisterJobFunctions();          // backup, restore, replication: requests 
 void RegisterMultiSystemFunctions();  // departments, translations, multi-system lists
 void RegisterEDIFunctions();          // EDI messages, lines and the EDI invoice
 void RegisterMemberFunctions();       // members
+void RegisterEmployeeFunctions();     // employees: lookups, password and personal number, crew items
 void RegisterMemberSearchFunctions(); // member search and imports
 void RegisterSupplierFunctions();     // suppliers, contact persons, code-table forms
 void RegisterLabelFunctions();        // label layouts and their lists

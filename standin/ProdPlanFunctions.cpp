@@ -40,6 +40,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/lib/MyMath.h"
 #include "records/deliveries/LevPrivatRecord.h"
 #include "foundation/lib/MyMath.h"
 #include "records/deliveries/LeveringKgGrafLists.h"

@@ -64,6 +64,8 @@
 #include "records/sorting/SorteringRecord.h"
 #include "records/staff/HentingRecord.h"
 #include "records/staff/WorkRecord.h"
+#include "records/staff/AnsattRecord.h"
+#include "records/staff/CrewItemRecord.h"
 #include "standin/DocAccess.h"
 #include "standin/PathGuard.h"
 #include "standin/RecordHeader.h"
@@ -113,6 +115,8 @@ constexpr std::int32_t kDelete = UserLevelDelete;
 constexpr std::int32_t kHistory = UserLevelHistory;
 constexpr std::int32_t kDbAdmin = UserLevelDbAdmin;
 constexpr std::int32_t kAdmin = UserLevelAdmin;
+// Crew items are handed out and taken back from this level on.
+constexpr std::int32_t kCrewItems = 7;
 
 // Offsets of the owning member or employee.
 #define RIGHTS_AT(Record, Field) static_cast<std::int32_t>(offsetof(Record, Field))
@@ -201,6 +205,14 @@ const TTableRights kTableRights[] = {
      Never(), Never()},
     {"Work", Staff(0), Staff(kSave), Staff(kDelete), TOwner::EmployeeAt, RIGHTS_AT(TWorkRecord, AnsattFp),
      lkEmployee, Own(0), Own(kSave), Never()},
+    // Crew items: handed out and taken back by staff of level 7 (the
+    // items form is read-only below it); an employee's login reads its own.
+    {"CrewItem", Staff(0), Staff(kCrewItems), Staff(kCrewItems), TOwner::EmployeeAt,
+     RIGHTS_AT(TCrewItemRecord, AnsattFp), lkEmployee, Own(0), Never(), Never()},
+    // Certificates: the first link key names the holder; an employee's login
+    // reads its own.
+    {"AnsattSert", Staff(0), Staff(kSave), Staff(kDelete), TOwner::EmployeeAt,
+     RIGHTS_AT(TRecordHeader, LinkKey1), lkEmployee, Own(0), Never(), Never()},
     // Money: settlement, invoices and prices.
     // Payments: staff keep them; a member reads its own.
     {"Payment", Staff(0), Staff(kSave, aPayment, aEconomy), Staff(kDelete, aPayment, aEconomy),
@@ -771,6 +783,21 @@ const TFunctionRights kFunctionRights[] = {
     Fn("DOCIDX", DocIdxFn::CopyToNewOwner, lkOffice, Staff(kDocPublishLevel), "DOCIDX", "DOCIDX"),
     Fn("DOCIDX", DocIdxFn::DeleteLink, lkOffice, Staff(kDocPublishLevel), "DOC,DOCIDX",
        "DOC,DOCIDX"),
+
+    // ---- Employees -----------------------------------------------------------
+    // The lookups of the edit forms and the clock stations. The password
+    // functions answer only users who may administer employees (level 9, or
+    // level 6 with the staff-administration right, which the handler checks).
+    Fn("Ansatt", AnsattFn::FindByNr, lkOffice, Staff(0), "Ansatt", ""),
+    Fn("Ansatt", AnsattFn::NextNr, lkOffice, Staff(0), "Ansatt", ""),
+    Fn("Ansatt", AnsattFn::FindByName, lkOffice, Staff(0), "Ansatt", ""),
+    Fn("Ansatt", AnsattFn::PickerNrUsed, lkOffice, Staff(0), "Ansatt", ""),
+    Fn("Ansatt", AnsattFn::FindByCard, lkOffice, Staff(0), "Ansatt", ""),
+    Fn("Ansatt", AnsattFn::PasswordUnique, lkStaff, Staff(AnsattAdminRightLevel), "Ansatt,Values",
+       ""),
+    Fn("Ansatt", AnsattFn::HasPassword, lkStaff, Staff(AnsattAdminRightLevel), "Ansatt,Values", ""),
+    Fn("Ansatt", AnsattFn::RemovePassword, lkStaff, Staff(AnsattAdminRightLevel), "Ansatt,USER",
+       "USER,Values"),
 };
 
 // ---------------------------------------------------------------------------

@@ -24,16 +24,14 @@
 #include <vector>
 
 #include "foundation/lib/MyString.h"
+#include "foundation/lib/MyMath.h"
 #include "records/codes/FKRecord.h"
-#include "foundation/lib/MyString.h"
 #include "records/products/VareRecord.h"
 #include "records/settlement/AvreknRecords.h"
-#include "foundation/lib/MyString.h"
 #include "standin/FunctionHelpers.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/RecordHeader.h"
 #include "standin/SettlementRunParts.h"
-#include "foundation/lib/MyString.h"
 
 namespace standin_avrrun {
 

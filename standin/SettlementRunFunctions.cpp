@@ -39,6 +39,8 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/lib/MyString.h"
+#include "foundation/lib/MyMath.h"
 #include "records/codes/FKRecord.h"
 #include "foundation/lib/MyMath.h"
 #include "records/deliveries/LeveringRecord.h"

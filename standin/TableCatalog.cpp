@@ -148,6 +148,7 @@ std::vector<TTableDef> BuildCatalog() {
   AddInvoiceViews(out);
   AddEdiLineViews(out);
   AddSprayViews(out);
+  AddEmployeeViews(out);
   // Last: the multi-system views add numbered views to tables whose own
   // views the groups above set.
   AddMultiSystemViews(out);

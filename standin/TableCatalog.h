@@ -108,6 +108,8 @@ void AddGradingQueueViews(std::vector<TTableDef>& Catalog);
 void AddCrateViews(std::vector<TTableDef>& Catalog);
 void AddPlotViews(std::vector<TTableDef>& Catalog);
 void AddCheckWeighingViews(std::vector<TTableDef>& Catalog);
+// The employee list and the crew items of one employee (EmployeeFunctions.cpp).
+void AddEmployeeViews(std::vector<TTableDef>& Catalog);
 void AddFieldViews(std::vector<TTableDef>& Catalog);
 void AddCropNoteViews(std::vector<TTableDef>& Catalog);
 // The sorting list (SortingFunctions.cpp).

@@ -1,3 +1,4 @@
+#include "ui/forms/Felles1.h"
 #include "deliveries/scale/ReadingScale.h"
 
 #include "deliveries/scale/VektFormBase.h"

@@ -1,3 +1,4 @@
+#include "ui/forms/Felles1.h"
 #include "deliveries/scale/WeighingList.h"
 
 #include <vector>

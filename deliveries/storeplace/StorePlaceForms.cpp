@@ -1,3 +1,4 @@
+#include "foundation/lib/MyMath.h"
 #include "deliveries/storeplace/StorePlaceForms.h"
 
 #include <QEvent>

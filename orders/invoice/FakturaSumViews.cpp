@@ -1,6 +1,7 @@
 // The invoice sum views, and the registration of the invoice overview's
 // screens.
 
+#include "ui/forms/Felles1.h"
 #include "orders/invoice/FakturaSumViews.h"
 
 #include <QPointer>

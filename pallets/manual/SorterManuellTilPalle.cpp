@@ -3,6 +3,7 @@
 // IFCO labels, settings files and the close. The pallets and the finish
 // are in SorterManuellBooking.cpp.
 
+#include "ui/grid/MyView.h"
 #include "pallets/manual/SorterManuellTilPalle.h"
 
 #include <QComboBox>

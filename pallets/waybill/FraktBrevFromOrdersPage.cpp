@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "foundation/lib/MyMath.h"
 #include "archive/MyDoc.h"
 #include "foundation/lib/MyFile.h"
 #include "foundation/lib/MyLan.h"

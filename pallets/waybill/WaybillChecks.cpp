@@ -1,3 +1,4 @@
+#include "ui/forms/Felles1.h"
 #include "pallets/waybill/WaybillChecks.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+#include "foundation/lib/MyMath.h"
 #include "settlement/payment/SettlementExport.h"
 
 #include <cstring>

@@ -1,5 +1,6 @@
 // The multi-system delivered-kg graph.
 
+#include "foundation/entity/dBView.h"
 #include "shell/admin/MultiLeveringKgGraf.h"
 
 #include <QBoxLayout>

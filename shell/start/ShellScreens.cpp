@@ -1,5 +1,6 @@
 #include "shell/start/ShellScreens.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -50,6 +51,7 @@
 #include "shell/users/UserTables.h"
 #include "records/shell/UserRecord.h"
 #include "sorting/SortingScreens.h"
+#include "staff/StaffScreens.h"
 #include "sorting/queue/SorteringQueueSystem.h"
 #include "sorting/SortingTables.h"
 #include "sorting/checkweigh/KontrollVegeEdit.h"
@@ -92,6 +94,7 @@ void RegisterAllScreens() {
   RegisterOrders();
   RegisterSettlement();
   RegisterPallets();
+  RegisterStaff();
   RegisterLabels();
   // The shell above them.
   RegisterShell();
@@ -177,6 +180,27 @@ void RegisterShell() {
   StoreWorkstationPalletTare().Set([](double Kg) {
     LocalConfig.PalleTara = Kg;
     return WriteLocalConfig();
+  });
+
+  // The system settings hand the staff settings to the staff module
+  // whenever they are read or saved: the salary set-ups (the hour split
+  // of work periods follows them), the salary period's start day, the
+  // work-hour graph limits and the work types' export codes.
+  SystemConfigReceivers.SalarySetups.Set(
+      [](const std::array<TSalarySetup, 6>& Setups) { ApplyStaffSalarySetups(Setups); });
+  SystemConfigReceivers.SalaryPeriodStart.Set(
+      [](std::int32_t Day) { ApplyStaffSalaryPeriodStart(Day); });
+  SystemConfigReceivers.WorkHourGraphs.Set([](const TWorkHourGraphSettings& Graphs) {
+    ApplyStaffWorkHourLimits(Graphs.Limits, Graphs.Colours);
+  });
+  SystemConfigReceivers.WorkTypeExportCodes.Set([](const TWorkTypeExportCodes& c) {
+    StaffWorkTypeCodes = {{{c.WorkFast, c.WorkSesong, c.WorkExp},
+                           {c.TrainingFast, c.TrainingSesong, c.TrainingExp},
+                           {c.Sick, c.Sick, c.SickExp},
+                           {c.Holliday, c.Holliday, c.HollidayExp},
+                           {c.TimeOff, c.TimeOff, c.TimeOffExp},
+                           {c.Permisjon, c.Permisjon, c.PermisjonExp},
+                           {c.Other, c.Other, c.OtherExp}}};
   });
 
   // The system settings hand their organisation numbers to the

@@ -40,6 +40,7 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/lib/Clock.h"
 #include "archive/ArchiveLookups.h"
 #include "archive/DocFiles.h"
 #include "archive/MyDoc.h"

@@ -1,6 +1,7 @@
 // The Ellips grading lines: the connection to the machine, its program and
 // exits on the exit rows, and pieces and kg per exit on every tick.
 
+#include "foundation/lib/MyLan.h"
 #include "sorting/ellips/SorteringEllips.h"
 
 #include <QGridLayout>

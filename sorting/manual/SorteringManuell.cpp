@@ -2,6 +2,7 @@
 // group and sub group, the two buttons that clear and fetch them, the tick
 // that only recalculates, and the two ways the delivery screens open it.
 
+#include "ui/forms/LookupCombos.h"
 #include "sorting/manual/SorteringManuell.h"
 
 #include <QGridLayout>

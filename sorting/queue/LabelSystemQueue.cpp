@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/forms/Felles1.h"
 #include "codes/MyFK.h"
 #include "foundation/entity/MyList.h"
 #include "foundation/lib/MyLan.h"

@@ -1,3 +1,4 @@
+#include "ui/forms/Felles1.h"
 #include "sorting/queue/LabelSystemWindow.h"
 
 #include <QGridLayout>

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/forms/Felles1.h"
 #include "deliveries/MyDeliveryTables.h"
 #include "deliveries/MyLevering.h"
 #include "deliveries/MySilo.h"
