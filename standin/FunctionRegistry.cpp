@@ -71,6 +71,7 @@ void RegisterAllGroups() {
     RegisterFieldFunctions();
     RegisterSprayFunctions();
     RegisterCropNoteFunctions();
+    RegisterWorkFunctions();
     RegisterSortingFunctions();
     RegisterOrderFunctions();
     RegisterOrderListFunctions();
