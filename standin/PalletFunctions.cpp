@@ -45,6 +45,7 @@
 #include "records/shell/UserRecord.h"
 #include "records/deliveries/LeveringRecord.h"
 #include "foundation/lib/MyMath.h"
+#include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/Sscc.h"
 #include "records/pallets/FraktBrevRecord.h"

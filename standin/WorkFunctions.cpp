@@ -8,6 +8,9 @@
 // - 2007: the employee's open period begun within a From-To;
 // - 2008: the day, evening and night hours of the periods of one work-time
 //   scheme's employees recalculated for a range of days, with the count;
+// - list 1002: the periods of one employee (or all) in a range of days,
+//   optionally of one activity, with the hours of each in a column "Sum"
+//   (hours.minutes, or decimal hours when the filter begins with "D");
 // - the employee's `WorkFp` kept pointing at the open period: set when a
 //   period with no end is stored, cleared when it is closed or deleted; an
 //   employee record written back by a client keeps the stored value.
@@ -19,6 +22,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -27,13 +31,16 @@
 #include <vector>
 
 #include "foundation/lib/Clock.h"
+#include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "records/shell/SystemConfigRecord.h"
 #include "records/staff/AnsattRecord.h"
 #include "records/staff/WorkRecord.h"
+#include "standin/FunctionHelpers.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/Passwords.h"
 #include "standin/RecordHooks.h"
+#include "standin/TableCatalog.h"
 #include "standin/TableIndexes.h"
 
 namespace standin_work {
@@ -302,6 +309,71 @@ std::int32_t RecalcWorkHours(TFunctionContext& c, TQueryCall& q) {
 }
 
 // ---------------------------------------------------------------------------
+// List 1002
+
+// The hours of a period that count (all bands), in hours.
+double PaidHours(const TWorkRecord& w) { return HoursIn(w, 0, 24); }
+
+// Hours as hours.minutes (7 h 30 min: 7.30), which the overview sums.
+double ClockHours(double Hours) {
+  const double minutes = std::round(Hours * 60);
+  return std::floor(minutes / 60) + std::fmod(minutes, 60) / 100;
+}
+
+std::string HoursCell(double Hours, bool Decimal) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", Decimal ? Hours : ClockHours(Hours));
+  return text;
+}
+
+std::vector<TViewField> PeriodColumns() {
+  using R = TWorkRecord;
+  return {
+      ViewColumn('N', offsetof(R, Dato), 4, 'D', 'F', 10, 10, "¦Dato¦Date¦¦"),
+      ViewColumn('L', offsetof(R, AnsattNr), 4, 'I', 'S', 4, 6, "¦Nr¦No¦¦"),
+      ViewColumn('S', offsetof(R, Navn), 40, 'A', 'S', 10, 20, "¦Navn¦Name¦Namn¦¦"),
+      ViewColumn('S', offsetof(R, Activity), 30, 'A', 'S', 6, 10, "¦Aktivitet¦Activity¦¦"),
+      ViewColumn('S', 0, 5, 'A', 'S', 5, 5, "¦Start¦Start¦¦"),
+      ViewColumn('S', 0, 5, 'A', 'S', 5, 5, "¦Slutt¦End¦¦"),
+      ViewColumn('F', 0, 8, 'J', 'S', 5, 6, "Sum"),
+  };
+}
+
+bool PeriodList(TFunctionContext& c, const TListRequest& r, TBuiltList& List) {
+  const std::vector<std::string> f = BarFields(r.Filter, 2);
+  const bool decimal = !f[0].empty() && (f[0][0] == 'D' || f[0][0] == 'd');
+  const std::string activity = TrimText(f[1]);
+  List.Columns = PeriodColumns();
+  const std::int32_t table = c.TableNo();
+  const std::int32_t from = r.L2, to = r.L3 > 0 ? r.L3 : std::numeric_limits<std::int32_t>::max();
+  auto visit = [&](std::int32_t fp, std::string_view bytes) {
+    TWorkRecord w;
+    if (!WorkAt(bytes, w)) return true;
+    const bool active = Active(w);
+    if (!(active ? (r.RecMask & 1) != 0 || r.RecMask == 0 : (r.RecMask & 2) != 0)) return true;
+    if ((r.L1 > 0 && w.AnsattFp != r.L1) || w.Dato < from || w.Dato > to) return true;
+    if (!activity.empty() && TrimText(w.Activity.get()) != activity) return true;
+    if (!c.MayRead(table, fp, bytes)) return true;
+    TBuiltListLine line;
+    line.Fp = fp;
+    line.Cells = {w.Dato > 0 ? DateText(true, true, w.Dato) : std::string(),
+                  std::to_string(w.AnsattNr),
+                  w.Navn.get(),
+                  w.Activity.get(),
+                  TimeText(false, w.StartTid),
+                  IsOpen(w) ? std::string() : TimeText(false, w.SluttTid),
+                  HoursCell(PaidHours(w), decimal)};
+    List.Lines.push_back(std::move(line));
+    return true;
+  };
+  if (r.L1 > 0)
+    c.ForEachRecordWherePausing(table, table_index::WorkEmployee, TIndexRange::Equal(r.L1), visit);
+  else
+    c.ForEachRecordPausing(table, visit);
+  return true;
+}
+
+// ---------------------------------------------------------------------------
 // The employee's open period
 
 std::int32_t StoredWorkFp(const std::string& Employee) {
@@ -371,6 +443,7 @@ void RegisterWorkFunctions() {
   RegisterQueryFunction(kWork, WorkFn::FindOverlap, FindOverlap);
   RegisterQueryFunction(kWork, WorkFn::FindOpenCheckIn, FindOpenCheckIn);
   RegisterQueryFunction(kWork, WorkFn::RecalcWorkHours, RecalcWorkHours);
+  RegisterListBuilder(kWork, WorkView::EmployeeType, PeriodList);
   TRecordHooks periods;
   periods.AfterStore = [](TFunctionContext& c, std::int32_t Fp, std::string_view) {
     PeriodStored(c, Fp);
