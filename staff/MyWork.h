@@ -8,11 +8,12 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/entity/FormMakerSlots.h"
 #include "foundation/entity/dBView.h"
 #include "records/staff/WorkRecord.h"
 
 // Work periods of table "Work".
-class TdBWork : public TdbView {
+class TdBWork : public TTableEditForm<TdBWork, "TdBWork"> {
  public:
   explicit TdBWork(TEntityWindow* Owner = nullptr);
 

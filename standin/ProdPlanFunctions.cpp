@@ -45,6 +45,7 @@
 #include "records/deliveries/LeveringRecord.h"
 #include "records/members/MedlemRecord.h"
 #include "records/sorting/SorteringRecord.h"
+#include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "records/products/ZadoProdPlanLists.h"

@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/lib/MyString.h"
 #include "records/codes/FKRecord.h"
 #include "records/products/VareRecord.h"
 #include "records/settlement/AvreknRecords.h"

@@ -41,6 +41,7 @@
 
 #include "records/codes/FKRecord.h"
 #include "records/deliveries/LeveringRecord.h"
+#include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
 #include "records/members/MedlemRecord.h"
 #include "records/pallets/FraktBrevRecord.h"

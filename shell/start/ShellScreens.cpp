@@ -36,6 +36,7 @@
 #include "products/ProductTables.h"
 #include "settlement/SettlementTables.h"
 #include "sorting/import/SortingImportScreens.h"
+#include "staff/StaffScreens.h"
 #include "shell/ShellTables.h"
 #include "shell/admin/AdminScreens.h"
 #include "foundation/lib/MyHeader.h"
@@ -93,6 +94,7 @@ void RegisterAllScreens() {
   RegisterSettlement();
   RegisterPallets();
   RegisterLabels();
+  RegisterStaff();
   // The shell above them.
   RegisterShell();
 }

@@ -138,7 +138,7 @@ TEST_F(WorkFunctions, APeriodBegunTodayIsFoundInItsHourWindow) {
   const std::int32_t anna = Employee(12);
   const double now = NowDateTime();
   const auto today = static_cast<std::int32_t>(std::floor(now));
-  if (now - today > 22.5 / 24) GTEST_SKIP() << "too near midnight for the server's today";
+  if (now - today > 23.9 / 24) GTEST_SKIP() << "too near midnight for the server's today";
   const int hour = static_cast<int>((now - today) * 24);
   const std::int32_t fp = Period(anna, At(today, hour), 0);
   std::int32_t found = -1;
@@ -173,7 +173,7 @@ TEST_F(WorkFunctions, TheServerKeepsTheEmployeesOpenPeriod) {
   // A deleted open period is no longer the employee's.
   const std::int32_t again = Period(anna, At(day_ + 1, 7), 0);
   EXPECT_EQ(StoredWorkFp(anna), again);
-  ASSERT_TRUE(work_.DeleteRecord(again, 0, 0, 1));
+  ASSERT_TRUE(work_.DeleteRecord(again, 0, 0, 0, ""));
   EXPECT_EQ(StoredWorkFp(anna), 0);
 }
 

@@ -1,0 +1,5 @@
+#include "staff/StaffScreens.h"
+
+#include "staff/work/WorkScreens.h"
+
+void RegisterStaff() { RegisterStaffWork(); }
