@@ -7,6 +7,7 @@
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/net/dBLink.h"
+#include "ui/forms/Felles1.h"
 #include "ui/print/uPrintBase.h"
 
 TdBMiddel* dBMiddel = nullptr;

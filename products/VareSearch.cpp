@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/entity/LoginProfile.h"
+#include "foundation/lib/Clock.h"
 #include "foundation/lib/Accounting.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/net/dBLink.h"

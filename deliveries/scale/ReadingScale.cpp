@@ -2,6 +2,7 @@
 
 #include "deliveries/scale/VektFormBase.h"
 #include "foundation/lib/MyLan.h"
+#include "ui/forms/Felles1.h"
 #include "ui/forms/Myedits.h"
 
 namespace {

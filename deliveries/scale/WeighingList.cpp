@@ -11,6 +11,7 @@
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/UiBridge.h"
+#include "ui/forms/Felles1.h"
 #include "ui/grid/MyView.h"
 
 std::string WeighingLineText(std::int32_t Number, double NetKg) {

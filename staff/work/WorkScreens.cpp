@@ -1,6 +1,7 @@
 #include "staff/work/WorkScreens.h"
 
 #include "staff/MyWork.h"
+#include "staff/work/AnsattLogInOut.h"
 #include "staff/work/WorkEdit.h"
 #include "ui/forms/FormMakers.h"
 
@@ -14,4 +15,5 @@ void RegisterStaffWork() {
       return new TWorkEditHenter(WindowWidget(Owner), View, Table, TableNo, Record, Caption);
     return new TWorkEdit(WindowWidget(Owner), View, Table, TableNo, Record, Caption);
   });
+  RegisterClockStation();
 }
