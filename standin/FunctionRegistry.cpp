@@ -72,6 +72,7 @@ void RegisterAllGroups() {
     RegisterSprayFunctions();
     RegisterCropNoteFunctions();
     RegisterWorkFunctions();
+    RegisterAnsattClockLookups();
     RegisterSortingFunctions();
     RegisterOrderFunctions();
     RegisterOrderListFunctions();

@@ -485,6 +485,9 @@ const TFunctionRights kFunctionRights[] = {
     Fn("Work", WorkFn::FindOverlap, lkStaff | lkEmployee, Staff(0), "Work", ""),
     Fn("Work", WorkFn::FindOpenCheckIn, lkStaff | lkEmployee, Staff(0), "Work", ""),
     Fn("Work", WorkFn::RecalcWorkHours, lkStaff, Staff(kSave), "Work,Ansatt", "Work"),
+    // The clock station's employee look-ups: by employee number and by card.
+    Fn("Ansatt", 2001, lkStaff, Staff(0), "Ansatt", ""),
+    Fn("Ansatt", 2012, lkStaff, Staff(0), "Ansatt", ""),
 
     // ---- Deliveries, weighing, the grading queue, silos, crates ------------------------------
     Fn("Levering", LeveringFn::FindByNr, lkOffice | lkMembers, Staff(0), "Levering", ""),
