@@ -156,7 +156,7 @@ TEST_F(ClockStation, AReaderThatCannotOpenIsNoted) {
 }
 
 TEST_F(ClockStation, TheKeypadClearsAfterTwentySecondsAndThePageIsKept) {
-  testsupport::FixedClock clock(DateTimeOf(2026, 3, 2, 8, 0, 0));
+  testsupport::FixedClock clock(testsupport::DateTimeOf(2026, 3, 2, 8, 0, 0));
   auto* station = new TAnsattLogInOut();
   station->show();
   station->PageControl->setCurrentWidget(station->TabManual);
