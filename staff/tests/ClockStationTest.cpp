@@ -1,5 +1,5 @@
 // The clock station against a real StandInServer with two pseudo-terminal
-// pairs as its card readers ("COM3" and "COM4" mapped to them): a card read
+// pairs as its card readers: a card read
 // clocks in, a second read changes the activity, the out reader clocks out,
 // other lines are ignored; the keypad clears after 20 seconds without a key;
 // the station opens again on the page it was closed on.
@@ -14,7 +14,6 @@
 #include <memory>
 #include <string>
 
-#include "deliveries/serial/ComPort.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/ConfigFiles.h"
 #include "foundation/lib/MyTime.h"
@@ -40,15 +39,14 @@ class ClockStation : public testsupport::AdminSession {
     UseTable(dBAnsatt, employees_);
     UseTable(dBWork, work_);
   }
+  // The station's readers are the two pseudo-terminals.
   void AfterBind() override {
     ASSERT_TRUE(in_.Ready());
     ASSERT_TRUE(out_.Ready());
-    const std::string in = in_.A(), out = out_.A();
-    SetComPortPathMapper([in, out](int PortNo) {
-      return PortNo == 3 ? in : PortNo == 4 ? out : DefaultComPortPath(PortNo);
-    });
+    TIniFile ini(SettingsFolder + "WorkerInOut.CFG");
+    ini.PutStr("Port1", in_.A());
+    ini.PutStr("Port2", out_.A());
   }
-  void BeforeClose() override { SetComPortPathMapper({}); }
 
   // Employee Nr with card Card; its record number.
   std::int32_t Employee(std::int32_t Nr, std::int32_t Card) {
@@ -102,9 +100,9 @@ TEST_F(ClockStation, CardReadersClockInChangeActivityAndClockOut) {
   auto* station = new TAnsattLogInOut();
   station->show();
   Settle();
-  EXPECT_NE(Text(station->MemoCard).find("IN : COM3 OK"), std::string::npos)
+  EXPECT_NE(Text(station->MemoCard).find("IN : " + in_.A() + " OK"), std::string::npos)
       << Text(station->MemoCard);
-  EXPECT_NE(Text(station->MemoCard).find("OUT : COM4 OK"), std::string::npos);
+  EXPECT_NE(Text(station->MemoCard).find("OUT : " + out_.A() + " OK"), std::string::npos);
 
   in_.DeviceSends("worker-0012?");
   QTRY_VERIFY_WITH_TIMEOUT(OpenPeriodOf(anna) > 0, 5000);

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "deliveries/serial/ComPort.h"
+#include "deliveries/serial/SerialLine.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/ConfigFiles.h"
 #include "foundation/lib/MyHeader.h"
@@ -218,13 +218,8 @@ TAnsattLogInOut::TAnsattLogInOut(QWidget* Owner) : TMyLanForm(Owner) {
   ENr->clear();
   ENavn->clear();
   keypadTime_ = 0;
-  PortIn = new TComPort(this);
-  PortOut = new TComPort(this);
-  std::string log;
-  OpenReader(PortIn, "Port1", "Baud1", "COM3", "IN", EPortIn);
-  OpenReader(PortOut, "Port2", "Baud2", "COM4", "OUT", EPortOut);
-  PortIn->ReceiveCallBack = [this](const std::string& Line) { CardReadIn(Line); };
-  PortOut->ReceiveCallBack = [this](const std::string& Line) { CardReadOut(Line); };
+  PortIn = OpenReader("Port1", "Baud1", "COM3", "IN", EPortIn, pendingIn_, true);
+  PortOut = OpenReader("Port2", "Baud2", "COM4", "OUT", EPortOut, pendingOut_, false);
   {
     TIniFile ini(SettingsFolder + kSettings);
     PageControl->setCurrentWidget(ini.GetBool("ManualLogin", false) ? TabManual : TabCard);
@@ -273,29 +268,45 @@ TAnsattLogInOut::TAnsattLogInOut(QWidget* Owner) : TMyLanForm(Owner) {
 
 TAnsattLogInOut::~TAnsattLogInOut() = default;
 
-void TAnsattLogInOut::OpenReader(TComPort* Port, const std::string& PortKey,
-                                 const std::string& BaudKey, const char* Default,
-                                 const char* Label, TMyEdit* Field) {
+// Opens a reader's port (8 data bits, no parity, one stop bit) and hands
+// each line, up to and including its "?", to the reader's handler; notes
+// the port or the failure in the card page's memo.
+std::unique_ptr<TSerialLine> TAnsattLogInOut::OpenReader(const std::string& PortKey,
+                                                         const std::string& BaudKey,
+                                                         const char* Default, const char* Label,
+                                                         TMyEdit* Field, std::string& Pending,
+                                                         bool In) {
   TIniFile ini(SettingsFolder + kSettings);
   const std::string port = TrimText(ini.GetStr(PortKey, Default));
   const std::int32_t baud = ini.GetInt(BaudKey, 9600);
-  Port->Close();
-  Port->SetPort(port);
-  Port->SetBaud(static_cast<std::uint32_t>(baud > 0 ? baud : 9600));
-  Port->SetDataBits(8);
-  Port->SetParity(ptNONE);
-  Port->SetStopBits(sbONE);
-  Port->SetWinQSizeIn(8192);
-  Port->SetWinQSizeOut(8192);
-  Port->SetReceiveMode(rmTERM);
-  Port->TrySetTerminator("#63");
   Field->SetStr(port);
+  std::unique_ptr<TSerialLine> line;
   bool opened = true;
-  if (!port.empty()) opened = Port->TryOpen();
+  if (!port.empty()) {
+    TSerialLineSettings settings;
+    settings.Baud = static_cast<std::uint32_t>(baud > 0 ? baud : 9600);
+    settings.DataBits = 8;
+    line = OpenSerialLine(port, settings, [this, &Pending, In](const std::string& Chunk) {
+      Pending += Chunk;
+      std::size_t mark;
+      while ((mark = Pending.find('?')) != std::string::npos) {
+        const std::string one = Pending.substr(0, mark + 1);
+        Pending.erase(0, mark + 1);
+        if (In)
+          CardReadIn(one);
+        else
+          CardReadOut(one);
+      }
+      // A reader that never ends its line does not fill the memory.
+      if (Pending.size() > 8192) Pending.clear();
+    });
+    opened = line != nullptr;
+  }
   if (opened)
     MemoCard->append(QString::fromStdString(std::string(Label) + " : " + port + " OK "));
   else
     MemoCard->append(QString::fromStdString("ERROR OPEN " + std::string(Label) + " PORT : " + port));
+  return line;
 }
 
 QTextEdit* TAnsattLogInOut::MessageMemo() const {

@@ -16,7 +16,7 @@
 
 #include "ui/forms/UMyLanForm.h"
 
-class TComPort;
+class TSerialLine;
 class TFKLookup;
 class TMyBitBtn;
 class TMyEdit;
@@ -63,8 +63,9 @@ class TAnsattLogInOut : public TMyLanForm {
   QPlainTextEdit* MemoIn;
   QPlainTextEdit* MemoOut;
   QTimer* Timer;
-  TComPort* PortIn;
-  TComPort* PortOut;
+  // The two readers; null while a reader's port is blank or cannot open.
+  std::unique_ptr<TSerialLine> PortIn;
+  std::unique_ptr<TSerialLine> PortOut;
 
   // Clock-in and clock-out with their messages.
   void DoClockIn(std::int32_t EmployeeNo, std::int32_t EmployeeFp, const std::string& Activity);
@@ -84,8 +85,10 @@ class TAnsattLogInOut : public TMyLanForm {
 
  private:
   QTextEdit* MessageMemo() const;
-  void OpenReader(TComPort* Port, const std::string& PortKey, const std::string& BaudKey,
-                  const char* Default, const char* Label, TMyEdit* Field);
+  std::unique_ptr<TSerialLine> OpenReader(const std::string& PortKey, const std::string& BaudKey,
+                                          const char* Default, const char* Label, TMyEdit* Field,
+                                          std::string& Pending, bool In);
+  std::string pendingIn_, pendingOut_;
   void KeyPressed(const std::string& Digit);
   void GetEmployee();
   double keypadTime_ = 0;
