@@ -6,7 +6,17 @@
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyTime.h"
+#include "foundation/lib/CodeLists.h"
+#include "foundation/lib/MyLan.h"
+#include "foundation/lib/MyMath.h"
+#include "foundation/lib/MyString.h"
 #include "foundation/net/dBLink.h"
+#include "records/staff/AnsattRecord.h"
+#include "staff/MyAnsatt.h"
+#include "staff/SalarySetup.h"
+#include "staff/WorkCalc.h"
+#include "ui/forms/Felles1.h"
+#include "ui/print/uPrintBase.h"
 
 TdBWork* dBWork = nullptr;
 TdBWork2* dBWork2 = nullptr;
@@ -43,6 +53,86 @@ void TdBWork::PrepareCopy(TLinkView*, void* Record, std::int32_t) {
 void TdBWork::InitRecord(void* Record) {
   TdbView::InitRecord(Record);
   static_cast<TWorkRecord*>(Record)->TzOffset = TimeZoneOffsetDays();
+}
+
+bool TdBWork::PrintRecord(TEntityWindow*, TEntityPrint* Print, const void* Record, bool) {
+  auto* p = dynamic_cast<TPrintbase*>(Print);
+  if (!p || !Record) return false;
+  TWorkRecord w;
+  std::memcpy(&w, Record, sizeof w);
+  const double x = 3, label = 30;
+  double y = p->CurrentY;
+  auto row = [&](const char* Label, const std::string& Value) {
+    y = p->PrintLabelValue(LanText(Label), Value, x, y, label);
+  };
+  p->SetFontSize(14);
+  p->SetBold(true);
+  row("¦Nr¦No¦¦", IntText(w.AnsattNr));
+  row("¦Fornavn¦First Name¦Fornamn¦¦", w.Navn.get());
+  if (!w.Turnus) row("¦Grunnlønn¦Base Salary¦Grunnlønn¦¦", FloatText(2, w.BaseSalary));
+  y = p->DrawLine(0, y + 0.5, p->PrintableWidth(), y + 0.5, 0.1);
+  p->SetFontSize(12);
+  p->SetBold(false);
+  p->UpdateLineHeight();
+  const std::string type = WorkTypeText(CurrentLan, w.WorkType);
+  if (w.Turnus) {
+    row("¦Avdeling¦Department¦Avdeling¦¦", w.Avd.get());
+    row("¦Arbeid¦Work¦Arbeid¦¦", w.Activity.get());
+    y += 2;
+    row("¦Type¦Type¦Type¦¦", type);
+    y += 2;
+    const double from = w.Dato + w.StartTid, to = w.DatoSlutt + w.SluttTid;
+    row("¦Fra¦From¦Fra¦¦", WorkMomentText(from));
+    row("¦Til¦To¦Til¦¦", WorkMomentText(to));
+    y += 2;
+    row("¦Dager¦Days¦Dagar¦¦", DaysHoursText(false, false, to - from));
+    y += 5;
+  } else {
+    row("¦Dato¦Date¦Dato¦¦", DateText(false, true, w.Dato));
+    row("¦Avdeling¦Department¦Avdeling¦¦", w.Avd.get());
+    row("¦Arbeids¦Work¦Arbeid¦¦", w.Activity.get());
+    row("¦Type¦Type¦Type¦¦", type);
+    y += 2;
+    row("¦Fra¦From¦Fra¦¦", TimeText(false, w.StartTid));
+    row("¦Til¦To¦Til¦¦", TimeText(false, w.SluttTid));
+    y += 2;
+    row("¦Kort inn¦Card In¦Kort inn¦¦", TimeText(false, w.CardIn));
+    row("¦Kort ut¦Card Out¦Kort ut¦¦", TimeText(false, w.CardOut));
+    y += 5;
+    // The hours by the employee's work-time scheme.
+    std::int32_t scheme = 0;
+    if (dBAnsatt && w.AnsattFp > 0) {
+      TAnsattRecord a{};
+      if (dBAnsatt->GetRecord(w.AnsattFp, &a))
+        std::memcpy(&scheme, reinterpret_cast<const char*>(&a) + 2139, sizeof scheme);
+    }
+    double dag = 0, kveld = 0, natt = 0;
+    SalaryShiftStarts(scheme, dag, kveld, natt);
+    auto hours = [](double Days) { return HoursMinutesText(':', false, Days); };
+    row("¦Dag¦Day¦Dag¦¦", hours(WorkHoursInWindow(w, dag, kveld)));
+    row("¦Kveld¦Evening¦Kveld¦¦", hours(WorkHoursInWindow(w, kveld, natt)));
+    row("¦Natt¦Night¦Natt¦¦",
+        hours(WorkHoursInWindow(w, natt, 24) + WorkHoursInWindow(w, 0, dag)));
+    y += 5;
+    row("¦Timer¦Hours¦Timer¦¦", hours(WorkHoursInWindow(w, 0, 24)));
+    y += 2;
+    row("¦Lunch1¦Lunch1¦Lunch1¦¦", IntText(w.Lunch1Lengd) + " min");
+    row("¦Lunch2¦Lunch2¦Lunch2¦¦", IntText(w.Lunch2Lengd) + " min");
+    y += 5;
+    y = p->PrintCheckBox(LanText("¦Timer er 100% overtid¦Hours are 100% overtime¦¦"),
+                         w.Overtime100 != 0, x, y);
+  }
+  std::string approved = LanText("¦Godkjennt¦Approved¦¦") + " ";
+  if (w.Approved) approved += LanText("¦Av¦By¦Av¦¦") + " " + w.ApprovedBy.get();
+  y = p->PrintCheckBox(approved, w.Approved != 0, x, y);
+  y += 5;
+  if (!TrimText(w.Prosjekt.get()).empty()) {
+    row("¦Prosjekt¦Project¦Prosjekt¦¦", w.Prosjekt.get());
+    y += 2;
+  }
+  y = p->PrintLabelBlockPaged("Info", w.Note.get(), x, y, label, 0, 0, true);
+  p->CurrentY = y;
+  return true;
 }
 
 namespace {

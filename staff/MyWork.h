@@ -24,6 +24,10 @@ class TdBWork : public TTableEditForm<TdBWork, "TdBWork"> {
   void PrepareCopy(TLinkView* View, void* Record, std::int32_t SourceFp) override;
   // The cleared record stamped with the workstation's distance from UTC.
   void InitRecord(void* Record) override;
+  // The period's printout: the employee, the period's times and hours, the
+  // approval, the project and the note.
+  bool PrintRecord(TEntityWindow* Form, TEntityPrint* Print, const void* Record,
+                   bool IncludeText) override;
 
   // The server's look-ups of the employee's periods. Each answers false
   // (and a record number 0) when the request fails or nothing was found.

@@ -25,8 +25,10 @@
 #include "staff/work/WorkScreens.h"
 #include "testsupport/AdminSession.h"
 #include "testsupport/MessageDialogs.h"
+#include "testsupport/PdfTools.h"
 #include "testsupport/Widgets.h"
 #include "ui/forms/Myedits.h"
+#include "ui/print/PrintDialogs.h"
 
 namespace {
 
@@ -48,6 +50,7 @@ class WorkEditForms : public testsupport::AdminSession {
   }
   void AfterBind() override {
     RegisterStaffWork();
+    InstallPrintDialogs();
     savedUser_ = CurrentUser;
     savedProfile_ = LoginProfile;
   }
@@ -225,6 +228,22 @@ TEST_F(WorkEditForms, AWorkerCannotChangeYesterdaysPeriodInThePickerForm) {
   EXPECT_FALSE(f->ReadOnly());
   EXPECT_TRUE(Editable(f->TStart));
   delete f;
+}
+
+TEST_F(WorkEditForms, APeriodPrintsToPdf) {
+  const std::int32_t anna = Employee(12);
+  TWorkRecord w = NewPeriod(anna, At(day_, 7), At(day_, 15, 30));
+  w.Activity.set("PAKKING");
+  w.Lunch1Lengd = 30;
+  w.Approved = 1;
+  w.ApprovedBy.set("Sjef Sjefsen");
+  w.Note.set("Kom seint");
+  std::string file = "WorkPrint";
+  ASSERT_TRUE(work_.PrintRecordToPdf(nullptr, "Work", file, &w, false));
+  const std::string text = pdftest::PdfText(file);
+  for (const char* part : {"Berg Anna", "PAKKING", "07:00", "15:30", "08:30", "30 min",
+                           "Sjef Sjefsen", "Kom seint"})
+    EXPECT_NE(text.find(part), std::string::npos) << part << " in\n" << text;
 }
 
 }  // namespace
