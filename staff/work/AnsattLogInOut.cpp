@@ -456,3 +456,5 @@ void RegisterClockStation() {
     return new TAnsattLogInOut(Owner);
   });
 }
+
+#include "moc_AnsattLogInOut.cpp"
