@@ -14,6 +14,7 @@
 #include "foundation/lib/Codepage.h"
 #include "foundation/lib/ConfigFiles.h"
 #include "foundation/lib/MyHeader.h"
+#include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/UiBridge.h"

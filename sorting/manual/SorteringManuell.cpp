@@ -34,6 +34,7 @@
 #include "records/sorting/SorteringCalc.h"
 #include "sorting/MySortering.h"
 #include "ui/forms/Felles1.h"
+#include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/ScreenRegistry.h"
 

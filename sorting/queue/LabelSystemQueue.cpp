@@ -27,6 +27,7 @@
 #include "sorting/queue/LabelSystemFiles.h"
 #include "sorting/queue/SorteringBaseQueForm.h"
 #include "sorting/queue/SorteringQueueSystem.h"
+#include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/NamedControls.h"

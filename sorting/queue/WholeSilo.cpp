@@ -14,6 +14,7 @@
 #include "foundation/lib/MyString.h"
 #include "records/deliveries/SiloInnUtRecord.h"
 #include "records/sorting/SorteringCalc.h"
+#include "ui/forms/Felles1.h"
 #include "ui/grid/MyView.h"
 
 // ---------------------------------------------------------------------------

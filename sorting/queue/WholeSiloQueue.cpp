@@ -25,6 +25,7 @@
 #include "sorting/MySortering.h"
 #include "sorting/queue/SorteringBaseQueForm.h"
 #include "sorting/queue/WholeSilo.h"
+#include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/grid/MyView.h"
