@@ -17,6 +17,7 @@
 #include "staff/MyAnsatt.h"
 #include "staff/MyWork.h"
 #include "testsupport/AdminSession.h"
+#include "ui/grid/MyView.h"
 
 namespace {
 
@@ -190,6 +191,28 @@ TEST_F(WorkFunctions, RecalculatingASchemeSplitsItsEmployeesPeriodsAndCountsThem
   EXPECT_FLOAT_EQ(Stored<TWorkRecord>(work_, other).TimerDag, 0);
   // Nothing left to change.
   EXPECT_EQ(work_.RecalcHourSplit(1, day_, day_ + 1), 0);
+}
+
+TEST_F(WorkFunctions, TheEmployeesPeriodsAreListedWithTheirHoursInASumColumn) {
+  const std::int32_t anna = Employee(12), bo = Employee(13);
+  Period(anna, At(day_, 7), At(day_, 14, 30));
+  Period(anna, At(day_ + 1, 12), At(day_ + 1, 15));
+  Period(anna, At(day_ + 9, 12), At(day_ + 9, 15));  // outside the days asked
+  Period(bo, At(day_, 7), At(day_, 15));
+  TView grid;
+  ASSERT_TRUE(work_.RequestView(WorkView::EmployeeType, 1, 1, anna, day_, day_ + 2, "|", grid));
+  EXPECT_EQ(grid.LineCount(), 2);
+  std::int32_t date = -1, sum = -1;
+  EXPECT_TRUE(grid.FindColumn("¦Dato¦Date¦¦", date, 2, false));
+  ASSERT_TRUE(grid.FindColumn("Sum", sum, 1, false) || grid.FindColumn("Sum", sum, 3, false) ||
+              grid.FindColumn("Sum", sum, 0, false));
+  // 7 h 30 min and 3 h as hours.minutes.
+  EXPECT_NEAR(grid.ColumnSum(sum, false), 7.30 + 3.00, 1e-6);
+
+  // Decimal hours with "D".
+  TView decimal;
+  ASSERT_TRUE(work_.RequestView(WorkView::EmployeeType, 1, 1, anna, day_, day_ + 2, "D|", decimal));
+  EXPECT_NEAR(decimal.ColumnSum(sum, false), 7.5 + 3.0, 1e-6);
 }
 
 }  // namespace
