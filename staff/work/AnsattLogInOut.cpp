@@ -257,6 +257,15 @@ TAnsattLogInOut::TAnsattLogInOut(QWidget* Owner) : TMyLanForm(Owner) {
     DoClockOut(nr, 0);
     ResetManual();
   });
+  // The manual clock-in and clock-out of the card page: the keypad page
+  // with the card page's activity (the small manual dialog is not built).
+  auto toManual = [this] {
+    FKAktivitet2->SetItem(TrimText(FKAktivitet->Text()));
+    PageControl->setCurrentWidget(TabManual);
+    ENr->setFocus();
+  };
+  connect(BtnManualIn, &QPushButton::clicked, this, toManual);
+  connect(BtnManualOut, &QPushButton::clicked, this, toManual);
   connect(BtnTestIn, &QPushButton::clicked, this, [this] { CardReadIn("WORKER-1?"); });
   connect(BtnTestOut, &QPushButton::clicked, this, [this] { CardReadOut("WORKER-1?"); });
   Timer = new QTimer(this);
