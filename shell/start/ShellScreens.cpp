@@ -1,5 +1,7 @@
 #include "shell/start/ShellScreens.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -36,6 +38,7 @@
 #include "products/ProductTables.h"
 #include "settlement/SettlementTables.h"
 #include "sorting/import/SortingImportScreens.h"
+#include "staff/SalarySettingsIn.h"
 #include "staff/StaffScreens.h"
 #include "shell/ShellTables.h"
 #include "shell/admin/AdminScreens.h"
@@ -187,6 +190,19 @@ void RegisterShell() {
       [](const ShortStr<255>& Org, const ShortStr<255>& OrgVat) {
         SetPODefaultsOrganisation(Org.get(), OrgVat.get());
       });
+
+  // The salary set-ups and the work-hour graph limits of the system
+  // settings reach the staff-time code (the hour split reads the set-ups).
+  SystemConfigReceivers.SalarySetups.Set([](const std::array<TSalarySetup, 6>& Setups) {
+    ReceiveSalarySetups(Setups.data(), sizeof(TSalarySetup) * Setups.size());
+  });
+  SystemConfigReceivers.WorkHourGraphs.Set([](const TWorkHourGraphSettings& Settings) {
+    double limits[6];
+    std::int32_t colours[9];
+    std::copy(Settings.Limits.begin(), Settings.Limits.end(), limits);
+    std::copy(Settings.Colours.begin(), Settings.Colours.end(), colours);
+    ReceiveWorkHourLimits(limits, colours);
+  });
 
   // Every packing-house box and chooser of the modules asks the user table
   // for the packing houses: their names and GLNs in the server's order, and
