@@ -16,6 +16,7 @@
 #include "orders/PressFilter.h"
 #include "orders/invoice/FakturaCustomer.h"
 #include "orders/invoice/FakturaOversikt.h"
+#include "ui/forms/Felles1.h"
 #include "ui/forms/FormRegistry.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/OverviewControls.h"
