@@ -34,6 +34,7 @@
 #include "records/pallets/PalleRecord.h"
 #include "records/products/PrisGruppeRecord.h"
 #include "records/products/VareRecord.h"
+#include "ui/forms/Felles1.h"
 
 namespace {
 

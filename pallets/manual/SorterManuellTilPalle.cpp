@@ -55,6 +55,7 @@
 #include "ui/forms/Pickers.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/forms/UdBEdit.h"
+#include "ui/grid/MyView.h"
 
 namespace {
 

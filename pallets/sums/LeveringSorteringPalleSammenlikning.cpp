@@ -23,6 +23,7 @@
 #include "pallets/sums/PalleSumOversikt.h"
 #include "records/members/MedlemRecord.h"
 #include "sorting/MySortering.h"
+#include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/NamedControls.h"

@@ -26,6 +26,7 @@
 #include "products/MyVare.h"
 #include "records/members/MedlemRecord.h"
 #include "records/products/VareRecord.h"
+#include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/OverviewControls.h"

@@ -12,6 +12,7 @@
 #include "archive/MyDoc.h"
 #include "foundation/lib/MyFile.h"
 #include "foundation/lib/MyLan.h"
+#include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/WorkFolder.h"
 #include "orders/FraktBrevFromOrders.h"

@@ -29,6 +29,7 @@
 #include "records/pallets/PalleItemRecord.h"
 #include "records/pallets/PalleRecord.h"
 #include "records/pallets/WaybillLinkViews.h"
+#include "ui/forms/Felles1.h"
 #include "ui/forms/NamedControls.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/grid/MyView.h"

@@ -16,6 +16,7 @@
 #include "records/orders/BestillingRecord.h"
 #include "records/pallets/FraktBrevRecord.h"
 #include "records/pallets/WaybillLinkViews.h"
+#include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/OverviewControls.h"
