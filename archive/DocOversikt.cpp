@@ -20,6 +20,7 @@
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyFile.h"
 #include "foundation/lib/MyHeader.h"
+#include "foundation/lib/MyTime.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"

@@ -35,6 +35,7 @@
 #include "ui/grid/MyView.h"
 #include "ui/print/Print.h"
 #include "foundation/entity/MyList.h"
+#include "foundation/lib/MyLan.h"
 #include "foundation/net/dBLink.h"
 #include "foundation/lib/SystemFormat.h"
 #include "foundation/lib/MyLan.h"

@@ -7,6 +7,7 @@
 
 #include "foundation/lib/Clock.h"
 #include "foundation/entity/LoginProfile.h"
+#include "foundation/lib/Clock.h"
 #include "foundation/lib/Accounting.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyMath.h"

@@ -1,5 +1,9 @@
 #include "staff/SalarySetup.h"
 
+#include <cstring>
+
+#include "staff/SalarySettingsIn.h"
+
 namespace {
 
 constexpr std::uint32_t Rgb(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
@@ -76,4 +80,24 @@ void SalaryShiftStarts(std::int32_t SetUp, double& DagStart, double& KveldStart,
   DagStart = s.DagStart;
   KveldStart = s.KveldStart;
   NattStart = s.NattStart;
+}
+
+
+void ReceiveSalarySetups(const void* Setups, std::size_t Bytes) {
+  if (!Setups || Bytes < sizeof SalarySetups) return;
+  std::memcpy(SalarySetups, Setups, sizeof SalarySetups);
+}
+
+void ReceiveWorkHourLimits(const double (&Limits)[6], const std::int32_t (&Colours)[9]) {
+  TWorkHourLimits& l = WorkHourLimits;
+  l.DayLow = Limits[0];
+  l.DayHigh = Limits[1];
+  l.WeekLow = Limits[2];
+  l.WeekHigh = Limits[3];
+  l.MndLow = Limits[4];
+  l.MndHigh = Limits[5];
+  std::uint32_t* colours[] = {&l.ColDayLow,  &l.ColDayMedium,  &l.ColDayHigh,
+                              &l.ColWeekLow, &l.ColWeekMedium, &l.ColWeekHigh,
+                              &l.ColMndLow,  &l.ColMndMedium,  &l.ColMndHigh};
+  for (int k = 0; k < 9; ++k) *colours[k] = static_cast<std::uint32_t>(Colours[k]);
 }

@@ -2,6 +2,7 @@
 
 #include "staff/CrewItemEdit.h"
 #include "staff/MyAnsatt.h"
+#include "staff/work/WorkScreens.h"
 #include "ui/forms/FormMakers.h"
 
 std::int32_t SalaryPeriodStartDay = 1;
@@ -9,6 +10,7 @@ std::array<TStaffWorkTypeCode, StaffWorkTypeCodeCount> StaffWorkTypeCodes{};
 
 void RegisterStaff() {
   SetEditFormMaker<TAnsattItemEdit>(TdBAnsattItem::EditFormMaker());
+  RegisterStaffWork();
 }
 
 void ApplyStaffSalarySetups(const std::array<TSalarySetup, SalarySetupCount>& Setups) {

@@ -76,6 +76,8 @@ void RegisterAllGroups() {
     RegisterFieldFunctions();
     RegisterSprayFunctions();
     RegisterCropNoteFunctions();
+    RegisterWorkFunctions();
+    RegisterAnsattClockLookups();
     RegisterSortingFunctions();
     RegisterOrderFunctions();
     RegisterOrderListFunctions();

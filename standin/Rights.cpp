@@ -499,6 +499,18 @@ const TFunctionRights kFunctionRights[] = {
     Fn("Kvote", ZadoPlanFn::PackingHouse, lkOffice | lkMembers, Staff(0), "", ""),
     Fn("Kvote", ZadoPlanFn::PlanPassword, lkStaff | lkMembers, Staff(0), "", ""),
     Fn("Kvote", ZadoPlanFn::StorePlanPassword, lkStaff, Staff(0, aSystemSetup), "", "Values"),
+    // Work periods: the clock station's and the edit forms' look-ups for the
+    // office and an employee's own login (its own periods only); the hour
+    // split again for a work-time scheme from the system settings.
+    Fn("Work", WorkFn::LastClockTimes, lkStaff | lkEmployee, Staff(0), "Work", ""),
+    Fn("Work", WorkFn::FindPeriodInHours, lkStaff | lkEmployee, Staff(0), "Work", ""),
+    Fn("Work", WorkFn::CurrentPeriod, lkStaff | lkEmployee, Staff(0), "Work", ""),
+    Fn("Work", WorkFn::FindOverlap, lkStaff | lkEmployee, Staff(0), "Work", ""),
+    Fn("Work", WorkFn::FindOpenCheckIn, lkStaff | lkEmployee, Staff(0), "Work", ""),
+    Fn("Work", WorkFn::RecalcWorkHours, lkStaff, Staff(kSave), "Work,Ansatt", "Work"),
+    // The clock station's employee look-ups: by employee number and by card.
+    Fn("Ansatt", 2001, lkStaff, Staff(0), "Ansatt", ""),
+    Fn("Ansatt", 2012, lkStaff, Staff(0), "Ansatt", ""),
 
     // ---- Deliveries, weighing, the grading queue, silos, crates ------------------------------
     Fn("Levering", LeveringFn::FindByNr, lkOffice | lkMembers, Staff(0), "Levering", ""),

@@ -39,14 +39,10 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/lib/MyString.h"
-#include "foundation/lib/MyMath.h"
 #include "records/codes/FKRecord.h"
-#include "foundation/lib/MyMath.h"
 #include "records/deliveries/LeveringRecord.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
-#include "foundation/lib/MyMath.h"
 #include "records/members/MedlemRecord.h"
 #include "records/pallets/FraktBrevRecord.h"
 #include "records/pallets/FraktbrevItemRecord.h"
@@ -65,7 +61,6 @@
 #include "standin/Rights.h"
 #include "standin/TableCatalog.h"
 #include "standin/TableIndexes.h"
-#include "foundation/lib/MyMath.h"
 
 namespace standin_avrrun {
 

@@ -74,6 +74,7 @@ void AddIndexedFields(std::vector<TTableDef>& Catalog) {
       {"LeveringVegd", {QueueMachine, QueueDelivery}},
       {"DirekteLev", {DirectDeliveryProducer, DirectDeliveryBuyer, DirectDeliveryDate}},
       {"LevPrivat", {PrivateDeliveryMember, PrivateDeliveryDate}},
+      {"Work", {WorkEmployee, WorkDate}},
       {"Prove", {TestDelivery}},
       {"KasseVegd", {CrateDelivery}},
       {"Palle", {PalletNumber, PalletMade, PalletSent, PalletWaybill}},

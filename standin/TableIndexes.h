@@ -21,12 +21,17 @@
 #include "records/pallets/PalleRecord.h"
 #include "records/sorting/ProveRecord.h"
 #include "records/sorting/SorteringRecord.h"
+#include "records/staff/WorkRecord.h"
 #include "standin/IndexedFields.h"
 
 namespace table_index {
 
 // Members: the member number.
 inline const TIndexedField MemberNumber = IndexedInt(offsetof(TMedlemRecord, MedlemsNr));
+
+// Work periods: the employee and the start date.
+inline const TIndexedField WorkEmployee = IndexedInt(offsetof(TWorkRecord, AnsattFp));
+inline const TIndexedField WorkDate = IndexedInt(offsetof(TWorkRecord, Dato));
 
 // Deliveries: the grower, the delivery-note date and number, main and sub
 // group.

@@ -84,6 +84,26 @@ static_assert(offsetof(TWorkRecord, ExportedBy) == 640);
 
 // Server functions of table "Work" (request 55).
 namespace WorkFn {
-// The work hours recalculated: I1 the set-up, I2 first day, I3 last day.
+// The employee's (I1) last period: I2 its record number, I3 its type, S1
+// and S2 its clock-in and clock-out date-times (S2 empty while open).
+inline constexpr std::int16_t LastClockTimes = 2001;
+// A period of the employee (I1) started today between hours I2 and I3: I2.
+inline constexpr std::int16_t FindPeriodInHours = 2002;
+// The employee's (I1) open period, else the last one: I2.
+inline constexpr std::int16_t CurrentPeriod = 2004;
+// A stored period that overlaps S1-S2 (S2 empty: still open) of the period
+// I1 (0 for a new one) of employee record I2: I2 the other period.
+inline constexpr std::int16_t FindOverlap = 2005;
+// The employee's (I1) open period begun within S1-S2: I1.
+inline constexpr std::int16_t FindOpenCheckIn = 2007;
+// The work hours recalculated: I1 the set-up, I2 first day, I3 last day;
+// I1 answers the count of periods recalculated.
 inline constexpr std::int16_t RecalcWorkHours = 2008;
 }  // namespace WorkFn
+
+// Lists of table "Work".
+namespace WorkView {
+// One employee's periods (L1 the employee record number, L2-L3 the days,
+// 0 open), by day, with a sum line of the hours.
+inline constexpr std::int16_t EmployeeType = 1002;
+}  // namespace WorkView

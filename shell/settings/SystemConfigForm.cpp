@@ -1300,9 +1300,8 @@ void TSystemConfig::BtnSalaryUpdateClick() {
     Message(kNotAvailable);
     return;
   }
-  std::int32_t i1 = setup, i2 = DUpdate1->GetDayNumber(), i3 = DUpdate2->GetDayNumber();
   const std::int32_t changed =
-      dBLink->QueryI3(dBWork->TableNo, WorkFn::RecalcWorkHours, i1, i2, i3) ? i1 : 0;
+      dBWork->RecalcHourSplit(setup, DUpdate1->GetDayNumber(), DUpdate2->GetDayNumber());
   Message(IntText(changed) + " " + LanText("¦poster endret¦Records changed¦postar endra¦¦"));
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "staff/SalarySettingsIn.h"
 #include "staff/SalarySetup.h"
 #include "staff/WorkCalc.h"
 #include "records/staff/WorkRecord.h"
@@ -175,4 +176,31 @@ TEST(WorkCalc, DefaultsHoldUntilTheSettingsAreRead) {
   EXPECT_EQ(WorkHourLimits.ColDayLow, 0x008000u);     // green
   EXPECT_EQ(WorkHourLimits.ColWeekMedium, 0x00FFFFu); // yellow
   EXPECT_EQ(WorkHourLimits.ColMndHigh, 0x0000FFu);    // red
+}
+
+// A salary set-up changed in the system settings reaches the hour split.
+TEST(WorkCalcSettings, ASetUpFromTheSettingsReachesTheSplit) {
+  ResetSalarySettings();
+  TSalarySetup six[SalarySetupCount];
+  for (auto& s : six) s = DefaultSalarySetup();
+  six[1].DagStart = 6;
+  six[1].KveldStart = 16;
+  six[1].NattStart = 22;
+  ReceiveSalarySetups(six, sizeof six);
+  TWorkRecord w{};
+  w.WorkType = WorkTypeArbeid;
+  w.Dato = w.DatoSlutt = 46000;
+  w.StartTid = 8 / 24.0;
+  w.SluttTid = 18 / 24.0;
+  SplitWorkHours(2, w);
+  EXPECT_FLOAT_EQ(w.TimerDag, 8);
+  EXPECT_FLOAT_EQ(w.TimerKveld, 2);
+  SplitWorkHours(1, w);
+  EXPECT_FLOAT_EQ(w.TimerDag, 10) << "set-up 1 keeps 7-19";
+  // Too short a block changes nothing.
+  ResetSalarySettings();
+  ReceiveSalarySetups(six, 10);
+  SplitWorkHours(2, w);
+  EXPECT_FLOAT_EQ(w.TimerDag, 10);
+  ResetSalarySettings();
 }

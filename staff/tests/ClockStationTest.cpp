@@ -1,0 +1,190 @@
+// The clock station against a real StandInServer with two pseudo-terminal
+// pairs as its card readers: a card read
+// clocks in, a second read changes the activity, the out reader clocks out,
+// other lines are ignored; the keypad clears after 20 seconds without a key;
+// the station opens again on the page it was closed on.
+
+#include <gtest/gtest.h>
+
+#include <QPointer>
+#include <QTest>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "foundation/lib/Clock.h"
+#include "foundation/lib/ConfigFiles.h"
+#include "foundation/lib/MyTime.h"
+#include "records/staff/AnsattRecord.h"
+#include "records/staff/WorkRecord.h"
+#include "staff/MyAnsatt.h"
+#include "staff/MyWork.h"
+#include "staff/work/AnsattLogInOut.h"
+#include "staff/work/ClockOps.h"
+#include "testsupport/AdminSession.h"
+#include "testsupport/PtyPair.h"
+#include "testsupport/TestSupport.h"
+#include "testsupport/Widgets.h"
+#include "ui/forms/Myedits.h"
+
+namespace {
+
+using testsupport::Settle;
+
+class ClockStation : public testsupport::AdminSession {
+ protected:
+  void AddTables() override {
+    UseTable(dBAnsatt, employees_);
+    UseTable(dBWork, work_);
+  }
+  // The station's readers are the two pseudo-terminals.
+  void AfterBind() override {
+    ASSERT_TRUE(in_.Ready());
+    ASSERT_TRUE(out_.Ready());
+    TIniFile ini(SettingsFolder + "WorkerInOut.CFG");
+    ini.PutStr("Port1", in_.A());
+    ini.PutStr("Port2", out_.A());
+  }
+
+  // Employee Nr with card Card; its record number.
+  std::int32_t Employee(std::int32_t Nr, std::int32_t Card) {
+    auto a = std::make_unique<TAnsattRecord>();
+    std::memset(a.get(), 0, sizeof *a);
+    employees_.InitRecord(a.get());
+    a->AnsattNr = Nr;
+    auto* b = reinterpret_cast<unsigned char*>(a.get());
+    b[49] = 4;
+    std::memcpy(b + 50, "Anna", 4);
+    b[90] = 4;
+    std::memcpy(b + 91, "Berg", 4);
+    std::memcpy(b + 2281, &Card, sizeof Card);
+    EXPECT_TRUE(employees_.WriteRecord(a.get()));
+    return a->Header.RecNo;
+  }
+
+  std::int32_t OpenPeriodOf(std::int32_t Fp) {
+    employees_.Cache.Invalidate(Fp);
+    const TAnsattRecord a = Stored<TAnsattRecord>(employees_, Fp);
+    std::int32_t v = 0;
+    std::memcpy(&v, reinterpret_cast<const char*>(&a) + 408, sizeof v);
+    return v;
+  }
+
+  static std::string Text(QTextEdit* Memo) { return Memo->toPlainText().toStdString(); }
+
+  testsupport::PtyPair in_, out_;
+  TdBAnsatt employees_{nullptr};
+  TdBWork work_{nullptr};
+};
+
+TEST(ClockStationLines, CardNumbers) {
+  struct {
+    const char* line;
+    bool card;
+    std::int32_t number;
+  } cases[] = {
+      {"worker-0012?", true, 12}, {"WORKER-12", true, 12},   {"WORKER-1?", true, 1},
+      {"CARD-12?", false, 0},     {"WORKER-x?", false, 0},   {"Worker-A-7?\r", true, 7},
+  };
+  for (const auto& c : cases) {
+    std::int32_t n = 0;
+    EXPECT_EQ(CardNumberOfLine(c.line, n), c.card) << c.line;
+    if (c.card) EXPECT_EQ(n, c.number) << c.line;
+  }
+}
+
+TEST_F(ClockStation, CardReadersClockInChangeActivityAndClockOut) {
+  const std::int32_t anna = Employee(12, 12);
+  auto* station = new TAnsattLogInOut();
+  station->show();
+  Settle();
+  EXPECT_NE(Text(station->MemoCard).find("IN : " + in_.A() + " OK"), std::string::npos)
+      << Text(station->MemoCard);
+  EXPECT_NE(Text(station->MemoCard).find("OUT : " + out_.A() + " OK"), std::string::npos);
+
+  in_.DeviceSends("worker-0012?");
+  QTRY_VERIFY_WITH_TIMEOUT(OpenPeriodOf(anna) > 0, 5000);
+  const std::int32_t first = OpenPeriodOf(anna);
+  QTRY_VERIFY_WITH_TIMEOUT(Text(station->MemoCard).find("Checked In: ") != std::string::npos, 5000);
+  EXPECT_NE(Text(station->MemoCard).find("12: Berg Anna"), std::string::npos);
+
+  // A line that is no card line changes nothing.
+  in_.DeviceSends("CARD-12?");
+  QTRY_VERIFY_WITH_TIMEOUT(station->MemoIn->toPlainText().startsWith("CARD-12"), 5000);
+  EXPECT_EQ(OpenPeriodOf(anna), first);
+
+  // A second read changes the activity: two blocks.
+  in_.DeviceSends("WORKER-12?");
+  QTRY_VERIFY_WITH_TIMEOUT(OpenPeriodOf(anna) > first, 5000);
+  QTRY_VERIFY_WITH_TIMEOUT(Text(station->MemoCard).find("Logged Out Now") != std::string::npos,
+                           5000);
+  const TWorkRecord closed = Stored<TWorkRecord>(work_, first);
+  const TWorkRecord opened = Stored<TWorkRecord>(work_, OpenPeriodOf(anna));
+  EXPECT_NE(closed.DatoSlutt, 0);
+  EXPECT_NEAR(opened.Dato + opened.StartTid - (closed.DatoSlutt + closed.SluttTid), 1.0 / 1440,
+              1e-6)
+      << "closed at the minute below now, opened at the minute above";
+
+  // The out reader closes it.
+  const std::int32_t second = OpenPeriodOf(anna);
+  out_.DeviceSends("WORKER-12?");
+  QTRY_VERIFY_WITH_TIMEOUT(OpenPeriodOf(anna) == 0, 5000);
+  EXPECT_NE(Stored<TWorkRecord>(work_, second).DatoSlutt, 0);
+  QTRY_VERIFY_WITH_TIMEOUT(Text(station->MemoCard).find("Checked out: ") != std::string::npos,
+                           5000);
+
+  // An unknown card is reported.
+  in_.DeviceSends("WORKER-99?");
+  QTRY_VERIFY_WITH_TIMEOUT(Text(station->MemoCard).find("99 not found") != std::string::npos, 5000);
+}
+
+TEST_F(ClockStation, AReaderThatCannotOpenIsNoted) {
+  {
+    TIniFile ini(SettingsFolder + "WorkerInOut.CFG");
+    ini.PutStr("Port1", "COM9");
+    ini.PutStr("Port2", "");
+  }
+  auto* station = new TAnsattLogInOut();
+  EXPECT_NE(Text(station->MemoCard).find("ERROR OPEN IN PORT : COM9"), std::string::npos)
+      << Text(station->MemoCard);
+  EXPECT_NE(Text(station->MemoCard).find("OUT :  OK"), std::string::npos)
+      << "a blank port stays closed and is noted as it is";
+}
+
+TEST_F(ClockStation, TheKeypadClearsAfterTwentySecondsAndThePageIsKept) {
+  testsupport::FixedClock clock(testsupport::DateTimeOf(2026, 3, 2, 8, 0, 0));
+  auto* station = new TAnsattLogInOut();
+  station->show();
+  station->PageControl->setCurrentWidget(station->TabManual);
+  Settle();
+  QTest::mouseClick(station->Keys[0], Qt::LeftButton);  // 1
+  QTest::mouseClick(station->Keys[1], Qt::LeftButton);  // 2
+  EXPECT_EQ(station->ENr->GetStr(), "12");
+  EXPECT_TRUE(station->BtnHent->isEnabled());
+  clock.advanceSeconds(15);
+  station->TimerTick();
+  EXPECT_EQ(station->ENr->GetStr(), "12") << "not yet";
+  clock.advanceSeconds(6);
+  // The station's own 2-second tick clears it.
+  QTRY_VERIFY_WITH_TIMEOUT(station->ENr->GetStr().empty(), 5000);
+  EXPECT_FALSE(station->BtnHent->isEnabled());
+
+  // Closed on the manual page, it opens there again.
+  QPointer<TAnsattLogInOut> gone(station);
+  station->close();
+  QTRY_VERIFY_WITH_TIMEOUT(gone.isNull(), 5000);
+  auto* again = new TAnsattLogInOut();
+  again->show();
+  Settle();
+  EXPECT_EQ(again->PageControl->currentWidget(), again->TabManual);
+  again->PageControl->setCurrentWidget(again->TabCard);
+  gone = again;
+  again->close();
+  QTRY_VERIFY_WITH_TIMEOUT(gone.isNull(), 5000);
+  auto* third = new TAnsattLogInOut();
+  EXPECT_EQ(third->PageControl->currentWidget(), third->TabCard);
+}
+
+}  // namespace
