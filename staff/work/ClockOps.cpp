@@ -14,7 +14,6 @@
 #include "staff/MyWork.h"
 #include "staff/WorkCalc.h"
 
-std::string CurrentActivity;
 
 namespace {
 
