@@ -77,7 +77,6 @@ void RegisterAllGroups() {
     RegisterSprayFunctions();
     RegisterCropNoteFunctions();
     RegisterWorkFunctions();
-    RegisterAnsattClockLookups();
     RegisterSortingFunctions();
     RegisterOrderFunctions();
     RegisterOrderListFunctions();

@@ -508,9 +508,6 @@ const TFunctionRights kFunctionRights[] = {
     Fn("Work", WorkFn::FindOverlap, lkStaff | lkEmployee, Staff(0), "Work", ""),
     Fn("Work", WorkFn::FindOpenCheckIn, lkStaff | lkEmployee, Staff(0), "Work", ""),
     Fn("Work", WorkFn::RecalcWorkHours, lkStaff, Staff(kSave), "Work,Ansatt", "Work"),
-    // The clock station's employee look-ups: by employee number and by card.
-    Fn("Ansatt", 2001, lkStaff, Staff(0), "Ansatt", ""),
-    Fn("Ansatt", 2012, lkStaff, Staff(0), "Ansatt", ""),
 
     // ---- Deliveries, weighing, the grading queue, silos, crates ------------------------------
     Fn("Levering", LeveringFn::FindByNr, lkOffice | lkMembers, Staff(0), "Levering", ""),
@@ -805,9 +802,8 @@ const TFunctionRights kFunctionRights[] = {
     Fn("Ansatt", AnsattFn::FindByName, lkOffice, Staff(0), "Ansatt", ""),
     Fn("Ansatt", AnsattFn::PickerNrUsed, lkOffice, Staff(0), "Ansatt", ""),
     Fn("Ansatt", AnsattFn::FindByCard, lkOffice, Staff(0), "Ansatt", ""),
-    Fn("Ansatt", AnsattFn::PasswordUnique, lkStaff, Staff(AnsattAdminRightLevel), "Ansatt,Values",
-       ""),
-    Fn("Ansatt", AnsattFn::HasPassword, lkStaff, Staff(AnsattAdminRightLevel), "Ansatt,Values", ""),
+    Fn("Ansatt", AnsattFn::PasswordUnique, lkStaff, Staff(AnsattAdminRightLevel), "Ansatt", ""),
+    Fn("Ansatt", AnsattFn::HasPassword, lkStaff, Staff(AnsattAdminRightLevel), "Ansatt", ""),
     Fn("Ansatt", AnsattFn::RemovePassword, lkStaff, Staff(AnsattAdminRightLevel), "Ansatt,USER",
        "USER,Values"),
 };

@@ -73,7 +73,7 @@ TEST_F(ClockOps, ClockInChangeOfActivityAndClockOut) {
   const std::int32_t anna = Anna();
   testsupport::FixedClock clock(At(day_, 7, 0, 40));
   bool wasIn = true;
-  ASSERT_TRUE(ClockInEmployee(employees_, work_, anna, "HOST", wasIn));
+  ASSERT_TRUE(ClockInEmployee(employees_, anna, "HOST", wasIn));
   EXPECT_FALSE(wasIn);
   const std::int32_t first = OpenPeriodOf(anna);
   ASSERT_GT(first, 0);
@@ -95,7 +95,7 @@ TEST_F(ClockOps, ClockInChangeOfActivityAndClockOut) {
   // A second clock-in changes the activity: closed at the minute below
   // now, the new one opened at the minute above.
   clock.set(At(day_, 10, 20, 20));
-  ASSERT_TRUE(ClockInEmployee(employees_, work_, anna, "PAKKING", wasIn));
+  ASSERT_TRUE(ClockInEmployee(employees_, anna, "PAKKING", wasIn));
   EXPECT_TRUE(wasIn);
   w = Period(first);
   EXPECT_EQ(w.DatoSlutt, day_);
@@ -111,7 +111,7 @@ TEST_F(ClockOps, ClockInChangeOfActivityAndClockOut) {
   // The clock-out closes it.
   clock.set(At(day_, 15, 0, 10));
   TWorkRecord out{};
-  ASSERT_TRUE(ClockOutEmployee(employees_, work_, anna, out));
+  ASSERT_TRUE(ClockOutEmployee(employees_, anna, out));
   EXPECT_EQ(out.Header.RecNo, second);
   w = Period(second);
   EXPECT_EQ(w.DatoSlutt, day_);
@@ -123,12 +123,12 @@ TEST_F(ClockOps, APeriodBegunYesterdayIsSplitAtMidnight) {
   const std::int32_t anna = Anna();
   testsupport::FixedClock clock(At(day_ - 1, 22, 0));
   bool wasIn = false;
-  ASSERT_TRUE(ClockInEmployee(employees_, work_, anna, "VAKT", wasIn));
+  ASSERT_TRUE(ClockInEmployee(employees_, anna, "VAKT", wasIn));
   const std::int32_t evening = OpenPeriodOf(anna);
   ASSERT_GT(evening, 0);
   clock.set(At(day_, 6, 0));
   TWorkRecord out{};
-  ASSERT_TRUE(ClockOutEmployee(employees_, work_, anna, out));
+  ASSERT_TRUE(ClockOutEmployee(employees_, anna, out));
 
   const TWorkRecord before = Period(evening);
   EXPECT_EQ(before.DatoSlutt, day_ - 1);
@@ -151,7 +151,7 @@ TEST_F(ClockOps, AClockOutWithoutClockInStoresNoHours) {
   const std::int32_t anna = Anna();
   testsupport::FixedClock clock(At(day_, 16, 30));
   TWorkRecord out{};
-  ASSERT_TRUE(ClockOutEmployee(employees_, work_, anna, out));
+  ASSERT_TRUE(ClockOutEmployee(employees_, anna, out));
   ASSERT_GT(out.Header.RecNo, 0);
   const TWorkRecord w = Period(out.Header.RecNo);
   EXPECT_EQ(w.Dato, day_);

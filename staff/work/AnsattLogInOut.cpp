@@ -34,34 +34,15 @@ const char* const kSettings = "WorkerInOut.CFG";
 // Seconds without a key after which the keypad's entry is cleared.
 constexpr double kKeypadSeconds = 20;
 
-// Employee look-ups of table "Ansatt": by employee number (2001) and by
-// card number (2012).
-constexpr std::int16_t kFindByEmployeeNo = 2001;
-constexpr std::int16_t kFindByCardNo = 2012;
-
+// The employee look-ups go through the employee table's own server calls.
 bool FindEmployeeByNo(std::int32_t EmployeeNo, std::int32_t& Fp) {
   Fp = 0;
-  if (!dBLink || !dBAnsatt || dBAnsatt->TableNo <= 0 || EmployeeNo <= 0) return false;
-  std::int32_t i1 = EmployeeNo, i2 = 0, i3 = 0;
-  std::string s1, s2, s3;
-  if (!dBLink->QueryDataBase(dBAnsatt->TableNo, kFindByEmployeeNo, i1, i2, i3, s1, s2, s3) ||
-      dBLink->LastQueryResult <= 0)
-    return false;
-  Fp = i2;
-  return Fp > 0;
+  return dBAnsatt && EmployeeNo > 0 && dBAnsatt->FindByEmployeeNo(EmployeeNo, Fp) && Fp > 0;
 }
 
 bool FindEmployeeByCard(std::int32_t CardNo, std::int32_t& EmployeeNo, std::int32_t& Fp) {
   EmployeeNo = Fp = 0;
-  if (!dBLink || !dBAnsatt || dBAnsatt->TableNo <= 0 || CardNo <= 0) return false;
-  std::int32_t i1 = CardNo, i2 = 0, i3 = 0;
-  std::string s1, s2, s3;
-  if (!dBLink->QueryDataBase(dBAnsatt->TableNo, kFindByCardNo, i1, i2, i3, s1, s2, s3) ||
-      dBLink->LastQueryResult <= 0)
-    return false;
-  EmployeeNo = i1;
-  Fp = i2;
-  return Fp > 0;
+  return dBAnsatt && CardNo > 0 && dBAnsatt->FindByCardNo(CardNo, EmployeeNo, Fp) && Fp > 0;
 }
 
 void ShowColoured(QTextEdit* Memo, const std::string& Text, const char* Colour) {
@@ -363,7 +344,7 @@ void TAnsattLogInOut::DoClockIn(std::int32_t EmployeeNo, std::int32_t EmployeeFp
   bool wasIn = false;
   TClockEmployee e;
   if (!dBAnsatt || !dBWork ||
-      !ClockInEmployee(*dBAnsatt, *dBWork, EmployeeFp, Activity.substr(0, 30), wasIn, &e)) {
+      !ClockInEmployee(*dBAnsatt, EmployeeFp, Activity.substr(0, 30), wasIn, &e)) {
     ShowColoured(memo,
                  LanText("¦Klarte ikke å logge inn¦Failed to log in¦¦") + " " + IntText(EmployeeNo) +
                      " " + e.ForNavn + " " + e.EtterNavn,
@@ -387,7 +368,7 @@ void TAnsattLogInOut::DoClockOut(std::int32_t EmployeeNo, std::int32_t EmployeeF
   }
   TWorkRecord w{};
   TClockEmployee e;
-  if (!dBAnsatt || !dBWork || !ClockOutEmployee(*dBAnsatt, *dBWork, EmployeeFp, w, &e)) {
+  if (!dBAnsatt || !dBWork || !ClockOutEmployee(*dBAnsatt, EmployeeFp, w, &e)) {
     // A failed clock-out says so, with the employee's number and name.
     ShowColoured(memo,
                  LanText("¦Klarte ikke å logge ut¦Failed to log out¦¦") + " " + IntText(EmployeeNo) +
@@ -422,7 +403,7 @@ void TAnsattLogInOut::GetEmployee() {
   auto a = std::make_unique<TAnsattRecord>();
   if (ParseIntText(typed, nr) && FindEmployeeByNo(nr, fp) && dBAnsatt &&
       dBAnsatt->GetRecord(fp, a.get())) {
-    const TClockEmployee e = ClockEmployeeOf(a.get());
+    const TClockEmployee e = ClockEmployeeOf(*a);
     ENavn->SetStr(e.ForNavn + " " + e.EtterNavn);
     BtnLoggInn->setEnabled(true);
     BtnLoggUt->setEnabled(true);
