@@ -201,10 +201,12 @@ const TTableRights kTableRights[] = {
      RIGHTS_AT(TGrenvaktaRecord, MedlemFp), lkMembers, Own(0), Own(kSave), Never()},
     // Employees: an employee's login reads its own employee record and its
     // own work records.
-    {"Ansatt", Staff(0), Staff(kSave), Staff(kDelete), TOwner::SelfEmployee, 0, lkEmployee, Own(0),
-     Never(), Never()},
+    // A producer's login reads the pickers it hires (`HiredByFp`) and reads
+    // and writes their work periods: it approves its pickers' periods.
+    {"Ansatt", Staff(0), Staff(kSave), Staff(kDelete), TOwner::SelfEmployee, 0,
+     lkEmployee | lkMember, Own(0), Never(), Never()},
     {"Work", Staff(0), Staff(kSave), Staff(kDelete), TOwner::EmployeeAt, RIGHTS_AT(TWorkRecord, AnsattFp),
-     lkEmployee, Own(0), Own(kSave), Never()},
+     lkEmployee | lkMember, Own(0), Own(kSave), Never()},
     // Crew items: handed out and taken back by staff of level 7 (the
     // items form is read-only below it); an employee's login reads its own.
     {"CrewItem", Staff(0), Staff(kCrewItems), Staff(kCrewItems), TOwner::EmployeeAt,
@@ -923,10 +925,10 @@ bool Owns(const TTableRights& Row, const TLoginRights& Login, std::int32_t Fp,
       return Login.Member > 0 && Record.size() >= static_cast<std::size_t>(Row.Offset) + 4 &&
              Int32At(Record, Row.Offset) == Login.Member;
     case TOwner::EmployeeAt:
-      return Login.Employee > 0 && Record.size() >= static_cast<std::size_t>(Row.Offset) + 4 &&
-             Int32At(Record, Row.Offset) == Login.Employee;
+      return Record.size() >= static_cast<std::size_t>(Row.Offset) + 4 &&
+             Login.OwnsEmployee(Int32At(Record, Row.Offset));
     case TOwner::SelfMember: return Login.Member > 0 && Fp == Login.Member;
-    case TOwner::SelfEmployee: return Login.Employee > 0 && Fp == Login.Employee;
+    case TOwner::SelfEmployee: return Login.OwnsEmployee(Fp);
     case TOwner::SelfUser: return Login.UserFp > 0 && Fp == Login.UserFp;
   }
   return false;
@@ -972,6 +974,12 @@ std::string FirstPart(std::string_view ClientPath, bool& Nested) {
 // Logins
 
 bool TLoginRights::Administrator() const { return Level >= UserLevelAdmin; }
+
+bool TLoginRights::OwnsEmployee(std::int32_t EmployeeFp) const {
+  if (EmployeeFp <= 0) return false;
+  if (Employee > 0 && EmployeeFp == Employee) return true;
+  return std::binary_search(HiredEmployees.begin(), HiredEmployees.end(), EmployeeFp);
+}
 
 bool TLoginRights::HasArea(int Area) const {
   if (Area < 1 || Area > UserAccessAreas) return false;

@@ -43,6 +43,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 #include <string_view>
 
 struct TUserRecord;
@@ -77,6 +78,9 @@ struct TLoginRights {
   std::int32_t Member = 0;
   // The employee an employee's login is (-1: none); 0 for the others.
   std::int32_t Employee = 0;
+  // A producer's login: the employees (pickers) the producer hires, by
+  // record number, sorted. The producer owns them and what they own.
+  std::vector<std::int32_t> HiredEmployees;
   // The access string of the user record as stored.
   std::string Access;
   // The maintenance user: areas 1-50 whatever its access string says.
@@ -91,6 +95,8 @@ struct TLoginRights {
 
   bool Office() const { return (Kind & lkOffice) != 0; }
   bool Administrator() const;
+  // Whether the login is employee EmployeeFp or the producer hiring it.
+  bool OwnsEmployee(std::int32_t EmployeeFp) const;
   // Access area Area (1-52): the access string's character, areas 1-50 for
   // the maintenance user, every area for the administrator level.
   bool HasArea(int Area) const;

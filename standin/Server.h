@@ -219,8 +219,10 @@ class TStandInServer {
       // The change stamps of the users, of the members (for a member's or
       // customer's login, whose kind follows its member's type) and of the
       // archive's documents (for the privacy notice).
-      TStoreStamp Users, Members, Documents;
+      TStoreStamp Users, Members, Documents, Employees;
       bool WithMember = false;
+      // A producer's login: the employees it hires follow the employee table.
+      bool WithHires = false;
       bool WithNotice = false;
       // The maintenance user's code and the stored system settings (for
       // the privacy notice) the rights were made with.
@@ -324,6 +326,8 @@ class TStandInServer {
                                      std::string_view sent);
   // The privacy notice a member's or customer's login may read: the
   // document the stored system settings name and its stored file (Rights.h).
+  // The employees whose hiring grower is the login's member.
+  void FindHiredEmployees(TLoginRights& Rights);
   void FindPrivacyNotice(TLoginRights& Rights, const std::string& settings);
   // The user fp recorded as the maker of a file of a per-login folder.
   std::int32_t FileMadeBy(const std::string& clientPath);
@@ -492,7 +496,7 @@ class TStandInServer {
   std::map<std::int32_t, std::size_t> tableIndex_;  // number -> tables_ index
   // The rights table's row of each table by its number (PrepareRights).
   std::vector<const TTableRights*> rightsRows_;
-  std::int32_t usersTable_ = 0, membersTable_ = 0, documentsTable_ = 0;
+  std::int32_t usersTable_ = 0, membersTable_ = 0, documentsTable_ = 0, employeesTable_ = 0;
   std::map<std::int32_t, TSession> sessions_;
   std::int32_t nextConnection_ = 1;
   // (table, fp) -> connection holding the lock

@@ -12,6 +12,7 @@
 #include "records/shell/MyUser.h"
 #include "records/shell/SystemConfigRecord.h"
 #include "records/shell/UserRecord.h"
+#include "records/staff/AnsattRecord.h"
 #include "standin/Passwords.h"
 #include "standin/FieldBounds.h"
 #include "standin/RecordHeader.h"
@@ -59,6 +60,7 @@ void TStandInServer::PrepareRights() {
   usersTable_ = TableNoOf(kUserTableName);
   membersTable_ = TableNoOf("Medlem");
   documentsTable_ = TableNoOf("DOC");
+  employeesTable_ = TableNoOf("Ansatt");
 }
 
 const TTableRights& TStandInServer::RightsRowOf(const TRegisteredTable& t) const {
@@ -115,6 +117,11 @@ void TStandInServer::RefreshRights(TSession& s) {
   }
   s.Rights = LoginRightsOf(u, s.UserFp, customer,
                            !maintenance.empty() && std::string(u.Code.get()) == maintenance);
+  if ((s.Rights.Kind & lkMember) && s.Rights.Member > 0 && employeesTable_ > 0) {
+    basis.WithHires = true;
+    basis.Valid = store_.ChangeStamp(employeesTable_, false, basis.Employees) && basis.Valid;
+    FindHiredEmployees(s.Rights);
+  }
   if (s.Rights.Kind & lkMembers) {
     basis.WithNotice = true;
     basis.Valid = store_.ChangeStamp(documentsTable_, false, basis.Documents) && basis.Valid;
@@ -130,6 +137,8 @@ bool TStandInServer::RightsCurrent(TSession& s, const std::string& maintenance) 
   TStoreStamp now;
   if (!store_.ChangeStamp(usersTable_, false, now) || !(now == b.Users)) return false;
   if (b.WithMember && (!store_.ChangeStamp(membersTable_, false, now) || !(now == b.Members)))
+    return false;
+  if (b.WithHires && (!store_.ChangeStamp(employeesTable_, false, now) || !(now == b.Employees)))
     return false;
   if (b.WithNotice && (!store_.ChangeStamp(documentsTable_, false, now) ||
                        !(now == b.Documents) || store_.GetValue(kSystemSettingsValue, "") != b.Settings))
@@ -154,6 +163,21 @@ bool TStandInServer::OwnUserRecord(TSession& s, std::string& record) {
   }
   record = ForReader(s, *ut, s.UserFp, std::move(data));
   return true;
+}
+
+void TStandInServer::FindHiredEmployees(TLoginRights& Rights) {
+  Rights.HiredEmployees.clear();
+  constexpr std::size_t at = offsetof(TAnsattRecord, HiredByFp);
+  store_.ForEachRecord(employeesTable_, [&](std::int32_t fp, std::string_view data) {
+    if (data.size() < at + sizeof(std::int32_t) ||
+        !(static_cast<std::uint8_t>(data[0]) & kFlagActive))
+      return true;
+    std::int32_t hiredBy = 0;
+    std::memcpy(&hiredBy, data.data() + at, sizeof hiredBy);
+    if (hiredBy == Rights.Member) Rights.HiredEmployees.push_back(fp);
+    return true;
+  });
+  std::sort(Rights.HiredEmployees.begin(), Rights.HiredEmployees.end());
 }
 
 void TStandInServer::FindPrivacyNotice(TLoginRights& Rights, const std::string& stored) {

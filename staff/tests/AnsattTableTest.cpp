@@ -38,6 +38,7 @@ class AnsattTable : public testsupport::AdminSession {
  protected:
   void AddTables() override {
     TableList.Add(&users_);
+    TableList.Add(&members_);
     UseTable(dBWork, work_);
     UseTable(dBAnsatt, ansatt_);
     UseTable(dBAnsattItem, items_);
@@ -121,6 +122,7 @@ class AnsattTable : public testsupport::AdminSession {
   }
 
   TdbView users_{nullptr, "USER", CatalogRecordSize("USER")};
+  TdbView members_{nullptr, "Medlem", CatalogRecordSize("Medlem")};
   TdBWork work_{nullptr};
   TdBAnsatt ansatt_{nullptr};
   TdBAnsattItem items_{nullptr};
@@ -644,6 +646,93 @@ TEST_F(AnsattTable, TheEmployeeListIsHeadedByTheNumber) {
   std::string header;
   ansatt_.GetViewHeader(0, header);
   EXPECT_NE(header.find("¦Nr¦No¦¦"), std::string::npos) << header;
+}
+
+TEST_F(AnsattTable, AProducersLoginReachesThePeriodsOfThePickersItHires) {
+  std::string member(static_cast<std::size_t>(CatalogRecordSize("Medlem")), '\0');
+  members_.InitRecord(member.data());
+  ASSERT_TRUE(members_.WriteRecord(member.data()));
+  const std::int32_t grower = reinterpret_cast<const TRecordHeader*>(member.data())->RecNo;
+  {
+    auto u = std::make_unique<TUserRecord>();
+    users_.InitRecord(u.get());
+    u->Code.set("grower");
+    u->Password.set("pw-grower");
+    u->Level = 5;
+    u->LoginKind = LoginKindMember;
+    u->LoginMemberRecNo = grower;
+    ASSERT_TRUE(users_.WriteRecord(u.get()));
+  }
+  const std::int32_t picker = AddEmployee(20, "Pia", "Plukk");
+  const std::int32_t other = AddEmployee(21, "Otto", "Annen");
+  auto hire = [&](std::int32_t Fp, std::int32_t By) {
+    ansatt_.Cache.Invalidate(Fp);
+    TAnsattRecord a = Stored<TAnsattRecord>(ansatt_, Fp);
+    ASSERT_TRUE(ansatt_.ReadAndLock(Fp, &a));
+    a.HiredByFp = By;
+    ASSERT_TRUE(ansatt_.WriteRecord(&a));
+  };
+  hire(picker, grower);
+  auto period = [&](std::int32_t EmployeeFp) {
+    TWorkRecord w{};
+    work_.InitRecord(&w);
+    w.AnsattFp = EmployeeFp;
+    w.Dato = 46000;
+    w.StartTid = 8.0 / 24;
+    w.SluttTid = 12.0 / 24;
+    EXPECT_TRUE(work_.WriteRecord(&w));
+    return w.Header.RecNo;
+  };
+  const std::int32_t pickers = period(picker), others = period(other);
+
+  struct TReach {
+    bool ReadPicker = false, ReadOther = true, ApprovedPicker = false, ApprovedOther = true;
+    bool ReadPickerRecord = false, ReadOtherRecord = true;
+  } r;
+  auto asGrower = [&](TReach& Out) {
+    ASSERT_TRUE(AsUser("grower", "pw-grower", [&] {
+      for (std::int32_t fp : {pickers, others}) work_.Cache.Invalidate(fp);
+      for (std::int32_t fp : {picker, other}) ansatt_.Cache.Invalidate(fp);
+      TWorkRecord w{};
+      Out.ReadPicker = work_.GetRecord(pickers, &w);
+      TWorkRecord o{};
+      Out.ReadOther = work_.GetRecord(others, &o);
+      auto approve = [&](std::int32_t Fp) {
+        TWorkRecord x{};
+        if (!work_.ReadAndLock(Fp, &x)) return false;
+        x.Approved = 1;
+        x.ApprovedBy.set("Grower");
+        const bool ok = work_.WriteRecord(&x);
+        if (!ok) work_.UnlockRecord(&x);
+        return ok;
+      };
+      Out.ApprovedPicker = approve(pickers);
+      Out.ApprovedOther = approve(others);
+      TAnsattRecord a{};
+      Out.ReadPickerRecord = ansatt_.GetRecord(picker, &a);
+      Out.ReadOtherRecord = ansatt_.GetRecord(other, &a);
+    }));
+  };
+  asGrower(r);
+  EXPECT_TRUE(r.ReadPicker);
+  EXPECT_FALSE(r.ReadOther) << "an employee the grower does not hire";
+  EXPECT_TRUE(r.ApprovedPicker);
+  EXPECT_FALSE(r.ApprovedOther);
+  EXPECT_TRUE(r.ReadPickerRecord);
+  EXPECT_FALSE(r.ReadOtherRecord);
+  work_.Cache.Invalidate(pickers);
+  EXPECT_EQ(Stored<TWorkRecord>(work_, pickers).Approved, 1);
+  work_.Cache.Invalidate(others);
+  EXPECT_EQ(Stored<TWorkRecord>(work_, others).Approved, 0);
+
+  // Hired later, the other employee's periods follow at the next request.
+  hire(other, grower);
+  TReach later;
+  asGrower(later);
+  EXPECT_TRUE(later.ReadOther);
+  EXPECT_TRUE(later.ApprovedOther);
+  for (std::int32_t fp : {pickers, others}) work_.Cache.Invalidate(fp);
+  for (std::int32_t fp : {picker, other}) ansatt_.Cache.Invalidate(fp);
 }
 
 }  // namespace

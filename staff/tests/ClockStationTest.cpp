@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPointer>
 #include <QTest>
 
@@ -23,10 +24,16 @@
 #include "staff/MyWork.h"
 #include "staff/work/AnsattLogInOut.h"
 #include "staff/work/ClockOps.h"
+#include "deliveries/scale/SerialPortSelect.h"
+#include "deliveries/serial/ComPort.h"
+#include "staff/work/AnsattLoggInnUtManual.h"
 #include "testsupport/AdminSession.h"
+#include "testsupport/MessageDialogs.h"
+#include "testsupport/ModalDialogs.h"
 #include "testsupport/PtyPair.h"
 #include "testsupport/TestSupport.h"
 #include "testsupport/Widgets.h"
+#include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 
 namespace {
@@ -185,6 +192,106 @@ TEST_F(ClockStation, TheKeypadClearsAfterTwentySecondsAndThePageIsKept) {
   QTRY_VERIFY_WITH_TIMEOUT(gone.isNull(), 5000);
   auto* third = new TAnsattLogInOut();
   EXPECT_EQ(third->PageControl->currentWidget(), third->TabCard);
+}
+
+TEST_F(ClockStation, TheManualDialogClocksInAndOutByTheTypedNumber) {
+  const std::int32_t anna = Employee(12, 12);
+  auto* station = new TAnsattLogInOut();
+  station->show();
+  Settle();
+
+  // An unknown number: the error box, no name and OK stays off; the right
+  // number then finds Anna and OK clocks her in.
+  testsupport::WhenModal<TAnsattLoggInnUtManual>([](TAnsattLoggInnUtManual* d) {
+    EXPECT_TRUE(d->FKAktivitet->isVisible()) << "logging in takes an activity";
+    EXPECT_FALSE(d->BtnOK->isEnabled());
+    QTest::mouseClick(d->Keys[8], Qt::LeftButton);  // 9
+    std::string shown;
+    testsupport::AnswerMessage(mrOk, &shown);
+    QTest::mouseClick(d->BtnHent, Qt::LeftButton);
+    EXPECT_NE(shown.find("9 not found"), std::string::npos) << shown;
+    EXPECT_FALSE(d->BtnOK->isEnabled());
+    QTest::mouseClick(d->BtnSlett, Qt::LeftButton);
+    EXPECT_EQ(d->ENr->GetStr(), "");
+    QTest::mouseClick(d->Keys[0], Qt::LeftButton);  // 1
+    QTest::mouseClick(d->Keys[1], Qt::LeftButton);  // 2
+    QTest::mouseClick(d->BtnHent, Qt::LeftButton);
+    EXPECT_EQ(d->ENavn->GetStr(), "Anna Berg");
+    ASSERT_TRUE(d->BtnOK->isEnabled());
+    QTest::mouseClick(d->BtnOK, Qt::LeftButton);
+  });
+  QTest::mouseClick(station->BtnManualIn, Qt::LeftButton);
+  QTRY_VERIFY_WITH_TIMEOUT(OpenPeriodOf(anna) > 0, 5000);
+  const std::int32_t period = OpenPeriodOf(anna);
+  EXPECT_NE(Text(station->MemoCard).find("Checked In: "), std::string::npos);
+
+  // Cancel clocks nobody out.
+  testsupport::WhenModal<TAnsattLoggInnUtManual>([](TAnsattLoggInnUtManual* d) {
+    QTest::mouseClick(d->Keys[0], Qt::LeftButton);
+    QTest::mouseClick(d->Keys[1], Qt::LeftButton);
+    QTest::mouseClick(d->BtnHent, Qt::LeftButton);
+    QTest::mouseClick(d->BtnCancel, Qt::LeftButton);
+  });
+  QTest::mouseClick(station->BtnManualOut, Qt::LeftButton);
+  EXPECT_EQ(OpenPeriodOf(anna), period);
+
+  // Logging out takes no activity; OK closes the open period.
+  testsupport::WhenModal<TAnsattLoggInnUtManual>([](TAnsattLoggInnUtManual* d) {
+    EXPECT_FALSE(d->FKAktivitet->isVisible()) << "logging out takes no activity";
+    QTest::mouseClick(d->Keys[0], Qt::LeftButton);
+    QTest::mouseClick(d->Keys[1], Qt::LeftButton);
+    QTest::mouseClick(d->BtnHent, Qt::LeftButton);
+    QTest::mouseClick(d->BtnOK, Qt::LeftButton);
+  });
+  QTest::mouseClick(station->BtnManualOut, Qt::LeftButton);
+  QTRY_VERIFY_WITH_TIMEOUT(OpenPeriodOf(anna) == 0, 5000);
+  EXPECT_NE(Stored<TWorkRecord>(work_, period).DatoSlutt, 0);
+  EXPECT_NE(Text(station->MemoCard).find("Checked out: "), std::string::npos);
+}
+
+TEST_F(ClockStation, AClickOnAReaderFieldChoosesItsPortAndReopensIt) {
+  const std::int32_t anna = Employee(12, 12);
+  const std::string device = in_.A();
+  SetComPortPathMapper([device](int n) { return n == 7 ? device : DefaultComPortPath(n); });
+  auto* station = new TAnsattLogInOut();
+  station->show();
+  Settle();
+
+  // Cancel keeps the reader as it was.
+  bool cancelled = false;
+  testsupport::WhenModal<TSerialPortSelect>([&cancelled](TSerialPortSelect* d) {
+    d->CPort->setCurrentText("COM9");
+    d->BtnCancel->click();
+    cancelled = true;
+  });
+  QTest::mouseClick(station->EPortIn, Qt::LeftButton);
+  QTRY_VERIFY_WITH_TIMEOUT(cancelled, 5000);
+  Settle();
+  EXPECT_EQ(station->EPortIn->GetStr(), device);
+
+  std::string caption;
+  testsupport::WhenModal<TSerialPortSelect>([&caption](TSerialPortSelect* d) {
+    caption = d->windowTitle().toStdString();
+    EXPECT_EQ(d->GetDataBits(), 8);
+    EXPECT_EQ(d->GetParity(), "NONE");
+    d->CPort->setCurrentText("COM7");
+    d->CSpeed->setCurrentText("4800");
+    d->BtnOK->click();
+  });
+  QTest::mouseClick(station->EPortIn, Qt::LeftButton);
+  QTRY_VERIFY_WITH_TIMEOUT(station->EPortIn->GetStr() == "COM7", 5000);
+  EXPECT_EQ(caption, "Card reader In");
+  {
+    TIniFile ini(SettingsFolder + "WorkerInOut.CFG");
+    EXPECT_EQ(ini.GetStr("Port1", ""), "COM7");
+    EXPECT_EQ(ini.GetInt("Baud1", 0), 4800);
+  }
+  EXPECT_NE(Text(station->MemoCard).find("IN : COM7 OK"), std::string::npos)
+      << Text(station->MemoCard);
+  // The reopened reader still clocks in.
+  in_.DeviceSends("WORKER-12?");
+  QTRY_VERIFY_WITH_TIMEOUT(OpenPeriodOf(anna) > 0, 5000);
+  SetComPortPathMapper(nullptr);
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include "staff/work/AnsattLogInOut.h"
 
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMetaObject>
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -22,6 +26,8 @@
 #include "staff/MyAnsatt.h"
 #include "staff/MyWork.h"
 #include "staff/work/ClockOps.h"
+#include "deliveries/scale/SerialPortSelect.h"
+#include "staff/work/AnsattLoggInnUtManual.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/FormBuilder.h"
 #include "ui/forms/LookupCombos.h"
@@ -238,15 +244,13 @@ TAnsattLogInOut::TAnsattLogInOut(QWidget* Owner) : TMyLanForm(Owner) {
     DoClockOut(nr, 0);
     ResetManual();
   });
-  // The manual clock-in and clock-out of the card page: the keypad page
-  // with the card page's activity (the small manual dialog is not built).
-  auto toManual = [this] {
-    FKAktivitet2->SetItem(TrimText(FKAktivitet->Text()));
-    PageControl->setCurrentWidget(TabManual);
-    ENr->setFocus();
-  };
-  connect(BtnManualIn, &QPushButton::clicked, this, toManual);
-  connect(BtnManualOut, &QPushButton::clicked, this, toManual);
+  // The card page's manual clock-in (or change of activity) and clock-out
+  // without a card: the small dialog, then the station's own operations.
+  connect(BtnManualIn, &QPushButton::clicked, this, [this] { ManualClock(true); });
+  connect(BtnManualOut, &QPushButton::clicked, this, [this] { ManualClock(false); });
+  // A click (or Enter) on a reader's field on the setup page chooses its port.
+  EPortIn->installEventFilter(this);
+  EPortOut->installEventFilter(this);
   connect(BtnTestIn, &QPushButton::clicked, this, [this] { CardReadIn("WORKER-1?"); });
   connect(BtnTestOut, &QPushButton::clicked, this, [this] { CardReadOut("WORKER-1?"); });
   Timer = new QTimer(this);
@@ -431,6 +435,77 @@ void TAnsattLogInOut::TimerTick() {
   if (PageControl->currentWidget() == TabManual && keypadTime_ > 0 &&
       (NowDateTime() - keypadTime_) * 86400 > kKeypadSeconds)
     ResetManual();
+}
+
+void TAnsattLogInOut::ManualClock(bool In) {
+  TAnsattLoggInnUtManual dlg(this,
+                             In ? TAnsattLoggInnUtManual::TMode::LogIn
+                                : TAnsattLoggInnUtManual::TMode::LogOut,
+                             TrimText(FKAktivitet->Text()));
+  if (dlg.ShowModal() != mrOk) return;
+  if (In)
+    DoClockIn(dlg.EmployeeNo(), 0, dlg.Activity());
+  else
+    DoClockOut(dlg.EmployeeNo(), 0);
+}
+
+void TAnsattLogInOut::ChangeReader(bool In) {
+  const std::string portKey = In ? "Port1" : "Port2", baudKey = In ? "Baud1" : "Baud2";
+  std::string port;
+  std::int32_t baud = 9600;
+  {
+    TIniFile ini(SettingsFolder + kSettings);
+    port = TrimText(ini.GetStr(portKey, In ? "COM3" : "COM4"));
+    baud = ini.GetInt(baudKey, 9600);
+  }
+  TSerialPortSelect dlg(this);
+  if (In)
+    dlg.SetLanCaptions("Kortleser Inn", "Card reader In", "Kortlesar Inn");
+  else
+    dlg.SetLanCaptions("Kortleser Ut", "Card reader Out", "Kortlesar Ut");
+  dlg.SetSettings(port, baud, 0, 0, "NONE", 8);
+  if (dlg.ShowModal() != mrOk) return;
+  {
+    TIniFile ini(SettingsFolder + kSettings);
+    ini.PutStr(portKey, dlg.GetPortName());
+    ini.PutInt(baudKey, dlg.GetBaud());
+  }
+  // The reader is closed and opened again on the chosen port.
+  if (In) {
+    PortIn.reset();
+    pendingIn_.clear();
+    PortIn = OpenReader("Port1", "Baud1", "COM3", "IN", EPortIn, pendingIn_, true);
+  } else {
+    PortOut.reset();
+    pendingOut_.clear();
+    PortOut = OpenReader("Port2", "Baud2", "COM4", "OUT", EPortOut, pendingOut_, false);
+  }
+}
+
+bool TAnsattLogInOut::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == EPortIn || Watched == EPortOut) {
+    const bool click = Event->type() == QEvent::MouseButtonRelease;
+    bool key = false;
+    if (Event->type() == QEvent::KeyPress) {
+      const int k = static_cast<QKeyEvent*>(Event)->key();
+      key = k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space;
+    }
+    if ((click || key) && !choosingPort_) {
+      const bool in = Watched == EPortIn;
+      // Opened after the click has been handled, so the field does not keep
+      // the mouse while the dialog is up; one dialog at a time.
+      choosingPort_ = true;
+      QMetaObject::invokeMethod(
+          this,
+          [this, in] {
+            ChangeReader(in);
+            choosingPort_ = false;
+          },
+          Qt::QueuedConnection);
+      return key;
+    }
+  }
+  return TMyLanForm::eventFilter(Watched, Event);
 }
 
 void TAnsattLogInOut::FormClose(TCloseAction& Action) {

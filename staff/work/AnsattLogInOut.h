@@ -82,6 +82,7 @@ class TAnsattLogInOut : public TMyLanForm {
 
  protected:
   void FormClose(TCloseAction& Action) override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
   QTextEdit* MessageMemo() const;
@@ -90,6 +91,13 @@ class TAnsattLogInOut : public TMyLanForm {
                                           std::string& Pending, bool In);
   std::string pendingIn_, pendingOut_;
   void KeyPressed(const std::string& Digit);
+  // The card page's manual buttons: the small dialog, then the clock-in
+  // (with the dialog's activity) or the clock-out.
+  void ManualClock(bool In);
+  // The serial-port dialog for reader "In" or "Out"; on OK the settings
+  // are written and the reader opened again.
+  void ChangeReader(bool In);
+  bool choosingPort_ = false;
   void GetEmployee();
   double keypadTime_ = 0;
 };

@@ -287,12 +287,17 @@ bool TWorkEditHenter::MayAdminister() const {
 }
 
 void TWorkEditHenter::UpdateEditState() {
-  TWorkEdit::UpdateEditState();
-  // A worker cannot change an earlier day's period.
+  // A worker cannot change an earlier day's period; browsing on to a period
+  // of today opens the form again when this rule alone had closed it.
   const TWorkRecord r = Current();
-  if (LoginProfile.WorkerLogin && r.Header.RecNo > 0 &&
-      r.Dato < static_cast<std::int32_t>(std::floor(NowDateTime())) && !ReadOnly()) {
+  const bool earlierDay = LoginProfile.WorkerLogin && r.Header.RecNo > 0 &&
+                          r.Dato < static_cast<std::int32_t>(std::floor(NowDateTime()));
+  if (earlierDay && !ReadOnly()) {
     SetReadOnly(true);
-    TWorkEdit::UpdateEditState();
+    closedForEarlierDay_ = true;
+  } else if (!earlierDay && closedForEarlierDay_) {
+    closedForEarlierDay_ = false;
+    SetReadOnly(false);
   }
+  TWorkEdit::UpdateEditState();
 }

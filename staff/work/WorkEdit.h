@@ -79,4 +79,8 @@ class TWorkEditHenter : public TWorkEdit {
  protected:
   void UpdateEditState() override;
   bool MayAdminister() const override;
+
+ private:
+  // Whether the earlier-day rule made the form read-only (and not the caller).
+  bool closedForEarlierDay_ = false;
 };
