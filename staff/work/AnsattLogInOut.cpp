@@ -26,7 +26,7 @@
 #include "staff/MyAnsatt.h"
 #include "staff/MyWork.h"
 #include "staff/work/ClockOps.h"
-#include "deliveries/scale/SerialPortSelect.h"
+#include "deliveries/scale/SerialPortChoice.h"
 #include "staff/work/AnsattLoggInnUtManual.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/FormBuilder.h"
@@ -458,17 +458,17 @@ void TAnsattLogInOut::ChangeReader(bool In) {
     port = TrimText(ini.GetStr(portKey, In ? "COM3" : "COM4"));
     baud = ini.GetInt(baudKey, 9600);
   }
-  TSerialPortSelect dlg(this);
-  if (In)
-    dlg.SetLanCaptions("Kortleser Inn", "Card reader In", "Kortlesar Inn");
-  else
-    dlg.SetLanCaptions("Kortleser Ut", "Card reader Out", "Kortlesar Ut");
-  dlg.SetSettings(port, baud, 0, 0, "NONE", 8);
-  if (dlg.ShowModal() != mrOk) return;
+  TSerialPortChoice choice;
+  choice.Port = port;
+  choice.Baud = baud;
+  const bool chosen =
+      In ? ChooseSerialPort(this, "Kortleser Inn", "Card reader In", "Kortlesar Inn", choice)
+         : ChooseSerialPort(this, "Kortleser Ut", "Card reader Out", "Kortlesar Ut", choice);
+  if (!chosen) return;
   {
     TIniFile ini(SettingsFolder + kSettings);
-    ini.PutStr(portKey, dlg.GetPortName());
-    ini.PutInt(baudKey, dlg.GetBaud());
+    ini.PutStr(portKey, choice.Port);
+    ini.PutInt(baudKey, choice.Baud);
   }
   // The reader is closed and opened again on the chosen port.
   if (In) {
