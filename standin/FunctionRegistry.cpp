@@ -108,6 +108,7 @@ void RegisterAllGroups() {
     RegisterMiddelFunctions();
     RegisterInvoiceFunctions();
     RegisterInvoiceLineFunctions();
+    RegisterSalesExportFunctions();
     RegisterAvreknExtraFunctions();
     RegisterDirectDeliveryFunctions();
     RegisterSortingStatsFunctions();
