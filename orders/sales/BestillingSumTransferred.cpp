@@ -12,6 +12,7 @@
 #include "orders/MyBestilling.h"
 #include "records/orders/BestillingRecord.h"
 #include "records/orders/BestillingSalesViews.h"
+#include "ui/forms/Felles1.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/OverviewControls.h"
 #include "ui/forms/ScreenRegistry.h"

@@ -9,6 +9,7 @@
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
+#include "ui/forms/Felles1.h"
 
 namespace {
 
@@ -41,11 +42,12 @@ bool SalgExportHasLayout(std::uint32_t Type) {
 
 std::string SalgExportHead(std::uint32_t Type) {
   if (Type != kAccDuett) return {};
-  return std::string(
-             "OrdreType;OrdreNummer;OrdreDato;KundeNummer;Betalingsform;KredittID;DeresRef;"
-             "VårRef;LinjeNummer;VareNummer;VareNavn;Avgiftsbehandling;Antall;Pris;KostPris;"
-             "RabattType;RabattVerdi") +
-         kSxCrLf;
+  std::string head =
+      "OrdreType;OrdreNummer;OrdreDato;KundeNummer;Betalingsform;KredittID;DeresRef;"
+      "VårRef;LinjeNummer;VareNummer;VareNavn;Avgiftsbehandling;Antall;Pris;KostPris;"
+      "RabattType;RabattVerdi";
+  head += kSxCrLf;
+  return head;
 }
 
 void SalgExportCustomer(const TBestillingRecord& Order, const TMedlemRecord& Member,

@@ -27,6 +27,7 @@
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyTime.h"
+#include "members/MedlemSearch.h"
 #include "members/MyMedlem.h"
 #include "orders/MyBestilling.h"
 #include "orders/OrderScreens.h"
@@ -38,6 +39,7 @@
 #include "records/products/VareRecord.h"
 #include "records/shell/UserRecord.h"
 #include "testsupport/AdminSession.h"
+#include "testsupport/ModalDialogs.h"
 #include "testsupport/PdfTools.h"
 #include "testsupport/Widgets.h"
 #include "ui/forms/Myedits.h"
@@ -257,8 +259,15 @@ TEST_F(SalesGraph, TheGroupsLimitTheItemsAndAClickOpensTheYearsOrders) {
 
   TBestillingKrGraf* g = Open();
   ASSERT_NE(g, nullptr);
-  g->SetCustomer(kari_);
-  g->FKChanged();
+  // The customer chosen in the member search, as a user does.
+  const std::int32_t kari = kari_;
+  testsupport::WhenModal<TMedlemSearch>([kari](TMedlemSearch* s) {
+    s->SelectFp(kari);
+    s->BtnSelect->click();
+  });
+  QTest::mouseClick(g->EMedlem, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return g->CustomerNo() == 42; }, 10000));
+  Settle();
   EXPECT_EQ(g->windowTitle().toStdString(), "Bestillinger for 42 Nordmann Kari");
   EXPECT_EQ(g->Chart1->Chart().Series[1].Title, "2026 " + FloatGroupedText(0, 1500.5) + " kr");
   emit g->Chart1->SeriesClicked(1, 0);
