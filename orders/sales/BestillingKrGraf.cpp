@@ -42,6 +42,9 @@ constexpr int kWeeks = BestillingSalesFn::WeekCount;
 constexpr std::int16_t kCustomerSearchView = 12;
 // The order overview's option that lists the delivered orders.
 constexpr std::uint32_t kDeliveredOrders = 0x40000;
+// The order overview's plain lines (its view 3 is the phone orders' list).
+constexpr std::int16_t kOverviewType = 1002;
+constexpr std::int16_t kOverviewLines = 1;
 
 int YearNow() {
   int y = 0, m = 0, d = 0;
@@ -290,8 +293,8 @@ QWidget* TBestillingKrGraf::Chart1ClickSeries(int Series) {
   const int year = chart.Series[static_cast<std::size_t>(Series)].Tag;
   TScreenArgs a;
   a.Table = dBBestilling;
-  a.ViewType = 1002;
-  a.ViewNo = 3;
+  a.ViewType = kOverviewType;
+  a.ViewNo = kOverviewLines;
   // The delivered orders (the overview's option for them) by their
   // delivered date, of the customer by its member record number: the
   // deliveries whose kroner the line draws.

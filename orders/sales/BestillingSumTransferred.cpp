@@ -42,7 +42,10 @@ TBestillingSumTransferred::TBestillingSumTransferred(QWidget* Owner, const TScre
   // A changed period may be fetched (the Part's "from" date, and the "to"
   // date as well: a user who moves only the end of the period expects it).
   for (TMyDate* d : {Date1, Date2})
-    connect(d, &QLineEdit::textEdited, this, [this] { BtnUpdate->setEnabled(true); });
+    connect(d, &QLineEdit::textEdited, this, [this] {
+      changed_ = true;
+      BtnUpdate->setEnabled(true);
+    });
   connect(BtnUpdate, &QPushButton::clicked, this, [this] { BtnUpdateClick(); });
   connect(BtnShowVareSalg, &QPushButton::clicked, this, [this] { BtnShowVareSalgClick(); });
   HideAddCopy = true;
@@ -62,6 +65,7 @@ void TBestillingSumTransferred::BtnUpdateClick() {
   View->LinkClearLinesAndColumns();
   Create2(viewType_, viewNo_, p1_, p2_, Date1->GetDayNumber(), Date2->GetDayNumber(), "");
   View->SortByColumn(0, true);
+  changed_ = false;
   BtnUpdate->setEnabled(false);
 }
 
@@ -95,5 +99,11 @@ QWidget* TBestillingSumTransferred::BtnShowVareSalgClick() {
 }
 
 void TBestillingSumTransferred::FormMessage(TViewButtonMsg& Msg) { (void)Msg; }
+
+void TBestillingSumTransferred::FormShow() {
+  TdBForm::FormShow();
+  // The form's buttons come up enabled; "Oppdater" waits for a new period.
+  BtnUpdate->setEnabled(changed_);
+}
 
 #include "moc_BestillingSumTransferred.cpp"

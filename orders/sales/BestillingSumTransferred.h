@@ -29,10 +29,12 @@ class TBestillingSumTransferred : public TdBForm {
   QWidget* BtnShowVareSalgClick();
 
   void FormMessage(TViewButtonMsg& Msg) override;
+  void FormShow() override;
 
  private:
   std::int16_t viewType_ = 0, viewNo_ = 0;
   std::uint32_t p1_ = 0;
   std::int32_t p2_ = 0;
   bool built_ = false;
+  bool changed_ = false;  // a date changed since the last fetch
 };

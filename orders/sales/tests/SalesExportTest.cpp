@@ -28,6 +28,7 @@
 #include "foundation/lib/Accounting.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyLan.h"
+#include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/WorkFolder.h"
 #include "foundation/net/dBLink.h"
@@ -380,8 +381,10 @@ TEST_F(SalesExport, TheControlListSumsPerCustomerAndPrints) {
   // The control list: one line per customer, the cash sale on 19999.
   TView* control = form->ControlList;
   ASSERT_EQ(control->LineCount(), 3);
-  EXPECT_EQ(control->LineFp(0), 42);
-  EXPECT_EQ(control->LineFp(1), 5007);
+  // In the list's order: Ola (his own accounting number), Kari, the cash sale.
+  EXPECT_EQ(control->LineFp(0), 5007);
+  EXPECT_EQ(control->LineFp(1), 42);
+  EXPECT_EQ(control->Cell(0, 1), "Berg Ola");
   EXPECT_EQ(control->Cell(2, 0), "19999");
   EXPECT_EQ(control->Cell(2, 1), "CASH: Hansen");
   EXPECT_EQ(control->Cell(2, 2), "1");

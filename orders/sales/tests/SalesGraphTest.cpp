@@ -43,6 +43,7 @@
 #include "testsupport/PdfTools.h"
 #include "testsupport/Widgets.h"
 #include "ui/forms/Myedits.h"
+#include "ui/forms/ScreenRegistry.h"
 #include "ui/forms/UViewForm.h"
 #include "ui/grid/MyView.h"
 #include "ui/print/Print.h"
