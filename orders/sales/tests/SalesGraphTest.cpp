@@ -280,18 +280,35 @@ TEST_F(SalesGraph, TheGroupsLimitTheItemsAndAClickOpensTheYearsOrders) {
   EXPECT_NE(overviews[0]->windowTitle().toStdString().find("Deliveries of"), std::string::npos);
 }
 
-TEST_F(SalesGraph, AMembersOwnLoginGetsItsOwnOrdersWhateverItAsks) {
+TEST_F(SalesGraph, AMembersOrCustomersOwnLoginGetsItsOwnOrdersWhateverItAsks) {
   const std::int32_t users = std::stoi(BindByName("USER").at(0));
-  auto u = std::make_unique<TUserRecord>();
-  std::memset(static_cast<void*>(u.get()), 0, sizeof *u);
-  u->Header.Flags = 1;
-  u->Code.set("kari");
-  u->Password.set("Kari-Pw-1");
-  u->Name.set("Kari Nordmann");
-  u->Level = 3;
-  u->LoginKind = LoginKindMember;
-  u->LoginMemberRecNo = kari_;
-  ASSERT_TRUE(link_->WriteRecord(users, u.get(), sizeof *u, 1));
+  auto login = [&](const char* Code, const char* Password, std::int32_t MemberFp) {
+    auto u = std::make_unique<TUserRecord>();
+    std::memset(static_cast<void*>(u.get()), 0, sizeof *u);
+    u->Header.Flags = 1;
+    u->Code.set(Code);
+    u->Password.set(Password);
+    u->Name.set(Code);
+    u->Level = 3;
+    u->LoginKind = LoginKindMember;
+    u->LoginMemberRecNo = MemberFp;
+    ASSERT_TRUE(link_->WriteRecord(users, u.get(), sizeof *u, 1));
+  };
+  login("kari", "Kari-Pw-1", kari_);
+  // Ola buys as a customer.
+  TMedlemRecord ola{};
+  ASSERT_TRUE(members_.ReadAndLock(ola_, &ola));
+  ola.MedlemType.set("KUNDE");
+  ASSERT_TRUE(members_.WriteRecord(&ola));
+  login("ola", "Ola-Pw-1", ola_);
+  ASSERT_TRUE(AsUser("ola", "Ola-Pw-1", [&] {
+    std::vector<double> weeks;
+    for (const std::int32_t asked : {0, 42, 7}) {
+      ASSERT_TRUE(SalgKrPerWeek(2026, asked, "", "", weeks)) << asked;
+      EXPECT_EQ(weeks[9], 1000) << "asked for " << asked << ": Ola's own week 10";
+      EXPECT_EQ(weeks[14], 0) << "asked for " << asked << ": not Kari's week 15";
+    }
+  }));
   ASSERT_TRUE(AsUser("kari", "Kari-Pw-1", [&] {
     std::vector<double> weeks;
     for (const std::int32_t asked : {0, 7, 42}) {
