@@ -15,6 +15,7 @@
 #include "orders/PickingScreens.h"
 #include "orders/VareBestill.h"
 #include "orders/edi/EdiEdit.h"
+#include "orders/sales/SalesScreens.h"
 #include "orders/edi/EdiWorkbench.h"
 #include "orders/invoice/FakturaEditScreens.h"
 #include "orders/invoice/FakturaOversikt.h"
@@ -40,6 +41,8 @@ void RegisterOrders() {
   RegisterBestillingFordelTilUnderpakkeri();
   RegisterBestillingLagInnmeldingView();
   RegisterKontantSalgScreens();
+  // The sales export to accounting, its transferred sums and the sales graph.
+  RegisterSalesScreens();
 }
 
 void RegisterOrderDialogFormsForLayout() {

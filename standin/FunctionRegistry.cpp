@@ -109,6 +109,7 @@ void RegisterAllGroups() {
     RegisterMiddelFunctions();
     RegisterInvoiceFunctions();
     RegisterInvoiceLineFunctions();
+    RegisterSalesExportFunctions();
     RegisterAvreknExtraFunctions();
     RegisterDirectDeliveryFunctions();
     RegisterSortingStatsFunctions();

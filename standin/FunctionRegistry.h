@@ -387,3 +387,4 @@ void RegisterSortingUpdateFunctions();   // the deliveries' sorted kg brought up
 void RegisterMiddelFunctions();       // pesticide register: merge, toxicity classes, do-not-mix pairs, lists
 void RegisterInvoiceFunctions();      // invoices: numbers, sums, overview and sum lists, an invoice's order lists
 void RegisterInvoiceLineFunctions();  // an order's invoice line for the accounting export (2006)
+void RegisterSalesExportFunctions();  // sales to accounting: lists 1007, 1009, 1008/9; kroner per week (2002)

@@ -24,7 +24,9 @@
 //    "|sales organisation|main group|sub group|main-order code|GLN".
 //  - the overview's other lists (view types 1008, 1011, 1012, 1022): the
 //    table's ordinary lines of the orders the same customer, period,
-//    groups and packing-house filter keep, delivered or not;
+//    groups and packing-house filter keep, delivered or not; but 1008/9,
+//    one customer's orders transferred to accounting in a period
+//    (SalesExportFunctions.cpp);
 //  The lines are those of the active orders; a login that may not list the
 //  whole table gets the table's ordinary list of its own orders.
 
@@ -42,6 +44,7 @@
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/TextFields.h"
 #include "records/orders/BestillingRecord.h"
+#include "records/orders/BestillingSalesViews.h"
 #include "records/products/VareRecord.h"
 #include "standin/FunctionRegistry.h"
 #include "standin/OrderAccess.h"
@@ -49,6 +52,7 @@
 #include "standin/OrderDirectLists.h"
 #include "standin/RecordHeader.h"
 #include "standin/RecordHooks.h"
+#include "standin/SalesExportLists.h"
 #include "standin/TableCatalog.h"
 #include "standin/TableIndexes.h"
 
@@ -328,6 +332,9 @@ bool ItemOrders(TFunctionContext& c, const TListRequest& q, TBuiltList& list) {
 constexpr std::int16_t kOtherOverviewTypes[] = {1008, 1011, 1012, 1022};
 
 TListPredicate OtherOverview(TFunctionContext& c, const TListRequest& q) {
+  // One customer's lines transferred to accounting have a list of their own.
+  if (q.ViewType == BestillingSalesView::LinesType && q.ViewNo == BestillingSalesView::LinesNo)
+    return TransferredOrderLines(c, q);
   TOrderFilter f = PeriodFilter(q, false);
   auto lister = std::make_shared<TOrderLister>(c, f);
   if (f.CustomerFp > 0) q.Narrow(table_index::OrderCustomer, TIndexRange::Equal(f.CustomerFp));

@@ -40,6 +40,7 @@
 #include "records/members/MedlemRecord.h"
 #include "records/members/PersonRecord.h"
 #include "records/orders/BestillingRecord.h"
+#include "records/orders/BestillingSalesViews.h"
 #include "records/orders/EDIItemRecord.h"
 #include "records/orders/EDIRecord.h"
 #include "records/orders/FakturaLinjeRecord.h"
@@ -666,6 +667,10 @@ const TFunctionRights kFunctionRights[] = {
     Fn("Bestilling", BestillingFn::CrateProgress, lkOffice | lkMembers, Staff(0),
        "Bestilling,PalleItem,FraktbrevItem", ""),
     Buf("Bestilling", FakturaLinjeFn::InvoiceLine, lkOffice, Staff(0), "Bestilling,Vare", ""),
+    // The sales graph's kroner per week: a member's or customer's own login gets its
+    // own orders (the function keeps to them).
+    Buf("Bestilling", BestillingSalesFn::KrPerWeek, lkOffice | lkMembers, Staff(0),
+        "Bestilling,Medlem,Vare", ""),
     Fn("Faktura", FakturaFn::NextInvoiceNo, lkOffice, Staff(kSave, aInvoice, aEconomy), "Faktura",
        "Values"),
     // An invoice's sums; with I2 1 the orders' VAT is rewritten, which the

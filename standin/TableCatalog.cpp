@@ -83,7 +83,7 @@ void AddIndexedFields(std::vector<TTableDef>& Catalog) {
       {"FraktBrev", {WaybillNumber, WaybillDate}},
       {"FraktbrevItem", {WaybillLineWaybill, WaybillLineOrder}},
       {"Faktura", {InvoiceDate, InvoiceNumber, InvoiceCustomer}},
-      {"Bestilling", {OrderCustomer, OrderInvoice, OrderWaybill, OrderWaybillNumber, OrderDeliveryDate, OrderItem, OrderDelivered}},
+      {"Bestilling", {OrderCustomer, OrderInvoice, OrderWaybill, OrderWaybillNumber, OrderDeliveryDate, OrderItem, OrderDelivered, OrderTransferred}},
       {"EDI", {EdiOrderNo}},
       {"EDIItem", {EdiLineMessage, EdiLineOrderNo, EdiLineOrder, EdiLineDate}},
   };

@@ -120,6 +120,9 @@ inline const TIndexedField OrderDeliveryDate = IndexedDate(offsetof(TBestillingR
 // Customer orders: the item and the delivered date (the sales lists).
 inline const TIndexedField OrderItem = IndexedInt(offsetof(TBestillingRecord, VareFp));
 inline const TIndexedField OrderDelivered = IndexedDate(offsetof(TBestillingRecord, LevertDato));
+// Customer orders: the day they were transferred to accounting (the sums
+// and lines transferred in a period).
+inline const TIndexedField OrderTransferred = IndexedInt(offsetof(TBestillingRecord, OverfortDag));
 
 // EDI messages: the buyer's order number. EDI lines: their message, the
 // order number and the order made from them.

@@ -144,12 +144,18 @@ TEST_F(StandInOrderLists, TheOverviewsOtherListsKeepToThePeriodDeliveredOrNot) {
   AddOrder({"A", 7, apples, 1, 0, 25, kDay, kDay, 0, 0, 0, 0, ""});
   AddOrder({"B", 8, apples, 1, 0, 25, kDay, kDay, kDay, 0, 0, 0, ""});
   AddOrder({"C", 7, apples, 1, 0, 25, kDay + 9, kDay, 0, 0, 0, 0, ""});
+  // (1008 with view number 9 is one customer's lines transferred to
+  // accounting, a list of its own; its other view numbers filter as before.)
   for (const std::int16_t type : {1008, 1011, 1012, 1022}) {
-    EXPECT_EQ(Names(List(type, 9, 1, 0, kDay, kDay, "B||||0")), (std::set<std::string>{"A", "B"}))
+    const std::int16_t view = type == 1008 ? 1 : 9;
+    EXPECT_EQ(Names(List(type, view, 1, 0, kDay, kDay, "B||||0")),
+              (std::set<std::string>{"A", "B"}))
         << type;
-    EXPECT_EQ(Names(List(type, 9, 1, 7, 0, 0, "B||||0")), (std::set<std::string>{"A", "C"}))
+    EXPECT_EQ(Names(List(type, view, 1, 7, 0, 0, "B||||0")), (std::set<std::string>{"A", "C"}))
         << type;
   }
+  // None of them is transferred: 1008/9 lists none.
+  EXPECT_EQ(Names(List(1008, 9, 1, 0, kDay, kDay, "B||||0")), (std::set<std::string>{}));
 }
 
 TEST_F(StandInOrderLists, TheOverviewColumnsCarryTheItemTextAndTheSums) {
