@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/entity/FormMakerSlots.h"
 #include "foundation/entity/dBView.h"
 #include "records/shell/TableCatalog.h"
 #include "records/staff/AnsattUtbetalingRecord.h"
@@ -39,7 +40,7 @@ class TdBHentingPris : public TdbView {
 // picking screens' current unit of count (kept in "CONFIG\HENTING.CFG"), the
 // last new picking saved in the edit form (the template of the next one)
 // and the access text the grower choosers append to a refused grower.
-class TdBHenting : public TdbView {
+class TdBHenting : public TTableEditForm<TdBHenting, "TdBHenting", TUnsetForms::Plain> {
  public:
   explicit TdBHenting(TEntityWindow* Owner = nullptr);
 

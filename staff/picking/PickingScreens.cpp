@@ -3,10 +3,12 @@
 #include <string>
 
 #include "foundation/lib/MyString.h"
+#include "staff/picking/HentingEdit.h"
 #include "staff/picking/HentingSkannKasser.h"
 #include "ui/forms/ScreenRegistry.h"
 
 void RegisterPicking() {
+  RegisterHentingEdit();
   // The picking scale, at the top left of the screen, on the crate scale's
   // settings unless the row names others.
   RegisterScreen("THentingSkannKasser", [](QWidget* Owner, const TScreenArgs& Args) -> QWidget* {

@@ -115,6 +115,7 @@ class PickingScale : public testsupport::AdminSession {
     groups_.InitRecord(&g);
     g.Hovedgruppe.set("JORDBÆR");
     g.Navn.set(Name);
+    g.Hjemmepakket = 1;  // the picking classes are home-packed groups
     EXPECT_TRUE(groups_.WriteRecord(&g));
     return g.Header.RecNo;
   }
