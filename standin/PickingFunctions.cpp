@@ -105,7 +105,8 @@ bool IsMemberLogin(TFunctionContext& c) { return (c.Rights().Kind & lkMembers) !
 // Whether a staff login sees the grower's pickings: level 11, or the
 // member's record lets the packing house see its data.
 bool StaffSeesGrower(TFunctionContext& c, std::int32_t Grower) {
-  if (c.Rights().Level >= kSeesEveryGrower) return true;
+  // A picking of no grower (the packing house's own) is no grower's data.
+  if (c.Rights().Level >= kSeesEveryGrower || Grower <= 0) return true;
   std::string data;
   if (Grower <= 0 || !c.ReadRecord(c.TableNumber(kMembers), Grower, data) ||
       data.size() < sizeof(TMedlemRecord))

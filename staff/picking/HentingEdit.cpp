@@ -31,14 +31,26 @@
 
 namespace {
 
-// The price-group list of a main group's "HA" groups.
-constexpr std::int16_t kPriceGroupListType = 1002;
-constexpr std::int16_t kPriceGroupListView = 2;
+// The price-group list of a main group's "HA" groups, in the pick lists'
+// view (the name in the first column).
+constexpr std::int16_t kPriceGroupListType = PrisGruppeView::ListType;
+constexpr std::int16_t kPriceGroupListView = PrisGruppeView::Select;
 
 // A count at or below this shows as an empty box.
 constexpr double kSmallestCount = 0.01;
 
 std::string UnitText(double Value) { return FloatText(2, Value); }
+
+// A weight with as many decimals as it has (up to three), so that a record
+// shown and saved unchanged keeps its weights.
+std::string KgText(double Kg) {
+  std::string t = FloatText(3, Kg);
+  const std::size_t sep = t.find_first_of(".,");
+  if (sep == std::string::npos) return t;
+  while (t.size() > sep + 1 && t.back() == '0') t.pop_back();
+  if (t.size() == sep + 1) t.pop_back();
+  return t;
+}
 
 bool SameMainGroup(const std::string& A, const std::string& B) { return TdBFK::SameCode(A, B); }
 
@@ -301,7 +313,7 @@ void THentingEdit::AfterFill(const THentingRecord& Record) {
       EAnt[k]->SetStr("");
       continue;
     }
-    EKg[k]->SetStr(s.Kg != 0 ? FloatText(2, s.Kg) : std::string());
+    EKg[k]->SetStr(s.Kg != 0 ? KgText(s.Kg) : std::string());
     EAnt[k]->SetStr(counted && s.Kg / perUnit > kSmallestCount ? UnitText(s.Kg / perUnit)
                                                                : std::string());
   }
@@ -365,7 +377,7 @@ void THentingEdit::AntEdited(int Slot) {
   if (!TrimText(FKEnhet->Text()).empty()) {
     double units = 0;
     ParseFloatText(EAnt[k]->GetStr(), units);
-    EKg[k]->SetStr(FloatText(2, units * KgPrEnhet()));
+    EKg[k]->SetStr(KgText(units * KgPrEnhet()));
   }
   SumUp();
 }

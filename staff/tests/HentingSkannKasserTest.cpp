@@ -160,7 +160,8 @@ class PickingScale : public testsupport::AdminSession {
   void ChooseClass(THentingSkannKasser* f, std::int32_t Fp) {
     bool offered = false;
     testsupport::WhenModal<TdbSelectForm>([&](TdbSelectForm* dlg) {
-      offered = dlg->SelectFp(Fp) >= 0;
+      dlg->SelectFp(Fp);
+      offered = dlg->ChosenFp() == Fp;
       dlg->BtnSelect->click();
     });
     QTest::mouseClick(f->EPrisGruppeName, Qt::LeftButton);
