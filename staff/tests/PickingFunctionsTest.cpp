@@ -152,7 +152,9 @@ class PickingFunctions : public testsupport::AdminSession {
     std::sort(out.begin(), out.end());
     return out;
   }
+  // Whether the server gives the session the picking (not the client's cache).
   bool Readable(std::int32_t Fp) {
+    TdbView::ClearAllRecordCaches();
     THentingRecord h{};
     return pickings_.GetRecord(Fp, &h) && h.Header.RecNo == Fp;
   }
