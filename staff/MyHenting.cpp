@@ -5,6 +5,7 @@
 
 #include "codes/CodeFields.h"
 #include "codes/MyFK.h"
+#include "foundation/lib/Clock.h"
 #include "foundation/lib/Codepage.h"
 #include "foundation/lib/ConfigFiles.h"
 #include "foundation/lib/MyHeader.h"
@@ -98,4 +99,26 @@ TdBAkkordOverstyring::TdBAkkordOverstyring(TEntityWindow* Owner)
     : TdbView(Owner, "AkkordOverstyring", AkkordOverstyringRecordSize) {
   Caption1 = "¦Overstyring av akkord¦Payment per kg override¦Overstyring av akkord¦¦";
   Caption2 = "¦Akkordoverstyringer¦Payment per kg overrides¦Akkordoverstyringar¦¦";
+}
+
+bool TdBHentingPris::PrintRecord(TEntityWindow*, TEntityPrint*, const void*, bool) { return true; }
+
+bool TdBHentingPris::GetLabelTexts(const void*, std::string& Title, std::string& Body) {
+  Title.clear();
+  Body.clear();
+  return true;
+}
+
+namespace {
+std::int32_t TodayDay() { return static_cast<std::int32_t>(std::floor(NowDateTime())); }
+}  // namespace
+
+void TdBAnsattUtbetaling::InitRecord(void* Record) {
+  TdbView::InitRecord(Record);
+  static_cast<TAnsattUtbetalingRecord*>(Record)->Dag = TodayDay();
+}
+
+void TdBAkkordOverstyring::InitRecord(void* Record) {
+  TdbView::InitRecord(Record);
+  static_cast<TAkkordOverstyringRecord*>(Record)->Dag = TodayDay();
 }

@@ -34,6 +34,11 @@ class TdBHentingDag : public TdbView {
 class TdBHentingPris : public TdbView {
  public:
   explicit TdBHentingPris(TEntityWindow* Owner = nullptr);
+  // Prints nothing and reports success.
+  bool PrintRecord(TEntityWindow* Form, TEntityPrint* Print, const void* Record,
+                   bool IncludeText) override;
+  // Empty label texts, true.
+  bool GetLabelTexts(const void* Record, std::string& Title, std::string& Body) override;
 };
 
 // Harvest picking of table "Henting". Besides the table it holds the
@@ -91,12 +96,16 @@ inline constexpr const char* HentingSettingsFile = "HENTING.CFG";
 class TdBAnsattUtbetaling : public TdbView {
  public:
   explicit TdBAnsattUtbetaling(TEntityWindow* Owner = nullptr);
+  // The base clearing, then today as the day.
+  void InitRecord(void* Record) override;
 };
 
 // Piece-rate overrides of table "AkkordOverstyring".
 class TdBAkkordOverstyring : public TdbView {
  public:
   explicit TdBAkkordOverstyring(TEntityWindow* Owner = nullptr);
+  // The base clearing, then today as the day.
+  void InitRecord(void* Record) override;
 };
 
 // The program's table objects.
