@@ -75,6 +75,7 @@ void AddIndexedFields(std::vector<TTableDef>& Catalog) {
       {"DirekteLev", {DirectDeliveryProducer, DirectDeliveryBuyer, DirectDeliveryDate}},
       {"LevPrivat", {PrivateDeliveryMember, PrivateDeliveryDate}},
       {"Work", {WorkEmployee, WorkDate}},
+      {"Henting", {PickingGrower, PickingPicker, PickingDate}},
       {"Prove", {TestDelivery}},
       {"KasseVegd", {CrateDelivery}},
       {"Palle", {PalletNumber, PalletMade, PalletSent, PalletWaybill}},

@@ -21,6 +21,7 @@
 #include "records/pallets/PalleRecord.h"
 #include "records/sorting/ProveRecord.h"
 #include "records/sorting/SorteringRecord.h"
+#include "records/staff/HentingRecord.h"
 #include "records/staff/WorkRecord.h"
 #include "standin/IndexedFields.h"
 
@@ -32,6 +33,11 @@ inline const TIndexedField MemberNumber = IndexedInt(offsetof(TMedlemRecord, Med
 // Work periods: the employee and the start date.
 inline const TIndexedField WorkEmployee = IndexedInt(offsetof(TWorkRecord, AnsattFp));
 inline const TIndexedField WorkDate = IndexedInt(offsetof(TWorkRecord, Dato));
+
+// Pickings: the grower, the picker and the date.
+inline const TIndexedField PickingGrower = IndexedInt(offsetof(THentingRecord, MedlemFp));
+inline const TIndexedField PickingPicker = IndexedInt(offsetof(THentingRecord, AnsattFp));
+inline const TIndexedField PickingDate = IndexedDate(offsetof(THentingRecord, Dato));
 
 // Deliveries: the grower, the delivery-note date and number, main and sub
 // group.
