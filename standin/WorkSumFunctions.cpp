@@ -40,6 +40,7 @@
 #include "records/staff/WorkRecord.h"
 #include "standin/FunctionHelpers.h"
 #include "standin/FunctionRegistry.h"
+#include "standin/Passwords.h"
 #include "standin/RecordHooks.h"
 #include "standin/TableCatalog.h"
 #include "standin/TableIndexes.h"

@@ -11,6 +11,7 @@
 #include "foundation/lib/Accounting.h"
 #include "foundation/lib/Codepage.h"
 #include "foundation/lib/MyFile.h"
+#include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
@@ -250,7 +251,7 @@ void TWorkSummerWeeks::ShowWork() {
   args.Table = dBWork;
   args.ViewType = WorkView::EmployeeType;
   args.ViewNo = 1;
-  args.P1 = 1;
+  args.P1 = 0;  // as the menu opens the work overview
   args.P2 = employee;
   args.P3 = from;
   args.P4 = to;
@@ -345,7 +346,7 @@ void TWorkSummerLongShift::RefreshList() {
 }
 
 std::string TWorkSummerLongShift::TransferToAccounting() {
-  if (TdbView::CurrentUserLevel() < 5) return {};
+  if (CurrentUser.Level < 5) return {};
   if (View->LineCount() == 0) return {};
   if (AccountingType != kAccUniMicro) {
     LanMessageDlg(this,

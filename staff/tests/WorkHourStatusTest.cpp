@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QTest>
+#include <QTimer>
 
 #include <array>
 #include <cmath>
@@ -272,9 +273,10 @@ TEST_F(WorkHourBoard, TheBoardListsThoseAtWorkAndSortsByEachChoiceWithAKeptRowFi
   // This week: Cato 14, Bo 10, Anna 8.25.
   EXPECT_EQ(Sorted(board, board->RSortWeek),
             (std::vector<std::string>{"Cato Midt", "Bo Alfa", "Anna Zeta"}));
-  EXPECT_EQ(Sorted(board, board->RSortMnd),
-            sameMonth ? std::vector<std::string>{"Cato Midt", "Bo Alfa", "Anna Zeta"}
-                      : std::vector<std::string>{"Bo Alfa", "Anna Zeta", "Cato Midt"});
+  const std::vector<std::string> byMonth =
+      sameMonth ? std::vector<std::string>{"Cato Midt", "Bo Alfa", "Anna Zeta"}
+                : std::vector<std::string>{"Bo Alfa", "Anna Zeta", "Cato Midt"};
+  EXPECT_EQ(Sorted(board, board->RSortMnd), byMonth);
   // All clocked in a minute ago: the order of the day's sort stands.
   EXPECT_EQ(Sorted(board, board->RSortHrIn).size(), 3u);
 

@@ -425,7 +425,9 @@ TEST_F(WorkSums, TheLongShiftSalaryFileHasANormalAndAnOvertimeLine) {
   ASSERT_TRUE(LoadStrFromFile(LocalPath("SALARY/" + name), bytes));
   // The golden copy (Windows-1252, CR LF); BRIM_UPDATE_GOLDEN=1 rewrites it.
   const std::string golden = std::string(BRIM_SOURCE_ROOT) + "/staff/tests/golden/long-shift-salary.csv";
-  if (std::getenv("BRIM_UPDATE_GOLDEN")) ASSERT_TRUE(SaveStrToFile(bytes, golden));
+  if (std::getenv("BRIM_UPDATE_GOLDEN")) {
+    ASSERT_TRUE(SaveStrToFile(bytes, golden));
+  }
   std::string expected;
   ASSERT_TRUE(LoadStrFromFile(golden, expected)) << golden;
   EXPECT_EQ(bytes, expected);
