@@ -289,7 +289,9 @@ bool HoursPerWeek(TFunctionContext& c, const TListRequest& r, TBuiltList& List) 
       c, from, to, employee,
       [&](std::int32_t, const TWorkRecord& w) {
         const TAnsattRecord* a = employees.Of(w.AnsattFp);
-        const std::int32_t week = summed ? 0 : WeekNumberOf(w.Dato);
+        // Keyed by the week's Monday, so the weeks come in the order of
+        // time across New Year.
+        const std::int32_t week = summed ? 0 : w.Dato - (DayOfWeekIso(w.Dato) - 1);
         TWeekSum& s = sums[{week, w.AnsattFp}];
         s.Nr = w.AnsattNr;
         s.Name = FullName(a, w);
@@ -313,7 +315,7 @@ bool HoursPerWeek(TFunctionContext& c, const TListRequest& r, TBuiltList& List) 
   for (const auto& [key, s] : sums) {
     TBuiltListLine line;
     line.Fp = key.second;
-    if (!summed) line.Cells.push_back(std::to_string(key.first));
+    if (!summed) line.Cells.push_back(std::to_string(WeekNumberOf(key.first)));
     line.Cells.push_back(std::to_string(s.Nr));
     line.Cells.push_back(s.Name);
     line.Cells.push_back(HoursCell(s.Hours, decimal));

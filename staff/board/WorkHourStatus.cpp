@@ -1,7 +1,9 @@
 #include "staff/board/WorkHourStatus.h"
 
 #include <QButtonGroup>
+#include <QEvent>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -300,10 +302,45 @@ TWorkHourStatus::TWorkHourStatus(QWidget* Owner) : TMyOverlappedForm(Owner) {
     connect(g, &QButtonGroup::buttonClicked, this, [this] { Refresh(); });
   FKAvd->OnFKChanged = [this](TFKLookup*) { Refresh(); };
 
+  // The captions and the rows on the left, the choices on the right.
+  auto* main = new QHBoxLayout(this);
+  main->setContentsMargins(0, 0, 0, 0);
+  main->setSpacing(0);
+  auto* left = new QVBoxLayout;
+  left->setContentsMargins(0, 0, 0, 0);
+  left->setSpacing(0);
+  topPanel_->setFixedHeight(kTopPanelHeight);
+  left->addWidget(topPanel_);
+  left->addWidget(scroll_, 1);
+  main->addLayout(left, 1);
+  PanelLeft->setFixedWidth(kRightPanelWidth);
+  main->addWidget(PanelLeft);
+  scroll_->viewport()->installEventFilter(this);
+
   resize(1200, 600);
 }
 
-TWorkHourStatus::~TWorkHourStatus() { TimerRefresh->stop(); }
+int TWorkHourStatus::RowsWidth() const {
+  return std::max(kBarsLeft + 120, scroll_->viewport()->width());
+}
+
+void TWorkHourStatus::ArrangeRows() {
+  const int w = RowsWidth();
+  rowsPanel_->resize(w, std::max(rowsPanel_->height(), 1));
+  for (const TRowEntry& r : rows_) r.Frame->Arrange(w);
+  AlignCaptions();
+}
+
+bool TWorkHourStatus::eventFilter(QObject* Watched, QEvent* Event) {
+  if (scroll_ && Event->type() == QEvent::Resize && Watched == scroll_->viewport()) ArrangeRows();
+  return TMyOverlappedForm::eventFilter(Watched, Event);
+}
+
+TWorkHourStatus::~TWorkHourStatus() {
+  TimerRefresh->stop();
+  scroll_->viewport()->removeEventFilter(this);
+  scroll_ = nullptr;
+}
 
 bool TWorkHourStatus::Off() const { return CShowHome->isChecked(); }
 
@@ -328,7 +365,7 @@ TWorkHourStatusFrame* TWorkHourStatus::AddRow(std::int32_t Fp) {
   auto* frame = new TWorkHourStatusFrame(rowsPanel_, a);
   counter_ = counter_ >= 900000 ? 1 : counter_ + 1;
   frame->setObjectName("Frame" + QString::number(counter_));
-  frame->Arrange(rowsPanel_->width() > 0 ? rowsPanel_->width() : kFrameWidth);
+  frame->Arrange(RowsWidth());
   frame->show();
   rows_.push_back({frame});
   return frame;
@@ -392,6 +429,7 @@ void TWorkHourStatus::Refresh() {
   // Rows no longer listed go.
   for (auto it = rows_.begin(); it != rows_.end();) {
     if (it->Frame->Mark) {
+      order_.erase(std::remove(order_.begin(), order_.end(), it->Frame), order_.end());
       delete it->Frame;
       it = rows_.erase(it);
     } else {
@@ -427,7 +465,7 @@ void TWorkHourStatus::PlaceRows(const std::vector<TWorkHourStatusFrame*>& Order)
     f->show();
     top += f->height();
   }
-  rowsPanel_->resize(rowsPanel_->width(), top + 100);
+  rowsPanel_->resize(RowsWidth(), top + 100);
   AlignCaptions();
 }
 
@@ -443,18 +481,6 @@ void TWorkHourStatus::AlignCaptions() {
   LMndGraph->setGeometry(row->ImageMnd->x(), 6, row->ImageMnd->width(), 18);
 }
 
-void TWorkHourStatus::resizeEvent(QResizeEvent* Event) {
-  TMyOverlappedForm::resizeEvent(Event);
-  const int w = std::max(200, width() - kRightPanelWidth);
-  topPanel_->setGeometry(0, 0, w, kTopPanelHeight);
-  scroll_->setGeometry(0, kTopPanelHeight, w, std::max(0, height() - kTopPanelHeight));
-  PanelLeft->setGeometry(w, 0, kRightPanelWidth, height());
-  const int rowsWidth = std::max(kBarsLeft + 120, w - 6 - scroll_->verticalScrollBar()->sizeHint().width());
-  rowsPanel_->resize(rowsWidth, std::max(rowsPanel_->height(), 1));
-  for (TWorkHourStatusFrame* f : order_) f->Arrange(rowsWidth);
-  AlignCaptions();
-}
-
 void TWorkHourStatus::showEvent(QShowEvent* Event) {
   TMyOverlappedForm::showEvent(Event);
   Refresh();
@@ -465,3 +491,5 @@ void TWorkHourStatus::hideEvent(QHideEvent* Event) {
   TimerRefresh->stop();
   TMyOverlappedForm::hideEvent(Event);
 }
+
+#include "moc_WorkHourStatus.cpp"

@@ -144,7 +144,7 @@ class TWorkHourStatus : public TMyOverlappedForm {
  protected:
   void showEvent(QShowEvent* Event) override;
   void hideEvent(QHideEvent* Event) override;
-  void resizeEvent(QResizeEvent* Event) override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
   struct TRowEntry {
@@ -156,9 +156,13 @@ class TWorkHourStatus : public TMyOverlappedForm {
   TWorkHourStatusFrame* AddRow(std::int32_t Fp);
   void PlaceRows(const std::vector<TWorkHourStatusFrame*>& Order);
   void AlignCaptions();
+  // The rows' width: the visible width of the rows' area.
+  int RowsWidth() const;
+  // Every row fitted to that width, the captions above them.
+  void ArrangeRows();
   void SetCaptions();
 
-  QScrollArea* scroll_;
+  QScrollArea* scroll_ = nullptr;
   QWidget* rowsPanel_;
   QWidget* topPanel_;
   std::vector<TRowEntry> rows_;

@@ -407,3 +407,5 @@ std::string TWorkSummerLongShift::TransferToAccounting() {
   ShowInExplorer(path);
   return path;
 }
+
+#include "moc_WorkSumViews.cpp"

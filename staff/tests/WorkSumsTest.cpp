@@ -326,9 +326,14 @@ TEST_F(WorkSums, WorkOnAWeeksLineOpensTheEmployeesPeriodsOfThatIsoWeek) {
 
   // With no line marked nothing opens; the user is told to mark one.
   f->View->UnselectAll();
-  testsupport::AnswerMessage(mrOk);
+  std::string told;
+  testsupport::OnNextModal([&](QWidget* w) {
+    told = testsupport::DialogText(w);
+    w->close();
+  });
   QTest::mouseClick(f->BtnWork, Qt::LeftButton);
   EXPECT_EQ(opens, 1);
+  EXPECT_NE(told.find("Select one"), std::string::npos) << told;
 }
 
 TEST_F(WorkSums, TheHoursPerActivityAreAskedOfTheWorkTableForThePeriod) {
@@ -413,7 +418,9 @@ TEST_F(WorkSums, TheLongShiftSalaryFileHasANormalAndAnOvertimeLine) {
   });
   QTest::mouseClick(f->BtnAccounting, Qt::LeftButton);
   EXPECT_EQ(info, "Period");
-  EXPECT_EQ(proposed, "Mar");
+  // The short month name of the week's Monday.
+  EXPECT_EQ(proposed, MonthNameLan(CurrentLan, 3));
+  EXPECT_FALSE(proposed.empty());
 
   const QStringList files = QDir(QString::fromStdString(LocalPath("SALARY"))).entryList(QDir::Files);
   ASSERT_EQ(files.size(), 1);
