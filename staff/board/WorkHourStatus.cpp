@@ -79,7 +79,8 @@ TMyRadio* Radio(QWidget* Parent, QVBoxLayout* Layout, QButtonGroup* Group, const
   r->setObjectName(Name);
   r->SetCaptions(Bokmal, English, Nynorsk);
   r->SetLan(CurrentLan);
-  Layout->addWidget(r);
+  // As wide as its caption: a click beside the caption is no choice.
+  Layout->addWidget(r, 0, Qt::AlignLeft);
   Group->addButton(r);
   return r;
 }
@@ -180,19 +181,23 @@ TWorkHourStatusFrame::TWorkHourStatusFrame(QWidget* Parent, const TAnsattRecord&
 }
 
 void TWorkHourStatusFrame::Arrange(int Width) {
-  // The text columns keep their design places; the three bars share the
-  // rest, each 16 pixels narrower than the distance between two of them.
-  const int scale = std::max(Width, kBarsLeft + 3 * 40);
-  resize(scale, kFrameHeight);
-  LName->setGeometry(8, 4, 260, 18);
-  LKlInn->setGeometry(276, 4, 130, 18);
-  LTid->setGeometry(414, 4, 60, 18);
-  CStayOnTop->setGeometry(500, 4, 20, 18);
-  const int step = (scale - kBarsLeft) / 3;
+  // The design's places scaled to the width (as the form scales its rows
+  // from the design width); the three bars share the part from the bars'
+  // left on, each 16 pixels narrower than the distance between two of them.
+  const int width = std::max(Width, 320);
+  const double f = static_cast<double>(width) / kFrameWidth;
+  auto x = [f](int Design) { return static_cast<int>(std::lround(Design * f)); };
+  resize(width, kFrameHeight);
+  LName->setGeometry(x(8), 4, x(260), 18);
+  LKlInn->setGeometry(x(276), 4, x(130), 18);
+  LTid->setGeometry(x(414), 4, x(80), 18);
+  CStayOnTop->setGeometry(x(520), 4, 20, 18);
+  const int left = std::max(x(kBarsLeft), x(520) + 24);
+  const int step = (width - left) / 3;
   const int w = std::max(8, step - 16);
-  ImageDay->setGeometry(kBarsLeft, 3, w, kFrameHeight - 6);
-  ImageWeek->setGeometry(kBarsLeft + step, 3, w, kFrameHeight - 6);
-  ImageMnd->setGeometry(kBarsLeft + 2 * step, 3, w, kFrameHeight - 6);
+  ImageDay->setGeometry(left, 3, w, kFrameHeight - 6);
+  ImageWeek->setGeometry(left + step, 3, w, kFrameHeight - 6);
+  ImageMnd->setGeometry(left + 2 * step, 3, w, kFrameHeight - 6);
 }
 
 void TWorkHourStatusFrame::UpdateRow(bool Off, double ClockIn, double ClockOut, double Today,
@@ -321,7 +326,7 @@ TWorkHourStatus::TWorkHourStatus(QWidget* Owner) : TMyOverlappedForm(Owner) {
 }
 
 int TWorkHourStatus::RowsWidth() const {
-  return std::max(kBarsLeft + 120, scroll_->viewport()->width());
+  return std::max(320, scroll_->viewport()->width());
 }
 
 void TWorkHourStatus::ArrangeRows() {
