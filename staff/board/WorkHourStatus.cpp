@@ -182,17 +182,22 @@ TWorkHourStatusFrame::TWorkHourStatusFrame(QWidget* Parent, const TAnsattRecord&
 
 void TWorkHourStatusFrame::Arrange(int Width) {
   // The design's places scaled to the width (as the form scales its rows
-  // from the design width); the three bars share the part from the bars'
-  // left on, each 16 pixels narrower than the distance between two of them.
-  const int width = std::max(Width, 320);
+  // from the design width), each text wide enough for what it shows (a
+  // clock-out's date and time, a time since); the three bars share the rest,
+  // each 16 pixels narrower than the distance between two of them.
+  const int width = std::max(Width, 420);
   const double f = static_cast<double>(width) / kFrameWidth;
   auto x = [f](int Design) { return static_cast<int>(std::lround(Design * f)); };
   resize(width, kFrameHeight);
-  LName->setGeometry(x(8), 4, x(260), 18);
-  LKlInn->setGeometry(x(276), 4, x(130), 18);
-  LTid->setGeometry(x(414), 4, x(80), 18);
-  CStayOnTop->setGeometry(x(520), 4, 20, 18);
-  const int left = std::max(x(kBarsLeft), x(520) + 24);
+  const int nameW = std::max(x(260), 120);
+  const int inX = 8 + nameW + 8, inW = std::max(x(130), 110);
+  const int tidX = inX + inW + 8, tidW = std::max(x(80), 45);
+  const int checkX = std::max(x(520), tidX + tidW + 70);
+  LName->setGeometry(8, 4, nameW, 18);
+  LKlInn->setGeometry(inX, 4, inW, 18);
+  LTid->setGeometry(tidX, 4, tidW, 18);
+  CStayOnTop->setGeometry(checkX, 4, 20, 18);
+  const int left = std::max(x(kBarsLeft), checkX + 30);
   const int step = (width - left) / 3;
   const int w = std::max(8, step - 16);
   ImageDay->setGeometry(left, 3, w, kFrameHeight - 6);
@@ -326,7 +331,7 @@ TWorkHourStatus::TWorkHourStatus(QWidget* Owner) : TMyOverlappedForm(Owner) {
 }
 
 int TWorkHourStatus::RowsWidth() const {
-  return std::max(320, scroll_->viewport()->width());
+  return std::max(420, scroll_->viewport()->width());
 }
 
 void TWorkHourStatus::ArrangeRows() {
@@ -478,12 +483,15 @@ void TWorkHourStatus::AlignCaptions() {
   // The captions stand above the columns of the rows.
   if (order_.empty()) return;
   TWorkHourStatusFrame* row = order_.back();
-  LInn->setGeometry(row->LKlInn->x(), 6, 130, 18);
-  LTid->setGeometry(row->LTid->x(), 6, 80, 18);
-  LVisTopp->setGeometry(std::max(0, row->CStayOnTop->x() - 26 - 60), 6, 84, 18);
-  LDayGraph->setGeometry(row->ImageDay->x(), 6, row->ImageDay->width(), 18);
-  LWeekGraph->setGeometry(row->ImageWeek->x(), 6, row->ImageWeek->width(), 18);
-  LMndGraph->setGeometry(row->ImageMnd->x(), 6, row->ImageMnd->width(), 18);
+  LInn->setGeometry(row->LKlInn->x(), 6, row->LKlInn->width(), 18);
+  LTid->setGeometry(row->LTid->x(), 6, row->LTid->width(), 18);
+  // "Keep on top" ends at the box's right edge.
+  const int topWidth = std::max(40, row->CStayOnTop->x() + 20 - (row->LTid->x() + row->LTid->width() + 4));
+  LVisTopp->setGeometry(row->CStayOnTop->x() + 20 - topWidth, 6, topWidth, 18);
+  LVisTopp->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  LDayGraph->setGeometry(row->ImageDay->x(), 6, row->ImageDay->width() + 14, 18);
+  LWeekGraph->setGeometry(row->ImageWeek->x(), 6, row->ImageWeek->width() + 14, 18);
+  LMndGraph->setGeometry(row->ImageMnd->x(), 6, row->ImageMnd->width() + 14, 18);
 }
 
 void TWorkHourStatus::showEvent(QShowEvent* Event) {

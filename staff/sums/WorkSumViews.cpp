@@ -143,13 +143,14 @@ TWorkSummerWeeks::TWorkSummerWeeks(QWidget* Owner, TdbView* Table, bool Summed)
                                "Show hours day-evening-night", "Vis timar dag-kveld-natt");
   CSaturdaySunday = bar.Check("CSaturdaySunday", "Vis timer lørdag-søndag",
                               "Show hours Saturday-Sunday", "Vis timar laurdag-sundag");
+  bar.NextLine();
   COvertimeLaw = bar.Check("COvertimeLaw", "Vis overtid ihht arbeidsmiljøloven",
                            "Show overtime according to law", "Vis overtid ihht arbeidsmiljølova");
   COvertimeDayWeek = bar.Check("COvertimeDayWeek", "Vis overtid dag-uke", "Show overtime day-week",
                                "Vis overtid dag-veke");
   CPerDay = bar.Check("CPerDay", "Vis timer pr dag", "Show timer per day", "Vis timar pr dag");
   bar.Finish();
-  TopPanel->setFixedHeight(96);
+  TopPanel->setFixedHeight(126);
   COvertimeLaw->setChecked(true);
 
   const int start = StartWeekOf(Today());

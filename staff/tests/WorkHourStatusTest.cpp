@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -266,6 +267,7 @@ TEST_F(WorkHourBoard, TheBoardListsThoseAtWorkAndSortsByEachChoiceWithAKeptRowFi
   EXPECT_EQ(AtHours(bar, 7.9, 13), kYellow);
   EXPECT_EQ(AtHours(bar, 9.5, 13), kWhite);
 
+  if (const char* shot = std::getenv("BRIM_SUMS_SHOTS")) board->grab().save(QString(shot) + "/board.png");
   EXPECT_EQ(Sorted(board, board->RSortEtternavn),
             (std::vector<std::string>{"Bo Alfa", "Cato Midt", "Anna Zeta"}));
   EXPECT_EQ(Sorted(board, board->RSortDag),

@@ -266,6 +266,11 @@ TEST_F(WorkSums, TheWeekSumsRunIntoTheNextYearAndMoveTheFirstWeekDown) {
   ASSERT_EQ(f->View->LineCount(), 4);
   EXPECT_EQ(f->View->Cell(2, 3), "4.50");
   EXPECT_NEAR(f->View->CellHours(2, 3), 4.5, 1e-9);
+  if (const char* shot = std::getenv("BRIM_SUMS_SHOTS")) {
+    f->resize(1100, 500);
+    testsupport::Settle();
+    f->grab().save(QString(shot) + "/weeks.png");
+  }
 }
 
 TEST_F(WorkSums, TheSummedWeeksGiveOneLinePerEmployee) {
