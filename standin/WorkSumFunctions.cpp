@@ -186,7 +186,7 @@ bool HoursPerActivity(TFunctionContext& c, const TListRequest& r, TBuiltList& Li
   using R = TWorkRecord;
   List.Columns = {
       ViewColumn('S', offsetof(R, Activity), 30, 'A', 'S', 6, 12, "¦Aktivitet¦Activity¦¦"),
-      ViewColumn('L', offsetof(R, AnsattNr), 4, 'I', 'S', 4, 6, "¦Nr¦No¦¦"),
+      ViewColumn('L', offsetof(R, AnsattNr), 4, 'J', 'S', 4, 6, "¦Nr¦No¦¦"),
       ViewColumn('S', offsetof(R, Navn), 40, 'A', 'S', 10, 24, "¦Navn¦Name¦Namn¦¦"),
       ViewColumn('F', 0, 8, 'K', 'S', 5, 8, "¦Timer¦Hours¦Timar¦¦"),
       ViewColumn('L', 0, 4, 'I', 'S', 4, 6, "¦Antall¦Count¦Tal¦¦"),
@@ -253,15 +253,15 @@ bool HoursPerWeek(TFunctionContext& c, const TListRequest& r, TBuiltList& List) 
   auto hours = [&](const char* title) {
     return ViewColumn('F', 0, 8, 'K', 'S', 5, 7, title);
   };
-  List.Columns.push_back(summed ? ViewColumn('L', offsetof(R, AnsattNr), 4, 'I', 'S', 4, 6,
+  List.Columns.push_back(summed ? ViewColumn('L', offsetof(R, AnsattNr), 4, 'J', 'S', 4, 6,
                                              "¦Nr¦No¦¦")
-                                : ViewColumn('L', 0, 4, 'I', 'S', 3, 5, "¦Uke¦Week¦Veke¦¦"));
+                                : ViewColumn('L', 0, 4, 'J', 'S', 3, 5, "¦Uke¦Week¦Veke¦¦"));
   if (!summed)
-    List.Columns.push_back(ViewColumn('L', offsetof(R, AnsattNr), 4, 'I', 'S', 4, 6, "¦Nr¦No¦¦"));
+    List.Columns.push_back(ViewColumn('L', offsetof(R, AnsattNr), 4, 'J', 'S', 4, 6, "¦Nr¦No¦¦"));
   List.Columns.push_back(ViewColumn('S', offsetof(R, Navn), 40, 'A', 'S', 10, 22,
                                     "¦Navn¦Name¦Namn¦¦"));
   List.Columns.push_back(hours("¦Timer¦Hours¦Timar¦¦"));
-  List.Columns.push_back(ViewColumn('F', 0, 8, 'J', 'S', 6, 9, "¦Lønn¦Pay¦Løn¦¦"));
+  List.Columns.push_back(ViewColumn('F', 0, 8, 'I', 'S', 6, 9, "¦Lønn¦Pay¦Løn¦¦"));
   if (has('K')) {
     List.Columns.push_back(hours("¦Dag¦Day¦Dag¦¦"));
     List.Columns.push_back(hours("¦Kveld¦Evening¦Kveld¦¦"));
@@ -360,7 +360,7 @@ bool LongShifts(TFunctionContext& c, const TListRequest& r, TBuiltList& List) {
   const std::int32_t from = r.L2, to = r.L3 > 0 ? r.L3 : std::numeric_limits<std::int32_t>::max();
   using R = TWorkRecord;
   List.Columns = {
-      ViewColumn('L', offsetof(R, AnsattNr), 4, 'I', 'S', 4, 6, "¦Nr¦No¦¦"),
+      ViewColumn('L', offsetof(R, AnsattNr), 4, 'J', 'S', 4, 6, "¦Nr¦No¦¦"),
       ViewColumn('S', offsetof(R, Navn), 40, 'A', 'S', 10, 24, "¦Navn¦Name¦Namn¦¦"),
       ViewColumn('F', 0, 8, 'K', 'S', 5, 8, "¦Normaltid¦Normal hours¦Normaltid¦¦"),
       ViewColumn('F', 0, 8, 'K', 'S', 5, 8, "¦Overtid¦Overtime¦Overtid¦¦"),
