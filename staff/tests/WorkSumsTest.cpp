@@ -279,6 +279,7 @@ TEST_F(WorkSums, TheSummedWeeksGiveOneLinePerEmployee) {
   const std::int32_t bo = Employee(13, "Bo", "Dahl", 150);
   Period(anna, 12, Day(2026, 3, 2), 7, 15);   // week 10
   Period(anna, 12, Day(2026, 3, 10), 7, 9);   // week 11
+  Period(anna, 12, Day(2026, 3, 7), 8, 12);   // week 10, a Saturday
   Period(bo, 13, Day(2026, 3, 11), 8, 11);    // week 11
   Period(bo, 13, Day(2026, 3, 16), 8, 11);    // week 12: outside
 
@@ -287,8 +288,16 @@ TEST_F(WorkSums, TheSummedWeeksGiveOneLinePerEmployee) {
   EXPECT_TRUE(f->Summed());
   EXPECT_NE(f->windowTitle().toStdString().find("over weeks"), std::string::npos);
   ChooseIndex(f->ComboWeek1, 9);  // week 10 to 11
-  EXPECT_EQ(Lines(*f->View, 4), (std::vector<std::string>{"12 | Anna Berg | 10.00 | 2000.00",
+  EXPECT_EQ(Lines(*f->View, 4), (std::vector<std::string>{"12 | Anna Berg | 14.00 | 2800.00",
                                                           "13 | Bo Dahl | 3.00 | 450.00"}));
+  // Saturday and Sunday hours on demand, before the overtime by law.
+  QTest::mouseClick(f->CSaturdaySunday, Qt::LeftButton);
+  testsupport::Settle();
+  EXPECT_EQ(f->ListFilter(), "SMW|0");
+  ASSERT_EQ(f->View->LineCount(), 2);
+  EXPECT_EQ(f->View->Cell(0, 4), "4.00");
+  EXPECT_EQ(f->View->Cell(0, 5), "0.00");
+  EXPECT_EQ(f->View->Cell(1, 4), "0.00");
 }
 
 TEST_F(WorkSums, WorkOnAWeeksLineOpensTheEmployeesPeriodsOfThatIsoWeek) {
