@@ -3,6 +3,7 @@
 #include "staff/CrewItemEdit.h"
 #include "staff/MyAnsatt.h"
 #include "staff/picking/PickingScreens.h"
+#include "staff/sums/SumScreens.h"
 #include "staff/work/WorkScreens.h"
 #include "ui/forms/FormMakers.h"
 
@@ -13,6 +14,7 @@ void RegisterStaff() {
   SetEditFormMaker<TAnsattItemEdit>(TdBAnsattItem::EditFormMaker());
   RegisterStaffWork();
   RegisterPicking();
+  RegisterWorkSums();
 }
 
 void ApplyStaffSalarySetups(const std::array<TSalarySetup, SalarySetupCount>& Setups) {

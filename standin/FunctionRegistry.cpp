@@ -78,6 +78,7 @@ void RegisterAllGroups() {
     RegisterCropNoteFunctions();
     RegisterWorkFunctions();
      RegisterPickingFunctions();
+    RegisterWorkSumFunctions();
     RegisterSortingFunctions();
     RegisterOrderFunctions();
     RegisterOrderListFunctions();

@@ -521,6 +521,12 @@ const TFunctionRights kFunctionRights[] = {
     Fn("Work", WorkFn::FindOverlap, lkStaff | lkEmployee, Staff(0), "Work", ""),
     Fn("Work", WorkFn::FindOpenCheckIn, lkStaff | lkEmployee, Staff(0), "Work", ""),
     Fn("Work", WorkFn::RecalcWorkHours, lkStaff, Staff(kSave), "Work,Ansatt", "Work"),
+    // The hour sums of the work periods and the work-hour status board: office
+    // lists that read the periods and their employees and write nothing.
+    ListOf("Work", WorkView::HoursPerActivityType, lkStaff, Staff(0), "Work,Ansatt", ""),
+    ListOf("Work", WorkView::HoursPerWeekType, lkStaff, Staff(0), "Work,Ansatt", ""),
+    ListOf("Work", WorkView::LongShiftType, lkStaff, Staff(0), "Work,Ansatt", ""),
+    ListOf("Ansatt", AnsattView::StatusBoardType, lkStaff, Staff(0), "Ansatt,Work", ""),
 
     // ---- Deliveries, weighing, the grading queue, silos, crates ------------------------------
     Fn("Levering", LeveringFn::FindByNr, lkOffice | lkMembers, Staff(0), "Levering", ""),

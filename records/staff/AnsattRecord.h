@@ -162,6 +162,11 @@ inline constexpr std::int16_t RemovePassword = 2091;
 namespace AnsattView {
 // The employee list ("¦Nr¦No¦¦", names, department, status).
 inline constexpr std::int16_t List = 1002;
+// The work-hour status board: one line per employee (L1: 0 all, 1 at work,
+// 2 off; filter "O" when off, "|" and the department), columns first name,
+// family name, clock-in, clock-out, hours today, this week, this month.
+inline constexpr std::int16_t StatusBoardType = 1009;
+inline constexpr std::int16_t StatusBoardView = 1001;
 }  // namespace AnsattView
 
 // Who may administer employees: level 9 and above, or level 6 and above

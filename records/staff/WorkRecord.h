@@ -106,4 +106,14 @@ namespace WorkView {
 // One employee's periods (L1 the employee record number, L2-L3 the days,
 // 0 open), by day, with a sum line of the hours.
 inline constexpr std::int16_t EmployeeType = 1002;
+// The hour sums (view 1001 of each): per activity and employee between two
+// days (L2-L3, filter the activity); per employee and ISO week or summed
+// over weeks (L1-L2 the weeks, L3 the year; filter the option letters, "|"
+// and the employee, column 0 the week in the per-week mode); each
+// employee's normal hours (column 2) and long-shift overtime (column 3)
+// between two days (L2-L3, filter the activity).
+inline constexpr std::int16_t HoursPerActivityType = 1003;
+inline constexpr std::int16_t HoursPerWeekType = 1005;
+inline constexpr std::int16_t LongShiftType = 1006;
+inline constexpr std::int16_t SumView = 1001;
 }  // namespace WorkView
