@@ -16,6 +16,7 @@
 #include "orders/VareBestill.h"
 #include "orders/edi/EdiEdit.h"
 #include "orders/edi/EdiWorkbench.h"
+#include "orders/import/BestillingImportPasteOrdre.h"
 #include "orders/invoice/FakturaEditScreens.h"
 #include "orders/invoice/FakturaOversikt.h"
 #include "ui/forms/FormRegistry.h"
@@ -40,6 +41,8 @@ void RegisterOrders() {
   RegisterBestillingFordelTilUnderpakkeri();
   RegisterBestillingLagInnmeldingView();
   RegisterKontantSalgScreens();
+  // Orders from pasted order documents ("Import Ordre").
+  RegisterOrderImport();
 }
 
 void RegisterOrderDialogFormsForLayout() {
@@ -79,4 +82,5 @@ void RegisterOrderDialogFormsForLayout() {
   RegisterHovedordreDialogForms();
   RegisterOrderEditScreens();
   RegisterEdiWorkbenchFormsForLayout();
+  RegisterOrderImportFormsForLayout();
 }
