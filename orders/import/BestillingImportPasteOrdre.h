@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "orders/BestillingOversikt.h"
 #include "records/members/MedlemRecord.h"
 #include "ui/forms/UMyLanForm.h"
 
-class TBestillingsOversikt;
 class TMyDate;
 class TMyEdit;
 class TMyLabel;
