@@ -204,14 +204,23 @@ void TBestillingImportPasteOrdreView::BtnOrderClick() {
     LanMessageDlg(this, L("¦Ingen ordrer¦No orders¦Ingen ordrar"), TMsgDlgType::Error, mbOK);
     return;
   }
-  // The lines still without an order.
+  // The lines still without an order; when orders were made before and
+  // none of the others names an item, there is nothing more to make.
   std::vector<std::int32_t> open;
-  for (std::int32_t i = 0; i < View1->LineCount(); ++i)
-    if (OrderOfLine(i) <= 0) open.push_back(i);
-  if (open.empty()) {
+  bool madeBefore = false, makeable = false;
+  for (std::int32_t i = 0; i < View1->LineCount(); ++i) {
+    if (OrderOfLine(i) > 0) {
+      madeBefore = true;
+      continue;
+    }
+    open.push_back(i);
+    if (View1->LineFp(i) > 0) makeable = true;
+  }
+  if (madeBefore && !makeable) {
     LanMessageDlg(this,
-                  L("¦Bestillinger er allerede laget for alle linjene¦Orders have already been "
-                    "made for every line¦Bestillingar er alt laga for alle linjene¦¦"),
+                  L("¦Bestillinger er allerede laget for alle linjer med kjent vare¦Orders have "
+                    "already been made for every line with a known item¦Bestillingar er alt "
+                    "laga for alle linjer med kjend vare¦¦"),
                   TMsgDlgType::Information, mbOK);
     return;
   }

@@ -75,9 +75,12 @@ bool ReadLines(QWidget* Owner, const std::string& FileName, std::vector<std::str
 
 // A new overview of the order table for the imported lines; it starts
 // empty and gets each order's line as it is saved.
-TBestillingsOversikt* OpenOverview(QWidget* MainForm, const std::string& Caption) {
+// Imported: the captions "Importerte bestillinger" (else the overview's own).
+TBestillingsOversikt* OpenOverview(QWidget* MainForm, bool Imported) {
   auto* overview = new TBestillingsOversikt(MainForm ? MainForm->window() : nullptr, dBBestilling,
-                                            kOverviewType, kImportView, Caption, 0, 0, 0, 0);
+                                            kOverviewType, kImportView, "", 0, 0, 0, 0);
+  if (Imported)
+    overview->SetLanCaptions("Importerte bestillinger", "Imported orders", "Importerte bestillingar");
   overview->setAttribute(Qt::WA_DeleteOnClose);
   overview->View->ClearLines();
   overview->show();
@@ -139,8 +142,7 @@ void ImportOrderFile(QWidget* MainForm, const std::string& FileName) {
     Error(MainForm, check.Error);
     return;
   }
-  TBestillingsOversikt* overview =
-      OpenOverview(MainForm, "¦Importerte bestillinger¦Imported orders¦Importerte bestillingar¦¦");
+  TBestillingsOversikt* overview = OpenOverview(MainForm, true);
   auto member = Cleared<TMedlemRecord>();
   auto item = Cleared<TVareRecord>();
   auto order = Cleared<TBestillingRecord>();
@@ -207,7 +209,7 @@ void ImportForeignOrderFile(QWidget* MainForm, const std::string& FileName) {
       return;
     }
   }
-  TBestillingsOversikt* overview = OpenOverview(MainForm, "");
+  TBestillingsOversikt* overview = OpenOverview(MainForm, false);
   auto item = Cleared<TVareRecord>();
   auto order = Cleared<TBestillingRecord>();
   for (std::size_t n = 2; n < lines.size(); ++n) {

@@ -74,10 +74,21 @@ bool StartsWithNoCase(const std::string& Text, const std::string& Start) {
   return Text.size() >= Start.size() && UpperText(Text.substr(0, Start.size())) == UpperText(Start);
 }
 
+// Whether a field is a number: blank (0) or a number with its digits; a
+// text of letters is none.
+bool IsNumberText(const std::string& Text) {
+  double value = 0;
+  if (!ParseFloatText(TrimText(Text), value)) return false;
+  if (StrIsBlank(Text)) return true;
+  for (const char c : Text)
+    if (c >= '0' && c <= '9') return true;
+  return false;
+}
+
 // A whole number of a field; Fallback when it is no number.
 std::int32_t WholeOr(const std::string& Text, std::int32_t Fallback) {
   std::int32_t value = 0;
-  return ParseIntText(TrimText(Text), value) ? value : Fallback;
+  return IsNumberText(Text) && ParseIntText(TrimText(Text), value) ? value : Fallback;
 }
 
 }  // namespace
@@ -120,7 +131,8 @@ TOwnOrderLine ReadOwnOrderLine(const std::string& Line) {
   l.CustomerText = TakeField(rest, U'|');
   l.AfterCustomer = rest;
   std::int32_t no = 0;
-  l.CustomerValid = ParseIntText(TrimText(l.CustomerText), no) && StrNotBlank(l.CustomerText) && no != 0;
+  l.CustomerValid = IsNumberText(l.CustomerText) && ParseIntText(TrimText(l.CustomerText), no) &&
+                    StrNotBlank(l.CustomerText) && no != 0;
   l.CustomerNo = l.CustomerValid ? no : 0;
   l.Reference = TakeField(rest, U'|');
   l.OrderDate = OwnOrderFileDate(TrimText(TakeField(rest, U'|')));
@@ -130,7 +142,8 @@ TOwnOrderLine ReadOwnOrderLine(const std::string& Line) {
   l.Quantity = WholeOr(TakeField(rest, U'|'), 0);
   l.FreeText = TakeField(rest, U'|');
   double number = 1;
-  if (!ParseFloatText(TrimText(TakeField(rest, U'|')), number)) number = 1;
+  const std::string numberText = TakeField(rest, U'|');
+  if (!IsNumberText(numberText) || !ParseFloatText(TrimText(numberText), number)) number = 1;
   l.Number = number;
   l.Rest = rest;
   return l;

@@ -78,9 +78,9 @@ class OrderPaste : public testsupport::AdminSession {
     RegisterDeliveries();
     RegisterOrders();
     ica_ = AddMember(5001, "ICA Maxi Haugesund", "", "K");
-    p4711_ = AddMember(4711, "Hansen", "Per", "P");
-    p4712_ = AddMember(4712, "Dal", "Siri", "P");
-    AddMember(4713, "Berg", "Nils", "P");
+    p4711_ = AddMember(4711, "Hansen", "Per", "PRODUSENT");
+    p4712_ = AddMember(4712, "Dal", "Siri", "PRODUSENT");
+    AddMember(4713, "Berg", "Nils", "PRODUSENT");
     aroma_ = AddItem("1001", "Aroma eple 4 kg", 120, 1);
     paere_ = AddItem("1002", "Pære Conference", 99, 2);
   }
@@ -274,7 +274,7 @@ TEST_F(OrderPaste, OrdersAreMadeOnceForEachLine) {
   testsupport::AnswerMessage(mrOk, &told);
   QTest::mouseClick(r->BtnOrder, Qt::LeftButton);
   QApplication::processEvents();
-  EXPECT_EQ(told, "Orders have already been made for every line");
+  EXPECT_EQ(told, "Orders have already been made for every line with a known item");
   EXPECT_EQ(Orders().size(), 2u);
 
   // The unknown line gets the pears in its dialog.
@@ -442,7 +442,14 @@ TEST_F(OrderPaste, AProducersAnnouncementsOpen) {
   ASSERT_EQ(w->ReviewForms().size(), 1u);
   TView1* r = w->ReviewForms()[0];
   ClickRow(*r->View1, 1);
+  testsupport::GuardStrayMessages();
   testsupport::WhenModal<TMedlemSearch>([this](TMedlemSearch* s) {
+    std::int32_t line = -1;
+    if (!WaitUntil([&] { return s->View->FindFp(p4711_, line); })) {
+      ADD_FAILURE() << "the producer search does not list the producer";
+      static_cast<QDialog*>(s)->done(mrCancel);
+      return;
+    }
     s->SelectFp(p4711_);
     s->BtnSelect->click();
   });
