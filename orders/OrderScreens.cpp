@@ -17,6 +17,7 @@
 #include "orders/edi/EdiEdit.h"
 #include "orders/sales/SalesScreens.h"
 #include "orders/edi/EdiWorkbench.h"
+#include "orders/import/BestillingImportPasteOrdre.h"
 #include "orders/invoice/FakturaEditScreens.h"
 #include "orders/invoice/FakturaOversikt.h"
 #include "ui/forms/FormRegistry.h"
@@ -43,6 +44,8 @@ void RegisterOrders() {
   RegisterKontantSalgScreens();
   // The sales export to accounting, its transferred sums and the sales graph.
   RegisterSalesScreens();
+  // Orders from pasted order documents ("Import Ordre").
+  RegisterOrderImport();
 }
 
 void RegisterOrderDialogFormsForLayout() {
@@ -82,4 +85,5 @@ void RegisterOrderDialogFormsForLayout() {
   RegisterHovedordreDialogForms();
   RegisterOrderEditScreens();
   RegisterEdiWorkbenchFormsForLayout();
+  RegisterOrderImportFormsForLayout();
 }

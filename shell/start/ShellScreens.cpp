@@ -28,6 +28,7 @@
 #include "orders/OrderScreens.h"
 #include "orders/OrderTables.h"
 #include "orders/edi/EdiEdit.h"
+#include "orders/import/OrderFiles.h"
 #include "pallets/PalletTables.h"
 #include "pallets/sums/PalleSumOversikt.h"
 #include "pallets/waybill/FraktBrevLagGrunnlag.h"
@@ -104,6 +105,10 @@ void RegisterShell() {
   // A packing line's result file dropped on the main window is imported as
   // sortings.
   DroppedFileHandlers().ImportSortingFile = ImportDroppedSortingFile;
+  // An order file dropped on the main window becomes orders: the program's
+  // own order file and the Velmora order file.
+  DroppedFileHandlers().ImportOrderFile = ImportOrderFile;
+  DroppedFileHandlers().ImportForeignOrderFile = ImportForeignOrderFile;
   RegisterSettingsScreens();
   RegisterUserScreens();
   RegisterSmsScreens();
