@@ -10,13 +10,17 @@
 
 #include "foundation/entity/dBView.h"
 #include "records/shell/TableCatalog.h"
+#include "records/staff/AnsattUtbetalingRecord.h"
+#include "records/staff/HentingDagRecord.h"
+#include "records/staff/HentingPrisRecord.h"
+#include "records/staff/HentingRecord.h"
 
-// The record sizes of the tables below (from the table catalog).
-inline constexpr std::int32_t HentingDagRecordSize = CatalogRecordSize("HentingDag");
-inline constexpr std::int32_t HentingPrisRecordSize = CatalogRecordSize("HentingPris");
-inline constexpr std::int32_t HentingRecordSize = CatalogRecordSize("Henting");
-inline constexpr std::int32_t AnsattUtbetalingRecordSize = CatalogRecordSize("AnsattUtbetaling");
-inline constexpr std::int32_t AkkordOverstyringRecordSize = CatalogRecordSize("AkkordOverstyring");
+// The record layouts and the table catalog agree on the sizes.
+static_assert(CatalogRecordSize("HentingDag") == HentingDagRecordSize);
+static_assert(CatalogRecordSize("HentingPris") == HentingPrisRecordSize);
+static_assert(CatalogRecordSize("Henting") == HentingRecordSize);
+static_assert(CatalogRecordSize("AnsattUtbetaling") == AnsattUtbetalingRecordSize);
+static_assert(CatalogRecordSize("AkkordOverstyring") == AkkordOverstyringRecordSize);
 
 // Picking days of table "HentingDag".
 class TdBHentingDag : public TdbView {
