@@ -77,6 +77,7 @@ void RegisterAllGroups() {
     RegisterSprayFunctions();
     RegisterCropNoteFunctions();
     RegisterWorkFunctions();
+    RegisterPickingPayFunctions();
     RegisterSortingFunctions();
     RegisterOrderFunctions();
     RegisterOrderListFunctions();

@@ -75,6 +75,11 @@ void AddIndexedFields(std::vector<TTableDef>& Catalog) {
       {"DirekteLev", {DirectDeliveryProducer, DirectDeliveryBuyer, DirectDeliveryDate}},
       {"LevPrivat", {PrivateDeliveryMember, PrivateDeliveryDate}},
       {"Work", {WorkEmployee, WorkDate}},
+      {"Henting", {PickingMember, PickingDate}},
+      {"HentingDag", {PickingDayMember}},
+      {"HentingPris", {PriceMember}},
+      {"AkkordOverstyring", {OverrideMember}},
+      {"AnsattUtbetaling", {PayoutMember}},
       {"Prove", {TestDelivery}},
       {"KasseVegd", {CrateDelivery}},
       {"Palle", {PalletNumber, PalletMade, PalletSent, PalletWaybill}},
@@ -150,6 +155,7 @@ std::vector<TTableDef> BuildCatalog() {
   AddEdiLineViews(out);
   AddSprayViews(out);
   AddEmployeeViews(out);
+  AddPickingPayViews(out);
   // Last: the multi-system views add numbered views to tables whose own
   // views the groups above set.
   AddMultiSystemViews(out);
