@@ -1,7 +1,15 @@
 #include "staff/MyHenting.h"
 
+#include <cmath>
 #include <cstring>
 
+#include "codes/CodeFields.h"
+#include "codes/MyFK.h"
+#include "foundation/lib/Codepage.h"
+#include "foundation/lib/ConfigFiles.h"
+#include "foundation/lib/MyHeader.h"
+#include "foundation/lib/MyLan.h"
+#include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/net/dBLink.h"
@@ -24,9 +32,61 @@ TdBHentingPris::TdBHentingPris(TEntityWindow* Owner)
   Caption2 = "¦Bærpriser¦Berrie Prices¦Bærpriser¦¦";
 }
 
-TdBHenting::TdBHenting(TEntityWindow* Owner) : TdbView(Owner, "Henting", HentingRecordSize) {
+TdBHenting::TdBHenting(TEntityWindow* Owner) : TTableEditForm(Owner, "Henting", HentingRecordSize) {
   Caption1 = "¦Henting¦Picking¦Plukking¦¦";
   Caption2 = "¦Hentinger¦Pickings¦Plukkinger¦¦";
+  InitRecord(&LastSaved);
+  LoadEnhet();
+  AccessText = LanString(CurrentLan, "¦ har begrenset ditt innsyn¦ has limited your access¦ har begrensa ditt innsyn¦¦");
+}
+
+bool TdBHenting::PrintRecord(TEntityWindow*, TEntityPrint*, const void*, bool) { return true; }
+
+bool TdBHenting::GetLabelTexts(const void*, std::string& Title, std::string& Body) {
+  Title.clear();
+  Body.clear();
+  return true;
+}
+
+void TdBHenting::LoadEnhet() {
+  TIniFile ini(SettingsFolder + HentingSettingsFile);
+  hovedGruppe_ = Utf8Left(ini.GetStr("HovedGruppe", ""), 30);
+  enhet_ = Utf8Left(ini.GetStr("Enhet", "KG"), 30);
+  kgPrEnhet_ = ini.GetFloat("KgPrEnhet", 1.0);
+}
+
+void TdBHenting::SetEnhet(const std::string& HovedGruppe, const std::string& Enhet,
+                          double KgPrEnhet) {
+  hovedGruppe_ = Utf8Left(HovedGruppe, 30);
+  enhet_ = Utf8Left(Enhet, 30);
+  kgPrEnhet_ = KgPrEnhet;
+  if (kgPrEnhet_ <= 0) {
+    TFKRecord unit{};
+    if (dBFK != nullptr && dBFK->GetSlaveCode("FI|F1", hovedGruppe_, enhet_, &unit)) {
+      kgPrEnhet_ = FruktEnhetInnKg(unit);
+    } else {
+      hovedGruppe_.clear();
+      enhet_.clear();
+      kgPrEnhet_ = 1.0;
+    }
+  }
+  TIniFile ini(SettingsFolder + HentingSettingsFile);
+  ini.PutStr("HovedGruppe", hovedGruppe_);
+  ini.PutStr("Enhet", enhet_);
+  ini.PutFloat("KgPrEnhet", kgPrEnhet_);
+}
+
+bool TdBHenting::FindHenting(std::int32_t PickerFp, std::int32_t FieldFp, double FromTime,
+                             std::int32_t& Fp) {
+  Fp = 0;
+  if (PickerFp <= 0 || FieldFp <= 0 || FromTime <= 0 || dBLink == nullptr) return false;
+  std::int32_t i1 = PickerFp, i2 = FieldFp, i3 = 0;
+  std::string s1 = FloatText(6, FromTime), s2, s3;
+  if (!dBLink->QueryDataBase(TableNo, HentingFn::FindHenting, i1, i2, i3, s1, s2, s3) ||
+      dBLink->LastQueryResult <= 0)
+    return false;
+  Fp = i1 > 0 ? i1 : 0;
+  return Fp > 0;
 }
 
 TdBAnsattUtbetaling::TdBAnsattUtbetaling(TEntityWindow* Owner)

@@ -44,19 +44,56 @@ class TdBHentingPris : public TTableEditForm<TdBHentingPris, "TdBHentingPris"> {
   explicit TdBHentingPris(TEntityWindow* Owner = nullptr);
 };
 
-// Harvest picking of table "Henting".
-class TdBHenting : public TdbView {
+// Harvest picking of table "Henting". Besides the table it holds the
+// picking screens' current unit of count (kept in "CONFIG\HENTING.CFG"), the
+// last new picking saved in the edit form (the template of the next one)
+// and the access text the grower choosers append to a refused grower.
+class TdBHenting : public TTableEditForm<TdBHenting, "TdBHenting", TUnsetForms::Plain> {
  public:
   explicit TdBHenting(TEntityWindow* Owner = nullptr);
-  std::string GetHovedGruppe() const { return main_; }
-  std::string GetEnhet() const { return unit_; }
-  double GetKgPrEnhet() const { return kg_; }
-  void SetEnhet(const std::string& M, const std::string& U, double K) { main_ = M; unit_ = U; kg_ = K <= 0 ? 1 : K; }
-  void SetEnhetLookup(const std::string& M, const std::string& U) { SetEnhet(M, U, -1); }
+
+  // Prints nothing and reports success.
+  bool PrintRecord(TEntityWindow* Form, TEntityPrint* Print, const void* Record,
+                   bool IncludeText) override;
+  // Empty label texts, true.
+  bool GetLabelTexts(const void* Record, std::string& Title, std::string& Body) override;
+
+  // The current unit of count.
+  const std::string& GetHovedGruppe() const { return hovedGruppe_; }
+  const std::string& GetEnhet() const { return enhet_; }
+  double GetKgPrEnhet() const { return kgPrEnhet_; }
+  // Sets and stores the current unit (main group and unit cut to 30
+  // characters). A kg per unit of 0 or less is looked up in the code table
+  // (category pair "FI|F1"); a unit it does not know leaves main group and
+  // unit empty with 1 kg per unit.
+  void SetEnhet(const std::string& HovedGruppe, const std::string& Enhet, double KgPrEnhet);
+  // SetEnhet with the kg per unit looked up.
+  void SetEnhetLookup(const std::string& HovedGruppe, const std::string& Enhet) {
+    SetEnhet(HovedGruppe, Enhet, -1);
+  }
+  // Reads the current unit from the settings file again.
+  void LoadEnhet();
+
+  // The picking of a picker and field begun at FromTime (a fraction of a
+  // day) today: server function 2003. Not found, without asking, when the
+  // picker, the field or the time is not above 0.
+  bool FindHenting(std::int32_t PickerFp, std::int32_t FieldFp, double FromTime, std::int32_t& Fp);
+
+  // The last new picking saved since the program started (cleared at the
+  // start); written by the edit form when it saves a new picking.
+  THentingRecord LastSaved{};
+  // The current language's part of " har begrenset ditt innsyn", taken
+  // when the table object is made.
+  std::string AccessText;
+
  private:
-  std::string main_, unit_ = "KG";
-  double kg_ = 1;
+  std::string hovedGruppe_;
+  std::string enhet_ = "KG";
+  double kgPrEnhet_ = 1.0;
 };
+
+// The settings file of the current unit of count.
+inline constexpr const char* HentingSettingsFile = "HENTING.CFG";
 
 // Employee payouts of table "AnsattUtbetaling". The edit form
 // (TAnsattUtbetalingEdit) comes from the staff module's registration.

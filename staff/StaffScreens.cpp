@@ -2,6 +2,7 @@
 
 #include "staff/CrewItemEdit.h"
 #include "staff/MyAnsatt.h"
+#include "staff/picking/PickingScreens.h"
 #include "staff/picking/PayScreens.h"
 #include "staff/work/WorkScreens.h"
 #include "ui/forms/FormMakers.h"
@@ -12,6 +13,7 @@ std::array<TStaffWorkTypeCode, StaffWorkTypeCodeCount> StaffWorkTypeCodes{};
 void RegisterStaff() {
   SetEditFormMaker<TAnsattItemEdit>(TdBAnsattItem::EditFormMaker());
   RegisterStaffWork();
+  RegisterPicking();
   RegisterPickingPay();
 }
 

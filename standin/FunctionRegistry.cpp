@@ -77,6 +77,8 @@ void RegisterAllGroups() {
     RegisterSprayFunctions();
     RegisterCropNoteFunctions();
     RegisterWorkFunctions();
+    RegisterPickingFunctions();
+    RegisterAnsattClockLookups();
     RegisterPickingPayFunctions();
     RegisterSortingFunctions();
     RegisterOrderFunctions();

@@ -384,7 +384,7 @@ void ForEachPicking(TFunctionContext& c, const TReportScope& s, TPickingPayBooks
     return true;
   };
   if (s.Grower > 0)
-    c.ForEachRecordWhere(table, table_index::PickingMember, TIndexRange::Equal(s.Grower), visit);
+    c.ForEachRecordWhere(table, table_index::PickingGrower, TIndexRange::Equal(s.Grower), visit);
   else
     c.ForEachRecordWhere(table, table_index::PickingDate,
                          TIndexRange::Between(s.First, static_cast<double>(s.Last) + 0.99999),

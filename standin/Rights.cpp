@@ -208,6 +208,13 @@ const TTableRights kTableRights[] = {
      Never(), Never()},
     {"Work", Staff(0), Staff(kSave), Staff(kDelete), TOwner::EmployeeAt, RIGHTS_AT(TWorkRecord, AnsattFp),
      lkEmployee, Own(0), Own(kSave), Never()},
+    // Pickings: a grower's own login reaches its own, a worker those of
+    // its hiring grower (only its own unless it may see more, none dated
+    // before yesterday written, none deleted): the record hook in
+    // PickingFunctions.cpp decides which, and which growers a staff user
+    // below level 11 may see.
+    {"Henting", Staff(0), Staff(kSave), Staff(kDelete), TOwner::Anyone, 0,
+     lkMembers | lkEmployee, Own(0), Own(0), Own(0)},
     // Crew items: handed out and taken back by staff of level 7 (the
     // items form is read-only below it); an employee's login reads its own.
     {"CrewItem", Staff(0), Staff(kCrewItems), Staff(kCrewItems), TOwner::EmployeeAt,
@@ -495,6 +502,9 @@ const TFunctionRights kFunctionRights[] = {
     Fn("Sortering", SorteringFn::ReplaceGroupByName, lkStaff, Staff(kDbAdmin),
        "PrisGruppe,Sortering", "Sortering"),
     Fn("Henting", HentingFn::ReplaceGroupByName, lkStaff, Staff(kDbAdmin), "PrisGruppe", ""),
+    // The picking a weighed crate belongs to (the crate scale).
+    Fn("Henting", HentingFn::FindHenting, lkStaff | lkMembers | lkEmployee, Staff(0),
+       "Henting,Ansatt,Medlem", ""),
     Fn("Medlem", MedlemFn::SwapPriceGroups, lkStaff, Staff(kDbAdmin),
        "PrisGruppe,Levering,Sortering", "Levering,Sortering"),
     // Purchase orders: read by the office, their numbers drawn and their

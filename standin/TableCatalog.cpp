@@ -75,7 +75,7 @@ void AddIndexedFields(std::vector<TTableDef>& Catalog) {
       {"DirekteLev", {DirectDeliveryProducer, DirectDeliveryBuyer, DirectDeliveryDate}},
       {"LevPrivat", {PrivateDeliveryMember, PrivateDeliveryDate}},
       {"Work", {WorkEmployee, WorkDate}},
-      {"Henting", {PickingMember, PickingDate}},
+      {"Henting", {PickingGrower, PickingPicker, PickingDate}},
       {"HentingDag", {PickingDayMember}},
       {"HentingPris", {PriceMember}},
       {"AkkordOverstyring", {OverrideMember}},

@@ -37,10 +37,12 @@ inline const TIndexedField MemberNumber = IndexedInt(offsetof(TMedlemRecord, Med
 inline const TIndexedField WorkEmployee = IndexedInt(offsetof(TWorkRecord, AnsattFp));
 inline const TIndexedField WorkDate = IndexedInt(offsetof(TWorkRecord, Dato));
 
-// Harvest picking: the pickings' grower and date; the grower of the picking
-// days, berry prices, piece-rate overrides and payouts.
-inline const TIndexedField PickingMember = IndexedInt(offsetof(THentingRecord, MedlemFp));
+// Pickings: the grower, the picker and the date.
+inline const TIndexedField PickingGrower = IndexedInt(offsetof(THentingRecord, MedlemFp));
+inline const TIndexedField PickingPicker = IndexedInt(offsetof(THentingRecord, AnsattFp));
 inline const TIndexedField PickingDate = IndexedDate(offsetof(THentingRecord, Dato));
+// The pickers' pay: the grower of the picking days, berry prices,
+// piece-rate overrides and payouts.
 inline const TIndexedField PickingDayMember = IndexedInt(offsetof(THentingDagRecord, MedlemFp));
 inline const TIndexedField PriceMember = IndexedInt(offsetof(THentingPrisRecord, MedlemFp));
 inline const TIndexedField OverrideMember =

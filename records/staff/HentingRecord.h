@@ -100,4 +100,6 @@ inline constexpr std::int16_t HourList = 1008;   // one picker's hour list
 inline constexpr int ColQuantity = 4;
 inline constexpr int ColPay = 9;
 inline constexpr int ColSurplus = 12;
+// On table "Ansatt": the pickers a grower hired (N2 the grower's member fp).
+inline constexpr std::int16_t PickersOfGrower = 1008;
 }  // namespace HentingView
