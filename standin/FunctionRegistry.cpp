@@ -78,7 +78,6 @@ void RegisterAllGroups() {
     RegisterCropNoteFunctions();
     RegisterWorkFunctions();
     RegisterPickingFunctions();
-    RegisterAnsattClockLookups();
     RegisterPickingPayFunctions();
     RegisterSortingFunctions();
     RegisterOrderFunctions();

@@ -339,7 +339,6 @@ void RegisterSprayFunctions();         // spraying journal: picking-stop days
 void RegisterFieldFunctions();         // growers' fields: crops, areas, forecast, organic test, lists
 void RegisterWorkFunctions();        // work periods of the employees
 void RegisterPickingFunctions();     // harvest picking: pickings, a grower's pickers
-void RegisterAnsattClockLookups();   // the clock station's employee look-ups
 void RegisterPickingPayFunctions();  // picking days, berry prices, overrides, payouts and the pickers' reports
 void RegisterCropNoteFunctions();      // crop notes and soil samples: lists, members' own records
 void RegisterSortingFunctions();       // sortings: list 1002, delivery sorted, batch numbers, line status

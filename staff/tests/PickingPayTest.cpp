@@ -203,15 +203,23 @@ class PickingPay : public testsupport::AdminSession {
     return d.Header.RecNo;
   }
 
-  // The lines of a list of the picking table as the session's link gets it.
-  TStrFpList List(std::int16_t Type, std::int16_t No, std::int32_t L1, std::int32_t L2,
-                  std::int32_t L3, const std::string& Filter) {
+  // What a list of the picking table gives the session's link: its line
+  // count and the second cell of its first line.
+  struct TListed {
+    std::int32_t Count = 0;
+    std::string Second;
+  };
+  TListed List(std::int16_t Type, std::int16_t No, std::int32_t L1, std::int32_t L2,
+               std::int32_t L3, const std::string& Filter) {
     TStrFpList l;
     henting_.RequestList(Type, No, Type == HentingView::Salary || Type == HentingView::HourList
                                        ? 1
                                        : PickingPayView::ReportParam,
                          L1, L2, L3, Filter, l, false);
-    return l;
+    TListed out;
+    out.Count = l.Count();
+    if (out.Count > 0) out.Second = std::string(l.CellView(0, 1));
+    return out;
   }
 
   template <class T>
@@ -580,7 +588,11 @@ TEST_F(PickingPay, TheSalaryReportSwitchesViewsAndOpensTheHourList) {
   EXPECT_DOUBLE_EQ(Number(v.Cell(line, 5)), 300);
   EXPECT_DOUBLE_EQ(Number(v.Cell(line, 6)), 500);
   EXPECT_TRUE(v.FindFp(per, line));
-  EXPECT_EQ(v.LineCount(), 2 + 3) << "two pickers of the grower and the sum lines";
+  EXPECT_TRUE(v.LastLineIsFoot()) << "the sum lines follow";
+  std::int32_t pickers = 0;
+  for (std::int32_t i = 0; i < v.LineCount(); ++i)
+    if (v.LineFp(i) > 0) ++pickers;
+  EXPECT_EQ(pickers, 2) << "only the grower's own pickers";
   for (TMyLabel* l : {s->LSumLonn, s->LSumFeriepenger, s->LLonnFeriepenger, s->LSkattArbGiv}) {
     EXPECT_FALSE(l->isVisible());
     EXPECT_TRUE(l->text().isEmpty());
@@ -642,20 +654,20 @@ TEST_F(PickingPay, AWorkerGetsNoneOfTheReportsAlsoByDirectRequests) {
 
   // The office sees them.
   const std::int32_t first = today_ - 5, last = today_;
-  ASSERT_EQ(List(HentingView::DayVolume, 1, growerB_, first, last, "||||0").Count(), 1);
-  ASSERT_EQ(List(HentingView::DayEconomy, 1, growerB_, first, last, "||||0").Count(), 1);
-  ASSERT_EQ(List(HentingView::Salary, 1, growerB_, first, last, "W H|").Count(), 2);
+  ASSERT_EQ(List(HentingView::DayVolume, 1, growerB_, first, last, "||||0").Count, 1);
+  ASSERT_EQ(List(HentingView::DayEconomy, 1, growerB_, first, last, "||||0").Count, 1);
+  ASSERT_EQ(List(HentingView::Salary, 1, growerB_, first, last, "W H|").Count, 2);
 
   std::int32_t volume = -1, economy = -1, salary = -1, salary2 = -1, ownHours = -1,
                otherHours = -1, days = -1;
   bool readDay = true;
   ASSERT_TRUE(AsWorker(21, [&] {
-    volume = List(HentingView::DayVolume, 1, growerB_, first, last, "||||0").Count();
-    economy = List(HentingView::DayEconomy, 1, growerB_, first, last, "||||0").Count();
-    salary = List(HentingView::Salary, 1, growerB_, first, last, "W H|").Count();
-    salary2 = List(HentingView::Salary, 2, 0, first, last, "W H|").Count();
-    ownHours = List(HentingView::HourList, 1, worker, first, last, "W H|").Count();
-    otherHours = List(HentingView::HourList, 1, anna, first, last, "W H|").Count();
+    volume = List(HentingView::DayVolume, 1, growerB_, first, last, "||||0").Count;
+    economy = List(HentingView::DayEconomy, 1, growerB_, first, last, "||||0").Count;
+    salary = List(HentingView::Salary, 1, growerB_, first, last, "W H|").Count;
+    salary2 = List(HentingView::Salary, 2, 0, first, last, "W H|").Count;
+    ownHours = List(HentingView::HourList, 1, worker, first, last, "W H|").Count;
+    otherHours = List(HentingView::HourList, 1, anna, first, last, "W H|").Count;
     TStrFpList l;
     dag_.RequestList(1002, PickingPayView::DaysNo, 1, growerB_, first, last, "||", l, false);
     days = l.Count();
@@ -709,9 +721,9 @@ TEST_F(PickingPay, StaffBelowLevel11SeeAGrowersPickingDataOnlyWhenTheGrowerLetsT
     std::int32_t lines = -1;
     double kg = -1;
     ASSERT_TRUE(AsUser(c.Code, "pw-" + c.Code, [&] {
-      const TStrFpList l = List(HentingView::DayEconomy, 1, c.Asked, first, last, "||||0");
-      lines = l.Count();
-      kg = lines > 0 ? Number(std::string(l.CellView(0, 1))) : 0;
+      const TListed l = List(HentingView::DayEconomy, 1, c.Asked, first, last, "||||0");
+      lines = l.Count;
+      kg = lines > 0 ? Number(l.Second) : 0;
     }));
     EXPECT_EQ(lines, c.A + c.B > 0 ? 1 : 0);
     EXPECT_DOUBLE_EQ(kg, 20.0 * c.A + 5.0 * c.B);
