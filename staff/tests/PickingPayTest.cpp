@@ -104,9 +104,11 @@ class PickingPay : public testsupport::AdminSession {
   }
   void AfterBind() override {
     RegisterPickingPay();
+    testsupport::GuardStrayMessages();
     savedProfile_ = LoginProfile;
     savedUser_ = CurrentUser;
     LoginProfile.StaffLogin = true;
+    medlem_.SetDefaultHovedGruppe(kMain);
     growerA_ = Grower(1001, "Aasen", "Kari", false);
     growerB_ = Grower(1002, "Berg", "Ola", true);
   }
@@ -309,7 +311,7 @@ TEST_F(PickingPay, TheEconomyReportPaysByTheLatestPriceOrTheDaysOverride) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(DateText(true, true, c.Day));
     const std::int32_t line = LineOfDay(v, c.Day);
-    ASSERT_GE(line, 0);
+    ASSERT_GE(line, 0) << (v.LineCount() > 0 ? v.Cell(0, 0) + " | " + v.Cell(0, 1) : "no lines");
     EXPECT_DOUBLE_EQ(Number(v.Cell(line, 1)), c.Kg);
     EXPECT_DOUBLE_EQ(Number(v.Cell(line, 2)), c.Pay);
     EXPECT_DOUBLE_EQ(Number(v.Cell(line, 3)), c.Sales);
@@ -441,9 +443,10 @@ TEST_F(PickingPay, QuantitiesAreTypedInTheCurrentUnitAndStoredInKg) {
   EXPECT_DOUBLE_EQ(NumberIn(e->EKrSum), 300);
   EXPECT_DOUBLE_EQ(NumberIn(e->EKrPrKg), 150);
   e->FKEnhet->SetItem("KASSE");
+  std::int32_t fp = 0;
+  e->OnEditSaved = [&fp](QObject*, TdBEdit* f) { fp = HeaderRecNo(f->EditRecord()); };
   QTest::mouseClick(e->OKBtn, Qt::LeftButton);
   Settle();
-  const std::int32_t fp = HeaderRecNo(e->EditRecord());
   ASSERT_GT(fp, 0);
   const THentingDagRecord stored = Stored<THentingDagRecord>(dag_, fp);
   EXPECT_DOUBLE_EQ(stored.KgButikk, 25);
@@ -474,9 +477,10 @@ TEST_F(PickingPay, ANewPriceIsValidFromTodayWithVat15AndShowsPerUnit) {
   EXPECT_DOUBLE_EQ(NumberIn(e->EPrisPrKg), 36);
   Type(e->EMVAProsent, "25");
   e->PrisGruppeLookup->SetValue(e->PrisGruppeLookup->TableNo(), "Klasse 1", kGroup1);
+  std::int32_t fp = 0;
+  e->OnEditSaved = [&fp](QObject*, TdBEdit* f) { fp = HeaderRecNo(f->EditRecord()); };
   QTest::mouseClick(e->OKBtn, Qt::LeftButton);
   Settle();
-  const std::int32_t fp = HeaderRecNo(e->EditRecord());
   ASSERT_GT(fp, 0);
   const THentingPrisRecord p = Stored<THentingPrisRecord>(pris_, fp);
   EXPECT_EQ(p.GyldigFra, today_);
@@ -538,9 +542,10 @@ TEST_F(PickingPay, APayoutEnteredInAGrowersOverviewIsThatGrowers) {
   EXPECT_EQ(e->DDate->GetDayNumber(), today_);
   Type(e->ESum, "250");
   Type(e->EInfo, "Forskudd");
+  std::int32_t fp = 0;
+  e->OnEditSaved = [&fp](QObject*, TdBEdit* f) { fp = HeaderRecNo(f->EditRecord()); };
   QTest::mouseClick(e->OKBtn, Qt::LeftButton);
   Settle();
-  const std::int32_t fp = HeaderRecNo(e->EditRecord());
   ASSERT_GT(fp, 0);
   const TAnsattUtbetalingRecord u = Stored<TAnsattUtbetalingRecord>(utbetaling_, fp);
   EXPECT_EQ(u.MedlemFp, growerB_);
