@@ -297,6 +297,8 @@ TEST_F(PickingPay, TheEconomyReportPaysByTheLatestPriceOrTheDaysOverride) {
   auto* r = Open<THentingDagRapport>("THentingDagRapportEconomy", &henting_, growerB_, d - 10, d,
                                      PickingPayView::ReportParam);
   ASSERT_NE(r, nullptr);
+  testsupport::ChooseCode(r->FKHovedGruppe, kMain);
+  Settle();
   TView& v = *r->View;
   struct TCase {
     std::int32_t Day;
@@ -336,6 +338,8 @@ TEST_F(PickingPay, TheVolumeReportCountsKgPickersAndSoldKgPerDay) {
   auto* r = Open<THentingDagRapport>("THentingDagRapportMengde", &henting_, growerB_, d - 3, d,
                                      PickingPayView::ReportParam);
   ASSERT_NE(r, nullptr);
+  testsupport::ChooseCode(r->FKHovedGruppe, kMain);
+  Settle();
   const std::int32_t line = LineOfDay(*r->View, d - 1);
   ASSERT_GE(line, 0);
   EXPECT_DOUBLE_EQ(Number(r->View->Cell(line, 1)), 35);
@@ -463,7 +467,8 @@ TEST_F(PickingPay, ANewPriceIsValidFromTodayWithVat15AndShowsPerUnit) {
   auto* o = Open<THentingPrisOversikt>("THentingPrisOversikt", &pris_, growerB_, today_ - 30,
                                        today_);
   ASSERT_NE(o, nullptr);
-  o->FKHovedGruppe->SetItem(kMain);
+  testsupport::ChooseCode(o->FKHovedGruppe, kMain);
+  Settle();
   QTest::mouseClick(o->TBtnAdd, Qt::LeftButton);
   Settle();
   auto* e = OpenWindow<THentingPrisEdit>();
@@ -503,6 +508,8 @@ TEST_F(PickingPay, ThePriceListHoldsThePeriodsPricesAndThoseInForce) {
   auto* o = Open<THentingPrisOversikt>("THentingPrisOversikt", &pris_, growerB_, today_ - 30,
                                        today_);
   ASSERT_NE(o, nullptr);
+  testsupport::ChooseCode(o->FKHovedGruppe, kMain);
+  Settle();
   std::int32_t line = -1;
   EXPECT_TRUE(o->View->FindFp(recent, line));
   EXPECT_TRUE(o->View->FindFp(old, line)) << "still in force on the first day";
