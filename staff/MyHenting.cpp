@@ -5,6 +5,7 @@
 
 #include "codes/CodeFields.h"
 #include "codes/MyFK.h"
+#include "foundation/lib/Clock.h"
 #include "foundation/lib/Codepage.h"
 #include "foundation/lib/ConfigFiles.h"
 #include "foundation/lib/MyHeader.h"
@@ -112,18 +113,24 @@ bool TdBHentingDag::FindDay(std::int32_t Day, std::int32_t MedlemFp, const std::
   return Fp > 0;
 }
 
+bool TdBHentingPris::PrintRecord(TEntityWindow*, TEntityPrint*, const void*, bool) { return true; }
+
+bool TdBHentingPris::GetLabelTexts(const void*, std::string& Title, std::string& Body) {
+  Title.clear();
+  Body.clear();
+  return true;
+}
+
+namespace {
+std::int32_t TodayDay() { return static_cast<std::int32_t>(std::floor(NowDateTime())); }
+}  // namespace
+
 void TdBAnsattUtbetaling::InitRecord(void* Record) {
-  TTableEditForm::InitRecord(Record);
-  TAnsattUtbetalingRecord r;
-  std::memcpy(&r, Record, sizeof r);
-  r.Dag = static_cast<std::int32_t>(DayNumberToday());
-  std::memcpy(Record, &r, sizeof r);
+  TdbView::InitRecord(Record);
+  static_cast<TAnsattUtbetalingRecord*>(Record)->Dag = TodayDay();
 }
 
 void TdBAkkordOverstyring::InitRecord(void* Record) {
-  TTableEditForm::InitRecord(Record);
-  TAkkordOverstyringRecord r;
-  std::memcpy(&r, Record, sizeof r);
-  r.Dag = static_cast<std::int32_t>(DayNumberToday());
-  std::memcpy(Record, &r, sizeof r);
+  TdbView::InitRecord(Record);
+  static_cast<TAkkordOverstyringRecord*>(Record)->Dag = TodayDay();
 }

@@ -42,6 +42,11 @@ class TdBHentingDag : public TTableEditForm<TdBHentingDag, "TdBHentingDag"> {
 class TdBHentingPris : public TTableEditForm<TdBHentingPris, "TdBHentingPris"> {
  public:
   explicit TdBHentingPris(TEntityWindow* Owner = nullptr);
+  // Prints nothing and reports success.
+  bool PrintRecord(TEntityWindow* Form, TEntityPrint* Print, const void* Record,
+                   bool IncludeText) override;
+  // Empty label texts, true.
+  bool GetLabelTexts(const void* Record, std::string& Title, std::string& Body) override;
 };
 
 // Harvest picking of table "Henting". Besides the table it holds the
@@ -100,7 +105,7 @@ inline constexpr const char* HentingSettingsFile = "HENTING.CFG";
 class TdBAnsattUtbetaling : public TTableEditForm<TdBAnsattUtbetaling, "TdBAnsattUtbetaling"> {
  public:
   explicit TdBAnsattUtbetaling(TEntityWindow* Owner = nullptr);
-  // A new payout is dated today.
+  // The base clearing, then today as the day.
   void InitRecord(void* Record) override;
 };
 
@@ -110,7 +115,7 @@ class TdBAkkordOverstyring
     : public TTableEditForm<TdBAkkordOverstyring, "TdBAkkordOverstyring"> {
  public:
   explicit TdBAkkordOverstyring(TEntityWindow* Owner = nullptr);
-  // A new override is for today.
+  // The base clearing, then today as the day.
   void InitRecord(void* Record) override;
 };
 

@@ -214,7 +214,7 @@ const TTableRights kTableRights[] = {
     // PickingFunctions.cpp decides which, and which growers a staff user
     // below level 11 may see.
     {"Henting", Staff(0), Staff(kSave), Staff(kDelete), TOwner::Anyone, 0,
-     lkMembers | lkEmployee, Own(0), Own(0), Own(0)},
+     lkMembers | lkEmployee, Own(0), Own(0), Own(kDelete)},
     // Crew items: handed out and taken back by staff of level 7 (the
     // items form is read-only below it); an employee's login reads its own.
     {"CrewItem", Staff(0), Staff(kCrewItems), Staff(kCrewItems), TOwner::EmployeeAt,

@@ -239,4 +239,25 @@ TEST_F(PickingEdit, AWorkerGetsAPickingOfTwoDaysAgoReadOnlyAndYesterdaysEditable
   delete f.data();
 }
 
+TEST_F(PickingEdit, TheCurrentUnitIsKeptInTheSettingsFileAndAnUnknownUnitCountsInKg) {
+  pickings_.SetEnhet("JORDBÆR", "KASSE", 12);
+  EXPECT_EQ(pickings_.GetHovedGruppe(), "JORDBÆR");
+  EXPECT_EQ(pickings_.GetEnhet(), "KASSE");
+  EXPECT_DOUBLE_EQ(pickings_.GetKgPrEnhet(), 12);
+  {
+    TdBHenting next{nullptr};  // the next run reads the file
+    EXPECT_EQ(next.GetHovedGruppe(), "JORDBÆR");
+    EXPECT_EQ(next.GetEnhet(), "KASSE");
+    EXPECT_DOUBLE_EQ(next.GetKgPrEnhet(), 12);
+  }
+  // A unit the code table does not know: no main group, no unit, 1 kg.
+  pickings_.SetEnhetLookup("JORDBÆR", "UKJENT");
+  EXPECT_EQ(pickings_.GetHovedGruppe(), "");
+  EXPECT_EQ(pickings_.GetEnhet(), "");
+  EXPECT_DOUBLE_EQ(pickings_.GetKgPrEnhet(), 1.0);
+  TdBHenting after{nullptr};
+  EXPECT_EQ(after.GetEnhet(), "");
+  EXPECT_DOUBLE_EQ(after.GetKgPrEnhet(), 1.0);
+}
+
 }  // namespace picking_edit_test

@@ -351,12 +351,13 @@ TEST_F(PickingScale, AScannedBadgeChoosesThePickerWithoutBooking) {
   testsupport::Settle();
   EXPECT_EQ(f->HenterFp(), kari_);
   EXPECT_EQ(f->DBLookupHenter->SelectedFp(), kari_);
-  EXPECT_NE(f->DBLookupHenter->currentText().toStdString().find("Kari"), std::string::npos);
+  EXPECT_NE(f->HenterNavn().find("Kari"), std::string::npos) << f->HenterNavn();
   EXPECT_EQ(f->View1->LineCount(), 0) << "a scan books nothing";
   QTest::mouseClick(f->BtnAdd, Qt::LeftButton);
   testsupport::Settle();
   ASSERT_EQ(f->View1->LineCount(), 1);
   EXPECT_EQ(Picking(f->View1->LineFp(0)).AnsattFp, kari_);
+  EXPECT_NE(Picking(f->View1->LineFp(0)).AnsattNavn.get().find("Kari"), std::string::npos);
   delete f.data();
   EXPECT_FALSE(static_cast<bool>(dBAnsatt->OnBarcode)) << "the handler goes with the form";
 }

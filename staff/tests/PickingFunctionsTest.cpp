@@ -22,6 +22,7 @@
 #include "records/shell/TableCatalog.h"
 #include "records/shell/UserRecord.h"
 #include "records/staff/AnsattRecord.h"
+#include "records/staff/AnsattUtbetalingRecord.h"
 #include "records/staff/HentingDagRecord.h"
 #include "records/staff/HentingPrisRecord.h"
 #include "records/staff/HentingRecord.h"
@@ -152,7 +153,9 @@ class PickingFunctions : public testsupport::AdminSession {
     std::sort(out.begin(), out.end());
     return out;
   }
+  // Whether the server gives the session the picking (not the client's cache).
   bool Readable(std::int32_t Fp) {
+    TdbView::ClearAllRecordCaches();
     THentingRecord h{};
     return pickings_.GetRecord(Fp, &h) && h.Header.RecNo == Fp;
   }
@@ -395,6 +398,28 @@ TEST_F(PickingFunctions, AGrowersPickersAreTheEmployeesItHired) {
   ASSERT_TRUE(ansatt_.RequestList(HentingView::PickersOfGrower, 1, 1, growerB_, 0, 0, "", list, false));
   ASSERT_EQ(list.Count(), 1);
   EXPECT_EQ(list.GetFp(0), p3_);
+}
+
+}  // namespace picking_functions_test
+
+namespace picking_functions_test {
+
+TEST_F(PickingFunctions, ANewPayoutAndANewOverrideAreDatedTodayAndStoredSo) {
+  TdBAnsattUtbetaling payouts{nullptr};
+  TAnsattUtbetalingRecord p;
+  std::memset(&p, 0xFF, sizeof p);
+  payouts.InitRecord(&p);
+  EXPECT_EQ(p.Dag, today_);
+  EXPECT_EQ(p.AnsattFp, 0) << "the rest is cleared";
+  TAkkordOverstyringRecord o;
+  std::memset(&o, 0xFF, sizeof o);
+  overrides_.InitRecord(&o);
+  EXPECT_EQ(o.Dag, today_);
+  EXPECT_DOUBLE_EQ(o.BelopPrKg, 0);
+  o.MedlemFp = growerA_;
+  o.BelopPrKg = 6.5;
+  ASSERT_TRUE(overrides_.WriteRecord(&o));
+  EXPECT_EQ(Stored<TAkkordOverstyringRecord>(overrides_, o.Header.RecNo).Dag, today_);
 }
 
 }  // namespace picking_functions_test
