@@ -64,8 +64,11 @@ bool GrowerOpenToUser(const TMedlemRecord& Member) {
 }
 
 std::string GrowerRefusedText(const TMedlemRecord& Member) {
+  // The picking table's access text, taken in the language of its making.
+  const std::string access =
+      dBHenting && !dBHenting->AccessText.empty() ? dBHenting->AccessText : LanText(kAccessText);
   return TrimText(TrimText(Member.EtterNavn.get()) + " " + TrimText(Member.ForNavn.get())) +
-         LanText(kAccessText);
+         access;
 }
 
 bool ChooseGrower(QWidget* Owner, std::int32_t CurrentFp, TMedlemRecord& Chosen) {
