@@ -663,6 +663,7 @@ TEST_F(PickingPay, AWorkerGetsNoneOfTheReportsAlsoByDirectRequests) {
   const std::int32_t worker = Worker(21, growerB_);
   Picking(worker, growerB_, today_ - 1, {{kGroup1, 4}});
   const std::int32_t day = SalesDay(growerB_, today_ - 1, 10, 100);
+  Override(growerB_, today_ - 1, 3);
 
   // The office sees them.
   const std::int32_t first = today_ - 5, last = today_;
@@ -670,8 +671,18 @@ TEST_F(PickingPay, AWorkerGetsNoneOfTheReportsAlsoByDirectRequests) {
   ASSERT_EQ(List(HentingView::DayEconomy, 1, growerB_, first, last, "||||0").Count, 1);
   ASSERT_EQ(List(HentingView::Salary, 1, growerB_, first, last, "W H|").Count, 2);
 
+  auto priceAndOverrideLines = [&] {
+    std::int32_t n = 0;
+    for (TdbView* t : std::initializer_list<TdbView*>{&pris_, &akkord_, &utbetaling_}) {
+      TStrFpList other;
+      t->RequestList(1002, 1, 1, growerB_, 0, 0, "", other, false);
+      n += other.Count();
+    }
+    return n;
+  };
+  ASSERT_EQ(priceAndOverrideLines(), 2) << "the office lists the grower's price and override";
   std::int32_t volume = -1, economy = -1, salary = -1, salary2 = -1, ownHours = -1,
-               otherHours = -1, days = -1;
+               otherHours = -1, days = -1, others = 0;
   bool readDay = true;
   ASSERT_TRUE(AsWorker(21, [&] {
     volume = List(HentingView::DayVolume, 1, growerB_, first, last, "||||0").Count;
@@ -683,6 +694,8 @@ TEST_F(PickingPay, AWorkerGetsNoneOfTheReportsAlsoByDirectRequests) {
     TStrFpList l;
     dag_.RequestList(1002, PickingPayView::DaysNo, 1, growerB_, first, last, "||", l, false);
     days = l.Count();
+    // Nor the grower's prices, overrides or payouts.
+    others = priceAndOverrideLines();
     dag_.Cache.Invalidate(day);
     THentingDagRecord r{};
     readDay = dag_.GetRecord(day, &r);
@@ -694,6 +707,7 @@ TEST_F(PickingPay, AWorkerGetsNoneOfTheReportsAlsoByDirectRequests) {
   EXPECT_EQ(ownHours, 1) << "a worker's own hour list";
   EXPECT_EQ(otherHours, 0);
   EXPECT_EQ(days, 0);
+  EXPECT_EQ(others, 0);
   EXPECT_FALSE(readDay);
   dag_.Cache.Invalidate(day);
 
