@@ -12,6 +12,7 @@
 #include "foundation/lib/MyLan.h"
 #include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
+#include "foundation/lib/MyTime.h"
 #include "foundation/net/dBLink.h"
 
 TdBHentingDag* dBHentingDag = nullptr;
@@ -21,13 +22,13 @@ TdBAnsattUtbetaling* dBAnsattUtbetaling = nullptr;
 TdBAkkordOverstyring* dBAkkordOverstyring = nullptr;
 
 TdBHentingDag::TdBHentingDag(TEntityWindow* Owner)
-    : TdbView(Owner, "HentingDag", HentingDagRecordSize) {
+    : TTableEditForm(Owner, "HentingDag", HentingDagRecordSize) {
   Caption1 = "¦HentingDag¦Picking Day¦HentingDag¦¦";
   Caption2 = "¦HentingDager¦Picking Days¦HentingDager¦¦";
 }
 
 TdBHentingPris::TdBHentingPris(TEntityWindow* Owner)
-    : TdbView(Owner, "HentingPris", HentingPrisRecordSize) {
+    : TTableEditForm(Owner, "HentingPris", HentingPrisRecordSize) {
   Caption1 = "¦Bærpris¦Berrie Price¦Bærpris¦¦";
   Caption2 = "¦Bærpriser¦Berrie Prices¦Bærpriser¦¦";
 }
@@ -90,15 +91,26 @@ bool TdBHenting::FindHenting(std::int32_t PickerFp, std::int32_t FieldFp, double
 }
 
 TdBAnsattUtbetaling::TdBAnsattUtbetaling(TEntityWindow* Owner)
-    : TdbView(Owner, "AnsattUtbetaling", AnsattUtbetalingRecordSize) {
+    : TTableEditForm(Owner, "AnsattUtbetaling", AnsattUtbetalingRecordSize) {
   Caption1 = "¦Ansatt utbetaling¦Employer payment¦Ansatt utbetaling¦¦";
   Caption2 = "¦Ansatt utbetalinger¦Employer paymentns¦Ansatt utbetalingar¦¦";
 }
 
 TdBAkkordOverstyring::TdBAkkordOverstyring(TEntityWindow* Owner)
-    : TdbView(Owner, "AkkordOverstyring", AkkordOverstyringRecordSize) {
+    : TTableEditForm(Owner, "AkkordOverstyring", AkkordOverstyringRecordSize) {
   Caption1 = "¦Overstyring av akkord¦Payment per kg override¦Overstyring av akkord¦¦";
   Caption2 = "¦Akkordoverstyringer¦Payment per kg overrides¦Akkordoverstyringar¦¦";
+}
+
+bool TdBHentingDag::FindDay(std::int32_t Day, std::int32_t MedlemFp, const std::string& MainGroup,
+                            std::int32_t& Fp) {
+  Fp = 0;
+  if (Day < 100 || TrimText(MainGroup).empty() || MedlemFp <= 0 || !dBLink) return false;
+  std::string s1 = TrimText(MainGroup);
+  std::int32_t i1 = Day, i2 = MedlemFp;
+  if (!dBLink->QueryS1I2(TableNo, HentingDagFn::FindDay, s1, i1, i2)) return false;
+  Fp = i1 > 0 ? i1 : 0;
+  return Fp > 0;
 }
 
 bool TdBHentingPris::PrintRecord(TEntityWindow*, TEntityPrint*, const void*, bool) { return true; }

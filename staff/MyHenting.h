@@ -24,14 +24,22 @@ static_assert(CatalogRecordSize("Henting") == HentingRecordSize);
 static_assert(CatalogRecordSize("AnsattUtbetaling") == AnsattUtbetalingRecordSize);
 static_assert(CatalogRecordSize("AkkordOverstyring") == AkkordOverstyringRecordSize);
 
-// Picking days of table "HentingDag".
-class TdBHentingDag : public TdbView {
+// Picking days of table "HentingDag". The edit form (THentingDagEdit)
+// comes from the staff module's registration.
+class TdBHentingDag : public TTableEditForm<TdBHentingDag, "TdBHentingDag"> {
  public:
   explicit TdBHentingDag(TEntityWindow* Owner = nullptr);
+
+  // The record number of a grower's picking day of a main group (server
+  // function 2001); false without asking when the day is below 100, the
+  // main group blank or the member record number not above 0.
+  bool FindDay(std::int32_t Day, std::int32_t MedlemFp, const std::string& MainGroup,
+               std::int32_t& Fp);
 };
 
-// Berry prices of table "HentingPris".
-class TdBHentingPris : public TdbView {
+// Berry prices of table "HentingPris". The edit form (THentingPrisEdit)
+// comes from the staff module's registration.
+class TdBHentingPris : public TTableEditForm<TdBHentingPris, "TdBHentingPris"> {
  public:
   explicit TdBHentingPris(TEntityWindow* Owner = nullptr);
   // Prints nothing and reports success.
@@ -92,16 +100,19 @@ class TdBHenting : public TTableEditForm<TdBHenting, "TdBHenting", TUnsetForms::
 // The settings file of the current unit of count.
 inline constexpr const char* HentingSettingsFile = "HENTING.CFG";
 
-// Employee payouts of table "AnsattUtbetaling".
-class TdBAnsattUtbetaling : public TdbView {
+// Employee payouts of table "AnsattUtbetaling". The edit form
+// (TAnsattUtbetalingEdit) comes from the staff module's registration.
+class TdBAnsattUtbetaling : public TTableEditForm<TdBAnsattUtbetaling, "TdBAnsattUtbetaling"> {
  public:
   explicit TdBAnsattUtbetaling(TEntityWindow* Owner = nullptr);
   // The base clearing, then today as the day.
   void InitRecord(void* Record) override;
 };
 
-// Piece-rate overrides of table "AkkordOverstyring".
-class TdBAkkordOverstyring : public TdbView {
+// Piece-rate overrides of table "AkkordOverstyring". The edit form
+// (TAkkordOverstyringEdit) comes from the staff module's registration.
+class TdBAkkordOverstyring
+    : public TTableEditForm<TdBAkkordOverstyring, "TdBAkkordOverstyring"> {
  public:
   explicit TdBAkkordOverstyring(TEntityWindow* Owner = nullptr);
   // The base clearing, then today as the day.

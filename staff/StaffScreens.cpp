@@ -4,6 +4,7 @@
 #include "staff/MyAnsatt.h"
 #include "staff/picking/PickingScreens.h"
 #include "staff/sums/SumScreens.h"
+#include "staff/picking/PayScreens.h"
 #include "staff/work/WorkScreens.h"
 #include "ui/forms/FormMakers.h"
 
@@ -15,6 +16,7 @@ void RegisterStaff() {
   RegisterStaffWork();
   RegisterPicking();
   RegisterWorkSums();
+  RegisterPickingPay();
 }
 
 void ApplyStaffSalarySetups(const std::array<TSalarySetup, SalarySetupCount>& Setups) {

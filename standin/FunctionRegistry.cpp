@@ -77,8 +77,9 @@ void RegisterAllGroups() {
     RegisterSprayFunctions();
     RegisterCropNoteFunctions();
     RegisterWorkFunctions();
-     RegisterPickingFunctions();
+    RegisterPickingFunctions();
     RegisterWorkSumFunctions();
+    RegisterPickingPayFunctions();
     RegisterSortingFunctions();
     RegisterOrderFunctions();
     RegisterOrderListFunctions();

@@ -340,6 +340,7 @@ void RegisterFieldFunctions();         // growers' fields: crops, areas, forecas
 void RegisterWorkFunctions();        // work periods of the employees
 void RegisterPickingFunctions();     // harvest picking: pickings, a grower's pickers
 void RegisterWorkSumFunctions();     // the hour sums of the work periods and the status board
+void RegisterPickingPayFunctions();  // picking days, berry prices, overrides, payouts and the pickers' reports
 void RegisterCropNoteFunctions();      // crop notes and soil samples: lists, members' own records
 void RegisterSortingFunctions();       // sortings: list 1002, delivery sorted, batch numbers, line status
 void RegisterOrderFunctions();         // customer orders: functions, lines, members' own orders

@@ -63,6 +63,9 @@
 #include "records/shell/UserRecord.h"
 #include "records/sorting/ProveRecord.h"
 #include "records/sorting/SorteringRecord.h"
+#include "records/staff/AnsattUtbetalingRecord.h"
+#include "records/staff/HentingDagRecord.h"
+#include "records/staff/HentingPrisRecord.h"
 #include "records/staff/HentingRecord.h"
 #include "records/staff/WorkRecord.h"
 #include "records/staff/AnsattRecord.h"
@@ -221,6 +224,17 @@ const TTableRights kTableRights[] = {
      RIGHTS_AT(TCrewItemRecord, AnsattFp), lkEmployee, Own(0), Never(), Never()},
     // Certificates: the first link key names the holder; an employee's login
     // reads its own.
+    // The pickers' pay: a grower keeps its own picking days, berry prices,
+    // piece-rate overrides and payouts to its pickers; worker logins reach
+    // none of them.
+    {"HentingDag", Staff(0), Staff(kSave), Staff(kDelete), TOwner::MemberAt,
+     RIGHTS_AT(THentingDagRecord, MedlemFp), lkMembers, Own(0), Own(kSave), Own(kDelete)},
+    {"HentingPris", Staff(0), Staff(kSave), Staff(kDelete), TOwner::MemberAt,
+     RIGHTS_AT(THentingPrisRecord, MedlemFp), lkMembers, Own(0), Own(kSave), Own(kDelete)},
+    {"AkkordOverstyring", Staff(0), Staff(kSave), Staff(kDelete), TOwner::MemberAt,
+     RIGHTS_AT(TAkkordOverstyringRecord, MedlemFp), lkMembers, Own(0), Own(kSave), Own(kDelete)},
+    {"AnsattUtbetaling", Staff(0), Staff(kSave), Staff(kDelete), TOwner::MemberAt,
+     RIGHTS_AT(TAnsattUtbetalingRecord, MedlemFp), lkMembers, Own(0), Own(kSave), Own(kDelete)},
     {"AnsattSert", Staff(0), Staff(kSave), Staff(kDelete), TOwner::EmployeeAt,
      RIGHTS_AT(TRecordHeader, LinkKey1), lkEmployee, Own(0), Never(), Never()},
     // Money: settlement, invoices and prices.
@@ -527,6 +541,20 @@ const TFunctionRights kFunctionRights[] = {
     ListOf("Work", WorkView::HoursPerWeekType, lkStaff, Staff(0), "Work,Ansatt", ""),
     ListOf("Work", WorkView::LongShiftType, lkStaff, Staff(0), "Work,Ansatt", ""),
     ListOf("Ansatt", AnsattView::StatusBoardType, lkStaff, Staff(0), "Ansatt,Work", ""),
+    // The pickers' pay: the day's picking day of a grower; the day reports
+    // and the salary report for the office and the grower's own login, never
+    // for a worker (the lists keep to what the login sees of the grower); a
+    // worker's own hour list.
+    Fn("HentingDag", HentingDagFn::FindDay, lkOffice | lkMembers, Staff(0), "HentingDag", ""),
+    ListOf("Henting", HentingView::DayVolume, lkOffice | lkMembers, Staff(0),
+           "Henting,HentingDag,HentingPris,AkkordOverstyring,Medlem", ""),
+    ListOf("Henting", HentingView::DayEconomy, lkOffice | lkMembers, Staff(0),
+           "Henting,HentingDag,HentingPris,AkkordOverstyring,Medlem", ""),
+    ListOf("Henting", HentingView::Salary, lkOffice | lkMembers, Staff(0),
+           "Henting,HentingDag,HentingPris,AkkordOverstyring,AnsattUtbetaling,Ansatt,Work,Medlem",
+           ""),
+    ListOf("Henting", HentingView::HourList, lkOffice | lkMembers | lkEmployee, Staff(0),
+           "Henting,HentingDag,HentingPris,AkkordOverstyring,Ansatt,Work,Medlem", ""),
 
     // ---- Deliveries, weighing, the grading queue, silos, crates ------------------------------
     Fn("Levering", LeveringFn::FindByNr, lkOffice | lkMembers, Staff(0), "Levering", ""),

@@ -76,6 +76,10 @@ void AddIndexedFields(std::vector<TTableDef>& Catalog) {
       {"LevPrivat", {PrivateDeliveryMember, PrivateDeliveryDate}},
       {"Work", {WorkEmployee, WorkDate}},
       {"Henting", {PickingGrower, PickingPicker, PickingDate}},
+      {"HentingDag", {PickingDayMember}},
+      {"HentingPris", {PriceMember}},
+      {"AkkordOverstyring", {OverrideMember}},
+      {"AnsattUtbetaling", {PayoutMember}},
       {"Prove", {TestDelivery}},
       {"KasseVegd", {CrateDelivery}},
       {"Palle", {PalletNumber, PalletMade, PalletSent, PalletWaybill}},
@@ -151,6 +155,7 @@ std::vector<TTableDef> BuildCatalog() {
   AddEdiLineViews(out);
   AddSprayViews(out);
   AddEmployeeViews(out);
+  AddPickingPayViews(out);
   // Last: the multi-system views add numbered views to tables whose own
   // views the groups above set.
   AddMultiSystemViews(out);

@@ -21,6 +21,9 @@
 #include "records/pallets/PalleRecord.h"
 #include "records/sorting/ProveRecord.h"
 #include "records/sorting/SorteringRecord.h"
+#include "records/staff/AnsattUtbetalingRecord.h"
+#include "records/staff/HentingDagRecord.h"
+#include "records/staff/HentingPrisRecord.h"
 #include "records/staff/HentingRecord.h"
 #include "records/staff/WorkRecord.h"
 #include "standin/IndexedFields.h"
@@ -38,6 +41,13 @@ inline const TIndexedField WorkDate = IndexedInt(offsetof(TWorkRecord, Dato));
 inline const TIndexedField PickingGrower = IndexedInt(offsetof(THentingRecord, MedlemFp));
 inline const TIndexedField PickingPicker = IndexedInt(offsetof(THentingRecord, AnsattFp));
 inline const TIndexedField PickingDate = IndexedDate(offsetof(THentingRecord, Dato));
+// The pickers' pay: the grower of the picking days, berry prices,
+// piece-rate overrides and payouts.
+inline const TIndexedField PickingDayMember = IndexedInt(offsetof(THentingDagRecord, MedlemFp));
+inline const TIndexedField PriceMember = IndexedInt(offsetof(THentingPrisRecord, MedlemFp));
+inline const TIndexedField OverrideMember =
+    IndexedInt(offsetof(TAkkordOverstyringRecord, MedlemFp));
+inline const TIndexedField PayoutMember = IndexedInt(offsetof(TAnsattUtbetalingRecord, MedlemFp));
 
 // Deliveries: the grower, the delivery-note date and number, main and sub
 // group.
