@@ -2,6 +2,7 @@
 
 #include "staff/CrewItemEdit.h"
 #include "staff/MyAnsatt.h"
+#include "staff/overview/OverviewScreens.h"
 #include "staff/work/WorkScreens.h"
 #include "ui/forms/FormMakers.h"
 
@@ -11,6 +12,7 @@ std::array<TStaffWorkTypeCode, StaffWorkTypeCodeCount> StaffWorkTypeCodes{};
 void RegisterStaff() {
   SetEditFormMaker<TAnsattItemEdit>(TdBAnsattItem::EditFormMaker());
   RegisterStaffWork();
+  RegisterWorkOverview();
 }
 
 void ApplyStaffSalarySetups(const std::array<TSalarySetup, SalarySetupCount>& Setups) {

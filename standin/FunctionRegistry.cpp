@@ -118,6 +118,7 @@ void RegisterAllGroups() {
     RegisterEDIFunctions();
     RegisterEdiLineListFunctions();
     RegisterEmployeeFunctions();
+    RegisterWorkExportFunctions();
   });
 }
 

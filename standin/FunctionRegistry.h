@@ -338,6 +338,7 @@ void RegisterPlotFunctions();          // plots: merging, plot and irrigation li
 void RegisterSprayFunctions();         // spraying journal: picking-stop days
 void RegisterFieldFunctions();         // growers' fields: crops, areas, forecast, organic test, lists
 void RegisterWorkFunctions();        // work periods of the employees
+void RegisterWorkExportFunctions();  // the month summary (Work 2009), the overview's views, the month list (Ansatt 1010), export and approval rules
 void RegisterCropNoteFunctions();      // crop notes and soil samples: lists, members' own records
 void RegisterSortingFunctions();       // sortings: list 1002, delivery sorted, batch numbers, line status
 void RegisterOrderFunctions();         // customer orders: functions, lines, members' own orders

@@ -64,6 +64,7 @@
 #include "records/sorting/SorteringRecord.h"
 #include "records/staff/HentingRecord.h"
 #include "records/staff/WorkRecord.h"
+#include "records/staff/WorkSummaryRecord.h"
 #include "records/staff/AnsattRecord.h"
 #include "records/staff/CrewItemRecord.h"
 #include "standin/DocAccess.h"
@@ -508,6 +509,9 @@ const TFunctionRights kFunctionRights[] = {
     Fn("Work", WorkFn::FindOverlap, lkStaff | lkEmployee, Staff(0), "Work", ""),
     Fn("Work", WorkFn::FindOpenCheckIn, lkStaff | lkEmployee, Staff(0), "Work", ""),
     Fn("Work", WorkFn::RecalcWorkHours, lkStaff, Staff(kSave), "Work,Ansatt", "Work"),
+    // The month summary of one employee for the timesheets and the salary
+    // export.
+    Buf("Work", WorkSummaryFn::Summary, lkStaff, Staff(0), "Work,Ansatt", ""),
 
     // ---- Deliveries, weighing, the grading queue, silos, crates ------------------------------
     Fn("Levering", LeveringFn::FindByNr, lkOffice | lkMembers, Staff(0), "Levering", ""),

@@ -1,0 +1,3 @@
+#include "staff/timesheet/TimesheetScreens.h"
+
+void RegisterTimesheetScreens() {}
