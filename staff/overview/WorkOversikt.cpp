@@ -405,9 +405,10 @@ void TWorkOversikt::RemoveExportStatus() {
 
 namespace {
 
+// Two decimals and '.', an exact half rounded away from zero.
 std::string TwoDecimals(double Value) {
   char text[48];
-  std::snprintf(text, sizeof text, "%.2f", Value);
+  std::snprintf(text, sizeof text, "%.2f", std::round(Value * 100) / 100);
   return text;
 }
 
