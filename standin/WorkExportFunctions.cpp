@@ -117,7 +117,7 @@ std::vector<TViewField> ColumnsOf(std::int16_t ViewNo) {
       return {date("¦Dato¦Date¦¦"), text("¦Navn¦Name¦Namn¦¦", 20), number("¦Dag¦Day¦¦"),
               number("¦Kveld¦Evening¦¦"), number("¦Natt¦Night¦¦"), number("Sum")};
     case WorkListView::AllOvertime:
-      return {text("¦Dato¦Date¦¦", 12), text("¦Aktivitet¦Activity¦¦", 10),
+      return {date("¦Dato¦Date¦¦"), text("¦Aktivitet¦Activity¦¦", 10),
               text("¦Start¦Start¦¦", 5), text("¦Slutt¦End¦¦", 5), number("¦Dag¦Day¦¦"),
               number("¦Kveld¦Evening¦¦"), number("¦Natt¦Night¦¦"), number("¦Lør¦Sat¦¦"),
               number("¦Søn¦Sun¦¦"), number("Sum")};

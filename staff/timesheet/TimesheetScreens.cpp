@@ -1,3 +1,9 @@
 #include "staff/timesheet/TimesheetScreens.h"
 
-void RegisterTimesheetScreens() {}
+#include "staff/timesheet/AnsattMndSalaryView.h"
+#include "staff/timesheet/AnsattVisTimeListe.h"
+
+void RegisterTimesheetScreens() {
+  RegisterAnsattMndSalaryView();
+  RegisterTimesheetForms();
+}
