@@ -171,7 +171,7 @@ class WorkOverviewForms : public testsupport::AdminSession {
  protected:
   void AddTables() override {
     UseTable(dBAnsatt, employees_);
-    UseTable(dBWork, work_);
+    UseTable(dBWork, periods_);
   }
   void AfterBind() override {
     RegisterStaff();
@@ -220,7 +220,7 @@ class WorkOverviewForms : public testsupport::AdminSession {
     TAnsattRecord a{};
     EXPECT_TRUE(employees_.GetRecord(EmployeeFp, &a));
     TWorkRecord w{};
-    work_.InitRecord(&w);
+    periods_.InitRecord(&w);
     w.AnsattFp = EmployeeFp;
     w.AnsattNr = a.AnsattNr;
     w.Navn.set(std::string(a.EtterNavn.get()) + " " + a.ForNavn.get());
@@ -233,11 +233,11 @@ class WorkOverviewForms : public testsupport::AdminSession {
       w.SluttTid = Hours(To);
       w.TimerDag = static_cast<float>(To - From);
     }
-    EXPECT_TRUE(work_.WriteRecord(&w));
+    EXPECT_TRUE(periods_.WriteRecord(&w));
     return w.Header.RecNo;
   }
 
-  TWorkRecord StoredWork(std::int32_t Fp) { return Stored<TWorkRecord>(work_, Fp); }
+  TWorkRecord StoredWork(std::int32_t Fp) { return Stored<TWorkRecord>(periods_, Fp); }
 
   TWorkOversikt* Open(std::int32_t EmployeeFp, std::int32_t From, std::int32_t To,
                       std::int16_t View = 1) {
@@ -294,7 +294,7 @@ class WorkOverviewForms : public testsupport::AdminSession {
   }
 
   TdBAnsatt employees_{nullptr};
-  TdBWork work_{nullptr};
+  TdBWork periods_{nullptr};
   TCurrentUser savedUser_{};
   TVersionInfo savedVersion_{};
   std::vector<std::string> shown_;
@@ -460,7 +460,7 @@ TEST_F(WorkOverviewForms, SkippedAndLockedPeriodsAreLoggedAndLeftUnstampedUntilT
   std::unique_ptr<TLink> other = SecondLink(socket);
   ASSERT_TRUE(other);
   TWorkRecord held{};
-  ASSERT_TRUE(other->ReadRecord(work_.TableNo, locked, 1, &held, sizeof held));
+  ASSERT_TRUE(other->ReadRecord(periods_.TableNo, locked, 1, &held, sizeof held));
 
   TWorkOversikt* f = Open(anna, monday_, monday_ + 6, WorkListView::Export);
   ASSERT_NE(f, nullptr);
@@ -490,7 +490,7 @@ TEST_F(WorkOverviewForms, SkippedAndLockedPeriodsAreLoggedAndLeftUnstampedUntilT
   // The sick period was not left locked by this client: another reads it
   // with its lock.
   TWorkRecord again{};
-  EXPECT_TRUE(other->ReadRecord(work_.TableNo, sick, 1, &again, sizeof again));
+  EXPECT_TRUE(other->ReadRecord(periods_.TableNo, sick, 1, &again, sizeof again));
 
   // "Fjern status eksport" on the exported period clears its stamp.
   Tool(f, "ActRemoveExport");
@@ -569,23 +569,23 @@ TEST_F(WorkOverviewForms, OnlyUsersWithTheExportRightStampAndOnlyApproversApprov
   for (const Case& c : cases) {
     ASSERT_TRUE(AsUser(c.Code, std::string(c.Code) + "-Pw-1", [&] {
       TWorkRecord w{};
-      ASSERT_TRUE(work_.ReadAndLock(p, &w));
+      ASSERT_TRUE(periods_.ReadAndLock(p, &w));
       const double before = w.ExportedAt;
       w.ExportedAt = before + 1;
       w.ExportedBy.set(c.Code);
-      EXPECT_EQ(work_.WriteRecord(&w), c.Stamp) << c.Code;
+      EXPECT_EQ(periods_.WriteRecord(&w), c.Stamp) << c.Code;
       EXPECT_EQ(StoredWork(p).ExportedAt == before + 1, c.Stamp) << c.Code;
-      ASSERT_TRUE(work_.ReadAndLock(p, &w));
+      ASSERT_TRUE(periods_.ReadAndLock(p, &w));
       const std::uint8_t approved = w.Approved;
       w.Approved = approved ? 0 : 1;
       w.ApprovedBy.set(approved ? "" : c.Code);
-      EXPECT_EQ(work_.WriteRecord(&w), c.Approve) << c.Code;
+      EXPECT_EQ(periods_.WriteRecord(&w), c.Approve) << c.Code;
       EXPECT_EQ(StoredWork(p).Approved != approved, c.Approve) << c.Code;
       // A change of other fields stays open to every user who writes work.
-      ASSERT_TRUE(work_.ReadAndLock(p, &w));
+      ASSERT_TRUE(periods_.ReadAndLock(p, &w));
       w.Note.set(c.Code);
-      EXPECT_TRUE(work_.WriteRecord(&w)) << c.Code;
-      work_.UnlockRecord(&w);
+      EXPECT_TRUE(periods_.WriteRecord(&w)) << c.Code;
+      periods_.UnlockRecord(&w);
     })) << c.Code;
   }
   // The tools menu offers export and its removal only with the right.
