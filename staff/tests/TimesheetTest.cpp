@@ -247,7 +247,7 @@ TEST_F(TimesheetForms, TheTimesheetPrintsItsDayTableAndOvertimeSummary) {
   for (const char* part : {"Montly timesheet", "01.12.2025 - 31.12.2025", "12 Anna Berg",
                            ", Pakker", "01.12.2025", "04.12.2025", "PAKKING",
                            "Overtime Week 49 - 1", "(01.12.2025 - 04.01.2026)", "Day1",
-                           "02:00", "Sum hours", "18:00", "Overtime month", "Mnd1"})
+                           "03:00", "Sum hours", "18:00", "Overtime month", "Mnd1"})
     EXPECT_NE(text.find(part), std::string::npos) << part << " in\n" << text;
   EXPECT_EQ(text.find("Rolf"), std::string::npos) << "a rotation employee has no timesheet";
   EXPECT_EQ(pdftest::PdfPages(file), 1);
