@@ -19,8 +19,8 @@ class TdBWork : public TTableEditForm<TdBWork, "TdBWork"> {
 
   // The record's line: the name, a blank and the date.
   void GetRecordText(const void* Record, std::string& Text) override;
-  // A copy is a fresh, unapproved period for today from now, with no card
-  // times, note or flags.
+  // A copy is a fresh, unapproved, unexported period for today from now,
+  // with no card times, note or flags.
   void PrepareCopy(TLinkView* View, void* Record, std::int32_t SourceFp) override;
   // The cleared record stamped with the workstation's distance from UTC.
   void InitRecord(void* Record) override;

@@ -4,6 +4,7 @@
 #include <QMenu>
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "staff/WorkCalc.h"
 #include "staff/overview/WorkOverviewCalc.h"
 #include "ui/forms/Felles1.h"
+#include "ui/forms/FormMakers.h"
 #include "ui/forms/LookupCombos.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/OverviewControls.h"
@@ -127,8 +129,9 @@ TWorkOversikt::TWorkOversikt(QWidget* Owner, TdbView* Table, std::int32_t Employ
                Date1->GetDayNumber(), Date2->GetDayNumber(), ListFilter(), 0);
   BtnChangeWork = AddMsgButton("Endre arbeid", "Change work", TagChangeWork, 95, 0);
   BtnChangeWork->setObjectName("BtnChangeWork");
-  BtnChangeWork->SetLanHints("¦Set aktivitet på valgte poster, ikke for turnusarbeid¦"
-                             "Set activity on selected records, not for rotation work¦¦");
+  BtnChangeWork->setToolTip(
+      QString::fromStdString(LanText("¦Set aktivitet på valgte poster, ikke for turnusarbeid¦"
+                                     "Set activity on selected records, not for rotation work¦¦")));
   BtnLogOut = AddMsgButton("Logge ut", "Log out", TagLogOut, 80, 5);
   BtnLogOut->setObjectName("BtnLogOut");
   BtnLogOut->setVisible(CurrentUser.Level > 7);
@@ -252,6 +255,7 @@ void TWorkOversikt::BeforeNewRecordForm(void* Record) {
 void TWorkOversikt::ChangeWork() {
   if (!Table() || !View->RequireSelection(windowTitle().toStdString())) return;
   TWorkSetWorkTime dialog(this);
+  dialog.SetFreeOnClose(false);
   dialog.SetRecordCount(View->SelectedCount());
   if (dialog.ShowModal() != mrOk) return;
   double start = 0, end = 0, lunch1 = 0, lunch2 = 0;
@@ -533,12 +537,21 @@ void TWorkOversikt::ExportBaseHours() {
                LanText(" ¦poster kunne ikke eksporteres¦records could not be exported¦¦") + "\n";
   if (content.empty()) message += LanText("¦Ingen data funnet¦No data found¦¦") + "\n";
   message += log;
+  const int exported = static_cast<int>(attempted.size()) - failed;
   lastExportLog_ = log;
   if (!content.empty()) {
     const std::string path = LocalPath("TMP\\" + fileName);
     if (SaveStrToFile(content, path)) lastExportFile_ = path;
   }
-  LanMessageDlg(this, message, TMsgDlgType::Error, mbOK);
+  // With nothing to report the user is told what was done.
+  if (message.empty())
+    LanMessageDlg(this,
+                  std::to_string(exported) +
+                      LanText(" ¦poster eksportert til¦records exported to¦postar eksportert til¦¦ ") +
+                      lastExportFile_,
+                  TMsgDlgType::Information, mbOK);
+  else
+    LanMessageDlg(this, message, TMsgDlgType::Error, mbOK);
   if (!lastExportFile_.empty()) ShowInExplorer(lastExportFile_);
 }
 

@@ -407,7 +407,7 @@ TEST_F(WorkOverviewForms, ANewUserApprovesAndExportsAWeekOfPeriods) {
     testsupport::MessageAnswerer answers;
     Tool(f, "ActExport");
     ASSERT_EQ(answers.texts.size(), 1u);
-    EXPECT_EQ(answers.texts[0], "") << "nothing to report";
+    EXPECT_NE(answers.texts[0].find("5 records exported to"), std::string::npos) << answers.texts[0];
     for (std::int32_t fp : week) {
       const TWorkRecord w = StoredWork(fp);
       EXPECT_GT(w.ExportedAt, 0) << fp;

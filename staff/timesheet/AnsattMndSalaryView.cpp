@@ -97,7 +97,8 @@ TAnsattMndSalaryView::TAnsattMndSalaryView(QWidget* Owner, TdbView* Table,
                          "Berre godkjennt arbeid");
   BtnUpdate = bar.Refresh();
   BtnExport = bar.Button("BtnExport", "Eksporter", "Export", "Eksporter");
-  BtnExport->SetLanHints("¦Eksporter til regnskap¦Export to economy system¦Eksporer til rekneskap¦¦");
+  BtnExport->setToolTip(QString::fromStdString(
+      LanText("¦Eksporter til regnskap¦Export to economy system¦Eksporer til rekneskap¦¦")));
   bar.Finish();
   TopPanel->setFixedHeight(66);
   SetScreenCaption("¦Månedslønn¦Monthly salary¦Månadsløn¦¦");
@@ -107,11 +108,14 @@ TAnsattMndSalaryView::TAnsattMndSalaryView(QWidget* Owner, TdbView* Table,
   setMinimumWidth(900);
   InitOverview(AnsattMonthView::Type, AnsattMonthView::Hours, 0, employeeKey_, Period.From,
                Period.To, ListFilter(), 0);
-  for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{RBHours, RBSalary, CBDecimal,
-                                                                    CBApproved})
-    connect(b, &QAbstractButton::toggled, this, [this](bool On) {
-      if (On || sender() == CBDecimal || sender() == CBApproved) RefreshList();
+  // A radio reloads when it becomes the chosen one, a check box on every
+  // change.
+  for (TMyRadio* r : {RBHours, RBSalary})
+    connect(r, &QAbstractButton::toggled, this, [this](bool On) {
+      if (On) RefreshList();
     });
+  for (TMyCheck* c : {CBDecimal, CBApproved})
+    connect(c, &QAbstractButton::toggled, this, [this] { RefreshList(); });
   connect(BtnUpdate, &QPushButton::clicked, this, [this] { RefreshList(); });
   connect(BtnExport, &QPushButton::clicked, this, [this] { Export(); });
   building_ = false;

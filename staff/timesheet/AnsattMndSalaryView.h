@@ -7,6 +7,7 @@
 #include <QComboBox>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 

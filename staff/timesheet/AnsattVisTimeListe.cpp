@@ -50,7 +50,8 @@ TAnsattVisTimeListe::TAnsattVisTimeListe(QWidget* Owner, std::vector<std::int32_
   bar.NextLine();
   BtnPdf = bar.Button("BtnPdf", "Lag PDF", "Make PDF", "Lag PDF");
   BtnMail = bar.Button("BtnMail", "Send epost", "Send email", "Send epost");
-  BtnMail->SetLanHints("¦Send timeliste til hvert mannskap¦Send timesheet to each crew member¦¦");
+  BtnMail->setToolTip(QString::fromStdString(
+      LanText("¦Send timeliste til hvert mannskap¦Send timesheet to each crew member¦¦")));
   CBPreview = bar.Check("CBPreview", "Forhåndsvis epost", "Preview email", "Førehandsvis epost");
   CBPreview->setChecked(true);
   bar.Finish();
@@ -154,10 +155,10 @@ bool TAnsattVisTimeListe::MakePdf(const std::string& PdfFile) {
   bool any = false;
   auto a = std::make_unique<TAnsattRecord>();
   for (std::int32_t fp : employees_) {
-    if (!dBAnsatt->GetRecord(fp, a.get())) continue;
+    // A rotation employee has no timesheet and takes no page.
+    if (!dBAnsatt->GetRecord(fp, a.get()) || a->AktiverTurnus) continue;
     if (any) print->NewPageUncounted();
     print->CurrentY = print->PrintHeader() + 2;
-    if (any) print->CurrentY = print->HeaderBottom + 2;
     if (PrintTimesheet(*print, *a)) any = true;
   }
   const bool done = print->FinishDoc();
