@@ -182,6 +182,7 @@ class TimesheetForms : public testsupport::AdminSession {
     return f;
   }
 
+  testsupport::FixedFormat format_{'.'};
   TdBAnsatt employees_{nullptr};
   TdBWork periods_{nullptr};
   TVersionInfo savedVersion_{};
@@ -191,7 +192,7 @@ class TimesheetForms : public testsupport::AdminSession {
 TEST_F(TimesheetForms, TheSummaryAddsUpTheEmployeesPeriods) {
   const std::int32_t anna = Employee(12, "Anna", "Berg", "anna@berg.test", 200);
   Period(anna, dec1_, 7, 17);             // 10 h: 2.5 h above the day level
-  Period(anna, dec1_ + 1, 12, 20, 1, true);  // 8 h, 1 h evening, approved
+  Period(anna, dec1_ + 1, 12, 20, 1, true);  // 8 h (0.5 above), 1 h evening, approved
   Period(anna, dec1_ + 5, 8, 12);         // Saturday 4 h
   Period(anna, dec1_ + 6, 8, 11);         // Sunday 3 h
   Period(anna, dec1_ + 2, 8, 15.5, 6);    // time off 7.5 h
@@ -201,14 +202,14 @@ TEST_F(TimesheetForms, TheSummaryAddsUpTheEmployeesPeriods) {
   EXPECT_EQ(s.AnsattNr, 12);
   EXPECT_EQ(s.Navn.get(), "Anna Berg");
   EXPECT_FLOAT_EQ(s.Hours, 25);
-  EXPECT_FLOAT_EQ(s.OvertimeDay1, 2.5);
+  EXPECT_FLOAT_EQ(s.OvertimeDay1, 3);
   EXPECT_FLOAT_EQ(s.OvertimeDay2, 0);
   EXPECT_FLOAT_EQ(s.HoursEvening, 1);
   EXPECT_FLOAT_EQ(s.HoursSaturday1, 4);
   EXPECT_FLOAT_EQ(s.HoursSunday, 3);
   EXPECT_FLOAT_EQ(s.HoursOff, 7.5);
   EXPECT_FLOAT_EQ(s.BaseSalary, 5000);
-  EXPECT_FLOAT_EQ(s.OvertimeWeeksPay, 250);  // 2.5 h at 50 % of 200
+  EXPECT_FLOAT_EQ(s.OvertimeWeeksPay, 300);  // 3 h at 50 % of 200
   EXPECT_FLOAT_EQ(s.TimeOffPay, 1500);
   EXPECT_FLOAT_EQ(s.SumSalary, s.BaseSalary + s.OvertimeMonthPay + s.EveningNightPay +
                                    s.OvertimeWeeksPay + s.SaturdayPay + s.SundayPay + s.TimeOffPay);

@@ -293,6 +293,7 @@ class WorkOverviewForms : public testsupport::AdminSession {
     ASSERT_TRUE(dBLink->WriteRecord(std::stoi(lines[0]), &u, sizeof u, 1));
   }
 
+  testsupport::FixedFormat format_{'.'};
   TdBAnsatt employees_{nullptr};
   TdBWork periods_{nullptr};
   TCurrentUser savedUser_{};
