@@ -23,7 +23,7 @@ TdBWork2* dBWork2 = nullptr;
 
 std::string WorkMomentText(double Moment) { return DateTimeText(false, Moment); }
 
-TdBWork::TdBWork(TEntityWindow* Owner) : TTableEditForm(Owner, "Work", WorkRecordSize) {
+TdBWork::TdBWork(TEntityWindow* Owner) : TTableForms(Owner, "Work", WorkRecordSize) {
   Caption1 = "¦Arbeid¦Work¦Arbeid¦¦";
   Caption2 = "¦Arbeid¦Works¦Arbeid¦¦";
 }

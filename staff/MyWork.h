@@ -13,7 +13,7 @@
 #include "records/staff/WorkRecord.h"
 
 // Work periods of table "Work".
-class TdBWork : public TTableEditForm<TdBWork, "TdBWork"> {
+class TdBWork : public TTableForms<TdBWork, "TdBWork"> {
  public:
   explicit TdBWork(TEntityWindow* Owner = nullptr);
 
