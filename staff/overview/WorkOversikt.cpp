@@ -541,7 +541,11 @@ void TWorkOversikt::ExportBaseHours() {
   lastExportLog_ = log;
   if (!content.empty()) {
     const std::string path = LocalPath("TMP\\" + fileName);
-    if (SaveStrToFile(content, path)) lastExportFile_ = path;
+    EnsureFolder("TMP");
+    if (SaveStrToFile(content, path))
+      lastExportFile_ = path;
+    else
+      message += LanText("¦Kunne ikke skrive¦Could not write¦Kunne ikkje skrive¦¦ ") + path + "\n";
   }
   // With nothing to report the user is told what was done.
   if (message.empty())

@@ -304,7 +304,11 @@ TEST_F(TimesheetForms, MailsGoOverSmtpToEachEmployeeWithAnAddressAndHours) {
       if (part.FileName.find(".pdf") != std::string::npos) pdf = part.Bytes;
     EXPECT_EQ(pdf, ReadFile(f->MailedFiles()[i])) << "the PDF arrives byte for byte";
   }
-  EXPECT_NE(messages[0].Data.find("TimeSheet from Bedriften AS"), std::string::npos);
+  std::string body;
+  for (const auto& part : TSmtpTestServer::DecodeMime(messages[0].Data))
+    if (part.ContentType.find("text/plain") != std::string::npos) body = part.Bytes;
+  EXPECT_NE(body.find("TimeSheet from Bedriften AS"), std::string::npos) << body;
+  EXPECT_NE(body.find("Sent by Administrator Account"), std::string::npos) << body;
   EXPECT_NE(shown.find("ERROR: not valid email Ola Uten"), std::string::npos) << shown;
   EXPECT_NE(shown.find("ERROR: No hours found Siv Ledig"), std::string::npos) << shown;
   EXPECT_EQ(shown.find("Smtp-Pw-3"), std::string::npos);

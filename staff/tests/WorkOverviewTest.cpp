@@ -316,20 +316,19 @@ TEST_F(WorkOverviewForms, ChangingThreePeriodsChangesTwoAndSkipsTheRotationPerio
   testsupport::ClickLine(*f->View, rot, Qt::ControlModifier);
   ASSERT_EQ(f->View->SelectedCount(), 3);
 
-  std::string group;
+  std::string group, skipped;
   testsupport::WhenModal<TWorkSetWorkTime>([&](TWorkSetWorkTime* d) {
     group = d->GroupActivity->title().toStdString();
     QTest::mouseClick(d->CBStart, Qt::LeftButton);
     testsupport::TypeOver(d->EStart, "06:30");
-    std::string skipped;
+    // The box that counts the skipped periods comes after the dialog.
     testsupport::AnswerMessage(mrOk, &skipped);
     QTest::mouseClick(d->BtnOK, Qt::LeftButton);
-    Settle();
-    // The skipped box came after the dialog closed.
-    EXPECT_NE(skipped.find("1 skipped because of turnus"), std::string::npos) << skipped;
   });
   QTest::mouseClick(f->BtnChangeWork, Qt::LeftButton);
   Settle();
+  EXPECT_TRUE(testsupport::WaitUntil([&] { return !skipped.empty(); }));
+  EXPECT_NE(skipped.find("1 skipped because of turnus"), std::string::npos) << skipped;
   EXPECT_EQ(group, "3 records");
   EXPECT_NEAR(StoredWork(p1).StartTid * 24, 6.5, 1e-6);
   EXPECT_NEAR(StoredWork(p2).StartTid * 24, 6.5, 1e-6);
@@ -392,7 +391,10 @@ TEST_F(WorkOverviewForms, ANewUserApprovesAndExportsAWeekOfPeriods) {
   for (int d = 0; d < 5; ++d) week.push_back(Period(anna, monday_ + d, 7, 15));
   User("lonn", 8, true);
   const bool ran = AsUser("lonn", "lonn-Pw-1", [&] {
+    // What the login takes from the user record.
     CurrentUser.AccessArea28 = true;
+    CurrentUser.Name.set("Kari lonn");
+    CurrentUser.Level = 8;
     TWorkOversikt* f = Open(anna, monday_, monday_ + 6, WorkListView::Export);
     ASSERT_NE(f, nullptr);
     ASSERT_TRUE(f->MayExport());

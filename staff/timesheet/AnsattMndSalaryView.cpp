@@ -179,6 +179,7 @@ void TAnsattMndSalaryView::Export() {
   info.To = Period.To;
   info.OnlyApproved = approved;
   const std::string path = LocalPath("TMP\\" + SalaryExportFileName(Period.From, Period.To));
+  EnsureFolder("TMP");
   if (!SaveStrToFile(SalaryExportXml(info, employees), path)) {
     LanMessageDlg(this, LanText("¦Kunne ikke skrive¦Could not write¦Kunne ikkje skrive¦¦ ") + path,
                   TMsgDlgType::Error, mbOK);

@@ -205,6 +205,7 @@ std::string TAnsattVisTimeListe::SendMail() {
   const std::string month = Period.CMonth->currentText().toStdString();
   const std::string year = std::to_string(Period.Year());
   const std::string company = TrimText(TextBeforeChar(VersionInfo.CustomerText, U'#'));
+  EnsureFolder("TMP");
   auto a = std::make_unique<TAnsattRecord>();
   for (std::int32_t fp : employees_) {
     if (!dBAnsatt->GetRecord(fp, a.get())) continue;
