@@ -428,6 +428,12 @@ TEST_F(WorkOverviewForms, ANewUserApprovesAndExportsAWeekOfPeriods) {
     EXPECT_EQ(count, 5u);
     EXPECT_NE(f->LastExportFile().find("Solvenar_Base_WorkHours_"), std::string::npos);
     ASSERT_EQ(shown_.size(), 1u);
+    // "Fjern godkjennt" on one of them.
+    testsupport::ClickLine(*f->View, week.front());
+    Tool(f, "ActRemoveApproval");
+    EXPECT_EQ(StoredWork(week.front()).Approved, 0);
+    EXPECT_EQ(StoredWork(week.front()).ApprovedBy.get(), "");
+    EXPECT_EQ(StoredWork(week.back()).Approved, 1);
   });
   EXPECT_TRUE(ran);
 }
@@ -451,6 +457,15 @@ TEST_F(WorkOverviewForms, ExportInAnotherViewSwitchesToTheExportViewAndExportsNo
   testsupport::AnswerMessage(mrOk);
   Tool(f, "ActExport");
   EXPECT_GT(StoredWork(p).ExportedAt, 0);
+  // Removing the stamp in the first view also switches the view first.
+  f->ChangeView(WorkListView::Periods);
+  testsupport::ClickLine(*f->View, p);
+  said.clear();
+  testsupport::AnswerMessage(mrOk, &said);
+  Tool(f, "ActRemoveExport");
+  EXPECT_NE(said.find("Will change viewtype for export"), std::string::npos) << said;
+  EXPECT_EQ(f->AltView(), WorkListView::Export);
+  EXPECT_GT(StoredWork(p).ExportedAt, 0) << "the stamp stays until asked again";
 }
 
 TEST_F(WorkOverviewForms, SkippedAndLockedPeriodsAreLoggedAndLeftUnstampedUntilTheStampIsRemoved) {
