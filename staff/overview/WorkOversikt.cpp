@@ -172,6 +172,9 @@ void TWorkOversikt::ChooseEmployee(std::int32_t Fp) {
 void TWorkOversikt::RefreshList() {
   if (building_) return;
   const std::int32_t view = std::max<std::int32_t>(1, AltView());
+  // Another view has other columns: the grid takes the new view's header.
+  if (view != shownView_) View->ClearColumns();
+  shownView_ = view;
   Create2(WorkView::EmployeeType, static_cast<std::int16_t>(view), 1, employeeFp_,
           Date1->GetDayNumber(), Date2->GetDayNumber(), ListFilter());
   std::int32_t col = -1;

@@ -88,6 +88,7 @@ class TWorkOversikt : public TdBForm {
   std::unique_ptr<TAnsattRecord> employee_;
   bool mayExport_ = false;
   bool building_ = true;
+  std::int32_t shownView_ = 0;  // the view whose columns the grid has
   std::string lastExportFile_;
   std::string lastExportLog_;
 };

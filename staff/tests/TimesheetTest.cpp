@@ -349,6 +349,7 @@ TEST_F(TimesheetForms, TheSalaryViewListsTheMonthAndExportsOneEmployee) {
   QTest::mouseClick(f->RBSalary, Qt::LeftButton);
   Settle();
   EXPECT_EQ(f->View->ViewCtl.OversiktNr, AnsattMonthView::Pay);
+  EXPECT_EQ(f->View->ColumnTitle(3), "Base salary");
   EXPECT_EQ(f->View->Cell(0, 3), "2625.00");
 
   f->BtnExport->click();

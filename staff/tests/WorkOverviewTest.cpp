@@ -449,6 +449,9 @@ TEST_F(WorkOverviewForms, ExportInAnotherViewSwitchesToTheExportViewAndExportsNo
   Tool(f, "ActExport");
   EXPECT_NE(said.find("Will change viewtype for export, try again"), std::string::npos) << said;
   EXPECT_EQ(f->AltView(), WorkListView::Export);
+  // The export view's own columns, the stamp last.
+  ASSERT_EQ(f->View->ColumnCount(), 8);
+  EXPECT_EQ(f->View->ColumnTitle(7), "Exported by");
   EXPECT_EQ(StoredWork(p).ExportedAt, 0);
   EXPECT_TRUE(f->LastExportFile().empty());
   EXPECT_TRUE(shown_.empty());

@@ -132,6 +132,9 @@ void TAnsattMndSalaryView::RefreshList() {
   if (building_) return;
   const std::int16_t view = RBSalary->isChecked() ? AnsattMonthView::Pay : AnsattMonthView::Hours;
   View->ViewCtl.OversiktNr = static_cast<std::uint16_t>(view);
+  // Hours and pay have other columns: the grid takes the new header.
+  if (view != shownView_) View->ClearColumns();
+  shownView_ = view;
   Create2(AnsattMonthView::Type, view, 0, employeeKey_, Period.From, Period.To, ListFilter());
   ListChanged();
 }

@@ -69,6 +69,7 @@ class TAnsattMndSalaryView : public TdBForm {
   std::int32_t employeeKey_ = 0;
   std::string department_;
   bool building_ = true;
+  std::int16_t shownView_ = 0;  // the view whose columns the grid has
   std::string lastExportFile_;
 };
 
