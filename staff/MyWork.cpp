@@ -23,7 +23,7 @@ TdBWork2* dBWork2 = nullptr;
 
 std::string WorkMomentText(double Moment) { return DateTimeText(false, Moment); }
 
-TdBWork::TdBWork(TEntityWindow* Owner) : TTableEditForm(Owner, "Work", WorkRecordSize) {
+TdBWork::TdBWork(TEntityWindow* Owner) : TTableForms(Owner, "Work", WorkRecordSize) {
   Caption1 = "¦Arbeid¦Work¦Arbeid¦¦";
   Caption2 = "¦Arbeid¦Works¦Arbeid¦¦";
 }
@@ -45,6 +45,8 @@ void TdBWork::PrepareCopy(TLinkView*, void* Record, std::int32_t) {
   w->CardOut = 0;
   w->Approved = 0;
   w->ApprovedBy.set("");
+  w->ExportedAt = 0;
+  w->ExportedBy.set("");
   w->Note.set("");
   w->Reserved612[0] = 0;
   w->Reserved612[1] = 0;

@@ -13,14 +13,14 @@
 #include "records/staff/WorkRecord.h"
 
 // Work periods of table "Work".
-class TdBWork : public TTableEditForm<TdBWork, "TdBWork"> {
+class TdBWork : public TTableForms<TdBWork, "TdBWork"> {
  public:
   explicit TdBWork(TEntityWindow* Owner = nullptr);
 
   // The record's line: the name, a blank and the date.
   void GetRecordText(const void* Record, std::string& Text) override;
-  // A copy is a fresh, unapproved period for today from now, with no card
-  // times, note or flags.
+  // A copy is a fresh, unapproved, unexported period for today from now,
+  // with no card times, note or flags.
   void PrepareCopy(TLinkView* View, void* Record, std::int32_t SourceFp) override;
   // The cleared record stamped with the workstation's distance from UTC.
   void InitRecord(void* Record) override;

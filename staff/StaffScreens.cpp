@@ -5,6 +5,7 @@
 #include "staff/picking/PickingScreens.h"
 #include "staff/sums/SumScreens.h"
 #include "staff/picking/PayScreens.h"
+#include "staff/overview/OverviewScreens.h"
 #include "staff/work/WorkScreens.h"
 #include "ui/forms/FormMakers.h"
 
@@ -17,6 +18,7 @@ void RegisterStaff() {
   RegisterPicking();
   RegisterWorkSums();
   RegisterPickingPay();
+  RegisterWorkOverview();
 }
 
 void ApplyStaffSalarySetups(const std::array<TSalarySetup, SalarySetupCount>& Setups) {

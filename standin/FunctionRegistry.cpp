@@ -122,6 +122,7 @@ void RegisterAllGroups() {
     RegisterEDIFunctions();
     RegisterEdiLineListFunctions();
     RegisterEmployeeFunctions();
+    RegisterWorkExportFunctions();
   });
 }
 

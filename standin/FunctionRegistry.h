@@ -341,6 +341,7 @@ void RegisterWorkFunctions();        // work periods of the employees
 void RegisterPickingFunctions();     // harvest picking: pickings, a grower's pickers
 void RegisterWorkSumFunctions();     // the hour sums of the work periods and the status board
 void RegisterPickingPayFunctions();  // picking days, berry prices, overrides, payouts and the pickers' reports
+void RegisterWorkExportFunctions();  // the month summary (Work 2009), the overview's views, the month list (Ansatt 1010), export and approval rules
 void RegisterCropNoteFunctions();      // crop notes and soil samples: lists, members' own records
 void RegisterSortingFunctions();       // sortings: list 1002, delivery sorted, batch numbers, line status
 void RegisterOrderFunctions();         // customer orders: functions, lines, members' own orders

@@ -68,6 +68,7 @@
 #include "records/staff/HentingPrisRecord.h"
 #include "records/staff/HentingRecord.h"
 #include "records/staff/WorkRecord.h"
+#include "records/staff/WorkSummaryRecord.h"
 #include "records/staff/AnsattRecord.h"
 #include "records/staff/CrewItemRecord.h"
 #include "standin/DocAccess.h"
@@ -555,6 +556,9 @@ const TFunctionRights kFunctionRights[] = {
            ""),
     ListOf("Henting", HentingView::HourList, lkOffice | lkMembers | lkEmployee, Staff(0),
            "Henting,HentingDag,HentingPris,AkkordOverstyring,Ansatt,Work,Medlem", ""),
+    // The month summary of one employee for the timesheets and the salary
+    // export.
+    Buf("Work", WorkSummaryFn::Summary, lkStaff, Staff(0), "Work,Ansatt", ""),
 
     // ---- Deliveries, weighing, the grading queue, silos, crates ------------------------------
     Fn("Levering", LeveringFn::FindByNr, lkOffice | lkMembers, Staff(0), "Levering", ""),

@@ -42,6 +42,7 @@
 #include "standin/RecordHooks.h"
 #include "standin/TableCatalog.h"
 #include "standin/TableIndexes.h"
+#include "standin/WorkExportFunctions.h"
 
 namespace standin_work {
 
@@ -340,6 +341,8 @@ std::vector<TViewField> PeriodColumns() {
 }
 
 bool PeriodList(TFunctionContext& c, const TListRequest& r, TBuiltList& List) {
+  // The overview's other views and the timesheets' day tables.
+  if (r.ViewNo > 1) return ListWorkPeriodsInView(c, r, List);
   const std::vector<std::string> f = BarFields(r.Filter, 2);
   const bool decimal = !f[0].empty() && (f[0][0] == 'D' || f[0][0] == 'd');
   const std::string activity = TrimText(f[1]);

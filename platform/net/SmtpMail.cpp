@@ -5,6 +5,8 @@
 
 #include "platform/net/SmtpMail.h"
 
+#include "platform/net/Loopback.h"
+
 #include <curl/curl.h>
 
 #include <cstring>
@@ -275,7 +277,14 @@ bool SendSmtpMail(const TSmtpServer& Server, const TSmtpMessage& Message, std::s
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  if (!smtps) curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+  // Port 465 is TLS from the start; any other port goes over to TLS with
+  // STARTTLS. Only a server on this machine (a test peer, a local relay)
+  // may be spoken to in plain text when it offers no STARTTLS: the login
+  // and the mails never cross the network unencrypted.
+  const bool plainAllowed = IsLoopbackHost(Server.Host);
+  if (!smtps)
+    curl_easy_setopt(curl, CURLOPT_USE_SSL,
+                     static_cast<long>(plainAllowed ? CURLUSESSL_TRY : CURLUSESSL_ALL));
   if (!Server.User.empty()) {
     curl_easy_setopt(curl, CURLOPT_USERNAME, Server.User.c_str());
     curl_easy_setopt(curl, CURLOPT_PASSWORD, Server.Password.c_str());
@@ -298,6 +307,9 @@ bool SendSmtpMail(const TSmtpServer& Server, const TSmtpMessage& Message, std::s
   curl_easy_cleanup(curl);
   if (rc != CURLE_OK) {
     std::string text = errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc);
+    if (rc == CURLE_USE_SSL_FAILED)
+      text = "the server offers no encryption (STARTTLS), and mail goes unencrypted only to a "
+             "server on this machine";
     if (response > 0) text += " (server answer " + std::to_string(response) + ")";
     Error = SmtpScrub("The mail could not be sent: " + text, Server.Password);
     return false;

@@ -179,6 +179,13 @@ TEST_F(SmtpMailFixture, FailuresGiveFalseWithAReasonAndNoPassword) {
     s.Host.clear();
     cases.push_back({"no server set up", s, good, "No SMTP server"});
   }
+  {
+    // The same peer under a name that is not counted as this machine's
+    // ("127.1" reaches 127.0.0.1): it offers no STARTTLS, so nothing goes.
+    TSmtpServer s = srv;
+    s.Host = "127.1";
+    cases.push_back({"plain text to another machine", s, good, "no encryption (STARTTLS)"});
+  }
   for (const auto& c : cases) {
     std::string error;
     EXPECT_FALSE(SendSmtpMail(c.server, c.message, error)) << c.what;

@@ -1,0 +1,4 @@
+#pragma once
+// The monthly timesheets and the monthly salary view.
+
+void RegisterTimesheetScreens();
