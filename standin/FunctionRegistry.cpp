@@ -76,6 +76,7 @@ void RegisterAllGroups() {
     RegisterFieldFunctions();
     RegisterSprayFunctions();
     RegisterCropNoteFunctions();
+    RegisterGrenvaktaFunctions();
     RegisterSortingFunctions();
     RegisterOrderFunctions();
     RegisterOrderListFunctions();

@@ -336,6 +336,7 @@ void RegisterCheckWeighingFunctions();  // check weighings: the list by type, pa
 void RegisterPlotFunctions();          // plots: merging, plot and irrigation lists
 void RegisterSprayFunctions();         // spraying journal: picking-stop days
 void RegisterFieldFunctions();         // growers' fields: crops, areas, forecast, organic test, lists
+void RegisterGrenvaktaFunctions();     // grower analysis: delivery and turnover figures, equipment names, lists, application locks
 void RegisterCropNoteFunctions();      // crop notes and soil samples: lists, members' own records
 void RegisterSortingFunctions();       // sortings: list 1002, delivery sorted, batch numbers, line status
 void RegisterOrderFunctions();         // customer orders: functions, lines, members' own orders
