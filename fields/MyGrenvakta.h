@@ -32,6 +32,14 @@ class TdBGrenvakta : public TTableForms<TdBGrenvakta, "TdBGrenvakta"> {
   // user's name (at most 40 characters).
   bool InitNewRecord(const std::string& FilterText, void* Record, TLinkView* View) override;
 
+  // An analysis has no label: empty title and body.
+  bool GetLabelTexts(const void* Record, std::string& Title, std::string& Body) override {
+    (void)Record;
+    Title.clear();
+    Body.clear();
+    return true;
+  }
+
   // The record number of the member's analysis; false when there is none
   // or the request fails.
   bool FindFpByMedlem(std::int32_t MedlemFp, std::int32_t& Fp);

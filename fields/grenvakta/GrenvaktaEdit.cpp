@@ -32,6 +32,7 @@
 #include "ui/forms/Myedits.h"
 #include "ui/forms/NamedControls.h"
 #include "ui/forms/ScreenRegistry.h"
+#include "ui/forms/UViewForm.h"
 #include "ui/print/Print.h"
 
 namespace {
@@ -1114,8 +1115,9 @@ void TGrenvaktaEdit::OpenAvlingPrFelt() {
   a.Text = "|" + TrimText(FKAnalyseArt->Text()) + "|" + TrimText(FKAnalyseSort->Text());
   a.Left = width() + 120;
   a.Top = 0;
-  if (CurrentUser.Level < 10) a.Options.push_back("ReadOnly");
-  OpenScreen("TFeltAvlingPrFelt", this, a);
+  QWidget* w = OpenScreen("TFeltAvlingPrFelt", this, a);
+  // Below level 10 the crops per field are shown, not changed.
+  if (auto* view = dynamic_cast<TViewForm*>(w); view && CurrentUser.Level < 10) view->ReadOnlyView = true;
 }
 
 void TGrenvaktaEdit::OpenSortering() {
@@ -1140,7 +1142,6 @@ void TGrenvaktaEdit::OpenAvrekninger() {
   a.Text = "||||\\AVREKNING\\" + std::to_string(Current().MedlemsNr) + " AVREKNING";
   a.Left = 110;
   a.Top = 140;
-  if (!LoginProfile.StaffLogin) a.Options.push_back("HideTreeFilters");
   OpenScreen("TDocTreeView", this, a);
 }
 

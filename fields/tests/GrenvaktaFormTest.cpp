@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -49,6 +50,7 @@
 #include "ui/forms/Myedits.h"
 #include "ui/forms/ScreenRegistry.h"
 #include "ui/forms/UdBEdit.h"
+#include "ui/grid/MyView.h"
 
 namespace {
 
@@ -245,7 +247,7 @@ TEST_F(GrenvaktaForm, ANewUserFillsEveryTabOfANewAnalysisFromTheMemberForm) {
     Type(Find<TMyEdit>(f, "EByggKommentar2"), "Nytt tak");
 
     ShowTab(f, f->TabBesok);
-    Type(f->DBesok, "12.06.2026");
+    Type(f->DBesok, "12062026");
     Type(Find<TMyEdit>(f, "EDeltakere"), "Kari og rådgivar");
 
     ShowTab(f, f->TabSoknad[0]);
@@ -618,14 +620,19 @@ TEST_F(GrenvaktaForm, TheSetupWritesTheStartYearForTheNextLoginAndOnlyWithTheRig
   ASSERT_TRUE(AsUser("office", "pw-office", [&] {
     TdBGrenvakta::ReadSettings();
     EXPECT_EQ(GrenvaktaSettings.StartYear, 2012);
-    auto* t = dynamic_cast<TGrenvaktaSetup*>(OpenScreen("TGrenvaktaSetup", nullptr, TScreenArgs{}));
+    QPointer<TGrenvaktaSetup> t =
+        dynamic_cast<TGrenvaktaSetup*>(OpenScreen("TGrenvaktaSetup", nullptr, TScreenArgs{}));
     ASSERT_NE(t, nullptr);
     Settle();
     Type(t->EStartAar, "2019");
-    testsupport::OnNextModal([](QWidget* box) { box->close(); });
+    bool told = false;
+    testsupport::OnNextModal([&told](QWidget* box) {
+      told = true;
+      box->close();
+    });
     QTest::mouseClick(t->BtnOK, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(told, 10000);
     Settle();
-    EXPECT_FALSE(t->Written());
     EXPECT_EQ(GrenvaktaSettings.StartYear, 2012) << "a refused write keeps the settings";
   }));
   ASSERT_TRUE(dBLink->ReadServerConfig(GrenvaktaConfigFile, text));
