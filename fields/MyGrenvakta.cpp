@@ -34,6 +34,12 @@ bool TdBGrenvakta::InitNewRecord(const std::string& FilterText, void* Record, TL
   return true;
 }
 
+void TdBGrenvakta::EditCaption(const void* Record, std::string& Caption) {
+  TGrenvaktaRecord r;
+  std::memcpy(&r, Record, sizeof r);
+  Caption = Title() + " for " + r.Navn.get();
+}
+
 bool TdBGrenvakta::FindFpByMedlem(std::int32_t MedlemFp, std::int32_t& Fp) {
   Fp = 0;
   if (!dBLink || !CheckBound("FindFpByMedlem")) return false;

@@ -32,6 +32,10 @@ class TdBGrenvakta : public TTableForms<TdBGrenvakta, "TdBGrenvakta"> {
   // user's name (at most 40 characters).
   bool InitNewRecord(const std::string& FilterText, void* Record, TLinkView* View) override;
 
+  // The edit form's caption: "Grenvakta" (or "Hagesyn Pluss") + " for " +
+  // the producer's name.
+  void EditCaption(const void* Record, std::string& Caption) override;
+
   // An analysis has no label: empty title and body.
   bool GetLabelTexts(const void* Record, std::string& Title, std::string& Body) override {
     (void)Record;

@@ -22,9 +22,11 @@ TGrenvaktaSettings GrenvaktaSettingsOf(const std::string& Text) {
   TGrenvaktaSettings s;
   const TIniFile ini = TIniFile::CreateFromText(Text);
   std::string value;
-  std::int32_t year = 0;
-  if (ini.ReadValue("YEAR", value) && !TrimText(value).empty() && ParseIntText(TrimText(value), year))
-    s.StartYear = year;
+  // A year that is no whole number gives the default.
+  std::int64_t year = 0;
+  if (ini.ReadValue("YEAR", value) && ParseInt64Text(TrimText(value), year) &&
+      KeepIntChars(TrimText(value)) == TrimText(value) && year > 0 && year < 10000)
+    s.StartYear = static_cast<std::int32_t>(year);
   for (int k = 1; k <= 5; ++k) {
     TGrenvaktaGroup& g = s.Groups[k - 1];
     if (ini.ReadValue(GroupKey("HovedGruppe", k), value)) g.MainGroup = value;

@@ -858,7 +858,6 @@ void TGrenvaktaEdit::FormShow() {
       std::memcpy(EditRecord(), &r, sizeof r);
       Fields.Fill(r);
     }
-    SetCaption(TdBGrenvakta::Title() + " for " + r.Navn.get());
     const bool alt = TdBGrenvakta::AltTitle;
     for (TMyTabSheet* t : {TabBygg, TabInnkjop, TabBesok}) t->SetShown(!alt);
     for (TMyTabSheet* t : {TabRapport1, TabRapport2}) t->SetShown(alt);
@@ -1029,8 +1028,8 @@ void TGrenvaktaEdit::LoadFieldList(std::int32_t MedlemFp) {
   std::vector<std::string> lines;
   for (std::int32_t i = 0; i < list.Count(); ++i) {
     std::string line;
-    for (std::int32_t c = 0; c < list.ColumnCount(); ++c)
-      line += (c ? "  " : "") + list.SubString(i, c);
+    for (std::int32_t c = 1; c < list.ColumnCount(); ++c)
+      line += (c > 1 ? "  " : "") + TrimText(list.SubString(i, c));
     lines.push_back(TrimText(line));
   }
   std::sort(lines.begin(), lines.end());
@@ -1049,9 +1048,10 @@ void TGrenvaktaEdit::HentFelt(int K) {
   for (std::int32_t i = 0; i < list.Count(); ++i) {
     TChosenField c;
     c.Fp = list.GetFp(i);
-    c.Cell0 = list.SubString(i, 0);
-    c.Cell3 = list.SubString(i, 3);
-    c.Cell6 = list.SubString(i, 6);
+    // The server's cells 0, 3 and 6 (column 0 of the list is its text mark).
+    c.Cell0 = TrimText(list.SubString(i, 1));
+    c.Cell3 = TrimText(list.SubString(i, 4));
+    c.Cell6 = TrimText(list.SubString(i, 7));
     offered.push_back(c);
   }
   Fields.Read(r);
@@ -1060,7 +1060,7 @@ void TGrenvaktaEdit::HentFelt(int K) {
   std::vector<bool> marked;
   for (std::int32_t i = 0; i < list.Count(); ++i) {
     std::string line;
-    for (std::int32_t c = 0; c < list.ColumnCount(); ++c) line += (c ? "  " : "") + TrimText(list.SubString(i, c));
+    for (std::int32_t c = 1; c < list.ColumnCount(); ++c) line += (c > 1 ? "  " : "") + TrimText(list.SubString(i, c));
     lines.push_back(line);
     marked.push_back(GvFieldChosen(stored, list.GetFp(i)));
   }
@@ -1086,7 +1086,10 @@ void TGrenvaktaEdit::StoreChosenFields(int K, const std::vector<TChosenField>& C
   a.FeltFp.set(numbers);
   SetZText(a.Felter, lines);
   a.Areal = total;
+  // The numbers have no control of their own: they go into the record.
+  std::memcpy(EditRecord(), &r, sizeof r);
   Fields.Fill(r);
+  SetForcedChanged(true);
 }
 
 // ---------------------------------------------------------------------------

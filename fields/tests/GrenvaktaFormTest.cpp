@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -163,10 +164,10 @@ class GrenvaktaForm : public testsupport::AdminSession {
   }
 
   // Replaces what an edit shows by Text, typed.
-  static void Type(QWidget* Edit, const std::string& Text) {
+  static void Type(QLineEdit* Edit, const std::string& Text) {
     Edit->setFocus();
-    QTest::keyClick(Edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(Edit, Qt::Key_Delete);
+    QTest::keyClick(Edit, Qt::Key_End);
+    for (int i = static_cast<int>(Edit->text().size()); i > 0; --i) QTest::keyClick(Edit, Qt::Key_Backspace);
     QTest::keyClicks(Edit, QString::fromStdString(Text));
   }
 
@@ -223,6 +224,7 @@ TEST_F(GrenvaktaForm, ANewUserFillsEveryTabOfANewAnalysisFromTheMemberForm) {
   User("ny", 7, {kArea21});
   ASSERT_TRUE(AsUser("ny", "pw-ny", [&] {
     CurrentUser.Level = 7;
+    CurrentUser.Name.set("User ny");
     TGrenvaktaEdit* f = Open(kari);
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->Caption(), "Grenvakta for Nordgard Kari");
@@ -426,7 +428,8 @@ TEST_F(GrenvaktaForm, AMemberLoginReadsAndWritesOnlyItsOwnAnalysis) {
     EXPECT_TRUE(grenvakta_.ReadAndLock(own, r.get()));
     r->FodtAar1 = 1971;
     EXPECT_TRUE(grenvakta_.WriteRecord(r.get()));
-    EXPECT_FALSE(grenvakta_.GetRecord(other, r.get())) << "another producer's analysis";
+    EXPECT_FALSE(dBLink->ReadRecord(grenvakta_.TableNo, other, 0, r.get(), sizeof *r))
+        << "another producer's analysis";
     std::int32_t found = 0;
     EXPECT_TRUE(grenvakta_.FindFpByMedlem(kari, found));
     EXPECT_EQ(found, own);
@@ -446,7 +449,11 @@ TEST_F(GrenvaktaForm, HentFeltStoresTheChosenFieldsTheirListAndArea) {
   ASSERT_NE(f, nullptr);
   ShowTab(f, f->TabSoknad[1]);
   testsupport::WhenModal<TGvFieldPick>([&](TGvFieldPick* pick) {
-    ASSERT_EQ(pick->List->count(), 3);
+    EXPECT_EQ(pick->List->count(), 3);
+    if (pick->List->count() != 3) {
+      pick->reject();
+      return;
+    }
     for (int i = 0; i < pick->List->count(); ++i) {
       const std::string line = pick->List->item(i)->text().toStdString();
       if (line.find("Heimebøen") == std::string::npos)
@@ -695,7 +702,7 @@ TEST_F(GrenvaktaForm, TheApplicationOverviewSumsTreesAndArea) {
   Type(o->ESoknadFra, "2016");
   QTest::mouseClick(o->BtnUpdate, Qt::LeftButton);
   Settle();
-  EXPECT_EQ(o->View->LineCount(), 1);
+  EXPECT_EQ(o->View->LineCount(), 1) << o->ListFilter();
   EXPECT_EQ(o->LSum->text().toStdString(), "100 tre / " + FloatText(1, 1.25) + " da");
 }
 
