@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <cstdint>
 #include <cstring>
 
@@ -68,7 +71,8 @@ TEST_F(GrenvaktaScreen, FillsANewAnalysisAndThenOpensTheStoredOne) {
   EXPECT_GE(a->x(), 0) << a->x();
   EXPECT_LE(a->y(), 354) << a->y();
   EXPECT_GE(a->y(), 0) << a->y();
-  if (a->x() < 296) EXPECT_GE(a->frameGeometry().right(), 1000) << "moved left only because it is wide";
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  if (a->x() < 296) EXPECT_GE(a->frameGeometry().right(), screen.right() - 8) << "moved left only to stay on the screen";
   TGrenvaktaRecord r;
   std::memcpy(&r, a->EditRecord(), sizeof r);
   EXPECT_EQ(r.MedlemFp, kMemberFp);
