@@ -598,6 +598,34 @@ TEST_F(GrenvaktaForm, TheTurnoverTabAsksNothingForABlankKindAndFourYearsForAKind
   EXPECT_EQ(TdBGrenvakta::TurnoverRequests, 4);
 }
 
+TEST_F(GrenvaktaForm, AnEquipmentListDropsDownWithTheNamesTheServerKnows) {
+  const std::int32_t kari = Member("Kari", "Nordgard", 130);
+  const std::int32_t ola = Member("Ola", "Aasen", 131);
+  Analysis(ola, [](TGrenvaktaRecord& r) {
+    r.Utstyr[0].Navn.set("Massey Ferguson 135");
+    r.Utstyr[1].Navn.set("Fendt 208");
+    r.Utstyr[4].Navn.set("Munckhof");  // a sprayer, not a tractor
+  });
+  TGrenvaktaEdit* f = Open(kari);
+  ASSERT_NE(f, nullptr);
+  ShowTab(f, f->TabUtstyr);
+  QComboBox* tractor = f->CBUtstyr[1];
+  // The list's arrow: Alt+Down drops it down.
+  tractor->setFocus();
+  QTest::keyClick(tractor, Qt::Key_Down, Qt::AltModifier);
+  Settle();
+  QStringList names;
+  for (int i = 0; i < tractor->count(); ++i) names << tractor->itemText(i);
+  tractor->hidePopup();
+  EXPECT_EQ(names, QStringList({"Fendt 208", "Massey Ferguson 135"}));
+  QComboBox* sprayer = f->CBUtstyr[4];
+  sprayer->setFocus();
+  QTest::keyClick(sprayer, Qt::Key_Down, Qt::AltModifier);
+  Settle();
+  EXPECT_EQ(sprayer->count(), 1);
+  sprayer->hidePopup();
+}
+
 // ---------------------------------------------------------------------------
 // Setup
 
