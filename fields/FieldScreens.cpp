@@ -5,6 +5,7 @@
 #include "fields/FeltScreens.h"
 #include "fields/MyGrenvakta.h"
 #include "fields/TeigScreens.h"
+#include "fields/grenvakta/GrenvaktaScreens.h"
 #include "fields/middel/MiddelForms.h"
 #include "fields/middel/MiddelScreens.h"
 #include "fields/spray/SproytViews.h"
@@ -23,6 +24,7 @@ void RegisterFields() {
   RegisterSproytEditScreens();
   RegisterSproytViewScreens();
   RegisterSproytEdit2();
+  RegisterGrenvaktaScreens();
   RegisterScreen("TGrenvaktaEdit", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
     (void)Owner;
     if (!CheckWired(dBGrenvakta != nullptr, "the grower-analysis table of screen TGrenvaktaEdit"))

@@ -7,8 +7,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "fields/grenvakta/GrenvaktaCalc.h"
 #include "records/fields/GrenvaktaRecord.h"
+#include "foundation/entity/FormMakerSlots.h"
 #include "foundation/entity/dBView.h"
 
 // What an analysis takes over from its producer's member record.
@@ -21,13 +24,25 @@ struct TGrenvaktaProducer {
 };
 
 // Grower analyses of table "Grenvakta".
-class TdBGrenvakta : public TdbView {
+class TdBGrenvakta : public TTableForms<TdBGrenvakta, "TdBGrenvakta"> {
  public:
   explicit TdBGrenvakta(TEntityWindow* Owner = nullptr);
 
   // The base initialisation; created := now, created-by := the current
   // user's name (at most 40 characters).
   bool InitNewRecord(const std::string& FilterText, void* Record, TLinkView* View) override;
+
+  // The edit form's caption: "Grenvakta" (or "Hagesyn Pluss") + " for " +
+  // the producer's name.
+  void EditCaption(const void* Record, std::string& Caption) override;
+
+  // An analysis has no label: empty title and body.
+  bool GetLabelTexts(const void* Record, std::string& Title, std::string& Body) override {
+    (void)Record;
+    Title.clear();
+    Body.clear();
+    return true;
+  }
 
   // The record number of the member's analysis; false when there is none
   // or the request fails.
@@ -39,7 +54,43 @@ class TdBGrenvakta : public TdbView {
   // be opened (the record is locked elsewhere, or no form is made).
   TRecordEditForm* OpenForProducer(TEntityWindow* Owner, const TGrenvaktaProducer& Producer,
                                    std::int32_t Left, std::int32_t Top);
+
+  // The settings file "Grenvakta.cfg" on the server into GrenvaktaSettings
+  // (every value its default when the file cannot be read); back again.
+  static void ReadSettings();
+  static bool WriteSettings();
+
+  // ---- server functions; each answers false when its request fails ----------
+
+  // One fruit kind's delivery figures (2002) into Buffer, which the caller
+  // prepares (GvDeliveryRequest).
+  bool DeliveryFigures(TGvDeliveryBuffer& Buffer);
+  // One year's turnover analysis (2005): production type 0 all, 1
+  // conventional, 2 organic; fields younger than IgnoreYears ignored.
+  bool TurnoverAnalysis(TGvTurnoverBuffer& Buffer, std::int32_t ProductionType,
+                        std::int32_t IgnoreYears);
+  // The equipment names of a kind (1 tractors, 2 grass cutters, 3
+  // sprayers, 4 root cutters) known to the server.
+  std::vector<std::string> EquipmentNames(std::int32_t Kind);
+  // The amount a member (record number; 0 all) bought from FromDay to ToDay
+  // of an item group ("Bestilling" 2007 with the member number in I1 when
+  // MemberNo is above 0); 0 when the request fails.
+  static double PurchaseSum(std::int32_t MemberNo, std::int32_t FromDay, std::int32_t ToDay,
+                            const std::string& MainGroup, const std::string& SubGroup);
+
+  // The system option that titles the module "Hagesyn Pluss" (set by the
+  // main form with the system settings); the table's captions follow it.
+  static inline bool AltTitle = false;
+  static void SetAltTitle(bool On, TdBGrenvakta* Table);
+  static std::string Title() { return AltTitle ? "Hagesyn Pluss" : "Grenvakta"; }
+
+  // A request for the purchase sums, counted by the tests.
+  static inline int PurchaseRequests = 0;
+  static inline int TurnoverRequests = 0;
 };
+
+// The settings of this program run (read after every login).
+extern TGrenvaktaSettings GrenvaktaSettings;
 
 // The program's table objects.
 extern TdBGrenvakta* dBGrenvakta;

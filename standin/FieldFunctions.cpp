@@ -376,7 +376,11 @@ std::int32_t NextFieldNumber(TFunctionContext& C, TQueryCall& Call) {
 
 TListPredicate FieldList(TFunctionContext& C, const TListRequest& R) {
   const std::int32_t member = R.L1;
-  const std::int32_t day = R.L3 > 0 ? R.L3 : Today();
+  // L3 a day, or a year (below 10000: the grower analysis asks for the
+  // fields of a year): today in the current year, else its last day.
+  std::int32_t day = R.L3 > 0 ? R.L3 : Today();
+  if (R.L3 > 0 && R.L3 < 10000)
+    day = R.L3 == YearOfDay(Today()) ? Today() : EncodeDayNumber(31, 12, R.L3);
   if (R.ViewNo == FeltView::Lookup) {
     const std::vector<std::string> p = BarFields(R.Filter, 3);
     const std::string main = p[1], sub = p[2];
@@ -605,5 +609,10 @@ void AddFieldViews(std::vector<TTableDef>& Catalog) {
   own.Name = "¦Mine felt¦My fields¦¦";
   TViewDef lookup = StandardView({name, plot, sub, planted, area}, false);
   lookup.Number = FeltView::Lookup;
-  t->Views = {std::move(office), std::move(own), std::move(lookup)};
+  // View 11: the grower analysis's pick list of a producer's fields (its
+  // first, fourth and seventh cells: field, variety, field number).
+  TViewDef pick = StandardView({name, plot, main, sub, planted, area, nr});
+  pick.Number = 11;
+  pick.Name = "¦Velg felt¦Choose fields¦Vel felt¦¦";
+  t->Views = {std::move(office), std::move(own), std::move(lookup), std::move(pick)};
 }

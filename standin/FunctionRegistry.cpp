@@ -80,6 +80,7 @@ void RegisterAllGroups() {
     RegisterPickingFunctions();
     RegisterWorkSumFunctions();
     RegisterPickingPayFunctions();
+    RegisterGrenvaktaFunctions();
     RegisterSortingFunctions();
     RegisterOrderFunctions();
     RegisterOrderListFunctions();

@@ -342,6 +342,7 @@ void RegisterPickingFunctions();     // harvest picking: pickings, a grower's pi
 void RegisterWorkSumFunctions();     // the hour sums of the work periods and the status board
 void RegisterPickingPayFunctions();  // picking days, berry prices, overrides, payouts and the pickers' reports
 void RegisterWorkExportFunctions();  // the month summary (Work 2009), the overview's views, the month list (Ansatt 1010), export and approval rules
+void RegisterGrenvaktaFunctions();     // grower analysis: delivery and turnover figures, equipment names, lists, application locks
 void RegisterCropNoteFunctions();      // crop notes and soil samples: lists, members' own records
 void RegisterSortingFunctions();       // sortings: list 1002, delivery sorted, batch numbers, line status
 void RegisterOrderFunctions();         // customer orders: functions, lines, members' own orders

@@ -473,6 +473,17 @@ const TFunctionRights kFunctionRights[] = {
     Fn("Medlem", MedlemFn::CheckSharePassword, lkOffice | lkMembers, Staff(0), "", ""),
     Fn("Medlem", MedlemFn::SetSharePassword, lkStaff, Staff(UserLevelFirstAdmin), "", "Values"),
     Fn("Grenvakta", GrenvaktaFn::FindFpByMedlem, lkOffice | lkMembers, Staff(0), "Grenvakta", ""),
+    // The grower analysis's figures over all producers and the best third:
+    // a member's login asks for its own member, and a figure over several
+    // producers reaches it only with at least two producers besides its own
+    // (the handler's rule, GrenvaktaFunctions.cpp).
+    OwnRule(Buf("Grenvakta", GrenvaktaFn::DeliveryFigures, lkOffice | lkMembers, Staff(0),
+                "Felt,Levering,Sortering", "")),
+    OwnRule(Buf("Grenvakta", GrenvaktaFn::TurnoverAnalysis, lkOffice | lkMembers, Staff(0),
+                "Felt,Levering,Sortering", "")),
+    // Equipment names: a member's login learns those of its own analysis.
+    OwnRule(Fn("Grenvakta", GrenvaktaFn::EquipmentNames, lkOffice | lkMembers, Staff(0), "Grenvakta",
+               "")),
     Fn("LEV", LevFn::FindByName, lkOffice, Staff(0), "LEV", ""),
     Fn("Person", PersonFn::CountOfFirm, lkOffice, Staff(0), "Person", ""),
     Fn("Person", PersonFn::TitlesSaved, lkOffice, Staff(0), "", ""),
@@ -911,7 +922,10 @@ const TSettingsFileRights kSettingsFileRights[] = {
     // The COOP exchange server's address and password: sub-packers (their
     // COOP profile) and staff; the system set-up writes it.
     {"EDICoop.cfg", lkOffice, Staff(0), Staff(kSave, aSystemSetup)},
-    {"Grenvakta.cfg", lkOffice | lkMembers, Staff(0), Staff(kSave, aGrenvakta)},
+    // The grower analysis's settings: read by every office and member
+    // login; written with "Grenvakta" (area 21) or by the first
+    // administrator's level, as the menu offers the setup.
+    {"Grenvakta.cfg", lkOffice | lkMembers, Staff(0), Staff(kSave, aGrenvakta), aGrenvakta},
 };
 const TSettingsFileRights kUnknownSettingsFile{"", lkStaff, Staff(kAdmin), Staff(kAdmin)};
 
@@ -1317,6 +1331,14 @@ std::string SettingsFileRefusal(const TLoginRights& Login, const std::string& Fi
     return "this kind of login may not " + std::string(Write ? "write" : "read") + " it";
   if (!Login.Office()) return {};
   const TRule& rule = Write ? row->Write : row->Read;
+  if (Write && row->WriteOwnArea != 0) {
+    const std::size_t area = row->WriteOwnArea;
+    const bool own = Login.Maintenance ||
+                     (area <= Login.Access.size() && Login.Access[area - 1] == '1');
+    if (Login.Level >= UserLevelFirstAdmin || (own && rule.LevelAllows(Login))) return {};
+    return "writing it needs access area " + std::to_string(area) + " or user level " +
+           std::to_string(UserLevelFirstAdmin);
+  }
   if (rule.Allows(Login)) return {};
   return std::string(Write ? "writing" : "reading") + " it needs " + RuleText(rule);
 }

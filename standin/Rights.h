@@ -311,6 +311,10 @@ struct TSettingsFileRights {
   unsigned ReadKinds;
   TRule Read;   // for office logins
   TRule Write;  // office logins only
+  // When set, writing needs this access area in the login's own access
+  // string (the administrator level's every-area right does not count), or
+  // the first administrator's level.
+  std::uint8_t WriteOwnArea = 0;
 };
 
 // Empty allows. A file without a row: the administrator level only.

@@ -14,6 +14,7 @@
 #include "fields/MySproyt.h"
 #include "records/fields/FeltRecord.h"
 #include "records/fields/MiddelRecord.h"
+#include "foundation/entity/MyList.h"
 #include "foundation/lib/Clock.h"
 #include "foundation/lib/MyTime.h"
 #include "members/MyMedlem.h"

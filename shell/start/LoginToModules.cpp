@@ -3,6 +3,7 @@
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/entity/PackingHouses.h"
 #include "foundation/lib/MyHeader.h"
+#include "fields/MyGrenvakta.h"
 #include "pallets/MyPalle.h"
 #include "pallets/edit/PalleEditSettings.h"
 #include "records/shell/MyUser.h"
@@ -21,6 +22,9 @@ bool OfficeLoginHasArea(int Area) {
 }
 
 void ApplyLoginToModules() {
+  // The grower analysis's settings, as the server holds them now.
+  if (dBGrenvakta != nullptr) TdBGrenvakta::ReadSettings();
+
   // A packing house's login makes its pallets under its own GLN and, when
   // it has one, its own GS1 company prefix (the SSCC names the company that
   // packed the pallet). A sub-packer is a packing house only while the

@@ -595,6 +595,7 @@ void TMainForm::LanguageChanged(std::uint16_t Lan) {
 
 void TMainForm::ApplyAltAnalysisTitle() {
   // Installations that call the grower analysis "Hagesyn Pluss".
+  TdBGrenvakta::SetAltTitle(SystemConfig.AltAnalysisTitle == 1, dBGrenvakta);
   if (SystemConfig.AltAnalysisTitle != 1) return;
   TMyBitBtn* b = menus_ != nullptr ? menus_->Button("BtnGrenvaktaProd") : nullptr;
   if (b == nullptr) return;
