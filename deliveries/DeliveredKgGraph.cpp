@@ -78,14 +78,6 @@ void LeveringKgGrafDefaultYears(double Day, int& From, int& To) {
   }
 }
 
-std::int32_t IsoWeekMonday(int Year, int Week) {
-  const auto jan4 = static_cast<std::int64_t>(EncodeDateValue(Year, 1, 4));
-  // Day numbers count from Saturday 30 December 1899: (n + 5) % 7 is 0 on a
-  // Monday.
-  const std::int64_t monday1 = jan4 - ((jan4 + 5) % 7);
-  return static_cast<std::int32_t>(monday1 + 7 * (Week - 1));
-}
-
 int LeveringKgGrafForecastYear(double Day) {
   const int y = YearOf(Day);
   return Day >= EncodeDateValue(y, 5, 2) ? y + 1 : y;

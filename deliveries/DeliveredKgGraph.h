@@ -27,8 +27,6 @@ struct TChart;
 // The default period of the graph on Day: before July the two years before
 // this one, from July on last year and this one.
 void LeveringKgGrafDefaultYears(double Day, int& From, int& To);
-// The Monday of ISO week Week of Year (a day number).
-std::int32_t IsoWeekMonday(int Year, int Week);
 // The year's forecast: next year once 1 May of this year has passed.
 int LeveringKgGrafForecastYear(double Day);
 

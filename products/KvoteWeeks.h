@@ -18,16 +18,14 @@ inline int IsoWeeksInYear(int Year) {
 
 // The date of the Monday of ISO week Week of Year; 0 when the year has no
 // such week.
-inline double IsoWeekMonday(int Year, int Week) {
+inline double IsoWeekMondayInYear(int Year, int Week) {
   if (Week < 1 || Week > IsoWeeksInYear(Year)) return 0;
-  // 4 January always lies in week 1.
-  const double jan4 = EncodeDateValue(Year, 1, 4);
-  return jan4 - (DayOfWeekIso(jan4) - 1) + 7.0 * (Week - 1);
+  return IsoWeekMonday(Year, Week);
 }
 
 // "dd.mm" of the Monday of the week; empty when the year has no such week.
 inline std::string IsoWeekMondayText(int Year, int Week) {
-  const double monday = IsoWeekMonday(Year, Week);
+  const double monday = IsoWeekMondayInYear(Year, Week);
   if (monday <= 0) return {};
   int y = 0, m = 0, d = 0;
   DecodeDateValue(monday, y, m, d);

@@ -168,14 +168,6 @@ void ForEachPeriod(TFunctionContext& c, std::int32_t From, std::int32_t To,
                                 resumed);
 }
 
-// Monday of ISO week Week of Year (day number).
-std::int32_t IsoWeekMonday(int Year, int Week) {
-  const double jan4 = EncodeDateValue(Year, 1, 4);
-  if (jan4 <= 0) return 0;
-  const double monday1 = jan4 - (DayOfWeekIso(jan4) - 1);
-  return static_cast<std::int32_t>(monday1) + (Week - 1) * 7;
-}
-
 // ---------------------------------------------------------------------------
 // List 1003: hours per activity and employee
 

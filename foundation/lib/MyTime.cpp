@@ -255,6 +255,13 @@ double TimeZoneOffsetDays() {
   return static_cast<double>(minutes / 60) / 24.0 + static_cast<double>(minutes % 60) / 1440.0;
 }
 
+std::int32_t IsoWeekMonday(int Year, int Week) {
+  const double jan4 = EncodeDateValue(Year, 1, 4);
+  if (jan4 <= 0) return 0;
+  const auto monday1 = static_cast<std::int32_t>(jan4) - (DayOfWeekIso(jan4) - 1);
+  return monday1 + (Week - 1) * 7;
+}
+
 int WeekNumberOf(double date) {
   const Split s = SplitValue(date);
   if (!s.ok) return 0;

@@ -61,6 +61,10 @@ std::string TodayYYYYMMDD();
 double TimeZoneOffsetDays();
 // ISO 8601 week number 1-53.
 int WeekNumberOf(double date);
+// The day number of the Monday of ISO week Week of Year (4 January lies in
+// week 1; a week past the year's last runs on into the next year); 0 when
+// the year cannot be encoded.
+std::int32_t IsoWeekMonday(int Year, int Week);
 
 // ---------------------------------------------------------------------------
 // Date to text. Day, month, hour, minute and second have two digits.

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "staff/overview/OverviewScreens.h"
 #include "records/staff/AnsattRecord.h"
 #include "ui/forms/udBForm.h"
 
@@ -21,7 +22,6 @@ class TMyCheck;
 class TMyDate;
 class TMyLabel;
 
-inline constexpr const char* WorkOversiktScreen = "TWorkOversikt";
 
 class TWorkOversikt : public TdBForm {
   Q_OBJECT

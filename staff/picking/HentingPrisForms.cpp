@@ -284,7 +284,7 @@ void TAkkordOverstyringOversikt::BeforeNewRecordForm(void* Record) {
 
 // ---------------------------------------------------------------------------
 
-void RegisterPriceScreens() {
+void RegisterBerryPriceScreens() {
   RegisterScreen("THentingPrisOversikt", [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
     return NewOverview<THentingPrisOversikt>(Owner, a, dBHentingPris, "THentingPrisOversikt");
   });

@@ -120,4 +120,4 @@ class TAkkordOverstyringOversikt : public TdBForm {
   bool building_ = true;
 };
 
-void RegisterPriceScreens();
+void RegisterBerryPriceScreens();

@@ -12,6 +12,6 @@ void RegisterPickingPay() {
   SetEditFormMaker<TAkkordOverstyringEdit>(TdBAkkordOverstyring::EditFormMaker());
   SetEditFormMaker<TAnsattUtbetalingEdit>(TdBAnsattUtbetaling::EditFormMaker());
   RegisterPickingDayScreens();
-  RegisterPriceScreens();
+  RegisterBerryPriceScreens();
   RegisterSalaryScreens();
 }

@@ -8,14 +8,6 @@
 #include "foundation/lib/Accounting.h"
 #include "foundation/lib/MyTime.h"
 
-std::int32_t IsoWeekMonday(int Year, int Week) {
-  // 4 January always lies in week 1.
-  const double jan4 = EncodeDateValue(Year, 1, 4);
-  if (jan4 <= 0) return 0;
-  const auto monday1 = static_cast<std::int32_t>(jan4) - (DayOfWeekIso(jan4) - 1);
-  return monday1 + (Week - 1) * 7;
-}
-
 int StartWeekOf(std::int32_t Today) {
   const int week = WeekNumberOf(Today);
   return week <= 2 ? 2 : week - 1;

@@ -8,9 +8,8 @@
 #include <cstdint>
 #include <string>
 
-// Monday of ISO week Week (1-53) of Year as a day number; 0 when the year
-// is out of the calendar.
-std::int32_t IsoWeekMonday(int Year, int Week);
+#include "foundation/lib/MyTime.h"
+
 
 // The week both week choosers start at: the week before the one of Today
 // (a day number), but week 2 when Today lies in week 1 or 2.

@@ -258,7 +258,7 @@ void TWorkSummerWeeks::ShowWork() {
   args.P4 = to;
   args.Left = 120;
   args.Top = 100;
-  args.Options = {"SortColumn=4", "SortDescending", "HideEmployeeLookup",
+  args.Options = {"SortColumn=4", "SortDescending", "OneEmployee",
                   "SelectFp=" + std::to_string(current)};
   QWidget* w = OpenScreen(WorkOversiktScreen, this, args);
   if (auto* form = dynamic_cast<TViewForm*>(w); form && current > 0)

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 
+#include "staff/overview/OverviewScreens.h"
 #include "ui/forms/udBForm.h"
 
 class QComboBox;
@@ -26,8 +27,6 @@ struct TScreenArgs;
 inline constexpr const char* WorkSummerTimerScreen = "TWorkSummerTimerView";
 inline constexpr const char* WorkSummerWeeksScreen = "TWorkSummerWeeks";
 inline constexpr const char* WorkSummerLongShiftScreen = "TWorkSummerLongShift";
-// The work overview that "&Arbeid" opens (the overview module's screen).
-inline constexpr const char* WorkOversiktScreen = "TWorkOversikt";
 
 // ---------------------------------------------------------------------------
 

@@ -89,8 +89,8 @@ TEST(TimesheetCalc, HoursAndAmountsAsTheTimesheetAndTheFileShowThem) {
   EXPECT_EQ(SalaryAmountText(1500), "1500");
   EXPECT_EQ(SalaryAmountText(187.5), "187.5");
   EXPECT_EQ(SalaryAmountText(187.456, 2), "187.46");
-  EXPECT_EQ(DateText(true, true, IsoWeekMonday(1, 2026)), "29.12.2025");
-  EXPECT_EQ(DateText(true, true, IsoWeekMonday(10, 2025)), "03.03.2025");
+  EXPECT_EQ(DateText(true, true, IsoWeekMonday(2026, 1)), "29.12.2025");
+  EXPECT_EQ(DateText(true, true, IsoWeekMonday(2025, 10)), "03.03.2025");
 }
 
 class TimesheetForms : public testsupport::AdminSession {

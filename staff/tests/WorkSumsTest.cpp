@@ -333,7 +333,7 @@ TEST_F(WorkSums, WorkOnAWeeksLineOpensTheEmployeesPeriodsOfThatIsoWeek) {
   EXPECT_EQ(opened.ViewNo, 1);
   EXPECT_TRUE(opened.Has("SortDescending"));
   EXPECT_EQ(opened.Value("SortColumn"), "4");
-  EXPECT_TRUE(opened.Has("HideEmployeeLookup"));
+  EXPECT_TRUE(opened.Has("OneEmployee"));
   EXPECT_EQ(opened.Value("SelectFp"), std::to_string(week14));
   EXPECT_EQ(opened.Left, 120);
   EXPECT_EQ(opened.Top, 100);

@@ -110,8 +110,8 @@ bool TAnsattVisTimeListe::PrintTimesheet(TPrint& P, const TAnsattRecord& a) {
     y += 2;
     const std::string week = P.LanText("¦Overtid veke¦Overtime Week¦Overtid Veke¦¦ ") +
                              std::to_string(s.WeekStart) + " - " + std::to_string(s.WeekEnd);
-    const std::int32_t monday = IsoWeekMonday(s.WeekStart, s.YearStart);
-    const std::int32_t sunday = IsoWeekMonday(s.WeekEnd, s.YearEnd) + 6;
+    const std::int32_t monday = IsoWeekMonday(s.YearStart, s.WeekStart);
+    const std::int32_t sunday = IsoWeekMonday(s.YearEnd, s.WeekEnd) + 6;
     y = P.PrintLabelValue(week,
                           "(" + DateText(false, true, monday) + " - " +
                               DateText(false, true, sunday) + ")",

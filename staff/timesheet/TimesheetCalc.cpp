@@ -22,12 +22,6 @@ std::string TimesheetHoursText(double Hours, bool BlankWhenZero) {
   return HoursMinutesText(':', false, Hours / 24);
 }
 
-std::int32_t IsoWeekMonday(std::int32_t Week, std::int32_t Year) {
-  // 4 January lies in week 1.
-  const std::int32_t jan4 = EncodeDayNumber(4, 1, Year);
-  return jan4 - (DayOfWeekIso(jan4) - 1) + (Week - 1) * 7;
-}
-
 std::string SalaryAmountText(double Value, int Decimals) {
   char text[64];
   std::snprintf(text, sizeof text, "%.*f", Decimals, Value);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/lib/MyTime.h"
+
 #include "records/staff/WorkSummaryRecord.h"
 
 // The salary period from the start day (1-28) of Month (1-12) of Year to
@@ -22,8 +24,6 @@ void SalaryPeriod(std::int32_t StartDay, std::int32_t Month, std::int32_t Year,
 // second is empty; otherwise zero or less is "00:00".
 std::string TimesheetHoursText(double Hours, bool BlankWhenZero);
 
-// The Monday of ISO week Week of Year.
-std::int32_t IsoWeekMonday(std::int32_t Week, std::int32_t Year);
 
 // An amount with up to nine decimals and '.', trailing zeros dropped.
 std::string SalaryAmountText(double Value, int Decimals = 9);
