@@ -116,6 +116,7 @@ void RegisterAllGroups() {
     RegisterSettlementRunFunctions();
     RegisterEDIFunctions();
     RegisterEdiLineListFunctions();
+    RegisterSettlementReportFunctions();
   });
 }
 
