@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "foundation/entity/LoginProfile.h"
+#include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/UiBridge.h"
 #include "foundation/net/dBLink.h"

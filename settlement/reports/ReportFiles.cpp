@@ -74,7 +74,13 @@ TClass1Export BuildClass1Export(const TStrFpList& Lines) {
 }
 
 std::string Class1FileName(std::int32_t Year, const std::string& VatId) {
-  return "RAPPORT\\" + std::to_string(Year) + "0" + TrimText(VatId) + ".txt";
+  // Only letters, digits and '-' of the identifier go into the name, so
+  // that the setting can never lead the file out of its folder.
+  std::string id;
+  for (char ch : VatId)
+    if ((ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || ch == '-')
+      id += ch;
+  return "RAPPORT\\" + std::to_string(Year) + "0" + id + ".txt";
 }
 
 void SetClass1LineKg(std::string& Line, double Kg) {

@@ -32,7 +32,7 @@ struct TClass1Export {
 TClass1Export BuildClass1Export(const TStrFpList& Lines);
 
 // The file name below the working folder: "RAPPORT\" + year + "0" + the
-// company's VAT identifier + ".txt".
+// company's VAT identifier (its letters, digits and '-') + ".txt".
 std::string Class1FileName(std::int32_t Year, const std::string& VatId);
 
 // The export line with the kg (rounded to whole kg, 8 digits with leading

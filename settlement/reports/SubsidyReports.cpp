@@ -173,7 +173,7 @@ std::string TSumKl1TilskotOversikt::BtnExportClick(bool Mail) {
     ErrorBox(IntText(file.Invalid) + " " +
              LanText("¦linjer er ikke eksportert fordi antall tegn ikke er¦lines not exported "
                      "because length is not¦linjer er ikkje eksportert fordi antall tegn ikkje "
-                     "er¦¦ 41"));
+                     "er¦¦") + " 41");
   if (file.Valid == 0) {
     ErrorBox(LanText("¦Ingen gyldige linjer å eksportere¦No valid lines to export¦Ingen gyldige "
                      "linjer å eksportera¦¦"));
@@ -189,8 +189,8 @@ std::string TSumKl1TilskotOversikt::BtnExportClick(bool Mail) {
   const std::string path = LocalPath(Class1FileName(year, vat));
   CreateDirPath(LocalPath("RAPPORT"));
   if (!SaveStrToFile(Utf8ToCp1252(file.FileText), path)) {
-    ErrorBox(LanText("¦Kunne ikke skrive filen¦Could not write the file¦Kunne ikkje skriva fila¦¦ ") +
-             path);
+    ErrorBox(LanText("¦Kunne ikke skrive filen¦Could not write the file¦Kunne ikkje skriva fila¦¦") +
+             " " + path);
     return {};
   }
   if (QClipboard* clip = QGuiApplication::clipboard())
@@ -200,7 +200,7 @@ std::string TSumKl1TilskotOversikt::BtnExportClick(bool Mail) {
               "Omsetningsoppgave kg fra " + VersionInfo.CustomerText, file.Summary, path, true);
   } else {
     ShowInExplorer(path);
-    InfoBox(LanText("¦Fil lagret som¦File saved as¦Fil lagra som¦¦ ") + path + "\r\n\r\n" +
+    InfoBox(LanText("¦Fil lagret som¦File saved as¦Fil lagra som¦¦") + " " + path + "\r\n\r\n" +
             file.Summary);
   }
   return path;
@@ -284,8 +284,8 @@ std::string TSumBruttLevering::BtnExportClick() {
                      "skipped¦linjer er ikkje gyldige og blir ikkje tatt med¦¦"));
   if (count > 0 && selected > 0 && selected < count) {
     const std::string question =
-        LanText("¦Sende oppgave for¦Send report for¦¦ ") + IntText(selected - invalid) + " " +
-        LanText("¦produsenter¦producers¦produsentar¦¦ ");
+        LanText("¦Sende oppgave for¦Send report for¦¦") + " " + IntText(selected - invalid) + " " +
+        LanText("¦produsenter¦producers¦produsentar¦¦") + " ";
     if (UiBridge().MessageDlg(question, TMsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
       return {};
   }
@@ -340,8 +340,8 @@ std::string TSumBruttLevering::BtnExportClick() {
     if (!std::filesystem::exists(path)) break;
   }
   if (!SaveStrToFile(doc, path)) {
-    ErrorBox(LanText("¦Kunne ikke skrive filen¦Could not write the file¦Kunne ikkje skriva fila¦¦ ") +
-             path);
+    ErrorBox(LanText("¦Kunne ikke skrive filen¦Could not write the file¦Kunne ikkje skriva fila¦¦") +
+             " " + path);
     return {};
   }
   ShowInExplorer(path);

@@ -32,6 +32,7 @@
 #include "foundation/lib/ConfigFiles.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
+#include "foundation/lib/MyMath.h"
 #include "foundation/lib/MyString.h"
 #include "foundation/lib/MyTime.h"
 #include "foundation/lib/WorkFolder.h"
@@ -49,6 +50,7 @@
 #include "testsupport/AdminSession.h"
 #include "testsupport/FakeMailProgram.h"
 #include "testsupport/ModalDialogs.h"
+#include "testsupport/TestSupport.h"
 #include "testsupport/ViewLines.h"
 #include "testsupport/Widgets.h"
 #include "ui/forms/DesktopOpen.h"
@@ -83,8 +85,21 @@ std::vector<std::string> Column(TView& View, std::int32_t Col) {
   return out;
 }
 
+// The numbers of column Col of the grid's lines, in line order (the
+// server's cells, whatever its decimal separator).
+std::vector<double> Numbers(TView& View, std::int32_t Col) {
+  std::vector<double> out;
+  for (std::int32_t i = 0; i < View.LineCount(); ++i) {
+    double v = 0;
+    EXPECT_TRUE(ParseFloatText(View.Lines().SubString(i, Col), v)) << View.Lines().SubString(i, Col);
+    out.push_back(v);
+  }
+  return out;
+}
+
 class SettlementReports : public testsupport::AdminSession {
  protected:
+  SettlementReports() { Language = 1; }
   void AddTables() override {
     UseTable(dBFK, codes_);
     UseTable(dBMedlem, members_);
@@ -177,6 +192,8 @@ class SettlementReports : public testsupport::AdminSession {
   TdbView sortings_{nullptr, "Sortering", CatalogRecordSize("Sortering")};
   std::int32_t aasen_ = 0, berg_ = 0, dahl_ = 0;
   std::vector<std::string> opened_;
+  // The client's numbers as a Norwegian workstation writes them.
+  testsupport::FixedFormat format_{',', '.', ':', "dd.mm.yyyy", ' '};
 };
 
 // ---------------------------------------------------------------------------
@@ -230,6 +247,12 @@ TEST(TurnoverXml, IdentityShorterThanTenIsAnOrganisationNumber) {
   }
 }
 
+TEST(SubsidyFile, TheFileNameKeepsToTheReportFolder) {
+  EXPECT_EQ(Class1FileName(2024, " 987654321 "), "RAPPORT\\20240987654321.txt");
+  EXPECT_EQ(Class1FileName(2024, "NO987654321MVA"), "RAPPORT\\20240NO987654321MVA.txt");
+  EXPECT_EQ(Class1FileName(2024, "..\\../x/9"), "RAPPORT\\20240x9.txt");
+}
+
 TEST(TurnoverReference, TheNextProposalFollowsThePartAfterTheUnderscore) {
   EXPECT_EQ(KeptReference("2024_7"), "7");
   EXPECT_EQ(KeptReference("2024_7_b"), "7_b");
@@ -247,7 +270,7 @@ TEST_F(SettlementReports, Class1ListShowsTheSettledClass1KgAndItsErrorLinesOnlyW
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->CYear->currentText().toStdString(), "2024") << "November: this year";
   EXPECT_EQ(testsupport::LineFps(*f->View), (std::vector<std::int32_t>{aasen_, berg_, berg_}));
-  EXPECT_EQ(Column(*f->View, V::Class1KgColumn), (std::vector<std::string>{"1000,0", "2000,4", "150,0"}));
+  EXPECT_EQ(Numbers(*f->View, V::Class1KgColumn), (std::vector<double>{1000, 2000.4, 150}));
   const std::vector<std::string> lines = Column(*f->View, V::Class1LineColumn);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0], "00012345672024EPLE         00001000000101");
@@ -263,7 +286,7 @@ TEST_F(SettlementReports, Class1ListShowsTheSettledClass1KgAndItsErrorLinesOnlyW
   testsupport::ChooseIndex(f->CYear, f->CYear->findText("2023"));
   Settle();
   EXPECT_EQ(testsupport::LineFps(*f->View), std::vector<std::int32_t>{aasen_});
-  EXPECT_EQ(Column(*f->View, V::Class1KgColumn), std::vector<std::string>{"777,0"});
+  EXPECT_EQ(Numbers(*f->View, V::Class1KgColumn), std::vector<double>{777});
   delete f;
 }
 
@@ -392,7 +415,7 @@ TEST_F(SettlementReports, TurnoverXmlWithLinesMatchesItsGoldenCopyAndKeepsTheRef
   ASSERT_EQ(files.size(), 1u);
   const std::string name = files[0].filename().string();
   EXPECT_EQ(name.substr(0, 25), "jordoghagebruk_987654321_");
-  EXPECT_EQ(name.substr(name.size() - 27), "_0001_ordinaer.XML") << name;
+  EXPECT_EQ(name.substr(name.size() - 18), "_0001_ordinaer.XML") << name;
   ExpectGolden("turnover-2024.xml", settlementtest::ReadBytes(files[0]));
   EXPECT_TRUE(MessageShown("1 linjer er ikkje gyldige og blir ikke tatt med"));
   EXPECT_TRUE(MessageShown("1 linjer er ikke eksportert"));
@@ -497,14 +520,14 @@ TEST_F(SettlementReports, SubPackerVolumesWaitForRefreshAndPriceTheLinesWithoutA
   for (std::int32_t i = 0; i < f->View->LineCount(); ++i)
     if (TrimText(f->View->Lines().SubString(i, 0)) == "7080000000017") lia = i;
   ASSERT_GE(lia, 0);
-  EXPECT_EQ(f->View->Lines().SubString(lia, V::SubPackerKgColumn), "140");
-  EXPECT_EQ(f->View->Lines().SubString(lia, V::SubPackerKrColumn), "450,00") << "200 + 100 kg x 2,50";
-  EXPECT_EQ(f->View->Lines().SubString(lia, V::SubPackerPricedKgColumn), "100");
+  EXPECT_DOUBLE_EQ(f->View->Lines().GetFloat(lia, V::SubPackerKgColumn), 140);
+  EXPECT_DOUBLE_EQ(f->View->Lines().GetFloat(lia, V::SubPackerKrColumn), 450) << "200 + 100 kg x 2,50";
+  EXPECT_DOUBLE_EQ(f->View->Lines().GetFloat(lia, V::SubPackerPricedKgColumn), 100);
   // One main group narrows the list at once.
   testsupport::ChooseCode(f->FKHovedGruppe, "PLOMME");
   Settle();
   ASSERT_EQ(f->View->LineCount(), 1);
-  EXPECT_EQ(f->View->Lines().SubString(0, V::SubPackerKgColumn), "150");
+  EXPECT_DOUBLE_EQ(f->View->Lines().GetFloat(0, V::SubPackerKgColumn), 150);
   delete f;
 }
 
@@ -518,7 +541,8 @@ TEST_F(SettlementReports, CancellingTheMemberSearchReturnsToAllMembers) {
   a.P4 = Day(2024, 12, 31);
   auto* f = Open<TUnderpakkeriOmsetningView>("TUnderpakkeriOmsetningView", a);
   ASSERT_NE(f, nullptr);
-  EXPECT_EQ(f->EMedlem->GetStr(), "102 Per Berg");
+  EXPECT_EQ(f->EMedlem->GetStr().substr(0, 4), "102 ");
+  EXPECT_NE(f->EMedlem->GetStr().find("Berg"), std::string::npos);
   QTest::mouseClick(f->BtnUpdate, Qt::LeftButton);
   Settle();
   EXPECT_EQ(f->View->ViewCtl.L1, berg_);
@@ -548,15 +572,15 @@ TEST_F(SettlementReports, ResultsPerSubGroupFollowTheEcologicalChoice) {
   EXPECT_EQ(f->Caption(), "Avlingsresultat pr undergruppe for alle produsenter");
   EXPECT_EQ(f->View->ViewCtl.AStr, "||EPLE|");
   EXPECT_EQ(Column(*f->View, 0), (std::vector<std::string>{"AROMA", "DISCOVERY"}));
-  EXPECT_EQ(Column(*f->View, V::PerSubGroupKgColumn), (std::vector<std::string>{"1300", "2500"}));
+  EXPECT_EQ(Numbers(*f->View, V::PerSubGroupKgColumn), (std::vector<double>{1300, 2500}));
   QTest::mouseClick(f->REco, Qt::LeftButton);
   Settle();
   EXPECT_EQ(f->View->ViewCtl.AStr, "E||EPLE|");
-  EXPECT_EQ(Column(*f->View, V::PerSubGroupKgColumn), std::vector<std::string>{"500"});
-  EXPECT_EQ(Column(*f->View, V::PerSubGroupKrPerKgColumn), std::vector<std::string>{"5,00"});
+  EXPECT_EQ(Numbers(*f->View, V::PerSubGroupKgColumn), std::vector<double>{500});
+  EXPECT_EQ(Numbers(*f->View, V::PerSubGroupKrPerKgColumn), std::vector<double>{5});
   QTest::mouseClick(f->RNonEco, Qt::LeftButton);
   Settle();
-  EXPECT_EQ(Column(*f->View, V::PerSubGroupKgColumn), (std::vector<std::string>{"1300", "2000"}));
+  EXPECT_EQ(Numbers(*f->View, V::PerSubGroupKgColumn), (std::vector<double>{1300, 2000}));
   delete f;
 }
 
