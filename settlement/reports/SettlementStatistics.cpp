@@ -82,13 +82,6 @@ TUnderpakkeriOmsetningView::TUnderpakkeriOmsetningView(QWidget* Owner, TdbView* 
   ReadOnlyView = true;
   HideAddCopy = true;
   HideDelete = true;
-  SetLanCaptions("Omsetning underpakkerier, beregnet ut i fra avregninger",
-                 "Sub-Packery volumes, caculated from payments",
-                 "Omsetning underpakkerier, rekna ut i frå avregningar");
-  SetCaption(LanText("¦Omsetning underpakkerier, beregnet ut i fra avregninger¦Sub-Packery "
-                     "volumes, caculated from payments¦Omsetning underpakkerier, rekna ut i frå "
-                     "avregningar¦¦"));
-  View->PrintTitle = Caption();
 
   memberFp_ = std::max(P2, 0);
   if (P4 != 0) {
@@ -121,6 +114,14 @@ TUnderpakkeriOmsetningView::TUnderpakkeriOmsetningView(QWidget* Owner, TdbView* 
 
   InitOverview(ViewType > 0 ? ViewType : V::SubPackerType, viewNo_, 1, memberFp_,
                Date1->GetDayNumber(), Date2->GetDayNumber(), ListFilter(), 0);
+  // After the overview's own caption.
+  SetLanCaptions("Omsetning underpakkerier, beregnet ut i fra avregninger",
+                 "Sub-Packery volumes, caculated from payments",
+                 "Omsetning underpakkerier, rekna ut i frå avregningar");
+  SetCaption(LanText("¦Omsetning underpakkerier, beregnet ut i fra avregninger¦Sub-Packery "
+                     "volumes, caculated from payments¦Omsetning underpakkerier, rekna ut i frå "
+                     "avregningar¦¦"));
+  View->PrintTitle = Caption();
   building_ = false;
   resize(std::max(width(), 1000), std::max(height(), 450));
 }
@@ -206,25 +207,8 @@ TStatistikkTotalPrUndergruppe::TStatistikkTotalPrUndergruppe(QWidget* Owner, Tdb
   HideText = true;
   MarkRequired(FKHovedGruppe);
 
-  if (LoginProfile.MemberLogin && LoginProfile.ProducerLogin) {
-    memberFp_ = LoginProfile.MemberFp;
-    const std::string name = Utf8Left(TrimText(CurrentUser.Name.get()), 75);
-    SetLanCaptions("Avlingsresultat pr undergruppe for " + name, "Result per sub group for " + name,
-                   "Avlingsresultat pr undergruppe for " + name);
-    SetCaption(LanText("¦Avlingsresultat pr undergruppe for " + name +
-                       "¦Result per sub group for " + name +
-                       "¦Avlingsresultat pr undergruppe for " + name + "¦¦"));
-  } else {
-    memberFp_ = 0;
-    SetLanCaptions("Avlingsresultat pr undergruppe for alle produsenter",
-                   "Result per sub group for all producers",
-                   "Avlingsresultat pr undergruppe for alle produsenter");
-    SetCaption(LanText("¦Avlingsresultat pr undergruppe for alle produsenter¦Result per sub "
-                       "group for all producers¦Avlingsresultat pr undergruppe for alle "
-                       "produsenter¦¦"));
-  }
-  View->PrintTitle = Caption();
 
+  memberFp_ = LoginProfile.MemberLogin && LoginProfile.ProducerLogin ? LoginProfile.MemberFp : 0;
   const std::size_t bar1 = StartText.find('|');
   const std::string org = TrimText(StartText.substr(0, bar1));
   std::string main;
@@ -251,6 +235,23 @@ TStatistikkTotalPrUndergruppe::TStatistikkTotalPrUndergruppe(QWidget* Owner, Tdb
   InitOverview(V::PerSubGroupType, V::PerSubGroupNo, 1, memberFp_,
                static_cast<std::int32_t>(EncodeDateValue(year, 1, 1)),
                static_cast<std::int32_t>(EncodeDateValue(year, 12, 31)), ListFilter(), 0);
+  // After the overview's own caption.
+  if (LoginProfile.MemberLogin && LoginProfile.ProducerLogin) {
+    const std::string name = Utf8Left(TrimText(CurrentUser.Name.get()), 75);
+    SetLanCaptions("Avlingsresultat pr undergruppe for " + name, "Result per sub group for " + name,
+                   "Avlingsresultat pr undergruppe for " + name);
+    SetCaption(LanText("¦Avlingsresultat pr undergruppe for " + name +
+                       "¦Result per sub group for " + name +
+                       "¦Avlingsresultat pr undergruppe for " + name + "¦¦"));
+  } else {
+    SetLanCaptions("Avlingsresultat pr undergruppe for alle produsenter",
+                   "Result per sub group for all producers",
+                   "Avlingsresultat pr undergruppe for alle produsenter");
+    SetCaption(LanText("¦Avlingsresultat pr undergruppe for alle produsenter¦Result per sub "
+                       "group for all producers¦Avlingsresultat pr undergruppe for alle "
+                       "produsenter¦¦"));
+  }
+  View->PrintTitle = Caption();
   building_ = false;
   resize(std::max(width(), 700), std::max(height(), 450));
 }

@@ -133,12 +133,6 @@ TSumKl1TilskotOversikt::TSumKl1TilskotOversikt(QWidget* Owner, TdbView* Table,
   HideAddCopy = true;
   HideDelete = true;
   HideText = true;
-  SetLanCaptions("Kg Produksjonstilskudd Landbruksdirektoratet",
-                 "Kg Production support Landbruksdirektoratet",
-                 "Kg Produksjonstilskot Landbruksdirektoratet");
-  SetCaption(LanText("¦Kg Produksjonstilskudd Landbruksdirektoratet¦Kg Production support "
-                     "Landbruksdirektoratet¦Kg Produksjonstilskot Landbruksdirektoratet¦¦"));
-  View->PrintTitle = Caption();
   // A grower's own login sees its figures; combining and exporting are the
   // office's.
   if (LoginProfile.MemberLogin)
@@ -152,6 +146,13 @@ TSumKl1TilskotOversikt::TSumKl1TilskotOversikt(QWidget* Owner, TdbView* Table,
 
   InitOverview(ViewType > 0 ? ViewType : V::Class1Type, ViewNo > 0 ? ViewNo : V::Class1No, 1,
                memberFp_, 0, ReportYearOf(CYear), CShowErrors->isChecked() ? "E" : "", 0);
+  // After the overview's own caption.
+  SetLanCaptions("Kg Produksjonstilskudd Landbruksdirektoratet",
+                 "Kg Production support Landbruksdirektoratet",
+                 "Kg Produksjonstilskot Landbruksdirektoratet");
+  SetCaption(LanText("¦Kg Produksjonstilskudd Landbruksdirektoratet¦Kg Production support "
+                     "Landbruksdirektoratet¦Kg Produksjonstilskot Landbruksdirektoratet¦¦"));
+  View->PrintTitle = Caption();
   building_ = false;
   RefreshList();
   resize(std::max(width(), 900), std::max(height(), 450));
@@ -243,9 +244,6 @@ TSumBruttLevering::TSumBruttLevering(QWidget* Owner, TdbView* Table, std::int16_
   HideAddCopy = true;
   HideDelete = true;
   HideText = true;
-  SetLanCaptions("Sum Kr Brutto Levering", "Sum NOK Fruit Delivery", "Sum Kr Brutto Levering");
-  SetCaption(LanText("¦Sum Kr Brutto Levering¦Sum NOK Fruit Delivery¦Sum Kr Brutto Levering¦¦"));
-  View->PrintTitle = Caption();
   if (LoginProfile.MemberLogin)
     for (TMyBitBtn* b : {BtnCombine, BtnExport}) b->hide();
 
@@ -255,6 +253,10 @@ TSumBruttLevering::TSumBruttLevering(QWidget* Owner, TdbView* Table, std::int16_
 
   InitOverview(ViewType > 0 ? ViewType : V::TurnoverType, ViewNo > 0 ? ViewNo : V::TurnoverNo, 0,
                0, 0, ReportYearOf(CYear), "", 0);
+  // After the overview's own caption.
+  SetLanCaptions("Sum Kr Brutto Levering", "Sum NOK Fruit Delivery", "Sum Kr Brutto Levering");
+  SetCaption(LanText("¦Sum Kr Brutto Levering¦Sum NOK Fruit Delivery¦Sum Kr Brutto Levering¦¦"));
+  View->PrintTitle = Caption();
   building_ = false;
   RefreshList();
   resize(std::max(width(), 900), std::max(height(), 450));

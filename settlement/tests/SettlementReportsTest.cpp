@@ -118,7 +118,7 @@ class SettlementReports : public testsupport::AdminSession {
     });
     settlementtest::EditSystemConfig([](TSystemConfigRecord& c) { c.OrgVat.set("987654321"); });
     settlementtest::WriteMainGroup(codes_, "EPLE");
-    settlementtest::WriteMainGroup(codes_, "PLOMME");
+    settlementtest::WriteMainGroup(codes_, "PÆRE");
     settlementtest::WriteSubCode(codes_, "F2", "AROMA", "EPLE");
     settlementtest::WriteSubCode(codes_, "F2", "DISCOVERY", "EPLE");
     aasen_ = settlementtest::WriteProducer(members_, 101, "Aasen", "Kari", [](TMedlemRecord& m) {
@@ -144,6 +144,8 @@ class SettlementReports : public testsupport::AdminSession {
                       double Kg1, double Kr, const std::function<void(TSorteringRecord&)>& More = {}) {
     return settlementtest::WriteSorting(sortings_, Member, No, On, Sub, Kg1, 0,
                                         [&](TSorteringRecord& s) {
+                                          // As the sorting form sums its exits.
+                                          s.KgKlasse1 = Kg1;
                                           s.AvrekningBetaling = 900 + No;
                                           s.AvrekningNr = 5;
                                           s.KrAvrekna = Kr;
@@ -151,7 +153,7 @@ class SettlementReports : public testsupport::AdminSession {
                                         });
   }
   // The season: Aasen 1,000 kg class 1 of apples (5,000 kr), Berg 2,000.4
-  // kg (8,000.50 kr) and 150 kg of home-packed plums (1,500 kr), Dahl
+  // kg (8,000.50 kr) and 150 kg of home-packed pears (1,500 kr), Dahl
   // without a producer or organisation number 300 kg (900 kr); what was
   // not settled, or settled in another year, counts nothing.
   void Season() {
@@ -159,14 +161,15 @@ class SettlementReports : public testsupport::AdminSession {
     Sorted(berg_, 102, Day(2024, 9, 11), "DISCOVERY", 2000.4, 8000.5);
     Sorted(dahl_, 103, Day(2024, 9, 12), "AROMA", 300, 900);
     Sorted(aasen_, 101, Day(2023, 9, 12), "AROMA", 777, 7777);
-    settlementtest::WriteSorting(sortings_, aasen_, 101, Day(2024, 10, 1), "AROMA", 999, 0);
-    settlementtest::WriteDelivery(deliveries_, berg_, 102, 1, Day(2024, 8, 20), "PLOMME", "", 150,
+    settlementtest::WriteSorting(sortings_, aasen_, 101, Day(2024, 10, 1), "AROMA", 999, 0,
+                                 [](TSorteringRecord& s) { s.KgKlasse1 = 999; });
+    settlementtest::WriteDelivery(deliveries_, berg_, 102, 1, Day(2024, 8, 20), "PÆRE", "", 150,
                                   true, [](TLeveringRecord& l) {
                                     l.AvregningFp = 902;
                                     l.AvregnetDato = Day(2024, 10, 1);
                                     l.BelopAvregnet = 1500;
                                   });
-    settlementtest::WriteDelivery(deliveries_, berg_, 102, 2, Day(2024, 8, 21), "PLOMME", "", 80,
+    settlementtest::WriteDelivery(deliveries_, berg_, 102, 2, Day(2024, 8, 21), "PÆRE", "", 80,
                                   true);
   }
   // A grower's own login of member Fp (code Code, password Code-Pw-1).
@@ -211,9 +214,9 @@ TEST(SubsidyFile, OnlyLinesOfExactly41CharactersAreExportedAndBlankOnesNotCounte
     std::string Line;
   } rows[] = {{"1", "EPLE", "1000,0", ok41},
               {"2", "EPLE", "10,0", std::string(40, '2')},
-              {"3", "PLOMME", "20,5", std::string(42, '3')},
+              {"3", "PÆRE", "20,5", std::string(42, '3')},
               {"4", "EPLE", "5,0", "   "},
-              {"1", "PLOMME", "1234,5", "Ø" + std::string(40, '4')}};
+              {"1", "PÆRE", "1234,5", "Ø" + std::string(40, '4')}};
   for (const auto& r : rows)
     lines.AddLine(std::string(r.Member) + "\r\nx\r\np\r\n" + r.Main + "\r\n" + r.Kg + "\r\n" + r.Line +
                       "\r\nk",
@@ -225,7 +228,7 @@ TEST(SubsidyFile, OnlyLinesOfExactly41CharactersAreExportedAndBlankOnesNotCounte
   EXPECT_EQ(Utf8ToCp1252(file.FileText).size(), 86u) << "characters are counted, not bytes";
   EXPECT_NE(file.Summary.find("Antall produsenter er 1\r\n"), std::string::npos) << file.Summary;
   EXPECT_NE(file.Summary.find("Sum EPLE er "), std::string::npos);
-  EXPECT_LT(file.Summary.find("Sum EPLE"), file.Summary.find("Sum PLOMME"));
+  EXPECT_LT(file.Summary.find("Sum EPLE"), file.Summary.find("Sum PÆRE"));
 }
 
 TEST(TurnoverXml, IdentityShorterThanTenIsAnOrganisationNumber) {
@@ -269,13 +272,18 @@ TEST_F(SettlementReports, Class1ListShowsTheSettledClass1KgAndItsErrorLinesOnlyW
   auto* f = Open<TSumKl1TilskotOversikt>("TSumKl1TilskotOversikt");
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->CYear->currentText().toStdString(), "2024") << "November: this year";
+  EXPECT_EQ(f->Caption(), "Kg Produksjonstilskudd Landbruksdirektoratet");
+  EXPECT_EQ(f->View->PrintTitle, f->Caption());
   EXPECT_EQ(testsupport::LineFps(*f->View), (std::vector<std::int32_t>{aasen_, berg_, berg_}));
   EXPECT_EQ(Numbers(*f->View, V::Class1KgColumn), (std::vector<double>{1000, 2000.4, 150}));
   const std::vector<std::string> lines = Column(*f->View, V::Class1LineColumn);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0], "00012345672024EPLE         00001000000101");
-  EXPECT_EQ(lines[1].substr(27, 8), "00002000");
-  EXPECT_EQ(lines[2].substr(27, 8), "00000150");
+  // Characters 28-35 (counted as characters: "PÆRE" is one byte a letter
+  // in the file).
+  EXPECT_EQ(Utf8ToCp1252(lines[1]).substr(27, 8), "00002000");
+  EXPECT_EQ(Utf8ToCp1252(lines[2]).substr(27, 8), "00000150");
+  EXPECT_EQ(Utf8Length(lines[2]), 41u);
   // Dahl has no producer number: a line saying so only with the errors.
   QTest::mouseClick(f->CShowErrors, Qt::LeftButton);
   Settle();
@@ -307,7 +315,7 @@ TEST_F(SettlementReports, SubsidyFileMatchesItsGoldenCopyAndTheSummaryGoesToTheC
   EXPECT_EQ(ui_.Messages[0].text,
             "1 linjer er ikke eksportert fordi antall tegn ikke er 41");
   const std::string summary =
-      "Antall produsenter er 2\r\nSum EPLE er 3 000,4 kg\r\nSum PLOMME er 150,0 kg\r\n";
+      "Antall produsenter er 2\r\nSum EPLE er 3 000,4 kg\r\nSum PÆRE er 150,0 kg\r\n";
   EXPECT_EQ(ui_.Messages[1].text, "Fil lagret som " + path + "\r\n\r\n" + summary);
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), summary);
   ASSERT_EQ(opened_.size(), 1u) << "the folder is shown";
@@ -347,13 +355,13 @@ TEST_F(SettlementReports, CombiningThreeLinesOfOneMainGroupSumsIntoTheChosenProd
   Sorted(eide, 104, Day(2024, 9, 14), "AROMA", 49.4, 100);
   auto* f = Open<TSumKl1TilskotOversikt>("TSumKl1TilskotOversikt");
   ASSERT_NE(f, nullptr);
-  // Plums and apples cannot be combined.
+  // Pears and apples cannot be combined.
   testsupport::ClickLine(*f->View, aasen_);
-  std::int32_t plums = -1;
+  std::int32_t pears = -1;
   for (std::int32_t i = 0; i < f->View->LineCount(); ++i)
-    if (TrimText(f->View->Lines().SubString(i, V::Class1MainGroupColumn)) == "PLOMME") plums = i;
-  ASSERT_GE(plums, 0);
-  f->View->AddToSelection(plums);
+    if (TrimText(f->View->Lines().SubString(i, V::Class1MainGroupColumn)) == "PÆRE") pears = i;
+  ASSERT_GE(pears, 0);
+  f->View->AddToSelection(pears);
   ui_.Messages.clear();
   QTest::mouseClick(f->BtnCombine, Qt::LeftButton);
   Settle();
@@ -399,7 +407,7 @@ TEST_F(SettlementReports, TurnoverXmlWithLinesMatchesItsGoldenCopyAndKeepsTheRef
     testsupport::TypeOver(d->EEmail, "");
     QTest::mouseClick(d->BtnOK, Qt::LeftButton);
     EXPECT_TRUE(d->isVisible());
-    EXPECT_TRUE(d->EEmail->hasFocus());
+    EXPECT_EQ(d->focusWidget(), d->EEmail);
     testsupport::TypeOver(d->ERef, "2024_7");
     testsupport::TypeOver(d->EEmail, "kontor@fjordfrukt.no");
     testsupport::TypeOver(d->ETlf, "57 12 34 56");
@@ -475,7 +483,8 @@ TEST_F(SettlementReports, CombiningTurnoverLinesSumsTheAmountWithGroupedThousand
   Season();
   auto* f = Open<TSumBruttLevering>("TSumBruttLevering");
   ASSERT_NE(f, nullptr);
-  testsupport::MarkLines(*f->View, {aasen_, berg_});
+  f->View->UnselectAll();
+  for (std::int32_t line = 0; line < 3; ++line) f->View->AddToSelection(line);
   ASSERT_EQ(f->View->SelectedCount(), 3);
   testsupport::WhenModal<TViewSelectOneLine>([this](TViewSelectOneLine* d) {
     testsupport::ClickLine(*d->View1, aasen_);
@@ -524,7 +533,7 @@ TEST_F(SettlementReports, SubPackerVolumesWaitForRefreshAndPriceTheLinesWithoutA
   EXPECT_DOUBLE_EQ(f->View->Lines().GetFloat(lia, V::SubPackerKrColumn), 450) << "200 + 100 kg x 2,50";
   EXPECT_DOUBLE_EQ(f->View->Lines().GetFloat(lia, V::SubPackerPricedKgColumn), 100);
   // One main group narrows the list at once.
-  testsupport::ChooseCode(f->FKHovedGruppe, "PLOMME");
+  testsupport::ChooseCode(f->FKHovedGruppe, "PÆRE");
   Settle();
   ASSERT_EQ(f->View->LineCount(), 1);
   EXPECT_DOUBLE_EQ(f->View->Lines().GetFloat(0, V::SubPackerKgColumn), 150);
@@ -594,6 +603,7 @@ TEST_F(SettlementReports, AGrowersLoginSeesOnlyItsOwnLinesInEveryReport) {
     LoginProfile.MemberLogin = true;
     LoginProfile.ProducerLogin = true;
     LoginProfile.MemberFp = berg_;
+    CurrentUser.Name.set("Per Berg");
     {
       // Even asking for all members (the office's menu row).
       auto* f = Open<TSumKl1TilskotOversikt>("TSumKl1TilskotOversikt");
@@ -629,7 +639,7 @@ TEST_F(SettlementReports, AGrowersLoginSeesOnlyItsOwnLinesInEveryReport) {
     {
       auto* f = Open<TStatistikkTotalPrUndergruppe>("TStatistikkTotalPrUndergruppe");
       ASSERT_NE(f, nullptr);
-      EXPECT_EQ(f->Caption(), "Avlingsresultat pr undergruppe for berg");
+      EXPECT_EQ(f->Caption(), "Avlingsresultat pr undergruppe for Per Berg");
       EXPECT_EQ(f->View->ViewCtl.L1, berg_);
       testsupport::ChooseCode(f->FKHovedGruppe, "EPLE");
       Settle();
