@@ -4,6 +4,7 @@
 
 #include <QBoxLayout>
 
+#include "foundation/entity/dBView.h"
 #include "foundation/net/dBLink.h"
 #include "records/shell/AvdelingRecord.h"
 #include "ui/forms/LookupCombos.h"
