@@ -60,7 +60,7 @@ THookSlot<void(std::int32_t&, std::int32_t&)>& SubPackerDefaultPeriod() {
 
 TUnderpakkeriOmsetningView::TUnderpakkeriOmsetningView(QWidget* Owner, TdbView* Table,
                                                        std::int16_t ViewType, std::int16_t ViewNo,
-                                                       std::int32_t P2, std::int32_t P3,
+                                                       std::uint32_t P1, std::int32_t P2, std::int32_t P3,
                                                        std::int32_t P4)
     : TdBForm(Owner, Table, TBareTag{}), viewNo_(ViewNo > 0 ? ViewNo : V::SubPackerNo) {
   SetFormName("UnderpakkeriOmsetningView");
@@ -112,8 +112,10 @@ TUnderpakkeriOmsetningView::TUnderpakkeriOmsetningView(QWidget* Owner, TdbView* 
   FKUnderGruppe->OnFKChanged = [this](TFKLookup*) { RefreshList(); };
   connect(BtnUpdate, &QPushButton::clicked, this, [this] { RefreshList(); });
 
-  InitOverview(ViewType > 0 ? ViewType : V::SubPackerType, viewNo_, 1, memberFp_,
-               Date1->GetDayNumber(), Date2->GetDayNumber(), ListFilter(), 0);
+  // The opening's own values (the menu's first parameter, no filter); the
+  // refresh sends its own.
+  InitOverview(ViewType > 0 ? ViewType : V::SubPackerType, viewNo_, P1 > 0 ? P1 : 1001, memberFp_,
+               Date1->GetDayNumber(), Date2->GetDayNumber(), "", 0);
   // After the overview's own caption.
   SetLanCaptions("Omsetning underpakkerier, beregnet ut i fra avregninger",
                  "Sub-Packery volumes, caculated from payments",
@@ -290,7 +292,7 @@ void RegisterSettlementStatisticsScreens() {
                  [](QWidget* Owner, const TScreenArgs& a) -> QWidget* {
                    TdbView* table = ScreenTable(a, dBMedlem, "TUnderpakkeriOmsetningView");
                    return table ? new TUnderpakkeriOmsetningView(Owner, table, a.ViewType,
-                                                                 a.ViewNo, a.P2, a.P3, a.P4)
+                                                                 a.ViewNo, a.P1, a.P2, a.P3, a.P4)
                                 : nullptr;
                  });
   RegisterScreen("TStatistikkTotalPrUndergruppe",

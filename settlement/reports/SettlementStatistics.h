@@ -31,11 +31,12 @@ THookSlot<void(std::int32_t& FirstDay, std::int32_t& LastDay)>& SubPackerDefault
 class TUnderpakkeriOmsetningView : public TdBForm {
   Q_OBJECT
  public:
-  // P2 the member (0: all); P3 and P4 the first and last day (P4 0: the
-  // default period). The list is not fetched until asked for.
+  // P1 the opening's first parameter; P2 the member (0: all); P3 and P4
+  // the first and last day (P4 0: the default period). The list is not
+  // fetched until asked for.
   TUnderpakkeriOmsetningView(QWidget* Owner, TdbView* Table, std::int16_t ViewType,
-                             std::int16_t ViewNo, std::int32_t P2, std::int32_t P3,
-                             std::int32_t P4);
+                             std::int16_t ViewNo, std::uint32_t P1, std::int32_t P2,
+                             std::int32_t P3, std::int32_t P4);
 
   TMyDate* Date1;
   TMyDate* Date2;

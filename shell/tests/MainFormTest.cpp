@@ -49,6 +49,7 @@
 #include "deliveries/serial/ComPort.h"
 #include "foundation/entity/LoginProfile.h"
 #include "foundation/entity/dBView.h"
+#include "foundation/lib/Clock.h"
 #include "foundation/lib/Codepage.h"
 #include "foundation/lib/MyHeader.h"
 #include "foundation/lib/MyLan.h"
