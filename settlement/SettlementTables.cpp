@@ -7,6 +7,8 @@
 #include "settlement/extra/AvreknExtraForms.h"
 #include "settlement/payment/MedlemSearchLagForskudd.h"
 #include "settlement/payment/PaymentOversikt.h"
+#include "settlement/reports/SettlementStatistics.h"
+#include "settlement/reports/SubsidyReports.h"
 #include "settlement/run/AvreknVelg.h"
 #include "settlement/trekk/PakkeTrekkForms.h"
 
@@ -22,4 +24,6 @@ void RegisterSettlement() {
   RegisterPakkeTrekkScreens();
   RegisterAvreknExtraScreens();
   RegisterAvreknVelgScreens();
+  RegisterSubsidyReportScreens();
+  RegisterSettlementStatisticsScreens();
 }

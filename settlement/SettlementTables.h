@@ -4,6 +4,7 @@
 // table makers (foundation/entity/TableMakers.h), before the tables are
 // created; RegisterSettlement registers its screens with the screen
 // registry (the payment lists and forms, the packing fees, the extras for
-// the next settlement and the settlement run).
+// the next settlement, the settlement run, the reports to the authorities
+// and the settlement statistics).
 void RegisterSettlementTables();
 void RegisterSettlement();

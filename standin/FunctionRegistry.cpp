@@ -124,6 +124,7 @@ void RegisterAllGroups() {
     RegisterEdiLineListFunctions();
     RegisterEmployeeFunctions();
     RegisterWorkExportFunctions();
+    RegisterSettlementReportFunctions();
   });
 }
 

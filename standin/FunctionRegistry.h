@@ -387,6 +387,7 @@ void RegisterDeliveryAnalysisFunctions();  // delivery analyses: packaging, erro
 void RegisterSortingStatsFunctions();  // quality tests and the sorting statistics lists; a member sees its own
 void RegisterQualityTestFunctions();   // a stored quality test's line in the test overview (saves, one-line requests)
 void RegisterSettlementRunFunctions();  // grower settlement: one member's settlement (Medlem 2011), locks (2020, 2027), growers to settle (list 1021)
+void RegisterSettlementReportFunctions();  // reports to the authorities and settlement statistics: Medlem lists 1011, 1013, 1023, 1024; a member sees its own
 void RegisterSortingOverviewFunctions();  // the sorting overview's days view and summary, the sorting checks
 void RegisterSortingUpdateFunctions();   // the deliveries' sorted kg brought up to date from the sortings (a job)
 void RegisterMiddelFunctions();       // pesticide register: merge, toxicity classes, do-not-mix pairs, lists

@@ -37,6 +37,7 @@
 #include "products/ProductScreens.h"
 #include "products/ProductTables.h"
 #include "settlement/SettlementTables.h"
+#include "settlement/reports/SettlementStatistics.h"
 #include "sorting/import/SortingImportScreens.h"
 #include "staff/StaffScreens.h"
 #include "shell/ShellTables.h"
@@ -143,6 +144,8 @@ void RegisterShell() {
     First = static_cast<std::int32_t>(from);
     Last = static_cast<std::int32_t>(to);
   });
+  // So do the sub-packers' volumes of the settlement statistics.
+  SubPackerDefaultPeriod().Set(AnalyseDefaultPeriod().Function());
 
   // The buyers' export of waybill lines opens on the period pickers' default.
   WaybillExportDefaultPeriod().Set([](std::int32_t& First, std::int32_t& Last) {

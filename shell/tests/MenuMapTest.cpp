@@ -232,10 +232,11 @@ TEST_F(MenuMapServer, EveryItemAndButtonOfTheMapOpensItsScreen) {
   }
   CloseWindows();
   closer.stop();
-  // The map covers the menus: well over a hundred items open a table's
-  // overview, and no table name in the map is unknown to the server.
+  // The map covers the menus: well over ninety items open a table's
+  // overview where no module's own screen has taken its place yet, and no
+  // table name in the map is unknown to the server.
   EXPECT_GT(mapped, 200);
-  EXPECT_GT(overviews, 100);
+  EXPECT_GT(overviews, 90);
   const std::vector<std::string> refusals = TableRefusals();
   EXPECT_TRUE(refusals.empty()) << refusals.front();
 }
