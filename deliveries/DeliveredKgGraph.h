@@ -55,7 +55,7 @@ class TLeveringKgGraf2 : public TMyOverlappedForm {
   TMyBitBtn* BtnClose;
   TChartWidget* Chart;
 
-  // The drawing from the server lists (the Part's Draw).
+  // The drawing from the server lists.
   void Draw();
   // The numeric text of the last drawing.
   const std::string& NumericText() const { return text_; }

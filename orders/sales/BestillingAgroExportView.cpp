@@ -73,6 +73,7 @@ TBestillingAgroExportView::TBestillingAgroExportView(QWidget* Owner, const TScre
   BtnUpdate = row.Refresh("BtnUpdate");
   BtnUpdate->setDefault(true);
   row.Finish();
+  TopPanel->setFixedHeight(66);
   BtnExport = AddMsgButton("Eksporter alle linjer", "Export all lines", 2001, 160, 0);
   BtnVisVare = AddMsgButton("Vis Vare", "Show item", 2002, 90, 0);
   BtnVisKunde = AddMsgButton("Vis Kunde", "Show customer", 2003, 90, 0);

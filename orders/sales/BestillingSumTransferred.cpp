@@ -35,11 +35,12 @@ TBestillingSumTransferred::TBestillingSumTransferred(QWidget* Owner, const TScre
   BtnShowVareSalg =
       row.Button("BtnShowVareSalg", "Vis ordrelinjer", "Show order lines", "Vis ordrelinjer");
   row.Finish();
+  TopPanel->setFixedHeight(66);
   const std::int32_t today = TodayDayNumber();
   Date1->SetDayNumber(Args.P3 > 0 ? Args.P3 : today);
   Date2->SetDayNumber(Args.P4 > 0 ? Args.P4 : today);
   BtnUpdate->setEnabled(false);
-  // A changed period may be fetched (the Part's "from" date, and the "to"
+  // A changed period may be fetched (the "from" date, and the "to"
   // date as well: a user who moves only the end of the period expects it).
   for (TMyDate* d : {Date1, Date2})
     connect(d, &QLineEdit::textEdited, this, [this] {

@@ -232,11 +232,12 @@ TEST_F(MenuMapServer, EveryItemAndButtonOfTheMapOpensItsScreen) {
   }
   CloseWindows();
   closer.stop();
-  // The map covers the menus: well over ninety items open a table's
-  // overview where no module's own screen has taken its place yet, and no
-  // table name in the map is unknown to the server.
+  // The map covers the menus: many items still open a table's overview
+  // where no module's own screen has taken its place yet (fewer as the
+  // modules' screens come in), and no table name in the map is unknown to
+  // the server.
   EXPECT_GT(mapped, 200);
-  EXPECT_GT(overviews, 90);
+  EXPECT_GT(overviews, 40);
   const std::vector<std::string> refusals = TableRefusals();
   EXPECT_TRUE(refusals.empty()) << refusals.front();
 }

@@ -202,14 +202,16 @@ class MenuOverviewOptions : public testsupport::AdminSession {
         l.LagerRad[0].Rom.set(room);
         l.LagerRad[0].Kasser = 3;
       });
-    // Two orders not yet delivered and two delivered today: the order
-    // overview lists the one or the other kind in its period.
+    // Two orders not yet delivered and two delivered today and transferred
+    // to accounting: the order overview lists the one or the other kind in
+    // its period.
     for (int i = 0; i < 4; ++i)
       Write<TBestillingRecord>("Bestilling", [&](TBestillingRecord& o) {
         o.Antall = 1 + i;
         o.BestillingsDato = TodayDayNumber();
         o.LeveringsDato = TodayDayNumber();
         o.LevertDato = i < 2 ? 0 : TodayDayNumber();
+        o.OverfortDag = i < 2 ? 0 : TodayDayNumber();
       });
   }
 

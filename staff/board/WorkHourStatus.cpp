@@ -243,6 +243,7 @@ TWorkHourStatus::TWorkHourStatus(QWidget* Owner) : TMyOverlappedForm(Owner) {
     auto* l = new TMyLabel(B, E, N, topPanel_);
     l->setObjectName(Name);
     l->SetLan(CurrentLan);
+    l->hide();  // shown above the first rows
     return l;
   };
   LInn = caption("LInn", "Inn", "Inn", "Inn");
@@ -389,7 +390,7 @@ void TWorkHourStatus::SetCaptions() {
   } else {
     LInn->setText(QString::fromStdString(LanText("¦Inn¦Inn¦¦")));
     RSortHrIn->setText(QString::fromStdString(LanText("¦Tid inn¦Time on¦¦")));
-    LTid->show();
+    LTid->setVisible(!order_.empty());
   }
 }
 
@@ -480,7 +481,13 @@ void TWorkHourStatus::PlaceRows(const std::vector<TWorkHourStatusFrame*>& Order)
 }
 
 void TWorkHourStatus::AlignCaptions() {
-  // The captions stand above the columns of the rows.
+  // The captions stand above the columns of the rows; without rows there is
+  // nothing to head.
+  for (QWidget* c : {static_cast<QWidget*>(LInn), static_cast<QWidget*>(LVisTopp),
+                     static_cast<QWidget*>(LDayGraph), static_cast<QWidget*>(LWeekGraph),
+                     static_cast<QWidget*>(LMndGraph)})
+    c->setVisible(!order_.empty());
+  LTid->setVisible(!order_.empty() && !Off());
   if (order_.empty()) return;
   TWorkHourStatusFrame* row = order_.back();
   LInn->setGeometry(row->LKlInn->x(), 6, row->LKlInn->width(), 18);

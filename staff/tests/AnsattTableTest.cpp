@@ -19,6 +19,7 @@
 #include "records/shell/TableCatalog.h"
 #include "records/shell/MyUser.h"
 #include "records/shell/UserRecord.h"
+#include "records/members/MedlemRecord.h"
 #include "records/staff/AnsattRecord.h"
 #include "records/staff/AnsattSertRecord.h"
 #include "records/staff/CrewItemRecord.h"
@@ -649,10 +650,12 @@ TEST_F(AnsattTable, TheEmployeeListIsHeadedByTheNumber) {
 }
 
 TEST_F(AnsattTable, AProducersLoginReachesThePeriodsOfThePickersItHires) {
-  std::string member(static_cast<std::size_t>(CatalogRecordSize("Medlem")), '\0');
-  members_.InitRecord(member.data());
-  ASSERT_TRUE(members_.WriteRecord(member.data()));
-  const std::int32_t grower = reinterpret_cast<const TRecordHeader*>(member.data())->RecNo;
+  // A member of the producer type (only producers approve work).
+  auto member = std::make_unique<TMedlemRecord>();
+  members_.InitRecord(member.get());
+  member->MedlemType.set("PRODUSENT");
+  ASSERT_TRUE(members_.WriteRecord(member.get()));
+  const std::int32_t grower = member->Header.RecNo;
   {
     auto u = std::make_unique<TUserRecord>();
     users_.InitRecord(u.get());

@@ -31,7 +31,7 @@
 //   column whose constructor is a short list of the same rows, members of the
 //   form built from its Fields. Rules switch rows and panels: read-only (a
 //   figure worked out), a user level to change or to see them, a condition of
-//   the form, or the Part's tag (TRowRule below, Fields.TagRule); the form
+//   the form, or the tag (TRowRule below, Fields.TagRule); the form
 //   applies them whenever it decides whether its record may be changed. The
 //   model is sorting/checkweigh/KontrollVegeEdit.cpp (two panels: the
 //   weighings and their judgement).
