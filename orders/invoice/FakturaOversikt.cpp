@@ -49,6 +49,7 @@
 #include "records/shell/ServerFunctions.h"
 #include "records/shell/SystemConfigRecord.h"
 #include "ui/forms/Felles1.h"
+#include "ui/output/SettingsSmtp.h"
 #include "ui/forms/Myedits.h"
 #include "ui/forms/OverviewControls.h"
 #include "ui/forms/ScreenRegistry.h"
@@ -515,18 +516,13 @@ void TFakturaOversikt::BtnExportClick() {
 
 int TFakturaOversikt::MailSelectedSmtp(const std::vector<std::int32_t>& Fps, std::string& Problems) {
   if (!Table()) return 0;
-  auto config = std::make_unique<TSystemConfigRecord>();
-  if (!FoLoadSystemConfig(*config) || TrimText(config->SMTPAddr.get()).empty()) {
+  TSmtpServer server;
+  std::string from;
+  if (!SettingsSmtpServer(server, from)) {
     Problems = LanText("¦SMTP-tjener mangler i systemoppsettet¦No SMTP server in the system "
                        "settings¦SMTP-tenar manglar i systemoppsettet¦¦");
     return 0;
   }
-  TSmtpServer server;
-  server.Host = TrimText(config->SMTPAddr.get());
-  server.Port = config->SMTPPort > 0 ? config->SMTPPort : 25;
-  server.User = TrimText(config->SMTPLogin.get());
-  server.Password = config->SMTPPasswd.get();
-  const std::string from = TrimText(config->EMail.get());
   int sent = 0;
   for (std::int32_t fp : Fps) {
     TFakturaRecord f{};

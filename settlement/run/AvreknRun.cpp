@@ -34,6 +34,7 @@
 #include "settlement/run/Avrekning.h"
 #include "settlement/run/AvreknVelg.h"
 #include "records/shell/ServerFunctions.h"
+#include "ui/output/SettingsSmtp.h"
 #include "records/shell/SystemConfigRecord.h"
 #include "ui/forms/Felles1.h"
 #include "ui/forms/LookupCombos.h"
@@ -61,19 +62,7 @@ std::string AvrPath(const std::string& Name) { return std::string(kAvreknFolder)
 // mailing the statements; false when the settings name no server or no
 // plausible sender.
 bool AvrMailServer(TSmtpServer& Smtp, std::string& From) {
-  auto config = std::make_unique<TSystemConfigRecord>();
-  std::memset(static_cast<void*>(config.get()), 0, sizeof *config);
-  std::int32_t i1 = 0, i2 = 0;
-  std::string text;
-  if (!dBLink || !dBLink->QueryDatabase2(0, ServerFn::LoadSystemConfig, i1, i2, text, config.get(),
-                                         static_cast<std::int32_t>(sizeof *config)))
-    return false;
-  Smtp.Host = TrimText(config->SMTPAddr.get());
-  Smtp.Port = config->SMTPPort > 0 ? config->SMTPPort : 25;
-  Smtp.User = TrimText(config->SMTPLogin.get());
-  Smtp.Password = config->SMTPPasswd.get();
-  From = TrimText(config->EMail.get());
-  return !Smtp.Host.empty() && IsPlausibleMailAddress(From);
+  return SettingsSmtpServer(Smtp, From) && IsPlausibleMailAddress(From);
 }
 
 // The first line of a run's problems when the member table did not know a

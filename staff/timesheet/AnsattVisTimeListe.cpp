@@ -21,6 +21,7 @@
 #include "platform/net/SmtpMail.h"
 #include "records/shell/SystemConfigRecord.h"
 #include "records/shell/ServerFunctions.h"
+#include "ui/output/SettingsSmtp.h"
 #include "records/staff/AnsattRecord.h"
 #include "records/staff/WorkRecord.h"
 #include "records/staff/WorkSummaryRecord.h"
@@ -171,22 +172,6 @@ bool TAnsattVisTimeListe::MakePdf(const std::string& PdfFile) {
 
 namespace {
 
-// The SMTP server of the system settings and the sender; false when none.
-bool TimesheetMailServer(TSmtpServer& Smtp, std::string& From) {
-  auto config = std::make_unique<TSystemConfigRecord>();
-  std::memset(static_cast<void*>(config.get()), 0, sizeof *config);
-  std::int32_t i1 = 0, i2 = 0;
-  std::string text;
-  if (!dBLink || !dBLink->QueryDatabase2(0, ServerFn::LoadSystemConfig, i1, i2, text, config.get(),
-                                         static_cast<std::int32_t>(sizeof *config)))
-    return false;
-  Smtp.Host = TrimText(config->SMTPAddr.get());
-  Smtp.Port = config->SMTPPort > 0 ? config->SMTPPort : 25;
-  Smtp.User = TrimText(config->SMTPLogin.get());
-  Smtp.Password = config->SMTPPasswd.get();
-  From = TrimText(config->EMail.get());
-  return !Smtp.Host.empty();
-}
 
 }  // namespace
 
@@ -197,7 +182,7 @@ std::string TAnsattVisTimeListe::SendMail() {
   const bool preview = CBPreview->isChecked();
   TSmtpServer smtp;
   std::string from;
-  bool haveServer = preview || TimesheetMailServer(smtp, from);
+  bool haveServer = preview || SettingsSmtpServer(smtp, from);
   if (!preview && !haveServer)
     errors += LanText("¦SMTP-tjener mangler i systemoppsettet¦No SMTP server in the system "
                       "settings¦SMTP-tenar manglar i systemoppsettet¦¦") +
